@@ -1,0 +1,10 @@
+#include "support/source_tree.h"
+
+namespace test {
+
+std::filesystem::path SourceTree()
+{
+    return STRANDEL_SOURCE_DIR;
+}
+
+}  // namespace test

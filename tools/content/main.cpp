@@ -1,0 +1,45 @@
+// strandel-content: compiles the text under content/ into the data files that the game reads.
+
+#include "content/common/job.h"
+
+#include <CLI/CLI.hpp>
+
+#include <initializer_list>
+#include <iostream>
+
+namespace {
+
+struct Kind {
+    const char* name;
+    const char* description;
+    void (*compile)(const content::Job&);
+};
+
+/// The build runs each kind that a CMakeLists.txt names with strandel_content().
+const std::initializer_list<Kind> kKinds = {};
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    CLI::App app("Compiles Strandel's content into the game's data files.");
+    app.require_subcommand(1);
+
+    content::Job job;
+    for (const Kind& kind : kKinds) {
+        CLI::App* command = app.add_subcommand(kind.name, kind.description);
+        command->add_option("--source", job.source, "The content folder")->required()->check(CLI::ExistingDirectory);
+        command->add_option("--out", job.out, "The folder to write to")->required();
+        command->callback([&job, &kind] { kind.compile(job); });
+    }
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& error) {
+        return app.exit(error);
+    } catch (const std::exception& error) {
+        std::cerr << "strandel-content: " << error.what() << '\n';
+        return 1;
+    }
+    return 0;
+}
