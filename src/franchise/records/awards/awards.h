@@ -1,0 +1,64 @@
+// The players' awards of a week (AWPL) and of a season (AYPL), and what their calculations share.
+#pragma once
+
+#include "franchise/data/db.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace franchise {
+
+/// In place of a conference.
+inline constexpr int32_t kWholeLeague = 3;
+
+/// AWPL.PAat.
+enum class WeeklyAward : int32_t { Offence, Defence };
+
+/// AYPL.PAat.
+enum class SeasonAward : int32_t {
+    MostValuable,
+    OffensivePlayer,
+    DefensivePlayer,
+    OffensiveRookie,
+    DefensiveRookie,
+    Quarterback,
+    RunningBack,
+    Receiver,
+    OffensiveLineman,
+    DefensiveLineman,
+    Linebacker,
+    DefensiveBack,
+    Kicker,
+    Skivor,
+    AllStar,
+};
+
+/// MostValuable to Kicker.
+inline constexpr int32_t kPlayerSeasonAwardCount = 13;
+
+struct AwardCandidate {
+    int32_t id = kNoPlayer;  ///< the player, or for SeasonAward::Skivor the skivor
+    TeamId team = kNoTeam;
+    int32_t conference = kWholeLeague;
+    int32_t score = 0;
+};
+
+/// Those who score above 0, best first.
+using AwardRanking = std::vector<AwardCandidate>;
+
+[[nodiscard]] std::string_view AwardName(WeeklyAward award);
+[[nodiscard]] std::string_view AwardSeasonName(SeasonAward award);
+
+/// After each game: in the regular season of a franchise under way, its best players challenge the week's holders.
+DbResult AwardWeeklyStep();
+/// The figures of a weekly award, such as "PASS TD: 3 PASS YDS: 312 ".
+DbResult AwardWeeklyStatLine(PlayerId player, int32_t week, std::string& line);
+
+/// This season's ranking for an award, in a conference or kWholeLeague. Among skivors the lowest score is the best.
+DbResult AwardSeasonCandidates(int32_t conference, SeasonAward award, AwardRanking& ranking);
+
+/// Clears the weekly awards. A new franchise then takes its past awards from the data file.
+DbResult AwardNewSeason();
+
+}  // namespace franchise

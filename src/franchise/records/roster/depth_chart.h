@@ -1,0 +1,39 @@
+// Edits of a depth chart, in the franchise (DCHT) or in a match's copy (DCGA).
+// A change to the first two halfbacks of DCHT also has the head skivor think again about how they share the carries.
+#pragma once
+
+#include "franchise/data/db.h"
+#include "franchise/data/position_ids.h"
+
+namespace franchise {
+
+/// A player table and the depth table that lists its players.
+struct DepthTables {
+    FourCc players;
+    FourCc depth;
+};
+
+inline constexpr DepthTables kFranchiseDepth{"PLAY"_cc, "DCHT"_cc};
+inline constexpr DepthTables kMatchDepth{"PLGA"_cc, "DCGA"_cc};
+
+/// In place of a depth: let the operation choose.
+inline constexpr int32_t kAnyDepth = 31;
+/// All slots of a chart together.
+inline constexpr int32_t kMaxDepthEntries = 91;
+
+enum class DepthGap { Leave, Close };
+
+/// Puts the player in place of whoever is at that depth, or with kAnyDepth behind the last. Nothing past a slot's end.
+DbResult DepthChartPlace(FourCc depthTable, TeamId team, PlayerId player, Position slot, int32_t depth);
+/// Puts the player in at that depth, or with kAnyDepth where his rating earns it. A full slot loses its last entry.
+DbResult DepthChartInsert(DepthTables tables, TeamId team, PlayerId player, Position slot, int32_t depth);
+DbResult DepthChartRemoveAt(FourCc depthTable, TeamId team, PlayerId player, Position slot, DepthGap gap);
+/// Takes the player out of every slot.
+DbResult DepthChartRemovePlayer(FourCc depthTable, TeamId team, PlayerId player, DepthGap gap);
+/// Sends the backups in for the second half.
+DbResult DepthChartRotate(TeamId team, DepthTables tables);
+
+/// Recomputes PIMP of the team's players.
+DbResult TeamPlayersRefreshImportance(TeamId team);
+
+}  // namespace franchise
