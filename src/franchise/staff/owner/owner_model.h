@@ -1,0 +1,97 @@
+// What the owners' business shares: its constants, the price index, the units of its books and the owners' rows.
+#pragma once
+
+#include "franchise/data/db.h"
+
+#include <functional>
+
+namespace franchise {
+
+using StadiumId = int32_t;  ///< SGID
+using CityId = int32_t;     ///< CYID
+
+inline constexpr StadiumId kNoStadium = 127;
+inline constexpr CityId kNoCity = 255;
+
+/// OTRS.TSRL.
+enum class SeasonResult : int32_t { Champion, LostFinal, Playoffs, Missed, None = 255 };
+
+/// The open and close hooks, in the order in which they run.
+DbResult OwnerTablesOpen();
+void OwnerTablesClose();
+DbResult OwnerFanTablesOpenHook();
+void OwnerFanTablesCloseHook();
+DbResult StadiumDeclineLoad();
+void StadiumDeclineClear();
+
+/// An amount of base money in today's; 0 when the price index cannot be read.
+[[nodiscard]] int32_t OwnerMoneyIndexed(int32_t amount);
+/// Dollars in one unit of the books.
+[[nodiscard]] int32_t OwnerIncomeUnit();
+[[nodiscard]] int32_t OwnerExpenseUnit();
+
+/// The steps of the owners' year that are announced as they begin.
+enum class OwnerEvent : int32_t {
+    CityCourting = 0,
+    StaffHistory = 1,
+    StaffHistoryDone = 2,
+    StaffContracts = 5,
+    StaffContractsDone = 6,
+    TrainerContracts = 7,
+    StaffPool = 8,
+    FanSupportAverages = 9,
+    AttendanceAverages = 10,
+    Relocations = 11,
+    NewStadiums = 12,
+    DealsCountDown = 13,
+    DealOffers = 14,
+    ComputerDeals = 15,
+    ProjectFlags = 16,
+    StadiumAgeing = 17,
+    ComputerUpgrades = 18,
+    PriceIndex = 19,
+    PriceBands = 20,
+    SeasonRecords = 21,
+    DealBonus = 22,
+    AdRates = 23,
+    ComputerPrices = 24,
+};
+
+using OwnerEventHook = std::function<void(OwnerEvent event, int32_t value, TeamId, StadiumId, CityId)>;
+void OwnerEventHookSet(OwnerEventHook hook);
+void OwnerEventHookClear();
+/// Announces a step that concerns no team, stadium or city in particular.
+void OwnerEventNotify(OwnerEvent event);
+
+/// Gives every league team of a new franchise its owner.
+DbResult OwnersInitAll();
+/// False for a team without an owner.
+DbResult OwnerIsUser(TeamId team, bool& isUser);
+/// The owner minds no losses before the season after next `years`.
+DbResult OwnerGraceYearSet(TeamId team, int32_t years);
+/// Writes the field of his team's owner, if he is the head skivor of a league team.
+DbResult OwnerHeadSkivorFlagMirror(SkivorId skivor, FourCc field, int32_t value);
+/// In percent.
+[[nodiscard]] int32_t OwnerVisitChance(TeamId team);
+
+/// OMIN: the meeting that the owner has asked for.
+struct OwnerMeeting {
+    static constexpr int32_t kFirstKind = 9;
+
+    int32_t kind = kFirstKind;
+    int32_t goal = 0;    ///< OMGC
+    int32_t salary = 0;  ///< OMSO
+    int32_t length = 0;  ///< OMCL
+};
+
+DbResult OwnerMeetingWrite(const OwnerMeeting& meeting);
+DbResult OwnerMeetingRead(OwnerMeeting& meeting);
+
+/// Whether the owner trusts his head skivor at least 65.
+[[nodiscard]] bool OwnerTrustHigh(TeamId team);
+/// Whether the user's owner would talk about extending that skivor's contract.
+[[nodiscard]] bool ExtensionTalkAllowed(SkivorId skivor);
+/// The salary that the owner offers on renewal, by his trust and his purse.
+DbResult SkivorRenewalSalary(TeamId team, SkivorId skivor, int32_t& salary);
+
+}  // namespace franchise

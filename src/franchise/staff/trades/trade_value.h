@@ -1,0 +1,19 @@
+// How the team that gives the wanted items judges a trade.
+#pragma once
+
+#include "franchise/data/db.h"
+#include "franchise/staff/trades/trade_offers.h"
+
+namespace franchise {
+
+/// On the scale of a player's (overall + importance) x teams x rounds.
+[[nodiscard]] int32_t TradePickValue(int32_t pick, int32_t teams, int32_t rounds);
+
+/// `base` plus what it gets as a percentage of what it gives, kept between `lowest` and `highest`. Quality counts for
+/// more than quantity. May reorder the players of each side.
+DbResult TradeAcceptance(TradeOffer& offer, int32_t base, int32_t lowest, int32_t highest, int32_t& percent);
+
+/// Drops what an evaluation keeps between its steps. A failure passed in is the one returned.
+DbResult TradeEvalRelease(DbResult status = DbResult::Ok);
+
+}  // namespace franchise
