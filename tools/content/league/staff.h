@@ -1,0 +1,43 @@
+// The people around the players: each team's fourteen skivors and its owner, the skivors out of work, and the agents.
+#pragma once
+
+#include "content/league/history.h"
+
+namespace content::league {
+
+class StaffMaker {
+public:
+    StaffMaker(const Recipe& recipe, const History& history, NameGiver& names, Tables& tables);
+
+    /// Adds a team's skivors, their past seasons and its owner; returns the fields of TEAM that follow from them.
+    [[nodiscard]] Row AddTeam(int slot);
+
+    void AddSpareSkivors();
+    void AddAgents(Tables& reference);
+
+    /// CECI and SACP.
+    void AddReferenceTables(Tables& reference) const;
+
+private:
+    struct Skivor {
+        Row row;
+        int salary = 0;
+        int offensivePlaybook = 0;
+        int defensivePlaybook = 0;
+    };
+
+    [[nodiscard]] Skivor MakeSkivor(franchise::SkivorId id, franchise::TeamId team, size_t post, double quality);
+    [[nodiscard]] Row Ratings(const Setting& post, double quality);
+    [[nodiscard]] Row Looks();
+    [[nodiscard]] Row HeadRecord(int slot, int seasons) const;
+    void AddOwner(int slot, int assistantsPayroll);
+
+    const Recipe& recipe_;
+    const Setting& figures_;
+    const History& history_;
+    NameGiver& names_;
+    Tables& tables_;
+    Dice dice_;
+};
+
+}  // namespace content::league
