@@ -1,0 +1,19 @@
+// Short steps that the year runs at fixed moments.
+#pragma once
+
+#include "franchise/data/db.h"
+
+namespace franchise {
+
+/// When the calendar is laid: schedules this year's departures of skivors in CRTS.
+DbResult StaffDeparturesPlan();
+
+/// At the end of a stage: after a season, cities make offers to teams in trouble.
+DbResult RelocationCourtingStep(int32_t season);
+DbResult RelocationCourting(int32_t season);
+
+/// At the end of the preseason, in this order.
+DbResult PositionBattlesStep();
+DbResult CaptainsPreseasonStep();
+
+}  // namespace franchise
