@@ -140,6 +140,15 @@ public:
     virtual void EndDressing() {}
     /// Puts the job offers into the in-tray and tells how many there are.
     virtual int32_t SetUpOffers() { return 0; }
+
+    /// Opens the contract talks with a player, or with a skivor, for the user's team.
+    virtual void OpenPlayerTalks(PlayerId) {}
+    struct SkivorTalks {
+        int32_t post = 0;  ///< COPS
+        int32_t askingPerYear = 0;
+    };
+    virtual SkivorTalks OpenSkivorTalks(SkivorId, bool /*alreadyOnStaff*/) { return {}; }
+    virtual void CloseTalks() {}
 };
 
 /// Somebody who can be in a meeting: a member of the user's staff by role (COPS), or one of the two other kinds.

@@ -75,6 +75,8 @@ public:
     [[nodiscard]] bool IsActive() const { return active_; }
     /// Gives a franchise that has none its first calendar.
     DbResult NewFranchiseCalendar();
+    /// The office is coming up: starts, lays a first calendar if need be, and asks for the next task's room.
+    DbResult StartForOffice();
     /// Forgets the position and the running task, as before another franchise is opened.
     void Reset();
 
@@ -114,7 +116,7 @@ public:
     bool SimToTask(RowId id, AutoSave autoSave = AutoSave::No);
     /// The simulation screen's continue button: hands the task that was reached to the user.
     void RequestSimStart(AutoSave autoSave = AutoSave::No);
-    /// Instead of that, simulates the task that was reached as well and runs on to a later one.
+    /// Instead of that, simulates the task that was reached, even one that interrupts, and runs on to a later one.
     bool ContinueSim(RowId id);
     /// While set, the run ends at the next task that needs the user.
     void SetSimActive(bool active);
@@ -209,6 +211,37 @@ private:
         bool taskInProgress = false;
     };
 
+    /// Keeps the first failure and what was being done.
+    DbResult Fail(DbResult result, std::string step);
+    DbResult OpenCalendars();
+    void FirstRows();
+    void PickUpAfterPause();
+    DbResult KeepTaskState();
+    RowId NewRowId();
+    DbResult LayCalendar();
+
+    DbResult StartCurrentTask();
+    DbResult ResumeCurrentTask();
+    DbResult EndCurrentTask();
+    void StepToNextRow();
+    DbResult SimStep();
+    DbResult FireDueEvents(bool& fired);
+    DbResult FireEvent();
+    DbResult FireGame();
+
+    DbResult RunCurrentState();
+    void EnterNextView();
+    void ShowSimScreen();
+    void ShowSaveScreens();
+    bool CloseFinishedSavePopup();
+    DbResult RunSimBegin();
+    DbResult RunSimEnter();
+    DbResult RunSimRun();
+    DbResult RunIdle();
+    DbResult CompleteSim();
+    DbResult RunViewChange();
+    DbResult RunFieldDayStart();
+
     Position at_;
     CalendarTable<EventRow> events_;
     CalendarTable<TaskRow> tasks_;
@@ -222,6 +255,14 @@ private:
     bool simActive_ = false;
     bool simStopRequested_ = false;
     bool tradeOpen_ = false;
+    bool simScreenShown_ = false;
+    bool saveRequested_ = false;
+    RowId passedInterruption_ = 0;  ///< the task that ContinueSim runs through
+    int32_t settleFrames_ = 0;
+    std::optional<ViewKind> viewBackup_;
+    std::optional<ProcessGroup> savedGroup_;
+    std::vector<std::byte> taskState_;  ///< of the task in progress, as it was last put aside or saved
+    DbResult failure_ = DbResult::Ok;
     std::string failedStep_;
 };
 

@@ -144,6 +144,17 @@ enum class EventKind : int32_t {
 
 enum class PeerTaskKind : int32_t { None = 0, Game = 1 };
 
+/// Office days begin at 10:00.
+inline constexpr Slot kOpeningTime = CalDateParts(0, 0, 10, 0);
+
+/// The events that close a day or a week come at 23:30.
+inline constexpr Slot kClosingTime = CalDateParts(0, 0, 23, 30);
+
+[[nodiscard]] constexpr Slot SlotsToDayClose(Slot slot)
+{
+    return static_cast<Slot>(kClosingTime - slot % kSlotsPerDay);
+}
+
 /// Unique over the three calendars.
 using RowId = int32_t;
 

@@ -1,0 +1,127 @@
+// The turn of the franchise year, and the laying of a year's calendars.
+#include "franchise/data/people_queries.h"
+#include "franchise/data/session_ctl.h"
+#include "franchise/records/goals/career_milestones.h"
+#include "franchise/season/goals/yearly_goals.h"
+#include "franchise/season/manager/sim_lines.h"
+#include "franchise/season/milestones.h"
+#include "franchise/season/phases.h"
+#include "franchise/season/schedule.h"
+#include "franchise/season/season_manager.h"
+#include "franchise/season/tasks/office_task.h"
+#include "franchise/season/year/season_calendar.h"
+#include "franchise/staff/skivors/skivor_contracts.h"
+#include "franchise/staff/skivors/skivor_control.h"
+
+namespace franchise {
+namespace {
+
+/// A year's clock starts here, since a slot of 0 means "no calendar" and "no target".
+constexpr Slot kFirstSlot = 1;
+/// Beyond every year: a second year-end event, in case the first is missed.
+constexpr Slot kLastResortSlot = 22222;
+
+DbResult CarryOutCareerDecision()
+{
+    SessionCtl& session = Session();
+    session.AdvanceTick();
+    const CareerMode mode = session.GetMode();
+    if (mode == CareerMode::OfferTaken)
+        session.ResolveTick();
+    if (mode != CareerMode::Moving && mode != CareerMode::ReSigning && mode != CareerMode::OfferTaken)
+        return DbResult::Ok;
+    return UserTakesTeam(FranUserSkivorId(), session.OfferTeam(), session.OfferValue(), session.OfferTerm());
+}
+
+/// The user's game days start at his kick-offs and last until midnight.
+DbResult MoveGameDaysToKickoffs(SeasonManager& season)
+{
+    const Slot postseason = CalEventSlot(Milestone::PostseasonStart);
+    const TeamId team = FranUserTeamId();
+    Slot done = 0;
+    for (const PeerTaskRow& game : season.PeerTasks().Rows()) {
+        if (game.slot >= postseason || !game.Involves(team))
+            continue;
+        std::optional<TaskRow> day = season.FindTaskAfter(TaskType::GameDay, done);
+        if (!day)
+            break;
+        day->slot = done = game.slot;
+        day->length = kSlotsPerDay - game.slot % kSlotsPerDay;
+        DB_TRY(season.UpdateTaskRow(*day));
+    }
+    return DbResult::Ok;
+}
+
+}  // namespace
+
+DbResult SeasonManager::YearEndRollover()
+{
+    SimNoticeLine("ENDING THE CURRENT SEASON...", kFirstSlot);
+    DB_TRY(CarryOutCareerDecision());
+
+    SimNoticeLine("STARTING THE NEXT SEASON.  PLEASE WAIT...", kFirstSlot);
+    if (const TeamId team = FranUserTeamId(); team <= kLastLeagueTeam)
+        DB_TRY(OwnerFieldSet(team, "OFSI"_cc, 0));
+    KeepLoadedTables();
+    const DbResult advanced = PhaseAdvance();
+    DB_TRY(FirstFailure(advanced, ReleaseLoadedTables()));
+    DB_TRY(GoalsClear());
+
+    SimNoticeLine("GENERATING THE NEW CALENDAR...", kFirstSlot);
+    if (IsSimming())
+        simTarget_ = kFirstSlot;
+    DB_TRY(RegenerateCalendar());
+
+    SimNoticeLine("CHECKING ACCOMPLISHMENTS...", kFirstSlot);
+    MilestonesCheckRanking();
+    SimNoticeLine("CALENDAR GENERATION COMPLETE.", kFirstSlot);
+    return DbResult::Ok;
+}
+
+DbResult SeasonManager::RegenerateCalendar()
+{
+    DB_TRY(events_.Clear());
+    DB_TRY(tasks_.Clear());
+    DB_TRY(peerTasks_.Clear());
+    at_ = {.viewKind = ViewKind::Office, .runState = RunState::Idle, .nextSlot = kFirstSlot, .currentSlot = kFirstSlot};
+    passedInterruption_ = 0;
+    DB_TRY(LayCalendar());
+    FirstRows();
+    return DbResult::Ok;
+}
+
+DbResult SeasonManager::LayCalendar()
+{
+    DB_TRY(CalGenerateSeason());
+    DB_TRY(MoveGameDaysToKickoffs(*this));
+
+    DB_TRY(InsertEvent(EventKind::YearEnd, kLastResortSlot));
+    DB_TRY(InsertTask(TaskType::NextSeason, kNoSlot, 0));
+    DB_TRY(InsertEvent(EventKind::None, kNoSlot));
+    DB_TRY(InsertTask(TaskType::None, kNoSlot, 0));
+    return InsertPeerTask({.slot = kNoSlot});
+}
+
+void SeasonManager::FirstRows()
+{
+    at_.eventId = events_.Rows().front().id;
+    at_.taskId = tasks_.Rows().front().id;
+    at_.peerTaskId = peerTasks_.Rows().front().id;
+    at_.nextRowRead = false;
+    RefreshRows();
+}
+
+DbResult SeasonManager::NewFranchiseCalendar()
+{
+    Slot saved = 0;
+    DB_TRY(SeasonGetSavedSlot(saved));
+    if (saved != 0)
+        return DbResult::Ok;
+
+    Reset();
+    Session().Reset();
+    DB_TRY(RegenerateCalendar());
+    return SeasonSetSavedSlot(kFirstSlot);
+}
+
+}  // namespace franchise

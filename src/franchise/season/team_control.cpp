@@ -1,0 +1,60 @@
+#include "franchise/season/team_control.h"
+
+namespace franchise {
+namespace {
+
+constexpr int32_t kUnnumbered = 255;
+constexpr int32_t kNoUser = -1;
+
+/// Closes the gaps in the list and gives a new row the last place.
+DbResult TeamControlRenumber()
+{
+    std::vector<int32_t> places;
+    int32_t place = 0;
+    DbScan rows("select lslo into ? from TMCO order by lslo asc"_q, &place);
+    while (rows.Next())
+        places.push_back(place);
+    DB_TRY(rows.Result());
+
+    for (int32_t next = 0; const int32_t old : places)
+        DB_TRY(DbExec("update TMCO set lslo = ? where lslo = ?"_q, next++, old));
+    return DbResult::Ok;
+}
+
+}  // namespace
+
+DbResult TeamControlAdd(int32_t setupSlot, int32_t controller)
+{
+    DB_TRY(DbExec("insert into TMCO set SLNU = ?, lgid = ?, lslo = ?"_q, setupSlot, controller, kUnnumbered));
+    return TeamControlRenumber();
+}
+
+DbResult TeamControlRemove(int32_t controller)
+{
+    DB_TRY(DbExec("delete from TMCO where lgid = ?"_q, controller));
+    return TeamControlRenumber();
+}
+
+DbResult TeamControlClear()
+{
+    return DbExec("delete from TMCO"_q);
+}
+
+int32_t TeamControllerOfSlot(int32_t setupSlot)
+{
+    return DbValueOr(kNoController, "select lgid from TMCO where SLNU = ?"_q, setupSlot);
+}
+
+DbResult ControllerSetUser(int32_t controller, int32_t user)
+{
+    if (!DbExists("select * from CTRL where lgid = ?"_q, controller))
+        return DbExec("insert into CTRL set lgid = ?, UGID = ?"_q, controller, user);
+    return DbExec("update CTRL set UGID = ? where lgid = ?"_q, user, controller);
+}
+
+DbResult ControllerClearUser(int32_t controller)
+{
+    return AllowNoRow(DbExec("update CTRL set UGID = ? where lgid = ?"_q, kNoUser, controller));
+}
+
+}  // namespace franchise
