@@ -1,0 +1,58 @@
+// How the core libraries report failure: they store a code as the thread's last error, and return the same code.
+// The high half of a code names the library; in each, 1 means started twice and 2 not started.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace core {
+
+enum class ErrorCode : uint32_t {
+    Ok = 0,
+
+    HeapIdInUse = 0x10004,
+    HeapTooSmall = 0x10006,
+    HeapBadMemory = 0x10009,
+
+    SysAlreadyStarted = 0x20001,
+    SysNotStarted,
+
+    CollAlreadyStarted = 0x30001,
+    CollNotStarted,
+    PoolEmpty,
+
+    MathAlreadyStarted = 0x40001,
+    MathNotStarted,
+    MathBadArgument,
+
+    MatAlreadyStarted = 0x50001,
+    MatNotStarted,
+
+    VecAlreadyStarted = 0x60001,
+    VecNotStarted,
+
+    TaskAlreadyStarted = 0x80001,
+    TaskNotStarted,
+    TaskListFull,
+
+    SortAlreadyStarted = 0x170001,
+    SortNotStarted,
+
+    RemapAlreadyStarted = 0x180001,
+    RemapNotStarted,
+    RemapOutOfRange,
+
+    CurveAlreadyStarted = 0x1E0001,
+    CurveNotStarted,
+};
+
+/// Returns the code, so that an operation can end with it.
+ErrorCode SetLastErrorCode(ErrorCode code);
+
+/// Reading does not clear it.
+[[nodiscard]] ErrorCode GetLastErrorCode();
+
+/// Ends the program over a fault in its own code, where going on would corrupt memory. Never for bad input.
+[[noreturn]] void Panic(std::string_view what);
+
+}  // namespace core

@@ -1,0 +1,46 @@
+// The game's own clock, in ticks of 1/60 second since SysInit, and the time of day. Any thread may read them.
+#pragma once
+
+#include "core/last_error.h"
+#include "platform/processor.h"
+
+#include <cstdint>
+
+namespace core {
+
+inline constexpr uint32_t kTicksPerSecond = 60;
+
+struct SysTimeT {
+    uint8_t second = 0;
+    uint8_t minute = 0;
+    uint8_t hour = 0;
+    uint8_t day = 0;
+    uint8_t month = 0;  ///< 1 to 12
+    uint16_t year = 0;
+    uint8_t hundredths = 0;
+};
+
+ErrorCode SysInit();
+ErrorCode SysShutdown();
+
+/// 0 while the system layer is down.
+[[nodiscard]] uint32_t SysTicks60();
+
+void SysSleep(uint32_t milliseconds);
+void SysYield();
+
+[[nodiscard]] SysTimeT SysLocalTime();
+
+/// Seconds since the start of 1970, UTC.
+[[nodiscard]] int64_t SysTimeNow();
+
+struct CpuFacts {
+    platform::CpuFeatures features;
+    uint32_t megahertz = 0;
+    uint32_t cyclesPerTick = 0;
+};
+
+/// The first call takes a few milliseconds to measure the clock.
+[[nodiscard]] const CpuFacts& CpuProbe();
+
+}  // namespace core
