@@ -21,6 +21,9 @@ struct DbFieldDesc {
     friend bool operator==(const DbFieldDesc&, const DbFieldDesc&) = default;
 };
 
+/// Whether the column can hold the value without cutting it.
+[[nodiscard]] bool DbValueFits(const DbValue& value, const DbFieldDesc& column);
+
 DbResult DbCreateTable(DbTableId table, const std::vector<DbFieldDesc>& columns, int32_t capacity);
 /// TableInUse while a cursor reads it.
 DbResult DbDropTable(DbTableId table);

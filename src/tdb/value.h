@@ -128,6 +128,9 @@ private:
     std::string bytes_;
 };
 
+/// For a message.
+[[nodiscard]] std::string ToString(const DbValue& value);
+
 struct DbValueEntry {
     DbValueEntry(FourCc field, DbValue value = {}) : field(field), value(std::move(value)) {}
     DbValueEntry(DbField field, DbValue value = {}) : field(field), value(std::move(value)) {}
