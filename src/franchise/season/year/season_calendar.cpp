@@ -1,7 +1,7 @@
 #include "franchise/season/year/season_calendar.h"
 
 #include "franchise/data/people_queries.h"
-#include "franchise/personnel/season/week_engine.h"
+#include "franchise/personnel/league/week_engine.h"
 #include "franchise/records/goals/goal_updates.h"
 #include "franchise/season/milestones.h"
 #include "franchise/season/season_manager.h"
