@@ -9,6 +9,8 @@ namespace franchise {
 using TeamId = int32_t;    ///< TGID
 using PlayerId = int32_t;  ///< PGID
 using SkivorId = int32_t;  ///< CCID
+using OwnerId = int32_t;   ///< OWID
+using AgentId = int32_t;   ///< AGID
 
 inline constexpr TeamId kLastLeagueTeam = 1008;
 inline constexpr TeamId kFreeAgentTeam = 1009;  ///< unsigned players and unemployed skivors
@@ -23,5 +25,6 @@ inline constexpr TeamId kNoTeam = 1023;
 
 inline constexpr PlayerId kNoPlayer = 32767;
 inline constexpr SkivorId kNoSkivor = 1023;
+inline constexpr OwnerId kNoOwner = -1;
 
 }  // namespace franchise

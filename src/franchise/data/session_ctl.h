@@ -1,0 +1,132 @@
+// What the franchise knows of the user's own staff and career beside its tables: the posts still to be filled, the
+// pending staff items, and the job that has been offered. It travels in the franchise's save as one block.
+#pragma once
+
+#include "franchise/data/db.h"
+#include "franchise/staff/skivors/staff_posts.h"
+
+#include <array>
+
+namespace franchise {
+
+enum class CareerMode : int32_t {
+    None = 0,
+    Dismissed = 1,  ///< the owner's trust has run out
+    Leaving = 2,
+    ReSigning = 3,
+    Resigned = 4,
+    Searching = 5,
+    OfferTaken = 6,  ///< another team's
+    Reset = 7,
+};
+
+enum class CareerTick : int32_t { Idle, Pending, Advanced };
+
+class SessionCtl {
+public:
+    static constexpr size_t kPendingPlaces = 11;
+    static constexpr size_t kDayFlagCount = 32;
+    static constexpr size_t kBlockSize = 172;
+    static constexpr uint16_t kFree = 0xFFFF;
+    using Block = std::array<uint8_t, kBlockSize>;
+
+    struct OfferSlot {
+        TeamId team = kNoTeam;
+        float value = 0;
+        bool firstFlag = false;
+        bool secondFlag = false;
+    };
+
+    struct PostFlags {
+        bool open = false;   ///< must be filled
+        bool kept = false;   ///< the user had someone there
+        bool hired = false;  ///< the game filled it
+    };
+
+    std::array<PostFlags, kStaffPostCount> posts{};
+    std::array<OfferSlot, 3> offerSlots{};
+    bool budgetCheckPending = false;
+    bool budgetCheckSettled = false;
+    bool spareFlag = false;
+
+    void SetMode(CareerMode mode) { mode_ = mode; }
+    [[nodiscard]] CareerMode GetMode() const { return mode_; }
+    /// Moves from None to Dismissed, and leaves any other mode.
+    void ModeFromZero();
+
+    /// Takes another team's offer.
+    void SetOffer(TeamId team, int32_t value, int32_t term);
+    void SetOfferTerms(int32_t value, int32_t term);
+    /// Stays with the user's team, on the terms last set.
+    void ReSignOwnTeam();
+    [[nodiscard]] TeamId OfferTeam() const { return offerTeam_; }
+    [[nodiscard]] int32_t OfferValue() const { return offerValue_; }
+    [[nodiscard]] int32_t OfferTerm() const { return offerTerm_; }
+
+    /// Closes every open post, hiring where the user has nobody.
+    DbResult AutoFillOpenPositions();
+    /// One step towards a full staff within the budget; `budgetCheckSettled` tells when nothing is left to do.
+    DbResult CheckStaffBudget();
+    /// Whether the user's team lacks a coordinator, or any assistant.
+    [[nodiscard]] static bool HasOpenSlotsOfKind();
+    [[nodiscard]] static bool HasOpenSlots();
+
+    /// Does nothing when all places are taken.
+    void AddPending(int32_t id, int32_t time, uint8_t flags);
+    [[nodiscard]] std::optional<int32_t> PendingIdAtTime(int32_t time) const;
+    [[nodiscard]] std::optional<int32_t> EarliestPending() const;
+    [[nodiscard]] bool HasPending(int32_t id) const { return PlaceOf(id) < kPendingPlaces; }
+    [[nodiscard]] bool HasPendingFlag0(int32_t id) const { return PendingFlags(id) & 1; }
+    [[nodiscard]] bool HasPendingFlag1(int32_t id) const { return PendingFlags(id) & 2; }
+    /// The place that it had; kPendingPlaces when it had none.
+    size_t RemovePending(int32_t id);
+    [[nodiscard]] bool PendingHasRoom() const { return PlaceOf(kFree) < kPendingPlaces; }
+
+    void SetDayFlag(size_t number);
+    [[nodiscard]] bool DayFlag(size_t number) const { return number < kDayFlagCount && dayFlags_[number]; }
+
+    void SetTickPending() { tick_ = CareerTick::Pending; }
+    void AdvanceTick();
+    [[nodiscard]] CareerTick TickState() const { return tick_; }
+    void ResolveTick();
+    [[nodiscard]] bool TickDue() const;
+
+    /// The state as a save holds it, and back.
+    [[nodiscard]] Block ToBlock() const;
+    [[nodiscard]] static SessionCtl FromBlock(const Block& block);
+
+private:
+    struct PendingItem {
+        uint16_t id = kFree;
+        uint8_t flags = 0;
+        uint16_t time = kFree;
+    };
+
+    [[nodiscard]] size_t PlaceOf(int32_t id) const;
+    [[nodiscard]] uint8_t PendingFlags(int32_t id) const;
+    template <class Self, class Visit>
+    static void VisitBlock(Self& self, Visit& visit);
+
+    std::array<bool, kDayFlagCount> dayFlags_{};
+    std::array<PendingItem, kPendingPlaces> pending_{};
+    CareerTick tick_ = CareerTick::Idle;
+    CareerMode mode_ = CareerMode::None;
+    TeamId offerTeam_ = kNoTeam;
+    int32_t offerValue_ = 0;
+    int32_t offerTerm_ = 0;
+};
+
+[[nodiscard]] SessionCtl& Session();
+
+/// The block that a save writes and a load reads.
+[[nodiscard]] const SessionCtl::Block& SessionBlock();
+void ResetSessionBlock();
+void SessionToBlock();
+void BlockToSession();
+/// Returns the bytes taken; 0, with nothing changed, when there are too few.
+size_t RestoreSessionBlock(std::span<const uint8_t> source);
+
+/// The coordinator that a position skivor works under; None for the other posts.
+[[nodiscard]] StaffPost StaffGroupOfPosition(StaffPost post);
+
+}  // namespace franchise
