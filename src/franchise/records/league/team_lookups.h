@@ -36,6 +36,8 @@ DbResult TeamHeadSkivorCdtyLow(TeamId team, bool& threeFour);
 /// Whether the user is the team's head skivor; a team without one is not the user's.
 DbResult StaffGetMemberField(TeamId team, bool& userControlled);
 
+inline constexpr int32_t kRelocatedTeamType = 5;
+
 /// TEAM.TTYP.
 DbResult LeagueTeamType(TeamId team, int32_t& type);
 

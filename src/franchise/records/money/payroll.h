@@ -1,7 +1,7 @@
 // A team's payroll, its dead money, and what a contract weighs against the salary cap. Amounts are in money units.
 #pragma once
 
-#include "franchise/data/db.h"
+#include "franchise/personnel/contracts/contracts.h"
 
 #include <array>
 
@@ -33,13 +33,6 @@ DbResult CapChargesClearAll();
 /// Moves every league team's dead money up one season.
 DbResult CapChargesAdvanceYear();
 
-/// The terms of a new contract; with no years, the contract that the player has.
-struct ProposedContract {
-    int32_t total = 0;
-    int32_t bonus = 0;
-    int32_t years = 0;
-};
-
 struct CapFigure {
     int32_t salary = 0;
     int32_t bonus = 0;
@@ -47,9 +40,10 @@ struct CapFigure {
     [[nodiscard]] int32_t Total() const { return salary + bonus; }
 };
 
-/// What the player would cost the team this season. A team that renews its own player carries his unpaid bonus along.
-DbResult ContractCapFigure(TeamId team, PlayerId player, const ProposedContract& contract, CapFigure& figure);
+/// What the player would cost the team this season on these terms or, without a length, on the contract that he has.
+/// A team that renews its own player carries his unpaid bonus along.
+DbResult ContractCapFigure(TeamId team, PlayerId player, const ContractTerms& terms, CapFigure& figure);
 /// Whether the team stays at or under the cap with this contract in place of the player's own. Without a cap all fit.
-DbResult ContractFitsCap(TeamId team, PlayerId player, const ProposedContract& contract, bool& fits);
+DbResult ContractFitsCap(TeamId team, PlayerId player, const ContractTerms& terms, bool& fits);
 
 }  // namespace franchise

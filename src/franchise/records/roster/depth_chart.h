@@ -5,6 +5,9 @@
 #include "franchise/data/db.h"
 #include "franchise/data/position_ids.h"
 
+#include <array>
+#include <vector>
+
 namespace franchise {
 
 /// A player table and the depth table that lists its players.
@@ -22,6 +25,15 @@ inline constexpr int32_t kAnyDepth = 31;
 inline constexpr int32_t kMaxDepthEntries = 91;
 
 enum class DepthGap { Leave, Close };
+
+/// A team's chart in memory: the players of each slot, in depth order.
+using DepthChart = std::array<std::vector<PlayerId>, kDepthSlotCount>;
+
+DbResult DepthChartRead(FourCc depthTable, TeamId team, DepthChart& chart);
+/// Makes the table agree with the chart. The rows of slots that are the same in both stay as they are.
+DbResult DepthChartWrite(FourCc depthTable, TeamId team, const DepthChart& chart);
+/// Whether he is among the starters of a slot from the quarterback up to `last`.
+[[nodiscard]] bool DepthChartStarts(const DepthChart& chart, PlayerId player, Position last = Position::P);
 
 /// Puts the player in place of whoever is at that depth, or with kAnyDepth behind the last. Nothing past a slot's end.
 DbResult DepthChartPlace(FourCc depthTable, TeamId team, PlayerId player, Position slot, int32_t depth);

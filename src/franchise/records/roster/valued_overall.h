@@ -20,9 +20,8 @@ enum class WriteBack { No, Yes };
 DbResult TeamValuedOverall(TeamId team, PlayerId player, TeamOutlook outlook, FourCc table, WriteBack write,
                            int32_t& rating);
 /// Scales `rating`.
-DbResult TeamValuedOverallFor(TeamId team, TeamOutlook outlook, Position position, int32_t age, int32_t yearsPro,
-                              int32_t& rating);
-/// Replaces POVR in every row of a table that has PGID, PPOS, PAGE, PYRP and POVR.
+DbResult TeamValuedOverallFor(TeamId team, TeamOutlook outlook, Position position, int32_t yearsPro, int32_t& rating);
+/// Replaces POVR in every row of a table that has PPOS, PYRP and POVR.
 DbResult TeamValuedOverallAll(TeamId team, TeamOutlook outlook, FourCc table);
 
 }  // namespace franchise

@@ -7,6 +7,7 @@
 namespace franchise {
 
 inline constexpr int32_t kNoSetupSlot = 511;
+inline constexpr DbResult kNoFreeSetupSlot{137};
 
 /// What a slot says of its team; by default, an empty slot.
 struct SetupTeam {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "franchise/data/db.h"
+#include "franchise/records/working_table.h"
 
 #include <memory>
 #include <span>
@@ -62,8 +63,8 @@ struct TeamCopyContext {
 
 DbResult TeamCopyContextOpen(FourCc targetDatabase, TeamCopyContext& context);
 
-/// Copies a team's rows, or with kNoTeam all rows, into a new temporary table, which the caller drops.
-DbResult TeamDataExtract(size_t index, TeamId team, FourCc database, FourCc& table);
+/// Copies a team's rows, or with kNoTeam all rows, of the table of that bit.
+DbResult TeamDataExtract(size_t index, TeamId team, FourCc database, WorkingTable& rows);
 /// Appends a team's rows, or with kNoTeam all rows. Tables that either database lacks are passed over.
 DbResult TeamDataCopy(TeamCopyContext& context, TeamId sourceTeam, TeamId targetTeam, FourCc sourceDatabase,
                       TeamCopyMasks masks);

@@ -6,9 +6,7 @@
 namespace franchise {
 
 DbResult TradeWatchStart();
+/// Also reports the first proposal that could not be voided meanwhile.
 DbResult TradeWatchStop();
-/// These two also close the cursor over the trade proposals.
-DbResult TradeWatchStartFresh();
-DbResult TradeWatchStopAll();
 
 }  // namespace franchise

@@ -1,0 +1,189 @@
+#include "franchise/records/roster/depth_chart.h"
+
+#include "franchise/personnel/players/player_value.h"
+#include "franchise/personnel/roster/depth_tables.h"
+#include "franchise/records/roster/slot_rating.h"
+#include "franchise/staff/skivors/skivor_preferences.h"
+
+#include <algorithm>
+
+namespace franchise {
+namespace {
+
+/// The halfbacks who share the carries.
+constexpr int32_t kSharingBacks = 2;
+
+DbResult AfterChangeAt(FourCc depthTable, TeamId team, Position slot, int32_t depth)
+{
+    if (depthTable != kFranchiseDepth.depth || slot != Position::HB || depth >= kSharingBacks)
+        return DbResult::Ok;
+    return SkivorRunningBackShare(team, BackShareUpdate::IfComputerKeepsDepthChart);
+}
+
+DbResult InsertEntry(FourCc depthTable, TeamId team, PlayerId player, Position slot, int32_t depth)
+{
+    return DbExec("insert into ? set TGID = ?, PGID = ?, PPOS = ?, ddep = ?"_q, depthTable, team, player, slot, depth);
+}
+
+DbResult DepthEarned(FourCc playerTable, PlayerId player, Position slot, std::span<const PlayerId> listed,
+                     int32_t& depth)
+{
+    RatedPlayer rated;
+    DB_TRY(RatedPlayerRead(playerTable, player, rated));
+    const int32_t rating = rated.At(slot);
+    for (depth = 0; depth < std::ssize(listed); ++depth) {
+        DB_TRY(RatedPlayerRead(playerTable, listed[depth], rated));
+        if (rated.At(slot) < rating)
+            break;
+    }
+    return DbResult::Ok;
+}
+
+bool BelongsAt(Position position, Position slot)
+{
+    if (IsKickerOrPunter(slot) || slot == Position::KOS)
+        return IsKickerOrPunter(position);
+    return RosterPositionOf(position) == RosterPositionOf(slot);
+}
+
+void RotateSlot(Position slot, std::vector<PlayerId>& players, const std::map<PlayerId, Position>& positions)
+{
+    const int32_t starters = DepthSlotStarters(slot);
+    if (std::ssize(players) >= 2 * starters)
+        std::rotate(players.begin(), players.begin() + starters, players.begin() + 2 * starters);
+    else
+        std::ranges::reverse(players);
+    if (!IsPlayerPosition(slot) && slot != Position::KOS)
+        return;
+
+    const auto strangers =
+        std::ranges::stable_partition(players, [&](PlayerId player) { return BelongsAt(positions.at(player), slot); });
+    // Nobody starts out of position, so a slot that is short of its own kind lists only them.
+    if (IsPlayerPosition(slot) && strangers.begin() - players.begin() < starters)
+        players.erase(strangers.begin(), strangers.end());
+}
+
+}  // namespace
+
+DbResult DepthChartRead(FourCc depthTable, TeamId team, DepthChart& chart)
+{
+    chart = {};
+    PlayerId player{};
+    Position slot{};
+    DbScan entries("select PGID into ?, PPOS into ? from ? where TGID = ? order by ddep"_q, &player, &slot, depthTable,
+                   team);
+    while (entries.Next()) {
+        if (IndexOf(slot) < chart.size())
+            chart[IndexOf(slot)].push_back(player);
+    }
+    return entries.Result();
+}
+
+DbResult DepthChartWrite(FourCc depthTable, TeamId team, const DepthChart& chart)
+{
+    DepthChart stored;
+    DB_TRY(DepthChartRead(depthTable, team, stored));
+    for (size_t i = 0; i < chart.size(); ++i) {
+        if (chart[i] == stored[i])
+            continue;
+        const auto slot = static_cast<Position>(i);
+        DB_TRY(DbExec("delete from ? where TGID = ? and PPOS = ?"_q, depthTable, team, slot));
+        for (int32_t depth = 0; const PlayerId player : chart[i])
+            DB_TRY(InsertEntry(depthTable, team, player, slot, depth++));
+        const auto firstChange = std::ranges::mismatch(chart[i], stored[i]).in1 - chart[i].begin();
+        DB_TRY(AfterChangeAt(depthTable, team, slot, static_cast<int32_t>(firstChange)));
+    }
+    return DbResult::Ok;
+}
+
+bool DepthChartStarts(const DepthChart& chart, PlayerId player, Position last)
+{
+    for (size_t i = 0; i <= IndexOf(last); ++i) {
+        const auto entry = std::ranges::find(chart[i], player);
+        if (entry != chart[i].end() && entry - chart[i].begin() < DepthSlotStarters(static_cast<Position>(i)))
+            return true;
+    }
+    return false;
+}
+
+DbResult DepthChartPlace(FourCc depthTable, TeamId team, PlayerId player, Position slot, int32_t depth)
+{
+    if (depth == kAnyDepth) {
+        const DbResult found =
+            DbExec("select max(ddep) into ? from ? where TGID = ? and PPOS = ?"_q, &depth, depthTable, team, slot);
+        DB_TRY(AllowNoRow(found));
+        depth = found == DbResult::Ok ? depth + 1 : 0;
+    }
+    if (depth < 0 || depth >= DepthMaxPerSlot(slot))
+        return DbResult::Ok;
+    DB_TRY(DbExec("delete from ? where TGID = ? and PPOS = ? and ddep = ?"_q, depthTable, team, slot, depth));
+    DB_TRY(InsertEntry(depthTable, team, player, slot, depth));
+    return AfterChangeAt(depthTable, team, slot, depth);
+}
+
+DbResult DepthChartInsert(DepthTables tables, TeamId team, PlayerId player, Position slot, int32_t depth)
+{
+    if (IndexOf(slot) >= kDepthSlotCount || depth < 0)
+        return DbResult::BadArgument;
+    DepthChart chart;
+    DB_TRY(DepthChartRead(tables.depth, team, chart));
+    std::vector<PlayerId>& players = chart[IndexOf(slot)];
+    std::erase(players, player);
+    if (depth == kAnyDepth)
+        DB_TRY(DepthEarned(tables.players, player, slot, players, depth));
+    if (depth >= DepthMaxPerSlot(slot))
+        return DbResult::Ok;
+
+    players.insert(players.begin() + std::min<ptrdiff_t>(depth, std::ssize(players)), player);
+    players.resize(std::min<size_t>(players.size(), DepthMaxPerSlot(slot)));
+    return DepthChartWrite(tables.depth, team, chart);
+}
+
+DbResult DepthChartRemoveAt(FourCc depthTable, TeamId team, PlayerId player, Position slot, DepthGap gap)
+{
+    int32_t depth = 0;
+    const DbResult found = DbExec("select ddep into ? from ? where TGID = ? and PPOS = ? and PGID = ?"_q, &depth,
+                                  depthTable, team, slot, player);
+    if (found != DbResult::Ok)
+        return AllowNoRow(found);
+    if (gap == DepthGap::Close)
+        DB_TRY(AllowNoRow(DbExec("update ? set ddep = ddep - 1 where TGID = ? and PPOS = ? and ddep > ?"_q, depthTable,
+                                 team, slot, depth)));
+    DB_TRY(DbExec("delete from ? where TGID = ? and PPOS = ? and PGID = ?"_q, depthTable, team, slot, player));
+    return AfterChangeAt(depthTable, team, slot, gap == DepthGap::Close ? depth : 0);
+}
+
+DbResult DepthChartRemovePlayer(FourCc depthTable, TeamId team, PlayerId player, DepthGap gap)
+{
+    if (gap == DepthGap::Leave)
+        return DbExec("delete from ? where TGID = ? and PGID = ?"_q, depthTable, team, player);
+    DepthChart chart;
+    DB_TRY(DepthChartRead(depthTable, team, chart));
+    for (std::vector<PlayerId>& players : chart)
+        std::erase(players, player);
+    return DepthChartWrite(depthTable, team, chart);
+}
+
+DbResult DepthChartRotate(TeamId team, DepthTables tables)
+{
+    std::map<PlayerId, Position> positions;
+    DbScan roster("select * from ? where TGID = ?"_q, tables.players, team);
+    while (roster.Next())
+        positions.emplace(roster.Int("PGID"_cc), roster.Get<Position>("PPOS"_cc));
+    DB_TRY(roster.Result());
+
+    DepthChart chart;
+    DB_TRY(DepthChartRead(tables.depth, team, chart));
+    for (size_t i = 0; i < chart.size(); ++i) {
+        std::erase_if(chart[i], [&](PlayerId player) { return !positions.contains(player); });
+        RotateSlot(static_cast<Position>(i), chart[i], positions);
+    }
+    return DepthChartWrite(tables.depth, team, chart);
+}
+
+DbResult TeamPlayersRefreshImportance(TeamId team)
+{
+    return PlayerImportanceCompute("PLAY"_cc, DbCol("TGID"_cc) == team);
+}
+
+}  // namespace franchise

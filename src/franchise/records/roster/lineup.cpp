@@ -1,0 +1,310 @@
+#include "franchise/records/roster/lineup.h"
+
+#include "franchise/personnel/injuries/injury_queries.h"
+#include "franchise/personnel/injuries/match_injuries.h"
+#include "franchise/personnel/roster/depth_tables.h"
+
+#include <algorithm>
+
+namespace franchise {
+namespace {
+
+/// How freely a place is filled: each stage begins when the one before has run out of positions and depths.
+enum class Stage { Exact, Anybody, DespiteTestB };
+
+struct Search {
+    size_t place = 0;
+    FormationPlace start{};
+    FormationPlace at{};
+    int32_t attempts = 0;  ///< substitute positions tried
+    Stage stage = Stage::Exact;
+    PlayerId player = kNoPlayer;
+};
+
+struct Candidate {
+    PlayerId player;
+    FormationPlace at;
+};
+
+bool TooHurtToPlay(PlayerId player)
+{
+    if (!InjIsInGameInjured(player) || InjInGameStatus(player))
+        return false;
+    return !InjHasShortInGameInjury(player) || static_cast<int32_t>(InjInGameStatusStepOf(player)) > 1;
+}
+
+struct Builder {
+    FourCc depthTable = kFranchiseDepth.depth;
+    std::vector<PlayerId> excluded;
+    std::vector<Candidate> candidates;
+    std::vector<Search> unfilled;
+    std::vector<Search> filled;
+    LineupSkipTest testA = TooHurtToPlay;
+    LineupSkipTest testB = nullptr;
+};
+
+Builder builder;
+
+constexpr bool Within(Position position, Position first, Position last)
+{
+    return position >= first && position <= last;
+}
+
+/// Some players are never sent into some places, however great the need.
+bool IsUnthinkable(Position listedAt, Position place)
+{
+    const auto blocks = [](Position p) { return Within(p, Position::LT, Position::RT) || p == Position::LS; };
+    const auto covers = [](Position p) { return Within(p, Position::LOLB, Position::SS); };
+    if (IsKickerOrPunter(listedAt) || listedAt == Position::KOS)
+        return Within(place, Position::LE, Position::SS);
+    if (listedAt == Position::QB || blocks(listedAt))
+        return covers(place);
+    if (Within(listedAt, Position::LE, Position::DT))
+        return place == Position::WR;
+    return covers(listedAt) && blocks(place);
+}
+
+bool CanPlay(PlayerId player, Stage stage)
+{
+    if (std::ranges::count(builder.filled, player, &Search::player) > 0 || LineupIsExcluded(player))
+        return false;
+    if (builder.testA && builder.testA(player))
+        return false;
+    return stage == Stage::DespiteTestB || !builder.testB || !builder.testB(player);
+}
+
+bool Fits(const Candidate& candidate, const Search& search)
+{
+    if (search.stage == Stage::Exact &&
+        (candidate.at.position != search.at.position || candidate.at.depth != search.at.depth))
+        return false;
+    return !IsUnthinkable(candidate.at.position, search.start.position) && CanPlay(candidate.player, search.stage);
+}
+
+/// Below 0 when `right` is to be served before `left`.
+int32_t LineupCompare(const Search& left, const Search& right)
+{
+    if (left.attempts != right.attempts)
+        return right.attempts - left.attempts;
+    const int32_t leftStep = left.at.depth - left.start.depth;
+    const int32_t rightStep = right.at.depth - right.start.depth;
+    const bool bothDeeper = leftStep >= 0 && rightStep >= 0;
+    if (!bothDeeper && leftStep != rightStep)
+        return leftStep - rightStep;
+    if (left.at.depth != right.at.depth)
+        return right.at.depth - left.at.depth;
+    if (bothDeeper && IsPlayerPosition(left.start.position) != IsPlayerPosition(right.start.position))
+        return IsPlayerPosition(left.start.position) ? 1 : -1;
+    return static_cast<int32_t>(right.place) - static_cast<int32_t>(left.place);
+}
+
+/// The comparison is not transitive in every case, which only a sort of neighbours can bear.
+void SortUnfilled()
+{
+    std::vector<Search>& searches = builder.unfilled;
+    for (bool swapped = true; std::exchange(swapped, false);) {
+        for (size_t i = 1; i < searches.size(); ++i) {
+            if (LineupCompare(searches[i - 1], searches[i]) < 0) {
+                std::swap(searches[i - 1], searches[i]);
+                swapped = true;
+            }
+        }
+    }
+}
+
+void Fill(std::vector<Search>::iterator search, PlayerId player)
+{
+    search->player = player;
+    builder.filled.push_back(*search);
+    builder.unfilled.erase(search);
+}
+
+/// Goes deeper from the starting depth, then shallower from it; false when every depth has been tried.
+bool NextDepth(Search& search)
+{
+    if (search.at.depth >= search.start.depth && search.at.depth + 1 < DepthMaxPerSlot(search.at.position)) {
+        ++search.at.depth;
+        return true;
+    }
+    const int32_t shallower = std::min(search.at.depth, search.start.depth) - 1;
+    if (shallower >= 0)
+        search.at.depth = shallower;
+    return shallower >= 0;
+}
+
+/// Moves the first search on; false when it has nowhere left to look.
+bool Widen()
+{
+    Search& search = builder.unfilled.front();
+    if (NextDepth(search)) {
+        SortUnfilled();
+    } else if (const Position next = PositionFallback(search.start.position, ++search.attempts);
+               next != Position::None) {
+        search.at = {next, search.start.depth};
+        SortUnfilled();
+    } else if (search.start.depth > 0) {
+        --search.start.depth;
+        search.at = search.start;
+        search.attempts = 0;
+    } else if (search.stage != Stage::DespiteTestB) {
+        search.stage = search.stage == Stage::Exact ? Stage::Anybody : Stage::DespiteTestB;
+    } else {
+        return false;
+    }
+    return true;
+}
+
+const Search* FilledPlace(size_t place)
+{
+    const auto search = std::ranges::find(builder.filled, place, &Search::place);
+    return search == builder.filled.end() ? nullptr : &*search;
+}
+
+}  // namespace
+
+void LineupBuilderStart()
+{
+    builder = {};
+}
+
+void LineupBuilderStop()
+{
+    builder = {.testA = nullptr};
+}
+
+void LineupSetSkipTestA(LineupSkipTest test)
+{
+    builder.testA = test;
+}
+
+void LineupResetSkipTestA()
+{
+    builder.testA = TooHurtToPlay;
+}
+
+void LineupSetSkipTestB(LineupSkipTest test)
+{
+    builder.testB = test;
+}
+
+DbResult DepthCursorOpen(TeamId first, TeamId second, FourCc depthTable)
+{
+    builder.depthTable = depthTable;
+    builder.excluded.clear();
+    DB_TRY(DbFindTable(depthTable));
+    if (!DbTableExists("PLIA"_cc))
+        return DbResult::Ok;
+    PlayerId player{};
+    DbScan inactive("select PGID into ? from PLIA where TGID = ? or TGID = ?"_q, &player, first, second);
+    while (inactive.Next())
+        builder.excluded.push_back(player);
+    return inactive.Result();
+}
+
+void DepthCursorClose()
+{
+    builder.candidates.clear();
+}
+
+bool LineupIsExcluded(PlayerId player)
+{
+    return std::ranges::count(builder.excluded, player) > 0;
+}
+
+DbResult LineupReadDepth(TeamId team)
+{
+    builder.candidates.clear();
+    Candidate entry{};
+    DbScan entries("select PGID into ?, PPOS into ?, ddep into ? from ? where TGID = ? order by ddep, PPOS desc"_q,
+                   &entry.player, &entry.at.position, &entry.at.depth, builder.depthTable, team);
+    while (std::ssize(builder.candidates) < kMaxDepthEntries && entries.Next()) {
+        if (entry.at.depth < DepthMaxPerSlot(entry.at.position) && !LineupIsExcluded(entry.player))
+            builder.candidates.push_back(entry);
+    }
+    return entries.Result();
+}
+
+void LineupInitSlots(Formation& formation)
+{
+    RankListReset();
+    for (size_t place = 0; place < formation.size(); ++place) {
+        if (IndexOf(formation[place].position) >= kDepthSlotCount)
+            formation[place].position = Position::FB;
+        builder.unfilled.push_back({place, formation[place], formation[place]});
+    }
+    SortUnfilled();
+}
+
+DbResult LineupApplyDesignations(TeamId team, FormationId id)
+{
+    PlayerId player{};
+    size_t place = 0;
+    DbScan named("select PGID into ?, PFPI into ? from PLSU where TGID = ? and PFIO = ? and PLFO = ?"_q, &player,
+                 &place, team, id.family, id.formation);
+    while (named.Next()) {
+        const auto search = std::ranges::find(builder.unfilled, place, &Search::place);
+        if (search != builder.unfilled.end() && CanPlay(player, Stage::Exact))
+            Fill(search, player);
+    }
+    return named.Result();
+}
+
+void LineupFill()
+{
+    while (!builder.unfilled.empty()) {
+        const auto search = builder.unfilled.begin();
+        const auto candidate =
+            std::ranges::find_if(builder.candidates, [&](const Candidate& c) { return Fits(c, *search); });
+        if (candidate != builder.candidates.end())
+            Fill(search, candidate->player);
+        else if (!Widen())
+            return;
+    }
+}
+
+DbResult LineupBuild(TeamId team, FormationId id, Formation& formation)
+{
+    LineupInitSlots(formation);
+    DB_TRY(LineupReadDepth(team));
+    DB_TRY(LineupApplyDesignations(team, id));
+    LineupFill();
+    return DbResult::Ok;
+}
+
+PlayerId RankListLookup(size_t place)
+{
+    const Search* search = FilledPlace(place);
+    return search ? search->player : kNoPlayer;
+}
+
+std::optional<LineupSlotSource> LineupSlotInfo(size_t place)
+{
+    const Search* search = FilledPlace(place);
+    return search ? std::optional(LineupSlotSource{search->at, search->start}) : std::nullopt;
+}
+
+void RankListReset()
+{
+    builder.unfilled.clear();
+    builder.filled.clear();
+}
+
+Position PositionFallback(Position position, int32_t attempt)
+{
+    for (const SlotBasis& basis : DepthSlotBasis()) {
+        if (basis.slot == position && attempt-- == 0)
+            return basis.position;
+    }
+    return Position::None;
+}
+
+Position PositionGroupCycle(Position group, int32_t index, int32_t step)
+{
+    if (group == Position::None)
+        return static_cast<size_t>(index) < kDepthSlotCount ? static_cast<Position>(index) : Position::QB;
+    const std::span<const Position> slots = DepthSlotList(group);
+    const ptrdiff_t next = slots.empty() ? -1 : (index + step) % std::ssize(slots);
+    return next < 0 ? Position::None : slots[next];
+}
+
+}  // namespace franchise
