@@ -1,0 +1,389 @@
+// The engine's storage as its statements see it: databases, tables and their bit-packed records, slots, indexes and
+// cursors. Only the engine's own sources include this; the rest of the program goes through the public headers.
+//
+// Division of the work: this side keeps the rows, and every change of a row goes through DbTableInsert,
+// DbTableUpdate or DbTableDelete, which keep the indexes, the open cursors and the row callbacks right. The statement
+// side (language, conditions, joins, row statements) compiles conditions into DbRowFilter objects, walks joins, and
+// opens cursors with the DbCursorOpen... calls below. The operations of tdb/rows.h that take a DbTableList or a
+// DbCond (select first and one value, copy select, delete, the updates, count, totals, open cursor) are defined with
+// the joins; the others (insert, copy rows, update callback registry, the cursor calls by id) are defined here.
+#pragma once
+
+#include "tdb/condition.h"
+#include "tdb/database.h"
+#include "tdb/result.h"
+#include "tdb/rows.h"
+#include "tdb/tables.h"
+#include "tdb/value.h"
+
+#include <array>
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <set>
+#include <span>
+#include <string_view>
+#include <vector>
+
+namespace tdb {
+
+class DbDatabase;
+class DbIndex;
+struct DbCursor;
+
+inline constexpr uint16_t kNoSlot = 0xFFFF;
+/// A column position that names no column.
+inline constexpr uint8_t kNoColumn = 255;
+/// The key position that stands for the row's slot number.
+inline constexpr uint8_t kSlotKey = 254;
+/// Codes below this name a column by its position.
+inline constexpr uint32_t kFirstFieldCode = 255;
+inline constexpr size_t kMaxJoinTables = 10;
+
+// ---------------------------------------------------------------------------------------------------------------------
+// Records
+
+/// Table flags, as they are also stored in images.
+enum DbTableFlag : uint32_t {
+    kTableBusy = 0x1,        ///< a statement is changing the table; another change gives TableBusy
+    kTableSaved = 0x2,       ///< written with the database's image
+    kTableChanged = 0x4,     ///< rows came or went since the cursors were last told
+    kTableOnDemand = 0x8,    ///< storage only while the table has rows
+    kTableNotStored = 0x10,  ///< images only: the records were left out
+    kTablePacked = 0x20,     ///< texts lie in a packed text block
+    kTableCompressed = 0x40,
+};
+inline constexpr uint32_t kTablePackedAny = kTablePacked | kTableCompressed;
+
+/// One column, exactly as images store it: 16 bytes.
+struct DbColumn {
+    uint32_t type;    ///< a DbValueType
+    uint32_t offset;  ///< bit offset in the record
+    uint32_t code;    ///< field code
+    uint32_t bits;    ///< width
+
+    [[nodiscard]] DbValueType Type() const { return static_cast<DbValueType>(type); }
+    /// Texts and byte strings, which take whole bytes.
+    [[nodiscard]] bool IsFixed() const { return type == 0 || type == 1; }
+    [[nodiscard]] bool IsPacked() const { return type >= 13 && type <= 15; }
+    [[nodiscard]] bool IsNumber() const { return type >= 2 && type <= 4; }
+    [[nodiscard]] uint32_t Bytes() const { return bits / 8; }
+};
+static_assert(sizeof(DbColumn) == 16);
+
+/// Bits `offset` .. `offset + width - 1` of a little-endian bit string; width 1 to 32.
+[[nodiscard]] uint32_t DbGetBits(const uint8_t* record, uint32_t offset, uint32_t width, bool isSigned);
+/// Stores the value's low `width` bits; every other bit stays.
+void DbSetBits(uint8_t* record, uint32_t offset, uint32_t width, uint32_t value);
+/// Copies min(width / 8, size) bytes of a text or byte-string field and zero-fills the rest of the destination.
+void DbReadFixed(const uint8_t* record, uint32_t offset, uint32_t width, uint8_t* destination, size_t size);
+/// Copies min(length, width / 8) bytes into the field and zero-fills the rest of the field.
+void DbWriteFixed(uint8_t* record, uint32_t offset, uint32_t width, const uint8_t* source, size_t length);
+
+/// A text or byte-string field's bytes in the record; a text ends at its first zero byte.
+[[nodiscard]] std::string_view DbFixedBytes(const DbColumn& column, const uint8_t* record);
+
+/// Orders two texts with the engine's text comparison, over at most `limit` characters: -1, 0 or 1.
+[[nodiscard]] int DbCompareTexts(std::string_view a, std::string_view b, size_t limit);
+
+// ---------------------------------------------------------------------------------------------------------------------
+// Tables
+
+/// Watches the rows that an index holds: a compiled condition, made by the statement side.
+class DbRowFilter {
+public:
+    virtual ~DbRowFilter() = default;
+    /// Whether the live row in the slot satisfies the condition.
+    [[nodiscard]] virtual bool Matches(const DbTable& table, uint16_t slot) const = 0;
+};
+
+/// Compiles a condition over one table's columns. `fromImage` refuses sub-expressions (BadArgument).
+using DbRowFilterCompiler = DbResult (*)(const DbTable& table, const DbCond& condition, bool fromImage,
+                                         std::unique_ptr<DbRowFilter>& filter);
+/// Installed once by the statement side; until then an index with a condition can't be made (BadArgument).
+void DbSetRowFilterCompiler(DbRowFilterCompiler compiler);
+[[nodiscard]] DbResult DbCompileRowFilter(const DbTable& table, const DbCond& condition, bool fromImage,
+                                          std::unique_ptr<DbRowFilter>& filter);
+
+class DbTable {
+public:
+    DbTable() = default;
+    DbTable(const DbTable&) = delete;
+    DbTable& operator=(const DbTable&) = delete;
+    ~DbTable();
+
+    [[nodiscard]] uint8_t* Record(uint16_t slot) { return records + static_cast<size_t>(slot) * width; }
+    [[nodiscard]] const uint8_t* Record(uint16_t slot) const { return records + static_cast<size_t>(slot) * width; }
+    /// Slots below the in-use mark whose free-slot bit is set.
+    [[nodiscard]] bool IsFree(uint16_t slot) const;
+    [[nodiscard]] bool IsLive(uint16_t slot) const { return slot < inUse && records && !IsFree(slot); }
+    [[nodiscard]] int32_t LiveRows() const { return inUse - freeCount; }
+    /// The column's position, or kNoColumn. Codes below 255 are positions already.
+    [[nodiscard]] uint8_t Find(uint32_t code) const;
+    [[nodiscard]] uint8_t Find(FourCc code) const { return Find(static_cast<uint32_t>(code)); }
+    [[nodiscard]] bool IsPacked() const { return (flags & kTablePackedAny) != 0; }
+    [[nodiscard]] bool HasCallbacks() const { return callbackCount > 0; }
+
+    DbDatabase* database = nullptr;
+    FourCc code = FourCc::None;
+    uint32_t flags = kTableSaved;
+    uint32_t width = 0;    ///< bytes per record, a multiple of 4
+    uint32_t freeBit = 0;  ///< the record's last bit
+    uint16_t planned = 0;  ///< capacity to allocate when storage is made on demand
+    uint16_t capacity = 0;
+    uint16_t inUse = 0;  ///< slots ever used: slots at or above it never held a row
+    uint16_t freeCount = 0;
+    uint16_t freeHead = kNoSlot;
+    std::vector<DbColumn> columns;                  ///< ascending field code
+    uint8_t* records = nullptr;                     ///< capacity x width bytes, from the database's heap
+    std::vector<uint8_t> texts;                     ///< the packed text block
+    std::vector<std::unique_ptr<DbIndex>> indexes;  ///< creation and load order
+    std::array<DbRowCallback, 4> callbacks{};
+    int32_t callbackCount = 0;
+    /// Copies of a row before and after a change, for the callbacks; made when the first one is bound.
+    std::vector<uint8_t> before;
+    std::vector<uint8_t> after;
+};
+
+/// A table record without storage: the columns laid out, nothing allocated, nothing linked.
+[[nodiscard]] DbResult DbTableMake(DbDatabase& database, FourCc code, std::span<const DbFieldDesc> columns,
+                                   std::unique_ptr<DbTable>& table);
+/// A table record from stored fields; the caller checks them (images, snapshots).
+[[nodiscard]] std::unique_ptr<DbTable> DbTableMakeEmpty(DbDatabase& database, FourCc code);
+/// Creates a table with `capacity` zeroed slots and links it at the end of the database's list.
+[[nodiscard]] DbResult DbTableCreate(DbDatabase& database, FourCc code, std::span<const DbFieldDesc> columns,
+                                     int32_t capacity);
+/// TableInUse while a cursor reads it; otherwise unlinks and frees it.
+[[nodiscard]] DbResult DbTableFree(DbTable& table);
+/// Grows the record block to `count` slots, keeping the rows; PackedTexts for a table with a text block.
+[[nodiscard]] DbResult DbTableGrow(DbTable& table, uint16_t count);
+/// Empties the indexes and frees the record block; the planned capacity stays.
+[[nodiscard]] DbResult DbTableRelease(DbTable& table);
+/// Whether an open cursor reads the table (a join cursor through any of its tables).
+[[nodiscard]] bool DbTableReadByCursor(const DbTable& table);
+
+/// One value by its column's kind: sign-extended, a text without its zero padding, a packed text from the block.
+[[nodiscard]] DbValue DbReadValue(const DbTable& table, uint8_t column, const uint8_t* record);
+/// The same without giving up the memory of an earlier text in `value`.
+void DbReadValueInto(const DbTable& table, uint8_t column, const uint8_t* record, DbValue& value);
+/// A number of any kind as its 32 bits (kind 2 sign-extended); 0 for texts.
+[[nodiscard]] uint32_t DbReadNumber(const DbColumn& column, const uint8_t* record);
+/// Writes a value by the column's kind: an integer into a float column becomes a float and the other way round;
+/// a text is cut to the field. PackedTexts for a packed-text column.
+[[nodiscard]] DbResult DbWriteValue(const DbColumn& column, const DbValue& value, uint8_t* record);
+
+/// Writes the values of a new or changed row into its record; its failure leaves the row as it was.
+using DbRecordEdit = std::function<DbResult(uint8_t* record)>;
+
+/// Inserts one row: takes a slot (free list first), zeroes it, lets `fill` write it, enters it in every index,
+/// rebuilds the join cursors over the table, calls the row callbacks. TableFull, DuplicateKey (nothing inserted),
+/// TableBusy, PackedTexts, OutOfMemory. The slot goes to `slot` when it is given.
+[[nodiscard]] DbResult DbTableInsert(DbTable& table, const DbRecordEdit& fill, uint16_t* slot = nullptr);
+/// The same with values by field code; NoSuchField before anything changes.
+[[nodiscard]] DbResult DbTableInsertValues(DbTable& table, const DbValueList& values);
+/// Changes one live row: `edit` works on a copy, and only when the copy differs is it stored, the indexes moved and
+/// the callbacks called (event Updated). A key that a unique index holds for another row gives DuplicateKey and the
+/// row stays as it was. `changed` tells whether anything was stored. The caller marks the table busy.
+[[nodiscard]] DbResult DbTableUpdate(DbTable& table, uint16_t slot, const DbRecordEdit& edit, bool* changed = nullptr);
+/// Deletes one live row: moves the cursors off it, takes it out of the indexes and join cursors, frees the slot,
+/// calls the callbacks (event Deleted) and releases storage on demand.
+void DbTableDelete(DbTable& table, uint16_t slot);
+/// After a delete statement: a table without live rows forgets its free list.
+void DbTableForgetFreeList(DbTable& table);
+/// Copies every live row by field code into the target; `notify` calls the target's callbacks.
+[[nodiscard]] DbResult DbTableCopyRows(DbTable& source, DbTable& target, bool notify, DbStatus& status);
+
+/// The first live slot at or after `slot`, or kNoSlot.
+[[nodiscard]] uint16_t DbLiveFrom(const DbTable& table, uint32_t slot);
+/// The last live slot at or before `slot` (lowered to the in-use mark first), or kNoSlot.
+[[nodiscard]] uint16_t DbLiveAtOrBefore(const DbTable& table, int32_t slot);
+
+// ---------------------------------------------------------------------------------------------------------------------
+// Indexes
+
+struct DbIndexKey {
+    uint8_t column;  ///< position in the table's columns, or kSlotKey
+    bool ascending;
+};
+
+/// A value to seek in an index's first key column: a number's 32 bits, or the bytes of a text or byte string.
+struct DbKeyProbe {
+    uint32_t number = 0;
+    std::string_view bytes;
+};
+
+/// The rows of one table in key order. Entries are known by their slot: a row is in an index once at most.
+/// Rows with equal keys come newest first.
+class DbIndex {
+public:
+    DbIndex(DbTable& table, std::vector<DbIndexKey> keys, bool unique);
+
+    [[nodiscard]] size_t Count() const { return entries_.size(); }
+    [[nodiscard]] bool Holds(uint16_t slot) const;
+    /// Index order; kNoSlot past either end. Next(kNoSlot) is the first entry, Prev(kNoSlot) the last.
+    [[nodiscard]] uint16_t First() const;
+    [[nodiscard]] uint16_t Last() const;
+    [[nodiscard]] uint16_t Next(uint16_t slot) const;
+    [[nodiscard]] uint16_t Prev(uint16_t slot) const;
+    /// Where the rows begin whose first key satisfies `op` (a comparison) against the value; kNoSlot when none do.
+    /// Any other operator gives the first entry not before the value.
+    [[nodiscard]] uint16_t Seek(const DbKeyProbe& value, DbOp op) const;
+    /// Compares the row in a slot with the probe on the first key, in index order (a descending key reversed).
+    [[nodiscard]] int CompareFirstKey(uint16_t slot, const DbKeyProbe& value) const;
+
+    /// Enters a live row, when it satisfies the condition. DuplicateKey in a unique index.
+    [[nodiscard]] DbResult Add(uint16_t slot);
+    /// Takes a row out, moving the cursors that stand on it.
+    void Remove(uint16_t slot);
+    /// Empties the index.
+    void Reset();
+    /// Whether the row's current record would collide in this unique index with another row.
+    [[nodiscard]] bool Collides(uint16_t slot, const uint8_t* record) const;
+
+    DbTable* table;
+    FourCc id = FourCc::None;  ///< FourCc{0} for temporary indexes
+    bool unique;
+    bool temporary = false;  ///< never saved: a cursor's, or dropped while cursors walk it
+    bool textKeys = false;   ///< a key column holds text or bytes
+    bool changed = false;    ///< an entry came or went; read by the cursor notices
+    int32_t cursorUses = 0;
+    std::vector<DbIndexKey> keys;
+    DbCond condition;                     ///< as given, for images and for the planner
+    std::unique_ptr<DbRowFilter> filter;  ///< compiled; null without a condition
+
+private:
+    struct Order {
+        const DbIndex* index;
+        bool operator()(uint16_t a, uint16_t b) const;
+    };
+    [[nodiscard]] int CompareKeys(uint16_t a, const uint8_t* recordA, uint16_t b, const uint8_t* recordB) const;
+    void CacheKeys(uint16_t slot, const uint8_t* record);
+    void Fit(uint16_t slot);
+
+    std::vector<uint32_t> keyCache_;  ///< number keys of every slot's entry, key count per slot
+    std::vector<uint64_t> sequence_;  ///< when each slot's entry came; later ones go first among equals
+    uint64_t nextSequence_ = 1;
+    std::set<uint16_t, Order> entries_;
+};
+
+/// Creates a named index, fills it with the live rows and appends it to the table. IndexExists, NoSuchField,
+/// BadArgument, DuplicateKey (and then there is no index).
+[[nodiscard]] DbResult DbIndexCreate(DbTable& table, FourCc id, std::vector<DbIndexKey> keys, const DbCond& condition,
+                                     bool unique, DbIndex** created = nullptr);
+/// A temporary index for a cursor or join, with duplicates, not linked to the table and not filled: the caller adds
+/// the rows it wants. No keys: the slot number, ascending.
+[[nodiscard]] std::unique_ptr<DbIndex> DbIndexCreateTemp(DbTable& table, std::vector<DbIndexKey> keys,
+                                                         std::unique_ptr<DbRowFilter> filter = nullptr);
+/// Drops a linked index; while cursors walk it, it only becomes theirs.
+[[nodiscard]] DbResult DbIndexDrop(DbIndex& index);
+[[nodiscard]] DbIndex* DbIndexFind(const DbTable& table, FourCc id);
+
+// ---------------------------------------------------------------------------------------------------------------------
+// Cursors
+
+/// A join cursor's source of rows: the statement side's join, kept alive with the cursor so that its rows can be
+/// gathered again after a change.
+class DbCombinations {
+public:
+    virtual ~DbCombinations() = default;
+    [[nodiscard]] virtual size_t TableCount() const = 0;
+    [[nodiscard]] virtual DbTable& Table(size_t position) const = 0;
+    /// Walks every combination that satisfies the join, handing each one's slots to `add` (kNoSlot for the missing
+    /// row of an outer join). A failure of `add` ends the walk and is returned.
+    [[nodiscard]] virtual DbResult Gather(const std::function<DbResult(std::span<const uint16_t> slots)>& add) = 0;
+    /// Whether the combinations depend on that column of the table; kNoColumn asks for any column.
+    [[nodiscard]] virtual bool Uses(const DbTable& table, uint8_t column) const = 0;
+};
+
+/// An order key of a join cursor.
+struct DbResultKey {
+    uint8_t table;   ///< position in the join
+    uint8_t column;  ///< or kSlotKey
+    bool ascending;
+};
+
+struct DbResultSet;
+
+enum class DbCursorKind : uint8_t { Table = 0, SharedIndex = 1, OwnIndex = 2, Join = 3 };
+
+struct DbCursor {
+    DbCursorId id = kNoCursor;
+    uint64_t serial = 0;  ///< tells it from an earlier cursor under the same id
+    DbCursorKind kind = DbCursorKind::Table;
+    DbDatabase* database = nullptr;
+    DbTable* table = nullptr;              ///< kinds Table and both indexes
+    DbIndex* index = nullptr;              ///< both index kinds
+    std::unique_ptr<DbIndex> ownIndex;     ///< OwnIndex
+    std::unique_ptr<DbResultSet> results;  ///< Join
+    uint16_t slot = 0;                     ///< Table: the current slot; indexes: the current entry or kNoSlot
+    int32_t record = -1;                   ///< Join: the current result record or -1
+    bool marked = false;
+    std::function<void(DbCursorId)> callback;
+};
+
+/// The lowest id from 1 to 255 that no open cursor has; kNoCursor when all are taken.
+[[nodiscard]] DbCursorId DbCursorFreeId();
+[[nodiscard]] DbCursor* DbCursorFind(DbCursorId id);
+/// The open cursors, newest first.
+[[nodiscard]] std::span<DbCursor* const> DbOpenCursors();
+
+/// Opens a cursor that walks the table in slot order. OutOfMemory when the cursor pool is spent.
+[[nodiscard]] DbResult DbCursorOpenTable(DbTable& table, DbCursorId id, DbCursor*& cursor);
+/// Opens a cursor on an index of the table (shared), or on a temporary one that it then owns.
+[[nodiscard]] DbResult DbCursorOpenIndex(DbIndex& index, DbCursorId id, DbCursor*& cursor);
+[[nodiscard]] DbResult DbCursorOpenOwnIndex(std::unique_ptr<DbIndex> index, DbCursorId id, DbCursor*& cursor);
+/// Gathers the join's combinations, ordered by the keys (none: the first table's slot), and opens a cursor on them.
+/// NoSuchField for a key column out of range; the gather's failure is returned and nothing stays open.
+[[nodiscard]] DbResult DbCursorOpenJoin(std::unique_ptr<DbCombinations> join, std::vector<DbResultKey> keys,
+                                        DbCursorId id, DbCursor*& cursor);
+/// The rows that the cursor covers.
+[[nodiscard]] int32_t DbCursorRows(const DbCursor& cursor);
+/// The current row of each table of the cursor, kNoSlot where there is none; false when the cursor stands nowhere.
+[[nodiscard]] bool DbCursorCurrent(const DbCursor& cursor, std::span<uint16_t> slots);
+/// The cursor's tables: one, or the join's.
+[[nodiscard]] std::vector<DbTable*> DbCursorTableList(const DbCursor& cursor);
+void DbCursorFree(DbCursor& cursor);
+
+/// Every statement that changes rows clears the marks first and, when it changed a row, notifies at the end.
+void DbCursorMarksClear();
+void DbCursorNotify();
+/// After a statement changed columns of the table (kNoColumn: rows came), the join cursors that depend on them
+/// gather their rows again and stay on the record with the same key values.
+void DbJoinCursorsRebuild(const DbTable& table, uint8_t column);
+
+// ---------------------------------------------------------------------------------------------------------------------
+// Databases and the engine
+
+class DbDatabase {
+public:
+    FourCc code = FourCc::None;
+    int32_t heap = 0;
+    std::atomic<uint8_t> state = 0;                ///< 1 while a background load or save has it
+    std::vector<std::unique_ptr<DbTable>> tables;  ///< creation and load order
+
+    [[nodiscard]] DbTable* Find(FourCc table) const;
+    /// Unlinks and returns a table record.
+    std::unique_ptr<DbTable> Unlink(const DbTable& table);
+    void Append(std::unique_ptr<DbTable> table) { tables.push_back(std::move(table)); }
+};
+
+[[nodiscard]] bool DbEngineStarted();
+/// Null when the code is not attached (kDefaultDb: the current database).
+[[nodiscard]] DbDatabase* DbFindDatabase(FourCc code);
+/// A table as the use stack chooses: DatabaseNotOpen or NoSuchTable.
+[[nodiscard]] DbResult DbLookupTable(DbTableId id, DbTable*& table);
+/// The update callback registered under the id, or null.
+[[nodiscard]] const DbUpdateCallback* DbFindUpdateCallback(FourCc id);
+
+/// Called with a database's code before its cursors are closed, so that strict mode can name them.
+using DbCloseObserver = void (*)(FourCc database);
+void DbSetCloseObserver(DbCloseObserver observer);
+
+// Memory of records and text blocks, through the engine's hooks (tdb/memory.h).
+[[nodiscard]] uint8_t* DbMemAlloc(size_t size);
+[[nodiscard]] uint8_t* DbMemRealloc(uint8_t* block, size_t oldSize, size_t newSize);
+void DbMemFree(uint8_t* block);
+
+}  // namespace tdb
