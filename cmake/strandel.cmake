@@ -104,6 +104,10 @@ function(strandel_tests name)
     set(fuzzSources ${sources})
     list(FILTER sources EXCLUDE REGEX "_fuzz\\.cpp$")
     list(FILTER fuzzSources INCLUDE REGEX "_fuzz\\.cpp$")
+    if(NOT sources AND NOT fuzzSources)
+        add_custom_target(${name})  # a folder whose tests are still to be written: nothing to link yet
+        return()
+    endif()
 
     add_executable(${name} ${sources} ${STRANDEL_EMPTY_SOURCE})
     _strandel_finish(${name} ${ARGN} test_support GTest::gmock GTest::gtest_main)

@@ -220,8 +220,8 @@ DateTimeText CalFormatDateTime(Slot slot, int32_t duration, float fraction, Cloc
 {
     using core::Real24;
     const Real24 passed = Real24(duration) * Real24(fraction);
-    const auto wholeSlots = core::TruncateTo<int32_t>(passed);
-    const auto minutes = core::TruncateTo<int32_t>((passed - Real24(wholeSlots)) * Real24(kMinutesPerSlot));
+    const auto wholeSlots = passed.Truncate();
+    const auto minutes = ((passed - Real24(wholeSlots)) * Real24(kMinutesPerSlot)).Truncate();
 
     const auto moment = static_cast<Slot>(slot + wholeSlots);
     const DateTime when = CalSlotToDateTime(moment);

@@ -13,6 +13,7 @@ namespace franchise {
 
 /// ETPL.EMTP. A kind that has no name here is sent by its number; add the name and say what its parameters are.
 enum class MailType : int32_t {
+    JobOffers = 2,             ///< the letters of teams that want the user's skivor
     WaiverUnclaimed = 7,       ///< player
     WaiverClaimedByOther = 8,  ///< player, team
     WaiverClaimedByUser = 9,   ///< player

@@ -1,6 +1,6 @@
 // The season manager's work in each of its run states.
-#include "franchise/data/table_loading.h"
-#include "franchise/data/ui_text.h"
+#include "franchise/data/on_demand.h"
+#include "franchise/data/text/ui_text.h"
 #include "franchise/records/goals/career_milestones.h"
 #include "franchise/season/hooks.h"
 #include "franchise/season/manager/sim_lines.h"

@@ -1,6 +1,6 @@
 #include "franchise/season/manager/sim_lines.h"
 
-#include "franchise/data/ui_text.h"
+#include "franchise/data/text/ui_text.h"
 #include "franchise/season/hooks.h"
 #include "franchise/season/milestones.h"
 #include "franchise/season/tasks/task_defs.h"

@@ -1,6 +1,6 @@
 #include "franchise/season/manager/task_texts.h"
 
-#include "franchise/data/ui_text.h"
+#include "franchise/data/text/ui_text.h"
 #include "franchise/season/season_manager.h"
 #include "franchise/season/tasks/office_task.h"
 

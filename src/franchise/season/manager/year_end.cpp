@@ -28,7 +28,7 @@ DbResult CarryOutCareerDecision()
     const CareerMode mode = session.GetMode();
     if (mode == CareerMode::OfferTaken)
         session.ResolveTick();
-    if (mode != CareerMode::Moving && mode != CareerMode::ReSigning && mode != CareerMode::OfferTaken)
+    if (mode != CareerMode::Leaving && mode != CareerMode::ReSigning && mode != CareerMode::OfferTaken)
         return DbResult::Ok;
     return UserTakesTeam(FranUserSkivorId(), session.OfferTeam(), session.OfferValue(), session.OfferTerm());
 }
@@ -119,7 +119,8 @@ DbResult SeasonManager::NewFranchiseCalendar()
         return DbResult::Ok;
 
     Reset();
-    Session().Reset();
+    ResetSessionBlock();
+    BlockToSession();
     DB_TRY(RegenerateCalendar());
     return SeasonSetSavedSlot(kFirstSlot);
 }

@@ -1,6 +1,6 @@
 // The meetings: with the staff in the meeting room, and with the owner in the office.
 #include "franchise/data/people_queries.h"
-#include "franchise/data/ui_text.h"
+#include "franchise/data/text/ui_text.h"
 #include "franchise/office/mail/mail_inbox.h"
 #include "franchise/office/skivor_awards.h"
 #include "franchise/personnel/contracts/salary_tables.h"
@@ -16,7 +16,9 @@ namespace franchise {
 namespace {
 
 using enum TaskType;
-using enum StaffPost;
+using StaffPost::DefensiveBacks, StaffPost::DefensiveCoordinator, StaffPost::DefensiveLine, StaffPost::Linebackers,
+    StaffPost::OffensiveCoordinator, StaffPost::OffensiveLine, StaffPost::Quarterbacks, StaffPost::Receivers,
+    StaffPost::RunningBacks, StaffPost::ScoutingDirector, StaffPost::SpecialTeams, StaffPost::TightEnds;
 
 /// In the order in which they sit down.
 constexpr std::array kAllAssistants = {
@@ -229,7 +231,7 @@ private:
     static DbResult WriteYearPlan(const TaskRow& row)
     {
         int32_t staffBudget = 0;
-        DB_TRY(SalaryToMoney(FranOwnerSalaryBudget(FranUserTeamId()).budget, staffBudget));
+        DB_TRY(SalaryToMoney(FranOwnerSalaryBudget(FranUserTeamId()).plain, staffBudget));
         SimTaskNameLine(row);
         for (const std::string_view textId : {"OM12", "OM13", "OM11"})
             SimBodyLine(FillText(textId, {{"GOALCOUNT", std::to_string(GoalsCount())},

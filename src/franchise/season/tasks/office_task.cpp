@@ -1,7 +1,7 @@
 #include "franchise/season/tasks/office_task.h"
 
+#include "franchise/data/on_demand.h"
 #include "franchise/data/people_queries.h"
-#include "franchise/data/table_loading.h"
 #include "franchise/data/tick_hook.h"
 #include "franchise/season/tasks/conversation_steps.h"
 #include "franchise/season/tasks/meeting_scene.h"

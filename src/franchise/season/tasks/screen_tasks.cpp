@@ -1,8 +1,8 @@
 // The tasks that only point the user to a screen or to an object of his office.
 #include "franchise/data/people_queries.h"
 #include "franchise/data/session_ctl.h"
-#include "franchise/data/skivor_ranking.h"
-#include "franchise/data/ui_text.h"
+#include "franchise/data/skivors/ranking.h"
+#include "franchise/data/text/ui_text.h"
 #include "franchise/office/mail/mail_inbox.h"
 #include "franchise/personnel/market/signing_sweeps.h"
 #include "franchise/records/goals/career_milestones.h"
@@ -130,7 +130,7 @@ private:
         if (mode == CareerMode::OfferTaken)
             return MilestoneTwenty();
         const bool careerEnds =
-            Type() == Unemployed && mode == CareerMode::Unemployed && Season().NextTaskRow().type == GameOver;
+            Type() == Unemployed && mode == CareerMode::Searching && Season().NextTaskRow().type == GameOver;
         if (careerEnds && FranSkivorRankPosition(FranUserSkivorId()) <= kLegendRank)
             MilestoneMarkFive();
         return DbResult::Ok;

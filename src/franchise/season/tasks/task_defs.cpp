@@ -1,7 +1,7 @@
 #include "franchise/season/tasks/task_defs.h"
 
-#include "franchise/data/table_loading.h"
-#include "franchise/data/ui_text.h"
+#include "franchise/data/on_demand.h"
+#include "franchise/data/text/ui_text.h"
 #include "franchise/records/league/league_period.h"
 #include "franchise/season/milestones.h"
 #include "franchise/season/tasks/task_classes.h"
@@ -221,7 +221,7 @@ std::string TaskTypeName(TaskType type)
 
 DbResult TaskDefLoadWeights()
 {
-    const LoadedTable table("TALM"_cc);
+    const OnDemandTable table("TALM"_cc);
     DB_TRY(table.Result());
     TaskType type{};
     std::array<int32_t, 3> weights{};

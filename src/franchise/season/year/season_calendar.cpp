@@ -1,7 +1,9 @@
 #include "franchise/season/year/season_calendar.h"
 
 #include "franchise/data/people_queries.h"
+#include "franchise/personnel/league/season_steps.h"
 #include "franchise/personnel/league/week_engine.h"
+#include "franchise/personnel/players/year_end.h"
 #include "franchise/records/goals/goal_updates.h"
 #include "franchise/season/milestones.h"
 #include "franchise/season/season_manager.h"
@@ -180,6 +182,13 @@ DbResult CalLayPostseason(DayWriter& days)
     DB_TRY(season.InsertTask(careerEnds ? GameOver : NextSeason, nextYear, kSlotsPerOfficeDay));
     DB_TRY(season.InsertEvent(EventKind::YearEnd, nextYear - 1));
     return CalLayGames(WeekType::WildCard, WeekType::AllStar);
+}
+
+/// The year's retirements of players and departures of skivors are chosen, each dated in its table (PRTS, CRTS).
+DbResult RetirementsPlan()
+{
+    DB_TRY(RetirementChoose());
+    return StaffDeparturesPlan();
 }
 
 DbResult CalLayYearEvents(Slot yearEnd)

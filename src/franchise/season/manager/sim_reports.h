@@ -1,0 +1,13 @@
+// The lines that the simulation reports as it goes: the task that stops a run, game results, signings of the user's
+// team, and the weekly mails about the trust of his owner and staff.
+#pragma once
+
+#include "franchise/data/db.h"
+#include "franchise/season/task_types.h"
+
+namespace franchise {
+
+/// The run stops at a task that needs the user: tells him why.
+void SimInterruptionLines(const TaskRow& task);
+
+}  // namespace franchise

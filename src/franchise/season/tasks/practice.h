@@ -1,0 +1,15 @@
+// A practice session of the calendar, on the field. The drills run on the match engine; when the user cannot go on
+// the field, the task is simulated instead.
+#pragma once
+
+#include "franchise/data/db.h"
+#include "franchise/season/task_types.h"
+
+namespace franchise {
+
+/// Starts the drill of the practice task; `entered` tells whether the field could be entered.
+DbResult StartPracticeNow(const TaskRow& task, bool& entered);
+/// After the drill's result screen: the user comes back to the office.
+DbResult PracticeLeaveField();
+
+}  // namespace franchise
