@@ -42,6 +42,12 @@ enum class ErrorCode : uint32_t {
     RemapNotStarted,
     RemapOutOfRange,
 
+    GcmpAlreadyStarted = 0x150001,
+    GcmpNotStarted,
+    GcmpUnknownCodec,  ///< the id names no codec of the table
+    GcmpCorruptData,   ///< compressed data that is damaged or cut short
+    GcmpNoMemory,
+
     CurveAlreadyStarted = 0x1E0001,
     CurveNotStarted,
 };
