@@ -1,0 +1,63 @@
+// The decoded form of a loaded movie: what the loader reads out of the checked image (character table, imports,
+// exports, init actions, frame duration, version marker) and the decoded action code. The image stays the host's
+// and is never written; nothing here is kept in a 32-bit word of it.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "kiv/action_block.h"
+#include "kiv/host_functions.h"
+
+namespace kiv {
+
+inline constexpr uint32_t kInitActionSprite = 8;
+
+/// A character of the movie: its kind, and the host objects and links the loader made for it.
+struct KivCharacter {
+    uint32_t kind = 0;
+    uint32_t index = 0;
+    KivHostObject hostImage = nullptr;
+    /// Glyph characters of fonts, the two shapes of morph shapes.
+    std::vector<const KivCharacter*> links;
+    std::vector<uint32_t> linkIndices;
+};
+
+struct KivImport {
+    QvStringC sourceMovie;
+    QvStringC symbol;
+    uint32_t characterIndex = 0;
+};
+
+struct KivExport {
+    QvStringC name;
+    /// Negative once its class initialiser has run.
+    int32_t id = 0;
+};
+
+struct KivInitAction {
+    uint32_t kind = 0;
+    /// Negative once the actions have run.
+    int32_t id = 0;
+    KivActionBlock block;
+};
+
+class KivMovieDefinition {
+public:
+    explicit KivMovieDefinition(const KivActionImage& image) : program(std::make_unique<KivActionProgram>(image)) {}
+
+    std::unique_ptr<KivActionProgram> program;
+    QvStringC versionMarker;
+    uint32_t frameDuration = 0;
+    /// One slot per character index; null for an empty index. Imports point into the source movie's table.
+    std::vector<const KivCharacter*> characters;
+    std::vector<std::unique_ptr<KivCharacter>> ownCharacters;
+    std::vector<KivImport> imports;
+    std::vector<KivExport> exports;
+    std::vector<KivInitAction> initActions;
+    /// Each import's source movie, once linked.
+    std::vector<const KivMovieDefinition*> importSources;
+};
+
+}  // namespace kiv
