@@ -1,0 +1,505 @@
+#include "franchise/season/phases.h"
+
+#include "franchise/data/databases/databases.h"
+#include "franchise/data/on_demand.h"
+#include "franchise/personnel/league/league_structure.h"
+#include "franchise/personnel/league/match_steps.h"
+#include "franchise/personnel/league/season_steps.h"
+#include "franchise/personnel/market/free_agency.h"
+#include "franchise/personnel/market/resigning.h"
+#include "franchise/personnel/market/restricted.h"
+#include "franchise/personnel/players/year_end.h"
+#include "franchise/personnel/roster/all_star_rosters.h"
+#include "franchise/records/league/team_order.h"
+#include "franchise/records/league/team_records.h"
+#include "franchise/records/setup/team_upkeep.h"
+#include "franchise/records/setup/uniforms.h"
+#include "franchise/season/franchise_open.h"
+#include "franchise/season/progress_pump.h"
+#include "franchise/season/weeks.h"
+#include "franchise/staff/carousel/hiring.h"
+#include "franchise/staff/carousel/staffing.h"
+#include "franchise/staff/draft/draft.h"
+#include "franchise/staff/league/season_records.h"
+#include "franchise/staff/owner/owner_books.h"
+#include "franchise/staff/skivors/skivor_contracts.h"
+#include "franchise/staff/steps/phase_steps.h"
+#include "franchise/staff/steps/roster_steps.h"
+#include "pending/franchise_personnel.h"
+#include "pending/franchise_records.h"
+#include "pending/franchise_staff.h"
+
+namespace franchise {
+namespace {
+
+constexpr int32_t kNoSeason = 63;
+constexpr int32_t kFirstPhase = static_cast<int32_t>(Phase::FranchiseStart);
+constexpr int32_t kLastPhase = static_cast<int32_t>(Phase::NewSeason);
+/// MTGI.MTGT of a franchise game of the schedule; any other type came from outside it.
+constexpr int32_t kScheduledGameType = 7;
+/// The masks of team statistics that a new league starts without.
+constexpr uint32_t kActiveTeamStats = 0x7FFFFFF;
+constexpr uint32_t kFlaggedTeamStats = 0x2900007;
+
+struct PhaseState {
+    SeasonPhaseOps installed;
+};
+
+PhaseState state;
+
+int32_t SeasonIndex()
+{
+    int32_t season = kNoSeason;
+    (void)DbExec("select SEYR into ? from SEAI"_q, &season);
+    return season;
+}
+
+DbResult ReadWeekType(WeekType& type)
+{
+    return DbExec("select SEWT into ? from SEAI"_q, &type);
+}
+
+bool OwnerModeOn()
+{
+    int32_t ownerMode = 0;
+    (void)DbExec("select OOWN into ? from GOPT"_q, &ownerMode);
+    return ownerMode == 1;
+}
+
+/// The common part of every leave: the phase is recorded as left, and nothing is installed until the next.
+DbResult LeavePhase(Phase phase)
+{
+    DB_TRY(DbExec("update MOIN set MPSA = ?, MCSA = ?"_q, phase, Phase::Between));
+    PhaseClear();
+    return DbResult::Ok;
+}
+
+/// Installs the phase's operations and records it, without its entry work.
+DbResult InstallPhase(Phase phase)
+{
+    PhaseInstall(PhaseGetOps(phase));
+    return DbExec("update MOIN set MCSA = ?"_q, phase);
+}
+
+DbResult LeaveOnly(Phase phase, Phase next)
+{
+    DB_TRY(LeavePhase(phase));
+    return InstallPhase(next);
+}
+
+// Entry work.
+
+DbResult EnterPreseason()
+{
+    DB_TRY(InstallPhase(Phase::Preseason));
+    const int32_t season = SeasonIndex();
+    DB_TRY(DbExec("update SEAI set SEST = ?, SESI = 0"_q, ScheduleStage::Preseason));
+    DB_TRY(Pumped(NewSeasonTeamsReset()));
+    (void)Pumped(TeamSeasonStatsReset());  // a standings table that can't be cleared is rebuilt by the first week
+    return PhaseStartSteps(season);
+}
+
+DbResult EnterSeason()
+{
+    DB_TRY(InstallPhase(Phase::Season));
+    ScheduleStage stage = ScheduleStage::Season;
+    DB_TRY(DbExec("select SEST into ? from SEAI"_q, &stage));
+    if (stage == ScheduleStage::Preseason)
+        DB_TRY(DbExec("update SEAI set SEST = ?"_q, ScheduleStage::Season));
+    DB_TRY(Pumped(pending::ScheduleArchiveRegular()));
+    return PhaseStartSteps(SeasonIndex());
+}
+
+DbResult EnterMatch()
+{
+    PhaseInstall(PhaseGetOps(Phase::Match));
+    DbSetLoadHeap(core::MemHeapId::Db);
+    DB_TRY(DbExec("update MOIN set MCSA = ?"_q, Phase::Match));
+    int32_t week = kNoWeek;
+    int32_t game = kNoGameNumber;
+    DB_TRY(DbExec("select SEWN into ? from SEAI"_q, &week));
+    DB_TRY(DbExec("select SGNM into ? from GINF"_q, &game));
+    DB_TRY(pending::TeamDataCacheFree());
+    bool ready = false;  // a match that can't be played has been refused at its set-up, before this phase
+    return ScheduledMatchSetUp(week, game, MatchRequest{}, ready);
+}
+
+DbResult EnterOwnerMode()
+{
+    DB_TRY(InstallPhase(Phase::OwnerMode));
+    DB_TRY(OwnerSeasonEndSteps(SeasonIndex()));
+    return CarouselOpenStep();
+}
+
+/// Re-signing opens: restricted tenders first.
+DbResult OpenResigning()
+{
+    DB_TRY(RfaStart());
+    return ResignPeriodStart();
+}
+
+DbResult EnterResignStart()
+{
+    DB_TRY(InstallPhase(Phase::ResignStart));
+    return OpenResigning();
+}
+
+/// The off-season is passed through: its work runs, and re-signing starts at once.
+DbResult EnterOffseason()
+{
+    DB_TRY(InstallPhase(Phase::Offseason));
+    if (!OwnerModeOn())
+        DB_TRY(Pumped(HeadSkivorsEnsure()));
+    DB_TRY(RunPumped({PlayerYearAdvance, UserTeamsRosterSteps, StaffReleaseExpired, TeamSeasonToPrevious}));
+    DB_TRY(Pumped(pending::TeamSeasonFieldReset(1, 1)));
+    return Pumped(EnterResignStart());
+}
+
+// Advances.
+
+DbResult AdvanceFranchiseStart()
+{
+    return LeaveOnly(Phase::FranchiseStart, Phase::FranchiseSetup);
+}
+
+DbResult FillDepthCharts()
+{
+    return DepthChartsComputerFill(true);
+}
+
+/// A new league is set up from the choices of the franchise's creation.
+DbResult SetUpLeague()
+{
+    DB_TRY(RunPumped({pending::TeamFlagsReset}));
+    DB_TRY(Pumped(pending::TeamStatsClearActive(kActiveTeamStats)));
+    DB_TRY(Pumped(pending::TeamStatsClearFlagged(kFlaggedTeamStats)));
+    DB_TRY(LeagDbClose());
+    DB_TRY(RunPumped({pending::PlayersRemapTeams, pending::StaffHistoryRemapTeams, LeagueStructureLoad,
+                      pending::PlayersContractSetUp, FillDepthCharts, TeamOrderRebuild, LeagueStructureLoad,
+                      DraftAssignPickOwners, UserTeamsRosterSteps}));
+    return EnterPreseason();
+}
+
+DbResult AdvanceFranchiseSetup()
+{
+    DB_TRY(LeavePhase(Phase::FranchiseSetup));
+    return SetUpLeague();
+}
+
+DbResult AdvancePreseason()
+{
+    WeekType type = WeekType::Unknown;
+    DB_TRY(ReadWeekType(type));
+    DB_TRY(LeavePhase(Phase::Preseason));
+    if (type != WeekType::PreseasonOver)
+        return InstallPhase(Phase::MatchSetup);
+    DB_TRY(UserTeamsRosterSteps());
+    return InstallPhase(Phase::PreseasonEnd);
+}
+
+DbResult AdvancePreseasonEnd()
+{
+    WeekType type = WeekType::Unknown;
+    DB_TRY(ReadWeekType(type));
+    DB_TRY(LeavePhase(Phase::PreseasonEnd));
+    bool battles = false;
+    DB_TRY(DbExec("select OPBA into ? from MOPT"_q, &battles));
+    if (battles)
+        DB_TRY(Pumped(PositionBattlesStep()));
+    DB_TRY(Pumped(CaptainsPreseasonStep()));
+    DB_TRY(Pumped(PhaseEndSteps(SeasonIndex())));
+    DB_TRY(Pumped(EnterSeason()));
+    return Pumped(AltUniformScheduleBuild());
+}
+
+DbResult AdvanceSeason()
+{
+    const int32_t season = SeasonIndex();
+    WeekType type = WeekType::Unknown;
+    DB_TRY(ReadWeekType(type));
+    DB_TRY(LeavePhase(Phase::Season));
+    if (type != WeekType::SeasonOver)
+        return InstallPhase(Phase::MatchSetup);
+    DB_TRY(pending::TeamSeasonTotals());
+    DB_TRY(PhaseEndSteps(season));
+    return OwnerModeOn() ? EnterOwnerMode() : EnterOffseason();
+}
+
+DbResult AdvanceMatchSetup()
+{
+    DB_TRY(LeavePhase(Phase::MatchSetup));
+    return EnterMatch();
+}
+
+DbResult AdvanceMatch()
+{
+    DbSetLoadHeap(core::MemHeapId::Default);
+    DB_TRY(LeavePhase(Phase::Match));
+    DB_TRY(pending::TeamDataCacheLoad());
+    DB_TRY(MatchRecordResult());
+    return PhaseFromMatch();
+}
+
+DbResult BackFromMatchSetup()
+{
+    DB_TRY(LeavePhase(Phase::MatchSetup));
+    return PhaseFromMatch();
+}
+
+DbResult BackFromMatch()
+{
+    DbSetLoadHeap(core::MemHeapId::Default);
+    DB_TRY(LeavePhase(Phase::Match));
+    DB_TRY(pending::TeamDataCacheLoad());
+    return PhaseFromMatch();
+}
+
+/// The owner's work after the season, unless the franchise is being closed.
+DbResult LeaveOwnerMode()
+{
+    if (!FranIsClosing()) {
+        for (const auto step :
+             {pending::StaffOwnerSlotsProcess, pending::StaffOwnerFiringCheck, pending::OwnerTeamStaffAssign,
+              pending::StaffTablesClear, StaffContractYearRoll, pending::OwnerModeReview, OwnerYearEndTotals})
+            DB_TRY(step());
+    }
+    return LeavePhase(Phase::OwnerMode);
+}
+
+DbResult AdvanceOwnerMode()
+{
+    DB_TRY(LeaveOwnerMode());
+    return EnterOffseason();
+}
+
+DbResult AdvanceOffseason()
+{
+    DB_TRY(LeavePhase(Phase::Offseason));
+    return EnterResignStart();
+}
+
+DbResult AdvanceResignStart()
+{
+    return LeaveOnly(Phase::ResignStart, Phase::Resign);
+}
+
+DbResult CloseResigning()
+{
+    DB_TRY(ResignReset());
+    return RfaWrapUp();
+}
+
+DbResult LeaveResign()
+{
+    DB_TRY(CloseResigning());
+    return LeavePhase(Phase::Resign);
+}
+
+DbResult AdvanceResign()
+{
+    DB_TRY(LeaveResign());
+    DB_TRY(InstallPhase(Phase::FreeAgency));
+    return FaStart(FaMode::Early);
+}
+
+DbResult LeaveFreeAgency()
+{
+    DB_TRY(FaEnd());
+    return LeavePhase(Phase::FreeAgency);
+}
+
+DbResult AdvanceFreeAgency()
+{
+    DB_TRY(LeaveFreeAgency());
+    DB_TRY(InstallPhase(Phase::Draft));
+    return DraftStart();
+}
+
+DbResult LeaveDraft()
+{
+    DB_TRY(DraftFinish());
+    return LeavePhase(Phase::Draft);
+}
+
+DbResult AdvanceDraft()
+{
+    DB_TRY(LeaveDraft());
+    DB_TRY(InstallPhase(Phase::LateSigning));
+    return FaStart(FaMode::Late);
+}
+
+DbResult LeaveLateSigning()
+{
+    DB_TRY(FaEnd());
+    return LeavePhase(Phase::LateSigning);
+}
+
+DbResult AdvanceLateSigning()
+{
+    DB_TRY(LeaveLateSigning());
+    return InstallPhase(Phase::NewSeason);
+}
+
+/// The turn of the year: last year's lists are cleared and the next season begins.
+DbResult AdvanceNewSeason()
+{
+    (void)LeavePhase(Phase::NewSeason);  // the year turns even when the left phase can't be recorded
+    if (OwnerModeOn())
+        DB_TRY(pending::OwnerModePlayerPass());
+    for (const auto step : {CaptainsClear, RetiredPlayersRemove, DraftClearTables, AllStarSelectionsClear,
+                            FreeAgentPoolTrim, SeasonYearAdvance, DraftAssignPickOwners})
+        DB_TRY(step());
+    return EnterPreseason();
+}
+
+DbResult LeaveFranchiseStart()
+{
+    return LeavePhase(Phase::FranchiseStart);
+}
+
+template <Phase phase>
+DbResult LeaveAs()
+{
+    return LeavePhase(phase);
+}
+
+constexpr std::array<SeasonPhaseOps, kLastPhase + 1> kPhaseOps = {{
+    {LeaveFranchiseStart, AdvanceFranchiseStart, nullptr},
+    {LeaveAs<Phase::FranchiseSetup>, AdvanceFranchiseSetup, nullptr},
+    {LeaveAs<Phase::Preseason>, AdvancePreseason, nullptr},
+    {LeaveAs<Phase::PreseasonEnd>, AdvancePreseasonEnd, nullptr},
+    {LeaveAs<Phase::Season>, AdvanceSeason, nullptr},
+    {LeaveAs<Phase::MatchSetup>, AdvanceMatchSetup, BackFromMatchSetup},
+    {LeaveAs<Phase::Match>, AdvanceMatch, BackFromMatch},
+    {LeaveOwnerMode, AdvanceOwnerMode, nullptr},
+    {LeaveAs<Phase::Offseason>, AdvanceOffseason, nullptr},
+    {LeaveAs<Phase::ResignStart>, AdvanceResignStart, nullptr},
+    {LeaveResign, AdvanceResign, nullptr},
+    {LeaveFreeAgency, AdvanceFreeAgency, nullptr},
+    {LeaveDraft, AdvanceDraft, nullptr},
+    {LeaveLateSigning, AdvanceLateSigning, nullptr},
+    {LeaveAs<Phase::NewSeason>, AdvanceNewSeason, nullptr},
+}};
+
+/// The entry work of each phase; the phases without any only install and record themselves.
+DbResult EnterWithWork(Phase phase)
+{
+    switch (phase) {
+    case Phase::Preseason:
+        return EnterPreseason();
+    case Phase::Season:
+        return EnterSeason();
+    case Phase::Match:
+        return EnterMatch();
+    case Phase::OwnerMode:
+        return EnterOwnerMode();
+    case Phase::Offseason:
+        return EnterOffseason();
+    case Phase::ResignStart:
+        return EnterResignStart();
+    default:
+        return InstallPhase(phase);
+    }
+}
+
+DbResult Call(DbResult (*operation)())
+{
+    return operation ? operation() : DbResult::Ok;
+}
+
+constexpr bool IsFranchisePhase(Phase phase)
+{
+    const auto number = static_cast<int32_t>(phase);
+    return number >= kFirstPhase && number <= kLastPhase;
+}
+
+}  // namespace
+
+Phase CurrentPhase()
+{
+    Phase phase = Phase::Between;
+    (void)DbExec("select MCSA into ? from MOIN"_q, &phase);
+    return phase;
+}
+
+void PhaseInstall(const SeasonPhaseOps& ops)
+{
+    state.installed = ops;
+}
+
+void PhaseClear()
+{
+    state.installed = {};
+}
+
+SeasonPhaseOps PhaseGetOps(Phase phase)
+{
+    return IsFranchisePhase(phase) ? kPhaseOps[static_cast<size_t>(phase)] : SeasonPhaseOps{};
+}
+
+SeasonPhaseOps PhaseSaveOps()
+{
+    return state.installed;
+}
+
+DbResult PhaseAdvance()
+{
+    return Call(state.installed.advance);
+}
+
+DbResult PhaseLeave()
+{
+    return Call(state.installed.leave);
+}
+
+DbResult PhaseBack()
+{
+    return Call(state.installed.back);
+}
+
+DbResult PhaseEnter(Phase phase)
+{
+    if (!IsFranchisePhase(phase))
+        return DbResult::BadArgument;
+    return EnterWithWork(phase);
+}
+
+DbResult PhaseFromMatch()
+{
+    int32_t gameType = 0;
+    DB_TRY(DbExec("select MTGT into ? from MTGI"_q, &gameType));
+    Phase phase = Phase::Between;
+    if (gameType == kScheduledGameType) {
+        WeekType type = WeekType::Unknown;
+        DB_TRY(ReadWeekType(type));
+        if (type >= WeekType::FirstSpecial && type <= WeekType::LastSpecial)
+            DB_TRY(DbExec("select MCSA into ? from MTGI"_q, &phase));
+        else
+            phase = type == WeekType::Preseason       ? Phase::Preseason
+                    : type == WeekType::PreseasonOver ? Phase::PreseasonEnd
+                                                      : Phase::Season;
+        DB_TRY(DbExec("update MOIN set MCSA = ?"_q, phase));
+    } else {
+        int32_t modeType = 0;
+        Phase left = Phase::Between;
+        DB_TRY(DbExec("select MCSA into ?, MTYP into ?, MPSA into ? from MTGI"_q, &phase, &modeType, &left));
+        DB_TRY(DbExec("update MOIN set MTYP = ?, MCSA = ?, MPSA = ?"_q, modeType, phase, left));
+    }
+    PhaseInstall(PhaseGetOps(phase));
+    return DbResult::Ok;
+}
+
+DbResult SeasonYearAdvance()
+{
+    uint32_t season = 0;
+    uint32_t seasonsPlayed = 0;
+    uint32_t seasons = 0;
+    DB_TRY(DbExec("select SEYR into ?, SSYE into ? from SEAI"_q, &season, &seasonsPlayed));
+    (void)DbExec("select MNSE into ? from MOPT"_q, &seasons);
+    // The index, and with it the calendar year, stops at the franchise's last season; the count goes on.
+    if (season < seasons - 1)
+        ++season;
+    return DbExec("update SEAI set SEYR = ?, SSYE = ?"_q, season, seasonsPlayed + 1);
+}
+
+}  // namespace franchise

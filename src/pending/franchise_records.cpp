@@ -1,0 +1,47 @@
+#include "pending/franchise_records.h"
+
+namespace pending {
+
+using tdb::DbResult;
+
+DbResult TeamDataCacheFree()
+{
+    return DbResult::Ok;
+}
+
+DbResult TeamDataCacheLoad()
+{
+    return DbResult::Ok;
+}
+
+DbResult ScheduleArchiveRegular()
+{
+    return DbResult::Ok;
+}
+
+DbResult TeamSeasonTotals()
+{
+    return DbResult::Ok;
+}
+
+DbResult TeamSeasonFieldReset(int32_t, int32_t)
+{
+    return DbResult::Ok;
+}
+
+DbResult TeamFlagsReset()
+{
+    return DbResult::Ok;
+}
+
+DbResult TeamStatsClearActive(uint32_t)
+{
+    return DbResult::Ok;
+}
+
+DbResult TeamStatsClearFlagged(uint32_t)
+{
+    return DbResult::Ok;
+}
+
+}  // namespace pending

@@ -1,0 +1,24 @@
+// Stand-ins for the team records, schedule archive and team data cache steps that the phase changes run and that
+// the league records code does not offer yet. Each succeeds without doing anything.
+#pragma once
+
+#include "tdb/result.h"
+
+#include <cstdint>
+
+namespace pending {
+
+/// Every team's cached data is written back and dropped before a match loads its own.
+tdb::DbResult TeamDataCacheFree();
+tdb::DbResult TeamDataCacheLoad();
+/// The regular season's games are kept apart from the preseason's.
+tdb::DbResult ScheduleArchiveRegular();
+/// The season's totals of every team, when the season is over.
+tdb::DbResult TeamSeasonTotals();
+tdb::DbResult TeamSeasonFieldReset(int32_t first, int32_t second);
+/// The steps of setting a new league up.
+tdb::DbResult TeamFlagsReset();
+tdb::DbResult TeamStatsClearActive(uint32_t mask);
+tdb::DbResult TeamStatsClearFlagged(uint32_t mask);
+
+}  // namespace pending

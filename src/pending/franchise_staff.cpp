@@ -1,0 +1,32 @@
+#include "pending/franchise_staff.h"
+
+namespace pending {
+
+using tdb::DbResult;
+
+DbResult StaffOwnerSlotsProcess()
+{
+    return DbResult::Ok;
+}
+
+DbResult StaffOwnerFiringCheck()
+{
+    return DbResult::Ok;
+}
+
+DbResult OwnerTeamStaffAssign()
+{
+    return DbResult::Ok;
+}
+
+DbResult StaffTablesClear()
+{
+    return DbResult::Ok;
+}
+
+DbResult OwnerModeReview()
+{
+    return DbResult::Ok;
+}
+
+}  // namespace pending
