@@ -24,4 +24,34 @@ DbResult PlayersContractSetUp()
     return DbResult::Ok;
 }
 
+DbResult CpuRosterCutDown()
+{
+    return DbResult::Ok;
+}
+
+DbResult RfaDailyStep()
+{
+    return DbResult::Ok;
+}
+
+DbResult CpuDailyRosterMoves()
+{
+    return DbResult::Ok;
+}
+
+DbResult FreeAgencyOpen()
+{
+    return DbResult::Ok;
+}
+
+DbResult FreeAgencyStep()
+{
+    return DbResult::Ok;
+}
+
+DbResult WeeklyRosterPrep(bool)
+{
+    return DbResult::Ok;
+}
+
 }  // namespace pending

@@ -13,4 +13,14 @@ tdb::DbResult PlayersRemapTeams();
 tdb::DbResult StaffHistoryRemapTeams();
 tdb::DbResult PlayersContractSetUp();
 
+/// The computer teams' daily roster business: cut-downs to the roster limit, restricted free agency, moves.
+tdb::DbResult CpuRosterCutDown();
+tdb::DbResult RfaDailyStep();
+tdb::DbResult CpuDailyRosterMoves();
+/// The free-agency market opens, and takes a step.
+tdb::DbResult FreeAgencyOpen();
+tdb::DbResult FreeAgencyStep();
+/// Every team's roster is made ready for the week; `all` also takes the teams that play.
+tdb::DbResult WeeklyRosterPrep(bool all);
+
 }  // namespace pending

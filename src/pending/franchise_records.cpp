@@ -44,4 +44,9 @@ DbResult TeamStatsClearFlagged(uint32_t)
     return DbResult::Ok;
 }
 
+DbResult DailyStories()
+{
+    return DbResult::Ok;
+}
+
 }  // namespace pending

@@ -21,4 +21,7 @@ tdb::DbResult TeamFlagsReset();
 tdb::DbResult TeamStatsClearActive(uint32_t mask);
 tdb::DbResult TeamStatsClearFlagged(uint32_t mask);
 
+/// The day's stories of the league.
+tdb::DbResult DailyStories();
+
 }  // namespace pending

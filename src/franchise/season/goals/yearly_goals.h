@@ -44,4 +44,19 @@ DbResult GoalsActivate();
 /// Settles one goal at the end of the year and changes the owner's trust by it.
 DbResult GoalSettle(int32_t number);
 
+// The status passes: each judges the user's goals of its kinds as on course or failing. A query that fails leaves a
+// goal as it was, or fails its test.
+
+/// The draft (kinds 22 to 28) and the free agents signed (31 to 37), once each is over.
+void GoalsPassDrafted();
+void GoalsPassSignedFreeAgents();
+/// Cap room and the roster's age (16, 21), at the training camp.
+void GoalsPassCapRoom();
+/// The ranks of the team's best players and of its statistics, when the play-offs begin.
+void GoalsPassPlayerRanks();
+void GoalsPassTeamRanks();
+/// Wins (0) after each regular-season game, and the play-off goals (1, 17 to 20) after each week; open goals only.
+void GoalsPassWins();
+void GoalsPassPlayoffs();
+
 }  // namespace franchise

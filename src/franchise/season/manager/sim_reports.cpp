@@ -1,0 +1,96 @@
+#include "franchise/season/manager/sim_reports.h"
+
+#include "core/random/random_streams.h"
+#include "franchise/data/people_queries.h"
+#include "franchise/office/mail/mail_inbox.h"
+#include "franchise/season/manager/sim_lines.h"
+#include "franchise/season/milestones.h"
+
+#include <array>
+#include <vector>
+
+namespace franchise {
+namespace {
+
+/// Trust from this up is high, and below the second low.
+constexpr int32_t kHighTrust = 70;
+constexpr int32_t kLowTrust = 40;
+
+/// The mail that each level of trust gets: high, middling, low.
+struct TrustMails {
+    MailType high;
+    MailType middling;
+    MailType low;
+};
+
+constexpr TrustMails kOwnerMails{static_cast<MailType>(54), static_cast<MailType>(53), static_cast<MailType>(55)};
+constexpr TrustMails kStaffMails{static_cast<MailType>(22), static_cast<MailType>(21), static_cast<MailType>(23)};
+
+/// The owner writes in the third week of the month, and news of the staff comes in the first.
+constexpr int32_t kOwnerMailFirstDay = 15;
+constexpr int32_t kOwnerMailLastDay = 21;
+constexpr int32_t kStaffMailFirstDay = 1;
+constexpr int32_t kStaffMailLastDay = 7;
+constexpr int32_t kLastAssistantPost = 11;
+
+constexpr MailType MailFor(const TrustMails& mails, int32_t trust)
+{
+    return trust >= kHighTrust ? mails.high : trust >= kLowTrust ? mails.middling : mails.low;
+}
+
+std::string OwnerName(TeamId team)
+{
+    std::string first;
+    std::string last;
+    (void)DbExec("select CRFN into ?, CRLN into ? from OWNR where TGID = ?"_q, &first, &last, team);
+    return first + " " + last;
+}
+
+DbResult StaffTrustMail(TeamId team)
+{
+    SkivorId skivor = kNoSkivor;
+    int32_t trust = 0;
+    std::vector<std::pair<SkivorId, int32_t>> staff;
+    DbScan rows("select CCID into ?, TRUS into ? from SKVR where TGID = ? and COPS != 0 and COPS <= ?"_q, &skivor,
+                &trust, team, kLastAssistantPost);
+    while (rows.Next())
+        staff.emplace_back(skivor, trust);
+    DB_TRY(rows.Result());
+    if (staff.empty())
+        return DbResult::Ok;
+    const auto picked =
+        static_cast<size_t>(core::RandomInRange(core::RandomStream::Game, static_cast<int32_t>(staff.size())));
+    const auto [member, memberTrust] = staff[picked];
+    return MailInbox::Send(MailFor(kStaffMails, memberTrust), CalNowPlusWeek(), member, team);
+}
+
+}  // namespace
+
+void SimInterruptionLines(const TaskRow& task)
+{
+    if (task.type == TaskType::OwnerVisit) {
+        SimTaskLine(FillText("SL94", {}), task.slot);
+        SimBodyLine(FillText("SL00", {{"OWNER_NAME", OwnerName(FranUserTeamId())}}));
+        return;
+    }
+    SimTaskLine(FillText("SL94", {}), task.slot);
+    SimBodyLine(FillText("SL95", {}));
+}
+
+DbResult WeeklyTrustMails()
+{
+    const TeamId team = FranUserTeamId();
+    if (CalNowInEventRange(Milestone::BreakStart, Milestone::BreakEnd) || team > kLastLeagueTeam)
+        return DbResult::Ok;
+    const int32_t day = CalSlotToDateTime(CalNow()).day;
+    if (day >= kOwnerMailFirstDay && day <= kOwnerMailLastDay) {
+        int32_t trust = 0;
+        DB_TRY(DbExec("select TRUS into ? from OWNR where TGID = ?"_q, &trust, team));
+        return MailInbox::Send(MailFor(kOwnerMails, trust), CalNowPlusWeek(), team);
+    }
+    if (day >= kStaffMailFirstDay && day <= kStaffMailLastDay)
+        return StaffTrustMail(team);
+    return DbResult::Ok;
+}
+
+}  // namespace franchise

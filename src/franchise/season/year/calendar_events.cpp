@@ -1,0 +1,515 @@
+#include "franchise/season/year/calendar_events.h"
+
+#include "core/random/rand_gen.h"
+#include "core/random/random_streams.h"
+#include "franchise/data/people_queries.h"
+#include "franchise/data/session_ctl.h"
+#include "franchise/office/mail/mail_inbox.h"
+#include "franchise/personnel/injuries/match_injuries.h"
+#include "franchise/personnel/league/week_engine.h"
+#include "franchise/personnel/market/releases.h"
+#include "franchise/personnel/players/positions.h"
+#include "franchise/personnel/players/year_end.h"
+#include "franchise/records/news/news_run.h"
+#include "franchise/season/franchise_open.h"
+#include "franchise/season/goals/yearly_goals.h"
+#include "franchise/season/hooks.h"
+#include "franchise/season/manager/sim_lines.h"
+#include "franchise/season/manager/sim_reports.h"
+#include "franchise/season/milestones.h"
+#include "franchise/season/phases.h"
+#include "franchise/season/season_manager.h"
+#include "franchise/season/steps/skivor_steps.h"
+#include "franchise/staff/owner/owner_model.h"
+#include "franchise/staff/skivors/departures.h"
+#include "franchise/staff/skivors/skivor_control.h"
+#include "franchise/staff/skivors/staff_posts.h"
+#include "pending/franchise_office.h"
+#include "pending/franchise_personnel.h"
+#include "pending/franchise_records.h"
+#include "pending/shell.h"
+
+#include <array>
+#include <memory>
+
+namespace franchise {
+namespace {
+
+constexpr size_t kEventKindCount = 62;
+/// A decided retirement is announced one to three days later.
+constexpr int32_t kAnnouncementDays = 3;
+constexpr uint32_t kAnnouncementSeedOffset = 127;
+constexpr int32_t kDiscardedDrawCeiling = 1000;
+/// The owner meeting that presents the year's goals.
+constexpr int32_t kGoalsMeetingKind = 17;
+/// Team ids from here up are the game's own teams, which no owner runs.
+constexpr TeamId kFirstSpecialTeam = kLastLeagueTeam + 1;
+
+// The mails that the handlers post.
+constexpr MailType kDraftWeekAheadMail = static_cast<MailType>(25);
+constexpr MailType kSkivorRetiredMail = static_cast<MailType>(5);
+constexpr MailType kPlayerRetiredMail = static_cast<MailType>(6);
+constexpr MailType kOwnerModeMail = static_cast<MailType>(12);
+
+Slot Today()
+{
+    return CalTodayStart();
+}
+
+Slot DaysLater(Slot day, int32_t days)
+{
+    return static_cast<Slot>(day + days * kSlotsPerDay);
+}
+
+std::string InitialAndName(std::string_view first, std::string_view last)
+{
+    std::string name;
+    if (!first.empty())
+        name = std::string(1, first.front()) + ".";
+    return name + std::string(last);
+}
+
+std::string TeamNameOf(TeamId team)
+{
+    if (team >= kFirstSpecialTeam)
+        return "GAME";
+    std::string name;
+    (void)DbExec("select TDNA into ? from TEAM where TGID = ?"_q, &name, team);
+    return name;
+}
+
+// The handlers, one class per kind.
+
+class DayStartEvent final : public CalEventHandler {
+public:
+    DbResult Handle(const EventRow&) override
+    {
+        const Slot today = Today();
+        const Weekday weekday = CalTodayWeekday();
+        const bool weekend = weekday == Weekday::Friday || weekday == Weekday::Saturday;
+        if (!weekend && CalSlotInEventRange(today, Milestone::OffseasonStart, Milestone::ResigningStart) &&
+            CalSlotInEventRange(DaysLater(today, 1), Milestone::OffseasonStart, Milestone::ResigningStart))
+            DB_TRY(pending::DailyStories());
+
+        const Slot draft = CalEventSlot(Milestone::DraftStart);
+        if (static_cast<Slot>(today + kSlotsPerWeek) == draft)
+            DB_TRY(MailInbox::Send(kDraftWeekAheadMail, CalNowPlusWeek(), draft));
+
+        if (weekday >= Weekday::Tuesday && weekday <= Weekday::Friday) {
+            if (CalNowInPeriod(Period::EarlySigning) || CalNowInPeriod(Period::LateSigning))
+                DB_TRY(pending::CpuRosterCutDown());
+            const Slot sheetsOpen = static_cast<Slot>(CalEventSlot(Milestone::OfferSheetsStart) + kSlotsPerDay);
+            const Slot sheetsLast = static_cast<Slot>(CalEventSlot(Milestone::OfferSheetsEnd) - 3 * kSlotsPerDay);
+            if (CalNowInPeriod(Period::OfferSheets) && CalSlotInRange(CalNow(), sheetsOpen, sheetsLast))
+                DB_TRY(pending::RfaDailyStep());
+        }
+        return pending::CpuDailyRosterMoves();
+    }
+};
+
+class YearEndEvent final : public CalEventHandler {
+public:
+    DbResult Handle(const EventRow&) override { return Season().YearEndRollover(); }
+};
+
+class OfficeEvent final : public CalEventHandler {
+public:
+    DbResult Handle(const EventRow& event) override
+    {
+        return pending::OfficeEventDispatch(static_cast<int32_t>(event.type));
+    }
+};
+
+class SkivorRetireDecisionEvent final : public CalEventHandler {
+public:
+    DbResult Handle(const EventRow&) override
+    {
+        const Slot today = Today();
+        SkivorId skivor = kNoSkivor;
+        DB_TRY(DbExec("select CCID into ? from CRTS where RTDS = ? and RTDT = 0"_q, &skivor, today));
+        // The delay follows from the day and the skivor alone, so a replayed year announces him on the same day.
+        const uint32_t seed = today + static_cast<uint32_t>(skivor) + kAnnouncementSeedOffset;
+        core::RandGen generator(core::RandKind::Congruential, seed);
+        const int32_t delay = core::RandInt(generator, kAnnouncementDays);
+        for (uint32_t draw = 0; draw < seed % kAnnouncementDays + 1; ++draw)
+            (void)core::RandInt(generator, kDiscardedDrawCeiling);
+        const Slot announced = DaysLater(today, delay + 1);
+        DB_TRY(DbExec("update CRTS set RTDT = ? where CCID = ?"_q, announced, skivor));
+        return Season().InsertEvent(EventKind::SkivorRetire, announced);
+    }
+};
+
+class SkivorRetireEvent final : public CalEventHandler {
+public:
+    DbResult Handle(const EventRow& event) override
+    {
+        SkivorId skivor = kNoSkivor;
+        DB_TRY(DbExec("select CCID into ? from CRTS where RTDT = ?"_q, &skivor, Today()));
+        DB_TRY(DbExec("delete from CRTS where CCID = ?"_q, skivor));
+
+        TeamId team = kNoTeam;
+        StaffPost post = StaffPost::None;
+        std::string first;
+        std::string last;
+        DB_TRY(DbExec("select TGID into ?, COPS into ?, CRFN into ?, CRLN into ? from SKVR where CCID = ?"_q, &team,
+                      &post, &first, &last, skivor));
+        const bool otherTeam = team != FranUserTeamId() && FranUserSkivorId() != kNoSkivor;
+        const std::string text = FillText("72SL", {{"SKIVORNAME", InitialAndName(first, last)},
+                                                   {"POSITION", std::string(StaffPostAbbreviation(post))},
+                                                   {"TEAMNAME", TeamNameOf(team)}});
+        bool retired = false;
+        DB_TRY(SkivorSurplusRetire(skivor, retired));
+        if (!retired)
+            return DbResult::Ok;
+        if (otherTeam)
+            DB_TRY(MailInbox::Send(kSkivorRetiredMail, CalNowPlusWeek(), skivor, team));
+        SimNoticeLine(text, event.slot);
+        return DbResult::Ok;
+    }
+};
+
+class PlayerRetireDecisionEvent final : public CalEventHandler {
+public:
+    DbResult Handle(const EventRow&) override
+    {
+        const Slot today = Today();
+        PlayerId player = kNoPlayer;
+        DB_TRY(DbExec("select PGID into ? from PRTS where RTDS = ? and RTDT = 0"_q, &player, today));
+        const int32_t delay = core::RandomInRange(core::RandomStream::Game, kAnnouncementDays);
+        const Slot announced = DaysLater(today, delay + 1);
+        DB_TRY(DbExec("update PRTS set RTDT = ? where PGID = ?"_q, announced, player));
+        return Season().InsertEvent(EventKind::PlayerRetire, announced);
+    }
+};
+
+class PlayerRetireEvent final : public CalEventHandler {
+public:
+    DbResult Handle(const EventRow& event) override
+    {
+        PlayerId player = kNoPlayer;
+        DB_TRY(DbExec("select PGID into ? from PRTS where RTDT = ?"_q, &player, Today()));
+        DB_TRY(DbExec("delete from PRTS where PGID = ?"_q, player));
+        TeamId team = kNoTeam;
+        Position position{};
+        std::string first;
+        std::string last;
+        DB_TRY(DbExec("select TGID into ?, PPOS into ?, PFNA into ?, PLNA into ? from PLAY where PGID = ?"_q, &team,
+                      &position, &first, &last, player));
+        DB_TRY(PlayerRetire(player));
+        if (team == FranUserTeamId())
+            DB_TRY(MailInbox::Send(kPlayerRetiredMail, CalNowPlusWeek(), player, team));
+        SimNoticeLine(
+            FillText("SL96", {{"PLAYERNAME", first + " " + last}, {"POSITION", std::string(PosAbbrev(position))}}),
+            event.slot);
+        return DbResult::Ok;
+    }
+};
+
+class GoalsReviewEvent final : public CalEventHandler {
+public:
+    DbResult Handle(const EventRow&) override
+    {
+        if (FranOpenedAsNew())
+            return DbResult::Ok;
+        int32_t count = GoalsCount();
+        if (count == 0) {
+            const TeamId team = FranUserTeamId();
+            DB_TRY(GoalStateEnter(GoalState::UserTeam));
+            std::vector<int32_t> goals;
+            DbResult result = GoalsChoose(team, goals);
+            if (result == DbResult::Ok)
+                result = GoalsStore(team, goals);
+            DB_TRY(FirstFailure(result, GoalStateLeave()));
+            count = GoalsCount();
+        }
+        return OwnerMeetingWrite({.kind = kGoalsMeetingKind, .goal = count});
+    }
+};
+
+class StaffFillEvent final : public CalEventHandler {
+public:
+    DbResult Handle(const EventRow&) override { return Session().AutoFillOpenPositions(); }
+};
+
+class StaffFillFinalEvent final : public CalEventHandler {
+public:
+    DbResult Handle(const EventRow&) override { return Session().CheckStaffBudget(); }
+};
+
+class WeeklyStoryEvent final : public CalEventHandler {
+public:
+    DbResult Handle(const EventRow&) override
+    {
+        DB_TRY(StoryNewsRunCurrentWeek());
+        // At least one day on, even when today is the day itself.
+        Slot day = DaysLater(Today(), 1);
+        while (CalWeekdayOfSlot(day) != Weekday::Tuesday)
+            day = DaysLater(day, 1);
+        return Season().InsertEvent(EventKind::WeeklyStory, day);
+    }
+};
+
+class MeetingCharacterEvent final : public CalEventHandler {
+public:
+    DbResult Handle(const EventRow& event) override { return pending::MeetingCharacterSetup(event.data); }
+};
+
+class ResignPeriodEvent final : public CalEventHandler {
+public:
+    DbResult Handle(const EventRow& event) override
+    {
+        if (Season().IsActive())
+            SimNoticeLine("STARTING RE-SIGN PERIOD...", event.slot);
+        return PhaseAdvance();
+    }
+};
+
+class OffseasonStepEvent final : public CalEventHandler {
+public:
+    DbResult Handle(const EventRow& event) override
+    {
+        switch (event.type) {
+        case EventKind::OfferSheetsOpen:
+            DB_TRY(pending::FreeAgencyOpen());
+            DB_TRY(PhaseAdvance());
+            return pending::RfaDailyStep();
+        case EventKind::FreeAgencyOpens:
+            DB_TRY(pending::FreeAgencyStep());
+            return PhaseAdvance();
+        case EventKind::DraftOpens:
+            return PhaseAdvance();
+        default:
+            DB_TRY(PhaseAdvance());
+            GoalsPassDrafted();
+            return DbResult::Ok;
+        }
+    }
+};
+
+class TrainingCampEvent final : public CalEventHandler {
+public:
+    DbResult Handle(const EventRow& event) override
+    {
+        if (Season().IsActive())
+            SimNoticeLine("STARTING THE TRAINING CAMP", event.slot);
+        DB_TRY(PhaseAdvance());
+        GoalsPassSignedFreeAgents();
+        DB_TRY(PhaseAdvance());
+        GoalsPassCapRoom();
+        const SkivorId skivor = FranUserSkivorId();
+        DB_TRY(SkivorUserControlSet(skivor, SkivorControl::User));
+        for (const FourCc taskSwitch : kSkivorTaskSwitches)
+            DB_TRY(SkivorTaskSwitchSet(skivor, taskSwitch, true));
+        return DbResult::Ok;
+    }
+};
+
+class RegularSeasonEvent final : public CalEventHandler {
+public:
+    DbResult Handle(const EventRow& event) override
+    {
+        if (Season().IsActive())
+            SimNoticeLine("STARTING THE REGULAR SEASON", event.slot);
+        DB_TRY(PhaseAdvance());
+        return PhaseAdvance();
+    }
+};
+
+class OwnerModeMailEvent final : public CalEventHandler {
+public:
+    DbResult Handle(const EventRow&) override
+    {
+        Session().SetMode(CareerMode::None);
+        if (CurrentPhase() != Phase::OwnerMode && FranOpenedAsNew())
+            return DbResult::Ok;
+        const Slot due = CalEventSlot(Milestone::CombineStart);
+        return MailInbox::Send(kOwnerModeMail, due, due);
+    }
+};
+
+class HallOfFameEvent final : public CalEventHandler {
+public:
+    DbResult Handle(const EventRow&) override { return SkivorHallOfFameCheck(); }
+};
+
+class OfficeRoomEvent final : public CalEventHandler {
+public:
+    DbResult Handle(const EventRow&) override { return pending::OfficeRoomStep(); }
+};
+
+class WeekAdvanceEvent final : public CalEventHandler {
+public:
+    DbResult Handle(const EventRow& event) override;
+};
+
+struct HandlerTable {
+    CalEventHandler none;
+    DayStartEvent dayStart;
+    YearEndEvent yearEnd;
+    OfficeEvent office;
+    WeekAdvanceEvent weekAdvance;
+    SkivorRetireDecisionEvent skivorDecision;
+    SkivorRetireEvent skivorRetire;
+    PlayerRetireDecisionEvent playerDecision;
+    PlayerRetireEvent playerRetire;
+    GoalsReviewEvent goalsReview;
+    StaffFillEvent staffFill;
+    StaffFillFinalEvent staffFillFinal;
+    WeeklyStoryEvent weeklyStory;
+    MeetingCharacterEvent meetingCharacter;
+    ResignPeriodEvent resignPeriod;
+    OffseasonStepEvent offseasonStep;
+    TrainingCampEvent trainingCamp;
+    RegularSeasonEvent regularSeason;
+    OwnerModeMailEvent ownerModeMail;
+    HallOfFameEvent hallOfFame;
+    OfficeRoomEvent officeRoom;
+
+    std::array<CalEventHandler*, kEventKindCount> byKind{};
+};
+
+struct EventsState {
+    HandlerTable handlers;
+    bool filled = false;
+};
+
+EventsState state;
+
+// The week's close.
+
+bool WeekIsHeldBack(Slot slot)
+{
+    if (!CalNowInPeriod(Period::Preseason) && !CalNowInPeriod(Period::RegularSeason) &&
+        !CalNowInPeriod(Period::Postseason))
+        return true;
+    const Slot championship = CalEventSlot(Milestone::ChampionshipStart);
+    if (CalSlotInRange(slot, championship, static_cast<Slot>(championship + kSlotsPerWeek + 1)))
+        return true;
+    const Slot lastPreseasonWeek = static_cast<Slot>(CalEventSlot(Milestone::PreseasonStart) + 4 * kSlotsPerWeek);
+    return slot > lastPreseasonWeek && slot <= CalEventSlot(Milestone::RegularSeasonStart);
+}
+
+/// The play-off games of the new week get their teams, now that the last round has decided them.
+DbResult UpdatePlayoffGames(SeasonManager& season)
+{
+    SeasonWeek week{};
+    DB_TRY(CalSeasonWeek(week));
+    if (!IsPlayoffWeek(week.type))
+        return DbResult::Ok;
+    int32_t game = 0;
+    TeamId home = kNoTeam;
+    TeamId away = kNoTeam;
+    DbScan games("select SGNM into ?, GHTG into ?, GATG into ? from SCHD where SEWN = ? and SEWT = ?"_q, &game, &home,
+                 &away, week.number, week.type);
+    while (games.Next()) {
+        for (PeerTaskRow row : season.PeerTasks().Rows()) {
+            if (row.type != PeerTaskKind::Game || row.week != week.number || row.weekType != week.type ||
+                row.game != game)
+                continue;
+            row.home = home;
+            row.away = away;
+            DB_TRY(season.UpdatePeerTask(row));
+        }
+    }
+    return games.Result();
+}
+
+DbResult WeekAdvanceEvent::Handle(const EventRow& event)
+{
+    if (CalNowInPeriod(Period::TrainingCamp))
+        DB_TRY(pending::WeeklyRosterPrep(true));
+
+    if (WeekIsHeldBack(event.slot)) {
+        WeekType type = WeekType::Unknown;
+        DB_TRY(DbExec("select SEWT into ? from SEAI"_q, &type));
+        if (type == WeekType::SeasonOver)
+            DB_TRY(InjAdvance(InjuryStage::SeasonWeek));
+        return WeeklyTrustMails();
+    }
+
+    if (!CalNowInPeriod(Period::Postseason))
+        DB_TRY(pending::WeeklyRosterPrep(false));
+    SeasonWeek before{};
+    DB_TRY(CalSeasonWeek(before));
+    DB_TRY(WeekAdvance());
+    SeasonWeek after{};
+    DB_TRY(CalSeasonWeek(after));
+    CheckConsistency(after.type != before.type || after.number != before.number, "FAILED TO ADVANCE WEEK");
+
+    if (after.type == WeekType::WildCard) {
+        GoalsPassPlayerRanks();
+        GoalsPassTeamRanks();
+    }
+    if (before.type == WeekType::Regular || IsPlayoffWeek(before.type))
+        GoalsPassPlayoffs();
+    SeasonManager& season = Season();
+    DB_TRY(UpdatePlayoffGames(season));
+    season.MoveToNextAfterMarker();
+    DB_TRY(pending::OfficeEventDispatch(static_cast<int32_t>(EventKind::WeekAdvance)));
+    return WeeklyTrustMails();
+}
+
+}  // namespace
+
+void CalEventHandlerTableInit()
+{
+    HandlerTable& table = state.handlers;
+    table.byKind.fill(&table.none);
+    const auto set = [&table](EventKind kind, CalEventHandler& handler) {
+        table.byKind[static_cast<size_t>(kind)] = &handler;
+    };
+    set(EventKind::DayClose, table.dayStart);
+    set(EventKind::YearEnd, table.yearEnd);
+    for (const EventKind kind :
+         {EventKind::RegularSeasonOver, EventKind::ChampionshipOver, EventKind::SecondConferenceGameOver,
+          EventKind::FirstConferenceGameOver, EventKind::AllStarGameOver, EventKind::PlayoffsBegin})
+        set(kind, table.office);
+    set(EventKind::WeekAdvance, table.weekAdvance);
+    set(EventKind::SkivorRetireDecision, table.skivorDecision);
+    set(EventKind::SkivorRetire, table.skivorRetire);
+    set(EventKind::PlayerRetireDecision, table.playerDecision);
+    set(EventKind::PlayerRetire, table.playerRetire);
+    set(EventKind::GoalsReview, table.goalsReview);
+    set(EventKind::StaffFill, table.staffFill);
+    set(EventKind::StaffFillFinal, table.staffFillFinal);
+    set(EventKind::WeeklyStory, table.weeklyStory);
+    set(EventKind::WaiverDeadline, table.meetingCharacter);
+    set(EventKind::ResignPeriod, table.resignPeriod);
+    for (const EventKind kind :
+         {EventKind::OfferSheetsOpen, EventKind::FreeAgencyOpens, EventKind::DraftOpens, EventKind::DraftCloses})
+        set(kind, table.offseasonStep);
+    set(EventKind::TrainingCamp, table.trainingCamp);
+    set(EventKind::RegularSeason, table.regularSeason);
+    set(EventKind::OwnerModeMail, table.ownerModeMail);
+    set(EventKind::HallOfFame, table.hallOfFame);
+    set(EventKind::Messages, table.officeRoom);
+    state.filled = true;
+}
+
+DbResult CalEventHandle(const EventRow& event)
+{
+    if (!state.filled)
+        CalEventHandlerTableInit();
+    const auto kind = static_cast<size_t>(event.type);
+    if (kind >= kEventKindCount)
+        return DbResult::Ok;
+    return state.handlers.byKind[kind]->Run(event);
+}
+
+DbResult ScheduleSkivorRetirement(SkivorId, Slot slot)
+{
+    return Season().InsertEvent(EventKind::SkivorRetireDecision, slot);
+}
+
+DbResult SchedulePlayerRetirement(PlayerId, Slot slot)
+{
+    return Season().InsertEvent(EventKind::PlayerRetireDecision, slot);
+}
+
+void RetirementSchedulersInstall()
+{
+    RetirementSetNotify([](PlayerId player, Slot slot) { (void)SchedulePlayerRetirement(player, slot); });
+    DepartureObserverSet([](TeamId, SkivorId skivor, Slot slot) { (void)ScheduleSkivorRetirement(skivor, slot); });
+}
+
+}  // namespace franchise
