@@ -10,6 +10,8 @@ namespace franchise {
 inline constexpr int32_t kUnknownSeasonIndex = 63;
 
 [[nodiscard]] bool IsInGameRunning();
+/// The shell says when the match's group of modules starts and stops.
+void SetInGameRunning(bool running);
 
 [[nodiscard]] GameModeType GetGameModeType();
 [[nodiscard]] bool IsOnlineMatchMode();

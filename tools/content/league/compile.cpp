@@ -1,0 +1,289 @@
+#include "content/league/compile.h"
+
+#include "content/database/builder.h"
+#include "content/database/pack.h"
+#include "content/league/league.h"
+#include "content/league/teams.h"
+#include "franchise/data/databases/databases.h"
+#include "franchise/data/settings/setting_codes.h"
+
+#include <algorithm>
+#include <set>
+#include <sstream>
+
+namespace content::league {
+namespace {
+
+namespace fs = std::filesystem;
+using franchise::TemplateItem;
+
+constexpr FourCc kTeamId = "TGID"_cc;
+constexpr FourCc kPlayerId = "PGID"_cc;
+constexpr FourCc kSkivorId = "CCID"_cc;
+
+/// The texts of content/text/: one file for each table of texts, named for it.
+struct TextFile {
+    const char* name;
+    FourCc table;
+};
+constexpr TextFile kTextFiles[] = {{"front_end.txt", "UIFE"_cc}, {"in_game.txt", "UIIG"_cc}};
+
+tdb::DbValue ValueOf(const Cell& cell, const tdb::DbFieldDesc& column)
+{
+    if (const auto* number = std::get_if<int64_t>(&cell.value)) {
+        if (column.type == tdb::DbValueType::Unsigned)
+            return static_cast<uint32_t>(*number);
+        if (column.type == tdb::DbValueType::Float)
+            return static_cast<float>(*number);
+        return static_cast<int32_t>(*number);
+    }
+    if (const auto* real = std::get_if<float>(&cell.value))
+        return *real;
+    if (const auto* text = std::get_if<std::string>(&cell.value))
+        return tdb::DbValue(*text);
+    return tdb::DbValue(std::span<const uint8_t>(std::get<std::vector<uint8_t>>(cell.value)));
+}
+
+tdb::DbValueList ValuesOf(const TableSchema& table, const Row& row)
+{
+    tdb::DbValueList values;
+    for (const Cell& cell : row) {
+        const tdb::DbFieldDesc* column = table.FindField(cell.field);
+        if (column == nullptr)
+            throw Error(table.file, table.line, ToString(table.code) + " has no field " + ToString(cell.field));
+        values.Add(cell.field, ValueOf(cell, *column));
+    }
+    return values;
+}
+
+/// Whether a cell of that number is in the row.
+bool RowHas(const Row& row, FourCc field, int64_t value)
+{
+    return std::ranges::any_of(row, [&](const Cell& cell) {
+        const auto* number = std::get_if<int64_t>(&cell.value);
+        return cell.field == field && number != nullptr && *number == value;
+    });
+}
+
+std::optional<int64_t> NumberIn(const Row& row, FourCc field)
+{
+    for (const Cell& cell : row) {
+        if (cell.field == field && std::holds_alternative<int64_t>(cell.value))
+            return std::get<int64_t>(cell.value);
+    }
+    return std::nullopt;
+}
+
+class Compiler {
+public:
+    explicit Compiler(const Job& job)
+        : job_(job), schema_(job.source / "schema"), league_(GenerateLeague(job.source / "league"))
+    {}
+
+    void Run()
+    {
+        WriteTemplates();
+        WriteTeams();
+        WriteDataFile(Place::Stream, "strmdata.db", WithTexts::Yes);
+        WriteDataFile(Place::Conversation, "convdata.db", WithTexts::No);
+        WriteDataFile(Place::Progression, "progdata.db", WithTexts::No);
+    }
+
+private:
+    enum class WithTexts { No, Yes };
+
+    void AddRows(DatabaseBuilder& database, const Tables& tables) const
+    {
+        for (const auto& [code, rows] : tables) {
+            if (!database.Has(code))
+                continue;
+            const TableSchema& table = *schema_.Find(code);
+            for (const Row& row : rows)
+                database.AddRow(code, ValuesOf(table, row));
+        }
+    }
+
+    /// The tables of a place, the fixed rows and the reference rows.
+    void Prepare(DatabaseBuilder& database) const
+    {
+        database.AddFixedRows(job_.source / "tables");
+        AddRows(database, league_.reference);
+    }
+
+    /// A franchise lacks the standard tables, which its table list names; they are copied in when it opens.
+    void AddFranchiseTables(DatabaseBuilder& database) const
+    {
+        for (const TableSchema& table : schema_.Tables()) {
+            if (table.IsIn(Place::Franchise) && !table.IsIn(Place::Standard))
+                database.AddTable(table.code);
+        }
+        for (const TableSchema& table : schema_.Tables()) {
+            if (table.IsIn(Place::Franchise) && table.IsIn(Place::Standard))
+                database.AddRow("TABL"_cc, {{"TREF"_cc, static_cast<uint32_t>(table.code)}, {"TFLS"_cc, 1u}});
+        }
+        Prepare(database);
+    }
+
+    /// One row for each options table, with the defaults of the numbered settings.
+    static void AddSettingRows(DatabaseBuilder& database, std::initializer_list<FourCc> tables)
+    {
+        for (const FourCc table : tables) {
+            if (!database.Has(table))
+                continue;
+            tdb::DbValueList row;
+            for (const franchise::SettingCode& code : franchise::kSettingsCodeTable) {
+                if (code.table == table && !row.Has(code.column))
+                    row.Add(code.column, uint32_t{code.initial});
+            }
+            database.AddRow(table, row);
+        }
+    }
+
+    void WriteTemplates() const
+    {
+        PackWriter pack;
+        const auto add = [&pack](TemplateItem item, const DatabaseBuilder& database) {
+            pack.Add(static_cast<uint16_t>(item), database.Image());
+        };
+
+        DatabaseBuilder league(schema_, Place::League);
+        Prepare(league);
+        AddRows(league, league_.career);
+        add(TemplateItem::League, league);
+
+        DatabaseBuilder empty(schema_);
+        AddFranchiseTables(empty);
+        add(TemplateItem::EmptyFranchise, empty);
+
+        DatabaseBuilder ready(schema_);
+        AddFranchiseTables(ready);
+        AddRows(ready, league_.career);
+        AddSettingRows(ready, {franchise::kGameOptions, franchise::kUserOptions});
+        add(TemplateItem::ReadyFranchise, ready);
+
+        DatabaseBuilder schedule(schema_, Place::Schedule);
+        AddRows(schedule, {{"SCHD"_cc, league_.scheduleTemplate}});
+        add(TemplateItem::Schedule, schedule);
+
+        DatabaseBuilder standard(schema_, Place::Standard);
+        Prepare(standard);
+        add(TemplateItem::Standard, standard);
+
+        add(TemplateItem::Conversation, DatabaseBuilder(schema_));
+
+        DatabaseBuilder settings(schema_, Place::Settings);
+        AddSettingRows(settings, {franchise::kGameOptions, franchise::kSystemOptions, franchise::kUserOptions});
+        add(TemplateItem::Settings, settings);
+
+        DatabaseBuilder user(schema_, Place::User);
+        user.AddRow("UINF"_cc, {{"UGID"_cc, 0}});
+        add(TemplateItem::User, user);
+
+        WriteOutput(job_, franchise::kTemplateFile, pack.Bytes());
+    }
+
+    /// One team's rows: those with its id, and those of its players, its staff and the places that its row names.
+    Tables TeamRows(franchise::TeamId team) const
+    {
+        std::set<int64_t> players;
+        std::set<int64_t> skivors;
+        const Tables& career = league_.career;
+        for (const Row& row : career.at("PLAY"_cc)) {
+            if (RowHas(row, kTeamId, team))
+                players.insert(NumberIn(row, kPlayerId).value_or(-1));
+        }
+        for (const Row& row : career.at("SKVR"_cc)) {
+            if (RowHas(row, kTeamId, team))
+                skivors.insert(NumberIn(row, kSkivorId).value_or(-1));
+        }
+        const auto teamRow =
+            std::ranges::find_if(career.at("TEAM"_cc), [&](const Row& row) { return RowHas(row, kTeamId, team); });
+        const auto belongs = [&](const TableSchema& table, const Row& row) {
+            if (table.FindField(kTeamId) != nullptr)
+                return RowHas(row, kTeamId, team);
+            if (table.FindField(kPlayerId) != nullptr)
+                return players.contains(NumberIn(row, kPlayerId).value_or(-1));
+            if (table.FindField(kSkivorId) != nullptr)
+                return skivors.contains(NumberIn(row, kSkivorId).value_or(-1));
+            // A place of the team's, such as its city, is the row whose key the team's row holds.
+            const std::optional<int64_t> key = NumberIn(row, table.fields.front().code);
+            return key && teamRow != career.at("TEAM"_cc).end() && RowHas(*teamRow, table.fields.front().code, *key);
+        };
+
+        Tables rows;
+        for (const auto& [code, all] : career) {
+            const TableSchema* table = schema_.Find(code);
+            if (table == nullptr || !table->IsIn(Place::Team))
+                continue;
+            for (const Row& row : all) {
+                if (belongs(*table, row))
+                    rows[code].push_back(row);
+            }
+        }
+        return rows;
+    }
+
+    void WriteTeams() const
+    {
+        std::vector<franchise::TeamId> teams;
+        for (int slot = 0; slot < kTeamCount; ++slot)
+            teams.push_back(TeamOf(slot));
+        std::ranges::copy(kSpecialTeams, std::back_inserter(teams));
+
+        PackWriter pack;
+        for (size_t item = 0; item < teams.size(); ++item) {
+            DatabaseBuilder team(schema_, Place::Team);
+            AddRows(team, TeamRows(teams[item]));
+            pack.Add(static_cast<uint16_t>(item), team.Image());
+        }
+        WriteOutput(job_, "db_teams.dat", pack.Bytes());
+    }
+
+    void AddTexts(DatabaseBuilder& database) const
+    {
+        for (const TextFile& file : kTextFiles) {
+            const fs::path path = job_.source / "text" / file.name;
+            std::istringstream lines(ReadText(path));
+            std::set<std::string> ids;
+            size_t number = 0;
+            for (std::string line; std::getline(lines, line);) {
+                ++number;
+                if (line.empty() || line.front() == '#')
+                    continue;
+                const size_t equals = line.find(" = ");
+                const std::string id = line.substr(0, equals);
+                if (equals == std::string::npos || id.size() != 4 || id.find(' ') != std::string::npos)
+                    throw Error(path, number, "expected an id of four characters, ` = ` and the text");
+                if (!ids.insert(id).second)
+                    throw Error(path, number, "the id " + id + " has a text already");
+                try {
+                    database.AddRow(file.table, {{"UISK"_cc, id}, {"UISD"_cc, line.substr(equals + 3)}});
+                } catch (const Error& error) {
+                    throw Error(path, number, error.what());
+                }
+            }
+        }
+    }
+
+    void WriteDataFile(Place place, const char* name, WithTexts texts) const
+    {
+        DatabaseBuilder database(schema_, place);
+        Prepare(database);
+        if (texts == WithTexts::Yes)
+            AddTexts(database);
+        WriteOutput(job_, name, database.Image());
+    }
+
+    const Job& job_;
+    const Schema schema_;
+    const League league_;
+};
+
+}  // namespace
+
+void CompileDatabases(const Job& job)
+{
+    Compiler(job).Run();
+}
+
+}  // namespace content::league
