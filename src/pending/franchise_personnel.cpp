@@ -54,4 +54,16 @@ DbResult WeeklyRosterPrep(bool)
     return DbResult::Ok;
 }
 
+DbResult GameStatsOpen(int32_t, int32_t)
+{
+    return DbResult::Ok;
+}
+
+DbResult GameStatsClose(int32_t, int32_t)
+{
+    return DbResult::Ok;
+}
+
+void InMatchInjuryReset() {}
+
 }  // namespace pending

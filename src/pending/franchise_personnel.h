@@ -23,4 +23,10 @@ tdb::DbResult FreeAgencyStep();
 /// Every team's roster is made ready for the week; `all` also takes the teams that play.
 tdb::DbResult WeeklyRosterPrep(bool all);
 
+/// A game's statistics are opened before it, and closed in two steps after it.
+tdb::DbResult GameStatsOpen(int32_t week, int32_t game);
+tdb::DbResult GameStatsClose(int32_t week, int32_t game);
+/// The injuries of the match about to be played start from none.
+void InMatchInjuryReset();
+
 }  // namespace pending

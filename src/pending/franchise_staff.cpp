@@ -29,4 +29,9 @@ DbResult OwnerModeReview()
     return DbResult::Ok;
 }
 
+bool OwnerTrustExhausted(int32_t)
+{
+    return false;
+}
+
 }  // namespace pending

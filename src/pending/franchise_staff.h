@@ -4,6 +4,8 @@
 
 #include "tdb/result.h"
 
+#include <cstdint>
+
 namespace pending {
 
 tdb::DbResult StaffOwnerSlotsProcess();
@@ -11,5 +13,8 @@ tdb::DbResult StaffOwnerFiringCheck();
 tdb::DbResult OwnerTeamStaffAssign();
 tdb::DbResult StaffTablesClear();
 tdb::DbResult OwnerModeReview();
+
+/// Whether the user's owner has lost all trust in him, as far as the owner's judgement is switched on. Never yet.
+bool OwnerTrustExhausted(int32_t team);
 
 }  // namespace pending

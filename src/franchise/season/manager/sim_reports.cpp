@@ -5,6 +5,8 @@
 #include "franchise/office/mail/mail_inbox.h"
 #include "franchise/season/manager/sim_lines.h"
 #include "franchise/season/milestones.h"
+#include "franchise/season/season_manager.h"
+#include "franchise/season/weeks.h"
 
 #include <array>
 #include <vector>
@@ -64,7 +66,51 @@ DbResult StaffTrustMail(TeamId team)
     return MailInbox::Send(MailFor(kStaffMails, memberTrust), CalNowPlusWeek(), member, team);
 }
 
+std::string TeamName(TeamId team)
+{
+    std::string name;
+    (void)DbExec("select TDNA into ? from TEAM where TGID = ?"_q, &name, team);
+    return name;
+}
+
+// The mails that a game of the user's team brings: its report, then praise or blame.
+constexpr MailType kGameReportMail = static_cast<MailType>(24);
+constexpr MailType kGameWonMail = static_cast<MailType>(58);
+constexpr MailType kGameLostMail = static_cast<MailType>(56);
+
+DbResult UserGameMails(TeamId opponent, int32_t score, int32_t opponentScore)
+{
+    DB_TRY(MailInbox::Send(kGameReportMail, CalNowPlusWeek(), opponent, score, opponentScore));
+    if (score == opponentScore)
+        return DbResult::Ok;
+    return MailInbox::Send(score > opponentScore ? kGameWonMail : kGameLostMail, CalNowPlusWeek(), opponent, score,
+                           opponentScore);
+}
+
 }  // namespace
+
+DbResult SimGameResultLine(int32_t week, int32_t game)
+{
+    if (week == kNoWeek || game == kNoGameNumber)
+        return DbResult::Ok;
+    TeamId home = kNoTeam;
+    TeamId away = kNoTeam;
+    int32_t homeScore = 0;
+    int32_t awayScore = 0;
+    DB_TRY(DbExec("select GHTG into ?, GATG into ?, GHSC into ?, GASC into ? from SCHD where SEWN = ? and SGNM = ?"_q,
+                  &home, &away, &homeScore, &awayScore, week, game));
+    SimPeriodLine(FillText("SL71", {{"HOMETEAMSCORE", std::to_string(homeScore)},
+                                    {"AWAYTEAMSCORE", std::to_string(awayScore)},
+                                    {"HOMETEAM", TeamName(home)},
+                                    {"AWAYTEAM", TeamName(away)}}),
+                  Season().CurrentSlot());
+    const TeamId user = FranUserTeamId();
+    if (home == user)
+        return UserGameMails(away, homeScore, awayScore);
+    if (away == user)
+        return UserGameMails(home, awayScore, homeScore);
+    return DbResult::Ok;
+}
 
 void SimInterruptionLines(const TaskRow& task)
 {

@@ -10,6 +10,10 @@ namespace franchise {
 /// The run stops at a task that needs the user: tells him why.
 void SimInterruptionLines(const TaskRow& task);
 
+/// The result of a simulated game as a line, and for a game of the user's team his mails about it. Nothing for
+/// kNoWeek or kNoGameNumber.
+DbResult SimGameResultLine(int32_t week, int32_t game);
+
 /// The week's mails to the user: in the middle of the month one from his owner, at its start one about a member of
 /// his staff, each after how far that one trusts him. None in the quiet weeks of summer, nor for a team of the game's.
 DbResult WeeklyTrustMails();

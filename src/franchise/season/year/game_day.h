@@ -18,10 +18,4 @@ DbResult GamePlayUserGame(const PeerTaskRow& game, bool& entered);
 /// Settles a game of the calendar without a match: pre-game, quick simulation, post-game.
 DbResult GameHandlerRun(const PeerTaskRow& game);
 
-/// When the screens of a match or practice close: ends the task or starts its next drill.
-DbResult OfficeResumeAfterScreen();
-
-/// The running task type, or while the season manager is stopped the one saved with it.
-[[nodiscard]] TaskType CurrentTaskTypeOrSaved();
-
 }  // namespace franchise

@@ -1,0 +1,187 @@
+#include "franchise/season/year/game_day.h"
+
+#include "franchise/data/people_queries.h"
+#include "franchise/data/session_ctl.h"
+#include "franchise/personnel/league/match_steps.h"
+#include "franchise/personnel/league/week_engine.h"
+#include "franchise/personnel/market/signing_sweeps.h"
+#include "franchise/personnel/roster/all_star_rosters.h"
+#include "franchise/season/goals/yearly_goals.h"
+#include "franchise/season/hooks.h"
+#include "franchise/season/manager/sim_reports.h"
+#include "franchise/season/phases.h"
+#include "franchise/season/progress_pump.h"
+#include "franchise/season/season_manager.h"
+#include "franchise/season/weeks.h"
+#include "franchise/staff/carousel/staffing.h"
+#include "franchise/staff/skivors/staff_model.h"
+#include "franchise/staff/skivors/staff_posts.h"
+#include "pending/franchise_office.h"
+#include "pending/franchise_personnel.h"
+#include "pending/franchise_staff.h"
+#include "pending/ui.h"
+
+namespace franchise {
+namespace {
+
+/// The game that is being played or settled, as its row of the game calendar has it.
+struct CurrentGame {
+    PeerTaskRow row;
+    bool inProgress = false;  ///< the row is the calendar's, and its state is written back
+    bool inPreGame = false;   ///< between the pre-game and the post-game step
+};
+
+struct GameDayState {
+    CurrentGame game;
+};
+
+GameDayState state;
+
+constexpr TeamId kFirstSpecialTeam = kLastLeagueTeam + 1;
+
+bool IsLeagueTeam(TeamId team)
+{
+    return team < kFirstSpecialTeam;
+}
+
+bool UserPlays(const PeerTaskRow& row)
+{
+    const TeamId user = FranUserTeamId();
+    return row.home == user || row.away == user;
+}
+
+/// The calendar's row keeps the game's state too, so that a saved franchise knows it.
+DbResult SetState(GameState next)
+{
+    state.game.row.state = next;
+    if (!state.game.inProgress)
+        return DbResult::Ok;
+    return Season().UpdatePeerTask(state.game.row);
+}
+
+DbResult LoadGame(const PeerTaskRow& row)
+{
+    state.game = {.row = row, .inProgress = true};
+    DB_TRY(DbExec("select GHTG into ?, GATG into ? from SCHD where SEWN = ? and SGNM = ?"_q, &state.game.row.home,
+                  &state.game.row.away, row.week, row.game));
+    return DbResult::Ok;
+}
+
+/// A team that plays has a full staff: each vacant post is filled, and for the user's team it is marked as hired.
+DbResult CompleteStaff(TeamId team)
+{
+    if (!IsLeagueTeam(team) || !SkivorStaffIncomplete(team))
+        return DbResult::Ok;
+    const bool user = team == FranUserTeamId();
+    for (size_t number = 0; number < kStaffPostCount; ++number) {
+        const auto post = static_cast<StaffPost>(number);
+        SkivorId holder = kNoSkivor;
+        DB_TRY(StaffPostHolder(team, post, holder));
+        if (holder != kNoSkivor)
+            continue;
+        DB_TRY(StaffHireForPosition(team, post, holder));
+        if (user)
+            Session().posts[number].hired = true;
+    }
+    return DbResult::Ok;
+}
+
+bool GameIsFinal(const PeerTaskRow& row)
+{
+    GameStatus status = GameStatus::NoGame;
+    (void)DbExec("select GSTA into ? from SCCO where SEWN = ? and SGNM = ? and SEWT = ?"_q, &status, row.week, row.game,
+                 row.weekType);
+    return IsFinal(status);
+}
+
+/// Plays the game that the row stands for, without a match.
+DbResult SettleGame(const PeerTaskRow& row)
+{
+    DB_TRY(GamePreGame());
+    SeasonWeek week{};
+    DB_TRY(CalSeasonWeek(week));
+    CheckConsistency(week.number == row.week, "WEEK NUM MISMATCH");
+    ProgressPump();
+    if (row.game != kNoGameNumber)
+        DB_TRY(ScheduledGamePlay(row.week, row.game, SimGameResultLine));
+    ProgressPump();
+    DB_TRY(GamePostGame());
+    ProgressPump();
+    CheckConsistency(GameIsFinal(row), "UNFINISHED SIM GAME");
+    return DbResult::Ok;
+}
+
+}  // namespace
+
+DbResult GamePreGame()
+{
+    CurrentGame& game = state.game;
+    game.inPreGame = true;
+    const PeerTaskRow& row = game.row;
+    if (row.state == GameState::NotStarted) {
+        if (row.weekType == WeekType::AllStar)
+            DB_TRY(AllStarRostersBuild());
+        DB_TRY(pending::GameStatsOpen(row.week, row.game));
+        DB_TRY(pending::GameTextsPrepare(row.week, row.game, static_cast<int32_t>(row.weekType)));
+        DB_TRY(SetState(GameState::Prepared));
+    }
+    DB_TRY(CompleteStaff(row.home));
+    DB_TRY(CompleteStaff(row.away));
+    if (UserPlays(row))
+        CheckConsistency(UserRosterAutoFix(RosterFix::CheckOnly) == DbResult::Ok, "INVALID PREGAME ROSTER");
+    return DbResult::Ok;
+}
+
+DbResult GamePostGame()
+{
+    CurrentGame& game = state.game;
+    game.inPreGame = false;
+    const PeerTaskRow& row = game.row;
+    if (row.state != GameState::Prepared)
+        return DbResult::Ok;
+    DB_TRY(pending::GameStatsClose(row.week, row.game));
+    DB_TRY(pending::GameTextsFinish(row.week, row.game, static_cast<int32_t>(row.weekType)));
+    if (UserPlays(row)) {
+        if (pending::OwnerTrustExhausted(FranUserTeamId()))
+            Session().ModeFromZero();
+        CheckConsistency(UserRosterAutoFix(RosterFix::CheckOnly) == DbResult::Ok, "INVALID POSTGAME ROSTER");
+        if (row.weekType == WeekType::Regular)
+            GoalsPassWins();
+    }
+    DB_TRY(pending::OfficeRoomsRefresh());
+    return SetState(GameState::Finished);
+}
+
+DbResult GamePlayUserGame(const PeerTaskRow& row, bool& entered)
+{
+    entered = false;
+    DB_TRY(LoadGame(row));
+    DB_TRY(GamePreGame());
+    pending::InMatchInjuryReset();
+    bool playable = false;
+    DB_TRY(ScheduledMatchSetUp(row.week, row.game, MatchRequest{}, playable));
+    // A match that can't be played leaves the phases as they are; the day's task then settles the game.
+    if (!playable)
+        return DbResult::Ok;
+    DB_TRY(PhaseAdvance());
+    DB_TRY(PhaseAdvance());
+    entered = true;
+    return DbResult::Ok;
+}
+
+DbResult GameHandlerRun(const PeerTaskRow& row)
+{
+    DB_TRY(LoadGame(row));
+    const bool played = GameIsFinal(state.game.row);
+    DbResult result = DbResult::Ok;
+    if (played && UserPlays(state.game.row)) {
+        // The user's game has been played on the field already.
+    } else {
+        CheckConsistency(!played, "GAME ALREADY SIMMED");
+        result = SettleGame(state.game.row);
+    }
+    state.game.inProgress = false;
+    return result;
+}
+
+}  // namespace franchise

@@ -1,0 +1,11 @@
+#include "pending/match.h"
+
+namespace pending {
+
+tdb::DbResult PracticeFieldEnter(int32_t, int32_t, int32_t, bool, bool& entered)
+{
+    entered = false;
+    return tdb::DbResult::Ok;
+}
+
+}  // namespace pending
