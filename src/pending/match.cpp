@@ -8,4 +8,9 @@ tdb::DbResult PracticeFieldEnter(int32_t, int32_t, int32_t, bool, bool& entered)
     return tdb::DbResult::Ok;
 }
 
+tdb::DbResult PracticeDrillRun(int32_t, int32_t, int32_t, bool)
+{
+    return tdb::DbResult::Ok;
+}
+
 }  // namespace pending

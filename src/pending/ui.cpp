@@ -14,4 +14,9 @@ DbResult GameTextsFinish(int32_t, int32_t, int32_t)
     return DbResult::Ok;
 }
 
+DbResult CombineScoutDay(int32_t, bool)
+{
+    return DbResult::Ok;
+}
+
 }  // namespace pending

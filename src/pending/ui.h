@@ -11,4 +11,7 @@ namespace pending {
 tdb::DbResult GameTextsPrepare(int32_t week, int32_t game, int32_t weekType);
 tdb::DbResult GameTextsFinish(int32_t week, int32_t game, int32_t weekType);
 
+/// The combine's prospects of that day, graded for the user's team; `board` also takes them off the draft board.
+tdb::DbResult CombineScoutDay(int32_t day, bool board);
+
 }  // namespace pending

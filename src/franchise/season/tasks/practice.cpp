@@ -2,6 +2,8 @@
 
 #include "franchise/data/people_queries.h"
 #include "franchise/personnel/development/development.h"
+#include "franchise/personnel/players/overall.h"
+#include "franchise/season/manager/sim_lines.h"
 #include "franchise/season/season_manager.h"
 #include "pending/match.h"
 
@@ -93,6 +95,20 @@ DbResult StartPracticeNow(const TaskRow& task, bool& entered)
 DbResult PracticeLeaveField()
 {
     return ApplyDrillResult();
+}
+
+DbResult PracticeSimulate(const TaskRow& task, TaskType next)
+{
+    state = {.row = task, .intensity = PracticeIntensity::Light, .inProgress = true};
+    const bool contact = !IsCombine(next) && !IsNoContactDrill(next);
+    const DrillOf found = FindDrill(task.type);
+    const int32_t kind = found.drill ? found.drill->kind : kNoDrill;
+    const int32_t variant = found.drill ? found.drill->variant : kNoVariant;
+    SimTaskNameLine(task);
+    DbResult result = pending::PracticeDrillRun(FranUserTeamId(), kind, variant, contact);
+    if (result == DbResult::Ok)
+        result = OverallRecompute("PLAY"_cc, DbCond{}, OverallRange::Clamped);
+    return FirstFailure(result, ApplyDrillResult());
 }
 
 }  // namespace franchise

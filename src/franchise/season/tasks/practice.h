@@ -12,4 +12,8 @@ DbResult StartPracticeNow(const TaskRow& task, bool& entered);
 /// After the drill's result screen: the user comes back to the office.
 DbResult PracticeLeaveField();
 
+/// Runs the practice of a drill task without the user, and applies its effect. A drill is played with contact unless
+/// the task that follows is a drill without contact, or a day of the combine.
+DbResult PracticeSimulate(const TaskRow& task, TaskType next);
+
 }  // namespace franchise
