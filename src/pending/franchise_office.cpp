@@ -14,9 +14,4 @@ DbResult OfficeRoomStep()
     return DbResult::Ok;
 }
 
-DbResult OfficeRoomsRefresh()
-{
-    return DbResult::Ok;
-}
-
 }  // namespace pending

@@ -11,6 +11,5 @@ namespace pending {
 tdb::DbResult MeetingCharacterSetup(uint32_t data);
 /// The office rooms follow the calendar.
 tdb::DbResult OfficeRoomStep();
-tdb::DbResult OfficeRoomsRefresh();
 
 }  // namespace pending

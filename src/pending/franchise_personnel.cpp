@@ -66,4 +66,29 @@ DbResult GameStatsClose(int32_t, int32_t)
 
 void InMatchInjuryReset() {}
 
+DbResult GameWeekStart()
+{
+    return DbResult::Ok;
+}
+
+DbResult SalaryTableLoad()
+{
+    return DbResult::Ok;
+}
+
+DbResult PlayerRatingProfilesLoad()
+{
+    return DbResult::Ok;
+}
+
+DbResult GameWeekHooksSet()
+{
+    return DbResult::Ok;
+}
+
+DbResult InjuryGameStateLoad()
+{
+    return DbResult::Ok;
+}
+
 }  // namespace pending

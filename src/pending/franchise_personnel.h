@@ -29,4 +29,11 @@ tdb::DbResult GameStatsClose(int32_t week, int32_t game);
 /// The injuries of the match about to be played start from none.
 void InMatchInjuryReset();
 
+/// The open steps of a franchise that the player code does not offer yet.
+tdb::DbResult GameWeekStart();
+tdb::DbResult SalaryTableLoad();
+tdb::DbResult PlayerRatingProfilesLoad();
+tdb::DbResult GameWeekHooksSet();
+tdb::DbResult InjuryGameStateLoad();
+
 }  // namespace pending

@@ -49,4 +49,24 @@ DbResult DailyStories()
     return DbResult::Ok;
 }
 
+DbResult TeamSetupStart()
+{
+    return DbResult::Ok;
+}
+
+DbResult StandingsCacheLoad()
+{
+    return DbResult::Ok;
+}
+
+DbResult MailStateReload()
+{
+    return DbResult::Ok;
+}
+
+DbResult TeamDataImport(int32_t, uint32_t)
+{
+    return DbResult::Ok;
+}
+
 }  // namespace pending

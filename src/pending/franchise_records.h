@@ -24,4 +24,11 @@ tdb::DbResult TeamStatsClearFlagged(uint32_t mask);
 /// The day's stories of the league.
 tdb::DbResult DailyStories();
 
+/// The open steps of a franchise that the league records code does not offer yet.
+tdb::DbResult TeamSetupStart();
+tdb::DbResult StandingsCacheLoad();
+tdb::DbResult MailStateReload();
+/// Copies the league's team data into a new franchise.
+tdb::DbResult TeamDataImport(int32_t team, uint32_t mask);
+
 }  // namespace pending

@@ -34,4 +34,14 @@ bool OwnerTrustExhausted(int32_t)
     return false;
 }
 
+DbResult StaffGoalsStart()
+{
+    return DbResult::Ok;
+}
+
+DbResult OwnerHookReset()
+{
+    return DbResult::Ok;
+}
+
 }  // namespace pending

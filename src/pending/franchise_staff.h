@@ -17,4 +17,8 @@ tdb::DbResult OwnerModeReview();
 /// Whether the user's owner has lost all trust in him, as far as the owner's judgement is switched on. Never yet.
 bool OwnerTrustExhausted(int32_t team);
 
+/// The open steps of a franchise that the staff code does not offer yet.
+tdb::DbResult StaffGoalsStart();
+tdb::DbResult OwnerHookReset();
+
 }  // namespace pending

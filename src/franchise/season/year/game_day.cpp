@@ -16,7 +16,6 @@
 #include "franchise/staff/carousel/staffing.h"
 #include "franchise/staff/skivors/staff_model.h"
 #include "franchise/staff/skivors/staff_posts.h"
-#include "pending/franchise_office.h"
 #include "pending/franchise_personnel.h"
 #include "pending/franchise_staff.h"
 #include "pending/ui.h"
@@ -148,7 +147,7 @@ DbResult GamePostGame()
         if (row.weekType == WeekType::Regular)
             GoalsPassWins();
     }
-    DB_TRY(pending::OfficeRoomsRefresh());
+    Office().RefreshRooms();
     return SetState(GameState::Finished);
 }
 
@@ -164,7 +163,9 @@ DbResult GamePlayUserGame(const PeerTaskRow& row, bool& entered)
     if (!playable)
         return DbResult::Ok;
     DB_TRY(PhaseAdvance());
+    Shell().SetControllerSide(row.home == FranUserTeamId() ? ShellHooks::Side::Home : ShellHooks::Side::Away);
     DB_TRY(PhaseAdvance());
+    Shell().StartMatch();
     entered = true;
     return DbResult::Ok;
 }

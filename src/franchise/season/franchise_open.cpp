@@ -1,0 +1,278 @@
+#include "franchise/season/franchise_open.h"
+
+#include "franchise/data/databases/databases.h"
+#include "franchise/data/people_queries.h"
+#include "franchise/personnel/injuries/match_injuries.h"
+#include "franchise/personnel/league/game_info.h"
+#include "franchise/personnel/league/league_structure.h"
+#include "franchise/personnel/league/options.h"
+#include "franchise/personnel/market/free_agency.h"
+#include "franchise/personnel/market/resigning.h"
+#include "franchise/personnel/market/restricted.h"
+#include "franchise/personnel/players/career_phase.h"
+#include "franchise/personnel/players/overall.h"
+#include "franchise/personnel/players/positions.h"
+#include "franchise/personnel/players/year_end.h"
+#include "franchise/personnel/roster/team_evaluation.h"
+#include "franchise/records/news/news_run.h"
+#include "franchise/season/phases.h"
+#include "franchise/season/progress_pump.h"
+#include "franchise/season/schedule.h"
+#include "franchise/staff/carousel/staff_pool.h"
+#include "franchise/staff/draft/draft.h"
+#include "franchise/staff/owner/owner_model.h"
+#include "franchise/staff/owner/relocation.h"
+#include "franchise/staff/skivors/staff_model.h"
+#include "pending/franchise_personnel.h"
+#include "pending/franchise_records.h"
+#include "pending/franchise_staff.h"
+
+#include <array>
+
+namespace franchise {
+namespace {
+
+/// The league's team data that a new franchise takes: every table of the team data but the teams' records.
+constexpr uint32_t kImportedTeamTables = 0x2000000;
+
+/// While a franchise is open its settings come from three places: the system's from SETT, the game's and the user's
+/// options from the franchise itself.
+const std::array kOptionTables = {
+    DbTableId(kSettingsDb, "SOPT"_cc),
+    DbTableId(kFranchiseDb, "GOPT"_cc),
+    DbTableId(kFranchiseDb, "UOPT"_cc),
+};
+
+enum class OptionTable { Mode, Game };
+
+struct DefaultOption {
+    OptionTable table;
+    FourCc field;
+    int32_t value;
+};
+
+/// What a franchise begins with, in the order in which it is written.
+constexpr std::array<DefaultOption, 20> kDefaultOptions = {{
+    {OptionTable::Mode, "MNSE"_cc, 30},  // seasons in a career
+    {OptionTable::Mode, "OBOX"_cc, 1},  {OptionTable::Mode, "OTCA"_cc, 1}, {OptionTable::Mode, "OAUS"_cc, 1},
+    {OptionTable::Mode, "MOEO"_cc, 1},  {OptionTable::Mode, "MORS"_cc, 0}, {OptionTable::Game, "OSCP"_cc, 1},
+    {OptionTable::Game, "OOWN"_cc, 1},  // owner mode
+    {OptionTable::Game, "OINR"_cc, 1},  {OptionTable::Mode, "OGIO"_cc, 0}, {OptionTable::Mode, "MOEC"_cc, 1},
+    {OptionTable::Mode, "OIMR"_cc, 1},  {OptionTable::Mode, "OFFT"_cc, 0}, {OptionTable::Mode, "OSFS"_cc, 0},
+    {OptionTable::Game, "OFCF"_cc, 1},  {OptionTable::Mode, "MOOC"_cc, 1}, {OptionTable::Mode, "MOAC"_cc, 1},
+    {OptionTable::Mode, "OPLP"_cc, 1},  {OptionTable::Mode, "OPBA"_cc, 1},  // position battles at the end of the
+                                                                            // preseason
+    {OptionTable::Game, "OSIM"_cc, 1},
+}};
+
+struct OpenState {
+    FranOpenMode mode = FranOpenMode::Closed;
+    bool closing = false;
+    GameModeType modeType = GameModeType::None;
+    bool modeTypeWritten = false;
+    bool usePushed = false;
+};
+
+OpenState state;
+
+DbResult StartInjuries()
+{
+    InjModuleOpen({});
+    return DbResult::Ok;
+}
+
+DbResult StartTeamEvaluations()
+{
+    return TmevClear();
+}
+
+/// The franchise's subsystems, in the order in which they start; each step is followed by a pump.
+constexpr std::array<DbResult (*)(), 26> kStartSteps = {
+    LeagueStructureLoad,
+    PosSchemesLoad,
+    pending::GameWeekStart,
+    pending::SalaryTableLoad,
+    StoryDefsLoad,
+    pending::TeamSetupStart,
+    StartTeamEvaluations,
+    OverallWeightsLoad,
+    GameInfoReset,
+    CareerSpansLoad,
+    YearsFitLoad,
+    RetirementAgesLoad,
+    pending::StaffGoalsStart,
+    RfaOpenHook,
+    FaOpenHook,
+    pending::PlayerRatingProfilesLoad,
+    DraftModuleOpen,
+    pending::GameWeekHooksSet,
+    StartInjuries,
+    pending::StandingsCacheLoad,
+    OwnerFanTablesOpenHook,
+    OwnerTablesOpen,
+    StaffConstantsLoad,
+    StaffPoolResumeHook,
+    StadiumDeclineLoad,
+    RelocationConstantsLoad,
+};
+
+/// After the start list: what needs the owners and the data of the teams, and a re-signing period under way.
+constexpr std::array<DbResult (*)(), 3> kLateStartSteps = {
+    pending::OwnerHookReset,
+    pending::TeamDataCacheLoad,
+    ResignPeriodReopen,
+};
+
+DbResult InstallSavedPhase()
+{
+    Phase phase = Phase::Between;
+    (void)DbExec("select MCSA into ? from MOIN"_q, &phase);
+    PhaseInstall(PhaseGetOps(phase));
+    return DbResult::Ok;
+}
+
+DbResult OpenNew(const FranOpenRecord& record)
+{
+    DB_TRY(Pumped(pending::TeamDataImport(kNoTeam, kImportedTeamTables)));
+    DB_TRY(Pumped(SettCopyGopt(kFranchiseDb)));
+    DB_TRY(Pumped(SettCopyUopt(kFranchiseDb)));
+    DB_TRY(Pumped(FranDefaultOptions(record.modeType)));
+    DB_TRY(Pumped(FranStartSubsystems()));
+    return Pumped(PhaseEnter(Phase::FranchiseStart));
+}
+
+DbResult OpenResumed()
+{
+    DB_TRY(Pumped(FranStartSubsystems()));
+    return InstallSavedPhase();
+}
+
+DbResult OpenRestarted()
+{
+    PhaseInstall(PhaseGetOps(Phase::FranchiseStart));
+    return Pumped(DbExec("update MOIN set MCSA = ?"_q, Phase::FranchiseStart));
+}
+
+/// Leaves the phase, stops the subsystems and lets the database go; every part runs, and the first failure counts.
+DbResult CloseFranchise()
+{
+    state.closing = true;
+    DbResult result = PhaseLeave();
+    FranStopSubsystems();
+    if (state.usePushed) {
+        result = FirstFailure(result, DbUsePop());
+        state.usePushed = false;
+    }
+    if (DbIsOpen(kFranchiseDb))
+        result = FirstFailure(result, DbClose(kFranchiseDb));
+    state = {};
+    return result;
+}
+
+}  // namespace
+
+DbResult FranOpen(const FranOpenRecord& record, FranOpenMode mode)
+{
+    state.mode = mode;
+    state.modeTypeWritten = false;
+    FranUserSkivorReset();
+
+    const DbTemplate source{record.templateFile, static_cast<TemplateItem>(record.templateItem)};
+    DB_TRY(Pumped(FranDbAttach(source)));
+    DB_TRY(DbUsePush(kFranchiseDb, kOptionTables));
+    state.usePushed = true;
+    DB_TRY(Pumped(FranDbCreateIndexes()));
+    DB_TRY(Pumped(FranSetModeType(record.modeType)));
+
+    switch (mode) {
+    case FranOpenMode::New:
+        DB_TRY(OpenNew(record));
+        break;
+    case FranOpenMode::Resume:
+        DB_TRY(OpenResumed());
+        break;
+    case FranOpenMode::Restart:
+        DB_TRY(OpenRestarted());
+        break;
+    case FranOpenMode::Closed:
+        break;
+    }
+    return Pumped(pending::InjuryGameStateLoad());
+}
+
+FranOpenMode FranGetOpenMode()
+{
+    return state.mode;
+}
+
+DbResult FranModeEnd()
+{
+    if (state.mode == FranOpenMode::Closed && !state.usePushed)
+        return DbResult::Ok;
+    return CloseFranchise();
+}
+
+bool FranIsClosing()
+{
+    return state.closing;
+}
+
+DbResult FranSetModeType(GameModeType type)
+{
+    if (!state.modeTypeWritten) {
+        DB_TRY(DbExec("update MOIN set MTYP = ?"_q, type));
+        state.modeTypeWritten = true;
+    }
+    state.modeType = type;
+    return DbResult::Ok;
+}
+
+GameModeType FranModeType()
+{
+    return state.modeType;
+}
+
+bool FranModeTypeWritten()
+{
+    return state.modeTypeWritten;
+}
+
+DbResult FranDefaultOptions(GameModeType type)
+{
+    if (type != GameModeType::Franchise)
+        return DbResult::Ok;
+    for (const DefaultOption& option : kDefaultOptions)
+        DB_TRY(option.table == OptionTable::Mode ? ModeOptSet(option.field, option.value)
+                                                 : GameOptSet(option.field, option.value));
+    return DbResult::Ok;
+}
+
+DbResult FranStartSubsystems()
+{
+    for (const auto step : kStartSteps)
+        DB_TRY(Pumped(step()));
+    for (const auto step : kLateStartSteps)
+        DB_TRY(Pumped(step()));
+    return DbResult::Ok;
+}
+
+void FranStopSubsystems()
+{
+    ResignModuleClose();
+    RelocationConstantsClear();
+    StaffConstantsClear();
+    OwnerTablesClose();
+    OwnerFanTablesCloseHook();
+    InjModuleClose();
+    DraftModuleClose();
+    FaCloseHook();
+    RfaCloseHook();
+    RetirementAgesClear();
+    CareerSpansFree();
+    OverallWeightsClear();
+    StoryDefsFree();
+    PosSchemesReset();
+    SchedModuleShutdown();
+}
+
+}  // namespace franchise
