@@ -60,8 +60,7 @@ constexpr std::array<DefaultOption, 20> kDefaultOptions = {{
     {OptionTable::Game, "OINR"_cc, 1},  {OptionTable::Mode, "OGIO"_cc, 0}, {OptionTable::Mode, "MOEC"_cc, 1},
     {OptionTable::Mode, "OIMR"_cc, 1},  {OptionTable::Mode, "OFFT"_cc, 0}, {OptionTable::Mode, "OSFS"_cc, 0},
     {OptionTable::Game, "OFCF"_cc, 1},  {OptionTable::Mode, "MOOC"_cc, 1}, {OptionTable::Mode, "MOAC"_cc, 1},
-    {OptionTable::Mode, "OPLP"_cc, 1},  {OptionTable::Mode, "OPBA"_cc, 1},  // position battles at the end of the
-                                                                            // preseason
+    {OptionTable::Mode, "OPLP"_cc, 1},  {OptionTable::Mode, "OPBA"_cc, 1},  // position battles
     {OptionTable::Game, "OSIM"_cc, 1},
 }};
 
