@@ -208,6 +208,9 @@ struct DbIndexKey {
     bool ascending;
 };
 
+/// Whether the packed text that a record's column names lies whole and well-formed in the table's text block.
+[[nodiscard]] bool DbPackedTextValid(const DbTable& table, const DbColumn& column, const uint8_t* record);
+
 /// A value to seek in an index's first key column: a number's 32 bits, or the bytes of a text or byte string.
 struct DbKeyProbe {
     uint32_t number = 0;
@@ -234,18 +237,22 @@ public:
     [[nodiscard]] int CompareFirstKey(uint16_t slot, const DbKeyProbe& value) const;
 
     /// Enters a live row, when it satisfies the condition. DuplicateKey in a unique index.
-    [[nodiscard]] DbResult Add(uint16_t slot);
-    /// Takes a row out, moving the cursors that stand on it.
+    [[nodiscard]] DbResult Add(uint16_t slot) { return Attach(slot, false); }
+    /// Takes a row out, moving the cursors that stand on it to the entry before it, else the one after it.
     void Remove(uint16_t slot);
     /// Empties the index.
     void Reset();
-    /// Whether the row's current record would collide in this unique index with another row.
-    [[nodiscard]] bool Collides(uint16_t slot, const uint8_t* record) const;
+    /// Takes a row out without moving cursors, remembering its neighbours: the first half of an update.
+    void Detach(uint16_t slot);
+    /// Enters a row that satisfies the condition; `keepPlace` puts it back where it was among equal keys.
+    [[nodiscard]] DbResult Attach(uint16_t slot, bool keepPlace);
+    /// After a Detach that no Attach undid: the cursors on the row move to its old neighbour.
+    void AfterLeave(uint16_t slot);
 
     DbTable* table;
     FourCc id = FourCc::None;  ///< FourCc{0} for temporary indexes
     bool unique;
-    bool temporary = false;  ///< never saved: a cursor's, or dropped while cursors walk it
+    bool temporary = false;  ///< never saved: a cursor's, or dropped while cursors walk it (the last one drops it)
     bool textKeys = false;   ///< a key column holds text or bytes
     bool changed = false;    ///< an entry came or went; read by the cursor notices
     int32_t cursorUses = 0;
@@ -255,17 +262,24 @@ public:
 
 private:
     struct Order {
+        using is_transparent = void;
         const DbIndex* index;
         bool operator()(uint16_t a, uint16_t b) const;
+        bool operator()(uint16_t a, const DbKeyProbe& b) const { return index->CompareFirstKey(a, b) < 0; }
+        bool operator()(const DbKeyProbe& a, uint16_t b) const { return index->CompareFirstKey(b, a) > 0; }
     };
-    [[nodiscard]] int CompareKeys(uint16_t a, const uint8_t* recordA, uint16_t b, const uint8_t* recordB) const;
-    void CacheKeys(uint16_t slot, const uint8_t* record);
+    [[nodiscard]] int CompareSlots(uint16_t a, uint16_t b) const;
+    void CacheKeys(uint16_t slot);
     void Fit(uint16_t slot);
+    [[nodiscard]] std::set<uint16_t, Order>::const_iterator Locate(uint16_t slot) const;
 
     std::vector<uint32_t> keyCache_;  ///< number keys of every slot's entry, key count per slot
     std::vector<uint64_t> sequence_;  ///< when each slot's entry came; later ones go first among equals
     uint64_t nextSequence_ = 1;
+    std::vector<uint8_t> present_;  ///< whether each slot has an entry
     std::set<uint16_t, Order> entries_;
+    uint16_t detachedPrev_ = kNoSlot;
+    uint16_t detachedNext_ = kNoSlot;
 };
 
 /// Creates a named index, fills it with the live rows and appends it to the table. IndexExists, NoSuchField,
@@ -273,7 +287,8 @@ private:
 [[nodiscard]] DbResult DbIndexCreate(DbTable& table, FourCc id, std::vector<DbIndexKey> keys, const DbCond& condition,
                                      bool unique, DbIndex** created = nullptr);
 /// A temporary index for a cursor or join, with duplicates, not linked to the table and not filled: the caller adds
-/// the rows it wants. No keys: the slot number, ascending.
+/// the rows it wants (a cursor that opens on it links it, so that changes of rows keep it current). No keys: the slot
+/// number, ascending.
 [[nodiscard]] std::unique_ptr<DbIndex> DbIndexCreateTemp(DbTable& table, std::vector<DbIndexKey> keys,
                                                          std::unique_ptr<DbRowFilter> filter = nullptr);
 /// Drops a linked index; while cursors walk it, it only becomes theirs.
@@ -309,13 +324,17 @@ struct DbResultSet;
 enum class DbCursorKind : uint8_t { Table = 0, SharedIndex = 1, OwnIndex = 2, Join = 3 };
 
 struct DbCursor {
+    DbCursor();
+    DbCursor(const DbCursor&) = delete;
+    DbCursor& operator=(const DbCursor&) = delete;
+    ~DbCursor();
+
     DbCursorId id = kNoCursor;
     uint64_t serial = 0;  ///< tells it from an earlier cursor under the same id
     DbCursorKind kind = DbCursorKind::Table;
     DbDatabase* database = nullptr;
     DbTable* table = nullptr;              ///< kinds Table and both indexes
     DbIndex* index = nullptr;              ///< both index kinds
-    std::unique_ptr<DbIndex> ownIndex;     ///< OwnIndex
     std::unique_ptr<DbResultSet> results;  ///< Join
     uint16_t slot = 0;                     ///< Table: the current slot; indexes: the current entry or kNoSlot
     int32_t record = -1;                   ///< Join: the current result record or -1
@@ -331,13 +350,18 @@ struct DbCursor {
 
 /// Opens a cursor that walks the table in slot order. OutOfMemory when the cursor pool is spent.
 [[nodiscard]] DbResult DbCursorOpenTable(DbTable& table, DbCursorId id, DbCursor*& cursor);
-/// Opens a cursor on an index of the table (shared), or on a temporary one that it then owns.
+/// Opens a cursor on an index of the table (shared), or on a temporary one that it then owns and links to the table
+/// until it closes.
 [[nodiscard]] DbResult DbCursorOpenIndex(DbIndex& index, DbCursorId id, DbCursor*& cursor);
 [[nodiscard]] DbResult DbCursorOpenOwnIndex(std::unique_ptr<DbIndex> index, DbCursorId id, DbCursor*& cursor);
 /// Gathers the join's combinations, ordered by the keys (none: the first table's slot), and opens a cursor on them.
 /// NoSuchField for a key column out of range; the gather's failure is returned and nothing stays open.
 [[nodiscard]] DbResult DbCursorOpenJoin(std::unique_ptr<DbCombinations> join, std::vector<DbResultKey> keys,
                                         DbCursorId id, DbCursor*& cursor);
+/// Moves the cursor (whence and step as DbCursorMove) and reads the fields of the row it lands on.
+[[nodiscard]] DbResult DbCursorMoveAndRead(DbCursor& cursor, DbWhence whence, int32_t step, DbValueList* fields);
+/// Reads any fields of the row the cursor stands on; NoRow when it stands on none.
+[[nodiscard]] DbResult DbCursorReadCurrent(const DbCursor& cursor, DbValueList& fields);
 /// The rows that the cursor covers.
 [[nodiscard]] int32_t DbCursorRows(const DbCursor& cursor);
 /// The current row of each table of the cursor, kNoSlot where there is none; false when the cursor stands nowhere.
@@ -352,6 +376,10 @@ void DbCursorNotify();
 /// After a statement changed columns of the table (kNoColumn: rows came), the join cursors that depend on them
 /// gather their rows again and stay on the record with the same key values.
 void DbJoinCursorsRebuild(const DbTable& table, uint8_t column);
+/// Before a row is deleted: join cursors give up the records made from it.
+void DbResultSetsOnDelete(const DbTable& table, uint16_t slot);
+/// An index's entry for the slot is going: cursors standing on it move to `replacement` (kNoSlot: none).
+void DbCursorsOnEntryLeave(const DbIndex& index, uint16_t slot, uint16_t replacement);
 
 // ---------------------------------------------------------------------------------------------------------------------
 // Databases and the engine
@@ -381,9 +409,48 @@ public:
 using DbCloseObserver = void (*)(FourCc database);
 void DbSetCloseObserver(DbCloseObserver observer);
 
+/// Fixed-size records handed out from blocks of the engine's heap: freed ones first (the last freed first), then the
+/// newest block's unused ones, then a new block of `growth` records; OutOfMemory when it may not grow.
+class DbPool {
+public:
+    DbPool() = default;
+    DbPool(const DbPool&) = delete;
+    DbPool& operator=(const DbPool&) = delete;
+    ~DbPool() { Destroy(); }
+
+    /// A first count below 5 becomes 10; the size is padded to a multiple of 4.
+    [[nodiscard]] DbResult Create(size_t elementSize, uint16_t first, uint16_t growth);
+    [[nodiscard]] DbResult Alloc(void*& element);
+    void Free(void* element);
+    void Destroy();
+    [[nodiscard]] bool IsMade() const { return newest_ != nullptr; }
+
+private:
+    struct Block {
+        Block* next;
+    };
+    void* freeList_ = nullptr;
+    Block* newest_ = nullptr;
+    uint8_t* unused_ = nullptr;
+    size_t elementSize_ = 0;
+    uint16_t left_ = 0;
+    uint16_t first_ = 0;
+    uint16_t growth_ = 0;
+};
+
+/// The pool of cursor records that the engine was started with.
+[[nodiscard]] DbPool& DbCursorPool();
+
 // Memory of records and text blocks, through the engine's hooks (tdb/memory.h).
 [[nodiscard]] uint8_t* DbMemAlloc(size_t size);
+/// From the other end of the heap, for short-lived buffers.
+[[nodiscard]] uint8_t* DbMemAllocTemp(size_t size);
 [[nodiscard]] uint8_t* DbMemRealloc(uint8_t* block, size_t oldSize, size_t newSize);
-void DbMemFree(uint8_t* block);
+void DbMemFree(void* block);
+
+/// CRC-32 with the MPEG-2 parameters (most significant bit first, no reflection, no final inversion), continued from
+/// `running`; 0xFFFFFFFF starts one.
+[[nodiscard]] uint32_t DbCrc(std::span<const uint8_t> bytes, uint32_t running);
+inline constexpr uint32_t kCrcStart = 0xFFFFFFFF;
 
 }  // namespace tdb

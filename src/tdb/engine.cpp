@@ -1,0 +1,419 @@
+// The engine: starting and stopping, the databases attached to it, the use stack, the update callback registry and
+// the checksums over a database's tables.
+#include "tdb/database.h"
+#include "tdb/internal/storage.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace tdb {
+
+namespace {
+
+constexpr size_t kUseStackDepth = 50;
+constexpr size_t kUpdateCallbacks = 15;
+constexpr int32_t kFirstTempDatabase = -256;
+constexpr int32_t kLastTempDatabase = -130;
+constexpr uint32_t kFirstTempTable = 256;
+constexpr uint32_t kLastTempTable = 0xFFFFFFFD;  // -2 and -1 are not codes
+
+struct UseEntry {
+    FourCc database;
+    FourCc table;  ///< kDefaultDb: the entry makes its database the default one
+};
+
+struct UpdateCallbackEntry {
+    FourCc id = FourCc{0};
+    DbUpdateCallback callback;
+};
+
+struct EngineState {
+    bool started = false;
+    std::vector<std::unique_ptr<DbDatabase>> databases;  ///< attach order
+    std::vector<UseEntry> useStack;
+    std::array<UpdateCallbackEntry, kUpdateCallbacks> updateCallbacks;
+    DbCompareFn compare = nullptr;
+    DbPool cursorPool;
+    DbCloseObserver closeObserver = nullptr;
+};
+EngineState gEngine;
+
+int CompareBytes(std::string_view a, std::string_view b, size_t limit)
+{
+    a = a.substr(0, limit);
+    b = b.substr(0, limit);
+    const int order = a.compare(b);
+    return order < 0 ? -1 : order > 0 ? 1 : 0;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------------------------------
+// The engine
+
+DbResult DbInit(const DbConfig& config)
+{
+    DbShutdown();
+    gEngine.databases.clear();
+    gEngine.useStack.clear();
+    gEngine.updateCallbacks = {};
+    DB_TRY(gEngine.cursorPool.Create(sizeof(DbCursor), config.cursors.first, config.cursors.growth));
+    gEngine.compare = config.compareTexts;
+    gEngine.started = true;
+    return DbResult::Ok;
+}
+
+void DbShutdown()
+{
+    if (!gEngine.started)
+        return;
+    while (!gEngine.databases.empty()) {
+        const FourCc code = gEngine.databases.front()->code;
+        if (DbClose(code) != DbResult::Ok) {
+            // A database that can't be closed by its rules goes all the same: its cursors and tables with it.
+            DbDatabase& database = *gEngine.databases.front();
+            for (DbCursor* cursor : std::vector<DbCursor*>(DbOpenCursors().begin(), DbOpenCursors().end()))
+                if (cursor->database == &database)
+                    DbCursorFree(*cursor);
+            gEngine.databases.erase(gEngine.databases.begin());
+        }
+    }
+    gEngine.cursorPool.Destroy();
+    gEngine.useStack.clear();
+    gEngine.started = false;
+}
+
+bool DbEngineStarted()
+{
+    return gEngine.started;
+}
+
+DbPool& DbCursorPool()
+{
+    return gEngine.cursorPool;
+}
+
+void DbSetCompareFn(DbCompareFn compare)
+{
+    gEngine.compare = compare;
+}
+
+int DbCompareTexts(std::string_view a, std::string_view b, size_t limit)
+{
+    const int order = gEngine.compare ? gEngine.compare(a, b, limit) : CompareBytes(a, b, limit);
+    return order < 0 ? -1 : order > 0 ? 1 : 0;
+}
+
+std::string_view DbVersionText()
+{
+    return "2.0";
+}
+
+std::string_view DbBuildDate()
+{
+    return "Jan 01 2000";
+}
+
+void DbSetCloseObserver(DbCloseObserver observer)
+{
+    gEngine.closeObserver = observer;
+}
+
+// ---------------------------------------------------------------------------------------------------------------------
+// Databases
+
+DbTable* DbDatabase::Find(FourCc table) const
+{
+    for (const std::unique_ptr<DbTable>& candidate : tables)
+        if (candidate->code == table)
+            return candidate.get();
+    return nullptr;
+}
+
+std::unique_ptr<DbTable> DbDatabase::Unlink(const DbTable& table)
+{
+    const auto at = std::find_if(tables.begin(), tables.end(),
+                                 [&](const std::unique_ptr<DbTable>& candidate) { return candidate.get() == &table; });
+    if (at == tables.end())
+        return nullptr;
+    std::unique_ptr<DbTable> unlinked = std::move(*at);
+    tables.erase(at);
+    return unlinked;
+}
+
+DbDatabase* DbFindDatabase(FourCc code)
+{
+    if (code == kDefaultDb)
+        code = DbCurrentDatabase();
+    for (const std::unique_ptr<DbDatabase>& database : gEngine.databases)
+        if (database->code == code)
+            return database.get();
+    return nullptr;
+}
+
+DbResult DbAttach(FourCc code)
+{
+    if (!gEngine.started)
+        return DbResult::DatabaseNotOpen;
+    if (code == kDefaultDb)
+        return DbResult::BadArgument;
+    if (DbFindDatabase(code) != nullptr)
+        return DbResult::DatabaseCodeInUse;
+    auto database = std::make_unique<DbDatabase>();
+    database->code = code;
+    gEngine.databases.push_back(std::move(database));
+    return DbResult::Ok;
+}
+
+DbResult DbRename(FourCc from, FourCc to)
+{
+    if (DbFindDatabase(to) != nullptr || std::any_of(gEngine.useStack.begin(), gEngine.useStack.end(),
+                                                     [&](const UseEntry& entry) { return entry.database == to; }))
+        return DbResult::DatabaseCodeInUse;
+    DbDatabase* database = from == kDefaultDb ? nullptr : DbFindDatabase(from);
+    if (database == nullptr)
+        return DbResult::DatabaseNotOpen;
+    database->code = to;
+    for (UseEntry& entry : gEngine.useStack)
+        if (entry.database == from)
+            entry.database = to;
+    return DbResult::Ok;
+}
+
+DbResult DbClose(FourCc code)
+{
+    DbDatabase* database = code == kDefaultDb ? nullptr : DbFindDatabase(code);
+    if (database == nullptr)
+        return DbResult::DatabaseNotOpen;
+    if (gEngine.closeObserver)
+        gEngine.closeObserver(code);
+    for (DbCursor* cursor : std::vector<DbCursor*>(DbOpenCursors().begin(), DbOpenCursors().end())) {
+        bool reads = cursor->database == database;
+        for (const DbTable* table : DbCursorTableList(*cursor))
+            reads = reads || table->database == database;
+        if (reads)
+            DbCursorFree(*cursor);
+    }
+    while (!database->tables.empty())
+        DB_TRY(DbTableFree(*database->tables.back()));
+    std::erase_if(gEngine.databases, [&](const std::unique_ptr<DbDatabase>& d) { return d.get() == database; });
+    return DbResult::Ok;
+}
+
+bool DbIsOpen(FourCc code)
+{
+    return code != kDefaultDb && DbFindDatabase(code) != nullptr;
+}
+
+std::vector<FourCc> DbListDatabases()
+{
+    std::vector<FourCc> codes;
+    for (const std::unique_ptr<DbDatabase>& database : gEngine.databases)
+        codes.push_back(database->code);
+    return codes;
+}
+
+DbResult DbFreeDatabaseCode(FourCc& code)
+{
+    for (int32_t candidate = kFirstTempDatabase; candidate <= kLastTempDatabase; ++candidate) {
+        const FourCc probe{static_cast<uint32_t>(candidate)};
+        if (DbFindDatabase(probe) == nullptr) {
+            code = probe;
+            return DbResult::Ok;
+        }
+    }
+    code = FourCc::None;
+    return DbResult::DatabaseNotOpen;
+}
+
+// ---------------------------------------------------------------------------------------------------------------------
+// The use stack
+
+DbResult DbUsePush(FourCc code, std::span<const DbTableId> bindings)
+{
+    if (code == kDefaultDb || DbFindDatabase(code) == nullptr)
+        return DbResult::DatabaseNotOpen;
+    if (gEngine.useStack.size() >= kUseStackDepth)
+        return DbResult::OutOfMemory;
+    gEngine.useStack.push_back({code, kDefaultDb});
+    if (gEngine.useStack.size() + bindings.size() > kUseStackDepth - 1) {
+        // A push that would fill the stack keeps only its default entry.
+        return DbResult::OutOfMemory;
+    }
+    for (const DbTableId& binding : bindings)
+        gEngine.useStack.push_back({binding.database, binding.table});
+    return DbResult::Ok;
+}
+
+DbResult DbUsePop()
+{
+    for (size_t depth = gEngine.useStack.size(); depth > 0; --depth) {
+        if (gEngine.useStack[depth - 1].table == kDefaultDb) {
+            gEngine.useStack.resize(depth - 1);
+            return DbResult::Ok;
+        }
+    }
+    return DbResult::DatabaseNotOpen;
+}
+
+FourCc DbCurrentDatabase()
+{
+    for (auto entry = gEngine.useStack.rbegin(); entry != gEngine.useStack.rend(); ++entry)
+        if (entry->table == kDefaultDb)
+            return entry->database;
+    return kDefaultDb;
+}
+
+FourCc DbUseLookup(FourCc table)
+{
+    for (auto entry = gEngine.useStack.rbegin(); entry != gEngine.useStack.rend(); ++entry)
+        if (entry->table == table && table != kDefaultDb)
+            return entry->database != kDefaultDb ? entry->database : DbCurrentDatabase();
+    return DbCurrentDatabase();
+}
+
+DbUseScope::DbUseScope(FourCc database, std::span<const DbTableId> bindings)
+    : result_(DbUsePush(database, bindings)), pushed_(result_ == DbResult::Ok || result_ == DbResult::OutOfMemory)
+{
+    // A push refused for a full stack may still have left its default entry.
+    if (result_ == DbResult::OutOfMemory)
+        pushed_ = !gEngine.useStack.empty() && gEngine.useStack.back().database == database &&
+                  gEngine.useStack.back().table == kDefaultDb;
+}
+
+DbUseScope::~DbUseScope()
+{
+    if (pushed_)
+        static_cast<void>(DbUsePop());
+}
+
+DbResult DbLookupTable(DbTableId id, DbTable*& table)
+{
+    table = nullptr;
+    const FourCc code = id.database == kDefaultDb ? DbUseLookup(id.table) : id.database;
+    DbDatabase* database = code == kDefaultDb ? nullptr : DbFindDatabase(code);
+    if (database == nullptr)
+        return DbResult::DatabaseNotOpen;
+    table = database->Find(id.table);
+    return table != nullptr ? DbResult::Ok : DbResult::NoSuchTable;
+}
+
+// ---------------------------------------------------------------------------------------------------------------------
+// Update callbacks
+
+DbResult DbRegisterUpdateCallback(DbUpdateCallback callback, FourCc id)
+{
+    UpdateCallbackEntry* free = nullptr;
+    for (UpdateCallbackEntry& entry : gEngine.updateCallbacks) {
+        if (entry.id == id)
+            return DbResult::CallbackIdInUse;  // also id 0 while an entry is free
+        if (entry.id == FourCc{0} && free == nullptr)
+            free = &entry;
+    }
+    if (free == nullptr)
+        return DbResult::OutOfMemory;
+    free->id = id;
+    free->callback = std::move(callback);
+    return DbResult::Ok;
+}
+
+DbResult DbUnregisterUpdateCallback(FourCc id)
+{
+    for (UpdateCallbackEntry& entry : gEngine.updateCallbacks) {
+        if (entry.id == id && id != FourCc{0}) {
+            entry = {};
+            return DbResult::Ok;
+        }
+    }
+    return DbResult::NoSuchCallback;
+}
+
+const DbUpdateCallback* DbFindUpdateCallback(FourCc id)
+{
+    for (const UpdateCallbackEntry& entry : gEngine.updateCallbacks)
+        if (entry.id == id && id != FourCc{0})
+            return &entry.callback;
+    return nullptr;
+}
+
+// ---------------------------------------------------------------------------------------------------------------------
+// Checksums
+
+namespace {
+
+/// The saved tables of a database, all or those listed, in table order.
+std::vector<const DbTable*> SavedTables(const DbDatabase& database, const DbTableFilter& filter)
+{
+    std::vector<const DbTable*> tables;
+    for (const std::unique_ptr<DbTable>& table : database.tables) {
+        if ((table->flags & kTableSaved) == 0)
+            continue;
+        if (filter && std::find(filter->begin(), filter->end(), table->code) == filter->end())
+            continue;
+        tables.push_back(table.get());
+    }
+    return tables;
+}
+
+}  // namespace
+
+DbResult DbChecksum(FourCc code, uint32_t& checksum)
+{
+    checksum = kCrcStart;
+    const DbDatabase* database = DbFindDatabase(code);
+    if (database == nullptr)
+        return DbResult::DatabaseNotOpen;
+    for (const DbTable* table : SavedTables(*database, std::nullopt))
+        if (table->records)
+            checksum = DbCrc({table->records, size_t{table->capacity} * table->width}, checksum);
+    return DbResult::Ok;
+}
+
+DbResult DbChecksumTables(FourCc code, DbTableFilter tables, uint32_t& checksum)
+{
+    checksum = kCrcStart;
+    const DbDatabase* database = DbFindDatabase(code);
+    if (database == nullptr)
+        return DbResult::DatabaseNotOpen;
+    for (const DbTable* table : SavedTables(*database, tables))
+        for (uint16_t slot = DbLiveFrom(*table, 0); slot != kNoSlot; slot = DbLiveFrom(*table, slot + 1u))
+            checksum = DbCrc({table->Record(slot), table->width}, checksum);
+    return DbResult::Ok;
+}
+
+DbResult DbContentChecksum(FourCc code, DbTableFilter tables, DbRowOrder order, uint32_t& checksum)
+{
+    checksum = kCrcStart;
+    const DbDatabase* database = DbFindDatabase(code);
+    if (database == nullptr)
+        return DbResult::DatabaseNotOpen;
+    std::vector<uint8_t> copy;
+    std::vector<uint32_t> rowValues;
+    for (const DbTable* table : SavedTables(*database, tables)) {
+        copy.resize(table->width);
+        rowValues.clear();
+        for (uint16_t slot = DbLiveFrom(*table, 0); slot != kNoSlot; slot = DbLiveFrom(*table, slot + 1u)) {
+            std::memcpy(copy.data(), table->Record(slot), table->width);
+            // A packed text counts by what it says, not by where it lies in the block.
+            for (size_t i = 0; i < table->columns.size(); ++i) {
+                const DbColumn& column = table->columns[i];
+                if (!column.IsPacked() || DbGetBits(copy.data(), column.offset, 32, false) == 0xFFFFFFFF)
+                    continue;
+                const std::string text = DbReadValue(*table, static_cast<uint8_t>(i), table->Record(slot)).Text();
+                const uint32_t textCrc = DbCrc({reinterpret_cast<const uint8_t*>(text.data()), text.size()}, kCrcStart);
+                DbSetBits(copy.data(), column.offset, 32, textCrc);
+            }
+            rowValues.push_back(DbCrc(copy, kCrcStart));
+        }
+        if (order == DbRowOrder::Ignored)
+            std::sort(rowValues.begin(), rowValues.end());
+        std::vector<uint8_t> bytes(rowValues.size() * sizeof(uint32_t));
+        for (size_t i = 0; i < rowValues.size(); ++i)
+            for (size_t b = 0; b < sizeof(uint32_t); ++b)
+                bytes[i * sizeof(uint32_t) + b] = static_cast<uint8_t>(rowValues[i] >> (8 * b));
+        checksum = DbCrc(bytes, checksum);
+    }
+    return DbResult::Ok;
+}
+
+}  // namespace tdb

@@ -1,0 +1,341 @@
+// Indexes: the live rows of a table ordered by key columns. An entry is known by its row's slot, and text keys are
+// read from the record itself, so they stay right when the record block moves.
+#include "tdb/internal/storage.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace tdb {
+
+namespace {
+
+struct FilterCompilerState {
+    DbRowFilterCompiler compiler = nullptr;
+};
+FilterCompilerState gFilter;
+
+template <class T>
+int Order3(T a, T b)
+{
+    return a < b ? -1 : b < a ? 1 : 0;
+}
+
+}  // namespace
+
+void DbSetRowFilterCompiler(DbRowFilterCompiler compiler)
+{
+    gFilter.compiler = compiler;
+}
+
+DbResult DbCompileRowFilter(const DbTable& table, const DbCond& condition, bool fromImage,
+                            std::unique_ptr<DbRowFilter>& filter)
+{
+    filter.reset();
+    if (condition.IsEmpty())
+        return DbResult::Ok;
+    if (gFilter.compiler == nullptr)
+        return DbResult::BadArgument;
+    return gFilter.compiler(table, condition, fromImage, filter);
+}
+
+DbIndex::DbIndex(DbTable& table, std::vector<DbIndexKey> keys, bool unique)
+    : table(&table), unique(unique), keys(std::move(keys)), entries_(Order{this})
+{
+    if (this->keys.empty())
+        this->keys.push_back({kSlotKey, true});
+    for (const DbIndexKey& key : this->keys)
+        if (key.column != kSlotKey && table.columns[key.column].IsFixed())
+            textKeys = true;
+}
+
+void DbIndex::Fit(uint16_t slot)
+{
+    if (slot < present_.size())
+        return;
+    const size_t size = std::max<size_t>(size_t{slot} + 1, table->capacity);
+    present_.resize(size, 0);
+    sequence_.resize(size, 0);
+    keyCache_.resize(size * keys.size(), 0);
+}
+
+void DbIndex::CacheKeys(uint16_t slot)
+{
+    const uint8_t* record = table->Record(slot);
+    uint32_t* cache = keyCache_.data() + size_t{slot} * keys.size();
+    for (size_t k = 0; k < keys.size(); ++k) {
+        const uint8_t column = keys[k].column;
+        cache[k] = column == kSlotKey ? slot : DbReadNumber(table->columns[column], record);
+    }
+}
+
+namespace {
+
+/// Compares two values of one key column in ascending order.
+int CompareColumn(const DbColumn& column, uint32_t a, uint32_t b, const uint8_t* recordA, const uint8_t* recordB)
+{
+    switch (column.Type()) {
+    case DbValueType::Text: {
+        const std::string_view textA = DbFixedBytes(column, recordA);
+        const std::string_view textB = DbFixedBytes(column, recordB);
+        return DbCompareTexts(textA, textB, column.Bytes());
+    }
+    case DbValueType::Bytes: {
+        const int order = std::memcmp(recordA + column.offset / 8, recordB + column.offset / 8, column.Bytes());
+        return Order3(order, 0);
+    }
+    case DbValueType::Signed:
+        return Order3(static_cast<int32_t>(a), static_cast<int32_t>(b));
+    case DbValueType::Unsigned:
+        return Order3(a, b);
+    case DbValueType::Float:
+        return Order3(std::bit_cast<float>(a), std::bit_cast<float>(b));
+    default:
+        return 0;  // packed texts are all equal
+    }
+}
+
+}  // namespace
+
+int DbIndex::CompareSlots(uint16_t a, uint16_t b) const
+{
+    const uint32_t* cacheA = keyCache_.data() + size_t{a} * keys.size();
+    const uint32_t* cacheB = keyCache_.data() + size_t{b} * keys.size();
+    for (size_t k = 0; k < keys.size(); ++k) {
+        const DbIndexKey& key = keys[k];
+        const int order = key.column == kSlotKey ? Order3(cacheA[k], cacheB[k])
+                                                 : CompareColumn(table->columns[key.column], cacheA[k], cacheB[k],
+                                                                 table->Record(a), table->Record(b));
+        if (order != 0)
+            return key.ascending ? order : -order;
+    }
+    return 0;
+}
+
+bool DbIndex::Order::operator()(uint16_t a, uint16_t b) const
+{
+    const int order = index->CompareSlots(a, b);
+    if (order != 0)
+        return order < 0;
+    // Among equal keys the newer entry comes first.
+    return index->sequence_[a] > index->sequence_[b];
+}
+
+int DbIndex::CompareFirstKey(uint16_t slot, const DbKeyProbe& value) const
+{
+    const DbIndexKey& key = keys.front();
+    int order = 0;
+    if (key.column == kSlotKey) {
+        order = Order3<uint32_t>(slot, value.number);
+    } else {
+        const DbColumn& column = table->columns[key.column];
+        const uint8_t* record = table->Record(slot);
+        switch (column.Type()) {
+        case DbValueType::Text:
+            order = DbCompareTexts(DbFixedBytes(column, record), value.bytes, column.Bytes());
+            break;
+        case DbValueType::Bytes: {
+            std::string padded(value.bytes.substr(0, column.Bytes()));
+            padded.resize(column.Bytes(), '\0');
+            order = Order3(std::memcmp(record + column.offset / 8, padded.data(), column.Bytes()), 0);
+            break;
+        }
+        default:
+            order = CompareColumn(column, keyCache_[size_t{slot} * keys.size()], value.number, record, record);
+            break;
+        }
+    }
+    return key.ascending ? order : -order;
+}
+
+bool DbIndex::Holds(uint16_t slot) const
+{
+    return slot < present_.size() && present_[slot] != 0;
+}
+
+std::set<uint16_t, DbIndex::Order>::const_iterator DbIndex::Locate(uint16_t slot) const
+{
+    return Holds(slot) ? entries_.find(slot) : entries_.end();
+}
+
+uint16_t DbIndex::First() const
+{
+    return entries_.empty() ? kNoSlot : *entries_.begin();
+}
+
+uint16_t DbIndex::Last() const
+{
+    return entries_.empty() ? kNoSlot : *entries_.rbegin();
+}
+
+uint16_t DbIndex::Next(uint16_t slot) const
+{
+    if (slot == kNoSlot)
+        return First();
+    auto at = Locate(slot);
+    if (at == entries_.end() || ++at == entries_.end())
+        return kNoSlot;
+    return *at;
+}
+
+uint16_t DbIndex::Prev(uint16_t slot) const
+{
+    if (slot == kNoSlot)
+        return Last();
+    auto at = Locate(slot);
+    if (at == entries_.end() || at == entries_.begin())
+        return kNoSlot;
+    return *--at;
+}
+
+uint16_t DbIndex::Seek(const DbKeyProbe& value, DbOp op) const
+{
+    if (entries_.empty())
+        return kNoSlot;
+    const bool ascending = keys.front().ascending;
+    const uint16_t first = *entries_.begin();
+    const auto notBefore = [&] {
+        const auto at = entries_.lower_bound(value);
+        return at == entries_.end() ? kNoSlot : *at;
+    };
+    const auto after = [&] {
+        const auto at = entries_.upper_bound(value);
+        return at == entries_.end() ? kNoSlot : *at;
+    };
+    switch (op) {
+    case DbOp::Less:
+    case DbOp::Greater:
+        if ((op == DbOp::Less) == ascending)
+            return CompareFirstKey(first, value) < 0 ? first : kNoSlot;
+        return after();
+    case DbOp::LessOrEqual:
+    case DbOp::GreaterOrEqual:
+        if ((op == DbOp::LessOrEqual) == ascending)
+            return CompareFirstKey(first, value) <= 0 ? first : kNoSlot;
+        return notBefore();
+    case DbOp::Equal: {
+        const uint16_t found = notBefore();
+        return found != kNoSlot && CompareFirstKey(found, value) == 0 ? found : kNoSlot;
+    }
+    default: {
+        const uint16_t found = notBefore();
+        return found != kNoSlot ? found : Last();
+    }
+    }
+}
+
+DbResult DbIndex::Attach(uint16_t slot, bool keepPlace)
+{
+    if (filter && !filter->Matches(*table, slot))
+        return DbResult::Ok;
+    Fit(slot);
+    CacheKeys(slot);
+    const uint64_t earlier = sequence_[slot];
+    if (!keepPlace || earlier == 0)
+        sequence_[slot] = nextSequence_++;
+    if (unique) {
+        // Any other entry with equal keys refuses the row.
+        const auto lower = entries_.lower_bound(slot);
+        const bool before = lower != entries_.begin() && CompareSlots(*std::prev(lower), slot) == 0;
+        const bool after = lower != entries_.end() && CompareSlots(*lower, slot) == 0;
+        if (before || after) {
+            sequence_[slot] = earlier;
+            return DbResult::DuplicateKey;
+        }
+    }
+    entries_.insert(slot);
+    present_[slot] = 1;
+    changed = true;
+    return DbResult::Ok;
+}
+
+void DbIndex::Detach(uint16_t slot)
+{
+    if (!Holds(slot))
+        return;
+    detachedPrev_ = Prev(slot);
+    detachedNext_ = Next(slot);
+    entries_.erase(Locate(slot));
+    present_[slot] = 0;
+    changed = true;
+}
+
+void DbIndex::AfterLeave(uint16_t slot)
+{
+    DbCursorsOnEntryLeave(*this, slot, detachedPrev_ != kNoSlot ? detachedPrev_ : detachedNext_);
+}
+
+void DbIndex::Remove(uint16_t slot)
+{
+    if (!Holds(slot))
+        return;
+    Detach(slot);
+    sequence_[slot] = 0;
+    AfterLeave(slot);
+}
+
+void DbIndex::Reset()
+{
+    entries_.clear();
+    std::fill(present_.begin(), present_.end(), 0);
+    std::fill(sequence_.begin(), sequence_.end(), 0);
+    changed = true;
+}
+
+DbIndex* DbIndexFind(const DbTable& table, FourCc id)
+{
+    for (const std::unique_ptr<DbIndex>& index : table.indexes)
+        if (index->id == id)
+            return index.get();
+    return nullptr;
+}
+
+DbResult DbIndexCreate(DbTable& table, FourCc id, std::vector<DbIndexKey> keys, const DbCond& condition, bool unique,
+                       DbIndex** created)
+{
+    if (DbIndexFind(table, id) != nullptr)
+        return DbResult::IndexExists;
+    for (const DbIndexKey& key : keys)
+        if (key.column != kSlotKey && key.column >= table.columns.size())
+            return DbResult::NoSuchField;
+    auto index = std::make_unique<DbIndex>(table, std::move(keys), unique);
+    index->id = id;
+    index->condition = condition;
+    DB_TRY(DbCompileRowFilter(table, condition, false, index->filter));
+    for (uint16_t slot = DbLiveFrom(table, 0); slot != kNoSlot; slot = DbLiveFrom(table, slot + 1u))
+        DB_TRY(index->Add(slot));
+    index->changed = false;
+    if (created)
+        *created = index.get();
+    table.indexes.push_back(std::move(index));
+    return DbResult::Ok;
+}
+
+std::unique_ptr<DbIndex> DbIndexCreateTemp(DbTable& table, std::vector<DbIndexKey> keys,
+                                           std::unique_ptr<DbRowFilter> filter)
+{
+    auto index = std::make_unique<DbIndex>(table, std::move(keys), false);
+    index->id = FourCc{0};
+    index->temporary = true;
+    index->filter = std::move(filter);
+    return index;
+}
+
+DbResult DbIndexDrop(DbIndex& index)
+{
+    DbTable& table = *index.table;
+    const auto linked =
+        std::find_if(table.indexes.begin(), table.indexes.end(),
+                     [&](const std::unique_ptr<DbIndex>& candidate) { return candidate.get() == &index; });
+    if (linked == table.indexes.end())
+        return DbResult::BadArgument;
+    if (index.cursorUses > 0) {
+        // The cursors that walk it own it now, and the last one to close drops it; until then rows keep it current.
+        index.temporary = true;
+        index.id = FourCc{0};
+        return DbResult::Ok;
+    }
+    table.indexes.erase(linked);
+    return DbResult::Ok;
+}
+
+}  // namespace tdb
