@@ -142,6 +142,7 @@ CursorState gCursors;
 
 void Link(DbCursor* cursor)
 {
+    const platform::LockGuard guard = DbEngineGuard();
     cursor->serial = gCursors.nextSerial++;
     gCursors.open.insert(gCursors.open.begin(), cursor);
 }
@@ -152,6 +153,7 @@ DbResult NewCursor(DbCursorId id, DbCursor*& cursor)
     if (id <= kNoCursor || id > kLastCursorId || DbCursorFind(id) != nullptr)
         return DbResult::BadArgument;
     void* memory = nullptr;
+    const platform::LockGuard guard = DbEngineGuard();
     DB_TRY(DbCursorPool().Alloc(memory));
     cursor = new (memory) DbCursor();
     cursor->id = id;
@@ -161,6 +163,7 @@ DbResult NewCursor(DbCursorId id, DbCursor*& cursor)
 void DeleteCursor(DbCursor* cursor)
 {
     cursor->~DbCursor();
+    const platform::LockGuard guard = DbEngineGuard();
     DbCursorPool().Free(cursor);
 }
 
@@ -311,7 +314,10 @@ std::vector<DbTable*> DbCursorTableList(const DbCursor& cursor)
 
 void DbCursorFree(DbCursor& cursor)
 {
-    std::erase(gCursors.open, &cursor);
+    {
+        const platform::LockGuard guard = DbEngineGuard();
+        std::erase(gCursors.open, &cursor);
+    }
     if (IsIndexKind(cursor)) {
         DbIndex& index = *cursor.index;
         // A temporary index goes with the last cursor that walks it.

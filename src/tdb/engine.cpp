@@ -35,6 +35,7 @@ struct EngineState {
     DbCompareFn compare = nullptr;
     DbPool cursorPool;
     DbCloseObserver closeObserver = nullptr;
+    platform::Lock lock;
 };
 EngineState gEngine;
 
@@ -81,6 +82,11 @@ void DbShutdown()
     gEngine.cursorPool.Destroy();
     gEngine.useStack.clear();
     gEngine.started = false;
+}
+
+platform::LockGuard DbEngineGuard()
+{
+    return platform::LockGuard(gEngine.lock);
 }
 
 bool DbEngineStarted()
@@ -145,6 +151,7 @@ DbDatabase* DbFindDatabase(FourCc code)
 {
     if (code == kDefaultDb)
         code = DbCurrentDatabase();
+    const platform::LockGuard guard = DbEngineGuard();
     for (const std::unique_ptr<DbDatabase>& database : gEngine.databases)
         if (database->code == code)
             return database.get();
@@ -161,6 +168,7 @@ DbResult DbAttach(FourCc code)
         return DbResult::DatabaseCodeInUse;
     auto database = std::make_unique<DbDatabase>();
     database->code = code;
+    const platform::LockGuard guard = DbEngineGuard();
     gEngine.databases.push_back(std::move(database));
     return DbResult::Ok;
 }
@@ -196,6 +204,7 @@ DbResult DbClose(FourCc code)
     }
     while (!database->tables.empty())
         DB_TRY(DbTableFree(*database->tables.back()));
+    const platform::LockGuard guard = DbEngineGuard();
     std::erase_if(gEngine.databases, [&](const std::unique_ptr<DbDatabase>& d) { return d.get() == database; });
     return DbResult::Ok;
 }
@@ -208,6 +217,7 @@ bool DbIsOpen(FourCc code)
 std::vector<FourCc> DbListDatabases()
 {
     std::vector<FourCc> codes;
+    const platform::LockGuard guard = DbEngineGuard();
     for (const std::unique_ptr<DbDatabase>& database : gEngine.databases)
         codes.push_back(database->code);
     return codes;

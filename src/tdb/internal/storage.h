@@ -9,6 +9,7 @@
 // the joins; the others (insert, copy rows, update callback registry, the cursor calls by id) are defined here.
 #pragma once
 
+#include "platform/threads.h"
 #include "tdb/condition.h"
 #include "tdb/database.h"
 #include "tdb/result.h"
@@ -398,6 +399,9 @@ public:
 };
 
 [[nodiscard]] bool DbEngineStarted();
+/// Held around changes of what a background job shares with the main thread: the database list, the cursor pool and
+/// the list of open cursors.
+[[nodiscard]] platform::LockGuard DbEngineGuard();
 /// Null when the code is not attached (kDefaultDb: the current database).
 [[nodiscard]] DbDatabase* DbFindDatabase(FourCc code);
 /// A table as the use stack chooses: DatabaseNotOpen or NoSuchTable.
