@@ -5,9 +5,14 @@
 #include "tdb/result.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace pending {
 
 tdb::DbResult OfficeEventDispatch(int32_t kind);
+
+/// The skivors whom the user has asked to interview, as the session keeps them; none yet.
+std::vector<int32_t> InterviewCandidates();
+void InterviewCandidateRemove(int32_t skivor);
 
 }  // namespace pending

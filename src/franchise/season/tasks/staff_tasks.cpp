@@ -1,0 +1,566 @@
+// The office tasks with logic of their own beyond a screen: the first year's orientation, scouting, an agent calling
+// back about an offer, office hours with a position skivor, and the interview of a candidate for the staff.
+#include "franchise/data/people_queries.h"
+#include "franchise/data/rows/play_row.h"
+#include "franchise/personnel/contracts/contract_write.h"
+#include "franchise/season/fran_random.h"
+#include "franchise/season/hooks.h"
+#include "franchise/season/manager/sim_lines.h"
+#include "franchise/season/milestones.h"
+#include "franchise/season/season_manager.h"
+#include "franchise/season/tasks/conversation_steps.h"
+#include "franchise/season/tasks/meeting_scene.h"
+#include "franchise/season/tasks/task_classes.h"
+#include "franchise/staff/skivors/staff_model.h"
+#include "pending/shell.h"
+
+#include <array>
+#include <vector>
+
+namespace franchise {
+namespace {
+
+using enum TaskType;
+using Start = ConversationHooks::Start;
+using CallerKind = ConversationHooks::CallerKind;
+
+/// Players not yet taken in the draft, and players without a team.
+constexpr TeamId kDraftPoolTeam = 1015;
+constexpr TeamId kFreeAgentTeam = 1009;
+/// A roster of more players than this takes nobody else.
+constexpr int32_t kMostPlayers = 54;
+
+int32_t RosterSize(TeamId team)
+{
+    int32_t players = 0;
+    (void)DbExec("select count(*) into ? from PLAY where TGID = ?"_q, &players, team);
+    return players;
+}
+
+SkivorId StaffMember(StaffPost post)
+{
+    SkivorId holder = kNoSkivor;
+    (void)StaffPostHolder(FranUserTeamId(), post, holder);
+    return holder;
+}
+
+// The orientation: a walk through the office in fourteen steps, each with its own topic.
+
+struct OrientationStep {
+    int32_t step;
+    int32_t topic;
+};
+
+constexpr std::array kOrientationTopics = {
+    OrientationStep{1, 611},
+    OrientationStep{4, 962},
+    OrientationStep{7, 965},
+    OrientationStep{10, 968},
+};
+
+/// The topic when the user turns to somebody in the room, by step.
+constexpr std::array kOrientationAnswers = {
+    OrientationStep{3, 961},  OrientationStep{6, 963},  OrientationStep{9, 967},
+    OrientationStep{12, 976}, OrientationStep{13, 976},
+};
+
+using HelpSet = std::array<std::string_view, 4>;
+constexpr std::array<HelpSet, 4> kOrientationHelp = {{
+    {"OR09", "OR01", "OR08", "OR00"},
+    {"OR11", "OR03", "OR10", "OR02"},
+    {"OR15", "OR05", "OR14", "OR04"},
+    {"OR13", "OR07", "OR12", "OR06"},
+}};
+
+/// On these steps a screen that is shown brings up help and the next step; on the others a target screen does.
+struct ScreenStep {
+    int32_t step;
+    OrientationScreen screen;  ///< Other: any screen but the office's own
+    size_t helpSet;            ///< 4: none
+};
+
+constexpr size_t kNoHelp = 4;
+constexpr std::array kOrientationScreenSteps = {
+    ScreenStep{2, OrientationScreen::Other, 0},
+    ScreenStep{3, OrientationScreen::FirstTarget, kNoHelp},
+    ScreenStep{5, OrientationScreen::Other, 1},
+    ScreenStep{8, OrientationScreen::Other, 2},
+    ScreenStep{9, OrientationScreen::SecondTarget, kNoHelp},
+    ScreenStep{11, OrientationScreen::Other, 3},
+    ScreenStep{12, OrientationScreen::ThirdTarget, kNoHelp},
+};
+
+constexpr int32_t kOrientationLastStep = 13;
+constexpr int32_t kOrientationUnstarted = 16;
+
+/// How many of the walk's stages are left, as the HUD counts them.
+constexpr int32_t StagesLeft(int32_t step)
+{
+    return step == 1 ? 4 : step >= 2 && step <= 4 ? 3 : step >= 5 && step <= 7 ? 2 : step >= 8 && step <= 10 ? 1 : 0;
+}
+
+class OrientationTask final : public OfficeMeetingTask {
+public:
+    using OfficeMeetingTask::OfficeMeetingTask;
+
+    int32_t GetSceneId() const override { return kEnteringScene; }
+
+    CharacterSetup GetCharacterSetup() const override
+    {
+        CharacterSetup setup;
+        setup.people.set(CharacterSetup::kOwner);
+        return setup;
+    }
+
+    void Save(StateWriter& out) const override
+    {
+        OfficeMeetingTask::Save(out);
+        out.Put(step_);
+    }
+
+    void Load(StateReader& in) override
+    {
+        OfficeMeetingTask::Load(in);
+        int32_t step = 0;
+        in.Get(step);
+        SetStep(step);
+    }
+
+    void OnObjectResult(const Interaction& interaction) override
+    {
+        if (!Conversation().IsBusy()) {
+            int32_t topic = kNothingToSayTopic;
+            for (const OrientationStep& answer : kOrientationAnswers) {
+                if (answer.step == step_)
+                    topic = answer.topic;
+            }
+            Conversation().StartTopic(Start::Topic, topic, ReplyMode::Default);
+        }
+        OfficeMeetingTask::OnObjectResult(interaction);
+        Office().SetHudTaskDetails(std::to_string(std::max(StagesLeft(step_) - 1, 0)));
+    }
+
+protected:
+    DbResult OnBegin(const TaskRow& row) override
+    {
+        DB_TRY(OfficeMeetingTask::OnBegin(row));
+        PlaceCastMember(kOwnerCast, kEnteringScene);
+        SetInteractionMask(kUsualObjects);
+        Conversation().SetCaller(CallerKind::Owner, FranUserTeamId());
+        SetStep(step_ == kOrientationUnstarted ? 0 : step_);
+        Office().ListenToObjects();
+        return DbResult::Ok;
+    }
+
+    DbResult OnTick() override
+    {
+        if (step_ == 0) {
+            SetStep(1);
+            return DbResult::Ok;
+        }
+        for (const ScreenStep& rule : kOrientationScreenSteps) {
+            if (rule.step != step_ || !Screens().LevelShown(ScreenLevel::Main))
+                continue;
+            const OrientationScreen shown = Screens().MainScreen();
+            const bool matches =
+                rule.screen == OrientationScreen::Other ? shown != OrientationScreen::Office : shown == rule.screen;
+            if (!matches)
+                continue;
+            if (rule.helpSet != kNoHelp)
+                Screens().ShowHelp(kOrientationHelp[rule.helpSet]);
+            SetStep(step_ + 1);
+            break;
+        }
+        return DbResult::Ok;
+    }
+
+    DbResult OnEnd(const TaskRow& row) override
+    {
+        DB_TRY(OfficeMeetingTask::OnEnd(row));
+        step_ = kOrientationLastStep;
+        return DbResult::Ok;
+    }
+
+private:
+    /// Every change of step comes here: the step's topic starts and the HUD counts what is left.
+    void SetStep(int32_t step)
+    {
+        step_ = step;
+        for (const OrientationStep& topic : kOrientationTopics) {
+            if (topic.step == step)
+                ConversationStartTopic(topic.topic, ReplyMode::Default);
+        }
+        Office().SetHudTaskDetails(step == 0 ? std::string() : std::to_string(StagesLeft(step)));
+    }
+
+    int32_t step_ = kOrientationUnstarted;
+};
+
+// Scouting: the scouting director looks at as many players as the time allows.
+
+/// The first player looked at is found with this chance in a hundred, each further one with two more.
+constexpr int32_t kFirstScoutChance = 6;
+constexpr int32_t kScoutChanceStep = 2;
+constexpr int32_t kCertain = 100;
+
+class ScoutPlayersTask final : public OfficeMeetingTask {
+public:
+    using OfficeMeetingTask::OfficeMeetingTask;
+
+    int32_t GetSceneId() const override { return kEnteringScene; }
+
+    CharacterSetup GetCharacterSetup() const override
+    {
+        CharacterSetup setup;
+        setup.people.set(static_cast<size_t>(StaffPost::ScoutingDirector));
+        return setup;
+    }
+
+protected:
+    DbResult OnBegin(const TaskRow& row) override
+    {
+        DB_TRY(OfficeMeetingTask::OnBegin(row));
+        DB_TRY(SetUp(row));
+        PlaceCastMember(StaffCast(StaffPost::ScoutingDirector), kEnteringScene);
+        Conversation().SetCaller(CallerKind::Skivor, scout_);
+        Office().TodoAdd(TodoTree::Computer, kScoutingNode, 1);
+        Office().ListenToObjects();
+        return DbResult::Ok;
+    }
+
+    DbResult OnEnd(const TaskRow& row) override
+    {
+        DbResult result = ScoutForTimeSpent(row);
+        const bool keepList = CombineWeekAhead() || CalNowInEventRange(Milestone::CombineEnd, Milestone::DraftEnd);
+        if (!keepList)
+            result = FirstFailure(result, DbExec("delete from PTBS"_q));
+        result = FirstFailure(result, OfficeMeetingTask::OnEnd(row));
+        Office().TodoAdd(TodoTree::Computer, kScoutingNode, -1);
+        return result;
+    }
+
+    DbResult OnSimulate(const TaskRow& row) override
+    {
+        SimTaskLineWithBody(row, FillText("SL43", {}));
+        DB_TRY(SetUp(row));
+        return ScoutForTimeSpent(row);
+    }
+
+private:
+    static constexpr int32_t kScoutingNode = 11;
+
+    static bool CombineWeekAhead() { return CalEventInWindow(Milestone::CombineStart, kSlotsPerWeek, CalNow()); }
+
+    DbResult SetUp(const TaskRow&)
+    {
+        scout_ = StaffMember(StaffPost::ScoutingDirector);
+        if (CombineWeekAhead()) {
+            SetGoalFromWeights();
+            int32_t listed = 0;
+            DB_TRY(DbExec("select count(*) into ? from PTBS"_q, &listed));
+            SetGoal(listed);
+        }
+        return DbResult::Ok;
+    }
+
+    /// Which players the scout looks at: before the combine and up to the draft the prospects, later the unsigned
+    /// players and the user's next opponent.
+    std::array<TeamId, 2> ScoutedTeams(const TaskRow& row) const
+    {
+        if (CombineWeekAhead() || row.slot <= CalEventSlot(Milestone::DraftStart))
+            return {kDraftPoolTeam, kDraftPoolTeam};
+        const TeamId user = FranUserTeamId();
+        const std::optional<PeerTaskRow> game = Season().FindPeerTaskAt(user);
+        if (!game || (game->home == user && game->away == user))
+            return {kFreeAgentTeam, kFreeAgentTeam};
+        return {kFreeAgentTeam, game->home == user ? game->away : game->home};
+    }
+
+    DbResult ScoutForTimeSpent(const TaskRow& row)
+    {
+        if (scout_ == kNoSkivor) {
+            SetProgress(Goal());
+            return DbResult::Ok;
+        }
+        int32_t remaining = StepsLeft();
+        const std::array<TeamId, 2> teams = ScoutedTeams(row);
+        const bool markForCombine = CombineWeekAhead();
+        PlayerId player = kNoPlayer;
+        std::vector<PlayerId> scouted;
+        {
+            DbScan players("select PGID into ? from PLAY where SCRG > 0 and TGID = ? or TGID = ? order by POVR"_q,
+                           &player, teams[0], teams[1]);
+            int32_t chance = kFirstScoutChance;
+            while (remaining > 0 && players.Next()) {
+                if (FranRandom(0, kCertain) <= chance) {
+                    scouted.push_back(player);
+                    --remaining;
+                }
+                chance = std::min(chance + kScoutChanceStep, kCertain);
+            }
+            DB_TRY(players.Result());
+        }
+        int32_t judgement = 0;
+        int32_t secondJudgement = 0;
+        DB_TRY(
+            DbExec("select CHPE into ?, CPES into ? from SKVR where CCID = ?"_q, &judgement, &secondJudgement, scout_));
+        PlayRow rows;
+        for (const PlayerId found : scouted) {
+            if (markForCombine)
+                DB_TRY(DbExec("update PTBS set PTSC = 1 where PGID = ?"_q, found));
+            else
+                DB_TRY(rows.ReduceScoutingGradeMean(found, judgement, secondJudgement, ScoutingStep::Whole));
+        }
+        SetProgress(Goal());
+        return DbResult::Ok;
+    }
+
+    SkivorId scout_ = kNoSkivor;
+};
+
+// An agent calls back with his player's answer to an offer (CNPL.CNRE).
+
+struct OfferAnswer {
+    int32_t state;   ///< as the negotiation left it
+    int32_t answer;  ///< what it becomes once heard
+    int32_t topic;
+    bool accepted;
+};
+
+constexpr std::array kOfferAnswers = {
+    OfferAnswer{4, 1, 575, true},  OfferAnswer{5, 1, 576, false}, OfferAnswer{6, 2, 575, true},
+    OfferAnswer{7, 2, 576, false}, OfferAnswer{8, 3, 575, true},  OfferAnswer{9, 3, 576, false},
+};
+
+constexpr int32_t kNoAnswerTopic = 1219;
+constexpr int32_t kRosterFullTopic = 1211;
+
+const OfferAnswer* AnswerOf(int32_t state)
+{
+    const auto found = std::ranges::find(kOfferAnswers, state, &OfferAnswer::state);
+    return found == kOfferAnswers.end() ? nullptr : &*found;
+}
+
+class AgentCallbackTask final : public OfficeMeetingTask {
+public:
+    using OfficeMeetingTask::OfficeMeetingTask;
+
+    void OnObjectNotify() override
+    {
+        const PlayerId player = Season().GetCurrentTaskRow().value;
+        int32_t agent = 0;
+        (void)DbExec("select AGID into ? from PLAY where PGID = ?"_q, &agent, player);
+        Office().OpenPlayerTalks(player);
+        Conversation().SetCaller(CallerKind::Agent, agent);
+    }
+
+    void OnObjectCommand() override
+    {
+        if (Conversation().IsBusy())
+            Conversation().End(ConversationHooks::Ending::Close);
+    }
+
+protected:
+    DbResult OnBegin(const TaskRow& row) override
+    {
+        DB_TRY(OfficeMeetingTask::OnBegin(row));
+        const PlayerId player = row.value;
+        Office().OpenPlayerTalks(player);
+        int32_t topic = kNoAnswerTopic;
+        int32_t state = 0;
+        if (DbExec("select CNRE into ? from CNPL where PGID = ?"_q, &state, player) == DbResult::Ok) {
+            if (const OfferAnswer* answer = AnswerOf(state)) {
+                topic = answer->topic;
+                DB_TRY(DbExec("update CNPL set CNRE = ? where PGID = ?"_q, answer->answer, player));
+            }
+        }
+        if (RosterSize(FranUserTeamId()) > kMostPlayers)
+            ConversationStartTopic(kRosterFullTopic, ReplyMode::Call);
+        else if (topic != kNoAnswerTopic)
+            ConversationStartTopic(topic, ReplyMode::Call);
+        RefreshMeetingPrompts(Topics::Keep);
+        return DbResult::Ok;
+    }
+
+    DbResult OnEnd(const TaskRow& row) override
+    {
+        Office().CloseTalks();
+        return OfficeMeetingTask::OnEnd(row);
+    }
+
+    /// Unattended, an accepted offer is signed, unless the roster is full.
+    DbResult OnSimulate(const TaskRow& row) override
+    {
+        const TeamId team = FranUserTeamId();
+        if (RosterSize(team) > kMostPlayers)
+            return DbResult::Ok;
+        const PlayerId player = row.value;
+        int32_t state = 0;
+        ContractTerms terms;
+        DB_TRY(AllowNoRow(DbExec("select CNRE into ?, PSAL into ?, PSBO into ?, PCON into ? from CNPL where PGID = ?"_q,
+                                 &state, &terms.total, &terms.bonus, &terms.years, player)));
+        const OfferAnswer* answer = AnswerOf(state);
+        if (!answer)
+            return DbResult::Ok;
+        if (answer->accepted)
+            DB_TRY(ContractSign(player, team, terms));
+        SimTaskLineWithBody(row, FillText(answer->accepted ? "SL98" : "SL97", {}));
+        DB_TRY(DbExec("update CNPL set CNRE = ? where PGID = ?"_q, answer->answer, player));
+        Office().CloseTalks();
+        return DbResult::Ok;
+    }
+};
+
+// Office hours: the position skivor whose part of practice the week needs most comes to talk.
+
+/// The staff post that speaks for each practice category.
+constexpr std::array kFocusPosts = {
+    StaffPost::Quarterbacks,   StaffPost::Receivers,     StaffPost::TightEnds,
+    StaffPost::DefensiveBacks, StaffPost::Linebackers,   StaffPost::RunningBacks,
+    StaffPost::OffensiveLine,  StaffPost::DefensiveLine, StaffPost::OffensiveCoordinator,
+};
+
+/// The category that a week without a fitting goal of the user's talks about.
+constexpr size_t kDefaultFocusCategory = 0;
+
+class StaffOfficeHoursTask final : public OfficeMeetingTask {
+public:
+    using OfficeMeetingTask::OfficeMeetingTask;
+
+    void OnObjectCommand() override
+    {
+        if (Conversation().IsBusy())
+            Conversation().End(ConversationHooks::Ending::Close);
+    }
+
+protected:
+    DbResult OnBegin(const TaskRow& row) override
+    {
+        DB_TRY(OfficeMeetingTask::OnBegin(row));
+        SetInteractionMask(kMeetingObjects);
+        // Without a game ahead there is no week to prepare for, and nobody comes.
+        if (Season().FindPeerTaskAt(FranUserTeamId())) {
+            const SkivorId skivor = StaffMember(kFocusPosts[kDefaultFocusCategory]);
+            if (skivor != kNoSkivor) {
+                Conversation().SetCaller(CallerKind::Skivor, skivor);
+                ConversationStartTopic(kOfficeHoursTopic, ReplyMode::Call);
+            }
+        }
+        RefreshMeetingPrompts(Topics::Keep);
+        return DbResult::Ok;
+    }
+
+private:
+    static constexpr int32_t kOfficeHoursTopic = 782;
+};
+
+// The interview of a skivor who wants a post on the user's staff.
+
+class InterviewTask final : public OfficeMeetingTask {
+public:
+    using OfficeMeetingTask::OfficeMeetingTask;
+
+    int32_t GetSceneId() const override { return kEnteringScene; }
+
+    CharacterSetup GetCharacterSetup() const override
+    {
+        CharacterSetup setup;
+        setup.guests.set(CharacterSetup::kVisitor);
+        return setup;
+    }
+
+    void Save(StateWriter& out) const override
+    {
+        OfficeMeetingTask::Save(out);
+        out.Put(candidate_, listPosition_);
+    }
+
+    void Load(StateReader& in) override
+    {
+        OfficeMeetingTask::Load(in);
+        in.Get(candidate_, listPosition_);
+    }
+
+protected:
+    DbResult OnBegin(const TaskRow& row) override
+    {
+        DB_TRY(OfficeMeetingTask::OnBegin(row));
+        Office().ShowHud(false);
+        ResetList();
+        if (candidate_ == kNoSkivor)
+            return DbResult::Ok;
+        const CastMember visitor{.kind = CastMember::Kind::Visitor, .role = candidate_};
+        PlaceCastMember(visitor, kEnteringScene);
+        Conversation().SetCaller(CallerKind::Skivor, candidate_);
+        const bool onStaff = FranSkivorTeam(candidate_) == FranUserTeamId();
+        const OfficeHooks::SkivorTalks talks = Office().OpenSkivorTalks(candidate_, onStaff);
+        (void)talks;
+        ConversationStartTopic(onStaff ? kAlreadyOnStaffTopic : kCandidateTopic, ReplyMode::Default);
+        Office().ListenToObjects();
+        return DbResult::Ok;
+    }
+
+    DbResult OnEnd(const TaskRow& row) override
+    {
+        DropCandidate();
+        Office().CloseTalks();
+        return OfficeMeetingTask::OnEnd(row);
+    }
+
+    DbResult OnSimulate(const TaskRow&) override
+    {
+        ResetList();
+        DropCandidate();
+        return DbResult::Ok;
+    }
+
+private:
+    static constexpr int32_t kAlreadyOnStaffTopic = 876;
+    static constexpr int32_t kCandidateTopic = 1131;
+
+    void ResetList()
+    {
+        const std::vector<int32_t> candidates = pending::InterviewCandidates();
+        listPosition_ = 0;
+        candidate_ = candidates.empty() ? kNoSkivor : candidates.front();
+    }
+
+    void DropCandidate()
+    {
+        if (candidate_ != kNoSkivor)
+            pending::InterviewCandidateRemove(candidate_);
+        candidate_ = kNoSkivor;
+    }
+
+    SkivorId candidate_ = kNoSkivor;
+    int32_t listPosition_ = 0;
+};
+
+}  // namespace
+
+TaskPtr MakeOrientationTask(const TaskDef& def)
+{
+    return std::make_unique<OrientationTask>(def);
+}
+
+TaskPtr MakeScoutPlayersTask(const TaskDef& def)
+{
+    return std::make_unique<ScoutPlayersTask>(def);
+}
+
+TaskPtr MakeAgentCallbackTask(const TaskDef& def)
+{
+    return std::make_unique<AgentCallbackTask>(def);
+}
+
+TaskPtr MakeStaffOfficeHoursTask(const TaskDef& def)
+{
+    return std::make_unique<StaffOfficeHoursTask>(def);
+}
+
+TaskPtr MakeInterviewTask(const TaskDef& def)
+{
+    return std::make_unique<InterviewTask>(def);
+}
+
+}  // namespace franchise
