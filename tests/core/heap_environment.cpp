@@ -1,0 +1,21 @@
+// Every test of the core library runs with a main heap, as the game does once its memory module has started.
+#include "core/memory/heap.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class HeapEnvironment : public testing::Environment {
+public:
+    void SetUp() override
+    {
+        constexpr uint32_t kMainHeapSize = 32 << 20;
+        ASSERT_EQ(core::MemInit({"MAIN", core::MemHeapId::Main, core::SystemMemory{}, kMainHeapSize, 32}),
+                  core::ErrorCode::Ok);
+    }
+    void TearDown() override { core::MemShutdown(); }
+};
+
+[[maybe_unused]] testing::Environment* const environment = testing::AddGlobalTestEnvironment(new HeapEnvironment);
+
+}  // namespace
