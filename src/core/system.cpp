@@ -2,7 +2,9 @@
 
 #include "platform/clock.h"
 
+#include <algorithm>
 #include <atomic>
+#include <string_view>
 
 namespace core {
 namespace {
@@ -14,17 +16,33 @@ struct {
     std::atomic<uint32_t> startTime;
 } state;
 
+struct OsClassRule {
+    uint32_t platform;
+    uint32_t major;
+    uint32_t minor;
+    std::string_view letters;  ///< any of these as the service-pack letter; empty for any letter at all
+    SysOsClassT osClass;
+};
+
+/// The first rule that matches decides. The business line up to major version 4 is one class, below.
+constexpr OsClassRule kOsClassRules[] = {
+    {1, 4, 0, "BC", SysOsClassT::Consumer95Osr2}, {1, 4, 0, "", SysOsClassT::Consumer95},
+    {1, 4, 10, "A", SysOsClassT::Consumer98Se},   {1, 4, 10, "", SysOsClassT::Consumer98},
+    {1, 4, 90, "", SysOsClassT::ConsumerMe},      {2, 5, 0, "", SysOsClassT::Business5},
+    {2, 5, 1, "", SysOsClassT::Business51},
+};
+
 CpuFacts MeasureCpu()
 {
     constexpr uint32_t kMeasuredMilliseconds = 10;
-    constexpr uint64_t kMicrosecondsPerSecond = 1'000'000;
+    constexpr double kMicrosecondsPerTick = 16666.666;
     const uint64_t startTime = platform::Microseconds();
     const uint64_t startCycles = platform::Cycles();
     platform::Sleep(kMeasuredMilliseconds);
     const uint64_t cycles = platform::Cycles() - startCycles;
-    const auto megahertz = static_cast<uint32_t>(cycles / (platform::Microseconds() - startTime));
-    return {platform::CpuidProbe(), megahertz,
-            static_cast<uint32_t>(megahertz * kMicrosecondsPerSecond / kTicksPerSecond)};
+    const uint64_t microseconds = std::max<uint64_t>(platform::Microseconds() - startTime, 1);
+    const auto megahertz = static_cast<uint32_t>(cycles / microseconds);
+    return {platform::CpuidProbe(), megahertz, static_cast<uint32_t>(megahertz * kMicrosecondsPerTick)};
 }
 
 }  // namespace
@@ -78,6 +96,28 @@ SysTimeT SysLocalTime()
 int64_t SysTimeNow()
 {
     return platform::WallMilliseconds() / kMillisecondsPerSecond;
+}
+
+SysOsClassT SysOsClassOf(const OsVersion& version)
+{
+    constexpr uint32_t kBusinessPlatform = 2;
+    constexpr uint32_t kLastOldBusinessMajor = 4;
+    if (version.platform == kBusinessPlatform && version.major <= kLastOldBusinessMajor)
+        return SysOsClassT::Business4;
+    for (const OsClassRule& rule : kOsClassRules) {
+        const bool letterMatches =
+            rule.letters.empty() ||
+            (version.servicePackLetter && rule.letters.find(version.servicePackLetter) != std::string_view::npos);
+        if (rule.platform == version.platform && rule.major == version.major && rule.minor == version.minor &&
+            letterMatches)
+            return rule.osClass;
+    }
+    return SysOsClassT::Unknown;
+}
+
+SysOsClassT SysOsClass()
+{
+    return SysOsClassOf({});
 }
 
 const CpuFacts& CpuProbe()

@@ -34,6 +34,32 @@ void SysYield();
 /// Seconds since the start of 1970, UTC.
 [[nodiscard]] int64_t SysTimeNow();
 
+/// What the host says of itself, in the terms of the platforms that the game's data knows.
+struct OsVersion {
+    uint32_t platform = 0;  ///< 1 for the consumer line, 2 for the business line
+    uint32_t major = 0;
+    uint32_t minor = 0;
+    char servicePackLetter = 0;  ///< the second character of the service-pack text
+};
+
+/// The class of a system: 0 to 7 from the oldest to the newest known, -1 for one that is not known.
+enum class SysOsClassT : int32_t {
+    Unknown = -1,
+    Consumer95,
+    Consumer95Osr2,
+    Consumer98,
+    Consumer98Se,
+    ConsumerMe,
+    Business4,
+    Business5,
+    Business51,
+};
+
+[[nodiscard]] SysOsClassT SysOsClassOf(const OsVersion& version);
+
+/// This host's class. No host we run on is one of the known systems.
+[[nodiscard]] SysOsClassT SysOsClass();
+
 struct CpuFacts {
     platform::CpuFeatures features;
     uint32_t megahertz = 0;

@@ -118,10 +118,11 @@ struct Operation {
 };
 
 constexpr Operation kPlacements[] = {
-    {MemFlags::BestFit, 16, 0},          {MemFlags::BestFit, 16, 0},       {MemFlags::BestFit, 16, 0},
-    {MemFlags::LowEnd, 16, 0},           {MemFlags::HighEnd, 16, 0},       {MemFlags::Align32, 32, 0},
-    {MemFlags::Align64, 64, 8},          {MemFlags::Align128, 128, 0},     {MemFlags::Align256, 256, 8},
-    {MemFlags::LowEnd | MemFlags::Align64, 64, 4},
+    {MemFlags::BestFit, 16, 0},   {MemFlags::BestFit, 16, 0},
+    {MemFlags::BestFit, 16, 0},   {MemFlags::LowEnd, 16, 0},
+    {MemFlags::HighEnd, 16, 0},   {MemFlags::Align32, 32, 0},
+    {MemFlags::Align64, 64, 8},   {MemFlags::Align128, 128, 0},
+    {MemFlags::Align256, 256, 8}, {MemFlags::LowEnd | MemFlags::Align64, 64, 4},
 };
 
 TEST_F(HeapTest, RandomWorkAgreesWithAModelOfBestFitAndAlignment)
@@ -363,8 +364,7 @@ TEST(Heaps, CreationRefusesWhatItCannotUse)
     ASSERT_EQ(MemHeapCreate({"GIVEN", id, static_cast<void*>(memory), sizeof memory, 16}), ErrorCode::Ok);
     EXPECT_EQ(MemHeapBase(id), memory);
     const MemHeapId other = MemNextFreeHeapId();
-    EXPECT_EQ(MemHeapCreate({"OVERLAP", other, static_cast<void*>(memory + 1024), 1024, 16}),
-              ErrorCode::HeapBadMemory);
+    EXPECT_EQ(MemHeapCreate({"OVERLAP", other, static_cast<void*>(memory + 1024), 1024, 16}), ErrorCode::HeapBadMemory);
     MemHeapDestroy(id);
     EXPECT_FALSE(MemFindHeap(id));
     EXPECT_EQ(MemLargestFree(id), 0u);
