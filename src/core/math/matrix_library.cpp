@@ -19,6 +19,23 @@ std::string MatrixLibraryFile(const platform::CpuFeatures& features, MatrixBuild
     return "Vektal" + set + (build == MatrixBuild::Checked ? "d" : "") + ".so";
 }
 
+std::optional<std::string> BindMatrixExports(const platform::SharedLibrary& library, vektal::Exports& exports)
+{
+    vektal::Exports found;
+    const char* missing = nullptr;
+    const auto bind = [&]<typename Function>(Function& pointer, const char* name) {
+        pointer = reinterpret_cast<Function>(library.Find(name));
+        missing = pointer || missing ? missing : name;
+    };
+#define BIND(result, name, parameters) bind(found.name, #name);
+    VEKTAL_EXPORTS(BIND)
+#undef BIND
+    if (missing)
+        return missing;
+    exports = found;
+    return std::nullopt;
+}
+
 std::optional<std::string> LoadMatrixLibrary(MatrixBuild build, const std::string& folder)
 {
     return BindMatrixLibrary(folder + "/" + MatrixLibraryFile(platform::CpuidProbe(), build));
@@ -34,16 +51,8 @@ std::optional<std::string> BindMatrixLibrary(const std::string& path)
         return "The matrix library " + path + " cannot be loaded: " + reason;
 
     vektal::Exports exports;
-    const char* missing = nullptr;
-    const auto bind = [&]<typename Function>(Function& pointer, const char* name) {
-        pointer = reinterpret_cast<Function>(library->Find(name));
-        missing = pointer ? missing : name;
-    };
-#define BIND(result, name, parameters) bind(exports.name, #name);
-    VEKTAL_EXPORTS(BIND)
-#undef BIND
-    if (missing)
-        return "The matrix library " + path + " lacks " + missing;
+    if (std::optional<std::string> missing = BindMatrixExports(*library, exports))
+        return "The matrix library " + path + " lacks " + *missing;
 
     bound.library = std::move(library);
     bound.exports = exports;

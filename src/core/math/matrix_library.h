@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/processor.h"
+#include "platform/shared_library.h"
 #include "vektal/vektal.h"
 
 #include <optional>
@@ -21,7 +22,12 @@ namespace core {
 
 enum class MatrixBuild { Release, Checked };
 
+/// The build for a processor: the widest instruction set it has, in release or checked form.
 [[nodiscard]] std::string MatrixLibraryFile(const platform::CpuFeatures& features, MatrixBuild build);
+
+/// Fills the table from a loaded build; the name of the first export it lacks, with the table left as it was.
+[[nodiscard]] std::optional<std::string> BindMatrixExports(const platform::SharedLibrary& library,
+                                                           vektal::Exports& exports);
 
 /// These two return what went wrong, with the file's name, or nothing once every export is bound. While a library is
 /// bound they keep it. Paths are the host's.
