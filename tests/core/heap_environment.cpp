@@ -1,4 +1,6 @@
-// Every test of the core library runs with a main heap, as the game does once its memory module has started.
+// Every test of the core library runs with a main heap and the sine table, as the game does once its memory and math
+// modules have started.
+#include "core/math/angle.h"
 #include "core/memory/heap.h"
 
 #include <gtest/gtest.h>
@@ -12,8 +14,13 @@ public:
         constexpr uint32_t kMainHeapSize = 32 << 20;
         ASSERT_EQ(core::MemInit({"MAIN", core::MemHeapId::Main, core::SystemMemory{}, kMainHeapSize, 32}),
                   core::ErrorCode::Ok);
+        ASSERT_EQ(core::AngleMathInit(), core::ErrorCode::Ok);
     }
-    void TearDown() override { core::MemShutdown(); }
+    void TearDown() override
+    {
+        (void)core::AngleMathShutdown();
+        core::MemShutdown();
+    }
 };
 
 [[maybe_unused]] testing::Environment* const environment = testing::AddGlobalTestEnvironment(new HeapEnvironment);

@@ -19,9 +19,12 @@ struct {
     std::array<float, kTableSize> quarterWave{};
 } state;
 
-Angle FromRadians(double radians)
+/// The radians and the units are single-precision results, as the game's are: so a quarter turn's radians give a whole
+/// quarter turn, where the exact product would truncate to one unit less.
+Angle FromRadians(float radians)
 {
-    return TruncateTo(radians * kAnglePerRadian);
+    const float units = radians * kAnglePerRadian;
+    return TruncateTo(units);
 }
 
 /// The way up from one angle to another, within one turn.
@@ -96,22 +99,22 @@ float AngleTan(Angle angle)
 
 Angle AngleAcos(float x)
 {
-    return FromRadians(std::acos(std::clamp<double>(x, -1, 1)));
+    return FromRadians(std::acos(std::clamp(x, -1.0f, 1.0f)));
 }
 
 Angle AngleAsin(float x)
 {
-    return FromRadians(std::asin(std::clamp<double>(x, -1, 1)));
+    return FromRadians(std::asin(std::clamp(x, -1.0f, 1.0f)));
 }
 
 Angle AngleAtan(float x)
 {
-    return FromRadians(std::atan(static_cast<double>(x)));
+    return FromRadians(std::atan(x));
 }
 
 Angle AngleAtan2(float y, float x)
 {
-    return FromRadians(std::atan2(static_cast<double>(y), static_cast<double>(x)));
+    return FromRadians(std::atan2(y, x));
 }
 
 Angle AngleDistance(Angle a, Angle b)
