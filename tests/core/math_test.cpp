@@ -18,7 +18,7 @@ constexpr double kTurn = 0x1000000;
 
 double Radians(Angle angle)
 {
-    return angle * 2 * std::numbers::pi / kTurn;
+    return static_cast<double>(angle) * 2 * std::numbers::pi / kTurn;
 }
 
 TEST(RandGen, CongruentialWorkedExample)

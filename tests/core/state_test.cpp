@@ -64,6 +64,8 @@ TEST_F(StateGroup, BlocksAreVisitedFromTheHighestKindAndTheNewestFirst)
     EXPECT_EQ(visits, (std::vector{2, 6, 4, 7, 5, 1, 3, 0}))
         << "props, balls, chain gang, ball boys, referees, players";
     EXPECT_EQ(owners[3]->number, 3);
+    DestroyStateBlockGroup(*std::exchange(group, nullptr));  // while the owners still exist
+    EXPECT_EQ(owners[3], nullptr);
 }
 
 struct Counter {
@@ -322,6 +324,7 @@ TEST_F(StateGroup, RecordLogInAStateBlockFollowsTheSnapshot)
     EXPECT_EQ(RecordLogAt(*log, 0)[0], std::byte{1});
     EXPECT_EQ(RecordLogAt(*log, 1)[0], std::byte{});
     FreeStateBlockSnapshot(*group);
+    DestroyStateBlockGroup(*std::exchange(group, nullptr));  // its block's owner is in the registry
     RecordLogShutdown();
 }
 
