@@ -3,6 +3,7 @@
 #include "core/memory/diagnostics.h"
 
 #include <algorithm>
+#include <span>
 
 namespace core {
 namespace {
@@ -46,7 +47,7 @@ bool Start(ModuleList modules)
 
 void ModuleManager::Init()
 {
-    queue_.clear();
+    queued_ = 0;
     groups_.clear();
     for (size_t index = 0; index < GroupCount(); ++index)
         groups_.emplace_back(&GetGroup(index))->Init();
@@ -57,7 +58,7 @@ void ModuleManager::Shutdown()
     for (size_t index = 0; index < groups_.size(); ++index)
         ReleaseGroup(index, *groups_[index]);
     groups_.clear();
-    queue_.clear();
+    queued_ = 0;
 }
 
 bool ModuleManager::IsGroupActive(size_t group) const
@@ -74,16 +75,17 @@ bool ModuleManager::SetState(size_t group, GroupState state)
 {
     if (GetState(group) == state)
         return true;
-    if (!IsGroupActive(group))
+    if (!IsGroupActive(group) || queued_ == queue_.size())
         return false;
-    queue_.push_back({group, state});
+    queue_[queued_++] = {group, state};
     return true;
 }
 
 GroupState ModuleManager::PendingState(size_t group) const
 {
-    const auto change = std::ranges::find(queue_, group, &Change::group);
-    return change == queue_.end() ? kNoGroupState : change->state;
+    const auto queued = std::span(queue_).first(queued_);
+    const auto change = std::ranges::find(queued, group, &Change::group);
+    return change == queued.end() ? kNoGroupState : change->state;
 }
 
 bool ModuleManager::Activate(size_t index, GroupState state)
@@ -110,12 +112,13 @@ bool ModuleManager::Deactivate(size_t index)
 bool ModuleManager::Tick()
 {
     bool succeeded = true;
-    for (size_t i = 0; i < queue_.size(); ++i) {
+    // Changes that these changes queue are applied in this tick too: the count is read again after each.
+    for (size_t i = 0; i < queued_; ++i) {
         const Change change = queue_[i];
         if (IsGroupActive(change.group) && GetState(change.group) != change.state)
             succeeded &= Apply(*groups_[change.group], change.state);
     }
-    queue_.clear();
+    queued_ = 0;
 
     for (ModuleGroup* group : groups_) {
         if (group->IsActive()) {

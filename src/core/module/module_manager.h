@@ -5,8 +5,8 @@
 
 #include "core/module/module_group.h"
 
+#include <array>
 #include <cstddef>
-#include <deque>
 #include <vector>
 
 namespace core {
@@ -24,12 +24,15 @@ public:
     [[nodiscard]] bool IsGroupActive(size_t group) const;
     [[nodiscard]] GroupState GetState(size_t group) const;
 
-    /// Queues a change, unless the group is in that state already. False for an inactive group.
+    /// Queues a change, unless the group is in that state already. False for an inactive group, and when the queue
+    /// is full: it holds kQueuedChanges until the next tick.
     bool SetState(size_t group, GroupState state);
 
     /// The state of the first change queued for the group, or kNoGroupState.
     [[nodiscard]] GroupState PendingState(size_t group) const;
-    [[nodiscard]] size_t QueuedCount() const { return queue_.size(); }
+    [[nodiscard]] size_t QueuedCount() const { return queued_; }
+
+    static constexpr size_t kQueuedChanges = 10;
 
     /// Makes an inactive group active and starts its state's modules. False if it was active, or one failed to start.
     bool Activate(size_t group, GroupState state = kNoGroupState);
@@ -55,7 +58,8 @@ private:
     [[nodiscard]] static bool Apply(ModuleGroup& group, GroupState newState);
 
     std::vector<ModuleGroup*> groups_;
-    std::deque<Change> queue_;
+    std::array<Change, kQueuedChanges> queue_{};
+    size_t queued_ = 0;
 };
 
 }  // namespace core
