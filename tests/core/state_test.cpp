@@ -1,5 +1,7 @@
 #include "core/crc32.h"
+#include "core/random/no_repeat_picker.h"
 #include "core/random/random_streams.h"
+#include "core/state/focus_list.h"
 #include "core/state/record_log.h"
 #include "core/state/state_blocks.h"
 #include "core/state/tick_clock.h"
@@ -7,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <set>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -375,6 +379,96 @@ TEST(StepCounter, FixedStepsOrAllAtOnce)
     EXPECT_EQ(StepCounterTake(all), 10);
     EXPECT_EQ(all.last, 10);
     EXPECT_EQ(StepCounterTake(all), 0);
+}
+
+}  // namespace
+}  // namespace core
+
+namespace core {
+namespace {
+
+/// Stands in for the renderer: a view knows the camera attached to it.
+struct FakeView {
+    int camera = 0;
+};
+
+FakeView& Fake(render::View& view)
+{
+    return reinterpret_cast<FakeView&>(view);
+}
+
+int CameraNumber(render::Camera& camera)
+{
+    return *reinterpret_cast<int*>(&camera);
+}
+
+std::vector<std::string> focusTrace;
+
+constexpr FocusHooks kHooks = {
+    .attach =
+        [](render::View& view, render::Camera& camera) {
+            Fake(view).camera = CameraNumber(camera);
+            focusTrace.push_back("attach " + std::to_string(CameraNumber(camera)));
+        },
+    .detach =
+        [](render::View& view, render::Camera& camera) {
+            if (Fake(view).camera == CameraNumber(camera))
+                Fake(view).camera = 0;
+            focusTrace.push_back("detach " + std::to_string(CameraNumber(camera)));
+        },
+    .cameraOf =
+        [](render::View& view) {
+            return Fake(view).camera ? reinterpret_cast<render::Camera*>(&Fake(view).camera) : nullptr;
+        },
+};
+
+TEST_F(StateGroup, FocusListHandsTheViewToTheLastCameraSelected)
+{
+    ASSERT_NE(CreateFocusList(kHooks), nullptr);
+    EXPECT_TRUE(FocusListExists());
+    FakeView fakeView;
+    auto& view = reinterpret_cast<render::View&>(fakeView);
+    int numbers[] = {1, 2, 3};
+    auto& one = reinterpret_cast<render::Camera&>(numbers[0]);
+    auto& two = reinterpret_cast<render::Camera&>(numbers[1]);
+    auto& three = reinterpret_cast<render::Camera&>(numbers[2]);
+    focusTrace.clear();
+
+    EXPECT_TRUE(FocusSelect(view, one));
+    EXPECT_TRUE(FocusSelect(view, two));
+    EXPECT_EQ(fakeView.camera, 2);
+    EXPECT_TRUE(FocusSelect(view, two));
+    EXPECT_EQ(focusTrace, (std::vector<std::string>{"attach 1", "detach 1", "attach 2"}))
+        << "selecting the current camera runs neither leave nor enter";
+    EXPECT_TRUE(FocusRelease(view, two));
+    EXPECT_EQ(fakeView.camera, 1) << "the camera before takes the view back";
+    EXPECT_EQ(FocusCurrentKey(), &one);
+    EXPECT_FALSE(FocusRelease(view, three));
+
+    EXPECT_TRUE(FocusSetKey(view, one, three));
+    EXPECT_EQ(fakeView.camera, 3);
+    fakeView.camera = 9;
+    FocusReapply();
+    EXPECT_EQ(fakeView.camera, 3);
+
+    static bool refuse = false;
+    refuse = true;
+    EXPECT_TRUE(FocusSelect(view, two, nullptr, [](render::View&, render::Camera&) { return !refuse; }));
+    EXPECT_FALSE(FocusSelect(view, one)) << "the current camera will not leave";
+    EXPECT_EQ(FocusCurrentKey(), &two);
+    refuse = false;
+}
+
+TEST_F(StateGroup, NoRepeatPickerGivesEveryValueOncePerCycle)
+{
+    ASSERT_NE(CreateRandomStreams(kRandomStreamCount, 3), nullptr);
+    NoRepeatPicker picker(3, RandomStream::Scene);
+    for (int cycle = 0; cycle < 50; ++cycle) {
+        std::set<int32_t> seen;
+        for (int i = 0; i < 3; ++i)
+            seen.insert(NoRepeatPick(picker));
+        EXPECT_EQ(seen, (std::set<int32_t>{0, 1, 2}));
+    }
 }
 
 }  // namespace
