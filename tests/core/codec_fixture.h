@@ -1,4 +1,5 @@
-// What the codec tests share: a Main heap and a started registry, sample data, and the run-to-end calls on vectors.
+// What the codec tests share: a started registry (the test program's environment makes the Main heap), sample data,
+// and the run-to-end calls on vectors.
 #pragma once
 
 #include "core/codec/codec_registry.h"
@@ -21,15 +22,11 @@ class CodecTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        ASSERT_EQ(MemInit({"MAIN", MemHeapId::Main, SystemMemory{}, kTestHeapSize}), ErrorCode::Ok);
+        ASSERT_GE(MemLargestFree(MemHeapId::Main), kTestHeapSize / 2);
         ASSERT_EQ(GcmpInit(), ErrorCode::Ok);
     }
 
-    static void TearDownTestSuite()
-    {
-        EXPECT_EQ(GcmpShutdown(), ErrorCode::Ok);
-        MemShutdown();
-    }
+    static void TearDownTestSuite() { EXPECT_EQ(GcmpShutdown(), ErrorCode::Ok); }
 };
 
 inline uint8_t Id(GcmpCodecId codec)

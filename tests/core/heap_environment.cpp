@@ -11,7 +11,7 @@ class HeapEnvironment : public testing::Environment {
 public:
     void SetUp() override
     {
-        constexpr uint32_t kMainHeapSize = 32 << 20;
+        constexpr uint32_t kMainHeapSize = 256 << 20;  // the codec tests work on large samples
         ASSERT_EQ(core::MemInit({"MAIN", core::MemHeapId::Main, core::SystemMemory{}, kMainHeapSize, 32}),
                   core::ErrorCode::Ok);
         ASSERT_EQ(core::AngleMathInit(), core::ErrorCode::Ok);
