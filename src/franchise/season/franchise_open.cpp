@@ -17,6 +17,7 @@
 #include "franchise/records/news/news_run.h"
 #include "franchise/season/phases.h"
 #include "franchise/season/progress_pump.h"
+#include "franchise/season/range_tables.h"
 #include "franchise/season/schedule.h"
 #include "franchise/staff/carousel/staff_pool.h"
 #include "franchise/staff/draft/draft.h"
@@ -86,7 +87,7 @@ DbResult StartTeamEvaluations()
 }
 
 /// The franchise's subsystems, in the order in which they start; each step is followed by a pump.
-constexpr std::array<DbResult (*)(), 26> kStartSteps = {
+constexpr std::array<DbResult (*)(), 27> kStartSteps = {
     LeagueStructureLoad,
     PosSchemesLoad,
     pending::GameWeekStart,
@@ -96,6 +97,7 @@ constexpr std::array<DbResult (*)(), 26> kStartSteps = {
     StartTeamEvaluations,
     OverallWeightsLoad,
     GameInfoReset,
+    RangeTablesInit,
     CareerSpansLoad,
     YearsFitLoad,
     RetirementAgesLoad,
@@ -271,6 +273,7 @@ void FranStopSubsystems()
     OverallWeightsClear();
     StoryDefsFree();
     PosSchemesReset();
+    RangeTablesShutdown();
     SchedModuleShutdown();
 }
 
