@@ -44,4 +44,19 @@ DbResult OwnerHookReset()
     return DbResult::Ok;
 }
 
+ByeWeekThresholds StaffByeWeekThresholds()
+{
+    return {};
+}
+
+int32_t StaffRatingWeight(int32_t)
+{
+    return 0;
+}
+
+DbResult SkivorPlayoffRatings()
+{
+    return DbResult::Ok;
+}
+
 }  // namespace pending

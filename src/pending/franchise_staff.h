@@ -21,4 +21,16 @@ bool OwnerTrustExhausted(int32_t team);
 tdb::DbResult StaffGoalsStart();
 tdb::DbResult OwnerHookReset();
 
+/// The staff settings by which a head skivor's job security moves: a bye week leaves a skivor of at most both
+/// ratings alone once that share of the season has passed, and a result moves him by the week type's weight.
+struct ByeWeekThresholds {
+    int32_t first = 0;
+    int32_t second = 0;
+    int32_t share = 0;
+};
+ByeWeekThresholds StaffByeWeekThresholds();
+int32_t StaffRatingWeight(int32_t weekType);
+/// After the last regular week: each head skivor's job security from his team's play-off standing.
+tdb::DbResult SkivorPlayoffRatings();
+
 }  // namespace pending

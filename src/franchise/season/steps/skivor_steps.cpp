@@ -1,0 +1,410 @@
+#include "franchise/season/steps/skivor_steps.h"
+
+#include "franchise/data/people_queries.h"
+#include "franchise/data/session_ctl.h"
+#include "franchise/data/skivors/ranking.h"
+#include "franchise/season/calendar.h"
+#include "franchise/season/fran_random.h"
+#include "franchise/staff/skivors/hall_of_fame.h"
+#include "pending/franchise_staff.h"
+
+#include <algorithm>
+#include <array>
+#include <vector>
+
+namespace franchise {
+namespace {
+
+constexpr int32_t kMostTrust = 99;
+constexpr int32_t kMostRating = 100;
+constexpr int32_t kPercent = 100;
+/// A candidate must score above this to enter the hall of fame.
+constexpr int32_t kHallOfFameScore = 50;
+/// The ranking's best, whom the hall of fame takes first.
+constexpr size_t kTopRanked = 10;
+
+/// COCT: the kinds of remark that an owner makes to his head skivor.
+enum class Remark : int32_t {
+    PlayoffsOver = 2,
+    Farewell = 3,
+    Bye = 7,
+    WonDivision = 10,
+    InPlayoffs = 11,
+    MissedPlayoffs = 12,
+    StillInPlayoffs = 13,
+    PreseasonOver = 25,
+    PreseasonBye = 29,
+};
+
+/// TEAM.TMPS: 2 a wild card, 3 and 4 a division's title.
+constexpr int32_t kWildCard = 2;
+constexpr int32_t kDivisionWinner = 3;
+constexpr int32_t kTopSeed = 4;
+
+/// The owner's trust after a win of the user's team, by the week's type; a regular-season loss costs 2, a tie 1.
+struct TrustAfterWin {
+    WeekType type;
+    int32_t change;
+};
+
+constexpr std::array kTrustAfterWins = {
+    TrustAfterWin{WeekType::Regular, 2},       TrustAfterWin{WeekType::WildCard, 5},
+    TrustAfterWin{WeekType::Divisional, 10},   TrustAfterWin{WeekType::Conference, 15},
+    TrustAfterWin{WeekType::Championship, 20},
+};
+constexpr int32_t kTrustAfterRegularLoss = -2;
+constexpr int32_t kTrustAfterRegularTie = -1;
+
+int32_t Clamp(int32_t value, int32_t high)
+{
+    return std::clamp(value, 0, high);
+}
+
+WeekType CurrentWeekType()
+{
+    WeekType type = WeekType::Unknown;
+    (void)DbExec("select SEWT into ? from SEAI"_q, &type);
+    return type;
+}
+
+int32_t TrustChange(WeekType type, int32_t score, int32_t opponentScore)
+{
+    if (score > opponentScore) {
+        const auto found = std::ranges::find(kTrustAfterWins, type, &TrustAfterWin::type);
+        return found == kTrustAfterWins.end() ? 0 : found->change;
+    }
+    if (type != WeekType::Regular)
+        return 0;
+    return score < opponentScore ? kTrustAfterRegularLoss : kTrustAfterRegularTie;
+}
+
+/// The head skivors of the league's teams.
+DbResult HeadSkivors(std::vector<std::pair<SkivorId, TeamId>>& skivors)
+{
+    SkivorId skivor = kNoSkivor;
+    TeamId team = kNoTeam;
+    DbScan rows("select CCID into ?, TGID into ? from SKVR where COPS = 0 and TGID <= ?"_q, &skivor, &team,
+                kLastLeagueTeam);
+    while (rows.Next())
+        skivors.emplace_back(skivor, team);
+    return rows.Result();
+}
+
+/// Writes the remark with one of its wordings, drawn at random.
+DbResult SetRemark(SkivorId skivor, Remark remark)
+{
+    int32_t wordings = 0;
+    (void)DbExec("select COCC into ? from OWCC where COCT = ?"_q, &wordings, remark);
+    const int32_t wording = FranRandom(0, wordings);
+    return DbExec("update SKVR set COCT = ?, COCI = ? where CCID = ?"_q, remark, wording, skivor);
+}
+
+Remark RemarkByPlayoffStatus(TeamId team)
+{
+    int32_t status = 0;
+    (void)DbExec("select TMPS into ? from TEAM where TGID = ?"_q, &status, team);
+    if (status == kWildCard)
+        return Remark::WonDivision;
+    return status == kDivisionWinner || status == kTopSeed ? Remark::InPlayoffs : Remark::MissedPlayoffs;
+}
+
+bool TeamPlaysInWeek(TeamId team, int32_t week)
+{
+    int32_t games = 0;
+    (void)DbExec("select count(*) into ? from SCHD where SEWN = ? and GHTG = ? or GATG = ?"_q, &games, week, team,
+                 team);
+    return games > 0;
+}
+
+struct WeekCounts {
+    int32_t preseason = 0;
+    int32_t regular = 0;
+};
+
+WeekCounts ReadWeekCounts()
+{
+    WeekCounts counts;
+    (void)DbExec("select SBRW into ?, SERW into ? from SEAI"_q, &counts.preseason, &counts.regular);
+    return counts;
+}
+
+/// The remark for a week's end; none when the week changes nothing.
+std::optional<Remark> WeekRemark(SkivorId skivor, TeamId team, WeekType type, int32_t week, const WeekCounts& weeks)
+{
+    const int32_t weeksPlayed = week + 1;
+    const bool lastRegular = weeksPlayed == weeks.regular;
+    if (TeamPlaysInWeek(team, week)) {
+        if (type == WeekType::Preseason && weeksPlayed == weeks.preseason)
+            return Remark::PreseasonOver;
+        if (type == WeekType::Regular && lastRegular)
+            return RemarkByPlayoffStatus(team);
+        return std::nullopt;
+    }
+    if (type == WeekType::Regular) {
+        const pending::ByeWeekThresholds limits = pending::StaffByeWeekThresholds();
+        int32_t rating = 0;
+        (void)DbExec("select CRAT into ? from SKVR where CCID = ?"_q, &rating, skivor);
+        const bool weakRating = limits.first >= rating && limits.second >= rating;
+        if (weakRating && weeks.regular > 0 && weeksPlayed * kPercent / weeks.regular >= limits.share)
+            return std::nullopt;
+        return lastRegular ? RemarkByPlayoffStatus(team) : Remark::Bye;
+    }
+    if (IsPlayoffWeek(type))
+        return type == WeekType::Championship ? Remark::PlayoffsOver : Remark::StillInPlayoffs;
+    if (type == WeekType::Preseason)
+        return weeksPlayed == weeks.preseason ? Remark::PreseasonOver : Remark::PreseasonBye;
+    return std::nullopt;
+}
+
+// A head skivor's record after a game.
+
+struct SkivorRecord {
+    int32_t rating = 0;
+    int32_t regularFinishes = 0;  ///< seasons that ended in the play-offs
+    std::array<int32_t, 4> playoffRounds{};
+    int32_t streak = 0;
+    int32_t wins = 0;
+    int32_t losses = 0;
+    int32_t ties = 0;
+    int32_t widestWin = 0;
+    int32_t widestLoss = 0;
+    int32_t longestWinning = 0;
+    int32_t longestLosing = 0;
+    int32_t pointsFor = 0;
+    int32_t pointsAgainst = 0;
+    int32_t careerWins = 0;
+    int32_t careerLosses = 0;
+    int32_t careerTies = 0;
+    int32_t careerWidestWin = 0;
+    int32_t careerWidestLoss = 0;
+    int32_t careerLongestWinning = 0;
+    int32_t careerLongestLosing = 0;
+    int32_t playoffWins = 0;
+    int32_t playoffLosses = 0;
+    int32_t titles = 0;
+    int32_t lostFinals = 0;
+    int32_t careerPointsFor = 0;
+    int32_t careerPointsAgainst = 0;
+};
+
+DbResult ReadRecord(SkivorId skivor, SkivorRecord& r)
+{
+    DB_TRY(DbExec("select CRAT into ?, CRWS into ?, CWWS into ?, CDWS into ?, CPWS into ?, CSBS into ?, CWST into ?, "
+                  "CSWI into ?, CSLO into ?, CSTI into ?, CSWM into ?, CSLM into ?, CSWS into ?, CSLS into ?, "
+                  "CSPF into ?, CSPA into ? from SKVR where CCID = ?"_q,
+                  &r.rating, &r.regularFinishes, &r.playoffRounds[0], &r.playoffRounds[1], &r.playoffRounds[2],
+                  &r.playoffRounds[3], &r.streak, &r.wins, &r.losses, &r.ties, &r.widestWin, &r.widestLoss,
+                  &r.longestWinning, &r.longestLosing, &r.pointsFor, &r.pointsAgainst, skivor));
+    return DbExec("select CCWI into ?, CCLO into ?, CCTI into ?, CBWM into ?, CBLM into ?, CCWS into ?, CCLS into ?, "
+                  "CCPW into ?, CCPL into ?, CSBW into ?, CSBL into ?, CCPR into ?, CPAG into ? from SKVR "
+                  "where CCID = ?"_q,
+                  &r.careerWins, &r.careerLosses, &r.careerTies, &r.careerWidestWin, &r.careerWidestLoss,
+                  &r.careerLongestWinning, &r.careerLongestLosing, &r.playoffWins, &r.playoffLosses, &r.titles,
+                  &r.lostFinals, &r.careerPointsFor, &r.careerPointsAgainst, skivor);
+}
+
+DbResult WriteRecord(SkivorId skivor, const SkivorRecord& r)
+{
+    DB_TRY(DbExec("update SKVR set CRAT = ?, CRWS = ?, CWWS = ?, CDWS = ?, CPWS = ?, CSBS = ?, CWST = ?, CSWI = ?, "
+                  "CSLO = ?, CSTI = ?, CSWM = ?, CSLM = ?, CSWS = ?, CSLS = ?, CSPF = ?, CSPA = ? where CCID = ?"_q,
+                  r.rating, r.regularFinishes, r.playoffRounds[0], r.playoffRounds[1], r.playoffRounds[2],
+                  r.playoffRounds[3], r.streak, r.wins, r.losses, r.ties, r.widestWin, r.widestLoss, r.longestWinning,
+                  r.longestLosing, r.pointsFor, r.pointsAgainst, skivor));
+    return DbExec("update SKVR set CCWI = ?, CCLO = ?, CCTI = ?, CBWM = ?, CBLM = ?, CCWS = ?, CCLS = ?, CCPW = ?, "
+                  "CCPL = ?, CSBW = ?, CSBL = ?, CCPR = ?, CPAG = ? where CCID = ?"_q,
+                  r.careerWins, r.careerLosses, r.careerTies, r.careerWidestWin, r.careerWidestLoss,
+                  r.careerLongestWinning, r.careerLongestLosing, r.playoffWins, r.playoffLosses, r.titles, r.lostFinals,
+                  r.careerPointsFor, r.careerPointsAgainst, skivor);
+}
+
+enum class Outcome { Win, Loss, Tie };
+
+/// Counts one game in the record: totals, streaks, margins and play-off rounds; the rating moves by the result.
+void CountGame(SkivorRecord& r, Outcome outcome, int32_t pointsFor, int32_t pointsAgainst, WeekType type)
+{
+    r.pointsFor += pointsFor;
+    r.pointsAgainst += pointsAgainst;
+    r.careerPointsFor += pointsFor;
+    r.careerPointsAgainst += pointsAgainst;
+    const int32_t margin = pointsFor - pointsAgainst;
+    const int32_t weight = pending::StaffRatingWeight(static_cast<int32_t>(type));
+    switch (outcome) {
+    case Outcome::Win:
+        ++r.wins;
+        ++r.careerWins;
+        r.streak = r.streak > 0 ? r.streak + 1 : 1;
+        r.widestWin = std::max(r.widestWin, margin);
+        r.careerWidestWin = std::max(r.careerWidestWin, margin);
+        r.longestWinning = std::max(r.longestWinning, r.streak);
+        r.careerLongestWinning = std::max(r.careerLongestWinning, r.streak);
+        r.rating = Clamp(r.rating + weight, kMostRating);
+        break;
+    case Outcome::Loss:
+        ++r.losses;
+        ++r.careerLosses;
+        r.streak = r.streak < 0 ? r.streak - 1 : -1;
+        r.widestLoss = std::max(r.widestLoss, -margin);
+        r.careerWidestLoss = std::max(r.careerWidestLoss, -margin);
+        r.longestLosing = std::max(r.longestLosing, -r.streak);
+        r.careerLongestLosing = std::max(r.careerLongestLosing, -r.streak);
+        r.rating = Clamp(r.rating - weight, kMostRating);
+        break;
+    case Outcome::Tie:
+        ++r.ties;
+        ++r.careerTies;
+        r.streak = 0;
+        break;
+    }
+    if (!IsPlayoffWeek(type))
+        return;
+    const auto round =
+        static_cast<size_t>((static_cast<int32_t>(type) - static_cast<int32_t>(WeekType::WildCard)) /
+                            (static_cast<int32_t>(WeekType::Divisional) - static_cast<int32_t>(WeekType::WildCard)));
+    ++r.playoffRounds[round];
+    if (outcome == Outcome::Win)
+        ++r.playoffWins;
+    else if (outcome == Outcome::Loss)
+        ++r.playoffLosses;
+    if (type == WeekType::Championship) {
+        if (outcome == Outcome::Win)
+            ++r.titles;
+        else if (outcome == Outcome::Loss)
+            ++r.lostFinals;
+    }
+}
+
+DbResult RecordSide(TeamId team, Outcome outcome, int32_t pointsFor, int32_t pointsAgainst, WeekType type,
+                    bool lastRegularWeek)
+{
+    SkivorId skivor = kNoSkivor;
+    if (AllowNoRow(DbExec("select CCID into ? from SKVR where TGID = ? and COPS = 0"_q, &skivor, team)) !=
+            DbResult::Ok ||
+        skivor == kNoSkivor)
+        return DbResult::Ok;
+    SkivorRecord record;
+    DB_TRY(ReadRecord(skivor, record));
+    CountGame(record, outcome, pointsFor, pointsAgainst, type);
+    if (lastRegularWeek) {
+        int32_t status = 0;
+        (void)DbExec("select TMPS into ? from TEAM where TGID = ?"_q, &status, team);
+        if (status >= kWildCard && status <= kTopSeed)
+            ++record.regularFinishes;
+    }
+    return WriteRecord(skivor, record);
+}
+
+}  // namespace
+
+DbResult SkivorGameRecord(GameStatus status, TeamId home, TeamId away, int32_t homeScore, int32_t awayScore)
+{
+    const WeekType type = CurrentWeekType();
+    if (type == WeekType::Preseason || type == WeekType::AllStar)
+        return DbResult::Ok;
+    int32_t week = 0;
+    (void)DbExec("select SEWN into ? from SEAI"_q, &week);
+    const bool lastRegularWeek = type == WeekType::Regular && week + 1 == ReadWeekCounts().regular;
+    if (status == GameStatus::Tied) {
+        DB_TRY(RecordSide(away, Outcome::Tie, awayScore, homeScore, type, lastRegularWeek));
+        return RecordSide(home, Outcome::Tie, homeScore, awayScore, type, lastRegularWeek);
+    }
+    const bool homeWon = status == GameStatus::HomeWon;
+    DB_TRY(RecordSide(homeWon ? home : away, Outcome::Win, homeWon ? homeScore : awayScore,
+                      homeWon ? awayScore : homeScore, type, lastRegularWeek));
+    return RecordSide(homeWon ? away : home, Outcome::Loss, homeWon ? awayScore : homeScore,
+                      homeWon ? homeScore : awayScore, type, lastRegularWeek);
+}
+
+DbResult GameTrustUpdate(TeamId team, int32_t score, int32_t opponentScore)
+{
+    if (team != FranUserTeamId())
+        return DbResult::Ok;
+    const WeekType type = CurrentWeekType();
+    int32_t trust = 0;
+    DB_TRY(DbExec("select TRUS into ? from OWNR where TGID = ?"_q, &trust, team));
+    const int32_t changed = Clamp(trust + TrustChange(type, score, opponentScore), kMostTrust);
+    DB_TRY(DbExec("update OWNR set TRUS = ? where TGID = ?"_q, changed, team));
+    if (type == WeekType::Championship)
+        Session().SetMode(CareerMode::Resigned);
+
+    if (score == opponentScore)
+        return DbResult::Ok;
+    const int32_t staffChange = score > opponentScore ? 1 : -1;
+    SkivorId skivor = kNoSkivor;
+    int32_t staffTrust = 0;
+    std::vector<std::pair<SkivorId, int32_t>> staff;
+    {
+        DbScan rows("select CCID into ?, TRUS into ? from SKVR where TGID = ? and CFUC = 0"_q, &skivor, &staffTrust,
+                    team);
+        while (rows.Next())
+            staff.emplace_back(skivor, staffTrust);
+        DB_TRY(rows.Result());
+    }
+    for (const auto& [member, memberTrust] : staff)
+        DB_TRY(
+            DbExec("update SKVR set TRUS = ? where CCID = ?"_q, Clamp(memberTrust + staffChange, kMostTrust), member));
+    return DbResult::Ok;
+}
+
+DbResult SkivorWeekStatus(WeekType type, int32_t week)
+{
+    const WeekCounts weeks = ReadWeekCounts();
+    std::vector<std::pair<SkivorId, TeamId>> skivors;
+    DB_TRY(HeadSkivors(skivors));
+    for (const auto& [skivor, team] : skivors) {
+        if (const std::optional<Remark> remark = WeekRemark(skivor, team, type, week, weeks))
+            DB_TRY(SetRemark(skivor, *remark));
+    }
+    return DbResult::Ok;
+}
+
+DbResult SkivorWeekStatusAtEnd(int32_t week, WeekType type)
+{
+    if (type == WeekType::Regular && ReadWeekCounts().regular == week + 1)
+        DB_TRY(pending::SkivorPlayoffRatings());
+    return SkivorWeekStatus(type, week);
+}
+
+DbResult SkivorPhaseStatus(int32_t season)
+{
+    ScheduleStage stage = ScheduleStage::Season;
+    DB_TRY(DbExec("select SEST into ? from SEAI"_q, &stage));
+    if (stage == ScheduleStage::Preseason)
+        return DbResult::Ok;
+    int32_t seasons = 0;
+    (void)DbExec("select MNSE into ? from MOPT"_q, &seasons);
+    if (season < seasons - 1)
+        return DbResult::Ok;
+    std::vector<std::pair<SkivorId, TeamId>> skivors;
+    DB_TRY(HeadSkivors(skivors));
+    for (const auto& [skivor, team] : skivors)
+        DB_TRY(SetRemark(skivor, Remark::Farewell));
+    return DbResult::Ok;
+}
+
+DbResult SkivorHallOfFameCheck()
+{
+    const int32_t season = CalSeasonIndex();
+    if (!SkivorHofYearOpen(season))
+        return DbResult::Ok;
+    std::vector<SkivorId> candidates;
+    DB_TRY(SkivorHofCandidates(candidates));
+    DB_TRY(FranSkivorRankingBuild(FranUserSkivorId()));
+    const std::span<const SkivorId> ranked = FranSkivorRankedIds();
+    const std::vector<SkivorId> top(ranked.begin(), ranked.begin() + std::min(ranked.size(), kTopRanked));
+    DB_TRY(FranSkivorRankingRelease());
+
+    SkivorId best = kNoSkivor;
+    int32_t bestScore = kHallOfFameScore;
+    for (const SkivorId candidate : candidates) {
+        const int32_t score = SkivorHofScore(candidate, top);
+        if (score > bestScore) {
+            best = candidate;
+            bestScore = score;
+        }
+    }
+    if (best == kNoSkivor)
+        return DbResult::Ok;
+    return DbExec("insert into CHOF set CCID = ?, SEYR = ?"_q, best, season);
+}
+
+}  // namespace franchise
