@@ -81,6 +81,12 @@ endfunction()
 
 function(_strandel_finish target)
     target_link_libraries(${target} PUBLIC ${ARGN})
+    # The standard library comes first, so that its template code, which every object of ours carries as weak
+    # copies, is not taken from our archives: that would pull in members, and their dependencies, that nothing uses.
+    get_target_property(type ${target} TYPE)
+    if(type STREQUAL "EXECUTABLE")
+        target_link_options(${target} PRIVATE LINKER:--push-state,--no-as-needed,-lstdc++,--pop-state)
+    endif()
     target_precompile_headers(${target} REUSE_FROM standard_headers)
 endfunction()
 
@@ -104,10 +110,6 @@ function(strandel_tests name)
     set(fuzzSources ${sources})
     list(FILTER sources EXCLUDE REGEX "_fuzz\\.cpp$")
     list(FILTER fuzzSources INCLUDE REGEX "_fuzz\\.cpp$")
-    if(NOT sources AND NOT fuzzSources)
-        add_custom_target(${name})  # a folder whose tests are still to be written: nothing to link yet
-        return()
-    endif()
 
     add_executable(${name} ${sources} ${STRANDEL_EMPTY_SOURCE})
     _strandel_finish(${name} ${ARGN} test_support GTest::gmock GTest::gtest_main)
