@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <cstring>
 #include <vector>
 
@@ -407,8 +408,9 @@ struct BitReader {
     {
         if (end - next >= 8) {
             uint64_t word = 0;
-            for (int i = 0; i < 8; ++i)
-                word = word << kBitsPerByte | next[i];
+            std::memcpy(&word, next, sizeof(word));
+            if constexpr (std::endian::native == std::endian::little)
+                word = __builtin_bswap64(word);
             bits |= word >> count;
             const unsigned taken = (kBufferBits - 1 - count) / kBitsPerByte;
             next += taken;
@@ -537,10 +539,13 @@ GcmpStatus ReadBlockStart(Decompressor& d)
 }
 
 // One literal, match or end of block. Nothing is consumed when the output has no room for the symbol's bytes.
-GcmpStatus DecodeSymbol(Decompressor& d, Sink& out)
+GcmpStatus DecodeSymbol(Decompressor& d, BitReader& r, Sink& out)
 {
-    BitReader& r = d.reader;
-    const BitReader before = r;
+    // Only near the output's end may a symbol have to be taken back.
+    const bool roomy = out.size - out.pos >= kLongestMatch;
+    BitReader before;
+    if (!roomy)
+        before = r;
     r.Refill();
     const uint32_t entry = d.literals.Find(r.bits);
     const unsigned codeLength = entry & kEntryLengthMask;
@@ -577,7 +582,13 @@ GcmpStatus DecodeSymbol(Decompressor& d, Sink& out)
     }
     uint8_t* to = out.data + out.pos;
     const uint8_t* from = to - distance;
-    if (distance >= length) {
+    constexpr uint32_t kCopyStride = 8;
+    if (distance >= kCopyStride && out.size - out.pos >= length + kCopyStride) {
+        // Each stride reads bytes at least a stride behind, all written already; the last may overshoot the length
+        // into room that the output has.
+        for (uint32_t n = 0; n < length; n += kCopyStride)
+            std::memcpy(to + n, from + n, kCopyStride);
+    } else if (distance >= length) {
         std::memcpy(to, from, length);
     } else {
         for (uint32_t n = 0; n < length; ++n)
@@ -638,17 +649,25 @@ GcmpStatus DecodeSymbols(Decompressor& d, GcmpBuffer& input, GcmpBuffer& output)
         }
         return GcmpStatus::Progress;
     }
+    // The reader is worked on as a local, which the compiler can keep in registers.
     Sink out{output.data, output.pos, output.size};
+    BitReader r = d.reader;
     GcmpStatus status = GcmpStatus::Progress;
     while (d.phase == DecodePhase::Symbols) {
-        if (!Ready(d, input, kLongestSymbolBits)) {
-            status = GcmpStatus::NeedInput;
-            break;
+        if (!r.last && r.Available() < kLongestSymbolBits) {
+            d.reader = r;
+            const bool ready = Ready(d, input, kLongestSymbolBits);
+            r = d.reader;
+            if (!ready) {
+                status = GcmpStatus::NeedInput;
+                break;
+            }
         }
-        status = DecodeSymbol(d, out);
+        status = DecodeSymbol(d, r, out);
         if (status != GcmpStatus::Progress)
             break;
     }
+    d.reader = r;
     output.pos = out.pos;
     return status;
 }
