@@ -41,12 +41,6 @@ constexpr int32_t kScheduledGameType = 7;
 constexpr uint32_t kActiveTeamStats = 0x7FFFFFF;
 constexpr uint32_t kFlaggedTeamStats = 0x2900007;
 
-struct PhaseState {
-    SeasonPhaseOps installed;
-};
-
-PhaseState state;
-
 int32_t SeasonIndex()
 {
     int32_t season = kNoSeason;
@@ -402,11 +396,6 @@ DbResult EnterWithWork(Phase phase)
     }
 }
 
-DbResult Call(DbResult (*operation)())
-{
-    return operation ? operation() : DbResult::Ok;
-}
-
 constexpr bool IsFranchisePhase(Phase phase)
 {
     const auto number = static_cast<int32_t>(phase);
@@ -415,46 +404,9 @@ constexpr bool IsFranchisePhase(Phase phase)
 
 }  // namespace
 
-Phase CurrentPhase()
-{
-    Phase phase = Phase::Between;
-    (void)DbExec("select MCSA into ? from MOIN"_q, &phase);
-    return phase;
-}
-
-void PhaseInstall(const SeasonPhaseOps& ops)
-{
-    state.installed = ops;
-}
-
-void PhaseClear()
-{
-    state.installed = {};
-}
-
 SeasonPhaseOps PhaseGetOps(Phase phase)
 {
     return IsFranchisePhase(phase) ? kPhaseOps[static_cast<size_t>(phase)] : SeasonPhaseOps{};
-}
-
-SeasonPhaseOps PhaseSaveOps()
-{
-    return state.installed;
-}
-
-DbResult PhaseAdvance()
-{
-    return Call(state.installed.advance);
-}
-
-DbResult PhaseLeave()
-{
-    return Call(state.installed.leave);
-}
-
-DbResult PhaseBack()
-{
-    return Call(state.installed.back);
 }
 
 DbResult PhaseEnter(Phase phase)
