@@ -1,0 +1,12 @@
+#include "pending/playbooks.h"
+
+namespace pending {
+
+tdb::DbResult PlaybookFilesOpenDefault()
+{
+    return tdb::DbResult::Ok;
+}
+
+void PlaybookFilesClose() {}
+
+}  // namespace pending
