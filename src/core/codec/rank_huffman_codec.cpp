@@ -7,6 +7,7 @@
 //   rest      the codes, least significant bit first; bit 0 goes left, 1 right
 #include "core/codec/builtin_codecs.h"
 
+#include "core/containers/collection.h"
 #include "core/memory/heap.h"
 
 #include <algorithm>
@@ -23,6 +24,7 @@ constexpr size_t kMostNodes = 2 * kByteValues - 1;
 constexpr size_t kLengthBytes = 4;
 constexpr size_t kCountBytes = 2;
 constexpr int16_t kNoChild = -1;
+constexpr size_t kListCapacity = 2056;
 constexpr unsigned kBitsPerByte = 8;
 
 struct Node {
@@ -48,31 +50,46 @@ struct HuffContext {
     std::array<Code, kByteValues> codes;
 };
 
-// Leaves of weight 0 .. N-1 in rank order; the two lightest entries join until one is left. A joined node goes
-// before the first entry at least as heavy as itself.
-void BuildTree(HuffContext& context, std::span<const uint8_t> ranked)
+struct WeightedNode {
+    int32_t weight;
+    int16_t node;
+};
+
+int CompareWeights(const WeightedNode& existing, const WeightedNode& added)
 {
-    struct Entry {
-        uint32_t weight;
-        int16_t node;
+    return existing.weight - added.weight;
+}
+
+// Leaves of weight 0 .. N-1 in rank order, in a list by weight; the two lightest entries join until one is left. The
+// list puts a joined node before the first entry at least as heavy as itself. False when the list can't be made.
+bool BuildTree(HuffContext& context, std::span<const uint8_t> ranked)
+{
+    using List = CollT<WeightedNode>;
+    List* list = CollCreate<WeightedNode>(MemHeapId::Main, CollKind::List, kListCapacity, CompareWeights);
+    if (!list)
+        return false;
+    const auto add = [&](int32_t weight, int16_t node) {
+        WeightedNode* entry = CollNewItem(*list);
+        *entry = {weight, node};
+        CollInsert(*list, entry);
     };
-    std::vector<Entry> list;
     context.nodeCount = 0;
     for (size_t rank = 0; rank < ranked.size(); ++rank) {
         context.nodes[context.nodeCount] = {kNoChild, kNoChild, ranked[rank]};
-        list.push_back({static_cast<uint32_t>(rank), static_cast<int16_t>(context.nodeCount++)});
+        add(static_cast<int32_t>(rank), static_cast<int16_t>(context.nodeCount++));
     }
-    while (list.size() > 1) {
-        const Entry left = list[0];
-        const Entry right = list[1];
-        list.erase(list.begin(), list.begin() + 2);
-        const Entry joined = {left.weight + right.weight, static_cast<int16_t>(context.nodeCount)};
-        context.nodes[context.nodeCount++] = {left.node, right.node, 0};
-        const auto place =
-            std::ranges::find_if(list, [&](const Entry& entry) { return entry.weight >= joined.weight; });
-        list.insert(place, joined);
+    while (list->count > 1) {
+        WeightedNode* left = CollGet(*list, CollEnd::First);
+        WeightedNode* right = CollNext(*list, left);
+        const WeightedNode joined = {left->weight + right->weight, static_cast<int16_t>(context.nodeCount)};
+        context.nodes[context.nodeCount++] = {left->node, right->node, 0};
+        CollFreeItem(*list, left);
+        CollFreeItem(*list, right);
+        add(joined.weight, joined.node);
     }
-    context.root = list.empty() ? kNoChild : list[0].node;
+    context.root = list->count == 0 ? kNoChild : CollGet(*list, CollEnd::First)->node;
+    CollDestroy(list);
+    return true;
 }
 
 void AssignCodes(HuffContext& context, int16_t node, Code code)
@@ -89,7 +106,9 @@ void AssignCodes(HuffContext& context, int16_t node, Code code)
     AssignCodes(context, here.right, deeper);
 }
 
-// The distinct values, fewest first; among equal counts the one whose count changed last comes first.
+// The distinct values, fewest first; among equal counts the one whose count changed last comes first. This is the
+// order of a list by count into which each byte's entry is put back, before its equals, whenever its count grows;
+// sorting once by count and last change gives it without a pass over the list for every byte.
 std::vector<uint8_t> RankValues(std::span<const uint8_t> data)
 {
     std::array<uint32_t, kByteValues> counts{};
@@ -124,7 +143,10 @@ GcmpStatus CompressBegin(GcmpBuffer& input, GcmpBuffer& output, GcmpContext& con
         MemDelete(huff);
         return GcmpStatus::NoMemory;
     }
-    BuildTree(*huff, ranked);
+    if (!BuildTree(*huff, ranked)) {
+        MemDelete(huff);
+        return GcmpStatus::NoMemory;
+    }
     if (huff->root != kNoChild)
         AssignCodes(*huff, huff->root, {});
     context = huff;
@@ -175,7 +197,10 @@ GcmpStatus DecompressBegin(GcmpBuffer& input, GcmpBuffer&, GcmpContext& context)
     auto* huff = MemNewInHeap<HuffContext>(MemHeapId::Main);
     if (!huff)
         return GcmpStatus::NoMemory;
-    BuildTree(*huff, std::span(ranked).first(valueCount));
+    if (!BuildTree(*huff, std::span(ranked).first(valueCount))) {
+        MemDelete(huff);
+        return GcmpStatus::NoMemory;
+    }
     huff->remaining = length;
     context = huff;
     return GcmpStatus::Progress;
