@@ -60,6 +60,8 @@ void KivExtObjectUnregister(KivExtensionObject* object);
 void KivExtObjectUnregisterByName(const QvStringC& name);
 /// The table of extension objects by class name (made at start-up).
 [[nodiscard]] KivGlobalExtensionObject* KivGlobalExtensions();
+/// Installs the table (start-up) or drops it (null, shutdown).
+void KivSetGlobalExtensions(KivGlobalExtensionObject* table);
 
 [[nodiscard]] KivValue* KivNewInteger(int32_t value);
 [[nodiscard]] KivValue* KivNewFloat(float value);

@@ -64,6 +64,8 @@ void KivShutdown();
 [[nodiscard]] uint32_t KivClock();
 /// The time carried to the next update.
 [[nodiscard]] uint32_t KivCarriedTime();
+/// Whether level 0 shows a loaded movie.
+[[nodiscard]] bool KivLevelZeroHasMovie();
 /// Milliseconds per frame of the level-0 movie; a movie that states 0 runs one frame per update.
 [[nodiscard]] uint32_t KivFrameDuration();
 

@@ -1,0 +1,197 @@
+#include "kiv/objects.h"
+
+#include "kiv/names.h"
+#include "kiv/runtime.h"
+
+namespace kiv {
+
+namespace {
+
+constexpr uint32_t kGlobalCapacity = 11;
+constexpr uint32_t kPrototypeCapacity = 8;
+constexpr uint32_t kObjectFlagsCleared = 0x3FF;
+
+void MarkOne(KivValue* value)
+{
+    if (value && !value->getGCMark()) {
+        value->setGCMark(true);
+        value->MarkChildren();
+    }
+}
+
+}  // namespace
+
+KivObjectBase::KivObjectBase(KivValueType type, uint32_t capacity) : KivValue(type)
+{
+    hash_.Init(capacity);
+    hash_.SetOwner(this);
+}
+
+KivObjectBase::KivObjectBase(KivValueType type, uint32_t capacity, CIH_ONLY) : KivValue(type, CIH_ONLY::Tag)
+{
+    hash_.Init(capacity);
+    hash_.SetOwner(this);
+}
+
+KivValue* KivObjectBase::GetSpecialMember(const QvStringC& name)
+{
+    if (getVtblIndex() == KivValueType::Object && name == "registerClass")
+        return KivRegisterClassNative();
+    return nullptr;
+}
+
+KivObject::KivObject(uint32_t capacity) : KivObjectBase(KivValueType::Object, capacity)
+{
+    flags_ &= ~kObjectFlagsCleared;
+}
+
+void KivObject::SetInCtor(bool inCtor)
+{
+    SetFlag(kObjectInCtor, inCtor);
+}
+
+void KivObject::SetFlag(uint32_t bit, bool on)
+{
+    flags_ = on ? (flags_ | bit) : (flags_ & ~bit);
+}
+
+KivPrototype::KivPrototype() : KivObjectBase(KivValueType::Prototype, kPrototypeCapacity, CIH_ONLY::Tag) {}
+
+KivValue* KivPrototype::GetSpecialMember(const QvStringC& name)
+{
+    return name == "__constructor__" ? superConstructor_ : nullptr;
+}
+
+bool KivPrototype::SetSpecialMember(const QvStringC& name, KivValue* value)
+{
+    if (!(name == "__constructor__"))
+        return false;
+    SetSuperConstructor(value);
+    return true;
+}
+
+void KivPrototype::ReleaseReferences()
+{
+    KivValue* super = superConstructor_;
+    superConstructor_ = nullptr;
+    KivUnref(super);
+    KivObjectBase::ReleaseReferences();
+}
+
+void KivPrototype::MarkChildren()
+{
+    KivObjectBase::MarkChildren();
+    MarkOne(superConstructor_);
+}
+
+void KivPrototype::SetSuperConstructor(KivValue* value)
+{
+    KivValue* old = superConstructor_;
+    superConstructor_ = value;
+    KivRef(value);
+    KivUnref(old);
+}
+
+KivGlobal::KivGlobal() : KivObjectBase(KivValueType::Global, kGlobalCapacity) {}
+
+KivGlobalExtensionObject::KivGlobalExtensionObject() : KivObjectBase(KivValueType::GlobalExtension, 8) {}
+
+KivNativeFunction::KivNativeFunction(KivHostFunction function)
+    : KivObjectBase(KivValueType::NativeFunction, 8), function_(function)
+{}
+
+KivArray::KivArray() : KivObjectBase(KivValueType::Array, 8) {}
+
+void KivArray::ReleaseReferences()
+{
+    std::vector<KivValue*> elements;
+    elements.swap(elements_);
+    for (KivValue* element : elements)
+        KivUnref(element);
+    KivObjectBase::ReleaseReferences();
+}
+
+void KivArray::MarkChildren()
+{
+    KivObjectBase::MarkChildren();
+    for (KivValue* element : elements_)
+        MarkOne(element);
+}
+
+KivValue* KivArray::GetAt(uint32_t index) const
+{
+    return index < elements_.size() ? elements_[index] : nullptr;
+}
+
+void KivArray::SetAt(uint32_t index, KivValue* value)
+{
+    if (index >= elements_.size())
+        Resize(index + 1);
+    KivAssign(elements_[index], value ? value : KivUndefinedValue());
+}
+
+void KivArray::Push(KivValue* value)
+{
+    elements_.push_back(KivRef(value ? value : KivUndefinedValue()));
+}
+
+KivValue* KivArray::PopBack()
+{
+    if (elements_.empty())
+        return nullptr;
+    KivValue* last = elements_.back();
+    elements_.pop_back();
+    return last;
+}
+
+void KivArray::Resize(uint32_t length)
+{
+    while (elements_.size() > length) {
+        KivValue* last = elements_.back();
+        elements_.pop_back();
+        KivUnref(last);
+    }
+    while (elements_.size() < length)
+        elements_.push_back(KivUndefinedValue());
+}
+
+KivStringObject::KivStringObject(KivString* text) : KivObjectBase(KivValueType::StringObject, 8), text_(text)
+{
+    KivRef(text_);
+}
+
+void KivStringObject::ReleaseReferences()
+{
+    KivValue* text = text_;
+    text_ = nullptr;
+    KivUnref(text);
+    KivObjectBase::ReleaseReferences();
+}
+
+void KivStringObject::MarkChildren()
+{
+    KivObjectBase::MarkChildren();
+    MarkOne(text_);
+}
+
+KivErrorObject::KivErrorObject(const QvStringC& message, const QvStringC& name)
+    : KivObjectBase(KivValueType::Error, 8), message_(message), name_(name)
+{}
+
+KivBuiltinObject::KivBuiltinObject(KivValueType type, uint32_t capacity) : KivObjectBase(type, capacity) {}
+
+bool KivProtoChainContains(KivValue* start, const KivValue* prototype)
+{
+    KivValue* at = start;
+    for (uint32_t links = 0; at && links < kMaxProtoChain; ++links) {
+        KivNativeHash* hash = at->GetNativeHash();
+        if (!hash)
+            return false;
+        at = hash->Get__Proto__();
+        if (at == prototype)
+            return at != nullptr;
+    }
+    return false;
+}
+
+}  // namespace kiv
