@@ -222,7 +222,8 @@ std::string TaskTypeName(TaskType type)
 DbResult TaskDefLoadWeights()
 {
     const OnDemandTable table("TALM"_cc);
-    DB_TRY(table.Result());
+    if (table.Result() != DbResult::Ok)
+        return DbResult::Ok;  // without the table every type takes one step at every work ethic
     TaskType type{};
     std::array<int32_t, 3> weights{};
     DbScan rows("select CZTB into ?, WEAL into ?, WEAM into ?, WEAH into ? from TALM"_q, &type, &weights[0],
