@@ -282,6 +282,19 @@ TEST_F(MatrixStack, EulerAnglesTakeTheTopApart)
         MatStackRotZYX(e.z, e.y, e.x);
         ExpectNear(*MatStackTop(), built, 1e-3f);
         EXPECT_LE(AngleDistance(e.y, y), 0x400) << "the pitch comes back within table precision";
+
+        // The other order: about Y, then Z, then X in the top's own axes, which a vector meets as X, Z, Y.
+        MatStackLoadIdentity();
+        MatStackRotY(x);
+        MatStackRotZ(y);
+        MatStackRotX(z);
+        const Mat4 other = *MatStackTop();
+        const EulerAngles f = MatStackGetEuler(EulerKind::Xzy);
+        MatStackLoadIdentity();
+        MatStackRotY(f.y);
+        MatStackRotZ(f.z);
+        MatStackRotX(f.x);
+        ExpectNear(*MatStackTop(), other, 1e-3f);
     }
 }
 
