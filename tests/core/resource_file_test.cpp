@@ -1,0 +1,418 @@
+#include "core/resource/resource_file.h"
+
+#include "core/resource/resource_loading.h"
+#include "core/resource/resource_writer.h"
+#include "file_fixture.h"
+#include "platform/clock.h"
+
+#include <gtest/gtest.h>
+
+#include <condition_variable>
+#include <cstring>
+#include <map>
+#include <mutex>
+
+namespace core {
+namespace {
+
+/// A pack of sparse numbered items: each present item has a name and random bytes of a chosen length; the gaps
+/// between them are empty. Lengths around the alignment and the 20-item steps of the directory are included.
+struct PackSpec {
+    struct Item {
+        uint32_t number;
+        std::string name;
+        size_t length;
+    };
+    std::vector<Item> items = {
+        {0, "title", 1},     {1, "crest", 15},       {2, "banner", 16},   {3, "anthem", 17},
+        {7, "roster", 4000}, {19, "ninteen", 333},   {20, "twenty", 64},  {21, "twentyone", 0},
+        {39, "last", 70000}, {40, "bigger", 140000},
+    };
+    uint16_t count = 45;
+};
+
+class ResourceFileTest : public test::FileFixture {
+protected:
+    void SetUp() override
+    {
+        FileFixture::SetUp();
+        ASSERT_EQ(ResInit({255, 0}), ErrorCode::Ok);
+        ResPackInit(1);
+        for (const PackSpec::Item& item : spec_.items)
+            expected_[item.number] = RandomBytes(item.length, item.number + 1);
+    }
+
+    void TearDown() override
+    {
+        ResPackShutdown();
+        (void)ResShutdown();
+        FileFixture::TearDown();
+    }
+
+    std::vector<std::byte> Expected(uint32_t number) const
+    {
+        const auto found = expected_.find(number);
+        return found == expected_.end() ? std::vector<std::byte>() : found->second;
+    }
+
+    std::vector<std::byte> BuildPack(ByteOrder order = ByteOrder::Little, uint16_t alignment = 16) const
+    {
+        ResWriter writer = ResWriterCreate({spec_.count, alignment, true, true, kResDefaultHashMultiplier, order});
+        uint32_t next = 0;
+        for (const PackSpec::Item& item : spec_.items) {
+            for (; next < item.number; ++next)
+                (void)ResWriterAddItem(writer, {}, {}, 0);
+            (void)ResWriterAddItem(writer, item.name, expected_.at(item.number), 0);
+            ++next;
+        }
+        return ResWriterFinish(writer);
+    }
+
+    void ExpectEveryItem(ResFileT* file, const std::function<std::vector<std::byte>(uint32_t)>& read) const
+    {
+        ASSERT_NE(file, nullptr);
+        ASSERT_EQ(ResItemCount(file), spec_.count);
+        for (uint32_t i = 0; i < spec_.count; ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(ResGetItemSize(file, i), Expected(i).size());
+            EXPECT_EQ(read(i), Expected(i));
+        }
+    }
+
+    static std::vector<std::byte> Copy(const std::byte* data, size_t size)
+    {
+        return data ? std::vector<std::byte>(data, data + size) : std::vector<std::byte>{std::byte{0xEE}};
+    }
+
+    PackSpec spec_;
+    std::map<uint32_t, std::vector<std::byte>> expected_;
+};
+
+TEST_F(ResourceFileTest, EveryRoadGivesTheSameBytes)
+{
+    const std::vector<std::byte> pack = BuildPack();
+    WriteFile(Install() + "league.res", pack);
+
+    // Direct: synchronous loads from the disk.
+    ResFileT* file = ResOpen("league.res", FsDeviceOf(FsKind::Install));
+    ExpectEveryItem(file, [&](uint32_t i) {
+        std::byte* data = ResGetItem(file, i, MemHeapId::Main);
+        std::vector<std::byte> bytes = Copy(data, ResGetItemSize(file, i));
+        EXPECT_EQ(ResReleaseItem(file, i), ErrorCode::Ok);
+        EXPECT_FALSE(ResIsItemLoaded(file, i));
+        return bytes;
+    });
+
+    // Asynchronous: every item at once through the workers, then waited for.
+    std::mutex lock;
+    std::map<uint32_t, std::vector<std::byte>> arrived;
+    for (uint32_t i = 0; i < spec_.count; ++i)
+        ASSERT_NE(ResLoadItemAsync(file, i, MemHeapId::Main, 100,
+                                   [&](ResFileT* from, uint32_t item, std::byte* data, ErrorCode status) {
+                                       EXPECT_EQ(status, ErrorCode::Ok);
+                                       const std::lock_guard guard(lock);
+                                       arrived[item] = Copy(data, ResGetItemSize(from, item));
+                                   }),
+                  nullptr);
+    EXPECT_EQ(ResWaitIdle(ResWaitMode::Wait), 0u);
+    ExpectEveryItem(file, [&](uint32_t i) { return arrived[i]; });
+    EXPECT_EQ(ResUnloadAll(file), ErrorCode::Ok);
+
+    // Resident: the whole data chunk in one block.
+    ASSERT_EQ(ResMakeResident(file, MemHeapId::Main, ResWhole::WholeFile), ErrorCode::Ok);
+    ExpectEveryItem(file, [&](uint32_t i) {
+        EXPECT_TRUE(ResIsItemLoaded(file, i));
+        return Copy(ResGetItem(file, i, MemHeapId::Main), ResGetItemSize(file, i));
+    });
+    ASSERT_EQ(ResClose(file), ErrorCode::Ok);
+
+    // In memory, and nested inside another file's item.
+    std::vector<std::byte> image = pack;
+    ResFileT* memory = ResOpenMemory(image, "league.mem");
+    ExpectEveryItem(memory, [&](uint32_t i) { return Copy(ResGetItem(memory, i, MemHeapId::Main), Expected(i).size()); });
+    EXPECT_EQ(ResClose(memory), ErrorCode::Ok);
+
+    // Quick-load: the pack answers, so the file on the disk may hold anything of its length.
+    ResPackWriter packWriter;
+    ASSERT_TRUE(packWriter.AddFile("league.res", pack));
+    WriteFile(Install() + "front.qkl", packWriter.Finish());
+    WriteFile(Install() + "league.res", std::vector<std::byte>(pack.size()));
+    ASSERT_TRUE(ResPackOpen("front.qkl", FsDeviceOf(FsKind::Install), MemHeapId::Main));
+    file = ResOpen("league.res", FsDeviceOf(FsKind::Install));
+    ExpectEveryItem(file, [&](uint32_t i) {
+        std::byte* data = ResGetItem(file, i, MemHeapId::Main);
+        std::vector<std::byte> bytes = Copy(data, ResGetItemSize(file, i));
+        EXPECT_EQ(ResReleaseItem(file, i), ErrorCode::Ok);
+        return bytes;
+    });
+    ASSERT_EQ(ResMakeResident(file, MemHeapId::Main, ResWhole::WholeFile), ErrorCode::Ok);
+    ExpectEveryItem(file, [&](uint32_t i) { return Copy(ResGetItem(file, i, MemHeapId::Main), Expected(i).size()); });
+    EXPECT_EQ(ResClose(file), ErrorCode::Ok);
+    EXPECT_TRUE(ResPackClose("front.qkl"));
+    EXPECT_FALSE(ResPackClose("front.qkl"));
+}
+
+TEST_F(ResourceFileTest, BigEndianFilesReadTheSame)
+{
+    WriteFile(Install() + "swapped.res", BuildPack(ByteOrder::Big, 32));
+    ResFileT* file = ResOpen("swapped.res", FsDeviceOf(FsKind::Install));
+    ExpectEveryItem(file, [&](uint32_t i) {
+        std::vector<std::byte> bytes(ResGetItemSize(file, i));
+        EXPECT_EQ(ResReadItem(file, i, bytes), ErrorCode::Ok);
+        return bytes;
+    });
+    EXPECT_EQ(ResFindItem(file, "ROSTER"), 7);
+}
+
+TEST_F(ResourceFileTest, NamesFindTheirItems)
+{
+    WriteFile(Install() + "league.res", BuildPack());
+    ResFileT* file = ResOpen("league.res", FsDeviceOf(FsKind::Install));
+    ASSERT_NE(file, nullptr);
+    for (const PackSpec::Item& item : spec_.items)
+        EXPECT_EQ(ResFindItem(file, item.name), static_cast<int32_t>(item.number)) << item.name;
+    EXPECT_EQ(ResFindItem(file, "Twenty"), 20) << "the polynomial hash ignores case";
+    EXPECT_EQ(ResFindItem(file, "absent"), -1);
+    EXPECT_EQ(GetLastErrorCode(), ErrorCode::Ok);
+}
+
+TEST_F(ResourceFileTest, NameHashesFollowTheirRules)
+{
+    // Worked by hand: 'A' * 31 + 'B'; the three running sums over "AB"; a byte of 0xFF counts as -1.
+    EXPECT_EQ(ResPolynomialHash("ab", 31), 65u * 31 + 66);
+    EXPECT_EQ(ResPolynomialHash("\xFF", 31), 0xFFFFFFFFu);
+    EXPECT_EQ(ResChecksumHash("AB"), 196 + 256 * 5);
+    EXPECT_NE(ResChecksumHash("ab"), ResChecksumHash("AB"));
+}
+
+TEST_F(ResourceFileTest, DamagedFilesAreRefusedAndReported)
+{
+    const std::vector<std::byte> pack = BuildPack();
+    std::vector<std::pair<std::string, ErrorCode>> reported;
+    (void)ResSetOpenFailHook([&](std::string_view name, ErrorCode code) { reported.emplace_back(name, code); });
+
+    struct Damage {
+        const char* what;
+        std::function<void(std::vector<std::byte>&)> apply;
+    };
+    const auto chunkAt = [](const std::vector<std::byte>& bytes, ChunkTag tag) {
+        for (size_t at = 0; at + 4 <= bytes.size(); ++at)
+            if (std::memcmp(bytes.data() + at, tag.data(), 4) == 0)
+                return at;
+        return size_t{0};
+    };
+    const Damage damages[] = {
+        {"truncated in the data", [](auto& bytes) { bytes.resize(bytes.size() - 100); }},
+        {"truncated in the directory", [&](auto& bytes) { bytes.resize(chunkAt(bytes, kTagDirectory) + 20); }},
+        {"no header tag", [](auto& bytes) { bytes[0] = std::byte{'X'}; }},
+        {"an unknown chunk", [&](auto& bytes) { bytes[chunkAt(bytes, kTagCodecs)] = std::byte{'Q'}; }},
+        {"a chunk of length 0", [&](auto& bytes) { ByteView(bytes).SetU32(chunkAt(bytes, kTagCodecs) + 4, 0); }},
+        {"an item past the data",
+         [&](auto& bytes) { ByteView(bytes).SetU32(chunkAt(bytes, kTagDirectory) + 8 + 8 * 39 + 4, 0x7FFFFFF0); }},
+        {"a plain item that unpacks longer",
+         [&](auto& bytes) { ByteView(bytes).SetU32(chunkAt(bytes, kTagCodecs) + 8 + 8 * 7 + 4, 5000); }},
+        {"alignment 0", [](auto& bytes) { ByteView(bytes).SetU16(kHeaderAlignmentAt, 0); }},
+    };
+    for (const Damage& damage : damages) {
+        SCOPED_TRACE(damage.what);
+        std::vector<std::byte> bytes = pack;
+        damage.apply(bytes);
+        WriteFile(Install() + "damaged.res", bytes);
+        reported.clear();
+        EXPECT_EQ(ResOpen("damaged.res", FsDeviceOf(FsKind::Install)), nullptr);
+        EXPECT_NE(GetLastErrorCode(), ErrorCode::Ok);
+        ASSERT_EQ(reported.size(), 1u);
+        EXPECT_EQ(reported[0].first, "damaged.res");
+        EXPECT_FALSE(ResIsFileOpen("damaged.res"));
+
+        std::vector<std::byte> image = bytes;
+        EXPECT_EQ(ResOpenMemory(image, "damaged.mem"), nullptr);
+    }
+    (void)ResSetOpenFailHook(nullptr);
+}
+
+TEST_F(ResourceFileTest, AFileShrunkAfterItsOpenFailsTheLoadWithAnError)
+{
+    const std::vector<std::byte> pack = BuildPack();
+    WriteFile(Install() + "league.res", pack);
+    ResFileT* file = ResOpen("league.res", FsDeviceOf(FsKind::Install));
+    ASSERT_NE(file, nullptr);
+    std::filesystem::resize_file(Install() + "league.res", pack.size() - 1000);
+
+    EXPECT_EQ(ResGetItem(file, 40, MemHeapId::Main), nullptr);
+    EXPECT_EQ(GetLastErrorCode(), ErrorCode::FsReadFailed);
+    EXPECT_FALSE(ResIsItemLoaded(file, 40));
+
+    ErrorCode status = ErrorCode::Ok;
+    std::byte* seen = reinterpret_cast<std::byte*>(1);
+    (void)ResLoadItemAsync(file, 40, MemHeapId::Main, 100, [&](ResFileT*, uint32_t, std::byte* data, ErrorCode code) {
+        status = code;
+        seen = data;
+    });
+    (void)ResWaitIdle(ResWaitMode::Wait);
+    EXPECT_EQ(status, ErrorCode::FsReadFailed);
+    EXPECT_EQ(seen, nullptr);
+    EXPECT_FALSE(ResIsItemLoaded(file, 40));
+    EXPECT_EQ(ResMakeResident(file, MemHeapId::Main, ResWhole::WholeFile), ErrorCode::FsReadFailed);
+    EXPECT_NE(Copy(ResGetItem(file, 7, MemHeapId::Main), 4000), Expected(40)) << "earlier items still load";
+}
+
+TEST_F(ResourceFileTest, OpensShareOneRecordAndCloseByTheirFlags)
+{
+    WriteFile(Install() + "league.res", BuildPack());
+    ResFileT* first = ResOpenEx("league.res", FsDeviceOf(FsKind::Install), kResShared | kResUnloadOnClose);
+    ResFileT* second = ResOpen("league.res", FsDeviceOf(FsKind::Install));
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first, second);
+    ASSERT_NE(ResGetItem(first, 3, MemHeapId::Main), nullptr);
+    EXPECT_EQ(ResClose(first), ErrorCode::Ok);
+    EXPECT_TRUE(ResIsFileOpen("league.res"));
+    EXPECT_FALSE(ResIsItemLoaded(first, 3)) << "a shared close with unloading lets the items go";
+    EXPECT_EQ(ResClose(second), ErrorCode::Ok);
+    EXPECT_FALSE(ResIsFileOpen("league.res"));
+    EXPECT_EQ(ResClose(second), ErrorCode::ResRefused);
+
+    ResFileT* plain = ResOpen("league.res", FsDeviceOf(FsKind::Install));
+    EXPECT_EQ(ResOpen("league.res", FsDeviceOf(FsKind::Install)), plain);
+    EXPECT_EQ(ResClose(plain), ErrorCode::Ok);
+    EXPECT_FALSE(ResIsFileOpen("league.res")) << "a file that is not shared goes at its first close";
+}
+
+TEST_F(ResourceFileTest, CountedItemsStayUntilTheLastRelease)
+{
+    WriteFile(Install() + "league.res", BuildPack());
+    ResFileT* file = ResOpenEx("league.res", FsDeviceOf(FsKind::Install), kResCountedItems);
+    for (int i = 0; i < 3; ++i)
+        ASSERT_NE(ResGetItem(file, 2, MemHeapId::Main), nullptr);
+    EXPECT_EQ(ResReleaseItem(file, 2), ErrorCode::Ok);
+    EXPECT_EQ(ResReleaseItem(file, 2), ErrorCode::Ok);
+    EXPECT_TRUE(ResIsItemLoaded(file, 2));
+    EXPECT_EQ(ResReleaseItem(file, 2), ErrorCode::Ok);
+    EXPECT_FALSE(ResIsItemLoaded(file, 2));
+
+    ASSERT_NE(ResGetItem(file, 1, MemHeapId::Main), nullptr);
+    ResKeepItem(file, 1);
+    EXPECT_EQ(ResReleaseItem(file, 1), ErrorCode::Ok);
+    EXPECT_TRUE(ResIsItemLoaded(file, 1)) << "a kept item ignores releases";
+    EXPECT_EQ(ResGetItem(file, spec_.count, MemHeapId::Main), nullptr);
+    EXPECT_EQ(GetLastErrorCode(), ErrorCode::ResBadIndex);
+}
+
+TEST_F(ResourceFileTest, NestedFilesAreNamedAfterTheirParentAndShared)
+{
+    // A parent whose item 7 is itself a resource file.
+    ResWriter inner = ResWriterCreate({2, 8, true, false});
+    const std::vector<std::byte> a = RandomBytes(100, 7);
+    const std::vector<std::byte> b = RandomBytes(9, 8);
+    (void)ResWriterAddItem(inner, "a", a, 0);
+    (void)ResWriterAddItem(inner, "b", b, 0);
+    const std::vector<std::byte> innerBytes = ResWriterFinish(inner);
+    ResWriter outer = ResWriterCreate({250, 16});
+    for (uint32_t i = 0; i < 250; ++i)
+        (void)ResWriterAddItem(outer, {}, i == 7 ? std::span<const std::byte>(innerBytes) : std::span<const std::byte>(), 0);
+    WriteFile(Install() + "containers.res", ResWriterFinish(outer));
+
+    ResFileT* parent = ResOpen("containers.res", FsDeviceOf(FsKind::Install));
+    ResFileT* nested = ResOpenNested(parent, 7, MemHeapId::Main, ResNestedMode::Copy);
+    ASSERT_NE(nested, nullptr);
+    EXPECT_TRUE(ResIsFileOpen("containers.r007"));
+    EXPECT_TRUE(ResIsMemoryFile(nested));
+    EXPECT_EQ(ResOpenNested(parent, 7, MemHeapId::Main, ResNestedMode::Copy), nested);
+    EXPECT_EQ(Copy(ResGetItem(nested, 0, MemHeapId::Main), 100), a);
+    EXPECT_EQ(Copy(ResGetItem(nested, 1, MemHeapId::Main), 9), b);
+    EXPECT_EQ(ResReleaseItem(parent, 7), ErrorCode::Ok);
+    EXPECT_TRUE(ResIsItemLoaded(parent, 7)) << "the parent item stays while the nested file is open";
+    EXPECT_EQ(ResClose(nested), ErrorCode::Ok);
+    EXPECT_FALSE(ResIsFileOpen("containers.r007")) << "a record that is not shared goes at its first close";
+    EXPECT_FALSE(ResIsItemLoaded(parent, 7));
+}
+
+TEST_F(ResourceFileTest, StoredItemsCanBeOverwrittenAndLocated)
+{
+    std::vector<std::byte> pack = BuildPack();
+    WriteFile(Install() + "league.res", pack);
+    ResFileT* file = ResOpen("league.res", FsDeviceOf(FsKind::Install));
+    ResItemLocation location;
+    ASSERT_EQ(ResGetItemLocation(file, 7, location), ErrorCode::Ok);
+    EXPECT_EQ(location.length, 4000u);
+    EXPECT_EQ(std::memcmp(pack.data() + location.offset, Expected(7).data(), 4000), 0);
+
+    std::vector<std::byte> image = pack;
+    ResFileT* memory = ResOpenMemory(image, "writable");
+    const std::vector<std::byte> replacement = RandomBytes(15, 99);
+    EXPECT_EQ(ResWriteItem(memory, 1, replacement), 15);
+    EXPECT_EQ(Copy(ResGetItem(memory, 1, MemHeapId::Main), 15), replacement);
+    EXPECT_EQ(ResWriteItem(memory, 1, replacement), static_cast<int64_t>(ErrorCode::ResResident));
+    EXPECT_EQ(ResWriteItem(memory, 2, replacement), static_cast<int64_t>(ErrorCode::ResLengthDiffers));
+}
+
+TEST_F(ResourceFileTest, AStartWithNoRequestLeftFailsAndChangesNothing)
+{
+    ASSERT_EQ(ResShutdown(), ErrorCode::Ok);
+    ASSERT_EQ(ResInit({255, 2}), ErrorCode::Ok);
+    WriteFile(Install() + "league.res", BuildPack());
+    ResFileT* file = ResOpen("league.res", FsDeviceOf(FsKind::Install));
+    ASSERT_EQ(ResSetStreamTiming(file, 1, 10, 2, 20), ErrorCode::Ok);
+    ResStreamPoll(1);
+    int completions = 0;
+    const auto count = [&](ResFileT*, uint32_t, std::byte*, ErrorCode) { ++completions; };
+    EXPECT_NE(ResLoadItemAsync(file, 1, MemHeapId::Main, 100, count), nullptr);
+    EXPECT_NE(ResLoadItemAsync(file, 2, MemHeapId::Main, 100, count), nullptr);
+    EXPECT_EQ(ResLoadItemAsync(file, 3, MemHeapId::Main, 100, count), nullptr);
+    EXPECT_EQ(GetLastErrorCode(), ErrorCode::PoolEmpty);
+    EXPECT_FALSE(ResIsItemPending(file, 3));
+    EXPECT_FALSE(ResIsItemLoaded(file, 3));
+    EXPECT_EQ(ResWaitIdle(ResWaitMode::Wait), 0u);
+    EXPECT_EQ(completions, 2);
+    EXPECT_NE(ResLoadItemAsync(file, 3, MemHeapId::Main, 100, count), nullptr);
+    EXPECT_EQ(ResWaitIdle(ResWaitMode::Wait), 0u);
+    EXPECT_EQ(completions, 3);
+}
+
+/// Loads held back by a timed file come out when the clock reaches them, in the order they started.
+TEST_F(ResourceFileTest, TimedLoadsAreDeliveredByTheClock)
+{
+    spec_.items = {{0, "mid", 110000}, {1, "small", 10000}, {2, "large", 300000}};
+    spec_.count = 20;
+    for (const PackSpec::Item& item : spec_.items)
+        expected_[item.number] = RandomBytes(item.length, item.number + 1);
+    WriteFile(Install() + "anim.res", BuildPack());
+    ResFileT* file = ResOpen("anim.res", FsDeviceOf(FsKind::Install));
+    ASSERT_EQ(ResSetStreamTiming(file, 20000, 20, 200000, 40), ErrorCode::Ok);
+    ResStreamPoll(100);
+
+    std::mutex lock;
+    std::vector<uint32_t> delivered;
+    const auto note = [&](ResFileT*, uint32_t item, std::byte*, ErrorCode status) {
+        EXPECT_EQ(status, ErrorCode::Ok);
+        const std::lock_guard guard(lock);
+        delivered.push_back(item);
+    };
+    for (uint32_t item : {0u, 1u, 2u})
+        ASSERT_NE(ResLoadItemAsync(file, item, MemHeapId::Main, 100, note), nullptr);
+    while (ResWaitIdle(ResWaitMode::Query) != 0)
+        platform::Sleep(1);
+
+    // Due at 130, 120 and 140: the oldest holds the others back.
+    ResStreamPoll(129);
+    EXPECT_TRUE(delivered.empty());
+    ResStreamPoll(130);
+    EXPECT_EQ(delivered, (std::vector<uint32_t>{0, 1}));
+    ResStreamPoll(139);
+    EXPECT_EQ(delivered.size(), 2u);
+    ResStreamPoll(140);
+    EXPECT_EQ(delivered, (std::vector<uint32_t>{0, 1, 2}));
+    EXPECT_EQ(Copy(ResGetItem(file, 2, MemHeapId::Main), 300000), Expected(2));
+
+    // A full ring gives way: the sixteenth start delivers the oldest first.
+    delivered.clear();
+    ResStreamPoll(100);
+    for (uint32_t item = 3; item < 19; ++item)
+        ASSERT_NE(ResLoadItemAsync(file, item, MemHeapId::Main, 100, note), nullptr);
+    EXPECT_EQ(delivered, (std::vector<uint32_t>{3}));
+    ASSERT_EQ(ResSetStreamTiming(file, 0, 0, 0, 0), ErrorCode::Ok);
+    EXPECT_EQ(delivered.size(), 16u);
+}
+
+}  // namespace
+}  // namespace core
