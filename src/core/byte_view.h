@@ -87,10 +87,7 @@ public:
     [[nodiscard]] std::span<const std::byte> Bytes() const { return bytes_; }
 
     /// Empty for a read-only view.
-    [[nodiscard]] std::span<std::byte> MutableBytes() const
-    {
-        return readOnly_ ? std::span<std::byte>() : bytes_;
-    }
+    [[nodiscard]] std::span<std::byte> MutableBytes() const { return readOnly_ ? std::span<std::byte>() : bytes_; }
 
     /// Where an offset of the window lies in memory; for telling apart views of one block.
     [[nodiscard]] const std::byte* Address() const { return bytes_.data(); }

@@ -44,7 +44,7 @@ public:
 
 /// The compressed form; nothing when the codec is unknown.
 [[nodiscard]] inline std::optional<std::vector<std::byte>> CodecCompressAll(uint8_t codec,
-                                                                           std::span<const std::byte> input)
+                                                                            std::span<const std::byte> input)
 {
     if (codec != kStoredCodec)
         return std::nullopt;

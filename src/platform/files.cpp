@@ -4,8 +4,8 @@
 
 #include <algorithm>
 #include <atomic>
-#include <charconv>
 #include <cerrno>
+#include <charconv>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -52,7 +52,7 @@ std::tm LocalTm(int64_t seconds)
 
 std::optional<FolderEntry> EntryOf(const fs::path& path)
 {
-    struct statx facts{};
+    struct statx facts {};
     if (statx(AT_FDCWD, path.c_str(), 0, STATX_BASIC_STATS | STATX_BTIME, &facts) != 0)
         return std::nullopt;
     FolderEntry entry;
@@ -144,7 +144,7 @@ std::optional<File> File::Open(std::string_view gamePath, FileMode mode)
     const int descriptor = ::open(found->c_str(), flags);
     if (descriptor < 0)
         return std::nullopt;
-    struct stat facts{};
+    struct stat facts {};
     if (::fstat(descriptor, &facts) != 0 || !S_ISREG(facts.st_mode)) {
         ::close(descriptor);
         return std::nullopt;
@@ -186,7 +186,7 @@ std::optional<size_t> File::WriteAt(uint64_t offset, std::span<const std::byte> 
 
 std::optional<uint64_t> File::Size() const
 {
-    struct stat facts{};
+    struct stat facts {};
     if (::fstat(descriptor_, &facts) != 0)
         return std::nullopt;
     return static_cast<uint64_t>(facts.st_size);
@@ -288,7 +288,7 @@ bool MakeFileWritable(std::string_view gamePath)
 std::optional<DiskSpace> SpaceOf(std::string_view gamePath)
 {
     const std::optional<fs::path> found = FindForReading(gamePath);
-    struct statvfs facts{};
+    struct statvfs facts {};
     if (!found || ::statvfs(found->c_str(), &facts) != 0)
         return std::nullopt;
     return DiskSpace{static_cast<uint64_t>(facts.f_bavail) * facts.f_frsize,

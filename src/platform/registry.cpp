@@ -21,9 +21,8 @@ constexpr std::string_view kNumberMark = "d:";
 struct CaselessLess {
     bool operator()(const std::string& a, const std::string& b) const
     {
-        return std::ranges::lexicographical_compare(a, b, [](unsigned char x, unsigned char y) {
-            return std::tolower(x) < std::tolower(y);
-        });
+        return std::ranges::lexicographical_compare(
+            a, b, [](unsigned char x, unsigned char y) { return std::tolower(x) < std::tolower(y); });
     }
 };
 

@@ -91,9 +91,12 @@ TEST_F(FileSystemTest, PositionsAreClampedAndReadsMoveOnByWhatWasAsked)
         ErrorCode result;
     };
     const Case cases[] = {
-        {-5, FsOrigin::Start, 0, ErrorCode::FsSeekClamped}, {80, FsOrigin::Start, 50, ErrorCode::FsSeekClamped},
-        {0, FsOrigin::End, 50, ErrorCode::Ok},              {10, FsOrigin::End, 40, ErrorCode::Ok},
-        {-15, FsOrigin::Position, 25, ErrorCode::Ok},       {30, FsOrigin::Position, 50, ErrorCode::FsSeekClamped},
+        {-5, FsOrigin::Start, 0, ErrorCode::FsSeekClamped},
+        {80, FsOrigin::Start, 50, ErrorCode::FsSeekClamped},
+        {0, FsOrigin::End, 50, ErrorCode::Ok},
+        {10, FsOrigin::End, 40, ErrorCode::Ok},
+        {-15, FsOrigin::Position, 25, ErrorCode::Ok},
+        {30, FsOrigin::Position, 50, ErrorCode::FsSeekClamped},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(FsSeek(handle, c.offset, c.origin), c.result) << c.offset;
@@ -177,10 +180,11 @@ TEST_F(FileSystemTest, StreamsDeliverEveryPieceInOrder)
     std::vector<std::byte> piece(kFsPieceSize);
     size_t wholeMoved = 0;
     size_t piecesMoved = 0;
-    ASSERT_EQ(FsStartRead(handle, whole, 50, [&](size_t moved, ErrorCode status) {
-                  EXPECT_EQ(status, ErrorCode::Ok);
-                  wholeMoved = moved;
-              }),
+    ASSERT_EQ(FsStartRead(handle, whole, 50,
+                          [&](size_t moved, ErrorCode status) {
+                              EXPECT_EQ(status, ErrorCode::Ok);
+                              wholeMoved = moved;
+                          }),
               ErrorCode::Ok);
     ASSERT_EQ(FsSeek(handle, 0, FsOrigin::Start), ErrorCode::Ok);
     ASSERT_EQ(FsStartReadPieces(
@@ -213,10 +217,11 @@ TEST_F(FileSystemTest, AShortStreamReportsItsFailure)
     std::vector<std::byte> buffer(bytes.size());
     size_t moved = 0;
     ErrorCode status = ErrorCode::Ok;
-    ASSERT_EQ(FsStartRead(handle, buffer, 100, [&](size_t count, ErrorCode end) {
-                  moved = count;
-                  status = end;
-              }),
+    ASSERT_EQ(FsStartRead(handle, buffer, 100,
+                          [&](size_t count, ErrorCode end) {
+                              moved = count;
+                              status = end;
+                          }),
               ErrorCode::Ok);
     FsWaitHandle(handle);
     EXPECT_EQ(status, ErrorCode::FsReadFailed);
@@ -239,10 +244,11 @@ TEST_F(FileSystemTest, ManyThreadsStreamAtOnceWithinTheLimit)
             std::vector<std::vector<std::byte>> buffers(kStreamsEach, std::vector<std::byte>(bytes.size()));
             for (auto& buffer : buffers) {
                 ASSERT_EQ(FsSeek(handle, 0, FsOrigin::Start), ErrorCode::Ok);
-                ASSERT_EQ(FsStartRead(handle, buffer, 100, [&, target = &buffer](size_t moved, ErrorCode status) {
-                              if (status == ErrorCode::Ok && moved == bytes.size() && *target == bytes)
-                                  ++good;
-                          }),
+                ASSERT_EQ(FsStartRead(handle, buffer, 100,
+                                      [&, target = &buffer](size_t moved, ErrorCode status) {
+                                          if (status == ErrorCode::Ok && moved == bytes.size() && *target == bytes)
+                                              ++good;
+                                      }),
                           ErrorCode::Ok);
             }
             EXPECT_EQ(FsClose(handle), ErrorCode::Ok);

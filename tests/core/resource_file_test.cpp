@@ -24,9 +24,8 @@ struct PackSpec {
         size_t length;
     };
     std::vector<Item> items = {
-        {0, "title", 1},     {1, "crest", 15},       {2, "banner", 16},   {3, "anthem", 17},
-        {7, "roster", 4000}, {19, "ninteen", 333},   {20, "twenty", 64},  {21, "twentyone", 0},
-        {39, "last", 70000}, {40, "bigger", 140000},
+        {0, "title", 1},      {1, "crest", 15},   {2, "banner", 16},    {3, "anthem", 17},   {7, "roster", 4000},
+        {19, "ninteen", 333}, {20, "twenty", 64}, {21, "twentyone", 0}, {39, "last", 70000}, {40, "bigger", 140000},
     };
     uint16_t count = 45;
 };
@@ -129,7 +128,8 @@ TEST_F(ResourceFileTest, EveryRoadGivesTheSameBytes)
     // In memory, and nested inside another file's item.
     std::vector<std::byte> image = pack;
     ResFileT* memory = ResOpenMemory(image, "league.mem");
-    ExpectEveryItem(memory, [&](uint32_t i) { return Copy(ResGetItem(memory, i, MemHeapId::Main), Expected(i).size()); });
+    ExpectEveryItem(memory,
+                    [&](uint32_t i) { return Copy(ResGetItem(memory, i, MemHeapId::Main), Expected(i).size()); });
     EXPECT_EQ(ResClose(memory), ErrorCode::Ok);
 
     // Quick-load: the pack answers, so the file on the disk may hold anything of its length.
@@ -309,7 +309,8 @@ TEST_F(ResourceFileTest, NestedFilesAreNamedAfterTheirParentAndShared)
     const std::vector<std::byte> innerBytes = ResWriterFinish(inner);
     ResWriter outer = ResWriterCreate({250, 16});
     for (uint32_t i = 0; i < 250; ++i)
-        (void)ResWriterAddItem(outer, {}, i == 7 ? std::span<const std::byte>(innerBytes) : std::span<const std::byte>(), 0);
+        (void)ResWriterAddItem(outer, {},
+                               i == 7 ? std::span<const std::byte>(innerBytes) : std::span<const std::byte>(), 0);
     WriteFile(Install() + "containers.res", ResWriterFinish(outer));
 
     ResFileT* parent = ResOpen("containers.res", FsDeviceOf(FsKind::Install));

@@ -42,7 +42,7 @@ TEST(TagScanner, NumbersAndTruthValues)
     };
     const Case cases[] = {
         {"<o v=\"true\"/>", 1}, {"<o v='FALSE'/>", 0}, {"<o v=\"-12\"/>", -12},
-        {"<o v=+7 />", 7},       {"<o v = 42>", 42},    {"<o v=\"TrUe\">", 1},
+        {"<o v=+7 />", 7},      {"<o v = 42>", 42},    {"<o v=\"TrUe\">", 1},
     };
     for (const Case& c : cases)
         EXPECT_EQ(MarkupAttrInt(c.element, "v", 999), c.value) << c.element;

@@ -106,10 +106,14 @@ const std::string& RootOf(FsDevice device)
     constexpr size_t kInstallRoot = 0;
     constexpr size_t kProgramRoot = 5;
     switch (static_cast<FsKind>(KindOf(device))) {
-    case FsKind::Cd: return fs.config.roots[kCdRoot];
-    case FsKind::AsNamed: return fs.config.roots[kAsNamedRoot];
-    case FsKind::Program: return fs.config.roots[kProgramRoot];
-    default: return fs.config.roots[kInstallRoot];
+    case FsKind::Cd:
+        return fs.config.roots[kCdRoot];
+    case FsKind::AsNamed:
+        return fs.config.roots[kAsNamedRoot];
+    case FsKind::Program:
+        return fs.config.roots[kProgramRoot];
+    default:
+        return fs.config.roots[kInstallRoot];
     }
 }
 
@@ -614,11 +618,11 @@ std::optional<FsLoaded> FsLoadFile(std::string_view name, FsDevice device, MemHe
         return std::nullopt;
     }
     ErrorCode status = ErrorCode::Ok;
-    ErrorCode result = FsStartRead(handle, {loaded.data.get(), size}, kFsLoadPriority,
-                                   [&](size_t moved, ErrorCode end) {
-                                       loaded.length = moved;
-                                       status = end;
-                                   });
+    ErrorCode result =
+        FsStartRead(handle, {loaded.data.get(), size}, kFsLoadPriority, [&](size_t moved, ErrorCode end) {
+            loaded.length = moved;
+            status = end;
+        });
     FsWaitHandle(handle);
     (void)FsClose(handle);
     if (result == ErrorCode::Ok)
@@ -648,9 +652,12 @@ ErrorCode FsCreateDir(std::string_view name, FsDevice device)
         if (!path)
             return SetLastErrorCode(ErrorCode::FsCreateDirFailed);
         switch (platform::KindOf(*path)) {
-        case platform::PathKind::Folder: return SetLastErrorCode(ErrorCode::FsDirExists);
-        case platform::PathKind::File: return SetLastErrorCode(ErrorCode::FsCreateDirFailed);
-        case platform::PathKind::Missing: break;
+        case platform::PathKind::Folder:
+            return SetLastErrorCode(ErrorCode::FsDirExists);
+        case platform::PathKind::File:
+            return SetLastErrorCode(ErrorCode::FsCreateDirFailed);
+        case platform::PathKind::Missing:
+            break;
         }
         return SetLastErrorCode(platform::MakeFolder(*path) ? ErrorCode::Ok : ErrorCode::FsCreateDirFailed);
     });

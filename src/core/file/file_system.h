@@ -20,12 +20,12 @@
 namespace core {
 
 inline constexpr size_t kFsRootCount = 8;
-inline constexpr size_t kFsLongestPath = 127;        ///< root, middle path and name together
-inline constexpr size_t kFsLongestKeptPath = 63;     ///< what a handle remembers of its path
-inline constexpr size_t kFsLongestFoundName = 127;   ///< what a find record keeps of a name
+inline constexpr size_t kFsLongestPath = 127;       ///< root, middle path and name together
+inline constexpr size_t kFsLongestKeptPath = 63;    ///< what a handle remembers of its path
+inline constexpr size_t kFsLongestFoundName = 127;  ///< what a find record keeps of a name
 inline constexpr size_t kFsLongestSearchList = 15;
-inline constexpr size_t kFsPieceSize = 0x8000;       ///< the piece of every stream that the game starts
-inline constexpr size_t kFsStreamCapacity = 128;     ///< streams and requests that may run at one time
+inline constexpr size_t kFsPieceSize = 0x8000;    ///< the piece of every stream that the game starts
+inline constexpr size_t kFsStreamCapacity = 128;  ///< streams and requests that may run at one time
 inline constexpr uint32_t kFsLoadPriority = 100;
 
 /// A device: a positive value is a kind (its low four bits) with flags; 0 and -n name search list n.
@@ -163,8 +163,7 @@ ErrorCode FsStartRead(int32_t handle, std::span<std::byte> buffer, uint32_t prio
 /// Every piece lands at the start of the buffer, whose size is the piece size, and is shown to `progress`.
 ErrorCode FsStartReadPieces(int32_t handle, std::span<std::byte> buffer, size_t count, uint32_t priority,
                             FsCompletion completion, FsProgress progress);
-ErrorCode FsStartWrite(int32_t handle, std::span<const std::byte> buffer, uint32_t priority,
-                       FsCompletion completion);
+ErrorCode FsStartWrite(int32_t handle, std::span<const std::byte> buffer, uint32_t priority, FsCompletion completion);
 
 /// Returns when no stream of the handle is queued or running. Never call it from a completion of that handle.
 void FsWaitHandle(int32_t handle);

@@ -332,8 +332,7 @@ const char* MarkupDecodeEntity(const char* text, char& byte)
     return text;
 }
 
-int32_t MarkupAttrText(const char* element, std::string_view name, std::span<char> destination,
-                       const char* defaultText)
+int32_t MarkupAttrText(const char* element, std::string_view name, std::span<char> destination, const char* defaultText)
 {
     if (destination.empty())
         return -1;

@@ -548,8 +548,8 @@ ErrorCode MakeWholeResident(ResFileT& file, MemHeapId heap)
     // With codecs the items are expanded out of a copy of the stored chunk, so that no item overwrites another's
     // stored bytes before they are used.
     std::vector<std::byte> stored;
-    const std::span<std::byte> chunk = file.hasCodecs ? (stored.resize(file.dataLength), std::span(stored))
-                                                      : std::span(block.get(), file.dataLength);
+    const std::span<std::byte> chunk =
+        file.hasCodecs ? (stored.resize(file.dataLength), std::span(stored)) : std::span(block.get(), file.dataLength);
     if (const ErrorCode read = ResReadExact(from.handle, from.position, chunk); read != ErrorCode::Ok)
         return read;
     if (file.hasCodecs) {
@@ -802,8 +802,8 @@ ErrorCode ResClose(ResFileT* file)
 uint32_t ResItemCount(ResFileT* file)
 {
     const ResGuard guard(Res().lock);
-    const ErrorCode checked = Res().started ? (Registered(file) ? ErrorCode::Ok : ErrorCode::ResRefused)
-                                            : ErrorCode::ResNotStarted;
+    const ErrorCode checked =
+        Res().started ? (Registered(file) ? ErrorCode::Ok : ErrorCode::ResRefused) : ErrorCode::ResNotStarted;
     Fail(checked);
     return checked == ErrorCode::Ok ? file->itemCount : 0;
 }
@@ -832,7 +832,9 @@ int32_t ResFindItem(ResFileT* file, std::string_view name)
     }
     const ByteView hashes = ByteView::ReadOnly(file->hashes);
     for (uint32_t i = 0; i < file->itemCount; ++i) {
-        const uint32_t stored = width == 1 ? hashes.U8(i) : width == 2 ? hashes.U16(uint64_t{i} * 2) : hashes.U32(uint64_t{i} * 4);
+        const uint32_t stored = width == 1   ? hashes.U8(i)
+                                : width == 2 ? hashes.U16(uint64_t{i} * 2)
+                                             : hashes.U32(uint64_t{i} * 4);
         if (stored == hash) {
             Fail(ErrorCode::Ok);
             return static_cast<int32_t>(i);

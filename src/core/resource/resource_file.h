@@ -28,10 +28,10 @@ struct ResInitDesc {
 
 /// File flags, given at the open or set later.
 enum ResFileFlag : uint32_t {
-    kResShared = 0x01,             ///< a close that leaves other opens keeps the file
-    kResUnloadOnClose = 0x02,      ///< with kResShared: such a close still unloads the items
-    kResNeverWait = 0x04,          ///< asynchronous loads never wait, even while loading is synchronous
-    kResCountedItems = 0x10,       ///< every get counts, every release uncounts
+    kResShared = 0x01,         ///< a close that leaves other opens keeps the file
+    kResUnloadOnClose = 0x02,  ///< with kResShared: such a close still unloads the items
+    kResNeverWait = 0x04,      ///< asynchronous loads never wait, even while loading is synchronous
+    kResCountedItems = 0x10,   ///< every get counts, every release uncounts
 };
 
 /// Item flags, one byte for each item.

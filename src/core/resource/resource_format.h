@@ -35,7 +35,7 @@ inline constexpr uint32_t kHeaderChunkSize = 16;
 inline constexpr uint32_t kDirectoryEntrySize = 8;  ///< u32 offset from the "DATA" header, u32 stored length
 inline constexpr uint32_t kCodecEntrySize = 8;      ///< u32 codec word (low byte the id), u32 unpacked length
 inline constexpr uint32_t kExpandedCodecEntrySize = 5;
-inline constexpr uint32_t kHashHeaderSize = 12;     ///< u32 type, u32 parameter length, u32 width
+inline constexpr uint32_t kHashHeaderSize = 12;  ///< u32 type, u32 parameter length, u32 width
 inline constexpr uint32_t kLongestItemCount = 0xFFFF;
 
 enum class ResHashType : uint32_t {

@@ -57,7 +57,7 @@ struct ResFileT {
     std::vector<uint32_t> blockOffsets;
     uint16_t blockHandedOut = 0;
 
-    std::span<std::byte> image;  ///< Memory and InPlace
+    std::span<std::byte> image;    ///< Memory and InPlace
     MemPtr<std::byte[]> ownImage;  ///< an image made by ResCompactNested
     ResFileT* parent = nullptr;
     uint32_t parentItem = 0;

@@ -21,7 +21,7 @@ struct ResLoadRequest {
     ErrorCode status = ErrorCode::Ok;
     bool queued = false;
     uint32_t due = 0;
-    std::vector<std::byte> stored;  ///< the stored bytes of an item that is decoded when all have come
+    std::vector<std::byte> stored;   ///< the stored bytes of an item that is decoded when all have come
     std::vector<std::byte> staging;  ///< the piece buffer of an item that is decoded as it comes
     std::optional<pending::CodecPieceDecoder> decoder;
     bool decodeFailed = false;
@@ -121,7 +121,8 @@ void FinishLoad(ResLoadRequest& request, size_t moved, ErrorCode status)
         status = ErrorCode::FsReadFailed;
     if (status == ErrorCode::Ok && !request.stored.empty())
         status = ResDecode(place.codec, request.stored, {request.destination, place.unpacked});
-    if (status == ErrorCode::Ok && request.decoder && (request.decodeFailed || request.decoder->Finish() != place.unpacked))
+    if (status == ErrorCode::Ok && request.decoder &&
+        (request.decodeFailed || request.decoder->Finish() != place.unpacked))
         status = ErrorCode::ResRefused;
     request.stored = {};
     request.staging = {};
@@ -161,8 +162,8 @@ ErrorCode StartRead(ResLoadRequest& request, uint32_t priority)
 {
     ResFileT& file = *request.file;
     const ResItemPlace& place = request.place;
-    if (const ErrorCode placed = FsSeek(file.handle, static_cast<int64_t>(file.dataPosition + place.offset),
-                                        FsOrigin::Start);
+    if (const ErrorCode placed =
+            FsSeek(file.handle, static_cast<int64_t>(file.dataPosition + place.offset), FsOrigin::Start);
         placed != ErrorCode::Ok)
         return placed;
     auto done = [&request](size_t moved, ErrorCode status) { FinishLoad(request, moved, status); };
@@ -266,15 +267,17 @@ std::byte* StartInto(ResFileT* file, uint32_t item, std::span<std::byte> destina
     }
     const ResItemPlace place = ResLocate(*file, item);
     if (destination.data() == nullptr || destination.size() < place.unpacked || (flags & kResGone)) {
-        Fail(destination.data() == nullptr ? GetLastErrorCode() : (flags & kResGone) ? ErrorCode::ResRefused : ErrorCode::ResLengthDiffers);
+        Fail(destination.data() == nullptr ? GetLastErrorCode()
+             : (flags & kResGone)          ? ErrorCode::ResRefused
+                                           : ErrorCode::ResLengthDiffers);
         return nullptr;
     }
     flags |= kResPending;
     if (mode == LoadMode::Resident && (file->fileFlags & kResCountedItems))
         ++file->counts[item];
     std::vector<ResLoadRequest*> toDeliver;
-    const ErrorCode started = Start(guard, *file, item, destination.data(), false, false, mode, priority,
-                                    std::move(completion), toDeliver);
+    const ErrorCode started =
+        Start(guard, *file, item, destination.data(), false, false, mode, priority, std::move(completion), toDeliver);
     if (started == ErrorCode::PoolEmpty) {
         flags &= static_cast<uint8_t>(~kResPending);
         if (mode == LoadMode::Resident && (file->fileFlags & kResCountedItems))
@@ -364,7 +367,8 @@ std::byte* ResLoadItemAsync(ResFileT* file, uint32_t item, MemHeapId heap, uint3
             return nullptr;
         }
     }
-    flags |= kResPending | kResOwned | (inBlock ? kResInBlock : 0) | (file->kind == ResKind::InPlace ? kResBorrowed : 0);
+    flags |=
+        kResPending | kResOwned | (inBlock ? kResInBlock : 0) | (file->kind == ResKind::InPlace ? kResBorrowed : 0);
     if (inBlock)
         ++file->blockHandedOut;
     if (file->fileFlags & kResCountedItems)
@@ -372,8 +376,8 @@ std::byte* ResLoadItemAsync(ResFileT* file, uint32_t item, MemHeapId heap, uint3
     std::vector<ResLoadRequest*> toDeliver;
     const ErrorCode started = file->kind == ResKind::InPlace
                                   ? ErrorCode::Ok
-                                  : Start(guard, *file, item, destination, owns, inBlock, LoadMode::Resident,
-                                          priority, completion, toDeliver);
+                                  : Start(guard, *file, item, destination, owns, inBlock, LoadMode::Resident, priority,
+                                          completion, toDeliver);
     if (file->kind == ResKind::InPlace) {
         // In place there is nothing to read: the item is where it lies.
         file->data[item] = destination;

@@ -21,8 +21,7 @@ inline constexpr uint32_t kResEveryClock = 0xFFFFFFFF;
 
 /// A resident item completes at once, before this returns. Otherwise the item's memory is allocated as by
 /// ResGetItem and returned at once; it holds the item only once the completion has come with Ok.
-std::byte* ResLoadItemAsync(ResFileT* file, uint32_t item, MemHeapId heap, uint32_t priority,
-                            ResCompletion completion);
+std::byte* ResLoadItemAsync(ResFileT* file, uint32_t item, MemHeapId heap, uint32_t priority, ResCompletion completion);
 
 /// Into the caller's memory, which must hold the unpacked length; the item becomes resident there. A resident item
 /// completes at once with ResAlreadyResident and its data.
