@@ -1,5 +1,5 @@
-// A scratch installation for file and resource tests: a fresh folder as the file system's roots, the program and
-// the user's data folders moved into it, and heaps for item memory.
+// A scratch installation for file and resource tests: a fresh folder as the file system's roots, with the program
+// and the user's data folders moved into it. The heaps come from the tests' environment.
 #pragma once
 
 #include "core/file/file_system.h"
@@ -20,7 +20,6 @@ namespace core::test {
 
 class FileFixture : public ::testing::Test {
 protected:
-    static constexpr uint32_t kHeapSize = 64 << 20;
     static constexpr uint32_t kHandles = 84;
 
     void SetUp() override
@@ -32,7 +31,6 @@ protected:
         std::filesystem::create_directories(root_ / "install");
         std::filesystem::create_directories(root_ / "program");
         platform::SetHostFolders(root_ / "program", root_ / "userdata");
-        ASSERT_EQ(MemInit({"MAIN", MemHeapId::Main, SystemMemory{}, kHeapSize}), ErrorCode::Ok);
         FsConfig config;
         config.roots[0] = Install();
         config.roots[5] = Program();
@@ -43,7 +41,6 @@ protected:
     void TearDown() override
     {
         (void)FsShutdown();
-        MemShutdown();
         platform::SetHostFolders(std::nullopt, std::nullopt);
         std::filesystem::remove_all(root_);
     }

@@ -1,5 +1,6 @@
 #include "core/resource/resource_file.h"
 
+#include "core/codec/codec_registry.h"
 #include "core/resource/resource_loading.h"
 #include "core/resource/resource_writer.h"
 #include "file_fixture.h"
@@ -15,17 +16,29 @@
 namespace core {
 namespace {
 
-/// A pack of sparse numbered items: each present item has a name and random bytes of a chosen length; the gaps
+/// A pack of sparse numbered items: each present item has a name, a codec and bytes of a chosen length; the gaps
 /// between them are empty. Lengths around the alignment and the 20-item steps of the directory are included.
 struct PackSpec {
     struct Item {
         uint32_t number;
         std::string name;
         size_t length;
+        GcmpCodecId codec = GcmpCodecId::None;
     };
     std::vector<Item> items = {
-        {0, "title", 1},      {1, "crest", 15},   {2, "banner", 16},    {3, "anthem", 17},   {7, "roster", 4000},
-        {19, "ninteen", 333}, {20, "twenty", 64}, {21, "twentyone", 0}, {39, "last", 70000}, {40, "bigger", 140000},
+        {0, "title", 1},
+        {1, "crest", 15},
+        {2, "banner", 16},
+        {3, "anthem", 17},
+        {7, "roster", 4000},
+        {19, "ninteen", 333, GcmpCodecId::Lzm1},
+        {20, "twenty", 64},
+        {21, "twentyone", 0},
+        {25, "tokens", 50000, GcmpCodecId::Lzm1},
+        {26, "runs", 9000, GcmpCodecId::Rle1},
+        {30, "blocks", 120000, GcmpCodecId::Lzh1},
+        {39, "last", 70000},
+        {40, "bigger", 140000, GcmpCodecId::Lzh1},
     };
     uint16_t count = 45;
 };
@@ -38,7 +51,24 @@ protected:
         ASSERT_EQ(ResInit({255, 0}), ErrorCode::Ok);
         ResPackInit(1);
         for (const PackSpec::Item& item : spec_.items)
-            expected_[item.number] = RandomBytes(item.length, item.number + 1);
+            expected_[item.number] = item.codec == GcmpCodecId::None ? RandomBytes(item.length, item.number + 1)
+                                                                     : Compressible(item.length, item.number + 1);
+    }
+
+    /// Words of a small vocabulary with runs between them, which every codec can shorten.
+    static std::vector<std::byte> Compressible(size_t length, uint32_t seed)
+    {
+        static constexpr std::string_view kWords[] = {"kickoff ", "punt ", "safety ", "huddle ", "blitz "};
+        std::mt19937 generator(seed);
+        std::vector<std::byte> bytes;
+        while (bytes.size() < length) {
+            const std::string_view word = kWords[generator() % std::size(kWords)];
+            for (const char c : word)
+                bytes.push_back(static_cast<std::byte>(c));
+            bytes.insert(bytes.end(), generator() % 12, std::byte{'='});
+        }
+        bytes.resize(length);
+        return bytes;
     }
 
     void TearDown() override
@@ -61,7 +91,7 @@ protected:
         for (const PackSpec::Item& item : spec_.items) {
             for (; next < item.number; ++next)
                 (void)ResWriterAddItem(writer, {}, {}, 0);
-            (void)ResWriterAddItem(writer, item.name, expected_.at(item.number), 0);
+            (void)ResWriterAddItem(writer, item.name, expected_.at(item.number), static_cast<uint8_t>(item.codec));
             ++next;
         }
         return ResWriterFinish(writer);
@@ -94,6 +124,11 @@ TEST_F(ResourceFileTest, EveryRoadGivesTheSameBytes)
 
     // Direct: synchronous loads from the disk.
     ResFileT* file = ResOpen("league.res", FsDeviceOf(FsKind::Install));
+    for (const PackSpec::Item& item : spec_.items) {
+        ResItemLocation location;
+        const ErrorCode located = ResGetItemLocation(file, item.number, location);
+        EXPECT_EQ(located == ErrorCode::ResCompressed, item.codec != GcmpCodecId::None) << item.name;
+    }
     ExpectEveryItem(file, [&](uint32_t i) {
         std::byte* data = ResGetItem(file, i, MemHeapId::Main);
         std::vector<std::byte> bytes = Copy(data, ResGetItemSize(file, i));

@@ -1,9 +1,10 @@
 #include "core/resource/resource_file.h"
 
+#include "core/resource/item_codec.h"
 #include "core/resource/resource_internal.h"
-#include "pending/core_codec.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 namespace core {
@@ -112,7 +113,9 @@ ErrorCode CheckItems(const ResFileT& file, uint64_t room)
         const ResItemPlace place = ResLocate(file, i);
         if (place.offset > room || place.stored > room - place.offset)
             return ErrorCode::ResRefused;
-        if (place.codec == pending::kStoredCodec && place.unpacked != place.stored)
+        if (place.codec == kStoredCodec && place.unpacked != place.stored)
+            return ErrorCode::ResRefused;
+        if (!ItemCodecKnown(place.codec))
             return ErrorCode::ResRefused;
     }
     return ErrorCode::Ok;
@@ -310,19 +313,20 @@ ErrorCode ReadDiskItem(ResFileT& file, uint32_t item, std::span<std::byte> desti
     ResReadPlace from{file.handle, file.dataPosition + place.offset};
     if (const std::optional<ResReadPlace> packed = ResPackLookup(ResPackKind::Item, file.name, item))
         from = *packed;
-    if (place.codec == pending::kStoredCodec)
+    if (place.codec == kStoredCodec)
         return ResReadExact(from.handle, from.position, destination.first(place.stored));
-    if (!pending::CodecKnown(place.codec))
+    if (!ItemCodecKnown(place.codec))
         return ErrorCode::ResRefused;
-    if (!pending::CodecTakesPieces(place.codec)) {
+    if (!ItemCodecTakesPieces(place.codec)) {
         std::vector<std::byte> stored(place.stored);
         if (const ErrorCode read = ResReadExact(from.handle, from.position, stored); read != ErrorCode::Ok)
             return read;
-        return ResDecode(place.codec, stored, destination.first(place.unpacked));
+        return ResDecode(place.codec, stored, destination.first(place.unpacked),
+                         ResJobLabel(file, item, "RLR%i:%s", "RLR:%i:%i"));
     }
     // Each load has its own staging buffer and decoder, so that loads on several threads never share one.
     std::vector<std::byte> staging(kStagingSize);
-    pending::CodecPieceDecoder decoder(place.codec, destination.first(place.unpacked));
+    ItemPieceDecoder decoder(place.codec, destination.first(place.unpacked));
     for (uint32_t done = 0; done < place.stored;) {
         const uint32_t piece = std::min<uint32_t>(kStagingSize, place.stored - done);
         const std::span<std::byte> bytes(staging.data(), piece);
@@ -332,7 +336,7 @@ ErrorCode ReadDiskItem(ResFileT& file, uint32_t item, std::span<std::byte> desti
         if (!decoder.Feed(bytes, done == place.stored))
             return ErrorCode::ResRefused;
     }
-    return decoder.Finish() == place.unpacked ? ErrorCode::Ok : ErrorCode::ResRefused;
+    return decoder.Finish();
 }
 
 ErrorCode ReadItem(ResFileT& file, uint32_t item, std::byte*& destination, MemHeapId heap, uint8_t& extra,
@@ -346,19 +350,20 @@ ErrorCode ReadItem(ResFileT& file, uint32_t item, std::byte*& destination, MemHe
     }
     if (file.kind == ResKind::Memory) {
         std::byte* source = file.image.data() + file.dataPosition + place.offset;
-        if (place.codec == pending::kStoredCodec) {
+        if (place.codec == kStoredCodec) {
             if (destination == source)
                 extra |= kResBorrowed;
             else if (place.stored > 0)
                 std::memmove(destination, source, place.stored);
             return ErrorCode::Ok;
         }
-        if (!pending::CodecKnown(place.codec))
+        if (!ItemCodecKnown(place.codec))
             return ErrorCode::ResRefused;
         MemPtr<std::byte[]> decoded(ResAllocItem(heap, place.unpacked));
         if (!decoded && place.unpacked > 0)
             return GetLastErrorCode();
-        const ErrorCode result = ResDecode(place.codec, {source, place.stored}, {decoded.get(), place.unpacked});
+        const ErrorCode result = ResDecode(place.codec, {source, place.stored}, {decoded.get(), place.unpacked},
+                                           ResJobLabel(file, item, "%i%s", "RLR-%i-%i"));
         if (result != ErrorCode::Ok)
             return result;
         if (destination == source) {
@@ -557,9 +562,11 @@ ErrorCode MakeWholeResident(ResFileT& file, MemHeapId heap)
             const ResItemPlace place = ResLocate(file, i);
             const std::span<const std::byte> source(chunk.data() + place.offset, place.stored);
             const std::span<std::byte> target(block.get() + offsets[i], place.unpacked);
-            if (place.codec == pending::kStoredCodec)
+            if (place.codec == kStoredCodec)
                 std::ranges::copy(source, target.begin());
-            else if (const ErrorCode decoded = ResDecode(place.codec, source, target); decoded != ErrorCode::Ok)
+            else if (const ErrorCode decoded =
+                         ResDecode(place.codec, source, target, ResJobLabel(file, i + 1, "RLA%i:%s", "RLA:%i:%i"));
+                     decoded != ErrorCode::Ok)
                 return decoded;
         }
     }
@@ -609,7 +616,7 @@ ResItemPlace ResLocate(const ResFileT& file, uint32_t item)
             place.offset += ResPadded(file, std::max<uint32_t>(file.storedLengths[k], 1));
     }
     place.unpacked = file.hasCodecs ? file.unpackedLengths[item] : place.stored;
-    place.codec = file.hasCodecs ? file.codecs[item] : pending::kStoredCodec;
+    place.codec = file.hasCodecs ? file.codecs[item] : kStoredCodec;
     return place;
 }
 
@@ -631,12 +638,20 @@ std::byte* ResHandOut(ResFileT& file, uint32_t item)
     return file.data[item];
 }
 
-ErrorCode ResDecode(uint8_t codec, std::span<const std::byte> stored, std::span<std::byte> output)
+ErrorCode ResDecode(uint8_t codec, std::span<const std::byte> stored, std::span<std::byte> output,
+                    std::string_view label)
 {
-    if (!pending::CodecKnown(codec))
-        return ErrorCode::ResRefused;
-    const std::optional<size_t> produced = pending::CodecDecodeAll(codec, stored, output);
-    return produced == output.size() ? ErrorCode::Ok : ErrorCode::ResRefused;
+    return ItemDecode(codec, stored, output, label);
+}
+
+std::string ResJobLabel(const ResFileT& file, uint32_t item, const char* named, const char* unnamed)
+{
+    char label[kResJobLabelSize];
+    if (file.name.empty())
+        std::snprintf(label, sizeof label, unnamed, static_cast<int>(item), static_cast<int>(file.handle));
+    else
+        std::snprintf(label, sizeof label, named, static_cast<int>(item), file.name.c_str());
+    return label;
 }
 
 ErrorCode ResReadItemInto(ResFileT& file, uint32_t item, std::byte*& destination, MemHeapId heap, uint8_t& extra,
@@ -664,6 +679,11 @@ ErrorCode ResInit(const ResInitDesc& desc)
     Res().maxOpenFiles = desc.maxOpenFiles;
     Res().started = true;
     Res().allocFlags = MemFlags::BestFit;
+    Res().startedCodecs = !GcmpIsInitialised();
+    if (Res().startedCodecs && GcmpInit() != ErrorCode::Ok) {
+        Res().started = false;
+        return GetLastErrorCode();
+    }
     guard.unlock();
     return Fail(ResStartLoading(desc.requestPoolSize));
 }
@@ -689,9 +709,11 @@ ErrorCode ResShutdown()
     }
     ResPackCloseAll();
     Res().started = false;
+    const ErrorCode codecs = Res().startedCodecs ? GcmpShutdown() : ErrorCode::Ok;
+    Res().startedCodecs = false;
     guard.unlock();
     ResStopLoading();
-    return Fail(ErrorCode::Ok);
+    return Fail(codecs);
 }
 
 ResFileT* ResOpenEx(std::string_view name, FsDevice device, uint32_t fileFlags)
@@ -1036,7 +1058,7 @@ ResFileT* ResCompactNested(ResFileT* file)
         !file->hasCodecs || !file->parent)
         return file;
     const auto keepsDecoded = [&](uint32_t i) {
-        return (file->flags[i] & kResResident) && file->codecs[i] != pending::kStoredCodec;
+        return (file->flags[i] & kResResident) && file->codecs[i] != kStoredCodec;
     };
     bool anyToMove = false;
     for (uint32_t i = 0; i < file->itemCount; ++i)
@@ -1079,7 +1101,7 @@ ResFileT* ResCompactNested(ResFileT* file)
     for (uint32_t i = 0; i < next.itemCount; ++i) {
         if ((next.flags[i] & kResBorrowed) && (next.flags[i] & kResResident))
             next.data[i] = next.image.data() + next.dataPosition + next.offsets[i];
-        if (next.storedLengths[i] == 0 && next.codecs[i] != pending::kStoredCodec)
+        if (next.storedLengths[i] == 0 && next.codecs[i] != kStoredCodec)
             next.flags[i] |= kResGone;
     }
     // The parent's item, which the old image lay in, is no longer needed by this file.
@@ -1123,7 +1145,7 @@ ErrorCode ResGetItemLocation(ResFileT* file, uint32_t item, ResItemLocation& loc
     if (const ErrorCode checked = ResCheck(file, item); checked != ErrorCode::Ok)
         return Fail(checked);
     const ResItemPlace place = ResLocate(*file, item);
-    if (place.codec != pending::kStoredCodec)
+    if (place.codec != kStoredCodec)
         return Fail(ErrorCode::ResCompressed);
     location = {place.unpacked, file->dataPosition + place.offset, file->handle};
     return Fail(ErrorCode::Ok);

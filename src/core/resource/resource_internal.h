@@ -104,6 +104,7 @@ struct ResPack {
 
 struct ResLibrary {
     bool started = false;
+    bool startedCodecs = false;  ///< the registry was started by ResInit, and goes with ResShutdown
     std::mutex lock;
     std::condition_variable settled;  ///< an item stopped being pending
     uint16_t maxOpenFiles = 0;
@@ -149,7 +150,13 @@ std::byte* ResHandOut(ResFileT& file, uint32_t item);
 
 /// Decodes a whole stored item into `output`, which holds its unpacked length; fails unless exactly that many bytes
 /// come out.
-[[nodiscard]] ErrorCode ResDecode(uint8_t codec, std::span<const std::byte> stored, std::span<std::byte> output);
+[[nodiscard]] ErrorCode ResDecode(uint8_t codec, std::span<const std::byte> stored, std::span<std::byte> output,
+                                  std::string_view label);
+
+inline constexpr size_t kResJobLabelSize = 32;
+
+/// A decode's job label: the named form with the item and the file's name, or the other with the item and handle.
+[[nodiscard]] std::string ResJobLabel(const ResFileT& file, uint32_t item, const char* named, const char* unnamed);
 
 /// Reads exactly `destination.size()` bytes, or fails with the file system's code.
 [[nodiscard]] ErrorCode ResReadExact(int32_t handle, uint64_t position, std::span<std::byte> destination);

@@ -1,7 +1,7 @@
 #include "core/resource/resource_loading.h"
 
+#include "core/resource/item_codec.h"
 #include "core/resource/resource_internal.h"
-#include "pending/core_codec.h"
 
 #include <algorithm>
 #include <cstring>
@@ -23,13 +23,14 @@ struct ResLoadRequest {
     uint32_t due = 0;
     std::vector<std::byte> stored;   ///< the stored bytes of an item that is decoded when all have come
     std::vector<std::byte> staging;  ///< the piece buffer of an item that is decoded as it comes
-    std::optional<pending::CodecPieceDecoder> decoder;
+    std::optional<ItemPieceDecoder> decoder;
     bool decodeFailed = false;
 };
 
 namespace {
 
 constexpr size_t kStagingSize = kFsPieceSize;
+constexpr std::string_view kAsyncJobLabel = "RESOURCE.LIB";
 
 enum class LoadMode { Resident, Copy };
 
@@ -120,9 +121,9 @@ void FinishLoad(ResLoadRequest& request, size_t moved, ErrorCode status)
     if (status == ErrorCode::Ok && moved != place.stored)
         status = ErrorCode::FsReadFailed;
     if (status == ErrorCode::Ok && !request.stored.empty())
-        status = ResDecode(place.codec, request.stored, {request.destination, place.unpacked});
+        status = ResDecode(place.codec, request.stored, {request.destination, place.unpacked}, kAsyncJobLabel);
     if (status == ErrorCode::Ok && request.decoder &&
-        (request.decodeFailed || request.decoder->Finish() != place.unpacked))
+        (request.decodeFailed || request.decoder->Finish() != ErrorCode::Ok))
         status = ErrorCode::ResRefused;
     request.stored = {};
     request.staging = {};
@@ -167,9 +168,9 @@ ErrorCode StartRead(ResLoadRequest& request, uint32_t priority)
         placed != ErrorCode::Ok)
         return placed;
     auto done = [&request](size_t moved, ErrorCode status) { FinishLoad(request, moved, status); };
-    if (place.codec == pending::kStoredCodec)
+    if (place.codec == kStoredCodec)
         return FsStartRead(file.handle, {request.destination, place.stored}, priority, done);
-    if (!pending::CodecTakesPieces(place.codec)) {
+    if (!ItemCodecTakesPieces(place.codec)) {
         request.stored.resize(place.stored);
         return FsStartRead(file.handle, request.stored, priority, done);
     }

@@ -1,6 +1,6 @@
 #include "core/resource/resource_writer.h"
 
-#include "pending/core_codec.h"
+#include "core/resource/item_codec.h"
 
 #include <algorithm>
 #include <cstring>
@@ -73,18 +73,18 @@ uint32_t ResWriterAddItem(ResWriter& writer, std::string_view name, std::span<co
 {
     if (writer.offsets.size() >= writer.desc.itemCount)
         return 0;
-    if (codec != pending::kStoredCodec && !writer.desc.withCodecs)
+    if (codec != kStoredCodec && !writer.desc.withCodecs)
         return 0;
     std::vector<std::byte> packed;
-    uint8_t used = pending::kStoredCodec;
-    if (codec != pending::kStoredCodec) {
-        std::optional<std::vector<std::byte>> compressed = pending::CodecCompressAll(codec, data);
+    uint8_t used = kStoredCodec;
+    if (codec != kStoredCodec) {
+        std::optional<std::vector<std::byte>> compressed = ItemCompress(codec, data);
         if (compressed && compressed->size() < data.size()) {
             packed = std::move(*compressed);
             used = codec;
         }
     }
-    const std::span<const std::byte> stored = used == pending::kStoredCodec ? data : std::span(packed);
+    const std::span<const std::byte> stored = used == kStoredCodec ? data : std::span(packed);
     const uint64_t offset = kChunkHeaderSize + writer.data.size();
     const uint64_t taken = Padded(std::max<size_t>(stored.size(), 1), writer.desc.alignment);
     if (offset + taken > writer.desc.lengthLimit || offset + taken > UINT32_MAX)
@@ -103,7 +103,7 @@ std::vector<std::byte> ResWriterFinish(ResWriter& writer)
 {
     // An empty item still takes one alignment unit, so the length limit can stop the filling.
     for (size_t added = writer.offsets.size(); added < writer.desc.itemCount; added = writer.offsets.size()) {
-        (void)ResWriterAddItem(writer, {}, {}, pending::kStoredCodec);
+        (void)ResWriterAddItem(writer, {}, {}, kStoredCodec);
         if (writer.offsets.size() == added)
             break;
     }
