@@ -14,8 +14,6 @@ constexpr size_t kUseStackDepth = 50;
 constexpr size_t kUpdateCallbacks = 15;
 constexpr int32_t kFirstTempDatabase = -256;
 constexpr int32_t kLastTempDatabase = -130;
-constexpr uint32_t kFirstTempTable = 256;
-constexpr uint32_t kLastTempTable = 0xFFFFFFFD;  // -2 and -1 are not codes
 
 struct UseEntry {
     FourCc database;

@@ -34,6 +34,8 @@ constexpr uint32_t kMaxImageTables = 4096;
 constexpr uint32_t kMaxTextBlock = 64 * 1024 * 1024;
 constexpr uint32_t kMaxOperandBytes = 64 * 1024;
 constexpr uint32_t kMaxIndexKeys = 16;
+constexpr uint32_t kMaxRecordBytes = 0x10000;
+constexpr size_t kReadPiece = 0x10000;
 constexpr uint32_t kCondKindNone = 16;
 constexpr uint32_t kCondKindColumn = 6;
 constexpr uint32_t kCondKindRangeSigned = 7;
@@ -454,7 +456,8 @@ bool RecordsStored(const StoredHeader& header)
 /// What the header says must hold together before anything is allocated from it.
 bool HeaderIsSound(const StoredHeader& header)
 {
-    if (header.width == 0 || header.width % 4 != 0 || header.freeBit != header.width * 8 - 1)
+    if (header.width == 0 || header.width % 4 != 0 || header.width > kMaxRecordBytes ||
+        header.freeBit != header.width * 8 - 1)
         return false;
     if (header.columnCount > kMaxColumns || header.textSize > kMaxTextBlock)
         return false;
@@ -594,6 +597,18 @@ DbResult BuildIndex(DbTable& table, StoredIndex stored)
     return DbResult::Ok;
 }
 
+/// Reads `size` bytes a piece at a time, so that memory grows only with what the stream really holds.
+DbResult ReadGrowing(ImageStream& stream, size_t size, std::vector<uint8_t>& bytes)
+{
+    bytes.clear();
+    while (bytes.size() < size) {
+        const size_t piece = std::min(size - bytes.size(), kReadPiece);
+        bytes.resize(bytes.size() + piece);
+        DB_TRY(stream.Read({bytes.data() + bytes.size() - piece, piece}));
+    }
+    return DbResult::Ok;
+}
+
 /// Reads a table entry, after its header, into a table of its own that nothing else sees.
 DbResult ReadTableBody(ImageStream& stream, DbDatabase& database, FourCc code, const StoredHeader& header,
                        std::unique_ptr<DbTable>& made)
@@ -621,15 +636,16 @@ DbResult ReadTableBody(ImageStream& stream, DbDatabase& database, FourCc code, c
         return DbResult::BadArgument;
 
     if (table->capacity > 0) {
-        const size_t size = size_t{table->capacity} * table->width;
-        table->records = DbMemAlloc(size);
+        // What a damaged header claims is only allocated as the stream delivers it.
+        std::vector<uint8_t> records;
+        DB_TRY(ReadGrowing(stream, size_t{table->capacity} * table->width, records));
+        table->records = DbMemAlloc(records.size());
         if (table->records == nullptr)
             return DbResult::OutOfMemory;
-        DB_TRY(stream.Read({table->records, size}));
+        std::memcpy(table->records, records.data(), records.size());
     }
     if ((header.flags & kTablePackedAny) != 0 && header.textSize > 0) {
-        table->texts.resize(header.textSize);
-        DB_TRY(stream.Read(table->texts));
+        DB_TRY(ReadGrowing(stream, header.textSize, table->texts));
         DB_TRY(stream.SkipZeros(TextPadding(header.textSize)));
     }
     std::vector<StoredIndex> indexes(header.indexCount);
@@ -1077,6 +1093,8 @@ DbResult ReadSnapshot(DbDatabase& database, FourCc code, std::span<const uint8_t
         return DbResult::BadArgument;
     if (table->capacity > 0) {
         const size_t size = size_t{table->capacity} * table->width;
+        if (size > block.size() - stream.Position())
+            return DbResult::BadArgument;
         table->records = DbMemAlloc(size);
         if (table->records == nullptr)
             return DbResult::OutOfMemory;

@@ -223,15 +223,14 @@ uint16_t DbIndex::Seek(const DbKeyProbe& value, DbOp op) const
     }
 }
 
-DbResult DbIndex::Attach(uint16_t slot, bool keepPlace)
+DbResult DbIndex::Attach(uint16_t slot, uint64_t place)
 {
     if (filter && !filter->Matches(*table, slot))
         return DbResult::Ok;
     Fit(slot);
     CacheKeys(slot);
     const uint64_t earlier = sequence_[slot];
-    if (!keepPlace || earlier == 0)
-        sequence_[slot] = nextSequence_++;
+    sequence_[slot] = place != kNewPlace ? place : nextSequence_++;
     if (unique) {
         // Any other entry with equal keys refuses the row.
         const auto lower = entries_.lower_bound(slot);
@@ -248,15 +247,16 @@ DbResult DbIndex::Attach(uint16_t slot, bool keepPlace)
     return DbResult::Ok;
 }
 
-void DbIndex::Detach(uint16_t slot)
+uint64_t DbIndex::Detach(uint16_t slot)
 {
     if (!Holds(slot))
-        return;
+        return kNewPlace;
     detachedPrev_ = Prev(slot);
     detachedNext_ = Next(slot);
     entries_.erase(Locate(slot));
     present_[slot] = 0;
     changed = true;
+    return sequence_[slot];
 }
 
 void DbIndex::AfterLeave(uint16_t slot)
@@ -268,8 +268,7 @@ void DbIndex::Remove(uint16_t slot)
 {
     if (!Holds(slot))
         return;
-    Detach(slot);
-    sequence_[slot] = 0;
+    static_cast<void>(Detach(slot));
     AfterLeave(slot);
 }
 

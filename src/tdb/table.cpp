@@ -14,8 +14,18 @@ constexpr uint32_t kHalfBits = 16;
 constexpr uint32_t kByteBits = 8;
 /// A free slot keeps its 16-bit link in its first bits, so a record has at least that many.
 constexpr uint32_t kMinRecordBits = 16;
-/// Records up to this width are edited in a buffer on the stack.
+/// Records are at most 64 KB wide.
+constexpr uint64_t kMaxRecordBits = 0x10000 * 8 - kWordBits;
+/// Records up to this width are edited in a buffer on the stack, and so are the places of this many indexes.
 constexpr size_t kStackRecord = 512;
+constexpr size_t kStackIndexes = 16;
+
+/// A row's place in one index during an update.
+struct IndexPlace {
+    bool untouched;  ///< the keys stay and no condition can change: the entry is left alone
+    bool kept;       ///< the keys stay: the entry goes back to its old place among equal keys
+    uint64_t held;   ///< the old place, or kNewPlace when the row was not in the index
+};
 
 /// Positions the record's bytes for a field of `width` bits at `offset`.
 struct BitSpan {
@@ -281,15 +291,17 @@ std::unique_ptr<DbTable> DbTableMakeEmpty(DbDatabase& database, FourCc code)
 DbResult DbTableMake(DbDatabase& database, FourCc code, std::span<const DbFieldDesc> columns,
                      std::unique_ptr<DbTable>& made)
 {
-    uint32_t sum = 0;
+    uint64_t total = 0;
     for (const DbFieldDesc& column : columns) {
         if (static_cast<uint32_t>(column.code) < kFirstFieldCode || !ColumnShapeIsValid(column))
             return DbResult::BadArgument;
-        sum += column.bits;
+        total += column.bits;
     }
     if (columns.size() > kMaxColumns)
         return DbResult::TooManyColumns;
-    sum = std::max(sum, kMinRecordBits);
+    if (total >= kMaxRecordBits)
+        return DbResult::BadArgument;
+    const uint32_t sum = std::max(static_cast<uint32_t>(total), kMinRecordBits);
 
     std::unique_ptr<DbTable> table = DbTableMakeEmpty(database, code);
     table->width = ((sum + kWordBits) / kByteBits) & ~3U;
@@ -384,10 +396,8 @@ DbResult DbTableFree(DbTable& table)
 {
     if (DbTableReadByCursor(table))
         return DbResult::TableInUse;
-    while (!table.indexes.empty()) {
-        DbIndex& index = *table.indexes.back();
-        static_cast<void>(DbIndexDrop(index));
-    }
+    // No cursor walks any of its indexes either, so they all go with it.
+    table.indexes.clear();
     // The record goes with its unlinking.
     static_cast<void>(table.database->Unlink(table));
     return DbResult::Ok;
@@ -602,17 +612,22 @@ DbResult DbTableUpdate(DbTable& table, uint16_t slot, const DbRecordEdit& edit, 
     if (std::memcmp(old, fresh, table.width) == 0)
         return DbResult::Ok;
 
-    // Take the row out of each index while its record still holds the old keys.
+    // Take the row out of each index whose place for it may change, while its record still holds the old keys.
+    // `held` is the row's old place in each index (0: none), `kept` whether its keys and so its place stay.
     const size_t indexCount = table.indexes.size();
-    std::vector<uint8_t> held(indexCount, 0);
-    std::vector<uint8_t> same(indexCount, 0);
+    std::array<IndexPlace, kStackIndexes> stackPlaces;
+    std::vector<IndexPlace> heapPlaces;
+    IndexPlace* places = stackPlaces.data();
+    if (indexCount > kStackIndexes) {
+        heapPlaces.resize(indexCount);
+        places = heapPlaces.data();
+    }
     for (size_t i = 0; i < indexCount; ++i) {
         DbIndex& index = *table.indexes[i];
-        same[i] = SameKeys(table, index, old, fresh);
-        if (index.Holds(slot)) {
-            held[i] = 1;
-            index.Detach(slot);
-        }
+        const bool same = SameKeys(table, index, old, fresh);
+        places[i] = {same && index.filter == nullptr, same, 0};
+        if (!places[i].untouched && index.Holds(slot))
+            places[i].held = index.Detach(slot);
     }
     std::memcpy(record, fresh, table.width);
 
@@ -620,23 +635,26 @@ DbResult DbTableUpdate(DbTable& table, uint16_t slot, const DbRecordEdit& edit, 
     DbResult result = DbResult::Ok;
     size_t entered = 0;
     for (; entered < indexCount; ++entered) {
-        DbIndex& index = *table.indexes[entered];
-        result = index.Attach(slot, held[entered] && same[entered]);
+        const IndexPlace& place = places[entered];
+        if (place.untouched)
+            continue;
+        result = table.indexes[entered]->Attach(slot, place.kept ? place.held : DbIndex::kNewPlace);
         if (result != DbResult::Ok)
             break;
     }
     if (result != DbResult::Ok) {
         for (size_t i = 0; i < entered; ++i)
-            table.indexes[i]->Detach(slot);
+            if (!places[i].untouched)
+                static_cast<void>(table.indexes[i]->Detach(slot));
         std::memcpy(record, old, table.width);
         for (size_t i = 0; i < indexCount; ++i)
-            if (held[i])
-                static_cast<void>(table.indexes[i]->Attach(slot, true));
+            if (!places[i].untouched && places[i].held != DbIndex::kNewPlace)
+                static_cast<void>(table.indexes[i]->Attach(slot, places[i].held));
         return result;
     }
     // Cursors that stood on an entry that is gone move to its neighbour.
     for (size_t i = 0; i < indexCount; ++i)
-        if (held[i] && !table.indexes[i]->Holds(slot))
+        if (!places[i].untouched && places[i].held != DbIndex::kNewPlace && !table.indexes[i]->Holds(slot))
             table.indexes[i]->AfterLeave(slot);
 
     if (changed)

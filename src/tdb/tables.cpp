@@ -9,6 +9,9 @@ namespace tdb {
 
 namespace {
 
+constexpr uint32_t kFirstTempTable = 256;
+constexpr uint32_t kEndTempTables = 0xFFFFFFFE;  // -2 and -1 are not codes
+
 /// The database that a call without a table to look up means: the one named, else the current one.
 DbResult FindDatabase(FourCc code, DbDatabase*& database)
 {
@@ -116,7 +119,7 @@ DbResult DbFreeTempTableCode(FourCc code, FourCc& table)
 {
     DbDatabase* database = nullptr;
     DB_TRY(FindDatabase(code, database));
-    for (uint32_t candidate = 256; candidate < 0xFFFFFFFE; ++candidate) {
+    for (uint32_t candidate = kFirstTempTable; candidate < kEndTempTables; ++candidate) {
         if (database->Find(FourCc{candidate}) == nullptr) {
             table = FourCc{candidate};
             return DbResult::Ok;

@@ -535,6 +535,104 @@ TEST_F(StorageTest, ACursorMakesATableOfItsRowsInItsOrder)
     EXPECT_EQ(DbCursorClose(cursor->id), DbResult::Ok);
 }
 
+/// Every pair of live rows of two tables whose first columns are equal: a join as the statements would walk it.
+class EqualKeys final : public DbCombinations {
+public:
+    EqualKeys(DbTable& left, DbTable& right) : tables_{&left, &right} {}
+    size_t TableCount() const override { return 2; }
+    DbTable& Table(size_t position) const override { return *tables_[position]; }
+    DbResult Gather(const std::function<DbResult(std::span<const uint16_t>)>& add) override
+    {
+        for (uint16_t a = DbLiveFrom(*tables_[0], 0); a != kNoSlot; a = DbLiveFrom(*tables_[0], a + 1u))
+            for (uint16_t b = DbLiveFrom(*tables_[1], 0); b != kNoSlot; b = DbLiveFrom(*tables_[1], b + 1u))
+                if (DbReadNumber(tables_[0]->columns[0], tables_[0]->Record(a)) ==
+                    DbReadNumber(tables_[1]->columns[0], tables_[1]->Record(b))) {
+                    const uint16_t slots[] = {a, b};
+                    DB_TRY(add(slots));
+                }
+        return DbResult::Ok;
+    }
+    bool Uses(const DbTable& table, uint8_t) const override { return &table == tables_[0] || &table == tables_[1]; }
+
+private:
+    std::array<DbTable*, 2> tables_;
+};
+
+TEST_F(StorageTest, JoinCursorsOrderTheirRowsAndKeepUpWithChanges)
+{
+    MakeTable(10);
+    ASSERT_EQ(
+        DbCreateTable("SIDE"_cc, {{"SKEY"_cc, DbValueType::Signed, 12}, {"SVAL"_cc, DbValueType::Unsigned, 8}}, 10),
+        DbResult::Ok);
+    for (const int32_t key : {1, 2, 3})
+        ASSERT_EQ(Insert(key, static_cast<uint32_t>(10 * key)), DbResult::Ok);
+    for (const auto& [key, value] : std::vector<std::pair<int32_t, uint32_t>>{{2, 7}, {3, 9}, {3, 8}, {4, 1}})
+        ASSERT_EQ(DbInsertRow("SIDE"_cc, {{"SKEY"_cc, key}, {"SVAL"_cc, value}}), DbResult::Ok);
+    DbTable& side = Table("SIDE"_cc);
+    DbCursor* cursor = nullptr;
+    // Ordered by the side's value, descending.
+    ASSERT_EQ(DbCursorOpenJoin(std::make_unique<EqualKeys>(Table(), side), {{1, side.Find("SVAL"_cc), false}},
+                               DbCursorFreeId(), cursor),
+              DbResult::Ok);
+    const DbCursorId id = cursor->id;
+    const auto walk = [&] {
+        std::vector<uint32_t> values;
+        DbValueList fields{DbField("SIDE"_cc, "SVAL"_cc)};
+        for (DbResult moved = DbCursorMove(id, DbWhence::First, 0, &fields); moved == DbResult::Ok;
+             moved = DbCursorMove(id, DbWhence::Current, 1, &fields))
+            values.push_back(fields[0].Bits());
+        return values;
+    };
+    EXPECT_EQ(walk(), (std::vector<uint32_t>{9, 8, 7}));
+    int32_t rows = 0;
+    ASSERT_EQ(DbCursorRowCount(id, rows), DbResult::Ok);
+    EXPECT_EQ(rows, 3);
+
+    // Deleting a row takes its records out; the cursor on it steps back.
+    DbValueList fields{DbField("SIDE"_cc, "SVAL"_cc), "VALU"_cc};
+    ASSERT_EQ(DbCursorMove(id, DbWhence::First, 1, &fields), DbResult::Ok);
+    ASSERT_EQ(fields[0].Bits(), 8U);
+    EXPECT_EQ(fields[1].Bits(), 30U);
+    DbTableDelete(side, 2);
+    ASSERT_EQ(DbCursorMove(id, DbWhence::Current, 0, &fields), DbResult::Ok);
+    EXPECT_EQ(fields[0].Bits(), 9U);
+    EXPECT_EQ(walk(), (std::vector<uint32_t>{9, 7}));
+
+    // An insert gathers the rows again and leaves the cursor on the record with the same keys.
+    ASSERT_EQ(DbCursorMove(id, DbWhence::First, 1, &fields), DbResult::Ok);
+    ASSERT_EQ(fields[0].Bits(), 7U);
+    ASSERT_EQ(DbInsertRow("SIDE"_cc, {{"SKEY"_cc, 1}, {"SVAL"_cc, 12}}), DbResult::Ok);
+    ASSERT_EQ(DbCursorMove(id, DbWhence::Current, 0, &fields), DbResult::Ok);
+    EXPECT_EQ(fields[0].Bits(), 7U);
+    EXPECT_EQ(walk(), (std::vector<uint32_t>{12, 9, 7}));
+    EXPECT_EQ(DbDropTable("SIDE"_cc), DbResult::TableInUse);
+    EXPECT_EQ(DbCursorClose(id), DbResult::Ok);
+}
+
+TEST_F(StorageTest, CursorCallbacksHearOfChangedRows)
+{
+    MakeTable(4);
+    ASSERT_EQ(DbCreateIndex(kTable, "ORDR"_cc, {{"KEYS"_cc}}), DbResult::Ok);
+    DbCursor* scan = nullptr;
+    DbCursor* walk = nullptr;
+    ASSERT_EQ(DbCursorOpenTable(Table(), DbCursorFreeId(), scan), DbResult::Ok);
+    ASSERT_EQ(DbCursorOpenIndex(*DbIndexFind(Table(), "ORDR"_cc), DbCursorFreeId(), walk), DbResult::Ok);
+    std::vector<DbCursorId> heard;
+    ASSERT_EQ(DbCursorSetCallback(scan->id, [&](DbCursorId id) { heard.push_back(id); }), DbResult::Ok);
+    ASSERT_EQ(DbCursorSetCallback(walk->id, [&](DbCursorId id) { heard.push_back(id); }), DbResult::Ok);
+    EXPECT_EQ(DbCursorSetCallback(walk->id, [](DbCursorId) {}), DbResult::AlreadyBound);
+    ASSERT_EQ(Insert(1, 1), DbResult::Ok);
+    EXPECT_EQ(heard.size(), 2U);
+    heard.clear();
+    EXPECT_EQ(Insert(1, 1), DbResult::Ok);
+    EXPECT_EQ(heard.size(), 2U);
+    std::vector<DbTableId> tables;
+    ASSERT_EQ(DbCursorTables(walk->id, tables), DbResult::Ok);
+    ASSERT_EQ(tables.size(), 1U);
+    EXPECT_EQ(tables[0].database, kDb);
+    EXPECT_EQ(tables[0].table, kTable);
+}
+
 // ---------------------------------------------------------------------------------------------------------------------
 // Databases and the use stack
 

@@ -238,15 +238,18 @@ public:
     [[nodiscard]] int CompareFirstKey(uint16_t slot, const DbKeyProbe& value) const;
 
     /// Enters a live row, when it satisfies the condition. DuplicateKey in a unique index.
-    [[nodiscard]] DbResult Add(uint16_t slot) { return Attach(slot, false); }
+    [[nodiscard]] DbResult Add(uint16_t slot) { return Attach(slot, kNewPlace); }
     /// Takes a row out, moving the cursors that stand on it to the entry before it, else the one after it.
     void Remove(uint16_t slot);
     /// Empties the index.
     void Reset();
-    /// Takes a row out without moving cursors, remembering its neighbours: the first half of an update.
-    void Detach(uint16_t slot);
-    /// Enters a row that satisfies the condition; `keepPlace` puts it back where it was among equal keys.
-    [[nodiscard]] DbResult Attach(uint16_t slot, bool keepPlace);
+    /// A row's place among equal keys; kNewPlace puts it before all of them.
+    static constexpr uint64_t kNewPlace = 0;
+    /// Takes a row out without moving cursors, remembering its neighbours: the first half of an update. Gives the
+    /// row's place, or kNewPlace when the index did not hold it.
+    uint64_t Detach(uint16_t slot);
+    /// Enters a row that satisfies the condition, at a place that Detach gave or at a new one.
+    [[nodiscard]] DbResult Attach(uint16_t slot, uint64_t place);
     /// After a Detach that no Attach undid: the cursors on the row move to its old neighbour.
     void AfterLeave(uint16_t slot);
 
