@@ -77,7 +77,115 @@ DbResult ApplyDrillResult()
     return result;
 }
 
+/// The drills of each counted category, a contact and a non-contact type; categories 5, 6 and 8 count none.
+struct CategoryDrills {
+    int32_t count;
+    TaskType contact;
+    TaskType noContact;
+};
+
+constexpr std::array kCategoryDrills = {
+    CategoryDrills{0, InsideDrillsContact, InsideDrillsNoContact},
+    CategoryDrills{1, ScrimmageContact, ScrimmageNoContact},
+    CategoryDrills{2, LinemenContact, LinemenNoContact},
+    CategoryDrills{3, PassSkeletonContact, PassSkeletonNoContact},
+    CategoryDrills{4, BacksContact, BacksNoContact},
+    CategoryDrills{7, ReceiversContact, ReceiversNoContact},
+};
+
+/// For each count, the foci that it counts for, as a bit each.
+constexpr std::array<uint32_t, kPracticeCategoryCount> kCountsFor = {
+    0b011110000, 0b111111111, 0b011000000, 0b000001111, 0b000110000, 0, 0, 0b000001010, 0,
+};
+
+constexpr std::array kFocusPosts = {
+    StaffPost::Quarterbacks,   StaffPost::Receivers,     StaffPost::TightEnds,
+    StaffPost::DefensiveBacks, StaffPost::Linebackers,   StaffPost::RunningBacks,
+    StaffPost::OffensiveLine,  StaffPost::DefensiveLine, StaffPost::OffensiveCoordinator,
+};
+
+constexpr int32_t kFocusTrustChange = 5;
+constexpr int32_t kMostTrust = 99;
+
+/// What the last office hours asked for; it lives in memory only.
+struct FocusState {
+    int32_t category = kNoPracticeFocus;
+    int32_t target = 0;
+    Slot first = 0;
+    Slot last = 0;
+    bool pending = false;
+};
+
+FocusState focus;
+
 }  // namespace
+
+bool PracticeFocusCounts(int32_t focusCategory, int32_t count)
+{
+    if (focusCategory < 0 || focusCategory >= kPracticeCategoryCount || count < 0 || count >= kPracticeCategoryCount)
+        return false;
+    return (kCountsFor[static_cast<size_t>(count)] >> focusCategory) & 1;
+}
+
+std::array<int32_t, kPracticeCategoryCount> PracticeFocusSums(Slot from, Slot to)
+{
+    std::array<int32_t, kPracticeCategoryCount> counts{};
+    for (const CategoryDrills& drills : kCategoryDrills)
+        counts[static_cast<size_t>(drills.count)] = Season().CountTasksOfTypeBetween(drills.contact, from, to) +
+                                                    Season().CountTasksOfTypeBetween(drills.noContact, from, to);
+    std::array<int32_t, kPracticeCategoryCount> sums{};
+    for (int32_t category = 0; category < kPracticeCategoryCount; ++category) {
+        for (int32_t count = 0; count < kPracticeCategoryCount; ++count) {
+            if (PracticeFocusCounts(category, count))
+                sums[static_cast<size_t>(category)] += counts[static_cast<size_t>(count)];
+        }
+    }
+    return sums;
+}
+
+StaffPost PracticeFocusPost(int32_t focusCategory)
+{
+    if (focusCategory < 0 || focusCategory >= kPracticeCategoryCount)
+        return StaffPost::None;
+    return kFocusPosts[static_cast<size_t>(focusCategory)];
+}
+
+void PracticeFocusSet(int32_t focusCategory, Slot until)
+{
+    if (focusCategory < 0 || focusCategory >= kPracticeCategoryCount) {
+        focus = {};
+        return;
+    }
+    const Slot now = CalNow();
+    focus = {.category = focusCategory,
+             .target = PracticeFocusSums(now, until)[static_cast<size_t>(focusCategory)],
+             .first = now,
+             .last = until,
+             .pending = true};
+}
+
+int32_t PracticeFocusCategory()
+{
+    return focus.category;
+}
+
+DbResult EvaluatePracticeFocus()
+{
+    if (!focus.pending)
+        return DbResult::Ok;
+    focus.pending = false;
+    if (focus.category == kNoPracticeFocus)
+        return DbResult::Ok;
+    const int32_t done = PracticeFocusSums(focus.first, focus.last)[static_cast<size_t>(focus.category)];
+    SkivorId skivor = kNoSkivor;
+    int32_t trust = kNeutralTrust;
+    (void)DbExec("select CCID into ?, TRUS into ? from SKVR where TGID = ? and COPS = ?"_q, &skivor, &trust,
+                 FranUserTeamId(), PracticeFocusPost(focus.category));
+    if (skivor == kNoSkivor)
+        return DbResult::Ok;
+    const int32_t changed = done > focus.target ? trust + kFocusTrustChange : trust - kFocusTrustChange;
+    return FranSetSkivorTrust(skivor, std::clamp(changed, 0, kMostTrust));
+}
 
 DbResult StartPracticeNow(const TaskRow& task, bool& entered)
 {

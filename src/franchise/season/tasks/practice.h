@@ -4,6 +4,9 @@
 
 #include "franchise/data/db.h"
 #include "franchise/season/task_types.h"
+#include "franchise/staff/skivors/staff_posts.h"
+
+#include <array>
 
 namespace franchise {
 
@@ -15,5 +18,24 @@ DbResult PracticeLeaveField();
 /// Runs the practice of a drill task without the user, and applies its effect. A drill is played with contact unless
 /// the task that follows is a drill without contact, or a day of the combine.
 DbResult PracticeSimulate(const TaskRow& task, TaskType next);
+
+// The week's practice focus: in office hours a position skivor asks for more of the drills of his part of the game,
+// and at the week's end his trust follows whether he got them.
+
+inline constexpr int32_t kPracticeCategoryCount = 9;
+inline constexpr int32_t kNoPracticeFocus = -1;
+
+/// Whether the drills counted under `count` train the part of the game of `focus`.
+[[nodiscard]] bool PracticeFocusCounts(int32_t focus, int32_t count);
+/// For each practice category, the drills of the task calendar between the two slots that train it.
+[[nodiscard]] std::array<int32_t, kPracticeCategoryCount> PracticeFocusSums(Slot from, Slot to);
+/// The staff post that speaks for a category.
+[[nodiscard]] StaffPost PracticeFocusPost(int32_t focus);
+
+/// Asks for the focus from now to the given slot; kNoPracticeFocus withdraws the question.
+void PracticeFocusSet(int32_t focus, Slot until);
+[[nodiscard]] int32_t PracticeFocusCategory();
+/// Once a week: the skivor of the focus gains trust when the drills asked for were added, and loses it otherwise.
+DbResult EvaluatePracticeFocus();
 
 }  // namespace franchise

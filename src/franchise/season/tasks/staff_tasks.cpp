@@ -10,6 +10,7 @@
 #include "franchise/season/season_manager.h"
 #include "franchise/season/tasks/conversation_steps.h"
 #include "franchise/season/tasks/meeting_scene.h"
+#include "franchise/season/tasks/practice.h"
 #include "franchise/season/tasks/task_classes.h"
 #include "franchise/staff/skivors/staff_model.h"
 #include "pending/shell.h"
@@ -413,15 +414,8 @@ protected:
 
 // Office hours: the position skivor whose part of practice the week needs most comes to talk.
 
-/// The staff post that speaks for each practice category.
-constexpr std::array kFocusPosts = {
-    StaffPost::Quarterbacks,   StaffPost::Receivers,     StaffPost::TightEnds,
-    StaffPost::DefensiveBacks, StaffPost::Linebackers,   StaffPost::RunningBacks,
-    StaffPost::OffensiveLine,  StaffPost::DefensiveLine, StaffPost::OffensiveCoordinator,
-};
-
-/// The category that a week without a fitting goal of the user's talks about.
-constexpr size_t kDefaultFocusCategory = 0;
+/// The category that a week without a fitting weekly goal of the user's talks about.
+constexpr int32_t kDefaultFocusCategory = 0;
 
 class StaffOfficeHoursTask final : public OfficeMeetingTask {
 public:
@@ -439,8 +433,10 @@ protected:
         DB_TRY(OfficeMeetingTask::OnBegin(row));
         SetInteractionMask(kMeetingObjects);
         // Without a game ahead there is no week to prepare for, and nobody comes.
-        if (Season().FindPeerTaskAt(FranUserTeamId())) {
-            const SkivorId skivor = StaffMember(kFocusPosts[kDefaultFocusCategory]);
+        const std::optional<PeerTaskRow> game = Season().FindPeerTaskAt(FranUserTeamId());
+        PracticeFocusSet(game ? kDefaultFocusCategory : kNoPracticeFocus, game ? game->slot : 0);
+        if (game) {
+            const SkivorId skivor = StaffMember(PracticeFocusPost(kDefaultFocusCategory));
             if (skivor != kNoSkivor) {
                 Conversation().SetCaller(CallerKind::Skivor, skivor);
                 ConversationStartTopic(kOfficeHoursTopic, ReplyMode::Call);

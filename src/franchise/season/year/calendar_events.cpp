@@ -18,12 +18,16 @@
 #include "franchise/season/manager/sim_reports.h"
 #include "franchise/season/milestones.h"
 #include "franchise/season/phases.h"
+#include "franchise/season/schedule.h"
 #include "franchise/season/season_manager.h"
 #include "franchise/season/steps/skivor_steps.h"
+#include "franchise/season/tasks/practice.h"
+#include "franchise/season/year/day_templates.h"
 #include "franchise/staff/owner/owner_model.h"
 #include "franchise/staff/skivors/departures.h"
 #include "franchise/staff/skivors/skivor_control.h"
 #include "franchise/staff/skivors/staff_posts.h"
+#include "franchise/staff/trades/cpu_trades.h"
 #include "pending/franchise_office.h"
 #include "pending/franchise_personnel.h"
 #include "pending/franchise_records.h"
@@ -375,6 +379,188 @@ struct EventsState {
 
 EventsState state;
 
+// The weekly office business.
+
+/// Office hours come two or three days before the user's next game, once a week.
+constexpr Slot kOfficeHoursLeadDays = 3;
+constexpr int32_t kOfficeHoursEarliestDays = 2;
+constexpr int32_t kOfficeHoursLatestDays = 3;
+constexpr int32_t kOfficeHoursChance = 100;
+/// A fast-forward aimed further ahead than this brings no trade offers.
+constexpr Slot kTradeNoticeHorizon = 2 * kSlotsPerWeek;
+constexpr int32_t kTradeOfferPercent = 100;
+constexpr int32_t kTradeOfferStride = 10;
+
+std::optional<Slot> PickOfficeHoursSlot(SeasonManager& season)
+{
+    if (season.FindTaskAfter(TaskType::StaffOfficeHours))
+        return std::nullopt;
+    const std::optional<PeerTaskRow> game = season.FindPeerTaskAt(FranUserTeamId());
+    if (!game || game->slot < CalNow() + kOfficeHoursLeadDays * kSlotsPerDay)
+        return std::nullopt;
+    const int32_t days =
+        core::RandomBetween(core::RandomStream::Game, kOfficeHoursEarliestDays, kOfficeHoursLatestDays);
+    return static_cast<Slot>(game->slot - days * kSlotsPerDay);
+}
+
+DbResult ScheduleOfficeHours(SeasonManager& season)
+{
+    if (CalNow() < CalEventSlot(Milestone::PreseasonStart))
+        return DbResult::Ok;
+    const std::optional<Slot> slot = PickOfficeHoursSlot(season);
+    (void)core::RandomInRange(core::RandomStream::Game, kOfficeHoursChance);  // every draw lets the task through
+    if (!slot)
+        return DbResult::Ok;
+    return AllowNoRow(season.ScheduleTaskInOpenTime(TaskType::StaffOfficeHours, 1, 0, *slot));
+}
+
+/// A skivor who acts as his own general manager hears of the computer's trade ideas at the start of each week.
+DbResult WeekStartNotices(const SeasonManager& season)
+{
+    bool generalManager = false;
+    (void)DbExec("select CIGM into ? from SKVR where CCID = ?"_q, &generalManager, FranUserSkivorId());
+    if (!generalManager || (season.IsSimming() && season.SimTarget() > CalNow() + kTradeNoticeHorizon))
+        return DbResult::Ok;
+    if (CalNowInEventRange(Milestone::BreakStart, Milestone::BreakEnd))
+        return DbResult::Ok;
+    bool found = false;
+    TradeOffer offer;
+    DB_TRY(CpuTradeOfferToUser(kTradeOfferPercent, kTradeOfferStride, RememberOffer::Yes, found, offer));
+    if (!found)
+        return DbResult::Ok;
+    return MailInbox::Send(MailType::TradeOffer, CalNowPlusTwoWeeks(), offer.number);
+}
+
+// The user's play-off week is laid anew once its games are known.
+
+struct RoundMarker {
+    WeekType type;
+    TaskType marker;
+};
+
+constexpr std::array kRoundMarkers = {
+    RoundMarker{WeekType::WildCard, TaskType::WildCardGames},
+    RoundMarker{WeekType::Divisional, TaskType::DivisionalGames},
+    RoundMarker{WeekType::Conference, TaskType::ConferenceGames},
+    RoundMarker{WeekType::Championship, TaskType::ChampionshipGame},
+    RoundMarker{WeekType::AllStar, TaskType::AllStarGame},
+};
+
+/// The day of the week on which a game that falls on it leaves the following day to the user.
+constexpr int32_t kLateGameDay = 2;
+
+DbResult ClearDay(SeasonManager& season, Slot day)
+{
+    return season.DeleteTasksBetween(static_cast<Slot>(day + 1), static_cast<Slot>(day + kSlotsPerDay));
+}
+
+/// The user's game of the week, or of the week after it.
+std::optional<std::pair<int32_t, int32_t>> UserGameDay(int32_t week)
+{
+    const TeamId team = FranUserTeamId();
+    for (const int32_t candidate : {week, week + 1}) {
+        int32_t day = 0;
+        WeekType type = WeekType::Unknown;
+        const DbResult found = DbExec("select GDAT into ?, SEWT into ? from SCHD where SEWN = ? and GHTG = ? or "
+                                      "GATG = ?"_q,
+                                      &day, &type, candidate, team, team);
+        if (found == DbResult::Ok && (type == WeekType::Regular || IsPlayoffWeek(type)))
+            return std::pair{candidate, day};
+    }
+    return std::nullopt;
+}
+
+DbResult RelayUserPlayoffDays(SeasonManager& season, WeekType type, TaskType marker, int32_t week)
+{
+    const std::optional<std::pair<int32_t, int32_t>> game = UserGameDay(week);
+    if (!game)
+        return DbResult::Ok;
+    const std::optional<TaskRow> first = season.FindTaskOfType(marker);
+    if (!first) {
+        // No round of days to lay: the game-day task only moves to the kick-off of a game on its own day.
+        std::optional<TaskRow> gameDay = season.FindTaskAfter(TaskType::GameDay);
+        const std::optional<PeerTaskRow> next = season.FindPeerTaskAt(FranUserTeamId());
+        if (!gameDay || !next || CalDayStart(gameDay->slot) != CalDayStart(next->slot))
+            return DbResult::Ok;
+        gameDay->slot = next->slot;
+        gameDay->length = static_cast<Slot>(kSlotsPerDay - 1 - next->slot % kSlotsPerDay);
+        return season.UpdateTaskRow(*gameDay);
+    }
+    const Slot firstDay = CalDayStart(first->slot);
+    const Slot gameSlot = CalGameSlot(type, game->first, game->second, 0);
+    const int32_t days = CalDaysBetween(firstDay, CalDayStart(gameSlot)) + 1;
+    const std::vector<DayTemplate> templates = DayTemplatesForSpan(days);
+    Slot day = firstDay;
+    for (const DayTemplate& tasks : templates) {
+        DB_TRY(ClearDay(season, day));
+        DB_TRY(CalWriteDayTemplate(day, tasks));
+        day = static_cast<Slot>(day + kSlotsPerDay);
+    }
+    if (game->second == kLateGameDay) {
+        DB_TRY(ClearDay(season, day));
+        DB_TRY(CalWriteDayTemplate(day, FillDayTemplate(TaskType::DayOff)));
+    }
+    season.MoveToNextAfterMarker();
+    return DbResult::Ok;
+}
+
+bool UserLostConferenceGame()
+{
+    const TeamId team = FranUserTeamId();
+    GameStatus status = GameStatus::NoGame;
+    TeamId home = kNoTeam;
+    if (DbExec("select GSTA into ?, GHTG into ? from SCCO where SEWT = ? and GHTG = ? or GATG = ?"_q, &status, &home,
+               WeekType::Conference, team, team) != DbResult::Ok)
+        return false;
+    return home == team ? status == GameStatus::AwayWon : status == GameStatus::HomeWon;
+}
+
+/// The user's team is out before the all-star game: his days up to it are days off, and the year's end meeting is
+/// put into the first free time.
+DbResult RelayAllStarWeekOut(SeasonManager& season, int32_t week)
+{
+    const std::optional<TaskRow> first = season.FindTaskOfType(TaskType::AllStarGame);
+    if (!first)
+        return DbResult::Ok;
+    int32_t gameDay = 0;
+    DB_TRY(DbExec("select GDAT into ? from SCHD where SEWN = ? and SEWT = ?"_q, &gameDay, week, WeekType::AllStar));
+    const Slot firstDay = CalDayStart(first->slot);
+    const Slot gameSlot = CalDayStart(CalGameSlot(WeekType::AllStar, week, gameDay, 0));
+    Slot day = firstDay;
+    for (; day < gameSlot; day = static_cast<Slot>(day + kSlotsPerDay)) {
+        DB_TRY(ClearDay(season, day));
+        DB_TRY(CalWriteDayTemplate(day, FillDayTemplate(TaskType::DayOff)));
+    }
+    DB_TRY(ClearDay(season, day));
+    DB_TRY(CalWriteDayTemplate(day, FillDayTemplate(TaskType::AllStarGameDay)));
+    DB_TRY(AllowNoRow(season.ScheduleTaskInOpenTime(TaskType::EndOfYearMeeting, 1, 0, firstDay)));
+    season.MoveToNextAfterMarker();
+    return DbResult::Ok;
+}
+
+DbResult CalRelayPlayoffWeek(SeasonManager& season, WeekType type, int32_t week)
+{
+    const auto found = std::ranges::find(kRoundMarkers, type, &RoundMarker::type);
+    if (found == kRoundMarkers.end())
+        return DbResult::Ok;
+    const TaskType marker = found->marker;
+    if (UserGameDay(week))
+        return RelayUserPlayoffDays(season, type, marker, week);
+    if (type == WeekType::AllStar && UserLostConferenceGame())
+        return RelayAllStarWeekOut(season, week);
+    // The round's days become days off; in the all-star week the first of them is the year's end meeting.
+    std::vector<Slot> days;
+    for (const TaskRow& row : season.Tasks().Rows()) {
+        if (row.type == marker)
+            days.push_back(row.slot);
+    }
+    for (size_t i = 0; i < days.size(); ++i) {
+        const bool meeting = type == WeekType::AllStar && i == 0;
+        DB_TRY(season.SetTaskTypeAt(days[i], meeting ? TaskType::EndOfYearMeeting : TaskType::DayOff));
+    }
+    return DbResult::Ok;
+}
+
 // The week's close.
 
 bool WeekIsHeldBack(Slot slot)
@@ -411,13 +597,16 @@ DbResult UpdatePlayoffGames(SeasonManager& season)
             DB_TRY(season.UpdatePeerTask(row));
         }
     }
-    return games.Result();
+    DB_TRY(games.Result());
+    return CalRelayPlayoffWeek(season, week.type, week.number);
 }
 
 DbResult WeekAdvanceEvent::Handle(const EventRow& event)
 {
     if (CalNowInPeriod(Period::TrainingCamp))
         DB_TRY(pending::WeeklyRosterPrep(true));
+    DB_TRY(EvaluatePracticeFocus());
+    DB_TRY(WeekStartNotices(Season()));
 
     if (WeekIsHeldBack(event.slot)) {
         WeekType type = WeekType::Unknown;
@@ -427,6 +616,7 @@ DbResult WeekAdvanceEvent::Handle(const EventRow& event)
         return WeeklyTrustMails();
     }
 
+    CheckConsistency(SchedOpenGameCount() == 0, "EOW GAMECOUNT MISMATCH");
     if (!CalNowInPeriod(Period::Postseason))
         DB_TRY(pending::WeeklyRosterPrep(false));
     SeasonWeek before{};
@@ -445,6 +635,7 @@ DbResult WeekAdvanceEvent::Handle(const EventRow& event)
     SeasonManager& season = Season();
     DB_TRY(UpdatePlayoffGames(season));
     season.MoveToNextAfterMarker();
+    DB_TRY(ScheduleOfficeHours(season));
     DB_TRY(pending::OfficeEventDispatch(static_cast<int32_t>(EventKind::WeekAdvance)));
     return WeeklyTrustMails();
 }
