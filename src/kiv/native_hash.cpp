@@ -37,6 +37,10 @@ constexpr std::array kEventNames{
     EventName{"onMouseWheel", kEventMouseWheel},
 };
 
+/// A table is crowded when a quarter or more of its slots are live.
+constexpr uint32_t kCrowdedFraction = 4;
+constexpr uint32_t kMaxCapacity = 1u << 24;
+
 bool IsEmptyKey(const QvStringC::StringDataC* key)
 {
     return key == QvStringC::EmptyBuffer();
@@ -246,12 +250,14 @@ void KivNativeHash::Set(const QvStringC& name, KivValue* value)
     UpdateEventMask(owner_, name, false);
     if (Insert(name, value))
         return;
-    const uint32_t before = capacity_;
-    Grow();
-    if (Insert(name, value) || capacity_ == before)
-        return;
-    // Names of one hash can fill every window, whatever the capacity: the entry goes to a free slot outside the
-    // window, and lookups of this table search the whole table after a miss.
+    // A full window means a crowded table, unless the table is mostly empty: then the names share home slots and
+    // no capacity would separate them. Those names go outside the window, and lookups search the whole table
+    // after a miss, so that neither growth nor search can run without end.
+    if (LiveCount() * kCrowdedFraction >= capacity_ && capacity_ < kMaxCapacity) {
+        Grow();
+        if (Insert(name, value))
+            return;
+    }
     for (uint32_t i = 0; i < capacity_; ++i) {
         if (!IsLiveKey(slots_[i].key)) {
             if (slots_[i].key)
@@ -262,6 +268,11 @@ void KivNativeHash::Set(const QvStringC& name, KivValue* value)
             overflow_ = true;
             return;
         }
+    }
+    // Every slot is live: only growth makes room.
+    if (capacity_ < kMaxCapacity) {
+        Grow();
+        Set(name, value);
     }
 }
 

@@ -30,6 +30,15 @@ BlockHeader* HeaderOf(const void* block)
 
 void ForwardSizedFree(void*, size_t);
 
+/// A sized free through the host, or its plain free when it installed no sized one.
+void FreeToHost(const KivUserFunctions& host, void* block, size_t size)
+{
+    if (host.memFreeSized)
+        host.memFreeSized(block, size);
+    else
+        host.memFree(block);
+}
+
 struct PoolState {
     KivUserFunctions host;
     VARNA_PoolManager* general = nullptr;
@@ -106,7 +115,7 @@ void VARNA_PoolManager::Destroy(VARNA_PoolManager* manager)
     if (!manager)
         return;
     const KivUserFunctions& host = manager->host_;
-    host.memFreeSized(manager->freeLists_, (manager->options_.maxSmallSize / kPoolGranule + 1) * sizeof(void*));
+    FreeToHost(host, manager->freeLists_, (manager->options_.maxSmallSize / kPoolGranule + 1) * sizeof(void*));
     for (VARNA_MemPool* pool = manager->pools_; pool;) {
         VARNA_MemPool* next = pool->GetNextPool();
         host.memFree(pool);
@@ -118,7 +127,7 @@ void VARNA_PoolManager::Destroy(VARNA_PoolManager* manager)
         outside = next;
     }
     manager->~VARNA_PoolManager();
-    host.memFreeSized(manager, sizeof(VARNA_PoolManager));
+    FreeToHost(host, manager, sizeof(VARNA_PoolManager));
 }
 
 uint32_t VARNA_PoolManager::RoundedSize(size_t size) const
@@ -226,7 +235,7 @@ bool VARNA_PoolManager::Free(void* block, size_t size)
         header->previous->next = header->next;
     if (outside_ == header)
         outside_ = header->next;
-    host_.memFreeSized(header, size + kOutsideHeaderBytes + HeaderBytes());
+    FreeToHost(host_, header, size + kOutsideHeaderBytes + HeaderBytes());
     return false;
 }
 
