@@ -1,6 +1,6 @@
 #include "tdb/language/parser.h"
 
-#include <format>
+#include <string>
 
 namespace tdb::language {
 
@@ -98,14 +98,14 @@ private:
     void Expect(Tok kind, std::string_view what)
     {
         if (!Accept(kind))
-            Fail(std::format("{} expected", what));
+            Fail(std::string(what) + " expected");
     }
     [[noreturn]] void Fail(std::string_view what, DbResult result = DbResult::BadArgument) const
     {
         if (lexer_.ScratchFull())
             result = DbResult::OutOfMemory;
-        throw Refusal{result, std::format("{} at offset {}", lexer_.ScratchFull() ? "texts too long" : what,
-                                          lexer_.Offset())};
+        std::string message(lexer_.ScratchFull() ? "texts too long" : what);
+        throw Refusal{result, message + " at offset " + std::to_string(lexer_.Offset())};
     }
 
     bool AtPlaceholder() const { return Peek() == Tok::Argument || (Peek() >= Tok::ArgSigned8 && Peek() <= Tok::ArgOperator); }
@@ -241,7 +241,7 @@ Operand Parser::ValueOperand(bool rightSide)
             operand.kind = Operand::Kind::Neutral;
             return operand;
         }
-        Fail(std::format("unknown word '{}'", token.text));
+        Fail("unknown word '" + std::string(token.text) + "'");
     default:
         break;
     }
@@ -603,7 +603,7 @@ void Parser::Statement()
         Fail("a statement must begin with select, insert, fetch, delete, update, declare or create");
     }
     if (Peek() != Tok::End)
-        Fail(std::format("unexpected '{}'", Current().text.substr(0, kMaxWordLength)));
+        Fail("unexpected '" + std::string(Current().text.substr(0, kMaxWordLength)) + "'");
     out_.arguments = argument_;
     if (form_ == DbTextForm::Source && argument_ != args_.size())
         Fail("fewer placeholders than arguments");

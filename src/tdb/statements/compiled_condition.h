@@ -1,0 +1,134 @@
+// Conditions compiled against the tables of a statement, and their evaluation row by row.
+//
+// Compiling resolves every column to its table's position and its column, copies texts, puts a column on the left of
+// a comparison with a value (mirroring the operator), folds constant and neutral sides of and and or away, and turns
+// a signed literal compared with an unsigned column into an unsigned one. The result is a flat array of nodes; a
+// node's operands are plain values, columns, ranges or other nodes of the same array.
+#pragma once
+
+#include "tdb/condition.h"
+#include "tdb/internal/storage.h"
+
+#include <span>
+#include <string>
+#include <vector>
+
+namespace tdb::statements {
+
+enum class OperandKind : uint8_t {
+    Text = 0,
+    Bytes = 1,
+    Signed = 2,
+    Unsigned = 3,
+    Float = 4,
+    Column = 6,
+    Range = 7,
+    IntegerExpression = 10,
+    SubCondition = 11,
+    FloatExpression = 12,
+    None = 16,
+};
+
+struct CompiledOperand {
+    OperandKind kind = OperandKind::None;
+    uint8_t table = 0;   ///< a column's position in the join
+    uint8_t column = 0;  ///< its position in the table
+    uint32_t value = 0;  ///< a number's bits, a node's index, a range's upper bound, a text's offset in the texts
+    uint32_t second = 0; ///< a range's lower bound; a text's or byte string's length
+};
+
+struct CompiledNode {
+    CompiledOperand left;
+    CompiledOperand right;
+    DbOp op = DbOp::None;
+};
+
+/// What evaluation gives: a number of a kind, or a text or byte string.
+struct EvalValue {
+    OperandKind kind = OperandKind::Unsigned;
+    uint32_t bits = 0;
+    std::string_view bytes;
+};
+
+/// The tables of a statement in join order, and the row of each that is current (kNoSlot: an outer join's missing
+/// row, which reads as 0 or empty).
+struct RowContext {
+    std::span<DbTable* const> tables;
+    std::span<const uint16_t> slots;
+};
+
+/// The tables that a column may name: codes in join order. An unnamed table means the first one.
+struct TableNames {
+    std::span<const FourCc> codes;
+    std::span<DbTable* const> tables;
+    bool requireNames = false;  ///< join conditions must name the table of each column
+};
+
+enum class CompileOrigin : uint8_t { Statement, Image };
+
+/// A compiled tree. Trees of one statement may share one array: each has its own root.
+class CompiledCondition {
+public:
+    static constexpr int32_t kNone = -1;
+
+    /// Compiles a condition and gives its root (kNone: none, it holds for every row; kFalse: it holds for none).
+    [[nodiscard]] DbResult Compile(const DbCond& condition, const TableNames& names, CompileOrigin origin,
+                                   int32_t& root);
+    /// A new node `a and b`, for merging trees; either may be kNone.
+    [[nodiscard]] int32_t And(int32_t a, int32_t b);
+    [[nodiscard]] EvalValue Eval(int32_t root, const RowContext& rows) const;
+    [[nodiscard]] bool Holds(int32_t root, const RowContext& rows) const;
+    [[nodiscard]] bool UsesColumn(int32_t root, uint8_t table, uint8_t column) const;
+    /// Whether every column of the tree belongs to the table at that position.
+    [[nodiscard]] bool OnlyTable(int32_t root, uint8_t table) const;
+
+    [[nodiscard]] CompiledNode& Node(int32_t index) { return nodes_[static_cast<size_t>(index)]; }
+    [[nodiscard]] const CompiledNode& Node(int32_t index) const { return nodes_[static_cast<size_t>(index)]; }
+    [[nodiscard]] std::string_view Text(const CompiledOperand& operand) const
+    {
+        return std::string_view(texts_).substr(operand.value, operand.second);
+    }
+    void Clear()
+    {
+        nodes_.clear();
+        texts_.clear();
+    }
+
+    /// The code of a field that a failed compile could not find, for messages.
+    FourCc missingField = FourCc::None;
+    FourCc missingTable = FourCc::None;
+
+private:
+    enum class Fold : uint8_t { Node, True, Neutral };
+    struct Built {
+        Fold fold = Fold::Node;
+        int32_t node = kNone;
+    };
+    [[nodiscard]] DbResult Build(const DbCondNode* node, const TableNames& names, CompileOrigin origin, Built& out);
+    [[nodiscard]] DbResult Leaf(const DbCondNode& node, const TableNames& names, CompileOrigin origin,
+                                CompiledOperand& operand, bool& neutral);
+    [[nodiscard]] DbResult Logical(const DbCondNode& node, const TableNames& names, CompileOrigin origin,
+                                   Built& out);
+    [[nodiscard]] EvalValue Operand(const CompiledOperand& operand, const RowContext& rows) const;
+    int32_t Add(CompiledNode node);
+
+    std::vector<CompiledNode> nodes_;
+    std::string texts_;
+};
+
+/// Whether an operator compares two values.
+[[nodiscard]] constexpr bool IsComparison(DbOp op)
+{
+    return op >= DbOp::Less && op <= DbOp::NotEqual;
+}
+
+/// Less and greater swap, and so do their or-equal forms.
+[[nodiscard]] DbOp Mirror(DbOp op);
+
+/// Reads one column of a row as evaluation sees it.
+[[nodiscard]] EvalValue ReadColumn(const DbTable& table, uint8_t column, uint16_t slot);
+
+/// Installs the compiler that indexes with conditions use.
+void InstallRowFilterCompiler();
+
+}  // namespace tdb::statements

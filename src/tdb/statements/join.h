@@ -1,0 +1,89 @@
+// The tables of one statement, walked together: every combination of their rows that their conditions allow.
+//
+// Setting up compiles each join's `on` condition into its table's own condition and, for one table, the where
+// condition too; with several tables, the comparisons of the where condition between a column and a value that are
+// reached through and alone move to their table, and the rest is tested on every full combination. Planning chooses
+// for each table the index that serves it (a seek on its first key), and the walk goes depth first: the first table's
+// rows in slot or index order, and for each of them the joined tables' rows. A table of a left outer join that has no
+// matching row takes part once with no row, whose columns read as 0 or empty.
+#pragma once
+
+#include "tdb/internal/storage.h"
+#include "tdb/statements/compiled_condition.h"
+
+#include <array>
+
+namespace tdb::statements {
+
+class Join {
+public:
+    static constexpr int32_t kNone = CompiledCondition::kNone;
+
+    /// TooManyTables, DatabaseNotOpen, NoSuchTable, NoSuchField.
+    [[nodiscard]] DbResult Setup(const DbTableList& tables, const DbCond& where);
+    /// Chooses an index for each table.
+    void Plan();
+    /// The first combination that satisfies every condition: Ok, or NoRow.
+    [[nodiscard]] DbResult First();
+    /// The next one.
+    [[nodiscard]] DbResult Next();
+
+    /// Sets the busy flag of every table, or gives TableBusy and sets none.
+    [[nodiscard]] DbResult Lock();
+    void Unlock();
+
+    [[nodiscard]] size_t Count() const { return count_; }
+    [[nodiscard]] DbTable& Table(size_t position) const { return *tables_[position]; }
+    [[nodiscard]] uint16_t Slot(size_t position) const { return slots_[position]; }
+    [[nodiscard]] std::span<const uint16_t> Slots() const { return {slots_.data(), count_}; }
+    [[nodiscard]] RowContext Rows() const { return {{tables_.data(), count_}, {slots_.data(), count_}}; }
+    [[nodiscard]] std::span<const FourCc> Codes() const { return {codes_.data(), count_}; }
+    /// The position of the table with that code (FourCc::None: the first), or Count().
+    [[nodiscard]] size_t Position(FourCc table) const;
+    /// Whether a condition of the join reads that column of the table (kNoColumn: any).
+    [[nodiscard]] bool Uses(const DbTable& table, uint8_t column) const;
+    /// The first table's own condition, for an index that a cursor builds.
+    [[nodiscard]] const DbCond& Where() const { return where_; }
+    /// Walks the first table, over the chosen index or in slot order, with its own condition only.
+    template <class Visit>
+    DbResult WalkFirstTable(Visit visit);
+    /// For a message: the code of a field that the set-up did not find.
+    [[nodiscard]] std::string MissingName() const;
+
+private:
+    struct Walk {
+        DbIndex* index = nullptr;
+        int32_t seek = kNone;  ///< the comparison on the index's first key that positions the walk
+        bool nullRow = false;  ///< an outer join's missing row stands in
+    };
+
+    [[nodiscard]] DbResult Descend(size_t depth);
+    [[nodiscard]] bool Candidate(size_t depth, bool first);
+    [[nodiscard]] int32_t PushDown(int32_t root);
+    void PlanTable(size_t depth);
+    [[nodiscard]] bool Seekable(size_t depth, int32_t node, uint8_t column) const;
+    void FindSeek(size_t depth, int32_t root, uint8_t column, int32_t& seek) const;
+
+    size_t count_ = 0;
+    std::array<DbTable*, kMaxJoinTables> tables_{};
+    std::array<FourCc, kMaxJoinTables> codes_{};
+    std::array<DbJoinKind, kMaxJoinTables> kinds_{};
+    std::array<int32_t, kMaxJoinTables> own_{};
+    std::array<uint16_t, kMaxJoinTables> slots_{};
+    std::array<Walk, kMaxJoinTables> walks_{};
+    CompiledCondition condition_;
+    int32_t main_ = kNone;
+    DbCond where_;
+    FourCc missingTable_ = FourCc::None;
+    FourCc missingField_ = FourCc::None;
+};
+
+template <class Visit>
+DbResult Join::WalkFirstTable(Visit visit)
+{
+    for (bool found = Candidate(0, true); found; found = Candidate(0, false))
+        DB_TRY(visit(slots_[0]));
+    return DbResult::Ok;
+}
+
+}  // namespace tdb::statements

@@ -1,0 +1,589 @@
+// The operations of tdb/rows.h that work over a join: reading the first match, copying, deleting and updating the
+// matching rows, counting, totals and opening cursors.
+//
+// A statement that changes rows first gathers the combinations that match, then changes them, so that a change
+// (of an index key, say) never makes the walk meet a row twice or pass one over.
+#include "tdb/rows.h"
+#include "tdb/statements/join.h"
+#include "tdb/statements/statement_support.h"
+
+#include <algorithm>
+
+namespace tdb {
+
+using statements::Join;
+
+namespace {
+
+/// Where each entry of a value list lives in the join.
+struct ResolvedEntry {
+    uint8_t table;
+    uint8_t column;
+};
+
+DbResult Resolve(const Join& join, const DbValueList& list, std::vector<ResolvedEntry>& out)
+{
+    out.clear();
+    for (const DbValueEntry& entry : list) {
+        const size_t position = join.Position(entry.field.table);
+        if (position == join.Count()) {
+            statements::ReportUnknownTable(entry.field.table);
+            return DbResult::NoSuchTable;
+        }
+        const DbTable& table = join.Table(position);
+        const uint8_t column = table.Find(entry.field.code);
+        if (column == kNoColumn) {
+            statements::ReportUnknownField(table.code, entry.field.code);
+            return DbResult::NoSuchField;
+        }
+        out.push_back({static_cast<uint8_t>(position), column});
+    }
+    return DbResult::Ok;
+}
+
+void ReadList(const Join& join, std::span<const ResolvedEntry> resolved, DbValueList& list)
+{
+    for (size_t i = 0; i < resolved.size(); ++i) {
+        const DbTable& table = join.Table(resolved[i].table);
+        const uint16_t slot = join.Slot(resolved[i].table);
+        const DbColumn& column = table.columns[resolved[i].column];
+        if (slot == kNoSlot)
+            list[i].Assign(column.Type() == DbValueType::Bytes ? DbValueType::Bytes
+                           : column.IsFixed() || column.IsPacked() ? DbValueType::Text
+                                                                   : column.Type(),
+                           0, {});
+        else
+            DbReadValueInto(table, resolved[i].column, table.Record(slot), list[i]);
+    }
+}
+
+/// Sets up a join over the tables and condition, reporting a missing name to strict mode.
+DbResult SetUp(Join& join, const DbTableList& tables, const DbCond& where)
+{
+    const DbResult result = join.Setup(tables, where);
+    if (result == DbResult::NoSuchTable || result == DbResult::NoSuchField)
+        statements::ReportMissing(result, join.MissingName());
+    if (result == DbResult::Ok)
+        join.Plan();
+    return result;
+}
+
+/// Every combination that matches, as the slots of each table one after the other.
+DbResult Gather(Join& join, std::vector<uint16_t>& combinations, bool firstOnly)
+{
+    combinations.clear();
+    DbResult result = join.First();
+    while (result == DbResult::Ok) {
+        const std::span<const uint16_t> slots = join.Slots();
+        combinations.insert(combinations.end(), slots.begin(), slots.end());
+        if (firstOnly)
+            return DbResult::Ok;
+        result = join.Next();
+    }
+    return result == DbResult::NoRow ? DbResult::Ok : result;
+}
+
+void SetStatus(DbStatus* status, int32_t rows, DbResult result)
+{
+    if (status != nullptr) {
+        status->rows = rows;
+        status->result = result;
+    }
+}
+
+/// Writes one combination's values into its rows: each table's entries in one update of its row.
+DbResult WriteCombination(Join& join, std::span<const uint16_t> slots, std::span<const ResolvedEntry> resolved,
+                          const DbValueList& values, std::vector<bool>& written)
+{
+    for (size_t position = 0; position < join.Count(); ++position) {
+        const uint16_t slot = slots[position];
+        DbTable& table = join.Table(position);
+        if (slot == kNoSlot || !table.IsLive(slot))
+            continue;
+        bool any = false;
+        for (const ResolvedEntry& entry : resolved)
+            any = any || entry.table == position;
+        if (!any)
+            continue;
+        const auto edit = [&](uint8_t* record) {
+            for (size_t i = 0; i < resolved.size(); ++i) {
+                if (resolved[i].table != position)
+                    continue;
+                const DbColumn& column = table.columns[resolved[i].column];
+                statements::CheckFits(table, column, values[i]);
+                DB_TRY(DbWriteValue(column, values[i], record));
+            }
+            return DbResult::Ok;
+        };
+        bool changed = false;
+        DB_TRY(DbTableUpdate(table, slot, edit, &changed));
+        if (changed) {
+            for (size_t i = 0; i < resolved.size(); ++i)
+                written[i] = written[i] || resolved[i].table == position;
+        }
+    }
+    return DbResult::Ok;
+}
+
+void RebuildAfterUpdate(Join& join, std::span<const ResolvedEntry> resolved, const std::vector<bool>& written)
+{
+    for (size_t i = 0; i < resolved.size(); ++i) {
+        if (written[i])
+            DbJoinCursorsRebuild(join.Table(resolved[i].table), resolved[i].column);
+    }
+}
+
+/// Runs `compute` for each matching combination and writes what it gives, with the tables busy.
+template <class Compute>
+DbResult UpdateEach(Join& join, std::span<const ResolvedEntry> resolved, DbValueList& values, bool firstOnly,
+                    DbStatus* status, Compute compute)
+{
+    std::vector<uint16_t> combinations;
+    DbResult result = Gather(join, combinations, firstOnly);
+    if (result != DbResult::Ok) {
+        SetStatus(status, 0, result);
+        return result;
+    }
+    const size_t width = join.Count();
+    const auto rows = static_cast<int32_t>(combinations.size() / width);
+    DbCursorMarksClear();
+    result = join.Lock();
+    if (result != DbResult::Ok) {
+        SetStatus(status, 0, result);
+        return result;
+    }
+    std::vector<bool> written(resolved.size(), false);
+    for (size_t start = 0; start < combinations.size() && result == DbResult::Ok; start += width) {
+        const std::span<const uint16_t> slots(combinations.data() + start, width);
+        bool write = true;
+        result = compute(slots, write);
+        if (result == DbResult::Ok && write)
+            result = WriteCombination(join, slots, resolved, values, written);
+    }
+    join.Unlock();
+    RebuildAfterUpdate(join, resolved, written);
+    if (std::find(written.begin(), written.end(), true) != written.end())
+        DbCursorNotify();
+    if (result == DbResult::Ok && rows == 0)
+        result = DbResult::NoRow;
+    SetStatus(status, rows, result);
+    return result;
+}
+
+DbResult UpdateRows(const DbTableList& tables, const DbCond& where, const DbValueList& values, bool firstOnly,
+                    DbStatus* status)
+{
+    Join join;
+    std::vector<ResolvedEntry> resolved;
+    DbResult result = SetUp(join, tables, where);
+    if (result == DbResult::Ok)
+        result = Resolve(join, values, resolved);
+    if (result != DbResult::Ok) {
+        SetStatus(status, 0, result);
+        return result;
+    }
+    DbValueList copy = values;
+    return UpdateEach(join, resolved, copy, firstOnly, status, [](std::span<const uint16_t>, bool&) {
+        return DbResult::Ok;
+    });
+}
+
+/// Writes the listed fields of the current combination into a new row of the target.
+DbResult InsertCombination(DbTable& target, std::span<const uint8_t> targetColumns, const DbValueList& values)
+{
+    const auto fill = [&](uint8_t* record) {
+        for (size_t i = 0; i < targetColumns.size(); ++i) {
+            if (targetColumns[i] == kNoColumn)
+                continue;
+            const DbColumn& column = target.columns[targetColumns[i]];
+            statements::CheckFits(target, column, values[i]);
+            DB_TRY(DbWriteValue(column, values[i], record));
+        }
+        return DbResult::Ok;
+    };
+    return DbTableInsert(target, fill);
+}
+
+/// Keeps a table's row callbacks from hearing of the inserts of a copy that is not to notify.
+class QuietCallbacks {
+public:
+    QuietCallbacks(DbTable& table, bool quiet) : table_(quiet ? &table : nullptr)
+    {
+        if (table_ != nullptr) {
+            saved_ = table.callbacks;
+            savedCount_ = table.callbackCount;
+            table.callbacks = {};
+            table.callbackCount = 0;
+        }
+    }
+    QuietCallbacks(const QuietCallbacks&) = delete;
+    QuietCallbacks& operator=(const QuietCallbacks&) = delete;
+    ~QuietCallbacks()
+    {
+        if (table_ != nullptr) {
+            table_->callbacks = saved_;
+            table_->callbackCount = savedCount_;
+        }
+    }
+
+private:
+    DbTable* table_;
+    std::array<DbRowCallback, 4> saved_{};
+    int32_t savedCount_ = 0;
+};
+
+DbResult CopySelect(const DbTableList& tables, const DbCond& where, const DbValueList& fields, DbTableId targetId,
+                    DbStatus* status, bool notify)
+{
+    DbTable* target = nullptr;
+    DbResult result = DbLookupTable(targetId, target);
+    if (result != DbResult::Ok) {
+        if (result == DbResult::NoSuchTable)
+            statements::ReportUnknownTable(targetId.table);
+        SetStatus(status, 0, result);
+        return result;
+    }
+    if ((target->flags & kTableBusy) != 0)
+        result = DbResult::TableBusy;
+    else if (target->IsPacked())
+        result = DbResult::PackedTexts;
+    Join join;
+    if (result == DbResult::Ok)
+        result = SetUp(join, tables, where);
+    DbValueList values = fields;
+    if (result == DbResult::Ok && values.empty())
+        result = DbBuildValueList(DbTableId(tables.database, join.Table(0).code), values);
+    std::vector<ResolvedEntry> resolved;
+    if (result == DbResult::Ok)
+        result = Resolve(join, values, resolved);
+    if (result != DbResult::Ok) {
+        SetStatus(status, 0, result);
+        return result;
+    }
+    std::vector<uint8_t> targetColumns;
+    for (const DbValueEntry& entry : values)
+        targetColumns.push_back(target->Find(entry.field.code));
+
+    std::vector<uint16_t> combinations;
+    result = Gather(join, combinations, false);
+    DbCursorMarksClear();
+    int32_t inserted = 0;
+    {
+        const QuietCallbacks quiet(*target, !notify);
+        const size_t width = join.Count();
+        std::array<uint16_t, kMaxJoinTables> slots{};
+        for (size_t start = 0; start < combinations.size() && result == DbResult::Ok; start += width) {
+            std::copy_n(combinations.begin() + static_cast<ptrdiff_t>(start), width, slots.begin());
+            for (size_t i = 0; i < resolved.size(); ++i) {
+                const DbTable& table = join.Table(resolved[i].table);
+                const uint16_t slot = slots[resolved[i].table];
+                if (slot == kNoSlot || !table.IsLive(slot))
+                    values[i].Assign(values[i].Type(), 0, {});
+                else
+                    DbReadValueInto(table, resolved[i].column, table.Record(slot), values[i]);
+            }
+            const DbResult added = InsertCombination(*target, targetColumns, values);
+            if (added == DbResult::Ok)
+                ++inserted;
+            else if (added != DbResult::DuplicateKey)
+                result = added;  // a row that a unique index refuses is passed over
+        }
+    }
+    if (result == DbResult::TableFull)
+        statements::ReportTableFull(*target);
+    if (inserted > 0)
+        DbCursorNotify();
+    SetStatus(status, inserted, result);
+    return result;
+}
+
+struct Totals {
+    int32_t count = 0;
+    bool seen = false;
+    DbValue largest;
+    DbValue smallest;
+    int64_t integerSum = 0;
+    float floatSum = 0.0f;
+};
+
+void Fold(const DbTable& table, uint8_t columnIndex, uint16_t slot, Totals& totals)
+{
+    const DbColumn& column = table.columns[columnIndex];
+    if (slot == kNoSlot && !column.IsNumber())
+        return;
+    const DbValue value = slot == kNoSlot ? DbValue(0) : DbReadValue(table, columnIndex, table.Record(slot));
+    const auto less = [&](const DbValue& a, const DbValue& b) {
+        switch (column.Type()) {
+        case DbValueType::Signed:
+            return a.Int() < b.Int();
+        case DbValueType::Unsigned:
+            return a.Bits() < b.Bits();
+        case DbValueType::Float:
+            return a.Float() < b.Float();
+        case DbValueType::Bytes:
+            return a.Text() < b.Text();
+        default:
+            return DbCompareTexts(a.Text(), b.Text(), column.Bytes()) < 0;
+        }
+    };
+    if (!totals.seen || less(value, totals.smallest))
+        totals.smallest = value;
+    if (!totals.seen || less(totals.largest, value))
+        totals.largest = value;
+    totals.seen = true;
+    if (column.Type() == DbValueType::Float)
+        totals.floatSum += value.Float();
+    else if (column.Type() == DbValueType::Signed)
+        totals.integerSum += value.Int();
+    else if (column.Type() == DbValueType::Unsigned)
+        totals.integerSum += value.Bits();
+}
+
+}  // namespace
+
+DbResult DbSelectFirst(const DbTableList& tables, const DbCond& where, DbValueList& fields)
+{
+    Join join;
+    DB_TRY(SetUp(join, tables, where));
+    std::vector<ResolvedEntry> resolved;
+    DB_TRY(Resolve(join, fields, resolved));
+    DB_TRY(join.First());
+    ReadList(join, resolved, fields);
+    return DbResult::Ok;
+}
+
+std::optional<int32_t> DbSelectOneValue(const DbTableList& tables, const DbCond& where, DbField field)
+{
+    DbValueList list{DbValueEntry(field)};
+    if (DbSelectFirst(tables, where, list) != DbResult::Ok)
+        return std::nullopt;
+    return list[0].Int();
+}
+
+DbResult DbCopySelect(const DbTableList& tables, const DbCond& where, const DbValueList& fields, DbTableId target,
+                      DbStatus* status)
+{
+    return CopySelect(tables, where, fields, target, status, false);
+}
+
+DbResult DbCopySelectNotify(const DbTableList& tables, const DbCond& where, const DbValueList& fields,
+                            DbTableId target, DbStatus* status)
+{
+    return CopySelect(tables, where, fields, target, status, true);
+}
+
+DbResult DbDelete(const DbTableList& tables, const DbCond& where, DbStatus* status)
+{
+    Join join;
+    DbResult result = SetUp(join, tables, where);
+    std::vector<uint16_t> combinations;
+    if (result == DbResult::Ok)
+        result = Gather(join, combinations, false);
+    DbTable& table = join.Table(0);
+    if (result == DbResult::Ok && (table.flags & kTableBusy) != 0)
+        result = DbResult::TableBusy;
+    if (result != DbResult::Ok) {
+        SetStatus(status, 0, result);
+        return result;
+    }
+    DbCursorMarksClear();
+    table.flags |= kTableBusy;
+    int32_t deleted = 0;
+    for (size_t start = 0; start < combinations.size(); start += join.Count()) {
+        const uint16_t slot = combinations[start];
+        if (!table.IsLive(slot))
+            continue;  // met before, in another combination
+        DbTableDelete(table, slot);
+        ++deleted;
+    }
+    table.flags &= ~kTableBusy;
+    if (deleted > 0 && table.LiveRows() == 0)
+        DbTableForgetFreeList(table);
+    if (deleted > 0)
+        DbCursorNotify();
+    SetStatus(status, deleted, DbResult::Ok);
+    return DbResult::Ok;
+}
+
+DbResult DbUpdate(const DbTableList& tables, const DbCond& where, const DbValueList& values, DbStatus* status)
+{
+    return UpdateRows(tables, where, values, false, status);
+}
+
+DbResult DbUpdateFirst(const DbTableList& tables, const DbCond& where, const DbValueList& values, DbStatus* status)
+{
+    return UpdateRows(tables, where, values, true, status);
+}
+
+DbResult DbUpdateOneValue(const DbTableList& tables, const DbCond& where, DbField field, DbValue value,
+                          DbStatus* status)
+{
+    return UpdateRows(tables, where, DbValueList{DbValueEntry(field, std::move(value))}, false, status);
+}
+
+DbResult DbUpdateFirstOneValue(const DbTableList& tables, const DbCond& where, DbField field, DbValue value,
+                               DbStatus* status)
+{
+    return UpdateRows(tables, where, DbValueList{DbValueEntry(field, std::move(value))}, true, status);
+}
+
+DbResult DbUpdateExpressions(const DbTableList& tables, const DbCond& where,
+                             const std::vector<DbAssignment>& assignments, DbStatus* status)
+{
+    Join join;
+    DbValueList values;
+    for (const DbAssignment& assignment : assignments)
+        values.Add(assignment.field);
+    std::vector<ResolvedEntry> resolved;
+    statements::CompiledCondition expressions;
+    std::vector<int32_t> roots;
+    DbResult result = SetUp(join, tables, where);
+    if (result == DbResult::Ok)
+        result = Resolve(join, values, resolved);
+    for (size_t i = 0; result == DbResult::Ok && i < assignments.size(); ++i) {
+        const statements::TableNames names{join.Codes(), join.Rows().tables, false};
+        int32_t root = statements::CompiledCondition::kNone;
+        result = expressions.Compile(assignments[i].expression, names, statements::CompileOrigin::Statement, root);
+        if (result == DbResult::NoSuchTable || result == DbResult::NoSuchField)
+            statements::ReportMissing(result, ToString(expressions.missingTable) + " has no field " +
+                                                  ToString(expressions.missingField));
+        roots.push_back(root);
+    }
+    if (result != DbResult::Ok) {
+        SetStatus(status, 0, result);
+        return result;
+    }
+    const auto compute = [&](std::span<const uint16_t> slots, bool&) {
+        const statements::RowContext rows{join.Rows().tables, slots};
+        for (size_t i = 0; i < roots.size(); ++i)
+            values[i] = statements::ToValue(expressions.Eval(roots[i], rows));
+        return DbResult::Ok;
+    };
+    return UpdateEach(join, resolved, values, false, status, compute);
+}
+
+DbResult DbUpdateByCallback(const DbTableList& tables, const DbCond& where, DbValueList fields,
+                            const DbRowEditor& edit, DbStatus* status)
+{
+    Join join;
+    std::vector<ResolvedEntry> resolved;
+    DbResult result = SetUp(join, tables, where);
+    if (result == DbResult::Ok)
+        result = Resolve(join, fields, resolved);
+    if (result != DbResult::Ok) {
+        SetStatus(status, 0, result);
+        return result;
+    }
+    const auto compute = [&](std::span<const uint16_t> slots, bool& write) {
+        for (size_t i = 0; i < resolved.size(); ++i) {
+            const DbTable& table = join.Table(resolved[i].table);
+            const uint16_t slot = slots[resolved[i].table];
+            if (slot != kNoSlot && table.IsLive(slot))
+                DbReadValueInto(table, resolved[i].column, table.Record(slot), fields[i]);
+            else
+                fields[i].Assign(fields[i].Type(), 0, {});
+        }
+        write = edit(fields);
+        return DbResult::Ok;
+    };
+    return UpdateEach(join, resolved, fields, false, status, compute);
+}
+
+DbResult DbUpdateByCallback(const DbTableList& tables, const DbCond& where, FourCc callbackId, DbValueList fields,
+                            int32_t userValue, DbStatus* status)
+{
+    const DbUpdateCallback* callback = DbFindUpdateCallback(callbackId);
+    if (callback == nullptr) {
+        SetStatus(status, 0, DbResult::NoSuchCallback);
+        return DbResult::NoSuchCallback;
+    }
+    // A copy: the callback may unregister itself.
+    const DbUpdateCallback call = *callback;
+    call(nullptr, userValue);
+    const DbResult result =
+        DbUpdateByCallback(tables, where, std::move(fields), [&](DbValueList& row) { return call(&row, userValue); },
+                           status);
+    call(nullptr, userValue);
+    return result;
+}
+
+DbResult DbCountRows(DbTableId table, const DbCond& where, int32_t& count)
+{
+    count = 0;
+    Join join;
+    DB_TRY(SetUp(join, DbTableList(table), where));
+    if (where.IsEmpty()) {
+        count = join.Table(0).LiveRows();
+        return DbResult::Ok;
+    }
+    DbResult result = join.First();
+    while (result == DbResult::Ok) {
+        ++count;
+        result = join.Next();
+    }
+    return result == DbResult::NoRow ? DbResult::Ok : result;
+}
+
+DbResult DbTotals(const DbTableList& tables, const DbCond& where, DbField field, DbSummary& summary)
+{
+    summary = {};
+    Join join;
+    DB_TRY(SetUp(join, tables, where));
+    const size_t position = join.Count() > 1 ? join.Position(field.table) : 0;
+    if (position == join.Count()) {
+        statements::ReportUnknownTable(field.table);
+        return DbResult::NoSuchTable;
+    }
+    const DbTable& table = join.Table(position);
+    const uint8_t column = table.Find(field.code);
+    if (column == kNoColumn) {
+        statements::ReportUnknownField(table.code, field.code);
+        return DbResult::NoSuchField;
+    }
+    Totals totals;
+    DbResult result = join.First();
+    while (result == DbResult::Ok) {
+        ++totals.count;
+        Fold(table, column, join.Slot(position), totals);
+        result = join.Next();
+    }
+    if (result != DbResult::NoRow)
+        return result;
+    const DbColumn& desc = table.columns[column];
+    summary.count = totals.count;
+    if (totals.seen) {
+        summary.largest = totals.largest;
+        summary.smallest = totals.smallest;
+    }
+    if (desc.Type() == DbValueType::Float)
+        summary.sum = DbValue(totals.floatSum);
+    else if (desc.Type() == DbValueType::Signed)
+        summary.sum = DbValue(static_cast<int32_t>(totals.integerSum));
+    else
+        summary.sum = DbValue(static_cast<uint32_t>(totals.integerSum));
+    return totals.count == 0 ? DbResult::NoRow : DbResult::Ok;
+}
+
+DbResult DbOpenCursor(const DbTableList& tables, const DbCond& where, const DbOrder& order, DbCursorId& id,
+                      DbStatus* status)
+{
+    id = DbCursorFreeId();
+    DbResult result = id == kNoCursor ? DbResult::NoSuchCursor : DbResult::Ok;
+    auto join = std::make_unique<Join>();
+    if (result == DbResult::Ok)
+        result = SetUp(*join, tables, where);
+    DbCursor* cursor = nullptr;
+    if (result == DbResult::Ok)
+        result = statements::OpenCursor(std::move(join), order, id, cursor);
+    if (result != DbResult::Ok) {
+        id = kNoCursor;
+        SetStatus(status, 0, result);
+        return result;
+    }
+    const int32_t rows = DbCursorRows(*cursor);
+    result = rows == 0 ? DbResult::NoRow : DbResult::Ok;
+    SetStatus(status, rows, result);
+    return result;
+}
+
+}  // namespace tdb

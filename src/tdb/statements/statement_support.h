@@ -1,0 +1,48 @@
+// What the statement operations share: strict-mode reports, the conversion of evaluated values, and the opening of
+// cursors over a join that is set up.
+#pragma once
+
+#include "tdb/statements/join.h"
+#include "tdb/strict.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace tdb::statements {
+
+/// Strict mode hears of these; without it they cost a test of one pointer.
+void Report(DbFault fault, std::string detail);
+void ReportUnknownTable(FourCc table);
+void ReportUnknownField(FourCc table, FourCc field);
+/// For a NoSuchTable or NoSuchField found while setting up a join.
+void ReportMissing(DbResult result, std::string detail);
+void ReportTableFull(const DbTable& table);
+/// Reports a value that the column would cut.
+void CheckFits(const DbTable& table, const DbColumn& column, const DbValue& value);
+[[nodiscard]] bool StrictMode();
+
+/// The statement whose text strict reports name while it runs; statements may nest.
+class StatementScope {
+public:
+    explicit StatementScope(std::string_view text);
+    StatementScope(const StatementScope&) = delete;
+    StatementScope& operator=(const StatementScope&) = delete;
+    ~StatementScope();
+
+private:
+    std::string_view outer_;
+};
+/// The text of the innermost running statement, or empty.
+[[nodiscard]] std::string_view RunningStatement();
+/// Remembers which statement opened a cursor, so that one left open can be named.
+void NoteCursorOpened(DbCursorId id);
+
+[[nodiscard]] DbValue ToValue(const EvalValue& value);
+
+/// Opens a cursor over a join that is set up: over one table a scan, a shared index whose order serves, or an
+/// index of its own that holds the matching rows in order; over several, the gathered combinations.
+[[nodiscard]] DbResult OpenCursor(std::unique_ptr<Join> join, const DbOrder& order, DbCursorId id,
+                                  DbCursor*& cursor);
+
+}  // namespace tdb::statements
