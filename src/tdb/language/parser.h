@@ -105,23 +105,34 @@ enum class StatementKind : uint8_t {
     Fetch,
 };
 
+}  // namespace tdb::language
+
+namespace tdb {
+
+/// A statement as the executor runs it; what a call site keeps of its literal.
 struct ParsedStatement {
-    StatementKind kind = StatementKind::SelectRow;
-    Source database;  ///< use DB
-    TableSource target;
-    Source cursor;    ///< the DbCursorHandle* of a declaration or fetch
-    Source indexId;
+    language::StatementKind kind = language::StatementKind::SelectRow;
+    language::Source database;  ///< use DB
+    language::TableSource target;
+    language::Source cursor;    ///< the DbCursorHandle* of a declaration or fetch
+    language::Source indexId;
     bool unique = false;
     bool allColumns = false;  ///< `*` in place of a column list
     bool selectInto = false;  ///< a declaration whose select makes a table
-    std::vector<TableSource> tables;
-    std::vector<ListEntry> entries;
-    std::vector<CondNodeSource> nodes;
-    int16_t where = kNoNode;
-    std::vector<OrderSource> order;
+    std::vector<language::TableSource> tables;
+    std::vector<language::ListEntry> entries;
+    std::vector<language::CondNodeSource> nodes;
+    int16_t where = language::kNoNode;
+    std::vector<language::OrderSource> order;
     std::string texts;
     uint16_t arguments = 0;  ///< how many the statement takes
 };
+
+}  // namespace tdb
+
+namespace tdb::language {
+
+using tdb::ParsedStatement;
 
 struct ParseOutcome {
     DbResult result = DbResult::Ok;

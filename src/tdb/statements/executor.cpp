@@ -1,0 +1,435 @@
+// Runs statements: parses them (a `_q` literal once for its call site), binds the arguments, and hands the work to
+// the row operations, the cursors and the index calls.
+#include "tdb/query.h"
+#include "tdb/statements/binding.h"
+#include "tdb/statements/statement_support.h"
+#include "tdb/tables.h"
+
+#include <map>
+
+namespace tdb {
+
+using language::ParsedStatement;
+using language::StatementKind;
+using statements::BoundStatement;
+
+namespace {
+
+struct ExecutorState {
+    /// The parses of the source's statements, one for each call site, kept for the program's life.
+    std::vector<std::unique_ptr<ParsedStatement>> parses;
+    /// The outputs of open fastcursors, by the address of what their handles keep.
+    std::map<const KeptOutputs*, std::unique_ptr<KeptOutputs>> kept;
+};
+
+ExecutorState& State()
+{
+    static ExecutorState state;
+    return state;
+}
+
+bool IsEndOfRows(DbResult result)
+{
+    return result == DbResult::Ok || IsNoRow(result);
+}
+
+DbResult Refuse(std::string_view text, const language::ParseOutcome& outcome)
+{
+    if (statements::StrictMode()) {
+        const statements::StatementScope scope(text);
+        statements::Report(DbFault::BadStatement, outcome.message);
+    }
+    return outcome.result;
+}
+
+DbTableId Target(const ParsedStatement& statement, DbArgs args)
+{
+    const FourCc database = statement.target.database.IsSet()  ? statements::BindCode(statement.target.database, args)
+                            : statement.database.IsSet() ? statements::BindCode(statement.database, args)
+                                                         : kDefaultDb;
+    return {database, statements::BindCode(statement.target.table, args)};
+}
+
+void WriteOutputs(const KeptOutputs& kept, const DbArg* firstOverride = nullptr)
+{
+    for (size_t i = 0; i < kept.outputs.size(); ++i) {
+        const DbArg& out = i == 0 && firstOverride != nullptr ? *firstOverride : kept.outputs[i];
+        statements::WriteOutput(out, kept.fields[i]);
+    }
+}
+
+DbResult SelectRow(const ParsedStatement& statement, DbArgs args, BoundStatement& bound, DbStatus& status,
+                   const DbArg* firstOverride)
+{
+    KeptOutputs kept;
+    statements::BindOutputs(statement, args, kept);
+    DbResult result;
+    if (bound.order.empty()) {
+        result = DbSelectFirst(*bound.tables, bound.where, kept.fields);
+    } else {
+        // The first row in that order.
+        DbCursorId id = kNoCursor;
+        result = DbOpenCursor(*bound.tables, bound.where, bound.order, id);
+        if (result == DbResult::Ok)
+            result = DbCursorMove(id, DbWhence::First, 0, &kept.fields);
+        result = FirstFailure(result, DbCursorClose(id));
+        if (IsNoRow(result))
+            result = DbResult::NoRow;
+    }
+    status.rows = result == DbResult::Ok ? 1 : 0;
+    if (result == DbResult::Ok)
+        WriteOutputs(kept, firstOverride);
+    return result;
+}
+
+DbResult Totals(const ParsedStatement& statement, DbArgs args, BoundStatement& bound, DbStatus& status,
+                const DbArg* firstOverride)
+{
+    const bool loneCount = statement.entries.size() == 1 && bound.tables->entries.size() == 1 &&
+                           statement.entries[0].total <= language::TotalKind::Count &&
+                           statement.entries[0].total != language::TotalKind::None;
+    DbResult result = DbResult::Ok;
+    for (size_t i = 0; i < statement.entries.size(); ++i) {
+        const language::ListEntry& entry = statement.entries[i];
+        DbValue value;
+        int32_t count = 0;
+        if (entry.total == language::TotalKind::CountAll && bound.tables->entries.size() == 1) {
+            const DbTableEntry& table = bound.tables->entries[0];
+            result = FirstFailure(result, DbCountRows({bound.tables->database, table.table}, bound.where, count));
+            value = DbValue(count);
+            if (!loneCount && count == 0 && result == DbResult::Ok)
+                result = DbResult::NoRow;
+        } else {
+            DbField field = statements::BindColumn(entry.column, args);
+            if (entry.total == language::TotalKind::CountAll) {
+                // Any column of the first table counts the combinations.
+                field = DbField(FourCc{0});
+            }
+            DbSummary summary;
+            const DbResult summed = DbTotals(*bound.tables, bound.where, field, summary);
+            if (!IsEndOfRows(summed))
+                return summed;
+            if (summed == DbResult::NoRow && !(loneCount && entry.total == language::TotalKind::Count))
+                result = FirstFailure(result, DbResult::NoRow);
+            count = summary.count;
+            switch (entry.total) {
+            case language::TotalKind::Min:
+                value = summary.smallest;
+                break;
+            case language::TotalKind::Max:
+                value = summary.largest;
+                break;
+            case language::TotalKind::Sum:
+                value = summary.sum;
+                break;
+            default:
+                value = DbValue(summary.count);
+                break;
+            }
+        }
+        if (entry.total <= language::TotalKind::Count)
+            status.rows = count;
+        if (!IsEndOfRows(result))
+            return result;
+        const DbArg& out = i == 0 && firstOverride != nullptr ? *firstOverride
+                           : entry.output.IsSet()                ? args[entry.output.argument]
+                                                                 : DbArg(nullptr);
+        statements::WriteOutput(out, value);
+    }
+    return result;
+}
+
+DbResult AllColumns(FourCc database, FourCc table, DbValueList& list)
+{
+    list = {};
+    return DbBuildValueList(DbTableId(database, table), list);
+}
+
+DbResult SelectInto(const ParsedStatement& statement, DbArgs args, BoundStatement& bound, DbStatus& status,
+                    DbTableId& target)
+{
+    target = Target(statement, args);
+    DbCursorId id = kNoCursor;
+    DbResult result = DbOpenCursor(*bound.tables, bound.where, bound.order, id, &status);
+    if (!IsEndOfRows(result))
+        return result;
+    DbValueList fields;
+    if (statement.allColumns && bound.tables->entries.size() == 1)
+        result = AllColumns(bound.tables->database, bound.tables->entries[0].table, fields);
+    else
+        for (const language::ListEntry& entry : statement.entries)
+            fields.Add(statements::BindColumn(entry.column, args));
+    if (IsEndOfRows(result))
+        result = DbCursorToTable(target, id, fields, &status);
+    return FirstFailure(result, DbCursorClose(id));
+}
+
+DbResult InsertSet(const ParsedStatement& statement, DbArgs args, DbStatus& status)
+{
+    const DbTableId target = Target(statement, args);
+    DbValueList values;
+    for (const language::ListEntry& entry : statement.entries) {
+        DbValue value;
+        DB_TRY(statements::BindValue(statement, entry.value.value, args, value));
+        values.Add(statements::BindColumn(entry.column, args), std::move(value));
+    }
+    if (statements::StrictMode()) {
+        DbTable* table = nullptr;
+        if (DbLookupTable(target, table) != DbResult::Ok) {
+            statements::ReportUnknownTable(target.table);
+        } else {
+            for (const DbValueEntry& entry : values) {
+                const uint8_t column = table->Find(entry.field.code);
+                if (column == kNoColumn)
+                    statements::ReportUnknownField(table->code, entry.field.code);
+                else
+                    statements::CheckFits(*table, table->columns[column], entry.value);
+            }
+            if (table->LiveRows() >= table->capacity && table->freeCount == 0)
+                statements::ReportTableFull(*table);
+        }
+    }
+    const DbResult result = DbInsertRow(target, values);
+    status.rows = result == DbResult::Ok ? 1 : 0;
+    return result;
+}
+
+DbResult InsertSelect(const ParsedStatement& statement, DbArgs args, BoundStatement& bound, DbStatus& status)
+{
+    const DbTableId target = Target(statement, args);
+    DbValueList fields;
+    if (statement.kind == StatementKind::InsertAll) {
+        if (bound.where.IsEmpty() && bound.tables->entries.size() == 1) {
+            const DbTableId source(bound.tables->database, bound.tables->entries[0].table);
+            return DbCopyRowsNotify(source, target, &status);
+        }
+    } else {
+        for (const language::ListEntry& entry : statement.entries)
+            fields.Add(statements::BindColumn(entry.column, args));
+    }
+    return DbCopySelectNotify(*bound.tables, bound.where, fields, target, &status);
+}
+
+DbResult Update(const ParsedStatement& statement, DbArgs args, BoundStatement& bound, DbStatus& status)
+{
+    bool computed = false;
+    for (const language::ListEntry& entry : statement.entries)
+        computed = computed || entry.op != DbOp::None || entry.value.kind != language::Operand::Kind::Value;
+    if (!computed) {
+        DbValueList values;
+        for (const language::ListEntry& entry : statement.entries) {
+            DbValue value;
+            DB_TRY(statements::BindValue(statement, entry.value.value, args, value));
+            values.Add(statements::BindColumn(entry.column, args), std::move(value));
+        }
+        return DbUpdate(*bound.tables, bound.where, values, &status);
+    }
+    std::vector<DbAssignment> assignments;
+    for (const language::ListEntry& entry : statement.entries) {
+        DbCond first;
+        DB_TRY(statements::BindOperand(statement, entry.value, args, first));
+        if (entry.op != DbOp::None) {
+            DbCond second;
+            DB_TRY(statements::BindOperand(statement, entry.second, args, second));
+            first = DbCond(entry.op, std::move(first), std::move(second));
+        }
+        assignments.push_back({statements::BindColumn(entry.column, args), std::move(first)});
+    }
+    return DbUpdateExpressions(*bound.tables, bound.where, assignments, &status);
+}
+
+DbResult CreateIndex(const ParsedStatement& statement, DbArgs args, BoundStatement& bound)
+{
+    const DbTableEntry& table = bound.tables->entries.front();
+    return DbCreateIndex(DbTableId(bound.tables->database, table.table), statements::BindCode(statement.indexId, args),
+                         bound.order, bound.where,
+                         statement.unique ? DbUniqueness::Unique : DbUniqueness::Duplicates);
+}
+
+DbResult Declare(const ParsedStatement& statement, DbArgs args, BoundStatement& bound, DbStatus& status)
+{
+    auto& handle = *static_cast<DbCursorHandle*>(args[statement.cursor.argument].object);
+    handle.fetchCounter = 0;
+    handle.table = bound.tables->entries.front().table;
+    DbResult result;
+    if (statement.selectInto) {
+        DbTableId target(kDefaultDb, FourCc::None);
+        result = SelectInto(statement, args, bound, status, target);
+        if (!IsEndOfRows(result))
+            return result;
+        handle.table = target.table;
+        result = DbOpenCursor(DbTableList(target), {}, bound.order, handle.id, &status);
+    } else {
+        result = DbOpenCursor(*bound.tables, bound.where, bound.order, handle.id, &status);
+    }
+    if (statement.kind == StatementKind::FastCursor && IsEndOfRows(result) && !statement.allColumns) {
+        auto kept = std::make_unique<KeptOutputs>();
+        statements::BindOutputs(statement, args, *kept);
+        handle.keptSlot = kept.get();
+        State().kept[kept.get()] = std::move(kept);
+    }
+    return result;
+}
+
+DbResult Fetch(const ParsedStatement& statement, DbArgs args, DbStatus& status)
+{
+    auto& handle = *static_cast<DbCursorHandle*>(args[statement.cursor.argument].object);
+    KeptOutputs local;
+    KeptOutputs* kept = &local;
+    if (statement.entries.empty() && handle.keptSlot != nullptr)
+        kept = handle.keptSlot;
+    else
+        statements::BindOutputs(statement, args, local);
+    const int32_t row = handle.fetchCounter++;
+    DbResult result = DbCursorMove(handle.id, DbWhence::First, row, kept->fields.empty() ? nullptr : &kept->fields);
+    status.rows = result == DbResult::Ok ? 1 : 0;
+    if (result == DbResult::Ok)
+        WriteOutputs(*kept);
+    return result;
+}
+
+DbResult Run(const ParsedStatement& statement, DbArgs args, DbStatus& status, const DbArg* firstOverride)
+{
+    BoundStatement bound;
+    if (statement.kind != StatementKind::InsertSet && statement.kind != StatementKind::Fetch)
+        DB_TRY(statements::Bind(statement, args, bound));
+    switch (statement.kind) {
+    case StatementKind::SelectRow:
+        return SelectRow(statement, args, bound, status, firstOverride);
+    case StatementKind::Totals:
+        return Totals(statement, args, bound, status, firstOverride);
+    case StatementKind::SelectInto: {
+        DbTableId target(kDefaultDb, FourCc::None);
+        return SelectInto(statement, args, bound, status, target);
+    }
+    case StatementKind::InsertSet:
+        return InsertSet(statement, args, status);
+    case StatementKind::InsertAll:
+    case StatementKind::InsertColumns:
+        return InsertSelect(statement, args, bound, status);
+    case StatementKind::Delete:
+        return DbDelete(*bound.tables, bound.where, &status);
+    case StatementKind::Update:
+        return Update(statement, args, bound, status);
+    case StatementKind::CreateIndex:
+        return CreateIndex(statement, args, bound);
+    case StatementKind::Cursor:
+    case StatementKind::FastCursor:
+        return Declare(statement, args, bound, status);
+    case StatementKind::Fetch:
+        return Fetch(statement, args, status);
+    }
+    return DbResult::BadArgument;
+}
+
+DbResult RunReported(const ParsedStatement& statement, std::string_view text, DbArgs args, DbStatus* status,
+                     const DbArg* firstOverride = nullptr)
+{
+    const statements::StatementScope scope(text);
+    DbStatus local;
+    DbStatus& record = status != nullptr ? *status : local;
+    record = {};
+    const DbResult result = Run(statement, args, record, firstOverride);
+    record.result = result;
+    if (result == DbResult::TableFull && statements::StrictMode())
+        statements::Report(DbFault::TableFull, "the table is full");
+    return result;
+}
+
+}  // namespace
+
+namespace statements {
+
+DbResult SiteParse(QuerySite& site, DbArgs args, const ParsedStatement*& parsed)
+{
+    if (site.parsed == nullptr) {
+        auto statement = std::make_unique<ParsedStatement>();
+        const language::ParseOutcome outcome =
+            language::Parse(site.text, language::DbTextForm::Source, args, *statement);
+        if (outcome.result != DbResult::Ok)
+            return Refuse(site.text, outcome);
+        site.parsed = statement.get();
+        State().parses.push_back(std::move(statement));
+    }
+    parsed = site.parsed;
+    return DbResult::Ok;
+}
+
+}  // namespace statements
+
+DbResult DbCursorHandleClose(DbCursorHandle& handle)
+{
+    if (handle.keptSlot != nullptr) {
+        State().kept.erase(handle.keptSlot);
+        handle.keptSlot = nullptr;
+    }
+    const DbResult result = DbCursorClose(handle.id);
+    handle.id = kNoCursor;
+    handle.fetchCounter = 0;
+    handle.table = FourCc::None;
+    return result;
+}
+
+DbResult DbExec(DbStatus* status, std::string_view text, std::initializer_list<DbArg> args)
+{
+    ParsedStatement statement;
+    const DbArgs list(args.begin(), args.size());
+    const language::ParseOutcome outcome = language::Parse(text, language::DbTextForm::Engine, list, statement);
+    if (outcome.result != DbResult::Ok) {
+        if (status != nullptr)
+            *status = {0, outcome.result};
+        return Refuse(text, outcome);
+    }
+    return RunReported(statement, text, list, status);
+}
+
+namespace detail {
+
+DbResult Exec(QuerySite& site, DbArgs args, DbStatus* status)
+{
+    const ParsedStatement* parsed = nullptr;
+    const DbResult parsedResult = statements::SiteParse(site, args, parsed);
+    if (parsedResult != DbResult::Ok) {
+        if (status != nullptr)
+            *status = {0, parsedResult};
+        return parsedResult;
+    }
+    return RunReported(*parsed, site.text, args, status);
+}
+
+DbResult ReadFirstColumn(QuerySite& site, DbArgs args, DbArg out)
+{
+    const ParsedStatement* parsed = nullptr;
+    DB_TRY(statements::SiteParse(site, args, parsed));
+    if (parsed->kind != StatementKind::SelectRow && parsed->kind != StatementKind::Totals)
+        return DbResult::BadArgument;
+    if (parsed->entries.empty())
+        return DbResult::BadArgument;
+    return RunReported(*parsed, site.text, args, nullptr, &out);
+}
+
+int32_t CountMatches(QuerySite& site, DbArgs args, int32_t limit)
+{
+    const ParsedStatement* parsed = nullptr;
+    if (statements::SiteParse(site, args, parsed) != DbResult::Ok || parsed->kind != StatementKind::SelectRow)
+        return 0;
+    const statements::StatementScope scope(site.text);
+    BoundStatement bound;
+    if (statements::Bind(*parsed, args, bound) != DbResult::Ok)
+        return 0;
+    statements::Join join;
+    const DbResult setUp = join.Setup(*bound.tables, bound.where);
+    if (setUp != DbResult::Ok) {
+        statements::ReportMissing(setUp, join.MissingName());
+        return 0;
+    }
+    join.Plan();
+    int32_t count = 0;
+    for (DbResult result = join.First(); result == DbResult::Ok && count < limit; result = join.Next())
+        ++count;
+    return count;
+}
+
+}  // namespace detail
+
+}  // namespace tdb

@@ -1,0 +1,156 @@
+// The self-closing cursor of the source's statements.
+#include "tdb/query.h"
+#include "tdb/statements/binding.h"
+#include "tdb/statements/statement_support.h"
+
+namespace tdb {
+
+namespace {
+
+/// Whether the row read last still stands where it was, so that the next row number is one step away.
+bool StillThere(const DbCursor& cursor, const KeptOutputs& kept)
+{
+    std::array<uint16_t, kMaxJoinTables> slots{};
+    if (kept.lastRow < 0 || !DbCursorCurrent(cursor, slots))
+        return false;
+    return slots[0] == kept.lastSlot && DbCursorRows(cursor) == kept.lastCount;
+}
+
+void Remember(const DbCursor& cursor, int32_t row, KeptOutputs& kept)
+{
+    std::array<uint16_t, kMaxJoinTables> slots{};
+    kept.lastRow = DbCursorCurrent(cursor, slots) ? row : -1;
+    kept.lastSlot = slots[0];
+    kept.lastCount = DbCursorRows(cursor);
+}
+
+}  // namespace
+
+DbScan::DbScan() : outputs_(std::make_unique<KeptOutputs>()) {}
+
+DbScan::DbScan(const DbTableList& tables, const DbCond& where, const DbOrder& order) : DbScan()
+{
+    const DbResult opened = DbOpenCursor(tables, where, order, id_);
+    result_ = IsNoRow(opened) ? DbResult::Ok : opened;
+    if (const DbCursor* cursor = DbCursorFind(id_))
+        serial_ = cursor->serial;
+}
+
+DbScan::DbScan(DbScan&& other) noexcept
+    : id_(std::exchange(other.id_, kNoCursor)), serial_(other.serial_), nextRow_(other.nextRow_),
+      result_(other.result_), outputs_(std::move(other.outputs_))
+{
+    other.outputs_ = std::make_unique<KeptOutputs>();
+}
+
+DbScan& DbScan::operator=(DbScan&& other) noexcept
+{
+    if (this != &other) {
+        Close();
+        id_ = std::exchange(other.id_, kNoCursor);
+        serial_ = other.serial_;
+        nextRow_ = other.nextRow_;
+        result_ = other.result_;
+        std::swap(outputs_, other.outputs_);
+    }
+    return *this;
+}
+
+DbScan::~DbScan()
+{
+    Close();
+}
+
+void DbScan::Open(QuerySite& site, DbArgs args)
+{
+    const language::ParsedStatement* parsed = nullptr;
+    result_ = statements::SiteParse(site, args, parsed);
+    if (result_ != DbResult::Ok)
+        return;
+    if (parsed->kind != language::StatementKind::SelectRow) {
+        const statements::StatementScope scope(site.text);
+        statements::Report(DbFault::BadStatement, "a scan takes a select of rows");
+        result_ = DbResult::BadArgument;
+        return;
+    }
+    const statements::StatementScope scope(site.text);
+    statements::BoundStatement bound;
+    result_ = statements::Bind(*parsed, args, bound);
+    if (result_ != DbResult::Ok)
+        return;
+    statements::BindOutputs(*parsed, args, *outputs_);
+    const DbResult opened = DbOpenCursor(*bound.tables, bound.where, bound.order, id_);
+    result_ = IsNoRow(opened) ? DbResult::Ok : opened;
+    if (const DbCursor* cursor = DbCursorFind(id_))
+        serial_ = cursor->serial;
+}
+
+bool DbScan::IsOpen() const
+{
+    const DbCursor* cursor = id_ == kNoCursor ? nullptr : DbCursorFind(id_);
+    return cursor != nullptr && cursor->serial == serial_;
+}
+
+void DbScan::Close()
+{
+    if (IsOpen())
+        result_ = FirstFailure(result_, DbCursorClose(id_));
+    id_ = kNoCursor;
+}
+
+int32_t DbScan::RowCount() const
+{
+    const DbCursor* cursor = IsOpen() ? DbCursorFind(id_) : nullptr;
+    return cursor == nullptr ? 0 : DbCursorRows(*cursor);
+}
+
+bool DbScan::Next()
+{
+    if (result_ != DbResult::Ok || !IsOpen())
+        return false;
+    const DbCursor& cursor = *DbCursorFind(id_);
+    KeptOutputs& kept = *outputs_;
+    DbValueList* fields = kept.fields.empty() ? nullptr : &kept.fields;
+    // One step from the row read last when it is still there; otherwise counted from the first row.
+    const bool step = StillThere(cursor, kept) && nextRow_ >= kept.lastRow;
+    const DbResult moved = step ? DbCursorMove(id_, DbWhence::Current, nextRow_ - kept.lastRow, fields)
+                                : DbCursorMove(id_, DbWhence::First, nextRow_, fields);
+    if (moved != DbResult::Ok) {
+        kept.lastRow = -1;
+        if (!IsNoRow(moved))
+            result_ = moved;
+        return false;
+    }
+    Remember(cursor, nextRow_, kept);
+    for (size_t i = 0; i < kept.outputs.size(); ++i)
+        statements::WriteOutput(kept.outputs[i], kept.fields[i]);
+    ++nextRow_;
+    return true;
+}
+
+bool DbScan::Fetch(int32_t row)
+{
+    nextRow_ = row < 0 ? 0 : row;
+    return Next();
+}
+
+DbResult DbScan::Read(DbValueList& fields) const
+{
+    if (!IsOpen())
+        return DbResult::NoSuchCursor;
+    return DbCursorMove(id_, DbWhence::Current, 0, &fields);
+}
+
+DbValue DbScan::Value(DbField field)
+{
+    DbValueList list{DbValueEntry(field)};
+    const DbResult read = Read(list);
+    if (read != DbResult::Ok) {
+        result_ = FirstFailure(result_, read);
+        Close();
+        return DbValue(0);
+    }
+    return list[0];
+}
+
+}  // namespace tdb
