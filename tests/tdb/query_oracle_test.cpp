@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <cstdlib>
 #include <random>
 
 namespace {
@@ -16,7 +17,9 @@ using namespace core::literals;
 constexpr FourCc kDatabase = "ORCL"_cc;
 constexpr int32_t kCapacity = 600;
 constexpr int kStartRows = 150;
-constexpr int kStatementsPerSetup = 25000;
+// 50,000 for each setup (100,000 in all) when STRANDEL_SOAK is set; a quick share of them otherwise.
+constexpr int kSoakStatementsPerSetup = 50000;
+constexpr int kQuickStatementsPerSetup = 4000;
 
 using Rows = std::vector<std::vector<int64_t>>;
 
@@ -301,10 +304,17 @@ void QueryOracle::RandomStatement()
         CheckTables("delete " + chain.sql);
         break;
     }
-    case 6:  // insert
-        InsertA();
-        if (Draw(0, 1) == 0)
-            InsertB();
+    case 6:  // insert, or when the table fills, delete a group through a source statement
+        if (oracle_.Query("select count(*) from TSTA")[0][0] < kCapacity - kStartRows) {
+            InsertA();
+            if (Draw(0, 1) == 0 && nextBKey_ < kCapacity)
+                InsertB();
+        } else {
+            const uint32_t group = static_cast<uint32_t>(Draw(0, 9));
+            ASSERT_EQ(DbExec("delete from TSTA where AGRP = ?"_q, group), DbResult::Ok);
+            oracle_.Exec("delete from TSTA where AGRP = " + std::to_string(group));
+            CheckTables("group delete");
+        }
         break;
     case 7: {  // inner join, ordered by both tables
         Rows rows;
@@ -341,7 +351,8 @@ void QueryOracle::RandomStatement()
 
 TEST_P(QueryOracle, RandomStatementsGiveTheRowsThatSqliteGives)
 {
-    for (int i = 0; i < kStatementsPerSetup; ++i) {
+    const int statements = std::getenv("STRANDEL_SOAK") != nullptr ? kSoakStatementsPerSetup : kQuickStatementsPerSetup;
+    for (int i = 0; i < statements; ++i) {
         RandomStatement();
         if (HasFatalFailure())
             FAIL() << "statement " << i;
