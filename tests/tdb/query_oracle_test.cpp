@@ -80,8 +80,8 @@ struct OpRow {
 };
 
 constexpr OpRow kOps[] = {
-    {DbOp::Less, "<", "<"},          {DbOp::LessOrEqual, "<=", "<="},   {DbOp::Equal, "=", "="},
-    {DbOp::Greater, ">", ">"},       {DbOp::GreaterOrEqual, ">=", ">="}, {DbOp::NotEqual, "!=", "!="},
+    {DbOp::Less, "<", "<"},    {DbOp::LessOrEqual, "<=", "<="},    {DbOp::Equal, "=", "="},
+    {DbOp::Greater, ">", ">"}, {DbOp::GreaterOrEqual, ">=", ">="}, {DbOp::NotEqual, "!=", "!="},
 };
 
 /// The engine's text spells a code reversed between quotes.
@@ -200,9 +200,7 @@ protected:
             const Comparison& c = comparisons[i];
             const DbCond value = c.field->isSigned ? DbCond(c.value) : DbCond(static_cast<uint32_t>(c.value));
             const DbCond comparison(c.op, DbCol(c.field->code), value);
-            built = i + 1 == comparisons.size() ? comparison
-                    : ands[i]                    ? (comparison && built)
-                                                 : (comparison || built);
+            built = i + 1 == comparisons.size() ? comparison : ands[i] ? (comparison && built) : (comparison || built);
         }
         chain.condition = built;
         return chain;

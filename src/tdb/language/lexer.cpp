@@ -12,17 +12,17 @@ struct KeywordRow {
 };
 
 constexpr KeywordRow kKeywords[] = {
-    {"select", DbTokenKind::Select},   {"insert", DbTokenKind::Insert}, {"fetch", DbTokenKind::Fetch},
-    {"where", DbTokenKind::Where},     {"delete", DbTokenKind::Delete}, {"from", DbTokenKind::From},
-    {"into", DbTokenKind::Into},       {"inner", DbTokenKind::Inner},   {"join", DbTokenKind::Join},
-    {"left", DbTokenKind::Left},       {"outer", DbTokenKind::Outer},   {"update", DbTokenKind::Update},
-    {"on", DbTokenKind::On},           {"set", DbTokenKind::Set},       {"use", DbTokenKind::Use},
-    {"order", DbTokenKind::Order},     {"by", DbTokenKind::By},         {"asc", DbTokenKind::Asc},
-    {"desc", DbTokenKind::Desc},       {"declare", DbTokenKind::Declare}, {"create", DbTokenKind::Create},
-    {"index", DbTokenKind::Index},     {"cursor", DbTokenKind::Cursor}, {"fastcursor", DbTokenKind::FastCursor},
-    {"for", DbTokenKind::For},         {"unique", DbTokenKind::Unique}, {"count", DbTokenKind::Count},
-    {"min", DbTokenKind::Min},         {"max", DbTokenKind::Max},       {"sum", DbTokenKind::Sum},
-    {"MIN", DbTokenKind::Min},         {"MAX", DbTokenKind::Max},       {"and", DbTokenKind::And},
+    {"select", DbTokenKind::Select}, {"insert", DbTokenKind::Insert},   {"fetch", DbTokenKind::Fetch},
+    {"where", DbTokenKind::Where},   {"delete", DbTokenKind::Delete},   {"from", DbTokenKind::From},
+    {"into", DbTokenKind::Into},     {"inner", DbTokenKind::Inner},     {"join", DbTokenKind::Join},
+    {"left", DbTokenKind::Left},     {"outer", DbTokenKind::Outer},     {"update", DbTokenKind::Update},
+    {"on", DbTokenKind::On},         {"set", DbTokenKind::Set},         {"use", DbTokenKind::Use},
+    {"order", DbTokenKind::Order},   {"by", DbTokenKind::By},           {"asc", DbTokenKind::Asc},
+    {"desc", DbTokenKind::Desc},     {"declare", DbTokenKind::Declare}, {"create", DbTokenKind::Create},
+    {"index", DbTokenKind::Index},   {"cursor", DbTokenKind::Cursor},   {"fastcursor", DbTokenKind::FastCursor},
+    {"for", DbTokenKind::For},       {"unique", DbTokenKind::Unique},   {"count", DbTokenKind::Count},
+    {"min", DbTokenKind::Min},       {"max", DbTokenKind::Max},         {"sum", DbTokenKind::Sum},
+    {"MIN", DbTokenKind::Min},       {"MAX", DbTokenKind::Max},         {"and", DbTokenKind::And},
     {"or", DbTokenKind::Or},
 };
 
@@ -33,14 +33,17 @@ struct OperatorRow {
 
 // Longer spellings first, so that "<=" is not read as "<".
 constexpr OperatorRow kOperators[] = {
-    {"<=", DbTokenKind::LessOrEqual}, {">=", DbTokenKind::GreaterOrEqual}, {"==", DbTokenKind::Equal},
-    {"!=", DbTokenKind::NotEqual},    {"&&", DbTokenKind::And},            {"||", DbTokenKind::Or},
-    {"=", DbTokenKind::Equal},        {"<", DbTokenKind::Less},            {">", DbTokenKind::Greater},
-    {"(", DbTokenKind::Open},         {")", DbTokenKind::Close},           {".", DbTokenKind::Dot},
-    {"!", DbTokenKind::Bang},         {"-", DbTokenKind::Minus},           {"*", DbTokenKind::Star},
-    {"/", DbTokenKind::Slash},        {"%", DbTokenKind::Percent},         {"+", DbTokenKind::Plus},
-    {"^", DbTokenKind::Caret},        {"&", DbTokenKind::Ampersand},       {"|", DbTokenKind::Bar},
-    {"~", DbTokenKind::Tilde},
+    {"<=", DbTokenKind::LessOrEqual}, {">=", DbTokenKind::GreaterOrEqual},
+    {"==", DbTokenKind::Equal},       {"!=", DbTokenKind::NotEqual},
+    {"&&", DbTokenKind::And},         {"||", DbTokenKind::Or},
+    {"=", DbTokenKind::Equal},        {"<", DbTokenKind::Less},
+    {">", DbTokenKind::Greater},      {"(", DbTokenKind::Open},
+    {")", DbTokenKind::Close},        {".", DbTokenKind::Dot},
+    {"!", DbTokenKind::Bang},         {"-", DbTokenKind::Minus},
+    {"*", DbTokenKind::Star},         {"/", DbTokenKind::Slash},
+    {"%", DbTokenKind::Percent},      {"+", DbTokenKind::Plus},
+    {"^", DbTokenKind::Caret},        {"&", DbTokenKind::Ampersand},
+    {"|", DbTokenKind::Bar},          {"~", DbTokenKind::Tilde},
 };
 
 struct ComparisonRow {

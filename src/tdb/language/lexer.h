@@ -52,8 +52,8 @@ inline constexpr size_t kMaxWordLength = 48;
 
 struct DbToken {
     DbTokenKind kind = DbTokenKind::End;
-    uint32_t value = 0;         ///< a number's bits, a code, or a word's length
-    std::string_view text;      ///< where the token starts (for a word, the word; for a bracketed text, its copy)
+    uint32_t value = 0;     ///< a number's bits, a code, or a word's length
+    std::string_view text;  ///< where the token starts (for a word, the word; for a bracketed text, its copy)
 };
 
 /// Whether a token is a comparison operator, and the operator's number (1 less .. 6 not equal).

@@ -108,7 +108,10 @@ private:
         throw Refusal{result, message + " at offset " + std::to_string(lexer_.Offset())};
     }
 
-    bool AtPlaceholder() const { return Peek() == Tok::Argument || (Peek() >= Tok::ArgSigned8 && Peek() <= Tok::ArgOperator); }
+    bool AtPlaceholder() const
+    {
+        return Peek() == Tok::Argument || (Peek() >= Tok::ArgSigned8 && Peek() <= Tok::ArgOperator);
+    }
     /// The kind of the argument that the current `?` takes.
     Kind ArgumentKind() const
     {
@@ -124,7 +127,10 @@ private:
         return {.from = Source::From::Argument, .marker = marker, .argument = argument_++};
     }
 
-    Source Literal(DbValueType type, uint32_t bits) { return {.from = Source::From::Literal, .type = type, .bits = bits}; }
+    Source Literal(DbValueType type, uint32_t bits)
+    {
+        return {.from = Source::From::Literal, .type = type, .bits = bits};
+    }
     Source TextLiteral(std::string_view text);
 
     Source Code(bool indexId = false);
@@ -441,10 +447,14 @@ void Parser::Select(bool inDeclaration)
         out_.selectInto = true;
         out_.kind = StatementKind::SelectInto;
         out_.target = Target();
-        if (Accept(Tok::Star))
+        if (Accept(Tok::Star)) {
             out_.allColumns = true;
-        else
+        } else {
+            const bool parenthesised = Accept(Tok::Open);
             ColumnList(false);
+            if (parenthesised)
+                Expect(Tok::Close, "')'");
+        }
     } else if (Peek() == Tok::Count || Peek() == Tok::Min || Peek() == Tok::Max || Peek() == Tok::Sum) {
         if (inDeclaration)
             Fail("a cursor can't be declared over totals");

@@ -34,8 +34,8 @@ struct Source {
     DbTokenKind marker = DbTokenKind::Invalid;  ///< an argument's placeholder, which tells how to read it
     DbValueType type = DbValueType::Unsigned;   ///< a literal's type
     uint16_t argument = kNoArgument;
-    uint32_t bits = 0;                          ///< a literal number or code
-    uint16_t textOffset = 0;                    ///< a literal text, in ParsedStatement::texts
+    uint32_t bits = 0;        ///< a literal number or code
+    uint16_t textOffset = 0;  ///< a literal text, in ParsedStatement::texts
     uint16_t textLength = 0;
 
     [[nodiscard]] bool IsSet() const { return from != From::Nothing; }
@@ -114,7 +114,7 @@ struct ParsedStatement {
     language::StatementKind kind = language::StatementKind::SelectRow;
     language::Source database;  ///< use DB
     language::TableSource target;
-    language::Source cursor;    ///< the DbCursorHandle* of a declaration or fetch
+    language::Source cursor;  ///< the DbCursorHandle* of a declaration or fetch
     language::Source indexId;
     bool unique = false;
     bool allColumns = false;  ///< `*` in place of a column list

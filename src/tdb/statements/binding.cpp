@@ -188,8 +188,8 @@ DbResult Bind(const language::ParsedStatement& statement, DbArgs args, BoundStat
 void WriteOutput(const DbArg& out, const DbValue& value)
 {
     const bool isFloat = value.Type() == DbValueType::Float;
-    const int64_t integer = value.Type() == DbValueType::Unsigned ? static_cast<int64_t>(value.Bits())
-                                                                  : static_cast<int64_t>(value.Int());
+    const int64_t integer =
+        value.Type() == DbValueType::Unsigned ? static_cast<int64_t>(value.Bits()) : static_cast<int64_t>(value.Int());
     switch (out.kind) {
     case Kind::OutInteger: {
         // Little-endian: the low bytes of the number, as many as the destination has.

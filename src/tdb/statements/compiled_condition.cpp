@@ -358,8 +358,8 @@ DbResult CompiledCondition::Leaf(const DbCondNode& node, const TableNames& names
             operand = {.kind = OperandKind::Unsigned, .value = kTrue};
             return DbResult::Ok;
         }
-        const bool condition = IsComparison(node.op) || IsLogical(node.op) || node.op == DbOp::Between ||
-                               node.op == DbOp::NotBetween;
+        const bool condition =
+            IsComparison(node.op) || IsLogical(node.op) || node.op == DbOp::Between || node.op == DbOp::NotBetween;
         operand.kind = node.asFloat ? OperandKind::FloatExpression
                                     : (condition ? OperandKind::SubCondition : OperandKind::IntegerExpression);
         operand.value = static_cast<uint32_t>(built.node);
@@ -516,7 +516,8 @@ EvalValue CompiledCondition::Eval(int32_t root, const RowContext& rows) const
         return a;
     if (op == DbOp::Between || op == DbOp::NotBetween)
         return Between(op == DbOp::Between, a, node.right);
-    const EvalValue b = node.right.kind == OperandKind::None ? Number(OperandKind::Unsigned, 0) : Operand(node.right, rows);
+    const EvalValue b =
+        node.right.kind == OperandKind::None ? Number(OperandKind::Unsigned, 0) : Operand(node.right, rows);
     if (IsComparison(op)) {
         // Texts and byte strings compare over the left's length, or a shorter right column's.
         size_t limit = a.bytes.size() + 1;

@@ -31,10 +31,10 @@ enum class OperandKind : uint8_t {
 
 struct CompiledOperand {
     OperandKind kind = OperandKind::None;
-    uint8_t table = 0;   ///< a column's position in the join
-    uint8_t column = 0;  ///< its position in the table
-    uint32_t value = 0;  ///< a number's bits, a node's index, a range's upper bound, a text's offset in the texts
-    uint32_t second = 0; ///< a range's lower bound; a text's or byte string's length
+    uint8_t table = 0;    ///< a column's position in the join
+    uint8_t column = 0;   ///< its position in the table
+    uint32_t value = 0;   ///< a number's bits, a node's index, a range's upper bound, a text's offset in the texts
+    uint32_t second = 0;  ///< a range's lower bound; a text's or byte string's length
 };
 
 struct CompiledNode {
@@ -107,8 +107,7 @@ private:
     [[nodiscard]] DbResult Build(const DbCondNode* node, const TableNames& names, CompileOrigin origin, Built& out);
     [[nodiscard]] DbResult Leaf(const DbCondNode& node, const TableNames& names, CompileOrigin origin,
                                 CompiledOperand& operand, bool& neutral);
-    [[nodiscard]] DbResult Logical(const DbCondNode& node, const TableNames& names, CompileOrigin origin,
-                                   Built& out);
+    [[nodiscard]] DbResult Logical(const DbCondNode& node, const TableNames& names, CompileOrigin origin, Built& out);
     [[nodiscard]] EvalValue Operand(const CompiledOperand& operand, const RowContext& rows) const;
     int32_t Add(CompiledNode node);
 

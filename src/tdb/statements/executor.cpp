@@ -44,9 +44,9 @@ DbResult Refuse(std::string_view text, const language::ParseOutcome& outcome)
 
 DbTableId Target(const ParsedStatement& statement, DbArgs args)
 {
-    const FourCc database = statement.target.database.IsSet()  ? statements::BindCode(statement.target.database, args)
-                            : statement.database.IsSet() ? statements::BindCode(statement.database, args)
-                                                         : kDefaultDb;
+    const FourCc database = statement.target.database.IsSet() ? statements::BindCode(statement.target.database, args)
+                            : statement.database.IsSet()      ? statements::BindCode(statement.database, args)
+                                                              : kDefaultDb;
     return {database, statements::BindCode(statement.target.table, args)};
 }
 
@@ -132,8 +132,8 @@ DbResult Totals(const ParsedStatement& statement, DbArgs args, BoundStatement& b
         if (!IsEndOfRows(result))
             return result;
         const DbArg& out = i == 0 && firstOverride != nullptr ? *firstOverride
-                           : entry.output.IsSet()                ? args[entry.output.argument]
-                                                                 : DbArg(nullptr);
+                           : entry.output.IsSet()             ? args[entry.output.argument]
+                                                              : DbArg(nullptr);
         statements::WriteOutput(out, value);
     }
     return result;
@@ -242,8 +242,7 @@ DbResult CreateIndex(const ParsedStatement& statement, DbArgs args, BoundStateme
 {
     const DbTableEntry& table = bound.tables->entries.front();
     return DbCreateIndex(DbTableId(bound.tables->database, table.table), statements::BindCode(statement.indexId, args),
-                         bound.order, bound.where,
-                         statement.unique ? DbUniqueness::Unique : DbUniqueness::Duplicates);
+                         bound.order, bound.where, statement.unique ? DbUniqueness::Unique : DbUniqueness::Duplicates);
 }
 
 DbResult Declare(const ParsedStatement& statement, DbArgs args, BoundStatement& bound, DbStatus& status)

@@ -48,7 +48,7 @@ void ReadList(const Join& join, std::span<const ResolvedEntry> resolved, DbValue
         const uint16_t slot = join.Slot(resolved[i].table);
         const DbColumn& column = table.columns[resolved[i].column];
         if (slot == kNoSlot)
-            list[i].Assign(column.Type() == DbValueType::Bytes ? DbValueType::Bytes
+            list[i].Assign(column.Type() == DbValueType::Bytes     ? DbValueType::Bytes
                            : column.IsFixed() || column.IsPacked() ? DbValueType::Text
                                                                    : column.Type(),
                            0, {});
@@ -183,9 +183,8 @@ DbResult UpdateRows(const DbTableList& tables, const DbCond& where, const DbValu
         return result;
     }
     DbValueList copy = values;
-    return UpdateEach(join, resolved, copy, firstOnly, status, [](std::span<const uint16_t>, bool&) {
-        return DbResult::Ok;
-    });
+    return UpdateEach(join, resolved, copy, firstOnly, status,
+                      [](std::span<const uint16_t>, bool&) { return DbResult::Ok; });
 }
 
 /// Writes the listed fields of the current combination into a new row of the target.
@@ -366,8 +365,8 @@ DbResult DbCopySelect(const DbTableList& tables, const DbCond& where, const DbVa
     return CopySelect(tables, where, fields, target, status, false);
 }
 
-DbResult DbCopySelectNotify(const DbTableList& tables, const DbCond& where, const DbValueList& fields,
-                            DbTableId target, DbStatus* status)
+DbResult DbCopySelectNotify(const DbTableList& tables, const DbCond& where, const DbValueList& fields, DbTableId target,
+                            DbStatus* status)
 {
     return CopySelect(tables, where, fields, target, status, true);
 }
@@ -462,8 +461,8 @@ DbResult DbUpdateExpressions(const DbTableList& tables, const DbCond& where,
     return UpdateEach(join, resolved, values, false, status, compute);
 }
 
-DbResult DbUpdateByCallback(const DbTableList& tables, const DbCond& where, DbValueList fields,
-                            const DbRowEditor& edit, DbStatus* status)
+DbResult DbUpdateByCallback(const DbTableList& tables, const DbCond& where, DbValueList fields, const DbRowEditor& edit,
+                            DbStatus* status)
 {
     Join join;
     std::vector<ResolvedEntry> resolved;
@@ -500,9 +499,8 @@ DbResult DbUpdateByCallback(const DbTableList& tables, const DbCond& where, Four
     // A copy: the callback may unregister itself.
     const DbUpdateCallback call = *callback;
     call(nullptr, userValue);
-    const DbResult result =
-        DbUpdateByCallback(tables, where, std::move(fields), [&](DbValueList& row) { return call(&row, userValue); },
-                           status);
+    const DbResult result = DbUpdateByCallback(
+        tables, where, std::move(fields), [&](DbValueList& row) { return call(&row, userValue); }, status);
     call(nullptr, userValue);
     return result;
 }

@@ -42,7 +42,6 @@ void NoteCursorOpened(DbCursorId id);
 
 /// Opens a cursor over a join that is set up: over one table a scan, a shared index whose order serves, or an
 /// index of its own that holds the matching rows in order; over several, the gathered combinations.
-[[nodiscard]] DbResult OpenCursor(std::unique_ptr<Join> join, const DbOrder& order, DbCursorId id,
-                                  DbCursor*& cursor);
+[[nodiscard]] DbResult OpenCursor(std::unique_ptr<Join> join, const DbOrder& order, DbCursorId id, DbCursor*& cursor);
 
 }  // namespace tdb::statements

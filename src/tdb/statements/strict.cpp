@@ -30,9 +30,9 @@ struct FaultName {
 };
 
 constexpr FaultName kFaultNames[] = {
-    {DbFault::BadStatement, "bad statement"},   {DbFault::UnknownTable, "unknown table"},
-    {DbFault::UnknownField, "unknown field"},   {DbFault::TableFull, "table full"},
-    {DbFault::ValueCut, "value cut"},           {DbFault::CursorLeftOpen, "cursor left open"},
+    {DbFault::BadStatement, "bad statement"}, {DbFault::UnknownTable, "unknown table"},
+    {DbFault::UnknownField, "unknown field"}, {DbFault::TableFull, "table full"},
+    {DbFault::ValueCut, "value cut"},         {DbFault::CursorLeftOpen, "cursor left open"},
 };
 
 void ReportCursor(const DbCursor& cursor)
@@ -135,7 +135,7 @@ void CheckFits(const DbTable& table, const DbColumn& column, const DbValue& valu
         fits = value.Text().size() <= column.Bytes();
     } else if (column.Type() == DbValueType::Signed || column.Type() == DbValueType::Unsigned) {
         const int64_t number = value.Type() == DbValueType::Unsigned ? static_cast<int64_t>(value.Bits())
-                                                                    : static_cast<int64_t>(value.Int());
+                                                                     : static_cast<int64_t>(value.Int());
         const uint32_t bits = std::min<uint32_t>(column.bits, 32);
         if (column.Type() == DbValueType::Signed) {
             const int64_t limit = int64_t{1} << (bits - 1);
@@ -185,8 +185,8 @@ DbValue ToValue(const EvalValue& value)
     case OperandKind::Text:
         return DbValue(value.bytes);
     case OperandKind::Bytes:
-        return DbValue(std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(value.bytes.data()),
-                                                value.bytes.size()));
+        return DbValue(
+            std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(value.bytes.data()), value.bytes.size()));
     default:
         return DbValue(value.bits);
     }

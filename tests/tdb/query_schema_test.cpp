@@ -1,0 +1,224 @@
+// Every `_q` statement of the source names tables and fields that content/schema/ defines.
+#include "content/database/schema.h"
+#include "support/source_tree.h"
+#include "tdb/language/lexer.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+using tdb::language::DbLexer;
+using tdb::language::DbTextForm;
+using Tok = tdb::language::DbTokenKind;
+
+struct Statement {
+    std::string text;
+    std::string where;  ///< file and line
+};
+
+/// The `_q` literals of one source file, with adjacent literals joined as the compiler joins them.
+std::vector<Statement> FindStatements(const std::filesystem::path& file)
+{
+    std::ifstream in(file);
+    std::stringstream buffer;
+    buffer << in.rdbuf();
+    const std::string source = buffer.str();
+    std::vector<Statement> found;
+    std::string pending;
+    size_t line = 1;
+    size_t pendingLine = 0;
+    for (size_t i = 0; i < source.size(); ++i) {
+        const char c = source[i];
+        if (c == '\n')
+            ++line;
+        if (c == '/' && i + 1 < source.size() && source[i + 1] == '/') {
+            const size_t end = source.find('\n', i);
+            if (end == std::string::npos)
+                break;
+            i = end - 1;
+            continue;
+        }
+        if (c == '/' && i + 1 < source.size() && source[i + 1] == '*') {
+            const size_t end = source.find("*/", i);
+            if (end == std::string::npos)
+                break;
+            line += static_cast<size_t>(std::count(source.begin() + static_cast<ptrdiff_t>(i),
+                                                   source.begin() + static_cast<ptrdiff_t>(end), '\n'));
+            i = end + 1;
+            continue;
+        }
+        if (c == '\'' && i > 0 && !std::isalnum(static_cast<unsigned char>(source[i - 1]))) {
+            // A character literal; a quote after a digit separates digits.
+            const size_t end = source.find('\'', i + 1 + (source[i + 1] == '\\' ? 1 : 0));
+            if (end == std::string::npos)
+                break;
+            i = end;
+            continue;
+        }
+        if (c == '"') {
+            std::string literal;
+            size_t j = i + 1;
+            for (; j < source.size() && source[j] != '"'; ++j) {
+                if (source[j] == '\\')
+                    literal += source[++j];
+                else
+                    literal += source[j];
+            }
+            if (pending.empty())
+                pendingLine = line;
+            pending += literal;
+            i = j;
+            if (source.compare(j + 1, 2, "_q") == 0) {
+                found.push_back({pending, file.string() + ":" + std::to_string(pendingLine)});
+                pending.clear();
+            }
+            continue;
+        }
+        if (!std::isspace(static_cast<unsigned char>(c)))
+            pending.clear();
+    }
+    return found;
+}
+
+/// The codes of a statement: which stand as tables and which as fields (with the table they name, if any).
+struct Names {
+    std::vector<core::FourCc> tables;
+    std::vector<std::pair<core::FourCc, core::FourCc>> fields;  ///< table (None: any of the statement's), field
+    bool tableFromArgument = false;
+    std::vector<core::FourCc> made;  ///< tables that the statement makes
+};
+
+Names Collect(std::string_view text)
+{
+    Names names;
+    DbLexer lexer(text, DbTextForm::Source);
+    Tok previous = Tok::End;
+    bool afterSelectInto = false;
+    for (; lexer.Current().kind != Tok::End && lexer.Current().kind != Tok::Invalid; lexer.Advance()) {
+        const tdb::language::DbToken& token = lexer.Current();
+        const bool tablePosition = previous == Tok::From || previous == Tok::Join || previous == Tok::Update ||
+                                   (previous == Tok::Into && lexer.Next().kind != Tok::Argument) ||
+                                   (previous == Tok::On && afterSelectInto);
+        if (token.kind == Tok::Select && lexer.Next().kind == Tok::Into)
+            afterSelectInto = true;
+        if (token.kind == Tok::Create)
+            afterSelectInto = true;  // `create ? index on TABLE`
+        if (token.kind == Tok::Argument && (previous == Tok::From || previous == Tok::Update || previous == Tok::Join ||
+                                            (previous == Tok::Into && lexer.Next().kind != Tok::Argument)))
+            names.tableFromArgument = true;
+        if (token.kind == Tok::Code) {
+            const core::FourCc code{token.value};
+            if (lexer.Next().kind == Tok::Dot) {
+                lexer.Advance();
+                lexer.Advance();
+                if (lexer.Current().kind == Tok::Code)
+                    names.fields.emplace_back(code, core::FourCc{lexer.Current().value});
+                previous = lexer.Current().kind;
+                continue;
+            }
+            if (tablePosition) {
+                if (previous == Tok::Into && afterSelectInto)
+                    names.made.push_back(code);
+                names.tables.push_back(code);
+            } else {
+                names.fields.emplace_back(core::FourCc::None, code);
+            }
+        }
+        previous = token.kind;
+    }
+    return names;
+}
+
+// Tables that the source uses but content/schema/ does not define yet. Each must still be missing (the second test
+// says so), so that the list only shrinks; a statement on any other table is checked in full.
+constexpr core::FourCc kNotYetInSchema[] = {
+    core::FourCc{0x544D434F},  // TMCO
+    core::FourCc{0x4354524C},  // CTRL
+    core::FourCc{0x435A4554},  // CZET
+    core::FourCc{0x435A5054},  // CZPT
+    core::FourCc{0x435A5454},  // CZTT
+    core::FourCc{0x54414C4D},  // TALM
+};
+
+bool NotYetInSchema(const Names& names)
+{
+    return std::any_of(names.tables.begin(), names.tables.end(), [](core::FourCc table) {
+        return std::find(std::begin(kNotYetInSchema), std::end(kNotYetInSchema), table) != std::end(kNotYetInSchema);
+    });
+}
+
+TEST(QuerySchema, TablesNotYetInTheSchemaAreStillMissing)
+{
+    const content::Schema schema(test::SourceTree() / "content" / "schema");
+    for (const core::FourCc table : kNotYetInSchema)
+        EXPECT_EQ(schema.Find(table), nullptr) << core::ToString(table) << " is defined now: take it off the list";
+}
+
+TEST(QuerySchema, EveryStatementOfTheSourceNamesKnownTablesAndFields)
+{
+    const std::filesystem::path root = test::SourceTree();
+    const content::Schema schema(root / "content" / "schema");
+    size_t statements = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root / "src")) {
+        const std::string extension = entry.path().extension().string();
+        if (extension != ".cpp" && extension != ".h")
+            continue;
+        for (const Statement& statement : FindStatements(entry.path())) {
+            ++statements;
+            const Names names = Collect(statement.text);
+            if (NotYetInSchema(names))
+                continue;
+            std::vector<const content::TableSchema*> tables;
+            for (const core::FourCc table : names.tables) {
+                if (std::find(names.made.begin(), names.made.end(), table) != names.made.end())
+                    continue;
+                const content::TableSchema* found = schema.Find(table);
+                EXPECT_NE(found, nullptr)
+                    << statement.where << ": no table " << core::ToString(table) << " in \"" << statement.text << "\"";
+                if (found != nullptr)
+                    tables.push_back(found);
+            }
+            for (const auto& [table, field] : names.fields) {
+                bool known = false;
+                if (table != core::FourCc::None) {
+                    const content::TableSchema* named = schema.Find(table);
+                    known = named == nullptr || named->FindField(field) != nullptr;
+                } else if (names.tableFromArgument || !names.made.empty() || tables.size() != names.tables.size()) {
+                    // The table is chosen at run time: the field must be one of some table.
+                    known = std::any_of(schema.Tables().begin(), schema.Tables().end(),
+                                        [&](const content::TableSchema& any) { return any.FindField(field); });
+                } else {
+                    known = std::any_of(tables.begin(), tables.end(),
+                                        [&](const content::TableSchema* one) { return one->FindField(field); });
+                }
+                EXPECT_TRUE(known) << statement.where << ": no field " << core::ToString(field) << " in \""
+                                   << statement.text << "\"";
+            }
+        }
+    }
+    EXPECT_GT(statements, 0u);
+}
+
+TEST(QuerySchema, LiteralsAreFoundWholeAcrossAdjacentStrings)
+{
+    const std::filesystem::path file = std::filesystem::temp_directory_path() / "query_schema_probe.cpp";
+    {
+        std::ofstream out(file);
+        out << "// \"select X from Y\"_q in a comment\n"
+               "auto a = DbExec(\"select PGID into ? from PLAY \"\n"
+               "                \"where TGID = ?\"_q, &p, t);\n"
+               "auto b = \"not a statement\";\n";
+    }
+    const std::vector<Statement> found = FindStatements(file);
+    std::filesystem::remove(file);
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0].text, "select PGID into ? from PLAY where TGID = ?");
+    const Names names = Collect(found[0].text);
+    EXPECT_EQ(names.tables, (std::vector<core::FourCc>{core::FourCc{0x504C4159}}));  // PLAY
+    EXPECT_EQ(names.fields.size(), 2u);
+}
+
+}  // namespace

@@ -1,0 +1,345 @@
+// Every statement form of the source, the engine's own text, the statuses they give, and strict mode.
+#include "tdb/database.h"
+#include "tdb/query.h"
+#include "tdb/strict.h"
+#include "tdb/tables.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace tdb;
+using namespace core::literals;
+
+constexpr FourCc kLeague = "LEAG"_cc;
+constexpr FourCc kOther = "OTHR"_cc;
+constexpr int32_t kTeamRows = 8;
+
+enum class Side : uint32_t { Home = 1, Away = 2 };
+
+class QueryStatements : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(DbInit(), DbResult::Ok);
+        ASSERT_EQ(DbAttach(kLeague), DbResult::Ok);
+        ASSERT_EQ(DbAttach(kOther), DbResult::Ok);
+        ASSERT_EQ(DbUsePush(kLeague), DbResult::Ok);
+        ASSERT_EQ(DbCreateTable("TEAM"_cc,
+                                {{"TGID"_cc, DbValueType::Unsigned, 10},
+                                 {"TWIN"_cc, DbValueType::Signed, 8},
+                                 {"TRAT"_cc, DbValueType::Float, 32},
+                                 {"TNAM"_cc, DbValueType::Text, 8 * 8},
+                                 {"TCOD"_cc, DbValueType::Unsigned, 32}},
+                                kTeamRows),
+                  DbResult::Ok);
+        ASSERT_EQ(DbCreateTable("PLAY"_cc,
+                                {{"PGID"_cc, DbValueType::Unsigned, 15},
+                                 {"TGID"_cc, DbValueType::Unsigned, 10},
+                                 {"PAGE"_cc, DbValueType::Unsigned, 7}},
+                                20),
+                  DbResult::Ok);
+        ASSERT_EQ(DbCreateTable(DbTableId(kOther, "TEAM"_cc), {{"TGID"_cc, DbValueType::Unsigned, 10}}, 4),
+                  DbResult::Ok);
+        struct Team {
+            uint32_t id;
+            int32_t wins;
+            float rating;
+            std::string_view name;
+        };
+        constexpr Team kTeams[] = {{1, 10, 1.5f, "Harbour"}, {2, 4, 2.25f, "Ridge"}, {3, 7, 0.5f, "Delta"}};
+        for (const Team& team : kTeams)
+            ASSERT_EQ(DbExec("insert into TEAM set TGID = ?, TWIN = ?, TRAT = ?, TNAM = ?, TCOD = 'ABCD'"_q, team.id,
+                             team.wins, team.rating, team.name),
+                      DbResult::Ok);
+        for (uint32_t player = 1; player <= 6; ++player)
+            ASSERT_EQ(DbExec("insert into PLAY set PGID = ?, TGID = ?, PAGE = ?"_q, player, (player - 1) % 2 + 1,
+                             20 + player),
+                      DbResult::Ok);
+    }
+    void TearDown() override
+    {
+        DbSetStrictMode({});
+        DbShutdown();
+    }
+};
+
+TEST_F(QueryStatements, SelectReadsTheFirstMatchAndLeavesOutputsWithoutOne)
+{
+    int32_t wins = -1;
+    float rating = 0;
+    std::string name;
+    ASSERT_EQ(
+        DbExec("select TWIN into ?, TRAT into ?, TNAM into ? from TEAM where TGID = ?"_q, &wins, &rating, &name, 2u),
+        DbResult::Ok);
+    EXPECT_EQ(wins, 4);
+    EXPECT_EQ(rating, 2.25f);
+    EXPECT_EQ(name, "Ridge");
+
+    wins = 99;
+    EXPECT_EQ(DbExec("select TWIN into ? from TEAM where TGID = ?"_q, &wins, 42u), DbResult::NoRow);
+    EXPECT_EQ(wins, 99);
+
+    // A text into a span is cut to fit and ends with a zero.
+    std::array<char, 4> shortName{'x', 'x', 'x', 'x'};
+    ASSERT_EQ(DbExec("select TNAM into ? from TEAM where TGID = 1"_q, std::span<char>(shortName)), DbResult::Ok);
+    EXPECT_STREQ(shortName.data(), "Har");
+}
+
+TEST_F(QueryStatements, ValuesOfEveryWrittenForm)
+{
+    int32_t count = 0;
+    // Hexadecimal, a bracketed text, a code as a value and a float literal.
+    ASSERT_EQ(
+        DbExec("select count(*) into ? from TEAM where TGID = 0x2 and TNAM = [Ridge] and TCOD = 'ABCD'"_q, &count),
+        DbResult::Ok);
+    EXPECT_EQ(count, 1);
+    ASSERT_EQ(DbExec("select count(*) into ? from TEAM where TRAT > 1.0"_q, &count), DbResult::Ok);
+    EXPECT_EQ(count, 2);
+    ASSERT_EQ(DbExec("select count(*) into ? from TEAM where TWIN > -3"_q, &count), DbResult::Ok);
+    EXPECT_EQ(count, 3);
+    // An enum argument, and a comparison written with the value first.
+    ASSERT_EQ(DbExec("select count(*) into ? from TEAM where ? >= TGID"_q, &count, Side::Away), DbResult::Ok);
+    EXPECT_EQ(count, 2);
+}
+
+TEST_F(QueryStatements, AndAndOrGroupFromTheRight)
+{
+    int32_t count = 0;
+    // TGID = 1 and (TWIN = 4 or TWIN = 7): none; (TGID = 1 and TWIN = 4) or TWIN = 7: one.
+    ASSERT_EQ(DbExec("select count(*) into ? from TEAM where TGID = 1 and TWIN = 4 or TWIN = 7"_q, &count),
+              DbResult::Ok);
+    EXPECT_EQ(count, 0);
+    ASSERT_EQ(DbExec("select count(*) into ? from TEAM where (TGID = 1 and TWIN = 4) or TWIN = 7"_q, &count),
+              DbResult::Ok);
+    EXPECT_EQ(count, 1);
+}
+
+TEST_F(QueryStatements, CodesOperatorsAndDirectionsGivenAtRunTime)
+{
+    int32_t wins = 0;
+    ASSERT_EQ(DbExec("select ? into ? from ? where ? ? ?"_q, "TWIN"_cc, &wins, "TEAM"_cc, "TGID"_cc, DbOp::Equal, 3u),
+              DbResult::Ok);
+    EXPECT_EQ(wins, 7);
+
+    std::vector<uint32_t> order;
+    uint32_t team = 0;
+    DbScan scan("select TGID into ? from TEAM order by ? ?"_q, &team, "TWIN"_cc, DbDirection::Descending);
+    while (scan.Next())
+        order.push_back(team);
+    EXPECT_EQ(order, (std::vector<uint32_t>{1, 3, 2}));
+
+    // The field FourCc::None drops its comparison (true under and, false under or) and its order key.
+    int32_t count = 0;
+    ASSERT_EQ(DbExec("select count(*) into ? from TEAM where ? = ? and TGID < 3"_q, &count, FourCc::None, 5),
+              DbResult::Ok);
+    EXPECT_EQ(count, 2);
+    ASSERT_EQ(DbExec("select count(*) into ? from TEAM where ? = ? or TGID < 3"_q, &count, FourCc::None, 5),
+              DbResult::Ok);
+    EXPECT_EQ(count, 2);
+}
+
+TEST_F(QueryStatements, TotalsCountsAndTheirStatuses)
+{
+    int32_t count = -1;
+    int32_t largest = 0;
+    int32_t smallest = 0;
+    int32_t sum = 0;
+    float ratings = 0;
+    ASSERT_EQ(DbExec("select count(*) into ?, max(TWIN) into ?, min(TWIN) into ?, sum(TWIN) into ? from TEAM"_q, &count,
+                     &largest, &smallest, &sum),
+              DbResult::Ok);
+    EXPECT_EQ((std::array{count, largest, smallest, sum}), (std::array{3, 10, 4, 21}));
+    ASSERT_EQ(DbExec("select sum(TRAT) into ? from TEAM where TGID < 3"_q, &ratings), DbResult::Ok);
+    EXPECT_EQ(ratings, 3.75f);
+
+    // A lone count is Ok at 0; other totals over no rows give zeros and NoRow.
+    ASSERT_EQ(DbExec("select count(*) into ? from TEAM where TGID > 100"_q, &count), DbResult::Ok);
+    EXPECT_EQ(count, 0);
+    largest = 5;
+    EXPECT_EQ(DbExec("select max(TWIN) into ? from TEAM where TGID > 100"_q, &largest), DbResult::NoRow);
+    EXPECT_EQ(largest, 0);
+
+    EXPECT_EQ(DbValueOr(-1, "select TWIN from TEAM where TGID = ?"_q, 3u), 7);
+    EXPECT_EQ(DbValueOr(-1, "select TWIN from TEAM where TGID = ?"_q, 9u), -1);
+    EXPECT_TRUE(DbExists("select * from PLAY where TGID = ?"_q, 2u));
+    EXPECT_FALSE(DbExists("select * from PLAY where TGID = ?"_q, 3u));
+    EXPECT_EQ(DbCount("select * from PLAY where PAGE > ?"_q, 23u), 3);
+}
+
+TEST_F(QueryStatements, UpdatesWithArithmeticAndTheirStatuses)
+{
+    DbStatus status;
+    ASSERT_EQ(DbExec(status, "update TEAM set TWIN = TWIN * 2, TRAT = TRAT / 2.0 where TGID != ?"_q, 2u), DbResult::Ok);
+    EXPECT_EQ(status.rows, 2);
+    EXPECT_EQ(DbValueOr(0, "select TWIN from TEAM where TGID = 1"_q), 20);
+    EXPECT_EQ(DbValueOr(0.0f, "select TRAT from TEAM where TGID = 1"_q), 0.75f);
+    ASSERT_EQ(DbExec("update TEAM set TWIN = TWIN - 1 where TGID = 3"_q), DbResult::Ok);
+    EXPECT_EQ(DbValueOr(0, "select TWIN from TEAM where TGID = 3"_q), 13);
+
+    EXPECT_EQ(DbExec("update TEAM set TWIN = 0 where TGID = 77"_q), DbResult::NoRow);
+    EXPECT_EQ(DbExec("delete from TEAM where TGID = 77"_q), DbResult::Ok);  // a delete without match is Ok
+    ASSERT_EQ(DbExec(status, "delete from PLAY where TGID = ?"_q, 1u), DbResult::Ok);
+    EXPECT_EQ(status.rows, 3);
+}
+
+TEST_F(QueryStatements, UniqueIndexRefusesDuplicateKeysAndKeepsTheRow)
+{
+    const FourCc id = "TGIX"_cc;
+    ASSERT_EQ(DbExec("create ? unique index on TEAM order by TGID"_q, id), DbResult::Ok);
+    EXPECT_EQ(DbExec("insert into TEAM set TGID = 2, TWIN = 1"_q), DbResult::DuplicateKey);
+    EXPECT_EQ(DbExec("update TEAM set TGID = 2 where TGID = 3"_q), DbResult::DuplicateKey);
+    EXPECT_EQ(DbCount("select * from TEAM where TGID = 3"_q), 1);
+}
+
+TEST_F(QueryStatements, CopiesAndTablesMadeFromSelects)
+{
+    ASSERT_EQ(DbExec("select into OLDS (PAGE, PGID) from PLAY where PAGE > 23 order by PAGE desc"_q), DbResult::Ok);
+    std::vector<uint32_t> ages;
+    uint32_t age = 0;
+    DbScan olds("select PAGE into ? from OLDS"_q, &age);
+    while (olds.Next())
+        ages.push_back(age);
+    EXPECT_EQ(ages, (std::vector<uint32_t>{26, 25, 24}));
+    olds.Close();
+
+    ASSERT_EQ(
+        DbCreateTable("PLCP"_cc, {{"PGID"_cc, DbValueType::Unsigned, 15}, {"PAGE"_cc, DbValueType::Unsigned, 7}}, 10),
+        DbResult::Ok);
+    DbStatus status;
+    ASSERT_EQ(DbExec(status, "insert into PLCP (PGID, PAGE) select * from PLAY where TGID = 1"_q), DbResult::Ok);
+    EXPECT_EQ(status.rows, 3);
+    ASSERT_EQ(DbExec(status, "insert into PLCP * select * from PLAY"_q), DbResult::Ok);
+    EXPECT_EQ(DbCount("select * from PLCP"_q), 9);
+
+    // use and DB.TABLE reach another database.
+    ASSERT_EQ(DbExec("insert into OTHR.TEAM * select * from TEAM where TGID = 1"_q), DbResult::Ok);
+    EXPECT_EQ(DbCount("use OTHR select * from TEAM"_q), 1);
+}
+
+TEST_F(QueryStatements, JoinsReadOuterMissingRowsAsZero)
+{
+    ASSERT_EQ(DbExec("insert into TEAM set TGID = 9, TWIN = 1"_q), DbResult::Ok);
+    std::vector<std::pair<uint32_t, uint32_t>> pairs;
+    uint32_t team = 0;
+    uint32_t player = 0;
+    DbScan scan("select TGID into ?, PLAY.PGID into ? from TEAM left outer join PLAY on PLAY.TGID = TEAM.TGID "
+                "where TGID >= 2 order by TGID, PLAY.PGID desc"_q,
+                &team, &player);
+    while (scan.Next())
+        pairs.emplace_back(team, player);
+    EXPECT_EQ(pairs, (std::vector<std::pair<uint32_t, uint32_t>>{{2, 6}, {2, 4}, {2, 2}, {3, 0}, {9, 0}}));
+}
+
+TEST_F(QueryStatements, DeclaredCursorsFetchByRowNumber)
+{
+    DbCursorHandle handle;
+    DbStatus status;
+    ASSERT_EQ(
+        DbExec(status, "declare ? cursor for select * from PLAY where TGID = ? order by PAGE desc"_q, &handle, 2u),
+        DbResult::Ok);
+    EXPECT_EQ(status.rows, 3);
+    uint32_t player = 0;
+    std::vector<uint32_t> players;
+    while (DbExec("fetch from ? PGID into ?"_q, &handle, &player) == DbResult::Ok)
+        players.push_back(player);
+    EXPECT_EQ(players, (std::vector<uint32_t>{6, 4, 2}));
+    EXPECT_EQ(DbExec("fetch from ? PGID into ?"_q, &handle, &player), DbResult::PastLastRow);
+    EXPECT_EQ(DbCursorHandleClose(handle), DbResult::Ok);
+
+    // A fastcursor keeps its outputs; a cursor over no rows is open with NoRow and fetches PastLastRow.
+    uint32_t age = 0;
+    ASSERT_EQ(
+        DbExec("declare ? fastcursor for select PAGE into ? from PLAY where TGID = 1 order by PAGE"_q, &handle, &age),
+        DbResult::Ok);
+    ASSERT_EQ(DbExec("fetch from ?"_q, &handle), DbResult::Ok);
+    EXPECT_EQ(age, 21u);
+    EXPECT_EQ(DbCursorHandleClose(handle), DbResult::Ok);
+    ASSERT_EQ(DbExec("declare ? cursor for select * from PLAY where TGID = 9"_q, &handle), DbResult::NoRow);
+    EXPECT_EQ(DbExec("fetch from ?"_q, &handle), DbResult::PastLastRow);
+    EXPECT_EQ(DbCursorHandleClose(handle), DbResult::Ok);
+}
+
+TEST_F(QueryStatements, ScanStepsBackAfterTheRowLeavesTheSelection)
+{
+    uint32_t player = 0;
+    std::vector<uint32_t> seen;
+    DbScan scan("select PGID into ? from PLAY where PAGE < ? order by PGID"_q, &player, 30u);
+    while (scan.Next()) {
+        seen.push_back(player);
+        if (player % 2 == 0) {
+            ASSERT_EQ(DbExec("update PLAY set PAGE = 40 where PGID = ?"_q, player), DbResult::Ok);
+            scan.StepBack();
+        }
+    }
+    EXPECT_EQ(scan.Result(), DbResult::Ok);
+    EXPECT_EQ(seen, (std::vector<uint32_t>{1, 2, 3, 4, 5, 6}));
+    EXPECT_EQ(scan.RowCount(), 3);
+}
+
+TEST_F(QueryStatements, EngineTextReadsReversedCodesAndMarkerBytes)
+{
+    uint32_t wins = 0;
+    // select 'NIWT' <into> <unsigned 32> from 'MAET' where 'DIGT' = <unsigned 32>
+    ASSERT_EQ(DbExec(nullptr, "select 'NIWT' \x97 \x85 from 'MAET' where 'DIGT' = \x85\n", {&wins, 3u}), DbResult::Ok);
+    EXPECT_EQ(wins, 7u);
+    int32_t count = 0;
+    ASSERT_EQ(DbExec(nullptr, "select count (*) into \x82 from 'MAET' where 'NIWT' == 0x4 || 'DIGT' > 2", {&count}),
+              DbResult::Ok);
+    EXPECT_EQ(count, 2);
+    // A comma is no list separator of the engine's text, and a statement must begin with a statement keyword.
+    EXPECT_EQ(DbExec(nullptr, "select 'NIWT' into \x85, 'DIGT' into \x85 from 'MAET'", {&wins, &wins}),
+              DbResult::BadArgument);
+    EXPECT_EQ(DbExec(nullptr, "drop 'MAET'"), DbResult::BadArgument);
+    EXPECT_EQ(DbExec(nullptr, "select 'NIWT' into \x85 from 'MAET' where 'MANT' = [unclosed", {&wins}),
+              DbResult::BadArgument);
+}
+
+TEST_F(QueryStatements, LimitsOfAStatementGiveStatuses)
+{
+    uint32_t wins = 0;
+    const std::string longText(120, 'x');
+    EXPECT_EQ(DbExec(nullptr, "select 'NIWT' into \x85 from 'MAET' where 'MANT' = [" + longText + "]", {&wins}),
+              DbResult::OutOfMemory);
+    EXPECT_EQ(DbExec(nullptr, "select * from 'MAET' order by 'DIGT' and 'DIGT' and 'DIGT' and 'DIGT' and 'DIGT' and "
+                              "'DIGT' and 'DIGT' and 'DIGT'"),
+              DbResult::OutOfMemory);
+    std::string joins = "select * from 'MAET'";
+    for (int i = 0; i < 10; ++i)
+        joins += " inner join 'MAET' on 'MAET'.'DIGT' = 'MAET'.'DIGT'";
+    EXPECT_EQ(DbExec(nullptr, joins), DbResult::TooManyTables);
+    EXPECT_EQ(DbExec(nullptr, "select * from 'MAET' where 'DIGT' = 'AB"), DbResult::BadArgument);
+}
+
+TEST_F(QueryStatements, StrictModeReportsWithTheStatementsText)
+{
+    std::vector<DbFaultReport> reports;
+    DbSetStrictMode([&](const DbFaultReport& report) { reports.push_back(report); });
+    int32_t value = 0;
+
+    EXPECT_EQ(DbExec("select TWIN into ? from TEMA"_q, &value), DbResult::NoSuchTable);
+    EXPECT_EQ(DbExec("select TWNI into ? from TEAM"_q, &value), DbResult::NoSuchField);
+    EXPECT_EQ(DbExec("update TEAM set TWIN = 300 where TGID = 1"_q), DbResult::Ok);  // 8 signed bits
+    for (uint32_t team = 10; team < 20; ++team)
+        (void)DbExec("insert into TEAM set TGID = ?"_q, team);
+    DbCursorHandle handle;
+    ASSERT_EQ(DbExec("declare ? cursor for select * from PLAY"_q, &handle), DbResult::Ok);
+    DbReportOpenCursors();
+
+    const std::vector<std::pair<DbFault, std::string_view>> expected = {
+        {DbFault::UnknownTable, "select TWIN into ? from TEMA"},
+        {DbFault::UnknownField, "select TWNI into ? from TEAM"},
+        {DbFault::ValueCut, "update TEAM set TWIN = 300 where TGID = 1"},
+        {DbFault::TableFull, "insert into TEAM set TGID = ?"},
+        {DbFault::CursorLeftOpen, "declare ? cursor for select * from PLAY"},
+    };
+    for (const auto& [fault, statement] : expected) {
+        const auto found = std::find_if(reports.begin(), reports.end(), [&](const DbFaultReport& report) {
+            return report.fault == fault && report.statement == statement;
+        });
+        EXPECT_NE(found, reports.end()) << statement;
+    }
+    EXPECT_EQ(DbCursorHandleClose(handle), DbResult::Ok);
+}
+
+}  // namespace
