@@ -71,7 +71,7 @@ std::vector<Statement> FindStatements(const std::filesystem::path& file)
                 pendingLine = line;
             pending += literal;
             i = j;
-            if (source.compare(j + 1, 2, "_q") == 0) {
+            if (j + 1 < source.size() && source.compare(j + 1, 2, "_q") == 0) {
                 found.push_back({pending, file.string() + ":" + std::to_string(pendingLine)});
                 pending.clear();
             }
@@ -106,8 +106,21 @@ Names Collect(std::string_view text)
             afterSelectInto = true;
         if (token.kind == Tok::Create)
             afterSelectInto = true;  // `create ? index on TABLE`
-        if (token.kind == Tok::Argument && (previous == Tok::From || previous == Tok::Update || previous == Tok::Join ||
-                                            (previous == Tok::Into && lexer.Next().kind != Tok::Argument)))
+        const bool argumentTable =
+            token.kind == Tok::Argument && (previous == Tok::From || previous == Tok::Update || previous == Tok::Join ||
+                                            (previous == Tok::Into && lexer.Next().kind != Tok::Argument));
+        if ((argumentTable || (token.kind == Tok::Code && tablePosition)) && lexer.Next().kind == Tok::Dot) {
+            // DB.TABLE: a database, given or chosen at run time, and the table in it.
+            lexer.Advance();
+            lexer.Advance();
+            if (lexer.Current().kind == Tok::Code)
+                names.tables.push_back(core::FourCc{lexer.Current().value});
+            else
+                names.tableFromArgument = true;
+            previous = Tok::Code;
+            continue;
+        }
+        if (argumentTable)
             names.tableFromArgument = true;
         if (token.kind == Tok::Code) {
             const core::FourCc code{token.value};
@@ -132,29 +145,35 @@ Names Collect(std::string_view text)
     return names;
 }
 
-// Tables that the source uses but content/schema/ does not define yet. Each must still be missing (the second test
-// says so), so that the list only shrinks; a statement on any other table is checked in full.
-constexpr core::FourCc kNotYetInSchema[] = {
-    core::FourCc{0x544D434F},  // TMCO
-    core::FourCc{0x4354524C},  // CTRL
-    core::FourCc{0x435A4554},  // CZET
-    core::FourCc{0x435A5054},  // CZPT
-    core::FourCc{0x435A5454},  // CZTT
-    core::FourCc{0x54414C4D},  // TALM
+/// What the source names but content/schema/ lacks so far; a field of None stands for the whole table. The list may
+/// only shrink: a test fails once the schema has one of them.
+struct SchemaGap {
+    core::FourCc table;
+    core::FourCc field;
+};
+constexpr SchemaGap kSchemaGaps[] = {
+    {core::FourCc{0x43484341}, core::FourCc::None},        // CHCA, the skivors' career rows
+    {core::FourCc{0x43484C49}, core::FourCc{0x484C4944}},  // CHLI.HLID, the mentor of a lineage row
 };
 
-bool NotYetInSchema(const Names& names)
+bool IsGap(core::FourCc table, core::FourCc field)
 {
-    return std::any_of(names.tables.begin(), names.tables.end(), [](core::FourCc table) {
-        return std::find(std::begin(kNotYetInSchema), std::end(kNotYetInSchema), table) != std::end(kNotYetInSchema);
+    return std::any_of(std::begin(kSchemaGaps), std::end(kSchemaGaps), [&](const SchemaGap& gap) {
+        return gap.table == table && (gap.field == core::FourCc::None || gap.field == field);
     });
 }
 
-TEST(QuerySchema, TablesNotYetInTheSchemaAreStillMissing)
+TEST(QuerySchema, KnownGapsAreStillMissingFromTheSchema)
 {
     const content::Schema schema(test::SourceTree() / "content" / "schema");
-    for (const core::FourCc table : kNotYetInSchema)
-        EXPECT_EQ(schema.Find(table), nullptr) << core::ToString(table) << " is defined now: take it off the list";
+    for (const SchemaGap& gap : kSchemaGaps) {
+        const content::TableSchema* table = schema.Find(gap.table);
+        if (gap.field == core::FourCc::None)
+            EXPECT_EQ(table, nullptr) << core::ToString(gap.table) << " is defined now: take it off the gaps";
+        else
+            EXPECT_TRUE(table == nullptr || table->FindField(gap.field) == nullptr)
+                << core::ToString(gap.table) << "." << core::ToString(gap.field) << " is defined now";
+    }
 }
 
 TEST(QuerySchema, EveryStatementOfTheSourceNamesKnownTablesAndFields)
@@ -169,11 +188,11 @@ TEST(QuerySchema, EveryStatementOfTheSourceNamesKnownTablesAndFields)
         for (const Statement& statement : FindStatements(entry.path())) {
             ++statements;
             const Names names = Collect(statement.text);
-            if (NotYetInSchema(names))
-                continue;
             std::vector<const content::TableSchema*> tables;
             for (const core::FourCc table : names.tables) {
                 if (std::find(names.made.begin(), names.made.end(), table) != names.made.end())
+                    continue;
+                if (IsGap(table, core::FourCc::None))
                     continue;
                 const content::TableSchema* found = schema.Find(table);
                 EXPECT_NE(found, nullptr)
@@ -182,8 +201,10 @@ TEST(QuerySchema, EveryStatementOfTheSourceNamesKnownTablesAndFields)
                     tables.push_back(found);
             }
             for (const auto& [table, field] : names.fields) {
-                bool known = false;
-                if (table != core::FourCc::None) {
+                bool known = std::any_of(names.tables.begin(), names.tables.end(),
+                                         [&](core::FourCc named) { return IsGap(named, field); });
+                if (known) {
+                } else if (table != core::FourCc::None) {
                     const content::TableSchema* named = schema.Find(table);
                     known = named == nullptr || named->FindField(field) != nullptr;
                 } else if (names.tableFromArgument || !names.made.empty() || tables.size() != names.tables.size()) {

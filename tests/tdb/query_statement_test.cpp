@@ -215,6 +215,9 @@ TEST_F(QueryStatements, CopiesAndTablesMadeFromSelects)
     // use and DB.TABLE reach another database.
     ASSERT_EQ(DbExec("insert into OTHR.TEAM * select * from TEAM where TGID = 1"_q), DbResult::Ok);
     EXPECT_EQ(DbCount("use OTHR select * from TEAM"_q), 1);
+    uint32_t team = 0;
+    EXPECT_EQ(DbExec("select TGID into ? from ?.TEAM"_q, &team, kOther), DbResult::Ok);
+    EXPECT_EQ(team, 1u);
 }
 
 TEST_F(QueryStatements, JoinsReadOuterMissingRowsAsZero)

@@ -346,7 +346,7 @@ int16_t Parser::Condition(bool join)
 void Parser::From()
 {
     Expect(Tok::From, "'from'");
-    out_.tables.push_back({.table = Code()});
+    out_.tables.push_back(Target());
     for (;;) {
         DbJoinKind kind;
         if (Accept(Tok::Inner)) {
@@ -360,7 +360,8 @@ void Parser::From()
         Expect(Tok::Join, "'join'");
         if (out_.tables.size() >= kMaxTables)
             Fail("more than 10 tables", DbResult::TooManyTables);
-        TableSource joined{.table = Code(), .kind = kind};
+        TableSource joined = Target();
+        joined.kind = kind;
         Expect(Tok::On, "'on'");
         joined.on = Condition(true);
         out_.tables.push_back(joined);

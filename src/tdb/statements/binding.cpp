@@ -159,9 +159,14 @@ DbResult BindOperand(const language::ParsedStatement& statement, const language:
 
 DbResult Bind(const language::ParsedStatement& statement, DbArgs args, BoundStatement& bound)
 {
-    const FourCc database = statement.database.IsSet() ? BindCode(statement.database, args) : kDefaultDb;
+    // `use DB`, or the database of the first table's DB.TABLE; every table of a statement is in one database.
+    FourCc database = statement.database.IsSet() ? BindCode(statement.database, args) : kDefaultDb;
+    if (!statement.database.IsSet() && !statement.tables.empty() && statement.tables.front().database.IsSet())
+        database = BindCode(statement.tables.front().database, args);
     for (const language::TableSource& table : statement.tables) {
         const FourCc code = BindCode(table.table, args);
+        if (table.database.IsSet() && BindCode(table.database, args) != database)
+            return DbResult::BadArgument;
         if (!bound.tables) {
             bound.tables.emplace(database, code);
             continue;
