@@ -123,7 +123,6 @@ void FranDataForget()
 {
     FranUserSkivorReset();
     PlayRow::RatingViewReset();
-    static_cast<void>(FranTeamHeadSkivorAuq(kNoTeam));
     InvalidateTextCaches();
     FranRoleWeightsInvalidate();
     FranSkivorRankingReset();
