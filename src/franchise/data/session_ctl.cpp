@@ -1,0 +1,354 @@
+#include "franchise/data/session_ctl.h"
+
+#include "franchise/data/people_queries.h"
+#include "franchise/data/rows/skivor_row.h"
+#include "franchise/data/work_section.h"
+#include "franchise/records/goals/career_milestones.h"
+#include "franchise/staff/carousel/staffing.h"
+
+#include <bit>
+#include <cstring>
+
+namespace franchise {
+namespace {
+
+/// The milestone after which the user's career runs without the yearly offer.
+constexpr CareerMilestone kTickMilestone = CareerMilestone::FirstChampionship;
+
+struct SessionState {
+    SessionCtl session;
+    SessionCtl::Block block{};
+};
+
+SessionState state;
+
+/// Whether the user's team has nobody in that post whose contract runs.
+bool PostIsVacant(StaffPost post)
+{
+    const std::optional<SkivorId> holder = FranSkivorByTeamRole(FranUserTeamId(), post);
+    return !holder || FranSkivorYearsLeft(*holder) == 0;
+}
+
+/// Reads and writes the block's fields at their offsets, little-endian.
+class BlockWriter {
+public:
+    explicit BlockWriter(SessionCtl::Block& block) : block_(block) {}
+
+    template <class T>
+    void Field(size_t offset, const T& value)
+    {
+        const auto bits = std::bit_cast<std::array<uint8_t, sizeof(T)>>(value);
+        std::memcpy(block_.data() + offset, bits.data(), bits.size());
+    }
+
+private:
+    SessionCtl::Block& block_;
+};
+
+class BlockReader {
+public:
+    explicit BlockReader(const SessionCtl::Block& block) : block_(block) {}
+
+    template <class T>
+    void Field(size_t offset, T& value)
+    {
+        std::array<uint8_t, sizeof(T)> bits{};
+        std::memcpy(bits.data(), block_.data() + offset, bits.size());
+        value = std::bit_cast<T>(bits);
+    }
+
+private:
+    const SessionCtl::Block& block_;
+};
+
+}  // namespace
+
+/// The one layout of the block, walked the same way for writing and for reading.
+template <class Self, class Visit>
+void SessionCtl::VisitBlock(Self& self, Visit& visit)
+{
+    constexpr size_t kOfferSlots = 3;
+    auto mode = static_cast<int32_t>(self.mode_);
+    auto offerTeam = static_cast<uint16_t>(self.offerTeam_);
+    auto offerValue = static_cast<uint16_t>(self.offerValue_);
+    auto offerTerm = static_cast<uint8_t>(self.offerTerm_);
+    auto tick = static_cast<int32_t>(self.tick_);
+    visit.Field(0, mode);
+    visit.Field(4, offerTeam);
+    visit.Field(6, offerValue);
+    visit.Field(8, offerTerm);
+    for (size_t i = 0; i < kOfferSlots; ++i) {
+        auto& slot = self.offerSlots[i];
+        auto key = static_cast<uint16_t>(slot.team);
+        float value = slot.value;
+        auto first = static_cast<uint8_t>(slot.firstFlag);
+        auto second = static_cast<uint8_t>(slot.secondFlag);
+        visit.Field(10 + 2 * i, key);
+        visit.Field(16 + 4 * i, value);
+        visit.Field(28 + i, first);
+        visit.Field(31 + i, second);
+        if constexpr (!std::is_const_v<Self>) {
+            slot = {static_cast<TeamId>(key), value, first != 0, second != 0};
+        }
+    }
+    for (size_t post = 0; post < kStaffPostCount; ++post) {
+        auto& flags = self.posts[post];
+        auto open = static_cast<uint8_t>(flags.open);
+        auto kept = static_cast<uint8_t>(flags.kept);
+        auto hired = static_cast<uint8_t>(flags.hired);
+        visit.Field(34 + post, open);
+        visit.Field(48 + post, kept);
+        visit.Field(62 + post, hired);
+        if constexpr (!std::is_const_v<Self>) {
+            flags = {open != 0, kept != 0, hired != 0};
+        }
+    }
+    auto pending = static_cast<uint8_t>(self.budgetCheckPending);
+    auto settled = static_cast<uint8_t>(self.budgetCheckSettled);
+    auto spare = static_cast<uint8_t>(self.spareFlag);
+    visit.Field(76, pending);
+    visit.Field(77, settled);
+    visit.Field(78, spare);
+    for (size_t n = 0; n < kDayFlagCount; ++n) {
+        auto flag = static_cast<uint8_t>(self.dayFlags_[n]);
+        visit.Field(79 + n, flag);
+        if constexpr (!std::is_const_v<Self>) {
+            self.dayFlags_[n] = flag != 0;
+        }
+    }
+    for (size_t place = 0; place < kPendingPlaces; ++place) {
+        auto item = self.pending_[place];
+        visit.Field(112 + 2 * place, item.id);
+        visit.Field(134 + place, item.flags);
+        visit.Field(146 + 2 * place, item.time);
+        if constexpr (!std::is_const_v<Self>) {
+            self.pending_[place] = item;
+        }
+    }
+    visit.Field(168, tick);
+    if constexpr (!std::is_const_v<Self>) {
+        self.mode_ = static_cast<CareerMode>(mode);
+        self.offerTeam_ = offerTeam;
+        self.offerValue_ = offerValue;
+        self.offerTerm_ = offerTerm;
+        self.budgetCheckPending = pending != 0;
+        self.budgetCheckSettled = settled != 0;
+        self.spareFlag = spare != 0;
+        self.tick_ = static_cast<CareerTick>(tick);
+    }
+}
+
+void SessionCtl::ModeFromZero()
+{
+    if (mode_ == CareerMode::None)
+        mode_ = CareerMode::Dismissed;
+}
+
+void SessionCtl::SetOffer(TeamId team, int32_t value, int32_t term)
+{
+    offerTeam_ = team;
+    offerValue_ = value;
+    offerTerm_ = term;
+    mode_ = CareerMode::OfferTaken;
+}
+
+void SessionCtl::SetOfferTerms(int32_t value, int32_t term)
+{
+    offerValue_ = value;
+    offerTerm_ = term;
+}
+
+void SessionCtl::ReSignOwnTeam()
+{
+    offerTeam_ = FranUserTeamId();
+    mode_ = CareerMode::ReSigning;
+}
+
+DbResult SessionCtl::AutoFillOpenPositions()
+{
+    const WorkSection section("StaffFill");
+    const TeamId team = FranUserTeamId();
+    for (const StaffPost post : kStaffPosts) {
+        PostFlags& flags = posts[static_cast<size_t>(post)];
+        if (!flags.open)
+            continue;
+        flags.open = false;
+        if (FranSkivorByTeamRole(team, post)) {
+            flags.kept = true;
+            continue;
+        }
+        SkivorId holder = kNoSkivor;
+        DB_TRY(StaffHireForPosition(team, post, holder));
+        flags.hired = true;
+    }
+    return DbResult::Ok;
+}
+
+DbResult SessionCtl::CheckStaffBudget()
+{
+    const TeamId team = FranUserTeamId();
+    if (FranTeamOverBudget(team)) {
+        DB_TRY(StaffReplaceHighestPaid(team));
+        budgetCheckPending = true;
+        return DbResult::Ok;
+    }
+    if (budgetCheckPending) {
+        budgetCheckPending = false;
+        return DbResult::Ok;
+    }
+    bool hired = false;
+    for (const StaffPost post : kStaffPosts) {
+        if (FranSkivorByTeamRole(team, post))
+            continue;
+        SkivorId holder = kNoSkivor;
+        DB_TRY(StaffHireForPosition(team, post, holder));
+        hired = true;
+    }
+    budgetCheckPending = hired;
+    budgetCheckSettled = !hired;
+    return DbResult::Ok;
+}
+
+bool SessionCtl::HasOpenSlotsOfKind()
+{
+    return PostIsVacant(StaffPost::OffensiveCoordinator) || PostIsVacant(StaffPost::DefensiveCoordinator);
+}
+
+bool SessionCtl::HasOpenSlots()
+{
+    return std::ranges::any_of(kStaffPosts, [](StaffPost post) { return IsAssistantPost(post) && PostIsVacant(post); });
+}
+
+size_t SessionCtl::PlaceOf(int32_t id) const
+{
+    for (size_t place = 0; place < kPendingPlaces; ++place) {
+        if (pending_[place].id == static_cast<uint16_t>(id))
+            return place;
+    }
+    return kPendingPlaces;
+}
+
+uint8_t SessionCtl::PendingFlags(int32_t id) const
+{
+    const size_t place = PlaceOf(id);
+    return place < kPendingPlaces ? pending_[place].flags : 0;
+}
+
+void SessionCtl::AddPending(int32_t id, int32_t time, uint8_t flags)
+{
+    const size_t place = PlaceOf(kFree);
+    if (place < kPendingPlaces)
+        pending_[place] = {static_cast<uint16_t>(id), flags, static_cast<uint16_t>(time)};
+}
+
+std::optional<int32_t> SessionCtl::PendingIdAtTime(int32_t time) const
+{
+    for (const PendingItem& item : pending_) {
+        if (item.id != kFree && item.time == static_cast<uint16_t>(time))
+            return item.id;
+    }
+    return std::nullopt;
+}
+
+std::optional<int32_t> SessionCtl::EarliestPending() const
+{
+    const PendingItem* earliest = nullptr;
+    for (const PendingItem& item : pending_) {
+        if (item.id != kFree && (earliest == nullptr || item.time < earliest->time))
+            earliest = &item;
+    }
+    return earliest ? std::optional<int32_t>(earliest->id) : std::nullopt;
+}
+
+size_t SessionCtl::RemovePending(int32_t id)
+{
+    const size_t place = PlaceOf(id);
+    if (place < kPendingPlaces)
+        pending_[place] = {};
+    return place;
+}
+
+void SessionCtl::SetDayFlag(size_t number)
+{
+    if (number < kDayFlagCount)
+        dayFlags_[number] = true;
+}
+
+void SessionCtl::AdvanceTick()
+{
+    if (tick_ == CareerTick::Pending)
+        tick_ = CareerTick::Advanced;
+}
+
+void SessionCtl::ResolveTick()
+{
+    if (!MilestoneReachedByUser(kTickMilestone))
+        tick_ = CareerTick::Idle;
+}
+
+bool SessionCtl::TickDue() const
+{
+    return MilestoneReachedByUser(kTickMilestone) || mode_ == CareerMode::Leaving;
+}
+
+SessionCtl::Block SessionCtl::ToBlock() const
+{
+    Block block{};
+    BlockWriter writer(block);
+    VisitBlock(*this, writer);
+    return block;
+}
+
+SessionCtl SessionCtl::FromBlock(const Block& block)
+{
+    SessionCtl session;
+    BlockReader reader(block);
+    VisitBlock(session, reader);
+    return session;
+}
+
+SessionCtl& Session()
+{
+    return state.session;
+}
+
+const SessionCtl::Block& SessionBlock()
+{
+    return state.block;
+}
+
+void ResetSessionBlock()
+{
+    SessionCtl reset;
+    reset.SetMode(CareerMode::Reset);
+    state.block = reset.ToBlock();
+}
+
+void SessionToBlock()
+{
+    state.block = state.session.ToBlock();
+}
+
+void BlockToSession()
+{
+    state.session = SessionCtl::FromBlock(state.block);
+}
+
+size_t RestoreSessionBlock(std::span<const uint8_t> source)
+{
+    if (source.size() < SessionCtl::kBlockSize)
+        return 0;
+    std::copy_n(source.begin(), SessionCtl::kBlockSize, state.block.begin());
+    return SessionCtl::kBlockSize;
+}
+
+StaffPost StaffGroupOfPosition(StaffPost post)
+{
+    if (post >= StaffPost::Quarterbacks && post <= StaffPost::OffensiveLine)
+        return StaffPost::OffensiveCoordinator;
+    if (post >= StaffPost::DefensiveLine && post <= StaffPost::DefensiveBacks)
+        return StaffPost::DefensiveCoordinator;
+    return StaffPost::None;
+}
+
+}  // namespace franchise
