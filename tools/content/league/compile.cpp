@@ -172,6 +172,7 @@ private:
         add(TemplateItem::Conversation, DatabaseBuilder(schema_));
 
         DatabaseBuilder settings(schema_, Place::Settings);
+        Prepare(settings);
         AddSettingRows(settings, {franchise::kGameOptions, franchise::kSystemOptions, franchise::kUserOptions});
         add(TemplateItem::Settings, settings);
 
