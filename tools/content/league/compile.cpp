@@ -110,8 +110,22 @@ private:
         AddRows(database, league_.reference);
     }
 
+    /// The reference rows with the career's: a table of one row, such as the season's state, is the career's own.
+    Tables CareerWithReference() const
+    {
+        Tables tables = league_.reference;
+        for (const auto& [code, rows] : league_.career) {
+            std::vector<Row>& merged = tables[code];
+            const TableSchema* table = schema_.Find(code);
+            if (table != nullptr && table->capacity == 1)
+                merged.clear();
+            merged.insert(merged.end(), rows.begin(), rows.end());
+        }
+        return tables;
+    }
+
     /// A franchise lacks the standard tables, which its table list names; they are copied in when it opens.
-    void AddFranchiseTables(DatabaseBuilder& database) const
+    void AddFranchiseTables(DatabaseBuilder& database, const Tables& rows) const
     {
         for (const TableSchema& table : schema_.Tables()) {
             if (table.IsIn(Place::Franchise) && !table.IsIn(Place::Standard))
@@ -121,7 +135,8 @@ private:
             if (table.IsIn(Place::Franchise) && table.IsIn(Place::Standard))
                 database.AddRow("TABL"_cc, {{"TREF"_cc, static_cast<uint32_t>(table.code)}, {"TFLS"_cc, 1u}});
         }
-        Prepare(database);
+        database.AddFixedRows(job_.source / "tables");
+        AddRows(database, rows);
     }
 
     /// One row for each options table, with the defaults of the numbered settings.
@@ -147,17 +162,16 @@ private:
         };
 
         DatabaseBuilder league(schema_, Place::League);
-        Prepare(league);
-        AddRows(league, league_.career);
+        league.AddFixedRows(job_.source / "tables");
+        AddRows(league, CareerWithReference());
         add(TemplateItem::League, league);
 
         DatabaseBuilder empty(schema_);
-        AddFranchiseTables(empty);
+        AddFranchiseTables(empty, league_.reference);
         add(TemplateItem::EmptyFranchise, empty);
 
         DatabaseBuilder ready(schema_);
-        AddFranchiseTables(ready);
-        AddRows(ready, league_.career);
+        AddFranchiseTables(ready, CareerWithReference());
         AddSettingRows(ready, {franchise::kGameOptions, franchise::kUserOptions});
         add(TemplateItem::ReadyFranchise, ready);
 
@@ -233,8 +247,17 @@ private:
 
         PackWriter pack;
         for (size_t item = 0; item < teams.size(); ++item) {
-            DatabaseBuilder team(schema_, Place::Team);
-            AddRows(team, TeamRows(teams[item]));
+            // A team's image is only read from, so each table is just large enough.
+            const Tables rows = TeamRows(teams[item]);
+            DatabaseBuilder team(schema_);
+            for (const TableSchema& table : schema_.Tables()) {
+                if (!table.IsIn(Place::Team))
+                    continue;
+                const auto found = rows.find(table.code);
+                team.AddTable(table.code, std::max<int32_t>(
+                                              1, found == rows.end() ? 0 : static_cast<int32_t>(found->second.size())));
+            }
+            AddRows(team, rows);
             pack.Add(static_cast<uint16_t>(item), team.Image());
         }
         WriteOutput(job_, "db_teams.dat", pack.Bytes());
