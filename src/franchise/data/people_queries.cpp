@@ -307,7 +307,7 @@ int32_t FranSkivorCareerRows(SkivorId skivor)
 
 int32_t FranChliCount(SkivorId mentor)
 {
-    return DbCount("select * from CHLI where HLID = ?"_q, mentor);
+    return DbCount("select * from CHLI where LHID = ?"_q, mentor);
 }
 
 StaffPost SkvrRoleFromAbbrev(std::string_view abbreviation)
