@@ -71,7 +71,7 @@ constexpr FieldRule kOwnerRules[] = {
 constexpr FieldRule kAgentRules[] = {
     {"AGID"_cc, Rule::NewId},           {"TGID"_cc, Rule::AgentTeam},       {"PAFN"_cc, Rule::GivenName},
     {"PALN"_cc, Rule::FamilyName},      {"CLNA"_cc, Rule::ShortName},       {"CAGE"_cc, Rule::Range, 40, 45},
-    {"CHSD"_cc, Rule::Range, 0, 0},     {"TRUS"_cc, Rule::Range, 45, 55},   {"NEGS"_cc, Rule::Negotiation},
+    {"CHSD"_cc, Rule::Range, 0, 0},     {"TRUS"_cc, Rule::Range, 45, 55},   {"SGEN"_cc, Rule::Negotiation},
     {"AGNM"_cc, Rule::AgencyName},      {"CBFL"_cc, Rule::AgentBuild},      {"COSH"_cc, Rule::AgentShirt},
     {"COLE"_cc, Rule::Range, 502, 503}, {"COSO"_cc, Rule::Range, 510, 510}, {"CHHR"_cc, Rule::AgentHair},
     {"CHHC"_cc, Rule::AgentHairColour}, {"CHFC"_cc, Rule::AgentFace},       {"CHEB"_cc, Rule::Eyebrows},
