@@ -1,5 +1,5 @@
 // Stand-in for the game's file system and resource files, which are not built yet: files are the host's own, read
-// and written whole, and no resource file can be opened.
+// and written whole, and resource files are read in their plain form only.
 #pragma once
 
 #include <cstdint>
