@@ -1,8 +1,14 @@
 #include "pending/franchise_personnel.h"
 
+#include "tdb/query.h"
+
+#include <algorithm>
+
 namespace pending {
 
 using tdb::DbResult;
+using namespace core::literals;
+using namespace tdb::literals;
 
 DbResult OwnerModePlayerPass()
 {
@@ -89,6 +95,73 @@ DbResult GameWeekHooksSet()
 DbResult InjuryGameStateLoad()
 {
     return DbResult::Ok;
+}
+
+namespace {
+
+constexpr int32_t kLowestOverall = 12;
+constexpr int32_t kLeagueTeamType = 0;
+constexpr int32_t kLingeringFrom = 1;
+constexpr int32_t kLingeringUpTo = 9;
+constexpr int32_t kPercentPerLingeringStep = 5;
+
+}  // namespace
+
+DbResult SalaryToMoney(int32_t units, int32_t& money)
+{
+    int32_t unit = 0;
+    DB_TRY(tdb::DbExec("select SAMU into ? from SLRI"_q, &unit));
+    money = units * unit;
+    return DbResult::Ok;
+}
+
+std::vector<franchise::TeamId> LeagueTeams()
+{
+    std::vector<franchise::TeamId> teams;
+    franchise::TeamId team = 0;
+    tdb::DbScan rows("select TGID into ? from TEAM where TGID <= ? order by TGID"_q, &team, franchise::kLastLeagueTeam);
+    while (rows.Next())
+        teams.push_back(team);
+    return teams;
+}
+
+bool TeamIsLeagueType(franchise::TeamId team)
+{
+    return tdb::DbValueOr(-1, "select TTYP from TEAM where TGID = ?"_q, team) == kLeagueTeamType;
+}
+
+int32_t PlayerOverall(franchise::Position slot, const franchise::Ratings& ratings, franchise::Philosophy philosophy)
+{
+    tdb::DbValueList weights{"PRDH"_cc, "PRDL"_cc};
+    for (size_t i = 0; i < franchise::kRatingAttributeCount; ++i)
+        weights.Add(franchise::kAttributes[i].weight);
+    tdb::DbCond row = tdb::DbCol("PPOS"_cc) == slot;
+    if (philosophy != franchise::kDefaultPhilosophy)
+        row = row && tdb::DbCol("CHPH"_cc) == philosophy;
+    if (tdb::DbSelectFirst(tdb::DbTableList("PECI"_cc), row, weights) != DbResult::Ok)
+        return kLowestOverall;
+    float sum = 0;
+    float weighted = 0;
+    for (size_t i = 0; i < franchise::kRatingAttributeCount; ++i) {
+        const auto weight = static_cast<float>(weights[2 + i].Int());
+        sum += weight;
+        weighted += weight * static_cast<float>(ratings[i]);
+    }
+    const float top = weights.Float("PRDH"_cc);
+    const float bottom = weights.Float("PRDL"_cc);
+    if (sum == 0 || top <= bottom)
+        return kLowestOverall;
+    const float stretched = (weighted / sum - bottom) / (top - bottom) * franchise::kHighestRating;
+    return std::clamp(core::TruncateTo<int32_t>(stretched), kLowestOverall, franchise::kHighestRating);
+}
+
+void InjuryScaleRatings(int32_t length, franchise::Ratings& ratings)
+{
+    if (length < kLingeringFrom || length > kLingeringUpTo)
+        return;
+    const int32_t percent = 100 - kPercentPerLingeringStep * length;
+    for (int32_t& rating : ratings)
+        rating = rating * percent / 100;
 }
 
 }  // namespace pending

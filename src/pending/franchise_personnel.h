@@ -2,7 +2,11 @@
 // doing anything.
 #pragma once
 
+#include "franchise/personnel/players/attributes.h"
+#include "franchise/personnel/players/positions.h"
 #include "tdb/result.h"
+
+#include <vector>
 
 namespace pending {
 
@@ -35,5 +39,18 @@ tdb::DbResult SalaryTableLoad();
 tdb::DbResult PlayerRatingProfilesLoad();
 tdb::DbResult GameWeekHooksSet();
 tdb::DbResult InjuryGameStateLoad();
+
+// What the data model asks of the player code.
+
+/// Money units in dollars, as SLRI.SAMU has them.
+tdb::DbResult SalaryToMoney(int32_t units, int32_t& money);
+/// The league's teams (TGID up to 1008), by id.
+[[nodiscard]] std::vector<franchise::TeamId> LeagueTeams();
+[[nodiscard]] bool TeamIsLeagueType(franchise::TeamId team);
+/// The PECI weights of the slot and philosophy (the slot's first row for the default), stretched onto 0..99.
+[[nodiscard]] int32_t PlayerOverall(franchise::Position slot, const franchise::Ratings& ratings,
+                                    franchise::Philosophy philosophy);
+/// A lingering injury takes its share off every rating; any other leaves them.
+void InjuryScaleRatings(int32_t length, franchise::Ratings& ratings);
 
 }  // namespace pending

@@ -69,4 +69,9 @@ DbResult TeamDataImport(int32_t, uint32_t)
     return DbResult::Ok;
 }
 
+bool MilestoneReachedByUser(int32_t)
+{
+    return false;
+}
+
 }  // namespace pending

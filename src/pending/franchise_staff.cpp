@@ -59,4 +59,16 @@ DbResult SkivorPlayoffRatings()
     return DbResult::Ok;
 }
 
+DbResult StaffHireForPosition(int32_t, int32_t, int32_t& holder)
+{
+    constexpr int32_t kNoSkivor = 1023;
+    holder = kNoSkivor;
+    return DbResult::Ok;
+}
+
+DbResult StaffReplaceHighestPaid(int32_t)
+{
+    return DbResult::Ok;
+}
+
 }  // namespace pending

@@ -33,4 +33,9 @@ int32_t StaffRatingWeight(int32_t weekType);
 /// After the last regular week: each head skivor's job security from his team's play-off standing.
 tdb::DbResult SkivorPlayoffRatings();
 
+/// What the data model asks of the staff code: a vacant post of the team filled, and the dearest assistant replaced.
+/// Nobody is hired yet; `holder` stays 1023.
+tdb::DbResult StaffHireForPosition(int32_t team, int32_t post, int32_t& holder);
+tdb::DbResult StaffReplaceHighestPaid(int32_t team);
+
 }  // namespace pending

@@ -1,7 +1,7 @@
 #include "franchise/data/people_queries.h"
 
 #include "franchise/data/session_ctl.h"
-#include "franchise/personnel/league/league_structure.h"
+#include "pending/franchise_personnel.h"
 
 #include <algorithm>
 
@@ -178,7 +178,7 @@ bool FranOwnerAllowsAction(TeamId team)
 
 DbResult FranRaiseOwnerFunding()
 {
-    for (const TeamId team : LeagueTeams()) {
+    for (const TeamId team : pending::LeagueTeams()) {
         const int32_t payroll = AssistantPay(team, Contracts::All);
         const OwnerId owner = FranOwnerOfTeam(team);
         // The budget is computed from OWNF, so OWNF is what is raised.
@@ -312,11 +312,11 @@ int32_t FranChliCount(SkivorId mentor)
 
 StaffPost SkvrRoleFromAbbrev(std::string_view abbreviation)
 {
-    for (const StaffPost post : kStaffPosts) {
-        if (StaffPostAbbreviation(post) == abbreviation)
-            return post;
-    }
-    return StaffPost::None;
+    // By post, as the staff screens write them.
+    static constexpr std::array<std::string_view, kStaffPostCount> kAbbreviations{
+        "HC", "OC", "DC", "SP", "QB", "RB", "WR", "TE", "OL", "DL", "LB", "DB", "GM", "SD"};
+    const auto found = std::ranges::find(kAbbreviations, abbreviation);
+    return found == kAbbreviations.end() ? StaffPost::None : static_cast<StaffPost>(found - kAbbreviations.begin());
 }
 
 int32_t FranTeamCount()
@@ -341,7 +341,7 @@ DbResult FranUpdateTeamStaffPayroll(TeamId team)
 
 DbResult FranUpdateAllTeamsStaffPayroll()
 {
-    for (const TeamId team : LeagueTeams())
+    for (const TeamId team : pending::LeagueTeams())
         DB_TRY(FranUpdateTeamStaffPayroll(team));
     return DbResult::Ok;
 }

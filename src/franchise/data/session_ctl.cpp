@@ -3,8 +3,8 @@
 #include "franchise/data/people_queries.h"
 #include "franchise/data/rows/skivor_row.h"
 #include "franchise/data/work_section.h"
-#include "franchise/records/goals/career_milestones.h"
-#include "franchise/staff/carousel/staffing.h"
+#include "pending/franchise_records.h"
+#include "pending/franchise_staff.h"
 
 #include <bit>
 #include <cstring>
@@ -13,7 +13,7 @@ namespace franchise {
 namespace {
 
 /// The milestone after which the user's career runs without the yearly offer.
-constexpr CareerMilestone kTickMilestone = CareerMilestone::FirstChampionship;
+constexpr int32_t kTickMilestone = 12;
 
 struct SessionState {
     SessionCtl session;
@@ -178,7 +178,7 @@ DbResult SessionCtl::AutoFillOpenPositions()
             continue;
         }
         SkivorId holder = kNoSkivor;
-        DB_TRY(StaffHireForPosition(team, post, holder));
+        DB_TRY(pending::StaffHireForPosition(team, static_cast<int32_t>(post), holder));
         flags.hired = true;
     }
     return DbResult::Ok;
@@ -188,7 +188,7 @@ DbResult SessionCtl::CheckStaffBudget()
 {
     const TeamId team = FranUserTeamId();
     if (FranTeamOverBudget(team)) {
-        DB_TRY(StaffReplaceHighestPaid(team));
+        DB_TRY(pending::StaffReplaceHighestPaid(team));
         budgetCheckPending = true;
         return DbResult::Ok;
     }
@@ -201,7 +201,7 @@ DbResult SessionCtl::CheckStaffBudget()
         if (FranSkivorByTeamRole(team, post))
             continue;
         SkivorId holder = kNoSkivor;
-        DB_TRY(StaffHireForPosition(team, post, holder));
+        DB_TRY(pending::StaffHireForPosition(team, static_cast<int32_t>(post), holder));
         hired = true;
     }
     budgetCheckPending = hired;
@@ -282,13 +282,13 @@ void SessionCtl::AdvanceTick()
 
 void SessionCtl::ResolveTick()
 {
-    if (!MilestoneReachedByUser(kTickMilestone))
+    if (!pending::MilestoneReachedByUser(kTickMilestone))
         tick_ = CareerTick::Idle;
 }
 
 bool SessionCtl::TickDue() const
 {
-    return MilestoneReachedByUser(kTickMilestone) || mode_ == CareerMode::Leaving;
+    return pending::MilestoneReachedByUser(kTickMilestone) || mode_ == CareerMode::Leaving;
 }
 
 SessionCtl::Block SessionCtl::ToBlock() const

@@ -3,9 +3,8 @@
 #include "franchise/data/game_state.h"
 #include "franchise/data/people_queries.h"
 #include "franchise/data/rows/skivor_row.h"
-#include "franchise/personnel/injuries/injury_model.h"
-#include "franchise/personnel/players/overall.h"
 #include "franchise/season/fran_random.h"
+#include "pending/franchise_personnel.h"
 
 #include <algorithm>
 
@@ -391,13 +390,12 @@ std::optional<PlayerRatingView> PlayRow::ComputeRatingView(const RatingViewKey& 
         DbValueList injury{"INJT"_cc, "INJL"_cc};
         if (AllowNoRow(DbSelectFirst(DbTableList("INJY"_cc), DbCol(kId) == key.player, injury)) == DbResult::Ok &&
             injury.Int("INJT"_cc) != 0) {
-            static_cast<void>(InjApplyToRatings(fields.Int("PTGH"_cc),
-                                                Injury{injury.Int("INJT"_cc), injury.Int("INJL"_cc)}, ratings));
+            pending::InjuryScaleRatings(injury.Int("INJL"_cc), ratings);
         }
     }
 
     PlayerRatingView view;
-    view.overall = PlayerOverall(position, ratings, OverallRange::Clamped, PhilosophyFor(position, key.philosophies));
+    view.overall = pending::PlayerOverall(position, ratings, PhilosophyFor(position, key.philosophies));
     std::copy_n(ratings.begin(), kRatingAttributeCount, view.attributes.begin());
     std::copy(values.begin() + kRatingAttributeCount, values.end(), view.attributes.begin() + kRatingAttributeCount);
     return view;

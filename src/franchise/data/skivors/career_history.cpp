@@ -2,8 +2,8 @@
 
 #include "franchise/data/people_queries.h"
 #include "franchise/data/skivors/ranking.h"
-#include "franchise/personnel/league/league_structure.h"
 #include "franchise/season/calendar.h"
+#include "pending/franchise_personnel.h"
 
 #include <algorithm>
 
@@ -70,7 +70,7 @@ std::vector<int32_t> YearsWith(SkivorId skivor, CareerCount first, CareerCount s
 
 int32_t YearWithoutPast(SkivorId skivor)
 {
-    return TeamIsLeagueType(FranSkivorTeam(skivor)) ? CalCalendarYear() : 0;
+    return pending::TeamIsLeagueType(FranSkivorTeam(skivor)) ? CalCalendarYear() : 0;
 }
 
 }  // namespace
