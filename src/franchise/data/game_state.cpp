@@ -22,12 +22,20 @@ struct GameState {
 
 GameState state;
 
+/// Nothing outside a game mode, whose open writes these tables.
+std::optional<int32_t> ReadFirst(FourCc table, FourCc field)
+{
+    if (!DbTableExists(table))
+        return std::nullopt;
+    return DbSelectOneValue(DbTableList(table), {}, field);
+}
+
 /// The cache when it holds an answer, else a read, which is kept only while a match runs.
 int32_t Cached(int32_t& cache, int32_t sentinel, FourCc table, FourCc field)
 {
     if (cache != sentinel)
         return cache;
-    const std::optional<int32_t> value = DbSelectOneValue(DbTableList(table), {}, field);
+    const std::optional<int32_t> value = ReadFirst(table, field);
     if (!value)
         return sentinel;
     if (state.inGame)
@@ -49,8 +57,7 @@ void SetInGameRunning(bool running)
 
 GameModeType GetGameModeType()
 {
-    if (!FranModeTypeWritten())
-        return GameModeType::None;
+    // Until a game mode is open there is no MOIN, and so no mode.
     return static_cast<GameModeType>(
         Cached(state.caches.modeType, static_cast<int32_t>(GameModeType::None), "MOIN"_cc, "MTYP"_cc));
 }
@@ -82,7 +89,7 @@ void ResetGameStateCaches()
 
 int32_t GetMatchSeasonPhase()
 {
-    if (const std::optional<int32_t> phase = DbSelectOneValue(DbTableList("MOIN"_cc), {}, "MCSA"_cc))
+    if (const std::optional<int32_t> phase = ReadFirst("MOIN"_cc, "MCSA"_cc))
         return *phase;
     switch (static_cast<int32_t>(GetGameModeType())) {
     case 1:
@@ -111,7 +118,7 @@ SeasonPart GetSeasonPart()
         {7, 7, SeasonPart::SeasonEnd},
         {8, 14, SeasonPart::OffSeason},
     };
-    const std::optional<int32_t> phase = DbSelectOneValue(DbTableList("MOIN"_cc), {}, "MCSA"_cc);
+    const std::optional<int32_t> phase = ReadFirst("MOIN"_cc, "MCSA"_cc);
     for (const PartOfPhases& part : kParts) {
         if (phase && *phase >= part.first && *phase <= part.last)
             return part.part;

@@ -1,6 +1,7 @@
 #include "franchise/data/rows/play_row.h"
 
 #include "franchise/data/game_state.h"
+#include "franchise/data/on_demand.h"
 #include "franchise/data/people_queries.h"
 #include "franchise/data/rows/skivor_row.h"
 #include "franchise/season/fran_random.h"
@@ -386,6 +387,7 @@ std::optional<PlayerRatingView> PlayRow::ComputeRatingView(const RatingViewKey& 
 
     Ratings ratings{};
     std::copy_n(values.begin(), kRatingAttributeCount, ratings.begin());
+    const OnDemandTable weights("PECI"_cc);
     if (key.injury == InjuryEffect::Applied) {
         DbValueList injury{"INJT"_cc, "INJL"_cc};
         if (AllowNoRow(DbSelectFirst(DbTableList("INJY"_cc), DbCol(kId) == key.player, injury)) == DbResult::Ok &&

@@ -222,7 +222,7 @@ DbResult SkvrRow::SetUserSkivor(SkivorId skivor)
         former.Add(flag, 1);
         user.Add(flag, 0);
     }
-    DB_TRY(DbUpdate(DbTableList("SKVR"_cc), DbCol("CFUC"_cc) == 1, former));
+    DB_TRY(AllowNoRow(DbUpdate(DbTableList("SKVR"_cc), DbCol("CFUC"_cc) == 1, former)));
     FranUserSkivorReset();
     if (skivor == kNobody)
         return DbResult::Ok;

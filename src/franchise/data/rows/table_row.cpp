@@ -39,7 +39,15 @@ DbResult JoinColumns(const RowJoin& join, DbValueList& columns)
         for (const DbFieldDesc& field : fields)
             add(join.second, field.code);
     }
-    return columns.size() > kMaxColumns ? DbResult::TooManyColumns : DbResult::Ok;
+    if (listed.size() > kMaxColumns)
+        return DbResult::TooManyColumns;
+    // In the order of their codes, which is the order in which a table keeps its columns.
+    std::vector<DbValueEntry> entries(columns.begin(), columns.end());
+    std::ranges::sort(entries, {}, [](const DbValueEntry& entry) { return ToString(entry.field.code); });
+    columns = DbValueList();
+    for (const DbValueEntry& entry : entries)
+        columns.Add(entry.field);
+    return DbResult::Ok;
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "franchise/data/skivors/career_history.h"
 
+#include "franchise/data/game_state.h"
 #include "franchise/data/people_queries.h"
 #include "franchise/data/skivors/ranking.h"
 #include "franchise/season/calendar.h"
@@ -70,7 +71,10 @@ std::vector<int32_t> YearsWith(SkivorId skivor, CareerCount first, CareerCount s
 
 int32_t YearWithoutPast(SkivorId skivor)
 {
-    return pending::TeamIsLeagueType(FranSkivorTeam(skivor)) ? CalCalendarYear() : 0;
+    // The season's year: the franchise year is named for the season that it starts with.
+    const int32_t season = GetSeasonYearIndex();
+    const int32_t year = season == kUnknownSeasonIndex ? kFirstSeasonYear : kFirstSeasonYear + season;
+    return pending::TeamIsLeagueType(FranSkivorTeam(skivor)) ? year : 0;
 }
 
 }  // namespace
