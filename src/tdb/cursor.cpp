@@ -762,7 +762,8 @@ DbResult DbCursorToTable(DbTableId newTable, DbCursorId id, const DbValueList& f
             if (slot == kNoSlot)
                 continue;
             DbReadValueInto(*sources[from[i].table], from[i].column, sources[from[i].table]->Record(slot), value);
-            static_cast<void>(DbWriteValue(table.columns[i], value, record));
+            // The new table's columns are in code order, not in the list's.
+            static_cast<void>(DbWriteValue(table.columns[table.Find(columns[i].code)], value, record));
         }
     };
     if (cursor->kind == DbCursorKind::Table) {

@@ -194,7 +194,7 @@ TEST_F(QueryStatements, UniqueIndexRefusesDuplicateKeysAndKeepsTheRow)
 
 TEST_F(QueryStatements, CopiesAndTablesMadeFromSelects)
 {
-    ASSERT_EQ(DbExec("select into OLDS (PAGE, PGID) from PLAY where PAGE > 23 order by PAGE desc"_q), DbResult::Ok);
+    ASSERT_EQ(DbExec("select into OLDS (PGID, PAGE) from PLAY where PAGE > 23 order by PAGE desc"_q), DbResult::Ok);
     std::vector<uint32_t> ages;
     uint32_t age = 0;
     DbScan olds("select PAGE into ? from OLDS"_q, &age);
@@ -278,6 +278,34 @@ TEST_F(QueryStatements, ScanStepsBackAfterTheRowLeavesTheSelection)
     EXPECT_EQ(scan.Result(), DbResult::Ok);
     EXPECT_EQ(seen, (std::vector<uint32_t>{1, 2, 3, 4, 5, 6}));
     EXPECT_EQ(scan.RowCount(), 3);
+}
+
+TEST_F(QueryStatements, ScanStepsBackAfterDeletingItsRow)
+{
+    // In slot order, in index order and over a join: delete every even player as he is met.
+    const char* kinds[] = {"slots", "index", "join"};
+    for (const char* kind : kinds) {
+        SCOPED_TRACE(kind);
+        TearDown();
+        SetUp();
+        uint32_t player = 0;
+        std::vector<uint32_t> seen;
+        DbScan slots("select PGID into ? from PLAY"_q, &player);
+        DbScan index("select PGID into ? from PLAY order by PGID desc"_q, &player);
+        DbScan join("select PGID into ? from PLAY inner join TEAM on TEAM.TGID = PLAY.TGID order by PGID"_q, &player);
+        DbScan& scan = kind == kinds[0] ? slots : kind == kinds[1] ? index : join;
+        while (scan.Next()) {
+            seen.push_back(player);
+            if (player % 2 == 0) {
+                ASSERT_EQ(DbExec("delete from PLAY where PGID = ?"_q, player), DbResult::Ok);
+                scan.StepBack();
+            }
+        }
+        EXPECT_EQ(scan.Result(), DbResult::Ok);
+        std::sort(seen.begin(), seen.end());
+        EXPECT_EQ(seen, (std::vector<uint32_t>{1, 2, 3, 4, 5, 6}));
+        EXPECT_EQ(DbCount("select * from PLAY"_q), 3);
+    }
 }
 
 TEST_F(QueryStatements, EngineTextReadsReversedCodesAndMarkerBytes)

@@ -7,13 +7,33 @@ namespace tdb {
 
 namespace {
 
-/// Whether the row read last still stands where it was, so that the next row number is one step away.
-bool StillThere(const DbCursor& cursor, const KeptOutputs& kept)
+/// The number of the row that the cursor stands on, when it follows from the last read: the cursor has not moved, or
+/// only the row read last has left the selection (an index or join cursor then stands on the row before it, or on the
+/// one after it when there was none; a table cursor is put on the row before the freed slot). -2: unknown.
+constexpr int32_t kUnknownRow = -2;
+
+int32_t CurrentRowNumber(DbCursor& cursor, const KeptOutputs& kept)
 {
+    if (kept.lastRow < 0)
+        return kUnknownRow;
     std::array<uint16_t, kMaxJoinTables> slots{};
-    if (kept.lastRow < 0 || !DbCursorCurrent(cursor, slots))
-        return false;
-    return slots[0] == kept.lastSlot && DbCursorRows(cursor) == kept.lastCount;
+    const bool stands = DbCursorCurrent(cursor, slots);
+    const int32_t count = DbCursorRows(cursor);
+    if (stands && slots[0] == kept.lastSlot && count == kept.lastCount)
+        return kept.lastRow;
+    if (count != kept.lastCount - 1)
+        return kUnknownRow;
+    if (cursor.kind == DbCursorKind::Table) {
+        // Put the cursor on the live row before the freed slot, which is the row before in number too.
+        const uint16_t before = kept.lastSlot == 0 ? kNoSlot : DbLiveAtOrBefore(*cursor.table, kept.lastSlot - 1);
+        if (stands || before == kNoSlot)
+            return kUnknownRow;
+        cursor.slot = before;
+        return kept.lastRow - 1;
+    }
+    if (stands && slots[0] == kept.lastSlot)
+        return kUnknownRow;  // another row left
+    return stands ? std::max(kept.lastRow - 1, 0) : kUnknownRow;
 }
 
 void Remember(const DbCursor& cursor, int32_t row, KeptOutputs& kept)
@@ -108,12 +128,14 @@ bool DbScan::Next()
 {
     if (result_ != DbResult::Ok || !IsOpen())
         return false;
-    const DbCursor& cursor = *DbCursorFind(id_);
+    DbCursor& cursor = *DbCursorFind(id_);
     KeptOutputs& kept = *outputs_;
     DbValueList* fields = kept.fields.empty() ? nullptr : &kept.fields;
-    // One step from the row read last when it is still there; otherwise counted from the first row.
-    const bool step = StillThere(cursor, kept) && nextRow_ >= kept.lastRow;
-    const DbResult moved = step ? DbCursorMove(id_, DbWhence::Current, nextRow_ - kept.lastRow, fields)
+    // A step from where the cursor stands when its row number is known, so that a whole scan is linear; otherwise
+    // counted from the first row.
+    const int32_t current = CurrentRowNumber(cursor, kept);
+    const bool step = current != kUnknownRow && nextRow_ >= current;
+    const DbResult moved = step ? DbCursorMove(id_, DbWhence::Current, nextRow_ - current, fields)
                                 : DbCursorMove(id_, DbWhence::First, nextRow_, fields);
     if (moved != DbResult::Ok) {
         kept.lastRow = -1;
