@@ -122,6 +122,10 @@ Names Collect(std::string_view text)
         }
         if (argumentTable)
             names.tableFromArgument = true;
+        if (previous == Tok::Use) {
+            previous = token.kind;  // a database
+            continue;
+        }
         if (token.kind == Tok::Code) {
             const core::FourCc code{token.value};
             if (lexer.Next().kind == Tok::Dot) {
@@ -152,7 +156,6 @@ struct SchemaGap {
     core::FourCc field;
 };
 constexpr SchemaGap kSchemaGaps[] = {
-    {core::FourCc{0x43484341}, core::FourCc::None},        // CHCA, the skivors' career rows
     {core::FourCc{0x43484C49}, core::FourCc{0x484C4944}},  // CHLI.HLID, the mentor of a lineage row
 };
 
