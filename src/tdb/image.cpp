@@ -5,7 +5,7 @@
 // leaves the database as it was.
 #include "tdb/image.h"
 
-#include "pending/core_io.h"
+#include "core/resource/resource_file.h"
 #include "tdb/database.h"
 #include "tdb/internal/storage.h"
 
@@ -958,11 +958,16 @@ DbResult DbLoadFromMemory(FourCc database, std::span<const uint8_t> image, DbLoa
 
 DbResult DbOpenFromResource(FourCc database, std::string_view fileName, int32_t item, DbLoadMode mode)
 {
-    size_t size = 0;
-    if (!pending::ResourceItemSize(fileName, item, size))
+    // Held open across the load, so that a file that was open before is found open after it.
+    core::ResFileT* file = core::ResOpen(fileName, core::kFsDefaultDevice);
+    if (file == nullptr)
         return DbResult::ResourceMissing;
     const std::unique_ptr<DbIoOps> source = DbResourceStream(fileName, item);
-    return DbLoadIntoOpen(database, *source, mode);
+    const DbResult loaded = DbLoadIntoOpen(database, *source, mode);
+    const bool closed = core::ResClose(file) == core::ErrorCode::Ok;
+    if (loaded != DbResult::Ok)
+        return loaded;
+    return closed ? DbResult::Ok : DbResult::ResourceCloseFailed;
 }
 
 DbResult DbSave(FourCc code, DbIoOps& target)

@@ -1,8 +1,10 @@
 // The stream drivers that images are read from and written to: memory blocks, files and resource items.
 #include "tdb/streams.h"
 
-#include "pending/core_io.h"
+#include "core/file/file_system.h"
+#include "core/resource/resource_file.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -70,114 +72,158 @@ private:
     bool open_ = false;
 };
 
-/// A whole file or resource item, read at the first open and written at the close.
-class WholeStream : public DbIoOps {
+/// Device of the game's file system that images are written to.
+constexpr core::FsDevice kWriteDevice = core::FsDeviceOf(core::FsKind::Install) | core::kFsNewFile;
+
+std::span<std::byte> AsBytes(std::span<uint8_t> bytes)
+{
+    return std::as_writable_bytes(bytes);
+}
+
+/// A file of the game's file system, read and written at the handle's position. A file written anew takes the old
+/// one's place only when it is closed.
+class FileStream final : public DbIoOps {
 public:
+    explicit FileStream(std::string_view name) : name_(name) {}
+    ~FileStream() override
+    {
+        if (handle_ != core::kFsNoHandle)
+            static_cast<void>(core::FsClose(handle_));
+    }
+
+    DbResult Open(DbAccess access, size_t) override
+    {
+        if (handle_ != core::kFsNoHandle)
+            return DbResult::BadArgument;
+        handle_ = core::FsOpen(name_, access == DbAccess::Read ? core::kFsDefaultDevice : kWriteDevice);
+        return handle_ != core::kFsNoHandle ? DbResult::Ok : DbResult::StreamFailure;
+    }
+    DbResult Close() override
+    {
+        if (handle_ == core::kFsNoHandle)
+            return DbResult::BadArgument;
+        const core::ErrorCode closed = core::FsClose(handle_);
+        handle_ = core::kFsNoHandle;
+        return closed == core::ErrorCode::Ok ? DbResult::Ok : DbResult::StreamFailure;
+    }
+    DbResult Read(std::span<uint8_t> bytes) override
+    {
+        if (bytes.empty())
+            return DbResult::Ok;
+        const int64_t read = core::FsRead(handle_, AsBytes(bytes));
+        return read == static_cast<int64_t>(bytes.size()) ? DbResult::Ok : DbResult::StreamFailure;
+    }
+    DbResult Write(std::span<const uint8_t> bytes) override
+    {
+        if (bytes.empty())
+            return DbResult::Ok;
+        const int64_t written = core::FsWrite(handle_, std::as_bytes(bytes));
+        return written == static_cast<int64_t>(bytes.size()) ? DbResult::Ok : DbResult::StreamFailure;
+    }
+    DbResult Skip(size_t count) override
+    {
+        const core::ErrorCode moved = core::FsSeek(handle_, static_cast<int64_t>(count), core::FsOrigin::Position);
+        return moved == core::ErrorCode::Ok ? DbResult::Ok : DbResult::StreamFailure;
+    }
+
+private:
+    std::string name_;
+    int32_t handle_ = core::kFsNoHandle;
+};
+
+/// An item of a resource file: read whole at the first read, written over whole at the close. A stream that was
+/// read and then written, or the other way round, has failed.
+class ResourceStream final : public DbIoOps {
+public:
+    ResourceStream(std::string_view fileName, int32_t item) : fileName_(fileName), item_(item) {}
+    ~ResourceStream() override
+    {
+        if (file_ != nullptr)
+            static_cast<void>(core::ResClose(file_));
+    }
+
     DbResult Open(DbAccess access, size_t length) override
     {
-        access_ = access;
+        if (file_ != nullptr || item_ < 0)
+            return DbResult::BadArgument;
+        file_ = core::ResOpen(fileName_, core::kFsDefaultDevice);
+        if (file_ == nullptr || static_cast<uint32_t>(item_) >= core::ResItemCount(file_))
+            return DbResult::StreamFailure;
+        size_ = core::ResGetItemSize(file_, static_cast<uint32_t>(item_));
+        if (access == DbAccess::Write && length != size_)
+            return DbResult::StreamFailure;
+        mode_ = Mode::Idle;
         position_ = 0;
-        failed_ = false;
-        bytes_.clear();
-        if (access == DbAccess::Read)
-            return Load(bytes_) ? DbResult::Ok : DbResult::StreamFailure;
-        DB_TRY(PrepareWrite(length));
-        bytes_.reserve(length);
         return DbResult::Ok;
     }
     DbResult Close() override
     {
-        const bool commit = access_ == DbAccess::Write && !failed_;
-        const bool failed = failed_;
-        access_ = DbAccess::Read;
-        failed_ = true;  // closed: nothing more moves
-        if (commit)
-            return Commit(bytes_) ? DbResult::Ok : DbResult::StreamFailure;
-        return failed ? DbResult::StreamFailure : DbResult::Ok;
+        if (file_ == nullptr)
+            return DbResult::BadArgument;
+        DbResult result = mode_ == Mode::Failed ? DbResult::StreamFailure : DbResult::Ok;
+        if (mode_ == Mode::Writing &&
+            core::ResWriteItem(file_, static_cast<uint32_t>(item_), std::as_bytes(std::span(buffer_))) !=
+                static_cast<int64_t>(buffer_.size()))
+            result = DbResult::StreamFailure;
+        const bool closed = core::ResClose(file_) == core::ErrorCode::Ok;
+        file_ = nullptr;
+        buffer_ = {};
+        mode_ = Mode::Closed;
+        return FirstFailure(result, closed ? DbResult::Ok : DbResult::StreamFailure);
     }
     DbResult Read(std::span<uint8_t> bytes) override
     {
-        if (failed_ || access_ != DbAccess::Read)
-            return Fail();
-        if (bytes.size() > bytes_.size() - std::min(position_, bytes_.size()))
+        if (mode_ == Mode::Idle) {
+            buffer_.resize(size_);
+            mode_ = core::ResReadItem(file_, static_cast<uint32_t>(item_),
+                                      std::as_writable_bytes(std::span(buffer_))) == core::ErrorCode::Ok
+                        ? Mode::Reading
+                        : Mode::Failed;
+        } else if (mode_ == Mode::Writing) {
+            mode_ = Mode::Failed;
+        }
+        if (mode_ != Mode::Reading)
             return DbResult::StreamFailure;
-        if (!bytes.empty())
-            std::memcpy(bytes.data(), bytes_.data() + position_, bytes.size());
+        if (bytes.size() > size_ - position_)
+            return DbResult::BadArgument;
+        std::copy_n(buffer_.begin() + static_cast<std::ptrdiff_t>(position_), bytes.size(), bytes.begin());
         position_ += bytes.size();
         return DbResult::Ok;
     }
     DbResult Write(std::span<const uint8_t> bytes) override
     {
-        if (failed_ || access_ != DbAccess::Write)
-            return Fail();
-        DB_TRY(CheckWrite(position_ + bytes.size()));
-        if (bytes_.size() < position_)
-            bytes_.resize(position_, 0);
-        bytes_.resize(std::max(bytes_.size(), position_ + bytes.size()));
-        if (!bytes.empty())
-            std::memcpy(bytes_.data() + position_, bytes.data(), bytes.size());
+        if (mode_ == Mode::Idle) {
+            buffer_.assign(size_, 0);
+            mode_ = Mode::Writing;
+        } else if (mode_ == Mode::Reading) {
+            mode_ = Mode::Failed;
+        }
+        if (mode_ != Mode::Writing)
+            return DbResult::StreamFailure;
+        if (bytes.size() > size_ - position_)
+            return DbResult::BadArgument;
+        std::copy(bytes.begin(), bytes.end(), buffer_.begin() + static_cast<std::ptrdiff_t>(position_));
         position_ += bytes.size();
         return DbResult::Ok;
     }
     DbResult Skip(size_t count) override
     {
-        if (failed_)
-            return DbResult::StreamFailure;
+        if (file_ == nullptr)
+            return DbResult::BadArgument;
         position_ += count;
         return DbResult::Ok;
     }
 
-protected:
-    virtual bool Load(std::vector<uint8_t>& bytes) = 0;
-    virtual DbResult PrepareWrite(size_t length) = 0;
-    virtual DbResult CheckWrite(size_t end) = 0;
-    virtual bool Commit(std::span<const uint8_t> bytes) = 0;
-
 private:
-    DbResult Fail()
-    {
-        failed_ = true;
-        return DbResult::StreamFailure;
-    }
-
-    std::vector<uint8_t> bytes_;
-    size_t position_ = 0;
-    DbAccess access_ = DbAccess::Read;
-    bool failed_ = false;
-};
-
-class FileStream final : public WholeStream {
-public:
-    explicit FileStream(std::string_view name) : name_(name) {}
-
-private:
-    bool Load(std::vector<uint8_t>& bytes) override { return pending::FileReadWhole(name_, bytes); }
-    DbResult PrepareWrite(size_t) override { return DbResult::Ok; }
-    DbResult CheckWrite(size_t) override { return DbResult::Ok; }
-    bool Commit(std::span<const uint8_t> bytes) override { return pending::FileWriteWhole(name_, bytes); }
-
-    std::string name_;
-};
-
-/// An item of a resource file: an image written over it must have the item's size.
-class ResourceStream final : public WholeStream {
-public:
-    ResourceStream(std::string_view fileName, int32_t item) : fileName_(fileName), item_(item) {}
-
-private:
-    bool Load(std::vector<uint8_t>& bytes) override { return pending::ResourceItemRead(fileName_, item_, bytes); }
-    DbResult PrepareWrite(size_t length) override
-    {
-        if (!pending::ResourceItemSize(fileName_, item_, size_) || size_ != length)
-            return DbResult::StreamFailure;
-        return DbResult::Ok;
-    }
-    DbResult CheckWrite(size_t end) override { return end <= size_ ? DbResult::Ok : DbResult::BadArgument; }
-    bool Commit(std::span<const uint8_t> bytes) override { return pending::ResourceItemWrite(fileName_, item_, bytes); }
+    enum class Mode { Idle, Reading, Writing, Closed, Failed };
 
     std::string fileName_;
     int32_t item_;
+    core::ResFileT* file_ = nullptr;
     size_t size_ = 0;
+    size_t position_ = 0;
+    Mode mode_ = Mode::Idle;
+    std::vector<uint8_t> buffer_;
 };
 
 }  // namespace
