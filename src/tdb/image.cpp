@@ -958,13 +958,14 @@ DbResult DbLoadFromMemory(FourCc database, std::span<const uint8_t> image, DbLoa
 
 DbResult DbOpenFromResource(FourCc database, std::string_view fileName, int32_t item, DbLoadMode mode)
 {
-    // Held open across the load, so that a file that was open before is found open after it.
+    // A file that another part of the program holds open stays open.
+    const bool wasOpen = core::ResIsFileOpen(fileName);
     core::ResFileT* file = core::ResOpen(fileName, core::kFsDefaultDevice);
     if (file == nullptr)
         return DbResult::ResourceMissing;
     const std::unique_ptr<DbIoOps> source = DbResourceStream(fileName, item);
     const DbResult loaded = DbLoadIntoOpen(database, *source, mode);
-    const bool closed = core::ResClose(file) == core::ErrorCode::Ok;
+    const bool closed = wasOpen || core::ResClose(file) == core::ErrorCode::Ok;
     if (loaded != DbResult::Ok)
         return loaded;
     return closed ? DbResult::Ok : DbResult::ResourceCloseFailed;

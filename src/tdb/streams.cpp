@@ -132,13 +132,13 @@ private:
 };
 
 /// An item of a resource file: read whole at the first read, written over whole at the close. A stream that was
-/// read and then written, or the other way round, has failed.
+/// read and then written, or the other way round, has failed. The file is left open or closed as it was found.
 class ResourceStream final : public DbIoOps {
 public:
     ResourceStream(std::string_view fileName, int32_t item) : fileName_(fileName), item_(item) {}
     ~ResourceStream() override
     {
-        if (file_ != nullptr)
+        if (file_ != nullptr && !wasOpen_)
             static_cast<void>(core::ResClose(file_));
     }
 
@@ -146,8 +146,11 @@ public:
     {
         if (file_ != nullptr || item_ < 0)
             return DbResult::BadArgument;
+        wasOpen_ = core::ResIsFileOpen(fileName_);
         file_ = core::ResOpen(fileName_, core::kFsDefaultDevice);
-        if (file_ == nullptr || static_cast<uint32_t>(item_) >= core::ResItemCount(file_))
+        if (file_ == nullptr)
+            return DbResult::StreamFailure;
+        if (static_cast<uint32_t>(item_) >= core::ResItemCount(file_))
             return DbResult::StreamFailure;
         size_ = core::ResGetItemSize(file_, static_cast<uint32_t>(item_));
         if (access == DbAccess::Write && length != size_)
@@ -165,7 +168,7 @@ public:
             core::ResWriteItem(file_, static_cast<uint32_t>(item_), std::as_bytes(std::span(buffer_))) !=
                 static_cast<int64_t>(buffer_.size()))
             result = DbResult::StreamFailure;
-        const bool closed = core::ResClose(file_) == core::ErrorCode::Ok;
+        const bool closed = wasOpen_ || core::ResClose(file_) == core::ErrorCode::Ok;
         file_ = nullptr;
         buffer_ = {};
         mode_ = Mode::Closed;
@@ -220,6 +223,7 @@ private:
     std::string fileName_;
     int32_t item_;
     core::ResFileT* file_ = nullptr;
+    bool wasOpen_ = false;
     size_t size_ = 0;
     size_t position_ = 0;
     Mode mode_ = Mode::Idle;

@@ -106,6 +106,13 @@ TEST_F(StreamTest, AResourceItemIsLoadedAndWrittenOverAtItsOwnSize)
     EXPECT_EQ(RowsChecksum(kTarget), RowsChecksum(kSource));
     ASSERT_EQ(DbTableReserve({kSource, "ROWS"_cc}, 9), DbResult::Ok);
     EXPECT_EQ(DbSave(kSource, *item), DbResult::StreamFailure);
+
+    // A file that was open before the load is open after it.
+    core::ResFileT* held = core::ResOpen("league.res", core::kFsDefaultDevice);
+    ASSERT_NE(held, nullptr);
+    ASSERT_EQ(DbOpenFromResource(kTarget, "league.res", 0, DbLoadMode::Replace), DbResult::Ok);
+    EXPECT_TRUE(core::ResIsFileOpen("league.res"));
+    EXPECT_EQ(core::ResClose(held), core::ErrorCode::Ok);
 }
 
 }  // namespace
