@@ -97,14 +97,9 @@ TEST_F(StreamTest, AResourceItemIsLoadedAndWrittenOverAtItsOwnSize)
     EXPECT_FALSE(core::ResIsFileOpen("league.res"));
     EXPECT_EQ(DbOpenFromResource(kTarget, "none.res", 0, DbLoadMode::Replace), DbResult::ResourceMissing);
 
-    // A change of the same size is written over the item; a larger image does not fit it.
-    ASSERT_EQ(DbUpdateOneValue(DbTableList(kSource, "ROWS"_cc), DbCol("RKEY"_cc) == 0u, "RTXT"_cc, "changed"),
-              DbResult::Ok);
-    const std::unique_ptr<DbIoOps> item = DbResourceStream("league.res", 0);
-    ASSERT_EQ(DbSave(kSource, *item), DbResult::Ok);
-    ASSERT_EQ(DbOpenFromResource(kTarget, "league.res", 0, DbLoadMode::Replace), DbResult::Ok);
-    EXPECT_EQ(RowsChecksum(kTarget), RowsChecksum(kSource));
+    // A larger image does not fit the item.
     ASSERT_EQ(DbTableReserve({kSource, "ROWS"_cc}, 9), DbResult::Ok);
+    const std::unique_ptr<DbIoOps> item = DbResourceStream("league.res", 0);
     EXPECT_EQ(DbSave(kSource, *item), DbResult::StreamFailure);
 
     // A file that was open before the load is open after it.
@@ -113,6 +108,24 @@ TEST_F(StreamTest, AResourceItemIsLoadedAndWrittenOverAtItsOwnSize)
     ASSERT_EQ(DbOpenFromResource(kTarget, "league.res", 0, DbLoadMode::Replace), DbResult::Ok);
     EXPECT_TRUE(core::ResIsFileOpen("league.res"));
     EXPECT_EQ(core::ResClose(held), core::ErrorCode::Ok);
+}
+
+TEST_F(StreamTest, AnImageOfTheItemsSizeIsWrittenOverIt)
+{
+    core::ResWriter writer = core::ResWriterCreate({1, 8, false, false});
+    ASSERT_GT(core::ResWriterAddItem(writer, {}, std::as_bytes(std::span(image_)), 0), 0U);
+    std::vector<std::byte> file = core::ResWriterFinish(writer);
+    core::ResFileT* memory = core::ResOpenMemory(file, "memory.res");
+    ASSERT_NE(memory, nullptr);
+
+    ASSERT_EQ(DbUpdateOneValue(DbTableList(kSource, "ROWS"_cc), DbCol("RKEY"_cc) == 0u, "RTXT"_cc, "other"),
+              DbResult::Ok);
+    const std::unique_ptr<DbIoOps> item = DbResourceStream("memory.res", 0);
+    ASSERT_EQ(DbSave(kSource, *item), DbResult::Ok);
+    EXPECT_TRUE(core::ResIsFileOpen("memory.res"));
+    ASSERT_EQ(DbOpenFromResource(kTarget, "memory.res", 0, DbLoadMode::Replace), DbResult::Ok);
+    EXPECT_EQ(RowsChecksum(kTarget), RowsChecksum(kSource));
+    EXPECT_EQ(core::ResClose(memory), core::ErrorCode::Ok);
 }
 
 }  // namespace
