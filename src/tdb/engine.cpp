@@ -2,6 +2,7 @@
 // the checksums over a database's tables.
 #include "tdb/database.h"
 #include "tdb/internal/storage.h"
+#include "tdb/statements/compiled_condition.h"
 
 #include <algorithm>
 #include <cstring>
@@ -58,6 +59,8 @@ DbResult DbInit(const DbConfig& config)
     gEngine.updateCallbacks = {};
     DB_TRY(gEngine.cursorPool.Create(sizeof(DbCursor), config.cursors.first, config.cursors.growth));
     gEngine.compare = config.compareTexts;
+    // Indexes with conditions compile them as statements do.
+    statements::InstallRowFilterCompiler();
     gEngine.started = true;
     return DbResult::Ok;
 }

@@ -304,6 +304,33 @@ TEST_F(ImageTest, AUniqueIndexOverEqualSavedKeysFailsTheLoad)
     EXPECT_FALSE(DbTableExists({kTarget, "SMAL"_cc}));
 }
 
+TEST_F(ImageTest, AnIndexConditionIsSavedAndHoldsOnlyItsRowsAfterTheLoad)
+{
+    Fill();
+    ASSERT_EQ(DbCreateIndex({kSource, kPlayers}, "YOUN"_cc, {{"PAGE"_cc}}, DbCol("PAGE"_cc) < 0), DbResult::Ok);
+    ASSERT_EQ(DbCreateIndex({kSource, kPlayers}, "MIDL"_cc, {{"PGID"_cc}}, DbBetween(DbCol("PAGE"_cc), -10, 10)),
+              DbResult::Ok);
+    const std::vector<uint8_t> image = Saved(kSource);
+    ASSERT_EQ(DbLoadFromMemory(kTarget, image, DbLoadMode::Replace), DbResult::Ok);
+    EXPECT_EQ(Saved(kTarget), image);
+    DbTable& players = TableOf(kTarget, kPlayers);
+    const DbIndex& young = *DbIndexFind(players, "YOUN"_cc);
+    const DbIndex& middle = *DbIndexFind(players, "MIDL"_cc);
+    // Ages 20 - 7i of the live rows 0, 1, 3, 4, 6, 7: 20, 13, -1, -8, -22, -29.
+    EXPECT_EQ(young.Count(), 4U);
+    EXPECT_EQ(middle.Count(), 2U);
+    // A row that stops qualifying leaves the index.
+    ASSERT_EQ(DbUpdateOneValue(DbTableList(kTarget, kPlayers), DbCol("PGID"_cc) == 103, "PAGE"_cc, 30), DbResult::Ok);
+    EXPECT_EQ(young.Count(), 3U);
+    EXPECT_EQ(middle.Count(), 1U);
+
+    // A condition with a sub-expression can't be saved, nor can one be loaded.
+    ASSERT_EQ(DbCreateIndex({kSource, kPlayers}, "SUMS"_cc, {{"PGID"_cc}}, DbCol("PAGE"_cc) + 1 > DbCond(3)),
+              DbResult::Ok);
+    std::vector<uint8_t> refused;
+    EXPECT_EQ(DbSaveToMemory(kSource, refused), DbResult::BadArgument);
+}
+
 TEST_F(ImageTest, PackedTextsLoadPaddedAndCompressedTextsDecode)
 {
     ASSERT_EQ(DbCreateTable({kSource, "TEXT"_cc},
