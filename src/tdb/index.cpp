@@ -39,7 +39,7 @@ DbResult DbCompileRowFilter(const DbTable& table, const DbCond& condition, bool 
 }
 
 DbIndex::DbIndex(DbTable& table, std::vector<DbIndexKey> keys, bool unique)
-    : table(&table), unique(unique), keys(std::move(keys)), entries_(Order{this})
+    : table(&table), unique(unique), keys(std::move(keys)), entries_(Order{this}), lastFound_(entries_.end())
 {
     if (this->keys.empty())
         this->keys.push_back({kSlotKey, true});
@@ -154,7 +154,13 @@ bool DbIndex::Holds(uint16_t slot) const
 
 std::set<uint16_t, DbIndex::Order>::const_iterator DbIndex::Locate(uint16_t slot) const
 {
-    return Holds(slot) ? entries_.find(slot) : entries_.end();
+    if (!Holds(slot))
+        return entries_.end();
+    // Walks step from entry to entry: the last one found is found again without a search.
+    if (lastFound_ != entries_.end() && *lastFound_ == slot)
+        return lastFound_;
+    lastFound_ = entries_.find(slot);
+    return lastFound_;
 }
 
 uint16_t DbIndex::First() const
@@ -174,6 +180,7 @@ uint16_t DbIndex::Next(uint16_t slot) const
     auto at = Locate(slot);
     if (at == entries_.end() || ++at == entries_.end())
         return kNoSlot;
+    lastFound_ = at;
     return *at;
 }
 
@@ -184,7 +191,8 @@ uint16_t DbIndex::Prev(uint16_t slot) const
     auto at = Locate(slot);
     if (at == entries_.end() || at == entries_.begin())
         return kNoSlot;
-    return *--at;
+    lastFound_ = --at;
+    return *at;
 }
 
 uint16_t DbIndex::Seek(const DbKeyProbe& value, DbOp op) const
@@ -254,6 +262,7 @@ uint64_t DbIndex::Detach(uint16_t slot)
     detachedPrev_ = Prev(slot);
     detachedNext_ = Next(slot);
     entries_.erase(Locate(slot));
+    lastFound_ = entries_.end();
     present_[slot] = 0;
     changed = true;
     return sequence_[slot];
@@ -275,6 +284,7 @@ void DbIndex::Remove(uint16_t slot)
 void DbIndex::Reset()
 {
     entries_.clear();
+    lastFound_ = entries_.end();
     std::fill(present_.begin(), present_.end(), 0);
     std::fill(sequence_.begin(), sequence_.end(), 0);
     changed = true;

@@ -3,6 +3,7 @@
 #include "tdb/internal/storage.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 namespace tdb {
@@ -26,19 +27,6 @@ struct IndexPlace {
     bool kept;       ///< the keys stay: the entry goes back to its old place among equal keys
     uint64_t held;   ///< the old place, or kNewPlace when the row was not in the index
 };
-
-/// Positions the record's bytes for a field of `width` bits at `offset`.
-struct BitSpan {
-    uint32_t firstByte;
-    uint32_t shift;
-    uint32_t byteCount;
-};
-
-BitSpan SpanOf(uint32_t offset, uint32_t width)
-{
-    const uint32_t shift = offset % kByteBits;
-    return {offset / kByteBits, shift, (shift + width + kByteBits - 1) / kByteBits};
-}
 
 uint64_t FieldMask(uint32_t width)
 {
@@ -69,13 +57,17 @@ bool ColumnShapeIsValid(const DbFieldDesc& column)
 // ---------------------------------------------------------------------------------------------------------------------
 // Bit fields
 
+// A record is a string of little-endian 32-bit words, and a field of at most 32 bits lies in one word or in two
+// neighbouring ones, both inside the record: one 32-bit or 64-bit load reaches it.
+static_assert(std::endian::native == std::endian::little);
+
 uint32_t DbGetBits(const uint8_t* record, uint32_t offset, uint32_t width, bool isSigned)
 {
-    const BitSpan span = SpanOf(offset, width);
+    const uint8_t* word = record + offset / kWordBits * 4;
+    const uint32_t shift = offset % kWordBits;
     uint64_t bits = 0;
-    for (uint32_t i = 0; i < span.byteCount; ++i)
-        bits |= uint64_t{record[span.firstByte + i]} << (kByteBits * i);
-    auto value = static_cast<uint32_t>((bits >> span.shift) & FieldMask(width));
+    std::memcpy(&bits, word, shift + width <= kWordBits ? 4 : 8);
+    auto value = static_cast<uint32_t>((bits >> shift) & FieldMask(width));
     if (isSigned && width < kWordBits && (value >> (width - 1)) != 0)
         value |= ~static_cast<uint32_t>(FieldMask(width));
     return value;
@@ -83,14 +75,14 @@ uint32_t DbGetBits(const uint8_t* record, uint32_t offset, uint32_t width, bool 
 
 void DbSetBits(uint8_t* record, uint32_t offset, uint32_t width, uint32_t value)
 {
-    const BitSpan span = SpanOf(offset, width);
-    const uint64_t mask = FieldMask(width) << span.shift;
-    const uint64_t bits = (uint64_t{value} << span.shift) & mask;
-    for (uint32_t i = 0; i < span.byteCount; ++i) {
-        const auto byteMask = static_cast<uint8_t>(mask >> (kByteBits * i));
-        const auto byteBits = static_cast<uint8_t>(bits >> (kByteBits * i));
-        record[span.firstByte + i] = static_cast<uint8_t>((record[span.firstByte + i] & ~byteMask) | byteBits);
-    }
+    uint8_t* word = record + offset / kWordBits * 4;
+    const uint32_t shift = offset % kWordBits;
+    const size_t size = shift + width <= kWordBits ? 4 : 8;
+    uint64_t bits = 0;
+    std::memcpy(&bits, word, size);
+    const uint64_t mask = FieldMask(width) << shift;
+    bits = (bits & ~mask) | ((uint64_t{value} << shift) & mask);
+    std::memcpy(word, &bits, size);
 }
 
 void DbReadFixed(const uint8_t* record, uint32_t offset, uint32_t width, uint8_t* destination, size_t size)

@@ -223,6 +223,8 @@ struct DbKeyProbe {
 class DbIndex {
 public:
     DbIndex(DbTable& table, std::vector<DbIndexKey> keys, bool unique);
+    DbIndex(const DbIndex&) = delete;
+    DbIndex& operator=(const DbIndex&) = delete;
 
     [[nodiscard]] size_t Count() const { return entries_.size(); }
     [[nodiscard]] bool Holds(uint16_t slot) const;
@@ -282,6 +284,7 @@ private:
     uint64_t nextSequence_ = 1;
     std::vector<uint8_t> present_;  ///< whether each slot has an entry
     std::set<uint16_t, Order> entries_;
+    mutable std::set<uint16_t, Order>::const_iterator lastFound_;  ///< the entry that a walk stands on
     uint16_t detachedPrev_ = kNoSlot;
     uint16_t detachedNext_ = kNoSlot;
 };
