@@ -28,11 +28,6 @@ struct IndexPlace {
     uint64_t held;   ///< the old place, or kNewPlace when the row was not in the index
 };
 
-uint64_t FieldMask(uint32_t width)
-{
-    return width >= 64 ? ~uint64_t{0} : (uint64_t{1} << width) - 1;
-}
-
 /// Whether a described column can be laid out: numbers of 1 to 32 bits, floats of 32, texts of whole bytes.
 bool ColumnShapeIsValid(const DbFieldDesc& column)
 {
@@ -56,34 +51,6 @@ bool ColumnShapeIsValid(const DbFieldDesc& column)
 
 // ---------------------------------------------------------------------------------------------------------------------
 // Bit fields
-
-// A record is a string of little-endian 32-bit words, and a field of at most 32 bits lies in one word or in two
-// neighbouring ones, both inside the record: one 32-bit or 64-bit load reaches it.
-static_assert(std::endian::native == std::endian::little);
-
-uint32_t DbGetBits(const uint8_t* record, uint32_t offset, uint32_t width, bool isSigned)
-{
-    const uint8_t* word = record + offset / kWordBits * 4;
-    const uint32_t shift = offset % kWordBits;
-    uint64_t bits = 0;
-    std::memcpy(&bits, word, shift + width <= kWordBits ? 4 : 8);
-    auto value = static_cast<uint32_t>((bits >> shift) & FieldMask(width));
-    if (isSigned && width < kWordBits && (value >> (width - 1)) != 0)
-        value |= ~static_cast<uint32_t>(FieldMask(width));
-    return value;
-}
-
-void DbSetBits(uint8_t* record, uint32_t offset, uint32_t width, uint32_t value)
-{
-    uint8_t* word = record + offset / kWordBits * 4;
-    const uint32_t shift = offset % kWordBits;
-    const size_t size = shift + width <= kWordBits ? 4 : 8;
-    uint64_t bits = 0;
-    std::memcpy(&bits, word, size);
-    const uint64_t mask = FieldMask(width) << shift;
-    bits = (bits & ~mask) | ((uint64_t{value} << shift) & mask);
-    std::memcpy(word, &bits, size);
-}
 
 void DbReadFixed(const uint8_t* record, uint32_t offset, uint32_t width, uint8_t* destination, size_t size)
 {
@@ -251,11 +218,6 @@ DbResult DbWriteValue(const DbColumn& column, const DbValue& value, uint8_t* rec
 DbTable::~DbTable()
 {
     DbMemFree(records);
-}
-
-bool DbTable::IsFree(uint16_t slot) const
-{
-    return DbGetBits(Record(slot), freeBit, 1, false) != 0;
 }
 
 uint8_t DbTable::Find(uint32_t field) const

@@ -19,8 +19,10 @@
 
 #include <array>
 #include <atomic>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <set>
@@ -74,10 +76,41 @@ struct DbColumn {
 };
 static_assert(sizeof(DbColumn) == 16);
 
-/// Bits `offset` .. `offset + width - 1` of a little-endian bit string; width 1 to 32.
-[[nodiscard]] uint32_t DbGetBits(const uint8_t* record, uint32_t offset, uint32_t width, bool isSigned);
+[[nodiscard]] constexpr uint64_t DbFieldMask(uint32_t width)
+{
+    return width >= 64 ? ~uint64_t{0} : (uint64_t{1} << width) - 1;
+}
+
+// A record is a string of little-endian 32-bit words, and a field of at most 32 bits lies in one word or in two
+// neighbouring ones, both inside the record: one 32-bit or 64-bit load reaches it.
+static_assert(std::endian::native == std::endian::little);
+inline constexpr uint32_t kRecordWordBits = 32;
+
+/// Bits `offset` .. `offset + width - 1` of a record; width 1 to 32.
+[[nodiscard]] inline uint32_t DbGetBits(const uint8_t* record, uint32_t offset, uint32_t width, bool isSigned)
+{
+    const uint8_t* word = record + offset / kRecordWordBits * sizeof(uint32_t);
+    const uint32_t shift = offset % kRecordWordBits;
+    uint64_t bits = 0;
+    std::memcpy(&bits, word, shift + width <= kRecordWordBits ? sizeof(uint32_t) : sizeof(uint64_t));
+    auto value = static_cast<uint32_t>((bits >> shift) & DbFieldMask(width));
+    if (isSigned && width < kRecordWordBits && (value >> (width - 1)) != 0)
+        value |= ~static_cast<uint32_t>(DbFieldMask(width));
+    return value;
+}
+
 /// Stores the value's low `width` bits; every other bit stays.
-void DbSetBits(uint8_t* record, uint32_t offset, uint32_t width, uint32_t value);
+inline void DbSetBits(uint8_t* record, uint32_t offset, uint32_t width, uint32_t value)
+{
+    uint8_t* word = record + offset / kRecordWordBits * sizeof(uint32_t);
+    const uint32_t shift = offset % kRecordWordBits;
+    const size_t size = shift + width <= kRecordWordBits ? sizeof(uint32_t) : sizeof(uint64_t);
+    uint64_t bits = 0;
+    std::memcpy(&bits, word, size);
+    const uint64_t mask = DbFieldMask(width) << shift;
+    bits = (bits & ~mask) | ((uint64_t{value} << shift) & mask);
+    std::memcpy(word, &bits, size);
+}
 /// Copies min(width / 8, size) bytes of a text or byte-string field and zero-fills the rest of the destination.
 void DbReadFixed(const uint8_t* record, uint32_t offset, uint32_t width, uint8_t* destination, size_t size);
 /// Copies min(length, width / 8) bytes into the field and zero-fills the rest of the field.
@@ -118,7 +151,7 @@ public:
     [[nodiscard]] uint8_t* Record(uint16_t slot) { return records + static_cast<size_t>(slot) * width; }
     [[nodiscard]] const uint8_t* Record(uint16_t slot) const { return records + static_cast<size_t>(slot) * width; }
     /// Slots below the in-use mark whose free-slot bit is set.
-    [[nodiscard]] bool IsFree(uint16_t slot) const;
+    [[nodiscard]] bool IsFree(uint16_t slot) const { return DbGetBits(Record(slot), freeBit, 1, false) != 0; }
     [[nodiscard]] bool IsLive(uint16_t slot) const { return slot < inUse && records && !IsFree(slot); }
     [[nodiscard]] int32_t LiveRows() const { return inUse - freeCount; }
     /// The column's position, or kNoColumn. Codes below 255 are positions already.
