@@ -204,19 +204,25 @@ TEST(QuerySchema, EveryStatementOfTheSourceNamesKnownTablesAndFields)
                     tables.push_back(found);
             }
             for (const auto& [table, field] : names.fields) {
-                bool known = std::any_of(names.tables.begin(), names.tables.end(),
-                                         [&](core::FourCc named) { return IsGap(named, field); });
-                if (known) {
-                } else if (table != core::FourCc::None) {
+                const bool gap = std::any_of(names.tables.begin(), names.tables.end(),
+                                             [&](core::FourCc named) { return IsGap(named, field); });
+                const auto inSome = [&](const auto& candidates) {
+                    return std::any_of(candidates.begin(), candidates.end(), [&](const auto& candidate) {
+                        if constexpr (std::is_pointer_v<std::decay_t<decltype(candidate)>>)
+                            return candidate->FindField(field) != nullptr;
+                        else
+                            return candidate.FindField(field) != nullptr;
+                    });
+                };
+                bool known = gap;
+                if (!known && table != core::FourCc::None) {
                     const content::TableSchema* named = schema.Find(table);
                     known = named == nullptr || named->FindField(field) != nullptr;
-                } else if (names.tableFromArgument || !names.made.empty() || tables.size() != names.tables.size()) {
-                    // The table is chosen at run time: the field must be one of some table.
-                    known = std::any_of(schema.Tables().begin(), schema.Tables().end(),
-                                        [&](const content::TableSchema& any) { return any.FindField(field); });
-                } else {
-                    known = std::any_of(tables.begin(), tables.end(),
-                                        [&](const content::TableSchema* one) { return one->FindField(field); });
+                } else if (!known) {
+                    // A table chosen at run time, or made by the statement: the field must be one of some table.
+                    const bool anyTable =
+                        names.tableFromArgument || !names.made.empty() || tables.size() != names.tables.size();
+                    known = anyTable ? inSome(schema.Tables()) : inSome(tables);
                 }
                 EXPECT_TRUE(known) << statement.where << ": no field " << core::ToString(field) << " in \""
                                    << statement.text << "\"";

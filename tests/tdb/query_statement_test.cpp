@@ -318,6 +318,16 @@ TEST_F(QueryStatements, EngineTextReadsReversedCodesAndMarkerBytes)
     ASSERT_EQ(DbExec(nullptr, "select count (*) into \x82 from 'MAET' where 'NIWT' == 0x4 || 'DIGT' > 2", {&count}),
               DbResult::Ok);
     EXPECT_EQ(count, 2);
+    // Outputs of 8 or 16 bits keep only those, however large the destination.
+    int32_t low = -1;
+    ASSERT_EQ(DbExec(nullptr, "select 'NIWT' into \x83 from 'MAET' where 'DIGT' = 1", {&low}), DbResult::Ok);
+    EXPECT_EQ(low, 10);
+    ASSERT_EQ(DbExec("update TEAM set TWIN = -2 where TGID = 1"_q), DbResult::Ok);
+    ASSERT_EQ(DbExec(nullptr, "select 'NIWT' into \x83 from 'MAET' where 'DIGT' = 1", {&low}), DbResult::Ok);
+    EXPECT_EQ(low, 0xFE);
+    double wide = 0;
+    ASSERT_EQ(DbExec(nullptr, "select 'TART' into \x87 from 'MAET' where 'DIGT' = 2", {&wide}), DbResult::Ok);
+    EXPECT_EQ(wide, 2.25);
     // A comma is no list separator of the engine's text, and a statement must begin with a statement keyword.
     EXPECT_EQ(DbExec(nullptr, "select 'NIWT' into \x85, 'DIGT' into \x85 from 'MAET'", {&wins, &wins}),
               DbResult::BadArgument);

@@ -190,8 +190,13 @@ DbResult Bind(const language::ParsedStatement& statement, DbArgs args, BoundStat
     return DbResult::Ok;
 }
 
-void WriteOutput(const DbArg& out, const DbValue& value)
+void WriteOutput(const DbArg& out, const DbValue& source, DbTokenKind marker)
 {
+    const DbValue value = marker >= DbTokenKind::ArgSigned8 && marker <= DbTokenKind::ArgUnsigned16 &&
+                                  marker != DbTokenKind::ArgSigned32 && source.Type() != DbValueType::Float &&
+                                  source.Type() >= DbValueType::Signed
+                              ? Integer(DbArg(source.Bits()), marker)
+                              : source;
     const bool isFloat = value.Type() == DbValueType::Float;
     const int64_t integer =
         value.Type() == DbValueType::Unsigned ? static_cast<int64_t>(value.Bits()) : static_cast<int64_t>(value.Int());
@@ -247,9 +252,19 @@ void BindOutputs(const language::ParsedStatement& statement, DbArgs args, KeptOu
 {
     kept.fields = {};
     kept.outputs.clear();
+    kept.markers.clear();
     for (const language::ListEntry& entry : statement.entries) {
         kept.fields.Add(BindColumn(entry.column, args));
         kept.outputs.push_back(entry.output.IsSet() ? args[entry.output.argument] : DbArg(nullptr));
+        kept.markers.push_back(entry.output.marker);
+    }
+}
+
+void WriteOutputs(const KeptOutputs& kept, const DbArg* firstOverride)
+{
+    for (size_t i = 0; i < kept.outputs.size(); ++i) {
+        const DbArg& out = i == 0 && firstOverride != nullptr ? *firstOverride : kept.outputs[i];
+        WriteOutput(out, kept.fields[i], kept.markers[i]);
     }
 }
 

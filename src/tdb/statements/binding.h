@@ -11,7 +11,8 @@ namespace tdb {
 /// The outputs of a fastcursor or a scan, kept between fetches.
 struct KeptOutputs {
     DbValueList fields;
-    std::vector<DbArg> outputs;  ///< one for each field; OutNothing where there is none
+    std::vector<DbArg> outputs;                  ///< one for each field; OutNothing where there is none
+    std::vector<language::DbTokenKind> markers;  ///< the engine's text may ask for 8 or 16 bits only
     // Where the cursor stood after the last read, so that reading the next row number is one step.
     int32_t lastRow = -1;
     uint16_t lastSlot = 0;
@@ -37,8 +38,11 @@ struct BoundStatement {
 /// A condition or expression operand.
 [[nodiscard]] DbResult BindOperand(const language::ParsedStatement& statement, const language::Operand& operand,
                                    DbArgs args, DbCond& out);
-/// Stores a value into an output argument, by the output's type.
-void WriteOutput(const DbArg& out, const DbValue& value);
+/// Stores a value into an output argument, by the output's type; a placeholder of 8 or 16 bits keeps only those.
+void WriteOutput(const DbArg& out, const DbValue& value,
+                 language::DbTokenKind marker = language::DbTokenKind::ArgUnused);
+/// All outputs of a column list; the first may go elsewhere.
+void WriteOutputs(const KeptOutputs& kept, const DbArg* firstOverride = nullptr);
 /// The outputs of a column list, with the fields to read for them.
 void BindOutputs(const language::ParsedStatement& statement, DbArgs args, KeptOutputs& kept);
 /// The parse of a call site, made on its first run; a refused statement is reported and parsed again next time.

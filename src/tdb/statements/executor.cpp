@@ -50,14 +50,6 @@ DbTableId Target(const ParsedStatement& statement, DbArgs args)
     return {database, statements::BindCode(statement.target.table, args)};
 }
 
-void WriteOutputs(const KeptOutputs& kept, const DbArg* firstOverride = nullptr)
-{
-    for (size_t i = 0; i < kept.outputs.size(); ++i) {
-        const DbArg& out = i == 0 && firstOverride != nullptr ? *firstOverride : kept.outputs[i];
-        statements::WriteOutput(out, kept.fields[i]);
-    }
-}
-
 DbResult SelectRow(const ParsedStatement& statement, DbArgs args, BoundStatement& bound, DbStatus& status,
                    const DbArg* firstOverride)
 {
@@ -78,7 +70,7 @@ DbResult SelectRow(const ParsedStatement& statement, DbArgs args, BoundStatement
     }
     status.rows = result == DbResult::Ok ? 1 : 0;
     if (result == DbResult::Ok)
-        WriteOutputs(kept, firstOverride);
+        statements::WriteOutputs(kept, firstOverride);
     return result;
 }
 
@@ -201,7 +193,11 @@ DbResult InsertSelect(const ParsedStatement& statement, DbArgs args, BoundStatem
     if (statement.kind == StatementKind::InsertAll) {
         if (bound.where.IsEmpty() && bound.tables->entries.size() == 1) {
             const DbTableId source(bound.tables->database, bound.tables->entries[0].table);
-            return DbCopyRowsNotify(source, target, &status);
+            const DbResult result = DbCopyRowsNotify(source, target, &status);
+            DbTable* table = nullptr;
+            if (result == DbResult::TableFull && DbLookupTable(target, table) == DbResult::Ok)
+                statements::ReportTableFull(*table);
+            return result;
         }
     } else {
         for (const language::ListEntry& entry : statement.entries)
@@ -283,7 +279,7 @@ DbResult Fetch(const ParsedStatement& statement, DbArgs args, DbStatus& status)
     DbResult result = DbCursorMove(handle.id, DbWhence::First, row, kept->fields.empty() ? nullptr : &kept->fields);
     status.rows = result == DbResult::Ok ? 1 : 0;
     if (result == DbResult::Ok)
-        WriteOutputs(*kept);
+        statements::WriteOutputs(*kept);
     return result;
 }
 
@@ -330,8 +326,6 @@ DbResult RunReported(const ParsedStatement& statement, std::string_view text, Db
     record = {};
     const DbResult result = Run(statement, args, record, firstOverride);
     record.result = result;
-    if (result == DbResult::TableFull && statements::StrictMode())
-        statements::Report(DbFault::TableFull, "the table is full");
     return result;
 }
 

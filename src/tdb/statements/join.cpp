@@ -60,7 +60,27 @@ DbResult Join::Setup(const DbTableList& list, const DbCond& where)
         own_[0] = condition_.And(own_[0], root);
     else
         main_ = PushDown(root);
+    for (size_t depth = 1; depth < count_; ++depth)
+        FaceLinks(depth, own_[depth]);
     return DbResult::Ok;
+}
+
+void Join::FaceLinks(size_t depth, int32_t root)
+{
+    // A link written `EARLIER.F = THIS.G` is turned round, so that the table's own column stands on the left.
+    if (root == kNone)
+        return;
+    CompiledNode& node = condition_.Node(root);
+    if (node.op == DbOp::And) {
+        FaceLinks(depth, static_cast<int32_t>(node.left.value));
+        FaceLinks(depth, static_cast<int32_t>(condition_.Node(root).right.value));
+        return;
+    }
+    if (IsComparison(node.op) && node.left.kind == OperandKind::Column && node.right.kind == OperandKind::Column &&
+        node.right.table == depth && node.left.table < depth) {
+        std::swap(node.left, node.right);
+        node.op = Mirror(node.op);
+    }
 }
 
 std::string Join::MissingName() const

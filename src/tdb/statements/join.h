@@ -60,6 +60,7 @@ private:
     [[nodiscard]] DbResult Descend(size_t depth);
     [[nodiscard]] bool Candidate(size_t depth, bool first);
     [[nodiscard]] int32_t PushDown(int32_t root);
+    void FaceLinks(size_t depth, int32_t root);
     void PlanTable(size_t depth);
     [[nodiscard]] bool Seekable(size_t depth, int32_t node, uint8_t column) const;
     void FindSeek(size_t depth, int32_t root, uint8_t column, int32_t& seek) const;

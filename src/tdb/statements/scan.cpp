@@ -144,8 +144,7 @@ bool DbScan::Next()
         return false;
     }
     Remember(cursor, nextRow_, kept);
-    for (size_t i = 0; i < kept.outputs.size(); ++i)
-        statements::WriteOutput(kept.outputs[i], kept.fields[i]);
+    statements::WriteOutputs(kept);
     ++nextRow_;
     return true;
 }
