@@ -1,5 +1,5 @@
-// The phase as the franchise stores it, and the operations of the phase that is installed. The phases' own steps are
-// in phases.cpp; this part is all that the calendar and the screens need.
+// The phase as the franchise stores it, the operations of the phase that is installed, and the count of seasons that
+// the turn of the year moves on. The phases' own steps are in phases.cpp; this part is all that the calendar needs.
 #include "franchise/season/phases.h"
 
 namespace franchise {
@@ -54,6 +54,19 @@ DbResult PhaseLeave()
 DbResult PhaseBack()
 {
     return Call(state.installed.back);
+}
+
+DbResult SeasonYearAdvance()
+{
+    uint32_t season = 0;
+    uint32_t seasonsPlayed = 0;
+    uint32_t seasons = 0;
+    DB_TRY(DbExec("select SEYR into ?, SSYE into ? from SEAI"_q, &season, &seasonsPlayed));
+    (void)DbExec("select MNSE into ? from MOPT"_q, &seasons);
+    // The index, and with it the calendar year, stops at the franchise's last season; the count goes on.
+    if (season < seasons - 1)
+        ++season;
+    return DbExec("update SEAI set SEYR = ?, SSYE = ?"_q, season, seasonsPlayed + 1);
 }
 
 }  // namespace franchise

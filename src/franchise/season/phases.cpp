@@ -441,17 +441,4 @@ DbResult PhaseFromMatch()
     return DbResult::Ok;
 }
 
-DbResult SeasonYearAdvance()
-{
-    uint32_t season = 0;
-    uint32_t seasonsPlayed = 0;
-    uint32_t seasons = 0;
-    DB_TRY(DbExec("select SEYR into ?, SSYE into ? from SEAI"_q, &season, &seasonsPlayed));
-    (void)DbExec("select MNSE into ? from MOPT"_q, &seasons);
-    // The index, and with it the calendar year, stops at the franchise's last season; the count goes on.
-    if (season < seasons - 1)
-        ++season;
-    return DbExec("update SEAI set SEYR = ?, SSYE = ?"_q, season, seasonsPlayed + 1);
-}
-
 }  // namespace franchise

@@ -1,0 +1,67 @@
+#include "franchise/season/phases.h"
+#include "season_tables.h"
+
+namespace franchise {
+namespace {
+
+using PhaseState = SeasonTables;
+
+struct Seasons {
+    int32_t index = 0;
+    int32_t played = 0;
+};
+
+Seasons ReadSeasons()
+{
+    Seasons seasons;
+    EXPECT_EQ(DbExec("select SEYR into ?, SSYE into ? from SEAI"_q, &seasons.index, &seasons.played), DbResult::Ok);
+    return seasons;
+}
+
+TEST_F(PhaseState, TheSeasonIndexStopsAtTheFranchisesLastSeason)
+{
+    Tables().AddRow("SEAI"_cc, {{"SEYR"_cc, 27}, {"SSYE"_cc, 27}});
+    Tables().AddRow("MOPT"_cc, {{"MNSE"_cc, 30}});
+    for (int32_t turn = 0; turn < 5; ++turn)
+        ASSERT_EQ(SeasonYearAdvance(), DbResult::Ok);
+    const Seasons seasons = ReadSeasons();
+    EXPECT_EQ(seasons.index, 29);
+    EXPECT_EQ(seasons.played, 32) << "the count of seasons played goes on";
+}
+
+TEST_F(PhaseState, NothingInstalledDoesNothing)
+{
+    PhaseClear();
+    EXPECT_EQ(PhaseAdvance(), DbResult::Ok);
+    EXPECT_EQ(PhaseLeave(), DbResult::Ok);
+    EXPECT_EQ(PhaseBack(), DbResult::Ok);
+    EXPECT_EQ(CurrentPhase(), Phase::Between) << "a franchise without its mode row is between phases";
+}
+
+TEST_F(PhaseState, TheInstalledOperationsAreTheOnesCalled)
+{
+    static int advanced = 0;
+    static int backed = 0;
+    advanced = backed = 0;
+    PhaseInstall({.advance =
+                      [] {
+                          ++advanced;
+                          return DbResult::Ok;
+                      },
+                  .back =
+                      [] {
+                          ++backed;
+                          return DbResult::NoRow;
+                      }});
+    EXPECT_EQ(PhaseAdvance(), DbResult::Ok);
+    EXPECT_EQ(PhaseBack(), DbResult::NoRow) << "a failing operation's result is passed on";
+    EXPECT_EQ(PhaseLeave(), DbResult::Ok);
+    EXPECT_EQ(advanced, 1);
+    EXPECT_EQ(backed, 1);
+    EXPECT_NE(PhaseSaveOps().advance, nullptr);
+    PhaseClear();
+    EXPECT_EQ(PhaseSaveOps().advance, nullptr);
+}
+
+}  // namespace
+}  // namespace franchise
