@@ -150,11 +150,17 @@ public:
         file_ = core::ResOpen(fileName_, core::kFsDefaultDevice);
         if (file_ == nullptr)
             return DbResult::StreamFailure;
-        if (static_cast<uint32_t>(item_) >= core::ResItemCount(file_))
+        size_ = static_cast<uint32_t>(item_) < core::ResItemCount(file_)
+                    ? core::ResGetItemSize(file_, static_cast<uint32_t>(item_))
+                    : 0;
+        if (static_cast<uint32_t>(item_) >= core::ResItemCount(file_) ||
+            (access == DbAccess::Write && length != size_)) {
+            // An open that fails leaves the file as it found it.
+            if (!wasOpen_)
+                static_cast<void>(core::ResClose(file_));
+            file_ = nullptr;
             return DbResult::StreamFailure;
-        size_ = core::ResGetItemSize(file_, static_cast<uint32_t>(item_));
-        if (access == DbAccess::Write && length != size_)
-            return DbResult::StreamFailure;
+        }
         mode_ = Mode::Idle;
         position_ = 0;
         return DbResult::Ok;
