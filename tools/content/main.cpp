@@ -1,6 +1,7 @@
 // strandel-content: compiles the text under content/ into the data files that the game reads.
 
 #include "content/common/job.h"
+#include "content/league/compile.h"
 #include "content/pack/pack.h"
 
 #include <CLI/CLI.hpp>
@@ -19,6 +20,8 @@ struct Kind {
 /// The build runs each kind that a CMakeLists.txt names with strandel_content().
 const std::initializer_list<Kind> kKinds = {
     {"packs", "Packed resource files and quick-load packs from content/packs/", content::CompilePacks},
+    {"databases", "The tables, the texts and the starter league, as database images",
+     content::league::CompileDatabases},
 };
 
 }  // namespace
