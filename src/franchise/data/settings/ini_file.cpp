@@ -217,16 +217,14 @@ struct CatalogueRow {
 
 DbResult ReadCatalogue(std::vector<CatalogueRow>& rows)
 {
-    uint32_t column = 0;
-    uint32_t table = 0;
-    int32_t kind = 0;
-    std::string label;
-    int32_t group = 0;
-    DbScan options(
-        "use SETT select OCRF into ?, TREF into ?, OTYP into ?, OLBL into ?, OGRP into ? from EOPT order by OLBL"_q,
-        &column, &table, &kind, &label, &group);
-    while (options.Next())
-        rows.push_back({FourCc{column}, FourCc{table}, static_cast<OptionKind>(kind), label, group});
+    DbScan options(DbTableList(kSettingsDb, kCatalogue), {}, {{"OLBL"_cc, DbDirection::Ascending}});
+    while (options.Next()) {
+        const FourCc column{options.Get<uint32_t>("OCRF"_cc)};
+        const FourCc table{options.Get<uint32_t>("TREF"_cc)};
+        const auto kind = static_cast<OptionKind>(options.Int("OTYP"_cc));
+        std::string label = options.Value("OLBL"_cc).Text();
+        rows.push_back({column, table, kind, std::move(label), options.Int("OGRP"_cc)});
+    }
     return options.Result();
 }
 
@@ -302,12 +300,12 @@ std::optional<std::string> QuotedText(std::string_view value, const Allowed& all
 DbResult OptionDescriptorRead(FourCc column, OptionDescriptor& option)
 {
     option = {};
-    uint32_t table = 0;
-    int32_t kind = 0;
-    DB_TRY(DbExec("use SETT select OTYP into ?, OGRP into ?, TREF into ?, OLBL into ? from EOPT where OCRF = ?"_q,
-                  &kind, &option.group, &table, &option.label, column));
-    option.kind = static_cast<OptionKind>(kind);
-    option.table = FourCc{table};
+    DbValueList fields{"OTYP"_cc, "OGRP"_cc, "TREF"_cc, "OLBL"_cc};
+    DB_TRY(DbSelectFirst(DbTableList(kSettingsDb, kCatalogue), DbCol("OCRF"_cc) == column, fields));
+    option.kind = static_cast<OptionKind>(fields.Int("OTYP"_cc));
+    option.group = fields.Int("OGRP"_cc);
+    option.table = FourCc{fields.Get<uint32_t>("TREF"_cc)};
+    option.label = fields.Text("OLBL"_cc);
     const Allowed allowed = AllowedOf(option.label);
     option.label = UpperCased(option.label);
     if (option.kind == OptionKind::Range)

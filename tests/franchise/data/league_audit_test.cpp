@@ -1,0 +1,203 @@
+// An audit of the starter league as the game opens it: a believable league of invented teams, with every rule of
+// rosters, pay and schedule kept, and no id that points nowhere.
+#include "content/league/compile.h"
+#include "franchise/data/ids.h"
+#include "support/franchise/franchise_fixture.h"
+#include "support/source_tree.h"
+
+#include <fstream>
+#include <map>
+#include <set>
+
+namespace {
+
+using namespace franchise;
+using test::FranchiseTest;
+
+constexpr int32_t kTeams = 32;
+constexpr int32_t kRosterSize = 53;
+constexpr int32_t kStaffPerTeam = 14;
+constexpr int32_t kRegularGames = 256;
+constexpr int32_t kGamesEach = 16;
+
+/// The values of one field of every row.
+std::vector<int32_t> Values(FourCc table, FourCc field, const DbCond& where = {})
+{
+    std::vector<int32_t> values;
+    DbScan rows(DbTableList(table), where);
+    while (rows.Next())
+        values.push_back(rows.Int(field));
+    EXPECT_EQ(rows.Result(), DbResult::Ok);
+    return values;
+}
+
+TEST_F(FranchiseTest, ThirtyTwoTeamsInTwoConferencesOfFourDivisions)
+{
+    const std::vector<int32_t> teams = Values("TEAM"_cc, "TGID"_cc, DbCol("TGID"_cc) <= kLastLeagueTeam);
+    ASSERT_EQ(teams.size(), static_cast<size_t>(kTeams));
+    EXPECT_EQ(std::set<int32_t>(teams.begin(), teams.end()).size(), teams.size());
+    EXPECT_EQ(*std::ranges::min_element(teams), 1);
+    EXPECT_EQ(*std::ranges::max_element(teams), kTeams);
+
+    std::map<std::pair<int32_t, int32_t>, int32_t> divisions;
+    std::set<std::string> names;
+    DbScan rows(DbTableList("TEAM"_cc), DbCol("TGID"_cc) <= kLastLeagueTeam);
+    while (rows.Next()) {
+        ++divisions[{rows.Int("CGID"_cc), rows.Int("DGID"_cc)}];
+        names.insert(rows.Value("TLNA"_cc).Text() + " " + rows.Value("TDNA"_cc).Text());
+        EXPECT_FALSE(rows.Value("TSNA"_cc).Text().empty());
+    }
+    EXPECT_EQ(names.size(), static_cast<size_t>(kTeams));
+    EXPECT_EQ(divisions.size(), 8u);
+    for (const auto& [division, count] : divisions)
+        EXPECT_EQ(count, 4) << division.first << "/" << division.second;
+    for (const TeamId special : {kFreeAgentTeam, kFirstAllStarTeam, kSecondAllStarTeam, kDraftPoolTeam})
+        EXPECT_TRUE(DbExists("select * from TEAM where TGID = ?"_q, special)) << special;
+}
+
+TEST_F(FranchiseTest, EveryRosterIsLegalAndItsPayrollFitsUnderTheCap)
+{
+    uint32_t cap = 0;
+    ASSERT_EQ(DbExec("select SCAD into ? from SLRI"_q, &cap), DbResult::Ok);
+    ASSERT_GT(cap, 0u);
+    for (TeamId team = 1; team <= kTeams; ++team) {
+        std::set<int32_t> jerseys;
+        int64_t payroll = 0;
+        int32_t players = 0;
+        std::vector<int32_t> starters;
+        DbScan rows(DbTableList("PLAY"_cc), DbCol("TGID"_cc) == team);
+        while (rows.Next()) {
+            ++players;
+            EXPECT_TRUE(jerseys.insert(rows.Int("PJEN"_cc)).second)
+                << "team " << team << " jersey " << rows.Int("PJEN"_cc);
+            payroll += rows.Int("PCSA"_cc);
+            EXPECT_GT(rows.Int("PCON"_cc), 0) << "team " << team << " has a player without a contract";
+            EXPECT_GE(rows.Int("PAGE"_cc), 21);
+            EXPECT_LE(rows.Int("PAGE"_cc), 40);
+            EXPECT_LE(rows.Int("POVR"_cc), 99);
+        }
+        EXPECT_EQ(rows.Result(), DbResult::Ok);
+        EXPECT_EQ(players, kRosterSize) << "team " << team;
+        EXPECT_LE(payroll, static_cast<int64_t>(cap)) << "team " << team;
+        // Every slot of the depth chart names one of the team's own players.
+        int32_t depth = 0;
+        DbScan chart(DbTableList("DCHT"_cc), DbCol("TGID"_cc) == team);
+        while (chart.Next()) {
+            ++depth;
+            EXPECT_TRUE(DbExists("select * from PLAY where PGID = ? and TGID = ?"_q, chart.Int("PGID"_cc), team));
+        }
+        EXPECT_GE(depth, kRosterSize) << "team " << team;
+    }
+}
+
+TEST_F(FranchiseTest, StartersAreRatedAbout70To90WithSpreadBetweenTeams)
+{
+    std::vector<double> teamMeans;
+    for (TeamId team = 1; team <= kTeams; ++team) {
+        std::vector<int32_t> overall = Values("PLAY"_cc, "POVR"_cc, DbCol("TGID"_cc) == team);
+        std::ranges::sort(overall, std::greater<>());
+        overall.resize(22);  // about the starters
+        double sum = 0;
+        for (const int32_t rating : overall)
+            sum += rating;
+        teamMeans.push_back(sum / static_cast<double>(overall.size()));
+        EXPECT_GE(teamMeans.back(), 68.0) << "team " << team;
+        EXPECT_LE(teamMeans.back(), 92.0) << "team " << team;
+    }
+    const auto [weakest, strongest] = std::ranges::minmax_element(teamMeans);
+    EXPECT_GE(*strongest - *weakest, 3.0);
+}
+
+TEST_F(FranchiseTest, EachTeamHasItsOwnerAndFourteenStaffAndTheMarketsArePeopled)
+{
+    for (TeamId team = 1; team <= kTeams; ++team) {
+        EXPECT_EQ(DbCount("select * from OWNR where TGID = ?"_q, team), 1) << "team " << team;
+        EXPECT_EQ(DbCount("select * from SKVR where TGID = ?"_q, team), kStaffPerTeam) << "team " << team;
+        std::set<int32_t> posts;
+        for (const int32_t post : Values("SKVR"_cc, "COPS"_cc, DbCol("TGID"_cc) == team))
+            posts.insert(post);
+        EXPECT_EQ(posts.size(), static_cast<size_t>(kStaffPerTeam)) << "team " << team;
+    }
+    EXPECT_GE(DbCount("select * from PLAY where TGID = ?"_q, kFreeAgentTeam), 250);
+    EXPECT_GE(DbCount("select * from PLAY where TGID = ?"_q, kDraftPoolTeam), 250);
+    EXPECT_EQ(DbCount("select * from DRPK"_q), 224);
+    EXPECT_GT(DbCount("select * from SKVR where TGID = ?"_q, kFreeAgentTeam), 0);
+    EXPECT_GT(DbCount("select * from AGNT"_q), 0);
+}
+
+TEST_F(FranchiseTest, NoIdPointsNowhere)
+{
+    std::set<int32_t> teams;
+    for (const int32_t team : Values("TEAM"_cc, "TGID"_cc))
+        teams.insert(team);
+    std::set<int32_t> agents;
+    for (const int32_t agent : Values("AGNT"_cc, "AGID"_cc))
+        agents.insert(agent);
+    for (const auto& [table, field] : {std::pair{"PLAY"_cc, "TGID"_cc},
+                                       {"SKVR"_cc, "TGID"_cc},
+                                       {"OWNR"_cc, "TGID"_cc},
+                                       {"DCHT"_cc, "TGID"_cc},
+                                       {"STTM"_cc, "TGID"_cc},
+                                       {"TUNI"_cc, "TGID"_cc}}) {
+        for (const int32_t team : Values(table, field))
+            EXPECT_TRUE(teams.contains(team) || team == kRetiredTeam) << ToString(table) << " names team " << team;
+    }
+    for (const int32_t agent : Values("PLAY"_cc, "AGID"_cc))
+        EXPECT_TRUE(agents.contains(agent) || agent == 255) << "agent " << agent;
+    std::set<int32_t> players;
+    for (const int32_t player : Values("PLAY"_cc, "PGID"_cc))
+        EXPECT_TRUE(players.insert(player).second) << "player " << player << " twice";
+    for (const int32_t player : Values("DCHT"_cc, "PGID"_cc))
+        EXPECT_TRUE(players.contains(player)) << "depth chart names player " << player;
+    for (const int32_t team : Values("SCHD"_cc, "GHTG"_cc, DbCol("SEWT"_cc) == 25))
+        EXPECT_TRUE(teams.contains(team)) << "schedule names team " << team;
+}
+
+TEST_F(FranchiseTest, TheSeasonIsOverAndTheFirstYearsScheduleIsThere)
+{
+    int32_t phase = 0;
+    int32_t weekType = 0;
+    EXPECT_EQ(DbExec("select MCSA into ? from MOIN"_q, &phase), DbResult::Ok);
+    EXPECT_EQ(DbExec("select SEWT into ? from SEAI"_q, &weekType), DbResult::Ok);
+    EXPECT_EQ(phase, 7);
+    EXPECT_EQ(weekType, 175);
+    EXPECT_EQ(DbCount("select * from SCHD where SEWT = 25"_q), kRegularGames);
+    for (TeamId team = 1; team <= kTeams; ++team) {
+        EXPECT_EQ(DbCount("select * from SCHD where SEWT = 25 and GHTG = ? or SEWT = 25 and GATG = ?"_q, team, team),
+                  kGamesEach)
+            << "team " << team;
+    }
+    // Last season's standings add up: every game has a winner and a loser, or two ties.
+    int64_t wins = 0;
+    int64_t losses = 0;
+    DbScan standings(DbTableList("TEAM"_cc), DbCol("TGID"_cc) <= kLastLeagueTeam);
+    while (standings.Next()) {
+        wins += standings.Int("TSWI"_cc);
+        losses += standings.Int("TSLO"_cc);
+        EXPECT_EQ(standings.Int("TSWI"_cc) + standings.Int("TSLO"_cc) + standings.Int("TSTI"_cc), kGamesEach);
+    }
+    EXPECT_EQ(wins, losses);
+    EXPECT_EQ(wins, kRegularGames - DbCount("select * from TEAM where TSTI > 0"_q) / 2);
+}
+
+TEST(StarterLeague, OneSeedGivesTheSameBytes)
+{
+    const std::filesystem::path base = std::filesystem::temp_directory_path() / "strandel-league-twice";
+    std::filesystem::remove_all(base);
+    std::vector<std::string> images;
+    for (const char* run : {"first", "second"}) {
+        const content::Job job{test::SourceTree() / "content", base / run};
+        content::league::CompileDatabases(job);
+        for (const char* file : {"db_templates.dat", "db_teams.dat"}) {
+            std::ifstream in(job.out / file, std::ios::binary);
+            images.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        }
+    }
+    ASSERT_EQ(images.size(), 4u);
+    EXPECT_FALSE(images[0].empty());
+    EXPECT_TRUE(images[0] == images[2]);
+    EXPECT_TRUE(images[1] == images[3]);
+    std::filesystem::remove_all(base);
+}
+
+}  // namespace

@@ -1,0 +1,57 @@
+#include "support/franchise/franchise_fixture.h"
+
+#include "franchise/data/databases/databases.h"
+#include "franchise/data/databases/game_databases.h"
+#include "tdb/strict.h"
+
+#include <cstdlib>
+
+namespace test {
+
+std::filesystem::path DataDir()
+{
+    return STRANDEL_DATA_DIR;
+}
+
+void GameDatabasesTest::SetUp()
+{
+    // The game reads its data beside it, and writes the user's files under the data home.
+    previousDir_ = std::filesystem::current_path();
+    std::filesystem::current_path(DataDir());
+    const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
+    dataHome_ = std::filesystem::temp_directory_path() /
+                ("strandel-" + std::string(test->test_suite_name()) + "-" + std::string(test->name()));
+    std::filesystem::create_directories(dataHome_);
+    ::setenv("XDG_DATA_HOME", dataHome_.c_str(), 1);
+
+    tdb::DbSetStrictMode([this](const tdb::DbFaultReport& report) { faults.push_back(tdb::ToString(report)); });
+    ASSERT_EQ(franchise::DbEngineStart(), tdb::DbResult::Ok);
+    ASSERT_EQ(franchise::GameDatabasesStart(), tdb::DbResult::Ok);
+}
+
+void GameDatabasesTest::OpenFranchise()
+{
+    const franchise::DbTemplate ready{std::string(franchise::kTemplateFile), franchise::TemplateItem::ReadyFranchise};
+    ASSERT_EQ(franchise::FranDbAttach(ready), tdb::DbResult::Ok);
+    ASSERT_EQ(tdb::DbUsePush(franchise::kFranchiseDb), tdb::DbResult::Ok);
+    franchiseOpen_ = true;
+    ASSERT_EQ(franchise::FranDbCreateIndexes(), tdb::DbResult::Ok);
+}
+
+void GameDatabasesTest::TearDown()
+{
+    if (franchiseOpen_) {
+        EXPECT_EQ(tdb::DbUsePop(), tdb::DbResult::Ok);
+        EXPECT_EQ(tdb::DbClose(franchise::kFranchiseDb), tdb::DbResult::Ok);
+    }
+    EXPECT_EQ(franchise::GameDatabasesStop(), tdb::DbResult::Ok);
+    franchise::DbEngineStop();
+    tdb::DbSetStrictMode({});
+    for (const std::string& fault : faults)
+        ADD_FAILURE() << "strict mode: " << fault;
+    std::filesystem::current_path(previousDir_);
+    std::error_code ignored;
+    std::filesystem::remove_all(dataHome_, ignored);
+}
+
+}  // namespace test

@@ -1,0 +1,43 @@
+// The game's databases as a test finds them: the engine in strict mode, the databases of the whole run started from
+// the compiled content, and a franchise opened on the starter league. Every fault that strict mode reports fails the
+// test that caused it.
+#pragma once
+
+#include "franchise/data/db.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <vector>
+
+namespace test {
+
+/// Where the build puts the compiled content.
+[[nodiscard]] std::filesystem::path DataDir();
+
+class GameDatabasesTest : public testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    /// Opens the starter league's franchise (item 5), as the default database.
+    void OpenFranchise();
+    /// What strict mode has reported so far; the teardown fails the test on any that are left.
+    std::vector<std::string> faults;
+
+private:
+    std::filesystem::path previousDir_;
+    std::filesystem::path dataHome_;
+    bool franchiseOpen_ = false;
+};
+
+class FranchiseTest : public GameDatabasesTest {
+protected:
+    void SetUp() override
+    {
+        GameDatabasesTest::SetUp();
+        OpenFranchise();
+    }
+};
+
+}  // namespace test
