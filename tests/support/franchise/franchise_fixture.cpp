@@ -1,5 +1,8 @@
 #include "support/franchise/franchise_fixture.h"
 
+#include "core/file/file_system.h"
+#include "core/memory/heap.h"
+#include "core/resource/resource_file.h"
 #include "franchise/data/databases/databases.h"
 #include "franchise/data/databases/game_databases.h"
 #include "tdb/strict.h"
@@ -24,6 +27,17 @@ void GameDatabasesTest::SetUp()
     std::filesystem::create_directories(dataHome_);
     ::setenv("XDG_DATA_HOME", dataHome_.c_str(), 1);
 
+    constexpr uint32_t kMainHeapSize = 512u << 20;  // the databases of a whole league
+    constexpr uint32_t kFileHandles = 16;
+    constexpr uint16_t kOpenResourceFiles = 255;
+    ASSERT_EQ(core::MemInit({"MAIN", core::MemHeapId::Main, core::SystemMemory{}, kMainHeapSize, 32}),
+              core::ErrorCode::Ok);
+    core::FsConfig files;
+    files.roots[0] = DataDir().string() + "/";
+    files.handleCount = kFileHandles;
+    ASSERT_EQ(core::FsInit(files), core::ErrorCode::Ok);
+    ASSERT_EQ(core::ResInit({kOpenResourceFiles, 0}), core::ErrorCode::Ok);
+
     tdb::DbSetStrictMode([this](const tdb::DbFaultReport& report) { faults.push_back(tdb::ToString(report)); });
     ASSERT_EQ(franchise::DbEngineStart(), tdb::DbResult::Ok);
     ASSERT_EQ(franchise::GameDatabasesStart(), tdb::DbResult::Ok);
@@ -47,6 +61,9 @@ void GameDatabasesTest::TearDown()
     EXPECT_EQ(franchise::GameDatabasesStop(), tdb::DbResult::Ok);
     franchise::DbEngineStop();
     tdb::DbSetStrictMode({});
+    static_cast<void>(core::ResShutdown());
+    static_cast<void>(core::FsShutdown());
+    core::MemShutdown();
     for (const std::string& fault : faults)
         ADD_FAILURE() << "strict mode: " << fault;
     std::filesystem::current_path(previousDir_);

@@ -1,13 +1,14 @@
 #include "content/league/compile.h"
 
 #include "content/database/builder.h"
-#include "content/database/pack.h"
 #include "content/league/league.h"
 #include "content/league/teams.h"
+#include "core/resource/resource_writer.h"
 #include "franchise/data/databases/databases.h"
 #include "franchise/data/settings/setting_codes.h"
 
 #include <algorithm>
+#include <map>
 #include <set>
 #include <sstream>
 
@@ -73,6 +74,35 @@ std::optional<int64_t> NumberIn(const Row& row, FourCc field)
     }
     return std::nullopt;
 }
+
+/// The items of one resource file, by number; numbers that are not given are empty items.
+class Items {
+public:
+    void Add(uint16_t item, std::vector<uint8_t> bytes)
+    {
+        if (!items_.emplace(item, std::move(bytes)).second)
+            throw Error("item " + std::to_string(item) + " of a resource file is given twice");
+    }
+
+    [[nodiscard]] std::vector<uint8_t> File() const
+    {
+        const uint16_t count = items_.empty() ? 0 : static_cast<uint16_t>(items_.rbegin()->first + 1);
+        core::ResWriter writer = core::ResWriterCreate({.itemCount = count});
+        for (uint16_t item = 0; item < count; ++item) {
+            const auto found = items_.find(item);
+            const std::span<const uint8_t> bytes =
+                found == items_.end() ? std::span<const uint8_t>() : std::span<const uint8_t>(found->second);
+            if (core::ResWriterAddItem(writer, {}, std::as_bytes(bytes), 0) == 0 && !bytes.empty())
+                throw Error("item " + std::to_string(item) + " does not fit a resource file");
+        }
+        const std::vector<std::byte> file = core::ResWriterFinish(writer);
+        const auto* first = reinterpret_cast<const uint8_t*>(file.data());
+        return {first, first + file.size()};
+    }
+
+private:
+    std::map<uint16_t, std::vector<uint8_t>> items_;
+};
 
 class Compiler {
 public:
@@ -156,7 +186,7 @@ private:
 
     void WriteTemplates() const
     {
-        PackWriter pack;
+        Items pack;
         const auto add = [&pack](TemplateItem item, const DatabaseBuilder& database) {
             pack.Add(static_cast<uint16_t>(item), database.Image());
         };
@@ -194,7 +224,7 @@ private:
         user.AddRow("UINF"_cc, {{"UGID"_cc, 0}});
         add(TemplateItem::User, user);
 
-        WriteOutput(job_, franchise::kTemplateFile, pack.Bytes());
+        WriteOutput(job_, franchise::kTemplateFile, pack.File());
     }
 
     /// One team's rows: those with its id, and those of its players, its staff and the places that its row names.
@@ -245,7 +275,7 @@ private:
             teams.push_back(TeamOf(slot));
         std::ranges::copy(kSpecialTeams, std::back_inserter(teams));
 
-        PackWriter pack;
+        Items pack;
         for (size_t item = 0; item < teams.size(); ++item) {
             // A team's image is only read from, so each table is just large enough.
             const Tables rows = TeamRows(teams[item]);
@@ -260,7 +290,7 @@ private:
             AddRows(team, rows);
             pack.Add(static_cast<uint16_t>(item), team.Image());
         }
-        WriteOutput(job_, "db_teams.dat", pack.Bytes());
+        WriteOutput(job_, "db_teams.dat", pack.File());
     }
 
     void AddTexts(DatabaseBuilder& database) const

@@ -1,5 +1,6 @@
 #include "franchise/data/databases/databases.h"
 
+#include "core/resource/resource_file.h"
 #include "franchise/data/people_queries.h"
 #include "franchise/data/rows/play_row.h"
 #include "franchise/data/rows/skivor_row.h"
@@ -303,16 +304,14 @@ core::MemHeapId LeagDbHeap()
 
 uint32_t LeagDbTemplateSize()
 {
-    // An item's size is known only to its reader, so it is counted; the league is read this way once, before a load.
-    const std::unique_ptr<DbIoOps> stream =
-        DbResourceStream(state.league.file, static_cast<int32_t>(state.league.item));
-    if (stream->Open(tdb::DbAccess::Read, 0) != DbResult::Ok)
+    const bool wasOpen = core::ResIsFileOpen(state.league.file);
+    core::ResFileT* file = core::ResOpen(state.league.file, core::kFsDefaultDevice);
+    if (file == nullptr)
         return 0;
-    uint32_t size = 0;
-    std::array<uint8_t, 1> byte{};
-    while (stream->Read(byte) == DbResult::Ok)
-        ++size;
-    static_cast<void>(stream->Close());
+    const auto item = static_cast<uint32_t>(state.league.item);
+    const uint32_t size = item < core::ResItemCount(file) ? core::ResGetItemSize(file, item) : 0;
+    if (!wasOpen)
+        static_cast<void>(core::ResClose(file));
     return size;
 }
 

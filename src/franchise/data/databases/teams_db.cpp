@@ -1,5 +1,6 @@
 #include "franchise/data/databases/teams_db.h"
 
+#include "core/resource/resource_file.h"
 #include "franchise/data/work_section.h"
 #include "tdb/image.h"
 #include "tdb/streams.h"
@@ -9,6 +10,7 @@ namespace {
 
 struct TeamsDbState {
     std::string file;
+    core::ResFileT* resource = nullptr;
     bool open = false;
     FourCc database = FourCc::None;
     int32_t item = kNoTeamItem;
@@ -34,15 +36,18 @@ DbResult TeamsDbOpen()
 {
     if (state.open)
         return DbResult::DatabaseCodeInUse;
-    // The file is there when its first item can be read.
-    const std::unique_ptr<DbIoOps> probe = DbResourceStream(state.file, 0);
-    if (probe->Open(tdb::DbAccess::Read, 0) != DbResult::Ok)
+    state.resource = core::ResOpen(state.file, core::kFsDefaultDevice);
+    if (state.resource == nullptr)
         return DbResult::ResourceMissing;
-    DB_TRY(probe->Close());
-
     FourCc database = FourCc::None;
-    DB_TRY(DbFreeDatabaseCode(database));
-    DB_TRY(DbAttach(database));
+    DbResult result = DbFreeDatabaseCode(database);
+    if (result == DbResult::Ok)
+        result = DbAttach(database);
+    if (result != DbResult::Ok) {
+        static_cast<void>(core::ResClose(state.resource));
+        state.resource = nullptr;
+        return result;
+    }
     state.database = database;
     state.open = true;
     state.item = kNoTeamItem;
@@ -73,7 +78,10 @@ DbResult TeamsDbClose()
 {
     if (!state.open)
         return DbResult::Ok;
-    const DbResult result = DbClose(state.database);
+    DbResult result = DbClose(state.database);
+    if (core::ResClose(state.resource) != core::ErrorCode::Ok)
+        result = FirstFailure(result, DbResult::ResourceCloseFailed);
+    state.resource = nullptr;
     state.open = false;
     state.database = FourCc::None;
     state.item = kNoTeamItem;
