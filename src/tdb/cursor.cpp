@@ -184,6 +184,7 @@ DbCursor::~DbCursor() = default;
 
 DbCursorId DbCursorFreeId()
 {
+    const platform::LockGuard guard = DbEngineGuard();
     for (DbCursorId id = 1; id <= kLastCursorId; ++id)
         if (DbCursorFind(id) == nullptr)
             return id;
@@ -192,6 +193,7 @@ DbCursorId DbCursorFreeId()
 
 DbCursor* DbCursorFind(DbCursorId id)
 {
+    const platform::LockGuard guard = DbEngineGuard();
     for (DbCursor* cursor : gCursors.open)
         if (cursor->id == id)
             return cursor;
@@ -334,6 +336,7 @@ void DbCursorFree(DbCursor& cursor)
 
 void DbCursorMarksClear()
 {
+    const platform::LockGuard guard = DbEngineGuard();
     for (DbCursor* cursor : gCursors.open) {
         if (cursor->kind == DbCursorKind::Table)
             cursor->table->flags &= ~kTableChanged;
@@ -348,6 +351,7 @@ void DbCursorNotify()
 {
     // A callback may open or close cursors; the list is copied, and each cursor looked up again by its serial.
     std::vector<std::pair<DbCursorId, uint64_t>> due;
+    platform::LockGuard guard = DbEngineGuard();
     for (DbCursor* cursor : gCursors.open) {
         bool changed = false;
         if (cursor->kind == DbCursorKind::Table) {
@@ -364,6 +368,7 @@ void DbCursorNotify()
         if (changed && cursor->callback)
             due.emplace_back(cursor->id, cursor->serial);
     }
+    guard.unlock();
     for (const auto& [id, serial] : due) {
         DbCursor* cursor = DbCursorFind(id);
         if (cursor != nullptr && cursor->serial == serial && cursor->callback)
@@ -373,6 +378,7 @@ void DbCursorNotify()
 
 void DbCursorsOnEntryLeave(const DbIndex& index, uint16_t slot, uint16_t replacement)
 {
+    const platform::LockGuard guard = DbEngineGuard();
     for (DbCursor* cursor : gCursors.open)
         if (IsIndexKind(*cursor) && cursor->index == &index && cursor->slot == slot)
             cursor->slot = replacement;
@@ -380,6 +386,7 @@ void DbCursorsOnEntryLeave(const DbIndex& index, uint16_t slot, uint16_t replace
 
 void DbResultSetsOnDelete(const DbTable& table, uint16_t slot)
 {
+    const platform::LockGuard guard = DbEngineGuard();
     for (DbCursor* cursor : gCursors.open) {
         if (cursor->kind != DbCursorKind::Join)
             continue;
@@ -414,6 +421,7 @@ void DbResultSetsOnDelete(const DbTable& table, uint16_t slot)
 
 void DbJoinCursorsRebuild(const DbTable& table, uint8_t column)
 {
+    const platform::LockGuard guard = DbEngineGuard();
     for (DbCursor* cursor : gCursors.open) {
         if (cursor->kind != DbCursorKind::Join || !cursor->results->join->Uses(table, column))
             continue;

@@ -702,6 +702,7 @@ DbResult DbTableCopyRows(DbTable& source, DbTable& target, bool notify, DbStatus
 
 bool DbTableReadByCursor(const DbTable& table)
 {
+    const platform::LockGuard guard = DbEngineGuard();
     for (const DbCursor* cursor : DbOpenCursors()) {
         for (const DbTable* read : DbCursorTableList(*cursor))
             if (read == &table)

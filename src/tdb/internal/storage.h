@@ -385,7 +385,7 @@ struct DbCursor {
 /// The lowest id from 1 to 255 that no open cursor has; kNoCursor when all are taken.
 [[nodiscard]] DbCursorId DbCursorFreeId();
 [[nodiscard]] DbCursor* DbCursorFind(DbCursorId id);
-/// The open cursors, newest first.
+/// The open cursors, newest first; hold DbEngineGuard() while walking them where a background job may run.
 [[nodiscard]] std::span<DbCursor* const> DbOpenCursors();
 
 /// Opens a cursor that walks the table in slot order. OutOfMemory when the cursor pool is spent.
