@@ -1,23 +1,10 @@
 // Conditions built by code: each builder makes one immutable node.
 #include "tdb/condition.h"
-#include "tdb/statements/compiled_condition.h"
 
 namespace tdb {
 
-namespace {
-
-/// Indexes with conditions need the compiler, and every condition is made here first.
-void EnsureFilterCompiler()
-{
-    static const bool installed = (statements::InstallRowFilterCompiler(), true);
-    (void)installed;
-}
-
-}  // namespace
-
 DbCond::DbCond(DbOp op, DbCond left, DbCond right)
 {
-    EnsureFilterCompiler();
     DbCondNode node;
     node.kind = DbCondNode::Kind::Operation;
     node.op = op;
@@ -26,10 +13,7 @@ DbCond::DbCond(DbOp op, DbCond left, DbCond right)
     node_ = std::make_shared<const DbCondNode>(std::move(node));
 }
 
-DbCond::DbCond(DbCondNode node) : node_(std::make_shared<const DbCondNode>(std::move(node)))
-{
-    EnsureFilterCompiler();
-}
+DbCond::DbCond(DbCondNode node) : node_(std::make_shared<const DbCondNode>(std::move(node))) {}
 
 DbCond DbCond::AsFloat() const
 {

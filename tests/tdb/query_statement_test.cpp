@@ -192,6 +192,52 @@ TEST_F(QueryStatements, UniqueIndexRefusesDuplicateKeysAndKeepsTheRow)
     EXPECT_EQ(DbCount("select * from TEAM where TGID = 3"_q), 1);
 }
 
+struct CallbackLog {
+    std::vector<DbResult> ownTable;
+    std::vector<DbResult> otherTable;
+    int32_t playersSeen = 0;
+};
+CallbackLog gCallbackLog;
+
+void OnTeamChange(const DbRowChange& change)
+{
+    if (change.event != DbRowEvent::Updated)
+        return;
+    // Reading any table and changing another is allowed; changing the table that is being updated is not.
+    gCallbackLog.playersSeen += DbCount("select * from PLAY where TGID = ?"_q, change.after.Get<uint32_t>("TGID"_cc));
+    gCallbackLog.otherTable.push_back(
+        DbExec("update PLAY set PAGE = PAGE + 1 where TGID = ?"_q, change.after.Get<uint32_t>("TGID"_cc)));
+    gCallbackLog.ownTable.push_back(DbExec("update TEAM set TWIN = 0"_q));
+}
+
+TEST_F(QueryStatements, RowCallbacksRunStatementsInsideAnUpdate)
+{
+    gCallbackLog = {};
+    ASSERT_EQ(DbTableBindCallback("TEAM"_cc, &OnTeamChange), DbResult::Ok);
+    DbStatus status;
+    ASSERT_EQ(DbExec(status, "update TEAM set TWIN = TWIN + 1 where TGID <= 2"_q), DbResult::Ok);
+    EXPECT_EQ(status.rows, 2);
+    EXPECT_EQ(gCallbackLog.playersSeen, 6);
+    EXPECT_EQ(gCallbackLog.otherTable, (std::vector<DbResult>{DbResult::Ok, DbResult::Ok}));
+    EXPECT_EQ(gCallbackLog.ownTable, (std::vector<DbResult>{DbResult::TableBusy, DbResult::TableBusy}));
+    EXPECT_EQ(DbValueOr(0, "select TWIN from TEAM where TGID = 1"_q), 11);
+    EXPECT_EQ(DbValueOr(0u, "select PAGE from PLAY where PGID = 1"_q), 22u);
+}
+
+TEST_F(QueryStatements, IndexWithAConditionHoldsOnlyItsRows)
+{
+    const FourCc id = "YGIX"_cc;
+    ASSERT_EQ(DbExec("create ? index on PLAY where PAGE < 24 order by PAGE desc"_q, id), DbResult::Ok);
+    std::vector<uint32_t> ages;
+    uint32_t age = 0;
+    DbScan young("select PAGE into ? from PLAY where PAGE < 24 order by PAGE desc"_q, &age);
+    while (young.Next())
+        ages.push_back(age);
+    EXPECT_EQ(ages, (std::vector<uint32_t>{23, 22, 21}));
+    ASSERT_EQ(DbExec("insert into PLAY set PGID = 7, TGID = 1, PAGE = 20"_q), DbResult::Ok);
+    EXPECT_EQ(DbCount("select * from PLAY where PAGE < 24"_q), 4);
+}
+
 TEST_F(QueryStatements, CopiesAndTablesMadeFromSelects)
 {
     ASSERT_EQ(DbExec("select into OLDS (PGID, PAGE) from PLAY where PAGE > 23 order by PAGE desc"_q), DbResult::Ok);
