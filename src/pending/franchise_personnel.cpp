@@ -165,3 +165,25 @@ void InjuryScaleRatings(int32_t length, franchise::Ratings& ratings)
 }
 
 }  // namespace pending
+
+namespace pending {
+
+bool SimPlayerInjured(int32_t)
+{
+    return false;
+}
+
+tdb::DbResult SimInjurePlayer(int32_t, bool& injured)
+{
+    injured = false;
+    return tdb::DbResult::Ok;
+}
+
+void SimInjuryCountRoll() {}
+
+tdb::DbResult SimInjuriesAdvance(bool)
+{
+    return tdb::DbResult::Ok;
+}
+
+}  // namespace pending

@@ -54,3 +54,15 @@ tdb::DbResult SalaryToMoney(int32_t units, int32_t& money);
 void InjuryScaleRatings(int32_t length, franchise::Ratings& ratings);
 
 }  // namespace pending
+
+namespace pending {
+
+/// The injuries of a simulated game: nobody is hurt, and nobody gets hurt.
+[[nodiscard]] bool SimPlayerInjured(int32_t player);
+tdb::DbResult SimInjurePlayer(int32_t player, bool& injured);
+/// The injuries counted in the last play become the previous count.
+void SimInjuryCountRoll();
+/// The match's injuries age by a quarter, or by the half-time break.
+tdb::DbResult SimInjuriesAdvance(bool halfTime);
+
+}  // namespace pending

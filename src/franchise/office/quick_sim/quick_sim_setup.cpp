@@ -1,0 +1,552 @@
+// The simulated game's teams: units from the depth charts, ratings read on first use, pick tables, and the
+// statistics that the plays gather in memory until the game is written.
+#include "core/random/rand_gen.h"
+#include "franchise/data/settings/settings.h"
+#include "franchise/office/quick_sim/quick_sim.h"
+#include "franchise/office/quick_sim/quick_sim_state.h"
+#include "franchise/records/league/team_lookups.h"
+#include "franchise/records/roster/lineup.h"
+#include "pending/franchise_personnel.h"
+
+#include <algorithm>
+
+namespace franchise {
+
+namespace {
+
+using enum Position;
+using enum SimUnit;
+
+struct UnitPlace {
+    Position slot;
+    int32_t depth;
+};
+using UnitPlaces = std::array<UnitPlace, kSimUnitSize>;
+
+constexpr std::array<UnitPlaces, kSimUnitCount> kUnits{{
+    {{{QB, 0}, {HB, 0}, {FB, 0}, {WR, 0}, {WR, 1}, {TE, 0}, {LT, 0}, {LG, 0}, {C, 0}, {RG, 0}, {RT, 0}}},
+    {{{QB, 0}, {WR, 0}, {WR, 1}, {WR, 2}, {WR, 3}, {WR, 4}, {LT, 0}, {LG, 0}, {C, 0}, {RG, 0}, {RT, 0}}},
+    {{{P, 0}, {QB, 1}, {HB, 1}, {HB, 2}, {WR, 2}, {WR, 3}, {LT, 0}, {LG, 0}, {C, 0}, {RG, 0}, {RT, 0}}},
+    {{{QB, 1}, {K, 0}, {TE, 1}, {WR, 0}, {WR, 1}, {TE, 0}, {LT, 0}, {LG, 0}, {C, 0}, {RG, 0}, {RT, 0}}},
+    {{{KR, 0}, {KR, 1}, {TE, 1}, {WR, 5}, {MLB, 1}, {LOLB, 1}, {SS, 1}, {CB, 2}, {FS, 1}, {RE, 1}, {RT, 1}}},
+    {{{LE, 0}, {DT, 0}, {DT, 1}, {RE, 0}, {LOLB, 0}, {MLB, 0}, {ROLB, 0}, {CB, 0}, {CB, 1}, {SS, 0}, {FS, 0}}},
+    {{{LE, 0}, {DT, 0}, {RE, 0}, {LOLB, 0}, {MLB, 0}, {MLB, 1}, {ROLB, 0}, {CB, 0}, {CB, 1}, {SS, 0}, {FS, 0}}},
+    {{{LE, 0}, {DT, 0}, {DT, 1}, {RE, 0}, {SS, 1}, {MLB, 0}, {CB, 2}, {CB, 0}, {CB, 1}, {SS, 0}, {FS, 0}}},
+    {{{PR, 0}, {DT, 0}, {DT, 1}, {RE, 0}, {LOLB, 0}, {MLB, 0}, {ROLB, 0}, {CB, 0}, {CB, 1}, {SS, 0}, {FS, 0}}},
+    {{{KOS, 0}, {WR, 4}, {TE, 1}, {WR, 5}, {MLB, 1}, {ROLB, 1}, {SS, 1}, {CB, 2}, {FS, 1}, {RE, 1}, {RT, 1}}},
+    {{{LE, 1}, {DT, 1}, {DT, 2}, {RE, 1}, {LOLB, 1}, {MLB, 1}, {ROLB, 1}, {CB, 1}, {CB, 2}, {SS, 1}, {FS, 1}}},
+    {{{LE, 1}, {DT, 1}, {RE, 1}, {LOLB, 1}, {MLB, 2}, {MLB, 3}, {ROLB, 1}, {CB, 1}, {CB, 2}, {SS, 1}, {FS, 1}}},
+}};
+
+constexpr std::array<FourCc, kSimRatingCount> kRatingFields{
+    "PSTR"_cc, "PAGI"_cc, "PSPD"_cc, "PACC"_cc, "PAWR"_cc, "PCTH"_cc, "PCAR"_cc, "PTHP"_cc, "PKPR"_cc,
+    "PKAC"_cc, "PBTK"_cc, "PTAK"_cc, "PPBK"_cc, "PRBK"_cc, "PJMP"_cc, "PKRT"_cc, "PRTA"_cc, "IZIF"_cc,
+    "IZIN"_cc, "IZIJ"_cc, "IQZF"_cc, "IZIH"_cc, "IZIM"_cc, "IZIC"_cc, "IZID"_cc, "IZIE"_cc, "IZIA"_cc,
+    "IZIB"_cc, "IZIG"_cc, "PIMP"_cc, "PINJ"_cc, "PSTA"_cc, "PTGH"_cc,
+};
+
+/// Designations of the user's formations do not apply to the simulation's units.
+constexpr FormationId kSimFormation{-1, -1};
+
+struct PickEntry {
+    SimUnit unit;
+    Position slot;
+    int32_t depth;
+    int32_t base;
+};
+
+struct PickColumn {
+    SimRating rating;
+    int32_t offset;
+};
+
+struct PickTableRule {
+    std::array<PickColumn, kPickColumnCount> columns;
+    std::span<const PickEntry> fourThree;
+    std::span<const PickEntry> threeFour;
+    bool substitutes;  ///< a second-string defender may come in
+};
+
+using enum SimRating;
+
+constexpr PickEntry kReceivers[]{{O0, WR, 0, 29}, {O0, WR, 1, 27}, {O0, TE, 0, 8}, {O0, HB, 0, 8},
+                                 {O1, WR, 2, 15}, {O0, FB, 0, 7},  {O1, WR, 3, 5}, {O1, WR, 4, 3}};
+constexpr PickEntry kRunners[]{{O0, HB, 0, 20}, {O0, HB, 1, 14}, {O0, FB, 0, 8}, {O0, QB, 0, 4}, {O0, HB, 2, 1}};
+constexpr PickEntry kRushers43[]{{D0, LE, 0, 17}, {D0, RE, 0, 17},   {D0, DT, 0, 11},
+                                 {D0, DT, 1, 10}, {D0, LOLB, 0, 17}, {D0, ROLB, 0, 17}};
+constexpr PickEntry kRushers34[]{{D0, LE, 0, 10},   {D0, RE, 0, 10},  {D0, DT, 0, 12}, {D0, LOLB, 0, 18},
+                                 {D0, ROLB, 0, 18}, {D1, MLB, 0, 10}, {D1, MLB, 1, 10}};
+constexpr PickEntry kLinemen43[]{{D0, LE, 0, 11}, {D0, RE, 0, 11}, {D0, DT, 0, 9}, {D0, DT, 1, 9}};
+constexpr PickEntry kLinemen34[]{{D0, LE, 0, 11}, {D0, RE, 0, 11}, {D0, DT, 0, 9}};
+constexpr PickEntry kRunDefenders43[]{{D0, LE, 0, 10},   {D0, RE, 0, 11},   {D0, DT, 0, 8},
+                                      {D0, DT, 1, 8},    {D0, LOLB, 0, 17}, {D0, MLB, 0, 19},
+                                      {D0, ROLB, 0, 17}, {D0, SS, 0, 7},    {D0, FS, 0, 3}};
+constexpr PickEntry kRunDefenders34[]{{D0, LE, 0, 12},   {D0, RE, 0, 12},  {D0, DT, 0, 9},
+                                      {D0, LOLB, 0, 17}, {D0, MLB, 0, 19}, {D1, MLB, 1, 19},
+                                      {D0, ROLB, 0, 17}, {D0, SS, 0, 7},   {D0, FS, 0, 5}};
+constexpr PickEntry kCoverage43[]{{D0, LOLB, 0, 17}, {D0, MLB, 0, 12}, {D0, ROLB, 0, 17},
+                                  {D0, CB, 0, 12},   {D0, CB, 1, 12},  {D2, CB, 2, 8},
+                                  {D0, FS, 0, 17},   {D0, SS, 0, 15},  {D2, SS, 1, 5}};
+constexpr PickEntry kCoverage34[]{{D0, LOLB, 0, 10}, {D0, MLB, 0, 9}, {D1, MLB, 1, 8}, {D0, ROLB, 0, 10},
+                                  {D0, CB, 0, 12},   {D0, CB, 1, 12}, {D2, CB, 2, 8},  {D0, FS, 0, 17},
+                                  {D0, SS, 0, 15},   {D2, SS, 1, 5}};
+
+constexpr std::array<PickTableRule, kPickTableCount> kPickTables{{
+    {{{{PCTH, 192}, {PCTH, 226}, {PSPD, 198}}}, kReceivers, kReceivers, false},
+    {{{{PBTK, 212}, {PACC, 210}, {PSPD, 211}}}, kRunners, kRunners, false},
+    {{{{PSTR, 200}, {PACC, 218}, {PSPD, 218}}}, kRushers43, kRushers34, true},
+    {{{{PSTR, 216}, {PTAK, 186}, {PSPD, 220}}}, kLinemen43, kLinemen34, true},
+    {{{{PSTR, 216}, {PTAK, 176}, {PSPD, 218}}}, kRunDefenders43, kRunDefenders34, true},
+    {{{{PTAK, 212}, {PAWR, 176}, {PSPD, 212}}}, kCoverage43, kCoverage34, true},
+}};
+
+constexpr int32_t kRatingScaleTop = 99;
+constexpr int32_t kPickDraw = 256;
+constexpr int32_t kSubstitutePercent = 5;
+constexpr int32_t kWeightDivisor = 20;
+
+struct QuickSimRandomState {
+    core::RandGen* generator = nullptr;
+};
+QuickSimRandomState randomState;
+
+[[nodiscard]] bool IsOffenceUnit(SimUnit unit)
+{
+    return unit < D0;
+}
+
+void LoadPlayer(SimPlayer& player)
+{
+    player.loaded = true;
+    player.ratings.fill(0);
+    if (player.id == kNoPlayer)
+        return;
+    DbValueList fields;
+    for (const FourCc field : kRatingFields)
+        fields.Add(field);
+    if (DbSelectFirst("PLGA"_cc, DbCol("PGID"_cc) == player.id, fields) != DbResult::Ok)
+        return;
+    for (size_t i = 0; i < kSimRatingCount; ++i)
+        player.ratings[i] = static_cast<int16_t>(fields[i].Int() * 255 / kRatingScaleTop);
+}
+
+[[nodiscard]] int32_t Stored(SimPlayer& player, SimRating rating)
+{
+    if (!player.loaded)
+        LoadPlayer(player);
+    return player.ratings[static_cast<size_t>(rating)];
+}
+
+[[nodiscard]] const std::span<const PickEntry> Entries(const SimTeam& team, PickTableKind kind)
+{
+    const PickTableRule& rule = kPickTables[static_cast<size_t>(kind)];
+    return team.threeFour ? rule.threeFour : rule.fourThree;
+}
+
+/// A table names places that its unit may lack (the backup halfbacks of the base offence); they are looked for in
+/// the team's other units of the same side.
+SimPlayer* FindForTable(SimTeam& team, const PickEntry& entry, size_t* place)
+{
+    if (SimPlayer* found = SimFindPlayer(team, entry.unit, entry.slot, entry.depth, place))
+        return found;
+    const SimUnit first = IsOffenceUnit(entry.unit) ? O0 : D0;
+    const auto end = IsOffenceUnit(entry.unit) ? static_cast<size_t>(D0) : kSimUnitCount;
+    for (auto unit = static_cast<size_t>(first); unit != end; ++unit) {
+        if (SimPlayer* found = SimFindPlayer(team, static_cast<SimUnit>(unit), entry.slot, entry.depth, place))
+            return found;
+    }
+    return nullptr;
+}
+
+[[nodiscard]] int32_t EntryWeight(SimTeam& team, const PickEntry& entry, const PickColumn& column, size_t count)
+{
+    if (team.fixedBacks.active && entry.slot == HB)
+        return entry.depth == 0 ? team.fixedBacks.starter : team.fixedBacks.backups;
+    SimPlayer* player = FindForTable(team, entry, nullptr);
+    if (!player)
+        return 0;
+    const auto n = static_cast<int32_t>(count);
+    return std::max(0, n * (SimK(*player, column.rating) - column.offset) / kWeightDivisor + entry.base);
+}
+
+void FillPickTable(SimTeam& team, PickTableKind kind)
+{
+    const std::span<const PickEntry> entries = Entries(team, kind);
+    PickTable& table = team.picks[static_cast<size_t>(kind)];
+    table.entryCount = std::min(entries.size(), kPickEntryLimit);
+    const PickTableRule& rule = kPickTables[static_cast<size_t>(kind)];
+    for (size_t column = 0; column < kPickColumnCount; ++column) {
+        auto& cumulative = table.cumulative[column];
+        cumulative.fill(0);
+        int32_t total = 0;
+        for (size_t i = 0; i < table.entryCount; ++i) {
+            total += EntryWeight(team, entries[i], rule.columns[column], table.entryCount);
+            cumulative[i] = total;
+        }
+        if (total == 0) {
+            total = 1;
+            cumulative[table.entryCount - 1] = 1;
+        }
+        for (size_t i = 0; i < table.entryCount; ++i)
+            cumulative[i] = cumulative[i] * kPickDraw / total;
+    }
+}
+
+void FixBackShares(SimTeam& team)
+{
+    const int32_t shared = kRunners[0].base + kRunners[1].base;
+    team.fixedBacks.active = true;
+    team.fixedBacks.starter = shared * team.backShare / 100;
+    team.fixedBacks.backups = shared - team.fixedBacks.starter;
+}
+
+/// The start credits: the base offence and the base defence start.
+void CreditStarters(QuickSimMatch& match, SimTeam& team)
+{
+    const SimUnit defence = team.threeFour ? D1 : D0;
+    for (const SimUnit unit : {O0, defence}) {
+        for (const SimPlayer& player : team.units[static_cast<size_t>(unit)]) {
+            Credit<"ggmS"_cc>(match, player);
+            Credit<"ggmP"_cc>(match, player);
+        }
+    }
+}
+
+DbResult ReadTeamRatings(SimTeam& team)
+{
+    SimTeam::Ratings& r = team.rating;
+    return AllowNoRow(DbExec("select TROF into ?, TRDE into ?, TRDB into ?, TRDL into ?, TRLB into ?, TRQB into ?, "
+                             "TRRB into ?, TWRR into ?, TROL into ?, TRST into ? from TEAM where TGID = ?"_q,
+                             &r.offence, &r.defence, &r.backs, &r.line, &r.linebackers, &r.quarterbacks, &r.runners,
+                             &r.receivers, &r.blockers, &r.special, team.id));
+}
+
+DbResult ReadTendencies(SimTeam& team)
+{
+    int32_t passShare = 0;
+    int32_t offenceAggression = 0;
+    int32_t passDefence = 0;
+    int32_t defenceAggression = 0;
+    DB_TRY(
+        AllowNoRow(DbExec("select COTR into ?, COTA into ?, CDTR into ?, CDTA into ?, CRBT into ? from SKVR "
+                          "where TGID = ? and COPS = 0"_q,
+                          &passShare, &offenceAggression, &passDefence, &defenceAggression, &team.backShare, team.id)));
+    team.runWeight = 256 - SimScale(passShare);
+    team.offenceAggression = SimScale(offenceAggression);
+    team.callWeight = 256 - SimScale(passDefence);
+    team.defenceAggression = SimScale(defenceAggression);
+    return DbResult::Ok;
+}
+
+/// Early in the season the visitors' units have not yet found their form; in the first play-off weeks the road team
+/// counts for nothing on its side of the ratings.
+DbResult AwayTeamAdjust(SimTeam& team)
+{
+    constexpr int32_t kAdjustedPlayoffWeeks = 3;
+    int32_t week = 0;
+    int32_t firstPlayoff = 0;
+    DB_TRY(AllowNoRow(DbExec("select SEWN into ?, SEFP into ? from SEAI"_q, &week, &firstPlayoff)));
+    if (week >= firstPlayoff + kAdjustedPlayoffWeeks)
+        return DbResult::Ok;
+    if (week < firstPlayoff) {
+        team.rating.offence /= 2;
+        team.rating.defence /= 2;
+    } else {
+        team.rating.offence = 0;
+        team.rating.defence = 0;
+    }
+    return DbResult::Ok;
+}
+
+}  // namespace
+
+void QuickSimRandomOpen()
+{
+    if (!randomState.generator)
+        randomState.generator = core::RandCreate(core::RandKind::Congruential, core::CpuCycleSeed() >> 2);
+}
+
+void QuickSimRandomClose()
+{
+    core::RandDestroy(randomState.generator);
+    randomState.generator = nullptr;
+}
+
+bool QuickSimRandomReady()
+{
+    return randomState.generator != nullptr;
+}
+
+int32_t SimRand(int32_t n)
+{
+    return core::RandInt(*randomState.generator, n);
+}
+
+int32_t SimSignedRand(int32_t n)
+{
+    return n > 0 ? SimRand(n) : -SimRand(-n);
+}
+
+int32_t SimR(SimPlayer& player, SimRating rating)
+{
+    return ClampByte(Stored(player, rating));
+}
+
+int32_t SimA(SimPlayer& player, SimRating rating)
+{
+    const int32_t r = Stored(player, rating);
+    return ClampByte(player.slot == TE ? 2 * r - 128 : r);
+}
+
+int32_t SimH(SimPlayer& player)
+{
+    const int32_t r = Stored(player, PCTH);
+    if (player.slot == TE)
+        return 2 * r - 128;
+    return player.slot == WR ? r : 3 * r - 296;
+}
+
+int32_t SimHk(SimPlayer& player)
+{
+    return ClampByte(SimH(player));
+}
+
+int32_t SimK(SimPlayer& player, SimRating rating)
+{
+    switch (rating) {
+    case PAGI:
+    case PSPD:
+    case PACC:
+    case PBTK:
+        return SimA(player, rating);
+    case PCTH:
+        return SimHk(player);
+    case PCAR: {
+        const int32_t r = Stored(player, rating);
+        if (player.slot == QB)
+            return ClampByte(2 * r / 3);
+        return ClampByte(player.slot == HB || player.slot == FB ? 75 * r / 100 : r);
+    }
+    default:
+        return SimR(player, rating);
+    }
+}
+
+DbResult SimFillUnits(SimTeam& team)
+{
+    DbResult result = DbResult::Ok;
+    for (size_t unit = 0; unit < kSimUnitCount; ++unit) {
+        Formation formation{};
+        for (size_t place = 0; place < kSimUnitSize; ++place)
+            formation[place] = {kUnits[unit][place].slot, kUnits[unit][place].depth};
+        const DbResult built = LineupBuild(team.id, kSimFormation, formation);
+        if (result == DbResult::Ok)
+            result = built;
+        for (size_t place = 0; place < kSimUnitSize; ++place) {
+            SimPlayer& player = team.units[unit][place];
+            player = SimPlayer{};
+            player.id = built == DbResult::Ok ? RankListLookup(place) : kNoPlayer;
+            player.slot = kUnits[unit][place].slot;
+        }
+    }
+    RankListReset();
+    return result;
+}
+
+void SimClearSubstitutes(QuickSimMatch& match)
+{
+    for (SimTeam& team : match.teams) {
+        for (SimPlayer& substitute : team.substitutes)
+            substitute = SimPlayer{};
+    }
+}
+
+SimPlayer* SimFindPlayer(SimTeam& team, SimUnit unit, Position slot, int32_t depth, size_t* place)
+{
+    const auto u = static_cast<size_t>(unit);
+    for (size_t i = 0; i < kSimUnitSize; ++i) {
+        if (kUnits[u][i].slot == slot && kUnits[u][i].depth == depth) {
+            if (place)
+                *place = i;
+            return &team.units[u][i];
+        }
+    }
+    return nullptr;
+}
+
+SimPlayer& SimPick(SimTeam& team, PickTableKind kind, size_t column)
+{
+    const PickTable& table = team.picks[static_cast<size_t>(kind)];
+    const std::span<const PickEntry> entries = Entries(team, kind);
+    const int32_t draw = SimRand(kPickDraw);
+    size_t entry = 0;
+    while (entry + 1 < table.entryCount && table.cumulative[column][entry] < draw)
+        ++entry;
+    size_t place = 0;
+    SimPlayer* picked = FindForTable(team, entries[entry], &place);
+    // Every table's first entry names a place of its unit, so a pick always has a player record.
+    if (!picked)
+        picked = SimFindPlayer(team, entries[0].unit, entries[0].slot, entries[0].depth, &place);
+    const int32_t substituteDraw = SimRand(100);
+    if (substituteDraw >= kSubstitutePercent || !kPickTables[static_cast<size_t>(kind)].substitutes)
+        return *picked;
+    const SimUnit second = team.threeFour ? D6 : D5;
+    SimPlayer* backup = SimFindPlayer(team, second, entries[entry].slot, entries[entry].depth + 1);
+    if (!backup || backup->id == kNoPlayer)
+        return *picked;
+    team.substitutes[place] = *backup;
+    return team.substitutes[place];
+}
+
+int32_t SimPoints(const SimTeam& team)
+{
+    return team.score + team.periodPoints;
+}
+
+int32_t SimSituation(QuickSimMatch& match)
+{
+    constexpr int32_t kThirdDownPressure = 40;
+    constexpr int32_t kRedZoneCrowding = 256;
+    const int32_t first = SimScale(match.Offence().rating.defence);
+    const int32_t second = SimScale(match.Defence().rating.offence);
+    int32_t pressure = SimPoints(match.Defence()) - SimPoints(match.Offence());
+    if (match.down == kThirdDown)
+        pressure += kThirdDownPressure;
+    if (match.redZone)
+        pressure -= kRedZoneCrowding;
+    return ClampByte(((first - second) / 2 + 128) / 3 + 64 + 6 * pressure);
+}
+
+float SimInjuryFactor()
+{
+    const int32_t percent = GetGameSetting(Setting::SimulatedInjuryPercent);
+    if (percent < 99)
+        return static_cast<float>(percent) / 100.0f;
+    if (percent <= 101 || percent > 200)
+        return 1.0f;
+    return 1.0f + static_cast<float>(percent - 100) / 5.0f;
+}
+
+int32_t SimDefenceCall(int32_t x)
+{
+    if (x < 128) {
+        if (SimRand(100) < (7246 - 29 * x) / 71)
+            return 2;
+    } else if (x > 128) {
+        if (SimRand(100) < (28 * x + 106) / 74)
+            return 1;
+    }
+    return 0;
+}
+
+DbResult SimBuildTeam(QuickSimMatch& match, TeamId id, size_t index)
+{
+    SimTeam& team = match.teams[index];
+    team.id = id;
+    DbResult result = SimFillUnits(team);
+    SimClearSubstitutes(match);
+    bool threeFour = false;
+    const DbResult front = AllowNoRow(TeamHeadSkivorCdtyLow(id, threeFour));
+    team.threeFour = front == DbResult::Ok && threeFour;
+    CreditStarters(match, team);
+    for (const DbResult step : {ReadTeamRatings(team), ReadTendencies(team), front})
+        result = result == DbResult::Ok ? step : result;
+    if (index == 1)
+        result = result == DbResult::Ok ? AwayTeamAdjust(team) : result;
+    if (match.ownerMode) {
+        const DbResult owner = AllowNoRow(DbExec("select TFPN into ?, TFKN into ? from OWTS where TGID = ?"_q,
+                                                 &team.facilityPrevention, &team.facilityKnowledge, id));
+        result = result == DbResult::Ok ? owner : result;
+    }
+    return result;
+}
+
+void SimBuildPickTables(QuickSimMatch& match)
+{
+    using enum PickTableKind;
+    for (SimTeam& team : match.teams) {
+        FixBackShares(team);
+        FillPickTable(team, Receivers);
+        FillPickTable(team, Runners);
+        for (const PickTableKind kind : {Rushers, Linemen, RunDefenders, Coverage})
+            FillPickTable(team, kind);
+    }
+    for (SimTeam& team : match.teams)
+        team.fixedBacks = {};
+}
+
+void SimCreditIndex(QuickSimMatch& match, const SimPlayer& player, size_t stat, int32_t amount)
+{
+    if (player.id == kNoPlayer)
+        return;
+    auto record = std::ranges::find(match.playerStats, player.id, &SimPlayerStats::id);
+    if (record == match.playerStats.end()) {
+        if (match.playerStats.size() >= kSimStatPlayerCapacity)
+            return;
+        match.playerStats.push_back({.id = player.id});
+        record = match.playerStats.end() - 1;
+    }
+    if (!StatAccumulate(kPlayerGameStats[stat], record->values[stat], amount))
+        return;
+    record->touched[stat] = true;
+    record->groups[static_cast<size_t>(PlayerGameStatGroup(stat))] = true;
+}
+
+void SimTeamCreditIndex(SimTeam& team, size_t stat, int32_t amount)
+{
+    if (StatAccumulate(kTeamGameStats[stat], team.stats[stat], amount))
+        team.touched[stat] = true;
+}
+
+DbResult SimFlushPlayerStats(QuickSimMatch& match)
+{
+    DbResult result = DbResult::Ok;
+    for (const SimPlayerStats& record : match.playerStats) {
+        for (size_t group = 0; group < kStatGroupCount; ++group) {
+            if (!record.groups[group])
+                continue;
+            DbValueList row{{"PGID"_cc, record.id}};
+            for (size_t stat = kPlayerGameStatGroupStart[group]; stat < kPlayerGameStatGroupStart[group + 1]; ++stat) {
+                if (record.touched[stat])
+                    row.Add(kPlayerGameStats[stat], record.values[stat]);
+            }
+            const DbResult inserted = DbInsertRow(StatGroupTable(StatScope::Game, static_cast<StatGroup>(group)), row);
+            result = result == DbResult::Ok ? inserted : result;
+        }
+    }
+    match.playerStats.clear();
+    return result;
+}
+
+DbResult SimFlushTeamStats(SimTeam& team)
+{
+    DbValueList row{{"TGID"_cc, team.id}};
+    for (size_t stat = 0; stat < kTeamGameStatCount; ++stat) {
+        if (team.touched[stat])
+            row.Add(kTeamGameStats[stat], team.stats[stat]);
+    }
+    team.stats.fill(0);
+    team.touched.fill(false);
+    return DbInsertRow("TSGA"_cc, row);
+}
+
+void ScoringRecordReset(ScoringPlayRecord& record)
+{
+    record = ScoringPlayRecord{};
+}
+
+void SimRecordScore(QuickSimMatch& match, ScoreKind kind, const SimPlayer* first, const SimPlayer* second,
+                    int32_t value)
+{
+    ScoringPlayRecord& record = match.scoring;
+    record.period = match.period;
+    record.clock = match.clock;
+    record.kind = kind;
+    record.yards = value;
+    record.team = kind == ScoreKind::Safety ? match.Defence().id : match.Offence().id;
+    record.firstPlayer = first ? first->id : kNoPlayer;
+    record.secondPlayer = second ? second->id : kNoPlayer;
+    SimNote(match, StatAddScoringPlay(record));
+}
+
+}  // namespace franchise

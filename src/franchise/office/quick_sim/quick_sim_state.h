@@ -1,0 +1,290 @@
+// The state of one simulated game and the rules that its plays share: the two teams with their units (the eleven
+// players of each formation), the pick tables through which a play finds its players, the play state, and the
+// statistics gathered in memory until the game is written. All draws come from the simulation's own generator.
+//
+// The ball's position is measured from midfield in the offence's direction: the goal that the offence attacks is at
+// -50, its own at +50. A change of possession negates it.
+#pragma once
+
+#include "franchise/data/position_ids.h"
+#include "franchise/records/stats/scoring.h"
+#include "franchise/records/stats/stat_codes.h"
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace franchise {
+
+/// The ratings that a simulated player carries, in the order in which they are read.
+enum class SimRating : uint8_t {
+    // clang-format off
+    PSTR, PAGI, PSPD, PACC, PAWR, PCTH, PCAR, PTHP, PKPR, PKAC, PBTK, PTAK, PPBK, PRBK, PJMP, PKRT, PRTA,
+    IZIF, IZIN, IZIJ, IQZF, IZIH, IZIM, IZIC, IZID, IZIE, IZIA, IZIB, IZIG, PIMP, PINJ, PSTA, PTGH,
+    // clang-format on
+};
+inline constexpr size_t kSimRatingCount = static_cast<size_t>(SimRating::PTGH) + 1;
+
+/// O0..O4 are offensive units, D0..D6 defensive.
+enum class SimUnit : uint8_t { O0, O1, O2, O3, O4, D0, D1, D2, D3, D4, D5, D6 };
+inline constexpr size_t kSimUnitCount = static_cast<size_t>(SimUnit::D6) + 1;
+inline constexpr size_t kSimUnitSize = 11;
+
+/// The play-state word that tells what the coming play is.
+enum class SimPlay : int32_t {
+    Kickoff = 0,
+    Punt = 1,
+    Pass = 2,  ///< also the resting value after a kick or a return
+    Run = 3,
+    FieldGoal = 4,
+    Try = 5,
+    TwoPoint = 6,
+    FumbleReturn = 7,
+    InterceptionReturn = 8,
+    KickoffReturn = 9,
+    PuntReturn = 10,
+    OffencePenalty = 11,
+    DefencePenalty = 12,
+};
+
+/// Downs from 0 for the first; the two values past the fourth ask for a change of possession.
+inline constexpr int32_t kFirstDown = 0;
+inline constexpr int32_t kThirdDown = 2;
+inline constexpr int32_t kFourthDown = 3;
+inline constexpr int32_t kTurnover = 4;
+inline constexpr int32_t kLostBall = 5;
+
+/// What a stage of the game is; the stages run through kSimStages.
+enum class SimStage : uint8_t { OpeningKickoff, Play, SecondHalfKickoff, OvertimeKickoff, GameOver };
+inline constexpr std::array<SimStage, 10> kSimStages{
+    SimStage::OpeningKickoff, SimStage::Play,     SimStage::Play,     SimStage::SecondHalfKickoff,
+    SimStage::Play,           SimStage::Play,     SimStage::GameOver, SimStage::OvertimeKickoff,
+    SimStage::Play,           SimStage::GameOver,
+};
+inline constexpr int32_t kOvertimeStage = 7;
+inline constexpr int32_t kOvertimePeriod = 5;
+inline constexpr size_t kSimPeriodCount = 5;
+inline constexpr int32_t kPeriodSeconds = 900;
+
+inline constexpr int32_t kKickoffSpot = 20;
+inline constexpr int32_t kTouchbackSpot = 30;
+inline constexpr int32_t kTrySpot = -47;
+inline constexpr int32_t kGoalLine = -50;
+inline constexpr int32_t kOwnGoalLine = 50;
+inline constexpr int32_t kRedZoneLine = -30;
+inline constexpr int32_t kFirstDownDistance = 10;
+
+/// What AdvanceBall reports.
+enum class SimAdvance : int32_t { Over, Touchdown, Fumble, OffencePenalty, DefencePenalty, Safety };
+
+/// One player in one place of a unit. Ratings are read on first use.
+struct SimPlayer {
+    PlayerId id = kNoPlayer;
+    Position slot = Position::None;
+    std::array<int16_t, kSimRatingCount> ratings{};
+    bool loaded = false;
+};
+
+/// The statistics that one player has gathered in this game.
+struct SimPlayerStats {
+    PlayerId id = kNoPlayer;
+    std::array<int32_t, kPlayerGameStatCount> values{};
+    std::array<bool, kPlayerGameStatCount> touched{};
+    std::array<bool, kStatGroupCount> groups{};
+};
+
+/// The game tables hold this many players; statistics of any further player are not kept.
+inline constexpr size_t kSimStatPlayerCapacity = 160;
+
+enum class PickTableKind : uint8_t { Receivers, Runners, Rushers, Linemen, RunDefenders, Coverage };
+inline constexpr size_t kPickTableCount = static_cast<size_t>(PickTableKind::Coverage) + 1;
+inline constexpr size_t kPickEntryLimit = 10;
+inline constexpr size_t kPickColumnCount = 3;
+
+/// A table's column weights stored as cumulative shares of 256.
+struct PickTable {
+    size_t entryCount = 0;
+    std::array<std::array<int32_t, kPickEntryLimit>, kPickColumnCount> cumulative{};
+};
+
+/// The running back shares that replace the rating weights of the halfbacks while the runners table is built.
+struct FixedBackWeights {
+    bool active = false;
+    int32_t starter = 0;
+    int32_t backups = 0;
+};
+
+struct SimTeam {
+    TeamId id = kNoTeam;
+    struct Ratings {
+        int32_t offence, defence, backs, line, linebackers, quarterbacks, runners, receivers, blockers, special;
+    } rating{};
+    int32_t runWeight = 0;          ///< 256 - s(COTR)
+    int32_t offenceAggression = 0;  ///< s(COTA)
+    int32_t callWeight = 0;         ///< 256 - s(CDTR)
+    int32_t defenceAggression = 0;  ///< s(CDTA)
+    int32_t backShare = 0;          ///< CRBT
+    int32_t periodPoints = 0;
+    int32_t score = 0;
+    int32_t possessionSeconds = 0;
+    int32_t passingYards = 0;
+    int32_t rushingYards = 0;
+    int32_t returnYards = 0;
+    bool threeFour = false;
+    int32_t facilityPrevention = 0;  ///< OWTS.TFPN
+    int32_t facilityKnowledge = 0;   ///< OWTS.TFKN
+    std::array<PickTable, kPickTableCount> picks{};
+    std::array<std::array<SimPlayer, kSimUnitSize>, kSimUnitCount> units{};
+    std::array<SimPlayer, kSimUnitSize> substitutes{};
+    std::array<int32_t, kTeamGameStatCount> stats{};
+    std::array<bool, kTeamGameStatCount> touched{};
+    FixedBackWeights fixedBacks{};
+};
+
+struct QuickSimMatch {
+    ScoringPlayRecord scoring{};
+    std::array<SimTeam, 2> teams{};
+    SimPlayer* returner = nullptr;
+    SimPlayer* kicker = nullptr;
+    std::vector<SimPlayerStats> playerStats;
+    size_t offence = 0;
+    size_t defence = 1;
+    int32_t down = kFirstDown;
+    int32_t previousDown = kFirstDown;
+    int32_t stage = 0;
+    SimPlay play = SimPlay::Kickoff;
+    int32_t period = 1;
+    int32_t clock = kPeriodSeconds;
+    int32_t position = kKickoffSpot;
+    int32_t distance = kFirstDownDistance;
+    bool redZone = false;
+    size_t nextKicker = 0;
+    int32_t lastPunt = 0;
+    std::array<std::array<int32_t, 2>, kSimPeriodCount> periodPoints{};
+    bool overtime = false;
+    bool ownerMode = false;
+    bool penalties = false;
+    int32_t periodLength = kPeriodSeconds;
+    int32_t gameNumber = 0;  ///< GINF.SGNM
+    /// The first failure of a write. The plays go on regardless, and the driver reports it at the end.
+    DbResult failure = DbResult::Ok;
+
+    SimTeam& Offence() { return teams[offence]; }
+    SimTeam& Defence() { return teams[defence]; }
+    [[nodiscard]] SimStage Stage() const { return kSimStages[static_cast<size_t>(stage)]; }
+};
+
+inline void SimNote(QuickSimMatch& match, DbResult result)
+{
+    if (match.failure == DbResult::Ok)
+        match.failure = result;
+}
+
+// Draws, from the simulation's own generator. The generator runs while QuickSimRandomOpen holds.
+
+[[nodiscard]] bool QuickSimRandomReady();
+/// [0, n); 0 when n is not positive.
+int32_t SimRand(int32_t n);
+/// SimRand(n) for a positive n, else -SimRand(-n).
+int32_t SimSignedRand(int32_t n);
+/// A percentage as a share of 255, rounded up.
+[[nodiscard]] constexpr int32_t SimScale(int32_t percent)
+{
+    return (percent * 255 + 99) / 100;
+}
+[[nodiscard]] constexpr int32_t ClampByte(int32_t value)
+{
+    return value < 0 ? 0 : (value > 255 ? 255 : value);
+}
+
+// Rating rules.
+
+/// The stored rating, clamped.
+[[nodiscard]] int32_t SimR(SimPlayer& player, SimRating rating);
+/// Tight ends move differently: 2r - 128.
+[[nodiscard]] int32_t SimA(SimPlayer& player, SimRating rating);
+/// Catching by slot, unclamped.
+[[nodiscard]] int32_t SimH(SimPlayer& player);
+[[nodiscard]] int32_t SimHk(SimPlayer& player);
+/// The general rule: QuickSimRating.
+[[nodiscard]] int32_t SimK(SimPlayer& player, SimRating rating);
+
+// Set-up.
+
+/// Fills the twelve units of the team from its depth chart, and forgets what the old ones had loaded.
+DbResult SimFillUnits(SimTeam& team);
+void SimClearSubstitutes(QuickSimMatch& match);
+DbResult SimBuildTeam(QuickSimMatch& match, TeamId team, size_t index);
+void SimBuildPickTables(QuickSimMatch& match);
+/// 0, 1 or 2: what the defence calls.
+[[nodiscard]] int32_t SimDefenceCall(int32_t callWeight);
+/// The first place of the unit with that slot and depth; null when there is none. `place` gets its index.
+SimPlayer* SimFindPlayer(SimTeam& team, SimUnit unit, Position slot, int32_t depth, size_t* place = nullptr);
+/// A draw from a column of the team's pick table, perhaps of a second-string defender.
+SimPlayer& SimPick(SimTeam& team, PickTableKind table, size_t column);
+[[nodiscard]] int32_t SimPoints(const SimTeam& team);
+[[nodiscard]] int32_t SimSituation(QuickSimMatch& match);
+[[nodiscard]] float SimInjuryFactor();
+
+// Statistics in memory.
+
+void SimCreditIndex(QuickSimMatch& match, const SimPlayer& player, size_t stat, int32_t amount);
+void SimTeamCreditIndex(SimTeam& team, size_t stat, int32_t amount);
+
+template <FourCc Code>
+void Credit(QuickSimMatch& match, const SimPlayer& player, int32_t amount = 1)
+{
+    constexpr size_t kIndex = StatIndexIn(kPlayerGameStats, Code);
+    SimCreditIndex(match, player, kIndex, amount);
+}
+
+template <FourCc Code>
+void TeamCredit(SimTeam& team, int32_t amount = 1)
+{
+    constexpr size_t kIndex = StatIndexIn(kTeamGameStats, Code);
+    SimTeamCreditIndex(team, kIndex, amount);
+}
+
+DbResult SimFlushPlayerStats(QuickSimMatch& match);
+DbResult SimFlushTeamStats(SimTeam& team);
+/// Fills the scoring record and adds the summary's row; the defence scores a safety.
+void SimRecordScore(QuickSimMatch& match, ScoreKind kind, const SimPlayer* first, const SimPlayer* second,
+                    int32_t value);
+void ScoringRecordReset(ScoringPlayRecord& record);
+
+// Plays.
+
+void SimCallPlay(QuickSimMatch& match);
+void SimResolvePlay(QuickSimMatch& match);
+SimAdvance SimAdvanceBall(QuickSimMatch& match, int32_t yards, SimPlayer* carrier, SimPlayer* tackler);
+void SimRunClock(QuickSimMatch& match, int32_t seconds);
+void SimNextDown(QuickSimMatch& match);
+void SimFirstDown(QuickSimMatch& match);
+void SimTouchdown(QuickSimMatch& match);
+[[nodiscard]] bool SimPlayWipedOut(const QuickSimMatch& match);
+
+SimPlayer& SimPickTackler(QuickSimMatch& match, int32_t yards);
+SimPlayer& SimPickRusher(QuickSimMatch& match, SimTeam& team);
+SimPlayer& SimPickBlocker(QuickSimMatch& match, SimPlayer* defender);
+SimPlayer& SimPickCoverage(QuickSimMatch& match);
+SimPlayer& SimPickTarget(QuickSimMatch& match);
+
+void SimInjuryCheck(QuickSimMatch& match, SimTeam& team, SimPlayer& player, int32_t severity);
+
+int32_t SimPass(QuickSimMatch& match);
+int32_t SimRunPlay(QuickSimMatch& match);
+int32_t SimRun(QuickSimMatch& match, SimPlayer& carrier, int32_t call);
+
+/// The distance, with kPuntNotReturned set when no return follows.
+int32_t SimPunt(QuickSimMatch& match);
+inline constexpr int32_t kPuntNotReturned = 0x8000;
+void SimFieldGoal(QuickSimMatch& match);
+void SimReturn(QuickSimMatch& match);
+
+// The game.
+
+/// Plays one step: a play, or a kick with its return. True once the game is over.
+bool SimGameStep(QuickSimMatch& match);
+void SimPeriodEnd(QuickSimMatch& match);
+
+}  // namespace franchise
