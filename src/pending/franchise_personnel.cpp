@@ -187,3 +187,107 @@ tdb::DbResult SimInjuriesAdvance(bool)
 }
 
 }  // namespace pending
+
+namespace pending {
+
+namespace {
+
+using franchise::Position;
+
+/// How deep each slot is listed, QB to 3DRB.
+constexpr std::array<int32_t, franchise::kDepthSlotCount> kSlotDepths{
+    3, 4, 2, 6, 3, 2, 2, 2, 2, 2, 3, 3, 4, 2, 4, 2, 4, 2, 2, 1, 1, 2, 2, 1, 1, 1,
+};
+
+}  // namespace
+
+int32_t DepthMaxPerSlot(Position slot)
+{
+    const auto index = static_cast<size_t>(slot);
+    return index < kSlotDepths.size() ? kSlotDepths[index] : 0;
+}
+
+int32_t DepthSlotStarters(Position slot)
+{
+    constexpr int32_t kStartingReceivers = 3;
+    constexpr int32_t kStartingCorners = 2;
+    if (static_cast<size_t>(slot) >= kSlotDepths.size())
+        return 0;
+    if (slot == Position::WR)
+        return kStartingReceivers;
+    return slot == Position::CB ? kStartingCorners : 1;
+}
+
+std::span<const franchise::SlotBasis> DepthSlotBasis()
+{
+    return {};
+}
+
+std::span<const Position> DepthSlotList(Position)
+{
+    return {};
+}
+
+bool DepthSlotAccepts(Position slot, Position position)
+{
+    return slot == position;
+}
+
+franchise::SlotAdjustments DepthSlotAdjustments(Position, Position)
+{
+    return {};
+}
+
+franchise::RosterPosition RosterPositionOf(franchise::PosRef position)
+{
+    using enum franchise::RosterPosition;
+    constexpr std::array<franchise::RosterPosition, franchise::kPlayerPositionCount> kMerged{
+        QB, HB, FB, WR, TE, T, G, C, G, T, DE, DE, DT, OLB, MLB, OLB, CB, FS, SS, K, P,
+    };
+    if (position.scheme == franchise::PosScheme::Roster)
+        return static_cast<franchise::RosterPosition>(position.index);
+    const auto index = static_cast<size_t>(position.index);
+    return position.scheme == franchise::PosScheme::Player && index < kMerged.size() ? kMerged[index] : None;
+}
+
+bool InjIsInGameInjured(int32_t)
+{
+    return false;
+}
+
+bool InjInGameStatus(int32_t)
+{
+    return true;
+}
+
+bool InjHasShortInGameInjury(int32_t)
+{
+    return false;
+}
+
+franchise::InjuryStatus InjInGameStatusStepOf(int32_t)
+{
+    return franchise::InjuryStatus::Fit;
+}
+
+franchise::Ratings RatingsOf(const tdb::DbValueList&)
+{
+    return {};
+}
+
+int32_t PlayerOverall(Position, const franchise::Ratings&, franchise::OverallRange)
+{
+    return 0;
+}
+
+tdb::DbResult PlayerImportanceCompute(core::FourCc, const tdb::DbCond&)
+{
+    return tdb::DbResult::Ok;
+}
+
+tdb::DbResult SkivorRunningBackShare(int32_t, franchise::BackShareUpdate)
+{
+    return tdb::DbResult::Ok;
+}
+
+}  // namespace pending

@@ -2,6 +2,7 @@
 // doing anything.
 #pragma once
 
+#include "franchise/personnel/injuries/injury_model.h"
 #include "franchise/personnel/players/attributes.h"
 #include "franchise/personnel/players/positions.h"
 #include "tdb/result.h"
@@ -64,5 +65,39 @@ tdb::DbResult SimInjurePlayer(int32_t player, bool& injured);
 void SimInjuryCountRoll();
 /// The match's injuries age by a quarter, or by the half-time break.
 tdb::DbResult SimInjuriesAdvance(bool halfTime);
+
+}  // namespace pending
+
+#include "franchise/personnel/injuries/injury_model.h"
+#include "franchise/personnel/players/attributes.h"
+#include "franchise/personnel/players/overall.h"
+#include "franchise/personnel/players/positions.h"
+#include "franchise/personnel/roster/depth_tables.h"
+#include "franchise/staff/skivors/skivor_preferences.h"
+
+namespace pending {
+
+// The depth-chart tables and the in-match injuries, for the line-up builder and the depth-chart edits. Until the
+// tables are read, each slot is filled by its own position only, to the depths that a roster usually lists.
+
+[[nodiscard]] int32_t DepthMaxPerSlot(franchise::Position slot);
+[[nodiscard]] int32_t DepthSlotStarters(franchise::Position slot);
+[[nodiscard]] std::span<const franchise::SlotBasis> DepthSlotBasis();
+[[nodiscard]] std::span<const franchise::Position> DepthSlotList(franchise::Position position);
+[[nodiscard]] bool DepthSlotAccepts(franchise::Position slot, franchise::Position position);
+[[nodiscard]] franchise::SlotAdjustments DepthSlotAdjustments(franchise::Position slot, franchise::Position position);
+/// Left and right sides merged, as the roster counts them.
+[[nodiscard]] franchise::RosterPosition RosterPositionOf(franchise::PosRef position);
+/// Nobody is hurt in the match.
+[[nodiscard]] bool InjIsInGameInjured(int32_t player);
+[[nodiscard]] bool InjInGameStatus(int32_t player);
+[[nodiscard]] bool InjHasShortInGameInjury(int32_t player);
+[[nodiscard]] franchise::InjuryStatus InjInGameStatusStepOf(int32_t player);
+/// Ratings and the overall rating are not read: every player rates the lowest.
+[[nodiscard]] franchise::Ratings RatingsOf(const tdb::DbValueList& row);
+[[nodiscard]] int32_t PlayerOverall(franchise::Position slot, const franchise::Ratings& ratings,
+                                    franchise::OverallRange range);
+tdb::DbResult PlayerImportanceCompute(core::FourCc table, const tdb::DbCond& where);
+tdb::DbResult SkivorRunningBackShare(int32_t team, franchise::BackShareUpdate when);
 
 }  // namespace pending

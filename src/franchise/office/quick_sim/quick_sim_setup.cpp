@@ -263,7 +263,7 @@ DbResult AwayTeamAdjust(SimTeam& team)
 void QuickSimRandomOpen()
 {
     if (!randomState.generator)
-        randomState.generator = core::RandCreate(core::RandKind::Congruential, core::CpuCycleSeed() >> 2);
+        randomState.generator = core::RandCreate(core::RandKind::Congruential, core::CpuCycleSeed());
 }
 
 void QuickSimRandomClose()

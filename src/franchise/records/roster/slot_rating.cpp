@@ -2,6 +2,7 @@
 
 #include "franchise/personnel/players/overall.h"
 #include "franchise/personnel/roster/depth_tables.h"
+#include "pending/franchise_personnel.h"
 
 #include <algorithm>
 
@@ -52,7 +53,7 @@ int32_t RoleOverall(const RoleFormula& formula, const Ratings& ratings)
 /// Only the first attribute that the slot names is scaled.
 void Adjust(Position position, Position slot, Ratings& ratings)
 {
-    for (const SlotAdjustment& adjustment : DepthSlotAdjustments(slot, position)) {
+    for (const SlotAdjustment& adjustment : pending::DepthSlotAdjustments(slot, position)) {
         if (IndexOf(adjustment.attribute) < ratings.size()) {
             ratings[adjustment.attribute] = ratings[adjustment.attribute] * adjustment.percent / 100;
             return;
@@ -64,7 +65,7 @@ void Adjust(Position position, Position slot, Ratings& ratings)
 
 int32_t SlotOverall(Position position, Position slot, Ratings& ratings)
 {
-    if (!DepthSlotAccepts(slot, position))
+    if (!pending::DepthSlotAccepts(slot, position))
         return 0;
     Adjust(position, slot, ratings);
     switch (slot) {
@@ -79,7 +80,7 @@ int32_t SlotOverall(Position position, Position slot, Ratings& ratings)
         Adjust(position, Position::HB, ratings);
         return RoleOverall(kThirdDownBack, ratings);
     default:
-        return IsPlayerPosition(slot) ? PlayerOverall(slot, ratings, OverallRange::Clamped) : kLowestOverall;
+        return IsPlayerPosition(slot) ? pending::PlayerOverall(slot, ratings, OverallRange::Clamped) : kLowestOverall;
     }
 }
 
@@ -98,7 +99,7 @@ DbValueList RatedPlayerFields()
 
 RatedPlayer RatedPlayerOf(const DbValueList& row)
 {
-    return {row.Int("PGID"_cc), row.Get<Position>("PPOS"_cc), row.Int("POVR"_cc), RatingsOf(row)};
+    return {row.Int("PGID"_cc), row.Get<Position>("PPOS"_cc), row.Int("POVR"_cc), pending::RatingsOf(row)};
 }
 
 DbResult RatedPlayerRead(FourCc table, PlayerId player, RatedPlayer& rated)

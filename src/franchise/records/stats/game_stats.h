@@ -16,6 +16,13 @@ enum class StatAccumulation : int32_t { Add = 0, Refused = 1, Replace = 2, Maxim
 
 inline constexpr size_t kStatGroupCount = 6;
 
+/// The statistics' own statuses, past the engine's.
+inline constexpr DbResult kStatRuleRefused = static_cast<DbResult>(130);
+inline constexpr DbResult kStatNoGroup = static_cast<DbResult>(131);
+inline constexpr DbResult kStatNoRow = static_cast<DbResult>(132);
+/// In place of a season year: any season.
+inline constexpr int32_t kAnySeason = 63;
+
 [[nodiscard]] constexpr StatAccumulation StatRule(FourCc code)
 {
     const auto last = static_cast<char>(static_cast<uint32_t>(code));
@@ -35,7 +42,7 @@ inline constexpr size_t kStatGroupCount = 6;
 [[nodiscard]] FourCc StatTeamTable(StatScope scope);
 
 // Writes make the row if it is missing. Reads of a missing row give 0 and fail. The first letter of a player
-// statistic's code is taken from the operation, and kUnknownSeason stands for any season.
+// statistic's code is taken from the operation, and kAnySeason stands for any season.
 
 DbResult StatSetGameValue(PlayerId player, FourCc code, int32_t value);
 DbResult StatGetGameValue(PlayerId player, FourCc code, int32_t& value);
