@@ -1,6 +1,7 @@
 // Simulated games against the real engine: every game's figures must agree with one another, whatever the draws.
 #include "franchise/office/quick_sim/quick_sim.h"
 #include "franchise/records/stats/scoring.h"
+#include "franchise/season/fran_random.h"
 #include "platform/clock.h"
 #include "sim_league.h"
 
@@ -111,6 +112,7 @@ protected:
         QuickSimRandomClose();
         platform::FixCycles(seed);
         QuickSimRandomOpen();
+        FranRandomReseed(static_cast<uint32_t>(seed));
         EXPECT_EQ(QuickSimDriver(), DbResult::Ok);
         return ReadGame();
     }
@@ -193,6 +195,7 @@ TEST(QuickSimStrength, TheStrongerRosterWinsMore)
         QuickSimRandomClose();
         platform::FixCycles(5000 + game);
         QuickSimRandomOpen();
+        FranRandomReseed(5000 + game);
         ASSERT_EQ(QuickSimDriver(), DbResult::Ok);
         const GameFigures g = ReadGame();
         const int32_t strong = strongAtHome ? g.homeScore : g.awayScore;

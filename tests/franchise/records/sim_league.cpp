@@ -1,5 +1,6 @@
 #include "sim_league.h"
 
+#include "franchise/data/game_state.h"
 #include "franchise/data/position_ids.h"
 #include "support/source_tree.h"
 
@@ -73,6 +74,7 @@ SimLeague::SimLeague()
     Insert("SEAI"_cc, {{"SEYR"_cc, 1}, {"SEWN"_cc, 3}, {"SEWT"_cc, 25}, {"SEFP"_cc, 17}});
     Insert("GINF"_cc, {{"GQTR"_cc, 15}});
     Insert("GOPT"_cc, {{"SIMI"_cc, 100}, {"EPPN"_cc, 1}});
+    Insert("MOIN"_cc, {{"MTYP"_cc, static_cast<int32_t>(GameModeType::Franchise)}, {"MISB"_cc, 1}});
 }
 
 SimLeague::~SimLeague()
@@ -151,7 +153,9 @@ void SimLeague::SetGame(TeamId home, TeamId away, int32_t week, int32_t firstPla
     EXPECT_EQ(DbExec("update GINF set GHTG = ?, GATG = ?, SGNM = ?, GQTR = 15, GHSC = 0, GASC = 0, GFOT = 0"_q, home,
                      away, gameNumber),
               DbResult::Ok);
-    EXPECT_EQ(DbExec("update SEAI set SEWN = ?, SEFP = ?"_q, week, firstPlayoff), DbResult::Ok);
+    const WeekType type = week >= firstPlayoff ? WeekType::WildCard : WeekType::Regular;
+    EXPECT_EQ(DbExec("update SEAI set SEWN = ?, SEFP = ?, SEWT = ?"_q, week, firstPlayoff, type), DbResult::Ok);
+    ResetGameStateCaches();
 }
 
 void SimLeague::ClearGame()

@@ -106,7 +106,7 @@ constexpr int32_t kSubstitutePercent = 5;
 constexpr int32_t kWeightDivisor = 20;
 
 struct QuickSimRandomState {
-    core::RandGen* generator = nullptr;
+    std::optional<core::RandGen> generator;
 };
 QuickSimRandomState randomState;
 
@@ -263,18 +263,17 @@ DbResult AwayTeamAdjust(SimTeam& team)
 void QuickSimRandomOpen()
 {
     if (!randomState.generator)
-        randomState.generator = core::RandCreate(core::RandKind::Congruential, core::CpuCycleSeed());
+        randomState.generator.emplace(core::RandKind::Congruential, core::CpuCycleSeed());
 }
 
 void QuickSimRandomClose()
 {
-    core::RandDestroy(randomState.generator);
-    randomState.generator = nullptr;
+    randomState.generator.reset();
 }
 
 bool QuickSimRandomReady()
 {
-    return randomState.generator != nullptr;
+    return randomState.generator.has_value();
 }
 
 int32_t SimRand(int32_t n)
