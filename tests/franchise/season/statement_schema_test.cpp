@@ -54,7 +54,8 @@ struct Statement {
     std::string text;
 };
 
-/// The `_q` literals of a source, with adjacent literals joined as the compiler joins them.
+/// The `_q` literals of a source, with adjacent literals joined as the compiler joins them. Comments and character
+/// literals are stepped over, so that their quotes start nothing.
 std::vector<Statement> ReadStatements(const fs::path& path)
 {
     std::ifstream in(path);
@@ -62,15 +63,54 @@ std::vector<Statement> ReadStatements(const fs::path& path)
     whole << in.rdbuf();
     const std::string source = whole.str();
     std::vector<Statement> statements;
-    const std::regex literal(R"re(((?:"(?:[^"\\]|\\.)*"\s*)+)_q\b)re");
-    const std::regex piece(R"re("((?:[^"\\]|\\.)*)")re");
-    for (auto it = std::sregex_iterator(source.begin(), source.end(), literal); it != std::sregex_iterator(); ++it) {
-        std::string text;
-        const std::string pieces = (*it)[1];
-        for (auto p = std::sregex_iterator(pieces.begin(), pieces.end(), piece); p != std::sregex_iterator(); ++p)
-            text += (*p)[1];
-        const auto line = static_cast<int>(std::count(source.begin(), source.begin() + it->position(), '\n') + 1);
-        statements.push_back({path.filename().string(), line, text});
+    std::string joined;
+    size_t joinedStart = 0;
+    size_t i = 0;
+    const auto lineOf = [&](size_t at) {
+        return static_cast<int>(std::count(source.begin(), source.begin() + static_cast<std::ptrdiff_t>(at), '\n') + 1);
+    };
+    while (i < source.size()) {
+        const char c = source[i];
+        if (source.compare(i, 2, "//") == 0) {
+            i = source.find('\n', i);
+            joined.clear();
+            continue;
+        }
+        if (source.compare(i, 2, "/*") == 0) {
+            const size_t end = source.find("*/", i);
+            i = end == std::string::npos ? source.size() : end + 2;
+            joined.clear();
+            continue;
+        }
+        if (c == '\'') {
+            const size_t end = source.find('\'', i + (source[i + 1] == '\\' ? 3 : 2));
+            i = end == std::string::npos ? source.size() : end + 1;
+            joined.clear();
+            continue;
+        }
+        if (c == '"') {
+            if (joined.empty())
+                joinedStart = i;
+            std::string text;
+            for (++i; i < source.size() && source[i] != '"'; ++i) {
+                if (source[i] == '\\')
+                    ++i;
+                text += source[i];
+            }
+            ++i;
+            joined += text;
+            size_t next = i;
+            while (next < source.size() && std::isspace(static_cast<unsigned char>(source[next])))
+                ++next;
+            if (source.compare(next, 2, "_q") == 0) {
+                statements.push_back({path.filename().string(), lineOf(joinedStart), joined});
+                joined.clear();
+            } else if (next < source.size() && source[next] != '"') {
+                joined.clear();
+            }
+            continue;
+        }
+        ++i;
     }
     return statements;
 }
