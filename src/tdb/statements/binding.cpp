@@ -250,6 +250,17 @@ void WriteOutput(const DbArg& out, const DbValue& source, DbTokenKind marker)
 
 void BindOutputs(const language::ParsedStatement& statement, DbArgs args, KeptOutputs& kept)
 {
+    if (kept.fields.size() == statement.entries.size()) {
+        // The same shape as before: the entries are taken over in place, keeping their memory.
+        auto field = kept.fields.begin();
+        for (size_t i = 0; i < statement.entries.size(); ++i, ++field) {
+            const language::ListEntry& entry = statement.entries[i];
+            field->field = BindColumn(entry.column, args);
+            kept.outputs[i] = entry.output.IsSet() ? args[entry.output.argument] : DbArg(nullptr);
+            kept.markers[i] = entry.output.marker;
+        }
+        return;
+    }
     kept.fields = {};
     kept.outputs.clear();
     kept.markers.clear();

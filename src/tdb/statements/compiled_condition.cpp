@@ -265,7 +265,40 @@ EvalValue ReadColumn(const DbTable& table, uint8_t column, uint16_t slot)
     const uint8_t* record = table.Record(slot);
     if (desc.IsFixed())
         return {kind, 0, DbFixedBytes(desc, record)};
-    return {kind, DbReadNumber(desc, record), {}};
+    if (!desc.IsNumber())
+        return {kind, 0, {}};
+    return {kind, DbGetBits(record, desc.offset, desc.bits, kind == OperandKind::Signed), {}};
+}
+
+namespace {
+
+constexpr size_t kSpareArrays = 16;
+
+/// Node arrays given back by conditions that ended, with their memory.
+std::vector<std::vector<CompiledNode>>& SpareArrays()
+{
+    static std::vector<std::vector<CompiledNode>> spare;
+    return spare;
+}
+
+}  // namespace
+
+CompiledCondition::CompiledCondition()
+{
+    std::vector<std::vector<CompiledNode>>& spare = SpareArrays();
+    if (!spare.empty()) {
+        nodes_ = std::move(spare.back());
+        spare.pop_back();
+    }
+}
+
+CompiledCondition::~CompiledCondition()
+{
+    std::vector<std::vector<CompiledNode>>& spare = SpareArrays();
+    if (spare.size() < kSpareArrays && nodes_.capacity() > 0) {
+        nodes_.clear();
+        spare.push_back(std::move(nodes_));
+    }
 }
 
 int32_t CompiledCondition::Add(CompiledNode node)
@@ -510,6 +543,13 @@ EvalValue CompiledCondition::Eval(int32_t root, const RowContext& rows) const
         if (first != (op == DbOp::And))
             return Boolean(first);
         return Boolean(Truth(Operand(node.right, rows)));
+    }
+    if (IsComparison(op) && node.left.kind == OperandKind::Column && IsNumber(node.right.kind)) {
+        // The common case, a number column against a number of its own kind, without the general path.
+        const EvalValue a = Operand(node.left, rows);
+        if (a.kind == node.right.kind && a.kind != OperandKind::Float)
+            return Boolean(ComparisonHolds(op, CompareNumbers(a.kind, a.bits, node.right.value)));
+        return Compare(op, a, Number(node.right.kind, node.right.value), 0);
     }
     const EvalValue a = Operand(node.left, rows);
     if (op == DbOp::None)

@@ -71,6 +71,12 @@ class CompiledCondition {
 public:
     static constexpr int32_t kNone = -1;
 
+    /// Node arrays are kept for reuse, so that a statement allocates none once the program runs.
+    CompiledCondition();
+    CompiledCondition(const CompiledCondition& other) = default;
+    CompiledCondition& operator=(const CompiledCondition& other) = default;
+    ~CompiledCondition();
+
     /// Compiles a condition and gives its root (kNone: none, it holds for every row; kFalse: it holds for none).
     [[nodiscard]] DbResult Compile(const DbCond& condition, const TableNames& names, CompileOrigin origin,
                                    int32_t& root);

@@ -20,6 +20,9 @@ struct ExecutorState {
     std::vector<std::unique_ptr<ParsedStatement>> parses;
     /// The outputs of open fastcursors, by the address of what their handles keep.
     std::map<const KeptOutputs*, std::unique_ptr<KeptOutputs>> kept;
+    /// Output lists of the statements that run, one for each level of nesting, kept for their memory.
+    std::vector<std::unique_ptr<KeptOutputs>> outputPool;
+    size_t outputDepth = 0;
 };
 
 ExecutorState& State()
@@ -27,6 +30,26 @@ ExecutorState& State()
     static ExecutorState state;
     return state;
 }
+
+/// An output list for the length of one statement.
+class OutputsLease {
+public:
+    OutputsLease()
+    {
+        ExecutorState& state = State();
+        if (state.outputDepth == state.outputPool.size())
+            state.outputPool.push_back(std::make_unique<KeptOutputs>());
+        outputs_ = state.outputPool[state.outputDepth++].get();
+    }
+    OutputsLease(const OutputsLease&) = delete;
+    OutputsLease& operator=(const OutputsLease&) = delete;
+    ~OutputsLease() { --State().outputDepth; }
+
+    KeptOutputs& Get() { return *outputs_; }
+
+private:
+    KeptOutputs* outputs_;
+};
 
 bool IsEndOfRows(DbResult result)
 {
@@ -53,7 +76,8 @@ DbTableId Target(const ParsedStatement& statement, DbArgs args)
 DbResult SelectRow(const ParsedStatement& statement, DbArgs args, BoundStatement& bound, DbStatus& status,
                    const DbArg* firstOverride)
 {
-    KeptOutputs kept;
+    OutputsLease lease;
+    KeptOutputs& kept = lease.Get();
     statements::BindOutputs(statement, args, kept);
     DbResult result;
     if (bound.order.empty()) {

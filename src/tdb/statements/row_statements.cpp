@@ -21,7 +21,41 @@ struct ResolvedEntry {
     uint8_t column;
 };
 
-DbResult Resolve(const Join& join, const DbValueList& list, std::vector<ResolvedEntry>& out)
+/// Resolved entries, held in place for the short lists that most statements have.
+class ResolvedList {
+public:
+    void push_back(ResolvedEntry entry)
+    {
+        if (size_ < inline_.size() && heap_.empty()) {
+            inline_[size_++] = entry;
+            return;
+        }
+        if (heap_.empty())
+            heap_.assign(inline_.begin(), inline_.begin() + static_cast<ptrdiff_t>(size_));
+        heap_.push_back(entry);
+        ++size_;
+    }
+    void clear()
+    {
+        size_ = 0;
+        heap_.clear();
+    }
+    [[nodiscard]] size_t size() const { return size_; }
+    const ResolvedEntry& operator[](size_t i) const { return heap_.empty() ? inline_[i] : heap_[i]; }
+    operator std::span<const ResolvedEntry>() const
+    {
+        return heap_.empty() ? std::span<const ResolvedEntry>(inline_.data(), size_)
+                             : std::span<const ResolvedEntry>(heap_);
+    }
+
+private:
+    static constexpr size_t kInline = 16;
+    std::array<ResolvedEntry, kInline> inline_{};
+    std::vector<ResolvedEntry> heap_;
+    size_t size_ = 0;
+};
+
+DbResult Resolve(const Join& join, const DbValueList& list, ResolvedList& out)
 {
     out.clear();
     for (const DbValueEntry& entry : list) {
@@ -174,7 +208,7 @@ DbResult UpdateRows(const DbTableList& tables, const DbCond& where, const DbValu
                     DbStatus* status)
 {
     Join join;
-    std::vector<ResolvedEntry> resolved;
+    ResolvedList resolved;
     DbResult result = SetUp(join, tables, where);
     if (result == DbResult::Ok)
         result = Resolve(join, values, resolved);
@@ -252,7 +286,7 @@ DbResult CopySelect(const DbTableList& tables, const DbCond& where, const DbValu
     DbValueList values = fields;
     if (result == DbResult::Ok && values.empty())
         result = DbBuildValueList(DbTableId(tables.database, join.Table(0).code), values);
-    std::vector<ResolvedEntry> resolved;
+    ResolvedList resolved;
     if (result == DbResult::Ok)
         result = Resolve(join, values, resolved);
     if (result != DbResult::Ok) {
@@ -344,7 +378,7 @@ DbResult DbSelectFirst(const DbTableList& tables, const DbCond& where, DbValueLi
 {
     Join join;
     DB_TRY(SetUp(join, tables, where));
-    std::vector<ResolvedEntry> resolved;
+    ResolvedList resolved;
     DB_TRY(Resolve(join, fields, resolved));
     DB_TRY(join.First());
     ReadList(join, resolved, fields);
@@ -433,7 +467,7 @@ DbResult DbUpdateExpressions(const DbTableList& tables, const DbCond& where,
     DbValueList values;
     for (const DbAssignment& assignment : assignments)
         values.Add(assignment.field);
-    std::vector<ResolvedEntry> resolved;
+    ResolvedList resolved;
     statements::CompiledCondition expressions;
     std::vector<int32_t> roots;
     DbResult result = SetUp(join, tables, where);
@@ -465,7 +499,7 @@ DbResult DbUpdateByCallback(const DbTableList& tables, const DbCond& where, DbVa
                             DbStatus* status)
 {
     Join join;
-    std::vector<ResolvedEntry> resolved;
+    ResolvedList resolved;
     DbResult result = SetUp(join, tables, where);
     if (result == DbResult::Ok)
         result = Resolve(join, fields, resolved);
