@@ -18,7 +18,6 @@ namespace kiv {
 
 namespace {
 
-constexpr float kNoDragLimit = -9999;
 constexpr uint32_t kShiftMask = 31;
 constexpr uint32_t kByteMask = 255;
 constexpr std::string_view kMovieSuffix = ".kvm";

@@ -96,6 +96,12 @@ KivValue* NewArrayFromArguments(KivActionInterpreter& in, int32_t count)
     return array;
 }
 
+/// A count taken from a script, kept between 0 and the values available for it.
+int32_t CountWithin(int32_t count, int64_t available)
+{
+    return static_cast<int32_t>(std::clamp<int64_t>(count, 0, std::max<int64_t>(available, 0)));
+}
+
 }  // namespace
 
 struct KivActionInterpreter::CallState {
@@ -106,7 +112,7 @@ struct KivActionInterpreter::CallState {
 
 void KivActionInterpreter::CallFunctionValue(KivValue* receiver, KivValue* function, int32_t argumentCount)
 {
-    argumentCount = std::clamp<int32_t>(argumentCount, 0, static_cast<int32_t>(count_));
+    argumentCount = CountWithin(argumentCount, count_);
     const uint32_t base = count_ - static_cast<uint32_t>(argumentCount);
     if (!function || function->isUndefined()) {
         stackPopAndPush(static_cast<uint32_t>(argumentCount), KivUndefinedValue());
@@ -488,7 +494,7 @@ void NewMethod(I& in, C&, const R&)
 
 void MakeArray(I& in, C&, const R&)
 {
-    const int32_t count = std::clamp<int32_t>(in.stackAt(0)->ToInteger(), 0, static_cast<int32_t>(in.StackCount()) - 1);
+    const int32_t count = CountWithin(in.stackAt(0)->ToInteger(), static_cast<int64_t>(in.StackCount()) - 1);
     in.stackPop();
     auto* array = new KivArray();
     if (array)
@@ -499,8 +505,7 @@ void MakeArray(I& in, C&, const R&)
 
 void MakeObject(I& in, C&, const R&)
 {
-    const int32_t pairs =
-        std::clamp<int32_t>(in.stackAt(0)->ToInteger(), 0, (static_cast<int32_t>(in.StackCount()) - 1) / 2);
+    const int32_t pairs = CountWithin(in.stackAt(0)->ToInteger(), (static_cast<int64_t>(in.StackCount()) - 1) / 2);
     in.stackPop();
     auto* object = new KivObject();
     if (!object) {
@@ -538,7 +543,7 @@ void Cast(I& in, C&, const R&)
 void Implements(I& in, C&, const R&)
 {
     KivValue* cls = in.stackAt(0);
-    const int32_t n = std::clamp<int32_t>(in.stackAt(1)->ToInteger(), 0, static_cast<int32_t>(in.StackCount()) - 2);
+    const int32_t n = CountWithin(in.stackAt(1)->ToInteger(), static_cast<int64_t>(in.StackCount()) - 2);
     if (cls->isScriptFunction() || cls->isNativeFunction()) {
         auto* list = new KivArray();
         if (list) {
@@ -683,12 +688,34 @@ void StartDrag(I& in, C& c, const R&)
     KivValue* target = in.stackAt(0);
     if (target->isString())
         target = in.GetVariable(c.thisClip, c.targetOverride, c_string(target)->GetString());
+    KivAnimationPoolData* data = KivPoolData();
+    KivDragState drag;
+    drag.target = target;
+    if (!in.stackAt(1)->isInteger() && data && target->isCIH()) {
+        const KivMatrix& matrix = static_cast<KivCIH*>(target)->matrix;
+        drag.offsetX = static_cast<float>(data->MouseX()) - matrix.tx;
+        drag.offsetY = static_cast<float>(data->MouseY()) - matrix.ty;
+    }
     const bool constrained = in.stackAt(2)->isInteger();
-    (void)target;
+    if (constrained) {
+        drag.bottom = static_cast<float>(in.stackAt(3)->ToNumber());
+        drag.right = static_cast<float>(in.stackAt(4)->ToNumber());
+        drag.top = static_cast<float>(in.stackAt(5)->ToNumber());
+        drag.left = static_cast<float>(in.stackAt(6)->ToNumber());
+    }
+    if (data)
+        data->SetDrag(drag);
     in.stackPop(constrained ? 7 : 3);
 }
 
-void StopDrag(I&, C&, const R&) {}
+void StopDrag(I&, C&, const R&)
+{
+    if (KivAnimationPoolData* data = KivPoolData()) {
+        KivDragState none;
+        none.target = KivUndefinedValue();
+        data->SetDrag(none);
+    }
+}
 
 }  // namespace call_ops
 

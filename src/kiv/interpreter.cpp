@@ -227,6 +227,8 @@ KivValue* KivActionInterpreter::TakePendingException()
 
 int32_t KivActionInterpreter::ProtectedEnter()
 {
+    if (protectedDepth_ == 0)
+        recordsLeft_ = recordBudget_;
     ++protectedDepth_;
     return KivRegisterOpenWindow();
 }
@@ -237,8 +239,11 @@ void KivActionInterpreter::ProtectedExit(int32_t token)
     KivRegisterCloseWindow(token);
     if (protectedDepth_ != 0)
         --protectedDepth_;
-    if (protectedDepth_ == 0)
+    if (protectedDepth_ == 0) {
         fault_ = KivRunFault::None;
+        // A pool belongs to the code that set it; the next outside run must not see one of a movie that may be gone.
+        constantPool_ = nullptr;
+    }
 }
 
 uint32_t KivActionInterpreter::Run(KivActionBlock code, KivValue* thisClip, int32_t length,
@@ -278,6 +283,11 @@ uint32_t KivActionInterpreter::Run(KivActionBlock code, KivValue* thisClip, int3
             stackPush(KivUndefinedValue());
             break;
         }
+        if (recordsLeft_ == 0) {
+            Fault(KivRunFault::RecordBudget);
+            break;
+        }
+        --recordsLeft_;
         if (record.code == KivActionCode::End) {
             if (!open)
                 stackPush(KivUndefinedValue());

@@ -18,7 +18,17 @@ class KivScriptFunctionBase;
 struct KivRuntimeParameters;
 
 /// Why the runs were ended.
-enum class KivRunFault : uint8_t { None, ValueStackFull, ContextStackFull, RegisterFileFull, BadRegister };
+enum class KivRunFault : uint8_t {
+    None,
+    ValueStackFull,
+    ContextStackFull,
+    RegisterFileFull,
+    BadRegister,
+    RecordBudget
+};
+
+/// Records one protected entry may run before its runs are ended, so that an endless script cannot hang the game.
+inline constexpr uint32_t kDefaultRecordBudget = 1u << 26;
 
 /// Where an assignment goes.
 enum class KivSetMode : uint8_t { Assign, DefineLocal };
@@ -87,6 +97,7 @@ public:
     void Fault(KivRunFault fault);
     [[nodiscard]] KivRunFault CurrentFault() const { return fault_; }
     [[nodiscard]] uint32_t FaultCount() const { return faultCount_; }
+    void SetRecordBudget(uint32_t records) { recordBudget_ = records; }
 
     [[nodiscard]] KivScriptFunctionBase* CurrentFunction() const { return currentFunction_; }
     [[nodiscard]] const KivValueList* ConstantPool() const { return constantPool_; }
@@ -149,6 +160,8 @@ private:
     KivRunFault fault_ = KivRunFault::None;
     uint32_t faultCount_ = 0;
     uint32_t protectedDepth_ = 0;
+    uint32_t recordBudget_ = kDefaultRecordBudget;
+    uint32_t recordsLeft_ = kDefaultRecordBudget;
 };
 
 /// The one interpreter.

@@ -1,5 +1,7 @@
 #include "kiv/objects.h"
 
+#include <algorithm>
+
 #include "kiv/names.h"
 #include "kiv/runtime.h"
 
@@ -125,6 +127,8 @@ KivValue* KivArray::GetAt(uint32_t index) const
 
 void KivArray::SetAt(uint32_t index, KivValue* value)
 {
+    if (index >= kMaxArrayLength)
+        return;
     if (index >= elements_.size())
         Resize(index + 1);
     KivAssign(elements_[index], value ? value : KivUndefinedValue());
@@ -146,6 +150,7 @@ KivValue* KivArray::PopBack()
 
 void KivArray::Resize(uint32_t length)
 {
+    length = std::min(length, kMaxArrayLength);
     while (elements_.size() > length) {
         KivValue* last = elements_.back();
         elements_.pop_back();

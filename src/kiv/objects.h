@@ -97,6 +97,9 @@ private:
     KivHostFunction function_;
 };
 
+/// Arrays never grow past this many elements: a script's `a[1e9] = x` is ignored instead of exhausting memory.
+inline constexpr uint32_t kMaxArrayLength = 1u << 22;
+
 /// Elements of an array hold one reference each; missing elements are null.
 class KivArray final : public KivObjectBase {
 public:

@@ -75,6 +75,7 @@ KivAnimationPoolData::~KivAnimationPoolData()
             KivUnref(value);
     KivUnref(inputScope_);
     KivUnref(focus_);
+    KivUnref(drag_.target);
 }
 
 void KivAnimationPoolData::addActionBack(KivActionBlock block, KivValue* instance, uint32_t eventWord, uint32_t loadId)
@@ -115,8 +116,18 @@ void KivAnimationPoolData::PostButtonEvent(int32_t code, int32_t buttonState, in
     PostEventWord(word);
 }
 
+void KivAnimationPoolData::SetDrag(const KivDragState& drag)
+{
+    KivValue* old = drag_.target;
+    drag_ = drag;
+    KivRef(drag_.target);
+    KivUnref(old);
+}
+
 void KivAnimationPoolData::PostPointerEvent(int32_t x, int32_t y)
 {
+    mouseX_ = x;
+    mouseY_ = y;
     PostEventWord((static_cast<uint32_t>(x) << kWordShift) | ((static_cast<uint32_t>(y) * 4) & kLowMask));
 }
 
@@ -283,6 +294,7 @@ void KivAnimationPoolData::Mark() const
 {
     MarkOne(inputScope_);
     MarkOne(focus_);
+    MarkOne(drag_.target);
     for (KivCIH* clip : newClips_)
         MarkOne(clip);
     for (const auto& list : keptValues_)

@@ -19,6 +19,7 @@ struct KivRuntimeParameters;
 inline constexpr int32_t kLeftStickCode = 501;
 inline constexpr int32_t kRightStickCode = 502;
 inline constexpr uint32_t kIntervalArgumentCapacity = 6;
+inline constexpr float kNoDragLimit = -9999;
 
 struct KivInterval {
     bool active = false;
@@ -28,6 +29,17 @@ struct KivInterval {
     /// Null when the function's owner is the receiver.
     KivValue* receiver = nullptr;
     std::vector<KivValue*> arguments;
+};
+
+/// The clip being dragged, its offset from the pointer and its constraint (-9999 = no limit).
+struct KivDragState {
+    KivValue* target = nullptr;
+    float offsetX = 0;
+    float offsetY = 0;
+    float left = kNoDragLimit;
+    float top = kNoDragLimit;
+    float right = kNoDragLimit;
+    float bottom = kNoDragLimit;
 };
 
 class KivAnimationPoolData {
@@ -75,6 +87,13 @@ public:
     [[nodiscard]] const std::vector<KivInterval>& Intervals() const { return intervals_; }
     [[nodiscard]] uint32_t ActiveIntervals() const { return activeIntervals_; }
 
+    /// Starts a drag (the state takes a reference to the target), or ends it with null.
+    void SetDrag(const KivDragState& drag);
+    [[nodiscard]] const KivDragState& Drag() const { return drag_; }
+    /// The last pointer position posted.
+    [[nodiscard]] int32_t MouseX() const { return mouseX_; }
+    [[nodiscard]] int32_t MouseY() const { return mouseY_; }
+
     std::vector<KivValue*>& KeptValues(uint32_t list) { return keptValues_[list]; }
     void Mark() const;
     void Reset();
@@ -93,6 +112,9 @@ private:
     std::vector<KivInterval> intervals_;
     uint32_t activeIntervals_ = 0;
     std::vector<KivValue*> keptValues_[3];
+    KivDragState drag_;
+    int32_t mouseX_ = 0;
+    int32_t mouseY_ = 0;
 };
 
 /// The runtime's pool data, or null before start-up.

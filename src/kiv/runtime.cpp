@@ -21,7 +21,6 @@ namespace {
 
 constexpr uint32_t kTransformStackEntries = 128;
 constexpr uint32_t kSnapshotEntries = 96;
-constexpr uint32_t kGlobalCapacity = 11;
 
 /// The built-in constructors stored in `_global`, by name-table code.
 constexpr std::array kConstructorNames{StringCode::Array, StringCode::Sound,      StringCode::Color,

@@ -43,6 +43,22 @@ int32_t HexValue(const QvStringC& text)
     return static_cast<int32_t>(ParseIntegerText(text.c_str() + 2, nullptr, 16));
 }
 
+// Floats become integers through a 64-bit truncation whose low word is kept; out of the 64-bit range the result is
+// the processor's "integer indefinite" (the lowest value, low word 0), as on the movies' own platform.
+constexpr double kInt64Limit = 9223372036854775808.0;
+
+int64_t TruncateToInt64(double f)
+{
+    if (!(f >= -kInt64Limit && f < kInt64Limit))
+        return INT64_MIN;
+    return static_cast<int64_t>(f);
+}
+
+int32_t LowWord(int64_t value)
+{
+    return static_cast<int32_t>(static_cast<uint32_t>(static_cast<uint64_t>(value)));
+}
+
 /// The leading decimal floating-point number of a text (white space, sign, digits, fraction, exponent), 0 when
 /// there is none; hexadecimal, "inf" and "nan" texts are not numbers here.
 double LeadingNumber(const char* text)
@@ -290,11 +306,7 @@ int32_t KivValue::ToInteger() const
     case KivValueType::Boolean:
         return static_cast<const KivBoolean*>(this)->GetBool() ? 1 : 0;
     case KivValueType::Float: {
-        const double f = static_cast<const KivFloat*>(this)->GetFloat();
-        if (!std::isfinite(f))
-            return 0;
-        return static_cast<int32_t>(
-            static_cast<uint32_t>(static_cast<int64_t>(std::trunc(std::fmod(f, 18446744073709551616.0)))));
+        return LowWord(TruncateToInt64(static_cast<const KivFloat*>(this)->GetFloat()));
     }
     case KivValueType::Integer:
         return static_cast<const KivInteger*>(this)->GetInt();
@@ -354,8 +366,7 @@ void FloatText(float value, QvStringC& out)
         out.Format("%f", f);
         return;
     }
-    const auto whole = static_cast<int32_t>(static_cast<uint32_t>(static_cast<int64_t>(f)));
-    out.Format("%d", whole);
+    out.Format("%d", LowWord(TruncateToInt64(f)));
 }
 
 void ArrayText(const KivArray* array, QvStringC& out)

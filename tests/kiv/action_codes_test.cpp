@@ -7,7 +7,6 @@ namespace {
 
 using Trace = std::vector<std::string>;
 constexpr uint8_t kTrace = 0x26;
-constexpr uint8_t kPop = 0x17;
 constexpr uint8_t kGetVariable = 0x1C;
 constexpr uint8_t kSetVariable = 0x1D;
 constexpr uint8_t kGetMember = 0x4E;
@@ -229,6 +228,36 @@ TEST_F(ActionCodes, RandomDrawsTheSameSequenceEveryRun)
     }
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(first[i], std::to_string(temper(state[i]) % 1000)) << i;
+}
+
+}  // namespace
+}  // namespace kiv_test
+
+#include "kiv/pool_data.h"
+
+namespace kiv_test {
+namespace {
+
+TEST_F(ActionCodes, StartDragRecordsTheTargetOffsetAndConstraint)
+{
+    kiv::KivPointerEvent(50, 30);
+    root_->matrix.tx = 20;
+    root_->matrix.ty = 10;
+    ActionBuilder script;
+    // Pushed from the bottom: left, top, right, bottom, constrain flag, lock centre, target.
+    script.Push({Int(1), Int(2), Int(300), Int(400), Int(1), Bool(false), Str("_root")}).Op(0x27);
+    script.Push({Str("after")}).Op(0x26).End();
+    EXPECT_EQ(RunScript(script), std::vector<std::string>{"after"});
+    const kiv::KivDragState& drag = kiv::KivPoolData()->Drag();
+    EXPECT_EQ(drag.target, root_);
+    EXPECT_FLOAT_EQ(drag.offsetX, 30);
+    EXPECT_FLOAT_EQ(drag.offsetY, 20);
+    EXPECT_FLOAT_EQ(drag.left, 1);
+    EXPECT_FLOAT_EQ(drag.bottom, 400);
+    ActionBuilder stop;
+    stop.Op(0x28).End();
+    RunScript(stop);
+    EXPECT_TRUE(kiv::KivPoolData()->Drag().target->isUndefined());
 }
 
 }  // namespace

@@ -133,3 +133,23 @@ TEST(RegisterFile, WindowsNestAndCloseReleasesOnlyTheirRegisters)
 
 }  // namespace
 }  // namespace kiv_test
+
+namespace kiv_test {
+namespace {
+
+TEST_F(RunLimits, AnEndlessLoopEndsWhenItsRecordBudgetIsSpent)
+{
+    kiv::KivInterpreter().SetRecordBudget(10000);
+    ActionBuilder script;
+    const Label top = script.NewLabel();
+    script.Bind(top).Branch(0x99, top).End();
+    EXPECT_TRUE(RunScript(script).empty());
+    EXPECT_GT(kiv::KivInterpreter().FaultCount(), 0u);
+    kiv::KivInterpreter().SetRecordBudget(kiv::kDefaultRecordBudget);
+    ActionBuilder next;
+    next.Push({Str("runs again")}).Op(0x26).End();
+    EXPECT_EQ(RunScript(next), std::vector<std::string>{"runs again"});
+}
+
+}  // namespace
+}  // namespace kiv_test
