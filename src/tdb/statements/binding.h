@@ -45,6 +45,8 @@ void WriteOutput(const DbArg& out, const DbValue& value,
 void WriteOutputs(const KeptOutputs& kept, const DbArg* firstOverride = nullptr);
 /// The outputs of a column list, with the fields to read for them.
 void BindOutputs(const language::ParsedStatement& statement, DbArgs args, KeptOutputs& kept);
+/// Reads the row of that number into the list's fields, one step on from the row read last where it can.
+[[nodiscard]] DbResult MoveToRow(DbCursorId id, int32_t row, KeptOutputs& kept);
 /// The parse of a call site, made on its first run; a refused statement is reported and parsed again next time.
 [[nodiscard]] DbResult SiteParse(QuerySite& site, DbArgs args, const language::ParsedStatement*& parsed);
 

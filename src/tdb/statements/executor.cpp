@@ -20,6 +20,8 @@ struct ExecutorState {
     std::vector<std::unique_ptr<ParsedStatement>> parses;
     /// The outputs of open fastcursors, by the address of what their handles keep.
     std::map<const KeptOutputs*, std::unique_ptr<KeptOutputs>> kept;
+    /// Where each declared cursor was read last, so that fetching the next row number is one step.
+    std::map<DbCursorId, std::pair<uint64_t, KeptOutputs>> positions;
     /// Output lists of the statements that run, one for each level of nesting, kept for their memory.
     std::vector<std::unique_ptr<KeptOutputs>> outputPool;
     size_t outputDepth = 0;
@@ -300,7 +302,19 @@ DbResult Fetch(const ParsedStatement& statement, DbArgs args, DbStatus& status)
     else
         statements::BindOutputs(statement, args, local);
     const int32_t row = handle.fetchCounter++;
-    DbResult result = DbCursorMove(handle.id, DbWhence::First, row, kept->fields.empty() ? nullptr : &kept->fields);
+    DbResult result = DbResult::NoSuchCursor;
+    if (const DbCursor* cursor = DbCursorFind(handle.id)) {
+        // The fields to read are this fetch's; where the cursor was read last is kept with the cursor's id.
+        auto& [serial, position] = State().positions[handle.id];
+        if (serial != cursor->serial) {
+            serial = cursor->serial;
+            position.lastRow = -1;
+        }
+        position.fields = std::move(kept->fields);
+        result = statements::MoveToRow(handle.id, row, position);
+        kept->fields = std::move(position.fields);
+        position.fields = {};
+    }
     status.rows = result == DbResult::Ok ? 1 : 0;
     if (result == DbResult::Ok)
         statements::WriteOutputs(*kept);
@@ -380,6 +394,7 @@ DbResult DbCursorHandleClose(DbCursorHandle& handle)
         State().kept.erase(handle.keptSlot);
         handle.keptSlot = nullptr;
     }
+    State().positions.erase(handle.id);
     const DbResult result = DbCursorClose(handle.id);
     handle.id = kNoCursor;
     handle.fetchCounter = 0;

@@ -46,6 +46,30 @@ void Remember(const DbCursor& cursor, int32_t row, KeptOutputs& kept)
 
 }  // namespace
 
+namespace statements {
+
+DbResult MoveToRow(DbCursorId id, int32_t row, KeptOutputs& kept)
+{
+    DbCursor* cursor = DbCursorFind(id);
+    if (cursor == nullptr)
+        return DbResult::NoSuchCursor;
+    DbValueList* fields = kept.fields.empty() ? nullptr : &kept.fields;
+    // A step from where the cursor stands when its row number is known, so that a whole scan is linear; otherwise
+    // counted from the first row.
+    const int32_t current = CurrentRowNumber(*cursor, kept);
+    const bool step = current != kUnknownRow && row >= current;
+    const DbResult moved = step ? DbCursorMove(id, DbWhence::Current, row - current, fields)
+                                : DbCursorMove(id, DbWhence::First, row, fields);
+    if (moved != DbResult::Ok) {
+        kept.lastRow = -1;
+        return moved;
+    }
+    Remember(*cursor, row, kept);
+    return DbResult::Ok;
+}
+
+}  // namespace statements
+
 DbScan::DbScan() : outputs_(std::make_unique<KeptOutputs>()) {}
 
 DbScan::DbScan(const DbTableList& tables, const DbCond& where, const DbOrder& order) : DbScan()
@@ -128,22 +152,13 @@ bool DbScan::Next()
 {
     if (result_ != DbResult::Ok || !IsOpen())
         return false;
-    DbCursor& cursor = *DbCursorFind(id_);
     KeptOutputs& kept = *outputs_;
-    DbValueList* fields = kept.fields.empty() ? nullptr : &kept.fields;
-    // A step from where the cursor stands when its row number is known, so that a whole scan is linear; otherwise
-    // counted from the first row.
-    const int32_t current = CurrentRowNumber(cursor, kept);
-    const bool step = current != kUnknownRow && nextRow_ >= current;
-    const DbResult moved = step ? DbCursorMove(id_, DbWhence::Current, nextRow_ - current, fields)
-                                : DbCursorMove(id_, DbWhence::First, nextRow_, fields);
+    const DbResult moved = statements::MoveToRow(id_, nextRow_, kept);
     if (moved != DbResult::Ok) {
-        kept.lastRow = -1;
         if (!IsNoRow(moved))
             result_ = moved;
         return false;
     }
-    Remember(cursor, nextRow_, kept);
     statements::WriteOutputs(kept);
     ++nextRow_;
     return true;
