@@ -364,4 +364,20 @@ bool FranTeamOverBudget(TeamId team)
     return FranOwnerSalaryBudget(team).plain < FranTeamTcsa(team);
 }
 
+DbResult FranPtbsClear()
+{
+    return DbExec("delete from PTBS"_q);
+}
+
+DbResult FranPbotClear()
+{
+    return DbExec("delete from PBOT"_q);
+}
+
+DbResult FranPbotDecay()
+{
+    DB_TRY(DbExec("delete from PBOT where BOOT = 1"_q));
+    return AllowNoRow(DbExec("update PBOT set BOOT = BOOT / 2"_q));
+}
+
 }  // namespace franchise

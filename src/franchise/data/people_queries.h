@@ -80,6 +80,13 @@ DbResult FranSkivorEvplEvsm(SkivorId skivor, int32_t& evpl, int32_t& evsm);
 /// None for any other text.
 [[nodiscard]] StaffPost SkvrRoleFromAbbrev(std::string_view abbreviation);
 
+// The playbooks that the user's team has bought (PTBS), and those that it is good at (PBOT).
+
+DbResult FranPtbsClear();
+DbResult FranPbotClear();
+/// A season on: a mastery that had one season left is gone, every other is halved.
+DbResult FranPbotDecay();
+
 // Teams and their assistants' pay, in money units.
 
 [[nodiscard]] int32_t FranTeamCount();

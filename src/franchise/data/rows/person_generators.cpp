@@ -2,6 +2,7 @@
 // what earlier ones wrote. Every rule draws its own numbers from the franchise's stream.
 
 #include "franchise/data/on_demand.h"
+#include "franchise/data/rows/looks.h"
 #include "franchise/data/rows/person_rows.h"
 #include "franchise/data/text/text_format.h"
 #include "franchise/season/fran_random.h"
@@ -9,7 +10,6 @@
 namespace franchise {
 namespace {
 
-constexpr int32_t kNoSkin = 255;
 constexpr int32_t kShortNameLength = 16;
 constexpr int32_t kMostBuild = 100;
 constexpr int32_t kOwnerMostMuscle = 50;
@@ -102,11 +102,6 @@ std::string RandomText(FourCc table, FourCc field)
     return rows.Fetch(pick) ? text : std::string();
 }
 
-int32_t FaceSkin(int32_t face)
-{
-    return DbValueOr(kNoSkin, "select CSID from CSTF where CHFI = ?"_q, face);
-}
-
 /// The goal key of a random one of the open goals of that type; 0 when there is none.
 int32_t RandomGoalKey(int32_t type)
 {
@@ -152,7 +147,7 @@ private:
     {
         const int32_t face = core::TruncateTo<int32_t>(FranRandomReal() * static_cast<float>(span) + low);
         DB_TRY(Write(field, face));
-        return Write("CSKI"_cc, FaceSkin(face));
+        return Write("CSKI"_cc, FranFaceSkin(face));
     }
 
     DbResult ApplyOne(const FieldRule& rule)

@@ -1,0 +1,75 @@
+// Faces, palettes, team colours, trade offers and playbook mastery over the compiled tables.
+#include "franchise/data/databases/databases.h"
+#include "franchise/data/people_queries.h"
+#include "franchise/data/rows/looks.h"
+#include "franchise/data/rows/trade_offers.h"
+#include "franchise/season/fran_random.h"
+#include "support/franchise/franchise_fixture.h"
+
+namespace {
+
+using namespace franchise;
+using test::FranchiseTest;
+
+TEST_F(FranchiseTest, FacesHaveSkinsAndPalettesComeFromTheirTables)
+{
+    EXPECT_EQ(FranFaceSkin(200), kNoSkin);
+    const int32_t skin = FranFaceSkin(1);
+    ASSERT_NE(skin, kNoSkin);
+    FranRandomReseed(77);
+    for (int i = 0; i < 20; ++i) {
+        const std::optional<int32_t> face = FranRandomFaceForSkin(skin);
+        ASSERT_TRUE(face.has_value());
+        EXPECT_EQ(FranFaceSkin(*face), skin);
+        EXPECT_LT(*face, 41);
+    }
+    EXPECT_FALSE(FranRandomFaceForSkin(99).has_value());
+
+    ASSERT_EQ(FranLoadPeoplePalettes(), DbResult::Ok);
+    DbValueList hair{"CPRD"_cc, "CPGR"_cc, "CPBU"_cc};
+    ASSERT_EQ(DbSelectFirst(DbTableList("CHHC"_cc), DbCol("CHCD"_cc) == 2, hair), DbResult::Ok);
+    const Palette palette = FranHairPalette(2);
+    EXPECT_EQ(palette[0], (Rgb{static_cast<uint8_t>(hair[0].Int()), static_cast<uint8_t>(hair[1].Int()),
+                               static_cast<uint8_t>(hair[2].Int())}));
+    EXPECT_EQ(FranHairPalette(kHairColourCount), Palette{});
+    EXPECT_EQ(FranHairColourCount(), static_cast<int32_t>(kHairColourCount));
+
+    ASSERT_EQ(FranLoadTeamColors(), DbResult::Ok);
+    int32_t logo = 0;
+    int32_t first = 0;
+    ASSERT_EQ(DbExec("select TLGL into ?, COL1 into ? from TEAM where TGID = 3"_q, &logo, &first), DbResult::Ok);
+    EXPECT_EQ(FranLogoColors(logo)[0], first);
+    EXPECT_NE(FranTeamPalette(first), Palette{});
+    EXPECT_FALSE(DbTableExists({kConversationDb, "CPAL"_cc}));  // read, and given up again
+}
+
+TEST_F(FranchiseTest, TradeOffersExpireAfterTwoWeeks)
+{
+    constexpr uint16_t kNow = 1000;
+    ASSERT_EQ(FranTradeOfferAdd({7, 100, 200}, kNow), DbResult::Ok);
+    ASSERT_EQ(FranTradeOfferAdd({7, 101, 201}, kNow), DbResult::Ok);  // replaces the first
+    EXPECT_EQ(DbCount("select * from TRDS where TROD = 7"_q), 1);
+    const std::optional<TradeOfferState> open = FranTradeOfferCheck(7, kNow + kTradeOfferSlots - 1);
+    ASSERT_TRUE(open.has_value());
+    EXPECT_FALSE(open->expired);
+    EXPECT_EQ(open->offer.offered, 101);
+    EXPECT_EQ(open->offer.wanted, 201);
+    EXPECT_TRUE(FranTradeOfferCheck(7, kNow + kTradeOfferSlots)->expired);
+    EXPECT_FALSE(FranTradeOfferCheck(8, kNow).has_value());
+    ASSERT_EQ(FranTradeOffersClear(), DbResult::Ok);
+    EXPECT_FALSE(FranTradeOfferCheck(7, kNow).has_value());
+}
+
+TEST_F(FranchiseTest, PlaybookMasteryFadesEachSeason)
+{
+    ASSERT_EQ(FranPbotClear(), DbResult::Ok);
+    for (const auto& [playbook, seasons] : {std::pair{1, 1}, {2, 5}, {3, 8}})
+        ASSERT_EQ(DbExec("insert into PBOT set PLID = ?, BOOT = ?"_q, playbook, seasons), DbResult::Ok);
+    ASSERT_EQ(FranPbotDecay(), DbResult::Ok);
+    EXPECT_FALSE(DbExists("select * from PBOT where PLID = 1"_q));
+    EXPECT_EQ(DbValueOr(-1, "select BOOT from PBOT where PLID = 2"_q), 2);
+    EXPECT_EQ(DbValueOr(-1, "select BOOT from PBOT where PLID = 3"_q), 4);
+    ASSERT_EQ(FranPtbsClear(), DbResult::Ok);
+}
+
+}  // namespace
