@@ -35,13 +35,15 @@ uint32_t AlignmentOf(MemFlags flags)
     return std::bit_floor(static_cast<uint32_t>(flags) & static_cast<uint32_t>(kAll));
 }
 
-/// A class for every granule up to 1 KB, then eight for every doubling.
+/// A class for every granule up to 1 KB, then eight for every doubling. A small class holds the sizes above one
+/// multiple of the granule up to the next, so that a request finds the blocks of its own class fitting as a rule (free
+/// blocks mostly are whole granules) and rarely has to read a block that turns out too small.
 uint32_t SizeClass(uint32_t size)
 {
     constexpr uint32_t kSmallBits = 10;
     constexpr uint32_t kStepBits = 3;
     if (size < 1 << kSmallBits)
-        return size / Arena::kGranule;
+        return (size + Arena::kGranule - 1) / Arena::kGranule;
     const uint32_t top = std::bit_width(size) - 1;
     const uint32_t step = size >> (top - kStepBits) & ((1 << kStepBits) - 1);
     return (1 << kSmallBits) / Arena::kGranule + ((top - kSmallBits) << kStepBits) + step;
@@ -179,24 +181,22 @@ void Arena::LiftGuards()
 uint32_t Arena::NextFree(uint32_t size, uint32_t block)
 {
     const uint32_t sizeClass = SizeClass(size);
-    uint32_t found = 0;
-    for (uint32_t node = roots_[sizeClass]; node;) {
-        const bool follows = OrderKey(Node(node).size, node) > OrderKey(size, block);
-        found = follows ? node : found;
-        node = follows ? Node(node).pLess : Node(node).pMore;
+    uint32_t found = firsts_[sizeClass];
+    if (found && OrderKey(Node(found).size, found) <= OrderKey(size, block)) {
+        found = 0;
+        for (uint32_t node = roots_[sizeClass]; node;) {
+            const bool follows = OrderKey(Node(node).size, node) > OrderKey(size, block);
+            found = follows ? node : found;
+            node = follows ? Node(node).pLess : Node(node).pMore;
+        }
     }
     if (found)
         return found;
 
     uint64_t larger = ~uint64_t{1} << sizeClass % 64;
-    for (uint32_t word = sizeClass / 64; word < occupied_.size(); ++word, larger = ~uint64_t{0}) {
-        if (const uint64_t classes = occupied_[word] & larger) {
-            found = roots_[word * 64 + std::countr_zero(classes)];
-            while (Node(found).pLess)
-                found = Node(found).pLess;
-            return found;
-        }
-    }
+    for (uint32_t word = sizeClass / 64; word < occupied_.size(); ++word, larger = ~uint64_t{0})
+        if (const uint64_t classes = occupied_[word] & larger)
+            return firsts_[word * 64 + std::countr_zero(classes)];
     return 0;
 }
 
@@ -242,6 +242,7 @@ uint32_t Arena::CarveLow(uint32_t block, const Request& request)
     const uint32_t prefix = PrefixFor(start, request.alignment, request.alignmentOffset);
     if (prefix > kLongestPrefix || end - start < prefix + request.size + kFooterSize)
         return 0;
+
     Unlink(block);
     const uint32_t used = WriteBlock(start, prefix, end, BlockKind::Used);
     SplitOffTail(used, request.size);
@@ -300,9 +301,12 @@ void Arena::Link(uint32_t block)
 
     uint32_t parent = 0;
     uint32_t* place = &roots_[sizeClass];
+    bool leftmost = true;
     while (*place && Rank(*place) > Rank(block)) {
         parent = *place;
-        place = precedes(parent) ? &Node(parent).pMore : &Node(parent).pLess;
+        const bool after = precedes(parent);
+        leftmost = leftmost && !after;
+        place = after ? &Node(parent).pMore : &Node(parent).pLess;
     }
 
     // The block takes this place, and the subtree that had it is split into the block's two.
@@ -312,6 +316,7 @@ void Arena::Link(uint32_t block)
     std::pair more = {block, &Node(block).pMore};
     while (rest) {
         const bool isLess = precedes(rest);
+        leftmost = leftmost && !isLess;
         auto& side = isLess ? less : more;
         *side.second = rest;
         Node(rest).pParent = side.first;
@@ -319,6 +324,8 @@ void Arena::Link(uint32_t block)
         rest = std::exchange(*side.second, 0);
     }
 
+    if (leftmost)
+        firsts_[sizeClass] = block;
     occupied_[sizeClass / 64] |= uint64_t{1} << sizeClass % 64;
     stats_.freeBytes += size;
     stats_.peakFreeBlocks = std::max(stats_.peakFreeBlocks, ++stats_.freeBlocks);
@@ -331,6 +338,13 @@ void Arena::Unlink(uint32_t block)
     uint32_t* place = &roots_[sizeClass];
     if (parent)
         place = Node(parent).pLess == block ? &Node(parent).pLess : &Node(parent).pMore;
+    if (firsts_[sizeClass] == block) {
+        // The leftmost node has no less child: what follows it is the least of its more subtree, or its parent.
+        uint32_t successor = more ? more : parent;
+        while (more && Node(successor).pLess)
+            successor = Node(successor).pLess;
+        firsts_[sizeClass] = successor;
+    }
 
     // Its two subtrees are zipped together in its place.
     while (less && more) {

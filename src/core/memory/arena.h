@@ -119,6 +119,7 @@ private:
     MemHeapStats stats_;
     std::array<uint64_t, kSizeClasses / 64> occupied_;
     std::array<uint32_t, kSizeClasses> roots_;
+    std::array<uint32_t, kSizeClasses> firsts_;  ///< the leftmost node of each tree, which most searches want
 };
 
 }  // namespace core

@@ -16,6 +16,9 @@ constexpr uint32_t kSmallestHeap = 256;
 /// Default until the thread has chosen, which means the first heap.
 thread_local MemHeapId threadDefault = MemHeapId::Default;
 
+/// Its address tells the threads apart for the heap lock.
+thread_local const char threadTag = 0;
+
 bool OverlapsAHeap(const void* memory, size_t size)
 {
     return std::ranges::any_of(Heaps().heaps,
@@ -50,6 +53,34 @@ auto WithArena(MemHeapId id, Operation operation)
 }
 
 }  // namespace
+
+void HeapLock::lock()
+{
+    if (owner_.load(std::memory_order_relaxed) == &threadTag) {
+        ++depth_;
+        return;
+    }
+    uint32_t state = kFree;
+    if (!state_.compare_exchange_strong(state, kHeld, std::memory_order_acquire, std::memory_order_relaxed)) {
+        if (state != kWaitedFor)
+            state = state_.exchange(kWaitedFor, std::memory_order_acquire);
+        while (state != kFree) {
+            state_.wait(kWaitedFor, std::memory_order_relaxed);
+            state = state_.exchange(kWaitedFor, std::memory_order_acquire);
+        }
+    }
+    owner_.store(&threadTag, std::memory_order_relaxed);
+    depth_ = 1;
+}
+
+void HeapLock::unlock()
+{
+    if (--depth_ > 0)
+        return;
+    owner_.store(nullptr, std::memory_order_relaxed);
+    if (state_.exchange(kFree, std::memory_order_release) == kWaitedFor)
+        state_.notify_one();
+}
 
 HeapTable& Heaps()
 {

@@ -3,9 +3,8 @@
 
 #include "core/memory/arena.h"
 #include "core/memory/diagnostics.h"
-#include "platform/threads.h"
-
 #include <array>
+#include <atomic>
 #include <string>
 #include <vector>
 
@@ -28,6 +27,22 @@ struct Heap {
     size_t groupIndex;
 };
 
+/// The one lock of every heap. Its owner may take it again (a resize allocates and frees under it); others sleep until
+/// it is free. Taking it when nobody else wants it costs one atomic exchange and no call into the system, which matters
+/// because every allocation and free takes it.
+class HeapLock {
+public:
+    void lock();
+    void unlock();
+
+private:
+    enum State : uint32_t { kFree, kHeld, kWaitedFor };
+
+    std::atomic<uint32_t> state_ = kFree;
+    std::atomic<const void*> owner_ = nullptr;  ///< only ever equal to a thread's own tag while that thread holds it
+    uint32_t depth_ = 0;
+};
+
 struct HeapTable {
     /// Null when there is no such heap.
     [[nodiscard]] Heap* Find(MemHeapId id);
@@ -35,7 +50,7 @@ struct HeapTable {
     /// The heap in which the address is a block in use; null when there is none.
     [[nodiscard]] Heap* OwnerOf(const void* block);
 
-    platform::Lock lock;
+    HeapLock lock;
     std::vector<Heap> heaps;  ///< oldest first, so a heap comes before those inside it
     MemHeapId firstHeap = MemHeapId::Main;
     MemConfig config;
