@@ -79,7 +79,9 @@ Arena* Arena::Create(std::span<std::byte> memory, const MemHeapDesc& desc, bool 
     arena->fillFreed_ = fillFreed;
     arena->WriteBlock(0, kHeadBlock, headEnd, BlockKind::Head);
     arena->WriteBlock(size - kGranule, kHeaderSize, size, BlockKind::Tail);
-    arena->Link(arena->WriteBlock(headEnd, arena->PrefixFor(headEnd, kGranule, 0), size - kGranule, BlockKind::Free));
+    const uint32_t first =
+        arena->WriteBlock(headEnd, arena->PrefixFor(headEnd, kGranule, 0), size - kGranule, BlockKind::Free);
+    arena->Link(first, arena->DataSize(first));
     arena->CountUsed(size - arena->stats_.freeBytes);
     arena->GuardFreeBlocks();
     return arena;
@@ -116,9 +118,10 @@ void Arena::Free(uint32_t block)
         Unlink(next);
     if (merged != block)
         Unlink(previous);
-    Header(merged).footer = Header(last).footer;
-    At<uint32_t>(Header(merged).footer) = merged;
-    Link(merged);
+    const uint32_t footer = Header(last).footer;
+    Header(merged).footer = footer;
+    At<uint32_t>(footer) = merged;
+    Link(merged, footer - merged);
     ASAN_POISON_MEMORY_REGION(Base() + guardFrom, guardTo - guardFrom);
 }
 
@@ -228,7 +231,7 @@ void Arena::SplitOffTail(uint32_t block, uint32_t dataSize)
     const uint32_t tailStart = block + dataSize + kFooterSize;
     const uint32_t tailPrefix = PrefixFor(tailStart, kGranule, 0);
     if (tailStart + tailPrefix + kGranule + kFooterSize <= end) {
-        Link(WriteBlock(tailStart, tailPrefix, end, BlockKind::Free));
+        Link(WriteBlock(tailStart, tailPrefix, end, BlockKind::Free), end - kFooterSize - tailStart - tailPrefix);
         Header(block).footer = tailStart - kFooterSize;
     }
     ASAN_UNPOISON_MEMORY_REGION(Base() + block, End(block) - block);
@@ -262,7 +265,7 @@ uint32_t Arena::CarveHigh(uint32_t block, const Request& request)
     if (end - start < restPrefix + kGranule + kFooterSize + length)
         return CarveLow(block, request);
     Unlink(block);
-    Link(WriteBlock(start, restPrefix, end - length, BlockKind::Free));
+    Link(WriteBlock(start, restPrefix, end - length, BlockKind::Free), end - length - kFooterSize - start - restPrefix);
     ASAN_UNPOISON_MEMORY_REGION(Base() + end - length, length);
     return WriteBlock(end - length, prefix, end, BlockKind::Used);
 }
@@ -293,9 +296,8 @@ void Arena::CountUsed(uint32_t bytes)
     stats_.peakUsedBytes = std::max(stats_.peakUsedBytes, stats_.usedBytes);
 }
 
-void Arena::Link(uint32_t block)
+void Arena::Link(uint32_t block, uint32_t size)
 {
-    const uint32_t size = DataSize(block);
     const uint32_t sizeClass = SizeClass(size);
     const auto precedes = [&](uint32_t node) { return OrderKey(Node(node).size, node) < OrderKey(size, block); };
 

@@ -108,7 +108,8 @@ private:
     void SplitOffTail(uint32_t block, uint32_t dataSize);
     void CountUsed(uint32_t bytes);
 
-    void Link(uint32_t block);
+    /// The size is the block's data bytes, which its caller has at hand.
+    void Link(uint32_t block, uint32_t size);
     void Unlink(uint32_t block);
 
     MemHeapId id_;

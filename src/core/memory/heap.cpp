@@ -6,6 +6,7 @@
 #include <bit>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 
 namespace core {
 namespace {
@@ -56,19 +57,15 @@ auto WithArena(MemHeapId id, Operation operation)
 
 void HeapLock::lock()
 {
+    constexpr uint32_t kSpinsBeforeYielding = 64;
     if (owner_.load(std::memory_order_relaxed) == &threadTag) {
         ++depth_;
         return;
     }
-    uint32_t state = kFree;
-    if (!state_.compare_exchange_strong(state, kHeld, std::memory_order_acquire, std::memory_order_relaxed)) {
-        if (state != kWaitedFor)
-            state = state_.exchange(kWaitedFor, std::memory_order_acquire);
-        while (state != kFree) {
-            state_.wait(kWaitedFor, std::memory_order_relaxed);
-            state = state_.exchange(kWaitedFor, std::memory_order_acquire);
-        }
-    }
+    while (held_.exchange(true, std::memory_order_acquire))
+        for (uint32_t spins = 0; held_.load(std::memory_order_relaxed); ++spins)
+            if (spins >= kSpinsBeforeYielding)
+                std::this_thread::yield();
     owner_.store(&threadTag, std::memory_order_relaxed);
     depth_ = 1;
 }
@@ -78,8 +75,7 @@ void HeapLock::unlock()
     if (--depth_ > 0)
         return;
     owner_.store(nullptr, std::memory_order_relaxed);
-    if (state_.exchange(kFree, std::memory_order_release) == kWaitedFor)
-        state_.notify_one();
+    held_.store(false, std::memory_order_release);
 }
 
 HeapTable& Heaps()

@@ -27,18 +27,16 @@ struct Heap {
     size_t groupIndex;
 };
 
-/// The one lock of every heap. Its owner may take it again (a resize allocates and frees under it); others sleep until
-/// it is free. Taking it when nobody else wants it costs one atomic exchange and no call into the system, which matters
-/// because every allocation and free takes it.
+/// The one lock of every heap. Its owner may take it again (a resize allocates and frees under it). Taking it when
+/// nobody holds it costs one atomic exchange, and giving it back a plain store: every allocation and free pays for it,
+/// and holds it for a short while only, so a thread that finds it held spins and then yields until it is free.
 class HeapLock {
 public:
     void lock();
     void unlock();
 
 private:
-    enum State : uint32_t { kFree, kHeld, kWaitedFor };
-
-    std::atomic<uint32_t> state_ = kFree;
+    std::atomic<bool> held_ = false;
     std::atomic<const void*> owner_ = nullptr;  ///< only ever equal to a thread's own tag while that thread holds it
     uint32_t depth_ = 0;
 };
