@@ -427,6 +427,16 @@ TEST_F(QueryStatements, StrictModeReportsWithTheStatementsText)
         EXPECT_NE(found, reports.end()) << statement;
     }
     EXPECT_EQ(DbCursorHandleClose(handle), DbResult::Ok);
+
+    // Closing a database names the cursors that were left open on it.
+    reports.clear();
+    DbCursorHandle other;
+    ASSERT_EQ(DbExec("declare ? cursor for select * from OTHR.TEAM"_q, &other), DbResult::NoRow);
+    ASSERT_EQ(DbClose(kOther), DbResult::Ok);
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0].fault, DbFault::CursorLeftOpen);
+    EXPECT_EQ(reports[0].statement, "declare ? cursor for select * from OTHR.TEAM");
+    EXPECT_NE(ToString(reports[0]).find("TEAM"), std::string::npos);
 }
 
 }  // namespace
