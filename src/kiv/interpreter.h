@@ -98,6 +98,8 @@ public:
     [[nodiscard]] KivRunFault CurrentFault() const { return fault_; }
     [[nodiscard]] uint32_t FaultCount() const { return faultCount_; }
     void SetRecordBudget(uint32_t records) { recordBudget_ = records; }
+    /// Records run since the outermost protected entry began.
+    [[nodiscard]] uint32_t RecordsRun() const { return recordBudget_ - recordsLeft_; }
 
     [[nodiscard]] KivScriptFunctionBase* CurrentFunction() const { return currentFunction_; }
     [[nodiscard]] const KivValueList* ConstantPool() const { return constantPool_; }
