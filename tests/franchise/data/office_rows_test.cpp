@@ -2,6 +2,7 @@
 #include "franchise/data/databases/databases.h"
 #include "franchise/data/people_queries.h"
 #include "franchise/data/rows/looks.h"
+#include "franchise/data/rows/player_side_rows.h"
 #include "franchise/data/rows/trade_offers.h"
 #include "franchise/season/fran_random.h"
 #include "support/franchise/franchise_fixture.h"
@@ -70,6 +71,32 @@ TEST_F(FranchiseTest, PlaybookMasteryFadesEachSeason)
     EXPECT_EQ(DbValueOr(-1, "select BOOT from PBOT where PLID = 2"_q), 2);
     EXPECT_EQ(DbValueOr(-1, "select BOOT from PBOT where PLID = 3"_q), 4);
     ASSERT_EQ(FranPtbsClear(), DbResult::Ok);
+}
+
+TEST_F(FranchiseTest, DepthChartsScoutingListsAndCareerSpans)
+{
+    DchtRow chart(4);
+    const PlayerId starter = chart.PlayerAt(Position::QB, 0);
+    ASSERT_NE(starter, kNoPlayer);
+    EXPECT_EQ(chart.PlayerAt(Position::QB, 20), kNoPlayer);
+    EXPECT_EQ(chart.SetPlayerAt(Position::QB, 20, kNoPlayer), DbResult::Ok);  // an empty slot stays empty
+    ASSERT_EQ(chart.SetPlayerAt(Position::QB, 20, starter), DbResult::Ok);
+    EXPECT_EQ(chart.PlayerAt(Position::QB, 20), starter);
+    ASSERT_EQ(chart.SetPlayerAt(Position::QB, 20, kNoPlayer), DbResult::Ok);
+    EXPECT_EQ(chart.PlayerAt(Position::QB, 20), kNoPlayer);
+    EXPECT_TRUE(chart.SelectPlayer(starter));
+
+    EXPECT_TRUE(FranScoutingAdd(starter));
+    EXPECT_FALSE(FranScoutingAdd(starter));
+    EXPECT_EQ(DbCount("select * from PTBS where PGID = ?"_q, starter), 1);
+    ASSERT_EQ(FranScoutingRemove(starter), DbResult::Ok);
+    EXPECT_FALSE(FranScoutingListed(starter));
+
+    ASSERT_EQ(DbExec("update PLCP set PCIY = 3, PCPY = 2 where PDRP = 0"_q), DbResult::Ok);
+    EXPECT_EQ(FranCareerSpanClass(RosterPosition::QB, 3), 0);
+    EXPECT_EQ(FranCareerSpanClass(RosterPosition::QB, 4), 1);
+    EXPECT_EQ(FranCareerSpanClass(RosterPosition::QB, 5), 2);
+    EXPECT_EQ(FranPlayerSeasonLine(starter, 60), SeasonLine{});
 }
 
 }  // namespace

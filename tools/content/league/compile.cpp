@@ -162,7 +162,7 @@ private:
                 database.AddTable(table.code);
         }
         for (const TableSchema& table : schema_.Tables()) {
-            if (table.IsIn(Place::Franchise) && table.IsIn(Place::Standard))
+            if (table.IsIn(Place::Standard))
                 database.AddRow("TABL"_cc, {{"TREF"_cc, static_cast<uint32_t>(table.code)}, {"TFLS"_cc, 1u}});
         }
         database.AddFixedRows(job_.source / "tables");

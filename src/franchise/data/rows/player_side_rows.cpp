@@ -1,0 +1,112 @@
+#include "franchise/data/rows/player_side_rows.h"
+
+namespace franchise {
+namespace {
+
+constexpr FourCc kTeam = "TGID"_cc;
+constexpr FourCc kSlot = "PPOS"_cc;
+constexpr FourCc kDepth = "ddep"_cc;
+constexpr FourCc kPlayer = "PGID"_cc;
+
+enum SpanClass : int32_t { kImproving, kAtPeak, kDeclining };
+
+/// The fields of a season line in their places; None stands for the zero that ends each group.
+constexpr std::array<FourCc, 24> kSeasonLineFields{
+    "saat"_cc, "sacm"_cc, "saya"_cc, "satd"_cc, "sain"_cc, "sasa"_cc, "salN"_cc,    FourCc::None,
+    "scca"_cc, "scya"_cc, "scyc"_cc, "sctd"_cc, "scdr"_cc, "scrL"_cc, FourCc::None, "suat"_cc,
+    "suya"_cc, "sutd"_cc, "sufu"_cc, "sulN"_cc, "subt"_cc, "su2y"_cc, "suyh"_cc,    FourCc::None};
+
+DbOrder OrderBy(FourCc field)
+{
+    if (field == FourCc::None)
+        return {};
+    return {{field, DbDirection::Ascending}};
+}
+
+}  // namespace
+
+DchtRow::DchtRow(TeamId team, PlayerTable table, FourCc orderField)
+    : TableRow(table == PlayerTable::Match ? "DCGA"_cc : "DCHT"_cc, {kTeam, kSlot, kDepth}, OrderBy(orderField),
+               DbCol(kTeam) == team),
+      team_(team)
+{}
+
+PlayerId DchtRow::PlayerAt(Position position, int32_t depth) const
+{
+    return IntWhere({{kSlot, position}, {kDepth, depth}}, kPlayer, kNoPlayer);
+}
+
+DbResult DchtRow::SetPlayerAt(Position position, int32_t depth, PlayerId player)
+{
+    const DbCond slot = DbCol(kTeam) == team_ && DbCol(kSlot) == position && DbCol(kDepth) == depth;
+    const bool filled = ValueWhere({{kSlot, position}, {kDepth, depth}}, kPlayer).has_value();
+    if (player == kNoPlayer)
+        return filled ? DbDelete(DbTableList(Table()), slot) : DbResult::Ok;
+    if (filled)
+        return DbUpdateFirst(DbTableList(Table()), slot, {{kPlayer, player}});
+    return DbInsertRow(Table(), {{kTeam, team_}, {kSlot, position}, {kDepth, depth}, {kPlayer, player}});
+}
+
+bool FranScoutingListed(PlayerId player)
+{
+    return DbExists("select * from PTBS where PGID = ?"_q, player);
+}
+
+bool FranScoutingAdd(PlayerId player)
+{
+    if (FranScoutingListed(player))
+        return false;
+    return DbExec("insert into PTBS set PGID = ?"_q, player) == DbResult::Ok;
+}
+
+DbResult FranScoutingRemove(PlayerId player)
+{
+    return DbExec("delete from PTBS where PGID = ?"_q, player);
+}
+
+int32_t FranCareerSpanClass(RosterPosition position, int32_t season)
+{
+    uint32_t improving = 0;
+    uint32_t peak = 0;
+    if (DbExec("select PCIY into ?, PCPY into ? from PLCP where PDRP = ?"_q, &improving, &peak, position) !=
+        DbResult::Ok)
+        return kNoSpan;
+    const auto value = static_cast<uint32_t>(season);
+    if (value <= improving)
+        return kImproving;
+    return value < improving + peak ? kAtPeak : kDeclining;
+}
+
+DbResult FranPlaybookMastery(int32_t playbook, int32_t& seasons)
+{
+    seasons = 0;
+    const DbResult found = DbExec("select BOOT into ? from PBOT where PLID = ?"_q, &seasons, playbook);
+    if (found != DbResult::NoRow)
+        return found;
+    return DbExec("insert into PBOT set PLID = ?, BOOT = 0"_q, playbook);
+}
+
+DbResult FranSetPlaybookMastery(int32_t playbook, int32_t seasons)
+{
+    return DbExec("update PBOT set BOOT = ? where PLID = ?"_q, static_cast<uint8_t>(seasons), playbook);
+}
+
+SeasonLine FranPlayerSeasonLine(PlayerId player, int32_t season)
+{
+    SeasonLine line{};
+    DbValueList fields;
+    for (const FourCc field : kSeasonLineFields) {
+        if (field != FourCc::None)
+            fields.Add(field);
+    }
+    if (DbSelectFirst(DbTableList("PSOF"_cc), DbCol(kPlayer) == player && DbCol("SEYR"_cc) == season, fields) !=
+        DbResult::Ok)
+        return line;
+    for (size_t i = 0; i < kSeasonLineFields.size(); ++i) {
+        if (kSeasonLineFields[i] != FourCc::None)
+            line[i] = fields.Int(kSeasonLineFields[i]);
+    }
+    return line;
+}
+
+}  // namespace franchise

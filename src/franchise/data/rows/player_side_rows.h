@@ -1,0 +1,43 @@
+// The small tables beside PLAY: depth charts (DCHT, and DCGA, the match's copy), the scouting list (PTBS), the spans
+// of a career by roster position (PLCP), playbook mastery (PBOT) and a player's season lines (PSOF).
+#pragma once
+
+#include "franchise/data/rows/play_row.h"
+
+namespace franchise {
+
+/// A depth chart, the franchise's or the running match's.
+class DchtRow : public TableRow {
+public:
+    explicit DchtRow(TeamId team, PlayerTable table = PlayerTable::Franchise, FourCc orderField = FourCc::None);
+
+    bool SelectPlayer(PlayerId player) { return SelectWhere({{"PGID"_cc, player}}); }
+    /// kNoPlayer for an empty slot.
+    [[nodiscard]] PlayerId PlayerAt(Position position, int32_t depth) const;
+    /// kNoPlayer empties the slot; an empty slot with kNoPlayer is left as it is.
+    DbResult SetPlayerAt(Position position, int32_t depth, PlayerId player);
+
+private:
+    TeamId team_;
+};
+
+/// The players listed for scouting.
+[[nodiscard]] bool FranScoutingListed(PlayerId player);
+/// False, with nothing changed, for a player who is listed already.
+[[nodiscard]] bool FranScoutingAdd(PlayerId player);
+DbResult FranScoutingRemove(PlayerId player);
+
+/// Where a season of a career falls for the roster position: 0 improving, 1 at the peak, 2 declining; kNoSpan
+/// without a span for the position.
+inline constexpr int32_t kNoSpan = 7;
+[[nodiscard]] int32_t FranCareerSpanClass(RosterPosition position, int32_t season);
+
+/// The seasons for which the team is good at a playbook; the playbook gets a row with 0 when it has none.
+DbResult FranPlaybookMastery(int32_t playbook, int32_t& seasons);
+DbResult FranSetPlaybookMastery(int32_t playbook, int32_t seasons);
+
+/// A season's passing, receiving and rushing line, each group ending with a 0; all zero without a row.
+using SeasonLine = std::array<int32_t, 24>;
+[[nodiscard]] SeasonLine FranPlayerSeasonLine(PlayerId player, int32_t season);
+
+}  // namespace franchise
