@@ -412,13 +412,13 @@ DbResult DbDelete(const DbTableList& tables, const DbCond& where, DbStatus* stat
     std::vector<uint16_t> combinations;
     if (result == DbResult::Ok)
         result = Gather(join, combinations, false);
-    DbTable& table = join.Table(0);
-    if (result == DbResult::Ok && (table.flags & kTableBusy) != 0)
+    if (result == DbResult::Ok && (join.Table(0).flags & kTableBusy) != 0)
         result = DbResult::TableBusy;
     if (result != DbResult::Ok) {
         SetStatus(status, 0, result);
         return result;
     }
+    DbTable& table = join.Table(0);
     DbCursorMarksClear();
     table.flags |= kTableBusy;
     int32_t deleted = 0;
