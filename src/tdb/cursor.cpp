@@ -334,10 +334,23 @@ void DbCursorFree(DbCursor& cursor)
 // ---------------------------------------------------------------------------------------------------------------------
 // Keeping cursors right
 
-void DbCursorMarksClear()
+namespace {
+
+/// Whether a statement's marks and notices reach the cursor: a statement of one database reaches only its cursors,
+/// and the others leave the cursors of a database that a background job has.
+bool Reaches(const DbCursor& cursor, const DbDatabase* only)
+{
+    return only != nullptr ? cursor.database == only : !IsBusy(cursor);
+}
+
+}  // namespace
+
+void DbCursorMarksClear(const DbDatabase* only)
 {
     const platform::LockGuard guard = DbEngineGuard();
     for (DbCursor* cursor : gCursors.open) {
+        if (!Reaches(*cursor, only))
+            continue;
         if (cursor->kind == DbCursorKind::Table)
             cursor->table->flags &= ~kTableChanged;
         else if (IsIndexKind(*cursor))
@@ -347,12 +360,14 @@ void DbCursorMarksClear()
     }
 }
 
-void DbCursorNotify()
+void DbCursorNotify(const DbDatabase* only)
 {
     // A callback may open or close cursors; the list is copied, and each cursor looked up again by its serial.
     std::vector<std::pair<DbCursorId, uint64_t>> due;
     platform::LockGuard guard = DbEngineGuard();
     for (DbCursor* cursor : gCursors.open) {
+        if (!Reaches(*cursor, only))
+            continue;
         bool changed = false;
         if (cursor->kind == DbCursorKind::Table) {
             changed = (cursor->table->flags & kTableChanged) != 0;

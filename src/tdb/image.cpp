@@ -869,7 +869,7 @@ DbResult ApplyLoad(DbDatabase& database, std::vector<LoadedTable>& loaded, DbLoa
         for (size_t i = database.tables.size(); i > 0; --i)
             static_cast<void>(DbTableFree(*database.tables[i - 1]));
     }
-    DbCursorMarksClear();
+    DbCursorMarksClear(&database);
     for (LoadedTable& image : loaded) {
         DbTable* existing = database.Find(image.code);
         if (existing == nullptr) {
@@ -890,7 +890,7 @@ DbResult ApplyLoad(DbDatabase& database, std::vector<LoadedTable>& loaded, DbLoa
         existing->flags |= kTableChanged;
         DbJoinCursorsRebuild(*existing, kNoColumn);
     }
-    DbCursorNotify();
+    DbCursorNotify(&database);
     return DbResult::Ok;
 }
 

@@ -442,6 +442,43 @@ TEST_F(ImageTest, BackgroundJobsMarkTheDatabaseBusyUntilTheyEnd)
     EXPECT_EQ(failing.status.load(), DbResult::WrongSignature);
 }
 
+TEST_F(ImageTest, TheMainThreadWorksOnAnotherDatabaseWhileAJobLoads)
+{
+    Fill();
+    const std::vector<uint8_t> image = Saved(kSource);
+    const DbTableId other{kSource, "WORK"_cc};
+    ASSERT_EQ(DbCreateTable(other, {{"WKEY"_cc, DbValueType::Unsigned, 16}}, 64), DbResult::Ok);
+    ASSERT_EQ(DbCreateIndex(other, "WKEY"_cc, {{"WKEY"_cc}}), DbResult::Ok);
+    for (int round = 0; round < 20; ++round) {
+        const std::unique_ptr<DbIoOps> source = DbMemorySource(image);
+        DbJob load;
+        load.database = kTarget;
+        load.mode = round % 2 == 0 ? DbLoadMode::Replace : DbLoadMode::ReplaceRows;
+        load.stream = source.get();
+        platform::Thread thread;
+        DbLoadAsync(load,
+                    [&](std::function<void()> body) { thread = platform::ThreadStart("db load", std::move(body)); });
+        // Meanwhile rows come and go under open cursors of the other database.
+        for (uint32_t i = 0; i < 40; ++i) {
+            ASSERT_EQ(DbInsertRow(other, {{"WKEY"_cc, i}}), DbResult::Ok);
+            DbCursor* cursor = nullptr;
+            ASSERT_EQ(DbCursorOpenIndex(*DbIndexFind(TableOf(kSource, "WORK"_cc), "WKEY"_cc), DbCursorFreeId(), cursor),
+                      DbResult::Ok);
+            ASSERT_EQ(DbCursorMove(cursor->id, DbWhence::Last, 0), DbResult::Ok);
+            ASSERT_EQ(DbCursorClose(cursor->id), DbResult::Ok);
+        }
+        ASSERT_EQ(DbDelete(other, {}), DbResult::Ok);
+        thread.join();
+        ASSERT_EQ(load.status.load(), DbResult::Ok) << round;
+    }
+    const FourCc only[] = {kPlayers};
+    uint32_t loaded = 0;
+    uint32_t original = 0;
+    ASSERT_EQ(DbContentChecksum(kTarget, std::span<const FourCc>(only), DbRowOrder::Ignored, loaded), DbResult::Ok);
+    ASSERT_EQ(DbContentChecksum(kSource, std::span<const FourCc>(only), DbRowOrder::Ignored, original), DbResult::Ok);
+    EXPECT_EQ(loaded, original);
+}
+
 void Watch(const DbRowChange&) {}
 
 TEST_F(ImageTest, SnapshotsRebuildATableWithItsIndexesAndCallbacks)

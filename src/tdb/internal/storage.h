@@ -410,9 +410,10 @@ struct DbCursor {
 [[nodiscard]] std::vector<DbTable*> DbCursorTableList(const DbCursor& cursor);
 void DbCursorFree(DbCursor& cursor);
 
-/// Every statement that changes rows clears the marks first and, when it changed a row, notifies at the end.
-void DbCursorMarksClear();
-void DbCursorNotify();
+/// Every statement that changes rows clears the marks first and, when it changed a row, notifies at the end. With a
+/// database only its cursors are reached (a background load); without one, all but those of a busy database.
+void DbCursorMarksClear(const DbDatabase* only = nullptr);
+void DbCursorNotify(const DbDatabase* only = nullptr);
 /// After a statement changed columns of the table (kNoColumn: rows came), the join cursors that depend on them
 /// gather their rows again and stay on the record with the same key values.
 void DbJoinCursorsRebuild(const DbTable& table, uint8_t column);
