@@ -283,13 +283,12 @@ FourCc DbUseLookup(FourCc table)
     return DbCurrentDatabase();
 }
 
-DbUseScope::DbUseScope(FourCc database, std::span<const DbTableId> bindings)
-    : result_(DbUsePush(database, bindings)), pushed_(result_ == DbResult::Ok || result_ == DbResult::OutOfMemory)
+DbUseScope::DbUseScope(FourCc database, std::span<const DbTableId> bindings) : result_(DbResult::Ok), pushed_(false)
 {
-    // A push refused for a full stack may still have left its default entry.
-    if (result_ == DbResult::OutOfMemory)
-        pushed_ = !gEngine.useStack.empty() && gEngine.useStack.back().database == database &&
-                  gEngine.useStack.back().table == kDefaultDb;
+    // A push refused for a full stack may still have left its default entry, which the scope then pops.
+    const size_t depth = gEngine.useStack.size();
+    result_ = DbUsePush(database, bindings);
+    pushed_ = gEngine.useStack.size() > depth;
 }
 
 DbUseScope::~DbUseScope()
