@@ -37,7 +37,9 @@ KivObjectBase::KivObjectBase(KivValueType type, uint32_t capacity, CIH_ONLY) : K
 
 KivValue* KivObjectBase::GetSpecialMember(const QvStringC& name)
 {
-    if (getVtblIndex() == KivValueType::Object && name == "registerClass")
+    // Scripts write Object.registerClass, so the built-in constructors answer it as the plain objects do.
+    const KivValueType type = getVtblIndex();
+    if ((type == KivValueType::Object || type == KivValueType::NativeFunction) && name == "registerClass")
         return KivRegisterClassNative();
     return nullptr;
 }

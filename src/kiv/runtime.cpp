@@ -386,7 +386,7 @@ void KivShutdown()
     KivDestroyReleaseList();
     KivDestroySharedValues();
     KivPurgeSmallValueFreeLists();
-    KivPurgeStringFreeList();
+    PurgeStringFreeList();
     KivResetRecording();
     KivRandomReset();
     QvStringC::MemUninitialize();

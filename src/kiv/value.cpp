@@ -685,7 +685,7 @@ void KivPurgeSmallValueFreeLists()
     KivFreeList<KivFloat>::Purge();
 }
 
-void KivPurgeStringFreeList()
+void PurgeStringFreeList()
 {
     KivFreeList<KivString>::Purge();
 }

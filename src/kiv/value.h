@@ -341,7 +341,7 @@ void KivSetMovieVersion(int32_t version);
 void KivSetSweepPhase(bool sweeping);
 /// Empties the Boolean, Integer, Float and String free lists back into the general pool.
 void KivPurgeSmallValueFreeLists();
-void KivPurgeStringFreeList();
+void PurgeStringFreeList();
 
 /// The shared undefined value; made at start-up, never freed by counting.
 [[nodiscard]] KivValue* KivUndefinedValue();

@@ -284,3 +284,25 @@ TEST(Transforms, MatrixCompositionAndConversion)
 
 }  // namespace
 }  // namespace kiv_test
+
+namespace kiv_test {
+namespace {
+
+TEST_F(Runtime, RegisterClassRecordsLibrarySymbols)
+{
+    ActionBuilder script;
+    script.Function("Button", {}, [](ActionBuilder&) {});
+    // Object.registerClass("button_symbol", Button), then with a wrong argument count.
+    script.Push({Str("Button")}).Op(kGetVariable).Push({Str("button_symbol"), Int(2), Str("Object")}).Op(kGetVariable);
+    script.Push({Str("registerClass")}).Op(0x52).Op(kTrace);
+    script.Push({Str("only"), Int(1), Str("Object")}).Op(kGetVariable).Push({Str("registerClass")}).Op(0x52);
+    script.Op(kTrace).End();
+    EXPECT_EQ(RunScript(script), (Trace{"true", "false"}));
+    ASSERT_NE(kiv::KivRegisteredClasses(), nullptr);
+    kiv::KivValue* registered = kiv::KivRegisteredClasses()->Lookup("button_symbol");
+    ASSERT_NE(registered, nullptr);
+    EXPECT_TRUE(registered->isScriptFunction());
+}
+
+}  // namespace
+}  // namespace kiv_test
