@@ -669,6 +669,65 @@ TEST_F(StorageTest, TheUseStackChoosesTheDatabase)
     EXPECT_EQ(DbAttach("LEAG"_cc), DbResult::Ok);
 }
 
+TEST_F(StorageTest, ContentChecksumsIgnoreWhereRowsLieUnlessAskedNotTo)
+{
+    ASSERT_EQ(DbAttach("OTHR"_cc), DbResult::Ok);
+    const std::vector<DbFieldDesc> columns{{"KEYS"_cc, DbValueType::Signed, 12}, {"NAME"_cc, DbValueType::Text, 32}};
+    ASSERT_EQ(DbCreateTable({kDb, kTable}, columns, 4), DbResult::Ok);
+    ASSERT_EQ(DbCreateTable({"OTHR"_cc, kTable}, columns, 4), DbResult::Ok);
+    for (const int32_t key : {1, 2, 3})
+        ASSERT_EQ(DbInsertRow({kDb, kTable}, {{"KEYS"_cc, key}, {"NAME"_cc, std::to_string(key)}}), DbResult::Ok);
+    for (const int32_t key : {3, 1, 2})
+        ASSERT_EQ(DbInsertRow({"OTHR"_cc, kTable}, {{"KEYS"_cc, key}, {"NAME"_cc, std::to_string(key)}}), DbResult::Ok);
+    const auto content = [](FourCc database, DbRowOrder order) {
+        uint32_t checksum = 0;
+        EXPECT_EQ(DbContentChecksum(database, std::nullopt, order, checksum), DbResult::Ok);
+        return checksum;
+    };
+    EXPECT_EQ(content(kDb, DbRowOrder::Ignored), content("OTHR"_cc, DbRowOrder::Ignored));
+    EXPECT_NE(content(kDb, DbRowOrder::Counts), content("OTHR"_cc, DbRowOrder::Counts));
+    uint32_t a = 0;
+    uint32_t b = 0;
+    ASSERT_EQ(DbChecksumTables(kDb, std::nullopt, a), DbResult::Ok);
+    ASSERT_EQ(DbChecksumTables("OTHR"_cc, std::nullopt, b), DbResult::Ok);
+    EXPECT_NE(a, b);
+    // Unsaved tables count for none of them.
+    ASSERT_EQ(DbTableSetSaveFlag({kDb, kTable}, DbSaveFlag::NotSaved), DbResult::Ok);
+    ASSERT_EQ(DbChecksum(kDb, a), DbResult::Ok);
+    EXPECT_EQ(a, kCrcStart);
+    EXPECT_EQ(DbChecksum("NONE"_cc, a), DbResult::DatabaseNotOpen);
+}
+
+TEST_F(StorageTest, RenamingADatabaseFollowsItsUseEntries)
+{
+    ASSERT_EQ(DbAttach("OTHR"_cc), DbResult::Ok);
+    EXPECT_EQ(DbRename(kDb, "OTHR"_cc), DbResult::DatabaseCodeInUse);
+    EXPECT_EQ(DbRename("NONE"_cc, "NEWC"_cc), DbResult::DatabaseNotOpen);
+    ASSERT_EQ(DbRename(kDb, "NEWC"_cc), DbResult::Ok);
+    EXPECT_EQ(DbCurrentDatabase(), "NEWC"_cc);
+    EXPECT_FALSE(DbIsOpen(kDb));
+    EXPECT_EQ(DbListDatabases(), (std::vector<FourCc>{"NEWC"_cc, "OTHR"_cc}));
+}
+
+TEST_F(StorageTest, PlannedCapacityBelongsToTablesOnDemand)
+{
+    MakeTable(6);
+    EXPECT_EQ(DbTableSetPlannedCapacity(kTable, 9), DbResult::BadArgument);
+    ASSERT_EQ(Insert(1, 1), DbResult::Ok);
+    ASSERT_EQ(DbTableSetOnDemandByCode(kTable), DbResult::Ok);
+    bool onDemand = false;
+    int32_t planned = 0;
+    ASSERT_EQ(DbTableGetOnDemand(kTable, onDemand, planned), DbResult::Ok);
+    EXPECT_TRUE(onDemand);
+    EXPECT_EQ(planned, 6);
+    EXPECT_EQ(DbTableSetPlannedCapacity(kTable, 0), DbResult::BadArgument);
+    ASSERT_EQ(DbTableSetPlannedCapacity(kTable, 9), DbResult::Ok);
+    DbTableDelete(Table(), 0);
+    EXPECT_EQ(DbTableSetPlannedCapacity(kTable, 9), DbResult::TableFull);
+    ASSERT_EQ(Insert(2, 2), DbResult::Ok);
+    EXPECT_EQ(Table().capacity, 9);
+}
+
 TEST_F(StorageTest, UpdateCallbacksAreRegisteredByUniqueIds)
 {
     const auto editor = [](DbValueList*, int32_t) { return false; };
