@@ -75,3 +75,12 @@ bool MilestoneReachedByUser(int32_t)
 }
 
 }  // namespace pending
+
+namespace pending {
+
+tdb::DbResult StoryStatMilestone(uint32_t, int32_t, int32_t, int32_t, int32_t)
+{
+    return tdb::DbResult::Ok;
+}
+
+}  // namespace pending

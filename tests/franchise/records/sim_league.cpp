@@ -1,7 +1,11 @@
 #include "sim_league.h"
 
+#include "franchise/data/databases/databases.h"
 #include "franchise/data/game_state.h"
 #include "franchise/data/position_ids.h"
+#include "franchise/office/quick_sim/quick_sim.h"
+#include "franchise/season/fran_random.h"
+#include "platform/clock.h"
 #include "support/source_tree.h"
 
 #include <gtest/gtest.h>
@@ -71,20 +75,24 @@ SimLeague::SimLeague()
 {
     builder_ = std::make_unique<content::DatabaseBuilder>(TheSchema(), content::Place::Franchise);
     EXPECT_EQ(DbUsePush(builder_->Database()), DbResult::Ok);
+    settings_ = std::make_unique<content::DatabaseBuilder>(TheSchema(), content::Place::Settings);
+    EXPECT_EQ(DbRename(settings_->Database(), kSettingsDb), DbResult::Ok);
+    EXPECT_EQ(DbInsertRow({kSettingsDb, "GOPT"_cc}, {{"SIMI"_cc, 100}, {"EPPN"_cc, 1}}), DbResult::Ok);
     Insert("SEAI"_cc, {{"SEYR"_cc, 1}, {"SEWN"_cc, 3}, {"SEWT"_cc, 25}, {"SEFP"_cc, 17}});
     Insert("GINF"_cc, {{"GQTR"_cc, 15}});
-    Insert("GOPT"_cc, {{"SIMI"_cc, 100}, {"EPPN"_cc, 1}});
     Insert("MOIN"_cc, {{"MTYP"_cc, static_cast<int32_t>(GameModeType::Franchise)}, {"MISB"_cc, 1}});
 }
 
 SimLeague::~SimLeague()
 {
-    (void)DbUsePop();
+    // The builder closes the database under the code that it made.
+    EXPECT_EQ(DbRename(kSettingsDb, settings_->Database()), DbResult::Ok);
+    EXPECT_EQ(DbUsePop(), DbResult::Ok);
 }
 
 void SimLeague::SetOption(FourCc field, int32_t value)
 {
-    EXPECT_EQ(DbUpdateOneValue("GOPT"_cc, {}, field, value), DbResult::Ok);
+    EXPECT_EQ(DbUpdateOneValue({kSettingsDb, "GOPT"_cc}, {}, field, value), DbResult::Ok);
 }
 
 void SimLeague::AddTeam(const TeamMake& make)
@@ -93,16 +101,17 @@ void SimLeague::AddTeam(const TeamMake& make)
     std::uniform_int_distribution<int32_t> spread(-8, 8);
     const auto rating = [&](int32_t level) { return std::clamp(level + spread(random), 0, 99); };
     Insert("TEAM"_cc, {{"TGID"_cc, make.id},
-                       {"TROF"_cc, make.strength},
-                       {"TRDE"_cc, make.strength},
-                       {"TRDB"_cc, make.strength},
-                       {"TRDL"_cc, make.strength},
-                       {"TRLB"_cc, make.strength},
-                       {"TRQB"_cc, make.strength},
-                       {"TRRB"_cc, make.strength},
-                       {"TWRR"_cc, make.strength},
-                       {"TROL"_cc, make.strength},
-                       {"TRST"_cc, make.strength}});
+                       {"TOID"_cc, make.id + kIdentityOffset},
+                       {"TROF"_cc, make.teamRating},
+                       {"TRDE"_cc, make.teamRating},
+                       {"TRDB"_cc, make.teamRating},
+                       {"TRDL"_cc, make.teamRating},
+                       {"TRLB"_cc, make.teamRating},
+                       {"TRQB"_cc, make.teamRating},
+                       {"TRRB"_cc, make.teamRating},
+                       {"TWRR"_cc, make.teamRating},
+                       {"TROL"_cc, make.teamRating},
+                       {"TRST"_cc, make.teamRating}});
     Insert("SKVR"_cc, {{"CCID"_cc, nextSkivor_++},
                        {"TGID"_cc, make.id},
                        {"COPS"_cc, 0},
@@ -163,6 +172,22 @@ void SimLeague::ClearGame()
     for (const FourCc table :
          {"PGOF"_cc, "PGOL"_cc, "PGDE"_cc, "PGKI"_cc, "PGKP"_cc, "PGNG"_cc, "TSGA"_cc, "SCOS"_cc, "TWQS"_cc})
         EXPECT_EQ(DbDelete(table, {}), DbResult::Ok);
+}
+
+}  // namespace franchise::test
+
+namespace franchise::test {
+
+DbResult SimLeague::PlayGame(uint64_t seed)
+{
+    QuickSimRandomClose();
+    platform::FixCycles(seed);
+    QuickSimRandomOpen();
+    FranRandomReseed(static_cast<uint32_t>(seed));
+    const DbResult played = QuickSimDriver();
+    QuickSimRandomClose();
+    platform::FixCycles(std::nullopt);
+    return played;
 }
 
 }  // namespace franchise::test

@@ -1,0 +1,335 @@
+// A game's statistics carried into the season and career totals of its players and teams. Totals saturate at the
+// bounds of their fields, and a full season table gives up its oldest season.
+#include "franchise/data/work_section.h"
+#include "franchise/records/stats/game_stats.h"
+#include "franchise/records/stats/stat_codes.h"
+#include "franchise/records/stats/stat_tables.h"
+#include "pending/franchise_records.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace franchise {
+
+namespace {
+
+/// The class of a position (PLPS.PORI) whose players a group counts when only a player's own class counts.
+constexpr std::array<int32_t, kStatGroupCount> kGroupClass{0, 0, 1, 2, 3, 0};
+constexpr int32_t kReturnsClass = 3;
+constexpr FourCc kSeasonIndex = "SMPG"_cc;
+
+struct RollupState {
+    std::array<bool, kStatGroupCount> seasonIndexMade{};
+    std::array<bool, kStatGroupCount> careerIndexMade{};
+};
+RollupState rollup;
+
+[[nodiscard]] bool SameStatistic(FourCc a, FourCc b)
+{
+    const auto x = static_cast<uint32_t>(a);
+    const auto y = static_cast<uint32_t>(b);
+    for (int shift = 0; shift < 24; shift += 8) {
+        const auto cx = static_cast<unsigned char>(x >> shift);
+        const auto cy = static_cast<unsigned char>(y >> shift);
+        if (std::tolower(cx) != std::tolower(cy))
+            return false;
+    }
+    return true;
+}
+
+/// The place of the target table's field that carries a game statistic, or none.
+[[nodiscard]] std::optional<size_t> MatchingField(const StatTableDesc& target, FourCc gameCode)
+{
+    for (size_t i = 1; i < target.fields.size(); ++i) {
+        const FourCc field = target.fields[i];
+        if (field != "SEYR"_cc && SameStatistic(field, gameCode))
+            return i;
+    }
+    return std::nullopt;
+}
+
+[[nodiscard]] int32_t Bounded(const StatTableDesc& desc, size_t field, int64_t value)
+{
+    return static_cast<int32_t>(std::clamp(value, desc.lowest[field], desc.highest[field]));
+}
+
+/// Applies a game value to a total by the rule of the target field, within the field's bounds.
+DbResult Accumulate(const StatTableDesc& desc, size_t field, DbValue& total, int32_t value)
+{
+    const int64_t old = total.Int();
+    int64_t next = old;
+    switch (StatRule(desc.fields[field])) {
+    case StatAccumulation::Add:
+        next = old + value;
+        break;
+    case StatAccumulation::Maximum:
+        next = std::max<int64_t>(old, value);
+        break;
+    case StatAccumulation::Replace:
+        next = value;
+        break;
+    default:
+        return kStatRuleRefused;
+    }
+    total = Bounded(desc, field, next);
+    return DbResult::Ok;
+}
+
+DbValueList EmptyRow(const StatTableDesc& desc)
+{
+    DbValueList row;
+    for (const FourCc field : desc.fields)
+        row.Add(field, 0);
+    return row;
+}
+
+/// The row of the key, or a fresh one when there is none; `found` tells which.
+DbResult ReadRow(const StatTableDesc& desc, const DbCond& key, DbValueList& row, bool& found)
+{
+    row = EmptyRow(desc);
+    const DbResult read = DbSelectFirst(desc.table, key, row);
+    found = read == DbResult::Ok;
+    if (IsNoRow(read)) {
+        row = EmptyRow(desc);
+        return DbResult::Ok;
+    }
+    return read;
+}
+
+DbResult DropIndexes(StatScope scope);
+DbResult BuildIndexes(StatScope scope, int32_t season);
+
+/// The oldest season leaves a full season table, so that the newest has room.
+DbResult DropOldestSeason(FourCc table, int32_t current)
+{
+    int32_t oldest = 0;
+    DB_TRY(DropIndexes(StatScope::Season));
+    DB_TRY(DbExec("select min(SEYR) into ? from ?"_q, &oldest, table));
+    DB_TRY(DbExec("delete from ? where SEYR = ?"_q, table, oldest));
+    return BuildIndexes(StatScope::Season, current);
+}
+
+DbResult WriteRow(const StatTableDesc& desc, const DbCond& key, const DbValueList& row, bool found, int32_t season)
+{
+    if (found)
+        return DbUpdateFirst(desc.table, key, row);
+    const DbResult inserted = DbInsertRow(desc.table, row);
+    if (inserted != DbResult::TableFull)
+        return inserted;
+    if (season != kAnySeason)
+        DB_TRY(DropOldestSeason(desc.table, season));
+    const DbResult again = DbInsertRow(desc.table, row);
+    // A table that is still full loses this player's row, and the roll-up goes on.
+    return again == DbResult::TableFull ? DbResult::Ok : again;
+}
+
+[[nodiscard]] bool CountsForClass(PlayerId player, StatGroup group)
+{
+    const int32_t groupClass = kGroupClass[static_cast<size_t>(group)];
+    if (groupClass == kReturnsClass)
+        return true;
+    const int32_t position = DbValueOr(-1, "select PPOS from PLGA where PGID = ?"_q, player);
+    return DbValueOr(-1, "select PORI from PLPS where PPOS = ?"_q, position) == groupClass;
+}
+
+struct Totals {
+    const StatTableDesc& desc;
+    DbValueList row;
+    StatMilestoneTypes milestones;
+};
+
+DbResult CarryField(FourCc gameCode, int32_t value, PlayerId player, Totals& totals)
+{
+    const std::optional<size_t> field = MatchingField(totals.desc, gameCode);
+    if (!field)
+        return DbResult::Ok;
+    DbValue& total = totals.row[*field];
+    const int32_t old = total.Int();
+    const FourCc code = totals.desc.fields[*field];
+    const auto lastChar = static_cast<char>(static_cast<uint32_t>(gameCode));
+    if (lastChar >= 'a' && lastChar <= 'z') {
+        const auto raw = static_cast<uint32_t>(code);
+        const int32_t next = old + value;
+        for (const int32_t type : totals.milestones) {
+            if (type == kGameMilestone)
+                DB_TRY(pending::StoryStatMilestone(static_cast<uint32_t>(gameCode), type, player, 0, value));
+            else
+                DB_TRY(pending::StoryStatMilestone(raw, type, player, old, next));
+        }
+    }
+    return Accumulate(totals.desc, *field, total, value);
+}
+
+DbResult RollupPlayer(StatGroup group, const DbValueList& gameRow, StatRollup targets, int32_t season)
+{
+    const PlayerId player = gameRow.Int("PGID"_cc);
+    const StatTableDesc& seasonDesc = StatDescription(StatScope::Season, group);
+    const StatTableDesc& careerDesc = StatDescription(StatScope::Career, group);
+    const DbCond seasonKey = DbCol("PGID"_cc) == player && DbCol("SEYR"_cc) == season;
+    const DbCond careerKey = DbCol("PGID"_cc) == player;
+    Totals seasonTotals{seasonDesc, {}, {kGameMilestone, kSeasonMilestone, kRookieMilestone}};
+    Totals careerTotals{careerDesc, {}, {kCareerMilestone}};
+    bool seasonFound = false;
+    bool careerFound = false;
+    DB_TRY(ReadRow(seasonDesc, seasonKey, seasonTotals.row, seasonFound));
+    DB_TRY(ReadRow(careerDesc, careerKey, careerTotals.row, careerFound));
+    seasonTotals.row.Set("PGID"_cc, player);
+    seasonTotals.row.Set("SEYR"_cc, season);
+    careerTotals.row.Set("PGID"_cc, player);
+    for (const auto& [field, value] : gameRow) {
+        if (field.code == "PGID"_cc)
+            continue;
+        DB_TRY(CarryField(field.code, value.Int(), player, seasonTotals));
+        DB_TRY(CarryField(field.code, value.Int(), player, careerTotals));
+    }
+    if (targets.season)
+        DB_TRY(WriteRow(seasonDesc, seasonKey, seasonTotals.row, seasonFound, season));
+    if (targets.career)
+        DB_TRY(WriteRow(careerDesc, careerKey, careerTotals.row, careerFound, kAnySeason));
+    return DbResult::Ok;
+}
+
+DbResult DropIndexes(StatScope scope)
+{
+    auto& made = scope == StatScope::Season ? rollup.seasonIndexMade : rollup.careerIndexMade;
+    for (size_t group = 0; group < kStatGroupCount; ++group) {
+        if (!made[group])
+            continue;
+        DB_TRY(DbDropIndex(StatGroupTable(scope, static_cast<StatGroup>(group)), kSeasonIndex));
+        made[group] = false;
+    }
+    return DbResult::Ok;
+}
+
+[[nodiscard]] bool HasPlayerIndex(FourCc table)
+{
+    std::vector<FourCc> ids;
+    if (DbListIndexes(table, ids) != DbResult::Ok)
+        return false;
+    for (const FourCc id : ids) {
+        DbOrder keys;
+        if (DbGetIndexKeys(table, id, keys) == DbResult::Ok && !keys.empty() && keys.front().field.code == "PGID"_cc)
+            return true;
+    }
+    return false;
+}
+
+DbResult BuildIndexes(StatScope scope, int32_t season)
+{
+    const WorkSection section("StatMan");
+    auto& made = scope == StatScope::Season ? rollup.seasonIndexMade : rollup.careerIndexMade;
+    for (size_t group = 0; group < kStatGroupCount; ++group) {
+        const FourCc table = StatGroupTable(scope, static_cast<StatGroup>(group));
+        if (made[group] || HasPlayerIndex(table))
+            continue;
+        const DbCond current = scope == StatScope::Season ? DbCol("SEYR"_cc) == season : DbCond{};
+        DB_TRY(DbCreateIndex(table, kSeasonIndex, {{"PGID"_cc, DbDirection::Ascending}}, current));
+        made[group] = true;
+    }
+    return DbResult::Ok;
+}
+
+}  // namespace
+
+DbResult StatPlayerRollup(StatRollup targets)
+{
+    int32_t season = 0;
+    int32_t ownClassOnly = 0;
+    DB_TRY(DbExec("select SEYR into ? from SEAI"_q, &season));
+    DB_TRY(AllowNoRow(DbExec("select OSPS into ? from MOPT"_q, &ownClassOnly)));
+    std::vector<PlayerId> appeared;
+    for (size_t g = 0; g < kStatGroupCount; ++g) {
+        const auto group = static_cast<StatGroup>(g);
+        const StatTableDesc& gameDesc = StatDescription(StatScope::Game, group);
+        DbScan rows(DbTableList(gameDesc.table), {});
+        DbValueList row = EmptyRow(gameDesc);
+        while (rows.Next()) {
+            DB_TRY(rows.Read(row));
+            const PlayerId player = row.Int("PGID"_cc);
+            if (ownClassOnly == 1 && !CountsForClass(player, group))
+                continue;
+            DB_TRY(RollupPlayer(group, row, targets, season));
+            if (group == StatGroup::Games && std::ranges::count(appeared, player) == 0)
+                appeared.push_back(player);
+        }
+        DB_TRY(rows.Result());
+    }
+    return targets.season ? StatStampSeasonTeam(appeared) : DbResult::Ok;
+}
+
+DbResult StatTeamSeasonRollup()
+{
+    const StatTableDesc& gameDesc = StatTeamDescription(StatScope::Game);
+    const StatTableDesc& seasonDesc = StatTeamDescription(StatScope::Season);
+    std::vector<DbValueList> games;
+    DbScan rows(DbTableList(gameDesc.table), {});
+    while (rows.Next()) {
+        DbValueList row = EmptyRow(gameDesc);
+        DB_TRY(rows.Read(row));
+        games.push_back(std::move(row));
+    }
+    DB_TRY(rows.Result());
+    for (size_t i = 0; i < games.size(); ++i) {
+        const DbValueList& game = games[i];
+        const TeamId team = game.Int("TGID"_cc);
+        const DbCond key = DbCol("TGID"_cc) == team;
+        DbValueList season;
+        bool found = false;
+        DB_TRY(ReadRow(seasonDesc, key, season, found));
+        season.Set("TGID"_cc, team);
+        for (size_t f = 1; f < seasonDesc.fields.size(); ++f) {
+            const FourCc code = seasonDesc.fields[f];
+            if (code == "SEWN"_cc || code == "SEYR"_cc || !game.Has(code))
+                continue;
+            season[f] = Bounded(seasonDesc, f, int64_t{season[f].Int()} + game.Int(code));
+        }
+        // What a team allows is what its opponent in the same game made.
+        if (games.size() == 2) {
+            const DbValueList& other = games[1 - i];
+            for (const auto& [allowed, made] :
+                 {std::pair{"tsdp"_cc, "tsop"_cc}, {"tsdy"_cc, "tsor"_cc}, {"tssa"_cc, "tssk"_cc}}) {
+                const auto place = std::ranges::find(seasonDesc.fields, allowed) - seasonDesc.fields.begin();
+                if (place < std::ssize(seasonDesc.fields))
+                    season[place] = Bounded(seasonDesc, place, int64_t{season[place].Int()} + other.Int(made));
+            }
+        }
+        DB_TRY(found ? DbUpdateFirst(seasonDesc.table, key, season) : DbInsertRow(seasonDesc.table, season));
+    }
+    return DbResult::Ok;
+}
+
+DbResult StatRollupGame(StatRollup targets)
+{
+    if (targets.season || targets.career)
+        DB_TRY(StatPlayerRollup(targets));
+    return targets.team ? StatTeamSeasonRollup() : DbResult::Ok;
+}
+
+DbResult StatStampSeasonTeam(std::span<const PlayerId> players)
+{
+    int32_t season = 0;
+    DB_TRY(DbExec("select SEYR into ? from SEAI"_q, &season));
+    for (const PlayerId player : players) {
+        int32_t identity = 0;
+        DB_TRY(DbExec("select TEAM.TOID into ? from PLGA inner join TEAM on PLGA.TGID = TEAM.TGID where PGID = ?"_q,
+                      &identity, player));
+        DB_TRY(AllowNoRow(DbExec("update PSNG set sgYY = ? where PGID = ? and SEYR = ?"_q, identity, player, season)));
+    }
+    return DbResult::Ok;
+}
+
+DbResult StatIndexesBuild()
+{
+    int32_t season = 0;
+    DB_TRY(DbExec("select SEYR into ? from SEAI"_q, &season));
+    DB_TRY(BuildIndexes(StatScope::Season, season));
+    return BuildIndexes(StatScope::Career, season);
+}
+
+DbResult StatIndexesDrop()
+{
+    DB_TRY(DropIndexes(StatScope::Season));
+    return DropIndexes(StatScope::Career);
+}
+
+}  // namespace franchise

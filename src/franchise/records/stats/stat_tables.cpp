@@ -1,0 +1,143 @@
+#include "franchise/records/stats/stat_tables.h"
+
+#include <algorithm>
+
+namespace franchise {
+
+namespace {
+
+constexpr int32_t kMilestoneEndType = 7;
+constexpr int32_t kMilestoneEndStatistic = 63;
+constexpr size_t kMaxDescribedFields = 254;
+
+struct StatTablesState {
+    bool described = false;
+    std::array<std::array<StatTableDesc, kStatGroupCount>, 3> players;
+    std::array<StatTableDesc, 2> teams;
+    std::vector<StatMilestone> milestones;
+    std::vector<int32_t> firstMilestone;  ///< by type x 33 + statistic; -1 for none
+};
+StatTablesState tables;
+
+[[nodiscard]] bool IsKey(FourCc field)
+{
+    return field == "PGID"_cc || field == "TGID"_cc;
+}
+
+void EnsureDescribed()
+{
+    // A table that can't be read stays without fields, so that nothing is carried into it.
+    if (!tables.described)
+        (void)StatTablesDescribe();
+}
+
+}  // namespace
+
+DbResult StatTableDescribe(FourCc table, StatTableDesc& desc)
+{
+    desc = StatTableDesc{.table = table};
+    std::vector<DbFieldDesc> fields;
+    DB_TRY(DbGetFieldList(table, fields));
+    std::ranges::stable_partition(fields, [](const DbFieldDesc& f) { return IsKey(f.code); });
+    for (const DbFieldDesc& field : fields) {
+        if (desc.fields.size() >= kMaxDescribedFields)
+            break;
+        const uint32_t bits = std::min<uint32_t>(field.bits, 32);
+        int64_t lowest = 0;
+        int64_t highest = 0;
+        if (field.type == DbValueType::Signed) {
+            lowest = -(int64_t{1} << (bits - 1));
+            highest = (int64_t{1} << (bits - 1)) - 1;
+        } else if (field.type == DbValueType::Unsigned) {
+            highest = std::min<int64_t>((int64_t{1} << bits) - 1, INT32_MAX);
+        } else {
+            continue;
+        }
+        desc.fields.push_back(field.code);
+        desc.lowest.push_back(lowest);
+        desc.highest.push_back(highest);
+    }
+    return DbResult::Ok;
+}
+
+DbResult StatTablesDescribe()
+{
+    DbResult result = DbResult::Ok;
+    for (size_t scope = 0; scope < tables.players.size(); ++scope) {
+        for (size_t group = 0; group < kStatGroupCount; ++group) {
+            const FourCc table = StatGroupTable(static_cast<StatScope>(scope), static_cast<StatGroup>(group));
+            const DbResult described = StatTableDescribe(table, tables.players[scope][group]);
+            result = result == DbResult::Ok ? described : result;
+        }
+    }
+    for (size_t scope = 0; scope < tables.teams.size(); ++scope) {
+        const DbResult described = StatTableDescribe(StatTeamTable(static_cast<StatScope>(scope)), tables.teams[scope]);
+        result = result == DbResult::Ok ? described : result;
+    }
+    tables.described = true;
+    return result;
+}
+
+void StatTablesForget()
+{
+    tables.players = {};
+    tables.teams = {};
+    tables.described = false;
+}
+
+const StatTableDesc& StatDescription(StatScope scope, StatGroup group)
+{
+    EnsureDescribed();
+    return tables.players[static_cast<size_t>(scope)][static_cast<size_t>(group)];
+}
+
+const StatTableDesc& StatTeamDescription(StatScope scope)
+{
+    EnsureDescribed();
+    return tables.teams[scope == StatScope::Game ? 0 : 1];
+}
+
+DbResult StatMilestonesLoad()
+{
+    StatMilestonesFree();
+    StatMilestone entry{};
+    DbScan rows("select MLTY into ?, PLML into ?, STVL into ?, CLRF into ? from PLML order by MLTY, PLML, STVL"_q,
+                &entry.type, &entry.statistic, &entry.threshold, &entry.code);
+    while (rows.Next())
+        tables.milestones.push_back(entry);
+    DB_TRY(rows.Result());
+    tables.milestones.push_back({kMilestoneEndType, kMilestoneEndStatistic, 0, 0});
+    tables.firstMilestone.assign(static_cast<size_t>((kMilestoneEndType + 1) * kMilestoneStatistics), -1);
+    for (size_t i = 0; i + 1 < tables.milestones.size(); ++i) {
+        const StatMilestone& m = tables.milestones[i];
+        if (m.type < 0 || m.type > kMilestoneEndType || m.statistic < 0 || m.statistic >= kMilestoneStatistics)
+            continue;
+        int32_t& first = tables.firstMilestone[static_cast<size_t>(m.type * kMilestoneStatistics + m.statistic)];
+        if (first < 0)
+            first = static_cast<int32_t>(i);
+    }
+    return DbResult::Ok;
+}
+
+void StatMilestonesFree()
+{
+    tables.milestones.clear();
+    tables.firstMilestone.clear();
+}
+
+std::span<const StatMilestone> StatMilestones(int32_t type, int32_t statistic)
+{
+    if (type < 0 || type > kMilestoneEndType || statistic < 0 || statistic >= kMilestoneStatistics ||
+        tables.firstMilestone.empty())
+        return {};
+    const int32_t first = tables.firstMilestone[static_cast<size_t>(type * kMilestoneStatistics + statistic)];
+    if (first < 0)
+        return {};
+    size_t end = static_cast<size_t>(first);
+    while (end < tables.milestones.size() && tables.milestones[end].type == type &&
+           tables.milestones[end].statistic == statistic)
+        ++end;
+    return std::span(tables.milestones).subspan(static_cast<size_t>(first), end - static_cast<size_t>(first));
+}
+
+}  // namespace franchise
