@@ -183,3 +183,46 @@ TEST_F(Movies, ARecordedInputStreamReplaysToTheSameTrace)
 
 }  // namespace
 }  // namespace kiv_test
+
+#include "kiv/scope.h"
+
+namespace kiv_test {
+namespace {
+
+TEST_F(Movies, AnUnloadedMovieKeepsItsDataUntilItsLastFunctionGoes)
+{
+    kiv::KivShutdown();
+    kiv::KivFreePools();
+    ASSERT_TRUE(kiv::KivCreatePools(Host(), 65536, 16384, 65536, 16384));
+    kiv::KivInitialize(nullptr);
+    kiv::KivLoadMovie("screen", "_level0");
+    kiv::KivUpdate(33);
+    ASSERT_EQ(requested.size(), 1u);
+    Deliver(requested[0].second);
+    kiv::KivUpdate(33);
+    kiv::KivCIH* shown = kiv::KivGetLevelRoot(0);
+    ASSERT_EQ(shown->getVtblIndex(), kiv::KivValueType::MovieRoot);
+    shown->AddRef();
+
+    kiv::KivFunctionDef definition;
+    auto* function = new kiv::KivScriptFunctionBase(kiv::KivValueType::ScriptFunction, shown,
+                                                    shown->KivCIHGetCharacterData()->Program(), &definition);
+    function->AddRef();
+    EXPECT_EQ(shown->KivCIHGetFunctionCount(), 1u);
+
+    kiv::KivLoadMovie("", "_level0");
+    EXPECT_NE(kiv::KivGetLevelRoot(0), shown);
+    EXPECT_EQ(kiv::KivGetLevelRoot(0)->getVtblIndex(), kiv::KivValueType::WaitingRoot);
+    EXPECT_NE(shown->KivCIHGetCharacterData(), nullptr);
+    EXPECT_FALSE(kiv::KivCollectionRequested());
+
+    function->Release();
+    kiv::KivReleasePass();
+    EXPECT_EQ(shown->KivCIHGetCharacterData(), nullptr);
+    EXPECT_TRUE(kiv::KivCollectionRequested());
+    shown->Release();
+    kiv::KivSetMovieVersion(0);
+}
+
+}  // namespace
+}  // namespace kiv_test
