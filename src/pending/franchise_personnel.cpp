@@ -107,14 +107,6 @@ constexpr int32_t kPercentPerLingeringStep = 5;
 
 }  // namespace
 
-DbResult SalaryToMoney(int32_t units, int32_t& money)
-{
-    int32_t unit = 0;
-    DB_TRY(tdb::DbExec("select SAMU into ? from SLRI"_q, &unit));
-    money = units * unit;
-    return DbResult::Ok;
-}
-
 std::vector<franchise::TeamId> LeagueTeams()
 {
     std::vector<franchise::TeamId> teams;

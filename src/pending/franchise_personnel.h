@@ -43,8 +43,6 @@ tdb::DbResult InjuryGameStateLoad();
 
 // What the data model asks of the player code.
 
-/// Money units in dollars, as SLRI.SAMU has them.
-tdb::DbResult SalaryToMoney(int32_t units, int32_t& money);
 /// The league's teams (TGID up to 1008), by id.
 [[nodiscard]] std::vector<franchise::TeamId> LeagueTeams();
 [[nodiscard]] bool TeamIsLeagueType(franchise::TeamId team);

@@ -3,7 +3,7 @@
 #include "core/system.h"
 #include "franchise/data/text/name_cache.h"
 #include "franchise/data/text/text_format.h"
-#include "pending/franchise_personnel.h"
+#include "franchise/personnel/contracts/salary_tables.h"
 
 #include <array>
 #include <cmath>
@@ -63,7 +63,7 @@ std::string MoneyText(int64_t value, Decimals decimals)
 int64_t MoneyOf(int32_t salaryUnits)
 {
     int32_t unit = 0;
-    if (pending::SalaryToMoney(1, unit) != DbResult::Ok)
+    if (franchise::SalaryToMoney(1, unit) != DbResult::Ok)
         return 0;
     return int64_t{salaryUnits} * unit;
 }

@@ -1,0 +1,202 @@
+#include "franchise/personnel/contracts/salary_tables.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+
+namespace franchise {
+namespace {
+
+/// Seasons in the league past this one read the same minimum salary.
+constexpr int32_t kMaxMinimumSalaryKey = 18;
+constexpr int32_t kTierCount = 10;
+constexpr int32_t kMillion = 1'000'000;
+constexpr int32_t kThousand = 1000;
+constexpr int32_t kHundredths = 10'000;
+constexpr int32_t kPercent = 100;
+
+DbResult MoneyUnit(uint32_t& unit)
+{
+    unit = 0;
+    DB_TRY(DbExec("select SAMU into ? from SLRI"_q, &unit));
+    // A unit of 0 dollars would divide by zero everywhere; the league's table is damaged.
+    return unit == 0 ? DbResult::BadArgument : DbResult::Ok;
+}
+
+int32_t RoundToUnits(uint32_t money, uint32_t unit)
+{
+    return static_cast<int32_t>((money + unit / 2) / unit);
+}
+
+/// One of the league's money fields in units.
+DbResult LeagueAmountUnits(DbQuery<1> query, int32_t& units)
+{
+    units = 0;
+    uint32_t unit = 0;
+    DB_TRY(MoneyUnit(unit));
+    uint32_t money = 0;
+    DB_TRY(DbExec(query, &money));
+    units = RoundToUnits(money, unit);
+    return DbResult::Ok;
+}
+
+/// The tiers' fields of SADP, in the order of PayTiers.
+constexpr std::array<FourCc, 6> kTierFields{"SIDO"_cc, "SMID"_cc, "SMAD"_cc, "SBID"_cc, "SBMA"_cc, "SBLA"_cc};
+
+std::array<TierList*, 6> TierLists(PayTiers& tiers)
+{
+    return {&tiers.typical,      &tiers.lowest,       &tiers.highest,
+            &tiers.typicalBonus, &tiers.highestBonus, &tiers.lowestBonus};
+}
+
+/// Reads the rows of one position, or of all, into `tiers`. Rows whose keys lie outside the league's positions and
+/// tiers are skipped, so that a damaged table can't write past the lists.
+DbResult TiersRead(std::optional<RosterPosition> only, PerRosterPosition<PayTiers>& tiers)
+{
+    uint32_t unit = 0;
+    DB_TRY(MoneyUnit(unit));
+    DbScan rows = only ? DbScan("select * from SADP where PDRP = ?"_q, *only) : DbScan("select * from SADP"_q);
+    while (rows.Next()) {
+        const int32_t position = rows.Int("PDRP"_cc);
+        const int32_t tier = rows.Int("SRRI"_cc);
+        if (position < 0 || position >= static_cast<int32_t>(kRosterPositionCount) || tier < 0 || tier >= kTierCount)
+            continue;
+        const auto lists = TierLists(tiers[static_cast<size_t>(position)]);
+        for (size_t field = 0; field < kTierFields.size(); ++field)
+            (*lists[field])[static_cast<size_t>(tier)] = RoundToUnits(rows.Get<uint32_t>(kTierFields[field]), unit);
+    }
+    return rows.Result();
+}
+
+}  // namespace
+
+DbResult SalaryToMoney(int32_t units, int32_t& money)
+{
+    money = 0;
+    uint32_t unit = 0;
+    DB_TRY(MoneyUnit(unit));
+    money = static_cast<int32_t>(static_cast<uint32_t>(units) * unit);
+    return DbResult::Ok;
+}
+
+DbResult MoneyToSalaryUnits(int32_t money, int32_t& units)
+{
+    units = 0;
+    uint32_t unit = 0;
+    DB_TRY(MoneyUnit(unit));
+    units = RoundToUnits(static_cast<uint32_t>(money), unit);
+    return DbResult::Ok;
+}
+
+DbResult SalaryCapUnits(int32_t& cap)
+{
+    return LeagueAmountUnits("select SCAD into ? from SLRI"_q, cap);
+}
+
+int32_t SalaryCapMoney()
+{
+    return static_cast<int32_t>(DbValueOr(uint32_t{0}, "select SCAD from SLRI"_q));
+}
+
+DbResult SalaryCapEnforced(bool& enforced)
+{
+    enforced = false;
+    uint8_t flag = 0;
+    DB_TRY(DbExec("select OFSC into ? from GOPT"_q, &flag));
+    enforced = flag == 1;
+    return DbResult::Ok;
+}
+
+DbResult SalaryMinUnits(int32_t yearsPro, int32_t& units)
+{
+    units = 0;
+    uint32_t unit = 0;
+    DB_TRY(MoneyUnit(unit));
+    uint32_t money = 0;
+    DB_TRY(
+        DbExec("select SMID into ? from SAYP where PYRP = ?"_q, &money, std::clamp(yearsPro, 0, kMaxMinimumSalaryKey)));
+    units = RoundToUnits(money, unit);
+    return DbResult::Ok;
+}
+
+DbResult SalaryMaxUnits(int32_t& units)
+{
+    return LeagueAmountUnits("select SMAD into ? from SLRI"_q, units);
+}
+
+DbResult SalaryClampUnits(int32_t yearsPro, int32_t& units)
+{
+    int32_t lowest = 0;
+    int32_t highest = 0;
+    DB_TRY(SalaryMinUnits(yearsPro, lowest));
+    DB_TRY(SalaryMaxUnits(highest));
+    units = std::clamp(units, lowest, std::max(lowest, highest));
+    return DbResult::Ok;
+}
+
+DbResult SkivorSalaryRange(StaffPost post, SalaryRange& range)
+{
+    range = {};
+    uint32_t unit = 0;
+    DB_TRY(MoneyUnit(unit));
+    uint32_t lowest = 0;
+    uint32_t highest = 0;
+    uint32_t typical = 0;
+    DB_TRY(DbExec("select SMID into ?, SMAD into ?, SIDO into ? from SACP where COPS = ?"_q, &lowest, &highest,
+                  &typical, post));
+    range = {RoundToUnits(lowest, unit), RoundToUnits(highest, unit), RoundToUnits(typical, unit)};
+    return DbResult::Ok;
+}
+
+DbResult PositionSalaryTiers(RosterPosition position, PayTiers& tiers)
+{
+    PerRosterPosition<PayTiers> all{};
+    if (IndexOf(position) >= kRosterPositionCount)
+        return DbResult::BadArgument;
+    DB_TRY(TiersRead(position, all));
+    tiers = all[IndexOf(position)];
+    return DbResult::Ok;
+}
+
+DbResult AllPositionSalaryTiers(PerRosterPosition<PayTiers>& tiers)
+{
+    PerRosterPosition<PayTiers> all{};
+    DB_TRY(TiersRead(std::nullopt, all));
+    tiers = all;
+    return DbResult::Ok;
+}
+
+DbResult SalaryProject(int32_t firstSeason, int32_t endSeason, int32_t& amount)
+{
+    const int32_t given = amount;
+    int32_t grown = amount;
+    for (int32_t season = firstSeason; season < endSeason; ++season) {
+        uint32_t percent = 0;
+        if (const DbResult read = DbExec("select SLIP into ? from SAYR where SEYR = ?"_q, &percent, season);
+            read != DbResult::Ok) {
+            amount = given;
+            return read;
+        }
+        const core::Real24 scaled =
+            core::Real24(static_cast<int32_t>(kPercent + percent) * grown + kPercent / 2) * core::Real24(0.01f);
+        grown = scaled.Truncate();
+    }
+    amount = grown;
+    return DbResult::Ok;
+}
+
+std::string MoneyText(int32_t money)
+{
+    const int64_t magnitude = std::llabs(int64_t{money});
+    const char* sign = money < 0 ? "- " : "";
+    char text[80];
+    if (magnitude >= kMillion)
+        std::snprintf(text, sizeof text, "$%s%lld.%02lldM", sign, static_cast<long long>(magnitude / kMillion),
+                      static_cast<long long>(magnitude % kMillion / kHundredths));
+    else
+        std::snprintf(text, sizeof text, "$%s%lldK", sign, static_cast<long long>(magnitude / kThousand));
+    return text;
+}
+
+}  // namespace franchise
