@@ -768,6 +768,7 @@ DbResult DbCursorToTable(DbTableId newTable, DbCursorId id, const DbValueList& f
     }
 
     const int32_t rows = DbCursorRows(*cursor);
+    DbSendNotice(DbNoticeCode::TableScan, database->code, newTable.table);
     DB_TRY(out.result = DbTableCreate(*database, newTable.table, columns, rows));
     DbTable& table = *database->tables.back();
     table.flags &= ~kTableSaved;

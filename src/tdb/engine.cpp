@@ -57,7 +57,10 @@ DbResult DbInit(const DbConfig& config)
     gEngine.databases.clear();
     gEngine.useStack.clear();
     gEngine.updateCallbacks = {};
-    DB_TRY(gEngine.cursorPool.Create(sizeof(DbCursor), config.cursors.first, config.cursors.growth));
+    DbSendNotice(DbNoticeCode::EngineBlock);
+    const DbResult pools = gEngine.cursorPool.Create(sizeof(DbCursor), config.cursors.first, config.cursors.growth);
+    DbSendNotice(DbNoticeCode::Done);
+    DB_TRY(pools);
     gEngine.compare = config.compareTexts;
     // Indexes with conditions compile them as statements do.
     statements::InstallRowFilterCompiler();
@@ -167,8 +170,10 @@ DbResult DbAttach(FourCc code)
         return DbResult::BadArgument;
     if (DbFindDatabase(code) != nullptr)
         return DbResult::DatabaseCodeInUse;
+    DbSendNotice(DbNoticeCode::DatabaseWork, code);
     auto database = std::make_unique<DbDatabase>();
     database->code = code;
+    DbSendNotice(DbNoticeCode::Done);
     const platform::LockGuard guard = DbEngineGuard();
     gEngine.databases.push_back(std::move(database));
     return DbResult::Ok;

@@ -615,7 +615,9 @@ DbResult ReadTableBody(ImageStream& stream, DbDatabase& database, FourCc code, c
 {
     if (!HeaderIsSound(header))
         return DbResult::BadArgument;
+    DbSendNotice(DbNoticeCode::TableBlock, database.code, code);
     std::unique_ptr<DbTable> table = DbTableMakeEmpty(database, code);
+    DbSendNotice(DbNoticeCode::Done);
     table->flags = header.flags & ~(kTableBusy | kTableNotStored);
     table->width = header.width;
     table->freeBit = header.freeBit;
@@ -899,14 +901,17 @@ DbResult LoadImage(FourCc code, const std::optional<std::span<const FourCc>>& wa
     DbDatabase* database = DbFindDatabase(code);
     if (database == nullptr)
         return DbResult::DatabaseNotOpen;
-    DB_TRY(io.Open(DbAccess::Read, 0));
+    DbSendNotice(DbNoticeCode::DatabaseWork, database->code);
+    DbResult result = io.Open(DbAccess::Read, 0);
     std::vector<LoadedTable> loaded;
-    const DbResult read = ReadImage(io, *database, wanted, loaded);
-    const DbResult closed = io.Close();
-    const DbResult result = FirstFailure(read, closed);
-    if (result != DbResult::Ok)
-        return result;
-    return ApplyLoad(*database, loaded, mode, !wanted.has_value());
+    if (result == DbResult::Ok) {
+        const DbResult read = ReadImage(io, *database, wanted, loaded);
+        result = FirstFailure(read, io.Close());
+    }
+    if (result == DbResult::Ok)
+        result = ApplyLoad(*database, loaded, mode, !wanted.has_value());
+    DbSendNotice(DbNoticeCode::Done);
+    return result;
 }
 
 /// A background job's database is its own until the load or save ends.
@@ -977,7 +982,10 @@ DbResult DbSave(FourCc code, DbIoOps& target)
     const DbDatabase* database = code == kDefaultDb ? nullptr : DbFindDatabase(code);
     if (database == nullptr)
         return DbResult::DatabaseNotOpen;
-    return WriteImage(*database, target);
+    DbSendNotice(DbNoticeCode::DatabaseWork, database->code);
+    const DbResult result = WriteImage(*database, target);
+    DbSendNotice(DbNoticeCode::Done);
+    return result;
 }
 
 DbResult DbSaveToMemory(FourCc code, std::vector<uint8_t>& image)

@@ -306,7 +306,9 @@ DbResult DbIndexCreate(DbTable& table, FourCc id, std::vector<DbIndexKey> keys, 
     for (const DbIndexKey& key : keys)
         if (key.column != kSlotKey && key.column >= table.columns.size())
             return DbResult::NoSuchField;
+    DbSendNotice(DbNoticeCode::TableBlock, table.database->code, table.code);
     auto index = std::make_unique<DbIndex>(table, std::move(keys), unique);
+    DbSendNotice(DbNoticeCode::Done);
     index->id = id;
     index->condition = condition;
     DB_TRY(DbCompileRowFilter(table, condition, false, index->filter));

@@ -23,6 +23,7 @@ constexpr size_t kPoolAlignment = 4;
 struct MemoryState {
     int32_t heapOverride = 0;
     uint32_t flags = 0;
+    DbNoticeCallback notice = nullptr;
 };
 MemoryState gMemory;
 
@@ -55,6 +56,18 @@ uint32_t DbSetAllocFlags(uint32_t flags)
     const uint32_t previous = gMemory.flags;
     gMemory.flags = flags;
     return previous;
+}
+
+void DbSetNoticeCallback(DbNoticeCallback callback)
+{
+    if (callback != nullptr)
+        gMemory.notice = callback;
+}
+
+void DbSendNotice(DbNoticeCode code, FourCc database, FourCc table)
+{
+    if (gMemory.notice != nullptr)
+        gMemory.notice({code, database, table});
 }
 
 uint8_t* DbMemAlloc(size_t size)
@@ -130,7 +143,9 @@ DbResult DbPool::Alloc(void*& element)
     if (left_ == 0) {
         if (growth_ == 0)
             return DbResult::OutOfMemory;
+        DbSendNotice(DbNoticeCode::EngineBlock);
         auto* block = reinterpret_cast<Block*>(DbMemAlloc(alignof(std::max_align_t) + size_t{growth_} * elementSize_));
+        DbSendNotice(DbNoticeCode::Done);
         if (block == nullptr)
             return DbResult::OutOfMemory;
         block->next = newest_;

@@ -305,7 +305,9 @@ DbResult DbTableCreate(DbDatabase& database, FourCc code, std::span<const DbFiel
     table->planned = table->capacity;
     if (capacity > 0) {
         const size_t size = size_t{table->capacity} * table->width;
+        DbSendNotice(DbNoticeCode::TableBlock, database.code, code);
         table->records = DbMemAlloc(size);
+        DbSendNotice(DbNoticeCode::Done);
         if (table->records == nullptr)
             return DbResult::OutOfMemory;
         std::memset(table->records, 0, size);
@@ -319,8 +321,10 @@ DbResult DbTableGrow(DbTable& table, uint16_t count)
     if (table.IsPacked())
         return DbResult::PackedTexts;
     const size_t size = size_t{count} * table.width;
+    DbSendNotice(DbNoticeCode::TableBlock, table.database->code, table.code);
     uint8_t* grown =
         table.records ? DbMemRealloc(table.records, size_t{table.capacity} * table.width, size) : DbMemAlloc(size);
+    DbSendNotice(DbNoticeCode::Done);
     if (grown == nullptr)
         return DbResult::OutOfMemory;
     if (count > table.capacity)

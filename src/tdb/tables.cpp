@@ -416,8 +416,10 @@ DbResult DbTableBindCallback(DbTableId id, DbRowCallback callback)
     if (free == table->callbacks.end())
         return DbResult::OutOfMemory;
     if (table->callbackCount == 0) {
+        DbSendNotice(DbNoticeCode::TableBlock, table->database->code, table->code);
         table->before.assign(table->width, 0);
         table->after.assign(table->width, 0);
+        DbSendNotice(DbNoticeCode::Done);
     }
     *free = callback;
     ++table->callbackCount;

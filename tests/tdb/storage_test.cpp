@@ -1,5 +1,6 @@
 // Tables in memory: bit fields, column layout, slots, callbacks, indexes and cursors.
 #include "tdb/database.h"
+#include "tdb/image.h"
 #include "tdb/internal/storage.h"
 #include "tdb/rows.h"
 #include "tdb/tables.h"
@@ -726,6 +727,49 @@ TEST_F(StorageTest, PlannedCapacityBelongsToTablesOnDemand)
     EXPECT_EQ(DbTableSetPlannedCapacity(kTable, 9), DbResult::TableFull);
     ASSERT_EQ(Insert(2, 2), DbResult::Ok);
     EXPECT_EQ(Table().capacity, 9);
+}
+
+std::vector<DbNotice> gNotices;
+void Hear(const DbNotice& notice)
+{
+    gNotices.push_back(notice);
+}
+
+TEST_F(StorageTest, NoticesSurroundTheAllocationsOfDatabasesTablesAndIndexes)
+{
+    DbSetNoticeCallback(&Hear);
+    DbSetNoticeCallback(nullptr);  // leaves the one set
+    gNotices.clear();
+    const auto codes = [] {
+        std::vector<std::pair<DbNoticeCode, FourCc>> seen;
+        for (const DbNotice& notice : gNotices)
+            seen.emplace_back(notice.code, notice.table);
+        gNotices.clear();
+        return seen;
+    };
+    ASSERT_EQ(DbAttach("NOTE"_cc), DbResult::Ok);
+    ASSERT_EQ(gNotices.size(), 2U);
+    EXPECT_EQ(gNotices[0].database, "NOTE"_cc);
+    EXPECT_EQ(codes(), (std::vector<std::pair<DbNoticeCode, FourCc>>{{DbNoticeCode::DatabaseWork, FourCc::None},
+                                                                     {DbNoticeCode::Done, FourCc::None}}));
+    MakeTable(3);
+    EXPECT_EQ(codes(), (std::vector<std::pair<DbNoticeCode, FourCc>>{{DbNoticeCode::TableBlock, kTable},
+                                                                     {DbNoticeCode::Done, FourCc::None}}));
+    ASSERT_EQ(DbCreateTable("NONE"_cc, {}, 0), DbResult::Ok);
+    EXPECT_TRUE(codes().empty());
+    ASSERT_EQ(DbCreateIndex(kTable, "ORDR"_cc, {{"KEYS"_cc}}), DbResult::Ok);
+    EXPECT_EQ(codes(), (std::vector<std::pair<DbNoticeCode, FourCc>>{{DbNoticeCode::TableBlock, kTable},
+                                                                     {DbNoticeCode::Done, FourCc::None}}));
+    std::vector<uint8_t> image;
+    ASSERT_EQ(DbSaveToMemory(kDb, image), DbResult::Ok);
+    codes();
+    ASSERT_EQ(DbLoadFromMemory("NOTE"_cc, image, DbLoadMode::Replace), DbResult::Ok);
+    const auto load = codes();
+    ASSERT_EQ(load.size(), 6U);
+    EXPECT_EQ(load.front().first, DbNoticeCode::DatabaseWork);
+    EXPECT_EQ(load[1], std::make_pair(DbNoticeCode::TableBlock, kTable));
+    EXPECT_EQ(load[3], std::make_pair(DbNoticeCode::TableBlock, "NONE"_cc));
+    EXPECT_EQ(load.back().first, DbNoticeCode::Done);
 }
 
 TEST_F(StorageTest, UpdateCallbacksAreRegisteredByUniqueIds)

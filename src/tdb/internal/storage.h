@@ -12,6 +12,7 @@
 #include "platform/threads.h"
 #include "tdb/condition.h"
 #include "tdb/database.h"
+#include "tdb/memory.h"
 #include "tdb/result.h"
 #include "tdb/rows.h"
 #include "tdb/tables.h"
@@ -484,6 +485,9 @@ private:
 
 /// The pool of cursor records that the engine was started with.
 [[nodiscard]] DbPool& DbCursorPool();
+
+/// Tells the notice callback, when there is one (tdb/memory.h).
+void DbSendNotice(DbNoticeCode code, FourCc database = FourCc::None, FourCc table = FourCc::None);
 
 // Memory of records and text blocks, through the engine's hooks (tdb/memory.h).
 [[nodiscard]] uint8_t* DbMemAlloc(size_t size);
