@@ -144,7 +144,11 @@ void TableRow::Close()
     if (ownsTable_)
         static_cast<void>(DbDropTable(table_));
     ownsTable_ = false;
+    // A table from a data file stays while any row object reads it; the last one to close gives it up.
+    const bool onDemand = loaded_ != nullptr;
     loaded_.reset();
+    if (onDemand && DbTableExists(table_) && !DbTableInUse(table_))
+        static_cast<void>(DbUnloadTable(table_));
     table_ = DbTableId{FourCc::None};
     keys_.clear();
     selection_ = {};
