@@ -18,7 +18,6 @@ namespace kiv {
 namespace {
 
 constexpr std::string_view kInterfacesName = "__INTERFACES__";
-constexpr std::string_view kInterfaceCountName = "__INTERFACE_COUNT__";
 
 bool IsConstructible(KivValueType type)
 {
@@ -549,8 +548,8 @@ void Implements(I& in, C&, const R&)
         if (list) {
             for (int32_t i = 0; i < n; ++i)
                 list->Push(EnsurePrototype(in.stackAt(static_cast<uint32_t>(2 + i))));
+            // The list's length is the class's interface count.
             cls->GetNativeHash()->Set(QvStringC(kInterfacesName), list);
-            cls->GetNativeHash()->Set(QvStringC(kInterfaceCountName), KivInteger::Create(n));
         }
     }
     in.stackPop(static_cast<uint32_t>(n + 2));

@@ -153,3 +153,34 @@ TEST_F(RunLimits, AnEndlessLoopEndsWhenItsRecordBudgetIsSpent)
 
 }  // namespace
 }  // namespace kiv_test
+
+#include "kiv/objects.h"
+#include "kiv/resolve.h"
+
+namespace kiv_test {
+namespace {
+
+TEST_F(RunLimits, APrototypeCycleEndsEveryChainWalk)
+{
+    auto* a = static_cast<kiv::KivObject*>(kiv::KivRef(new kiv::KivObject()));
+    auto* b = static_cast<kiv::KivObject*>(kiv::KivRef(new kiv::KivObject()));
+    a->Set__Proto__(b);
+    b->Set__Proto__(a);
+    root_->Set("a", a);
+    EXPECT_EQ(kiv::KivResolveName(a, "missing"), nullptr);
+    EXPECT_FALSE(kiv::KivIsMovieClipDerived(a));
+    EXPECT_FALSE(kiv::KivProtoChainContains(a, root_));
+    ActionBuilder script;
+    // a instanceof Object, a.missing, and enumerating a: each must end.
+    script.Push({Str("Object")}).Op(0x1C).Push({Str("a")}).Op(0x1C).Op(0x54).Op(0x26);
+    script.Push({Str("a")}).Op(0x1C).Push({Str("missing")}).Op(0x4E).Op(0x44).Op(0x26).End();
+    EXPECT_EQ(RunScript(script), (std::vector<std::string>{"false", "undefined"}));
+    // The cycle is broken by hand, as the collector would.
+    a->Set__Proto__(nullptr);
+    root_->Set("a", nullptr);
+    a->Release();
+    b->Release();
+}
+
+}  // namespace
+}  // namespace kiv_test
