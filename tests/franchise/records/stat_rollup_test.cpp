@@ -240,3 +240,22 @@ TEST(StatRollup, AFullSeasonTableGivesUpItsOldestSeason)
 
 }  // namespace
 }  // namespace franchise
+
+namespace franchise {
+namespace {
+
+TEST(StatRollup, AFullTableOfThisSeasonKeepsIt)
+{
+    test::SimLeague league;
+    int32_t capacity = 0;
+    ASSERT_EQ(DbTableCapacity("PSOL"_cc, capacity), DbResult::Ok);
+    for (int32_t row = 0; row < capacity; ++row)
+        ASSERT_EQ(DbInsertRow("PSOL"_cc, {{"PGID"_cc, 1000 + row}, {"SEYR"_cc, 3}, {"sopa"_cc, 1}}), DbResult::Ok);
+    ASSERT_EQ(DbExec("update SEAI set SEYR = 3"_q), DbResult::Ok);
+    ASSERT_EQ(StatSetGameValue(11, "gopa"_cc, 4), DbResult::Ok);
+    ASSERT_EQ(StatPlayerRollup({.season = true}), DbResult::Ok);
+    EXPECT_EQ(DbCount("select * from PSOL where SEYR = 3"_q), capacity);
+}
+
+}  // namespace
+}  // namespace franchise

@@ -12,13 +12,13 @@ namespace franchise {
 
 namespace {
 
-using enum SimUnit;
+using enum QuickSimUnit;
 
 /// Setting EPPN: whether flags are thrown.
 constexpr auto kPenaltiesSetting = static_cast<Setting>(78);
 constexpr int32_t kGameOverQuarter = 6;
 
-constexpr std::array<SimUnit, 5> kOffenceUnitByPlay{O4, O2, O1, O0, O3};
+constexpr std::array<QuickSimUnit, 5> kQuickSimOffenseUnit{O4, O2, O1, O0, O3};
 
 struct DriverState {
     std::function<void()> stepHook;
@@ -30,27 +30,28 @@ void DeleteMatch(QuickSimMatch* match)
     delete match;
 }
 
-void CreditOnField(QuickSimMatch& match, size_t index)
+void QuickSimCreditPlayers(QuickSimMatch& match, size_t index)
 {
     const auto kind = static_cast<size_t>(match.play);
-    if (kind >= kOffenceUnitByPlay.size())
+    if (kind >= kQuickSimOffenseUnit.size())
         return;
-    const bool scrimmage = match.play == SimPlay::Pass || match.play == SimPlay::Run;
-    SimTeam& team = match.teams[index];
-    const auto credit = [&](const SimPlayer& player) {
+    const bool scrimmage = match.play == QuickSimPlayKind::Pass || match.play == QuickSimPlayKind::Run;
+    QuickSimTeam& team = match.teams[index];
+    const auto credit = [&](const QuickSimPlayer& player) {
         Credit<"ggmP"_cc>(match, player);
         if (scrimmage)
             Credit<"ggdp"_cc>(match, player);
     };
     if (index == match.offence) {
-        for (const SimPlayer& player : team.units[static_cast<size_t>(kOffenceUnitByPlay[kind])])
+        for (const QuickSimPlayer& player : team.units[static_cast<size_t>(kQuickSimOffenseUnit[kind])])
             credit(player);
         return;
     }
     const auto& starters = team.units[static_cast<size_t>(team.threeFour ? D1 : D0)];
     for (size_t place = 0; place < kSimUnitSize; ++place) {
-        const SimPlayer& player = team.substitutes[place].id != kNoPlayer ? team.substitutes[place] : starters[place];
-        const SimPlayer* credited = &player;
+        const QuickSimPlayer& player =
+            team.substitutes[place].id != kNoPlayer ? team.substitutes[place] : starters[place];
+        const QuickSimPlayer* credited = &player;
         for (size_t other = 0; other < kSimUnitSize; ++other) {
             if (other != place && team.substitutes[other].id == player.id)
                 credited = &starters[other];
@@ -82,15 +83,15 @@ void ChangePossession(QuickSimMatch& match)
 
 DbResult WriteResults(QuickSimMatch& match)
 {
-    DbResult result = SimFlushPlayerStats(match);
-    for (SimTeam& team : match.teams) {
+    DbResult result = QuickSimFlushPlayerStats(match);
+    for (QuickSimTeam& team : match.teams) {
         const int32_t scrimmage = team.passingYards + team.rushingYards;
         TeamCredit<"tspt"_cc>(team, team.possessionSeconds);
         TeamCredit<"tsop"_cc>(team, team.passingYards);
         TeamCredit<"tsor"_cc>(team, team.rushingYards);
         TeamCredit<"tsoy"_cc>(team, scrimmage);
         TeamCredit<"tsTy"_cc>(team, scrimmage + team.returnYards);
-        const DbResult flushed = SimFlushTeamStats(team);
+        const DbResult flushed = QuickSimFlushTeamStats(team);
         result = result == DbResult::Ok ? flushed : result;
     }
     const DbResult game = DbExec("update GINF set GHSC = ?, GASC = ?, GQTR = ?, GFOT = ?"_q, match.teams[0].score,
@@ -118,21 +119,21 @@ std::unique_ptr<QuickSimMatch, void (*)(QuickSimMatch*)> QuickSimCreate()
     match.reset(new QuickSimMatch{});
     match->gameNumber = gameNumber;
     match->ownerMode = GetGameSetting(Setting::OwnerMode) != 0;
-    SimNote(*match, DepthCursorOpen(home, away, kMatchDepth.depth));
-    SimNote(*match, SimBuildTeam(*match, home, 0));
-    SimNote(*match, SimBuildTeam(*match, away, 1));
-    SimBuildPickTables(*match);
+    QuickSimNote(*match, DepthCursorOpen(home, away, kMatchDepth.depth));
+    QuickSimNote(*match, QuickSimBuildTeam(*match, home, 0));
+    QuickSimNote(*match, QuickSimBuildTeam(*match, away, 1));
+    QuickSimBuildPickTables(*match);
     match->redZone = false;
     match->periodLength = kPeriodSeconds;
     match->period = 1;
     match->clock = kPeriodSeconds;
     match->position = kKickoffSpot;
-    match->play = SimPlay::Kickoff;
+    match->play = QuickSimPlayKind::Kickoff;
     match->down = kFirstDown;
     match->distance = kFirstDownDistance;
     ScoringRecordReset(match->scoring);
     match->penalties = GetGameSetting(kPenaltiesSetting) != 0;
-    const auto kicking = static_cast<size_t>(SimRand(2));
+    const auto kicking = static_cast<size_t>(QuickSimRand(2));
     match->offence = kicking;
     match->defence = kicking ^ 1;
     match->nextKicker = kicking;
@@ -141,60 +142,55 @@ std::unique_ptr<QuickSimMatch, void (*)(QuickSimMatch*)> QuickSimCreate()
 
 bool QuickSimGame(QuickSimMatch& match)
 {
-    return SimGameStep(match);
-}
-
-bool SimGameStep(QuickSimMatch& match)
-{
-    if (match.Stage() == SimStage::GameOver)
+    if (match.Stage() == QuickSimStage::GameOver)
         return true;
     pending::SimInjuryCountRoll();
     for (;;) {
-        SimCallPlay(match);
-        CreditOnField(match, 0);
-        CreditOnField(match, 1);
-        SimResolvePlay(match);
-        const bool returnFollows =
-            match.down >= kTurnover && match.play >= SimPlay::FumbleReturn && match.play <= SimPlay::PuntReturn;
-        SimPeriodEnd(match);
-        if (match.Stage() == SimStage::GameOver)
+        QuickSimCallPlay(match);
+        QuickSimCreditPlayers(match, 0);
+        QuickSimCreditPlayers(match, 1);
+        QuickSimResolvePlay(match);
+        const bool returnFollows = match.down >= kTurnover && match.play >= QuickSimPlayKind::FumbleReturn &&
+                                   match.play <= QuickSimPlayKind::PuntReturn;
+        QuickSimPeriodEnd(match);
+        if (match.Stage() == QuickSimStage::GameOver)
             break;
         if (match.down >= kTurnover)
             ChangePossession(match);
         if (!returnFollows)
             break;
     }
-    return match.Stage() == SimStage::GameOver;
+    return match.Stage() == QuickSimStage::GameOver;
 }
 
-void SimPeriodEnd(QuickSimMatch& match)
+void QuickSimPeriodEnd(QuickSimMatch& match)
 {
-    const bool heldOpen = match.play == SimPlay::Try || match.play == SimPlay::InterceptionReturn ||
-                          match.play == SimPlay::KickoffReturn || match.play == SimPlay::PuntReturn;
+    const bool heldOpen = match.play == QuickSimPlayKind::Try || match.play == QuickSimPlayKind::InterceptionReturn ||
+                          match.play == QuickSimPlayKind::KickoffReturn || match.play == QuickSimPlayKind::PuntReturn;
     const bool overtimeDecided =
         match.period == kOvertimePeriod && match.teams[0].periodPoints != match.teams[1].periodPoints;
     if (!((match.clock <= 0 && !heldOpen) || overtimeDecided))
         return;
-    SimNote(match, pending::SimInjuriesAdvance(match.period == 2));
+    QuickSimNote(match, pending::SimInjuriesAdvance(match.period == 2));
     WeekType weekType = WeekType::Preseason;
     if (GetGameModeType() == GameModeType::Franchise) {
         weekType = GetSeasonWeekType();
         if (match.period == 2 && (weekType == WeekType::Preseason || weekType == WeekType::AllStar)) {
-            for (const SimTeam& team : match.teams)
-                SimNote(match, DepthChartRotate(team.id, kMatchDepth));
+            for (const QuickSimTeam& team : match.teams)
+                QuickSimNote(match, DepthChartRotate(team.id, kMatchDepth));
         }
     }
-    for (SimTeam& team : match.teams)
-        SimNote(match, SimFillUnits(team));
-    SimClearSubstitutes(match);
+    for (QuickSimTeam& team : match.teams)
+        QuickSimNote(match, QuickSimFillUnits(team));
+    QuickSimClearSubstitutes(match);
 
-    SimTeam& home = match.teams[0];
-    SimTeam& away = match.teams[1];
-    SimNote(match, DbExec("insert into TWQS set SGNM = ?, GQTR = ?, GHSC = ?, GASC = ?"_q, match.gameNumber,
-                          match.period, home.periodPoints, away.periodPoints));
+    QuickSimTeam& home = match.teams[0];
+    QuickSimTeam& away = match.teams[1];
+    QuickSimNote(match, DbExec("insert into TWQS set SGNM = ?, GQTR = ?, GHSC = ?, GASC = ?"_q, match.gameNumber,
+                               match.period, home.periodPoints, away.periodPoints));
     const auto periodIndex = static_cast<size_t>(match.period - 1);
     match.periodPoints[periodIndex] = {home.periodPoints, away.periodPoints};
-    for (SimTeam& team : match.teams) {
+    for (QuickSimTeam& team : match.teams) {
         team.score += team.periodPoints;
         team.periodPoints = 0;
     }
@@ -215,12 +211,13 @@ void SimPeriodEnd(QuickSimMatch& match)
         match.stage = kOvertimeStage;
         match.overtime = true;
     }
-    const SimStage next = match.Stage();
-    if (next == SimStage::SecondHalfKickoff || next == SimStage::OvertimeKickoff || next == SimStage::GameOver) {
+    const QuickSimStage next = match.Stage();
+    if (next == QuickSimStage::SecondHalfKickoff || next == QuickSimStage::OvertimeKickoff ||
+        next == QuickSimStage::GameOver) {
         match.offence = match.nextKicker;
         match.defence = match.offence ^ 1;
         match.position = kKickoffSpot;
-        match.play = SimPlay::Kickoff;
+        match.play = QuickSimPlayKind::Kickoff;
         match.down = kFirstDown;
         match.redZone = false;
     }
@@ -252,7 +249,7 @@ void QuickSimInjuryRoll(QuickSimMatch& match, size_t team, PlayerId player, Posi
 {
     using enum Position;
     const int32_t bound = likely ? 6 : 2;
-    if (SimRand(100) >= bound)
+    if (QuickSimRand(100) >= bound)
         return;
     int32_t severity = 12;
     switch (slot) {
@@ -277,8 +274,8 @@ void QuickSimInjuryRoll(QuickSimMatch& match, size_t team, PlayerId player, Posi
     default:
         break;
     }
-    SimPlayer record{.id = player, .slot = slot};
-    SimInjuryCheck(match, match.teams[team], record, severity);
+    QuickSimPlayer record{.id = player, .slot = slot};
+    QuickSimInjuryCheck(match, match.teams[team], record, severity);
 }
 
 }  // namespace franchise

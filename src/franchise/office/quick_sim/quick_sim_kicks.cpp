@@ -8,17 +8,17 @@ namespace franchise {
 
 namespace {
 
-using enum SimUnit;
-using enum SimRating;
+using enum QuickSimUnit;
+using enum QuickSimRatingField;
 using enum Position;
 using enum PickTableKind;
 
-SimPlayer& UnitPlayer(SimTeam& team, SimUnit unit, Position slot, int32_t depth = 0)
+QuickSimPlayer& UnitPlayer(QuickSimTeam& team, QuickSimUnit unit, Position slot, int32_t depth = 0)
 {
-    return *SimFindPlayer(team, unit, slot, depth);
+    return *QuickSimFindPlayer(team, unit, slot, depth);
 }
 
-void CreditFieldGoalRange(QuickSimMatch& match, SimPlayer& kicker, int32_t distance, bool made)
+void CreditFieldGoalRange(QuickSimMatch& match, QuickSimPlayer& kicker, int32_t distance, bool made)
 {
     if (distance < 30) {
         made ? Credit<"gkma"_cc>(match, kicker) : Credit<"gkaa"_cc>(match, kicker);
@@ -32,54 +32,54 @@ void CreditFieldGoalRange(QuickSimMatch& match, SimPlayer& kicker, int32_t dista
 }
 
 /// The player of the team that kicked or lost the ball who brings the returner down, if the draw names a place.
-SimPlayer* ReturnTackler(QuickSimMatch& match)
+QuickSimPlayer* ReturnTackler(QuickSimMatch& match)
 {
     constexpr int32_t kFirstSlot = 3;
     constexpr int32_t kLastSlot = 9;
     // The league's own stream, as this draw has always been apart from the simulation's.
     const int32_t slot = FranRandom(kFirstSlot, kLastSlot + 1);
-    return SimFindPlayer(match.Defence(), O1, static_cast<Position>(slot), 0);
+    return QuickSimFindPlayer(match.Defence(), O1, static_cast<Position>(slot), 0);
 }
 
 /// A return that ends in the end zone scores; otherwise the returner is checked for a knock.
 void KickoffReturn(QuickSimMatch& match)
 {
-    SimTeam& offence = match.Offence();
-    SimPlayer* r = &UnitPlayer(offence, O4, KR, 0);
-    if (SimRand(256) >= (SimA(*r, PSPD) + 192) / 2)
+    QuickSimTeam& offence = match.Offence();
+    QuickSimPlayer* r = &UnitPlayer(offence, O4, KR, 0);
+    if (QuickSimRand(256) >= (RatingA(*r, PSPD) + 192) / 2)
         r = &UnitPlayer(offence, O4, KR, 1);
     if (match.position >= 55) {
         match.position = kTouchbackSpot;
         if (match.kicker)
             Credit<"gktb"_cc>(match, *match.kicker);
-        match.play = SimPlay::Pass;
+        match.play = QuickSimPlayKind::Pass;
         return;
     }
     Credit<"grka"_cc>(match, *r);
-    int32_t w = SimSignedRand(SimA(*r, PACC) + SimA(*r, PAGI)) / 28 + 12;
+    int32_t w = QuickSimSignedRandom(RatingA(*r, PACC) + RatingA(*r, PAGI)) / 28 + 12;
     for (;;) {
-        if (SimRand(256) >= (SimA(*r, PBTK) + SimA(*r, PAGI)) / 10)
+        if (QuickSimRand(256) >= (RatingA(*r, PBTK) + RatingA(*r, PAGI)) / 10)
             break;
-        if (SimRand(256) < w / 2) {
+        if (QuickSimRand(256) < w / 2) {
             w = match.position + 50;
             continue;
         }
-        w += (SimRand(SimA(*r, PSPD)) >> 3) + 8;
+        w += (QuickSimRand(RatingA(*r, PSPD)) >> 3) + 8;
     }
     const int32_t toGoal = match.position - kGoalLine;
-    const SimAdvance result = SimAdvanceBall(match, w, r, nullptr);
-    SimPlayer& coverage = UnitPlayer(match.Defence(), D4, KOS);
-    if (result == SimAdvance::Touchdown) {
+    const QuickSimAdvanceResult result = QuickSimAdvanceBall(match, w, r, nullptr);
+    QuickSimPlayer& coverage = UnitPlayer(match.Defence(), D4, KOS);
+    if (result == QuickSimAdvanceResult::Touchdown) {
         Credit<"grkt"_cc>(match, *r);
-        SimTouchdown(match);
-        SimRecordScore(match, ScoreKind::KickoffTouchdown, r, r, toGoal);
-        SimInjuryCheck(match, match.Defence(), coverage, 10);
+        QuickSimTouchdown(match);
+        QuickSimRecordScore(match, ScoreKind::KickoffTouchdown, r, r, toGoal);
+        QuickSimInjuryCheck(match, match.Defence(), coverage, 10);
     } else {
-        SimInjuryCheck(match, offence, *r, 22);
-        if (result != SimAdvance::Fumble && result != SimAdvance::Safety)
-            match.play = SimPlay::Pass;
-        if (result == SimAdvance::Fumble && SimRand(100) < 50)
-            SimInjuryCheck(match, match.Defence(), coverage, 10);
+        QuickSimInjuryCheck(match, offence, *r, 22);
+        if (result != QuickSimAdvanceResult::Fumble && result != QuickSimAdvanceResult::Safety)
+            match.play = QuickSimPlayKind::Pass;
+        if (result == QuickSimAdvanceResult::Fumble && QuickSimRand(100) < 50)
+            QuickSimInjuryCheck(match, match.Defence(), coverage, 10);
     }
     Credit<"grky"_cc>(match, *r, w);
     Credit<"grkL"_cc>(match, *r, w);
@@ -89,39 +89,39 @@ void KickoffReturn(QuickSimMatch& match)
 
 void PuntReturn(QuickSimMatch& match)
 {
-    SimTeam& offence = match.Offence();
-    SimPlayer& r = UnitPlayer(offence, D3, PR);
-    SimPlayer& punter = UnitPlayer(match.Defence(), O2, P);
-    if (SimRand(256) >= SimR(r, PKRT) / 8 + 188) {
+    QuickSimTeam& offence = match.Offence();
+    QuickSimPlayer& r = UnitPlayer(offence, D3, PR);
+    QuickSimPlayer& punter = UnitPlayer(match.Defence(), O2, P);
+    if (QuickSimRand(256) >= RatingR(r, PKRT) / 8 + 188) {
         Credit<"gpny"_cc>(match, punter, match.lastPunt);
-        match.play = SimPlay::Pass;
+        match.play = QuickSimPlayKind::Pass;
         return;
     }
     Credit<"grpa"_cc>(match, r);
-    int32_t w = SimSignedRand(SimA(r, PAGI) + SimA(r, PACC) + 20) >> 5;
+    int32_t w = QuickSimSignedRandom(RatingA(r, PAGI) + RatingA(r, PACC) + 20) >> 5;
     for (;;) {
-        if (SimRand(256) >= (SimA(r, PBTK) + SimA(r, PAGI)) / 11)
+        if (QuickSimRand(256) >= (RatingA(r, PBTK) + RatingA(r, PAGI)) / 11)
             break;
-        if (SimRand(256) < w / 2 + 6) {
+        if (QuickSimRand(256) < w / 2 + 6) {
             w = match.position + 50;
             continue;
         }
-        w += SimRand(SimA(r, PSPD)) / 6 + 4;
+        w += QuickSimRand(RatingA(r, PSPD)) / 6 + 4;
     }
     const int32_t toGoal = match.position - kGoalLine;
-    const SimAdvance result = SimAdvanceBall(match, w, &r, ReturnTackler(match));
-    SimPlayer& ownPunter = UnitPlayer(offence, O2, P);
-    if (result == SimAdvance::Touchdown) {
+    const QuickSimAdvanceResult result = QuickSimAdvanceBall(match, w, &r, ReturnTackler(match));
+    QuickSimPlayer& ownPunter = UnitPlayer(offence, O2, P);
+    if (result == QuickSimAdvanceResult::Touchdown) {
         Credit<"grpt"_cc>(match, r);
-        SimTouchdown(match);
-        SimRecordScore(match, ScoreKind::PuntTouchdown, &r, &r, toGoal);
-        SimInjuryCheck(match, offence, ownPunter, 10);
+        QuickSimTouchdown(match);
+        QuickSimRecordScore(match, ScoreKind::PuntTouchdown, &r, &r, toGoal);
+        QuickSimInjuryCheck(match, offence, ownPunter, 10);
     } else {
-        SimInjuryCheck(match, offence, r, 22);
-        if (result != SimAdvance::Fumble && result != SimAdvance::Safety)
-            match.play = SimPlay::Pass;
-        if (result == SimAdvance::Fumble && SimRand(100) < 50)
-            SimInjuryCheck(match, offence, ownPunter, 10);
+        QuickSimInjuryCheck(match, offence, r, 22);
+        if (result != QuickSimAdvanceResult::Fumble && result != QuickSimAdvanceResult::Safety)
+            match.play = QuickSimPlayKind::Pass;
+        if (result == QuickSimAdvanceResult::Fumble && QuickSimRand(100) < 50)
+            QuickSimInjuryCheck(match, offence, ownPunter, 10);
     }
     Credit<"grpy"_cc>(match, r, w);
     Credit<"grpL"_cc>(match, r, w);
@@ -132,40 +132,41 @@ void PuntReturn(QuickSimMatch& match)
 
 void TurnoverReturn(QuickSimMatch& match)
 {
-    const bool fumble = match.play == SimPlay::FumbleReturn;
+    const bool fumble = match.play == QuickSimPlayKind::FumbleReturn;
     if (!match.returner) {
-        match.play = SimPlay::Pass;
+        match.play = QuickSimPlayKind::Pass;
         return;
     }
-    SimPlayer& r = *match.returner;
-    const int32_t k = (SimA(r, PBTK) + SimK(r, PAGI)) / (fumble ? 7 : 4);
+    QuickSimPlayer& r = *match.returner;
+    const int32_t k = (RatingA(r, PBTK) + QuickSimRating(r, PAGI)) / (fumble ? 7 : 4);
     const int32_t start = fumble ? 0 : -3;
     if (match.position >= kOwnGoalLine) {
         match.position = kTouchbackSpot;
-        match.play = SimPlay::Pass;
+        match.play = QuickSimPlayKind::Pass;
         return;
     }
-    int32_t w = start + (SimSignedRand(SimA(r, PSPD) + SimK(r, PAGI)) >> 5);
-    while (SimRand(256) < k) {
-        if (SimRand(256) < w + SimR(r, PAWR) / 16)
+    int32_t w = start + (QuickSimSignedRandom(RatingA(r, PSPD) + QuickSimRating(r, PAGI)) >> 5);
+    while (QuickSimRand(256) < k) {
+        if (QuickSimRand(256) < w + RatingR(r, PAWR) / 16)
             w = match.position + 50;
         else
-            w += SimRand(SimA(r, PSPD)) / 6 + 4;
+            w += QuickSimRand(RatingA(r, PSPD)) / 6 + 4;
     }
     w = std::max(w, match.position - 49);
     const int32_t toGoal = match.position - kGoalLine;
-    const SimAdvance result = SimAdvanceBall(match, w, &r, ReturnTackler(match));
-    if (result == SimAdvance::Touchdown) {
+    const QuickSimAdvanceResult result = QuickSimAdvanceBall(match, w, &r, ReturnTackler(match));
+    if (result == QuickSimAdvanceResult::Touchdown) {
         fumble ? Credit<"glft"_cc>(match, r) : Credit<"gsit"_cc>(match, r);
-        SimTouchdown(match);
-        SimRecordScore(match, fumble ? ScoreKind::FumbleTouchdown : ScoreKind::InterceptionTouchdown, &r, &r, toGoal);
+        QuickSimTouchdown(match);
+        QuickSimRecordScore(match, fumble ? ScoreKind::FumbleTouchdown : ScoreKind::InterceptionTouchdown, &r, &r,
+                            toGoal);
         TeamCredit<"tsdd"_cc>(match.Defence());
     } else {
-        SimInjuryCheck(match, match.Offence(), r, 12);
-        if (result != SimAdvance::Fumble && result != SimAdvance::Safety)
-            match.play = SimPlay::Pass;
+        QuickSimInjuryCheck(match, match.Offence(), r, 12);
+        if (result != QuickSimAdvanceResult::Fumble && result != QuickSimAdvanceResult::Safety)
+            match.play = QuickSimPlayKind::Pass;
     }
-    if (!SimPlayWipedOut(match)) {
+    if (!QuickSimPlayWipedOut(match)) {
         if (fumble) {
             Credit<"glfy"_cc>(match, r, w);
         } else {
@@ -177,24 +178,24 @@ void TurnoverReturn(QuickSimMatch& match)
 
 }  // namespace
 
-int32_t SimPunt(QuickSimMatch& match)
+int32_t QuickSimPunt(QuickSimMatch& match)
 {
-    SimTeam& offence = match.Offence();
-    SimPlayer& punter = UnitPlayer(offence, O2, P);
+    QuickSimTeam& offence = match.Offence();
+    QuickSimPlayer& punter = UnitPlayer(offence, O2, P);
     Credit<"gpat"_cc>(match, punter);
     TeamCredit<"tspu"_cc>(offence);
     match.kicker = &punter;
-    if (SimRand(256) == 0) {
-        SimPlayer& blocker = SimPick(match.Defence(), Coverage, 2);
+    if (QuickSimRand(256) == 0) {
+        QuickSimPlayer& blocker = QuickSimPickPlayer(match.Defence(), Coverage, 2);
         Credit<"glbl"_cc>(match, blocker);
         Credit<"gpbl"_cc>(match, punter);
-        SimInjuryCheck(match, offence, punter, 10);
+        QuickSimInjuryCheck(match, offence, punter, 10);
         match.lastPunt = 0;
         return kPuntNotReturned;
     }
-    int32_t distance = SimRand(SimR(punter, PKPR) + 256) / 18 + 28;
-    while (SimRand(256) < (SimR(punter, PKAC) + SimR(punter, PKPR) + 128) / 5)
-        distance += SimRand(9);
+    int32_t distance = QuickSimRand(RatingR(punter, PKPR) + 256) / 18 + 28;
+    while (QuickSimRand(256) < (RatingR(punter, PKAC) + RatingR(punter, PKPR) + 128) / 5)
+        distance += QuickSimRand(9);
     const int32_t h = match.position;
     bool returned = true;
     if (h - distance < kGoalLine + 1) {
@@ -212,7 +213,7 @@ int32_t SimPunt(QuickSimMatch& match)
         TeamCredit<"tsPd"_cc>(offence, distance);
         if (match.position < kRedZoneLine) {
             Credit<"gppt"_cc>(match, punter);
-            if (SimRand(256) < SimR(punter, PKAC) / 4) {
+            if (QuickSimRand(256) < RatingR(punter, PKAC) / 4) {
                 Credit<"gpny"_cc>(match, punter, distance);
                 returned = false;
             }
@@ -222,28 +223,28 @@ int32_t SimPunt(QuickSimMatch& match)
     return returned ? distance : distance | kPuntNotReturned;
 }
 
-void SimFieldGoal(QuickSimMatch& match)
+void QuickSimFieldGoal(QuickSimMatch& match)
 {
-    SimTeam& offence = match.Offence();
-    SimPlayer& kicker = UnitPlayer(offence, O3, K);
+    QuickSimTeam& offence = match.Offence();
+    QuickSimPlayer& kicker = UnitPlayer(offence, O3, K);
     const int32_t distance = match.position + 67;
     Credit<"gkfa"_cc>(match, kicker);
     CreditFieldGoalRange(match, kicker, distance, false);
-    const int32_t blockSpread = SimSignedRand(SimScale(match.Defence().rating.offence));
-    if (SimRand(256) < (blockSpread + 1) / 32) {
-        SimPlayer& blocker = SimPick(match.Defence(), Coverage, 2);
+    const int32_t blockSpread = QuickSimSignedRandom(QuickSimScale(match.Defence().rating.offence));
+    if (QuickSimRand(256) < (blockSpread + 1) / 32) {
+        QuickSimPlayer& blocker = QuickSimPickPlayer(match.Defence(), Coverage, 2);
         Credit<"glbl"_cc>(match, blocker);
         Credit<"gkfb"_cc>(match, kicker);
         match.down = kTurnover;
-        SimInjuryCheck(match, offence, kicker, 10);
+        QuickSimInjuryCheck(match, offence, kicker, 10);
         return;
     }
     int32_t w = 0;
     if (distance >= 40)
-        w = SimR(kicker, PKPR) + 8 * (10 - distance) + SimR(kicker, PKAC);
+        w = RatingR(kicker, PKPR) + 8 * (10 - distance) + RatingR(kicker, PKAC);
     else
-        w = std::clamp(2 * (40 - distance) + SimR(kicker, PKAC), 6, 225);
-    if (SimRand(256) >= w) {
+        w = std::clamp(2 * (40 - distance) + RatingR(kicker, PKAC), 6, 225);
+    if (QuickSimRand(256) >= w) {
         match.down = kTurnover;
         return;
     }
@@ -256,31 +257,31 @@ void SimFieldGoal(QuickSimMatch& match)
     }
     offence.periodPoints += 3;
     ++match.scoring.drivePlays;
-    SimRecordScore(match, ScoreKind::FieldGoal, &kicker, &kicker, distance);
+    QuickSimRecordScore(match, ScoreKind::FieldGoal, &kicker, &kicker, distance);
     match.position = kKickoffSpot;
-    match.play = SimPlay::Kickoff;
+    match.play = QuickSimPlayKind::Kickoff;
     match.down = kFirstDown;
     match.redZone = false;
 }
 
-void SimReturn(QuickSimMatch& match)
+void QuickSimReturn(QuickSimMatch& match)
 {
-    const SimPlay kind = match.play;
+    const QuickSimPlayKind kind = match.play;
     switch (kind) {
-    case SimPlay::KickoffReturn:
+    case QuickSimPlayKind::KickoffReturn:
         KickoffReturn(match);
         break;
-    case SimPlay::PuntReturn:
+    case QuickSimPlayKind::PuntReturn:
         PuntReturn(match);
         break;
     default:
         TurnoverReturn(match);
         break;
     }
-    const bool scored = match.play == SimPlay::Try;
-    const bool lostIt = match.play == SimPlay::FumbleReturn && match.down == kLostBall;
+    const bool scored = match.play == QuickSimPlayKind::Try;
+    const bool lostIt = match.play == QuickSimPlayKind::FumbleReturn && match.down == kLostBall;
     // A safety on the return has set up the free kick, which the new series must not undo.
-    const bool safety = match.play == SimPlay::Kickoff;
+    const bool safety = match.play == QuickSimPlayKind::Kickoff;
     if (!scored && !lostIt && !safety) {
         match.down = kFirstDown;
         match.distance = kFirstDownDistance;

@@ -9,8 +9,8 @@ namespace franchise {
 
 namespace {
 
-using enum SimUnit;
-using enum SimRating;
+using enum QuickSimUnit;
+using enum QuickSimRatingField;
 using enum Position;
 using enum PickTableKind;
 
@@ -21,9 +21,9 @@ constexpr int32_t kPenaltyPercent = 12;
 constexpr int32_t kFumbleLostPercent = 55;
 constexpr int32_t kNoTackleCreditPercent = 85;
 
-SimPlayer& UnitPlayer(SimTeam& team, SimUnit unit, Position slot, int32_t depth = 0)
+QuickSimPlayer& UnitPlayer(QuickSimTeam& team, QuickSimUnit unit, Position slot, int32_t depth = 0)
 {
-    SimPlayer* player = SimFindPlayer(team, unit, slot, depth);
+    QuickSimPlayer* player = QuickSimFindPlayer(team, unit, slot, depth);
     return *player;  // the units' places are fixed, and every caller names one of them
 }
 
@@ -34,7 +34,7 @@ void SetUpHalfKickoff(QuickSimMatch& match)
     match.defence = match.offence ^ 1;
     match.nextKicker ^= 1;
     match.position = kKickoffSpot;
-    match.play = SimPlay::Kickoff;
+    match.play = QuickSimPlayKind::Kickoff;
     match.down = kFirstDown;
     match.redZone = false;
     ++match.stage;
@@ -49,7 +49,7 @@ void SetUpHalfKickoff(QuickSimMatch& match)
 
 void CallScrimmage(QuickSimMatch& match, int32_t margin)
 {
-    SimTeam& offence = match.Offence();
+    QuickSimTeam& offence = match.Offence();
     int32_t o = offence.runWeight;
     switch (match.down) {
     case kFirstDown:
@@ -63,7 +63,7 @@ void CallScrimmage(QuickSimMatch& match, int32_t margin)
         break;
     }
     if (match.redZone)
-        o += SimSignedRand(128 - offence.offenceAggression) / 6;
+        o += QuickSimSignedRandom(128 - offence.offenceAggression) / 6;
     if (match.position < -39)
         o -= 22;
     if (match.position > 40)
@@ -71,7 +71,7 @@ void CallScrimmage(QuickSimMatch& match, int32_t margin)
     if ((match.period == 3 || match.period == 4) && margin >= -34)
         o += margin;
     o = std::clamp(o, 25, 230);
-    match.play = SimRand(256) < o ? SimPlay::Run : SimPlay::Pass;
+    match.play = QuickSimRand(256) < o ? QuickSimPlayKind::Run : QuickSimPlayKind::Pass;
     if (match.down == kThirdDown && match.previousDown != kThirdDown)
         TeamCredit<"ts3d"_cc>(offence);
 }
@@ -79,38 +79,38 @@ void CallScrimmage(QuickSimMatch& match, int32_t margin)
 /// Fourth down, the end of a half, and overtime in range: the choices of a team that must score or kick.
 void CallSpecial(QuickSimMatch& match, int32_t margin)
 {
-    SimTeam& offence = match.Offence();
-    match.play = match.down == kFourthDown ? SimPlay::Punt : SimPlay::Pass;
+    QuickSimTeam& offence = match.Offence();
+    match.play = match.down == kFourthDown ? QuickSimPlayKind::Punt : QuickSimPlayKind::Pass;
     if (match.redZone && match.distance < 5) {
         const int32_t v = std::clamp(offence.offenceAggression - 32 * match.distance, 3, 253);
-        if (margin < -3 && match.period < 4 && SimRand(256) < v)
-            match.play = SimPlay::Run;
+        if (margin < -3 && match.period < 4 && QuickSimRand(256) < v)
+            match.play = QuickSimPlayKind::Run;
     }
-    if (match.position < 5 && match.distance < 4 && SimRand(100) < 125 - 35 * match.distance)
-        match.play = SimPlay::Run;
+    if (match.position < 5 && match.distance < 4 && QuickSimRand(100) < 125 - 35 * match.distance)
+        match.play = QuickSimPlayKind::Run;
     if (margin >= -17 && margin < 0 && match.period == 4 && match.clock < kLastMinutes) {
         if (match.position >= -17) {
-            if (SimRand(256) >= 8 * match.distance)
-                match.play = SimPlay::Run;
+            if (QuickSimRand(256) >= 8 * match.distance)
+                match.play = QuickSimPlayKind::Run;
         } else {
             const bool kickTies = margin >= -3 || (margin >= -10 && margin <= -8);
-            match.play = kickTies ? SimPlay::FieldGoal : SimPlay::Run;
+            match.play = kickTies ? QuickSimPlayKind::FieldGoal : QuickSimPlayKind::Run;
         }
     }
-    if (match.play == SimPlay::Run) {
-        if (SimRand(100) < 20 * match.distance)
-            match.play = SimPlay::Pass;
+    if (match.play == QuickSimPlayKind::Run) {
+        if (QuickSimRand(100) < 20 * match.distance)
+            match.play = QuickSimPlayKind::Pass;
     } else if (match.position < -10) {
-        SimPlayer& kicker = UnitPlayer(offence, O3, K);
+        QuickSimPlayer& kicker = UnitPlayer(offence, O3, K);
         if (match.position < -27) {
-            match.play = SimPlay::FieldGoal;
-        } else if (SimRand(256) < SimR(kicker, PKPR) - 34 * match.position - 518) {
-            match.play = SimPlay::FieldGoal;
-        } else if (SimRand(100) < 50) {
-            match.play = SimPlay::Pass;
+            match.play = QuickSimPlayKind::FieldGoal;
+        } else if (QuickSimRand(256) < RatingR(kicker, PKPR) - 34 * match.position - 518) {
+            match.play = QuickSimPlayKind::FieldGoal;
+        } else if (QuickSimRand(100) < 50) {
+            match.play = QuickSimPlayKind::Pass;
         }
     }
-    const bool goingForIt = match.play == SimPlay::Run || match.play == SimPlay::Pass;
+    const bool goingForIt = match.play == QuickSimPlayKind::Run || match.play == QuickSimPlayKind::Pass;
     if (match.down == kFourthDown && goingForIt && match.previousDown != kFourthDown)
         TeamCredit<"ts4d"_cc>(offence);
 }
@@ -119,13 +119,13 @@ void CallSpecial(QuickSimMatch& match, int32_t margin)
 {
     if (match.down == kFourthDown || LateInHalf(match, margin))
         return true;
-    return match.period == kOvertimePeriod && match.position < -27 && SimRand(256) < -5 * match.position;
+    return match.period == kOvertimePeriod && match.position < -27 && QuickSimRand(256) < -5 * match.position;
 }
 
-[[nodiscard]] bool GoForTwo(QuickSimMatch& match)
+[[nodiscard]] bool QuickSimGoForTwo(QuickSimMatch& match)
 {
     constexpr std::array kChartMargins{-16, -13, -12, -9, -5, -2, 1, 5, 8, 12};
-    const int32_t d = SimPoints(match.Offence()) - SimPoints(match.Defence());
+    const int32_t d = QuickSimPoints(match.Offence()) - QuickSimPoints(match.Defence());
     const int32_t f = match.Offence().offenceAggression * 100 / 255;
     int32_t g = 0;
     if (std::ranges::find(kChartMargins, d) != kChartMargins.end()) {
@@ -134,51 +134,51 @@ void CallSpecial(QuickSimMatch& match, int32_t margin)
     } else {
         g = d == -1 && match.period == 4 ? (f - 50) / 3 : (f - 50) / 40;
     }
-    return SimRand(100) < std::clamp(g, 0, 100);
+    return QuickSimRand(100) < std::clamp(g, 0, 100);
 }
 
-void ExtraPoint(QuickSimMatch& match)
+void QuickSimExtraPoint(QuickSimMatch& match)
 {
-    SimPlayer& kicker = UnitPlayer(match.Offence(), O3, K);
+    QuickSimPlayer& kicker = UnitPlayer(match.Offence(), O3, K);
     Credit<"gkea"_cc>(match, kicker);
-    if (SimRand(256) == 0) {
-        SimPlayer& blocker = SimPick(match.Defence(), Coverage, 2);
+    if (QuickSimRand(256) == 0) {
+        QuickSimPlayer& blocker = QuickSimPickPlayer(match.Defence(), Coverage, 2);
         Credit<"glbl"_cc>(match, blocker);
         Credit<"gkeb"_cc>(match, kicker);
         return;
     }
-    if (SimRand(100) > 98) {
+    if (QuickSimRand(100) > 98) {
         match.scoring.tryResult = ScoreKind::ExtraPointMissed;
     } else {
         match.Offence().periodPoints += 1;
         Credit<"gkem"_cc>(match, kicker);
         match.scoring.tryResult = ScoreKind::ExtraPointGood;
     }
-    SimNote(match, StatUpdateScoringPlay(match.scoring));
+    QuickSimNote(match, StatUpdateScoringPlay(match.scoring));
 }
 
-void TwoPoint(QuickSimMatch& match)
+void QuickSimTwoPoint(QuickSimMatch& match)
 {
     TeamCredit<"ts2a"_cc>(match.Offence());
-    if (SimRand(100) > 44) {
+    if (QuickSimRand(100) > 44) {
         match.scoring.tryResult = ScoreKind::TwoPointFailed;
     } else {
         match.Offence().periodPoints += 2;
         TeamCredit<"ts2c"_cc>(match.Offence());
         match.scoring.tryResult = ScoreKind::TwoPointGood;
     }
-    SimNote(match, StatUpdateScoringPlay(match.scoring));
+    QuickSimNote(match, StatUpdateScoringPlay(match.scoring));
 }
 
 void Kickoff(QuickSimMatch& match)
 {
-    SimPlayer& kicker = UnitPlayer(match.Offence(), D4, KOS);
-    const int32_t spread = SimSignedRand(512 - SimR(kicker, PKAC));
+    QuickSimPlayer& kicker = UnitPlayer(match.Offence(), D4, KOS);
+    const int32_t spread = QuickSimSignedRandom(512 - RatingR(kicker, PKAC));
     match.position += (spread >> 4) - 77;
     Credit<"gknk"_cc>(match, kicker);
     match.kicker = &kicker;
     match.down = kTurnover;
-    match.play = SimPlay::KickoffReturn;
+    match.play = QuickSimPlayKind::KickoffReturn;
 }
 
 /// The yards of a penalty; positive `onOffence` is the offence's.
@@ -187,41 +187,41 @@ struct Penalty {
     bool onOffence;
 };
 
-Penalty DrawPenalty(const QuickSimMatch& match)
+Penalty QuickSimPenalty(const QuickSimMatch& match)
 {
-    if (SimRand(100) < 50) {
-        const bool onOffence = SimRand(100) < 55;
+    if (QuickSimRand(100) < 50) {
+        const bool onOffence = QuickSimRand(100) < 55;
         return {5, onOffence};
     }
-    if (SimRand(100) < 30) {
-        const bool ten = SimRand(100) < 80;
+    if (QuickSimRand(100) < 30) {
+        const bool ten = QuickSimRand(100) < 80;
         return {ten ? 10 : 15, true};
     }
-    if (match.play == SimPlay::Run) {
-        const bool fifteen = SimRand(100) < 50;
+    if (match.play == QuickSimPlayKind::Run) {
+        const bool fifteen = QuickSimRand(100) < 50;
         return {fifteen ? 15 : 5, false};
     }
-    if (SimRand(100) < 40)
+    if (QuickSimRand(100) < 40)
         return {5, false};
-    if (SimRand(100) < 50)
+    if (QuickSimRand(100) < 50)
         return {15, false};
-    return {15 + SimRand(15), false};
+    return {15 + QuickSimRand(15), false};
 }
 
 /// Whether a flag was thrown and enforced; `result` then says on whom.
-bool EnforcePenalty(QuickSimMatch& match, int32_t yards, SimAdvance& result)
+bool EnforcePenalty(QuickSimMatch& match, int32_t yards, QuickSimAdvanceResult& result)
 {
-    if (match.play == SimPlay::InterceptionReturn || match.play == SimPlay::KickoffReturn ||
-        match.play == SimPlay::PuntReturn)
+    if (match.play == QuickSimPlayKind::InterceptionReturn || match.play == QuickSimPlayKind::KickoffReturn ||
+        match.play == QuickSimPlayKind::PuntReturn)
         return false;
-    const int32_t flag = SimRand(100);
+    const int32_t flag = QuickSimRand(100);
     if (flag >= kPenaltyPercent || !match.penalties)
         return false;
-    Penalty penalty = DrawPenalty(match);
+    Penalty penalty = QuickSimPenalty(match);
     if (penalty.onOffence) {
         penalty.yards = std::min(penalty.yards, (kOwnGoalLine - match.position) / 2);
         const bool playIsBetter = yards <= -penalty.yards || match.down >= kThirdDown;
-        if (penalty.yards != 5 || SimRand(100) >= 70) {
+        if (penalty.yards != 5 || QuickSimRand(100) >= 70) {
             if (playIsBetter && yards < match.distance)
                 return false;
         }
@@ -229,8 +229,8 @@ bool EnforcePenalty(QuickSimMatch& match, int32_t yards, SimAdvance& result)
         match.distance += penalty.yards;
         TeamCredit<"tspe"_cc>(match.Offence());
         TeamCredit<"tsPy"_cc>(match.Offence(), penalty.yards);
-        match.play = SimPlay::OffencePenalty;
-        result = SimAdvance::OffencePenalty;
+        match.play = QuickSimPlayKind::OffencePenalty;
+        result = QuickSimAdvanceResult::OffencePenalty;
         return true;
     }
     penalty.yards = std::min(penalty.yards, (match.position - kGoalLine) / 2);
@@ -238,78 +238,79 @@ bool EnforcePenalty(QuickSimMatch& match, int32_t yards, SimAdvance& result)
         return false;
     match.position -= penalty.yards;
     match.distance -= penalty.yards;
-    match.play = SimPlay::DefencePenalty;
-    if (penalty.yards > 5 || SimRand(100) < 30)
-        SimFirstDown(match);
+    match.play = QuickSimPlayKind::DefencePenalty;
+    if (penalty.yards > 5 || QuickSimRand(100) < 30)
+        QuickSimFirstDown(match);
     TeamCredit<"tspe"_cc>(match.Defence());
     TeamCredit<"tsPy"_cc>(match.Defence(), penalty.yards);
-    result = SimAdvance::DefencePenalty;
+    result = QuickSimAdvanceResult::DefencePenalty;
     return true;
 }
 
-void Fumble(QuickSimMatch& match, int32_t yards, SimPlayer& carrier, SimPlayer& tackler, SimAdvance& result)
+void Fumble(QuickSimMatch& match, int32_t yards, QuickSimPlayer& carrier, QuickSimPlayer& tackler,
+            QuickSimAdvanceResult& result)
 {
     const int32_t f = yards < 0 ? 9 - 8 * yards : 9;
-    const bool onReturn = match.play == SimPlay::InterceptionReturn || match.play == SimPlay::KickoffReturn ||
-                          match.play == SimPlay::PuntReturn;
+    const bool onReturn = match.play == QuickSimPlayKind::InterceptionReturn ||
+                          match.play == QuickSimPlayKind::KickoffReturn || match.play == QuickSimPlayKind::PuntReturn;
     const int32_t g = onReturn ? 36 : 0;
-    if (SimRand(256) >= f + g)
+    if (QuickSimRand(256) >= f + g)
         return;
-    if (SimRand(256) < SimK(carrier, PCAR))
+    if (QuickSimRand(256) < QuickSimRating(carrier, PCAR))
         return;
     TeamCredit<"tsfu"_cc>(match.Offence());
     Credit<"gufu"_cc>(match, carrier);
-    if (SimRand(100) <= 64)
+    if (QuickSimRand(100) <= 64)
         Credit<"glff"_cc>(match, tackler);
-    if (SimRand(100) < kFumbleLostPercent) {
-        SimPlayer& recoverer = SimPickTackler(match, yards);
+    if (QuickSimRand(100) < kFumbleLostPercent) {
+        QuickSimPlayer& recoverer = QuickSimPickTackler(match, yards);
         TeamCredit<"tsfl"_cc>(match.Offence());
         TeamCredit<"tsfr"_cc>(match.Defence());
         Credit<"glfr"_cc>(match, recoverer);
         match.down = kLostBall;
         TeamCredit<"tsga"_cc>(match.Offence());
         TeamCredit<"tsta"_cc>(match.Defence());
-        match.play = SimPlay::FumbleReturn;
+        match.play = QuickSimPlayKind::FumbleReturn;
         match.returner = &recoverer;
-        result = SimAdvance::Fumble;
+        result = QuickSimAdvanceResult::Fumble;
         return;
     }
-    const auto place = static_cast<size_t>(SimRand(static_cast<int32_t>(kSimUnitSize)));
+    const auto place = static_cast<size_t>(QuickSimRand(static_cast<int32_t>(kSimUnitSize)));
     Credit<"glfr"_cc>(match, match.Offence().units[static_cast<size_t>(O0)][place]);
 }
 
 }  // namespace
 
-bool SimPlayWipedOut(const QuickSimMatch& match)
+bool QuickSimPlayWipedOut(const QuickSimMatch& match)
 {
-    return match.play == SimPlay::OffencePenalty || match.play == SimPlay::DefencePenalty;
+    return match.play == QuickSimPlayKind::OffencePenalty || match.play == QuickSimPlayKind::DefencePenalty;
 }
 
-void SimCallPlay(QuickSimMatch& match)
+void QuickSimCallPlay(QuickSimMatch& match)
 {
-    const int32_t margin = SimPoints(match.Offence()) - SimPoints(match.Defence());
+    const int32_t margin = QuickSimPoints(match.Offence()) - QuickSimPoints(match.Defence());
     switch (match.Stage()) {
-    case SimStage::OpeningKickoff:
-    case SimStage::SecondHalfKickoff:
-    case SimStage::OvertimeKickoff:
+    case QuickSimStage::OpeningKickoff:
+    case QuickSimStage::SecondHalfKickoff:
+    case QuickSimStage::OvertimeKickoff:
         SetUpHalfKickoff(match);
         return;
-    case SimStage::GameOver:
+    case QuickSimStage::GameOver:
         return;
-    case SimStage::Play:
+    case QuickSimStage::Play:
         break;
     }
     switch (match.play) {
-    case SimPlay::Kickoff:
-    case SimPlay::Punt:
-    case SimPlay::FumbleReturn:
-    case SimPlay::InterceptionReturn:
-    case SimPlay::KickoffReturn:
-    case SimPlay::PuntReturn:
+    case QuickSimPlayKind::Kickoff:
+    case QuickSimPlayKind::Punt:
+    case QuickSimPlayKind::FumbleReturn:
+    case QuickSimPlayKind::InterceptionReturn:
+    case QuickSimPlayKind::KickoffReturn:
+    case QuickSimPlayKind::PuntReturn:
         return;
-    case SimPlay::Try:
-        if (GoForTwo(match))
-            match.play = SimPlay::TwoPoint;
+    case QuickSimPlayKind::Try:
+        if (QuickSimGoForTwo(match))
+            match.play = QuickSimPlayKind::TwoPoint;
         return;
     default:
         break;
@@ -320,55 +321,56 @@ void SimCallPlay(QuickSimMatch& match)
         CallScrimmage(match, margin);
 }
 
-void SimResolvePlay(QuickSimMatch& match)
+void QuickSimResolvePlay(QuickSimMatch& match)
 {
     match.defence = match.offence ^ 1;
-    const SimPlay kind = match.play;
+    const QuickSimPlayKind kind = match.play;
     int32_t seconds = 0;
     switch (kind) {
-    case SimPlay::Kickoff:
+    case QuickSimPlayKind::Kickoff:
         Kickoff(match);
         break;
-    case SimPlay::Punt: {
+    case QuickSimPlayKind::Punt: {
         seconds = 7;
-        const int32_t punt = SimPunt(match);
+        const int32_t punt = QuickSimPunt(match);
         match.down = kTurnover;
-        match.play = (punt & kPuntNotReturned) ? SimPlay::Pass : SimPlay::PuntReturn;
+        match.play = (punt & kPuntNotReturned) ? QuickSimPlayKind::Pass : QuickSimPlayKind::PuntReturn;
         break;
     }
-    case SimPlay::Pass:
-        seconds = SimPass(match);
+    case QuickSimPlayKind::Pass:
+        seconds = QuickSimPass(match);
         break;
-    case SimPlay::Run:
-        seconds = SimRunPlay(match);
+    case QuickSimPlayKind::Run:
+        seconds = QuickSimRunPlay(match);
         break;
-    case SimPlay::FieldGoal:
+    case QuickSimPlayKind::FieldGoal:
         seconds = 6;
-        SimFieldGoal(match);
+        QuickSimFieldGoal(match);
         break;
-    case SimPlay::Try:
-    case SimPlay::TwoPoint:
-        if (kind == SimPlay::Try)
-            ExtraPoint(match);
+    case QuickSimPlayKind::Try:
+    case QuickSimPlayKind::TwoPoint:
+        if (kind == QuickSimPlayKind::Try)
+            QuickSimExtraPoint(match);
         else
-            TwoPoint(match);
+            QuickSimTwoPoint(match);
         match.position = kKickoffSpot;
-        match.play = SimPlay::Kickoff;
+        match.play = QuickSimPlayKind::Kickoff;
         match.down = kFirstDown;
         match.redZone = false;
         break;
-    case SimPlay::FumbleReturn:
-    case SimPlay::InterceptionReturn:
-    case SimPlay::KickoffReturn:
-    case SimPlay::PuntReturn:
+    case QuickSimPlayKind::FumbleReturn:
+    case QuickSimPlayKind::InterceptionReturn:
+    case QuickSimPlayKind::KickoffReturn:
+    case QuickSimPlayKind::PuntReturn:
         seconds = 11;
-        SimReturn(match);
+        QuickSimReturn(match);
         break;
     default:
         break;
     }
-    SimRunClock(match, seconds);
-    const bool afterKick = kind == SimPlay::Kickoff || (kind >= SimPlay::FumbleReturn && kind <= SimPlay::PuntReturn);
+    QuickSimRunClock(match, seconds);
+    const bool afterKick = kind == QuickSimPlayKind::Kickoff ||
+                           (kind >= QuickSimPlayKind::FumbleReturn && kind <= QuickSimPlayKind::PuntReturn);
     if (afterKick || match.scoring.kind == ScoreKind::Safety) {
         match.scoring.driveStart = -match.position;
         match.scoring.drivePlays = 0;
@@ -376,27 +378,27 @@ void SimResolvePlay(QuickSimMatch& match)
     }
 }
 
-void SimRunClock(QuickSimMatch& match, int32_t t)
+void QuickSimRunClock(QuickSimMatch& match, int32_t t)
 {
     constexpr int32_t kStoppedSeconds = 8;
     constexpr int32_t kLongestPlay = 60;
-    if (SimPlayWipedOut(match) || SimRand(100) < 13)
+    if (QuickSimPlayWipedOut(match) || QuickSimRand(100) < 13)
         t = kStoppedSeconds;
     if (t != 0) {
-        const int32_t first = SimRand(10);
+        const int32_t first = QuickSimRand(10);
         if (t - first + 5 > 0) {
-            const int32_t second = SimRand(10);
+            const int32_t second = QuickSimRand(10);
             if (t - second + 5 > kLongestPlay) {
                 t = kLongestPlay;
             } else {
-                const int32_t third = SimRand(10);
+                const int32_t third = QuickSimRand(10);
                 t = t + 5 - third;
             }
         } else {
             t = 1;
         }
     }
-    const int32_t margin = SimPoints(match.Offence()) - SimPoints(match.Defence());
+    const int32_t margin = QuickSimPoints(match.Offence()) - QuickSimPoints(match.Defence());
     const bool hurry = (match.period == 2 && match.clock < kHurrySeconds) ||
                        (margin < 1 && match.period > 3 && match.clock < kHurrySeconds);
     if (t > 5 && hurry)
@@ -411,19 +413,20 @@ void SimRunClock(QuickSimMatch& match, int32_t t)
     }
 }
 
-SimAdvance SimAdvanceBall(QuickSimMatch& match, int32_t yards, SimPlayer* carrier, SimPlayer* tackler)
+QuickSimAdvanceResult QuickSimAdvanceBall(QuickSimMatch& match, int32_t yards, QuickSimPlayer* carrier,
+                                          QuickSimPlayer* tackler)
 {
-    SimAdvance result = SimAdvance::Over;
+    QuickSimAdvanceResult result = QuickSimAdvanceResult::Over;
     if (EnforcePenalty(match, yards, result))
         return result;
     match.distance -= yards;
     match.position -= yards;
     if (!carrier)
-        return SimAdvance::Over;
+        return QuickSimAdvanceResult::Over;
     if (!tackler)
-        tackler = &SimPickTackler(match, yards);
-    SimTeam& offence = match.Offence();
-    SimTeam& defence = match.Defence();
+        tackler = &QuickSimPickTackler(match, yards);
+    QuickSimTeam& offence = match.Offence();
+    QuickSimTeam& defence = match.Defence();
     if (match.position < kGoalLine + 1) {
         if (match.redZone) {
             TeamCredit<"tsot"_cc>(offence);
@@ -433,23 +436,23 @@ SimAdvance SimAdvanceBall(QuickSimMatch& match, int32_t yards, SimPlayer* carrie
             TeamCredit<"ts3c"_cc>(offence);
         if (match.down == kFourthDown)
             TeamCredit<"ts4c"_cc>(offence);
-        return SimAdvance::Touchdown;
+        return QuickSimAdvanceResult::Touchdown;
     }
     if (match.position >= kOwnGoalLine) {
         defence.periodPoints += 2;
-        match.play = SimPlay::Kickoff;
+        match.play = QuickSimPlayKind::Kickoff;
         match.down = kFirstDown;
         match.redZone = false;
         match.position = kTouchbackSpot;
         Credit<"glsa"_cc>(match, *tackler);
-        SimRecordScore(match, ScoreKind::Safety, carrier, tackler, 0);
-        return SimAdvance::Safety;
+        QuickSimRecordScore(match, ScoreKind::Safety, carrier, tackler, 0);
+        return QuickSimAdvanceResult::Safety;
     }
-    SimInjuryCheck(match, defence, *tackler, 12);
-    SimInjuryCheck(match, offence, SimPickBlocker(match, nullptr), 10);
-    if (SimRand(100) >= kNoTackleCreditPercent)
-        return SimAdvance::Over;
-    const bool passerDown = match.play == SimPlay::Pass && carrier == &UnitPlayer(offence, O0, QB);
+    QuickSimInjuryCheck(match, defence, *tackler, 12);
+    QuickSimInjuryCheck(match, offence, QuickSimPickBlocker(match, nullptr), 10);
+    if (QuickSimRand(100) >= kNoTackleCreditPercent)
+        return QuickSimAdvanceResult::Over;
+    const bool passerDown = match.play == QuickSimPlayKind::Pass && carrier == &UnitPlayer(offence, O0, QB);
     if (!passerDown) {
         Credit<"gdta"_cc>(match, *tackler);
         if (yards < 0)
@@ -459,18 +462,18 @@ SimAdvance SimAdvanceBall(QuickSimMatch& match, int32_t yards, SimPlayer* carrie
     return result;
 }
 
-void SimNextDown(QuickSimMatch& match)
+void QuickSimNextDown(QuickSimMatch& match)
 {
     match.previousDown = match.down;
     if (match.distance <= 0 && match.down <= kFourthDown)
-        SimFirstDown(match);
-    else if (!SimPlayWipedOut(match) && match.down < kTurnover)
+        QuickSimFirstDown(match);
+    else if (!QuickSimPlayWipedOut(match) && match.down < kTurnover)
         ++match.down;
 }
 
-void SimFirstDown(QuickSimMatch& match)
+void QuickSimFirstDown(QuickSimMatch& match)
 {
-    SimTeam& offence = match.Offence();
+    QuickSimTeam& offence = match.Offence();
     if (match.position < kRedZoneLine && !match.redZone) {
         TeamCredit<"tsoz"_cc>(offence);
         TeamCredit<"tsdr"_cc>(match.Defence());
@@ -485,83 +488,83 @@ void SimFirstDown(QuickSimMatch& match)
     TeamCredit<"ts1d"_cc>(offence);
 }
 
-void SimTouchdown(QuickSimMatch& match)
+void QuickSimTouchdown(QuickSimMatch& match)
 {
     match.down = kFirstDown;
     match.distance = 3;
     match.position = kTrySpot;
     match.Offence().periodPoints += 6;
-    match.play = SimPlay::Try;
+    match.play = QuickSimPlayKind::Try;
 }
 
-SimPlayer& SimPickTackler(QuickSimMatch& match, int32_t yards)
+QuickSimPlayer& QuickSimPickTackler(QuickSimMatch& match, int32_t yards)
 {
-    SimTeam& defence = match.Defence();
+    QuickSimTeam& defence = match.Defence();
     if (yards <= 1) {
-        const bool runDefender = SimRand(100) < 60;
-        return runDefender ? SimPick(defence, RunDefenders, 0) : SimPick(defence, Coverage, 0);
+        const bool runDefender = QuickSimRand(100) < 60;
+        return runDefender ? QuickSimPickPlayer(defence, RunDefenders, 0) : QuickSimPickPlayer(defence, Coverage, 0);
     }
     if (yards > 8)
-        return SimPick(defence, Coverage, 2);
-    const bool runDefender = SimRand(100) < 80;
-    return runDefender ? SimPick(defence, RunDefenders, 1) : SimPick(defence, Coverage, 1);
+        return QuickSimPickPlayer(defence, Coverage, 2);
+    const bool runDefender = QuickSimRand(100) < 80;
+    return runDefender ? QuickSimPickPlayer(defence, RunDefenders, 1) : QuickSimPickPlayer(defence, Coverage, 1);
 }
 
-SimPlayer& SimPickRusher(QuickSimMatch&, SimTeam& team)
+QuickSimPlayer& QuickSimPickRusher(QuickSimMatch&, QuickSimTeam& team)
 {
-    if (SimRand(100) < 50)
-        return SimPick(team, Rushers, 0);
-    if (team.threeFour || SimRand(100) >= 50)
-        return SimPick(team, Coverage, 0);
-    return SimPick(team, Linemen, 0);
+    if (QuickSimRand(100) < 50)
+        return QuickSimPickPlayer(team, Rushers, 0);
+    if (team.threeFour || QuickSimRand(100) >= 50)
+        return QuickSimPickPlayer(team, Coverage, 0);
+    return QuickSimPickPlayer(team, Linemen, 0);
 }
 
-SimPlayer& SimPickBlocker(QuickSimMatch& match, SimPlayer* defender)
+QuickSimPlayer& QuickSimPickBlocker(QuickSimMatch& match, QuickSimPlayer* defender)
 {
     if (!defender)
-        defender = &SimPickTackler(match, 0);
+        defender = &QuickSimPickTackler(match, 0);
     Position blocker = C;
     switch (defender->slot) {
     case RE:
     case ROLB:
         blocker = LG;
-        if (SimRand(100) > 34)
-            blocker = SimRand(100) < 60 ? LT : C;
+        if (QuickSimRand(100) > 34)
+            blocker = QuickSimRand(100) < 60 ? LT : C;
         break;
     case CB:
     case FS:
     case SS:
-        blocker = SimRand(100) < 50 ? RT : LT;
+        blocker = QuickSimRand(100) < 50 ? RT : LT;
         break;
     case LE:
     case LOLB:
     case MLB:
         blocker = RG;
-        if (SimRand(100) > 34)
-            blocker = SimRand(100) < 60 ? RT : C;
+        if (QuickSimRand(100) > 34)
+            blocker = QuickSimRand(100) < 60 ? RT : C;
         break;
     default:
-        if (SimRand(100) >= 30)
-            blocker = SimRand(100) < 50 ? LG : RG;
+        if (QuickSimRand(100) >= 30)
+            blocker = QuickSimRand(100) < 50 ? LG : RG;
         break;
     }
     return UnitPlayer(match.Offence(), O0, blocker);
 }
 
-SimPlayer& SimPickCoverage(QuickSimMatch& match)
+QuickSimPlayer& QuickSimPickCoverage(QuickSimMatch& match)
 {
-    SimTeam& defence = match.Defence();
+    QuickSimTeam& defence = match.Defence();
     // A first pick whose player is thrown away; a substitution that it made stays in effect.
-    if (SimRand(100) < 80)
-        (void)SimPick(defence, RunDefenders, 1);
+    if (QuickSimRand(100) < 80)
+        (void)QuickSimPickPlayer(defence, RunDefenders, 1);
     else
-        (void)SimPick(defence, Coverage, 0);
-    if (SimRand(100) >= 20)
-        return SimPick(defence, Coverage, 0);
-    return SimPick(defence, RunDefenders, 1);
+        (void)QuickSimPickPlayer(defence, Coverage, 0);
+    if (QuickSimRand(100) >= 20)
+        return QuickSimPickPlayer(defence, Coverage, 0);
+    return QuickSimPickPlayer(defence, RunDefenders, 1);
 }
 
-SimPlayer& SimPickTarget(QuickSimMatch& match)
+QuickSimPlayer& QuickSimPickTarget(QuickSimMatch& match)
 {
     int32_t b = 0;
     switch (match.down) {
@@ -575,42 +578,43 @@ SimPlayer& SimPickTarget(QuickSimMatch& match)
         b = 4 * match.distance;
         break;
     }
-    SimTeam& offence = match.Offence();
+    QuickSimTeam& offence = match.Offence();
     if (b > 4 && b < 13) {
-        if (SimRand(100) < 60)
-            return SimPick(offence, Receivers, 1);
-        return SimRand(100) >= 50 ? SimPick(offence, Receivers, 2) : SimPick(offence, Receivers, 0);
+        if (QuickSimRand(100) < 60)
+            return QuickSimPickPlayer(offence, Receivers, 1);
+        return QuickSimRand(100) >= 50 ? QuickSimPickPlayer(offence, Receivers, 2)
+                                       : QuickSimPickPlayer(offence, Receivers, 0);
     }
-    if (SimRand(100) >= 80)
-        return SimPick(offence, Receivers, 1);
-    return SimPick(offence, Receivers, b <= 4 ? 0 : 2);
+    if (QuickSimRand(100) >= 80)
+        return QuickSimPickPlayer(offence, Receivers, 1);
+    return QuickSimPickPlayer(offence, Receivers, b <= 4 ? 0 : 2);
 }
 
-void SimInjuryCheck(QuickSimMatch& match, SimTeam& team, SimPlayer& player, int32_t severity)
+void QuickSimInjuryCheck(QuickSimMatch& match, QuickSimTeam& team, QuickSimPlayer& player, int32_t severity)
 {
     constexpr float kFacilityKnowledgeShare = 0.333f;
     constexpr float kFacilityPreventionShare = 0.667f;
     constexpr int32_t kFacilityFloor = 60;
     if (player.id == kNoPlayer)
         return;
-    for (float f = SimInjuryFactor(); f > 0 && !pending::SimPlayerInjured(player.id); f -= 1) {
+    for (float f = QuickSimInjuryFactor(); f > 0 && !pending::SimPlayerInjured(player.id); f -= 1) {
         const int32_t bound = f >= 1 ? 100 : static_cast<int32_t>(f * 100);
-        if (SimRand(100) >= bound)
+        if (QuickSimRand(100) >= bound)
             continue;
-        if (SimRand(256) >= severity)
+        if (QuickSimRand(256) >= severity)
             continue;
-        if (SimRand(256) < (SimR(player, PSTA) + 3 * SimR(player, PINJ)) / 6)
+        if (QuickSimRand(256) < (RatingR(player, PSTA) + 3 * RatingR(player, PINJ)) / 6)
             continue;
         if (match.ownerMode) {
             const auto t = static_cast<int32_t>(static_cast<float>(team.facilityKnowledge) * kFacilityKnowledgeShare +
                                                 static_cast<float>(team.facilityPrevention) * kFacilityPreventionShare);
-            if (SimRand(100) < (std::max(t, kFacilityFloor) - kFacilityFloor) * 25 / 39)
+            if (QuickSimRand(100) < (std::max(t, kFacilityFloor) - kFacilityFloor) * 25 / 39)
                 continue;
         }
         bool injured = false;
-        SimNote(match, pending::SimInjurePlayer(player.id, injured));
+        QuickSimNote(match, pending::SimInjurePlayer(player.id, injured));
         if (injured)
-            SimNote(match, SimFillUnits(team));
+            QuickSimNote(match, QuickSimFillUnits(team));
     }
 }
 

@@ -15,7 +15,7 @@ namespace franchise {
 namespace {
 
 using enum Position;
-using enum SimUnit;
+using enum QuickSimUnit;
 
 struct UnitPlace {
     Position slot;
@@ -23,7 +23,7 @@ struct UnitPlace {
 };
 using UnitPlaces = std::array<UnitPlace, kSimUnitSize>;
 
-constexpr std::array<UnitPlaces, kSimUnitCount> kUnits{{
+constexpr std::array<UnitPlaces, kSimUnitCount> kQuickSimUnits{{
     {{{QB, 0}, {HB, 0}, {FB, 0}, {WR, 0}, {WR, 1}, {TE, 0}, {LT, 0}, {LG, 0}, {C, 0}, {RG, 0}, {RT, 0}}},
     {{{QB, 0}, {WR, 0}, {WR, 1}, {WR, 2}, {WR, 3}, {WR, 4}, {LT, 0}, {LG, 0}, {C, 0}, {RG, 0}, {RT, 0}}},
     {{{P, 0}, {QB, 1}, {HB, 1}, {HB, 2}, {WR, 2}, {WR, 3}, {LT, 0}, {LG, 0}, {C, 0}, {RG, 0}, {RT, 0}}},
@@ -38,7 +38,7 @@ constexpr std::array<UnitPlaces, kSimUnitCount> kUnits{{
     {{{LE, 1}, {DT, 1}, {RE, 1}, {LOLB, 1}, {MLB, 2}, {MLB, 3}, {ROLB, 1}, {CB, 1}, {CB, 2}, {SS, 1}, {FS, 1}}},
 }};
 
-constexpr std::array<FourCc, kSimRatingCount> kRatingFields{
+constexpr std::array<FourCc, kQuickSimRatingCount> kRatingFields{
     "PSTR"_cc, "PAGI"_cc, "PSPD"_cc, "PACC"_cc, "PAWR"_cc, "PCTH"_cc, "PCAR"_cc, "PTHP"_cc, "PKPR"_cc,
     "PKAC"_cc, "PBTK"_cc, "PTAK"_cc, "PPBK"_cc, "PRBK"_cc, "PJMP"_cc, "PKRT"_cc, "PRTA"_cc, "IZIF"_cc,
     "IZIN"_cc, "IZIJ"_cc, "IQZF"_cc, "IZIH"_cc, "IZIM"_cc, "IZIC"_cc, "IZID"_cc, "IZIE"_cc, "IZIA"_cc,
@@ -49,14 +49,14 @@ constexpr std::array<FourCc, kSimRatingCount> kRatingFields{
 constexpr FormationId kSimFormation{-1, -1};
 
 struct PickEntry {
-    SimUnit unit;
+    QuickSimUnit unit;
     Position slot;
     int32_t depth;
     int32_t base;
 };
 
 struct PickColumn {
-    SimRating rating;
+    QuickSimRatingField rating;
     int32_t offset;
 };
 
@@ -67,7 +67,7 @@ struct PickTableRule {
     bool substitutes;  ///< a second-string defender may come in
 };
 
-using enum SimRating;
+using enum QuickSimRatingField;
 
 constexpr PickEntry kReceivers[]{{O0, WR, 0, 29}, {O0, WR, 1, 27}, {O0, TE, 0, 8}, {O0, HB, 0, 8},
                                  {O1, WR, 2, 15}, {O0, FB, 0, 7},  {O1, WR, 3, 5}, {O1, WR, 4, 3}};
@@ -91,7 +91,7 @@ constexpr PickEntry kCoverage34[]{{D0, LOLB, 0, 10}, {D0, MLB, 0, 9}, {D1, MLB, 
                                   {D0, CB, 0, 12},   {D0, CB, 1, 12}, {D2, CB, 2, 8},  {D0, FS, 0, 17},
                                   {D0, SS, 0, 15},   {D2, SS, 1, 5}};
 
-constexpr std::array<PickTableRule, kPickTableCount> kPickTables{{
+constexpr std::array<PickTableRule, kPickTableCount> kQuickSimPickTables{{
     {{{{PCTH, 192}, {PCTH, 226}, {PSPD, 198}}}, kReceivers, kReceivers, false},
     {{{{PBTK, 212}, {PACC, 210}, {PSPD, 211}}}, kRunners, kRunners, false},
     {{{{PSTR, 200}, {PACC, 218}, {PSPD, 218}}}, kRushers43, kRushers34, true},
@@ -110,12 +110,12 @@ struct QuickSimRandomState {
 };
 QuickSimRandomState randomState;
 
-[[nodiscard]] bool IsOffenceUnit(SimUnit unit)
+[[nodiscard]] bool IsOffenceUnit(QuickSimUnit unit)
 {
     return unit < D0;
 }
 
-void LoadPlayer(SimPlayer& player)
+void QuickSimLoadPlayer(QuickSimPlayer& player)
 {
     player.loaded = true;
     player.ratings.fill(0);
@@ -126,55 +126,56 @@ void LoadPlayer(SimPlayer& player)
         fields.Add(field);
     if (DbSelectFirst("PLGA"_cc, DbCol("PGID"_cc) == player.id, fields) != DbResult::Ok)
         return;
-    for (size_t i = 0; i < kSimRatingCount; ++i)
+    for (size_t i = 0; i < kQuickSimRatingCount; ++i)
         player.ratings[i] = static_cast<int16_t>(fields[i].Int() * 255 / kRatingScaleTop);
 }
 
-[[nodiscard]] int32_t Stored(SimPlayer& player, SimRating rating)
+[[nodiscard]] int32_t Stored(QuickSimPlayer& player, QuickSimRatingField rating)
 {
     if (!player.loaded)
-        LoadPlayer(player);
+        QuickSimLoadPlayer(player);
     return player.ratings[static_cast<size_t>(rating)];
 }
 
-[[nodiscard]] const std::span<const PickEntry> Entries(const SimTeam& team, PickTableKind kind)
+[[nodiscard]] const std::span<const PickEntry> Entries(const QuickSimTeam& team, PickTableKind kind)
 {
-    const PickTableRule& rule = kPickTables[static_cast<size_t>(kind)];
+    const PickTableRule& rule = kQuickSimPickTables[static_cast<size_t>(kind)];
     return team.threeFour ? rule.threeFour : rule.fourThree;
 }
 
 /// A table names places that its unit may lack (the backup halfbacks of the base offence); they are looked for in
 /// the team's other units of the same side.
-SimPlayer* FindForTable(SimTeam& team, const PickEntry& entry, size_t* place)
+QuickSimPlayer* FindForTable(QuickSimTeam& team, const PickEntry& entry, size_t* place)
 {
-    if (SimPlayer* found = SimFindPlayer(team, entry.unit, entry.slot, entry.depth, place))
+    if (QuickSimPlayer* found = QuickSimFindPlayer(team, entry.unit, entry.slot, entry.depth, place))
         return found;
-    const SimUnit first = IsOffenceUnit(entry.unit) ? O0 : D0;
+    const QuickSimUnit first = IsOffenceUnit(entry.unit) ? O0 : D0;
     const auto end = IsOffenceUnit(entry.unit) ? static_cast<size_t>(D0) : kSimUnitCount;
     for (auto unit = static_cast<size_t>(first); unit != end; ++unit) {
-        if (SimPlayer* found = SimFindPlayer(team, static_cast<SimUnit>(unit), entry.slot, entry.depth, place))
+        if (QuickSimPlayer* found =
+                QuickSimFindPlayer(team, static_cast<QuickSimUnit>(unit), entry.slot, entry.depth, place))
             return found;
     }
     return nullptr;
 }
 
-[[nodiscard]] int32_t EntryWeight(SimTeam& team, const PickEntry& entry, const PickColumn& column, size_t count)
+[[nodiscard]] int32_t EntryWeight(QuickSimTeam& team, const PickEntry& entry, const PickColumn& column, size_t count)
 {
     if (team.fixedBacks.active && entry.slot == HB)
         return entry.depth == 0 ? team.fixedBacks.starter : team.fixedBacks.backups;
-    SimPlayer* player = FindForTable(team, entry, nullptr);
+    QuickSimPlayer* player = FindForTable(team, entry, nullptr);
     if (!player)
         return 0;
     const auto n = static_cast<int32_t>(count);
-    return std::max(0, n * (SimK(*player, column.rating) - column.offset) / kWeightDivisor + entry.base);
+    return std::max(0, n * (QuickSimRating(*player, column.rating) - column.offset) / kWeightDivisor + entry.base);
 }
 
-void FillPickTable(SimTeam& team, PickTableKind kind)
+void FillPickTable(QuickSimTeam& team, PickTableKind kind)
 {
     const std::span<const PickEntry> entries = Entries(team, kind);
     PickTable& table = team.picks[static_cast<size_t>(kind)];
     table.entryCount = std::min(entries.size(), kPickEntryLimit);
-    const PickTableRule& rule = kPickTables[static_cast<size_t>(kind)];
+    const PickTableRule& rule = kQuickSimPickTables[static_cast<size_t>(kind)];
     for (size_t column = 0; column < kPickColumnCount; ++column) {
         auto& cumulative = table.cumulative[column];
         cumulative.fill(0);
@@ -192,7 +193,7 @@ void FillPickTable(SimTeam& team, PickTableKind kind)
     }
 }
 
-void FixBackShares(SimTeam& team)
+void FixBackShares(QuickSimTeam& team)
 {
     const int32_t shared = kRunners[0].base + kRunners[1].base;
     team.fixedBacks.active = true;
@@ -201,27 +202,27 @@ void FixBackShares(SimTeam& team)
 }
 
 /// The start credits: the base offence and the base defence start.
-void CreditStarters(QuickSimMatch& match, SimTeam& team)
+void CreditStarters(QuickSimMatch& match, QuickSimTeam& team)
 {
-    const SimUnit defence = team.threeFour ? D1 : D0;
-    for (const SimUnit unit : {O0, defence}) {
-        for (const SimPlayer& player : team.units[static_cast<size_t>(unit)]) {
+    const QuickSimUnit defence = team.threeFour ? D1 : D0;
+    for (const QuickSimUnit unit : {O0, defence}) {
+        for (const QuickSimPlayer& player : team.units[static_cast<size_t>(unit)]) {
             Credit<"ggmS"_cc>(match, player);
             Credit<"ggmP"_cc>(match, player);
         }
     }
 }
 
-DbResult ReadTeamRatings(SimTeam& team)
+DbResult ReadTeamRatings(QuickSimTeam& team)
 {
-    SimTeam::Ratings& r = team.rating;
+    QuickSimTeam::Ratings& r = team.rating;
     return AllowNoRow(DbExec("select TROF into ?, TRDE into ?, TRDB into ?, TRDL into ?, TRLB into ?, TRQB into ?, "
                              "TRRB into ?, TWRR into ?, TROL into ?, TRST into ? from TEAM where TGID = ?"_q,
                              &r.offence, &r.defence, &r.backs, &r.line, &r.linebackers, &r.quarterbacks, &r.runners,
                              &r.receivers, &r.blockers, &r.special, team.id));
 }
 
-DbResult ReadTendencies(SimTeam& team)
+DbResult ReadTendencies(QuickSimTeam& team)
 {
     int32_t passShare = 0;
     int32_t offenceAggression = 0;
@@ -231,16 +232,16 @@ DbResult ReadTendencies(SimTeam& team)
         AllowNoRow(DbExec("select COTR into ?, COTA into ?, CDTR into ?, CDTA into ?, CRBT into ? from SKVR "
                           "where TGID = ? and COPS = 0"_q,
                           &passShare, &offenceAggression, &passDefence, &defenceAggression, &team.backShare, team.id)));
-    team.runWeight = 256 - SimScale(passShare);
-    team.offenceAggression = SimScale(offenceAggression);
-    team.callWeight = 256 - SimScale(passDefence);
-    team.defenceAggression = SimScale(defenceAggression);
+    team.runWeight = 256 - QuickSimScale(passShare);
+    team.offenceAggression = QuickSimScale(offenceAggression);
+    team.callWeight = 256 - QuickSimScale(passDefence);
+    team.defenceAggression = QuickSimScale(defenceAggression);
     return DbResult::Ok;
 }
 
 /// Early in the season the visitors' units have not yet found their form; in the first play-off weeks the road team
 /// counts for nothing on its side of the ratings.
-DbResult AwayTeamAdjust(SimTeam& team)
+DbResult AwayTeamAdjust(QuickSimTeam& team)
 {
     constexpr int32_t kAdjustedPlayoffWeeks = 3;
     int32_t week = 0;
@@ -276,28 +277,28 @@ bool QuickSimRandomReady()
     return randomState.generator.has_value();
 }
 
-int32_t SimRand(int32_t n)
+int32_t QuickSimRand(int32_t n)
 {
     return core::RandInt(*randomState.generator, n);
 }
 
-int32_t SimSignedRand(int32_t n)
+int32_t QuickSimSignedRandom(int32_t n)
 {
-    return n > 0 ? SimRand(n) : -SimRand(-n);
+    return n > 0 ? QuickSimRand(n) : -QuickSimRand(-n);
 }
 
-int32_t SimR(SimPlayer& player, SimRating rating)
+int32_t RatingR(QuickSimPlayer& player, QuickSimRatingField rating)
 {
     return ClampByte(Stored(player, rating));
 }
 
-int32_t SimA(SimPlayer& player, SimRating rating)
+int32_t RatingA(QuickSimPlayer& player, QuickSimRatingField rating)
 {
     const int32_t r = Stored(player, rating);
     return ClampByte(player.slot == TE ? 2 * r - 128 : r);
 }
 
-int32_t SimH(SimPlayer& player)
+int32_t RatingH(QuickSimPlayer& player)
 {
     const int32_t r = Stored(player, PCTH);
     if (player.slot == TE)
@@ -305,21 +306,21 @@ int32_t SimH(SimPlayer& player)
     return player.slot == WR ? r : 3 * r - 296;
 }
 
-int32_t SimHk(SimPlayer& player)
+int32_t RatingHk(QuickSimPlayer& player)
 {
-    return ClampByte(SimH(player));
+    return ClampByte(RatingH(player));
 }
 
-int32_t SimK(SimPlayer& player, SimRating rating)
+int32_t QuickSimRating(QuickSimPlayer& player, QuickSimRatingField rating)
 {
     switch (rating) {
     case PAGI:
     case PSPD:
     case PACC:
     case PBTK:
-        return SimA(player, rating);
+        return RatingA(player, rating);
     case PCTH:
-        return SimHk(player);
+        return RatingHk(player);
     case PCAR: {
         const int32_t r = Stored(player, rating);
         if (player.slot == QB)
@@ -327,44 +328,44 @@ int32_t SimK(SimPlayer& player, SimRating rating)
         return ClampByte(player.slot == HB || player.slot == FB ? 75 * r / 100 : r);
     }
     default:
-        return SimR(player, rating);
+        return RatingR(player, rating);
     }
 }
 
-DbResult SimFillUnits(SimTeam& team)
+DbResult QuickSimFillUnits(QuickSimTeam& team)
 {
     DbResult result = DbResult::Ok;
     for (size_t unit = 0; unit < kSimUnitCount; ++unit) {
         Formation formation{};
         for (size_t place = 0; place < kSimUnitSize; ++place)
-            formation[place] = {kUnits[unit][place].slot, kUnits[unit][place].depth};
+            formation[place] = {kQuickSimUnits[unit][place].slot, kQuickSimUnits[unit][place].depth};
         const DbResult built = LineupBuild(team.id, kSimFormation, formation);
         if (result == DbResult::Ok)
             result = built;
         for (size_t place = 0; place < kSimUnitSize; ++place) {
-            SimPlayer& player = team.units[unit][place];
-            player = SimPlayer{};
+            QuickSimPlayer& player = team.units[unit][place];
+            player = QuickSimPlayer{};
             player.id = built == DbResult::Ok ? RankListLookup(place) : kNoPlayer;
-            player.slot = kUnits[unit][place].slot;
+            player.slot = kQuickSimUnits[unit][place].slot;
         }
     }
     RankListReset();
     return result;
 }
 
-void SimClearSubstitutes(QuickSimMatch& match)
+void QuickSimClearSubstitutes(QuickSimMatch& match)
 {
-    for (SimTeam& team : match.teams) {
-        for (SimPlayer& substitute : team.substitutes)
-            substitute = SimPlayer{};
+    for (QuickSimTeam& team : match.teams) {
+        for (QuickSimPlayer& substitute : team.substitutes)
+            substitute = QuickSimPlayer{};
     }
 }
 
-SimPlayer* SimFindPlayer(SimTeam& team, SimUnit unit, Position slot, int32_t depth, size_t* place)
+QuickSimPlayer* QuickSimFindPlayer(QuickSimTeam& team, QuickSimUnit unit, Position slot, int32_t depth, size_t* place)
 {
     const auto u = static_cast<size_t>(unit);
     for (size_t i = 0; i < kSimUnitSize; ++i) {
-        if (kUnits[u][i].slot == slot && kUnits[u][i].depth == depth) {
+        if (kQuickSimUnits[u][i].slot == slot && kQuickSimUnits[u][i].depth == depth) {
             if (place)
                 *place = i;
             return &team.units[u][i];
@@ -373,42 +374,42 @@ SimPlayer* SimFindPlayer(SimTeam& team, SimUnit unit, Position slot, int32_t dep
     return nullptr;
 }
 
-SimPlayer& SimPick(SimTeam& team, PickTableKind kind, size_t column)
+QuickSimPlayer& QuickSimPickPlayer(QuickSimTeam& team, PickTableKind kind, size_t column)
 {
     const PickTable& table = team.picks[static_cast<size_t>(kind)];
     const std::span<const PickEntry> entries = Entries(team, kind);
-    const int32_t draw = SimRand(kPickDraw);
+    const int32_t draw = QuickSimRand(kPickDraw);
     size_t entry = 0;
     while (entry + 1 < table.entryCount && table.cumulative[column][entry] < draw)
         ++entry;
     size_t place = 0;
-    SimPlayer* picked = FindForTable(team, entries[entry], &place);
+    QuickSimPlayer* picked = FindForTable(team, entries[entry], &place);
     // Every table's first entry names a place of its unit, so a pick always has a player record.
     if (!picked)
-        picked = SimFindPlayer(team, entries[0].unit, entries[0].slot, entries[0].depth, &place);
-    const int32_t substituteDraw = SimRand(100);
-    if (substituteDraw >= kSubstitutePercent || !kPickTables[static_cast<size_t>(kind)].substitutes)
+        picked = QuickSimFindPlayer(team, entries[0].unit, entries[0].slot, entries[0].depth, &place);
+    const int32_t substituteDraw = QuickSimRand(100);
+    if (substituteDraw >= kSubstitutePercent || !kQuickSimPickTables[static_cast<size_t>(kind)].substitutes)
         return *picked;
-    const SimUnit second = team.threeFour ? D6 : D5;
-    SimPlayer* backup = SimFindPlayer(team, second, entries[entry].slot, entries[entry].depth + 1);
+    const QuickSimUnit second = team.threeFour ? D6 : D5;
+    QuickSimPlayer* backup = QuickSimFindPlayer(team, second, entries[entry].slot, entries[entry].depth + 1);
     if (!backup || backup->id == kNoPlayer)
         return *picked;
     team.substitutes[place] = *backup;
     return team.substitutes[place];
 }
 
-int32_t SimPoints(const SimTeam& team)
+int32_t QuickSimPoints(const QuickSimTeam& team)
 {
     return team.score + team.periodPoints;
 }
 
-int32_t SimSituation(QuickSimMatch& match)
+int32_t QuickSimSituation(QuickSimMatch& match)
 {
     constexpr int32_t kThirdDownPressure = 40;
     constexpr int32_t kRedZoneCrowding = 256;
-    const int32_t first = SimScale(match.Offence().rating.defence);
-    const int32_t second = SimScale(match.Defence().rating.offence);
-    int32_t pressure = SimPoints(match.Defence()) - SimPoints(match.Offence());
+    const int32_t first = QuickSimScale(match.Offence().rating.defence);
+    const int32_t second = QuickSimScale(match.Defence().rating.offence);
+    int32_t pressure = QuickSimPoints(match.Defence()) - QuickSimPoints(match.Offence());
     if (match.down == kThirdDown)
         pressure += kThirdDownPressure;
     if (match.redZone)
@@ -416,7 +417,7 @@ int32_t SimSituation(QuickSimMatch& match)
     return ClampByte(((first - second) / 2 + 128) / 3 + 64 + 6 * pressure);
 }
 
-float SimInjuryFactor()
+float QuickSimInjuryFactor()
 {
     const int32_t percent = GetGameSetting(Setting::SimulatedInjuryPercent);
     if (percent < 99)
@@ -426,24 +427,24 @@ float SimInjuryFactor()
     return 1.0f + static_cast<float>(percent - 100) / 5.0f;
 }
 
-int32_t SimDefenceCall(int32_t x)
+int32_t QuickSimDefenseCall(int32_t x)
 {
     if (x < 128) {
-        if (SimRand(100) < (7246 - 29 * x) / 71)
+        if (QuickSimRand(100) < (7246 - 29 * x) / 71)
             return 2;
     } else if (x > 128) {
-        if (SimRand(100) < (28 * x + 106) / 74)
+        if (QuickSimRand(100) < (28 * x + 106) / 74)
             return 1;
     }
     return 0;
 }
 
-DbResult SimBuildTeam(QuickSimMatch& match, TeamId id, size_t index)
+DbResult QuickSimBuildTeam(QuickSimMatch& match, TeamId id, size_t index)
 {
-    SimTeam& team = match.teams[index];
+    QuickSimTeam& team = match.teams[index];
     team.id = id;
-    DbResult result = SimFillUnits(team);
-    SimClearSubstitutes(match);
+    DbResult result = QuickSimFillUnits(team);
+    QuickSimClearSubstitutes(match);
     bool threeFour = false;
     const DbResult front = AllowNoRow(TeamHeadSkivorCdtyLow(id, threeFour));
     team.threeFour = front == DbResult::Ok && threeFour;
@@ -460,25 +461,25 @@ DbResult SimBuildTeam(QuickSimMatch& match, TeamId id, size_t index)
     return result;
 }
 
-void SimBuildPickTables(QuickSimMatch& match)
+void QuickSimBuildPickTables(QuickSimMatch& match)
 {
     using enum PickTableKind;
-    for (SimTeam& team : match.teams) {
+    for (QuickSimTeam& team : match.teams) {
         FixBackShares(team);
         FillPickTable(team, Receivers);
         FillPickTable(team, Runners);
         for (const PickTableKind kind : {Rushers, Linemen, RunDefenders, Coverage})
             FillPickTable(team, kind);
     }
-    for (SimTeam& team : match.teams)
+    for (QuickSimTeam& team : match.teams)
         team.fixedBacks = {};
 }
 
-void SimCreditIndex(QuickSimMatch& match, const SimPlayer& player, size_t stat, int32_t amount)
+void QuickSimAddPlayerStat(QuickSimMatch& match, const QuickSimPlayer& player, size_t stat, int32_t amount)
 {
     if (player.id == kNoPlayer)
         return;
-    auto record = std::ranges::find(match.playerStats, player.id, &SimPlayerStats::id);
+    auto record = std::ranges::find(match.playerStats, player.id, &QuickSimPlayerStats::id);
     if (record == match.playerStats.end()) {
         if (match.playerStats.size() >= kSimStatPlayerCapacity)
             return;
@@ -491,16 +492,16 @@ void SimCreditIndex(QuickSimMatch& match, const SimPlayer& player, size_t stat, 
     record->groups[static_cast<size_t>(PlayerGameStatGroup(stat))] = true;
 }
 
-void SimTeamCreditIndex(SimTeam& team, size_t stat, int32_t amount)
+void QuickSimAddTeamStat(QuickSimTeam& team, size_t stat, int32_t amount)
 {
     if (StatAccumulate(kTeamGameStats[stat], team.stats[stat], amount))
         team.touched[stat] = true;
 }
 
-DbResult SimFlushPlayerStats(QuickSimMatch& match)
+DbResult QuickSimFlushPlayerStats(QuickSimMatch& match)
 {
     DbResult result = DbResult::Ok;
-    for (const SimPlayerStats& record : match.playerStats) {
+    for (const QuickSimPlayerStats& record : match.playerStats) {
         for (size_t group = 0; group < kStatGroupCount; ++group) {
             if (!record.groups[group])
                 continue;
@@ -517,7 +518,7 @@ DbResult SimFlushPlayerStats(QuickSimMatch& match)
     return result;
 }
 
-DbResult SimFlushTeamStats(SimTeam& team)
+DbResult QuickSimFlushTeamStats(QuickSimTeam& team)
 {
     DbValueList row{{"TGID"_cc, team.id}};
     for (size_t stat = 0; stat < kTeamGameStatCount; ++stat) {
@@ -534,8 +535,8 @@ void ScoringRecordReset(ScoringPlayRecord& record)
     record = ScoringPlayRecord{};
 }
 
-void SimRecordScore(QuickSimMatch& match, ScoreKind kind, const SimPlayer* first, const SimPlayer* second,
-                    int32_t value)
+void QuickSimRecordScore(QuickSimMatch& match, ScoreKind kind, const QuickSimPlayer* first,
+                         const QuickSimPlayer* second, int32_t value)
 {
     ScoringPlayRecord& record = match.scoring;
     record.period = match.period;
@@ -545,7 +546,7 @@ void SimRecordScore(QuickSimMatch& match, ScoreKind kind, const SimPlayer* first
     record.team = kind == ScoreKind::Safety ? match.Defence().id : match.Offence().id;
     record.firstPlayer = first ? first->id : kNoPlayer;
     record.secondPlayer = second ? second->id : kNoPlayer;
-    SimNote(match, StatAddScoringPlay(record));
+    QuickSimNote(match, StatAddScoringPlay(record));
 }
 
 }  // namespace franchise

@@ -17,21 +17,21 @@
 namespace franchise {
 
 /// The ratings that a simulated player carries, in the order in which they are read.
-enum class SimRating : uint8_t {
+enum class QuickSimRatingField : uint8_t {
     // clang-format off
     PSTR, PAGI, PSPD, PACC, PAWR, PCTH, PCAR, PTHP, PKPR, PKAC, PBTK, PTAK, PPBK, PRBK, PJMP, PKRT, PRTA,
     IZIF, IZIN, IZIJ, IQZF, IZIH, IZIM, IZIC, IZID, IZIE, IZIA, IZIB, IZIG, PIMP, PINJ, PSTA, PTGH,
     // clang-format on
 };
-inline constexpr size_t kSimRatingCount = static_cast<size_t>(SimRating::PTGH) + 1;
+inline constexpr size_t kQuickSimRatingCount = static_cast<size_t>(QuickSimRatingField::PTGH) + 1;
 
 /// O0..O4 are offensive units, D0..D6 defensive.
-enum class SimUnit : uint8_t { O0, O1, O2, O3, O4, D0, D1, D2, D3, D4, D5, D6 };
-inline constexpr size_t kSimUnitCount = static_cast<size_t>(SimUnit::D6) + 1;
+enum class QuickSimUnit : uint8_t { O0, O1, O2, O3, O4, D0, D1, D2, D3, D4, D5, D6 };
+inline constexpr size_t kSimUnitCount = static_cast<size_t>(QuickSimUnit::D6) + 1;
 inline constexpr size_t kSimUnitSize = 11;
 
 /// The play-state word that tells what the coming play is.
-enum class SimPlay : int32_t {
+enum class QuickSimPlayKind : int32_t {
     Kickoff = 0,
     Punt = 1,
     Pass = 2,  ///< also the resting value after a kick or a return
@@ -54,12 +54,12 @@ inline constexpr int32_t kFourthDown = 3;
 inline constexpr int32_t kTurnover = 4;
 inline constexpr int32_t kLostBall = 5;
 
-/// What a stage of the game is; the stages run through kSimStages.
-enum class SimStage : uint8_t { OpeningKickoff, Play, SecondHalfKickoff, OvertimeKickoff, GameOver };
-inline constexpr std::array<SimStage, 10> kSimStages{
-    SimStage::OpeningKickoff, SimStage::Play,     SimStage::Play,     SimStage::SecondHalfKickoff,
-    SimStage::Play,           SimStage::Play,     SimStage::GameOver, SimStage::OvertimeKickoff,
-    SimStage::Play,           SimStage::GameOver,
+/// What a stage of the game is; the stages run through kQuickSimStageTable.
+enum class QuickSimStage : uint8_t { OpeningKickoff, Play, SecondHalfKickoff, OvertimeKickoff, GameOver };
+inline constexpr std::array<QuickSimStage, 10> kQuickSimStageTable{
+    QuickSimStage::OpeningKickoff, QuickSimStage::Play,     QuickSimStage::Play,     QuickSimStage::SecondHalfKickoff,
+    QuickSimStage::Play,           QuickSimStage::Play,     QuickSimStage::GameOver, QuickSimStage::OvertimeKickoff,
+    QuickSimStage::Play,           QuickSimStage::GameOver,
 };
 inline constexpr int32_t kOvertimeStage = 7;
 inline constexpr int32_t kOvertimePeriod = 5;
@@ -75,18 +75,18 @@ inline constexpr int32_t kRedZoneLine = -30;
 inline constexpr int32_t kFirstDownDistance = 10;
 
 /// What AdvanceBall reports.
-enum class SimAdvance : int32_t { Over, Touchdown, Fumble, OffencePenalty, DefencePenalty, Safety };
+enum class QuickSimAdvanceResult : int32_t { Over, Touchdown, Fumble, OffencePenalty, DefencePenalty, Safety };
 
 /// One player in one place of a unit. Ratings are read on first use.
-struct SimPlayer {
+struct QuickSimPlayer {
     PlayerId id = kNoPlayer;
     Position slot = Position::None;
-    std::array<int16_t, kSimRatingCount> ratings{};
+    std::array<int16_t, kQuickSimRatingCount> ratings{};
     bool loaded = false;
 };
 
 /// The statistics that one player has gathered in this game.
-struct SimPlayerStats {
+struct QuickSimPlayerStats {
     PlayerId id = kNoPlayer;
     std::array<int32_t, kPlayerGameStatCount> values{};
     std::array<bool, kPlayerGameStatCount> touched{};
@@ -114,7 +114,7 @@ struct FixedBackWeights {
     int32_t backups = 0;
 };
 
-struct SimTeam {
+struct QuickSimTeam {
     TeamId id = kNoTeam;
     struct Ratings {
         int32_t offence, defence, backs, line, linebackers, quarterbacks, runners, receivers, blockers, special;
@@ -134,8 +134,8 @@ struct SimTeam {
     int32_t facilityPrevention = 0;  ///< OWTS.TFPN
     int32_t facilityKnowledge = 0;   ///< OWTS.TFKN
     std::array<PickTable, kPickTableCount> picks{};
-    std::array<std::array<SimPlayer, kSimUnitSize>, kSimUnitCount> units{};
-    std::array<SimPlayer, kSimUnitSize> substitutes{};
+    std::array<std::array<QuickSimPlayer, kSimUnitSize>, kSimUnitCount> units{};
+    std::array<QuickSimPlayer, kSimUnitSize> substitutes{};
     std::array<int32_t, kTeamGameStatCount> stats{};
     std::array<bool, kTeamGameStatCount> touched{};
     FixedBackWeights fixedBacks{};
@@ -143,16 +143,16 @@ struct SimTeam {
 
 struct QuickSimMatch {
     ScoringPlayRecord scoring{};
-    std::array<SimTeam, 2> teams{};
-    SimPlayer* returner = nullptr;
-    SimPlayer* kicker = nullptr;
-    std::vector<SimPlayerStats> playerStats;
+    std::array<QuickSimTeam, 2> teams{};
+    QuickSimPlayer* returner = nullptr;
+    QuickSimPlayer* kicker = nullptr;
+    std::vector<QuickSimPlayerStats> playerStats;
     size_t offence = 0;
     size_t defence = 1;
     int32_t down = kFirstDown;
     int32_t previousDown = kFirstDown;
     int32_t stage = 0;
-    SimPlay play = SimPlay::Kickoff;
+    QuickSimPlayKind play = QuickSimPlayKind::Kickoff;
     int32_t period = 1;
     int32_t clock = kPeriodSeconds;
     int32_t position = kKickoffSpot;
@@ -169,12 +169,12 @@ struct QuickSimMatch {
     /// The first failure of a write. The plays go on regardless, and the driver reports it at the end.
     DbResult failure = DbResult::Ok;
 
-    SimTeam& Offence() { return teams[offence]; }
-    SimTeam& Defence() { return teams[defence]; }
-    [[nodiscard]] SimStage Stage() const { return kSimStages[static_cast<size_t>(stage)]; }
+    QuickSimTeam& Offence() { return teams[offence]; }
+    QuickSimTeam& Defence() { return teams[defence]; }
+    [[nodiscard]] QuickSimStage Stage() const { return kQuickSimStageTable[static_cast<size_t>(stage)]; }
 };
 
-inline void SimNote(QuickSimMatch& match, DbResult result)
+inline void QuickSimNote(QuickSimMatch& match, DbResult result)
 {
     if (match.failure == DbResult::Ok)
         match.failure = result;
@@ -184,11 +184,11 @@ inline void SimNote(QuickSimMatch& match, DbResult result)
 
 [[nodiscard]] bool QuickSimRandomReady();
 /// [0, n); 0 when n is not positive.
-int32_t SimRand(int32_t n);
-/// SimRand(n) for a positive n, else -SimRand(-n).
-int32_t SimSignedRand(int32_t n);
+int32_t QuickSimRand(int32_t n);
+/// QuickSimRand(n) for a positive n, else -QuickSimRand(-n).
+int32_t QuickSimSignedRandom(int32_t n);
 /// A percentage as a share of 255, rounded up.
-[[nodiscard]] constexpr int32_t SimScale(int32_t percent)
+[[nodiscard]] constexpr int32_t QuickSimScale(int32_t percent)
 {
     return (percent * 255 + 99) / 100;
 }
@@ -200,91 +200,91 @@ int32_t SimSignedRand(int32_t n);
 // Rating rules.
 
 /// The stored rating, clamped.
-[[nodiscard]] int32_t SimR(SimPlayer& player, SimRating rating);
+[[nodiscard]] int32_t RatingR(QuickSimPlayer& player, QuickSimRatingField rating);
 /// Tight ends move differently: 2r - 128.
-[[nodiscard]] int32_t SimA(SimPlayer& player, SimRating rating);
+[[nodiscard]] int32_t RatingA(QuickSimPlayer& player, QuickSimRatingField rating);
 /// Catching by slot, unclamped.
-[[nodiscard]] int32_t SimH(SimPlayer& player);
-[[nodiscard]] int32_t SimHk(SimPlayer& player);
+[[nodiscard]] int32_t RatingH(QuickSimPlayer& player);
+[[nodiscard]] int32_t RatingHk(QuickSimPlayer& player);
 /// The general rule: QuickSimRating.
-[[nodiscard]] int32_t SimK(SimPlayer& player, SimRating rating);
+[[nodiscard]] int32_t QuickSimRating(QuickSimPlayer& player, QuickSimRatingField rating);
 
 // Set-up.
 
 /// Fills the twelve units of the team from its depth chart, and forgets what the old ones had loaded.
-DbResult SimFillUnits(SimTeam& team);
-void SimClearSubstitutes(QuickSimMatch& match);
-DbResult SimBuildTeam(QuickSimMatch& match, TeamId team, size_t index);
-void SimBuildPickTables(QuickSimMatch& match);
+DbResult QuickSimFillUnits(QuickSimTeam& team);
+void QuickSimClearSubstitutes(QuickSimMatch& match);
+DbResult QuickSimBuildTeam(QuickSimMatch& match, TeamId team, size_t index);
+void QuickSimBuildPickTables(QuickSimMatch& match);
 /// 0, 1 or 2: what the defence calls.
-[[nodiscard]] int32_t SimDefenceCall(int32_t callWeight);
+[[nodiscard]] int32_t QuickSimDefenseCall(int32_t callWeight);
 /// The first place of the unit with that slot and depth; null when there is none. `place` gets its index.
-SimPlayer* SimFindPlayer(SimTeam& team, SimUnit unit, Position slot, int32_t depth, size_t* place = nullptr);
+QuickSimPlayer* QuickSimFindPlayer(QuickSimTeam& team, QuickSimUnit unit, Position slot, int32_t depth,
+                                   size_t* place = nullptr);
 /// A draw from a column of the team's pick table, perhaps of a second-string defender.
-SimPlayer& SimPick(SimTeam& team, PickTableKind table, size_t column);
-[[nodiscard]] int32_t SimPoints(const SimTeam& team);
-[[nodiscard]] int32_t SimSituation(QuickSimMatch& match);
-[[nodiscard]] float SimInjuryFactor();
+QuickSimPlayer& QuickSimPickPlayer(QuickSimTeam& team, PickTableKind table, size_t column);
+[[nodiscard]] int32_t QuickSimPoints(const QuickSimTeam& team);
+[[nodiscard]] int32_t QuickSimSituation(QuickSimMatch& match);
+[[nodiscard]] float QuickSimInjuryFactor();
 
 // Statistics in memory.
 
-void SimCreditIndex(QuickSimMatch& match, const SimPlayer& player, size_t stat, int32_t amount);
-void SimTeamCreditIndex(SimTeam& team, size_t stat, int32_t amount);
+void QuickSimAddPlayerStat(QuickSimMatch& match, const QuickSimPlayer& player, size_t stat, int32_t amount);
+void QuickSimAddTeamStat(QuickSimTeam& team, size_t stat, int32_t amount);
 
 template <FourCc Code>
-void Credit(QuickSimMatch& match, const SimPlayer& player, int32_t amount = 1)
+void Credit(QuickSimMatch& match, const QuickSimPlayer& player, int32_t amount = 1)
 {
     constexpr size_t kIndex = StatIndexIn(kPlayerGameStats, Code);
-    SimCreditIndex(match, player, kIndex, amount);
+    QuickSimAddPlayerStat(match, player, kIndex, amount);
 }
 
 template <FourCc Code>
-void TeamCredit(SimTeam& team, int32_t amount = 1)
+void TeamCredit(QuickSimTeam& team, int32_t amount = 1)
 {
     constexpr size_t kIndex = StatIndexIn(kTeamGameStats, Code);
-    SimTeamCreditIndex(team, kIndex, amount);
+    QuickSimAddTeamStat(team, kIndex, amount);
 }
 
-DbResult SimFlushPlayerStats(QuickSimMatch& match);
-DbResult SimFlushTeamStats(SimTeam& team);
+DbResult QuickSimFlushPlayerStats(QuickSimMatch& match);
+DbResult QuickSimFlushTeamStats(QuickSimTeam& team);
 /// Fills the scoring record and adds the summary's row; the defence scores a safety.
-void SimRecordScore(QuickSimMatch& match, ScoreKind kind, const SimPlayer* first, const SimPlayer* second,
-                    int32_t value);
+void QuickSimRecordScore(QuickSimMatch& match, ScoreKind kind, const QuickSimPlayer* first,
+                         const QuickSimPlayer* second, int32_t value);
 void ScoringRecordReset(ScoringPlayRecord& record);
 
 // Plays.
 
-void SimCallPlay(QuickSimMatch& match);
-void SimResolvePlay(QuickSimMatch& match);
-SimAdvance SimAdvanceBall(QuickSimMatch& match, int32_t yards, SimPlayer* carrier, SimPlayer* tackler);
-void SimRunClock(QuickSimMatch& match, int32_t seconds);
-void SimNextDown(QuickSimMatch& match);
-void SimFirstDown(QuickSimMatch& match);
-void SimTouchdown(QuickSimMatch& match);
-[[nodiscard]] bool SimPlayWipedOut(const QuickSimMatch& match);
+void QuickSimCallPlay(QuickSimMatch& match);
+void QuickSimResolvePlay(QuickSimMatch& match);
+QuickSimAdvanceResult QuickSimAdvanceBall(QuickSimMatch& match, int32_t yards, QuickSimPlayer* carrier,
+                                          QuickSimPlayer* tackler);
+void QuickSimRunClock(QuickSimMatch& match, int32_t seconds);
+void QuickSimNextDown(QuickSimMatch& match);
+void QuickSimFirstDown(QuickSimMatch& match);
+void QuickSimTouchdown(QuickSimMatch& match);
+[[nodiscard]] bool QuickSimPlayWipedOut(const QuickSimMatch& match);
 
-SimPlayer& SimPickTackler(QuickSimMatch& match, int32_t yards);
-SimPlayer& SimPickRusher(QuickSimMatch& match, SimTeam& team);
-SimPlayer& SimPickBlocker(QuickSimMatch& match, SimPlayer* defender);
-SimPlayer& SimPickCoverage(QuickSimMatch& match);
-SimPlayer& SimPickTarget(QuickSimMatch& match);
+QuickSimPlayer& QuickSimPickTackler(QuickSimMatch& match, int32_t yards);
+QuickSimPlayer& QuickSimPickRusher(QuickSimMatch& match, QuickSimTeam& team);
+QuickSimPlayer& QuickSimPickBlocker(QuickSimMatch& match, QuickSimPlayer* defender);
+QuickSimPlayer& QuickSimPickCoverage(QuickSimMatch& match);
+QuickSimPlayer& QuickSimPickTarget(QuickSimMatch& match);
 
-void SimInjuryCheck(QuickSimMatch& match, SimTeam& team, SimPlayer& player, int32_t severity);
+void QuickSimInjuryCheck(QuickSimMatch& match, QuickSimTeam& team, QuickSimPlayer& player, int32_t severity);
 
-int32_t SimPass(QuickSimMatch& match);
-int32_t SimRunPlay(QuickSimMatch& match);
-int32_t SimRun(QuickSimMatch& match, SimPlayer& carrier, int32_t call);
+int32_t QuickSimPass(QuickSimMatch& match);
+int32_t QuickSimRunPlay(QuickSimMatch& match);
+int32_t QuickSimRun(QuickSimMatch& match, QuickSimPlayer& carrier, int32_t call);
 
 /// The distance, with kPuntNotReturned set when no return follows.
-int32_t SimPunt(QuickSimMatch& match);
+int32_t QuickSimPunt(QuickSimMatch& match);
 inline constexpr int32_t kPuntNotReturned = 0x8000;
-void SimFieldGoal(QuickSimMatch& match);
-void SimReturn(QuickSimMatch& match);
+void QuickSimFieldGoal(QuickSimMatch& match);
+void QuickSimReturn(QuickSimMatch& match);
 
 // The game.
 
-/// Plays one step: a play, or a kick with its return. True once the game is over.
-bool SimGameStep(QuickSimMatch& match);
-void SimPeriodEnd(QuickSimMatch& match);
+void QuickSimPeriodEnd(QuickSimMatch& match);
 
 }  // namespace franchise

@@ -103,8 +103,11 @@ DbResult BuildIndexes(StatScope scope, int32_t season);
 DbResult DropOldestSeason(FourCc table, int32_t current)
 {
     int32_t oldest = 0;
-    DB_TRY(DropIndexes(StatScope::Season));
     DB_TRY(DbExec("select min(SEYR) into ? from ?"_q, &oldest, table));
+    // A table that holds nothing but this season keeps it; the new row is then the one that is lost.
+    if (oldest >= current)
+        return DbResult::Ok;
+    DB_TRY(DropIndexes(StatScope::Season));
     DB_TRY(DbExec("delete from ? where SEYR = ?"_q, table, oldest));
     return BuildIndexes(StatScope::Season, current);
 }
