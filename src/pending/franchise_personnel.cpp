@@ -230,18 +230,6 @@ franchise::SlotAdjustments DepthSlotAdjustments(Position, Position)
     return {};
 }
 
-franchise::RosterPosition RosterPositionOf(franchise::PosRef position)
-{
-    using enum franchise::RosterPosition;
-    constexpr std::array<franchise::RosterPosition, franchise::kPlayerPositionCount> kMerged{
-        QB, HB, FB, WR, TE, T, G, C, G, T, DE, DE, DT, OLB, MLB, OLB, CB, FS, SS, K, P,
-    };
-    if (position.scheme == franchise::PosScheme::Roster)
-        return static_cast<franchise::RosterPosition>(position.index);
-    const auto index = static_cast<size_t>(position.index);
-    return position.scheme == franchise::PosScheme::Player && index < kMerged.size() ? kMerged[index] : None;
-}
-
 bool InjIsInGameInjured(int32_t)
 {
     return false;

@@ -84,8 +84,6 @@ namespace pending {
 [[nodiscard]] std::span<const franchise::Position> DepthSlotList(franchise::Position position);
 [[nodiscard]] bool DepthSlotAccepts(franchise::Position slot, franchise::Position position);
 [[nodiscard]] franchise::SlotAdjustments DepthSlotAdjustments(franchise::Position slot, franchise::Position position);
-/// Left and right sides merged, as the roster counts them.
-[[nodiscard]] franchise::RosterPosition RosterPositionOf(franchise::PosRef position);
 /// Nobody is hurt in the match.
 [[nodiscard]] bool InjIsInGameInjured(int32_t player);
 [[nodiscard]] bool InjInGameStatus(int32_t player);

@@ -44,7 +44,7 @@ bool BelongsAt(Position position, Position slot)
 {
     if (IsKickerOrPunter(slot) || slot == Position::KOS)
         return IsKickerOrPunter(position);
-    return pending::RosterPositionOf(position) == pending::RosterPositionOf(slot);
+    return RosterPositionOf(position) == RosterPositionOf(slot);
 }
 
 void RotateSlot(Position slot, std::vector<PlayerId>& players, const std::map<PlayerId, Position>& positions)
