@@ -157,6 +157,31 @@ void BuildWorld()
     KivCreatePoolData(state.parameters);
 }
 
+/// The tear-down with no roots left: every object still in the object pool is part of a cycle or was leaked by a
+/// holder, so all of them first drop what they hold (breaking the cycles) and are then deleted.
+void DestroyEveryObject()
+{
+    VARNA_PoolManager* pool = KivAllocator::Tracked();
+    if (!pool)
+        return;
+    KivSetSweepPhase(true);
+    std::vector<KivValue*> objects;
+    for (void* block = pool->FirstLiveBlock(); block; block = pool->NextLiveBlock(block))
+        objects.push_back(static_cast<KivValue*>(block));
+    for (KivValue* object : objects) {
+        object->Unlink();
+        object->ReleaseReferences();
+    }
+    KivReleasePass();
+    objects.clear();
+    for (void* block = pool->FirstLiveBlock(); block; block = pool->NextLiveBlock(block))
+        objects.push_back(static_cast<KivValue*>(block));
+    for (KivValue* object : objects)
+        object->Delete();
+    KivSetSweepPhase(false);
+    KivReleasePass();
+}
+
 void TearDownWorld()
 {
     if (KivAnimationPoolData* data = KivPoolData())
@@ -170,9 +195,11 @@ void TearDownWorld()
     KivDestroyPoolData();
     KivSetCurrentLocalScope(nullptr);
     ReleasePermanentObjects();
+    KivRegisterFileDestroy();
     if (state.hooks.collect)
         state.hooks.collect(true);
-    KivRegisterFileDestroy();
+    else
+        DestroyEveryObject();
     KivReleasePass();
 }
 

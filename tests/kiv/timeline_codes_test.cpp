@@ -55,8 +55,7 @@ protected:
     }
     void TearDown() override
     {
-        root_->Set("menu", nullptr);
-        menu_->setGCRoot(0);
+        root_->Set("menu", nullptr);  // the last reference: the clip goes at once
         root_->SetCharacterData(nullptr);
         KivRuntimeTest::TearDown();
     }
