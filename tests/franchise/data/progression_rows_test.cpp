@@ -1,0 +1,76 @@
+// The rules of development and the level tables, read from the progression file.
+#include "franchise/data/on_demand.h"
+#include "franchise/data/rows/progression_rows.h"
+#include "support/franchise/franchise_fixture.h"
+
+namespace {
+
+using namespace franchise;
+using test::FranchiseTest;
+
+TEST(ProgressionTables, EachChoiceHasItsTable)
+{
+    EXPECT_EQ(PracticeRuleTable(0), "PP00"_cc);
+    EXPECT_EQ(PracticeRuleTable(6), "PP12"_cc);
+    EXPECT_EQ(PracticeRuleTable(7), FourCc::None);
+    EXPECT_EQ(PlayerRuleTable(false, 6, 6), "PS72"_cc);
+    EXPECT_EQ(PlayerRuleTable(false, 6, 0), FourCc::None);
+    EXPECT_EQ(PlayerRuleTable(false, 2, 1), "PS08"_cc);
+    EXPECT_EQ(PlayerRuleTable(true, 5, 5), "PS71"_cc);
+    EXPECT_EQ(SkivorRuleTable(false, 0, 0), "PC04"_cc);
+    EXPECT_EQ(SkivorRuleTable(false, 0, 1), "PC01"_cc);
+    EXPECT_EQ(SkivorRuleTable(false, 8, 6), "PC49"_cc);
+    EXPECT_EQ(SkivorRuleTable(true, 5, 5), "PC85"_cc);
+}
+
+TEST_F(FranchiseTest, RulesComeWithTheirStatesBoundsAndLevelsWithTheirThresholds)
+{
+    {
+        const OnDemandTable rules("PS06"_cc, DataFile::Progression);
+        const OnDemandTable ranges("PSPC"_cc, DataFile::Progression);
+        ASSERT_EQ(rules.Result(), DbResult::Ok);
+        ASSERT_EQ(DbInsertRow("PS06"_cc, {{"PDRP"_cc, 3}, {"PSTT"_cc, 10}, {"PP01"_cc, 5}, {"PP32"_cc, -3}}),
+                  DbResult::Ok);
+        ASSERT_EQ(DbInsertRow("PSPC"_cc,
+                              {{"PSTT"_cc, 10}, {"PSMN"_cc, -5}, {"PSMX"_cc, 40}, {"PPMN"_cc, -2}, {"PSPX"_cc, 6}}),
+                  DbResult::Ok);
+        PpRow rows;
+        ASSERT_TRUE(rows.OpenPs(false, 0, 1));
+        EXPECT_FALSE(rows.OpenPs(false, 0, 1));  // open already
+        const std::optional<PlayerProgression> rule = rows.Read(RosterPosition::WR, 10);
+        ASSERT_TRUE(rule.has_value());
+        EXPECT_EQ(rule->range.low, -5);
+        EXPECT_EQ(rule->range.high, 40);
+        EXPECT_EQ(rule->range.lowPoints, -2);
+        EXPECT_EQ(rule->range.highPoints, 6);
+        EXPECT_EQ(rule->points[0], 5);
+        EXPECT_EQ(rule->points[31], -3);
+        EXPECT_FALSE(rows.Read(RosterPosition::QB, 10).has_value());
+        EXPECT_FALSE(rows.Read(RosterPosition::WR, 11).has_value());
+        rows.CloseAll();
+    }
+    EXPECT_FALSE(DbTableExists("PS06"_cc));
+    EXPECT_FALSE(DbTableExists("PSPC"_cc));
+
+    // Thresholds of the four levels for strength (PP01) of a quarterback in band 2 and phase 1.
+    {
+        const OnDemandTable thresholds("AGLL"_cc, DataFile::Progression);
+        for (const auto& [level, threshold] : {std::pair{0, 80}, {1, 60}, {2, 40}, {3, 20}})
+            ASSERT_EQ(DbInsertRow(
+                          "AGLL"_cc,
+                          {{"PDRP"_cc, 0}, {"PLEV"_cc, level}, {"PRGR"_cc, 2}, {"PCPH"_cc, 1}, {"PP01"_cc, threshold}}),
+                      DbResult::Ok);
+        ASSERT_EQ(DbInsertRow("AGLL"_cc, {{"PDRP"_cc, 40}, {"PLEV"_cc, 9}, {"PP01"_cc, 1}}), DbResult::Ok);
+        const PgllTable levels(AgeBands::Age);
+        ASSERT_EQ(levels.Result(), DbResult::Ok);
+        EXPECT_EQ(levels.Level(RosterPosition::QB, 2, 1, Attribute::Strength, 80), 0);
+        EXPECT_EQ(levels.Level(RosterPosition::QB, 2, 1, Attribute::Strength, 59), 2);
+        EXPECT_EQ(levels.Level(RosterPosition::QB, 2, 1, Attribute::Strength, 19), PgllTable::kBelowAll);
+        EXPECT_EQ(levels.Level(RosterPosition::QB, 9, 1, Attribute::Strength, 50), PgllTable::kBelowAll);
+    }
+    const PglrTable limits(AgeBands::Rating);
+    EXPECT_EQ(limits.Result(), DbResult::Ok);
+    EXPECT_EQ(limits.At(RosterPosition::QB, 0, 0, Attribute::Importance), 0);
+}
+
+}  // namespace
