@@ -3,7 +3,7 @@
 #include "franchise/records/stats/scoring.h"
 #include "franchise/season/fran_random.h"
 #include "platform/clock.h"
-#include "sim_league.h"
+#include "support/franchise/sim_league.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 #include "franchise/records/stats/game_stats.h"
 #include "franchise/records/stats/stat_codes.h"
 #include "franchise/records/stats/stat_tables.h"
-#include "sim_league.h"
+#include "support/franchise/sim_league.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>

@@ -1,4 +1,4 @@
-#include "sim_league.h"
+#include "support/franchise/sim_league.h"
 
 #include "franchise/data/databases/databases.h"
 #include "franchise/data/game_state.h"
