@@ -1,7 +1,9 @@
 // Faces, palettes, team colours, trade offers and playbook mastery over the compiled tables.
 #include "franchise/data/databases/databases.h"
+#include "franchise/data/on_demand.h"
 #include "franchise/data/people_queries.h"
 #include "franchise/data/rows/looks.h"
+#include "franchise/data/rows/office_rows.h"
 #include "franchise/data/rows/player_side_rows.h"
 #include "franchise/data/rows/trade_offers.h"
 #include "franchise/season/fran_random.h"
@@ -97,6 +99,48 @@ TEST_F(FranchiseTest, DepthChartsScoutingListsAndCareerSpans)
     EXPECT_EQ(FranCareerSpanClass(RosterPosition::QB, 4), 1);
     EXPECT_EQ(FranCareerSpanClass(RosterPosition::QB, 5), 2);
     EXPECT_EQ(FranPlayerSeasonLine(starter, 60), SeasonLine{});
+}
+
+TEST_F(FranchiseTest, GoalsOfTheCatalogueAndTheOfficesSmallTables)
+{
+    const std::optional<SkivorGoal> win = FranGoalByKey(100);
+    ASSERT_TRUE(win.has_value());
+    EXPECT_EQ(win->name, "Win");  // cut at its first blank
+    EXPECT_EQ(win->type, 4);
+    // Five goals of type 4, of which key 5 is never offered.
+    EXPECT_EQ(DbCount("select * from COGR where GRTI = 4"_q), 5);
+    EXPECT_EQ(FranGoalCountOfType(4, GoalChoice::All), 4);
+    EXPECT_EQ(FranGoalCountOfType(4, GoalChoice::OpenOnly), 0);
+    EXPECT_EQ(FranGoalNext(103, GoalChoice::All), std::optional<int32_t>(100));
+    EXPECT_EQ(FranGoalPrev(100, GoalChoice::All), std::optional<int32_t>(103));
+    EXPECT_EQ(FranGoalNext(5, GoalChoice::All), std::optional<int32_t>(100));
+    EXPECT_FALSE(FranGoalNext(100, GoalChoice::OpenOnly).has_value());
+    EXPECT_EQ(FranGoalRandomOfType(6), 0);
+    const int32_t random = FranGoalRandomOfType(5);
+    EXPECT_GE(random, 104);
+    EXPECT_LE(random, 107);
+
+    {
+        const OnDemandTable catalogue("YRGL"_cc);
+        ASSERT_EQ(DbExec("insert into YRGL set YGID = 3, YTI1 = 1, YTV1 = -4, YTI2 = 66, YTI3 = 7, YTV3 = 9"_q),
+                  DbResult::Ok);
+        const std::vector<GoalItem> items = FranYearlyGoalItems(3);
+        ASSERT_EQ(items.size(), 2u);
+        EXPECT_EQ(items[0].value, -4);
+        EXPECT_EQ(items[1].item, 7);
+    }
+    EXPECT_TRUE(FranYearlyGoalItems(3).empty());  // a fresh copy of the catalogue lacks the row
+
+    ASSERT_EQ(DbExec("insert into OFCM set CMID = 2, CPSX = 1.5, TPSZ = -3.0, CMFV = 0.75"_q), DbResult::Ok);
+    const std::optional<OfficeCamera> camera = FranOfficeCamera(2);
+    ASSERT_TRUE(camera.has_value());
+    EXPECT_EQ(camera->position[0], 1.5F);
+    EXPECT_EQ(camera->target[2], -3.0F);
+    EXPECT_EQ(camera->fieldOfView, 0.75F);
+    EXPECT_FALSE(FranOfficeCamera(-1).has_value());
+    ASSERT_EQ(DbExec("insert into OFLT set CMID = 2, LTID = 1, AMCG = 0.5"_q), DbResult::Ok);
+    EXPECT_EQ(FranOfficeLight(1)->values[13], 0.5F);
+    EXPECT_FALSE(FranOfficeLight(9).has_value());
 }
 
 }  // namespace
