@@ -116,7 +116,9 @@ std::unique_ptr<QuickSimMatch, void (*)(QuickSimMatch*)> QuickSimCreate()
     int32_t gameNumber = 0;
     if (DbExec("select GHTG into ?, GATG into ?, SGNM into ? from GINF"_q, &home, &away, &gameNumber) != DbResult::Ok)
         return match;
+    QuickSimForgetRatings();
     match.reset(new QuickSimMatch{});
+    match->injuryFactor = QuickSimInjuryFactor();
     match->gameNumber = gameNumber;
     match->ownerMode = GetGameSetting(Setting::OwnerMode) != 0;
     QuickSimNote(*match, DepthCursorOpen(home, away, kMatchDepth.depth));

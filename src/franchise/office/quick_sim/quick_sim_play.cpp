@@ -597,7 +597,7 @@ void QuickSimInjuryCheck(QuickSimMatch& match, QuickSimTeam& team, QuickSimPlaye
     constexpr int32_t kFacilityFloor = 60;
     if (player.id == kNoPlayer)
         return;
-    for (float f = QuickSimInjuryFactor(); f > 0 && !pending::SimPlayerInjured(player.id); f -= 1) {
+    for (float f = match.injuryFactor; f > 0 && !pending::SimPlayerInjured(player.id); f -= 1) {
         const int32_t bound = f >= 1 ? 100 : static_cast<int32_t>(f * 100);
         if (QuickSimRand(100) >= bound)
             continue;

@@ -9,6 +9,7 @@
 #include "pending/franchise_personnel.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 namespace franchise {
 
@@ -105,10 +106,12 @@ constexpr int32_t kPickDraw = 256;
 constexpr int32_t kSubstitutePercent = 5;
 constexpr int32_t kWeightDivisor = 20;
 
-struct QuickSimRandomState {
+struct QuickSimModuleState {
     std::optional<core::RandGen> generator;
+    /// The ratings read in this game: they do not change while it lasts, though the units are refilled.
+    std::unordered_map<PlayerId, std::array<int16_t, kQuickSimRatingCount>> ratings;
 };
-QuickSimRandomState randomState;
+QuickSimModuleState randomState;
 
 [[nodiscard]] bool IsOffenceUnit(QuickSimUnit unit)
 {
@@ -121,13 +124,18 @@ void QuickSimLoadPlayer(QuickSimPlayer& player)
     player.ratings.fill(0);
     if (player.id == kNoPlayer)
         return;
+    if (const auto cached = randomState.ratings.find(player.id); cached != randomState.ratings.end()) {
+        player.ratings = cached->second;
+        return;
+    }
     DbValueList fields;
     for (const FourCc field : kRatingFields)
         fields.Add(field);
-    if (DbSelectFirst("PLGA"_cc, DbCol("PGID"_cc) == player.id, fields) != DbResult::Ok)
-        return;
-    for (size_t i = 0; i < kQuickSimRatingCount; ++i)
-        player.ratings[i] = static_cast<int16_t>(fields[i].Int() * 255 / kRatingScaleTop);
+    if (DbSelectFirst("PLGA"_cc, DbCol("PGID"_cc) == player.id, fields) == DbResult::Ok) {
+        for (size_t i = 0; i < kQuickSimRatingCount; ++i)
+            player.ratings[i] = static_cast<int16_t>(fields[i].Int() * 255 / kRatingScaleTop);
+    }
+    randomState.ratings[player.id] = player.ratings;
 }
 
 [[nodiscard]] int32_t Stored(QuickSimPlayer& player, QuickSimRatingField rating)
@@ -334,23 +342,25 @@ int32_t QuickSimRating(QuickSimPlayer& player, QuickSimRatingField rating)
 
 DbResult QuickSimFillUnits(QuickSimTeam& team)
 {
-    DbResult result = DbResult::Ok;
+    // Designations name formations of the user's playbook, never the simulation's units, so the line-ups come from
+    // the depth chart alone, which is read once for all twelve.
+    const DbResult read = LineupReadDepth(team.id);
     for (size_t unit = 0; unit < kSimUnitCount; ++unit) {
         Formation formation{};
         for (size_t place = 0; place < kSimUnitSize; ++place)
             formation[place] = {kQuickSimUnits[unit][place].slot, kQuickSimUnits[unit][place].depth};
-        const DbResult built = LineupBuild(team.id, kSimFormation, formation);
-        if (result == DbResult::Ok)
-            result = built;
+        LineupInitSlots(formation);
+        if (read == DbResult::Ok)
+            LineupFill();
         for (size_t place = 0; place < kSimUnitSize; ++place) {
             QuickSimPlayer& player = team.units[unit][place];
             player = QuickSimPlayer{};
-            player.id = built == DbResult::Ok ? RankListLookup(place) : kNoPlayer;
+            player.id = read == DbResult::Ok ? RankListLookup(place) : kNoPlayer;
             player.slot = kQuickSimUnits[unit][place].slot;
         }
     }
     RankListReset();
-    return result;
+    return read;
 }
 
 void QuickSimClearSubstitutes(QuickSimMatch& match)
@@ -417,6 +427,11 @@ int32_t QuickSimSituation(QuickSimMatch& match)
     return ClampByte(((first - second) / 2 + 128) / 3 + 64 + 6 * pressure);
 }
 
+void QuickSimForgetRatings()
+{
+    randomState.ratings.clear();
+}
+
 float QuickSimInjuryFactor()
 {
     const int32_t percent = GetGameSetting(Setting::SimulatedInjuryPercent);
@@ -477,19 +492,20 @@ void QuickSimBuildPickTables(QuickSimMatch& match)
 
 void QuickSimAddPlayerStat(QuickSimMatch& match, const QuickSimPlayer& player, size_t stat, int32_t amount)
 {
-    if (player.id == kNoPlayer)
+    if (player.id == kNoPlayer || player.id < 0 || static_cast<size_t>(player.id) >= match.statIndex.size())
         return;
-    auto record = std::ranges::find(match.playerStats, player.id, &QuickSimPlayerStats::id);
-    if (record == match.playerStats.end()) {
+    int16_t& index = match.statIndex[static_cast<size_t>(player.id)];
+    if (index < 0) {
         if (match.playerStats.size() >= kSimStatPlayerCapacity)
             return;
+        index = static_cast<int16_t>(match.playerStats.size());
         match.playerStats.push_back({.id = player.id});
-        record = match.playerStats.end() - 1;
     }
-    if (!StatAccumulate(kPlayerGameStats[stat], record->values[stat], amount))
+    QuickSimPlayerStats& record = match.playerStats[static_cast<size_t>(index)];
+    if (!StatAccumulate(kPlayerGameStats[stat], record.values[stat], amount))
         return;
-    record->touched[stat] = true;
-    record->groups[static_cast<size_t>(PlayerGameStatGroup(stat))] = true;
+    record.touched[stat] = true;
+    record.groups[static_cast<size_t>(PlayerGameStatGroup(stat))] = true;
 }
 
 void QuickSimAddTeamStat(QuickSimTeam& team, size_t stat, int32_t amount)
@@ -515,6 +531,7 @@ DbResult QuickSimFlushPlayerStats(QuickSimMatch& match)
         }
     }
     match.playerStats.clear();
+    std::ranges::fill(match.statIndex, int16_t{-1});
     return result;
 }
 

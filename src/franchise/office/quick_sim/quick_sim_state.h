@@ -147,6 +147,7 @@ struct QuickSimMatch {
     QuickSimPlayer* returner = nullptr;
     QuickSimPlayer* kicker = nullptr;
     std::vector<QuickSimPlayerStats> playerStats;
+    std::vector<int16_t> statIndex = std::vector<int16_t>(kNoPlayer + 1, -1);  ///< by player id
     size_t offence = 0;
     size_t defence = 1;
     int32_t down = kFirstDown;
@@ -166,6 +167,7 @@ struct QuickSimMatch {
     bool penalties = false;
     int32_t periodLength = kPeriodSeconds;
     int32_t gameNumber = 0;  ///< GINF.SGNM
+    float injuryFactor = 0;
     /// The first failure of a write. The plays go on regardless, and the driver reports it at the end.
     DbResult failure = DbResult::Ok;
 
@@ -226,6 +228,8 @@ QuickSimPlayer& QuickSimPickPlayer(QuickSimTeam& team, PickTableKind table, size
 [[nodiscard]] int32_t QuickSimPoints(const QuickSimTeam& team);
 [[nodiscard]] int32_t QuickSimSituation(QuickSimMatch& match);
 [[nodiscard]] float QuickSimInjuryFactor();
+/// A new game reads its players' ratings afresh.
+void QuickSimForgetRatings();
 
 // Statistics in memory.
 
