@@ -122,31 +122,6 @@ bool TeamIsLeagueType(franchise::TeamId team)
     return tdb::DbValueOr(-1, "select TTYP from TEAM where TGID = ?"_q, team) == kLeagueTeamType;
 }
 
-int32_t PlayerOverall(franchise::Position slot, const franchise::Ratings& ratings, franchise::Philosophy philosophy)
-{
-    tdb::DbValueList weights{"PRDH"_cc, "PRDL"_cc};
-    for (size_t i = 0; i < franchise::kRatingAttributeCount; ++i)
-        weights.Add(franchise::kAttributes[i].weight);
-    tdb::DbCond row = tdb::DbCol("PPOS"_cc) == slot;
-    if (philosophy != franchise::kDefaultPhilosophy)
-        row = row && tdb::DbCol("CHPH"_cc) == philosophy;
-    if (tdb::DbSelectFirst(tdb::DbTableList("PECI"_cc), row, weights) != DbResult::Ok)
-        return kLowestOverall;
-    float sum = 0;
-    float weighted = 0;
-    for (size_t i = 0; i < franchise::kRatingAttributeCount; ++i) {
-        const auto weight = static_cast<float>(weights[2 + i].Int());
-        sum += weight;
-        weighted += weight * static_cast<float>(ratings[i]);
-    }
-    const float top = weights.Float("PRDH"_cc);
-    const float bottom = weights.Float("PRDL"_cc);
-    if (sum == 0 || top <= bottom)
-        return kLowestOverall;
-    const float stretched = (weighted / sum - bottom) / (top - bottom) * franchise::kHighestRating;
-    return std::clamp(core::TruncateTo<int32_t>(stretched), kLowestOverall, franchise::kHighestRating);
-}
-
 void InjuryScaleRatings(int32_t length, franchise::Ratings& ratings)
 {
     if (length < kLingeringFrom || length > kLingeringUpTo)
@@ -248,16 +223,6 @@ bool InjHasShortInGameInjury(int32_t)
 franchise::InjuryStatus InjInGameStatusStepOf(int32_t)
 {
     return franchise::InjuryStatus::Fit;
-}
-
-franchise::Ratings RatingsOf(const tdb::DbValueList&)
-{
-    return {};
-}
-
-int32_t PlayerOverall(Position, const franchise::Ratings&, franchise::OverallRange)
-{
-    return 0;
 }
 
 tdb::DbResult PlayerImportanceCompute(core::FourCc, const tdb::DbCond&)

@@ -46,9 +46,6 @@ tdb::DbResult InjuryGameStateLoad();
 /// The league's teams (TGID up to 1008), by id.
 [[nodiscard]] std::vector<franchise::TeamId> LeagueTeams();
 [[nodiscard]] bool TeamIsLeagueType(franchise::TeamId team);
-/// The PECI weights of the slot and philosophy (the slot's first row for the default), stretched onto 0..99.
-[[nodiscard]] int32_t PlayerOverall(franchise::Position slot, const franchise::Ratings& ratings,
-                                    franchise::Philosophy philosophy);
 /// A lingering injury takes its share off every rating; any other leaves them.
 void InjuryScaleRatings(int32_t length, franchise::Ratings& ratings);
 
@@ -89,10 +86,6 @@ namespace pending {
 [[nodiscard]] bool InjInGameStatus(int32_t player);
 [[nodiscard]] bool InjHasShortInGameInjury(int32_t player);
 [[nodiscard]] franchise::InjuryStatus InjInGameStatusStepOf(int32_t player);
-/// Ratings and the overall rating are not read: every player rates the lowest.
-[[nodiscard]] franchise::Ratings RatingsOf(const tdb::DbValueList& row);
-[[nodiscard]] int32_t PlayerOverall(franchise::Position slot, const franchise::Ratings& ratings,
-                                    franchise::OverallRange range);
 tdb::DbResult PlayerImportanceCompute(core::FourCc table, const tdb::DbCond& where);
 tdb::DbResult SkivorRunningBackShare(int32_t team, franchise::BackShareUpdate when);
 

@@ -4,6 +4,7 @@
 #include "franchise/data/on_demand.h"
 #include "franchise/data/people_queries.h"
 #include "franchise/data/rows/skivor_row.h"
+#include "franchise/personnel/players/overall.h"
 #include "franchise/season/fran_random.h"
 #include "pending/franchise_personnel.h"
 
@@ -387,7 +388,6 @@ std::optional<PlayerRatingView> PlayRow::ComputeRatingView(const RatingViewKey& 
 
     Ratings ratings{};
     std::copy_n(values.begin(), kRatingAttributeCount, ratings.begin());
-    const OnDemandTable weights("PECI"_cc);
     if (key.injury == InjuryEffect::Applied) {
         DbValueList injury{"INJT"_cc, "INJL"_cc};
         if (AllowNoRow(DbSelectFirst(DbTableList("INJY"_cc), DbCol(kId) == key.player, injury)) == DbResult::Ok &&
@@ -397,7 +397,7 @@ std::optional<PlayerRatingView> PlayRow::ComputeRatingView(const RatingViewKey& 
     }
 
     PlayerRatingView view;
-    view.overall = pending::PlayerOverall(position, ratings, PhilosophyFor(position, key.philosophies));
+    view.overall = PlayerOverall(position, ratings, OverallRange::Clamped, PhilosophyFor(position, key.philosophies));
     std::copy_n(ratings.begin(), kRatingAttributeCount, view.attributes.begin());
     std::copy(values.begin() + kRatingAttributeCount, values.end(), view.attributes.begin() + kRatingAttributeCount);
     return view;

@@ -80,7 +80,7 @@ int32_t SlotOverall(Position position, Position slot, Ratings& ratings)
         Adjust(position, Position::HB, ratings);
         return RoleOverall(kThirdDownBack, ratings);
     default:
-        return IsPlayerPosition(slot) ? pending::PlayerOverall(slot, ratings, OverallRange::Clamped) : kLowestOverall;
+        return IsPlayerPosition(slot) ? PlayerOverall(slot, ratings, OverallRange::Clamped) : kLowestOverall;
     }
 }
 
@@ -99,7 +99,7 @@ DbValueList RatedPlayerFields()
 
 RatedPlayer RatedPlayerOf(const DbValueList& row)
 {
-    return {row.Int("PGID"_cc), row.Get<Position>("PPOS"_cc), row.Int("POVR"_cc), pending::RatingsOf(row)};
+    return {row.Int("PGID"_cc), row.Get<Position>("PPOS"_cc), row.Int("POVR"_cc), RatingsOf(row)};
 }
 
 DbResult RatedPlayerRead(FourCc table, PlayerId player, RatedPlayer& rated)

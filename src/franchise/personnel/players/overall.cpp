@@ -1,0 +1,101 @@
+#include "franchise/personnel/players/overall.h"
+
+#include "franchise/data/on_demand.h"
+
+#include <algorithm>
+
+namespace franchise {
+namespace {
+
+constexpr size_t kWeightPhilosophies = kPhilosophyCount;
+/// 1/99, as the rating scale has always used it.
+constexpr float kPerRatingStep = 0.01010101f;
+constexpr float kRoundingHalf = 0.5f;
+
+struct OverallState {
+    std::array<std::array<OverallWeights, kDepthSlotCount>, kWeightPhilosophies> weights{};
+};
+
+OverallState& State()
+{
+    static OverallState state;
+    return state;
+}
+
+const OverallWeights kNoWeights{};
+
+}  // namespace
+
+DbResult OverallWeightsLoad()
+{
+    State() = {};
+    const OnDemandTable table("PECI"_cc);
+    DB_TRY(table.Result());
+    DbScan rows("select * from PECI"_q);
+    while (rows.Next()) {
+        const auto philosophy = rows.Get<uint32_t>("CHPH"_cc);
+        const auto slot = rows.Get<uint32_t>("PPOS"_cc);
+        if (philosophy >= kWeightPhilosophies || slot >= kDepthSlotCount)
+            continue;
+        OverallWeights& record = State().weights[philosophy][slot];
+        record.top = rows.Value("PRDH"_cc).Float();
+        record.bottom = rows.Value("PRDL"_cc).Float();
+        record.sum = 0;
+        for (size_t i = 0; i < kRatingAttributeCount; ++i) {
+            record.weights[i] = rows.Get<uint32_t>(kAttributes[i].weight);
+            record.sum += record.weights[i];
+        }
+    }
+    return rows.Result();
+}
+
+void OverallWeightsClear()
+{
+    State() = {};
+}
+
+const OverallWeights& OverallWeightsOf(Position slot, Philosophy philosophy)
+{
+    if (philosophy == kDefaultPhilosophy)
+        philosophy = PosDefaultPhilosophy(slot);
+    const auto row = static_cast<size_t>(philosophy);
+    const auto column = static_cast<size_t>(slot);
+    if (row >= kWeightPhilosophies || column >= kDepthSlotCount)
+        return kNoWeights;
+    return State().weights[row][column];
+}
+
+int32_t PlayerOverall(Position slot, const Ratings& ratings, OverallRange range, Philosophy philosophy)
+{
+    using core::Real24;
+    const OverallWeights& record = OverallWeightsOf(slot, philosophy);
+    Real24 overall = 0;
+    // A pair that the league's table lacks would divide by zero; it rates at the bottom of the scale.
+    if (record.sum != 0 && record.top != record.bottom) {
+        Real24 weighted = 0;
+        for (size_t i = 0; i < kRatingAttributeCount; ++i)
+            weighted += Real24(ratings[i]) * record.weights[i];
+        const Real24 sum = Real24(record.sum);
+        const Real24 spread = (Real24(record.top) - record.bottom) * sum * kPerRatingStep;
+        overall = (weighted - sum * record.bottom) / spread + kRoundingHalf;
+    }
+    if (overall < 0)
+        overall = 0;
+    if (range == OverallRange::Clamped)
+        overall = std::clamp(overall, Real24(kLowestOverall), Real24(kHighestRating));
+    return overall.Truncate();
+}
+
+DbResult OverallRecompute(FourCc table, const DbCond& where, OverallRange range)
+{
+    DbValueList fields{std::span(kRatingFields)};
+    fields.Add("PPOS"_cc);
+    fields.Add("POVR"_cc);
+    return AllowNoRow(DbUpdateByCallback(table, where, fields, [range](DbValueList& row) {
+        const auto slot = static_cast<Position>(row.Int("PPOS"_cc));
+        row.Set("POVR"_cc, PlayerOverall(slot, RatingsOf(row), range));
+        return true;
+    }));
+}
+
+}  // namespace franchise
