@@ -4,6 +4,7 @@
 #include "franchise/data/rows/play_row.h"
 #include "franchise/data/rows/skivor_row.h"
 #include "franchise/data/rows/team_rows.h"
+#include "franchise/data/skivors/career_history.h"
 #include "franchise/data/skivors/ranking.h"
 #include "franchise/data/text/display_format.h"
 #include "franchise/data/text/name_cache.h"
@@ -351,6 +352,20 @@ TEST_F(FranchiseTest, MoneyIsShownInTheLeaguesUnits)
     ASSERT_EQ(DbExec("update SLRI set SAMU = 1"_q), DbResult::Ok);
     EXPECT_EQ(FormatMoney(500), "$0K");
     EXPECT_EQ(FormatMoney(999999), "$999K");
+}
+
+TEST_F(FranchiseTest, HistoryEntriesGoRoundTheirType)
+{
+    const int32_t eyebrows = FranHistoryCount(2);
+    ASSERT_GT(eyebrows, 1);
+    const std::optional<int32_t> first = FranHistoryKeyOf(2, 0);
+    const std::optional<int32_t> last = FranHistoryKeyOf(2, eyebrows - 1);
+    ASSERT_TRUE(first && last);
+    EXPECT_EQ(FranHistoryNextOfType(*last), std::optional<int32_t>(0));  // round to the type's first
+    EXPECT_EQ(FranHistoryPrevOfType(*first), std::optional<int32_t>(eyebrows - 1));
+    EXPECT_EQ(FranHistoryEntry(*first)->type, 2);
+    EXPECT_FALSE(FranHistoryEntry(9999).has_value());
+    EXPECT_FALSE(FranHistoryNextOfType(9999).has_value());
 }
 
 }  // namespace

@@ -62,7 +62,7 @@ private:
 
 enum class AgeBands { Rating, Age };
 
-/// The most that an attribute may reach, by roster position, level and band.
+/// The points that an attribute moves, by roster position, class and band.
 class PglrTable {
 public:
     explicit PglrTable(AgeBands bands);
@@ -71,7 +71,7 @@ public:
     [[nodiscard]] int32_t At(RosterPosition position, int32_t level, int32_t band, Attribute attribute) const;
 
 private:
-    std::vector<uint8_t> bytes_;
+    std::vector<int8_t> bytes_;
     DbResult result_ = DbResult::Ok;
 };
 

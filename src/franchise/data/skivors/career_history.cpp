@@ -273,4 +273,61 @@ std::optional<CareerStint> FranCareerBestStint(SkivorId skivor)
     return best;
 }
 
+namespace {
+
+std::optional<int32_t> HistoryNeighbour(int32_t key, int32_t step)
+{
+    const std::optional<HistoryEntry> entry = FranHistoryEntry(key);
+    if (!entry)
+        return std::nullopt;
+    std::vector<std::pair<int32_t, int32_t>> entries;  // key and id, in the table's order
+    int32_t otherKey = 0;
+    int32_t id = 0;
+    DbScan rows("select HRPK into ?, HRID into ? from CHHR where HRTD = ? order by HRPK"_q, &otherKey, &id,
+                entry->type);
+    while (rows.Next())
+        entries.emplace_back(otherKey, id);
+    const auto here = std::ranges::find(entries, key, &std::pair<int32_t, int32_t>::first);
+    if (here == entries.end())
+        return std::nullopt;
+    const auto count = static_cast<int32_t>(entries.size());
+    const int32_t at = ((static_cast<int32_t>(here - entries.begin()) + step) % count + count) % count;
+    return entries[static_cast<size_t>(at)].second;
+}
+
+}  // namespace
+
+std::optional<HistoryEntry> FranHistoryEntry(int32_t key)
+{
+    HistoryEntry entry;
+    if (DbExec("select HRPK into ?, HRTD into ?, HRID into ?, HRNM into ?, HRML into ?, HRTX into ? from CHHR where "
+               "HRPK = ?"_q,
+               &entry.key, &entry.type, &entry.id, &entry.name, &entry.mail, &entry.text, key) != DbResult::Ok)
+        return std::nullopt;
+    return entry;
+}
+
+int32_t FranHistoryCount(int32_t type)
+{
+    return DbCount("select * from CHHR where HRTD = ?"_q, type);
+}
+
+std::optional<int32_t> FranHistoryKeyOf(int32_t type, int32_t id)
+{
+    int32_t key = 0;
+    if (DbExec("select HRPK into ? from CHHR where HRTD = ? and HRID = ?"_q, &key, type, id) != DbResult::Ok)
+        return std::nullopt;
+    return key;
+}
+
+std::optional<int32_t> FranHistoryNextOfType(int32_t key)
+{
+    return HistoryNeighbour(key, 1);
+}
+
+std::optional<int32_t> FranHistoryPrevOfType(int32_t key)
+{
+    return HistoryNeighbour(key, -1);
+}
+
 }  // namespace franchise

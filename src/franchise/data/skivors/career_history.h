@@ -86,4 +86,22 @@ struct CareerStint {
 /// The unbroken run with one team that won the most title points; of equals, the latest.
 [[nodiscard]] std::optional<CareerStint> FranCareerBestStint(SkivorId skivor);
 
+/// The entries of the people's history (CHHR), grouped by type.
+struct HistoryEntry {
+    int32_t key = 0;   ///< HRPK
+    int32_t type = 0;  ///< HRTD
+    int32_t id = 0;    ///< HRID, within its type
+    std::string name;
+    std::string mail;
+    std::string text;
+};
+
+[[nodiscard]] std::optional<HistoryEntry> FranHistoryEntry(int32_t key);
+[[nodiscard]] int32_t FranHistoryCount(int32_t type);
+/// The key of the entry of that type and id.
+[[nodiscard]] std::optional<int32_t> FranHistoryKeyOf(int32_t type, int32_t id);
+/// The id of the next (previous) entry of the same type, round the end.
+[[nodiscard]] std::optional<int32_t> FranHistoryNextOfType(int32_t key);
+[[nodiscard]] std::optional<int32_t> FranHistoryPrevOfType(int32_t key);
+
 }  // namespace franchise
