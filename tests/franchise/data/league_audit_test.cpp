@@ -1,7 +1,10 @@
 // An audit of the starter league as the game opens it: a believable league of invented teams, with every rule of
 // rosters, pay and schedule kept, and no id that points nowhere.
 #include "content/league/compile.h"
+#include "franchise/data/databases/databases.h"
 #include "franchise/data/ids.h"
+#include "franchise/data/position_ids.h"
+#include "franchise/staff/skivors/staff_posts.h"
 #include "support/franchise/franchise_fixture.h"
 #include "support/source_tree.h"
 
@@ -198,6 +201,54 @@ TEST(StarterLeague, OneSeedGivesTheSameBytes)
     EXPECT_TRUE(images[0] == images[2]);
     EXPECT_TRUE(images[1] == images[3]);
     std::filesystem::remove_all(base);
+}
+
+TEST_F(FranchiseTest, SizesFitThePositionsAndEveryPostHasSpareSkivors)
+{
+    const auto mean = [](FourCc field, std::initializer_list<Position> positions) {
+        double sum = 0;
+        int32_t count = 0;
+        for (const Position position : positions) {
+            for (const int32_t value :
+                 Values("PLAY"_cc, field, DbCol("PPOS"_cc) == position && DbCol("TGID"_cc) <= 32)) {
+                sum += value;
+                ++count;
+            }
+        }
+        return count > 0 ? sum / count : 0.0;
+    };
+    const double linemen = mean("PWGT"_cc, {Position::LT, Position::LG, Position::C, Position::RG, Position::RT});
+    const double receivers = mean("PWGT"_cc, {Position::WR, Position::CB});
+    const double kickers = mean("PWGT"_cc, {Position::K, Position::P});
+    EXPECT_GT(linemen, receivers + 60) << "linemen " << linemen << ", receivers " << receivers;
+    EXPECT_GT(receivers, kickers - 10);
+    EXPECT_GT(mean("PSPD"_cc, {Position::WR, Position::CB}), mean("PSPD"_cc, {Position::LT, Position::DT}) + 15);
+    EXPECT_GT(mean("PTHP"_cc, {Position::QB}), mean("PTHP"_cc, {Position::MLB}) + 20);
+    EXPECT_GT(mean("PKPR"_cc, {Position::K, Position::P}), mean("PKPR"_cc, {Position::QB}) + 20);
+
+    for (const StaffPost post : kStaffPosts)
+        EXPECT_GT(DbCount("select * from SKVR where TGID = ? and COPS = ?"_q, kFreeAgentTeam, post), 0)
+            << "no spare skivor for post " << static_cast<int32_t>(post);
+}
+
+TEST_F(FranchiseTest, TheNextYearsPostSeasonWaitsForItsTeams)
+{
+    const franchise::DbTemplate schedule{std::string(kTemplateFile), TemplateItem::Schedule};
+    ASSERT_EQ(schedule.Attach("NEXT"_cc, DbLoadMode::Replace), DbResult::Ok);
+    const auto games = [](const DbCond& where) {
+        int32_t count = 0;
+        EXPECT_EQ(DbCountRows({"NEXT"_cc, "SCHD"_cc}, DbCol("SESI"_cc) == 0 && where, count), DbResult::Ok);
+        return count;
+    };
+    constexpr int32_t kWaitingForTeams = 5;
+    EXPECT_EQ(games(DbCol("SEWT"_cc) == 25), kRegularGames);
+    for (const int32_t round : {50, 75, 100, 125}) {
+        EXPECT_GT(games(DbCol("SEWT"_cc) == round), 0) << "round " << round;
+        EXPECT_EQ(games(DbCol("SEWT"_cc) == round && DbCol("GSTA"_cc) != kWaitingForTeams), 0) << "round " << round;
+    }
+    EXPECT_EQ(games(DbCol("SEWT"_cc) == 50), 4);
+    EXPECT_EQ(games(DbCol("SEWT"_cc) == 125), 1);
+    EXPECT_EQ(DbClose("NEXT"_cc), DbResult::Ok);
 }
 
 }  // namespace
