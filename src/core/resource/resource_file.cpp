@@ -813,11 +813,12 @@ ErrorCode ResClose(ResFileT* file)
     ResGuard guard(Res().lock);
     if (!Res().started)
         return Fail(ErrorCode::ResNotStarted);
-    if (file && file->name.empty())
-        return Fail(ErrorCode::ResBadIndex);
+    // Only a registered record is looked into: a closed file's pointer is stale.
     ResFileT* registered = Registered(file);
     if (!registered)
         return Fail(ErrorCode::ResRefused);
+    if (registered->name.empty())
+        return Fail(ErrorCode::ResBadIndex);
     return Fail(CloseFile(guard, *registered));
 }
 
