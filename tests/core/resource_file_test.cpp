@@ -237,8 +237,11 @@ TEST_F(ResourceFileTest, DamagedFilesAreRefusedAndReported)
         return size_t{0};
     };
     const Damage damages[] = {
-        {"truncated in the data", [](auto& bytes) { bytes.resize(bytes.size() - 100); }},
-        {"truncated in the directory", [&](auto& bytes) { bytes.resize(chunkAt(bytes, kTagDirectory) + 20); }},
+        {"truncated in the data", [](auto& bytes) { bytes.erase(bytes.end() - 100, bytes.end()); }},
+        {"truncated in the directory",
+         [&](auto& bytes) {
+             bytes.erase(bytes.begin() + static_cast<ptrdiff_t>(chunkAt(bytes, kTagDirectory) + 20), bytes.end());
+         }},
         {"no header tag", [](auto& bytes) { bytes[0] = std::byte{'X'}; }},
         {"an unknown chunk", [&](auto& bytes) { bytes[chunkAt(bytes, kTagCodecs)] = std::byte{'Q'}; }},
         {"a chunk of length 0", [&](auto& bytes) { ByteView(bytes).SetU32(chunkAt(bytes, kTagCodecs) + 4, 0); }},
