@@ -53,6 +53,7 @@ enum class ErrorCode : uint32_t {
     FsDirExists,
     FsBadHandle = 0xA0015,
     FsHostFailed,
+    FsNoMemory,  ///< a whole-file load found no room in its heap
 
     ResAlreadyStarted = 0xF0001,
     ResNotStarted,
@@ -63,11 +64,13 @@ enum class ErrorCode : uint32_t {
     ResResident,
     ResLengthDiffers,
     ResCompressed = 0xF000E,
+    ResNoMemory = 0xF0010,  ///< item memory or a load request could not be had
 
     ImgAlreadyStarted = 0x100001,
     ImgNotStarted,
     ImgNoHandler,
     ImgMissingPart,
+    ImgNoMemory,  ///< pixels or a palette could not be allocated
 
     SortAlreadyStarted = 0x170001,
     SortNotStarted,

@@ -254,6 +254,11 @@ TEST_F(MemoryImageTest, ImagesAreMadeFromPackagesAndRawRecords)
     ASSERT_EQ(ImgCreate(&raw, fromRaw), ErrorCode::Ok);
     EXPECT_TRUE(std::equal(fromRaw.pixels.get(), fromRaw.pixels.get() + 6, Pattern(6, 5).begin()));
     EXPECT_EQ(ImgFill(&raw, fromRaw, 1), ErrorCode::ImgMissingPart);
+
+    std::vector<std::byte> lookalike(16);
+    std::memcpy(lookalike.data(), "RAW1", 4);
+    ImageT none;
+    EXPECT_EQ(ImgCreate(ByteView(lookalike), none), ErrorCode::ImgNoHandler) << "bytes are not a raw image record";
 }
 
 TEST_F(MemoryImageTest, PaddingToPowersOfTwoKeepsEachRowAtItsStart)

@@ -295,6 +295,24 @@ TEST_F(ResourceFileTest, AFileShrunkAfterItsOpenFailsTheLoadWithAnError)
     EXPECT_NE(Copy(ResGetItem(file, 7, MemHeapId::Main), 4000), Expected(40)) << "earlier items still load";
 }
 
+TEST_F(ResourceFileTest, AnItemTooLargeForItsHeapFailsWithAnError)
+{
+    // A compressed item that claims to unpack to nearly 3 GB: no heap has room, and nothing is handed out.
+    std::vector<std::byte> image = BuildPack();
+    for (size_t at = 0; at + 4 <= image.size(); ++at)
+        if (std::memcmp(image.data() + at, kTagCodecs.data(), 4) == 0) {
+            ByteView(image).SetU32(at + 8 + 8 * 25 + 4, 0xB5DAA000);
+            break;
+        }
+    ResFileT* file = ResOpenMemory(image, "huge.mem");
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(ResGetItem(file, 25, MemHeapId::Main), nullptr);
+    EXPECT_EQ(GetLastErrorCode(), ErrorCode::ResNoMemory);
+    EXPECT_FALSE(ResIsItemLoaded(file, 25));
+    EXPECT_EQ(ResLoadItemAsync(file, 25, MemHeapId::Main, 100, nullptr), nullptr);
+    EXPECT_EQ(GetLastErrorCode(), ErrorCode::ResNoMemory);
+}
+
 TEST_F(ResourceFileTest, OpensShareOneRecordAndCloseByTheirFlags)
 {
     WriteFile(Install() + "league.res", BuildPack());
@@ -364,6 +382,37 @@ TEST_F(ResourceFileTest, NestedFilesAreNamedAfterTheirParentAndShared)
     EXPECT_EQ(ResClose(nested), ErrorCode::Ok);
     EXPECT_FALSE(ResIsFileOpen("containers.r007")) << "a record that is not shared goes at its first close";
     EXPECT_FALSE(ResIsItemLoaded(parent, 7));
+}
+
+TEST_F(ResourceFileTest, CompactingANestedFileLetsTheParentItemGo)
+{
+    const std::vector<std::byte> packed = Compressible(30000, 1);
+    const std::vector<std::byte> plain = RandomBytes(500, 2);
+    ResWriter inner = ResWriterCreate({2, 16, false, true});
+    (void)ResWriterAddItem(inner, {}, packed, static_cast<uint8_t>(GcmpCodecId::Lzh1));
+    (void)ResWriterAddItem(inner, {}, plain, 0);
+    const std::vector<std::byte> innerBytes = ResWriterFinish(inner);
+    ResWriter outer = ResWriterCreate({3, 16});
+    for (uint32_t i = 0; i < 3; ++i)
+        (void)ResWriterAddItem(outer, {},
+                               i == 2 ? std::span<const std::byte>(innerBytes) : std::span<const std::byte>(), 0);
+    WriteFile(Install() + "outer.res", ResWriterFinish(outer));
+
+    ResFileT* parent = ResOpen("outer.res", FsDeviceOf(FsKind::Install));
+    ResFileT* nested = ResOpenNested(parent, 2, MemHeapId::Main, ResNestedMode::Copy);
+    ASSERT_NE(nested, nullptr);
+    ASSERT_EQ(Copy(ResGetItem(nested, 0, MemHeapId::Main), packed.size()), packed);
+    ResFileT* compacted = ResCompactNested(nested);
+    ASSERT_NE(compacted, nullptr);
+    EXPECT_FALSE(ResIsItemLoaded(parent, 2)) << "the parent's item is no longer needed";
+    EXPECT_TRUE(ResIsItemLoaded(compacted, 0));
+    EXPECT_EQ(Copy(ResGetItem(compacted, 0, MemHeapId::Main), packed.size()), packed);
+    EXPECT_EQ(Copy(ResGetItem(compacted, 1, MemHeapId::Main), plain.size()), plain);
+    EXPECT_EQ(ResReleaseItem(compacted, 0), ErrorCode::Ok);
+    EXPECT_EQ(ResReleaseItem(compacted, 0), ErrorCode::Ok);
+    EXPECT_EQ(ResGetItem(compacted, 0, MemHeapId::Main), nullptr) << "a decoded item that was let go is gone";
+    EXPECT_EQ(GetLastErrorCode(), ErrorCode::ResRefused);
+    EXPECT_EQ(ResClose(compacted), ErrorCode::Ok);
 }
 
 TEST_F(ResourceFileTest, StoredItemsCanBeOverwrittenAndLocated)

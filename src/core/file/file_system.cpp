@@ -612,9 +612,8 @@ std::optional<FsLoaded> FsLoadFile(std::string_view name, FsDevice device, MemHe
     }
     loaded.data.reset(static_cast<std::byte*>(MemAllocInHeap(heap, size, MemFlags::Align64)));
     if (!loaded.data) {
-        const ErrorCode failure = GetLastErrorCode();
         (void)FsClose(handle);
-        SetLastErrorCode(failure);
+        SetLastErrorCode(ErrorCode::FsNoMemory);
         return std::nullopt;
     }
     ErrorCode status = ErrorCode::Ok;

@@ -32,6 +32,8 @@ MemPtr<std::byte[]> AllocZeroed(size_t bytes)
     MemPtr<std::byte[]> block(static_cast<std::byte*>(MemAllocInHeap(img.heap, std::max<size_t>(bytes, 1))));
     if (block)
         std::memset(block.get(), 0, std::max<size_t>(bytes, 1));
+    else
+        SetLastErrorCode(ErrorCode::ImgNoMemory);
     return block;
 }
 
@@ -57,7 +59,10 @@ void CopyInto(std::span<std::byte> destination, const ByteView& source)
 
 ErrorCode RawFill(ImageT& image, const ImageSource& source, uint32_t argument)
 {
-    const RawImage& raw = *std::get<const RawImage*>(source);
+    const RawImage* const* record = std::get_if<const RawImage*>(&source);
+    if (!record || !*record)
+        return ErrorCode::ImgNoHandler;
+    const RawImage& raw = **record;
     const std::optional<ByteView> pixels = ChunkFind(raw.chunks, kTagImageData, kTagImageEnd, argument);
     if (!pixels)
         return ErrorCode::ImgMissingPart;
@@ -74,7 +79,11 @@ ErrorCode RawFill(ImageT& image, const ImageSource& source, uint32_t argument)
 
 ErrorCode RawCreate(const ImageSource& source, ImageT& image)
 {
-    const RawImage& raw = *std::get<const RawImage*>(source);
+    // Bytes that merely begin with the raw tag are not a raw image record.
+    const RawImage* const* record = std::get_if<const RawImage*>(&source);
+    if (!record || !*record)
+        return ErrorCode::ImgNoHandler;
+    const RawImage& raw = **record;
     if (const ErrorCode made = ImgAlloc(image, raw.width, raw.height, raw.pixelFormat, raw.paletteFormat);
         made != ErrorCode::Ok)
         return made;
@@ -87,7 +96,10 @@ ErrorCode RawCreate(const ImageSource& source, ImageT& image)
 
 std::optional<MemoryImage> OpenPackage(const ImageSource& source)
 {
-    const ByteView& bytes = std::get<ByteView>(source);
+    const ByteView* view = std::get_if<ByteView>(&source);
+    if (!view)
+        return std::nullopt;
+    const ByteView& bytes = *view;
     if (RelocateMemoryImage(bytes) != ErrorCode::Ok)
         return std::nullopt;
     return MemoryImage::Open(bytes);
@@ -246,16 +258,15 @@ ErrorCode ImgAlloc(ImageT& image, uint16_t width, uint16_t height, uint16_t pixe
         image.paletteBytes = size_t{facts->paletteEntries} * PaletteEntryBits(paletteFormat) / kBitsPerByte;
         image.palette = AllocZeroed(image.paletteBytes);
         if (!image.palette)
-            return SetLastErrorCode(GetLastErrorCode());
+            return SetLastErrorCode(ErrorCode::ImgNoMemory);
     }
     image.pixelFormat = pixelFormat;
     image.pixelBytes = size_t{facts->bitsPerPixel} * width * height / kBitsPerByte;
     image.pixels = AllocZeroed(image.pixelBytes);
     if (!image.pixels) {
-        const ErrorCode failure = GetLastErrorCode();
         image.palette.reset();
         image.paletteBytes = 0;
-        return SetLastErrorCode(failure);
+        return SetLastErrorCode(ErrorCode::ImgNoMemory);
     }
     image.paletteFormat = paletteFormat;
     image.channels = {0, 1, 2, 3};

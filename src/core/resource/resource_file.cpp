@@ -360,8 +360,8 @@ ErrorCode ReadItem(ResFileT& file, uint32_t item, std::byte*& destination, MemHe
         if (!ItemCodecKnown(place.codec))
             return ErrorCode::ResRefused;
         MemPtr<std::byte[]> decoded(ResAllocItem(heap, place.unpacked));
-        if (!decoded && place.unpacked > 0)
-            return GetLastErrorCode();
+        if (!decoded)
+            return ErrorCode::ResNoMemory;
         const ErrorCode result = ResDecode(place.codec, {source, place.stored}, {decoded.get(), place.unpacked},
                                            ResJobLabel(file, item, "%i%s", "RLR-%i-%i"));
         if (result != ErrorCode::Ok)
@@ -622,7 +622,10 @@ ResItemPlace ResLocate(const ResFileT& file, uint32_t item)
 
 std::byte* ResAllocItem(MemHeapId heap, uint32_t length)
 {
-    return static_cast<std::byte*>(MemAllocInHeap(heap, std::max<uint32_t>(length, 1), Res().allocFlags));
+    auto* block = static_cast<std::byte*>(MemAllocInHeap(heap, std::max<uint32_t>(length, 1), Res().allocFlags));
+    if (!block)
+        SetLastErrorCode(ErrorCode::ResNoMemory);
+    return block;
 }
 
 std::byte* ResHandOut(ResFileT& file, uint32_t item)

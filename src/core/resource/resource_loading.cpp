@@ -45,7 +45,7 @@ ResLoadRequest* TakeRequest()
     if (!res.pooled)
         return new ResLoadRequest;
     if (res.freeRequests.empty())
-        return nullptr;
+        return nullptr;  // the caller reports PoolEmpty
     ResLoadRequest* request = res.freeRequests.back();
     res.freeRequests.pop_back();
     *request = {};
