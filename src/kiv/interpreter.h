@@ -51,7 +51,9 @@ struct KivActionContext {
 
 class KivActionInterpreter {
 public:
+    /// Sizes the value stack and the two context stacks; false when the pool has no room for them.
     [[nodiscard]] bool InitInterpreter(uint32_t stackCapacity, uint32_t contextDepth);
+    /// Releases whatever the stacks and the pending exception still hold, and frees the stacks.
     void FreeInterpreter();
 
     /// Runs a block. `length` is the byte length of a counted run (function bodies, try blocks), or `kOpenRun`
@@ -90,10 +92,12 @@ public:
     void ProtectedExit(int32_t token);
 
     [[nodiscard]] KivValue* PendingException() const { return pendingException_; }
+    /// Makes the value the pending exception, which unwinds every run up to the nearest try.
     void Throw(KivValue* value);
     /// Takes the pending exception out, with its reference, for the caller to release.
     [[nodiscard]] KivValue* TakePendingException();
     [[nodiscard]] bool Unwinding() const { return pendingException_ != nullptr || fault_ != KivRunFault::None; }
+    /// Ends every run up to the outermost protected entry; the first fault is the one kept.
     void Fault(KivRunFault fault);
     [[nodiscard]] KivRunFault CurrentFault() const { return fault_; }
     [[nodiscard]] uint32_t FaultCount() const { return faultCount_; }
@@ -117,8 +121,12 @@ public:
     [[nodiscard]] int32_t NativeArgumentCount() const { return nativeArgumentCount_; }
 
     // Variables, scopes and targets.
+    /// A plain name, a path or a member; never null (undefined when nothing defines it, after the host's
+    /// `unresolvedName`). Names starting with "$" are their own value.
     [[nodiscard]] KivValue* GetVariable(KivValue* thisClip, KivValue* targetOverride, const QvStringC& name,
                                         bool useScopeChain = true, bool noPathParsing = false);
+    /// Assigns (an existing local wins when the scope chain is searched) or defines a local; a null value removes
+    /// the variable. False when the path names no target or a shape.
     bool SetVariable(KivValue* thisClip, KivValue* targetOverride, const QvStringC& name, KivValue* value,
                      KivSetMode mode = KivSetMode::Assign, bool searchScopeChain = true, bool noPathParsing = false);
     struct SplitPath {
@@ -126,8 +134,11 @@ public:
         QvStringC name;
         bool slash;
     };
+    /// Plain names stay whole on the this clip; paths are walked to their last component.
     [[nodiscard]] SplitPath SplitVariablePath(KivValue* thisClip, KivValue* targetOverride, const QvStringC& name);
+    /// The object a path names, when it has a property table; the this clip for the empty text.
     [[nodiscard]] KivValue* ResolveTargetPath(KivValue* thisClip, KivValue* targetOverride, const QvStringC& path);
+    /// Clips and objects stand for themselves, texts are paths; other values name nothing.
     [[nodiscard]] KivValue* ResolveTargetValue(KivValue* thisClip, KivValue* targetOverride, KivValue* value);
 
     // Functions, calls and classes.
@@ -136,7 +147,9 @@ public:
     /// A new object holding one reference for the caller, or null.
     [[nodiscard]] KivValue* ConstructByName(KivValue* thisClip, KivValue* targetOverride, const QvStringC& className,
                                             int32_t argumentCount, bool runConstructor = true);
+    /// The constructor's prototype on the value's chain, or among the interfaces its classes implement.
     [[nodiscard]] bool IsInstanceOf(KivValue* value, KivValue* constructor);
+    /// Asks the host for URL-encoded variables and assigns each pair as a string on the target.
     void LoadVariablesInto(KivValue* target, KivValue* secondTarget, const char* sourceText);
 
 private:

@@ -295,7 +295,6 @@ void KivNativeHash::Grow()
         capacity_ = oldCapacity;
         return;
     }
-    const bool oldOverflow = overflow_;
     overflow_ = false;
     for (uint32_t i = 0; i < oldCapacity; ++i) {
         if (!IsLiveKey(oldSlots[i].key))
@@ -312,7 +311,6 @@ void KivNativeHash::Grow()
             }
         }
     }
-    (void)oldOverflow;
     for (uint32_t i = 0; i < oldCapacity; ++i) {
         KivUnref(oldSlots[i].value);
         if (oldSlots[i].key)

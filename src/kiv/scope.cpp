@@ -291,7 +291,6 @@ void KivScriptFunctionBase::PreloadRegisters(KivValue* receiver)
         if ((flags & flag) != 0)
             KivRegisterSet(next++, value ? value : KivUndefinedValue());
     };
-    KivActionInterpreter& interpreter = KivInterpreter();
     preload(kPreloadThis, KivResolveName(target_, StringPool::GetString(StringCode::This)));
     preload(kPreloadArguments, KivUndefinedValue());
     if ((flags & kPreloadSuper) != 0) {
@@ -303,7 +302,6 @@ void KivScriptFunctionBase::PreloadRegisters(KivValue* receiver)
     preload(kPreloadRoot, KivResolveName(target_, QvStringC("_root")));
     preload(kPreloadParent, KivResolveName(target_, QvStringC("_parent")));
     preload(kPreloadGlobal, static_cast<KivValue*>(KivGlobalObject()));
-    (void)interpreter;
 }
 
 void KivScriptFunctionBase::SetArgument(KivValue* value, uint32_t index)
