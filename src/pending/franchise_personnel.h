@@ -11,6 +11,12 @@
 
 namespace pending {
 
+/// Every POVR of a working table of players weighted by the importance of the player's position.
+tdb::DbResult PosImportanceScaleOveralls(core::FourCc table);
+/// What a trade does to the depth chart of the team that receives the offered players, written into the PIMP and
+/// POVR of the traded players in the working copy of both teams' players. Nothing is changed yet.
+tdb::DbResult TradeDepthJudgement(int32_t offering, int32_t receiving, core::FourCc copy);
+
 /// In owner mode, the players' pass before the new season.
 tdb::DbResult OwnerModePlayerPass();
 /// A new league: players and staff histories follow the teams' new ids, contracts are set up.

@@ -8,11 +8,24 @@
 #include "franchise/staff/draft/draft.h"
 
 #include <array>
+#include <span>
 
 namespace franchise {
 
 inline constexpr size_t kTradeItemLimit = 3;
 inline constexpr int32_t kNoTradeNumber = -1;
+inline constexpr int32_t kNoTradeStatus = 127;
+inline constexpr int32_t kNoOverall = 127;
+
+/// TSTA: open offers are new or in one of two states that the screens give them; an offer whose player is gone keeps
+/// the list and place of that player.
+enum class TradeStatus : int32_t {
+    New = 0,
+    FirstOpen = 1,
+    SecondOpen = 2,
+    OfferedPlayerGone = 15,  ///< to 17, by the player's place
+    WantedPlayerGone = 27,   ///< to 29
+};
 
 /// What one team gives. The used entries of each list come first.
 struct TradeSide {
@@ -26,7 +39,7 @@ struct TradeSide {
 struct TradeOffer {
     int32_t number = kNoTradeNumber;
     int32_t proposal = kNoTradeNumber;  ///< the one that it answers
-    int32_t status = 127;               ///< TSTA
+    int32_t status = kNoTradeStatus;    ///< TSTA
     int32_t week = kNoWeek;
     TradeSide offered;  ///< by the team that makes the offer
     TradeSide wanted;   ///< of the other team
@@ -34,7 +47,9 @@ struct TradeOffer {
 
 struct TradeWant {
     RosterPosition position = RosterPosition::None;
-    int32_t lowestOverall = 127;
+    int32_t lowestOverall = kNoOverall;
+
+    bool operator==(const TradeWant&) const = default;
 };
 
 struct TradeProposal {
@@ -46,7 +61,39 @@ struct TradeProposal {
     int32_t wantedPickCount = 0;
 };
 
+// The lists of a side or a proposal. A list that is full takes nothing more, and removing what it does not hold
+// changes nothing: both say so with false.
+[[nodiscard]] bool TradeSideAddPlayer(TradeSide& side, PlayerId player);
+[[nodiscard]] bool TradeSideAddPick(TradeSide& side, int32_t pick);
+[[nodiscard]] bool TradeSideRemovePlayer(TradeSide& side, PlayerId player);
+[[nodiscard]] bool TradeSideRemovePick(TradeSide& side, int32_t pick);
+[[nodiscard]] bool TradeProposalAddWant(TradeProposal& proposal, TradeWant want);
+[[nodiscard]] bool TradeProposalRemoveWant(TradeProposal& proposal, TradeWant want);
+[[nodiscard]] bool TradeProposalAddWantedPick(TradeProposal& proposal, int32_t pick);
+[[nodiscard]] bool TradeProposalRemoveWantedPick(TradeProposal& proposal, int32_t pick);
+
+/// For numbers in ascending order: the start of the last gap among them, else one past the highest, 0 for none.
+[[nodiscard]] int32_t TradeFreeNumberAmong(std::span<const int32_t> numbers);
+/// Gives the offer a number that no row of TRST has.
+DbResult TradeOfferFreeNumber(TradeOffer& offer);
+DbResult TradeProposalFreeId(int32_t& id);
+
+/// Reads every field but the proposal, which stays as it was.
 DbResult TradeOfferRead(int32_t number, TradeOffer& offer);
+/// Writes the row of the offer's number, in place of any that has it.
+DbResult TradeOfferWrite(const TradeOffer& offer);
+DbResult TradeOfferDelete(int32_t number);
+/// The team's offers that answer a proposal.
+DbResult TradeOffersDeleteProposed(TeamId team);
+
+DbResult TradeProposalRead(int32_t id, TradeProposal& proposal);
+/// Whether the proposing team still holds every player and pick that it offers.
+DbResult TradeProposalStillValid(const TradeProposal& proposal, bool& valid);
+/// With the offers that answer it.
+DbResult TradeProposalDelete(int32_t id);
+DbResult TradeProposalsDeleteOfTeam(TeamId team);
+/// Deletes every proposal that is no longer valid.
+DbResult TradeProposalsPurge();
 DbResult TradeOffersDeleteAll();
 /// The player has left his team: voids the open offers that name him and deletes the proposals that offer him.
 DbResult TradePlayerWithdrawn(PlayerId player);

@@ -4,10 +4,15 @@
 #include "franchise/data/db.h"
 #include "franchise/staff/trades/trade_offers.h"
 
+#include <span>
+
 namespace franchise {
 
 /// On the scale of a player's (overall + importance) x teams x rounds.
 [[nodiscard]] int32_t TradePickValue(int32_t pick, int32_t teams, int32_t rounds);
+
+/// What the side gets as a percentage of what it gives, from the raw values of each side's items.
+[[nodiscard]] int32_t TradeAcceptanceOfValues(std::span<const int32_t> offered, std::span<const int32_t> wanted);
 
 /// `base` plus what it gets as a percentage of what it gives, kept between `lowest` and `highest`. Quality counts for
 /// more than quantity. May reorder the players of each side.

@@ -1,0 +1,281 @@
+#include "franchise/staff/trades/trade_offers.h"
+
+#include "franchise/season/milestones.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace franchise {
+namespace {
+
+/// Adds at the end of the used entries, if there is room.
+template <typename T>
+bool ListAdd(std::array<T, kTradeItemLimit>& list, int32_t& count, T value)
+{
+    if (count < 0 || static_cast<size_t>(count) >= list.size())
+        return false;
+    list[static_cast<size_t>(count++)] = value;
+    return true;
+}
+
+/// Takes out the first entry equal to the value, moves the later ones down, and empties the freed last entry.
+template <typename T>
+bool ListRemove(std::array<T, kTradeItemLimit>& list, int32_t& count, T value, T empty)
+{
+    auto used = static_cast<size_t>(std::clamp<int32_t>(count, 0, kTradeItemLimit));
+    const auto found = std::find(list.begin(), list.begin() + static_cast<ptrdiff_t>(used), value);
+    if (found == list.begin() + static_cast<ptrdiff_t>(used))
+        return false;
+    std::move(found + 1, list.begin() + static_cast<ptrdiff_t>(used), found);
+    list[--used] = empty;
+    count = static_cast<int32_t>(used);
+    return true;
+}
+
+/// The numbers of a table's key field, ascending.
+template <size_t N>
+DbResult NumbersInUse(DbQuery<N> query, std::vector<int32_t>& numbers)
+{
+    int32_t number = 0;
+    DbScan rows(query, &number);
+    while (rows.Next())
+        numbers.push_back(number);
+    std::ranges::sort(numbers);
+    return AllowNoRow(rows.Result());
+}
+
+/// The field code of the offered (side 0) or wanted (side 1) player at a place of the list.
+constexpr std::array<std::array<FourCc, kTradeItemLimit>, 2> kPlayerFields = {{
+    {"TO1T"_cc, "TO2T"_cc, "TO3T"_cc},
+    {"TW1T"_cc, "TW2T"_cc, "TW3T"_cc},
+}};
+constexpr std::array kGoneStatus = {TradeStatus::OfferedPlayerGone, TradeStatus::WantedPlayerGone};
+
+}  // namespace
+
+bool TradeSideAddPlayer(TradeSide& side, PlayerId player)
+{
+    return ListAdd(side.players, side.playerCount, player);
+}
+
+bool TradeSideAddPick(TradeSide& side, int32_t pick)
+{
+    return ListAdd(side.picks, side.pickCount, pick);
+}
+
+bool TradeSideRemovePlayer(TradeSide& side, PlayerId player)
+{
+    return ListRemove(side.players, side.playerCount, player, kNoPlayer);
+}
+
+bool TradeSideRemovePick(TradeSide& side, int32_t pick)
+{
+    return ListRemove(side.picks, side.pickCount, pick, kNoPick);
+}
+
+bool TradeProposalAddWant(TradeProposal& proposal, TradeWant want)
+{
+    return ListAdd(proposal.wants, proposal.wantCount, want);
+}
+
+bool TradeProposalRemoveWant(TradeProposal& proposal, TradeWant want)
+{
+    return ListRemove(proposal.wants, proposal.wantCount, want, TradeWant{});
+}
+
+bool TradeProposalAddWantedPick(TradeProposal& proposal, int32_t pick)
+{
+    return ListAdd(proposal.wantedPicks, proposal.wantedPickCount, pick);
+}
+
+bool TradeProposalRemoveWantedPick(TradeProposal& proposal, int32_t pick)
+{
+    return ListRemove(proposal.wantedPicks, proposal.wantedPickCount, pick, kNoPick);
+}
+
+int32_t TradeFreeNumberAmong(std::span<const int32_t> numbers)
+{
+    int32_t previous = -1;
+    int32_t gap = -1;
+    int32_t top = -1;
+    for (const int32_t number : numbers) {
+        if (number > previous + 1)
+            gap = previous + 1;
+        top = std::max(gap, number);
+        previous = number;
+    }
+    return gap >= 0 ? gap : top + 1;
+}
+
+DbResult TradeOfferFreeNumber(TradeOffer& offer)
+{
+    offer.number = kNoTradeNumber;
+    std::vector<int32_t> numbers;
+    DB_TRY(NumbersInUse("select TDNM into ? from TRST"_q, numbers));
+    offer.number = TradeFreeNumberAmong(numbers);
+    return DbResult::Ok;
+}
+
+DbResult TradeProposalFreeId(int32_t& id)
+{
+    id = kNoTradeNumber;
+    std::vector<int32_t> numbers;
+    DB_TRY(NumbersInUse("select TPID into ? from TRPR"_q, numbers));
+    id = TradeFreeNumberAmong(numbers);
+    return DbResult::Ok;
+}
+
+DbResult TradeOfferRead(int32_t number, TradeOffer& offer)
+{
+    const int32_t proposal = offer.proposal;
+    offer = TradeOffer{};
+    offer.proposal = proposal;
+    TradeSide& o = offer.offered;
+    TradeSide& w = offer.wanted;
+    int32_t readNumber = kNoTradeNumber;
+    DB_TRY(DbExec("select TDNM into ?, TSTA into ?, SEWN into ?, TROD into ?, TO1T into ?, TO2T into ?, TO3T into ?, "
+                  "TO1D into ?, TO2D into ?, TO3D into ?, TOPC into ?, TOCN into ? from TRST where TDNM = ?"_q,
+                  &readNumber, &offer.status, &offer.week, &o.team, &o.players[0], &o.players[1], &o.players[2],
+                  &o.picks[0], &o.picks[1], &o.picks[2], &o.playerCount, &o.pickCount, number));
+    DB_TRY(DbExec("select TWID into ?, TW1T into ?, TW2T into ?, TW3T into ?, TW1D into ?, TW2D into ?, TW3D into ?, "
+                  "TWPC into ?, TWCN into ? from TRST where TDNM = ?"_q,
+                  &w.team, &w.players[0], &w.players[1], &w.players[2], &w.picks[0], &w.picks[1], &w.picks[2],
+                  &w.playerCount, &w.pickCount, number));
+    offer.number = readNumber;
+    return DbResult::Ok;
+}
+
+DbResult TradeOfferWrite(const TradeOffer& offer)
+{
+    const TradeSide& o = offer.offered;
+    const TradeSide& w = offer.wanted;
+    DB_TRY(TradeOfferDelete(offer.number));
+    return DbExec("insert into TRST set TDNM = ?, TPID = ?, TSTA = ?, TRPF = 0, SEWN = ?, TROD = ?, TWID = ?, "
+                  "TOPC = ?, TO1T = ?, TO2T = ?, TO3T = ?, TOCN = ?, TO1D = ?, TO2D = ?, TO3D = ?, "
+                  "TWPC = ?, TW1T = ?, TW2T = ?, TW3T = ?, TWCN = ?, TW1D = ?, TW2D = ?, TW3D = ?"_q,
+                  offer.number, offer.proposal, offer.status, offer.week, o.team, w.team, o.playerCount, o.players[0],
+                  o.players[1], o.players[2], o.pickCount, o.picks[0], o.picks[1], o.picks[2], w.playerCount,
+                  w.players[0], w.players[1], w.players[2], w.pickCount, w.picks[0], w.picks[1], w.picks[2]);
+}
+
+DbResult TradeOfferDelete(int32_t number)
+{
+    return DbExec("delete from TRST where TDNM = ?"_q, number);
+}
+
+DbResult TradeOffersDeleteProposed(TeamId team)
+{
+    return DbExec("delete from TRST where TROD = ? and TPID != -1"_q, team);
+}
+
+DbResult TradeOffersDeleteAll()
+{
+    return DbExec("delete from TRST"_q);
+}
+
+DbResult TradePlayerWithdrawn(PlayerId player)
+{
+    if (DbCount("select * from TRST"_q) > 0) {
+        for (size_t side = 0; side < kPlayerFields.size(); ++side) {
+            for (size_t place = 0; place < kTradeItemLimit; ++place) {
+                const auto status = static_cast<int32_t>(kGoneStatus[side]) + static_cast<int32_t>(place);
+                DB_TRY(AllowNoRow(DbExec("update TRST set TSTA = ?, TRPF = 0 where ? = ? and TSTA <= ?"_q, status,
+                                         kPlayerFields[side][place], player, TradeStatus::SecondOpen)));
+            }
+        }
+    }
+    return DbExec("delete from TRPR where TO1T = ? or TO2T = ? or TO3T = ?"_q, player, player, player);
+}
+
+DbResult TradeProposalRead(int32_t id, TradeProposal& proposal)
+{
+    proposal = TradeProposal{};
+    TradeSide& o = proposal.offered;
+    auto& wants = proposal.wants;
+    auto& picks = proposal.wantedPicks;
+    int32_t readId = kNoTradeNumber;
+    DB_TRY(DbExec("select TPID into ?, TROD into ?, TO1T into ?, TO2T into ?, TO3T into ?, TO1D into ?, TO2D into ?, "
+                  "TO3D into ?, TOPC into ?, TOCN into ? from TRPR where TPID = ?"_q,
+                  &readId, &o.team, &o.players[0], &o.players[1], &o.players[2], &o.picks[0], &o.picks[1], &o.picks[2],
+                  &o.playerCount, &o.pickCount, id));
+    DB_TRY(DbExec("select TWD1 into ?, TWD2 into ?, TWD3 into ?, TWO1 into ?, TWO2 into ?, TWO3 into ?, TW1D into ?, "
+                  "TW2D into ?, TW3D into ?, TWPC into ?, TWCN into ? from TRPR where TPID = ?"_q,
+                  &wants[0].position, &wants[1].position, &wants[2].position, &wants[0].lowestOverall,
+                  &wants[1].lowestOverall, &wants[2].lowestOverall, &picks[0], &picks[1], &picks[2],
+                  &proposal.wantCount, &proposal.wantedPickCount, id));
+    proposal.id = readId;
+    return DbResult::Ok;
+}
+
+DbResult TradeProposalStillValid(const TradeProposal& proposal, bool& valid)
+{
+    valid = true;
+    const TradeSide& offered = proposal.offered;
+    const auto players = std::span(offered.players)
+                             .first(static_cast<size_t>(std::clamp<int32_t>(offered.playerCount, 0, kTradeItemLimit)));
+    for (const PlayerId player : players) {
+        TeamId team = kNoTeam;
+        DB_TRY(DbExec("select TGID into ? from PLAY where PGID = ?"_q, &team, player));
+        if (team != offered.team) {
+            valid = false;
+            return DbResult::Ok;
+        }
+    }
+    const auto picks =
+        std::span(offered.picks).first(static_cast<size_t>(std::clamp<int32_t>(offered.pickCount, 0, kTradeItemLimit)));
+    for (const int32_t pick : picks) {
+        TeamId owner = kNoTeam;
+        DB_TRY(DbExec("select DPID into ? from DRPK where DPNM = ?"_q, &owner, pick));
+        if (owner != offered.team) {
+            valid = false;
+            return DbResult::Ok;
+        }
+    }
+    return DbResult::Ok;
+}
+
+DbResult TradeProposalDelete(int32_t id)
+{
+    DB_TRY(DbExec("delete from TRST where TPID = ?"_q, id));
+    return DbExec("delete from TRPR where TPID = ?"_q, id);
+}
+
+DbResult TradeProposalsDeleteOfTeam(TeamId team)
+{
+    int32_t id = kNoTradeNumber;
+    DbScan proposals("select TPID into ? from TRPR where TROD = ?"_q, &id, team);
+    while (proposals.Next()) {
+        DB_TRY(TradeProposalDelete(id));
+        proposals.StepBack();
+    }
+    return AllowNoRow(proposals.Result());
+}
+
+DbResult TradeProposalsPurge()
+{
+    int32_t id = kNoTradeNumber;
+    DbScan proposals("select TPID into ? from TRPR"_q, &id);
+    while (proposals.Next()) {
+        TradeProposal proposal;
+        DB_TRY(TradeProposalRead(id, proposal));
+        bool valid = true;
+        DB_TRY(TradeProposalStillValid(proposal, valid));
+        if (!valid) {
+            DB_TRY(TradeProposalDelete(id));
+            proposals.StepBack();
+        }
+    }
+    return AllowNoRow(proposals.Result());
+}
+
+bool TradeWindowNotOpen(Slot slot)
+{
+    return (slot ? slot : CalNow()) < CalEventSlot(Milestone::TradingOpens);
+}
+
+bool TradeDeadlinePassed(Slot slot)
+{
+    return (slot ? slot : CalNow()) > CalEventSlot(Milestone::TradeDeadline);
+}
+
+}  // namespace franchise

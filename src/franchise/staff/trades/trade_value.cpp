@@ -1,0 +1,277 @@
+#include "franchise/staff/trades/trade_value.h"
+
+#include "core/real24.h"
+#include "franchise/data/people_queries.h"
+#include "pending/franchise_personnel.h"
+
+#include <algorithm>
+#include <functional>
+#include <numeric>
+#include <utility>
+#include <vector>
+
+namespace franchise {
+namespace {
+
+using core::Real24;
+
+constexpr int32_t kDefaultRounds = 7;
+constexpr int32_t kValuePerLaterPick = 85;
+constexpr int32_t kNormalScale = 198;  ///< above the best pick's value, 175 per team and round
+constexpr int32_t kPercent = 100;
+
+/// One band of the pick chart: from its first pick on, the value falls by `step` a pick.
+struct PickBand {
+    int32_t first;
+    float start;
+    float step;
+};
+
+constexpr std::array<float, 5> kFirstPicks = {90.0F, 89.0F, 88.0F, 87.0F, 86.0F};
+constexpr std::array kPickBands = {
+    PickBand{5, 85.75F, 0.25961539F},  PickBand{32, 78.8F, 0.21774194F},  PickBand{64, 71.9F, 0.15806456F},
+    PickBand{96, 66.9F, 0.15806456F},  PickBand{128, 61.9F, 0.15806456F}, PickBand{160, 56.9F, 0.15806456F},
+    PickBand{192, 51.9F, 0.15806456F},
+};
+constexpr int32_t kChartEnd = 224;
+
+/// On the scale of an overall rating.
+Real24 PickChart(int32_t pick)
+{
+    if (pick < 0 || pick >= kChartEnd)
+        return Real24{};
+    if (static_cast<size_t>(pick) < kFirstPicks.size())
+        return kFirstPicks[static_cast<size_t>(pick)];
+    const auto band = std::ranges::find_if(kPickBands.rbegin(), kPickBands.rend(),
+                                           [&](const PickBand& b) { return pick >= b.first; });
+    return band->start - Real24(pick - band->first) * band->step;
+}
+
+/// A list's used entries.
+template <typename T>
+std::span<const T> Used(const std::array<T, kTradeItemLimit>& list, int32_t count)
+{
+    return std::span(list).first(static_cast<size_t>(std::clamp<int32_t>(count, 0, kTradeItemLimit)));
+}
+
+/// What a trade's evaluation keeps between its steps: a copy of the players concerned, and a cursor over it.
+struct TradeEvalState {
+    FourCc table = FourCc::None;
+    DbCursorHandle cursor;
+};
+TradeEvalState state;
+
+DbResult DropCopy(FourCc table)
+{
+    return table == FourCc::None ? DbResult::Ok : DbDropTable(DbTableId{table});
+}
+
+/// Whether the side that receives the offered players would judge what the trade does to its depth chart.
+DbResult JudgesDepth(const TradeOffer& offer, bool& judges)
+{
+    int32_t keepContracts = 0;
+    DB_TRY(DbExec("select OFFT into ? from MOPT"_q, &keepContracts));
+    int32_t userControlled = 0;
+    DB_TRY(AllowNoRow(
+        DbExec("select CFUC into ? from SKVR where TGID = ? and COPS = 0"_q, &userControlled, offer.wanted.team)));
+    judges = keepContracts == 0 && userControlled == 0;
+    return DbResult::Ok;
+}
+
+DbResult PrepareCopy(TradeOffer& offer, FourCc table)
+{
+    DB_TRY(DbExec("select into ? (*) from PLAY where TGID = ? or TGID = ?"_q, table, offer.offered.team,
+                  offer.wanted.team));
+    bool judges = false;
+    DB_TRY(JudgesDepth(offer, judges));
+    if (judges)
+        DB_TRY(pending::TradeDepthJudgement(offer.offered.team, offer.wanted.team, table));
+    const auto& o = offer.offered.players;
+    const auto& w = offer.wanted.players;
+    DB_TRY(DbExec("delete from ? where PGID != ? and PGID != ? and PGID != ? and PGID != ? and PGID != ? and "
+                  "PGID != ?"_q,
+                  table, o[0], o[1], o[2], w[0], w[1], w[2]));
+    DB_TRY(pending::PosImportanceScaleOveralls(table));
+    return DbExec("declare ? cursor for select * from ?"_q, &state.cursor, table);
+}
+
+/// Builds the copy of both teams' players in which each traded player carries his value to the receiving club, and
+/// opens the shared cursor over it.
+DbResult TradeValuePrepare(TradeOffer& offer)
+{
+    if (offer.offered.playerCount + offer.wanted.playerCount == 0)
+        return DbResult::Ok;
+    DB_TRY(TradeEvalRelease());
+    DB_TRY(DbFreeTempTableCode(kDefaultDb, state.table));
+    return TradeEvalRelease(PrepareCopy(offer, state.table));
+}
+
+struct SideValues {
+    std::vector<int32_t> players;
+    std::vector<int32_t> picks;
+};
+
+struct TradeValues {
+    SideValues offered;
+    SideValues wanted;
+};
+
+DbResult PlayerValues(TradeOffer& offer, int32_t scale, TradeValues& values)
+{
+    const bool prepared = state.cursor.id == kNoCursor;
+    if (prepared)
+        DB_TRY(TradeValuePrepare(offer));
+    state.cursor.fetchCounter = 0;
+    values.offered.players.assign(Used(offer.offered.players, offer.offered.playerCount).size(), 0);
+    values.wanted.players.assign(Used(offer.wanted.players, offer.wanted.playerCount).size(), 0);
+    PlayerId player = kNoPlayer;
+    TeamId team = kNoTeam;
+    int32_t overall = 0;
+    int32_t importance = 0;
+    DbResult result = DbResult::Ok;
+    while ((result = DbExec("fetch from ? PGID into ?, TGID into ?, POVR into ?, PIMP into ?"_q, &state.cursor, &player,
+                            &team, &overall, &importance)) == DbResult::Ok) {
+        const bool offered = team == offer.offered.team;
+        const TradeSide& side = offered ? offer.offered : offer.wanted;
+        const auto list = Used(side.players, side.playerCount);
+        const auto found = std::ranges::find(list, player);
+        if (found != list.end())
+            (offered ? values.offered : values.wanted).players[static_cast<size_t>(found - list.begin())] =
+                (overall + importance) * scale;
+    }
+    result = AllowNoRow(result);
+    return prepared ? TradeEvalRelease(result) : result;
+}
+
+/// Each traded player and pick, raw on the scale of (overall + importance) x teams x rounds.
+DbResult TradeSideValues(TradeOffer& offer, TradeValues& values)
+{
+    values = {};
+    const int32_t teams = FranTeamCount();
+    int32_t rounds = kDefaultRounds;
+    if (offer.offered.pickCount + offer.wanted.pickCount != 0)
+        DB_TRY(DbExec("select FNDR into ? from MOPT"_q, &rounds));
+    if (offer.offered.playerCount + offer.wanted.playerCount != 0) {
+        if (const DbResult result = PlayerValues(offer, teams * rounds, values); result != DbResult::Ok) {
+            values = {};
+            return result;
+        }
+    }
+    for (const int32_t pick : Used(offer.offered.picks, offer.offered.pickCount))
+        values.offered.picks.push_back(TradePickValue(pick, teams, rounds));
+    for (const int32_t pick : Used(offer.wanted.picks, offer.wanted.pickCount))
+        values.wanted.picks.push_back(TradePickValue(pick, teams, rounds));
+    return DbResult::Ok;
+}
+
+std::vector<int32_t> Descending(const SideValues& side)
+{
+    std::vector<int32_t> all = side.players;
+    all.insert(all.end(), side.picks.begin(), side.picks.end());
+    std::ranges::sort(all, std::greater{});
+    return all;
+}
+
+/// A weight in percent of `count` items of that value. Exactly, in whole numbers: a hundredth taken in single precision
+/// would make one player of 100 against one of 100 score 99 and not 100.
+int32_t Weighted(int32_t weight, int32_t value, int32_t count)
+{
+    const int64_t weighted = int64_t{weight} * value * count / kPercent;
+    return static_cast<int32_t>(std::clamp<int64_t>(weighted, INT32_MIN, INT32_MAX));
+}
+
+/// Weighs `count` wanted items of this average against what is offered: more wanted items than offered ones cost 15
+/// points each, fewer give 10 each.
+int32_t Score(int32_t wantedIndex, int32_t offeredIndex, int32_t average, int32_t offeredCount)
+{
+    constexpr int32_t kMoreWantedFactor = 15;
+    constexpr int32_t kFewerWantedFactor = 10;
+    const int32_t factor = wantedIndex > offeredIndex   ? kMoreWantedFactor
+                           : wantedIndex < offeredIndex ? kFewerWantedFactor
+                                                        : 0;
+    return Weighted(factor * (wantedIndex - offeredIndex) + kPercent, average, offeredCount);
+}
+
+}  // namespace
+
+int32_t TradePickValue(int32_t pick, int32_t teams, int32_t rounds)
+{
+    const int32_t picks = teams * rounds;
+    return (Real24((picks - pick - 1) * kValuePerLaterPick) + PickChart(pick) * Real24(picks)).Truncate();
+}
+
+int32_t TradeAcceptanceOfValues(std::span<const int32_t> offered, std::span<const int32_t> wanted)
+{
+    std::vector<int32_t> o(offered.begin(), offered.end());
+    std::vector<int32_t> w(wanted.begin(), wanted.end());
+    std::ranges::sort(o, std::greater{});
+    std::ranges::sort(w, std::greater{});
+    const auto given = static_cast<int32_t>(o.size());
+    const auto asked = static_cast<int32_t>(w.size());
+    if (given == 0 || asked == 0)
+        return 0;
+
+    int32_t best = 0;
+    int32_t bestSum = 0;
+    int32_t sum = 0;
+    int32_t score = 0;
+    for (int32_t i = given - 1; i >= 0; --i) {
+        sum = std::accumulate(o.begin(), o.begin() + i + 1, 0);
+        bool outweighed = false;
+        int32_t wantedSum = 0;
+        for (int32_t j = 0; j < asked && !outweighed; ++j) {
+            wantedSum += w[static_cast<size_t>(j)];
+            score = Score(j, i, wantedSum / (j + 1), i + 1);
+            if (score > best) {
+                best = score;
+                bestSum = sum;
+            }
+            outweighed = sum <= score;
+        }
+        if (outweighed) {
+            best = 0;
+            bestSum = 0;
+            continue;
+        }
+        if (asked < 2 || i < 1)
+            return best ? bestSum * kPercent / best : 0;
+        const int32_t fewerSum = sum - o[static_cast<size_t>(i)];
+        constexpr int32_t kFewerOfferedFactor = 10;
+        const int32_t factor = i - 1 > 0 ? kFewerOfferedFactor : 0;
+        score = Weighted(factor * (1 - i) + kPercent, w[0], i);
+        if (score > best) {
+            best = score;
+            bestSum = fewerSum;
+        }
+        constexpr uint32_t kCloseMargin = 105;
+        if (fewerSum > score ||
+            static_cast<uint32_t>(o[static_cast<size_t>(i)]) > static_cast<uint32_t>(w[1]) * kCloseMargin / kPercent)
+            return best ? bestSum * kPercent / best : 0;
+    }
+    return score ? sum * kPercent / score : 0;
+}
+
+DbResult TradeAcceptance(TradeOffer& offer, int32_t base, int32_t lowest, int32_t highest, int32_t& percent)
+{
+    percent = 0;
+    if (offer.offered.playerCount + offer.offered.pickCount == 0 ||
+        offer.wanted.playerCount + offer.wanted.pickCount == 0)
+        return DbResult::Ok;
+    TradeValues values;
+    DB_TRY(TradeSideValues(offer, values));
+    percent = std::clamp(TradeAcceptanceOfValues(Descending(values.offered), Descending(values.wanted)) + base, lowest,
+                         highest);
+    return DbResult::Ok;
+}
+
+DbResult TradeEvalRelease(DbResult status)
+{
+    DbResult result = status;
+    if (state.cursor.id != kNoCursor)
+        result = FirstFailure(result, DbCursorHandleClose(state.cursor));
+    if (state.table != FourCc::None)
+        result = FirstFailure(result, DropCopy(std::exchange(state.table, FourCc::None)));
+    return result;
+}
+
+}  // namespace franchise

@@ -1,0 +1,218 @@
+// Trade offers and proposals in their tables, the pick chart, and how the giving side weighs a trade.
+#include "franchise/staff/trades/trade_offers.h"
+#include "franchise/staff/trades/trade_value.h"
+#include "support/franchise/franchise_fixture.h"
+
+#include <vector>
+
+namespace {
+
+using namespace franchise;
+using test::FranchiseTest;
+
+constexpr int32_t kTeams = 32;
+constexpr int32_t kRounds = 7;
+
+TEST(TradePickValue, FollowsTheChartWithEightyFiveForEveryLaterPick)
+{
+    constexpr std::array<std::pair<int32_t, int32_t>, 10> kWorked = {{
+        {0, 39115},
+        {1, 38806},
+        {5, 37738},
+        {31, 34016},
+        {32, 33886},
+        {63, 29739},
+        {64, 29620},
+        {95, 25888},
+        {191, 14368},
+        {223, 10528},
+    }};
+    for (const auto& [pick, value] : kWorked)
+        EXPECT_EQ(TradePickValue(pick, kTeams, kRounds), value) << "pick " << pick;
+    for (int32_t pick = 1; pick < kTeams * kRounds; ++pick)
+        EXPECT_LT(TradePickValue(pick, kTeams, kRounds), TradePickValue(pick - 1, kTeams, kRounds)) << pick;
+}
+
+TEST(TradeAcceptance, QualityCountsForMoreThanQuantity)
+{
+    struct Case {
+        std::vector<int32_t> offered;
+        std::vector<int32_t> wanted;
+        int32_t percent;
+    };
+    const std::vector<Case> cases = {
+        {{100}, {100}, 100}, {{60, 60}, {100}, 60},  // the pair is dropped to its better half
+        {{50}, {100}, 50},   {{}, {100}, 0},        {{100}, {}, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(TradeAcceptanceOfValues(c.offered, c.wanted), c.percent)
+            << c.offered.size() << " offered, " << c.wanted.size() << " wanted";
+    // However many small items are offered, they never reach a single great one.
+    EXPECT_LT(TradeAcceptanceOfValues(std::vector{40, 40, 40}, std::vector{100}), 100);
+}
+
+TEST(TradeLists, RemovalKeepsTheOrderAndIgnoresWhatIsNotThere)
+{
+    TradeSide side;
+    for (const PlayerId player : {11, 12, 13})
+        ASSERT_TRUE(TradeSideAddPlayer(side, player));
+    EXPECT_FALSE(TradeSideAddPlayer(side, 14)) << "a side holds three players";
+    EXPECT_EQ(side.playerCount, 3);
+
+    EXPECT_FALSE(TradeSideRemovePlayer(side, 99));
+    EXPECT_EQ(side.players, (std::array<PlayerId, 3>{11, 12, 13}));
+    ASSERT_TRUE(TradeSideRemovePlayer(side, 12));
+    EXPECT_EQ(side.players, (std::array<PlayerId, 3>{11, 13, kNoPlayer}));
+    EXPECT_EQ(side.playerCount, 2);
+
+    TradeSide empty;
+    EXPECT_FALSE(TradeSideRemovePick(empty, kNoPick));
+    EXPECT_EQ(empty.pickCount, 0);
+
+    TradeProposal proposal;
+    const std::array wants = {TradeWant{RosterPosition::QB, 70}, TradeWant{RosterPosition::WR, 75},
+                              TradeWant{RosterPosition::CB, 80}};
+    for (const TradeWant& want : wants)
+        ASSERT_TRUE(TradeProposalAddWant(proposal, want));
+    EXPECT_FALSE(TradeProposalRemoveWant(proposal, {RosterPosition::WR, 70})) << "both halves must match";
+    ASSERT_TRUE(TradeProposalRemoveWant(proposal, wants[0]));
+    EXPECT_EQ(proposal.wants, (std::array{wants[1], wants[2], TradeWant{}}));
+    EXPECT_EQ(proposal.wants[2].position, RosterPosition::None);
+    EXPECT_EQ(proposal.wants[2].lowestOverall, 127);
+}
+
+TEST(TradeNumbers, AFreeNumberIsTheStartOfTheLastGap)
+{
+    struct Case {
+        std::vector<int32_t> used;
+        int32_t free;
+    };
+    const std::vector<Case> cases = {{{0, 2, 3, 5}, 4}, {{0, 1, 2}, 3}, {{}, 0}, {{3, 4}, 0}};
+    for (const Case& c : cases)
+        EXPECT_EQ(TradeFreeNumberAmong(c.used), c.free) << c.used.size() << " numbers";
+}
+
+class TradeTablesTest : public FranchiseTest {
+protected:
+    /// An offer from team 1 to team 2 of the given players.
+    TradeOffer Offer(int32_t number, int32_t status, std::initializer_list<PlayerId> offered,
+                     std::initializer_list<PlayerId> wanted)
+    {
+        TradeOffer offer;
+        offer.number = number;
+        offer.status = status;
+        offer.week = 3;
+        offer.offered.team = 1;
+        offer.wanted.team = 2;
+        for (const PlayerId player : offered)
+            EXPECT_TRUE(TradeSideAddPlayer(offer.offered, player));
+        for (const PlayerId player : wanted)
+            EXPECT_TRUE(TradeSideAddPlayer(offer.wanted, player));
+        return offer;
+    }
+
+    int32_t StatusOf(int32_t number) { return DbValueOr(-1, "select TSTA from TRST where TDNM = ?"_q, number); }
+};
+
+TEST_F(TradeTablesTest, OffersRoundTripAndTakeFreeNumbers)
+{
+    TradeOffer offer = Offer(0, 0, {101, 102}, {201});
+    ASSERT_TRUE(TradeSideAddPick(offer.wanted, 40));
+    for (const int32_t number : {0, 2, 3, 5}) {
+        offer.number = number;
+        ASSERT_EQ(TradeOfferWrite(offer), DbResult::Ok);
+    }
+    TradeOffer fresh;
+    ASSERT_EQ(TradeOfferFreeNumber(fresh), DbResult::Ok);
+    EXPECT_EQ(fresh.number, 4);
+
+    TradeOffer read;
+    ASSERT_EQ(TradeOfferRead(3, read), DbResult::Ok);
+    EXPECT_EQ(read.number, 3);
+    EXPECT_EQ(read.week, 3);
+    EXPECT_EQ(read.offered.team, 1);
+    EXPECT_EQ(read.offered.players, offer.offered.players);
+    EXPECT_EQ(read.offered.playerCount, 2);
+    EXPECT_EQ(read.wanted.team, 2);
+    EXPECT_EQ(read.wanted.picks, offer.wanted.picks);
+    EXPECT_EQ(read.wanted.pickCount, 1);
+    EXPECT_EQ(read.proposal, kNoTradeNumber) << "the proposal is not read";
+    EXPECT_NE(TradeOfferRead(4, read), DbResult::Ok);
+}
+
+TEST_F(TradeTablesTest, AWithdrawnPlayerMarksOnlyOpenOffersAndEndsHisProposals)
+{
+    constexpr PlayerId kGone = 301;
+    ASSERT_EQ(TradeOfferWrite(Offer(0, 1, {101}, {200, kGone})), DbResult::Ok);
+    ASSERT_EQ(TradeOfferWrite(Offer(1, 0, {101, 102, kGone}, {200})), DbResult::Ok);
+    ASSERT_EQ(TradeOfferWrite(Offer(2, 15, {kGone}, {200})), DbResult::Ok);
+    ASSERT_EQ(TradeOfferWrite(Offer(3, 2, {101}, {200})), DbResult::Ok);
+    ASSERT_EQ(DbExec("insert into TRPR set TPID = 0, TROD = 1, TOPC = 1, TO1T = ?"_q, kGone), DbResult::Ok);
+    ASSERT_EQ(DbExec("insert into TRPR set TPID = 1, TROD = 1, TOPC = 1, TO1T = 101"_q), DbResult::Ok);
+
+    ASSERT_EQ(TradePlayerWithdrawn(kGone), DbResult::Ok);
+    EXPECT_EQ(StatusOf(0), 28) << "the second wanted player";
+    EXPECT_EQ(StatusOf(1), 17) << "the third offered player";
+    EXPECT_EQ(StatusOf(2), 15) << "an offer already spoilt stays as it was";
+    EXPECT_EQ(StatusOf(3), 2);
+    EXPECT_FALSE(DbExists("select * from TRPR where TPID = 0"_q));
+    EXPECT_TRUE(DbExists("select * from TRPR where TPID = 1"_q));
+}
+
+TEST_F(TradeTablesTest, ThePurgeDeletesProposalsWhoseTeamNoLongerHoldsWhatItOffers)
+{
+    constexpr int32_t kKeptPick = 200;
+    constexpr int32_t kTradedPick = 201;
+    ASSERT_EQ(DbExec("delete from DRPK"_q), DbResult::Ok);
+    ASSERT_EQ(DbExec("insert into DRPK set DPNM = ?, DPID = 1, DPOD = 1"_q, kKeptPick), DbResult::Ok);
+    ASSERT_EQ(DbExec("insert into DRPK set DPNM = ?, DPID = 5, DPOD = 1"_q, kTradedPick), DbResult::Ok);
+    ASSERT_EQ(DbExec("insert into TRPR set TPID = 0, TROD = 1, TOCN = 1, TO1D = ?"_q, kKeptPick), DbResult::Ok);
+    ASSERT_EQ(DbExec("insert into TRPR set TPID = 1, TROD = 1, TOCN = 1, TO1D = ?"_q, kTradedPick), DbResult::Ok);
+    TradeOffer answer = Offer(7, 0, {}, {});
+    answer.proposal = 1;
+    ASSERT_EQ(TradeOfferWrite(answer), DbResult::Ok);
+
+    TradeProposal proposal;
+    ASSERT_EQ(TradeProposalRead(1, proposal), DbResult::Ok);
+    EXPECT_EQ(proposal.offered.picks[0], kTradedPick);
+    bool valid = true;
+    ASSERT_EQ(TradeProposalStillValid(proposal, valid), DbResult::Ok);
+    EXPECT_FALSE(valid);
+
+    ASSERT_EQ(TradeProposalsPurge(), DbResult::Ok);
+    EXPECT_TRUE(DbExists("select * from TRPR where TPID = 0"_q));
+    EXPECT_FALSE(DbExists("select * from TRPR where TPID = 1"_q));
+    EXPECT_FALSE(DbExists("select * from TRST where TDNM = 7"_q)) << "with the offer that answered it";
+    int32_t id = kNoTradeNumber;
+    ASSERT_EQ(TradeProposalFreeId(id), DbResult::Ok);
+    EXPECT_EQ(id, 1);
+}
+
+TEST_F(TradeTablesTest, PicksForEqualPicksAreWorthAllAndTheResultIsKeptInItsBounds)
+{
+    TradeOffer offer = Offer(0, 0, {}, {});
+    ASSERT_TRUE(TradeSideAddPick(offer.offered, 10));
+    ASSERT_TRUE(TradeSideAddPick(offer.wanted, 10));
+    int32_t percent = -1;
+    ASSERT_EQ(TradeAcceptance(offer, 0, 0, 1000, percent), DbResult::Ok);
+    EXPECT_EQ(percent, 100);
+    ASSERT_EQ(TradeAcceptance(offer, 10, 0, 105, percent), DbResult::Ok);
+    EXPECT_EQ(percent, 105);
+
+    // An early pick for a late one is more than fair to the side that gives the late one; a late for an early, less.
+    TradeOffer earlyForLate = Offer(0, 0, {}, {});
+    ASSERT_TRUE(TradeSideAddPick(earlyForLate.offered, 0));
+    ASSERT_TRUE(TradeSideAddPick(earlyForLate.wanted, 100));
+    ASSERT_EQ(TradeAcceptance(earlyForLate, 0, 0, 1000, percent), DbResult::Ok);
+    EXPECT_GT(percent, 100);
+    std::swap(earlyForLate.offered, earlyForLate.wanted);
+    ASSERT_EQ(TradeAcceptance(earlyForLate, -30, 0, 1000, percent), DbResult::Ok);
+    EXPECT_LT(percent, 70);
+
+    TradeOffer nothingWanted = Offer(0, 0, {}, {});
+    ASSERT_TRUE(TradeSideAddPick(nothingWanted.offered, 10));
+    ASSERT_EQ(TradeAcceptance(nothingWanted, 50, 0, 100, percent), DbResult::Ok);
+    EXPECT_EQ(percent, 0);
+}
+
+}  // namespace
