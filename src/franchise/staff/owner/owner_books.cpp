@@ -1,5 +1,8 @@
 #include "franchise/staff/owner/owner_books.h"
 
+#include "franchise/data/on_demand.h"
+
+#include <algorithm>
 #include <cstdint>
 
 namespace franchise {
@@ -15,6 +18,8 @@ struct BookUnits {
 /// A configuration with a unit of 0 dollars could not be divided by; it is refused.
 DbResult ReadUnits(BookUnits& units)
 {
+    const OnDemandTable configuration("OWII"_cc);
+    DB_TRY(configuration.Result());
     DB_TRY(DbExec("select OINM into ?, OEXM into ? from OWII"_q, &units.income, &units.expense));
     DB_TRY(DbExec("select SAMU into ? from SLRI"_q, &units.salary));
     return units.income > 0 && units.expense > 0 ? DbResult::Ok : DbResult::BadArgument;

@@ -1,6 +1,7 @@
 #include "franchise/staff/owner/trainers.h"
 
 #include "core/real24.h"
+#include "franchise/data/on_demand.h"
 #include "franchise/season/fran_random.h"
 #include "franchise/staff/owner/owner_books.h"
 #include "franchise/staff/skivors/staff_history.h"
@@ -142,6 +143,8 @@ DbResult TrainerReplace(TeamId team, int32_t trainer, int32_t years)
         int64_t salaryUnit = 0;
         int64_t expenseUnit = 0;
         DB_TRY(DbExec("select SAMU into ? from SLRI"_q, &salaryUnit));
+        const OnDemandTable configuration("OWII"_cc);
+        DB_TRY(configuration.Result());
         DB_TRY(DbExec("select OEXM into ? from OWII"_q, &expenseUnit));
         if (expenseUnit <= 0)
             return DbResult::BadArgument;
