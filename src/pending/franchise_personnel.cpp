@@ -10,11 +10,6 @@ using tdb::DbResult;
 using namespace core::literals;
 using namespace tdb::literals;
 
-DbResult PosImportanceScaleOveralls(core::FourCc)
-{
-    return DbResult::Ok;
-}
-
 DbResult TradeDepthJudgement(int32_t, int32_t, core::FourCc)
 {
     return DbResult::Ok;

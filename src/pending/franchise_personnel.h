@@ -11,8 +11,6 @@
 
 namespace pending {
 
-/// Every POVR of a working table of players weighted by the importance of the player's position.
-tdb::DbResult PosImportanceScaleOveralls(core::FourCc table);
 /// What a trade does to the depth chart of the team that receives the offered players, written into the PIMP and
 /// POVR of the traded players in the working copy of both teams' players. Nothing is changed yet.
 tdb::DbResult TradeDepthJudgement(int32_t offering, int32_t receiving, core::FourCc copy);

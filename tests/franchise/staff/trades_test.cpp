@@ -1,4 +1,6 @@
 // Trade offers and proposals in their tables, the pick chart, and how the giving side weighs a trade.
+#include "franchise/data/people_queries.h"
+#include "franchise/personnel/players/positions.h"
 #include "franchise/staff/trades/trade_offers.h"
 #include "franchise/staff/trades/trade_value.h"
 #include "support/franchise/franchise_fixture.h"
@@ -213,6 +215,41 @@ TEST_F(TradeTablesTest, PicksForEqualPicksAreWorthAllAndTheResultIsKeptInItsBoun
     ASSERT_TRUE(TradeSideAddPick(nothingWanted.offered, 10));
     ASSERT_EQ(TradeAcceptance(nothingWanted, 50, 0, 100, percent), DbResult::Ok);
     EXPECT_EQ(percent, 0);
+}
+
+TEST_F(TradeTablesTest, OnePlayerForAnotherIsWeighedByOverallAndImportanceAndLeavesNoTableBehind)
+{
+    struct Traded {
+        PlayerId player = kNoPlayer;
+        int32_t overall = 0;
+        int32_t position = 0;
+        int32_t importance = 0;
+    };
+    const auto first = [](TeamId team, Traded& traded) {
+        return DbExec("select PGID into ?, POVR into ?, PPOS into ?, PIMP into ? from PLAY where TGID = ?"_q,
+                      &traded.player, &traded.overall, &traded.position, &traded.importance, team);
+    };
+    Traded given;
+    Traded taken;
+    ASSERT_EQ(first(1, given), DbResult::Ok);
+    ASSERT_EQ(first(2, taken), DbResult::Ok);
+    const auto value = [](const Traded& traded) {
+        return PosImportanceScale(PosRef(PosScheme::Player, traded.position), traded.overall) + traded.importance;
+    };
+    int32_t rounds = 0;
+    ASSERT_EQ(DbExec("select FNDR into ? from MOPT"_q, &rounds), DbResult::Ok);
+    const int32_t scale = FranTeamCount() * rounds;
+    ASSERT_GT(value(taken), 0);
+
+    std::vector<FourCc> before;
+    ASSERT_EQ(DbListTables(kDefaultDb, before), DbResult::Ok);
+    TradeOffer offer = Offer(0, 0, {given.player}, {taken.player});
+    int32_t percent = 0;
+    ASSERT_EQ(TradeAcceptance(offer, 0, 0, 1000, percent), DbResult::Ok);
+    EXPECT_EQ(percent, value(given) * scale * 100 / (value(taken) * scale));
+    std::vector<FourCc> after;
+    ASSERT_EQ(DbListTables(kDefaultDb, after), DbResult::Ok);
+    EXPECT_EQ(after.size(), before.size()) << "the working copy is dropped";
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "core/real24.h"
 #include "franchise/data/people_queries.h"
+#include "franchise/personnel/players/positions.h"
 #include "pending/franchise_personnel.h"
 
 #include <algorithm>
@@ -80,7 +81,7 @@ DbResult JudgesDepth(const TradeOffer& offer, bool& judges)
 
 DbResult PrepareCopy(TradeOffer& offer, FourCc table)
 {
-    DB_TRY(DbExec("select into ? (*) from PLAY where TGID = ? or TGID = ?"_q, table, offer.offered.team,
+    DB_TRY(DbExec("select into ? * from PLAY where TGID = ? or TGID = ?"_q, table, offer.offered.team,
                   offer.wanted.team));
     bool judges = false;
     DB_TRY(JudgesDepth(offer, judges));
@@ -91,7 +92,7 @@ DbResult PrepareCopy(TradeOffer& offer, FourCc table)
     DB_TRY(DbExec("delete from ? where PGID != ? and PGID != ? and PGID != ? and PGID != ? and PGID != ? and "
                   "PGID != ?"_q,
                   table, o[0], o[1], o[2], w[0], w[1], w[2]));
-    DB_TRY(pending::PosImportanceScaleOveralls(table));
+    DB_TRY(PosImportanceScaleOveralls(table));
     return DbExec("declare ? cursor for select * from ?"_q, &state.cursor, table);
 }
 
@@ -102,8 +103,11 @@ DbResult TradeValuePrepare(TradeOffer& offer)
     if (offer.offered.playerCount + offer.wanted.playerCount == 0)
         return DbResult::Ok;
     DB_TRY(TradeEvalRelease());
-    DB_TRY(DbFreeTempTableCode(kDefaultDb, state.table));
-    return TradeEvalRelease(PrepareCopy(offer, state.table));
+    FourCc table = FourCc::None;
+    DB_TRY(DbFreeTempTableCode(kDefaultDb, table));
+    state.table = table;
+    const DbResult result = PrepareCopy(offer, state.table);
+    return result == DbResult::Ok ? result : TradeEvalRelease(result);
 }
 
 struct SideValues {
