@@ -81,8 +81,8 @@ DbResult JudgesDepth(const TradeOffer& offer, bool& judges)
 
 DbResult PrepareCopy(TradeOffer& offer, FourCc table)
 {
-    DB_TRY(DbExec("select into ? * from PLAY where TGID = ? or TGID = ?"_q, table, offer.offered.team,
-                  offer.wanted.team));
+    DB_TRY(
+        DbExec("select into ? * from PLAY where TGID = ? or TGID = ?"_q, table, offer.offered.team, offer.wanted.team));
     bool judges = false;
     DB_TRY(JudgesDepth(offer, judges));
     if (judges)
