@@ -138,6 +138,7 @@ void SimLeague::AddTeam(const TeamMake& make)
                 row.Add(field, rating(key ? level : level - 30));
             }
             Insert("PLGA"_cc, row);
+            Insert("PLAY"_cc, row);
             depth[static_cast<size_t>(position)].push_back(player);
         }
     }

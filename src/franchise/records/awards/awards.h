@@ -3,6 +3,7 @@
 
 #include "franchise/data/db.h"
 
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -50,8 +51,15 @@ using AwardRanking = std::vector<AwardCandidate>;
 [[nodiscard]] std::string_view AwardName(WeeklyAward award);
 [[nodiscard]] std::string_view AwardSeasonName(SeasonAward award);
 
+/// The score of a game's line for a weekly award: for the offence gatd, gutd, gctd, gain, gufu, gaya, guya and gcya;
+/// for the defence gsin, glff, glfr, glsk, gdta, gsit and glft.
+[[nodiscard]] int32_t AwardScoreWeekly(WeeklyAward award, std::span<const int32_t> inputs);
+
 /// After each game: in the regular season of a franchise under way, its best players challenge the week's holders.
 DbResult AwardWeeklyStep();
+/// The same for the game in GINF, whatever the week: the winner's players are favoured, and a forced result names
+/// nobody.
+DbResult AwardWeeklyForGame();
 /// The figures of a weekly award, such as "PASS TD: 3 PASS YDS: 312 ".
 DbResult AwardWeeklyStatLine(PlayerId player, int32_t week, std::string& line);
 

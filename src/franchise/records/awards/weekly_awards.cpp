@@ -1,0 +1,273 @@
+// The players of the week: after each regular-season game its best offensive and defensive player of each conference
+// challenge the week's holders, and the higher score keeps the award.
+#include "franchise/records/awards/awards.h"
+#include "franchise/season/fran_random.h"
+
+#include <algorithm>
+#include <array>
+
+namespace franchise {
+
+namespace {
+
+constexpr std::array<std::string_view, 17> kAwardNames{
+    "Offensive player of the week",
+    "Defensive player of the week",
+    "Most valuable player of the year",
+    "Offensive player of the year",
+    "Defensive player of the year",
+    "Offensive rookie of the year",
+    "Defensive rookie of the year",
+    "Quarterback of the year",
+    "Running back of the year",
+    "Wide receiver of the year",
+    "Offensive lineman of the year",
+    "Defensive lineman of the year",
+    "Linebacker of the year",
+    "Defensive back of the year",
+    "Kicker of the year",
+    "Skivor Of The Year",
+    "All-Star Game",
+};
+constexpr size_t kFirstSeasonName = 2;
+
+struct StatLabel {
+    FourCc code;
+    std::string_view label;
+};
+
+constexpr std::array kStatLabels{
+    StatLabel{"gaat"_cc, "PASS ATT:"},
+    StatLabel{"gacm"_cc, "PASS Comp:"},
+    StatLabel{"gaya"_cc, "PASS YDS:"},
+    StatLabel{"gatd"_cc, "PASS TD:"},
+    StatLabel{"gutd"_cc, "RUSH TD:"},
+    StatLabel{"guat"_cc, "RUSH ATT:"},
+    StatLabel{"guya"_cc, "RUSH YDS:"},
+    StatLabel{"gcca"_cc, "REC:"},
+    StatLabel{"gcya"_cc, "REC YDS:"},
+    StatLabel{"gctd"_cc, "REC TD:"},
+    StatLabel{"gdta"_cc, "TACKLE:"},
+    StatLabel{"glsk"_cc, "SACKS:"},
+    StatLabel{"gsin"_cc, "INT:"},
+    StatLabel{"glff"_cc, "FORCED FUMB:"},
+    StatLabel{"glfr"_cc, "FUMB REC:"},
+    StatLabel{"gsit"_cc, "INT for TD:"},
+    StatLabel{"glft"_cc, "FUMB REC for TD:"},
+};
+
+/// The fields of AWPL that hold the seven statistics shown with an award.
+constexpr std::array<std::pair<FourCc, FourCc>, 7> kPairFields{{
+    {"PAsc"_cc, "PAsC"_cc},
+    {"PAsv"_cc, "PAsV"_cc},
+    {"PAss"_cc, "PAsS"_cc},
+    {"PAcs"_cc, "PAcS"_cc},
+    {"PAcc"_cc, "PAcC"_cc},
+    {"PAcv"_cc, "PAcV"_cc},
+    {"PSC7"_cc, "PSV7"_cc},
+}};
+constexpr int32_t kEmptyPair = -1;
+
+constexpr std::array kOffenceInputs{"gatd"_cc, "gutd"_cc, "gctd"_cc, "gain"_cc,
+                                    "gufu"_cc, "gaya"_cc, "guya"_cc, "gcya"_cc};
+constexpr std::array kDefenceInputs{"gsin"_cc, "glff"_cc, "glfr"_cc, "glsk"_cc, "gdta"_cc, "gsit"_cc, "glft"_cc};
+constexpr std::array kOffencePairs{"gatd"_cc, "gaat"_cc, "gacm"_cc, "gaya"_cc, "gutd"_cc,
+                                   "guat"_cc, "guya"_cc, "gctd"_cc, "gcca"_cc, "gcya"_cc};
+constexpr std::array kDefencePairs{"gdta"_cc, "glsk"_cc, "gsin"_cc, "gsit"_cc, "glfr"_cc, "glft"_cc, "glff"_cc};
+
+/// The winner of a game is favoured: his best player gets a bonus, the best of others a smaller one.
+constexpr int32_t kFavouredFirstBonus = 12;
+constexpr int32_t kFavouredLaterBonus = 5;
+/// GINF.GFSI of a result that was forced.
+constexpr std::array kForcedResults{2, 3};
+
+using StatPairs = std::array<std::pair<int32_t, int32_t>, kPairFields.size()>;
+
+struct WeeklyCandidate {
+    PlayerId player;
+    TeamId team;
+    int32_t score;
+};
+
+[[nodiscard]] int32_t ConferenceOf(TeamId team)
+{
+    return DbValueOr(kWholeLeague, "select CGID from TEAM where TGID = ?"_q, team);
+}
+
+/// The game's players with a score above 0, best first; of equal scores the later row first.
+DbResult WeeklyCandidates(WeeklyAward award, std::vector<WeeklyCandidate>& candidates)
+{
+    const bool offence = award == WeeklyAward::Offence;
+    const FourCc table = offence ? "PGOF"_cc : "PGDE"_cc;
+    DbScan rows(DbTableList(table).Join("PLGA"_cc, DbCol("PLGA"_cc, "PGID"_cc) == DbCol(table, "PGID"_cc)), {});
+    while (rows.Next()) {
+        DbValueList values;
+        for (const FourCc field : offence ? std::span<const FourCc>(kOffenceInputs) : kDefenceInputs)
+            values.Add(field);
+        DB_TRY(rows.Read(values));
+        std::vector<int32_t> inputs;
+        for (const auto& [field, value] : values)
+            inputs.push_back(value.Int());
+        const int32_t score = AwardScoreWeekly(award, inputs);
+        if (score > 0)
+            candidates.push_back({rows.Int("PGID"_cc), rows.Int({"PLGA"_cc, "TGID"_cc}), score});
+    }
+    DB_TRY(rows.Result());
+    std::ranges::reverse(candidates);
+    std::ranges::stable_sort(candidates, std::ranges::greater{}, &WeeklyCandidate::score);
+    return DbResult::Ok;
+}
+
+/// The conference's pick; a favoured team's best is taken only when he leads the conference.
+std::optional<WeeklyCandidate> PickForConference(std::span<const WeeklyCandidate> candidates, int32_t conference,
+                                                 TeamId favoured)
+{
+    if (candidates.empty())
+        return std::nullopt;
+    const WeeklyCandidate& first = candidates.front();
+    if (ConferenceOf(first.team) == conference && (favoured == kNoTeam || first.team == favoured))
+        return WeeklyCandidate{first.player, first.team,
+                               first.score + (first.team == favoured ? kFavouredFirstBonus : 0)};
+    for (const WeeklyCandidate& later : candidates.subspan(1)) {
+        if (ConferenceOf(later.team) == conference)
+            return WeeklyCandidate{later.player, later.team,
+                                   later.score + (later.team == favoured ? kFavouredLaterBonus : 0)};
+    }
+    return std::nullopt;
+}
+
+StatPairs WeeklyStatPairs(WeeklyAward award, PlayerId player)
+{
+    StatPairs pairs;
+    pairs.fill({kEmptyPair, 0});
+    const bool offence = award == WeeklyAward::Offence;
+    DbValueList values;
+    for (const FourCc field : offence ? std::span<const FourCc>(kOffencePairs) : kDefencePairs)
+        values.Add(field);
+    if (DbSelectFirst(offence ? "PGOF"_cc : "PGDE"_cc, DbCol("PGID"_cc) == player, values) != DbResult::Ok)
+        return pairs;
+    size_t next = 0;
+    for (const auto& [field, value] : values) {
+        if (value.Int() > 0 && next < pairs.size())
+            pairs[next++] = {static_cast<int32_t>(field.code), value.Int()};
+    }
+    return pairs;
+}
+
+DbResult WeeklyRecord(WeeklyAward award, TeamId team, PlayerId player, int32_t score)
+{
+    int32_t week = 0;
+    DB_TRY(DbExec("select SEWN into ? from SEAI"_q, &week));
+    const int32_t conference = ConferenceOf(team);
+    std::string first;
+    std::string last;
+    DB_TRY(DbExec("select PFNA into ?, PLNA into ? from PLAY where PGID = ?"_q, &first, &last, player));
+    DbValueList row{{"SEWN"_cc, week},  {"PAat"_cc, award}, {"CGID"_cc, conference}, {"PGID"_cc, player},
+                    {"PFNA"_cc, first}, {"PLNA"_cc, last},  {"TGID"_cc, team},       {"PAas"_cc, score}};
+    const StatPairs pairs = WeeklyStatPairs(award, player);
+    for (size_t i = 0; i < pairs.size(); ++i) {
+        row.Add(kPairFields[i].first, pairs[i].first);
+        row.Add(kPairFields[i].second, pairs[i].second);
+    }
+    const DbCond key = DbCol("SEWN"_cc) == week && DbCol("PAat"_cc) == award && DbCol("CGID"_cc) == conference;
+    int32_t held = 0;
+    const DbResult read = DbExec("select PAas into ? from AWPL where SEWN = ? and PAat = ? and CGID = ?"_q, &held, week,
+                                 award, conference);
+    if (IsNoRow(read))
+        return DbInsertRow("AWPL"_cc, row);
+    DB_TRY(read);
+    // The earlier holder keeps an award that is only matched.
+    return score > held ? DbUpdate("AWPL"_cc, key, row) : DbResult::Ok;
+}
+
+DbResult AwardWeeklyFor(WeeklyAward award, TeamId favoured)
+{
+    std::vector<WeeklyCandidate> candidates;
+    DB_TRY(WeeklyCandidates(award, candidates));
+    std::vector<int32_t> conferences;
+    int32_t conference = 0;
+    DbScan teams("select CGID into ? from TEAM where TGID <= ? order by CGID"_q, &conference, kLastLeagueTeam);
+    while (teams.Next()) {
+        if (conferences.empty() || conferences.back() != conference)
+            conferences.push_back(conference);
+    }
+    DB_TRY(teams.Result());
+    for (const int32_t each : conferences) {
+        if (const std::optional<WeeklyCandidate> pick = PickForConference(candidates, each, favoured))
+            DB_TRY(WeeklyRecord(award, pick->team, pick->player, pick->score));
+    }
+    return DbResult::Ok;
+}
+
+}  // namespace
+
+int32_t AwardScoreWeekly(WeeklyAward award, std::span<const int32_t> in)
+{
+    if (award == WeeklyAward::Offence && in.size() >= kOffenceInputs.size()) {
+        const int32_t gatd = in[0], gutd = in[1], gctd = in[2], gain = in[3], gufu = in[4];
+        const int32_t gaya = in[5], guya = in[6], gcya = in[7];
+        return 5 * (gctd + gutd) + 3 * (gatd - gain) - 2 * gufu + gcya / 50 + gcya / 16 + gaya / 100 + gaya / 25 +
+               guya / 50 + guya / 16;
+    }
+    if (award == WeeklyAward::Defence && in.size() >= kDefenceInputs.size()) {
+        const int32_t gsin = in[0], glff = in[1], glfr = in[2], glsk = in[3], gdta = in[4], gsit = in[5];
+        const int32_t glft = in[6];
+        const auto tackles = static_cast<int32_t>(static_cast<uint32_t>(3 * gdta) / 4);
+        return 5 * (glfr + 2 * (gsit + glft) + glff) + tackles + 3 * glsk + 7 * gsin;
+    }
+    return 0;
+}
+
+std::string_view AwardName(WeeklyAward award)
+{
+    return kAwardNames[static_cast<size_t>(award)];
+}
+
+std::string_view AwardSeasonName(SeasonAward award)
+{
+    const auto entry = static_cast<size_t>(award) + kFirstSeasonName;
+    return entry < kAwardNames.size() ? kAwardNames[entry] : std::string_view{};
+}
+
+DbResult AwardWeeklyForGame()
+{
+    int32_t forced = 0;
+    TeamId home = kNoTeam;
+    TeamId away = kNoTeam;
+    int32_t homeScore = 0;
+    int32_t awayScore = 0;
+    DB_TRY(DbExec("select GFSI into ?, GHTG into ?, GATG into ?, GHSC into ?, GASC into ? from GINF"_q, &forced, &home,
+                  &away, &homeScore, &awayScore));
+    if (std::ranges::count(kForcedResults, forced) > 0)
+        return DbResult::Ok;
+    TeamId favoured = homeScore > awayScore ? home : away;
+    if (homeScore == awayScore)
+        favoured = FranRandom(0, 100) < 50 ? home : away;
+    DB_TRY(AwardWeeklyFor(WeeklyAward::Offence, favoured));
+    return AwardWeeklyFor(WeeklyAward::Defence, favoured);
+}
+
+DbResult AwardWeeklyStatLine(PlayerId player, int32_t week, std::string& line)
+{
+    DbValueList row;
+    for (const auto& [code, value] : kPairFields) {
+        row.Add(code);
+        row.Add(value);
+    }
+    DB_TRY(DbSelectFirst("AWPL"_cc, DbCol("PGID"_cc) == player && DbCol("SEWN"_cc) == week, row));
+    // The seventh statistic is kept for the screens, and never shown in the line.
+    for (size_t i = 0; i + 1 < kPairFields.size(); ++i) {
+        const auto code = static_cast<FourCc>(static_cast<uint32_t>(row.Int(kPairFields[i].first)));
+        const int32_t value = row.Int(kPairFields[i].second);
+        const auto label = std::ranges::find(kStatLabels, code, &StatLabel::code);
+        if (label == kStatLabels.end() || value == 0)
+            continue;
+        line += label->label;
+        line += ' ';
+        line += std::to_string(value);
+        line += ' ';
+    }
+    return DbResult::Ok;
+}
+
+}  // namespace franchise
