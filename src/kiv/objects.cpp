@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "kiv/builtins/members.h"
 #include "kiv/names.h"
 #include "kiv/runtime.h"
 
@@ -37,6 +38,8 @@ KivObjectBase::KivObjectBase(KivValueType type, uint32_t capacity, CIH_ONLY) : K
 
 KivValue* KivObjectBase::GetSpecialMember(const QvStringC& name)
 {
+    if (KivValue* member = KivBuiltinGetMember(this, name))
+        return member;
     // Scripts write Object.registerClass, so the built-in constructors answer it as the plain objects do.
     const KivValueType type = getVtblIndex();
     if ((type == KivValueType::Object || type == KivValueType::NativeFunction) && name == "registerClass")

@@ -138,6 +138,8 @@ public:
     KivErrorObject(const QvStringC& message, const QvStringC& name);
     [[nodiscard]] const QvStringC& Message() const { return message_; }
     [[nodiscard]] const QvStringC& Name() const { return name_; }
+    void SetMessage(const QvStringC& message) { message_ = message; }
+    void SetName(const QvStringC& name) { name_ = name; }
 
 private:
     QvStringC message_;

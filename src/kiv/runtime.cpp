@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "kiv/builtins/members.h"
 #include "kiv/cih.h"
 #include "kiv/extension.h"
 #include "kiv/interpreter.h"
@@ -194,6 +195,7 @@ void TearDownWorld()
     KivLevelListEnable(false);
     KivDestroyPoolData();
     KivSetCurrentLocalScope(nullptr);
+    KivReleaseNativeCaches();
     ReleasePermanentObjects();
     KivRegisterFileDestroy();
     if (state.hooks.collect)

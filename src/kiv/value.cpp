@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "kiv/builtins/members.h"
 #include "kiv/cih.h"
 #include "kiv/host_functions.h"
 #include "kiv/names.h"
@@ -255,14 +256,14 @@ void KivValue::Delete()
     delete this;
 }
 
-KivValue* KivValue::GetSpecialMember(const QvStringC&)
+KivValue* KivValue::GetSpecialMember(const QvStringC& name)
 {
-    return nullptr;
+    return KivBuiltinGetMember(this, name);
 }
 
-bool KivValue::SetSpecialMember(const QvStringC&, KivValue*)
+bool KivValue::SetSpecialMember(const QvStringC& name, KivValue* value)
 {
-    return false;
+    return KivBuiltinSetMember(this, name, value);
 }
 
 bool KivValue::isString() const
