@@ -89,8 +89,10 @@ DbResult OwnerMeetingRead(OwnerMeeting& meeting);
 
 /// Whether the owner trusts his head skivor at least 65.
 [[nodiscard]] bool OwnerTrustHigh(TeamId team);
-/// Whether the user's owner would talk about extending that skivor's contract.
-[[nodiscard]] bool ExtensionTalkAllowed(SkivorId skivor);
+/// Whether the user's owner would talk about extending that skivor's contract, when he is asked to: he must trust the
+/// user above 80, and the contract must have one to three seasons left.
+enum class ExtensionAsked { No, Yes };
+[[nodiscard]] bool ExtensionTalkAllowed(SkivorId skivor, ExtensionAsked asked);
 /// The salary that the owner offers on renewal, by his trust and his purse.
 DbResult SkivorRenewalSalary(TeamId team, SkivorId skivor, int32_t& salary);
 
