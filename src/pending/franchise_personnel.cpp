@@ -162,54 +162,6 @@ tdb::DbResult SimInjuriesAdvance(bool)
 
 namespace pending {
 
-namespace {
-
-using franchise::Position;
-
-/// How deep each slot is listed, QB to 3DRB.
-constexpr std::array<int32_t, franchise::kDepthSlotCount> kSlotDepths{
-    3, 4, 2, 6, 3, 2, 2, 2, 2, 2, 3, 3, 4, 2, 4, 2, 4, 2, 2, 1, 1, 2, 2, 1, 1, 1,
-};
-
-}  // namespace
-
-int32_t DepthMaxPerSlot(Position slot)
-{
-    const auto index = static_cast<size_t>(slot);
-    return index < kSlotDepths.size() ? kSlotDepths[index] : 0;
-}
-
-int32_t DepthSlotStarters(Position slot)
-{
-    constexpr int32_t kStartingReceivers = 3;
-    constexpr int32_t kStartingCorners = 2;
-    if (static_cast<size_t>(slot) >= kSlotDepths.size())
-        return 0;
-    if (slot == Position::WR)
-        return kStartingReceivers;
-    return slot == Position::CB ? kStartingCorners : 1;
-}
-
-std::span<const franchise::SlotBasis> DepthSlotBasis()
-{
-    return {};
-}
-
-std::span<const Position> DepthSlotList(Position)
-{
-    return {};
-}
-
-bool DepthSlotAccepts(Position slot, Position position)
-{
-    return slot == position;
-}
-
-franchise::SlotAdjustments DepthSlotAdjustments(Position, Position)
-{
-    return {};
-}
-
 bool InjIsInGameInjured(int32_t)
 {
     return false;

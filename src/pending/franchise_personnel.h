@@ -76,15 +76,8 @@ tdb::DbResult SimInjuriesAdvance(bool halfTime);
 
 namespace pending {
 
-// The depth-chart tables and the in-match injuries, for the line-up builder and the depth-chart edits. Until the
-// tables are read, each slot is filled by its own position only, to the depths that a roster usually lists.
+// The in-match injuries, for the line-up builder and the depth-chart edits.
 
-[[nodiscard]] int32_t DepthMaxPerSlot(franchise::Position slot);
-[[nodiscard]] int32_t DepthSlotStarters(franchise::Position slot);
-[[nodiscard]] std::span<const franchise::SlotBasis> DepthSlotBasis();
-[[nodiscard]] std::span<const franchise::Position> DepthSlotList(franchise::Position position);
-[[nodiscard]] bool DepthSlotAccepts(franchise::Position slot, franchise::Position position);
-[[nodiscard]] franchise::SlotAdjustments DepthSlotAdjustments(franchise::Position slot, franchise::Position position);
 /// Nobody is hurt in the match.
 [[nodiscard]] bool InjIsInGameInjured(int32_t player);
 [[nodiscard]] bool InjInGameStatus(int32_t player);

@@ -13,6 +13,7 @@
 #include "franchise/personnel/players/overall.h"
 #include "franchise/personnel/players/positions.h"
 #include "franchise/personnel/players/year_end.h"
+#include "franchise/personnel/roster/depth_tables.h"
 #include "franchise/personnel/roster/team_evaluation.h"
 #include "franchise/records/news/news_run.h"
 #include "franchise/season/phases.h"
@@ -87,7 +88,7 @@ DbResult StartTeamEvaluations()
 }
 
 /// The franchise's subsystems, in the order in which they start; each step is followed by a pump.
-constexpr std::array<DbResult (*)(), 27> kStartSteps = {
+constexpr std::array<DbResult (*)(), 28> kStartSteps = {
     LeagueStructureLoad,
     PosSchemesLoad,
     pending::GameWeekStart,
@@ -96,6 +97,7 @@ constexpr std::array<DbResult (*)(), 27> kStartSteps = {
     pending::TeamSetupStart,
     StartTeamEvaluations,
     OverallWeightsLoad,
+    DepthTablesOpen,
     GameInfoReset,
     RangeTablesInit,
     CareerSpansLoad,
@@ -270,6 +272,7 @@ void FranStopSubsystems()
     RfaCloseHook();
     RetirementAgesClear();
     CareerSpansFree();
+    DepthTablesClose();
     OverallWeightsClear();
     StoryDefsFree();
     PosSchemesReset();

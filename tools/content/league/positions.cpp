@@ -134,6 +134,45 @@ void Positions::AddReferenceTables(Tables& tables) const
         const Setting& rated = role.Find("ratings") ? role : *Named(role["filled_from"].Items().at(0)).setting;
         AddWeights(slot++, rated["ratings"], tables);
     }
+    AddSlotBasis(tables);
+}
+
+void Positions::AddSlotBasis(Tables& tables) const
+{
+    // A slot takes its own position first, then the other side of the same roster position; a role takes the
+    // positions that fill it in the order listed. No attribute is scaled: the roles have weights of their own.
+    constexpr int kNoAttribute = 44;
+    constexpr int kUnscaled = 100;
+    const auto add = [&](int slot, int position, int preference) {
+        tables["DCSB"_cc].push_back({{"PPOS"_cc, slot},
+                                     {"PLSB"_cc, position},
+                                     {"DPTG"_cc, preference},
+                                     {"PLA1"_cc, kNoAttribute},
+                                     {"PLP1"_cc, kUnscaled},
+                                     {"PLA2"_cc, kNoAttribute},
+                                     {"PLP2"_cc, kUnscaled},
+                                     {"PLA3"_cc, kNoAttribute},
+                                     {"PLP3"_cc, kUnscaled}});
+    };
+    for (const Position& position : positions_) {
+        for (const int slot : position.slots) {
+            add(slot, slot, 0);
+            for (const int other : position.slots) {
+                if (other != slot)
+                    add(slot, other, 1);
+            }
+        }
+    }
+    int slot = kPlayerPositionCount;
+    for (const Setting& role : figures_["role"].Items(kRoleCount)) {
+        int preference = 0;
+        for (const Setting& name : role["filled_from"].Items()) {
+            for (const int filler : Named(name).slots)
+                add(slot, filler, preference);
+            ++preference;
+        }
+        ++slot;
+    }
 }
 
 void Positions::AddSchemes(Tables& tables) const

@@ -104,12 +104,14 @@ public:
     /// Whether an attribute is a matter of the body, in which the best and the worst differ less.
     [[nodiscard]] bool IsPhysical(size_t attribute) const { return physical_[attribute] != 0; }
 
-    /// PLPS, DRPS, POSG, PECI and the career spans.
+    /// PLPS, DRPS, POSG, PECI, DCSB and the career spans.
     void AddReferenceTables(Tables& tables) const;
 
 private:
     void AddSchemes(Tables& tables) const;
     void AddWeights(int slot, const Setting& ratings, Tables& tables) const;
+    /// DCSB: which positions may fill each depth slot.
+    void AddSlotBasis(Tables& tables) const;
 
     const Setting& figures_;
     std::vector<Position> positions_;

@@ -49,7 +49,7 @@ bool BelongsAt(Position position, Position slot)
 
 void RotateSlot(Position slot, std::vector<PlayerId>& players, const std::map<PlayerId, Position>& positions)
 {
-    const int32_t starters = pending::DepthSlotStarters(slot);
+    const int32_t starters = DepthSlotStarters(slot);
     if (std::ssize(players) >= 2 * starters)
         std::rotate(players.begin(), players.begin() + starters, players.begin() + 2 * starters);
     else
@@ -101,7 +101,7 @@ bool DepthChartStarts(const DepthChart& chart, PlayerId player, Position last)
 {
     for (size_t i = 0; i <= IndexOf(last); ++i) {
         const auto entry = std::ranges::find(chart[i], player);
-        if (entry != chart[i].end() && entry - chart[i].begin() < pending::DepthSlotStarters(static_cast<Position>(i)))
+        if (entry != chart[i].end() && entry - chart[i].begin() < DepthSlotStarters(static_cast<Position>(i)))
             return true;
     }
     return false;
@@ -115,7 +115,7 @@ DbResult DepthChartPlace(FourCc depthTable, TeamId team, PlayerId player, Positi
         DB_TRY(AllowNoRow(found));
         depth = found == DbResult::Ok ? depth + 1 : 0;
     }
-    if (depth < 0 || depth >= pending::DepthMaxPerSlot(slot))
+    if (depth < 0 || depth >= DepthMaxPerSlot(slot))
         return DbResult::Ok;
     DB_TRY(DbExec("delete from ? where TGID = ? and PPOS = ? and ddep = ?"_q, depthTable, team, slot, depth));
     DB_TRY(InsertEntry(depthTable, team, player, slot, depth));
@@ -132,11 +132,11 @@ DbResult DepthChartInsert(DepthTables tables, TeamId team, PlayerId player, Posi
     std::erase(players, player);
     if (depth == kAnyDepth)
         DB_TRY(DepthEarned(tables.players, player, slot, players, depth));
-    if (depth >= pending::DepthMaxPerSlot(slot))
+    if (depth >= DepthMaxPerSlot(slot))
         return DbResult::Ok;
 
     players.insert(players.begin() + std::min<ptrdiff_t>(depth, std::ssize(players)), player);
-    players.resize(std::min<size_t>(players.size(), pending::DepthMaxPerSlot(slot)));
+    players.resize(std::min<size_t>(players.size(), DepthMaxPerSlot(slot)));
     return DepthChartWrite(tables.depth, team, chart);
 }
 

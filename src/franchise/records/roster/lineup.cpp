@@ -124,7 +124,7 @@ void Fill(std::vector<Search>::iterator search, PlayerId player)
 /// Goes deeper from the starting depth, then shallower from it; false when every depth has been tried.
 bool NextDepth(Search& search)
 {
-    if (search.at.depth >= search.start.depth && search.at.depth + 1 < pending::DepthMaxPerSlot(search.at.position)) {
+    if (search.at.depth >= search.start.depth && search.at.depth + 1 < DepthMaxPerSlot(search.at.position)) {
         ++search.at.depth;
         return true;
     }
@@ -220,7 +220,7 @@ DbResult LineupReadDepth(TeamId team)
     DbScan entries("select PGID into ?, PPOS into ?, ddep into ? from ? where TGID = ? order by ddep, PPOS desc"_q,
                    &entry.player, &entry.at.position, &entry.at.depth, builder.depthTable, team);
     while (std::ssize(builder.candidates) < kMaxDepthEntries && entries.Next()) {
-        if (entry.at.depth < pending::DepthMaxPerSlot(entry.at.position) && !LineupIsExcluded(entry.player))
+        if (entry.at.depth < DepthMaxPerSlot(entry.at.position) && !LineupIsExcluded(entry.player))
             builder.candidates.push_back(entry);
     }
     return entries.Result();
@@ -293,7 +293,7 @@ void RankListReset()
 
 Position PositionFallback(Position position, int32_t attempt)
 {
-    for (const SlotBasis& basis : pending::DepthSlotBasis()) {
+    for (const SlotBasis& basis : DepthSlotBasis()) {
         if (basis.slot == position && attempt-- == 0)
             return basis.position;
     }
@@ -304,7 +304,7 @@ Position PositionGroupCycle(Position group, int32_t index, int32_t step)
 {
     if (group == Position::None)
         return static_cast<size_t>(index) < kDepthSlotCount ? static_cast<Position>(index) : Position::QB;
-    const std::span<const Position> slots = pending::DepthSlotList(group);
+    const std::span<const Position> slots = DepthSlotList(group);
     const ptrdiff_t next = slots.empty() ? -1 : (index + step) % std::ssize(slots);
     return next < 0 ? Position::None : slots[next];
 }

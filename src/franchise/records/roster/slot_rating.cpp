@@ -53,7 +53,7 @@ int32_t RoleOverall(const RoleFormula& formula, const Ratings& ratings)
 /// Only the first attribute that the slot names is scaled.
 void Adjust(Position position, Position slot, Ratings& ratings)
 {
-    for (const SlotAdjustment& adjustment : pending::DepthSlotAdjustments(slot, position)) {
+    for (const SlotAdjustment& adjustment : DepthSlotAdjustments(slot, position)) {
         if (IndexOf(adjustment.attribute) < ratings.size()) {
             ratings[adjustment.attribute] = ratings[adjustment.attribute] * adjustment.percent / 100;
             return;
@@ -65,7 +65,7 @@ void Adjust(Position position, Position slot, Ratings& ratings)
 
 int32_t SlotOverall(Position position, Position slot, Ratings& ratings)
 {
-    if (!pending::DepthSlotAccepts(slot, position))
+    if (!DepthSlotAccepts(slot, position))
         return 0;
     Adjust(position, slot, ratings);
     switch (slot) {
