@@ -306,3 +306,68 @@ TEST_F(Runtime, RegisterClassRecordsLibrarySymbols)
 
 }  // namespace
 }  // namespace kiv_test
+
+namespace kiv_test {
+namespace {
+
+class Panel final : public kiv::KivExtensionObject {
+public:
+    explicit Panel(int32_t id) : id_(id) {}
+    QvStringC ClassName() const override { return "Panel"; }
+    void RegisterNatives() override { Set("id", kiv::KivNewInteger(id_)); }
+
+private:
+    int32_t id_;
+};
+
+TEST_F(Runtime, ExtensionEdgesFollowTheGameFacingRules)
+{
+    auto* first = new Panel(1);
+    auto* second = new Panel(2);
+    first->AddRef();
+    second->AddRef();
+    kiv::KivExtObjectRegister(first);
+    EXPECT_EQ(first->getRefCount(), 2u);
+    kiv::KivExtObjectRegister(second);
+    EXPECT_EQ(first->getRefCount(), 1u);  // replaced: the table let go of the first
+    EXPECT_EQ(kiv::KivGlobalExtensions()->Lookup("panel"), second);
+    // A store on an extension object keeps a member that exists and adds one that does not.
+    EXPECT_TRUE(second->SetSpecialMember("id", kiv::KivNewInteger(99)));
+    EXPECT_EQ(second->Lookup("id")->ToInteger(), 2);
+    EXPECT_TRUE(second->SetSpecialMember("extra", kiv::KivNewInteger(5)));
+    EXPECT_EQ(second->Lookup("extra")->ToInteger(), 5);
+    kiv::KivExtObjectUnregisterByName("Panel");
+    EXPECT_EQ(kiv::KivGlobalExtensions()->Lookup("Panel"), nullptr);
+    first->Release();
+    second->Release();
+
+    EXPECT_EQ(kiv::KivArrayGetLength(nullptr), 0);
+    EXPECT_EQ(kiv::KivArrayGetItem(nullptr, 0), nullptr);
+    kiv::KivValue* items[] = {kiv::KivNewInteger(4), kiv::KivNewString("five")};
+    kiv::KivValue* array = kiv::KivRef(kiv::KivNewArray(items));
+    EXPECT_EQ(kiv::KivArrayGetLength(array), 2);
+    kiv::KivArraySetItem(array, 3, kiv::KivNewBoolean(true));
+    EXPECT_STREQ(array->ToString().c_str(), "4,five,,true");
+    array->Release();
+    EXPECT_EQ(kiv::KivExtObject::GetVariable(root_, "nothingHere"), nullptr);
+    EXPECT_EQ(kiv::KivExtObject::GetParam(0), nullptr);  // no native is being served
+}
+
+TEST_F(Runtime, CallsWithValuesPassThemInOrder)
+{
+    ActionBuilder script;
+    script.Function("pair", {"a", "b"}, [](ActionBuilder& body) {
+        body.Push({Str("a")}).Op(kGetVariable).Push({Str("b")}).Op(kGetVariable).Op(0x0B).Op(0x3E);
+    });
+    script.End();
+    RunScript(script);
+    kiv::KivValue* arguments[] = {kiv::KivNewInteger(10), kiv::KivNewInteger(3)};
+    std::array<char, 8> result{};
+    EXPECT_TRUE(kiv::KivCallFunctionValues("pair", result, nullptr, arguments));
+    EXPECT_STREQ(result.data(), "7");
+    std::vector<kiv::KivValue*> tooMany(kiv::kMaxCallArguments + 1, kiv::KivUndefinedValue());
+    EXPECT_FALSE(kiv::KivCallFunctionValues("pair", result, nullptr, tooMany));
+}
+
+}  // namespace
+}  // namespace kiv_test
