@@ -457,6 +457,55 @@ TEST_F(ResourceFileTest, AStartWithNoRequestLeftFailsAndChangesNothing)
     EXPECT_EQ(completions, 3);
 }
 
+TEST_F(ResourceFileTest, StartsOfResidentItemsAndQueriesNeverWait)
+{
+    WriteFile(Install() + "league.res", BuildPack());
+    ResFileT* file = ResOpen("league.res", FsDeviceOf(FsKind::Install));
+    std::byte* resident = ResGetItem(file, 7, MemHeapId::Main);
+    ASSERT_NE(resident, nullptr);
+    bool called = false;
+    EXPECT_EQ(ResLoadItemAsync(file, 7, MemHeapId::Main, 100,
+                               [&](ResFileT*, uint32_t, std::byte* data, ErrorCode status) {
+                                   called = data == resident && status == ErrorCode::Ok;
+                               }),
+              resident);
+    EXPECT_TRUE(called) << "a resident item completes before the start returns";
+
+    std::vector<std::byte> copy(ResGetItemSize(file, 40));
+    EXPECT_EQ(ResSetSyncLoading(1), 1);
+    EXPECT_EQ(ResSetSyncLoading(-2), 1) << "the count never goes below 0";
+    EXPECT_EQ(ResLoadItemAsyncCopy(file, 40, copy, 100, nullptr), copy.data());
+    EXPECT_FALSE(ResIsItemPending(file, 40)) << "while loading is synchronous a start waits for its load";
+    EXPECT_EQ(copy, Expected(40));
+    EXPECT_FALSE(ResIsItemLoaded(file, 40)) << "a copy does not make the item resident";
+    EXPECT_EQ(ResSetSyncLoading(-1), 0);
+    EXPECT_LE(ResWaitIdle(ResWaitMode::Query), 1u) << "a query answers at once, the last completion may still run";
+    EXPECT_EQ(ResWaitIdle(ResWaitMode::Wait), 0u);
+}
+
+TEST_F(ResourceFileTest, AnExpandedCodecTableReadsAsTheStoredOne)
+{
+    std::vector<std::byte> image = BuildPack();
+    size_t at = 0;
+    while (std::memcmp(image.data() + at, kTagCodecs.data(), 4) != 0)
+        ++at;
+    // Rewrite "COMP" in place as "XPMC": every unpacked length, then every codec byte; the rest stays as padding.
+    const ByteView chunk = ByteView(image).Sub(at, ByteView(image).U32(at + 4));
+    std::vector<uint32_t> lengths;
+    std::vector<uint8_t> codecs;
+    for (uint32_t i = 0; i < spec_.count; ++i) {
+        codecs.push_back(static_cast<uint8_t>(chunk.U32(8 + 8 * i)));
+        lengths.push_back(chunk.U32(12 + 8 * i));
+    }
+    std::memcpy(image.data() + at, kTagCodecsExpanded.data(), 4);
+    for (uint32_t i = 0; i < spec_.count; ++i) {
+        chunk.SetU32(8 + 4 * i, lengths[i]);
+        chunk.SetU8(8 + 4 * spec_.count + i, codecs[i]);
+    }
+    ResFileT* file = ResOpenMemory(image, "expanded");
+    ExpectEveryItem(file, [&](uint32_t i) { return Copy(ResGetItem(file, i, MemHeapId::Main), Expected(i).size()); });
+}
+
 /// Loads held back by a timed file come out when the clock reaches them, in the order they started.
 TEST_F(ResourceFileTest, TimedLoadsAreDeliveredByTheClock)
 {
