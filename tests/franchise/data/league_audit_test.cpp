@@ -10,6 +10,7 @@
 
 #include <fstream>
 #include <map>
+#include <random>
 #include <set>
 
 namespace {
@@ -185,7 +186,8 @@ TEST_F(FranchiseTest, TheSeasonIsOverAndTheFirstYearsScheduleIsThere)
 
 TEST(StarterLeague, OneSeedGivesTheSameBytes)
 {
-    const std::filesystem::path base = std::filesystem::temp_directory_path() / "strandel-league-twice";
+    const std::filesystem::path base =
+        std::filesystem::temp_directory_path() / ("strandel-league-twice-" + std::to_string(std::random_device()()));
     std::filesystem::remove_all(base);
     std::vector<std::string> images;
     for (const char* run : {"first", "second"}) {
@@ -200,7 +202,8 @@ TEST(StarterLeague, OneSeedGivesTheSameBytes)
     EXPECT_FALSE(images[0].empty());
     EXPECT_TRUE(images[0] == images[2]);
     EXPECT_TRUE(images[1] == images[3]);
-    std::filesystem::remove_all(base);
+    if (images[0] == images[2] && images[1] == images[3])
+        std::filesystem::remove_all(base);
 }
 
 TEST_F(FranchiseTest, SizesFitThePositionsAndEveryPostHasSpareSkivors)
