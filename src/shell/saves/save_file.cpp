@@ -130,16 +130,30 @@ SaveResult ReadSave(std::string_view root, std::string_view name, SaveParts& par
 {
     if (!IsValidSaveName(name))
         return SaveResult::BadName;
-    std::optional<platform::File> file = platform::File::Open(SaveFilePath(root, name), platform::FileMode::Read);
+    return ReadSaveAt(SaveFilePath(root, name), parts);
+}
+
+SaveResult ReadRawFile(std::string_view path, std::vector<std::byte>& bytes)
+{
+    std::optional<platform::File> file = platform::File::Open(path, platform::FileMode::Read);
     if (!file)
         return SaveResult::NotFound;
     const std::optional<uint64_t> size = file->Size();
-    if (!size || *size < kSaveHeaderSize)
+    if (!size)
         return SaveResult::Damaged;
     std::vector<std::byte> image(*size);
     const std::optional<size_t> read = file->ReadAt(0, image);
     if (!read || *read != image.size())
         return SaveResult::Damaged;
+    bytes = std::move(image);
+    return SaveResult::Ok;
+}
+
+SaveResult ReadSaveAt(std::string_view path, SaveParts& parts)
+{
+    std::vector<std::byte> image;
+    if (const SaveResult result = ReadRawFile(path, image); result != SaveResult::Ok)
+        return result;
     SaveParts loaded;
     if (const SaveResult result = ParseSaveImage(image, loaded); result != SaveResult::Ok)
         return result;

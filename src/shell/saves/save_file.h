@@ -49,5 +49,9 @@ enum class SaveResult {
 SaveResult WriteSave(std::string_view root, std::string_view name, const SaveParts& parts);
 /// `parts` is changed only when the save is whole.
 SaveResult ReadSave(std::string_view root, std::string_view name, SaveParts& parts);
+/// The same for a save file named by its whole path.
+SaveResult ReadSaveAt(std::string_view path, SaveParts& parts);
+/// A file without a header, whole; NotFound or Damaged (it could not be read to its end) otherwise.
+SaveResult ReadRawFile(std::string_view path, std::vector<std::byte>& bytes);
 
 }  // namespace shell

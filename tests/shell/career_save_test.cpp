@@ -1,0 +1,315 @@
+// Career saves through the client on the real engine: a franchise saved, changed and loaded back; a damaged save that
+// leaves the running franchise as it was; parts that fail.
+#include "franchise/data/databases/databases.h"
+#include "franchise/data/db.h"
+#include "shell/saves/save_client.h"
+#include "shell/saves/save_file.h"
+#include "shell/saves/save_kinds.h"
+
+#include "support/franchise/franchise_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace shell {
+namespace {
+
+using namespace core::literals;
+using namespace tdb::literals;
+
+struct Blob {
+    static inline bool writes = true;
+    static inline int applied = 0;
+    static inline std::vector<std::byte> lastRead;
+    static bool Write(std::span<std::byte> records)
+    {
+        records[0] = std::byte{42};
+        return writes;
+    }
+    static bool Read(std::span<const std::byte> records)
+    {
+        ++applied;
+        lastRead.assign(records.begin(), records.end());
+        return true;
+    }
+};
+
+class CareerKind : public StreamingSaveKind {
+public:
+    CareerKind(SavePart& franchise, SavePart& blob) : StreamingSaveKind(kCareerSaveKind, {&franchise, &blob}) {}
+    int resets = 0;
+
+protected:
+    void FillFirst(std::span<std::byte> first) override { first[0] = std::byte{7}; }
+    void ResetForLoad() override { ++resets; }
+};
+
+class Events : public SaveEventListener {
+public:
+    void Saved() override { outcomes.push_back("saved"); }
+    void Loaded() override { outcomes.push_back("loaded"); }
+    void Failed(SaveOperation, SaveStatus status, SaveError error) override
+    {
+        outcomes.push_back("failed " + std::to_string(static_cast<int>(status)) + " " +
+                           std::to_string(static_cast<int>(error)));
+    }
+    void EntryFound(size_t kind, const SaveEntry& entry) override
+    {
+        outcomes.push_back("entry " + std::to_string(kind) + " " + entry.name);
+    }
+    std::vector<std::string> outcomes;
+};
+
+class Prompts : public SavePromptListener {
+public:
+    void Show(const std::string&, const std::string& text, const std::vector<std::string>&) override
+    {
+        shown.push_back(text);
+    }
+    void Close() override {}
+    std::vector<std::string> shown;
+};
+
+class CareerSaveTest : public test::FranchiseTest {
+protected:
+    void SetUp() override
+    {
+        test::FranchiseTest::SetUp();
+        root_ = std::filesystem::temp_directory_path() / ("strandel_career_" + std::to_string(::getpid()));
+        std::filesystem::remove_all(root_);
+        std::filesystem::create_directories(root_);
+        client_ = &SaveDataClientCreate();
+        client_->Init();
+        client_->Manager().SetRootDirectory(root_.string());
+        client_->Manager().SetSilent(true);  // every prompt answers itself
+        auto kind = std::make_unique<CareerKind>(franchise_, blob_);
+        kind_ = kind.get();
+        client_->RegisterKind(0, std::move(kind));
+        client_->SetEventListener(&events_);
+        client_->SetPromptListener(&prompts_);
+        Blob::writes = true;
+        Blob::applied = 0;
+    }
+    void TearDown() override
+    {
+        client_->Shutdown();
+        SaveDataClientDestroy();
+        std::filesystem::remove_all(root_);
+        test::FranchiseTest::TearDown();
+    }
+
+    void Run()
+    {
+        for (int tick = 0; tick < 100; ++tick) {
+            const size_t shown = prompts_.shown.size();
+            if (SaveManagerTick() == 0)
+                return;
+            if (prompts_.shown.size() != shown)
+                client_->Manager().Answer(SaveAnswer::First);
+        }
+        FAIL() << "the manager never went idle";
+    }
+
+    static uint32_t Checksum()
+    {
+        uint32_t checksum = 0;
+        EXPECT_EQ(tdb::DbContentChecksum(franchise::kFranchiseDb, std::nullopt, tdb::DbRowOrder::Counts, checksum),
+                  tdb::DbResult::Ok);
+        return checksum;
+    }
+
+    static void ChangeTheFranchise()
+    {
+        int32_t year = 0;
+        ASSERT_EQ(tdb::DbExec("select SEYR into ? from SEAI"_q, &year), tdb::DbResult::Ok);
+        ASSERT_EQ(tdb::DbExec("update SEAI set SEYR = ?"_q, year + 1), tdb::DbResult::Ok);
+    }
+
+    std::filesystem::path File() const { return root_ / "Career1" / "Career1"; }
+
+    std::filesystem::path root_;
+    DatabaseSavePart franchise_{franchise::kFranchiseDb, 1'740'800};
+    StateBlobPart blob_{Blob::Write, Blob::Read};
+    SaveDataClient* client_ = nullptr;
+    CareerKind* kind_ = nullptr;
+    Events events_;
+    Prompts prompts_;
+};
+
+TEST_F(CareerSaveTest, AFranchiseSavedAndChangedLoadsBackAsItWas)
+{
+    const uint32_t saved = Checksum();
+    ASSERT_TRUE(client_->SaveKindNow(0, 1, SaveStreaming::On, SaveDataClient::Overwrite::Answer));
+    Run();
+    ASSERT_EQ(events_.outcomes, (std::vector<std::string>{"saved"}));
+
+    SaveParts parts;
+    ASSERT_EQ(ReadSaveAt(File().string(), parts), SaveResult::Ok);
+    EXPECT_EQ(parts.first.size(), kCareerSaveKind.firstSize);
+    EXPECT_EQ(parts.first[0], std::byte{7});
+    ASSERT_EQ(parts.second.size(), kCareerSaveKind.secondSize) << "the filler pads to the kind's total";
+    EXPECT_EQ(parts.second.back(), FillerPart::kFill);
+
+    ChangeTheFranchise();
+    ASSERT_NE(Checksum(), saved);
+    std::array<std::byte, 48> copyBack{};
+    client_->LoadKind(0, "Career1", SaveStreaming::On, SaveDataClient::Silence::Off, copyBack);
+    Run();
+    EXPECT_EQ(events_.outcomes.back(), "loaded");
+    EXPECT_EQ(Checksum(), saved);
+    EXPECT_EQ(kind_->resets, 1);
+    EXPECT_EQ(Blob::applied, 1);
+    ASSERT_FALSE(Blob::lastRead.empty());
+    EXPECT_EQ(Blob::lastRead[0], std::byte{42});
+    EXPECT_EQ(copyBack[0], std::byte{7}) << "the first part stays in the copy-back buffer";
+}
+
+TEST_F(CareerSaveTest, ADamagedSaveLeavesTheRunningFranchiseUntouched)
+{
+    ASSERT_TRUE(client_->SaveKindNow(0, 1, SaveStreaming::On, SaveDataClient::Overwrite::Answer));
+    Run();
+    {
+        std::fstream file(File(), std::ios::binary | std::ios::in | std::ios::out);
+        file.seekp(static_cast<std::streamoff>(kSaveHeaderSize + 48 + 1000));
+        file.put('\x5A');
+    }
+    ChangeTheFranchise();
+    const uint32_t running = Checksum();
+    client_->LoadKind(0, "Career1", SaveStreaming::On, SaveDataClient::Silence::Off);
+    Run();
+    EXPECT_EQ(events_.outcomes.back(), "failed 1 8");
+    EXPECT_EQ(Checksum(), running);
+    EXPECT_EQ(kind_->resets, 0) << "nothing of the running career is reset for a file that fails its checks";
+    EXPECT_TRUE(tdb::DbIsOpen(franchise::kFranchiseDb));
+}
+
+TEST_F(CareerSaveTest, AFailedPartMakesNoSaveAndKeepsTheOldOne)
+{
+    ASSERT_TRUE(client_->SaveKindNow(0, 1, SaveStreaming::On, SaveDataClient::Overwrite::Answer));
+    Run();
+    const auto before = std::filesystem::file_size(File());
+    const auto written = std::filesystem::last_write_time(File());
+    Blob::writes = false;
+    ASSERT_TRUE(client_->SaveKindNow(0, 1, SaveStreaming::On, SaveDataClient::Overwrite::Answer));
+    Run();
+    EXPECT_EQ(events_.outcomes.back(), "failed 1 8");
+    EXPECT_EQ(std::filesystem::file_size(File()), before);
+    EXPECT_EQ(std::filesystem::last_write_time(File()), written);
+}
+
+TEST_F(CareerSaveTest, EnumeratedSavesGoToTheirKindAndOthersAreIgnored)
+{
+    ASSERT_TRUE(client_->SaveKindNow(0, 12, SaveStreaming::On, SaveDataClient::Overwrite::Answer));
+    Run();
+    std::filesystem::create_directories(root_ / "Other");
+    std::ofstream(root_ / "Other" / "Other") << "not a career";
+    events_.outcomes.clear();
+    client_->EnumerateAll();
+    Run();
+    EXPECT_EQ(events_.outcomes, (std::vector<std::string>{"entry 0 Career12"}));
+}
+
+TEST(SaveKindNames, NumbersFollowThePrefix)
+{
+    class Plain : public SaveKind {
+    public:
+        Plain() : SaveKind(kCareerSaveKind) {}
+        bool FillSave(std::span<std::byte>, std::span<std::byte>) override { return true; }
+    } kind;
+    EXPECT_EQ(kind.NumberFromName("Career12"), 12);
+    EXPECT_EQ(kind.NumberFromName("Career"), 0);
+    EXPECT_EQ(kind.NumberFromName("Roster3"), 0);
+    EXPECT_EQ(kind.NameForNumber(4), "Career4");
+    EXPECT_EQ(kind.DisplayNameWithNumber(4), "Skivor Career-4");
+}
+
+TEST(StateBlob, AChangedByteAfterTheChecksumIsNotApplied)
+{
+    Blob::writes = true;
+    StateBlobPart saving{Blob::Write, Blob::Read};
+    ASSERT_TRUE(saving.BeginSave());
+    const std::span<const std::byte> chunk = saving.NextSaveChunk();
+    const std::vector<std::byte> blob(chunk.begin(), chunk.end());
+    EXPECT_TRUE(saving.NextSaveChunk().empty());
+    ASSERT_EQ(blob.size(), StateBlobPart::kSize);
+    EXPECT_EQ(blob.back(), FillerPart::kFill);
+    ASSERT_TRUE(saving.EndSave());
+    for (const size_t at : {size_t{4}, size_t{2000}, StateBlobPart::kSize - 1, size_t{99999}}) {
+        StateBlobPart loading{Blob::Write, Blob::Read};
+        ASSERT_TRUE(loading.BeginLoad());
+        const std::span<std::byte> buffer = loading.NextLoadBuffer();
+        std::copy(blob.begin(), blob.end(), buffer.begin());
+        if (at < blob.size())
+            buffer[at] ^= std::byte{1};
+        Blob::applied = 0;
+        EXPECT_TRUE(loading.EndLoad());
+        EXPECT_EQ(Blob::applied, at < blob.size() ? 0 : 1) << at;
+    }
+}
+
+std::vector<std::byte> MessageItem(bool indexed)
+{
+    // Header, the index at 32 (ids 3 and 12), the block at 64 with 14 strings "s0".."s13".
+    std::vector<std::byte> item(64);
+    auto put = [&](size_t at, uint32_t value, size_t width) {
+        if (item.size() < at + width)
+            item.resize(at + width);
+        for (size_t i = 0; i < width; ++i)
+            item[at + i] = static_cast<std::byte>(value >> (8 * i));
+    };
+    put(4, 32, 4);
+    put(8, indexed ? 1 : 0, 4);
+    put(14, 3, 2);  // a language slot that loading resets to the first
+    put(16, 64, 4);
+    put(40, 2, 4);
+    put(48, 3, 2);
+    put(50, 5, 2);
+    put(52, 12, 2);
+    put(54, 13, 2);
+    constexpr uint32_t kStrings = 14;
+    put(64 + 12, kStrings, 4);
+    size_t text = 16 + 4 * kStrings;
+    for (uint32_t s = 0; s < kStrings; ++s) {
+        put(64 + 16 + 4 * s, static_cast<uint32_t>(text), 4);
+        const std::string name = "s" + std::to_string(s);
+        for (const char c : name) {
+            put(64 + text, static_cast<uint8_t>(c), 2);
+            text += 2;
+        }
+        put(64 + text, 0, 2);
+        text += 2;
+    }
+    return item;
+}
+
+TEST(MessageTable, LooksUpByStringNumberOrThroughTheIndex)
+{
+    const std::optional<MessageTable> plain = MessageTable::Parse(MessageItem(false));
+    ASSERT_TRUE(plain);
+    EXPECT_EQ(plain->Lookup(12), u"s12") << "the 13th string of the block";
+    EXPECT_EQ(plain->Lookup(14), u"") << "past the block";
+    const std::optional<MessageTable> indexed = MessageTable::Parse(MessageItem(true));
+    ASSERT_TRUE(indexed);
+    EXPECT_EQ(indexed->Lookup(3), u"s5");
+    EXPECT_EQ(indexed->Lookup(12), u"s13");
+    EXPECT_EQ(indexed->Lookup(4), u"") << "not in the index";
+
+    std::vector<std::byte> broken = MessageItem(false);
+    broken[64 + 16 + 4 * 12] = std::byte{0xF0};  // the 13th string's offset leaves the item
+    broken[64 + 16 + 4 * 12 + 3] = std::byte{0x7F};
+    const std::optional<MessageTable> damaged = MessageTable::Parse(broken);
+    ASSERT_TRUE(damaged);
+    EXPECT_EQ(damaged->Lookup(12), u"");
+    EXPECT_FALSE(MessageTable::Parse(std::vector<std::byte>(10)));
+}
+
+TEST(PromptTexts, NarrowingEscapesAndUpperCasesAndWideningReadsEscapes)
+{
+    EXPECT_EQ(NarrowForDisplay(u"Save\u00a0failed \u0416 \\x"), "SAVE FAILED \\X0416 \\X005CX");
+    EXPECT_EQ(WidenName("Career \\x0416"), u"Career \u0416");
+}
+
+}  // namespace
+}  // namespace shell
