@@ -45,11 +45,11 @@ fs::path ExecutablePath()
     return *state.executableDir;
 }
 
+/// A game path that is not absolute names a place beside the executable, whatever the working folder is.
 fs::path Absolute(std::string_view gamePath)
 {
-    std::error_code error;
-    fs::path path = fs::absolute(fs::path(HostSeparators(gamePath)), error);
-    return path.lexically_normal();
+    const fs::path path(HostSeparators(gamePath));
+    return (path.is_absolute() ? path : ExecutablePath() / path).lexically_normal();
 }
 
 /// The part of an absolute path below the executable's folder, when it lies there.
