@@ -103,7 +103,7 @@ TEST(StreamRing, AFullRingStallsAndResumesOnRelease)
     std::vector<uint32_t> ids(100, 9);
     const std::vector<std::byte> stream = Stream(ids, 500);
     ASSERT_NE(StreamQueueMemory(ring.channel, stream, kEnd), 0u);
-    EXPECT_EQ(StreamRingStateOf(ring.channel), StreamRingState::Stalled);
+    EXPECT_EQ(StreamRingState(ring.channel), StreamState::Stalled);
     StreamChannelT* channel = StreamChannel(ring.channel, 1);
     std::vector<uint8_t> marks;
     for (int guard = 0; guard < 1000; ++guard) {
@@ -128,7 +128,7 @@ TEST(StreamRing, AFlushDropsWhatWasQueued)
     ASSERT_NE(StreamQueueMemory(ring.channel, second, kEnd), 0u);
     StreamFlush(ring.channel);
     EXPECT_EQ(StreamChannelQueued(ring.channel), 0u);
-    EXPECT_EQ(StreamRingStateOf(ring.channel), StreamRingState::Idle);
+    EXPECT_EQ(StreamRingState(ring.channel), StreamState::Idle);
     const std::vector<std::byte> third = Stream({6}, 100);
     ASSERT_NE(StreamQueueMemory(ring.channel, third, kEnd), 0u);
     EXPECT_EQ(ring.Drain(1), (std::vector<uint32_t>{6, kEnd})) << "nothing of the flushed streams is left";

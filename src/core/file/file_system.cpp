@@ -233,7 +233,8 @@ int64_t TransferAt(HandleRecord& record, uint64_t offset, std::span<const std::b
 std::string DateText(const std::tm& time)
 {
     constexpr int kFirstYear = 1900;
-    char text[32];
+    constexpr size_t kDateTextSize = 32;
+    char text[kDateTextSize];
     std::snprintf(text, sizeof text, "%d/%d/%d", time.tm_mon + 1, time.tm_mday, time.tm_year + kFirstYear);
     return text;
 }

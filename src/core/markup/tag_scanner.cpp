@@ -324,7 +324,8 @@ const char* MarkupDecodeEntity(const char* text, char& byte)
                 break;
         }
         if (any) {
-            byte = static_cast<char>(value & 0xFF);
+            constexpr uint32_t kLowByte = 0xFF;
+            byte = static_cast<char>(value & kLowByte);
             return *p == ';' ? p + 1 : p;
         }
     }
@@ -378,8 +379,9 @@ int32_t MarkupAttrInt(const char* element, std::string_view name, int32_t defaul
     for (; *p >= '0' && *p <= '9'; ++p)
         value = value * kDecimal + static_cast<uint32_t>(*p - '0');
     const auto wordIs = [p](std::string_view word) {
+        constexpr char kLowerCaseBit = 0x20;
         for (size_t i = 0; i < word.size(); ++i)
-            if ((p[i] | 0x20) != word[i])
+            if ((p[i] | kLowerCaseBit) != word[i])
                 return false;
         return true;
     };

@@ -852,15 +852,16 @@ int32_t ResFindItem(ResFileT* file, std::string_view name)
         return -1;
     }
     const uint32_t width = file->hashWidth;
-    if (width != 1 && width != 2 && width != 4) {
+    if (width != sizeof(uint8_t) && width != sizeof(uint16_t) && width != sizeof(uint32_t)) {
         Fail(ErrorCode::ResNoHash);
         return -1;
     }
     const ByteView hashes = ByteView::ReadOnly(file->hashes);
     for (uint32_t i = 0; i < file->itemCount; ++i) {
-        const uint32_t stored = width == 1   ? hashes.U8(i)
-                                : width == 2 ? hashes.U16(uint64_t{i} * 2)
-                                             : hashes.U32(uint64_t{i} * 4);
+        const uint64_t at = uint64_t{i} * width;
+        const uint32_t stored = width == sizeof(uint8_t)    ? hashes.U8(at)
+                                : width == sizeof(uint16_t) ? hashes.U16(at)
+                                                            : hashes.U32(at);
         if (stored == hash) {
             Fail(ErrorCode::Ok);
             return static_cast<int32_t>(i);

@@ -85,7 +85,7 @@ struct StreamRing {
     std::byte* base = nullptr;
     uint32_t size = 0;
     uint32_t start = 0;
-    StreamRingState state = StreamRingState::Idle;
+    StreamState state = StreamState::Idle;
     uint32_t lowWater = 0;
     bool urgent = false;
     uint32_t buffered = 0;
@@ -197,7 +197,7 @@ void StartNext(StreamRing& ring, uint32_t priority)
         next = ring.requests[next].newer;
     ring.current = next;
     if (next == kNone) {
-        ring.state = StreamRingState::Idle;
+        ring.state = StreamState::Idle;
         return;
     }
     Request& request = ring.requests[next];
@@ -212,7 +212,7 @@ void StartNext(StreamRing& ring, uint32_t priority)
         ring.fileSize = request.fileSize;
         ring.startOffset = request.startOffset;
     }
-    ring.state = StreamRingState::Reading;
+    ring.state = StreamState::Reading;
     Pump(ring, priority);
 }
 
@@ -334,13 +334,13 @@ void ReadDone(StreamRing& ring, size_t moved, ErrorCode status)
 
 void Pump(StreamRing& ring, uint32_t priority)
 {
-    while (ring.current != kNone && !ring.readInFlight && ring.state == StreamRingState::Reading) {
+    while (ring.current != kNone && !ring.readInFlight && ring.state == StreamState::Reading) {
         AdvanceReader(ring);
         Request& request = ring.requests[ring.current];
         const bool isFile = request.kind == RequestKind::File;
         const std::optional<uint32_t> room = Room(ring, isFile);
         if (!room || *room < ring.chunkRead) {
-            ring.state = StreamRingState::Stalled;
+            ring.state = StreamState::Stalled;
             return;
         }
         if (isFile) {
@@ -399,7 +399,7 @@ uint32_t TakeSlot(StreamRing& ring)
 
 void BeginIfIdle(StreamRing& ring)
 {
-    if (ring.state == StreamRingState::Idle)
+    if (ring.state == StreamState::Idle)
         StartNext(ring, ring.urgent ? kStreamUrgentPriority : kStreamNormalPriority);
 }
 
@@ -502,7 +502,7 @@ bool StreamRouteSet(StreamChannelT* handle, uint32_t route, uint32_t mask, uint3
     const bool channelGood = (channel >= 1 && static_cast<size_t>(channel) <= ring->channels.size()) ||
                              channel == kStreamDiscard || channel == kStreamDiscardToo;
     const bool last = route == ring->routes.size();
-    if (ring->state != StreamRingState::Idle || route < 1 || route > ring->routes.size() || !channelGood ||
+    if (ring->state != StreamState::Idle || route < 1 || route > ring->routes.size() || !channelGood ||
         (last && (mask != 0 || value != 0)))
         return false;
     ring->routes[route - 1] = {mask, value, channel};
@@ -607,7 +607,7 @@ void StreamFlush(StreamChannelT* handle)
     if (!ring->readInFlight) {
         ring->readPos = ring->parsePos = ring->writePos = ring->start = 0;
         ring->current = kNone;
-        ring->state = StreamRingState::Idle;
+        ring->state = StreamState::Idle;
     } else {
         ring->readPos = ring->parsePos;
     }
@@ -654,8 +654,8 @@ void StreamChunkRelease(StreamChannelT* handle, std::byte* chunk)
     const uint32_t length = LengthAt(*ring, static_cast<uint32_t>(at));
     SetChunk(*ring, static_cast<uint32_t>(at), kReleasedId, length);
     DropBuffered(*ring, length);
-    if (ring->state == StreamRingState::Stalled) {
-        ring->state = StreamRingState::Reading;
+    if (ring->state == StreamState::Stalled) {
+        ring->state = StreamState::Reading;
         Pump(*ring, ring->urgent ? kStreamUrgentPriority : kStreamNormalPriority);
     } else {
         AdvanceReader(*ring);
@@ -671,11 +671,11 @@ uint32_t StreamChannelQueued(StreamChannelT* handle)
     return handle->queued;
 }
 
-StreamRingState StreamRingStateOf(StreamChannelT* handle)
+StreamState StreamRingState(StreamChannelT* handle)
 {
     StreamRing* ring = RingOf(handle);
     if (!ring)
-        return StreamRingState::Idle;
+        return StreamState::Idle;
     const Guard guard(ring->lock);
     return ring->state;
 }
@@ -686,7 +686,7 @@ bool StreamChannelDone(StreamChannelT* handle)
     if (!ring)
         return false;
     const Guard guard(ring->lock);
-    return ring->state == StreamRingState::Idle && handle->queued == 0;
+    return ring->state == StreamState::Idle && handle->queued == 0;
 }
 
 uint32_t StreamRingSize(StreamChannelT* handle)

@@ -25,7 +25,7 @@ inline constexpr uint32_t kStreamUrgentPriority = 50;
 inline constexpr int32_t kStreamDiscard = -1;  ///< route targets that drop a chunk
 inline constexpr int32_t kStreamDiscardToo = -2;
 
-enum class StreamRingState : uint8_t { Idle = 0, Reading = 1, Stalled = 2 };
+enum class StreamState : uint8_t { Idle = 0, Reading = 1, Stalled = 2 };
 
 /// The bytes of bookkeeping that come before the data ring.
 [[nodiscard]] size_t StreamRingOverhead(uint32_t requestSlots, uint32_t routes, uint32_t channels);
@@ -68,7 +68,7 @@ void StreamFlush(StreamChannelT* handle);
 void StreamChunkRelease(StreamChannelT* handle, std::byte* chunk);
 
 [[nodiscard]] uint32_t StreamChannelQueued(StreamChannelT* handle);
-[[nodiscard]] StreamRingState StreamRingStateOf(StreamChannelT* handle);
+[[nodiscard]] StreamState StreamRingState(StreamChannelT* handle);
 
 /// The ring is idle and the channel empty.
 [[nodiscard]] bool StreamChannelDone(StreamChannelT* handle);
