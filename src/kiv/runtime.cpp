@@ -195,7 +195,7 @@ void TearDownWorld()
     KivLevelListEnable(false);
     KivDestroyPoolData();
     KivSetCurrentLocalScope(nullptr);
-    KivReleaseNativeCaches();
+    KivBuiltinsStop();
     ReleasePermanentObjects();
     KivRegisterFileDestroy();
     if (state.hooks.collect)

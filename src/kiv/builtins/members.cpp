@@ -4,6 +4,7 @@
 #include <limits>
 #include <vector>
 
+#include "kiv/builtins/listeners.h"
 #include "kiv/extension.h"
 #include "kiv/interpreter.h"
 #include "kiv/url.h"
@@ -28,6 +29,8 @@ constexpr std::array kClassMembers{
     ClassMembers{KivValueType::StringObject, KivStringGetMember, nullptr},
     ClassMembers{KivValueType::Array, KivArrayGetMember, KivArraySetMember},
     ClassMembers{KivValueType::Math, KivMathGetMember, nullptr},
+    ClassMembers{KivValueType::Key, KivKeyGetMember, nullptr},
+    ClassMembers{KivValueType::Mouse, KivMouseGetMember, nullptr},
     ClassMembers{KivValueType::Global, KivGlobalGetMember, KivGlobalSetMember},
     ClassMembers{KivValueType::Error, KivErrorGetMember, KivErrorSetMember},
 };
@@ -104,6 +107,12 @@ void KivReleaseNativeCaches()
         value->setGCRoot(0);
         value->Release();
     }
+}
+
+void KivBuiltinsStop()
+{
+    KivClearListenerLists();
+    KivReleaseNativeCaches();
 }
 
 KivValue* KivArg(int32_t k)

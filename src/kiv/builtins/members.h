@@ -45,6 +45,8 @@ struct KivNativeCache {
 [[nodiscard]] KivValue* KivCachedNative(KivNativeCache& slot, KivHostFunction function);
 /// Empties every cache slot filled since start, dropping the values' references and roots.
 void KivReleaseNativeCaches();
+/// The built-ins' release step at runtime stop and reset: caches emptied, listener lists released.
+void KivBuiltinsStop();
 
 /// Argument k (from 1) of the native being served; undefined beyond the arguments it got.
 [[nodiscard]] KivValue* KivArg(int32_t k);
@@ -67,6 +69,8 @@ KivValue* KivMathGetMember(KivValue* self, const QvStringC& name);
 KivValue* KivStringGetMember(KivValue* self, const QvStringC& name);
 KivValue* KivArrayGetMember(KivValue* self, const QvStringC& name);
 bool KivArraySetMember(KivValue* self, const QvStringC& name, KivValue* value);
+KivValue* KivKeyGetMember(KivValue* self, const QvStringC& name);
+KivValue* KivMouseGetMember(KivValue* self, const QvStringC& name);
 KivValue* KivGlobalGetMember(KivValue* self, const QvStringC& name);
 bool KivGlobalSetMember(KivValue* self, const QvStringC& name, KivValue* value);
 KivValue* KivErrorGetMember(KivValue* self, const QvStringC& name);
