@@ -72,6 +72,26 @@ void KivActionInterpreter::Fault(KivRunFault fault)
     ++faultCount_;
 }
 
+void KivActionInterpreter::MarkStacks() const
+{
+    auto mark = [](KivValue* value) {
+        if (value && !value->getGCMark()) {
+            value->setGCMark(true);
+            value->MarkChildren();
+        }
+    };
+    for (uint32_t i = 0; i < count_; ++i)
+        mark(stack_[i]);
+    for (uint32_t i = 0; i < thisCount_; ++i)
+        mark(thisStack_[i]);
+    for (uint32_t i = 0; i < targetCount_; ++i)
+        mark(targetStack_[i]);
+    mark(currentFunction_);
+    mark(calledObject_);
+    mark(currentTarget_);
+    mark(pendingException_);
+}
+
 KivValue* KivActionInterpreter::stackAt(uint32_t depth) const
 {
     return depth < count_ ? stack_[count_ - 1 - depth] : KivUndefinedValue();

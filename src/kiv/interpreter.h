@@ -117,6 +117,9 @@ public:
     /// The called object of the innermost running call, or null.
     [[nodiscard]] KivValue* CalledObject() const { return calledObject_; }
 
+    /// Marks, for the collector, every value the stacks and the running call hold.
+    void MarkStacks() const;
+
     /// The argument count of the native being served, so that `GetParam` stays inside it.
     [[nodiscard]] int32_t NativeArgumentCount() const { return nativeArgumentCount_; }
 
