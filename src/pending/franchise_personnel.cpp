@@ -106,9 +106,6 @@ namespace {
 
 constexpr int32_t kLowestOverall = 12;
 constexpr int32_t kLeagueTeamType = 0;
-constexpr int32_t kLingeringFrom = 1;
-constexpr int32_t kLingeringUpTo = 9;
-constexpr int32_t kPercentPerLingeringStep = 5;
 
 }  // namespace
 
@@ -125,15 +122,6 @@ std::vector<franchise::TeamId> LeagueTeams()
 bool TeamIsLeagueType(franchise::TeamId team)
 {
     return tdb::DbValueOr(-1, "select TTYP from TEAM where TGID = ?"_q, team) == kLeagueTeamType;
-}
-
-void InjuryScaleRatings(int32_t length, franchise::Ratings& ratings)
-{
-    if (length < kLingeringFrom || length > kLingeringUpTo)
-        return;
-    const int32_t percent = 100 - kPercentPerLingeringStep * length;
-    for (int32_t& rating : ratings)
-        rating = rating * percent / 100;
 }
 
 }  // namespace pending
@@ -170,16 +158,6 @@ bool InjIsInGameInjured(int32_t)
 bool InjInGameStatus(int32_t)
 {
     return true;
-}
-
-bool InjHasShortInGameInjury(int32_t)
-{
-    return false;
-}
-
-franchise::InjuryStatus InjInGameStatusStepOf(int32_t)
-{
-    return franchise::InjuryStatus::Fit;
 }
 
 tdb::DbResult PlayerImportanceCompute(core::FourCc, const tdb::DbCond&)

@@ -50,8 +50,6 @@ tdb::DbResult InjuryGameStateLoad();
 /// The league's teams (TGID up to 1008), by id.
 [[nodiscard]] std::vector<franchise::TeamId> LeagueTeams();
 [[nodiscard]] bool TeamIsLeagueType(franchise::TeamId team);
-/// A lingering injury takes its share off every rating; any other leaves them.
-void InjuryScaleRatings(int32_t length, franchise::Ratings& ratings);
 
 }  // namespace pending
 
@@ -81,8 +79,6 @@ namespace pending {
 /// Nobody is hurt in the match.
 [[nodiscard]] bool InjIsInGameInjured(int32_t player);
 [[nodiscard]] bool InjInGameStatus(int32_t player);
-[[nodiscard]] bool InjHasShortInGameInjury(int32_t player);
-[[nodiscard]] franchise::InjuryStatus InjInGameStatusStepOf(int32_t player);
 tdb::DbResult PlayerImportanceCompute(core::FourCc table, const tdb::DbCond& where);
 tdb::DbResult SkivorRunningBackShare(int32_t team, franchise::BackShareUpdate when);
 

@@ -4,6 +4,7 @@
 #include "franchise/data/on_demand.h"
 #include "franchise/data/people_queries.h"
 #include "franchise/data/rows/skivor_row.h"
+#include "franchise/personnel/injuries/injury_model.h"
 #include "franchise/personnel/players/overall.h"
 #include "franchise/season/fran_random.h"
 #include "pending/franchise_personnel.h"
@@ -390,9 +391,11 @@ std::optional<PlayerRatingView> PlayRow::ComputeRatingView(const RatingViewKey& 
     std::copy_n(values.begin(), kRatingAttributeCount, ratings.begin());
     if (key.injury == InjuryEffect::Applied) {
         DbValueList injury{"INJT"_cc, "INJL"_cc};
+        // A row always has a length, so a length of 0 is a healthy player.
         if (AllowNoRow(DbSelectFirst(DbTableList("INJY"_cc), DbCol(kId) == key.player, injury)) == DbResult::Ok &&
-            injury.Int("INJT"_cc) != 0) {
-            pending::InjuryScaleRatings(injury.Int("INJL"_cc), ratings);
+            injury.Int("INJL"_cc) != 0) {
+            static_cast<void>(
+                InjApplyToRatings(fields.Int("PTGH"_cc), {injury.Int("INJT"_cc), injury.Int("INJL"_cc)}, ratings));
         }
     }
 

@@ -31,8 +31,7 @@ bool TooHurtToPlay(PlayerId player)
 {
     if (!pending::InjIsInGameInjured(player) || pending::InjInGameStatus(player))
         return false;
-    return !pending::InjHasShortInGameInjury(player) ||
-           static_cast<int32_t>(pending::InjInGameStatusStepOf(player)) > 1;
+    return !InjHasShortInGameInjury(player) || static_cast<int32_t>(InjInGameStatusStepOf(player)) > 1;
 }
 
 struct Builder {
