@@ -1,6 +1,7 @@
 // Trade offers and proposals in their tables, the pick chart, and how the giving side weighs a trade.
 #include "franchise/data/people_queries.h"
 #include "franchise/personnel/players/positions.h"
+#include "franchise/season/milestones.h"
 #include "franchise/staff/trades/trade_offers.h"
 #include "franchise/staff/trades/trade_value.h"
 #include "support/franchise/franchise_fixture.h"
@@ -215,6 +216,44 @@ TEST_F(TradeTablesTest, PicksForEqualPicksAreWorthAllAndTheResultIsKeptInItsBoun
     ASSERT_TRUE(TradeSideAddPick(nothingWanted.offered, 10));
     ASSERT_EQ(TradeAcceptance(nothingWanted, 50, 0, 100, percent), DbResult::Ok);
     EXPECT_EQ(percent, 0);
+}
+
+TEST_F(TradeTablesTest, TheLateSeasonClosesTradingOnlyWithTheDeadlineOn)
+{
+    struct Case {
+        int32_t deadline;
+        WeekType type;
+        int32_t week;
+        bool closed;
+    };
+    constexpr std::array kCases = {
+        Case{1, WeekType::Regular, 5, false},   Case{1, WeekType::Regular, 6, true},
+        Case{1, WeekType::Divisional, 1, true}, Case{1, WeekType::AllStar, 0, true},
+        Case{1, WeekType::Preseason, 3, false}, Case{0, WeekType::Regular, 12, false},
+    };
+    ASSERT_EQ(DbExec("update MOIN set MISB = 1"_q), DbResult::Ok);
+    for (const Case& c : kCases) {
+        ASSERT_EQ(DbExec("update GOPT set OFTD = ?"_q, c.deadline), DbResult::Ok);
+        ASSERT_EQ(DbExec("update SEAI set SEWT = ?, SEWN = ?"_q, c.type, c.week), DbResult::Ok);
+        bool closed = !c.closed;
+        ASSERT_EQ(TradeLateSeasonClosed(closed), DbResult::Ok);
+        EXPECT_EQ(closed, c.closed) << "week type " << static_cast<int32_t>(c.type) << ", week " << c.week;
+    }
+    ASSERT_EQ(DbExec("update MOIN set MISB = 0"_q), DbResult::Ok);
+
+    // The window holds both of its milestones.
+    const Slot opens = CalEventSlot(Milestone::TradingOpens);
+    const Slot deadline = CalEventSlot(Milestone::TradeDeadline);
+    ASSERT_GT(opens, 1);
+    ASSERT_GT(deadline, opens);
+    EXPECT_TRUE(TradeWindowNotOpen(static_cast<Slot>(opens - 1)));
+    EXPECT_FALSE(TradeWindowNotOpen(opens));
+    EXPECT_FALSE(TradeDeadlinePassed(deadline));
+    EXPECT_TRUE(TradeDeadlinePassed(static_cast<Slot>(deadline + 1)));
+
+    bool closed = true;
+    ASSERT_EQ(TradeLateSeasonClosed(closed), DbResult::Ok);
+    EXPECT_FALSE(closed) << "outside a season";
 }
 
 TEST_F(TradeTablesTest, OnePlayerForAnotherIsWeighedByOverallAndImportanceAndLeavesNoTableBehind)

@@ -268,6 +268,24 @@ DbResult TradeProposalsPurge()
     return AllowNoRow(proposals.Result());
 }
 
+DbResult TradeLateSeasonClosed(bool& closed)
+{
+    constexpr int32_t kLastOpenRegularWeek = 5;
+    closed = false;
+    int32_t inSeason = 0;
+    int32_t deadline = 0;
+    DB_TRY(DbExec("select MISB into ? from MOIN"_q, &inSeason));
+    DB_TRY(DbExec("select OFTD into ? from GOPT"_q, &deadline));
+    if (inSeason != 1 || deadline != 1)
+        return DbResult::Ok;
+    int32_t week = 0;
+    auto type = WeekType::Unknown;
+    DB_TRY(DbExec("select SEWN into ?, SEWT into ? from SEAI"_q, &week, &type));
+    closed = (type == WeekType::Regular && week > kLastOpenRegularWeek) ||
+             (type >= WeekType::WildCard && type <= WeekType::Championship) || type == WeekType::AllStar;
+    return DbResult::Ok;
+}
+
 bool TradeWindowNotOpen(Slot slot)
 {
     return (slot ? slot : CalNow()) < CalEventSlot(Milestone::TradingOpens);

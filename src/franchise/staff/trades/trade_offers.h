@@ -100,6 +100,9 @@ DbResult TradePlayerWithdrawn(PlayerId player);
 
 /// Slot 0 stands for now.
 [[nodiscard]] bool TradeWindowNotOpen(Slot slot = 0);
+/// With the trade deadline switched on during a season: past the fifth regular week, in the play-offs, or in the
+/// all-star week.
+DbResult TradeLateSeasonClosed(bool& closed);
 [[nodiscard]] bool TradeDeadlinePassed(Slot slot = 0);
 
 }  // namespace franchise
