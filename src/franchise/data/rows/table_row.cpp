@@ -41,12 +41,6 @@ DbResult JoinColumns(const RowJoin& join, DbValueList& columns)
     }
     if (listed.size() > kMaxColumns)
         return DbResult::TooManyColumns;
-    // In the order of their codes, which is the order in which a table keeps its columns.
-    std::vector<DbValueEntry> entries(columns.begin(), columns.end());
-    std::ranges::sort(entries, {}, [](const DbValueEntry& entry) { return ToString(entry.field.code); });
-    columns = DbValueList();
-    for (const DbValueEntry& entry : entries)
-        columns.Add(entry.field);
     return DbResult::Ok;
 }
 
