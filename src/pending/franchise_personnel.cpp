@@ -171,3 +171,12 @@ tdb::DbResult SkivorRunningBackShare(int32_t, franchise::BackShareUpdate)
 }
 
 }  // namespace pending
+
+namespace pending {
+
+std::string InjuryTypeName(int32_t)
+{
+    return {};
+}
+
+}  // namespace pending

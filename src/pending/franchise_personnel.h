@@ -7,6 +7,8 @@
 #include "franchise/personnel/players/positions.h"
 #include "tdb/result.h"
 
+#include <string>
+
 #include <vector>
 
 namespace pending {
@@ -81,5 +83,12 @@ namespace pending {
 [[nodiscard]] bool InjInGameStatus(int32_t player);
 tdb::DbResult PlayerImportanceCompute(core::FourCc table, const tdb::DbCond& where);
 tdb::DbResult SkivorRunningBackShare(int32_t team, franchise::BackShareUpdate when);
+
+}  // namespace pending
+
+namespace pending {
+
+/// The name of an injury type; no names are read yet, so every injury has an empty name.
+[[nodiscard]] std::string InjuryTypeName(int32_t type);
 
 }  // namespace pending

@@ -2,11 +2,13 @@
 // Screens address mails by index, 0 being the newest; rows by slot, 0 being the oldest.
 #pragma once
 
+#include "core/resource/resource_file.h"
 #include "franchise/data/db.h"
 #include "franchise/season/calendar.h"
 
 #include <bitset>
 #include <memory>
+#include <span>
 #include <string>
 
 namespace franchise {
@@ -46,13 +48,30 @@ struct MailHeader {
     bool expired = false;
 };
 
+/// A mail's three texts once its template is filled in.
+struct MailText {
+    std::string sender;
+    std::string subject;
+    std::string body;
+};
+
+/// Splits a template text into its sender, subject and body and fills in their tokens with p1..p5. A part whose
+/// opening mark is missing leaves its field as it was. False when a part can't be filled in; that field is "ERROR".
+[[nodiscard]] bool MailParseText(std::string_view text, std::span<const int32_t, 5> values, MailText& mail);
+
 class MailInbox {
 public:
     static constexpr int32_t kCapacity = 160;
     static constexpr int32_t kNoValue = -1;
 
-    /// Posts one of the type's texts, making room in a full inbox. While a new franchise is being built, and before
-    /// the user makes his skivor, it posts nothing and succeeds.
+    MailInbox() = default;
+    MailInbox(const MailInbox&) = delete;
+    MailInbox& operator=(const MailInbox&) = delete;
+    /// Deletes the marked mails of a loaded inbox; a failure to do so leaves them for the next purge.
+    ~MailInbox() { (void)Close(); }
+
+    /// Posts one of the type's texts, making room in a full inbox. In a franchise being built as new it posts nothing
+    /// and succeeds, except while the user makes his skivor.
     static DbResult Send(MailType type, MailExpiry expiry, int32_t p1 = kNoValue, int32_t p2 = kNoValue,
                          int32_t p3 = kNoValue, int32_t p4 = kNoValue, int32_t p5 = kNoValue);
     static DbResult SendSimple(MailType type, MailExpiry expiry) { return Send(type, expiry); }
@@ -63,6 +82,36 @@ public:
 
     [[nodiscard]] static int32_t Count();
     [[nodiscard]] static int32_t UnreadCount();
+
+    // The e-mail screen's inbox: mails by list index, 0 the newest.
+
+    /// Opens the template texts; the marks start clear.
+    DbResult Load();
+    /// Deletes the marked mails, when loaded.
+    DbResult Close();
+    DbResult MarkRead(int32_t index);
+    void MarkForDelete(int32_t index);
+    /// Marks the mails whose expiry has passed, or with `force` every mail.
+    DbResult MarkExpired(bool force);
+    /// Makes room for one more mail in a full inbox: the expired mails go, or when none has expired the newest.
+    DbResult MakeRoom();
+    /// Deletes the marked mails; the others keep their order in dense slots.
+    DbResult DeleteMarked();
+    /// The header and the text of the mail at that list index; empty texts when its template can't be filled in.
+    DbResult LoadMail(int32_t slot);
+    [[nodiscard]] const MailHeader& GetHeader(int32_t index);
+    [[nodiscard]] const std::string& GetText(int32_t index);
+
+private:
+    [[nodiscard]] int32_t SlotOf(int32_t index) const { return count_ - 1 - index; }
+    DbResult Requery();
+
+    core::ResFileT* stories_ = nullptr;
+    int32_t count_ = 0;
+    std::bitset<kCapacity> marks_;
+    MailHeader header_;
+    std::string body_;
+    bool loaded_ = false;
 };
 
 }  // namespace franchise

@@ -1,0 +1,139 @@
+// The rows of the user's mail: sending, expiry, marks and deletion, with slots kept dense and in order.
+#include "franchise/office/mail/mail_inbox.h"
+
+#include "franchise/season/hooks.h"
+
+namespace franchise {
+
+namespace {
+
+[[nodiscard]] int32_t Now()
+{
+    return static_cast<int32_t>(CalNow());
+}
+
+[[nodiscard]] int32_t RowCount()
+{
+    return DbCount("select * from MAIL"_q);
+}
+
+}  // namespace
+
+MailExpiry CalNowPlusDay()
+{
+    return Now() + kSlotsPerDay;
+}
+
+MailExpiry CalNowPlusWeek()
+{
+    return Now() + kSlotsPerWeek;
+}
+
+MailExpiry CalNowPlusTwoWeeks()
+{
+    return Now() + 2 * kSlotsPerWeek;
+}
+
+MailExpiry CalNowPlusFourWeeks()
+{
+    return Now() + 4 * kSlotsPerWeek;
+}
+
+DbResult MailInbox::PurgeExpired()
+{
+    if (InSkivorCreation())
+        return DbResult::Ok;
+    MailInbox inbox;
+    DB_TRY(inbox.MarkExpired(false));
+    return inbox.DeleteMarked();
+}
+
+DbResult MailInbox::DeleteAll()
+{
+    MailInbox inbox;
+    DB_TRY(inbox.MarkExpired(true));
+    return inbox.DeleteMarked();
+}
+
+int32_t MailInbox::Count()
+{
+    return RowCount();
+}
+
+int32_t MailInbox::UnreadCount()
+{
+    return RowCount() - DbCount("select * from MAIL where EMRS = 1"_q);
+}
+
+DbResult MailInbox::Requery()
+{
+    count_ = RowCount();
+    return DbResult::Ok;
+}
+
+DbResult MailInbox::MarkRead(int32_t index)
+{
+    if (count_ == 0)
+        DB_TRY(Requery());
+    if (index < 0 || index >= count_)
+        return DbResult::Ok;
+    return DbExec("update MAIL set EMRS = 1 where SLOT = ?"_q, SlotOf(index));
+}
+
+void MailInbox::MarkForDelete(int32_t index)
+{
+    if (count_ == 0)
+        (void)Requery();
+    if (index >= 0 && index < count_)
+        marks_.set(static_cast<size_t>(SlotOf(index)));
+}
+
+DbResult MailInbox::MarkExpired(bool force)
+{
+    if (count_ == 0)
+        DB_TRY(Requery());
+    marks_.reset();
+    const int32_t now = Now();
+    int32_t slot = 0;
+    int32_t expiry = 0;
+    DbScan mails("select SLOT into ?, EMEX into ? from MAIL"_q, &slot, &expiry);
+    while (mails.Next()) {
+        if (slot >= 0 && slot < kCapacity && (force || (expiry != 0 && expiry < now)))
+            marks_.set(static_cast<size_t>(slot));
+    }
+    return mails.Result();
+}
+
+DbResult MailInbox::MakeRoom()
+{
+    count_ = RowCount();
+    if (count_ < kCapacity)
+        return DbResult::Ok;
+    DB_TRY(MarkExpired(false));
+    // Only when the expired mails leave no room does the newest mail give way.
+    if (marks_.none())
+        marks_.set(static_cast<size_t>(count_ - 1));
+    return DeleteMarked();
+}
+
+DbResult MailInbox::DeleteMarked()
+{
+    const int32_t count = RowCount();
+    int32_t working = count;
+    int32_t slot = 0;
+    for (int32_t place = 0; place < count && place < kCapacity; ++place) {
+        if (!marks_.test(static_cast<size_t>(place))) {
+            ++slot;
+            continue;
+        }
+        DB_TRY(DbExec("delete from MAIL where SLOT = ?"_q, slot));
+        for (int32_t later = slot + 1; later < working; ++later)
+            DB_TRY(DbExec("update MAIL set SLOT = ? where SLOT = ?"_q, later - 1, later));
+        --working;
+    }
+    marks_.reset();
+    count_ = working;
+    return DbResult::Ok;
+}
+
+}  // namespace franchise

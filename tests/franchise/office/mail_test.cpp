@@ -1,0 +1,158 @@
+// The user's mail on the real engine: dense slots, expiry, a full inbox, and templates filled in.
+#include "franchise/office/mail/mail_inbox.h"
+#include "franchise/office/mail/message_text.h"
+#include "franchise/records/news/text_fields.h"
+#include "support/franchise/sim_league.h"
+
+#include <gtest/gtest.h>
+
+namespace franchise {
+namespace {
+
+constexpr int32_t kNow = 1000;
+
+Slot Clock()
+{
+    return kNow;
+}
+
+class MailTest : public ::testing::Test {
+protected:
+    void SetUp() override { CalSetClockSource(Clock); }
+    void TearDown() override { CalSetClockSource(nullptr); }
+
+    /// A mail in the next slot, told apart by its first parameter.
+    void Post(int32_t tag, int32_t expiry = 0)
+    {
+        ASSERT_EQ(DbExec("insert into MAIL set SLOT = ?, EMID = 1, EMRX = 5, EMEX = ?, EMP1 = ?, EMRS = 0"_q,
+                         MailInbox::Count(), expiry, tag),
+                  DbResult::Ok);
+    }
+
+    std::vector<int32_t> TagsBySlot()
+    {
+        std::vector<int32_t> tags;
+        for (int32_t slot = 0; slot < MailInbox::Count(); ++slot)
+            tags.push_back(DbValueOr(-1, "select EMP1 from MAIL where SLOT = ?"_q, slot));
+        return tags;
+    }
+
+    test::SimLeague league_;
+};
+
+TEST_F(MailTest, DeletedMailsLeaveTheOthersInOrderInDenseSlots)
+{
+    for (int32_t tag = 10; tag < 15; ++tag)
+        Post(tag);
+    MailInbox inbox;
+    inbox.MarkForDelete(0);  // the newest, tag 14
+    inbox.MarkForDelete(2);  // tag 12
+    ASSERT_EQ(inbox.DeleteMarked(), DbResult::Ok);
+    EXPECT_EQ(TagsBySlot(), (std::vector<int32_t>{10, 11, 13}));
+}
+
+TEST_F(MailTest, ExpiryZeroNeverComesAndAPastOneIsPurged)
+{
+    Post(1, 0);
+    Post(2, 1);
+    Post(3, kNow);  // due now: shown as expired, not yet purged
+    Post(4, kNow + 50);
+    ASSERT_EQ(MailInbox::PurgeExpired(), DbResult::Ok);
+    EXPECT_EQ(TagsBySlot(), (std::vector<int32_t>{1, 3, 4}));
+}
+
+TEST_F(MailTest, AFullInboxLosesItsNewestMailOnlyWhenNothingHasExpired)
+{
+    for (int32_t tag = 0; tag < MailInbox::kCapacity; ++tag)
+        Post(tag, tag == 7 ? 1 : 0);
+    MailInbox inbox;
+    ASSERT_EQ(inbox.MakeRoom(), DbResult::Ok);
+    std::vector<int32_t> tags = TagsBySlot();
+    ASSERT_EQ(tags.size(), static_cast<size_t>(MailInbox::kCapacity - 1));
+    EXPECT_EQ(std::ranges::count(tags, 7), 0);
+    EXPECT_EQ(tags.back(), MailInbox::kCapacity - 1);  // the newest stays: expiry made the room
+
+    Post(500);
+    ASSERT_EQ(inbox.MakeRoom(), DbResult::Ok);
+    tags = TagsBySlot();
+    ASSERT_EQ(tags.size(), static_cast<size_t>(MailInbox::kCapacity - 1));
+    EXPECT_EQ(tags.back(), MailInbox::kCapacity - 1);  // nothing had expired: the newest, 500, gave way
+    EXPECT_EQ(std::ranges::count(tags, 500), 0);
+}
+
+TEST_F(MailTest, ReadMailsAreNotCountedAsUnread)
+{
+    for (int32_t tag = 0; tag < 3; ++tag)
+        Post(tag);
+    MailInbox inbox;
+    ASSERT_EQ(inbox.MarkRead(0), DbResult::Ok);
+    ASSERT_EQ(inbox.MarkRead(7), DbResult::Ok);  // past the count: nothing
+    EXPECT_EQ(MailInbox::UnreadCount(), 2);
+    EXPECT_EQ(DbValueOr(-1, "select EMRS from MAIL where SLOT = 2"_q), 1);
+}
+
+TEST_F(MailTest, TokensAreFilledInAndTheTextIsInCapitals)
+{
+    league_.AddTeam({1, 70, 1});
+    const PlayerId player = DbValueOr(kNoPlayer, "select PGID from PLAY where PPOS = 0"_q);
+    ASSERT_EQ(DbExec("update PLAY set PLNA = [Okafor] where PGID = ?"_q, player), DbResult::Ok);
+    const std::array<int32_t, 5> values{player, 41, -1, -1, -1};
+    std::string out = "untouched";
+    EXPECT_EQ(ExpandMessageText(out, 256, "Dear %plyr_last_name-1%,", values), DbResult::Ok);
+    EXPECT_EQ(out, "DEAR OKAFOR,");
+    EXPECT_EQ(ExpandMessageText(out, 256, "no tokens here", values), DbResult::Ok);
+    EXPECT_EQ(out, "NO TOKENS HERE");
+    EXPECT_EQ(ExpandMessageText(out, 256, "You are %rank-2% with %number-t% wins", values), DbResult::Ok);
+    EXPECT_EQ(out, "YOU ARE 42ND WITH 0 WINS");
+    out = "untouched";
+    EXPECT_EQ(ExpandMessageText(out, 256, "Hello %no_such_field-1%", values), kFieldUnsupported);
+    EXPECT_EQ(out, "untouched");
+    EXPECT_EQ(ExpandMessageText(out, 256, "The %movie-1% field", values), kFieldUnsupported);
+
+    MailText mail{"", "kept", ""};
+    EXPECT_TRUE(MailParseText("<FROM>Front office</FROM>No subject mark here", values, mail));
+    EXPECT_EQ(mail.sender, "FRONT OFFICE");
+    EXPECT_EQ(mail.subject, "kept");
+}
+
+TEST(TextFields, NewsOrdinalsMoneyAndMessageRanks)
+{
+    for (const auto& [n, text] : std::vector<std::pair<int32_t, std::string>>{
+             {1, "1st"}, {2, "2nd"}, {3, "3rd"}, {12, "12th"}, {22, "22nd"}, {111, "111th"}, {113, "113th"}})
+        EXPECT_EQ(OrdinalText(n), text);
+    for (const auto& [m, text] : std::vector<std::pair<uint32_t, std::string>>{
+             {999, "$999"}, {1000, "$1,000"}, {1000000, "$1.0M"}, {1500000, "$1.5M"}, {2999999, "$2.9M"}})
+        EXPECT_EQ(MoneyText(m), text);
+    const auto rank = std::ranges::find(MessageTokenTable(), std::string_view("rank"), &MessageField::name);
+    ASSERT_NE(rank, MessageTokenTable().end());
+    std::string out;
+    EXPECT_EQ(rank->handler(0, out), DbResult::Ok);
+    EXPECT_EQ(out, "1st");
+    EXPECT_EQ(rank->handler(110, out), DbResult::Ok);
+    EXPECT_EQ(out, "111st");
+}
+
+TEST(TextFields, ANewsTemplateTakesItsFieldsAndItsLiterals)
+{
+    test::SimLeague league;
+    league.AddTeam({1, 70, 1});
+    const PlayerId player = DbValueOr(kNoPlayer, "select PGID from PLAY where PPOS = 0"_q);
+    ASSERT_EQ(DbExec("update PLAY set PLNA = [Okafor] where PGID = ?"_q, player), DbResult::Ok);
+    const std::array<int32_t, 3> references{player, 0, 0};
+    std::string out;
+    EXPECT_EQ(FillTextFields(out, 1024, "<HEADLINE>%plyr_last_name-1% signs", 1, references), DbResult::Ok);
+    EXPECT_EQ(out, "Okafor signs");
+    // An unknown name leaves a blank and its selector reads as text; the text after it then reads as a name, which
+    // is no field either.
+    EXPECT_EQ(FillTextFields(out, 1024, "Then %no_field-1% came", 1, references), DbResult::Ok);
+    EXPECT_EQ(out, "Then  1 ");
+    // A selector that is not one leaves a blank and calls nothing.
+    EXPECT_EQ(FillTextFields(out, 1024, "%number-q% games", 1, references), DbResult::Ok);
+    EXPECT_EQ(out, "  games");
+    EXPECT_EQ(FillTextFields(out, 1024, "The %injury_name-1% again", 1, std::array<int32_t, 3>{230, 0, 0}),
+              kFieldUnsupported);
+    EXPECT_EQ(out, "The  ");
+}
+
+}  // namespace
+}  // namespace franchise
