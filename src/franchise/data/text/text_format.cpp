@@ -1,6 +1,7 @@
 #include "franchise/data/text/text_format.h"
 
 #include <cstdio>
+#include <optional>
 
 namespace franchise {
 namespace {

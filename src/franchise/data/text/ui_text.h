@@ -5,6 +5,8 @@
 #include "franchise/data/db.h"
 #include "franchise/data/text/text_format.h"
 
+#include <map>
+
 namespace franchise {
 
 enum class UiTextTable { FrontEnd, InGame };
