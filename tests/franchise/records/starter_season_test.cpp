@@ -1,10 +1,15 @@
 // A whole regular season of the starter league, simulated: it must play like professional football.
 #include "franchise/data/game_state.h"
 #include "franchise/office/quick_sim/quick_sim.h"
+#include "franchise/records/league/record_fields.h"
+#include "franchise/records/league/standings.h"
+#include "franchise/records/league/team_records.h"
 #include "franchise/records/stats/game_stats.h"
 #include "franchise/season/fran_random.h"
 #include "platform/clock.h"
 #include "support/franchise/franchise_fixture.h"
+
+#include <sqlite3.h>
 
 #include <cmath>
 #include <map>
@@ -114,6 +119,148 @@ TEST_F(StarterSeason, PlaysLikeProfessionalFootball)
     EXPECT_LE(pointsPerGame, kMaxPointsPerGame);
     EXPECT_GE(spread, kMinWinSpread);
     EXPECT_LE(spread, kMaxWinSpread);
+}
+
+/// Every game's result and the teams' grouping, for the recount.
+class ResultsOracle {
+public:
+    ResultsOracle()
+    {
+        EXPECT_EQ(sqlite3_open(":memory:", &db_), SQLITE_OK);
+        Run("create table game (home integer, away integer, hs integer, vs integer)");
+        Run("create table team (tgid integer, cgid integer, dgid integer)");
+    }
+    ~ResultsOracle() { sqlite3_close(db_); }
+
+    void Run(const std::string& sql)
+    {
+        ASSERT_EQ(sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+    }
+
+    int64_t Query(const std::string& sql)
+    {
+        sqlite3_stmt* statement = nullptr;
+        EXPECT_EQ(sqlite3_prepare_v2(db_, sql.c_str(), -1, &statement, nullptr), SQLITE_OK) << sql;
+        int64_t value = 0;
+        if (sqlite3_step(statement) == SQLITE_ROW)
+            value = sqlite3_column_int64(statement, 0);
+        sqlite3_finalize(statement);
+        return value;
+    }
+
+private:
+    sqlite3* db_ = nullptr;
+};
+
+/// One team's count in the recount: its wins, losses or ties, or its points, in all games or those of a scope.
+std::string Recount(TeamId team, std::string_view what, std::string_view scope)
+{
+    const std::string t = std::to_string(team);
+    std::string join =
+        " from game g join team h on h.tgid = g.home join team a on a.tgid = g.away where (g.home = " + t +
+        " or g.away = " + t + ")";
+    if (scope == "conference")
+        join += " and h.cgid = a.cgid";
+    if (scope == "division")
+        join += " and h.dgid = a.dgid";
+    const std::string own = "(case when g.home = " + t + " then g.hs else g.vs end)";
+    const std::string their = "(case when g.home = " + t + " then g.vs else g.hs end)";
+    if (what == "wins")
+        return "select count(*)" + join + " and " + own + " > " + their;
+    if (what == "losses")
+        return "select count(*)" + join + " and " + own + " < " + their;
+    if (what == "ties")
+        return "select count(*)" + join + " and " + own + " = " + their;
+    if (what == "for")
+        return "select coalesce(sum(" + own + "), 0)" + join;
+    return "select coalesce(sum(" + their + "), 0)" + join;
+}
+
+TEST_F(StarterSeason, RecordsAndStandingsEqualARecountOfTheGames)
+{
+    std::vector<Game> games;
+    Game game{};
+    DbScan schedule("select GHTG into ?, GATG into ? from SCHD where SEWT = ?"_q, &game.home, &game.away,
+                    kRegularWeekType);
+    while (schedule.Next())
+        games.push_back(game);
+    ASSERT_EQ(schedule.Result(), DbResult::Ok);
+    if (DbCount("select * from GINF"_q) == 0) {
+        ASSERT_EQ(DbExec("insert into GINF set GQTR = 15"_q), DbResult::Ok);
+    }
+    ASSERT_EQ(DbExec("update SEAI set SEWT = ?"_q, kRegularWeekType), DbResult::Ok);
+    ResetGameStateCaches();
+    ResultsOracle oracle;
+    std::vector<TeamId> teams;
+    DbScan rows(DbTableList("TEAM"_cc), DbCol("TGID"_cc) <= kLastLeagueTeam);
+    while (rows.Next()) {
+        teams.push_back(rows.Int("TGID"_cc));
+        oracle.Run("insert into team values (" + std::to_string(teams.back()) + ", " +
+                   std::to_string(rows.Int("CGID"_cc)) + ", " + std::to_string(rows.Int("DGID"_cc)) + ")");
+    }
+    ASSERT_EQ(rows.Result(), DbResult::Ok);
+    for (const RecordFields& fields : kRecordFields) {
+        for (const FourCc field :
+             {fields.wins, fields.losses, fields.ties, fields.percentage, fields.pointsFor, fields.pointsAgainst})
+            ASSERT_EQ(DbUpdateOneValue("TEAM"_cc, DbCol("TGID"_cc) <= kLastLeagueTeam, field, 0), DbResult::Ok);
+    }
+
+    for (size_t i = 0; i < games.size(); ++i) {
+        SetUpMatch(games[i], static_cast<int32_t>(i % 16));
+        QuickSimRandomClose();
+        platform::FixCycles(777 + i);
+        QuickSimRandomOpen();
+        FranRandomReseed(static_cast<uint32_t>(777 + i));
+        ASSERT_EQ(QuickSimDriver(), DbResult::Ok);
+        int32_t home = 0;
+        int32_t away = 0;
+        ASSERT_EQ(DbExec("select GHSC into ?, GASC into ? from GINF"_q, &home, &away), DbResult::Ok);
+        const GameStatus status =
+            home > away ? GameStatus::HomeWon : (away > home ? GameStatus::AwayWon : GameStatus::Tied);
+        ASSERT_EQ(TeamSeasonRecordUpdate(status, games[i].home, games[i].away, home, away), DbResult::Ok);
+        ASSERT_EQ(DbExec("update SCHD set GSTA = ?, GHSC = ?, GASC = ? where GHTG = ? and GATG = ? and SEWT = ?"_q,
+                         status, home, away, games[i].home, games[i].away, kRegularWeekType),
+                  DbResult::Ok);
+        oracle.Run("insert into game values (" + std::to_string(games[i].home) + ", " + std::to_string(games[i].away) +
+                   ", " + std::to_string(home) + ", " + std::to_string(away) + ")");
+    }
+    QuickSimRandomClose();
+    platform::FixCycles(std::nullopt);
+
+    constexpr std::array<std::string_view, 3> kScopes{"all", "conference", "division"};
+    for (const TeamId team : teams) {
+        for (size_t s = 0; s < kScopes.size(); ++s) {
+            const RecordFields& fields = kRecordFields[s];
+            const std::vector<std::pair<FourCc, std::string_view>> checks{{fields.wins, "wins"},
+                                                                          {fields.losses, "losses"},
+                                                                          {fields.ties, "ties"},
+                                                                          {fields.pointsFor, "for"},
+                                                                          {fields.pointsAgainst, "against"}};
+            for (const auto& [field, what] : checks) {
+                int32_t value = 0;
+                ASSERT_EQ(DbExec("select ? into ? from TEAM where TGID = ?"_q, field, &value, team), DbResult::Ok);
+                EXPECT_EQ(value, oracle.Query(Recount(team, what, kScopes[s])))
+                    << "team " << team << " " << kScopes[s] << " " << what;
+            }
+        }
+    }
+
+    // Within each division the ranks run from 0, and a better percentage never ranks lower.
+    ASSERT_EQ(StandingsUpdate(), DbResult::Ok);
+    std::map<int32_t, std::vector<std::pair<int32_t, int32_t>>> divisions;  // rank, percentage
+    DbScan ranked(DbTableList("TEAM"_cc), DbCol("TGID"_cc) <= kLastLeagueTeam);
+    while (ranked.Next())
+        divisions[ranked.Int("DGID"_cc)].push_back({ranked.Int("TSDS"_cc), ranked.Int("TWPC"_cc)});
+    ASSERT_EQ(ranked.Result(), DbResult::Ok);
+    for (auto& [division, standings] : divisions) {
+        std::ranges::sort(standings);
+        for (size_t place = 0; place < standings.size(); ++place) {
+            EXPECT_EQ(standings[place].first, static_cast<int32_t>(place)) << "division " << division;
+            if (place > 0) {
+                EXPECT_GE(standings[place - 1].second, standings[place].second) << "division " << division;
+            }
+        }
+    }
 }
 
 }  // namespace

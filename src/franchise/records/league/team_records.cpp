@@ -27,12 +27,28 @@ struct SideResult {
     int32_t opponentScore;
 };
 
+/// The team's conference and division, as its row gives them.
+struct Grouping {
+    int32_t conference = kNoConference;
+    int32_t division = kNoDivision;
+};
+
+Grouping GroupingOf(TeamId team)
+{
+    Grouping grouping;
+    (void)DbExec("select CGID into ?, DGID into ? from TEAM where TGID = ?"_q, &grouping.conference,
+                 &grouping.division, team);
+    return grouping;
+}
+
 std::vector<RecordFields> RecordsOf(const SideResult& side)
 {
     std::vector records{side.venue, kRecordFields[IndexOf(GameScope::All)]};
-    const bool sameConference = LeagueTeamConf(side.team) == LeagueTeamConf(side.opponent);
-    records.push_back(sameConference ? kRecordFields[IndexOf(GameScope::Conference)] : kOutsideConferenceRecord);
-    if (LeagueTeamDiv(side.team) == LeagueTeamDiv(side.opponent))
+    const Grouping own = GroupingOf(side.team);
+    const Grouping other = GroupingOf(side.opponent);
+    records.push_back(own.conference == other.conference ? kRecordFields[IndexOf(GameScope::Conference)]
+                                                          : kOutsideConferenceRecord);
+    if (own.division == other.division)
         records.push_back(kRecordFields[IndexOf(GameScope::Division)]);
     return records;
 }
@@ -129,7 +145,13 @@ DbResult TeamOffDefRanks()
 {
     std::vector<YardsPerGame> all;
     DB_TRY(ReadYardsPerGame(all));
-    for (const TeamId team : LeagueTeams()) {
+    std::vector<TeamId> teams;
+    TeamId each = kNoTeam;
+    DbScan league("select TGID into ? from TEAM where TGID <= ? order by TORD"_q, &each, kLastLeagueTeam);
+    while (league.Next())
+        teams.push_back(each);
+    DB_TRY(league.Result());
+    for (const TeamId team : teams) {
         const auto own = std::ranges::find(all, team, &YardsPerGame::team);
         int32_t offence = 1;
         int32_t defence = 1;
