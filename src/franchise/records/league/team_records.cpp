@@ -36,8 +36,8 @@ struct Grouping {
 Grouping GroupingOf(TeamId team)
 {
     Grouping grouping;
-    (void)DbExec("select CGID into ?, DGID into ? from TEAM where TGID = ?"_q, &grouping.conference,
-                 &grouping.division, team);
+    (void)DbExec("select CGID into ?, DGID into ? from TEAM where TGID = ?"_q, &grouping.conference, &grouping.division,
+                 team);
     return grouping;
 }
 
@@ -47,7 +47,7 @@ std::vector<RecordFields> RecordsOf(const SideResult& side)
     const Grouping own = GroupingOf(side.team);
     const Grouping other = GroupingOf(side.opponent);
     records.push_back(own.conference == other.conference ? kRecordFields[IndexOf(GameScope::Conference)]
-                                                          : kOutsideConferenceRecord);
+                                                         : kOutsideConferenceRecord);
     if (own.division == other.division)
         records.push_back(kRecordFields[IndexOf(GameScope::Division)]);
     return records;
