@@ -85,8 +85,8 @@ bool TeamWeekTypeGame(TeamId team, WeekType type, bool won)
     TeamId home = kNoTeam;
     int32_t awayScore = 0;
     int32_t homeScore = 0;
-    if (DbExec("select GATG into ?, GHTG into ?, GASC into ?, GHSC into ? from SCHD where SEWT = ? and GHTG = ? or "
-               "GATG = ?"_q,
+    if (DbExec("select GATG into ?, GHTG into ?, GASC into ?, GHSC into ? from SCHD where SEWT = ? and (GHTG = ? or "
+               "GATG = ?)"_q,
                &away, &home, &awayScore, &homeScore, type, team, team) != DbResult::Ok)
         return false;
     if (!won)
@@ -100,7 +100,7 @@ std::optional<bool> LostFirstRound(TeamId team)
     GameStatus status = GameStatus::NoGame;
     TeamId home = kNoTeam;
     TeamId away = kNoTeam;
-    if (DbExec("select GSTA into ?, GHTG into ?, GATG into ? from SCHD where SEWT = ? and GHTG = ? or GATG = ?"_q,
+    if (DbExec("select GSTA into ?, GHTG into ?, GATG into ? from SCHD where SEWT = ? and (GHTG = ? or GATG = ?)"_q,
                &status, &home, &away, WeekType::WildCard, team, team) != DbResult::Ok)
         return std::nullopt;
     return home == team ? status != GameStatus::HomeWon : status != GameStatus::AwayWon;
