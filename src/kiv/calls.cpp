@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "kiv/action_handlers.h"
+#include "kiv/builtins/colour_sound.h"
 #include "kiv/cih.h"
 #include "kiv/names.h"
 #include "kiv/objects.h"
@@ -215,9 +216,9 @@ KivValue* KivActionInterpreter::ConstructByName(KivValue* thisClip, KivValue* ta
     } else if (is("XML")) {
         object = new KivBuiltinObject(KivValueType::Xml);
     } else if (is("Sound")) {
-        object = new KivBuiltinObject(KivValueType::Sound);
+        object = KivNewSound(thisClip);
     } else if (is("Color")) {
-        object = new KivBuiltinObject(KivValueType::ScriptColour);
+        object = KivNewScriptColour(thisClip, argumentCount);
     } else if (is("TextFormat")) {
         object = new KivBuiltinObject(KivValueType::TextFormat);
     } else {

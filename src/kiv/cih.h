@@ -26,6 +26,7 @@ class KivInstanceData {
 public:
     virtual ~KivInstanceData() = default;
     [[nodiscard]] virtual int32_t CurrentFrame() const { return -1; }
+    [[nodiscard]] virtual int32_t FrameCount() const { return 0; }
     /// The frame a label names, or -1.
     [[nodiscard]] virtual int32_t FrameOfLabel(const QvStringC&) const { return -1; }
     virtual void GotoFrame(KivCIH&, int32_t, bool) {}
@@ -98,6 +99,12 @@ public:
 
     KivMatrix matrix;
     KivColourTransform colour;
+    /// Set by script writes of the placement properties; the timeline then leaves the instance where it is.
+    bool placementOverridden = false;
+    bool visible = true;
+    /// The rotation in degrees that the last script write gave; the matrix alone cannot tell it.
+    bool rotationCached = false;
+    float cachedRotation = 0;
     KivCIH* previous = nullptr;
     KivCIH* next = nullptr;
     void* extra = nullptr;

@@ -162,7 +162,8 @@ TEST_F(ActionCodes, ScriptsGiveTheirStatedTraces)
              b.Push({Str("_root"), Int(13)}).Op(0x22).Op(kTrace);
              b.Push({Str("missing")}).Op(0x45).Op(kTypeOf).Op(kTrace);
          },
-         {"_level0", "named", "undefined"}},
+         // _name is read-only: the write lands in the property table, and the read answers the instance's name.
+         {"_level0", "", "undefined"}},
         {"UiCommand URLs reach the host; get time answers the clock",
          [](ActionBuilder& b) {
              b.OpTexts(0x83, "UiCommand:quit", "now");

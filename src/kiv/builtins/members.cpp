@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "kiv/builtins/listeners.h"
+#include "kiv/display/clip_properties.h"
 #include "kiv/extension.h"
 #include "kiv/interpreter.h"
 #include "kiv/url.h"
@@ -30,9 +31,19 @@ constexpr std::array kClassMembers{
     ClassMembers{KivValueType::Array, KivArrayGetMember, KivArraySetMember},
     ClassMembers{KivValueType::Math, KivMathGetMember, nullptr},
     ClassMembers{KivValueType::Key, KivKeyGetMember, nullptr},
+    ClassMembers{KivValueType::ScriptColour, KivColourGetMember, nullptr},
+    ClassMembers{KivValueType::Sound, KivSoundGetMember, nullptr},
     ClassMembers{KivValueType::Mouse, KivMouseGetMember, nullptr},
     ClassMembers{KivValueType::Global, KivGlobalGetMember, KivGlobalSetMember},
     ClassMembers{KivValueType::Error, KivErrorGetMember, KivErrorSetMember},
+    ClassMembers{KivValueType::ShapeInstance, KivClipGetMember, KivClipSetMember},
+    ClassMembers{KivValueType::SpriteInstance, KivClipGetMember, KivClipSetMember},
+    ClassMembers{KivValueType::ButtonInstance, KivClipGetMember, KivClipSetMember},
+    ClassMembers{KivValueType::EditTextInstance, KivClipGetMember, KivClipSetMember},
+    ClassMembers{KivValueType::StaticTextInstance, KivClipGetMember, KivClipSetMember},
+    ClassMembers{KivValueType::MorphShapeInstance, KivClipGetMember, KivClipSetMember},
+    ClassMembers{KivValueType::MovieRoot, KivClipGetMember, KivClipSetMember},
+    ClassMembers{KivValueType::WaitingRoot, KivClipGetMember, KivClipSetMember},
 };
 
 constexpr std::array<ClassMembers, kValueTypeCount> BuildDispatch()

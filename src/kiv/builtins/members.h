@@ -69,6 +69,8 @@ KivValue* KivMathGetMember(KivValue* self, const QvStringC& name);
 KivValue* KivStringGetMember(KivValue* self, const QvStringC& name);
 KivValue* KivArrayGetMember(KivValue* self, const QvStringC& name);
 bool KivArraySetMember(KivValue* self, const QvStringC& name, KivValue* value);
+KivValue* KivColourGetMember(KivValue* self, const QvStringC& name);
+KivValue* KivSoundGetMember(KivValue* self, const QvStringC& name);
 KivValue* KivKeyGetMember(KivValue* self, const QvStringC& name);
 KivValue* KivMouseGetMember(KivValue* self, const QvStringC& name);
 KivValue* KivGlobalGetMember(KivValue* self, const QvStringC& name);
