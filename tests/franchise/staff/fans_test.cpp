@@ -1,4 +1,5 @@
 // What the fans expect at the start of a season, and the season's averages at its end.
+#include "franchise/staff/owner/fans.h"
 #include "franchise/staff/owner/owner_model.h"
 #include "franchise/staff/owner/owner_season.h"
 #include "franchise/staff/owner/owner_tasks.h"
@@ -107,6 +108,86 @@ TEST_F(FansTest, TheAttendanceAverageLeavesOutWeeksWithoutAHomeGame)
     EXPECT_EQ(DbValueOr(-1, "select OWFA from OTIS where TGID = ? and SEYR = 4"_q, team), 70);
     EXPECT_EQ(DbValueOr(-1, "select OWFA from OTIS where TGID = ? and SEYR = 4"_q, teams[1]), 0) << "no games";
     EXPECT_EQ(events, (std::vector{OwnerEvent::FanSupportAverages, OwnerEvent::AttendanceAverages}));
+}
+
+}  // namespace
+
+namespace {
+
+using namespace franchise;
+
+class FanSupportTest : public FansTest {
+protected:
+    void SetUp() override
+    {
+        FansTest::SetUp();
+        team = teams[1];
+        ASSERT_EQ(DbExec("update MOIN set MCSA = 4"_q), DbResult::Ok);
+        ASSERT_EQ(DbExec("update MOPT set OMRE = 1"_q), DbResult::Ok);
+        ASSERT_EQ(DbExec("delete from OTIW"_q), DbResult::Ok);
+        ASSERT_EQ(DbExec("delete from OWMI"_q), DbResult::Ok);
+        ASSERT_EQ(DbExec("insert into OWMI set OWRI = 0, OWOI = 1.0"_q), DbResult::Ok);
+        // No new faces: last season's head skivor, and no rookies.
+        SkivorId head = kNoSkivor;
+        ASSERT_EQ(DbExec("select CCID into ? from SKVR where TGID = ? and COPS = 0"_q, &head, team), DbResult::Ok);
+        ASSERT_EQ(DbExec("insert into OCIS set CCID = ?, TGID = ?, COPS = 0, SEYR = ?"_q, head, team, kSeason - 1),
+                  DbResult::Ok);
+        ASSERT_EQ(DbExec("update PLAY set PYWT = 1 where TGID = ?"_q, team), DbResult::Ok);
+        ASSERT_EQ(DbExec("insert into OTIS set TGID = ?, SEYR = ?, OWFS = 60"_q, team, kSeason - 1), DbResult::Ok);
+    }
+
+    void Plan(int32_t move, int32_t stadium)
+    {
+        ASSERT_EQ(DbExec("delete from OTRL where TGID = ?"_q, team), DbResult::Ok);
+        ASSERT_EQ(DbExec("insert into OTRL set TGID = ?, ORPS = ?, OBPS = ?, ORSC = 0"_q, team, move, stadium),
+                  DbResult::Ok);
+    }
+
+    int32_t Support(int32_t season, int32_t week)
+    {
+        int32_t support = -1;
+        EXPECT_EQ(OwnerFanSupport(team, season, week, support), DbResult::Ok);
+        return support;
+    }
+
+    static constexpr int32_t kSeason = 3;
+    TeamId team = kNoTeam;
+};
+
+TEST_F(FanSupportTest, BeforeItsFirstGameATeamIsSupportedByItsRating)
+{
+    constexpr std::array<std::pair<int32_t, int32_t>, 3> kRatings = {{{99, 79}, {50, 55}, {0, 30}}};
+    for (const auto& [rating, support] : kRatings) {
+        ASSERT_EQ(DbExec("update TEAM set TROV = ? where TGID = ?"_q, rating, team), DbResult::Ok);
+        EXPECT_EQ(Support(0, 0), support) << "rating " << rating;
+        EXPECT_EQ(Support(0, 4), support) << "a week without the one before falls back on the rating";
+    }
+    ASSERT_EQ(DbExec("insert into OTIW set TGID = ?, SEWN = 3, OWFS = 64"_q, team), DbResult::Ok);
+    EXPECT_EQ(Support(0, 4), 64);
+    ASSERT_EQ(DbExec("update MOIN set MCSA = 7"_q), DbResult::Ok);
+    EXPECT_EQ(Support(kSeason - 1, 4), 60) << "outside the weeks of games, the season's average";
+}
+
+TEST_F(FanSupportTest, AMoveOrANewStadiumChangesWhatLastSeasonLeaves)
+{
+    Plan(0, 0);
+    EXPECT_EQ(Support(kSeason, 0), 60);
+    Plan(1, 0);
+    EXPECT_EQ(Support(kSeason, 0), 30) << "an approved move halves it";
+    Plan(2, 0);
+    EXPECT_EQ(Support(kSeason, 0), 45);
+    ASSERT_EQ(DbExec("update OTIS set OWFS = 30 where TGID = ?"_q, team), DbResult::Ok);
+    Plan(3, 0);
+    EXPECT_EQ(Support(kSeason, 0), 99) << "2.0 x 50, kept at 99";
+    Plan(0, 3);
+    EXPECT_EQ(Support(kSeason, 0), 37) << "a new stadium adds a quarter to 30 when the sponsor pays nothing";
+
+    float ratio = 0;
+    ASSERT_EQ(OwnerPublicVoteRatio(team, 1000, 600, 400, ratio), DbResult::Ok);
+    EXPECT_EQ(ratio, 100.0F) << "nothing is left for the public to pay";
+    ASSERT_EQ(OwnerPublicVoteRatio(team, 1000, 300, 200, ratio), DbResult::Ok);
+    EXPECT_GT(ratio, 0.0F);
+    EXPECT_LT(ratio, 100.0F);
 }
 
 }  // namespace

@@ -1,3 +1,6 @@
+#include "franchise/staff/owner/fans.h"
+
+#include "core/real24.h"
 #include "franchise/data/on_demand.h"
 #include "franchise/season/progress_pump.h"
 #include "franchise/staff/owner/owner_model.h"
@@ -21,6 +24,22 @@ constexpr int32_t kPercent = 100;
 constexpr int32_t kSeasonBeforeFirst = -1;
 constexpr int32_t kCarriedOut = 3;  ///< ORPS, OBPS
 constexpr int32_t kFewestAttendance = 10;
+
+using core::Real24;
+
+/// The phases in which games are played: the season itself, a match's set-up and the match.
+constexpr int32_t kFirstGamePhase = 4;
+constexpr int32_t kLastGamePhase = 6;
+constexpr int32_t kApproved = 1;
+constexpr int32_t kRejected = 2;
+/// 1/99 as the books keep it, just below.
+constexpr float kPerSupport = 0.01010101F;
+constexpr float kStartSupportScale = 50.0F;
+constexpr float kStartSupportBase = 30.0F;
+constexpr float kLeastMovedSupport = 50.0F;
+constexpr float kLeastVoteMood = 0.01F;
+constexpr float kNoPublicShare = 1.1920929e-7F;
+constexpr float kVoteCarriedAnyway = 100.0F;
 
 /// OWFM: points of support for what excites the fans.
 enum class FanBonus : size_t { NewHeadSkivor, NewHome, FirstPick, EarlyPick };
@@ -150,7 +169,127 @@ DbResult SeasonAverage(FourCc field, int32_t threshold, int32_t season)
     return DbResult::Ok;
 }
 
+/// What a team's rating alone makes the fans feel, before it has played.
+DbResult StartSupport(TeamId team, int32_t& support)
+{
+    int32_t rating = 0;
+    DB_TRY(DbExec("select TROV into ? from TEAM where TGID = ?"_q, &rating, team));
+    support =
+        (Real24(rating) * Real24(kPerSupport) * Real24(kStartSupportScale) + Real24(kStartSupportBase)).Truncate();
+    return DbResult::Ok;
+}
+
+/// Last season's support, changed by a move or a new stadium; the sponsor's share of the cost softens the change.
+DbResult MovedSupport(TeamId team, int32_t& support)
+{
+    int32_t moved = 0;
+    int32_t rebuilt = 0;
+    uint32_t sponsorShare = 0;
+    int32_t offerYears = 0;
+    DB_TRY(DbExec("select ORPS into ?, OBPS into ?, ORSC into ?, OWRY into ? from OTRL where TGID = ?"_q, &moved,
+                  &rebuilt, &sponsorShare, &offerYears, team));
+    int32_t moveApproved = 0;
+    int32_t stadiumApproved = 0;
+    DB_TRY(DbExec("select OFRT into ?, OFRB into ? from OWNR where TGID = ?"_q, &moveApproved, &stadiumApproved, team));
+    const OnDemandTable cityRules("ORAD"_cc);
+    DB_TRY(cityRules.Result());
+    uint32_t typicalShare = 0;
+    DB_TRY(DbExec("select ORSL into ? from ORAD"_q, &typicalShare));
+    float priceIndex = 0;
+    DB_TRY(DbExec("select OWOI into ? from OWMI"_q, &priceIndex));
+    const auto typical = (Real24(typicalShare) * Real24(priceIndex)).Truncate<uint32_t>();
+    // Without a typical share to weigh it by, the sponsor's share counts for nothing.
+    const Real24 unsponsored = typical ? Real24(1) - Real24(sponsorShare) / Real24(typical) : Real24(1);
+
+    Real24 s(support);
+    if (moved == kApproved)
+        s = (s * Real24(0.5F)).Truncate();
+    else if (moved == kRejected)
+        s = (s * Real24(0.75F)).Truncate();
+    else if (moved == kCarriedOut)
+        s = ((unsponsored * Real24(0.6F) + Real24(1.4F)) * std::max(s, Real24(kLeastMovedSupport))).Truncate();
+    if (rebuilt == kCarriedOut)
+        s = ((unsponsored * Real24(0.25F) + Real24(1)) * s).Truncate();
+    support = s.Truncate();
+    return DbResult::Ok;
+}
+
+DbResult SeasonOpeningSupport(TeamId team, int32_t season, int32_t& support)
+{
+    DB_TRY(DbExec("select OWFS into ? from OTIS where TGID = ? and SEYR = ?"_q, &support, team, season - 1));
+    int32_t relocation = 0;
+    DB_TRY(DbExec("select OMRE into ? from MOPT"_q, &relocation));
+    if (relocation == 1)
+        DB_TRY(MovedSupport(team, support));
+    FanBonuses bonuses{};
+    DB_TRY(ReadBonuses(bonuses));
+    int32_t newFaces = 0;
+    DB_TRY(NewFacesBonus(team, season, bonuses, newFaces));
+    support += newFaces;
+    return DbResult::Ok;
+}
+
+DbResult Support(TeamId team, int32_t season, int32_t week, int32_t& support)
+{
+    int32_t phase = 0;
+    DB_TRY(DbExec("select MCSA into ? from MOIN"_q, &phase));
+    if (phase < kFirstGamePhase || phase > kLastGamePhase)
+        return DbExec("select OWFS into ? from OTIS where TGID = ? and SEYR = ?"_q, &support, team, season);
+    if (week > 0) {
+        const DbResult lastWeek =
+            DbExec("select OWFS into ? from OTIW where TGID = ? and SEWN = ?"_q, &support, team, week - 1);
+        if (!IsNoRow(lastWeek))
+            return lastWeek;
+    } else if (season > 0) {
+        return SeasonOpeningSupport(team, season, support);
+    }
+    return StartSupport(team, support);
+}
+
 }  // namespace
+
+DbResult OwnerFanSupport(TeamId team, int32_t season, int32_t week, int32_t& support)
+{
+    support = 0;
+    DB_TRY(Support(team, season, week, support));
+    support = FanFigure(support);
+    return DbResult::Ok;
+}
+
+DbResult OwnerTeamFormRating(TeamId team, int32_t& rating)
+{
+    int32_t wins = 0;
+    int32_t losses = 0;
+    int32_t ties = 0;
+    int32_t teamRating = 0;
+    DB_TRY(DbExec("select TSWI into ?, TSLO into ?, TSTI into ?, TROV into ? from TEAM where TGID = ?"_q, &wins,
+                  &losses, &ties, &teamRating, team));
+    rating = OwnerRecordRating(wins, losses, ties, teamRating);
+    return DbResult::Ok;
+}
+
+DbResult OwnerPublicVoteRatio(TeamId team, int64_t totalCost, int64_t teamShare, int64_t sponsorShare, float& ratio)
+{
+    ratio = 0;
+    int32_t season = 0;
+    int32_t week = 0;
+    DB_TRY(DbExec("select SEYR into ?, SEWN into ? from SEAI"_q, &season, &week));
+    int32_t support = 0;
+    DB_TRY(OwnerFanSupport(team, season, week, support));
+    const OnDemandTable voteRules("ORBA"_cc);
+    DB_TRY(voteRules.Result());
+    float withoutSupport = 0;
+    float atFullSupport = 0;
+    DB_TRY(DbExec("select ORCP into ?, OFRO into ? from ORBA"_q, &withoutSupport, &atFullSupport));
+    // Nothing left for the public to pay, a cost of nothing included, carries the vote.
+    const Real24 publicShare = totalCost > 0 ? Real24(1) - Real24(static_cast<double>(teamShare + sponsorShare)) /
+                                                               Real24(static_cast<double>(totalCost))
+                                             : Real24(0);
+    const Real24 mood = std::max(Real24(support) * Real24(kPerSupport) * Real24(atFullSupport) + Real24(withoutSupport),
+                                 Real24(kLeastVoteMood));
+    ratio = publicShare < Real24(kNoPublicShare) ? kVoteCarriedAnyway : (mood / publicShare).Float();
+    return DbResult::Ok;
+}
 
 DbResult OwnerSeasonStartFans(int32_t season)
 {
