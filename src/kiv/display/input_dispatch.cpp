@@ -1,0 +1,310 @@
+#include "kiv/display/input_dispatch.h"
+
+#include <array>
+#include <string_view>
+
+#include "kiv/builtins/listeners.h"
+#include "kiv/display/clip_properties.h"
+#include "kiv/interpreter.h"
+#include "kiv/objects.h"
+#include "kiv/pool_data.h"
+#include "kiv/scope.h"
+
+namespace kiv {
+
+namespace {
+
+using namespace kiv_event;
+using namespace kiv_clip_event;
+
+/// Button states of the event word.
+constexpr uint32_t kStateDown = 0;
+constexpr uint32_t kStateUp = 1;
+constexpr uint32_t kStateWheelForward = 3;
+constexpr uint32_t kStateWheelBack = 4;
+constexpr uint32_t kStateMove = 5;
+/// Codes of mouse buttons and moves.
+constexpr uint32_t kMouseMoveCode = 200;
+constexpr uint32_t kPrimaryButtonCode = 0;
+
+struct Handler {
+    uint32_t bit;
+    std::string_view name;
+};
+constexpr std::array<Handler, 17> kHandlers{{
+    {0x1, "onLoad"},
+    {0x2, "onEnterFrame"},
+    {0x4, "onUnload"},
+    {0x8, "onMouseMove"},
+    {0x10, "onMouseDown"},
+    {0x20, "onMouseUp"},
+    {0x40, "onKeyDown"},
+    {0x80, "onKeyUp"},
+    {0x100, "onData"},
+    {0x400, "onPress"},
+    {0x800, "onRelease"},
+    {0x1000, "onReleaseOutside"},
+    {0x2000, "onRollOver"},
+    {0x4000, "onRollOut"},
+    {0x8000, "onDragOver"},
+    {0x10000, "onDragOut"},
+    {0x80000, "onMouseWheel"},
+}};
+/// Handlers queued behind the work already waiting; every other goes in front.
+constexpr uint32_t kQueuedBehind = kRollOut | kRollOver | kLoad;
+
+struct Event {
+    uint32_t word;
+    uint32_t device;
+    uint32_t state;
+    uint32_t code;
+};
+
+Event Decode(uint32_t word)
+{
+    if ((word & kKindMask) != kButtonKind)
+        return {word, kMouseDevice, kStateMove, kMouseMoveCode};
+    return {word, (word >> kDeviceShift) & kDeviceMask, (word >> kStateShift) & kStateMask, word >> kCodeShift};
+}
+
+std::string_view HandlerName(uint32_t bit)
+{
+    for (const Handler& handler : kHandlers) {
+        if (handler.bit == bit)
+            return handler.name;
+    }
+    return {};
+}
+
+/// The value of a name on the object or its prototype chain, or null.
+KivValue* LookUp(KivValue* object, const QvStringC& name)
+{
+    KivValue* at = object;
+    for (uint32_t links = 0; at && links < kMaxProtoChain; ++links) {
+        KivNativeHash* hash = at->GetNativeHash();
+        if (!hash)
+            return nullptr;
+        if (KivValue* value = hash->Lookup(name))
+            return value;
+        at = hash->Get__Proto__();
+    }
+    return nullptr;
+}
+
+bool HasEvent(KivValue* object, uint32_t bit)
+{
+    KivNativeHash* hash = object->GetNativeHash();
+    if (!hash)
+        return false;
+    if (hash->HasEventHandler(bit) != 0)
+        return true;
+    KivValue* prototype = hash->Get__Proto__();
+    KivNativeHash* inherited = prototype ? prototype->GetNativeHash() : nullptr;
+    return inherited && inherited->HasEventHandler(bit) != 0;
+}
+
+int32_t DeclaredParameters(KivValue* function)
+{
+    return static_cast<int32_t>(static_cast<KivScriptFunctionBase*>(function)->ParameterCount());
+}
+
+void DeliverToListener(KivValue* listener, uint32_t bit, uint32_t word)
+{
+    KivAnimationPoolData* data = KivPoolData();
+    if (!data || !listener || !listener->getIsDefined() || !HasEvent(listener, bit))
+        return;
+    KivValue* function = LookUp(listener, QvStringC(HandlerName(bit)));
+    if (function && function->isScriptFunction())
+        data->addFunctionBack(listener, function, DeclaredParameters(function), word);
+}
+
+bool OutsideScope(const KivValue* clip)
+{
+    const KivAnimationPoolData* data = KivPoolData();
+    return data && clip->isCIH() && data->IsOutsideInputScope(static_cast<const KivCIH*>(clip));
+}
+
+void PointerPass(const Event& event)
+{
+    if (event.device != kMouseDevice)
+        return;
+    uint32_t bit = 0;
+    if (event.state == kStateDown)
+        bit = kMouseDown;
+    else if (event.state == kStateUp)
+        bit = kMouseUp;
+    else if (event.state == kStateMove)
+        bit = kMouseMove;
+    if (bit == 0)
+        return;
+    // A handler may change the list, so the pass walks a copy with references of its own.
+    std::vector<KivValue*> clips;
+    for (KivValue* clip : KivMouseEventClips().Slots()) {
+        if (clip && clip->isCIH() && !OutsideScope(clip))
+            clips.push_back(KivRef(clip));
+    }
+    for (KivValue* clip : clips) {
+        const bool field = clip->getVtblIndex() == KivValueType::EditTextInstance;
+        if (!(bit == kMouseMove && field))
+            KivFireClipEvent(*static_cast<KivCIH*>(clip), bit, event.word);
+        KivUnref(clip);
+    }
+}
+
+bool IsMouseListenerEvent(const Event& event)
+{
+    if (event.device != kMouseDevice)
+        return false;
+    return event.code == kMouseMoveCode ||
+           (event.code == kPrimaryButtonCode && (event.state == kStateDown || event.state == kStateUp)) ||
+           event.state == kStateWheelForward || event.state == kStateWheelBack;
+}
+
+void ListenerPass(const Event& event)
+{
+    uint32_t bit = 0;
+    KivListenerList* list = nullptr;
+    if (IsMouseListenerEvent(event)) {
+        list = &KivMouseListeners();
+        if (event.state == kStateDown)
+            bit = kMouseDown;
+        else if (event.state == kStateUp)
+            bit = kMouseUp;
+        else if (event.state == kStateMove)
+            bit = kMouseMove;
+        else
+            bit = kMouseWheel;
+    } else if (event.device != kMouseDevice) {
+        list = &KivKeyListeners();
+        if (event.state == kStateDown)
+            bit = kKeyDown;
+        else if (event.state == kStateUp)
+            bit = kKeyUp;
+    }
+    if (!list || bit == 0)
+        return;
+    std::vector<KivValue*> listeners;
+    for (KivValue* listener : list->Slots()) {
+        if (listener)
+            listeners.push_back(KivRef(listener));
+    }
+    for (KivValue* listener : listeners) {
+        DeliverToListener(listener, bit, event.word);
+        KivUnref(listener);
+    }
+}
+
+/// Pushes the arguments that button events other than presses give a handler: the code (negated for the back
+/// wheel) as the first and, for two or more parameters, the topmost clip as the second. Answers the count pushed.
+int32_t PushEventArguments(KivActionInterpreter& interpreter, const KivActionPool& entry)
+{
+    const Event event = Decode(entry.eventWord);
+    const bool button = (entry.eventWord & kKindMask) == kButtonKind;
+    if (entry.argumentCount < 1 || !button || event.device != kMouseDevice || event.state == kStateDown)
+        return 0;
+    int32_t pushed = 0;
+    if (entry.argumentCount >= 2) {
+        interpreter.stackPush(KivUndefinedValue());
+        ++pushed;
+    }
+    const auto code = static_cast<int32_t>(event.code);
+    KivInteger* amount = KivInteger::Create(event.state == kStateWheelBack ? -code : code);
+    interpreter.stackPush(amount ? static_cast<KivValue*>(amount) : KivUndefinedValue());
+    return pushed + 1;
+}
+
+void RunEntry(KivActionInterpreter& interpreter, const KivActionPool& entry)
+{
+    KivSetCurrentEventWord(entry.eventWord);
+    KivValue* target = entry.instance;
+    const int32_t token = interpreter.ProtectedEnter();
+    if (entry.kind == KivQueueEntryKind::ActionBlock) {
+        const bool runnable = target && target->getIsDefined() && target->getVtblIndex() != KivValueType::WaitingRoot;
+        if (runnable && entry.block.program)
+            interpreter.Run(entry.block, target, kOpenRun, entry.block.program);
+    } else if (entry.kind == KivQueueEntryKind::FunctionCall && entry.function) {
+        const uint32_t depth = interpreter.StackCount();
+        const int32_t pushed = PushEventArguments(interpreter, entry);
+        interpreter.CallFunctionValue(target, entry.function, pushed);
+        interpreter.PopTo(depth);
+    }
+    interpreter.ProtectedExit(token);
+    interpreter.PopTo(0);
+}
+
+}  // namespace
+
+void KivDragMovieClip()
+{
+    KivAnimationPoolData* data = KivPoolData();
+    if (!data)
+        return;
+    const KivDragState& drag = data->Drag();
+    if (!drag.target || !drag.target->isCIH())
+        return;
+    auto bound = [](float value, float low, float high) {
+        if (low != kNoDragLimit && value < low)
+            value = low;
+        if (high != kNoDragLimit && value > high)
+            value = high;
+        return value;
+    };
+    auto& clip = *static_cast<KivCIH*>(drag.target);
+    const float x = bound(static_cast<float>(data->MouseX()) - drag.offsetX, drag.left, drag.right);
+    const float y = bound(static_cast<float>(data->MouseY()) - drag.offsetY, drag.top, drag.bottom);
+    KivSetProperty(clip, static_cast<int32_t>(KivProperty::X), x, KivPlacementMark::Override);
+    KivSetProperty(clip, static_cast<int32_t>(KivProperty::Y), y, KivPlacementMark::Override);
+}
+
+void KivProcessInput()
+{
+    KivAnimationPoolData* data = KivPoolData();
+    if (!data)
+        return;
+    KivDragMovieClip();
+    const std::vector<uint32_t> words = data->InputEvents();
+    data->ClearInputEvents();
+    for (uint32_t word : words) {
+        const Event event = Decode(word);
+        PointerPass(event);
+        ListenerPass(event);
+    }
+}
+
+void KivFireClipEvent(KivCIH& clip, uint32_t eventBit, uint32_t eventWord)
+{
+    KivAnimationPoolData* data = KivPoolData();
+    if (!data || !clip.getIsDefined() || clip.getVtblIndex() == KivValueType::EditTextInstance)
+        return;
+    const std::string_view name = HandlerName(eventBit);
+    if (name.empty())
+        return;
+    KivValue* function = LookUp(&clip, QvStringC(name));
+    if (!function || !function->isScriptFunction())
+        return;
+    if ((eventBit & kQueuedBehind) != 0)
+        data->addFunctionBack(&clip, function, DeclaredParameters(function), eventWord);
+    else
+        data->addFunctionFront(&clip, function, DeclaredParameters(function), eventWord);
+}
+
+void KivRunActionQueue()
+{
+    KivAnimationPoolData* data = KivPoolData();
+    if (!data)
+        return;
+    KivActionInterpreter& interpreter = KivInterpreter();
+    KivActionQueueC& queue = data->GetActionPool();
+    KivActionPool entry;
+    while (queue.PopFront(entry)) {
+        RunEntry(interpreter, entry);
+        KivUnref(entry.instance);
+        KivUnref(entry.function);
+        entry = {};
+    }
+    KivSetCurrentEventWord(0);
+    data->ProcessNewClips();
+    KivReleasePass();
+}
+
+}  // namespace kiv

@@ -1,0 +1,38 @@
+// Input dispatch and the running of deferred script work. Each frame the queued input event words go through the
+// pointer pass (mouse events of the clips that have mouse handlers) and the listener pass (Key and Mouse listener
+// objects), which queue handler calls; the action queue then runs them oldest first, each with the event word of
+// the input that caused it as the current event, so that Key queries answer for that input.
+#pragma once
+
+#include <cstdint>
+
+#include "kiv/cih.h"
+
+namespace kiv {
+
+/// Clip event bits of the handlers that input and the timeline fire.
+namespace kiv_clip_event {
+inline constexpr uint32_t kLoad = 0x1;
+inline constexpr uint32_t kEnterFrame = 0x2;
+inline constexpr uint32_t kUnload = 0x4;
+inline constexpr uint32_t kMouseMove = 0x8;
+inline constexpr uint32_t kMouseDown = 0x10;
+inline constexpr uint32_t kMouseUp = 0x20;
+inline constexpr uint32_t kKeyDown = 0x40;
+inline constexpr uint32_t kKeyUp = 0x80;
+inline constexpr uint32_t kRollOver = 0x2000;
+inline constexpr uint32_t kRollOut = 0x4000;
+inline constexpr uint32_t kMouseWheel = 0x80000;
+}  // namespace kiv_clip_event
+
+/// One frame's input: the drag step, then every queued event word through the pointer and listener passes; the
+/// input queue is emptied.
+void KivProcessInput();
+/// Moves the dragged clip to the pointer within its constraints.
+void KivDragMovieClip();
+/// Runs the action queue oldest first, then processes the new-clip list; the queue ends empty.
+void KivRunActionQueue();
+/// Queues the handler of the event on the clip (own properties, then prototypes); text fields fire nothing.
+void KivFireClipEvent(KivCIH& clip, uint32_t eventBit, uint32_t eventWord);
+
+}  // namespace kiv
