@@ -122,7 +122,7 @@ TEST(TextFields, NewsOrdinalsMoneyAndMessageRanks)
         EXPECT_EQ(OrdinalText(n), text);
     for (const auto& [m, text] : std::vector<std::pair<uint32_t, std::string>>{
              {999, "$999"}, {1000, "$1,000"}, {1000000, "$1.0M"}, {1500000, "$1.5M"}, {2999999, "$2.9M"}})
-        EXPECT_EQ(MoneyText(m), text);
+        EXPECT_EQ(NewsMoneyText(m), text);
     const auto rank = std::ranges::find(MessageTokenTable(), std::string_view("rank"), &MessageField::name);
     ASSERT_NE(rank, MessageTokenTable().end());
     std::string out;

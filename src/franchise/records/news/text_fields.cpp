@@ -197,7 +197,7 @@ DbResult NewsNickname(TeamId, int32_t team, std::string& text)
 
 DbResult NewsMoney(TeamId, int32_t amount, std::string& text)
 {
-    Append(text, MoneyText(static_cast<uint32_t>(amount)));
+    Append(text, NewsMoneyText(static_cast<uint32_t>(amount)));
     return DbResult::Ok;
 }
 
@@ -703,7 +703,7 @@ std::string OrdinalText(int32_t n)
     return std::to_string(n) + std::string(ending);
 }
 
-std::string MoneyText(uint32_t m)
+std::string NewsMoneyText(uint32_t m)
 {
     constexpr uint32_t kThousand = 1000;
     constexpr uint32_t kMillion = 1000000;

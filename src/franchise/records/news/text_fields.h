@@ -51,6 +51,6 @@ DbResult FillTextFields(std::string& out, size_t capacity, std::string_view patt
 /// 1st, 2nd, 3rd, 4th, 11th, 12th, 13th, 111th.
 [[nodiscard]] std::string OrdinalText(int32_t number);
 /// $999, $1,000, $1.5M with the tenths cut.
-[[nodiscard]] std::string MoneyText(uint32_t amount);
+[[nodiscard]] std::string NewsMoneyText(uint32_t amount);
 
 }  // namespace franchise

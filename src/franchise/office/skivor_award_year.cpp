@@ -1,0 +1,63 @@
+// The head skivor of the year, and the calendar events that give the skivors' awards.
+#include "franchise/data/people_queries.h"
+#include "franchise/office/mail/mail_inbox.h"
+#include "franchise/office/skivor_awards.h"
+#include "franchise/season/season_manager.h"
+#include "franchise/season/task_types.h"
+
+namespace franchise {
+
+namespace {
+
+/// The calendar events whose awards are given here.
+enum class AwardEvent : int32_t { OfTheYear = 3, WinMilestones = 10, SeasonEnd = 34 };
+
+[[nodiscard]] TeamId HeadSkivorTeam(SkivorId skivor)
+{
+    return DbValueOr(kNoTeam, "select TGID from SKVR where CCID = ?"_q, skivor);
+}
+
+/// The task that carries the award of the year to the user's ceremony holds the winner.
+DbResult ScheduleCeremony(TaskType type, SkivorId winner)
+{
+    SeasonManager& season = Season();
+    const Slot now = CalNow();
+    DB_TRY(season.ScheduleTask(type, 1, FranUserTeamId()));
+    std::optional<TaskRow> row = season.FindTaskAfter(type, now);
+    if (!row)
+        return DbResult::NoRow;
+    row->data = static_cast<uint32_t>(winner);
+    return season.UpdateTaskRow(*row);
+}
+
+}  // namespace
+
+DbResult SkvrAwardOfTheYear()
+{
+    std::array<SkivorId, 3> best{};
+    DB_TRY(AwardCandidates(best));
+    const SkivorId user = FranUserSkivorId();
+    if (best[0] == kNoSkivor)
+        return DbResult::Ok;
+    if (best[0] == user)
+        return ScheduleCeremony(TaskType::OwnerVisit, best[0]);
+    if (best[1] == user || best[2] == user)
+        return ScheduleCeremony(TaskType::StaffVisit, best[0]);
+    DB_TRY(AwardGive(best[0], SkivorAward::SkivorOfTheYear));
+    return MailInbox::Send(MailType::SkivorOfTheYear, MailNoExpiry(), best[0], HeadSkivorTeam(best[0]));
+}
+
+DbResult AwardMilestone(int32_t eventKind)
+{
+    switch (static_cast<AwardEvent>(eventKind)) {
+    case AwardEvent::OfTheYear:
+        return SkvrAwardOfTheYear();
+    case AwardEvent::WinMilestones:
+        return SkvrAwardsWinMilestones();
+    case AwardEvent::SeasonEnd:
+        return SkvrAwardsSeasonEnd();
+    }
+    return DbResult::Ok;
+}
+
+}  // namespace franchise
