@@ -105,7 +105,6 @@ DbResult InjuryGameStateLoad()
 namespace {
 
 constexpr int32_t kLowestOverall = 12;
-constexpr int32_t kLeagueTeamType = 0;
 
 }  // namespace
 
@@ -119,46 +118,11 @@ std::vector<franchise::TeamId> LeagueTeams()
     return teams;
 }
 
-bool TeamIsLeagueType(franchise::TeamId team)
-{
-    return tdb::DbValueOr(-1, "select TTYP from TEAM where TGID = ?"_q, team) == kLeagueTeamType;
-}
-
 }  // namespace pending
 
-namespace pending {
-
-bool SimPlayerInjured(int32_t)
-{
-    return false;
-}
-
-tdb::DbResult SimInjurePlayer(int32_t, bool& injured)
-{
-    injured = false;
-    return tdb::DbResult::Ok;
-}
-
-void SimInjuryCountRoll() {}
-
-tdb::DbResult SimInjuriesAdvance(bool)
-{
-    return tdb::DbResult::Ok;
-}
-
-}  // namespace pending
+namespace pending {}  // namespace pending
 
 namespace pending {
-
-bool InjIsInGameInjured(int32_t)
-{
-    return false;
-}
-
-bool InjInGameStatus(int32_t)
-{
-    return true;
-}
 
 tdb::DbResult PlayerImportanceCompute(core::FourCc, const tdb::DbCond&)
 {

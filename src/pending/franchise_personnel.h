@@ -51,19 +51,6 @@ tdb::DbResult InjuryGameStateLoad();
 
 /// The league's teams (TGID up to 1008), by id.
 [[nodiscard]] std::vector<franchise::TeamId> LeagueTeams();
-[[nodiscard]] bool TeamIsLeagueType(franchise::TeamId team);
-
-}  // namespace pending
-
-namespace pending {
-
-/// The injuries of a simulated game: nobody is hurt, and nobody gets hurt.
-[[nodiscard]] bool SimPlayerInjured(int32_t player);
-tdb::DbResult SimInjurePlayer(int32_t player, bool& injured);
-/// The injuries counted in the last play become the previous count.
-void SimInjuryCountRoll();
-/// The match's injuries age by a quarter, or by the half-time break.
-tdb::DbResult SimInjuriesAdvance(bool halfTime);
 
 }  // namespace pending
 
@@ -76,11 +63,8 @@ tdb::DbResult SimInjuriesAdvance(bool halfTime);
 
 namespace pending {
 
-// The in-match injuries, for the line-up builder and the depth-chart edits.
+// What the line-up builder asks of the player code that is not offered yet.
 
-/// Nobody is hurt in the match.
-[[nodiscard]] bool InjIsInGameInjured(int32_t player);
-[[nodiscard]] bool InjInGameStatus(int32_t player);
 tdb::DbResult PlayerImportanceCompute(core::FourCc table, const tdb::DbCond& where);
 tdb::DbResult SkivorRunningBackShare(int32_t team, franchise::BackShareUpdate when);
 

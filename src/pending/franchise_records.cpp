@@ -84,3 +84,12 @@ tdb::DbResult StoryStatMilestone(uint32_t, int32_t, int32_t, int32_t, int32_t)
 }
 
 }  // namespace pending
+
+namespace pending {
+
+tdb::DbResult StoryEventDispatch(const franchise::StoryEvent&)
+{
+    return tdb::DbResult::Ok;
+}
+
+}  // namespace pending

@@ -42,3 +42,12 @@ namespace pending {
 tdb::DbResult StoryStatMilestone(uint32_t code, int32_t type, int32_t player, int32_t oldValue, int32_t newValue);
 
 }  // namespace pending
+
+#include "franchise/records/news/story_events.h"
+
+namespace pending {
+
+/// The news does not take events yet: every event is passed over.
+tdb::DbResult StoryEventDispatch(const franchise::StoryEvent& event);
+
+}  // namespace pending

@@ -3,8 +3,8 @@
 #include "franchise/data/game_state.h"
 #include "franchise/data/people_queries.h"
 #include "franchise/data/skivors/ranking.h"
+#include "franchise/personnel/league/league_structure.h"
 #include "franchise/season/calendar.h"
-#include "pending/franchise_personnel.h"
 
 #include <algorithm>
 
@@ -74,7 +74,7 @@ int32_t YearWithoutPast(SkivorId skivor)
     // The season's year: the franchise year is named for the season that it starts with.
     const int32_t season = GetSeasonYearIndex();
     const int32_t year = season == kUnknownSeasonIndex ? kFirstSeasonYear : kFirstSeasonYear + season;
-    return pending::TeamIsLeagueType(FranSkivorTeam(skivor)) ? year : 0;
+    return TeamIsLeagueType(FranSkivorTeam(skivor)) ? year : 0;
 }
 
 }  // namespace

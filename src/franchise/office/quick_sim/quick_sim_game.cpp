@@ -4,9 +4,9 @@
 #include "franchise/data/settings/settings.h"
 #include "franchise/office/quick_sim/quick_sim.h"
 #include "franchise/office/quick_sim/quick_sim_state.h"
+#include "franchise/personnel/injuries/match_injuries.h"
 #include "franchise/records/roster/depth_chart.h"
 #include "franchise/records/roster/lineup.h"
-#include "pending/franchise_personnel.h"
 
 namespace franchise {
 
@@ -146,7 +146,7 @@ bool QuickSimGame(QuickSimMatch& match)
 {
     if (match.Stage() == QuickSimStage::GameOver)
         return true;
-    pending::SimInjuryCountRoll();
+    InjPlayEnd();
     for (;;) {
         QuickSimCallPlay(match);
         QuickSimCreditPlayers(match, 0);
@@ -173,7 +173,7 @@ void QuickSimPeriodEnd(QuickSimMatch& match)
         match.period == kOvertimePeriod && match.teams[0].periodPoints != match.teams[1].periodPoints;
     if (!((match.clock <= 0 && !heldOpen) || overtimeDecided))
         return;
-    QuickSimNote(match, pending::SimInjuriesAdvance(match.period == 2));
+    QuickSimNote(match, InjAdvance(match.period == 2 ? InjuryStage::HalfTime : InjuryStage::Quarter));
     WeekType weekType = WeekType::Preseason;
     if (GetGameModeType() == GameModeType::Franchise) {
         weekType = GetSeasonWeekType();

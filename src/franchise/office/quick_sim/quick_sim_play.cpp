@@ -1,7 +1,7 @@
 // One play of a simulated game: the call, the resolution by kind, the clock, the ball's movement with penalties,
 // scores, tackles and fumbles, the downs, the try after a touchdown, and the players whom a play involves.
 #include "franchise/office/quick_sim/quick_sim_state.h"
-#include "pending/franchise_personnel.h"
+#include "franchise/personnel/injuries/match_injuries.h"
 
 #include <algorithm>
 
@@ -597,7 +597,7 @@ void QuickSimInjuryCheck(QuickSimMatch& match, QuickSimTeam& team, QuickSimPlaye
     constexpr int32_t kFacilityFloor = 60;
     if (player.id == kNoPlayer)
         return;
-    for (float f = match.injuryFactor; f > 0 && !pending::SimPlayerInjured(player.id); f -= 1) {
+    for (float f = match.injuryFactor; f > 0 && !InjIsInGameInjured(player.id); f -= 1) {
         const int32_t bound = f >= 1 ? 100 : static_cast<int32_t>(f * 100);
         if (QuickSimRand(100) >= bound)
             continue;
@@ -612,7 +612,7 @@ void QuickSimInjuryCheck(QuickSimMatch& match, QuickSimTeam& team, QuickSimPlaye
                 continue;
         }
         bool injured = false;
-        QuickSimNote(match, pending::SimInjurePlayer(player.id, injured));
+        QuickSimNote(match, InjRecordSim(player.id, injured));
         if (injured)
             QuickSimNote(match, QuickSimFillUnits(team));
     }

@@ -59,6 +59,8 @@ DbResult InjAdvance(InjuryStage stage);
 /// After the final whistle: carries the injuries of a week or more over into INJY, flags the teams that they leave
 /// short, makes the news and empties IGAM.
 DbResult InjPostGame();
+/// Whether some roster position of the team holds fewer players than a roster needs.
+DbResult InjTeamShortage(TeamId team, bool& shortOfRoster);
 
 /// After a week's games; nothing in a franchise that was opened as new.
 DbResult InjWeekly();

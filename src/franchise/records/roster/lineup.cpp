@@ -29,7 +29,7 @@ struct Candidate {
 
 bool TooHurtToPlay(PlayerId player)
 {
-    if (!pending::InjIsInGameInjured(player) || pending::InjInGameStatus(player))
+    if (!InjIsInGameInjured(player) || InjInGameStatus(player))
         return false;
     return !InjHasShortInGameInjury(player) || static_cast<int32_t>(InjInGameStatusStepOf(player)) > 1;
 }
