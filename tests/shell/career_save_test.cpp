@@ -2,6 +2,10 @@
 // leaves the running franchise as it was; parts that fail.
 #include "franchise/data/databases/databases.h"
 #include "franchise/data/db.h"
+#include "franchise/data/people_queries.h"
+#include "franchise/data/settings/setting_codes.h"
+#include "franchise/data/settings/settings.h"
+#include "shell/saves/career_save.h"
 #include "shell/saves/save_client.h"
 #include "shell/saves/save_file.h"
 #include "shell/saves/save_kinds.h"
@@ -309,6 +313,75 @@ TEST(PromptTexts, NarrowingEscapesAndUpperCasesAndWideningReadsEscapes)
 {
     EXPECT_EQ(NarrowForDisplay(u"Save\u00a0failed \u0416 \\x"), "SAVE FAILED \\X0416 \\X005CX");
     EXPECT_EQ(WidenName("Career \\x0416"), u"Career \u0416");
+}
+
+}  // namespace
+}  // namespace shell
+
+namespace shell {
+namespace {
+
+class GameCareerSaveTest : public CareerSaveTest {
+protected:
+    void SetUp() override
+    {
+        CareerSaveTest::SetUp();
+        // The starter franchise has no user yet: the head of the first team's staff becomes him.
+        ASSERT_EQ(tdb::DbExec("select CCID into ? from SKVR where TGID = 1"_q, &skivor_), tdb::DbResult::Ok);
+        ASSERT_EQ(tdb::DbExec("update SKVR set CFUC = 1 where CCID = ?"_q, skivor_), tdb::DbResult::Ok);
+        franchise::FranUserSkivorReset();
+        CareerStateHooks hooks{.writeState =
+                                   [this](std::span<std::byte> records) {
+                                       records[0] = std::byte{static_cast<uint8_t>(state_)};
+                                       return true;
+                                   },
+                               .readState =
+                                   [this](std::span<const std::byte> records) {
+                                       state_ = std::to_integer<int>(records[0]);
+                                       return true;
+                                   },
+                               .resetForLoad = [this] { ++resets_; }};
+        client_->UnregisterKind(0);
+        client_->RegisterKind(0, MakeCareerSaveKind(std::move(hooks)));
+    }
+
+    static int32_t SoundMode() { return franchise::SettingsReadInt(franchise::kSystemOptions, "OSND"_cc); }
+
+    int32_t skivor_ = 0;
+    int state_ = 0;
+    int resets_ = 0;
+};
+
+TEST_F(GameCareerSaveTest, ACareerBringsBackTheFranchiseTheSettingsAndTheSeasonState)
+{
+    state_ = 17;
+    const uint32_t franchiseBefore = Checksum();
+    const int32_t soundBefore = SoundMode();
+    ASSERT_TRUE(client_->SaveKindNow(0, 2, SaveStreaming::On, SaveDataClient::Overwrite::Answer));
+    Run();
+    ASSERT_EQ(events_.outcomes, (std::vector<std::string>{"saved"}));
+
+    SaveParts parts;
+    ASSERT_EQ(ReadSaveAt((root_ / "Career2" / "Career2").string(), parts), SaveResult::Ok);
+    ASSERT_EQ(parts.second.size(), kCareerSaveKind.secondSize);
+    const CareerSummary summary = CareerSummary::Read(parts.first);
+    EXPECT_EQ(summary.skivor, skivor_);
+    EXPECT_EQ(summary.team, 1);
+    std::string first;
+    ASSERT_EQ(tdb::DbExec("select CRFN into ? from SKVR where CCID = ?"_q, &first, skivor_), tdb::DbResult::Ok);
+    EXPECT_EQ(summary.firstName, first.substr(0, CareerSummary::kFirstNameLength));
+
+    ChangeTheFranchise();
+    ASSERT_EQ(franchise::SettingsWriteInt(franchise::kSystemOptions, "OSND"_cc, soundBefore + 1), tdb::DbResult::Ok);
+    ASSERT_NE(SoundMode(), soundBefore);
+    state_ = 0;
+    client_->LoadKind(0, "Career2", SaveStreaming::On, SaveDataClient::Silence::Off);
+    Run();
+    EXPECT_EQ(events_.outcomes.back(), "loaded");
+    EXPECT_EQ(Checksum(), franchiseBefore);
+    EXPECT_EQ(SoundMode(), soundBefore);
+    EXPECT_EQ(state_, 17);
+    EXPECT_EQ(resets_, 1);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -80,9 +81,9 @@ class StateBlobPart : public SavePart {
 public:
     static constexpr size_t kSize = 4096;
     /// Writes the providers' records into the blob from byte 4; false when they don't fit.
-    using Writer = bool (*)(std::span<std::byte> records);
-    using Reader = bool (*)(std::span<const std::byte> records);
-    StateBlobPart(Writer writer, Reader reader) : writer_(writer), reader_(reader) {}
+    using Writer = std::function<bool(std::span<std::byte> records)>;
+    using Reader = std::function<bool(std::span<const std::byte> records)>;
+    StateBlobPart(Writer writer, Reader reader) : writer_(std::move(writer)), reader_(std::move(reader)) {}
     bool BeginSave() override;
     bool BeginLoad() override;
     bool EndSave() override;

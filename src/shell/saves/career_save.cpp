@@ -1,0 +1,214 @@
+#include "shell/saves/career_save.h"
+
+#include "franchise/data/databases/databases.h"
+#include "franchise/data/people_queries.h"
+#include "franchise/data/skivors/career_history.h"
+#include "franchise/data/skivors/ranking.h"
+#include "platform/clock.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace shell {
+namespace {
+
+using namespace core::literals;
+
+// The career summary's layout.
+constexpr size_t kSkivorAt = 0;
+constexpr size_t kTeamAt = 4;
+constexpr size_t kPlayTimeAt = 8;
+constexpr size_t kTotalsAt = 12;
+constexpr size_t kFirstNameAt = 18;
+constexpr size_t kLastNameAt = 30;
+constexpr size_t kRankPlaceAt = 45;
+constexpr int kBitsPerByte = 8;
+constexpr int64_t kMillisecondsPerSecond = 1000;
+
+// The most that each part may take of the career's total, packed.
+constexpr size_t kFranchiseMaximum = 1'740'800;
+constexpr size_t kPlaybookMaximum = 204'800;
+constexpr size_t kSettingsMaximum = 102'400;
+constexpr size_t kProfileMaximum = 102'400;
+constexpr core::FourCc kPlaybookTextsDb = "PBT1"_cc;
+constexpr core::FourCc kPlaybookDrawingsDb = "PBD1"_cc;
+
+void Put(std::span<std::byte> out, size_t at, uint32_t value, size_t width)
+{
+    for (size_t i = 0; i < width; ++i)
+        out[at + i] = static_cast<std::byte>(value >> (kBitsPerByte * i));
+}
+
+uint32_t Get(std::span<const std::byte> in, size_t at, size_t width)
+{
+    uint32_t value = 0;
+    for (size_t i = 0; i < width; ++i)
+        value |= std::to_integer<uint32_t>(in[at + i]) << (kBitsPerByte * i);
+    return value;
+}
+
+void PutText(std::span<std::byte> out, size_t at, size_t length, const std::string& text)
+{
+    for (size_t i = 0; i < length; ++i)
+        out[at + i] = i < text.size() ? static_cast<std::byte>(text[i]) : std::byte{0};
+}
+
+std::string GetText(std::span<const std::byte> in, size_t at, size_t length)
+{
+    std::string text;
+    for (size_t i = 0; i < length && in[at + i] != std::byte{0}; ++i)
+        text += static_cast<char>(in[at + i]);
+    return text;
+}
+
+uint16_t Clamp16(int32_t value)
+{
+    return static_cast<uint16_t>(std::clamp<int32_t>(value, 0, std::numeric_limits<uint16_t>::max()));
+}
+
+struct PlayClock {
+    int64_t startSeconds = 0;
+};
+PlayClock playClock;
+
+int64_t NowSeconds()
+{
+    return platform::WallMilliseconds() / kMillisecondsPerSecond;
+}
+
+class CareerSaveKind final : public StreamingSaveKind {
+public:
+    explicit CareerSaveKind(CareerStateHooks hooks, std::vector<std::unique_ptr<SavePart>> parts)
+        : StreamingSaveKind(kCareerSaveKind, Pointers(parts)), parts_(std::move(parts)), hooks_(std::move(hooks))
+    {}
+
+    bool LoadDone(std::span<const std::byte> first, std::span<const std::byte>) override
+    {
+        // The play time goes on from what the save had counted.
+        if (first.size() >= CareerSummary::kSize)
+            playClock.startSeconds = NowSeconds() - CareerSummary::Read(first).playSeconds;
+        return true;
+    }
+
+protected:
+    void FillFirst(std::span<std::byte> first) override
+    {
+        if (first.size() >= CareerSummary::kSize)
+            CareerSummaryNow(PlayTimeSeconds()).Write(first);
+    }
+
+    void ResetForLoad() override
+    {
+        franchise::FranDataForget();
+        franchise::FranSkivorRankingReset();
+        if (hooks_.resetForLoad)
+            hooks_.resetForLoad();
+    }
+
+private:
+    static std::vector<SavePart*> Pointers(const std::vector<std::unique_ptr<SavePart>>& parts)
+    {
+        std::vector<SavePart*> pointers;
+        for (const std::unique_ptr<SavePart>& part : parts)
+            pointers.push_back(part.get());
+        return pointers;
+    }
+
+    std::vector<std::unique_ptr<SavePart>> parts_;
+    CareerStateHooks hooks_;
+};
+
+class RosterSaveKind final : public StreamingSaveKind {
+public:
+    explicit RosterSaveKind(std::unique_ptr<SavePart> league)
+        : StreamingSaveKind(kRosterSaveKind, {league.get()}), league_(std::move(league))
+    {}
+
+private:
+    std::unique_ptr<SavePart> league_;
+};
+
+}  // namespace
+
+void CareerSummary::Write(std::span<std::byte> out) const
+{
+    std::fill_n(out.begin(), kSize, std::byte{0});
+    Put(out, kSkivorAt, static_cast<uint32_t>(skivor), sizeof(uint32_t));
+    Put(out, kTeamAt, static_cast<uint32_t>(team), sizeof(uint32_t));
+    Put(out, kPlayTimeAt, playSeconds, sizeof(uint32_t));
+    for (size_t i = 0; i < careerTotals.size(); ++i)
+        Put(out, kTotalsAt + i * sizeof(uint16_t), careerTotals[i], sizeof(uint16_t));
+    PutText(out, kFirstNameAt, kFirstNameLength, firstName);
+    PutText(out, kLastNameAt, kLastNameLength, lastName);
+    out[kRankPlaceAt] = static_cast<std::byte>(rankPlace);
+}
+
+CareerSummary CareerSummary::Read(std::span<const std::byte> in)
+{
+    CareerSummary summary;
+    summary.skivor = static_cast<int32_t>(Get(in, kSkivorAt, sizeof(uint32_t)));
+    summary.team = static_cast<int32_t>(Get(in, kTeamAt, sizeof(uint32_t)));
+    summary.playSeconds = Get(in, kPlayTimeAt, sizeof(uint32_t));
+    for (size_t i = 0; i < summary.careerTotals.size(); ++i)
+        summary.careerTotals[i] = static_cast<uint16_t>(Get(in, kTotalsAt + i * sizeof(uint16_t), sizeof(uint16_t)));
+    summary.firstName = GetText(in, kFirstNameAt, kFirstNameLength);
+    summary.lastName = GetText(in, kLastNameAt, kLastNameLength);
+    summary.rankPlace = std::to_integer<uint8_t>(in[kRankPlaceAt]);
+    return summary;
+}
+
+CareerSummary CareerSummaryNow(uint32_t playSeconds)
+{
+    using namespace tdb::literals;
+    CareerSummary summary{.playSeconds = playSeconds};
+    if (!franchise::FranHasUserSkivor())
+        return summary;
+    summary.skivor = franchise::FranUserSkivorId();
+    summary.team = franchise::FranUserTeamId();
+    (void)tdb::DbExec("select CRFN into ?, CRLN into ? from SKVR where CCID = ?"_q, &summary.firstName,
+                      &summary.lastName, summary.skivor);
+    summary.firstName.resize(std::min(summary.firstName.size(), CareerSummary::kFirstNameLength));
+    summary.lastName.resize(std::min(summary.lastName.size(), CareerSummary::kLastNameLength));
+    const franchise::SkivorCareerRecord career = franchise::FranCareerRecordSum(summary.skivor);
+    summary.careerTotals = {Clamp16(career[franchise::CareerCount::Wins]),
+                            Clamp16(career[franchise::CareerCount::Losses]),
+                            Clamp16(career[franchise::CareerCount::Ties])};
+    if (franchise::FranSkivorRankingBuild(summary.skivor) == tdb::DbResult::Ok) {
+        summary.rankPlace = static_cast<uint8_t>(std::clamp(franchise::FranSkivorRankPosition(summary.skivor), 0,
+                                                            int32_t{std::numeric_limits<uint8_t>::max()}));
+        (void)franchise::FranSkivorRankingRelease();
+    }
+    return summary;
+}
+
+void PlayTimeStart()
+{
+    playClock.startSeconds = NowSeconds();
+}
+
+uint32_t PlayTimeSeconds()
+{
+    return static_cast<uint32_t>(std::max<int64_t>(0, NowSeconds() - playClock.startSeconds));
+}
+
+std::unique_ptr<StreamingSaveKind> MakeCareerSaveKind(CareerStateHooks hooks)
+{
+    std::vector<std::unique_ptr<SavePart>> parts;
+    parts.push_back(std::make_unique<DatabaseSavePart>(franchise::kSettingsDb, kSettingsMaximum));
+    parts.push_back(
+        std::make_unique<DatabaseSavePart>(franchise::kUserDb, kProfileMaximum, DatabasePresence::Optional));
+    parts.push_back(std::make_unique<DatabaseSavePart>(franchise::kFranchiseDb, kFranchiseMaximum));
+    parts.push_back(std::make_unique<StateBlobPart>(hooks.writeState, hooks.readState));
+    parts.push_back(std::make_unique<DatabaseSavePart>(kPlaybookTextsDb, kPlaybookMaximum, DatabasePresence::Optional));
+    parts.push_back(
+        std::make_unique<DatabaseSavePart>(kPlaybookDrawingsDb, kPlaybookMaximum, DatabasePresence::Optional));
+    return std::make_unique<CareerSaveKind>(std::move(hooks), std::move(parts));
+}
+
+std::unique_ptr<StreamingSaveKind> MakeRosterSaveKind()
+{
+    return std::make_unique<RosterSaveKind>(
+        std::make_unique<DatabaseSavePart>(franchise::kLeagueDb, kRosterSaveKind.secondSize));
+}
+
+}  // namespace shell

@@ -1,0 +1,51 @@
+// The game's two streamed kinds of save. A career holds the settings, the user's profile, the franchise, the state
+// blob of the running season and the two playbook databases, padded to the kind's fixed size, behind a summary of 48
+// bytes that the load screen shows. An online roster holds the league. The season's own state comes through hooks,
+// so that a save can be made of whatever runs the season.
+#pragma once
+
+#include "shell/saves/save_kinds.h"
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace shell {
+
+/// Part 1 of a career save, little-endian.
+struct CareerSummary {
+    static constexpr size_t kSize = 48;
+    static constexpr size_t kFirstNameLength = 12;
+    static constexpr size_t kLastNameLength = 15;
+
+    int32_t skivor = 0;
+    int32_t team = 0;
+    uint32_t playSeconds = 0;
+    std::array<uint16_t, 3> careerTotals{};  ///< wins, losses and ties over his whole career
+    std::string firstName;
+    std::string lastName;
+    uint8_t rankPlace = 0;
+
+    void Write(std::span<std::byte> out) const;
+    [[nodiscard]] static CareerSummary Read(std::span<const std::byte> in);
+};
+
+/// The user's skivor as the franchise has him now; the ranking is built for the purpose and released.
+[[nodiscard]] CareerSummary CareerSummaryNow(uint32_t playSeconds);
+
+/// What the season adds to a career, and what a load must reset before the franchise's tables are replaced.
+struct CareerStateHooks {
+    StateBlobPart::Writer writeState;
+    StateBlobPart::Reader readState;
+    std::function<void()> resetForLoad;
+};
+
+/// Play time is counted from here; a career load moves the start so that the saved time goes on.
+void PlayTimeStart();
+[[nodiscard]] uint32_t PlayTimeSeconds();
+
+[[nodiscard]] std::unique_ptr<StreamingSaveKind> MakeCareerSaveKind(CareerStateHooks hooks);
+[[nodiscard]] std::unique_ptr<StreamingSaveKind> MakeRosterSaveKind();
+
+}  // namespace shell
