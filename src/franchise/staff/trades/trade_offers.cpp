@@ -268,6 +268,21 @@ DbResult TradeProposalsPurge()
     return AllowNoRow(proposals.Result());
 }
 
+bool TradeCodeEndsSearch(int32_t code)
+{
+    constexpr std::array kCodes = {6, 9, 10};
+    return std::ranges::find(kCodes, code) != kCodes.end();
+}
+
+bool TradeCodeRulesOutWanted(int32_t code)
+{
+    constexpr std::array kCodes = {27, 39, 45, 82};
+    constexpr int32_t kFirstShortPosition = 65;
+    constexpr int32_t kLastShortPosition = 79;
+    return std::ranges::find(kCodes, code) != kCodes.end() ||
+           (code >= kFirstShortPosition && code <= kLastShortPosition);
+}
+
 DbResult TradeLateSeasonClosed(bool& closed)
 {
     constexpr int32_t kLastOpenRegularWeek = 5;

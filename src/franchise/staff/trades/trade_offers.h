@@ -98,6 +98,12 @@ DbResult TradeOffersDeleteAll();
 /// The player has left his team: voids the open offers that name him and deletes the proposals that offer him.
 DbResult TradePlayerWithdrawn(PlayerId player);
 
+/// Trade check codes after which a search for a swap gives up at once: a game still to play, a full roster.
+[[nodiscard]] bool TradeCodeEndsSearch(int32_t code);
+/// Codes that rule out the wanted player, whatever he is offered for: gone, unsigned, injured, an all-star, or the
+/// other team falling short at a position.
+[[nodiscard]] bool TradeCodeRulesOutWanted(int32_t code);
+
 /// Slot 0 stands for now.
 [[nodiscard]] bool TradeWindowNotOpen(Slot slot = 0);
 /// With the trade deadline switched on during a season: past the fifth regular week, in the play-offs, or in the
