@@ -3,11 +3,22 @@
 
 #include "franchise/data/db.h"
 
+#include <array>
+#include <vector>
+
 namespace franchise {
 
 /// Clears every team's standings.
 DbResult TeamSeasonStatsReset();
 
+/// A team's captains for the season (TCPT); kNoPlayer where fewer than three are named.
+struct TeamCaptains {
+    TeamId team = kNoTeam;
+    std::array<PlayerId, 3> captains{kNoPlayer, kNoPlayer, kNoPlayer};
+};
+
+/// Every team that has named its captains, in table order.
+DbResult CaptainsRead(std::vector<TeamCaptains>& teams);
 DbResult CaptainsClear();
 [[nodiscard]] bool CaptainIs(PlayerId player);
 
