@@ -135,12 +135,3 @@ tdb::DbResult SkivorRunningBackShare(int32_t, franchise::BackShareUpdate)
 }
 
 }  // namespace pending
-
-namespace pending {
-
-std::string InjuryTypeName(int32_t)
-{
-    return {};
-}
-
-}  // namespace pending

@@ -69,10 +69,3 @@ tdb::DbResult PlayerImportanceCompute(core::FourCc table, const tdb::DbCond& whe
 tdb::DbResult SkivorRunningBackShare(int32_t team, franchise::BackShareUpdate when);
 
 }  // namespace pending
-
-namespace pending {
-
-/// The name of an injury type; no names are read yet, so every injury has an empty name.
-[[nodiscard]] std::string InjuryTypeName(int32_t type);
-
-}  // namespace pending

@@ -6,7 +6,6 @@
 #include "franchise/office/quick_sim/quick_sim_state.h"
 #include "franchise/records/league/team_lookups.h"
 #include "franchise/records/roster/lineup.h"
-#include "pending/franchise_personnel.h"
 
 #include <algorithm>
 #include <unordered_map>

@@ -2,10 +2,10 @@
 
 #include "core/random/rand_gen.h"
 #include "franchise/data/text/ui_text.h"
+#include "franchise/personnel/injuries/injury_model.h"
 #include "franchise/personnel/players/positions.h"
 #include "franchise/season/calendar.h"
 #include "franchise/season/hooks.h"
-#include "pending/franchise_personnel.h"
 
 #include <algorithm>
 #include <array>
@@ -153,7 +153,7 @@ DbResult NewsInjury(TeamId, int32_t type, std::string& text)
         Append(text, kBlank);
         return kFieldUnsupported;
     }
-    Append(text, Upper(pending::InjuryTypeName(type)));
+    Append(text, Upper(InjTypeName(type)));
     return DbResult::Ok;
 }
 
@@ -318,7 +318,7 @@ DbResult MessageCity(int32_t city, std::string& out)
 
 DbResult MessageInjury(int32_t type, std::string& out)
 {
-    out = Upper(pending::InjuryTypeName(type));
+    out = Upper(InjTypeName(type));
     return DbResult::Ok;
 }
 

@@ -3,7 +3,6 @@
 #include "franchise/personnel/injuries/injury_queries.h"
 #include "franchise/personnel/injuries/match_injuries.h"
 #include "franchise/personnel/roster/depth_tables.h"
-#include "pending/franchise_personnel.h"
 
 #include <algorithm>
 

@@ -2,7 +2,6 @@
 
 #include "franchise/personnel/players/overall.h"
 #include "franchise/personnel/roster/depth_tables.h"
-#include "pending/franchise_personnel.h"
 
 #include <algorithm>
 
