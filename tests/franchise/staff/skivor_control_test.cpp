@@ -1,0 +1,107 @@
+// Who runs a team's tasks: the skivors' switches, their saved copies, and their owners' mirror of them.
+#include "franchise/staff/skivors/skivor_control.h"
+#include "support/franchise/franchise_fixture.h"
+
+namespace {
+
+using namespace franchise;
+using test::FranchiseTest;
+
+constexpr std::array kAllSwitches{"CFUC"_cc, "CFRP"_cc, "CFFA"_cc, "CFDA"_cc, "CFDP"_cc,
+                                  "CFRR"_cc, "CFFR"_cc, "CFEX"_cc, "CFCO"_cc};
+
+class SkivorControlTest : public FranchiseTest {
+protected:
+    void SetUp() override
+    {
+        FranchiseTest::SetUp();
+        ASSERT_EQ(DbExec("update GOPT set OOWN = 1"_q), DbResult::Ok);
+        ASSERT_EQ(DbExec("select CCID into ? from SKVR where TGID = ? and COPS = 0"_q, &head, kTeam), DbResult::Ok);
+        ASSERT_EQ(DbExec("select CCID into ? from SKVR where TGID = ? and COPS = 4"_q, &assistant, kTeam),
+                  DbResult::Ok);
+        ASSERT_EQ(DbExec("delete from OWNR where TGID = ?"_q, kTeam), DbResult::Ok);
+        ASSERT_EQ(DbExec("insert into OWNR set OWID = 700, TGID = ?"_q, kTeam), DbResult::Ok);
+    }
+
+    int32_t SkivorSwitch(SkivorId skivor, FourCc field)
+    {
+        return DbValueOr(-1, "select ? from SKVR where CCID = ?"_q, field, skivor);
+    }
+    int32_t OwnerSwitch(FourCc field) { return DbValueOr(-1, "select ? from OWNR where TGID = ?"_q, field, kTeam); }
+
+    static constexpr TeamId kTeam = 5;
+    SkivorId head = kNoSkivor;
+    SkivorId assistant = kNoSkivor;
+};
+
+TEST_F(SkivorControlTest, UserControlForAllHeadSkivorsTurnsTheirTasksOffAndTheirOwnersFollow)
+{
+    ASSERT_EQ(HeadSkivorsSwitchSet("CFUC"_cc, true), DbResult::Ok);
+    EXPECT_EQ(SkivorSwitch(head, "CFUC"_cc), 1);
+    EXPECT_EQ(OwnerSwitch("CFUC"_cc), 1);
+    for (const FourCc task : kSkivorTaskSwitches) {
+        EXPECT_EQ(SkivorSwitch(head, task), 0);
+        EXPECT_EQ(OwnerSwitch(task), 0);
+    }
+    ASSERT_EQ(SkivorUserControlSet(head, SkivorControl::Computer), DbResult::Ok);
+    for (const FourCc task : kSkivorTaskSwitches)
+        EXPECT_EQ(SkivorSwitch(head, task), 1) << "the computer takes over everything";
+}
+
+TEST_F(SkivorControlTest, OnlyALeagueTeamsHeadSkivorChangesHisOwner)
+{
+    ASSERT_EQ(SkivorTaskSwitchSet(head, "CFDA"_cc, true), DbResult::Ok);
+    EXPECT_EQ(OwnerSwitch("CFDA"_cc), 1);
+    ASSERT_EQ(SkivorTaskSwitchSet(assistant, "CFDA"_cc, false), DbResult::Ok);
+    EXPECT_EQ(SkivorSwitch(assistant, "CFDA"_cc), 0);
+    EXPECT_EQ(OwnerSwitch("CFDA"_cc), 1) << "an assistant";
+
+    ASSERT_EQ(DbExec("update SKVR set TGID = ? where CCID = ?"_q, kFreeAgentTeam, head), DbResult::Ok);
+    ASSERT_EQ(SkivorTaskSwitchSet(head, "CFDA"_cc, false), DbResult::Ok);
+    EXPECT_EQ(OwnerSwitch("CFDA"_cc), 1) << "a skivor out of work";
+
+    ASSERT_EQ(DbExec("update SKVR set TGID = ? where CCID = ?"_q, kTeam, head), DbResult::Ok);
+    ASSERT_EQ(DbExec("update GOPT set OOWN = 0"_q), DbResult::Ok);
+    ASSERT_EQ(SkivorTaskSwitchSet(head, "CFDA"_cc, false), DbResult::Ok);
+    EXPECT_EQ(OwnerSwitch("CFDA"_cc), 1) << "outside owner mode";
+}
+
+TEST_F(SkivorControlTest, SavedSwitchesComeBackAndASkivorTakesHisOwnersSettings)
+{
+    ASSERT_EQ(SkivorTaskSwitchSet(head, "CFRR"_cc, true), DbResult::Ok);
+    ASSERT_EQ(HeadSkivorsSwitchSave("CFRR"_cc), DbResult::Ok);
+    ASSERT_EQ(SkivorTaskSwitchSet(head, "CFRR"_cc, false), DbResult::Ok);
+    EXPECT_EQ(OwnerSwitch("CFRR"_cc), 0);
+    ASSERT_EQ(HeadSkivorsSwitchRestore("CFRR"_cc), DbResult::Ok);
+    EXPECT_EQ(SkivorSwitch(head, "CFRR"_cc), 1);
+    EXPECT_EQ(OwnerSwitch("CFRR"_cc), 1) << "a restore is mirrored";
+    EXPECT_NE(SkivorSwitchSave(head, "CFCO"_cc), DbResult::Ok) << "CFCO has no saved copy";
+
+    ASSERT_EQ(DbExec("update OWNR set CFUC = 0, CFRP = 1, CFFA = 0, CFDA = 1, CFDP = 0, CFRR = 1, CFFR = 0, "
+                     "CFEX = 1, CFCO = 0 where TGID = ?"_q,
+                     kTeam),
+              DbResult::Ok);
+    ASSERT_EQ(SkivorSwitchesFromOwner(kTeam, assistant), DbResult::Ok);
+    for (const FourCc field : kAllSwitches)
+        EXPECT_EQ(SkivorSwitch(assistant, field), OwnerSwitch(field));
+}
+
+TEST_F(SkivorControlTest, ALeavingUserUnmarksHisGamesButThoseAgainstAnotherUser)
+{
+    constexpr TeamId kOtherUser = 6;
+    ASSERT_EQ(DbExec("update SKVR set CFUC = 0 where COPS = 0"_q), DbResult::Ok);
+    ASSERT_EQ(DbExec("update SKVR set CFUC = 1 where TGID = ? and COPS = 0"_q, kOtherUser), DbResult::Ok);
+    ASSERT_EQ(DbExec("update SCHD set GFHU = 1, GSTA = 1 where GHTG = ? or GATG = ?"_q, kTeam, kTeam), DbResult::Ok);
+    ASSERT_GT(DbCount("select * from SCHD where GFHU = 1"_q), 0);
+
+    ASSERT_EQ(TeamGamesUserFlagRefresh(head, kNoTeam), DbResult::Ok);
+    EXPECT_GT(DbCount("select * from SCHD where GFHU = 1"_q), 0) << "the games against the other user keep their mark";
+    int32_t home = 0;
+    int32_t away = 0;
+    DbScan games("select GHTG into ?, GATG into ? from SCHD where GFHU = 1"_q, &home, &away);
+    while (games.Next())
+        EXPECT_TRUE(home == kOtherUser || away == kOtherUser) << home << " against " << away;
+    ASSERT_EQ(AllowNoRow(games.Result()), DbResult::Ok);
+}
+
+}  // namespace
