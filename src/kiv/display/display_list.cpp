@@ -1,0 +1,325 @@
+#include "kiv/display/display_list.h"
+
+#include <algorithm>
+#include <map>
+
+#include "kiv/builtins/listeners.h"
+#include "kiv/display/input_dispatch.h"
+#include "kiv/pool_data.h"
+
+namespace kiv {
+
+namespace {
+
+KivValueType InstanceTypeOf(KivCharacterType kind)
+{
+    switch (kind) {
+    case KivCharacterType::Shape:
+        return KivValueType::ShapeInstance;
+    case KivCharacterType::EditText:
+        return KivValueType::EditTextInstance;
+    case KivCharacterType::Sprite:
+        return KivValueType::SpriteInstance;
+    case KivCharacterType::MorphShape:
+        return KivValueType::MorphShapeInstance;
+    case KivCharacterType::StaticText:
+        return KivValueType::StaticTextInstance;
+    default:
+        return KivValueType::None;
+    }
+}
+
+KivSpriteData* SpriteDataOf(KivCIH* instance)
+{
+    if (!instance || instance->getVtblIndex() != KivValueType::SpriteInstance)
+        return nullptr;
+    return dynamic_cast<KivSpriteData*>(instance->KivCIHGetCharacterData());
+}
+
+/// Everything that lists an instance lets go of it.
+void Unlist(KivCIH* instance)
+{
+    (void)KivMouseEventClips().Remove(instance);
+    (void)KivKeyListeners().Remove(instance);
+    (void)KivMouseListeners().Remove(instance);
+    if (KivAnimationPoolData* data = KivPoolData()) {
+        while (data->GetActionPool().RemoveClipAction(instance)) {
+        }
+    }
+}
+
+/// The placement state of a frame: the place record in force at each depth, and the frame it came from.
+struct Placement {
+    const KivFrameRecord* record;
+    uint32_t character;
+    int32_t frame;
+};
+
+}  // namespace
+
+void KivPlacedData::RemoveFromParent(KivCIH& instance)
+{
+    KivCIH* parent = instance.Parent();
+    if (KivSpriteData* list = SpriteDataOf(parent))
+        list->RemoveAt(*parent, instance.Depth());
+}
+
+KivSpriteData::KivSpriteData(const KivMovieImage& movie, uint32_t character) : movie_(movie), character_(character) {}
+
+KivSpriteData::~KivSpriteData()
+{
+    std::vector<Child> children;
+    children.swap(children_);
+    for (Child& child : children)
+        KivUnref(child.instance);
+}
+
+const KivTimeline* KivSpriteData::Timeline() const
+{
+    if (character_ >= movie_.characters.size() || !movie_.characters[character_])
+        return nullptr;
+    return &movie_.characters[character_]->timeline;
+}
+
+int32_t KivSpriteData::FrameCount() const
+{
+    const KivTimeline* timeline = Timeline();
+    return timeline ? static_cast<int32_t>(timeline->frames.size()) : 0;
+}
+
+int32_t KivSpriteData::FrameOfLabel(const QvStringC& label) const
+{
+    const KivTimeline* timeline = Timeline();
+    return timeline ? timeline->FrameOfLabel(label) : -1;
+}
+
+std::vector<KivCIH*> KivSpriteData::Children() const
+{
+    std::vector<KivCIH*> children;
+    for (const Child& child : children_)
+        children.push_back(child.instance);
+    return children;
+}
+
+size_t KivSpriteData::Find(int32_t depth) const
+{
+    for (size_t i = 0; i < children_.size(); ++i) {
+        if (children_[i].instance->Depth() == depth)
+            return i;
+    }
+    return children_.size();
+}
+
+KivCIH* KivSpriteData::ChildAt(int32_t depth) const
+{
+    const size_t slot = Find(depth);
+    return slot < children_.size() ? children_[slot].instance : nullptr;
+}
+
+KivCIH* KivNewSpriteInstance(const KivMovieImage& movie, uint32_t character, KivCIH* parent)
+{
+    return new KivCIH(KivValueType::SpriteInstance, std::make_unique<KivSpriteData>(movie, character), parent);
+}
+
+KivCIH* KivSpriteData::PlaceCharacter(KivCIH& sprite, uint32_t character, int32_t depth, const QvStringC& name,
+                                      int32_t frame)
+{
+    if (character >= movie_.characters.size() || !movie_.characters[character])
+        return nullptr;
+    const KivValueType type = InstanceTypeOf(movie_.characters[character]->kind);
+    if (type == KivValueType::None)
+        return nullptr;
+    RemoveAt(sprite, depth);
+    KivCIH* instance = type == KivValueType::SpriteInstance
+                           ? KivNewSpriteInstance(movie_, character, &sprite)
+                           : new KivCIH(type, std::make_unique<KivPlacedData>(), &sprite);
+    if (!instance)
+        return nullptr;
+    instance->SetDepth(depth);
+    instance->AddRef();
+    const auto at = std::find_if(children_.begin(), children_.end(),
+                                 [depth](const Child& child) { return child.instance->Depth() > depth; });
+    children_.insert(at, Child{instance, character, frame});
+    if (name.GetLength() != 0) {
+        instance->SetName(name);
+        KivValue* holder = sprite.Lookup(name);
+        if (!holder || !holder->isCIH() || holder == instance)
+            sprite.Set(name, instance);
+    }
+    return instance;
+}
+
+void KivSpriteData::Remove(KivCIH& sprite, size_t slot)
+{
+    KivCIH* instance = children_[slot].instance;
+    children_.erase(children_.begin() + static_cast<ptrdiff_t>(slot));
+    if (instance->Name().GetLength() != 0 && sprite.Lookup(instance->Name()) == instance)
+        sprite.Hash().Remove(instance->Name());
+    Unlist(instance);
+    if (KivInstanceData* data = instance->KivCIHGetCharacterData())
+        data->Unload(*instance);
+    if (instance->getRefCount() > 1)
+        instance->setIsDefined(false);
+    instance->Release();
+}
+
+void KivSpriteData::RemoveAt(KivCIH& sprite, int32_t depth)
+{
+    const size_t slot = Find(depth);
+    if (slot < children_.size())
+        Remove(sprite, slot);
+}
+
+void KivSpriteData::Unload(KivCIH& sprite)
+{
+    KivFireClipEvent(sprite, kiv_clip_event::kUnload, 0);
+    while (!children_.empty())
+        Remove(sprite, children_.size() - 1);
+}
+
+void KivSpriteData::MarkValues() const
+{
+    for (const Child& child : children_) {
+        if (!child.instance->getGCMark()) {
+            child.instance->setGCMark(true);
+            child.instance->MarkChildren();
+        }
+    }
+}
+
+void KivSpriteData::Place(KivCIH& sprite, const KivFrameRecord& record, int32_t frame)
+{
+    const bool move = (record.flags & kiv_place::kMove) != 0;
+    const bool hasCharacter = (record.flags & kiv_place::kHasCharacter) != 0;
+    KivCIH* instance = ChildAt(record.depth);
+    if (!(move && instance) && hasCharacter)
+        instance = PlaceCharacter(sprite, record.character, record.depth, record.name, frame);
+    if (!instance || (move && instance->placementOverridden))
+        return;
+    if ((record.flags & kiv_place::kHasMatrix) != 0)
+        instance->matrix = record.matrix;
+    if ((record.flags & kiv_place::kHasColour) != 0)
+        instance->colour = record.colour;
+}
+
+void KivSpriteData::ExecuteFrame(KivCIH& sprite, int32_t frame)
+{
+    const KivTimeline* timeline = Timeline();
+    if (!timeline || frame < 0 || frame >= FrameCount())
+        return;
+    for (const KivFrameRecord& record : timeline->frames[static_cast<size_t>(frame)]) {
+        if (record.kind == KivFrameRecordKind::Place)
+            Place(sprite, record, frame);
+        else if (record.kind == KivFrameRecordKind::Remove)
+            RemoveAt(sprite, record.depth);
+    }
+    current_ = frame;
+    QueueFrameActions(sprite, frame);
+}
+
+void KivSpriteData::QueueFrameActions(KivCIH& sprite, int32_t frame)
+{
+    KivAnimationPoolData* data = KivPoolData();
+    const KivTimeline* timeline = Timeline();
+    if (!data || !timeline)
+        return;
+    for (const KivFrameRecord& record : timeline->frames[static_cast<size_t>(frame)]) {
+        if (record.kind == KivFrameRecordKind::Actions && record.block.program)
+            data->addActionBack(record.block, &sprite, 0);
+    }
+}
+
+void KivSpriteData::Rebuild(KivCIH& sprite, int32_t frame)
+{
+    const bool backwards = frame < current_;
+    const KivTimeline* timeline = Timeline();
+    std::map<int32_t, Placement> placements;
+    for (const Child& child : children_) {
+        if (!backwards && child.instance->Depth() <= kHighestTimelineDepth)
+            placements[child.instance->Depth()] = {nullptr, child.character, child.placedFrame};
+    }
+    for (int32_t f = backwards ? 0 : current_ + 1; f <= frame; ++f) {
+        for (const KivFrameRecord& record : timeline->frames[static_cast<size_t>(f)]) {
+            if (record.kind == KivFrameRecordKind::Remove) {
+                placements.erase(record.depth);
+            } else if (record.kind == KivFrameRecordKind::Place) {
+                Placement& at = placements[record.depth];
+                const bool replaces = (record.flags & kiv_place::kHasCharacter) != 0 &&
+                                      ((record.flags & kiv_place::kMove) == 0 || !at.record);
+                if (replaces)
+                    at = {&record, record.character, f};
+                else if (at.record || at.frame >= 0)
+                    at.record = &record;
+            }
+        }
+    }
+    // Instances without a placement go when going backwards; mismatching ones are replaced.
+    for (size_t i = children_.size(); i-- > 0;) {
+        const Child child = children_[i];
+        const int32_t depth = child.instance->Depth();
+        if (depth > kHighestTimelineDepth || depth < 0)
+            continue;
+        const auto found = placements.find(depth);
+        if (found == placements.end()) {
+            if (backwards)
+                Remove(sprite, i);
+            continue;
+        }
+        if (found->second.character != child.character || found->second.frame != child.placedFrame)
+            Remove(sprite, i);
+    }
+    for (const auto& [depth, placement] : placements) {
+        KivCIH* instance = ChildAt(depth);
+        if (!instance && placement.record) {
+            KivFrameRecord record = *placement.record;
+            record.flags |= kiv_place::kHasCharacter;
+            record.flags &= ~kiv_place::kMove;
+            record.character = placement.character;
+            Place(sprite, record, placement.frame);
+        } else if (instance && placement.record && !instance->placementOverridden) {
+            if ((placement.record->flags & kiv_place::kHasMatrix) != 0)
+                instance->matrix = placement.record->matrix;
+            if ((placement.record->flags & kiv_place::kHasColour) != 0)
+                instance->colour = placement.record->colour;
+        }
+    }
+    current_ = frame;
+    QueueFrameActions(sprite, frame);
+}
+
+void KivSpriteData::GotoFrame(KivCIH& sprite, int32_t frame, bool play)
+{
+    playing_ = play;
+    if (frame < 0 || frame >= FrameCount() || frame == current_)
+        return;
+    if (frame == current_ + 1)
+        ExecuteFrame(sprite, frame);
+    else
+        Rebuild(sprite, frame);
+}
+
+void KivSpriteData::Advance(KivCIH& sprite)
+{
+    if (playing_) {
+        const int32_t count = FrameCount();
+        const int32_t next = current_ + 1;
+        if (next < count)
+            ExecuteFrame(sprite, next);
+        else if (count > 1)
+            Rebuild(sprite, 0);
+    }
+    KivFireClipEvent(sprite, kiv_clip_event::kEnterFrame, 0);
+    if (justLoaded_) {
+        justLoaded_ = false;
+        KivFireClipEvent(sprite, kiv_clip_event::kLoad, 0);
+    }
+    for (KivCIH* child : Children()) {
+        if (KivSpriteData* data = SpriteDataOf(child)) {
+            KivRef(child);
+            data->Advance(*child);
+            KivUnref(child);
+        }
+    }
+}
+
+}  // namespace kiv

@@ -1,0 +1,74 @@
+// Display lists and the sprite timeline. A sprite instance owns its children ordered by depth; its timeline (the
+// decoded frames of its definition) places, moves and removes them, one frame per tick while it plays, or rebuilds
+// the placement state of any frame for a goto. Depths up to 16383 belong to the timeline; clips that scripts place
+// sit at 16384 and above and a goto leaves them alone.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "kiv/display/movie_image.h"
+
+namespace kiv {
+
+inline constexpr int32_t kScriptDepthBase = 16384;
+inline constexpr int32_t kHighestTimelineDepth = 16383;
+
+/// What every placed instance knows: the sprite whose list holds it.
+class KivPlacedData : public KivInstanceData {
+public:
+    void RemoveFromParent(KivCIH& instance) override;
+};
+
+class KivSpriteData final : public KivPlacedData {
+public:
+    /// The timeline of `character` in `movie`; both outlive the instance.
+    KivSpriteData(const KivMovieImage& movie, uint32_t character);
+    ~KivSpriteData() override;
+
+    [[nodiscard]] int32_t CurrentFrame() const override { return current_; }
+    [[nodiscard]] int32_t FrameCount() const override;
+    [[nodiscard]] int32_t FrameOfLabel(const QvStringC& label) const override;
+    void GotoFrame(KivCIH& sprite, int32_t frame, bool play) override;
+    void SetPlaying(bool playing) override { playing_ = playing; }
+    [[nodiscard]] bool Playing() const { return playing_; }
+    void MarkValues() const override;
+    void Unload(KivCIH& sprite) override;
+
+    /// The children in depth order.
+    [[nodiscard]] std::vector<KivCIH*> Children() const;
+    [[nodiscard]] KivCIH* ChildAt(int32_t depth) const;
+    /// Places a new instance of a character at a depth (replacing what is there); null for a kind that makes no
+    /// instance or an index without a character.
+    KivCIH* PlaceCharacter(KivCIH& sprite, uint32_t character, int32_t depth, const QvStringC& name, int32_t frame);
+    /// Takes the instance at the depth off the list.
+    void RemoveAt(KivCIH& sprite, int32_t depth);
+    /// One tick: the next frame while playing, enterFrame and onLoad, then every child sprite.
+    void Advance(KivCIH& sprite);
+
+private:
+    struct Child {
+        KivCIH* instance;
+        uint32_t character;
+        int32_t placedFrame;
+    };
+    [[nodiscard]] const KivTimeline* Timeline() const;
+    void ExecuteFrame(KivCIH& sprite, int32_t frame);
+    void QueueFrameActions(KivCIH& sprite, int32_t frame);
+    void Place(KivCIH& sprite, const KivFrameRecord& record, int32_t frame);
+    void Rebuild(KivCIH& sprite, int32_t frame);
+    void Remove(KivCIH& sprite, size_t slot);
+    [[nodiscard]] size_t Find(int32_t depth) const;
+
+    const KivMovieImage& movie_;
+    uint32_t character_;
+    int32_t current_ = -1;
+    bool playing_ = true;
+    bool justLoaded_ = true;
+    std::vector<Child> children_;
+};
+
+/// A new sprite instance of a movie's character under a parent (not yet on any list).
+[[nodiscard]] KivCIH* KivNewSpriteInstance(const KivMovieImage& movie, uint32_t character, KivCIH* parent);
+
+}  // namespace kiv

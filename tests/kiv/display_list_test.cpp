@@ -1,0 +1,213 @@
+// Display lists and timelines: placing, moving and removing by depth, advancing frame by frame, and going to an
+// earlier frame, with the frame code run from the action queue.
+#include <gtest/gtest.h>
+
+#include "kiv/display/display_list.h"
+#include "kiv/display/input_dispatch.h"
+#include "kiv_fixture.h"
+
+namespace kiv_test {
+namespace {
+
+using Trace = std::vector<std::string>;
+using kiv::KivFrameRecord;
+using kiv::KivFrameRecordKind;
+
+constexpr uint32_t kMovie = 0;
+constexpr uint32_t kShape = 1;
+constexpr uint32_t kSprite = 2;
+constexpr uint32_t kFont = 3;
+constexpr uint32_t kOtherShape = 4;
+
+KivFrameRecord PlaceRecord(uint32_t character, int32_t depth, const char* name = "", float x = 0)
+{
+    KivFrameRecord record;
+    record.kind = KivFrameRecordKind::Place;
+    record.flags = kiv::kiv_place::kHasCharacter | kiv::kiv_place::kHasMatrix;
+    record.character = character;
+    record.depth = depth;
+    record.name = kiv::QvStringC(name);
+    record.matrix.tx = x;
+    return record;
+}
+
+KivFrameRecord MoveRecord(int32_t depth, float x)
+{
+    KivFrameRecord record;
+    record.kind = KivFrameRecordKind::Place;
+    record.flags = kiv::kiv_place::kMove | kiv::kiv_place::kHasMatrix;
+    record.depth = depth;
+    record.matrix.tx = x;
+    return record;
+}
+
+KivFrameRecord RemoveRecord(int32_t depth)
+{
+    KivFrameRecord record;
+    record.kind = KivFrameRecordKind::Remove;
+    record.depth = depth;
+    return record;
+}
+
+class DisplayList : public KivRuntimeTest {
+protected:
+    void SetUp() override
+    {
+        KivRuntimeTest::SetUp();
+        movie_ = std::make_unique<kiv::KivMovieImage>();
+        movie_->characters.resize(5);
+        movie_->characters[kMovie] = kiv::KivImageCharacter{kiv::KivCharacterType::Movie};
+        movie_->characters[kShape] = kiv::KivImageCharacter{kiv::KivCharacterType::Shape};
+        movie_->characters[kSprite] = kiv::KivImageCharacter{kiv::KivCharacterType::Sprite};
+        movie_->characters[kSprite]->timeline.frames.resize(1);
+        movie_->characters[kFont] = kiv::KivImageCharacter{kiv::KivCharacterType::Font};
+        movie_->characters[kOtherShape] = kiv::KivImageCharacter{kiv::KivCharacterType::Shape};
+    }
+    void TearDown() override
+    {
+        if (main_) {
+            main_->KivCIHGetCharacterData()->Unload(*main_);
+            root_->Hash().Remove(kiv::QvStringC("main"));
+            main_ = nullptr;
+        }
+        KivRuntimeTest::TearDown();
+        movie_.reset();
+    }
+    std::vector<std::vector<KivFrameRecord>>& Frames() { return movie_->characters[kMovie]->timeline.frames; }
+    kiv::KivSpriteData& Main()
+    {
+        if (!main_) {
+            main_ = kiv::KivNewSpriteInstance(*movie_, kMovie, root_);
+            main_->SetName(kiv::QvStringC("main"));
+            root_->Set(kiv::QvStringC("main"), main_);
+        }
+        return static_cast<kiv::KivSpriteData&>(*main_->KivCIHGetCharacterData());
+    }
+    /// "depth:character-x" for each child in list order.
+    std::vector<std::string> Layout()
+    {
+        std::vector<std::string> layout;
+        for (kiv::KivCIH* child : Main().Children()) {
+            layout.push_back(std::to_string(child->Depth()) + ":" + std::to_string(static_cast<int>(child->matrix.tx)));
+        }
+        return layout;
+    }
+    KivFrameRecord Actions(ActionBuilder& code)
+    {
+        KivFrameRecord record;
+        record.kind = KivFrameRecordKind::Actions;
+        EXPECT_EQ(Load(code, record.block), kiv::KivLoadError::Ok);
+        return record;
+    }
+    Trace Tick()
+    {
+        RecordingHost::traces.clear();
+        Main().Advance(*main_);
+        kiv::KivRunActionQueue();
+        return RecordingHost::traces;
+    }
+
+    std::unique_ptr<kiv::KivMovieImage> movie_;
+    kiv::KivCIH* main_ = nullptr;
+};
+
+TEST_F(DisplayList, PlacesKeepDepthOrder)
+{
+    Frames() = {{PlaceRecord(kShape, 3, "", 3), PlaceRecord(kShape, 1, "", 1), PlaceRecord(kShape, 2, "", 2)}};
+    (void)Tick();
+    EXPECT_EQ(Layout(), (std::vector<std::string>{"1:1", "2:2", "3:3"}));
+}
+
+TEST_F(DisplayList, TimelineMovesRemovesAndGoesBack)
+{
+    Frames() = {
+        {PlaceRecord(kShape, 1, "a", 10)},
+        {PlaceRecord(kShape, 2, "b", 20), MoveRecord(1, 15)},
+        {RemoveRecord(1)},
+        {PlaceRecord(kOtherShape, 2, "c", 30)},
+    };
+    const std::vector<std::vector<std::string>> expected{{"1:10"}, {"1:15", "2:20"}, {"2:20"},
+                                                         {"2:30"}, {"1:10"},         {"1:15", "2:20"}};
+    kiv::KivSpriteData& main = Main();
+    kiv::KivCIH* scripted = main.PlaceCharacter(*main_, kShape, kiv::kScriptDepthBase + 5, kiv::QvStringC("s"), -1);
+    ASSERT_NE(scripted, nullptr);
+    for (size_t tick = 0; tick < expected.size(); ++tick) {
+        (void)Tick();
+        std::vector<std::string> layout = Layout();
+        ASSERT_EQ(layout.back(), "16389:0") << tick;
+        layout.pop_back();
+        EXPECT_EQ(layout, expected[tick]) << "tick " << tick;
+    }
+    main.GotoFrame(*main_, 3, false);
+    main.GotoFrame(*main_, 0, false);
+    std::vector<std::string> layout = Layout();
+    EXPECT_EQ(layout, (std::vector<std::string>{"1:10", "16389:0"}));
+    EXPECT_FALSE(main.Playing());
+    (void)Tick();
+    EXPECT_EQ(main.CurrentFrame(), 0);
+}
+
+TEST_F(DisplayList, AGotoKeepsInstancesThatMatchTheirPlacement)
+{
+    Frames() = {{PlaceRecord(kShape, 1, "a", 10)}, {}, {PlaceRecord(kShape, 2, "b", 20)}};
+    (void)Tick();
+    kiv::KivCIH* first = Main().ChildAt(1);
+    first->matrix.tx = 99;
+    Main().GotoFrame(*main_, 2, true);
+    EXPECT_EQ(Main().ChildAt(1), first);
+    EXPECT_EQ(Layout(), (std::vector<std::string>{"1:99", "2:20"}));
+    Main().GotoFrame(*main_, 0, true);
+    EXPECT_EQ(Main().ChildAt(1), first);
+    EXPECT_EQ(Layout(), (std::vector<std::string>{"1:10"}));
+}
+
+TEST_F(DisplayList, FrameCodeRunsAfterTheFramesPlacements)
+{
+    ActionBuilder code;
+    code.Push({Str("b")}).Op(0x1C).Op(0x44).Op(0x26).End();
+    Frames() = {{}, {PlaceRecord(kSprite, 2, "b"), Actions(code)}};
+    EXPECT_EQ(Tick(), Trace{});
+    EXPECT_EQ(Tick(), Trace{"movieclip"});
+    EXPECT_EQ(Tick(), Trace{});
+}
+
+TEST_F(DisplayList, RemovingANamedClipDeletesOnlyItsOwnName)
+{
+    Frames() = {{PlaceRecord(kShape, 1, "a"), PlaceRecord(kShape, 2, "b")}};
+    (void)Tick();
+    kiv::KivCIH* a = Main().ChildAt(1);
+    a->AddRef();
+    main_->Set(kiv::QvStringC("b"), kiv::KivInteger::Create(7));
+    Main().RemoveAt(*main_, 1);
+    Main().RemoveAt(*main_, 2);
+    EXPECT_EQ(main_->Lookup(kiv::QvStringC("a")), nullptr);
+    ASSERT_NE(main_->Lookup(kiv::QvStringC("b")), nullptr);
+    EXPECT_EQ(main_->Lookup(kiv::QvStringC("b"))->ToInteger(), 7);
+    EXPECT_FALSE(a->getIsDefined());
+    a->Release();
+    EXPECT_TRUE(Layout().empty());
+}
+
+TEST_F(DisplayList, KindsWithoutInstancesAreRefused)
+{
+    EXPECT_EQ(Main().PlaceCharacter(*main_, kFont, 1, kiv::QvStringC(), 0), nullptr);
+    EXPECT_EQ(Main().PlaceCharacter(*main_, 17, 1, kiv::QvStringC(), 0), nullptr);
+    EXPECT_TRUE(Layout().empty());
+}
+
+TEST_F(DisplayList, AOneFrameSpriteKeepsRunningEnterFrame)
+{
+    Frames() = {{PlaceRecord(kSprite, 1, "spinner")}};
+    (void)Tick();
+    ActionBuilder script;
+    script.Push({Str("main")}).Op(0x1C).Push({Str("spinner")}).Op(0x4E).Push({Str("onEnterFrame")});
+    script.Function("", {}, [](ActionBuilder& body) { body.Push({Str("frame")}).Op(0x26); });
+    script.Op(0x4F).End();
+    EXPECT_EQ(RunScript(script), Trace{});
+    for (int tick = 0; tick < 3; ++tick)
+        EXPECT_EQ(Tick(), Trace{"frame"}) << tick;
+    EXPECT_EQ(static_cast<kiv::KivSpriteData*>(Main().ChildAt(1)->KivCIHGetCharacterData())->CurrentFrame(), 0);
+}
+
+}  // namespace
+}  // namespace kiv_test
