@@ -1,4 +1,5 @@
 // Who runs a team's tasks: the skivors' switches, their saved copies, and their owners' mirror of them.
+#include "franchise/records/money/payroll.h"
 #include "franchise/staff/skivors/skivor_control.h"
 #include "support/franchise/franchise_fixture.h"
 
@@ -102,6 +103,32 @@ TEST_F(SkivorControlTest, ALeavingUserUnmarksHisGamesButThoseAgainstAnotherUser)
     while (games.Next())
         EXPECT_TRUE(home == kOtherUser || away == kOtherUser) << home << " against " << away;
     ASSERT_EQ(AllowNoRow(games.Result()), DbResult::Ok);
+}
+
+TEST_F(SkivorControlTest, GivingAnOwnerToTheComputerForgivesTheDeadMoneyThatTheUserLeaves)
+{
+    ASSERT_EQ(DbExec("update SEAI set SEYR = 6"_q), DbResult::Ok);
+    // Heavy dead money, a fifth of the cap in each of the next two seasons, in a league that charges it.
+    ASSERT_EQ(DbExec("update GOPT set OSCP = 1"_q), DbResult::Ok);
+    const int32_t charge = DbValueOr(0, "select SCAD from SLRI"_q) / DbValueOr(1, "select SAMU from SLRI"_q) / 5;
+    ASSERT_GT(charge, 0);
+    ASSERT_EQ(DbExec("update TEAM set TCP1 = ?, TCP2 = ? where TGID = ?"_q, charge, charge, kTeam), DbResult::Ok);
+    CapChargeLevelList levels{};
+    ASSERT_EQ(CapChargeLevels(kTeam, levels), DbResult::Ok);
+    ASSERT_NE(levels[1], CapChargeLevel::None) << "the league charges dead money";
+    ASSERT_EQ(OwnerFieldSet(kTeam, "CFUC"_cc, 1), DbResult::Ok);
+    EXPECT_EQ(OwnerSwitch("CFUC"_cc), 1);
+    EXPECT_EQ(DbValueOr(-1, "select OFYR from OWNR where TGID = ?"_q, kTeam), 7) << "his year of grace";
+    EXPECT_EQ(DbValueOr(-1, "select TCP1 from TEAM where TGID = ?"_q, kTeam), charge);
+
+    ASSERT_EQ(OwnerFieldSet(kTeam, "CFUC"_cc, 0), DbResult::Ok);
+    EXPECT_EQ(DbValueOr(-1, "select TCP1 from TEAM where TGID = ?"_q, kTeam), 0);
+    EXPECT_EQ(DbValueOr(-1, "select TCP2 from TEAM where TGID = ?"_q, kTeam), 0);
+
+    ASSERT_EQ(DbExec("update OWNR set OFYR = 2 where TGID = ?"_q, kTeam), DbResult::Ok);
+    ASSERT_EQ(OwnerFieldSet(kTeam, "TRUS"_cc, 70), DbResult::Ok);
+    EXPECT_EQ(DbValueOr(-1, "select TRUS from OWNR where TGID = ?"_q, kTeam), 70);
+    EXPECT_EQ(DbValueOr(-1, "select OFYR from OWNR where TGID = ?"_q, kTeam), 2) << "another field is only written";
 }
 
 }  // namespace

@@ -1,5 +1,9 @@
 #include "franchise/staff/skivors/skivor_control.h"
 
+#include "franchise/personnel/contracts/contract_write.h"
+#include "franchise/records/money/payroll.h"
+#include "franchise/staff/owner/owner_model.h"
+
 #include <algorithm>
 #include <vector>
 
@@ -144,6 +148,19 @@ DbResult SkivorSwitchesFromOwner(TeamId team, SkivorId skivor)
         DB_TRY(SkivorTaskSwitchSet(skivor, taskSwitch, value != 0));
     }
     return DbResult::Ok;
+}
+
+DbResult OwnerFieldSet(TeamId team, FourCc field, int32_t value)
+{
+    DB_TRY(DbExec("update OWNR set ? = ? where TGID = ?"_q, field, value, team));
+    if (field != kUserControl)
+        return DbResult::Ok;
+    DB_TRY(OwnerGraceYearSet(team, 0));
+    if (value != 0)
+        return DbResult::Ok;
+    // The computer takes the owner over: what the user signed beyond reason is mended, and his dead money forgiven.
+    DB_TRY(TeamContractsCorrect(team));
+    return CapChargesClear(team);
 }
 
 DbResult TeamGamesUserFlagRefresh(SkivorId skivor, TeamId team)
