@@ -259,3 +259,23 @@ TEST(StatRollup, AFullTableOfThisSeasonKeepsIt)
 
 }  // namespace
 }  // namespace franchise
+
+namespace franchise {
+namespace {
+
+TEST(StatRollup, AnAppendedRowMakesRoomInAFullSeasonTable)
+{
+    test::SimLeague league;
+    int32_t capacity = 0;
+    ASSERT_EQ(DbTableCapacity("PSOL"_cc, capacity), DbResult::Ok);
+    for (int32_t row = 0; row < capacity; ++row)
+        ASSERT_EQ(DbInsertRow("PSOL"_cc, {{"PGID"_cc, 1000 + row}, {"SEYR"_cc, row % 2 == 0 ? 1 : 2}}), DbResult::Ok);
+    ASSERT_EQ(DbExec("update SEAI set SEYR = 3"_q), DbResult::Ok);
+    ASSERT_EQ(StatInsertRow(3, StatGroup::Line, StatScope::Season, 11, "sopa"_cc, 6), DbResult::Ok);
+    EXPECT_EQ(DbCount("select * from PSOL where SEYR = 1"_q), 0);
+    EXPECT_EQ(DbValueOr(0, "select sopa from PSOL where PGID = 11 and SEYR = 3"_q), 6);
+    EXPECT_EQ(StatInsertRow(3, static_cast<StatGroup>(9), StatScope::Season, 11, "sopa"_cc, 6), kStatNoGroup);
+}
+
+}  // namespace
+}  // namespace franchise

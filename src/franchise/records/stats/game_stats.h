@@ -64,6 +64,10 @@ enum class PassOutcome : int32_t { Incomplete, Complete };
 DbResult StatAddTeamPassZone(TeamId team, PassOutcome outcome, int32_t position, int32_t yards);
 DbResult StatAddTeamRushZone(TeamId team, int32_t position, int32_t yards);
 
+/// Appends a row of one statistic to the table of that scope and group: the key, the season unless kAnySeason, and
+/// the value. A full season table gives up its oldest season first.
+DbResult StatInsertRow(int32_t season, StatGroup group, StatScope scope, PlayerId player, FourCc code, int32_t value);
+
 /// Empties the tables of the current game.
 DbResult StatClearGame();
 /// Deletes the player's seasons and career.

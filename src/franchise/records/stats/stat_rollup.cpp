@@ -234,6 +234,24 @@ DbResult BuildIndexes(StatScope scope, int32_t season)
 
 }  // namespace
 
+DbResult StatInsertRow(int32_t season, StatGroup group, StatScope scope, PlayerId player, FourCc code, int32_t value)
+{
+    const FourCc table = StatGroupTable(scope, group);
+    if (table == FourCc::None)
+        return kStatNoGroup;
+    DbValueList row{{"PGID"_cc, player}};
+    if (season != kAnySeason)
+        row.Add("SEYR"_cc, season);
+    row.Add(code, value);
+    const DbResult inserted = DbInsertRow(table, row);
+    if (inserted != DbResult::TableFull || scope != StatScope::Season)
+        return inserted;
+    int32_t current = 0;
+    DB_TRY(DbExec("select SEYR into ? from SEAI"_q, &current));
+    DB_TRY(DropOldestSeason(table, current));
+    return DbInsertRow(table, row);
+}
+
 DbResult StatPlayerRollup(StatRollup targets)
 {
     int32_t season = 0;
