@@ -57,6 +57,7 @@ struct DbResultSet {
     std::set<int32_t, Order> order;
     uint64_t nextSequence = 1;
     bool rebuilt = false;
+    uint64_t changes = 0;  ///< records came, went or were gathered again
 };
 
 namespace {
@@ -304,6 +305,20 @@ bool DbCursorCurrent(const DbCursor& cursor, std::span<uint16_t> slots)
     return true;
 }
 
+uint64_t DbCursorChanges(const DbCursor& cursor)
+{
+    switch (cursor.kind) {
+    case DbCursorKind::Table:
+        return cursor.table->rowMoves;
+    case DbCursorKind::SharedIndex:
+    case DbCursorKind::OwnIndex:
+        return cursor.index->moves;
+    case DbCursorKind::Join:
+        return cursor.results->changes;
+    }
+    return 0;
+}
+
 std::vector<DbTable*> DbCursorTableList(const DbCursor& cursor)
 {
     if (cursor.kind != DbCursorKind::Join)
@@ -428,8 +443,10 @@ void DbResultSetsOnDelete(const DbTable& table, uint16_t slot)
             }
             cursor->record = moved;
         }
+        const size_t before = results.order.size();
         for (auto at = results.order.begin(); at != results.order.end();)
             at = doomed(*at) ? results.order.erase(at) : std::next(at);
+        results.changes += results.order.size() != before ? 1 : 0;
         results.rebuilt = true;
     }
 }
@@ -448,6 +465,7 @@ void DbJoinCursorsRebuild(const DbTable& table, uint8_t column)
         // A failing walk leaves the rows gathered so far.
         static_cast<void>(results.Gather());
         results.rebuilt = true;
+        ++results.changes;
         cursor->record = -1;
         if (!remembered || results.order.empty())
             continue;

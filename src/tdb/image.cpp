@@ -759,6 +759,7 @@ DbResult AppendRows(DbTable& target, const DbTable& image)
     const int32_t room = target.freeCount + target.capacity - target.inUse;
     if (live > room)
         return DbResult::TableFull;
+    ++target.rowMoves;
 
     if (target.LiveRows() == 0 && target.capacity >= image.inUse) {
         // An empty table takes the image's slots as they are, free list and all.
@@ -831,6 +832,7 @@ void EmptyRows(DbTable& table)
 {
     for (const std::unique_ptr<DbIndex>& index : table.indexes)
         index->Reset();
+    ++table.rowMoves;
     table.inUse = 0;
     table.freeCount = 0;
     table.freeHead = kNoSlot;

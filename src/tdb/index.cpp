@@ -252,6 +252,8 @@ DbResult DbIndex::Attach(uint16_t slot, uint64_t place)
     entries_.insert(slot);
     present_[slot] = 1;
     changed = true;
+    // Entered again at the place it was detached from, the row keeps its number.
+    moves += place == kNewPlace ? 1 : 0;
     return DbResult::Ok;
 }
 
@@ -270,6 +272,7 @@ uint64_t DbIndex::Detach(uint16_t slot)
 
 void DbIndex::AfterLeave(uint16_t slot)
 {
+    ++moves;
     DbCursorsOnEntryLeave(*this, slot, detachedPrev_ != kNoSlot ? detachedPrev_ : detachedNext_);
 }
 
@@ -288,6 +291,7 @@ void DbIndex::Reset()
     std::fill(present_.begin(), present_.end(), 0);
     std::fill(sequence_.begin(), sequence_.end(), 0);
     changed = true;
+    ++moves;
 }
 
 DbIndex* DbIndexFind(const DbTable& table, FourCc id)

@@ -344,6 +344,7 @@ DbResult DbTableRelease(DbTable& table)
     DbMemFree(table.records);
     table.records = nullptr;
     table.capacity = 0;
+    ++table.rowMoves;
     table.inUse = 0;
     table.freeCount = 0;
     table.freeHead = kNoSlot;
@@ -388,6 +389,7 @@ namespace {
 
 void SetFree(DbTable& table, uint16_t slot, bool free)
 {
+    ++table.rowMoves;
     DbSetBits(table.Record(slot), table.freeBit, 1, free ? 1 : 0);
 }
 
@@ -648,6 +650,7 @@ void DbTableDelete(DbTable& table, uint16_t slot)
 void DbTableForgetFreeList(DbTable& table)
 {
     if (table.freeCount == table.inUse) {
+        ++table.rowMoves;
         table.inUse = 0;
         table.freeCount = 0;
         table.freeHead = kNoSlot;

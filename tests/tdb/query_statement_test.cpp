@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 namespace {
 
 using namespace tdb;
@@ -307,6 +309,59 @@ TEST_F(QueryStatements, DeclaredCursorsFetchByRowNumber)
     ASSERT_EQ(DbExec("declare ? cursor for select * from PLAY where TGID = 9"_q, &handle), DbResult::NoRow);
     EXPECT_EQ(DbExec("fetch from ?"_q, &handle), DbResult::PastLastRow);
     EXPECT_EQ(DbCursorHandleClose(handle), DbResult::Ok);
+}
+
+TEST_F(QueryStatements, FetchesCountFromTheFirstRowAfterRowsChangePlace)
+{
+    // A fetch reads the row of its number counted from the cursor's first row, whatever happened to the rows since the
+    // last fetch: the row just read is given the largest age, then a row before the cursor goes and one comes last.
+    // A join cursor gathers its rows again only when rows come or a column of its conditions changes, so the new age
+    // shows there after the insert.
+    struct Case {
+        std::string_view name;
+        bool sharedIndex;
+        bool join;
+        std::array<uint32_t, 6> players;
+    };
+    const Case kCases[] = {
+        {"own index", false, false, {1, 3, 4, 6, 1, 7}},  // 2 3 4 5 6 1, then 3 4 5 6 1 7
+        {"shared index", true, false, {1, 3, 4, 6, 1, 7}},
+        {"join", false, true, {1, 2, 3, 6, 1, 7}},  // 1 2 3 4 5 6, then 3 4 5 6 1 7
+    };
+    for (const Case& test : kCases) {
+        SCOPED_TRACE(test.name);
+        TearDown();
+        SetUp();
+        if (test.sharedIndex) {
+            ASSERT_EQ(DbExec("create ? index on PLAY order by PAGE"_q, "PAGI"_cc), DbResult::Ok);
+        }
+        DbCursorHandle handle;
+        const DbResult declared =
+            test.join ? DbExec("declare ? cursor for select * from PLAY inner join TEAM on TEAM.TGID = PLAY.TGID "
+                               "order by PAGE"_q,
+                               &handle)
+                      : DbExec("declare ? cursor for select * from PLAY order by PAGE"_q, &handle);
+        ASSERT_EQ(declared, DbResult::Ok);
+        std::vector<uint32_t> seen;
+        const auto fetch = [&] {
+            uint32_t player = 0;
+            EXPECT_EQ(DbExec("fetch from ? PGID into ?"_q, &handle, &player), DbResult::Ok);
+            seen.push_back(player);
+        };
+        fetch();
+        ASSERT_EQ(DbExec("update PLAY set PAGE = 60 where PGID = 1"_q), DbResult::Ok);
+        fetch();
+        fetch();
+        ASSERT_EQ(DbExec("delete from PLAY where PGID = 2"_q), DbResult::Ok);
+        ASSERT_EQ(DbExec("insert into PLAY set PGID = 7, TGID = 1, PAGE = 70"_q), DbResult::Ok);
+        fetch();
+        fetch();
+        fetch();
+        EXPECT_EQ(seen, std::vector<uint32_t>(test.players.begin(), test.players.end()));
+        uint32_t player = 0;
+        EXPECT_EQ(DbExec("fetch from ? PGID into ?"_q, &handle, &player), DbResult::PastLastRow);
+        EXPECT_EQ(DbCursorHandleClose(handle), DbResult::Ok);
+    }
 }
 
 TEST_F(QueryStatements, ScanStepsBackAfterTheRowLeavesTheSelection)

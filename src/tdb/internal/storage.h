@@ -171,9 +171,10 @@ public:
     uint16_t inUse = 0;  ///< slots ever used: slots at or above it never held a row
     uint16_t freeCount = 0;
     uint16_t freeHead = kNoSlot;
-    std::vector<DbColumn> columns;                  ///< ascending field code
-    uint8_t* records = nullptr;                     ///< capacity x width bytes, from the database's heap
-    std::vector<uint8_t> texts;                     ///< the packed text block
+    uint64_t rowMoves = 0;          ///< rows came or went: the row numbers of a slot-order walk may have changed
+    std::vector<DbColumn> columns;  ///< ascending field code
+    uint8_t* records = nullptr;     ///< capacity x width bytes, from the database's heap
+    std::vector<uint8_t> texts;     ///< the packed text block
     std::vector<std::unique_ptr<DbIndex>> indexes;  ///< creation and load order
     std::array<DbRowCallback, 4> callbacks{};
     int32_t callbackCount = 0;
@@ -295,6 +296,7 @@ public:
     bool temporary = false;  ///< never saved: a cursor's, or dropped while cursors walk it (the last one drops it)
     bool textKeys = false;   ///< a key column holds text or bytes
     bool changed = false;    ///< an entry came or went; read by the cursor notices
+    uint64_t moves = 0;      ///< entries came, went or changed place: the row numbers of a walk may have changed
     int32_t cursorUses = 0;
     std::vector<DbIndexKey> keys;
     DbCond condition;                     ///< as given, for images and for the planner
@@ -407,6 +409,9 @@ struct DbCursor {
 [[nodiscard]] int32_t DbCursorRows(const DbCursor& cursor);
 /// The current row of each table of the cursor, kNoSlot where there is none; false when the cursor stands nowhere.
 [[nodiscard]] bool DbCursorCurrent(const DbCursor& cursor, std::span<uint16_t> slots);
+/// Grows whenever the row numbers of the cursor's walk may have changed (rows came, went or changed place); while it
+/// stays, the row the cursor stands on keeps its number.
+[[nodiscard]] uint64_t DbCursorChanges(const DbCursor& cursor);
 /// The cursor's tables: one, or the join's.
 [[nodiscard]] std::vector<DbTable*> DbCursorTableList(const DbCursor& cursor);
 void DbCursorFree(DbCursor& cursor);

@@ -17,6 +17,7 @@ struct KeptOutputs {
     int32_t lastRow = -1;
     uint16_t lastSlot = 0;
     int32_t lastCount = 0;
+    uint64_t lastChanges = 0;
 };
 
 namespace statements {

@@ -7,9 +7,10 @@ namespace tdb {
 
 namespace {
 
-/// The number of the row that the cursor stands on, when it follows from the last read: the cursor has not moved, or
-/// only the row read last has left the selection (an index or join cursor then stands on the row before it, or on the
-/// one after it when there was none; a table cursor is put on the row before the freed slot). -2: unknown.
+/// The number of the row that the cursor stands on, when it follows from the last read: no row has come, gone or
+/// changed place since, or only the row read last has left the selection (an index or join cursor then stands on the
+/// row before it, or on the one after it when there was none; a table cursor is put on the row before the freed slot).
+/// -2: unknown.
 constexpr int32_t kUnknownRow = -2;
 
 int32_t CurrentRowNumber(DbCursor& cursor, const KeptOutputs& kept)
@@ -19,9 +20,10 @@ int32_t CurrentRowNumber(DbCursor& cursor, const KeptOutputs& kept)
     std::array<uint16_t, kMaxJoinTables> slots{};
     const bool stands = DbCursorCurrent(cursor, slots);
     const int32_t count = DbCursorRows(cursor);
-    if (stands && slots[0] == kept.lastSlot && count == kept.lastCount)
-        return kept.lastRow;
-    if (count != kept.lastCount - 1)
+    const uint64_t changes = DbCursorChanges(cursor);
+    if (changes == kept.lastChanges)
+        return stands && slots[0] == kept.lastSlot && count == kept.lastCount ? kept.lastRow : kUnknownRow;
+    if (changes != kept.lastChanges + 1 || count != kept.lastCount - 1)
         return kUnknownRow;
     if (cursor.kind == DbCursorKind::Table) {
         // Put the cursor on the live row before the freed slot, which is the row before in number too.
@@ -42,6 +44,7 @@ void Remember(const DbCursor& cursor, int32_t row, KeptOutputs& kept)
     kept.lastRow = DbCursorCurrent(cursor, slots) ? row : -1;
     kept.lastSlot = slots[0];
     kept.lastCount = DbCursorRows(cursor);
+    kept.lastChanges = DbCursorChanges(cursor);
 }
 
 }  // namespace
