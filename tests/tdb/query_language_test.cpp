@@ -26,6 +26,8 @@ const TokenCase kTokenCases[] = {
     {"-12", DbTextForm::Engine, Tok::Integer, static_cast<uint32_t>(-12)},
     {"1.5f", DbTextForm::Engine, Tok::Float, std::bit_cast<uint32_t>(1.5f)},
     {"-0.25", DbTextForm::Source, Tok::Float, std::bit_cast<uint32_t>(-0.25f)},
+    {"2.", DbTextForm::Engine, Tok::Float, std::bit_cast<uint32_t>(2.0f)},  // a point makes a float, digits or not
+    {"-0x1F", DbTextForm::Engine, Tok::Integer, 0},                         // a hexadecimal number takes no sign
     {"==", DbTextForm::Engine, Tok::Equal, 0},
     {"=", DbTextForm::Engine, Tok::Equal, 0},
     {"&&", DbTextForm::Engine, Tok::And, 0},
@@ -41,6 +43,10 @@ const TokenCase kTokenCases[] = {
     {"selected", DbTextForm::Engine, Tok::Identifier, 8},
     {"\x97", DbTextForm::Engine, Tok::Into, 0},
     {"\x85", DbTextForm::Engine, Tok::ArgUnsigned32, 0},
+    {"\xC9", DbTextForm::Engine, Tok::End, 0},
+    {"\xCA", DbTextForm::Engine, Tok::Invalid, 0},  // past the end marker: no token, not the source form's `?`
+    {"\xCB", DbTextForm::Source, Tok::Invalid, 0},
+    {"\xFF", DbTextForm::Engine, Tok::Invalid, 0},
     {"[open", DbTextForm::Engine, Tok::Invalid, 0},
     {"'AB", DbTextForm::Engine, Tok::Invalid, 0},
     {"\v", DbTextForm::Engine, Tok::Invalid, 0},  // a vertical tab is no blank

@@ -137,8 +137,11 @@ DbToken DbLexer::Scan()
     const char c = text_[position_];
     const auto byte = static_cast<uint8_t>(c);
     if (byte >= kMarkerBase) {
+        // Marker bytes past the end marker stand for no token of the grammar, least of all for the source form's own.
         ++position_;
-        return {static_cast<DbTokenKind>(byte - kMarkerBase), 0, text_.substr(position_ - 1, 1)};
+        const int32_t kind = byte - kMarkerBase;
+        return {kind <= static_cast<int32_t>(DbTokenKind::End) ? static_cast<DbTokenKind>(kind) : DbTokenKind::Invalid,
+                0, text_.substr(position_ - 1, 1)};
     }
     if (IsLetter(c))
         return ScanWord();
@@ -199,7 +202,7 @@ DbToken DbLexer::ScanNumber()
     uint32_t whole = 0;
     while (IsDigit(at(position_)))
         whole = whole * kDecimalBase + static_cast<uint32_t>(at(position_++) - '0');
-    if (at(position_) != '.' || !IsDigit(at(position_ + 1)))
+    if (at(position_) != '.')
         return {DbTokenKind::Integer, negative ? 0u - whole : whole, view()};
 
     ++position_;
