@@ -89,6 +89,7 @@ struct Names {
     std::vector<std::pair<core::FourCc, core::FourCc>> fields;  ///< table (None: any of the statement's), field
     bool tableFromArgument = false;
     std::vector<core::FourCc> made;  ///< tables that the statement makes
+    bool whole = false;              ///< every token was read: no character that the lexer refuses stopped it
 };
 
 Names Collect(std::string_view text)
@@ -146,6 +147,7 @@ Names Collect(std::string_view text)
         }
         previous = token.kind;
     }
+    names.whole = lexer.Current().kind == Tok::End;
     return names;
 }
 
@@ -191,6 +193,8 @@ TEST(QuerySchema, EveryStatementOfTheSourceNamesKnownTablesAndFields)
         for (const Statement& statement : FindStatements(entry.path())) {
             ++statements;
             const Names names = Collect(statement.text);
+            EXPECT_TRUE(names.whole) << statement.where << ": a character no statement takes in \"" << statement.text
+                                     << "\"";
             std::vector<const content::TableSchema*> tables;
             for (const core::FourCc table : names.tables) {
                 if (std::find(names.made.begin(), names.made.end(), table) != names.made.end())
@@ -246,6 +250,7 @@ TEST(QuerySchema, LiteralsAreFoundWholeAcrossAdjacentStrings)
     std::filesystem::remove(file);
     ASSERT_EQ(found.size(), 1u);
     EXPECT_EQ(found[0].text, "select PGID into ? from PLAY where TGID = ?");
+    EXPECT_FALSE(Collect("select PGID into ? from PLAY; where TGID = ?").whole);
     const Names names = Collect(found[0].text);
     EXPECT_EQ(names.tables, (std::vector<core::FourCc>{core::FourCc{0x504C4159}}));  // PLAY
     EXPECT_EQ(names.fields.size(), 2u);

@@ -139,6 +139,22 @@ TEST_F(QueryStatements, CodesOperatorsAndDirectionsGivenAtRunTime)
     ASSERT_EQ(DbExec("select count(*) into ? from TEAM where ? = ? or TGID < 3"_q, &count, FourCc::None, 5),
               DbResult::Ok);
     EXPECT_EQ(count, 2);
+    const auto ordered = [&](FourCc first, FourCc second) {
+        std::vector<uint32_t> teams;
+        DbScan keyed("select TGID into ? from TEAM order by ? desc, ?"_q, &team, first, second);
+        while (keyed.Next())
+            teams.push_back(team);
+        EXPECT_EQ(keyed.Result(), DbResult::Ok);
+        return teams;
+    };
+    EXPECT_EQ(ordered(FourCc::None, "TGID"_cc), (std::vector<uint32_t>{1, 2, 3}));
+    EXPECT_EQ(ordered("TWIN"_cc, FourCc::None), (std::vector<uint32_t>{1, 3, 2}));
+    EXPECT_EQ(ordered(FourCc::None, FourCc::None), (std::vector<uint32_t>{1, 2, 3}));  // slot order
+    DbCursorHandle handle;
+    EXPECT_EQ(DbExec("declare ? cursor for select * from TEAM order by ?"_q, &handle, FourCc::None), DbResult::Ok);
+    ASSERT_EQ(DbExec("fetch from ? TGID into ?"_q, &handle, &team), DbResult::Ok);
+    EXPECT_EQ(team, 1u);
+    EXPECT_EQ(DbCursorHandleClose(handle), DbResult::Ok);
 }
 
 TEST_F(QueryStatements, TotalsCountsAndTheirStatuses)
