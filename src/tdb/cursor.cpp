@@ -540,12 +540,13 @@ DbResult MoveTable(DbCursor& cursor, DbWhence whence, int32_t step)
         slot = DbLiveAtOrBefore(table, table.inUse - 1);
         ++step;
     } else if (!table.IsLive(slot)) {
-        // The row under the cursor went: the next live one takes its place.
+        // The row under the cursor went: the next live one takes its place, and is the first step forward.
         slot = DbLiveFrom(table, slot);
         if (slot == kNoSlot) {
             cursor.slot = kNoSlot;
             return DbResult::PastLastRow;
         }
+        step -= step > 0 ? 1 : 0;
     }
     for (; step > 0; --step) {
         slot = DbLiveFrom(table, slot + 1u);

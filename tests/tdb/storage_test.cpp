@@ -433,11 +433,23 @@ TEST_F(StorageTest, TableCursorsMoveByLiveRows)
     EXPECT_EQ(fields.Int("KEYS"_cc), 3);
     ASSERT_EQ(DbCursorMove(cursor->id, DbWhence::Current, -1, &fields), DbResult::Ok);
     EXPECT_EQ(fields.Int("KEYS"_cc), 1);
+    // A table cursor stays on the slot of a deleted row: one step on is the next live row, one step back the one
+    // before.
+    DbTableDelete(Table(), 1);  // 0 3 4 5
+    ASSERT_EQ(DbCursorMove(cursor->id, DbWhence::Current, 1, &fields), DbResult::Ok);
+    EXPECT_EQ(fields.Int("KEYS"_cc), 3);
+    DbTableDelete(Table(), 3);  // 0 4 5
+    ASSERT_EQ(DbCursorMove(cursor->id, DbWhence::Current, -1, &fields), DbResult::Ok);
+    EXPECT_EQ(fields.Int("KEYS"_cc), 0);
+    ASSERT_EQ(DbCursorMove(cursor->id, DbWhence::First, 1, &fields), DbResult::Ok);
+    EXPECT_EQ(fields.Int("KEYS"_cc), 4);
+    DbTableDelete(Table(), 4);  // 0 5
+    ASSERT_EQ(DbCursorMove(cursor->id, DbWhence::Current, 2, &fields), DbResult::PastLastRow);
     ASSERT_EQ(DbCursorMove(cursor->id, DbWhence::Last, 0, &fields), DbResult::Ok);
     EXPECT_EQ(fields.Int("KEYS"_cc), 5);
     int32_t rows = 0;
     ASSERT_EQ(DbCursorRowCount(cursor->id, rows), DbResult::Ok);
-    EXPECT_EQ(rows, 5);
+    EXPECT_EQ(rows, 2);
     EXPECT_EQ(DbDropTable(kTable), DbResult::TableInUse);
     EXPECT_EQ(DbCursorClose(cursor->id), DbResult::Ok);
     EXPECT_EQ(DbDropTable(kTable), DbResult::Ok);
