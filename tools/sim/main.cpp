@@ -1,0 +1,379 @@
+// strandel-sim: plays a career without a window. It starts one (or loads the one saved under --resume) and lets the
+// season manager run it in strict mode, a task at a time, the way the office does when the user asks to simulate to
+// the next season. Every rule is the game's own; this only starts the road and reports where it leads. Any failed
+// step, and anything strict mode reports, ends the run with a message and a non-zero exit. The game's own career save
+// is written at each year's end, and every table of the franchise once each all-star week is reached.
+
+#include "core/file/file_system.h"
+#include "core/memory/heap.h"
+#include "core/resource/resource_file.h"
+#include "franchise/data/databases/databases.h"
+#include "franchise/data/databases/game_databases.h"
+#include "franchise/data/people_queries.h"
+#include "franchise/season/season_manager.h"
+#include "franchise/season/weeks.h"
+#include "franchise/staff/skivors/skivor_contracts.h"
+#include "franchise/staff/skivors/skivor_control.h"
+#include "match/flow/front_end_db.h"
+#include "platform/paths.h"
+#include "shell/saves/career_save.h"
+#include "shell/saves/save_client.h"
+#include "tdb/strict.h"
+#include "tdb/tables.h"
+
+#include <CLI/CLI.hpp>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using franchise::DbResult;
+using franchise::TaskType;
+
+/// The databases of a whole league, with room to grow over a career.
+constexpr uint32_t kMainHeapSize = 512u << 20;
+constexpr uint32_t kHeapGranule = 32;
+constexpr uint32_t kFileHandles = 16;
+constexpr uint16_t kOpenResourceFiles = 255;
+/// Frames of the season manager without a change of slot or task before the run counts as stuck.
+constexpr int64_t kStuckFrames = 1'000'000;
+/// A new contract of the user's skivor: the money and the years of the league's standard offer.
+constexpr int32_t kUserSalary = 0;
+constexpr int32_t kUserContractYears = 3;
+
+struct Options {
+    uint64_t seed = 1;
+    int years = 1;
+    std::string out;
+    std::optional<franchise::TeamId> team;
+    std::string resume;
+};
+
+/// Everything the run has found wrong, in the order found; strict mode adds to it.
+struct RunState {
+    std::vector<std::string> faults;
+};
+RunState run;
+
+[[noreturn]] void Fail(const std::string& step, DbResult result)
+{
+    std::cerr << "strandel-sim: " << step << " failed";
+    if (result != DbResult::Ok)
+        std::cerr << ": " << tdb::ToString(result);
+    std::cerr << "\n";
+    for (const std::string& fault : run.faults)
+        std::cerr << "  strict mode: " << fault << "\n";
+    std::exit(EXIT_FAILURE);
+}
+
+void Check(const std::string& step, DbResult result)
+{
+    if (result != DbResult::Ok)
+        Fail(step, result);
+    if (!run.faults.empty())
+        Fail(step + " (strict mode)", DbResult::Ok);
+}
+
+void StartEngine()
+{
+    const std::string dataDir = platform::ExecutableDir();
+    if (core::MemInit({"MAIN", core::MemHeapId::Main, core::SystemMemory{}, kMainHeapSize, kHeapGranule}) !=
+        core::ErrorCode::Ok) {
+        std::cerr << "strandel-sim: the main heap could not be made\n";
+        std::exit(EXIT_FAILURE);
+    }
+    core::FsConfig files;
+    files.roots[0] = dataDir;
+    files.handleCount = kFileHandles;
+    if (core::FsInit(files) != core::ErrorCode::Ok || core::ResInit({kOpenResourceFiles, 0}) != core::ErrorCode::Ok) {
+        std::cerr << "strandel-sim: the file system could not start on " << dataDir << "\n";
+        std::exit(EXIT_FAILURE);
+    }
+    tdb::DbSetStrictMode([](const tdb::DbFaultReport& report) { run.faults.push_back(tdb::ToString(report)); });
+    Check("starting the database engine", franchise::DbEngineStart());
+    Check("starting the game databases", franchise::GameDatabasesStart());
+}
+
+/// The game's own career save, kept in the user folder.
+constexpr std::string_view kSaveName = "Career1";
+constexpr size_t kCareerKind = 0;
+constexpr int kCareerNumber = 1;
+/// Ticks of the save manager before a save or load counts as hung.
+constexpr int kSaveTicks = 1000;
+
+/// Hears how the save manager's operations end.
+class SaveOutcome : public shell::SaveEventListener {
+public:
+    void Saved() override { outcome = "saved"; }
+    void Loaded() override { outcome = "loaded"; }
+    void Failed(shell::SaveOperation, shell::SaveStatus status, shell::SaveError error) override
+    {
+        outcome = "failed with status " + std::to_string(static_cast<int>(status)) + " and error " +
+                  std::to_string(static_cast<int>(error));
+    }
+    std::string outcome;
+};
+SaveOutcome saveOutcome;
+
+void StartSaves(const std::string& out)
+{
+    shell::SaveDataClient& client = shell::SaveDataClientCreate();
+    client.Init();
+    client.Manager().SetRootDirectory((std::filesystem::absolute(out) / "Saved").string());
+    client.Manager().SetSilent(true);  // no one is there to answer the prompts
+    client.SetEventListener(&saveOutcome);
+    shell::CareerStateHooks hooks{.writeState =
+                                      [](std::span<std::byte> records) {
+                                          franchise::SeasonBlock block{};
+                                          if (records.size() < block.size() ||
+                                              franchise::Season().WriteBlock(block) != DbResult::Ok)
+                                              return false;
+                                          std::memcpy(records.data(), block.data(), block.size());
+                                          return true;
+                                      },
+                                  .readState =
+                                      [](std::span<const std::byte> records) {
+                                          franchise::SeasonBlock block{};
+                                          std::memcpy(block.data(), records.data(), block.size());
+                                          return franchise::Season().ReadBlock(block) == DbResult::Ok;
+                                      },
+                                  .resetForLoad = [] { franchise::Season().Reset(); }};
+    client.RegisterKind(kCareerKind, shell::MakeCareerSaveKind(std::move(hooks)));
+}
+
+/// Ticks the save manager until it is idle, and fails unless the operation ended as wanted.
+void FinishSaveOperation(const std::string& step, const std::string& wanted)
+{
+    for (int tick = 0; tick < kSaveTicks && shell::SaveManagerTick() != 0; ++tick) {
+    }
+    if (saveOutcome.outcome != wanted) {
+        std::cerr << "strandel-sim: " << step
+                  << " failed: " << (saveOutcome.outcome.empty() ? "no outcome" : saveOutcome.outcome) << "\n";
+        std::exit(EXIT_FAILURE);
+    }
+}
+
+void SaveCareer(int year)
+{
+    saveOutcome.outcome.clear();
+    if (!shell::SaveDataClientCreate().SaveKindNow(kCareerKind, kCareerNumber, shell::SaveStreaming::On,
+                                                   shell::SaveDataClient::Overwrite::Answer))
+        Fail("saving year " + std::to_string(year) + " (nothing to write)", DbResult::Ok);
+    FinishSaveOperation("saving year " + std::to_string(year), "saved");
+}
+
+void LoadCareer()
+{
+    saveOutcome.outcome.clear();
+    shell::SaveDataClientCreate().LoadKind(kCareerKind, std::string(kSaveName), shell::SaveStreaming::On,
+                                           shell::SaveDataClient::Silence::Off);
+    FinishSaveOperation("loading the saved career", "loaded");
+}
+
+std::string CsvCell(const tdb::DbValue& value)
+{
+    switch (value.Type()) {
+    case tdb::DbValueType::Text: {
+        std::string cell = "\"";
+        for (const char c : value.Text())
+            cell += c == '"' ? std::string("\"\"") : std::string(1, c);
+        return cell + "\"";
+    }
+    case tdb::DbValueType::Bytes: {
+        std::string cell;
+        char hex[3];
+        for (const char c : value.Text()) {
+            std::snprintf(hex, sizeof hex, "%02x", static_cast<unsigned char>(c));
+            cell += hex;
+        }
+        return cell;
+    }
+    case tdb::DbValueType::Float: {
+        char number[32];
+        std::snprintf(number, sizeof number, "%.9g", static_cast<double>(value.Float()));
+        return number;
+    }
+    case tdb::DbValueType::Signed:
+        return std::to_string(value.Int());
+    default:
+        return std::to_string(value.Bits());
+    }
+}
+
+/// Every table of the franchise as DIR/tables/<n>/<TABLE>.csv, a header row of field codes and then the rows.
+void WriteTables(const std::string& out, int number)
+{
+    const std::filesystem::path folder = std::filesystem::path(out) / "tables" / std::to_string(number);
+    std::filesystem::create_directories(folder);
+    std::vector<core::FourCc> tables;
+    Check("listing the franchise's tables", tdb::DbListTables(franchise::kFranchiseDb, tables));
+    for (const core::FourCc table : tables) {
+        const tdb::DbTableId id{franchise::kFranchiseDb, table};
+        std::vector<tdb::DbFieldDesc> fields;
+        Check("reading the fields of " + core::ToString(table), tdb::DbGetFieldList(id, fields));
+        std::ofstream csv(folder / (core::ToString(table) + ".csv"));
+        for (size_t i = 0; i < fields.size(); ++i)
+            csv << (i ? "," : "") << core::ToString(fields[i].code);
+        csv << "\n";
+        tdb::DbValueList values;
+        for (const tdb::DbFieldDesc& field : fields)
+            values.Add(field.code);
+        tdb::DbScan rows(tdb::DbTableList(id), {});
+        while (rows.Next()) {
+            Check("reading a row of " + core::ToString(table), rows.Read(values));
+            for (size_t i = 0; i < fields.size(); ++i)
+                csv << (i ? "," : "") << CsvCell(values[i]);
+            csv << "\n";
+        }
+        Check("reading the rows of " + core::ToString(table), rows.Result());
+        if (!csv)
+            Fail("writing " + (folder / (core::ToString(table) + ".csv")).string(), DbResult::Ok);
+    }
+}
+
+void StartCareer(const Options& options)
+{
+    Check("opening the franchise", match::FrontEndDbOpen(match::FrontEndDbMode::Resume));
+    StartSaves(options.resume.empty() ? options.out : options.resume);
+    if (!options.resume.empty()) {
+        LoadCareer();
+        // From here on the career is saved in the user folder.
+        shell::SaveDataClientCreate().Manager().SetRootDirectory(
+            (std::filesystem::absolute(options.out) / "Saved").string());
+    }
+    if (!franchise::FranHasUserSkivor())
+        Fail("finding the user's skivor", DbResult::NoRow);
+    if (options.team)
+        Check("handing the user his team",
+              franchise::UserTakesTeam(franchise::FranUserSkivorId(), *options.team, kUserSalary, kUserContractYears));
+    // The computer does every task of the user's team, by the game's own switches.
+    for (const core::FourCc taskSwitch : franchise::kSkivorTaskSwitches)
+        Check("handing the task " + core::ToString(taskSwitch) + " to the computer",
+              franchise::SkivorTaskSwitchSet(franchise::FranUserSkivorId(), taskSwitch, true));
+    Check("starting the season manager", franchise::Season().Start());
+    if (options.resume.empty())
+        Check("laying the first calendar", franchise::Season().NewFranchiseCalendar());
+}
+
+/// Aims the simulation at the next new season, as the office's button does.
+bool AimAtNextSeason()
+{
+    const std::optional<franchise::TaskRow> next = franchise::Season().FindTaskAfter(TaskType::NextSeason);
+    if (!next)
+        return false;
+    return franchise::Season().SimToTask(next->id);
+}
+
+/// What a year ended with, read once its all-star week is reached: the final is then played, the season's lines kept.
+struct YearSummary {
+    bool read = false;
+    franchise::TeamId champion = franchise::kNoTeam;
+    int32_t wins = 0;
+    int32_t losses = 0;
+    int32_t ties = 0;
+};
+
+void ReadSummaryOnce(YearSummary& summary)
+{
+    using namespace tdb::literals;
+    franchise::WeekType week = franchise::WeekType::Unknown;
+    if (summary.read || tdb::DbExec("select SEWT into ? from SEAI"_q, &week) != DbResult::Ok ||
+        week != franchise::WeekType::AllStar)
+        return;
+    franchise::TeamId home = franchise::kNoTeam;
+    franchise::TeamId away = franchise::kNoTeam;
+    franchise::GameStatus status = franchise::GameStatus::NoGame;
+    Check("reading the final", tdb::DbExec("select GHTG into ?, GATG into ?, GSTA into ? from SCHD where SEWT = ?"_q,
+                                           &home, &away, &status, franchise::WeekType::Championship));
+    summary.champion = status == franchise::GameStatus::HomeWon   ? home
+                       : status == franchise::GameStatus::AwayWon ? away
+                                                                  : franchise::kNoTeam;
+    Check("reading the user's record",
+          tdb::DbExec("select TSWI into ?, TSLO into ?, TSTI into ? from TEAM where TGID = ?"_q, &summary.wins,
+                      &summary.losses, &summary.ties, franchise::FranUserTeamId()));
+    summary.read = true;
+}
+
+/// Runs one franchise year: to the next task of a new season, going on after each task that interrupts a run.
+/// False when the career has ended.
+bool PlayYear(int year, YearSummary& summary, const std::string& out)
+{
+    franchise::SeasonManager& season = franchise::Season();
+    if (!AimAtNextSeason())
+        Fail("aiming at the next season (no task of a new season in the calendar)", DbResult::NoRow);
+    franchise::Slot lastSlot = season.CurrentSlot();
+    int64_t still = 0;
+    for (;;) {
+        const DbResult dispatched = season.Dispatch();
+        Check("year " + std::to_string(year) + ", " + season.FailedStep(), dispatched);
+        const franchise::Slot slot = season.CurrentSlot();
+        still = slot == lastSlot ? still + 1 : 0;
+        lastSlot = slot;
+        if (!summary.read) {
+            ReadSummaryOnce(summary);
+            if (summary.read)
+                WriteTables(out, year);
+        }
+        if (still > kStuckFrames)
+            Fail("year " + std::to_string(year) + ": the season manager stands still at slot " + std::to_string(slot),
+                 DbResult::Ok);
+        if (season.GetRunState() != franchise::RunState::SimComplete)
+            continue;
+        const TaskType reached = season.GetTaskType();
+        if (reached == TaskType::GameOver)
+            return false;
+        if (reached == TaskType::NextSeason)
+            return true;
+        // An owner's or staff visit, the end-of-year meeting or the loss of the job stops a run; the user goes on.
+        const std::optional<franchise::TaskRow> next = season.FindTaskAfter(TaskType::NextSeason);
+        if (!next || !season.ContinueSim(next->id))
+            Fail("going on after task " + std::to_string(static_cast<int>(reached)), DbResult::NoRow);
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    CLI::App app("Plays a Strandel career without a window.");
+    Options options;
+    app.add_option("--seed", options.seed, "The seed of the league's generators");
+    app.add_option("--years", options.years, "How many years to play")->check(CLI::PositiveNumber);
+    app.add_option("--out", options.out, "The user folder: the save, the reports and the tables")->required();
+    app.add_option("--team", options.team, "The user's team");
+    app.add_option("--resume", options.resume, "A user folder whose saved career goes on")
+        ->check(CLI::ExistingDirectory);
+    CLI11_PARSE(app, argc, argv);
+
+    std::filesystem::create_directories(options.out);
+    ::setenv("XDG_DATA_HOME", std::filesystem::absolute(options.out).c_str(), 1);
+    StartEngine();
+    StartCareer(options);
+    for (int year = 1; year <= options.years; ++year) {
+        std::cerr << "year " << year << "...\r" << std::flush;
+        YearSummary summary;
+        const bool goesOn = PlayYear(year, summary, options.out);
+        if (!summary.read)
+            Fail("year " + std::to_string(year) + " ended without its all-star week", DbResult::NoRow);
+        std::cout << "year " << year << ": champion " << summary.champion << ", the user's team " << summary.wins << "-"
+                  << summary.losses << "-" << summary.ties << "\n"
+                  << std::flush;
+        SaveCareer(year);
+        if (!goesOn)
+            break;
+    }
+    shell::SaveDataClientCreate().Shutdown();
+    shell::SaveDataClientDestroy();
+    Check("closing the season manager", franchise::Season().Shutdown());
+    Check("closing the franchise", match::FrontEndDbClose());
+    Check("stopping the game databases", franchise::GameDatabasesStop());
+    return EXIT_SUCCESS;
+}
