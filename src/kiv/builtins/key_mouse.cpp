@@ -15,7 +15,6 @@ using namespace kiv_event;
 
 /// Runtime key codes below this go through the script key table.
 constexpr uint32_t kMappedCodeCount = 20;
-constexpr int32_t kNoScriptCode = -1;
 constexpr std::array<int32_t, kMappedCodeCount> kKivKeyCode{
     -1, 37, 39, 36, 35, 45, 46, -1, 8, -1, -1, -1, -1, 13, 38, 40, 33, 34, 9, 27,
 };
