@@ -110,12 +110,6 @@ TEST_F(FansTest, TheAttendanceAverageLeavesOutWeeksWithoutAHomeGame)
     EXPECT_EQ(events, (std::vector{OwnerEvent::FanSupportAverages, OwnerEvent::AttendanceAverages}));
 }
 
-}  // namespace
-
-namespace {
-
-using namespace franchise;
-
 class FanSupportTest : public FansTest {
 protected:
     void SetUp() override
