@@ -64,6 +64,17 @@ TEST(QueryLanguage, TokensOfBothForms)
     }
 }
 
+TEST(QueryLanguage, AWordHasAtMostFortyEightCharacters)
+{
+    const std::string longest(kMaxWordLength, 'w');
+    const DbLexer fits(longest, DbTextForm::Engine);
+    EXPECT_EQ(fits.Current().kind, Tok::Identifier);
+    EXPECT_EQ(fits.Current().value, kMaxWordLength);
+    const DbLexer over(longest + "w", DbTextForm::Engine);
+    EXPECT_EQ(over.Current().kind, Tok::Invalid);
+    EXPECT_EQ(over.Next().kind, Tok::End);  // the whole word is passed over
+}
+
 TEST(QueryLanguage, BracketedTextKeepsEscapedBrackets)
 {
     const DbLexer lexer("[a\\]b] [x]", DbTextForm::Engine);

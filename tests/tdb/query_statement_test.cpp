@@ -208,6 +208,16 @@ TEST_F(QueryStatements, UniqueIndexRefusesDuplicateKeysAndKeepsTheRow)
     EXPECT_EQ(DbExec("insert into TEAM set TGID = 2, TWIN = 1"_q), DbResult::DuplicateKey);
     EXPECT_EQ(DbExec("update TEAM set TGID = 2 where TGID = 3"_q), DbResult::DuplicateKey);
     EXPECT_EQ(DbCount("select * from TEAM where TGID = 3"_q), 1);
+    // Nothing of a refused update is kept, and the row keeps its entry: its key still refuses another row.
+    EXPECT_EQ(DbExec("update TEAM set TWIN = 99, TGID = 1 where TGID = 3"_q), DbResult::DuplicateKey);
+    EXPECT_EQ(DbValueOr(-1, "select TWIN from TEAM where TGID = 3"_q), 7);
+    EXPECT_EQ(DbExec("insert into TEAM set TGID = 3"_q), DbResult::DuplicateKey);
+    std::vector<uint32_t> order;
+    uint32_t team = 0;
+    DbScan keyed("select TGID into ? from TEAM order by TGID"_q, &team);
+    while (keyed.Next())
+        order.push_back(team);
+    EXPECT_EQ(order, (std::vector<uint32_t>{1, 2, 3}));
 }
 
 struct CallbackLog {
