@@ -111,6 +111,8 @@ TEST_F(FileSystemTest, PositionsAreClampedAndReadsMoveOnByWhatWasAsked)
     EXPECT_EQ(FsRead(handle, bytes), 0);
     EXPECT_EQ(GetLastErrorCode(), ErrorCode::FsBadHandle);
     EXPECT_EQ(FsWriteAt(99999, 0, bytes), -1);
+    EXPECT_EQ(FsWrite(handle, bytes), 0) << "a write through a bad handle moves nothing, like a read";
+    EXPECT_EQ(GetLastErrorCode(), ErrorCode::FsBadHandle);
 }
 
 TEST_F(FileSystemTest, FindingListsEntriesAndEndsWithNotFound)
@@ -146,6 +148,7 @@ TEST_F(FileSystemTest, FoldersAreMadeOnceAndFilesDeleted)
     EXPECT_EQ(FsRemoveDir("logs", kInstall), ErrorCode::FsNotFound);
     EXPECT_EQ(FsDeleteFile("taken", kInstall), ErrorCode::Ok);
     EXPECT_EQ(FsExists("taken", kInstall), ErrorCode::FsNotFound);
+    EXPECT_EQ(FsDeleteFile("taken", kInstall), ErrorCode::FsAttributesFailed) << "a missing file has none to clear";
     FsSpace space;
     EXPECT_EQ(FsFreeSpace(kInstall, space), ErrorCode::Ok);
     EXPECT_GT(space.totalBytes, 0u);

@@ -292,7 +292,83 @@ TEST_F(ResourceFileTest, AFileShrunkAfterItsOpenFailsTheLoadWithAnError)
     EXPECT_EQ(seen, nullptr);
     EXPECT_FALSE(ResIsItemLoaded(file, 40));
     EXPECT_EQ(ResMakeResident(file, MemHeapId::Main, ResWhole::WholeFile), ErrorCode::FsReadFailed);
-    EXPECT_NE(Copy(ResGetItem(file, 7, MemHeapId::Main), 4000), Expected(40)) << "earlier items still load";
+    EXPECT_EQ(Copy(ResGetItem(file, 7, MemHeapId::Main), 4000), Expected(7)) << "earlier items still load";
+}
+
+TEST_F(ResourceFileTest, ATruncatedQuickLoadPackFailsWithAnError)
+{
+    const std::vector<std::byte> file = BuildPack();
+    ResPackWriter writer;
+    ASSERT_TRUE(writer.AddFile("league.res", file));
+    const std::vector<std::byte> pack = writer.Finish();
+    // The disk file holds nothing of use, so every byte that loads came from the pack.
+    WriteFile(Install() + "league.res", std::vector<std::byte>(file.size()));
+
+    // Where the pack keeps item 39's stored bytes, from its own table of pieces.
+    const ByteView view = ByteView::ReadOnly(pack);
+    const uint32_t directoryLength = view.U32(kPackDirectoryLengthAt);
+    uint64_t item39 = 0;
+    for (uint64_t at = 0; at + 4 <= directoryLength; ++at) {
+        if (std::memcmp(pack.data() + at, kTagPackDetails.data(), 4) != 0)
+            continue;
+        for (uint32_t i = 0; i < view.U32(at + 8); ++i) {
+            const uint64_t entry = at + 12 + uint64_t{i} * kPackDetailSize;
+            if (view.U16(entry) == static_cast<uint16_t>(ResPackKind::Item) && view.U32(entry + 4) == 39)
+                item39 = directoryLength + view.U32(entry + 8);
+        }
+    }
+    ASSERT_NE(item39, 0u);
+
+    std::vector<std::byte> cutInDirectory(pack.begin(), pack.begin() + directoryLength / 2);
+    WriteFile(Install() + "cut.qkl", cutInDirectory);
+    EXPECT_FALSE(ResPackOpen("cut.qkl", FsDeviceOf(FsKind::Install), MemHeapId::Main));
+
+    std::vector<std::byte> cutInItems(pack.begin(), pack.begin() + static_cast<ptrdiff_t>(item39 + 10));
+    WriteFile(Install() + "cut.qkl", cutInItems);
+    ASSERT_TRUE(ResPackOpen("cut.qkl", FsDeviceOf(FsKind::Install), MemHeapId::Main));
+    ResFileT* opened = ResOpen("league.res", FsDeviceOf(FsKind::Install));
+    ASSERT_NE(opened, nullptr) << "the headers lie before the cut";
+    EXPECT_EQ(Copy(ResGetItem(opened, 7, MemHeapId::Main), 4000), Expected(7));
+    EXPECT_EQ(ResGetItem(opened, 39, MemHeapId::Main), nullptr);
+    EXPECT_EQ(GetLastErrorCode(), ErrorCode::FsReadFailed);
+    EXPECT_FALSE(ResIsItemLoaded(opened, 39));
+    EXPECT_EQ(ResUnloadAll(opened), ErrorCode::Ok);
+    EXPECT_EQ(ResMakeResident(opened, MemHeapId::Main, ResWhole::WholeFile), ErrorCode::FsReadFailed);
+    EXPECT_EQ(ResClose(opened), ErrorCode::Ok);
+    EXPECT_TRUE(ResPackClose("cut.qkl"));
+}
+
+TEST_F(ResourceFileTest, AHashChunkThatCannotBeComparedLosesOnlyTheNames)
+{
+    const std::vector<std::byte> pack = BuildPack();
+    size_t hashAt = 0;
+    while (std::memcmp(pack.data() + hashAt, kTagHash1.data(), 4) != 0)
+        ++hashAt;
+    struct Case {
+        const char* what;
+        uint32_t fieldAt;  ///< within the hash chunk's payload
+        uint32_t value;
+    };
+    const Case cases[] = {
+        {"a width of 3", 8, 3},
+        {"a width of 8", 8, 8},
+        {"a width of 0", 8, 0},
+        {"an unknown type", 0, 9},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::byte> bytes = pack;
+        ByteView(bytes).SetU32(hashAt + kChunkHeaderSize + c.fieldAt, c.value);
+        WriteFile(Install() + "odd.res", bytes);
+        std::vector<std::byte> image = bytes;
+        for (ResFileT* file : {ResOpen("odd.res", FsDeviceOf(FsKind::Install)), ResOpenMemory(image, "odd.mem")}) {
+            ASSERT_NE(file, nullptr);
+            EXPECT_EQ(ResFindItem(file, "roster"), -1);
+            EXPECT_EQ(GetLastErrorCode(), ErrorCode::ResNoHash);
+            EXPECT_EQ(Copy(ResGetItem(file, 7, MemHeapId::Main), 4000), Expected(7));
+            EXPECT_EQ(ResClose(file), ErrorCode::Ok);
+        }
+    }
 }
 
 TEST_F(ResourceFileTest, AnItemTooLargeForItsHeapFailsWithAnError)

@@ -518,7 +518,7 @@ int64_t FsWrite(int32_t handle, std::span<const std::byte> source)
     OpenHandle record = Lock(handle);
     if (!record) {
         SetLastErrorCode(ErrorCode::FsBadHandle);
-        return -1;
+        return 0;
     }
     const int64_t count = TransferAt(*record.record, record->position, source);
     record->position += source.size();
@@ -633,11 +633,10 @@ std::optional<FsLoaded> FsLoadFile(std::string_view name, FsDevice device, MemHe
 
 ErrorCode FsDeleteFile(std::string_view name, FsDevice device)
 {
-    return TryEach(device, ErrorCode::FsNotFound, [&](const FsSearchEntry& entry) {
+    // A name that is no file fails where its attributes would be cleared, as the callers expect.
+    return TryEach(device, ErrorCode::FsAttributesFailed, [&](const FsSearchEntry& entry) {
         const std::optional<std::string> path = BuildPath(entry.device, "", name);
-        if (!path || platform::KindOf(*path) != platform::PathKind::File)
-            return SetLastErrorCode(ErrorCode::FsNotFound);
-        if (!platform::MakeFileWritable(*path))
+        if (!path || platform::KindOf(*path) != platform::PathKind::File || !platform::MakeFileWritable(*path))
             return SetLastErrorCode(ErrorCode::FsAttributesFailed);
         return SetLastErrorCode(platform::RemoveFile(*path) ? ErrorCode::Ok : ErrorCode::FsDeleteFailed);
     });

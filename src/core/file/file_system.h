@@ -106,7 +106,7 @@ ErrorCode FsClose(int32_t handle);
 ErrorCode FsExists(std::string_view name, FsDevice device);
 
 /// At the handle's position, which then moves on by the count asked for, whatever the outcome.
-/// The bytes moved, or -1; a bad handle gives 0 (read) or -1 (write) with FsBadHandle.
+/// The bytes moved, or -1; a bad handle gives 0 with FsBadHandle.
 [[nodiscard]] int64_t FsRead(int32_t handle, std::span<std::byte> destination);
 [[nodiscard]] int64_t FsWrite(int32_t handle, std::span<const std::byte> source);
 
@@ -131,6 +131,8 @@ struct FsLoaded {
 /// A whole file through a stream. An empty file gives FsReadFailed and allocates nothing.
 [[nodiscard]] std::optional<FsLoaded> FsLoadFile(std::string_view name, FsDevice device, MemHeapId heap);
 
+/// FsAttributesFailed when the name is no file whose attributes can be cleared (a missing one included),
+/// FsDeleteFailed when the delete itself fails.
 ErrorCode FsDeleteFile(std::string_view name, FsDevice device);
 ErrorCode FsCreateDir(std::string_view name, FsDevice device);
 ErrorCode FsRemoveDir(std::string_view name, FsDevice device);

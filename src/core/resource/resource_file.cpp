@@ -48,8 +48,10 @@ ErrorCode TakeHashChunk(ResFileT& file, ChunkTag tag, const ByteView& payload)
     const uint32_t width = payload.U32(2 * sizeof(uint32_t));
     const uint64_t hashesAt = uint64_t{kHashHeaderSize} + parameterLength;
     const ByteView parameters = payload.Sub(kHashHeaderSize, parameterLength);
-    const ByteView hashes = payload.Sub(hashesAt, uint64_t{width} * file.itemCount);
-    if (payload.Failed() || width > kPolynomialHashWidth)
+    // A width the lookup can't compare leaves the file usable by index; only name lookup fails (ResNoHash).
+    const bool comparable = width == sizeof(uint8_t) || width == sizeof(uint16_t) || width == sizeof(uint32_t);
+    const ByteView hashes = comparable ? payload.Sub(hashesAt, uint64_t{width} * file.itemCount) : ByteView();
+    if (payload.Failed())
         return ErrorCode::ResRefused;
     file.hashTag = tag;
     file.hashType = type;
