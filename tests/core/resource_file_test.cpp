@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <condition_variable>
 #include <cstring>
 #include <map>
@@ -218,6 +219,32 @@ TEST_F(ResourceFileTest, NameHashesFollowTheirRules)
     EXPECT_EQ(ResPolynomialHash("\xFF", 31), 0xFFFFFFFFu);
     EXPECT_EQ(ResChecksumHash("AB"), 196 + 256 * 5);
     EXPECT_NE(ResChecksumHash("ab"), ResChecksumHash("AB"));
+}
+
+TEST_F(ResourceFileTest, EqualChecksumHashesBothFindTheLowerIndex)
+{
+    // The name chunk rewritten in place as a 16-bit checksum chunk; its spare bytes stay as padding.
+    std::vector<std::byte> pack = BuildPack();
+    size_t at = 0;
+    while (std::memcmp(pack.data() + at, kTagHash1.data(), 4) != 0)
+        ++at;
+    ByteView view(pack);
+    std::memcpy(pack.data() + at, kTagHash2.data(), 4);
+    const uint64_t payload = at + kChunkHeaderSize;
+    view.SetU32(payload, static_cast<uint32_t>(ResHashType::Checksum));
+    view.SetU32(payload + 4, 0);
+    view.SetU32(payload + 8, sizeof(uint16_t));
+    // "ada" and "baa" both sum to 0xF66F (worked by hand); "Baa" to 0xD6AF, as the sums see case.
+    constexpr uint16_t kAdaBaa = 0xF66F;
+    for (uint32_t i = 0; i < spec_.count; ++i)
+        view.SetU16(payload + kHashHeaderSize + 2 * i, i == 3 || i == 7 ? kAdaBaa : uint16_t{1});
+    WriteFile(Install() + "sums.res", pack);
+    ResFileT* file = ResOpen("sums.res", FsDeviceOf(FsKind::Install));
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(ResFindItem(file, "ada"), 3);
+    EXPECT_EQ(ResFindItem(file, "baa"), 3);
+    EXPECT_EQ(ResFindItem(file, "Baa"), -1);
+    EXPECT_EQ(GetLastErrorCode(), ErrorCode::Ok);
 }
 
 TEST_F(ResourceFileTest, DamagedFilesAreRefusedAndReported)
@@ -531,6 +558,34 @@ TEST_F(ResourceFileTest, AStartWithNoRequestLeftFailsAndChangesNothing)
     EXPECT_NE(ResLoadItemAsync(file, 3, MemHeapId::Main, 100, count), nullptr);
     EXPECT_EQ(ResWaitIdle(ResWaitMode::Wait), 0u);
     EXPECT_EQ(completions, 3);
+}
+
+TEST_F(ResourceFileTest, MoreLoadsThanTheFileSystemRunsAtOnceAllComplete)
+{
+    // Twice as many loads as the file system has stream records: a start that must wait for a record may not
+    // hold back the completions that give records back.
+    constexpr uint16_t kItems = 2 * kFsStreamCapacity + 7;
+    ResWriter writer = ResWriterCreate({kItems, 16, false, true});
+    std::vector<std::vector<std::byte>> items;
+    for (uint16_t i = 0; i < kItems; ++i) {
+        items.push_back(i % 3 == 0 ? Compressible(3000 + i, i) : RandomBytes(500 + i, i));
+        (void)ResWriterAddItem(writer, {}, items.back(), i % 3 == 0 ? static_cast<uint8_t>(GcmpCodecId::Lzh1) : 0);
+    }
+    WriteFile(Install() + "many.res", ResWriterFinish(writer));
+    ResFileT* file = ResOpen("many.res", FsDeviceOf(FsKind::Install));
+    ASSERT_NE(file, nullptr);
+    std::atomic<uint32_t> good = 0;
+    for (uint16_t i = 0; i < kItems; ++i)
+        ASSERT_NE(ResLoadItemAsync(file, i, MemHeapId::Main, 100,
+                                   [&](ResFileT* from, uint32_t item, std::byte* data, ErrorCode status) {
+                                       const bool same = status == ErrorCode::Ok &&
+                                                         ResGetItemSize(from, item) == items[item].size() &&
+                                                         std::memcmp(data, items[item].data(), items[item].size()) == 0;
+                                       good += same ? 1 : 0;
+                                   }),
+                  nullptr);
+    EXPECT_EQ(ResWaitIdle(ResWaitMode::Wait), 0u);
+    EXPECT_EQ(good, kItems);
 }
 
 TEST_F(ResourceFileTest, StartsOfResidentItemsAndQueriesNeverWait)

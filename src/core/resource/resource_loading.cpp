@@ -230,12 +230,18 @@ ErrorCode Start(ResGuard& guard, ResFileT& file, uint32_t item, std::byte* desti
         guard.lock();
         return read;
     }
-    const ErrorCode started = StartRead(*request, priority);
-    if (started != ErrorCode::Ok) {
-        guard.unlock();
-        FinishLoad(*request, 0, started);
-        guard.lock();
+    // The file system may have to wait for a stream record, which only completions give back; they take the library
+    // lock, so it is let go meanwhile. The item is pending, so nothing else touches it or closes its file. Once the
+    // read has started, the request belongs to its completion.
+    guard.unlock();
+    ErrorCode started = ErrorCode::Ok;
+    {
+        const std::lock_guard starting(Res().startLock);
+        started = StartRead(*request, priority);
     }
+    if (started != ErrorCode::Ok)
+        FinishLoad(*request, 0, started);
+    guard.lock();
     return started;
 }
 
