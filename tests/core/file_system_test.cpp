@@ -1,6 +1,7 @@
 #include "core/file/file_system.h"
 
 #include "file_fixture.h"
+#include "platform/clock.h"
 #include "platform/files.h"
 
 #include <gtest/gtest.h>
@@ -230,6 +231,47 @@ TEST_F(FileSystemTest, AShortStreamReportsItsFailure)
     EXPECT_EQ(status, ErrorCode::FsReadFailed);
     EXPECT_EQ(moved, kFsPieceSize + 10);
     EXPECT_EQ(FsClose(handle), ErrorCode::Ok);
+}
+
+TEST_F(FileSystemTest, ACompletionStartsAStreamWhileEveryRecordIsTaken)
+{
+    // A completion runs on the worker, the only one that gives records back, so a stream it starts can't wait for a
+    // record: with every record taken, that start must still go through.
+    const std::vector<std::byte> bytes = RandomBytes(2000, 6);
+    WriteFile(Install() + "busy.bin", bytes);
+    const int32_t handle = FsOpen("busy.bin", kInstall);
+    const int32_t other = FsOpen("busy.bin", kInstall);
+    ASSERT_NE(other, kFsNoHandle);
+    std::atomic<size_t> started{0};
+    std::atomic<size_t> finished{0};
+    std::vector<std::byte> first(bytes.size());
+    std::vector<std::byte> chained(bytes.size());
+    std::atomic<bool> chainedGood{false};
+    ASSERT_EQ(FsStartRead(handle, first, 0,
+                          [&](size_t, ErrorCode) {
+                              // Every other record is taken before this one gives its own back.
+                              for (int wait = 0; wait < 5000 && started < kFsStreamCapacity - 1; ++wait)
+                                  platform::Sleep(1);
+                              platform::Sleep(20);
+                              EXPECT_EQ(FsStartRead(other, chained, 0,
+                                                    [&](size_t moved, ErrorCode status) {
+                                                        chainedGood = status == ErrorCode::Ok &&
+                                                                      moved == bytes.size() && chained == bytes;
+                                                    }),
+                                        ErrorCode::Ok);
+                          }),
+              ErrorCode::Ok);
+    std::vector<std::vector<std::byte>> buffers(2 * kFsStreamCapacity, std::vector<std::byte>(16));
+    for (auto& buffer : buffers) {
+        ASSERT_EQ(FsStartRead(handle, buffer, 100, [&](size_t, ErrorCode) { ++finished; }), ErrorCode::Ok);
+        ++started;
+    }
+    FsWaitHandle(handle);
+    FsWaitHandle(other);
+    EXPECT_EQ(finished, buffers.size());
+    EXPECT_TRUE(chainedGood);
+    EXPECT_EQ(FsClose(handle), ErrorCode::Ok);
+    EXPECT_EQ(FsClose(other), ErrorCode::Ok);
 }
 
 TEST_F(FileSystemTest, ManyThreadsStreamAtOnceWithinTheLimit)

@@ -77,6 +77,7 @@ struct {
     std::condition_variable requestDone;
     std::array<Request, kFsStreamCapacity> requests;
     std::vector<Request*> freeRequests;
+    std::list<Request> overflow;  ///< started by completions on a worker while every record was taken
     std::vector<Request*> queue;  ///< by priority, lower first, then by arrival
     uint64_t arrivals = 0;
     bool running = false;
@@ -86,6 +87,9 @@ struct {
     std::mutex findLock;
     std::vector<std::optional<FindRecord>> finds;
 } fs;
+
+/// Set on the workers: only they give records back, so one of them that waited for a record would wait for ever.
+thread_local bool onWorker = false;
 
 const FsSearchList kBuiltInList = {{FsDeviceOf(FsKind::Install), ""}};
 
@@ -298,6 +302,7 @@ Request* TakeRequest(int32_t kind)
 void WorkerLoop(int32_t kind)
 {
     fs.workers[static_cast<size_t>(kind)].threadId = gettid();
+    onWorker = true;
     std::unique_lock guard(fs.listLock);
     while (fs.running) {
         Request* request = TakeRequest(kind);
@@ -312,7 +317,10 @@ void WorkerLoop(int32_t kind)
         request->progress = nullptr;
         request->completion = nullptr;
         std::erase(fs.queue, request);
-        fs.freeRequests.push_back(request);
+        if (request >= fs.requests.data() && request < fs.requests.data() + fs.requests.size())
+            fs.freeRequests.push_back(request);
+        else
+            fs.overflow.remove_if([request](const Request& spare) { return &spare == request; });
         fs.requestFreed.notify_all();
         fs.requestDone.notify_all();
     }
@@ -348,7 +356,8 @@ ErrorCode Submit(Request description)
         return SetLastErrorCode(ErrorCode::FsHostFailed);
 
     std::unique_lock guard(fs.listLock);
-    fs.requestFreed.wait(guard, [] { return !fs.freeRequests.empty(); });
+    if (!onWorker)
+        fs.requestFreed.wait(guard, [] { return !fs.freeRequests.empty(); });
     if (!EnsureWorker(kind))
         return SetLastErrorCode(ErrorCode::FsWorkerFailed);
     {
@@ -360,8 +369,13 @@ ErrorCode Submit(Request description)
         if (description.operation == Operation::Write)
             handle->size = std::max(handle->size, handle->position);
     }
-    Request* request = fs.freeRequests.back();
-    fs.freeRequests.pop_back();
+    Request* request = nullptr;
+    if (fs.freeRequests.empty()) {
+        request = &fs.overflow.emplace_back();
+    } else {
+        request = fs.freeRequests.back();
+        fs.freeRequests.pop_back();
+    }
     *request = std::move(description);
     request->kind = kind;
     request->state = RequestState::Queued;
@@ -390,6 +404,7 @@ ErrorCode FsInit(const FsConfig& config)
     fs.freeRequests.clear();
     for (Request& request : fs.requests)
         fs.freeRequests.push_back(&request);
+    fs.overflow.clear();
     fs.queue.clear();
     for (Worker& worker : fs.workers)
         worker.started = false;
