@@ -70,8 +70,9 @@ protected:
             root_->Hash().Remove(kiv::QvStringC("main"));
             main_ = nullptr;
         }
-        KivRuntimeTest::TearDown();
+        // The decoded movie's texts live in the runtime's pools, so it goes before them.
         movie_.reset();
+        KivRuntimeTest::TearDown();
     }
     std::vector<std::vector<KivFrameRecord>>& Frames() { return movie_->characters[kMovie]->timeline.frames; }
     kiv::KivSpriteData& Main()

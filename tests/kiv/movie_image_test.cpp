@@ -85,6 +85,8 @@ protected:
     }
     void TearDown() override
     {
+        // The decoded code's values live in the runtime's pools, so it goes before them.
+        program_.reset();
         kiv::KivShutdown();
         kiv::KivFreePools();
         EXPECT_EQ(RecordingHost::outstanding, 0);
