@@ -8,6 +8,8 @@
 #include <fstream>
 #include <sstream>
 
+#include <unistd.h>
+
 namespace {
 
 using tdb::language::DbLexer;
@@ -238,7 +240,8 @@ TEST(QuerySchema, EveryStatementOfTheSourceNamesKnownTablesAndFields)
 
 TEST(QuerySchema, LiteralsAreFoundWholeAcrossAdjacentStrings)
 {
-    const std::filesystem::path file = std::filesystem::temp_directory_path() / "query_schema_probe.cpp";
+    const std::filesystem::path file =
+        std::filesystem::temp_directory_path() / ("query_schema_probe_" + std::to_string(::getpid()) + ".cpp");
     {
         std::ofstream out(file);
         out << "// \"select X from Y\"_q in a comment\n"

@@ -195,6 +195,9 @@ TEST_F(QueryStatements, UpdatesWithArithmeticAndTheirStatuses)
     ASSERT_EQ(DbExec("update TEAM set TWIN = TWIN - 1 where TGID = 3"_q), DbResult::Ok);
     EXPECT_EQ(DbValueOr(0, "select TWIN from TEAM where TGID = 3"_q), 13);
 
+    ASSERT_EQ(DbExec("update TEAM set TWIN = TGID where TGID = 3"_q), DbResult::Ok);
+    EXPECT_EQ(DbValueOr(0, "select TWIN from TEAM where TGID = 3"_q), 3) << "a field copied from another";
+
     EXPECT_EQ(DbExec("update TEAM set TWIN = 0 where TGID = 77"_q), DbResult::NoRow);
     EXPECT_EQ(DbExec("delete from TEAM where TGID = 77"_q), DbResult::Ok);  // a delete without match is Ok
     ASSERT_EQ(DbExec(status, "delete from PLAY where TGID = ?"_q, 1u), DbResult::Ok);

@@ -9,6 +9,8 @@
 
 #include <cstdlib>
 
+#include <unistd.h>
+
 namespace test {
 
 std::filesystem::path DataDir()
@@ -22,8 +24,8 @@ void GameDatabasesTest::SetUp()
     previousDir_ = std::filesystem::current_path();
     std::filesystem::current_path(DataDir());
     const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
-    dataHome_ = std::filesystem::temp_directory_path() /
-                ("strandel-" + std::string(test->test_suite_name()) + "-" + std::string(test->name()));
+    dataHome_ = std::filesystem::temp_directory_path() / ("strandel-" + std::string(test->test_suite_name()) + "-" +
+                                                          std::string(test->name()) + "-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dataHome_);
     ::setenv("XDG_DATA_HOME", dataHome_.c_str(), 1);
 
