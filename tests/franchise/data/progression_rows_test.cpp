@@ -25,19 +25,22 @@ TEST(ProgressionTables, EachChoiceHasItsTable)
 
 TEST_F(FranchiseTest, RulesComeWithTheirStatesBoundsAndLevelsWithTheirThresholds)
 {
+    // A state that no rule of the starter tables uses.
+    constexpr int32_t kUnusedState = 200;
     {
         const OnDemandTable rules("PS06"_cc, DataFile::Progression);
         const OnDemandTable ranges("PSPC"_cc, DataFile::Progression);
         ASSERT_EQ(rules.Result(), DbResult::Ok);
-        ASSERT_EQ(DbInsertRow("PS06"_cc, {{"PDRP"_cc, 3}, {"PSTT"_cc, 10}, {"PP01"_cc, 5}, {"PP32"_cc, -3}}),
+        ASSERT_EQ(DbInsertRow("PS06"_cc, {{"PDRP"_cc, 3}, {"PSTT"_cc, kUnusedState}, {"PP01"_cc, 5}, {"PP32"_cc, -3}}),
                   DbResult::Ok);
-        ASSERT_EQ(DbInsertRow("PSPC"_cc,
-                              {{"PSTT"_cc, 10}, {"PSMN"_cc, -5}, {"PSMX"_cc, 40}, {"PPMN"_cc, -2}, {"PSPX"_cc, 6}}),
-                  DbResult::Ok);
+        ASSERT_EQ(
+            DbInsertRow("PSPC"_cc,
+                        {{"PSTT"_cc, kUnusedState}, {"PSMN"_cc, -5}, {"PSMX"_cc, 40}, {"PPMN"_cc, -2}, {"PSPX"_cc, 6}}),
+            DbResult::Ok);
         PpRow rows;
         ASSERT_TRUE(rows.OpenPs(false, 0, 1));
         EXPECT_FALSE(rows.OpenPs(false, 0, 1));  // open already
-        const std::optional<PlayerProgression> rule = rows.Read(RosterPosition::WR, 10);
+        const std::optional<PlayerProgression> rule = rows.Read(RosterPosition::WR, kUnusedState);
         ASSERT_TRUE(rule.has_value());
         EXPECT_EQ(rule->range.low, -5);
         EXPECT_EQ(rule->range.high, 40);
@@ -45,8 +48,8 @@ TEST_F(FranchiseTest, RulesComeWithTheirStatesBoundsAndLevelsWithTheirThresholds
         EXPECT_EQ(rule->range.highPoints, 6);
         EXPECT_EQ(rule->points[0], 5);
         EXPECT_EQ(rule->points[31], -3);
-        EXPECT_FALSE(rows.Read(RosterPosition::QB, 10).has_value());
-        EXPECT_FALSE(rows.Read(RosterPosition::WR, 11).has_value());
+        EXPECT_FALSE(rows.Read(RosterPosition::QB, kUnusedState).has_value());
+        EXPECT_FALSE(rows.Read(RosterPosition::WR, kUnusedState + 1).has_value());
         rows.CloseAll();
     }
     EXPECT_FALSE(DbTableExists("PS06"_cc));
@@ -55,6 +58,8 @@ TEST_F(FranchiseTest, RulesComeWithTheirStatesBoundsAndLevelsWithTheirThresholds
     // Thresholds of the four levels for strength (PP01) of a quarterback in band 2 and phase 1.
     {
         const OnDemandTable thresholds("AGLL"_cc, DataFile::Progression);
+        // The starter tables fill AGLL; the quarterbacks' rows make way for these.
+        ASSERT_EQ(DbExec("delete from AGLL where PDRP = 0"_q), DbResult::Ok);
         for (const auto& [level, threshold] : {std::pair{0, 80}, {1, 60}, {2, 40}, {3, 20}})
             ASSERT_EQ(DbInsertRow(
                           "AGLL"_cc,

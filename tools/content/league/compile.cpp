@@ -125,6 +125,9 @@ private:
     void AddRows(DatabaseBuilder& database, const Tables& tables) const
     {
         for (const auto& [code, rows] : tables) {
+            // Rows of a table that the schema does not know would be lost without a word.
+            if (schema_.Find(code) == nullptr)
+                throw Error("the league makes rows of " + ToString(code) + ", which no schema has");
             if (!database.Has(code))
                 continue;
             const TableSchema& table = *schema_.Find(code);

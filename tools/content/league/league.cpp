@@ -1,5 +1,6 @@
 #include "content/league/league.h"
 
+#include "content/league/development.h"
 #include "content/league/roster.h"
 #include "content/league/staff.h"
 #include "content/league/teams.h"
@@ -97,6 +98,7 @@ private:
         positions_.AddReferenceTables(league_.reference);
         PayScale(figures_).AddReferenceTables(figures_, positions_, FranchiseTags(rosters_), league_.reference);
         AddNameLists(recipe_, league_.reference);
+        AddDevelopmentTables(figures_, positions_, league_.reference);
     }
 
     void AddModeRows()
