@@ -1,5 +1,7 @@
 #include "pending/franchise_records.h"
 
+#include <new>
+
 namespace pending {
 
 using tdb::DbResult;
@@ -90,6 +92,30 @@ namespace pending {
 tdb::DbResult StoryEventDispatch(const franchise::StoryEvent&)
 {
     return tdb::DbResult::Ok;
+}
+
+}  // namespace pending
+
+namespace pending {
+
+struct StatRun {
+    StatRowHandler handler = nullptr;
+};
+
+DbResult StatRunCreate(StatRowHandler handler, StatRun*& run)
+{
+    run = new (std::nothrow) StatRun{handler};
+    return run == nullptr ? DbResult::OutOfMemory : DbResult::Ok;
+}
+
+void StatRunFree(StatRun* run)
+{
+    delete run;
+}
+
+DbResult StatRunPassAll(StatRun*, uint32_t, int32_t)
+{
+    return DbResult::Ok;
 }
 
 }  // namespace pending

@@ -51,3 +51,18 @@ namespace pending {
 tdb::DbResult StoryEventDispatch(const franchise::StoryEvent& event);
 
 }  // namespace pending
+
+namespace pending {
+
+/// A statistics run of the league records: it walks the teams of the set-up slots and gives each team's flags to
+/// its row handler, which may change them.
+struct StatRun;
+using StatRowHandler = void (*)(int32_t team, int32_t teamType, uint32_t& flags, uint32_t& flags2);
+
+/// Ok and the new run in `run`, or a status with `run` cleared.
+tdb::DbResult StatRunCreate(StatRowHandler handler, StatRun*& run);
+void StatRunFree(StatRun* run);
+/// The statistics pass over every set-up slot with the run; none is kept yet.
+tdb::DbResult StatRunPassAll(StatRun* run, uint32_t mask, int32_t kind);
+
+}  // namespace pending

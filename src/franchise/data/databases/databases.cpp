@@ -5,6 +5,7 @@
 #include "franchise/data/rows/play_row.h"
 #include "franchise/data/rows/skivor_row.h"
 #include "franchise/data/skivors/ranking.h"
+#include "franchise/data/stat_run.h"
 #include "franchise/data/text/name_cache.h"
 #include "franchise/data/tick_hook.h"
 #include "franchise/data/work_section.h"
@@ -137,6 +138,7 @@ void FranDataInit()
 
 void FranDataShutdown()
 {
+    StatRunClose();
     FranClearTickHook();
     FranDataForget();
 }

@@ -54,7 +54,7 @@ void FranDbSetSectionHeap(core::MemHeapId heap);
 /// ranking. An attach and a load do it by themselves.
 void FranDataForget();
 
-/// Start and end the franchise's random generator and the progress pump.
+/// Start and end the franchise's random generator and the progress pump; the end also frees the statistics run.
 void FranDataInit();
 void FranDataShutdown();
 
