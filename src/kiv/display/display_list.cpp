@@ -101,6 +101,32 @@ std::vector<KivCIH*> KivSpriteData::Children() const
     return children;
 }
 
+uint32_t KivSpriteData::CharacterOf(const KivCIH* child) const
+{
+    for (const Child& entry : children_) {
+        if (entry.instance == child)
+            return entry.character;
+    }
+    return character_;
+}
+
+int32_t KivSpriteData::ClipDepthOf(const KivCIH* child) const
+{
+    for (const Child& entry : children_) {
+        if (entry.instance == child)
+            return entry.clipDepth;
+    }
+    return kNoClipDepth;
+}
+
+void KivSpriteData::SetClipDepth(const KivCIH* child, int32_t clipDepth)
+{
+    for (Child& entry : children_) {
+        if (entry.instance == child)
+            entry.clipDepth = clipDepth;
+    }
+}
+
 size_t KivSpriteData::Find(int32_t depth) const
 {
     for (size_t i = 0; i < children_.size(); ++i) {
@@ -194,7 +220,10 @@ void KivSpriteData::Place(KivCIH& sprite, const KivFrameRecord& record, int32_t 
     KivCIH* instance = ChildAt(record.depth);
     if (!(move && instance) && hasCharacter)
         instance = PlaceCharacter(sprite, record.character, record.depth, record.name, frame);
-    if (!instance || (move && instance->placementOverridden))
+    if (!instance)
+        return;
+    SetClipDepth(instance, record.clipDepth);
+    if (move && instance->placementOverridden)
         return;
     if ((record.flags & kiv_place::kHasMatrix) != 0)
         instance->matrix = record.matrix;

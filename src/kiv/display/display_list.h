@@ -37,6 +37,12 @@ public:
 
     /// The children in depth order.
     [[nodiscard]] std::vector<KivCIH*> Children() const;
+    [[nodiscard]] const KivMovieImage& Movie() const { return movie_; }
+    /// The character a child was placed from; the movie's own index for an instance not on this list.
+    [[nodiscard]] uint32_t CharacterOf(const KivCIH* child) const;
+    /// The depth up to which a child masks its siblings, or `kNoClipDepth`.
+    [[nodiscard]] int32_t ClipDepthOf(const KivCIH* child) const;
+    void SetClipDepth(const KivCIH* child, int32_t clipDepth);
     [[nodiscard]] KivCIH* ChildAt(int32_t depth) const;
     /// Places a new instance of a character at a depth (replacing what is there); null for a kind that makes no
     /// instance or an index without a character.
@@ -51,6 +57,7 @@ private:
         KivCIH* instance;
         uint32_t character;
         int32_t placedFrame;
+        int32_t clipDepth = kNoClipDepth;
     };
     [[nodiscard]] const KivTimeline* Timeline() const;
     void ExecuteFrame(KivCIH& sprite, int32_t frame);

@@ -1,0 +1,194 @@
+#include "kiv/display/render.h"
+
+#include <algorithm>
+#include <array>
+
+#include "kiv/display/clip_properties.h"
+#include "kiv/pool.h"
+
+namespace kiv {
+
+namespace {
+
+struct DrawContext {
+    KivColourTransform colour;
+    KivMatrix matrix;
+    std::array<KivColourTransform, kDrawStackDepth> colours{};
+    std::array<KivMatrix, kDrawStackDepth> matrices{};
+    uint32_t colourDepth = 0;
+    uint32_t matrixDepth = 0;
+    uint32_t refusals = 0;
+};
+DrawContext context;
+
+void SendColour()
+{
+    const KivUserFunctions& host = KivHost();
+    if (!host.setColorTransform)
+        return;
+    const float values[8] = {context.colour.multiply[0], context.colour.multiply[1], context.colour.multiply[2],
+                             context.colour.multiply[3], context.colour.add[0],      context.colour.add[1],
+                             context.colour.add[2],      context.colour.add[3]};
+    host.setColorTransform(values);
+}
+
+void SendMatrix()
+{
+    const KivUserFunctions& host = KivHost();
+    if (host.setTransform) {
+        const KivMatrix& m = context.matrix;
+        host.setTransform(m.a, m.b, m.c, m.d, m.tx, m.ty);
+    }
+}
+
+bool PushColour(const KivColourTransform& colour)
+{
+    if (context.colourDepth >= kDrawStackDepth) {
+        ++context.refusals;
+        return false;
+    }
+    context.colours[context.colourDepth++] = context.colour;
+    for (size_t i = 0; i < colour.multiply.size(); ++i) {
+        context.colour.multiply[i] *= colour.multiply[i];
+        context.colour.add[i] += colour.add[i];
+    }
+    SendColour();
+    return true;
+}
+
+void PopColour()
+{
+    context.colour = context.colours[--context.colourDepth];
+}
+
+/// The parent's matrix p with the child's m applied inside it.
+KivMatrix Concatenate(const KivMatrix& p, const KivMatrix& m)
+{
+    return {p.c * m.b + p.a * m.a, p.d * m.b + p.b * m.a,          p.c * m.d + p.a * m.c,
+            p.d * m.d + p.b * m.c, p.c * m.ty + p.a * m.tx + p.tx, p.d * m.ty + p.b * m.tx + p.ty};
+}
+
+bool PushMatrix(const KivMatrix& matrix)
+{
+    if (context.matrixDepth >= kDrawStackDepth) {
+        ++context.refusals;
+        return false;
+    }
+    context.matrices[context.matrixDepth++] = context.matrix;
+    context.matrix = Concatenate(context.matrix, matrix);
+    SendMatrix();
+    return true;
+}
+
+void PopMatrix()
+{
+    context.matrix = context.matrices[--context.matrixDepth];
+    SendMatrix();
+}
+
+KivSpriteData* ListOf(KivCIH* instance)
+{
+    const KivValueType type = instance ? instance->getVtblIndex() : KivValueType::None;
+    if (type != KivValueType::SpriteInstance && type != KivValueType::MovieRoot)
+        return nullptr;
+    return dynamic_cast<KivSpriteData*>(instance->KivCIHGetCharacterData());
+}
+
+void DrawContent(KivCIH& instance, const KivSpriteData& parent, KivDrawMode mode)
+{
+    const KivUserFunctions& host = KivHost();
+    switch (instance.getVtblIndex()) {
+    case KivValueType::SpriteInstance:
+    case KivValueType::MovieRoot:
+        KivDrawDisplayList(instance);
+        break;
+    case KivValueType::ShapeInstance: {
+        const uint32_t character = parent.CharacterOf(&instance);
+        const auto& characters = parent.Movie().characters;
+        if (host.drawShape && character < characters.size() && characters[character])
+            host.drawShape(characters[character]->host, static_cast<int32_t>(mode));
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void DrawInstance(KivCIH& instance, const KivSpriteData& parent, KivDrawMode mode)
+{
+    const bool colourPushed = PushColour(instance.colour);
+    const bool matrixPushed = PushMatrix(instance.matrix);
+    if (instance.visible)
+        DrawContent(instance, parent, mode);
+    if (matrixPushed)
+        PopMatrix();
+    if (colourPushed)
+        PopColour();
+}
+
+struct OpenMask {
+    KivCIH* instance;
+    int32_t clipDepth;
+};
+
+}  // namespace
+
+void KivDrawDisplayList(KivCIH& sprite)
+{
+    KivSpriteData* list = ListOf(&sprite);
+    if (!list)
+        return;
+    // Open masks, largest clip depth first, so that the ones to close sit at the end.
+    std::array<OpenMask, kMaxOpenMasks> open{};
+    uint32_t openCount = 0;
+    for (KivCIH* child : list->Children()) {
+        if (!child->getIsDefined() || child->getVtblIndex() == KivValueType::WaitingRoot)
+            continue;
+        const int32_t clipDepth = list->ClipDepthOf(child);
+        const int32_t depth = child->Depth();
+        if (clipDepth == kNoClipDepth) {
+            while (openCount > 0 && open[openCount - 1].clipDepth < depth) {
+                --openCount;
+                DrawInstance(*open[openCount].instance, *list, KivDrawMode::EndMask);
+            }
+            DrawInstance(*child, *list, KivDrawMode::Normal);
+            continue;
+        }
+        if (openCount == kMaxOpenMasks) {
+            ++context.refusals;
+            continue;
+        }
+        uint32_t at = openCount;
+        while (at > 0 && open[at - 1].clipDepth < clipDepth) {
+            open[at] = open[at - 1];
+            --at;
+        }
+        open[at] = {child, clipDepth};
+        ++openCount;
+        DrawInstance(*child, *list, KivDrawMode::BeginMask);
+    }
+    while (openCount > 0) {
+        --openCount;
+        DrawInstance(*open[openCount].instance, *list, KivDrawMode::EndMask);
+    }
+}
+
+void KivRenderLevels()
+{
+    for (int32_t level = 0; level <= kMaxLevel; ++level) {
+        if (KivCIH* root = KivFindLevelRoot(level))
+            KivDrawDisplayList(*root);
+    }
+}
+
+uint32_t KivDrawRefusals()
+{
+    return context.refusals;
+}
+
+void KivResetDrawContext()
+{
+    context = DrawContext{};
+}
+
+}  // namespace kiv

@@ -1,0 +1,28 @@
+// Rendering, bounds and masks. The runtime draws nothing itself: walking the display lists it keeps the combined
+// matrix and colour transform of the instance being drawn, hands them to the host, and asks the host to draw
+// shapes and text layouts. Masks are drawn twice, opening before the siblings they cover and closing after the
+// last of them. Every stack is a fixed array: a deeper push is refused and its pop skipped.
+#pragma once
+
+#include <cstdint>
+
+#include "kiv/display/display_list.h"
+
+namespace kiv {
+
+/// Draw modes handed to the host.
+enum class KivDrawMode : int32_t { EndMask = -1, Normal = 0, BeginMask = 1 };
+
+inline constexpr uint32_t kDrawStackDepth = 16;
+inline constexpr uint32_t kMaxOpenMasks = 32;
+
+/// Draws every level root that shows a movie, lowest level first.
+void KivRenderLevels();
+/// Draws one sprite's display list with its masks.
+void KivDrawDisplayList(KivCIH& sprite);
+/// Pushes refused since start for want of stack room.
+[[nodiscard]] uint32_t KivDrawRefusals();
+/// Back to the identity transform and empty stacks.
+void KivResetDrawContext();
+
+}  // namespace kiv

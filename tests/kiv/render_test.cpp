@@ -1,0 +1,137 @@
+// The render walk as the host sees it: transforms before each drawn character, masks opened and closed around
+// the siblings they cover, invisible clips skipped with balanced transforms.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "kiv/display/render.h"
+#include "kiv_fixture.h"
+
+namespace kiv_test {
+namespace {
+
+using kiv::KivFrameRecord;
+
+struct DrawLog {
+    static inline std::vector<std::string> calls;
+    static void DrawShape(kiv::KivHostObject shape, int32_t mode)
+    {
+        calls.push_back("shape " + std::to_string(reinterpret_cast<uintptr_t>(shape)) + " " + std::to_string(mode));
+    }
+    static void SetTransform(float a, float, float, float d, float tx, float ty)
+    {
+        std::array<char, 64> text{};
+        std::snprintf(text.data(), text.size(), "matrix %g %g %g %g", static_cast<double>(a), static_cast<double>(d),
+                      static_cast<double>(tx), static_cast<double>(ty));
+        calls.emplace_back(text.data());
+    }
+};
+
+class Render : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        RecordingHost::outstanding = 0;
+        DrawLog::calls.clear();
+        kiv::KivUserFunctions host = RecordingHost::Functions();
+        host.drawShape = DrawLog::DrawShape;
+        host.setTransform = DrawLog::SetTransform;
+        ASSERT_TRUE(kiv::KivCreatePools(host, 65536, 16384, 65536, 16384));
+        kiv::KivInitialize(nullptr);
+        kiv::KivResetDrawContext();
+        movie_ = std::make_unique<kiv::KivMovieImage>();
+        movie_->characters.resize(12);
+        movie_->characters[0] = kiv::KivImageCharacter{kiv::KivCharacterType::Movie};
+        for (uintptr_t i = 1; i <= 10; ++i) {
+            movie_->characters[i] = kiv::KivImageCharacter{kiv::KivCharacterType::Shape};
+            movie_->characters[i]->host = reinterpret_cast<kiv::KivHostObject>(i);
+        }
+        movie_->characters[11] = kiv::KivImageCharacter{kiv::KivCharacterType::Sprite};
+        movie_->characters[11]->timeline.frames.resize(1);
+        main_ = kiv::KivNewSpriteInstance(*movie_, 0, nullptr);
+        main_->AddRef();
+    }
+    void TearDown() override
+    {
+        main_->KivCIHGetCharacterData()->Unload(*main_);
+        main_->Release();
+        movie_.reset();
+        kiv::KivShutdown();
+        kiv::KivFreePools();
+        EXPECT_EQ(RecordingHost::outstanding, 0);
+    }
+    kiv::KivSpriteData& List(kiv::KivCIH* sprite)
+    {
+        return static_cast<kiv::KivSpriteData&>(*sprite->KivCIHGetCharacterData());
+    }
+    /// Shapes drawn, in order.
+    std::vector<std::string> Shapes() const
+    {
+        std::vector<std::string> shapes;
+        for (const std::string& call : DrawLog::calls) {
+            if (call.rfind("shape", 0) == 0)
+                shapes.push_back(call);
+        }
+        return shapes;
+    }
+
+    std::unique_ptr<kiv::KivMovieImage> movie_;
+    kiv::KivCIH* main_ = nullptr;
+};
+
+TEST_F(Render, AMaskCoversTheDepthsUpToItsClipDepth)
+{
+    kiv::KivSpriteData& list = List(main_);
+    for (int32_t depth : {5, 6, 7, 8, 9}) {
+        kiv::KivCIH* shape = list.PlaceCharacter(*main_, static_cast<uint32_t>(depth), depth, kiv::QvStringC(), 0);
+        ASSERT_NE(shape, nullptr);
+    }
+    list.SetClipDepth(list.ChildAt(5), 8);
+    list.SetClipDepth(list.ChildAt(6), 7);
+    kiv::KivDrawDisplayList(*main_);
+    EXPECT_EQ(Shapes(), (std::vector<std::string>{"shape 5 1", "shape 6 1", "shape 7 0", "shape 6 -1", "shape 8 0",
+                                                  "shape 5 -1", "shape 9 0"}));
+}
+
+TEST_F(Render, TransformsCombineParentFirst)
+{
+    kiv::KivSpriteData& list = List(main_);
+    kiv::KivCIH* sprite = list.PlaceCharacter(*main_, 11, 1, kiv::QvStringC("inner"), 0);
+    sprite->matrix = {2, 0, 0, 2, 100, 50};
+    kiv::KivCIH* shape = List(sprite).PlaceCharacter(*sprite, 3, 1, kiv::QvStringC(), 0);
+    shape->matrix.tx = 10;
+    kiv::KivDrawDisplayList(*main_);
+    EXPECT_EQ(DrawLog::calls, (std::vector<std::string>{"matrix 2 2 100 50", "matrix 2 2 120 50", "shape 3 0",
+                                                        "matrix 2 2 100 50", "matrix 1 1 0 0"}));
+}
+
+TEST_F(Render, AnInvisibleClipDrawsNothingAndBalancesItsPushes)
+{
+    kiv::KivSpriteData& list = List(main_);
+    kiv::KivCIH* sprite = list.PlaceCharacter(*main_, 11, 1, kiv::QvStringC("hidden"), 0);
+    sprite->matrix.tx = 40;
+    (void)List(sprite).PlaceCharacter(*sprite, 2, 1, kiv::QvStringC(), 0);
+    sprite->visible = false;
+    (void)list.PlaceCharacter(*main_, 4, 2, kiv::QvStringC(), 0);
+    kiv::KivDrawDisplayList(*main_);
+    EXPECT_EQ(DrawLog::calls, (std::vector<std::string>{"matrix 1 1 40 0", "matrix 1 1 0 0", "matrix 1 1 0 0",
+                                                        "shape 4 0", "matrix 1 1 0 0"}));
+}
+
+TEST_F(Render, NestingPastTheStacksIsRefusedNotOverrun)
+{
+    kiv::KivCIH* at = main_;
+    for (int level = 0; level < 20; ++level)
+        at = List(at).PlaceCharacter(*at, 11, 1, kiv::QvStringC("n"), 0);
+    (void)List(at).PlaceCharacter(*at, 1, 1, kiv::QvStringC(), 0);
+    kiv::KivDrawDisplayList(*main_);
+    EXPECT_GT(kiv::KivDrawRefusals(), 0u);
+    EXPECT_EQ(Shapes(), std::vector<std::string>{"shape 1 0"});
+    DrawLog::calls.clear();
+    kiv::KivDrawDisplayList(*main_);
+    ASSERT_FALSE(DrawLog::calls.empty());
+    EXPECT_EQ(DrawLog::calls.back(), "matrix 1 1 0 0");
+}
+
+}  // namespace
+}  // namespace kiv_test
