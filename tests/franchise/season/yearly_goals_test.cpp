@@ -1,5 +1,6 @@
 // The play-off goals on the starter franchise: each looks at the user's team's game of the week type it names, and at
 // no other game of that team.
+#include "franchise/data/on_demand.h"
 #include "franchise/data/people_queries.h"
 #include "franchise/season/goals/yearly_goals.h"
 #include "franchise/season/weeks.h"
@@ -72,6 +73,66 @@ TEST_F(PlayoffGoalsTest, TheConferenceGoalReadsTheDivisionalGame)
     ReachWeek(WeekType::Conference);
     GoalsPassPlayoffs();
     EXPECT_EQ(GoalStatus(0), YearlyGoalStatus::OnCourse);
+}
+
+}  // namespace
+}  // namespace franchise
+
+namespace franchise {
+namespace {
+
+class StoredGoalsTest : public test::FranchiseTest {};
+
+TEST_F(StoredGoalsTest, TheCatalogueGoalsComeWithTheStakesOfTheTeamsOwner)
+{
+    const OnDemandTable catalogue("YRGL"_cc);
+    ASSERT_EQ(catalogue.Result(), DbResult::Ok);
+    // The starter content has no catalogue yet: three goals of its form, with each owner kind's stakes apart.
+    std::vector<int32_t> ids;
+    for (int32_t id = 10; id < 13; ++id) {
+        ASSERT_EQ(DbExec("insert into YRGL set YGID = ?, YGGT = ?, YGCT = ?, YGCV = ?, YHOS = ?, YHOF = ?, YMIS = ?, "
+                         "YMIF = ?, YHFS = ?, YHFF = ?, YVFS = ?, YVFF = ?"_q,
+                         id, id, id + 1, -id, 1, 2, 3, 4, 5, 6, 7, 8),
+                  DbResult::Ok);
+        ids.push_back(id);
+    }
+    std::ranges::reverse(ids);  // stored in the order given, not the catalogue's
+
+    const int32_t ownerKind = FranOwnerOwnm(FranOwnerOfTeam(kFirstTeam));
+    ASSERT_GE(ownerKind, 0);
+    ASSERT_LE(ownerKind, 3);
+    const std::array<std::pair<FourCc, FourCc>, 4> stakes{
+        {{"YHOS"_cc, "YHOF"_cc}, {"YMIS"_cc, "YMIF"_cc}, {"YHFS"_cc, "YHFF"_cc}, {"YVFS"_cc, "YVFF"_cc}}};
+    ASSERT_EQ(GoalsStore(kFirstTeam, ids), DbResult::Ok);
+    ASSERT_EQ(GoalsCount(), 3);
+    for (int32_t number = 0; number < 3; ++number) {
+        const int32_t goal = ids[static_cast<size_t>(number)];
+        int32_t counted = 0;
+        int32_t target = 0;
+        int32_t credit = 0;
+        int32_t loss = 0;
+        ASSERT_EQ(DbExec("select YGCT into ?, YGCV into ?, ? into ?, ? into ? from YRGL where YGID = ?"_q, &counted,
+                         &target, stakes[static_cast<size_t>(ownerKind)].first, &credit,
+                         stakes[static_cast<size_t>(ownerKind)].second, &loss, goal),
+                  DbResult::Ok);
+        int32_t storedCounted = -1;
+        int32_t storedTarget = -1;
+        int32_t storedCredit = -1;
+        int32_t storedLoss = -1;
+        ASSERT_EQ(DbExec("select YGCT into ?, YGCV into ?, YGSC into ?, YGFL into ? from YRPG where YGGN = ?"_q,
+                         &storedCounted, &storedTarget, &storedCredit, &storedLoss, number),
+                  DbResult::Ok);
+        EXPECT_EQ(storedCounted, counted) << number;
+        EXPECT_EQ(storedTarget, target) << number;
+        EXPECT_EQ(storedCredit, credit) << number;
+        EXPECT_EQ(storedLoss, loss) << number;
+        EXPECT_EQ(GoalStatus(number), YearlyGoalStatus::New);
+    }
+
+    // Storing again replaces the list; more than five are cut to five.
+    std::vector<int32_t> many(7, ids.front());
+    ASSERT_EQ(GoalsStore(kFirstTeam, many), DbResult::Ok);
+    EXPECT_EQ(GoalsCount(), static_cast<int32_t>(kMaxYearlyGoals));
 }
 
 }  // namespace
