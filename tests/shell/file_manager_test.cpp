@@ -17,6 +17,8 @@
 namespace shell {
 namespace {
 
+using namespace core::literals;
+
 class FileManagerTest : public test::GameDatabasesTest {
 protected:
     void SetUp() override
@@ -151,6 +153,23 @@ TEST_F(FileManagerTest, SettingsThatCantBeReadGiveWayToDefaultsAndTheFileIsKept)
     EXPECT_EQ(LoadFile(settings, "settings"), 0);
     EXPECT_EQ(franchise::GetGameSetting(changed), franchise::GetSettingDefault(changed));
     EXPECT_TRUE(std::filesystem::exists(Written("System/settings.db"))) << "the user's file is not deleted";
+}
+
+TEST_F(FileManagerTest, ARosterLoadedIsRememberedInTheSettings)
+{
+    FileMgrInit();
+    ASSERT_EQ(franchise::LeagDbAttach(franchise::LeagDbHeap()), tdb::DbResult::Ok);
+    const FileTypeId roster = FileType(FileKind::Roster);
+    const std::string name = FileMgrDefaultName(roster);
+    ASSERT_EQ(name, "roster00");
+    ASSERT_EQ(SaveFile(roster, name), 0);
+    EXPECT_EQ(FileMgrDefaultName(roster), "roster01");
+    ASSERT_EQ(LoadFile(roster, name), 0);
+    EXPECT_EQ(FileMgrCurrentName(roster), name);
+    std::string remembered;
+    ASSERT_EQ(franchise::SettingsReadText(franchise::kSystemOptions, "URNA"_cc, remembered), tdb::DbResult::Ok);
+    EXPECT_EQ(remembered, name);
+    EXPECT_EQ(franchise::LeagDbClose(), tdb::DbResult::Ok);
 }
 
 }  // namespace

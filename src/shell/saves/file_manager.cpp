@@ -29,6 +29,7 @@ constexpr int kNarrowNumber = 2;
 /// The setting that tells which settings a file holds; the roster's name setting.
 constexpr core::FourCc kSettingsVersion = "OVER"_cc;
 constexpr core::FourCc kRosterName = "URNA"_cc;
+constexpr size_t kRosterNameLength = 32;
 
 enum class Numbering : uint8_t { None, Wide, Narrow };
 
@@ -505,7 +506,8 @@ void FileMgrSetCurrentName(FileTypeId type, std::string_view name)
         return;
     state.currentNames[KindIndex(type)] = kept;
     if (KindIndex(type) == static_cast<uint16_t>(FileKind::Roster))
-        (void)franchise::SettingsWriteText(franchise::kSystemOptions, kRosterName, kept);
+        (void)franchise::SettingsWriteText(franchise::kSystemOptions, kRosterName,
+                                           std::string_view(kept).substr(0, kRosterNameLength));
 }
 
 std::string FileMgrCurrentName(FileTypeId type)
