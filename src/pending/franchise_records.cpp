@@ -89,6 +89,16 @@ tdb::DbResult StoryStatMilestone(uint32_t, int32_t, int32_t, int32_t, int32_t)
 
 namespace pending {
 
+int32_t OverallAgeAdjust(franchise::TeamId, franchise::Position, int32_t, int32_t, int32_t overall)
+{
+    return overall;
+}
+
+tdb::DbResult TeamPlayersRefreshImportance(franchise::TeamId)
+{
+    return tdb::DbResult::Ok;
+}
+
 tdb::DbResult StoryEventDispatch(const franchise::StoryEvent&)
 {
     return tdb::DbResult::Ok;

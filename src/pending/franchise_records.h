@@ -47,6 +47,12 @@ tdb::DbResult StoryStatMilestone(uint32_t code, int32_t type, int32_t player, in
 
 namespace pending {
 
+/// A player's value as a team that favours promise sees it, by his age and years in the league: unchanged for now.
+[[nodiscard]] int32_t OverallAgeAdjust(franchise::TeamId team, franchise::Position position, int32_t age,
+                                       int32_t yearsPro, int32_t overall);
+/// The importance of the team's players is refreshed by the league records code, whose team rating classes are not
+/// offered yet: nothing is refreshed.
+tdb::DbResult TeamPlayersRefreshImportance(franchise::TeamId team);
 /// The news does not take events yet: every event is passed over.
 tdb::DbResult StoryEventDispatch(const franchise::StoryEvent& event);
 

@@ -2,6 +2,7 @@
 #include "franchise/data/on_demand.h"
 #include "franchise/personnel/contracts/contracts.h"
 #include "franchise/personnel/roster/depth_tables.h"
+#include "franchise/personnel/roster/team_ratings.h"
 #include "support/franchise/franchise_fixture.h"
 
 #include <gtest/gtest.h>

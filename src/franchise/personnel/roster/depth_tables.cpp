@@ -1,5 +1,7 @@
 #include "franchise/personnel/roster/depth_tables.h"
 
+#include "franchise/personnel/roster/team_ratings.h"
+
 #include "franchise/data/on_demand.h"
 
 #include <algorithm>

@@ -58,9 +58,6 @@ void DepthSlotListFree();
 [[nodiscard]] std::optional<int32_t> DepthSlotListIndex(Position position, Position slot);
 [[nodiscard]] int32_t DepthSlotListCount(Position position);
 
-/// The mean POVR of the team's rows of the table at those positions, leaving out unrated rows (-1); 0 without any.
-DbResult TeamAverageOverallAt(TeamId team, FourCc table, std::span<const Position> positions, int32_t& average);
-
 /// The all-star game's selections (PPBS), and its two teams' players and depth charts.
 DbResult AllStarSelectionsClear();
 DbResult AllStarTeamsClear();

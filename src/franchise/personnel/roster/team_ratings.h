@@ -42,7 +42,8 @@ DbResult TeamRosterPositionStrength(TeamId team, const StarterRules& rules, PerR
 DbResult TeamRosterPositionStrengthOf(TeamId team, RosterPosition position, const StarterRules& rules,
                                       int32_t& strength);
 
-/// The mean overall of all the team's players of these positions in a table; 0 when there are none.
+/// The mean overall of all the team's players of these positions in a table, leaving out unrated rows (-1); 0 when
+/// there are none.
 DbResult TeamAverageOverallAt(TeamId team, FourCc table, std::span<const Position> positions, int32_t& average);
 
 }  // namespace franchise
