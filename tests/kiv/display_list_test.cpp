@@ -4,6 +4,7 @@
 
 #include "kiv/display/display_list.h"
 #include "kiv/display/input_dispatch.h"
+#include "kiv/pool_data.h"
 #include "kiv_fixture.h"
 
 namespace kiv_test {
@@ -208,6 +209,121 @@ TEST_F(DisplayList, AOneFrameSpriteKeepsRunningEnterFrame)
     for (int tick = 0; tick < 3; ++tick)
         EXPECT_EQ(Tick(), Trace{"frame"}) << tick;
     EXPECT_EQ(static_cast<kiv::KivSpriteData*>(Main().ChildAt(1)->KivCIHGetCharacterData())->CurrentFrame(), 0);
+}
+
+/// main.method(args...) with literal arguments, the result traced when asked.
+void CallOnMain(ActionBuilder& b, const char* path, const char* method, std::vector<PushValue> args, bool trace)
+{
+    std::vector<PushValue> pushes(args.rbegin(), args.rend());
+    pushes.push_back(Int(static_cast<int32_t>(args.size())));
+    b.Push(pushes).Push({Str(path)}).Op(0x1C).Push({Str(method)}).Op(0x52);
+    b.Op(trace ? 0x26 : 0x17);
+}
+
+void TraceOf(ActionBuilder& b, const char* path, const char* member)
+{
+    b.Push({Str(path)}).Op(0x1C).Push({Str(member)}).Op(0x4E).Op(0x26);
+}
+
+TEST_F(DisplayList, ClipMethodsMoveTheTimeline)
+{
+    Frames() = {{PlaceRecord(kShape, 1, "a")}, {}, {}, {}};
+    KivFrameRecord label;
+    label.kind = KivFrameRecordKind::Label;
+    label.name = kiv::QvStringC("end");
+    Frames()[3].push_back(label);
+    movie_->characters[kMovie]->timeline.labels = {{kiv::QvStringC("end"), 3}};
+    (void)Tick();
+    ActionBuilder script;
+    CallOnMain(script, "main", "gotoAndStop", {Str("missing")}, false);
+    TraceOf(script, "main", "_currentframe");
+    CallOnMain(script, "main", "gotoAndStop", {Int(3)}, false);
+    TraceOf(script, "main", "_currentframe");
+    CallOnMain(script, "main", "nextFrame", {}, false);
+    TraceOf(script, "main", "_currentframe");
+    CallOnMain(script, "main", "prevFrame", {}, false);
+    CallOnMain(script, "main", "prevFrame", {}, false);
+    TraceOf(script, "main", "_currentframe");
+    CallOnMain(script, "main", "gotoAndPlay", {Str("end")}, false);
+    TraceOf(script, "main", "_currentframe");
+    TraceOf(script, "main", "_totalframes");
+    script.End();
+    EXPECT_EQ(RunScript(script), (Trace{"1", "3", "4", "2", "4", "4"}));
+    EXPECT_TRUE(Main().Playing());
+}
+
+TEST_F(DisplayList, AttachedAndEmptyClipsLiveAtScriptDepths)
+{
+    movie_->characters[kSprite]->timeline.frames[0] = {PlaceRecord(kShape, 1, "inside")};
+    movie_->exports = {{kiv::QvStringC("Thing"), kSprite}};
+    Frames() = {{PlaceRecord(kShape, 1, "a")}, {PlaceRecord(kShape, 2, "b")}};
+    (void)Tick();
+    ActionBuilder script;
+    CallOnMain(script, "main", "attachMovie", {Str("thing"), Str("t"), Int(5)}, false);
+    CallOnMain(script, "main.t", "getDepth", {}, true);
+    script.Push({Str("main.t.inside")}).Op(0x1C).Op(0x44).Op(0x26);
+    CallOnMain(script, "main", "createEmptyMovieClip", {Str("e"), Int(2)}, false);
+    TraceOf(script, "main.e", "_totalframes");
+    CallOnMain(script, "main", "attachMovie", {Str("Nothing"), Str("n"), Int(6)}, true);
+    CallOnMain(script, "main", "createEmptyMovieClip", {Str("x")}, true);
+    script.End();
+    // The attached sprite ran its first frame at once: its shape is there.
+    EXPECT_EQ(RunScript(script), (Trace{"5", "object", "0", "", ""}));
+    Main().GotoFrame(*main_, 0, false);
+    (void)Tick();
+    EXPECT_NE(Main().ChildAt(kiv::kScriptDepthBase + 5), nullptr);
+    EXPECT_NE(Main().ChildAt(kiv::kScriptDepthBase + 2), nullptr);
+    EXPECT_EQ(Main().ChildAt(2), nullptr);
+    ActionBuilder removal;
+    CallOnMain(removal, "main.t", "removeMovieClip", {}, false);
+    removal.Push({Str("main.t")}).Op(0x1C).Op(0x44).Op(0x26).End();
+    EXPECT_EQ(RunScript(removal), Trace{"undefined"});
+    EXPECT_EQ(Main().ChildAt(kiv::kScriptDepthBase + 5), nullptr);
+}
+
+TEST_F(DisplayList, StartDragKeepsTheClipInsideItsBounds)
+{
+    movie_->exports = {{kiv::QvStringC("Thing"), kSprite}};
+    Frames() = {{}};
+    (void)Tick();
+    ActionBuilder script;
+    CallOnMain(script, "main", "attachMovie", {Str("Thing"), Str("t"), Int(1)}, false);
+    CallOnMain(script, "main.t", "startDrag", {Bool(false), Int(0), Int(0), Int(100), Int(100)}, false);
+    script.End();
+    EXPECT_EQ(RunScript(script), Trace{});
+    kiv::KivCIH* clip = Main().ChildAt(kiv::kScriptDepthBase + 1);
+    ASSERT_NE(clip, nullptr);
+    for (const auto& [x, y] : std::vector<std::pair<int32_t, int32_t>>{{40, 70}, {-50, 500}, {130, 20}}) {
+        kiv::KivPoolData()->PostPointerEvent(x, y);
+        kiv::KivProcessInput();
+        EXPECT_GE(clip->matrix.tx, 0);
+        EXPECT_LE(clip->matrix.tx, 100);
+        EXPECT_GE(clip->matrix.ty, 0);
+        EXPECT_LE(clip->matrix.ty, 100);
+    }
+    EXPECT_EQ(clip->matrix.tx, 100);
+    EXPECT_EQ(clip->matrix.ty, 20);
+    kiv::KivPoolData()->SetDrag({});
+}
+
+TEST_F(DisplayList, LocalToGlobalGoesThroughEveryParent)
+{
+    movie_->exports = {{kiv::QvStringC("Thing"), kSprite}};
+    Frames() = {{}};
+    (void)Tick();
+    main_->matrix = {2, 0, 0, 2, 100, 10};
+    ActionBuilder script;
+    CallOnMain(script, "main", "attachMovie", {Str("Thing"), Str("t"), Int(1)}, false);
+    script.Push({Str("main.t")}).Op(0x1C).Push({Str("_x"), Int(5)}).Op(0x4F);
+    script.Push({Str("p"), Int(0), Str("Object")}).Op(0x40).Op(0x1D);
+    script.Push({Str("p")}).Op(0x1C).Push({Str("x"), Int(1)}).Op(0x4F);
+    script.Push({Str("p")}).Op(0x1C).Push({Str("y"), Int(2)}).Op(0x4F);
+    script.Push({Str("p")}).Op(0x1C).Push({Int(1), Str("main.t")}).Op(0x1C).Push({Str("localToGlobal")}).Op(0x52);
+    script.Op(0x17);
+    TraceOf(script, "p", "x");
+    TraceOf(script, "p", "y");
+    script.End();
+    EXPECT_EQ(RunScript(script), (Trace{"112", "14"}));
 }
 
 }  // namespace

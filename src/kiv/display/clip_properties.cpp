@@ -6,6 +6,7 @@
 
 #include "kiv/builtins/listeners.h"
 #include "kiv/builtins/members.h"
+#include "kiv/display/clip_methods.h"
 #include "kiv/pool_data.h"
 #include "kiv/runtime.h"
 
@@ -416,7 +417,7 @@ KivValue* KivClipGetMember(KivValue* self, const QvStringC& name)
     case ClipMember::Boolean:
         return KivGlobalObject() ? KivGlobalObject()->Lookup(name) : nullptr;
     default:
-        return nullptr;
+        return KivClipMethodMember(name);
     }
 }
 

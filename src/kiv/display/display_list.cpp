@@ -150,9 +150,10 @@ KivCIH* KivNewSpriteInstance(const KivMovieImage& movie, uint32_t character, Kiv
 KivCIH* KivSpriteData::PlaceCharacter(KivCIH& sprite, uint32_t character, int32_t depth, const QvStringC& name,
                                       int32_t frame)
 {
-    if (character >= movie_.characters.size() || !movie_.characters[character])
+    const bool empty = character == kEmptySpriteCharacter;
+    if (!empty && (character >= movie_.characters.size() || !movie_.characters[character]))
         return nullptr;
-    const KivValueType type = InstanceTypeOf(movie_.characters[character]->kind);
+    const KivValueType type = empty ? KivValueType::SpriteInstance : InstanceTypeOf(movie_.characters[character]->kind);
     if (type == KivValueType::None)
         return nullptr;
     RemoveAt(sprite, depth);

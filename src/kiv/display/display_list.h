@@ -13,6 +13,8 @@ namespace kiv {
 
 inline constexpr int32_t kScriptDepthBase = 16384;
 inline constexpr int32_t kHighestTimelineDepth = 16383;
+/// The character of sprites that scripts make empty: no frames of their own.
+inline constexpr uint32_t kEmptySpriteCharacter = 0xFFFFFFFF;
 
 /// What every placed instance knows: the sprite whose list holds it.
 class KivPlacedData : public KivInstanceData {
