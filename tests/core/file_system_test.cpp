@@ -274,6 +274,43 @@ TEST_F(FileSystemTest, ACompletionStartsAStreamWhileEveryRecordIsTaken)
     EXPECT_EQ(FsClose(other), ErrorCode::Ok);
 }
 
+TEST_F(FileSystemTest, StreamsStartedAtAPlaceOnASharedHandleReadTheirOwnBytes)
+{
+    // Two threads share one handle, as the resource loads and the streaming ring share a resource file's: a stream
+    // that names its place starts there whatever the other thread does with the position meanwhile.
+    const std::vector<std::byte> bytes = RandomBytes(64 * 1024, 8);
+    WriteFile(Install() + "shared.bin", bytes);
+    const int32_t handle = FsOpen("shared.bin", kInstall);
+    ASSERT_NE(handle, kFsNoHandle);
+    constexpr size_t kLength = 100;
+    constexpr int kStreamsEach = 400;
+    std::atomic<int> good{0};
+    const auto reader = [&](uint64_t seed) {
+        std::vector<std::vector<std::byte>> buffers(kStreamsEach, std::vector<std::byte>(kLength));
+        for (int i = 0; i < kStreamsEach; ++i) {
+            const uint64_t offset = (seed * 7919 + static_cast<uint64_t>(i) * 613) % (bytes.size() - kLength);
+            std::vector<std::byte>* target = &buffers[static_cast<size_t>(i)];
+            ASSERT_EQ(FsStartReadAt(handle, offset, *target, 100,
+                                    [&, target, offset](size_t moved, ErrorCode status) {
+                                        good += status == ErrorCode::Ok && moved == kLength &&
+                                                std::equal(target->begin(), target->end(), bytes.begin() + offset);
+                                    }),
+                      ErrorCode::Ok);
+        }
+        FsWaitHandle(handle);
+    };
+    std::thread other(reader, 1);
+    reader(2);
+    other.join();
+    EXPECT_EQ(good, 2 * kStreamsEach);
+
+    std::vector<std::byte> tail(kLength);
+    ASSERT_EQ(FsStartReadAt(handle, 1000, tail, 100, nullptr), ErrorCode::Ok);
+    EXPECT_EQ(FsTell(handle), 1000 + kLength) << "the position is the stream's end, as after a seek and a start";
+    FsWaitHandle(handle);
+    EXPECT_EQ(FsClose(handle), ErrorCode::Ok);
+}
+
 TEST_F(FileSystemTest, ManyThreadsStreamAtOnceWithinTheLimit)
 {
     constexpr int kThreads = 4;

@@ -38,6 +38,7 @@ struct Request {
     int32_t handle = kFsNoHandle;
     int32_t kind = 0;
     uint64_t offset = 0;
+    std::optional<uint64_t> at;  ///< where to start instead of the handle's position
     std::byte* buffer = nullptr;
     size_t total = 0;
     size_t pieceSize = kFsPieceSize;
@@ -364,8 +365,8 @@ ErrorCode Submit(Request description)
         OpenHandle handle = Lock(description.handle);
         if (!handle)
             return SetLastErrorCode(ErrorCode::FsHostFailed);
-        description.offset = handle->position;
-        handle->position += description.total;
+        description.offset = description.at.value_or(handle->position);
+        handle->position = description.offset + description.total;
         if (description.operation == Operation::Write)
             handle->size = std::max(handle->size, handle->position);
     }
@@ -768,32 +769,57 @@ ErrorCode FsFindVolume(std::string_view label, std::string& root)
     return SetLastErrorCode(ErrorCode::Ok);
 }
 
-ErrorCode FsStartRead(int32_t handle, std::span<std::byte> buffer, uint32_t priority, FsCompletion completion)
+namespace {
+
+Request ReadRequest(int32_t handle, std::optional<uint64_t> at, std::span<std::byte> buffer, uint32_t priority,
+                    FsCompletion completion)
 {
     Request request;
     request.operation = Operation::Read;
     request.handle = handle;
+    request.at = at;
     request.buffer = buffer.data();
     request.total = buffer.size();
     request.priority = priority;
     request.completion = std::move(completion);
-    return Submit(std::move(request));
+    return request;
+}
+
+Request PiecesRequest(int32_t handle, std::optional<uint64_t> at, std::span<std::byte> buffer, size_t count,
+                      uint32_t priority, FsCompletion completion, FsProgress progress)
+{
+    Request request = ReadRequest(handle, at, buffer, priority, std::move(completion));
+    request.total = count;
+    request.pieceSize = std::max<size_t>(buffer.size(), 1);
+    request.advance = false;
+    request.progress = std::move(progress);
+    return request;
+}
+
+}  // namespace
+
+ErrorCode FsStartRead(int32_t handle, std::span<std::byte> buffer, uint32_t priority, FsCompletion completion)
+{
+    return Submit(ReadRequest(handle, std::nullopt, buffer, priority, std::move(completion)));
+}
+
+ErrorCode FsStartReadAt(int32_t handle, uint64_t offset, std::span<std::byte> buffer, uint32_t priority,
+                        FsCompletion completion)
+{
+    return Submit(ReadRequest(handle, offset, buffer, priority, std::move(completion)));
 }
 
 ErrorCode FsStartReadPieces(int32_t handle, std::span<std::byte> buffer, size_t count, uint32_t priority,
                             FsCompletion completion, FsProgress progress)
 {
-    Request request;
-    request.operation = Operation::Read;
-    request.handle = handle;
-    request.buffer = buffer.data();
-    request.total = count;
-    request.pieceSize = std::max<size_t>(buffer.size(), 1);
-    request.advance = false;
-    request.priority = priority;
-    request.completion = std::move(completion);
-    request.progress = std::move(progress);
-    return Submit(std::move(request));
+    return Submit(
+        PiecesRequest(handle, std::nullopt, buffer, count, priority, std::move(completion), std::move(progress)));
+}
+
+ErrorCode FsStartReadPiecesAt(int32_t handle, uint64_t offset, std::span<std::byte> buffer, size_t count,
+                              uint32_t priority, FsCompletion completion, FsProgress progress)
+{
+    return Submit(PiecesRequest(handle, offset, buffer, count, priority, std::move(completion), std::move(progress)));
 }
 
 ErrorCode FsStartWrite(int32_t handle, std::span<const std::byte> buffer, uint32_t priority, FsCompletion completion)

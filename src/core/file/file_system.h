@@ -165,6 +165,14 @@ ErrorCode FsStartRead(int32_t handle, std::span<std::byte> buffer, uint32_t prio
 /// Every piece lands at the start of the buffer, whose size is the piece size, and is shown to `progress`.
 ErrorCode FsStartReadPieces(int32_t handle, std::span<std::byte> buffer, size_t count, uint32_t priority,
                             FsCompletion completion, FsProgress progress);
+
+/// As the two above, from `offset`, after which the handle's position is the end of the stream: a seek and the start
+/// in one step, so that threads sharing a handle never start a stream at each other's positions.
+ErrorCode FsStartReadAt(int32_t handle, uint64_t offset, std::span<std::byte> buffer, uint32_t priority,
+                        FsCompletion completion);
+ErrorCode FsStartReadPiecesAt(int32_t handle, uint64_t offset, std::span<std::byte> buffer, size_t count,
+                              uint32_t priority, FsCompletion completion, FsProgress progress);
+
 ErrorCode FsStartWrite(int32_t handle, std::span<const std::byte> buffer, uint32_t priority, FsCompletion completion);
 
 /// Returns when no stream of the handle is queued or running. Never call it from a completion of that handle.

@@ -116,7 +116,6 @@ struct ResLibrary {
     uint32_t packCapacity = 0;
 
     // Loading in the background.
-    std::mutex startLock;  ///< a handle's seek and the read that starts there; never taken with `lock` held
     std::mutex countLock;
     std::condition_variable idle;
     uint32_t outstanding = 0;

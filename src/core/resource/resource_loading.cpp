@@ -158,21 +158,17 @@ void FinishLoad(ResLoadRequest& request, size_t moved, ErrorCode status)
 }
 
 /// Reads the stored bytes through the file system: straight into the destination, into a buffer of their own to
-/// be decoded at the end, or piece by piece into the request's own staging buffer.
-ErrorCode StartRead(ResLoadRequest& request, uint32_t priority)
+/// be decoded at the end, or piece by piece into the request's own staging buffer. Each starts at the item's place
+/// in one step with the seek, so that loads started side by side on one handle never take each other's place.
+ErrorCode StartRead(ResLoadRequest& request, int32_t handle, uint64_t position, uint32_t priority)
 {
-    ResFileT& file = *request.file;
     const ResItemPlace& place = request.place;
-    if (const ErrorCode placed =
-            FsSeek(file.handle, static_cast<int64_t>(file.dataPosition + place.offset), FsOrigin::Start);
-        placed != ErrorCode::Ok)
-        return placed;
     auto done = [&request](size_t moved, ErrorCode status) { FinishLoad(request, moved, status); };
     if (place.codec == kStoredCodec)
-        return FsStartRead(file.handle, {request.destination, place.stored}, priority, done);
+        return FsStartReadAt(handle, position, {request.destination, place.stored}, priority, done);
     if (!ItemCodecTakesPieces(place.codec)) {
         request.stored.resize(place.stored);
-        return FsStartRead(file.handle, request.stored, priority, done);
+        return FsStartReadAt(handle, position, request.stored, priority, done);
     }
     request.staging.resize(kStagingSize);
     request.decoder.emplace(place.codec, std::span(request.destination, place.unpacked));
@@ -181,7 +177,7 @@ ErrorCode StartRead(ResLoadRequest& request, uint32_t priority)
         if (status == ErrorCode::Ok && !request.decodeFailed)
             request.decodeFailed = !request.decoder->Feed(bytes.first(count), total == request.place.stored);
     };
-    return FsStartReadPieces(file.handle, request.staging, place.stored, priority, done, piece);
+    return FsStartReadPiecesAt(handle, position, request.staging, place.stored, priority, done, piece);
 }
 
 /// Starts a load under the library lock; the item is already marked pending. PoolEmpty: nothing was started and
@@ -233,12 +229,10 @@ ErrorCode Start(ResGuard& guard, ResFileT& file, uint32_t item, std::byte* desti
     // The file system may have to wait for a stream record, which only completions give back; they take the library
     // lock, so it is let go meanwhile. The item is pending, so nothing else touches it or closes its file. Once the
     // read has started, the request belongs to its completion.
+    const int32_t handle = file.handle;
+    const uint64_t position = file.dataPosition + request->place.offset;
     guard.unlock();
-    ErrorCode started = ErrorCode::Ok;
-    {
-        const std::lock_guard starting(Res().startLock);
-        started = StartRead(*request, priority);
-    }
+    const ErrorCode started = StartRead(*request, handle, position, priority);
     if (started != ErrorCode::Ok)
         FinishLoad(*request, 0, started);
     guard.lock();

@@ -346,16 +346,17 @@ void Pump(StreamRing& ring, uint32_t priority)
         if (isFile) {
             const uint64_t left = ring.fileSize > ring.bytesRead ? ring.fileSize - ring.bytesRead : 0;
             const auto count = static_cast<uint32_t>(std::min<uint64_t>(ring.chunkRead, left));
-            if (count == 0 || FsSeek(ring.handle, static_cast<int64_t>(ring.startOffset + ring.bytesRead),
-                                     FsOrigin::Start) != ErrorCode::Ok) {
+            if (count == 0) {
                 ring.finished = true;
                 AfterRead(ring);
                 return;
             }
             ring.readInFlight = true;
             StreamRing* target = &ring;
-            if (FsStartRead(ring.handle, std::span(ring.base + ring.writePos, count), priority,
-                            [target](size_t moved, ErrorCode status) { ReadDone(*target, moved, status); }) !=
+            // The handle is the resource file's, which its own loads share: the place goes with the start.
+            if (FsStartReadAt(ring.handle, ring.startOffset + ring.bytesRead,
+                              std::span(ring.base + ring.writePos, count), priority,
+                              [target](size_t moved, ErrorCode status) { ReadDone(*target, moved, status); }) !=
                 ErrorCode::Ok) {
                 ring.readInFlight = false;
                 ring.finished = true;
