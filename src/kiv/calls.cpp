@@ -5,6 +5,7 @@
 
 #include "kiv/action_handlers.h"
 #include "kiv/builtins/colour_sound.h"
+#include "kiv/builtins/text_format.h"
 #include "kiv/cih.h"
 #include "kiv/names.h"
 #include "kiv/objects.h"
@@ -220,7 +221,7 @@ KivValue* KivActionInterpreter::ConstructByName(KivValue* thisClip, KivValue* ta
     } else if (is("Color")) {
         object = KivNewScriptColour(thisClip, argumentCount);
     } else if (is("TextFormat")) {
-        object = new KivBuiltinObject(KivValueType::TextFormat);
+        object = new KivTextFormat();
     } else {
         object = new KivObject();
     }

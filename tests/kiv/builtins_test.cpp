@@ -478,6 +478,39 @@ TEST_F(Builtins, ErrorAnswersMessageNameAndToString)
     EXPECT_EQ(RunScript(script), (Trace{"boom", "Error", "Error", "Error", "", "42", "code=7"}));
 }
 
+TEST_F(Builtins, TextFormatKeepsOnlyWhatWasGiven)
+{
+    ActionBuilder script;
+    New(script, "f", "TextFormat", {});
+    for (const char* member : {"size", "bold", "align", "color", "font"}) {
+        TraceMember(script, V("f"), member);
+        script.Push({Str("f")}).Op(kGetVariable).Push({Str(member)}).Op(kGetMember).Op(kTypeOf).Op(kTrace);
+    }
+    auto set = [&](const char* member, PushValue value) {
+        script.Push({Str("f")}).Op(kGetVariable).Push({Str(member), value}).Op(kSetMember);
+    };
+    set("size", Int(14));
+    set("bold", Str("true"));
+    set("italic", Bool(false));
+    set("underline", Int(1));
+    set("align", Str("CENTER"));
+    set("color", Int(0x12345678));
+    set("font", Str("Sans"));
+    set("url", Str("dropped"));
+    for (const char* member : {"size", "bold", "italic", "align", "color", "font"})
+        TraceMember(script, V("f"), member);
+    script.Push({Str("f")}).Op(kGetVariable).Push({Str("underline")}).Op(kGetMember).Op(kTypeOf).Op(kTrace);
+    script.Push({Str("f")}).Op(kGetVariable).Push({Str("url")}).Op(kGetMember).Op(kTypeOf).Op(kTrace);
+    set("align", Str("center"));
+    TraceMember(script, V("f"), "align");
+    set("align", Str("none"));
+    script.Push({Str("f")}).Op(kGetVariable).Push({Str("align")}).Op(kGetMember).Op(kTypeOf).Op(kTrace);
+    script.End();
+    EXPECT_EQ(RunScript(script), (Trace{"",          "undefined", "",          "undefined", "",       "undefined", "",
+                                        "undefined", "",          "undefined", "14",        "true",   "false",     "",
+                                        "3430008",   "Sans",      "undefined", "undefined", "center", "undefined"}));
+}
+
 kiv::KivValue* GameFunction(kiv::KivValue*, int32_t)
 {
     return kiv::KivString::Create(std::string_view("from the game"));

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "kiv/builtins/listeners.h"
+#include "kiv/builtins/text_format.h"
 #include "kiv/display/clip_properties.h"
 #include "kiv/extension.h"
 #include "kiv/interpreter.h"
@@ -33,6 +34,7 @@ constexpr std::array kClassMembers{
     ClassMembers{KivValueType::Key, KivKeyGetMember, nullptr},
     ClassMembers{KivValueType::ScriptColour, KivColourGetMember, nullptr},
     ClassMembers{KivValueType::Sound, KivSoundGetMember, nullptr},
+    ClassMembers{KivValueType::TextFormat, KivTextFormatGetMember, KivTextFormatSetMember},
     ClassMembers{KivValueType::Mouse, KivMouseGetMember, nullptr},
     ClassMembers{KivValueType::Global, KivGlobalGetMember, KivGlobalSetMember},
     ClassMembers{KivValueType::Error, KivErrorGetMember, KivErrorSetMember},
