@@ -214,4 +214,51 @@ TEST_F(FranchiseTest, PayWeightsAndCareersCoverEveryPositionAndTier)
     }
 }
 
+TEST_F(FranchiseTest, EveryExpectationFormAndStadiumRatingFindsExactlyOneOwnersBand)
+{
+    // The fans' expectation runs 1..99, the form less the expectation takes any stored value, a stadium rates 0..127.
+    const auto support = RowsByKey("OWFS"_cc, {"OFEI"_cc, "OTPI"_cc}, DataFile::Stream);
+    for (int32_t expectation = 1; expectation <= 99; ++expectation) {
+        for (int32_t difference = -128; difference <= 127; ++difference) {
+            int32_t found = 0;
+            for (const auto& [key, row] : support) {
+                found += row.Int("OFEI"_cc) <= expectation && expectation <= row.Int("OFEA"_cc) &&
+                         row.Int("OTPI"_cc) <= difference && difference <= row.Int("OTPA"_cc);
+            }
+            ASSERT_EQ(found, 1) << "expectation " << expectation << " form less expectation " << difference;
+        }
+    }
+    for (const auto& [key, row] : support) {
+        // A band moves support with the form: up when the team plays above what is expected, down when below.
+        if (row.Int("OTPA"_cc) < 0) {
+            EXPECT_LT(row.Int("OFSA"_cc), 0);
+        }
+        if (row.Int("OTPI"_cc) > 0) {
+            EXPECT_GT(row.Int("OFSA"_cc), 0);
+        }
+        EXPECT_LE(std::abs(row.Int("OFSM"_cc)), std::abs(row.Int("OFSA"_cc)));
+    }
+
+    const auto stadiums = RowsByKey("OSAA"_cc, {"SRMI"_cc}, DataFile::Stream);
+    for (int32_t rating = 0; rating <= 127; ++rating) {
+        int32_t found = 0;
+        for (const auto& [key, row] : stadiums)
+            found += row.Int("SRMI"_cc) <= rating && rating <= row.Int("SRMA"_cc);
+        EXPECT_EQ(found, 1) << "stadium rating " << rating;
+    }
+
+    // Every week has its factors and every streak its change, a win's up and a loss's down.
+    constexpr int32_t kWeeks = 22;
+    const auto weeks = RowsByKey("OWFW"_cc, {"SEWN"_cc}, DataFile::Stream);
+    const auto streaks = RowsByKey("OWCG"_cc, {"OCGM"_cc}, DataFile::Stream);
+    for (int32_t week = 0; week < kWeeks; ++week) {
+        ASSERT_TRUE(weeks.contains({week})) << week;
+        EXPECT_GT(weeks.at({week}).Float("OFAE"_cc), 0.0f);
+        EXPECT_GT(weeks.at({week}).Float("OFBE"_cc), 0.0f);
+        ASSERT_TRUE(streaks.contains({week})) << week;
+        EXPECT_GT(streaks.at({week}).Int("OWBE"_cc), 0);
+        EXPECT_LT(streaks.at({week}).Int("OLAE"_cc), 0);
+    }
+}
+
 }  // namespace

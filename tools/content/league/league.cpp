@@ -1,6 +1,7 @@
 #include "content/league/league.h"
 
 #include "content/league/development.h"
+#include "content/league/owners.h"
 #include "content/league/roster.h"
 #include "content/league/staff.h"
 #include "content/league/teams.h"
@@ -99,6 +100,7 @@ private:
         PayScale(figures_).AddReferenceTables(figures_, positions_, FranchiseTags(rosters_), league_.reference);
         AddNameLists(recipe_, league_.reference);
         AddDevelopmentTables(figures_, positions_, league_.reference);
+        AddOwnerTables(figures_, league_.reference);
     }
 
     void AddModeRows()

@@ -1,0 +1,110 @@
+#include "content/league/owners.h"
+
+#include <cmath>
+
+namespace content::league {
+namespace {
+
+constexpr int kPercent = 100;
+constexpr int kWeeks = 22;      ///< rows of OWFW and OWCG: weeks 0..21, streaks 0..21
+constexpr int kFewestFans = 1;  ///< expectations run 1..99
+constexpr int kMostFans = 99;
+constexpr int kLowestByte = -128;  ///< form less expectation, as stored
+constexpr int kHighestByte = 127;
+constexpr int kHighestRating = 127;
+
+struct Band {
+    int low = 0;
+    int high = 0;
+    int nearest = 0;
+    int furthest = 0;
+};
+
+/// Bands given as [low, high] or [low, high, nearest, furthest] that must tile first..last with no gap or overlap.
+std::vector<Band> Bands(const Setting& list, int first, int last, size_t width)
+{
+    std::vector<Band> bands;
+    int next = first;
+    for (const Setting& item : list.Items()) {
+        const std::vector<Setting>& figures = item.Items(width);
+        Band band{figures[0].Int(), figures[1].Int()};
+        if (width == 4) {
+            band.nearest = figures[2].Int();
+            band.furthest = figures[3].Int();
+            if (std::abs(band.nearest) > std::abs(band.furthest))
+                item.Fail("must have its change nearest to zero first");
+        }
+        if (band.low != next)
+            item.Fail("must begin at " + std::to_string(next) + ", where the band before it ends");
+        if (band.high < band.low)
+            item.Fail("must not end before it begins");
+        next = band.high + 1;
+        bands.push_back(band);
+    }
+    if (next != last + 1)
+        list.Fail("must end at " + std::to_string(last));
+    return bands;
+}
+
+int Scaled(int change, int percent)
+{
+    return static_cast<int>(std::lround(static_cast<double>(change) * percent / kPercent));
+}
+
+void AddSupportBands(const Setting& owners, Tables& tables)
+{
+    const std::vector<Band> expectations = Bands(owners["expectation_bands"], kFewestFans, kMostFans, 2);
+    const std::vector<Band> forms = Bands(owners["form_bands"], kLowestByte, kHighestByte, 4);
+    const std::vector<Setting>& rises = owners["rise_percent"].Items(expectations.size());
+    const std::vector<Setting>& falls = owners["fall_percent"].Items(expectations.size());
+    for (size_t e = 0; e < expectations.size(); ++e) {
+        for (const Band& form : forms) {
+            const int percent = form.nearest < 0 || form.furthest < 0 ? falls[e].Int() : rises[e].Int();
+            tables["OWFS"_cc].push_back({{"OFEI"_cc, expectations[e].low},
+                                         {"OFEA"_cc, expectations[e].high},
+                                         {"OTPI"_cc, form.low},
+                                         {"OTPA"_cc, form.high},
+                                         {"OFSM"_cc, Scaled(form.nearest, percent)},
+                                         {"OFSA"_cc, Scaled(form.furthest, percent)}});
+        }
+    }
+}
+
+void AddWeeksAndStreaks(const Setting& owners, Tables& tables)
+{
+    const std::vector<Setting>& factors = owners["week_factors"].Items(2);
+    const double late = owners["late_factor"].Real();
+    for (int week = 0; week < kWeeks; ++week) {
+        const double factor = week >= owners["late_weeks"].Int() ? late : 1.0;
+        tables["OWFW"_cc].push_back({{"SEWN"_cc, week},
+                                     {"OFAE"_cc, static_cast<float>(factors[0].Real() * factor)},
+                                     {"OFBE"_cc, static_cast<float>(factors[1].Real() * factor)}});
+    }
+    const std::vector<Setting>& wins = owners["streak_win"].Items();
+    const std::vector<Setting>& losses = owners["streak_loss"].Items();
+    if (wins.empty() || losses.empty())
+        owners["streak_win"].Fail("and streak_loss must not be empty");
+    for (int streak = 0; streak < kWeeks; ++streak) {
+        const auto at = [streak](const std::vector<Setting>& list) {
+            return list[std::min<size_t>(streak, list.size() - 1)].Int();
+        };
+        tables["OWCG"_cc].push_back({{"OCGM"_cc, streak}, {"OWBE"_cc, at(wins)}, {"OLAE"_cc, at(losses)}});
+    }
+}
+
+}  // namespace
+
+void AddOwnerTables(const Setting& figures, Tables& tables)
+{
+    const Setting& owners = figures["owners"];
+    AddSupportBands(owners, tables);
+    AddWeeksAndStreaks(owners, tables);
+    for (const Band& band : Bands(owners["stadium_bands"], 0, kHighestRating, 4)) {
+        tables["OSAA"_cc].push_back({{"SRMI"_cc, band.low},
+                                     {"SRMA"_cc, band.high},
+                                     {"OAAM"_cc, static_cast<float>(band.nearest)},
+                                     {"OAAA"_cc, static_cast<float>(band.furthest)}});
+    }
+}
+
+}  // namespace content::league
