@@ -78,6 +78,8 @@ uint32_t KivCollectGarbage()
 
 void KivReleaseAllObjects()
 {
+    // Registers let go first: nothing may release an object after the deletes below.
+    KivRegisterFileDestroy();
     // Flushed first, so that no listed value is destroyed a second time by the deletes below.
     KivReleasePass();
     const std::vector<KivValue*> objects = LiveObjects();

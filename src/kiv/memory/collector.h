@@ -11,7 +11,7 @@ namespace kiv {
 /// One collection: flush the release list, mark from the roots, break the references of the unmarked objects,
 /// delete them, flush again and trim the small-value free lists. Answers the number of objects deleted.
 uint32_t KivCollectGarbage();
-/// Shutdown: every object's references are broken and every object is deleted.
+/// Shutdown: the registers are emptied, every object's references are broken and every object is deleted.
 void KivReleaseAllObjects();
 /// The collection step of the runtime update; `finalTeardown` releases everything.
 void KivCollect(bool finalTeardown);
