@@ -99,6 +99,11 @@ tdb::DbResult TeamPlayersRefreshImportance(franchise::TeamId)
     return tdb::DbResult::Ok;
 }
 
+tdb::DbResult TradeListsRemovePlayer(franchise::PlayerId)
+{
+    return tdb::DbResult::Ok;
+}
+
 tdb::DbResult StoryEventDispatch(const franchise::StoryEvent&)
 {
     return tdb::DbResult::Ok;

@@ -53,6 +53,8 @@ namespace pending {
 /// The importance of the team's players is refreshed by the league records code, whose team rating classes are not
 /// offered yet: nothing is refreshed.
 tdb::DbResult TeamPlayersRefreshImportance(franchise::TeamId team);
+/// The trade lists are the league records code's: a player who retires is in none yet.
+tdb::DbResult TradeListsRemovePlayer(franchise::PlayerId player);
 /// The news does not take events yet: every event is passed over.
 tdb::DbResult StoryEventDispatch(const franchise::StoryEvent& event);
 

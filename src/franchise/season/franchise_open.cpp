@@ -67,7 +67,6 @@ constexpr std::array<DefaultOption, 20> kDefaultOptions = {{
 }};
 
 struct OpenState {
-    FranOpenMode mode = FranOpenMode::Closed;
     bool closing = false;
     GameModeType modeType = GameModeType::None;
     bool modeTypeWritten = false;
@@ -176,7 +175,7 @@ DbResult CloseFranchise()
 
 DbResult FranOpen(const FranOpenRecord& record, FranOpenMode mode)
 {
-    state.mode = mode;
+    FranSetOpenMode(mode);
     state.modeTypeWritten = false;
     FranUserSkivorReset();
 
@@ -203,14 +202,9 @@ DbResult FranOpen(const FranOpenRecord& record, FranOpenMode mode)
     return Pumped(pending::InjuryGameStateLoad());
 }
 
-FranOpenMode FranGetOpenMode()
-{
-    return state.mode;
-}
-
 DbResult FranModeEnd()
 {
-    if (state.mode == FranOpenMode::Closed && !state.usePushed)
+    if (FranGetOpenMode() == FranOpenMode::Closed && !state.usePushed)
         return DbResult::Ok;
     return CloseFranchise();
 }

@@ -27,6 +27,8 @@ struct FranOpenRecord {
 
 DbResult FranOpen(const FranOpenRecord& record, FranOpenMode mode);
 [[nodiscard]] FranOpenMode FranGetOpenMode();
+/// Kept apart from the opening itself, so that the rules that ask how the franchise was opened need nothing else.
+void FranSetOpenMode(FranOpenMode mode);
 [[nodiscard]] inline bool FranOpenedAsNew()
 {
     return FranGetOpenMode() == FranOpenMode::New;

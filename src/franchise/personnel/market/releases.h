@@ -14,6 +14,9 @@ void ReleaseSetNotify(PlayerMoveHook hook);
 /// Told, with his new team, of a player who has come off waivers.
 void WaiverSetNotify(PlayerMoveHook hook);
 
+/// Tells the waiver hook, if there is one.
+DbResult WaiverNotify(PlayerId player, TeamId team);
+
 [[nodiscard]] bool PlayerGoesToWaivers(PlayerId player);
 /// To waivers with his contract, or else to free agency. His unpaid bonus stays with the team as dead money.
 DbResult PlayerRelease(PlayerId player, TeamId team);

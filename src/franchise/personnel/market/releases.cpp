@@ -1,0 +1,192 @@
+#include "franchise/personnel/market/releases.h"
+
+#include "franchise/data/on_demand.h"
+#include "franchise/personnel/contracts/contracts.h"
+#include "franchise/personnel/players/year_end.h"
+#include "franchise/personnel/roster/roster_moves.h"
+#include "franchise/records/money/payroll.h"
+#include "franchise/records/news/story_events.h"
+#include "franchise/season/fran_random.h"
+#include "franchise/season/franchise_open.h"
+#include "franchise/season/milestones.h"
+#include "franchise/season/weeks.h"
+#include "pending/franchise_records.h"
+
+namespace franchise {
+namespace {
+
+/// Veterans with this many seasons in the league skip waivers once extensions may be signed.
+constexpr int32_t kWaiverVeteranSeasons = 4;
+/// Releasing a player this good, by his career's part, unsettles the owner.
+constexpr int32_t kNotableOverallImproving = 75;
+constexpr int32_t kNotableOverallLater = 85;
+constexpr int32_t kAnnounceDraws = 3;
+
+struct RetirementAge {
+    int32_t age = 0;
+    int32_t rate = 0;
+};
+
+struct ReleaseState {
+    PlayerMoveHook released;
+    PlayerMoveHook resolved;
+    RetirementHook announced;
+    std::array<RetirementAge, kPlayerPositionCount> ages{};
+};
+
+ReleaseState& State()
+{
+    static ReleaseState state;
+    return state;
+}
+
+DbResult OwnerNotices(PlayerId player, int32_t overall, int32_t stage)
+{
+    uint8_t computerRosters = 0;
+    uint8_t weeks = 0;
+    DB_TRY(DbExec("select MOEC into ? from MOPT"_q, &computerRosters));
+    DB_TRY(DbExec("select MISB into ? from MOIN"_q, &weeks));
+    if (computerRosters != 1 || weeks != 1 || FranOpenedAsNew())
+        return DbResult::Ok;
+    WeekType week = WeekType::Unknown;
+    DB_TRY(DbExec("select SEWT into ? from SEAI"_q, &week));
+    const int32_t notable = stage == 0 ? kNotableOverallImproving : kNotableOverallLater;
+    const bool matters = week == WeekType::Preseason || week == WeekType::Regular ||
+                         (week == WeekType::FirstSpecial && overall >= notable);
+    static_cast<void>(player);
+    return matters ? DbExec("update MOPT set OIMR = 1"_q) : DbResult::Ok;
+}
+
+}  // namespace
+
+void ReleaseSetNotify(PlayerMoveHook hook)
+{
+    State().released = std::move(hook);
+}
+
+void WaiverSetNotify(PlayerMoveHook hook)
+{
+    State().resolved = std::move(hook);
+}
+
+DbResult WaiverNotify(PlayerId player, TeamId team)
+{
+    return State().resolved ? State().resolved(player, team) : DbResult::Ok;
+}
+
+bool PlayerGoesToWaivers(PlayerId player)
+{
+    if (!CalNowInPeriod(Period::RosterMoves))
+        return false;
+    int32_t yearsLeft = 0;
+    int32_t yearsPro = 0;
+    if (DbExec("select PCYL into ?, PYRP into ? from PLAY where PGID = ?"_q, &yearsLeft, &yearsPro, player) !=
+        DbResult::Ok)
+        return false;
+    return yearsLeft != 0 && (yearsPro < kWaiverVeteranSeasons || !CalNowInPeriod(Period::Extensions));
+}
+
+DbResult PlayerRelease(PlayerId player, TeamId team)
+{
+    int32_t overall = 0;
+    int32_t stage = 0;
+    int32_t yearsLeft = 0;
+    int32_t star = 0;
+    DB_TRY(DbExec("select POVR into ?, PCPH into ?, PCYL into ?, PICN into ? from PLAY where PGID = ?"_q, &overall,
+                  &stage, &yearsLeft, &star, player));
+    int32_t nextCharge = 0;
+    int32_t laterCharge = 0;
+    DB_TRY(DbExec("select TCP1 into ?, TCP2 into ? from TEAM where TGID = ?"_q, &nextCharge, &laterCharge, team));
+    uint8_t news = 0;
+    DB_TRY(DbExec("select MOEN into ? from MOPT"_q, &news));
+    uint8_t charges = 0;
+    DB_TRY(DbExec("select OSCP into ? from GOPT"_q, &charges));
+
+    TeamId destination = kFreeAgentTeam;
+    bool keepsContract = false;
+    if (PlayerGoesToWaivers(player)) {
+        if (State().released)
+            DB_TRY(State().released(player, team));
+        destination = kWaiversTeam;
+        keepsContract = true;
+    }
+    // The dead money is reckoned before the move, while his contract is as it was.
+    DeadMoney dead;
+    DB_TRY(PlayerDeadMoney(player, dead));
+    DB_TRY(RosterRemovePlayer(player, team, destination));
+    if (charges == 1 && yearsLeft != 0) {
+        DB_TRY(DbExec("update TEAM set TCP1 = ?, TCP2 = ? where TGID = ?"_q, nextCharge + dead.near,
+                      laterCharge + dead.far, team));
+    }
+    DB_TRY(DbExec("update PLAY set PPTI = ? where PGID = ?"_q, team, player));
+    if (!keepsContract)
+        DB_TRY(PlayerContractClear(player));
+    DB_TRY(TeamPayrollStore(team, ReservePay::LeftOut, CapCharge::Counted));
+    if (news == 1)
+        DB_TRY(pending::StoryEventDispatch(ReleaseEvent{team, player, overall, star != 0}));
+    return OwnerNotices(player, overall, stage);
+}
+
+DbResult PlayerRetire(PlayerId player)
+{
+    TeamId team = kNoTeam;
+    int32_t overall = 0;
+    int32_t stage = 0;
+    int32_t star = 0;
+    DB_TRY(DbExec("select TGID into ?, POVR into ?, PCPH into ?, PICN into ? from PLAY where PGID = ?"_q, &team,
+                  &overall, &stage, &star, player));
+    if (team == kFreeAgentTeam) {
+        DB_TRY(DbExec("update PLAY set TGID = ? where PGID = ?"_q, kRetiredTeam, player));
+        return DbExec("insert into PLRT set PGID = ?, TOID = ?"_q, player, kFreeAgentTeam);
+    }
+    uint8_t news = 0;
+    DB_TRY(DbExec("select MOEN into ? from MOPT"_q, &news));
+    DB_TRY(pending::TradeListsRemovePlayer(player));
+    DB_TRY(RosterRemovePlayer(player, team, kRetiredTeam));
+    DB_TRY(TeamPayrollStore(team, ReservePay::LeftOut, CapCharge::Counted));
+    if (news == 1)
+        DB_TRY(pending::StoryEventDispatch(RetirementEvent{team, player, overall, stage, star != 0}));
+    return DbExec("insert into PLRT set PGID = ?, TOID = ?"_q, player, team);
+}
+
+DbResult RetirementAgesLoad()
+{
+    State().ages = {};
+    std::array<RetirementAge, kPlayerPositionCount> ages{};
+    {
+        const OnDemandTable table("PLRP"_cc);
+        DB_TRY(table.Result());
+        uint32_t position = 0;
+        RetirementAge row;
+        DbScan rows("select PPOS into ?, PAGE into ?, RERA into ? from PLRP"_q, &position, &row.age, &row.rate);
+        while (rows.Next()) {
+            if (position < ages.size())
+                ages[position] = row;
+        }
+        DB_TRY(rows.Result());
+    }
+    State().ages = ages;
+    return DbResult::Ok;
+}
+
+void RetirementAgesClear()
+{
+    State().ages = {};
+    State().announced = nullptr;
+}
+
+void RetirementSetNotify(RetirementHook hook)
+{
+    State().announced = std::move(hook);
+}
+
+DbResult RetirementAnnounceAdd(PlayerId player)
+{
+    const auto slots = static_cast<Slot>((FranRandom(0, kAnnounceDraws) + 1) * kSlotsPerDay);
+    DB_TRY(DbExec("insert into PRTS set RTDS = ?, RTDT = 0, PGID = ?"_q, slots, player));
+    if (State().announced)
+        State().announced(player, slots);
+    return DbResult::Ok;
+}
+
+}  // namespace franchise
