@@ -7,6 +7,7 @@
 #include "franchise/personnel/players/positions.h"
 #include "tdb/result.h"
 
+#include <optional>
 #include <string>
 
 #include <vector>
@@ -67,5 +68,13 @@ namespace pending {
 
 tdb::DbResult PlayerImportanceCompute(core::FourCc table, const tdb::DbCond& where);
 tdb::DbResult SkivorRunningBackShare(int32_t team, franchise::BackShareUpdate when);
+
+}  // namespace pending
+
+namespace pending {
+
+/// A player's place in a list of the league's leaders (side 0 offence, 1 defence; the category within it), from 1;
+/// nothing while the leader lists are not built.
+[[nodiscard]] std::optional<uint32_t> PlayerLeaderRank(franchise::PlayerId player, int32_t side, int32_t category);
 
 }  // namespace pending

@@ -134,3 +134,17 @@ DbResult StatRunPassAll(StatRun*, uint32_t, int32_t)
 }
 
 }  // namespace pending
+
+namespace pending {
+
+std::optional<uint32_t> TeamGroupStatRank(int32_t, int32_t, int32_t)
+{
+    return std::nullopt;
+}
+
+std::optional<TeamRatingBounds> LeagueTeamRatingBounds()
+{
+    return std::nullopt;
+}
+
+}  // namespace pending

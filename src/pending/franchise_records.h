@@ -5,6 +5,7 @@
 #include "tdb/result.h"
 
 #include <cstdint>
+#include <optional>
 
 namespace pending {
 
@@ -72,5 +73,19 @@ tdb::DbResult StatRunCreate(StatRowHandler handler, StatRun*& run);
 void StatRunFree(StatRun* run);
 /// The statistics pass over every set-up slot with the run; none is kept yet.
 tdb::DbResult StatRunPassAll(StatRun* run, uint32_t mask, int32_t kind);
+
+}  // namespace pending
+
+namespace pending {
+
+/// A team's rank in the league in one statistic of one position group, from 1; nothing while no such ranking is built.
+[[nodiscard]] std::optional<uint32_t> TeamGroupStatRank(int32_t teamIndex, int32_t group, int32_t statistic);
+/// The bounds of the league's team ratings by which a team is called strong, middling or weak; nothing while the
+/// records code has none.
+struct TeamRatingBounds {
+    int32_t top = 0;
+    int32_t low = 0;
+};
+[[nodiscard]] std::optional<TeamRatingBounds> LeagueTeamRatingBounds();
 
 }  // namespace pending

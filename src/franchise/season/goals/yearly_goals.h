@@ -26,6 +26,9 @@ DbResult GoalStateLeave();
 
 /// Picks the catalogue ids (YGID) of the goals that the team's owner would set. The team's measures must be loaded.
 DbResult GoalsChoose(TeamId team, std::vector<int32_t>& goals);
+/// Whether the team (by its index in the league's list) meets one item of a catalogue goal, by the measures that the
+/// goal state loaded: kinds 0 to 71; any other, or a team without measures, does not.
+[[nodiscard]] bool GoalConditionMet(int32_t teamIndex, int32_t itemKind, int32_t value);
 /// Makes those the user's goals, with the stakes of that team's owner.
 DbResult GoalsStore(TeamId team, std::span<const int32_t> goals);
 
