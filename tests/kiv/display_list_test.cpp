@@ -211,6 +211,32 @@ TEST_F(DisplayList, AOneFrameSpriteKeepsRunningEnterFrame)
     EXPECT_EQ(static_cast<kiv::KivSpriteData*>(Main().ChildAt(1)->KivCIHGetCharacterData())->CurrentFrame(), 0);
 }
 
+TEST_F(DisplayList, ClipActionsRunOnTheirEvents)
+{
+    auto action = [&](uint32_t events, uint32_t keyCode, const std::string& text) {
+        ActionBuilder code;
+        code.Push({Str(text)}).Op(0x26).End();
+        kiv::KivClipAction clipAction;
+        clipAction.events = events;
+        clipAction.keyCode = keyCode;
+        EXPECT_EQ(Load(code, clipAction.block), kiv::KivLoadError::Ok);
+        return clipAction;
+    };
+    KivFrameRecord place = PlaceRecord(kSprite, 1, "pad");
+    place.flags |= kiv::kiv_place::kHasClipActions;
+    place.clipActions = {action(kiv::kInitializeActions, 0, "initialize"), action(0x2, 0, "enterFrame"),
+                         action(0x40, 0, "keyDown"), action(kiv::kKeyPressActions, 'x', "pressed x")};
+    Frames() = {{place}};
+    EXPECT_EQ(Tick(), (Trace{"initialize", "enterFrame"}));
+    EXPECT_EQ(Tick(), Trace{"enterFrame"});
+    kiv::KivPoolData()->PostButtonEvent('y', 0, 2);
+    kiv::KivPoolData()->PostButtonEvent('x', 0, 2);
+    RecordingHost::traces.clear();
+    kiv::KivProcessInput();
+    kiv::KivRunActionQueue();
+    EXPECT_EQ(RecordingHost::traces, (Trace{"pressed x", "keyDown", "keyDown"}));
+}
+
 /// main.method(args...) with literal arguments, the result traced when asked.
 void CallOnMain(ActionBuilder& b, const char* path, const char* method, std::vector<PushValue> args, bool trace)
 {

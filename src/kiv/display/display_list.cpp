@@ -4,6 +4,7 @@
 #include <map>
 
 #include "kiv/builtins/listeners.h"
+#include "kiv/display/clip_properties.h"
 #include "kiv/display/input_dispatch.h"
 #include "kiv/pool_data.h"
 
@@ -219,17 +220,40 @@ void KivSpriteData::Place(KivCIH& sprite, const KivFrameRecord& record, int32_t 
     const bool move = (record.flags & kiv_place::kMove) != 0;
     const bool hasCharacter = (record.flags & kiv_place::kHasCharacter) != 0;
     KivCIH* instance = ChildAt(record.depth);
-    if (!(move && instance) && hasCharacter)
+    const bool placesNew = !(move && instance) && hasCharacter;
+    if (placesNew)
         instance = PlaceCharacter(sprite, record.character, record.depth, record.name, frame);
     if (!instance)
         return;
     SetClipDepth(instance, record.clipDepth);
-    if (move && instance->placementOverridden)
+    if (!(move && instance->placementOverridden)) {
+        if ((record.flags & kiv_place::kHasMatrix) != 0)
+            instance->matrix = record.matrix;
+        if ((record.flags & kiv_place::kHasColour) != 0)
+            instance->colour = record.colour;
+    }
+    if (placesNew)
+        RegisterClipActions(*instance, record);
+}
+
+void KivSpriteData::RegisterClipActions(KivCIH& instance, const KivFrameRecord& record)
+{
+    auto* placed = dynamic_cast<KivPlacedData*>(instance.KivCIHGetCharacterData());
+    if (!placed || (record.flags & kiv_place::kHasClipActions) == 0 || record.clipActions.empty() ||
+        placed->clipActions)
         return;
-    if ((record.flags & kiv_place::kHasMatrix) != 0)
-        instance->matrix = record.matrix;
-    if ((record.flags & kiv_place::kHasColour) != 0)
-        instance->colour = record.colour;
+    placed->clipActions = &record.clipActions;
+    for (const KivClipAction& action : record.clipActions)
+        placed->clipEventMask |= action.events & kClipActionEventBits;
+    if (instance.getVtblIndex() != KivValueType::SpriteInstance)
+        return;
+    if ((placed->clipEventMask & kMouseAndKeyEventMask) != 0 && !KivMouseEventClips().Contains(&instance))
+        (void)KivMouseEventClips().Add(&instance);
+    for (const KivClipAction& action : record.clipActions) {
+        if ((action.events & (kInitializeActions | kConstructActions)) != 0)
+            KivRunClipAction(instance, action);
+    }
+    placed->clipEventMask &= ~(kInitializeActions | kConstructActions);
 }
 
 void KivSpriteData::ExecuteFrame(KivCIH& sprite, int32_t frame)

@@ -16,11 +16,23 @@ inline constexpr int32_t kHighestTimelineDepth = 16383;
 /// The character of sprites that scripts make empty: no frames of their own.
 inline constexpr uint32_t kEmptySpriteCharacter = 0xFFFFFFFF;
 
-/// What every placed instance knows: the sprite whose list holds it.
+/// What every placed instance knows: the sprite whose list holds it, and the clip actions of its placement.
 class KivPlacedData : public KivInstanceData {
 public:
     void RemoveFromParent(KivCIH& instance) override;
+    /// The placement's clip actions (they live with the movie), or null.
+    const std::vector<KivClipAction>* clipActions = nullptr;
+    /// The events the clip actions are bound to.
+    uint32_t clipEventMask = 0;
 };
+
+/// Clip-action bits that the timeline runs once, when a sprite is first placed.
+inline constexpr uint32_t kInitializeActions = 0x200;
+inline constexpr uint32_t kConstructActions = 0x40000;
+/// Clip actions bound to a key code.
+inline constexpr uint32_t kKeyPressActions = 0x20000;
+/// The clip-action bits a sprite keeps in its event mask.
+inline constexpr uint32_t kClipActionEventBits = 0xBFDFF;
 
 class KivSpriteData final : public KivPlacedData {
 public:
@@ -65,6 +77,7 @@ private:
     void ExecuteFrame(KivCIH& sprite, int32_t frame);
     void QueueFrameActions(KivCIH& sprite, int32_t frame);
     void Place(KivCIH& sprite, const KivFrameRecord& record, int32_t frame);
+    void RegisterClipActions(KivCIH& instance, const KivFrameRecord& record);
     void Rebuild(KivCIH& sprite, int32_t frame);
     void Remove(KivCIH& sprite, size_t slot);
     [[nodiscard]] size_t Find(int32_t depth) const;

@@ -5,6 +5,7 @@
 
 #include "kiv/builtins/listeners.h"
 #include "kiv/display/clip_properties.h"
+#include "kiv/display/display_list.h"
 #include "kiv/interpreter.h"
 #include "kiv/objects.h"
 #include "kiv/pool_data.h"
@@ -124,10 +125,19 @@ bool OutsideScope(const KivValue* clip)
     return data && clip->isCIH() && data->IsOutsideInputScope(static_cast<const KivCIH*>(clip));
 }
 
-void PointerPass(const Event& event)
+std::vector<KivValue*> ListedClips()
 {
-    if (event.device != kMouseDevice)
-        return;
+    // A handler may change the list, so the passes walk a copy with references of its own.
+    std::vector<KivValue*> clips;
+    for (KivValue* clip : KivMouseEventClips().Slots()) {
+        if (clip && clip->isCIH() && !OutsideScope(clip))
+            clips.push_back(KivRef(clip));
+    }
+    return clips;
+}
+
+void MousePass(const Event& event, const std::vector<KivValue*>& clips)
+{
     uint32_t bit = 0;
     if (event.state == kStateDown)
         bit = kMouseDown;
@@ -137,18 +147,24 @@ void PointerPass(const Event& event)
         bit = kMouseMove;
     if (bit == 0)
         return;
-    // A handler may change the list, so the pass walks a copy with references of its own.
-    std::vector<KivValue*> clips;
-    for (KivValue* clip : KivMouseEventClips().Slots()) {
-        if (clip && clip->isCIH() && !OutsideScope(clip))
-            clips.push_back(KivRef(clip));
-    }
     for (KivValue* clip : clips) {
         const bool field = clip->getVtblIndex() == KivValueType::EditTextInstance;
         if (!(bit == kMouseMove && field))
             KivFireClipEvent(*static_cast<KivCIH*>(clip), bit, event.word);
-        KivUnref(clip);
     }
+}
+
+void KeyPass(const Event& event, const std::vector<KivValue*>& clips);
+
+void PointerPass(const Event& event)
+{
+    const std::vector<KivValue*> clips = ListedClips();
+    if (event.device == kMouseDevice)
+        MousePass(event, clips);
+    else
+        KeyPass(event, clips);
+    for (KivValue* clip : clips)
+        KivUnref(clip);
 }
 
 bool IsMouseListenerEvent(const Event& event)
@@ -232,6 +248,55 @@ void RunEntry(KivActionInterpreter& interpreter, const KivActionPool& entry)
     interpreter.PopTo(0);
 }
 
+/// The placement's clip actions bound to the event: enterFrame and key-press actions go in front of the queue,
+/// unload, initialize and construct actions run at once, all others go behind.
+void RunClipActions(KivCIH& clip, uint32_t eventBit, uint32_t eventWord)
+{
+    const auto* placed = dynamic_cast<const KivPlacedData*>(clip.KivCIHGetCharacterData());
+    KivAnimationPoolData* data = KivPoolData();
+    if (!placed || !placed->clipActions || !data)
+        return;
+    const uint32_t code = eventWord >> kCodeShift;
+    for (const KivClipAction& action : *placed->clipActions) {
+        if ((action.events & eventBit) == 0)
+            continue;
+        if (eventBit == kEnterFrame)
+            data->addActionFront(action.block, &clip, eventWord);
+        else if ((eventBit & (kUnload | kInitializeActions | kConstructActions)) != 0)
+            KivRunClipAction(clip, action);
+        else if (eventBit == kKeyPressActions) {
+            if (action.keyCode == code)
+                data->addActionFront(action.block, &clip, eventWord);
+        } else {
+            data->addActionBack(action.block, &clip, eventWord);
+        }
+    }
+}
+
+/// Keys reach clips only through their clip actions: keyDown and keyUp on every listed clip, and the key-press
+/// actions of the first clip bound to the key.
+void KeyPass(const Event& event, const std::vector<KivValue*>& clips)
+{
+    if (event.state != kStateDown && event.state != kStateUp)
+        return;
+    const uint32_t bit = event.state == kStateDown ? kKeyDown : kKeyUp;
+    bool pressed = event.state != kStateDown;
+    for (KivValue* value : clips) {
+        auto& clip = *static_cast<KivCIH*>(value);
+        KivFireClipEvent(clip, bit, event.word, KivEventReach::ActionsOnly);
+        const auto* placed = dynamic_cast<const KivPlacedData*>(clip.KivCIHGetCharacterData());
+        if (pressed || !placed || !placed->clipActions)
+            continue;
+        for (const KivClipAction& action : *placed->clipActions) {
+            if ((action.events & kKeyPressActions) != 0 && action.keyCode == event.code) {
+                KivFireClipEvent(clip, kKeyPressActions, event.word, KivEventReach::ActionsOnly);
+                pressed = true;
+                break;
+            }
+        }
+    }
+}
+
 }  // namespace
 
 void KivDragMovieClip()
@@ -271,10 +336,23 @@ void KivProcessInput()
     }
 }
 
-void KivFireClipEvent(KivCIH& clip, uint32_t eventBit, uint32_t eventWord)
+void KivRunClipAction(KivCIH& clip, const KivClipAction& action)
+{
+    if (!action.block.program)
+        return;
+    KivActionInterpreter& interpreter = KivInterpreter();
+    const int32_t token = interpreter.ProtectedEnter();
+    interpreter.Run(action.block, &clip, kOpenRun, action.block.program);
+    interpreter.ProtectedExit(token);
+}
+
+void KivFireClipEvent(KivCIH& clip, uint32_t eventBit, uint32_t eventWord, KivEventReach reach)
 {
     KivAnimationPoolData* data = KivPoolData();
     if (!data || !clip.getIsDefined() || clip.getVtblIndex() == KivValueType::EditTextInstance)
+        return;
+    RunClipActions(clip, eventBit, eventWord);
+    if (reach == KivEventReach::ActionsOnly)
         return;
     const std::string_view name = HandlerName(eventBit);
     if (name.empty())

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "kiv/cih.h"
+#include "kiv/display/movie_image.h"
 
 namespace kiv {
 
@@ -32,7 +33,14 @@ void KivProcessInput();
 void KivDragMovieClip();
 /// Runs the action queue oldest first, then processes the new-clip list; the queue ends empty.
 void KivRunActionQueue();
-/// Queues the handler of the event on the clip (own properties, then prototypes); text fields fire nothing.
-void KivFireClipEvent(KivCIH& clip, uint32_t eventBit, uint32_t eventWord);
+/// Whether a clip event reaches the script handler too, or only the placement's clip actions.
+enum class KivEventReach : uint8_t { ActionsAndHandler, ActionsOnly };
+
+/// Runs or queues the placement's clip actions bound to the event, then queues the handler of the event (own
+/// properties, then prototypes); text fields fire nothing.
+void KivFireClipEvent(KivCIH& clip, uint32_t eventBit, uint32_t eventWord,
+                      KivEventReach reach = KivEventReach::ActionsAndHandler);
+/// Runs one clip action now, with the clip as target.
+void KivRunClipAction(KivCIH& clip, const KivClipAction& action);
 
 }  // namespace kiv
