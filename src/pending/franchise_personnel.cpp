@@ -135,12 +135,3 @@ tdb::DbResult SkivorRunningBackShare(int32_t, franchise::BackShareUpdate)
 }
 
 }  // namespace pending
-
-namespace pending {
-
-std::optional<uint32_t> PlayerLeaderRank(franchise::PlayerId, int32_t, int32_t)
-{
-    return std::nullopt;
-}
-
-}  // namespace pending

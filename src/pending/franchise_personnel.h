@@ -70,11 +70,3 @@ tdb::DbResult PlayerImportanceCompute(core::FourCc table, const tdb::DbCond& whe
 tdb::DbResult SkivorRunningBackShare(int32_t team, franchise::BackShareUpdate when);
 
 }  // namespace pending
-
-namespace pending {
-
-/// A player's place in a list of the league's leaders (side 0 offence, 1 defence; the category within it), from 1;
-/// nothing while the leader lists are not built.
-[[nodiscard]] std::optional<uint32_t> PlayerLeaderRank(franchise::PlayerId player, int32_t side, int32_t category);
-
-}  // namespace pending

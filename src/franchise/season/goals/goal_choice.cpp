@@ -5,12 +5,12 @@
 #include "franchise/data/rows/play_row.h"
 #include "franchise/personnel/contracts/contracts.h"
 #include "franchise/personnel/league/league_structure.h"
+#include "franchise/personnel/players/leader_lists.h"
 #include "franchise/personnel/players/positions.h"
 #include "franchise/season/fran_random.h"
 #include "franchise/season/goals/yearly_goals.h"
 #include "franchise/season/hooks.h"
 #include "franchise/season/weeks.h"
-#include "pending/franchise_personnel.h"
 #include "pending/franchise_records.h"
 
 #include <algorithm>
@@ -59,12 +59,12 @@ struct GoalStateData {
 GoalStateData goals;
 
 /// The leader list of each position group that has one: (side, category).
-struct LeaderList {
+struct LeaderListOfGroup {
     PositionGroup group;
     int32_t side;
     int32_t category;
 };
-constexpr std::array<LeaderList, 6> kLeaderLists{{
+constexpr std::array<LeaderListOfGroup, 6> kLeaderLists{{
     {PositionGroup::QB, 0, 2},
     {PositionGroup::RB, 0, 0},
     {PositionGroup::WR, 0, 4},
@@ -72,6 +72,14 @@ constexpr std::array<LeaderList, 6> kLeaderLists{{
     {PositionGroup::LB, 1, 1},
     {PositionGroup::DB, 1, 0},
 }};
+
+/// The leader lists are numbered by side, nine to a side.
+constexpr int32_t kListsPerSide = 9;
+
+LeaderList ListOf(const LeaderListOfGroup& list)
+{
+    return static_cast<LeaderList>(list.side * kListsPerSide + list.category);
+}
 
 size_t GroupIndex(PositionGroup group)
 {
@@ -123,12 +131,12 @@ std::array<uint32_t, kPositionGroupCount> LeaderRanks(TeamId team)
         const std::optional<size_t> group = GroupOf(position);
         if (!group)
             continue;
-        for (const LeaderList& list : kLeaderLists) {
+        for (const LeaderListOfGroup& list : kLeaderLists) {
             if (GroupIndex(list.group) != *group)
                 continue;
-            const std::optional<uint32_t> rank = pending::PlayerLeaderRank(player, list.side, list.category);
-            if (rank && *rank < ranks[*group])
-                ranks[*group] = *rank;
+            const std::optional<int32_t> rank = LeaderRank(player, ListOf(list));
+            if (rank && static_cast<uint32_t>(*rank) < ranks[*group])
+                ranks[*group] = static_cast<uint32_t>(*rank);
         }
     }
     return ranks;
@@ -382,6 +390,8 @@ DbResult GoalStateEnter(GoalState state)
         if (goals.state == state)
             return DbResult::BadArgument;
         DB_TRY(DbLoadTable("YRGL"_cc));
+        if (!LeaderListsReady())
+            DB_TRY(LeaderListsBuild());
         if (state == GoalState::League)
             DB_TRY(DbLoadTable("YSDS"_cc));
         BuildSnapshots(state);
@@ -408,6 +418,8 @@ DbResult GoalStateLeave()
 {
     goals.teams.clear();
     goals.league = {};
+    if (LeaderListsReady())
+        LeaderListsFree();
     DbResult first = DbResult::Ok;
     for (const FourCc table : {"YRGL"_cc, "YSDS"_cc, "YSDL"_cc, "YGMS"_cc, "YGSS"_cc}) {
         if (!DbTableExists(table))
@@ -467,7 +479,11 @@ DbResult GoalsChoose(TeamId team, std::vector<int32_t>& chosen)
 
 void GoalsPassPlayerRanks()
 {
+    // A failed build leaves every rank unknown, which fails the goals.
+    const bool built = LeaderListsBuild() == DbResult::Ok;
     const std::array<uint32_t, kPositionGroupCount> ranks = LeaderRanks(FranUserTeamId());
+    if (built)
+        LeaderListsFree();
     // Goal kinds 14, 15 and 38 to 41, each for one group.
     constexpr std::array<std::pair<int32_t, PositionGroup>, 6> kKinds{{{14, PositionGroup::QB},
                                                                        {15, PositionGroup::RB},
