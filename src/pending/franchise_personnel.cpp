@@ -124,11 +124,6 @@ namespace pending {}  // namespace pending
 
 namespace pending {
 
-tdb::DbResult PlayerImportanceCompute(core::FourCc, const tdb::DbCond&)
-{
-    return tdb::DbResult::Ok;
-}
-
 tdb::DbResult SkivorRunningBackShare(int32_t, franchise::BackShareUpdate)
 {
     return tdb::DbResult::Ok;

@@ -66,7 +66,6 @@ namespace pending {
 
 // What the line-up builder asks of the player code that is not offered yet.
 
-tdb::DbResult PlayerImportanceCompute(core::FourCc table, const tdb::DbCond& where);
 tdb::DbResult SkivorRunningBackShare(int32_t team, franchise::BackShareUpdate when);
 
 }  // namespace pending

@@ -184,7 +184,7 @@ DbResult DepthChartRotate(TeamId team, DepthTables tables)
 
 DbResult TeamPlayersRefreshImportance(TeamId team)
 {
-    return pending::PlayerImportanceCompute("PLAY"_cc, DbCol("TGID"_cc) == team);
+    return PlayerImportanceCompute("PLAY"_cc, DbCol("TGID"_cc) == team);
 }
 
 }  // namespace franchise
