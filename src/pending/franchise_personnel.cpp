@@ -129,4 +129,19 @@ tdb::DbResult SkivorRunningBackShare(int32_t, franchise::BackShareUpdate)
     return tdb::DbResult::Ok;
 }
 
+tdb::DbResult TeamEvaluationsBuild(bool)
+{
+    return tdb::DbResult::Ok;
+}
+
+tdb::DbResult TeamEvaluationHooksRemove()
+{
+    return tdb::DbResult::Ok;
+}
+
+bool TeamEvaluationsBuilt()
+{
+    return false;
+}
+
 }  // namespace pending

@@ -68,4 +68,10 @@ namespace pending {
 
 tdb::DbResult SkivorRunningBackShare(int32_t team, franchise::BackShareUpdate when);
 
+/// The league table of how strong each team is at each position is not built yet: building it and following the
+/// depth charts do nothing, and it never counts as built.
+tdb::DbResult TeamEvaluationsBuild(bool asTeamsSeeThem);
+tdb::DbResult TeamEvaluationHooksRemove();
+bool TeamEvaluationsBuilt();
+
 }  // namespace pending
