@@ -1,10 +1,14 @@
-// Faults that the franchise data must not have: what a load brings in is what the rating views show, and the owner's
-// funding that is raised is the one that his staff budget is worked out from.
+// Faults that the franchise data must not have: a section opened inside another hands back what the outer one set,
+// what a load brings in is what the rating views show, and the owner's funding that is raised is the one that his
+// staff budget is worked out from.
 #include "franchise/data/databases/databases.h"
 #include "franchise/data/ids.h"
 #include "franchise/data/people_queries.h"
 #include "franchise/data/rows/play_row.h"
+#include "franchise/data/rows/skivor_row.h"
+#include "franchise/data/work_section.h"
 #include "support/franchise/franchise_fixture.h"
+#include "tdb/memory.h"
 
 namespace {
 
@@ -12,6 +16,35 @@ using namespace franchise;
 using test::FranchiseTest;
 
 constexpr TeamId kSomeTeam = 7;
+
+/// The engine's heap and flags for its allocations, read by setting them and back.
+std::pair<int32_t, uint32_t> EngineAllocation()
+{
+    const int32_t heap = tdb::DbSetAllocHeap(0);
+    const uint32_t flags = tdb::DbSetAllocFlags(0);
+    static_cast<void>(tdb::DbSetAllocHeap(heap));
+    static_cast<void>(tdb::DbSetAllocFlags(flags));
+    return {heap, flags};
+}
+
+TEST(WorkSection, ANestedSectionHandsBackWhatTheOuterOneSet)
+{
+    const auto before = EngineAllocation();
+    {
+        const WorkSection outer("Outer", core::MemHeapId::Db, core::MemFlags::HighEnd);
+        const auto inOuter = EngineAllocation();
+        EXPECT_EQ(inOuter.first, static_cast<int32_t>(core::MemHeapId::Db));
+        {
+            const WorkSection inner({}, core::MemHeapId::Main, core::MemFlags::BestFit);
+            EXPECT_EQ(EngineAllocation().first, static_cast<int32_t>(core::MemHeapId::Main));
+            EXPECT_EQ(EngineAllocation().second, static_cast<uint32_t>(core::MemFlags::BestFit));
+        }
+        EXPECT_EQ(EngineAllocation(), inOuter);
+    }
+    EXPECT_EQ(EngineAllocation(), before);
+    DbSectionEnd();  // one end too many changes nothing
+    EXPECT_EQ(EngineAllocation(), before);
+}
 
 TEST_F(FranchiseTest, RatingViewsShowWhatALoadBroughtIn)
 {
@@ -45,6 +78,36 @@ TEST_F(FranchiseTest, EveryOwnersBudgetPaysHisStaffAndARaiseOfFundingLiftsTheBud
     ASSERT_EQ(FranRaiseOwnerFunding(), DbResult::Ok);
     EXPECT_GT(FranOwnerOwnf(owner), 0);
     EXPECT_GT(FranOwnerSalaryBudget(kSomeTeam).plain, budget);
+}
+
+TEST_F(FranchiseTest, ASkivorsProgressionNeverWrapsBelowNothing)
+{
+    SkivorId skivor = kNoSkivor;
+    ASSERT_EQ(DbExec("select CCID into ? from SKVR where TGID = ? and COPS = 0"_q, &skivor, kSomeTeam), DbResult::Ok);
+    ASSERT_EQ(DbExec("update SKVR set CMOS = 0, CSAS = 0, CPES = 0, CWES = 0, CQBS = 100 where CCID = ?"_q, skivor),
+              DbResult::Ok);
+    // Change 0 adds 63, 100 adds 127, -100 adds nothing and so does a change beyond the scale; the sum stops at 127.
+    std::array<int8_t, kSkivorSkillCount> changes{};
+    changes[1] = 100;
+    changes[2] = -100;
+    changes[3] = -128;
+    changes[4] = 0;
+    SkvrRow rows;
+    ASSERT_EQ(rows.AddProgression(skivor, changes), DbResult::Ok);
+    int32_t motivation = 0;
+    int32_t strategy = 0;
+    int32_t evaluation = 0;
+    int32_t ethic = 0;
+    int32_t quarterbacks = 0;
+    ASSERT_EQ(
+        DbExec("select CMOS into ?, CSAS into ?, CPES into ?, CWES into ?, CQBS into ? from SKVR where CCID = ?"_q,
+               &motivation, &strategy, &evaluation, &ethic, &quarterbacks, skivor),
+        DbResult::Ok);
+    EXPECT_EQ(motivation, 63);
+    EXPECT_EQ(strategy, 127);
+    EXPECT_EQ(evaluation, 0);
+    EXPECT_EQ(ethic, 0);
+    EXPECT_EQ(quarterbacks, 127);
 }
 
 }  // namespace
