@@ -3,6 +3,7 @@
 // staff budget is worked out from.
 #include "franchise/data/databases/databases.h"
 #include "franchise/data/ids.h"
+#include "franchise/data/on_demand.h"
 #include "franchise/data/people_queries.h"
 #include "franchise/data/rows/play_row.h"
 #include "franchise/data/rows/skivor_row.h"
@@ -108,6 +109,26 @@ TEST_F(FranchiseTest, ASkivorsProgressionNeverWrapsBelowNothing)
     EXPECT_EQ(evaluation, 0);
     EXPECT_EQ(ethic, 0);
     EXPECT_EQ(quarterbacks, 127);
+}
+
+TEST_F(FranchiseTest, NothingToAverageGivesNothingRatherThanADivisionByZero)
+{
+    // The all-star teams have no players; a post whose weights are all 0 weighs nothing.
+    const PlayRow players;
+    EXPECT_EQ(players.TeamMeanAge(kFirstAllStarTeam), 0.0f);
+    EXPECT_GT(players.TeamMeanAge(kSomeTeam), 21.0f);
+
+    SkivorId skivor = kNoSkivor;
+    ASSERT_EQ(DbExec("select CCID into ? from SKVR where TGID = ? and COPS = 0"_q, &skivor, kSomeTeam), DbResult::Ok);
+    const OnDemandTable weights("CECI"_cc);
+    ASSERT_EQ(DbExec("update CECI set CMWT = 0, CSWT = 0, CPEW = 0, CWEW = 0, CQKW = 0, CRKW = 0, CWKW = 0, CTKW = 0, "
+                     "COKW = 0, CDLW = 0, CLKW = 0, CDKW = 0, CSKW = 0 where COPS = 0"_q),
+              DbResult::Ok);
+    FranRoleWeightsInvalidate();
+    const SkvrRow rows;
+    EXPECT_EQ(rows.OverallForRole(skivor, StaffPost::Head), 0);
+    EXPECT_GT(rows.OverallForRole(skivor, StaffPost::OffensiveCoordinator), 0);
+    FranRoleWeightsInvalidate();
 }
 
 }  // namespace
