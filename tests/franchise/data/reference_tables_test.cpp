@@ -261,4 +261,49 @@ TEST_F(FranchiseTest, EveryExpectationFormAndStadiumRatingFindsExactlyOneOwnersB
     }
 }
 
+TEST_F(FranchiseTest, EverySkivorsSkillCanGrowAndFallAndEveryRuleHasItsBounds)
+{
+    constexpr int32_t kDevelopingPosts = 12;  // head skivor to defensive backs
+    constexpr int32_t kMostSkivorPoints = 127;
+    const PcllTable thresholds;
+    const PclrTable rates;
+    ASSERT_EQ(thresholds.Result(), DbResult::Ok);
+    ASSERT_EQ(rates.Result(), DbResult::Ok);
+    for (int32_t p = 0; p < kDevelopingPosts; ++p) {
+        const auto post = static_cast<StaffPost>(p);
+        for (int32_t tier = 0; tier < kTiers; ++tier) {
+            for (size_t skill = 0; skill < kSkillCount; ++skill) {
+                const int32_t best = thresholds.Level(post, tier, 1, skill, kMostSkivorPoints);
+                const int32_t worst = thresholds.Level(post, tier, 1, skill, 0);
+                EXPECT_EQ(best, 0) << p << " " << tier << " " << skill;
+                EXPECT_EQ(worst, PgllTable::kBelowAll) << p << " " << tier << " " << skill;
+                EXPECT_GT(rates.At(post, best, tier, skill), 0) << p << " " << tier << " " << skill;
+                EXPECT_LT(rates.At(post, worst, tier, skill), 0) << p << " " << tier << " " << skill;
+            }
+        }
+    }
+
+    // Every after-game table rewards a win for every post; at the year's end every age finds its rule.
+    constexpr int32_t kWin = 46;
+    constexpr int32_t kYearTable = 49;
+    const auto ranges = RowsByKey("CSPC"_cc, {"PSTT"_cc}, DataFile::Progression);
+    ASSERT_TRUE(ranges.contains({kWin}));
+    EXPECT_LT(ranges.at({kWin}).Int("PPMN"_cc), ranges.at({kWin}).Int("PSPX"_cc));
+    for (int32_t table = 1; table <= 85; ++table) {
+        const auto rules = RowsByKey(Numbered("PC00"_cc, table), {"COPS"_cc, "PSTT"_cc}, DataFile::Progression);
+        for (int32_t post = 0; post < kDevelopingPosts; ++post) {
+            if (table == kYearTable) {
+                for (int32_t age = 164; age <= 168; ++age) {
+                    EXPECT_TRUE(rules.contains({post, age})) << post << " " << age;
+                    EXPECT_TRUE(ranges.contains({age}));
+                }
+            } else {
+                EXPECT_TRUE(rules.contains({post, kWin})) << "PC" << table << " post " << post;
+            }
+        }
+        for (const auto& [key, rule] : rules)
+            EXPECT_TRUE(ranges.contains({key[1]})) << "PC" << table << " rule " << key[1];
+    }
+}
+
 }  // namespace

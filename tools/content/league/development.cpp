@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <span>
 
 namespace content::league {
 namespace {
@@ -226,11 +227,143 @@ private:
     Tables& tables_;
 };
 
+/// The skivors' rules: their skills' points by the season's wins and, at its end, by age and the team's ranks.
+class SkivorRules {
+public:
+    SkivorRules(const Setting& figures, Tables& tables) : development_(figures["skivor_development"]), tables_(tables)
+    {}
+
+    void Add()
+    {
+        AddGameRules();
+        AddYearRules();
+        AddClasses();
+    }
+
+private:
+    static constexpr std::array<FourCc, 13> kPointFields{"CMOS"_cc, "CSAS"_cc, "CPES"_cc, "CWES"_cc, "CQBS"_cc,
+                                                         "CRBS"_cc, "CWRS"_cc, "CTES"_cc, "COLS"_cc, "CDLS"_cc,
+                                                         "CLKS"_cc, "CDBS"_cc, "CSTS"_cc};
+    /// The rate columns; strategy's serves for special teams too.
+    static constexpr std::array<FourCc, 12> kRateFields{"PCMO"_cc, "PCST"_cc, "PCPE"_cc, "PCWE"_cc,
+                                                        "PCQB"_cc, "PCRB"_cc, "PCWR"_cc, "PCTE"_cc,
+                                                        "PCOL"_cc, "PCDL"_cc, "PCLB"_cc, "PCDB"_cc};
+    static constexpr int kWinChannel = 46;
+    static constexpr int kYearTable = 49;
+    static constexpr int kRuleTables = 85;
+    static constexpr int kPosts = 14;
+    static constexpr int kFirstAgeRule = 164;
+    static constexpr size_t kAgeBands = 5;
+    static constexpr size_t kRankBands = 8;
+    static constexpr int kOffenceSide[] = {0, 1, 4, 5, 6, 7, 8};  ///< head skivor, coordinator and his assistants
+    static constexpr int kDefenceSide[] = {0, 2, 9, 10, 11};
+
+    [[nodiscard]] int Posts() const
+    {
+        const int posts = development_["posts"].Int();
+        if (posts < 1 || posts > kPosts)
+            development_["posts"].Fail("must be 1..14");
+        return posts;
+    }
+
+    /// A rule of every skill at weight 1.
+    void AddRule(FourCc table, int post, int state, const Setting& where)
+    {
+        Row row = {{"COPS"_cc, post}, {"PSTT"_cc, state}};
+        for (const FourCc field : kPointFields)
+            row.emplace_back(field, Byte(1, where));
+        tables_[table].push_back(std::move(row));
+    }
+
+    void AddRange(int state, int low, int high, int lowPoints, int highPoints, const Setting& where)
+    {
+        tables_["CSPC"_cc].push_back({{"PSTT"_cc, state},
+                                      {"PSMN"_cc, low},
+                                      {"PSMX"_cc, high},
+                                      {"PPMN"_cc, Byte(lowPoints, where)},
+                                      {"PSPX"_cc, Byte(highPoints, where)}});
+    }
+
+    /// Every after-game table has the rule of a win, whatever the opponent.
+    void AddGameRules()
+    {
+        const Setting& win = development_["win"];
+        AddRange(kWinChannel, 0, 1, win.Low(), win.High(), win);
+        for (int table = 1; table <= kRuleTables; ++table) {
+            if (table == kYearTable)
+                continue;
+            for (int post = 0; post < Posts(); ++post)
+                AddRule(Numbered("PC00"_cc, table), post, kWinChannel, win);
+        }
+    }
+
+    void AddYearRules()
+    {
+        const FourCc year = Numbered("PC00"_cc, kYearTable);
+        const std::vector<Setting>& ages = development_["ages"].Items(kAgeBands);
+        for (size_t band = 0; band < kAgeBands; ++band) {
+            const int rule = kFirstAgeRule + static_cast<int>(band);
+            AddRange(rule, 0, 1, ages[band].Int(), ages[band].Int(), ages[band]);
+            for (int post = 0; post < Posts(); ++post)
+                AddRule(year, post, rule, ages[band]);
+        }
+        const std::vector<Setting>& rankPoints = development_["rank_points"].Items(kRankBands);
+        for (const Setting& ranking : development_["ranking"].Items()) {
+            const std::string& side = ranking["side"].Text();
+            if (side != "offence" && side != "defence")
+                ranking["side"].Fail("must be offence or defence");
+            const std::span<const int> posts =
+                side == "offence" ? std::span<const int>(kOffenceSide) : std::span<const int>(kDefenceSide);
+            for (size_t band = 0; band < kRankBands; ++band) {
+                const int rule = ranking["base"].Int() + static_cast<int>(band);
+                AddRange(rule, 0, 1, rankPoints[band].Int(), rankPoints[band].Int(), ranking);
+                for (const int post : posts)
+                    AddRule(year, post, rule, ranking);
+            }
+        }
+    }
+
+    void AddClasses()
+    {
+        const std::vector<Setting>& byClass = development_["rates"].Items(kClasses);
+        const std::vector<Setting>& thresholds = development_["thresholds"].Items(kThresholdClasses);
+        const std::vector<Setting>& tierShift = development_["tier_thresholds"].Items(kTiers);
+        for (int post = 0; post < kPosts; ++post) {
+            for (size_t level = 0; level < kClasses; ++level) {
+                const std::vector<Setting>& byTier = byClass[level].Items(kTiers);
+                for (size_t tier = 0; tier < kTiers; ++tier) {
+                    Row row = {{"COPS"_cc, post}, {"PLEV"_cc, level}, {"PRGR"_cc, tier}};
+                    for (const FourCc field : kRateFields)
+                        row.emplace_back(field, Byte(byTier[tier].Int(), byTier[tier]));
+                    tables_["PCLR"_cc].push_back(std::move(row));
+                }
+            }
+            for (size_t level = 0; level < kThresholdClasses; ++level) {
+                if (level > 0 && thresholds[level].Int() > thresholds[level - 1].Int())
+                    thresholds[level].Fail("must not be above the class before it");
+                for (size_t type = 0; type < kPhases; ++type) {
+                    for (size_t tier = 0; tier < kTiers; ++tier) {
+                        Row row = {{"COPS"_cc, post}, {"PLEV"_cc, level}, {"PRGR"_cc, tier}, {"PCPH"_cc, type}};
+                        const int threshold = thresholds[level].Int() + tierShift[tier].Int();
+                        for (const FourCc field : kPointFields)
+                            row.emplace_back(field, Byte(threshold, thresholds[level]));
+                        tables_["PCLL"_cc].push_back(std::move(row));
+                    }
+                }
+            }
+        }
+    }
+
+    const Setting& development_;
+    Tables& tables_;
+};
+
 }  // namespace
 
 void AddDevelopmentTables(const Setting& figures, const Positions& positions, Tables& tables)
 {
     Rules(figures, positions, tables).Add();
+    SkivorRules(figures, tables).Add();
 }
 
 }  // namespace content::league

@@ -96,10 +96,11 @@ class PclrTable {
 public:
     PclrTable();
     [[nodiscard]] DbResult Result() const { return result_; }
+    /// The signed change of the skill.
     [[nodiscard]] int32_t At(StaffPost post, int32_t level, int32_t band, size_t skill) const;
 
 private:
-    std::vector<uint8_t> bytes_;
+    std::vector<int8_t> bytes_;
     DbResult result_ = DbResult::Ok;
 };
 
