@@ -306,4 +306,43 @@ TEST_F(FranchiseTest, EverySkivorsSkillCanGrowAndFallAndEveryRuleHasItsBounds)
     }
 }
 
+TEST_F(FranchiseTest, EveryGoodOfAGameDayHasItsPriceStepAndAttendanceBand)
+{
+    constexpr int32_t kGoods = 22;
+    constexpr int32_t kSeatClasses = 6;
+    float index = 0;
+    ASSERT_EQ(DbExec("select OWOI into ? from OWMI"_q, &index), DbResult::Ok);
+    EXPECT_GT(index, 0.0f);
+    const auto goods = RowsByKey("OWGP"_cc, {"OWGT"_cc}, DataFile::Stream);
+    const auto seats = RowsByKey("OWSP"_cc, {"SGID"_cc, "OWGT"_cc}, DataFile::Stream);
+    const auto others = RowsByKey("OWCP"_cc, {"CYID"_cc, "OWGT"_cc}, DataFile::Stream);
+    const auto demand = RowsByKey("OGAA"_cc, {"OWGT"_cc, "OWSM"_cc, "OPDM"_cc}, DataFile::Stream);
+    for (int32_t item = 0; item < kGoods; ++item) {
+        ASSERT_TRUE(goods.contains({item})) << item;
+        // The step in today's money divides a price's distance from its base; it must not be 0.
+        EXPECT_GE(static_cast<int32_t>(static_cast<float>(goods.at({item}).Int("OWGS"_cc)) * index), 1) << item;
+        EXPECT_TRUE(item < kSeatClasses ? seats.contains({127, item}) : others.contains({255, item})) << item;
+        for (TeamId team = 1; team <= 32; ++team)
+            EXPECT_TRUE(DbExists("select * from OTGO where TGID = ? and OWGT = ?"_q, team, item))
+                << team << " " << item;
+
+        // Any support and any distance from the base finds exactly one band: try every band's ends and beyond.
+        std::set<int32_t> steps{-32768, 32767};
+        for (const auto& [key, row] : demand) {
+            for (const int32_t end : {row.Int("OPDM"_cc), row.Int("OPDA"_cc)})
+                steps.insert({std::max(end - 1, -32768), end, std::min(end + 1, 32767)});
+        }
+        for (int32_t support = 1; support <= 99; ++support) {
+            for (const int32_t step : steps) {
+                int32_t found = 0;
+                for (const auto& [key, row] : demand) {
+                    found += key[0] == item && row.Int("OWSM"_cc) <= support && support <= row.Int("OWSA"_cc) &&
+                             row.Int("OPDM"_cc) <= step && step <= row.Int("OPDA"_cc);
+                }
+                ASSERT_EQ(found, 1) << "item " << item << " support " << support << " steps " << step;
+            }
+        }
+    }
+}
+
 }  // namespace

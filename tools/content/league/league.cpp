@@ -100,7 +100,7 @@ private:
         PayScale(figures_).AddReferenceTables(figures_, positions_, FranchiseTags(rosters_), league_.reference);
         AddNameLists(recipe_, league_.reference);
         AddDevelopmentTables(figures_, positions_, league_.reference);
-        AddOwnerTables(figures_, league_.reference);
+        AddOwnerTables(figures_, league_.reference, league_.career);
     }
 
     void AddModeRows()

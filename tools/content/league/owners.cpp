@@ -1,6 +1,8 @@
 #include "content/league/owners.h"
 
 #include <cmath>
+#include <cstdint>
+#include <limits>
 
 namespace content::league {
 namespace {
@@ -12,6 +14,7 @@ constexpr int kMostFans = 99;
 constexpr int kLowestByte = -128;  ///< form less expectation, as stored
 constexpr int kHighestByte = 127;
 constexpr int kHighestRating = 127;
+constexpr int kTeams = 32;
 
 struct Band {
     int low = 0;
@@ -92,9 +95,87 @@ void AddWeeksAndStreaks(const Setting& owners, Tables& tables)
     }
 }
 
+/// What a game day sells, by item (OWGT): the seats' classes, then concessions, merchandise and parking.
+struct Goods {
+    int price = 0;
+    int step = 0;
+    int steps = 0;
+    int units = 0;
+    int buyers = 0;  ///< percent of the crowd
+};
+
+constexpr const char* kGoodsKinds[] = {"seats", "concessions", "merchandise", "parking"};
+constexpr size_t kGoodsCount = 22;
+constexpr int kSeatClasses = 6;
+constexpr int kDefaultStadium = 127;
+constexpr int kDefaultCity = 255;
+
+std::vector<Goods> GoodsOf(const Setting& owners)
+{
+    std::vector<Goods> goods;
+    for (const char* kind : kGoodsKinds) {
+        for (const Setting& item : owners[kind].Items()) {
+            const std::vector<Setting>& figures = item.Items(5);
+            const Goods one{figures[0].Int(), figures[1].Int(), figures[2].Int(), figures[3].Int(), figures[4].Int()};
+            // A step of nothing would divide a price's distance from its base by zero.
+            if (one.price <= 0 || one.step <= 0 || one.steps < 0 || one.units <= 0)
+                item.Fail("must have a price, a step and units above 0");
+            goods.push_back(one);
+        }
+    }
+    if (goods.size() != kGoodsCount)
+        owners["seats"].Fail("with the concessions, merchandise and parking must make 22 items");
+    return goods;
+}
+
+void AddGoods(const Setting& owners, Tables& reference, Tables& career)
+{
+    const std::vector<Goods> goods = GoodsOf(owners);
+    const double index = owners["price_index"].Real();
+    if (index <= 0)
+        owners["price_index"].Fail("must be above 0");
+    const std::vector<Band> support = Bands(owners["expectation_bands"], kFewestFans, kMostFans, 2);
+    const std::vector<Band> prices =
+        Bands(owners["price_bands"], std::numeric_limits<int16_t>::min(), std::numeric_limits<int16_t>::max(), 4);
+    const std::vector<Setting>& percents = owners["price_percent"].Items(support.size());
+    for (size_t item = 0; item < goods.size(); ++item) {
+        const Goods& one = goods[item];
+        reference["OWGP"_cc].push_back({{"OWGT"_cc, item},
+                                        {"OWGS"_cc, one.step},
+                                        {"OWGR"_cc, one.steps},
+                                        {"OWGM"_cc, one.units},
+                                        {"OWPP"_cc, one.buyers}});
+        const bool seat = item < kSeatClasses;
+        reference[seat ? "OWSP"_cc : "OWCP"_cc].push_back(
+            {{seat ? "SGID"_cc : "CYID"_cc, seat ? kDefaultStadium : kDefaultCity},
+             {"OWGT"_cc, item},
+             {"OWGA"_cc, one.price}});
+        for (size_t band = 0; band < support.size(); ++band) {
+            for (const Band& price : prices) {
+                const int percent = percents[band].Int();
+                reference["OGAA"_cc].push_back({{"OWGT"_cc, item},
+                                                {"OWSM"_cc, support[band].low},
+                                                {"OWSA"_cc, support[band].high},
+                                                {"OPDM"_cc, price.low},
+                                                {"OPDA"_cc, price.high},
+                                                {"OAAM"_cc, static_cast<float>(price.nearest * percent) / kPercent},
+                                                {"OAAA"_cc, static_cast<float>(price.furthest * percent) / kPercent}});
+            }
+        }
+        // Every team starts at the base price in today's money.
+        for (int team = 1; team <= kTeams; ++team) {
+            career["OTGO"_cc].push_back(
+                {{"TGID"_cc, team}, {"OWGT"_cc, item}, {"OWGP"_cc, static_cast<int>(std::trunc(one.price * index))}});
+        }
+    }
+    career["OWMI"_cc].push_back(
+        {{"OWRI"_cc, owners["revenue_share"].Int()}, {"OWOI"_cc, static_cast<float>(index)}, {"OWLI"_cc, 0.0f}});
+    reference["OTFI"_cc].push_back({{"OFAM"_cc, owners["lowest_attendance"].Int()}});
+}
+
 }  // namespace
 
-void AddOwnerTables(const Setting& figures, Tables& tables)
+void AddOwnerTables(const Setting& figures, Tables& tables, Tables& career)
 {
     const Setting& owners = figures["owners"];
     AddSupportBands(owners, tables);
@@ -105,6 +186,7 @@ void AddOwnerTables(const Setting& figures, Tables& tables)
                                      {"OAAM"_cc, static_cast<float>(band.nearest)},
                                      {"OAAA"_cc, static_cast<float>(band.furthest)}});
     }
+    AddGoods(owners, tables, career);
 }
 
 }  // namespace content::league

@@ -7,7 +7,8 @@
 
 namespace content::league {
 
-/// OWFS, OWFW, OWCG and OSAA.
-void AddOwnerTables(const Setting& figures, Tables& tables);
+/// OWFS, OWFW, OWCG, OSAA, OTFI and the goods of a game day (OWGP, OWSP, OWCP, OGAA) in `tables`; the price index
+/// and every team's prices (OWMI, OTGO) in `career`.
+void AddOwnerTables(const Setting& figures, Tables& tables, Tables& career);
 
 }  // namespace content::league
