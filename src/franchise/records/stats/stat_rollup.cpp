@@ -198,8 +198,11 @@ DbResult DropIndexes(StatScope scope)
     for (size_t group = 0; group < kStatGroupCount; ++group) {
         if (!made[group])
             continue;
-        DB_TRY(DbDropIndex(StatGroupTable(scope, static_cast<StatGroup>(group)), kSeasonIndex));
         made[group] = false;
+        // A load of the databases since the index was made has taken it away already.
+        const FourCc table = StatGroupTable(scope, static_cast<StatGroup>(group));
+        if (DbIndexExists(table, kSeasonIndex))
+            DB_TRY(DbDropIndex(table, kSeasonIndex));
     }
     return DbResult::Ok;
 }
@@ -223,6 +226,7 @@ DbResult BuildIndexes(StatScope scope, int32_t season)
     auto& made = scope == StatScope::Season ? rollup.seasonIndexMade : rollup.careerIndexMade;
     for (size_t group = 0; group < kStatGroupCount; ++group) {
         const FourCc table = StatGroupTable(scope, static_cast<StatGroup>(group));
+        made[group] = made[group] && DbIndexExists(table, kSeasonIndex);
         if (made[group] || HasPlayerIndex(table))
             continue;
         const DbCond current = scope == StatScope::Season ? DbCol("SEYR"_cc) == season : DbCond{};
