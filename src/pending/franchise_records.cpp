@@ -80,15 +80,6 @@ bool MilestoneReachedByUser(int32_t)
 
 namespace pending {
 
-tdb::DbResult StoryStatMilestone(uint32_t, int32_t, int32_t, int32_t, int32_t)
-{
-    return tdb::DbResult::Ok;
-}
-
-}  // namespace pending
-
-namespace pending {
-
 int32_t OverallAgeAdjust(franchise::TeamId, franchise::Position, int32_t, int32_t, int32_t overall)
 {
     return overall;

@@ -37,13 +37,6 @@ tdb::DbResult TeamDataImport(int32_t team, uint32_t mask);
 
 }  // namespace pending
 
-namespace pending {
-
-/// The news of a statistic passing one of its marks; no story is written yet.
-tdb::DbResult StoryStatMilestone(uint32_t code, int32_t type, int32_t player, int32_t oldValue, int32_t newValue);
-
-}  // namespace pending
-
 #include "franchise/records/news/story_events.h"
 
 namespace pending {

@@ -1,10 +1,10 @@
 // A game's statistics carried into the season and career totals of its players and teams. Totals saturate at the
 // bounds of their fields, and a full season table gives up its oldest season.
 #include "franchise/data/work_section.h"
+#include "franchise/records/news/story_events.h"
 #include "franchise/records/stats/game_stats.h"
 #include "franchise/records/stats/stat_codes.h"
 #include "franchise/records/stats/stat_tables.h"
-#include "pending/franchise_records.h"
 
 #include <algorithm>
 #include <cctype>
@@ -151,13 +151,12 @@ DbResult CarryField(FourCc gameCode, int32_t value, PlayerId player, Totals& tot
     const FourCc code = totals.desc.fields[*field];
     const auto lastChar = static_cast<char>(static_cast<uint32_t>(gameCode));
     if (lastChar >= 'a' && lastChar <= 'z') {
-        const auto raw = static_cast<uint32_t>(code);
         const int32_t next = old + value;
         for (const int32_t type : totals.milestones) {
             if (type == kGameMilestone)
-                DB_TRY(pending::StoryStatMilestone(static_cast<uint32_t>(gameCode), type, player, 0, value));
+                DB_TRY(StoryStatMilestone(gameCode, static_cast<StatMilestoneType>(type), player, 0, value));
             else
-                DB_TRY(pending::StoryStatMilestone(raw, type, player, old, next));
+                DB_TRY(StoryStatMilestone(code, static_cast<StatMilestoneType>(type), player, old, next));
         }
     }
     return Accumulate(totals.desc, *field, total, value);

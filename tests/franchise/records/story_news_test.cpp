@@ -1,0 +1,295 @@
+// The week's stories: definitions read from their stored rows, the best candidate of each list, fillers, the move
+// into the picked stories, and a statistic's mark reached between an old and a new value.
+#include "franchise/data/people_queries.h"
+#include "franchise/records/news/news_run.h"
+#include "franchise/records/news/story_candidates.h"
+#include "franchise/records/stats/stat_tables.h"
+#include "support/franchise/sim_league.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace franchise {
+namespace {
+
+constexpr auto kEarly = LeaguePeriod::EarlySeason;
+constexpr auto kDraft = LeaguePeriod::Draft;
+
+/// A stored definition row, written byte by byte as the definitions file holds it.
+struct Row {
+    uint16_t id;
+    uint16_t type;
+    uint16_t list;
+    std::array<int16_t, 4> low;
+    std::array<int16_t, 4> high;
+    uint8_t early;  ///< priority in the early season
+    uint8_t draft;  ///< priority in the draft
+};
+
+std::vector<std::byte> Encode(const std::vector<Row>& rows)
+{
+    std::vector<std::byte> bytes;
+    const auto put16 = [&](int32_t v) {
+        bytes.push_back(static_cast<std::byte>(v & 0xFF));
+        bytes.push_back(static_cast<std::byte>((v >> 8) & 0xFF));
+    };
+    for (const Row& r : rows) {
+        put16(r.id);
+        put16(r.type);
+        put16(r.list);
+        for (const int16_t v : r.low)
+            put16(v);
+        for (const int16_t v : r.high)
+            put16(v);
+        for (size_t period = 0; period < kLeaguePeriodCount; ++period) {
+            uint8_t priority = 0;
+            if (period == static_cast<size_t>(kEarly))
+                priority = r.early;
+            if (period == static_cast<size_t>(kDraft))
+                priority = r.draft;
+            bytes.push_back(static_cast<std::byte>(priority));
+        }
+    }
+    EXPECT_EQ(bytes.size(), rows.size() * kStoryDefBytes);
+    return bytes;
+}
+
+constexpr std::array<int16_t, 4> kAnyLow{0, 0, 0, 0};
+constexpr std::array<int16_t, 4> kAnyHigh{999, 999, 999, 999};
+
+class StoryNews : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        league.AddTeam({1, 80, 1});
+        league.AddTeam({2, 80, 2});
+        ASSERT_EQ(DbExec("update SKVR set CFUC = 0"_q), DbResult::Ok);
+        ASSERT_EQ(DbExec("update SKVR set CFUC = 1 where TGID = 1"_q), DbResult::Ok);
+        FranUserSkivorReset();
+        ASSERT_EQ(FranUserTeamId(), 1);
+    }
+    void TearDown() override
+    {
+        StoryDefsFree();
+        StatMilestonesFree();
+        FranUserSkivorReset();
+    }
+    void Load(const std::vector<Row>& rows) { ASSERT_EQ(StoryDefsFromBytes(Encode(rows)), DbResult::Ok); }
+    static std::vector<int32_t> Picked(int32_t list)
+    {
+        int32_t id = -1;
+        int32_t rank = -1;
+        std::vector<int32_t> picked;
+        DbScan rows("select stEI into ?, stRK into ? from stNP where stNI = ?"_q, &id, &rank, list);
+        while (rows.Next()) {
+            EXPECT_EQ(rank, static_cast<int32_t>(picked.size()));
+            picked.push_back(id);
+        }
+        EXPECT_EQ(rows.Result(), DbResult::Ok);
+        return picked;
+    }
+
+    test::SimLeague league;
+};
+
+TEST(StoryRanges, ALowBoundAloneAsksForThatValue)
+{
+    struct Case {
+        int16_t low, high;
+        int32_t value;
+        bool accepted;
+    };
+    constexpr Case kCases[] = {
+        {3, -1, 3, true}, {3, -1, 4, false}, {3, -1, -1, true}, {3, 7, 3, true},  {3, 7, 7, true},    {3, 7, 8, false},
+        {3, 7, 2, false}, {-5, 5, 0, true},  {0, 0, 0, true},   {0, 0, 1, false}, {10, 20, -1, true}, {3, 7, -2, false},
+    };
+    for (const Case& c : kCases)
+        EXPECT_EQ(StoryRangeAccepts(c.low, c.high, c.value), c.accepted) << c.low << ".." << c.high << " " << c.value;
+}
+
+TEST_F(StoryNews, FindTakesTheFirstRowThatRunsInThePeriodAndFits)
+{
+    Load({
+        {100, 4, 0, {0, 10, 0, 0}, {999, 20, 1, 1}, 0, 9},  // not in the early season
+        {101, 4, 0, {0, 10, 0, 0}, {999, 20, 1, 1}, 7, 0},
+        {102, 4, 1, {0, 0, 0, 0}, {999, 999, 1, 1}, 5, 5},
+        {200, 10, 0, {3, -1, 0, 1000}, {-1, 999, 32, -1}, 8, 0},
+        {300, 28, 0, kAnyLow, kAnyHigh, 0, 4},
+    });
+    const StoryDef* found = StoryDefFind(4, kEarly, 300, 14, 0, 1);
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(found->id, 101);
+    EXPECT_EQ(StoryDefFind(4, kEarly, 300, 25, 0, 0)->id, 102);
+    EXPECT_EQ(StoryDefFind(4, kDraft, 300, 14, 0, 1)->id, 100);
+    EXPECT_EQ(StoryDefFind(4, kEarly, 300, 14, 2, 1), nullptr);
+    // A type's rows end where the next type's begin.
+    EXPECT_EQ(StoryDefFind(10, kEarly, 3, -1, -1, 1000)->id, 200);
+    EXPECT_EQ(StoryDefFind(10, kEarly, 4, -1, -1, 1000), nullptr);
+    EXPECT_EQ(StoryDefFind(5, kEarly, -1, -1, -1, -1), nullptr);
+    EXPECT_EQ(StoryDefFind(10, LeaguePeriod::None, -1, -1, -1, -1), nullptr);
+
+    EXPECT_EQ(StoryDefCount(4, kEarly), 2);
+    EXPECT_EQ(StoryDefCount(4, kDraft), 2);
+    EXPECT_EQ(StoryDefCount(28, kEarly), 0);
+    EXPECT_EQ(StoryDefCount(29, kEarly), 0);
+    EXPECT_EQ(StoryDefNth(4, kEarly, 1)->id, 102);
+    EXPECT_EQ(StoryDefNth(4, kEarly, 2), nullptr);
+
+    StoryDefsFree();
+    EXPECT_EQ(StoryDefFind(4, kEarly, 300, 14, 0, 1), nullptr);
+    EXPECT_NE(StoryDefsFromBytes(std::vector<std::byte>(kStoryDefBytes + 1)), DbResult::Ok);
+}
+
+TEST_F(StoryNews, EachListKeepsItsBestCandidateAndTheUsersTeamGetsTen)
+{
+    Load({
+        {1, 12, 0, {0, 0, 0, 0}, {-1, 999, 999, 999}, 14, 0},
+        {2, 12, 0, {1, 0, 0, 0}, {-1, 999, 999, 999}, 5, 0},
+        {3, 12, 1, {2, 0, 0, 0}, {-1, 999, 999, 999}, 3, 0},
+    });
+    const auto offer = [](int32_t p1, TeamId team, int32_t reference) {
+        const StoryDef* def = StoryDefFind(12, kEarly, p1, -1, -1, -1);
+        ASSERT_NE(def, nullptr);
+        ASSERT_EQ(StoryCandidateAdd({kEarly, team, {reference, -1, -1}, 0, def}), DbResult::Ok);
+    };
+    EXPECT_TRUE(StoryListIsEmpty(0));
+    offer(0, 2, 10);  // 14
+    offer(0, 2, 11);  // 14 does not replace 14
+    int32_t held = -1;
+    ASSERT_EQ(DbExec("select stR1 into ? from stNL where stNI = 0"_q, &held), DbResult::Ok);
+    EXPECT_EQ(held, 10);
+    offer(1, 2, 12);  // 5, weaker
+    offer(1, 1, 13);  // the user's team: 5 + 10 = 15 beats 14
+    offer(2, 2, 14);  // the other list
+    EXPECT_EQ(DbCount("select * from stNL where stNI = 0"_q), 1);
+    int32_t priority = 0;
+    ASSERT_EQ(DbExec("select stR1 into ?, stPT into ? from stNL where stNI = 0"_q, &held, &priority), DbResult::Ok);
+    EXPECT_EQ(held, 13);
+    EXPECT_EQ(priority, 15);
+    EXPECT_FALSE(StoryListIsEmpty(1));
+
+    ASSERT_EQ(StoryCandidatesPromote(), DbResult::Ok);
+    EXPECT_EQ(DbCount("select * from stNL"_q), 0);
+    EXPECT_EQ(Picked(0), std::vector<int32_t>{2});
+    EXPECT_EQ(Picked(1), std::vector<int32_t>{3});
+    int32_t body = 0;
+    ASSERT_EQ(DbExec("select stTI into ? from stNP where stNI = 1"_q, &body), DbResult::Ok);
+    EXPECT_EQ(body, kStoryTextNotChosen);
+}
+
+TEST_F(StoryNews, AFillerGoesOnlyIntoAnEmptyListAndNeverOneThatDoesNotRun)
+{
+    Load({
+        {1, 12, 0, kAnyLow, kAnyHigh, 6, 0},
+        {50, 28, 0, kAnyLow, kAnyHigh, 0, 3},  // not in the early season
+        {51, 28, 0, kAnyLow, kAnyHigh, 2, 0},
+    });
+    ASSERT_EQ(StoryCandidateAdd({kEarly, 2, {7, -1, -1}, 0, StoryDefFind(12, kEarly, -1, -1, -1, -1)}), DbResult::Ok);
+    ASSERT_EQ(StoryFillEmptyLists(kEarly), DbResult::Ok);
+    ASSERT_EQ(StoryCandidatesPromote(), DbResult::Ok);
+    EXPECT_EQ(Picked(0), std::vector<int32_t>{1});
+    // The filler was written for list 0 and is told the list it fills.
+    EXPECT_EQ(Picked(1), std::vector<int32_t>{51});
+    EXPECT_EQ(DbCount("select * from stNP where stNI = 1 and TGID = 1023 and stR1 = -1"_q), 1);
+
+    // A period without fillers leaves the lists empty.
+    ASSERT_EQ(StoryFillEmptyLists(LeaguePeriod::Resign), DbResult::Ok);
+    EXPECT_TRUE(StoryListIsEmpty(0));
+}
+
+TEST_F(StoryNews, ARemovedPlayersStoriesAreWithdrawnButNotTheTeamsOnes)
+{
+    Load({
+        {1, 10, 0, kAnyLow, kAnyHigh, 6, 0},
+        {2, 14, 1, kAnyLow, kAnyHigh, 6, 0},
+    });
+    ASSERT_EQ(StoryCandidateAdd({kEarly, 2, {77, -1, -1}, 0, StoryDefNth(10, kEarly, 0)}), DbResult::Ok);
+    ASSERT_EQ(StoryCandidateAdd({kEarly, 2, {77, -1, -1}, 0, StoryDefNth(14, kEarly, 0)}), DbResult::Ok);
+    ASSERT_EQ(StoryCandidatesDropForPlayer(78), DbResult::Ok);
+    EXPECT_EQ(DbCount("select * from stNL"_q), 2);
+    ASSERT_EQ(StoryCandidatesDropForPlayer(77), DbResult::Ok);
+    // Type 14 carries a number of wins in its first reference, not a player.
+    EXPECT_EQ(DbCount("select * from stNL"_q), 1);
+    EXPECT_EQ(DbCount("select * from stNL where stET = 14"_q), 1);
+}
+
+TEST_F(StoryNews, AMarkIsTheFirstAboveTheOldValueAndOnlyWhenTheNewValueReachesIt)
+{
+    // Season passing yards of statistic slot 4, with marks 1000, 2000 and 3000.
+    // The marks come with the game's stream database, which this league lacks: a table of the same layout.
+    ASSERT_EQ(DbCreateTable("PLML"_cc,
+                            {{"MLTY"_cc, DbValueType::Unsigned, 3},
+                             {"PLML"_cc, DbValueType::Unsigned, 6},
+                             {"STVL"_cc, DbValueType::Signed, 32},
+                             {"CLRF"_cc, DbValueType::Unsigned, 32}},
+                            16),
+              DbResult::Ok);
+    for (const int32_t mark : {1000, 2000, 3000})
+        ASSERT_EQ(DbExec("insert into PLML set MLTY = 1, PLML = 4, STVL = ?, CLRF = ?"_q, mark, "saya"_cc),
+                  DbResult::Ok);
+    ASSERT_EQ(DbExec("insert into PLML set MLTY = 3, PLML = 4, STVL = 500, CLRF = ?"_q, "saya"_cc), DbResult::Ok);
+    ASSERT_EQ(StatMilestonesLoad(), DbResult::Ok);
+    // Any position, any statistic; the threshold and the kind of total are what the story reads.
+    Load({{9, 10, 0, {0, 0, 0, 0}, {31, 3, 32, 30000}, 6, 0}});
+    constexpr PlayerId kVeteran = 900;
+    constexpr PlayerId kRookie = 901;
+    ASSERT_EQ(DbExec("insert into PLAY set PGID = ?, TGID = 2, PPOS = 0, PYRP = 4"_q, kVeteran), DbResult::Ok);
+    ASSERT_EQ(DbExec("insert into PLAY set PGID = ?, TGID = 2, PPOS = 0, PYRP = 1"_q, kRookie), DbResult::Ok);
+    league.SetGame(1, 2, 2, 17);
+    ASSERT_EQ(DbExec("update SEAI set SEWN = 2, SEWT = 25"_q), DbResult::Ok);
+    ASSERT_EQ(DbExec("update MOIN set MCSA = ?"_q, Phase::Season), DbResult::Ok);
+    LeaguePeriod period = LeaguePeriod::None;
+    ASSERT_EQ(CalLeaguePeriodNow(period), DbResult::Ok);
+    ASSERT_EQ(period, kEarly);
+
+    struct Case {
+        StatMilestoneType type;
+        PlayerId player;
+        int32_t from, to;
+        int32_t reached;  ///< 0: no story
+    };
+    constexpr Case kCases[] = {
+        {StatMilestoneType::Season, kVeteran, 950, 1050, 1000},
+        {StatMilestoneType::Season, kVeteran, 1050, 2100, 2000},
+        {StatMilestoneType::Season, kVeteran, 2100, 2900, 0},
+        {StatMilestoneType::Season, kVeteran, 2900, 3000, 3000},
+        {StatMilestoneType::Season, kVeteran, 3000, 9000, 0},
+        {StatMilestoneType::Career, kVeteran, 0, 5000, 0},        // no marks of that kind
+        {StatMilestoneType::RookieSeason, kRookie, 400, 600, 0},  // a second-year player is no rookie
+    };
+    for (const Case& c : kCases) {
+        ASSERT_EQ(DbExec("delete from stNL"_q), DbResult::Ok);
+        ASSERT_EQ(StoryStatMilestone("saya"_cc, c.type, c.player, c.from, c.to), DbResult::Ok);
+        if (c.reached == 0) {
+            EXPECT_EQ(DbCount("select * from stNL"_q), 0) << c.from << " -> " << c.to;
+            continue;
+        }
+        int32_t player = 0;
+        int32_t value = 0;
+        int32_t opponent = 0;
+        ASSERT_EQ(DbExec("select stR1 into ?, stR2 into ?, stR3 into ? from stNL where stET = 10"_q, &player, &value,
+                         &opponent),
+                  DbResult::Ok)
+            << c.from << " -> " << c.to;
+        EXPECT_EQ(player, c.player);
+        EXPECT_EQ(value, c.to);
+        EXPECT_EQ(opponent, 1);  // the home side of the game, against the away team's player
+    }
+    // The threshold is the story's fourth parameter: a definition for 2000 alone takes only that mark.
+    Load({{9, 10, 0, {0, 0, 0, 2000}, {31, 3, 32, -1}, 6, 0}});
+    ASSERT_EQ(DbExec("delete from stNL"_q), DbResult::Ok);
+    ASSERT_EQ(StoryStatMilestone("saya"_cc, StatMilestoneType::Season, kVeteran, 950, 1050), DbResult::Ok);
+    EXPECT_EQ(DbCount("select * from stNL"_q), 0);
+    ASSERT_EQ(StoryStatMilestone("saya"_cc, StatMilestoneType::Season, kVeteran, 1999, 2000), DbResult::Ok);
+    EXPECT_EQ(DbCount("select * from stNL"_q), 1);
+    // Made a rookie, the same player reaches the rookie mark.
+    ASSERT_EQ(DbExec("update PLAY set PYRP = 0 where PGID = ?"_q, kRookie), DbResult::Ok);
+    Load({{9, 10, 0, {0, 3, 0, 0}, {31, -1, 32, 30000}, 6, 0}});
+    ASSERT_EQ(DbExec("delete from stNL"_q), DbResult::Ok);
+    ASSERT_EQ(StoryStatMilestone("saya"_cc, StatMilestoneType::RookieSeason, kRookie, 400, 600), DbResult::Ok);
+    EXPECT_EQ(DbCount("select * from stNL where stR1 = ?"_q, kRookie), 1);
+}
+
+}  // namespace
+}  // namespace franchise
