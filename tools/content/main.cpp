@@ -2,6 +2,7 @@
 
 #include "content/common/job.h"
 #include "content/league/compile.h"
+#include "content/news/news.h"
 #include "content/pack/pack.h"
 
 #include <CLI/CLI.hpp>
@@ -22,6 +23,7 @@ const std::initializer_list<Kind> kKinds = {
     {"packs", "Packed resource files and quick-load packs from content/packs/", content::CompilePacks},
     {"databases", "The tables, the texts and the starter league, as database images",
      content::league::CompileDatabases},
+    {"news", "Story definitions, story texts and mail templates from content/news/", content::news::CompileNews},
 };
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "content/database/builder.h"
 #include "content/league/league.h"
 #include "content/league/teams.h"
+#include "content/news/news.h"
 #include "core/resource/resource_writer.h"
 #include "franchise/data/databases/databases.h"
 #include "franchise/data/settings/setting_codes.h"
@@ -107,7 +108,8 @@ private:
 class Compiler {
 public:
     explicit Compiler(const Job& job)
-        : job_(job), schema_(job.source / "schema"), league_(GenerateLeague(job.source / "league"))
+        : job_(job), schema_(job.source / "schema"), league_(GenerateLeague(job.source / "league")),
+          news_(news::ReadNews(job.source / "news"))
     {}
 
     void Run()
@@ -141,6 +143,34 @@ private:
     {
         database.AddFixedRows(job_.source / "tables");
         AddRows(database, league_.reference);
+        AddNewsRows(database);
+    }
+
+    /// Which items of the story and mail files belong to each story and each kind of mail.
+    void AddNewsRows(DatabaseBuilder& database) const
+    {
+        struct NewsTable {
+            FourCc table;
+            FourCc owner;
+            FourCc item;
+            news::TextKind kind;
+        };
+        constexpr NewsTable kTables[] = {{"stTX"_cc, "stEI"_cc, "stTI"_cc, news::TextKind::Body},
+                                         {"stHD"_cc, "stEI"_cc, "stHI"_cc, news::TextKind::Headline},
+                                         {"stCP"_cc, "stEI"_cc, "stCI"_cc, news::TextKind::Caption},
+                                         {"ETPL"_cc, "EMTP"_cc, "EMID"_cc, news::TextKind::Mail}};
+        for (const NewsTable& t : kTables) {
+            if (!database.Has(t.table))
+                continue;
+            const news::TextItems items = news::ItemsOf(news_, t.kind);
+            for (size_t n = 0; n < items.owners.size(); ++n) {
+                // A mail's kind is signed; a story id is not.
+                const tdb::DbValue owner = t.kind == news::TextKind::Mail
+                                               ? tdb::DbValue(items.owners[n])
+                                               : tdb::DbValue(static_cast<uint32_t>(items.owners[n]));
+                database.AddRow(t.table, {{t.owner, owner}, {t.item, static_cast<uint32_t>(n)}});
+            }
+        }
     }
 
     /// The reference rows with the career's: a table of one row, such as the season's state, is the career's own.
@@ -334,6 +364,7 @@ private:
     const Job& job_;
     const Schema schema_;
     const League league_;
+    const news::News news_;
 };
 
 }  // namespace
