@@ -345,4 +345,37 @@ TEST_F(FranchiseTest, EveryGoodOfAGameDayHasItsPriceStepAndAttendanceBand)
     }
 }
 
+TEST_F(FranchiseTest, EveryWeekAdvertisingKindAndRecordFindsItsOwnersFigures)
+{
+    constexpr int32_t kWeeks = 22;
+    constexpr int32_t kAdKinds = 4;
+    constexpr int32_t kAdWeeks = 20;
+    const auto cash = RowsByKey("OACI"_cc, {"SEWN"_cc}, DataFile::Stream);
+    const auto promotions = RowsByKey("OFAC"_cc, {"SEWN"_cc}, DataFile::Stream);
+    for (int32_t week = 0; week < kWeeks; ++week) {
+        ASSERT_TRUE(cash.contains({week})) << week;
+        EXPECT_LT(cash.at({week}).Int("OFAS"_cc), cash.at({week}).Int("OAMA"_cc));
+        EXPECT_TRUE(promotions.contains({week})) << week;
+    }
+    const auto effects = RowsByKey("OTAI"_cc, {"OWAT"_cc, "OCGM"_cc}, DataFile::Stream);
+    for (int32_t kind = 0; kind < kAdKinds; ++kind) {
+        uint32_t lowest = 0;
+        uint32_t highest = 0;
+        ASSERT_EQ(DbExec("select OAPM into ?, OAPX into ? from OADI where OWAT = ?"_q, &lowest, &highest, kind),
+                  DbResult::Ok);
+        EXPECT_GT(lowest, 0u);
+        EXPECT_LE(lowest, highest);
+        for (int32_t week = 0; week < kAdWeeks; ++week) {
+            ASSERT_TRUE(effects.contains({kind, week})) << kind << " " << week;
+            EXPECT_GT(effects.at({kind, week}).Float("AAAP"_cc), 0.0f);
+        }
+    }
+    // A media deal waits for every team, whatever its record: the bracket is the largest at most its wins.
+    const auto deals = RowsByKey("OTVI"_cc, {"OTVM"_cc, "OTVI"_cc}, DataFile::Stream);
+    for (int32_t wins = 0; wins <= 17; ++wins) {
+        const bool bracket = std::ranges::any_of(deals, [&](const auto& deal) { return deal.first[0] <= wins; });
+        EXPECT_TRUE(bracket) << wins << " wins";
+    }
+}
+
 }  // namespace

@@ -173,6 +173,47 @@ void AddGoods(const Setting& owners, Tables& reference, Tables& career)
     reference["OTFI"_cc].push_back({{"OFAM"_cc, owners["lowest_attendance"].Int()}});
 }
 
+void AddAdvertising(const Setting& owners, Tables& reference, Tables& career)
+{
+    constexpr size_t kAdKinds = 4;
+    constexpr int kAdWeeks = 20;
+    const std::vector<Setting>& spending = owners["ad_spending"].Items(kAdKinds);
+    const std::vector<Setting>& effects = owners["ad_effect"].Items(kAdKinds);
+    const double fade = owners["ad_fade"].Real();
+    const double index = owners["price_index"].Real();
+    for (size_t kind = 0; kind < kAdKinds; ++kind) {
+        if (spending[kind].Low() <= 0 || spending[kind].Low() > spending[kind].High())
+            spending[kind].Fail("must be a rising range above 0");
+        career["OADI"_cc].push_back({{"OWAT"_cc, kind},
+                                     {"OAPO"_cc, spending[kind].High()},
+                                     {"OAPM"_cc, static_cast<int>(std::trunc(spending[kind].Low() * index))},
+                                     {"OAPX"_cc, static_cast<int>(std::trunc(spending[kind].High() * index))}});
+        double effect = effects[kind].Real();
+        for (int week = 0; week < kAdWeeks; ++week) {
+            reference["OTAI"_cc].push_back(
+                {{"OWAT"_cc, kind}, {"OCGM"_cc, week}, {"AAAP"_cc, static_cast<float>(effect)}});
+            effect *= fade;
+        }
+    }
+    for (int week = 0; week < kWeeks; ++week) {
+        reference["OACI"_cc].push_back(
+            {{"SEWN"_cc, week}, {"OFAS"_cc, owners["ad_cash"].Low()}, {"OAMA"_cc, owners["ad_cash"].High()}});
+        reference["OFAC"_cc].push_back({{"SEWN"_cc, week},
+                                        {"OFAS"_cc, owners["promotion_cash"].Int()},
+                                        {"OFAF"_cc, owners["promotion_support"].Int()}});
+    }
+    bool fromNone = false;
+    for (const Setting& deal : owners["media_deals"].Items()) {
+        const std::vector<Setting>& figures = deal.Items(3);
+        fromNone = fromNone || figures[0].Int() == 0;
+        reference["OTVI"_cc].push_back(
+            {{"OTVM"_cc, figures[0].Int()}, {"OTVI"_cc, figures[1].Int()}, {"OWTY"_cc, figures[2].Int()}});
+    }
+    if (!fromNone)
+        owners["media_deals"].Fail("must have a deal for teams of 0 wins");
+    reference["OSIN"_cc].push_back({{"SRDY"_cc, owners["stadium_wear"].Int()}});
+}
+
 }  // namespace
 
 void AddOwnerTables(const Setting& figures, Tables& tables, Tables& career)
@@ -187,6 +228,7 @@ void AddOwnerTables(const Setting& figures, Tables& tables, Tables& career)
                                      {"OAAA"_cc, static_cast<float>(band.furthest)}});
     }
     AddGoods(owners, tables, career);
+    AddAdvertising(owners, tables, career);
 }
 
 }  // namespace content::league

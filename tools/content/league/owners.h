@@ -7,8 +7,9 @@
 
 namespace content::league {
 
-/// OWFS, OWFW, OWCG, OSAA, OTFI and the goods of a game day (OWGP, OWSP, OWCP, OGAA) in `tables`; the price index
-/// and every team's prices (OWMI, OTGO) in `career`.
+/// OWFS, OWFW, OWCG, OSAA, OTFI, OSIN, the goods of a game day (OWGP, OWSP, OWCP, OGAA), advertising's effect and
+/// the computer owners' marks (OTAI, OACI, OFAC) and the media deals (OTVI) in `tables`; the price index, every
+/// team's prices and the advertising rates (OWMI, OTGO, OADI) in `career`.
 void AddOwnerTables(const Setting& figures, Tables& tables, Tables& career);
 
 }  // namespace content::league
