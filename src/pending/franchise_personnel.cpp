@@ -144,4 +144,9 @@ bool TeamEvaluationsBuilt()
     return false;
 }
 
+DbResult RosterTradePlayer(int32_t from, int32_t to, int32_t player)
+{
+    return tdb::DbExec("update PLAY set TGID = ?, PPTI = ? where PGID = ? and TGID = ?"_q, to, from, player, from);
+}
+
 }  // namespace pending

@@ -74,4 +74,7 @@ tdb::DbResult TeamEvaluationsBuild(bool asTeamsSeeThem);
 tdb::DbResult TeamEvaluationHooksRemove();
 bool TeamEvaluationsBuilt();
 
+/// A traded player changes teams: only his team and previous team follow him, without the roster bookkeeping.
+tdb::DbResult RosterTradePlayer(int32_t from, int32_t to, int32_t player);
+
 }  // namespace pending

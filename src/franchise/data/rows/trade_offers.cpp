@@ -7,7 +7,7 @@ constexpr int32_t kNoPick = 511;
 
 }  // namespace
 
-DbResult FranTradeOfferAdd(const TradeOffer& offer, uint16_t now)
+DbResult FranTradeOfferAdd(const TrdsOffer& offer, uint16_t now)
 {
     DB_TRY(FranTradeOfferDelete(offer.team));
     const auto expiry = static_cast<uint16_t>(now + kTradeOfferSlots);

@@ -5,7 +5,7 @@
 
 namespace franchise {
 
-struct TradeOffer {
+struct TrdsOffer {
     TeamId team = kNoTeam;         ///< TROD: the offering team
     PlayerId offered = kNoPlayer;  ///< TO1T
     PlayerId wanted = kNoPlayer;   ///< TW1T
@@ -15,10 +15,10 @@ struct TradeOffer {
 inline constexpr uint16_t kTradeOfferSlots = 2 * 336;
 
 /// Replaces the team's offer by this one, which expires two weeks after `now`.
-DbResult FranTradeOfferAdd(const TradeOffer& offer, uint16_t now);
+DbResult FranTradeOfferAdd(const TrdsOffer& offer, uint16_t now);
 
 struct TradeOfferState {
-    TradeOffer offer;
+    TrdsOffer offer;
     bool expired = false;
 };
 
