@@ -9,6 +9,13 @@ namespace franchise {
 enum class RememberOffer { No, Yes };
 
 /// With a chance of `percent`, looks for a one-for-one swap with a random team, trying every `stride`th player.
+/// Nothing is offered, and every pending offer goes, outside the trading window.
 DbResult CpuTradeOfferToUser(int32_t percent, int32_t stride, RememberOffer remember, bool& found, TradeOffer& offer);
+/// A swap of a computer team's player for one of the user's that the computer's check allows and that the user would
+/// value above 80 per cent; `offer` is made by the computer team.
+DbResult CpuTradeSwapSearch(TeamId user, TeamId computer, int32_t stride, bool& found, TradeOffer& offer);
+/// Every computer team answers the proposal with what it has of the wanted kind; the trades that pass their check are
+/// carried out.
+DbResult CpuTradeProposalAnswers(const TradeProposal& proposal);
 
 }  // namespace franchise
