@@ -20,6 +20,7 @@
 #include "franchise/season/progress_pump.h"
 #include "franchise/season/range_tables.h"
 #include "franchise/season/schedule.h"
+#include "franchise/season/steps/draft_classes.h"
 #include "franchise/staff/carousel/staff_pool.h"
 #include "franchise/staff/draft/draft.h"
 #include "franchise/staff/owner/owner_model.h"
@@ -140,6 +141,7 @@ DbResult OpenNew(const FranOpenRecord& record)
     DB_TRY(Pumped(SettCopyUopt(kFranchiseDb)));
     DB_TRY(Pumped(FranDefaultOptions(record.modeType)));
     DB_TRY(Pumped(FranStartSubsystems()));
+    DB_TRY(Pumped(DraftClassLoad()));
     return Pumped(PhaseEnter(Phase::FranchiseStart));
 }
 

@@ -16,6 +16,7 @@
 #include "franchise/records/setup/uniforms.h"
 #include "franchise/season/franchise_open.h"
 #include "franchise/season/progress_pump.h"
+#include "franchise/season/steps/draft_classes.h"
 #include "franchise/season/weeks.h"
 #include "franchise/staff/carousel/hiring.h"
 #include "franchise/staff/carousel/staffing.h"
@@ -341,7 +342,7 @@ DbResult AdvanceNewSeason()
     if (OwnerModeOn())
         DB_TRY(pending::OwnerModePlayerPass());
     for (const auto step : {CaptainsClear, RetiredPlayersRemove, DraftClearTables, AllStarSelectionsClear,
-                            FreeAgentPoolTrim, SeasonYearAdvance, DraftAssignPickOwners})
+                            FreeAgentPoolTrim, SeasonYearAdvance, DraftClassLoad, DraftAssignPickOwners})
         DB_TRY(step());
     return EnterPreseason();
 }

@@ -7,6 +7,7 @@
 #include "core/resource/resource_writer.h"
 #include "franchise/data/databases/databases.h"
 #include "franchise/data/settings/setting_codes.h"
+#include "franchise/season/steps/draft_classes.h"
 
 #include <algorithm>
 #include <map>
@@ -116,6 +117,7 @@ public:
     {
         WriteTemplates();
         WriteTeams();
+        WriteDraftClasses();
         WriteDataFile(Place::Stream, "strmdata.db", WithTexts::Yes);
         WriteDataFile(Place::Conversation, "convdata.db", WithTexts::No);
         WriteDataFile(Place::Progression, "progdata.db", WithTexts::No);
@@ -324,6 +326,23 @@ private:
             pack.Add(static_cast<uint16_t>(item), team.Image());
         }
         WriteOutput(job_, "db_teams.dat", pack.File());
+    }
+
+    /// One database for each year's class of prospects, with only their PLAY rows.
+    void WriteDraftClasses() const
+    {
+        if (std::ssize(league_.draftClasses) != franchise::kDraftClassCount)
+            throw Error("the league makes " + std::to_string(league_.draftClasses.size()) + " draft classes, and " +
+                        std::to_string(franchise::kDraftClassCount) + " are wanted");
+        Items pack;
+        for (size_t number = 0; number < league_.draftClasses.size(); ++number) {
+            const std::vector<Row>& prospects = league_.draftClasses[number];
+            DatabaseBuilder draftClass(schema_);
+            draftClass.AddTable("PLAY"_cc, std::max<int32_t>(1, static_cast<int32_t>(prospects.size())));
+            AddRows(draftClass, {{"PLAY"_cc, prospects}});
+            pack.Add(static_cast<uint16_t>(number), draftClass.Image());
+        }
+        WriteOutput(job_, franchise::kDraftClassFile, pack.File());
     }
 
     void AddTexts(DatabaseBuilder& database) const

@@ -87,7 +87,6 @@ private:
             std::vector<Row>& rows = league_.draftClasses.emplace_back();
             for (const Player& player : players_.DraftClass(dice))
                 rows.push_back(players_.RowOf(player));
-            league_.career["POCD"_cc].push_back({{"YOCD"_cc, number}, {"NOCD"_cc, number}});
         }
         if (league_.draftClasses.empty())
             figures_["draft"]["classes"].Fail("must be at least 1");
