@@ -299,6 +299,15 @@ public:
 
     /// Something that should always hold did not. The game goes on.
     virtual void ReportInconsistency(std::string_view /*text*/) {}
+
+    /// Writes a report for the user through the file manager: the kind's folder becomes `directory` (when not
+    /// empty) before an empty name is replaced by the kind's next free numbered name in it. The file manager's
+    /// result; 8 (not supported) while nothing is bound.
+    virtual int32_t SaveReportFile(uint32_t /*type*/, std::string_view /*directory*/, std::string_view /*name*/,
+                                   std::span<const char> /*bytes*/)
+    {
+        return 8;
+    }
 };
 
 /// Null stands for the unwatched behaviour. What is bound must outlive its binding.
