@@ -1,0 +1,91 @@
+#include "franchise/personnel/development/dev_model.h"
+
+#include <algorithm>
+
+namespace franchise {
+namespace {
+
+constexpr float kIntenseFactor = 1.5f;
+constexpr float kPracticeShare = 0.04f;
+constexpr int32_t kPracticeStepLimit = 4;
+
+/// The lowest top of the scouted range of each tier, best first.
+constexpr std::array<int32_t, 5> kTierFloors{90, 82, 76, 70, 60};
+
+}  // namespace
+
+void DevRuleTables::OpenPractice(int32_t category)
+{
+    found_.clear();
+    samePair_ = true;
+    (void)lower_.OpenPp(category);
+}
+
+void DevRuleTables::OpenAfterGame(bool upper, int32_t category, int32_t subCategory, bool secondUpper,
+                                  int32_t secondCategory, int32_t secondSubCategory)
+{
+    found_.clear();
+    samePair_ = false;
+    (void)lower_.OpenPs(upper, category, subCategory);
+    (void)upper_.OpenPs(secondUpper, secondCategory, secondSubCategory);
+}
+
+const PlayerProgression* DevRuleTables::Rule(RosterPosition position, int32_t channel)
+{
+    const auto key = std::make_pair(position, channel);
+    auto found = found_.find(key);
+    if (found == found_.end()) {
+        const PpRow& table = samePair_ || channel <= kDevLastLowerChannel ? lower_ : upper_;
+        found = found_.emplace(key, table.Read(position, channel)).first;
+    }
+    return found->second ? &*found->second : nullptr;
+}
+
+core::Real24 DevRuleContribution(const ProgressionRange& range, int32_t value)
+{
+    if (value <= range.low)
+        return range.lowPoints;
+    if (value >= range.high)
+        return range.highPoints;
+    const core::Real24 slope = core::Real24(range.highPoints - range.lowPoints) / (range.high - range.low);
+    return range.highPoints + slope * (value - range.high);
+}
+
+void DevRuleApply(DevAccum& accum, const PlayerProgression& rule, int32_t value, PracticeIntensity intensity)
+{
+    if (rule.range.low == rule.range.high)
+        return;
+    core::Real24 contribution = DevRuleContribution(rule.range, value);
+    if (intensity == PracticeIntensity::Intense)
+        contribution = contribution * kIntenseFactor;
+    for (size_t i = 0; i < accum.size(); ++i) {
+        const int32_t sum = accum[i] + (rule.points[i] * contribution).Truncate();
+        accum[i] = std::clamp(sum, kDevAccumLowest, kDevAccumHighest);
+    }
+}
+
+void DevChannelApply(DevAccum& accum, DevRuleTables& rules, int32_t channel, const DevStats& player,
+                     const DevTeamGameRecord* game, RosterPosition position, MatchSide side,
+                     PracticeIntensity intensity)
+{
+    const std::optional<int32_t> value = DevPlayerChannel(channel, player, game, side);
+    if (!value)
+        return;
+    const PlayerProgression* rule = rules.Rule(position, channel);
+    if (rule)
+        DevRuleApply(accum, *rule, *value, intensity);
+}
+
+int32_t DevTier(int32_t valuePlusHighSpread)
+{
+    const auto below = std::ranges::find_if(kTierFloors, [&](int32_t floor) { return valuePlusHighSpread >= floor; });
+    return static_cast<int32_t>(below - kTierFloors.begin());
+}
+
+int32_t DevPracticeStep(int32_t sum)
+{
+    const int32_t step = (core::Real24(sum) * kPracticeShare).Truncate();
+    return std::clamp(step, -kPracticeStepLimit, kPracticeStepLimit);
+}
+
+}  // namespace franchise

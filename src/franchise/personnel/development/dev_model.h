@@ -1,0 +1,60 @@
+// The development accumulator: the statistics of a practice or a game, passed through the rules of the player's
+// roster position, add up to one signed sum for each developing attribute, from which his points then move.
+#pragma once
+
+#include "franchise/data/rows/progression_rows.h"
+#include "franchise/personnel/development/dev_stats.h"
+#include "franchise/personnel/development/development.h"
+
+#include <map>
+#include <memory>
+
+namespace franchise {
+
+inline constexpr int32_t kDevPointsLowest = 0;
+inline constexpr int32_t kDevPointsNeutral = 16;
+inline constexpr int32_t kDevPointsHighest = 31;
+inline constexpr int32_t kDevAccumLowest = -128;
+inline constexpr int32_t kDevAccumHighest = 127;
+/// Channels up to this one read the rules of the first table of a pair, later ones those of the second.
+inline constexpr int32_t kDevLastLowerChannel = 57;
+
+/// One sum for each developing attribute, in development order, each within kDevAccumLowest..kDevAccumHighest.
+using DevAccum = std::array<int32_t, kDevelopingAttributeCount>;
+
+/// The pair of rule tables that a pass reads, with the rules that it has looked up so far.
+class DevRuleTables {
+public:
+    /// A practice reads one table for both ranges of channels.
+    void OpenPractice(int32_t category);
+    void OpenAfterGame(bool upper, int32_t category, int32_t subCategory, bool secondUpper, int32_t secondCategory,
+                       int32_t secondSubCategory);
+    /// Nothing where the table failed to open or has no row for that position and channel.
+    [[nodiscard]] const PlayerProgression* Rule(RosterPosition position, int32_t channel);
+
+private:
+    PpRow lower_;
+    PpRow upper_;
+    bool samePair_ = false;
+    std::map<std::pair<RosterPosition, int32_t>, std::optional<PlayerProgression>> found_;
+};
+
+/// What the rule makes of that value of its statistic, before the weights.
+[[nodiscard]] core::Real24 DevRuleContribution(const ProgressionRange& range, int32_t value);
+
+/// Adds the rule's contribution to the sums: every weight times the contribution, truncated on its own. An intense
+/// practice counts half as much again.
+void DevRuleApply(DevAccum& accum, const PlayerProgression& rule, int32_t value, PracticeIntensity intensity);
+
+/// Adds what the channel's statistic is worth by his position's rule; nothing without a value or a rule.
+void DevChannelApply(DevAccum& accum, DevRuleTables& rules, int32_t channel, const DevStats& player,
+                     const DevTeamGameRecord* game, RosterPosition position, MatchSide side,
+                     PracticeIntensity intensity);
+
+/// The tier of an attribute, 0 the best, from the top of its scouted range.
+[[nodiscard]] int32_t DevTier(int32_t valuePlusHighSpread);
+
+/// What a practice's sum does to the points: 4% of it, truncated in single precision, at most 4 either way.
+[[nodiscard]] int32_t DevPracticeStep(int32_t sum);
+
+}  // namespace franchise
