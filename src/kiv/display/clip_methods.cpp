@@ -1,11 +1,15 @@
 #include "kiv/display/clip_methods.h"
 
+#include <algorithm>
 #include <array>
 
 #include "kiv/builtins/members.h"
 #include "kiv/display/clip_properties.h"
 #include "kiv/display/display_list.h"
+#include "kiv/objects.h"
+#include "kiv/pool.h"
 #include "kiv/pool_data.h"
+#include "kiv/runtime.h"
 
 namespace kiv {
 
@@ -200,11 +204,153 @@ KivValue* LocalToGlobal(KivValue* self, int32_t count)
     return KivUndefinedValue();
 }
 
+/// A defined character instance argument, or null.
+KivCIH* ClipArgument(int32_t k)
+{
+    KivValue* argument = KivArg(k);
+    return argument->isCIH() && argument->getIsDefined() ? static_cast<KivCIH*>(argument) : nullptr;
+}
+
+KivSpriteData* ParentList(const KivCIH& clip)
+{
+    return clip.Parent() ? SpriteOf(clip.Parent()) : nullptr;
+}
+
+KivValue* SwapDepths(KivValue* self, int32_t count)
+{
+    KivCIH* clip = Receiver(self);
+    KivSpriteData* list = clip ? ParentList(*clip) : nullptr;
+    if (!list || count != 1)
+        return KivUndefinedValue();
+    if (KivCIH* other = ClipArgument(1)) {
+        // Only a sibling shares the depths of this list.
+        if (other->Parent() == clip->Parent())
+            list->MoveToDepth(*clip, other->Depth());
+    } else if (KivArg(1)->isNumber()) {
+        list->MoveToDepth(*clip, KivArg(1)->ToInteger() + kScriptDepthBase);
+    }
+    return KivUndefinedValue();
+}
+
+KivValue* SetMask(KivValue* self, int32_t count)
+{
+    KivCIH* clip = Receiver(self);
+    KivSpriteData* list = clip ? ParentList(*clip) : nullptr;
+    if (!list || count != 1)
+        return KivUndefinedValue();
+    if (KivArg(1)->isUndefined()) {
+        list->SetClipDepth(clip, kNoClipDepth);
+        return KivUndefinedValue();
+    }
+    KivCIH* mask = ClipArgument(1);
+    if (!mask || mask->Parent() != clip->Parent() || mask == clip)
+        return KivUndefinedValue();
+    const int32_t maskDepth = mask->Depth();
+    list->MoveToDepth(*mask, clip->Depth());
+    list->SetClipDepth(clip, maskDepth + 1);
+    return KivUndefinedValue();
+}
+
+void SetFloat(KivObject& object, const char* name, float value)
+{
+    KivFloat* number = KivFloat::Create(value);
+    object.Set(QvStringC(name), number ? static_cast<KivValue*>(number) : KivUndefinedValue());
+}
+
+KivValue* GetBounds(KivValue* self, int32_t count)
+{
+    KivCIH* clip = Receiver(self);
+    if (!clip || count > 1)
+        return KivUndefinedValue();
+    const KivCIH* space = count == 1 ? ClipArgument(1) : clip;
+    if (!space)
+        return KivUndefinedValue();
+    const KivBounds bounds = KivInstanceBounds(*clip);
+    auto* object = new KivObject();
+    if (!object)
+        return KivUndefinedValue();
+    object->GetNativeHash()->Set__Proto__(KivObjectPrototype());
+    SetFloat(*object, "xMin", bounds.xmin - space->matrix.tx);
+    SetFloat(*object, "xMax", bounds.xmax - space->matrix.tx);
+    SetFloat(*object, "yMin", bounds.ymin - space->matrix.ty);
+    SetFloat(*object, "yMax", bounds.ymax - space->matrix.ty);
+    return object;
+}
+
+KivValue* Answer(int32_t value)
+{
+    KivInteger* result = KivInteger::Create(value);
+    return result ? static_cast<KivValue*>(result) : KivUndefinedValue();
+}
+
+bool Overlap(const KivBounds& a, const KivBounds& b)
+{
+    return !a.Empty() && !b.Empty() && a.xmin <= b.xmax && b.xmin <= a.xmax && a.ymin <= b.ymax && b.ymin <= a.ymax;
+}
+
+KivValue* HitTest(KivValue* self, int32_t count)
+{
+    KivCIH* clip = Receiver(self);
+    if (!clip || count < 1)
+        return KivUndefinedValue();
+    if (count == 1) {
+        KivCIH* other = ClipArgument(1);
+        if (!other)
+            return KivUndefinedValue();
+        return Answer(Overlap(KivInstanceBounds(*clip), KivInstanceBounds(*other)) ? 1 : 0);
+    }
+    const float x = KivArgFloat(1);
+    const float y = KivArgFloat(2);
+    if (count >= 3 && KivArg(3)->ToInteger() != 0) {
+        const KivUserFunctions& host = KivHost();
+        if (!host.hitTestShape)
+            return Answer(0);
+        QvStringC path;
+        KivGetSlashPath(clip, path);
+        return Answer(host.hitTestShape(x, y, path.c_str()));
+    }
+    const KivBounds bounds = KivInstanceBounds(*clip);
+    if (bounds.Empty())
+        return Answer(0);
+    const KivMatrix m = clip->Parent() ? KivMatrixToRoot(*clip->Parent()) : KivMatrix{};
+    const float x0 = m.a * bounds.xmin + m.c * bounds.ymin + m.tx;
+    const float y0 = m.b * bounds.xmin + m.d * bounds.ymin + m.ty;
+    const float x1 = m.a * bounds.xmax + m.c * bounds.ymax + m.tx;
+    const float y1 = m.b * bounds.xmax + m.d * bounds.ymax + m.ty;
+    const bool inside =
+        x >= std::min(x0, x1) && x <= std::max(x0, x1) && y >= std::min(y0, y1) && y <= std::max(y0, y1);
+    return Answer(inside ? 1 : 0);
+}
+
+/// The host's byte counts of a loaded movie, through the movie's own root.
+KivValue* BytesOf(KivValue* self, double (*query)(const char*, int32_t))
+{
+    KivCIH* clip = Receiver(self);
+    double bytes = 0;
+    if (clip && clip->getVtblIndex() == KivValueType::MovieRoot && query) {
+        QvStringC url;
+        KivGetDotPath(clip, url);
+        bytes = query(url.c_str(), 0);
+    }
+    KivFloat* result = KivFloat::Create(static_cast<float>(bytes));
+    return result ? static_cast<KivValue*>(result) : KivUndefinedValue();
+}
+
+KivValue* GetBytesLoaded(KivValue* self, int32_t)
+{
+    return BytesOf(self, KivHost().getBytesLoaded);
+}
+
+KivValue* GetBytesTotal(KivValue* self, int32_t)
+{
+    return BytesOf(self, KivHost().getBytesTotal);
+}
+
 struct Method {
     std::string_view name;
     KivHostFunction function;
 };
-constexpr std::array<Method, 13> kMethods{{
+constexpr std::array<Method, 19> kMethods{{
     {"attachMovie", AttachMovie},
     {"gotoAndPlay", GotoAndPlay},
     {"gotoAndStop", GotoAndStop},
@@ -218,6 +364,12 @@ constexpr std::array<Method, 13> kMethods{{
     {"removeTextField", RemoveMovieClip},
     {"startDrag", StartDrag},
     {"localToGlobal", LocalToGlobal},
+    {"swapDepths", SwapDepths},
+    {"setMask", SetMask},
+    {"getBounds", GetBounds},
+    {"hitTest", HitTest},
+    {"getBytesLoaded", GetBytesLoaded},
+    {"getBytesTotal", GetBytesTotal},
 }};
 std::array<KivNativeCache, kMethods.size()> methodCache;
 

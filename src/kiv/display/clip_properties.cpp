@@ -7,6 +7,8 @@
 #include "kiv/builtins/listeners.h"
 #include "kiv/builtins/members.h"
 #include "kiv/display/clip_methods.h"
+#include "kiv/display/display_list.h"
+#include "kiv/display/render.h"
 #include "kiv/pool_data.h"
 #include "kiv/runtime.h"
 
@@ -355,10 +357,109 @@ void KivSetProperty(KivCIH& instance, int32_t index, float value, KivPlacementMa
         instance.placementOverridden = true;
 }
 
-KivBounds KivInstanceBounds(const KivCIH&)
+KivBounds KivTransformBounds(const KivBounds& bounds, const KivMatrix& m)
 {
-    // Instances get a size from their definitions on the display list; without one they have none.
-    return {};
+    KivBounds r;
+    if (bounds.Empty())
+        return r;
+    const std::array<std::array<float, 2>, 4> corners{{{bounds.xmin, bounds.ymin},
+                                                       {bounds.xmax, bounds.ymin},
+                                                       {bounds.xmin, bounds.ymax},
+                                                       {bounds.xmax, bounds.ymax}}};
+    for (const auto& [x, y] : corners) {
+        const float tx = m.a * x + m.c * y + m.tx;
+        const float ty = m.b * x + m.d * y + m.ty;
+        r.xmin = std::min(r.xmin, tx);
+        r.ymin = std::min(r.ymin, ty);
+        r.xmax = std::max(r.xmax, tx);
+        r.ymax = std::max(r.ymax, ty);
+    }
+    return r;
+}
+
+namespace {
+
+void Merge(KivBounds& into, const KivBounds& other)
+{
+    if (other.Empty())
+        return;
+    into.xmin = std::min(into.xmin, other.xmin);
+    into.ymin = std::min(into.ymin, other.ymin);
+    into.xmax = std::max(into.xmax, other.xmax);
+    into.ymax = std::max(into.ymax, other.ymax);
+}
+
+const KivSpriteData* ListOf(const KivCIH* instance)
+{
+    const KivValueType type = instance ? instance->getVtblIndex() : KivValueType::None;
+    if (type != KivValueType::SpriteInstance && type != KivValueType::MovieRoot)
+        return nullptr;
+    return dynamic_cast<const KivSpriteData*>(instance->KivCIHGetCharacterData());
+}
+
+/// The definition an instance was placed from, through its parent's list.
+const KivImageCharacter* DefinitionOf(const KivCIH& instance)
+{
+    const KivSpriteData* parent = ListOf(instance.Parent());
+    if (!parent)
+        return nullptr;
+    const uint32_t character = parent->CharacterOf(&instance);
+    const auto& characters = parent->Movie().characters;
+    return character < characters.size() && characters[character] ? &*characters[character] : nullptr;
+}
+
+KivBounds BoundsAt(const KivCIH& instance, uint32_t nesting);
+
+/// The instance's content in its own space.
+KivBounds ContentBounds(const KivCIH& instance, uint32_t nesting)
+{
+    KivBounds r;
+    switch (instance.getVtblIndex()) {
+    case KivValueType::SpriteInstance:
+    case KivValueType::MovieRoot:
+        if (const KivSpriteData* list = ListOf(&instance)) {
+            for (KivCIH* child : list->Children()) {
+                if (child->getIsDefined() && list->ClipDepthOf(child) == kNoClipDepth)
+                    Merge(r, BoundsAt(*child, nesting + 1));
+            }
+        }
+        break;
+    case KivValueType::EditTextInstance:
+        if (const KivImageCharacter* definition = DefinitionOf(instance)) {
+            const KivEditTextDefinition& text = definition->text;
+            r = {text.xmin, text.ymin, text.xmax, text.ymax};
+        }
+        break;
+    case KivValueType::ShapeInstance:
+    case KivValueType::StaticTextInstance:
+        if (const KivImageCharacter* definition = DefinitionOf(instance))
+            r = definition->bounds;
+        break;
+    default:
+        break;
+    }
+    return r;
+}
+
+/// The walk shares the draw stacks' depth: an instance nested deeper adds nothing.
+KivBounds BoundsAt(const KivCIH& instance, uint32_t nesting)
+{
+    if (nesting >= kDrawStackDepth || instance.getVtblIndex() == KivValueType::WaitingRoot)
+        return {};
+    return KivTransformBounds(ContentBounds(instance, nesting), instance.matrix);
+}
+
+}  // namespace
+
+KivBounds KivInstanceBounds(const KivCIH& instance)
+{
+    return BoundsAt(instance, 0);
+}
+
+KivBounds KivRootBounds(const KivCIH& instance)
+{
+    const KivBounds bounds = KivInstanceBounds(instance);
+    return instance.Parent() ? KivTransformBounds(bounds, KivMatrixToRoot(*instance.Parent())) : bounds;
 }
 
 KivMatrix KivMatrixToRoot(const KivCIH& instance)

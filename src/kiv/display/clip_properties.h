@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "kiv/cih.h"
+#include "kiv/display/movie_image.h"
 
 namespace kiv {
 
@@ -30,19 +31,15 @@ inline constexpr float kNoProperty = -1;
 /// Whether a write marks the placement as the script's.
 enum class KivPlacementMark : uint8_t { Keep, Override };
 
-/// A rectangle; the empty one is inverted, so that any point grows it.
-struct KivBounds {
-    float xmin = 1e9f;
-    float ymin = 1e9f;
-    float xmax = -1e9f;
-    float ymax = -1e9f;
-};
-
 [[nodiscard]] float KivGetProperty(const KivCIH& instance, int32_t index);
 /// Writes of indexes outside the table are ignored.
 void KivSetProperty(KivCIH& instance, int32_t index, float value, KivPlacementMark mark);
 /// The instance's bounds in its parent's space; the empty rectangle while nothing of it has a size.
 [[nodiscard]] KivBounds KivInstanceBounds(const KivCIH& instance);
+/// The instance's bounds in root space: its parents' matrices applied to all four corners.
+[[nodiscard]] KivBounds KivRootBounds(const KivCIH& instance);
+/// The rectangle spanned by a rectangle's four corners under a matrix; the empty one stays empty.
+[[nodiscard]] KivBounds KivTransformBounds(const KivBounds& bounds, const KivMatrix& m);
 /// The instance's matrix composed with those of all its parents, up to the root.
 [[nodiscard]] KivMatrix KivMatrixToRoot(const KivCIH& instance);
 

@@ -191,6 +191,24 @@ void KivSpriteData::Remove(KivCIH& sprite, size_t slot)
     instance->Release();
 }
 
+void KivSpriteData::MoveToDepth(KivCIH& child, int32_t depth)
+{
+    const size_t slot = std::find_if(children_.begin(), children_.end(),
+                                     [&child](const Child& entry) { return entry.instance == &child; }) -
+                        children_.begin();
+    if (slot >= children_.size())
+        return;
+    const int32_t from = child.Depth();
+    if (from == depth)
+        return;
+    const size_t other = Find(depth);
+    if (other < children_.size())
+        children_[other].instance->SetDepth(from);
+    child.SetDepth(depth);
+    std::stable_sort(children_.begin(), children_.end(),
+                     [](const Child& a, const Child& b) { return a.instance->Depth() < b.instance->Depth(); });
+}
+
 void KivSpriteData::RemoveAt(KivCIH& sprite, int32_t depth)
 {
     const size_t slot = Find(depth);

@@ -61,6 +61,8 @@ public:
     /// Places a new instance of a character at a depth (replacing what is there); null for a kind that makes no
     /// instance or an index without a character.
     KivCIH* PlaceCharacter(KivCIH& sprite, uint32_t character, int32_t depth, const QvStringC& name, int32_t frame);
+    /// Moves a child to a depth, swapping with the sibling there; the list stays in depth order.
+    void MoveToDepth(KivCIH& child, int32_t depth);
     /// Takes the instance at the depth off the list.
     void RemoveAt(KivCIH& sprite, int32_t depth);
     /// One tick: the next frame while playing, enterFrame and onLoad, then every child sprite.

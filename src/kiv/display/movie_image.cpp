@@ -29,6 +29,9 @@ constexpr uint32_t kImportTableField = 0x2C;
 constexpr uint32_t kExportCountField = 0x30;
 constexpr uint32_t kExportTableField = 0x34;
 
+/// Shape and static-text records: xmin, ymin, xmax, ymax.
+constexpr uint32_t kShapeBoundsField = 0x08;
+
 /// Edit-text record fields.
 constexpr uint32_t kTextBoundsField = 0x08;
 constexpr uint32_t kTextFontField = 0x18;
@@ -302,6 +305,14 @@ bool ReadCharacter(Reader& reader, uint32_t at, uint32_t characterCount, KivImag
     case KivCharacterType::Sprite:
     case KivCharacterType::Movie:
         return ReadTimeline(reader, at, characterCount, character.timeline);
+    case KivCharacterType::Shape:
+    case KivCharacterType::StaticText: {
+        KivBounds& b = character.bounds;
+        return reader.Float(uint64_t{at} + kShapeBoundsField, b.xmin) &&
+               reader.Float(uint64_t{at} + kShapeBoundsField + kWord, b.ymin) &&
+               reader.Float(uint64_t{at} + kShapeBoundsField + 2 * kWord, b.xmax) &&
+               reader.Float(uint64_t{at} + kShapeBoundsField + 3 * kWord, b.ymax);
+    }
     default:
         return true;
     }

@@ -56,6 +56,15 @@ inline constexpr int32_t kNoClipDepth = -1;
 inline constexpr int32_t kLowestDepth = -(1 << 16);
 inline constexpr int32_t kHighestDepth = (1 << 16) - 1;
 
+/// A rectangle; the empty one is inverted, so that any point grows it.
+struct KivBounds {
+    float xmin = 1e9f;
+    float ymin = 1e9f;
+    float xmax = -1e9f;
+    float ymax = -1e9f;
+    [[nodiscard]] bool Empty() const { return xmin > xmax || ymin > ymax; }
+};
+
 struct KivClipAction {
     uint32_t events = 0;
     uint32_t keyCode = 0;
@@ -109,6 +118,8 @@ struct KivImageCharacter {
     /// Sprites and the movie itself.
     KivTimeline timeline;
     KivEditTextDefinition text;
+    /// Shapes and static text: the rectangle the definition covers in its own space.
+    KivBounds bounds;
 };
 
 struct KivImageExport {
