@@ -116,6 +116,14 @@ void KivAnimationPoolData::PostButtonEvent(int32_t code, int32_t buttonState, in
     PostEventWord(word);
 }
 
+void KivAnimationPoolData::ForgetClip(const KivCIH* clip)
+{
+    for (KivCIH** slot : {&pointer_.pressed, &pointer_.hovered, &pointer_.topmost}) {
+        if (*slot == clip)
+            *slot = nullptr;
+    }
+}
+
 void KivAnimationPoolData::SetDrag(const KivDragState& drag)
 {
     KivValue* old = drag_.target;

@@ -94,6 +94,16 @@ public:
     [[nodiscard]] int32_t MouseX() const { return mouseX_; }
     [[nodiscard]] int32_t MouseY() const { return mouseY_; }
 
+    /// The button state of the pointer: plain references, cleared when their clip goes.
+    struct Pointer {
+        KivCIH* pressed = nullptr;
+        KivCIH* hovered = nullptr;
+        KivCIH* topmost = nullptr;
+    };
+    [[nodiscard]] Pointer& PointerState() { return pointer_; }
+    /// A clip leaving its display list is no longer pressed, hovered or topmost.
+    void ForgetClip(const KivCIH* clip);
+
     std::vector<KivValue*>& KeptValues(uint32_t list) { return keptValues_[list]; }
     void Mark() const;
     void Reset();
@@ -113,6 +123,7 @@ private:
     uint32_t activeIntervals_ = 0;
     std::vector<KivValue*> keptValues_[3];
     KivDragState drag_;
+    Pointer pointer_;
     int32_t mouseX_ = 0;
     int32_t mouseY_ = 0;
 };

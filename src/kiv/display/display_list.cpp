@@ -44,6 +44,7 @@ void Unlist(KivCIH* instance)
     (void)KivKeyListeners().Remove(instance);
     (void)KivMouseListeners().Remove(instance);
     if (KivAnimationPoolData* data = KivPoolData()) {
+        data->ForgetClip(instance);
         while (data->GetActionPool().RemoveClipAction(instance)) {
         }
     }

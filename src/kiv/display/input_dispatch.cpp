@@ -1,5 +1,6 @@
 #include "kiv/display/input_dispatch.h"
 
+#include <algorithm>
 #include <array>
 #include <string_view>
 
@@ -156,13 +157,142 @@ void MousePass(const Event& event, const std::vector<KivValue*>& clips)
 
 void KeyPass(const Event& event, const std::vector<KivValue*>& clips);
 
-void PointerPass(const Event& event)
+bool HasMouseEvents(KivCIH& clip)
+{
+    const auto* placed = dynamic_cast<const KivPlacedData*>(clip.KivCIHGetCharacterData());
+    return (placed && (placed->clipEventMask & kMouseEventMask) != 0) || HasEvent(&clip, kMouseEventMask);
+}
+
+bool ShownWithAncestors(const KivCIH& clip)
+{
+    for (const KivCIH* at = &clip; at; at = at->Parent()) {
+        if (!at->visible)
+            return false;
+    }
+    return true;
+}
+
+bool IsAncestorOf(const KivCIH* ancestor, const KivCIH& clip)
+{
+    for (const KivCIH* at = clip.Parent(); at; at = at->Parent()) {
+        if (at == ancestor)
+            return true;
+    }
+    return false;
+}
+
+/// The chain from the root down to the clip.
+std::vector<const KivCIH*> Chain(const KivCIH& clip)
+{
+    std::vector<const KivCIH*> chain;
+    for (const KivCIH* at = &clip; at && chain.size() < kMaxProtoChain; at = at->Parent())
+        chain.push_back(at);
+    std::reverse(chain.begin(), chain.end());
+    return chain;
+}
+
+/// Whether `a` is drawn above `b`: the first level where their chains differ decides by depth, and a clip lies
+/// above everything inside it.
+bool Above(const KivCIH& a, const KivCIH& b)
+{
+    const std::vector<const KivCIH*> first = Chain(a);
+    const std::vector<const KivCIH*> second = Chain(b);
+    for (size_t level = 0; level < first.size() && level < second.size(); ++level) {
+        if (first[level] == second[level])
+            continue;
+        return first[level]->Depth() > second[level]->Depth();
+    }
+    return first.size() < second.size();
+}
+
+bool PointerInside(const KivCIH& clip)
+{
+    const KivAnimationPoolData* data = KivPoolData();
+    const KivBounds bounds = KivRootBounds(clip);
+    const auto x = static_cast<float>(data->MouseX());
+    const auto y = static_cast<float>(data->MouseY());
+    return !bounds.Empty() && x >= bounds.xmin && x <= bounds.xmax && y >= bounds.ymin && y <= bounds.ymax;
+}
+
+KivCIH* FindTopmost(const std::vector<KivValue*>& clips)
+{
+    KivCIH* candidate = nullptr;
+    for (KivValue* value : clips) {
+        auto& clip = *static_cast<KivCIH*>(value);
+        if (!clip.getIsDefined() || !HasMouseEvents(clip) || !ShownWithAncestors(clip) || !PointerInside(clip))
+            continue;
+        if (!candidate || (!IsAncestorOf(candidate, clip) && Above(clip, *candidate)))
+            candidate = &clip;
+    }
+    return candidate;
+}
+
+void Fire(KivCIH* clip, uint32_t bit, uint32_t word)
+{
+    if (clip)
+        KivFireClipEvent(*clip, bit, word);
+}
+
+/// Presses, releases, roll-overs and drags over the topmost clip.
+void ButtonStates(const Event& event)
+{
+    KivAnimationPoolData* data = KivPoolData();
+    KivAnimationPoolData::Pointer& pointer = data->PointerState();
+    const bool mouse = event.device == kMouseDevice && (event.word & kKindMask) == kButtonKind;
+    if (mouse && event.state == kStateDown && pointer.topmost) {
+        pointer.pressed = pointer.topmost;
+        Fire(pointer.pressed, kPress, event.word);
+        return;
+    }
+    if (mouse && event.state == kStateUp && pointer.pressed) {
+        KivCIH* pressed = pointer.pressed;
+        pointer.pressed = nullptr;
+        const KivValue* dragged = data->Drag().target;
+        bool released = false;
+        if (dragged && dragged->getIsDefined())
+            released = dragged == pressed;
+        else
+            released = PointerInside(*pressed) && pressed == pointer.topmost;
+        Fire(pressed, released ? kRelease : kReleaseOutside, event.word);
+        return;
+    }
+    if (pointer.pressed) {
+        const bool inside = PointerInside(*pointer.pressed);
+        if (!pointer.hovered && inside) {
+            pointer.hovered = pointer.pressed;
+            Fire(pointer.hovered, kDragOver, event.word);
+        } else if (pointer.hovered && !inside) {
+            KivCIH* left = pointer.hovered;
+            pointer.hovered = nullptr;
+            Fire(left, kDragOut, event.word);
+        }
+        return;
+    }
+    if (pointer.topmost && pointer.topmost != pointer.hovered) {
+        Fire(pointer.hovered, kRollOut, event.word);
+        pointer.hovered = pointer.topmost;
+        Fire(pointer.hovered, kRollOver, event.word);
+    } else if (pointer.hovered && pointer.hovered != pointer.topmost && !PointerInside(*pointer.hovered)) {
+        KivCIH* left = pointer.hovered;
+        pointer.hovered = nullptr;
+        Fire(left, kRollOut, event.word);
+    }
+}
+
+void PointerPass(const Event& event, bool firstOfFrame)
 {
     const std::vector<KivValue*> clips = ListedClips();
+    KivCIH* topmost = firstOfFrame ? FindTopmost(clips) : nullptr;
     if (event.device == kMouseDevice)
         MousePass(event, clips);
     else
         KeyPass(event, clips);
+    if (firstOfFrame) {
+        // A handler run at once may have removed the clip found.
+        const bool listed = std::find(clips.begin(), clips.end(), topmost) != clips.end();
+        KivPoolData()->PointerState().topmost = topmost && listed && topmost->getIsDefined() ? topmost : nullptr;
+    }
+    ButtonStates(event);
     for (KivValue* clip : clips)
         KivUnref(clip);
 }
@@ -220,7 +350,8 @@ int32_t PushEventArguments(KivActionInterpreter& interpreter, const KivActionPoo
         return 0;
     int32_t pushed = 0;
     if (entry.argumentCount >= 2) {
-        interpreter.stackPush(KivUndefinedValue());
+        KivCIH* topmost = KivPoolData()->PointerState().topmost;
+        interpreter.stackPush(topmost ? static_cast<KivValue*>(topmost) : KivUndefinedValue());
         ++pushed;
     }
     const auto code = static_cast<int32_t>(event.code);
@@ -329,9 +460,11 @@ void KivProcessInput()
     KivDragMovieClip();
     const std::vector<uint32_t> words = data->InputEvents();
     data->ClearInputEvents();
+    bool first = true;
     for (uint32_t word : words) {
         const Event event = Decode(word);
-        PointerPass(event);
+        PointerPass(event, first);
+        first = false;
         ListenerPass(event);
     }
 }

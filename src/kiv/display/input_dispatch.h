@@ -21,8 +21,13 @@ inline constexpr uint32_t kMouseDown = 0x10;
 inline constexpr uint32_t kMouseUp = 0x20;
 inline constexpr uint32_t kKeyDown = 0x40;
 inline constexpr uint32_t kKeyUp = 0x80;
+inline constexpr uint32_t kPress = 0x400;
+inline constexpr uint32_t kRelease = 0x800;
+inline constexpr uint32_t kReleaseOutside = 0x1000;
 inline constexpr uint32_t kRollOver = 0x2000;
 inline constexpr uint32_t kRollOut = 0x4000;
+inline constexpr uint32_t kDragOver = 0x8000;
+inline constexpr uint32_t kDragOut = 0x10000;
 inline constexpr uint32_t kMouseWheel = 0x80000;
 }  // namespace kiv_clip_event
 
