@@ -6,7 +6,9 @@
 #include "franchise/personnel/players/positions.h"
 #include "franchise/records/news/news_run.h"
 #include "franchise/records/news/story_candidates.h"
+#include "franchise/records/news/story_texts.h"
 #include "franchise/records/news/text_fields.h"
+#include "franchise/season/fran_random.h"
 #include "support/franchise/franchise_fixture.h"
 #include "support/source_tree.h"
 
@@ -192,6 +194,49 @@ TEST_F(NewsContent, EveryLetterFillsInAndEachKindCanBeSent)
                   static_cast<int32_t>(kinds.at(kind)->templates.size()))
             << kind;
     }
+}
+
+TEST_F(NewsContent, AMarkReachedBecomesThisWeeksStoryWithItsTextsKeptForTheWeek)
+{
+    StoryDefsSetSource("strydata.dat");
+    ASSERT_EQ(StoryDefsLoad(), DbResult::Ok);
+    FranRandomReseed(7);
+    constexpr int32_t kSeasonYards = 3000;
+    StoryMakeStatMilestone(LeaguePeriod::LateSeason,
+                           {team, player, Position::QB, StatMilestoneType::Season, 4, kSeasonYards, 3012, otherTeam});
+    ASSERT_EQ(StoryFillEmptyLists(LeaguePeriod::LateSeason), DbResult::Ok);
+    ASSERT_EQ(StoryCandidatesPromote(), DbResult::Ok);
+    EXPECT_EQ(StoryPickId(0, 0), 1001);
+    EXPECT_EQ(StoryPickType(0, 0), 10);
+    EXPECT_EQ(StoryPickTeam(0, 0), team);
+    EXPECT_EQ(StoryPickType(1, 0), 28);  // the other list got a filler
+    EXPECT_EQ(StoryPickType(0, 1), kStoryNoType);
+    EXPECT_EQ(StoryPickId(0, 1), 0);
+
+    ASSERT_EQ(StoryTextsOpen(), DbResult::Ok);
+    std::string last;
+    ASSERT_EQ(DbExec("select PLNA into ? from PLAY where PGID = ?"_q, &last, player), DbResult::Ok);
+    const std::string headline = StoryTextCached(StoryTextKind::Headline, 0);
+    EXPECT_NE(headline.find(last), std::string::npos) << headline;
+    EXPECT_TRUE(StoryTextCacheHas(StoryTextKind::Headline, 0));
+    EXPECT_FALSE(StoryTextCacheHas(StoryTextKind::Body, 0));
+    const std::string body = StoryTextGet(kBodyBuffer, 0, 0, StoryTextKind::Body);
+    EXPECT_NE(body.find("3012"), std::string::npos) << body;
+    ExpectFilled(body, kBodyBuffer, "the story");
+    // The variant drawn stays for the week.
+    int32_t variant = 0;
+    ASSERT_EQ(DbExec("select stHI into ? from stNP where stNI = 0"_q, &variant), DbResult::Ok);
+    EXPECT_EQ(DbCount("select * from stHD where stEI = 1001 and stHI = ?"_q, variant), 1);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(StoryTextGet(kHeadlineBuffer, 0, 0, StoryTextKind::Headline), headline);
+
+    // A story with no written headline shows a blank and is not looked up again.
+    ASSERT_EQ(DbExec("update stNP set stEI = 9999, stHI = 65535 where stNI = 1"_q), DbResult::Ok);
+    EXPECT_EQ(StoryTextGet(kHeadlineBuffer, 1, 0, StoryTextKind::Headline), " ");
+    ASSERT_EQ(DbExec("select stHI into ? from stNP where stNI = 1"_q, &variant), DbResult::Ok);
+    EXPECT_EQ(variant, kStoryNoVariant);
+    StoryTextsClose();
+    StoryDefsFree();
 }
 
 }  // namespace
