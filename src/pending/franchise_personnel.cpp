@@ -149,4 +149,14 @@ DbResult RosterTradePlayer(int32_t from, int32_t to, int32_t player)
     return tdb::DbExec("update PLAY set TGID = ?, PPTI = ? where PGID = ? and TGID = ?"_q, to, from, player, from);
 }
 
+DbResult SeasonGameResultProcess()
+{
+    return DbResult::Ok;
+}
+
+DbResult InjuryMatchListBuild()
+{
+    return DbResult::Ok;
+}
+
 }  // namespace pending

@@ -138,4 +138,9 @@ std::optional<TeamRatingBounds> LeagueTeamRatingBounds()
     return std::nullopt;
 }
 
+DbResult GameStatsPostGame(int32_t, int32_t, int32_t)
+{
+    return DbResult::Ok;
+}
+
 }  // namespace pending

@@ -81,4 +81,7 @@ struct TeamRatingBounds {
 };
 [[nodiscard]] std::optional<TeamRatingBounds> LeagueTeamRatingBounds();
 
+/// The statistics of the game just played, added to the week's and, for a season game, the season's totals.
+tdb::DbResult GameStatsPostGame(int32_t counted, int32_t season, int32_t players);
+
 }  // namespace pending

@@ -71,4 +71,14 @@ DbResult StaffReplaceHighestPaid(int32_t)
     return DbResult::Ok;
 }
 
+DbResult StaffGoalsApplyResult(int32_t, int32_t, int32_t, int32_t, int32_t)
+{
+    return DbResult::Ok;
+}
+
+DbResult TeamEnsureHeadSkivor(int32_t)
+{
+    return DbResult::Ok;
+}
+
 }  // namespace pending

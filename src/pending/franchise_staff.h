@@ -38,4 +38,10 @@ tdb::DbResult SkivorPlayoffRatings();
 tdb::DbResult StaffHireForPosition(int32_t team, int32_t post, int32_t& holder);
 tdb::DbResult StaffReplaceHighestPaid(int32_t team);
 
+/// A result counted towards the staffs' goals of the season; the goals code does not follow games yet.
+tdb::DbResult StaffGoalsApplyResult(int32_t status, int32_t home, int32_t away, int32_t homeScore, int32_t awayScore);
+
+/// Gives the team a head skivor if it has none; nobody is hired yet.
+tdb::DbResult TeamEnsureHeadSkivor(int32_t team);
+
 }  // namespace pending

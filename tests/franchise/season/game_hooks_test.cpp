@@ -1,0 +1,144 @@
+// The franchise's calls around a game, on the starter league's franchise: rivalry records and the all-star staff.
+#include "franchise/data/ids.h"
+#include "franchise/season/game_hooks.h"
+#include "support/franchise/franchise_fixture.h"
+
+#include <array>
+
+namespace franchise {
+namespace {
+
+using test::FranchiseTest;
+
+struct Record {
+    int32_t wins = 0;
+    int32_t losses = 0;
+    int32_t ties = 0;
+    int32_t streak = 0;
+    bool operator==(const Record&) const = default;
+};
+
+Record RecordOf(TeamId team, TeamId rival)
+{
+    Record record;
+    EXPECT_EQ(
+        DbExec("select TCWI into ?, TCLO into ?, TCTI into ?, TCLS into ? from TSRI where TGID = ? and TRIV = ?"_q,
+               &record.wins, &record.losses, &record.ties, &record.streak, team, rival),
+        DbResult::Ok);
+    return record;
+}
+
+/// Two teams that are rivals, with their records against each other as given.
+void MakeRivals(TeamId home, TeamId away, const Record& homeRecord, const Record& awayRecord)
+{
+    ASSERT_EQ(DbExec("update TEAM set TRV2 = ? where TGID = ?"_q, away, home), DbResult::Ok);
+    ASSERT_EQ(DbExec("delete from TSRI where TGID = ? and TRIV = ?"_q, home, away), DbResult::Ok);
+    ASSERT_EQ(DbExec("delete from TSRI where TGID = ? and TRIV = ?"_q, away, home), DbResult::Ok);
+    for (const auto& [team, rival, record] : {std::tuple{home, away, homeRecord}, std::tuple{away, home, awayRecord}}) {
+        ASSERT_EQ(DbExec("insert into TSRI set TGID = ?, TRIV = ?, TCWI = ?, TCLO = ?, TCTI = ?, TCLS = ?"_q, team,
+                         rival, record.wins, record.losses, record.ties, record.streak),
+                  DbResult::Ok);
+    }
+}
+
+TEST_F(FranchiseTest, RivalryGamesCountInBothRecordsWithTheirStreaks)
+{
+    constexpr TeamId kHome = 3;
+    constexpr TeamId kAway = 4;
+    struct Case {
+        int32_t homeScore;
+        int32_t awayScore;
+        Record home;
+        Record away;
+    };
+    // Before each game: home 2-5-1 on a 1-game losing run, away 5-2-1 on a 3-game winning run.
+    const Record homeBefore{2, 5, 1, -1};
+    const Record awayBefore{5, 2, 1, 3};
+    const std::array cases = {
+        Case{24, 10, {3, 5, 1, 1}, {5, 3, 1, -1}},  // the home side breaks the run: streaks restart
+        Case{10, 24, {2, 6, 1, -2}, {6, 2, 1, 4}},  // the away side's run goes on
+        Case{17, 17, {2, 5, 2, -1}, {5, 2, 2, 3}},  // a tie leaves the streaks
+    };
+    for (const Case& game : cases) {
+        SCOPED_TRACE(std::to_string(game.homeScore) + ":" + std::to_string(game.awayScore));
+        MakeRivals(kHome, kAway, homeBefore, awayBefore);
+        ASSERT_EQ(FranRivalryUpdate(game.awayScore, kAway, kHome, game.homeScore), DbResult::Ok);
+        EXPECT_EQ(RecordOf(kHome, kAway), game.home);
+        EXPECT_EQ(RecordOf(kAway, kHome), game.away);
+    }
+
+    // A team that the home team does not name as a rival leaves the records as they are.
+    MakeRivals(kHome, kAway, homeBefore, awayBefore);
+    ASSERT_EQ(DbExec("update TEAM set TRV1 = ?, TRV2 = ?, TRV3 = ? where TGID = ?"_q, kNoTeam, kNoTeam, kNoTeam, kHome),
+              DbResult::Ok);
+    ASSERT_EQ(FranRivalryUpdate(0, kAway, kHome, 30), DbResult::Ok);
+    EXPECT_EQ(RecordOf(kHome, kAway), homeBefore);
+    EXPECT_EQ(RecordOf(kAway, kHome), awayBefore);
+}
+
+TEST_F(FranchiseTest, TheAllStarTeamsAreLedByTheConferenceRunnersUp)
+{
+    // One conference championship game of each conference: a home win in the first, an away win in the second.
+    std::array<std::array<TeamId, 2>, 2> teams{};
+    for (int32_t conference = 0; conference < 2; ++conference) {
+        DbScan rows("select * from TEAM where CGID = ? and TGID <= ?"_q, conference, kLastLeagueTeam);
+        for (TeamId& team : teams[conference]) {
+            ASSERT_TRUE(rows.Next());
+            team = rows.Int("TGID"_cc);
+        }
+    }
+    ASSERT_EQ(DbExec("delete from SCHD where SEWT = ?"_q, 100), DbResult::Ok);
+    ASSERT_EQ(
+        DbExec("insert into SCHD set SEWN = 20, SEWT = 100, GSTA = 2, GHTG = ?, GATG = ?"_q, teams[1][0], teams[1][1]),
+        DbResult::Ok);
+    ASSERT_EQ(
+        DbExec("insert into SCHD set SEWN = 20, SEWT = 100, GSTA = 3, GHTG = ?, GATG = ?"_q, teams[0][0], teams[0][1]),
+        DbResult::Ok);
+    const std::array<TeamId, 2> losers = {teams[0][1], teams[1][0]};
+    ASSERT_EQ(DbExec("update SEAI set SEWT = ?"_q, 150), DbResult::Ok);
+
+    ASSERT_EQ(FranAllStarStaffSetUp(kFirstAllStarTeam, kSecondAllStarTeam, false), DbResult::Ok);
+    const std::array<TeamId, 2> allStars = {kFirstAllStarTeam, kSecondAllStarTeam};
+    const std::array<SkivorId, 2> copies = {497, 498};
+    for (size_t side = 0; side < 2; ++side) {
+        SCOPED_TRACE(side);
+        SkivorId head = kNoSkivor;
+        int32_t rating = 0;
+        ASSERT_EQ(DbExec("select CCID into ?, CRAT into ? from SKVR where TGID = ? and COPS = 0"_q, &head, &rating,
+                         losers[side]),
+                  DbResult::Ok);
+        int32_t copyRating = -1;
+        TeamId copyTeam = kNoTeam;
+        ASSERT_EQ(
+            DbExec("select CRAT into ?, TGID into ? from SKVR where CCID = ?"_q, &copyRating, &copyTeam, copies[side]),
+            DbResult::Ok);
+        EXPECT_EQ(copyTeam, allStars[side]);
+        EXPECT_EQ(copyRating, rating);
+        EXPECT_TRUE(DbExists("select * from PRCO where CCID = ? and CORI = ? and TGID = ? and TOID = ?"_q, copies[side],
+                             head, allStars[side], losers[side]));
+    }
+    // Set up again, nothing doubles.
+    ASSERT_EQ(FranAllStarStaff(), DbResult::Ok);
+    EXPECT_EQ(DbCount("select * from PRCO"_q), 2);
+    EXPECT_EQ(DbCount("select * from SKVR where TGID = ?"_q, kFirstAllStarTeam), 1);
+
+    // The all-star game's result takes the copies away again.
+    ASSERT_EQ(FranStaffResult(kFirstAllStarTeam, kSecondAllStarTeam, 35, 28), DbResult::Ok);
+    EXPECT_EQ(DbCount("select * from PRCO"_q), 0);
+    for (const SkivorId copy : copies)
+        EXPECT_FALSE(DbExists("select * from SKVR where CCID = ?"_q, copy));
+    for (const TeamId team : allStars)
+        EXPECT_FALSE(DbExists("select * from SKVR where TGID = ?"_q, team));
+}
+
+TEST_F(FranchiseTest, TheAllStarStaffOutsideTheAllStarWeekOrWhenResumedIsLeftAlone)
+{
+    ASSERT_EQ(DbExec("update SEAI set SEWT = ?"_q, 25), DbResult::Ok);
+    ASSERT_EQ(FranAllStarStaffSetUp(1, 2, false), DbResult::Ok);
+    ASSERT_EQ(DbExec("update SEAI set SEWT = ?"_q, 150), DbResult::Ok);
+    ASSERT_EQ(FranAllStarStaffSetUp(kFirstAllStarTeam, kSecondAllStarTeam, true), DbResult::Ok);
+    EXPECT_EQ(DbCount("select * from PRCO"_q), 0);
+}
+
+}  // namespace
+}  // namespace franchise
