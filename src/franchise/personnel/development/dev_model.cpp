@@ -21,6 +21,14 @@ void DevRuleTables::OpenPractice(int32_t category)
     (void)lower_.OpenPp(category);
 }
 
+void DevRuleTables::OpenYearEnd()
+{
+    constexpr int32_t kYearEndCategory = 6;
+    found_.clear();
+    samePair_ = true;
+    (void)lower_.OpenPs(false, kYearEndCategory, kYearEndCategory);
+}
+
 void DevRuleTables::OpenAfterGame(bool upper, int32_t category, int32_t subCategory, bool secondUpper,
                                   int32_t secondCategory, int32_t secondSubCategory)
 {

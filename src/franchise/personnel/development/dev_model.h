@@ -27,6 +27,8 @@ class DevRuleTables {
 public:
     /// A practice reads one table for both ranges of channels.
     void OpenPractice(int32_t category);
+    /// The year's end reads the rules of one table by their ids.
+    void OpenYearEnd();
     void OpenAfterGame(bool upper, int32_t category, int32_t subCategory, bool secondUpper, int32_t secondCategory,
                        int32_t secondSubCategory);
     /// Nothing where the table failed to open or has no row for that position and channel.
@@ -56,5 +58,14 @@ void DevChannelApply(DevAccum& accum, DevRuleTables& rules, int32_t channel, con
 
 /// What a practice's sum does to the points: 4% of it, truncated in single precision, at most 4 either way.
 [[nodiscard]] int32_t DevPracticeStep(int32_t sum);
+
+/// A change of the value by the rate, within its scouted range and 0..99: at the top the value stops where the range
+/// reaches 99, and a value that would take the low end to 0 or below stays at the low spread.
+void DevRatingChange(int32_t& value, int32_t lowSpread, int32_t highSpread, int32_t rate);
+
+/// The points that a game's sum gives: (sum + 100) x 31 x 0.005 in truncating single precision, within 0..31.
+[[nodiscard]] int32_t DevAfterGamePoints(int32_t sum);
+/// How far the year's end moves the points: (sum + 100) x 32 / 200 - 16, within -16..16.
+[[nodiscard]] int32_t DevYearEndStep(int32_t sum);
 
 }  // namespace franchise
