@@ -1,7 +1,9 @@
 // The week's stories: definitions read from their stored rows, the best candidate of each list, fillers, the move
 // into the picked stories, and a statistic's mark reached between an old and a new value.
 #include "franchise/data/people_queries.h"
+#include "franchise/personnel/league/league_structure.h"
 #include "franchise/records/news/news_run.h"
+#include "franchise/records/news/run_makers.h"
 #include "franchise/records/news/story_candidates.h"
 #include "franchise/records/stats/stat_tables.h"
 #include "support/franchise/sim_league.h"
@@ -289,6 +291,92 @@ TEST_F(StoryNews, AMarkIsTheFirstAboveTheOldValueAndOnlyWhenTheNewValueReachesIt
     ASSERT_EQ(DbExec("delete from stNL"_q), DbResult::Ok);
     ASSERT_EQ(StoryStatMilestone("saya"_cc, StatMilestoneType::RookieSeason, kRookie, 400, 600), DbResult::Ok);
     EXPECT_EQ(DbCount("select * from stNL where stR1 = ?"_q, kRookie), 1);
+}
+
+TEST_F(StoryNews, AResultTellsOfAComebackFromItsPeriodScores)
+{
+    // Margin 1..3 with a comeback from 17 down at the half; any tie that gave away a 14-point lead.
+    Load({
+        {40, 4, 0, {0, 1, 1, 0}, {9999, 3, -1, 1}, 6, 0},
+        {41, 4, 0, {0, 0, 0, 0}, {-1, -1, -1, 1}, 6, 0},
+    });
+    ASSERT_EQ(DbExec("update SEAI set SEYR = 3"_q), DbResult::Ok);
+    ASSERT_EQ(DbExec("update MOIN set MTYP = 1"_q), DbResult::Ok);
+    const auto game = [](int32_t number, int32_t home, int32_t away, std::array<std::pair<int32_t, int32_t>, 4> q) {
+        ASSERT_EQ(DbExec("insert into SCHD set SEWN = 2, SEWT = 25, SGNM = ?, GHTG = 1, GATG = 2, GHSC = ?, GASC = ?, "
+                         "GSTA = 3"_q,
+                         number, home, away),
+                  DbResult::Ok);
+        for (int32_t period = 1; period <= 4; ++period)
+            ASSERT_EQ(DbExec("insert into BQTR set SEYR = 3, SEWN = 2, SEWT = 25, SGNM = ?, GQTR = ?, GHSC = ?, "
+                             "GASC = ?"_q,
+                             number, period, q[static_cast<size_t>(period - 1)].first,
+                             q[static_cast<size_t>(period - 1)].second),
+                      DbResult::Ok);
+    };
+    ASSERT_EQ(DbExec("delete from SCHD"_q), DbResult::Ok);
+    game(0, 24, 21, {{{3, 10}, {0, 10}, {14, 0}, {7, 1}}});  // 3-20 at the half
+    ASSERT_EQ(StoryMakeGameResults(WeekType::Regular, 2, Phase::Season, kEarly), DbResult::Ok);
+    int32_t story = 0;
+    std::array<int32_t, 3> refs{};
+    TeamId team = kNoTeam;
+    ASSERT_EQ(DbExec("select stEI into ?, TGID into ?, stR1 into ?, stR2 into ?, stR3 into ? from stNL"_q, &story,
+                     &team, &refs[0], &refs[1], &refs[2]),
+              DbResult::Ok);
+    EXPECT_EQ(story, 40);
+    EXPECT_EQ(team, 1);
+    EXPECT_EQ(refs, (std::array<int32_t, 3>{2, 24, 21}));
+
+    // 17-17 after 14-0 at the half: 14 is short of 17, and the 17-0 lead after three quarters counts.
+    ASSERT_EQ(DbExec("delete from stNL"_q), DbResult::Ok);
+    ASSERT_EQ(DbExec("delete from SCHD"_q), DbResult::Ok);
+    ASSERT_EQ(DbExec("delete from BQTR"_q), DbResult::Ok);
+    game(0, 17, 17, {{{7, 0}, {7, 0}, {3, 0}, {0, 17}}});
+    ASSERT_EQ(DbExec("update SCHD set GSTA = 4"_q), DbResult::Ok);
+    ASSERT_EQ(StoryMakeGameResults(WeekType::Regular, 2, Phase::Season, kEarly), DbResult::Ok);
+    ASSERT_EQ(DbExec("select stEI into ? from stNL"_q, &story), DbResult::Ok);
+    EXPECT_EQ(story, 41);
+
+    // A game not yet played ends the walk; a week outside the season's types offers nothing.
+    ASSERT_EQ(DbExec("delete from stNL"_q), DbResult::Ok);
+    ASSERT_EQ(DbExec("update SCHD set GSTA = 1"_q), DbResult::Ok);
+    ASSERT_EQ(StoryMakeGameResults(WeekType::Regular, 2, Phase::Season, kEarly), DbResult::Ok);
+    EXPECT_TRUE(StoryListIsEmpty(0));
+}
+
+TEST_F(StoryNews, OffenseRanksPutTheMostYardsFirstAndDefenseRanksTheFewest)
+{
+    league.AddTeam({3, 80, 3});
+    ASSERT_EQ(LeagueStructureLoad(), DbResult::Ok);
+    ASSERT_EQ(LeagueTeams().size(), 3u);
+    ASSERT_EQ(DbExec("delete from TSSE"_q), DbResult::Ok);
+    // Passing, rushing: team 1 passes most, team 3 runs most, team 2 gains most in all.
+    for (const auto& [team, pass, rush] : {std::tuple{1, 300, 50}, {2, 250, 150}, {3, 100, 200}})
+        ASSERT_EQ(DbExec("insert into TSSE set TGID = ?, tsop = ?, tsor = ?, tsdp = ?, tsdy = ?"_q, team, pass, rush,
+                         pass, rush),
+                  DbResult::Ok);
+    // One story for rank 1 in passing, the third test.
+    Load({{60, 16, 0, {99, 99, 1, 0}, {-1, -1, -1, 9}, 6, 0}, {70, 17, 1, {99, 99, 1, 0}, {-1, -1, -1, 9}, 6, 0}});
+    ASSERT_EQ(StoryOffenceRanks(WeekType::Regular, 2, Phase::Season, kEarly), DbResult::Ok);
+    ASSERT_EQ(StoryDefenceRanks(WeekType::Regular, 2, Phase::Season, kEarly), DbResult::Ok);
+    TeamId team = kNoTeam;
+    std::array<int32_t, 3> refs{};
+    ASSERT_EQ(DbExec("select TGID into ?, stR1 into ?, stR2 into ?, stR3 into ? from stNL where stNI = 0"_q, &team,
+                     &refs[0], &refs[1], &refs[2]),
+              DbResult::Ok);
+    EXPECT_EQ(team, 1);
+    EXPECT_EQ(refs, (std::array<int32_t, 3>{2, 3, 1}));  // 350 in all is second, 50 rushing is last
+    ASSERT_EQ(DbExec("select TGID into ?, stR1 into ?, stR2 into ?, stR3 into ? from stNL where stNI = 1"_q, &team,
+                     &refs[0], &refs[1], &refs[2]),
+              DbResult::Ok);
+    EXPECT_EQ(team, 3);  // the fewest passing yards allowed
+    EXPECT_EQ(refs, (std::array<int32_t, 3>{1, 3, 1}));
+    // A team missing from the table: no ranks, no stories.
+    ASSERT_EQ(DbExec("delete from stNL"_q), DbResult::Ok);
+    ASSERT_EQ(DbExec("delete from TSSE where TGID = 3"_q), DbResult::Ok);
+    ASSERT_EQ(StoryOffenceRanks(WeekType::Regular, 2, Phase::Season, kEarly), DbResult::Ok);
+    EXPECT_TRUE(StoryListIsEmpty(0));
+    LeagueStructureFree();
 }
 
 }  // namespace

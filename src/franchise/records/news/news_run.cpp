@@ -1,6 +1,7 @@
 // The weekly news run: each story type's maker looks at the league, then the lists are filled and the best kept.
 #include "franchise/records/news/news_run.h"
 
+#include "franchise/records/news/run_makers.h"
 #include "franchise/records/news/story_candidates.h"
 #include "franchise/season/calendar.h"
 #include "franchise/season/progress_pump.h"
@@ -11,23 +12,12 @@ namespace franchise {
 
 namespace {
 
-constexpr int32_t kFillerStoryType = 24;
-
 using RunMaker = DbResult (*)(WeekType type, int32_t week, Phase phase, LeaguePeriod period);
-
-/// Every filler that runs in the period is offered; the list keeps the one of the highest priority.
-DbResult StoryMakeFillers(WeekType, int32_t, Phase, LeaguePeriod period)
-{
-    const int32_t count = StoryDefCount(kFillerStoryType, period);
-    for (int32_t n = 0; n < count; ++n)
-        DB_TRY(StoryCandidateAdd(
-            StoryCandidate{.period = period, .definition = StoryDefNth(kFillerStoryType, period, n)}));
-    return DbResult::Ok;
-}
 
 /// The makers that look at the league as a whole, in the order of their story types.
 constexpr std::pair<int32_t, RunMaker> kRunMakers[] = {
-    {kFillerStoryType, StoryMakeFillers},
+    {4, StoryMakeGameResults},   {14, StoryTeamRecords}, {16, StoryOffenceRanks},        {17, StoryDefenceRanks},
+    {19, StoryMakeContractYear}, {24, StoryMakeFillers}, {26, StoryMakeRookieContracts}, {27, StoryDraftGrades},
 };
 
 }  // namespace

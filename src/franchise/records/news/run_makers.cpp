@@ -1,0 +1,270 @@
+// The run makers of the weekly news.
+#include "franchise/records/news/run_makers.h"
+
+#include "franchise/personnel/league/league_structure.h"
+#include "franchise/records/news/story_candidates.h"
+#include "franchise/season/fran_random.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace franchise {
+
+namespace {
+
+constexpr int32_t kResultStory = 4;
+constexpr int32_t kRecordStory = 14;
+constexpr int32_t kOffenceStory = 16;
+constexpr int32_t kDefenceStory = 17;
+constexpr int32_t kContractYearStory = 19;
+constexpr int32_t kFillerStory = 24;
+constexpr int32_t kRookieContractStory = 26;
+constexpr int32_t kDraftGradeStory = 27;
+constexpr int32_t kHalfTimeComeback = -17;
+constexpr int32_t kThreeQuarterComeback = -10;
+constexpr int32_t kClassDigits = 100;
+constexpr int32_t kLastLeagueTeamId = 1008;
+constexpr int32_t kStarOverall = 80;
+constexpr int32_t kRookieContractSeasons = 3;
+constexpr Phase kPreseasonEnd = Phase::PreseasonEnd;
+/// SCHD.GSTA of a played game: away win, home win, tie.
+constexpr int32_t kFirstFinal = 2;
+constexpr int32_t kLastFinal = 4;
+
+StoryCandidate Candidate(LeaguePeriod period, TeamId team, const StoryDef* def, int32_t r1 = kStoryAny,
+                         int32_t r2 = kStoryAny, int32_t r3 = kStoryAny)
+{
+    return {period, team, {r1, r2, r3}, 0, def};
+}
+
+/// The first definition of the type that runs in the period and whose one parameter's range takes the value.
+const StoryDef* FirstAccepting(int32_t type, LeaguePeriod period, size_t parameter, int32_t value)
+{
+    for (int32_t n = 0; n < StoryDefCount(type, period); ++n) {
+        const StoryDef* def = StoryDefNth(type, period, n);
+        if (StoryRangeAccepts(def->low[parameter], def->high[parameter], value))
+            return def;
+    }
+    return nullptr;
+}
+
+struct Points {
+    int32_t home = 0;
+    int32_t away = 0;
+};
+
+DbResult PointsThrough(int32_t season, WeekType type, int32_t week, int32_t game, int32_t lastPeriod, Points& points)
+{
+    return AllowNoRow(DbExec("select sum(GHSC) into ?, sum(GASC) into ? from BQTR where SEYR = ? and SEWT = ? and "
+                             "SEWN = ? and SGNM = ? and GQTR <= ?"_q,
+                             &points.home, &points.away, season, type, week, game, lastPeriod));
+}
+
+struct RankRecord {
+    TeamId team;
+    int32_t first;
+    int32_t second;
+    int32_t firstRank = 0;
+    int32_t secondRank = 0;
+    int32_t sumRank = 0;
+    [[nodiscard]] int32_t Sum() const { return first + second; }
+};
+
+DbResult RankStories(int32_t type, FourCc firstField, FourCc secondField, bool mostFirst, LeaguePeriod period)
+{
+    if (StoryDefCount(type, period) == 0)
+        return DbResult::Ok;
+    const size_t teams = LeagueTeams().size();
+    std::vector<RankRecord> records;
+    TeamId team = kNoTeam;
+    int32_t first = 0;
+    int32_t second = 0;
+    DbScan rows("select TGID into ?, ? into ?, ? into ? from TSSE"_q, &team, firstField, &first, secondField, &second);
+    while (rows.Next())
+        records.push_back({team, first, second});
+    DB_TRY(rows.Result());
+    // Without one row for each team the ranks would mean nothing.
+    if (records.size() != teams || teams == 0)
+        return DbResult::Ok;
+    const auto rank = [&](auto value, int32_t RankRecord::*into) {
+        std::ranges::stable_sort(records, [&](const RankRecord& a, const RankRecord& b) {
+            return mostFirst ? value(a) > value(b) : value(a) < value(b);
+        });
+        for (size_t i = 0; i < records.size(); ++i)
+            records[i].*into = static_cast<int32_t>(i) + 1;
+    };
+    rank([](const RankRecord& r) { return r.first; }, &RankRecord::firstRank);
+    rank([](const RankRecord& r) { return r.second; }, &RankRecord::secondRank);
+    rank([](const RankRecord& r) { return r.Sum(); }, &RankRecord::sumRank);
+    for (const RankRecord& r : records) {
+        for (const auto& [parameter, value] :
+             {std::pair{size_t{0}, r.sumRank}, std::pair{size_t{1}, r.secondRank}, std::pair{size_t{2}, r.firstRank}}) {
+            if (const StoryDef* def = FirstAccepting(type, period, parameter, value))
+                DB_TRY(StoryCandidateAdd(Candidate(period, r.team, def, r.sumRank, r.secondRank, r.firstRank)));
+        }
+    }
+    return DbResult::Ok;
+}
+
+}  // namespace
+
+DbResult StoryMakeGameResults(WeekType type, int32_t week, Phase phase, LeaguePeriod period)
+{
+    const auto typeValue = static_cast<int32_t>(type);
+    if (phase == kPreseasonEnd || typeValue < 0 || typeValue > static_cast<int32_t>(WeekType::Championship))
+        return DbResult::Ok;
+    if (!DbExists("select * from SCHD where SEWN = ? and SEWT = ?"_q, week, type))
+        return DbResult::Ok;
+    int32_t mode = 0;
+    int32_t season = 0;
+    DB_TRY(DbExec("select MTYP into ? from MOIN"_q, &mode));
+    DB_TRY(DbExec("select SEYR into ? from SEAI"_q, &season));
+    TeamId away = kNoTeam;
+    TeamId home = kNoTeam;
+    int32_t awayScore = 0;
+    int32_t homeScore = 0;
+    int32_t game = 0;
+    int32_t status = 0;
+    DbScan games("select GATG into ?, GHTG into ?, GASC into ?, GHSC into ?, SGNM into ?, GSTA into ? from SCHD "
+                 "where SEWN = ? and SEWT = ?"_q,
+                 &away, &home, &awayScore, &homeScore, &game, &status, week, type);
+    while (games.Next()) {
+        if (status < kFirstFinal || status > kLastFinal)
+            break;
+        Points half;
+        Points threeQuarters;
+        DB_TRY(PointsThrough(season, type, week, game, 2, half));
+        DB_TRY(PointsThrough(season, type, week, game, 3, threeQuarters));
+        const bool tied = homeScore == awayScore;
+        const bool homeWon = homeScore > awayScore;
+        const TeamId winner = homeWon ? home : away;
+        const TeamId loser = homeWon ? away : home;
+        const int32_t halfLead = homeWon ? half.home - half.away : half.away - half.home;
+        const int32_t lateLead =
+            homeWon ? threeQuarters.home - threeQuarters.away : threeQuarters.away - threeQuarters.home;
+        int32_t p1 = 0;
+        int32_t p2 = 0;
+        int32_t p3 = 0;
+        int32_t p4 = 0;
+        if (tied) {
+            // Neither side won: a tie tells of a lead given away, whichever side held it.
+            p3 = std::abs(halfLead) >= -kHalfTimeComeback ? 1 : 0;
+            p4 = std::abs(lateLead) >= -kThreeQuarterComeback ? 1 : 0;
+        } else {
+            p1 = TeamStoryClass(winner, type, week) * kClassDigits + TeamStoryClass(loser, type, week);
+            p2 = std::abs(homeScore - awayScore);
+            p3 = halfLead <= kHalfTimeComeback ? 1 : 0;
+            p4 = lateLead <= kThreeQuarterComeback ? 1 : 0;
+        }
+        if (const StoryDef* def = StoryDefFind(kResultStory, period, p1, p2, p3, p4)) {
+            const int32_t winnerScore = std::max(homeScore, awayScore);
+            const int32_t loserScore = std::min(homeScore, awayScore);
+            DB_TRY(StoryCandidateAdd(
+                Candidate(period, tied ? home : winner, def, tied ? away : loser, winnerScore, loserScore)));
+        }
+    }
+    return games.Result();
+}
+
+DbResult StoryTeamRecords(WeekType, int32_t, Phase, LeaguePeriod period)
+{
+    if (StoryDefCount(kRecordStory, period) == 0)
+        return DbResult::Ok;
+    std::vector<TeamId> teams(LeagueTeams().begin(), LeagueTeams().end());
+    const auto count = static_cast<int32_t>(teams.size());
+    for (int32_t j = 0; j < count; ++j)
+        std::swap(teams[static_cast<size_t>(j)], teams[static_cast<size_t>(FranRandom(0, count))]);
+    for (const TeamId team : teams) {
+        int32_t wins = 0;
+        int32_t losses = 0;
+        int32_t ties = 0;
+        int32_t conferenceRank = 0;
+        int32_t divisionRank = 0;
+        if (DbExec("select TSWI into ?, TSLO into ?, TSTI into ?, tscs into ?, TSDS into ? from TEAM where TGID = ?"_q,
+                   &wins, &losses, &ties, &conferenceRank, &divisionRank, team) != DbResult::Ok)
+            continue;
+        if (const StoryDef* def = StoryDefFind(kRecordStory, period, wins, losses, kStoryAny, kStoryAny))
+            DB_TRY(StoryCandidateAdd(Candidate(period, team, def, wins, losses, ties)));
+        if (const StoryDef* def = StoryDefFind(kRecordStory, period, kStoryAny, kStoryAny, divisionRank == 0 ? 1 : 0,
+                                               conferenceRank == 0 ? 1 : 0))
+            DB_TRY(StoryCandidateAdd(Candidate(period, team, def, wins, losses, ties)));
+    }
+    return DbResult::Ok;
+}
+
+DbResult StoryOffenceRanks(WeekType, int32_t, Phase, LeaguePeriod period)
+{
+    return RankStories(kOffenceStory, "tsop"_cc, "tsor"_cc, true, period);
+}
+
+DbResult StoryDefenceRanks(WeekType, int32_t, Phase, LeaguePeriod period)
+{
+    return RankStories(kDefenceStory, "tsdp"_cc, "tsdy"_cc, false, period);
+}
+
+DbResult StoryMakeContractYear(WeekType, int32_t, Phase, LeaguePeriod period)
+{
+    if (StoryDefCount(kContractYearStory, period) == 0)
+        return DbResult::Ok;
+    PlayerId player = kNoPlayer;
+    TeamId team = kNoTeam;
+    int32_t overall = 0;
+    int32_t star = 0;
+    int32_t position = 0;
+    DbScan rows("select PGID into ?, TGID into ?, POVR into ?, PICN into ?, PPOS into ? from PLAY where PCYL = 1 and "
+                "POVR >= ? and TGID <= ?"_q,
+                &player, &team, &overall, &star, &position, kStarOverall, kLastLeagueTeamId);
+    while (rows.Next()) {
+        if (const StoryDef* def = StoryDefFind(kContractYearStory, period, overall, star, position, kStoryAny))
+            DB_TRY(StoryCandidateAdd(Candidate(period, team, def, player)));
+    }
+    return rows.Result();
+}
+
+DbResult StoryMakeFillers(WeekType, int32_t, Phase, LeaguePeriod period)
+{
+    const int32_t count = StoryDefCount(kFillerStory, period);
+    for (int32_t n = 0; n < count; ++n)
+        DB_TRY(StoryCandidateAdd(Candidate(period, kNoTeam, StoryDefNth(kFillerStory, period, n))));
+    return DbResult::Ok;
+}
+
+DbResult StoryMakeRookieContracts(WeekType, int32_t, Phase, LeaguePeriod period)
+{
+    if (period != LeaguePeriod::SeasonReview && period != LeaguePeriod::ResignStart)
+        return DbResult::Ok;
+    PlayerId player = kNoPlayer;
+    TeamId team = kNoTeam;
+    int32_t overall = 0;
+    int32_t star = 0;
+    DbScan rows("select PGID into ?, TGID into ?, POVR into ?, PICN into ? from PLAY where TGID <= ? and PYRP = ? and "
+                "PCON = ? and PCYL = 0"_q,
+                &player, &team, &overall, &star, kLastLeagueTeamId, kRookieContractSeasons, kRookieContractSeasons);
+    while (rows.Next()) {
+        if (const StoryDef* def = StoryDefFind(kRookieContractStory, period, overall, star, kStoryAny, kStoryAny))
+            DB_TRY(StoryCandidateAdd(Candidate(period, team, def, player)));
+    }
+    return rows.Result();
+}
+
+DbResult StoryDraftGrades(WeekType, int32_t, Phase, LeaguePeriod period)
+{
+    if (period != LeaguePeriod::Draft && period != LeaguePeriod::LateSigning)
+        return DbResult::Ok;
+    for (const TeamId team : LeagueTeams()) {
+        int32_t grade = 0;
+        if (DbExec("select DGRA into ? from DRTM where TGID = ?"_q, &grade, team) != DbResult::Ok)
+            continue;
+        const StoryDef* def = FirstAccepting(kDraftGradeStory, period, 0, grade);
+        if (!def)
+            continue;
+        PlayerId firstPick = kNoPlayer;
+        PlayerId bestPick = kNoPlayer;
+        if (DbExec("select PGID into ? from DRPL where DRTM = ? order by DPNM"_q, &firstPick, team) == DbResult::Ok &&
+            DbExec("select PGID into ? from DRPL where DRTM = ? order by PWRA desc"_q, &bestPick, team) == DbResult::Ok)
+            DB_TRY(StoryCandidateAdd(Candidate(period, team, def, firstPick, bestPick)));
+    }
+    return DbResult::Ok;
+}
+
+}  // namespace franchise
