@@ -166,5 +166,84 @@ TEST_F(DevPassTest, ResetDropsEveryValueToTheLowEndOfItsRange)
     EXPECT_EQ(Get(young, Attribute::Speed), (Rating{70, 5, 24}));
 }
 
+// A statistic that no rule of his position reads sums 0, which is 15 points: class 2, whose rate after a game is 0.
+// Then the value slides to the low end of its range, by at most the decline drawn, which is at least 2.
+TEST_F(DevPassTest, AfterAFinishedGameOnlyPlayersWithStatisticsDevelop)
+{
+    constexpr int32_t kWeek = 40;
+    TeamId away = kNoTeam;
+    PlayerId awayBack = 0;
+    ASSERT_EQ(DbExec("select PGID into ?, TGID into ? from PLAY where PPOS = ? and TGID != ? and TGID <= ?"_q,
+                     &awayBack, &away, static_cast<int32_t>(Position::HB), youngTeam, kLastLeagueTeam),
+              DbResult::Ok);
+    PlayerId idle = 0;
+    ASSERT_EQ(DbExec("select PGID into ? from PLAY where TGID = ? and PGID != ?"_q, &idle, youngTeam, young),
+              DbResult::Ok);
+    ASSERT_EQ(DbInsertRow("SCHD"_cc, {{"SEWN"_cc, kWeek},
+                                      {"SGNM"_cc, 0},
+                                      {"GSTA"_cc, 1},
+                                      {"GHTG"_cc, youngTeam},
+                                      {"GATG"_cc, away},
+                                      {"GHSC"_cc, 24},
+                                      {"GASC"_cc, 17}}),
+              DbResult::Ok);
+    ASSERT_EQ(DbDelete(DbTableList("TSGA"_cc), {}), DbResult::Ok);
+    ASSERT_EQ(DbInsertRow("TSGA"_cc, {{"TGID"_cc, youngTeam}, {"tsor"_cc, 140}, {"tsra"_cc, 28}}), DbResult::Ok);
+    ASSERT_EQ(DbInsertRow("TSGA"_cc, {{"TGID"_cc, away}, {"tsor"_cc, 60}, {"tsra"_cc, 20}}), DbResult::Ok);
+    for (const PlayerId back : {young, awayBack}) {
+        ASSERT_EQ(DbInsertRow("PGOF"_cc, {{"PGID"_cc, back}, {"guya"_cc, 120}, {"guat"_cc, 10}}), DbResult::Ok);
+        Set(back, Attribute::KickPower, {60, 2, 5}, kDevPointsNeutral);
+    }
+    Set(idle, Attribute::KickPower, {60, 2, 5}, 3);
+
+    ASSERT_EQ(DevAfterGame(kWeek, 0), DbResult::Ok);  // not played yet
+    EXPECT_EQ(Get(young, Attribute::KickPower), (Rating{60, 2, 5}));
+
+    ASSERT_EQ(DbExec("update SCHD set GSTA = 3 where SEWN = ?"_q, kWeek), DbResult::Ok);
+    ASSERT_EQ(DevAfterGame(kWeek, 0), DbResult::Ok);
+    for (const PlayerId back : {young, awayBack}) {
+        EXPECT_EQ(Get(back, Attribute::KickPower), (Rating{58, 0, 7})) << back;
+        for (const Attribute attribute : kDevelopmentOrder)
+            EXPECT_EQ(Points(back, attribute), kDevPointsNeutral) << InfoOf(attribute).name;
+    }
+    EXPECT_EQ(Get(idle, Attribute::KickPower), (Rating{60, 2, 5}));
+    EXPECT_EQ(Points(idle, Attribute::KickPower), 3);
+}
+
+// Only the teams without a game develop at the week's advance, and nothing in a play-off week.
+TEST_F(DevPassTest, TheWeeksAdvanceLeavesTheTeamsThatPlayToTheirGameDay)
+{
+    constexpr int32_t kWeek = 41;
+    TeamId away = kNoTeam;
+    ASSERT_EQ(DbExec("select TGID into ? from PLAY where TGID != ? and TGID <= ?"_q, &away, youngTeam, kLastLeagueTeam),
+              DbResult::Ok);
+    PlayerId awayPlayer = 0;
+    ASSERT_EQ(DbExec("select PGID into ? from PLAY where TGID = ?"_q, &awayPlayer, away), DbResult::Ok);
+    ASSERT_EQ(
+        DbInsertRow("SCHD"_cc,
+                    {{"SEWN"_cc, kWeek}, {"SGNM"_cc, 0}, {"GSTA"_cc, 1}, {"GHTG"_cc, youngTeam}, {"GATG"_cc, kNoTeam}}),
+        DbResult::Ok);
+    ASSERT_EQ(DbExec("update SEAI set SEWN = ?, SEWT = 25"_q, kWeek), DbResult::Ok);
+    // Points that reach class 0 move a user's player; a computer team's weekly pass sets no points.
+    for (const PlayerId player : {young, awayPlayer}) {
+        for (const Attribute attribute : kDevelopmentOrder)
+            ASSERT_EQ(DbUpdate(DbTableList("PLAY"_cc), DbCol("PGID"_cc) == player, {{PointsOf(attribute), 31}}),
+                      DbResult::Ok);
+    }
+    ASSERT_EQ(DbExec("update SEAI set SEWT = 50"_q), DbResult::Ok);
+    ASSERT_EQ(DevWeeklyAllTeams(DevTeams::WithoutGame), DbResult::Ok);
+    EXPECT_EQ(Points(awayPlayer, Attribute::Speed), 31);
+
+    ASSERT_EQ(DbExec("update SEAI set SEWT = 25"_q), DbResult::Ok);
+    ASSERT_EQ(DbExec("update SKVR set CFUC = 1 where COPS = 0 and TGID = ?"_q, away), DbResult::Ok);
+    ASSERT_EQ(DevWeeklyAllTeams(DevTeams::WithoutGame), DbResult::Ok);
+    EXPECT_EQ(Points(young, Attribute::Speed), 31);  // plays this week
+    EXPECT_EQ(Points(awayPlayer, Attribute::Speed), kDevPointsNeutral);
+
+    ASSERT_EQ(DbExec("update SKVR set CFUC = 1 where COPS = 0 and TGID = ?"_q, youngTeam), DbResult::Ok);
+    ASSERT_EQ(DevWeeklyAllTeams(DevTeams::All), DbResult::Ok);
+    EXPECT_EQ(Points(young, Attribute::Speed), kDevPointsNeutral);
+}
+
 }  // namespace
 }  // namespace franchise
