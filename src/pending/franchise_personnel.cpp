@@ -159,4 +159,10 @@ DbResult InjuryMatchListBuild()
     return DbResult::Ok;
 }
 
+DbResult SkivorAskingSalary(int32_t typical, float value, int32_t& salary)
+{
+    salary = static_cast<int32_t>(static_cast<float>(typical) * value);
+    return DbResult::Ok;
+}
+
 }  // namespace pending
