@@ -279,6 +279,8 @@ public:
     [[nodiscard]] KivFunctionDef& Function(uint32_t index) { return functions_[index]; }
     [[nodiscard]] const KivTryDef& TryDef(uint32_t index) const { return tries_[index]; }
     [[nodiscard]] const QvStringC& Text2(uint32_t index) const { return texts_[index + 1]; }
+    /// The bytes the code is read from.
+    [[nodiscard]] const KivActionImage& Image() const { return image_; }
 
 private:
     struct Decoder;

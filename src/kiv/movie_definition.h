@@ -12,6 +12,8 @@
 
 namespace kiv {
 
+class KivMovieImage;
+
 inline constexpr uint32_t kInitActionSprite = 8;
 
 /// A character of the movie: its kind, and the host objects and links the loader made for it.
@@ -48,6 +50,10 @@ public:
     explicit KivMovieDefinition(const KivActionImage& image) : program(std::make_unique<KivActionProgram>(image)) {}
 
     std::unique_ptr<KivActionProgram> program;
+    /// Where the movie's root record lies in the image.
+    uint32_t rootOffset = 0;
+    /// The characters and timelines read out of the image, once a target shows the movie; shared by every target.
+    std::shared_ptr<const KivMovieImage> displayImage;
     QvStringC versionMarker;
     uint32_t frameDuration = 0;
     /// One slot per character index; null for an empty index. Imports point into the source movie's table.

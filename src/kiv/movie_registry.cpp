@@ -381,7 +381,7 @@ void KivLoadManager::Process()
                 if (state.attach)
                     state.attach(*target, *entry);
                 else
-                    target->SetCharacterData(std::make_unique<KivMovieRootData>(entry));
+                    KivAttachPlainMovieRoot(*target, *entry);
                 target->ChangeType(KivValueType::MovieRoot);
                 entry->SetState(KivMovieState::Attached);
                 if (KivHost().movieLoaded)
@@ -420,6 +420,11 @@ void KivLoadManager::Destroy()
     ready.swap(state.ready);
     for (KivMovieEntry* entry : ready)
         Release(entry);
+}
+
+void KivAttachPlainMovieRoot(KivCIH& target, KivMovieEntry& entry)
+{
+    target.SetCharacterData(std::make_unique<KivMovieRootData>(&entry));
 }
 
 void KivLoadManager::SetAttachHook(std::function<void(KivCIH& target, KivMovieEntry& entry)> attach)

@@ -70,6 +70,9 @@ public:
 /// nothing. Releases the loading reference either way.
 void KivMovieDataArrived(KivMovieEntry* entry, std::unique_ptr<KivMovieDefinition> movie, KivHostObject handle);
 
+/// Gives a target a movie's code and frame duration without any timeline.
+void KivAttachPlainMovieRoot(KivCIH& target, KivMovieEntry& entry);
+
 class KivLoadManager {
 public:
     static void LoadMovie(const char* fileName, const char* targetPath);

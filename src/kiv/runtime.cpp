@@ -4,6 +4,7 @@
 
 #include "kiv/builtins/members.h"
 #include "kiv/cih.h"
+#include "kiv/display/frame_step.h"
 #include "kiv/extension.h"
 #include "kiv/interpreter.h"
 #include "kiv/movie_registry.h"
@@ -249,6 +250,8 @@ void KivInitialize(const KivRuntimeParameters* parameters)
         return;
     KivTransformStackCreate(kTransformStackEntries);
     BuildWorld();
+    state.hooks = KivDisplayFrameStepHooks();
+    KivLoadManager::SetAttachHook(KivAttachLoadedMovie);
     state.initialized = true;
 }
 

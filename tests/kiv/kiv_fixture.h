@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,6 +18,45 @@
 #include "support/kiv_actions.h"
 
 namespace kiv_test {
+
+/// Appends little-endian words after the action code that a builder made, so that code pointers stay valid.
+class ImageWriter {
+public:
+    explicit ImageWriter(ActionBuilder& code) : bytes_(code.Finish()), code_(code) {}
+    uint32_t Here() const { return static_cast<uint32_t>(bytes_.size()); }
+    uint32_t Words(const std::vector<uint32_t>& words)
+    {
+        const uint32_t at = Here();
+        for (uint32_t word : words) {
+            const size_t end = bytes_.size();
+            bytes_.resize(end + 4);
+            std::memcpy(bytes_.data() + end, &word, 4);
+        }
+        return at;
+    }
+    uint32_t Text(const std::string& text)
+    {
+        const uint32_t at = Here();
+        bytes_.insert(bytes_.end(), text.begin(), text.end());
+        bytes_.push_back(0);
+        while (bytes_.size() % 4 != 0)
+            bytes_.push_back(0);
+        return at;
+    }
+    void Patch(uint32_t at, uint32_t word) { std::memcpy(bytes_.data() + at, &word, 4); }
+    static uint32_t FloatWord(float value)
+    {
+        uint32_t word = 0;
+        std::memcpy(&word, &value, 4);
+        return word;
+    }
+    std::vector<uint8_t>& Bytes() { return bytes_; }
+    ActionBuilder& Code() { return code_; }
+
+private:
+    std::vector<uint8_t> bytes_;
+    ActionBuilder& code_;
+};
 
 struct RecordingHost {
     static inline int64_t outstanding = 0;

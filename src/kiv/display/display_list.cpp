@@ -6,6 +6,7 @@
 #include "kiv/builtins/listeners.h"
 #include "kiv/display/clip_properties.h"
 #include "kiv/display/input_dispatch.h"
+#include "kiv/movie_registry.h"
 #include "kiv/pool_data.h"
 
 namespace kiv {
@@ -74,6 +75,21 @@ KivSpriteData::~KivSpriteData()
     children.swap(children_);
     for (Child& child : children)
         KivUnref(child.instance);
+    if (entry_ && KivCounterDec(entry_) == 0)
+        delete entry_;
+}
+
+void KivSpriteData::HoldEntry(KivMovieEntry* entry)
+{
+    KivCounterInc(entry);
+    if (entry_ && KivCounterDec(entry_) == 0)
+        delete entry_;
+    entry_ = entry;
+}
+
+KivActionProgram* KivSpriteData::Program() const
+{
+    return entry_ && entry_->Movie() ? entry_->Movie()->program.get() : nullptr;
 }
 
 const KivTimeline* KivSpriteData::Timeline() const

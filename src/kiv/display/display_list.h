@@ -48,6 +48,10 @@ public:
     [[nodiscard]] bool Playing() const { return playing_; }
     void MarkValues() const override;
     void Unload(KivCIH& sprite) override;
+    /// A loaded movie's root keeps its registry entry (and so the decoded movie) alive.
+    void HoldEntry(KivMovieEntry* entry);
+    [[nodiscard]] KivActionProgram* Program() const override;
+    [[nodiscard]] KivMovieEntry* MovieEntry() const override { return entry_; }
 
     /// The children in depth order.
     [[nodiscard]] std::vector<KivCIH*> Children() const;
@@ -89,6 +93,7 @@ private:
     int32_t current_ = -1;
     bool playing_ = true;
     bool justLoaded_ = true;
+    KivMovieEntry* entry_ = nullptr;
     std::vector<Child> children_;
 };
 

@@ -4,6 +4,8 @@
 #include "kiv/display/input_dispatch.h"
 #include "kiv/display/render.h"
 #include "kiv/memory/collector.h"
+#include "kiv/movie_registry.h"
+#include "kiv/pool.h"
 
 namespace kiv {
 
@@ -18,6 +20,30 @@ void KivAdvanceLevels()
         timeline->Advance(*root);
         root->Release();
     }
+}
+
+void KivAttachLoadedMovie(KivCIH& target, KivMovieEntry& entry)
+{
+    KivMovieDefinition* definition = entry.Movie();
+    if (!definition || !definition->program) {
+        KivAttachPlainMovieRoot(target, entry);
+        return;
+    }
+    if (!definition->displayImage) {
+        std::unique_ptr<KivMovieImage> image;
+        const KivImageError error = KivReadMovieImage(definition->program->Image().data, definition->rootOffset,
+                                                      *definition->program, entry.HostHandle(), image);
+        if (error != KivImageError::Ok) {
+            if (KivHost().tracePrint)
+                KivHost().tracePrint("%s", KivImageErrorText(error));
+            KivAttachPlainMovieRoot(target, entry);
+            return;
+        }
+        definition->displayImage = std::move(image);
+    }
+    auto data = std::make_unique<KivSpriteData>(*definition->displayImage, 0);
+    data->HoldEntry(&entry);
+    target.SetCharacterData(std::move(data));
 }
 
 KivFrameStepHooks KivDisplayFrameStepHooks()
