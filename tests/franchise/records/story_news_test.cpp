@@ -379,5 +379,39 @@ TEST_F(StoryNews, OffenseRanksPutTheMostYardsFirstAndDefenseRanksTheFewest)
     LeagueStructureFree();
 }
 
+TEST_F(StoryNews, APreviewLooksAtNextWeeksGameFromItsHomeSide)
+{
+    ASSERT_EQ(LeagueStructureLoad(), DbResult::Ok);
+    ASSERT_EQ(DbExec("delete from SCHD"_q), DbResult::Ok);
+    ASSERT_EQ(DbExec("insert into SCHD set SEWN = 3, SEWT = 25, SGNM = 0, GHTG = 1, GATG = 2, GSTA = 1"_q),
+              DbResult::Ok);
+    ASSERT_EQ(DbExec("insert into SCHD set SEWN = 19, SEWT = 75, SGNM = 0, GHTG = 2, GATG = 1, GSTA = 1"_q),
+              DbResult::Ok);
+    ASSERT_EQ(DbExec("update TEAM set TRV1 = 1023, TRV2 = 1023, TRV3 = 1023"_q), DbResult::Ok);
+    ASSERT_EQ(DbExec("update TEAM set TRV3 = 2 where TGID = 1"_q), DbResult::Ok);
+    // Rivals only, any week; the other kind of game takes the second story.
+    Load({{50, 5, 1, {1, 0, 0, 0}, {-1, 99, 99, 9999}, 6, 6}, {51, 5, 1, kAnyLow, {999, 999, 999, 9999}, 2, 2}});
+    ASSERT_EQ(StoryGamePreviews(WeekType::Regular, 2, Phase::Season, kEarly), DbResult::Ok);
+    int32_t story = 0;
+    TeamId team = kNoTeam;
+    int32_t opponent = 0;
+    ASSERT_EQ(DbExec("select stEI into ?, TGID into ?, stR1 into ? from stNL"_q, &story, &team, &opponent),
+              DbResult::Ok);
+    EXPECT_EQ(story, 50);
+    EXPECT_EQ(team, 1);
+    EXPECT_EQ(opponent, 2);
+
+    // In the divisional round the previews are of week 19's games; team 2 is at home there and has no rival.
+    ASSERT_EQ(DbExec("delete from stNL"_q), DbResult::Ok);
+    ASSERT_EQ(StoryGamePreviews(WeekType::Divisional, 0, Phase::Season, kDraft), DbResult::Ok);
+    ASSERT_EQ(DbExec("select stEI into ?, TGID into ? from stNL"_q, &story, &team), DbResult::Ok);
+    EXPECT_EQ(story, 51);
+    EXPECT_EQ(team, 2);
+    ASSERT_EQ(DbExec("delete from stNL"_q), DbResult::Ok);
+    ASSERT_EQ(StoryGamePreviews(WeekType::Championship, 0, Phase::Season, kDraft), DbResult::Ok);
+    EXPECT_TRUE(StoryListIsEmpty(1));
+    LeagueStructureFree();
+}
+
 }  // namespace
 }  // namespace franchise

@@ -6,6 +6,7 @@
 #include "franchise/season/fran_random.h"
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 namespace franchise {
@@ -13,6 +14,20 @@ namespace franchise {
 namespace {
 
 constexpr int32_t kResultStory = 4;
+constexpr int32_t kPreviewStory = 5;
+constexpr int32_t kRatingStory = 9;
+constexpr int32_t kFreeAgentStory = 21;
+constexpr int32_t kFormerPlayerOverall = 80;
+constexpr int32_t kHeadSkivorsOldTeam = 10;
+constexpr int32_t kAwayClassDigits = 100;
+constexpr int32_t kLastOffensivePosition = 9;
+constexpr int32_t kFirstDefensivePosition = 10;
+constexpr int32_t kLastDefensivePosition = 18;
+constexpr int32_t kLowByte = 0xFF;
+/// The weeks of the later play-off rounds, in which a play-off week's previews look ahead.
+constexpr int32_t kDivisionalWeek = 18;
+constexpr int32_t kConferenceWeek = 19;
+constexpr int32_t kChampionshipWeek = 20;
 constexpr int32_t kRecordStory = 14;
 constexpr int32_t kOffenceStory = 16;
 constexpr int32_t kDefenceStory = 17;
@@ -106,7 +121,129 @@ DbResult RankStories(int32_t type, FourCc firstField, FourCc secondField, bool m
     return DbResult::Ok;
 }
 
+/// The week whose games a preview looks at; none for a week type without one.
+std::optional<int32_t> PreviewWeek(WeekType type, int32_t week)
+{
+    switch (type) {
+    case WeekType::Preseason:
+    case WeekType::Regular:
+        return week + 1;
+    case WeekType::WildCard:
+        return kDivisionalWeek;
+    case WeekType::Divisional:
+        return kConferenceWeek;
+    case WeekType::Conference:
+        return kChampionshipWeek;
+    default:
+        return std::nullopt;
+    }
+}
+
+/// A good player of the team who played last season for the opponent; failing that, the last one looked at.
+DbResult FormerPlayer(TeamId team, TeamId opponent, int32_t lastSeason, bool& found, PlayerId& player)
+{
+    found = false;
+    player = kNoPlayer;
+    PlayerId candidate = kNoPlayer;
+    DbScan players("select PGID into ? from PLAY where TGID = ? and PYWT = 0 and POVR >= ? order by PIMP desc"_q,
+                   &candidate, team, kFormerPlayerOverall);
+    while (players.Next()) {
+        player = candidate;
+        int32_t identity = kNoTeam;
+        const DbResult read =
+            DbExec("select sgYY into ? from PSNG where PGID = ? and SEYR = ?"_q, &identity, candidate, lastSeason);
+        if (IsNoRow(read))
+            continue;
+        DB_TRY(read);
+        if (identity == kNoTeam)
+            continue;
+        TeamId club = kNoTeam;
+        DB_TRY(AllowNoRow(DbExec("select TGID into ? from TEAM where TOID = ?"_q, &club, identity)));
+        if (club == opponent) {
+            found = true;
+            break;
+        }
+    }
+    return players.Result();
+}
+
 }  // namespace
+
+DbResult StoryGamePreviews(WeekType type, int32_t week, Phase, LeaguePeriod period)
+{
+    const std::optional<int32_t> target = PreviewWeek(type, week);
+    if (!target)
+        return DbResult::Ok;
+    int32_t season = 0;
+    DB_TRY(DbExec("select SEYR into ? from SEAI"_q, &season));
+    for (const TeamId team : LeagueTeams()) {
+        TeamId opponent = kNoTeam;
+        if (DbExec("select GATG into ? from SCHD where SEWN = ? and GHTG = ?"_q, &opponent, *target, team) !=
+                DbResult::Ok ||
+            opponent == kNoTeam || team == kNoTeam)
+            continue;
+        std::array<TeamId, 3> rivals{};
+        if (DbExec("select TRV1 into ?, TRV2 into ?, TRV3 into ? from TEAM where TGID = ?"_q, &rivals[0], &rivals[1],
+                   &rivals[2], team) != DbResult::Ok)
+            continue;
+        TeamId lastTeam = kNoTeam;
+        if (DbExec("select CLCT into ? from SKVR where TGID = ? and COPS = 0"_q, &lastTeam, team) != DbResult::Ok)
+            continue;
+        bool former = false;
+        PlayerId player = kNoPlayer;
+        if (FormerPlayer(team, opponent, season - 1, former, player) != DbResult::Ok)
+            continue;
+        const int32_t rival = std::ranges::count(rivals, opponent) > 0 ? 1 : 0;
+        const int32_t ties = (former ? 1 : 0) + (lastTeam == opponent ? kHeadSkivorsOldTeam : 0);
+        const int32_t classes =
+            kAwayClassDigits * TeamStoryClass(opponent, type, week) + TeamStoryClass(team, type, week);
+        if (const StoryDef* def = StoryDefFind(kPreviewStory, period, rival, kStoryAny, ties, classes))
+            DB_TRY(StoryCandidateAdd(Candidate(period, team, def, opponent, player)));
+    }
+    return DbResult::Ok;
+}
+
+DbResult StoryTeamRatings(WeekType type, int32_t, Phase, LeaguePeriod period)
+{
+    if (type != WeekType::Preseason && type != WeekType::FirstSpecial)
+        return DbResult::Ok;
+    for (const TeamId team : LeagueTeams()) {
+        int32_t overall = 0;
+        int32_t offence = 0;
+        int32_t defence = 0;
+        DB_TRY(DbExec("select TROV into ?, TROF into ?, TRDE into ? from TEAM where TGID = ?"_q, &overall, &offence,
+                      &defence, team));
+        int32_t user = 0;
+        DB_TRY(AllowNoRow(DbExec("select CFUC into ? from SKVR where TGID = ? and COPS = 0"_q, &user, team)));
+        const StoryDef* def = StoryDefFind(kRatingStory, period, overall, offence, defence, user);
+        if (!def)
+            continue;
+        PlayerId attack = kNoPlayer;
+        PlayerId guard = kNoPlayer;
+        (void)DbExec("select PGID into ? from PLAY where TGID = ? and PPOS <= ? order by POVR desc"_q, &attack, team,
+                     kLastOffensivePosition);
+        if (DbExec("select PGID into ? from PLAY where TGID = ? and PPOS >= ? and PPOS <= ? order by POVR desc"_q,
+                   &guard, team, kFirstDefensivePosition, kLastDefensivePosition) == DbResult::Ok)
+            DB_TRY(StoryCandidateAdd(Candidate(period, team, def, attack, guard)));
+    }
+    return DbResult::Ok;
+}
+
+DbResult StoryMakeFreeAgents(WeekType, int32_t, Phase, LeaguePeriod period)
+{
+    for (int32_t n = 0; n < StoryDefCount(kFreeAgentStory, period); ++n) {
+        const StoryDef* def = StoryDefNth(kFreeAgentStory, period, n);
+        const int32_t high = def->high[0] == -1 ? def->low[0] : def->high[0];
+        PlayerId player = kNoPlayer;
+        DbScan agents("select PGID into ? from PLAY where TGID = ? and POVR >= ? and POVR <= ? and PICN = ? and "
+                      "PPOS = ?"_q,
+                      &player, kFreeAgentTeam, def->low[0], high, def->low[1] & kLowByte, def->low[2]);
+        while (agents.Next())
+            DB_TRY(StoryCandidateAdd(Candidate(period, kNoTeam, def, player)));
+        DB_TRY(agents.Result());
+    }
+    return DbResult::Ok;
+}
 
 DbResult StoryMakeGameResults(WeekType type, int32_t week, Phase phase, LeaguePeriod period)
 {

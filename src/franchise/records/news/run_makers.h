@@ -9,6 +9,9 @@
 
 namespace franchise {
 
+DbResult StoryGamePreviews(WeekType type, int32_t week, Phase phase, LeaguePeriod period);
+DbResult StoryTeamRatings(WeekType type, int32_t week, Phase phase, LeaguePeriod period);
+DbResult StoryMakeFreeAgents(WeekType type, int32_t week, Phase phase, LeaguePeriod period);
 DbResult StoryMakeGameResults(WeekType type, int32_t week, Phase phase, LeaguePeriod period);
 DbResult StoryTeamRecords(WeekType type, int32_t week, Phase phase, LeaguePeriod period);
 DbResult StoryOffenceRanks(WeekType type, int32_t week, Phase phase, LeaguePeriod period);
