@@ -2,6 +2,7 @@
 
 #include "franchise/data/databases/databases.h"
 #include "franchise/data/people_queries.h"
+#include "franchise/data/stat_run.h"
 #include "franchise/personnel/injuries/match_injuries.h"
 #include "franchise/personnel/league/game_info.h"
 #include "franchise/personnel/league/league_structure.h"
@@ -206,6 +207,8 @@ DbResult FranOpen(const FranOpenRecord& record, FranOpenMode mode)
 
 DbResult FranModeEnd()
 {
+    // The league's statistics run lives only as long as the franchise's mode.
+    StatRunClose();
     if (FranGetOpenMode() == FranOpenMode::Closed && !state.usePushed)
         return DbResult::Ok;
     return CloseFranchise();

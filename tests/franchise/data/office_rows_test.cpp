@@ -122,14 +122,14 @@ TEST_F(FranchiseTest, GoalsOfTheCatalogueAndTheOfficesSmallTables)
 
     {
         const OnDemandTable catalogue("YRGL"_cc);
-        ASSERT_EQ(DbExec("insert into YRGL set YGID = 3, YTI1 = 1, YTV1 = -4, YTI2 = 66, YTI3 = 7, YTV3 = 9"_q),
+        ASSERT_EQ(DbExec("insert into YRGL set YGID = 500, YTI1 = 1, YTV1 = -4, YTI2 = 66, YTI3 = 7, YTV3 = 9"_q),
                   DbResult::Ok);
-        const std::vector<GoalItem> items = FranYearlyGoalItems(3);
+        const std::vector<GoalItem> items = FranYearlyGoalItems(500);
         ASSERT_EQ(items.size(), 2u);
         EXPECT_EQ(items[0].value, -4);
         EXPECT_EQ(items[1].item, 7);
     }
-    EXPECT_TRUE(FranYearlyGoalItems(3).empty());  // a fresh copy of the catalogue lacks the row
+    EXPECT_TRUE(FranYearlyGoalItems(500).empty());  // a fresh copy of the catalogue lacks the row
 
     ASSERT_EQ(DbExec("insert into OFCM set CMID = 2, CPSX = 1.5, TPSZ = -3.0, CMFV = 0.75"_q), DbResult::Ok);
     const std::optional<OfficeCamera> camera = FranOfficeCamera(2);

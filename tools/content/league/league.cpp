@@ -1,6 +1,7 @@
 #include "content/league/league.h"
 
 #include "content/league/development.h"
+#include "content/league/goals.h"
 #include "content/league/owners.h"
 #include "content/league/roster.h"
 #include "content/league/staff.h"
@@ -100,6 +101,7 @@ private:
         AddNameLists(recipe_, league_.reference);
         AddDevelopmentTables(figures_, positions_, league_.reference);
         AddOwnerTables(figures_, league_.reference, league_.career);
+        AddGoalTables(figures_, league_.reference);
     }
 
     void AddModeRows()

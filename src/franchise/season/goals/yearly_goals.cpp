@@ -3,6 +3,7 @@
 #include "franchise/data/on_demand.h"
 #include "franchise/data/people_queries.h"
 #include "franchise/data/rows/play_row.h"
+#include "franchise/data/rows/yearly_goal_rows.h"
 #include "franchise/personnel/contracts/contracts.h"
 #include "franchise/personnel/players/positions.h"
 #include "franchise/season/weeks.h"
@@ -244,60 +245,25 @@ int32_t GoalOutcomeTrust(const Goal& goal, TeamId team, YearlyGoalStatus status)
     return kTrust[row][column];
 }
 
-/// The catalogue's columns for one kind of owner: the weight by which goals are chosen, and the trust that a goal met
-/// or missed moves.
-struct OwnerColumns {
-    FourCc weight;
-    FourCc success;
-    FourCc failure;
-};
-
-constexpr std::array<OwnerColumns, 4> kOwnerColumns{{
-    {"YGHO"_cc, "YHOS"_cc, "YHOF"_cc},
-    {"YGMI"_cc, "YMIS"_cc, "YMIF"_cc},
-    {"YGHF"_cc, "YHFS"_cc, "YHFF"_cc},
-    {"YGVH"_cc, "YVFS"_cc, "YVFF"_cc},
-}};
-
-/// Nothing for an owner whose kind can't be read.
-std::optional<OwnerColumns> ColumnsOfTeamOwner(TeamId team)
-{
-    const int32_t kind = FranOwnerOwnm(FranOwnerOfTeam(team));
-    if (kind < 0 || kind >= static_cast<int32_t>(kOwnerColumns.size()))
-        return std::nullopt;
-    return kOwnerColumns[static_cast<size_t>(kind)];
-}
-
 }  // namespace
 
 DbResult GoalsStore(TeamId team, std::span<const int32_t> goals)
 {
     DB_TRY(GoalsClear());
-    const std::optional<OwnerColumns> columns = ColumnsOfTeamOwner(team);
-    if (!columns)
+    const int32_t ownerKind = FranOwnerOwnm(FranOwnerOfTeam(team));
+    if (ownerKind < 0 || ownerKind >= YrglRow::kOwnerKinds)
         return DbResult::BadArgument;
-    const OnDemandTable catalogue("YRGL"_cc);
+    const YrglRow catalogue(ownerKind);
     DB_TRY(catalogue.Result());
-    int32_t number = 0;
     for (const int32_t id : goals.first(std::min(goals.size(), kMaxYearlyGoals))) {
-        int32_t counted = 0;
-        int32_t target = 0;
-        int32_t longText = 0;
-        int32_t shortText = 0;
-        int32_t setMessage = 0;
-        int32_t metMessage = 0;
-        int32_t kind = 0;
-        int32_t credit = 0;
-        int32_t loss = 0;
-        DB_TRY(DbExec("select YGCT into ?, YGCV into ?, YGDL into ?, YGDE into ?, YRGM into ?, YRGF into ?, YGGM into "
-                      "?, ? into ?, ? into ? from YRGL where YGID = ?"_q,
-                      &counted, &target, &longText, &shortText, &setMessage, &metMessage, &kind, columns->success,
-                      &credit, columns->failure, &loss, id));
-        DB_TRY(DbExec("insert into YRPG set YGGN = ?, YGCT = ?, YGCV = ?, YGDL = ?, YGDE = ?, YRGM = ?, YRGF = ?, YGGM "
-                      "= ?, YGSC = ?, YGFL = ?, YGST = ?"_q,
-                      number, counted, target, longText, shortText, setMessage, metMessage, kind, credit, loss,
-                      YearlyGoalStatus::New));
-        ++number;
+        const std::optional<CatalogueGoal> found = catalogue.ReadGoal(id);
+        if (!found)
+            return DbResult::NoRow;
+        // The owner's two figures of the goal are the trust that it gains when met and loses when missed.
+        YearlyGoal goal = found->goal;
+        goal.credit = found->ownerSetText;
+        goal.loss = found->ownerMetText;
+        DB_TRY(FranGoalAdd(goal));
     }
     return DbResult::Ok;
 }
