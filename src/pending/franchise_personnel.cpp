@@ -165,4 +165,14 @@ DbResult SkivorAskingSalary(int32_t typical, float value, int32_t& salary)
     return DbResult::Ok;
 }
 
+tdb::DbResult WeeklyPlayerLists()
+{
+    return tdb::DbResult::Ok;
+}
+
+tdb::DbResult AllStarRosterStep()
+{
+    return tdb::DbResult::Ok;
+}
+
 }  // namespace pending

@@ -86,4 +86,8 @@ tdb::DbResult InjuryMatchListBuild();
 /// the change for a step up or down from the post he is considered for.
 tdb::DbResult SkivorAskingSalary(int32_t typical, float value, int32_t& salary);
 
+/// The week's player lists, and the all-star squads once the week calls for them.
+tdb::DbResult WeeklyPlayerLists();
+tdb::DbResult AllStarRosterStep();
+
 }  // namespace pending

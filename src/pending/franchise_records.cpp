@@ -143,4 +143,19 @@ DbResult GameStatsPostGame(int32_t, int32_t, int32_t)
     return DbResult::Ok;
 }
 
+tdb::DbResult WeekStatSnapshots()
+{
+    return tdb::DbResult::Ok;
+}
+
+tdb::DbResult StatSnapshotsReset()
+{
+    return tdb::DbResult::Ok;
+}
+
+tdb::DbResult MatchDepthChartFill(int32_t)
+{
+    return tdb::DbResult::Ok;
+}
+
 }  // namespace pending

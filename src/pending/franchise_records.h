@@ -84,4 +84,12 @@ struct TeamRatingBounds {
 /// The statistics of the game just played, added to the week's and, for a season game, the season's totals.
 tdb::DbResult GameStatsPostGame(int32_t counted, int32_t season, int32_t players);
 
+/// The week's standings and statistics snapshots, the season's standings update, and their reset for a new year.
+tdb::DbResult WeekStatSnapshots();
+tdb::DbResult StatSnapshotsReset();
+
+/// Fills the empty places of a team's depth chart among the match copies. The filling of the league records code
+/// ranks players by a team rating that it does not offer yet, so the copied chart stays as it is.
+tdb::DbResult MatchDepthChartFill(int32_t team);
+
 }  // namespace pending

@@ -81,4 +81,84 @@ DbResult TeamEnsureHeadSkivor(int32_t)
     return DbResult::Ok;
 }
 
+tdb::DbResult OwnerMatchStart(int32_t, int32_t)
+{
+    return tdb::DbResult::Ok;
+}
+
+tdb::DbResult OwnerPreMatch(int32_t, int32_t)
+{
+    return tdb::DbResult::Ok;
+}
+
+tdb::DbResult OwnerMatchEnd(int32_t, int32_t, int32_t, int32_t)
+{
+    return tdb::DbResult::Ok;
+}
+
+tdb::DbResult OwnerMatchAbort(int32_t, int32_t)
+{
+    return tdb::DbResult::Ok;
+}
+
+tdb::DbResult StaffMatchAbort(int32_t, int32_t)
+{
+    return tdb::DbResult::Ok;
+}
+
+tdb::DbResult SkivorSeasonEndStep()
+{
+    return tdb::DbResult::Ok;
+}
+
+tdb::DbResult SkivorRatingWeekStart(int32_t, int32_t)
+{
+    return tdb::DbResult::Ok;
+}
+
+tdb::DbResult OwnerWeeklyIncome()
+{
+    return tdb::DbResult::Ok;
+}
+
+tdb::DbResult OwnerWeeklyProcessing()
+{
+    return tdb::DbResult::Ok;
+}
+
+tdb::DbResult OwnerRemarksStep()
+{
+    return tdb::DbResult::Ok;
+}
+
+tdb::DbResult OwnerWeekRowPrepare(int32_t, int32_t)
+{
+    return tdb::DbResult::Ok;
+}
+
+tdb::DbResult PromotionComputerStart(int32_t)
+{
+    return tdb::DbResult::Ok;
+}
+
+tdb::DbResult GameOfWeekPick(int32_t, int32_t)
+{
+    return tdb::DbResult::Ok;
+}
+
+tdb::DbResult PlayoffRaceWeekly()
+{
+    return tdb::DbResult::Ok;
+}
+
+tdb::DbResult PlayoffFirstRoundSeed(int32_t)
+{
+    return tdb::DbResult::Ok;
+}
+
+tdb::DbResult PlayoffNextRoundSeed(int32_t)
+{
+    return tdb::DbResult::Ok;
+}
+
 }  // namespace pending

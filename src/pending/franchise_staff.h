@@ -44,4 +44,28 @@ tdb::DbResult StaffGoalsApplyResult(int32_t status, int32_t home, int32_t away, 
 /// Gives the team a head skivor if it has none; nobody is hired yet.
 tdb::DbResult TeamEnsureHeadSkivor(int32_t team);
 
+/// The owner's and the staff's part in a match of owner mode: nothing is kept for a match yet.
+tdb::DbResult OwnerMatchStart(int32_t home, int32_t away);
+tdb::DbResult OwnerPreMatch(int32_t away, int32_t home);
+tdb::DbResult OwnerMatchEnd(int32_t home, int32_t away, int32_t homeScore, int32_t awayScore);
+tdb::DbResult OwnerMatchAbort(int32_t home, int32_t away);
+tdb::DbResult StaffMatchAbort(int32_t home, int32_t away);
+
+/// The skivors' season end, the skivor ratings' week start, and the owners' weekly business (income, processing,
+/// remarks, the week's owner rows and the computer's promotions): none of it is kept yet.
+tdb::DbResult SkivorSeasonEndStep();
+tdb::DbResult SkivorRatingWeekStart(int32_t week, int32_t weekType);
+tdb::DbResult OwnerWeeklyIncome();
+tdb::DbResult OwnerWeeklyProcessing();
+tdb::DbResult OwnerRemarksStep();
+tdb::DbResult OwnerWeekRowPrepare(int32_t weekType, int32_t week);
+tdb::DbResult PromotionComputerStart(int32_t week);
+/// The week's featured game of the regular season.
+tdb::DbResult GameOfWeekPick(int32_t weekType, int32_t week);
+
+/// The play-off race and the pairings of each round, which the league code does not offer yet.
+tdb::DbResult PlayoffRaceWeekly();
+tdb::DbResult PlayoffFirstRoundSeed(int32_t week);
+tdb::DbResult PlayoffNextRoundSeed(int32_t week);
+
 }  // namespace pending

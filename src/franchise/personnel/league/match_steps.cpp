@@ -1,0 +1,293 @@
+#include "franchise/personnel/league/match_steps.h"
+
+#include "franchise/personnel/injuries/match_injuries.h"
+#include "franchise/personnel/league/game_info.h"
+#include "franchise/personnel/players/player_records.h"
+#include "franchise/records/roster/jerseys.h"
+#include "franchise/season/franchise_open.h"
+#include "franchise/season/weeks.h"
+#include "pending/franchise_records.h"
+#include "pending/franchise_season.h"
+#include "pending/franchise_staff.h"
+
+namespace franchise {
+namespace {
+
+/// MTGI.MTGT of a match of the franchise's own schedule.
+constexpr int32_t kScheduleMatch = 7;
+constexpr PlayerId kNoMatchup = 0x7FFF;
+constexpr int32_t kNoStadium = 127;
+constexpr int32_t kNoSeasonStage = 15;
+
+struct MatchState {
+    FranchiseMatchHooks franchise;
+    MatchHookPair extra;
+    MatchHookPair statistics;
+    MatchHookPair staff;
+    RosterReadyHook rosterReady = nullptr;
+    bool copiesMade = false;
+};
+
+MatchState state;
+
+DbResult OwnerMode(bool& on)
+{
+    on = false;
+    return AllowNoRow(DbExec("select OOWN into ? from GOPT"_q, &on));
+}
+
+/// The match's teams from GINF; a missing stadium becomes the home team's own.
+DbResult MatchTeamsRead(TeamId& home, TeamId& away)
+{
+    DB_TRY(DbExec("select GHTG into ?, GATG into ? from GINF"_q, &home, &away));
+    int32_t stadium = kNoStadium;
+    DB_TRY(GameInfoStadium(stadium));
+    if (stadium != kNoStadium)
+        return DbResult::Ok;
+    DB_TRY(DbExec("select SGID into ? from TEAM where TGID = ?"_q, &stadium, home));
+    return GameInfoSetStadium(stadium);
+}
+
+DbResult MatchCopyTeams(TeamId home, TeamId away, MatchVenue venue)
+{
+    DB_TRY(DbExec("delete from DCGA"_q));
+    DB_TRY(DbExec("delete from PLGA"_q));
+    DB_TRY(MatchCopyPlayers(home, away));
+    DB_TRY(MatchCopyDepthCharts(home, away));
+    if (venue == MatchVenue::Field) {
+        DB_TRY(TeamShortNames(home, "PLGA"_cc));
+        DB_TRY(TeamShortNames(away, "PLGA"_cc));
+        DB_TRY(MatchCopyToMlas());
+    }
+    state.copiesMade = true;
+    return DbResult::Ok;
+}
+
+DbResult StartHook(const MatchHookPair& pair, TeamId home, TeamId away, MatchRequest request)
+{
+    return pair.start != nullptr ? pair.start(home, away, request) : DbResult::Ok;
+}
+
+DbResult EndHook(const MatchHookPair& pair, TeamId home, TeamId away, int32_t homeScore, int32_t awayScore)
+{
+    return pair.end != nullptr ? pair.end(home, away, homeScore, awayScore) : DbResult::Ok;
+}
+
+DbResult MatchStartChain(TeamId home, TeamId away, MatchRequest request)
+{
+    DB_TRY(StartHook(state.franchise.hooks, home, away, request));
+    DB_TRY(InjMatchStart(home, away, request));
+    DB_TRY(StatGameHook(home, away, request.start));
+    DB_TRY(StartHook(state.extra, home, away, request));
+    DB_TRY(StartHook(state.statistics, home, away, request));
+    return StartHook(state.staff, home, away, request);
+}
+
+/// GSTA of a finished match: a forced result decides, else the score.
+GameStatus ResultStatus(int32_t homeScore, int32_t awayScore, GameStatus forced)
+{
+    if (awayScore < homeScore || forced == GameStatus::HomeWon)
+        return GameStatus::HomeWon;
+    if (homeScore < awayScore || forced == GameStatus::AwayWon)
+        return GameStatus::AwayWon;
+    return GameStatus::Tied;
+}
+
+}  // namespace
+
+void MatchHooksSet(const FranchiseMatchHooks& hooks)
+{
+    state.franchise = hooks;
+}
+
+void MatchHooksClear()
+{
+    state.franchise = {};
+}
+
+void MatchHooksSetExtra(const MatchHookPair& hooks)
+{
+    state.extra = hooks;
+}
+
+void MatchHooksSetStatistics(const MatchHookPair& hooks)
+{
+    state.statistics = hooks;
+}
+
+void MatchHooksSetStaff(const MatchHookPair& hooks)
+{
+    state.staff = hooks;
+}
+
+void RosterReadyHookSet(RosterReadyHook hook)
+{
+    state.rosterReady = hook;
+}
+
+bool RosterReadyHookCall(TeamId home, TeamId away, int32_t homeState, int32_t awayState)
+{
+    return state.rosterReady == nullptr || state.rosterReady(home, away, homeState, awayState);
+}
+
+void MatchCopiesMadeClear()
+{
+    state.copiesMade = false;
+}
+
+DbResult ScheduledMatchSetUp(int32_t week, int32_t game, MatchRequest request, bool& ready)
+{
+    ready = false;
+    if (request.start == GameStart::Fresh) {
+        WeekType type = WeekType::Unknown;
+        DB_TRY(DbExec("select SEWT into ? from SEAI"_q, &type));
+        TeamId home = kNoTeam;
+        TeamId away = kNoTeam;
+        int32_t time = kNoKickoffTime;
+        DB_TRY(DbExec("select GHTG into ?, GATG into ?, GTOD into ? from SCHD where SEWN = ? and SGNM = ?"_q, &home,
+                      &away, &time, week, game));
+        DB_TRY(DbExec("update GINF set SGNM = ?, GHTG = ?, GATG = ?, GTOD = ?"_q, game, home, away, time));
+        DB_TRY(DbExec("update SCHD set GFAT = 1 where SEWN = ? and SGNM = ?"_q, week, game));
+        if (request.venue == MatchVenue::Field && type == WeekType::Championship) {
+            int32_t stadium = kNoStadium;
+            DB_TRY(ChampionshipStadium(stadium));
+            DB_TRY(GameInfoSetStadium(stadium));
+        }
+    }
+    return MatchSetUp(request, ready);
+}
+
+DbResult MatchSetUp(MatchRequest request, bool& ready)
+{
+    ready = false;
+    TeamId home = kNoTeam;
+    TeamId away = kNoTeam;
+    bool ownerMode = false;
+    DB_TRY(OwnerMode(ownerMode));
+    if (request.start == GameStart::UnderWay)
+        DB_TRY(DbExec("select GHTG into ?, GATG into ? from GINF"_q, &home, &away));
+    else
+        DB_TRY(MatchTeamsRead(home, away));
+
+    bool teamsReady = true;
+    if (state.copiesMade && state.franchise.copy != nullptr)
+        DB_TRY(state.franchise.copy(home, away, request.venue, teamsReady));
+    else
+        DB_TRY(MatchCopyTeams(home, away, request.venue));
+    if (!teamsReady)
+        return DbResult::Ok;
+
+    DB_TRY(MatchStartChain(home, away, request));
+    if (ownerMode) {
+        DB_TRY(pending::OwnerMatchStart(home, away));
+        if (request.start == GameStart::Fresh)
+            DB_TRY(pending::OwnerPreMatch(away, home));
+    }
+    ready = true;
+    return DbResult::Ok;
+}
+
+DbResult MatchCopyDepthCharts(TeamId home, TeamId away)
+{
+    for (const TeamId team : {home, away}) {
+        if (team == kNoTeam)
+            continue;
+        DB_TRY(DbExec("insert into DCGA * select * from DCHT where TGID = ?"_q, team));
+    }
+    for (const TeamId team : {home, away})
+        if (team != kNoTeam)
+            DB_TRY(pending::MatchDepthChartFill(team));
+    return DbResult::Ok;
+}
+
+DbResult MatchCopyToMlas()
+{
+    (void)DbExec("delete from MLAS"_q);
+    DB_TRY(DbExec("insert into MLAS * select * from PLGA"_q));
+    return AllowNoRow(DbExec("update MLAS set PMID = ?, MLTP = 0"_q, kNoMatchup));
+}
+
+DbResult MatchTearDown()
+{
+    TeamId home = kNoTeam;
+    TeamId away = kNoTeam;
+    int32_t homeScore = 0;
+    int32_t awayScore = 0;
+    DB_TRY(DbExec("select GHTG into ?, GATG into ?, GHSC into ?, GASC into ? from GINF"_q, &home, &away, &homeScore,
+                  &awayScore));
+    bool ownerMode = false;
+    DB_TRY(OwnerMode(ownerMode));
+    DB_TRY(EndHook(state.franchise.hooks, home, away, homeScore, awayScore));
+    DB_TRY(EndHook(state.staff, home, away, homeScore, awayScore));
+    DB_TRY(EndHook(state.statistics, home, away, homeScore, awayScore));
+    DB_TRY(StatPostGameHook(home, away, homeScore, awayScore));
+    DB_TRY(EndHook(state.extra, home, away, homeScore, awayScore));
+    DB_TRY(InjMatchEnd(home, away, homeScore, awayScore));
+    if (ownerMode)
+        DB_TRY(pending::OwnerMatchEnd(home, away, homeScore, awayScore));
+    return DbResult::Ok;
+}
+
+DbResult MatchRecordResult()
+{
+    // Without a game outside the schedule put aside, MTGI may hold no row.
+    int32_t matchType = kScheduleMatch;
+    DB_TRY(AllowNoRow(DbExec("select MTGT into ? from MTGI"_q, &matchType)));
+    if (matchType != kScheduleMatch)
+        return GameInfoReset();
+
+    int32_t game = 0;
+    TeamId home = kNoTeam;
+    TeamId away = kNoTeam;
+    int32_t homeScore = 0;
+    int32_t awayScore = 0;
+    GameStatus forced = GameStatus::Empty;
+    int32_t quarter = 0;
+    int32_t overtime = 0;
+    DB_TRY(DbExec("select SGNM into ?, GHTG into ?, GATG into ?, GHSC into ?, GASC into ?, GFSI into ?, GQTR into ?, "
+                  "GFOT into ? from GINF"_q,
+                  &game, &home, &away, &homeScore, &awayScore, &forced, &quarter, &overtime));
+    bool ownerMode = false;
+    DB_TRY(OwnerMode(ownerMode));
+    WeekType type = WeekType::Unknown;
+    int32_t week = kNoWeek;
+    int32_t stage = kNoSeasonStage;
+    DB_TRY(DbExec("select SEWT into ?, SEWN into ?, SEST into ? from SEAI"_q, &type, &week, &stage));
+    // A franchise opened as new takes its season's results as they stand.
+    if (FranOpenedAsNew())
+        quarter = kQuarterMatchOver;
+
+    if (quarter != kQuarterMatchOver) {
+        if (ownerMode) {
+            DB_TRY(pending::OwnerMatchAbort(home, away));
+            DB_TRY(pending::StaffMatchAbort(home, away));
+        }
+        return GameInfoReset();
+    }
+    if (FranOpenedAsNew() && stage != static_cast<int32_t>(ScheduleStage::Preseason))
+        DB_TRY(pending::PresetGameResult(week, game, homeScore, awayScore, overtime));
+    const GameStatus status = ResultStatus(homeScore, awayScore, forced);
+    DB_TRY(DbExec("update SCHD set GHSC = ?, GASC = ?, GSTA = ?, GFOT = ? where SEWN = ? and SGNM = ?"_q, homeScore,
+                  awayScore, status, overtime, week, game));
+    DB_TRY(MatchTearDown());
+    return GameInfoReset();
+}
+
+DbResult ChampionshipStadium(int32_t& stadium)
+{
+    stadium = kNoStadium;
+    int32_t year = 0;
+    DB_TRY(DbExec("select SEYR into ? from SEAI"_q, &year));
+    const int32_t sites = DbCount("select * from SSTE"_q);
+    // Past the listed years the sites come round again; with none listed there is no site.
+    if (sites == 0)
+        return DbResult::Ok;
+    if (year >= sites)
+        year = (year + 1) % sites;
+    int32_t found = kNoStadium;
+    DB_TRY(DbExec("select SGID into ? from SSTE where SEYR = ?"_q, &found, year));
+    stadium = found;
+    return DbResult::Ok;
+}
+
+}  // namespace franchise
