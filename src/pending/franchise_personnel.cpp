@@ -175,4 +175,14 @@ tdb::DbResult AllStarRosterStep()
     return tdb::DbResult::Ok;
 }
 
+DbResult CpuRosterManage()
+{
+    return DbResult::Ok;
+}
+
+int32_t ReportGameStates(int32_t, int32_t, int32_t, int32_t)
+{
+    return 1;
+}
+
 }  // namespace pending

@@ -161,4 +161,9 @@ tdb::DbResult PlayoffNextRoundSeed(int32_t)
     return tdb::DbResult::Ok;
 }
 
+DbResult UserTeamsAutoFill()
+{
+    return DbResult::Ok;
+}
+
 }  // namespace pending

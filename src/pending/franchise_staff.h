@@ -68,4 +68,7 @@ tdb::DbResult PlayoffRaceWeekly();
 tdb::DbResult PlayoffFirstRoundSeed(int32_t week);
 tdb::DbResult PlayoffNextRoundSeed(int32_t week);
 
+/// Fills the short rosters of the teams whose skivor leaves that to the computer; nobody is signed yet.
+tdb::DbResult UserTeamsAutoFill();
+
 }  // namespace pending

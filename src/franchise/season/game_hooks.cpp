@@ -1,8 +1,10 @@
 #include "franchise/season/game_hooks.h"
 
+#include "franchise/personnel/contracts/salary_tables.h"
 #include "franchise/personnel/injuries/match_injuries.h"
 #include "franchise/personnel/players/overall.h"
 #include "franchise/records/league/team_records.h"
+#include "franchise/records/roster/roster_counts.h"
 #include "franchise/season/franchise_open.h"
 #include "franchise/season/schedule.h"
 #include "franchise/season/steps/skivor_steps.h"
@@ -11,7 +13,9 @@
 #include "pending/franchise_records.h"
 #include "pending/franchise_staff.h"
 
+#include <algorithm>
 #include <array>
+#include <optional>
 
 namespace franchise {
 namespace {
@@ -117,7 +121,174 @@ DbResult ConferenceLosers(std::array<TeamId, 2>& losers)
     return DbResult::Ok;
 }
 
+// The roster states of a coming game. The away team's numbers follow the home team's, so that one number tells both
+// the side and the trouble.
+constexpr int32_t kShortOfRoster = 1;      ///< + the first position short of its roster need
+constexpr int32_t kShortOfAvailable = 18;  ///< + the first position short of its need of healthy players
+constexpr int32_t kNoFreeAgent = 35;       ///< + the position at which the free agents have nobody either
+constexpr int32_t kDeadMoneyHigh = 53;
+constexpr int32_t kFreeAgentsThere = 54;
+constexpr int32_t kOverTheCap = 55;
+constexpr int32_t kAwayOffset = 55;
+constexpr int32_t kLastShortage = kNoFreeAgent - 1;
+constexpr int32_t kDeadMoneyPercent = 30;
+constexpr int32_t kPreseasonStage = 1;
+
+struct CheckedTeam {
+    TeamId team = kNoTeam;
+    int32_t offset = 0;  ///< 0 for the home team
+    int32_t payroll = 0;
+    int32_t deadMoney = 0;
+    bool checkRoster = false;
+    bool checkAvailable = false;
+    bool userRuns = false;
+    bool computerFills = false;
+    std::optional<int32_t> shortOfRoster;
+    std::optional<int32_t> shortOfAvailable;
+    int32_t state = 0;
+
+    [[nodiscard]] bool Checked() const { return checkRoster || checkAvailable; }
+    [[nodiscard]] bool InShortage() const
+    {
+        return state >= offset + kShortOfRoster && state <= offset + kLastShortage;
+    }
+    [[nodiscard]] bool InMoneyTrouble() const
+    {
+        return state == offset + kOverTheCap || state == offset + kDeadMoneyHigh;
+    }
+    [[nodiscard]] std::optional<int32_t> FirstShort() const { return shortOfRoster ? shortOfRoster : shortOfAvailable; }
+};
+
+DbResult FindShortages(CheckedTeam& side)
+{
+    RosterShortage shortage;
+    DB_TRY(RosterShortages(side.team, PosScheme::Roster, {}, shortage));
+    side.shortOfRoster = shortage.firstOfPlayers;
+    side.shortOfAvailable = shortage.firstOfAvailable;
+    return DbResult::Ok;
+}
+
+DbResult ReadCheckedTeam(CheckedTeam& side, bool capEnforced, int32_t cap)
+{
+    DB_TRY(DbExec("select TMSA into ?, TCP0 into ?, TFCR into ?, TFCA into ? from TEAM where TGID = ?"_q, &side.payroll,
+                  &side.deadMoney, &side.checkRoster, &side.checkAvailable, side.team));
+    // A team that can't be given a head skivor is checked as one that the computer runs.
+    SkivorId head = kNoSkivor;
+    DB_TRY(AllowNoRow(HeadSkivorOf(side.team, head)));
+    DB_TRY(AllowNoRow(DbExec("select CFUC into ?, CFFR into ? from SKVR where CCID = ?"_q, &side.userRuns,
+                             &side.computerFills, head)));
+    if (side.Checked())
+        DB_TRY(FindShortages(side));
+
+    if (side.userRuns && capEnforced && side.payroll > cap) {
+        side.state = side.offset + kOverTheCap;
+        return DbResult::Ok;
+    }
+    if (side.shortOfRoster)
+        side.state = side.offset + kShortOfRoster + *side.shortOfRoster;
+    else if (side.shortOfAvailable)
+        side.state = side.offset + kShortOfAvailable + *side.shortOfAvailable;
+    const int64_t deadMoneyLimit = static_cast<int64_t>(static_cast<uint32_t>(cap)) * kDeadMoneyPercent / 100;
+    if (side.InShortage() && side.computerFills && capEnforced && deadMoneyLimit < side.deadMoney)
+        side.state = side.offset + kDeadMoneyHigh;
+    return DbResult::Ok;
+}
+
+/// After the computer has filled what it could: who is still short, and whether the free agents could help.
+DbResult AfterAutoFill(std::array<CheckedTeam, 2>& sides, bool& goOn)
+{
+    DB_TRY(pending::UserTeamsAutoFill());
+    std::array<std::optional<int32_t>, 2> stillShort;
+    for (size_t i = 0; i < sides.size(); ++i) {
+        if (sides[i].InShortage()) {
+            DB_TRY(FindShortages(sides[i]));
+            stillShort[i] = sides[i].FirstShort();
+        }
+    }
+    if (!stillShort[0] && !stillShort[1])
+        return DbResult::Ok;
+
+    RosterCounts freeAgents;
+    DB_TRY(RosterCountByPosition(kFreeAgentTeam, PosScheme::Roster, freeAgents));
+    for (size_t i = 0; i < sides.size(); ++i) {
+        CheckedTeam& side = sides[i];
+        if (!stillShort[i] || !side.userRuns) {
+            side.state = 0;
+            continue;
+        }
+        if (side.computerFills) {
+            const int32_t position = *stillShort[i];
+            side.state = freeAgents.players.at(static_cast<size_t>(position)) > 0
+                             ? side.offset + kFreeAgentsThere
+                             : side.offset + kNoFreeAgent + position;
+        }
+        goOn = false;
+    }
+    goOn = pending::ReportGameStates(sides[0].team, sides[1].team, sides[0].state, sides[1].state) == 1;
+    return DbResult::Ok;
+}
+
+DbResult GameCheck(TeamId home, TeamId away, bool scheduled, bool& goOn)
+{
+    int32_t season = 0;
+    int32_t stage = 0;
+    bool checkOnce = false;
+    bool capEnforced = false;
+    int32_t cap = 0;
+    DB_TRY(DbExec("select SEYR into ?, SEST into ? from SEAI"_q, &season, &stage));
+    DB_TRY(DbExec("select OIMR into ? from MOPT"_q, &checkOnce));
+    DB_TRY(DbExec("select OFSC into ? from GOPT"_q, &capEnforced));
+    DB_TRY(SalaryCapUnits(cap));
+    if (checkOnce && scheduled) {
+        DB_TRY(pending::CpuRosterManage());
+        DB_TRY(DbExec("update MOPT set OIMR = 0"_q));
+    }
+
+    std::array<CheckedTeam, 2> sides = {CheckedTeam{.team = home}, CheckedTeam{.team = away, .offset = kAwayOffset}};
+    for (CheckedTeam& side : sides) {
+        if (side.team <= kLastLeagueTeam)
+            DB_TRY(ReadCheckedTeam(side, capEnforced, cap));
+    }
+    if (FranOpenedAsNew() && stage != kPreseasonStage) {
+        for (CheckedTeam& side : sides)
+            side = CheckedTeam{.team = side.team, .offset = side.offset};
+    }
+
+    const auto report = [&](int32_t homeState, int32_t awayState) {
+        goOn = pending::ReportGameStates(home, away, homeState, awayState) == 1;
+    };
+    if (sides[0].InMoneyTrouble() || sides[1].InMoneyTrouble())
+        report(sides[0].state, sides[1].state);
+    if (goOn && (sides[0].InShortage() || sides[1].InShortage())) {
+        const bool computerHelps =
+            std::ranges::any_of(sides, [](const CheckedTeam& side) { return side.state != 0 && side.computerFills; });
+        if (!computerHelps) {
+            if (sides[0].userRuns || sides[1].userRuns)
+                report(sides[0].state, sides[1].state);
+        } else {
+            DB_TRY(AfterAutoFill(sides, goOn));
+        }
+    }
+    for (const CheckedTeam& side : sides) {
+        if (side.Checked())
+            DB_TRY(DbExec("update TEAM set TFCR = ?, TFCA = ? where TGID = ?"_q, side.shortOfRoster.has_value(),
+                          side.shortOfAvailable.has_value(), side.team));
+    }
+    if (goOn)
+        report(0, 0);
+    return DbResult::Ok;
+}
+
 }  // namespace
+
+DbResult FranGameCheck(TeamId home, TeamId away, bool scheduled, bool& goOn)
+{
+    goOn = true;
+    const DbResult result = GameCheck(home, away, scheduled, goOn);
+    if (result != DbResult::Ok)
+        goOn = false;
+    return result;
+}
 
 DbResult FranRivalryUpdate(int32_t awayScore, TeamId away, TeamId home, int32_t homeScore)
 {

@@ -7,6 +7,10 @@
 
 namespace franchise {
 
+/// Before a game: whether both rosters can play it and the payrolls fit the cap. `goOn` is false when the screens
+/// hold the game back, and after any failure. `scheduled` is false for a match outside the schedule.
+DbResult FranGameCheck(TeamId home, TeamId away, bool scheduled, bool& goOn);
+
 /// After a game: the rivalry records, then every player's overall.
 DbResult FranRivalryResult(TeamId home, TeamId away, int32_t homeScore, int32_t awayScore);
 /// Counts the game in both teams' records against each other, when the home team names the away team a rival.

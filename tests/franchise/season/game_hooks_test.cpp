@@ -1,5 +1,7 @@
 // The franchise's calls around a game, on the starter league's franchise: rivalry records and the all-star staff.
 #include "franchise/data/ids.h"
+#include "franchise/personnel/players/positions.h"
+#include "franchise/season/franchise_open.h"
 #include "franchise/season/game_hooks.h"
 #include "support/franchise/franchise_fixture.h"
 
@@ -138,6 +140,70 @@ TEST_F(FranchiseTest, TheAllStarStaffOutsideTheAllStarWeekOrWhenResumedIsLeftAlo
     ASSERT_EQ(DbExec("update SEAI set SEWT = ?"_q, 150), DbResult::Ok);
     ASSERT_EQ(FranAllStarStaffSetUp(kFirstAllStarTeam, kSecondAllStarTeam, true), DbResult::Ok);
     EXPECT_EQ(DbCount("select * from PRCO"_q), 0);
+}
+
+struct CheckFlags {
+    int32_t roster = -1;
+    int32_t available = -1;
+    bool operator==(const CheckFlags&) const = default;
+};
+
+CheckFlags FlagsOf(TeamId team)
+{
+    CheckFlags flags;
+    EXPECT_EQ(
+        DbExec("select TFCR into ?, TFCA into ? from TEAM where TGID = ?"_q, &flags.roster, &flags.available, team),
+        DbResult::Ok);
+    return flags;
+}
+
+void AskForChecks(TeamId team)
+{
+    ASSERT_EQ(DbExec("update TEAM set TFCR = 1, TFCA = 1 where TGID = ?"_q, team), DbResult::Ok);
+}
+
+TEST_F(FranchiseTest, TheGameCheckKeepsTheRosterFlagsOfTeamsThatAreStillShort)
+{
+    constexpr TeamId kHome = 1;
+    constexpr TeamId kAway = 2;
+    ASSERT_EQ(PosSchemesLoad(), DbResult::Ok);
+    ASSERT_EQ(DbExec("update SEAI set SEST = 0, SEWT = 25"_q), DbResult::Ok);
+    AskForChecks(kHome);
+    AskForChecks(kAway);
+    bool goOn = false;
+    ASSERT_EQ(FranGameCheck(kHome, kAway, true, goOn), DbResult::Ok);
+    EXPECT_TRUE(goOn);
+    EXPECT_EQ(FlagsOf(kHome), (CheckFlags{0, 0})) << "the starter rosters are whole";
+    EXPECT_EQ(FlagsOf(kAway), (CheckFlags{0, 0}));
+
+    // Without its quarterbacks the away team stays flagged until it has signed some; no free agent is signed here.
+    ASSERT_EQ(DbExec("update PLAY set TGID = ? where TGID = ? and PPOS = 0"_q, kFreeAgentTeam, kAway), DbResult::Ok);
+    AskForChecks(kAway);
+    ASSERT_EQ(FranGameCheck(kHome, kAway, true, goOn), DbResult::Ok);
+    EXPECT_EQ(FlagsOf(kAway).roster, 1);
+    EXPECT_EQ(FlagsOf(kHome), (CheckFlags{0, 0})) << "a team that was not asked for is not checked";
+}
+
+TEST_F(FranchiseTest, TheGameCheckOfANewFranchiseWaitsForItsFirstPreseason)
+{
+    constexpr TeamId kHome = 5;
+    constexpr TeamId kAway = 6;
+    bool goOn = false;
+    ASSERT_EQ(PosSchemesLoad(), DbResult::Ok);
+    FranSetOpenMode(FranOpenMode::New);
+    ASSERT_EQ(DbExec("update SEAI set SEST = 0"_q), DbResult::Ok);
+    AskForChecks(kHome);
+    const DbResult outsidePreseason = FranGameCheck(kHome, kAway, true, goOn);
+    const CheckFlags untouched = FlagsOf(kHome);
+    ASSERT_EQ(DbExec("update SEAI set SEST = 1"_q), DbResult::Ok);
+    const DbResult inPreseason = FranGameCheck(kHome, kAway, true, goOn);
+    FranSetOpenMode(FranOpenMode::Closed);
+
+    ASSERT_EQ(outsidePreseason, DbResult::Ok);
+    ASSERT_EQ(inPreseason, DbResult::Ok);
+    EXPECT_EQ(untouched, (CheckFlags{1, 1}));
+    EXPECT_EQ(FlagsOf(kHome), (CheckFlags{0, 0}));
+    EXPECT_TRUE(goOn);
 }
 
 }  // namespace
