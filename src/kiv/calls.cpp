@@ -7,6 +7,7 @@
 #include "kiv/builtins/colour_sound.h"
 #include "kiv/builtins/text_format.h"
 #include "kiv/cih.h"
+#include "kiv/display/display_list.h"
 #include "kiv/names.h"
 #include "kiv/objects.h"
 #include "kiv/pool_data.h"
@@ -265,6 +266,20 @@ bool KivActionInterpreter::IsInstanceOf(KivValue* value, KivValue* constructor)
     if (value->isCIH())
         return KivProtoChainContains(value, prototype);
     return DerivesFrom(value, prototype);
+}
+
+KivValue* KivActionInterpreter::DuplicateClip(KivValue* thisClip, KivValue* targetOverride, KivValue* source,
+                                              KivValue* newName, int32_t depth, KivValue* initObject)
+{
+    KivValue* clip = source && source->isCIH() ? source : ResolveTargetValue(thisClip, targetOverride, source);
+    if (!clip || !clip->isCIH() || !clip->getIsDefined() || !static_cast<KivCIH*>(clip)->Parent())
+        return KivUndefinedValue();
+    KivCIH* copy = KivPlaceCopy(*static_cast<KivCIH*>(clip), depth, newName->ToString(), initObject);
+    if (!copy)
+        return KivUndefinedValue();
+    if (KivAnimationPoolData* data = KivPoolData())
+        data->ProcessNewClips();
+    return copy->getIsDefined() ? static_cast<KivValue*>(copy) : KivUndefinedValue();
 }
 
 void KivActionInterpreter::LoadVariablesInto(KivValue* target, KivValue* secondTarget, const char* sourceText)
@@ -678,9 +693,10 @@ void CallMethodConstantSet(I& in, C& c, const R& r)
     CallMethodSet(in, c, r);
 }
 
-void DuplicateClip(I& in, C&, const R&)
+void DuplicateClip(I& in, C& c, const R&)
 {
-    // Placing a copy is the display list's work; until a clip carries display data there is nothing to copy.
+    const int32_t depth = in.stackAt(0)->ToInteger();
+    (void)in.DuplicateClip(c.thisClip, c.targetOverride, in.stackAt(2), in.stackAt(1), depth, nullptr);
     in.stackPop(3);
 }
 

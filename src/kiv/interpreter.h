@@ -154,6 +154,10 @@ public:
     [[nodiscard]] bool IsInstanceOf(KivValue* value, KivValue* constructor);
     /// Asks the host for URL-encoded variables and assigns each pair as a string on the target.
     void LoadVariablesInto(KivValue* target, KivValue* secondTarget, const char* sourceText);
+    /// Places a copy of a clip (or the clip a target text names) beside it at a depth under a new name, with the
+    /// source's transform and colour and an init object's members; the new clip, or undefined.
+    [[nodiscard]] KivValue* DuplicateClip(KivValue* thisClip, KivValue* targetOverride, KivValue* source,
+                                          KivValue* newName, int32_t depth, KivValue* initObject);
 
 private:
     friend struct KivActionHandlers;

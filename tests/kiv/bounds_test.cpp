@@ -5,6 +5,7 @@
 #include "kiv/display/clip_properties.h"
 #include "kiv/display/display_list.h"
 #include "kiv/display/input_dispatch.h"
+#include "kiv/movie_registry.h"
 #include "kiv/pool_data.h"
 #include "kiv_fixture.h"
 
@@ -297,6 +298,57 @@ TEST_F(Bounds, TheTopmostClipIsTheOuterOrTheHigherOne)
     EXPECT_EQ(Mouse(kUp), Trace{});
     EXPECT_EQ(Move(102, 5), Trace{});
     EXPECT_EQ(Mouse(kDown), Trace{"low onPress"});
+}
+
+TEST_F(Bounds, DuplicatesCopyTheSourceBesideIt)
+{
+    kiv::KivCIH* source = Button(main_, kiv::kScriptDepthBase + 1, "a", 30, 40);
+    source->colour.multiply[0] = 0.5f;
+    ActionBuilder script;
+    // main.a.duplicateMovieClip("copy", 7, {tag: "t"}); then the timeline code's copy at a raw depth.
+    script.Push({Str("tag"), Str("t"), Int(1)}).Op(0x43).Push({Int(7), Str("copy"), Int(3)});
+    Clip(script, "a");
+    script.Push({Str("duplicateMovieClip")}).Op(kCallMethod).Push({Str("_name")}).Op(kGetMember).Op(kTrace);
+    script.Push({Str("main.a"), Str("raw"), Int(kiv::kScriptDepthBase + 8)}).Op(0x24);
+    // The copies run their own timelines, so the shape placed into the source by hand is not copied.
+    for (const auto& [clip, members] : std::vector<std::pair<const char*, std::vector<const char*>>>{
+             {"copy", {"_x", "_y", "_width", "_alpha", "tag"}}, {"raw", {"_x", "_alpha"}}}) {
+        for (const char* member : members) {
+            Clip(script, clip);
+            script.Push({Str(member)}).Op(kGetMember).Op(kTrace);
+        }
+        script.Push({Int(0)});
+        Clip(script, clip);
+        script.Push({Str("getDepth")}).Op(kCallMethod).Op(kTrace);
+    }
+    // A source on no display list copies nothing.
+    script.Push({Int(2), Str("x"), Int(2), Str("main")}).Op(kGetVariable);
+    script.Push({Str("duplicateMovieClip")}).Op(kCallMethod).Op(kTrace);
+    script.End();
+    EXPECT_EQ(RunScript(script), (Trace{"copy", "30", "40", "0", "50", "t", "7", "30", "50", "8", ""}));
+    EXPECT_EQ(ListOf(main_).Children().size(), 3u);
+}
+
+TEST_F(Bounds, LoadMovieTakesOnlyMovieNames)
+{
+    (void)Button(main_, kiv::kScriptDepthBase + 1, "a", 0, 0);
+    const auto load = [](ActionBuilder& b, const char* url) {
+        b.Push({Str(url), Int(1)});
+        Clip(b, "a");
+        b.Push({Str("loadMovie")}).Op(kCallMethod).Op(kPop);
+    };
+    ActionBuilder script;
+    load(script, "menu.KVM");
+    load(script, "other.dat");
+    script.End();
+    EXPECT_EQ(RunScript(script), Trace{});
+    for (const auto& [name, wanted] :
+         std::vector<std::pair<const char*, bool>>{{"menu", true}, {"other", false}, {"other.dat", false}}) {
+        kiv::KivMovieEntry* entry = kiv::KivMovieRegistry::Find(kiv::QvStringC(name));
+        EXPECT_EQ(entry != nullptr, wanted) << name;
+        if (entry && kiv::KivCounterDec(entry) == 0)
+            delete entry;
+    }
 }
 
 }  // namespace

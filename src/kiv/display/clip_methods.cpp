@@ -6,6 +6,7 @@
 #include "kiv/builtins/members.h"
 #include "kiv/display/clip_properties.h"
 #include "kiv/display/display_list.h"
+#include "kiv/interpreter.h"
 #include "kiv/objects.h"
 #include "kiv/pool.h"
 #include "kiv/pool_data.h"
@@ -107,20 +108,6 @@ KivValue* RemoveMovieClip(KivValue* self, int32_t)
     return KivUndefinedValue();
 }
 
-/// Copies an init object's members (but its prototype links) onto a new clip.
-void CopyInitObject(KivCIH& clip, KivValue* init)
-{
-    KivNativeHash* hash = init->isUndefined() ? nullptr : init->GetNativeHash();
-    if (!hash)
-        return;
-    for (KivHashItem* item = hash->FirstEntry(); item; item = hash->NextEntry(item)) {
-        const QvStringC name = QvStringC::FromBuffer(item->key);
-        if (name.EqualNoCase("__proto__") || name.EqualNoCase("prototype"))
-            continue;
-        clip.Set(name, item->value);
-    }
-}
-
 KivValue* Placed(KivCIH* clip)
 {
     if (!clip)
@@ -143,7 +130,7 @@ KivValue* AttachMovie(KivValue* self, int32_t count)
             sprite->PlaceCharacter(*Receiver(self), entry.character, KivArg(3)->ToInteger() + kScriptDepthBase,
                                    KivArg(2)->ToString(), static_cast<int32_t>(kCihPlacedByScript));
         if (clip && count >= 4)
-            CopyInitObject(*clip, KivArg(4));
+            KivCopyInitObject(*clip, KivArg(4));
         if (clip && clip->getVtblIndex() == KivValueType::SpriteInstance && KivPoolData())
             KivPoolData()->AddNewClip(clip);
         return Placed(clip);
@@ -346,11 +333,60 @@ KivValue* GetBytesTotal(KivValue* self, int32_t)
     return BytesOf(self, KivHost().getBytesTotal);
 }
 
+KivValue* DuplicateMovieClip(KivValue* self, int32_t count)
+{
+    KivCIH* clip = Receiver(self);
+    if (!clip || count < 2)
+        return KivUndefinedValue();
+    return KivInterpreter().DuplicateClip(clip, nullptr, clip, KivArg(1), KivArg(2)->ToInteger() + kScriptDepthBase,
+                                          count >= 3 ? KivArg(3) : nullptr);
+}
+
+constexpr std::string_view kMovieSuffix = ".kvm";
+
+/// A load of a movie name (empty to unload) into the receiver's place.
+void LoadInto(KivCIH& clip, const QvStringC& name)
+{
+    QvStringC target;
+    KivGetTargetPath(&clip, target, true);
+    KivLoadMovie(name.c_str(), target.c_str());
+}
+
+KivValue* LoadMovie(KivValue* self, int32_t count)
+{
+    KivCIH* clip = Receiver(self);
+    if (!clip || count < 1)
+        return KivUndefinedValue();
+    const QvStringC url = KivArg(1)->ToString();
+    const auto suffix = static_cast<int32_t>(kMovieSuffix.size());
+    if (url.GetLength() == 0)
+        LoadInto(*clip, url);
+    else if (url.GetLength() >= kMovieSuffix.size() &&
+             QvStringC(url.Right(suffix)).EqualNoCase(QvStringC(kMovieSuffix)))
+        LoadInto(*clip, QvStringC(url.Left(static_cast<int32_t>(url.GetLength()) - suffix)));
+    return KivUndefinedValue();
+}
+
+KivValue* UnloadMovie(KivValue* self, int32_t)
+{
+    if (KivCIH* clip = Receiver(self))
+        LoadInto(*clip, QvStringC());
+    return KivUndefinedValue();
+}
+
+KivValue* LoadVariables(KivValue* self, int32_t count)
+{
+    KivCIH* clip = Receiver(self);
+    if (clip && count >= 1)
+        KivInterpreter().LoadVariablesInto(clip, nullptr, KivArg(1)->ToString().c_str());
+    return KivUndefinedValue();
+}
+
 struct Method {
     std::string_view name;
     KivHostFunction function;
 };
-constexpr std::array<Method, 19> kMethods{{
+constexpr std::array<Method, 23> kMethods{{
     {"attachMovie", AttachMovie},
     {"gotoAndPlay", GotoAndPlay},
     {"gotoAndStop", GotoAndStop},
@@ -370,6 +406,10 @@ constexpr std::array<Method, 19> kMethods{{
     {"hitTest", HitTest},
     {"getBytesLoaded", GetBytesLoaded},
     {"getBytesTotal", GetBytesTotal},
+    {"duplicateMovieClip", DuplicateMovieClip},
+    {"loadMovie", LoadMovie},
+    {"unloadMovie", UnloadMovie},
+    {"loadVariables", LoadVariables},
 }};
 std::array<KivNativeCache, kMethods.size()> methodCache;
 

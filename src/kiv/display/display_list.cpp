@@ -226,6 +226,44 @@ void KivSpriteData::MoveToDepth(KivCIH& child, int32_t depth)
                      [](const Child& a, const Child& b) { return a.instance->Depth() < b.instance->Depth(); });
 }
 
+void KivCopyInitObject(KivCIH& clip, KivValue* init)
+{
+    KivNativeHash* hash = !init || init->isUndefined() ? nullptr : init->GetNativeHash();
+    if (!hash)
+        return;
+    for (KivHashItem* item = hash->FirstEntry(); item; item = hash->NextEntry(item)) {
+        const QvStringC name = QvStringC::FromBuffer(item->key);
+        if (name.EqualNoCase("__proto__") || name.EqualNoCase("prototype"))
+            continue;
+        clip.Set(name, item->value);
+    }
+}
+
+KivCIH* KivPlaceCopy(KivCIH& source, int32_t depth, const QvStringC& name, KivValue* init)
+{
+    KivCIH* parent = source.Parent();
+    const KivValueType type = parent ? parent->getVtblIndex() : KivValueType::None;
+    auto* list = type == KivValueType::SpriteInstance || type == KivValueType::MovieRoot
+                     ? dynamic_cast<KivSpriteData*>(parent->KivCIHGetCharacterData())
+                     : nullptr;
+    if (!list || list->ChildAt(source.Depth()) != &source)
+        return nullptr;
+    const uint32_t character = list->CharacterOf(&source);
+    const KivMatrix matrix = source.matrix;
+    const KivColourTransform colour = source.colour;
+    // A copy placed at the source's own depth replaces it, so the source's values are taken first.
+    KivCIH* copy = list->PlaceCharacter(*parent, character, depth, name, static_cast<int32_t>(kCihPlacedByScript));
+    if (!copy)
+        return nullptr;
+    copy->matrix = matrix;
+    copy->colour = colour;
+    KivCopyInitObject(*copy, init);
+    if (copy->getVtblIndex() == KivValueType::SpriteInstance)
+        if (KivAnimationPoolData* data = KivPoolData())
+            data->AddNewClip(copy);
+    return copy;
+}
+
 void KivSpriteData::RemoveAt(KivCIH& sprite, int32_t depth)
 {
     const size_t slot = Find(depth);

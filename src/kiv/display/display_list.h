@@ -97,6 +97,12 @@ private:
     std::vector<Child> children_;
 };
 
+/// Copies an init object's members (but its prototype links) onto a new clip; an undefined or null one adds nothing.
+void KivCopyInitObject(KivCIH& clip, KivValue* init);
+/// Places a copy of a listed clip's character in its parent's list at a depth under a name, with the source's
+/// transform and colour and the init object's members; null when the source is on no list or nothing was placed.
+KivCIH* KivPlaceCopy(KivCIH& source, int32_t depth, const QvStringC& name, KivValue* init);
+
 /// A new sprite instance of a movie's character under a parent (not yet on any list).
 [[nodiscard]] KivCIH* KivNewSpriteInstance(const KivMovieImage& movie, uint32_t character, KivCIH* parent);
 
