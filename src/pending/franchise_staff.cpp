@@ -166,4 +166,9 @@ DbResult UserTeamsAutoFill()
     return DbResult::Ok;
 }
 
+DbResult SkivorDepartureChecksScheduled(int32_t)
+{
+    return DbResult::Ok;
+}
+
 }  // namespace pending

@@ -5,7 +5,8 @@
 
 namespace franchise {
 
-/// When the calendar is laid: schedules this year's departures of skivors in CRTS.
+/// When the calendar is laid: schedules this year's departures of skivors in CRTS. The first failing check is
+/// returned.
 DbResult StaffDeparturesPlan();
 
 /// At the end of a stage: after a season, cities make offers to teams in trouble.
