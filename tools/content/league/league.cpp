@@ -1,5 +1,6 @@
 #include "content/league/league.h"
 
+#include "content/league/careers.h"
 #include "content/league/development.h"
 #include "content/league/goals.h"
 #include "content/league/owners.h"
@@ -102,6 +103,7 @@ private:
         AddDevelopmentTables(figures_, positions_, league_.reference);
         AddOwnerTables(figures_, league_.reference, league_.career);
         AddGoalTables(figures_, league_.reference);
+        AddCareerTables(figures_, positions_, league_.reference);
     }
 
     void AddModeRows()
