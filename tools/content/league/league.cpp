@@ -5,6 +5,7 @@
 #include "content/league/goals.h"
 #include "content/league/owners.h"
 #include "content/league/roster.h"
+#include "content/league/stadium_deals.h"
 #include "content/league/staff.h"
 #include "content/league/teams.h"
 
@@ -104,6 +105,7 @@ private:
         AddOwnerTables(figures_, league_.reference, league_.career);
         AddGoalTables(figures_, league_.reference);
         AddCareerTables(figures_, positions_, league_.reference);
+        AddStadiumDeals(figures_, league_.career, league_.reference);
     }
 
     void AddModeRows()
