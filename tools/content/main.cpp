@@ -2,6 +2,7 @@
 
 #include "content/common/job.h"
 #include "content/league/compile.h"
+#include "content/movie/movie.h"
 #include "content/news/news.h"
 #include "content/pack/pack.h"
 
@@ -24,6 +25,7 @@ const std::initializer_list<Kind> kKinds = {
     {"databases", "The tables, the texts and the starter league, as database images",
      content::league::CompileDatabases},
     {"news", "Story definitions, story texts and mail templates from content/news/", content::news::CompileNews},
+    {"movies", "The menu movies from content/movies/, as resource files of image and header", content::CompileMovies},
 };
 
 }  // namespace

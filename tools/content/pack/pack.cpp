@@ -171,6 +171,22 @@ CompiledPack CompilePackRecipe(const fs::path& recipe, const fs::path& source)
     return pack;
 }
 
+std::vector<std::byte> WritePack(const std::vector<PackItem>& items)
+{
+    StartCore();
+    core::ResWriterDesc desc;
+    desc.itemCount = static_cast<uint16_t>(items.size());
+    desc.withNames = true;
+    core::ResWriter writer = core::ResWriterCreate(desc);
+    for (const PackItem& item : items) {
+        const size_t before = writer.offsets.size();
+        (void)core::ResWriterAddItem(writer, item.name, item.bytes, core::kStoredCodec);
+        if (writer.offsets.size() == before)
+            throw std::runtime_error("the item \"" + item.name + "\" does not fit a resource file");
+    }
+    return core::ResWriterFinish(writer);
+}
+
 void CompilePacks(const Job& job)
 {
     const fs::path folder = job.source / "packs";

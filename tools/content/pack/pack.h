@@ -26,4 +26,13 @@ struct CompiledPack {
 /// Reads one recipe and builds its file. Sources are found below the content folder.
 [[nodiscard]] CompiledPack CompilePackRecipe(const std::filesystem::path& recipe, const std::filesystem::path& source);
 
+/// One item of a resource file that another kind of content builds.
+struct PackItem {
+    std::string name;
+    std::vector<std::byte> bytes;
+};
+
+/// A resource file of stored (uncompressed) items, numbered from 0 in order, with their names.
+[[nodiscard]] std::vector<std::byte> WritePack(const std::vector<PackItem>& items);
+
 }  // namespace content

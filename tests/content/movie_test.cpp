@@ -1,0 +1,340 @@
+// Movies compiled from text and run on the real runtime: scripts give the traces the language promises, timelines
+// advance, and faults in a source name its file and line.
+#include "content/common/job.h"
+#include "content/movie/movie.h"
+
+#include "kiv/action_block.h"
+#include "kiv/cih.h"
+#include "kiv/display/display_list.h"
+#include "kiv/display/frame_step.h"
+#include "kiv/display/movie_image.h"
+#include "kiv/pool.h"
+#include "kiv/runtime.h"
+#include "kiv/value.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Trace = std::vector<std::string>;
+using content::movie::CompiledMovie;
+using content::movie::CompileMovieText;
+
+struct Host {
+    static inline int64_t outstanding = 0;
+    static inline Trace traces;
+    static inline uint32_t frameDuration = 0;
+
+    static void* Alloc(size_t size)
+    {
+        void* block = std::malloc(size);
+        outstanding += block ? 1 : 0;
+        return block;
+    }
+    static void Free(void* block)
+    {
+        if (!block)
+            return;
+        --outstanding;
+        std::free(block);
+    }
+    static void Print(const char*, const char* text)
+    {
+        std::string line(text);
+        const std::string prefix = "KivTrace: ";
+        if (line.starts_with(prefix))
+            line = line.substr(prefix.size());
+        if (!line.empty() && line.back() == '\n')
+            line.pop_back();
+        traces.push_back(line);
+    }
+};
+
+class CompiledMovies : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        Host::outstanding = 0;
+        Host::traces.clear();
+        kiv::KivUserFunctions host;
+        host.memAlloc = Host::Alloc;
+        host.memFree = Host::Free;
+        host.tracePrint = Host::Print;
+        ASSERT_TRUE(kiv::KivCreatePools(host, 65536, 16384, 65536, 16384));
+        kiv::KivInitialize(nullptr);
+        root_ = kiv::KivGetLevelRoot(0);
+        ASSERT_NE(root_, nullptr);
+        root_->ChangeType(kiv::KivValueType::MovieRoot);
+        kiv::KivFrameStepHooks hooks = kiv::KivDisplayFrameStepHooks();
+        hooks.levelZeroFrameDuration = [] { return Host::frameDuration; };
+        kiv::KivSetFrameStepHooks(hooks);
+    }
+    void TearDown() override
+    {
+        if (root_->KivCIHGetCharacterData())
+            root_->KivCIHGetCharacterData()->Unload(*root_);
+        root_->SetCharacterData(nullptr);
+        image_.reset();
+        program_.reset();
+        kiv::KivShutdown();
+        kiv::KivFreePools();
+        kiv::KivSetFrameStepHooks({});
+        kiv::KivSetMovieVersion(0);
+        EXPECT_EQ(Host::outstanding, 0) << "host blocks left after shutdown";
+    }
+
+    /// Compiles the text, has the runtime's loader read the image and makes it the level root's movie.
+    void Load(const std::string& text)
+    {
+        movie_ = CompileMovieText(text, "test.movie");
+        program_ = std::make_unique<kiv::KivActionProgram>(
+            kiv::KivActionImage{movie_.image, movie_.valueTableOffset, movie_.valueCount});
+        const kiv::KivImageError error =
+            kiv::KivReadMovieImage(movie_.image, movie_.rootOffset, *program_, nullptr, image_);
+        ASSERT_EQ(error, kiv::KivImageError::Ok) << kiv::KivImageErrorText(error);
+        kiv::KivSetMovieVersion(kiv::ReadMovieVersion(movie_.versionMarker));
+        Host::frameDuration = movie_.frameDuration;
+        root_->SetCharacterData(std::make_unique<kiv::KivSpriteData>(*image_, 0));
+    }
+
+    /// Runs `frames` frames of the loaded movie; the traces they gave.
+    Trace Run(int frames)
+    {
+        Host::traces.clear();
+        for (int i = 0; i < frames; ++i)
+            kiv::KivUpdate(movie_.frameDuration);
+        return Host::traces;
+    }
+
+    /// One frame that runs `script`.
+    Trace RunScript(const std::string& script)
+    {
+        Load("frame {\n" + script + "\nstop();\n}\n");
+        return Run(1);
+    }
+
+    kiv::KivCIH* root_ = nullptr;
+    CompiledMovie movie_;
+    std::unique_ptr<kiv::KivActionProgram> program_;
+    std::unique_ptr<kiv::KivMovieImage> image_;
+};
+
+struct ScriptCase {
+    const char* what;
+    const char* script;
+    Trace expected;
+};
+
+TEST_F(CompiledMovies, ScriptsGiveTheTracesOfTheLanguage)
+{
+    const ScriptCase cases[] = {
+        {"variables and arithmetic",
+         "var a = 2; var b = a * 3 + 1; trace(b); b -= 10; trace(b); trace(7 % 4);",
+         {"7", "-3", "3"}},
+        {"precedence and parentheses",
+         "trace(1 + 2 * 3); trace((1 + 2) * 3); trace(10 - 4 - 3); trace(-(2 + 3));",
+         {"7", "9", "3", "-5"}},
+        {"floats print with six places", "trace(3 / 2); trace(0.25 * 2);", {"1.500000", "0.500000"}},
+        {"texts join with numbers",
+         "var n = 4; trace(\"n = \" + n); trace(\"it's\" + '\\tok');",
+         {"n = 4", "it's\tok"}},
+        {"comparison and logic",
+         "trace(1 < 2); trace(2 <= 1); trace(3 >= 3); trace(1 == 2 || 2 == 2); trace(1 && 0); trace(!true);",
+         {"true", "false", "true", "true", "0", "false"}},
+        {"short circuits skip the right side",
+         "var hits = 0; function hit() { hits++; return true; } var x = false && hit(); var y = true || hit();"
+         "trace(hits);",
+         {"0"}},
+        {"the conditional operator",
+         "var a = 5; trace(a > 3 ? \"big\" : \"small\"); trace(a > 9 ? 1 : 2);",
+         {"big", "2"}},
+        {"functions, recursion and function values",
+         "function fib(n) { if (n < 2) return n; return fib(n - 1) + fib(n - 2); } trace(fib(10));"
+         "var twice = function (f, x) { return f(f(x)); }; trace(twice(function (v) { return v * 3; }, 2));",
+         {"55", "18"}},
+        {"locals stay inside their function",
+         "var v = \"outer\"; function f() { var v = \"inner\"; return v; } trace(f()); trace(v);",
+         {"inner", "outer"}},
+        {"while, do and for loops",
+         "var i = 0; var s = 0; while (i < 5) { s += i; i++; } trace(s);"
+         "var j = 10; do { j--; } while (j > 7); trace(j);"
+         "var t = \"\"; for (var k = 0; k < 4; k++) { t += k; } trace(t);",
+         {"10", "7", "0123"}},
+        {"break and continue",
+         "var t = \"\"; for (var k = 0; k < 10; k++) { if (k == 2) continue; if (k == 5) break; t += k; } trace(t);"
+         "var n = 0; while (true) { n++; if (n >= 3) break; } trace(n);",
+         {"0134", "3"}},
+        {"array literals and their methods",
+         "var a = [3, 1, 2]; trace(a); trace(a.length); a.push(9); trace(a[3]); a[0] = \"x\"; trace(a.join(\"-\"));"
+         "var e = []; trace(e.length); var nested = [[1, 2], [3]]; trace(nested[0][1] + nested[1][0]);",
+         {"3,1,2", "3", "9", "x-1-2-9", "0", "5"}},
+        {"object literals and members",
+         "var o = {name: \"kick\", yards: 40, inner: {deep: true}}; trace(o.name); trace(o[\"yards\"] + 2);"
+         "trace(o.inner.deep); o.yards += 5; trace(o.yards); o.added = [1]; trace(o.added.length);",
+         {"kick", "42", "true", "45", "1"}},
+        {"for-in visits every key, and break leaves the loop clean",
+         "var o = {a: 1, b: 2, c: 3}; var sum = 0; for (var k in o) { sum += o[k]; } trace(sum);"
+         "var seen = 0; for (var k in o) { seen++; break; } trace(seen);",
+         {"6", "1"}},
+        {"classes, methods and inheritance",
+         "class Player { constructor(name) { this.name = name; } greet() { return \"hi \" + this.name; } }"
+         "class Kicker extends Player { constructor(name, range) { super(name); this.range = range; }"
+         "  kick() { return this.greet() + \" \" + this.range; } }"
+         "var p = new Player(\"Ann\"); trace(p.greet()); var k = new Kicker(\"Bo\", 50); trace(k.kick());"
+         "trace(typeof p.kick);",
+         {"hi Ann", "hi Bo 50", "undefined"}},
+        {"typeof and delete",
+         "var o = {a: 1}; trace(typeof o); trace(typeof o.a); delete o.a; trace(typeof o.a); trace(typeof \"s\");",
+         {"object", "number", "undefined", "string"}},
+        {"built-in classes",
+         "var d = new Array(3); trace(d.length); trace(Math.max(2, 7)); trace(\"abc\".length);",
+         {"3", "7", "3"}},
+    };
+    for (const ScriptCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(RunScript(c.script), c.expected) << c.what;
+        TearDown();
+        SetUp();
+    }
+}
+
+TEST_F(CompiledMovies, FramesAdvanceLoopAndJumpToLabels)
+{
+    Load(R"(stage { fps: 20 }
+frame { trace("one"); }
+frame "second" { trace("two"); }
+frame { trace("three"); }
+)");
+    EXPECT_EQ(movie_.frameDuration, 50u);
+    EXPECT_EQ(Run(4), (Trace{"one", "two", "three", "one"}));
+
+    Load(R"(
+frame { trace("start"); }
+frame "loop" { trace("loop"); }
+frame { trace("back"); gotoAndPlay("loop"); }
+)");
+    // A jump runs the frame it lands on at once; playing goes on from there.
+    EXPECT_EQ(Run(4), (Trace{"start", "loop", "back", "loop", "back", "loop"}));
+
+    Load(R"(
+frame { trace("a"); }
+frame { trace("b"); gotoAndStop(1); }
+)");
+    EXPECT_EQ(Run(4), (Trace{"a", "b", "a"}));
+}
+
+TEST_F(CompiledMovies, ClipsPlacedOnTheTimelineRunTheirOwnFrames)
+{
+    Load(R"(
+shape dot { bounds: [0, 0, 10, 10], colour: 0xFF0000 }
+clip counter {
+    frame { trace("clip 1 " + this._name); }
+    frame { trace("clip 2"); stop(); }
+}
+export counter as "Counter";
+frame {
+    place counter at 1 as c { x: 30, y: 40 };
+    place dot at 2;
+    trace("root");
+    stop();
+}
+)");
+    ASSERT_EQ(image_->characters.size(), 3u);
+    ASSERT_EQ(image_->exports.size(), 1u);
+    EXPECT_EQ(image_->exports[0].name.View(), "Counter");
+    EXPECT_EQ(image_->exports[0].character, 2u);
+    const kiv::KivFrameRecord& place = image_->characters[0]->timeline.frames[0][0];
+    EXPECT_EQ(place.kind, kiv::KivFrameRecordKind::Place);
+    EXPECT_EQ(place.depth, 1);
+    EXPECT_EQ(place.name.View(), "c");
+    EXPECT_FLOAT_EQ(place.matrix.tx, 30);
+    EXPECT_FLOAT_EQ(place.matrix.ty, 40);
+    const Trace first = Run(1);
+    EXPECT_NE(std::find(first.begin(), first.end(), "root"), first.end());
+    EXPECT_NE(std::find(first.begin(), first.end(), "clip 1 c"), first.end());
+    EXPECT_EQ(Run(2), Trace{"clip 2"});
+}
+
+TEST_F(CompiledMovies, TextFieldsAndImportsReachTheImage)
+{
+    Load(R"(
+text score { bounds: [10, 20, 210, 50], size: 14, colour: 0xFFFFFF, align: "centre", variable: "points",
+             text: "0", multiline: true }
+import button from "common.kiv" as "Button";
+frame { place score at 1; stop(); }
+)");
+    ASSERT_EQ(image_->characters.size(), 3u);
+    const kiv::KivEditTextDefinition& text = image_->characters[1]->text;
+    EXPECT_FLOAT_EQ(text.xmin, 10);
+    EXPECT_FLOAT_EQ(text.ymax, 50);
+    EXPECT_FLOAT_EQ(text.size, 14);
+    EXPECT_EQ(text.colour, 0xFFFFFFu);
+    EXPECT_EQ(text.align, 2u);
+    EXPECT_TRUE(text.multiline);
+    EXPECT_FALSE(text.wordWrap);
+    EXPECT_EQ(text.variable.View(), "points");
+    EXPECT_EQ(text.text.View(), "0");
+    EXPECT_FALSE(image_->characters[2].has_value());
+    ASSERT_EQ(image_->imports.size(), 1u);
+    EXPECT_EQ(image_->imports[0].sourceMovie.View(), "common.kiv");
+    EXPECT_EQ(image_->imports[0].symbol.View(), "Button");
+    EXPECT_EQ(image_->imports[0].character, 2u);
+}
+
+TEST_F(CompiledMovies, TheHeaderHoldsWhatTheLoaderNeeds)
+{
+    Load("stage { width: 800, height: 600, fps: 30, version: 6 }\nframe { trace(1); }\n");
+    const std::vector<uint8_t> header = content::movie::MovieHeader(movie_);
+    ASSERT_EQ(header.size(), 28u);
+    auto word = [&](size_t at) {
+        uint32_t value = 0;
+        std::memcpy(&value, header.data() + at, sizeof value);
+        return value;
+    };
+    EXPECT_EQ(word(0), movie_.rootOffset);
+    EXPECT_EQ(word(4), movie_.valueTableOffset);
+    EXPECT_EQ(word(8), movie_.valueCount);
+    EXPECT_EQ(word(12), 800u);
+    EXPECT_EQ(word(16), 600u);
+    EXPECT_EQ(word(20), 33u);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(header.data() + 24)), ":6");
+    EXPECT_FALSE(content::movie::MoviePack(movie_).empty());
+}
+
+TEST_F(CompiledMovies, FaultsNameTheFileAndLine)
+{
+    const struct {
+        const char* source;
+        const char* message;
+    } cases[] = {
+        {"frame {\n  var x = ;\n}\n", "test.movie:2: expected an expression but found \";\""},
+        {"frame {\n\n  trace(\"open\n}\n", "test.movie:3: a text is not closed on its line"},
+        {"frame {\n  place ghost at 1;\n}\n", "test.movie:2: \"ghost\" is not declared"},
+        {"shape a\nshape a\n", "test.movie:2: \"a\" is declared twice"},
+        {"frame {\n  break;\n}\n", "test.movie:2: break outside a loop"},
+        {"frame {\n  x = (y = 2);\n}\n",
+         "test.movie:2: an assignment has no value here; write it as a statement of its own"},
+        {"stage { fps: 0 }\n", "test.movie:1: fps lies above 0 and at most 1000"},
+        {"shape s { size: 3 }\n", "test.movie:1: unknown property \"size\" (known: bounds, colour)"},
+        {"frame {\n trace(1)\n trace(2);\n}\n", "test.movie:3: expected \";\" but found \"trace\""},
+        {"\n\nbutton b;\n",
+         "test.movie:3: expected stage, shape, text, clip, import, export or frame, but found \"button\""},
+        {"frame {\n  if (1) {\n", "test.movie:3: the script ends inside a block"},
+    };
+    for (const auto& c : cases) {
+        try {
+            (void)CompileMovieText(c.source, "test.movie");
+            ADD_FAILURE() << "no fault for: " << c.source;
+        } catch (const content::Error& error) {
+            EXPECT_EQ(std::string(error.what()), c.message) << c.source;
+        }
+    }
+}
+
+}  // namespace
