@@ -3,6 +3,8 @@
 #include "content/common/job.h"
 #include "content/movie/movie.h"
 
+#include "core/file/file_system.h"
+#include "core/resource/resource_file.h"
 #include "kiv/action_block.h"
 #include "kiv/cih.h"
 #include "kiv/display/display_list.h"
@@ -16,8 +18,11 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -90,9 +95,15 @@ protected:
     }
 
     /// Compiles the text, has the runtime's loader read the image and makes it the level root's movie.
-    void Load(const std::string& text)
+    void Load(const std::string& text) { Load(CompileMovieText(text, "test.movie")); }
+    void Load(CompiledMovie movie)
     {
-        movie_ = CompileMovieText(text, "test.movie");
+        if (root_->KivCIHGetCharacterData())
+            root_->KivCIHGetCharacterData()->Unload(*root_);
+        root_->SetCharacterData(nullptr);
+        image_.reset();
+        program_.reset();
+        movie_ = std::move(movie);
         program_ = std::make_unique<kiv::KivActionProgram>(
             kiv::KivActionImage{movie_.image, movie_.valueTableOffset, movie_.valueCount});
         const kiv::KivImageError error =
@@ -305,6 +316,56 @@ TEST_F(CompiledMovies, TheHeaderHoldsWhatTheLoaderNeeds)
     EXPECT_EQ(word(20), 33u);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(header.data() + 24)), ":6");
     EXPECT_FALSE(content::movie::MoviePack(movie_).empty());
+}
+
+TEST_F(CompiledMovies, TheBuildWritesAResourceFileTheGameOpens)
+{
+    namespace fs = std::filesystem;
+    const fs::path root = fs::temp_directory_path() / ("strandel-movie-test-" + std::to_string(::getpid()));
+    fs::remove_all(root);
+    fs::create_directories(root / "content" / "movies" / "menu");
+    std::ofstream(root / "content" / "movies" / "menu" / "title.movie")
+        << "stage { width: 320, height: 200, fps: 10 }\nframe { var s = [\"ready\"]; trace(s[0]); stop(); }\n";
+    content::CompileMovies({root / "content", root / "out"});
+
+    core::FsConfig config;
+    config.roots[0] = (root / "out").string() + "/";
+    config.handleCount = 8;
+    ASSERT_EQ(core::FsInit(config), core::ErrorCode::Ok);
+    ASSERT_EQ(core::ResInit({16, 0}), core::ErrorCode::Ok);
+    core::ResFileT* file = core::ResOpen("movies/menu/title.kiv", core::FsDeviceOf(core::FsKind::Install));
+    ASSERT_NE(file, nullptr);
+    ASSERT_EQ(core::ResItemCount(file), 2u);
+    EXPECT_EQ(core::ResFindItem(file, "image"), 0);
+    EXPECT_EQ(core::ResFindItem(file, "header"), 1);
+    const auto* image = reinterpret_cast<const uint8_t*>(core::ResGetItem(file, 0, core::MemHeapId::Main));
+    const auto* header = reinterpret_cast<const uint8_t*>(core::ResGetItem(file, 1, core::MemHeapId::Main));
+    ASSERT_NE(image, nullptr);
+    ASSERT_NE(header, nullptr);
+    auto word = [&](size_t at) {
+        uint32_t value = 0;
+        std::memcpy(&value, header + at, sizeof value);
+        return value;
+    };
+    CompiledMovie read;
+    read.image.assign(image, image + core::ResGetItemSize(file, 0));
+    read.rootOffset = word(0);
+    read.valueTableOffset = word(4);
+    read.valueCount = word(8);
+    read.stageWidth = word(12);
+    read.stageHeight = word(16);
+    read.frameDuration = word(20);
+    read.versionMarker = reinterpret_cast<const char*>(header + 24);
+    EXPECT_EQ(core::ResShutdown(), core::ErrorCode::Ok);
+    EXPECT_EQ(core::FsShutdown(), core::ErrorCode::Ok);
+    fs::remove_all(root);
+
+    EXPECT_EQ(read.stageWidth, 320u);
+    EXPECT_EQ(read.stageHeight, 200u);
+    EXPECT_EQ(read.frameDuration, 100u);
+    EXPECT_EQ(read.versionMarker, ":7");
+    Load(std::move(read));
+    EXPECT_EQ(Run(2), Trace{"ready"});
 }
 
 TEST_F(CompiledMovies, FaultsNameTheFileAndLine)
