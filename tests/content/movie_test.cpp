@@ -200,6 +200,14 @@ TEST_F(CompiledMovies, ScriptsGiveTheTracesOfTheLanguage)
          "var p = new Player(\"Ann\"); trace(p.greet()); var k = new Kicker(\"Bo\", 50); trace(k.kick());"
          "trace(typeof p.kick);",
          {"hi Ann", "hi Bo 50", "undefined"}},
+        {"a class without a constructor",
+         "class Plain { get() { return 8; } } var d = new Plain(); trace(d.get());",
+         {"8"}},
+        {"return from inside a for-in, and continue in a do loop",
+         "function first(o) { for (var k in o) { return k; } return \"none\"; } trace(first({a: 1}));"
+         "trace(first({})); var n = 0; var odd = 0; do { n++; if (n % 2 == 0) continue; odd++; } while (n < 5);"
+         "trace(odd);",
+         {"a", "none", "3"}},
         {"typeof and delete",
          "var o = {a: 1}; trace(typeof o); trace(typeof o.a); delete o.a; trace(typeof o.a); trace(typeof \"s\");",
          {"object", "number", "undefined", "string"}},
@@ -379,6 +387,8 @@ TEST_F(CompiledMovies, FaultsNameTheFileAndLine)
         {"frame {\n  place ghost at 1;\n}\n", "test.movie:2: \"ghost\" is not declared"},
         {"shape a\nshape a\n", "test.movie:2: \"a\" is declared twice"},
         {"frame {\n  break;\n}\n", "test.movie:2: break outside a loop"},
+        {"frame {\n class A { constructor() {} }\n class B extends A {\n}\n}\n",
+         "test.movie:3: the class B extends A, so it needs a constructor that calls super(...)"},
         {"frame {\n  x = (y = 2);\n}\n",
          "test.movie:2: an assignment has no value here; write it as a statement of its own"},
         {"stage { fps: 0 }\n", "test.movie:1: fps lies above 0 and at most 1000"},

@@ -797,6 +797,22 @@ struct ScriptCompiler::Impl {
         } while (Accept(","));
     }
 
+    /// Pops the names of an enumeration down to and with its undefined marker.
+    void DrainNames()
+    {
+        Label drain;
+        Label done;
+        Bind(drain);
+        Op(op::kDuplicate);
+        Op(op::kPushUndefined);
+        Op(op::kStrictEquals);
+        Branch(op::kBranchIfTrue, done);
+        Op(op::kPop);
+        Branch(op::kJump, drain);
+        Bind(done);
+        Op(op::kPop);
+    }
+
     void Body(Loop loop)
     {
         loops.push_back(loop);
@@ -829,14 +845,12 @@ struct ScriptCompiler::Impl {
             Body({&drain, &next, true});
             Branch(op::kJump, next);
             Bind(drain);
-            Op(op::kDuplicate);
-            Op(op::kPushUndefined);
-            Op(op::kStrictEquals);
-            Branch(op::kBranchIfTrue, done);
-            Op(op::kPop);
-            Branch(op::kJump, drain);
+            DrainNames();
+            Label end;
+            Branch(op::kJump, end);
             Bind(done);
             Op(op::kPop);
+            Bind(end);
             return;
         }
         pos = start;
@@ -868,6 +882,7 @@ struct ScriptCompiler::Impl {
 
     void Class()
     {
+        const size_t line = Peek().line;
         const std::string name = Name("a class name");
         std::string base;
         if (Accept("extends"))
@@ -890,33 +905,11 @@ struct ScriptCompiler::Impl {
             else
                 methods.push_back(method);
         }
-        if (constructor)
+        if (constructor) {
             DefineFunction(name, constructor->parameters, constructor->body, base);
-        else if (!base.empty()) {
-            // A class without a constructor runs its base's.
-            out.Byte(op::kDefineFunction);
-            const size_t resume = pos;
-            (void)resume;
-            out.Align();
-            out.TextWord(name);
-            out.Word(0);
-            out.ArrayWordAt({});
-            const uint32_t lengthAt = out.Word(0);
-            out.Word(kPoolCountMark);
-            out.Word(kPoolArrayMark);
-            const uint32_t start = out.Here();
-            PushText("arguments");
-            Op(op::kGetVariable);
-            Op(op::kPushThis);
-            PushNumber(2);
-            PushText(base);
-            Op(op::kGetVariable);
-            PushText("apply");
-            Op(op::kCallMethod);
-            Op(op::kPop);
-            Op(op::kPushUndefined);
-            Op(op::kReturn);
-            out.Patch(lengthAt, out.Here() - start);
+        } else if (!base.empty()) {
+            throw Error(file, line,
+                        "the class " + name + " extends " + base + ", so it needs a constructor that calls super(...)");
         } else {
             out.Byte(op::kDefineFunction);
             out.Align();
@@ -1031,6 +1024,11 @@ struct ScriptCompiler::Impl {
         if (Accept("return")) {
             if (functionDepth == 0)
                 throw Error(file, line, "return outside a function");
+            // Names a for-in has not visited yet lie on the stack under the result: they go first.
+            for (const Loop& loop : loops) {
+                if (loop.enumerates)
+                    DrainNames();
+            }
             if (Is(";") || Is("}"))
                 Op(op::kPushUndefined);
             else
