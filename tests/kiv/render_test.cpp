@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "kiv/display/render.h"
+#include "kiv/transform.h"
 #include "kiv_fixture.h"
 
 namespace kiv_test {
@@ -17,6 +18,15 @@ struct DrawLog {
     static void DrawShape(kiv::KivHostObject shape, int32_t mode)
     {
         calls.push_back("shape " + std::to_string(reinterpret_cast<uintptr_t>(shape)) + " " + std::to_string(mode));
+        if ((kiv::KivRenderFlags() & kiv::kiv_render::kTransformStackMode) == 0)
+            return;
+        const kiv::KivMath::ClipTransform_t& top = *kiv::KivMath::ClipStackGetTop();
+        std::array<char, 96> text{};
+        std::snprintf(text.data(), text.size(), "top %g %g %g %g alpha %g red %g",
+                      static_cast<double>(top.matrix.m[0][0]), static_cast<double>(top.matrix.m[1][1]),
+                      static_cast<double>(top.matrix.m[3][0]), static_cast<double>(top.matrix.m[3][1]),
+                      static_cast<double>(top.multiply[0]), static_cast<double>(top.add[1]));
+        calls.emplace_back(text.data());
     }
     static void SetTransform(float a, float, float, float d, float tx, float ty)
     {
@@ -103,6 +113,26 @@ TEST_F(Render, TransformsCombineParentFirst)
     kiv::KivDrawDisplayList(*main_);
     EXPECT_EQ(DrawLog::calls, (std::vector<std::string>{"matrix 2 2 100 50", "matrix 2 2 120 50", "shape 3 0",
                                                         "matrix 2 2 100 50", "matrix 1 1 0 0"}));
+}
+
+TEST_F(Render, TheTransformStackModeHandsTransformsOverAsStackEntries)
+{
+    kiv::KivSpriteData& list = List(main_);
+    kiv::KivCIH* sprite = list.PlaceCharacter(*main_, 11, 1, kiv::QvStringC("inner"), 0);
+    sprite->matrix = {2, 0, 0, 2, 100, 50};
+    sprite->colour.multiply[0] = 0.5f;
+    sprite->colour.add[1] = 0.25f;
+    kiv::KivCIH* shape = List(sprite).PlaceCharacter(*sprite, 3, 1, kiv::QvStringC(), 0);
+    shape->matrix.tx = 10;
+    shape->colour.multiply[0] = 0.5f;
+    shape->colour.add[1] = 0.25f;
+    kiv::KivSetRenderFlags(kiv::kiv_render::kTransformStackMode);
+    kiv::KivDrawDisplayList(*main_);
+    kiv::KivSetRenderFlags(0);
+    // Child inside parent: the shape's x of 10 is doubled and moved by the sprite's (100, 50).
+    EXPECT_EQ(DrawLog::calls, (std::vector<std::string>{"shape 3 0", "top 2 2 120 50 alpha 0.25 red 0.5"}))
+        << "no SetTransform calls in this mode";
+    EXPECT_TRUE(kiv::KivMath::ClipStackIsEmpty());
 }
 
 TEST_F(Render, AnInvisibleClipDrawsNothingAndBalancesItsPushes)

@@ -5,6 +5,7 @@
 
 #include "kiv/display/clip_properties.h"
 #include "kiv/pool.h"
+#include "kiv/transform.h"
 
 namespace kiv {
 
@@ -18,6 +19,7 @@ struct DrawContext {
     uint32_t colourDepth = 0;
     uint32_t matrixDepth = 0;
     uint32_t refusals = 0;
+    uint32_t flags = 0;
 };
 DrawContext context;
 
@@ -114,8 +116,39 @@ void DrawContent(KivCIH& instance, const KivSpriteData& parent, KivDrawMode mode
     }
 }
 
+/// The parent entry's matrix and colour combined with the instance's, as a new transform-stack entry.
+bool PushStackEntry(const KivCIH& instance)
+{
+    const KivMath::ClipTransform_t* top = KivMath::ClipStackGetTop();
+    if (!top)
+        return false;
+    const KivMath::ClipTransform_t parent = *top;
+    KivMath::ClipTransform_t* entry = KivMath::ClipStackPush();
+    if (!entry) {
+        ++context.refusals;
+        return false;
+    }
+    KivMath::Mat44_t local;
+    KivMath::MatConvert(local, instance.matrix);
+    entry->matrix = parent.matrix;
+    KivMath::MatMul2d(entry->matrix, parent.matrix, local);
+    for (size_t i = 0; i < entry->multiply.size(); ++i) {
+        entry->multiply[i] = parent.multiply[i] * instance.colour.multiply[i];
+        entry->add[i] = parent.add[i] + instance.colour.add[i];
+    }
+    return true;
+}
+
 void DrawInstance(KivCIH& instance, const KivSpriteData& parent, KivDrawMode mode)
 {
+    if ((context.flags & kiv_render::kTransformStackMode) != 0) {
+        const bool pushed = PushStackEntry(instance);
+        if (instance.visible)
+            DrawContent(instance, parent, mode);
+        if (pushed)
+            (void)KivMath::ClipStackPop();
+        return;
+    }
     const bool colourPushed = PushColour(instance.colour);
     const bool matrixPushed = PushMatrix(instance.matrix);
     if (instance.visible)
@@ -188,7 +221,19 @@ uint32_t KivDrawRefusals()
 
 void KivResetDrawContext()
 {
+    const uint32_t flags = context.flags;
     context = DrawContext{};
+    context.flags = flags;
+}
+
+void KivSetRenderFlags(uint32_t flags)
+{
+    context.flags = flags;
+}
+
+uint32_t KivRenderFlags()
+{
+    return context.flags;
 }
 
 }  // namespace kiv

@@ -16,6 +16,16 @@ enum class KivDrawMode : int32_t { EndMask = -1, Normal = 0, BeginMask = 1 };
 inline constexpr uint32_t kDrawStackDepth = 16;
 inline constexpr uint32_t kMaxOpenMasks = 32;
 
+/// Bits of the runtime's render flag word.
+namespace kiv_render {
+/// Instances hand their combined transforms over as entries of the transform stack, where the host reads them,
+/// in place of `SetTransform` and `SetColorTransform` calls.
+inline constexpr uint32_t kTransformStackMode = 0x4;
+}  // namespace kiv_render
+
+/// Sets the render flag word (the host's install sets the transform-stack mode).
+void KivSetRenderFlags(uint32_t flags);
+[[nodiscard]] uint32_t KivRenderFlags();
 /// Draws every level root that shows a movie, lowest level first.
 void KivRenderLevels();
 /// Draws one sprite's display list with its masks.
