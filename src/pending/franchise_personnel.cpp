@@ -180,9 +180,4 @@ DbResult CpuRosterManage()
     return DbResult::Ok;
 }
 
-int32_t ReportGameStates(int32_t, int32_t, int32_t, int32_t)
-{
-    return 1;
-}
-
 }  // namespace pending

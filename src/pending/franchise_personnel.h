@@ -92,7 +92,5 @@ tdb::DbResult AllStarRosterStep();
 
 /// The computer's one pass over the rosters before the first game that is checked; nothing is managed yet.
 tdb::DbResult CpuRosterManage();
-/// Tells the screens the roster states of a coming game and returns 1 when it may go on. Without screens it may.
-int32_t ReportGameStates(int32_t home, int32_t away, int32_t homeState, int32_t awayState);
 
 }  // namespace pending

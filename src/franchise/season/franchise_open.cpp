@@ -17,6 +17,7 @@
 #include "franchise/personnel/roster/depth_tables.h"
 #include "franchise/personnel/roster/team_evaluation.h"
 #include "franchise/records/news/news_run.h"
+#include "franchise/season/game_hooks.h"
 #include "franchise/season/phases.h"
 #include "franchise/season/progress_pump.h"
 #include "franchise/season/range_tables.h"
@@ -79,7 +80,8 @@ OpenState state;
 
 DbResult StartInjuries()
 {
-    InjModuleOpen({});
+    InjModuleOpen(FranInjuryHooks());
+    FranGameHooksSet();
     return DbResult::Ok;
 }
 
@@ -266,6 +268,7 @@ void FranStopSubsystems()
     OwnerTablesClose();
     OwnerFanTablesCloseHook();
     InjModuleClose();
+    FranGameHooksClear();
     DraftModuleClose();
     FaCloseHook();
     RfaCloseHook();

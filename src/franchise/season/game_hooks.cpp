@@ -224,7 +224,7 @@ DbResult AfterAutoFill(std::array<CheckedTeam, 2>& sides, bool& goOn)
         }
         goOn = false;
     }
-    goOn = pending::ReportGameStates(sides[0].team, sides[1].team, sides[0].state, sides[1].state) == 1;
+    goOn = RosterReadyHookCall(sides[0].team, sides[1].team, sides[0].state, sides[1].state);
     return DbResult::Ok;
 }
 
@@ -255,7 +255,7 @@ DbResult GameCheck(TeamId home, TeamId away, bool scheduled, bool& goOn)
     }
 
     const auto report = [&](int32_t homeState, int32_t awayState) {
-        goOn = pending::ReportGameStates(home, away, homeState, awayState) == 1;
+        goOn = RosterReadyHookCall(home, away, homeState, awayState);
     };
     if (sides[0].InMoneyTrouble() || sides[1].InMoneyTrouble())
         report(sides[0].state, sides[1].state);
@@ -406,6 +406,58 @@ DbResult FranInjuryPostGame()
     if (!FranOpenedAsNew())
         DB_TRY(InjAdvance(InjuryStage::FinalWhistle));
     return InjPostGame();
+}
+
+namespace {
+
+bool Resumed(MatchRequest request)
+{
+    return request.start == GameStart::UnderWay;
+}
+
+DbResult StaffBeforeGame(TeamId home, TeamId away, MatchRequest request)
+{
+    return FranAllStarStaffSetUp(home, away, Resumed(request));
+}
+
+DbResult StatisticsAfterGame(TeamId, TeamId, int32_t, int32_t)
+{
+    DB_TRY(FranWeekStatsResult());
+    return FranSeasonResult();
+}
+
+DbResult InjuriesBeforeGame(TeamId home, TeamId away, MatchRequest request)
+{
+    return FranInjuryPreGame(home, away, Resumed(request));
+}
+
+DbResult InjuriesAfterGame(TeamId, TeamId, int32_t, int32_t)
+{
+    return FranInjuryPostGame();
+}
+
+}  // namespace
+
+void FranGameHooksSet()
+{
+    // After a game: rivalries, the staffs, the teams' records, the statistics and the season's results, in this order.
+    MatchHooksSet({.copy = nullptr, .hooks = {.start = nullptr, .end = FranRivalryResult}});
+    MatchHooksSetStaff({.start = StaffBeforeGame, .end = FranStaffResult});
+    MatchHooksSetStatistics({.start = nullptr, .end = FranRecordResult});
+    MatchHooksSetExtra({.start = nullptr, .end = StatisticsAfterGame});
+}
+
+void FranGameHooksClear()
+{
+    MatchHooksClear();
+    MatchHooksSetStaff({});
+    MatchHooksSetStatistics({});
+    MatchHooksSetExtra({});
+}
+
+MatchHookPair FranInjuryHooks()
+{
+    return {.start = InjuriesBeforeGame, .end = InjuriesAfterGame};
 }
 
 }  // namespace franchise

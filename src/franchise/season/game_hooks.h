@@ -4,6 +4,7 @@
 #pragma once
 
 #include "franchise/data/db.h"
+#include "franchise/personnel/league/match_steps.h"
 
 namespace franchise {
 
@@ -35,5 +36,11 @@ DbResult FranSeasonResult();
 /// Before a fresh match, the players whom an injury may strike; after it, the injuries are carried over.
 DbResult FranInjuryPreGame(TeamId home, TeamId away, bool resumed);
 DbResult FranInjuryPostGame();
+
+/// Puts the hooks into the game chain's slots, in the order in which it is to call them; the injury pair goes to the
+/// injury module when it opens. The check before a game is not among them: the chain has no slot for a game held back.
+void FranGameHooksSet();
+void FranGameHooksClear();
+[[nodiscard]] MatchHookPair FranInjuryHooks();
 
 }  // namespace franchise
