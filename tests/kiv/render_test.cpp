@@ -37,6 +37,16 @@ struct DrawLog {
     }
 };
 
+struct ExternalLog {
+    static inline std::vector<std::string> calls;
+    static inline int32_t filterAnswer = 1;
+    static void Draw(const char* kind, const char* path, kiv::KivHostObject, const char* parameters)
+    {
+        calls.push_back(std::string(kind) + " " + path + " [" + parameters + "]");
+    }
+    static int32_t Filter(kiv::KivHostObject) { return filterAnswer; }
+};
+
 class Render : public testing::Test {
 protected:
     void SetUp() override
@@ -46,6 +56,10 @@ protected:
         kiv::KivUserFunctions host = RecordingHost::Functions();
         host.drawShape = DrawLog::DrawShape;
         host.setTransform = DrawLog::SetTransform;
+        host.drawExternal = ExternalLog::Draw;
+        host.externalFilter = ExternalLog::Filter;
+        ExternalLog::calls.clear();
+        ExternalLog::filterAnswer = 1;
         ASSERT_TRUE(kiv::KivCreatePools(host, 65536, 16384, 65536, 16384));
         kiv::KivInitialize(nullptr);
         kiv::KivResetDrawContext();
@@ -133,6 +147,25 @@ TEST_F(Render, TheTransformStackModeHandsTransformsOverAsStackEntries)
     EXPECT_EQ(DrawLog::calls, (std::vector<std::string>{"shape 3 0", "top 2 2 120 50 alpha 0.25 red 0.5"}))
         << "no SetTransform calls in this mode";
     EXPECT_TRUE(kiv::KivMath::ClipStackIsEmpty());
+}
+
+TEST_F(Render, ASpriteWithATypeIsDrawnByTheGame)
+{
+    kiv::KivSpriteData& list = List(main_);
+    kiv::KivCIH* sprite = list.PlaceCharacter(*main_, 11, 1, kiv::QvStringC("helmet"), 0);
+    (void)List(sprite).PlaceCharacter(*sprite, 2, 1, kiv::QvStringC(), 0);
+    sprite->Set(kiv::QvStringC("_type"), kiv::KivString::Create(kiv::QvStringC("logo")));
+    sprite->Set(kiv::QvStringC("_team"), kiv::KivString::Create(kiv::QvStringC("home")));
+    sprite->Set(kiv::QvStringC("colour"), kiv::KivString::Create(kiv::QvStringC("red")));
+    kiv::KivDrawDisplayList(*main_);
+    ExternalLog::filterAnswer = 0;
+    kiv::KivDrawDisplayList(*main_);
+    // Its own display list is not drawn: the game draws the whole object.
+    EXPECT_TRUE(Shapes().empty());
+    kiv::QvStringC path;
+    kiv::KivGetSlashPath(sprite, path);
+    const std::string at = path.c_str();
+    EXPECT_EQ(ExternalLog::calls, (std::vector<std::string>{"logo " + at + " [_team=home]", "logo " + at + " []"}));
 }
 
 TEST_F(Render, AnInvisibleClipDrawsNothingAndBalancesItsPushes)

@@ -4,8 +4,10 @@
 #include <array>
 
 #include "kiv/display/clip_properties.h"
+#include "kiv/native_hash.h"
 #include "kiv/pool.h"
 #include "kiv/transform.h"
+#include "kiv/url.h"
 
 namespace kiv {
 
@@ -96,13 +98,48 @@ KivSpriteData* ListOf(KivCIH* instance)
     return dynamic_cast<KivSpriteData*>(instance->KivCIHGetCharacterData());
 }
 
+/// The sprite's "_type", its own or its class's, or null.
+KivValue* ExternalType(KivCIH& sprite)
+{
+    KivValue* at = &sprite;
+    const QvStringC name("_type");
+    for (uint32_t links = 0; at && links < kMaxProtoChain; ++links) {
+        KivNativeHash* hash = at->GetNativeHash();
+        if (!hash)
+            return nullptr;
+        if (KivValue* value = hash->Lookup(name))
+            return value;
+        at = hash->Get__Proto__();
+    }
+    return nullptr;
+}
+
+/// A sprite with a "_type" is an object the game draws: its kind, its path and its "_" properties as parameters.
+bool DrawExternal(KivCIH& sprite, const KivSpriteData& parent)
+{
+    KivValue* type = ExternalType(sprite);
+    if (!type || !type->getIsDefined())
+        return false;
+    const KivUserFunctions& host = KivHost();
+    if (!host.drawExternal)
+        return true;
+    KivHostObject movie = parent.Movie().movieData;
+    QvStringC path;
+    KivGetSlashPath(&sprite, path);
+    const bool filtered = host.externalFilter && host.externalFilter(movie) != 1;
+    const QvStringC parameters = filtered ? QvStringC() : KivEncodeClipVariables(&sprite);
+    host.drawExternal(type->ToString().c_str(), path.c_str(), movie, parameters.c_str());
+    return true;
+}
+
 void DrawContent(KivCIH& instance, const KivSpriteData& parent, KivDrawMode mode)
 {
     const KivUserFunctions& host = KivHost();
     switch (instance.getVtblIndex()) {
     case KivValueType::SpriteInstance:
     case KivValueType::MovieRoot:
-        KivDrawDisplayList(instance);
+        if (!DrawExternal(instance, parent))
+            KivDrawDisplayList(instance);
         break;
     case KivValueType::ShapeInstance: {
         const uint32_t character = parent.CharacterOf(&instance);
