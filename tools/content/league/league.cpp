@@ -1,5 +1,6 @@
 #include "content/league/league.h"
 
+#include "content/league/adviser_comments.h"
 #include "content/league/careers.h"
 #include "content/league/development.h"
 #include "content/league/goals.h"
@@ -106,6 +107,7 @@ private:
         AddGoalTables(figures_, league_.reference);
         AddCareerTables(figures_, positions_, league_.reference);
         AddStadiumDeals(figures_, league_.career, league_.reference);
+        AddAdviserComments(figures_, league_.reference);
     }
 
     void AddModeRows()
