@@ -300,6 +300,23 @@ TEST_F(Bounds, TheTopmostClipIsTheOuterOrTheHigherOne)
     EXPECT_EQ(Mouse(kDown), Trace{"low onPress"});
 }
 
+TEST_F(Bounds, AnInputScopeKeepsThePointerInsideThePopup)
+{
+    (void)Button(main_, 1, "a", 0, 0);
+    kiv::KivCIH* popup = Place(main_, kSprite, 2, "popup", 100, 0);
+    (void)Button(popup, 1, "inner", 0, 0);
+    ActionBuilder script;
+    Handler(script, "a", "onRollOver");
+    Handler(script, "popup", "onRollOver", "inner");
+    script.End();
+    EXPECT_EQ(RunScript(script), Trace{});
+    kiv::KivPoolData()->SetInputScope(popup);
+    EXPECT_EQ(Move(5, 5), Trace{});
+    EXPECT_EQ(Move(105, 5), Trace{"inner onRollOver"});
+    kiv::KivPoolData()->SetInputScope(nullptr);
+    EXPECT_EQ(Move(5, 5), Trace{"a onRollOver"});
+}
+
 TEST_F(Bounds, DuplicatesCopyTheSourceBesideIt)
 {
     kiv::KivCIH* source = Button(main_, kiv::kScriptDepthBase + 1, "a", 30, 40);
