@@ -88,8 +88,11 @@ tdb::DbResult GameStatsPostGame(int32_t counted, int32_t season, int32_t players
 tdb::DbResult WeekStatSnapshots();
 tdb::DbResult StatSnapshotsReset();
 
-/// Fills the empty places of a team's depth chart among the match copies. The filling of the league records code
-/// ranks players by a team rating that it does not offer yet, so the copied chart stays as it is.
+/// Fills the empty places of a team's depth chart (of the match copies, or of an all-star team). The filling of the
+/// league records code ranks players by a team rating that it does not offer yet, so the chart stays as it is.
 tdb::DbResult MatchDepthChartFill(int32_t team);
+
+/// The story of a player's selection to the all-star team, when the league writes news: not filed yet.
+tdb::DbResult NewsStoryAllStar(int32_t team, int32_t player);
 
 }  // namespace pending

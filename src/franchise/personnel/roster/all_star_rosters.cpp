@@ -1,0 +1,130 @@
+#include "franchise/personnel/roster/all_star_rosters.h"
+
+#include "franchise/data/position_ids.h"
+#include "franchise/personnel/roster/depth_tables.h"
+#include "franchise/personnel/roster/team_ratings.h"
+#include "franchise/records/roster/jerseys.h"
+#include "franchise/season/franchise_open.h"
+#include "pending/franchise_records.h"
+
+#include "tdb/tables.h"
+#include <array>
+#include <set>
+
+namespace franchise {
+namespace {
+
+constexpr std::array<TeamId, 2> kAllStarTeams = {1010, 1011};
+/// The all-star slots: the roster positions, then the returner.
+constexpr int32_t kReturnerSlot = 17;
+constexpr std::array<int32_t, kReturnerSlot + 1> kSelectionsPerSlot = {3, 3, 2, 6, 3, 4, 4, 2, 4,
+                                                                       3, 4, 2, 4, 2, 2, 1, 1, 2};
+constexpr int32_t kAllStarHonour = 14;
+constexpr int32_t kCopiesCapacity = 110;
+
+struct AllStarTeam {
+    TeamId team = kNoTeam;
+    int32_t conference = 0;
+    JerseySet jerseys;
+    std::array<int32_t, kReturnerSlot + 1> selected{};
+};
+
+DbResult DepthCount(TeamId team, Position slot, int32_t& count)
+{
+    count = DbCount("select * from DCHT where TGID = ? and PPOS = ?"_q, team, slot);
+    return DbResult::Ok;
+}
+
+DbResult DepthAdd(TeamId team, PlayerId copy, Position slot)
+{
+    int32_t count = 0;
+    DB_TRY(DepthCount(team, slot, count));
+    if (count >= DepthMaxPerSlot(slot))
+        return DbResult::Ok;
+    return DbExec("insert into DCHT set TGID = ?, PGID = ?, ddep = ?, PPOS = ?"_q, team, copy, count, slot);
+}
+
+/// Walks the selections, best first, into the temporary table and the depth charts.
+DbResult SelectionsCopy(std::array<AllStarTeam, 2>& teams, FourCc copies, int32_t year, bool news)
+{
+    PlayerId copy = kNoPlayer;
+    PlayerId player = kNoPlayer;
+    int32_t slot = 0;
+    int32_t conference = 0;
+    DbScan selections("select PGID into ?, POID into ?, PPOS into ?, CGID into ? from PPBS order by PBvc desc"_q, &copy,
+                      &player, &slot, &conference);
+    std::set<PlayerId> copied;
+    while (selections.Next()) {
+        if (slot < 0 || slot > kReturnerSlot)
+            continue;
+        Position position = Position::None;
+        int32_t jersey = kNoJersey;
+        DB_TRY(DbExec("select PPOS into ?, PJEN into ? from PLAY where PGID = ?"_q, &position, &jersey, player));
+        const Position depth = slot < kReturnerSlot ? position : Position::KR;
+        AllStarTeam* team = nullptr;
+        for (AllStarTeam& candidate : teams)
+            if (candidate.conference == conference && team == nullptr)
+                team = &candidate;
+        if (team == nullptr)
+            continue;
+        if (team->selected[static_cast<size_t>(slot)] >= kSelectionsPerSlot[static_cast<size_t>(slot)])
+            continue;
+        int32_t number = jersey;
+        if (slot < kReturnerSlot) {
+            number = PickJerseyNumber(depth, jersey, team->jerseys);
+            if (number != kNoJersey)
+                team->jerseys.set(static_cast<size_t>(number));
+        }
+        if (copied.insert(copy).second) {
+            DB_TRY(DbExec("insert into ? * select * from PLAY where PGID = ?"_q, copies, player));
+            DB_TRY(DbExec("update ? set TGID = ?, PGID = ?, PJEN = ? where PGID = ?"_q, copies, team->team, copy,
+                          number, player));
+            if (!FranOpenedAsNew())
+                DB_TRY(DbExec("insert into AYPL set SEYR = ?, PGID = ?, PAat = ?, CGID = ?"_q, year, player,
+                              kAllStarHonour, conference));
+            if (news)
+                DB_TRY(pending::NewsStoryAllStar(team->team, player));
+        }
+        if (slot == kReturnerSlot) {
+            DB_TRY(DepthAdd(team->team, copy, Position::KR));
+            DB_TRY(DepthAdd(team->team, copy, Position::PR));
+        } else {
+            DB_TRY(DepthAdd(team->team, copy, depth));
+        }
+        ++team->selected[static_cast<size_t>(slot)];
+    }
+    return selections.Result();
+}
+
+}  // namespace
+
+DbResult AllStarRostersBuild()
+{
+    int32_t year = 0;
+    DB_TRY(DbExec("select SEYR into ? from SEAI"_q, &year));
+    std::array<AllStarTeam, 2> teams;
+    for (size_t i = 0; i < teams.size(); ++i) {
+        teams[i].team = kAllStarTeams[i];
+        DB_TRY(DbExec("select CGID into ? from TEAM where TGID = ?"_q, &teams[i].conference, teams[i].team));
+    }
+    bool news = false;
+    DB_TRY(DbExec("select MOEN into ? from MOPT"_q, &news));
+    FourCc copies = FourCc::None;
+    DB_TRY(DbFreeTempTableCode(kDefaultDb, copies));
+    // An empty table of the players' layout, with room for the most that the slots take.
+    DB_TRY(AllowNoRow(DbExec("select into ? * from PLAY where PGID = ?"_q, copies, kNoPlayer)));
+    DbResult result = DbTableReserve(DbTableId{copies}, kCopiesCapacity);
+    if (result == DbResult::Ok)
+        result = SelectionsCopy(teams, copies, year, news);
+    if (result == DbResult::Ok)
+        result = DbExec("insert into PLAY * select * from ?"_q, copies);
+    result = FirstFailure(result, DbDropTable(DbTableId{copies}));
+    DB_TRY(result);
+    for (const AllStarTeam& team : teams) {
+        DB_TRY(pending::MatchDepthChartFill(team.team));
+        DB_TRY(TeamRatingsUpdate(team.team));
+    }
+    return DbResult::Ok;
+}
+
+}  // namespace franchise
