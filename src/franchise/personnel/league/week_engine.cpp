@@ -4,6 +4,7 @@
 #include "franchise/personnel/league/match_steps.h"
 #include "franchise/personnel/league/schedule_builder.h"
 #include "franchise/records/league/standings.h"
+#include "franchise/records/reports/franchise_reports.h"
 #include "franchise/season/calendar.h"
 #include "franchise/season/franchise_open.h"
 #include "franchise/season/progress_pump.h"
@@ -154,7 +155,10 @@ DbResult WeekEndSteps(int32_t week, WeekType type)
         if (gameWeek)
             DB_TRY(pending::OwnerRemarksStep());
     }
-    return DbResult::Ok;
+    // The user's reports of the week, once its standings and records are final.
+    int32_t seasonNumber = 0;
+    DB_TRY(DbExec("select SEYR into ? from SEAI"_q, &seasonNumber));
+    return FranchiseReportsWrite(seasonNumber, week, type);
 }
 
 DbResult WeekAdvance()

@@ -6,7 +6,7 @@
 
 namespace franchise {
 
-/// Writes them all, if the option is on (GOPT.OFRG). False when a file could not be written.
-[[nodiscard]] bool FranchiseReportsWrite(int32_t season, int32_t week, WeekType type);
+/// Writes them all for that week (week 31: none), if the option is on (GOPT.OFRG). The first failure, or Ok.
+[[nodiscard]] DbResult FranchiseReportsWrite(int32_t season, int32_t week, WeekType type);
 
 }  // namespace franchise

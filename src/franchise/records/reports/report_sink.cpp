@@ -214,6 +214,11 @@ void ReportCenter(std::string_view text, int32_t width)
     ReportPutText(padding);
 }
 
+bool ReportIsHtml()
+{
+    return InHtml();
+}
+
 void ReportHtmlPrintf(const char* format, ...)
 {
     if (!InHtml())

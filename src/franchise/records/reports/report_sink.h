@@ -73,6 +73,9 @@ void ReportPutText(std::string_view text);
 void ReportPadField(std::string_view text, int32_t width, ReportAlign align);
 void ReportCenter(std::string_view text, int32_t width);
 
+/// Whether the current report takes markup.
+[[nodiscard]] bool ReportIsHtml();
+
 /// Markup: nothing unless the current report is HTML.
 [[gnu::format(printf, 1, 2)]] void ReportHtmlPrintf(const char* format, ...);
 /// Opens a tag that a later ReportHtmlClose closes; the attributes may be empty.

@@ -1,0 +1,187 @@
+// The franchise reports of one week: each league team's log and the league's standings page, in a folder per
+// season. A team's file is named by its display name made safe; the first failed file stops the run and is reported.
+#include "franchise/records/reports/franchise_reports.h"
+
+#include "franchise/data/settings/setting_codes.h"
+#include "franchise/data/settings/settings.h"
+#include "franchise/records/reports/report_blocks.h"
+#include "franchise/records/reports/report_sink.h"
+
+#include <string>
+#include <vector>
+
+namespace franchise {
+
+namespace {
+
+constexpr uint32_t kReportBytes = 8192;
+constexpr int32_t kYearOfSeasonZero = 2005;
+constexpr int32_t kNoReportWeek = 31;
+constexpr int32_t kHtmlReports = 2;
+constexpr int32_t kAllStarTeamType = 16;
+constexpr int32_t kFreeAgentTeamType = 1;
+constexpr int32_t kHeadSkivorPost = 0;
+constexpr std::string_view kLogTitle = "VELMORANT  Weekly Franchise Log";
+constexpr std::string_view kEquals = "====================================================================\n\n";
+
+struct ReportContext {
+    int32_t season = 0;
+    int32_t week = 0;
+    WeekType type = WeekType::Regular;
+    uint32_t fileType = kFranchiseLogText;
+    bool html = false;
+    std::string directory;  ///< the franchise-log folder, given with every file
+};
+
+struct TeamReport {
+    TeamId team = kNoTeam;
+    int32_t division = 0;
+    std::string displayName;
+    std::string placeName;
+    std::string skivor = "None";
+};
+
+std::string Shown(const std::string& text)
+{
+    return ReportIsHtml() ? HtmlEscape(text) : text;
+}
+
+std::string SeasonPath(const ReportContext& context, std::string_view folder, std::string_view name)
+{
+    std::string path;
+    if (SettingsReadInt(kGameOptions, "OFRF"_cc) == 0)
+        path = std::to_string(context.season + kYearOfSeasonZero) + "/";
+    path += context.type == WeekType::Preseason ? "Preseason/" : "Regular Season/";
+    if (!folder.empty())
+        path.append(folder).append("/");
+    path += ReportSafeFileName(name);
+    return path;
+}
+
+void SectionHeading(std::string_view title)
+{
+    ReportHtmlOpen(HtmlTag::H3);
+    ReportPutText(title);
+    ReportHtmlClose();
+    ReportPutChar('\n');
+    if (ReportIsHtml()) {
+        ReportHtmlVoidTag(HtmlTag::Rule);
+        ReportPutText("\n\n");
+    } else {
+        ReportPutText(kEquals);
+    }
+}
+
+DbResult Save(int32_t sink, const ReportContext& context, const std::string& name)
+{
+    const int32_t saved = ReportSinkSaveIn(sink, context.fileType, context.directory, name);
+    ReportSinkDestroy(sink);
+    return saved == 0 ? DbResult::Ok : DbResult::StreamFailure;
+}
+
+DbResult FranchiseLogWrite(const ReportContext& context, const TeamReport& team)
+{
+    const int32_t sink = ReportSinkCreate(kReportBytes, context.html);
+    if (sink == kNoReportSink)
+        return DbResult::OutOfMemory;
+    ReportHtmlDocBegin(kLogTitle);
+    ReportHtmlOpen(HtmlTag::Pre);
+    ReportHtmlOpen(HtmlTag::H2);
+    ReportPutText(kLogTitle);
+    ReportHtmlClose();
+    ReportPutChar('\n');
+    if (context.html) {
+        ReportHtmlVoidTag(HtmlTag::Rule);
+        ReportPutText("\n\n");
+    } else {
+        ReportPutText(kEquals);
+    }
+
+    SectionHeading("GENERAL INFO");
+    if (context.week != kNoReportWeek)
+        ReportPrintf("%d %s - Week %d\n\n", context.season + kYearOfSeasonZero,
+                     context.type == WeekType::Preseason ? "Preseason" : "Regular Season", context.week + 1);
+    ReportPrintf("Team:   %s %s\n", Shown(team.placeName).c_str(), Shown(team.displayName).c_str());
+    ReportPrintf("Skivor:  %s\n\n\n", Shown(team.skivor).c_str());
+
+    SectionHeading("DIVISION STANDINGS");
+    DbResult result = DivisionStandingsWrite(team.division, team.team);
+    ReportPutChar('\n');
+    StandingsLegendWrite();
+    ReportPutText("\n\n");
+
+    SectionHeading("TEAM STATS");
+    const DbResult stats = TeamStatRowsWrite(SeasonTeamStatRows(), team.team, kNoSecondTeam, false);
+    result = result != DbResult::Ok ? result : stats;
+    ReportPutText("\n\n");
+    ReportHtmlClose();
+    ReportPutChar('\n');
+    ReportHtmlDocEnd();
+
+    const DbResult saved = Save(sink, context, SeasonPath(context, "Teams", team.displayName));
+    return result != DbResult::Ok ? result : saved;
+}
+
+DbResult LeagueStandingsReportWrite(const ReportContext& context)
+{
+    std::vector<int32_t> divisions;
+    int32_t division = 0;
+    DbScan rows("select DGID into ? from DIVI order by DGID"_q, &division);
+    while (rows.Next())
+        divisions.push_back(division);
+    DB_TRY(AllowNoRow(rows.Result()));
+
+    const int32_t sink = ReportSinkCreate(kReportBytes, context.html);
+    if (sink == kNoReportSink)
+        return DbResult::OutOfMemory;
+    SectionHeading("LEAGUE STANDINGS");
+    ReportHtmlOpen(HtmlTag::Pre);
+    DbResult result = DbResult::Ok;
+    for (const int32_t d : divisions) {
+        const DbResult written = DivisionStandingsWrite(d, kLeaguePage);
+        result = result != DbResult::Ok ? result : written;
+        ReportPutChar('\n');
+    }
+    StandingsLegendWrite();
+    ReportHtmlClose();
+    const DbResult saved = Save(sink, context, SeasonPath(context, {}, "league"));
+    return result != DbResult::Ok ? result : saved;
+}
+
+}  // namespace
+
+DbResult FranchiseReportsWrite(int32_t season, int32_t week, WeekType type)
+{
+    const int32_t option = SettingsReadInt(kGameOptions, "OFRG"_cc);
+    if (option == 0)
+        return DbResult::Ok;
+    std::string directory;
+    if (SettingsReadText(kGameOptions, "OFRD"_cc, directory) != DbResult::Ok)
+        directory.clear();
+    const ReportContext context{
+        season,   week, type, option == kHtmlReports ? kFranchiseLogHtml : kFranchiseLogText, option == kHtmlReports,
+        directory};
+
+    std::vector<TeamReport> teams;
+    TeamReport row;
+    DbScan scan("select TGID into ?, DGID into ?, TDNA into ?, TLNA into ? from TEAM where TTYP != ? and TTYP != ? "
+                "order by TORD"_q,
+                &row.team, &row.division, &row.displayName, &row.placeName, kAllStarTeamType, kFreeAgentTeamType);
+    while (scan.Next())
+        teams.push_back(row);
+    DB_TRY(AllowNoRow(scan.Result()));
+
+    for (TeamReport& team : teams) {
+        std::string skivor;
+        const DbResult head =
+            DbExec("select CLNA into ? from SKVR where TGID = ? and COPS = ?"_q, &skivor, team.team, kHeadSkivorPost);
+        if (head == DbResult::Ok && !skivor.empty())
+            team.skivor = skivor;
+        else if (head != DbResult::NoRow)
+            return head;
+        DB_TRY(FranchiseLogWrite(context, team));
+    }
+    return LeagueStandingsReportWrite(context);
+}
+
+}  // namespace franchise

@@ -1,0 +1,189 @@
+// The game log of a finished game: its settings, the score by quarter from the quarter-score rows, and both teams'
+// statistics. Team names reach the file name only through ReportSafeFileName.
+#include "franchise/records/reports/game_log.h"
+
+#include "franchise/data/settings/setting_codes.h"
+#include "franchise/data/settings/settings.h"
+#include "franchise/records/reports/report_blocks.h"
+#include "franchise/records/reports/report_sink.h"
+
+#include <array>
+#include <ctime>
+
+namespace franchise {
+
+namespace {
+
+constexpr uint32_t kLogBytes = 4096;
+constexpr int32_t kYearOfSeasonZero = 2005;
+constexpr int32_t kGameOverQuarter = 6;
+constexpr int32_t kQuarters = 4;
+constexpr int32_t kFranchiseMode = 1;
+constexpr size_t kRuleLength = 60;
+constexpr std::string_view kVersion = "1.0";
+
+enum class LogMode : int32_t { Off = 0, Text = 1, Html = 2 };
+
+constexpr std::array<std::string_view, 4> kSkillLevels{"Rookie", "Pro", "All Ace", "All Brastow"};
+
+int32_t Option(FourCc field)
+{
+    return SettingsReadInt(kGameOptions, field);
+}
+
+std::string Name(TeamId team)
+{
+    std::string name;
+    if (DbExec("select TDNA into ? from TEAM where TGID = ?"_q, &name, team) != DbResult::Ok)
+        name.clear();
+    return name;
+}
+
+/// "hhmm" of the local time of day.
+std::string TimeOfDayDigits()
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    (void)localtime_r(&now, &local);
+    std::array<char, 8> text{};
+    (void)std::strftime(text.data(), text.size(), "%H%M", &local);
+    return text.data();
+}
+
+std::string GameTimeText()
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    (void)localtime_r(&now, &local);
+    std::array<char, 32> text{};
+    (void)std::strftime(text.data(), text.size(), "%a %b %d %H:%M:%S %Y", &local);
+    return text.data();
+}
+
+struct Sides {
+    TeamId home = kNoTeam;
+    TeamId away = kNoTeam;
+    std::string homeName;
+    std::string awayName;
+    int32_t homeScore = 0;
+    int32_t awayScore = 0;
+    int32_t quarter = 0;
+    int32_t game = 0;
+};
+
+DbResult BoxScoreWrite(const Sides& sides)
+{
+    // Quarters 1..4 and every period after them as overtime.
+    std::array<int32_t, kQuarters + 1> home{};
+    std::array<int32_t, kQuarters + 1> away{};
+    int32_t period = 0;
+    int32_t h = 0;
+    int32_t a = 0;
+    DbScan periods("select GQTR into ?, GHSC into ?, GASC into ? from TWQS where SGNM = ?"_q, &period, &h, &a,
+                   sides.game);
+    while (periods.Next()) {
+        if (period < 1)
+            continue;
+        const auto slot = static_cast<size_t>(std::min(period, kQuarters + 1) - 1);
+        home[slot] += h;
+        away[slot] += a;
+    }
+    ReportPrintf("%-16s %4s %4s %4s %4s %4s %10s\n", "Team", "Q1", "Q2", "Q3", "Q4", "OT", "FINAL");
+    ReportPrintf("%-16s %4d %4d %4d %4d %4d %10d\n", sides.awayName.c_str(), away[0], away[1], away[2], away[3],
+                 away[4], sides.awayScore);
+    ReportPrintf("%-16s %4d %4d %4d %4d %4d %10d\n", sides.homeName.c_str(), home[0], home[1], home[2], home[3],
+                 home[4], sides.homeScore);
+    return AllowNoRow(periods.Result());
+}
+
+std::string LogName(const Sides& sides)
+{
+    if (SettingsReadInt(kGameOptions, "OFRG"_cc) != 0 && DbValueOr(0, "select MTYP from MOIN"_q) == kFranchiseMode) {
+        int32_t season = 0;
+        int32_t week = 0;
+        WeekType type = WeekType::Regular;
+        if (DbExec("select SEYR into ?, SEWN into ?, SEWT into ? from SEAI"_q, &season, &week, &type) == DbResult::Ok)
+            return GameLogSeasonName(sides.homeName, sides.awayName, season, week, type);
+    }
+    if (Option("OGLF"_cc) != 0)
+        return "gamelog";
+    return ReportSafeFileName(sides.awayName + " at " + sides.homeName + " - " + TimeOfDayDigits());
+}
+
+}  // namespace
+
+std::string_view SkillLevelName()
+{
+    const int32_t level = Option("OSLE"_cc);
+    return level >= 0 && level < static_cast<int32_t>(kSkillLevels.size()) ? kSkillLevels[static_cast<size_t>(level)]
+                                                                           : std::string_view{};
+}
+
+std::string QuarterLengthText()
+{
+    return std::to_string(Option("OQLN"_cc) + 1) + " minute(s)";
+}
+
+std::string GameLogSeasonName(std::string_view home, std::string_view away, int32_t season, int32_t week, WeekType type)
+{
+    std::string name;
+    if (Option("OFRF"_cc) == 0)
+        name = std::to_string(season + kYearOfSeasonZero) + "/";
+    name += type == WeekType::Preseason ? "Preseason/" : "Regular Season/";
+    name += "Week " + std::to_string(week + 1) + "/";
+    name += ReportSafeFileName(std::string(away) + " at " + std::string(home));
+    return name;
+}
+
+DbResult GameLogWrite()
+{
+    const auto mode = static_cast<LogMode>(Option("OGLG"_cc));
+    if (mode == LogMode::Off)
+        return DbResult::Ok;
+    Sides sides;
+    DB_TRY(DbExec("select GHTG into ?, GATG into ?, GHSC into ?, GASC into ?, GQTR into ?, SGNM into ? from GINF"_q,
+                  &sides.home, &sides.away, &sides.homeScore, &sides.awayScore, &sides.quarter, &sides.game));
+    sides.homeName = Name(sides.home);
+    sides.awayName = Name(sides.away);
+
+    const int32_t sink = ReportSinkCreate(kLogBytes, mode == LogMode::Html);
+    if (sink == kNoReportSink)
+        return DbResult::OutOfMemory;
+    const bool html = mode == LogMode::Html;
+    const auto shown = [html](const std::string& text) { return html ? HtmlEscape(text) : text; };
+
+    ReportHtmlOpen(HtmlTag::Pre);
+    ReportPrintf("VELMORANT  PC v%s Game Log - %s at %s\n", std::string(kVersion).c_str(),
+                 shown(sides.awayName).c_str(), shown(sides.homeName).c_str());
+    ReportPrintf("Game Time: %s\n", GameTimeText().c_str());
+    ReportPrintf("Skill Level: %s\n", std::string(SkillLevelName()).c_str());
+    ReportPrintf("Quarter Length: %s\n\n", QuarterLengthText().c_str());
+    ReportPutText("Weather information is unavailable\n\n");
+
+    Sides named = sides;
+    named.homeName = shown(sides.homeName);
+    named.awayName = shown(sides.awayName);
+    DbResult result = BoxScoreWrite(named);
+    if (sides.quarter != kGameOverQuarter)
+        ReportPutText("\nGame was not completed.\n");
+    ReportPutChar('\n');
+
+    ReportPrintf("%-30s %10s %10s\n", "Game Statistics:", named.awayName.c_str(), named.homeName.c_str());
+    const DbResult stats = TeamStatRowsWrite(GameTeamStatRows(), sides.home, sides.away, true);
+    result = result != DbResult::Ok ? result : stats;
+    ReportPutText("\nGame Log Ends\n");
+    ReportPutText(std::string(kRuleLength, '-'));
+    ReportPutChar('\n');
+    ReportHtmlClose();
+
+    std::string directory;
+    if (SettingsReadText(kGameOptions, "OGLD"_cc, directory) != DbResult::Ok)
+        directory.clear();
+    const int32_t saved = ReportSinkSaveIn(sink, html ? kGameLogHtml : kGameLogText, directory, LogName(sides));
+    ReportSinkDestroy(sink);
+    if (result != DbResult::Ok)
+        return result;
+    return saved == 0 ? DbResult::Ok : DbResult::StreamFailure;
+}
+
+}  // namespace franchise

@@ -1,0 +1,303 @@
+// Game logs and franchise reports as files on disk: a simulated game's log agrees with the game's own rows, team
+// names never leave the report folder, markup is escaped, and a file that cannot be written is reported.
+#include "franchise/data/settings/setting_codes.h"
+#include "franchise/data/settings/settings.h"
+#include "franchise/records/reports/franchise_reports.h"
+#include "franchise/records/reports/game_log.h"
+#include "franchise/records/reports/report_sink.h"
+#include "franchise/season/hooks.h"
+#include "support/franchise/franchise_fixture.h"
+#include "support/franchise/sim_league.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+namespace franchise {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr TeamId kHome = 1;
+constexpr TeamId kAway = 2;
+
+/// Writes each report below a temporary folder, as the file manager would, and refuses any path that leaves it.
+struct FolderWriter final : ShellHooks {
+    FolderWriter() : root(fs::temp_directory_path() / ("reports_" + std::to_string(::getpid())))
+    {
+        fs::remove_all(root);
+        fs::create_directories(root);
+    }
+    ~FolderWriter() override { fs::remove_all(root); }
+
+    int32_t SaveReportFile(uint32_t type, std::string_view directory, std::string_view name,
+                           std::span<const char> bytes) override
+    {
+        if (fail)
+            return 3;
+        const bool html = type == kGameLogHtml || type == kFranchiseLogHtml || type == kStatReportHtml;
+        const fs::path path = (root / directory / name).lexically_normal().concat(html ? ".html" : ".txt");
+        const auto [end, _] = std::mismatch(root.begin(), root.end(), path.begin(), path.end());
+        if (end != root.end())
+            return 3;
+        fs::create_directories(path.parent_path());
+        std::ofstream out(path, std::ios::binary);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        written.push_back(path);
+        return out ? 0 : 3;
+    }
+
+    [[nodiscard]] static std::string Read(const fs::path& path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+    fs::path root;
+    std::vector<fs::path> written;
+    bool fail = false;
+};
+
+class BoundWriter {
+public:
+    explicit BoundWriter(FolderWriter& writer) : previous_(BoundHooks().shell)
+    {
+        BoundHooks().shell = &writer;
+        ReportSinksInit(4);
+    }
+    ~BoundWriter()
+    {
+        ReportSinksShutdown();
+        BoundHooks().shell = previous_;
+    }
+
+private:
+    ShellHooks* previous_;
+};
+
+/// The numbers that follow a label at the start of a line.
+std::vector<std::string> Fields(const std::string& text, std::string_view label)
+{
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind(label, 0) != 0)
+            continue;
+        std::istringstream rest(line.substr(label.size()));
+        std::vector<std::string> fields;
+        for (std::string field; rest >> field;)
+            fields.push_back(field);
+        return fields;
+    }
+    return {};
+}
+
+class GameLogTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        league_.AddTeam({kHome, 70, 11});
+        league_.AddTeam({kAway, 70, 12});
+        league_.SetOption("OGLG"_cc, 1);
+        league_.SetOption("OGLF"_cc, 0);
+        league_.SetOption("OFRG"_cc, 0);
+    }
+    void Name(TeamId team, std::string_view name)
+    {
+        ASSERT_EQ(DbExec("update TEAM set TDNA = ? where TGID = ?"_q, std::string(name), team), DbResult::Ok);
+    }
+    void Play(uint64_t seed, int32_t game)
+    {
+        league_.ClearGame();
+        league_.SetGame(kHome, kAway, 5, 17, game);
+        ASSERT_EQ(league_.PlayGame(seed), DbResult::Ok);
+    }
+
+    test::SimLeague league_;
+    FolderWriter writer_;
+    BoundWriter bound_{writer_};
+};
+
+TEST_F(GameLogTest, ASimulatedGamesLogShowsItsQuartersScoreAndTeamStatistics)
+{
+    Name(kHome, "Harbor Owls");
+    Name(kAway, "Ridge Foxes");
+    for (const uint64_t seed : {3u, 41u, 977u}) {
+        const int32_t game = static_cast<int32_t>(seed % 7);
+        Play(seed, game);
+        writer_.written.clear();
+        ASSERT_EQ(GameLogWrite(), DbResult::Ok);
+        ASSERT_EQ(writer_.written.size(), 1u);
+        const std::string log = FolderWriter::Read(writer_.written[0]);
+        EXPECT_NE(log.find("Game Log - Ridge Foxes at Harbor Owls\r\n"), std::string::npos);
+        EXPECT_EQ(log.find("Game was not completed."), std::string::npos);
+
+        int32_t homeScore = 0;
+        int32_t awayScore = 0;
+        ASSERT_EQ(DbExec("select GHSC into ?, GASC into ? from GINF"_q, &homeScore, &awayScore), DbResult::Ok);
+        std::map<int32_t, std::array<int32_t, 2>> periods;  // home, away by period; overtime all in 5
+        int32_t period = 0;
+        int32_t h = 0;
+        int32_t a = 0;
+        DbScan rows("select GQTR into ?, GHSC into ?, GASC into ? from TWQS"_q, &period, &h, &a);
+        while (rows.Next()) {
+            periods[std::min(period, 5)][0] += h;
+            periods[std::min(period, 5)][1] += a;
+        }
+        const std::vector<std::string> away = Fields(log, "Ridge Foxes");
+        const std::vector<std::string> home = Fields(log, "Harbor Owls");
+        ASSERT_EQ(away.size(), 6u) << log;
+        ASSERT_EQ(home.size(), 6u) << log;
+        int32_t homeSum = 0;
+        int32_t awaySum = 0;
+        for (int32_t q = 1; q <= 5; ++q) {
+            EXPECT_EQ(std::stoi(home[static_cast<size_t>(q - 1)]), periods[q][0]) << "quarter " << q;
+            EXPECT_EQ(std::stoi(away[static_cast<size_t>(q - 1)]), periods[q][1]) << "quarter " << q;
+            homeSum += std::stoi(home[static_cast<size_t>(q - 1)]);
+            awaySum += std::stoi(away[static_cast<size_t>(q - 1)]);
+        }
+        EXPECT_EQ(std::stoi(home[5]), homeScore);
+        EXPECT_EQ(std::stoi(away[5]), awayScore);
+        EXPECT_EQ(homeSum, homeScore);
+        EXPECT_EQ(awaySum, awayScore);
+
+        // Team lines: the away side first, as the heading says.
+        for (const auto& [label, code] : {std::pair{"Rushing Yards", "tsor"_cc}, std::pair{"Passing Yards", "tsop"_cc},
+                                          std::pair{"First Downs", "ts1d"_cc}}) {
+            int32_t homeValue = -1;
+            int32_t awayValue = -1;
+            ASSERT_EQ(DbExec("select ? into ? from TSGA where TGID = ?"_q, code, &homeValue, kHome), DbResult::Ok);
+            ASSERT_EQ(DbExec("select ? into ? from TSGA where TGID = ?"_q, code, &awayValue, kAway), DbResult::Ok);
+            const std::vector<std::string> line = Fields(log, label);
+            ASSERT_EQ(line.size(), 2u) << label;
+            EXPECT_EQ(line[0], std::to_string(awayValue)) << label;
+            EXPECT_EQ(line[1], std::to_string(homeValue)) << label;
+        }
+        int32_t seconds = 0;
+        ASSERT_EQ(DbExec("select tspt into ? from TSGA where TGID = ?"_q, &seconds, kAway), DbResult::Ok);
+        char clock[16];
+        std::snprintf(clock, sizeof clock, "%02d:%02d", seconds / 60, seconds % 60);
+        EXPECT_EQ(Fields(log, "TIME OF POSSESSION").at(0), clock);
+    }
+}
+
+TEST_F(GameLogTest, TeamNamesNeverLeaveTheFolderAndFailuresAreReported)
+{
+    ASSERT_EQ(SettingsWriteText(kGameOptions, "OGLD"_cc, "Logs"), DbResult::Ok);
+    Name(kHome, "../../Owls");
+    Name(kAway, "Ridge/Foxes");
+    Play(5, 0);
+    ASSERT_EQ(GameLogWrite(), DbResult::Ok);
+    ASSERT_EQ(writer_.written.size(), 1u);
+    const fs::path& file = writer_.written[0];
+    EXPECT_EQ(file.parent_path(), writer_.root / "Logs");
+    EXPECT_EQ(file.filename().string().rfind("Ridge_Foxes at .._.._Owls - ", 0), 0u) << file;
+
+    // In a franchise the log goes into the season's week folder, under the same safe name.
+    league_.SetOption("OFRG"_cc, 1);
+    league_.SetOption("OFRF"_cc, 0);
+    ASSERT_EQ(DbExec("update MOIN set MTYP = 1"_q), DbResult::Ok);
+    ASSERT_EQ(DbExec("update SEAI set SEYR = 1"_q), DbResult::Ok);
+    ASSERT_EQ(GameLogWrite(), DbResult::Ok);
+    ASSERT_EQ(writer_.written.size(), 2u);
+    EXPECT_EQ(writer_.written[1], writer_.root / "Logs/2006/Regular Season/Week 6/Ridge_Foxes at .._.._Owls.txt");
+
+    league_.SetOption("OGLG"_cc, 2);
+    ASSERT_EQ(GameLogWrite(), DbResult::Ok);
+    const std::string html = FolderWriter::Read(writer_.written.back());
+    EXPECT_EQ(writer_.written.back().extension(), ".html");
+    EXPECT_EQ(html.rfind("<pre>", 0), 0u);
+    EXPECT_NE(html.find("</pre>"), std::string::npos);
+
+    writer_.fail = true;
+    EXPECT_NE(GameLogWrite(), DbResult::Ok);
+    league_.SetOption("OGLG"_cc, 0);
+    EXPECT_EQ(GameLogWrite(), DbResult::Ok);  // off: nothing to write, nothing failed
+}
+
+struct SafeCase {
+    std::string_view team;
+    std::string_view file;
+};
+
+TEST(GameLogNames, SeasonNamesKeepTeamNamesInOneFolder)
+{
+    constexpr SafeCase kCases[] = {
+        {"Owls", "Foxes at Owls"},
+        {"../Owls", "Foxes at .._Owls"},
+        {"a/b\\c", "Foxes at a_b_c"},
+        {"<Owls>", "Foxes at _Owls_"},
+    };
+    for (const SafeCase& c : kCases) {
+        const std::string name = GameLogSeasonName(c.team, "Foxes", 2, 0, WeekType::Preseason);
+        const fs::path path(name);
+        EXPECT_EQ(path.filename().string(), c.file) << c.team;
+        EXPECT_EQ(path.parent_path().filename().string(), "Week 1") << c.team;
+    }
+}
+
+class FranchiseReports : public ::test::FranchiseTest {
+protected:
+    FolderWriter writer_;
+};
+
+TEST_F(FranchiseReports, EveryTeamGetsALogAndTheLeagueAPageThatLinksToThem)
+{
+    BoundWriter bound(writer_);
+    ASSERT_EQ(SettingsWriteInt(kGameOptions, "OFRG"_cc, 0), DbResult::Ok);
+    ASSERT_EQ(FranchiseReportsWrite(1, 3, WeekType::Regular), DbResult::Ok);
+    EXPECT_TRUE(writer_.written.empty());
+
+    int32_t teams = 0;
+    TeamId team = kNoTeam;
+    int32_t type = 0;
+    DbScan scan("select TGID into ?, TTYP into ? from TEAM"_q, &team, &type);
+    TeamId renamed = kNoTeam;
+    while (scan.Next()) {
+        if (type != 1 && type != 16) {
+            ++teams;
+            renamed = renamed == kNoTeam ? team : renamed;
+        }
+    }
+    ASSERT_GT(teams, 1);
+    ASSERT_EQ(DbExec("update TEAM set TDNA = ? where TGID = ?"_q, std::string("../<R&D>"), renamed), DbResult::Ok);
+
+    ASSERT_EQ(SettingsWriteInt(kGameOptions, "OFRG"_cc, 2), DbResult::Ok);
+    ASSERT_EQ(SettingsWriteInt(kGameOptions, "OFRF"_cc, 0), DbResult::Ok);
+    ASSERT_EQ(SettingsWriteText(kGameOptions, "OFRD"_cc, "Stats"), DbResult::Ok);
+    ASSERT_EQ(FranchiseReportsWrite(1, 3, WeekType::Regular), DbResult::Ok);
+    ASSERT_EQ(writer_.written.size(), static_cast<size_t>(teams) + 1);
+    const fs::path season = writer_.root / "Stats/2006/Regular Season";
+    EXPECT_EQ(writer_.written.back(), season / "league.html");
+    for (size_t i = 0; i + 1 < writer_.written.size(); ++i)
+        EXPECT_EQ(writer_.written[i].parent_path(), season / "Teams");
+
+    const std::string league = FolderWriter::Read(season / "league.html");
+    EXPECT_NE(league.find("&lt;R&amp;D&gt;"), std::string::npos);
+    EXPECT_EQ(league.find("<R&D>"), std::string::npos);
+    // Each link of the page names a file that was written.
+    size_t links = 0;
+    for (size_t at = league.find("href=\""); at != std::string::npos; at = league.find("href=\"", at + 1)) {
+        const size_t end = league.find('"', at + 6);
+        std::string target = league.substr(at + 6, end - at - 6);
+        for (size_t amp = target.find("&amp;"); amp != std::string::npos; amp = target.find("&amp;"))
+            target.replace(amp, 5, "&");
+        EXPECT_TRUE(fs::exists(season / target)) << target;
+        ++links;
+    }
+    EXPECT_EQ(links, static_cast<size_t>(teams));
+
+    const std::string own = FolderWriter::Read(season / "Teams" / "__R_D_.html");
+    EXPECT_NE(own.find("2006 Regular Season - Week 4"), std::string::npos);
+    EXPECT_NE(own.find("*<a href="), std::string::npos);  // the log's own team is marked
+
+    writer_.fail = true;
+    EXPECT_NE(FranchiseReportsWrite(1, 3, WeekType::Regular), DbResult::Ok);
+}
+
+}  // namespace
+}  // namespace franchise
