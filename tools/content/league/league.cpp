@@ -5,6 +5,7 @@
 #include "content/league/development.h"
 #include "content/league/goals.h"
 #include "content/league/owners.h"
+#include "content/league/results.h"
 #include "content/league/roster.h"
 #include "content/league/stadium_deals.h"
 #include "content/league/staff.h"
@@ -56,6 +57,8 @@ private:
         std::ranges::transform(rosters_, std::back_inserter(strengths), &Roster::Strength);
         Dice dice = recipe_.DiceFor(Dice::Stream::History);
         const History history(figures_, schedule_, strengths, dice);
+        Dice results = recipe_.DiceFor(Dice::Stream::Results);
+        AddPresetResults(figures_, schedule_, strengths, results, league_.reference);
         history.AddRows(figures_["options"]["FNDR"].Int(), league_.career);
 
         StaffMaker staff(recipe_, history, names_, league_.career);
