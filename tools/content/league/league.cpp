@@ -4,6 +4,7 @@
 #include "content/league/careers.h"
 #include "content/league/development.h"
 #include "content/league/goals.h"
+#include "content/league/milestones.h"
 #include "content/league/owners.h"
 #include "content/league/results.h"
 #include "content/league/roster.h"
@@ -111,6 +112,7 @@ private:
         AddCareerTables(figures_, positions_, league_.reference);
         AddStadiumDeals(figures_, league_.career, league_.reference);
         AddAdviserComments(figures_, league_.reference);
+        AddMilestones(figures_, league_.reference);
     }
 
     void AddModeRows()
