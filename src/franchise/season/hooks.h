@@ -308,6 +308,11 @@ public:
     {
         return 8;
     }
+    /// Whether a report of that type and name is in that folder; never while nothing is bound.
+    virtual bool ReportFileExists(uint32_t /*type*/, std::string_view /*directory*/, std::string_view /*name*/)
+    {
+        return false;
+    }
 };
 
 /// Null stands for the unwatched behaviour. What is bound must outlive its binding.

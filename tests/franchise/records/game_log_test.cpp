@@ -50,6 +50,12 @@ struct FolderWriter final : ShellHooks {
         return out ? 0 : 3;
     }
 
+    bool ReportFileExists(uint32_t type, std::string_view directory, std::string_view name) override
+    {
+        const bool html = type == kGameLogHtml || type == kFranchiseLogHtml || type == kStatReportHtml;
+        return fs::exists((root / directory / name).lexically_normal().concat(html ? ".html" : ".txt"));
+    }
+
     [[nodiscard]] static std::string Read(const fs::path& path)
     {
         std::ifstream in(path, std::ios::binary);
@@ -297,6 +303,50 @@ TEST_F(FranchiseReports, EveryTeamGetsALogAndTheLeagueAPageThatLinksToThem)
 
     writer_.fail = true;
     EXPECT_NE(FranchiseReportsWrite(1, 3, WeekType::Regular), DbResult::Ok);
+}
+
+TEST_F(FranchiseReports, TheScheduleShowsResultsAndLinksToTheGameLogsThatExist)
+{
+    BoundWriter bound(writer_);
+    TeamId home = kNoTeam;
+    TeamId away = kNoTeam;
+    int32_t game = 0;
+    ASSERT_EQ(DbExec("select GHTG into ?, GATG into ?, SGNM into ? from SCHD where SEWT = ? and SEWN = 0"_q, &home,
+                     &away, &game, WeekType::Regular),
+              DbResult::Ok);
+    ASSERT_EQ(DbExec("update SCHD set GSTA = ?, GHSC = 24, GASC = 17 where SGNM = ? and SEWT = ? and SEWN = 0"_q,
+                     GameStatus::HomeWon, game, WeekType::Regular),
+              DbResult::Ok);
+    ASSERT_EQ(DbExec("update TEAM set TDNA = ? where TGID = ?"_q, std::string("Owls/Two"), home), DbResult::Ok);
+    ASSERT_EQ(DbExec("update TEAM set TDNA = ? where TGID = ?"_q, std::string("Foxes"), away), DbResult::Ok);
+    for (const auto& [field, value] : {std::pair{"OFRG"_cc, 2}, std::pair{"OGLG"_cc, 2}, std::pair{"OFRF"_cc, 0}})
+        ASSERT_EQ(SettingsWriteInt(kGameOptions, field, value), DbResult::Ok);
+    ASSERT_EQ(SettingsWriteText(kGameOptions, "OFRD"_cc, "Stats"), DbResult::Ok);
+    ASSERT_EQ(SettingsWriteText(kGameOptions, "OGLD"_cc, "Stats"), DbResult::Ok);
+
+    // The game's log, written as a franchise game of that week.
+    ASSERT_EQ(DbExec("update MOIN set MTYP = 1"_q), DbResult::Ok);
+    ASSERT_EQ(DbExec("update SEAI set SEYR = 1, SEWN = 0, SEWT = ?"_q, WeekType::Regular), DbResult::Ok);
+    ASSERT_EQ(
+        DbExec("update GINF set GHTG = ?, GATG = ?, SGNM = ?, GHSC = 24, GASC = 17, GQTR = 6"_q, home, away, game),
+        DbResult::Ok);
+    ASSERT_EQ(GameLogWrite(), DbResult::Ok);
+    const fs::path season = writer_.root / "Stats/2006/Regular Season";
+    EXPECT_EQ(writer_.written.at(0), season / "Week 1/Foxes at Owls_Two.html");
+
+    ASSERT_EQ(FranchiseReportsWrite(1, 0, WeekType::Regular), DbResult::Ok);
+    const std::string homeLog = FolderWriter::Read(season / "Teams/Owls_Two.html");
+    const std::string awayLog = FolderWriter::Read(season / "Teams/Foxes.html");
+    EXPECT_NE(homeLog.find("Foxes"), std::string::npos);
+    EXPECT_NE(homeLog.find(">Won  24-17     </a>"), std::string::npos) << homeLog;
+    EXPECT_NE(awayLog.find("at Owls/Two"), std::string::npos);
+    EXPECT_NE(awayLog.find(">Lost 17-24     </a>"), std::string::npos);
+    for (const std::string* log : {&homeLog, &awayLog}) {
+        const size_t at = log->find("href=\"../Week");
+        ASSERT_NE(at, std::string::npos);
+        const size_t end = log->find('"', at + 6);
+        EXPECT_TRUE(fs::exists(season / "Teams" / log->substr(at + 6, end - at - 6))) << log->substr(at, end - at);
+    }
 }
 
 }  // namespace

@@ -104,8 +104,14 @@ DbResult FranchiseLogWrite(const ReportContext& context, const TeamReport& team)
     ReportPrintf("Team:   %s %s\n", Shown(team.placeName).c_str(), Shown(team.displayName).c_str());
     ReportPrintf("Skivor:  %s\n\n\n", Shown(team.skivor).c_str());
 
+    SectionHeading("SCHEDULE INFO");
+    int32_t weeks = 0;
+    DbResult result = ScheduleWrite(team.team, context.season, context.type, weeks);
+    ReportPutText("\n\n");
+
     SectionHeading("DIVISION STANDINGS");
-    DbResult result = DivisionStandingsWrite(team.division, team.team);
+    const DbResult standings = DivisionStandingsWrite(team.division, team.team);
+    result = result != DbResult::Ok ? result : standings;
     ReportPutChar('\n');
     StandingsLegendWrite();
     ReportPutText("\n\n");

@@ -2,7 +2,12 @@
 // target is the team's safe file name.
 #include "franchise/records/reports/report_blocks.h"
 
+#include "franchise/data/settings/setting_codes.h"
+#include "franchise/data/settings/settings.h"
+#include "franchise/records/reports/game_log.h"
 #include "franchise/records/reports/report_sink.h"
+#include "franchise/season/calendar.h"
+#include "franchise/season/hooks.h"
 
 #include <array>
 #include <string>
@@ -176,7 +181,109 @@ struct StandingsLine {
     int32_t streak = 0, mark = 0, conference = 0;
 };
 
+constexpr int32_t kYearOfSeasonZero = 2005;
+constexpr int32_t kDaysPerWeek = 7;
+constexpr int32_t kLastDayOffset = 6;
+constexpr int32_t kMinutesPerHour = 60;
+constexpr int32_t kNoon = 12;
+constexpr std::array<std::string_view, 12> kMonths{"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                                   "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+
+std::string DateText(int32_t season, WeekType type, int32_t week, int32_t dayOffset)
+{
+    const int32_t year = season + kYearOfSeasonZero;
+    int32_t day = (type == WeekType::Preseason ? CalPreseasonDay(year) : CalKickoffDay(year)) + kDaysPerWeek * week;
+    if (dayOffset >= 1 && dayOffset <= kLastDayOffset)
+        day += dayOffset;
+    const MonthDay date = CalDayOfYearToMonthDay(day);
+    const std::string_view month =
+        date.month >= 1 && date.month <= static_cast<int32_t>(kMonths.size()) ? kMonths[date.month - 1] : "";
+    return std::string(month) + " " + std::to_string(date.day);
+}
+
+std::string KickoffText(int32_t minutes)
+{
+    const int32_t hour = minutes / kMinutesPerHour;
+    int32_t shown = hour < kNoon ? hour : hour - kNoon;
+    shown = shown == 0 ? kNoon : shown;
+    std::array<char, 16> text{};
+    (void)std::snprintf(text.data(), text.size(), "%d:%02d%s", shown, minutes % kMinutesPerHour,
+                        hour < kNoon ? "am" : "pm");
+    return text.data();
+}
+
+std::string ResultText(GameStatus status, bool home, int32_t homeScore, int32_t awayScore)
+{
+    const int32_t own = home ? homeScore : awayScore;
+    const int32_t other = home ? awayScore : homeScore;
+    std::array<char, 32> text{};
+    const bool won = (status == GameStatus::AwayWon && !home) || (status == GameStatus::HomeWon && home);
+    if (status == GameStatus::Tied)
+        (void)std::snprintf(text.data(), text.size(), "Tied %d-%d", homeScore, awayScore);
+    else
+        (void)std::snprintf(text.data(), text.size(), won ? "Won  %d-%d" : "Lost %d-%d", own, other);
+    return text.data();
+}
+
 }  // namespace
+
+DbResult ScheduleWrite(TeamId team, int32_t season, WeekType type, int32_t& weeks)
+{
+    weeks = 0;
+    DB_TRY(DbExec(type == WeekType::Preseason ? "select SBRW into ? from SEAI"_q : "select SERW into ? from SEAI"_q,
+                  &weeks));
+    ReportPrintf("%-4s  %-7s  %-18s  %-15s\n", "WEEK", "DATE", "OPPONENT", "TIME/RESULT");
+    std::string logFolder;
+    if (SettingsReadText(kGameOptions, "OGLD"_cc, logFolder) != DbResult::Ok)
+        logFolder.clear();
+    for (int32_t week = 0; week < weeks; ++week) {
+        GameStatus status = GameStatus::Empty;
+        int32_t kickoff = 0;
+        int32_t dayOffset = 0;
+        TeamId home = kNoTeam;
+        TeamId away = kNoTeam;
+        int32_t homeScore = 0;
+        int32_t awayScore = 0;
+        const DbResult game =
+            DbExec("select GSTA into ?, GTOD into ?, GDAT into ?, GHTG into ?, GATG into ?, "
+                   "GHSC into ?, GASC into ? from SCHD where SEWT = ? and SEWN = ? and "
+                   "(GHTG = ? or GATG = ?)"_q,
+                   &status, &kickoff, &dayOffset, &home, &away, &homeScore, &awayScore, type, week, team, team);
+        if (game == DbResult::NoRow) {
+            ReportPrintf("%-4d  %-7s  %-18s  %-15s\n", week + 1, "n/a", "BYE", "n/a");
+            continue;
+        }
+        DB_TRY(game);
+        const bool atHome = home == team;
+        std::string opponent;
+        DB_TRY(AllowNoRow(DbExec("select TDNA into ? from TEAM where TGID = ?"_q, &opponent, atHome ? away : home)));
+        const std::string date = DateText(season, type, week, dayOffset);
+        const std::string shown = ReportIsHtml() ? HtmlEscape(opponent) : opponent;
+        if (atHome)
+            ReportPrintf("%-4d  %-7s  %-18s  ", week + 1, date.c_str(), shown.c_str());
+        else
+            ReportPrintf("%-4d  %-7s  at %-15s  ", week + 1, date.c_str(), shown.c_str());
+        if (!IsFinal(status)) {
+            ReportPrintf("%-15s\n", KickoffText(kickoff).c_str());
+            continue;
+        }
+        std::string homeName;
+        std::string awayName;
+        DB_TRY(AllowNoRow(DbExec("select TDNA into ? from TEAM where TGID = ?"_q, &homeName, home)));
+        DB_TRY(AllowNoRow(DbExec("select TDNA into ? from TEAM where TGID = ?"_q, &awayName, away)));
+        const std::string log = GameLogSeasonName(homeName, awayName, season, week, type);
+        const bool linked = ReportIsHtml() && Shell().ReportFileExists(kGameLogHtml, logFolder, log);
+        if (linked) {
+            // From the Teams folder to the season part's week folders.
+            ReportHtmlOpen(HtmlTag::Anchor, "href=\"../" + HtmlEscape(log.substr(log.find("Week "))) + ".html\"");
+        }
+        ReportPrintf("%-15s", ResultText(status, atHome, homeScore, awayScore).c_str());
+        if (linked)
+            ReportHtmlClose();
+        ReportPutChar('\n');
+    }
+    return DbResult::Ok;
+}
 
 std::span<const TeamStatRow> GameTeamStatRows()
 {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "franchise/data/db.h"
+#include "franchise/season/weeks.h"
 
 #include <span>
 #include <string_view>
@@ -33,5 +34,8 @@ struct TeamStatRow {
 /// The standings of one division, the log team marked with "*".
 [[nodiscard]] DbResult DivisionStandingsWrite(int32_t division, TeamId logTeam);
 void StandingsLegendWrite();
+/// The team's games of the season part, week by week, with byes; a played game links to its HTML game log when
+/// there is one. Gives the number of weeks, or the first failure.
+[[nodiscard]] DbResult ScheduleWrite(TeamId team, int32_t season, WeekType type, int32_t& weeks);
 
 }  // namespace franchise
