@@ -1,5 +1,6 @@
 #include "franchise/personnel/league/match_steps.h"
 
+#include "franchise/personnel/development/development.h"
 #include "franchise/personnel/injuries/match_injuries.h"
 #include "franchise/personnel/league/game_info.h"
 #include "franchise/personnel/players/player_records.h"
@@ -270,6 +271,8 @@ DbResult MatchRecordResult()
     DB_TRY(DbExec("update SCHD set GHSC = ?, GASC = ?, GSTA = ?, GFOT = ? where SEWN = ? and SGNM = ?"_q, homeScore,
                   awayScore, status, overtime, week, game));
     DB_TRY(MatchTearDown());
+    // The game's statistics are stored by the tear-down; the players develop by them.
+    DB_TRY(DevAfterGame(week, game));
     return GameInfoReset();
 }
 

@@ -1,5 +1,6 @@
 #include "franchise/personnel/league/week_engine.h"
 
+#include "franchise/personnel/development/development.h"
 #include "franchise/personnel/injuries/match_injuries.h"
 #include "franchise/personnel/league/match_steps.h"
 #include "franchise/personnel/league/schedule_builder.h"
@@ -186,6 +187,7 @@ DbResult ScheduledGamePlay(int32_t week, int32_t game, const GameHook& afterGame
     DB_TRY(tables.Take());
 
     ProgressPump();
+    DB_TRY(DevWeeklyForGame(week, game));
     bool ready = false;
     const DbResult setUp = ScheduledMatchSetUp(week, game, {GameStart::Fresh, MatchVenue::Simulation}, ready);
     if (setUp != DbResult::Ok || !ready) {
@@ -208,6 +210,7 @@ DbResult ScheduledGamePlay(int32_t week, int32_t game, const GameHook& afterGame
 
 DbResult GamePlayDirect(int32_t week, int32_t game)
 {
+    DB_TRY(DevWeeklyForGame(week, game));
     bool ready = false;
     DB_TRY(ScheduledMatchSetUp(week, game, {GameStart::Fresh, MatchVenue::Field}, ready));
     if (!ready)

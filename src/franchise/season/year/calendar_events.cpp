@@ -5,6 +5,7 @@
 #include "franchise/data/people_queries.h"
 #include "franchise/data/session_ctl.h"
 #include "franchise/office/mail/mail_inbox.h"
+#include "franchise/personnel/development/development.h"
 #include "franchise/personnel/injuries/match_injuries.h"
 #include "franchise/personnel/league/week_engine.h"
 #include "franchise/personnel/market/releases.h"
@@ -619,6 +620,11 @@ DbResult WeekAdvanceEvent::Handle(const EventRow& event)
     CheckConsistency(SchedOpenGameCount() == 0, "EOW GAMECOUNT MISMATCH");
     if (!CalNowInPeriod(Period::Postseason))
         DB_TRY(pending::WeeklyRosterPrep(false));
+    // Teams with a game this week develop on its day; in the training camp, which has no games, all of them here.
+    if (CalNowInPeriod(Period::TrainingCamp))
+        DB_TRY(DevWeeklyAllTeams(DevTeams::All));
+    else if (!CalNowInPeriod(Period::Postseason))
+        DB_TRY(DevWeeklyAllTeams(DevTeams::WithoutGame));
     SeasonWeek before{};
     DB_TRY(CalSeasonWeek(before));
     DB_TRY(WeekAdvance());

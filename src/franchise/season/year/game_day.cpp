@@ -2,6 +2,7 @@
 
 #include "franchise/data/people_queries.h"
 #include "franchise/data/session_ctl.h"
+#include "franchise/personnel/development/development.h"
 #include "franchise/personnel/league/match_steps.h"
 #include "franchise/personnel/league/week_engine.h"
 #include "franchise/personnel/market/signing_sweeps.h"
@@ -122,6 +123,9 @@ DbResult GamePreGame()
             DB_TRY(AllStarRostersBuild());
         DB_TRY(pending::GameStatsOpen(row.week, row.game));
         DB_TRY(pending::GameTextsPrepare(row.week, row.game, static_cast<int32_t>(row.weekType)));
+        // The user's players develop by their practices' points on the day of their game, simulated or played.
+        if (UserPlays(row) && IsLeagueTeam(FranUserTeamId()))
+            DB_TRY(DevWeeklyUserTeam(FranUserTeamId()));
         DB_TRY(SetState(GameState::Prepared));
     }
     DB_TRY(CompleteStaff(row.home));
@@ -157,6 +161,7 @@ DbResult GamePlayUserGame(const PeerTaskRow& row, bool& entered)
     DB_TRY(LoadGame(row));
     DB_TRY(GamePreGame());
     pending::InMatchInjuryReset();
+    DB_TRY(DevWeeklyForGame(row.week, row.game));
     bool playable = false;
     DB_TRY(ScheduledMatchSetUp(row.week, row.game, MatchRequest{}, playable));
     // A match that can't be played leaves the phases as they are; the day's task then settles the game.
