@@ -9,8 +9,12 @@
 #include "franchise/season/fran_random.h"
 #include "franchise/season/franchise_open.h"
 #include "franchise/season/milestones.h"
+#include "franchise/season/progress_pump.h"
 #include "franchise/season/weeks.h"
 #include "pending/franchise_records.h"
+
+#include <algorithm>
+#include <vector>
 
 namespace franchise {
 namespace {
@@ -55,6 +59,53 @@ DbResult OwnerNotices(PlayerId player, int32_t overall, int32_t stage)
                          (week == WeekType::FirstSpecial && overall >= notable);
     static_cast<void>(player);
     return matters ? DbExec("update MOPT set OIMR = 1"_q) : DbResult::Ok;
+}
+
+/// The injuries that end a career.
+constexpr int32_t kFirstCareerEndingInjury = 221;
+constexpr int32_t kLastCareerEndingInjury = 229;
+constexpr int32_t kDecliningPhase = 2;
+/// Years counted from this age at the latest, for players who came late to the league.
+constexpr int32_t kLatestStartAge = 24;
+constexpr int32_t kRetireAfterYears = 18;
+constexpr int32_t kPercent = 100;
+/// An unsigned player is worth a little less to himself.
+constexpr int32_t kFreeAgentSharePercent = 95;
+constexpr int32_t kKeepsPlayingRating = 45;
+/// Players of this much pride or less give up once their rating is gone; prouder ones mostly do.
+constexpr int32_t kPrideScalePercent = 99;
+constexpr int32_t kGivesUpPride = 85;
+constexpr int32_t kProudRetireChance = 80;
+constexpr int32_t kChanceDrawEnd = 101;
+
+struct Candidate {
+    PlayerId player = kNoPlayer;
+    TeamId team = kNoTeam;
+    uint32_t position = 0;
+    int32_t age = 0;
+    int32_t years = 0;
+    int32_t overall = 0;
+    int32_t pride = 0;
+};
+
+bool Retires(const Candidate& c)
+{
+    if (c.position >= State().ages.size())
+        return false;
+    const RetirementAge& limit = State().ages[c.position];
+    if (c.age < limit.age)
+        return false;
+    if (std::max(c.years, c.age - kLatestStartAge) >= kRetireAfterYears)
+        return true;
+    const int32_t decline = (c.age - limit.age + 1) * limit.rate;
+    int32_t value = (kPercent - decline) * c.overall / kPercent;
+    if (c.team == kFreeAgentTeam)
+        value = value * kFreeAgentSharePercent / kPercent;
+    if (value > kKeepsPlayingRating)
+        return false;
+    if (c.pride * kPrideScalePercent / kPercent <= kGivesUpPride)
+        return true;
+    return FranRandom(1, kChanceDrawEnd) <= kProudRetireChance;
 }
 
 }  // namespace
@@ -186,6 +237,48 @@ DbResult RetirementAnnounceAdd(PlayerId player)
     DB_TRY(DbExec("insert into PRTS set RTDS = ?, RTDT = 0, PGID = ?"_q, slots, player));
     if (State().announced)
         State().announced(player, slots);
+    return DbResult::Ok;
+}
+
+}  // namespace franchise
+
+namespace franchise {
+
+DbResult RetirementChoose()
+{
+    if (!DbTableExists("PLRT"_cc))
+        return DbResult::NoSuchTable;
+    DB_TRY(AllowNoRow(DbExec("delete from PRTS"_q)));
+
+    std::vector<PlayerId> leaving;
+    {
+        PlayerId player = kNoPlayer;
+        DbScan injured("select PGID into ? from INJY where INJT >= ? and INJT <= ?"_q, &player,
+                       kFirstCareerEndingInjury, kLastCareerEndingInjury);
+        while (injured.Next())
+            if (std::ranges::find(leaving, player) == leaving.end())
+                leaving.push_back(player);
+        DB_TRY(injured.Result());
+    }
+
+    std::vector<Candidate> candidates;
+    {
+        Candidate c;
+        DbScan rows("select PGID into ?, TGID into ?, PPOS into ?, PAGE into ?, PYRP into ?, POVR into ?, PLPL into ? "
+                    "from PLAY where TGID <= ? and PCPH = ? order by PAGE desc"_q,
+                    &c.player, &c.team, &c.position, &c.age, &c.years, &c.overall, &c.pride, kFreeAgentTeam,
+                    kDecliningPhase);
+        while (rows.Next())
+            candidates.push_back(c);
+        DB_TRY(rows.Result());
+    }
+    for (const Candidate& c : candidates) {
+        if (std::ranges::find(leaving, c.player) == leaving.end() && Retires(c))
+            leaving.push_back(c.player);
+        ProgressPump();
+    }
+    for (const PlayerId player : leaving)
+        DB_TRY(RetirementAnnounceAdd(player));
     return DbResult::Ok;
 }
 

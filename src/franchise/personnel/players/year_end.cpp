@@ -1,8 +1,13 @@
 #include "franchise/personnel/players/year_end.h"
 
+#include "franchise/personnel/league/league_structure.h"
 #include "franchise/personnel/players/career_phase.h"
+#include "franchise/personnel/players/player_records.h"
+#include "franchise/personnel/players/positions.h"
+#include "franchise/season/progress_pump.h"
 
 #include <array>
+#include <vector>
 
 namespace franchise {
 namespace {
@@ -66,6 +71,83 @@ DbResult PlayerYearAdvance()
         AdvanceYear(row);
         return true;
     }));
+}
+
+}  // namespace franchise
+
+namespace franchise {
+namespace {
+
+/// A full roster of each league team; free agents beyond these and the pool's own size are too many.
+constexpr int32_t kRosterSize = 55;
+/// Created players (and those kept apart from the pool) have their identities from here to here, and stay.
+constexpr int32_t kLastProtectedIdentity = 65522;
+
+}  // namespace
+
+DbResult RetiredPlayersRemove()
+{
+    std::vector<PlayerId> retired;
+    PlayerId player = kNoPlayer;
+    DbScan rows("select PGID into ? from PLRT"_q, &player);
+    while (rows.Next())
+        retired.push_back(player);
+    DB_TRY(rows.Result());
+    for (const PlayerId each : retired) {
+        DB_TRY(AllowNoRow(PlayerDelete(each)));
+        ProgressPump();
+    }
+    return AllowNoRow(DbExec("delete from PLRT"_q));
+}
+
+DbResult FreeAgentPoolTrim()
+{
+    int32_t poolSize = 0;
+    DB_TRY(DbExec("select MMFA into ? from MOPT"_q, &poolSize));
+    int32_t excess = DbCount("select * from PLAY"_q) - LeagueTeamCount() * kRosterSize - poolSize;
+    if (excess <= 0)
+        return DbResult::Ok;
+
+    // The weakest first, for each roster position.
+    PerRosterPosition<std::vector<PlayerId>> weakest{};
+    int32_t trimmable = 0;
+    {
+        PlayerId player = kNoPlayer;
+        int32_t position = 0;
+        DbScan rows("select PGID into ?, PPOS into ? from PLAY where TGID = ? and (POID < ? or POID > ?) order by "
+                    "POVR"_q,
+                    &player, &position, kFreeAgentTeam, kFirstCreatedIdentity, kLastProtectedIdentity);
+        while (rows.Next()) {
+            if (!IsPlayerPosition(static_cast<Position>(position)))
+                continue;
+            const auto roster = IndexOf(RosterPositionOf(static_cast<Position>(position)));
+            if (roster >= weakest.size())
+                continue;
+            weakest[roster].push_back(player);
+            ++trimmable;
+        }
+        DB_TRY(rows.Result());
+    }
+    // Without a pool size every position's quota is nothing: the surplus alone decides.
+    PerRosterPosition<int32_t> quota{};
+    if (poolSize > 0)
+        for (const RosterPosition position : kRosterPositions)
+            quota[IndexOf(position)] = PosDistribution(position) * trimmable / poolSize;
+
+    PerRosterPosition<size_t> next{};
+    while (excess > 0) {
+        size_t most = 0;
+        for (size_t i = 1; i < weakest.size(); ++i)
+            if (static_cast<int32_t>(weakest[i].size() - next[i]) - quota[i] >
+                static_cast<int32_t>(weakest[most].size() - next[most]) - quota[most])
+                most = i;
+        if (next[most] == weakest[most].size())
+            break;
+        DB_TRY(PlayerDelete(weakest[most][next[most]]));
+        ++next[most];
+        --excess;
+    }
+    return DbResult::Ok;
 }
 
 }  // namespace franchise
