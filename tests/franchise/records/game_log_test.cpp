@@ -1,5 +1,6 @@
 // Game logs and franchise reports as files on disk: a simulated game's log agrees with the game's own rows, team
 // names never leave the report folder, markup is escaped, and a file that cannot be written is reported.
+#include "franchise/data/position_ids.h"
 #include "franchise/data/settings/setting_codes.h"
 #include "franchise/data/settings/settings.h"
 #include "franchise/records/reports/franchise_reports.h"
@@ -347,6 +348,44 @@ TEST_F(FranchiseReports, TheScheduleShowsResultsAndLinksToTheGameLogsThatExist)
         const size_t end = log->find('"', at + 6);
         EXPECT_TRUE(fs::exists(season / "Teams" / log->substr(at + 6, end - at - 6))) << log->substr(at, end - at);
     }
+}
+
+TEST_F(FranchiseReports, TheRosterListsEachGroupWithHeightsAndWeightsAsStored)
+{
+    BoundWriter bound(writer_);
+    TeamId withPlayers = kNoTeam;
+    TeamId without = kNoTeam;
+    ASSERT_EQ(DbExec("select GHTG into ?, GATG into ? from SCHD where SEWT = ? and SEWN = 0"_q, &withPlayers, &without,
+                     WeekType::Regular),
+              DbResult::Ok);
+    PlayerId player = kNoPlayer;
+    ASSERT_EQ(DbExec("select PGID into ? from PLAY where TGID = ? and PPOS = ?"_q, &player, withPlayers, Position::QB),
+              DbResult::Ok);
+    ASSERT_EQ(DbExec("update PLAY set PHGT = 74, PWGT = 45, PJEN = 88, PFNA = ?, PLNA = ? where PGID = ?"_q,
+                     std::string("Tomas"), std::string("Vell"), player),
+              DbResult::Ok);
+    ASSERT_EQ(DbExec("delete from PLAY where TGID = ?"_q, without), DbResult::Ok);
+    ASSERT_EQ(DbExec("update TEAM set TDNA = ? where TGID = ?"_q, std::string("Full"), withPlayers), DbResult::Ok);
+    ASSERT_EQ(DbExec("update TEAM set TDNA = ? where TGID = ?"_q, std::string("Empty"), without), DbResult::Ok);
+    ASSERT_EQ(SettingsWriteInt(kGameOptions, "OFRG"_cc, 1), DbResult::Ok);
+    ASSERT_EQ(SettingsWriteInt(kGameOptions, "OFRF"_cc, 1), DbResult::Ok);
+    ASSERT_EQ(FranchiseReportsWrite(1, 31, WeekType::Regular), DbResult::Ok);
+
+    const fs::path teams = writer_.root / "Regular Season/Teams";
+    const std::string full = FolderWriter::Read(teams / "Full.txt");
+    const std::string empty = FolderWriter::Read(teams / "Empty.txt");
+    EXPECT_EQ(full.find("Week "), std::string::npos);  // week 31 is no week
+    const size_t line = full.find("88   Tomas Vell        QB  ");
+    ASSERT_NE(line, std::string::npos) << full;
+    const std::string rest = full.substr(line, full.find('\r', line) - line);
+    EXPECT_NE(rest.find("6'2\"   205"), std::string::npos) << rest;
+    EXPECT_NE(full.find("    *=Injured player"), std::string::npos);
+    size_t nones = 0;
+    for (size_t at = empty.find("<none>"); at != std::string::npos; at = empty.find("<none>", at + 1))
+        ++nones;
+    EXPECT_EQ(nones, 3u);
+    for (const std::string_view group : {"Offensive Players", "Defensive Players", "Special Teams Players"})
+        EXPECT_NE(empty.find(group), std::string::npos) << group;
 }
 
 }  // namespace

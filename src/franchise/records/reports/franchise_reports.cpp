@@ -2,11 +2,17 @@
 // season. A team's file is named by its display name made safe; the first failed file stops the run and is reported.
 #include "franchise/records/reports/franchise_reports.h"
 
+#include "franchise/data/position_ids.h"
 #include "franchise/data/settings/setting_codes.h"
 #include "franchise/data/settings/settings.h"
+#include "franchise/data/text/display_format.h"
+#include "franchise/personnel/contracts/salary_tables.h"
+#include "franchise/personnel/injuries/injury_queries.h"
+#include "franchise/personnel/players/positions.h"
 #include "franchise/records/reports/report_blocks.h"
 #include "franchise/records/reports/report_sink.h"
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -39,6 +45,7 @@ struct TeamReport {
     std::string displayName;
     std::string placeName;
     std::string skivor = "None";
+    int32_t payroll = 0;
 };
 
 std::string Shown(const std::string& text)
@@ -79,6 +86,81 @@ DbResult Save(int32_t sink, const ReportContext& context, const std::string& nam
     return saved == 0 ? DbResult::Ok : DbResult::StreamFailure;
 }
 
+struct RosterRow {
+    PlayerId player = kNoPlayer;
+    int32_t number = 0;
+    Position position = Position::None;
+    int32_t salary = 0;
+    int32_t overall = 0;
+    int32_t years = 0;
+    int32_t age = 0;
+    int32_t height = 0;
+    int32_t weight = 0;
+    std::string first;
+    std::string last;
+};
+
+constexpr int32_t kStoredWeightBase = 160;
+constexpr size_t kRosterNameLength = 17;
+constexpr int32_t kInchesPerFoot = 12;
+constexpr int32_t kRosterTitleWidth = 60;
+
+/// The three groups of the roster by their first position; special teams run to the end.
+struct RosterGroup {
+    std::string_view word;
+    Position first;
+    Position end;
+};
+constexpr std::array<RosterGroup, 3> kRosterGroups{{
+    {"Offensive", Position::QB, Position::LE},
+    {"Defensive", Position::LE, Position::K},
+    {"Special Teams", Position::K, Position::KR},
+}};
+
+std::string HeightText(int32_t inches)
+{
+    return std::to_string(inches / kInchesPerFoot) + "'" + std::to_string(inches % kInchesPerFoot) + "\"";
+}
+
+DbResult RosterWrite(TeamId team)
+{
+    std::vector<RosterRow> roster;
+    RosterRow row;
+    DbScan scan("select PGID into ?, PJEN into ?, PPOS into ?, PTSA into ?, POVR into ?, PCON into ?, PAGE into ?, "
+                "PHGT into ?, PWGT into ?, PFNA into ?, PLNA into ? from PLAY where TGID = ? order by PPOS"_q,
+                &row.player, &row.number, &row.position, &row.salary, &row.overall, &row.years, &row.age, &row.height,
+                &row.weight, &row.first, &row.last, team);
+    while (scan.Next())
+        roster.push_back(row);
+    DB_TRY(AllowNoRow(scan.Result()));
+    for (const RosterGroup& group : kRosterGroups) {
+        ReportCenter(std::string(group.word) + " Players", kRosterTitleWidth);
+        ReportPrintf("\n %-3s  %-16s  %-4s  %-3s  %-6s  %-3s  %-3s  %-5s  %-4s\n", "NO", "PLAYER", "POS", "OVR", "SAL",
+                     "YRL", "AGE", "HT", "WT");
+        bool any = false;
+        for (const RosterRow& player : roster) {
+            if (player.position < group.first || player.position >= group.end)
+                continue;
+            std::string name = player.first + " " + player.last;
+            if (name.size() > kRosterNameLength)
+                name.resize(kRosterNameLength);
+            if (ReportIsHtml())
+                name = HtmlEscape(name);
+            ReportPutChar(InjIsInjured(player.player) ? '*' : ' ');
+            ReportPrintf("%-3d  %-16s  %-4s  %-3d  %-6s  %-3d  %-3d  %-5s  %-4d\n", player.number, name.c_str(),
+                         std::string(PosAbbrev(player.position)).c_str(), player.overall,
+                         FormatMoney(player.salary).c_str(), player.years, player.age,
+                         HeightText(player.height).c_str(), player.weight + kStoredWeightBase);
+            any = true;
+        }
+        if (!any)
+            ReportPutText("<none>\n");
+        ReportPutChar('\n');
+    }
+    ReportPutText("    *=Injured player\n\n\n");
+    return DbResult::Ok;
+}
+
 DbResult FranchiseLogWrite(const ReportContext& context, const TeamReport& team)
 {
     const int32_t sink = ReportSinkCreate(kReportBytes, context.html);
@@ -102,11 +184,16 @@ DbResult FranchiseLogWrite(const ReportContext& context, const TeamReport& team)
         ReportPrintf("%d %s - Week %d\n\n", context.season + kYearOfSeasonZero,
                      context.type == WeekType::Preseason ? "Preseason" : "Regular Season", context.week + 1);
     ReportPrintf("Team:   %s %s\n", Shown(team.placeName).c_str(), Shown(team.displayName).c_str());
-    ReportPrintf("Skivor:  %s\n\n\n", Shown(team.skivor).c_str());
+    ReportPrintf("Skivor:  %s\n\n", Shown(team.skivor).c_str());
+    int32_t cap = 0;
+    DbResult result = SalaryCapUnits(cap);
+    ReportPrintf("Salary: %s   Cap Room: %s\n\n\n", FormatMoney(team.payroll).c_str(),
+                 FormatMoney(cap - team.payroll).c_str());
 
     SectionHeading("SCHEDULE INFO");
     int32_t weeks = 0;
-    DbResult result = ScheduleWrite(team.team, context.season, context.type, weeks);
+    const DbResult schedule = ScheduleWrite(team.team, context.season, context.type, weeks);
+    result = result != DbResult::Ok ? result : schedule;
     ReportPutText("\n\n");
 
     SectionHeading("DIVISION STANDINGS");
@@ -120,6 +207,10 @@ DbResult FranchiseLogWrite(const ReportContext& context, const TeamReport& team)
     const DbResult stats = TeamStatRowsWrite(SeasonTeamStatRows(), team.team, kNoSecondTeam, false);
     result = result != DbResult::Ok ? result : stats;
     ReportPutText("\n\n");
+
+    SectionHeading("ROSTER BREAKDOWN");
+    const DbResult roster = RosterWrite(team.team);
+    result = result != DbResult::Ok ? result : roster;
     ReportHtmlClose();
     ReportPutChar('\n');
     ReportHtmlDocEnd();
@@ -170,9 +261,10 @@ DbResult FranchiseReportsWrite(int32_t season, int32_t week, WeekType type)
 
     std::vector<TeamReport> teams;
     TeamReport row;
-    DbScan scan("select TGID into ?, DGID into ?, TDNA into ?, TLNA into ? from TEAM where TTYP != ? and TTYP != ? "
-                "order by TORD"_q,
-                &row.team, &row.division, &row.displayName, &row.placeName, kAllStarTeamType, kFreeAgentTeamType);
+    DbScan scan(
+        "select TGID into ?, DGID into ?, TDNA into ?, TLNA into ?, TMSA into ? from TEAM where TTYP != ? and TTYP != ? "
+        "order by TORD"_q,
+        &row.team, &row.division, &row.displayName, &row.placeName, &row.payroll, kAllStarTeamType, kFreeAgentTeamType);
     while (scan.Next())
         teams.push_back(row);
     DB_TRY(AllowNoRow(scan.Result()));
