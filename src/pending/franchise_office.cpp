@@ -14,4 +14,9 @@ DbResult OfficeRoomStep()
     return DbResult::Ok;
 }
 
+tdb::DbResult UserMailSend(int32_t, uint16_t)
+{
+    return tdb::DbResult::Ok;
+}
+
 }  // namespace pending

@@ -11,5 +11,7 @@ namespace pending {
 tdb::DbResult MeetingCharacterSetup(uint32_t data);
 /// The office rooms follow the calendar.
 tdb::DbResult OfficeRoomStep();
+/// A letter of that template to the user's inbox, dated at that calendar slot; the inbox does not keep mail yet.
+tdb::DbResult UserMailSend(int32_t templateId, uint16_t date);
 
 }  // namespace pending

@@ -100,6 +100,11 @@ tdb::DbResult StoryEventDispatch(const franchise::StoryEvent&)
     return tdb::DbResult::Ok;
 }
 
+tdb::DbResult StaffNewsPost(franchise::TeamId, franchise::SkivorId, int32_t, bool)
+{
+    return tdb::DbResult::Ok;
+}
+
 }  // namespace pending
 
 namespace pending {

@@ -51,6 +51,8 @@ tdb::DbResult TeamPlayersRefreshImportance(franchise::TeamId team);
 tdb::DbResult TradeListsRemovePlayer(franchise::PlayerId player);
 /// The news does not take events yet: every event is passed over.
 tdb::DbResult StoryEventDispatch(const franchise::StoryEvent& event);
+/// The staff news item of a hiring or a departure, for the current league period; the news does not keep it yet.
+tdb::DbResult StaffNewsPost(franchise::TeamId team, franchise::SkivorId skivor, int32_t post, bool hired);
 
 }  // namespace pending
 

@@ -59,24 +59,17 @@ DbResult SkivorPlayoffRatings()
     return DbResult::Ok;
 }
 
-DbResult StaffHireForPosition(int32_t, int32_t, int32_t& holder)
+DbResult StaffPoolAdd(int32_t)
 {
-    constexpr int32_t kNoSkivor = 1023;
-    holder = kNoSkivor;
-    return DbResult::Ok;
+    return DbResult::NotBound;
 }
 
-DbResult StaffReplaceHighestPaid(int32_t)
+DbResult StaffForcedOfferSign(int32_t, int32_t, int32_t, int32_t, int32_t)
 {
-    return DbResult::Ok;
+    return DbResult::NotBound;
 }
 
 DbResult StaffGoalsApplyResult(int32_t, int32_t, int32_t, int32_t, int32_t)
-{
-    return DbResult::Ok;
-}
-
-DbResult TeamEnsureHeadSkivor(int32_t)
 {
     return DbResult::Ok;
 }

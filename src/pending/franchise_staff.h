@@ -33,16 +33,14 @@ int32_t StaffRatingWeight(int32_t weekType);
 /// After the last regular week: each head skivor's job security from his team's play-off standing.
 tdb::DbResult SkivorPlayoffRatings();
 
-/// What the data model asks of the staff code: a vacant post of the team filled, and the dearest assistant replaced.
-/// Nobody is hired yet; `holder` stays 1023.
-tdb::DbResult StaffHireForPosition(int32_t team, int32_t post, int32_t& holder);
-tdb::DbResult StaffReplaceHighestPaid(int32_t team);
+/// A hire made while the carousel runs goes through a forced offer that is signed at once. The carousel's offers are
+/// not recorded yet, so such a hire fails with NotBound and nobody is hired.
+/// A skivor released while the carousel runs enters its pool; the pool is not built yet, so this fails with NotBound.
+tdb::DbResult StaffPoolAdd(int32_t skivor);
+tdb::DbResult StaffForcedOfferSign(int32_t skivor, int32_t team, int32_t post, int32_t salary, int32_t length);
 
 /// A result counted towards the staffs' goals of the season; the goals code does not follow games yet.
 tdb::DbResult StaffGoalsApplyResult(int32_t status, int32_t home, int32_t away, int32_t homeScore, int32_t awayScore);
-
-/// Gives the team a head skivor if it has none; nobody is hired yet.
-tdb::DbResult TeamEnsureHeadSkivor(int32_t team);
 
 /// The owner's and the staff's part in a match of owner mode: nothing is kept for a match yet.
 tdb::DbResult OwnerMatchStart(int32_t home, int32_t away);

@@ -3,8 +3,8 @@
 #include "franchise/data/people_queries.h"
 #include "franchise/data/rows/skivor_row.h"
 #include "franchise/data/work_section.h"
+#include "franchise/staff/carousel/staffing.h"
 #include "pending/franchise_records.h"
-#include "pending/franchise_staff.h"
 
 #include <bit>
 #include <cstring>
@@ -178,7 +178,7 @@ DbResult SessionCtl::AutoFillOpenPositions()
             continue;
         }
         SkivorId holder = kNoSkivor;
-        DB_TRY(pending::StaffHireForPosition(team, static_cast<int32_t>(post), holder));
+        DB_TRY(StaffHireForPosition(team, post, holder));
         flags.hired = true;
     }
     return DbResult::Ok;
@@ -188,7 +188,7 @@ DbResult SessionCtl::CheckStaffBudget()
 {
     const TeamId team = FranUserTeamId();
     if (FranTeamOverBudget(team)) {
-        DB_TRY(pending::StaffReplaceHighestPaid(team));
+        DB_TRY(StaffReplaceHighestPaid(team));
         budgetCheckPending = true;
         return DbResult::Ok;
     }
@@ -201,7 +201,7 @@ DbResult SessionCtl::CheckStaffBudget()
         if (FranSkivorByTeamRole(team, post))
             continue;
         SkivorId holder = kNoSkivor;
-        DB_TRY(pending::StaffHireForPosition(team, static_cast<int32_t>(post), holder));
+        DB_TRY(StaffHireForPosition(team, post, holder));
         hired = true;
     }
     budgetCheckPending = hired;

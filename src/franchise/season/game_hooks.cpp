@@ -9,6 +9,7 @@
 #include "franchise/season/schedule.h"
 #include "franchise/season/steps/skivor_steps.h"
 #include "franchise/season/weeks.h"
+#include "franchise/staff/carousel/staffing.h"
 #include "pending/franchise_personnel.h"
 #include "pending/franchise_records.h"
 #include "pending/franchise_staff.h"
@@ -93,7 +94,8 @@ DbResult HeadSkivorOf(TeamId team, SkivorId& skivor)
     const DbResult found = find();
     if (!IsNoRow(found))
         return found;
-    DB_TRY(pending::TeamEnsureHeadSkivor(team));
+    SkivorId head = kNoSkivor;
+    DB_TRY(StaffEnsurePost(team, StaffPost::Head, head));
     return find();
 }
 
