@@ -1,5 +1,6 @@
 // Moving skivors onto and off staffs: signing, release, firing, the yearly contract roll, and filling a post within the
 // owner's budget. Through all of it TEAM.TCSA must stay the sum of the running assistants' salaries.
+#include "franchise/data/databases/databases.h"
 #include "franchise/data/people_queries.h"
 #include "franchise/season/range_tables.h"
 #include "franchise/staff/carousel/staffing.h"
@@ -167,6 +168,23 @@ TEST_F(StaffHiringTest, FiringMarksTheTeamThatFiredHimAndStaffChangesSwitchedOff
         ASSERT_EQ(SkivorCandidatePick(team, StaffPost::DefensiveLine, CandidateRole::Matching, pick), DbResult::Ok);
         EXPECT_NE(pick, skivor);
     }
+}
+
+TEST_F(StaffHiringTest, TheCarouselsIndexesAreMadeOnceAndDroppedOnce)
+{
+    const DbTableId skivors{kFranchiseDb, "SKVR"_cc};
+    const DbTableId pool{kFranchiseDb, "OWSC"_cc};
+    EXPECT_EQ(StaffIndexesDrop(), DbResult::Ok) << "none made: nothing to drop";
+    ASSERT_EQ(StaffIndexesCreate(), DbResult::Ok);
+    EXPECT_TRUE(DbIndexExists(skivors, "TGID"_cc));
+    EXPECT_TRUE(DbIndexExists(pool, "CCID"_cc));
+    // Dropped behind the mark's back: a second creation trusts the mark and makes nothing.
+    ASSERT_EQ(DbDropIndex(pool, "CCID"_cc), DbResult::Ok);
+    ASSERT_EQ(StaffIndexesCreate(), DbResult::Ok);
+    EXPECT_FALSE(DbIndexExists(pool, "CCID"_cc));
+    ASSERT_EQ(StaffIndexesDrop(), DbResult::Ok);
+    EXPECT_FALSE(DbIndexExists(skivors, "TGID"_cc));
+    EXPECT_FALSE(DbIndexExists(skivors, "CCID"_cc));
 }
 
 TEST_F(StaffHiringTest, AComputerTeamWithAnEmptyPostFillsItFromThePoolWithinItsBudget)

@@ -1,8 +1,15 @@
 #include "franchise/staff/skivors/staff_model.h"
 
+#include "franchise/data/databases/databases.h"
 #include "franchise/data/on_demand.h"
 #include "franchise/data/people_queries.h"
+#include "franchise/season/franchise_open.h"
 #include "franchise/season/range_tables.h"
+
+#include "core/memory/heap.h"
+#include "tdb/memory.h"
+
+#include <array>
 
 namespace franchise {
 namespace {
@@ -14,8 +21,22 @@ constexpr int32_t kDefaultLongest = 5;
 /// The skivors under contract of a full staff.
 constexpr int32_t kFullStaff = static_cast<int32_t>(kStaffPostCount);
 
+/// What the carousel looks skivors, pool rows and expected terms up by.
+struct StaffIndex {
+    FourCc table;
+    FourCc key;
+};
+
+constexpr std::array<StaffIndex, 4> kStaffIndexes{{
+    {"SKVR"_cc, "CCID"_cc},
+    {"SKVR"_cc, "TGID"_cc},
+    {"OSCE"_cc, "CCID"_cc},
+    {"OWSC"_cc, "CCID"_cc},
+}};
+
 struct StaffModelState {
     StaffConstants constants;
+    bool indexesMade = false;
 };
 
 StaffModelState state;
@@ -97,6 +118,41 @@ DbResult StaffPoolIsOpen(bool& open)
     DB_TRY(AllowNoRow(DbExec("select SCSS into ? from OCSI"_q, &running)));
     open = running == 1;
     return DbResult::Ok;
+}
+
+DbResult StaffIndexesCreate()
+{
+    if (state.indexesMade || FranOpenedAsNew())
+        return DbResult::Ok;
+    // Kept at the top of the heap, away from the tables that come and go.
+    const uint32_t savedFlags = DbSetAllocFlags(static_cast<uint32_t>(core::MemFlags::HighEnd));
+    DbResult result = DbResult::Ok;
+    for (const StaffIndex& index : kStaffIndexes) {
+        const DbTableId table{kFranchiseDb, index.table};
+        if (DbIndexExists(table, index.key))
+            continue;
+        result = DbCreateIndex(table, index.key, {{index.key, DbDirection::Ascending}});
+        if (result != DbResult::Ok)
+            break;
+    }
+    static_cast<void>(DbSetAllocFlags(savedFlags));
+    // Marked even after a failure, so that a later call does not try again.
+    state.indexesMade = true;
+    return result;
+}
+
+DbResult StaffIndexesDrop()
+{
+    if (!state.indexesMade)
+        return DbResult::Ok;
+    DbResult result = DbResult::Ok;
+    for (const StaffIndex& index : kStaffIndexes) {
+        const DbTableId table{kFranchiseDb, index.table};
+        if (DbIndexExists(table, index.key))
+            result = FirstFailure(result, DbDropIndex(table, index.key));
+    }
+    state.indexesMade = false;
+    return result;
 }
 
 }  // namespace franchise
