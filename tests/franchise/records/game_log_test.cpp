@@ -112,6 +112,8 @@ protected:
         league_.SetOption("OGLG"_cc, 1);
         league_.SetOption("OGLF"_cc, 0);
         league_.SetOption("OFRG"_cc, 0);
+        league_.SetOption("OHTA"_cc, 7);
+        league_.SetOption("OATA"_cc, 9);
     }
     void Name(TeamId team, std::string_view name)
     {
@@ -142,6 +144,10 @@ TEST_F(GameLogTest, ASimulatedGamesLogShowsItsQuartersScoreAndTeamStatistics)
         const std::string log = FolderWriter::Read(writer_.written[0]);
         EXPECT_NE(log.find("Game Log - Ridge Foxes at Harbor Owls\r\n"), std::string::npos);
         EXPECT_EQ(log.find("Game was not completed."), std::string::npos);
+        const std::vector<std::string> slider = Fields(log, "Tackling");
+        ASSERT_EQ(slider.size(), 2u);
+        EXPECT_EQ(slider[0], "7");  // the user's tackling
+        EXPECT_EQ(slider[1], "9");  // the computer's
 
         int32_t homeScore = 0;
         int32_t awayScore = 0;

@@ -24,6 +24,29 @@ constexpr std::string_view kVersion = "1.0";
 
 enum class LogMode : int32_t { Off = 0, Text = 1, Html = 2 };
 
+/// The sliders of the game options: the user's side's settings run from the first human one in this order, the
+/// computer's from the first computer one.
+constexpr int32_t kFirstHumanSlider = 16;
+constexpr int32_t kFirstComputerSlider = 31;
+constexpr std::array<std::string_view, 15> kSliderLabels{
+    "QB Accuracy",
+    "Pass Blocking",
+    "Receiver Catching",
+    "Running Ability",
+    "Offensive line Run Blocking",
+    "Defensive Awareness",
+    "Defensive line Knockdowns",
+    "Interceptions",
+    "Defensive Break Blocks",
+    "Tackling",
+    "Fieldgoal Length",
+    "Fieldgoal Accuracy",
+    "Punt Length",
+    "Punt Accuracy",
+    "Kickoff Length",
+};
+constexpr uint32_t kSliderMask = 0xffff;
+
 constexpr std::array<std::string_view, 4> kSkillLevels{"Rookie", "Pro", "All Ace", "All Brastow"};
 
 int32_t Option(FourCc field)
@@ -157,7 +180,17 @@ DbResult GameLogWrite()
                  shown(sides.awayName).c_str(), shown(sides.homeName).c_str());
     ReportPrintf("Game Time: %s\n", GameTimeText().c_str());
     ReportPrintf("Skill Level: %s\n", std::string(SkillLevelName()).c_str());
-    ReportPrintf("Quarter Length: %s\n\n", QuarterLengthText().c_str());
+    ReportPrintf("Quarter Length: %s\n", QuarterLengthText().c_str());
+    ReportPrintf("\n%-30s %5s %5s\n", "Slider", "Human", "CPU");
+    for (size_t i = 0; i < kSliderLabels.size(); ++i) {
+        const auto offset = static_cast<int32_t>(i);
+        const auto human = static_cast<uint32_t>(GetGameSetting(static_cast<Setting>(kFirstHumanSlider + offset)));
+        const auto computer =
+            static_cast<uint32_t>(GetGameSetting(static_cast<Setting>(kFirstComputerSlider + offset)));
+        ReportPrintf("%-30s %5u %5u\n", std::string(kSliderLabels[i]).c_str(), human & kSliderMask,
+                     computer & kSliderMask);
+    }
+    ReportPutChar('\n');
     ReportPutText("Weather information is unavailable\n\n");
 
     Sides named = sides;
