@@ -3,6 +3,7 @@
 #include "franchise/data/databases/databases.h"
 #include "franchise/data/people_queries.h"
 #include "franchise/season/range_tables.h"
+#include "franchise/staff/carousel/hiring.h"
 #include "franchise/staff/carousel/staffing.h"
 #include "franchise/staff/skivors/skivor_contracts.h"
 #include "franchise/staff/skivors/staff_model.h"
@@ -168,6 +169,31 @@ TEST_F(StaffHiringTest, FiringMarksTheTeamThatFiredHimAndStaffChangesSwitchedOff
         ASSERT_EQ(SkivorCandidatePick(team, StaffPost::DefensiveLine, CandidateRole::Matching, pick), DbResult::Ok);
         EXPECT_NE(pick, skivor);
     }
+}
+
+TEST_F(StaffHiringTest, APostIsNeededWhenItsHolderIsGoneOrLeavingAndNoOfferStandsForIt)
+{
+    const TeamId rival = team + 1;
+    const SkivorId holder = Holder(StaffPost::Receivers);
+    ASSERT_NE(holder, kNoSkivor);
+    ASSERT_EQ(DbExec("delete from OWSC"_q), DbResult::Ok);
+    ASSERT_EQ(DbExec("update SKVR set CCYL = 2 where CCID = ?"_q, holder), DbResult::Ok);
+    EXPECT_FALSE(TeamNeedsPost(team, StaffPost::Receivers)) << "held under contract";
+
+    ASSERT_EQ(
+        DbExec("insert into OWSC set CCID = ?, SCOT = ?, COPS = ?, FARE = 1"_q, holder, rival, StaffPost::Receivers),
+        DbResult::Ok);
+    EXPECT_TRUE(TeamNeedsPost(team, StaffPost::Receivers)) << "his holder has accepted a rival's offer";
+
+    const SkivorId pooled = Unemployed();
+    ASSERT_EQ(
+        DbExec("insert into OWSC set CCID = ?, SCOT = ?, COPS = ?, FARE = 1"_q, pooled, team, StaffPost::Receivers),
+        DbResult::Ok);
+    EXPECT_FALSE(TeamNeedsPost(team, StaffPost::Receivers)) << "an offer of the team's stands for the post";
+
+    ASSERT_EQ(DbExec("update SKVR set CCYL = 0 where CCID = ?"_q, holder), DbResult::Ok);
+    ASSERT_EQ(DbExec("delete from OWSC"_q), DbResult::Ok);
+    EXPECT_TRUE(TeamNeedsPost(team, StaffPost::Receivers)) << "his contract has run out";
 }
 
 TEST_F(StaffHiringTest, TheCarouselsIndexesAreMadeOnceAndDroppedOnce)
