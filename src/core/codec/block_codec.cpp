@@ -538,6 +538,22 @@ GcmpStatus ReadBlockStart(Decompressor& d)
     return GcmpStatus::Progress;
 }
 
+// The length and distance of a match, read after its length symbol. `history` is how far back the output reaches.
+GcmpStatus ReadMatch(const Decompressor& d, BitReader& r, uint32_t symbol, uint32_t history, uint32_t& length,
+                     uint32_t& distance)
+{
+    const SymbolRange& lengthRange = kLengthSymbols[symbol - kFirstLengthSymbol];
+    length = lengthRange.base + r.Take(lengthRange.extraBits);
+    const uint32_t distanceEntry = d.distances.Find(r.bits);
+    const unsigned distanceCodeLength = distanceEntry & kEntryLengthMask;
+    if (distanceCodeLength == 0)
+        return GcmpStatus::Corrupt;
+    r.Skip(distanceCodeLength);
+    const SymbolRange& distanceRange = kDistanceCodes[distanceEntry >> kEntryValueShift & kEntryValueMask];
+    distance = distanceRange.base + r.Take(distanceRange.extraBits);
+    return r.Overran() || distance > history ? GcmpStatus::Corrupt : GcmpStatus::Progress;
+}
+
 // One literal, match or end of block. Nothing is consumed when the output has no room for the symbol's bytes.
 GcmpStatus DecodeSymbol(Decompressor& d, BitReader& r, Sink& out)
 {
@@ -565,16 +581,9 @@ GcmpStatus DecodeSymbol(Decompressor& d, BitReader& r, Sink& out)
         d.phase = DecodePhase::BlockStart;
         return r.Overran() ? GcmpStatus::Corrupt : GcmpStatus::Progress;
     }
-    const SymbolRange& lengthRange = kLengthSymbols[symbol - kFirstLengthSymbol];
-    const uint32_t length = lengthRange.base + r.Take(lengthRange.extraBits);
-    const uint32_t distanceEntry = d.distances.Find(r.bits);
-    const unsigned distanceCodeLength = distanceEntry & kEntryLengthMask;
-    if (distanceCodeLength == 0)
-        return GcmpStatus::Corrupt;
-    r.Skip(distanceCodeLength);
-    const SymbolRange& distanceRange = kDistanceCodes[distanceEntry >> kEntryValueShift & kEntryValueMask];
-    const uint32_t distance = distanceRange.base + r.Take(distanceRange.extraBits);
-    if (r.Overran() || distance > out.pos)
+    uint32_t length = 0;
+    uint32_t distance = 0;
+    if (ReadMatch(d, r, symbol, out.pos, length, distance) != GcmpStatus::Progress)
         return GcmpStatus::Corrupt;
     if (out.size - out.pos < length) {
         r = before;
@@ -617,16 +626,9 @@ GcmpStatus DecodeSymbolWindowed(Decompressor& d)
         d.phase = DecodePhase::BlockStart;
         return r.Overran() ? GcmpStatus::Corrupt : GcmpStatus::Progress;
     }
-    const SymbolRange& lengthRange = kLengthSymbols[symbol - kFirstLengthSymbol];
-    const uint32_t length = lengthRange.base + r.Take(lengthRange.extraBits);
-    const uint32_t distanceEntry = d.distances.Find(r.bits);
-    const unsigned distanceCodeLength = distanceEntry & kEntryLengthMask;
-    if (distanceCodeLength == 0)
-        return GcmpStatus::Corrupt;
-    r.Skip(distanceCodeLength);
-    const SymbolRange& distanceRange = kDistanceCodes[distanceEntry >> kEntryValueShift & kEntryValueMask];
-    const uint32_t distance = distanceRange.base + r.Take(distanceRange.extraBits);
-    if (r.Overran() || distance > d.produced)
+    uint32_t length = 0;
+    uint32_t distance = 0;
+    if (ReadMatch(d, r, symbol, d.produced, length, distance) != GcmpStatus::Progress)
         return GcmpStatus::Corrupt;
     for (uint32_t n = 0; n < length; ++n, ++d.produced)
         d.ring[d.produced & kRingMask] = d.ring[(d.produced - distance) & kRingMask];

@@ -153,6 +153,8 @@ private:
     void RunSave();
     void RunLoad();
     void RunDelete();
+    /// The stages after the work: tells the user how it went and waits for the answer.
+    void RunReport(SaveMessage succeeded, SaveMessage failed);
     void RunEnumerate();
     void RunQuery();
     void DeliverLoad(SaveParts& parts);
@@ -325,6 +327,22 @@ void Manager::RunStep()
     }
 }
 
+void Manager::RunReport(SaveMessage succeeded, SaveMessage failed)
+{
+    switch (stage_) {
+    case Stage::Report:
+        AskPrompt(status_ == SaveStatus::Ok ? succeeded : failed);
+        stage_ = Stage::AwaitReport;
+        return;
+    case Stage::AwaitReport:
+        if (answer_ == SaveAnswer::First)
+            Complete();
+        return;
+    default:
+        return;
+    }
+}
+
 void Manager::RunSave()
 {
     Step& step = request_->steps.front();
@@ -389,14 +407,9 @@ void Manager::RunSave()
         return;
     }
     case Stage::Report:
-        AskPrompt(status_ == SaveStatus::Ok ? SaveMessage::SaveSucceeded : SaveMessage::SaveFailed);
-        stage_ = Stage::AwaitReport;
-        return;
     case Stage::AwaitReport:
-        if (answer_ == SaveAnswer::First)
-            Complete();
-        return;
     case Stage::Done:
+        RunReport(SaveMessage::SaveSucceeded, SaveMessage::SaveFailed);
         return;
     }
 }
@@ -446,15 +459,10 @@ void Manager::RunLoad()
         return;
     }
     case Stage::Report:
-        AskPrompt(status_ == SaveStatus::Ok ? SaveMessage::LoadSucceeded : SaveMessage::LoadFailed);
-        stage_ = Stage::AwaitReport;
-        return;
     case Stage::AwaitReport:
-        if (answer_ == SaveAnswer::First)
-            Complete();
-        return;
     case Stage::AwaitQuestion:
     case Stage::Done:
+        RunReport(SaveMessage::LoadSucceeded, SaveMessage::LoadFailed);
         return;
     }
 }
@@ -559,14 +567,9 @@ void Manager::RunDelete()
         return;
     }
     case Stage::Report:
-        AskPrompt(status_ == SaveStatus::Ok ? SaveMessage::DeleteSucceeded : SaveMessage::DeleteFailed);
-        stage_ = Stage::AwaitReport;
-        return;
     case Stage::AwaitReport:
-        if (answer_ == SaveAnswer::First)
-            Complete();
-        return;
     case Stage::Done:
+        RunReport(SaveMessage::DeleteSucceeded, SaveMessage::DeleteFailed);
         return;
     }
 }

@@ -500,23 +500,32 @@ void CallReturned(PlayerId player)
         State().hooks.returned(player);
 }
 
-DbResult AdvanceInMatch(InjuryStage stage)
+/// An injury as a table holds it, with the flag beside it (settled in a match, or on injured reserve).
+struct InjuryRow {
+    PlayerId player;
+    Injury injury;
+    int32_t flag;
+};
+
+/// Every row of a statement that selects player, length, type and flag, read before any of them changes.
+template <size_t Placeholders>
+DbResult ReadInjuryRows(DbQuery<Placeholders> query, std::vector<InjuryRow>& rows)
 {
-    struct Row {
-        PlayerId player;
-        Injury injury;
-        int32_t settled;
-    };
-    std::vector<Row> rows;
-    Row row{};
-    DbScan scan("select PGID into ?, INJL into ?, INJT into ?, INJR into ? from IGAM"_q, &row.player,
-                &row.injury.length, &row.injury.type, &row.settled);
+    InjuryRow row{};
+    DbScan scan(query, &row.player, &row.injury.length, &row.injury.type, &row.flag);
     while (scan.Next())
         rows.push_back(row);
-    DB_TRY(scan.Result());
-    for (const Row& each : rows) {
-        const Aged aged = AgeInMatch(stage, each.injury, each.settled != 0);
-        if (aged.settled != (each.settled != 0) && (!State().hooks.maySettle || State().hooks.maySettle(each.player)))
+    return scan.Result();
+}
+
+DbResult AdvanceInMatch(InjuryStage stage)
+{
+    std::vector<InjuryRow> rows;
+    DB_TRY(ReadInjuryRows("select PGID into ?, INJL into ?, INJT into ?, INJR into ? from IGAM"_q, rows));
+    for (const InjuryRow& each : rows) {
+        const bool settled = each.flag != 0;
+        const Aged aged = AgeInMatch(stage, each.injury, settled);
+        if (aged.settled != settled && (!State().hooks.maySettle || State().hooks.maySettle(each.player)))
             DB_TRY(DbExec("update IGAM set INJR = ? where PGID = ?"_q, aged.settled, each.player));
         if (aged.length == each.injury.length)
             continue;
@@ -539,22 +548,12 @@ DbResult AdvanceInMatch(InjuryStage stage)
 
 DbResult AdvanceLasting(InjuryStage stage)
 {
-    struct Row {
-        PlayerId player;
-        Injury injury;
-        int32_t reserve;
-    };
-    std::vector<Row> rows;
-    Row row{};
-    DbScan scan("select PGID into ?, INJL into ?, INJT into ?, INIR into ? from INJY"_q, &row.player,
-                &row.injury.length, &row.injury.type, &row.reserve);
-    while (scan.Next())
-        rows.push_back(row);
-    DB_TRY(scan.Result());
+    std::vector<InjuryRow> rows;
+    DB_TRY(ReadInjuryRows("select PGID into ?, INJL into ?, INJT into ?, INIR into ? from INJY"_q, rows));
     if (stage != InjuryStage::SeasonWeek && stage != InjuryStage::OffseasonWeek)
         return DbResult::Ok;
-    for (const Row& each : rows) {
-        const int32_t aged = AgeWeekly(stage, each.player, each.injury, each.reserve != 0);
+    for (const InjuryRow& each : rows) {
+        const int32_t aged = AgeWeekly(stage, each.player, each.injury, each.flag != 0);
         if (aged == each.injury.length)
             continue;
         if (aged == kInjuryHealed) {
