@@ -155,6 +155,8 @@ private:
     void RunDelete();
     /// The stages after the work: tells the user how it went and waits for the answer.
     void RunReport(SaveMessage succeeded, SaveMessage failed);
+    /// The user's answer to the question before the work: the first button cancels, the second goes on.
+    void RunQuestionAnswer();
     void RunEnumerate();
     void RunQuery();
     void DeliverLoad(SaveParts& parts);
@@ -327,6 +329,19 @@ void Manager::RunStep()
     }
 }
 
+void Manager::RunQuestionAnswer()
+{
+    if (answer_ == SaveAnswer::None)
+        return;
+    if (answer_ == SaveAnswer::First) {
+        status_ = SaveStatus::Cancelled;
+        error_ = SaveError::None;
+        Complete();
+        return;
+    }
+    stage_ = Stage::Work;
+}
+
 void Manager::RunReport(SaveMessage succeeded, SaveMessage failed)
 {
     switch (stage_) {
@@ -364,15 +379,7 @@ void Manager::RunSave()
         stage_ = Stage::Work;
         return;
     case Stage::AwaitQuestion:
-        if (answer_ == SaveAnswer::None)
-            return;
-        if (answer_ == SaveAnswer::First) {
-            status_ = SaveStatus::Cancelled;
-            error_ = SaveError::None;
-            Complete();
-            return;
-        }
-        stage_ = Stage::Work;
+        RunQuestionAnswer();
         return;
     case Stage::Work: {
         if (!writes) {
@@ -523,15 +530,7 @@ void Manager::RunDelete()
         stage_ = Stage::AwaitQuestion;
         return;
     case Stage::AwaitQuestion:
-        if (answer_ == SaveAnswer::None)
-            return;
-        if (answer_ == SaveAnswer::First) {
-            status_ = SaveStatus::Cancelled;
-            error_ = SaveError::None;
-            Complete();
-            return;
-        }
-        stage_ = Stage::Work;
+        RunQuestionAnswer();
         return;
     case Stage::Work: {
         bool removedAny = false;
