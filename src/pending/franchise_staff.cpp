@@ -1,5 +1,15 @@
 #include "pending/franchise_staff.h"
 
+#include "franchise/staff/carousel/hiring.h"
+#include "franchise/staff/carousel/staff_pool.h"
+#include "franchise/staff/league/season_records.h"
+#include "franchise/staff/owner/owner_books.h"
+#include "franchise/staff/owner/owner_model.h"
+#include "franchise/staff/owner/relocation.h"
+#include "franchise/staff/skivors/departures.h"
+#include "franchise/staff/steps/phase_steps.h"
+#include "franchise/staff/steps/roster_steps.h"
+
 namespace pending {
 
 using tdb::DbResult;
@@ -165,3 +175,111 @@ DbResult SkivorDepartureChecksScheduled(int32_t)
 }
 
 }  // namespace pending
+
+// The staff operations that the season's flow calls and that are not written yet. Each one succeeds without doing
+// anything, so that a season goes on through them.
+namespace franchise {
+
+/// Will open the carousel's pool, promote coordinators and make the computer's offers.
+DbResult CarouselOpenStep()
+{
+    return DbResult::Ok;
+}
+
+/// Will tell the observer of every departure that is scheduled; none is scheduled yet.
+void DepartureObserverSet(DepartureObserver) {}
+
+/// Will fill up the depth charts that head skivors leave to the computer.
+DbResult DepthChartsComputerFill(bool)
+{
+    return DbResult::Ok;
+}
+
+/// Will open and close the owners' tables and their fans' and stadiums' constants.
+DbResult OwnerTablesOpen()
+{
+    return DbResult::Ok;
+}
+
+void OwnerTablesClose() {}
+
+DbResult OwnerFanTablesOpenHook()
+{
+    return DbResult::Ok;
+}
+
+void OwnerFanTablesCloseHook() {}
+
+DbResult StadiumDeclineLoad()
+{
+    return DbResult::Ok;
+}
+
+/// Will write the owner's request for a meeting to OMIN.
+DbResult OwnerMeetingWrite(const OwnerMeeting&)
+{
+    return DbResult::Ok;
+}
+
+/// Will run the owners' steps after a season and total their year on leaving the owner phase.
+DbResult OwnerSeasonEndSteps(int32_t)
+{
+    return DbResult::Ok;
+}
+
+DbResult OwnerYearEndTotals()
+{
+    return DbResult::Ok;
+}
+
+/// Will run the lists of steps at the start and end of the preseason and the season.
+DbResult PhaseStartSteps(int32_t)
+{
+    return DbResult::Ok;
+}
+
+DbResult PhaseEndSteps(int32_t)
+{
+    return DbResult::Ok;
+}
+
+/// Will load and clear the constants of relocations.
+DbResult RelocationConstantsLoad()
+{
+    return DbResult::Ok;
+}
+
+void RelocationConstantsClear() {}
+
+/// Will end restricted free agency.
+DbResult RfaWrapUp()
+{
+    return DbResult::Ok;
+}
+
+/// Will retire a skivor whom the league can spare; nobody is retired yet.
+DbResult SkivorSurplusRetire(SkivorId, bool& retired)
+{
+    retired = false;
+    return DbResult::Ok;
+}
+
+/// Will prepare the pool of a franchise saved during the carousel.
+DbResult StaffPoolResumeHook()
+{
+    return DbResult::Ok;
+}
+
+/// Will clear every team's standings.
+DbResult TeamSeasonStatsReset()
+{
+    return DbResult::Ok;
+}
+
+/// Will fill the rosters of the user's teams and rebuild their depth charts.
+DbResult UserTeamsRosterSteps()
+{
+    return DbResult::Ok;
+}
+
+}  // namespace franchise
