@@ -1,9 +1,11 @@
 #include "pending/franchise_personnel.h"
 
+#include "franchise/personnel/league/season_steps.h"
 #include "franchise/personnel/market/free_agency.h"
 #include "franchise/personnel/market/resigning.h"
 #include "franchise/personnel/market/restricted.h"
 #include "franchise/personnel/market/signing_sweeps.h"
+#include "franchise/personnel/players/star_players.h"
 #include "franchise/personnel/roster/team_evaluation.h"
 
 #include "tdb/query.h"
@@ -249,6 +251,35 @@ DbResult TmevClear()
 
 /// Will fill the user's roster when it is short, and tell him by mail.
 DbResult UserRosterAutoFix(RosterFix)
+{
+    return DbResult::Ok;
+}
+
+/// Will take restricted free agency's callbacks out, and settle a signing at its current offer.
+DbResult RfaDeactivate()
+{
+    return DbResult::Ok;
+}
+
+DbResult RfaCompleteSigning(PlayerId)
+{
+    return DbResult::Ok;
+}
+
+/// Will sign free agents until the teams' rosters are complete; nobody is signed yet.
+DbResult CpuFreeAgentSweep(std::span<const TeamId>, RosterMeasure)
+{
+    return DbResult::Ok;
+}
+
+/// Will move the relocation courting on at a season's end.
+DbResult RelocationCourtingStep(int32_t)
+{
+    return DbResult::Ok;
+}
+
+/// Will mark the league's new stars and unmark the faded ones.
+DbResult StarPlayersChoose()
 {
     return DbResult::Ok;
 }

@@ -2,6 +2,7 @@
 
 #include "franchise/records/goals/career_milestones.h"
 #include "franchise/records/goals/goal_updates.h"
+#include "franchise/records/league/team_lookups.h"
 
 #include <new>
 
@@ -77,6 +78,31 @@ DbResult TeamDataImport(int32_t, uint32_t)
 bool MilestoneReachedByUser(int32_t)
 {
     return false;
+}
+
+DbResult TeamYearRecordsStep(int32_t)
+{
+    return DbResult::Ok;
+}
+
+DbResult StoryYearStep(int32_t)
+{
+    return DbResult::Ok;
+}
+
+DbResult AwardsYearStep(int32_t)
+{
+    return DbResult::Ok;
+}
+
+DbResult StandingsYearStep(int32_t)
+{
+    return DbResult::Ok;
+}
+
+DbResult SeasonBestTablesClear()
+{
+    return DbResult::Ok;
 }
 
 }  // namespace pending
@@ -208,6 +234,18 @@ DbResult MilestonePlayPending()
 /// Will post a calendar event at each moment when new weekly goals are due.
 DbResult WeeklyGoalsPostEvents(int32_t)
 {
+    return DbResult::Ok;
+}
+
+/// Will tell a team's class on the league's rating scale; every team is of no known class yet.
+RatingClass RatingBandToClass(RatingBand)
+{
+    return RatingClass::Unknown;
+}
+
+DbResult TeamRatingClass(TeamId, TeamSides<RatingClass>& classes)
+{
+    classes = {};
     return DbResult::Ok;
 }
 

@@ -97,4 +97,12 @@ tdb::DbResult MatchDepthChartFill(int32_t team);
 /// The story of a player's selection to the all-star team, when the league writes news: not filed yet.
 tdb::DbResult NewsStoryAllStar(int32_t team, int32_t player);
 
+/// The league records' steps of the year that the lists of a stage's start and end run: the teams' records of the
+/// year, the year's stories, awards and standings, and the season-best tables. None keeps anything yet.
+tdb::DbResult TeamYearRecordsStep(int32_t season);
+tdb::DbResult StoryYearStep(int32_t season);
+tdb::DbResult AwardsYearStep(int32_t season);
+tdb::DbResult StandingsYearStep(int32_t season);
+tdb::DbResult SeasonBestTablesClear();
+
 }  // namespace pending

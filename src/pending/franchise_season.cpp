@@ -22,4 +22,9 @@ tdb::DbResult WeekEndSkivorSteps(int32_t, int32_t)
     return tdb::DbResult::Ok;
 }
 
+tdb::DbResult PhaseWeekStep(int32_t)
+{
+    return tdb::DbResult::Ok;
+}
+
 }  // namespace pending

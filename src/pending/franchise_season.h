@@ -18,4 +18,7 @@ tdb::DbResult PresetGameResult(int32_t week, int32_t game, int32_t& homeScore, i
 tdb::DbResult WeekEndRecordSteps(int32_t week, int32_t weekType);
 tdb::DbResult WeekEndSkivorSteps(int32_t weekType, int32_t week);
 
+/// The season flow's own step in the list that ends a stage; it keeps nothing yet.
+tdb::DbResult PhaseWeekStep(int32_t season);
+
 }  // namespace pending

@@ -5,8 +5,10 @@
 #include "franchise/staff/league/season_records.h"
 #include "franchise/staff/owner/owner_books.h"
 #include "franchise/staff/owner/owner_model.h"
+#include "franchise/staff/owner/owner_season.h"
 #include "franchise/staff/owner/relocation.h"
 #include "franchise/staff/skivors/departures.h"
+#include "franchise/staff/skivors/job_rating.h"
 #include "franchise/staff/steps/phase_steps.h"
 #include "franchise/staff/steps/roster_steps.h"
 
@@ -189,12 +191,6 @@ DbResult CarouselOpenStep()
 /// Will tell the observer of every departure that is scheduled; none is scheduled yet.
 void DepartureObserverSet(DepartureObserver) {}
 
-/// Will fill up the depth charts that head skivors leave to the computer.
-DbResult DepthChartsComputerFill(bool)
-{
-    return DbResult::Ok;
-}
-
 /// Will open and close the owners' tables and their fans' and stadiums' constants.
 DbResult OwnerTablesOpen()
 {
@@ -232,13 +228,38 @@ DbResult OwnerYearEndTotals()
     return DbResult::Ok;
 }
 
-/// Will run the lists of steps at the start and end of the preseason and the season.
-DbResult PhaseStartSteps(int32_t)
+/// Will run the owners' business of a stage's start and end, and the head skivors' opening ratings of a season.
+DbResult OwnerSeasonStart(int32_t)
 {
     return DbResult::Ok;
 }
 
-DbResult PhaseEndSteps(int32_t)
+DbResult StadiumFirstSeasonReset(int32_t)
+{
+    return DbResult::Ok;
+}
+
+DbResult RelocationCourtingReset()
+{
+    return DbResult::Ok;
+}
+
+DbResult OwnerFlagsSeasonStart(int32_t)
+{
+    return DbResult::Ok;
+}
+
+DbResult StadiumSeasonEndSteps(int32_t)
+{
+    return DbResult::Ok;
+}
+
+DbResult OwnerReplaceLeaving()
+{
+    return DbResult::Ok;
+}
+
+DbResult SkivorSeasonStartRatings()
 {
     return DbResult::Ok;
 }
@@ -250,12 +271,6 @@ DbResult RelocationConstantsLoad()
 }
 
 void RelocationConstantsClear() {}
-
-/// Will end restricted free agency.
-DbResult RfaWrapUp()
-{
-    return DbResult::Ok;
-}
 
 /// Will retire a skivor whom the league can spare; nobody is retired yet.
 DbResult SkivorSurplusRetire(SkivorId, bool& retired)
@@ -272,12 +287,6 @@ DbResult StaffPoolResumeHook()
 
 /// Will clear every team's standings.
 DbResult TeamSeasonStatsReset()
-{
-    return DbResult::Ok;
-}
-
-/// Will fill the rosters of the user's teams and rebuild their depth charts.
-DbResult UserTeamsRosterSteps()
 {
     return DbResult::Ok;
 }

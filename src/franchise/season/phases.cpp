@@ -2,7 +2,6 @@
 
 #include "franchise/data/databases/databases.h"
 #include "franchise/data/on_demand.h"
-#include "franchise/personnel/development/development.h"
 #include "franchise/personnel/league/league_structure.h"
 #include "franchise/personnel/league/match_steps.h"
 #include "franchise/personnel/league/season_steps.h"
@@ -217,10 +216,6 @@ DbResult AdvanceSeason()
     if (type != WeekType::SeasonOver)
         return InstallPhase(Phase::MatchSetup);
     DB_TRY(pending::TeamSeasonTotals());
-    // A franchise opened as new keeps its players as the season left them.
-    if (!FranOpenedAsNew())
-        DB_TRY(Pumped(DevYearEnd()));
-    DB_TRY(Pumped(DevReset()));
     DB_TRY(PhaseEndSteps(season));
     return OwnerModeOn() ? EnterOwnerMode() : EnterOffseason();
 }
