@@ -12,6 +12,7 @@ using CityId = int32_t;     ///< CYID
 
 inline constexpr StadiumId kNoStadium = 127;
 inline constexpr CityId kNoCity = 255;
+inline constexpr int32_t kNoStadiumDeal = 127;  ///< SSID
 
 /// OTRS.TSRL.
 enum class SeasonResult : int32_t { Champion, LostFinal, Playoffs, Missed, None = 255 };
@@ -24,11 +25,49 @@ void OwnerFanTablesCloseHook();
 DbResult StadiumDeclineLoad();
 void StadiumDeclineClear();
 
+/// OWFM and OTFI into memory; the open hook runs it.
+DbResult OwnerFanTablesLoad();
+
 /// An amount of base money in today's; 0 when the price index cannot be read.
 [[nodiscard]] int32_t OwnerMoneyIndexed(int32_t amount);
-/// Dollars in one unit of the books.
+/// Today's money in base money; 0 when the price index cannot be read.
+[[nodiscard]] int32_t OwnerMoneyUnindexed(int32_t amount);
+/// Raises the price index by that season's rise of salaries (SAYR.SLIP), and keeps the rise in OWLI.
+DbResult OwnerPriceIndexAdvance(int32_t season);
+
+/// Dollars in one unit of the books, as the open hook read them; 0 while no franchise is open.
 [[nodiscard]] int32_t OwnerIncomeUnit();
 [[nodiscard]] int32_t OwnerExpenseUnit();
+[[nodiscard]] int64_t IncomeUnitsToMoney(int64_t units);
+[[nodiscard]] int64_t ExpenseUnitsToMoney(int64_t units);
+/// 0 while the unit is not known.
+[[nodiscard]] int64_t MoneyToIncomeUnits(int64_t money);
+[[nodiscard]] int64_t MoneyToExpenseUnits(int64_t money);
+
+/// Advertising kinds (OWAT) and the consecutive weeks that the effect table distinguishes (OCGM).
+inline constexpr size_t kAdKinds = 4;
+inline constexpr size_t kAdWeekCounts = 20;
+/// Points of attendance per step of spending of a kind that has run that many weeks in a row; a longer run counts
+/// as the longest in the table.
+[[nodiscard]] float AdEffectPerStep(int32_t kind, int32_t weeks);
+
+/// OWFT: what excites the fans.
+enum class FanBonusKind : int32_t { NewHeadSkivor, NewHome, FirstPick, EarlyPick };
+[[nodiscard]] int32_t OwnerFanBonus(FanBonusKind kind);
+/// OTFI.OFAM: the lowest attendance of a home game, in percent.
+[[nodiscard]] int32_t OwnerAttendanceFloor();
+/// OSIN.SRDY: the rating points that a stadium loses in a season.
+[[nodiscard]] int32_t StadiumDecline();
+
+/// Where the custom logos begin, and the offsets of a team's crowd and midfield art from its logo. All 0 unless the
+/// shell registers them.
+struct IdentityLogoBase {
+    int32_t base = 0;
+    int32_t crowdOffset = 0;
+    int32_t midfieldOffset = 0;
+};
+void IdentityLogoBaseSet(const IdentityLogoBase& logos);
+[[nodiscard]] const IdentityLogoBase& IdentityLogos();
 
 /// The steps of the owners' year that are announced as they begin.
 enum class OwnerEvent : int32_t {

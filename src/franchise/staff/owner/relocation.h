@@ -12,9 +12,22 @@ namespace franchise {
 /// ORPS and OBPS.
 enum class PlanState : int32_t { None, Approved, Rejected, CarriedOut };
 
+/// ORAD and ORBA, held from the franchise's open to its close; all 0 when they cannot be read.
+struct RelocationConstants {
+    float approvalBase = 0;        ///< ORCB
+    float courtingThisTeam = 0;    ///< ORCT
+    float courtingAnother = 0;     ///< ORTP
+    uint32_t sponsorShare = 0;     ///< ORSL, base money
+    float voteWithoutSupport = 0;  ///< ORCP
+    float voteAtFullSupport = 0;   ///< OFRO
+};
+
 /// The open and close hooks.
 DbResult RelocationConstantsLoad();
 void RelocationConstantsClear();
+[[nodiscard]] const RelocationConstants& RelocationConstantsGet();
+/// A typical sponsor's share of a new stadium, in today's money.
+[[nodiscard]] int32_t RelocationSponsorBase();
 
 /// At the start of a preseason: no city courts a team any more.
 DbResult RelocationCourtingReset();
