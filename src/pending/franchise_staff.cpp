@@ -191,43 +191,6 @@ DbResult CarouselOpenStep()
 /// Will tell the observer of every departure that is scheduled; none is scheduled yet.
 void DepartureObserverSet(DepartureObserver) {}
 
-/// Will open and close the owners' tables and their fans' and stadiums' constants.
-DbResult OwnerTablesOpen()
-{
-    return DbResult::Ok;
-}
-
-void OwnerTablesClose() {}
-
-DbResult OwnerFanTablesOpenHook()
-{
-    return DbResult::Ok;
-}
-
-void OwnerFanTablesCloseHook() {}
-
-DbResult StadiumDeclineLoad()
-{
-    return DbResult::Ok;
-}
-
-/// Will write the owner's request for a meeting to OMIN.
-DbResult OwnerMeetingWrite(const OwnerMeeting&)
-{
-    return DbResult::Ok;
-}
-
-/// Will run the owners' steps after a season and total their year on leaving the owner phase.
-DbResult OwnerSeasonEndSteps(int32_t)
-{
-    return DbResult::Ok;
-}
-
-DbResult OwnerYearEndTotals()
-{
-    return DbResult::Ok;
-}
-
 /// Will run the owners' business of a stage's start and end, and the head skivors' opening ratings of a season.
 DbResult OwnerSeasonStart(int32_t)
 {
@@ -264,14 +227,6 @@ DbResult SkivorSeasonStartRatings()
     return DbResult::Ok;
 }
 
-/// Will load and clear the constants of relocations.
-DbResult RelocationConstantsLoad()
-{
-    return DbResult::Ok;
-}
-
-void RelocationConstantsClear() {}
-
 /// Will retire a skivor whom the league can spare; nobody is retired yet.
 DbResult SkivorSurplusRetire(SkivorId, bool& retired)
 {
@@ -281,12 +236,6 @@ DbResult SkivorSurplusRetire(SkivorId, bool& retired)
 
 /// Will prepare the pool of a franchise saved during the carousel.
 DbResult StaffPoolResumeHook()
-{
-    return DbResult::Ok;
-}
-
-/// Will clear every team's standings.
-DbResult TeamSeasonStatsReset()
 {
     return DbResult::Ok;
 }
