@@ -1,7 +1,5 @@
 #include "pending/franchise_records.h"
 
-#include "franchise/records/goals/career_milestones.h"
-#include "franchise/records/goals/goal_updates.h"
 #include "franchise/records/league/team_lookups.h"
 
 #include <new>
@@ -73,11 +71,6 @@ DbResult MailStateReload()
 DbResult TeamDataImport(int32_t, uint32_t)
 {
     return DbResult::Ok;
-}
-
-bool MilestoneReachedByUser(int32_t)
-{
-    return false;
 }
 
 DbResult TeamYearRecordsStep(int32_t)
@@ -199,43 +192,7 @@ tdb::DbResult NewsStoryAllStar(int32_t, int32_t)
 
 }  // namespace pending
 
-// The career milestones and weekly goals that the season's flow calls and that are not written yet. Nothing is
-// reached and nothing is posted, so a season goes on through them.
 namespace franchise {
-
-/// Will test the user's ranking milestones at the year's end.
-void MilestonesCheckRanking() {}
-
-/// Will mark the milestones of five and ten years, and of the first change of job.
-void MilestoneMarkFive() {}
-
-DbResult MilestoneMarkTen()
-{
-    return DbResult::Ok;
-}
-
-DbResult MilestoneTwenty()
-{
-    return DbResult::Ok;
-}
-
-/// Will tell whether a milestone waits for its clip; none is reached yet.
-bool MilestonesAnyPending()
-{
-    return false;
-}
-
-/// Will play the clip of the lowest pending milestone and commit them all.
-DbResult MilestonePlayPending()
-{
-    return DbResult::Ok;
-}
-
-/// Will post a calendar event at each moment when new weekly goals are due.
-DbResult WeeklyGoalsPostEvents(int32_t)
-{
-    return DbResult::Ok;
-}
 
 /// Will tell a team's class on the league's rating scale; every team is of no known class yet.
 RatingClass RatingBandToClass(RatingBand)

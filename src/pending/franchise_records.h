@@ -32,9 +32,6 @@ tdb::DbResult MailStateReload();
 /// Copies the league's team data into a new franchise.
 tdb::DbResult TeamDataImport(int32_t team, uint32_t mask);
 
-/// Whether the user's skivor has reached that career milestone; none is recorded yet.
-[[nodiscard]] bool MilestoneReachedByUser(int32_t milestone);
-
 }  // namespace pending
 
 #include "franchise/records/news/story_events.h"

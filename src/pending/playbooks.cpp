@@ -9,4 +9,19 @@ tdb::DbResult PlaybookFilesOpenDefault()
 
 void PlaybookFilesClose() {}
 
+std::optional<int32_t> UserPlaybookPlayType(int32_t)
+{
+    return std::nullopt;
+}
+
+bool PlayTypeIsPass(int32_t type)
+{
+    return type >= 1 && type <= 6;
+}
+
+bool PlayTypeIsRunClass(int32_t type)
+{
+    return (type >= 11 && type <= 19) || type == 37 || type == 41;
+}
+
 }  // namespace pending

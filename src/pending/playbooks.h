@@ -3,9 +3,18 @@
 
 #include "tdb/result.h"
 
+#include <cstdint>
+#include <optional>
+
 namespace pending {
 
 tdb::DbResult PlaybookFilesOpenDefault();
 void PlaybookFilesClose();
+
+/// The type code of a play of the user's playbook; nothing while no playbook can be read.
+[[nodiscard]] std::optional<int32_t> UserPlaybookPlayType(int32_t play);
+/// Passes are the type codes 1..6; the run class is 11..19, 37 and 41.
+[[nodiscard]] bool PlayTypeIsPass(int32_t type);
+[[nodiscard]] bool PlayTypeIsRunClass(int32_t type);
 
 }  // namespace pending

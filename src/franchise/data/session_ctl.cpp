@@ -3,8 +3,8 @@
 #include "franchise/data/people_queries.h"
 #include "franchise/data/rows/skivor_row.h"
 #include "franchise/data/work_section.h"
+#include "franchise/records/goals/career_milestones.h"
 #include "franchise/staff/carousel/staffing.h"
-#include "pending/franchise_records.h"
 
 #include <bit>
 #include <cstring>
@@ -13,7 +13,7 @@ namespace franchise {
 namespace {
 
 /// The milestone after which the user's career runs without the yearly offer.
-constexpr int32_t kTickMilestone = 12;
+constexpr CareerMilestone kTickMilestone = CareerMilestone::FirstChampionship;
 
 struct SessionState {
     SessionCtl session;
@@ -282,13 +282,13 @@ void SessionCtl::AdvanceTick()
 
 void SessionCtl::ResolveTick()
 {
-    if (!pending::MilestoneReachedByUser(kTickMilestone))
+    if (!MilestoneReachedByUser(kTickMilestone))
         tick_ = CareerTick::Idle;
 }
 
 bool SessionCtl::TickDue() const
 {
-    return pending::MilestoneReachedByUser(kTickMilestone) || mode_ == CareerMode::Leaving;
+    return MilestoneReachedByUser(kTickMilestone) || mode_ == CareerMode::Leaving;
 }
 
 SessionCtl::Block SessionCtl::ToBlock() const

@@ -54,16 +54,22 @@ struct MilestoneGame {
 /// Binds what plays a milestone's clip.
 void MilestonesSetClipPlayer(std::function<void(CareerMilestone)> player);
 
+/// Forgets every milestone and commits the career's start, for a new career of that skivor.
 DbResult MilestonesNewCareer(SkivorId skivor);
+/// Reads the committed set of the franchise just opened; nothing is pending after it.
 DbResult MilestonesLoad();
+/// Moves the pending milestones to the committed set and stores it.
 DbResult MilestonesCommit();
 
-/// Tests the candidates that have not been reached yet.
-void MilestonesEvaluate(CareerMilestoneSet candidates, const MilestoneGame& game, SkivorId skivor, TeamId team);
+/// Tests the candidates that are neither committed nor pending; those that hold become pending. Without a game, the
+/// tests that need one fail.
+void MilestonesEvaluate(CareerMilestoneSet candidates, const MilestoneGame* game, SkivorId skivor, TeamId team);
 /// Tests all that a game of the user's can bring, and plays their clip unless the season is being run forward.
 DbResult MilestonesAfterGame(const MilestoneGame& game);
 void MilestonesCheckDraft();
 void MilestonesCheckRanking();
+/// Evaluates nothing: the entry of a step that has no milestone of its own.
+void MilestonesCheckNone();
 
 void MilestoneMarkFive();
 void MilestoneMarkFiveOnce();
