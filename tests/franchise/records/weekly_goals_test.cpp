@@ -17,6 +17,12 @@ constexpr uint32_t kPrevious = 0;
 
 Slot gClock = 0;
 
+[[nodiscard]] std::string Upper(std::string text)
+{
+    std::ranges::transform(text, text.begin(), [](char c) { return static_cast<char>(std::toupper(c)); });
+    return text;
+}
+
 Slot TestClock()
 {
     return gClock;
@@ -201,8 +207,8 @@ TEST_F(WeeklyGoals, TextsFillTheirTokensForTheirKindsOnly)
     ASSERT_TRUE(WeeklyGoalsAddInjuryCover(list, injured, backup, 0));
     const PlayRow players;
     const std::string cover = WeeklyGoalText(list, 2, kCurrent);
-    EXPECT_NE(cover.find(players.ShortName(injured)), std::string::npos) << cover;
-    EXPECT_NE(cover.find(players.ShortName(backup)), std::string::npos) << cover;
+    EXPECT_NE(cover.find(Upper(players.ShortName(injured))), std::string::npos) << cover;
+    EXPECT_NE(cover.find(Upper(players.ShortName(backup))), std::string::npos) << cover;
     EXPECT_NE(cover.find(quarterback), std::string::npos) << cover;
 
     // A goal without a text of its own, and a goal that is not there.
