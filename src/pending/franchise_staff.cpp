@@ -7,7 +7,6 @@
 #include "franchise/staff/owner/owner_model.h"
 #include "franchise/staff/owner/owner_season.h"
 #include "franchise/staff/owner/relocation.h"
-#include "franchise/staff/skivors/departures.h"
 #include "franchise/staff/skivors/job_rating.h"
 #include "franchise/staff/steps/phase_steps.h"
 #include "franchise/staff/steps/roster_steps.h"
@@ -171,11 +170,6 @@ DbResult UserTeamsAutoFill()
     return DbResult::Ok;
 }
 
-DbResult SkivorDepartureChecksScheduled(int32_t)
-{
-    return DbResult::Ok;
-}
-
 }  // namespace pending
 
 // The staff operations that the season's flow calls and that are not written yet. Each one succeeds without doing
@@ -187,9 +181,6 @@ DbResult CarouselOpenStep()
 {
     return DbResult::Ok;
 }
-
-/// Will tell the observer of every departure that is scheduled; none is scheduled yet.
-void DepartureObserverSet(DepartureObserver) {}
 
 /// Will run the owners' business of a stage's start and end, and the head skivors' opening ratings of a season.
 DbResult OwnerSeasonStart(int32_t)
@@ -224,13 +215,6 @@ DbResult OwnerReplaceLeaving()
 
 DbResult SkivorSeasonStartRatings()
 {
-    return DbResult::Ok;
-}
-
-/// Will retire a skivor whom the league can spare; nobody is retired yet.
-DbResult SkivorSurplusRetire(SkivorId, bool& retired)
-{
-    retired = false;
     return DbResult::Ok;
 }
 

@@ -69,8 +69,4 @@ tdb::DbResult PlayoffNextRoundSeed(int32_t week);
 /// Fills the short rosters of the teams whose skivor leaves that to the computer; nobody is signed yet.
 tdb::DbResult UserTeamsAutoFill();
 
-/// The year's four departure checks of skivors (by age, losing runs, tenure and recent record), run while each
-/// departure is scheduled into CRTS: the checks are not offered yet, so nobody is scheduled to leave.
-tdb::DbResult SkivorDepartureChecksScheduled(int32_t season);
-
 }  // namespace pending

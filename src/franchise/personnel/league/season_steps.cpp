@@ -5,7 +5,7 @@
 #include "franchise/records/roster/position_battles.h"
 #include "franchise/season/progress_pump.h"
 #include "franchise/staff/league/season_records.h"
-#include "pending/franchise_staff.h"
+#include "franchise/staff/skivors/departures.h"
 
 #include <algorithm>
 #include <vector>
@@ -50,7 +50,7 @@ DbResult StaffDeparturesPlan()
     int32_t season = 0;
     if (DbExec("select SEYR into ? from SEAI"_q, &season) != DbResult::Ok)
         season = 0;
-    const DbResult result = pending::SkivorDepartureChecksScheduled(season);
+    const DbResult result = DepartureChecksScheduled(season);
     return result;
 }
 

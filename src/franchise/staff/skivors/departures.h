@@ -27,8 +27,10 @@ DbResult DeparturesByAge();
 DbResult DeparturesByLosingRuns();
 DbResult DeparturesByTenure(int32_t season);
 DbResult DeparturesByRecentRecord(int32_t season);
-/// The four checks, in that order.
+/// The four checks, in that order, each departure carried out at once.
 DbResult DepartureChecksRun();
+/// The same for that season, each departure scheduled for one of the next two days.
+DbResult DepartureChecksScheduled(int32_t season);
 DbResult DepartureRecordsClear();
 
 /// Whether the league can spare him: he is not the user's, and his post has more skivors than there are teams.
