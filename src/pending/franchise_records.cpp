@@ -98,6 +98,18 @@ DbResult SeasonBestTablesClear()
     return DbResult::Ok;
 }
 
+DbResult GameOfWeekChoose(int32_t, bool, int32_t& game)
+{
+    constexpr int32_t kNoGame = 31;
+    game = kNoGame;
+    return DbResult::Ok;
+}
+
+DbResult PlayoffClinchNews(int32_t, int32_t, int32_t, int32_t, int32_t)
+{
+    return DbResult::Ok;
+}
+
 }  // namespace pending
 
 namespace pending {

@@ -102,4 +102,10 @@ tdb::DbResult AwardsYearStep(int32_t season);
 tdb::DbResult StandingsYearStep(int32_t season);
 tdb::DbResult SeasonBestTablesClear();
 
+/// The week's featured game among its games, by the standings when asked to weigh them; the league records code
+/// does not choose one yet, so there is none (31).
+tdb::DbResult GameOfWeekChoose(int32_t week, bool weighStandings, int32_t& game);
+/// The news that a team has clinched a place in the play-offs (TMPS): not filed yet.
+tdb::DbResult PlayoffClinchNews(int32_t team, int32_t status, int32_t wins, int32_t losses, int32_t ties);
+
 }  // namespace pending

@@ -145,26 +145,6 @@ tdb::DbResult PromotionComputerStart(int32_t)
     return tdb::DbResult::Ok;
 }
 
-tdb::DbResult GameOfWeekPick(int32_t, int32_t)
-{
-    return tdb::DbResult::Ok;
-}
-
-tdb::DbResult PlayoffRaceWeekly()
-{
-    return tdb::DbResult::Ok;
-}
-
-tdb::DbResult PlayoffFirstRoundSeed(int32_t)
-{
-    return tdb::DbResult::Ok;
-}
-
-tdb::DbResult PlayoffNextRoundSeed(int32_t)
-{
-    return tdb::DbResult::Ok;
-}
-
 DbResult UserTeamsAutoFill()
 {
     return DbResult::Ok;

@@ -58,13 +58,6 @@ tdb::DbResult OwnerWeeklyProcessing();
 tdb::DbResult OwnerRemarksStep();
 tdb::DbResult OwnerWeekRowPrepare(int32_t weekType, int32_t week);
 tdb::DbResult PromotionComputerStart(int32_t week);
-/// The week's featured game of the regular season.
-tdb::DbResult GameOfWeekPick(int32_t weekType, int32_t week);
-
-/// The play-off race and the pairings of each round, which the league code does not offer yet.
-tdb::DbResult PlayoffRaceWeekly();
-tdb::DbResult PlayoffFirstRoundSeed(int32_t week);
-tdb::DbResult PlayoffNextRoundSeed(int32_t week);
 
 /// Fills the short rosters of the teams whose skivor leaves that to the computer; nobody is signed yet.
 tdb::DbResult UserTeamsAutoFill();

@@ -10,6 +10,7 @@
 #include "franchise/season/franchise_open.h"
 #include "franchise/season/progress_pump.h"
 #include "franchise/season/schedule.h"
+#include "franchise/staff/league/playoffs.h"
 #include "pending/franchise_personnel.h"
 #include "pending/franchise_records.h"
 #include "pending/franchise_season.h"
@@ -113,7 +114,7 @@ DbResult WeekStartSteps(int32_t week, WeekType type)
             DB_TRY(pending::PromotionComputerStart(week));
     }
     if (stage == ScheduleStage::Season && type != WeekType::AllStar)
-        return pending::GameOfWeekPick(static_cast<int32_t>(type), week);
+        return GameOfWeekPick(type, week);
     return DbResult::Ok;
 }
 
@@ -130,12 +131,12 @@ DbResult WeekEndSteps(int32_t week, WeekType type)
     if (type == WeekType::Preseason || type == WeekType::Regular)
         DB_TRY(pending::WeekStatSnapshots());
     if (type == WeekType::Regular && season) {
-        DB_TRY(pending::PlayoffRaceWeekly());
+        DB_TRY(PlayoffRaceWeekly());
         if (lastRegularWeek && playoffWeeks != 0)
-            DB_TRY(pending::PlayoffFirstRoundSeed(week));
+            DB_TRY(PlayoffFirstRoundSeed(week));
     }
     if (IsPlayoffRound(type) && season)
-        DB_TRY(pending::PlayoffNextRoundSeed(week));
+        DB_TRY(PlayoffNextRoundSeed(week));
 
     DB_TRY(InjWeekly());
     DB_TRY(pending::WeeklyPlayerLists());
