@@ -4,6 +4,7 @@
 
 #include "franchise/data/db.h"
 
+#include <array>
 #include <functional>
 
 namespace franchise {
@@ -14,6 +15,24 @@ enum class ContractDecision : int32_t { Signed, Released };
 using ContractDecisionHook = std::function<DbResult(ContractDecision decision, PlayerId player)>;
 /// Told of every tag, new contract and release below.
 void TagSetNotify(ContractDecisionHook hook);
+/// Tells the hook, if there is one.
+DbResult ContractDecisionNotify(ContractDecision decision, PlayerId player);
+
+/// How the computer weighs a player of each career phase (PCPH) whose contract runs out.
+struct ContractClassRule {
+    int32_t letGoChance;  ///< in percent
+    int32_t keepPride;    ///< PLPL from which he is worth keeping
+    int32_t keepOverall;  ///< or POVR from which he is
+};
+inline constexpr std::array<ContractClassRule, 3> kContractClassRules{{{4, 49, 85}, {6, 59, 80}, {8, 69, 75}}};
+
+/// A phase outside the table counts as the last.
+[[nodiscard]] constexpr const ContractClassRule& ContractClassRuleOf(int32_t stage)
+{
+    return kContractClassRules[stage >= 0 && static_cast<size_t>(stage) < kContractClassRules.size()
+                                   ? static_cast<size_t>(stage)
+                                   : kContractClassRules.size() - 1];
+}
 
 /// Whatever is due today.
 DbResult CpuContractDaily();

@@ -1,0 +1,656 @@
+#include "franchise/personnel/market/free_agency.h"
+
+#include "franchise/data/people_queries.h"
+#include "franchise/personnel/contracts/asking_terms.h"
+#include "franchise/personnel/league/league_structure.h"
+#include "franchise/personnel/players/attributes.h"
+#include "franchise/personnel/players/career_phase.h"
+#include "franchise/personnel/players/overall.h"
+#include "franchise/personnel/roster/roster_moves.h"
+#include "franchise/records/money/payroll.h"
+#include "franchise/records/news/story_events.h"
+#include "franchise/season/calendar.h"
+#include "franchise/season/fran_random.h"
+#include "franchise/season/milestones.h"
+#include "franchise/season/progress_pump.h"
+#include "franchise/staff/skivors/staff_posts.h"
+#include "pending/franchise_personnel.h"
+#include "pending/franchise_records.h"
+
+#include <algorithm>
+
+namespace franchise {
+namespace {
+
+/// A player answers the best offer after this many days, drawn from [first, end).
+constexpr int32_t kFirstHoldingDays = 2;
+constexpr int32_t kHoldingDaysEnd = 5;
+constexpr int32_t kEarlyPeriodDays = 15;
+/// A period that runs up to a milestone counts only the working days.
+constexpr int32_t kRestDaysPerWeek = 2;
+constexpr int32_t kTopOfferCount = 3;
+constexpr int32_t kHighestListingValue = 126;
+constexpr int32_t kPercent = 100;
+/// A team's own draft pick is worth more to it the earlier it chose him.
+constexpr std::array kDraftRoundPremium{140, 130, 120};
+constexpr int32_t kLaterRoundPremium = 110;
+/// What an undrafted player is scaled to when the listing looks ahead.
+constexpr int32_t kDraftPickYearsAhead = 1;
+constexpr ScoreScale kOfferScale{0, 0, 1000};
+
+struct FaModule {
+    OfferHook hook;
+    bool watchingPlayers = false;
+    bool listingActive = false;
+    TeamId listingTeam = kNoTeam;
+    FaPoolOptions options;
+    bool builtTeamEvaluations = false;
+    FaMode mode = FaMode::OneDay;
+    /// A row callback has nobody to answer to: its first failure is passed on by the next market step.
+    DbResult callbackFailure = DbResult::Ok;
+};
+
+FaModule& State()
+{
+    static FaModule state;
+    return state;
+}
+
+bool PeriodRunning()
+{
+    return DbValueOr(0, "select SOST from FAIN"_q) == 1;
+}
+
+bool OffersUnranked()
+{
+    return DbValueOr(0, "select OSFS from MOPT"_q) != 0;
+}
+
+DbResult ClearTeamsDone()
+{
+    return AllowNoRow(DbExec("update FATM set STDO = 0"_q));
+}
+
+DbResult ClearTeamDone(TeamId team)
+{
+    return AllowNoRow(DbExec("update FATM set STDO = 0 where TGID = ?"_q, team));
+}
+
+void OnPlayerChanged(const DbRowChange& change)
+{
+    FaModule& state = State();
+    const bool wasFree = change.before && change.before.Int("TGID"_cc) == kFreeAgentTeam;
+    const bool isFree = change.after && change.after.Int("TGID"_cc) == kFreeAgentTeam;
+    DbResult result = DbResult::Ok;
+    switch (change.event) {
+    case DbRowEvent::Inserted:
+        if (isFree)
+            result = FaPoolAdd(change.after.Int("PGID"_cc));
+        break;
+    case DbRowEvent::Deleted:
+        if (wasFree)
+            result = FaRemovePlayer(change.before.Int("PGID"_cc));
+        break;
+    case DbRowEvent::Updated:
+        if (isFree && !wasFree) {
+            const PlayerId player = change.after.Int("PGID"_cc);
+            if (DbExists("select * from FAPL where PGID = ?"_q, player)) {
+                result = FaOfferReset(player);
+                // One who signed and has been let go again is listed again.
+                if (result == DbResult::Ok)
+                    result = DbExec("update FAPL set PFIG = 0 where PGID = ?"_q, player);
+            } else {
+                result = FaPoolAdd(player);
+            }
+            if (result == DbResult::Ok)
+                result = ClearTeamsDone();
+        }
+        break;
+    }
+    state.callbackFailure = FirstFailure(state.callbackFailure, result);
+}
+
+DbResult WatchPlayers()
+{
+    if (!State().watchingPlayers)
+        DB_TRY(DbTableBindCallback("PLAY"_cc, OnPlayerChanged));
+    State().watchingPlayers = true;
+    return DbResult::Ok;
+}
+
+DbResult StopWatchingPlayers()
+{
+    if (!State().watchingPlayers)
+        return DbResult::Ok;
+    State().watchingPlayers = false;
+    return DbTableUnbindCallback("PLAY"_cc, OnPlayerChanged);
+}
+
+int32_t WorkingDaysUntil(Slot end)
+{
+    const int32_t days = CalDaysBetween(CalNow(), end);
+    return days - kRestDaysPerWeek * (days / kDaysPerWeek);
+}
+
+/// The listing's key for one pool row, as the team sees the player.
+DbResult ListingValue(TeamId team, PlayerId player, Position position, RosterPosition roster, int32_t overall,
+                      int32_t draftRound, int32_t& value)
+{
+    TeamId drafter = kNoTeam;
+    DB_TRY(AllowNoRow(DbExec("select DRTM into ? from DRPL where PGID = ?"_q, &drafter, player)));
+    if (drafter != kNoTeam && drafter != team) {
+        value = 0;
+        return DbResult::Ok;
+    }
+    if (drafter == team) {
+        const auto round = static_cast<size_t>(draftRound - 1);
+        const int32_t premium = round < kDraftRoundPremium.size() ? kDraftRoundPremium[round] : kLaterRoundPremium;
+        value = YearsFitScale(kDraftPickYearsAhead, position, overall, 0) * premium / kPercent;
+    } else {
+        value = State().options.weighByPosition ? PosImportanceScale(roster, overall) : overall;
+    }
+    value = std::min(value, kHighestListingValue);
+    return DbResult::Ok;
+}
+
+DbResult ListingValuesWrite(TeamId team)
+{
+    struct Row {
+        PlayerId player;
+        Position position;
+        RosterPosition roster;
+        int32_t overall;
+        int32_t round;
+    };
+    std::vector<Row> rows;
+    {
+        Row row{};
+        DbScan pool("select PGID into ?, PPOS into ?, PDRP into ?, POVR into ?, PDRO into ? from FAPL where PFIG = 0"_q,
+                    &row.player, &row.position, &row.roster, &row.overall, &row.round);
+        while (pool.Next())
+            rows.push_back(row);
+        DB_TRY(pool.Result());
+    }
+    for (const Row& row : rows) {
+        int32_t value = 0;
+        DB_TRY(ListingValue(team, row.player, row.position, row.roster, row.overall, row.round, value));
+        DB_TRY(DbExec("update FAPL set PWRA = ? where PGID = ?"_q, value, row.player));
+    }
+    return DbResult::Ok;
+}
+
+FreeAgent FreeAgentOf(DbScan& rows)
+{
+    FreeAgent agent;
+    agent.player = rows.Int("PGID"_cc);
+    agent.position = static_cast<Position>(rows.Int("PPOS"_cc));
+    agent.rosterPosition = static_cast<RosterPosition>(rows.Int("PDRP"_cc));
+    agent.overall = rows.Int("POVR"_cc);
+    agent.ask = {rows.Int("PESA"_cc), rows.Int("PEBO"_cc), rows.Int("PECL"_cc)};
+    agent.askCapFigure = rows.Int("PECS"_cc);
+    agent.bidder = rows.Int("FABD"_cc);
+    agent.offer = {rows.Int("PTSA"_cc), rows.Int("PSBO"_cc), rows.Int("PCON"_cc)};
+    agent.offerScore = rows.Int("SIPI"_cc);
+    return agent;
+}
+
+struct CurrentOffer {
+    TeamId bidder = kNoTeam;
+    ContractTerms terms;
+    int32_t score = 0;
+};
+
+DbResult CurrentOfferRead(PlayerId player, CurrentOffer& current)
+{
+    current = {};
+    return AllowNoRow(DbExec("select FABD into ?, PTSA into ?, PSBO into ?, PCON into ?, SIPI into ? from FAPL "
+                             "where PGID = ?"_q,
+                             &current.bidder, &current.terms.total, &current.terms.bonus, &current.terms.years,
+                             &current.score, player));
+}
+
+/// Marks the team among those that have made him an offer, and the offer as news to the screens.
+DbResult OfferMarksWrite(PlayerId player, TeamId team)
+{
+    const FourCc offered = TeamOfferedField(team);
+    if (offered != FourCc::None)
+        DB_TRY(AllowNoRow(DbExec("update FAPL set ? = 1, SCWB = 0 where PGID = ?"_q, offered, player)));
+    else
+        DB_TRY(AllowNoRow(DbExec("update FAPL set SCWB = 0 where PGID = ?"_q, player)));
+    return DbResult::Ok;
+}
+
+DbResult CurrentOfferWrite(PlayerId player, TeamId team, OfferKind kind, const ContractTerms& terms, int32_t score)
+{
+    DB_TRY(DbExec("update FAPL set FABD = ?, FARE = ?, PTSA = ?, PSBO = ?, PCON = ?, PCSA = ?, SIPI = ? "
+                  "where PGID = ?"_q,
+                  team, kind, terms.total, terms.bonus, terms.years, ContractSeasonCharge(terms), score, player));
+    return OfferMarksWrite(player, team);
+}
+
+struct TopOffer {
+    TeamId team = kNoTeam;
+    int32_t score = 0;
+    ContractTerms terms;
+};
+
+DbResult TopOffersRead(PlayerId player, std::vector<TopOffer>& offers)
+{
+    offers.clear();
+    int32_t index = 0;
+    TopOffer offer;
+    DbScan rows("select TIDX into ?, SIPI into ?, PTSA into ?, PSBO into ?, PCON into ? from SIOF where PGID = ? "
+                "order by SIOR"_q,
+                &index, &offer.score, &offer.terms.total, &offer.terms.bonus, &offer.terms.years, player);
+    while (rows.Next()) {
+        offer.team = LeagueTeamIdAt(index);
+        offers.push_back(offer);
+    }
+    return rows.Result();
+}
+
+DbResult TopOffersWrite(PlayerId player, std::span<const TopOffer> offers)
+{
+    DB_TRY(DbExec("delete from SIOF where PGID = ?"_q, player));
+    for (size_t rank = 0; rank < offers.size() && rank < kTopOfferCount; ++rank) {
+        const TopOffer& offer = offers[rank];
+        const std::optional<int32_t> index = LeagueTeamIndexOf(offer.team);
+        if (!index)
+            return DbResult::BadArgument;
+        DB_TRY(DbExec("insert into SIOF set PGID = ?, TIDX = ?, SIOR = ?, SIPI = ?, PTSA = ?, PSBO = ?, PCON = ?"_q,
+                      player, *index, rank, offer.score, offer.terms.total, offer.terms.bonus, offer.terms.years));
+    }
+    return DbResult::Ok;
+}
+
+DbResult TopOfferRemove(TeamId team, PlayerId player)
+{
+    std::vector<TopOffer> offers;
+    DB_TRY(TopOffersRead(player, offers));
+    const auto before = offers.size();
+    std::erase_if(offers, [team](const TopOffer& offer) { return offer.team == team; });
+    return offers.size() == before ? DbResult::Ok : TopOffersWrite(player, offers);
+}
+
+DbResult TopOffersAdd(int32_t score, TeamId team, PlayerId player, const ContractTerms& terms)
+{
+    std::vector<TopOffer> offers;
+    DB_TRY(TopOffersRead(player, offers));
+    std::erase_if(offers, [team](const TopOffer& offer) { return offer.team == team; });
+    std::ranges::stable_sort(offers, [](const TopOffer& a, const TopOffer& b) {
+        return a.score != b.score ? a.score > b.score : a.terms.total > b.terms.total;
+    });
+    if (offers.size() > kTopOfferCount)
+        offers.resize(kTopOfferCount);
+    offers.push_back({team, score, terms});
+    // Equal scores keep the earlier offer ahead.
+    std::ranges::stable_sort(offers, std::greater(), &TopOffer::score);
+    return TopOffersWrite(player, offers);
+}
+
+DbResult PromoteBest(PlayerId player)
+{
+    std::vector<TopOffer> offers;
+    DB_TRY(TopOffersRead(player, offers));
+    if (offers.empty())
+        return DbResult::Ok;
+    const TopOffer& best = offers.front();
+    DB_TRY(DbExec("insert into PSTA set PGID = ?, TGID = ?, PTSA = ?, PSBO = ?, PCON = ?, FARE = ?, PSIS = ?"_q, player,
+                  best.team, best.terms.total, best.terms.bonus, best.terms.years, OfferKind::WeakNeed,
+                  OfferStatus::BeatsCurrent));
+    DB_TRY(CurrentOfferWrite(player, best.team, OfferKind::WeakNeed, best.terms, best.score));
+    return FaNotify(player, best.team, OfferStatus::BeatsCurrent);
+}
+
+}  // namespace
+
+DbResult FaStart(FaMode mode)
+{
+    DB_TRY(FaBuildPool(mode, {.weighByPosition = true, .oneSeason = false}));
+    int32_t days = 1;
+    if (mode == FaMode::Early)
+        days = kEarlyPeriodDays;
+    else if (mode == FaMode::Late)
+        days = WorkingDaysUntil(CalEventSlot(Milestone::FreeAgencyEnd));
+    DB_TRY(DbExec("update FAIN set SOST = 1, PSOD = ?"_q, days - 1));
+    DB_TRY(DbExec("delete from PSTA"_q));
+    DB_TRY(DbExec("delete from FATM"_q));
+    for (const TeamId team : LeagueTeams())
+        DB_TRY(DbExec("insert into FATM set TGID = ?, STDO = 0, FASP = 0"_q, team));
+    return DbResult::Ok;
+}
+
+DbResult FaEnd()
+{
+    DbResult result = DbExec("delete from FATM"_q);
+    result = FirstFailure(result, DbExec("delete from PSTA"_q));
+    result = FirstFailure(result, DbExec("delete from SIOF"_q));
+    result = FirstFailure(result, DbExec("update FAIN set SOST = 0"_q));
+    return FirstFailure(result, FaCleanup());
+}
+
+DbResult FaOpenHook()
+{
+    uint8_t running = 0;
+    DB_TRY(AllowNoRow(DbExec("select SOST into ? from FAIN"_q, &running)));
+    return running == 1 ? FaActivate() : DbResult::Ok;
+}
+
+void FaCloseHook()
+{
+    FaModule& state = State();
+    // Closing has nobody to report to; a callback that is not bound any more is all that can go wrong.
+    static_cast<void>(StopWatchingPlayers());
+    state.listingActive = false;
+    state.builtTeamEvaluations = false;
+    state.hook = nullptr;
+    state.listingTeam = kNoTeam;
+    state.callbackFailure = DbResult::Ok;
+}
+
+DbResult FaState(bool& running)
+{
+    uint8_t value = 0;
+    running = false;
+    DB_TRY(DbExec("select SOST into ? from FAIN"_q, &value));
+    running = value == 1;
+    return DbResult::Ok;
+}
+
+DbResult FaDayCountdown(bool& ended)
+{
+    int32_t daysLeft = 0;
+    DB_TRY(DbExec("select PSOD into ? from FAIN"_q, &daysLeft));
+    if (daysLeft >= 0)
+        DB_TRY(DbExec("update FAIN set PSOD = ?"_q, --daysLeft));
+    ended = daysLeft < 0;
+    return std::exchange(State().callbackFailure, DbResult::Ok);
+}
+
+DbResult FaInfoSet(FourCc field, int32_t value)
+{
+    return DbExec("update FAIN set ? = ?"_q, field, value);
+}
+
+DbResult FaBuildPool(FaMode mode, FaPoolOptions options)
+{
+    DB_TRY(FaInfoSet("STPE"_cc, static_cast<int32_t>(mode)));
+    DB_TRY(DbExec("delete from FAPL"_q));
+    DB_TRY(FaActivate());
+    std::vector<PlayerId> players;
+    {
+        PlayerId player = kNoPlayer;
+        DbScan freeAgents("select PGID into ? from PLAY where TGID = ?"_q, &player, kFreeAgentTeam);
+        while (freeAgents.Next())
+            players.push_back(player);
+        DB_TRY(freeAgents.Result());
+        if (mode == FaMode::Late) {
+            DbScan undrafted("select PGID into ? from PLAY where PPTI = ? and PYRP = 0 and TGID > ?"_q, &player,
+                             kDraftPoolTeam, kLastLeagueTeam);
+            while (undrafted.Next())
+                if (std::ranges::find(players, player) == players.end())
+                    players.push_back(player);
+            DB_TRY(undrafted.Result());
+        }
+    }
+    // The asks depend on the one-season flag, so it holds from the first row on.
+    State().options = options;
+    for (const PlayerId player : players)
+        DB_TRY(FaPoolAdd(player));
+    ProgressPump();
+    return DbResult::Ok;
+}
+
+DbResult FaActivate()
+{
+    FaModule& state = State();
+    int32_t mode = static_cast<int32_t>(FaMode::OneDay);
+    if (DbExec("select STPE into ? from FAIN"_q, &mode) != DbResult::Ok)
+        mode = static_cast<int32_t>(FaMode::OneDay);
+    state.mode = static_cast<FaMode>(mode);
+    if (!pending::TeamEvaluationsBuilt()) {
+        DB_TRY(pending::TeamEvaluationsBuild(true));
+        state.builtTeamEvaluations = true;
+    }
+    state.listingActive = true;
+    DB_TRY(ClearTeamsDone());
+    return WatchPlayers();
+}
+
+DbResult FaCleanup()
+{
+    FaModule& state = State();
+    DbResult result = StopWatchingPlayers();
+    state.listingActive = false;
+    state.listingTeam = kNoTeam;
+    if (state.builtTeamEvaluations)
+        result = FirstFailure(result, pending::TeamEvaluationHooksRemove());
+    state.builtTeamEvaluations = false;
+    result = FirstFailure(result, DbExec("delete from FAPL"_q));
+    state.options = {};
+    state.mode = FaMode::OneDay;
+    return result;
+}
+
+bool FaPoolActive()
+{
+    return State().watchingPlayers;
+}
+
+FaPoolOptions FaFlags()
+{
+    return State().options;
+}
+
+FaMode FaPoolMode()
+{
+    return State().mode;
+}
+
+DbResult FaPoolAdd(PlayerId player)
+{
+    Position position = Position::None;
+    int32_t age = 0;
+    int32_t round = 0;
+    int32_t pick = 0;
+    int32_t yearsPro = 0;
+    DB_TRY(DbExec("select PPOS into ?, PAGE into ?, PDRO into ?, PDPI into ?, PYRP into ? from PLAY where PGID = ?"_q,
+                  &position, &age, &round, &pick, &yearsPro, player));
+    Ratings ratings;
+    DB_TRY(RatingsRead("PLAY"_cc, player, ratings));
+    const int32_t overall = PlayerOverall(position, ratings, OverallRange::Unclamped);
+    AskRequest request;
+    if (State().options.oneSeason)
+        request.years = 1;
+    ContractTerms ask;
+    DB_TRY(FaAskingTerms(player, request, AskBasis::Fresh, SalaryFloor::Applied, ask));
+    const int32_t valueForMoney = ask.total > 0 ? overall * overall / ask.total : 0;
+    constexpr int32_t kValueForMoneyLimit = 0xFFFF;
+    return DbExec("insert into FAPL set PGID = ?, PPOS = ?, PDRP = ?, POVR = ?, PAGE = ?, PYRP = ?, PDRO = ?, "
+                  "PDPI = ?, PSRR = ?, PESA = ?, PEBO = ?, PECL = ?, PECS = ?, FAHD = ?, FABD = ?, FARE = ?, "
+                  "PFIG = 0"_q,
+                  player, position, RosterPositionOf(position), overall, age, yearsPro, round, pick,
+                  std::min(valueForMoney, kValueForMoneyLimit), ask.total, ask.bonus, ask.years,
+                  ContractSeasonCharge(ask), FranRandom(kFirstHoldingDays, kHoldingDaysEnd), kNoTeam, OfferKind::None);
+}
+
+DbResult FaRemovePlayer(PlayerId player)
+{
+    return DbExec("delete from FAPL where PGID = ?"_q, player);
+}
+
+DbResult FaListingOpen(TeamId team, std::optional<DbOrderKey> key, std::vector<FreeAgent>& listing)
+{
+    listing.clear();
+    State().listingTeam = team;
+    DB_TRY(ListingValuesWrite(team));
+    DbOrder order;
+    if (key)
+        order.push_back(*key);
+    order.push_back({"PWRA"_cc, DbDirection::Descending});
+    DbScan rows("FAPL"_cc, DbCol("PFIG"_cc) == 0, order);
+    while (rows.Next())
+        listing.push_back(FreeAgentOf(rows));
+    return rows.Result();
+}
+
+DbResult FaBestAvailable(TeamId team, const FaSearch& search, std::optional<FreeAgent>& found)
+{
+    found.reset();
+    DB_TRY(DbExec("select CCID into ? from SKVR where TGID = ? and COPS = ?"_q, nullptr, team, StaffPost::Head));
+    std::vector<FreeAgent> listing;
+    DB_TRY(FaListingOpen(team, search.order, listing));
+    for (const FreeAgent& agent : listing) {
+        const auto roster = IndexOf(agent.rosterPosition);
+        if (roster >= kRosterPositionCount || !search.positions.test(roster))
+            continue;
+        if (agent.overall < search.lowestOveralls[roster])
+            continue;
+        if (search.budget && *search.budget != 0 && agent.askCapFigure > *search.budget)
+            continue;
+        if (std::ranges::find(search.excluded, agent.player) != search.excluded.end())
+            continue;
+        if (DbExists("select * from INJY where PGID = ?"_q, agent.player))
+            continue;
+        found = agent;
+        return DbResult::Ok;
+    }
+    return DbResult::Ok;
+}
+
+void FaSetNotify(OfferHook hook)
+{
+    State().hook = std::move(hook);
+}
+
+DbResult FaNotify(PlayerId player, TeamId team, OfferStatus status)
+{
+    return OfferNotify(State().hook, player, team, status);
+}
+
+DbResult FaOfferCheck(const ContractOffer& offer, std::optional<int32_t>& score, OfferStatus& status)
+{
+    status = OfferStatus::Failed;
+    const bool unranked = OffersUnranked();
+    const bool running = PeriodRunning();
+    if (offer.kind == OfferKind::User) {
+        TeamId team = kNoTeam;
+        DB_TRY(DbExec("select TGID into ? from PLAY where PGID = ?"_q, &team, offer.player));
+        TeamId drafter = kNoTeam;
+        DB_TRY(AllowNoRow(DbExec("select DRTM into ? from DRPL where PGID = ?"_q, &drafter, offer.player)));
+        status =
+            team == kDraftPoolTeam && drafter != offer.team ? OfferStatus::DraftedByOther : OfferStatus::Unavailable;
+        return DbResult::Ok;
+    }
+    if (unranked) {
+        status = OfferStatus::Acceptable;
+        return DbResult::Ok;
+    }
+    CurrentOffer current;
+    DB_TRY(CurrentOfferRead(offer.player, current));
+    if (running && !score) {
+        int32_t computed = 0;
+        DB_TRY(FaOfferScore(offer.player, offer.terms, kOfferScale, computed));
+        score = computed;
+    }
+    if (current.bidder == kNoTeam) {
+        status = OfferStatus::Acceptable;
+    } else if (!running) {
+        status = OfferStatus::Unavailable;
+    } else {
+        const bool beats = current.score < *score ||
+                           (current.score == *score &&
+                            (offer.terms.total > current.terms.total || offer.terms.bonus > current.terms.bonus));
+        status = beats ? OfferStatus::BeatsCurrent : OfferStatus::Beaten;
+    }
+    return DbResult::Ok;
+}
+
+DbResult FaOfferSubmit(const ContractOffer& offer, std::optional<int32_t> score, OfferStatus& status)
+{
+    DB_TRY(FaOfferCheck(offer, score, status));
+    const bool running = PeriodRunning();
+    if (running && score && (IsStanding(status) || status == OfferStatus::Beaten))
+        DB_TRY(TopOffersAdd(*score, offer.team, offer.player, offer.terms));
+    CurrentOffer current;
+    DB_TRY(CurrentOfferRead(offer.player, current));
+    if (running && current.bidder != kNoTeam && current.bidder != offer.team && status == OfferStatus::BeatsCurrent) {
+        DB_TRY(FaNotify(offer.player, current.bidder, OfferStatus::Beaten));
+        DB_TRY(FaRemoveOffer(offer.player, current.bidder));
+        DB_TRY(ClearTeamDone(current.bidder));
+    } else if (running && current.bidder == offer.team) {
+        DB_TRY(FaRemoveOffer(offer.player, offer.team));
+    }
+    if (IsStanding(status)) {
+        DB_TRY(FaRemoveOffer(offer.player, offer.team));
+        DB_TRY(DbExec("insert into PSTA set PGID = ?, TGID = ?, PTSA = ?, PSBO = ?, PCON = ?, FARE = ?, PSIS = ?"_q,
+                      offer.player, offer.team, offer.terms.total, offer.terms.bonus, offer.terms.years, offer.kind,
+                      status));
+        if (running)
+            DB_TRY(CurrentOfferWrite(offer.player, offer.team, offer.kind, offer.terms, score.value_or(0)));
+        else
+            DB_TRY(OfferMarksWrite(offer.player, offer.team));
+    }
+    return FaNotify(offer.player, offer.team, status);
+}
+
+DbResult FaOfferWithdraw(PlayerId player, TeamId team)
+{
+    const bool running = PeriodRunning();
+    CurrentOffer current;
+    DB_TRY(CurrentOfferRead(player, current));
+    if (current.bidder != team)
+        return running ? TopOfferRemove(team, player) : DbResult::Ok;
+    DB_TRY(FaNotify(player, team, OfferStatus::Withdrawn));
+    if (running) {
+        DB_TRY(FaOfferReset(player));
+        DB_TRY(TopOfferRemove(team, player));
+    }
+    DB_TRY(FaRemoveOffer(player, team));
+    return running ? PromoteBest(player) : DbResult::Ok;
+}
+
+DbResult FaOfferReset(PlayerId player)
+{
+    return DbExec("update FAPL set FAHD = ?, FABD = ?, FARE = ?, PTSA = 0, PSBO = 0, PCON = 0, PCSA = 0 "
+                  "where PGID = ?"_q,
+                  FranRandom(kFirstHoldingDays, kHoldingDaysEnd), kNoTeam, OfferKind::None, player);
+}
+
+DbResult FaRemoveOffer(PlayerId player, TeamId team)
+{
+    return DbExec("delete from PSTA where PGID = ? and TGID = ?"_q, player, team);
+}
+
+DbResult FaSign(PlayerId player, TeamId team, std::optional<ContractTerms> terms)
+{
+    ContractTerms ask;
+    DB_TRY(FaAskingTerms(player, {}, AskBasis::Fresh, SalaryFloor::Applied, ask));
+    const ContractTerms contract = terms.value_or(ask);
+    if (!IsContractLength(contract.years))
+        return DbResult::BadArgument;
+    DB_TRY(PlayerContractStore(player, ContractFromTerms(contract)));
+    DB_TRY(DbExec("update PLAY set PVTS = ?, PVSB = ?, PVCO = ? where PGID = ?"_q, ask.total, ask.bonus, ask.years,
+                  player));
+    if (DbTableExists("FAPL"_cc))
+        DB_TRY(AllowNoRow(DbExec("update FAPL set PFIG = 1 where PGID = ?"_q, player)));
+    if (!OffersUnranked()) {
+        DB_TRY(DbExec("delete from PSTA where PGID = ?"_q, player));
+        DB_TRY(DbExec("delete from SIOF where PGID = ?"_q, player));
+    }
+    TeamId previousTeam = kNoTeam;
+    Position position = Position::None;
+    int32_t overall = 0;
+    int32_t yearsPro = 0;
+    int32_t star = 0;
+    DB_TRY(DbExec("select PPTI into ?, PPOS into ?, POVR into ?, PYRP into ?, PICN into ? from PLAY where PGID = ?"_q,
+                  &previousTeam, &position, &overall, &yearsPro, &star, player));
+    DB_TRY(RosterAddPlayer(team, player));
+    DB_TRY(TeamPayrollStore(team));
+    if (DbValueOr(0, "select MOEN from MOPT"_q) == 1)
+        DB_TRY(pending::StoryEventDispatch(SigningEvent{team, previousTeam, player, position, overall, yearsPro,
+                                                        star != 0, contract.years, contract.total}));
+    return DbResult::Ok;
+}
+
+}  // namespace franchise
