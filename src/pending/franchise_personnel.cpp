@@ -1,10 +1,6 @@
 #include "pending/franchise_personnel.h"
 
 #include "franchise/personnel/league/season_steps.h"
-#include "franchise/personnel/market/free_agency.h"
-#include "franchise/personnel/market/resigning.h"
-#include "franchise/personnel/market/restricted.h"
-#include "franchise/personnel/market/signing_sweeps.h"
 #include "franchise/personnel/players/star_players.h"
 #include "franchise/personnel/roster/team_evaluation.h"
 
@@ -190,84 +186,12 @@ DbResult CpuRosterManage()
 
 }  // namespace pending
 
-// The market's operations that the season's flow calls and that are not written yet. Each one succeeds without
-// doing anything, so that a season goes on through them.
+// Operations that the season's flow calls and that are not written yet. Each one succeeds without doing anything,
+// so that a season goes on through them.
 namespace franchise {
-
-/// Will open and end a free-agency period, and resume or free it when a franchise opens or closes.
-DbResult FaStart(FaMode)
-{
-    return DbResult::Ok;
-}
-
-DbResult FaEnd()
-{
-    return DbResult::Ok;
-}
-
-DbResult FaOpenHook()
-{
-    return DbResult::Ok;
-}
-
-void FaCloseHook() {}
-
-/// Will open, end, resume and close the re-signing period.
-DbResult ResignPeriodStart()
-{
-    return DbResult::Ok;
-}
-
-DbResult ResignReset()
-{
-    return DbResult::Ok;
-}
-
-DbResult ResignPeriodReopen()
-{
-    return DbResult::Ok;
-}
-
-void ResignModuleClose() {}
-
-/// Will open restricted free agency, and resume or free it when a franchise opens or closes.
-DbResult RfaStart()
-{
-    return DbResult::Ok;
-}
-
-DbResult RfaOpenHook()
-{
-    return DbResult::Ok;
-}
-
-void RfaCloseHook() {}
 
 /// Will empty the team evaluation table.
 DbResult TmevClear()
-{
-    return DbResult::Ok;
-}
-
-/// Will fill the user's roster when it is short, and tell him by mail.
-DbResult UserRosterAutoFix(RosterFix)
-{
-    return DbResult::Ok;
-}
-
-/// Will take restricted free agency's callbacks out, and settle a signing at its current offer.
-DbResult RfaDeactivate()
-{
-    return DbResult::Ok;
-}
-
-DbResult RfaCompleteSigning(PlayerId)
-{
-    return DbResult::Ok;
-}
-
-/// Will sign free agents until the teams' rosters are complete; nobody is signed yet.
-DbResult CpuFreeAgentSweep(std::span<const TeamId>, RosterMeasure)
 {
     return DbResult::Ok;
 }

@@ -129,6 +129,11 @@ tdb::DbResult TradeListsRemovePlayer(franchise::PlayerId)
     return tdb::DbResult::Ok;
 }
 
+int32_t AgentHoldoutDamping(franchise::PlayerId)
+{
+    return 0;
+}
+
 tdb::DbResult StoryEventDispatch(const franchise::StoryEvent&)
 {
     return tdb::DbResult::Ok;

@@ -108,4 +108,8 @@ tdb::DbResult GameOfWeekChoose(int32_t week, bool weighStandings, int32_t& game)
 /// The news that a team has clinched a place in the play-offs (TMPS): not filed yet.
 tdb::DbResult PlayoffClinchNews(int32_t team, int32_t status, int32_t wins, int32_t losses, int32_t ties);
 
+/// How much the agent of a player calms his wish to hold out, 0..255. The agents' list is not kept yet: every agent
+/// calms nobody.
+[[nodiscard]] int32_t AgentHoldoutDamping(franchise::PlayerId player);
+
 }  // namespace pending
