@@ -1,0 +1,70 @@
+// An OpenGL device in a hidden window, for tests that read back what it drew. The host's off-screen video driver
+// is chosen when no display is given, so the tests run on machines with no screen.
+#pragma once
+
+#include "platform/graphics/opengl_device.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+namespace test {
+
+struct Rgba {
+    int r = 0;
+    int g = 0;
+    int b = 0;
+    int a = 0;
+};
+
+inline Rgba FromArgb(uint32_t argb)
+{
+    return {static_cast<int>((argb >> 16) & 0xFF), static_cast<int>((argb >> 8) & 0xFF), static_cast<int>(argb & 0xFF),
+            static_cast<int>(argb >> 24)};
+}
+
+inline std::unique_ptr<platform::gfx::Device> MakeGlDevice(uint32_t width, uint32_t height)
+{
+    if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr)
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    platform::gfx::PresentParams params;
+    params.backBufferWidth = width;
+    params.backBufferHeight = height;
+    params.presentInterval = 0;
+    std::string error;
+    auto device = platform::gfx::CreateOpenGlDevice({"test", width, height, true}, params, error);
+    EXPECT_NE(device, nullptr) << error;
+    return device;
+}
+
+/// The back buffer as ARGB words, rows from the top.
+inline std::vector<uint32_t> ReadBack(platform::gfx::Device& device)
+{
+    using namespace platform::gfx;
+    Surface* back = nullptr;
+    std::vector<uint32_t> pixels;
+    if (device.GetBackBuffer(0, back) != Result::Ok)
+        return pixels;
+    SurfaceDesc desc = back->Desc();
+    LockedRect locked;
+    if (back->Lock(locked, nullptr, kLockReadOnly) == Result::Ok) {
+        pixels.resize(static_cast<size_t>(desc.width) * desc.height);
+        for (uint32_t y = 0; y < desc.height; ++y)
+            std::memcpy(&pixels[y * desc.width], static_cast<uint8_t*>(locked.bits) + y * locked.pitch, desc.width * 4);
+        (void)back->Unlock();
+    }
+    back->Release();
+    return pixels;
+}
+
+/// A channel as a byte, as the formula says it from 0..1 values.
+inline int Byte(double value)
+{
+    return static_cast<int>(std::lround(std::clamp(value, 0.0, 1.0) * 255.0));
+}
+
+}  // namespace test
