@@ -85,26 +85,6 @@ DbResult StaffGoalsApplyResult(int32_t, int32_t, int32_t, int32_t, int32_t)
     return DbResult::Ok;
 }
 
-tdb::DbResult OwnerMatchStart(int32_t, int32_t)
-{
-    return tdb::DbResult::Ok;
-}
-
-tdb::DbResult OwnerPreMatch(int32_t, int32_t)
-{
-    return tdb::DbResult::Ok;
-}
-
-tdb::DbResult OwnerMatchEnd(int32_t, int32_t, int32_t, int32_t)
-{
-    return tdb::DbResult::Ok;
-}
-
-tdb::DbResult OwnerMatchAbort(int32_t, int32_t)
-{
-    return tdb::DbResult::Ok;
-}
-
 tdb::DbResult StaffMatchAbort(int32_t, int32_t)
 {
     return tdb::DbResult::Ok;
@@ -120,27 +100,7 @@ tdb::DbResult SkivorRatingWeekStart(int32_t, int32_t)
     return tdb::DbResult::Ok;
 }
 
-tdb::DbResult OwnerWeeklyIncome()
-{
-    return tdb::DbResult::Ok;
-}
-
-tdb::DbResult OwnerWeeklyProcessing()
-{
-    return tdb::DbResult::Ok;
-}
-
 tdb::DbResult OwnerRemarksStep()
-{
-    return tdb::DbResult::Ok;
-}
-
-tdb::DbResult OwnerWeekRowPrepare(int32_t, int32_t)
-{
-    return tdb::DbResult::Ok;
-}
-
-tdb::DbResult PromotionComputerStart(int32_t)
 {
     return tdb::DbResult::Ok;
 }

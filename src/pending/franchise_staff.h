@@ -42,22 +42,13 @@ tdb::DbResult StaffForcedOfferSign(int32_t skivor, int32_t team, int32_t post, i
 /// A result counted towards the staffs' goals of the season; the goals code does not follow games yet.
 tdb::DbResult StaffGoalsApplyResult(int32_t status, int32_t home, int32_t away, int32_t homeScore, int32_t awayScore);
 
-/// The owner's and the staff's part in a match of owner mode: nothing is kept for a match yet.
-tdb::DbResult OwnerMatchStart(int32_t home, int32_t away);
-tdb::DbResult OwnerPreMatch(int32_t away, int32_t home);
-tdb::DbResult OwnerMatchEnd(int32_t home, int32_t away, int32_t homeScore, int32_t awayScore);
-tdb::DbResult OwnerMatchAbort(int32_t home, int32_t away);
+/// The staff's part in an unfinished match of owner mode: nothing is kept for a match yet.
 tdb::DbResult StaffMatchAbort(int32_t home, int32_t away);
 
-/// The skivors' season end, the skivor ratings' week start, and the owners' weekly business (income, processing,
-/// remarks, the week's owner rows and the computer's promotions): none of it is kept yet.
+/// The skivors' season end, the skivor ratings' week start, and the owners' weekly remarks: none of it is kept yet.
 tdb::DbResult SkivorSeasonEndStep();
 tdb::DbResult SkivorRatingWeekStart(int32_t week, int32_t weekType);
-tdb::DbResult OwnerWeeklyIncome();
-tdb::DbResult OwnerWeeklyProcessing();
 tdb::DbResult OwnerRemarksStep();
-tdb::DbResult OwnerWeekRowPrepare(int32_t weekType, int32_t week);
-tdb::DbResult PromotionComputerStart(int32_t week);
 
 /// Fills the short rosters of the teams whose skivor leaves that to the computer; nobody is signed yet.
 tdb::DbResult UserTeamsAutoFill();

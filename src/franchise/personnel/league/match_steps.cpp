@@ -7,6 +7,7 @@
 #include "franchise/records/roster/jerseys.h"
 #include "franchise/season/franchise_open.h"
 #include "franchise/season/weeks.h"
+#include "franchise/staff/owner/owner_week.h"
 #include "pending/franchise_records.h"
 #include "pending/franchise_season.h"
 #include "pending/franchise_staff.h"
@@ -180,9 +181,10 @@ DbResult MatchSetUp(MatchRequest request, bool& ready)
 
     DB_TRY(MatchStartChain(home, away, request));
     if (ownerMode) {
-        DB_TRY(pending::OwnerMatchStart(home, away));
-        if (request.start == GameStart::Fresh)
-            DB_TRY(pending::OwnerPreMatch(away, home));
+        const bool fresh = request.start == GameStart::Fresh;
+        DB_TRY(OwnerGameStart(home, away, fresh ? MatchStart::New : MatchStart::Resumed));
+        if (fresh)
+            DB_TRY(GameAttendance(away, home));
     }
     ready = true;
     return DbResult::Ok;
@@ -225,7 +227,7 @@ DbResult MatchTearDown()
     DB_TRY(EndHook(state.extra, home, away, homeScore, awayScore));
     DB_TRY(InjMatchEnd(home, away, homeScore, awayScore));
     if (ownerMode)
-        DB_TRY(pending::OwnerMatchEnd(home, away, homeScore, awayScore));
+        DB_TRY(OwnerGameEnd(home, away));
     return DbResult::Ok;
 }
 
@@ -260,7 +262,7 @@ DbResult MatchRecordResult()
 
     if (quarter != kQuarterMatchOver) {
         if (ownerMode) {
-            DB_TRY(pending::OwnerMatchAbort(home, away));
+            DB_TRY(OwnerGameAbort(home, away));
             DB_TRY(pending::StaffMatchAbort(home, away));
         }
         return GameInfoReset();

@@ -11,6 +11,8 @@
 #include "franchise/season/progress_pump.h"
 #include "franchise/season/schedule.h"
 #include "franchise/staff/league/playoffs.h"
+#include "franchise/staff/owner/owner_books.h"
+#include "franchise/staff/owner/owner_week.h"
 #include "pending/franchise_personnel.h"
 #include "pending/franchise_records.h"
 #include "pending/franchise_season.h"
@@ -109,9 +111,9 @@ DbResult WeekStartSteps(int32_t week, WeekType type)
     DB_TRY(pending::SkivorRatingWeekStart(week, static_cast<int32_t>(type)));
     DB_TRY(DbExec("delete from TRST"_q));
     if (ownerMode) {
-        DB_TRY(pending::OwnerWeekRowPrepare(static_cast<int32_t>(type), week));
+        DB_TRY(OwnerWeekRowPrepare(type, week));
         if (type == WeekType::Regular)
-            DB_TRY(pending::PromotionComputerStart(week));
+            DB_TRY(PromotionComputerStart(week));
     }
     if (stage == ScheduleStage::Season && type != WeekType::AllStar)
         return GameOfWeekPick(type, week);
@@ -152,8 +154,9 @@ DbResult WeekEndSteps(int32_t week, WeekType type)
     if (ownerMode) {
         const bool gameWeek = type == WeekType::Regular || IsPlayoffRound(type);
         if (gameWeek)
-            DB_TRY(pending::OwnerWeeklyIncome());
-        DB_TRY(pending::OwnerWeeklyProcessing());
+            DB_TRY(AdWeekBook(week));
+        DB_TRY(AdComputerPolicy(type, week));
+        DB_TRY(FanSupportWeek());
         if (gameWeek)
             DB_TRY(pending::OwnerRemarksStep());
     }
