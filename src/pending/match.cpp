@@ -13,4 +13,19 @@ tdb::DbResult PracticeDrillRun(int32_t, int32_t, int32_t, bool)
     return tdb::DbResult::Ok;
 }
 
+bool PracticeDrillActive()
+{
+    return false;
+}
+
+int32_t MatchClockQuarter()
+{
+    return 0;
+}
+
+int32_t MatchScoreAfterQuarter(int32_t, int32_t)
+{
+    return 0;
+}
+
 }  // namespace pending

@@ -14,4 +14,12 @@ tdb::DbResult PracticeFieldEnter(int32_t team, int32_t drillKind, int32_t drillV
 /// Runs the drill to its end without a window; the players' ratings are then recomputed by the caller.
 tdb::DbResult PracticeDrillRun(int32_t team, int32_t drillKind, int32_t drillVariant, bool contact);
 
+/// Whether a practice drill is running on the field: never, while there is no field.
+[[nodiscard]] bool PracticeDrillActive();
+
+/// The match clock's quarter, 6 once the game is over; 0 while no match has been played on the field.
+[[nodiscard]] int32_t MatchClockQuarter();
+/// A side's score at the end of a quarter (0 is the kick-off) of the match on the field; side 0 is home.
+[[nodiscard]] int32_t MatchScoreAfterQuarter(int32_t side, int32_t quarter);
+
 }  // namespace pending

@@ -131,6 +131,23 @@ protected:
     BoundWriter bound_{writer_};
 };
 
+TEST_F(GameLogTest, OffMeansNoFileAndAnUnfinishedMatchKeepsNoQuarters)
+{
+    Play(5, 1);
+    league_.SetOption("OGLG"_cc, 0);
+    EXPECT_FALSE(GameLogEnabled());
+    ASSERT_EQ(GameLogWrite(), DbResult::Ok);
+    EXPECT_TRUE(writer_.written.empty());
+
+    // No match has run on the field to its end: arming and recording adds no quarter and disarms.
+    const int32_t before = DbValueOr(-1, "select count(*) from TWQS"_q);
+    MatchQuarterScoresArm();
+    EXPECT_TRUE(MatchQuarterScoresArmed());
+    ASSERT_EQ(MatchQuarterScoresRecord(), DbResult::Ok);
+    EXPECT_FALSE(MatchQuarterScoresArmed());
+    EXPECT_EQ(DbValueOr(-1, "select count(*) from TWQS"_q), before);
+}
+
 TEST_F(GameLogTest, ASimulatedGamesLogShowsItsQuartersScoreAndTeamStatistics)
 {
     Name(kHome, "Harbor Owls");

@@ -1,11 +1,13 @@
 #include "franchise/personnel/league/week_engine.h"
 
+#include "franchise/data/game_state.h"
 #include "franchise/personnel/development/development.h"
 #include "franchise/personnel/injuries/match_injuries.h"
 #include "franchise/personnel/league/match_steps.h"
 #include "franchise/personnel/league/schedule_builder.h"
 #include "franchise/records/league/standings.h"
 #include "franchise/records/reports/franchise_reports.h"
+#include "franchise/records/reports/game_log.h"
 #include "franchise/season/calendar.h"
 #include "franchise/season/franchise_open.h"
 #include "franchise/season/progress_pump.h"
@@ -219,10 +221,17 @@ DbResult GamePlayDirect(int32_t week, int32_t game)
     DB_TRY(ScheduledMatchSetUp(week, game, {GameStart::Fresh, MatchVenue::Field}, ready));
     if (!ready)
         return DbResult::Ok;
+    if (GetGameModeType() == GameModeType::Franchise)
+        MatchQuarterScoresArm();
     const SchedHooks& hooks = SchedHooksGet();
     if (hooks.playGameAlternative != nullptr)
         hooks.playGameAlternative();
-    return MatchRecordResult();
+    // As the match ends: its points by quarter, then the user's log of it, before the result is recorded.
+    DbResult logged = MatchQuarterScoresArmed() ? MatchQuarterScoresRecord() : DbResult::Ok;
+    if (logged == DbResult::Ok)
+        logged = GameLogWrite();
+    DB_TRY(MatchRecordResult());
+    return logged;
 }
 
 DbResult SimulateUntil(int32_t week, int32_t game, UserGames userGames, const GameHook& afterGame)

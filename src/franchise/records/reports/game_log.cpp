@@ -6,6 +6,7 @@
 #include "franchise/data/settings/settings.h"
 #include "franchise/records/reports/report_blocks.h"
 #include "franchise/records/reports/report_sink.h"
+#include "pending/match.h"
 
 #include <array>
 #include <ctime>
@@ -158,11 +159,65 @@ std::string GameLogSeasonName(std::string_view home, std::string_view away, int3
     return name;
 }
 
+namespace {
+
+struct QuarterScoreState {
+    bool armed = false;
+};
+
+QuarterScoreState quarterScores;
+
+constexpr int32_t kOvertimeQuarter = 5;
+constexpr int32_t kHomeSide = 0;
+constexpr int32_t kAwaySide = 1;
+
+}  // namespace
+
+bool GameLogEnabled()
+{
+    return !pending::PracticeDrillActive() && static_cast<LogMode>(Option("OGLG"_cc)) != LogMode::Off;
+}
+
+void MatchQuarterScoresArm()
+{
+    quarterScores.armed = true;
+}
+
+bool MatchQuarterScoresArmed()
+{
+    return quarterScores.armed;
+}
+
+DbResult MatchQuarterScoresRecord()
+{
+    quarterScores.armed = false;
+    int32_t game = 0;
+    int32_t overtime = 0;
+    if (pending::MatchClockQuarter() != kGameOverQuarter ||
+        DbExec("select SGNM into ?, GFOT into ? from GINF"_q, &game, &overtime) != DbResult::Ok)
+        return DbResult::Ok;  // only a game played to its end has a score by quarter
+    for (int32_t quarter = 1; quarter <= kOvertimeQuarter; ++quarter) {
+        int32_t home = pending::MatchScoreAfterQuarter(kHomeSide, quarter);
+        int32_t away = pending::MatchScoreAfterQuarter(kAwaySide, quarter);
+        const bool overtimeUnplayed = quarter == kOvertimeQuarter && overtime == 0;
+        if (overtimeUnplayed) {
+            home = 0;
+            away = 0;
+        } else if (quarter > 1) {
+            home -= pending::MatchScoreAfterQuarter(kHomeSide, quarter - 1);
+            away -= pending::MatchScoreAfterQuarter(kAwaySide, quarter - 1);
+        }
+        DB_TRY(DbExec("insert into TWQS set GHSC = ?, GASC = ?, GQTR = ?, SGNM = ?"_q, static_cast<int16_t>(home),
+                      static_cast<int16_t>(away), quarter, game));
+    }
+    return DbResult::Ok;
+}
+
 DbResult GameLogWrite()
 {
-    const auto mode = static_cast<LogMode>(Option("OGLG"_cc));
-    if (mode == LogMode::Off)
+    if (!GameLogEnabled())
         return DbResult::Ok;
+    const auto mode = static_cast<LogMode>(Option("OGLG"_cc));
     Sides sides;
     DB_TRY(DbExec("select GHTG into ?, GATG into ?, GHSC into ?, GASC into ?, GQTR into ?, SGNM into ? from GINF"_q,
                   &sides.home, &sides.away, &sides.homeScore, &sides.awayScore, &sides.quarter, &sides.game));

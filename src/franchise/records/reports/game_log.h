@@ -11,8 +11,18 @@
 
 namespace franchise {
 
-/// Writes the log of the game that GINF holds, if the option is on (GOPT.OGLG). The first failure, or Ok.
+/// Writes the log of the game that GINF holds, if the option is on (GOPT.OGLG) and no practice drill runs. The first
+/// failure, or Ok.
 [[nodiscard]] DbResult GameLogWrite();
+/// The option is on and no practice drill runs.
+[[nodiscard]] bool GameLogEnabled();
+
+/// A franchise match keeps its points by quarter (TWQS) when it ends; arming says that the coming match does.
+void MatchQuarterScoresArm();
+[[nodiscard]] bool MatchQuarterScoresArmed();
+/// Writes quarters 1 to 4 and overtime (points of none when there was none) of a match played to its end, and
+/// disarms in every case; the first failed row stops the rest.
+[[nodiscard]] DbResult MatchQuarterScoresRecord();
 
 /// The file name of a franchise game's log, relative to the game-log folder: year, season part and week folders,
 /// then "away at home". Team names are made safe as file names.
