@@ -70,16 +70,6 @@ DbResult SkivorPlayoffRatings()
     return DbResult::Ok;
 }
 
-DbResult StaffPoolAdd(int32_t)
-{
-    return DbResult::NotBound;
-}
-
-DbResult StaffForcedOfferSign(int32_t, int32_t, int32_t, int32_t, int32_t)
-{
-    return DbResult::NotBound;
-}
-
 DbResult StaffGoalsApplyResult(int32_t, int32_t, int32_t, int32_t, int32_t)
 {
     return DbResult::Ok;
@@ -116,12 +106,6 @@ DbResult UserTeamsAutoFill()
 // anything, so that a season goes on through them.
 namespace franchise {
 
-/// Will open the carousel's pool, promote coordinators and make the computer's offers.
-DbResult CarouselOpenStep()
-{
-    return DbResult::Ok;
-}
-
 /// Will run the owners' business of a stage's start and end, and the head skivors' opening ratings of a season.
 DbResult OwnerSeasonStart(int32_t)
 {
@@ -154,12 +138,6 @@ DbResult OwnerReplaceLeaving()
 }
 
 DbResult SkivorSeasonStartRatings()
-{
-    return DbResult::Ok;
-}
-
-/// Will prepare the pool of a franchise saved during the carousel.
-DbResult StaffPoolResumeHook()
 {
     return DbResult::Ok;
 }

@@ -33,12 +33,6 @@ int32_t StaffRatingWeight(int32_t weekType);
 /// After the last regular week: each head skivor's job security from his team's play-off standing.
 tdb::DbResult SkivorPlayoffRatings();
 
-/// A hire made while the carousel runs goes through a forced offer that is signed at once. The carousel's offers are
-/// not recorded yet, so such a hire fails with NotBound and nobody is hired.
-/// A skivor released while the carousel runs enters its pool; the pool is not built yet, so this fails with NotBound.
-tdb::DbResult StaffPoolAdd(int32_t skivor);
-tdb::DbResult StaffForcedOfferSign(int32_t skivor, int32_t team, int32_t post, int32_t salary, int32_t length);
-
 /// A result counted towards the staffs' goals of the season; the goals code does not follow games yet.
 tdb::DbResult StaffGoalsApplyResult(int32_t status, int32_t home, int32_t away, int32_t homeScore, int32_t awayScore);
 

@@ -24,8 +24,9 @@ enum class MailType : int32_t {
     StaffCandidates = 17,  ///< three skivors
     SkivorOfTheYear = 70,  ///< skivor, team
     FreeAgentSweep = 74,
-    OfferSheetSigned = 77,   ///< player, agent
-    OfferSheetMatched = 78,  ///< player, agent
+    SkivorLeavesForOffer = 75,  ///< skivor
+    OfferSheetSigned = 77,      ///< player, agent
+    OfferSheetMatched = 78,     ///< player, agent
 };
 
 /// A calendar slot that is not cut to 16 bits; 0 for never.

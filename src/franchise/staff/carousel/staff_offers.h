@@ -56,6 +56,31 @@ DbResult StaffOfferSign(const StaffTerms& offer);
 /// Signs every standing offer, the most senior posts first.
 DbResult StaffOffersSignAll();
 
+enum class ApproachFallback { No, Yes };  ///< the post is searched among other posts' skivors
+enum class OutbidUser { No, Yes };        ///< the user's own standing offers may be outbid
+
+/// A team's approach to a skivor for a post, and where he stands.
+struct StaffApproach {
+    StaffPost hisPost = StaffPost::None;
+    TeamId offerTeam = kNoTeam;  ///< of the offer that he holds
+    TeamId team = kNoTeam;
+    SkivorId skivor = kNoSkivor;
+    TeamId hisTeam = kNoTeam;
+    int32_t yearsLeft = 0;
+    StaffPost post = StaffPost::None;
+    ApproachFallback fallback = ApproachFallback::No;
+    OutbidUser outbidUser = OutbidUser::No;
+};
+
+/// Whether the rules let the team approach him for the post; a failed read forbids it.
+DbResult StaffMayApproach(const StaffApproach& approach, bool& allowed);
+/// The length and salary that a computer team offers, and whether it makes the offer at all.
+DbResult StaffCpuOfferTerms(const StaffApproach& approach, int32_t& length, int32_t& salary, bool& allowed);
+/// A team that once bid for him offers again, if he would now be its best choice for the post.
+DbResult StaffOfferRenew(SkivorId skivor, StaffPost post, TeamId team, bool& done);
+/// After his standing offer was taken back, those who bid for him before try again, for the senior posts.
+DbResult StaffOfferInterestRenew(SkivorId skivor);
+
 /// His standing offer, whose team is kNoTeam when he has none. NoRow when he is not in the pool.
 DbResult StaffStandingOffer(SkivorId skivor, StaffTerms& offer);
 /// The skivor to whom the team has an offer standing for the post, or kNoSkivor.

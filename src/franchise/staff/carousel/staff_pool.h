@@ -25,6 +25,12 @@ DbResult SkivorCandidatesModuleClose();
 /// Ends the carousel.
 DbResult SkivorCandidateTablesClear();
 
+/// Gives every pool row the skivor's score (COWR) for the team's post; with `everyPost` his own post need not be
+/// one from which that post is filled.
+DbResult StaffCandidatesScore(TeamId team, StaffPost post, bool everyPost);
+/// The terms that he expects for each post that he could fill.
+DbResult StaffPoolExpectedTerms(StaffPost own, SkivorId skivor);
+
 /// Whether those who teach the group (QB..DB) fall short; a vacant post counts as the pool's average.
 DbResult TeamStaffWeakInGroup(TeamId team, PositionGroup group, bool& weak);
 /// His rating for the post, drawn towards his ratings for the groups in which that team's staff is weak.

@@ -3,11 +3,11 @@
 #include "franchise/data/on_demand.h"
 #include "franchise/data/people_queries.h"
 #include "franchise/season/fran_random.h"
+#include "franchise/staff/carousel/staff_offers.h"
 #include "franchise/staff/skivors/skivor_contracts.h"
 #include "franchise/staff/skivors/skivor_preferences.h"
 #include "franchise/staff/skivors/staff_model.h"
 #include "pending/franchise_personnel.h"
-#include "pending/franchise_staff.h"
 
 #include <array>
 #include <vector>
@@ -144,11 +144,16 @@ DbResult StaffHire(StaffTerms terms, bool& hired)
         bool poolOpen = false;
         DB_TRY(StaffPoolIsOpen(poolOpen));
         // A failed signing is no hire: its status is passed on.
-        if (poolOpen)
-            DB_TRY(pending::StaffForcedOfferSign(terms.skivor, terms.team, static_cast<int32_t>(terms.post),
-                                                 terms.salary, terms.length));
-        else
+        if (poolOpen) {
+            // While the carousel runs a hire is an offer that can't be refused, signed at once.
+            StaffReply reply = StaffReply::Failed;
+            DB_TRY(StaffOfferMake(terms, StaffOfferKind::First, OfferForce::Forced, reply));
+            if (!IsAccepted(reply))
+                return DbResult::NoRow;
+            DB_TRY(StaffOfferSign(terms));
+        } else {
             DB_TRY(SkivorSign(terms));
+        }
     }
     hired = true;
     return HireFiguresReset(terms.skivor, terms.team, rating);

@@ -8,6 +8,7 @@
 #include "franchise/season/calendar.h"
 #include "franchise/season/franchise_open.h"
 #include "franchise/season/hooks.h"
+#include "franchise/staff/carousel/staff_pool.h"
 #include "franchise/staff/skivors/skivor_control.h"
 #include "franchise/staff/skivors/staff_history.h"
 #include "franchise/staff/skivors/staff_model.h"
@@ -76,8 +77,9 @@ DbResult SkivorSign(StaffTerms terms)
         pay = demand.salary;
     }
     // Signed again by his own team during a running contract: his old pay leaves the payroll, or it counts twice.
-    if (currentTeam == team && yearsLeft > 0 && IsAssistantPost(previous))
-        DB_TRY(PayrollAdd(team, -static_cast<int64_t>(static_cast<uint32_t>(salary))));
+    // Leaving another league team in a running contract takes his pay off that team's payroll in the same way.
+    if (currentTeam <= kLastLeagueTeam && yearsLeft > 0 && IsAssistantPost(previous))
+        DB_TRY(PayrollAdd(currentTeam, -static_cast<int64_t>(static_cast<uint32_t>(salary))));
     DB_TRY(DbExec("update SKVR set CSAL = ?, CCLN = ?, CCYL = ?, COPS = ?, TGID = ? where CCID = ?"_q, pay, length,
                   length, post, team, skivor));
     if (IsAssistantPost(post))
@@ -141,7 +143,7 @@ DbResult SkivorRelease(TeamId team, SkivorId skivor)
     bool poolOpen = false;
     DB_TRY(StaffPoolIsOpen(poolOpen));
     if (poolOpen)
-        DB_TRY(pending::StaffPoolAdd(skivor));
+        DB_TRY(StaffPoolAdd(skivor));
     return DbResult::Ok;
 }
 

@@ -1,0 +1,279 @@
+// The off-season carousel on the starter league: the pool, the offers and their replies, and the rounds of hiring
+// that must leave every staff that the computer handles complete, and stop when the pool has nobody left.
+#include "franchise/data/on_demand.h"
+#include "franchise/data/people_queries.h"
+#include "franchise/personnel/league/league_structure.h"
+#include "franchise/season/fran_random.h"
+#include "franchise/season/franchise_open.h"
+#include "franchise/season/range_tables.h"
+#include "franchise/staff/carousel/hiring.h"
+#include "franchise/staff/carousel/staff_offers.h"
+#include "franchise/staff/carousel/staff_pool.h"
+#include "franchise/staff/skivors/skivor_value.h"
+#include "franchise/staff/skivors/staff_model.h"
+#include "support/franchise/franchise_fixture.h"
+
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace franchise;
+using test::FranchiseTest;
+
+class CarouselTest : public FranchiseTest {
+protected:
+    void SetUp() override
+    {
+        FranchiseTest::SetUp();
+        FranSetOpenMode(FranOpenMode::Resume);
+        ASSERT_EQ(RangeTablesInit(), DbResult::Ok);
+        ASSERT_EQ(LeagueStructureLoad(), DbResult::Ok);
+        ASSERT_EQ(StaffConstantsLoad(), DbResult::Ok);
+        ASSERT_EQ(DbExec("update GOPT set OOWN = 1"_q), DbResult::Ok);
+        ASSERT_EQ(DbExec("delete from OCSI"_q), DbResult::Ok);
+        ASSERT_EQ(DbExec("insert into OCSI set SCSS = 0"_q), DbResult::Ok);
+        ASSERT_EQ(FranUpdateAllTeamsStaffPayroll(), DbResult::Ok);
+        FranRandomReseed(2026);
+        HiringDiagnosticSet([this](std::string_view text) { diagnostics.emplace_back(text); });
+    }
+
+    void TearDown() override
+    {
+        HiringDiagnosticSet({});
+        OfferEventObserverSet({});
+        EXPECT_EQ(SkivorCandidateTablesClear(), DbResult::Ok);
+        StaffConstantsClear();
+        RangeTablesShutdown();
+        FranchiseTest::TearDown();
+    }
+
+    static std::vector<TeamId> ComputerTeams()
+    {
+        std::vector<TeamId> teams;
+        for (const TeamId team : LeagueTeams())
+            if (DbValueOr(1, "select CFUC from OWNR where TGID = ?"_q, team) == 0)
+                teams.push_back(team);
+        return teams;
+    }
+
+    /// The posts that the team fills with skivors under contract, each counted once.
+    static std::multiset<int32_t> ContractedPosts(TeamId team)
+    {
+        std::multiset<int32_t> posts;
+        int32_t post = 0;
+        DbScan staff("select COPS into ? from SKVR where TGID = ? and CCYL > 0"_q, &post, team);
+        while (staff.Next())
+            posts.insert(post);
+        EXPECT_EQ(AllowNoRow(staff.Result()), DbResult::Ok);
+        return posts;
+    }
+
+    /// The assistants' payroll that the rules must keep: the sum of their salaries.
+    static int64_t FreshPayroll(TeamId team)
+    {
+        int64_t sum = 0;
+        int32_t pay = 0;
+        int32_t post = 0;
+        DbScan staff("select CSAL into ?, COPS into ? from SKVR where TGID = ? and CCYL > 0"_q, &pay, &post, team);
+        while (staff.Next())
+            if (IsAssistantPost(static_cast<StaffPost>(post)))
+                sum += static_cast<uint32_t>(pay);
+        return sum;
+    }
+
+    /// Every n-th skivor of the computer's teams comes to the end of his contract.
+    static void ContractsRunOut(int32_t every)
+    {
+        std::vector<SkivorId> staff;
+        for (const TeamId team : ComputerTeams()) {
+            SkivorId skivor = kNoSkivor;
+            DbScan rows("select CCID into ? from SKVR where TGID = ?"_q, &skivor, team);
+            while (rows.Next())
+                staff.push_back(skivor);
+        }
+        for (size_t i = 0; i < staff.size(); i += static_cast<size_t>(every))
+            ASSERT_EQ(DbExec("update SKVR set CCYL = 0 where CCID = ?"_q, staff[i]), DbResult::Ok);
+        ASSERT_EQ(FranUpdateAllTeamsStaffPayroll(), DbResult::Ok);
+    }
+
+    std::vector<std::string> diagnostics;
+};
+
+TEST_F(CarouselTest, TheCarouselLeavesEveryComputerStaffCompleteWithATruePayroll)
+{
+    ContractsRunOut(3);
+    const std::vector<TeamId> teams = ComputerTeams();
+    ASSERT_GT(teams.size(), 20U);
+    for (const TeamId team : teams)
+        ASSERT_LT(ContractedPosts(team).size(), kStaffPostCount);
+
+    ASSERT_EQ(CarouselOpenStep(), DbResult::Ok);
+    EXPECT_GT(DbCount("select * from OCSS"_q), 0);
+    ASSERT_EQ(StaffOffersSignAll(), DbResult::Ok);
+    ASSERT_EQ(StaffFillPasses(), DbResult::Ok);
+
+    std::multiset<int32_t> full;
+    for (const StaffPost post : kStaffPosts)
+        full.insert(static_cast<int32_t>(post));
+    for (const TeamId team : teams) {
+        SCOPED_TRACE(team);
+        EXPECT_EQ(ContractedPosts(team), full);
+        EXPECT_EQ(FranTeamTcsa(team), FreshPayroll(team));
+    }
+    // Nobody signed twice: every skivor under contract is on one team, in one post.
+    EXPECT_EQ(DbCount("select * from OWSC where SCOT != ?"_q, kNoTeam), 0);
+}
+
+TEST_F(CarouselTest, TheRoundsStopWhenThePoolHasNobodyLeft)
+{
+    ContractsRunOut(2);
+    // Everybody out of work leaves the league: nobody is left for the open posts but those out of contract.
+    ASSERT_EQ(DbExec("update SKVR set TGID = ? where TGID = ? and CFUC = 0"_q, kRetiredTeam, kFreeAgentTeam),
+              DbResult::Ok);
+    ASSERT_EQ(
+        DbExec("update SKVR set TGID = ?, CCYL = 0 where CCYL = 0 and TGID <= ?"_q, kRetiredTeam, kLastLeagueTeam),
+        DbResult::Ok);
+    ASSERT_EQ(FranUpdateAllTeamsStaffPayroll(), DbResult::Ok);
+
+    ASSERT_EQ(CarouselOpenStep(), DbResult::Ok);
+    EXPECT_EQ(DbCount("select * from OWSC"_q), 0);
+    EXPECT_TRUE(IsNoRow(StaffFillPasses()));
+}
+
+TEST_F(CarouselTest, OfferRepliesFollowTheDemandAndTheStandardLength)
+{
+    ASSERT_EQ(StaffPoolOpen(), DbResult::Ok);
+    ASSERT_EQ(DbExec("update OCSI set SCSS = 1"_q), DbResult::Ok);
+    SkivorId skivor = kNoSkivor;
+    ASSERT_EQ(DbExec("select CCID into ? from SKVR where TGID = ? and COPS = ? and CFUC = 0"_q, &skivor, kFreeAgentTeam,
+                     StaffPost::Quarterbacks),
+              DbResult::Ok);
+    const TeamId team = ComputerTeams().front();
+    const StaffPost post = StaffPost::Quarterbacks;
+    const int32_t standard = SkivorContractYearsRange(post).standard;
+    SkivorDemand demand;
+    ASSERT_EQ(SkivorSalaryDemand(skivor, team, post, standard, demand), DbResult::Ok);
+    const int32_t d = demand.salary;
+    ASSERT_GT(d, 10);
+    const auto near = static_cast<int32_t>(core::Real24(0.8F) * core::Real24(d) == core::Real24(d * 4 / 5)
+                                               ? d * 4 / 5
+                                               : (core::Real24(0.8F) * core::Real24(d)).Truncate<int32_t>() + 1);
+    struct Case {
+        int32_t salary;
+        StaffReply reply;
+    };
+    const Case cases[] = {
+        {d, StaffReply::Accepted},
+        {near, StaffReply::Low},
+        {near - 1, StaffReply::FarTooLow},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.salary);
+        for (const OfferForce force : {OfferForce::Normal, OfferForce::Forced}) {
+            StaffReply reply = StaffReply::Open;
+            ASSERT_EQ(StaffOfferReply({skivor, team, post, c.salary, standard}, force, reply), DbResult::Ok);
+            EXPECT_EQ(reply, force == OfferForce::Forced ? StaffReply::Accepted : c.reply);
+        }
+    }
+}
+
+TEST_F(CarouselTest, ABetterOfferDisplacesAStandingOneAndMarksItOutbid)
+{
+    ASSERT_EQ(StaffPoolOpen(), DbResult::Ok);
+    ASSERT_EQ(DbExec("update OCSI set SCSS = 1"_q), DbResult::Ok);
+    SkivorId skivor = kNoSkivor;
+    ASSERT_EQ(DbExec("select CCID into ? from SKVR where TGID = ? and COPS = ? and CFUC = 0"_q, &skivor, kFreeAgentTeam,
+                     StaffPost::Linebackers),
+              DbResult::Ok);
+    const std::vector<TeamId> teams = ComputerTeams();
+    const StaffPost post = StaffPost::Linebackers;
+    const int32_t standard = SkivorContractYearsRange(post).standard;
+    SkivorDemand demand;
+    ASSERT_EQ(SkivorSalaryDemand(skivor, teams[0], post, standard, demand), DbResult::Ok);
+
+    StaffReply reply = StaffReply::Open;
+    ASSERT_EQ(StaffOfferMake({skivor, teams[0], post, demand.salary, standard}, StaffOfferKind::First,
+                             OfferForce::Normal, reply),
+              DbResult::Ok);
+    ASSERT_EQ(reply, StaffReply::Accepted);
+    // Holding an offer, he asks more than it: the same money again is too little.
+    ASSERT_EQ(StaffOfferMake({skivor, teams[1], post, demand.salary, standard}, StaffOfferKind::First,
+                             OfferForce::Normal, reply),
+              DbResult::Ok);
+    EXPECT_EQ(reply, StaffReply::Low);
+    const int32_t better = demand.salary * 3 / 2;
+    ASSERT_EQ(
+        StaffOfferMake({skivor, teams[1], post, better, standard}, StaffOfferKind::First, OfferForce::Normal, reply),
+        DbResult::Ok);
+    EXPECT_EQ(reply, StaffReply::AcceptedOverRival);
+    StaffTerms standing;
+    ASSERT_EQ(StaffStandingOffer(skivor, standing), DbResult::Ok);
+    EXPECT_EQ(standing.team, teams[1]);
+    EXPECT_EQ(standing.salary, better);
+    EXPECT_EQ(DbValueOr(0, "select PSIS from OCSS where CCID = ? and TGID = ?"_q, skivor, teams[0]),
+              static_cast<int32_t>(StaffReply::Outbid));
+
+    // Signing takes him out of the pool and onto the team's staff.
+    ASSERT_EQ(StaffOffersSignAll(), DbResult::Ok);
+    EXPECT_EQ(FranSkivorTeam(skivor), teams[1]);
+    EXPECT_EQ(DbCount("select * from OWSC where CCID = ?"_q, skivor), 0);
+    EXPECT_EQ(FranTeamTcsa(teams[1]), FreshPayroll(teams[1]));
+}
+
+TEST_F(CarouselTest, PromotionNeedsThreeQuartersOfTheBestScore)
+{
+    struct Case {
+        int32_t offence;
+        int32_t defence;
+        StaffPost promoted;
+    };
+    constexpr Case kCases[] = {
+        {80, 80, StaffPost::OffensiveCoordinator},
+        {70, 73, StaffPost::None},
+        {60, 90, StaffPost::DefensiveCoordinator},
+    };
+    const TeamId team = ComputerTeams().front();
+    SkivorId offence = kNoSkivor;
+    SkivorId defence = kNoSkivor;
+    ASSERT_EQ(StaffPostHolder(team, StaffPost::OffensiveCoordinator, offence), DbResult::Ok);
+    ASSERT_EQ(StaffPostHolder(team, StaffPost::DefensiveCoordinator, defence), DbResult::Ok);
+    SkivorId head = kNoSkivor;
+    ASSERT_EQ(StaffPostHolder(team, StaffPost::Head, head), DbResult::Ok);
+    ASSERT_EQ(DbExec("update SKVR set CCYL = 2 where CCID = ? or CCID = ?"_q, offence, defence), DbResult::Ok);
+    // The head post vacant, and the coordinators' fit as head skivor made plain: every rating at one level.
+    ASSERT_EQ(DbExec("update SKVR set TGID = ? where CCID = ?"_q, kRetiredTeam, head), DbResult::Ok);
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.offence * 100 + c.defence);
+        for (const auto& [skivor, level] : {std::pair{offence, c.offence}, std::pair{defence, c.defence}})
+            ASSERT_EQ(DbExec("update SKVR set CMOT = ?, CHSG = ?, CHPE = ?, CETH = ?, CRQB = ?, CRRB = ?, CRWR = ?, "
+                             "CHTE = ?, CROL = ?, CRDL = ?, CRLB = ?, CRDB = ?, CHST = ? where CCID = ?"_q,
+                             level, level, level, level, level, level, level, level, level, level, level, level, level,
+                             skivor),
+                      DbResult::Ok);
+        int32_t offenceFit = 0;
+        int32_t defenceFit = 0;
+        ASSERT_EQ(SkivorFitForTeam(offence, team, StaffPost::Head, offenceFit), DbResult::Ok);
+        ASSERT_EQ(SkivorFitForTeam(defence, team, StaffPost::Head, defenceFit), DbResult::Ok);
+        // The weights of the post make an overall of the ratings, short of a point at most.
+        ASSERT_NEAR(offenceFit, c.offence, 1);
+        ASSERT_NEAR(defenceFit, c.defence, 1);
+
+        ASSERT_EQ(CoordinatorPromotions(), DbResult::Ok);
+        SkivorId promoted = kNoSkivor;
+        ASSERT_EQ(StaffPostHolder(team, StaffPost::Head, promoted), DbResult::Ok);
+        EXPECT_EQ(promoted, c.promoted == StaffPost::OffensiveCoordinator   ? offence
+                            : c.promoted == StaffPost::DefensiveCoordinator ? defence
+                                                                            : kNoSkivor);
+        // Back as they were, with the head post vacant.
+        ASSERT_EQ(DbExec("update SKVR set TGID = ?, COPS = ?, CCYL = 2 where CCID = ?"_q, team,
+                         StaffPost::OffensiveCoordinator, offence),
+                  DbResult::Ok);
+        ASSERT_EQ(DbExec("update SKVR set TGID = ?, COPS = ?, CCYL = 2 where CCID = ?"_q, team,
+                         StaffPost::DefensiveCoordinator, defence),
+                  DbResult::Ok);
+    }
+}
+
+}  // namespace
