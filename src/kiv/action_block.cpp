@@ -123,6 +123,7 @@ const char* KivLoadErrorText(KivLoadError error)
 struct KivActionProgram::Decoder {
     KivActionProgram& program;
     uint32_t firstRecord;
+    uint32_t& counter;
     std::vector<std::pair<uint32_t, uint32_t>> fixups;
 
     [[nodiscard]] std::span<const uint8_t> Data() const { return program.image_.data; }
@@ -159,9 +160,12 @@ struct KivActionProgram::Decoder {
             return KivLoadError::BadValueIndex;
         uint32_t kind = 0;
         uint32_t payload = 0;
-        const uint32_t at = image.valueTableOffset + index * kValueEntryBytes;
-        if (!Word(at, kind) || !Word(at + kWordBytes, payload))
+        const std::span<const uint8_t> table = image.valueBytes.empty() ? Data() : image.valueBytes;
+        const uint64_t at = image.valueTableOffset + uint64_t{index} * kValueEntryBytes;
+        if (at > table.size() || table.size() - at < kValueEntryBytes)
             return KivLoadError::OffsetOutOfRange;
+        std::memcpy(&kind, table.data() + at, kWordBytes);
+        std::memcpy(&payload, table.data() + at + kWordBytes, kWordBytes);
         switch (static_cast<KivValueTableKind>(kind)) {
         case KivValueTableKind::String: {
             QvStringC text;
@@ -219,6 +223,7 @@ struct KivActionProgram::Decoder {
             if (const KivLoadError error = MakeValue(index, value); error != KivLoadError::Ok)
                 return error;
             values.values.push_back(value);
+            ++counter;
         }
         return KivLoadError::Ok;
     }
@@ -422,54 +427,108 @@ struct KivActionProgram::Decoder {
     }
 };
 
-KivLoadError KivActionProgram::LoadBlock(uint32_t offset, uint32_t& start)
+KivLoadError KivActionProgram::FixupActionBlock(uint32_t offset, KivFixupDirection direction, uint32_t& counter,
+                                                uint32_t& start)
 {
-    for (const auto& [blockOffset, blockStart] : blocks_) {
-        if (blockOffset == offset) {
-            start = blockStart;
+    if (direction == KivFixupDirection::Load)
+        return Decode(offset, counter, start);
+    for (size_t i = 0; i < blocks_.size(); ++i) {
+        if (blocks_[i].offset != offset)
+            continue;
+        start = blocks_[i].start;
+        Release(blocks_[i], counter);
+        blocks_.erase(blocks_.begin() + static_cast<std::ptrdiff_t>(i));
+        return KivLoadError::Ok;
+    }
+    return KivLoadError::OffsetOutOfRange;
+}
+
+KivLoadError KivActionProgram::LoadActionBlock(uint32_t offset, uint32_t& start)
+{
+    return FixupActionBlock(offset, KivFixupDirection::Load, counter_, start);
+}
+
+void KivActionProgram::UnloadActionBlock(uint32_t offset)
+{
+    uint32_t start = 0;
+    (void)FixupActionBlock(offset, KivFixupDirection::Unload, counter_, start);
+}
+
+KivLoadError KivActionProgram::Decode(uint32_t offset, uint32_t& counter, uint32_t& start)
+{
+    for (const Block& block : blocks_) {
+        if (block.offset == offset) {
+            start = block.start;
             return KivLoadError::Ok;
         }
     }
     if (offset >= image_.data.size())
         return KivLoadError::OffsetOutOfRange;
-    Decoder decoder{*this, static_cast<uint32_t>(records_.size()), {}};
+    const auto firstList = static_cast<uint32_t>(valueLists_.size());
+    Decoder decoder{*this, static_cast<uint32_t>(records_.size()), counter, {}};
     uint32_t at = offset;
+    KivLoadError error = KivLoadError::Ok;
     for (;;) {
         KivReleasePass();
-        if (at >= image_.data.size())
-            return KivLoadError::TruncatedOperand;
-        if (records_.size() >= kMaxRecords)
-            return KivLoadError::TooLarge;
+        if (at >= image_.data.size()) {
+            error = KivLoadError::TruncatedOperand;
+            break;
+        }
+        if (records_.size() >= kMaxRecords) {
+            error = KivLoadError::TooLarge;
+            break;
+        }
         const bool end = image_.data[at] == 0;
         uint32_t next = 0;
-        if (const KivLoadError error = decoder.Read(at, next); error != KivLoadError::Ok) {
-            records_.resize(decoder.firstRecord);
-            return error;
-        }
-        if (end)
+        error = decoder.Read(at, next);
+        if (error != KivLoadError::Ok || end)
             break;
         at = next;
     }
-    if (const KivLoadError error = decoder.Resolve(); error != KivLoadError::Ok) {
+    if (error == KivLoadError::Ok)
+        error = decoder.Resolve();
+    const Block block{offset, decoder.firstRecord, firstList, static_cast<uint32_t>(valueLists_.size())};
+    if (error != KivLoadError::Ok) {
+        // What the failed walk made goes back at once; its records are dropped.
+        Release(block, counter);
         records_.resize(decoder.firstRecord);
         return error;
     }
     start = decoder.firstRecord;
-    blocks_.emplace_back(offset, start);
+    blocks_.push_back(block);
     return KivLoadError::Ok;
 }
 
-KivActionProgram::~KivActionProgram()
+void KivActionProgram::Release(const Block& block, uint32_t& counter)
 {
-    for (auto& list : valueLists_) {
-        for (KivValue* value : list->values) {
+    for (uint32_t list = block.firstList; list < block.endList && list < valueLists_.size(); ++list) {
+        for (KivValue* value : valueLists_[list]->values) {
+            if (counter % 16 == 0)
+                KivReleasePass();
             if (value->getVtblIndex() == KivValueType::String)
                 ReleaseConstantString(static_cast<KivString*>(value));
             else
                 value->Release();
+            ++counter;
         }
+        valueLists_[list]->values.clear();
     }
     KivReleasePass();
+}
+
+KivActionProgram::~KivActionProgram()
+{
+    while (!blocks_.empty()) {
+        Release(blocks_.back(), counter_);
+        blocks_.pop_back();
+    }
+}
+
+void KivActionProgram::DropValueTable()
+{
+    image_.valueTableOffset = 0;
+    image_.valueCount = 0;
+    image_.valueBytes = {};
 }
 
 int32_t ReadMovieVersion(std::string_view versionMarker)

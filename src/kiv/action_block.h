@@ -200,6 +200,9 @@ inline constexpr uint32_t kTryRegisterShift = 24;
 inline constexpr uint32_t kFilePoolCountMark = 0x98765432;
 inline constexpr uint32_t kFilePoolArrayMark = 0x12345678;
 
+/// Which way a block is converted: from the file's bytes into records, or back, giving up what loading made.
+enum class KivFixupDirection : uint8_t { Load, Unload };
+
 /// The values of one push list or constant pool. Non-string values hold a reference each, interned strings a root.
 struct KivValueList {
     std::vector<KivValue*> values;
@@ -253,11 +256,14 @@ enum class KivLoadError : uint8_t {
 };
 [[nodiscard]] const char* KivLoadErrorText(KivLoadError error);
 
-/// The movie bytes and value table the code is read from; both stay the host's.
+/// The movie bytes and value table the code is read from; both stay the host's. A movie file keeps its value table
+/// in the header item that is freed after parsing, so `valueBytes` names those bytes; left empty, the table lies in
+/// `data`. Text payloads are offsets into `data` either way.
 struct KivActionImage {
     std::span<const uint8_t> data;
     uint32_t valueTableOffset = 0;
     uint32_t valueCount = 0;
+    std::span<const uint8_t> valueBytes = {};
 };
 
 /// The decoded code of one movie. Values made for push lists live until the program is destroyed.
@@ -268,9 +274,16 @@ public:
     KivActionProgram(const KivActionProgram&) = delete;
     KivActionProgram& operator=(const KivActionProgram&) = delete;
 
-    /// Decodes the block that starts at a file offset; `start` receives its first record. A block already decoded
-    /// is found again.
-    [[nodiscard]] KivLoadError LoadBlock(uint32_t offset, uint32_t& start);
+    /// Walks the block that starts at a file offset, record by record. Towards memory, every record, offset, text,
+    /// index, branch and length is checked and decoded (`start` receives the first record; a block already decoded
+    /// is found again); back towards file form, the values its push lists made are released. `counter` grows by one
+    /// for each value-list entry either way.
+    [[nodiscard]] KivLoadError FixupActionBlock(uint32_t offset, KivFixupDirection direction, uint32_t& counter,
+                                                uint32_t& start);
+    /// The block at a file offset in memory form, counted on the program's own counter.
+    [[nodiscard]] KivLoadError LoadActionBlock(uint32_t offset, uint32_t& start);
+    /// Gives back what the block at a file offset made; its records must not run again.
+    void UnloadActionBlock(uint32_t offset);
     /// The byte offset of a record, so that a counted run can measure its length.
     [[nodiscard]] const KivActionRecord& Record(uint32_t index) const { return records_[index]; }
     [[nodiscard]] uint32_t RecordCount() const { return static_cast<uint32_t>(records_.size()); }
@@ -281,6 +294,10 @@ public:
     [[nodiscard]] const QvStringC& Text2(uint32_t index) const { return texts_[index + 1]; }
     /// The bytes the code is read from.
     [[nodiscard]] const KivActionImage& Image() const { return image_; }
+    /// Forgets the value table once the bytes that hold it are gone; a block decoded later can push no value.
+    void DropValueTable();
+    /// Value-list entries walked since the program was made, loading and unloading.
+    [[nodiscard]] uint32_t ValueCounter() const { return counter_; }
 
 private:
     struct Decoder;
@@ -290,7 +307,16 @@ private:
     std::vector<std::unique_ptr<KivValueList>> valueLists_;
     std::vector<KivFunctionDef> functions_;
     std::vector<KivTryDef> tries_;
-    std::vector<std::pair<uint32_t, uint32_t>> blocks_;
+    struct Block {
+        uint32_t offset;
+        uint32_t start;
+        uint32_t firstList;
+        uint32_t endList;
+    };
+    [[nodiscard]] KivLoadError Decode(uint32_t offset, uint32_t& counter, uint32_t& start);
+    void Release(const Block& block, uint32_t& counter);
+    std::vector<Block> blocks_;
+    uint32_t counter_ = 0;
 };
 
 /// A position in decoded code: the program and the record index.

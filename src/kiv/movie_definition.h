@@ -56,6 +56,11 @@ public:
     std::shared_ptr<const KivMovieImage> displayImage;
     QvStringC versionMarker;
     uint32_t frameDuration = 0;
+    /// The stage the movie was made for, in pixels.
+    uint32_t stageWidth = 0;
+    uint32_t stageHeight = 0;
+    /// The frame count of the root record.
+    uint32_t frameCount = 0;
     /// One slot per character index; null for an empty index. Imports point into the source movie's table.
     std::vector<const KivCharacter*> characters;
     std::vector<std::unique_ptr<KivCharacter>> ownCharacters;

@@ -260,6 +260,40 @@ bool KivIsInitialized()
     return state.initialized;
 }
 
+namespace {
+
+const KivMovieDefinition* LevelMovie(int32_t level)
+{
+    KivCIH* root = KivFindLevelRoot(level);
+    KivInstanceData* data = root && root->getVtblIndex() != KivValueType::WaitingRoot ? root->KivCIHGetCharacterData()
+                                                                                       : nullptr;
+    KivMovieEntry* entry = data ? data->MovieEntry() : nullptr;
+    return entry ? entry->Movie() : nullptr;
+}
+
+}  // namespace
+
+int32_t KivGetLevelInfoWord(int32_t level)
+{
+    const KivMovieDefinition* movie = LevelMovie(level);
+    return movie ? static_cast<int32_t>(movie->frameCount) : -1;
+}
+
+uint32_t KivGetLevelHeaderWord(int32_t level)
+{
+    const KivMovieDefinition* movie = LevelMovie(level);
+    return movie ? movie->frameDuration : 0;
+}
+
+int32_t KivGetLevelFlag(int32_t level)
+{
+    constexpr int32_t kVersionWithNewRules = 7;
+    const KivMovieDefinition* movie = LevelMovie(level);
+    if (!movie)
+        return -1;
+    return ReadMovieVersion(movie->versionMarker.View()) >= kVersionWithNewRules ? 1 : 0;
+}
+
 uint32_t KivFrameDuration()
 {
     if (state.hooks.levelZeroFrameDuration)

@@ -58,6 +58,12 @@ void KivRequestCollection();
 void KivLoadMovie(const char* fileName, const char* targetPath);
 bool KivSetInputScope(const char* targetPath);
 void KivGetFocusPath(std::span<char> buffer);
+/// What the host may ask of the movie a level shows: the frame count of its root record (-1 without a movie), its
+/// header's frame duration in milliseconds (0 without one), and 1 when its version marker selects the version-7
+/// rules, else 0 (-1 without a movie).
+[[nodiscard]] int32_t KivGetLevelInfoWord(int32_t level);
+[[nodiscard]] uint32_t KivGetLevelHeaderWord(int32_t level);
+[[nodiscard]] int32_t KivGetLevelFlag(int32_t level);
 void KivReset();
 void KivShutdown();
 /// The runtime clock: the frame durations run since recording started.

@@ -6,6 +6,7 @@
 #include "kiv/builtins/listeners.h"
 #include "kiv/display/clip_properties.h"
 #include "kiv/display/input_dispatch.h"
+#include "kiv/movie_links.h"
 #include "kiv/movie_registry.h"
 #include "kiv/pool_data.h"
 
@@ -339,9 +340,20 @@ void KivSpriteData::ExecuteFrame(KivCIH& sprite, int32_t frame)
             Place(sprite, record, frame);
         else if (record.kind == KivFrameRecordKind::Remove)
             RemoveAt(sprite, record.depth);
+        else if (record.kind == KivFrameRecordKind::InitClipActions)
+            RunInitClipActions(sprite, record);
     }
     current_ = frame;
     QueueFrameActions(sprite, frame);
+}
+
+void KivSpriteData::RunInitClipActions(KivCIH& sprite, const KivFrameRecord& record)
+{
+    // The run-once marks live in the definition of the movie the sprite belongs to.
+    KivInstanceData* rootData = sprite.Root() ? sprite.Root()->KivCIHGetCharacterData() : nullptr;
+    KivMovieEntry* entry = rootData ? rootData->MovieEntry() : nullptr;
+    if (entry && entry->Movie())
+        RunInitActions(*entry->Movie(), &sprite, static_cast<int32_t>(record.character));
 }
 
 void KivSpriteData::QueueFrameActions(KivCIH& sprite, int32_t frame)

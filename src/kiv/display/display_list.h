@@ -82,6 +82,7 @@ private:
     [[nodiscard]] const KivTimeline* Timeline() const;
     void ExecuteFrame(KivCIH& sprite, int32_t frame);
     void QueueFrameActions(KivCIH& sprite, int32_t frame);
+    void RunInitClipActions(KivCIH& sprite, const KivFrameRecord& record);
     void Place(KivCIH& sprite, const KivFrameRecord& record, int32_t frame);
     void RegisterClipActions(KivCIH& instance, const KivFrameRecord& record);
     void Rebuild(KivCIH& sprite, int32_t frame);

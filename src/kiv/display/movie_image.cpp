@@ -43,6 +43,25 @@ constexpr uint32_t kTextWordWrapField = 0x30;
 constexpr uint32_t kTextInitialField = 0x34;
 constexpr uint32_t kTextVariableField = 0x38;
 
+/// Font records: name, glyph count, glyph table (one shape character index per glyph).
+constexpr uint32_t kFontNameField = 0x08;
+constexpr uint32_t kFontGlyphCountField = 0x0C;
+constexpr uint32_t kFontGlyphTableField = 0x10;
+
+/// Static-text records: the run count and table; each run is 56 bytes.
+constexpr uint32_t kRunCountField = 0x30;
+constexpr uint32_t kRunTableField = 0x34;
+constexpr uint32_t kRunBytes = 56;
+constexpr uint32_t kRunFontField = 0x00;
+constexpr uint32_t kRunColourField = 0x04;
+constexpr uint32_t kRunColourFloats = 8;
+constexpr uint32_t kRunXField = 0x24;
+constexpr uint32_t kRunYField = 0x28;
+constexpr uint32_t kRunHeightField = 0x2C;
+constexpr uint32_t kRunGlyphCountField = 0x30;
+constexpr uint32_t kRunGlyphTableField = 0x34;
+constexpr uint32_t kGlyphBytes = 4;
+
 /// Place record fields.
 constexpr uint32_t kPlaceFlagsField = 4;
 constexpr uint32_t kPlaceDepthField = 8;
@@ -138,7 +157,7 @@ struct Reader {
         if (offset == 0)
             return true;
         uint32_t start = 0;
-        if (program.LoadBlock(offset, start) != KivLoadError::Ok)
+        if (program.LoadActionBlock(offset, start) != KivLoadError::Ok)
             return Fail(KivImageError::BadActionCode);
         out = {&program, start};
         return true;
@@ -290,6 +309,68 @@ bool ReadEditText(Reader& reader, uint64_t at, KivEditTextDefinition& text)
     return true;
 }
 
+bool ReadFont(Reader& reader, uint64_t at, uint32_t characterCount, KivImageCharacter& font)
+{
+    uint32_t count = 0;
+    uint32_t table = 0;
+    if (!reader.Text(at + kFontNameField, font.fontName) || !reader.Word(at + kFontGlyphCountField, count) ||
+        !reader.Word(at + kFontGlyphTableField, table) || !reader.Table(table, count, kWord) || !reader.Spend(count))
+        return false;
+    font.glyphShapes.resize(count);
+    for (uint32_t i = 0; i < count; ++i) {
+        if (!reader.Word(table + uint64_t{i} * kWord, font.glyphShapes[i]))
+            return false;
+        if (font.glyphShapes[i] >= characterCount)
+            return reader.Fail(KivImageError::BadCharacterIndex);
+    }
+    return true;
+}
+
+bool ReadRun(Reader& reader, uint64_t at, uint32_t characterCount, KivTextRun& run)
+{
+    std::array<float, kRunColourFloats> colour{};
+    for (uint32_t i = 0; i < kRunColourFloats; ++i) {
+        if (!reader.Float(at + kRunColourField + uint64_t{i} * kWord, colour[i]))
+            return false;
+    }
+    for (size_t i = 0; i < run.colour.multiply.size(); ++i) {
+        run.colour.multiply[i] = colour[i];
+        run.colour.add[i] = colour[i + run.colour.multiply.size()];
+    }
+    uint32_t count = 0;
+    uint32_t table = 0;
+    if (!reader.Word(at + kRunFontField, run.font) || !reader.Float(at + kRunXField, run.x) ||
+        !reader.Float(at + kRunYField, run.y) || !reader.Float(at + kRunHeightField, run.height) ||
+        !reader.Word(at + kRunGlyphCountField, count) || !reader.Word(at + kRunGlyphTableField, table) ||
+        !reader.Table(table, count, kGlyphBytes) || !reader.Spend(count))
+        return false;
+    if (run.font >= characterCount)
+        return reader.Fail(KivImageError::BadCharacterIndex);
+    run.glyphs.resize(count);
+    for (uint32_t i = 0; i < count; ++i) {
+        uint32_t word = 0;
+        if (!reader.Word(table + uint64_t{i} * kGlyphBytes, word))
+            return false;
+        run.glyphs[i] = {static_cast<int16_t>(word & 0xFFFF), static_cast<int16_t>(word >> 16)};
+    }
+    return true;
+}
+
+bool ReadStaticText(Reader& reader, uint64_t at, uint32_t characterCount, KivImageCharacter& text)
+{
+    uint32_t count = 0;
+    uint32_t table = 0;
+    if (!reader.Word(at + kRunCountField, count) || !reader.Word(at + kRunTableField, table) ||
+        !reader.Table(table, count, kRunBytes) || !reader.Spend(count))
+        return false;
+    text.runs.resize(count);
+    for (uint32_t i = 0; i < count; ++i) {
+        if (!ReadRun(reader, table + uint64_t{i} * kRunBytes, characterCount, text.runs[i]))
+            return false;
+    }
+    return true;
+}
+
 bool ReadCharacter(Reader& reader, uint32_t at, uint32_t characterCount, KivImageCharacter& character)
 {
     uint32_t kind = 0;
@@ -305,13 +386,16 @@ bool ReadCharacter(Reader& reader, uint32_t at, uint32_t characterCount, KivImag
     case KivCharacterType::Sprite:
     case KivCharacterType::Movie:
         return ReadTimeline(reader, at, characterCount, character.timeline);
+    case KivCharacterType::Font:
+        return ReadFont(reader, at, characterCount, character);
     case KivCharacterType::Shape:
     case KivCharacterType::StaticText: {
         KivBounds& b = character.bounds;
         return reader.Float(uint64_t{at} + kShapeBoundsField, b.xmin) &&
                reader.Float(uint64_t{at} + kShapeBoundsField + kWord, b.ymin) &&
                reader.Float(uint64_t{at} + kShapeBoundsField + 2 * kWord, b.xmax) &&
-               reader.Float(uint64_t{at} + kShapeBoundsField + 3 * kWord, b.ymax);
+               reader.Float(uint64_t{at} + kShapeBoundsField + 3 * kWord, b.ymax) &&
+               (character.kind == KivCharacterType::Shape || ReadStaticText(reader, at, characterCount, character));
     }
     default:
         return true;

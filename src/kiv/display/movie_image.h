@@ -111,8 +111,29 @@ struct KivEditTextDefinition {
     QvStringC variable;
 };
 
+/// One glyph of a static text: the font's glyph number and the pen's advance in twentieths of a pixel.
+struct KivGlyph {
+    int16_t index = 0;
+    int16_t advance = 0;
+};
+
+/// A run of static text in one font and colour, starting at a pen position.
+struct KivTextRun {
+    uint32_t font = 0;
+    KivColourTransform colour;
+    float x = 0;
+    float y = 0;
+    float height = 0;
+    std::vector<KivGlyph> glyphs;
+};
+
 struct KivImageCharacter {
     KivCharacterType kind = KivCharacterType::Shape;
+    /// Fonts: the font's name and the shape character of each glyph.
+    QvStringC fontName;
+    std::vector<uint32_t> glyphShapes;
+    /// Static text.
+    std::vector<KivTextRun> runs;
     /// Shapes, sounds and images: what the host made for the character.
     KivHostObject host = nullptr;
     /// Sprites and the movie itself.
