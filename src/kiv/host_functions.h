@@ -15,6 +15,45 @@ class KivMovieEntry;
 /// Opaque objects that belong to the host; the runtime only hands them back.
 using KivHostObject = void*;
 
+/// What a text field asks the host to lay out. The host measures and breaks the text, and writes back the fields
+/// marked out (and may move the bounds, for an auto-sized field).
+struct KivTextLayoutRequest {
+    /// The format's font, else the name of the field's font character; null for none.
+    const char* fontName = nullptr;
+    /// In and out.
+    float xmin = 0;
+    float ymin = 0;
+    float xmax = 0;
+    float ymax = 0;
+    uint32_t align = 0;
+    uint32_t autoSize = 0;
+    /// Out: the line count, and the measured width.
+    int32_t lineCount = 1;
+    float measuredWidth = 0;
+    bool multiline = false;
+    bool wordWrap = false;
+    uint32_t textColour = 0;
+    uint32_t backgroundColour = 0;
+    uint32_t borderColour = 0;
+    bool background = false;
+    bool border = false;
+    /// Out.
+    float textWidth = 0;
+    float textHeight = 0;
+    float fontSize = 0;
+    /// The first visible line, from 1.
+    int32_t scroll = 1;
+    /// UTF-8.
+    const char* text = "";
+    uint32_t change = 0;
+    KivHostObject previousLayout = nullptr;
+    /// The format's style bits (0 without styles), and its indents (-1 unset).
+    uint32_t style = 0;
+    int32_t indent = -1;
+    int32_t leftMargin = -1;
+    int32_t rightMargin = -1;
+};
+
 struct KivUserFunctions {
     void* (*memAlloc)(size_t size) = nullptr;
     void (*memFree)(void* block) = nullptr;
@@ -34,8 +73,9 @@ struct KivUserFunctions {
     void (*setHostValue)(const char* name, const char* valueText) = nullptr;
     KivValue* (*getHostValue)(const char* name) = nullptr;
     void (*reserved17)() = nullptr;
-    KivHostObject (*createTextLayout)(const void* textFieldDescription) = nullptr;
-    void (*destroyTextLayout)(KivHostObject layout) = nullptr;
+    KivHostObject (*createTextLayout)(KivTextLayoutRequest& request) = nullptr;
+    /// Gets the change word that makes the layout go.
+    void (*destroyTextLayout)(KivHostObject layout, uint32_t change) = nullptr;
     void (*drawTextLayout)(KivHostObject layout, int32_t skip) = nullptr;
     KivHostObject (*createSound)(KivHostObject movieData, uint32_t characterId, const void* importRecord) = nullptr;
     void (*destroySound)(KivHostObject sound) = nullptr;

@@ -265,8 +265,8 @@ namespace {
 const KivMovieDefinition* LevelMovie(int32_t level)
 {
     KivCIH* root = KivFindLevelRoot(level);
-    KivInstanceData* data = root && root->getVtblIndex() != KivValueType::WaitingRoot ? root->KivCIHGetCharacterData()
-                                                                                       : nullptr;
+    KivInstanceData* data =
+        root && root->getVtblIndex() != KivValueType::WaitingRoot ? root->KivCIHGetCharacterData() : nullptr;
     KivMovieEntry* entry = data ? data->MovieEntry() : nullptr;
     return entry ? entry->Movie() : nullptr;
 }

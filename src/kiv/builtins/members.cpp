@@ -7,6 +7,7 @@
 #include "kiv/builtins/listeners.h"
 #include "kiv/builtins/text_format.h"
 #include "kiv/display/clip_properties.h"
+#include "kiv/display/text_field.h"
 #include "kiv/extension.h"
 #include "kiv/interpreter.h"
 #include "kiv/url.h"
@@ -41,7 +42,7 @@ constexpr std::array kClassMembers{
     ClassMembers{KivValueType::ShapeInstance, KivClipGetMember, KivClipSetMember},
     ClassMembers{KivValueType::SpriteInstance, KivClipGetMember, KivClipSetMember},
     ClassMembers{KivValueType::ButtonInstance, KivClipGetMember, KivClipSetMember},
-    ClassMembers{KivValueType::EditTextInstance, KivClipGetMember, KivClipSetMember},
+    ClassMembers{KivValueType::EditTextInstance, KivTextFieldGetMember, KivTextFieldSetMember},
     ClassMembers{KivValueType::StaticTextInstance, KivClipGetMember, KivClipSetMember},
     ClassMembers{KivValueType::MorphShapeInstance, KivClipGetMember, KivClipSetMember},
     ClassMembers{KivValueType::MovieRoot, KivClipGetMember, KivClipSetMember},

@@ -6,6 +6,7 @@
 #include "kiv/builtins/members.h"
 #include "kiv/display/clip_properties.h"
 #include "kiv/display/display_list.h"
+#include "kiv/display/text_field.h"
 #include "kiv/interpreter.h"
 #include "kiv/objects.h"
 #include "kiv/pool.h"
@@ -147,6 +148,42 @@ KivValue* CreateEmptyMovieClip(KivValue* self, int32_t count)
         sprite->PlaceCharacter(*Receiver(self), kEmptySpriteCharacter, KivArg(2)->ToInteger() + kScriptDepthBase,
                                KivArg(1)->ToString(), static_cast<int32_t>(kCihPlacedByScript));
     return clip ? static_cast<KivValue*>(clip) : KivUndefinedValue();
+}
+
+/// The first font character of a movie, or -1.
+int32_t FirstFont(const KivMovieImage& movie)
+{
+    for (size_t i = 0; i < movie.characters.size(); ++i) {
+        if (movie.characters[i] && movie.characters[i]->kind == KivCharacterType::Font)
+            return static_cast<int32_t>(i);
+    }
+    return -1;
+}
+
+KivValue* CreateTextField(KivValue* self, int32_t count)
+{
+    constexpr int32_t kArguments = 6;
+    constexpr float kNewFieldFontSize = 12;
+    KivSpriteData* sprite = SpriteOf(self);
+    if (!sprite || count != kArguments)
+        return KivUndefinedValue();
+    auto definition = std::make_unique<KivEditTextDefinition>();
+    definition->xmax = KivArgFloat(5);
+    definition->ymax = KivArgFloat(6);
+    definition->size = kNewFieldFontSize;
+    definition->font = FirstFont(sprite->Movie());
+    const QvStringC name = KivArg(1)->ToString();
+    const int32_t depth = KivArg(2)->ToInteger() + kScriptDepthBase;
+    const float x = KivArgFloat(3);
+    const float y = KivArgFloat(4);
+    KivCIH* field = sprite->PlaceTextField(*Receiver(self), std::move(definition), depth, name);
+    if (!field)
+        return KivUndefinedValue();
+    KivSetProperty(*field, static_cast<int32_t>(KivProperty::X), x, KivPlacementMark::Keep);
+    KivSetProperty(*field, static_cast<int32_t>(KivProperty::Y), y, KivPlacementMark::Keep);
+    if (KivParameters().textFieldsListenToMouse != 0)
+        KivTextFieldJoinMouseLists(*field);
+    return KivUndefinedValue();
 }
 
 KivValue* StartDrag(KivValue* self, int32_t count)
@@ -386,7 +423,7 @@ struct Method {
     std::string_view name;
     KivHostFunction function;
 };
-constexpr std::array<Method, 23> kMethods{{
+constexpr std::array<Method, 27> kMethods{{
     {"attachMovie", AttachMovie},
     {"gotoAndPlay", GotoAndPlay},
     {"gotoAndStop", GotoAndStop},
@@ -410,6 +447,10 @@ constexpr std::array<Method, 23> kMethods{{
     {"loadMovie", LoadMovie},
     {"unloadMovie", UnloadMovie},
     {"loadVariables", LoadVariables},
+    {"createTextField", CreateTextField},
+    {"setTextFormat", KivSetTextFormat},
+    {"getTextFormat", KivGetTextFormat},
+    {"getNewTextFormat", KivGetNewTextFormat},
 }};
 std::array<KivNativeCache, kMethods.size()> methodCache;
 

@@ -9,6 +9,7 @@
 #include "kiv/display/clip_methods.h"
 #include "kiv/display/display_list.h"
 #include "kiv/display/render.h"
+#include "kiv/display/text_field.h"
 #include "kiv/pool_data.h"
 #include "kiv/runtime.h"
 
@@ -425,10 +426,8 @@ KivBounds ContentBounds(const KivCIH& instance, uint32_t nesting)
         }
         break;
     case KivValueType::EditTextInstance:
-        if (const KivImageCharacter* definition = DefinitionOf(instance)) {
-            const KivEditTextDefinition& text = definition->text;
-            r = {text.xmin, text.ymin, text.xmax, text.ymax};
-        }
+        if (const auto* field = dynamic_cast<const KivTextFieldData*>(instance.KivCIHGetCharacterData()))
+            r = field->Bounds();
         break;
     case KivValueType::ShapeInstance:
     case KivValueType::StaticTextInstance:

@@ -6,9 +6,11 @@
 #include "kiv/builtins/listeners.h"
 #include "kiv/display/clip_properties.h"
 #include "kiv/display/input_dispatch.h"
+#include "kiv/display/text_field.h"
 #include "kiv/movie_links.h"
 #include "kiv/movie_registry.h"
 #include "kiv/pool_data.h"
+#include "kiv/runtime.h"
 
 namespace kiv {
 
@@ -176,11 +178,32 @@ KivCIH* KivSpriteData::PlaceCharacter(KivCIH& sprite, uint32_t character, int32_
     if (type == KivValueType::None)
         return nullptr;
     RemoveAt(sprite, depth);
-    KivCIH* instance = type == KivValueType::SpriteInstance
-                           ? KivNewSpriteInstance(movie_, character, &sprite)
-                           : new KivCIH(type, std::make_unique<KivPlacedData>(), &sprite);
+    KivCIH* instance = nullptr;
+    if (type == KivValueType::SpriteInstance)
+        instance = KivNewSpriteInstance(movie_, character, &sprite);
+    else if (type == KivValueType::EditTextInstance)
+        instance =
+            new KivCIH(type, std::make_unique<KivTextFieldData>(movie_.characters[character]->text, &movie_), &sprite);
+    else
+        instance = new KivCIH(type, std::make_unique<KivPlacedData>(), &sprite);
+    return instance ? Insert(sprite, *instance, character, depth, name, frame) : nullptr;
+}
+
+KivCIH* KivSpriteData::PlaceTextField(KivCIH& sprite, std::unique_ptr<KivEditTextDefinition> definition, int32_t depth,
+                                      const QvStringC& name)
+{
+    RemoveAt(sprite, depth);
+    auto* instance = new KivCIH(KivValueType::EditTextInstance,
+                                std::make_unique<KivTextFieldData>(std::move(definition), &movie_), &sprite);
     if (!instance)
         return nullptr;
+    return Insert(sprite, *instance, kScriptTextCharacter, depth, name, static_cast<int32_t>(kCihPlacedByScript));
+}
+
+KivCIH* KivSpriteData::Insert(KivCIH& sprite, KivCIH& placed, uint32_t character, int32_t depth, const QvStringC& name,
+                              int32_t frame)
+{
+    KivCIH* instance = &placed;
     instance->SetDepth(depth);
     instance->AddRef();
     const auto at = std::find_if(children_.begin(), children_.end(),
@@ -192,6 +215,8 @@ KivCIH* KivSpriteData::PlaceCharacter(KivCIH& sprite, uint32_t character, int32_
         if (!holder || !holder->isCIH() || holder == instance)
             sprite.Set(name, instance);
     }
+    if (instance->getVtblIndex() == KivValueType::EditTextInstance && KivParameters().textFieldsListenToMouse == 1)
+        KivTextFieldJoinMouseLists(*instance);
     return instance;
 }
 

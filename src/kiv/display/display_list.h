@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "kiv/display/movie_image.h"
@@ -15,6 +16,8 @@ inline constexpr int32_t kScriptDepthBase = 16384;
 inline constexpr int32_t kHighestTimelineDepth = 16383;
 /// The character of sprites that scripts make empty: no frames of their own.
 inline constexpr uint32_t kEmptySpriteCharacter = 0xFFFFFFFF;
+/// The character of text fields that scripts make: their definition is their own.
+inline constexpr uint32_t kScriptTextCharacter = 0xFFFFFFFE;
 
 /// What every placed instance knows: the sprite whose list holds it, and the clip actions of its placement.
 class KivPlacedData : public KivInstanceData {
@@ -65,6 +68,9 @@ public:
     /// Places a new instance of a character at a depth (replacing what is there); null for a kind that makes no
     /// instance or an index without a character.
     KivCIH* PlaceCharacter(KivCIH& sprite, uint32_t character, int32_t depth, const QvStringC& name, int32_t frame);
+    /// Places a text field of a definition of its own (made by a script), replacing what is at the depth.
+    KivCIH* PlaceTextField(KivCIH& sprite, std::unique_ptr<KivEditTextDefinition> definition, int32_t depth,
+                           const QvStringC& name);
     /// Moves a child to a depth, swapping with the sibling there; the list stays in depth order.
     void MoveToDepth(KivCIH& child, int32_t depth);
     /// Takes the instance at the depth off the list.
@@ -80,6 +86,8 @@ private:
         int32_t clipDepth = kNoClipDepth;
     };
     [[nodiscard]] const KivTimeline* Timeline() const;
+    KivCIH* Insert(KivCIH& sprite, KivCIH& placed, uint32_t character, int32_t depth, const QvStringC& name,
+                   int32_t frame);
     void ExecuteFrame(KivCIH& sprite, int32_t frame);
     void QueueFrameActions(KivCIH& sprite, int32_t frame);
     void RunInitClipActions(KivCIH& sprite, const KivFrameRecord& record);

@@ -61,8 +61,7 @@ void FillLists(const KivMovieImage& image, KivMovieDefinition& movie)
     for (const std::vector<KivFrameRecord>& frame : root.frames) {
         for (const KivFrameRecord& record : frame) {
             if (record.kind == KivFrameRecordKind::InitClipActions)
-                movie.initActions.push_back(
-                    {kInitActionSprite, static_cast<int32_t>(record.character), record.block});
+                movie.initActions.push_back({kInitActionSprite, static_cast<int32_t>(record.character), record.block});
         }
     }
     movie.frameCount = static_cast<uint32_t>(root.frames.size());
@@ -101,8 +100,8 @@ KivMovieFileError KivParseMovie(std::span<const uint8_t> image, std::span<const 
     const uint64_t count = HeaderWord(header, KivHeaderWord::ValueCount);
     if (tableAt < kMovieHeaderBytes || tableAt > header.size() || (header.size() - tableAt) / kValueEntryBytes < count)
         return KivMovieFileError::BadValueTable;
-    auto movie = std::make_unique<KivMovieDefinition>(KivActionImage{
-        image, static_cast<uint32_t>(tableAt), static_cast<uint32_t>(count), header});
+    auto movie = std::make_unique<KivMovieDefinition>(
+        KivActionImage{image, static_cast<uint32_t>(tableAt), static_cast<uint32_t>(count), header});
     movie->rootOffset = HeaderWord(header, KivHeaderWord::RootOffset);
     movie->stageWidth = HeaderWord(header, KivHeaderWord::StageWidth);
     movie->stageHeight = HeaderWord(header, KivHeaderWord::StageHeight);

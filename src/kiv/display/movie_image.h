@@ -138,7 +138,8 @@ struct KivImageCharacter {
     KivHostObject host = nullptr;
     /// Sprites and the movie itself.
     KivTimeline timeline;
-    KivEditTextDefinition text;
+    /// Edit text. Scripts' multiline and wordWrap writes land here, for every field of the definition.
+    mutable KivEditTextDefinition text;
     /// Shapes and static text: the rectangle the definition covers in its own space.
     KivBounds bounds;
 };

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "kiv/display/clip_properties.h"
+#include "kiv/display/text_field.h"
 #include "kiv/native_hash.h"
 #include "kiv/pool.h"
 #include "kiv/transform.h"
@@ -132,6 +133,47 @@ bool DrawExternal(KivCIH& sprite, const KivSpriteData& parent)
     return true;
 }
 
+/// The host shape of glyph `glyph` of a font character, or null.
+KivHostObject GlyphShape(const KivMovieImage& movie, uint32_t font, int32_t glyph)
+{
+    const auto& characters = movie.characters;
+    if (font >= characters.size() || !characters[font] || characters[font]->kind != KivCharacterType::Font)
+        return nullptr;
+    const std::vector<uint32_t>& glyphs = characters[font]->glyphShapes;
+    if (glyph < 0 || static_cast<size_t>(glyph) >= glyphs.size())
+        return nullptr;
+    const uint32_t shape = glyphs[static_cast<size_t>(glyph)];
+    return shape < characters.size() && characters[shape] ? characters[shape]->host : nullptr;
+}
+
+/// Static text: each run in its colour, each glyph as its font's shape scaled to the run's height, the pen moving
+/// on by the glyph's advance along a line and starting again where a run moves the pen.
+void DrawStaticText(const KivImageCharacter& text, const KivMovieImage& movie, KivDrawMode mode)
+{
+    constexpr float kAdvanceScale = 0.05f;
+    const KivUserFunctions& host = KivHost();
+    float advance = 0;
+    const KivTextRun* previous = nullptr;
+    for (const KivTextRun& run : text.runs) {
+        if (!previous || previous->x != run.x || previous->y != run.y)
+            advance = 0;
+        previous = &run;
+        const bool colourPushed = PushColour(run.colour);
+        for (const KivGlyph& glyph : run.glyphs) {
+            const KivMatrix place{run.height, 0, 0, run.height, run.x + advance, run.y};
+            if (PushMatrix(place)) {
+                KivHostObject shape = GlyphShape(movie, run.font, glyph.index);
+                if (shape && host.drawShape)
+                    host.drawShape(shape, static_cast<int32_t>(mode));
+                PopMatrix();
+            }
+            advance += static_cast<float>(glyph.advance) * kAdvanceScale;
+        }
+        if (colourPushed)
+            PopColour();
+    }
+}
+
 void DrawContent(KivCIH& instance, const KivSpriteData& parent, KivDrawMode mode)
 {
     const KivUserFunctions& host = KivHost();
@@ -148,6 +190,17 @@ void DrawContent(KivCIH& instance, const KivSpriteData& parent, KivDrawMode mode
             host.drawShape(characters[character]->host, static_cast<int32_t>(mode));
         break;
     }
+    case KivValueType::StaticTextInstance: {
+        const uint32_t character = parent.CharacterOf(&instance);
+        const auto& characters = parent.Movie().characters;
+        if (character < characters.size() && characters[character])
+            DrawStaticText(*characters[character], parent.Movie(), mode);
+        break;
+    }
+    case KivValueType::EditTextInstance:
+        if (const KivTextFieldData* field = KivTextFieldOf(&instance); field && field->Layout() && host.drawTextLayout)
+            host.drawTextLayout(field->Layout(), static_cast<int32_t>(mode));
+        break;
     default:
         break;
     }
@@ -178,6 +231,8 @@ bool PushStackEntry(const KivCIH& instance)
 
 void DrawInstance(KivCIH& instance, const KivSpriteData& parent, KivDrawMode mode)
 {
+    if (KivTextFieldData* field = KivTextFieldOf(&instance))
+        field->Relayout(instance);
     if ((context.flags & kiv_render::kTransformStackMode) != 0) {
         const bool pushed = PushStackEntry(instance);
         if (instance.visible)
