@@ -53,7 +53,7 @@ void RunLoad(benchmark::State& state, ActionBuilder& script)
     {
         kiv::KivActionProgram program({image, script.ValueTableOffset(), script.ValueCount()});
         uint32_t start = 0;
-        if (program.LoadBlock(script.CodeStart(), start) != kiv::KivLoadError::Ok) {
+        if (program.LoadActionBlock(script.CodeStart(), start) != kiv::KivLoadError::Ok) {
             state.SkipWithError("the loader refused the script");
         } else {
             kiv::KivActionInterpreter& interpreter = kiv::KivInterpreter();

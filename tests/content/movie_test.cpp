@@ -9,6 +9,7 @@
 #include "kiv/cih.h"
 #include "kiv/display/display_list.h"
 #include "kiv/display/frame_step.h"
+#include "kiv/display/movie_file.h"
 #include "kiv/display/movie_image.h"
 #include "kiv/pool.h"
 #include "kiv/runtime.h"
@@ -86,7 +87,7 @@ protected:
             root_->KivCIHGetCharacterData()->Unload(*root_);
         root_->SetCharacterData(nullptr);
         image_.reset();
-        program_.reset();
+        definition_.reset();
         kiv::KivShutdown();
         kiv::KivFreePools();
         kiv::KivSetFrameStepHooks({});
@@ -102,15 +103,19 @@ protected:
             root_->KivCIHGetCharacterData()->Unload(*root_);
         root_->SetCharacterData(nullptr);
         image_.reset();
-        program_.reset();
+        definition_.reset();
         movie_ = std::move(movie);
-        program_ = std::make_unique<kiv::KivActionProgram>(
-            kiv::KivActionImage{movie_.image, movie_.valueTableOffset, movie_.valueCount});
-        const kiv::KivImageError error =
-            kiv::KivReadMovieImage(movie_.image, movie_.rootOffset, *program_, nullptr, image_);
-        ASSERT_EQ(error, kiv::KivImageError::Ok) << kiv::KivImageErrorText(error);
-        kiv::KivSetMovieVersion(kiv::ReadMovieVersion(movie_.versionMarker));
-        Host::frameDuration = movie_.frameDuration;
+        {
+            // The header item goes once the movie is parsed.
+            const std::vector<uint8_t> header = content::movie::MovieHeader(movie_);
+            kiv::KivImageError detail = kiv::KivImageError::Ok;
+            const kiv::KivMovieFileError error = kiv::KivParseMovie(movie_.image, header, nullptr, definition_, detail);
+            ASSERT_EQ(error, kiv::KivMovieFileError::Ok)
+                << kiv::KivMovieFileErrorText(error) << ": " << kiv::KivImageErrorText(detail);
+        }
+        image_ = definition_->displayImage;
+        kiv::KivSetMovieVersion(kiv::ReadMovieVersion(definition_->versionMarker.View()));
+        Host::frameDuration = definition_->frameDuration;
         root_->SetCharacterData(std::make_unique<kiv::KivSpriteData>(*image_, 0));
     }
 
@@ -132,8 +137,8 @@ protected:
 
     kiv::KivCIH* root_ = nullptr;
     CompiledMovie movie_;
-    std::unique_ptr<kiv::KivActionProgram> program_;
-    std::unique_ptr<kiv::KivMovieImage> image_;
+    std::unique_ptr<kiv::KivMovieDefinition> definition_;
+    std::shared_ptr<const kiv::KivMovieImage> image_;
 };
 
 struct ScriptCase {
@@ -309,21 +314,41 @@ frame { place score at 1; stop(); }
 TEST_F(CompiledMovies, TheHeaderHoldsWhatTheLoaderNeeds)
 {
     Load("stage { width: 800, height: 600, fps: 30, version: 6 }\nframe { trace(1); }\n");
-    const std::vector<uint8_t> header = content::movie::MovieHeader(movie_);
-    ASSERT_EQ(header.size(), 28u);
+    std::vector<uint8_t> header = content::movie::MovieHeader(movie_);
+    ASSERT_EQ(header.size(), 32u + 8u * movie_.valueCount);
     auto word = [&](size_t at) {
         uint32_t value = 0;
         std::memcpy(&value, header.data() + at, sizeof value);
         return value;
     };
     EXPECT_EQ(word(0), movie_.rootOffset);
-    EXPECT_EQ(word(4), movie_.valueTableOffset);
+    EXPECT_EQ(word(4), 32u);
     EXPECT_EQ(word(8), movie_.valueCount);
     EXPECT_EQ(word(12), 800u);
     EXPECT_EQ(word(16), 600u);
     EXPECT_EQ(word(20), 33u);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(header.data() + 24)), ":6");
+    EXPECT_EQ(definition_->stageWidth, 800u);
+    EXPECT_EQ(definition_->stageHeight, 600u);
+    EXPECT_EQ(definition_->frameDuration, 33u);
+    EXPECT_EQ(definition_->versionMarker.View(), ":6");
+    EXPECT_EQ(Run(1), Trace{"1"});
     EXPECT_FALSE(content::movie::MoviePack(movie_).empty());
+
+    // A damaged header is refused before the image is read.
+    std::unique_ptr<kiv::KivMovieDefinition> refused;
+    kiv::KivImageError detail = kiv::KivImageError::Ok;
+    std::vector<uint8_t> noDuration = header;
+    std::memset(noDuration.data() + 20, 0, 4);
+    EXPECT_EQ(kiv::KivParseMovie(movie_.image, noDuration, nullptr, refused, detail),
+              kiv::KivMovieFileError::NoFrameDuration);
+    std::vector<uint8_t> shortTable = header;
+    shortTable.resize(shortTable.size() - 1);
+    EXPECT_EQ(kiv::KivParseMovie(movie_.image, shortTable, nullptr, refused, detail),
+              kiv::KivMovieFileError::BadValueTable);
+    EXPECT_EQ(kiv::KivParseMovie(movie_.image, std::span(header).first(20), nullptr, refused, detail),
+              kiv::KivMovieFileError::ShortHeader);
+    EXPECT_EQ(refused, nullptr);
 }
 
 TEST_F(CompiledMovies, TheBuildWritesAResourceFileTheGameOpens)
@@ -358,8 +383,8 @@ TEST_F(CompiledMovies, TheBuildWritesAResourceFileTheGameOpens)
     CompiledMovie read;
     read.image.assign(image, image + core::ResGetItemSize(file, 0));
     read.rootOffset = word(0);
-    read.valueTableOffset = word(4);
     read.valueCount = word(8);
+    read.valueTable.assign(header + word(4), header + core::ResGetItemSize(file, 1));
     read.stageWidth = word(12);
     read.stageHeight = word(16);
     read.frameDuration = word(20);

@@ -46,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     {
         kiv::KivActionProgram program({image, valueTable, valueCount});
         uint32_t start = 0;
-        if (program.LoadBlock(kCodeStart, start) == kiv::KivLoadError::Ok) {
+        if (program.LoadActionBlock(kCodeStart, start) == kiv::KivLoadError::Ok) {
             kiv::KivActionInterpreter& interpreter = kiv::KivInterpreter();
             const int32_t token = interpreter.ProtectedEnter();
             interpreter.Run({&program, start}, root, kiv::kOpenRun, &program);

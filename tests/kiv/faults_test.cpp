@@ -61,7 +61,7 @@ TEST_F(Loader, RefusesDamagedCode)
         c.damage(image, builder);
         kiv::KivActionProgram program({image, builder.ValueTableOffset(), builder.ValueCount()});
         uint32_t start = 0;
-        EXPECT_EQ(program.LoadBlock(builder.CodeStart(), start), c.expected) << c.what;
+        EXPECT_EQ(program.LoadActionBlock(builder.CodeStart(), start), c.expected) << c.what;
     }
 }
 

@@ -89,7 +89,7 @@ kiv::KivLoadError KivRuntimeTest::Load(ActionBuilder& builder, kiv::KivActionBlo
     programs_.push_back(std::make_unique<kiv::KivActionProgram>(
         kiv::KivActionImage{image, builder.ValueTableOffset(), builder.ValueCount()}));
     uint32_t start = 0;
-    const kiv::KivLoadError error = programs_.back()->LoadBlock(builder.CodeStart(), start);
+    const kiv::KivLoadError error = programs_.back()->LoadActionBlock(builder.CodeStart(), start);
     block = {programs_.back().get(), start};
     return error;
 }

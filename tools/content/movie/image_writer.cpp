@@ -118,10 +118,14 @@ std::vector<uint8_t> ImageWriter::Finish()
         for (const ArrayWord& word : words)
             Word(std::get<uint32_t>(word));
     }
-    valueTableOffset_ = Here();
+    valueTable_.clear();
+    const auto append = [this](uint32_t word) {
+        for (uint32_t shift = 0; shift < 32; shift += 8)
+            valueTable_.push_back(static_cast<uint8_t>(word >> shift));
+    };
     for (size_t i = 0; i < values_.size(); ++i) {
-        Word(static_cast<uint32_t>(values_[i].kind));
-        Word(values_[i].kind == ValueKind::String ? valueTexts[i] : values_[i].payload);
+        append(static_cast<uint32_t>(values_[i].kind));
+        append(values_[i].kind == ValueKind::String ? valueTexts[i] : values_[i].payload);
     }
     return bytes_;
 }

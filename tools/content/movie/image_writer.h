@@ -49,9 +49,10 @@ public:
     /// The index of a value-table entry (entries are shared).
     [[nodiscard]] uint32_t ValueIndex(const Value& value);
 
-    /// Places texts, arrays and the value table; the whole image.
+    /// Places texts and arrays; the whole image. The value table goes beside it, into the header.
     [[nodiscard]] std::vector<uint8_t> Finish();
-    [[nodiscard]] uint32_t ValueTableOffset() const { return valueTableOffset_; }
+    /// The value table's entries (8 bytes each: kind, payload), whose texts are offsets into the image.
+    [[nodiscard]] const std::vector<uint8_t>& ValueTable() const { return valueTable_; }
     [[nodiscard]] uint32_t ValueCount() const { return static_cast<uint32_t>(values_.size()); }
 
     /// Zero bytes at the image's start, so that no text or record lies at offset 0.
@@ -66,7 +67,7 @@ private:
     std::vector<Value> values_;
     std::map<std::tuple<uint32_t, uint32_t, std::string>, uint32_t> valueIndex_;
     std::map<std::string, uint32_t> placedTexts_;
-    uint32_t valueTableOffset_ = 0;
+    std::vector<uint8_t> valueTable_;
 };
 
 }  // namespace content::movie

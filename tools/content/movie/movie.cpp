@@ -535,7 +535,7 @@ private:
         out_.Patch(root + 0x34, exports);
         movie.image = out_.Finish();
         movie.rootOffset = root;
-        movie.valueTableOffset = out_.ValueTableOffset();
+        movie.valueTable = out_.ValueTable();
         movie.valueCount = out_.ValueCount();
         return movie;
     }
@@ -568,14 +568,16 @@ CompiledMovie CompileMovieText(std::string_view text, const fs::path& file)
 
 std::vector<uint8_t> MovieHeader(const CompiledMovie& movie)
 {
+    constexpr uint32_t kHeaderWords = 6;
+    constexpr uint32_t kMarkerBytes = 8;
+    constexpr uint32_t kValueTableOffset = kHeaderWords * 4 + kMarkerBytes;
     std::vector<uint8_t> header;
-    for (const uint32_t word : {movie.rootOffset, movie.valueTableOffset, movie.valueCount, movie.stageWidth,
+    for (const uint32_t word : {movie.rootOffset, kValueTableOffset, movie.valueCount, movie.stageWidth,
                                 movie.stageHeight, movie.frameDuration})
         AppendWord(header, word);
     header.insert(header.end(), movie.versionMarker.begin(), movie.versionMarker.end());
-    do
-        header.push_back(0);
-    while (header.size() % 4 != 0);
+    header.resize(kValueTableOffset, 0);
+    header.insert(header.end(), movie.valueTable.begin(), movie.valueTable.end());
     return header;
 }
 

@@ -17,7 +17,8 @@ namespace content::movie {
 struct CompiledMovie {
     std::vector<uint8_t> image;
     uint32_t rootOffset = 0;
-    uint32_t valueTableOffset = 0;
+    /// Entries of 8 bytes (kind, payload); string payloads are offsets into the image.
+    std::vector<uint8_t> valueTable;
     uint32_t valueCount = 0;
     uint32_t stageWidth = 0;
     uint32_t stageHeight = 0;
