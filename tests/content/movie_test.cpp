@@ -285,6 +285,27 @@ frame {
     EXPECT_EQ(Run(2), Trace{"clip 2"});
 }
 
+TEST_F(CompiledMovies, ClipActionsRunOnTheirEvents)
+{
+    Load(R"(
+clip ticker { frame { stop(); } }
+frame {
+    place ticker at 1 as t on (construct) { trace("made " + this._name); }
+                           on (enterFrame) { trace("tick"); }
+                           on (press, release) { trace("pointer"); };
+    stop();
+}
+)");
+    const kiv::KivFrameRecord& place = image_->characters[0]->timeline.frames[0][0];
+    ASSERT_EQ(place.clipActions.size(), 3u);
+    EXPECT_EQ(place.clipActions[0].events, 0x40000u);
+    EXPECT_EQ(place.clipActions[1].events, 0x2u);
+    EXPECT_EQ(place.clipActions[2].events, 0x400u | 0x800u);
+    EXPECT_EQ(Run(2), (Trace{"made t", "tick", "tick"}));
+    EXPECT_THROW(CompileMovieText("clip c { frame { } }\nframe { place c at 1 on (wobble) { }; }\n", "bad.movie"),
+                 std::exception);
+}
+
 TEST_F(CompiledMovies, TextFieldsAndImportsReachTheImage)
 {
     Load(R"(

@@ -33,6 +33,7 @@ constexpr uint32_t kPlaceHasCharacter = 0x2;
 constexpr uint32_t kPlaceHasMatrix = 0x4;
 constexpr uint32_t kPlaceHasColour = 0x8;
 constexpr uint32_t kPlaceHasName = 0x20;
+constexpr uint32_t kPlaceHasClipActions = 0x80;
 constexpr int32_t kNoClipDepth = -1;
 constexpr int32_t kLowestDepth = -(1 << 16);
 constexpr int32_t kHighestDepth = (1 << 16) - 1;
@@ -50,6 +51,32 @@ constexpr double kDefaultFramesPerSecond = 25;
 constexpr double kMillisecondsPerSecond = 1000;
 constexpr int kDefaultVersion = 7;
 
+/// The events a placed clip's actions answer, by the name a movie writes in `on (...)`.
+struct ClipEvent {
+    std::string_view name;
+    uint32_t bit;
+};
+constexpr std::array<ClipEvent, 17> kClipEvents{{
+    {"load", 0x1},
+    {"enterFrame", 0x2},
+    {"unload", 0x4},
+    {"mouseMove", 0x8},
+    {"mouseDown", 0x10},
+    {"mouseUp", 0x20},
+    {"keyDown", 0x40},
+    {"keyUp", 0x80},
+    {"data", 0x100},
+    {"initialize", 0x200},
+    {"press", 0x400},
+    {"release", 0x800},
+    {"releaseOutside", 0x1000},
+    {"rollOver", 0x2000},
+    {"rollOut", 0x4000},
+    {"dragOver", 0x8000},
+    {"dragOut", 0x10000},
+}};
+constexpr uint32_t kConstructEvent = 0x40000;
+
 /// Alignments of a text field by name.
 constexpr std::array<std::string_view, 4> kAlignments{"left", "right", "centre", "justify"};
 
@@ -61,6 +88,13 @@ struct Property {
 };
 using Properties = std::map<std::string, Property>;
 
+/// One `on (...) { ... }` of a placement: its events, and where its body's tokens start until compiled.
+struct ClipAction {
+    uint32_t events = 0;
+    size_t bodyToken = 0;
+    uint32_t code = 0;
+};
+
 struct Place {
     size_t line = 0;
     bool remove = false;
@@ -68,6 +102,7 @@ struct Place {
     int32_t depth = 0;
     std::string instance;
     Properties properties;
+    std::vector<ClipAction> actions;
 };
 
 struct Frame {
@@ -317,6 +352,8 @@ private:
                 if (Accept("as"))
                     place.instance = Name("the instance's name");
                 place.properties = ReadProperties({"x", "y", "scale", "scaleX", "scaleY", "rotation", "alpha"});
+                while (Accept("on"))
+                    place.actions.push_back(ReadClipAction());
                 Expect(";");
                 frame.places.push_back(std::move(place));
             } else if (Is("remove") && (Peek(1).kind == TokenKind::Number || Is("-", 1))) {
@@ -335,7 +372,67 @@ private:
             script_.EndBlock();
             frame.code = start;
         }
+        // Clip actions are blocks of their own, compiled once the frame's block is closed.
+        for (Place& place : frame.places) {
+            for (ClipAction& action : place.actions)
+                action.code = CompileBody(action.bodyToken);
+        }
         return frame;
+    }
+
+    /// `(event, ...) { body }` after `on`: the events' bits, and the body left to compile.
+    ClipAction ReadClipAction()
+    {
+        ClipAction action;
+        Expect("(");
+        do {
+            const size_t line = Peek().line;
+            const std::string name = Name("an event");
+            if (name == "construct") {
+                action.events |= kConstructEvent;
+                continue;
+            }
+            const auto it = std::find_if(kClipEvents.begin(), kClipEvents.end(),
+                                         [&name](const ClipEvent& event) { return event.name == name; });
+            if (it == kClipEvents.end())
+                throw Error(file_, line, "\"" + name + "\" is not an event of clips");
+            action.events |= it->bit;
+        } while (Accept(","));
+        Expect(")");
+        if (!Is("{"))
+            Fail("a clip action's body is a block in braces");
+        action.bodyToken = pos_ + 1;
+        SkipBlock();
+        return action;
+    }
+
+    /// Steps over a block in braces, nested ones included.
+    void SkipBlock()
+    {
+        size_t depth = 0;
+        do {
+            if (Peek().kind == TokenKind::End)
+                Fail("the block is not closed");
+            if (Is("{"))
+                ++depth;
+            else if (Is("}"))
+                --depth;
+            ++pos_;
+        } while (depth != 0);
+    }
+
+    /// Compiles the statements from a token up to the closing brace as one block; its offset.
+    uint32_t CompileBody(size_t token)
+    {
+        const size_t resume = pos_;
+        pos_ = token;
+        out_.Align();
+        const uint32_t start = out_.Here();
+        while (!Is("}"))
+            script_.Statement(pos_);
+        script_.EndBlock();
+        pos_ = resume;
+        return start;
     }
 
     int32_t Depth()
@@ -376,6 +473,7 @@ private:
         flags |= hasMatrix ? kPlaceHasMatrix : 0;
         flags |= hasColour ? kPlaceHasColour : 0;
         flags |= place.instance.empty() ? 0 : kPlaceHasName;
+        flags |= place.actions.empty() ? 0 : kPlaceHasClipActions;
         out_.Word(kPlaceRecord);
         out_.Word(flags);
         out_.Word(static_cast<uint32_t>(place.depth));
@@ -397,7 +495,18 @@ private:
         else
             out_.TextWord(place.instance);
         out_.Word(static_cast<uint32_t>(kNoClipDepth));
-        out_.Word(0);
+        const uint32_t actionList = out_.Word(0);
+        if (!place.actions.empty()) {
+            // The list follows the record: a count and its 12-byte entries (events, key code, code).
+            out_.Patch(actionList, out_.Here());
+            out_.Word(static_cast<uint32_t>(place.actions.size()));
+            out_.Word(out_.Here() + 4);
+            for (const ClipAction& action : place.actions) {
+                out_.Word(action.events);
+                out_.Word(0);
+                out_.Word(action.code);
+            }
+        }
         return at;
     }
 
