@@ -53,7 +53,7 @@ public:
     /// Where the movie's root record lies in the image.
     uint32_t rootOffset = 0;
     /// The characters and timelines read out of the image, once a target shows the movie; shared by every target.
-    std::shared_ptr<const KivMovieImage> displayImage;
+    std::shared_ptr<KivMovieImage> displayImage;
     QvStringC versionMarker;
     uint32_t frameDuration = 0;
     /// The stage the movie was made for, in pixels.

@@ -1,6 +1,7 @@
 #include "kiv/movie_links.h"
 
 #include "kiv/cih.h"
+#include "kiv/display/movie_image.h"
 #include "kiv/interpreter.h"
 #include "kiv/movie_definition.h"
 
@@ -85,11 +86,19 @@ int32_t FindImportIndex(const KivMovieDefinition& movie, uint32_t characterIndex
 
 void LinkImports(KivMovieDefinition& movie, KivHostObject hostMovie)
 {
+    if (movie.displayImage)
+        movie.displayImage->importLinks.assign(movie.displayImage->characters.size(), {});
     for (size_t i = 0; i < movie.imports.size(); ++i) {
         const KivImport& import = movie.imports[i];
         const KivMovieDefinition* source = i < movie.importSources.size() ? movie.importSources[i] : nullptr;
         if (import.characterIndex < movie.characters.size())
             movie.characters[import.characterIndex] = source ? FindExportedCharacter(*source, import.symbol) : nullptr;
+        // The display places an imported character from its source movie's own image.
+        const int32_t sourceId = ImportSourceId(movie, static_cast<uint32_t>(i));
+        if (movie.displayImage && source && source->displayImage && sourceId >= 0 &&
+            import.characterIndex < movie.displayImage->importLinks.size())
+            movie.displayImage->importLinks[import.characterIndex] = {source->displayImage.get(),
+                                                                      static_cast<uint32_t>(sourceId)};
     }
     for (const std::unique_ptr<KivCharacter>& own : movie.ownCharacters) {
         KivCharacter& character = *own;

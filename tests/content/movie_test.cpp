@@ -11,6 +11,7 @@
 #include "kiv/display/frame_step.h"
 #include "kiv/display/movie_file.h"
 #include "kiv/display/movie_image.h"
+#include "kiv/movie_registry.h"
 #include "kiv/pool.h"
 #include "kiv/runtime.h"
 #include "kiv/value.h"
@@ -36,6 +37,9 @@ struct Host {
     static inline int64_t outstanding = 0;
     static inline Trace traces;
     static inline uint32_t frameDuration = 0;
+    static inline std::vector<std::pair<std::string, kiv::KivMovieEntry*>> requested;
+
+    static void LoadMovie(const char* name, kiv::KivMovieEntry* entry) { requested.emplace_back(name, entry); }
 
     static void* Alloc(size_t size)
     {
@@ -72,6 +76,8 @@ protected:
         host.memAlloc = Host::Alloc;
         host.memFree = Host::Free;
         host.tracePrint = Host::Print;
+        host.loadMovie = Host::LoadMovie;
+        Host::requested.clear();
         ASSERT_TRUE(kiv::KivCreatePools(host, 65536, 16384, 65536, 16384));
         kiv::KivInitialize(nullptr);
         root_ = kiv::KivGetLevelRoot(0);
@@ -304,6 +310,54 @@ frame {
     EXPECT_EQ(Run(2), (Trace{"made t", "tick", "tick"}));
     EXPECT_THROW(CompileMovieText("clip c { frame { } }\nframe { place c at 1 on (wobble) { }; }\n", "bad.movie"),
                  std::exception);
+}
+
+/// Hands a requested movie to the runtime as the host does: image and header item, the header dropped after.
+void Deliver(kiv::KivMovieEntry* entry, const CompiledMovie& movie)
+{
+    const std::vector<uint8_t> header = content::movie::MovieHeader(movie);
+    std::unique_ptr<kiv::KivMovieDefinition> definition;
+    kiv::KivImageError detail = kiv::KivImageError::Ok;
+    ASSERT_EQ(kiv::KivParseMovie(movie.image, header, entry, definition, detail), kiv::KivMovieFileError::Ok);
+    kiv::KivMovieDataArrived(entry, std::move(definition), entry);
+}
+
+TEST_F(CompiledMovies, AScreenWaitsForTheLibraryItImportsFromAndPlacesItsClip)
+{
+    const CompiledMovie library = CompileMovieText(R"(
+clip button {
+    frame { trace("button " + this._name); stop(); }
+}
+export button as "Button";
+frame { trace("library"); stop(); }
+)",
+                                                   "library.movie");
+    const CompiledMovie screen = CompileMovieText(R"(
+import button from "library" as "Button";
+frame { place button at 1 as ok; trace("screen"); stop(); }
+)",
+                                                  "screen.movie");
+    Host::frameDuration = screen.frameDuration;
+    movie_.frameDuration = screen.frameDuration;
+    kiv::KivLoadMovie("screen", "_level0");
+    EXPECT_EQ(Run(1), Trace{});
+    ASSERT_EQ(Host::requested.size(), 1u);
+    Deliver(Host::requested[0].second, screen);
+    // The library is not loaded yet: the screen waits for it.
+    EXPECT_EQ(Run(3), Trace{});
+    kiv::KivLoadMovie("library", "_level1");
+    EXPECT_EQ(Run(1), Trace{});
+    ASSERT_EQ(Host::requested.size(), 2u);
+    EXPECT_EQ(Host::requested[1].first, "library");
+    Deliver(Host::requested[1].second, library);
+    const Trace traces = Run(3);
+    for (const char* expected : {"screen", "library", "button ok"})
+        EXPECT_NE(std::find(traces.begin(), traces.end(), expected), traces.end()) << expected;
+    EXPECT_EQ(kiv::KivGetLevelInfoWord(0), 1);
+    EXPECT_EQ(kiv::KivGetLevelHeaderWord(0), screen.frameDuration);
+    EXPECT_EQ(kiv::KivGetLevelFlag(0), 1);
+    EXPECT_EQ(kiv::KivGetLevelInfoWord(7), -1);
+    EXPECT_EQ(kiv::KivGetLevelFlag(7), -1);
 }
 
 TEST_F(CompiledMovies, TextFieldsAndImportsReachTheImage)

@@ -402,11 +402,7 @@ const KivSpriteData* ListOf(const KivCIH* instance)
 const KivImageCharacter* DefinitionOf(const KivCIH& instance)
 {
     const KivSpriteData* parent = ListOf(instance.Parent());
-    if (!parent)
-        return nullptr;
-    const uint32_t character = parent->CharacterOf(&instance);
-    const auto& characters = parent->Movie().characters;
-    return character < characters.size() && characters[character] ? &*characters[character] : nullptr;
+    return parent ? parent->DefinitionOf(&instance) : nullptr;
 }
 
 KivBounds BoundsAt(const KivCIH& instance, uint32_t nesting);

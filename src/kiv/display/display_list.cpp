@@ -122,6 +122,29 @@ std::vector<KivCIH*> KivSpriteData::Children() const
     return children;
 }
 
+size_t KivSpriteData::Slot(const KivCIH* child) const
+{
+    return static_cast<size_t>(std::find_if(children_.begin(), children_.end(),
+                                            [child](const Child& entry) { return entry.instance == child; }) -
+                               children_.begin());
+}
+
+const KivImageCharacter* KivSpriteData::DefinitionOf(const KivCIH* child) const
+{
+    const size_t slot = Slot(child);
+    if (slot >= children_.size() || !children_[slot].from.source)
+        return nullptr;
+    const KivImportLink& from = children_[slot].from;
+    const auto& characters = from.source->characters;
+    return from.character < characters.size() && characters[from.character] ? &*characters[from.character] : nullptr;
+}
+
+const KivMovieImage& KivSpriteData::MovieOf(const KivCIH* child) const
+{
+    const size_t slot = Slot(child);
+    return slot < children_.size() && children_[slot].from.source ? *children_[slot].from.source : movie_;
+}
+
 uint32_t KivSpriteData::CharacterOf(const KivCIH* child) const
 {
     for (const Child& entry : children_) {
@@ -172,21 +195,29 @@ KivCIH* KivSpriteData::PlaceCharacter(KivCIH& sprite, uint32_t character, int32_
                                       int32_t frame)
 {
     const bool empty = character == kEmptySpriteCharacter;
-    if (!empty && (character >= movie_.characters.size() || !movie_.characters[character]))
+    const KivImportLink from = empty ? KivImportLink{&movie_, character} : movie_.Resolve(character);
+    if (!from.source)
         return nullptr;
-    const KivValueType type = empty ? KivValueType::SpriteInstance : InstanceTypeOf(movie_.characters[character]->kind);
+    const KivMovieImage& movie = *from.source;
+    const KivValueType type =
+        empty ? KivValueType::SpriteInstance : InstanceTypeOf(movie.characters[from.character]->kind);
     if (type == KivValueType::None)
         return nullptr;
     RemoveAt(sprite, depth);
     KivCIH* instance = nullptr;
     if (type == KivValueType::SpriteInstance)
-        instance = KivNewSpriteInstance(movie_, character, &sprite);
+        instance = KivNewSpriteInstance(movie, from.character, &sprite);
     else if (type == KivValueType::EditTextInstance)
-        instance =
-            new KivCIH(type, std::make_unique<KivTextFieldData>(movie_.characters[character]->text, &movie_), &sprite);
+        instance = new KivCIH(type, std::make_unique<KivTextFieldData>(movie.characters[from.character]->text, &movie),
+                              &sprite);
     else
         instance = new KivCIH(type, std::make_unique<KivPlacedData>(), &sprite);
-    return instance ? Insert(sprite, *instance, character, depth, name, frame) : nullptr;
+    if (!instance)
+        return nullptr;
+    KivCIH* placed = Insert(sprite, *instance, character, depth, name, frame);
+    if (placed && !empty)
+        children_[Slot(placed)].from = from;
+    return placed;
 }
 
 KivCIH* KivSpriteData::PlaceTextField(KivCIH& sprite, std::unique_ptr<KivEditTextDefinition> definition, int32_t depth,

@@ -61,6 +61,11 @@ public:
     [[nodiscard]] const KivMovieImage& Movie() const { return movie_; }
     /// The character a child was placed from; the movie's own index for an instance not on this list.
     [[nodiscard]] uint32_t CharacterOf(const KivCIH* child) const;
+    /// The definition a child was placed from, in whichever movie holds it (an import's source, for one); null for
+    /// an instance not on this list or made by a script.
+    [[nodiscard]] const KivImageCharacter* DefinitionOf(const KivCIH* child) const;
+    /// The movie a child's definition lies in.
+    [[nodiscard]] const KivMovieImage& MovieOf(const KivCIH* child) const;
     /// The depth up to which a child masks its siblings, or `kNoClipDepth`.
     [[nodiscard]] int32_t ClipDepthOf(const KivCIH* child) const;
     void SetClipDepth(const KivCIH* child, int32_t clipDepth);
@@ -84,7 +89,9 @@ private:
         uint32_t character;
         int32_t placedFrame;
         int32_t clipDepth = kNoClipDepth;
+        KivImportLink from = {};
     };
+    [[nodiscard]] size_t Slot(const KivCIH* child) const;
     [[nodiscard]] const KivTimeline* Timeline() const;
     KivCIH* Insert(KivCIH& sprite, KivCIH& placed, uint32_t character, int32_t depth, const QvStringC& name,
                    int32_t frame);

@@ -514,6 +514,19 @@ int32_t KivTimeline::FrameOfLabel(const QvStringC& label) const
     return -1;
 }
 
+KivImportLink KivMovieImage::Resolve(uint32_t character) const
+{
+    if (character < characters.size() && characters[character])
+        return {this, character};
+    if (character < importLinks.size() && importLinks[character].source) {
+        const KivImportLink& link = importLinks[character];
+        const auto& source = link.source->characters;
+        if (link.character < source.size() && source[link.character])
+            return link;
+    }
+    return {};
+}
+
 KivMovieImage::~KivMovieImage()
 {
     if (!KivHasPools())

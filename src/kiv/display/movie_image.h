@@ -155,6 +155,14 @@ struct KivImageImport {
     uint32_t character = 0;
 };
 
+class KivMovieImage;
+
+/// Where an imported character is found once its source movie is linked: that movie's image and index.
+struct KivImportLink {
+    const KivMovieImage* source = nullptr;
+    uint32_t character = 0;
+};
+
 class KivMovieImage {
 public:
     KivMovieImage() = default;
@@ -166,7 +174,11 @@ public:
     std::vector<std::optional<KivImageCharacter>> characters;
     std::vector<KivImageExport> exports;
     std::vector<KivImageImport> imports;
+    /// One slot per character index, filled for imports when the movie's imports are linked.
+    std::vector<KivImportLink> importLinks;
     KivHostObject movieData = nullptr;
+    /// The image and index a character of this movie is placed from: its own, or an import's source.
+    [[nodiscard]] KivImportLink Resolve(uint32_t character) const;
 };
 
 /// Checks and decodes the movie whose root record lies at `rootOffset`; action code goes through `program`, which

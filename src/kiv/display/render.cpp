@@ -183,20 +183,14 @@ void DrawContent(KivCIH& instance, const KivSpriteData& parent, KivDrawMode mode
         if (!DrawExternal(instance, parent))
             KivDrawDisplayList(instance);
         break;
-    case KivValueType::ShapeInstance: {
-        const uint32_t character = parent.CharacterOf(&instance);
-        const auto& characters = parent.Movie().characters;
-        if (host.drawShape && character < characters.size() && characters[character])
-            host.drawShape(characters[character]->host, static_cast<int32_t>(mode));
+    case KivValueType::ShapeInstance:
+        if (const KivImageCharacter* shape = parent.DefinitionOf(&instance); shape && host.drawShape)
+            host.drawShape(shape->host, static_cast<int32_t>(mode));
         break;
-    }
-    case KivValueType::StaticTextInstance: {
-        const uint32_t character = parent.CharacterOf(&instance);
-        const auto& characters = parent.Movie().characters;
-        if (character < characters.size() && characters[character])
-            DrawStaticText(*characters[character], parent.Movie(), mode);
+    case KivValueType::StaticTextInstance:
+        if (const KivImageCharacter* text = parent.DefinitionOf(&instance))
+            DrawStaticText(*text, parent.MovieOf(&instance), mode);
         break;
-    }
     case KivValueType::EditTextInstance:
         if (const KivTextFieldData* field = KivTextFieldOf(&instance); field && field->Layout() && host.drawTextLayout)
             host.drawTextLayout(field->Layout(), static_cast<int32_t>(mode));
