@@ -182,13 +182,11 @@ void KivActionInterpreter::CallFunctionValue(KivValue* receiver, KivValue* funct
         PopTo(base);
         return;
     }
+    // The body's run leaves its result as the lowest value above the call's base, as a counted run keeps it.
     if (count_ == base)
         stackPush(KivUndefinedValue());
-    else if (count_ > base + 1) {
-        KivValue* result = stackGetPop();
-        PopTo(base);
-        stackPushNoInc(result);
-    }
+    else
+        PopTo(base + 1);
 }
 
 KivValue* KivActionInterpreter::ConstructByName(KivValue* thisClip, KivValue* targetOverride,

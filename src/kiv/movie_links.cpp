@@ -121,8 +121,11 @@ void RunClassInitialisers(KivMovieDefinition& movie, KivCIH* clip)
             continue;
         const int32_t id = entry.id;
         entry.id = -id;
-        if (KivInitAction* action = FindInitAction(movie, id))
+        // The initialiser's own init-clip record is done too, so that reaching it in a frame runs nothing again.
+        if (KivInitAction* action = FindInitAction(movie, id)) {
+            action->id = -id;
             RunBlock(action->block, clip);
+        }
     }
 }
 
