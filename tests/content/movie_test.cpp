@@ -204,6 +204,10 @@ TEST_F(CompiledMovies, ScriptsGiveTheTracesOfTheLanguage)
          "var o = {a: 1, b: 2, c: 3}; var sum = 0; for (var k in o) { sum += o[k]; } trace(sum);"
          "var seen = 0; for (var k in o) { seen++; break; } trace(seen);",
          {"6", "1"}},
+        {"a return inside for-in loops gives its value, the loops' names taken off first",
+         "var o = {a: 1, b: 2}; function find(w) { for (var k in o) { for (var j in o) { if (o[k] + o[j] == w)"
+         "  return k + j; } } return \"none\"; } trace(find(3).length); trace(find(9)); trace(find(4));",
+         {"2", "none", "bb"}},
         {"classes, methods and inheritance",
          "class Player { constructor(name) { this.name = name; } greet() { return \"hi \" + this.name; } }"
          "class Kicker extends Player { constructor(name, range) { super(name); this.range = range; }"
