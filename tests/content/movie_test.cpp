@@ -22,6 +22,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unistd.h>
@@ -362,6 +363,42 @@ frame { place button at 1 as ok; trace("screen"); stop(); }
     EXPECT_EQ(kiv::KivGetLevelFlag(0), 1);
     EXPECT_EQ(kiv::KivGetLevelInfoWord(7), -1);
     EXPECT_EQ(kiv::KivGetLevelFlag(7), -1);
+}
+
+TEST_F(CompiledMovies, PointerInputGivesAPlacedClipItsEventsInOrder)
+{
+    Load(R"(
+shape pad { bounds: [0, 0, 40, 40], colour: 0xFF00FF00 }
+clip button { frame { place pad at 1; stop(); } }
+frame {
+    place button at 1 as ok { x: 100, y: 100 }
+        on (rollOver) { trace("over " + this._name); } on (press) { trace("press"); }
+        on (release) { trace("release"); } on (releaseOutside) { trace("outside"); }
+        on (rollOut) { trace("out"); } on (dragOut) { trace("drag out"); };
+    stop();
+}
+)");
+    constexpr int32_t kMouse = 1;
+    constexpr int32_t kDown = 0;
+    constexpr int32_t kUp = 1;
+    // One input event a frame; clip actions of one frame's input may run from the next frame's action queue, so
+    // the traces are gathered over the frames.
+    Trace traces = Run(1);
+    const auto step = [&](const std::function<void()>& input) {
+        input();
+        const Trace more = Run(1);
+        traces.insert(traces.end(), more.begin(), more.end());
+    };
+    step([] { kiv::KivPointerEvent(110, 120); });
+    step([] { kiv::KivButtonEvent(0, kDown, kMouse); });
+    step([] { kiv::KivButtonEvent(0, kUp, kMouse); });
+    step([] { kiv::KivButtonEvent(0, kDown, kMouse); });
+    step([] { kiv::KivPointerEvent(300, 300); });
+    step([] { kiv::KivButtonEvent(0, kUp, kMouse); });
+    step([] { kiv::KivPointerEvent(105, 105); });
+    step([] { kiv::KivPointerEvent(10, 10); });
+    step([] {});
+    EXPECT_EQ(traces, (Trace{"over ok", "press", "release", "press", "drag out", "outside", "over ok", "out"}));
 }
 
 TEST_F(CompiledMovies, TextFieldsAndImportsReachTheImage)
