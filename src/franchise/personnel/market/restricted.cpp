@@ -91,6 +91,8 @@ DbResult LeavesPool(PlayerId player)
 {
     if (!InPool(player))
         return DbResult::Ok;
+    // His tender and offer sheets go with him.
+    DB_TRY(DbExec("delete from RFST where PGID = ?"_q, player));
     return RfaRemovePlayer(player);
 }
 

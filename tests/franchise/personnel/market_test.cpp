@@ -1,0 +1,471 @@
+// The three markets for players on the starter league, with the computer's teams at work: a free-agency period, a
+// restricted period and a re-signing window, each closed and reopened in the middle; what a market day settles, and
+// the payrolls, which stay equal to a fresh sum through every move.
+#include "franchise/data/people_queries.h"
+#include "franchise/personnel/contracts/asking_terms.h"
+#include "franchise/personnel/contracts/salary_tables.h"
+#include "franchise/personnel/league/league_structure.h"
+#include "franchise/personnel/market/cpu_contracts.h"
+#include "franchise/personnel/market/free_agency.h"
+#include "franchise/personnel/market/market_day.h"
+#include "franchise/personnel/market/releases.h"
+#include "franchise/personnel/market/resigning.h"
+#include "franchise/personnel/market/restricted.h"
+#include "franchise/personnel/market/signing_sweeps.h"
+#include "franchise/records/money/payroll.h"
+#include "franchise/records/roster/group_ranks.h"
+#include "franchise/records/roster/roster_counts.h"
+#include "franchise/season/calendar.h"
+#include "franchise/season/fran_random.h"
+#include "franchise/season/franchise_open.h"
+#include "franchise/season/milestones.h"
+#include "franchise/staff/draft/draft.h"
+#include "support/franchise/franchise_fixture.h"
+
+#include <gtest/gtest.h>
+
+namespace franchise {
+namespace {
+
+constexpr uint32_t kSeed = 20261228;
+Slot gNow = 0;
+
+class MarketTest : public test::FranchiseTest {
+protected:
+    void SetUp() override
+    {
+        test::FranchiseTest::SetUp();
+        FranRandomReseed(kSeed);
+        CalSetClockSource([] { return gNow; });
+        gNow = CalDateToSlot(CalCalendarYear(), kMarch, 10);
+        ASSERT_EQ(FranStartSubsystems(), DbResult::Ok);
+        ASSERT_EQ(DbExec("update MOPT set MOEN = 0"_q), DbResult::Ok);
+        RankTeams();
+        teams.assign(LeagueTeams().begin(), LeagueTeams().end());
+    }
+    void TearDown() override
+    {
+        FranStopSubsystems();
+        CalSetClockSource(nullptr);
+        test::FranchiseTest::TearDown();
+    }
+
+    /// The league's ranks at each position, spread so that each team is weak at some.
+    void RankTeams()
+    {
+        ASSERT_EQ(DbExec("delete from TMEV"_q), DbResult::Ok);
+        const auto count = static_cast<int32_t>(LeagueTeams().size());
+        for (int32_t i = 0; i < count; ++i) {
+            const TeamId team = LeagueTeams()[static_cast<size_t>(i)];
+            ASSERT_EQ(DbExec("insert into TMEV set TGID = ?"_q, team), DbResult::Ok);
+            for (const RosterPosition position : kRosterPositions)
+                ASSERT_EQ(DbExec("update TMEV set ? = ? where TGID = ?"_q, GroupFieldsOf(position).rank,
+                                 (i + 5 * static_cast<int32_t>(position)) % count, team),
+                          DbResult::Ok);
+        }
+    }
+
+    /// Every stored payroll is what the team's contracts add up to now.
+    void ExpectPayrollsFresh()
+    {
+        for (const TeamId team : teams) {
+            int32_t fresh = 0;
+            ASSERT_EQ(TeamPayroll(team, ReservePay::LeftOut, CapCharge::Counted, fresh), DbResult::Ok);
+            EXPECT_EQ(DbValueOr(-1, "select TMSA from TEAM where TGID = ?"_q, team), fresh) << "team " << team;
+        }
+    }
+
+    void Reopen()
+    {
+        FranStopSubsystems();
+        ASSERT_EQ(FranStartSubsystems(), DbResult::Ok);
+    }
+
+    /// The team's best players become restricted free agents.
+    std::vector<PlayerId> MakeRestricted(TeamId team, int32_t count)
+    {
+        std::vector<PlayerId> players;
+        PlayerId player = kNoPlayer;
+        DbScan best("select PGID into ? from PLAY where TGID = ? and PPOS != ? and PPOS != ? order by POVR desc"_q,
+                    &player, team, Position::K, Position::P);
+        while (players.size() < static_cast<size_t>(count) && best.Next())
+            players.push_back(player);
+        EXPECT_EQ(best.Result(), DbResult::Ok);
+        for (const PlayerId each : players)
+            EXPECT_EQ(DbExec("update PLAY set PYRP = 3, PCON = 3, PCYL = 0 where PGID = ?"_q, each), DbResult::Ok);
+        return players;
+    }
+
+    std::vector<TeamId> teams;
+};
+
+TEST_F(MarketTest, AFreeAgencyPeriodWithComputerBidsResumesAfterReopeningAndEndsWithSignings)
+{
+    gNow = static_cast<Slot>(CalEventSlot(Milestone::FreeAgencyEnd) - 3 * kSlotsPerWeek);
+    const int32_t unsigned_ = DbCount("select * from PLAY where TGID = ?"_q, kFreeAgentTeam);
+    ASSERT_EQ(FaStart(FaMode::Late), DbResult::Ok);
+    EXPECT_GE(DbCount("select * from FAPL"_q), unsigned_);
+    EXPECT_EQ(DbCount("select * from FATM"_q), std::ssize(teams));
+    // Three weeks, less the weekends, and the day that starts it.
+    EXPECT_EQ(DbValueOr(-1, "select PSOD from FAIN"_q), 3 * (kDaysPerWeek - 2) - 1);
+
+    bool ended = false;
+    ASSERT_EQ(FaMarketDays(3, ended), DbResult::Ok);
+    EXPECT_FALSE(ended);
+    EXPECT_GT(DbCount("select * from PSTA"_q), 0);
+    // Each standing offer is its player's current one, and nobody keeps more than three best offers.
+    PlayerId player = kNoPlayer;
+    TeamId team = kNoTeam;
+    DbScan offers("select PGID into ?, TGID into ? from PSTA"_q, &player, &team);
+    while (offers.Next()) {
+        EXPECT_EQ(DbValueOr(kNoTeam, "select FABD from FAPL where PGID = ?"_q, player), team);
+        EXPECT_LE(DbCount("select * from SIOF where PGID = ?"_q, player), 3);
+        EXPECT_TRUE(DbExists("select * from SIOF where PGID = ? and SIOR = 0"_q, player));
+    }
+    ASSERT_EQ(offers.Result(), DbResult::Ok);
+    ExpectPayrollsFresh();
+
+    Reopen();
+    EXPECT_TRUE(FaPoolActive());
+    // A player let go while the period runs joins the pool at once.
+    const TeamId releasing = teams.front();
+    ASSERT_EQ(DbExec("select PGID into ? from PLAY where TGID = ? order by POVR"_q, &player, releasing), DbResult::Ok);
+    // Without seasons left he goes straight to free agency rather than to waivers.
+    ASSERT_EQ(DbExec("update PLAY set PCYL = 0 where PGID = ?"_q, player), DbResult::Ok);
+    ASSERT_EQ(PlayerRelease(player, releasing), DbResult::Ok);
+    EXPECT_TRUE(DbExists("select * from FAPL where PGID = ? and FABD = ? and PFIG = 0"_q, player, kNoTeam));
+
+    ASSERT_EQ(FaMarketDays(30, ended), DbResult::Ok);
+    EXPECT_TRUE(ended);
+    const int32_t signings = DbCount("select * from FAPL where PFIG = 1"_q);
+    EXPECT_GT(signings, 0);
+    DbScan signedPlayers("select PGID into ? from FAPL where PFIG = 1"_q, &player);
+    while (signedPlayers.Next()) {
+        EXPECT_TRUE(IsLeagueTeamId(DbValueOr(kNoTeam, "select TGID from PLAY where PGID = ?"_q, player)));
+        EXPECT_GT(DbValueOr(0, "select PCYL from PLAY where PGID = ?"_q, player), 0);
+    }
+    ASSERT_EQ(signedPlayers.Result(), DbResult::Ok);
+    for (const TeamId each : teams)
+        EXPECT_LE(DbCount("select * from PLAY where TGID = ?"_q, each), kMaxRosterSize);
+    ExpectPayrollsFresh();
+
+    ASSERT_EQ(FaEnd(), DbResult::Ok);
+    EXPECT_EQ(DbCount("select * from FAPL"_q), 0);
+    EXPECT_EQ(DbCount("select * from PSTA"_q), 0);
+    EXPECT_EQ(DbValueOr(1, "select SOST from FAIN"_q), 0);
+    EXPECT_FALSE(FaPoolActive());
+}
+
+struct SettleCase {
+    ContractTerms offer;
+    bool signsToday;
+};
+
+TEST_F(MarketTest, AMarketDaySignsRichOffersAtOnceAndLetsTheOthersWait)
+{
+    // The user decides for every team, so that no computer bid interferes.
+    ASSERT_EQ(DbExec("update SKVR set CFFA = 0"_q), DbResult::Ok);
+    const ContractTerms ask{1000, 200, 4};
+    constexpr std::array kCases{
+        SettleCase{{1400, 0, 4}, true},    // 350 a season against 250 x 133 / 100 = 332
+        SettleCase{{1331, 0, 4}, false},   // 332 a season: not above 332, and no bonus
+        SettleCase{{1000, 240, 4}, true},  // the ask's total with 1.2 times its bonus
+        SettleCase{{1000, 239, 4}, false},
+    };
+    for (size_t i = 0; i < kCases.size(); ++i) {
+        const SettleCase& c = kCases[i];
+        const TeamId team = teams[i];
+        ASSERT_EQ(FaStart(FaMode::Early), DbResult::Ok);
+        PlayerId player = kNoPlayer;
+        ASSERT_EQ(DbExec("select PGID into ? from FAPL"_q, &player), DbResult::Ok);
+        ASSERT_EQ(DbExec("update FAPL set FAHD = 4, PESA = ?, PEBO = ?, PECL = ?, FABD = ?, PTSA = ?, PSBO = ?, "
+                         "PCON = ? where PGID = ?"_q,
+                         ask.total, ask.bonus, ask.years, team, c.offer.total, c.offer.bonus, c.offer.years, player),
+                  DbResult::Ok);
+        ASSERT_EQ(DbExec("insert into PSTA set PGID = ?, TGID = ?, PTSA = ?, PSBO = ?, PCON = ?, FARE = 1, PSIS = 1"_q,
+                         player, team, c.offer.total, c.offer.bonus, c.offer.years),
+                  DbResult::Ok);
+        bool ended = false;
+        ASSERT_EQ(FaMarketDay(ended), DbResult::Ok);
+        EXPECT_EQ(DbValueOr(kNoTeam, "select TGID from PLAY where PGID = ?"_q, player),
+                  c.signsToday ? team : kFreeAgentTeam)
+            << c.offer.total << " " << c.offer.bonus;
+        if (!c.signsToday)
+            EXPECT_EQ(DbValueOr(0, "select FAHD from FAPL where PGID = ?"_q, player), 3);
+        else
+            EXPECT_EQ(DbValueOr(0, "select PTSA from PLAY where PGID = ?"_q, player), c.offer.total);
+        ExpectPayrollsFresh();
+        ASSERT_EQ(FaEnd(), DbResult::Ok);
+    }
+}
+
+TEST_F(MarketTest, ARestrictedPeriodTendersBidsMatchesAndSettlesAcrossAReopen)
+{
+    std::vector<PlayerId> restricted;
+    for (size_t i = 0; i < 8; ++i)
+        for (const PlayerId player : MakeRestricted(teams[i], 2))
+            restricted.push_back(player);
+    ASSERT_EQ(RfaStart(), DbResult::Ok);
+    EXPECT_EQ(DbCount("select * from RFPL"_q), std::ssize(restricted));
+    EXPECT_EQ(DbCount("select * from RFTE"_q), std::ssize(teams));
+    EXPECT_EQ(DbCount("select * from RFPL where FABD = ? and PRTS = 0"_q, kNoTeam), std::ssize(restricted));
+
+    ASSERT_EQ(RfaCpuTender(), DbResult::Ok);
+    const int32_t tenders = DbCount("select * from RFPL where FABD = TGID and PRTS > 0"_q);
+    EXPECT_GT(tenders, 0);
+    EXPECT_EQ(DbCount("select * from RFST where PSIS = ?"_q, OfferStatus::FirstOffer), tenders);
+
+    Reopen();
+    bool running = false;
+    ASSERT_EQ(RfaState(running), DbResult::Ok);
+    EXPECT_TRUE(running);
+    // A player who leaves his team leaves the pool at once.
+    const PlayerId leaving = restricted.back();
+    restricted.pop_back();
+    ASSERT_EQ(PlayerRelease(leaving, teams[7]), DbResult::Ok);
+    EXPECT_FALSE(DbExists("select * from RFPL where PGID = ?"_q, leaving));
+
+    ASSERT_EQ(RfaCpuOffers(), DbResult::Ok);
+    const int32_t sheets = DbCount("select * from RFPL where FABD != TGID and FABD != ?"_q, kNoTeam);
+    EXPECT_GT(sheets, 0);
+    ASSERT_EQ(RfaCpuMatch(), DbResult::Ok);
+
+    struct Outcome {
+        PlayerId player;
+        TeamId own;
+        TeamId bidder;
+        std::array<int32_t, 2> picks;
+    };
+    std::vector<Outcome> outcomes;
+    for (const PlayerId player : restricted) {
+        RestrictedPlayer row;
+        ASSERT_EQ(RfaRead(player, row), DbResult::Ok);
+        if (row.bidder != kNoTeam)
+            outcomes.push_back({player, row.ownTeam, row.bidder, row.picks});
+    }
+    for (const Outcome& o : outcomes)
+        ASSERT_EQ(RfaCompleteSigning(o.player), DbResult::Ok);
+    for (const Outcome& o : outcomes) {
+        EXPECT_EQ(DbValueOr(kNoTeam, "select TGID from PLAY where PGID = ?"_q, o.player), o.bidder);
+        EXPECT_GT(DbValueOr(0, "select PCYL from PLAY where PGID = ?"_q, o.player), 0);
+        for (const int32_t pick : o.picks) {
+            if (pick != kNoPick) {
+                EXPECT_EQ(DbValueOr(kNoTeam, "select DPID from DRPK where DPNM = ?"_q, pick), o.own);
+            }
+        }
+    }
+    EXPECT_EQ(DbCount("select * from RFST"_q), 0);
+    ExpectPayrollsFresh();
+}
+
+TEST_F(MarketTest, ABidAgainstAMatchedOfferIsRefusedAndTheMatchStands)
+{
+    const TeamId own = teams[0];
+    const PlayerId player = MakeRestricted(own, 1).front();
+    ASSERT_EQ(RfaStart(), DbResult::Ok);
+    TenderAmounts tenders{};
+    ASSERT_EQ(RfaTenderAmounts(tenders), DbResult::Ok);
+    const ContractTerms tender{tenders[0], 0, 1};
+    const ContractTerms sheet{tenders[0] * 3, 0, 3};
+    struct Step {
+        TeamId team;
+        ContractTerms terms;
+        OfferStatus expected;
+    };
+    const std::array steps{
+        Step{own, tender, OfferStatus::FirstOffer},
+        Step{teams[1], sheet, OfferStatus::Replaced},
+        Step{own, sheet, OfferStatus::Matched},
+        Step{teams[2], sheet, OfferStatus::Failed},
+    };
+    for (const Step& step : steps) {
+        OfferStatus status = OfferStatus::Failed;
+        ASSERT_EQ(RfaOfferSubmit({player, step.team, step.terms, OfferKind::Upgrade}, status), DbResult::Ok);
+        EXPECT_EQ(status, step.expected) << "team " << step.team;
+    }
+    EXPECT_EQ(DbValueOr(kNoTeam, "select FABD from RFPL where PGID = ?"_q, player), own);
+    EXPECT_EQ(DbValueOr(0, "select PSIS from RFST where PGID = ? and TGID = ?"_q, player, own),
+              static_cast<int32_t>(OfferStatus::Matched));
+    EXPECT_EQ(DbCount("select * from RFST where PGID = ?"_q, player), 1);
+}
+
+TEST_F(MarketTest, CompensationFollowsTheTenderLevel)
+{
+    const TeamId own = teams[0];
+    const PlayerId player = MakeRestricted(own, 1).front();
+    ASSERT_EQ(RfaStart(), DbResult::Ok);
+    TenderAmounts t{};
+    ASSERT_EQ(RfaTenderAmounts(t), DbResult::Ok);
+    ASSERT_LT(t[0], t[1]);
+    struct Case {
+        int32_t draftRound;
+        int32_t tender;
+        int32_t first;
+        int32_t second;
+    };
+    constexpr int32_t kNone = CompensationRounds::kNone;
+    const std::array cases{
+        Case{5, t[1] - 1, kNone, kNone}, Case{5, t[1], 4, kNone}, Case{0, t[1], 2, kNone},
+        Case{9, t[2] - 1, 2, kNone},     Case{5, t[2], 0, kNone}, Case{5, t[3], 0, 2},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(DbExec("update PLAY set PDRO = ? where PGID = ?"_q, c.draftRound, player), DbResult::Ok);
+        const CompensationRounds rounds = RfaCompensationRounds(player, teams[1], c.tender);
+        EXPECT_EQ(rounds.first, c.first) << c.draftRound << " " << c.tender;
+        EXPECT_EQ(rounds.second, c.second) << c.draftRound << " " << c.tender;
+        EXPECT_EQ(RfaCompensationRounds(player, own, c.tender).first, kNone);
+    }
+}
+
+TEST_F(MarketTest, AReSigningWindowKeepsOrLetsGoEveryExpiringPlayerAcrossAReopen)
+{
+    std::vector<PlayerId> expiring;
+    for (size_t i = 0; i < 6; ++i) {
+        PlayerId player = kNoPlayer;
+        DbScan rows("select PGID into ? from PLAY where TGID = ? and PYRP > 3 order by POVR desc"_q, &player, teams[i]);
+        while (expiring.size() < 3 * (i + 1) && rows.Next())
+            expiring.push_back(player);
+        ASSERT_EQ(rows.Result(), DbResult::Ok);
+    }
+    for (const PlayerId player : expiring)
+        ASSERT_EQ(DbExec("update PLAY set PCYL = 0 where PGID = ?"_q, player), DbResult::Ok);
+    for (const TeamId team : teams)
+        ASSERT_EQ(TeamPayrollStore(team), DbResult::Ok);
+
+    ASSERT_EQ(ResignPeriodStart(), DbResult::Ok);
+    bool running = false;
+    ASSERT_EQ(ResignState(running), DbResult::Ok);
+    EXPECT_TRUE(running);
+    const int32_t holdouts = DbCount("select * from PLIA where PIRE = ?"_q, InactiveReason::Holdout);
+    EXPECT_GT(holdouts, 0);
+    EXPECT_EQ(DbCount("select * from PLAY where PFHO = 1"_q), holdouts);
+    for (const TeamId team : teams)
+        EXPECT_LE(DbCount("select * from PLIA where TGID = ?"_q, team), 4);
+    EXPECT_GT(FranchiseTagAmount(Position::QB, 0), 0);
+
+    std::vector<std::pair<PlayerId, ContractDecision>> decisions;
+    TagSetNotify([&](ContractDecision decision, PlayerId player) {
+        decisions.emplace_back(player, decision);
+        return DbResult::Ok;
+    });
+    // Half the window's work, then a reopening, then the last day's.
+    ASSERT_EQ(CpuContractDay(2), DbResult::Ok);
+    Reopen();
+    ASSERT_EQ(ResignState(running), DbResult::Ok);
+    EXPECT_TRUE(running);
+    EXPECT_GT(FranchiseTagAmount(Position::QB, 0), 0);
+    TagSetNotify([&](ContractDecision decision, PlayerId player) {
+        decisions.emplace_back(player, decision);
+        return DbResult::Ok;
+    });
+    ASSERT_EQ(CpuContractDay(1), DbResult::Ok);
+    TagSetNotify(nullptr);
+
+    for (const PlayerId player : expiring) {
+        const TeamId team = DbValueOr(kNoTeam, "select TGID from PLAY where PGID = ?"_q, player);
+        const auto decision = std::ranges::find(decisions, player, &std::pair<PlayerId, ContractDecision>::first);
+        ASSERT_NE(decision, decisions.end()) << player;
+        if (decision->second == ContractDecision::Released)
+            EXPECT_EQ(team, kFreeAgentTeam);
+        else
+            EXPECT_GT(DbValueOr(0, "select PCYL from PLAY where PGID = ?"_q, player), 0);
+    }
+    EXPECT_EQ(DbCount("select * from PLAY where TGID <= ? and PFHO = 1"_q, kLastLeagueTeam), 0);
+    ExpectPayrollsFresh();
+    ASSERT_EQ(ResignReset(), DbResult::Ok);
+    ASSERT_EQ(ResignState(running), DbResult::Ok);
+    EXPECT_FALSE(running);
+}
+
+TEST_F(MarketTest, AReSignOfferIsMeasuredAgainstTheAskAndTheCap)
+{
+    const TeamId team = teams[0];
+    PlayerId player = kNoPlayer;
+    ASSERT_EQ(DbExec("select PGID into ? from PLAY where TGID = ? and PCYL > 0 order by POVR desc"_q, &player, team),
+              DbResult::Ok);
+    ContractTerms ask;
+    ASSERT_EQ(ResignAskingTerms(player, team, {0, 3}, SalaryFloor::Ignored, ask), DbResult::Ok);
+    OfferStatus status = OfferStatus::Failed;
+    ASSERT_EQ(ResignOfferSubmit(player, team, ask, ResignCheck::Offer, status), DbResult::Ok);
+    EXPECT_EQ(status, OfferStatus::Acceptable);
+    EXPECT_TRUE(DbExists("select * from PLRS where PGID = ? and TGID = ? and PSIS = 1"_q, player, team));
+
+    ContractTerms low = ask;
+    --low.total;
+    ASSERT_EQ(ResignOfferSubmit(player, team, low, ResignCheck::Offer, status), DbResult::Ok);
+    EXPECT_TRUE(status == OfferStatus::TooLow || status == OfferStatus::WantsLonger ||
+                status == OfferStatus::WantsShorter);
+    EXPECT_FALSE(DbExists("select * from PLRS where PGID = ?"_q, player));
+
+    ASSERT_EQ(ResignOfferCheck(player, team, {500, 0, 1}, ResignCheck::Tag, status), DbResult::Ok);
+    EXPECT_EQ(status, OfferStatus::Tagged);
+    int32_t cap = 0;
+    ASSERT_EQ(SalaryCapUnits(cap), DbResult::Ok);
+    ASSERT_EQ(DbExec("update TEAM set TMSA = ? where TGID = ?"_q, cap, team), DbResult::Ok);
+    ASSERT_EQ(ResignOfferCheck(player, team, {ask.total * 2, 0, ask.years}, ResignCheck::Tag, status), DbResult::Ok);
+    EXPECT_EQ(status, OfferStatus::OverCap);
+    ASSERT_EQ(DbExec("update GOPT set OFSC = 0"_q), DbResult::Ok);
+    ASSERT_EQ(ResignOfferCheck(player, team, {ask.total * 2, 0, ask.years}, ResignCheck::Tag, status), DbResult::Ok);
+    EXPECT_EQ(status, OfferStatus::Tagged);
+}
+
+class UserRosterTest : public MarketTest {
+protected:
+    void SetUp() override
+    {
+        MarketTest::SetUp();
+        user = teams[0];
+        ASSERT_EQ(DbExec("update SKVR set CFUC = 1 where TGID = ? and COPS = 0"_q, user), DbResult::Ok);
+        FranUserSkivorReset();
+        ASSERT_EQ(FranUserTeamId(), user);
+        // No quarterback is left.
+        std::vector<PlayerId> quarterbacks;
+        PlayerId player = kNoPlayer;
+        DbScan rows("select PGID into ? from PLAY where TGID = ? and PPOS = ?"_q, &player, user, Position::QB);
+        while (rows.Next())
+            quarterbacks.push_back(player);
+        ASSERT_EQ(rows.Result(), DbResult::Ok);
+        for (const PlayerId each : quarterbacks)
+            ASSERT_EQ(PlayerRelease(each, user), DbResult::Ok);
+        ASSERT_FALSE(RosterIsLegal(user));
+    }
+    void TearDown() override
+    {
+        FranUserSkivorReset();
+        MarketTest::TearDown();
+    }
+
+    int32_t Quarterbacks() { return DbCount("select * from PLAY where TGID = ? and PPOS = ?"_q, user, Position::QB); }
+
+    TeamId user = kNoTeam;
+};
+
+TEST_F(UserRosterTest, ACheckChangesNothingAndAFixFillsTheRoster)
+{
+    ASSERT_EQ(UserRosterAutoFix(RosterFix::CheckOnly), DbResult::Ok);
+    EXPECT_EQ(Quarterbacks(), 0);
+    ASSERT_EQ(UserRosterAutoFix(RosterFix::Fill), DbResult::Ok);
+    EXPECT_GE(Quarterbacks(), PosRosterNeed(RosterPosition::QB));
+    EXPECT_EQ(DbValueOr(1, "select TFRI from TEAM where TGID = ?"_q, user), 0);
+    ExpectPayrollsFresh();
+}
+
+TEST_F(UserRosterTest, AUserTeamOverTheCapSignsNobody)
+{
+    int32_t cap = 0;
+    ASSERT_EQ(SalaryCapUnits(cap), DbResult::Ok);
+    // One contract that takes the team over the cap; the user's team gets no relief from the computer.
+    PlayerId star = kNoPlayer;
+    ASSERT_EQ(DbExec("select PGID into ? from PLAY where TGID = ? order by POVR desc"_q, &star, user), DbResult::Ok);
+    PlayerContract contract = ContractFromTerms({cap, 0, 1});
+    ASSERT_EQ(PlayerContractStore(star, contract), DbResult::Ok);
+    ASSERT_EQ(TeamPayrollStore(user), DbResult::Ok);
+    ASSERT_GT(DbValueOr(0, "select TMSA from TEAM where TGID = ?"_q, user), cap);
+
+    ASSERT_EQ(UserRosterAutoFix(RosterFix::Fill), DbResult::Ok);
+    EXPECT_EQ(Quarterbacks(), 0);
+    ExpectPayrollsFresh();
+}
+
+}  // namespace
+}  // namespace franchise
