@@ -11,10 +11,12 @@
 #include "franchise/data/databases/game_databases.h"
 #include "franchise/data/people_queries.h"
 #include "franchise/season/season_manager.h"
+#include "franchise/season/steps/skivor_steps.h"
 #include "franchise/season/weeks.h"
 #include "franchise/staff/skivors/skivor_contracts.h"
 #include "franchise/staff/skivors/skivor_control.h"
 #include "match/flow/front_end_db.h"
+#include "platform/clock.h"
 #include "platform/paths.h"
 #include "shell/saves/career_save.h"
 #include "shell/saves/save_client.h"
@@ -48,6 +50,8 @@ constexpr int64_t kStuckFrames = 1'000'000;
 /// A new contract of the user's skivor: the money and the years of the league's standard offer.
 constexpr int32_t kUserSalary = 0;
 constexpr int32_t kUserContractYears = 3;
+/// The wall clock of every run, so that dates written into the tables repeat: 1 September 2026, UTC.
+constexpr int64_t kFixedWallMilliseconds = 1'788'220'800'000;
 
 struct Options {
     uint64_t seed = 1;
@@ -239,6 +243,16 @@ void WriteTables(const std::string& out, int number)
     }
 }
 
+/// The team of a new career when none is asked for: the league's first.
+franchise::TeamId FirstLeagueTeam()
+{
+    using namespace tdb::literals;
+    franchise::TeamId team = franchise::kNoTeam;
+    Check("finding the league's first team", tdb::DbExec("select TGID into ? from TEAM where TGID <= ? order by TGID"_q,
+                                                         &team, franchise::kLastLeagueTeam));
+    return team;
+}
+
 void StartCareer(const Options& options)
 {
     Check("opening the franchise", match::FrontEndDbOpen(match::FrontEndDbMode::Resume));
@@ -249,11 +263,18 @@ void StartCareer(const Options& options)
         shell::SaveDataClientCreate().Manager().SetRootDirectory(
             (std::filesystem::absolute(options.out) / "Saved").string());
     }
-    if (!franchise::FranHasUserSkivor())
-        Fail("finding the user's skivor", DbResult::NoRow);
-    if (options.team)
+    if (!franchise::FranHasUserSkivor()) {
+        // A new career: the user's skivor is made, as skivor creation makes him, and takes his first team.
+        franchise::SkivorId user = franchise::kNoSkivor;
+        Check("making the user's skivor", franchise::SkivorCreate(user));
+        Check("handing the user his team", franchise::UserTakesTeam(user, options.team.value_or(FirstLeagueTeam()),
+                                                                    kUserSalary, kUserContractYears));
+    } else if (options.team) {
         Check("handing the user his team",
               franchise::UserTakesTeam(franchise::FranUserSkivorId(), *options.team, kUserSalary, kUserContractYears));
+    }
+    if (!franchise::FranHasUserSkivor())
+        Fail("finding the user's skivor", DbResult::NoRow);
     // The computer does every task of the user's team, by the game's own switches.
     for (const core::FourCc taskSwitch : franchise::kSkivorTaskSwitches)
         Check("handing the task " + core::ToString(taskSwitch) + " to the computer",
@@ -353,6 +374,9 @@ int main(int argc, char** argv)
         ->check(CLI::ExistingDirectory);
     CLI11_PARSE(app, argc, argv);
 
+    // One seed gives one career: every generator is seeded from the cycle counter.
+    platform::FixCycles(options.seed);
+    platform::FixWallMilliseconds(kFixedWallMilliseconds);
     std::filesystem::create_directories(options.out);
     ::setenv("XDG_DATA_HOME", std::filesystem::absolute(options.out).c_str(), 1);
     StartEngine();

@@ -129,6 +129,22 @@ constexpr std::array<DbResult (*)(), 3> kLateStartSteps = {
     ResignPeriodReopen,
 };
 
+/// The template item that a franchise opened in that mode starts from: a new one from the empty franchise, a resumed
+/// or restarted one from the ready one; any other mode attaches FRAN empty.
+TemplateItem TemplateItemFor(FranOpenMode mode)
+{
+    switch (mode) {
+    case FranOpenMode::New:
+        return TemplateItem::EmptyFranchise;
+    case FranOpenMode::Resume:
+    case FranOpenMode::Restart:
+        return TemplateItem::ReadyFranchise;
+    case FranOpenMode::Closed:
+        break;
+    }
+    return TemplateItem::None;
+}
+
 DbResult InstallSavedPhase()
 {
     Phase phase = Phase::Between;
@@ -184,7 +200,7 @@ DbResult FranOpen(const FranOpenRecord& record, FranOpenMode mode)
     state.modeTypeWritten = false;
     FranUserSkivorReset();
 
-    const DbTemplate source{record.templateFile, static_cast<TemplateItem>(record.templateItem)};
+    const DbTemplate source{record.templateFile, TemplateItemFor(mode)};
     DB_TRY(Pumped(FranDbAttach(source)));
     DB_TRY(DbUsePush(kFranchiseDb, kOptionTables));
     state.usePushed = true;

@@ -22,7 +22,7 @@ struct FranOpenRecord {
     GameModeType modeType = GameModeType::None;
     uint32_t sizeHint = 0;
     std::string templateFile;
-    int32_t templateItem = -1;
+    int32_t templateItem = -1;  ///< reserved: the open mode chooses the template item
 };
 
 DbResult FranOpen(const FranOpenRecord& record, FranOpenMode mode);

@@ -5,6 +5,7 @@
 #include "franchise/data/skivors/ranking.h"
 #include "franchise/season/calendar.h"
 #include "franchise/season/fran_random.h"
+#include "franchise/staff/skivors/free_ids.h"
 #include "franchise/staff/skivors/hall_of_fame.h"
 #include "pending/franchise_staff.h"
 
@@ -293,6 +294,37 @@ DbResult RecordSide(TeamId team, Outcome outcome, int32_t pointsFor, int32_t poi
     return WriteRecord(skivor, record);
 }
 
+/// A new skivor's ratings come from a role pattern: the values 1 to 20 in five groups of four, one group of which,
+/// drawn, is raised by a drawn bonus; each rating draws one value of the pattern, in steps of five rating points.
+constexpr int32_t kPatternGroups = 5;
+constexpr int32_t kPatternGroupSize = 4;
+constexpr int32_t kPatternSize = kPatternGroups * kPatternGroupSize;
+constexpr int32_t kLeastBonus = 6;
+constexpr int32_t kMostBonus = 10;
+constexpr int32_t kRatingPerPatternValue = 5;
+constexpr int32_t kMostSkivorRating = 99;
+/// The ratings that the pattern fills, in the order of the draws.
+constexpr std::array kCreatedRatings = {"CMOT"_cc, "CHSG"_cc, "CHPE"_cc, "CETH"_cc, "CCHM"_cc, "CKNW"_cc,
+                                        "CRQB"_cc, "CRRB"_cc, "CRWR"_cc, "CHTE"_cc, "CROL"_cc, "CRDL"_cc,
+                                        "CRLB"_cc, "CRDB"_cc, "CRSA"_cc, "CHST"_cc, "CRKS"_cc};
+/// What a new skivor starts with: his team's default philosophies, an unset job security, the computer
+/// at every task and even tendencies.
+constexpr int32_t kTeamDefaultStyle = 63;
+constexpr int32_t kUnsetRating = 127;
+constexpr int32_t kEvenTendency = 50;
+
+std::array<int32_t, kPatternSize> RolePattern()
+{
+    std::array<int32_t, kPatternSize> pattern{};
+    for (int32_t i = 0; i < kPatternSize; ++i)
+        pattern[static_cast<size_t>(i)] = i + 1;
+    const int32_t favoured = FranRandom(0, kPatternGroups);
+    const int32_t bonus = FranRandom(kLeastBonus, kMostBonus + 1);
+    for (int32_t i = 0; i < kPatternGroupSize; ++i)
+        pattern[static_cast<size_t>(favoured * kPatternGroupSize + i)] += bonus;
+    return pattern;
+}
+
 }  // namespace
 
 DbResult SkivorGameRecord(GameStatus status, TeamId home, TeamId away, int32_t homeScore, int32_t awayScore)
@@ -405,6 +437,31 @@ DbResult SkivorHallOfFameCheck()
     if (best == kNoSkivor)
         return DbResult::Ok;
     return DbExec("insert into CHOF set CCID = ?, SEYR = ?"_q, best, season);
+}
+
+DbResult SkivorCreate(SkivorId& skivor)
+{
+    if (skivor == kNoSkivor) {
+        std::vector<int32_t> ids;
+        DB_TRY(FreeSkivorIds("SKVR"_cc, 1, ids));
+        if (ids.empty())
+            return DbResult::TableFull;
+        skivor = ids.front();
+    }
+    DB_TRY(DbExec("insert into SKVR set CCID = ?, TGID = ?, CLCT = ?, CLTF = ?, CLTR = ?, AUQQ = ?, AUQB = ?, "
+                  "CRAT = ?"_q,
+                  skivor, kFreeAgentTeam, kNoTeam, kNoTeam, kNoTeam, kTeamDefaultStyle, kTeamDefaultStyle,
+                  kUnsetRating));
+    DB_TRY(DbExec("update SKVR set CFRP = 1, CFFA = 1, CFDA = 1, CFDP = 1, CFRR = 1, CFFR = 1, CFEX = 1, CFCO = 1, "
+                  "CDTY = ?, COTR = ?, COTA = ?, CDTR = ? where CCID = ?"_q,
+                  kEvenTendency, kEvenTendency, kEvenTendency, kEvenTendency, skivor));
+    const std::array<int32_t, kPatternSize> pattern = RolePattern();
+    for (const FourCc rating : kCreatedRatings) {
+        const int32_t value = pattern[static_cast<size_t>(FranRandom(0, kPatternSize))];
+        DB_TRY(DbExec("update SKVR set ? = ? where CCID = ?"_q, rating,
+                      std::min(value * kRatingPerPatternValue, kMostSkivorRating), skivor));
+    }
+    return DbResult::Ok;
 }
 
 }  // namespace franchise
