@@ -18,11 +18,6 @@ DbResult TeamDataCacheLoad()
     return DbResult::Ok;
 }
 
-DbResult ScheduleArchiveRegular()
-{
-    return DbResult::Ok;
-}
-
 DbResult TeamSeasonTotals()
 {
     return DbResult::Ok;

@@ -12,8 +12,6 @@ namespace pending {
 /// Every team's cached data is written back and dropped before a match loads its own.
 tdb::DbResult TeamDataCacheFree();
 tdb::DbResult TeamDataCacheLoad();
-/// The regular season's games are kept apart from the preseason's.
-tdb::DbResult ScheduleArchiveRegular();
 /// The season's totals of every team, when the season is over.
 tdb::DbResult TeamSeasonTotals();
 tdb::DbResult TeamSeasonFieldReset(int32_t first, int32_t second);

@@ -6,7 +6,9 @@
 
 #include "core/file/file_system.h"
 #include "core/memory/heap.h"
+#include "core/random/random_streams.h"
 #include "core/resource/resource_file.h"
+#include "core/state/state_blocks.h"
 #include "franchise/data/databases/databases.h"
 #include "franchise/data/databases/game_databases.h"
 #include "franchise/data/people_queries.h"
@@ -45,6 +47,9 @@ constexpr uint32_t kMainHeapSize = 512u << 20;
 constexpr uint32_t kHeapGranule = 32;
 constexpr uint32_t kFileHandles = 16;
 constexpr uint16_t kOpenResourceFiles = 255;
+/// The state blocks of the run: the random streams.
+constexpr size_t kStateBlocks = 4;
+constexpr uint32_t kStateArenaSize = 64u << 10;
 /// Frames of the season manager without a change of slot or task before the run counts as stuck.
 constexpr int64_t kStuckFrames = 1'000'000;
 /// A new contract of the user's skivor: the money and the years of the league's standard offer.
@@ -86,7 +91,7 @@ void Check(const std::string& step, DbResult result)
         Fail(step + " (strict mode)", DbResult::Ok);
 }
 
-void StartEngine()
+void StartEngine(uint32_t seed)
 {
     const std::string dataDir = platform::ExecutableDir();
     if (core::MemInit({"MAIN", core::MemHeapId::Main, core::SystemMemory{}, kMainHeapSize, kHeapGranule}) !=
@@ -99,6 +104,22 @@ void StartEngine()
     files.handleCount = kFileHandles;
     if (core::FsInit(files) != core::ErrorCode::Ok || core::ResInit({kOpenResourceFiles, 0}) != core::ErrorCode::Ok) {
         std::cerr << "strandel-sim: the file system could not start on " << dataDir << "\n";
+        std::exit(EXIT_FAILURE);
+    }
+    // The game's random streams live in a state block group, as they do in the running game.
+    if (!core::CreateStateBlockRegistry(1)) {
+        std::cerr << "strandel-sim: the state blocks could not be made\n";
+        std::exit(EXIT_FAILURE);
+    }
+    core::StateBlockGroup* group = core::CreateStateBlockGroup(
+        core::kMatchGroup, kStateBlocks, {"STATE", core::MemHeapId::State, core::SystemMemory{}, kStateArenaSize, 16});
+    if (group == nullptr) {
+        std::cerr << "strandel-sim: the state block group could not be made\n";
+        std::exit(EXIT_FAILURE);
+    }
+    core::OpenStateBlockGroup(*group);
+    if (core::CreateRandomStreams(core::kRandomStreamCount, seed) == nullptr) {
+        std::cerr << "strandel-sim: the random streams could not be made\n";
         std::exit(EXIT_FAILURE);
     }
     tdb::DbSetStrictMode([](const tdb::DbFaultReport& report) { run.faults.push_back(tdb::ToString(report)); });
@@ -379,7 +400,7 @@ int main(int argc, char** argv)
     platform::FixWallMilliseconds(kFixedWallMilliseconds);
     std::filesystem::create_directories(options.out);
     ::setenv("XDG_DATA_HOME", std::filesystem::absolute(options.out).c_str(), 1);
-    StartEngine();
+    StartEngine(static_cast<uint32_t>(options.seed));
     StartCareer(options);
     for (int year = 1; year <= options.years; ++year) {
         std::cerr << "year " << year << "...\r" << std::flush;

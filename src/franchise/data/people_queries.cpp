@@ -31,6 +31,9 @@ struct PeopleState {
 
 PeopleState state;
 
+/// SKVR.EVPL and EVSM are eight bits wide.
+constexpr int32_t kMostEventCount = 255;
+
 const UserSkivorCache& UserSkivor()
 {
     if (state.user.skivor == -1) {
@@ -275,14 +278,15 @@ TrustBand FranSkivorTrustClass(SkivorId skivor)
     return FranTrustBand(FranSkivorTrust(skivor));
 }
 
+// The counts are bytes: a full one stays full rather than wrap to none.
 DbResult FranSkivorIncEvsm(SkivorId skivor)
 {
-    return AllowNoRow(DbExec("update SKVR set EVSM = EVSM + 1 where CCID = ?"_q, skivor));
+    return AllowNoRow(DbExec("update SKVR set EVSM = EVSM + 1 where CCID = ? and EVSM < ?"_q, skivor, kMostEventCount));
 }
 
 DbResult FranSkivorIncEvpl(SkivorId skivor)
 {
-    return AllowNoRow(DbExec("update SKVR set EVPL = EVPL + 1 where CCID = ?"_q, skivor));
+    return AllowNoRow(DbExec("update SKVR set EVPL = EVPL + 1 where CCID = ? and EVPL < ?"_q, skivor, kMostEventCount));
 }
 
 DbResult FranSkivorClearEvsm(SkivorId skivor)

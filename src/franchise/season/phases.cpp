@@ -10,12 +10,14 @@
 #include "franchise/personnel/market/restricted.h"
 #include "franchise/personnel/players/year_end.h"
 #include "franchise/personnel/roster/all_star_rosters.h"
+#include "franchise/records/league/schedule_support.h"
 #include "franchise/records/league/team_order.h"
 #include "franchise/records/league/team_records.h"
 #include "franchise/records/setup/team_upkeep.h"
 #include "franchise/records/setup/uniforms.h"
 #include "franchise/season/franchise_open.h"
 #include "franchise/season/progress_pump.h"
+#include "franchise/season/schedule.h"
 #include "franchise/season/steps/draft_classes.h"
 #include "franchise/season/weeks.h"
 #include "franchise/staff/carousel/hiring.h"
@@ -101,7 +103,10 @@ DbResult EnterSeason()
     DB_TRY(DbExec("select SEST into ? from SEAI"_q, &stage));
     if (stage == ScheduleStage::Preseason)
         DB_TRY(DbExec("update SEAI set SEST = ?"_q, ScheduleStage::Season));
-    DB_TRY(Pumped(pending::ScheduleArchiveRegular()));
+    DB_TRY(Pumped(ScheduleRestoreFromCopy()));
+    // The closed preseason hands over to the first week of the regular season, which its games are now in.
+    if (SeasonGetWeekType() == WeekType::PreseasonOver)
+        DB_TRY(SeasonSetWeek(0));
     return PhaseStartSteps(SeasonIndex());
 }
 

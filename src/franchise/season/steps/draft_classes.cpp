@@ -4,7 +4,6 @@
 #include "franchise/personnel/players/player_records.h"
 #include "franchise/season/calendar.h"
 #include "franchise/season/fran_random.h"
-#include "franchise/season/franchise_open.h"
 #include "tdb/image.h"
 
 #include <algorithm>
@@ -119,12 +118,11 @@ FourCc DraftClassDatabase(int32_t number)
 
 DbResult DraftClassLoad()
 {
-    if (FranOpenedAsNew()) {
-        int32_t drawn = 0;
-        DB_TRY(DbCountRows({kFranchiseDb, kClassOrder}, {}, drawn));
-        if (drawn == 0)
-            DB_TRY(DrawClassOrder());
-    }
+    // The order is drawn when the career first needs it, whether it began as a new franchise or from the ready one.
+    int32_t drawn = 0;
+    DB_TRY(DbCountRows({kFranchiseDb, kClassOrder}, {}, drawn));
+    if (drawn == 0)
+        DB_TRY(DrawClassOrder());
     // A season's class comes in once: the starter league brings its first, and a reopened franchise has its own.
     int32_t waiting = 0;
     DB_TRY(DbCountRows({kFranchiseDb, kPlayers}, DbCol("TGID"_cc) == kDraftPoolTeam, waiting));
