@@ -461,6 +461,7 @@ struct Caps {
     bool magAnisotropic = false;
     bool minAnisotropic = false;
     bool renderWindowed = true;
+    bool hardwareTransform = true;  ///< transforms and lights vertices itself
     uint32_t maxTextureWidth = 0;
     uint32_t maxTextureHeight = 0;
     uint32_t maxTextureAspectRatio = 0;

@@ -1,0 +1,9 @@
+#include "pending/render.h"
+
+namespace pending {
+
+void ShadersApply() {}
+
+void RenderContextFrameStart() {}
+
+}  // namespace pending
