@@ -197,11 +197,6 @@ tdb::DbResult MatchDepthChartFill(int32_t)
     return tdb::DbResult::Ok;
 }
 
-tdb::DbResult NewsStoryAllStar(int32_t, int32_t)
-{
-    return tdb::DbResult::Ok;
-}
-
 }  // namespace pending
 
 namespace franchise {

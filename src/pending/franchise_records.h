@@ -44,10 +44,6 @@ namespace pending {
 tdb::DbResult TeamPlayersRefreshImportance(franchise::TeamId team);
 /// The trade lists are the league records code's: a player who retires is in none yet.
 tdb::DbResult TradeListsRemovePlayer(franchise::PlayerId player);
-/// The news does not take events yet: every event is passed over.
-tdb::DbResult StoryEventDispatch(const franchise::StoryEvent& event);
-/// The staff news item of a hiring or a departure, for the current league period; the news does not keep it yet.
-tdb::DbResult StaffNewsPost(franchise::TeamId team, franchise::SkivorId skivor, int32_t post, bool hired);
 
 }  // namespace pending
 
@@ -88,9 +84,6 @@ tdb::DbResult StatSnapshotsReset();
 /// Fills the empty places of a team's depth chart (of the match copies, or of an all-star team). The filling of the
 /// league records code ranks players by a team rating that it does not offer yet, so the chart stays as it is.
 tdb::DbResult MatchDepthChartFill(int32_t team);
-
-/// The story of a player's selection to the all-star team, when the league writes news: not filed yet.
-tdb::DbResult NewsStoryAllStar(int32_t team, int32_t player);
 
 /// The league records' steps of the year that the lists of a stage's start and end run: the teams' records of the
 /// year, the year's stories, awards and standings, and the season-best tables. None keeps anything yet.

@@ -5,6 +5,7 @@
 #include "franchise/records/news/news_run.h"
 #include "franchise/records/news/run_makers.h"
 #include "franchise/records/news/story_candidates.h"
+#include "franchise/records/news/story_events.h"
 #include "franchise/records/stats/stat_tables.h"
 #include "support/franchise/sim_league.h"
 
@@ -411,6 +412,232 @@ TEST_F(StoryNews, APreviewLooksAtNextWeeksGameFromItsHomeSide)
     ASSERT_EQ(StoryGamePreviews(WeekType::Championship, 0, Phase::Season, kDraft), DbResult::Ok);
     EXPECT_TRUE(StoryListIsEmpty(1));
     LeagueStructureFree();
+}
+
+/// A definition that takes exactly these values, -1 taking any.
+Row Exactly(uint16_t id, uint16_t type, uint16_t list, std::array<int32_t, 4> values)
+{
+    Row row{id, type, list, {}, {}, 6, 0};
+    for (size_t i = 0; i < values.size(); ++i) {
+        row.low[i] = static_cast<int16_t>(values[i] == -1 ? -9999 : values[i]);
+        row.high[i] = static_cast<int16_t>(values[i] == -1 ? 9999 : -1);
+    }
+    return row;
+}
+
+class StoryEvents : public StoryNews {
+protected:
+    void SetUp() override
+    {
+        StoryNews::SetUp();
+        ASSERT_EQ(DbExec("update SEAI set SEWN = 2, SEWT = 25"_q), DbResult::Ok);
+        ASSERT_EQ(DbExec("update MOIN set MCSA = ?"_q, Phase::Season), DbResult::Ok);
+        ASSERT_EQ(DbExec("delete from MOPT"_q), DbResult::Ok);
+        ASSERT_EQ(DbExec("insert into MOPT set MOEN = 1"_q), DbResult::Ok);
+        ASSERT_EQ(DbExec("update TEAM set TRV1 = 1023, TRV2 = 1023, TRV3 = 1023"_q), DbResult::Ok);
+        ASSERT_EQ(DbExec("insert into PLAY set PGID = ?, TGID = 2, PPOS = 0, POVR = 85, PICN = 1"_q, kPlayer),
+                  DbResult::Ok);
+    }
+    struct Offered {
+        int32_t type = -1;
+        TeamId team = kNoTeam;
+        std::array<int32_t, 3> refs{};
+        uint32_t kind = 0;
+    };
+    static std::vector<Offered> Candidates()
+    {
+        std::vector<Offered> all;
+        Offered row;
+        DbScan rows("select stET into ?, TGID into ?, stR1 into ?, stR2 into ?, stR3 into ?, stKD into ? from stNL "
+                    "order by stNI"_q,
+                    &row.type, &row.team, &row.refs[0], &row.refs[1], &row.refs[2], &row.kind);
+        while (rows.Next())
+            all.push_back(row);
+        EXPECT_EQ(rows.Result(), DbResult::Ok);
+        return all;
+    }
+
+    static constexpr PlayerId kPlayer = 900;
+};
+
+TEST_F(StoryEvents, EachEventBecomesItsTypesValuesAndReferences)
+{
+    struct Case {
+        StoryEvent event;
+        uint16_t type;
+        std::array<int32_t, 4> values;
+        std::array<int32_t, 3> refs;
+        uint32_t kind;
+    };
+    constexpr PlayerId p = kPlayer;
+    const Case kCases[] = {
+        {InjuryEvent{2, p, Position::QB, 85, true, 7, 4}, 0, {4, 85, 1, -1}, {p, 7, 4}, 0},
+        {ShortageEvent{2, p, Position::WR, 85, 7}, 1, {3, 85, -1, -1}, {p, 7, -1}, 0},
+        {ReleaseEvent{2, p, 85, true}, 2, {85, 1, -1, -1}, {p, -1, -1}, 0},
+        {TradeEvent{1, 2, {p, kNoPlayer, kNoPlayer}}, 6, {85, 1, -1, -1}, {p, -1, -1}, 0},
+        {StaffMoveEvent{2, 55, 3, true}, 8, {3, 1, -1, -1}, {55, -1, -1}, 55},
+        {RetirementEvent{2, p, 85, 2, true}, 12, {85, 2, -1, -1}, {p, 1, -1}, 0},
+        {ClinchEvent{2, 3, 12, 4, 1}, 15, {3, -1, -1, -1}, {12, 4, 1}, 0},
+        {InjuredReserveEvent{2, p, Position::TE, 85, false, 7}, 18, {85, 0, 4, -1}, {p, 7, -1}, 0},
+        {ContractEvent{2, p, 4, 3000, Position::QB, 6, true, 85}, 20, {6, 4, 1, 3000}, {p, 85, -1}, 0},
+        {SigningEvent{2, 1, p, Position::HB, 85, 6, true, 3, 2500}, 22, {6, 85, 1, 1}, {p, 3, 2500}, 0},
+        {AllStarEvent{2, p, 85, 6}, 23, {85, 6, 0, -1}, {p, 2, -1}, 0},
+        {FranchiseTagEvent{2, p, Position::QB, 85, true, true}, 25, {0, 85, 1, -1}, {p, -1, -1}, p},
+    };
+    std::vector<Row> rows;
+    for (const Case& c : kCases)
+        rows.push_back(Exactly(static_cast<uint16_t>(100 + c.type), c.type, 0, c.values));
+    Load(rows);
+    // Two earlier all-star selections, the only honours that the all-star story counts.
+    for (const int32_t year : {1, 2})
+        ASSERT_EQ(DbExec("insert into AYPL set SEYR = ?, PGID = ?, PAat = 14, CGID = 0"_q, year, p), DbResult::Ok);
+    ASSERT_EQ(DbExec("insert into AYPL set SEYR = 2, PGID = ?, PAat = 1, CGID = 0"_q, p), DbResult::Ok);
+
+    for (const Case& c : kCases) {
+        ASSERT_EQ(DbExec("delete from stNL"_q), DbResult::Ok);
+        ASSERT_EQ(StoryEventDispatch(c.event), DbResult::Ok) << c.type;
+        const std::vector<Offered> offered = Candidates();
+        ASSERT_EQ(offered.size(), 1u) << "type " << c.type;
+        EXPECT_EQ(offered[0].type, c.type);
+        EXPECT_EQ(offered[0].team, 2) << c.type;
+        EXPECT_EQ(offered[0].refs, c.refs) << c.type;
+        EXPECT_EQ(offered[0].kind, c.kind) << c.type;
+    }
+    // The same events with one value off find no story.
+    ASSERT_EQ(DbExec("delete from stNL"_q), DbResult::Ok);
+    ASSERT_EQ(StoryEventDispatch(InjuryEvent{2, p, Position::QB, 85, true, 7, 5}), DbResult::Ok);
+    ASSERT_EQ(StoryEventDispatch(ContractEvent{2, p, 4, 3001, Position::QB, 6, true, 85}), DbResult::Ok);
+    ASSERT_EQ(StoryEventDispatch(ClinchEvent{2, 2, 12, 4, 1}), DbResult::Ok);
+    EXPECT_TRUE(Candidates().empty());
+}
+
+TEST_F(StoryEvents, AWithoutPeriodIsToldAndNothingIsOffered)
+{
+    Load({Exactly(100, 2, 0, {-1, -1, -1, -1})});
+    ASSERT_EQ(DbExec("delete from MOIN"_q), DbResult::Ok);
+    EXPECT_NE(StoryEventDispatch(ReleaseEvent{2, kPlayer, 85, true}), DbResult::Ok);
+    EXPECT_TRUE(Candidates().empty());
+}
+
+TEST_F(StoryEvents, ANewerMoveOfTheSameSkivorReplacesTheOlderAndAWithdrawnTagIsTakenBack)
+{
+    Load(
+        {Exactly(80, 8, 0, {3, -1, -1, -1}), Exactly(81, 8, 0, {4, -1, -1, -1}), Exactly(90, 25, 1, {-1, -1, -1, -1})});
+    ASSERT_EQ(StaffNewsPost(2, 55, 3, true), DbResult::Ok);
+    ASSERT_EQ(StaffNewsPost(2, 55, 4, true), DbResult::Ok);
+    int32_t story = 0;
+    ASSERT_EQ(DbExec("select stEI into ? from stNL where stNI = 0"_q, &story), DbResult::Ok);
+    EXPECT_EQ(story, 81);
+    // Another skivor's move of equal priority does not take the place.
+    ASSERT_EQ(StaffNewsPost(2, 56, 3, true), DbResult::Ok);
+    ASSERT_EQ(DbExec("select stEI into ? from stNL where stNI = 0"_q, &story), DbResult::Ok);
+    EXPECT_EQ(story, 81);
+    // Without news the move is not told at all.
+    ASSERT_EQ(DbExec("delete from stNL"_q), DbResult::Ok);
+    ASSERT_EQ(DbExec("update MOPT set MOEN = 0"_q), DbResult::Ok);
+    ASSERT_EQ(StaffNewsPost(2, 55, 3, true), DbResult::Ok);
+    EXPECT_TRUE(StoryListIsEmpty(0));
+
+    ASSERT_EQ(StoryEventDispatch(FranchiseTagEvent{2, kPlayer, Position::QB, 85, true, true}), DbResult::Ok);
+    EXPECT_FALSE(StoryListIsEmpty(1));
+    ASSERT_EQ(StoryEventDispatch(FranchiseTagEvent{2, kPlayer + 1, Position::QB, 85, true, false}), DbResult::Ok);
+    EXPECT_FALSE(StoryListIsEmpty(1));
+    ASSERT_EQ(StoryEventDispatch(FranchiseTagEvent{2, kPlayer, Position::QB, 85, true, false}), DbResult::Ok);
+    EXPECT_TRUE(StoryListIsEmpty(1));
+}
+
+TEST_F(StoryEvents, ASigningFromALaterRivalAlsoTellsOfTheRivalry)
+{
+    Load({Exactly(220, 22, 0, {-1, -1, -1, -1}), Exactly(30, 3, 1, {85, 3, -1, 80})});
+    ASSERT_EQ(DbExec("update TEAM set TROV = 80 where TGID = 1"_q), DbResult::Ok);
+    const SigningEvent signing{2, 1, kPlayer, Position::QB, 85, 6, true, 3, 2500};
+    struct Case {
+        std::array<TeamId, 3> rivals;
+        bool rivalry;
+    };
+    constexpr Case kCases[] = {
+        {{1, 1023, 1023}, false},  // the oldest rival is told by the signing alone
+        {{1023, 1023, 1}, true},
+        {{1023, 1023, 1023}, false},
+    };
+    for (const Case& c : kCases) {
+        ASSERT_EQ(DbExec("delete from stNL"_q), DbResult::Ok);
+        ASSERT_EQ(DbExec("update TEAM set TRV1 = ?, TRV2 = ?, TRV3 = ? where TGID = 2"_q, c.rivals[0], c.rivals[1],
+                         c.rivals[2]),
+                  DbResult::Ok);
+        ASSERT_EQ(StoryEventDispatch(signing), DbResult::Ok);
+        const std::vector<Offered> offered = Candidates();
+        ASSERT_EQ(offered.size(), c.rivalry ? 2u : 1u) << c.rivals[0];
+        EXPECT_EQ(offered[0].type, 22);
+        if (c.rivalry) {
+            EXPECT_EQ(offered[1].type, 3);
+            EXPECT_EQ(offered[1].refs, (std::array<int32_t, 3>{kPlayer, 1, -1}));
+        }
+    }
+    // A player re-signed by his own team is no signing story.
+    ASSERT_EQ(DbExec("delete from stNL"_q), DbResult::Ok);
+    ASSERT_EQ(StoryEventDispatch(SigningEvent{2, 2, kPlayer, Position::QB, 85, 6, true, 3, 2500}), DbResult::Ok);
+    EXPECT_TRUE(Candidates().empty());
+}
+
+TEST_F(StoryEvents, APickIsToldWithTheBestStarterOfHisRosterPosition)
+{
+    Load({Exactly(70, 7, 0, {0, 5, 1, -1})});
+    constexpr PlayerId kRookie = 950;
+    const DraftPickEvent pick{2, kRookie, Position::LT, RosterPosition::T, 0, 4};
+    ASSERT_EQ(StoryEventDispatch(pick), DbResult::Ok);
+    EXPECT_TRUE(Candidates().empty()) << "no tackle starts for team 2";
+    // Two starting tackles, left and right, and a better-rated tackle on the bench.
+    for (const auto& [player, position, importance, starter] :
+         {std::tuple{960, Position::LT, 40, 1}, {961, Position::RT, 70, 1}, {962, Position::LT, 90, 0}})
+        ASSERT_EQ(DbExec("insert into PLAY set PGID = ?, TGID = 2, PPOS = ?, PIMP = ?, PICN = ?"_q, player, position,
+                         importance, starter),
+                  DbResult::Ok);
+    ASSERT_EQ(StoryEventDispatch(pick), DbResult::Ok);
+    const std::vector<Offered> offered = Candidates();
+    ASSERT_EQ(offered.size(), 1u);
+    EXPECT_EQ(offered[0].refs, (std::array<int32_t, 3>{kRookie, 961, 5}));
+}
+
+TEST_F(StoryEvents, AwardStoriesTellTheWeeksPlayersAndInThePlayoffsTheSeasonsWinners)
+{
+    Load({
+        Exactly(130, 13, 0, {0, -1, 0, -1}),   // offence, of conference 0
+        Exactly(131, 13, 1, {0, -1, 2, -1}),   // the league's own of the offence
+        Exactly(132, 13, 0, {2, 1, 2, -1}),    // offensive player of the year
+        Exactly(133, 13, 1, {2, 13, 2, -1}),   // skivor of the year
+    });
+    for (const auto& [player, team, award, conference, score] :
+         {std::tuple{901, 1, 0, 0, 30}, {902, 2, 0, 1, 40}, {903, 2, 1, 1, 20}})
+        ASSERT_EQ(DbExec("insert into AWPL set SEWN = 2, PGID = ?, TGID = ?, PAat = ?, CGID = ?, PAas = ?"_q, player,
+                         team, award, conference, score),
+                  DbResult::Ok);
+    ASSERT_EQ(StoryMakeAwards(WeekType::Regular, 2, Phase::Season, kEarly), DbResult::Ok);
+    const std::vector<Offered> weekly = Candidates();
+    ASSERT_EQ(weekly.size(), 2u);
+    EXPECT_EQ(weekly[0].refs[0], 901);  // the only one of conference 0
+    EXPECT_EQ(weekly[1].refs[0], 902);  // the best of the week, first of the league's own stories
+
+    ASSERT_EQ(DbExec("delete from stNL"_q), DbResult::Ok);
+    ASSERT_EQ(DbExec("update SEAI set SEYR = 4"_q), DbResult::Ok);
+    ASSERT_EQ(DbExec("insert into AYPL set SEYR = 4, PGID = ?, PAat = 1, CGID = 3"_q, kPlayer), DbResult::Ok);
+    ASSERT_EQ(DbExec("insert into AYPL set SEYR = 4, PGID = 901, PAat = 1, CGID = 0"_q), DbResult::Ok);
+    ASSERT_EQ(DbExec("insert into PSOF set PGID = ?, SEYR = 4, sacm = 310, saya = 4100"_q, kPlayer), DbResult::Ok);
+    SkivorId skivor = 0;
+    ASSERT_EQ(DbExec("select CCID into ? from SKVR where TGID = 1 and COPS = 0"_q, &skivor), DbResult::Ok);
+    ASSERT_EQ(DbExec("update TEAM set TSWI = 13, TSLO = 4 where TGID = 1"_q), DbResult::Ok);
+    ASSERT_EQ(DbExec("insert into OWCA set CCID = ?, CAWD = 0, CACT = 1, SEYR = 4"_q, skivor), DbResult::Ok);
+    ASSERT_EQ(StoryMakeAwards(WeekType::WildCard, 0, Phase::Season, LeaguePeriod::EarlySeason), DbResult::Ok);
+    const std::vector<Offered> season = Candidates();
+    ASSERT_EQ(season.size(), 2u);
+    EXPECT_EQ(season[0].team, 2);
+    EXPECT_EQ(season[0].refs, (std::array<int32_t, 3>{kPlayer, 310, 4100}));  // a passer's completions and yards
+    EXPECT_EQ(season[1].team, 1);
+    EXPECT_EQ(season[1].refs, (std::array<int32_t, 3>{skivor, 13, 4}));
+    // Outside the season's weeks there are no award stories.
+    ASSERT_EQ(DbExec("delete from stNL"_q), DbResult::Ok);
+    ASSERT_EQ(StoryMakeAwards(WeekType::Preseason, 2, Phase::Season, kEarly), DbResult::Ok);
+    EXPECT_TRUE(Candidates().empty());
 }
 
 }  // namespace

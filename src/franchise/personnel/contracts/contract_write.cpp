@@ -3,7 +3,6 @@
 #include "franchise/personnel/contracts/asking_terms.h"
 #include "franchise/personnel/contracts/contract_amounts.h"
 #include "franchise/records/news/story_events.h"
-#include "pending/franchise_records.h"
 
 namespace franchise {
 namespace {
@@ -27,11 +26,11 @@ DbResult News(PlayerId player, TeamId team, const ContractTerms& terms, const Si
     uint8_t news = 0;
     DB_TRY(DbExec("select MOEN into ? from MOPT"_q, &news));
     if (kind == ContractKind::FranchiseTag)
-        DB_TRY(pending::StoryEventDispatch(
+        DB_TRY(StoryEventDispatch(
             FranchiseTagEvent{team, player, signer.position, signer.overall, signer.star != 0, true}));
     if (news == 1)
-        DB_TRY(pending::StoryEventDispatch(ContractEvent{team, player, terms.years, terms.total, signer.position,
-                                                         signer.yearsPro, signer.star != 0, signer.overall}));
+        DB_TRY(StoryEventDispatch(ContractEvent{team, player, terms.years, terms.total, signer.position,
+                                                signer.yearsPro, signer.star != 0, signer.overall}));
     return DbResult::Ok;
 }
 

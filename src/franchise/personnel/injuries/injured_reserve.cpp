@@ -3,7 +3,6 @@
 #include "franchise/personnel/injuries/injury_model.h"
 #include "franchise/records/money/payroll.h"
 #include "franchise/records/news/story_events.h"
-#include "pending/franchise_records.h"
 
 namespace franchise {
 namespace {
@@ -122,7 +121,7 @@ DbResult InjReservePlace(PlayerId player, TeamId team)
     DB_TRY(AllowNoRow(DbExec("update INJY set INJL = ?, INIR = 1 where PGID = ?"_q, length, player)));
     DB_TRY(TeamPayrollStore(team));
     if (news == 1)
-        DB_TRY(pending::StoryEventDispatch(
+        DB_TRY(StoryEventDispatch(
             InjuredReserveEvent{team, player, static_cast<Position>(position), overall, star != 0, injury.type}));
     return DbResult::Ok;
 }

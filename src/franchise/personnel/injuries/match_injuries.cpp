@@ -2,7 +2,6 @@
 
 #include "franchise/personnel/injuries/injury_queries.h"
 #include "franchise/records/news/story_events.h"
-#include "pending/franchise_records.h"
 
 #include <algorithm>
 #include <vector>
@@ -633,7 +632,7 @@ DbResult ShortageNews(TeamId team, std::vector<NewInjury> entries, const PerRost
         const auto entry = std::ranges::find_if(
             entries, [position](const NewInjury& e) { return RosterPositionOf(e.position) == position; });
         if (entry != entries.end())
-            DB_TRY(pending::StoryEventDispatch(
+            DB_TRY(StoryEventDispatch(
                 ShortageEvent{entry->team, entry->player, entry->position, entry->overall, entry->type}));
     }
     return DbResult::Ok;
@@ -685,8 +684,8 @@ DbResult CarryOver(bool news, std::array<std::vector<NewInjury>, 2>& entries)
             const int32_t weeks = each.injury.length >= kInjurySeason
                                       ? each.injury.length
                                       : InjWeeksOut(each.injury.length - kInjuryUnitsPerWeek);
-            DB_TRY(pending::StoryEventDispatch(InjuryEvent{team, player, static_cast<Position>(position), overall,
-                                                           star != 0, each.injury.type, weeks}));
+            DB_TRY(StoryEventDispatch(InjuryEvent{team, player, static_cast<Position>(position), overall, star != 0,
+                                                  each.injury.type, weeks}));
         }
     }
     return DbResult::Ok;

@@ -174,7 +174,7 @@ DbResult PlayerRelease(PlayerId player, TeamId team)
         DB_TRY(PlayerContractClear(player));
     DB_TRY(TeamPayrollStore(team, ReservePay::LeftOut, CapCharge::Counted));
     if (news == 1)
-        DB_TRY(pending::StoryEventDispatch(ReleaseEvent{team, player, overall, star != 0}));
+        DB_TRY(StoryEventDispatch(ReleaseEvent{team, player, overall, star != 0}));
     return OwnerNotices(player, overall, stage);
 }
 
@@ -196,7 +196,7 @@ DbResult PlayerRetire(PlayerId player)
     DB_TRY(RosterRemovePlayer(player, team, kRetiredTeam));
     DB_TRY(TeamPayrollStore(team, ReservePay::LeftOut, CapCharge::Counted));
     if (news == 1)
-        DB_TRY(pending::StoryEventDispatch(RetirementEvent{team, player, overall, stage, star != 0}));
+        DB_TRY(StoryEventDispatch(RetirementEvent{team, player, overall, stage, star != 0}));
     return DbExec("insert into PLRT set PGID = ?, TOID = ?"_q, player, team);
 }
 

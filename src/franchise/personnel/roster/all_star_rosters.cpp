@@ -3,6 +3,7 @@
 #include "franchise/data/position_ids.h"
 #include "franchise/personnel/roster/depth_tables.h"
 #include "franchise/personnel/roster/team_ratings.h"
+#include "franchise/records/news/story_events.h"
 #include "franchise/records/roster/jerseys.h"
 #include "franchise/season/franchise_open.h"
 #include "pending/franchise_records.h"
@@ -83,7 +84,7 @@ DbResult SelectionsCopy(std::array<AllStarTeam, 2>& teams, FourCc copies, int32_
                 DB_TRY(DbExec("insert into AYPL set SEYR = ?, PGID = ?, PAat = ?, CGID = ?"_q, year, player,
                               kAllStarHonour, conference));
             if (news)
-                DB_TRY(pending::NewsStoryAllStar(team->team, player));
+                DB_TRY(NewsStoryAllStar(team->team, player));
         }
         if (slot == kReturnerSlot) {
             DB_TRY(DepthAdd(team->team, copy, Position::KR));

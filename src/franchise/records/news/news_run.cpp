@@ -16,9 +16,9 @@ using RunMaker = DbResult (*)(WeekType type, int32_t week, Phase phase, LeaguePe
 
 /// The makers that look at the league as a whole, in the order of their story types.
 constexpr std::pair<int32_t, RunMaker> kRunMakers[] = {
-    {4, StoryMakeGameResults}, {5, StoryGamePreviews},         {9, StoryTeamRatings},       {14, StoryTeamRecords},
-    {16, StoryOffenceRanks},   {17, StoryDefenceRanks},        {19, StoryMakeContractYear}, {21, StoryMakeFreeAgents},
-    {24, StoryMakeFillers},    {26, StoryMakeRookieContracts}, {27, StoryDraftGrades},
+    {4, StoryMakeGameResults}, {5, StoryGamePreviews},  {9, StoryTeamRatings},          {13, StoryMakeAwards},
+    {14, StoryTeamRecords},    {16, StoryOffenceRanks}, {17, StoryDefenceRanks},        {19, StoryMakeContractYear},
+    {21, StoryMakeFreeAgents}, {24, StoryMakeFillers},  {26, StoryMakeRookieContracts}, {27, StoryDraftGrades},
 };
 
 }  // namespace

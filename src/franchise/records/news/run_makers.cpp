@@ -75,22 +75,12 @@ DbResult PointsThrough(int32_t season, WeekType type, int32_t week, int32_t game
                              &points.home, &points.away, season, type, week, game, lastPeriod));
 }
 
-struct RankRecord {
-    TeamId team;
-    int32_t first;
-    int32_t second;
-    int32_t firstRank = 0;
-    int32_t secondRank = 0;
-    int32_t sumRank = 0;
-    [[nodiscard]] int32_t Sum() const { return first + second; }
-};
-
-DbResult RankStories(int32_t type, FourCc firstField, FourCc secondField, bool mostFirst, LeaguePeriod period)
+DbResult RankStories(int32_t type, FourCc firstField, FourCc secondField, RankOrder order, LeaguePeriod period)
 {
     if (StoryDefCount(type, period) == 0)
         return DbResult::Ok;
     const size_t teams = LeagueTeams().size();
-    std::vector<RankRecord> records;
+    std::vector<TeamRankRecord> records;
     TeamId team = kNoTeam;
     int32_t first = 0;
     int32_t second = 0;
@@ -101,17 +91,18 @@ DbResult RankStories(int32_t type, FourCc firstField, FourCc secondField, bool m
     // Without one row for each team the ranks would mean nothing.
     if (records.size() != teams || teams == 0)
         return DbResult::Ok;
-    const auto rank = [&](auto value, int32_t RankRecord::*into) {
-        std::ranges::stable_sort(records, [&](const RankRecord& a, const RankRecord& b) {
-            return mostFirst ? value(a) > value(b) : value(a) < value(b);
+    // Equal values keep their order from the sort before.
+    const auto rank = [&](RankKey key, int32_t TeamRankRecord::*into) {
+        std::ranges::stable_sort(records, [&](const TeamRankRecord& a, const TeamRankRecord& b) {
+            return StoryRankCompare(a, b, key, order) < 0;
         });
         for (size_t i = 0; i < records.size(); ++i)
             records[i].*into = static_cast<int32_t>(i) + 1;
     };
-    rank([](const RankRecord& r) { return r.first; }, &RankRecord::firstRank);
-    rank([](const RankRecord& r) { return r.second; }, &RankRecord::secondRank);
-    rank([](const RankRecord& r) { return r.Sum(); }, &RankRecord::sumRank);
-    for (const RankRecord& r : records) {
+    rank(RankKey::First, &TeamRankRecord::firstRank);
+    rank(RankKey::Second, &TeamRankRecord::secondRank);
+    rank(RankKey::Sum, &TeamRankRecord::sumRank);
+    for (const TeamRankRecord& r : records) {
         for (const auto& [parameter, value] :
              {std::pair{size_t{0}, r.sumRank}, std::pair{size_t{1}, r.secondRank}, std::pair{size_t{2}, r.firstRank}}) {
             if (const StoryDef* def = FirstAccepting(type, period, parameter, value))
@@ -168,6 +159,22 @@ DbResult FormerPlayer(TeamId team, TeamId opponent, int32_t lastSeason, bool& fo
 }
 
 }  // namespace
+
+int32_t StoryRankCompare(const TeamRankRecord& a, const TeamRankRecord& b, RankKey key, RankOrder order)
+{
+    const auto value = [key](const TeamRankRecord& r) {
+        switch (key) {
+        case RankKey::First:
+            return r.first;
+        case RankKey::Second:
+            return r.second;
+        case RankKey::Sum:
+            return r.Sum();
+        }
+        return 0;
+    };
+    return order == RankOrder::MostFirst ? value(b) - value(a) : value(a) - value(b);
+}
 
 DbResult StoryGamePreviews(WeekType type, int32_t week, Phase, LeaguePeriod period)
 {
@@ -331,12 +338,12 @@ DbResult StoryTeamRecords(WeekType, int32_t, Phase, LeaguePeriod period)
 
 DbResult StoryOffenceRanks(WeekType, int32_t, Phase, LeaguePeriod period)
 {
-    return RankStories(kOffenceStory, "tsop"_cc, "tsor"_cc, true, period);
+    return RankStories(kOffenceStory, "tsop"_cc, "tsor"_cc, RankOrder::MostFirst, period);
 }
 
 DbResult StoryDefenceRanks(WeekType, int32_t, Phase, LeaguePeriod period)
 {
-    return RankStories(kDefenceStory, "tsdp"_cc, "tsdy"_cc, false, period);
+    return RankStories(kDefenceStory, "tsdp"_cc, "tsdy"_cc, RankOrder::FewestFirst, period);
 }
 
 DbResult StoryMakeContractYear(WeekType, int32_t, Phase, LeaguePeriod period)
@@ -401,6 +408,119 @@ DbResult StoryDraftGrades(WeekType, int32_t, Phase, LeaguePeriod period)
             DbExec("select PGID into ? from DRPL where DRTM = ? order by PWRA desc"_q, &bestPick, team) == DbResult::Ok)
             DB_TRY(StoryCandidateAdd(Candidate(period, team, def, firstPick, bestPick)));
     }
+    return DbResult::Ok;
+}
+
+namespace {
+
+constexpr int32_t kAwardStory = 13;
+/// The second and third parameters of an award story: who gave it (2, the league) and, for the skivor's award, 13.
+constexpr int32_t kLeagueGiven = 2;
+constexpr int32_t kSkivorAwardKind = 13;
+constexpr int32_t kSkivorOfTheYear = 0;
+constexpr int32_t kLeagueWide = 3;
+constexpr int32_t kLastPlayerSeasonAward = 12;
+
+/// The two season figures that an award story tells of a player, by his position.
+struct AwardFigures {
+    int32_t firstPosition;
+    int32_t lastPosition;
+    FourCc table;
+    FourCc first;
+    FourCc second;
+};
+constexpr AwardFigures kAwardFigures[] = {
+    {0, 0, "PSOF"_cc, "sacm"_cc, "saya"_cc},   {1, 2, "PSOF"_cc, "suat"_cc, "suya"_cc},
+    {3, 4, "PSOF"_cc, "scca"_cc, "scya"_cc},   {5, 9, "PSOL"_cc, "sosa"_cc, "sosa"_cc},
+    {10, 12, "PSDE"_cc, "slsk"_cc, "slff"_cc}, {16, 18, "PSDE"_cc, "ssin"_cc, "ssit"_cc},
+    {19, 19, "PSKI"_cc, "skfa"_cc, "skfm"_cc},
+};
+constexpr AwardFigures kOtherFigures{0, 0, "PSDE"_cc, "slsk"_cc, "sdta"_cc};
+
+/// The first definition of the type that runs in the period and whose ranges take the values, -1 taking any.
+const StoryDef* FirstFitting(int32_t type, LeaguePeriod period, std::array<int32_t, kStoryParameters> values)
+{
+    for (int32_t n = 0; n < StoryDefCount(type, period); ++n) {
+        const StoryDef* def = StoryDefNth(type, period, n);
+        bool fits = true;
+        for (size_t i = 0; i < values.size(); ++i)
+            fits = fits && StoryRangeAccepts(def->low[i], def->high[i], values[i]);
+        if (fits)
+            return def;
+    }
+    return nullptr;
+}
+
+/// The week's players of the week, best first; the first of each award also has a league-wide story.
+DbResult WeeklyAwardStories(int32_t week, LeaguePeriod period)
+{
+    std::array<bool, 2> told{};
+    PlayerId player = kNoPlayer;
+    TeamId team = kNoTeam;
+    int32_t award = 0;
+    int32_t conference = 0;
+    DbScan awards("select PGID into ?, TGID into ?, PAat into ?, CGID into ? from AWPL where SEWN = ? order by PAas "
+                  "desc"_q,
+                  &player, &team, &award, &conference, week);
+    while (awards.Next()) {
+        if (const StoryDef* def = StoryDefFind(kAwardStory, period, award, kStoryAny, conference, kStoryAny))
+            DB_TRY(StoryCandidateAdd(Candidate(period, team, def, player)));
+        if (award < 0 || award >= static_cast<int32_t>(told.size()) || told[static_cast<size_t>(award)])
+            continue;
+        told[static_cast<size_t>(award)] = true;
+        if (const StoryDef* def = FirstFitting(kAwardStory, period, {award, kStoryAny, kLeagueGiven, kStoryAny}))
+            DB_TRY(StoryCandidateAdd(Candidate(period, team, def, player)));
+    }
+    return awards.Result();
+}
+
+DbResult SeasonAwardStories(LeaguePeriod period)
+{
+    int32_t season = 0;
+    DB_TRY(DbExec("select SEYR into ? from SEAI"_q, &season));
+    PlayerId player = kNoPlayer;
+    int32_t award = 0;
+    DbScan awards("select PGID into ?, PAat into ? from AYPL where SEYR = ? and PAat <= ? and CGID = ?"_q, &player,
+                  &award, season, kLastPlayerSeasonAward, kLeagueWide);
+    while (awards.Next()) {
+        int32_t position = 0;
+        TeamId team = kNoTeam;
+        DB_TRY(DbExec("select PPOS into ?, TGID into ? from PLAY where PGID = ?"_q, &position, &team, player));
+        const AwardFigures* figures = &kOtherFigures;
+        for (const AwardFigures& row : kAwardFigures)
+            if (row.firstPosition <= position && position <= row.lastPosition)
+                figures = &row;
+        int32_t first = 0;
+        int32_t second = 0;
+        DB_TRY(AllowNoRow(DbExec("select ? into ?, ? into ? from ? where PGID = ? and SEYR = ?"_q, figures->first,
+                                 &first, figures->second, &second, figures->table, player, season)));
+        if (const StoryDef* def = StoryDefFind(kAwardStory, period, kLeagueGiven, award, kLeagueGiven, kStoryAny))
+            DB_TRY(StoryCandidateAdd(Candidate(period, team, def, player, first, second)));
+    }
+    DB_TRY(awards.Result());
+    SkivorId skivor = 0;
+    DbScan skivors("select CCID into ? from OWCA where CAWD = ? and SEYR = ?"_q, &skivor, kSkivorOfTheYear, season);
+    while (skivors.Next()) {
+        TeamId team = kNoTeam;
+        int32_t wins = 0;
+        int32_t losses = 0;
+        DB_TRY(DbExec("select TGID into ? from SKVR where CCID = ?"_q, &team, skivor));
+        DB_TRY(DbExec("select TSWI into ?, TSLO into ? from TEAM where TGID = ?"_q, &wins, &losses, team));
+        if (const StoryDef* def =
+                FirstFitting(kAwardStory, period, {kLeagueGiven, kSkivorAwardKind, kLeagueGiven, kStoryAny}))
+            DB_TRY(StoryCandidateAdd(Candidate(period, team, def, skivor, wins, losses)));
+    }
+    return skivors.Result();
+}
+
+}  // namespace
+
+DbResult StoryMakeAwards(WeekType type, int32_t week, Phase, LeaguePeriod period)
+{
+    if (type == WeekType::Regular)
+        return WeeklyAwardStories(week, period);
+    if (type >= WeekType::WildCard && type <= WeekType::Championship)
+        return SeasonAwardStories(period);
     return DbResult::Ok;
 }
 

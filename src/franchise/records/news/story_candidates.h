@@ -70,5 +70,8 @@ DbResult StoryCandidatesDropForTeamKind(int32_t type, TeamId team, uint32_t kind
 
 /// Story type 10: a player has reached one of his statistic's marks.
 void StoryMakeStatMilestone(LeaguePeriod period, const StatMilestoneEvent& event);
+/// Story type 7, of a draft pick: the starter of his roster position whom he has to beat out. Nothing when the team
+/// has no starter there.
+DbResult StoryPositionPlayer(LeaguePeriod period, const DraftPickEvent& event);
 
 }  // namespace franchise

@@ -154,6 +154,11 @@ using StoryEvent = std::variant<InjuryEvent, ShortageEvent, ReleaseEvent, TradeE
 /// Offers the event as a story of the current league period. The caller has checked that news is on (MOPT.MOEN).
 DbResult StoryEventDispatch(const StoryEvent& event);
 
+/// A skivor hired to a post or leaving one, when the league writes news.
+DbResult StaffNewsPost(TeamId team, SkivorId skivor, int32_t post, bool hired);
+/// A player's selection to his conference's all-star squad, of which the league writes news.
+DbResult NewsStoryAllStar(TeamId team, PlayerId player);
+
 /// Reports the first of the statistic's milestones that lies above the old value, if the new value reaches it.
 DbResult StoryStatMilestone(FourCc code, StatMilestoneType type, PlayerId player, int32_t oldValue, int32_t newValue);
 

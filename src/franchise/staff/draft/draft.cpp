@@ -3,11 +3,11 @@
 #include "franchise/data/rows/play_row.h"
 #include "franchise/personnel/league/league_structure.h"
 #include "franchise/personnel/players/positions.h"
+#include "franchise/records/news/story_events.h"
 #include "franchise/records/roster/depth_chart.h"
 #include "franchise/staff/draft/draft_choice.h"
 #include "franchise/staff/draft/draft_state.h"
 #include "pending/franchise_personnel.h"
-#include "pending/franchise_records.h"
 #include "pending/franchise_season.h"
 
 #include <algorithm>
@@ -162,8 +162,8 @@ DbResult RemovePoolHook()
 DbResult FilePickStory(TeamId team, PlayerId player, int32_t position, int32_t rosterPosition, int32_t round,
                        int32_t place)
 {
-    return pending::StoryEventDispatch(DraftPickEvent{team, player, static_cast<Position>(position),
-                                                      static_cast<RosterPosition>(rosterPosition), round, place});
+    return StoryEventDispatch(DraftPickEvent{team, player, static_cast<Position>(position),
+                                             static_cast<RosterPosition>(rosterPosition), round, place});
 }
 
 DbResult PickWithDraftees(TeamId team)

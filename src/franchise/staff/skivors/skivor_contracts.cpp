@@ -5,6 +5,7 @@
 #include "franchise/data/session_ctl.h"
 #include "franchise/personnel/contracts/contract_write.h"
 #include "franchise/records/money/payroll.h"
+#include "franchise/records/news/story_events.h"
 #include "franchise/season/calendar.h"
 #include "franchise/season/franchise_open.h"
 #include "franchise/season/hooks.h"
@@ -13,7 +14,6 @@
 #include "franchise/staff/skivors/staff_history.h"
 #include "franchise/staff/skivors/staff_model.h"
 #include "pending/franchise_office.h"
-#include "pending/franchise_records.h"
 #include "pending/franchise_staff.h"
 
 #include <algorithm>
@@ -87,7 +87,7 @@ DbResult SkivorSign(StaffTerms terms)
     DB_TRY(AllowNoRow(SkivorContinuityUpdate(skivor, team, post)));
     if (post == StaffPost::Head)
         DB_TRY(AllowNoRow(SkivorSwitchesFromOwner(team, skivor)));
-    DB_TRY(pending::StaffNewsPost(team, skivor, static_cast<int32_t>(post), true));
+    DB_TRY(StaffNewsPost(team, skivor, static_cast<int32_t>(post), true));
     if (post == StaffPost::Head &&
         (previous == StaffPost::OffensiveCoordinator || previous == StaffPost::DefensiveCoordinator))
         DB_TRY(AllowNoRow(SkivorLineageAdd(lastTeam, skivor)));
@@ -121,7 +121,7 @@ DbResult SkivorRelease(TeamId team, SkivorId skivor)
     auto post = static_cast<StaffPost>(heldPost);
     if (IsAssistantPost(post) && yearsLeft > 0 && salary != 0)
         DB_TRY(PayrollAdd(team, -static_cast<int64_t>(static_cast<uint32_t>(salary))));
-    DB_TRY(pending::StaffNewsPost(team, skivor, heldPost, false));
+    DB_TRY(StaffNewsPost(team, skivor, heldPost, false));
     if (post != StaffPost::GeneralManager && post != StaffPost::ScoutingDirector) {
         // He falls back to the most senior other post that he has held.
         int32_t earlier = heldPost;
@@ -202,7 +202,7 @@ DbResult SkivorFire(SkivorId skivor)
         DB_TRY(TeamGamesUserFlagRefresh(skivor, team));
     }
     if (news == 1 && post == StaffPost::Head)
-        DB_TRY(pending::StaffNewsPost(team, skivor, static_cast<int32_t>(StaffPost::Head), false));
+        DB_TRY(StaffNewsPost(team, skivor, static_cast<int32_t>(StaffPost::Head), false));
     if (state.firedHook)
         state.firedHook(skivor, team);
     return DbResult::Ok;
@@ -234,7 +234,7 @@ DbResult SkivorQuit(SkivorId skivor, TeamId team)
         DB_TRY(CapChargesClear(team));
     }
     if (news == 1)
-        DB_TRY(pending::StaffNewsPost(team, skivor, static_cast<int32_t>(StaffPost::Head), false));
+        DB_TRY(StaffNewsPost(team, skivor, static_cast<int32_t>(StaffPost::Head), false));
     return DbResult::Ok;
 }
 
