@@ -174,11 +174,6 @@ tdb::DbResult WeeklyPlayerLists()
     return tdb::DbResult::Ok;
 }
 
-tdb::DbResult AllStarRosterStep()
-{
-    return tdb::DbResult::Ok;
-}
-
 DbResult CpuRosterManage()
 {
     return DbResult::Ok;

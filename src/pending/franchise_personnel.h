@@ -86,9 +86,8 @@ tdb::DbResult InjuryMatchListBuild();
 /// the change for a step up or down from the post he is considered for.
 tdb::DbResult SkivorAskingSalary(int32_t typical, float value, int32_t& salary);
 
-/// The week's player lists, and the all-star squads once the week calls for them.
+/// The week's player lists.
 tdb::DbResult WeeklyPlayerLists();
-tdb::DbResult AllStarRosterStep();
 
 /// The computer's one pass over the rosters before the first game that is checked; nothing is managed yet.
 tdb::DbResult CpuRosterManage();

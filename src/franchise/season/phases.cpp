@@ -10,6 +10,7 @@
 #include "franchise/personnel/market/restricted.h"
 #include "franchise/personnel/players/year_end.h"
 #include "franchise/personnel/roster/all_star_rosters.h"
+#include "franchise/records/awards/awards.h"
 #include "franchise/records/league/schedule_support.h"
 #include "franchise/records/league/team_order.h"
 #include "franchise/records/league/team_records.h"
@@ -221,6 +222,7 @@ DbResult AdvanceSeason()
     if (type != WeekType::SeasonOver)
         return InstallPhase(Phase::MatchSetup);
     DB_TRY(pending::TeamSeasonTotals());
+    DB_TRY(Pumped(AwardSeasonStep(season)));
     DB_TRY(PhaseEndSteps(season));
     return OwnerModeOn() ? EnterOwnerMode() : EnterOffseason();
 }

@@ -5,6 +5,7 @@
 #include "franchise/personnel/injuries/match_injuries.h"
 #include "franchise/personnel/league/match_steps.h"
 #include "franchise/personnel/league/schedule_builder.h"
+#include "franchise/records/awards/all_stars.h"
 #include "franchise/records/league/standings.h"
 #include "franchise/records/reports/franchise_reports.h"
 #include "franchise/records/reports/game_log.h"
@@ -146,7 +147,7 @@ DbResult WeekEndSteps(int32_t week, WeekType type)
     DB_TRY(pending::WeeklyPlayerLists());
     if (type == WeekType::Preseason || type == WeekType::Regular)
         DB_TRY(StandingsUpdate());
-    DB_TRY(pending::AllStarRosterStep());
+    DB_TRY(AllStarSelectionStep(week, type));
     if (lastRegularWeek)
         DB_TRY(pending::SkivorSeasonEndStep());
 

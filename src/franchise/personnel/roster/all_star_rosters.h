@@ -6,8 +6,6 @@
 
 namespace franchise {
 
-/// After a week's games: late in the season the squads are selected anew.
-DbResult AllStarSelectCheck(int32_t week, WeekType type);
 /// Copies the selected players onto the two teams, lists and rates them, and records the honour.
 DbResult AllStarRostersBuild();
 

@@ -63,8 +63,21 @@ DbResult AwardWeeklyForGame();
 /// The figures of a weekly award, such as "PASS TD: 3 PASS YDS: 312 ".
 DbResult AwardWeeklyStatLine(PlayerId player, int32_t week, std::string& line);
 
+/// The score of a season line for an award, its inputs in the award's order: for the most valuable player satd,
+/// sutd, sctd, saya, suya, scya, sain, sufu, ssin, slfr, slff, slsk, sdta, skfm and the team's wins; for the offence
+/// satd, sutd, sctd, saya, suya, scya, sain, sufu, wins and the side of the player's position; for the defence ssin,
+/// slff, slfr, slsk, sdta, wins, side; passers saat, saya, sacm, satd, sain, wins; backs and receivers sutd, sctd,
+/// suya, scya, sufu, wins; linemen sopa, sosa, the overall rating, wins; the defensive groups ssin, slff, slfr, slsk,
+/// sdta, wins; kickers skfm, skfa, skem, skea, sktb, sknk; skivors the team's rating and its wins.
+[[nodiscard]] int32_t AwardScoreSeason(SeasonAward award, std::span<const int32_t> inputs);
+
 /// This season's ranking for an award, in a conference or kWholeLeague. Among skivors the lowest score is the best.
 DbResult AwardSeasonCandidates(int32_t conference, SeasonAward award, AwardRanking& ranking);
+
+/// At the year's end: the winners of the league and of each conference, into AYPL for that year.
+DbResult AwardSeasonStep(int32_t year);
+/// Each head skivor's rating points per win this season, into SKVR.COAP; the fewer the better.
+DbResult SkivorValuesUpdate();
 
 /// Clears the weekly awards. A new franchise then takes its past awards from the data file.
 DbResult AwardNewSeason();
