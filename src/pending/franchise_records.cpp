@@ -78,11 +78,6 @@ DbResult StoryYearStep(int32_t)
     return DbResult::Ok;
 }
 
-DbResult AwardsYearStep(int32_t)
-{
-    return DbResult::Ok;
-}
-
 DbResult StandingsYearStep(int32_t)
 {
     return DbResult::Ok;
@@ -97,11 +92,6 @@ DbResult GameOfWeekChoose(int32_t, bool, int32_t& game)
 {
     constexpr int32_t kNoGame = 31;
     game = kNoGame;
-    return DbResult::Ok;
-}
-
-DbResult PlayoffClinchNews(int32_t, int32_t, int32_t, int32_t, int32_t)
-{
     return DbResult::Ok;
 }
 

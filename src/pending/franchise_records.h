@@ -86,18 +86,15 @@ tdb::DbResult StatSnapshotsReset();
 tdb::DbResult MatchDepthChartFill(int32_t team);
 
 /// The league records' steps of the year that the lists of a stage's start and end run: the teams' records of the
-/// year, the year's stories, awards and standings, and the season-best tables. None keeps anything yet.
+/// year, the year's stories and standings, and the season-best tables. None keeps anything yet.
 tdb::DbResult TeamYearRecordsStep(int32_t season);
 tdb::DbResult StoryYearStep(int32_t season);
-tdb::DbResult AwardsYearStep(int32_t season);
 tdb::DbResult StandingsYearStep(int32_t season);
 tdb::DbResult SeasonBestTablesClear();
 
 /// The week's featured game among its games, by the standings when asked to weigh them; the league records code
 /// does not choose one yet, so there is none (31).
 tdb::DbResult GameOfWeekChoose(int32_t week, bool weighStandings, int32_t& game);
-/// The news that a team has clinched a place in the play-offs (TMPS): not filed yet.
-tdb::DbResult PlayoffClinchNews(int32_t team, int32_t status, int32_t wins, int32_t losses, int32_t ties);
 
 /// How much the agent of a player calms his wish to hold out, 0..255. The agents' list is not kept yet: every agent
 /// calms nobody.

@@ -15,7 +15,6 @@
 #include "franchise/season/progress_pump.h"
 #include "franchise/staff/skivors/staff_posts.h"
 #include "pending/franchise_personnel.h"
-#include "pending/franchise_records.h"
 
 #include <algorithm>
 
@@ -648,8 +647,8 @@ DbResult FaSign(PlayerId player, TeamId team, std::optional<ContractTerms> terms
     DB_TRY(RosterAddPlayer(team, player));
     DB_TRY(TeamPayrollStore(team));
     if (DbValueOr(0, "select MOEN from MOPT"_q) == 1)
-        DB_TRY(pending::StoryEventDispatch(SigningEvent{team, previousTeam, player, position, overall, yearsPro,
-                                                        star != 0, contract.years, contract.total}));
+        DB_TRY(StoryEventDispatch(SigningEvent{team, previousTeam, player, position, overall, yearsPro, star != 0,
+                                               contract.years, contract.total}));
     return DbResult::Ok;
 }
 

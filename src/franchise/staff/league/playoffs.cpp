@@ -2,6 +2,7 @@
 
 #include "franchise/personnel/league/league_structure.h"
 #include "franchise/personnel/league/schedule_builder.h"
+#include "franchise/records/news/story_events.h"
 #include "franchise/season/schedule.h"
 #include "pending/franchise_records.h"
 
@@ -74,7 +75,8 @@ DbResult ClinchNews(const RaceTeam& entry, PlayoffStatus status)
     DB_TRY(AllowNoRow(DbExec("select MOEN into ? from MOPT"_q, &news)));
     if (news != 1)
         return DbResult::Ok;
-    return pending::PlayoffClinchNews(entry.team, static_cast<int32_t>(status), entry.wins, entry.losses, entry.ties);
+    return StoryEventDispatch(
+        ClinchEvent{entry.team, static_cast<int32_t>(status), entry.wins, entry.losses, entry.ties});
 }
 
 /// The conference's teams that have not clinched a division, best first.

@@ -6,6 +6,7 @@
 #include "franchise/personnel/league/week_engine.h"
 #include "franchise/personnel/players/star_players.h"
 #include "franchise/personnel/roster/depth_tables.h"
+#include "franchise/records/awards/awards.h"
 #include "franchise/season/franchise_open.h"
 #include "franchise/season/progress_pump.h"
 #include "franchise/season/schedule.h"
@@ -128,7 +129,7 @@ DbResult PhaseStartSteps(int32_t season)
     if (FranOpenedAsNew())
         DB_TRY(Pumped(DbExec("update MOPT set OIMR = 0"_q)));
     DB_TRY(Pumped(SkivorSeasonStartRatings()));
-    DB_TRY(Pumped(pending::AwardsYearStep(season)));
+    DB_TRY(Pumped(AwardNewSeason()));
     ExtraPumps(kExtraPumpsAfterRatings);
     if (phase.ownerMode)
         DB_TRY(OwnerStartSteps(season));
