@@ -602,10 +602,10 @@ TEST_F(StoryEvents, APickIsToldWithTheBestStarterOfHisRosterPosition)
 TEST_F(StoryEvents, AwardStoriesTellTheWeeksPlayersAndInThePlayoffsTheSeasonsWinners)
 {
     Load({
-        Exactly(130, 13, 0, {0, -1, 0, -1}),   // offence, of conference 0
-        Exactly(131, 13, 1, {0, -1, 2, -1}),   // the league's own of the offence
-        Exactly(132, 13, 0, {2, 1, 2, -1}),    // offensive player of the year
-        Exactly(133, 13, 1, {2, 13, 2, -1}),   // skivor of the year
+        Exactly(130, 13, 0, {0, -1, 0, -1}),  // offence, of conference 0
+        Exactly(131, 13, 1, {0, -1, 2, -1}),  // the league's own of the offence
+        Exactly(132, 13, 0, {2, 1, 2, -1}),   // offensive player of the year
+        Exactly(133, 13, 1, {2, 13, 2, -1}),  // skivor of the year
     });
     for (const auto& [player, team, award, conference, score] :
          {std::tuple{901, 1, 0, 0, 30}, {902, 2, 0, 1, 40}, {903, 2, 1, 1, 20}})
