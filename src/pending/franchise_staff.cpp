@@ -106,37 +106,7 @@ DbResult UserTeamsAutoFill()
 // anything, so that a season goes on through them.
 namespace franchise {
 
-/// Will run the owners' business of a stage's start and end, and the head skivors' opening ratings of a season.
-DbResult OwnerSeasonStart(int32_t)
-{
-    return DbResult::Ok;
-}
-
-DbResult StadiumFirstSeasonReset(int32_t)
-{
-    return DbResult::Ok;
-}
-
-DbResult RelocationCourtingReset()
-{
-    return DbResult::Ok;
-}
-
-DbResult OwnerFlagsSeasonStart(int32_t)
-{
-    return DbResult::Ok;
-}
-
-DbResult StadiumSeasonEndSteps(int32_t)
-{
-    return DbResult::Ok;
-}
-
-DbResult OwnerReplaceLeaving()
-{
-    return DbResult::Ok;
-}
-
+/// Will give the head skivors their opening ratings of a season.
 DbResult SkivorSeasonStartRatings()
 {
     return DbResult::Ok;

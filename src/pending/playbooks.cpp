@@ -24,4 +24,9 @@ bool PlayTypeIsRunClass(int32_t type)
     return (type >= 11 && type <= 19) || type == 37 || type == 41;
 }
 
+tdb::DbResult PlaybookNameSet(int32_t, std::string_view)
+{
+    return tdb::DbResult::Ok;
+}
+
 }  // namespace pending

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string_view>
 
 namespace pending {
 
@@ -16,5 +17,8 @@ void PlaybookFilesClose();
 /// Passes are the type codes 1..6; the run class is 11..19, 37 and 41.
 [[nodiscard]] bool PlayTypeIsPass(int32_t type);
 [[nodiscard]] bool PlayTypeIsRunClass(int32_t type);
+
+/// Names a team's offensive playbook; the playbook table is not kept yet, so the name goes nowhere.
+tdb::DbResult PlaybookNameSet(int32_t playbook, std::string_view name);
 
 }  // namespace pending

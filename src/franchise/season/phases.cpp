@@ -26,6 +26,7 @@
 #include "franchise/staff/draft/draft.h"
 #include "franchise/staff/league/season_records.h"
 #include "franchise/staff/owner/owner_books.h"
+#include "franchise/staff/owner/relocation.h"
 #include "franchise/staff/skivors/skivor_contracts.h"
 #include "franchise/staff/steps/phase_steps.h"
 #include "franchise/staff/steps/roster_steps.h"
@@ -128,7 +129,7 @@ DbResult EnterMatch()
 DbResult EnterOwnerMode()
 {
     DB_TRY(InstallPhase(Phase::OwnerMode));
-    DB_TRY(OwnerSeasonEndSteps(SeasonIndex()));
+    DB_TRY(OwnerPhaseRelocations());
     return CarouselOpenStep();
 }
 
@@ -262,7 +263,7 @@ DbResult LeaveOwnerMode()
     if (!FranIsClosing()) {
         for (const auto step :
              {pending::StaffOwnerSlotsProcess, pending::StaffOwnerFiringCheck, pending::OwnerTeamStaffAssign,
-              pending::StaffTablesClear, StaffContractYearRoll, pending::OwnerModeReview, OwnerYearEndTotals})
+              pending::StaffTablesClear, StaffContractYearRoll, pending::OwnerModeReview, RelocationComputerPlans})
             DB_TRY(step());
     }
     return LeavePhase(Phase::OwnerMode);

@@ -15,4 +15,12 @@ DbResult StadiumSeasonEndSteps(int32_t season);
 /// Gives a new owner to every team whose owner sells it.
 DbResult OwnerReplaceLeaving();
 
+/// After a season: this season's approvals are forgotten unless a plan still waits to be carried out.
+DbResult OwnerProjectFlagsReset();
+/// OFSI: the head skivor of the user's team may act for its owner.
+DbResult OwnerAutoFlagsSync();
+/// The team's offensive playbook takes the team's and its head skivor's names.
+DbResult PlaybookNameRefresh(TeamId team);
+DbResult TeamPlaybookNamesRefresh();
+
 }  // namespace franchise

@@ -31,6 +31,7 @@ void RelocationConstantsClear();
 
 /// At the start of a preseason: no city courts a team any more.
 DbResult RelocationCourtingReset();
+DbResult RelocationCourtingClearAll();
 /// The cities that may receive a team, have none and expect none.
 DbResult RelocationCandidateCities(std::vector<CityId>& cities);
 
@@ -42,12 +43,65 @@ struct RelocationOffer {
     int32_t yearlyIncome = 0;
 };
 
-/// Draws what a city of that size (CTMD) pays a team for coming.
+/// Draws what a city of that size (CTMD) pays a team for coming, in today's money; nothing when no offer fits.
 DbResult RelocationOfferDraw(int32_t citySize, RelocationOfferClass offerClass, RelocationOffer& offer);
 
-/// On leaving the owner phase: the computer's owners plan moves and new stadiums.
+/// Who pays for a plan: the team, the city, the public and a sponsor.
+struct PlanShares {
+    int64_t team = 0;
+    int64_t city = 0;
+    int64_t publicShare = 0;
+    int64_t sponsor = 0;
+
+    [[nodiscard]] int64_t Total() const { return team + city + publicShare; }
+};
+/// How keenly the city would take the team: 1 or more approves a move.
+DbResult RelocationApprovalScore(CityId city, TeamId team, const PlanShares& shares, float& score);
+enum class RelocationRequest { NewStadium, Relocation };
+/// The city, or the public for a new stadium, judges the team's plan; a rejected plan loses its shares.
+DbResult RelocationRequestDecide(TeamId team, RelocationRequest request, bool& approved);
+
+/// On leaving the owner phase: the computer's owners plan moves and new stadiums, and the year's books are closed.
 DbResult RelocationComputerPlans();
-/// On entering it: the approved plans are carried out.
+DbResult RelocationComputerMoves();
+DbResult StadiumComputerNewBuilds();
+/// The team pays that much of the plan; the city pays what the others leave.
+DbResult RelocationShareTeamSet(TeamId team, int64_t amount);
+/// The plan's new stadium, if it was built, is removed.
+DbResult RelocationStadiumDrop(TeamId team);
+/// The plan keeps nothing: no city, offer, stadium or shares.
+DbResult RelocationCancel(TeamId team);
+/// The plan takes the city and its offer: the city's own when it courts the team, else one drawn for its size.
+DbResult RelocationCityChoose(TeamId team, CityId city);
+
+/// Identities for relocating teams (OCTT): stage one in the plan, pick one at random (using it up), apply the staged
+/// one, and drop those that a league team carries already.
+DbResult RelocationIdentityStage(TeamId team, int32_t identity);
+DbResult RelocationIdentityPick(TeamId team);
+DbResult RelocationIdentityApply(TeamId team);
+DbResult IdentityTemplatesPrune();
+
+/// What a move takes from the team's plan (OTRL); for a new stadium in the same city, the present city.
+struct RelocationMove {
+    TeamId team = kNoTeam;
+    CityId city = kNoCity;
+    StadiumId stadium = kNoStadium;
+    int64_t cityYears = 0;
+    int64_t cityIncome = 0;
+    int64_t teamShare = 0;
+    int64_t cityShare = 0;
+    int64_t upkeep = 0;
+    int64_t publicShare = 0;
+    int32_t state = 0;
+};
+/// The team leaves its stadium (and any sharing) for the plan's new one, which is named and priced afresh.
+DbResult RelocationStadiumMoveIn(const RelocationMove& move);
+/// The team and its stadium are in the plan's city, at its prices.
+DbResult RelocationCityMoveIn(const RelocationMove& move);
+DbResult RelocationMoveTeam(TeamId team);
+DbResult RelocationMoveStadium(TeamId team);
+
+/// On entering the owner phase: the approved plans are carried out, and every team has a plan row again.
 DbResult OwnerPhaseRelocations();
 
 }  // namespace franchise
