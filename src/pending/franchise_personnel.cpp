@@ -163,12 +163,6 @@ DbResult InjuryMatchListBuild()
     return DbResult::Ok;
 }
 
-DbResult SkivorAskingSalary(int32_t typical, float value, int32_t& salary)
-{
-    salary = static_cast<int32_t>(static_cast<float>(typical) * value);
-    return DbResult::Ok;
-}
-
 tdb::DbResult WeeklyPlayerLists()
 {
     return tdb::DbResult::Ok;

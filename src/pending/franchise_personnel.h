@@ -82,10 +82,6 @@ tdb::DbResult RosterTradePlayer(int32_t from, int32_t to, int32_t player);
 tdb::DbResult SeasonGameResultProcess();
 tdb::DbResult InjuryMatchListBuild();
 
-/// A skivor's asking salary for a post, from its typical salary and his value factor: the product, truncated, without
-/// the change for a step up or down from the post he is considered for.
-tdb::DbResult SkivorAskingSalary(int32_t typical, float value, int32_t& salary);
-
 /// The week's player lists.
 tdb::DbResult WeeklyPlayerLists();
 

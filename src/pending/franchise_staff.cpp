@@ -8,6 +8,7 @@
 #include "franchise/staff/owner/owner_season.h"
 #include "franchise/staff/owner/relocation.h"
 #include "franchise/staff/skivors/job_rating.h"
+#include "franchise/staff/skivors/new_skivor.h"
 #include "franchise/staff/steps/phase_steps.h"
 #include "franchise/staff/steps/roster_steps.h"
 
@@ -108,6 +109,12 @@ namespace franchise {
 
 /// Will give the head skivors their opening ratings of a season.
 DbResult SkivorSeasonStartRatings()
+{
+    return DbResult::Ok;
+}
+
+/// Will give a former player's skivor his body, face and clothes; he keeps the defaults of his row yet.
+DbResult NewSkivorAppearance(const FormerPlayer&, std::vector<SkivorField>&)
 {
     return DbResult::Ok;
 }

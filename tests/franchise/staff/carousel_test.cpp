@@ -41,6 +41,7 @@ protected:
 
     void TearDown() override
     {
+        LeagueStructureFree();
         HiringDiagnosticSet({});
         OfferEventObserverSet({});
         EXPECT_EQ(SkivorCandidateTablesClear(), DbResult::Ok);

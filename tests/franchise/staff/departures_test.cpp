@@ -51,6 +51,7 @@ protected:
 
     void TearDown() override
     {
+        LeagueStructureFree();
         CalSetClockSource(nullptr);
         DepartureObserverSet({});
         DepartureTimingSet(DepartureTiming::Immediate);

@@ -28,6 +28,7 @@ protected:
 
     void TearDown() override
     {
+        LeagueStructureFree();
         DepthTablesClose();
         RangeTablesShutdown();
         FranchiseTest::TearDown();

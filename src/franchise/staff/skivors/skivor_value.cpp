@@ -3,8 +3,8 @@
 #include "franchise/data/on_demand.h"
 #include "franchise/data/people_queries.h"
 #include "franchise/personnel/contracts/salary_tables.h"
+#include "franchise/personnel/market/former_players.h"
 #include "franchise/staff/skivors/staff_model.h"
-#include "pending/franchise_personnel.h"
 
 #include <algorithm>
 #include <array>
@@ -167,12 +167,8 @@ DbResult SkivorDemandBase(SkivorId skivor, TeamId team, StaffPost post, int32_t&
     salary = 0;
     core::Real24 value;
     DbResult result = SkivorMarketValue(skivor, post, value);
-    if (result == DbResult::Ok) {
-        SalaryRange range;
-        result = SkivorSalaryRange(post, range);
-        if (result == DbResult::Ok)
-            result = pending::SkivorAskingSalary(range.typical, static_cast<float>(value), salary);
-    }
+    if (result == DbResult::Ok)
+        result = SkivorAskingSalary(skivor, post, value, salary);
     if (team == FranUserTeamId()) {
         int32_t trust = kNoTrust;
         if (DbExec("select TRUS into ? from SKVR where CCID = ?"_q, &trust, skivor) != DbResult::Ok)
