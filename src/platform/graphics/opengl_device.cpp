@@ -26,7 +26,8 @@ void CollectModes(std::vector<DisplayMode>& modes, DisplayMode& desktop)
                    static_cast<uint32_t>(mode.refresh_rate), Format::X8R8G8B8};
     int count = SDL_GetNumDisplayModes(0);
     for (int i = 0; i < count; ++i) {
-        if (SDL_GetDisplayMode(0, i, &mode) != 0)
+        // A virtual display may list a mode of no size.
+        if (SDL_GetDisplayMode(0, i, &mode) != 0 || mode.w <= 0 || mode.h <= 0)
             continue;
         Format format = SDL_BITSPERPIXEL(mode.format) <= 16 ? Format::R5G6B5 : Format::X8R8G8B8;
         modes.push_back({static_cast<uint32_t>(mode.w), static_cast<uint32_t>(mode.h),
@@ -221,15 +222,18 @@ Result OpenGlDevice::TestCooperativeLevel()
 
 Result OpenGlDevice::Reset(const PresentParams& params)
 {
-    if (defaultPool.live != 0) {
-        lastError_ = "objects of the default pool are still held: " + std::to_string(defaultPool.live);
-        return Result::InvalidCall;
-    }
     if (params.backBufferWidth == 0 || params.backBufferHeight == 0) {
         lastError_ = "a back buffer of no size";
         return Result::InvalidCall;
     }
+    // The device's own bindings do not keep objects alive across a reset: only the game's references count.
+    ResetStates();
     DestroyBackBuffer();
+    if (defaultPool.live != 0) {
+        CreateBackBuffer();
+        lastError_ = "objects of the default pool are still held: " + std::to_string(defaultPool.live);
+        return Result::InvalidCall;
+    }
     params_ = params;
     SDL_SetWindowSize(window_, static_cast<int>(params.backBufferWidth), static_cast<int>(params.backBufferHeight));
     SDL_SetWindowFullscreen(window_, params.windowed ? 0 : SDL_WINDOW_FULLSCREEN);

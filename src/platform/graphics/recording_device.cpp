@@ -308,6 +308,12 @@ Result RecordingDevice::Reset(const PresentParams& params)
 {
     Note("Reset " + Num(params.backBufferWidth) + " " + Num(params.backBufferHeight) + " " +
          Num(static_cast<uint32_t>(params.backBufferFormat)));
+    // The device's own bindings do not keep objects alive across a reset: only the game's references count.
+    for (BaseTexture*& t : textures_) {
+        if (t != nullptr)
+            t->Release();
+        t = nullptr;
+    }
     if (liveDefaultObjects != 0)
         return Result::InvalidCall;
     if (resetFailures > 0) {

@@ -1,0 +1,156 @@
+// The framework on the OpenGL device: recovery from a lost device, and a host with no usable OpenGL.
+#include "gl_fixture.h"
+#include "layer_fixture.h"
+
+#include "render/app_framework.h"
+#include "render/device_layer.h"
+#include "render/graphics.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+using namespace render;
+namespace gfx = platform::gfx;
+
+constexpr uint32_t kSide = 32;
+
+struct ColourVertex {
+    float x, y, z, rhw;
+    uint32_t diffuse;
+};
+constexpr uint32_t kColourFvf = gfx::fvf::kXyzRhw | gfx::fvf::kDiffuse;
+constexpr uint32_t kRingBytes = 4096;
+
+// The game's way of drawing: states through the layer, geometry through a ring of the default pool that is given
+// back before a reset and made again after it.
+class GlApp : public D3DApp {
+public:
+    GlApp()
+    {
+        desiredWidth = kSide;
+        desiredHeight = kSide;
+        hiddenWindow = true;
+        presentInterval = 0;
+    }
+    uint32_t RestoreDeviceResources() override
+    {
+        DeviceNotifyRestore();
+        return kAppOk;
+    }
+    uint32_t ReleaseDeviceResources() override
+    {
+        DeviceNotifyInvalidate();
+        return kAppOk;
+    }
+    void ShowMessage(const std::string& text, const std::string&) override { messages += text; }
+    std::string messages;
+};
+
+const BufferRingDesc kRing{0, kRingBytes, kRingTypeVertex << kRingTypeShift, kColourFvf, sizeof(ColourVertex)};
+
+void RingCallback(bool invalidate)
+{
+    if (invalidate) {
+        DynamicBuffersRelease();
+        return;
+    }
+    std::array<const BufferRingDesc*, 2> list{&kRing, nullptr};
+    (void)DynamicBuffersCreate(list);
+}
+
+void DrawScene()
+{
+    SetClearColor(0xFF102030);
+    ASSERT_EQ(DeviceClear(), gfx::Result::Ok);
+    SetRenderStateCached(static_cast<uint32_t>(gfx::RenderState::Lighting), 0);
+    SetRenderStateCached(static_cast<uint32_t>(gfx::RenderState::ZEnable), 0);
+    SetRenderStateCached(static_cast<uint32_t>(gfx::RenderState::CullMode), static_cast<uint32_t>(gfx::Cull::None));
+    SetRenderStateCached(static_cast<uint32_t>(gfx::RenderState::AlphaBlendEnable), 1);
+    SetRenderStateCached(static_cast<uint32_t>(gfx::RenderState::SrcBlend),
+                         static_cast<uint32_t>(gfx::Blend::SrcAlpha));
+    SetRenderStateCached(static_cast<uint32_t>(gfx::RenderState::DestBlend),
+                         static_cast<uint32_t>(gfx::Blend::InvSrcAlpha));
+    SetTextureStageStateCached(0, static_cast<uint32_t>(gfx::StageState::ColorOp),
+                               static_cast<uint32_t>(gfx::TextureOp::SelectArg1));
+    SetTextureStageStateCached(0, static_cast<uint32_t>(gfx::StageState::ColorArg1),
+                               static_cast<uint32_t>(gfx::TextureArg::Diffuse));
+    SetTextureStageStateCached(0, static_cast<uint32_t>(gfx::StageState::AlphaOp),
+                               static_cast<uint32_t>(gfx::TextureOp::SelectArg1));
+    SetTextureStageStateCached(0, static_cast<uint32_t>(gfx::StageState::AlphaArg1),
+                               static_cast<uint32_t>(gfx::TextureArg::Diffuse));
+    const std::array<ColourVertex, 3> triangle{
+        {{2, 2, 0.5f, 1, 0x80FF0000}, {30, 4, 0.5f, 1, 0xC000FF00}, {6, 28, 0.5f, 1, 0xFF0000FF}}};
+    void* data = nullptr;
+    bool wrapped = false;
+    DynamicBuffer* ring = DynamicBufferLockAt(0, sizeof triangle, data, wrapped);
+    ASSERT_NE(data, nullptr);
+    std::memcpy(data, triangle.data(), sizeof triangle);
+    DynamicBufferAdvance(ring, sizeof triangle);
+    DynamicBufferUnlock(ring);
+    DynamicBufferBind(ring, sizeof(ColourVertex), nullptr, 0);
+    SetFVFCached(kColourFvf);
+    ASSERT_EQ(DevDrawPrimitive(gfx::Primitive::TriangleList, 0, 1), gfx::Result::Ok) << LayerDevice()->LastError();
+}
+
+TEST(FrameworkTest, AForcedDeviceResetGivesTheSamePicture)
+{
+    test::MakeGlDevice(1, 1);  // chooses the off-screen driver where there is no display
+    GlApp app;
+    ASSERT_EQ(D3DAppCreate(app), kAppOk) << app.messages;
+    DynamicBuffersEnable();
+    DeviceLayerInit();
+    DeviceResetCallbackAdd(RingCallback);
+    RingCallback(false);
+    ASSERT_EQ(GlibInit(0), kGlibOk);
+
+    ASSERT_TRUE(GfxBeginFrame());
+    DrawScene();
+    GfxEndFrame();
+    std::vector<uint32_t> before = test::ReadBack(*app.device);
+    ASSERT_EQ(before.size(), size_t{app.backBuffer.width} * app.backBuffer.height);
+
+    app.device->ForceLost();
+    EXPECT_EQ(D3DAppCheckDevice(app), kAppOk) << "a device that can be reset is reset by the check";
+    ASSERT_TRUE(GfxBeginFrame());
+    DynamicBuffersRewind();
+    DrawScene();
+    GfxEndFrame();
+    std::vector<uint32_t> after = test::ReadBack(*app.device);
+    EXPECT_EQ(after, before);
+    EXPECT_NE(before[4 * app.backBuffer.width + 8], 0xFF102030u) << "the triangle is in the picture";
+
+    EXPECT_EQ(GlibShutdown(), kGlibOk);
+    DynamicBuffersShutdown();
+    DeviceLayerShutdown();
+}
+
+TEST(FrameworkTest, WithNoUsableOpenGlTheProgramSaysSoAndCloses)
+{
+    const char* previous = std::getenv("SDL_VIDEODRIVER");
+    std::string saved = previous != nullptr ? previous : "";
+    setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
+    GlApp app;
+    uint32_t result = D3DAppCreate(app);
+    if (previous != nullptr)
+        setenv("SDL_VIDEODRIVER", saved.c_str(), 1);
+    else
+        unsetenv("SDL_VIDEODRIVER");
+    EXPECT_EQ(result, kNoGraphics);
+    EXPECT_NE(app.messages.find("Could not initialize OpenGL 3.3"), std::string::npos) << app.messages;
+    EXPECT_NE(app.messages.find("will now exit."), std::string::npos);
+    EXPECT_TRUE(D3DAppCloseRequested(app));
+    EXPECT_EQ(app.device, nullptr);
+}
+
+TEST(FrameworkTest, GuidTextHasTheRegistryLayout)
+{
+    std::array<uint8_t, 16> guid{0x78, 0x56, 0x34, 0x12, 0xBC, 0x9A, 0xF0, 0xDE, 1, 2, 3, 4, 5, 6, 7, 8};
+    EXPECT_EQ(GuidToText(guid), "{12345678-9ABC-DEF0-0102-030405060708}");
+}
+
+}  // namespace
