@@ -156,6 +156,44 @@ TEST_F(MarketTest, AFreeAgencyPeriodWithComputerBidsResumesAfterReopeningAndEnds
     EXPECT_FALSE(FaPoolActive());
 }
 
+TEST_F(MarketTest, APeriodLengthOfOneDayStillLetsTheComputerBid)
+{
+    // The progress through the period divides by its length less one.
+    ASSERT_EQ(DbExec("update MOPT set OPFD = 1"_q), DbResult::Ok);
+    ASSERT_EQ(FaStart(FaMode::Late), DbResult::Ok);
+    bool ended = false;
+    ASSERT_EQ(FaMarketDay(ended), DbResult::Ok);
+    EXPECT_GT(DbCount("select * from PSTA"_q), 0);
+}
+
+TEST_F(MarketTest, ASweepFillsTheComputerTeamsHolesAndLeavesThePoolAsItFoundIt)
+{
+    const std::array sweeping{teams[2], teams[3]};
+    for (const TeamId team : sweeping) {
+        std::vector<PlayerId> quarterbacks;
+        PlayerId player = kNoPlayer;
+        DbScan rows("select PGID into ? from PLAY where TGID = ? and PPOS = ?"_q, &player, team, Position::QB);
+        while (rows.Next())
+            quarterbacks.push_back(player);
+        ASSERT_EQ(rows.Result(), DbResult::Ok);
+        for (const PlayerId each : quarterbacks) {
+            ASSERT_EQ(DbExec("update PLAY set PCYL = 0 where PGID = ?"_q, each), DbResult::Ok);
+            ASSERT_EQ(PlayerRelease(each, team), DbResult::Ok);
+        }
+    }
+    ASSERT_FALSE(FaPoolActive());
+    ASSERT_EQ(CpuFreeAgentSweepBoth(sweeping), DbResult::Ok);
+    for (const TeamId team : sweeping) {
+        EXPECT_GE(DbCount("select * from PLAY where TGID = ? and PPOS = ?"_q, team, Position::QB),
+                  PosRosterNeed(RosterPosition::QB));
+        EXPECT_TRUE(RosterIsLegal(team));
+        EXPECT_LE(DbCount("select * from PLAY where TGID = ?"_q, team), kMaxRosterSize);
+    }
+    EXPECT_FALSE(FaPoolActive());
+    EXPECT_EQ(DbCount("select * from FAPL"_q), 0);
+    ExpectPayrollsFresh();
+}
+
 struct SettleCase {
     ContractTerms offer;
     bool signsToday;
