@@ -66,11 +66,6 @@ int32_t StaffRatingWeight(int32_t)
     return 0;
 }
 
-DbResult SkivorPlayoffRatings()
-{
-    return DbResult::Ok;
-}
-
 DbResult StaffGoalsApplyResult(int32_t, int32_t, int32_t, int32_t, int32_t)
 {
     return DbResult::Ok;
@@ -102,16 +97,9 @@ DbResult UserTeamsAutoFill()
 }
 
 }  // namespace pending
-
 // The staff operations that the season's flow calls and that are not written yet. Each one succeeds without doing
 // anything, so that a season goes on through them.
 namespace franchise {
-
-/// Will give the head skivors their opening ratings of a season.
-DbResult SkivorSeasonStartRatings()
-{
-    return DbResult::Ok;
-}
 
 /// Will give a former player's skivor his body, face and clothes; he keeps the defaults of his row yet.
 DbResult NewSkivorAppearance(const FormerPlayer&, std::vector<SkivorField>&)

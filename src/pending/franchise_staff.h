@@ -30,8 +30,6 @@ struct ByeWeekThresholds {
 };
 ByeWeekThresholds StaffByeWeekThresholds();
 int32_t StaffRatingWeight(int32_t weekType);
-/// After the last regular week: each head skivor's job security from his team's play-off standing.
-tdb::DbResult SkivorPlayoffRatings();
 
 /// A result counted towards the staffs' goals of the season; the goals code does not follow games yet.
 tdb::DbResult StaffGoalsApplyResult(int32_t status, int32_t home, int32_t away, int32_t homeScore, int32_t awayScore);

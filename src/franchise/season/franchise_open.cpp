@@ -27,6 +27,7 @@
 #include "franchise/staff/draft/draft.h"
 #include "franchise/staff/owner/owner_model.h"
 #include "franchise/staff/owner/relocation.h"
+#include "franchise/staff/skivors/job_rating.h"
 #include "franchise/staff/skivors/staff_model.h"
 #include "pending/franchise_personnel.h"
 #include "pending/franchise_records.h"
@@ -91,7 +92,7 @@ DbResult StartTeamEvaluations()
 }
 
 /// The franchise's subsystems, in the order in which they start; each step is followed by a pump.
-constexpr std::array<DbResult (*)(), 28> kStartSteps = {
+constexpr std::array<DbResult (*)(), 29> kStartSteps = {
     LeagueStructureLoad,
     PosSchemesLoad,
     pending::GameWeekStart,
@@ -120,6 +121,7 @@ constexpr std::array<DbResult (*)(), 28> kStartSteps = {
     StaffPoolResumeHook,
     StadiumDeclineLoad,
     RelocationConstantsLoad,
+    SkivorRatingModuleOpen,
 };
 
 /// After the start list: what needs the owners and the data of the teams, and a re-signing period under way.
@@ -279,6 +281,7 @@ DbResult FranStartSubsystems()
 void FranStopSubsystems()
 {
     ResignModuleClose();
+    SkivorRatingModuleClose();
     RelocationConstantsClear();
     StaffConstantsClear();
     OwnerTablesClose();

@@ -7,6 +7,7 @@
 #include "franchise/season/fran_random.h"
 #include "franchise/staff/skivors/free_ids.h"
 #include "franchise/staff/skivors/hall_of_fame.h"
+#include "franchise/staff/skivors/job_rating.h"
 #include "pending/franchise_staff.h"
 
 #include <algorithm>
@@ -392,7 +393,7 @@ DbResult SkivorWeekStatus(WeekType type, int32_t week)
 DbResult SkivorWeekStatusAtEnd(int32_t week, WeekType type)
 {
     if (type == WeekType::Regular && ReadWeekCounts().regular == week + 1)
-        DB_TRY(pending::SkivorPlayoffRatings());
+        DB_TRY(SkivorPlayoffRatingBonus());
     return SkivorWeekStatus(type, week);
 }
 

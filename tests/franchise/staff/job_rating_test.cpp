@@ -1,0 +1,120 @@
+// A head skivor's job security: where it starts, its zones through the season, the play-off bonus and what the
+// owner says after a game.
+#include "franchise/personnel/league/league_structure.h"
+#include "franchise/staff/skivors/job_rating.h"
+#include "support/franchise/franchise_fixture.h"
+
+#include <vector>
+
+namespace {
+
+using namespace franchise;
+using test::FranchiseTest;
+
+class JobRatingTest : public FranchiseTest {
+protected:
+    void SetUp() override
+    {
+        FranchiseTest::SetUp();
+        ASSERT_EQ(SkivorRatingModuleOpen(), DbResult::Ok);
+        DbScan rows("select TGID into ? from TEAM where TGID <= ?"_q, &team, kLastLeagueTeam);
+        while (rows.Next())
+            teams.push_back(team);
+        ASSERT_GE(teams.size(), 3U);
+        team = teams[0];
+        head = DbValueOr(kNoSkivor, "select CCID from SKVR where TGID = ? and COPS = 0"_q, team);
+        ASSERT_NE(head, kNoSkivor);
+        ASSERT_EQ(DbExec("update SKVR set CFUC = 0 where CCID = ?"_q, head), DbResult::Ok);
+    }
+
+    void TearDown() override
+    {
+        SkivorRatingModuleClose();
+        FranchiseTest::TearDown();
+    }
+
+    int32_t Rating() { return DbValueOr(-1, "select CRAT from SKVR where CCID = ?"_q, head); }
+    int32_t Remark() { return DbValueOr(-1, "select COCT from SKVR where CCID = ?"_q, head); }
+
+    std::vector<TeamId> teams;
+    TeamId team = kNoTeam;
+    SkivorId head = kNoSkivor;
+};
+
+TEST_F(JobRatingTest, TheWeakerTheTeamTheMoreCreditItsHeadSkivorStartsWith)
+{
+    const JobRatingTuning& t = SkivorRatingTuning();
+    ASSERT_EQ(t.startAtBestTeam, 60);
+    ASSERT_EQ(t.startAtWorstTeam, 80);
+    ASSERT_EQ(DbExec("update TEAM set TROV = 80 where TGID <= ?"_q, kLastLeagueTeam), DbResult::Ok);
+    ASSERT_EQ(DbExec("update TEAM set TROV = 90 where TGID = ?"_q, teams[1]), DbResult::Ok);
+    ASSERT_EQ(DbExec("update TEAM set TROV = 70 where TGID = ?"_q, teams[2]), DbResult::Ok);
+    const std::array<std::pair<TeamId, int32_t>, 3> kCases{{{teams[1], 60}, {teams[2], 80}, {team, 70}}};
+    for (const auto& [one, expected] : kCases) {
+        int32_t rating = 0;
+        ASSERT_EQ(SkivorInitialRating(one, rating), DbResult::Ok);
+        EXPECT_EQ(rating, expected) << one;
+    }
+    ASSERT_EQ(DbExec("update TEAM set TROV = 75 where TGID <= ?"_q, kLastLeagueTeam), DbResult::Ok);
+    int32_t rating = 0;
+    ASSERT_EQ(SkivorInitialRating(team, rating), DbResult::Ok);
+    EXPECT_EQ(rating, 60) << "equal teams start at the strongest team's mark";
+}
+
+TEST_F(JobRatingTest, ZonesApplyOnlyOnceEnoughOfTheSeasonIsPlayed)
+{
+    const JobRatingTuning& t = SkivorRatingTuning();
+    EXPECT_EQ(SkivorJobZone(t.warningMark + 1), JobZone::Safe);
+    EXPECT_EQ(SkivorJobZone(t.warningMark), JobZone::Warning);
+    EXPECT_EQ(SkivorJobZone(t.firingMark + 1), JobZone::Warning);
+    EXPECT_EQ(SkivorJobZone(t.firingMark), JobZone::Firing);
+
+    ASSERT_EQ(DbExec("update SKVR set CRAT = ? where CCID = ?"_q, t.firingMark, head), DbResult::Ok);
+    ASSERT_EQ(DbExec("update SEAI set SERW = 17, SEWT = 25"_q), DbResult::Ok);
+    struct Case {
+        int32_t week;
+        OwnerRemark remark;
+    };
+    // Week 2 of 17 is before both marks, week 6 past the warning's only, week 12 past both.
+    constexpr std::array<Case, 3> kCases{
+        {{2, OwnerRemark::Lost}, {6, OwnerRemark::LostAndWarned}, {12, OwnerRemark::LostAndThreatened}}};
+    for (const Case& c : kCases) {
+        ASSERT_EQ(DbExec("update SEAI set SEWN = ?"_q, c.week), DbResult::Ok);
+        ASSERT_EQ(SkivorGameRemark(GameStatus::AwayWon, team, teams[1]), DbResult::Ok);
+        EXPECT_EQ(Remark(), static_cast<int32_t>(c.remark)) << c.week;
+    }
+    ASSERT_EQ(SkivorGameRemark(GameStatus::HomeWon, team, teams[1]), DbResult::Ok);
+    EXPECT_EQ(Remark(), static_cast<int32_t>(OwnerRemark::Won));
+    ASSERT_EQ(DbExec("update SEAI set SEWT = 75"_q), DbResult::Ok);
+    ASSERT_EQ(SkivorGameRemark(GameStatus::Tied, teams[1], team), DbResult::Ok);
+    EXPECT_EQ(Remark(), static_cast<int32_t>(OwnerRemark::DivisionalLost)) << "a play-off game is won or lost";
+}
+
+TEST_F(JobRatingTest, ThePlayoffBonusStaysInRange)
+{
+    const JobRatingTuning& t = SkivorRatingTuning();
+    ASSERT_GT(t.divisionClinched, 0);
+    ASSERT_EQ(DbExec("update TEAM set TMPS = 0"_q), DbResult::Ok);
+    ASSERT_EQ(DbExec("update TEAM set TMPS = 3 where TGID = ?"_q, team), DbResult::Ok);
+    ASSERT_EQ(DbExec("update SKVR set CRAT = 98 where CCID = ?"_q, head), DbResult::Ok);
+    ASSERT_EQ(SkivorPlayoffRatingBonus(), DbResult::Ok);
+    EXPECT_EQ(Rating(), kHighestJobRating);
+    ASSERT_EQ(DbExec("update TEAM set TMPS = 2 where TGID = ?"_q, team), DbResult::Ok);
+    ASSERT_EQ(DbExec("update SKVR set CRAT = 40 where CCID = ?"_q, head), DbResult::Ok);
+    ASSERT_EQ(SkivorPlayoffRatingBonus(), DbResult::Ok);
+    EXPECT_EQ(Rating(), 40 + t.wildCardClinched);
+}
+
+TEST_F(JobRatingTest, TheSeasonStartGivesEveryHeadSkivorARatingAndAnOpeningRemark)
+{
+    ASSERT_EQ(DbExec("update SEAI set SEST = 1"_q), DbResult::Ok);
+    ASSERT_EQ(DbExec("update SKVR set CRAT = 0, CSWI = 5 where CCID = ?"_q, head), DbResult::Ok);
+    ASSERT_EQ(SkivorSeasonStartRatings(), DbResult::Ok);
+    int32_t expected = 0;
+    ASSERT_EQ(SkivorInitialRating(team, expected), DbResult::Ok);
+    EXPECT_EQ(Rating(), expected);
+    EXPECT_EQ(Remark(), static_cast<int32_t>(OwnerRemark::PreseasonStart));
+    EXPECT_EQ(DbValueOr(-1, "select CSWI from SKVR where CCID = ?"_q, head), 0);
+}
+
+}  // namespace
