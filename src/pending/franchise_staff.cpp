@@ -97,6 +97,7 @@ DbResult UserTeamsAutoFill()
 }
 
 }  // namespace pending
+
 // The staff operations that the season's flow calls and that are not written yet. Each one succeeds without doing
 // anything, so that a season goes on through them.
 namespace franchise {
