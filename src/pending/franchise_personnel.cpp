@@ -1,7 +1,6 @@
 #include "pending/franchise_personnel.h"
 
 #include "franchise/personnel/league/season_steps.h"
-#include "franchise/personnel/players/star_players.h"
 #include "franchise/personnel/roster/team_evaluation.h"
 
 #include "tdb/query.h"
@@ -187,12 +186,6 @@ DbResult TmevClear()
 
 /// Will move the relocation courting on at a season's end.
 DbResult RelocationCourtingStep(int32_t)
-{
-    return DbResult::Ok;
-}
-
-/// Will mark the league's new stars and unmark the faded ones.
-DbResult StarPlayersChoose()
 {
     return DbResult::Ok;
 }
