@@ -295,6 +295,65 @@ TEST_F(WeeklyGoals, StaffWeekMakesOneGoalForEachPostAndUpdatesTellWhatChanged)
     EXPECT_EQ(WeeklyGoalsAchievedCount(list, kCurrent), 0u);
 }
 
+TEST_F(WeeklyGoals, AGameWeekMakesMatchupAndLineupGoalsWithFullTexts)
+{
+    gClock = static_cast<Slot>(CalEventSlot(Milestone::RegularSeasonStart) + kSlotsPerDay);
+    ASSERT_EQ(WeeklyGoalCategory(), GoalCategory::GameWeek);
+    // The user's starting quarterback is out for weeks: his backup is to stand in.
+    const PlayerId starter =
+        DbValueOr(kNoPlayer, "select PGID from DCHT where TGID = ? and PPOS = 0 and ddep = 0"_q, team);
+    const PlayerId backup =
+        DbValueOr(kNoPlayer, "select PGID from DCHT where TGID = ? and PPOS = 0 and ddep = 1"_q, team);
+    ASSERT_NE(starter, kNoPlayer);
+    ASSERT_NE(backup, kNoPlayer);
+    ASSERT_EQ(DbExec("delete from INJY where TGID = ?"_q, team), DbResult::Ok);
+    ASSERT_EQ(DbExec("insert into INJY set PGID = ?, TGID = ?, INJT = 1, INJL = 30"_q, starter, team), DbResult::Ok);
+    // One game of the user's is still to be played.
+    int32_t week = 0;
+    int32_t number = 0;
+    ASSERT_EQ(DbExec("select SEWN into ?, SGNM into ? from SCHD where GHTG = ?"_q, &week, &number, team), DbResult::Ok);
+    ASSERT_EQ(DbExec("update SCHD set GSTA = 1 where SEWN = ? and SGNM = ?"_q, week, number), DbResult::Ok);
+
+    bool made = false;
+    ASSERT_EQ(WeeklyGoalsNewWeek(&made), DbResult::Ok);
+    ASSERT_TRUE(made);
+    ASSERT_EQ(WeeklyGoalsLoad(list), DbResult::Ok);
+    const uint32_t count = WeeklyGoalsCount(list, kCurrent);
+    ASSERT_GE(count, 1u);
+    ASSERT_LE(count, kGoalsPerSide);
+    const WeeklyGoal* cover = WeeklyGoalsFindKind(list, GoalKind::InjuryCover);
+    ASSERT_NE(cover, nullptr);
+    EXPECT_EQ(cover->PlayerAt(0), starter);
+    EXPECT_EQ(cover->PlayerAt(1), backup);
+    EXPECT_EQ(cover->Position(), 0u);
+    // The receivers' matchup with the opponent lists one of the user's receivers or cornerbacks.
+    const WeeklyGoal* receivers = nullptr;
+    for (uint32_t i = 0; i < count && receivers == nullptr; ++i) {
+        const auto kind = static_cast<uint32_t>(list.slots[kCurrent][i].kind);
+        if (kind >= 3 && kind <= 14)
+            receivers = &list.slots[kCurrent][i];
+    }
+    ASSERT_NE(receivers, nullptr);
+    const int32_t listed = PlayRow().Field(receivers->PlayerAt(0), "PPOS"_cc);
+    EXPECT_TRUE(listed == 3 || listed == 16) << listed;
+    EXPECT_EQ(PlayRow().Team(receivers->PlayerAt(0)), team);
+    EXPECT_EQ(receivers->PlayerAt(1), kNoPlayer);
+    for (uint32_t i = 0; i < count; ++i) {
+        const WeeklyGoal& goal = list.slots[kCurrent][i];
+        const auto kind = static_cast<uint32_t>(goal.kind);
+        const bool gameWeekKind = kind <= 1 || (kind >= 3 && kind <= 29);
+        EXPECT_TRUE(gameWeekKind) << kind;
+        const std::string text = WeeklyGoalText(list, i, kCurrent);
+        EXPECT_FALSE(text.empty()) << kind;
+        EXPECT_EQ(text.find('<'), std::string::npos) << text;
+        EXPECT_EQ(text, Upper(text));
+        EXPECT_LE(goal.progress, 100);
+        if (i > 0) {
+            EXPECT_GE(goal.progress, list.slots[kCurrent][i - 1].progress);  // lowest first once measured
+        }
+    }
+}
+
 TEST_F(WeeklyGoals, OutsideTheGoalPeriodsNothingIsMadeOrStored)
 {
     gClock = static_cast<Slot>(CalEventSlot(Milestone::BreakStart) + kSlotsPerDay);

@@ -53,7 +53,7 @@ std::string Shown(const std::string& text)
     return ReportIsHtml() ? HtmlEscape(text) : text;
 }
 
-std::string SeasonPath(const ReportContext& context, std::string_view folder, std::string_view name)
+std::string ReportSeasonPath(const ReportContext& context, std::string_view folder, std::string_view name)
 {
     std::string path;
     if (SettingsReadInt(kGameOptions, "OFRF"_cc) == 0)
@@ -65,7 +65,7 @@ std::string SeasonPath(const ReportContext& context, std::string_view folder, st
     return path;
 }
 
-void SectionHeading(std::string_view title)
+void ReportSectionHeading(std::string_view title)
 {
     ReportHtmlOpen(HtmlTag::H3);
     ReportPutText(title);
@@ -117,7 +117,7 @@ constexpr std::array<RosterGroup, 3> kRosterGroups{{
     {"Special Teams", Position::K, Position::KR},
 }};
 
-std::string HeightText(int32_t inches)
+std::string FormatHeightFeetInches(int32_t inches)
 {
     return std::to_string(inches / kInchesPerFoot) + "'" + std::to_string(inches % kInchesPerFoot) + "\"";
 }
@@ -150,7 +150,7 @@ DbResult RosterWrite(TeamId team)
             ReportPrintf("%-3d  %-16s  %-4s  %-3d  %-6s  %-3d  %-3d  %-5s  %-4d\n", player.number, name.c_str(),
                          std::string(PosAbbrev(player.position)).c_str(), player.overall,
                          FormatMoney(player.salary).c_str(), player.years, player.age,
-                         HeightText(player.height).c_str(), player.weight + kStoredWeightBase);
+                         FormatHeightFeetInches(player.height).c_str(), player.weight + kStoredWeightBase);
             any = true;
         }
         if (!any)
@@ -179,7 +179,7 @@ DbResult FranchiseLogWrite(const ReportContext& context, const TeamReport& team)
         ReportPutText(kEquals);
     }
 
-    SectionHeading("GENERAL INFO");
+    ReportSectionHeading("GENERAL INFO");
     if (context.week != kNoReportWeek)
         ReportPrintf("%d %s - Week %d\n\n", context.season + kYearOfSeasonZero,
                      context.type == WeekType::Preseason ? "Preseason" : "Regular Season", context.week + 1);
@@ -190,32 +190,32 @@ DbResult FranchiseLogWrite(const ReportContext& context, const TeamReport& team)
     ReportPrintf("Salary: %s   Cap Room: %s\n\n\n", FormatMoney(team.payroll).c_str(),
                  FormatMoney(cap - team.payroll).c_str());
 
-    SectionHeading("SCHEDULE INFO");
+    ReportSectionHeading("SCHEDULE INFO");
     int32_t weeks = 0;
     const DbResult schedule = ScheduleWrite(team.team, context.season, context.type, weeks);
     result = result != DbResult::Ok ? result : schedule;
     ReportPutText("\n\n");
 
-    SectionHeading("DIVISION STANDINGS");
+    ReportSectionHeading("DIVISION STANDINGS");
     const DbResult standings = DivisionStandingsWrite(team.division, team.team);
     result = result != DbResult::Ok ? result : standings;
     ReportPutChar('\n');
     StandingsLegendWrite();
     ReportPutText("\n\n");
 
-    SectionHeading("TEAM STATS");
+    ReportSectionHeading("TEAM STATS");
     const DbResult stats = TeamStatRowsWrite(SeasonTeamStatRows(), team.team, kNoSecondTeam, false);
     result = result != DbResult::Ok ? result : stats;
     ReportPutText("\n\n");
 
-    SectionHeading("ROSTER BREAKDOWN");
+    ReportSectionHeading("ROSTER BREAKDOWN");
     const DbResult roster = RosterWrite(team.team);
     result = result != DbResult::Ok ? result : roster;
     ReportHtmlClose();
     ReportPutChar('\n');
     ReportHtmlDocEnd();
 
-    const DbResult saved = Save(sink, context, SeasonPath(context, "Teams", team.displayName));
+    const DbResult saved = Save(sink, context, ReportSeasonPath(context, "Teams", team.displayName));
     return result != DbResult::Ok ? result : saved;
 }
 
@@ -231,7 +231,7 @@ DbResult LeagueStandingsReportWrite(const ReportContext& context)
     const int32_t sink = ReportSinkCreate(kReportBytes, context.html);
     if (sink == kNoReportSink)
         return DbResult::OutOfMemory;
-    SectionHeading("LEAGUE STANDINGS");
+    ReportSectionHeading("LEAGUE STANDINGS");
     ReportHtmlOpen(HtmlTag::Pre);
     DbResult result = DbResult::Ok;
     for (const int32_t d : divisions) {
@@ -241,7 +241,7 @@ DbResult LeagueStandingsReportWrite(const ReportContext& context)
     }
     StandingsLegendWrite();
     ReportHtmlClose();
-    const DbResult saved = Save(sink, context, SeasonPath(context, {}, "league"));
+    const DbResult saved = Save(sink, context, ReportSeasonPath(context, {}, "league"));
     return result != DbResult::Ok ? result : saved;
 }
 
