@@ -6,4 +6,9 @@ void ShadersApply() {}
 
 void RenderContextFrameStart() {}
 
+std::optional<CapturedPicture> BackBufferCapture(uint32_t, uint32_t, bool)
+{
+    return std::nullopt;
+}
+
 }  // namespace pending
