@@ -11,4 +11,9 @@ std::optional<CapturedPicture> BackBufferCapture(uint32_t, uint32_t, bool)
     return std::nullopt;
 }
 
+bool VertexShaderSetTop(std::string_view)
+{
+    return false;
+}
+
 }  // namespace pending

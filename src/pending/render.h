@@ -1,15 +1,19 @@
-// Stand-ins for parts of the renderer not written yet: the shader registry, which selects the vertex and pixel
-// programs of the current pass before each draw, and the render context's start of a frame. Until they exist,
-// draws use the programs and formats bound on the device as they stand, and a frame starts with no context work.
+// Stand-ins for parts of the renderer not written yet: the shader registry, which keeps the stack of current
+// shaders and selects the programs of the current pass before each draw, and the render context's start of a
+// frame. Until they exist, draws use what is bound on the device, and a frame starts with no context work.
 #pragma once
 
 #include <cstdint>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 namespace pending {
 
 void ShadersApply();
+/// Makes the named vertex-shader object ("table/name") the top of the shader stack; false while there is no
+/// registry to find it in, and the caller then binds its own vertex format.
+bool VertexShaderSetTop(std::string_view path);
 void RenderContextFrameStart();
 
 /// A copy of the finished frame: rows from the top, three bytes a pixel in red, green, blue order.
