@@ -128,9 +128,17 @@ void PrimBatchFlush()
     BatchState& s = Batch();
     if (s.used == 0)
         return;
-    // With no shader registry yet the batch binds its own vertex format.
-    if (s.shader.empty() || !pending::VertexShaderSetTop("vtxstock/" + s.shader))
+    // With no shader registry yet the batch binds its own vertex format, and for "screenspace" positions that
+    // are already in clip space.
+    if (!s.shader.empty() && !pending::VertexShaderSetTop("vtxstock/" + s.shader)) {
         (void)SetFVFCached(kBatchVertexFvf);
+        if (s.shader == "screenspace") {
+            const platform::gfx::Matrix4 identity;
+            DevSetTransform(platform::gfx::TransformSlot::World, identity);
+            DevSetTransform(platform::gfx::TransformSlot::View, identity);
+            DevSetTransform(platform::gfx::TransformSlot::Projection, identity);
+        }
+    }
     pending::ShadersApply();
     (void)DevDrawPrimitiveUP(s.type, PrimitiveCount(s.type, s.used), s.buffer.data(), sizeof(BatchVertex));
     s.used = 0;
