@@ -34,6 +34,15 @@ struct TeamStatRow {
 /// The standings of one division, the log team marked with "*".
 [[nodiscard]] DbResult DivisionStandingsWrite(int32_t division, TeamId logTeam);
 void StandingsLegendWrite();
+/// Whose individual statistics a report shows: those of the game just played, or those of the season.
+enum class StatReportScope { Game, Season };
+/// One group of the team's players' statistics (passing, rushing, ... blocking), best first, or "No stats.".
+[[nodiscard]] DbResult PlayerStatTableWrite(size_t group, TeamId team, int32_t season, StatReportScope scope);
+/// Every group, each followed by a blank line; a group that can't be listed is left out, and the first failure told.
+[[nodiscard]] DbResult PlayerStatTablesWrite(TeamId team, int32_t season, StatReportScope scope);
+/// The standings of the team's division, the team marked.
+[[nodiscard]] DbResult TeamDivisionStandingsWrite(TeamId team);
+
 /// The team's games of the season part, week by week, with byes; a played game links to its HTML game log when
 /// there is one. Gives the number of weeks, or the first failure.
 [[nodiscard]] DbResult ScheduleWrite(TeamId team, int32_t season, WeekType type, int32_t& weeks);

@@ -1,0 +1,85 @@
+// The statistics lists of the screens, the in-match panels and the reports: the players (or teams) of one category
+// with their figures and the averages and percentages worked out from them, one row at a time in a chosen order.
+// Each list is a working table of the statistics database with a cursor over it; both go when the list does.
+#pragma once
+
+#include "franchise/data/db.h"
+#include "franchise/records/working_table.h"
+#include "franchise/season/weeks.h"
+
+#include <span>
+
+namespace franchise {
+
+/// The statistics categories of the lists, by the numbers that the screens give them.
+enum class StatCategory : int32_t {
+    Passing = 0,
+    Rushing = 1,
+    Receiving = 2,
+    None = 3,  ///< has no list
+    Blocking = 4,
+    Defensive = 5,
+    Kicking = 6,
+    Punting = 7,
+    Returns = 8,
+    Games = 9,
+};
+
+/// Which totals a list is of: one week's box scores, the current game, a season or whole careers.
+enum class StatListScope { Week, Game, Season, Career };
+
+/// Whether a season or career list keeps to players of a team, or takes free agents too.
+enum class StatTeamFilter { AnyPlayer, TeamPlayersOnly };
+
+/// A category that has no list.
+inline constexpr DbResult kStatNoList = static_cast<DbResult>(3);
+
+/// The rows of one list, open in the asked order. The working table stays until the list goes.
+class StatListing {
+public:
+    StatListing() = default;
+    StatListing(StatListing&&) = default;
+    StatListing& operator=(StatListing&&) = default;
+
+    [[nodiscard]] DbScan& Rows() { return rows_; }
+    [[nodiscard]] DbTableId Table() const { return table_.Id(); }
+
+    /// Fills the table from the source and opens the rows over it; for the builders below.
+    DbResult Fill(const DbTableList& source, const DbCond& where, const DbValueList& fields);
+    DbResult Open(DbField sort, DbDirection direction);
+
+private:
+    WorkingTable table_;
+    DbScan rows_;  ///< closes before its table is dropped
+};
+
+/// Where a list's rows are chosen: the caller's condition (PLAY.TGID = a team, TEAM.TTYP = 0, a game's players),
+/// the column to sort by (a code of the list's columns, the table's code being of no account) and the direction.
+struct StatListRequest {
+    DbCond where;
+    DbField sort = "PGID"_cc;
+    DbDirection direction = DbDirection::Descending;
+};
+
+/// One week's box scores, of categories 0 to 8.
+DbResult StatQueryWeek(StatCategory category, const StatListRequest& request, int32_t season, int32_t week,
+                       WeekType type, StatListing& out);
+/// The current game's figures.
+DbResult StatQueryGame(StatCategory category, const StatListRequest& request, StatListing& out);
+DbResult StatQuerySeason(StatCategory category, const StatListRequest& request, int32_t season, StatTeamFilter filter,
+                         StatListing& out);
+DbResult StatQueryCareer(StatCategory category, const StatListRequest& request, StatTeamFilter filter,
+                         StatListing& out);
+/// One row per team, with the team's figures worked out per game, per play and in percent.
+DbResult TeamStatQuerySeason(const StatListRequest& request, StatListing& out);
+DbResult TeamStatQueryGame(const StatListRequest& request, StatListing& out);
+
+/// How far a passer's figures are worked out: per game in a season or a career, or for one game or week.
+enum class PasserFigures { Career = 0, Season = 1, Game = 2 };
+/// Fills pcpr, pcpp, pcpt and for a season or a career pcpy, of a row that holds a passer's attempts, yards,
+/// completions, touchdowns and interceptions under the codes of its scope's letter (g, s or c), and the games played.
+void StatPasserRowCallback(DbValueList& row, char scope, PasserFigures figures);
+/// Fills the worked-out team columns (TCAL) of a team's row, of a season or of one game.
+void TeamStatRowCallback(DbValueList& row, bool season);
+
+}  // namespace franchise
