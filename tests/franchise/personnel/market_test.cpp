@@ -194,6 +194,48 @@ TEST_F(MarketTest, ASweepFillsTheComputerTeamsHolesAndLeavesThePoolAsItFoundIt)
     ExpectPayrollsFresh();
 }
 
+TEST_F(MarketTest, ThePlayerKeepsTheBestThreeOffersAndAWithdrawalPromotesTheNext)
+{
+    ASSERT_EQ(FaStart(FaMode::Early), DbResult::Ok);
+    PlayerId player = kNoPlayer;
+    ASSERT_EQ(DbExec("select PGID into ? from FAPL"_q, &player), DbResult::Ok);
+    struct Bid {
+        TeamId team;
+        int32_t score;
+        int32_t total;
+        OfferStatus expected;
+    };
+    const std::array bids{
+        Bid{teams[0], 100, 900, OfferStatus::Acceptable},   Bid{teams[1], 200, 900, OfferStatus::BeatsCurrent},
+        Bid{teams[2], 150, 900, OfferStatus::Beaten},       Bid{teams[3], 200, 900, OfferStatus::Beaten},
+        Bid{teams[4], 200, 901, OfferStatus::BeatsCurrent},
+    };
+    for (const Bid& bid : bids) {
+        OfferStatus status = OfferStatus::Failed;
+        ASSERT_EQ(FaOfferSubmit({player, bid.team, {bid.total, 0, 3}, OfferKind::Need}, bid.score, status),
+                  DbResult::Ok);
+        EXPECT_EQ(status, bid.expected) << "team " << bid.team;
+    }
+    EXPECT_EQ(DbValueOr(kNoTeam, "select FABD from FAPL where PGID = ?"_q, player), teams[4]);
+    const auto rankOf = [&](TeamId team) {
+        return DbValueOr(-1, "select SIOR from SIOF where PGID = ? and TIDX = ?"_q, player,
+                         LeagueTeamIndexOf(team).value_or(-1));
+    };
+    // 200 by teams 1, 3 and 4, in the order made; the 150 and the 100 are out.
+    EXPECT_EQ(DbCount("select * from SIOF where PGID = ?"_q, player), 3);
+    EXPECT_EQ(rankOf(teams[1]), 0);
+    EXPECT_EQ(rankOf(teams[3]), 1);
+    EXPECT_EQ(rankOf(teams[4]), 2);
+    EXPECT_EQ(rankOf(teams[2]), -1);
+
+    ASSERT_EQ(FaOfferWithdraw(player, teams[4]), DbResult::Ok);
+    EXPECT_EQ(DbValueOr(kNoTeam, "select FABD from FAPL where PGID = ?"_q, player), teams[1]);
+    EXPECT_TRUE(
+        DbExists("select * from PSTA where PGID = ? and TGID = ? and PSIS = 2 and FARE = 0"_q, player, teams[1]));
+    EXPECT_FALSE(DbExists("select * from PSTA where PGID = ? and TGID = ?"_q, player, teams[4]));
+    EXPECT_EQ(DbCount("select * from SIOF where PGID = ?"_q, player), 2);
+}
+
 struct SettleCase {
     ContractTerms offer;
     bool signsToday;

@@ -262,7 +262,9 @@ DbResult TopOffersWrite(PlayerId player, std::span<const TopOffer> offers)
     return DbResult::Ok;
 }
 
-DbResult TopOfferRemove(TeamId team, PlayerId player)
+}  // namespace
+
+DbResult FaTopOfferRemove(TeamId team, PlayerId player)
 {
     std::vector<TopOffer> offers;
     DB_TRY(TopOffersRead(player, offers));
@@ -271,7 +273,7 @@ DbResult TopOfferRemove(TeamId team, PlayerId player)
     return offers.size() == before ? DbResult::Ok : TopOffersWrite(player, offers);
 }
 
-DbResult TopOffersAdd(int32_t score, TeamId team, PlayerId player, const ContractTerms& terms)
+DbResult FaTopOffersAdd(int32_t score, TeamId team, PlayerId player, const ContractTerms& terms)
 {
     std::vector<TopOffer> offers;
     DB_TRY(TopOffersRead(player, offers));
@@ -287,7 +289,7 @@ DbResult TopOffersAdd(int32_t score, TeamId team, PlayerId player, const Contrac
     return TopOffersWrite(player, offers);
 }
 
-DbResult PromoteBest(PlayerId player)
+DbResult FaPromoteBest(PlayerId player)
 {
     std::vector<TopOffer> offers;
     DB_TRY(TopOffersRead(player, offers));
@@ -300,8 +302,6 @@ DbResult PromoteBest(PlayerId player)
     DB_TRY(CurrentOfferWrite(player, best.team, OfferKind::WeakNeed, best.terms, best.score));
     return FaNotify(player, best.team, OfferStatus::BeatsCurrent);
 }
-
-}  // namespace
 
 DbResult FaStart(FaMode mode)
 {
@@ -570,7 +570,7 @@ DbResult FaOfferSubmit(const ContractOffer& offer, std::optional<int32_t> score,
     DB_TRY(FaOfferCheck(offer, score, status));
     const bool running = PeriodRunning();
     if (running && score && (IsStanding(status) || status == OfferStatus::Beaten))
-        DB_TRY(TopOffersAdd(*score, offer.team, offer.player, offer.terms));
+        DB_TRY(FaTopOffersAdd(*score, offer.team, offer.player, offer.terms));
     CurrentOffer current;
     DB_TRY(CurrentOfferRead(offer.player, current));
     if (running && current.bidder != kNoTeam && current.bidder != offer.team && status == OfferStatus::BeatsCurrent) {
@@ -599,14 +599,14 @@ DbResult FaOfferWithdraw(PlayerId player, TeamId team)
     CurrentOffer current;
     DB_TRY(CurrentOfferRead(player, current));
     if (current.bidder != team)
-        return running ? TopOfferRemove(team, player) : DbResult::Ok;
+        return running ? FaTopOfferRemove(team, player) : DbResult::Ok;
     DB_TRY(FaNotify(player, team, OfferStatus::Withdrawn));
     if (running) {
         DB_TRY(FaOfferReset(player));
-        DB_TRY(TopOfferRemove(team, player));
+        DB_TRY(FaTopOfferRemove(team, player));
     }
     DB_TRY(FaRemoveOffer(player, team));
-    return running ? PromoteBest(player) : DbResult::Ok;
+    return running ? FaPromoteBest(player) : DbResult::Ok;
 }
 
 DbResult FaOfferReset(PlayerId player)

@@ -93,6 +93,12 @@ DbResult FaOfferWithdraw(PlayerId player, TeamId team);
 /// Leaves the player without a current offer.
 DbResult FaOfferReset(PlayerId player);
 DbResult FaRemoveOffer(PlayerId player, TeamId team);
+/// Ranks the offer among the player's best three (SIOF); equal scores keep the earlier ahead.
+DbResult FaTopOffersAdd(int32_t score, TeamId team, PlayerId player, const ContractTerms& terms);
+/// Takes the team's offer out of the best three; those behind it move up.
+DbResult FaTopOfferRemove(TeamId team, PlayerId player);
+/// The best of the three becomes the current offer; nothing without one.
+DbResult FaPromoteBest(PlayerId player);
 
 /// Writes the contract, moves him to the team and makes the news. Without terms, he gets what he asks.
 DbResult FaSign(PlayerId player, TeamId team, std::optional<ContractTerms> terms = std::nullopt);
