@@ -79,6 +79,8 @@ TEST(LoadingScreenTest, TheThreadDrawsWhileTheMainThreadWorksUnderTheLock)
     uint32_t start = platform::Milliseconds();
     for (int i = 0; i < 10; ++i) {
         LoadingScreenLock();
+        // Work on the same state the thread draws with: the shadows and the device's context.
+        SetRenderStateCached(static_cast<uint32_t>(gfx::RenderState::FogEnable), static_cast<uint32_t>(i % 2));
         gfx::Texture* work = Solid(16, 16, 0xFFFFFFFF);
         EXPECT_NE(work, nullptr);
         EXPECT_EQ(ReleaseTextureCounted(work), 0u);
