@@ -259,6 +259,47 @@ TEST_F(SeasonResultsTest, TheHistoryKeepsThirtySeasonsAndSevenTies)
               static_cast<int32_t>(SeasonResult::Missed));
 }
 
+TEST_F(OwnerBooksTest, RookiesAndNewFacesBringFanSupport)
+{
+    ASSERT_EQ(OwnerFanTablesLoad(), DbResult::Ok);
+    ASSERT_EQ(DbExec("update PLAY set PYWT = 2 where TGID = ?"_q, team), DbResult::Ok);
+    std::vector<PlayerId> players;
+    PlayerId player = kNoPlayer;
+    DbScan rows("select PGID into ? from PLAY where TGID = ?"_q, &player, team);
+    while (rows.Next() && players.size() < 3)
+        players.push_back(player);
+    ASSERT_EQ(players.size(), 3U);
+    const std::array<int32_t, 3> kPicks{1, 2, 5};
+    for (size_t n = 0; n < players.size(); ++n)
+        ASSERT_EQ(DbExec("update PLAY set PYWT = 0, PDRO = 1, PDPI = ? where PGID = ?"_q, kPicks[n], players[n]),
+                  DbResult::Ok);
+    EXPECT_EQ(FanSupportBonus(FanBonusKind::FirstPick, team), OwnerFanBonus(FanBonusKind::FirstPick));
+    EXPECT_EQ(FanSupportBonus(FanBonusKind::EarlyPick, team), 2 * OwnerFanBonus(FanBonusKind::EarlyPick));
+    ASSERT_EQ(DbExec("delete from OTRL where TGID = ?"_q, team), DbResult::Ok);
+    EXPECT_EQ(FanSupportBonus(FanBonusKind::NewHome, team), 0) << "a team without a plan has not moved";
+    ASSERT_EQ(DbExec("insert into OTRL set TGID = ?, ORPS = 0, OBPS = 3"_q, team), DbResult::Ok);
+    EXPECT_EQ(FanSupportBonus(FanBonusKind::NewHome, team), OwnerFanBonus(FanBonusKind::NewHome));
+    OwnerFanTablesCloseHook();
+    EXPECT_EQ(FanSupportBonus(FanBonusKind::NewHome, team), 0);
+
+    ASSERT_EQ(DbExec("update OWTI set OINB = 32000 where TGID = ?"_q, team), DbResult::Ok);
+    ASSERT_EQ(OwnerBonusIncomeAdd(team, 1000), DbResult::Ok);
+    EXPECT_EQ(DbValueOr(-1, "select OINB from OWTI where TGID = ?"_q, team), 32767);
+}
+
+TEST_F(OwnerBooksTest, TheCensusCountsEverySkivorOnce)
+{
+    SkivorCounts counts;
+    ASSERT_EQ(SkivorCensus(counts, CountOthers::Yes), DbResult::Ok);
+    EXPECT_EQ(counts.total, DbCount("select * from SKVR"_q));
+    EXPECT_EQ(counts.freeTotal, DbCount("select * from SKVR where TGID = ?"_q, kFreeAgentTeam));
+    EXPECT_EQ(counts.leagueTotal, DbCount("select * from SKVR where TGID <= ?"_q, kLastLeagueTeam));
+    EXPECT_EQ(counts.league[0], LeagueTeamCount()) << "one head skivor a team";
+    SkivorCounts withoutOthers;
+    ASSERT_EQ(SkivorCensus(withoutOthers, CountOthers::No), DbResult::Ok);
+    EXPECT_EQ(withoutOthers.total, counts.total - counts.otherTotal);
+}
+
 TEST_F(OwnerBooksTest, TheMeetingKeepsItsKindAboveTheFirst)
 {
     OwnerMeeting meeting;

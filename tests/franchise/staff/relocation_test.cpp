@@ -143,6 +143,24 @@ TEST_F(RelocationTest, TheApprovalScoreWeighsWhoPaysAndWhoCourts)
     EXPECT_EQ(covered, 100.0F) << "a plan of no cost";
 }
 
+TEST(RelocationInstallmentTest, ThePublicsShareComesOffTheWholeOffer)
+{
+    struct Case {
+        int64_t years;
+        int64_t yearly;
+        int64_t publicShare;
+        int64_t installment;
+    };
+    constexpr std::array<Case, 4> kCases{{{10, 50, 100, 40}, {10, 50, 501, 0}, {10, 50, 0, 50}, {0, 50, 0, 0}}};
+    for (const Case& c : kCases) {
+        RelocationMove move;
+        move.cityYears = c.years;
+        move.cityIncome = c.yearly;
+        move.publicShare = c.publicShare;
+        EXPECT_EQ(RelocationInstallment(move), c.installment) << c.years << " " << c.publicShare;
+    }
+}
+
 class StadiumYearTest : public RelocationTest {
 protected:
     StadiumId Home(TeamId of) { return DbValueOr(kNoStadium, "select SGID from TEAM where TGID = ?"_q, of); }

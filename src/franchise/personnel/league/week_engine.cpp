@@ -114,9 +114,7 @@ DbResult WeekStartSteps(int32_t week, WeekType type)
     DB_TRY(pending::SkivorRatingWeekStart(week, static_cast<int32_t>(type)));
     DB_TRY(DbExec("delete from TRST"_q));
     if (ownerMode) {
-        DB_TRY(OwnerWeekRowPrepare(type, week));
-        if (type == WeekType::Regular)
-            DB_TRY(PromotionComputerStart(week));
+        DB_TRY(OwnerWeekRowsThenPromotions(week, type));
     }
     if (stage == ScheduleStage::Season && type != WeekType::AllStar)
         return GameOfWeekPick(type, week);
@@ -156,9 +154,7 @@ DbResult WeekEndSteps(int32_t week, WeekType type)
 
     if (ownerMode) {
         const bool gameWeek = type == WeekType::Regular || IsPlayoffRound(type);
-        if (gameWeek)
-            DB_TRY(AdWeekBook(week));
-        DB_TRY(AdComputerPolicy(type, week));
+        DB_TRY(OwnerWeekAdvertising(week, type));
         DB_TRY(FanSupportWeek());
         if (gameWeek)
             DB_TRY(pending::OwnerRemarksStep());

@@ -148,7 +148,7 @@ DbResult FullExpectation(const std::vector<TeamId>& teams, int32_t season)
 }
 
 /// The mean of a weekly figure over the weeks in which it reached the threshold, as the season's figure.
-DbResult SeasonAverage(FourCc field, int32_t threshold, int32_t season)
+DbResult SeasonAverageOf(FourCc field, int32_t threshold, int32_t season)
 {
     std::vector<TeamId> teams;
     DB_TRY(LeagueTeams(teams));
@@ -291,6 +291,13 @@ DbResult OwnerPublicVoteRatio(TeamId team, int64_t totalCost, int64_t teamShare,
     return DbResult::Ok;
 }
 
+DbResult OwnerSeasonAverage(FourCc field, int32_t threshold)
+{
+    int32_t season = 0;
+    DB_TRY(DbExec("select SEYR into ? from SEAI"_q, &season));
+    return SeasonAverageOf(field, threshold, season);
+}
+
 DbResult OwnerSeasonStartFans(int32_t season)
 {
     int32_t stage = 0;
@@ -312,9 +319,9 @@ DbResult OwnerSeasonFanAverages()
     if (stage == kPreseason)
         return DbResult::Ok;
     OwnerEventNotify(OwnerEvent::FanSupportAverages);
-    DB_TRY(SeasonAverage("OWFS"_cc, 0, season));
+    DB_TRY(SeasonAverageOf("OWFS"_cc, 0, season));
     OwnerEventNotify(OwnerEvent::AttendanceAverages);
-    DB_TRY(SeasonAverage("OWFA"_cc, kFewestAttendance, season));
+    DB_TRY(SeasonAverageOf("OWFA"_cc, kFewestAttendance, season));
     ProgressPump();
     return DbResult::Ok;
 }

@@ -11,6 +11,8 @@ namespace franchise {
 DbResult OwnerFanSupport(TeamId team, int32_t season, int32_t week, int32_t& support);
 /// The running season's record blended with the team's rating.
 DbResult OwnerTeamFormRating(TeamId team, int32_t& rating);
+/// The season's average of a weekly figure (OTIW) over the weeks in which it reached the threshold, into OTIS.
+DbResult OwnerSeasonAverage(FourCc field, int32_t threshold);
 /// Whether the public would pay the rest of a stadium's cost: 1 or more carries the vote.
 DbResult OwnerPublicVoteRatio(TeamId team, int64_t totalCost, int64_t teamShare, int64_t sponsorShare, float& ratio);
 

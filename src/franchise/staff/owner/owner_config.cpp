@@ -57,7 +57,7 @@ void AdEffectTableLoad()
     }
 }
 
-void FanBonusTableLoad()
+void BonusesRead()
 {
     state.fanBonus.fill(0);
     uint32_t kind = 0;
@@ -69,7 +69,7 @@ void FanBonusTableLoad()
     }
 }
 
-void AttendanceFloorLoad()
+void FloorRead()
 {
     int32_t floor = 0;
     if (DbExec("select OFAM into ? from OTFI"_q, &floor) == DbResult::Ok)
@@ -97,10 +97,20 @@ void OwnerTablesClose()
     state.expenseUnit = 0;
 }
 
+DbResult FanBonusTableLoad()
+{
+    return WithTable("OWFM"_cc, BonusesRead);
+}
+
+DbResult OwnerAttendanceFloorLoad()
+{
+    return WithTable("OTFI"_cc, FloorRead);
+}
+
 DbResult OwnerFanTablesLoad()
 {
-    const DbResult bonuses = WithTable("OWFM"_cc, FanBonusTableLoad);
-    const DbResult floor = WithTable("OTFI"_cc, AttendanceFloorLoad);
+    const DbResult bonuses = FanBonusTableLoad();
+    const DbResult floor = OwnerAttendanceFloorLoad();
     return FirstFailure(bonuses, floor);
 }
 

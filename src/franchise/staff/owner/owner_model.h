@@ -3,6 +3,7 @@
 
 #include "franchise/data/db.h"
 
+#include <array>
 #include <functional>
 
 namespace franchise {
@@ -25,8 +26,10 @@ void OwnerFanTablesCloseHook();
 DbResult StadiumDeclineLoad();
 void StadiumDeclineClear();
 
-/// OWFM and OTFI into memory; the open hook runs it.
+/// OWFM and OTFI into memory; the open hook runs both.
 DbResult OwnerFanTablesLoad();
+DbResult FanBonusTableLoad();
+DbResult OwnerAttendanceFloorLoad();
 
 /// An amount of base money in today's; 0 when the price index cannot be read.
 [[nodiscard]] int32_t OwnerMoneyIndexed(int32_t amount);
@@ -112,6 +115,29 @@ DbResult OwnerGraceYearSet(TeamId team, int32_t years);
 DbResult OwnerHeadSkivorFlagMirror(SkivorId skivor, FourCc field, int32_t value);
 /// In percent.
 [[nodiscard]] int32_t OwnerVisitChance(TeamId team);
+/// The points of fan support that a kind of news about the team brings: a new head skivor, a new home, the first
+/// pick of the draft (per rookie), the next four picks (per rookie); 0 for another kind or a failed read.
+[[nodiscard]] int32_t FanSupportBonus(FanBonusKind kind, TeamId team);
+/// Other bonus income of the year, up to what the books hold.
+DbResult OwnerBonusIncomeAdd(TeamId team, int32_t amount);
+
+/// Skivors counted by post (COPS): on league teams, in the free pool and elsewhere (others count toward the total
+/// only when asked).
+struct SkivorCounts {
+    static constexpr size_t kPosts = 14;
+    std::array<int32_t, kPosts> all{};
+    std::array<int32_t, kPosts> league{};
+    std::array<int32_t, kPosts> free{};
+    std::array<int32_t, kPosts> other{};
+    int32_t leagueTotal = 0;
+    int32_t freeTotal = 0;
+    int32_t otherTotal = 0;
+    int32_t total = 0;
+};
+enum class CountOthers { No, Yes };
+DbResult SkivorCensus(SkivorCounts& counts, CountOthers others);
+/// The season-best tables start afresh, when the option to keep box scores is on.
+DbResult SeasonBestRecordsIfOption();
 
 /// OMIN: the meeting that the owner has asked for.
 struct OwnerMeeting {

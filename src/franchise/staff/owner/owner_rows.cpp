@@ -1,6 +1,8 @@
 #include "franchise/data/rows/person_rows.h"
 #include "franchise/staff/owner/owner_model.h"
+#include "pending/franchise_records.h"
 
+#include <algorithm>
 #include <array>
 
 namespace franchise {
@@ -74,6 +76,87 @@ DbResult OwnerMeetingRead(OwnerMeeting& meeting)
     read.kind = kind + OwnerMeeting::kFirstKind;
     meeting = read;
     return DbResult::Ok;
+}
+
+int32_t FanSupportBonus(FanBonusKind kind, TeamId team)
+{
+    constexpr int32_t kCarriedOut = 3;
+    constexpr int32_t kLastEarlyPick = 5;
+    int32_t season = 0;
+    if (DbExec("select SEYR into ? from SEAI"_q, &season) != DbResult::Ok)
+        return 0;
+    switch (kind) {
+    case FanBonusKind::NewHeadSkivor: {
+        SkivorId head = kNoSkivor;
+        if (DbExec("select CCID into ? from SKVR where TGID = ? and COPS = 0"_q, &head, team) != DbResult::Ok)
+            return 0;
+        const bool ledLastSeason =
+            DbExists("select * from OCIS where CCID = ? and COPS = 0 and SEYR = ?"_q, head, season - 1);
+        return ledLastSeason ? 0 : OwnerFanBonus(kind);
+    }
+    case FanBonusKind::NewHome: {
+        int32_t moved = 0;
+        int32_t rebuilt = 0;
+        if (DbExec("select ORPS into ?, OBPS into ? from OTRL where TGID = ?"_q, &moved, &rebuilt, team) !=
+            DbResult::Ok)
+            return 0;
+        return moved == kCarriedOut || rebuilt == kCarriedOut ? OwnerFanBonus(kind) : 0;
+    }
+    case FanBonusKind::FirstPick:
+        return OwnerFanBonus(kind) *
+               DbCount("select * from PLAY where TGID = ? and PYWT = 0 and PDRO = 1 and PDPI = 1"_q, team);
+    case FanBonusKind::EarlyPick:
+        return OwnerFanBonus(kind) *
+               DbCount("select * from PLAY where TGID = ? and PYWT = 0 and PDRO = 1 and PDPI <= ? and PDPI != 1"_q,
+                       team, kLastEarlyPick);
+    }
+    return 0;
+}
+
+DbResult OwnerBonusIncomeAdd(TeamId team, int32_t amount)
+{
+    constexpr int64_t kMostBonusIncome = 32767;
+    int64_t bonuses = 0;
+    DB_TRY(DbExec("select OINB into ? from OWTI where TGID = ?"_q, &bonuses, team));
+    return DbExec("update OWTI set OINB = ? where TGID = ?"_q,
+                  std::clamp<int64_t>(bonuses + amount, 0, kMostBonusIncome), team);
+}
+
+DbResult SkivorCensus(SkivorCounts& counts, CountOthers others)
+{
+    counts = SkivorCounts{};
+    uint32_t post = 0;
+    TeamId team = kNoTeam;
+    DbScan skivors("select COPS into ?, TGID into ? from SKVR"_q, &post, &team);
+    while (skivors.Next()) {
+        // A post outside the table's shape is counted nowhere.
+        if (post >= SkivorCounts::kPosts)
+            continue;
+        ++counts.all[post];
+        if (team <= kLastLeagueTeam || team > kNoTeam) {
+            ++counts.league[post];
+            ++counts.leagueTotal;
+        } else if (team == kFreeAgentTeam) {
+            ++counts.free[post];
+            ++counts.freeTotal;
+        } else {
+            ++counts.other[post];
+            ++counts.otherTotal;
+            if (others == CountOthers::No) {
+                --counts.all[post];
+                continue;
+            }
+        }
+        ++counts.total;
+    }
+    return AllowNoRow(skivors.Result());
+}
+
+DbResult SeasonBestRecordsIfOption()
+{
+    int32_t boxScores = 0;
+    DB_TRY(DbExec("select OBOX into ? from MOPT"_q, &boxScores));
+    return boxScores == 1 ? pending::SeasonBestTablesClear() : DbResult::Ok;
 }
 
 }  // namespace franchise

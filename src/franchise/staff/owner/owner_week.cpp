@@ -534,6 +534,19 @@ DbResult AdComputerPolicy(WeekType type, int32_t week)
     return DbResult::Ok;
 }
 
+DbResult OwnerWeekRowsThenPromotions(int32_t week, WeekType type)
+{
+    DB_TRY(OwnerWeekRowPrepare(type, week));
+    return type == WeekType::Regular ? PromotionComputerStart(week) : DbResult::Ok;
+}
+
+DbResult OwnerWeekAdvertising(int32_t week, WeekType type)
+{
+    if (IsBookedGameWeek(type))
+        DB_TRY(AdWeekBook(week));
+    return AdComputerPolicy(type, week);
+}
+
 DbResult TvNewFlagsClear()
 {
     return AllowNoRow(DbExec("update OWTI set OTVN = 0"_q));

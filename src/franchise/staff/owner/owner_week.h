@@ -54,6 +54,11 @@ enum class MediaRenewal { None, Renew };
 DbResult TvContractsSeason(MediaRenewal renewal);
 DbResult TvNewFlagsClear();
 
+/// At a week's start: every team's clean row of the week, then the computer's promotions in a regular week.
+DbResult OwnerWeekRowsThenPromotions(int32_t week, WeekType type);
+/// At a week's end: the week's advertising is booked where games are counted, then the computer's levels are set.
+DbResult OwnerWeekAdvertising(int32_t week, WeekType type);
+
 /// After a week's games, in this order.
 DbResult AdWeekBook(int32_t week);
 DbResult AdComputerPolicy(WeekType type, int32_t week);

@@ -416,6 +416,64 @@ DbResult RelocationShareTeamSet(TeamId team, int64_t amount)
     return DbExec("update OTRL set ORTC = ?, ORCC = ? where TGID = ?"_q, amount, city, team);
 }
 
+DbResult RelocationPlanSet(TeamId team, StadiumId stadium, int64_t cost, int64_t upkeep, KeepStadiumName keep)
+{
+    return DbExec("update OTRL set OTRO = ?, OWEM = ?, SGID = ?, ORUN = ? where TGID = ?"_q, cost, upkeep, stadium,
+                  keep == KeepStadiumName::Yes ? 1 : 0, team);
+}
+
+DbResult RelocationSharePublicSet(TeamId team, int64_t amount)
+{
+    int64_t cost = 0;
+    int64_t sponsor = 0;
+    int64_t owner = 0;
+    DB_TRY(DbExec("select OTRO into ?, ORSC into ?, ORTC into ? from OTRL where TGID = ?"_q, &cost, &sponsor, &owner,
+                  team));
+    const int64_t city = std::max<int64_t>(cost - sponsor - owner - amount, 0);
+    return DbExec("update OTRL set ORPC = ?, ORCC = ? where TGID = ?"_q, amount, city, team);
+}
+
+DbResult RelocationShareSponsorSet(TeamId team, int64_t amount)
+{
+    int64_t cost = 0;
+    int64_t publicShare = 0;
+    int64_t owner = 0;
+    DB_TRY(DbExec("select OTRO into ?, ORPC into ?, ORTC into ? from OTRL where TGID = ?"_q, &cost, &publicShare,
+                  &owner, team));
+    const int64_t city = std::max<int64_t>(cost - publicShare - owner - amount, 0);
+    return DbExec("update OTRL set ORSC = ?, ORCC = ? where TGID = ?"_q, amount, city, team);
+}
+
+DbResult RelocationSharesClear(TeamId team)
+{
+    return DbExec("update OTRL set ORTC = 0, ORCC = 0, ORPC = 0, ORSC = 0 where TGID = ?"_q, team);
+}
+
+DbResult RelocationCityClear(TeamId team)
+{
+    return DbExec("update OTRL set CYID = ?, OWRY = 0, OWRC = 0 where TGID = ?"_q, kNoCity, team);
+}
+
+int64_t RelocationInstallment(const RelocationMove& move)
+{
+    // An offer of no years pays nothing a year.
+    if (move.cityYears <= 0)
+        return 0;
+    const int64_t owed = std::max<int64_t>(move.cityYears * move.cityIncome - move.publicShare, 0);
+    return (Real24(owed) / Real24(move.cityYears)).Truncate<int64_t>();
+}
+
+DbResult RelocationBooksWrite(const RelocationMove& move)
+{
+    return DbExec("update OWTI set OWER = ?, OWRY = ?, OWRC = ?, OWEM = ? where TGID = ?"_q, move.teamShare,
+                  move.cityYears, move.cityIncome, move.upkeep, move.team);
+}
+
+DbResult RelocationBooksWriteStadium(const RelocationMove& move)
+{
+    return DbExec("update OWTI set OWER = ?, OWEM = ? where TGID = ?"_q, move.teamShare, move.upkeep, move.team);
+}
+
 DbResult RelocationStadiumDrop(TeamId team)
 {
     StadiumId planned = kNoStadium;
@@ -428,9 +486,9 @@ DbResult RelocationStadiumDrop(TeamId team)
 
 DbResult RelocationCancel(TeamId team)
 {
-    DB_TRY(DbExec("update OTRL set CYID = ?, OWRY = 0, OWRC = 0 where TGID = ?"_q, kNoCity, team));
+    DB_TRY(RelocationCityClear(team));
     DB_TRY(RelocationStadiumDrop(team));
-    return DbExec("update OTRL set ORTC = 0, ORCC = 0, ORPC = 0, ORSC = 0 where TGID = ?"_q, team);
+    return RelocationSharesClear(team);
 }
 
 DbResult RelocationCityChoose(TeamId team, CityId city)
@@ -564,14 +622,12 @@ DbResult RelocationMoveTeam(TeamId team)
 {
     RelocationMove move;
     DB_TRY(MoveRead(team, move));
-    // An offer of no years pays nothing a year.
-    const int64_t owed = std::max<int64_t>(move.cityYears * move.cityIncome - move.publicShare, 0);
-    const int64_t yearly = move.cityYears > 0 ? (Real24(owed) / Real24(move.cityYears)).Truncate<int64_t>() : 0;
+    RelocationMove booked = move;
+    booked.cityIncome = RelocationInstallment(move);
     DB_TRY(RelocationIdentityApply(team));
     DB_TRY(RelocationStadiumMoveIn(move));
     DB_TRY(RelocationCityMoveIn(move));
-    DB_TRY(DbExec("update OWTI set OWER = ?, OWRY = ?, OWRC = ?, OWEM = ? where TGID = ?"_q, move.teamShare,
-                  move.cityYears, yearly, move.upkeep, team));
+    DB_TRY(RelocationBooksWrite(booked));
     return GraceAfterMove(team);
 }
 
@@ -582,7 +638,7 @@ DbResult RelocationMoveStadium(TeamId team)
     DB_TRY(DbExec("select STAD.CYID into ? from TEAM inner join STAD on STAD.SGID = TEAM.SGID where TGID = ?"_q,
                   &move.city, team));
     DB_TRY(RelocationStadiumMoveIn(move));
-    DB_TRY(DbExec("update OWTI set OWER = ?, OWEM = ? where TGID = ?"_q, move.teamShare, move.upkeep, team));
+    DB_TRY(RelocationBooksWriteStadium(move));
     DB_TRY(RelocationCityMoveIn(move));
     return GraceAfterMove(team);
 }

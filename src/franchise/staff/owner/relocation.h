@@ -67,6 +67,14 @@ DbResult RelocationComputerMoves();
 DbResult StadiumComputerNewBuilds();
 /// The team pays that much of the plan; the city pays what the others leave.
 DbResult RelocationShareTeamSet(TeamId team, int64_t amount);
+/// The plan's new stadium and what it costs; a stadium that keeps its name is not renamed when the team moves in.
+enum class KeepStadiumName { No, Yes };
+DbResult RelocationPlanSet(TeamId team, StadiumId stadium, int64_t cost, int64_t upkeep, KeepStadiumName keep);
+/// The public or a sponsor pays that much; the city pays what the others leave.
+DbResult RelocationSharePublicSet(TeamId team, int64_t amount);
+DbResult RelocationShareSponsorSet(TeamId team, int64_t amount);
+DbResult RelocationSharesClear(TeamId team);
+DbResult RelocationCityClear(TeamId team);
 /// The plan's new stadium, if it was built, is removed.
 DbResult RelocationStadiumDrop(TeamId team);
 /// The plan keeps nothing: no city, offer, stadium or shares.
@@ -98,6 +106,11 @@ struct RelocationMove {
 DbResult RelocationStadiumMoveIn(const RelocationMove& move);
 /// The team and its stadium are in the plan's city, at its prices.
 DbResult RelocationCityMoveIn(const RelocationMove& move);
+/// The city's yearly payment once the public's share is taken off the whole offer.
+[[nodiscard]] int64_t RelocationInstallment(const RelocationMove& move);
+/// The move's costs and incomes on the team's books; the second for a new stadium in the same city.
+DbResult RelocationBooksWrite(const RelocationMove& move);
+DbResult RelocationBooksWriteStadium(const RelocationMove& move);
 DbResult RelocationMoveTeam(TeamId team);
 DbResult RelocationMoveStadium(TeamId team);
 
