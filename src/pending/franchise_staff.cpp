@@ -16,26 +16,6 @@ namespace pending {
 
 using tdb::DbResult;
 
-DbResult StaffOwnerSlotsProcess()
-{
-    return DbResult::Ok;
-}
-
-DbResult StaffOwnerFiringCheck()
-{
-    return DbResult::Ok;
-}
-
-DbResult OwnerTeamStaffAssign()
-{
-    return DbResult::Ok;
-}
-
-DbResult StaffTablesClear()
-{
-    return DbResult::Ok;
-}
-
 DbResult OwnerModeReview()
 {
     return DbResult::Ok;

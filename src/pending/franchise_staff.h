@@ -8,10 +8,6 @@
 
 namespace pending {
 
-tdb::DbResult StaffOwnerSlotsProcess();
-tdb::DbResult StaffOwnerFiringCheck();
-tdb::DbResult OwnerTeamStaffAssign();
-tdb::DbResult StaffTablesClear();
 tdb::DbResult OwnerModeReview();
 
 /// Whether the user's owner has lost all trust in him, as far as the owner's judgement is switched on. Never yet.

@@ -22,11 +22,14 @@
 #include "franchise/season/steps/draft_classes.h"
 #include "franchise/season/weeks.h"
 #include "franchise/staff/carousel/hiring.h"
+#include "franchise/staff/carousel/staff_offers.h"
+#include "franchise/staff/carousel/staff_pool.h"
 #include "franchise/staff/carousel/staffing.h"
 #include "franchise/staff/draft/draft.h"
 #include "franchise/staff/league/season_records.h"
 #include "franchise/staff/owner/owner_books.h"
 #include "franchise/staff/owner/relocation.h"
+#include "franchise/staff/owner/trainers.h"
 #include "franchise/staff/skivors/skivor_contracts.h"
 #include "franchise/staff/steps/phase_steps.h"
 #include "franchise/staff/steps/roster_steps.h"
@@ -257,13 +260,19 @@ DbResult BackFromMatch()
     return PhaseFromMatch();
 }
 
+/// A post that the pool cannot fill stays open until the next carousel; the passes have said which.
+DbResult FillComputerStaffs()
+{
+    return AllowNoRow(StaffFillPasses());
+}
+
 /// The owner's work after the season, unless the franchise is being closed.
 DbResult LeaveOwnerMode()
 {
     if (!FranIsClosing()) {
         for (const auto step :
-             {pending::StaffOwnerSlotsProcess, pending::StaffOwnerFiringCheck, pending::OwnerTeamStaffAssign,
-              pending::StaffTablesClear, StaffContractYearRoll, pending::OwnerModeReview, RelocationComputerPlans})
+             {StaffOffersSignAll, FillComputerStaffs, TrainersComputerHire, SkivorCandidateTablesClear,
+              StaffReleaseExpired, pending::OwnerModeReview, RelocationComputerPlans})
             DB_TRY(step());
     }
     return LeavePhase(Phase::OwnerMode);

@@ -141,6 +141,7 @@ TEST_F(CarouselTest, TheRoundsStopWhenThePoolHasNobodyLeft)
     ASSERT_EQ(CarouselOpenStep(), DbResult::Ok);
     EXPECT_EQ(DbCount("select * from OWSC"_q), 0);
     EXPECT_TRUE(IsNoRow(StaffFillPasses()));
+    EXPECT_FALSE(diagnostics.empty());
 }
 
 TEST_F(CarouselTest, OfferRepliesFollowTheDemandAndTheStandardLength)

@@ -25,6 +25,7 @@ constexpr float kPerScorePoint = 0.01010101F;
 constexpr int32_t kMostPasses = 64;
 constexpr std::string_view kCpuSignFailed = "Failed to sign CPU skivor.";
 constexpr std::string_view kTeamSignFailed = "Failed to sign Team skivor.";
+constexpr std::string_view kPoolExhausted = "No skivor of the pool can be had for a post that is still open.";
 
 struct HiringState {
     HiringDiagnostic diagnostic;
@@ -243,8 +244,9 @@ DbResult HiringRounds(std::vector<TeamId> teams, OutbidUser outbid, bool anyPost
             return status;
         // A post that nobody in the pool can fill would keep the rounds going for ever.
         if (!anyStood)
-            return status == DbResult::Ok ? DbResult::NoRow : status;
+            break;
     }
+    Diagnose(kPoolExhausted);
     return status == DbResult::Ok ? DbResult::NoRow : status;
 }
 
@@ -375,8 +377,10 @@ DbResult StaffFillPasses()
         for (const TeamId team : teams)
             after += StaffShortfall(team);
         // A round that fills no post would be followed by the same round: the pool has nobody left for them.
-        if (after >= before)
+        if (after >= before) {
+            Diagnose(kPoolExhausted);
             return DbResult::NoRow;
+        }
         before = after;
     }
     return DbResult::Ok;
