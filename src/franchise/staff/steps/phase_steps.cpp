@@ -100,13 +100,6 @@ DbResult StarsSeasonEnd(ScheduleStage stage)
     return Pumped(AllowNoRow(DbExec("delete from PFTA"_q)));
 }
 
-DbResult BoxScoreTablesClear()
-{
-    int32_t keepBoxScores = 0;
-    DB_TRY(DbExec("select OBOX into ? from MOPT"_q, &keepBoxScores));
-    return keepBoxScores == 1 ? Pumped(pending::SeasonBestTablesClear()) : DbResult::Ok;
-}
-
 /// Announces a step of the staff's year to whoever follows the owners' business, and keeps the screen alive.
 void StaffYearEvent(OwnerEvent event)
 {
@@ -145,7 +138,7 @@ DbResult PhaseEndSteps(int32_t season)
     DB_TRY(Pumped(pending::StandingsYearStep(season)));
     DB_TRY(DevelopmentSeasonEnd());
     DB_TRY(StarsSeasonEnd(phase.stage));
-    DB_TRY(BoxScoreTablesClear());
+    DB_TRY(Pumped(SeasonBestRecordsIfOption()));
     DB_TRY(Pumped(AllStarDataClear()));
     DB_TRY(Pumped(pending::PhaseWeekStep(season)));
     ExtraPumps(kExtraPumpsAfterWeek);
