@@ -198,6 +198,19 @@ TEST_F(MovieImage, RefusesDamagedImagesWhole)
         EXPECT_EQ(movie, nullptr) << damage.what;
         EXPECT_EQ(HostObjects::shapes, 0) << damage.what;
     }
+    // A movie record written at offset 0, the offset that means none, is no root.
+    ActionBuilder code;
+    code.End();
+    ImageWriter w(code);
+    const Offsets o = Assemble(w);
+    uint32_t table = 0;
+    std::memcpy(&table, w.Bytes().data() + o.root + 0x18, 4);
+    w.Patch(0, 9);
+    w.Patch(0x14, 4);
+    w.Patch(0x18, table);
+    std::unique_ptr<kiv::KivMovieImage> movie;
+    EXPECT_EQ(Read(w, 0, movie), kiv::KivImageError::NotAMovie);
+    EXPECT_EQ(movie, nullptr);
 }
 
 TEST_F(MovieImage, SharedRecordArraysCannotMultiplyTheWork)

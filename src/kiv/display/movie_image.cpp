@@ -548,6 +548,9 @@ KivImageError KivReadMovieImage(std::span<const uint8_t> image, uint32_t rootOff
                                 KivHostObject movieData, std::unique_ptr<KivMovieImage>& out)
 {
     out.reset();
+    // Offset 0 means "none" throughout the image: a root there is no movie.
+    if (rootOffset == 0)
+        return KivImageError::NotAMovie;
     Reader reader{image, program};
     uint32_t kind = 0;
     uint32_t characterCount = 0;
