@@ -1,5 +1,6 @@
 #include "kiv/interpreter.h"
 
+#include <array>
 #include <cstring>
 
 #include "kiv/names.h"
@@ -13,7 +14,16 @@ namespace {
 
 KivActionInterpreter interpreter;
 
+/// How often each action code has run since the process started; it outlives every runtime start and stop, so
+/// that a coverage report can span them.
+std::array<uint64_t, kActionCodeCount> codeRuns{};
+
 }  // namespace
+
+uint64_t KivCodeRuns(uint8_t code)
+{
+    return code < codeRuns.size() ? codeRuns[code] : 0;
+}
 
 using KivActionHandler = void (*)(KivActionInterpreter&, KivActionContext&, const KivActionRecord&);
 /// The handler table of the action codes, defined with the handlers.
@@ -308,6 +318,7 @@ uint32_t KivActionInterpreter::Run(KivActionBlock code, KivValue* thisClip, int3
             break;
         }
         --recordsLeft_;
+        ++codeRuns[static_cast<uint8_t>(record.code)];
         if (record.code == KivActionCode::End) {
             if (!open)
                 stackPush(KivUndefinedValue());

@@ -202,4 +202,7 @@ private:
 [[nodiscard]] KivValue* KivConvertToString(KivValue* v);
 [[nodiscard]] const QvStringC& KivTypeOf(KivValue* v);
 
+/// The runs of an action code since the process started, over every runtime start and stop.
+[[nodiscard]] uint64_t KivCodeRuns(uint8_t code);
+
 }  // namespace kiv

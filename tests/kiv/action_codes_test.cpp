@@ -55,6 +55,23 @@ TEST_F(ActionCodes, ScriptsGiveTheirStatedTraces)
              b.Push({Str("7.9")}).Op(0x18).Op(kTrace);
          },
          {"false", "true", "true", "8", "14", "6", "2", "-4", "3.500000", "2147483647", "7"}},
+        {"numeric equality has a tolerance, numeric less converts",
+         [](ActionBuilder& b) {
+             b.Push({Int(3), Int(3)}).Op(0x0E).Op(kTrace);
+             b.Push({Flt(1.0f), Flt(1.0005f)}).Op(0x0E).Op(kTrace);
+             b.Push({Flt(1.0f), Flt(1.01f)}).Op(0x0E).Op(kTrace);
+             b.Push({Int(2), Int(3)}).Op(0x0F).Op(kTrace);
+             b.Push({Str("10"), Str("9")}).Op(0x0F).Op(kTrace);
+         },
+         {"true", "true", "false", "true", "false"}},
+        {"the codes that are accepted and do nothing leave the stack alone",
+         [](ActionBuilder& b) {
+             b.Push({Str("kept")});
+             for (uint8_t code : {0x08, 0x09, 0x29, 0x31, 0x32, 0x35, 0x36, 0x37, 0x65, 0x8A})
+                 b.Op(code);
+             b.Op(kTrace);
+         },
+         {"kept"}},
         {"number and string conversions",
          [](ActionBuilder& b) {
              b.Push({Str("0x10")}).Op(0x4A).Op(kTypeOf).Op(kTrace);

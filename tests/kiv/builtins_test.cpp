@@ -225,8 +225,13 @@ TEST_F(Builtins, StringMethodsCountCodePoints)
     ActionBuilder script;
     TraceMember(script, L(Str("\xC3\xA9x")), "length");
     TraceMember(script, L(Str("abc")), "Length");
+    // A String object answers the methods of its text.
+    script.Push({Str("boxed"), Str("\xC3\xA9tage"), Int(1), Str("String")}).Op(0x40).Op(0x1D);
+    TraceMember(script, V("boxed"), "length");
+    Call(script, V("boxed"), "toUpperCase", {});
+    script.Op(kTrace);
     script.End();
-    EXPECT_EQ(RunScript(script), (Trace{"2", ""}));
+    EXPECT_EQ(RunScript(script), (Trace{"2", "", "5", "\xC3\xA9TAGE"}));
 }
 
 TEST_F(Builtins, SplitFollowsTheDelimiterAndLimit)

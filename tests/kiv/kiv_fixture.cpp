@@ -1,7 +1,12 @@
 #include "kiv_fixture.h"
 
+#include <algorithm>
+#include <array>
+#include <cstdio>
 #include <cstdlib>
 #include <map>
+
+#include "kiv/builtins/members.h"
 
 namespace kiv_test {
 
@@ -110,5 +115,44 @@ std::vector<std::string> KivRuntimeTest::RunScript(ActionBuilder& builder)
     kiv::KivReleasePass();
     return RecordingHost::traces;
 }
+
+namespace {
+
+/// After a run of the whole suite, every action code that has a meaning has run in some script of its tables.
+class EveryCodeReached : public testing::Environment {
+public:
+    void TearDown() override
+    {
+        if (testing::GTEST_FLAG(filter) != "*")
+            return;
+        std::string missing;
+        for (uint32_t code = 1; code < kiv::kActionCodeCount; ++code) {
+            const auto byte = static_cast<uint8_t>(code);
+            if (kiv::OperandClassOf(byte) != kiv::KivOperandClass::Invalid && kiv::KivCodeRuns(byte) == 0) {
+                char name[8];
+                std::snprintf(name, sizeof name, " 0x%02X", code);
+                missing += name;
+            }
+        }
+        EXPECT_TRUE(missing.empty()) << "action codes no script ran:" << missing;
+        // Every built-in class has answered some member, bar the instance kinds no placement makes: buttons, and
+        // shapes and morph shapes, which scripts reach only as targets.
+        using kiv::KivValueType;
+        constexpr std::array kUnreached{KivValueType::ButtonInstance, KivValueType::MorphShapeInstance,
+                                        KivValueType::ShapeInstance, KivValueType::StaticTextInstance};
+        std::string classes;
+        for (uint32_t type = 0; type < kiv::kValueTypeCount; ++type) {
+            const auto valueType = static_cast<KivValueType>(type);
+            if (kiv::KivHasBuiltinMembers(valueType) && kiv::KivBuiltinAnswers(valueType) == 0 &&
+                std::find(kUnreached.begin(), kUnreached.end(), valueType) == kUnreached.end())
+                classes += " " + std::to_string(type);
+        }
+        EXPECT_TRUE(classes.empty()) << "value types whose built-in members no script read:" << classes;
+    }
+};
+
+[[maybe_unused]] testing::Environment* const everyCode = testing::AddGlobalTestEnvironment(new EveryCodeReached);
+
+}  // namespace
 
 }  // namespace kiv_test

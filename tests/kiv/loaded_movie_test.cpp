@@ -104,6 +104,8 @@ TEST_F(LoadedMovie, ARefusedImageLeavesTheLevelWithoutATimeline)
     ASSERT_EQ(requested.size(), 1u);
     images_.push_back(std::make_unique<std::vector<uint8_t>>(std::vector<uint8_t>(16, 0)));
     auto movie = std::make_unique<kiv::KivMovieDefinition>(kiv::KivActionImage{*images_.back(), 0, 0});
+    // A root whose fields run past the image's end.
+    movie->rootOffset = 8;
     movie->frameDuration = kFrameMilliseconds;
     movie->characters.resize(1);
     kiv::KivMovieDataArrived(requested[0], std::move(movie), requested[0]);

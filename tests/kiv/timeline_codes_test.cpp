@@ -108,7 +108,7 @@ TEST_F(TimelineCodes, ClassAndCallCodesThatComeInFusedForms)
     // new on a member: new _global.Array()
     script.Push({Int(0)}).Op(0x71).Push({Str("Array")}).Op(0x53).Op(0x44).Op(kTrace);
     // Fused call forms, with the name from the constant pool.
-    script.Pool({"log", "r"});
+    script.Pool({"log", "r", "m"});
     script.Push({Str("popped"), Int(1), Str("log")}).Op(0x5B);
     script.Push({Str("r"), Str("set"), Int(1), Str("log")})
         .Op(0x5C)
@@ -122,9 +122,12 @@ TEST_F(TimelineCodes, ClassAndCallCodesThatComeInFusedForms)
     script.Push({Str("method"), Int(1), Str("s")}).Op(kGetVariable).Push({Str("m")}).Op(0x5D);
     script.Push({Str("r"), Str("methodset"), Int(1), Str("s")}).Op(kGetVariable).Push({Str("m")}).Op(0x5E);
     script.Push({Str("pooled"), Int(1), Str("s")}).Op(kGetVariable).OpByte(0xB2, 0);
+    script.Push({Str("r"), Str("constant set"), Int(1)}).OpByte(0xB1, 0);
+    script.Push({Str("r"), Str("method constant set"), Int(1), Str("s")}).Op(kGetVariable).OpByte(0xB3, 2);
     script.Push({Str("k"), Int(1), Int(1)}).Op(0x43).Op(0x55).Op(kTrace).Op(0x44).Op(kTrace).End();
-    EXPECT_EQ(RunScript(script), (Trace{"true", "object", "undefined", "object", "popped", "set", "undefined",
-                                        "constant", "method", "methodset", "k", "undefined"}));
+    EXPECT_EQ(RunScript(script),
+              (Trace{"true", "object", "undefined", "object", "popped", "set", "undefined", "constant", "method",
+                     "methodset", "constant set", "method constant set", "k", "undefined"}));
 }
 
 }  // namespace

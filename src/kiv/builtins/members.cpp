@@ -58,6 +58,10 @@ constexpr std::array<ClassMembers, kValueTypeCount> BuildDispatch()
 }
 constexpr std::array<ClassMembers, kValueTypeCount> kDispatch = BuildDispatch();
 
+/// Members answered by each class since the process started, over every runtime start and stop, for coverage
+/// reports.
+std::array<uint64_t, kValueTypeCount> memberAnswers{};
+
 const ClassMembers* MembersOf(const KivValue* self)
 {
     const auto type = static_cast<uint32_t>(self->getVtblIndex());
@@ -165,7 +169,22 @@ KivValue* KivBuiltinGetMember(KivValue* self, const QvStringC& name)
     const ClassMembers* members = MembersOf(self);
     if (!members || !members->get)
         return nullptr;
-    return members->get(self, name);
+    KivValue* answer = members->get(self, name);
+    if (answer)
+        ++memberAnswers[static_cast<uint32_t>(self->getVtblIndex())];
+    return answer;
+}
+
+uint64_t KivBuiltinAnswers(KivValueType type)
+{
+    const auto index = static_cast<uint32_t>(type);
+    return index < memberAnswers.size() ? memberAnswers[index] : 0;
+}
+
+bool KivHasBuiltinMembers(KivValueType type)
+{
+    const auto index = static_cast<uint32_t>(type);
+    return index < kDispatch.size() && kDispatch[index].get != nullptr;
 }
 
 bool KivBuiltinSetMember(KivValue* self, const QvStringC& name, KivValue* value)

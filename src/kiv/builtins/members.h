@@ -61,6 +61,10 @@ using KivMemberGetter = KivValue* (*)(KivValue* self, const QvStringC& name);
 using KivMemberSetter = bool (*)(KivValue* self, const QvStringC& name, KivValue* value);
 /// The built-in member of a value, or null to let the ordinary lookup run.
 [[nodiscard]] KivValue* KivBuiltinGetMember(KivValue* self, const QvStringC& name);
+/// The members a built-in class has answered since the process started.
+[[nodiscard]] uint64_t KivBuiltinAnswers(KivValueType type);
+/// Whether values of a type answer members of their own.
+[[nodiscard]] bool KivHasBuiltinMembers(KivValueType type);
 /// True when the class stored or ignored the member itself.
 bool KivBuiltinSetMember(KivValue* self, const QvStringC& name, KivValue* value);
 
