@@ -285,6 +285,8 @@ void KivTextFieldData::Relayout(KivCIH& field)
     if ((change & kiv_change::kLayoutValid) != 0)
         return;
     const KivUserFunctions& host = KivHost();
+    // The host is told which layout the new one replaces, though the old one is gone by then.
+    KivHostObject previous = layout_;
     if (layout_ && host.destroyTextLayout)
         host.destroyTextLayout(layout_, change);
     layout_ = nullptr;
@@ -298,7 +300,7 @@ void KivTextFieldData::Relayout(KivCIH& field)
     } else if (host.createTextLayout) {
         const QvStringC font = format && format->font.GetLength() != 0 ? format->font : DefinitionFontName();
         KivTextLayoutRequest request = Request(*this, *definition_, font);
-        request.previousLayout = nullptr;
+        request.previousLayout = previous;
         const float widthBefore = xmax - xmin;
         layout_ = host.createTextLayout(request);
         const float widthChange = (request.xmax - request.xmin) - widthBefore;
