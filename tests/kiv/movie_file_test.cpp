@@ -25,6 +25,8 @@ constexpr uint8_t kEnumerateValue = 0x55;
 constexpr uint32_t kFrameMilliseconds = 40;
 
 kiv::KivMovieEntry* requested = nullptr;
+int imagesMade = 0;
+std::vector<uint32_t> imagesBound;
 
 /// The header item: six words, the version marker in 8 bytes, then the value table copied out of the image that
 /// the action builder left it in.
@@ -48,11 +50,19 @@ protected:
     void SetUp() override
     {
         requested = nullptr;
+        imagesMade = 0;
+        imagesBound.clear();
         KivRuntimeTest::SetUp();
         kiv::KivShutdown();
         kiv::KivFreePools();
         kiv::KivUserFunctions host = RecordingHost::Functions();
         host.loadMovie = [](const char*, kiv::KivMovieEntry* entry) { requested = entry; };
+        host.createImage = [](kiv::KivHostObject, uint32_t) -> kiv::KivHostObject {
+            ++imagesMade;
+            return &imagesMade;
+        };
+        host.destroyImage = [](kiv::KivHostObject) { --imagesMade; };
+        host.bindImage = [](kiv::KivHostObject, uint32_t id, kiv::KivHostObject) { imagesBound.push_back(id); };
         ASSERT_TRUE(kiv::KivCreatePools(host, 65536, 16384, 65536, 16384));
         kiv::KivInitialize(nullptr);
         root_ = kiv::KivGetLevelRoot(0);
@@ -64,7 +74,7 @@ protected:
     }
 };
 
-TEST_F(MovieFile, InitActionsAndClassInitialisersRunOnceALoad)
+TEST_F(MovieFile, InitActionsRunOnceALoadAndImagesAreBoundOnce)
 {
     // Code: the panel's init actions, the class's initialiser, then the two frames' scripts.
     ActionBuilder code;
@@ -90,9 +100,10 @@ TEST_F(MovieFile, InitActionsAndClassInitialisersRunOnceALoad)
     const uint32_t emptyFrames = w.Words({0, 0});
     const uint32_t panel = w.Words({5, 0, 1, emptyFrames, 0});
     const uint32_t kicker = w.Words({5, 0, 1, emptyFrames, 0});
-    const uint32_t table = w.Words({0, panel, kicker});
+    const uint32_t picture = w.Words({7, 0, 0});
+    const uint32_t table = w.Words({0, panel, kicker, picture});
     const uint32_t exports = w.Words({panelName, 1, className, 2});
-    const uint32_t root = w.Words({9, 0, 2, frames, 0, 3, table, 0, 0, 0, 0, 0, 2, exports, 0});
+    const uint32_t root = w.Words({9, 0, 2, frames, 0, 4, table, 0, 0, 0, 0, 0, 2, exports, 0});
     w.Patch(table, root);
     const std::vector<uint8_t>& image = w.Bytes();
 
@@ -119,6 +130,9 @@ TEST_F(MovieFile, InitActionsAndClassInitialisersRunOnceALoad)
     EXPECT_EQ(std::count(traces.begin(), traces.end(), "class Kicker"), 1);
     EXPECT_EQ(std::count(traces.begin(), traces.end(), "init panel"), 1);
     EXPECT_GE(std::count(traces.begin(), traces.end(), "frame 2"), 2);
+    // The image character was made once, at parsing, and bound once, when the movie became ready.
+    EXPECT_EQ(imagesMade, 1);
+    EXPECT_EQ(imagesBound, std::vector<uint32_t>{3});
 }
 
 TEST_F(MovieFile, BlocksConvertBothWaysCountingTheirValues)

@@ -430,10 +430,9 @@ void CreateHostObjects(KivMovieImage& movie)
             }
             break;
         case KivCharacterType::Image:
+            // Binding waits for the movie's imports to be linked, when the movie is ready.
             if (host.createImage)
                 character->host = host.createImage(movie.movieData, i);
-            if (host.bindImage)
-                host.bindImage(movie.movieData, i, character->host);
             break;
         default:
             break;
