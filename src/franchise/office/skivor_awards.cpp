@@ -165,13 +165,19 @@ DbResult AwardCandidates(std::array<SkivorId, 3>& best)
     return DbResult::Ok;
 }
 
+DbScan OpenHeadSkivorsByWins(int32_t wins, SkivorId& skivor)
+{
+    return DbScan("select CCID into ? from SKVR where COPS = 0 and TGID >= 0 and TGID <= ? and CCWI = ? order by "
+                  "CCID asc"_q,
+                  &skivor, kLastLeagueTeam, wins);
+}
+
 DbResult SkvrAwardsWinMilestones()
 {
     const SkivorId user = FranUserSkivorId();
     for (const WinMilestone& milestone : kWinMilestones) {
         SkivorId skivor = kNoSkivor;
-        DbScan skivors("select CCID into ? from SKVR where COPS = 0 and TGID <= ? and CCWI = ?"_q, &skivor,
-                       kLastLeagueTeam, milestone.wins);
+        DbScan skivors = OpenHeadSkivorsByWins(milestone.wins, skivor);
         bool userReached = false;
         while (skivors.Next())
             userReached = userReached || skivor == user;

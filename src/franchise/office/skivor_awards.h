@@ -38,6 +38,8 @@ DbResult AwardCandidates(std::array<SkivorId, 3>& best);
 
 /// If the user is among the three candidates he is called to the ceremony; otherwise the winner is named at once.
 DbResult SkvrAwardOfTheYear();
+/// The head skivors of league teams with exactly that many career wins, by id; each row is read into `skivor`.
+[[nodiscard]] DbScan OpenHeadSkivorsByWins(int32_t wins, SkivorId& skivor);
 DbResult SkvrAwardsWinMilestones();
 /// Loyalty, most improved and the statistical leaders.
 DbResult SkvrAwardsSeasonEnd();

@@ -1,0 +1,161 @@
+// The job offers of a skivor out of work: three different teams, never the one he must not see, terms in their
+// range, the same set again after a reload, and a new career's five offers.
+#include "franchise/data/people_queries.h"
+#include "franchise/office/job_offers.h"
+#include "franchise/personnel/league/league_structure.h"
+#include "franchise/season/fran_random.h"
+#include "support/franchise/franchise_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <set>
+
+namespace franchise {
+namespace {
+
+class JobOffers : public test::FranchiseTest {
+protected:
+    void SetUp() override
+    {
+        test::FranchiseTest::SetUp();
+        ASSERT_EQ(LeagueStructureLoad(), DbResult::Ok);
+        JobOffersAttachSave(&save);
+        FranRandomReseed(41);
+        // The user leads the first team of the league.
+        ASSERT_EQ(DbExec("update SKVR set CFUC = 0"_q), DbResult::Ok);
+        ASSERT_EQ(DbExec("update SKVR set CFUC = 1 where TGID = ? and COPS = 0"_q, LeagueTeamIdAt(0)), DbResult::Ok);
+        FranUserSkivorReset();
+    }
+    void TearDown() override
+    {
+        FranUserSkivorReset();
+        JobOffersClear(JobOfferSaveClear::Keep);
+        JobOffersAttachSave(nullptr);
+        test::FranchiseTest::TearDown();
+    }
+    static std::vector<TeamId> Offered()
+    {
+        std::vector<TeamId> teams;
+        for (size_t i = 0; i < JobOfferCount(); ++i)
+            teams.push_back(JobOfferAt(i)->team);
+        return teams;
+    }
+
+    JobOfferSave save;
+};
+
+TEST_F(JobOffers, ADrawOffersThreeOtherTeamsOnTermsInTheirRange)
+{
+    const TeamId own = FranUserTeamId();
+    ASSERT_LT(own, 1009);
+    for (int32_t draw = 0; draw < 20; ++draw) {
+        ASSERT_EQ(JobOffersDraw(), DbResult::Ok);
+        const std::vector<TeamId> teams = Offered();
+        ASSERT_EQ(teams.size(), 3u);
+        EXPECT_EQ(std::set<TeamId>(teams.begin(), teams.end()).size(), 3u);
+        EXPECT_EQ(std::ranges::count(teams, own), 0);
+        for (size_t i = 0; i < teams.size(); ++i) {
+            const JobOfferTeam& offer = *JobOfferAt(i);
+            EXPECT_TRUE(offer.ready);
+            EXPECT_GE(offer.length, 2);
+            EXPECT_LE(offer.length, 5);
+            EXPECT_LE(offer.variant, 2);
+            EXPECT_GE(offer.amount, 2.4f - 1e-4f);
+            EXPECT_LE(offer.amount, 18.5f + 1e-3f);
+            // A whole number of steps above the lowest yearly amount.
+            const double steps = (offer.amount / offer.length - 1.2) / 0.08064517;
+            EXPECT_NEAR(steps, std::round(steps), 1e-3) << offer.amount;
+            EXPECT_EQ(save.teams[i], offer.team);
+            EXPECT_EQ(save.amounts[i], offer.amount);
+            EXPECT_NE(offer.placeName, "Error");
+            EXPECT_FALSE(offer.bestPlayers[0].empty());
+        }
+    }
+    // The team's best player by overall rating heads its list, in capitals.
+    const JobOfferTeam& first = *JobOfferAt(0);
+    std::string name;
+    std::string last;
+    ASSERT_EQ(DbExec("select PFNA into ?, PLNA into ? from PLAY where TGID = ? order by POVR desc"_q, &name, &last,
+                     first.team),
+              DbResult::Ok);
+    std::string expected = name + " " + last;
+    std::ranges::transform(expected, expected.begin(),
+                           [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    EXPECT_EQ(first.bestPlayers[0], expected);
+
+    // Out of work, the skivor never sees the team that let him go.
+    const TeamId fired = Offered()[0];
+    ASSERT_EQ(DbExec("update SKVR set TGID = 1009, CLTF = ? where CCID = ?"_q, fired, FranUserSkivorId()),
+              DbResult::Ok);
+    FranUserSkivorReset();
+    for (int32_t draw = 0; draw < 20; ++draw) {
+        ASSERT_EQ(JobOffersDraw(), DbResult::Ok);
+        EXPECT_EQ(std::ranges::count(Offered(), fired), 0);
+    }
+}
+
+TEST_F(JobOffers, AReloadBringsTheSameOffersBackWithoutADraw)
+{
+    ASSERT_EQ(JobOffersDraw(), DbResult::Ok);
+    std::vector<JobOfferTeam> before;
+    for (size_t i = 0; i < JobOfferCount(); ++i)
+        before.push_back(*JobOfferAt(i));
+    JobOffersClear(JobOfferSaveClear::Keep);
+    EXPECT_FALSE(JobOffersExist());
+    FranRandomReseed(99);
+    ASSERT_EQ(JobOffersRestore(), DbResult::Ok);
+    ASSERT_EQ(JobOfferCount(), before.size());
+    for (size_t i = 0; i < before.size(); ++i) {
+        EXPECT_EQ(JobOfferAt(i)->team, before[i].team);
+        EXPECT_EQ(JobOfferAt(i)->amount, before[i].amount);
+        EXPECT_EQ(JobOfferAt(i)->length, before[i].length);
+        EXPECT_EQ(JobOfferAt(i)->variant, before[i].variant);
+    }
+    // Cleared with the save, nothing comes back.
+    JobOffersClear(JobOfferSaveClear::Clear);
+    EXPECT_FALSE(save.HoldsOffer());
+    ASSERT_EQ(JobOffersRestore(), DbResult::Ok);
+    EXPECT_EQ(JobOfferCount(), 0u);
+    EXPECT_EQ(JobOfferByTeam(1), nullptr);
+}
+
+TEST_F(JobOffers, ANewCareerSeesItsChosenTeamAndFourOfTheList)
+{
+    const TeamId chosen = LeagueTeamIdAt(1);
+    ASSERT_EQ(JobOffersIntroduction(chosen), DbResult::Ok);
+    const std::vector<TeamId> teams = Offered();
+    ASSERT_EQ(teams.size(), 5u);
+    EXPECT_EQ(teams[0], chosen);
+    EXPECT_EQ(std::set<TeamId>(teams.begin(), teams.end()).size(), 5u);
+    constexpr std::array<TeamId, 10> kList{23, 3, 18, 9, 31, 24, 32, 19, 20, 27};
+    for (size_t i = 1; i < teams.size(); ++i)
+        EXPECT_EQ(std::ranges::count(kList, teams[i]), 1) << teams[i];
+    // Five offers, and a save of three: the first three are kept.
+    for (size_t i = 0; i < JobOfferSave::kSlots; ++i) {
+        EXPECT_EQ(save.teams[i], teams[i]);
+        EXPECT_EQ(save.lengths[i], JobOfferAt(i)->length);
+    }
+    EXPECT_EQ(save.teams[JobOfferSave::kSlots], kNoTeam);
+    EXPECT_TRUE(JobOffersSelect(teams[4]));
+    EXPECT_EQ(JobOffersSelected(), teams[4]);
+    EXPECT_EQ(JobOfferByTeam(teams[4])->team, teams[4]);
+    EXPECT_FALSE(JobOffersSelect(1008));
+    EXPECT_EQ(JobOfferByTeam(1008)->team, chosen);
+}
+
+TEST_F(JobOffers, OffersMadeByTeamsKeepTheirTerms)
+{
+    const std::array<TeamId, 2> teams{LeagueTeamIdAt(2), LeagueTeamIdAt(3)};
+    const std::array<float, 2> amounts{12.5f, 7.0f};
+    const std::array<uint8_t, 2> lengths{5, 2};
+    ASSERT_EQ(JobOffersFromRows(teams, amounts, lengths), DbResult::Ok);
+    ASSERT_EQ(JobOfferCount(), 2u);
+    EXPECT_EQ(JobOfferAt(1)->team, teams[1]);
+    EXPECT_EQ(JobOfferAt(1)->amount, 7.0f);
+    EXPECT_EQ(JobOfferAt(1)->length, 2);
+    EXPECT_EQ(JobOffersFromRows(teams, std::span(amounts).first(1), lengths), DbResult::BadArgument);
+}
+
+}  // namespace
+}  // namespace franchise
