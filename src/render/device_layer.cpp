@@ -3,6 +3,7 @@
 #include "pending/render.h"
 #include "render/adapters.h"
 #include "render/app_framework.h"
+#include "render/pixel_formats.h"
 
 #include <algorithm>
 #include <cstring>
@@ -772,6 +773,26 @@ int32_t FormatToPixelCode(gfx::Format format)
         return kPixelPalette8;
     default:
         return kPixelUnknown;
+    }
+}
+
+const PixelFormat* FormatDescriptor(gfx::Format format)
+{
+    switch (format) {
+    case Format::R8G8B8:
+        return &kFormatRgb24Device;
+    case Format::A8R8G8B8:
+    case Format::X8R8G8B8:
+        return &kFormatArgb32;
+    case Format::R5G6B5:
+        return &kFormatRgb565;
+    case Format::X1R5G5B5:
+    case Format::A1R5G5B5:
+        return &kFormatArgb1555;
+    case Format::A4R4G4B4:
+        return &kFormatArgb4444;
+    default:
+        return nullptr;
     }
 }
 

@@ -17,6 +17,7 @@
 namespace render {
 
 namespace gfx = platform::gfx;
+struct PixelFormat;
 
 /// A render state and its value; a list ends at kStateListEnd.
 struct RenderStateValue {
@@ -211,6 +212,8 @@ void SetTextureCompression(bool on);
 [[nodiscard]] bool TextureCompression();
 [[nodiscard]] uint32_t FormatBitsPerPixel(gfx::Format format);
 [[nodiscard]] int32_t FormatToPixelCode(gfx::Format format);
+/// The converter's description of the format's layout, or null for a layout it has none for.
+[[nodiscard]] const PixelFormat* FormatDescriptor(gfx::Format format);
 [[nodiscard]] bool IsDisplayRgbFormat(gfx::Format format);
 [[nodiscard]] bool IsDepthFormat(gfx::Format format);
 /// The number of texture stages the states are read back for.
