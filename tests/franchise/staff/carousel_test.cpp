@@ -278,4 +278,76 @@ TEST_F(CarouselTest, PromotionNeedsThreeQuartersOfTheBestScore)
     }
 }
 
+TEST_F(CarouselTest, EvaluationPositionFollowsHistoryRatingsAndMarketValue)
+{
+    SkivorId skivor = kNoSkivor;
+    ASSERT_EQ(DbExec("select CCID into ? from SKVR where TGID = ? and CFUC = 0"_q, &skivor, kFreeAgentTeam),
+              DbResult::Ok);
+    int32_t season = 0;
+    ASSERT_EQ(DbExec("select SEYR into ? from SEAI"_q, &season), DbResult::Ok);
+    ASSERT_EQ(DbExec("update SKVR set CCYL = 0, CROL = 0, CRQB = 0, CRRB = 0, CRWR = 0, CRDL = 0, CRLB = 0, CRDB = 0, "
+                     "CRSA = 0 where CCID = ?"_q,
+                     skivor),
+              DbResult::Ok);
+    ASSERT_EQ(DbExec("delete from OCIS where CCID = ?"_q, skivor), DbResult::Ok);
+    StaffPost considered = StaffPost::Head;
+    ASSERT_EQ(SkivorEvaluationPosition(skivor, considered), DbResult::Ok);
+    EXPECT_EQ(considered, StaffPost::None);
+
+    // A running backs' skivor last season, on a team without results: his value is the table's basic one.
+    ASSERT_EQ(DbExec("insert into OCIS set CCID = ?, TGID = 0, COPS = ?, SEYR = ?"_q, skivor, StaffPost::RunningBacks,
+                     season - 1),
+              DbResult::Ok);
+    ASSERT_EQ(DbExec("delete from OTRS where TGID = 0"_q), DbResult::Ok);
+    ASSERT_EQ(DbLoadTable("OCSA"_cc), DbResult::Ok);
+    for (const auto& [value, post] :
+         {std::pair{1.5F, StaffPost::RunningBacks}, std::pair{1.51F, StaffPost::OffensiveCoordinator}}) {
+        SCOPED_TRACE(value);
+        ASSERT_EQ(DbExec("update OCSA set SAAP = ?"_q, value), DbResult::Ok);
+        ASSERT_EQ(SkivorEvaluationPosition(skivor, considered), DbResult::Ok);
+        EXPECT_EQ(considered, post);
+    }
+}
+
+TEST_F(CarouselTest, AddingASkivorTwiceReplacesHisPoolRowAndExpectedTerms)
+{
+    SkivorId skivor = kNoSkivor;
+    ASSERT_EQ(DbExec("select CCID into ? from SKVR where TGID = ? and COPS = ? and CFUC = 0"_q, &skivor, kFreeAgentTeam,
+                     StaffPost::Receivers),
+              DbResult::Ok);
+    ASSERT_EQ(StaffPoolAdd(skivor), DbResult::Ok);
+    ASSERT_EQ(DbExec("update OWSC set SCOT = 3 where CCID = ?"_q, skivor), DbResult::Ok);
+    ASSERT_EQ(StaffPoolAdd(skivor), DbResult::Ok);
+    EXPECT_EQ(DbCount("select * from OWSC where CCID = ?"_q, skivor), 1);
+    EXPECT_EQ(DbValueOr(0, "select SCOT from OWSC where CCID = ?"_q, skivor), kNoTeam);
+    int64_t fitting = 0;
+    for (const StaffPost post : kStaffPosts)
+        fitting += StaffRoleFits(StaffPost::Receivers, post) ? 1 : 0;
+    EXPECT_EQ(DbCount("select * from OSCE where CCID = ?"_q, skivor), fitting);
+}
+
+TEST_F(CarouselTest, AVacantPostCountsAsThePoolsAverageInTheWeakGroupTest)
+{
+    const TeamId team = ComputerTeams().front();
+    SkivorId head = kNoSkivor;
+    SkivorId coordinator = kNoSkivor;
+    ASSERT_EQ(StaffPostHolderUnderContract(team, StaffPost::Head, head), DbResult::Ok);
+    ASSERT_EQ(StaffPostHolderUnderContract(team, StaffPost::OffensiveCoordinator, coordinator), DbResult::Ok);
+    ASSERT_NE(head, kNoSkivor);
+    ASSERT_NE(coordinator, kNoSkivor);
+    ASSERT_EQ(DbExec("update SKVR set CRQB = 100 where CCID = ? or CCID = ?"_q, head, coordinator), DbResult::Ok);
+    // No quarterbacks' skivor under contract: 0.2 x 100 + 0.2 x 100 + 0.6 x the pool's average against 75.
+    ASSERT_EQ(DbExec("update SKVR set CCYL = 0 where TGID = ? and COPS = ?"_q, team, StaffPost::Quarterbacks),
+              DbResult::Ok);
+    for (const auto& [average, weak] : {std::pair{60, false}, std::pair{55, true}}) {
+        SCOPED_TRACE(average);
+        ASSERT_EQ(DbExec("update SKVR set CRQB = ? where COPS = ? and TGID = ? or COPS = ? and CCYL = 0"_q, average,
+                         StaffPost::Quarterbacks, kFreeAgentTeam, StaffPost::Quarterbacks),
+                  DbResult::Ok);
+        bool isWeak = !weak;
+        ASSERT_EQ(TeamStaffWeakInGroup(team, PositionGroup::QB, isWeak), DbResult::Ok);
+        EXPECT_EQ(isWeak, weak);
+    }
+}
+
 }  // namespace

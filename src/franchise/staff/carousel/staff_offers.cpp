@@ -30,6 +30,9 @@ constexpr int32_t kHighestScore = 1000;
 constexpr std::array kRenewedPosts{StaffPost::Head, StaffPost::OffensiveCoordinator, StaffPost::DefensiveCoordinator,
                                    StaffPost::SpecialTeams};
 
+/// OWSC has a flag for each of the first 32 teams of the league's list.
+constexpr int32_t kSuitorFlags = 32;
+
 struct OffersState {
     OfferEventObserver observer;
 };
@@ -50,7 +53,7 @@ DbResult Notify(SkivorId skivor, TeamId team, StaffReply event)
 DbResult SuitorField(TeamId team, FourCc& field)
 {
     const std::optional<int32_t> index = LeagueTeamIndexOf(team);
-    if (!index)
+    if (!index || *index < 0 || *index >= kSuitorFlags)
         return DbResult::NoRow;
     std::array<char, 5> code{};
     std::snprintf(code.data(), code.size(), "TF%02d", *index);

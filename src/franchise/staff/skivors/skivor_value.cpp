@@ -142,8 +142,9 @@ DbResult SkivorEvaluationPosition(SkivorId skivor, StaffPost& post)
     if (IsNoRow(DbExec("select COPS into ? from OCIS where CCID = ? and SEYR = ?"_q, &held, skivor, season)))
         DB_TRY(AllowNoRow(
             DbExec("select COPS into ? from OCIS where CCID = ? and SEYR = ?"_q, &held, skivor, season - 1)));
+    // A history row whose post is out of range says nothing about him.
     StaffPost own = static_cast<StaffPost>(held);
-    if (own == StaffPost::None)
+    if (!IsStaffPost(own))
         own = PostByRatings(row);
     post = own;
     if (!IsStaffPost(own))
