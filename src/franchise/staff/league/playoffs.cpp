@@ -105,10 +105,20 @@ DbResult StatusWrite(TeamId team, PlayoffStatus status)
     return DbExec("update TEAM set TMPS = ? where TGID = ?"_q, status, team);
 }
 
+/// The team that goes on from a game of the round. A play-off game that was left tied sends the home team, the
+/// better seed, on; one without a result sends nobody (kNoTeam).
 DbResult WeekWinner(int32_t week, int32_t game, TeamId& winner)
 {
     DB_TRY(SchedGameWinner(week, game, winner));
-    return winner == kNoTeam ? DbResult::NoRow : DbResult::Ok;
+    if (winner != kNoTeam)
+        return DbResult::Ok;
+    GameStatus status = GameStatus::Empty;
+    TeamId home = kNoTeam;
+    DB_TRY(
+        DbExec("select GSTA into ?, GHTG into ? from SCHD where SEWN = ? and SGNM = ?"_q, &status, &home, week, game));
+    if (status == GameStatus::Tied)
+        winner = home;
+    return DbResult::Ok;
 }
 
 }  // namespace
@@ -256,6 +266,9 @@ DbResult PlayoffNextRoundSeed(int32_t week)
     for (int32_t game = 0; game < 2; ++game) {
         const auto side = static_cast<size_t>(game);
         DB_TRY(WeekWinner(week, game, champions[side]));
+        // A final whose teams are not both known is left as it is.
+        if (champions[side] == kNoTeam)
+            return DbResult::Ok;
         DB_TRY(DbExec("select tsns into ? from TEAM where TGID = ?"_q, &leagueRanks[side], champions[side]));
     }
     const bool firstHosts = leagueRanks[0] <= leagueRanks[1];

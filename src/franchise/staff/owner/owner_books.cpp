@@ -364,6 +364,8 @@ DbResult OwnerYearEndTotals()
 {
     int32_t season = 0;
     DB_TRY(DbExec("select SEYR into ? from SEAI"_q, &season));
+    // A franchise that begins in the owner phase has kept no books yet: its first year totals nothing.
+    DB_TRY(OwnerBooksCreate());
     DB_TRY(OwnerSeasonIncomeTotal(season));
     DB_TRY(OwnerSeasonExpenseTotal(season));
     return OwnerYearReset();

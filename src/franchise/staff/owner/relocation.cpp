@@ -106,6 +106,26 @@ DbResult PlanRowCreate(TeamId team, bool customLogos)
                   identity.logo);
 }
 
+/// Every league team has its plan row; a franchise that begins in the owner phase has none yet.
+DbResult PlanRowsEnsure()
+{
+    TeamId team = kNoTeam;
+    std::vector<TeamId> without;
+    DbScan teams("select TGID into ? from TEAM where TGID <= ?"_q, &team, kLastLeagueTeam);
+    while (teams.Next()) {
+        if (!DbExists("select * from OTRL where TGID = ?"_q, team))
+            without.push_back(team);
+    }
+    DB_TRY(AllowNoRow(teams.Result()));
+    if (without.empty())
+        return DbResult::Ok;
+    const OnDemandTable logos("CTLC"_cc);
+    DB_TRY(logos.Result());
+    for (const TeamId one : without)
+        DB_TRY(PlanRowCreate(one, true));
+    return DbResult::Ok;
+}
+
 template <class Carry>
 DbResult CarryOut(FourCc stateField, Carry carry)
 {
@@ -399,6 +419,7 @@ DbResult RelocationComputerPlans()
     if (relocation == 1) {
         const PlanTables tables;
         DB_TRY(tables.Result());
+        DB_TRY(PlanRowsEnsure());
         DB_TRY(RelocationComputerMoves());
         DB_TRY(StadiumComputerNewBuilds());
     }
@@ -658,16 +679,7 @@ DbResult OwnerPhaseRelocations()
     DB_TRY(DbExec("delete from OTRL where ORPS != ? and OBPS != ?"_q, PlanState::Approved, PlanState::Approved));
     DB_TRY(AllowNoRow(DbExec("update OTRL set ORPS = ? where ORPS = ?"_q, PlanState::CarriedOut, PlanState::Approved)));
     DB_TRY(AllowNoRow(DbExec("update OTRL set OBPS = ? where OBPS = ?"_q, PlanState::CarriedOut, PlanState::Approved)));
-    TeamId team = kNoTeam;
-    std::vector<TeamId> without;
-    DbScan teams("select TGID into ? from TEAM where TGID <= ?"_q, &team, kLastLeagueTeam);
-    while (teams.Next()) {
-        if (!DbExists("select * from OTRL where TGID = ?"_q, team))
-            without.push_back(team);
-    }
-    DB_TRY(AllowNoRow(teams.Result()));
-    for (const TeamId one : without)
-        DB_TRY(PlanRowCreate(one, true));
+    DB_TRY(PlanRowsEnsure());
     DB_TRY(StadiumDealOffers());
     // Moved teams take new names, and the lists of teams are sorted again.
     return LeagueStructureLoad();
