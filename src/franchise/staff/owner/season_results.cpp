@@ -98,6 +98,8 @@ DbResult OwnerSeasonRecordsWrite(int32_t season)
     DbScan teams("select TGID into ?, TSWI into ?, TSLO into ?, TSTI into ? from TEAM where TGID <= ?"_q, &team, &wins,
                  &losses, &ties, kLastLeagueTeam);
     while (teams.Next()) {
+        // A season written again replaces what was written of it.
+        DB_TRY(DbExec("delete from OTRS where TGID = ? and SEYR = ?"_q, team, season));
         if (DbCount("select * from OTRS where TGID = ?"_q, team) >= kRecordedSeasons) {
             int32_t oldest = 0;
             DB_TRY(DbExec("select min(SEYR) into ? from OTRS where TGID = ?"_q, &oldest, team));

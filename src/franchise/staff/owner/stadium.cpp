@@ -133,16 +133,24 @@ DbResult CostsTakeOver(TeamId from, TeamId to)
     return DbExec("update OWTI set OWEU = OWEU + ?, OWEM = OWEM + ? where TGID = ?"_q, upgrades, upkeep, to);
 }
 
-/// The offers of a stadium, easiest goal first; the sort is stable.
-DbResult OffersByGoal(StadiumId stadium, std::array<int32_t, kOffersPerStadium>& offers)
+/// The offers that a stadium has, easiest goal first; the sort is stable. A stadium may have fewer than three, or
+/// none, when the pool of deals ran out.
+DbResult OffersByGoal(StadiumId stadium, std::vector<int32_t>& offers)
 {
-    std::array<int32_t, kOffersPerStadium> goals{};
-    for (size_t n = 0; n < kOffersPerStadium; ++n) {
-        DB_TRY(DbExec("select ? into ? from STAD where SGID = ?"_q, kOfferFields[n], &offers[n], stadium));
-        DB_TRY(DbExec("select SSWC into ? from OSSI where SSID = ?"_q, &goals[n], offers[n]));
+    offers.clear();
+    std::vector<int32_t> goals;
+    for (const FourCc field : kOfferFields) {
+        int32_t offer = kNoStadiumDeal;
+        DB_TRY(DbExec("select ? into ? from STAD where SGID = ?"_q, field, &offer, stadium));
+        if (offer == kNoStadiumDeal)
+            continue;
+        int32_t goal = 0;
+        DB_TRY(DbExec("select SSWC into ? from OSSI where SSID = ?"_q, &goal, offer));
+        offers.push_back(offer);
+        goals.push_back(goal);
     }
-    for (size_t pass = 0; pass < kOffersPerStadium; ++pass) {
-        for (size_t n = 0; n + 1 < kOffersPerStadium; ++n) {
+    for (size_t pass = 0; pass < offers.size(); ++pass) {
+        for (size_t n = 0; n + 1 < offers.size(); ++n) {
             if (goals[n] > goals[n + 1]) {
                 std::swap(goals[n], goals[n + 1]);
                 std::swap(offers[n], offers[n + 1]);
@@ -562,9 +570,11 @@ DbResult StadiumComputerDeals()
         DB_TRY(OwnerCashBalance(owner, cash));
         if (cash >= 0 && chance >= kComputerDealChance)
             continue;
-        std::array<int32_t, kOffersPerStadium> offers{};
+        std::vector<int32_t> offers;
         DB_TRY(OffersByGoal(home, offers));
-        const int32_t deal = offers[ComputerOfferChoice()];
+        if (offers.empty())
+            continue;
+        const int32_t deal = offers[std::min(ComputerOfferChoice(), offers.size() - 1)];
         int32_t bonus = 0;
         int32_t years = 0;
         DB_TRY(DbExec("select SSIC into ?, SSYL into ? from OSSI where SSID = ?"_q, &bonus, &years, deal));
