@@ -167,11 +167,6 @@ std::optional<TeamRatingBounds> LeagueTeamRatingBounds()
     return std::nullopt;
 }
 
-DbResult GameStatsPostGame(int32_t, int32_t, int32_t)
-{
-    return DbResult::Ok;
-}
-
 tdb::DbResult WeekStatSnapshots()
 {
     return tdb::DbResult::Ok;

@@ -74,9 +74,6 @@ struct TeamRatingBounds {
 };
 [[nodiscard]] std::optional<TeamRatingBounds> LeagueTeamRatingBounds();
 
-/// The statistics of the game just played, added to the week's and, for a season game, the season's totals.
-tdb::DbResult GameStatsPostGame(int32_t counted, int32_t season, int32_t players);
-
 /// The week's standings and statistics snapshots, the season's standings update, and their reset for a new year.
 tdb::DbResult WeekStatSnapshots();
 tdb::DbResult StatSnapshotsReset();

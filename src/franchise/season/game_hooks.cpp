@@ -5,6 +5,7 @@
 #include "franchise/personnel/players/overall.h"
 #include "franchise/records/league/team_records.h"
 #include "franchise/records/roster/roster_counts.h"
+#include "franchise/records/stats/game_stats.h"
 #include "franchise/season/franchise_open.h"
 #include "franchise/season/schedule.h"
 #include "franchise/season/steps/skivor_steps.h"
@@ -384,9 +385,9 @@ DbResult FranWeekStatsResult()
     WeekType type = WeekType::Unknown;
     DB_TRY(ReadWeek(week, type));
     if (type == WeekType::Preseason)
-        return pending::GameStatsPostGame(1, 0, 1);
+        return StatRollupGame({.season = true, .career = false, .team = true});
     if (type == WeekType::Regular && !FranOpenedAsNew())
-        return pending::GameStatsPostGame(1, 1, 1);
+        return StatRollupGame({.season = true, .career = true, .team = true});
     return DbResult::Ok;
 }
 

@@ -1,11 +1,19 @@
 // A whole regular season of the starter league, simulated: it must play like professional football.
 #include "franchise/data/game_state.h"
 #include "franchise/office/quick_sim/quick_sim.h"
+#include "franchise/personnel/league/league_structure.h"
+#include "franchise/records/awards/all_stars.h"
+#include "franchise/records/awards/awards.h"
 #include "franchise/records/league/record_fields.h"
 #include "franchise/records/league/standings.h"
 #include "franchise/records/league/team_records.h"
+#include "franchise/records/news/news_run.h"
+#include "franchise/records/news/story_candidates.h"
+#include "franchise/records/news/story_texts.h"
 #include "franchise/records/stats/game_stats.h"
 #include "franchise/season/fran_random.h"
+#include "franchise/season/franchise_open.h"
+#include "franchise/season/steps/team_steps.h"
 #include "platform/clock.h"
 #include "support/franchise/franchise_fixture.h"
 
@@ -261,6 +269,145 @@ TEST_F(StarterSeason, RecordsAndStandingsEqualARecountOfTheGames)
             }
         }
     }
+}
+
+/// A receiver of the year's score, reckoned by SQLite from every game's line and the teams' wins.
+constexpr std::string_view kReceiverScores =
+    "select l.pgid as pgid, 2 * sum(l.utd) + 3 * (2 * sum(l.ctd) + w.wins) + sum(l.cya) / 20 + sum(l.uya) / 25 "
+    "- sum(l.ufu) as score from line l join wins w on w.tgid = l.tgid where l.wr = 1 group by l.pgid";
+
+TEST_F(StarterSeason, AwardsSquadsAndStoriesComeOutOfTheSeasonsGames)
+{
+    constexpr int32_t kWeeks = 4;
+    const FranOpenMode mode = FranGetOpenMode();
+    FranSetOpenMode(FranOpenMode::Resume);
+    ASSERT_EQ(LeagueStructureLoad(), DbResult::Ok);
+    int32_t year = 0;
+    ASSERT_EQ(DbExec("select SEYR into ? from SEAI"_q, &year), DbResult::Ok);
+    for (const FourCc table : {"PSOF"_cc, "PSDE"_cc, "PSOL"_cc, "PSKI"_cc, "PSKP"_cc, "PSNG"_cc, "TSSE"_cc, "AWPL"_cc,
+                               "AYPL"_cc, "PPBS"_cc, "INJY"_cc})
+        ASSERT_EQ(DbDelete(table, {}), DbResult::Ok);
+    for (const RecordFields& fields : kRecordFields) {
+        for (const FourCc field :
+             {fields.wins, fields.losses, fields.ties, fields.percentage, fields.pointsFor, fields.pointsAgainst})
+            ASSERT_EQ(DbUpdateOneValue("TEAM"_cc, DbCol("TGID"_cc) <= kLastLeagueTeam, field, 0), DbResult::Ok);
+    }
+    if (DbCount("select * from GINF"_q) == 0) {
+        ASSERT_EQ(DbExec("insert into GINF set GQTR = 15"_q), DbResult::Ok);
+    }
+    ResetGameStateCaches();
+    ResultsOracle oracle;
+    oracle.Run("create table line (pgid integer, tgid integer, wr integer, utd integer, ctd integer, cya integer, "
+               "uya integer, ufu integer, week integer)");
+    oracle.Run("create table wins (tgid integer, wins integer)");
+
+    for (int32_t week = 0; week < kWeeks; ++week) {
+        std::vector<Game> games;
+        Game game{};
+        DbScan schedule("select GHTG into ?, GATG into ? from SCHD where SEWT = ? and SEWN = ?"_q, &game.home,
+                        &game.away, kRegularWeekType, week);
+        while (schedule.Next())
+            games.push_back(game);
+        ASSERT_EQ(schedule.Result(), DbResult::Ok);
+        ASSERT_FALSE(games.empty()) << week;
+        ASSERT_EQ(DbExec("update SEAI set SEWN = ?, SEWT = ?"_q, week, kRegularWeekType), DbResult::Ok);
+        for (size_t i = 0; i < games.size(); ++i) {
+            SetUpMatch(games[i], static_cast<int32_t>(i));
+            QuickSimRandomClose();
+            platform::FixCycles(9000 + 100 * week + i);
+            QuickSimRandomOpen();
+            FranRandomReseed(static_cast<uint32_t>(9000 + 100 * week + i));
+            ASSERT_EQ(QuickSimDriver(), DbResult::Ok);
+            int32_t home = 0;
+            int32_t away = 0;
+            ASSERT_EQ(DbExec("select GHSC into ?, GASC into ? from GINF"_q, &home, &away), DbResult::Ok);
+            const GameStatus status =
+                home > away ? GameStatus::HomeWon : (away > home ? GameStatus::AwayWon : GameStatus::Tied);
+            ASSERT_EQ(TeamSeasonRecordUpdate(status, games[i].home, games[i].away, home, away), DbResult::Ok);
+            // The game's lines, as the game left them, before anything is added up.
+            DbScan lines(DbTableList("PGOF"_cc)
+                             .Join("PLGA"_cc, DbCol("PLGA"_cc, "PGID"_cc) == DbCol("PGOF"_cc, "PGID"_cc))
+                             .Join("PLPS"_cc, DbCol("PLPS"_cc, "PPOS"_cc) == DbCol("PLGA"_cc, "PPOS"_cc)),
+                         {});
+            while (lines.Next())
+                oracle.Run("insert into line values (" + std::to_string(lines.Int("PGID"_cc)) + ", " +
+                           std::to_string(lines.Int({"PLGA"_cc, "TGID"_cc})) + ", " +
+                           std::to_string(lines.Int({"PLPS"_cc, "PPGR"_cc}) == 2 ? 1 : 0) + ", " +
+                           std::to_string(lines.Int("gutd"_cc)) + ", " + std::to_string(lines.Int("gctd"_cc)) + ", " +
+                           std::to_string(lines.Int("gcya"_cc)) + ", " + std::to_string(lines.Int("guya"_cc)) + ", " +
+                           std::to_string(lines.Int("gufu"_cc)) + ", " + std::to_string(week) + ")");
+            ASSERT_EQ(lines.Result(), DbResult::Ok);
+            ASSERT_EQ(StatRollupGame({.season = true, .career = true, .team = true}), DbResult::Ok);
+            ASSERT_EQ(AwardWeeklyStep(), DbResult::Ok);
+        }
+    }
+    QuickSimRandomClose();
+    platform::FixCycles(std::nullopt);
+
+    // Each week named an offensive and a defensive player in each conference, from among that week's players.
+    for (int32_t week = 0; week < kWeeks; ++week) {
+        for (const WeeklyAward award : {WeeklyAward::Offence, WeeklyAward::Defence}) {
+            for (const int32_t conference : LeagueConferences()) {
+                PlayerId named = kNoPlayer;
+                ASSERT_EQ(DbExec("select PGID into ? from AWPL where SEWN = ? and PAat = ? and CGID = ?"_q, &named,
+                                 week, award, conference),
+                          DbResult::Ok)
+                    << week << " " << conference;
+                if (award == WeeklyAward::Offence) {
+                    EXPECT_GT(oracle.Query("select count(*) from line where week = " + std::to_string(week) +
+                                           " and pgid = " + std::to_string(named)),
+                              0);
+                }
+            }
+        }
+    }
+
+    // The season's awards: one of each kind for the league, and the receiver of the year is the best by the recount.
+    TeamId team = kNoTeam;
+    int32_t wins = 0;
+    DbScan teams("select TGID into ?, TSWI into ? from TEAM where TGID <= ?"_q, &team, &wins, kLastLeagueTeam);
+    while (teams.Next())
+        oracle.Run("insert into wins values (" + std::to_string(team) + ", " + std::to_string(wins) + ")");
+    ASSERT_EQ(teams.Result(), DbResult::Ok);
+    ASSERT_EQ(AwardSeasonStep(year), DbResult::Ok);
+    for (int32_t type = 0; type < kPlayerSeasonAwardCount; ++type)
+        EXPECT_LE(DbCount("select * from AYPL where SEYR = ? and PAat = ? and CGID = 3"_q, year, type), 1) << type;
+    for (const SeasonAward award : {SeasonAward::MostValuable, SeasonAward::OffensivePlayer,
+                                    SeasonAward::DefensivePlayer, SeasonAward::Receiver, SeasonAward::RunningBack})
+        EXPECT_EQ(DbCount("select * from AYPL where SEYR = ? and PAat = ? and CGID = 3"_q, year, award), 1)
+            << static_cast<int32_t>(award);
+    const PlayerId receiver = DbValueOr(kNoPlayer, "select PGID from AYPL where SEYR = ? and PAat = ? and CGID = 3"_q,
+                                        year, SeasonAward::Receiver);
+    const int64_t best = oracle.Query("select max(score) from (" + std::string(kReceiverScores) + ") as s");
+    EXPECT_EQ(oracle.Query("select score from (" + std::string(kReceiverScores) +
+                           ") as s where pgid = " + std::to_string(receiver)),
+              best);
+    EXPECT_GT(best, 0);
+
+    // Both all-star squads are full; every player is chosen once.
+    ASSERT_EQ(AllStarSelect(), DbResult::Ok);
+    const ConferencePair pair = ConferenceOrderOf(year);
+    for (const int32_t conference : {pair.first, pair.second})
+        EXPECT_EQ(DbCount("select * from PPBS where CGID = ? and PPOS != 17"_q, conference), 50) << conference;
+    EXPECT_GT(DbCount("select * from PPBS where PPOS = 17"_q), 0);
+
+    // The week's news has a story in each list, whose texts fill in.
+    StoryDefsSetSource("strydata.dat");
+    ASSERT_EQ(StoryDefsLoad(), DbResult::Ok);
+    ASSERT_EQ(DbExec("update MOIN set MCSA = ?"_q, Phase::Season), DbResult::Ok);
+    ASSERT_EQ(StoryNewsRun(WeekType::Regular, kWeeks - 1, Phase::Season), DbResult::Ok);
+    ASSERT_EQ(StoryTextsOpen(), DbResult::Ok);
+    for (int32_t list = 0; list < kStoryLists; ++list) {
+        EXPECT_NE(StoryPickType(list, 0), kStoryNoType) << list;
+        for (const StoryTextKind kind : {StoryTextKind::Headline, StoryTextKind::Caption, StoryTextKind::Body}) {
+            const std::string text = StoryTextGet(1024, list, 0, kind);
+            EXPECT_EQ(text.find('%'), std::string::npos) << text;
+            EXPECT_NE(text.find_first_not_of(' '), std::string::npos) << list;
+        }
+    }
+    StoryTextsClose();
+    StoryDefsFree();
+    FranSetOpenMode(mode);
 }
 
 }  // namespace
