@@ -16,4 +16,13 @@ bool VertexShaderSetTop(std::string_view)
     return false;
 }
 
+int32_t ViewAddRenderCallback(void*, int32_t, ViewRenderCallback)
+{
+    return 0;
+}
+
+void ViewRemoveRenderCallback(void*, ViewRenderCallback) {}
+
+void HoldPlayerRender(int32_t) {}
+
 }  // namespace pending

@@ -1,6 +1,7 @@
 // Stand-ins for parts of the renderer not written yet: the shader registry, which keeps the stack of current
-// shaders and selects the programs of the current pass before each draw, and the render context's start of a
-// frame. Until they exist, draws use what is bound on the device, and a frame starts with no context work.
+// shaders and selects the programs of the current pass before each draw; the render context's start of a frame;
+// the view module's render callbacks; the player render's hold; and the back-buffer capture for screenshots. Until
+// they exist, draws use what is bound on the device, a frame starts with no context work, and nothing is held.
 #pragma once
 
 #include <cstdint>
@@ -15,6 +16,13 @@ void ShadersApply();
 /// registry to find it in, and the caller then binds its own vertex format.
 bool VertexShaderSetTop(std::string_view path);
 void RenderContextFrameStart();
+
+/// The view module's render callbacks of a view, at a stage 0 to 2; nothing is registered while there is none.
+using ViewRenderCallback = void (*)(void* view);
+int32_t ViewAddRenderCallback(void* view, int32_t stage, ViewRenderCallback callback);
+void ViewRemoveRenderCallback(void* view, ViewRenderCallback callback);
+/// Holds the player render for the frames given; nothing holds it while there is no player render.
+void HoldPlayerRender(int32_t frames);
 
 /// A copy of the finished frame: rows from the top, three bytes a pixel in red, green, blue order.
 struct CapturedPicture {
