@@ -7,7 +7,10 @@
 #include "franchise/records/goals/goal_updates.h"
 #include "franchise/records/goals/weekly_goals.h"
 #include "franchise/season/milestones.h"
+#include "franchise/season/season_manager.h"
 #include "support/franchise/franchise_fixture.h"
+
+#include <set>
 
 namespace franchise {
 namespace {
@@ -368,6 +371,43 @@ TEST_F(WeeklyGoals, OutsideTheGoalPeriodsNothingIsMadeOrStored)
     EXPECT_EQ(DbValueOr(-1, "select WGPD from WKGL"_q), 1);
     EXPECT_EQ(WeeklyGoalCategoryTitle(), "");
     EXPECT_EQ(WeeklyGoalEventSlot(7), kNoGoalEventSlot);
+}
+
+TEST_F(WeeklyGoals, GoalEventsArePostedAtEachGoalMomentAndEachGameWeek)
+{
+    SeasonManager& season = Season();
+    ASSERT_EQ(season.Start(), DbResult::Ok);
+    ASSERT_EQ(season.NewFranchiseCalendar(), DbResult::Ok);  // which posts the year's goal events once
+    const auto postedAt = [&] {
+        std::multiset<Slot> slots;
+        for (const EventRow& event : season.Events().Rows()) {
+            if (event.type == EventKind::Messages)
+                slots.insert(event.slot);
+        }
+        return slots;
+    };
+    const std::multiset<Slot> before = postedAt();
+    ASSERT_EQ(WeeklyGoalsPostEvents(static_cast<int32_t>(EventKind::Messages)), DbResult::Ok);
+    std::multiset<Slot> added = postedAt();
+    for (Slot slot : before)
+        added.erase(added.find(slot));
+
+    std::multiset<Slot> expected;
+    for (Milestone moment : {Milestone::OffseasonStart, Milestone::ResigningStart, Milestone::FreeAgencyStart,
+                             Milestone::DraftStart, Milestone::DraftEnd, Milestone::TrainingCampStart})
+        expected.insert(CalEventSlot(moment));
+    size_t gameWeeks = 0;
+    for (const TaskRow& task : season.Tasks().Rows()) {
+        const Slot day = CalDayStart(task.slot);
+        if (task.type == TaskType::ScoutingReportMeeting && day >= CalEventSlot(Milestone::PreseasonStart) &&
+            day < CalEventSlot(Milestone::PostseasonEnd)) {
+            expected.insert(day);
+            ++gameWeeks;
+        }
+    }
+    EXPECT_GT(gameWeeks, 10u);
+    EXPECT_EQ(added, expected);
+    ASSERT_EQ(season.Shutdown(), DbResult::Ok);
 }
 
 TEST_F(WeeklyGoals, TheScreensCopyIsReadUntilFreed)
