@@ -459,7 +459,7 @@ TEST_F(CompiledMovies, TheHeaderHoldsWhatTheLoaderNeeds)
     EXPECT_EQ(kiv::KivParseMovie(movie_.image, noDuration, nullptr, refused, detail),
               kiv::KivMovieFileError::NoFrameDuration);
     std::vector<uint8_t> shortTable = header;
-    shortTable.resize(shortTable.size() - 1);
+    shortTable.pop_back();
     EXPECT_EQ(kiv::KivParseMovie(movie_.image, shortTable, nullptr, refused, detail),
               kiv::KivMovieFileError::BadValueTable);
     EXPECT_EQ(kiv::KivParseMovie(movie_.image, std::span(header).first(20), nullptr, refused, detail),

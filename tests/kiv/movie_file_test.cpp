@@ -193,8 +193,9 @@ TEST_F(MovieFile, ADamagedHeaderIsRefusedBeforeTheImage)
     };
     const Case cases[] = {
         {"intact", [](std::vector<uint8_t>&) {}, kiv::KivMovieFileError::Ok},
-        {"cut short", [](std::vector<uint8_t>& h) { h.resize(20); }, kiv::KivMovieFileError::ShortHeader},
-        {"table past the end", [](std::vector<uint8_t>& h) { h.resize(h.size() - 4); },
+        {"cut short", [](std::vector<uint8_t>& h) { h.erase(h.begin() + 20, h.end()); },
+         kiv::KivMovieFileError::ShortHeader},
+        {"table past the end", [](std::vector<uint8_t>& h) { h.erase(h.end() - 4, h.end()); },
          kiv::KivMovieFileError::BadValueTable},
         {"table inside the words", [](std::vector<uint8_t>& h) { h[4] = 8; }, kiv::KivMovieFileError::BadValueTable},
         {"no frame duration", [](std::vector<uint8_t>& h) { std::memset(h.data() + 20, 0, 4); },
