@@ -2,8 +2,11 @@
 // more.
 #include "franchise/personnel/league/league_structure.h"
 #include "franchise/personnel/players/star_players.h"
+#include "franchise/season/franchise_open.h"
 #include "support/franchise/franchise_fixture.h"
 
+#include <set>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -110,6 +113,30 @@ TEST_F(StarPlayersTest, AStarWhoseOverallFallsBelowSeventyFiveLosesTheMark)
     ASSERT_EQ(StarPlayersChoose(), DbResult::Ok);
     EXPECT_FALSE(IsStar(faded));
     EXPECT_TRUE(IsStar(holding));
+}
+
+TEST_F(StarPlayersTest, TheYearsAwardsHaveOneWinnerForEachAwardOfTheLeagueAndOfEachConference)
+{
+    ASSERT_EQ(AllowNoRow(DbExec("delete from AYPL"_q)), DbResult::Ok);
+    FranSetOpenMode(FranOpenMode::New);
+    ASSERT_EQ(YearAwardsRecord(season), DbResult::Ok);
+    EXPECT_EQ(DbCount("select * from AYPL"_q), 0);
+
+    FranSetOpenMode(FranOpenMode::Resume);
+    ASSERT_EQ(YearAwardsRecord(season), DbResult::Ok);
+    std::set<std::pair<int32_t, int32_t>> seen;
+    int32_t category = 0;
+    int32_t group = 0;
+    int32_t year = 0;
+    DbScan rows("select PAat into ?, CGID into ?, SEYR into ? from AYPL"_q, &category, &group, &year);
+    while (rows.Next()) {
+        EXPECT_EQ(year, season);
+        EXPECT_TRUE(seen.insert({category, group}).second) << category << " " << group;
+        EXPECT_LT(category, 13);
+    }
+    EXPECT_EQ(AllowNoRow(rows.Result()), DbResult::Ok);
+    // The league's most valuable player at least is named.
+    EXPECT_TRUE(seen.contains({0, 3}));
 }
 
 }  // namespace

@@ -2,7 +2,9 @@
 
 #include "franchise/personnel/league/league_structure.h"
 #include "franchise/personnel/players/award_tally.h"
+#include "franchise/records/awards/awards.h"
 #include "franchise/records/stats/scoring.h"
+#include "franchise/season/franchise_open.h"
 #include "franchise/season/progress_pump.h"
 #include "franchise/season/weeks.h"
 
@@ -436,6 +438,28 @@ DbResult StarPlayersChoose()
     const DbResult result = Selection(facts);
     AwardTallyFree();
     return result;
+}
+
+DbResult YearAwardsRecord(int32_t season)
+{
+    // A franchise opened as new has no season of its own to honour yet.
+    if (FranOpenedAsNew())
+        return DbResult::Ok;
+    std::vector<int32_t> groups{kWholeLeague};
+    const std::span<const int32_t> conferences = LeagueConferences();
+    groups.insert(groups.end(), conferences.begin(), conferences.end());
+    for (const int32_t group : groups)
+        for (int32_t category = 0; category < kPlayerSeasonAwardCount; ++category) {
+            AwardRanking ranking;
+            DB_TRY(AwardSeasonCandidates(group, static_cast<SeasonAward>(category), ranking));
+            if (ranking.empty())
+                continue;
+            const AwardCandidate& winner = ranking.front();
+            DB_TRY(DbExec("insert into AYPL set SEYR = ?, PGID = ?, PAat = ?, CGID = ?"_q, season, winner.id, category,
+                          group == kWholeLeague ? kWholeLeague : winner.conference));
+            ProgressPump();
+        }
+    return DbResult::Ok;
 }
 
 }  // namespace franchise
