@@ -44,6 +44,7 @@ struct GoalState {
     std::optional<PositionCounts> available;  ///< by roster position, while a measurement runs
     bool promptShown = false;
     std::function<void(GoalNotice)> notice;
+    DbResult generation = DbResult::Ok;  ///< the first failure of the generators of a new week
 };
 
 GoalState& State()
@@ -194,7 +195,13 @@ DbResult TakeRosterSnapshot()
 /// The walk of the depth chart by which the star and the weak starter are looked for.
 constexpr std::array<int32_t, 17> kStarterWalk{0, 1, 14, 16, 11, 10, 3, 15, 13, 5, 6, 7, 8, 9, 12, 18, 17};
 
+/// Each generator gives how many goals it added, and notes a failure of what it read for the new week to report.
 using Generator = uint32_t (*)(WeeklyGoalList& list, uint32_t limit);
+
+void NoteFailure(DbResult result)
+{
+    State().generation = FirstFailure(State().generation, result);
+}
 
 [[nodiscard]] bool Full(const WeeklyGoalList& list)
 {
@@ -233,6 +240,7 @@ uint32_t ResignGoals(WeeklyGoalList& list, uint32_t limit)
         if (ratings.HighOverall(player, UserTeam()) > kResignRatingFloor)
             chosen[static_cast<size_t>(position)] = player;
     }
+    NoteFailure(expiring.Result());
     uint32_t made = 0;
     for (size_t p = 0; p < chosen.size() && made < limit; ++p) {
         if (chosen[p] != kNoPlayer)
@@ -244,7 +252,9 @@ uint32_t ResignGoals(WeeklyGoalList& list, uint32_t limit)
 uint32_t DraftGoals(WeeklyGoalList& list, uint32_t limit)
 {
     TeamNeeds needs;
-    if (TeamNeedsReport(UserTeam(), needs) != DbResult::Ok)
+    const DbResult report = TeamNeedsReport(UserTeam(), needs);
+    NoteFailure(report);
+    if (report != DbResult::Ok)
         return 0;
     const RosterPositionValues ranks = NeedRankOrder(needs);
     uint32_t made = 0;
@@ -336,6 +346,7 @@ uint32_t InjuryCoverGoals(WeeklyGoalList& list, uint32_t limit)
         if (row == team)
             return teams.RowNumber();
     }
+    NoteFailure(teams.Result());
     return std::nullopt;
 }
 
@@ -690,11 +701,13 @@ DbResult WeeklyGoalsNewWeek(bool* made)
     if (category == GoalCategory::None)
         return DbResult::Ok;
     uint32_t goals = 0;
+    State().generation = DbResult::Ok;
     for (Generator generator : GeneratorsOf(category)) {
         if (goals >= kGoalsPerSide || Full(list))
             break;
         goals += generator(list, kGoalsPerSide - goals);
     }
+    DB_TRY(std::exchange(State().generation, DbResult::Ok));
     DB_TRY(WeeklyGoalsSave(list));
     State().promptShown = false;
     if (made != nullptr)
