@@ -139,15 +139,15 @@ TEST_F(StatLists, AWeeksReceiverWithDropsOnlyIsListedAndBadRequestsFail)
 {
     const PlayerId receiver = Player(Position::WR, 0);
     const PlayerId catcher = Player(Position::WR, 1);
-    ASSERT_EQ(DbExec("insert into BOFF set PGID = ?, SEYR = 3, SEWN = 5, SEWT = 25, gcdr = 2"_q, receiver),
-              DbResult::Ok);
+    // The archive stamps its rows with the season and the week, not the week's type.
+    ASSERT_EQ(DbExec("insert into BOFF set PGID = ?, SEYR = 3, SEWN = 5, gcdr = 2"_q, receiver), DbResult::Ok);
     ASSERT_EQ(DbExec("insert into BOFF set PGID = ?, SEYR = 3, SEWN = 5, SEWT = 25, gcca = 4, gcya = 58, gcyc = 21"_q,
                      catcher),
               DbResult::Ok);
     ASSERT_EQ(DbExec("insert into BOFF set PGID = ?, SEYR = 3, SEWN = 6, SEWT = 25, gcca = 9, gcya = 99"_q, catcher),
               DbResult::Ok);
     StatListing week;
-    ASSERT_EQ(StatQueryWeek(StatCategory::Receiving, {team1, "gcya"_cc}, 3, 5, WeekType::Regular, week), DbResult::Ok);
+    ASSERT_EQ(StatQueryWeek(StatCategory::Receiving, {team1, "gcya"_cc}, 3, 5, week), DbResult::Ok);
     std::vector<std::tuple<PlayerId, int32_t, int32_t>> rows;
     while (week.Rows().Next())
         rows.emplace_back(week.Rows().Int("PGID"_cc), week.Rows().Int("pcra"_cc), week.Rows().Int("pcrc"_cc));
@@ -155,10 +155,9 @@ TEST_F(StatLists, AWeeksReceiverWithDropsOnlyIsListedAndBadRequestsFail)
 
     StatListing unused;
     EXPECT_EQ(StatQueryGame(StatCategory::None, {team1}, unused), kStatNoList);
-    EXPECT_EQ(StatQueryWeek(StatCategory::Games, {team1}, 3, 5, WeekType::Regular, unused), kStatNoList);
+    EXPECT_EQ(StatQueryWeek(StatCategory::Games, {team1}, 3, 5, unused), kStatNoList);
     // A column that the list does not hold can't order it.
-    EXPECT_EQ(StatQueryWeek(StatCategory::Receiving, {team1, "gaya"_cc}, 3, 5, WeekType::Regular, unused),
-              DbResult::NoSuchField);
+    EXPECT_EQ(StatQueryWeek(StatCategory::Receiving, {team1, "gaya"_cc}, 3, 5, unused), DbResult::NoSuchField);
 }
 
 TEST_F(StatLists, TeamsAreWorkedOutPerGameAndATeamWithoutGamesGetsNothing)

@@ -236,7 +236,6 @@ DbResult FillDerived(const CategoryList& list, StatListScope scope, DbTableId ta
 struct ScopeFilter {
     int32_t season = 0;
     int32_t week = 0;
-    WeekType type = WeekType::Unknown;
 };
 
 DbResult PlayerList(StatCategory category, StatListScope scope, const StatListRequest& request,
@@ -271,8 +270,7 @@ DbResult PlayerList(StatCategory category, StatListScope scope, const StatListRe
     if (scope == StatListScope::Season)
         where = where && DbCol(stats, "SEYR"_cc) == filter.season;
     if (scope == StatListScope::Week)
-        where = where && DbCol(stats, "SEYR"_cc) == filter.season && DbCol(stats, "SEWN"_cc) == filter.week &&
-                DbCol(stats, "SEWT"_cc) == filter.type;
+        where = where && DbCol(stats, "SEYR"_cc) == filter.season && DbCol(stats, "SEWN"_cc) == filter.week;
     const std::vector<FourCc> filterCodes = Codes(list.rowFilter, letter);
     // A career receiving line counts only with catches.
     const size_t filters =
@@ -355,11 +353,11 @@ DbResult StatListing::Open(DbField sort, DbDirection direction)
 }
 
 DbResult StatQueryWeek(StatCategory category, const StatListRequest& request, int32_t season, int32_t week,
-                       WeekType type, StatListing& out)
+                       StatListing& out)
 {
     if (category == StatCategory::Games)
         return kStatNoList;
-    return PlayerList(category, StatListScope::Week, request, {season, week, type}, StatTeamFilter::AnyPlayer, out);
+    return PlayerList(category, StatListScope::Week, request, {season, week}, StatTeamFilter::AnyPlayer, out);
 }
 
 DbResult StatQueryGame(StatCategory category, const StatListRequest& request, StatListing& out)

@@ -5,7 +5,6 @@
 
 #include "franchise/data/db.h"
 #include "franchise/records/working_table.h"
-#include "franchise/season/weeks.h"
 
 #include <span>
 
@@ -61,9 +60,10 @@ struct StatListRequest {
     DbDirection direction = DbDirection::Descending;
 };
 
-/// One week's box scores, of categories 0 to 8.
+/// One week's box scores, of categories 0 to 8. The archive holds one week at a time and stamps its rows with the
+/// season and the week number alone, so those choose the rows.
 DbResult StatQueryWeek(StatCategory category, const StatListRequest& request, int32_t season, int32_t week,
-                       WeekType type, StatListing& out);
+                       StatListing& out);
 /// The current game's figures.
 DbResult StatQueryGame(StatCategory category, const StatListRequest& request, StatListing& out);
 DbResult StatQuerySeason(StatCategory category, const StatListRequest& request, int32_t season, StatTeamFilter filter,
