@@ -411,5 +411,71 @@ TEST_F(FranchiseReports, TheRosterListsEachGroupWithHeightsAndWeightsAsStored)
         EXPECT_NE(empty.find(group), std::string::npos) << group;
 }
 
+TEST_F(FranchiseReports, TheIndividualStatsShowTheSeasonLinesOfTheDatabase)
+{
+    BoundWriter bound(writer_);
+    TeamId team = kNoTeam;
+    ASSERT_EQ(DbExec("select GHTG into ? from SCHD where SEWT = ? and SEWN = 0"_q, &team, WeekType::Regular),
+              DbResult::Ok);
+    ASSERT_EQ(DbExec("update TEAM set TDNA = ? where TGID = ?"_q, std::string("Ledger"), team), DbResult::Ok);
+    std::vector<PlayerId> passers;
+    PlayerId player = kNoPlayer;
+    DbScan rows("select PGID into ? from PLAY where TGID = ? and PPOS = ?"_q, &player, team, Position::QB);
+    while (rows.Next())
+        passers.push_back(player);
+    ASSERT_GE(passers.size(), 2u);
+    // Two passers' seasons, and a line of an earlier season that must not show.
+    for (const PlayerId passer : passers)
+        ASSERT_EQ(DbDelete("PSOF"_cc, DbCol("PGID"_cc) == passer), DbResult::Ok);
+    ASSERT_EQ(DbExec("insert into PSOF set PGID = ?, SEYR = 1, saat = 301, sacm = 190, saya = 2345, satd = 17, "
+                     "sain = 8"_q,
+                     passers[0]),
+              DbResult::Ok);
+    ASSERT_EQ(DbExec("insert into PSOF set PGID = ?, SEYR = 1, saat = 12, sacm = 5, saya = 61"_q, passers[1]),
+              DbResult::Ok);
+    ASSERT_EQ(DbExec("insert into PSOF set PGID = ?, SEYR = 0, saat = 400, sacm = 250, saya = 9999"_q, passers[1]),
+              DbResult::Ok);
+    for (const PlayerId passer : passers)
+        ASSERT_EQ(DbExec("insert into PSNG set PGID = ?, SEYR = 1, sgmp = 4"_q, passer), DbResult::Ok);
+    ASSERT_EQ(SettingsWriteInt(kGameOptions, "OFRG"_cc, 1), DbResult::Ok);
+    ASSERT_EQ(SettingsWriteInt(kGameOptions, "OFRF"_cc, 1), DbResult::Ok);
+    ASSERT_EQ(FranchiseReportsWrite(1, 3, WeekType::Regular), DbResult::Ok);
+
+    const std::string log = FolderWriter::Read(writer_.root / "Regular Season/Teams/Ledger.txt");
+    const size_t section = log.find("INDIVIDUAL STATS");
+    ASSERT_NE(section, std::string::npos);
+    const size_t table = log.find("PASSING", section);
+    ASSERT_NE(table, std::string::npos);
+    EXPECT_NE(log.find("  YDS  PCT", table), std::string::npos);  // a season's yards are headed " YDS"
+    // Each row's figures are the database's: completions, attempts, yards and the rating worked out from them.
+    std::vector<std::string> lines;
+    std::istringstream text(log.substr(table));
+    for (std::string line; std::getline(text, line) && !line.empty() && line != "\r";)
+        lines.push_back(line);
+    ASSERT_EQ(lines.size(), 3u) << log.substr(table, 400);
+    for (size_t i = 0; i < 2; ++i) {
+        std::string first;
+        std::string last;
+        int32_t completions = 0;
+        int32_t attempts = 0;
+        int32_t yards = 0;
+        ASSERT_EQ(DbExec("select PFNA into ?, PLNA into ? from PLAY where PGID = ?"_q, &first, &last, passers[i]),
+                  DbResult::Ok);
+        ASSERT_EQ(DbExec("select sacm into ?, saat into ?, saya into ? from PSOF where PGID = ? and SEYR = 1"_q,
+                         &completions, &attempts, &yards, passers[i]),
+                  DbResult::Ok);
+        const std::string& line = lines[i + 1];  // by rating: the first passer's is the higher
+        EXPECT_EQ(line.rfind(first + " " + last, 0), 0u) << line;
+        std::istringstream figures(line.substr(29));
+        int32_t shownCompletions = 0;
+        int32_t shownAttempts = 0;
+        int32_t shownYards = 0;
+        figures >> shownCompletions >> shownAttempts >> shownYards;
+        EXPECT_EQ(shownCompletions, completions) << line;
+        EXPECT_EQ(shownAttempts, attempts) << line;
+        EXPECT_EQ(shownYards, yards) << line;
+    }
+}
+
 }  // namespace
 }  // namespace franchise

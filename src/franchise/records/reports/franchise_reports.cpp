@@ -211,6 +211,10 @@ DbResult FranchiseLogWrite(const ReportContext& context, const TeamReport& team)
     ReportSectionHeading("ROSTER BREAKDOWN");
     const DbResult roster = RosterWrite(team.team);
     result = result != DbResult::Ok ? result : roster;
+
+    ReportSectionHeading("INDIVIDUAL STATS");
+    const DbResult players = PlayerStatTablesWrite(team.team, context.season, StatReportScope::Season);
+    result = result != DbResult::Ok ? result : players;
     ReportHtmlClose();
     ReportPutChar('\n');
     ReportHtmlDocEnd();

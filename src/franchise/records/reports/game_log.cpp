@@ -259,6 +259,11 @@ DbResult GameLogWrite()
     ReportPrintf("%-30s %10s %10s\n", "Game Statistics:", named.awayName.c_str(), named.homeName.c_str());
     const DbResult stats = TeamStatRowsWrite(GameTeamStatRows(), sides.home, sides.away, true);
     result = result != DbResult::Ok ? result : stats;
+    for (const auto& [team, name] : {std::pair{sides.home, named.homeName}, {sides.away, named.awayName}}) {
+        ReportPrintf("\nIndividual Stats: %s\n", name.c_str());
+        const DbResult players = PlayerStatTablesWrite(team, 0, StatReportScope::Game);
+        result = result != DbResult::Ok ? result : players;
+    }
     ReportPutText("\nGame Log Ends\n");
     ReportPutText(std::string(kRuleLength, '-'));
     ReportPutChar('\n');
