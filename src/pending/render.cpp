@@ -2,18 +2,11 @@
 
 namespace pending {
 
-void ShadersApply() {}
-
 void RenderContextFrameStart() {}
 
 std::optional<CapturedPicture> BackBufferCapture(uint32_t, uint32_t, bool)
 {
     return std::nullopt;
-}
-
-bool VertexShaderSetTop(std::string_view)
-{
-    return false;
 }
 
 int32_t ViewAddRenderCallback(void*, int32_t, ViewRenderCallback)

@@ -1,7 +1,6 @@
-// Stand-ins for parts of the renderer not written yet: the shader registry, which keeps the stack of current
-// shaders and selects the programs of the current pass before each draw; the render context's start of a frame;
+// Stand-ins for parts of the renderer not written yet: the render context's start of a frame;
 // the view module's render callbacks; the player render's hold; and the back-buffer capture for screenshots. Until
-// they exist, draws use what is bound on the device, a frame starts with no context work, and nothing is held.
+// they exist, a frame starts with no context work, and nothing is held.
 #pragma once
 
 #include <cstdint>
@@ -11,10 +10,6 @@
 
 namespace pending {
 
-void ShadersApply();
-/// Makes the named vertex-shader object ("table/name") the top of the shader stack; false while there is no
-/// registry to find it in, and the caller then binds its own vertex format.
-bool VertexShaderSetTop(std::string_view path);
 void RenderContextFrameStart();
 
 /// The view module's render callbacks of a view, at a stage 0 to 2; nothing is registered while there is none.

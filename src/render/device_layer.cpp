@@ -1,9 +1,9 @@
 #include "render/device_layer.h"
 
-#include "pending/render.h"
 #include "render/adapters.h"
 #include "render/app_framework.h"
 #include "render/pixel_formats.h"
+#include "render/shader_registry.h"
 
 #include <algorithm>
 #include <cstring>
@@ -1035,13 +1035,13 @@ gfx::Result DeviceResetWithRetry(gfx::PresentParams& params)
 
 gfx::Result DevDrawPrimitive(gfx::Primitive type, uint32_t start, uint32_t count)
 {
-    pending::ShadersApply();
+    ShadersApply();
     return Layer().device ? Layer().device->DrawPrimitive(type, start, count) : gfx::Result::InvalidCall;
 }
 
 gfx::Result DevDrawPrimitiveUP(gfx::Primitive type, uint32_t count, const void* vertices, uint32_t stride)
 {
-    pending::ShadersApply();
+    ShadersApply();
     gfx::Result result =
         Layer().device ? Layer().device->DrawPrimitiveUp(type, count, vertices, stride) : gfx::Result::InvalidCall;
     Layer().boundStream = nullptr;
@@ -1051,7 +1051,7 @@ gfx::Result DevDrawPrimitiveUP(gfx::Primitive type, uint32_t count, const void* 
 gfx::Result DevDrawIndexedPrimitive(gfx::Primitive type, uint32_t, uint32_t vertexCount, uint32_t startIndex,
                                     uint32_t primitiveCount)
 {
-    pending::ShadersApply();
+    ShadersApply();
     LayerState& s = Layer();
     return s.device ? s.device->DrawIndexedPrimitive(type, s.baseVertex, vertexCount, startIndex, primitiveCount)
                     : gfx::Result::InvalidCall;
@@ -1061,7 +1061,7 @@ gfx::Result DevDrawIndexedPrimitiveUP(gfx::Primitive type, uint32_t, uint32_t ve
                                       const void* indices, gfx::Format indexFormat, const void* vertices,
                                       uint32_t stride)
 {
-    pending::ShadersApply();
+    ShadersApply();
     LayerState& s = Layer();
     if (s.device == nullptr)
         return gfx::Result::InvalidCall;

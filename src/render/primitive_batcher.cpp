@@ -1,7 +1,7 @@
 #include "render/primitive_batcher.h"
 
-#include "pending/render.h"
 #include "render/device_layer.h"
+#include "render/shader_registry.h"
 
 #include <string>
 #include <vector>
@@ -128,9 +128,11 @@ void PrimBatchFlush()
     BatchState& s = Batch();
     if (s.used == 0)
         return;
-    // With no shader registry yet the batch binds its own vertex format, and for "screenspace" positions that
-    // are already in clip space.
-    if (!s.shader.empty() && !pending::VertexShaderSetTop("vtxstock/" + s.shader)) {
+    // A pipeline the registry does not hold yet is drawn with the batch's own vertex format, and for
+    // "screenspace" with positions that are already in clip space.
+    if (!s.shader.empty() && VertexShaderFind(s.shader) != nullptr) {
+        VertexShaderSetTop(s.shader.c_str());
+    } else if (!s.shader.empty()) {
         (void)SetFVFCached(kBatchVertexFvf);
         if (s.shader == "screenspace") {
             const platform::gfx::Matrix4 identity;
@@ -139,7 +141,6 @@ void PrimBatchFlush()
             DevSetTransform(platform::gfx::TransformSlot::Projection, identity);
         }
     }
-    pending::ShadersApply();
     (void)DevDrawPrimitiveUP(s.type, PrimitiveCount(s.type, s.used), s.buffer.data(), sizeof(BatchVertex));
     s.used = 0;
 }
