@@ -1,5 +1,6 @@
 #include "franchise/staff/owner/owner_tasks.h"
 
+#include "core/real24.h"
 #include "franchise/data/people_queries.h"
 #include "franchise/season/fran_random.h"
 #include "franchise/season/weeks.h"
@@ -66,9 +67,9 @@ int32_t OwnerRecordRating(int32_t wins, int32_t losses, int32_t ties, int32_t te
     const int32_t games = wins + losses + ties;
     if (games <= 0)
         return kLowestRating;
-    const float record =
-        kRecordScale * (static_cast<float>(wins) + static_cast<float>(ties) * 0.5F) / static_cast<float>(games);
-    const auto rating = core::TruncateTo<int32_t>((static_cast<float>(teamRating) + record) * kThird);
+    using core::Real24;
+    const Real24 record = Real24(kRecordScale) * (Real24(wins) + Real24(ties) * Real24(0.5F)) / Real24(games);
+    const int32_t rating = ((Real24(teamRating) + record) * Real24(kThird)).Truncate();
     return std::clamp(rating, kLowestRating, kHighestRating);
 }
 
