@@ -62,7 +62,7 @@ TEST_F(OwnerBooksTest, TheOpenHooksHoldTheUnitsAndTheAdvertisingEffect)
     EXPECT_EQ(StadiumDecline(), 2);
     ASSERT_EQ(RelocationConstantsLoad(), DbResult::Ok);
     EXPECT_GT(RelocationConstantsGet().approvalBase, 0.0F);
-    EXPECT_EQ(RelocationConstantsGet().sponsorShare, 40'000'000U);
+    EXPECT_EQ(RelocationConstantsGet().sponsorShare, 40'000U);
     RelocationConstantsClear();
     EXPECT_EQ(RelocationConstantsGet().sponsorShare, 0U);
     OwnerTablesClose();

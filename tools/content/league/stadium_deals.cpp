@@ -113,10 +113,11 @@ void AddStadiumDeals(const Setting& figures, const Tables& career, Tables& table
             {{"CYID"_cc, FieldOf(city, "CYID"_cc)}, {"CIAA"_cc, static_cast<float>(least + (most - least) * share)}});
     }
     const int base = stadiums["upkeep_base"].Int();
-    const int perSeat = stadiums["upkeep_per_seat"].Int();
+    const int perThousandSeats = stadiums["upkeep_per_thousand_seats"].Int();
+    constexpr int64_t kThousand = 1000;
     for (const Row& stadium : career.at("STAD"_cc))
-        tables["OWSM"_cc].push_back(
-            {{"SGID"_cc, FieldOf(stadium, "SGID"_cc)}, {"OWEM"_cc, base + perSeat * FieldOf(stadium, "SCAP"_cc)}});
+        tables["OWSM"_cc].push_back({{"SGID"_cc, FieldOf(stadium, "SGID"_cc)},
+                                     {"OWEM"_cc, base + perThousandSeats * FieldOf(stadium, "SCAP"_cc) / kThousand}});
 }
 
 }  // namespace content::league
