@@ -175,3 +175,47 @@ TEST(ReplayRingStart, TheStartBlockCannotOverrunTheBlock)
 
 }  // namespace
 }  // namespace franchise
+
+namespace franchise {
+namespace {
+
+TEST(ReplayInput, EventsDriveTheRecorderOnlyInItsOwnContexts)
+{
+    std::vector<std::pair<int, float>> actions;
+    ReplayControls controls;
+    controls.firstAction = [&](float value) { actions.emplace_back(1, value); };
+    controls.secondAction = [&](float value) { actions.emplace_back(2, value); };
+    struct Step {
+        int32_t event;
+        float value;
+        uint32_t flags;
+        float first;
+        float second;
+    };
+    const Step steps[] = {{6, 1.0f, 1, 0, 0}, {6, 0.5f, 0, 0, 0}, {6, 1.0f, 1, 0, 0}, {47, 1, 1, 0, -1},
+                          {48, 1, 1, 0, 0},   {48, 1, 1, 0, 1},   {49, 1, 1, 1, 1},   {50, 1, 1, 0, 1},
+                          {50, 1, 1, -1, 1},  {51, 1, 1, -1, 1},  {6, 0.0f, 0, -1, 1}};
+    for (const Step& step : steps) {
+        EXPECT_TRUE(ReplayInputHandle(ReplayInputSet::Recorder, step.event, step.value, controls)) << step.event;
+        EXPECT_EQ(controls.flags, step.flags) << step.event;
+        EXPECT_EQ(controls.focusFirst, step.first) << step.event;
+        EXPECT_EQ(controls.focusSecond, step.second) << step.event;
+    }
+    EXPECT_TRUE(actions.empty());
+    EXPECT_TRUE(ReplayInputHandle(ReplayInputSet::Recorder, 16, 0.25f, controls));
+    EXPECT_TRUE(ReplayInputHandle(ReplayInputSet::Recorder, 17, 0.75f, controls));
+    EXPECT_TRUE(ReplayInputHandle(ReplayInputSet::Recorder, 53, 0.75f, controls));
+    EXPECT_EQ(actions, (std::vector<std::pair<int, float>>{{1, 0.25f}, {2, 0.75f}, {2, -1.0f}}));
+    EXPECT_FALSE(ReplayInputHandle(ReplayInputSet::Recorder, 7, 1, controls));
+
+    // The other contexts take 51 and 53, and do nothing with them.
+    const ReplayControls before = controls;
+    EXPECT_TRUE(ReplayInputHandle(ReplayInputSet::Idle, 53, 1, controls));
+    EXPECT_TRUE(ReplayInputHandle(ReplayInputSet::Idle, 51, 1, controls));
+    EXPECT_FALSE(ReplayInputHandle(ReplayInputSet::Idle, 6, 1, controls));
+    EXPECT_EQ(actions.size(), 3u);
+    EXPECT_EQ(controls.flags, before.flags);
+}
+
+}  // namespace
+}  // namespace franchise

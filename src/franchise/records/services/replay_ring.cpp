@@ -1,5 +1,6 @@
 #include "franchise/records/services/replay_ring.h"
 
+#include <array>
 #include <cstring>
 #include <vector>
 
@@ -328,6 +329,54 @@ bool ReplayRingGetStart(std::span<uint8_t> target)
         return false;
     std::copy_n(ring.block.begin(), target.size(), target.begin());
     return true;
+}
+
+namespace {
+
+using ReplayHandler = void (*)(float value, ReplayControls& controls);
+
+struct ReplayInputRule {
+    int32_t event;
+    ReplayHandler handler;
+};
+
+void Call(const std::function<void(float)>& action, float value)
+{
+    if (action)
+        action(value);
+}
+
+constexpr float kHeldValue = 1.0f;
+constexpr float kFocusStep = 1.0f;
+
+constexpr std::array<ReplayInputRule, 9> kRecorderRules{{
+    {6, [](float value,
+           ReplayControls& c) { c.flags = value == kHeldValue ? c.flags | kReplayHeld : c.flags & ~kReplayHeld; }},
+    {16, [](float value, ReplayControls& c) { Call(c.firstAction, value); }},
+    {17, [](float value, ReplayControls& c) { Call(c.secondAction, value); }},
+    {47, [](float, ReplayControls& c) { c.focusSecond -= kFocusStep; }},
+    {48, [](float, ReplayControls& c) { c.focusSecond += kFocusStep; }},
+    {49, [](float, ReplayControls& c) { c.focusFirst += kFocusStep; }},
+    {50, [](float, ReplayControls& c) { c.focusFirst -= kFocusStep; }},
+    {51, [](float, ReplayControls&) {}},
+    {53, [](float, ReplayControls& c) { Call(c.secondAction, -1.0f); }},
+}};
+constexpr std::array<ReplayInputRule, 2> kIdleRules{
+    {{51, [](float, ReplayControls&) {}}, {53, [](float, ReplayControls&) {}}}};
+
+}  // namespace
+
+bool ReplayInputHandle(ReplayInputSet set, int32_t event, float value, ReplayControls& controls)
+{
+    const std::span<const ReplayInputRule> rules =
+        set == ReplayInputSet::Recorder ? std::span<const ReplayInputRule>(kRecorderRules) : kIdleRules;
+    for (const ReplayInputRule& rule : rules) {
+        if (rule.event == event && rule.handler != nullptr) {
+            rule.handler(value, controls);
+            return true;
+        }
+    }
+    return false;
 }
 
 }  // namespace franchise

@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 
@@ -77,5 +78,23 @@ uint32_t ReplayRingLatest();
 /// Copy the start block in and out; false for more bytes than the block, or than the start block, holds.
 [[nodiscard]] bool ReplayRingPutStart(std::span<const uint8_t> source);
 [[nodiscard]] bool ReplayRingGetStart(std::span<uint8_t> target);
+
+/// What the replay's input can drive of the recorder.
+struct ReplayControls {
+    uint32_t flags = 0;  ///< bit 0: the replay is held
+    std::function<void(float)> firstAction;
+    std::function<void(float)> secondAction;
+    float focusFirst = 0;  ///< the camera's focus along its two axes
+    float focusSecond = 0;
+};
+
+inline constexpr uint32_t kReplayHeld = 1;
+
+/// The replay's input contexts: those that drive the recorder, and those that take the same events and do nothing.
+enum class ReplayInputSet { Recorder, Idle };
+
+/// Hands one input event (a number of the input rules) with its value to the recorder; false for an event that the
+/// set does not take.
+bool ReplayInputHandle(ReplayInputSet set, int32_t event, float value, ReplayControls& controls);
 
 }  // namespace franchise
