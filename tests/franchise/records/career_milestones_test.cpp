@@ -84,6 +84,19 @@ TEST_F(CareerMilestones, FirstChampionshipFiresOnceAndItsClipPlays)
     EXPECT_EQ(clips.size(), 1u);
 }
 
+TEST_F(CareerMilestones, AScheduledGameIsReadFromTheSchedule)
+{
+    int32_t week = 0;
+    int32_t game = 0;
+    ASSERT_EQ(DbExec("select SEWN into ?, SGNM into ? from SCHD where GHTG = ?"_q, &week, &game, team), DbResult::Ok);
+    ASSERT_EQ(DbExec("update SCHD set GSTA = ? where SEWN = ? and SGNM = ?"_q, GameStatus::HomeWon, week, game),
+              DbResult::Ok);
+    SetCareer(100, 0);
+    ASSERT_EQ(MilestonesAfterScheduledGame(week, game), DbResult::Ok);
+    EXPECT_TRUE(MilestoneReachedByUser(M::HundredWins));
+    EXPECT_NE(MilestonesAfterScheduledGame(99, game), DbResult::Ok);  // no such game
+}
+
 TEST_F(CareerMilestones, TwoAtOnceCommitBothButPlayTheLowerClip)
 {
     SetCareer(100, 1);

@@ -377,6 +377,14 @@ DbResult MilestonesAfterGame(const MilestoneGame& game)
     return PlayIfDue();
 }
 
+DbResult MilestonesAfterScheduledGame(int32_t week, int32_t game)
+{
+    MilestoneGame played;
+    DB_TRY(DbExec("select GHTG into ?, GATG into ?, GSTA into ?, SEWT into ? from SCHD where SEWN = ? and SGNM = ?"_q,
+                  &played.home, &played.away, &played.status, &played.weekType, week, game));
+    return MilestonesAfterGame(played);
+}
+
 void MilestonesCheckDraft()
 {
     MilestonesEvaluate(SetOf({M::TopFivePick}), nullptr, FranUserSkivorId(), FranUserTeamId());

@@ -66,6 +66,8 @@ DbResult MilestonesCommit();
 void MilestonesEvaluate(CareerMilestoneSet candidates, const MilestoneGame* game, SkivorId skivor, TeamId team);
 /// Tests all that a game of the user's can bring, and plays their clip unless the season is being run forward.
 DbResult MilestonesAfterGame(const MilestoneGame& game);
+/// The same for a game of the schedule (SCHD), by its week and number.
+DbResult MilestonesAfterScheduledGame(int32_t week, int32_t game);
 void MilestonesCheckDraft();
 void MilestonesCheckRanking();
 /// Evaluates nothing: the entry of a step that has no milestone of its own.
