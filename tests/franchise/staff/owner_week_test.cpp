@@ -220,6 +220,30 @@ TEST_F(OwnerWeekTest, FanSupportMovesWithTheResultAndStaysInRange)
     EXPECT_EQ(DbCount("select * from OTIW where SEWN = ? and OWFS >= 1 and OWFS <= 99"_q, kWeek), LeagueTeamCount());
 }
 
+TEST_F(OwnerWeekTest, AMediaDealThatRunsOutIsRenewedWithinTheTeamsBracket)
+{
+    const OnDemandTable deals("OTVI"_cc);
+    ASSERT_EQ(DbExec("update OWMI set OWOI = 1.0"_q), DbResult::Ok);
+    ASSERT_EQ(DbExec("update OWNR set CFUC = 0, CFCO = 0 where TGID = ?"_q, home), DbResult::Ok);
+    ASSERT_EQ(DbExec("update TEAM set TPSW = 9 where TGID = ?"_q, home), DbResult::Ok);
+    ASSERT_EQ(DbExec("update OWTI set OWTY = 1, OWIV = 50, OTVN = 0 where TGID = ?"_q, home), DbResult::Ok);
+    ASSERT_EQ(DbExec("update OWTI set OWTY = 3, OWIV = 70 where TGID = ?"_q, away), DbResult::Ok);
+    // A computer owner takes no deal worth less than his cash: of the bracket's two, only the dearer is open to him.
+    int32_t cash = 0;
+    ASSERT_EQ(OwnerCashBalance(home, cash), DbResult::Ok);
+    const int32_t floor = std::max(cash, 0);
+    ASSERT_EQ(DbExec("delete from OTVI"_q), DbResult::Ok);
+    ASSERT_EQ(DbExec("insert into OTVI set OTVM = 0, OTVI = ?, OWTY = 2"_q, floor + 100), DbResult::Ok);
+    ASSERT_EQ(DbExec("insert into OTVI set OTVM = 8, OTVI = ?, OWTY = 4"_q, floor - 1), DbResult::Ok);
+    ASSERT_EQ(DbExec("insert into OTVI set OTVM = 8, OTVI = ?, OWTY = 5"_q, floor + 5), DbResult::Ok);
+    ASSERT_EQ(TvContractsSeason(MediaRenewal::Renew), DbResult::Ok);
+    EXPECT_EQ(DbValueOr(-1, "select OWTY from OWTI where TGID = ?"_q, away), 2) << "a running deal loses a year";
+    EXPECT_EQ(DbValueOr(-1, "select OWIV from OWTI where TGID = ?"_q, away), 70);
+    EXPECT_EQ(DbValueOr(-1, "select OWIV from OWTI where TGID = ?"_q, home), floor + 5);
+    EXPECT_EQ(DbValueOr(-1, "select OWTY from OWTI where TGID = ?"_q, home), 5);
+    EXPECT_EQ(DbValueOr(-1, "select OTVN from OWTI where TGID = ?"_q, home), 1);
+}
+
 TEST_F(OwnerWeekTest, TheCashIsTheLedgerRecomputed)
 {
     PricesAtSteps(0);

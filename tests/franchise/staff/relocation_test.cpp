@@ -236,6 +236,30 @@ TEST_F(StadiumYearTest, DealOffersAreDistinctAndRunOutQuietly)
     EXPECT_FALSE(offered.contains(ids[3] + 1)) << "a deal that a stadium holds is not offered";
 }
 
+TEST_F(StadiumYearTest, ComputerOwnersTakeWhatTheyCanAffordAndWhatIsOffered)
+{
+    const OnDemandTable upgrades("OSUI"_cc);
+    const OnDemandTable deals("OSSI"_cc);
+    // A computer owner in the red always takes a deal, even with one offer only; a rich one buys an upgrade.
+    ASSERT_EQ(DbExec("update OWTI set OWEM = 90000000 where TGID = ?"_q, team), DbResult::Ok);
+    ASSERT_EQ(DbExec("update STAD set SSID = 127, SSI1 = 127, SSI2 = 2, SSI3 = 127 where SGID = ?"_q, Home(team)),
+              DbResult::Ok);
+    ASSERT_EQ(DbExec("update TEAM set TAss = 0 where TGID = ?"_q, team), DbResult::Ok);
+    ASSERT_EQ(StadiumComputerDeals(), DbResult::Ok);
+    EXPECT_EQ(DbValueOr(-1, "select SSID from STAD where SGID = ?"_q, Home(team)), 2);
+    EXPECT_EQ(DbValueOr(-1, "select SSYL from STAD where SGID = ?"_q, Home(team)),
+              DbValueOr(-2, "select SSYL from OSSI where SSID = 2"_q));
+
+    const int32_t installed = DbCount("select * from OSUP where SGID = ?"_q, Home(team));
+    ASSERT_EQ(StadiumComputerUpgrade(8), DbResult::Ok);
+    EXPECT_EQ(DbCount("select * from OSUP where SGID = ?"_q, Home(team)), installed) << "no cash, no upgrade";
+    ASSERT_EQ(DbExec("update OWTI set OWEM = 0, OWIV = 900000 where TGID = ?"_q, team), DbResult::Ok);
+    ASSERT_EQ(DbExec("update STAD set SRAT = 40 where SGID = ?"_q, Home(team)), DbResult::Ok);
+    ASSERT_EQ(StadiumComputerUpgrade(8), DbResult::Ok);
+    EXPECT_EQ(DbCount("select * from OSUP where SGID = ?"_q, Home(team)), installed + 1);
+    EXPECT_GT(DbValueOr(0, "select SRAT from STAD where SGID = ?"_q, Home(team)), 40);
+}
+
 TEST_F(StadiumYearTest, ADealInItsLastYearEndsAndTheStadiumTakesItsTeamsName)
 {
     ASSERT_EQ(DbExec("update STAD set SSID = 2, SSYL = 1, SSIC = 500, SSI1 = 4 where SGID = ?"_q, Home(team)),

@@ -140,7 +140,11 @@ DbResult PlaybookNameRefresh(TeamId team)
     std::string shortName;
     DB_TRY(DbExec("select TOPB into ?, TSNA into ? from TEAM where TGID = ?"_q, &playbook, &shortName, team));
     std::string headSkivor;
-    DB_TRY(DbExec("select CLNA into ? from SKVR where TGID = ? and COPS = 0"_q, &headSkivor, team));
+    const DbResult head = DbExec("select CLNA into ? from SKVR where TGID = ? and COPS = 0"_q, &headSkivor, team);
+    // A team between head skivors keeps its playbook's name until it has one.
+    if (IsNoRow(head))
+        return DbResult::Ok;
+    DB_TRY(head);
     std::string name = shortName + " - " + headSkivor;
     name.resize(std::min(name.size(), kPlaybookNameLength));
     return pending::PlaybookNameSet(playbook, name);
