@@ -128,11 +128,15 @@ void PrimBatchFlush()
     BatchState& s = Batch();
     if (s.used == 0)
         return;
-    // A pipeline the registry does not hold yet is drawn with the batch's own vertex format, and for
-    // "screenspace" with positions that are already in clip space.
-    if (!s.shader.empty() && VertexShaderFind(s.shader) != nullptr) {
+    // A pipeline the registry does not hold yet, or whose program is not made yet, is drawn with the batch's
+    // own vertex format, and for "screenspace" with positions that are already in clip space.
+    PassObject* pipeline = s.shader.empty() ? nullptr : VertexShaderFind(s.shader);
+    const ShaderDeviceRecord* record = pipeline != nullptr ? pipeline->definition->device : nullptr;
+    bool bindable = record != nullptr && (record->declaration != nullptr || record->fvf != 0);
+    if (bindable) {
         VertexShaderSetTop(s.shader.c_str());
     } else if (!s.shader.empty()) {
+        VertexShaderSetTop(nullptr);
         (void)SetFVFCached(kBatchVertexFvf);
         if (s.shader == "screenspace") {
             const platform::gfx::Matrix4 identity;
