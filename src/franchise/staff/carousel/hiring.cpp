@@ -170,14 +170,6 @@ DbResult SearchAttempt(StaffCandidateQuery& query, StaffPost searched, bool& fou
     return DbResult::Ok;
 }
 
-/// Whether the team's offer for the post now stands exactly as it was made.
-bool OfferStands(const StaffCandidateQuery& query)
-{
-    return DbCount("select * from OWSC where CCID = ? and SCOT = ? and COPS = ? and CSAL = ? and CCLN = ? and "
-                   "FARE = ?"_q,
-                   query.candidate, query.team, query.post, query.salary, query.length, StaffOfferKind::First) != 0;
-}
-
 /// One team's attempts at one post: a second, forced, offer after a failed first.
 DbResult FillPostOnce(TeamId team, StaffPost post, OutbidUser outbid, bool anyPost, bool& retry, bool& stood,
                       DbResult& status, std::string_view failure)
@@ -198,7 +190,8 @@ DbResult FillPostOnce(TeamId team, StaffPost post, OutbidUser outbid, bool anyPo
             status = searched != DbResult::Ok ? searched : offered;
             return DbResult::Ok;
         }
-        if (query.candidate != kNoSkivor && OfferStands(query)) {
+        if (query.candidate != kNoSkivor &&
+            StaffPoolOfferStands({query.candidate, team, post, query.salary, query.length}, StaffOfferKind::First)) {
             retry = false;
             stood = true;
             return DbResult::Ok;

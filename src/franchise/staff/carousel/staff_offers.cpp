@@ -64,13 +64,6 @@ DbResult SuitorField(TeamId team, FourCc& field)
     return DbResult::Ok;
 }
 
-/// Takes back the standing offer that he holds, whoever made it.
-DbResult StandingOfferClear(SkivorId skivor)
-{
-    return DbExec("update OWSC set SCOT = ?, FARE = ?, CSAL = 0, CCLN = 0, COPS = ? where CCID = ?"_q, kNoTeam,
-                  StaffOfferKind::None, StaffPost::None, skivor);
-}
-
 /// Whether a team's owner is the user's, and whether he lets the head skivor act for him.
 struct OwnerFlags {
     bool user = false;
@@ -339,7 +332,7 @@ DbResult StaffOfferMake(const StaffTerms& offer, StaffOfferKind kind, OfferForce
     SkivorId replaced = kNoSkivor;
     DB_TRY(StaffOfferedFor(offer.team, offer.post, replaced));
     if (replaced != kNoSkivor) {
-        DB_TRY(StandingOfferClear(replaced));
+        DB_TRY(StaffPoolOfferReset(replaced));
         DB_TRY(AllowNoRow(DbExec("delete from OCSS where CCID = ? and TGID = ?"_q, replaced, offer.team)));
     }
     bool poolOpen = false;
@@ -425,7 +418,7 @@ DbResult StaffOfferWithdraw(SkivorId skivor, TeamId team)
     StaffTerms standing;
     DB_TRY(StaffStandingOffer(skivor, standing));
     if (standing.team == team)
-        DB_TRY(StandingOfferClear(skivor));
+        DB_TRY(StaffPoolOfferReset(skivor));
     DB_TRY(Notify(skivor, team, StaffReply::Withdrawn));
     return AllowNoRow(DbExec("delete from OCSS where CCID = ? and TGID = ? and PSIS >= ? and PSIS <= ?"_q, skivor, team,
                              StaffReply::Closed, StaffReply::Signed));
@@ -462,6 +455,33 @@ DbResult StaffOffersSignAll()
             DB_TRY(StaffOfferSign(standing));
     }
     return DbResult::Ok;
+}
+
+DbResult StaffPoolOfferReset(SkivorId skivor)
+{
+    return DbExec("update OWSC set SCOT = ?, FARE = ?, CSAL = 0, CCLN = 0, COPS = ? where CCID = ?"_q, kNoTeam,
+                  StaffOfferKind::None, StaffPost::None, skivor);
+}
+
+DbResult StaffOffersDeleteClosed(TeamId team, SkivorId skivor)
+{
+    return AllowNoRow(DbExec("delete from OCSS where CCID = ? and TGID = ? and PSIS >= ? and PSIS <= ?"_q, skivor, team,
+                             StaffReply::Closed, StaffReply::Signed));
+}
+
+bool StaffPoolOfferStands(const StaffTerms& offer, StaffOfferKind kind)
+{
+    return DbCount("select * from OWSC where CCID = ? and SCOT = ? and COPS = ? and CSAL = ? and CCLN = ? and "
+                   "FARE = ?"_q,
+                   offer.skivor, offer.team, offer.post, offer.salary, offer.length, kind) != 0;
+}
+
+DbResult StaffOfferSignAndClear(const StaffTerms& offer)
+{
+    DB_TRY(StaffOfferSign(offer));
+    // Signing has taken him out of the pool unless the observer kept him there; then his offer is spent.
+    return DbCount("select * from OWSC where CCID = ?"_q, offer.skivor) != 0 ? StaffPoolOfferReset(offer.skivor)
+                                                                             : DbResult::Ok;
 }
 
 }  // namespace franchise

@@ -55,6 +55,15 @@ DbResult StaffOfferWithdraw(SkivorId skivor, TeamId team);
 DbResult StaffOfferSign(const StaffTerms& offer);
 /// Signs every standing offer, the most senior posts first.
 DbResult StaffOffersSignAll();
+/// Signs him, and leaves no offer standing for him.
+DbResult StaffOfferSignAndClear(const StaffTerms& offer);
+
+/// He holds no offer any more.
+DbResult StaffPoolOfferReset(SkivorId skivor);
+/// Forgets the team's withdrawn and signed offers to him.
+DbResult StaffOffersDeleteClosed(TeamId team, SkivorId skivor);
+/// Whether he holds exactly that offer, of that kind.
+[[nodiscard]] bool StaffPoolOfferStands(const StaffTerms& offer, StaffOfferKind kind);
 
 enum class ApproachFallback { No, Yes };  ///< the post is searched among other posts' skivors
 enum class OutbidUser { No, Yes };        ///< the user's own standing offers may be outbid
