@@ -127,11 +127,6 @@ namespace pending {}  // namespace pending
 
 namespace pending {
 
-tdb::DbResult SkivorRunningBackShare(int32_t, franchise::BackShareUpdate)
-{
-    return tdb::DbResult::Ok;
-}
-
 tdb::DbResult TeamEvaluationsBuild(bool)
 {
     return tdb::DbResult::Ok;

@@ -60,13 +60,10 @@ tdb::DbResult InjuryGameStateLoad();
 #include "franchise/personnel/players/overall.h"
 #include "franchise/personnel/players/positions.h"
 #include "franchise/personnel/roster/depth_tables.h"
-#include "franchise/staff/skivors/skivor_preferences.h"
 
 namespace pending {
 
 // What the line-up builder asks of the player code that is not offered yet.
-
-tdb::DbResult SkivorRunningBackShare(int32_t team, franchise::BackShareUpdate when);
 
 /// The league table of how strong each team is at each position is not built yet: building it and following the
 /// depth charts do nothing, and it never counts as built.

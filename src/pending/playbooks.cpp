@@ -29,4 +29,9 @@ tdb::DbResult PlaybookNameSet(int32_t, std::string_view)
     return tdb::DbResult::Ok;
 }
 
+bool PlaybookThreeFourFront(int32_t)
+{
+    return false;
+}
+
 }  // namespace pending

@@ -18,6 +18,9 @@ void PlaybookFilesClose();
 [[nodiscard]] bool PlayTypeIsPass(int32_t type);
 [[nodiscard]] bool PlayTypeIsRunClass(int32_t type);
 
+/// Whether a defensive playbook is built on a front of three linemen; the playbook table is not kept yet, so none is.
+[[nodiscard]] bool PlaybookThreeFourFront(int32_t playbook);
+
 /// Names a team's offensive playbook; the playbook table is not kept yet, so the name goes nowhere.
 tdb::DbResult PlaybookNameSet(int32_t playbook, std::string_view name);
 

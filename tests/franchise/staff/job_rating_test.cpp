@@ -2,6 +2,7 @@
 // owner says after a game.
 #include "franchise/personnel/league/league_structure.h"
 #include "franchise/staff/skivors/job_rating.h"
+#include "franchise/staff/skivors/skivor_preferences.h"
 #include "support/franchise/franchise_fixture.h"
 
 #include <vector>
@@ -115,6 +116,37 @@ TEST_F(JobRatingTest, TheSeasonStartGivesEveryHeadSkivorARatingAndAnOpeningRemar
     EXPECT_EQ(Rating(), expected);
     EXPECT_EQ(Remark(), static_cast<int32_t>(OwnerRemark::PreseasonStart));
     EXPECT_EQ(DbValueOr(-1, "select CSWI from SKVR where CCID = ?"_q, head), 0);
+}
+
+TEST_F(JobRatingTest, TheStartingBacksShareFollowsHisLeadOverTheBackup)
+{
+    ASSERT_EQ(DbExec("delete from DCHT where TGID = ? and PPOS = 1"_q, team), DbResult::Ok);
+    std::vector<PlayerId> backs;
+    PlayerId player = kNoPlayer;
+    DbScan rows("select PGID into ? from PLAY where TGID = ?"_q, &player, team);
+    while (rows.Next() && backs.size() < 2)
+        backs.push_back(player);
+    ASSERT_EQ(backs.size(), 2U);
+    const auto share = [&] { return DbValueOr(-1, "select CRBT from SKVR where CCID = ?"_q, head); };
+    ASSERT_EQ(DbExec("insert into DCHT set TGID = ?, PGID = ?, PPOS = 1, ddep = 0"_q, team, backs[0]), DbResult::Ok);
+    ASSERT_EQ(SkivorRunningBackShare(team, BackShareUpdate::Always), DbResult::Ok);
+    EXPECT_EQ(share(), 90) << "a back without a backup carries nearly always";
+    ASSERT_EQ(DbExec("insert into DCHT set TGID = ?, PGID = ?, PPOS = 1, ddep = 1"_q, team, backs[1]), DbResult::Ok);
+    struct Case {
+        int32_t starter;
+        int32_t backup;
+        int32_t share;
+    };
+    for (const Case& c : {Case{80, 76, 73}, Case{70, 70, 50}, Case{60, 75, 50}, Case{90, 81, 90}, Case{71, 70, 60}}) {
+        ASSERT_EQ(DbExec("update PLAY set POVR = ? where PGID = ?"_q, c.starter, backs[0]), DbResult::Ok);
+        ASSERT_EQ(DbExec("update PLAY set POVR = ? where PGID = ?"_q, c.backup, backs[1]), DbResult::Ok);
+        ASSERT_EQ(SkivorRunningBackShare(team, BackShareUpdate::Always), DbResult::Ok);
+        EXPECT_EQ(share(), c.share) << c.starter << " " << c.backup;
+    }
+    // Unless forced, only a head skivor who leaves the depth chart to the computer is changed.
+    ASSERT_EQ(DbExec("update SKVR set CFRR = 0, CRBT = 11 where CCID = ?"_q, head), DbResult::Ok);
+    ASSERT_EQ(SkivorRunningBackShare(team, BackShareUpdate::IfComputerKeepsDepthChart), DbResult::Ok);
+    EXPECT_EQ(share(), 11);
 }
 
 }  // namespace

@@ -18,7 +18,7 @@ DbResult AfterChangeAt(FourCc depthTable, TeamId team, Position slot, int32_t de
 {
     if (depthTable != kFranchiseDepth.depth || slot != Position::HB || depth >= kSharingBacks)
         return DbResult::Ok;
-    return pending::SkivorRunningBackShare(team, BackShareUpdate::IfComputerKeepsDepthChart);
+    return SkivorRunningBackShare(team, BackShareUpdate::IfComputerKeepsDepthChart);
 }
 
 DbResult InsertEntry(FourCc depthTable, TeamId team, PlayerId player, Position slot, int32_t depth)

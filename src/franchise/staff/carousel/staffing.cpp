@@ -91,7 +91,7 @@ DbResult HireFiguresReset(SkivorId skivor, TeamId team, int32_t rating)
 {
     DB_TRY(DbExec("update SKVR set CRAT = ?, CRWS = 0, CWWS = 0, CDWS = 0, CPWS = 0, CSBS = 0 where CCID = ?"_q, rating,
                   skivor));
-    return pending::SkivorRunningBackShare(team, BackShareUpdate::Always);
+    return SkivorRunningBackShare(team, BackShareUpdate::Always);
 }
 
 }  // namespace
