@@ -449,6 +449,9 @@ bool VertexShaderCreate(std::string_view name, std::string_view source, std::spa
     if (object == nullptr || object->definition->device == nullptr)
         return false;
     ShaderDeviceRecord& record = *object->definition->device;
+    // Made again after every device restore: what an earlier load made goes first.
+    ReleaseAndClear(record.declaration);
+    ReleaseAndClear(record.shader);
     gfx::Result declared = DevCreateVertexDeclaration(elements, record.declaration);
     gfx::Result made = DevCreateVertexShader(source, record.shader);
     return declared == gfx::Result::Ok && made == gfx::Result::Ok;
