@@ -645,6 +645,8 @@ Result OpenGlDevice::PrepareDraw(uint32_t stride, uintptr_t vertexBase, uint32_t
     GlProgram* program = SelectProgram(layout);
     if (program == nullptr)
         return Result::Failed;
+    // Other code in the context (a test, a benchmark's bare calls) may have left its own vertex array bound.
+    glBindVertexArray(vao_);
     glUseProgram(program->id);
     if (vertexShader_ == nullptr || pixelShader_ == nullptr)
         SetFixedUniforms(*program, layout);
