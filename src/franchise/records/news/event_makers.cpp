@@ -241,7 +241,7 @@ DbResult StoryEventDispatch(const StoryEvent& event)
 DbResult StaffNewsPost(TeamId team, SkivorId skivor, int32_t post, bool hired)
 {
     uint8_t news = 0;
-    DB_TRY(DbExec("select MOEN into ? from MOPT"_q, &news));
+    DB_TRY(AllowNoRow(DbExec("select MOEN into ? from MOPT"_q, &news)));
     if (news != 1)
         return DbResult::Ok;
     return StoryEventDispatch(StaffMoveEvent{team, skivor, post, hired});
