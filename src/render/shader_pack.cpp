@@ -2,6 +2,7 @@
 
 #include "core/file/file_system.h"
 #include "render/device_layer.h"
+#include "render/scene_lights.h"
 #include "render/shader_registry.h"
 #include "render/stock_pipelines.h"
 #include "render/vertex_formats.h"
@@ -134,6 +135,7 @@ void ShaderSystemStart()
     s.loaded = false;
     LoadShaderPrograms();
     DeviceResetCallbackAdd(ShaderProgramsOnReset);
+    ResetSceneLights();
 }
 
 void ShaderSystemStop()
