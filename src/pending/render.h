@@ -1,7 +1,12 @@
 // Stand-ins for parts of the renderer not written yet: the render context's start of a frame;
 // the view module's render callbacks; the player render's hold; and the back-buffer capture for screenshots. Until
 // they exist, a frame starts with no context work, and nothing is held.
+//
+// The render context's current model, its user value and the material step stand in the same way: one current
+// model context and value kept here, and materials applied as nothing.
 #pragma once
+
+#include "render/model_image.h"
 
 #include <cstdint>
 #include <optional>
@@ -11,6 +16,13 @@
 namespace pending {
 
 void RenderContextFrameStart();
+
+[[nodiscard]] const render::ModelContext* RenderContextModel();
+void RenderContextSetModel(const render::ModelContext* context);
+/// Handed to every stream-out operation of a draw.
+[[nodiscard]] uintptr_t RenderContextUserValue();
+void RenderContextSetUserValue(uintptr_t value);
+void MaterialApplyIndex(int32_t index);
 
 /// The view module's render callbacks of a view, at a stage 0 to 2; nothing is registered while there is none.
 using ViewRenderCallback = void (*)(void* view);

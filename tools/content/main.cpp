@@ -2,6 +2,7 @@
 
 #include "content/common/job.h"
 #include "content/league/compile.h"
+#include "content/model/model.h"
 #include "content/movie/movie.h"
 #include "content/news/news.h"
 #include "content/pack/pack.h"
@@ -26,6 +27,7 @@ const std::initializer_list<Kind> kKinds = {
      content::league::CompileDatabases},
     {"news", "Story definitions, story texts and mail templates from content/news/", content::news::CompileNews},
     {"movies", "The menu movies from content/movies/, as resource files of image and header", content::CompileMovies},
+    {"models", "Model images from the descriptions in content/models/, as one resource file", content::CompileModels},
 };
 
 }  // namespace
