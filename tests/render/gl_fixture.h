@@ -9,6 +9,8 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <vector>
 
@@ -65,6 +67,41 @@ inline std::vector<uint32_t> ReadBack(platform::gfx::Device& device)
 inline int Byte(double value)
 {
     return static_cast<int>(std::lround(std::clamp(value, 0.0, 1.0) * 255.0));
+}
+
+/// Where pictures that a person should look at are saved: the build folder, above the test program's own.
+inline std::filesystem::path PictureFolder()
+{
+    return std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path();
+}
+
+/// ARGB words, rows from the top, as a 24-bit bitmap file (rows from the bottom, each padded to four bytes).
+inline bool SaveBmp(const std::filesystem::path& file, const std::vector<uint32_t>& pixels, uint32_t width,
+                    uint32_t height)
+{
+    constexpr uint32_t kHeaderBytes = 54;
+    const uint32_t rowBytes = (width * 3 + 3) / 4 * 4;
+    std::vector<uint8_t> bytes(kHeaderBytes + size_t{rowBytes} * height);
+    auto put = [&](size_t at, uint32_t value, int width) {
+        for (int i = 0; i < width; ++i)
+            bytes[at + i] = static_cast<uint8_t>(value >> (8 * i));
+    };
+    bytes[0] = 'B';
+    bytes[1] = 'M';
+    put(2, static_cast<uint32_t>(bytes.size()), 4);
+    put(10, kHeaderBytes, 4);
+    put(14, 40, 4);
+    put(18, width, 4);
+    put(22, height, 4);
+    put(26, 1, 2);
+    put(28, 24, 2);
+    put(34, rowBytes * height, 4);
+    for (uint32_t y = 0; y < height; ++y)
+        for (uint32_t x = 0; x < width; ++x)
+            put(kHeaderBytes + size_t{height - 1 - y} * rowBytes + x * 3, pixels[size_t{y} * width + x] & 0xFFFFFF, 3);
+    std::ofstream out(file, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    return static_cast<bool>(out);
 }
 
 }  // namespace test
