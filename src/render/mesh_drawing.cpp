@@ -4,6 +4,8 @@
 #include "core/math/matrix_stack.h"
 #include "pending/render.h"
 #include "render/device_layer.h"
+#include "render/shader_registry.h"
+#include "render/vertex_formats.h"
 
 #include <algorithm>
 #include <cstring>
@@ -156,31 +158,36 @@ Result DrawClusterWith(const ModelContext& context, uint32_t index)
         source = (*context.overrides)[cluster.vertexBuffer].source;
     }
     pending::MaterialApplyIndex(cluster.material);
-    pending::ShadersApply();
+    ShadersApply();
 
-    VertexProgram* program = pending::CurrentVertexProgram();
-    if (program == nullptr || program->format == nullptr || program->format->vertex.size == 0)
+    PassObject* object = VertexShaderCurrent();
+    const ShaderDeviceRecord* record =
+        object != nullptr && object->definition != nullptr ? PassDeviceRecord(*object->definition) : nullptr;
+    const VertexFormat* format = record != nullptr ? ShaderGeometryFormat(*record) : nullptr;
+    const uint32_t vertexSize = GeometryFormatVertexSize(format);
+    if (format == nullptr || vertexSize == 0)
         return Result::Ok;
-    const GeometryFormat& format = *program->format;
-    const uint32_t vertexSize = format.vertex.size;
+    const auto vertexRing = static_cast<int32_t>(format->vertexRing.ring);
+    const auto indexRing = static_cast<int32_t>(format->indexRing.ring);
     const uint32_t vertexBytes = uint32_t{buffer.count} * vertexSize;
     const std::span<const std::byte> indices = context.image->ClusterIndexBytes(cluster);
     const auto type = static_cast<Primitive>(cluster.primitive);
     const uint32_t primitives = cluster.indexCount / kTriangleIndices;
-    const bool shared = (format.vertex.flags & kStreamSharedBatch) != 0;
+    const bool shared = (format->vertexRing.kind & kRingSharedBatch) != 0;
     if (shared) {
-        SharedBatchSetRings(format.vertex.ring, format.index.ring);
+        SharedBatchSetRings(vertexRing, indexRing);
         SharedBatchOpen(type, vertexBytes, static_cast<uint32_t>(indices.size()));
-        program->destination = SharedBatchReserveVertices(buffer.count, vertexSize);
-        if (program->destination == nullptr) {
+        object->streamDestination = SharedBatchReserveVertices(buffer.count, vertexSize);
+        if (object->streamDestination == nullptr) {
             (void)SharedBatchClose();
             return Result::OutOfVideoMemory;
         }
     }
-    if (program->streamOut != nullptr)
-        program->streamOut(*program, buffer, vertices, pending::RenderContextUserValue());
+    if (object->streamOut != nullptr)
+        (void)object->streamOut(&buffer, vertices.data(),
+                                reinterpret_cast<const void*>(pending::RenderContextUserValue()));
     if (shared) {
-        program->destination = nullptr;
+        object->streamDestination = nullptr;
         std::vector<uint16_t> list(cluster.indexCount);
         std::memcpy(list.data(), indices.data(), indices.size());
         SharedBatchAdd(nullptr, buffer.count, vertexSize, list);
@@ -189,7 +196,7 @@ Result DrawClusterWith(const ModelContext& context, uint32_t index)
     }
     if (vertices.size() != vertexBytes)
         return Result::InvalidCall;  // the program's vertex size is not the buffer's
-    GeomCacheSetRings(format.vertex.ring, format.index.ring);
+    GeomCacheSetRings(vertexRing, indexRing);
     GeomCacheBegin(type, vertexSize);
     Result result = Result::OutOfVideoMemory;
     if (GeomCacheUse(source, vertices, indices))
@@ -588,16 +595,16 @@ void VSMatrixSpanUpload(const MatrixSpan& span)
     const uint32_t count = std::min(span.count, kVSMatrixSpanLimit);
     if (span.matrices == nullptr || count == 0)
         return;
-    pending::VSConstantsSetCommit(Mesh().vsMatrices.baseRegister,
-                                  std::span<const float>(span.matrices[0].m, size_t{count} * 16));
+    VSConstantsSetCommit(Mesh().vsMatrices.baseRegister,
+                         std::span<const float>(span.matrices[0].m, size_t{count} * 16));
 }
 
 void VSMatrixSpanUploadOne(const MatrixSpan& span, uint32_t registerOffset, uint32_t index)
 {
     if (span.matrices == nullptr || index >= span.count || registerOffset >= kVSMatrixSpanLimit * 4)
         return;
-    pending::VSConstantsSetCommit(Mesh().vsMatrices.baseRegister + registerOffset,
-                                  std::span<const float>(span.matrices[index].m, 16));
+    VSConstantsSetCommit(Mesh().vsMatrices.baseRegister + registerOffset,
+                         std::span<const float>(span.matrices[index].m, 16));
 }
 
 void PoseBufferInit(uint32_t capacity, uint32_t halves)
@@ -898,16 +905,18 @@ void MorphAllClusters()
 
 // Processor skinning.
 
-void SkinnedStreamOut(VertexProgram& program, const GeomVertexBuffer& buffer, std::span<const std::byte> vertices,
-                      uintptr_t userValue)
+uint32_t SkinnedStreamOut(const void* entry, const void* source, const void* bones)
 {
-    const auto* input = reinterpret_cast<const SkinningInput*>(userValue);
-    if (program.destination == nullptr || input == nullptr || input->pose.empty() ||
-        buffer.layout != static_cast<uint16_t>(VertexLayout::Skinned))
-        return;
-    auto* out = reinterpret_cast<LitVertex*>(program.destination);
-    for (uint32_t v = 0; v < buffer.count && size_t{v + 1} * kSkinnedVertexBytes <= vertices.size(); ++v) {
-        const std::byte* in = vertices.data() + size_t{v} * kSkinnedVertexBytes;
+    const auto* buffer = static_cast<const GeomVertexBuffer*>(entry);
+    const auto* input = static_cast<const SkinningInput*>(bones);
+    const PassObject* object = VertexShaderCurrent();
+    if (object == nullptr || object->streamDestination == nullptr || buffer == nullptr || source == nullptr ||
+        input == nullptr || input->pose.empty() || buffer->layout != static_cast<uint16_t>(VertexLayout::Skinned))
+        return 0;
+    auto* out = static_cast<LitVertex*>(object->streamDestination);
+    const auto* vertices = static_cast<const std::byte*>(source);
+    for (uint32_t v = 0; v < buffer->count; ++v) {
+        const std::byte* in = vertices + size_t{v} * kSkinnedVertexBytes;
         float fields[8];
         float weights[4];
         uint8_t bones[4];
@@ -930,6 +939,7 @@ void SkinnedStreamOut(VertexProgram& program, const GeomVertexBuffer& buffer, st
         out[v] = {position.x, position.y,     position.z, normal.x, normal.y,
                   normal.z,   input->diffuse, fields[6],  fields[7]};
     }
+    return buffer->count;
 }
 
 }  // namespace render

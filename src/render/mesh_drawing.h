@@ -1,5 +1,5 @@
 // Mesh drawing: the clusters of a model's geometry reach the device here. A cluster is one draw (an index list, a
-// material, a vertex buffer); the current vertex program either lets the device transform the vertices, which a
+// material, a vertex buffer); the current vertex-shader object either lets the device transform the vertices, which a
 // geometry cache then keeps at a fixed place in the dynamic buffer rings for as long as they are valid, or writes
 // transformed vertices itself into a shared batch that packs many clusters into one draw.
 //
@@ -24,34 +24,8 @@
 
 namespace render {
 
-/// How a vertex program's vertices and indices reach the rings.
-struct StreamFormat {
-    int32_t ring = -1;
-    uint32_t flags = 0;
-    uint32_t size = 0;  ///< bytes of one vertex or one index
-};
-/// Vertex stream flag: the program writes its vertices into the shared batch.
-constexpr uint32_t kStreamSharedBatch = 0x2;
-struct GeometryFormat {
-    StreamFormat vertex;
-    StreamFormat index;
-};
-
-struct VertexProgram;
-/// Writes a vertex buffer's vertices to the program's destination, when it has one.
-using VertexStreamOut = void (*)(VertexProgram& program, const GeomVertexBuffer& buffer,
-                                 std::span<const std::byte> vertices, uintptr_t userValue);
-/// Made current on the device before a draw that uses the program.
-using VertexProgramSetup = void (*)(VertexProgram& program);
-
-/// What the draw code needs of a vertex-shader object.
-struct VertexProgram {
-    const GeometryFormat* format = nullptr;
-    VertexStreamOut streamOut = nullptr;
-    VertexProgramSetup setup = nullptr;
-    std::byte* destination = nullptr;  ///< set only while a shared-batch draw runs
-    uint32_t fvf = 0;
-};
+/// The kind bit of a vertex format's ring that asks its pipeline to write into the shared batch.
+constexpr uint32_t kRingSharedBatch = 0x2;
 
 // Clusters. Each returns the result of the last draw (Ok when nothing needed drawing).
 
@@ -210,9 +184,9 @@ struct SkinningInput {
     std::span<const core::Mat4> pose;
     uint32_t diffuse = 0xFFFFFFFF;
 };
-/// Blends each 64-byte vertex by its bones' pose matrices (the weights are normalised) into LitVertex records; a
-/// bone index past the pose counts as the first bone.
-void SkinnedStreamOut(VertexProgram& program, const GeomVertexBuffer& buffer, std::span<const std::byte> vertices,
-                      uintptr_t userValue);
+/// A stream-out operation (entry: the GeomVertexBuffer, source: its vertices, bones: a SkinningInput): blends each
+/// 64-byte vertex by its bones' pose matrices (the weights normalised) into LitVertex records at the current
+/// vertex-shader object's destination; a bone index past the pose counts as the first bone. The count written.
+uint32_t SkinnedStreamOut(const void* entry, const void* source, const void* bones);
 
 }  // namespace render

@@ -1,6 +1,7 @@
 // Mesh drawing on the recording device: what the geometry cache copies and draws, the morph pass and the pose
 // build, each against values worked out here.
 #include "layer_fixture.h"
+#include "pipeline_fixture.h"
 
 #include "content/model/model.h"
 #include "core/math/matrix_library.h"
@@ -46,12 +47,19 @@ protected:
         ASSERT_EQ(DynamicBuffersCreate(list), 2u);
         GeomCacheInit();
         SharedBatchInit();
-        pending::SetCurrentVertexProgram(&program);
+        UsePipeline(kSkinnedVertexBytes);
+    }
+    void UsePipeline(uint32_t vertexSize)
+    {
+        pipeline.reset();
+        const BufferRingDesc vertices{0, kVertexRingBytes, kRingTypeVertex << kRingTypeShift, 0, vertexSize};
+        const BufferRingDesc indices{1, kIndexRingBytes, kRingTypeIndex << kRingTypeShift, 0, 2};
+        pipeline = std::make_unique<test::TestPipeline>("test", vertices, indices, 0, nullptr);
         device().ClearCalls();
     }
     void TearDown() override
     {
-        pending::SetCurrentVertexProgram(nullptr);
+        pipeline.reset();
         pending::RenderContextSetModel(nullptr);
         GeomCacheShutdown();
         FreeChunkRegistry();
@@ -66,8 +74,7 @@ protected:
         return draws;
     }
 
-    GeometryFormat format{{0, 0, kSkinnedVertexBytes}, {1, 0, 2}};
-    VertexProgram program{&format, nullptr, nullptr, nullptr, 0};
+    std::unique_ptr<test::TestPipeline> pipeline;
 };
 
 TEST_F(MeshTest, AClusterIsCopiedOnceAndAgainOnlyWhenMarkedDirty)
@@ -222,7 +229,7 @@ TEST_F(MeshTest, SwapChoicesDrawTheirListedClusters)
     ModelContext context;
     ModelContextFill(context, image);
     pending::RenderContextSetModel(&context);
-    format.vertex.size = kPlainVertexBytes;
+    UsePipeline(kPlainVertexBytes);
     std::array<uint16_t, 4> out{};
     EXPECT_EQ(SwapChoiceClusters(context.swap, out, 0, 1), 2u);
     EXPECT_EQ(out[0], 1);

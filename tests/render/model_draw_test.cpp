@@ -1,6 +1,7 @@
 // The compiled test figure drawn by the OpenGL device: skinned on the processor, morphed, lit by one directional
 // light, and found where the projection worked out here puts it.
 #include "gl_fixture.h"
+#include "pipeline_fixture.h"
 
 #include "content/common/job.h"
 #include "content/model/model.h"
@@ -40,11 +41,6 @@ void State(gfx::RenderState state, uint32_t value)
     SetRenderStateCached(static_cast<uint32_t>(state), value);
 }
 
-void SetUpLitProgram(VertexProgram& program)
-{
-    SetFVFCached(program.fvf);
-}
-
 TEST(ModelDrawTest, ASkinnedMorphedLitFigureDrawsWhereTheProjectionSays)
 {
     test::MakeGlDevice(1, 1);
@@ -79,9 +75,9 @@ TEST(ModelDrawTest, ASkinnedMorphedLitFigureDrawsWhereTheProjectionSays)
     SkinningInput skinning{pose, 0xFFFF8040};
     pending::RenderContextSetUserValue(reinterpret_cast<uintptr_t>(&skinning));
 
-    const GeometryFormat format{{0, kStreamSharedBatch, sizeof(LitVertex)}, {1, 0, 2}};
-    VertexProgram program{&format, SkinnedStreamOut, SetUpLitProgram, nullptr, kLitVertexFvf};
-    pending::SetCurrentVertexProgram(&program);
+    const BufferRingDesc batchVertices{0, kRingBytes, kRingTypeVertex << kRingTypeShift | kRingSharedBatch,
+                                       kLitVertexFvf, sizeof(LitVertex)};
+    test::TestPipeline pipeline("skinned", batchVertices, indices, kLitVertexFvf, SkinnedStreamOut);
 
     // Half size on the screen, depth 0.5, w 1.
     gfx::Matrix4 projection;
@@ -135,7 +131,6 @@ TEST(ModelDrawTest, ASkinnedMorphedLitFigureDrawsWhereTheProjectionSays)
     EXPECT_EQ(at(0.0f, 1.3f), kBackground & kColourBits);
     EXPECT_EQ(at(-1.5f, -0.5f), kBackground & kColourBits);
 
-    pending::SetCurrentVertexProgram(nullptr);
     pending::RenderContextSetUserValue(0);
     MorphUnbind();
     FreeChunkRegistry();
