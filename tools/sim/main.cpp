@@ -2,7 +2,7 @@
 // season manager run it in strict mode, a task at a time, the way the office does when the user asks to simulate to
 // the next season. Every rule is the game's own; this only starts the road and reports where it leads. Any failed
 // step, and anything strict mode reports, ends the run with a message and a non-zero exit. The game's own career save
-// is written at each year's end, and every table of the franchise once each all-star week is reached.
+// is written at each year's end, and every table of the franchise once each all-star game is over.
 
 #include "core/file/file_system.h"
 #include "core/memory/heap.h"
@@ -12,6 +12,9 @@
 #include "franchise/data/databases/databases.h"
 #include "franchise/data/databases/game_databases.h"
 #include "franchise/data/people_queries.h"
+#include "franchise/office/quick_sim/quick_sim.h"
+#include "franchise/season/franchise_open.h"
+#include "franchise/season/hooks.h"
 #include "franchise/season/season_manager.h"
 #include "franchise/season/steps/skivor_steps.h"
 #include "franchise/season/weeks.h"
@@ -21,6 +24,7 @@
 #include "platform/clock.h"
 #include "platform/paths.h"
 #include "shell/saves/career_save.h"
+#include "shell/saves/file_manager.h"
 #include "shell/saves/save_client.h"
 #include "tdb/strict.h"
 #include "tdb/tables.h"
@@ -71,6 +75,33 @@ struct RunState {
     std::vector<std::string> faults;
 };
 RunState run;
+
+/// The shell's part while a career runs without a window: every consistency text is a fault of the run, and the
+/// game's reports go through the file manager into the user folder.
+class DriverShell final : public franchise::ShellHooks {
+public:
+    void ReportInconsistency(std::string_view text) override
+    {
+        run.faults.push_back("consistency: " + std::string(text));
+    }
+    int32_t SaveReportFile(uint32_t type, std::string_view directory, std::string_view name,
+                           std::span<const char> bytes) override
+    {
+        if (!directory.empty())
+            shell::FileMgrSetDirectory(type, directory);
+        const std::string fileName = name.empty() ? shell::FileMgrDefaultName(type) : std::string(name);
+        std::vector<std::byte> data(bytes.size());
+        std::memcpy(data.data(), bytes.data(), bytes.size());
+        return shell::SaveFile(type, fileName, {.data = data});
+    }
+    bool ReportFileExists(uint32_t type, std::string_view directory, std::string_view name) override
+    {
+        if (!directory.empty())
+            shell::FileMgrSetDirectory(type, directory);
+        return shell::FileMgrExists(type, name);
+    }
+};
+DriverShell driverShell;
 
 [[noreturn]] void Fail(const std::string& step, DbResult result)
 {
@@ -123,6 +154,10 @@ void StartEngine(uint32_t seed)
         std::exit(EXIT_FAILURE);
     }
     tdb::DbSetStrictMode([](const tdb::DbFaultReport& report) { run.faults.push_back(tdb::ToString(report)); });
+    shell::FileMgrInit();
+    franchise::BoundHooks().shell = &driverShell;
+    // The office's quick simulation settles every game; its stream starts as the office module does.
+    franchise::QuickSimRandomOpen();
     Check("starting the database engine", franchise::DbEngineStart());
     Check("starting the game databases", franchise::GameDatabasesStart());
 }
@@ -286,6 +321,8 @@ void StartCareer(const Options& options)
     }
     if (!franchise::FranHasUserSkivor()) {
         // A new career: the user's skivor is made, as skivor creation makes him, and takes his first team.
+        Check("writing the options that a franchise begins with",
+              franchise::FranDefaultOptions(franchise::GameModeType::Franchise));
         franchise::SkivorId user = franchise::kNoSkivor;
         Check("making the user's skivor", franchise::SkivorCreate(user));
         Check("handing the user his team", franchise::UserTakesTeam(user, options.team.value_or(FirstLeagueTeam()),
@@ -314,9 +351,10 @@ bool AimAtNextSeason()
     return franchise::Season().SimToTask(next->id);
 }
 
-/// What a year ended with, read once its all-star week is reached: the final is then played, the season's lines kept.
+/// What a year ended with, read once its all-star game is over: the final has been played, the season's lines kept.
 struct YearSummary {
     bool read = false;
+    bool inSeason = false;  ///< the year's regular season has begun
     franchise::TeamId champion = franchise::kNoTeam;
     int32_t wins = 0;
     int32_t losses = 0;
@@ -327,8 +365,10 @@ void ReadSummaryOnce(YearSummary& summary)
 {
     using namespace tdb::literals;
     franchise::WeekType week = franchise::WeekType::Unknown;
-    if (summary.read || tdb::DbExec("select SEWT into ? from SEAI"_q, &week) != DbResult::Ok ||
-        week != franchise::WeekType::AllStar)
+    if (summary.read || tdb::DbExec("select SEWT into ? from SEAI"_q, &week) != DbResult::Ok)
+        return;
+    summary.inSeason = summary.inSeason || week == franchise::WeekType::Regular;
+    if (!summary.inSeason || week != franchise::WeekType::SeasonOver)
         return;
     franchise::TeamId home = franchise::kNoTeam;
     franchise::TeamId away = franchise::kNoTeam;
@@ -407,7 +447,7 @@ int main(int argc, char** argv)
         YearSummary summary;
         const bool goesOn = PlayYear(year, summary, options.out);
         if (!summary.read)
-            Fail("year " + std::to_string(year) + " ended without its all-star week", DbResult::NoRow);
+            Fail("year " + std::to_string(year) + " ended without its all-star game", DbResult::NoRow);
         std::cout << "year " << year << ": champion " << summary.champion << ", the user's team " << summary.wins << "-"
                   << summary.losses << "-" << summary.ties << "\n"
                   << std::flush;

@@ -91,11 +91,20 @@ DbResult LeaveOnly(Phase phase, Phase next)
 
 // Entry work.
 
+/// The preseason's games are back in the week's schedule, which the regular season's count of them had left out.
+DbResult CountPreseasonWeeks()
+{
+    int32_t weeks = 0;
+    DB_TRY(DbCountRows("SCHD"_cc, DbCol("SEWT"_cc) == WeekType::Preseason && DbCol("SGNM"_cc) == 0, weeks));
+    return DbExec("update SEAI set SBRW = ?"_q, weeks);
+}
+
 DbResult EnterPreseason()
 {
     DB_TRY(InstallPhase(Phase::Preseason));
     const int32_t season = SeasonIndex();
     DB_TRY(DbExec("update SEAI set SEST = ?, SESI = 0"_q, ScheduleStage::Preseason));
+    DB_TRY(CountPreseasonWeeks());
     DB_TRY(Pumped(NewSeasonTeamsReset()));
     (void)Pumped(TeamSeasonStatsReset());  // a standings table that can't be cleared is rebuilt by the first week
     return PhaseStartSteps(season);

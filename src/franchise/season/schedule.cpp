@@ -6,7 +6,10 @@
 #include "franchise/season/fran_random.h"
 #include "franchise/season/franchise_open.h"
 
+#include <algorithm>
 #include <array>
+#include <tuple>
+#include <vector>
 
 namespace franchise {
 namespace {
@@ -171,19 +174,39 @@ DbResult SchedCopyTemplateRegular(int32_t seasonsPlayed)
 
 DbResult SchedRenumberGames()
 {
-    int32_t week = 0;
-    TeamId home = kNoTeam;
-    int32_t game = 0;
-    DbScan games("select SEWN into ?, GHTG into ?, SGNM into ? from SCHD order by SEWN, GDAT, GTOD"_q, &week, &home,
-                 &game);
+    // Each game is numbered on its own row: games whose teams are not known yet share their teams, so a row can't be
+    // found again by week and team. The rows are visited twice in the same order, once to read and once to write.
+    struct Game {
+        int32_t week;
+        int32_t day;
+        int32_t time;
+        size_t visit;
+    };
+    std::vector<Game> games;
+    const DbValueList fields{"SEWN"_cc, "GDAT"_cc, "GTOD"_cc, "SGNM"_cc};
+    DB_TRY(AllowNoRow(DbUpdateByCallback(DbTableList("SCHD"_cc), {}, fields, [&](DbValueList& row) {
+        games.push_back({row.Int("SEWN"_cc), row.Int("GDAT"_cc), row.Int("GTOD"_cc), games.size()});
+        return false;
+    })));
+    std::vector<Game> order = games;
+    std::ranges::stable_sort(order, [](const Game& a, const Game& b) {
+        return std::tie(a.week, a.day, a.time) < std::tie(b.week, b.day, b.time);
+    });
+    std::vector<int32_t> numbers(games.size(), 0);
     int32_t previousWeek = kNoWeek;
     int32_t counter = 0;
-    while (games.Next()) {
-        counter = week == previousWeek ? counter + 1 : 0;
-        previousWeek = week;
-        DB_TRY(DbExec("update SCHD set SGNM = ? where SEWN = ? and GHTG = ?"_q, counter, week, home));
+    for (const Game& game : order) {
+        counter = game.week == previousWeek ? counter + 1 : 0;
+        previousWeek = game.week;
+        numbers[game.visit] = counter;
     }
-    return games.Result();
+    size_t visit = 0;
+    return AllowNoRow(DbUpdateByCallback(DbTableList("SCHD"_cc), {}, fields, [&](DbValueList& row) {
+        if (visit >= numbers.size())
+            return false;  // a row that the first pass did not see keeps its number
+        row.Set("SGNM"_cc, numbers[visit++]);
+        return true;
+    }));
 }
 
 DbResult SchedSetGameTeams(int32_t week, int32_t game, TeamId home, TeamId away, GameStatus status, ScheduleTable table)

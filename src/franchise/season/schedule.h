@@ -67,10 +67,11 @@ DbResult SchedIndexesCreate();
 DbResult SchedIndexesDrop();
 [[nodiscard]] bool SchedIndexesBuilt();
 
-/// Who plays a game that the loop has set up.
+/// Who plays a game that the loop has set up. A failure means the game could not be played: the loop stops there,
+/// and nothing is recorded for it.
 struct SchedHooks {
-    void (*playGame)() = nullptr;
-    void (*playGameAlternative)() = nullptr;
+    DbResult (*playGame)() = nullptr;
+    DbResult (*playGameAlternative)() = nullptr;
 };
 
 void SchedHooksSet(const SchedHooks& hooks);

@@ -14,9 +14,10 @@ namespace {
 
 DbResult lastSimulation = DbResult::Ok;
 
-void PlayQuickly()
+DbResult PlayQuickly()
 {
     lastSimulation = FirstFailure(lastSimulation, QuickSimDriver());
+    return lastSimulation;
 }
 
 class WeekEngineTest : public test::FranchiseTest {

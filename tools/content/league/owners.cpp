@@ -211,6 +211,13 @@ void AddAdvertising(const Setting& owners, Tables& reference, Tables& career)
     }
     if (!fromNone)
         owners["media_deals"].Fail("must have a deal for teams of 0 wins");
+    // A career that begins in the off-season has the books of the season just played: every figure still 0, and no
+    // advertising running.
+    for (int team = 1; team <= kTeams; ++team) {
+        career["OWTI"_cc].push_back({{"TGID"_cc, team}});
+        for (size_t kind = 0; kind < kAdKinds; ++kind)
+            career["OTAD"_cc].push_back({{"TGID"_cc, team}, {"OWAT"_cc, kind}, {"OWAP"_cc, 0}});
+    }
     reference["OSIN"_cc].push_back({{"SRDY"_cc, owners["stadium_wear"].Int()}});
 }
 

@@ -200,8 +200,12 @@ DbResult ScheduledGamePlay(int32_t week, int32_t game, const GameHook& afterGame
     ProgressPump();
     if (!FranOpenedAsNew() || type == WeekType::Preseason) {
         const SchedHooks& hooks = SchedHooksGet();
-        if (hooks.playGame != nullptr)
-            hooks.playGame();
+        if (hooks.playGame != nullptr) {
+            if (const DbResult played = hooks.playGame(); played != DbResult::Ok) {
+                SchedSetStopFlag(true);
+                return played;
+            }
+        }
     }
     ProgressPump();
     DB_TRY(MatchRecordResult());
@@ -222,7 +226,7 @@ DbResult GamePlayDirect(int32_t week, int32_t game)
         MatchQuarterScoresArm();
     const SchedHooks& hooks = SchedHooksGet();
     if (hooks.playGameAlternative != nullptr)
-        hooks.playGameAlternative();
+        DB_TRY(hooks.playGameAlternative());
     // As the match ends: its points by quarter, then the user's log of it, before the result is recorded.
     DbResult logged = MatchQuarterScoresArmed() ? MatchQuarterScoresRecord() : DbResult::Ok;
     if (logged == DbResult::Ok)

@@ -2,6 +2,7 @@
 
 #include "franchise/data/people_queries.h"
 #include "franchise/data/session_ctl.h"
+#include "franchise/office/quick_sim/quick_sim.h"
 #include "franchise/personnel/development/development.h"
 #include "franchise/personnel/league/match_steps.h"
 #include "franchise/personnel/league/week_engine.h"
@@ -12,6 +13,7 @@
 #include "franchise/season/manager/sim_reports.h"
 #include "franchise/season/phases.h"
 #include "franchise/season/progress_pump.h"
+#include "franchise/season/schedule.h"
 #include "franchise/season/season_manager.h"
 #include "franchise/season/weeks.h"
 #include "franchise/staff/carousel/staffing.h"
@@ -101,13 +103,18 @@ DbResult SettleGame(const PeerTaskRow& row)
     SeasonWeek week{};
     DB_TRY(CalSeasonWeek(week));
     CheckConsistency(week.number == row.week, "WEEK NUM MISMATCH");
+    // The loop settles the game through the quick simulation.
+    SchedHooksSet({.playGame = QuickSimDriver});
     ProgressPump();
     if (row.game != kNoGameNumber)
         DB_TRY(ScheduledGamePlay(row.week, row.game, SimGameResultLine));
     ProgressPump();
     DB_TRY(GamePostGame());
     ProgressPump();
-    CheckConsistency(GameIsFinal(row), "UNFINISHED SIM GAME");
+    // The result stands in the week's schedule; the season's copy learns of it only later.
+    GameStatus status = GameStatus::NoGame;
+    DB_TRY(SchedGameStatusOf(row.week, row.home, row.away, status));
+    CheckConsistency(IsFinal(status), "UNFINISHED SIM GAME");
     return DbResult::Ok;
 }
 

@@ -186,8 +186,9 @@ DbResult MovedSupport(TeamId team, int32_t& support)
     int32_t rebuilt = 0;
     uint32_t sponsorShare = 0;
     int32_t offerYears = 0;
-    DB_TRY(DbExec("select ORPS into ?, OBPS into ?, ORSC into ?, OWRY into ? from OTRL where TGID = ?"_q, &moved,
-                  &rebuilt, &sponsorShare, &offerYears, team));
+    // A team without a plan has neither moved nor built.
+    DB_TRY(AllowNoRow(DbExec("select ORPS into ?, OBPS into ?, ORSC into ?, OWRY into ? from OTRL where TGID = ?"_q,
+                             &moved, &rebuilt, &sponsorShare, &offerYears, team)));
     int32_t moveApproved = 0;
     int32_t stadiumApproved = 0;
     DB_TRY(DbExec("select OFRT into ?, OFRB into ? from OWNR where TGID = ?"_q, &moveApproved, &stadiumApproved, team));
@@ -233,8 +234,13 @@ DbResult Support(TeamId team, int32_t season, int32_t week, int32_t& support)
 {
     int32_t phase = 0;
     DB_TRY(DbExec("select MCSA into ? from MOIN"_q, &phase));
-    if (phase < kFirstGamePhase || phase > kLastGamePhase)
-        return DbExec("select OWFS into ? from OTIS where TGID = ? and SEYR = ?"_q, &support, team, season);
+    if (phase < kFirstGamePhase || phase > kLastGamePhase) {
+        // Between the games the season's books tell; a season whose books are not written yet opens as below.
+        const DbResult booked =
+            DbExec("select OWFS into ? from OTIS where TGID = ? and SEYR = ?"_q, &support, team, season);
+        if (!IsNoRow(booked))
+            return booked;
+    }
     if (week > 0) {
         const DbResult lastWeek =
             DbExec("select OWFS into ? from OTIW where TGID = ? and SEWN = ?"_q, &support, team, week - 1);
