@@ -8,6 +8,11 @@
 #include <filesystem>
 #include <string_view>
 
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace shell {
 namespace {
 
@@ -136,6 +141,73 @@ TEST_F(SaveFiles, ADamagedFileIsRefusedAndNothingIsLoaded)
     EXPECT_EQ(ReadSave("Saved", "nothing", read), SaveResult::NotFound);
     EXPECT_EQ(WriteSave("Saved", "../escape", kParts), SaveResult::BadName);
     EXPECT_FALSE(std::filesystem::exists(folder_ / "escape"));
+}
+
+/// Parts of a size like a career's, filled so that the old and the new save differ everywhere.
+SaveParts BigParts(uint8_t seed)
+{
+    constexpr size_t kPartSize = 96 << 10;
+    SaveParts parts;
+    parts.first.resize(kPartSize);
+    parts.second.resize(kPartSize / 3);
+    uint32_t state = seed + 1u;
+    for (std::vector<std::byte>* part : {&parts.first, &parts.second}) {
+        for (std::byte& b : *part) {
+            state = state * 1664525u + 1013904223u;
+            b = static_cast<std::byte>(state >> 24);
+        }
+    }
+    return parts;
+}
+
+enum class WriteEnd { Killed, Failed, Saved };
+
+/// Writes the save in a child process whose files may not grow past `limit` bytes. With the signal left alone the
+/// child dies at that byte, as a killed process would; ignored, each write past it fails, as on a full disk.
+WriteEnd WriteInChild(const SaveParts& parts, rlim_t limit, bool diskFull)
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const rlimit size{limit, limit};
+        ::setrlimit(RLIMIT_FSIZE, &size);
+        ::signal(SIGXFSZ, diskFull ? SIG_IGN : SIG_DFL);
+        ::_exit(WriteSave("Saved", "career", parts) == SaveResult::Ok ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (WIFSIGNALED(status))
+        return WriteEnd::Killed;
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? WriteEnd::Saved : WriteEnd::Failed;
+}
+
+TEST_F(SaveFiles, AProcessKilledAnywhereInASaveOrAFullDiskLeavesTheOldSaveWhole)
+{
+    const SaveParts old = BigParts(1);
+    const SaveParts newer = BigParts(2);
+    ASSERT_EQ(WriteSave("Saved", "career", old), SaveResult::Ok);
+    const size_t imageSize = SaveImage(newer).size();
+
+    constexpr size_t kKillPoints = 200;
+    for (size_t point = 0; point < kKillPoints; ++point) {
+        const auto limit = static_cast<rlim_t>(imageSize * point / kKillPoints);
+        ASSERT_EQ(WriteInChild(newer, limit, false), WriteEnd::Killed) << "at byte " << limit;
+        SaveParts read;
+        ASSERT_EQ(ReadSave("Saved", "career", read), SaveResult::Ok) << "at byte " << limit;
+        ASSERT_EQ(read.first, old.first) << "at byte " << limit;
+        ASSERT_EQ(read.second, old.second) << "at byte " << limit;
+    }
+
+    const auto halfway = static_cast<rlim_t>(imageSize / 2);
+    EXPECT_EQ(WriteInChild(newer, halfway, true), WriteEnd::Failed);
+    SaveParts read;
+    ASSERT_EQ(ReadSave("Saved", "career", read), SaveResult::Ok);
+    EXPECT_EQ(read.first, old.first);
+
+    // What the dead writers left beside the save keeps nobody from saving again.
+    ASSERT_EQ(WriteInChild(newer, RLIM_INFINITY, false), WriteEnd::Saved);
+    ASSERT_EQ(ReadSave("Saved", "career", read), SaveResult::Ok);
+    EXPECT_EQ(read.first, newer.first);
+    EXPECT_EQ(read.second, newer.second);
 }
 
 }  // namespace

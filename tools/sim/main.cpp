@@ -13,6 +13,7 @@
 #include "franchise/data/databases/game_databases.h"
 #include "franchise/data/people_queries.h"
 #include "franchise/office/quick_sim/quick_sim.h"
+#include "franchise/personnel/league/league_structure.h"
 #include "franchise/season/franchise_open.h"
 #include "franchise/season/hooks.h"
 #include "franchise/season/season_manager.h"
@@ -20,6 +21,7 @@
 #include "franchise/season/weeks.h"
 #include "franchise/staff/skivors/skivor_contracts.h"
 #include "franchise/staff/skivors/skivor_control.h"
+#include "franchise/staff/skivors/staff_posts.h"
 #include "match/flow/front_end_db.h"
 #include "platform/clock.h"
 #include "platform/paths.h"
@@ -342,6 +344,23 @@ void StartCareer(const Options& options)
         Check("laying the first calendar", franchise::Season().NewFranchiseCalendar());
 }
 
+/// A user who has lost his job takes the first head post that stands open, as he would answer the first offer.
+void TakeAnotherJob()
+{
+    if (!franchise::FranHasUserSkivor() || franchise::FranUserHasLeagueTeam())
+        return;
+    for (const franchise::TeamId team : franchise::LeagueTeams()) {
+        if (franchise::FranSkivorByTeamRole(team, franchise::StaffPost::Head))
+            continue;
+        Check("handing the user a new team",
+              franchise::UserTakesTeam(franchise::FranUserSkivorId(), team, kUserSalary, kUserContractYears));
+        for (const core::FourCc taskSwitch : franchise::kSkivorTaskSwitches)
+            Check("handing the task " + core::ToString(taskSwitch) + " to the computer",
+                  franchise::SkivorTaskSwitchSet(franchise::FranUserSkivorId(), taskSwitch, true));
+        return;
+    }
+}
+
 /// Aims the simulation at the next new season, as the office's button does.
 bool AimAtNextSeason()
 {
@@ -396,6 +415,7 @@ bool PlayYear(int year, YearSummary& summary, const std::string& out)
     for (;;) {
         const DbResult dispatched = season.Dispatch();
         Check("year " + std::to_string(year) + ", " + season.FailedStep(), dispatched);
+        TakeAnotherJob();
         const franchise::Slot slot = season.CurrentSlot();
         still = slot == lastSlot ? still + 1 : 0;
         lastSlot = slot;

@@ -214,7 +214,8 @@ class GoalsReviewEvent final : public CalEventHandler {
 public:
     DbResult Handle(const EventRow&) override
     {
-        if (FranOpenedAsNew())
+        // A user who has lost his job has no team to set goals for until he takes another.
+        if (FranOpenedAsNew() || !FranUserHasLeagueTeam())
             return DbResult::Ok;
         int32_t count = GoalsCount();
         if (count == 0) {
