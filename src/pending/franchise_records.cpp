@@ -1,6 +1,7 @@
 #include "pending/franchise_records.h"
 
 #include "franchise/records/league/team_lookups.h"
+#include "franchise/records/league/team_stat_ranks.h"
 
 #include <new>
 
@@ -196,6 +197,12 @@ DbResult TeamRatingClass(TeamId, TeamSides<RatingClass>& classes)
 {
     classes = {};
     return DbResult::Ok;
+}
+
+/// Will give the last build of the league's team rankings; none is built yet, so every team is unranked.
+std::span<const TeamStatRanks> TeamStatRanking()
+{
+    return {};
 }
 
 }  // namespace franchise
