@@ -4,6 +4,10 @@
 #include "franchise/data/rows/skivor_row.h"
 #include "franchise/data/work_section.h"
 #include "franchise/records/goals/career_milestones.h"
+#include "franchise/season/calendar.h"
+#include "franchise/season/hooks.h"
+#include "franchise/season/milestones.h"
+#include "franchise/season/season_manager.h"
 #include "franchise/staff/carousel/staffing.h"
 
 #include <bit>
@@ -207,6 +211,84 @@ DbResult SessionCtl::CheckStaffBudget()
     budgetCheckPending = hired;
     budgetCheckSettled = !hired;
     return DbResult::Ok;
+}
+
+DbResult SessionCtl::FillStaffVacancies()
+{
+    const TeamId team = FranUserTeamId();
+    for (const StaffPost post : kStaffPosts) {
+        if (!FranSkivorByTeamRole(team, post)) {
+            SkivorId holder = kNoSkivor;
+            DB_TRY(StaffHireForPosition(team, post, holder));
+        }
+        posts[static_cast<size_t>(post)].open = false;
+    }
+    bool dropped = false;
+    return DropStaleMeetings(dropped);
+}
+
+DbResult SessionCtl::ReplaceTopPaidAssistant()
+{
+    for (PostFlags& flags : posts)
+        flags.open = false;
+    DB_TRY(StaffReplaceHighestPaid(FranUserTeamId()));
+    // The staff step reads this as the staff having changed, and only clears it.
+    budgetCheckPending = true;
+    bool dropped = false;
+    return DropStaleMeetings(dropped);
+}
+
+DbResult SessionCtl::DropStaleMeetings(bool& dropped)
+{
+    dropped = false;
+    const Slot now = CalNow();
+    for (PendingItem& item : pending_) {
+        if (item.id == kFree || item.time == now)
+            continue;
+        const Slot slot = item.time;
+        item = PendingItem{};
+        dropped = true;
+        DB_TRY(Season().SetTaskTypeAt(slot, TaskType::OpenTime));
+    }
+    return DbResult::Ok;
+}
+
+bool SessionCtl::InStaffRosterTask()
+{
+    return Season().GetCurrentTaskRow().type == TaskType::ManageStaff;
+}
+
+bool SessionCtl::StaffHiringAvailable() const
+{
+    StaffHiringFacts facts;
+    facts.creatingSkivor = InSkivorCreation();
+    if (!facts.creatingSkivor) {
+        facts.assistantPostOpen = HasOpenSlots();
+        facts.meetingPlaceFree = PendingHasRoom();
+        facts.inStaffTask = InStaffRosterTask();
+        facts.taskComplete = CurrentTaskIsComplete();
+        facts.inStaffWeek = CalNowInPeriod(Period::StaffWeek);
+        if (const std::optional<TaskRow> open = Season().FindTaskAfter(TaskType::OpenTime, kNoSlot))
+            facts.openTime = open->slot;
+        facts.staffWeekEnd = CalEventSlot(Milestone::StaffWeekEnd);
+        if (const std::optional<PeerTaskRow> game = Season().FindPeerTaskAt(FranUserTeamId()))
+            facts.nextGame = game->slot;
+    }
+    return StaffHiringAllowed(facts);
+}
+
+bool StaffHiringAllowed(const StaffHiringFacts& facts)
+{
+    if (facts.creatingSkivor)
+        return false;
+    if (!facts.assistantPostOpen || !facts.meetingPlaceFree || !facts.inStaffTask || facts.taskComplete)
+        return false;
+    // Without open time ahead there is nothing to fit an interview into.
+    if (!facts.openTime)
+        return false;
+    if (facts.inStaffWeek)
+        return *facts.openTime < facts.staffWeekEnd;
+    return facts.nextGame && *facts.openTime < *facts.nextGame;
 }
 
 bool SessionCtl::HasOpenSlotsOfKind()

@@ -6,6 +6,7 @@
 #include "franchise/staff/skivors/staff_posts.h"
 
 #include <array>
+#include <optional>
 
 namespace franchise {
 
@@ -67,6 +68,22 @@ public:
     DbResult AutoFillOpenPositions();
     /// One step towards a full staff within the budget; `budgetCheckSettled` tells when nothing is left to do.
     DbResult CheckStaffBudget();
+    /// Hires, post by post, for every post of the user's team that nobody holds, so each hire sees the salaries of
+    /// the ones before; every staff search ends, and the meetings that are not now are called off.
+    DbResult FillStaffVacancies();
+    /// The best-paid assistant of the user's team goes and another is hired for his post; every staff search ends,
+    /// the staff counts as changed, and the meetings that are not now are called off.
+    DbResult ReplaceTopPaidAssistant();
+    /// Whether the user may hire staff now: not while his head skivor is made; an assistant's post open, a meeting
+    /// place free, in the running staff task while it is not done, and open time left before the staff week ends
+    /// (in the staff week) or before the team's next game.
+    [[nodiscard]] bool StaffHiringAvailable() const;
+    /// Calls off every meeting that is not at the current slot: its task becomes open time and its place is freed.
+    /// `dropped` tells whether any was.
+    DbResult DropStaleMeetings(bool& dropped);
+    /// The running task is the staff roster's.
+    [[nodiscard]] static bool InStaffRosterTask();
+
     /// Whether the user's team lacks a coordinator, or any assistant.
     [[nodiscard]] static bool HasOpenSlotsOfKind();
     [[nodiscard]] static bool HasOpenSlots();
@@ -115,6 +132,21 @@ private:
     int32_t offerValue_ = 0;
     int32_t offerTerm_ = 0;
 };
+
+/// What decides whether the user may hire staff now. Slots compare as unsigned numbers.
+struct StaffHiringFacts {
+    bool creatingSkivor = false;
+    bool assistantPostOpen = false;
+    bool meetingPlaceFree = false;
+    bool inStaffTask = false;
+    bool taskComplete = false;
+    bool inStaffWeek = false;
+    std::optional<uint16_t> openTime;  ///< the next open time's slot
+    uint16_t staffWeekEnd = 0;
+    std::optional<uint16_t> nextGame;  ///< the slot of the user team's next game
+};
+/// In the staff week the open time must come before its end, otherwise before the next game.
+[[nodiscard]] bool StaffHiringAllowed(const StaffHiringFacts& facts);
 
 [[nodiscard]] SessionCtl& Session();
 

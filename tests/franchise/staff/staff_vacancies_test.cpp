@@ -1,0 +1,165 @@
+// The user's staff from the office: every empty post filled at once, the best-paid assistant replaced, and when the
+// phone's directory lets the user hire.
+#include "franchise/data/people_queries.h"
+#include "franchise/data/rows/skivor_row.h"
+#include "franchise/data/session_ctl.h"
+#include "franchise/season/calendar.h"
+#include "franchise/season/hooks.h"
+#include "franchise/season/range_tables.h"
+#include "franchise/season/season_manager.h"
+#include "franchise/staff/carousel/staffing.h"
+#include "franchise/staff/skivors/skivor_contracts.h"
+#include "franchise/staff/skivors/staff_model.h"
+#include "support/franchise/franchise_fixture.h"
+
+namespace {
+
+using namespace franchise;
+
+class StaffVacancies : public test::FranchiseTest {
+protected:
+    void SetUp() override
+    {
+        FranchiseTest::SetUp();
+        ASSERT_EQ(RangeTablesInit(), DbResult::Ok);
+        ASSERT_EQ(StaffConstantsLoad(), DbResult::Ok);
+        ASSERT_EQ(DbExec("delete from OCSI"_q), DbResult::Ok);
+        ASSERT_EQ(DbExec("insert into OCSI set SCSS = 0"_q), DbResult::Ok);
+        ASSERT_EQ(DbExec("update SKVR set CFUC = 0"_q), DbResult::Ok);
+        ASSERT_EQ(DbExec("update SKVR set CFUC = 1 where TGID = ? and COPS = 0"_q, kTeam), DbResult::Ok);
+        FranUserSkivorReset();
+        ASSERT_EQ(FranUserTeamId(), kTeam);
+        session = SessionCtl{};
+    }
+    void TearDown() override
+    {
+        FranUserSkivorReset();
+        StaffConstantsClear();
+        RangeTablesShutdown();
+        FranchiseTest::TearDown();
+    }
+    static bool Held(StaffPost post) { return FranSkivorByTeamRole(kTeam, post).has_value(); }
+
+    static constexpr TeamId kTeam = 2;
+    SessionCtl session;
+};
+
+TEST_F(StaffVacancies, EveryEmptyPostIsFilledAndEverySearchEnds)
+{
+    for (const StaffPost post : {StaffPost::OffensiveCoordinator, StaffPost::Quarterbacks, StaffPost::Linebackers}) {
+        const std::optional<SkivorId> holder = FranSkivorByTeamRole(kTeam, post);
+        ASSERT_TRUE(holder);
+        ASSERT_EQ(SkivorRelease(kTeam, *holder), DbResult::Ok);
+        ASSERT_FALSE(Held(post));
+    }
+    session.posts[static_cast<size_t>(StaffPost::Quarterbacks)].open = true;
+    session.posts[static_cast<size_t>(StaffPost::DefensiveBacks)].open = true;
+    ASSERT_EQ(session.FillStaffVacancies(), DbResult::Ok);
+    for (const StaffPost post : kStaffPosts) {
+        EXPECT_TRUE(Held(post)) << static_cast<int32_t>(post);
+        EXPECT_FALSE(session.posts[static_cast<size_t>(post)].open) << static_cast<int32_t>(post);
+    }
+    // Filling a full staff hires nobody.
+    const int32_t staff = DbCount("select * from SKVR where TGID = ?"_q, kTeam);
+    ASSERT_EQ(session.FillStaffVacancies(), DbResult::Ok);
+    EXPECT_EQ(DbCount("select * from SKVR where TGID = ?"_q, kTeam), staff);
+    EXPECT_FALSE(session.budgetCheckPending);  // filling is no change of staff for the conversations
+}
+
+TEST_F(StaffVacancies, TheBestPaidAssistantMakesWayAndTheChangeIsNoted)
+{
+    const SkivorId top = SkvrRow::HighestPaidAssistant(kTeam);
+    ASSERT_NE(top, kNoSkivor);
+    const auto post = static_cast<StaffPost>(DbValueOr(-1, "select COPS from SKVR where CCID = ?"_q, top));
+    session.posts[static_cast<size_t>(StaffPost::Receivers)].open = true;
+    ASSERT_EQ(session.ReplaceTopPaidAssistant(), DbResult::Ok);
+    EXPECT_NE(DbValueOr(kNoTeam, "select TGID from SKVR where CCID = ?"_q, top), kTeam);
+    const std::optional<SkivorId> successor = FranSkivorByTeamRole(kTeam, post);
+    ASSERT_TRUE(successor);
+    EXPECT_NE(*successor, top);
+    EXPECT_TRUE(session.budgetCheckPending);
+    EXPECT_FALSE(session.posts[static_cast<size_t>(StaffPost::Receivers)].open);
+}
+
+TEST(StaffHiring, EachTestOfTheDirectoryEntryHoldsItBack)
+{
+    StaffHiringFacts open;
+    open.assistantPostOpen = true;
+    open.meetingPlaceFree = true;
+    open.inStaffTask = true;
+    open.openTime = 500;
+    open.nextGame = 600;
+    open.staffWeekEnd = 520;
+    struct Case {
+        const char* what;
+        void (*change)(StaffHiringFacts&);
+        bool allowed;
+    };
+    const Case kCases[] = {
+        {"all holds", [](StaffHiringFacts&) {}, true},
+        {"making the skivor", [](StaffHiringFacts& f) { f.creatingSkivor = true; }, false},
+        {"no open post", [](StaffHiringFacts& f) { f.assistantPostOpen = false; }, false},
+        {"all meeting places taken", [](StaffHiringFacts& f) { f.meetingPlaceFree = false; }, false},
+        {"another task", [](StaffHiringFacts& f) { f.inStaffTask = false; }, false},
+        {"the task is done", [](StaffHiringFacts& f) { f.taskComplete = true; }, false},
+        {"no open time", [](StaffHiringFacts& f) { f.openTime.reset(); }, false},
+        {"open time after the game", [](StaffHiringFacts& f) { f.openTime = 600; }, false},
+        {"no game ahead", [](StaffHiringFacts& f) { f.nextGame.reset(); }, false},
+        {"staff week, before its end", [](StaffHiringFacts& f) { f.inStaffWeek = true; }, true},
+        // Below the end, not at it.
+        {"staff week, at its end",
+         [](StaffHiringFacts& f) {
+             f.inStaffWeek = true;
+             f.openTime = 520;
+         },
+         false},
+        {"staff week, no game needed",
+         [](StaffHiringFacts& f) {
+             f.inStaffWeek = true;
+             f.nextGame.reset();
+         },
+         true},
+    };
+    for (const Case& c : kCases) {
+        StaffHiringFacts facts = open;
+        c.change(facts);
+        EXPECT_EQ(StaffHiringAllowed(facts), c.allowed) << c.what;
+    }
+}
+
+TEST_F(StaffVacancies, AFranchiseJustOpenedRunsNoStaffTask)
+{
+    const std::optional<SkivorId> holder = FranSkivorByTeamRole(kTeam, StaffPost::TightEnds);
+    ASSERT_TRUE(holder);
+    ASSERT_EQ(SkivorRelease(kTeam, *holder), DbResult::Ok);
+    ASSERT_TRUE(SessionCtl::HasOpenSlots());
+    EXPECT_FALSE(SessionCtl::InStaffRosterTask());
+    EXPECT_FALSE(session.StaffHiringAvailable());
+}
+
+TEST_F(StaffVacancies, MeetingsThatAreNotNowAreCalledOffAndTheirTimeOpened)
+{
+    SeasonManager& season = Season();
+    ASSERT_EQ(season.Start(), DbResult::Ok);
+    ASSERT_EQ(season.NewFranchiseCalendar(), DbResult::Ok);
+    const std::optional<TaskRow> later = season.FindTaskAfter(TaskType::OpenTime, kNoSlot);
+    ASSERT_TRUE(later);
+    ASSERT_EQ(season.SetTaskTypeAt(later->slot, TaskType::InterviewSkivor), DbResult::Ok);
+    constexpr int32_t kLater = 301;
+    constexpr int32_t kNow = 302;
+    session.AddPending(kLater, later->slot, 1);
+    session.AddPending(kNow, CalNow(), 2);
+    bool dropped = false;
+    ASSERT_EQ(session.DropStaleMeetings(dropped), DbResult::Ok);
+    EXPECT_TRUE(dropped);
+    EXPECT_FALSE(session.HasPending(kLater));
+    EXPECT_TRUE(session.HasPending(kNow));
+    const std::optional<TaskRow> reopened = season.TaskAtOrAfter(later->slot);
+    ASSERT_TRUE(reopened);
+    EXPECT_EQ(reopened->type, TaskType::OpenTime);
+    ASSERT_EQ(session.DropStaleMeetings(dropped), DbResult::Ok);
+    EXPECT_FALSE(dropped);
+    ASSERT_EQ(season.Shutdown(), DbResult::Ok);
+}
+
+}  // namespace
