@@ -6,6 +6,7 @@
 #include "franchise/season/range_tables.h"
 #include "franchise/season/weeks.h"
 #include "franchise/staff/skivors/staff_model.h"
+#include "franchise/staff/skivors/staff_posts.h"
 #include "franchise/staff/steps/phase_steps.h"
 #include "franchise/staff/steps/roster_steps.h"
 #include "support/franchise/franchise_fixture.h"
@@ -78,6 +79,23 @@ TEST_F(PhaseStepsTest, SeasonEndStepsOfThePreseasonLeaveTheFranchiseTags)
     ASSERT_EQ(DbExec("update SEAI set SEST = ?"_q, ScheduleStage::Season), DbResult::Ok);
     ASSERT_EQ(PhaseEndSteps(0), DbResult::Ok);
     EXPECT_EQ(DbCount("select * from PFTA"_q), 0);
+}
+
+TEST_F(PhaseStepsTest, SkivorsDevelopAtTheEndOfTheRegularSeasonOnly)
+{
+    ASSERT_EQ(DbExec("update GOPT set OOWN = 0"_q), DbResult::Ok);
+    const TeamId team = LeagueTeams().front();
+    for (const auto& [stage, spent] :
+         {std::pair{ScheduleStage::Preseason, false}, std::pair{ScheduleStage::Season, true}}) {
+        SCOPED_TRACE(static_cast<int32_t>(stage));
+        ASSERT_EQ(DbExec("update SEAI set SEST = ?"_q, stage), DbResult::Ok);
+        ASSERT_EQ(DbExec("update SKVR set CQBS = 100 where TGID = ?"_q, team), DbResult::Ok);
+        ASSERT_EQ(PhaseEndSteps(0), DbResult::Ok);
+        // The year's end turns every point into a change of the skill and spends them.
+        const int64_t unspent =
+            DbCount("select * from SKVR where TGID = ? and COPS <= ? and CQBS != 0"_q, team, StaffPost::DefensiveBacks);
+        EXPECT_EQ(unspent == 0, spent);
+    }
 }
 
 TEST_F(PhaseStepsTest, WrappingUpRestrictedFreeAgencyEmptiesItsTablesEvenWhenSettlingFails)

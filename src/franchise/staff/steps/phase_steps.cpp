@@ -1,7 +1,9 @@
 #include "franchise/staff/steps/phase_steps.h"
 
 #include "franchise/personnel/development/development.h"
+#include "franchise/personnel/development/skivor_development.h"
 #include "franchise/personnel/injuries/match_injuries.h"
+#include "franchise/personnel/league/league_structure.h"
 #include "franchise/personnel/league/season_steps.h"
 #include "franchise/personnel/league/week_engine.h"
 #include "franchise/personnel/players/star_players.h"
@@ -83,11 +85,24 @@ DbResult InjuriesSeasonEnd(ScheduleStage stage)
     return Pumped(InjuryReportReset());
 }
 
-/// A franchise opened as new keeps its players as the season left them.
-DbResult DevelopmentSeasonEnd()
+/// The staffs' year of development, team by team: the points of their age and rankings, then the changes.
+DbResult SkivorsSeasonEnd()
 {
-    if (!FranOpenedAsNew())
+    for (const TeamId team : LeagueTeams()) {
+        DB_TRY(DevSkivorYearEndRules(team));
+        DB_TRY(Pumped(DevSkivorYearEnd(team)));
+    }
+    return DbResult::Ok;
+}
+
+/// A franchise opened as new keeps its people as the season left them; after the preseason nobody develops.
+DbResult DevelopmentSeasonEnd(ScheduleStage stage)
+{
+    if (!FranOpenedAsNew()) {
+        if (stage != ScheduleStage::Preseason)
+            DB_TRY(SkivorsSeasonEnd());
         DB_TRY(Pumped(DevYearEnd()));
+    }
     return Pumped(DevReset());
 }
 
@@ -136,7 +151,7 @@ DbResult PhaseEndSteps(int32_t season)
     DB_TRY(Pumped(AllowNoRow(DbExec("delete from TWQS"_q))));
     DB_TRY(InjuriesSeasonEnd(phase.stage));
     DB_TRY(Pumped(pending::StandingsYearStep(season)));
-    DB_TRY(DevelopmentSeasonEnd());
+    DB_TRY(DevelopmentSeasonEnd(phase.stage));
     DB_TRY(StarsSeasonEnd(phase.stage));
     DB_TRY(Pumped(SeasonBestRecordsIfOption()));
     DB_TRY(Pumped(AllStarDataClear()));
