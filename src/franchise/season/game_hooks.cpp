@@ -3,6 +3,7 @@
 #include "franchise/personnel/contracts/salary_tables.h"
 #include "franchise/personnel/injuries/match_injuries.h"
 #include "franchise/personnel/players/overall.h"
+#include "franchise/records/awards/awards.h"
 #include "franchise/records/league/team_records.h"
 #include "franchise/records/roster/roster_counts.h"
 #include "franchise/records/stats/game_stats.h"
@@ -426,7 +427,9 @@ DbResult StaffBeforeGame(TeamId home, TeamId away, MatchRequest request)
 DbResult StatisticsAfterGame(TeamId, TeamId, int32_t, int32_t)
 {
     DB_TRY(FranWeekStatsResult());
-    return FranSeasonResult();
+    DB_TRY(FranSeasonResult());
+    // The game's best players challenge the week's award holders, from the game's own lines.
+    return AwardWeeklyStep();
 }
 
 DbResult InjuriesBeforeGame(TeamId home, TeamId away, MatchRequest request)
