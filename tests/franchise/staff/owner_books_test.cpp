@@ -300,6 +300,21 @@ TEST_F(OwnerBooksTest, TheCensusCountsEverySkivorOnce)
     EXPECT_EQ(withoutOthers.total, counts.total - counts.otherTotal);
 }
 
+TEST_F(OwnerBooksTest, ATeamWhoseBooksAreNotKeptYetHasOnlyItsWagesAgainstIt)
+{
+    ASSERT_EQ(DbExec("delete from OWTI where TGID = ?"_q, team), DbResult::Ok);
+    ASSERT_EQ(DbExec("update OWMI set OWRI = 0"_q), DbResult::Ok);
+    ASSERT_EQ(DbExec("update TEAM set TMSA = 5000, TCP0 = 0 where TGID = ?"_q, team), DbResult::Ok);
+    const int64_t wages = DbValueOr(0, "select sum(CSAL) from SKVR where TGID = ?"_q, team) +
+                          DbValueOr(0, "select TFSA from OWTS where TGID = ?"_q, team);
+    int32_t cash = 0;
+    ASSERT_EQ(OwnerCashBalance(team, cash), DbResult::Ok);
+    EXPECT_EQ(cash, -(5000 + wages));
+    // Closing the year makes the books it needs.
+    ASSERT_EQ(OwnerYearEndTotals(), DbResult::Ok);
+    EXPECT_TRUE(DbExists("select * from OWTI where TGID = ?"_q, team));
+}
+
 TEST_F(OwnerBooksTest, TheMeetingKeepsItsKindAboveTheFirst)
 {
     OwnerMeeting meeting;

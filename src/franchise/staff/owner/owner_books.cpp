@@ -49,8 +49,9 @@ DbResult RunningIncome(TeamId team, int64_t& income)
     int64_t sponsor = 0;
     int64_t city = 0;
     int64_t bonuses = 0;
-    DB_TRY(DbExec("select OWIV into ?, OWIO into ?, OWRC into ?, OINB into ? from OWTI where TGID = ?"_q, &media,
-                  &sponsor, &city, &bonuses, team));
+    // A team whose books are not kept yet has nothing in them.
+    DB_TRY(AllowNoRow(DbExec("select OWIV into ?, OWIO into ?, OWRC into ?, OINB into ? from OWTI where TGID = ?"_q,
+                             &media, &sponsor, &city, &bonuses, team)));
     income += media + sponsor + city + bonuses;
     int64_t leagueShare = 0;
     DB_TRY(DbExec("select OWRI into ? from OWMI"_q, &leagueShare));
@@ -71,8 +72,9 @@ DbResult RunningExpenses(TeamId team, const BookUnits& units, int64_t& expenses)
     int64_t maintenance = 0;
     int64_t stadiumShare = 0;
     int64_t paidOff = 0;
-    DB_TRY(DbExec("select OWEF into ?, OWEU into ?, OWEM into ?, OWER into ?, OWEC into ? from OWTI where TGID = ?"_q,
-                  &promotions, &upgrades, &maintenance, &stadiumShare, &paidOff, team));
+    DB_TRY(AllowNoRow(
+        DbExec("select OWEF into ?, OWEU into ?, OWEM into ?, OWER into ?, OWEC into ? from OWTI where TGID = ?"_q,
+               &promotions, &upgrades, &maintenance, &stadiumShare, &paidOff, team)));
     expenses += promotions + upgrades + maintenance + stadiumShare + paidOff;
     int64_t payroll = 0;
     int64_t deadMoney = 0;
