@@ -85,6 +85,12 @@ enum class ErrorCode : uint32_t {
     GcmpCorruptData,   ///< compressed data that is damaged or cut short
     GcmpNoMemory,
 
+    FontAlreadyStarted = 0x110001,
+    FontNotStarted,
+    FontNotFound = 0x110004,
+    FontBadColour,  ///< a text colour selector other than 0 and 1
+    FontDamaged,    ///< a font file whose offsets, counts or glyphs reach outside it
+
     CurveAlreadyStarted = 0x1E0001,
     CurveNotStarted,
 };

@@ -1,6 +1,7 @@
 // strandel-content: compiles the text under content/ into the data files that the game reads.
 
 #include "content/common/job.h"
+#include "content/font/font.h"
 #include "content/league/compile.h"
 #include "content/model/model.h"
 #include "content/movie/movie.h"
@@ -27,6 +28,8 @@ const std::initializer_list<Kind> kKinds = {
      content::league::CompileDatabases},
     {"news", "Story definitions, story texts and mail templates from content/news/", content::news::CompileNews},
     {"movies", "The menu movies from content/movies/, as resource files of image and header", content::CompileMovies},
+    {"fonts", "Bitmap fonts rasterised from the faces that content/fonts/ names, as one resource file",
+     content::CompileFonts},
     {"models", "Model images from the descriptions in content/models/, as one resource file", content::CompileModels},
 };
 
