@@ -40,6 +40,16 @@ void RenderContextSetUserValue(uintptr_t value)
 
 void MaterialApplyIndex(int32_t) {}
 
+float VertexFillBrightness()
+{
+    return 1.0f;
+}
+
+uint32_t AlphaRefWord()
+{
+    return 0xFF000000u;
+}
+
 std::optional<CapturedPicture> BackBufferCapture(uint32_t, uint32_t, bool)
 {
     return std::nullopt;

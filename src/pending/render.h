@@ -23,6 +23,10 @@ void RenderContextSetModel(const render::ModelContext* context);
 [[nodiscard]] uintptr_t RenderContextUserValue();
 void RenderContextSetUserValue(uintptr_t value);
 void MaterialApplyIndex(int32_t index);
+/// The brightness of the processor vertex fill (1.0 until the scene code sets it) and the alpha-reference word
+/// whose top byte is the fill's alpha (255 until set): the shader-constant layer keeps them.
+[[nodiscard]] float VertexFillBrightness();
+[[nodiscard]] uint32_t AlphaRefWord();
 
 /// The view module's render callbacks of a view, at a stage 0 to 2; nothing is registered while there is none.
 using ViewRenderCallback = void (*)(void* view);

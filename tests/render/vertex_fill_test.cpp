@@ -1,0 +1,82 @@
+// The stock-lit fill and the vertex tint against values worked out by hand.
+#include "layer_fixture.h"
+#include "pipeline_fixture.h"
+
+#include "core/math/matrix_library.h"
+#include "render/mesh_drawing.h"
+#include "render/vertex_fill.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+
+namespace {
+
+using namespace render;
+
+TEST(StockLitTest, TheColourIsTheAlphaByteOverAGreyHeldInRange)
+{
+    const std::pair<float, uint32_t> cases[] = {{1.0f, 255}, {0.5f, 127}, {2.0f, 255}, {-0.5f, 255}, {0.0f, 0}};
+    for (const auto& [brightness, grey] : cases)
+        EXPECT_EQ(StockLitColour(brightness, 0xFF000000u), 0xFF000000u | grey << 16 | grey << 8 | grey) << brightness;
+    EXPECT_EQ(StockLitColour(1.0f, 0x80123456u), 0x80FFFFFFu) << "only the alpha byte of the word is taken";
+}
+
+TEST(StockLitTest, TheFillTransformsPointsAndWritesUnitNormals)
+{
+    ASSERT_EQ(
+        core::LoadMatrixLibrary(core::MatrixBuild::Release,
+                                (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "data0").string()),
+        std::nullopt);
+    const BufferRingDesc vertices{0, 4096, kRingTypeVertex << kRingTypeShift, kLitVertexFvf, sizeof(LitVertex)};
+    const BufferRingDesc indices{1, 1024, kRingTypeIndex << kRingTypeShift, 0, 2};
+    test::TestPipeline pipeline("stocklit", vertices, indices, kLitVertexFvf, StockLitFillGate);
+    std::array<LitVertex, 2> out{};
+    ShadersApply();
+    ASSERT_EQ(VertexShaderCurrent(), pipeline.object);
+    pipeline.object->streamDestination = out.data();
+
+    std::array<std::byte, 2 * kStockLitSourceBytes> source{};
+    const float first[3] = {1, 2, 3};
+    const int16_t normalX[3] = {16384, 0, 0};
+    const int16_t slanted[3] = {8192, 8192, 0};
+    const float uv[2] = {0.25f, 0.75f};
+    std::memcpy(source.data(), first, sizeof first);
+    std::memcpy(source.data() + kStockLitSourceNormalOffset, normalX, sizeof normalX);
+    std::memcpy(source.data() + kStockLitSourceCoordOffset, uv, sizeof uv);
+    std::memcpy(source.data() + kStockLitSourceBytes + kStockLitSourceNormalOffset, slanted, sizeof slanted);
+
+    EXPECT_EQ(StockLitVertexFill(0, source.data()), 0u);
+    EXPECT_EQ(out[0].diffuse, 0u) << "no vertex, nothing written";
+    EXPECT_EQ(StockLitVertexFill(2, source.data()), 0u);
+    EXPECT_FLOAT_EQ(out[0].x, 1);
+    EXPECT_FLOAT_EQ(out[0].z, 3);
+    EXPECT_FLOAT_EQ(out[0].nx, 1);
+    EXPECT_FLOAT_EQ(out[0].ny, 0);
+    EXPECT_EQ(out[0].diffuse, 0xFFFFFFFFu) << "brightness 1 and alpha 255 give opaque white";
+    EXPECT_FLOAT_EQ(out[0].u, 0.25f);
+    EXPECT_FLOAT_EQ(out[0].v, 0.75f);
+    EXPECT_NEAR(std::hypot(out[1].nx, out[1].ny), 1.0f, 1e-6f) << "a normal of length 0.71 is written as a unit";
+}
+
+TEST(VertexTintTest, ChannelsScaleTruncateAndSaturate)
+{
+    struct Case {
+        std::array<float, 4> tint;
+        std::array<uint8_t, 4> bgra;
+    };
+    const Case cases[] = {{{1, 1, 1, 1}, {0x40, 0x80, 0xFF, 0xFF}},
+                          {{0.5f, 1, 1, 1}, {0x40, 0x80, 127, 0xFF}},
+                          {{4, 4, 1, 0.5f}, {0x40, 0xFF, 0xFF, 127}}};
+    for (const Case& c : cases) {
+        std::array<std::byte, 8> vertex{};
+        const uint8_t colour[4] = {0x40, 0x80, 0xFF, 0xFF};
+        std::memcpy(vertex.data() + 4, colour, 4);
+        VertexColorMultiply(vertex.data(), 1, vertex.data(), 8, 4, c.tint);
+        for (int k = 0; k < 4; ++k)
+            EXPECT_EQ(std::to_integer<uint8_t>(vertex[4 + k]), c.bgra[k]) << c.tint[0] << " channel " << k;
+    }
+}
+
+}  // namespace
