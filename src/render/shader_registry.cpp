@@ -460,8 +460,11 @@ bool VertexShaderCreate(std::string_view name, std::string_view source, std::spa
 void VertexShaderRelease(std::string_view name)
 {
     PassObject* object = VertexShaderFind(name);
-    if (object != nullptr && object->definition->device != nullptr)
-        ReleaseAndClear(object->definition->device->shader);
+    if (object == nullptr || object->definition->device == nullptr)
+        return;
+    // The declaration goes with its program: both are made together at the next load.
+    ReleaseAndClear(object->definition->device->shader);
+    ReleaseAndClear(object->definition->device->declaration);
 }
 
 void VertexShaderPush(const char* name)

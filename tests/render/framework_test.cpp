@@ -134,6 +134,7 @@ TEST(FrameworkTest, WithNoUsableOpenGlTheProgramSaysSoAndCloses)
     const char* previous = std::getenv("SDL_VIDEODRIVER");
     std::string saved = previous != nullptr ? previous : "";
     setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
+    test::LetGlLibraryGo();
     GlApp app;
     uint32_t result = D3DAppCreate(app);
     if (previous != nullptr)

@@ -4,6 +4,7 @@
 
 #include "platform/graphics/opengl_device.h"
 
+#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -29,10 +30,35 @@ inline Rgba FromArgb(uint32_t argb)
             static_cast<int>(argb >> 24)};
 }
 
+/// Keeps the host's OpenGL library loaded for the whole run, so that the leak checker can still name the driver
+/// for the memory it keeps, and the suppressions for the driver apply.
+inline bool& GlLibraryKept()
+{
+    static bool kept = false;
+    return kept;
+}
+
+inline void KeepGlLibraryLoaded()
+{
+    if (!GlLibraryKept())
+        GlLibraryKept() = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0 && SDL_GL_LoadLibrary(nullptr) == 0;
+}
+
+/// For a test that must start the video system afresh.
+inline void LetGlLibraryGo()
+{
+    if (!GlLibraryKept())
+        return;
+    SDL_GL_UnloadLibrary();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    GlLibraryKept() = false;
+}
+
 inline std::unique_ptr<platform::gfx::Device> MakeGlDevice(uint32_t width, uint32_t height)
 {
     if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr)
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    KeepGlLibraryLoaded();
     platform::gfx::PresentParams params;
     params.backBufferWidth = width;
     params.backBufferHeight = height;

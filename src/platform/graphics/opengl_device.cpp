@@ -79,6 +79,8 @@ OpenGlDevice::~OpenGlDevice()
 {
     if (context_ != nullptr) {
         SDL_GL_MakeCurrent(window_, context_);
+        // The device's own references to what is bound go first, so that nothing is kept alive by them.
+        ResetStates();
         for (auto& [key, program] : programs_)
             glDeleteProgram(program.id);
         DestroyBackBuffer();
