@@ -342,7 +342,7 @@ protected:
                                    },
                                .resetForLoad = [this] { ++resets_; }};
         client_->UnregisterKind(0);
-        client_->RegisterKind(0, MakeCareerSaveKind(std::move(hooks)));
+        client_->RegisterKind(0, SaveFileCareerCreate(std::move(hooks)));
     }
 
     static int32_t SoundMode() { return franchise::SettingsReadInt(franchise::kSystemOptions, "OSND"_cc); }
@@ -382,6 +382,59 @@ TEST_F(GameCareerSaveTest, ACareerBringsBackTheFranchiseTheSettingsAndTheSeasonS
     EXPECT_EQ(SoundMode(), soundBefore);
     EXPECT_EQ(state_, 17);
     EXPECT_EQ(resets_, 1);
+}
+
+// The saves' CRC worked bit by bit, apart from the table the code uses.
+uint32_t BitwiseSaveCrc(std::span<const std::byte> data, uint32_t seed)
+{
+    uint32_t crc = ~seed;
+    for (const std::byte b : data) {
+        for (int bit = 7; bit >= 0; --bit) {
+            const bool top = (crc >> 31) != 0;
+            crc = (crc << 1) | ((std::to_integer<uint32_t>(b) >> bit) & 1u);
+            if (top)
+                crc ^= 0x04C11DB7u;
+        }
+    }
+    return ~crc;
+}
+
+TEST_F(GameCareerSaveTest, TheCareerChecksumTellsAChangedCareerFromAnUnchangedOne)
+{
+    state_ = 17;
+    const std::optional<uint32_t> recorded = client_->DescriptorChecksum(0);
+    ASSERT_TRUE(recorded);
+    EXPECT_EQ(client_->DescriptorChecksum(0), recorded) << "nothing changed";
+
+    state_ = 18;
+    EXPECT_NE(client_->DescriptorChecksum(0), recorded) << "the season state is part of the career";
+    state_ = 17;
+    EXPECT_EQ(client_->DescriptorChecksum(0), recorded);
+
+    int32_t year = 0;
+    ASSERT_EQ(tdb::DbExec("select SEYR into ? from SEAI"_q, &year), tdb::DbResult::Ok);
+    ChangeTheFranchise();
+    EXPECT_NE(client_->DescriptorChecksum(0), recorded) << "one changed field of the franchise";
+    ASSERT_EQ(tdb::DbExec("update SEAI set SEYR = ?"_q, year), tdb::DbResult::Ok);
+    EXPECT_EQ(client_->DescriptorChecksum(0), recorded);
+
+    EXPECT_FALSE(client_->DescriptorChecksum(1)) << "no kind is registered there";
+}
+
+TEST(SaveFileChecksum, CombinesThePartsChecksumsLowestByteFirst)
+{
+    EXPECT_EQ(SaveFileChecksum(*SaveFileThirdCreate()), kSaveCrcSeed) << "a kind without parts";
+
+    // A streaming kind with nothing of its own still has its filler, whose checksum is the seed.
+    StreamingSaveKind padded(kExportSaveKind, {});
+    const std::array<std::byte, 4> seedBytes{std::byte{0xFF}, std::byte{0xFF}, std::byte{0xFF}, std::byte{0xFF}};
+    EXPECT_EQ(SaveFileChecksum(padded), BitwiseSaveCrc(seedBytes, kSaveCrcSeed));
+    EXPECT_EQ(SaveFilePrepare(padded), kExportSaveKind.secondSize);
+    EXPECT_EQ(padded.Remaining(), kExportSaveKind.secondSize);
+
+    const std::array<std::byte, 9> check{std::byte{'1'}, std::byte{'2'}, std::byte{'3'}, std::byte{'4'}, std::byte{'5'},
+                                         std::byte{'6'}, std::byte{'7'}, std::byte{'8'}, std::byte{'9'}};
+    EXPECT_EQ(SaveCrc(check, 0x12345678u), BitwiseSaveCrc(check, 0x12345678u));
 }
 
 }  // namespace

@@ -208,7 +208,7 @@ void StartSaves(const std::string& out)
                                           return franchise::Season().ReadBlock(block) == DbResult::Ok;
                                       },
                                   .resetForLoad = [] { franchise::Season().Reset(); }};
-    client.RegisterKind(kCareerKind, shell::MakeCareerSaveKind(std::move(hooks)));
+    client.RegisterKind(kCareerKind, shell::SaveFileCareerCreate(std::move(hooks)));
 }
 
 /// Ticks the save manager until it is idle, and fails unless the operation ended as wanted.

@@ -128,6 +128,13 @@ private:
     std::unique_ptr<SavePart> league_;
 };
 
+// The export kind is named and listed with the others, but nothing of the game streams into it.
+class ExportSaveKind final : public SaveKind {
+public:
+    ExportSaveKind() : SaveKind(kExportSaveKind) {}
+    bool FillSave(std::span<std::byte>, std::span<std::byte>) override { return false; }
+};
+
 }  // namespace
 
 void CareerSummary::Write(std::span<std::byte> out) const
@@ -191,7 +198,7 @@ uint32_t PlayTimeSeconds()
     return static_cast<uint32_t>(std::max<int64_t>(0, NowSeconds() - playClock.startSeconds));
 }
 
-std::unique_ptr<StreamingSaveKind> MakeCareerSaveKind(CareerStateHooks hooks)
+std::unique_ptr<StreamingSaveKind> SaveFileCareerCreate(CareerStateHooks hooks)
 {
     std::vector<std::unique_ptr<SavePart>> parts;
     parts.push_back(std::make_unique<DatabaseSavePart>(franchise::kSettingsDb, kSettingsMaximum));
@@ -205,10 +212,15 @@ std::unique_ptr<StreamingSaveKind> MakeCareerSaveKind(CareerStateHooks hooks)
     return std::make_unique<CareerSaveKind>(std::move(hooks), std::move(parts));
 }
 
-std::unique_ptr<StreamingSaveKind> MakeRosterSaveKind()
+std::unique_ptr<StreamingSaveKind> SaveFileLeagueCreate()
 {
     return std::make_unique<RosterSaveKind>(
         std::make_unique<DatabaseSavePart>(franchise::kLeagueDb, kRosterSaveKind.secondSize));
+}
+
+std::unique_ptr<SaveKind> SaveFileThirdCreate()
+{
+    return std::make_unique<ExportSaveKind>();
 }
 
 }  // namespace shell

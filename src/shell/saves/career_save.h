@@ -1,7 +1,7 @@
 // The game's two streamed kinds of save. A career holds the settings, the user's profile, the franchise, the state
 // blob of the running season and the two playbook databases, padded to the kind's fixed size, behind a summary of 48
-// bytes that the load screen shows. An online roster holds the league. The season's own state comes through hooks,
-// so that a save can be made of whatever runs the season.
+// bytes that the load screen shows. An online roster holds the league; the export kind has no parts. The season's own
+// state comes through hooks, so that a save can be made of whatever runs the season.
 #pragma once
 
 #include "shell/saves/save_kinds.h"
@@ -45,7 +45,10 @@ struct CareerStateHooks {
 void PlayTimeStart();
 [[nodiscard]] uint32_t PlayTimeSeconds();
 
-[[nodiscard]] std::unique_ptr<StreamingSaveKind> MakeCareerSaveKind(CareerStateHooks hooks);
-[[nodiscard]] std::unique_ptr<StreamingSaveKind> MakeRosterSaveKind();
+/// The kinds that the save-data client registers as 0, 1 and 2: the career, the league of an online roster, and the
+/// league export, which streams nothing of its own.
+[[nodiscard]] std::unique_ptr<StreamingSaveKind> SaveFileCareerCreate(CareerStateHooks hooks);
+[[nodiscard]] std::unique_ptr<StreamingSaveKind> SaveFileLeagueCreate();
+[[nodiscard]] std::unique_ptr<SaveKind> SaveFileThirdCreate();
 
 }  // namespace shell

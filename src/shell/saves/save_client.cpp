@@ -256,6 +256,13 @@ void SaveDataClient::UnregisterKind(size_t index)
     displayNames_[index].clear();
 }
 
+std::optional<uint32_t> SaveDataClient::DescriptorChecksum(size_t index) const
+{
+    if (index >= kinds_.size() || !kinds_[index])
+        return std::nullopt;
+    return SaveFileChecksum(*kinds_[index]);
+}
+
 std::u16string SaveDataClient::DisplayName(size_t index) const
 {
     return displayNames_[index];

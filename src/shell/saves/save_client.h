@@ -99,6 +99,9 @@ public:
     void EnumerateAll();
     void SetSilentFor(bool silent);
     void QueryDevice();
+    /// The checksum of the kind registered at that index (`SaveFileChecksum`); nothing when none is registered or a
+    /// part's bytes could not be made, which a caller takes as a changed career.
+    [[nodiscard]] std::optional<uint32_t> DescriptorChecksum(size_t index) const;
     [[nodiscard]] bool KindBusy(size_t index) const { return kinds_[index] && kinds_[index]->Busy(); }
     void SetPromptListener(SavePromptListener* listener) { promptListener_ = listener; }
     void SetEventListener(SaveEventListener* listener) { eventListener_ = listener; }

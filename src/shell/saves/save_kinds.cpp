@@ -6,6 +6,7 @@
 #include "tdb/image.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cstring>
 
@@ -59,6 +60,16 @@ bool DatabaseSavePart::BeginSave()
     PutLength(std::span(image_).subspan(kLengthBytes), static_cast<uint32_t>(image.size()));
     image_.insert(image_.end(), packed->begin(), packed->end());
     return true;
+}
+
+std::optional<uint32_t> DatabaseSavePart::Checksum()
+{
+    if (presence_ == DatabasePresence::Optional && !tdb::DbIsOpen(database_))
+        return kSaveCrcSeed;
+    std::vector<uint8_t> image;
+    if (tdb::DbSaveToMemory(database_, image) != tdb::DbResult::Ok)
+        return std::nullopt;
+    return SaveCrc(std::as_bytes(std::span(image)));
 }
 
 std::span<const std::byte> DatabaseSavePart::NextSaveChunk()
@@ -128,14 +139,28 @@ uint32_t StateBlobChecksum(std::span<const std::byte> blob)
     return SaveCrc(blob.subspan(std::min(kBlobChecksumBytes, blob.size())));
 }
 
+bool StateBlobPart::Build(std::vector<std::byte>& blob) const
+{
+    blob.assign(kSize, FillerPart::kFill);
+    std::fill_n(blob.begin(), kBlobChecksumBytes, std::byte{0});
+    const bool ok = writer_(std::span(blob).subspan(kBlobChecksumBytes));
+    PutLength(blob, StateBlobChecksum(blob));
+    return ok;
+}
+
 bool StateBlobPart::BeginSave()
 {
     given_ = false;
-    blob_.assign(kSize, FillerPart::kFill);
-    std::fill_n(blob_.begin(), kBlobChecksumBytes, std::byte{0});
-    ok_ = writer_(std::span(blob_).subspan(kBlobChecksumBytes));
-    PutLength(blob_, StateBlobChecksum(blob_));
+    ok_ = Build(blob_);
     return ok_;
+}
+
+std::optional<uint32_t> StateBlobPart::Checksum()
+{
+    std::vector<std::byte> blob;
+    if (!Build(blob))
+        return std::nullopt;
+    return SaveCrc(blob);
 }
 
 std::span<const std::byte> StateBlobPart::NextSaveChunk()
@@ -241,19 +266,34 @@ int SaveKind::NumberFromName(std::string_view name) const
     return result.ec == std::errc() ? number : 0;
 }
 
-void StreamingSaveKind::Rewind()
+size_t SaveFilePrepare(StreamingSaveKind& kind)
 {
-    current_ = 0;
-    for (SavePart* part : parts_) {
+    kind.current_ = 0;
+    for (SavePart* part : kind.parts_) {
         part->begun = false;
         part->done = false;
     }
-    remaining_ = Descriptor().secondSize;
+    kind.remaining_ = kind.Descriptor().secondSize;
+    return kind.remaining_;
+}
+
+std::optional<uint32_t> SaveFileChecksum(const SaveKind& kind)
+{
+    uint32_t checksum = kSaveCrcSeed;
+    for (SavePart* part : kind.Parts()) {
+        const std::optional<uint32_t> own = part->Checksum();
+        if (!own)
+            return std::nullopt;
+        std::array<std::byte, sizeof(uint32_t)> bytes{};
+        PutLength(bytes, *own);
+        checksum = SaveCrc(bytes, checksum);
+    }
+    return checksum;
 }
 
 void StreamingSaveKind::PrepareLoad(bool silent)
 {
-    Rewind();
+    SaveFilePrepare(*this);
     failed_ = false;
     silent_ = silent;
 }
@@ -261,7 +301,7 @@ void StreamingSaveKind::PrepareLoad(bool silent)
 bool StreamingSaveKind::FillSave(std::span<std::byte> first, std::span<std::byte> /*second*/)
 {
     FillFirst(first);
-    Rewind();
+    SaveFilePrepare(*this);
     failed_ = false;
     return true;
 }
@@ -292,7 +332,7 @@ std::span<const std::byte> StreamingSaveKind::NextSaveChunk()
         remaining_ -= chunk.size();
         return chunk;
     }
-    Rewind();
+    SaveFilePrepare(*this);
     return {};
 }
 
@@ -324,7 +364,7 @@ std::span<std::byte> StreamingSaveKind::NextLoadBuffer()
         remaining_ -= buffer.size();
         return buffer;
     }
-    Rewind();
+    SaveFilePrepare(*this);
     return {};
 }
 

@@ -1,15 +1,18 @@
 // Save kinds and save parts. A kind knows the name prefix, display name and part sizes of one kind of save; a
 // streaming kind makes its second part from an ordered list of parts, each of which writes and reads one piece of the
 // game's state, and a filler that pads the part to the kind's fixed size. A part that fails marks the whole save or
-// load as failed, so a broken save is never reported as made.
+// load as failed, so a broken save is never reported as made. Every kind answers a checksum over its parts, with
+// which the save and load screens tell whether the career has changed since the checksum was recorded.
 #pragma once
 
+#include "shell/saves/save_file.h"
 #include "tdb/value.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -44,6 +47,8 @@ public:
     [[nodiscard]] virtual std::span<std::byte> NextLoadBuffer() = 0;
     /// The most it writes.
     [[nodiscard]] virtual size_t MaximumSize() const = 0;
+    /// The saves' CRC over the bytes the part would write now, unpacked; nothing when they can't be made.
+    [[nodiscard]] virtual std::optional<uint32_t> Checksum() = 0;
     bool begun = false;
     bool done = false;
 };
@@ -66,6 +71,8 @@ public:
     std::span<const std::byte> NextSaveChunk() override;
     std::span<std::byte> NextLoadBuffer() override;
     size_t MaximumSize() const override { return maximumSize_; }
+    /// Over the image as the database writes it; a database that is not open and may be missing has no bytes.
+    std::optional<uint32_t> Checksum() override;
 
 private:
     tdb::FourCc database_;
@@ -91,8 +98,12 @@ public:
     std::span<const std::byte> NextSaveChunk() override;
     std::span<std::byte> NextLoadBuffer() override;
     size_t MaximumSize() const override { return kSize; }
+    /// Over the whole block, its own checksum included.
+    std::optional<uint32_t> Checksum() override;
 
 private:
+    /// The block as a save writes it; false when the providers' records don't fit.
+    [[nodiscard]] bool Build(std::vector<std::byte>& blob) const;
     Writer writer_;
     Reader reader_;
     std::vector<std::byte> blob_;
@@ -116,6 +127,8 @@ public:
     std::span<const std::byte> NextSaveChunk() override;
     std::span<std::byte> NextLoadBuffer() override;
     size_t MaximumSize() const override { return remaining_; }
+    /// Padding says nothing of the career: the bare seed.
+    std::optional<uint32_t> Checksum() override { return kSaveCrcSeed; }
 
 private:
     bool Release();
@@ -147,6 +160,8 @@ public:
     [[nodiscard]] virtual bool PartFailed() const { return false; }
     [[nodiscard]] virtual bool Busy() const { return false; }
     [[nodiscard]] virtual bool Raw() const { return false; }
+    /// The parts that a save of the kind streams, in order; none for a kind that streams nothing of its own.
+    [[nodiscard]] virtual std::span<SavePart* const> Parts() const { return {}; }
 
     [[nodiscard]] const SaveKindDescriptor& Descriptor() const { return descriptor_; }
     /// "prefix-n"
@@ -174,6 +189,7 @@ public:
     std::span<std::byte> NextLoadBuffer() override;
     void ChunkConsumed() override;
     bool PartFailed() const override { return failed_; }
+    std::span<SavePart* const> Parts() const override { return parts_; }
 
     /// What is left of the kind's total; the filler reads it.
     [[nodiscard]] const size_t& Remaining() const { return remaining_; }
@@ -185,7 +201,7 @@ protected:
     virtual void ResetForLoad() {}
 
 private:
-    void Rewind();
+    friend size_t SaveFilePrepare(StreamingSaveKind& kind);
     SavePart* Current() { return current_ < parts_.size() ? parts_[current_] : nullptr; }
 
     std::vector<SavePart*> parts_;
@@ -195,5 +211,13 @@ private:
     bool failed_ = false;
     bool silent_ = false;
 };
+
+/// Readies a kind for a save or a load: back to its first part, every part's progress cleared, and the whole of the
+/// kind's total left for the parts and the filler that pads them. Returns that total.
+size_t SaveFilePrepare(StreamingSaveKind& kind);
+
+/// The checksum of a kind's parts: the saves' CRC, begun with its seed, over each part's own checksum as four bytes,
+/// lowest first. A kind without parts answers the seed; nothing when a part's bytes could not be made.
+[[nodiscard]] std::optional<uint32_t> SaveFileChecksum(const SaveKind& kind);
 
 }  // namespace shell
