@@ -403,7 +403,17 @@ void ReadSummaryOnce(YearSummary& summary)
     summary.read = true;
 }
 
-/// Runs one franchise year: to the next task of a new season, going on after each task that interrupts a run.
+/// SEAI.SEYR, which the roll-over of each year moves on.
+int32_t SeasonNumber()
+{
+    using namespace tdb::literals;
+    int32_t season = 0;
+    Check("reading the season", tdb::DbExec("select SEYR into ? from SEAI"_q, &season));
+    return season;
+}
+
+/// Runs one franchise year, from the off-season through its season to the roll-over, going on after each task that
+/// interrupts a run.
 /// False when the career has ended.
 bool PlayYear(int year, YearSummary& summary, const std::string& out)
 {
@@ -412,6 +422,7 @@ bool PlayYear(int year, YearSummary& summary, const std::string& out)
         Fail("aiming at the next season (no task of a new season in the calendar)", DbResult::NoRow);
     franchise::Slot lastSlot = season.CurrentSlot();
     int64_t still = 0;
+    const int32_t seasonAtStart = SeasonNumber();
     for (;;) {
         const DbResult dispatched = season.Dispatch();
         Check("year " + std::to_string(year) + ", " + season.FailedStep(), dispatched);
@@ -424,6 +435,9 @@ bool PlayYear(int year, YearSummary& summary, const std::string& out)
             if (summary.read)
                 WriteTables(out, year);
         }
+        // The new season's calendar is laid as the old one ends, and the run goes on into it: the year is over.
+        if (summary.read && SeasonNumber() != seasonAtStart)
+            return true;
         if (still > kStuckFrames)
             Fail("year " + std::to_string(year) + ": the season manager stands still at slot " + std::to_string(slot),
                  DbResult::Ok);

@@ -444,10 +444,21 @@ DbResult InjuriesAfterGame(TeamId, TeamId, int32_t, int32_t)
 
 }  // namespace
 
+namespace {
+
+/// A game of the schedule is checked with its record.
+DbResult GameCheckBeforeMatch(TeamId home, TeamId away, MatchVenue, bool& ready)
+{
+    return FranGameCheck(home, away, true, ready);
+}
+
+}  // namespace
+
 void FranGameHooksSet()
 {
-    // After a game: rivalries, the staffs, the teams' records, the statistics and the season's results, in this order.
-    MatchHooksSet({.copy = nullptr, .hooks = {.start = nullptr, .end = FranRivalryResult}});
+    // Before a game: whether both rosters may play it. After it: rivalries, the staffs, the teams' records, the
+    // statistics and the season's results, in this order.
+    MatchHooksSet({.copy = GameCheckBeforeMatch, .hooks = {.start = nullptr, .end = FranRivalryResult}});
     MatchHooksSetStaff({.start = StaffBeforeGame, .end = FranStaffResult});
     MatchHooksSetStatistics({.start = nullptr, .end = FranRecordResult});
     MatchHooksSetExtra({.start = nullptr, .end = StatisticsAfterGame});

@@ -171,13 +171,13 @@ DbResult MatchSetUp(MatchRequest request, bool& ready)
     else
         DB_TRY(MatchTeamsRead(home, away));
 
+    // Once copies exist, the franchise's hook decides whether the match may go on; the teams are copied afresh after.
     bool teamsReady = true;
     if (state.copiesMade && state.franchise.copy != nullptr)
         DB_TRY(state.franchise.copy(home, away, request.venue, teamsReady));
-    else
-        DB_TRY(MatchCopyTeams(home, away, request.venue));
     if (!teamsReady)
         return DbResult::Ok;
+    DB_TRY(MatchCopyTeams(home, away, request.venue));
 
     DB_TRY(MatchStartChain(home, away, request));
     if (ownerMode) {

@@ -22,7 +22,7 @@ struct MatchHookPair {
 };
 
 struct FranchiseMatchHooks {
-    /// Once copies exist, this takes the place of copying the teams, and may call the match off.
+    /// Once copies exist, this is asked before the teams are copied, and may call the match off.
     DbResult (*copy)(TeamId home, TeamId away, MatchVenue venue, bool& ready) = nullptr;
     MatchHookPair hooks;
 };

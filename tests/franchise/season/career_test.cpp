@@ -1,0 +1,195 @@
+// Whole franchise years played by the career driver, in processes of their own, and judged by the tables that it
+// writes once each year's all-star game is over.
+
+#include "franchise/data/ids.h"
+#include "franchise/season/weeks.h"
+#include "support/franchise/franchise_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+namespace franchise {
+namespace {
+
+namespace fs = std::filesystem;
+
+/// How many years a run plays, from the environment: a year takes too long for every run of the tests, so without
+/// STRANDEL_CAREER_YEARS the career is not played.
+int CareerYears()
+{
+    const char* years = std::getenv("STRANDEL_CAREER_YEARS");
+    return years != nullptr ? std::max(1, std::atoi(years)) : 0;
+}
+
+/// A table as the driver writes it: a header of field codes, then one line a row.
+class CsvTable {
+public:
+    explicit CsvTable(const fs::path& file)
+    {
+        std::ifstream in(file);
+        std::string line;
+        if (!std::getline(in, line))
+            return;
+        const std::vector<std::string> header = Cells(line);
+        for (size_t i = 0; i < header.size(); ++i)
+            columns_[header[i]] = i;
+        while (std::getline(in, line))
+            rows_.push_back(Cells(line));
+    }
+
+    [[nodiscard]] size_t Size() const { return rows_.size(); }
+    [[nodiscard]] int64_t Int(size_t row, const std::string& field) const
+    {
+        return std::stoll(rows_.at(row).at(columns_.at(field)));
+    }
+
+private:
+    static std::vector<std::string> Cells(const std::string& line)
+    {
+        std::vector<std::string> cells(1);
+        bool quoted = false;
+        for (size_t i = 0; i < line.size(); ++i) {
+            const char c = line[i];
+            if (c == '"' && quoted && i + 1 < line.size() && line[i + 1] == '"') {
+                cells.back() += '"';
+                ++i;
+            } else if (c == '"') {
+                quoted = !quoted;
+            } else if (c == ',' && !quoted) {
+                cells.emplace_back();
+            } else {
+                cells.back() += c;
+            }
+        }
+        return cells;
+    }
+
+    std::map<std::string, size_t> columns_;
+    std::vector<std::vector<std::string>> rows_;
+};
+
+std::string Slurp(const fs::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+class CareerTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
+        root_ =
+            fs::temp_directory_path() / ("strandel-" + std::string(test->name()) + "-" + std::to_string(::getpid()));
+        fs::remove_all(root_);
+        fs::create_directories(root_);
+    }
+    void TearDown() override
+    {
+        std::error_code ignored;
+        fs::remove_all(root_, ignored);
+    }
+
+    /// Runs the driver to its end; its exit code, and what it printed.
+    int Run(const std::string& name, int seed, int years, std::string& printed, const std::string& resume = {}) const
+    {
+        const fs::path out = root_ / name;
+        std::string command = (test::DataDir() / "strandel-sim").string() + " --seed " + std::to_string(seed) +
+                              " --years " + std::to_string(years) + " --out " + out.string();
+        if (!resume.empty())
+            command += " --resume " + (root_ / resume).string();
+        command += " > " + (root_ / (name + ".out")).string() + " 2> " + (root_ / (name + ".err")).string();
+        const int status = std::system(command.c_str());
+        printed = Slurp(root_ / (name + ".out")) + Slurp(root_ / (name + ".err"));
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    fs::path Tables(const std::string& name, int year) const { return root_ / name / "tables" / std::to_string(year); }
+
+    fs::path root_;
+};
+
+bool IsPlayoffGame(int64_t type)
+{
+    return type >= static_cast<int64_t>(WeekType::WildCard) && type <= static_cast<int64_t>(WeekType::Championship);
+}
+
+/// Every game of the regular season and the play-offs is final, each team plays sixteen, and one team wins the title.
+void ExpectAWholeSeason(const fs::path& tables, int year)
+{
+    constexpr size_t kRegularGames = 256;
+    constexpr int kGamesPerTeam = 16;
+    constexpr size_t kPlayoffGames = 11;
+    const CsvTable schedule(tables / "SCHD.csv");
+    size_t regular = 0;
+    size_t playoffs = 0;
+    size_t finals = 0;
+    std::map<int64_t, int> gamesOfTeam;
+    for (size_t row = 0; row < schedule.Size(); ++row) {
+        const int64_t type = schedule.Int(row, "SEWT");
+        const auto status = static_cast<GameStatus>(schedule.Int(row, "GSTA"));
+        if (type == static_cast<int64_t>(WeekType::Regular)) {
+            ++regular;
+            EXPECT_TRUE(IsFinal(status)) << "year " << year << ", regular game in week " << schedule.Int(row, "SEWN");
+            ++gamesOfTeam[schedule.Int(row, "GHTG")];
+            ++gamesOfTeam[schedule.Int(row, "GATG")];
+        } else if (IsPlayoffGame(type)) {
+            ++playoffs;
+            EXPECT_TRUE(status == GameStatus::HomeWon || status == GameStatus::AwayWon)
+                << "year " << year << ", play-off game in week " << schedule.Int(row, "SEWN");
+            finals += type == static_cast<int64_t>(WeekType::Championship);
+        }
+    }
+    EXPECT_EQ(regular, kRegularGames) << "year " << year;
+    EXPECT_EQ(playoffs, kPlayoffGames) << "year " << year;
+    EXPECT_EQ(finals, 1u) << "year " << year;
+    for (const auto& [team, games] : gamesOfTeam) {
+        EXPECT_LE(team, kLastLeagueTeam) << "year " << year;
+        EXPECT_EQ(games, kGamesPerTeam) << "year " << year << ", team " << team;
+    }
+}
+
+TEST_F(CareerTest, EveryYearIsAWholeSeasonTheSameSeedGivesTheSameTablesAndTheSaveGoesOn)
+{
+    const int years = CareerYears();
+    if (years == 0)
+        GTEST_SKIP() << "set STRANDEL_CAREER_YEARS to play a career";
+    std::string first;
+    ASSERT_EQ(Run("first", 7, years, first), 0) << first;
+    for (int year = 1; year <= years; ++year) {
+        EXPECT_NE(first.find("year " + std::to_string(year) + ": champion"), std::string::npos) << first;
+        ExpectAWholeSeason(Tables("first", year), year);
+    }
+
+    std::string again;
+    ASSERT_EQ(Run("again", 7, 1, again), 0) << again;
+    size_t compared = 0;
+    for (const fs::directory_entry& file : fs::directory_iterator(Tables("first", 1))) {
+        const fs::path twin = Tables("again", 1) / file.path().filename();
+        ASSERT_TRUE(fs::exists(twin)) << twin;
+        EXPECT_EQ(Slurp(file.path()), Slurp(twin)) << file.path().filename();
+        ++compared;
+    }
+    EXPECT_GT(compared, 100u);
+
+    // The save of the last year goes on in a process of its own.
+    std::string resumed;
+    ASSERT_EQ(Run("resumed", 8, 1, resumed, "first"), 0) << resumed;
+    EXPECT_NE(resumed.find("year 1: champion"), std::string::npos) << resumed;
+    ExpectAWholeSeason(Tables("resumed", 1), years + 1);
+}
+
+}  // namespace
+}  // namespace franchise
