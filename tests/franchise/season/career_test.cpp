@@ -126,7 +126,8 @@ bool IsPlayoffGame(int64_t type)
     return type >= static_cast<int64_t>(WeekType::WildCard) && type <= static_cast<int64_t>(WeekType::Championship);
 }
 
-/// Every game of the regular season and the play-offs is final, each team plays sixteen, and one team wins the title.
+/// Every game of the regular season and the play-offs is final, each team plays sixteen, one team wins the title, and
+/// the coming draft has its picks.
 void ExpectAWholeSeason(const fs::path& tables, int year)
 {
     constexpr size_t kRegularGames = 256;
@@ -159,6 +160,18 @@ void ExpectAWholeSeason(const fs::path& tables, int year)
         EXPECT_LE(team, kLastLeagueTeam) << "year " << year;
         EXPECT_EQ(games, kGamesPerTeam) << "year " << year << ", team " << team;
     }
+
+    // The coming draft: seven rounds of one pick a team, numbered without a gap.
+    constexpr int64_t kPicks = 224;
+    const CsvTable picks(tables / "DRPK.csv");
+    std::vector<int> seen(kPicks, 0);
+    for (size_t row = 0; row < picks.Size(); ++row) {
+        const int64_t number = picks.Int(row, "DPNM");
+        ASSERT_TRUE(number >= 0 && number < kPicks) << "year " << year << ", pick " << number;
+        ++seen[static_cast<size_t>(number)];
+    }
+    EXPECT_EQ(picks.Size(), static_cast<size_t>(kPicks)) << "year " << year;
+    EXPECT_EQ(std::ranges::count(seen, 1), kPicks) << "year " << year;
 }
 
 TEST_F(CareerTest, EveryYearIsAWholeSeasonTheSameSeedGivesTheSameTablesAndTheSaveGoesOn)
