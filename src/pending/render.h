@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <optional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace pending {
@@ -32,6 +33,21 @@ void MaterialApplyIndex(int32_t index);
 using ViewRenderCallback = void (*)(void* view);
 int32_t ViewAddRenderCallback(void* view, int32_t stage, ViewRenderCallback callback);
 void ViewRemoveRenderCallback(void* view, ViewRenderCallback callback);
+/// The view module's views, as the cameras use them: each view's aspect, depth planes and matrix stack, its
+/// projection and its render hook. Until the module exists a view is a record kept here by its address, made
+/// with the 4:3 aspect, near 1 and far 1000, and drawing with matrix stack 0.
+using ViewRenderHook = void (*)(void* view, void* data);
+[[nodiscard]] float ViewAspect(void* view);
+void ViewSetAspect(void* view, float aspect);
+[[nodiscard]] float ViewNear(void* view);
+[[nodiscard]] float ViewFar(void* view);
+void ViewSetProjection(void* view, float fieldOfView, float aspect, float nearPlane, float farPlane);
+/// The field of view and near plane of the view's last projection.
+[[nodiscard]] std::pair<float, float> ViewProjection(void* view);
+void ViewSetRenderHook(void* view, ViewRenderHook hook, void* data);
+[[nodiscard]] void* ViewRenderHookData(void* view);
+void ViewSetScale(void* view, float factor);
+[[nodiscard]] size_t ViewMatrixStack(void* view);
 /// Holds the player render for the frames given; nothing holds it while there is no player render.
 void HoldPlayerRender(int32_t frames);
 
