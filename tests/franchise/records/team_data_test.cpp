@@ -52,10 +52,10 @@ TEST_F(TeamData, NewPlayerIdsAgreeAcrossTablesAndDifferBetweenTargetTeams)
     ASSERT_EQ(AllowNoRow(DbExec("update DCHT set PGID = ? where PGID = ?"_q, kSpecialPlayerId, special)), DbResult::Ok);
     const int32_t players = DbValueOr(0, "select count(*) from PLAY where TGID = ?"_q, team);
 
-    TeamCopyContext context;
+    TeamCopyContext* context = nullptr;
     ASSERT_EQ(TeamCopyContextOpen(target->Database(), context), DbResult::Ok);
     const TeamCopyMasks masks{kTeamPlayers | kTeamDepthChart, kNewPlayerIds};
-    ASSERT_EQ(TeamDataCopy(context, team, team, kFranchiseDb, masks), DbResult::Ok);
+    ASSERT_EQ(TeamDataCopy(*context, team, team, kFranchiseDb, masks), DbResult::Ok);
     const std::vector<PlayerId> first = TargetPlayers(team);
     ASSERT_EQ(first.size(), static_cast<size_t>(players));
     EXPECT_EQ(std::set<PlayerId>(first.begin(), first.end()).size(), first.size());
@@ -75,7 +75,7 @@ TEST_F(TeamData, NewPlayerIdsAgreeAcrossTablesAndDifferBetweenTargetTeams)
 
     // The same players copied as another team go to that team under other ids, but the special one.
     const TeamId other = team + 1;
-    ASSERT_EQ(TeamDataCopy(context, team, other, kFranchiseDb, {kTeamPlayers, kNewTeamIds | kNewPlayerIds}),
+    ASSERT_EQ(TeamDataCopy(*context, team, other, kFranchiseDb, {kTeamPlayers, kNewTeamIds | kNewPlayerIds}),
               DbResult::Ok);
     EXPECT_EQ(TargetPlayers(other).size(), first.size());
     DbScan rows(DbTableList(target->Database(), "PLAY"_cc), DbCond{});
@@ -88,6 +88,7 @@ TEST_F(TeamData, NewPlayerIdsAgreeAcrossTablesAndDifferBetweenTargetTeams)
             EXPECT_EQ(count, 1) << id;
         }
     }
+    TeamCopyContextFree(context);
 }
 
 TEST_F(TeamData, CopyFailsWithNothingCopiedWhenTheFreeIdsRunOut)
@@ -96,9 +97,10 @@ TEST_F(TeamData, CopyFailsWithNothingCopiedWhenTheFreeIdsRunOut)
     for (int32_t id = 0; id < 497; ++id)
         ASSERT_EQ(DbInsertRow({target->Database(), "SKVR"_cc}, {{"CCID"_cc, id}, {"TGID"_cc, kRetiredTeam}}),
                   DbResult::Ok);
-    TeamCopyContext context;
+    TeamCopyContext* context = nullptr;
     ASSERT_EQ(TeamCopyContextOpen(target->Database(), context), DbResult::Ok);
-    EXPECT_EQ(TeamDataCopy(context, team, team, kFranchiseDb, {kTeamStaff, kNewSkivorIds}), DbResult::TableFull);
+    EXPECT_EQ(TeamDataCopy(*context, team, team, kFranchiseDb, {kTeamStaff, kNewSkivorIds}), DbResult::TableFull);
+    TeamCopyContextFree(context);
     int32_t rows = 0;
     ASSERT_EQ(DbCountRows({target->Database(), "SKVR"_cc}, {}, rows), DbResult::Ok);
     EXPECT_EQ(rows, 497);

@@ -29,14 +29,6 @@ constexpr std::array<HtmlTagText, 21> kTags{{
     {"<td", "</td>"},
 }};
 
-struct ReportSink {
-    int32_t id = kNoReportSink;
-    std::vector<char> buffer;  ///< its size is the capacity
-    uint32_t growth = 0;
-    uint32_t length = 0;
-    bool html = false;
-};
-
 struct ReportState {
     std::vector<ReportSink> pool;  ///< a record of id kNoReportSink is free
     bool started = false;
@@ -47,20 +39,9 @@ struct ReportState {
 };
 ReportState state;
 
-ReportSink* Find(int32_t id)
-{
-    if (id == kNoReportSink)
-        return nullptr;
-    for (ReportSink& sink : state.pool) {
-        if (sink.id == id)
-            return &sink;
-    }
-    return nullptr;
-}
-
 ReportSink* Current()
 {
-    return Find(state.current);
+    return ReportSinkFind(state.current);
 }
 
 bool InHtml()
@@ -108,6 +89,17 @@ std::string Format(const char* format, va_list arguments)
 
 }  // namespace
 
+ReportSink* ReportSinkFind(int32_t id)
+{
+    if (id == kNoReportSink)
+        return nullptr;
+    for (ReportSink& sink : state.pool) {
+        if (sink.id == id)
+            return &sink;
+    }
+    return nullptr;
+}
+
 void ReportSinksInit(int32_t count)
 {
     state.pool.assign(static_cast<size_t>(std::max(count, 0)), ReportSink{});
@@ -143,20 +135,20 @@ int32_t ReportSinkCreate(uint32_t initialSize, bool html)
 
 std::span<const char> ReportSinkBytes(int32_t id)
 {
-    const ReportSink* sink = Find(id);
+    const ReportSink* sink = ReportSinkFind(id);
     return sink ? std::span<const char>(sink->buffer.data(), sink->length) : std::span<const char>{};
 }
 
 int32_t ReportSinkSelect(int32_t id)
 {
     const int32_t previous = Current() ? state.current : kNoReportSink;
-    state.current = Find(id) ? id : kNoReportSink;
+    state.current = ReportSinkFind(id) ? id : kNoReportSink;
     return previous;
 }
 
 void ReportSinkDestroy(int32_t id)
 {
-    ReportSink* sink = Find(id);
+    ReportSink* sink = ReportSinkFind(id);
     if (!sink)
         return;
     if (state.current == id)
@@ -281,7 +273,7 @@ int32_t ReportSinkSave(int32_t id, uint32_t type, std::string_view name)
 
 int32_t ReportSinkSaveIn(int32_t id, uint32_t type, std::string_view directory, std::string_view name)
 {
-    const ReportSink* sink = Find(id);
+    const ReportSink* sink = ReportSinkFind(id);
     if (!sink || sink->length == 0)
         return kReportNotSaved;
     return Shell().SaveReportFile(type, directory, name, std::span<const char>(sink->buffer.data(), sink->length));

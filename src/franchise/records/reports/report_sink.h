@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace franchise {
 
@@ -48,12 +49,23 @@ inline constexpr uint32_t kGameLogHtml = 0x90005;
 inline constexpr uint32_t kFranchiseLogText = 0xa0006;
 inline constexpr uint32_t kFranchiseLogHtml = 0xb0006;
 
+/// One report being composed.
+struct ReportSink {
+    int32_t id = kNoReportSink;  ///< kNoReportSink while the record is free
+    std::vector<char> buffer;    ///< its size is the capacity
+    uint32_t growth = 0;
+    uint32_t length = 0;
+    bool html = false;
+};
+
 /// Room for that many reports at once; an empty markup stack.
 void ReportSinksInit(int32_t count);
 void ReportSinksShutdown();
 
 /// A new report, made current; its buffer grows by the initial size. kNoReportSink when there is no room.
 [[nodiscard]] int32_t ReportSinkCreate(uint32_t initialSize, bool html);
+/// The report of that id, or null.
+[[nodiscard]] ReportSink* ReportSinkFind(int32_t id);
 /// The bytes composed so far; empty for an id that names no report.
 [[nodiscard]] std::span<const char> ReportSinkBytes(int32_t id);
 /// Gives the id of the report that was current, or kNoReportSink.

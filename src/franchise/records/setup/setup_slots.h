@@ -45,13 +45,16 @@ DbResult SetupSlotClearUnid(int32_t slot);
 /// May change what is copied for one team.
 using SetupMaskHook = void (*)(TeamId team, int32_t teamType, TeamCopyMasks& masks);
 
-/// A run of slot copies into the current database.
+/// A run of slot copies into the current database: the id of its copy context, and its own mask hook.
 struct TeamCopyHandle {
-    TeamCopyContext context;
+    int32_t context = kNoTeamCopyContext;
     SetupMaskHook maskHook = nullptr;
 };
 
+/// Opens a copy context on the current database for the handle; on a failure the handle names none.
 DbResult TeamCopyHandleOpen(SetupMaskHook maskHook, TeamCopyHandle& handle);
+/// Frees the handle's context, when it has one; the handle names none afterwards.
+void TeamCopyHandleClose(TeamCopyHandle& handle);
 
 enum class SetupIdMode { KeepAll, AsAsked };
 
@@ -59,7 +62,8 @@ enum class SetupIdMode { KeepAll, AsAsked };
 SetupIdMode SetupSlotsSetIdMode(SetupIdMode mode);
 SetupMaskHook SetupSlotsSetMaskHook(SetupMaskHook hook);
 
-/// Copies in the tables that each slot's team still lacks, and settles its place in the league.
+/// Copies in the tables that each slot's team still lacks, and settles its place in the league. Slots applied before a
+/// failure keep their copies.
 DbResult SetupSlotCopy(TeamCopyHandle& handle, std::span<const int32_t> slots, TeamCopyMasks masks);
 DbResult SetupSlotCopyBySlot(TeamCopyHandle& handle, int32_t slot, TeamCopyMasks masks);
 DbResult SetupSlotCopyEvery(TeamCopyHandle& handle, TeamCopyMasks masks);

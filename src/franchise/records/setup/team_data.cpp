@@ -5,6 +5,7 @@
 #include "franchise/season/progress_pump.h"
 
 #include <algorithm>
+#include <list>
 #include <map>
 
 namespace franchise {
@@ -116,14 +117,14 @@ TeamRows RowsOf(const TeamDataTable& data, TeamId team, FourCc database)
 
 DbResult DeleteTeamsWhere(const DbCond& where, uint32_t tables)
 {
-    std::vector<TeamId> teams;
     DbScan rows("TEAM"_cc, where);
-    while (rows.Next())
-        teams.push_back(rows.Int("TGID"_cc));
-    DB_TRY(rows.Result());
-    rows.Close();
-    return TeamDataDeleteTeams(teams, tables);
+    return TeamDataDeleteForCursor(rows, tables);
 }
+
+struct TeamCopyContexts {
+    std::list<TeamCopyContext> open;  ///< in the order they were opened
+};
+TeamCopyContexts contexts;
 
 DbCond IsUserOrRelocatedTeam()
 {
@@ -172,22 +173,70 @@ FourCc TeamDataTableCode(size_t index)
     return kTables.at(index).table;
 }
 
-DbResult TeamCopyContextOpen(FourCc targetDatabase, TeamCopyContext& context)
+int32_t TeamCopyContextFreeId()
 {
-    static std::map<FourCc, std::weak_ptr<TeamCopyContext::Ids>> shared;
+    for (int32_t id = 0; id < kTeamCopyContextIdEnd; ++id) {
+        if (!TeamCopyContextFind(id))
+            return id;
+    }
+    return kNoTeamCopyContext;
+}
 
+TeamCopyContext* TeamCopyContextFind(int32_t id)
+{
+    for (TeamCopyContext& context : contexts.open) {
+        if (context.id == id)
+            return &context;
+    }
+    return nullptr;
+}
+
+TeamCopyContext* TeamCopyContextFindByDatabase(FourCc database)
+{
+    for (TeamCopyContext& context : contexts.open) {
+        if (context.database == database)
+            return &context;
+    }
+    return nullptr;
+}
+
+DbResult TeamCopyContextOpen(FourCc targetDatabase, TeamCopyContext*& context)
+{
+    context = nullptr;
+    const int32_t id = TeamCopyContextFreeId();
+    if (id == kNoTeamCopyContext)
+        return DbResult::OutOfMemory;
     const FourCc database = targetDatabase == kDefaultDb ? DbCurrentDatabase() : targetDatabase;
-    std::shared_ptr<TeamCopyContext::Ids> ids = shared[database].lock();
+    std::shared_ptr<TeamCopyContext::Ids> ids;
+    if (const TeamCopyContext* sharing = TeamCopyContextFindByDatabase(database))
+        ids = sharing->ids;
     if (!ids) {
         ids = std::make_shared<TeamCopyContext::Ids>();
         for (size_t kind = kTeamKind + 1; kind < kIdKinds.size(); ++kind) {
             if (const DbTableId table{database, kIdKinds[kind].table}; DbTableExists(table))
                 DB_TRY(ListFreeIds(table, kIdKinds[kind], kMaxCapacity, ids->kinds[kind].free));
         }
-        shared[database] = ids;
     }
-    context = {database, std::move(ids)};
+    context = &contexts.open.emplace_back(TeamCopyContext{id, database, std::move(ids)});
     return DbResult::Ok;
+}
+
+DbResult TeamCopyContextOpenId(FourCc targetDatabase, int32_t& id)
+{
+    TeamCopyContext* context = nullptr;
+    const DbResult result = TeamCopyContextOpen(targetDatabase, context);
+    id = context ? context->id : kNoTeamCopyContext;
+    return result;
+}
+
+void TeamCopyContextFree(TeamCopyContext* context)
+{
+    contexts.open.remove_if([context](const TeamCopyContext& open) { return &open == context; });
+}
+
+void TeamCopyContextClose(int32_t id)
+{
+    TeamCopyContextFree(TeamCopyContextFind(id));
 }
 
 DbResult TeamDataExtract(size_t index, TeamId team, FourCc database, WorkingTable& rows)
@@ -234,9 +283,11 @@ DbResult TeamDataCopy(TeamCopyContext& context, TeamId sourceTeam, TeamId target
 
 DbResult TeamCopy(TeamId team, FourCc sourceDatabase, FourCc targetDatabase, TeamCopyMasks masks)
 {
-    TeamCopyContext context;
+    TeamCopyContext* context = nullptr;
     DB_TRY(TeamCopyContextOpen(targetDatabase, context));
-    return TeamDataCopy(context, team, team, sourceDatabase, masks);
+    const DbResult result = TeamDataCopy(*context, team, team, sourceDatabase, masks);
+    TeamCopyContextFree(context);
+    return result;
 }
 
 DbResult TeamDataDelete(TeamId team, FourCc database, uint32_t tables)
@@ -251,9 +302,14 @@ DbResult TeamDataDelete(TeamId team, FourCc database, uint32_t tables)
     return result;
 }
 
-DbResult TeamDataDeleteTeams(std::span<const TeamId> teams, uint32_t tables)
+DbResult TeamDataDeleteForCursor(DbScan& teams, uint32_t tables)
 {
-    for (const TeamId team : teams)
+    std::vector<TeamId> listed;
+    while (teams.Next())
+        listed.push_back(teams.Int("TGID"_cc));
+    DB_TRY(teams.Result());
+    teams.Close();
+    for (const TeamId team : listed)
         DB_TRY(Pumped(TeamDataDelete(team, kDefaultDb, tables)));
     return DbResult::Ok;
 }

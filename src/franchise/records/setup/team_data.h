@@ -52,16 +52,35 @@ struct TeamCopyMasks {
 /// The table of that bit.
 [[nodiscard]] FourCc TeamDataTableCode(size_t index);
 
+inline constexpr int32_t kNoTeamCopyContext = 0xFFFF;
+/// Context ids are handed out below this.
+inline constexpr int32_t kTeamCopyContextIdEnd = 0xFFFE;
+
 /// The target of a run of copies, and the ids handed out in it: an old id of one team always gets the same new one.
-/// Contexts that are open on one database at the same time share their ids.
+/// Contexts that are open on one database at the same time share their ids. Open contexts are kept in one list, each
+/// under an id of its own, until they are freed.
 struct TeamCopyContext {
     struct Ids;
 
+    int32_t id = kNoTeamCopyContext;
     FourCc database{};
     std::shared_ptr<Ids> ids;
 };
 
-DbResult TeamCopyContextOpen(FourCc targetDatabase, TeamCopyContext& context);
+/// Opens a context on the target database (kDefaultDb: the current one) under the smallest free id. A database error
+/// or a full list leaves `context` null.
+DbResult TeamCopyContextOpen(FourCc targetDatabase, TeamCopyContext*& context);
+/// The same, giving the context's id, kNoTeamCopyContext on a failure.
+DbResult TeamCopyContextOpenId(FourCc targetDatabase, int32_t& id);
+/// Null when no open context has that id.
+[[nodiscard]] TeamCopyContext* TeamCopyContextFind(int32_t id);
+/// The first open context on that database, or null.
+[[nodiscard]] TeamCopyContext* TeamCopyContextFindByDatabase(FourCc database);
+/// The smallest id that no open context uses; kNoTeamCopyContext when every id is in use.
+[[nodiscard]] int32_t TeamCopyContextFreeId();
+/// Takes the context off the list; its ids go with the last context that shares them. Null is ignored.
+void TeamCopyContextFree(TeamCopyContext* context);
+void TeamCopyContextClose(int32_t id);
 
 /// Copies a team's rows, or with kNoTeam all rows, of the table of that bit.
 DbResult TeamDataExtract(size_t index, TeamId team, FourCc database, WorkingTable& rows);
@@ -73,8 +92,9 @@ DbResult TeamCopy(TeamId team, FourCc sourceDatabase, FourCc targetDatabase, Tea
 
 /// Deletes a team's rows, or with kNoTeam all rows. A failure does not stop the other tables.
 DbResult TeamDataDelete(TeamId team, FourCc database, uint32_t tables);
-/// Deletes these teams from the current database.
-DbResult TeamDataDeleteTeams(std::span<const TeamId> teams, uint32_t tables);
+/// Deletes, from the current database, the teams whose TGID the open cursor yields: all of them are read first, and
+/// nothing is deleted when the reading fails. Stops at the first failing team.
+DbResult TeamDataDeleteForCursor(DbScan& teams, uint32_t tables);
 /// Deletes the teams that no set-up slot uses (TFLO).
 DbResult TeamDataDeleteUnused(uint32_t tables);
 /// The same, for relocated and user-made teams only.
