@@ -16,3 +16,11 @@ std::vector<int32_t> InterviewCandidates();
 void InterviewCandidateRemove(int32_t skivor);
 
 }  // namespace pending
+
+namespace pending {
+
+/// The shell's current input context, which decides who gets the pads' actions; the menus start in context 4.
+[[nodiscard]] int32_t InputContext();
+void SetInputContext(int32_t context);
+
+}  // namespace pending

@@ -1,0 +1,21 @@
+// The game UI's life: the host, the root movie and the script objects through which the movies reach the game.
+// Start-up loads the root movie on "_level0" and steps it until it calls `GameGlobal.LoadComplete`; a root movie
+// that never does is given up after a bounded wait, and start-up reports the failure instead of spinning.
+#pragma once
+
+#include <cstdint>
+
+namespace ui {
+
+inline constexpr const char* kRootMovie = "skivorui\\skivor\\main";
+/// The step of the UI each main-loop tick, in milliseconds.
+inline constexpr uint32_t kUiFrameMilliseconds = 33;
+
+/// Brings the game UI up; false (with nothing left running) when the runtime or the root movie fails.
+[[nodiscard]] bool StartGameUi();
+void StopGameUi();
+/// One main-loop tick of the menus: the movies' frame, then the screen manager's.
+void GameUiFrame();
+[[nodiscard]] bool GameUiLoadComplete();
+
+}  // namespace ui

@@ -1,0 +1,258 @@
+#include "ui/generic_popup.h"
+
+#include <array>
+
+#include "franchise/data/text/ui_text.h"
+#include "kiv/extension.h"
+#include "pending/shell.h"
+#include "ui/ui_input.h"
+
+namespace ui {
+
+namespace {
+
+constexpr size_t kBodyLimit = 511;
+constexpr size_t kButtonsLimit = 255;
+constexpr size_t kTitleLimit = 63;
+constexpr size_t kMaxButtons = 4;
+constexpr std::string_view kInfoTitle = "INFO";
+constexpr std::string_view kQuestionTitle = "PE26";
+constexpr std::string_view kYes = "GN03";
+constexpr std::string_view kNo = "GN04";
+constexpr std::string_view kOk = "GN05";
+constexpr std::string_view kCancel = "GN06";
+constexpr int32_t kPopupContext = 5;
+
+enum class Gate { Close, Leave };
+
+/// The buttons of each type of the typed requests.
+struct TypedButtons {
+    GenPopKind kind;
+    std::array<std::string_view, 3> ids;
+};
+constexpr TypedButtons kTypedButtons[] = {
+    {GenPopKind::OneButton, {kOk}},
+    {GenPopKind::OkCancel, {kOk, kCancel}},
+    {GenPopKind::YesNo, {kYes, kNo}},
+    {GenPopKind::YesNo, {kYes, kNo, kCancel}},
+};
+
+GenPopRequest request;
+
+std::string Cut(std::string_view text, size_t limit)
+{
+    return std::string(text.substr(0, limit));
+}
+
+std::string Text(std::string_view id, size_t limit)
+{
+    return franchise::LookupUiText(id, limit);
+}
+
+std::string JoinButtons(std::span<const std::string_view> ids)
+{
+    std::string joined;
+    size_t count = 0;
+    for (std::string_view id : ids) {
+        if (id.empty() || count == kMaxButtons)
+            break;
+        if (count++ > 0)
+            joined += '|';
+        joined += Text(id, kButtonsLimit);
+    }
+    return Cut(joined, kButtonsLimit);
+}
+
+void Fill(GenPopKind kind, std::string_view title, std::string_view body, std::string_view buttons, int32_t value,
+          uint8_t option, int32_t extra, RequestMode mode)
+{
+    request.title = Cut(title, kTitleLimit);
+    request.body = Cut(body, kBodyLimit);
+    request.buttons = Cut(buttons, kButtonsLimit);
+    request.kind = kind;
+    request.value = value;
+    request.option = option;
+    request.extra = extra;
+    request.mode = mode;
+}
+
+void Ask(GenPopResultCallback callback, GenPopResultListener* listener, Gate gate)
+{
+    request.callback = listener ? nullptr : callback;
+    request.listener = listener;
+    request.state = GenPopState::Requested;
+    if (gate == Gate::Close)
+        SetUiInputGate(false);
+}
+
+std::string TitleOr(std::string_view titleId, std::string_view fallback)
+{
+    return Text(titleId.empty() ? fallback : titleId, kTitleLimit);
+}
+
+void ShowTyped(std::string_view titleId, std::string_view bodyId, int32_t type, uint8_t option, RequestMode mode)
+{
+    GenPopKind kind = GenPopKind::OneButton;
+    std::string buttons;
+    if (type >= 0 && static_cast<size_t>(type) < std::size(kTypedButtons)) {
+        kind = kTypedButtons[type].kind;
+        buttons = JoinButtons(kTypedButtons[type].ids);
+    }
+    Fill(kind, Text(titleId, kTitleLimit), Text(bodyId, kBodyLimit), buttons, 0, option, 0, mode);
+}
+
+}  // namespace
+
+const GenPopRequest& GenPopCurrent()
+{
+    return request;
+}
+
+void GenPopShowByIds(GenPopKind kind, int32_t value, GenPopResultCallback callback, std::string_view titleId,
+                     std::string_view bodyId, std::initializer_list<std::string_view> buttonIds)
+{
+    Fill(kind, Text(titleId, kTitleLimit), Text(bodyId, kBodyLimit),
+         JoinButtons(std::span(buttonIds.begin(), buttonIds.size())), value, 0, 0, RequestMode::Deferred);
+    Ask(callback, nullptr, Gate::Close);
+}
+
+void GenPopShowInfo(std::string_view bodyId, std::string_view titleId)
+{
+    GenPopShowInfoTo(bodyId, titleId, nullptr);
+}
+
+void GenPopShowInfoTo(std::string_view bodyId, std::string_view titleId, GenPopResultCallback callback)
+{
+    const std::string_view ok[] = {kOk};
+    Fill(GenPopKind::OneButton, TitleOr(titleId, kInfoTitle), Text(bodyId, kBodyLimit), JoinButtons(ok), 0, 0, 0,
+         RequestMode::Deferred);
+    Ask(callback, nullptr, Gate::Close);
+}
+
+void GenPopAskYesNo(GenPopResultCallback callback, std::string_view bodyId, std::string_view titleId)
+{
+    const std::string_view buttons[] = {kYes, kNo};
+    Fill(GenPopKind::YesNo, TitleOr(titleId, kQuestionTitle), Text(bodyId, kBodyLimit), JoinButtons(buttons), 0, 0, 0,
+         RequestMode::Deferred);
+    Ask(callback, nullptr, Gate::Close);
+}
+
+void GenPopAskNoYes(GenPopResultCallback callback, std::string_view bodyId, std::string_view titleId)
+{
+    const std::string_view buttons[] = {kNo, kYes};
+    Fill(GenPopKind::YesNo, TitleOr(titleId, kQuestionTitle), Text(bodyId, kBodyLimit), JoinButtons(buttons), 0, 0, 0,
+         RequestMode::Deferred);
+    Ask(callback, nullptr, Gate::Close);
+}
+
+void GenPopShowTypedFn(std::string_view titleId, std::string_view bodyId, GenPopResultCallback callback, int32_t type,
+                       uint8_t option, RequestMode mode)
+{
+    ShowTyped(titleId, bodyId, type, option, mode);
+    Ask(callback, nullptr, Gate::Leave);
+}
+
+void GenPopShowTypedObj(std::string_view titleId, std::string_view bodyId, GenPopResultListener* listener, int32_t type,
+                        uint8_t option, RequestMode mode)
+{
+    ShowTyped(titleId, bodyId, type, option, mode);
+    Ask(nullptr, listener, Gate::Leave);
+}
+
+void GenPopShowCustom(GenPopKind kind, std::string_view title, std::string_view body, std::string_view buttons,
+                      GenPopResultCallback callback, int32_t value, uint8_t option)
+{
+    Fill(kind, title, body, buttons, value, option, 0, RequestMode::Deferred);
+    Ask(callback, nullptr, Gate::Close);
+}
+
+void GenPopShowCustomTo(GenPopKind kind, std::string_view title, std::string_view body, std::string_view buttons,
+                        GenPopResultListener* listener, int32_t value, uint8_t option)
+{
+    Fill(kind, title, body, buttons, value, option, 0, RequestMode::Deferred);
+    Ask(nullptr, listener, Gate::Leave);
+}
+
+void GenPopPrepare(GenPopKind kind, std::string_view title, std::string_view body, std::string_view buttons,
+                   GenPopResultCallback callback, int32_t value, uint8_t option, int32_t extra)
+{
+    Fill(kind, title, body, buttons, value, option, extra, RequestMode::Deferred);
+    request.callback = callback;
+    request.listener = nullptr;
+}
+
+void GenPopPrepareTo(GenPopKind kind, std::string_view title, std::string_view body, std::string_view buttons,
+                     GenPopResultListener* listener, int32_t value, uint8_t option, int32_t extra)
+{
+    Fill(kind, title, body, buttons, value, option, extra, RequestMode::Deferred);
+    request.callback = nullptr;
+    request.listener = listener;
+}
+
+void GenPopChangeTexts(std::string_view title, std::string_view body, std::string_view buttons)
+{
+    Fill(request.kind, title, body, buttons, request.value, 0, 0, RequestMode::Deferred);
+    ChangePopup(request.title, request.body, request.buttons);
+    CallMovieFunction("_root.OVERLAY_4.mGenpopWindow", "ConfigureGenPop");
+}
+
+bool GenPopIsShowing()
+{
+    return request.state == GenPopState::Showing;
+}
+
+bool GenPopBusy()
+{
+    return request.state != GenPopState::Idle;
+}
+
+void GenPopCancelRequest()
+{
+    if (request.state == GenPopState::Requested)
+        request.state = GenPopState::Idle;
+}
+
+void GenPopPump()
+{
+    if (request.state != GenPopState::Requested)
+        return;
+    ScreenLevelManager* manager = GetScreenLevelManager();
+    if (!manager || !manager->LevelsIdle())
+        return;
+    (void)manager->RequestScreen(kGenericPopupScreen, kPopupLevel, request.mode, kPopupRequest, nullptr);
+}
+
+void GenPopAnswer(uint8_t answer)
+{
+    (void)ScreenCloseLevel(kPopupLevel, nullptr);
+    DeliverPopupResult(answer);
+}
+
+bool GenPopScreenState::Enter()
+{
+    request.state = GenPopState::Showing;
+    SaveInputContext();
+    const PopupTexts texts{static_cast<int32_t>(request.kind),
+                           request.title,
+                           request.body,
+                           request.buttons,
+                           request.value,
+                           request.option,
+                           request.extra};
+    ShowGenericPopup(texts, request.callback, request.listener);
+    pending::SetInputContext(kPopupContext);
+    return true;
+}
+
+bool GenPopScreenState::Exit()
+{
+    // A request made while this popup was up is still waiting: it stays requested, and the pump shows it once
+    // this one has gone. Dropping it would leave the input gate that it closed shut for good.
+    if (request.state == GenPopState::Showing)
+        request.state = GenPopState::Idle;
+    ClosePopup();
+    RestoreInputContext();
+    return true;
+}
+
+}  // namespace ui

@@ -1,0 +1,292 @@
+#include "ui/ui_host.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <vector>
+
+#include "core/resource/resource_file.h"
+#include "kiv/display/movie_file.h"
+#include "kiv/extension.h"
+#include "kiv/movie_registry.h"
+#include "kiv/pool.h"
+#include "kiv/runtime.h"
+#include "platform/paths.h"
+
+namespace ui {
+
+namespace {
+
+constexpr uint32_t kImageItem = 0;
+constexpr std::string_view kScreensFolderName = "\\screens\\";
+constexpr std::string_view kNotAvailableScreen = "skivor\\screens\\ubiquitous\\notavailable\\notavailable";
+constexpr uint32_t kHeaderItem = 1;
+constexpr int32_t kControllerSourceBase = 2;
+constexpr int32_t kLeftStickCode = 501;
+constexpr int32_t kRightStickCode = 502;
+constexpr int32_t kStatePressed = 0;
+constexpr int32_t kStateReleased = 1;
+
+/// The game's answers to the host object's members: prefix, characters compared, answer.
+enum class HostAnswer { StageWidth, Widescreen, StageHeight, Platform, PlatformName, DemoType };
+struct HostGlobal {
+    const char* name;
+    size_t compared;
+    HostAnswer answer;
+};
+constexpr HostGlobal kHostGlobals[] = {
+    {"StageWidth", 10, HostAnswer::StageWidth},   {"IsWidescreen", 12, HostAnswer::Widescreen},
+    {"StageHeight", 10, HostAnswer::StageHeight}, {"iPlatform", 9, HostAnswer::Platform},
+    {"sPlatform", 9, HostAnswer::PlatformName},   {"iDemoType", 9, HostAnswer::DemoType},
+};
+constexpr int32_t kPlatformNumber = 3;
+constexpr const char* kPlatformName = "PC";
+
+/// A loaded movie file's bytes, the runtime's host object for it.
+struct UiMovieData {
+    std::vector<uint8_t> image;
+};
+
+struct HostState {
+    UiHost* current = nullptr;
+};
+HostState hostState;
+
+/// Reads the two items of a compiled movie; false when the file is missing or not one.
+bool ReadMovieFile(const std::string& gamePath, std::vector<uint8_t>& image, std::vector<uint8_t>& header)
+{
+    const std::optional<std::filesystem::path> found = platform::FindForReading(gamePath);
+    if (!found)
+        return false;
+    std::ifstream in(*found, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), {});
+    if (text.empty())
+        return false;
+    std::vector<std::byte> bytes(text.size());
+    std::memcpy(bytes.data(), text.data(), text.size());
+    core::ResFileT* file = core::ResOpenMemory(bytes, gamePath);
+    if (!file)
+        return false;
+    bool ok = core::ResItemCount(file) > kHeaderItem;
+    for (auto [item, out] : {std::pair{kImageItem, &image}, std::pair{kHeaderItem, &header}}) {
+        if (!ok)
+            break;
+        const uint32_t size = core::ResGetItemSize(file, item);
+        out->resize(size);
+        ok = size > 0 && core::ResLoadItemInto(file, item, std::as_writable_bytes(std::span(*out))) != nullptr;
+    }
+    (void)core::ResClose(file);
+    return ok;
+}
+
+void HostLoadMovie(const char* movieName, kiv::KivMovieEntry* entry)
+{
+    UiHost* host = GetUiHost();
+    auto data = std::make_unique<UiMovieData>();
+    std::vector<uint8_t> header;
+    const std::string path = MovieFilePath(movieName ? movieName : "");
+    std::unique_ptr<kiv::KivMovieDefinition> movie;
+    bool read = ReadMovieFile(path, data->image, header);
+    // A screen the menus do not have yet shows the shared notice, which offers the way back.
+    if (!read && path.find(kScreensFolderName) != std::string::npos)
+        read = ReadMovieFile(MovieFilePath(kNotAvailableScreen), data->image, header);
+    if (read) {
+        kiv::KivImageError detail = kiv::KivImageError::Ok;
+        const kiv::KivMovieFileError error = kiv::KivParseMovie(data->image, header, data.get(), movie, detail);
+        if (error != kiv::KivMovieFileError::Ok) {
+            std::fprintf(stderr, "%s: %s\n", path.c_str(), kiv::KivMovieFileErrorText(error));
+            movie.reset();
+        }
+    }
+    if (!movie) {
+        if (host)
+            host->CountMissingMovie();
+        kiv::KivMovieDataArrived(entry, nullptr, nullptr);
+        return;
+    }
+    kiv::KivMovieDataArrived(entry, std::move(movie), data.release());
+}
+
+void HostUnloadMovie(kiv::KivHostObject movieData)
+{
+    delete static_cast<UiMovieData*>(movieData);
+}
+
+kiv::KivValue* HostGetValue(const char* name)
+{
+    kiv::KivValue* value = GetHostGlobal(name);
+    return value ? value : kiv::KivExtObject::GetUndefinedValue();
+}
+
+kiv::KivValue* Undefined(const char*)
+{
+    return kiv::KivExtObject::GetUndefinedValue();
+}
+
+float StageWidth()
+{
+    UiHost* host = GetUiHost();
+    return host ? host->Delegate().stageWidth : 0;
+}
+
+float StageHeight()
+{
+    UiHost* host = GetUiHost();
+    return host ? host->Delegate().stageHeight : 0;
+}
+
+kiv::KivUserFunctions HostFunctions()
+{
+    kiv::KivUserFunctions functions;
+    functions.memAlloc = [](size_t size) { return std::malloc(size); };
+    functions.memFree = [](void* block) { std::free(block); };
+    functions.reserved3 = [] {};
+    functions.setBackgroundColor = [](uint32_t) {};
+    functions.tracePrint = [](const char*, const char*) {};
+    functions.debugRecord = [](const void*, size_t) {};
+    functions.debugFrameMark = [](const char*) {};
+    functions.loadMovie = HostLoadMovie;
+    functions.unloadMovie = HostUnloadMovie;
+    functions.movieDataParsed = [](kiv::KivHostObject) {};
+    functions.uiCommand = [](const char*, const char*) {};
+    functions.loadVariables = Undefined;
+    functions.loadVariablesDefault = [] { return kiv::KivExtObject::GetUndefinedValue(); };
+    functions.setHostValue = [](const char*, const char*) {};
+    functions.getHostValue = HostGetValue;
+    functions.reserved24 = [] {};
+    functions.setTransform = [](float, float, float, float, float, float) {};
+    functions.setColorTransform = [](const float(&)[8]) {};
+    functions.hitTestShape = [](float, float, const char*) { return 0; };
+    functions.reserved36 = [] {};
+    functions.getBytesTotal = [](const char*, int32_t) { return 0.0; };
+    functions.getBytesLoaded = [](const char*, int32_t) { return 0.0; };
+    functions.getStageHeight = StageHeight;
+    functions.getStageWidth = StageWidth;
+    return functions;
+}
+
+}  // namespace
+
+UiHost::UiHost()
+{
+    hostState.current = this;
+}
+
+UiHost::~UiHost()
+{
+    if (running_)
+        Shutdown();
+    if (hostState.current == this)
+        hostState.current = nullptr;
+}
+
+bool UiHost::Install(const UiHostDelegate& delegate)
+{
+    delegate_ = delegate;
+    const auto& sizes = delegate_.memorySizes;
+    if (!kiv::KivCreatePools(HostFunctions(), sizes[0], sizes[1], sizes[2], sizes[3]))
+        return false;
+    kiv::KivInitialize(nullptr);
+    running_ = true;
+    return true;
+}
+
+void UiHost::Update(uint32_t milliseconds)
+{
+    if (running_)
+        kiv::KivUpdate(milliseconds);
+}
+
+void UiHost::Shutdown()
+{
+    if (!running_)
+        return;
+    kiv::KivShutdown();
+    kiv::KivFreePools();
+    running_ = false;
+}
+
+void UiHost::LoadMovie(const char* movieName, const char* levelName)
+{
+    if (running_)
+        kiv::KivLoadMovie(movieName, levelName);
+}
+
+void UiHost::KeyInput(int32_t controller, int32_t code, float value)
+{
+    if (running_)
+        kiv::KivButtonEvent(code, value > 0 ? kStatePressed : kStateReleased, controller + kControllerSourceBase);
+}
+
+void UiHost::SetStick(float x, float y, int32_t controller, int32_t stick, bool force)
+{
+    const size_t slot = static_cast<size_t>(controller) * 2 + static_cast<size_t>(stick);
+    if (controller < 0 || stick < 0 || stick > 1 || slot >= kStickPairs)
+        return;
+    auto& pair = sticks_[slot];
+    const bool changed = pair[0] != x || pair[1] != y;
+    pair = {x, y};
+    if ((!changed && !force) || !running_)
+        return;
+    kiv::KivStickEvent(static_cast<int32_t>(x), static_cast<int32_t>(y), controller + kControllerSourceBase,
+                       stick == 1 ? kRightStickCode : kLeftStickCode);
+}
+
+void UiHost::SetStickX(float x, int32_t controller, int32_t stick, bool force)
+{
+    const size_t slot = static_cast<size_t>(controller) * 2 + static_cast<size_t>(stick);
+    SetStick(x, slot < kStickPairs ? sticks_[slot][1] : 0, controller, stick, force);
+}
+
+void UiHost::SetStickY(float y, int32_t controller, int32_t stick, bool force)
+{
+    const size_t slot = static_cast<size_t>(controller) * 2 + static_cast<size_t>(stick);
+    SetStick(slot < kStickPairs ? sticks_[slot][0] : 0, y, controller, stick, force);
+}
+
+UiHost* GetUiHost()
+{
+    return hostState.current;
+}
+
+std::string MovieFilePath(std::string_view movieName)
+{
+    std::string name(movieName);
+    for (char& c : name) {
+        if (c == '/')
+            c = '\\';
+    }
+    while (name.starts_with("..\\"))
+        name.erase(0, 3);
+    return "movies\\" + name + ".kiv";
+}
+
+kiv::KivValue* GetHostGlobal(const char* name)
+{
+    if (!name)
+        return nullptr;
+    UiHost* host = GetUiHost();
+    for (const HostGlobal& global : kHostGlobals) {
+        if (std::strncmp(name, global.name, global.compared) != 0)
+            continue;
+        switch (global.answer) {
+        case HostAnswer::StageWidth:
+            return kiv::KivNewInteger(static_cast<int32_t>(host ? host->Delegate().stageWidth : 0));
+        case HostAnswer::StageHeight:
+            return kiv::KivNewInteger(static_cast<int32_t>(host ? host->Delegate().stageHeight : 0));
+        case HostAnswer::Widescreen:
+            return kiv::KivNewBoolean(host && host->Delegate().widescreen);
+        case HostAnswer::Platform:
+            return kiv::KivNewInteger(kPlatformNumber);
+        case HostAnswer::PlatformName:
+            return kiv::KivNewString(kPlatformName);
+        case HostAnswer::DemoType:
+            return kiv::KivNewInteger(0);
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace ui

@@ -1,0 +1,68 @@
+// The game's side of the movie runtime. The host fills the runtime's record of callbacks (memory, movie files,
+// host values, commands, the stage size), starts and steps the runtime, and is the door through which input
+// reaches it. Movie files are the compiled movies beside the game under "movies\", found by the movie's name with
+// "\" separators and without extension; a movie that is not there arrives as nothing, and the level that asked for
+// it stays empty. There is one host at a time, reached through `GetUiHost`.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "kiv/host_functions.h"
+
+namespace ui {
+
+/// The settings of one user interface on the host.
+struct UiHostDelegate {
+    float stageWidth = 854.0f;
+    float stageHeight = 480.0f;
+    bool widescreen = false;
+    /// The runtime's four memory sizes, as its pool creation takes them.
+    std::array<uint32_t, 4> memorySizes{240640, 1024, 286720, 1024};
+};
+
+class UiHost {
+public:
+    /// Makes this the current host.
+    UiHost();
+    ~UiHost();
+    UiHost(const UiHost&) = delete;
+    UiHost& operator=(const UiHost&) = delete;
+
+    /// Fills the callbacks and starts the runtime; false when the runtime's pools cannot be made.
+    [[nodiscard]] bool Install(const UiHostDelegate& delegate);
+    [[nodiscard]] bool Running() const { return running_; }
+    /// Advances the movies by that many milliseconds.
+    void Update(uint32_t milliseconds);
+    void Shutdown();
+    void LoadMovie(const char* movieName, const char* levelName);
+
+    void KeyInput(int32_t controller, int32_t code, float value);
+    void SetStickX(float x, int32_t controller, int32_t stick, bool force);
+    void SetStickY(float y, int32_t controller, int32_t stick, bool force);
+    [[nodiscard]] const UiHostDelegate& Delegate() const { return delegate_; }
+    /// How many movie files the runtime asked for that could not be read.
+    [[nodiscard]] int32_t MissingMovies() const { return missingMovies_; }
+    void CountMissingMovie() { ++missingMovies_; }
+
+private:
+    void SetStick(float x, float y, int32_t controller, int32_t stick, bool force);
+
+    static constexpr size_t kStickPairs = 32;
+    UiHostDelegate delegate_;
+    bool running_ = false;
+    std::array<std::array<float, 2>, kStickPairs> sticks_{};
+    int32_t missingMovies_ = 0;
+};
+
+[[nodiscard]] UiHost* GetUiHost();
+
+/// The file that holds a movie: "movies\" and the name with "/" as "\" and no "..\" in front, ".kiv" added.
+[[nodiscard]] std::string MovieFilePath(std::string_view movieName);
+
+/// The values the game UI answers to the movies' host object; null for other names.
+[[nodiscard]] kiv::KivValue* GetHostGlobal(const char* name);
+
+}  // namespace ui

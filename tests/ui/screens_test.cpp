@@ -1,0 +1,131 @@
+// The menus on the real runtime with the compiled root movie: every screen of the table comes up and goes again,
+// popups asked for while one is up are shown in turn, and the screen manager's handshake holds without a movie.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/memory/heap.h"
+#include "core/resource/resource_file.h"
+#include "ui/frame_listeners.h"
+#include "ui/game_ui.h"
+#include "ui/generic_popup.h"
+#include "ui/screen_manager.h"
+#include "ui/ui_host.h"
+#include "ui/ui_input.h"
+
+namespace {
+
+using ui::LevelState;
+
+constexpr int32_t kFrameLimit = 20;
+
+/// Starts the game UI on the compiled root movie.
+class GameUi : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        constexpr uint32_t kHeapBytes = 4 << 20;
+        ASSERT_EQ(core::MemInit({"MAIN", core::MemHeapId::Main, core::SystemMemory{}, kHeapBytes, 32}),
+                  core::ErrorCode::Ok);
+        ASSERT_EQ(core::ResInit({16, 0}), core::ErrorCode::Ok);
+        ASSERT_TRUE(ui::StartGameUi()) << "the content build writes the root movie";
+        manager_ = ui::GetScreenLevelManager();
+        ASSERT_NE(manager_, nullptr);
+    }
+    void TearDown() override
+    {
+        ui::StopGameUi();
+        EXPECT_EQ(ui::GetScreenLevelManager(), nullptr);
+        EXPECT_EQ(ui::GetUiHost(), nullptr);
+        (void)core::ResShutdown();
+        core::MemShutdown();
+    }
+    /// Runs frames until the level reaches the state; false when it never does.
+    bool FramesUntil(int32_t level, LevelState state)
+    {
+        for (int32_t frame = 0; frame < kFrameLimit; ++frame) {
+            if (manager_->StateOf(level) == state)
+                return true;
+            ui::GameUiFrame();
+        }
+        return manager_->StateOf(level) == state;
+    }
+    void ExpectAllLevelsEmpty(const std::string& after)
+    {
+        for (int32_t level = 1; level <= ui::kLevelCount; ++level) {
+            EXPECT_EQ(manager_->StateOf(level), LevelState::Empty) << after << ", level " << level;
+            EXPECT_EQ(manager_->LevelScreen(level), nullptr) << after << ", level " << level;
+        }
+    }
+    ui::ScreenLevelManager* manager_ = nullptr;
+};
+
+TEST_F(GameUi, EveryScreenComesUpAndGoesWithNothingLeft)
+{
+    for (int32_t id = 1; id <= ui::kMaxScreenId; ++id) {
+        const int32_t level = ui::ScreenTableLevel(id) ? ui::ScreenTableLevel(id) : 2;
+        ASSERT_TRUE(manager_->RequestScreen(id, level, ui::RequestMode::Normal, ui::kOrdinaryRequest, nullptr));
+        EXPECT_TRUE(FramesUntil(level, LevelState::Shown)) << "screen " << id << " never came up";
+        EXPECT_TRUE(ui::IsUiInputGateOpen()) << "screen " << id;
+        EXPECT_TRUE(manager_->CloseLevel(level, nullptr) || !ui::ScreenTableEntry(id)->AnswersReady());
+        EXPECT_TRUE(FramesUntil(level, LevelState::Empty)) << "screen " << id << " never went";
+        ExpectAllLevelsEmpty("screen " + std::to_string(id));
+    }
+    EXPECT_EQ(ui::UiFrameListenerList::Count(), 0u);
+    EXPECT_EQ(ui::GetUiHost()->MissingMovies(), 0) << "every screen has a movie or the shared notice";
+}
+
+TEST_F(GameUi, ScreenIdsAndLevelsOutOfRangeAreRefused)
+{
+    for (auto [id, level] : {std::pair{0, 2}, {126, 2}, {-1, 2}, {2, 0}, {2, 7}}) {
+        EXPECT_FALSE(manager_->RequestScreen(id, level, ui::RequestMode::Normal, 0, nullptr)) << id << " " << level;
+        EXPECT_FALSE(manager_->PushAndRequestScreen(id, level, ui::RequestMode::Normal, nullptr));
+    }
+    EXPECT_EQ(manager_->StackDepth(), 0) << "a refused push saves nothing";
+    ExpectAllLevelsEmpty("refused requests");
+}
+
+std::vector<int> answers;
+void Record(uint8_t answer)
+{
+    answers.push_back(answer);
+}
+
+TEST_F(GameUi, APopupAskedForWhileOneIsUpIsShownNextAndInputComesBack)
+{
+    answers.clear();
+    ui::GenPopShowInfoTo("GN01", {}, Record);
+    EXPECT_FALSE(ui::IsUiInputGateOpen()) << "no input while the popup is on its way";
+    ASSERT_TRUE(FramesUntil(ui::kPopupLevel, LevelState::Shown));
+    EXPECT_TRUE(ui::GenPopIsShowing());
+    EXPECT_TRUE(ui::IsUiInputGateOpen());
+
+    ui::GenPopAskYesNo(Record, "GN02");
+    EXPECT_FALSE(ui::IsUiInputGateOpen());
+    ui::GenPopAnswer(0);
+    EXPECT_EQ(answers, std::vector<int>{0}) << "the first popup's receiver takes the first answer";
+    ASSERT_TRUE(FramesUntil(ui::kPopupLevel, LevelState::Shown)) << "the second popup follows";
+    EXPECT_EQ(ui::GenPopCurrent().kind, ui::GenPopKind::YesNo);
+    EXPECT_TRUE(ui::IsUiInputGateOpen()) << "input is not locked for good";
+
+    ui::GenPopAnswer(ui::kNoAnswer);
+    ui::GenPopAnswer(1);
+    EXPECT_EQ(answers, (std::vector<int>{0, ui::kNoAnswer})) << "each popup is answered once";
+    EXPECT_TRUE(FramesUntil(ui::kPopupLevel, LevelState::Empty));
+    EXPECT_FALSE(ui::GenPopBusy());
+    EXPECT_TRUE(ui::IsUiInputGateOpen());
+}
+
+TEST_F(GameUi, TheHostAnswersItsValuesByPrefixAndCase)
+{
+    kiv::KivValue* width = ui::GetHostGlobal("StageWidthX");
+    ASSERT_NE(width, nullptr);
+    EXPECT_EQ(width->ToInteger(), 854);
+    kiv::KivUnref(kiv::KivRef(width));
+    EXPECT_EQ(ui::GetHostGlobal("stagewidth"), nullptr);
+    EXPECT_EQ(ui::MovieFilePath("..\\skivor\\screens\\frontend/mainmenu\\mainmenu"),
+              "movies\\skivor\\screens\\frontend\\mainmenu\\mainmenu.kiv");
+}
+
+}  // namespace
