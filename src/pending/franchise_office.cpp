@@ -20,3 +20,13 @@ tdb::DbResult UserMailSend(int32_t, uint16_t)
 }
 
 }  // namespace pending
+
+namespace pending {
+
+void OfficeModuleWork(std::string_view, bool) {}
+
+void OfficeInputAction(int32_t, int32_t, float) {}
+
+void MatchInputEvent(int32_t, int32_t, uint32_t, float) {}
+
+}  // namespace pending

@@ -1,6 +1,8 @@
 // Stand-ins for the office rooms and their characters, which are not built yet. Each succeeds without doing anything.
 #pragma once
 
+#include <string_view>
+
 #include "tdb/result.h"
 
 #include <cstdint>
@@ -13,5 +15,12 @@ tdb::DbResult MeetingCharacterSetup(uint32_t data);
 tdb::DbResult OfficeRoomStep();
 /// A letter of that template to the user's inbox, dated at that calendar slot; the inbox does not keep mail yet.
 tdb::DbResult UserMailSend(int32_t templateId, uint16_t date);
+
+/// The start or stop of an office module: the office rooms, their objects and the user's character are not written.
+void OfficeModuleWork(std::string_view module, bool start);
+/// An action of the office's input rules, for the office rooms to act on; nothing acts while there are none.
+void OfficeInputAction(int32_t port, int32_t action, float value);
+/// An event of the match's contexts (cameras, game day, play call): nothing plays it while there is no match.
+void MatchInputEvent(int32_t context, int32_t port, uint32_t type, float value);
 
 }  // namespace pending

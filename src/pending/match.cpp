@@ -29,3 +29,9 @@ int32_t MatchScoreAfterQuarter(int32_t, int32_t)
 }
 
 }  // namespace pending
+
+namespace pending {
+
+void MatchModuleWork(std::string_view, bool) {}
+
+}  // namespace pending

@@ -2,6 +2,8 @@
 // practice is simulated in the office.
 #pragma once
 
+#include <string_view>
+
 #include "tdb/result.h"
 
 #include <cstdint>
@@ -21,5 +23,8 @@ tdb::DbResult PracticeDrillRun(int32_t team, int32_t drillKind, int32_t drillVar
 [[nodiscard]] int32_t MatchClockQuarter();
 /// A side's score at the end of a quarter (0 is the kick-off) of the match on the field; side 0 is home.
 [[nodiscard]] int32_t MatchScoreAfterQuarter(int32_t side, int32_t quarter);
+
+/// The start or stop of a match module: nothing of the match is brought up while there is no match engine.
+void MatchModuleWork(std::string_view module, bool start);
 
 }  // namespace pending

@@ -138,3 +138,11 @@ void ViewRemoveRenderCallback(void*, ViewRenderCallback) {}
 void HoldPlayerRender(int32_t) {}
 
 }  // namespace pending
+
+namespace pending {
+
+void RenderModuleWork(std::string_view, bool) {}
+
+void LoadingPicturesBuild(void*, uint32_t) {}
+
+}  // namespace pending

@@ -61,4 +61,10 @@ struct CapturedPicture {
 /// The back buffer, scaled to the size when one is given; nothing while there is no device to read it from.
 [[nodiscard]] std::optional<CapturedPicture> BackBufferCapture(uint32_t width, uint32_t height, bool filtered);
 
+/// The start or stop of a renderer module whose subsystem is not written yet: nothing is brought up.
+void RenderModuleWork(std::string_view module, bool start);
+/// Builds the pictures of a loading screen from its item, a render model package, and hands them to the loading
+/// screen; nothing is built while the renderer cannot read render models.
+void LoadingPicturesBuild(void* file, uint32_t item);
+
 }  // namespace pending

@@ -1,0 +1,7 @@
+#include "pending/online.h"
+
+namespace pending {
+
+void OnlineModuleWork(std::string_view, bool) {}
+
+}  // namespace pending

@@ -1,0 +1,404 @@
+#include "shell/app/game_app.h"
+
+#include "franchise/data/settings/setting_codes.h"
+#include "franchise/data/settings/settings.h"
+#include "pending/ui.h"
+#include "platform/window/keyboard_state.h"
+#include "render/graphics.h"
+#include "shell/input/input_contexts.h"
+#include "shell/input/pads.h"
+
+#include <algorithm>
+
+namespace shell {
+namespace {
+
+using namespace core::literals;
+
+constexpr uint32_t kGameWidth = 1024;
+constexpr uint32_t kGameHeight = 768;
+constexpr uint32_t kDefaultDepth = 32;
+constexpr uint32_t kLowDepth = 16;
+constexpr uint32_t kRefresh = 60;
+constexpr size_t kMostPastedCharacters = 255;
+constexpr uint16_t kFpuWord = 0x0C7F;
+/// PC key codes of the paste keys.
+constexpr uint8_t kLeftControlKey = 0x1D;
+constexpr uint8_t kRightControlKey = 0x9D;
+constexpr uint8_t kVKey = 0x2F;
+
+struct DisplayRequest {
+    uint32_t width = 0;
+    uint32_t height = 0;
+    uint32_t depth = 0;
+    uint32_t refresh = 0;
+    uint32_t interval = 0;
+    bool windowed = true;
+    friend bool operator==(const DisplayRequest&, const DisplayRequest&) = default;
+};
+
+struct Window {
+    std::array<UiInput, kUiQueueLength> queue{};
+    size_t queued = 0;
+    bool keyboardEnabled = false;
+    bool mouseEnabled = false;
+    uint32_t frames = 0;
+    int32_t mouseX = 0;
+    int32_t mouseY = 0;
+    bool leftHeld = false;
+    bool rightHeld = false;
+    bool leftChord = false;
+    bool rightChord = false;
+    bool pasteKeysDown = false;
+    DisplayRequest display;
+};
+Window window;
+
+void Push(const UiInput& input)
+{
+    if (window.queued < window.queue.size())
+        window.queue[window.queued++] = input;
+}
+
+UiInput MouseInput(UiEvent type)
+{
+    const GameApp& app = TheGameApp();
+    const float width = std::max<float>(1.0f, static_cast<float>(app.clientRect.right - app.clientRect.left));
+    const float height = std::max<float>(1.0f, static_cast<float>(app.clientRect.bottom - app.clientRect.top));
+    UiInput input;
+    input.type = type;
+    input.x = static_cast<float>(window.mouseX) * kUiWidth / width + kUiLeft;
+    input.y = static_cast<float>(window.mouseY) * kUiHeight / height;
+    return input;
+}
+
+void NotifyPadZero(UiEvent type)
+{
+    const PadValue value = PadGetProperty(0, PadProperty::Callback);
+    if (value.callback != nullptr)
+        value.callback(0, static_cast<uint32_t>(type), 1.0f);
+}
+
+/// Keys that the pads read themselves: the arrows, Insert, Delete, the numeric pad and the function keys.
+bool PadsReadKey(uint32_t key)
+{
+    constexpr uint32_t kNumpadLast = 111;
+    constexpr uint32_t kFunctionLast = 135;
+    return (key >= platform::kKeyLeft && key <= platform::kKeyDown) || key == platform::kKeyInsert ||
+           key == platform::kKeyDelete || (key >= platform::kKeyNumpad0 && key <= kNumpadLast) ||
+           (key >= platform::kKeyF1 && key <= kFunctionLast);
+}
+
+int32_t Setting(franchise::FourCc column)
+{
+    return franchise::SettingsReadInt(franchise::kSystemOptions, column);
+}
+
+}  // namespace
+
+GameApp::GameApp()
+{
+    windowTitle = "Strandel";
+    desiredWidth = kGameWidth;
+    desiredHeight = kGameHeight;
+    minDepthBits = 8;
+    desiredBits = kDefaultDepth;
+    desiredBitsSecond = kDefaultDepth;
+}
+
+uint32_t GameApp::RestoreDeviceResources()
+{
+    return render::kAppOk;
+}
+
+uint32_t GameApp::ReleaseDeviceResources()
+{
+    return render::kAppOk;
+}
+
+GameApp& TheGameApp()
+{
+    static GameApp app;
+    return app;
+}
+
+bool QueueWindowInput(const platform::WindowEvent& event)
+{
+    using platform::WindowMessage;
+    UiInput key{.type = UiEvent::KeyDown,
+                .key = event.key,
+                .character = event.character,
+                .control = event.control,
+                .shift = event.shift,
+                .alt = event.alt};
+    switch (event.message) {
+    case WindowMessage::KeyDown:
+        Push(key);
+        return true;
+    case WindowMessage::KeyUp:
+        key.type = UiEvent::KeyUp;
+        Push(key);
+        return true;
+    case WindowMessage::LeftDown:
+        if (window.rightHeld) {
+            window.leftChord = true;
+        } else {
+            Push(MouseInput(UiEvent::LeftDown));
+            NotifyPadZero(UiEvent::LeftDown);
+        }
+        window.leftHeld = true;
+        return true;
+    case WindowMessage::LeftUp:
+        if (!window.leftChord) {
+            Push(MouseInput(UiEvent::LeftUp));
+            NotifyPadZero(UiEvent::LeftUp);
+        }
+        window.leftChord = false;
+        window.leftHeld = false;
+        return true;
+    case WindowMessage::LeftDoubleClick:
+        if (window.rightHeld) {
+            window.leftChord = true;
+        } else {
+            Push(MouseInput(UiEvent::LeftDown));
+            Push(MouseInput(UiEvent::LeftDoubleClick));
+        }
+        window.leftHeld = true;
+        return true;
+    case WindowMessage::RightDown:
+        if (window.leftHeld)
+            window.rightChord = true;
+        else
+            Push(MouseInput(UiEvent::RightDown));
+        window.rightHeld = true;
+        return true;
+    case WindowMessage::RightUp:
+        if (!window.rightChord)
+            Push(MouseInput(UiEvent::RightUp));
+        window.rightChord = false;
+        window.rightHeld = false;
+        return true;
+    case WindowMessage::RightDoubleClick:
+        if (window.leftHeld) {
+            window.rightChord = true;
+        } else {
+            Push(MouseInput(UiEvent::RightDown));
+            Push(MouseInput(UiEvent::RightDoubleClick));
+        }
+        window.rightHeld = true;
+        return true;
+    case WindowMessage::Wheel: {
+        UiInput wheel = MouseInput(UiEvent::Wheel);
+        wheel.wheel = event.wheel;
+        Push(wheel);
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+void HandleWindowEvent(const platform::WindowEvent& event)
+{
+    using platform::WindowMessage;
+    if (QueueWindowInput(event))
+        return;
+    GameApp& app = TheGameApp();
+    switch (event.message) {
+    case WindowMessage::MouseMove:
+        if (app.active && app.ready) {
+            window.mouseX = event.x;
+            window.mouseY = event.y;
+        }
+        return;
+    case WindowMessage::Activated:
+    case WindowMessage::FocusGained:
+        app.inactive = false;
+        return;
+    case WindowMessage::Deactivated:
+    case WindowMessage::FocusLost:
+        app.inactive = true;
+        return;
+    case WindowMessage::CloseBox:
+        // The game is left through its menus; its window cannot be closed from outside.
+        return;
+    default:
+        return;
+    }
+}
+
+void QueueText(std::string_view text)
+{
+    for (char character : text.substr(0, kMostPastedCharacters)) {
+        if (window.queued == window.queue.size())
+            DispatchUiInput();
+        Push({.type = UiEvent::KeyDown, .key = 0, .character = character});
+    }
+}
+
+void PumpMessages(bool acceptInput)
+{
+    while (std::optional<platform::WindowEvent> event = platform::PollWindowEvent()) {
+        const bool isInput = event->message != platform::WindowMessage::Activated &&
+                             event->message != platform::WindowMessage::Deactivated &&
+                             event->message != platform::WindowMessage::FocusGained &&
+                             event->message != platform::WindowMessage::FocusLost &&
+                             event->message != platform::WindowMessage::CloseBox;
+        if (!acceptInput && isInput)
+            continue;
+        HandleWindowEvent(*event);
+    }
+}
+
+bool DispatchUiInput()
+{
+    ++window.frames;
+    bool handled = false;
+    if (window.keyboardEnabled) {
+        for (size_t i = 0; i < window.queued; ++i) {
+            const UiInput& input = window.queue[i];
+            switch (input.type) {
+            case UiEvent::Ignore:
+                continue;
+            case UiEvent::KeyDown:
+            case UiEvent::KeyUp:
+                if (!PadsReadKey(input.key)) {
+                    const float code = input.key != 0 ? static_cast<float>(input.key)
+                                                      : static_cast<float>(static_cast<unsigned char>(input.character));
+                    pending::UiForwardInput(0, static_cast<uint32_t>(input.type), code);
+                }
+                handled = true;
+                continue;
+            default:
+                break;
+            }
+            if (!window.mouseEnabled)
+                continue;
+            handled = true;
+            switch (input.type) {
+            case UiEvent::Wheel:
+                pending::UiForwardInput(0, static_cast<uint32_t>(UiEvent::Wheel), static_cast<float>(input.wheel));
+                break;
+            case UiEvent::LeftDown:
+            case UiEvent::LeftUp:
+                pending::UiForwardInput(0, static_cast<uint32_t>(UiEvent::LeftDown),
+                                        input.type == UiEvent::LeftDown ? 1.0f : 0.0f);
+                break;
+            case UiEvent::MouseMoved:
+                pending::UiForwardInput(0, static_cast<uint32_t>(UiEvent::MouseMoved), input.x);
+                NotifyPadZero(UiEvent::MouseMoved);
+                break;
+            default:
+                break;
+            }
+        }
+    }
+    window.queued = 0;
+    return handled;
+}
+
+std::span<const UiInput> QueuedUiInput()
+{
+    return std::span(window.queue).first(window.queued);
+}
+
+void EnableUiInput(bool keyboard, bool mouse)
+{
+    window.keyboardEnabled = keyboard;
+    window.mouseEnabled = mouse;
+    window.frames = 0;
+}
+
+uint32_t UiInputFrames()
+{
+    return window.frames;
+}
+
+bool IsAppActive()
+{
+    const GameApp& app = TheGameApp();
+    if (app.windowed)
+        return !app.inactive;
+    return app.deviceReady;
+}
+
+bool ChangeDisplayMode(uint32_t width, uint32_t height, uint32_t depth, uint32_t refresh, bool vsync, bool windowed)
+{
+    GameApp& app = TheGameApp();
+    const DisplayRequest request{width, height, depth, refresh, vsync ? 1u : 0u, windowed && app.windowingAllowed};
+    if (request == window.display)
+        return true;
+    window.display = request;
+    app.desiredWidth = width;
+    app.desiredHeight = height;
+    app.desiredBits = depth;
+    app.desiredBitsSecond = depth;
+    app.desiredRefresh = refresh;
+    app.presentInterval = request.interval;
+    if (!app.deviceReady)
+        return true;
+    if (render::D3DAppApplyResolution(app) == 1)
+        return false;
+    render::SetFpuControlWord(kFpuWord);
+    return true;
+}
+
+bool ApplyDisplaySettings(DisplayVsync vsync)
+{
+    using namespace franchise;
+    uint32_t width = static_cast<uint32_t>(Setting("ORSH"_cc));
+    uint32_t height = static_cast<uint32_t>(Setting("ORSV"_cc));
+    uint32_t depth = static_cast<uint32_t>(Setting("OVBD"_cc));
+    const bool sync = vsync == DisplayVsync::Stored && Setting("OVVS"_cc) != 0;
+    const bool windowed = Setting("OWMD"_cc) != 0 || TheGameApp().windowed;
+    const bool stored = width != 0 && height != 0;
+    if (!stored) {
+        width = kGameWidth;
+        height = kGameHeight;
+    }
+    if (depth != kLowDepth)
+        depth = kDefaultDepth;
+    if (!ChangeDisplayMode(width, height, depth, kRefresh, sync, windowed)) {
+        ChangeDisplayMode(kGameWidth, kGameHeight, kDefaultDepth, kRefresh, sync, windowed);
+        return false;
+    }
+    return stored;
+}
+
+void ApplyDefaultDisplayMode()
+{
+    using namespace franchise;
+    const uint32_t depth = Setting("OVBD"_cc) == static_cast<int32_t>(kLowDepth) ? kLowDepth : kDefaultDepth;
+    ChangeDisplayMode(kGameWidth, kGameHeight, depth, kRefresh, true, Setting("OWMD"_cc) != 0 || TheGameApp().windowed);
+}
+
+void ToggleFullScreen()
+{
+    GameApp& app = TheGameApp();
+    if (!app.ready || !app.windowingAllowed || !IsAppActive())
+        return;
+    if (render::D3DAppToggleFullscreen(app) != render::kAppOk)
+        render::D3DAppShowError(app, render::kResetFailed, render::ErrorKind::Note);
+    else
+        (void)franchise::SettingsWriteInt(franchise::kSystemOptions, "OWMD"_cc, app.windowed ? 1 : 0);
+    render::SetFpuControlWord(kFpuWord);
+}
+
+void PasteClipboardIfRequested()
+{
+    const bool down = (platform::HostKeyDown(kLeftControlKey) || platform::HostKeyDown(kRightControlKey)) &&
+                      platform::HostKeyDown(kVKey);
+    if (down && !window.pasteKeysDown && window.keyboardEnabled) {
+        if (std::optional<std::string> text = platform::ClipboardText())
+            QueueText(*text);
+    }
+    window.pasteKeysDown = down;
+}
+
+void CloseApplicationWindow()
+{
+    GameApp& app = TheGameApp();
+    render::D3DAppClose(app);
+}
+
+}  // namespace shell

@@ -1,0 +1,193 @@
+#include "shell/flow/frame_steps.h"
+
+#include "core/system.h"
+#include "franchise/data/settings/setting_codes.h"
+#include "franchise/data/settings/settings.h"
+#include "pending/ui.h"
+#include "platform/window/window_events.h"
+#include "render/graphics.h"
+#include "shell/app/game_app.h"
+#include "shell/flow/game_flow.h"
+#include "shell/flow/loading.h"
+#include "shell/input/pads.h"
+
+#include <algorithm>
+
+namespace shell {
+namespace {
+
+using namespace core::literals;
+
+constexpr uint32_t kTicksPerStep = 2;
+constexpr uint32_t kBurstSteps = 5;
+constexpr uint32_t kMostPendingSteps = 4;
+constexpr uint32_t kInactiveSleepMs = 250;
+constexpr uint32_t kUiStepMs = 33;
+constexpr uint32_t kMsPerTick = 1000 / 60;
+constexpr uint16_t kFpuWord = 0x0C7F;
+constexpr uint32_t kClearTargets = 1;
+constexpr uint32_t kClearColour = 0;
+constexpr int32_t kFrontEndFrameMode = 1;
+constexpr int32_t kOverlayMaxTicks = 180;
+constexpr int32_t kOverlayCut = 90;
+constexpr int32_t kMostOverlaySteps = 10;
+
+/// A picture that nothing changes is drawn again this often, so that an uncovered window is not left empty.
+constexpr uint32_t kStillPictureTicks = 60;
+
+struct FrameSteps {
+    uint32_t lastDueTick = 0;
+    uint32_t lastDrawTick = 0;
+    bool inputSinceDraw = true;
+    std::array<int32_t, pending::kUiLevels> screensDrawn{};
+    bool frameRateLimit = false;
+    uint32_t pendingSteps = 0;
+    uint64_t stepsRun = 0;
+    uint64_t framesDrawn = 0;
+};
+FrameSteps frames;
+
+void RunFrontEndStep()
+{
+    frames.inputSinceDraw |= DispatchUiInput();
+    PadFireCallback(kAllPads);
+    PadEvaluateBindings(kAllPads);
+    pending::UiHostUpdate(kUiStepMs);
+    PasteClipboardIfRequested();
+    ++frames.stepsRun;
+}
+
+/// Whether the picture may have changed since it was last drawn: input arrived, a screen came or went, or the
+/// still picture is due to be drawn again. A menu that nobody touches then costs almost nothing.
+bool PictureMayHaveChanged(uint32_t now)
+{
+    bool screensChanged = false;
+    for (int32_t level = 0; level < pending::kUiLevels; ++level)
+        screensChanged |= frames.screensDrawn[static_cast<size_t>(level)] != pending::UiScreenOnLevel(level);
+    return frames.inputSinceDraw || screensChanged || now - frames.lastDrawTick >= kStillPictureTicks ||
+           pending::UiHostAnimating();
+}
+
+void DrawFrontEnd(uint32_t now)
+{
+    GameApp& app = TheGameApp();
+    if (!app.device || !app.deviceReady || !PictureMayHaveChanged(now))
+        return;
+    frames.inputSinceDraw = false;
+    frames.lastDrawTick = now;
+    for (int32_t level = 0; level < pending::kUiLevels; ++level)
+        frames.screensDrawn[static_cast<size_t>(level)] = pending::UiScreenOnLevel(level);
+    app.device->BeginScene();
+    app.device->Clear(kClearTargets, kClearColour, 1.0f, 0);
+    app.device->EndScene();
+    app.device->Present();
+    ++frames.framesDrawn;
+}
+
+/// Waits for the window until the next step is due, so that a pass with nothing to do costs no time.
+void WaitForNextStep(uint32_t elapsedTicks)
+{
+    const uint32_t ticksLeft = elapsedTicks >= kTicksPerStep ? 1 : kTicksPerStep - elapsedTicks;
+    platform::WaitForWindowEvent(ticksLeft * kMsPerTick);
+}
+
+}  // namespace
+
+FrontEndPace PaceFrontEnd(uint32_t elapsedTicks)
+{
+    if (elapsedTicks < kTicksPerStep)
+        return {};
+    uint32_t steps = elapsedTicks / kTicksPerStep;
+    if (steps >= kBurstSteps)
+        steps = 1;
+    return {.due = true, .steps = steps};
+}
+
+InGamePace PaceInGame(uint32_t elapsedTicks, int32_t& lateFrames)
+{
+    if (elapsedTicks < kTicksPerStep) {
+        lateFrames = 0;
+        return {};
+    }
+    if (elapsedTicks == kTicksPerStep) {
+        lateFrames = 0;
+        return {.due = true, .skipDraw = false};
+    }
+    // While the game runs behind, every second frame is drawn.
+    ++lateFrames;
+    if (lateFrames == 1)
+        return {.due = true, .skipDraw = true};
+    lateFrames = 0;
+    return {.due = true, .skipDraw = false};
+}
+
+int32_t OverlaySteps(int64_t matchTicks, int32_t& accumulator)
+{
+    int32_t ticks = 0;
+    if (matchTicks > kOverlayMaxTicks)
+        ticks = 1;
+    else if (matchTicks > 0)
+        ticks = static_cast<int32_t>(std::min<int64_t>(matchTicks, kOverlayCut));
+    accumulator += ticks;
+    int32_t steps = 0;
+    if (accumulator > 1) {
+        steps = accumulator - 1;
+        accumulator = 1;
+    }
+    return std::clamp(steps, 0, kMostOverlaySteps);
+}
+
+bool FrontEndFrameStep()
+{
+    render::SetFpuControlWord(kFpuWord);
+    const uint32_t now = core::SysTicks60();
+    const uint32_t elapsed = now - frames.lastDueTick;
+    const FrontEndPace pace = PaceFrontEnd(elapsed);
+    uint32_t stepsThisPass = 0;
+    if (pace.due) {
+        frames.lastDueTick = now;
+        if (!IsAppActive())
+            platform::WaitForWindowEvent(kInactiveSleepMs);
+        PumpMessages(true);
+        if (IsAppActive() && frames.pendingSteps < kMostPendingSteps)
+            frames.pendingSteps += pace.steps;
+        while (IsAppActive() && frames.pendingSteps > 0) {
+            --frames.pendingSteps;
+            RunFrontEndStep();
+            ++stepsThisPass;
+        }
+    }
+    render::GfxSetFrameMode(kFrontEndFrameMode);
+    if (IsAppActive() && stepsThisPass > 0)
+        DrawFrontEnd(now);
+    if (!pace.due)
+        WaitForNextStep(elapsed);
+    render::SetFpuControlWord(kFpuWord);
+    return IsFrontEndRunning();
+}
+
+void FrontEndPrepare()
+{
+    ApplyMeterSwitches();
+    frames.lastDueTick = core::SysTicks60();
+    frames.frameRateLimit = franchise::SettingsReadInt(franchise::kSystemOptions, "OFRL"_cc) != 0;
+    frames.pendingSteps = 0;
+    render::SetFpuControlWord(kFpuWord);
+}
+
+void FrontEndUiStarted()
+{
+    ApplyDisplaySettings(DisplayVsync::ForcedOff);
+}
+
+uint64_t FrontEndStepsRun()
+{
+    return frames.stepsRun;
+}
+
+uint64_t FramesDrawn()
+{
+    return frames.framesDrawn;
+}
+
+}  // namespace shell

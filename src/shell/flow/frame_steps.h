@@ -1,0 +1,40 @@
+// The frame steps: the work of one pass of the main loop in the front end and in a match. The loop has no fixed rate
+// of its own; each step decides from the 60 Hz system clock whether simulation or interface steps are due, runs
+// them in a fixed order, then draws and presents. When nothing is due the step waits for the window, so an idle
+// menu does not spin a core.
+#pragma once
+
+#include <cstdint>
+
+namespace shell {
+
+/// The front end's pass; false once the front-end shell has left.
+bool FrontEndFrameStep();
+/// Part of every front-end load: pacing and render options.
+void FrontEndPrepare();
+/// Run when the front-end shell starts: display mode, music, the view's render callback.
+void FrontEndUiStarted();
+
+/// Front-end pacing: how many interface steps a pass with this many system ticks since the last due one runs.
+struct FrontEndPace {
+    bool due = false;
+    uint32_t steps = 0;
+};
+/// Below two ticks nothing is due; five steps or more are cut to one, so a stall brings no burst.
+[[nodiscard]] FrontEndPace PaceFrontEnd(uint32_t elapsedTicks);
+
+/// In-game pacing of one pass: whether the frame is due and whether it is drawn while the game runs behind.
+struct InGamePace {
+    bool due = false;
+    bool skipDraw = false;
+};
+[[nodiscard]] InGamePace PaceInGame(uint32_t elapsedTicks, int32_t& lateFrames);
+
+/// Overlay steps of a due frame: the accumulator and the step count for match ticks since the last due frame.
+[[nodiscard]] int32_t OverlaySteps(int64_t matchTicks, int32_t& accumulator);
+
+/// Interface steps run since start; for tests and the benchmark.
+[[nodiscard]] uint64_t FrontEndStepsRun();
+[[nodiscard]] uint64_t FramesDrawn();
+
+}  // namespace shell

@@ -1,0 +1,50 @@
+// Which part of the game runs, and the requests that move from one part to another: the flags that the front end,
+// the office and the match world keep while they run, the transitions between them (each acts once, then clears its
+// shell's flag), the front-end shell's start and stop, and the small services of the match's frame path. Main
+// thread only.
+#pragma once
+
+namespace shell {
+
+[[nodiscard]] bool IsFrontEndIdle();
+[[nodiscard]] bool IsFrontEndRunning();
+/// 0 sets the flag, anything else clears it; the new value comes back.
+bool SetFrontEndRunning(int flag);
+void SetOfficeRunning(bool running);
+[[nodiscard]] bool IsMatchWorldIdle();
+[[nodiscard]] bool InSkivorCreation();
+
+void LeaveOfficeToFrontEnd();
+void LeaveOfficeToMatch();
+void LeaveFrontEndToOnline();
+void LeaveFrontEndToMatch();
+enum class OfficeEntry : bool { Office, SkivorCreation };
+void LeaveFrontEndToOffice(OfficeEntry entry);
+/// From the title: on to the career's automatic load, with the menu music started again.
+void ReturnToFrontEndCareer();
+
+/// The MainFE module's start and stop; the start returns the running flag.
+bool FrontEndShellStart();
+void FrontEndShellStop();
+
+void MusicResumeFlagSet(bool value);
+[[nodiscard]] bool MusicResumeFlagGet();
+
+void SetSimSpeedFactorDefault();
+void SetSimSpeedFactor(float factor);
+[[nodiscard]] float SimSpeedFactor();
+void MatchOverlayEnter();
+void MatchOverlayLeave();
+[[nodiscard]] int MatchOverlayDepth();
+
+// The office environment: the room the office shows, the one before, and one asked for.
+inline constexpr int kOfficeEnvNoRequest = 7;
+bool OfficeEnvSwitch(int environment);
+int OfficeEnvSetCurrent(int environment);
+void OfficeEnvRequest(int environment);
+[[nodiscard]] int OfficeEnvRequested();
+bool OfficeEnvSwitchToRequested();
+[[nodiscard]] int OfficeEnvCurrent();
+[[nodiscard]] int OfficeEnvPrevious();
+
+}  // namespace shell

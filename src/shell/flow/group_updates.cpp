@@ -1,0 +1,323 @@
+#include "shell/flow/group_updates.h"
+
+#include "pending/ui.h"
+#include "shell/app/game_app.h"
+#include "shell/app/program.h"
+#include "shell/flow/frame_steps.h"
+#include "shell/flow/game_flow.h"
+#include "shell/flow/loading.h"
+#include "shell/input/input_contexts.h"
+#include "shell/input/pads.h"
+#include "shell/saves/save_client.h"
+
+namespace shell {
+namespace {
+
+constexpr int32_t kMenuLevel = 1;
+constexpr int32_t kScreenLevel = 2;
+constexpr int32_t kHintLevel = 3;
+constexpr int32_t kPressStartScreen = 1;
+constexpr int32_t kMainMenuScreen = 2;
+constexpr int32_t kMenuBackgroundScreen = 63;
+constexpr int32_t kHintBarScreen = 110;
+constexpr int32_t kLastQuarter = 6;
+constexpr int kCloseWaitSteps = 300;
+constexpr uint32_t kCloseWaitStepMs = 10;
+constexpr std::string_view kIntroMovie = "cameo1.dat";
+
+struct Flow {
+    GameModeType gameMode = GameModeType::Exhibition;
+    bool onlineExitRequested = false;
+};
+Flow flow;
+
+void Queue(Group group, State state)
+{
+    SetGroupState(group, state);
+}
+
+void PrepareFrontEndLoad()
+{
+    FrontEndPrepare();
+    SetInputContext(InputContext::FrontEnd);
+    pending::UiSetFrontEndFlag(true);
+    PadSetProperty(kAllPads, PadProperty::Bindings, {.bindings = DefaultBindings()});
+}
+
+void ReleaseFrontEndPads()
+{
+    PadSetProperty(kAllPads, PadProperty::Callback, {.callback = nullptr});
+}
+
+/// The front end's pass, and the exit once its shell has left and nothing else is queued.
+void FrontEndFrame(bool serviceSaves)
+{
+    if (!FrontEndFrameStep()) {
+        ReleaseFrontEndPads();
+        if (GetModuleManager().QueuedCount() == 0)
+            Queue(Group::MainFE, State::FeExitProgram);
+        return;
+    }
+    if (serviceSaves)
+        SaveDataClientCreate().Tick();
+}
+
+void UpdateMainFE(State state)
+{
+    switch (state) {
+    case State::FeFirstStart:
+        PlayMovie(kIntroMovie, 0, MovieSkip::Skippable);
+        ApplyDisplaySettings(DisplayVsync::ForcedOff);
+        Queue(Group::Loading, State::LoadingBootToFe);
+        Queue(Group::MainFE, State::FeFirstStartComplete);
+        return;
+    case State::FeFirstStartComplete:
+        Queue(Group::MainFE, State::FeLoadingFirstload);
+        return;
+    case State::FeLoadingFirstload:
+        PrepareFrontEndLoad();
+        Queue(Group::Loading, State::LoadingInactive);
+        pending::UiRequestScreen(kScreenLevel, kPressStartScreen);
+        Queue(Group::MainFE, State::FePressStart);
+        Queue(Group::System, State::System);
+        return;
+    case State::FeLoadingNoAutoload:
+    case State::FeLoadingAutoload:
+    case State::FeLoadingDoload:
+        PrepareFrontEndLoad();
+        Queue(Group::MainFE, state == State::FeLoadingDoload     ? State::FeLoadCareer
+                             : state == State::FeLoadingAutoload ? State::FeAutoLoadCareer
+                                                                 : State::FeMainMenuStart);
+        Queue(Group::Loading, State::LoadingInactive);
+        return;
+    case State::FePressStart:
+        FrontEndFrame(false);
+        return;
+    case State::FeAutoLoadCareer:
+        Queue(Group::MainFE, State::FeMainMenuStart);
+        return;
+    case State::FeLoadCareer:
+        pending::UiCloseAllLevels();
+        // No career save is remembered while the save screens are not hosted; the menu comes up instead.
+        Queue(Group::MainFE, State::FeMainMenuStart);
+        return;
+    case State::FeLoadingCareerData:
+    case State::FeMainMenu:
+        FrontEndFrame(true);
+        return;
+    case State::FeResetCareer:
+        Queue(Group::MainFE, State::FeMainMenuStart);
+        Queue(Group::Loading, State::LoadingInactive);
+        return;
+    case State::FeMainMenuStart:
+        SetInputContext(InputContext::FrontEnd);
+        pending::UiRequestScreen(kMenuLevel, kMenuBackgroundScreen);
+        pending::UiRequestScreen(kScreenLevel, kMainMenuScreen);
+        pending::UiRequestScreen(kHintLevel, kHintBarScreen);
+        pending::UiSetLevelKept(kMenuLevel, true);
+        pending::UiSetLevelKept(kHintLevel, true);
+        Queue(Group::MainFE, State::FeMainMenu);
+        return;
+    case State::FeExitToInGame:
+    case State::FeExitToOffField:
+    case State::FeExitToSkivorCreation:
+        DeactivateGroup(Group::MainFE);
+        if (state == State::FeExitToInGame)
+            ActivateGroup(Group::InGame);
+        else if (state == State::FeExitToOffField)
+            ActivateGroup(Group::OffField);
+        else
+            ActivateGroup(Group::OffField, State::OfLoadingSkivorCreation);
+        return;
+    case State::FeExitProgram:
+        RequestQuit();
+        return;
+    case State::FeExitToOnline:
+        DeactivateGroup(Group::MainFE);
+        Queue(Group::Online, State::OnlineLoadingFrontEnd);
+        return;
+    default:
+        return;
+    }
+}
+
+void UpdateOffField(State state)
+{
+    switch (state) {
+    case State::OfLoadingSkivorCreation:
+        Queue(Group::OffField, State::OfSkivorCreation);
+        Queue(Group::Loading, State::LoadingInactive);
+        return;
+    case State::OfLoading:
+        Queue(Group::OffField, State::OfEnvironment);
+        Queue(Group::Loading, State::LoadingInactive);
+        return;
+    case State::OfSkivorCreationUnloadEnv:
+    case State::OfUnloadEnv:
+        Queue(Group::OffField, State::OfLoading);
+        return;
+    case State::OfExitToInGame:
+    case State::OfExitToMainFeNormal:
+    case State::OfExitToMainFeToload:
+        DeactivateGroup(Group::OffField);
+        if (state == State::OfExitToInGame)
+            ActivateGroup(Group::InGame);
+        else
+            ActivateGroup(Group::MainFE,
+                          state == State::OfExitToMainFeNormal ? State::FeLoadingNoAutoload : State::FeLoadingDoload);
+        return;
+    default:
+        return;
+    }
+}
+
+State LoadingAfterMatch(GameModeType mode)
+{
+    switch (mode) {
+    case GameModeType::Exhibition:
+        return State::LoadingIgToFe;
+    case GameModeType::Franchise:
+    case GameModeType::OwnerMatch:
+        return State::LoadingIgToOf;
+    case GameModeType::OnlineMatch:
+        return State::LoadingOnlineGameToFe;
+    default:
+        return State::LoadingInactive;
+    }
+}
+
+void LeaveMatch(State state)
+{
+    const GameModeType mode = flow.gameMode;
+    DeactivateGroup(Group::InGame);
+    switch (mode) {
+    case GameModeType::Exhibition:
+        ActivateGroup(Group::MainFE, State::FeLoadingNoAutoload);
+        return;
+    case GameModeType::Franchise:
+    case GameModeType::OwnerMatch:
+        if (state == State::IgExitNormal)
+            ActivateGroup(Group::MainFE, State::FeLoadingNoAutoload);
+        else
+            ActivateGroup(Group::OffField);
+        return;
+    case GameModeType::OnlineMatch:
+        Queue(Group::Online, State::OnlineLoadingFrontEnd);
+        return;
+    default:
+        return;
+    }
+}
+
+void UpdateInGame(State state)
+{
+    switch (state) {
+    case State::IgLoading:
+        Queue(Group::InGame, State::IgDuringPlay);
+        Queue(Group::Loading, State::LoadingInactive);
+        return;
+    case State::IgDuringPlay: {
+        // There is no match engine yet: a match ends as soon as it starts, without a result.
+        const GameModeType mode = flow.gameMode;
+        if (const State loading = LoadingAfterMatch(mode); loading != State::LoadingInactive)
+            Queue(Group::Loading, loading);
+        const int32_t quarter = kLastQuarter;
+        Queue(Group::InGame,
+              quarter == kLastQuarter || mode == GameModeType::OwnerMatch ? State::IgExitNormal : State::IgExitMainFe);
+        return;
+    }
+    case State::IgExitNormal:
+    case State::IgExitMainFe:
+        LeaveMatch(state);
+        return;
+    default:
+        return;
+    }
+}
+
+void UpdateOnline(State state)
+{
+    switch (state) {
+    case State::OnlineShutdown:
+        SaveDataClientCreate().Resume();
+        Queue(Group::Online, State::OnlineInactive);
+        return;
+    case State::OnlineLoadingFrontEnd:
+        SaveDataClientCreate().Pause();
+        Queue(Group::Loading, State::LoadingInactive);
+        Queue(Group::Online, State::OnlineFrontEnd);
+        return;
+    case State::OnlineFrontEnd:
+        // No online service can be reached yet: the online front end closes at once, back to the menu.
+        Queue(Group::Online, State::OnlineShutdown);
+        SaveDataClientCreate().Tick();
+        return;
+    case State::OnlineExitToInGame:
+        Queue(Group::Online, State::OnlineInGame);
+        return;
+    default:
+        return;
+    }
+}
+
+}  // namespace
+
+void RunGroupUpdate(Group group, State state)
+{
+    const bool frozen = IsGroupActive(Group::Debug);
+    switch (group) {
+    case Group::MainFE:
+        if (!frozen)
+            UpdateMainFE(state);
+        return;
+    case Group::InGame:
+        if (!frozen)
+            UpdateInGame(state);
+        return;
+    case Group::OffField:
+        UpdateOffField(state);
+        return;
+    case Group::Online:
+        UpdateOnline(state);
+        return;
+    default:
+        return;
+    }
+}
+
+bool RunGroupChange(Group group, State oldState, State newState)
+{
+    if (group != Group::Online)
+        return true;
+    if (oldState == State::OnlineExitToInGame && newState == State::OnlineInGame)
+        ActivateGroup(Group::InGame);
+    else if (oldState == State::OnlineShutdown && newState == State::OnlineInactive) {
+        if (flow.onlineExitRequested)
+            RequestQuit();
+        else
+            ActivateGroup(Group::MainFE, State::FeLoadingAutoload);
+    }
+    return true;
+}
+
+void RunGroupBeginChange(Group group, State newState)
+{
+    if (group != Group::Loading || newState == State::LoadingInactive)
+        return;
+    pending::UiCloseAllLevels();
+    // A level that never finishes closing must not hold the game: the wait gives up after a while.
+    for (int step = 0; step < kCloseWaitSteps && pending::UiLevelsBusy(); ++step)
+        pending::UiHostUpdate(kCloseWaitStepMs);
+}
+
+void SetGameModeType(GameModeType type)
+{
+    flow.gameMode = type;
+}
+
+GameModeType GetGameModeType()
+{
+    return flow.gameMode;
+}
+
+}  // namespace shell

@@ -1,0 +1,18 @@
+// What each module group does once a frame and around its state changes. The group objects call these; the flow of
+// the whole game (front end to office, office to match, and back) is written here.
+#pragma once
+
+#include "shell/flow/groups.h"
+
+namespace shell {
+
+void RunGroupUpdate(Group group, State state);
+/// After the new state's modules have started, before it becomes current.
+bool RunGroupChange(Group group, State oldState, State newState);
+void RunGroupBeginChange(Group group, State newState);
+
+/// The game mode of the match being played or just ended.
+void SetGameModeType(GameModeType type);
+[[nodiscard]] GameModeType GetGameModeType();
+
+}  // namespace shell

@@ -1,0 +1,38 @@
+// Loading screens and full-screen movies. A loading screen is chosen by its kind, which names a range of pictures
+// of "loaddata.dat"; while it runs, the renderer's loading thread keeps it moving. A movie plays from its resource
+// file and then puts back the menu music and the office scene it interrupted. A loading-screen file that is damaged
+// names itself and ends the run; a missing one, like a missing movie, is skipped with a note.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace shell {
+
+inline constexpr std::string_view kLoadingFile = "loaddata.dat";
+inline constexpr int32_t kLoadingKinds = 28;
+inline constexpr int32_t kNoLoadingScreen = -1;
+
+/// The first item of a kind's range and the item past it; an empty range shows its first item.
+struct ItemRange {
+    int32_t first;
+    int32_t end;
+};
+[[nodiscard]] ItemRange LoadingItems(int32_t kind);
+/// A random item of the kind's range, from a generator made for this one draw.
+[[nodiscard]] int32_t PickLoadingItem(int32_t kind, uint32_t seed);
+
+void StartLoadingScreen(int32_t kind);
+void StopLoadingScreen();
+[[nodiscard]] int32_t LoadingScreenKind();
+
+enum class MovieSkip : bool { Unskippable, Skippable };
+/// Plays a movie to its end, or until a key is pressed when it is skippable; false in every case.
+bool PlayMovie(std::string_view file, int32_t userValue, MovieSkip skip);
+
+/// Turns on the on-screen meters that the command line asks for.
+void ApplyMeterSwitches();
+[[nodiscard]] bool MetersAllowed();
+void ReleaseMeters();
+
+}  // namespace shell

@@ -1,0 +1,215 @@
+#include "shell/input/controller_map.h"
+
+#include "core/input/remap_table.h"
+#include "shell/input/input_devices.h"
+#include "shell/input/pads.h"
+
+#include <algorithm>
+#include <optional>
+#include <vector>
+
+namespace shell {
+namespace {
+
+enum class EntryKind : uint8_t { None = 0, RawButton = 1, RawAxis = 2 };
+enum class Direction : uint8_t { Plain = 0, Inverted = 1, AbovePositive = 2, BelowNegative = 3 };
+
+struct MapEntry {
+    EntryKind kind = EntryKind::None;
+    uint16_t code = 0;
+    Direction direction = Direction::Plain;
+};
+
+constexpr size_t kRowEntries = 20;
+constexpr size_t kLogicalButtons = 16;
+constexpr size_t kLogicalAxes = 4;
+using MapRow = std::array<MapEntry, kRowEntries>;
+
+constexpr float kAxisUnit = 1.0f / 127.0f;
+constexpr float kAxisButtonThreshold = 0.3f;
+
+/// A button of the keyboard row, by its PC key code.
+MapEntry Key(uint8_t pcKeyCode)
+{
+    return {EntryKind::RawButton, static_cast<uint16_t>(KeyBitOf(pcKeyCode)), Direction::Plain};
+}
+
+// Escape, T, the arrows, Backspace, Enter, the brackets, comma, full stop, H and J.
+MapRow KeyboardRow()
+{
+    constexpr uint8_t kKeys[] = {0x01, 0x14, 0xC8, 0xD0, 0xCB, 0xCD, 0x0E, 0x1C, 0x1A, 0x1B, 0x33, 0x34, 0x23, 0x24};
+    MapRow row{};
+    for (size_t button = 0; button < std::size(kKeys); ++button)
+        row[button] = Key(kKeys[button]);
+    return row;
+}
+
+struct Slots {
+    std::array<std::optional<MapRow>, kPadCount> rows;
+    std::array<uint16_t, kPadCount> forced{};
+    std::array<bool, kPadCount> enabled{};
+};
+Slots slots;
+
+bool IsSlot(int32_t slot)
+{
+    return slot >= 0 && slot < kPadCount;
+}
+
+// The standard control table: up to two codes a control, which multiply. Axis codes read the data bytes.
+constexpr core::RemapCode kSignedAxis = core::kRemapSignedAxis;
+
+core::RemapCode ButtonCode(int32_t bit)
+{
+    return static_cast<core::RemapCode>(bit);
+}
+
+std::vector<core::RemapCode> StandardControlTable()
+{
+    constexpr size_t kCodesPerControl = 2;
+    std::vector<core::RemapCode> table(static_cast<size_t>(kPadControls) * kCodesPerControl, 0);
+    auto set = [&table](size_t control, core::RemapCode first, core::RemapCode second = 0) {
+        table[control * kCodesPerControl] = first;
+        table[control * kCodesPerControl + 1] = second;
+    };
+    // Codes of 0 end a cell, so logical button 0 is read through the code for bit 0 with a flag that keeps it apart.
+    for (size_t button = 0; button < 14; ++button)
+        set(button, ButtonCode(static_cast<int32_t>(button)) | core::kRemapPositiveOnly);
+    constexpr uint8_t kNumpadKeys[] = {0x50, 0x4B, 0x4D, 0x48};  // 2, 4, 6, 8
+    for (size_t key = 0; key < std::size(kNumpadKeys); ++key)
+        set(14 + key, ButtonCode(KeyBitOf(kNumpadKeys[key])) | core::kRemapPositiveOnly);
+    set(18, ButtonCode(KeyBitOf(0x9C)) | core::kRemapPositiveOnly);
+    set(19, ButtonCode(KeyBitOf(0x39)) | core::kRemapPositiveOnly);
+    set(22, ButtonCode(10) | core::kRemapPositiveOnly, ButtonCode(11) | core::kRemapPositiveOnly);
+    set(23, ButtonCode(12) | core::kRemapPositiveOnly, ButtonCode(13) | core::kRemapPositiveOnly);
+    set(24, ButtonCode(0) | core::kRemapPositiveOnly);
+    for (size_t axis = 0; axis < kLogicalAxes; ++axis)
+        set(25 + axis, static_cast<core::RemapCode>(axis) | kSignedAxis);
+    return table;
+}
+
+}  // namespace
+
+int32_t ControllerSlotType(int32_t slot)
+{
+    const int32_t device = PadGetProperty(slot, PadProperty::Device).number;
+    if (device == kNoDevice)
+        return kSlotTypeNone;
+    if (device < 0)
+        return kSlotTypeReserved;
+    const uint32_t kind = InputDeviceType(device);
+    if (kind == kKeyboardKind)
+        return kSlotTypeKeyboard;
+    if (kind == kKeyboardMouseKind)
+        return kSlotTypeKeyboardMouse;
+    // Game controllers are not read on this host; such a slot maps its raw state directly.
+    return kSlotTypeNone;
+}
+
+void InitControllerRows()
+{
+    slots.rows.fill(std::nullopt);
+    slots.forced.fill(0);
+    slots.enabled.fill(true);
+}
+
+void FreeControllerRows()
+{
+    slots.rows.fill(std::nullopt);
+}
+
+void BindControllerRow(int32_t slot)
+{
+    if (!IsSlot(slot))
+        return;
+    const int32_t type = ControllerSlotType(slot);
+    if (type == kSlotTypeKeyboard || type == kSlotTypeKeyboardMouse)
+        slots.rows[static_cast<size_t>(slot)] = KeyboardRow();
+    static const std::vector<core::RemapCode> table = StandardControlTable();
+    (void)core::RemapSet(static_cast<size_t>(slot), 0, table);
+}
+
+void SetForcedButtons(int32_t slot, uint16_t mask)
+{
+    if (IsSlot(slot))
+        slots.forced[static_cast<size_t>(slot)] = mask;
+}
+
+int32_t PadIndexForDevice(int32_t device)
+{
+    const uint32_t kind = InputDeviceType(device);
+    return kind == kKeyboardKind || kind == kKeyboardMouseKind ? 0 : device;
+}
+
+PadState MapDeviceState(int32_t slot, std::span<const uint8_t> raw)
+{
+    PadState state;
+    if (IsSlot(slot) && !slots.enabled[static_cast<size_t>(slot)])
+        return state;
+    auto dataByte = [&raw](size_t index) {
+        return kStateDataOffset + index < raw.size() ? static_cast<int8_t>(raw[kStateDataOffset + index]) : int8_t{0};
+    };
+    if (!IsSlot(slot) || !slots.rows[static_cast<size_t>(slot)]) {
+        for (int32_t bit = 0; bit < static_cast<int32_t>(kLogicalButtons); ++bit) {
+            if (StateButton(raw, bit))
+                state.buttons |= static_cast<uint16_t>(1u << bit);
+        }
+        for (size_t axis = 0; axis < kLogicalAxes; ++axis)
+            state.axes[axis] = dataByte(axis);
+        return state;
+    }
+    const MapRow& row = *slots.rows[static_cast<size_t>(slot)];
+    for (size_t button = 0; button < kLogicalButtons; ++button) {
+        const MapEntry& entry = row[button];
+        bool down = false;
+        if (entry.kind == EntryKind::RawButton)
+            down = StateButton(raw, entry.code);
+        else if (entry.kind == EntryKind::RawAxis) {
+            const float value = static_cast<float>(dataByte(entry.code)) * kAxisUnit;
+            down = entry.direction == Direction::AbovePositive ? value > kAxisButtonThreshold
+                                                               : value < -kAxisButtonThreshold;
+        }
+        if (down)
+            state.buttons |= static_cast<uint16_t>(1u << button);
+    }
+    state.buttons |= slots.forced[static_cast<size_t>(slot)];
+    for (size_t axis = 0; axis < kLogicalAxes; ++axis) {
+        const MapEntry& entry = row[kLogicalButtons + axis];
+        if (entry.kind != EntryKind::RawAxis)
+            continue;
+        const int8_t value = dataByte(entry.code);
+        state.axes[axis] = entry.direction == Direction::Inverted ? static_cast<int8_t>(-value) : value;
+    }
+    return state;
+}
+
+void WritePadStateToRaw(std::span<uint8_t> raw, const PadState& state)
+{
+    if (raw.size() < kStateButtonOffset + 2)
+        return;
+    raw[kStateButtonOffset] = static_cast<uint8_t>(state.buttons & 0xFF);
+    raw[kStateButtonOffset + 1] = static_cast<uint8_t>(state.buttons >> 8);
+    for (size_t axis = 0; axis < kLogicalAxes; ++axis)
+        raw[kStateDataOffset + axis] = static_cast<uint8_t>(state.axes[axis]);
+}
+
+void PadFrameSampler(int32_t pad, std::span<float> previous, std::span<float> current)
+{
+    std::ranges::copy(current, previous.begin());
+    const int32_t device = PadGetProperty(pad, PadProperty::Device).number;
+    std::vector<uint8_t> raw(InputDeviceStateSize(), 0);
+    if (device < 0 || raw.empty() || InputDevicePoll(device) != DeviceStatus::Ok ||
+        InputDeviceRead(device, raw) != DeviceStatus::Ok) {
+        std::ranges::fill(current, 0.0f);
+        return;
+    }
+    WritePadStateToRaw(raw, MapDeviceState(pad, raw));
+    const std::span<const uint8_t> bytes(raw);
+    const core::ControllerState controller{
+        .axes = std::span(reinterpret_cast<const int8_t*>(bytes.data() + kStateDataOffset), kDeviceDataBytes),
+        .buttons = bytes.subspan(kStateButtonOffset)};
+    for (size_t control = 0; control < current.size(); ++control)
+        current[control] = core::RemapEvaluate(static_cast<size_t>(pad), control, controller);
+}
+
+}  // namespace shell

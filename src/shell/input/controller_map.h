@@ -1,0 +1,39 @@
+// The controller mapping: between a device's raw state and a pad's 30 control values. Each controller slot has a
+// type taken from its device and a mapping row that says which raw button or axis drives each of its 16 logical
+// buttons and 4 axes. The frame sampler maps the raw state through the row, writes the mapped buttons and axes back
+// over the low bits and bytes of the raw state, and derives the control values with the input remapping table.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+
+namespace shell {
+
+inline constexpr int32_t kSlotTypeKeyboard = 0;
+inline constexpr int32_t kSlotTypeKeyboardMouse = 1;
+inline constexpr int32_t kSlotTypeReserved = 12;
+inline constexpr int32_t kSlotTypeNone = 13;
+
+struct PadState {
+    uint16_t buttons = 0;
+    std::array<int8_t, 4> axes{};
+};
+
+[[nodiscard]] int32_t ControllerSlotType(int32_t slot);
+/// Clears the rows and the forced buttons, and enables every slot.
+void InitControllerRows();
+void FreeControllerRows();
+/// A fresh copy of the default row of the slot's type, and the standard control table for its 30 controls.
+void BindControllerRow(int32_t slot);
+void SetForcedButtons(int32_t slot, uint16_t mask);
+[[nodiscard]] int32_t PadIndexForDevice(int32_t device);
+
+/// The raw state of the slot's device through its row.
+[[nodiscard]] PadState MapDeviceState(int32_t slot, std::span<const uint8_t> raw);
+void WritePadStateToRaw(std::span<uint8_t> raw, const PadState& state);
+
+/// The sampler that every pad gets: reads its device, maps it, and fills the 30 control values.
+void PadFrameSampler(int32_t pad, std::span<float> previous, std::span<float> current);
+
+}  // namespace shell

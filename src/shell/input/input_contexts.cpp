@@ -1,0 +1,412 @@
+#include "shell/input/input_contexts.h"
+
+#include "pending/franchise_office.h"
+#include "pending/ui.h"
+#include "shell/flow/game_flow.h"
+#include "shell/input/pads.h"
+
+#include <algorithm>
+#include <array>
+#include <memory>
+
+namespace shell {
+namespace {
+
+/// The event types that have a handler; the others (20, 63 to 129, 132 to 143) have none.
+bool TypeHasHandler(uint32_t type)
+{
+    return type <= 62 && type != 20 ? true : type == 130 || type == 131 || type == 144;
+}
+
+// Event types of the vocabulary that the rules name.
+enum Event : uint32_t {
+    kStart = 0,
+    kSelect = 1,
+    kFaceUp = 2,
+    kFaceDown = 3,
+    kFaceLeft = 4,
+    kFaceRight = 5,
+    kBack = 6,
+    kAccept = 7,
+    kCancel = 8,
+    kStickX = 16,
+    kStickY = 17,
+    kMouseLeft = 23,
+    kDoubleLeft = 24,
+    kRightDouble = 27,
+    kMouseMove = 31,
+    kHoldAction = 52,
+    kPressStart = 62,
+    kFaceRelease = 134,
+    kArrowFirst = 138,
+    kArrowLast = 141,
+    kNone = 21,
+    kOnlineStart = 130,
+    kRawAxis = 144,
+};
+
+constexpr int32_t kKeyboardPort = 0;
+constexpr int32_t kReservedPort = 8;
+
+struct Contexts {
+    InputContext current = InputContext::ScreenData;
+    bool set = false;
+    std::unique_ptr<InputRuleSet> title;
+    std::unique_ptr<InputRuleSet> frontEnd;
+    std::unique_ptr<InputActionRuleSet> office;
+    std::unique_ptr<InputActionRuleSet> officeWalk;
+    std::unique_ptr<InputRuleSet> conversation;
+    std::unique_ptr<InputRuleSet> officeComputer;
+};
+Contexts contexts;
+
+class TitleRules final : public InputRuleSet {
+protected:
+    void Handle(int32_t, uint32_t type, float value) override
+    {
+        if ((type == kStart || type == kMouseLeft) && value == 1.0f)
+            ReturnToFrontEndCareer();
+    }
+};
+
+void OfficeAction(int32_t port, int32_t action, float value)
+{
+    pending::OfficeInputAction(port, action, value);
+}
+
+void Forward(int32_t port, uint32_t type, float value)
+{
+    pending::UiForwardInput(port, type, value);
+}
+
+void TranslateThenDispatch(InputRuleSet* rules, int32_t port, uint32_t type, float value)
+{
+    if (rules == nullptr)
+        return;
+    rules->TranslateEvent(port, type, value);
+    rules->Dispatch(port, type, value);
+}
+
+void ToMatch(InputContext context, int32_t port, uint32_t type, float value)
+{
+    pending::MatchInputEvent(static_cast<int32_t>(context), port, type, value);
+}
+
+constexpr uint32_t kAttractResetBelow = 20;
+
+void OnScreenData(int32_t port, uint32_t type, float value)
+{
+    ToMatch(InputContext::ScreenData, port, type, value);
+}
+void OnReplayA(int32_t port, uint32_t type, float value)
+{
+    ToMatch(InputContext::ReplayCameraA, port, type, value);
+}
+void OnReplayB(int32_t port, uint32_t type, float value)
+{
+    ToMatch(InputContext::ReplayCameraB, port, type, value);
+}
+void OnFrontEnd(int32_t port, uint32_t type, float value)
+{
+    Forward(port, type, value);
+}
+void OnTitle(int32_t port, uint32_t type, float value)
+{
+    if (contexts.title)
+        contexts.title->Dispatch(port, type, value);
+}
+void OnMenu(int32_t port, uint32_t type, float value)
+{
+    Forward(port, type, value);
+}
+void OnPreview(int32_t port, uint32_t type, float value)
+{
+    if (!pending::UiLevelsBusy())
+        Forward(port, type, value);
+}
+void OnJumbotron(int32_t port, uint32_t type, float value)
+{
+    ToMatch(InputContext::Jumbotron, port, type, value);
+}
+void OnGameDayPopup(int32_t port, uint32_t type, float value)
+{
+    ToMatch(InputContext::GameDayPopup, port, type, value);
+}
+void OnMatchPause(int32_t port, uint32_t type, float value)
+{
+    ToMatch(InputContext::MatchPause, port, type, value);
+}
+void OnPlayCall(int32_t port, uint32_t type, float value)
+{
+    ToMatch(InputContext::PlayCall, port, type, value);
+}
+void OnSideline(int32_t port, uint32_t type, float value)
+{
+    ToMatch(InputContext::Sideline, port, type, value);
+}
+void OnOffice(int32_t port, uint32_t type, float value)
+{
+    TranslateThenDispatch(contexts.office.get(), port, type, value);
+}
+void OnGameDay(int32_t port, uint32_t type, float value)
+{
+    ToMatch(InputContext::GameDay, port, type, value);
+}
+void OnConversation(int32_t port, uint32_t type, float value)
+{
+    OfficeAction(port, static_cast<int32_t>(type), value);
+}
+void OnOfficeWalk(int32_t port, uint32_t type, float value)
+{
+    if (contexts.set && !pending::UiLevelsBusy())
+        TranslateThenDispatch(contexts.officeWalk.get(), port, type, value);
+}
+void OnOfficeNavigation(int32_t port, uint32_t type, float value)
+{
+    if (contexts.set && !pending::UiLevelsBusy())
+        OfficeAction(port, static_cast<int32_t>(type), value);
+}
+void OnScreenNoBack(int32_t port, uint32_t type, float value)
+{
+    if (type != kBack)
+        Forward(port, type, value);
+}
+void OnHallOfFame(int32_t port, uint32_t type, float value)
+{
+    if (pending::UiLevelsBusy())
+        return;
+    if (type == kBack)
+        OfficeAction(port, static_cast<int32_t>(type), value);
+    else
+        Forward(port, type, value);
+}
+void OnOfficePause(int32_t port, uint32_t type, float value)
+{
+    ToMatch(InputContext::OfficePause, port, type, value);
+}
+void OnOfficeComputer(int32_t port, uint32_t type, float value)
+{
+    if (contexts.officeComputer)
+        contexts.officeComputer->Dispatch(port, type, value);
+    if (pending::UiLevelsBusy()) {
+        Forward(port, type, value);
+        return;
+    }
+    if (contexts.officeComputer)
+        contexts.officeComputer->TranslateEvent(port, type, value);
+    OfficeAction(port, static_cast<int32_t>(type), value);
+}
+void OnSkivorCreation(int32_t port, uint32_t type, float value)
+{
+    Forward(port, type, value);
+}
+void OnScreenBack(int32_t port, uint32_t type, float value)
+{
+    Forward(port, type, value);
+}
+void OnSimLog(int32_t port, uint32_t type, float value)
+{
+    if (pending::UiLevelsBusy())
+        return;
+    if (type == kBack || type == kAccept || type == kCancel)
+        OfficeAction(port, static_cast<int32_t>(type), value);
+    else
+        Forward(port, type, value);
+}
+void OnIdle(int32_t, uint32_t, float) {}
+void OnLookup(int32_t port, uint32_t type, float value)
+{
+    Forward(port, type, value);
+}
+
+// The callback of each context, by its number.
+constexpr std::array<InputCallback, kInputContextCount> kCallbacks = {
+    OnScreenData,     OnReplayA,      OnReplayB,          OnFrontEnd,     OnTitle,      OnMenu,        OnPreview,
+    OnJumbotron,      OnGameDayPopup, OnMatchPause,       OnPlayCall,     OnSideline,   OnOffice,      OnGameDay,
+    OnConversation,   OnOfficeWalk,   OnOfficeNavigation, OnScreenNoBack, OnHallOfFame, OnOfficePause, OnOfficeComputer,
+    OnSkivorCreation, OnScreenBack,   OnSimLog,           OnIdle,         OnLookup,
+};
+
+void InstallCallback(InputCallback callback)
+{
+    PadSetProperty(kAllPads, PadProperty::Callback, {.callback = callback});
+}
+
+}  // namespace
+
+bool InputRuleSet::HasHandler(uint32_t type)
+{
+    return TypeHasHandler(type);
+}
+
+void InputRuleSet::Dispatch(int32_t port, uint32_t type, float value)
+{
+    if (type > kLastEventType || !TypeHasHandler(type))
+        return;
+    Handle(port, type, value);
+}
+
+void InputRuleSet::TranslateEvent(int32_t port, uint32_t& type, float& value)
+{
+    if (port != kKeyboardPort && port != kReservedPort)
+        return;
+    if (type >= kArrowFirst && type <= kArrowLast) {
+        type = kFaceUp + (type - kArrowFirst);
+        return;
+    }
+    if (type < kFaceUp || type > kFaceRight)
+        return;
+    if (!ButtonsAsAxes()) {
+        type = kFaceRelease;
+        return;
+    }
+    struct AxisMove {
+        uint32_t type;
+        float direction;
+    };
+    constexpr AxisMove kMoves[] = {{kStickY, 1.0f}, {kStickY, -1.0f}, {kStickX, -1.0f}, {kStickX, 1.0f}};
+    const AxisMove& move = kMoves[type - kFaceUp];
+    type = move.type;
+    if (value != 0.0f)
+        value = move.direction;
+}
+
+void InputActionRuleSet::SetBlocked(bool blocked)
+{
+    blocked_ = blocked;
+}
+
+bool InputActionRuleSet::ButtonsAsAxes() const
+{
+    return contexts.office == nullptr || !contexts.office->Blocked();
+}
+
+void InputActionRuleSet::OnAction(int32_t port, int32_t action, float value)
+{
+    if (onAction_ != nullptr)
+        onAction_(port, action, value);
+}
+
+void InputActionRuleSet::Handle(int32_t port, uint32_t type, float value)
+{
+    const bool officeBlocked = contexts.office != nullptr && contexts.office->Blocked();
+    switch (type) {
+    case kSelect:
+    case kNone:
+    case kPressStart:
+    case kOnlineStart:
+    case kRawAxis:
+        return;
+    case kFaceUp:
+    case kFaceDown:
+    case kFaceLeft:
+    case kFaceRight:
+    case kCancel:
+        Forward(port, type, value);
+        return;
+    case kDoubleLeft:
+        OnAction(port, kMouseLeft, value);
+        return;
+    case kRightDouble:
+        OnAction(port, kDoubleLeft, value);
+        return;
+    case kMouseLeft:
+    case kMouseMove:
+        Forward(port, type, value);
+        if (!officeBlocked)
+            OnAction(port, static_cast<int32_t>(type), value);
+        return;
+    case kHoldAction:
+        if (!blocked_)
+            OnAction(port, kHoldAction, value);
+        return;
+    case kAccept:
+        if (blocked_) {
+            Forward(port, type, value);
+            return;
+        }
+        if (!pending::UiLevelsBusy())
+            OnAction(port, kAccept, value);
+        return;
+    default:
+        OnAction(port, static_cast<int32_t>(type), value);
+        return;
+    }
+}
+
+InputRuleSet* TitleRuleSet()
+{
+    return contexts.title.get();
+}
+
+InputActionRuleSet* OfficeRuleSet()
+{
+    return contexts.office.get();
+}
+
+void SetInputContext(InputContext context)
+{
+    const auto index = static_cast<int32_t>(context);
+    if (index < 0 || index >= kInputContextCount)
+        return;
+    contexts.current = context;
+    InstallCallback(kCallbacks[static_cast<size_t>(index)]);
+    contexts.set = true;
+}
+
+InputContext GetInputContext()
+{
+    return contexts.current;
+}
+
+void ResetPadCallbacks()
+{
+    InstallCallback(OnIdle);
+    contexts.set = false;
+}
+
+bool IsInputContextSet()
+{
+    return contexts.set;
+}
+
+InputCallback InputContextCallback(InputContext context)
+{
+    const auto index = static_cast<int32_t>(context);
+    return index < 0 || index >= kInputContextCount ? nullptr : kCallbacks[static_cast<size_t>(index)];
+}
+
+bool CreateInputRuleSets()
+{
+    if (!contexts.title)
+        contexts.title = std::make_unique<TitleRules>();
+    if (!contexts.frontEnd)
+        contexts.frontEnd = std::make_unique<InputRuleSet>();
+    if (!contexts.office)
+        contexts.office = std::make_unique<InputActionRuleSet>(OfficeAction);
+    if (!contexts.conversation)
+        contexts.conversation = std::make_unique<InputRuleSet>();
+    if (!contexts.officeComputer)
+        contexts.officeComputer = std::make_unique<InputRuleSet>();
+    if (!contexts.officeWalk)
+        contexts.officeWalk = std::make_unique<InputActionRuleSet>(OfficeAction);
+    return true;
+}
+
+bool DestroyInputRuleSets()
+{
+    contexts.officeWalk.reset();
+    contexts.officeComputer.reset();
+    contexts.conversation.reset();
+    contexts.office.reset();
+    contexts.frontEnd.reset();
+    contexts.title.reset();
+    return true;
+}
+
+bool InputRuleSetsExist()
+{
+    return contexts.title != nullptr;
+}
+
+}  // namespace shell

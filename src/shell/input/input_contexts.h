@@ -1,0 +1,97 @@
+// Input contexts and input rule sets. Every input event is (port, event type, value). Which code receives it
+// depends on the current input context, a number from 0 to 25 that the screen or state in front of the user selects:
+// selecting a context installs its callback on every pad. Most callbacks hand the event to a rule set, whose
+// Dispatch maps the event type to a handler; the action rule sets turn events into numbered actions. The module
+// "InputRules" owns the rule sets. Main thread only.
+#pragma once
+
+#include <cstdint>
+
+namespace shell {
+
+enum class InputContext : int32_t {
+    ScreenData = 0,
+    ReplayCameraA = 1,
+    ReplayCameraB = 2,
+    FrontEnd = 3,
+    Title = 4,
+    Menu = 5,
+    Preview = 6,
+    Jumbotron = 7,
+    GameDayPopup = 8,
+    MatchPause = 9,
+    PlayCall = 10,
+    Sideline = 11,
+    Office = 12,
+    GameDay = 13,
+    Conversation = 14,
+    OfficeWalk = 15,
+    OfficeNavigation = 16,
+    ScreenNoBack = 17,
+    HallOfFame = 18,
+    OfficePause = 19,
+    OfficeComputer = 20,
+    SkivorCreation = 21,
+    ScreenBack = 22,
+    SimLog = 23,
+    Idle = 24,
+    Lookup = 25,
+};
+inline constexpr int32_t kInputContextCount = 26;
+/// The highest event type of the vocabulary.
+inline constexpr uint32_t kLastEventType = 144;
+
+void SetInputContext(InputContext context);
+[[nodiscard]] InputContext GetInputContext();
+/// Every pad gets the idle callback; the context number stays.
+void ResetPadCallbacks();
+[[nodiscard]] bool IsInputContextSet();
+/// The callback of a context, as pads take it.
+using InputCallback = void (*)(int32_t port, uint32_t type, float value);
+[[nodiscard]] InputCallback InputContextCallback(InputContext context);
+
+/// A rule set maps each event type that has a handler to it; the base handlers do nothing.
+class InputRuleSet {
+public:
+    virtual ~InputRuleSet() = default;
+    /// Types above the vocabulary, and types with no handler, do nothing.
+    void Dispatch(int32_t port, uint32_t type, float value);
+    /// Rewrites an event before dispatch: on port 0 or 8, the arrows become face buttons, and face buttons become
+    /// stick moves (or event 134 while buttons do not act as axes).
+    virtual void TranslateEvent(int32_t port, uint32_t& type, float& value);
+    [[nodiscard]] virtual bool ButtonsAsAxes() const { return true; }
+    [[nodiscard]] static bool HasHandler(uint32_t type);
+
+protected:
+    virtual void Handle(int32_t /*port*/, uint32_t /*type*/, float /*value*/) {}
+};
+
+/// Turns events into numbered actions. While blocked, the interface takes no input from it.
+class InputActionRuleSet : public InputRuleSet {
+public:
+    using ActionHandler = void (*)(int32_t port, int32_t action, float value);
+    explicit InputActionRuleSet(ActionHandler onAction) : onAction_(onAction) {}
+    void SetBlocked(bool blocked);
+    void ClearBlocked() { blocked_ = false; }
+    [[nodiscard]] bool Blocked() const { return blocked_; }
+    [[nodiscard]] bool ButtonsAsAxes() const override;
+    void OnAction(int32_t port, int32_t action, float value);
+
+protected:
+    void Handle(int32_t port, uint32_t type, float value) override;
+
+private:
+    ActionHandler onAction_;
+    bool blocked_ = false;
+};
+
+/// The rule set of the title screen: a press of start or of the mouse goes on to the career.
+[[nodiscard]] InputRuleSet* TitleRuleSet();
+[[nodiscard]] InputActionRuleSet* OfficeRuleSet();
+
+/// The init and shutdown of the module "InputRules".
+bool CreateInputRuleSets();
+bool DestroyInputRuleSets();
+[[nodiscard]] bool InputRuleSetsExist();
+
+}  // namespace shell

@@ -1,0 +1,66 @@
+// The input devices: the keyboard, and the mouse read together with it, found when the library starts and polled
+// once a frame into one fixed-size state record each, which the pads and the controller mapping read. A driver
+// table decides which device a driver takes; the game has a keyboard driver and a keyboard-and-mouse driver.
+// Main thread only.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+namespace shell {
+
+enum class DeviceStatus : uint32_t {
+    Ok = 0,
+    AlreadyStarted = 0x180001,
+    NotStarted = 0x180002,
+    NoHost = 0x180003,
+    PollFailed = 0x180004,
+    CloseFailed = 0x180005,
+    NoDevice = 0x180006,
+    NoDestination = 0x180007,
+};
+
+inline constexpr int32_t kMostDevices = 9;
+inline constexpr int32_t kDeviceButtons = 86;
+inline constexpr int32_t kDeviceDataBytes = 8;
+/// Kind words: the class in the high half, the subtype in the low.
+inline constexpr uint32_t kKeyboardKind = 0x2FFFF;
+inline constexpr uint32_t kKeyboardMouseKind = 0x4FFFF;
+/// Button bits of the keyboard drivers: 83 keys, then three mouse buttons.
+inline constexpr int32_t kMouseButtonBit = 83;
+inline constexpr int32_t kKeyBits = 83;
+
+/// The byte offsets of a device state record.
+inline constexpr size_t kStateIndexOffset = 0;
+inline constexpr size_t kStateStampOffset = 4;
+inline constexpr size_t kStateDataOffset = 8;
+inline constexpr size_t kStateButtonOffset = kStateDataOffset + kDeviceDataBytes;
+
+using StampCallback = uint32_t (*)(int32_t device);
+
+struct DeviceConfig {
+    int32_t maxDevices = kMostDevices;
+    int32_t buttonBits = kDeviceButtons;
+    int32_t dataBytes = kDeviceDataBytes;
+    StampCallback stamp = nullptr;
+};
+
+DeviceStatus InputDevicesInit(const DeviceConfig& config);
+DeviceStatus InputDevicesShutdown();
+DeviceStatus InputDevicesRescan();
+DeviceStatus InputDevicePoll(int32_t device);
+/// An absent device copies nothing and succeeds.
+DeviceStatus InputDeviceRead(int32_t device, std::span<uint8_t> destination);
+[[nodiscard]] int32_t InputDeviceCount();
+[[nodiscard]] size_t InputDeviceStateSize();
+/// 0 absent, 1 found but not acquired, 2 acquired.
+[[nodiscard]] uint32_t InputDeviceStatus(int32_t device);
+[[nodiscard]] uint32_t InputDeviceType(int32_t device);
+[[nodiscard]] bool InputDevicePresent(int32_t device);
+[[nodiscard]] int32_t CountPresentInputDevices();
+
+/// The bit of a PC key code in a keyboard state, or -1 for a key the table does not hold.
+[[nodiscard]] int32_t KeyBitOf(uint8_t pcKeyCode);
+[[nodiscard]] bool StateButton(std::span<const uint8_t> state, int32_t bit);
+
+}  // namespace shell

@@ -1,0 +1,372 @@
+#include "shell/modules/module_catalogue.h"
+
+#include "pending/audio.h"
+#include "pending/franchise_office.h"
+#include "pending/match.h"
+#include "pending/online.h"
+#include "pending/render.h"
+#include "pending/ui.h"
+#include "shell/modules/module_work.h"
+
+#include <algorithm>
+#include <array>
+#include <vector>
+
+namespace shell {
+namespace {
+
+using M = ModuleId;
+
+/// The subsystem whose operations a module's start and stop call.
+enum class Owner : uint8_t { Shell, Render, Audio, Match, Ui, Online, Office };
+
+constexpr size_t kMostDependencies = 24;
+
+struct Dependencies {
+    std::array<ModuleId, kMostDependencies> ids{};
+    uint8_t count = 0;
+};
+
+template <typename... Ids>
+constexpr Dependencies Deps(Ids... ids)
+{
+    static_assert(sizeof...(ids) <= kMostDependencies);
+    return {{ids...}, static_cast<uint8_t>(sizeof...(ids))};
+}
+
+struct ModuleRow {
+    std::string_view name;
+    Owner owner;
+    Dependencies dependencies;  ///< in the order they start
+};
+
+// One row for each module, in the order of ModuleId.
+constexpr ModuleRow kModules[] = {
+    {"ARes", Owner::Render, Deps(M::Resource, M::SkivorGamePlan)},
+    {"Cam", Owner::Render, Deps(M::Memory, M::Obj, M::Mat, M::Math, M::Vec)},
+    {"Char", Owner::Render, Deps(M::System)},
+    {"Context", Owner::Shell, Deps(M::Event, M::Remap)},
+    {"Curve", Owner::Render, Deps()},
+    {"DS", Owner::Shell, Deps(M::Memory)},
+    {"Db", Owner::Shell, Deps(M::Memory, M::System)},
+    {"DbGame", Owner::Shell, Deps(M::Memory, M::System, M::Resource, M::Db, M::TD3D)},
+    {"DbgPrint", Owner::Shell, Deps()},
+    {"Event", Owner::Shell, Deps(M::Periph)},
+    {"FEQuickLoad", Owner::Shell, Deps(M::Resource)},
+    {"FileCache", Owner::Shell, Deps(M::Memory, M::System)},
+    {"FileIO", Owner::Shell, Deps(M::Memory, M::System, M::DS)},
+    {"Font", Owner::Render, Deps(M::Memory, M::System, M::DS, M::Resource)},
+    {"Glib", Owner::Shell, Deps(M::Memory, M::System, M::Math)},
+    {"InputRules", Owner::Shell, Deps(M::System)},
+    {"LLMetric", Owner::Render, Deps(M::Obj)},
+    {"LLSysOpt", Owner::Shell, Deps(M::Memory, M::System, M::TD3D)},
+    {"Mat", Owner::Shell, Deps()},
+    {"Math", Owner::Shell, Deps()},
+    {"MemCard", Owner::Shell, Deps()},
+    {"Memory", Owner::Shell, Deps()},
+    {"Obj", Owner::Render, Deps(M::Memory, M::DS, M::System)},
+    {"Periph", Owner::Shell, Deps(M::Memory, M::System, M::DS)},
+    {"Pic", Owner::Shell, Deps()},
+    {"Pixc", Owner::Render, Deps(M::Memory, M::System)},
+    {"Prof", Owner::Shell, Deps()},
+    {"Remap", Owner::Shell, Deps(M::Event)},
+    {"Render", Owner::Render, Deps(M::Memory, M::System, M::TD3D)},
+    {"Resource", Owner::Shell, Deps(M::Memory, M::System, M::FileIO)},
+    {"SkivorGamePlan", Owner::Match, Deps(M::Memory, M::DbGame)},
+    {"Sort", Owner::Shell, Deps(M::System)},
+    {"Sound", Owner::Audio, Deps(M::Memory, M::System, M::Resource, M::DS)},
+    {"System", Owner::Shell, Deps(M::Memory, M::DS)},
+    {"SystemPreload", Owner::Shell, Deps(M::System, M::Resource)},
+    {"TD3D", Owner::Shell, Deps(M::Memory, M::System)},
+    {"Task", Owner::Shell, Deps(M::Memory, M::System, M::DS)},
+    {"Tex", Owner::Render, Deps(M::Memory, M::System, M::DS, M::Glib)},
+    {"TextBuf", Owner::Render, Deps(M::DS, M::Memory, M::System)},
+    {"VRAM", Owner::Render, Deps(M::Glib)},
+    {"Vec", Owner::Shell, Deps()},
+    {"Vek", Owner::Shell, Deps(M::Memory, M::System, M::Vec, M::Math)},
+    {"VorPa", Owner::Shell, Deps(M::Memory, M::System)},
+    {"Vpt", Owner::Render, Deps(M::Memory, M::System, M::DS, M::Mat)},
+    {"Vtb", Owner::Render, Deps(M::Memory, M::System)},
+    {"Debug", Owner::Shell, Deps()},
+    {"FEPlbk", Owner::Match, Deps(M::IGState, M::StaData, M::IGData, M::Ass)},
+    {"FESkivor", Owner::Ui,
+     Deps(M::ObjList3D, M::IGState, M::PlaData, M::AnimData, M::Ass, M::Animintf, M::IkMgr, M::SimpShadow, M::DynClut,
+          M::IGVpt, M::DisplayList)},
+    {"FESnd", Owner::Audio, Deps(M::GRand, M::Sound, M::FMVHeap)},
+    {"FMVHeap", Owner::Shell, Deps(M::Memory, M::System)},
+    {"Loading", Owner::Shell, Deps(M::VRAM, M::Tex)},
+    {"LoadingFE", Owner::Shell, Deps(M::Loading)},
+    {"LoadingFEToInGame", Owner::Shell, Deps(M::Loading)},
+    {"LoadingOffField", Owner::Shell, Deps(M::Loading)},
+    {"MainFE", Owner::Shell, Deps(M::Memory, M::System, M::Resource, M::Font, M::Vpt, M::Adapt, M::GRand)},
+    {"MainFEInit", Owner::Render, Deps(M::Glib)},
+    {"MemCardResources", Owner::Shell, Deps(M::MemCard)},
+    {"OFAnimMgr", Owner::Office, Deps(M::ScreenTrans, M::AnimData, M::IGState)},
+    {"OFEnvMgr", Owner::Office,
+     Deps(M::ObjList3D, M::OFSkivor, M::InfoIcon, M::OFEnvObjs, M::ScreenTrans, M::GRand, M::AnimData,
+          M::DBColorPalette, M::DynClut, M::Adapt, M::OFAnimMgr, M::FMVHeap)},
+    {"OFEnvObjs", Owner::Office, Deps(M::ObjList3D, M::OFLight, M::Clock)},
+    {"OFGlib", Owner::Shell, Deps()},
+    {"OFHudTaskList", Owner::Office, Deps()},
+    {"OFLight", Owner::Office, Deps(M::IGVpt)},
+    {"OFPostSkivorCreate", Owner::Office, Deps(M::FEPlbk)},
+    {"OFQuickLoad", Owner::Shell, Deps(M::Resource, M::FMVHeap)},
+    {"OFSkivor", Owner::Office,
+     Deps(M::ObjList3D, M::IGState, M::PlaData, M::AnimData, M::Ass, M::Animintf, M::SimpShadow, M::DynClut)},
+    {"OFSkivorCreate", Owner::Office, Deps(M::OFEnvMgr)},
+    {"OffField", Owner::Office,
+     Deps(M::Memory, M::System, M::Resource, M::Font, M::Vpt, M::ObjList3D, M::IGVpt, M::VptMgr, M::Adapt,
+          M::OFHudTaskList)},
+    {"SaveLoad", Owner::Ui, Deps(M::MemCard)},
+    {"ScheduleMan", Owner::Shell,
+     Deps(M::Memory, M::System, M::Db, M::DbGame, M::GRand, M::OFHudTaskList, M::Conversation)},
+    {"StatGen", Owner::Shell, Deps()},
+    {"Wryl", Owner::Online, Deps()},
+    {"WrylFE", Owner::Online, Deps(M::Wryl)},
+    {"3DObjList", Owner::Render, Deps(M::Memory, M::System, M::DMMaterial)},
+    {"Adapt", Owner::Ui, Deps(M::Memory, M::Vpt)},
+    {"AnimData", Owner::Shell, Deps(M::Memory, M::Resource)},
+    {"Animintf", Owner::Match, Deps(M::PlaData, M::AnimData, M::IGState, M::AssJoyRead)},
+    {"Ass", Owner::Match, Deps(M::IGState)},
+    {"AssJoyRead", Owner::Match, Deps(M::IGState, M::Context, M::Ass)},
+    {"BitStream", Owner::Shell, Deps(M::DS)},
+    {"Celebration", Owner::Match, Deps(M::IGState, M::AnimData)},
+    {"Clock", Owner::Match, Deps(M::IGState)},
+    {"Conversation", Owner::Office, Deps(M::Memory, M::System, M::Db, M::DbGame)},
+    {"DBColorPalette", Owner::Render, Deps()},
+    {"DMMaterial", Owner::Render, Deps(M::Render)},
+    {"DbgMessage", Owner::Shell, Deps(M::Adapt, M::GameTime)},
+    {"DbgPrim", Owner::Render, Deps(M::IGState, M::IGVpt)},
+    {"DisplayList", Owner::Render, Deps(M::Render)},
+    {"DynClut", Owner::Render, Deps(M::DBColorPalette)},
+    {"GRand", Owner::Shell, Deps(M::IGState)},
+    {"GameTime", Owner::Shell, Deps()},
+    {"IGData", Owner::Shell, Deps(M::Memory, M::Resource)},
+    {"IGState", Owner::Shell, Deps()},
+    {"IGStateActivate", Owner::Shell, Deps(M::IGState)},
+    {"IGVpt", Owner::Render, Deps(M::Memory, M::System, M::Glib, M::Vpt, M::ObjList3D)},
+    {"IkMgr", Owner::Render, Deps(M::AnimData)},
+    {"InfoIcon", Owner::Render, Deps(M::StaData, M::ObjList3D, M::IGVpt)},
+    {"MemAudit", Owner::Shell, Deps(M::Memory, M::System)},
+    {"Optg", Owner::Match, Deps()},
+    {"PlaData", Owner::Shell, Deps(M::Memory, M::Resource)},
+    {"ProfLoad", Owner::Shell, Deps()},
+    {"REnvMap", Owner::Render, Deps(M::Memory, M::System, M::TD3D, M::Vpt)},
+    {"RenderBin", Owner::Render, Deps(M::ObjList3D, M::IGState)},
+    {"Rumble", Owner::Shell, Deps()},
+    {"ScreenTrans", Owner::Render, Deps()},
+    {"SimpShadow", Owner::Render, Deps(M::IGState, M::StaData)},
+    {"StaData", Owner::Shell, Deps(M::Memory, M::Resource)},
+    {"Timg", Owner::Match, Deps(M::IGState)},
+    {"VptMgr", Owner::Match, Deps(M::IGState)},
+    {"Att", Owner::Match, Deps(M::IGState, M::GRand)},
+    {"BBoy", Owner::Match,
+     Deps(M::ObjList3D, M::GenericCharacter, M::IGState, M::Light, M::SimpShadow, M::IkMgr, M::Plyr)},
+    {"Ball", Owner::Match, Deps(M::ObjList3D, M::IGState, M::Light, M::RPartMgr, M::Shadows)},
+    {"Block", Owner::Match, Deps(M::IGState)},
+    {"CamGame", Owner::Match, Deps(M::IGState, M::IGVpt, M::VptMgr)},
+    {"CamScript", Owner::Match, Deps(M::IGData)},
+    {"Catch", Owner::Match, Deps(M::IGState, M::Animintf)},
+    {"ChainGang", Owner::Match,
+     Deps(M::ObjList3D, M::IGState, M::Light, M::GenericCharacter, M::Prop, M::SimpShadow, M::IkMgr, M::Plyr)},
+    {"CharFace", Owner::Render, Deps(M::ReplayFrame)},
+    {"Cld", Owner::Match, Deps()},
+    {"CoinToss", Owner::Match, Deps(M::IGState, M::ChainGang)},
+    {"CollisionFX", Owner::Match, Deps(M::RPartMgr, M::Env)},
+    {"CompRoutes", Owner::Match, Deps(M::Db)},
+    {"CriticalMoments", Owner::Match, Deps(M::IGState)},
+    {"CrowdAnim", Owner::Match, Deps(M::BitStream, M::IGState, M::Animintf)},
+    {"CustomAI", Owner::Match, Deps(M::IGState)},
+    {"DOF", Owner::Render, Deps(M::IGVpt)},
+    {"Divot", Owner::Render, Deps(M::IGState, M::StaData)},
+    {"Env", Owner::Match, Deps(M::IGState, M::GRand, M::OwnerModeIGState)},
+    {"Fatigue", Owner::Match, Deps(M::IGState)},
+    {"Feel", Owner::Match, Deps(M::AnimData)},
+    {"MovieObjects", Owner::Match, Deps(M::Adapt)},
+    {"GameClass", Owner::Match, Deps(M::Env, M::PlyrCtrl, M::ScrmRule, M::IGState, M::Ball, M::TeamDb)},
+    {"GameIntf", Owner::Match, Deps(M::IGState)},
+    {"GamePlay", Owner::Match,
+     Deps(M::IGState, M::ObjList3D, M::IGData, M::CamScript, M::Penalty, M::ScrmRule, M::JoyMsg, M::Feel, M::GRand,
+          M::Statics, M::Clock, M::Plyr, M::Ball, M::PlyrLite, M::BBoy, M::IGSkivor, M::Ref, M::Sky, M::Injury,
+          M::PlyrCtrl, M::SndgIG, M::CustomAI, M::Pursuit, M::PlayInfo)},
+    {"GameSkill", Owner::Match, Deps(M::IGState)},
+    {"GenericCharacter", Owner::Match, Deps(M::AnimData, M::PlaData, M::CharFace, M::Env, M::DisplayList)},
+    {"HotRt", Owner::Match, Deps(M::IGState)},
+    {"IGNetEvent", Owner::Online, Deps(M::IGState, M::GRand, M::DbgPrint)},
+    {"IGOnline", Owner::Online, Deps()},
+    {"IGQuickLoad", Owner::Match, Deps(M::Resource)},
+    {"IGSkivor", Owner::Match,
+     Deps(M::ObjList3D, M::IGState, M::Light, M::GenericCharacter, M::Prop, M::SimpShadow, M::IkMgr, M::DynClut,
+          M::TeamDb)},
+    {"InGame", Owner::Match,
+     Deps(M::IGVpt, M::PlBk, M::Ref, M::Plyr, M::GRand, M::GamePlay, M::ScrmRule, M::ScoreboardUI, M::REnvMap)},
+    {"InGameLast", Owner::Match, Deps(M::InGame)},
+    {"Injury", Owner::Match, Deps(M::IGState, M::GameClass)},
+    {"Irradiance", Owner::Render, Deps(M::Memory, M::System, M::Env)},
+    {"JoyMsg", Owner::Match, Deps(M::IGState)},
+    {"KickMeter", Owner::Match, Deps(M::IGState, M::PlBk)},
+    {"Light", Owner::Render, Deps(M::IGVpt, M::IGState, M::Env, M::Sun)},
+    {"MiM", Owner::Match, Deps(M::IGState)},
+    {"Motivation", Owner::Match, Deps(M::IGState)},
+    {"Optics", Owner::Render, Deps(M::IGState, M::StaData, M::Poll, M::ObjList3D)},
+    {"OwnerModeIGState", Owner::Match, Deps(M::IGState)},
+    {"Pause", Owner::Match,
+     Deps(M::Optg, M::CustomAI, M::Rumble, M::GameClass, M::Replay, M::Clock, M::CoinToss, M::Penalty, M::ScrmRule,
+          M::GamePlay, M::Celebration)},
+    {"Penalty", Owner::Match, Deps(M::IGState)},
+    {"PlBk", Owner::Match, Deps(M::IGState, M::IGData, M::TeamDb, M::Optg, M::GRand)},
+    {"PlayArtMem", Owner::Match, Deps(M::IGState, M::IGData, M::Glib)},
+    {"PlayInfo", Owner::Match, Deps(M::IGState)},
+    {"PlayTrack", Owner::Match, Deps(M::IGState)},
+    {"PlayerStrategy", Owner::Match, Deps()},
+    {"Plyr", Owner::Match,
+     Deps(M::RenderBin, M::AnimData, M::PlaData, M::Statics, M::ObjList3D, M::IGVpt, M::IGState, M::Light,
+          M::GenericCharacter, M::Shadows, M::SimpShadow, M::RPartMgr, M::Optg, M::MovieObjects, M::IkMgr)},
+    {"PlyrCtrl", Owner::Match, Deps(M::AssJoyRead)},
+    {"PlyrLite", Owner::Match,
+     Deps(M::AnimData, M::PlaData, M::ObjList3D, M::IGState, M::Plyr, M::GenericCharacter, M::SidelineLocators,
+          M::GameClass, M::CrowdAnim)},
+    {"PlyrMsg", Owner::Match, Deps()},
+    {"Poll", Owner::Match, Deps()},
+    {"Prop", Owner::Match, Deps(M::ObjList3D, M::IGState, M::Light, M::PlaData)},
+    {"Pursuit", Owner::Match, Deps(M::IGState)},
+    {"RLightMap", Owner::Render, Deps(M::Light, M::Env, M::Obj, M::IGVpt, M::Optg, M::TD3D, M::Render, M::Sky)},
+    {"RPartMgr", Owner::Render, Deps(M::IGState, M::ObjList3D, M::IGVpt, M::Env, M::StaData)},
+    {"Ramhold", Owner::Match, Deps(M::IGState)},
+    {"Ref", Owner::Match,
+     Deps(M::AnimData, M::PlaData, M::ObjList3D, M::IGState, M::Light, M::GenericCharacter, M::SimpShadow, M::Ball,
+          M::BBoy, M::IGSkivor, M::IkMgr, M::Plyr)},
+    {"Replay", Owner::Match, Deps(M::IGStateActivate, M::ReplayFrame)},
+    {"ReplayFrame", Owner::Match, Deps(M::Statics)},
+    {"ScoreboardUI", Owner::Ui, Deps()},
+    {"ScrmRule", Owner::Match, Deps(M::JoyMsg, M::IGState)},
+    {"Shadows", Owner::Render, Deps(M::ObjList3D, M::IGState, M::Light)},
+    {"SideAvoid", Owner::Match, Deps(M::IGState)},
+    {"SidelineLocators", Owner::Match, Deps(M::StaData, M::IGState)},
+    {"SkivorChal", Owner::Match, Deps(M::IGState)},
+    {"Sky", Owner::Render, Deps(M::ObjList3D, M::StaData, M::Env)},
+    {"SndgIG", Owner::Audio, Deps(M::CriticalMoments, M::GameClass, M::PlayTrack)},
+    {"SndgReplay", Owner::Audio, Deps(M::IGState)},
+    {"Statcoll", Owner::Match, Deps(M::IGState)},
+    {"Statics", Owner::Render,
+     Deps(M::ObjList3D, M::IGState, M::Light, M::StaData, M::Shadows, M::SimpShadow, M::Optics, M::Divot, M::GameClass,
+          M::Env, M::SidelineLocators, M::DisplayList, M::TransparentObj, M::PlyrCtrl)},
+    {"Sub", Owner::Match, Deps()},
+    {"Sun", Owner::Render, Deps(M::StaData, M::Env, M::Optics)},
+    {"TeamDb", Owner::Match, Deps()},
+    {"TransparentObj", Owner::Render, Deps(M::Memory, M::System, M::Obj, M::ObjList3D, M::CamGame)},
+    {"VoiceRecognition", Owner::Audio, Deps()},
+};
+static_assert(std::size(kModules) == kModuleCount);
+
+/// Runs a start or stop on its owner: the shell's own work, or the stand-in of a subsystem still to be written.
+void RunOwnerWork(Owner owner, ModuleId id, ModulePhase phase)
+{
+    const std::string_view name = kModules[static_cast<size_t>(id)].name;
+    switch (owner) {
+    case Owner::Shell:
+        RunShellModuleWork(id, phase);
+        return;
+    case Owner::Render:
+        pending::RenderModuleWork(name, phase == ModulePhase::Start);
+        return;
+    case Owner::Audio:
+        pending::AudioModuleWork(name, phase == ModulePhase::Start);
+        return;
+    case Owner::Match:
+        pending::MatchModuleWork(name, phase == ModulePhase::Start);
+        return;
+    case Owner::Ui:
+        pending::UiModuleWork(name, phase == ModulePhase::Start);
+        return;
+    case Owner::Online:
+        pending::OnlineModuleWork(name, phase == ModulePhase::Start);
+        return;
+    case Owner::Office:
+        pending::OfficeModuleWork(name, phase == ModulePhase::Start);
+        return;
+    }
+}
+
+class CatalogueModule final : public core::ModuleBase {
+public:
+    void Bind(ModuleId id, std::vector<core::ModuleBase*> dependencies)
+    {
+        id_ = id;
+        dependencies_ = std::move(dependencies);
+    }
+    [[nodiscard]] std::string_view Name() const override { return kModules[static_cast<size_t>(id_)].name; }
+    [[nodiscard]] core::ModuleList Dependencies() const override { return dependencies_; }
+    ModuleCounts counts;
+
+protected:
+    bool OnStart() override
+    {
+        ++counts.starts;
+        RunOwnerWork(kModules[static_cast<size_t>(id_)].owner, id_, ModulePhase::Start);
+        return true;
+    }
+    bool OnStop() override
+    {
+        ++counts.stops;
+        RunOwnerWork(kModules[static_cast<size_t>(id_)].owner, id_, ModulePhase::Stop);
+        return true;
+    }
+
+private:
+    ModuleId id_{};
+    std::vector<core::ModuleBase*> dependencies_;
+};
+
+struct Catalogue {
+    std::array<CatalogueModule, kModuleCount> modules;
+
+    Catalogue()
+    {
+        for (size_t index = 0; index < kModuleCount; ++index) {
+            const Dependencies& row = kModules[index].dependencies;
+            std::vector<core::ModuleBase*> dependencies;
+            for (size_t i = 0; i < row.count; ++i)
+                dependencies.push_back(&modules[static_cast<size_t>(row.ids[i])]);
+            modules[index].Bind(static_cast<ModuleId>(index), std::move(dependencies));
+        }
+    }
+};
+
+Catalogue& TheCatalogue()
+{
+    static Catalogue catalogue;
+    return catalogue;
+}
+
+}  // namespace
+
+core::ModuleBase& Module(ModuleId id)
+{
+    return TheCatalogue().modules[static_cast<size_t>(id)];
+}
+
+std::string_view ModuleName(ModuleId id)
+{
+    return kModules[static_cast<size_t>(id)].name;
+}
+
+std::optional<ModuleId> FindModule(std::string_view name)
+{
+    const auto row = std::ranges::find(kModules, name, &ModuleRow::name);
+    if (row == std::end(kModules))
+        return std::nullopt;
+    return static_cast<ModuleId>(row - std::begin(kModules));
+}
+
+bool IsModuleRunning(ModuleId id)
+{
+    return Module(id).IsRunning();
+}
+
+ModuleCounts ModuleStartsAndStops(ModuleId id)
+{
+    return TheCatalogue().modules[static_cast<size_t>(id)].counts;
+}
+
+}  // namespace shell

@@ -1,0 +1,541 @@
+#include "shell/modules/module_work.h"
+
+#include "core/containers/collection.h"
+#include "core/containers/sort.h"
+#include "core/file/file_system.h"
+#include "core/image/image_record.h"
+#include "core/input/remap_table.h"
+#include "core/math/angle.h"
+#include "core/math/matrix_library.h"
+#include "core/math/matrix_stack.h"
+#include "core/math/vector.h"
+#include "core/memory/heap.h"
+#include "core/memory/named_heaps.h"
+#include "core/random/rand_gen.h"
+#include "core/random/random_streams.h"
+#include "core/resource/resource_file.h"
+#include "core/state/state_blocks.h"
+#include "core/system.h"
+#include "core/task_scheduler.h"
+#include "franchise/data/databases/game_databases.h"
+#include "platform/paths.h"
+#include "render/device_layer.h"
+#include "render/graphics.h"
+#include "render/loading_screen.h"
+#include "shell/app/game_app.h"
+#include "shell/app/program.h"
+#include "shell/flow/game_flow.h"
+#include "shell/flow/group_updates.h"
+#include "shell/flow/groups.h"
+#include "shell/flow/loading.h"
+#include "shell/input/controller_map.h"
+#include "shell/input/input_contexts.h"
+#include "shell/input/input_devices.h"
+#include "shell/input/pads.h"
+#include "shell/saves/file_manager.h"
+#include "shell/saves/save_client.h"
+#include "tdb/result.h"
+
+#include <algorithm>
+#include <array>
+#include <string>
+
+namespace shell {
+namespace {
+
+using M = ModuleId;
+
+constexpr uint16_t kOpenResourceFiles = 255;
+constexpr uint32_t kQuickLoadPacks = 1;
+constexpr uint32_t kFileHandles = 84;
+constexpr size_t kInstallRoot = 0;
+constexpr size_t kExecutableRoot = 5;
+constexpr size_t kMatrixStacks = 4;
+constexpr size_t kMatrixStackDepth = 8;
+constexpr size_t kMatrixStackOrder[] = {3, 1, 2};
+constexpr size_t kTimedTasks = 10;
+constexpr size_t kRemapCodesPerCell = 2;
+constexpr uint32_t kImageHandlers = 1;
+constexpr int32_t kGlibConfig = 0;
+constexpr size_t kStateBlockTables = 3;
+constexpr uint8_t kRandomStreams = 2;
+constexpr uint32_t kFrontEndStateBlocks = 15;
+constexpr uint32_t kFrontEndStateArena = 0x2B400;
+constexpr uint32_t kMatchStateBlocks = 60;
+constexpr uint32_t kMatchStateArena = 0xA6000;
+constexpr uint32_t kOfficeUiHeap = 0xB9000;
+constexpr uint32_t kMatchUiHeap = 768000;
+constexpr uint32_t kFrontEndUiHeap = 0x180000;
+constexpr std::string_view kMatrixFolder = "data0/";
+
+// Loading-screen kinds by what is being loaded.
+constexpr int32_t kLoadingBootToFrontEnd = 3;
+constexpr int32_t kLoadingOfficeToFrontEnd = 7;
+constexpr int32_t kLoadingToOnline = 25;
+constexpr int32_t kLoadingFromOnline = 26;
+constexpr int32_t kLoadingOnlineGameToFrontEnd = 27;
+constexpr int32_t kLoadingOtherToFrontEnd = 5;
+constexpr int32_t kLoadingExhibition = 4;
+constexpr int32_t kLoadingFranchiseMatch = 8;
+constexpr int32_t kLoadingOnlineMatch = 24;
+constexpr int32_t kLoadingOwnerMatch = 10;
+constexpr int32_t kLoadingOtherMatch = 23;
+constexpr int32_t kLoadingFrontEndToOffice = 6;
+constexpr int32_t kLoadingMatchToOffice = 9;
+constexpr int32_t kLoadingOfficeToOffice = 22;
+
+constexpr std::string_view kRequiredFiles[] = {"db_templates.dat", "strmdata.db", "convdata.db", "progdata.db",
+                                               "db_teams.dat"};
+
+struct DataFile {
+    std::string_view name;
+    core::ResFileT* file = nullptr;
+};
+
+struct Work {
+    std::array<uint32_t, 3> heapBlocksLeft{};
+    const char* auditLabel = "unknown";
+    core::StateBlockGroup* stateGroup = nullptr;
+    bool randomStreams = false;
+    bool uiHeap = false;
+    bool fmvHeap = false;
+    std::vector<DataFile> openFiles;
+};
+Work work;
+
+void Note(std::string_view what, std::string_view why)
+{
+    LogNote(Joined({what, ": ", why}));
+}
+
+void Check(core::ErrorCode code, std::string_view what)
+{
+    if (code != core::ErrorCode::Ok)
+        Note(what, Joined({"did not start (code ", std::to_string(static_cast<uint32_t>(code)), ")"}));
+}
+
+// Memory, System and the core library's services.
+void StartMemory()
+{
+    Check(core::StartProgramHeaps(), "the heaps");
+}
+
+void StopMemory()
+{
+    constexpr core::MemHeapId kHeaps[] = {core::MemHeapId::Main, core::MemHeapId::Db, core::MemHeapId::Sound};
+    for (size_t i = 0; i < std::size(kHeaps); ++i)
+        work.heapBlocksLeft[i] = core::MemStats(kHeaps[i]).usedBlocks;
+    core::MemShutdown();
+}
+
+void StartFileIo()
+{
+    core::FsConfig config;
+    const std::string executable = platform::ExecutableDir();
+    config.roots[kInstallRoot] = executable;
+    config.roots[kExecutableRoot] = executable;
+    config.handleCount = kFileHandles;
+    config.spareCount = kFileHandles;
+    Check(core::FsInit(config), "the file system");
+    FileMgrInit();
+}
+
+void StartResource()
+{
+    Check(core::ResInit({kOpenResourceFiles, 0}), "the resource library");
+    core::ResPackInit(kQuickLoadPacks);
+}
+
+void StopResource()
+{
+    core::ResPackShutdown();
+    (void)core::ResShutdown();
+}
+
+void StartMat()
+{
+    Check(core::MatStacksInit(kMatrixStacks), "the matrix stacks");
+    for (size_t stack : kMatrixStackOrder)
+        (void)core::MatStackCreate(stack, kMatrixStackDepth);
+}
+
+void StartVek()
+{
+    if (std::optional<std::string> missing =
+            core::LoadMatrixLibrary(core::MatrixBuild::Release, platform::ExecutableDir() + std::string(kMatrixFolder)))
+        Note("the matrix library", *missing);
+}
+
+// The databases.
+void StartDb()
+{
+    if (franchise::DbEngineStart() != tdb::DbResult::Ok)
+        ReportFatal("the database engine could not start");
+}
+
+std::string MissingRequiredFile()
+{
+    for (std::string_view name : kRequiredFiles) {
+        if (!platform::FindForReading(name))
+            return std::string(name);
+    }
+    return {};
+}
+
+franchise::GameDatabaseHooks DatabaseHooks()
+{
+    return {.loadSavedSettings = [] { (void)LoadFile(FileType(FileKind::Settings), "settings"); },
+            .saveSettings = [] { (void)SaveFile(FileType(FileKind::Settings), "settings"); },
+            .applyGraphicsSettings = {}};
+}
+
+void StartDbGame()
+{
+    if (const std::string missing = MissingRequiredFile(); !missing.empty()) {
+        ReportFatal(Joined({missing, " is missing: the game's data cannot be opened"}));
+        return;
+    }
+    const tdb::DbResult result = franchise::GameDatabasesStart(DatabaseHooks());
+    if (result != tdb::DbResult::Ok) {
+        std::string files;
+        for (std::string_view name : kRequiredFiles)
+            files = files.empty() ? std::string(name) : Joined({files, ", ", name});
+        ReportFatal(Joined({"the game's data is damaged (", files, "): ", tdb::ToString(result)}));
+    }
+}
+
+void StopDbGame()
+{
+    (void)franchise::GameDatabasesStop(DatabaseHooks());
+}
+
+// Input.
+void StartContext()
+{
+    PadInit(kPadCount, kPadControls);
+    PadSetProperty(kAllPads, PadProperty::Bindings, {.bindings = DefaultBindings()});
+    PadSetProperty(kAllPads, PadProperty::Sampler, {.sampler = PadFrameSampler});
+    InitControllerRows();
+    for (int32_t device = 0; device < InputDeviceCount(); ++device) {
+        const int32_t pad = PadIndexForDevice(device);
+        PadSetProperty(pad, PadProperty::Device, {.number = device});
+        BindControllerRow(pad);
+        PadSetProperty(pad, PadProperty::Bindings, {.bindings = DefaultBindings()});
+        PadSetProperty(pad, PadProperty::Enabled, {.number = 1});
+    }
+    PadSetProperty(kReservedPad, PadProperty::Device, {.number = kReservedDevice});
+    BindControllerRow(kReservedPad);
+    PadSetProperty(kReservedPad, PadProperty::Bindings, {.bindings = DefaultBindings()});
+    PadSetProperty(kReservedPad, PadProperty::Enabled, {.number = 0});
+}
+
+void StopContext()
+{
+    FreeControllerRows();
+    PadShutdown();
+}
+
+uint32_t NextStamp(int32_t)
+{
+    static uint32_t stamp = 0;
+    return ++stamp;
+}
+
+void StartPeriph()
+{
+    InputDevicesInit({.stamp = NextStamp});
+    EnableUiInput(true, true);
+}
+
+// Save data.
+void StartMemCard()
+{
+    SaveDataClientCreate().Init();
+}
+
+void StopMemCard()
+{
+    SaveDataClientCreate().Shutdown();
+    SaveDataClientDestroy();
+}
+
+void StartMemCardResources()
+{
+    if (!platform::FindForReading(kMessageTableFile))
+        Note(kMessageTableFile, "missing: save messages show their codes");
+}
+
+// Data files that a part of the game keeps open.
+void OpenDataFile(std::string_view name)
+{
+    if (!platform::FindForReading(name)) {
+        Note(name, "missing, and skipped");
+        return;
+    }
+    core::ResFileT* file = core::ResOpen(name, 0);
+    if (file == nullptr) {
+        ReportFatal(Joined({name, " is damaged and cannot be read"}));
+        return;
+    }
+    work.openFiles.push_back({name, file});
+}
+
+void CloseDataFile(std::string_view name)
+{
+    const auto open = std::ranges::find(work.openFiles, name, &DataFile::name);
+    if (open == work.openFiles.end())
+        return;
+    (void)core::ResClose(open->file);
+    work.openFiles.erase(open);
+}
+
+void OpenQuickLoad(std::string_view pack)
+{
+    if (!platform::FindForReading(pack)) {
+        Note(pack, "missing, and skipped");
+        return;
+    }
+    if (!core::ResPackOpen(pack, 0, core::MemHeapId::Main))
+        ReportFatal(Joined({pack, " is damaged and cannot be read"}));
+}
+
+void CloseQuickLoad(std::string_view pack)
+{
+    (void)core::ResPackClose(pack);
+}
+
+// Loading screens.
+int32_t FrontEndLoadingKind()
+{
+    switch (GetGroupState(Group::Loading)) {
+    case State::LoadingBootToFe:
+        return kLoadingBootToFrontEnd;
+    case State::LoadingOfToFe:
+        return kLoadingOfficeToFrontEnd;
+    case State::LoadingFeToOnlineFe:
+        return kLoadingToOnline;
+    case State::LoadingOnlineFeToFe:
+        return kLoadingFromOnline;
+    case State::LoadingOnlineGameToFe:
+        return kLoadingOnlineGameToFrontEnd;
+    default:
+        return kLoadingOtherToFrontEnd;
+    }
+}
+
+int32_t MatchLoadingKind()
+{
+    switch (GetGameModeType()) {
+    case GameModeType::Exhibition:
+        return kLoadingExhibition;
+    case GameModeType::Franchise:
+        return kLoadingFranchiseMatch;
+    case GameModeType::OnlineMatch:
+        return kLoadingOnlineMatch;
+    case GameModeType::OwnerMatch:
+        return kLoadingOwnerMatch;
+    default:
+        return kLoadingOtherMatch;
+    }
+}
+
+int32_t OfficeLoadingKind()
+{
+    switch (GetGroupState(Group::Loading)) {
+    case State::LoadingFeToOf:
+        return kLoadingFrontEndToOffice;
+    case State::LoadingOfToOf:
+        return kLoadingOfficeToOffice;
+    default:
+        return kLoadingMatchToOffice;
+    }
+}
+
+// The game's state blocks, and the streams and heaps that depend on the running group.
+void StartIgState()
+{
+    const bool small = IsMainFERunning() || IsOffFieldRunning();
+    std::optional<core::MemHeapDesc> arena = core::NamedHeap(core::MemHeapId::State);
+    if (!arena)
+        return;
+    arena->size = small ? kFrontEndStateArena : kMatchStateArena;
+    if (!core::CreateStateBlockRegistry(kStateBlockTables)) {
+        Note("the state blocks", "could not be made");
+        return;
+    }
+    work.stateGroup =
+        core::CreateStateBlockGroup(core::kMatchGroup, small ? kFrontEndStateBlocks : kMatchStateBlocks, *arena);
+    if (work.stateGroup == nullptr)
+        Note("the state block group", "could not be made");
+}
+
+void StopIgState()
+{
+    if (work.stateGroup != nullptr)
+        core::DestroyStateBlockGroup(*work.stateGroup);
+    work.stateGroup = nullptr;
+    work.randomStreams = false;
+    core::DestroyStateBlockRegistry();
+}
+
+void StartIgStateActivate()
+{
+    if (work.stateGroup == nullptr)
+        return;
+    core::SaveStateBlockGroup(*work.stateGroup);
+    core::ActivateStateBlockGroup(*work.stateGroup);
+}
+
+void StartGRand()
+{
+    if (work.stateGroup == nullptr)
+        return;
+    core::OpenStateBlockGroup(*work.stateGroup);
+    work.randomStreams = core::CreateRandomStreams(kRandomStreams, core::CpuCycleSeed()) != nullptr;
+    if (!work.randomStreams)
+        Note("the random streams", "could not be made");
+}
+
+void StartAudit()
+{
+    if (IsInGameRunning())
+        work.auditLabel = "GameLoop";
+    else if (IsGroupActive(Group::Online) && GetGroupState(Group::Online) == State::OnlineLoadingFrontEnd)
+        work.auditLabel = "OnlineFE";
+    else if (IsMainFERunning())
+        work.auditLabel = "FELoop";
+    else if (IsOffFieldRunning())
+        work.auditLabel = "OffField";
+    else
+        work.auditLabel = "unknown";
+}
+
+void StartFmvHeap()
+{
+    if (std::optional<core::MemHeapDesc> heap = core::NamedHeap(core::MemHeapId::Fmv))
+        work.fmvHeap = core::MemHeapCreate(*heap) == core::ErrorCode::Ok;
+}
+
+void StopFmvHeap()
+{
+    if (work.fmvHeap)
+        core::MemHeapDestroy(core::MemHeapId::Fmv);
+    work.fmvHeap = false;
+}
+
+struct ModuleBody {
+    ModuleId id;
+    void (*start)();
+    void (*stop)();
+};
+
+void Nothing() {}
+
+// The shell's own modules. A module whose work is nothing has a row with nothing in it.
+const ModuleBody kBodies[] = {
+    {M::Memory, StartMemory, StopMemory},
+    {M::Glib, [] { (void)render::GlibInit(kGlibConfig); }, [] { (void)render::GlibShutdown(); }},
+    {M::TD3D, render::DeviceLayerInit, render::DeviceLayerShutdown},
+    {M::DS, [] { Check(core::CollInit(), "the collections"); }, [] { (void)core::CollShutdown(); }},
+    {M::System, [] { Check(core::SysInit(), "the system layer"); }, [] { (void)core::SysShutdown(); }},
+    {M::FileIO, StartFileIo, [] { (void)core::FsShutdown(); }},
+    {M::Resource, StartResource, StopResource},
+    {M::Math, [] { Check(core::AngleMathInit(), "the angle tables"); }, [] { (void)core::AngleMathShutdown(); }},
+    {M::Mat, StartMat, [] { (void)core::MatStacksShutdown(); }},
+    {M::Vec, [] { Check(core::VecModuleInit(), "the vector library"); }, [] { (void)core::VecModuleShutdown(); }},
+    {M::Sort, [] { Check(core::SortInit(), "the sort library"); }, [] { (void)core::SortShutdown(); }},
+    {M::Task, [] { Check(core::TaskSchedInit(kTimedTasks), "the task scheduler"); },
+     [] { (void)core::TaskSchedShutdown(); }},
+    {M::Remap, [] { Check(core::RemapInit(kPadCount, kPadControls, kRemapCodesPerCell), "the input remapping"); },
+     [] { (void)core::RemapShutdown(); }},
+    {M::Vek, StartVek, [] { core::UnloadMatrixLibrary(); }},
+    {M::Db, StartDb, [] { franchise::DbEngineStop(); }},
+    {M::DbGame, StartDbGame, StopDbGame},
+    {M::InputRules, [] { CreateInputRuleSets(); }, [] { DestroyInputRuleSets(); }},
+    {M::Context, StartContext, StopContext},
+    {M::Event, Nothing, Nothing},
+    {M::Periph, StartPeriph, [] { InputDevicesShutdown(); }},
+    {M::Pic, Nothing, Nothing},
+    {M::FileCache, Nothing, Nothing},
+    {M::LLSysOpt, ApplyDefaultDisplayMode, Nothing},
+    {M::MemCard, StartMemCard, StopMemCard},
+    {M::FEQuickLoad, [] { OpenQuickLoad("fe.qkl"); }, [] { CloseQuickLoad("fe.qkl"); }},
+    {M::SystemPreload,
+     [] {
+         OpenDataFile("animdata.dat");
+         OpenDataFile("stadata.dat");
+     },
+     [] {
+         CloseDataFile("stadata.dat");
+         CloseDataFile("animdata.dat");
+     }},
+    {M::Prof, Nothing, Nothing},
+    {M::DbgPrint, Nothing, Nothing},
+    {M::VorPa, Nothing, Nothing},
+    {M::Debug, Nothing, Nothing},
+    {M::OFGlib, Nothing, Nothing},
+    {M::DbgMessage, Nothing, Nothing},
+    {M::GameTime, Nothing, Nothing},
+    {M::ProfLoad, Nothing, Nothing},
+    {M::FMVHeap, StartFmvHeap, StopFmvHeap},
+    {M::Loading, [] { render::LoadingScreenReset(); }, Nothing},
+    {M::LoadingFE, [] { StartLoadingScreen(FrontEndLoadingKind()); }, StopLoadingScreen},
+    {M::LoadingFEToInGame, [] { StartLoadingScreen(MatchLoadingKind()); }, StopLoadingScreen},
+    {M::LoadingOffField, [] { StartLoadingScreen(OfficeLoadingKind()); }, StopLoadingScreen},
+    {M::MainFE, [] { (void)FrontEndShellStart(); }, FrontEndShellStop},
+    {M::MemCardResources, StartMemCardResources, Nothing},
+    {M::OFQuickLoad, [] { OpenQuickLoad("offfield.qkl"); }, [] { CloseQuickLoad("offfield.qkl"); }},
+    {M::ScheduleMan, Nothing, Nothing},
+    {M::StatGen, Nothing, Nothing},
+    {M::AnimData, [] { OpenDataFile("animdata.dat"); }, [] { CloseDataFile("animdata.dat"); }},
+    {M::BitStream, Nothing, Nothing},
+    {M::GRand, StartGRand, Nothing},
+    {M::IGData, [] { OpenDataFile("gamedata.dat"); }, [] { CloseDataFile("gamedata.dat"); }},
+    {M::IGState, StartIgState, StopIgState},
+    {M::IGStateActivate, StartIgStateActivate, Nothing},
+    {M::MemAudit, StartAudit, [] { work.auditLabel = "unknown"; }},
+    {M::PlaData, [] { OpenDataFile("pladata.dat"); }, [] { CloseDataFile("pladata.dat"); }},
+    {M::Rumble, Nothing, Nothing},
+    {M::StaData, [] { OpenDataFile("stadata.dat"); }, [] { CloseDataFile("stadata.dat"); }},
+};
+
+const ModuleBody* FindBody(ModuleId id)
+{
+    const auto* body = std::ranges::find(kBodies, id, &ModuleBody::id);
+    return body == std::end(kBodies) ? nullptr : body;
+}
+
+}  // namespace
+
+void RunShellModuleWork(ModuleId id, ModulePhase phase)
+{
+    const ModuleBody* body = FindBody(id);
+    if (body == nullptr)
+        return;
+    (phase == ModulePhase::Start ? body->start : body->stop)();
+}
+
+bool ShellDoesModuleWork(ModuleId id)
+{
+    return FindBody(id) != nullptr;
+}
+
+uint32_t HeapBlocksLeftAtShutdown()
+{
+    uint32_t blocks = 0;
+    for (uint32_t left : work.heapBlocksLeft)
+        blocks += left;
+    return blocks;
+}
+
+const char* MemoryAuditLabel()
+{
+    return work.auditLabel;
+}
+
+std::span<const std::string_view> RequiredDataFiles()
+{
+    return kRequiredFiles;
+}
+
+}  // namespace shell

@@ -1,0 +1,29 @@
+// The start and stop work of the modules whose subsystems are built: the core library's services, the databases,
+// the file system and resources, input, the save-data manager, the data files and the loading screens. The
+// catalogue calls it for each such module; every other module's work goes to its owner.
+#pragma once
+
+#include "shell/modules/module_catalogue.h"
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+namespace shell {
+
+enum class ModulePhase : uint8_t { Start, Stop };
+
+void RunShellModuleWork(ModuleId id, ModulePhase phase);
+/// Whether the shell does a module's work itself; for the test that every module has an owner.
+[[nodiscard]] bool ShellDoesModuleWork(ModuleId id);
+
+/// Blocks each heap still held when the heaps were shut down; all zero after a clean run.
+[[nodiscard]] uint32_t HeapBlocksLeftAtShutdown();
+
+/// The label under which memory is audited: "GameLoop", "FELoop", "OffField", "OnlineFE" or "unknown".
+[[nodiscard]] const char* MemoryAuditLabel();
+
+/// The data files that the run cannot go on without, and whose absence or damage ends it with their name.
+[[nodiscard]] std::span<const std::string_view> RequiredDataFiles();
+
+}  // namespace shell
