@@ -82,7 +82,7 @@ void AppSetUp()
 
 }  // namespace
 
-void RunMainLoop(const std::function<void()>& beforeTick)
+void RunMainLoop(const std::function<void()>& afterTick)
 {
     SetRunning(true);
     AppSetUp();
@@ -103,10 +103,10 @@ void RunMainLoop(const std::function<void()>& beforeTick)
             ReportFatal("the display failed, and the game had to close", FatalShown::Already);
             break;
         }
-        if (beforeTick)
-            beforeTick();
         manager.Tick();
         ++entry.ticks;
+        if (afterTick)
+            afterTick();
     }
     for (size_t group = kGroupCount; group-- > 0;)
         DeactivateGroup(static_cast<Group>(group));
@@ -135,11 +135,12 @@ int RunProgram(const ProgramOptions& options)
         app.factory = NoPictureDevice;
         app.hiddenWindow = true;
     }
+    app.closeRequested = false;
     if (render::D3DAppCreate(app) != render::kAppOk)
         return kExitNotStarted;
     render::SetFpuControlWord(kFpuWord);
     BindUiHooks();
-    RunMainLoop(options.beforeTick);
+    RunMainLoop(options.afterTick);
     CloseApplicationWindow();
     return FatalMessage() ? kExitRefused : kExitNormal;
 }

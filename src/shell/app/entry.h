@@ -19,14 +19,14 @@ struct ProgramOptions {
     std::string commandLine;
     /// A device that draws nothing, for runs with no screen to show; the window system still delivers input.
     bool noPicture = false;
-    /// Runs once before every tick of the loop (tests drive the game through it).
-    std::function<void()> beforeTick;
+    /// Runs once after every tick of the loop (tests drive the game through it).
+    std::function<void()> afterTick;
 };
 
 [[nodiscard]] int RunProgram(const ProgramOptions& options);
 
 /// The loop's own part: set-up, groups up, ticks until the running flag clears, groups down.
-void RunMainLoop(const std::function<void()>& beforeTick);
+void RunMainLoop(const std::function<void()>& afterTick);
 /// Ticks run by the last loop.
 [[nodiscard]] uint64_t MainLoopTicks();
 

@@ -160,8 +160,11 @@ bool FrontEndFrameStep()
     render::GfxSetFrameMode(kFrontEndFrameMode);
     if (IsAppActive() && stepsThisPass > 0)
         DrawFrontEnd(now);
-    if (!pace.due)
+    if (!pace.due) {
+        // Messages that arrive between due passes are taken now, so that waiting for the next one really waits.
+        PumpMessages(true);
         WaitForNextStep(elapsed);
+    }
     render::SetFpuControlWord(kFpuWord);
     return IsFrontEndRunning();
 }

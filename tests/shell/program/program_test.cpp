@@ -1,0 +1,156 @@
+// The real program, run in this process with no picture: it boots through its front-end states to the main menu
+// on keys pressed into its input devices, quits through the menu, and leaves every module stopped and every heap
+// empty. A setting changed on the way is in the INI file and is read again at the next start.
+
+#include "core/module/module_base.h"
+#include "franchise/data/settings/settings.h"
+#include "platform/paths.h"
+#include "platform/window/instance_lock.h"
+#include "platform/window/keyboard_state.h"
+#include "platform/window/window_events.h"
+#include "shell/app/entry.h"
+#include "shell/app/program.h"
+#include "shell/flow/groups.h"
+#include "shell/modules/module_catalogue.h"
+#include "shell/modules/module_work.h"
+#include "tdb/result.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+namespace {
+
+using namespace core::literals;
+using shell::Group;
+using shell::State;
+
+constexpr uint8_t kSpaceKey = 0x39;
+/// A run that has not reached its menu by then has hung.
+constexpr auto kMostTime = std::chrono::seconds(30);
+constexpr int32_t kChangedVolume = 42;
+constexpr franchise::FourCc kMusicVolume = "OVMS"_cc;
+constexpr franchise::FourCc kSystemOptions = "SOPT"_cc;
+
+std::filesystem::path TestFolder(const char* name)
+{
+    const auto folder = std::filesystem::temp_directory_path() / (std::string(name) + "_" + std::to_string(getpid()));
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    return folder;
+}
+
+/// Drives the front end as a player would: start on the title, then leave from the main menu.
+struct Player {
+    std::vector<State> states;
+    uint64_t ticks = 0;
+    bool hung = false;
+    std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
+    uint64_t ticksInState = 0;
+    bool onMenu = false;
+    std::function<void()> atMenu;
+
+    void Tick()
+    {
+        const State state = shell::GetGroupState(Group::MainFE);
+        if (states.empty() || states.back() != state) {
+            states.push_back(state);
+            ticksInState = 0;
+        }
+        ++ticksInState;
+        ++ticks;
+        if (std::chrono::steady_clock::now() - start > kMostTime) {
+            hung = true;
+            shell::RequestQuit();
+        }
+        if (state == State::FePressStart)
+            platform::SetInjectedKey(kSpaceKey, ticksInState > 10 && ticksInState < 40);
+        if (state == State::FeMainMenu && !onMenu && ticksInState > 10) {
+            onMenu = true;
+            if (atMenu)
+                atMenu();
+            platform::PostWindowEvent({.message = platform::WindowMessage::KeyDown, .key = platform::kKeyEscape});
+        }
+    }
+};
+
+class ProgramRun : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        setenv("STRANDEL_QUIET", "1", 1);
+        home_ = TestFolder("ProgramRun");
+        dataDir_ = home_ / "strandel";
+        setenv("XDG_DATA_HOME", home_.c_str(), 1);
+        platform::SetHostFolders(std::nullopt, dataDir_);
+    }
+    void TearDown() override
+    {
+        platform::ClearInjectedKeys();
+        std::filesystem::remove_all(home_);
+    }
+
+    int Run(Player& player)
+    {
+        return shell::RunProgram({.commandLine = "nopicture", .noPicture = true, .afterTick = [&] { player.Tick(); }});
+    }
+
+    std::filesystem::path home_;
+    std::filesystem::path dataDir_;
+};
+
+TEST_F(ProgramRun, BootsToTheMenuQuitsAndKeepsASetting)
+{
+    Player first;
+    first.atMenu = [] {
+        ASSERT_EQ(franchise::SettingsWriteInt(kSystemOptions, kMusicVolume, kChangedVolume), tdb::DbResult::Ok);
+    };
+    ASSERT_EQ(Run(first), shell::kExitNormal) << shell::FatalMessage().value_or("");
+    ASSERT_FALSE(first.hung) << "the front end never left its menu";
+
+    const std::vector<State> journey = {State::FeFirstStart, State::FeFirstStartComplete, State::FeLoadingFirstload,
+                                        State::FePressStart, State::FeAutoLoadCareer,     State::FeMainMenuStart,
+                                        State::FeMainMenu,   State::FeExitProgram};
+    EXPECT_EQ(first.states, journey);
+
+    for (size_t i = 0; i < shell::kModuleCount; ++i) {
+        const auto id = static_cast<shell::ModuleId>(i);
+        const shell::ModuleCounts counts = shell::ModuleStartsAndStops(id);
+        EXPECT_EQ(counts.starts, counts.stops) << shell::ModuleName(id);
+        EXPECT_FALSE(shell::IsModuleRunning(id)) << shell::ModuleName(id);
+    }
+    EXPECT_EQ(shell::ModuleStartsAndStops(shell::ModuleId::DbGame).starts, 1u);
+    EXPECT_EQ(shell::ModuleStartsAndStops(shell::ModuleId::Curve).starts, 0u);
+    EXPECT_EQ(shell::HeapBlocksLeftAtShutdown(), 0u);
+
+    std::ifstream ini(dataDir_ / "skivor.ini");
+    std::stringstream text;
+    text << ini.rdbuf();
+    EXPECT_NE(text.str().find("Music Volume [0-99] = 42"), std::string::npos);
+
+    Player second;
+    int32_t volumeAtStart = -1;
+    second.atMenu = [&] { volumeAtStart = franchise::SettingsReadInt(kSystemOptions, kMusicVolume); };
+    ASSERT_EQ(Run(second), shell::kExitNormal) << shell::FatalMessage().value_or("");
+    EXPECT_EQ(volumeAtStart, kChangedVolume);
+}
+
+TEST_F(ProgramRun, ASecondInstanceLeavesAtOnce)
+{
+    std::optional<platform::InstanceLock> first = platform::InstanceLock::Acquire(dataDir_ / "strandel.lock");
+    ASSERT_TRUE(first);
+    Player player;
+    EXPECT_EQ(Run(player), shell::kExitNotStarted);
+    EXPECT_EQ(player.ticks, 0u);
+    first.reset();
+    EXPECT_TRUE(platform::InstanceLock::Acquire(dataDir_ / "strandel.lock"));
+}
+
+}  // namespace
