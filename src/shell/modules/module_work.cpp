@@ -38,6 +38,8 @@
 
 #include <algorithm>
 #include <array>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 namespace shell {
@@ -173,13 +175,42 @@ void StartDb()
         ReportFatal("the database engine could not start");
 }
 
-std::string MissingRequiredFile()
+constexpr size_t kImageLengthOffset = 8;
+constexpr size_t kImageHeaderBytes = 24;
+
+/// A database image must be as long as its header says; a resource file must open, which checks its directory.
+/// Both are read on demand later, so a file cut short would otherwise fail only once the game is under way.
+bool Intact(const std::filesystem::path& path, std::string_view name)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::array<unsigned char, kImageHeaderBytes> header{};
+    if (!in.read(reinterpret_cast<char*>(header.data()), header.size()))
+        return false;
+    if (header[0] == 'D' && header[1] == 'B') {
+        uint32_t length = 0;
+        for (size_t i = 0; i < 4; ++i)
+            length |= static_cast<uint32_t>(header[kImageLengthOffset + i]) << (8 * i);
+        std::error_code error;
+        return std::filesystem::file_size(path, error) == length && !error;
+    }
+    core::ResFileT* file = core::ResOpen(name, 0);
+    if (file == nullptr)
+        return false;
+    (void)core::ResClose(file);
+    return true;
+}
+
+/// The first required file that is missing or damaged, with what is wrong with it.
+std::optional<std::string> RequiredFileProblem()
 {
     for (std::string_view name : kRequiredFiles) {
-        if (!platform::FindForReading(name))
-            return std::string(name);
+        const std::optional<std::filesystem::path> path = platform::FindForReading(name);
+        if (!path)
+            return Joined({name, " is missing: the game's data cannot be opened"});
+        if (!Intact(*path, name))
+            return Joined({name, " is damaged: the game's data cannot be opened"});
     }
-    return {};
+    return std::nullopt;
 }
 
 franchise::GameDatabaseHooks DatabaseHooks()
@@ -191,8 +222,8 @@ franchise::GameDatabaseHooks DatabaseHooks()
 
 void StartDbGame()
 {
-    if (const std::string missing = MissingRequiredFile(); !missing.empty()) {
-        ReportFatal(Joined({missing, " is missing: the game's data cannot be opened"}));
+    if (const std::optional<std::string> problem = RequiredFileProblem()) {
+        ReportFatal(*problem);
         return;
     }
     const tdb::DbResult result = franchise::GameDatabasesStart(DatabaseHooks());
