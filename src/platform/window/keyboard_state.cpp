@@ -48,6 +48,7 @@ constexpr size_t kPcCodes = 256;
 
 struct Injected {
     std::array<bool, kPcCodes> keys{};
+    std::array<bool, SDL_NUM_SCANCODES> latched{};
 };
 Injected injected;
 
@@ -63,7 +64,7 @@ bool HostKeyDown(uint8_t pcKeyCode)
     const Uint8* state = SDL_GetKeyboardState(&count);
     for (const KeyCode& code : kKeyCodes) {
         if (code.pc == pcKeyCode)
-            return code.host < count && state[code.host] != 0;
+            return injected.latched[code.host] || (code.host < count && state[code.host] != 0);
     }
     return false;
 }
@@ -83,6 +84,17 @@ HostMouse PollHostMouse()
 bool HostInputAvailable()
 {
     return SDL_WasInit(SDL_INIT_VIDEO) != 0;
+}
+
+void LatchKeyPress(int hostScanCode)
+{
+    if (hostScanCode > 0 && hostScanCode < SDL_NUM_SCANCODES)
+        injected.latched[static_cast<size_t>(hostScanCode)] = true;
+}
+
+void LatchKeysPolled()
+{
+    injected.latched.fill(false);
 }
 
 void SetInjectedKey(uint8_t pcKeyCode, bool down)

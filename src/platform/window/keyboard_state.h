@@ -19,6 +19,11 @@ struct HostMouse {
 /// Whether the host has a keyboard and a mouse to read: true once the window system is up.
 [[nodiscard]] bool HostInputAvailable();
 
+/// A key that went down and up again between two polls still reads as down at the next poll, so that a quick tap
+/// is never missed. The window's key messages mark it; the poll ends with LatchKeysPolled.
+void LatchKeyPress(int hostScanCode);
+void LatchKeysPolled();
+
 /// Holds a key down, or lets it go, as though it were pressed (tests, and keys that arrive as window messages only).
 void SetInjectedKey(uint8_t pcKeyCode, bool down);
 void ClearInjectedKeys();

@@ -153,6 +153,8 @@ DeviceStatus InputDevicePoll(int32_t device)
     }
     if (library.config.stamp != nullptr)
         WriteWord(state, kStateStampOffset, library.config.stamp(device));
+    if (device == static_cast<int32_t>(library.devices.size()) - 1)
+        platform::LatchKeysPolled();
     return Report(DeviceStatus::Ok);
 }
 
