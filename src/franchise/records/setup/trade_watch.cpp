@@ -1,6 +1,7 @@
 #include "franchise/records/setup/trade_watch.h"
 
 #include "franchise/staff/trades/trade_offers.h"
+#include "franchise/staff/trades/trade_value.h"
 
 namespace franchise {
 namespace {
@@ -36,6 +37,18 @@ DbResult TradeWatchStop()
     const Watch stopped = std::exchange(watch, {});
     return stopped.active ? FirstFailure(stopped.failure, DbTableUnbindCallback("PLAY"_cc, OnPlayerChanged))
                           : DbResult::Ok;
+}
+
+DbResult TradeWatchStartFresh()
+{
+    DB_TRY(TradeEvalRelease());
+    return TradeWatchStart();
+}
+
+DbResult TradeWatchStopAll()
+{
+    const DbResult stopped = TradeWatchStop();
+    return FirstFailure(stopped, TradeEvalRelease());
 }
 
 }  // namespace franchise

@@ -1,6 +1,8 @@
 // The week's box scores: copies of each game's tables, stamped with the season, the week and the game.
 #include "franchise/records/stats/box_scores.h"
 
+#include <algorithm>
+
 namespace franchise {
 
 namespace {
@@ -32,30 +34,65 @@ struct Stamp {
     int32_t game = kNoGameNumber;
 };
 
-/// Appends the source's rows to the archive with the stamp; `where` picks the rows. A full archive keeps what fits.
-DbResult AppendStamped(FourCc source, FourCc archive, const Stamp& stamp, bool byPlayer, const DbCond& where = {})
-{
-    std::vector<DbFieldDesc> fields;
-    DB_TRY(DbGetFieldList(source, fields));
-    DbScan rows(DbTableList(source), where);
-    while (rows.Next()) {
-        DbValueList row;
-        for (const DbFieldDesc& field : fields)
-            row.Add(field.code);
-        DB_TRY(rows.Read(row));
-        row.Set("SEYR"_cc, stamp.season);
-        row.Set("SEWN"_cc, stamp.week);
-        row.Set("SGNM"_cc, row.Has("SGNM"_cc) && source == "TWQS"_cc ? row.Int("SGNM"_cc) : stamp.game);
-        if (byPlayer) {
-            const TeamId team = DbValueOr(kNoTeam, "select TGID from PLGA where PGID = ?"_q, row.Int("PGID"_cc));
-            row.Set("TGID"_cc, team);
-        }
-        const DbResult inserted = DbInsertRow(archive, row);
-        if (inserted == DbResult::TableFull)
-            return DbResult::Ok;
-        DB_TRY(inserted);
+/// The fields that a stamped copy adds when the source lacks them, each as the table that defines it has it.
+struct StampField {
+    FourCc field;
+    FourCc definedBy;
+};
+constexpr std::array kStampFields{StampField{"SEYR"_cc, "SEAI"_cc}, StampField{"SEWN"_cc, "SEAI"_cc},
+                                  StampField{"SGNM"_cc, "GINF"_cc}, StampField{"TGID"_cc, "TEAM"_cc}};
+
+/// Drops a stamped copy when its step ends, whatever the outcome.
+class StampedCopy {
+public:
+    StampedCopy() = default;
+    StampedCopy(const StampedCopy&) = delete;
+    StampedCopy& operator=(const StampedCopy&) = delete;
+    ~StampedCopy()
+    {
+        if (table != FourCc::None)
+            static_cast<void>(DbDropTable(DbTableId{table}));  // a copy that outlives its step holds only copied rows
     }
-    return rows.Result();
+    FourCc table = FourCc::None;
+};
+
+/// Stamps every row of the copy with the season and the week, and with the game unless `stampGame` is No.
+enum class StampGame : uint8_t { No, Yes };
+DbResult StampRows(FourCc copy, const Stamp& stamp, StampGame stampGame)
+{
+    DbValueList values{{"SEYR"_cc, stamp.season}, {"SEWN"_cc, stamp.week}};
+    if (stampGame == StampGame::Yes)
+        values.Set("SGNM"_cc, stamp.game);
+    return AllowNoRow(DbUpdate(copy, {}, values));
+}
+
+/// Each player's rows take the team he belongs to now.
+DbResult StampPlayerTeams(FourCc copy)
+{
+    return AllowNoRow(DbUpdateByCallback(copy, {}, {"PGID"_cc, "TGID"_cc}, [](DbValueList& row) {
+        row.Set("TGID"_cc, DbValueOr(kNoTeam, "select TGID from PLGA where PGID = ?"_q, row.Int("PGID"_cc)));
+        return true;
+    }));
+}
+
+/// Appends the copy's rows that `where` picks to the archive. A full archive keeps none of this copy's rows.
+DbResult AppendCopy(FourCc copy, FourCc archive, const DbCond& where = {})
+{
+    DbValueList fields;
+    DB_TRY(DbBuildValueList(DbTableId{copy}, fields));
+    const DbResult appended = AllowNoRow(DbCopySelect(DbTableList(copy), where, fields, DbTableId{archive}));
+    return appended == DbResult::TableFull ? DbResult::Ok : appended;
+}
+
+DbResult ArchiveOne(FourCc source, FourCc archive, const Stamp& stamp, bool byPlayer)
+{
+    StampedCopy copy;
+    DB_TRY(StatTableStampedCopy(source, copy.table));
+    const bool quarters = source == "TWQS"_cc;
+    DB_TRY(StampRows(copy.table, stamp, quarters ? StampGame::No : StampGame::Yes));
+    if (byPlayer)
+        DB_TRY(StampPlayerTeams(copy.table));
+    return AppendCopy(copy.table, archive, quarters ? DbCol("SGNM"_cc) == stamp.game : DbCond{});
 }
 
 [[nodiscard]] bool KeepsBoxScores(DbResult& read)
@@ -67,16 +104,42 @@ DbResult AppendStamped(FourCc source, FourCc archive, const Stamp& stamp, bool b
 
 }  // namespace
 
+DbResult StatTableStampedCopy(FourCc table, FourCc& copy)
+{
+    copy = FourCc::None;
+    std::vector<DbFieldDesc> fields;
+    DB_TRY(DbGetFieldList(DbTableId{table}, fields));
+    for (const StampField& stamp : kStampFields) {
+        if (std::ranges::any_of(fields, [&](const DbFieldDesc& field) { return field.code == stamp.field; }))
+            continue;
+        DbFieldDesc description{};
+        DB_TRY(DbGetFieldDesc(DbTableId{stamp.definedBy}, stamp.field, description));
+        fields.push_back(description);
+    }
+    int32_t capacity = 0;
+    DB_TRY(DbTableCapacity(DbTableId{table}, capacity));
+    FourCc code = FourCc::None;
+    DB_TRY(DbFreeTempTableCode(DbCurrentDatabase(), code));
+    DB_TRY(DbCreateTable(DbTableId{code}, fields, capacity));
+    const DbResult copied = AllowNoRow(DbCopyRows(DbTableId{table}, DbTableId{code}));
+    if (copied != DbResult::Ok) {
+        static_cast<void>(DbDropTable(DbTableId{code}));  // the copy's own failure is the one reported
+        return copied;
+    }
+    copy = code;
+    return DbResult::Ok;
+}
+
 DbResult BoxScoreArchiveGame()
 {
     Stamp stamp;
     DB_TRY(DbExec("select SEYR into ?, SEWN into ? from SEAI"_q, &stamp.season, &stamp.week));
     DB_TRY(AllowNoRow(DbExec("select SGNM into ? from GINF"_q, &stamp.game)));
-    DB_TRY(AppendStamped("TSGA"_cc, "BTES"_cc, stamp, false));
+    DB_TRY(ArchiveOne("TSGA"_cc, "BTES"_cc, stamp, false));
     for (const Archive& archive : kPlayerArchives)
-        DB_TRY(AppendStamped(archive.source, archive.archive, stamp, archive.byPlayer));
-    DB_TRY(AppendStamped("TWQS"_cc, "BQTR"_cc, stamp, false, DbCol("SGNM"_cc) == stamp.game));
-    return AppendStamped("SCOS"_cc, "BSCS"_cc, stamp, false);
+        DB_TRY(ArchiveOne(archive.source, archive.archive, stamp, archive.byPlayer));
+    DB_TRY(ArchiveOne("TWQS"_cc, "BQTR"_cc, stamp, false));
+    return ArchiveOne("SCOS"_cc, "BSCS"_cc, stamp, false);
 }
 
 DbResult BoxScoreArchiveIfEnabled()

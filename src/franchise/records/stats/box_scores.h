@@ -5,6 +5,10 @@
 
 namespace franchise {
 
+/// Copies every row of the table into a new temporary table that also has, when the source lacks them, the season,
+/// week, game and team fields, with room for as many rows as the source. On a failure nothing is left and `copy` is
+/// None.
+DbResult StatTableStampedCopy(FourCc table, FourCc& copy);
 DbResult BoxScoreArchiveGame();
 DbResult BoxScoreArchiveIfEnabled();
 DbResult BoxScoreArchiveClear();
