@@ -15,6 +15,21 @@ tdb::DbResult OfficeEventDispatch(int32_t kind);
 std::vector<int32_t> InterviewCandidates();
 void InterviewCandidateRemove(int32_t skivor);
 
+/// A logical pad's controller device (its property 0), negative when it has none. Until the input code exists
+/// the mapping is kept here, and no pad has a device unless one is set.
+[[nodiscard]] int32_t PadDevice(int32_t pad);
+void PadSetDevice(int32_t pad, int32_t device);
+/// One row of the match's controller assignments: the controller index and the team its slot plays for.
+struct ControllerAssignment {
+    int32_t controller = 0;
+    int32_t team = 0;
+};
+/// The assignments of the match being set up; none before the match set-up exists.
+[[nodiscard]] std::vector<ControllerAssignment> MatchControllerAssignments();
+[[nodiscard]] int32_t GameHomeTeamId();
+/// A side's vibration setting (0 home, 1 away); off until the side settings exist.
+[[nodiscard]] bool SideVibrationSetting(int32_t side);
+
 }  // namespace pending
 
 namespace pending {

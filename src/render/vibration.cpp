@@ -1,0 +1,125 @@
+#include "render/vibration.h"
+
+#include "pending/shell.h"
+
+namespace render {
+namespace {
+
+constexpr uint16_t kWeakStrength = 1;
+constexpr int32_t kHomeSide = 0;
+constexpr int32_t kAwaySide = 1;
+
+struct VibrationState {
+    std::array<VibrationDevice, kVibrationDevices> devices{};
+    std::array<bool, kVibrationDevices> enabled{};
+    bool active = false;
+};
+
+VibrationState& Vibration()
+{
+    static VibrationState state;
+    return state;
+}
+
+// The device of a pad when vibration may reach it.
+VibrationDevice* Target(int32_t pad, bool needActive)
+{
+    VibrationState& v = Vibration();
+    const int32_t device = pending::PadDevice(pad);
+    if (device < 0 || static_cast<uint32_t>(device) >= kVibrationDevices || (needActive && !v.active) ||
+        !v.enabled[static_cast<size_t>(device)])
+        return nullptr;
+    return &v.devices[static_cast<size_t>(device)];
+}
+
+}  // namespace
+
+void VibrationReset()
+{
+    VibrationState& v = Vibration();
+    for (uint32_t i = 0; i < kVibrationDevices; ++i)
+        v.devices[i] = VibrationDevice{{}, {}, static_cast<int32_t>(i), 0, {}};
+}
+
+void VibrationSetupFromMatch()
+{
+    VibrationState& v = Vibration();
+    v.enabled.fill(false);
+    const int32_t home = pending::GameHomeTeamId();
+    for (const pending::ControllerAssignment& row : pending::MatchControllerAssignments()) {
+        const int32_t device = pending::PadDevice(row.controller);
+        if (device >= 0 && static_cast<uint32_t>(device) < kVibrationDevices)
+            v.enabled[static_cast<size_t>(device)] =
+                pending::SideVibrationSetting(row.team == home ? kHomeSide : kAwaySide);
+    }
+    v.active = false;
+    VibrationReset();
+}
+
+void VibrationEnableAll()
+{
+    Vibration().enabled.fill(true);
+    Vibration().active = true;
+    VibrationReset();
+}
+
+void VibrationDisableAll()
+{
+    VibrationStopAll();
+    Vibration().enabled.fill(false);
+    Vibration().active = false;
+}
+
+void VibrationSetActive(bool on)
+{
+    Vibration().active = on;
+}
+
+bool VibrationActive()
+{
+    return Vibration().active;
+}
+
+bool VibrationDeviceEnabled(uint32_t device)
+{
+    return device < kVibrationDevices && Vibration().enabled[device];
+}
+
+void VibrateStrong(int32_t pad, uint16_t strength, uint16_t frames)
+{
+    VibrationDevice* device = Target(pad, true);
+    if (device != nullptr && strength >= device->strong.strength)
+        device->strong = {strength, frames};
+}
+
+void VibrateWeak(int32_t pad, uint16_t frames)
+{
+    VibrationDevice* device = Target(pad, true);
+    if (device != nullptr && device->weak.strength <= kWeakStrength)
+        device->weak = {kWeakStrength, frames};
+}
+
+void VibrationStop(int32_t pad)
+{
+    if (VibrationDevice* device = Target(pad, false)) {
+        device->weak = {};
+        device->strong = {};
+    }
+}
+
+void VibrationStopAll()
+{
+    VibrationState& v = Vibration();
+    for (uint32_t i = 0; i < kVibrationDevices; ++i)
+        if (v.enabled[i]) {
+            v.devices[i].weak = {};
+            v.devices[i].strong = {};
+        }
+}
+
+VibrationDevice& VibrationRecord(uint32_t device)
+{
+    return Vibration().devices[device % kVibrationDevices];
+}
+
+}  // namespace render
