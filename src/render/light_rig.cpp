@@ -46,11 +46,11 @@ std::array<float, 4> Channels(const LightRig& rig, const RigLight& light, const 
 
 }  // namespace
 
-LightState BuildLightState(const LightRig& rig, const LightSet& set, int32_t* mainSlot)
+LightState BuildLightState(const LightRig& rig, const RigLightSet& set, int32_t* mainSlot)
 {
     LightState state;
     int32_t main = -1;
-    for (const LightSetEntry& entry : set.entries) {
+    for (const RigLightSetEntry& entry : set.entries) {
         if (entry.light < 0 || static_cast<size_t>(entry.light) >= rig.lights.size())
             continue;
         const RigLight& light = rig.lights[static_cast<size_t>(entry.light)];
@@ -156,7 +156,7 @@ bool LightRigEvaluate()
             light.type == RigLightType::Directional ? core::Mat4RotateVec(view, light.vector) : light.vector;
     }
     s.states.clear();
-    for (const LightSet& set : rig.sets)
+    for (const RigLightSet& set : rig.sets)
         s.states.push_back(BuildLightState(rig, set, &s.mainSlot));
     s.shadowMatrices.clear();
     s.shadowColours.clear();

@@ -28,12 +28,12 @@ struct RigLight {
     core::Vec3T evaluated;
 };
 
-struct LightSetEntry {
+struct RigLightSetEntry {
     int32_t light = -1;  ///< -1 or an index past the rig's lights: the entry adds nothing
     std::array<float, 4> weights{};
 };
-struct LightSet {
-    std::array<LightSetEntry, 4> entries{};
+struct RigLightSet {
+    std::array<RigLightSetEntry, 4> entries{};
 };
 
 enum class RigShadowType : int32_t { FollowLight = 1, FixedDirection = 2 };
@@ -47,7 +47,7 @@ struct RigShadow {
 
 struct LightRig {
     std::vector<RigLight> lights;
-    std::vector<LightSet> sets;
+    std::vector<RigLightSet> sets;
     std::vector<RigShadow> shadows;
     std::array<float, 4> channelScales{1, 1, 1, 1};
 };
@@ -94,7 +94,7 @@ int32_t LightRigSelectSet(int32_t set);
 [[nodiscard]] int32_t LightRigMainSlot();
 
 /// Building blocks of the evaluation, for the draw code and tests.
-[[nodiscard]] LightState BuildLightState(const LightRig& rig, const LightSet& set, int32_t* mainSlot);
+[[nodiscard]] LightState BuildLightState(const LightRig& rig, const RigLightSet& set, int32_t* mainSlot);
 [[nodiscard]] core::Mat4 BuildShadowMatrix(const LightRig& rig, const RigShadow& shadow);
 [[nodiscard]] uint32_t PackShadowColour(const std::array<float, 4>& colour);
 

@@ -37,9 +37,9 @@ TEST_F(LightRigTest, ALightSetTakesTheLastAmbientAndAtMostThreeLightsWithTheFirs
                   Light(RigLightType::Directional, {1, 0, 0}, 128),
                   Light(RigLightType::Directional, {0, 1, 0}, 128)};
     rig.channelScales = {1, 1, 0.5f, 1};
-    LightSet set;
+    RigLightSet set;
     set.entries = {{{0, {1, 1, 1, 1}}, {1, {0.5f, 1, 1, 1}}, {2, {1, 1, 1, 1}}, {3, {1, 1, 1, 1}}}};
-    LightSet four;
+    RigLightSet four;
     four.entries = {{{3, {1, 1, 1, 1}}, {4, {1, 1, 1, 1}}, {5, {1, 1, 1, 1}}, {3, {1, 1, 1, 1}}}};
     rig.sets = {set, four};
     LightRigSet(&rig);
