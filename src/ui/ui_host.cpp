@@ -14,6 +14,7 @@
 #include "kiv/pool.h"
 #include "kiv/runtime.h"
 #include "platform/paths.h"
+#include "ui/text_layout.h"
 
 namespace ui {
 
@@ -137,6 +138,47 @@ float StageHeight()
     return host ? host->Delegate().stageHeight : 0;
 }
 
+kiv::KivHostObject HostCreateTextLayout(kiv::KivTextLayoutRequest& request)
+{
+    UiHost* host = GetUiHost();
+    auto layout = std::make_unique<UiTextLayout>();
+    uint16_t index = 0;
+    if (host && request.fontName) {
+        if (std::optional<uint16_t> found =
+                host->Fonts().Find(request.fontName, static_cast<int32_t>(request.fontSize)))
+            index = *found;
+    }
+    static const FontLibrary kNoFonts;
+    const FontLibrary& fonts = host ? host->Fonts() : kNoFonts;
+    LayOutText(request, fonts.Metrics(index), index, *layout);
+    return layout.release();
+}
+
+void HostDestroyTextLayout(kiv::KivHostObject layout, uint32_t)
+{
+    delete static_cast<UiTextLayout*>(layout);
+}
+
+void HostDrawTextLayout(kiv::KivHostObject object, int32_t skip)
+{
+    UiHost* host = GetUiHost();
+    const auto* layout = static_cast<const UiTextLayout*>(object);
+    if (skip || !host || !layout)
+        return;
+    render::FontInstance* font = host->Fonts().Font(layout->font);
+    if (!font || !font->main.texture)
+        return;
+    const auto& transform = host->Transform();
+    const float lineHeight = host->Fonts().Metrics(layout->font).LineHeight();
+    float y = layout->top;
+    (void)render::FontSetColours(0, layout->colour[0], layout->colour[1], layout->colour[2], layout->colour[3]);
+    for (size_t i = 0; i < layout->lineCount; ++i) {
+        if (!layout->lines[i].empty())
+            (void)render::LLFontDraw(*font, layout->lines[i], 0, 0, transform[4] + layout->left, transform[5] + y, 0);
+        y += lineHeight;
+    }
+}
+
 kiv::KivUserFunctions HostFunctions()
 {
     kiv::KivUserFunctions functions;
@@ -156,7 +198,13 @@ kiv::KivUserFunctions HostFunctions()
     functions.setHostValue = [](const char*, const char*) {};
     functions.getHostValue = HostGetValue;
     functions.reserved24 = [] {};
-    functions.setTransform = [](float, float, float, float, float, float) {};
+    functions.createTextLayout = HostCreateTextLayout;
+    functions.destroyTextLayout = HostDestroyTextLayout;
+    functions.drawTextLayout = HostDrawTextLayout;
+    functions.setTransform = [](float a, float b, float c, float d, float tx, float ty) {
+        if (UiHost* host = GetUiHost())
+            host->SetTransform({a, b, c, d, tx, ty});
+    };
     functions.setColorTransform = [](const float(&)[8]) {};
     functions.hitTestShape = [](float, float, const char*) { return 0; };
     functions.reserved36 = [] {};
@@ -189,6 +237,7 @@ bool UiHost::Install(const UiHostDelegate& delegate)
     if (!kiv::KivCreatePools(HostFunctions(), sizes[0], sizes[1], sizes[2], sizes[3]))
         return false;
     kiv::KivInitialize(nullptr);
+    (void)fonts_.Load(delegate_.fontFile);
     running_ = true;
     return true;
 }
@@ -205,6 +254,7 @@ void UiHost::Shutdown()
         return;
     kiv::KivShutdown();
     kiv::KivFreePools();
+    fonts_.Unload();
     running_ = false;
 }
 

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "kiv/host_functions.h"
+#include "ui/font_library.h"
 
 namespace ui {
 
@@ -21,6 +22,8 @@ struct UiHostDelegate {
     bool widescreen = false;
     /// The runtime's four memory sizes, as its pool creation takes them.
     std::array<uint32_t, 4> memorySizes{240640, 1024, 286720, 1024};
+    /// The font library's file.
+    std::string fontFile = "FONTS.DAT";
 };
 
 class UiHost {
@@ -46,6 +49,10 @@ public:
     /// How many movie files the runtime asked for that could not be read.
     [[nodiscard]] int32_t MissingMovies() const { return missingMovies_; }
     void CountMissingMovie() { ++missingMovies_; }
+    [[nodiscard]] const FontLibrary& Fonts() const { return fonts_; }
+    /// The runtime's current 2D transform: a, b, c, d, tx, ty.
+    [[nodiscard]] const std::array<float, 6>& Transform() const { return transform_; }
+    void SetTransform(const std::array<float, 6>& transform) { transform_ = transform; }
 
 private:
     void SetStick(float x, float y, int32_t controller, int32_t stick, bool force);
@@ -55,6 +62,8 @@ private:
     bool running_ = false;
     std::array<std::array<float, 2>, kStickPairs> sticks_{};
     int32_t missingMovies_ = 0;
+    FontLibrary fonts_;
+    std::array<float, 6> transform_{1, 0, 0, 1, 0, 0};
 };
 
 [[nodiscard]] UiHost* GetUiHost();

@@ -7,6 +7,7 @@
 
 #include "core/memory/heap.h"
 #include "core/resource/resource_file.h"
+#include "ui/font_library.h"
 #include "ui/frame_listeners.h"
 #include "ui/game_ui.h"
 #include "ui/generic_popup.h"
@@ -126,6 +127,41 @@ TEST_F(GameUi, TheHostAnswersItsValuesByPrefixAndCase)
     EXPECT_EQ(ui::GetHostGlobal("stagewidth"), nullptr);
     EXPECT_EQ(ui::MovieFilePath("..\\skivor\\screens\\frontend/mainmenu\\mainmenu"),
               "movies\\skivor\\screens\\frontend\\mainmenu\\mainmenu.kiv");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GameUi, TheMenusFontsAreFoundByNameAndSize)
+{
+    const ui::FontLibrary& fonts = ui::GetUiHost()->Fonts();
+    ASSERT_GT(fonts.Count(), 0u) << "the content build writes the font library";
+    const std::optional<uint16_t> body = fonts.Find("body", 18);
+    ASSERT_TRUE(body);
+    EXPECT_FALSE(fonts.Find("Body", 18)) << "names match with case";
+    EXPECT_FALSE(fonts.Find("body", 19));
+    const ui::UiFontMetrics& metrics = fonts.Metrics(*body);
+    EXPECT_GT(metrics.LineHeight(), 0);
+    EXPECT_GT(metrics.TextWidth("MAIN MENU"), metrics.TextWidth("MAIN"));
+}
+
+TEST(FontDirectory, ADirectoryThatRunsPastItsItemIsRefused)
+{
+    const auto bytes = [](std::initializer_list<int> values) {
+        std::vector<std::byte> out;
+        for (int v : values)
+            out.push_back(static_cast<std::byte>(v));
+        return out;
+    };
+    const std::vector<std::byte> good = bytes({2, 0, 1, 'a', 12, 2, 'b', 'c', 30});
+    const std::vector<ui::FontDirectoryEntry> entries = ui::ReadFontDirectory(good);
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[1].name, "bc");
+    EXPECT_EQ(entries[1].size, 30);
+    EXPECT_TRUE(ui::ReadFontDirectory(bytes({2, 0, 1, 'a', 12, 5, 'b'})).empty()) << "a name cut off";
+    EXPECT_TRUE(ui::ReadFontDirectory(bytes({3, 0, 1, 'a', 12})).empty()) << "fewer entries than counted";
+    EXPECT_TRUE(ui::ReadFontDirectory(bytes({1})).empty());
 }
 
 }  // namespace

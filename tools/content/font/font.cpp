@@ -248,12 +248,17 @@ std::vector<std::byte> CompileFont(const FontRecipe& recipe, const fs::path& whe
     return out;
 }
 
+constexpr size_t kMaxDirectoryName = 255;
+
 void CompileFonts(const Job& job)
 {
     const fs::path folder = job.source / "fonts";
     if (!fs::is_directory(folder))
         return;
-    std::vector<PackItem> items;
+    // Item 0 is the directory that the menus find their fonts by: the count, then for each font its name
+    // (length first) and its size; the fonts follow as items 1 to n.
+    std::vector<PackItem> items(1);
+    std::vector<std::byte> directory(2);
     for (const fs::path& file : FilesBelow(folder, ".toml")) {
         toml::table table;
         try {
@@ -272,8 +277,18 @@ void CompileFonts(const Job& job)
         recipe.outline = table["outline"].value_or(false);
         if (recipe.pixels < 6 || recipe.pixels > 96)
             throw Error(file, "\"pixels\" runs from 6 to 96");
+        if (recipe.name.empty() || recipe.name.size() > kMaxDirectoryName)
+            throw Error(file, "a font's \"name\" has 1 to 255 characters");
         items.push_back({recipe.name, CompileFont(recipe, file)});
+        directory.push_back(static_cast<std::byte>(recipe.name.size()));
+        for (char c : recipe.name)
+            directory.push_back(static_cast<std::byte>(c));
+        directory.push_back(static_cast<std::byte>(recipe.pixels));
     }
+    const size_t count = items.size() - 1;
+    directory[0] = static_cast<std::byte>(count & 0xFF);
+    directory[1] = static_cast<std::byte>(count >> 8);
+    items[0] = {"directory", directory};
     const std::vector<std::byte> pack = WritePack(items);
     WriteOutput(job, "fonts.dat", {reinterpret_cast<const uint8_t*>(pack.data()), pack.size()});
 }

@@ -25,7 +25,8 @@ struct FontRecipe {
 /// Rasterises the face; a face that cannot be read, or a glyph too large for the format, is a fault of the recipe.
 [[nodiscard]] std::vector<std::byte> CompileFont(const FontRecipe& recipe, const std::filesystem::path& where);
 
-/// Every content/fonts/*.toml into one resource file, "fonts.dat", an item per font in file-name order.
+/// Every content/fonts/*.toml into one resource file, "fonts.dat": item 0 the directory of names and sizes, then an
+/// item per font in file-name order.
 void CompileFonts(const Job& job);
 
 }  // namespace content
