@@ -236,6 +236,8 @@ DbResult AdvanceSeason()
         return InstallPhase(Phase::MatchSetup);
     DB_TRY(pending::TeamSeasonTotals());
     DB_TRY(Pumped(AwardSeasonStep(season)));
+    // The head skivors' values are decided with the season's awards, before the year-end steps read them.
+    DB_TRY(Pumped(SkivorValuesUpdate()));
     DB_TRY(PhaseEndSteps(season));
     return OwnerModeOn() ? EnterOwnerMode() : EnterOffseason();
 }

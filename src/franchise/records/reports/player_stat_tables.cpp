@@ -222,10 +222,9 @@ DbResult PlayerStatTableWrite(size_t group, TeamId team, int32_t season, StatRep
     const StatListRequest request{DbCol("PLAY"_cc, "TGID"_cc) == team, CodeOf(g.columns[g.sortColumn], scope),
                                   DbDirection::Descending};
     StatListing listing;
-    const DbResult built = scope == StatReportScope::Game
-                               ? StatQueryGame(g.builder, request, listing)
-                               : StatQuerySeason(g.builder, request, season, StatTeamFilter::AnyPlayer, listing);
-    DB_TRY(AllowNoRow(built));
+    const StatListScope listScope = scope == StatReportScope::Game ? StatListScope::Game : StatListScope::Season;
+    DB_TRY(
+        AllowNoRow(StatQuery(listScope, g.builder, request, {.season = season}, StatTeamFilter::AnyPlayer, listing)));
     TableWrite(g, scope, listing);
     return listing.Rows().Result();
 }

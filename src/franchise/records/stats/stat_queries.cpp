@@ -376,6 +376,22 @@ DbResult StatQueryCareer(StatCategory category, const StatListRequest& request, 
     return PlayerList(category, StatListScope::Career, request, {}, filter, out);
 }
 
+DbResult StatQuery(StatListScope scope, StatCategory category, const StatListRequest& request, StatQueryPeriod period,
+                   StatTeamFilter filter, StatListing& out)
+{
+    switch (scope) {
+    case StatListScope::Week:
+        return StatQueryWeek(category, request, period.season, period.week, out);
+    case StatListScope::Game:
+        return StatQueryGame(category, request, out);
+    case StatListScope::Season:
+        return StatQuerySeason(category, request, period.season, filter, out);
+    case StatListScope::Career:
+        return StatQueryCareer(category, request, filter, out);
+    }
+    return DbResult::BadArgument;
+}
+
 DbResult TeamStatQuerySeason(const StatListRequest& request, StatListing& out)
 {
     return TeamList("TSSE"_cc, kTeamSeasonColumns, kTeamSeasonTeamColumns, kTeamSeasonComputed, true, request, out);

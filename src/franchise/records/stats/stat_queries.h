@@ -70,6 +70,15 @@ DbResult StatQuerySeason(StatCategory category, const StatListRequest& request, 
                          StatListing& out);
 DbResult StatQueryCareer(StatCategory category, const StatListRequest& request, StatTeamFilter filter,
                          StatListing& out);
+/// Which season and week a list is of; a scope reads only what it needs.
+struct StatQueryPeriod {
+    int32_t season = 0;
+    int32_t week = 0;
+};
+/// The list of that scope and category, as the builder of the scope makes it: the one door for callers that choose
+/// the scope at run time. A week has no games list.
+DbResult StatQuery(StatListScope scope, StatCategory category, const StatListRequest& request, StatQueryPeriod period,
+                   StatTeamFilter filter, StatListing& out);
 /// One row per team, with the team's figures worked out per game, per play and in percent.
 DbResult TeamStatQuerySeason(const StatListRequest& request, StatListing& out);
 DbResult TeamStatQueryGame(const StatListRequest& request, StatListing& out);
