@@ -83,7 +83,7 @@ void ChangePossession(QuickSimMatch& match)
 
 DbResult WriteResults(QuickSimMatch& match)
 {
-    DbResult result = QuickSimFlushPlayerStats(match);
+    DbResult result = FlushPlayerStats(match);
     for (QuickSimTeam& team : match.teams) {
         const int32_t scrimmage = team.passingYards + team.rushingYards;
         TeamCredit<"tspt"_cc>(team, team.possessionSeconds);
@@ -91,7 +91,7 @@ DbResult WriteResults(QuickSimMatch& match)
         TeamCredit<"tsor"_cc>(team, team.rushingYards);
         TeamCredit<"tsoy"_cc>(team, scrimmage);
         TeamCredit<"tsTy"_cc>(team, scrimmage + team.returnYards);
-        const DbResult flushed = QuickSimFlushTeamStats(team);
+        const DbResult flushed = FlushTeamStats(team);
         result = result == DbResult::Ok ? flushed : result;
     }
     const DbResult game = DbExec("update GINF set GHSC = ?, GASC = ?, GQTR = ?, GFOT = ?"_q, match.teams[0].score,
@@ -118,7 +118,7 @@ std::unique_ptr<QuickSimMatch, void (*)(QuickSimMatch*)> QuickSimCreate()
         return match;
     QuickSimForgetRatings();
     match.reset(new QuickSimMatch{});
-    match->injuryFactor = QuickSimInjuryFactor();
+    match->injuryFactor = SimDifficultyFactor();
     match->gameNumber = gameNumber;
     match->ownerMode = GetGameSetting(Setting::OwnerMode) != 0;
     QuickSimNote(*match, DepthCursorOpen(home, away, kMatchDepth.depth));
@@ -182,9 +182,8 @@ void QuickSimPeriodEnd(QuickSimMatch& match)
                 QuickSimNote(match, DepthChartRotate(team.id, kMatchDepth));
         }
     }
-    for (QuickSimTeam& team : match.teams)
-        QuickSimNote(match, QuickSimFillUnits(team));
-    QuickSimClearSubstitutes(match);
+    QuickSimNote(match, SetupSimRosters(match));
+    ResetSimFormations(match);
 
     QuickSimTeam& home = match.teams[0];
     QuickSimTeam& away = match.teams[1];

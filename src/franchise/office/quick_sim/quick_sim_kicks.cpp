@@ -15,7 +15,7 @@ using enum PickTableKind;
 
 QuickSimPlayer& UnitPlayer(QuickSimTeam& team, QuickSimUnit unit, Position slot, int32_t depth = 0)
 {
-    return *QuickSimFindPlayer(team, unit, slot, depth);
+    return *FindRolePlayer(team, unit, slot, depth);
 }
 
 void CreditFieldGoalRange(QuickSimMatch& match, QuickSimPlayer& kicker, int32_t distance, bool made)
@@ -38,7 +38,7 @@ QuickSimPlayer* ReturnTackler(QuickSimMatch& match)
     constexpr int32_t kLastSlot = 9;
     // The league's own stream, as this draw has always been apart from the simulation's.
     const int32_t slot = FranRandom(kFirstSlot, kLastSlot + 1);
-    return QuickSimFindPlayer(match.Defence(), O1, static_cast<Position>(slot), 0);
+    return FindRolePlayer(match.Defence(), O1, static_cast<Position>(slot), 0);
 }
 
 /// A return that ends in the end zone scores; otherwise the returner is checked for a knock.
@@ -72,7 +72,7 @@ void KickoffReturn(QuickSimMatch& match)
     if (result == QuickSimAdvanceResult::Touchdown) {
         Credit<"grkt"_cc>(match, *r);
         QuickSimTouchdown(match);
-        QuickSimRecordScore(match, ScoreKind::KickoffTouchdown, r, r, toGoal);
+        RecordSimScore(match, ScoreKind::KickoffTouchdown, r, r, toGoal);
         QuickSimInjuryCheck(match, match.Defence(), coverage, 10);
     } else {
         QuickSimInjuryCheck(match, offence, *r, 22);
@@ -114,7 +114,7 @@ void PuntReturn(QuickSimMatch& match)
     if (result == QuickSimAdvanceResult::Touchdown) {
         Credit<"grpt"_cc>(match, r);
         QuickSimTouchdown(match);
-        QuickSimRecordScore(match, ScoreKind::PuntTouchdown, &r, &r, toGoal);
+        RecordSimScore(match, ScoreKind::PuntTouchdown, &r, &r, toGoal);
         QuickSimInjuryCheck(match, offence, ownPunter, 10);
     } else {
         QuickSimInjuryCheck(match, offence, r, 22);
@@ -158,8 +158,7 @@ void TurnoverReturn(QuickSimMatch& match)
     if (result == QuickSimAdvanceResult::Touchdown) {
         fumble ? Credit<"glft"_cc>(match, r) : Credit<"gsit"_cc>(match, r);
         QuickSimTouchdown(match);
-        QuickSimRecordScore(match, fumble ? ScoreKind::FumbleTouchdown : ScoreKind::InterceptionTouchdown, &r, &r,
-                            toGoal);
+        RecordSimScore(match, fumble ? ScoreKind::FumbleTouchdown : ScoreKind::InterceptionTouchdown, &r, &r, toGoal);
         TeamCredit<"tsdd"_cc>(match.Defence());
     } else {
         QuickSimInjuryCheck(match, match.Offence(), r, 12);
@@ -186,7 +185,7 @@ int32_t QuickSimPunt(QuickSimMatch& match)
     TeamCredit<"tspu"_cc>(offence);
     match.kicker = &punter;
     if (QuickSimRand(256) == 0) {
-        QuickSimPlayer& blocker = QuickSimPickPlayer(match.Defence(), Coverage, 2);
+        QuickSimPlayer& blocker = PickRolePlayer(match.Defence(), Coverage, 2);
         Credit<"glbl"_cc>(match, blocker);
         Credit<"gpbl"_cc>(match, punter);
         QuickSimInjuryCheck(match, offence, punter, 10);
@@ -232,7 +231,7 @@ void QuickSimFieldGoal(QuickSimMatch& match)
     CreditFieldGoalRange(match, kicker, distance, false);
     const int32_t blockSpread = QuickSimSignedRandom(QuickSimScale(match.Defence().rating.offence));
     if (QuickSimRand(256) < (blockSpread + 1) / 32) {
-        QuickSimPlayer& blocker = QuickSimPickPlayer(match.Defence(), Coverage, 2);
+        QuickSimPlayer& blocker = PickRolePlayer(match.Defence(), Coverage, 2);
         Credit<"glbl"_cc>(match, blocker);
         Credit<"gkfb"_cc>(match, kicker);
         match.down = kTurnover;
@@ -257,7 +256,7 @@ void QuickSimFieldGoal(QuickSimMatch& match)
     }
     offence.periodPoints += 3;
     ++match.scoring.drivePlays;
-    QuickSimRecordScore(match, ScoreKind::FieldGoal, &kicker, &kicker, distance);
+    RecordSimScore(match, ScoreKind::FieldGoal, &kicker, &kicker, distance);
     match.position = kKickoffSpot;
     match.play = QuickSimPlayKind::Kickoff;
     match.down = kFirstDown;

@@ -23,7 +23,7 @@ constexpr int32_t kNoTackleCreditPercent = 85;
 
 QuickSimPlayer& UnitPlayer(QuickSimTeam& team, QuickSimUnit unit, Position slot, int32_t depth = 0)
 {
-    QuickSimPlayer* player = QuickSimFindPlayer(team, unit, slot, depth);
+    QuickSimPlayer* player = FindRolePlayer(team, unit, slot, depth);
     return *player;  // the units' places are fixed, and every caller names one of them
 }
 
@@ -142,7 +142,7 @@ void QuickSimExtraPoint(QuickSimMatch& match)
     QuickSimPlayer& kicker = UnitPlayer(match.Offence(), O3, K);
     Credit<"gkea"_cc>(match, kicker);
     if (QuickSimRand(256) == 0) {
-        QuickSimPlayer& blocker = QuickSimPickPlayer(match.Defence(), Coverage, 2);
+        QuickSimPlayer& blocker = PickRolePlayer(match.Defence(), Coverage, 2);
         Credit<"glbl"_cc>(match, blocker);
         Credit<"gkeb"_cc>(match, kicker);
         return;
@@ -445,7 +445,7 @@ QuickSimAdvanceResult QuickSimAdvanceBall(QuickSimMatch& match, int32_t yards, Q
         match.redZone = false;
         match.position = kTouchbackSpot;
         Credit<"glsa"_cc>(match, *tackler);
-        QuickSimRecordScore(match, ScoreKind::Safety, carrier, tackler, 0);
+        RecordSimScore(match, ScoreKind::Safety, carrier, tackler, 0);
         return QuickSimAdvanceResult::Safety;
     }
     QuickSimInjuryCheck(match, defence, *tackler, 12);
@@ -502,21 +502,21 @@ QuickSimPlayer& QuickSimPickTackler(QuickSimMatch& match, int32_t yards)
     QuickSimTeam& defence = match.Defence();
     if (yards <= 1) {
         const bool runDefender = QuickSimRand(100) < 60;
-        return runDefender ? QuickSimPickPlayer(defence, RunDefenders, 0) : QuickSimPickPlayer(defence, Coverage, 0);
+        return runDefender ? PickRolePlayer(defence, RunDefenders, 0) : PickRolePlayer(defence, Coverage, 0);
     }
     if (yards > 8)
-        return QuickSimPickPlayer(defence, Coverage, 2);
+        return PickRolePlayer(defence, Coverage, 2);
     const bool runDefender = QuickSimRand(100) < 80;
-    return runDefender ? QuickSimPickPlayer(defence, RunDefenders, 1) : QuickSimPickPlayer(defence, Coverage, 1);
+    return runDefender ? PickRolePlayer(defence, RunDefenders, 1) : PickRolePlayer(defence, Coverage, 1);
 }
 
 QuickSimPlayer& QuickSimPickRusher(QuickSimMatch&, QuickSimTeam& team)
 {
     if (QuickSimRand(100) < 50)
-        return QuickSimPickPlayer(team, Rushers, 0);
+        return PickRolePlayer(team, Rushers, 0);
     if (team.threeFour || QuickSimRand(100) >= 50)
-        return QuickSimPickPlayer(team, Coverage, 0);
-    return QuickSimPickPlayer(team, Linemen, 0);
+        return PickRolePlayer(team, Coverage, 0);
+    return PickRolePlayer(team, Linemen, 0);
 }
 
 QuickSimPlayer& QuickSimPickBlocker(QuickSimMatch& match, QuickSimPlayer* defender)
@@ -556,12 +556,12 @@ QuickSimPlayer& QuickSimPickCoverage(QuickSimMatch& match)
     QuickSimTeam& defence = match.Defence();
     // A first pick whose player is thrown away; a substitution that it made stays in effect.
     if (QuickSimRand(100) < 80)
-        (void)QuickSimPickPlayer(defence, RunDefenders, 1);
+        (void)PickRolePlayer(defence, RunDefenders, 1);
     else
-        (void)QuickSimPickPlayer(defence, Coverage, 0);
+        (void)PickRolePlayer(defence, Coverage, 0);
     if (QuickSimRand(100) >= 20)
-        return QuickSimPickPlayer(defence, Coverage, 0);
-    return QuickSimPickPlayer(defence, RunDefenders, 1);
+        return PickRolePlayer(defence, Coverage, 0);
+    return PickRolePlayer(defence, RunDefenders, 1);
 }
 
 QuickSimPlayer& QuickSimPickTarget(QuickSimMatch& match)
@@ -581,13 +581,12 @@ QuickSimPlayer& QuickSimPickTarget(QuickSimMatch& match)
     QuickSimTeam& offence = match.Offence();
     if (b > 4 && b < 13) {
         if (QuickSimRand(100) < 60)
-            return QuickSimPickPlayer(offence, Receivers, 1);
-        return QuickSimRand(100) >= 50 ? QuickSimPickPlayer(offence, Receivers, 2)
-                                       : QuickSimPickPlayer(offence, Receivers, 0);
+            return PickRolePlayer(offence, Receivers, 1);
+        return QuickSimRand(100) >= 50 ? PickRolePlayer(offence, Receivers, 2) : PickRolePlayer(offence, Receivers, 0);
     }
     if (QuickSimRand(100) >= 80)
-        return QuickSimPickPlayer(offence, Receivers, 1);
-    return QuickSimPickPlayer(offence, Receivers, b <= 4 ? 0 : 2);
+        return PickRolePlayer(offence, Receivers, 1);
+    return PickRolePlayer(offence, Receivers, b <= 4 ? 0 : 2);
 }
 
 void QuickSimInjuryCheck(QuickSimMatch& match, QuickSimTeam& team, QuickSimPlayer& player, int32_t severity)

@@ -22,7 +22,7 @@ constexpr std::array<QuickSimRatingField, 3> kAccuracy{IZIC, IZID, IZIE};
 
 QuickSimPlayer& Quarterback(QuickSimTeam& team)
 {
-    return *QuickSimFindPlayer(team, O0, QB, 0);
+    return *FindRolePlayer(team, O0, QB, 0);
 }
 
 /// The shares of the three depths for this receiver and situation.
@@ -75,7 +75,7 @@ Throw ChooseThrow(QuickSimMatch& match, QuickSimPlayer& passer, QuickSimPlayer& 
         return {PassDepth::Short, &defender, RatingR(passer, IZIC) / 12};
     }
     const int32_t v = QuickSimRand(100);
-    QuickSimPlayer& defender = QuickSimPickPlayer(match.Defence(), Coverage, 2);
+    QuickSimPlayer& defender = PickRolePlayer(match.Defence(), Coverage, 2);
     if (v < shares.deepShare) {
         const int32_t f = (RatingR(passer, IZIE) / 2 + RatingR(passer, PTHP) - 128) / 32 - RatingA(defender, PSPD) / 6;
         return {PassDepth::Deep, &defender, f};
@@ -166,7 +166,7 @@ int32_t QuickSimCatchYards(QuickSimMatch& match, QuickSimPlayer& w, QuickSimPlay
                            int32_t call)
 {
     const int32_t a = match.Defence().defenceAggression;
-    const int32_t s = QuickSimSituation(match);
+    const int32_t s = SimMatchupValue(match);
     int32_t d = 0;
     int32_t y = AirYards(w, passer, depth, s, d);
     const int32_t k = (a + 1) / 32 + 1;
@@ -188,7 +188,7 @@ int32_t QuickSimCatchYards(QuickSimMatch& match, QuickSimPlayer& w, QuickSimPlay
         Credit<"gatd"_cc>(match, passer);
         TeamCredit<"tsPt"_cc>(match.Offence());
         QuickSimTouchdown(match);
-        QuickSimRecordScore(match, ScoreKind::PassTouchdown, &passer, &w, toGoal);
+        RecordSimScore(match, ScoreKind::PassTouchdown, &passer, &w, toGoal);
     }
     QuickSimInjuryCheck(match, match.Offence(), w, 12);
     if (!QuickSimPlayWipedOut(match)) {
@@ -353,10 +353,10 @@ int32_t QuickSimRunPlay(QuickSimMatch& match)
     const int32_t call = QuickSimDefenseCall(match.Defence().callWeight);
     QuickSimPlayer* carrier = nullptr;
     if (QuickSimRand(50) > 48) {
-        carrier = &QuickSimPickPlayer(offence, Receivers, 2);
+        carrier = &PickRolePlayer(offence, Receivers, 2);
     } else {
         const int32_t c = match.down < kThirdDown ? 8 * match.distance / (3 - match.down) : 8 * match.distance;
-        carrier = &QuickSimPickPlayer(offence, Runners, c > 20 ? 1 : 0);
+        carrier = &PickRolePlayer(offence, Runners, c > 20 ? 1 : 0);
     }
     (void)QuickSimRun(match, *carrier, call);
     QuickSimNextDown(match);
@@ -410,7 +410,7 @@ int32_t QuickSimRun(QuickSimMatch& match, QuickSimPlayer& carrier, int32_t call)
     QuickSimTeam& offence = match.Offence();
     QuickSimTeam& defence = match.Defence();
     const int32_t b = defence.defenceAggression;
-    const int32_t situation = QuickSimSituation(match);
+    const int32_t situation = SimMatchupValue(match);
     QuickSimPlayer& pointOfAttack = QuickSimPickTackler(match, 0);
     QuickSimPlayer& blocker = QuickSimPickBlocker(match, &pointOfAttack);
     QuickSimPlayer* s = &QuickSimPickTackler(match, 0);
@@ -457,7 +457,7 @@ int32_t QuickSimRun(QuickSimMatch& match, QuickSimPlayer& carrier, int32_t call)
         Credit<"gutd"_cc>(match, carrier);
         TeamCredit<"tsrt"_cc>(offence);
         QuickSimTouchdown(match);
-        QuickSimRecordScore(match, ScoreKind::RushTouchdown, &carrier, &carrier, toGoal);
+        RecordSimScore(match, ScoreKind::RushTouchdown, &carrier, &carrier, toGoal);
     }
     QuickSimInjuryCheck(match, offence, carrier, 7);
     if (!QuickSimPlayWipedOut(match)) {

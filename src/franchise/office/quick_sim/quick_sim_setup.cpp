@@ -117,7 +117,7 @@ QuickSimModuleState randomState;
     return unit < D0;
 }
 
-void QuickSimLoadPlayer(QuickSimPlayer& player)
+void LoadSimPlayer(QuickSimPlayer& player)
 {
     player.loaded = true;
     player.ratings.fill(0);
@@ -140,7 +140,7 @@ void QuickSimLoadPlayer(QuickSimPlayer& player)
 [[nodiscard]] int32_t Stored(QuickSimPlayer& player, QuickSimRatingField rating)
 {
     if (!player.loaded)
-        QuickSimLoadPlayer(player);
+        LoadSimPlayer(player);
     return player.ratings[static_cast<size_t>(rating)];
 }
 
@@ -154,13 +154,13 @@ void QuickSimLoadPlayer(QuickSimPlayer& player)
 /// the team's other units of the same side.
 QuickSimPlayer* FindForTable(QuickSimTeam& team, const PickEntry& entry, size_t* place)
 {
-    if (QuickSimPlayer* found = QuickSimFindPlayer(team, entry.unit, entry.slot, entry.depth, place))
+    if (QuickSimPlayer* found = FindRolePlayer(team, entry.unit, entry.slot, entry.depth, place))
         return found;
     const QuickSimUnit first = IsOffenceUnit(entry.unit) ? O0 : D0;
     const auto end = IsOffenceUnit(entry.unit) ? static_cast<size_t>(D0) : kSimUnitCount;
     for (auto unit = static_cast<size_t>(first); unit != end; ++unit) {
         if (QuickSimPlayer* found =
-                QuickSimFindPlayer(team, static_cast<QuickSimUnit>(unit), entry.slot, entry.depth, place))
+                FindRolePlayer(team, static_cast<QuickSimUnit>(unit), entry.slot, entry.depth, place))
             return found;
     }
     return nullptr;
@@ -362,7 +362,7 @@ DbResult QuickSimFillUnits(QuickSimTeam& team)
     return read;
 }
 
-void QuickSimClearSubstitutes(QuickSimMatch& match)
+void ResetSimFormations(QuickSimMatch& match)
 {
     for (QuickSimTeam& team : match.teams) {
         for (QuickSimPlayer& substitute : team.substitutes)
@@ -370,7 +370,7 @@ void QuickSimClearSubstitutes(QuickSimMatch& match)
     }
 }
 
-QuickSimPlayer* QuickSimFindPlayer(QuickSimTeam& team, QuickSimUnit unit, Position slot, int32_t depth, size_t* place)
+QuickSimPlayer* FindRolePlayer(QuickSimTeam& team, QuickSimUnit unit, Position slot, int32_t depth, size_t* place)
 {
     const auto u = static_cast<size_t>(unit);
     for (size_t i = 0; i < kSimUnitSize; ++i) {
@@ -383,7 +383,7 @@ QuickSimPlayer* QuickSimFindPlayer(QuickSimTeam& team, QuickSimUnit unit, Positi
     return nullptr;
 }
 
-QuickSimPlayer& QuickSimPickPlayer(QuickSimTeam& team, PickTableKind kind, size_t column)
+QuickSimPlayer& PickRolePlayer(QuickSimTeam& team, PickTableKind kind, size_t column)
 {
     const PickTable& table = team.picks[static_cast<size_t>(kind)];
     const std::span<const PickEntry> entries = Entries(team, kind);
@@ -395,12 +395,12 @@ QuickSimPlayer& QuickSimPickPlayer(QuickSimTeam& team, PickTableKind kind, size_
     QuickSimPlayer* picked = FindForTable(team, entries[entry], &place);
     // Every table's first entry names a place of its unit, so a pick always has a player record.
     if (!picked)
-        picked = QuickSimFindPlayer(team, entries[0].unit, entries[0].slot, entries[0].depth, &place);
+        picked = FindRolePlayer(team, entries[0].unit, entries[0].slot, entries[0].depth, &place);
     const int32_t substituteDraw = QuickSimRand(100);
     if (substituteDraw >= kSubstitutePercent || !kQuickSimPickTables[static_cast<size_t>(kind)].substitutes)
         return *picked;
     const QuickSimUnit second = team.threeFour ? D6 : D5;
-    QuickSimPlayer* backup = QuickSimFindPlayer(team, second, entries[entry].slot, entries[entry].depth + 1);
+    QuickSimPlayer* backup = FindRolePlayer(team, second, entries[entry].slot, entries[entry].depth + 1);
     if (!backup || backup->id == kNoPlayer)
         return *picked;
     team.substitutes[place] = *backup;
@@ -412,7 +412,7 @@ int32_t QuickSimPoints(const QuickSimTeam& team)
     return team.score + team.periodPoints;
 }
 
-int32_t QuickSimSituation(QuickSimMatch& match)
+int32_t SimMatchupValue(QuickSimMatch& match)
 {
     constexpr int32_t kThirdDownPressure = 40;
     constexpr int32_t kRedZoneCrowding = 256;
@@ -431,7 +431,7 @@ void QuickSimForgetRatings()
     randomState.ratings.clear();
 }
 
-float QuickSimInjuryFactor()
+float SimDifficultyFactor()
 {
     const int32_t percent = GetGameSetting(Setting::SimulatedInjuryPercent);
     if (percent < 99)
@@ -453,12 +453,20 @@ int32_t QuickSimDefenseCall(int32_t x)
     return 0;
 }
 
+DbResult SetupSimRosters(QuickSimMatch& match)
+{
+    DbResult result = DbResult::Ok;
+    for (QuickSimTeam& team : match.teams)
+        result = FirstFailure(result, QuickSimFillUnits(team));
+    return result;
+}
+
 DbResult QuickSimBuildTeam(QuickSimMatch& match, TeamId id, size_t index)
 {
     QuickSimTeam& team = match.teams[index];
     team.id = id;
     DbResult result = QuickSimFillUnits(team);
-    QuickSimClearSubstitutes(match);
+    ResetSimFormations(match);
     bool threeFour = false;
     const DbResult front = AllowNoRow(TeamHeadSkivorCdtyLow(id, threeFour));
     team.threeFour = front == DbResult::Ok && threeFour;
@@ -489,7 +497,7 @@ void QuickSimBuildPickTables(QuickSimMatch& match)
         team.fixedBacks = {};
 }
 
-void QuickSimAddPlayerStat(QuickSimMatch& match, const QuickSimPlayer& player, size_t stat, int32_t amount)
+void AddPlayerStat(QuickSimMatch& match, const QuickSimPlayer& player, size_t stat, int32_t amount)
 {
     if (player.id == kNoPlayer || player.id < 0 || static_cast<size_t>(player.id) >= match.statIndex.size())
         return;
@@ -507,13 +515,13 @@ void QuickSimAddPlayerStat(QuickSimMatch& match, const QuickSimPlayer& player, s
     record.groups[static_cast<size_t>(PlayerGameStatGroup(stat))] = true;
 }
 
-void QuickSimAddTeamStat(QuickSimTeam& team, size_t stat, int32_t amount)
+void AddTeamStat(QuickSimTeam& team, size_t stat, int32_t amount)
 {
     if (StatAccumulate(kTeamGameStats[stat], team.stats[stat], amount))
         team.touched[stat] = true;
 }
 
-DbResult QuickSimFlushPlayerStats(QuickSimMatch& match)
+DbResult FlushPlayerStats(QuickSimMatch& match)
 {
     DbResult result = DbResult::Ok;
     for (const QuickSimPlayerStats& record : match.playerStats) {
@@ -534,7 +542,7 @@ DbResult QuickSimFlushPlayerStats(QuickSimMatch& match)
     return result;
 }
 
-DbResult QuickSimFlushTeamStats(QuickSimTeam& team)
+DbResult FlushTeamStats(QuickSimTeam& team)
 {
     DbValueList row{{"TGID"_cc, team.id}};
     for (size_t stat = 0; stat < kTeamGameStatCount; ++stat) {
@@ -551,8 +559,8 @@ void ScoringRecordReset(ScoringPlayRecord& record)
     record = ScoringPlayRecord{};
 }
 
-void QuickSimRecordScore(QuickSimMatch& match, ScoreKind kind, const QuickSimPlayer* first,
-                         const QuickSimPlayer* second, int32_t value)
+void RecordSimScore(QuickSimMatch& match, ScoreKind kind, const QuickSimPlayer* first, const QuickSimPlayer* second,
+                    int32_t value)
 {
     ScoringPlayRecord& record = match.scoring;
     record.period = match.period;

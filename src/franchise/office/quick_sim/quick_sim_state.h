@@ -215,46 +215,52 @@ int32_t QuickSimSignedRandom(int32_t n);
 
 /// Fills the twelve units of the team from its depth chart, and forgets what the old ones had loaded.
 DbResult QuickSimFillUnits(QuickSimTeam& team);
-void QuickSimClearSubstitutes(QuickSimMatch& match);
+/// The units of both sides filled afresh, as at a period's start; the first failure is reported.
+DbResult SetupSimRosters(QuickSimMatch& match);
+/// No substitute stands in any place of either side.
+void ResetSimFormations(QuickSimMatch& match);
 DbResult QuickSimBuildTeam(QuickSimMatch& match, TeamId team, size_t index);
 void QuickSimBuildPickTables(QuickSimMatch& match);
 /// 0, 1 or 2: what the defence calls.
 [[nodiscard]] int32_t QuickSimDefenseCall(int32_t callWeight);
 /// The first place of the unit with that slot and depth; null when there is none. `place` gets its index.
-QuickSimPlayer* QuickSimFindPlayer(QuickSimTeam& team, QuickSimUnit unit, Position slot, int32_t depth,
-                                   size_t* place = nullptr);
+QuickSimPlayer* FindRolePlayer(QuickSimTeam& team, QuickSimUnit unit, Position slot, int32_t depth,
+                               size_t* place = nullptr);
 /// A draw from a column of the team's pick table, perhaps of a second-string defender.
-QuickSimPlayer& QuickSimPickPlayer(QuickSimTeam& team, PickTableKind table, size_t column);
+QuickSimPlayer& PickRolePlayer(QuickSimTeam& team, PickTableKind table, size_t column);
 [[nodiscard]] int32_t QuickSimPoints(const QuickSimTeam& team);
-[[nodiscard]] int32_t QuickSimSituation(QuickSimMatch& match);
-[[nodiscard]] float QuickSimInjuryFactor();
+/// The offence's situation, 0 to 255: the two sides' ratings against each other, swayed by the score, a third down and
+/// the red zone.
+[[nodiscard]] int32_t SimMatchupValue(QuickSimMatch& match);
+/// How often the simulation's players are hurt, from the injury setting: 1 is the normal rate.
+[[nodiscard]] float SimDifficultyFactor();
 /// A new game reads its players' ratings afresh.
 void QuickSimForgetRatings();
 
 // Statistics in memory.
 
-void QuickSimAddPlayerStat(QuickSimMatch& match, const QuickSimPlayer& player, size_t stat, int32_t amount);
-void QuickSimAddTeamStat(QuickSimTeam& team, size_t stat, int32_t amount);
+void AddPlayerStat(QuickSimMatch& match, const QuickSimPlayer& player, size_t stat, int32_t amount);
+void AddTeamStat(QuickSimTeam& team, size_t stat, int32_t amount);
 
 template <FourCc Code>
 void Credit(QuickSimMatch& match, const QuickSimPlayer& player, int32_t amount = 1)
 {
     constexpr size_t kIndex = StatIndexIn(kPlayerGameStats, Code);
-    QuickSimAddPlayerStat(match, player, kIndex, amount);
+    AddPlayerStat(match, player, kIndex, amount);
 }
 
 template <FourCc Code>
 void TeamCredit(QuickSimTeam& team, int32_t amount = 1)
 {
     constexpr size_t kIndex = StatIndexIn(kTeamGameStats, Code);
-    QuickSimAddTeamStat(team, kIndex, amount);
+    AddTeamStat(team, kIndex, amount);
 }
 
-DbResult QuickSimFlushPlayerStats(QuickSimMatch& match);
-DbResult QuickSimFlushTeamStats(QuickSimTeam& team);
+DbResult FlushPlayerStats(QuickSimMatch& match);
+DbResult FlushTeamStats(QuickSimTeam& team);
 /// Fills the scoring record and adds the summary's row; the defence scores a safety.
-void QuickSimRecordScore(QuickSimMatch& match, ScoreKind kind, const QuickSimPlayer* first,
-                         const QuickSimPlayer* second, int32_t value);
+void RecordSimScore(QuickSimMatch& match, ScoreKind kind, const QuickSimPlayer* first, const QuickSimPlayer* second,
+                    int32_t value);
 void ScoringRecordReset(ScoringPlayRecord& record);
 
 // Plays.
