@@ -53,28 +53,3 @@ bool SideVibrationSetting(int32_t)
 }
 
 }  // namespace pending
-
-namespace pending {
-
-namespace {
-
-constexpr int32_t kMenuInputContext = 4;
-
-struct InputContextState {
-    int32_t current = kMenuInputContext;
-};
-InputContextState inputContext;
-
-}  // namespace
-
-int32_t InputContext()
-{
-    return inputContext.current;
-}
-
-void SetInputContext(int32_t context)
-{
-    inputContext.current = context;
-}
-
-}  // namespace pending

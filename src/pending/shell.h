@@ -31,11 +31,3 @@ struct ControllerAssignment {
 [[nodiscard]] bool SideVibrationSetting(int32_t side);
 
 }  // namespace pending
-
-namespace pending {
-
-/// The shell's current input context, which decides who gets the pads' actions; the menus start in context 4.
-[[nodiscard]] int32_t InputContext();
-void SetInputContext(int32_t context);
-
-}  // namespace pending

@@ -2,8 +2,6 @@
 
 #include "tdb/query.h"
 
-#include <array>
-
 namespace pending {
 
 using tdb::DbResult;
@@ -86,86 +84,7 @@ int32_t PlayerInjuryStatus(int32_t player)
 }  // namespace pending
 
 namespace pending {
-namespace {
-
-constexpr int32_t kPressStartScreen = 1;
-constexpr int32_t kMainMenuScreen = 2;
-constexpr int32_t kTitleContext = 4;
-constexpr int32_t kMenuLevel = 2;
-constexpr uint32_t kKeyDownEvent = 32;
-constexpr float kEscapeKey = 27.0f;
-
-struct UiStandIn {
-    UiHooks hooks;
-    std::array<int32_t, kUiLevels> screens{};
-    std::array<bool, kUiLevels> kept{};
-    bool frontEnd = false;
-    UiStandIn() { screens.fill(kNoScreen); }
-};
-UiStandIn ui;
-
-bool IsLevel(int32_t level)
-{
-    return level >= 0 && level < kUiLevels;
-}
-
-}  // namespace
-
-void UiBindHooks(const UiHooks& hooks)
-{
-    ui.hooks = hooks;
-}
 
 void UiModuleWork(std::string_view, bool) {}
-
-void UiRequestScreen(int32_t level, int32_t screen)
-{
-    if (!IsLevel(level))
-        return;
-    ui.screens[static_cast<size_t>(level)] = screen;
-    if (screen == kPressStartScreen && ui.hooks.setInputContext != nullptr)
-        ui.hooks.setInputContext(kTitleContext);
-}
-
-int32_t UiScreenOnLevel(int32_t level)
-{
-    return IsLevel(level) ? ui.screens[static_cast<size_t>(level)] : kNoScreen;
-}
-
-void UiCloseAllLevels()
-{
-    ui.screens.fill(kNoScreen);
-    ui.kept.fill(false);
-}
-
-void UiSetLevelKept(int32_t level, bool kept)
-{
-    if (IsLevel(level))
-        ui.kept[static_cast<size_t>(level)] = kept;
-}
-
-bool UiLevelsBusy()
-{
-    return false;
-}
-
-void UiSetFrontEndFlag(bool frontEnd)
-{
-    ui.frontEnd = frontEnd;
-}
-
-void UiHostUpdate(uint32_t) {}
-
-bool UiHostAnimating()
-{
-    return false;
-}
-
-void UiForwardInput(int32_t, uint32_t type, float value)
-{
-    if (type == kKeyDownEvent && value == kEscapeKey && ui.screens[kMenuLevel] == kMainMenuScreen &&
-        ui.hooks.leaveFrontEnd != nullptr)
-        ui.hooks.leaveFrontEnd();
-}
 
 }  // namespace pending

@@ -25,33 +25,7 @@ tdb::DbResult CombineScoutDay(int32_t day, bool board);
 /// 0 healthy or no player, 1 out, 2 to 4 playing hurt, worse the higher.
 [[nodiscard]] int32_t PlayerInjuryStatus(int32_t player);
 
-/// The seam of the UI host, which hosts the menu movies: the UI modules' start and stop, the screen requests of the
-/// game flow, the per-step update and the input that reaches the screens. Until the host is written, this stand-in
-/// keeps which screen each level shows and plays the two parts of the menus that the flow itself needs: the
-/// press-start screen selects the title's input context, and Escape on the main menu leaves the program, as its quit
-/// choice will. Every other screen shows nothing.
-struct UiHooks {
-    void (*setInputContext)(int32_t context) = nullptr;
-    void (*leaveFrontEnd)() = nullptr;
-};
-void UiBindHooks(const UiHooks& hooks);
+/// The start or stop of a module of the save screens and the figures on the menus, which are not written yet.
 void UiModuleWork(std::string_view module, bool start);
-void UiRequestScreen(int32_t level, int32_t screen);
-[[nodiscard]] int32_t UiScreenOnLevel(int32_t level);
-/// Closes every level, clearing their keep marks.
-void UiCloseAllLevels();
-void UiSetLevelKept(int32_t level, bool kept);
-/// True while a level is loading or unloading a screen.
-[[nodiscard]] bool UiLevelsBusy();
-void UiSetFrontEndFlag(bool frontEnd);
-/// Advances the movies by that much time.
-void UiHostUpdate(uint32_t milliseconds);
-/// True while a screen plays an animation, so that every frame must be drawn.
-[[nodiscard]] bool UiHostAnimating();
-/// An input event for the screens: (controller, event type, value); key events carry the key's number as the value.
-void UiForwardInput(int32_t port, uint32_t type, float value);
-
-inline constexpr int32_t kUiLevels = 8;
-inline constexpr int32_t kNoScreen = -1;
 
 }  // namespace pending

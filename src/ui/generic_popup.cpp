@@ -5,6 +5,7 @@
 #include "franchise/data/text/ui_text.h"
 #include "kiv/extension.h"
 #include "pending/shell.h"
+#include "shell/input/input_contexts.h"
 #include "ui/ui_input.h"
 
 namespace ui {
@@ -240,7 +241,7 @@ bool GenPopScreenState::Enter()
                            request.option,
                            request.extra};
     ShowGenericPopup(texts, request.callback, request.listener);
-    pending::SetInputContext(kPopupContext);
+    shell::SetInputContext(static_cast<shell::InputContext>(kPopupContext));
     return true;
 }
 

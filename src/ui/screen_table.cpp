@@ -5,6 +5,7 @@
 #include "franchise/data/text/ui_text.h"
 #include "kiv/extension.h"
 #include "pending/shell.h"
+#include "shell/input/input_contexts.h"
 #include "ui/generic_popup.h"
 #include "ui/keyboard_popup.h"
 #include "ui/overlay_bridge.h"
@@ -14,14 +15,14 @@ namespace ui {
 
 void ScreenState::SaveInputContext()
 {
-    savedContext_ = pending::InputContext();
+    savedContext_ = static_cast<int32_t>(shell::GetInputContext());
 }
 
 void ScreenState::RestoreInputContext()
 {
     if (savedContext_ == kNoSavedContext)
         return;
-    pending::SetInputContext(savedContext_);
+    shell::SetInputContext(static_cast<shell::InputContext>(savedContext_));
     savedContext_ = kNoSavedContext;
 }
 
@@ -225,14 +226,14 @@ protected:
         if (row_.context == Context::Restored)
             SaveInputContext();
         if (row_.context != Context::Leave)
-            pending::SetInputContext(row_.inputContext);
+            shell::SetInputContext(static_cast<shell::InputContext>(row_.inputContext));
     }
     void ExitContext()
     {
         if (row_.context == Context::Restored)
             RestoreInputContext();
         if (row_.exitContext != kNoExitContext)
-            pending::SetInputContext(row_.exitContext);
+            shell::SetInputContext(static_cast<shell::InputContext>(row_.exitContext));
     }
     const ScreenRow& row_;
 };
@@ -248,7 +249,7 @@ public:
         const std::string prompt = franchise::LookupUiText("psst");
         const char* const arguments[] = {prompt.c_str()};
         CallMovieFunction("_root.OVERLAY_2.PressStartLabel", "ShowPressStart", arguments);
-        pending::SetInputContext(kMenuContext);
+        shell::SetInputContext(static_cast<shell::InputContext>(kMenuContext));
     }
     bool Exit() override
     {

@@ -1,7 +1,6 @@
 #include "shell/app/entry.h"
 
 #include "core/module/module_base.h"
-#include "pending/ui.h"
 #include "platform/graphics/recording_device.h"
 #include "platform/paths.h"
 #include "platform/window/instance_lock.h"
@@ -57,13 +56,6 @@ bool CheckMinimumSystem()
         return platform::AskYesNo("Strandel Warning", message.c_str()).value_or(true);
     }
     return true;
-}
-
-void BindUiHooks()
-{
-    pending::UiBindHooks(
-        {.setInputContext = [](int32_t context) { SetInputContext(static_cast<InputContext>(context)); },
-         .leaveFrontEnd = [] { SetFrontEndRunning(1); }});
 }
 
 std::unique_ptr<platform::gfx::Device> NoPictureDevice(const platform::gfx::WindowDesc&,
@@ -139,7 +131,6 @@ int RunProgram(const ProgramOptions& options)
     if (render::D3DAppCreate(app) != render::kAppOk)
         return kExitNotStarted;
     render::SetFpuControlWord(kFpuWord);
-    BindUiHooks();
     RunMainLoop(options.afterTick);
     CloseApplicationWindow();
     return FatalMessage() ? kExitRefused : kExitNormal;

@@ -2,9 +2,9 @@
 
 #include "franchise/data/settings/setting_codes.h"
 #include "franchise/data/settings/settings.h"
-#include "pending/ui.h"
 #include "platform/window/keyboard_state.h"
 #include "render/graphics.h"
+#include "shell/flow/menus.h"
 #include "shell/input/input_contexts.h"
 #include "shell/input/pads.h"
 
@@ -77,16 +77,6 @@ void NotifyPadZero(UiEvent type)
     const PadValue value = PadGetProperty(0, PadProperty::Callback);
     if (value.callback != nullptr)
         value.callback(0, static_cast<uint32_t>(type), 1.0f);
-}
-
-/// Keys that the pads read themselves: the arrows, Insert, Delete, the numeric pad and the function keys.
-bool PadsReadKey(uint32_t key)
-{
-    constexpr uint32_t kNumpadLast = 111;
-    constexpr uint32_t kFunctionLast = 135;
-    return (key >= platform::kKeyLeft && key <= platform::kKeyDown) || key == platform::kKeyInsert ||
-           key == platform::kKeyDelete || (key >= platform::kKeyNumpad0 && key <= kNumpadLast) ||
-           (key >= platform::kKeyF1 && key <= kFunctionLast);
 }
 
 int32_t Setting(franchise::FourCc column)
@@ -262,11 +252,8 @@ bool DispatchUiInput()
                 continue;
             case UiEvent::KeyDown:
             case UiEvent::KeyUp:
-                if (!PadsReadKey(input.key)) {
-                    const float code = input.key != 0 ? static_cast<float>(input.key)
-                                                      : static_cast<float>(static_cast<unsigned char>(input.character));
-                    pending::UiForwardInput(0, static_cast<uint32_t>(input.type), code);
-                }
+                // The menus take their keys as the pads' actions; typed text reaches them through the keyboard
+                // popup's own entry.
                 handled = true;
                 continue;
             default:
@@ -277,15 +264,17 @@ bool DispatchUiInput()
             handled = true;
             switch (input.type) {
             case UiEvent::Wheel:
-                pending::UiForwardInput(0, static_cast<uint32_t>(UiEvent::Wheel), static_cast<float>(input.wheel));
+                MenusForwardInput(0, static_cast<uint32_t>(UiEvent::Wheel), static_cast<float>(input.wheel));
                 break;
             case UiEvent::LeftDown:
             case UiEvent::LeftUp:
-                pending::UiForwardInput(0, static_cast<uint32_t>(UiEvent::LeftDown),
-                                        input.type == UiEvent::LeftDown ? 1.0f : 0.0f);
+                MenusForwardPointer(0, static_cast<uint32_t>(UiEvent::LeftDown),
+                                    input.type == UiEvent::LeftDown ? 1.0f : 0.0f, static_cast<int32_t>(input.x),
+                                    static_cast<int32_t>(input.y));
                 break;
             case UiEvent::MouseMoved:
-                pending::UiForwardInput(0, static_cast<uint32_t>(UiEvent::MouseMoved), input.x);
+                MenusForwardPointer(0, static_cast<uint32_t>(UiEvent::MouseMoved), 1.0f, static_cast<int32_t>(input.x),
+                                    static_cast<int32_t>(input.y));
                 NotifyPadZero(UiEvent::MouseMoved);
                 break;
             default:

@@ -3,12 +3,12 @@
 #include "core/system.h"
 #include "franchise/data/settings/setting_codes.h"
 #include "franchise/data/settings/settings.h"
-#include "pending/ui.h"
 #include "platform/window/window_events.h"
 #include "render/graphics.h"
 #include "shell/app/game_app.h"
 #include "shell/flow/game_flow.h"
 #include "shell/flow/loading.h"
+#include "shell/flow/menus.h"
 #include "shell/input/pads.h"
 
 #include <algorithm>
@@ -22,7 +22,6 @@ constexpr uint32_t kTicksPerStep = 2;
 constexpr uint32_t kBurstSteps = 5;
 constexpr uint32_t kMostPendingSteps = 4;
 constexpr uint32_t kInactiveSleepMs = 250;
-constexpr uint32_t kUiStepMs = 33;
 constexpr uint32_t kMsPerTick = 1000 / 60;
 constexpr uint16_t kFpuWord = 0x0C7F;
 constexpr uint32_t kClearTargets = 1;
@@ -39,7 +38,7 @@ struct FrameSteps {
     uint32_t lastDueTick = 0;
     uint32_t lastDrawTick = 0;
     bool inputSinceDraw = true;
-    std::array<int32_t, pending::kUiLevels> screensDrawn{};
+    uint32_t layoutDrawn = 0;
     bool frameRateLimit = false;
     uint32_t pendingSteps = 0;
     uint64_t stepsRun = 0;
@@ -52,7 +51,7 @@ void RunFrontEndStep()
     frames.inputSinceDraw |= DispatchUiInput();
     PadFireCallback(kAllPads);
     PadEvaluateBindings(kAllPads);
-    pending::UiHostUpdate(kUiStepMs);
+    MenusFrame();
     PasteClipboardIfRequested();
     ++frames.stepsRun;
 }
@@ -61,11 +60,8 @@ void RunFrontEndStep()
 /// still picture is due to be drawn again. A menu that nobody touches then costs almost nothing.
 bool PictureMayHaveChanged(uint32_t now)
 {
-    bool screensChanged = false;
-    for (int32_t level = 0; level < pending::kUiLevels; ++level)
-        screensChanged |= frames.screensDrawn[static_cast<size_t>(level)] != pending::UiScreenOnLevel(level);
-    return frames.inputSinceDraw || screensChanged || now - frames.lastDrawTick >= kStillPictureTicks ||
-           pending::UiHostAnimating();
+    return frames.inputSinceDraw || frames.layoutDrawn != MenusLayoutStamp() ||
+           now - frames.lastDrawTick >= kStillPictureTicks;
 }
 
 void DrawFrontEnd(uint32_t now)
@@ -75,8 +71,7 @@ void DrawFrontEnd(uint32_t now)
         return;
     frames.inputSinceDraw = false;
     frames.lastDrawTick = now;
-    for (int32_t level = 0; level < pending::kUiLevels; ++level)
-        frames.screensDrawn[static_cast<size_t>(level)] = pending::UiScreenOnLevel(level);
+    frames.layoutDrawn = MenusLayoutStamp();
     app.device->BeginScene();
     app.device->Clear(kClearTargets, kClearColour, 1.0f, 0);
     app.device->EndScene();

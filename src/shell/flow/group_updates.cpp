@@ -1,11 +1,11 @@
 #include "shell/flow/group_updates.h"
 
-#include "pending/ui.h"
 #include "shell/app/game_app.h"
 #include "shell/app/program.h"
 #include "shell/flow/frame_steps.h"
 #include "shell/flow/game_flow.h"
 #include "shell/flow/loading.h"
+#include "shell/flow/menus.h"
 #include "shell/input/input_contexts.h"
 #include "shell/input/pads.h"
 #include "shell/saves/save_client.h"
@@ -22,7 +22,6 @@ constexpr int32_t kMenuBackgroundScreen = 63;
 constexpr int32_t kHintBarScreen = 110;
 constexpr int32_t kLastQuarter = 6;
 constexpr int kCloseWaitSteps = 300;
-constexpr uint32_t kCloseWaitStepMs = 10;
 constexpr std::string_view kIntroMovie = "cameo1.dat";
 
 struct Flow {
@@ -40,7 +39,6 @@ void PrepareFrontEndLoad()
 {
     FrontEndPrepare();
     SetInputContext(InputContext::FrontEnd);
-    pending::UiSetFrontEndFlag(true);
     PadSetProperty(kAllPads, PadProperty::Bindings, {.bindings = DefaultBindings()});
 }
 
@@ -77,7 +75,7 @@ void UpdateMainFE(State state)
     case State::FeLoadingFirstload:
         PrepareFrontEndLoad();
         Queue(Group::Loading, State::LoadingInactive);
-        pending::UiRequestScreen(kScreenLevel, kPressStartScreen);
+        MenusRequestScreen(kScreenLevel, kPressStartScreen);
         Queue(Group::MainFE, State::FePressStart);
         Queue(Group::System, State::System);
         return;
@@ -97,7 +95,7 @@ void UpdateMainFE(State state)
         Queue(Group::MainFE, State::FeMainMenuStart);
         return;
     case State::FeLoadCareer:
-        pending::UiCloseAllLevels();
+        MenusCloseAll();
         // No career save is remembered while the save screens are not hosted; the menu comes up instead.
         Queue(Group::MainFE, State::FeMainMenuStart);
         return;
@@ -111,11 +109,11 @@ void UpdateMainFE(State state)
         return;
     case State::FeMainMenuStart:
         SetInputContext(InputContext::FrontEnd);
-        pending::UiRequestScreen(kMenuLevel, kMenuBackgroundScreen);
-        pending::UiRequestScreen(kScreenLevel, kMainMenuScreen);
-        pending::UiRequestScreen(kHintLevel, kHintBarScreen);
-        pending::UiSetLevelKept(kMenuLevel, true);
-        pending::UiSetLevelKept(kHintLevel, true);
+        MenusRequestScreen(kMenuLevel, kMenuBackgroundScreen);
+        MenusRequestScreen(kScreenLevel, kMainMenuScreen);
+        MenusRequestScreen(kHintLevel, kHintBarScreen);
+        MenusKeepLevel(kMenuLevel);
+        MenusKeepLevel(kHintLevel);
         Queue(Group::MainFE, State::FeMainMenu);
         return;
     case State::FeExitToInGame:
@@ -304,10 +302,10 @@ void RunGroupBeginChange(Group group, State newState)
 {
     if (group != Group::Loading || newState == State::LoadingInactive)
         return;
-    pending::UiCloseAllLevels();
+    MenusCloseAll();
     // A level that never finishes closing must not hold the game: the wait gives up after a while.
-    for (int step = 0; step < kCloseWaitSteps && pending::UiLevelsBusy(); ++step)
-        pending::UiHostUpdate(kCloseWaitStepMs);
+    for (int step = 0; step < kCloseWaitSteps && MenusBusy(); ++step)
+        MenusFrame();
 }
 
 void SetGameModeType(GameModeType type)

@@ -1,8 +1,8 @@
 #include "shell/input/input_contexts.h"
 
 #include "pending/franchise_office.h"
-#include "pending/ui.h"
 #include "shell/flow/game_flow.h"
+#include "shell/flow/menus.h"
 #include "shell/input/pads.h"
 
 #include <algorithm>
@@ -76,7 +76,7 @@ void OfficeAction(int32_t port, int32_t action, float value)
 
 void Forward(int32_t port, uint32_t type, float value)
 {
-    pending::UiForwardInput(port, type, value);
+    MenusForwardInput(port, type, value);
 }
 
 void TranslateThenDispatch(InputRuleSet* rules, int32_t port, uint32_t type, float value)
@@ -121,7 +121,7 @@ void OnMenu(int32_t port, uint32_t type, float value)
 }
 void OnPreview(int32_t port, uint32_t type, float value)
 {
-    if (!pending::UiLevelsBusy())
+    if (!MenusBusy())
         Forward(port, type, value);
 }
 void OnJumbotron(int32_t port, uint32_t type, float value)
@@ -158,12 +158,12 @@ void OnConversation(int32_t port, uint32_t type, float value)
 }
 void OnOfficeWalk(int32_t port, uint32_t type, float value)
 {
-    if (contexts.set && !pending::UiLevelsBusy())
+    if (contexts.set && !MenusBusy())
         TranslateThenDispatch(contexts.officeWalk.get(), port, type, value);
 }
 void OnOfficeNavigation(int32_t port, uint32_t type, float value)
 {
-    if (contexts.set && !pending::UiLevelsBusy())
+    if (contexts.set && !MenusBusy())
         OfficeAction(port, static_cast<int32_t>(type), value);
 }
 void OnScreenNoBack(int32_t port, uint32_t type, float value)
@@ -173,7 +173,7 @@ void OnScreenNoBack(int32_t port, uint32_t type, float value)
 }
 void OnHallOfFame(int32_t port, uint32_t type, float value)
 {
-    if (pending::UiLevelsBusy())
+    if (MenusBusy())
         return;
     if (type == kBack)
         OfficeAction(port, static_cast<int32_t>(type), value);
@@ -188,7 +188,7 @@ void OnOfficeComputer(int32_t port, uint32_t type, float value)
 {
     if (contexts.officeComputer)
         contexts.officeComputer->Dispatch(port, type, value);
-    if (pending::UiLevelsBusy()) {
+    if (MenusBusy()) {
         Forward(port, type, value);
         return;
     }
@@ -206,7 +206,7 @@ void OnScreenBack(int32_t port, uint32_t type, float value)
 }
 void OnSimLog(int32_t port, uint32_t type, float value)
 {
-    if (pending::UiLevelsBusy())
+    if (MenusBusy())
         return;
     if (type == kBack || type == kAccept || type == kCancel)
         OfficeAction(port, static_cast<int32_t>(type), value);
@@ -325,7 +325,7 @@ void InputActionRuleSet::Handle(int32_t port, uint32_t type, float value)
             Forward(port, type, value);
             return;
         }
-        if (!pending::UiLevelsBusy())
+        if (!MenusBusy())
             OnAction(port, kAccept, value);
         return;
     default:

@@ -124,7 +124,7 @@ constexpr ModuleRow kModules[] = {
     {"Wryl", Owner::Online, Deps()},
     {"WrylFE", Owner::Online, Deps(M::Wryl)},
     {"3DObjList", Owner::Render, Deps(M::Memory, M::System, M::DMMaterial)},
-    {"Adapt", Owner::Ui, Deps(M::Memory, M::Vpt)},
+    {"Adapt", Owner::Shell, Deps(M::Memory, M::Vpt)},
     {"AnimData", Owner::Shell, Deps(M::Memory, M::Resource)},
     {"Animintf", Owner::Match, Deps(M::PlaData, M::AnimData, M::IGState, M::AssJoyRead)},
     {"Ass", Owner::Match, Deps(M::IGState)},

@@ -28,6 +28,7 @@
 #include "shell/flow/group_updates.h"
 #include "shell/flow/groups.h"
 #include "shell/flow/loading.h"
+#include "shell/flow/menus.h"
 #include "shell/input/controller_map.h"
 #include "shell/input/input_contexts.h"
 #include "shell/input/input_devices.h"
@@ -514,6 +515,7 @@ const ModuleBody kBodies[] = {
     {M::LoadingFEToInGame, [] { StartLoadingScreen(MatchLoadingKind()); }, StopLoadingScreen},
     {M::LoadingOffField, [] { StartLoadingScreen(OfficeLoadingKind()); }, StopLoadingScreen},
     {M::MainFE, [] { (void)FrontEndShellStart(); }, FrontEndShellStop},
+    {M::Adapt, MenusStart, MenusStop},
     {M::MemCardResources, StartMemCardResources, Nothing},
     {M::OFQuickLoad, [] { OpenQuickLoad("offfield.qkl"); }, [] { CloseQuickLoad("offfield.qkl"); }},
     {M::ScheduleMan, Nothing, Nothing},

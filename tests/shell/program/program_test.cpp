@@ -1,6 +1,6 @@
 // The real program, run in this process with no picture: it boots through its front-end states to the main menu
-// on keys pressed into its input devices, quits through the menu, and leaves every module stopped and every heap
-// empty. A setting changed on the way is in the INI file and is read again at the next start.
+// on keys pressed into its input devices, quits as the menu's quit choice does, and leaves every module stopped and
+// every heap empty. A setting changed on the way is in the INI file and is read again at the next start.
 
 #include "core/module/module_base.h"
 #include "franchise/data/settings/settings.h"
@@ -10,7 +10,9 @@
 #include "platform/window/window_events.h"
 #include "shell/app/entry.h"
 #include "shell/app/program.h"
+#include "shell/flow/game_flow.h"
 #include "shell/flow/groups.h"
+#include "shell/input/input_contexts.h"
 #include "shell/modules/module_catalogue.h"
 #include "shell/modules/module_work.h"
 #include "tdb/result.h"
@@ -32,6 +34,8 @@ using shell::Group;
 using shell::State;
 
 constexpr uint8_t kSpaceKey = 0x39;
+/// The key goes down and up again over this many ticks.
+constexpr uint64_t kPressTicks = 40;
 /// A run that has not reached its menu by then has hung.
 constexpr auto kMostTime = std::chrono::seconds(30);
 constexpr int32_t kChangedVolume = 42;
@@ -69,13 +73,15 @@ struct Player {
             hung = true;
             shell::RequestQuit();
         }
-        if (state == State::FePressStart)
-            platform::SetInjectedKey(kSpaceKey, ticksInState > 10 && ticksInState < 40);
+        // The title takes a press once its prompt is up, which selects the title's input.
+        if (state == State::FePressStart && shell::GetInputContext() == shell::InputContext::Title)
+            platform::SetInjectedKey(kSpaceKey, ticksInState % kPressTicks < kPressTicks / 2);
         if (state == State::FeMainMenu && !onMenu && ticksInState > 10) {
             onMenu = true;
             if (atMenu)
                 atMenu();
-            platform::PostWindowEvent({.message = platform::WindowMessage::KeyDown, .key = platform::kKeyEscape});
+            // The menu's quit choice leaves the front end.
+            shell::SetFrontEndRunning(1);
         }
     }
 };

@@ -1,0 +1,100 @@
+#include "shell/flow/menus.h"
+
+#include "shell/app/program.h"
+#include "ui/game_ui.h"
+#include "ui/screen_manager.h"
+#include "ui/ui_host.h"
+#include "ui/ui_input.h"
+
+namespace shell {
+namespace {
+
+constexpr int32_t kLevels = 8;
+
+struct Menus {
+    bool up = false;
+};
+Menus menus;
+
+ui::ScreenLevelManager* Manager()
+{
+    return menus.up ? ui::GetScreenLevelManager() : nullptr;
+}
+
+}  // namespace
+
+void MenusStart()
+{
+    if (menus.up)
+        return;
+    menus.up = ui::StartGameUi();
+    if (!menus.up)
+        LogNote("the menus did not start, and the game runs without them");
+}
+
+void MenusStop()
+{
+    if (!menus.up)
+        return;
+    ui::StopGameUi();
+    menus.up = false;
+}
+
+bool MenusUp()
+{
+    return menus.up;
+}
+
+void MenusFrame()
+{
+    if (menus.up)
+        ui::GameUiFrame();
+}
+
+void MenusRequestScreen(int32_t level, int32_t screen)
+{
+    if (Manager() != nullptr)
+        (void)ui::ScreenRequestSubmit(screen, level, ui::RequestMode::Normal, ui::kOrdinaryRequest, nullptr);
+}
+
+void MenusCloseAll()
+{
+    if (ui::ScreenLevelManager* manager = Manager())
+        manager->CloseAll(true);
+}
+
+void MenusKeepLevel(int32_t level)
+{
+    if (ui::ScreenLevelManager* manager = Manager())
+        (void)manager->KeepLevel(level);
+}
+
+bool MenusBusy()
+{
+    return Manager() != nullptr && !ui::ScreenLevelsIdle();
+}
+
+uint32_t MenusLayoutStamp()
+{
+    ui::ScreenLevelManager* manager = Manager();
+    if (manager == nullptr)
+        return 0;
+    uint32_t stamp = 0;
+    for (int32_t level = 0; level < kLevels; ++level)
+        stamp = stamp * 7 + static_cast<uint32_t>(manager->StateOf(level));
+    return stamp;
+}
+
+void MenusForwardInput(int32_t controller, uint32_t type, float value)
+{
+    if (menus.up)
+        ui::ForwardInputToUi(controller, static_cast<int32_t>(type), value);
+}
+
+void MenusForwardPointer(int32_t controller, uint32_t type, float value, int32_t x, int32_t y)
+{
+    if (menus.up)
+        ui::ForwardPointerAndInputToUi(controller, static_cast<int32_t>(type), value, x, y);
+}
+
+}  // namespace shell
