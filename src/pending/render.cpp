@@ -20,6 +20,7 @@ struct ContextStandIn {
     std::map<void*, ViewStandIn> views;
     const render::ModelContext* model = nullptr;
     uintptr_t userValue = 0;
+    int32_t levelBias = 1;
 };
 
 ContextStandIn& Context()
@@ -136,6 +137,16 @@ int32_t ViewAddRenderCallback(void*, int32_t, ViewRenderCallback)
 void ViewRemoveRenderCallback(void*, ViewRenderCallback) {}
 
 void HoldPlayerRender(int32_t) {}
+
+void TextureSetLevelBias(int32_t bias)
+{
+    Context().levelBias = bias;
+}
+
+int32_t TextureLevelBias()
+{
+    return Context().levelBias;
+}
 
 }  // namespace pending
 

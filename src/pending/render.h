@@ -48,6 +48,10 @@ void ViewSetRenderHook(void* view, ViewRenderHook hook, void* data);
 [[nodiscard]] void* ViewRenderHookData(void* view);
 void ViewSetScale(void* view, float factor);
 [[nodiscard]] size_t ViewMatrixStack(void* view);
+/// The texture system's level bias: how many top levels of a texture with levels are left out at upload (0 to 2).
+/// Kept here until the texture records exist.
+void TextureSetLevelBias(int32_t bias);
+[[nodiscard]] int32_t TextureLevelBias();
 /// Holds the player render for the frames given; nothing holds it while there is no player render.
 void HoldPlayerRender(int32_t frames);
 
