@@ -48,6 +48,7 @@ constexpr const char* kPlatformName = "PC";
 /// A loaded movie file's bytes, the runtime's host object for it.
 struct UiMovieData {
     std::vector<uint8_t> image;
+    uint32_t rootOffset = 0;
 };
 
 struct HostState {
@@ -93,6 +94,8 @@ void HostLoadMovie(const char* movieName, kiv::KivMovieEntry* entry)
     // A screen the menus do not have yet shows the shared notice, which offers the way back.
     if (!read && path.find(kScreensFolderName) != std::string::npos)
         read = ReadMovieFile(MovieFilePath(kNotAvailableScreen), data->image, header);
+    if (read && header.size() >= sizeof(uint32_t))
+        std::memcpy(&data->rootOffset, header.data(), sizeof(uint32_t));
     if (read) {
         kiv::KivImageError detail = kiv::KivImageError::Ok;
         const kiv::KivMovieFileError error = kiv::KivParseMovie(data->image, header, data.get(), movie, detail);
@@ -179,6 +182,34 @@ void HostDrawTextLayout(kiv::KivHostObject object, int32_t skip)
     }
 }
 
+kiv::KivHostObject HostCreateShape(kiv::KivHostObject movieData, uint32_t index)
+{
+    const auto* movie = static_cast<const UiMovieData*>(movieData);
+    if (!movie)
+        return nullptr;
+    std::optional<UiShape> shape = ReadMovieShape(movie->image, movie->rootOffset, index);
+    return shape ? new UiShape(*shape) : nullptr;
+}
+
+void HostDestroyShape(kiv::KivHostObject shape)
+{
+    delete static_cast<UiShape*>(shape);
+}
+
+void HostDrawShape(kiv::KivHostObject object, int32_t mode)
+{
+    UiHost* host = GetUiHost();
+    const auto* shape = static_cast<const UiShape*>(object);
+    if (!host || !shape)
+        return;
+    const auto drawMode = mode == 0   ? ShapeDrawMode::Draw
+                          : mode == 1 ? ShapeDrawMode::BeginMask
+                                      : ShapeDrawMode::EndMask;
+    // A mask shape marks where later shapes may draw; only fills are drawn here.
+    if (StepMask(host->Mask(), drawMode) && drawMode == ShapeDrawMode::Draw && host->Delegate().drawMovies)
+        DrawShapeFill(*shape, host->Transform(), host->Colour());
+}
+
 kiv::KivUserFunctions HostFunctions()
 {
     kiv::KivUserFunctions functions;
@@ -205,7 +236,13 @@ kiv::KivUserFunctions HostFunctions()
         if (UiHost* host = GetUiHost())
             host->SetTransform({a, b, c, d, tx, ty});
     };
-    functions.setColorTransform = [](const float(&)[8]) {};
+    functions.setColorTransform = [](const float(&values)[8]) {
+        if (UiHost* host = GetUiHost())
+            host->SetColour({values[0], values[1], values[2], values[3], values[4], values[5], values[6], values[7]});
+    };
+    functions.createShape = HostCreateShape;
+    functions.destroyShape = HostDestroyShape;
+    functions.drawShape = HostDrawShape;
     functions.hitTestShape = [](float, float, const char*) { return 0; };
     functions.reserved36 = [] {};
     functions.getBytesTotal = [](const char*, int32_t) { return 0.0; };
@@ -246,6 +283,12 @@ void UiHost::Update(uint32_t milliseconds)
 {
     if (running_)
         kiv::KivUpdate(milliseconds);
+}
+
+void UiHost::Render()
+{
+    if (running_ && delegate_.drawMovies)
+        kiv::KivRender();
 }
 
 void UiHost::Shutdown()

@@ -12,6 +12,7 @@
 
 #include "kiv/host_functions.h"
 #include "ui/font_library.h"
+#include "ui/movie_shapes.h"
 
 namespace ui {
 
@@ -22,6 +23,8 @@ struct UiHostDelegate {
     bool widescreen = false;
     /// The runtime's four memory sizes, as its pool creation takes them.
     std::array<uint32_t, 4> memorySizes{240640, 1024, 286720, 1024};
+    /// Whether the movies are drawn: only once the renderer is up.
+    bool drawMovies = false;
     /// The font library's file.
     std::string fontFile = "FONTS.DAT";
 };
@@ -53,6 +56,11 @@ public:
     /// The runtime's current 2D transform: a, b, c, d, tx, ty.
     [[nodiscard]] const std::array<float, 6>& Transform() const { return transform_; }
     void SetTransform(const std::array<float, 6>& transform) { transform_ = transform; }
+    [[nodiscard]] const ColourTransform& Colour() const { return colour_; }
+    void SetColour(const ColourTransform& colour) { colour_ = colour; }
+    [[nodiscard]] MaskState& Mask() { return mask_; }
+    /// Draws the movies, when the delegate lets them be drawn.
+    void Render();
 
 private:
     void SetStick(float x, float y, int32_t controller, int32_t stick, bool force);
@@ -64,6 +72,8 @@ private:
     int32_t missingMovies_ = 0;
     FontLibrary fonts_;
     std::array<float, 6> transform_{1, 0, 0, 1, 0, 0};
+    ColourTransform colour_ = kIdentityColour;
+    MaskState mask_;
 };
 
 [[nodiscard]] UiHost* GetUiHost();

@@ -1,0 +1,111 @@
+#include "ui/movie_shapes.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "render/primitive_batcher.h"
+
+namespace ui {
+
+namespace {
+
+constexpr uint32_t kShapeKind = 1;
+constexpr uint32_t kCharacterCountAt = 20;
+constexpr uint32_t kCharacterTableAt = 24;
+constexpr uint32_t kBoundsAt = 8;
+constexpr uint32_t kColourAt = 24;
+constexpr uint32_t kShapeRecordBytes = 28;
+constexpr float kChannelMax = 255.0f;
+
+bool ReadWord(std::span<const uint8_t> image, uint32_t at, uint32_t& out)
+{
+    if (at > image.size() || image.size() - at < 4)
+        return false;
+    std::memcpy(&out, image.data() + at, 4);
+    return true;
+}
+
+uint8_t Channel(float value)
+{
+    // Negative results (from negative offsets) become 0, not the 255 that a wrapped unsigned value would give.
+    if (!(value > 0))
+        return 0;
+    return value >= kChannelMax + 1 ? 255 : static_cast<uint8_t>(std::min(value, kChannelMax));
+}
+
+}  // namespace
+
+std::optional<UiShape> ReadMovieShape(std::span<const uint8_t> image, uint32_t rootOffset, uint32_t index)
+{
+    uint32_t count = 0;
+    uint32_t table = 0;
+    if (!ReadWord(image, rootOffset + kCharacterCountAt, count) ||
+        !ReadWord(image, rootOffset + kCharacterTableAt, table))
+        return std::nullopt;
+    uint32_t record = 0;
+    uint32_t kind = 0;
+    if (index >= count || !ReadWord(image, table + index * 4, record) || !ReadWord(image, record, kind) ||
+        kind != kShapeKind || record > image.size() || image.size() - record < kShapeRecordBytes)
+        return std::nullopt;
+    UiShape shape;
+    std::array<float, 4> bounds{};
+    std::memcpy(bounds.data(), image.data() + record + kBoundsAt, sizeof(bounds));
+    for (float value : bounds) {
+        if (!std::isfinite(value))
+            return std::nullopt;
+    }
+    shape.left = bounds[0];
+    shape.top = bounds[1];
+    shape.right = bounds[2];
+    shape.bottom = bounds[3];
+    std::memcpy(&shape.colour, image.data() + record + kColourAt, 4);
+    return shape;
+}
+
+uint32_t TransformColour(uint32_t argb, const ColourTransform& t)
+{
+    const auto byte = [argb](int shift) { return static_cast<float>((argb >> shift) & 0xFF); };
+    const float alphaOffset = t[4] != 0 ? (t[4] - 1) * kChannelMax : 0;
+    const uint8_t a = Channel(byte(24) * t[0] + alphaOffset);
+    const uint8_t r = Channel(byte(16) * t[1] + t[5] * kChannelMax);
+    const uint8_t g = Channel(byte(8) * t[2] + t[6] * kChannelMax);
+    const uint8_t b = Channel(byte(0) * t[3] + t[7] * kChannelMax);
+    return (uint32_t{a} << 24) | (uint32_t{r} << 16) | (uint32_t{g} << 8) | b;
+}
+
+ShapePoint TransformPoint(const ShapeTransform& m, float x, float y)
+{
+    return {m[0] * x + m[2] * y + m[4], m[1] * x + m[3] * y + m[5]};
+}
+
+bool StepMask(MaskState& mask, ShapeDrawMode mode)
+{
+    switch (mode) {
+    case ShapeDrawMode::Draw:
+        return true;
+    case ShapeDrawMode::BeginMask:
+        if (mask.active)
+            return false;
+        mask.active = true;
+        mask.pending = true;
+        return true;
+    case ShapeDrawMode::EndMask:
+        mask.active = false;
+        return false;
+    }
+    return false;
+}
+
+void DrawShapeFill(const UiShape& shape, const ShapeTransform& transform, const ColourTransform& colour)
+{
+    const uint32_t argb = TransformColour(shape.colour, colour);
+    const ShapePoint p0 = TransformPoint(transform, shape.left, shape.top);
+    const ShapePoint p1 = TransformPoint(transform, shape.right, shape.top);
+    const ShapePoint p2 = TransformPoint(transform, shape.right, shape.bottom);
+    const ShapePoint p3 = TransformPoint(transform, shape.left, shape.bottom);
+    render::PrimQuad({p0.x, p0.y, 0}, {p1.x, p1.y, 0}, {p2.x, p2.y, 0}, {p3.x, p3.y, 0}, argb);
+    render::PrimBatchFlush();
+}
+
+}  // namespace ui

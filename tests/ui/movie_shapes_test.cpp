@@ -1,0 +1,60 @@
+// Shapes of compiled movies: read from the image, coloured through the colour transform, and the one mask level.
+#include <gtest/gtest.h>
+
+#include "content/movie/movie.h"
+#include "ui/movie_shapes.h"
+
+namespace {
+
+TEST(MovieShapes, ARectangleIsReadFromTheCompiledImage)
+{
+    const content::movie::CompiledMovie movie =
+        content::movie::CompileMovieText("shape panel { bounds: [10, 20, 110, 70], colour: 0x80203040 }\n"
+                                         "text label { bounds: [0, 0, 50, 20], text: \"x\" }\n"
+                                         "frame { place panel at 1; stop(); }\n",
+                                         "shapes.movie");
+    const std::optional<ui::UiShape> panel = ui::ReadMovieShape(movie.image, movie.rootOffset, 1);
+    ASSERT_TRUE(panel);
+    EXPECT_FLOAT_EQ(panel->left, 10);
+    EXPECT_FLOAT_EQ(panel->bottom, 70);
+    EXPECT_EQ(panel->colour, 0x80203040u);
+    EXPECT_FALSE(ui::ReadMovieShape(movie.image, movie.rootOffset, 2)) << "a text field is not a shape";
+    EXPECT_FALSE(ui::ReadMovieShape(movie.image, movie.rootOffset, 9)) << "past the character table";
+    EXPECT_FALSE(ui::ReadMovieShape(movie.image, static_cast<uint32_t>(movie.image.size()), 1)) << "a root outside";
+}
+
+TEST(MovieShapes, ColoursGoThroughTheTransformAndStayInRange)
+{
+    struct Case {
+        const char* what;
+        ui::ColourTransform transform;
+        uint32_t expected;
+    };
+    const Case cases[] = {
+        {"the identity keeps the colour", ui::kIdentityColour, 0x80204060},
+        {"an alpha offset field of 0 adds nothing", {0.5f, 1, 1, 1, 0, 0, 0, 0}, 0x40204060},
+        {"a field of 0.5 takes 127.5 off before truncation", {1, 1, 1, 1, 0.5f, 0, 0, 0}, 0x00204060},
+        {"a channel of 300 becomes 255", {1, 10, 1, 1, 0, 0, 0, 0}, 0x80FF4060},
+        {"a negative channel becomes 0", {1, 1, 1, 1, 0, -1, 0, 0}, 0x80004060},
+        {"offsets count in 0..1", {1, 1, 1, 1, 0, 0, 0.5f, 0}, 0x8020BF60},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ui::TransformColour(0x80204060, c.transform), c.expected) << c.what;
+}
+
+TEST(MovieShapes, OnlyOneMaskLevelIsEverOpen)
+{
+    ui::MaskState mask;
+    EXPECT_TRUE(ui::StepMask(mask, ui::ShapeDrawMode::BeginMask));
+    EXPECT_FALSE(ui::StepMask(mask, ui::ShapeDrawMode::BeginMask)) << "a begin while active draws nothing";
+    EXPECT_TRUE(mask.active);
+    EXPECT_FALSE(ui::StepMask(mask, ui::ShapeDrawMode::EndMask));
+    EXPECT_FALSE(mask.active);
+    EXPECT_TRUE(mask.pending) << "the mask stays written until the next begin";
+    EXPECT_TRUE(ui::StepMask(mask, ui::ShapeDrawMode::Draw));
+    const ui::ShapePoint p = ui::TransformPoint({2, 0, 0, 3, 10, 20}, 1, 1);
+    EXPECT_FLOAT_EQ(p.x, 12);
+    EXPECT_FLOAT_EQ(p.y, 23);
+}
+
+}  // namespace
