@@ -94,15 +94,14 @@ struct WeeklyCandidate {
     return DbValueOr(kWholeLeague, "select CGID from TEAM where TGID = ?"_q, team);
 }
 
-/// The game's players with a score above 0, best first; of equal scores the later row first.
-DbResult WeeklyCandidates(WeeklyAward award, std::vector<WeeklyCandidate>& candidates)
+/// The game's players of the table with a score above 0, best first; of equal scores the later row first.
+DbResult ScoredCandidates(WeeklyAward award, FourCc table, std::span<const FourCc> inputFields,
+                          std::vector<WeeklyCandidate>& candidates)
 {
-    const bool offence = award == WeeklyAward::Offence;
-    const FourCc table = offence ? "PGOF"_cc : "PGDE"_cc;
     DbScan rows(DbTableList(table).Join("PLGA"_cc, DbCol("PLGA"_cc, "PGID"_cc) == DbCol(table, "PGID"_cc)), {});
     while (rows.Next()) {
         DbValueList values;
-        for (const FourCc field : offence ? std::span<const FourCc>(kOffenceInputs) : kDefenceInputs)
+        for (const FourCc field : inputFields)
             values.Add(field);
         DB_TRY(rows.Read(values));
         std::vector<int32_t> inputs;
@@ -118,9 +117,19 @@ DbResult WeeklyCandidates(WeeklyAward award, std::vector<WeeklyCandidate>& candi
     return DbResult::Ok;
 }
 
+DbResult AwardWeeklyOffenceCandidates(std::vector<WeeklyCandidate>& candidates)
+{
+    return ScoredCandidates(WeeklyAward::Offence, "PGOF"_cc, kOffenceInputs, candidates);
+}
+
+DbResult AwardWeeklyDefenceCandidates(std::vector<WeeklyCandidate>& candidates)
+{
+    return ScoredCandidates(WeeklyAward::Defence, "PGDE"_cc, kDefenceInputs, candidates);
+}
+
 /// The conference's pick; a favoured team's best is taken only when he leads the conference.
-std::optional<WeeklyCandidate> PickForConference(std::span<const WeeklyCandidate> candidates, int32_t conference,
-                                                 TeamId favoured)
+std::optional<WeeklyCandidate> AwardWeeklyPickForConference(std::span<const WeeklyCandidate> candidates,
+                                                            int32_t conference, TeamId favoured)
 {
     if (candidates.empty())
         return std::nullopt;
@@ -136,7 +145,7 @@ std::optional<WeeklyCandidate> PickForConference(std::span<const WeeklyCandidate
     return std::nullopt;
 }
 
-StatPairs WeeklyStatPairs(WeeklyAward award, PlayerId player)
+StatPairs AwardWeeklyStatPairs(WeeklyAward award, PlayerId player)
 {
     StatPairs pairs;
     pairs.fill({kEmptyPair, 0});
@@ -154,7 +163,7 @@ StatPairs WeeklyStatPairs(WeeklyAward award, PlayerId player)
     return pairs;
 }
 
-DbResult WeeklyRecord(WeeklyAward award, TeamId team, PlayerId player, int32_t score)
+DbResult AwardWeeklyRecord(WeeklyAward award, TeamId team, PlayerId player, int32_t score)
 {
     int32_t week = 0;
     DB_TRY(DbExec("select SEWN into ? from SEAI"_q, &week));
@@ -164,7 +173,7 @@ DbResult WeeklyRecord(WeeklyAward award, TeamId team, PlayerId player, int32_t s
     DB_TRY(DbExec("select PFNA into ?, PLNA into ? from PLAY where PGID = ?"_q, &first, &last, player));
     DbValueList row{{"SEWN"_cc, week},  {"PAat"_cc, award}, {"CGID"_cc, conference}, {"PGID"_cc, player},
                     {"PFNA"_cc, first}, {"PLNA"_cc, last},  {"TGID"_cc, team},       {"PAas"_cc, score}};
-    const StatPairs pairs = WeeklyStatPairs(award, player);
+    const StatPairs pairs = AwardWeeklyStatPairs(award, player);
     for (size_t i = 0; i < pairs.size(); ++i) {
         row.Add(kPairFields[i].first, pairs[i].first);
         row.Add(kPairFields[i].second, pairs[i].second);
@@ -183,7 +192,8 @@ DbResult WeeklyRecord(WeeklyAward award, TeamId team, PlayerId player, int32_t s
 DbResult AwardWeeklyFor(WeeklyAward award, TeamId favoured)
 {
     std::vector<WeeklyCandidate> candidates;
-    DB_TRY(WeeklyCandidates(award, candidates));
+    DB_TRY(award == WeeklyAward::Offence ? AwardWeeklyOffenceCandidates(candidates)
+                                         : AwardWeeklyDefenceCandidates(candidates));
     std::vector<int32_t> conferences;
     int32_t conference = 0;
     DbScan teams("select CGID into ? from TEAM where TGID <= ? order by CGID"_q, &conference, kLastLeagueTeam);
@@ -193,8 +203,8 @@ DbResult AwardWeeklyFor(WeeklyAward award, TeamId favoured)
     }
     DB_TRY(teams.Result());
     for (const int32_t each : conferences) {
-        if (const std::optional<WeeklyCandidate> pick = PickForConference(candidates, each, favoured))
-            DB_TRY(WeeklyRecord(award, pick->team, pick->player, pick->score));
+        if (const std::optional<WeeklyCandidate> pick = AwardWeeklyPickForConference(candidates, each, favoured))
+            DB_TRY(AwardWeeklyRecord(award, pick->team, pick->player, pick->score));
     }
     return DbResult::Ok;
 }

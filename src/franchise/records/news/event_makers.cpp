@@ -4,6 +4,7 @@
 #include "franchise/records/news/story_candidates.h"
 #include "franchise/records/news/story_events.h"
 
+#include <type_traits>
 #include <utility>
 
 namespace franchise {
@@ -48,19 +49,22 @@ DbResult Offer(EventStory type, LeaguePeriod period, std::array<int32_t, kStoryP
     return StoryCandidateAdd(StoryCandidate{period, team, references, kind, def});
 }
 
-DbResult Make(LeaguePeriod period, const InjuryEvent& e)
+/// An injury: its length, the player's overall and whether he is a star choose the story.
+DbResult StoryCandidateFromEvent0(LeaguePeriod period, const InjuryEvent& e)
 {
     return Offer(EventStory::Injury, period, {e.weeksOut, e.overall, Flag(e.star), kStoryAny}, e.team,
                  {e.player, e.injuryType, e.weeksOut});
 }
 
-DbResult Make(LeaguePeriod period, const ShortageEvent& e)
+/// A team short at a position through an injury.
+DbResult StoryCandidateFromEvent1(LeaguePeriod period, const ShortageEvent& e)
 {
     return Offer(EventStory::Shortage, period, {static_cast<int32_t>(e.position), e.overall, kStoryAny, kStoryAny},
                  e.team, {e.player, e.injuryType, kStoryAny});
 }
 
-DbResult Make(LeaguePeriod period, const ReleaseEvent& e)
+/// A player let go.
+DbResult StoryCandidateFromEvent2(LeaguePeriod period, const ReleaseEvent& e)
 {
     return Offer(EventStory::Release, period, {e.overall, Flag(e.star), kStoryAny, kStoryAny}, e.team,
                  {e.player, kStoryAny, kStoryAny});
@@ -234,7 +238,19 @@ DbResult StoryEventDispatch(const StoryEvent& event)
     if (periodRead != DbResult::Ok)
         period = LeaguePeriod::None;
     // A story that can't be offered is lost; what reported the event stands, so only the period's read is told.
-    (void)std::visit([period](const auto& e) { return Make(period, e); }, event);
+    (void)std::visit(
+        [period](const auto& e) {
+            using Event = std::decay_t<decltype(e)>;
+            if constexpr (std::is_same_v<Event, InjuryEvent>)
+                return StoryCandidateFromEvent0(period, e);
+            else if constexpr (std::is_same_v<Event, ShortageEvent>)
+                return StoryCandidateFromEvent1(period, e);
+            else if constexpr (std::is_same_v<Event, ReleaseEvent>)
+                return StoryCandidateFromEvent2(period, e);
+            else
+                return Make(period, e);
+        },
+        event);
     return periodRead;
 }
 
