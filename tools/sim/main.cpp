@@ -207,7 +207,8 @@ void StartSaves(const std::string& out)
                                           std::memcpy(block.data(), records.data(), block.size());
                                           return franchise::Season().ReadBlock(block) == DbResult::Ok;
                                       },
-                                  .resetForLoad = [] { franchise::Season().Reset(); }};
+                                  .resetForLoad = [] { franchise::Season().Reset(); },
+                                  .afterLoad = [] { return franchise::FranAfterLoad() == DbResult::Ok; }};
     client.RegisterKind(kCareerKind, shell::SaveFileCareerCreate(std::move(hooks)));
 }
 
@@ -236,7 +237,7 @@ void LoadCareer()
 {
     saveOutcome.outcome.clear();
     shell::SaveDataClientCreate().LoadKind(kCareerKind, std::string(kSaveName), shell::SaveStreaming::On,
-                                           shell::SaveDataClient::Silence::Off);
+                                           shell::SaveDataClient::Silence::On);
     FinishSaveOperation("loading the saved career", "loaded");
 }
 
@@ -422,7 +423,7 @@ bool PlayYear(int year, YearSummary& summary, const std::string& out)
         Fail("aiming at the next season (no task of a new season in the calendar)", DbResult::NoRow);
     franchise::Slot lastSlot = season.CurrentSlot();
     int64_t still = 0;
-    const int32_t seasonAtStart = SeasonNumber();
+    int32_t seasonPlayed = 0;
     for (;;) {
         const DbResult dispatched = season.Dispatch();
         Check("year " + std::to_string(year) + ", " + season.FailedStep(), dispatched);
@@ -432,11 +433,13 @@ bool PlayYear(int year, YearSummary& summary, const std::string& out)
         lastSlot = slot;
         if (!summary.read) {
             ReadSummaryOnce(summary);
-            if (summary.read)
+            if (summary.read) {
                 WriteTables(out, year);
+                seasonPlayed = SeasonNumber();
+            }
         }
         // The new season's calendar is laid as the old one ends, and the run goes on into it: the year is over.
-        if (summary.read && SeasonNumber() != seasonAtStart)
+        if (summary.read && SeasonNumber() != seasonPlayed)
             return true;
         if (still > kStuckFrames)
             Fail("year " + std::to_string(year) + ": the season manager stands still at slot " + std::to_string(slot),

@@ -278,6 +278,21 @@ DbResult FranStartSubsystems()
     return DbResult::Ok;
 }
 
+DbResult FranAfterLoad()
+{
+    GameModeType type = GameModeType::None;
+    Phase phase = Phase::Between;
+    DB_TRY(DbExec("select MTYP into ?, MCSA into ? from MOIN"_q, &type, &phase));
+    state.modeType = type;
+    DB_TRY(FranStartSubsystems());
+    PhaseInstall(PhaseGetOps(phase));
+    DB_TRY(pending::InjuryGameStateLoad());
+    (void)pending::MailStateReload();  // a mail state that can't be read is rebuilt as mail comes
+    if (DbIsOpen(kLeagueDb))
+        DB_TRY(LeagDbClose());
+    return DbResult::Ok;
+}
+
 void FranStopSubsystems()
 {
     ResignModuleClose();

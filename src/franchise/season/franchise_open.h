@@ -49,6 +49,9 @@ DbResult FranDefaultOptions(GameModeType type);
 
 /// Reads into memory what the rules keep there, and resumes the off-season business that was under way.
 DbResult FranStartSubsystems();
+/// After a saved franchise has replaced the open one's tables: its subsystems start again on them, and its phase is
+/// installed as the save left it.
+DbResult FranAfterLoad();
 void FranStopSubsystems();
 
 }  // namespace franchise

@@ -87,7 +87,7 @@ public:
         // The play time goes on from what the save had counted.
         if (first.size() >= CareerSummary::kSize)
             playClock.startSeconds = NowSeconds() - CareerSummary::Read(first).playSeconds;
-        return true;
+        return !hooks_.afterLoad || hooks_.afterLoad();
     }
 
 protected:
@@ -204,7 +204,8 @@ std::unique_ptr<StreamingSaveKind> SaveFileCareerCreate(CareerStateHooks hooks)
     parts.push_back(std::make_unique<DatabaseSavePart>(franchise::kSettingsDb, kSettingsMaximum));
     parts.push_back(
         std::make_unique<DatabaseSavePart>(franchise::kUserDb, kProfileMaximum, DatabasePresence::Optional));
-    parts.push_back(std::make_unique<DatabaseSavePart>(franchise::kFranchiseDb, kFranchiseMaximum));
+    parts.push_back(std::make_unique<DatabaseSavePart>(franchise::kFranchiseDb, kFranchiseMaximum,
+                                                       DatabasePresence::Required, tdb::DbLoadMode::ReplaceRows));
     parts.push_back(std::make_unique<StateBlobPart>(hooks.writeState, hooks.readState));
     parts.push_back(std::make_unique<DatabaseSavePart>(kPlaybookTextsDb, kPlaybookMaximum, DatabasePresence::Optional));
     parts.push_back(

@@ -39,6 +39,8 @@ struct CareerStateHooks {
     StateBlobPart::Writer writeState;
     StateBlobPart::Reader readState;
     std::function<void()> resetForLoad;
+    /// Once every part has been taken in; false fails the load.
+    std::function<bool()> afterLoad;
 };
 
 /// Play time is counted from here; a career load moves the start so that the saved time goes on.

@@ -129,8 +129,7 @@ bool DatabaseSavePart::EndLoad()
     if (!unpacked)
         return false;
     const auto* bytes = reinterpret_cast<const uint8_t*>(image.data());
-    return tdb::DbLoadFromMemory(database_, std::span(bytes, image.size()), tdb::DbLoadMode::Replace) ==
-           tdb::DbResult::Ok;
+    return tdb::DbLoadFromMemory(database_, std::span(bytes, image.size()), loadMode_) == tdb::DbResult::Ok;
 }
 
 uint32_t StateBlobChecksum(std::span<const std::byte> blob)

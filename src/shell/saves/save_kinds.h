@@ -6,6 +6,7 @@
 #pragma once
 
 #include "shell/saves/save_file.h"
+#include "tdb/image.h"
 #include "tdb/value.h"
 
 #include <cstddef>
@@ -61,8 +62,11 @@ enum class DatabasePresence : uint8_t { Required, Optional };
 /// saved as an empty image, and an empty image loads nothing.
 class DatabaseSavePart : public SavePart {
 public:
-    DatabaseSavePart(tdb::FourCc database, size_t maximumSize, DatabasePresence presence = DatabasePresence::Required)
-        : database_(database), maximumSize_(maximumSize), presence_(presence)
+    /// `loadMode` says what becomes of the database's tables when the image comes in: the franchise keeps the tables
+    /// that its saves leave out, and takes the image's rows into the others.
+    DatabaseSavePart(tdb::FourCc database, size_t maximumSize, DatabasePresence presence = DatabasePresence::Required,
+                     tdb::DbLoadMode loadMode = tdb::DbLoadMode::Replace)
+        : database_(database), maximumSize_(maximumSize), presence_(presence), loadMode_(loadMode)
     {}
     bool BeginSave() override;
     bool BeginLoad() override;
@@ -78,6 +82,7 @@ private:
     tdb::FourCc database_;
     size_t maximumSize_;
     DatabasePresence presence_;
+    tdb::DbLoadMode loadMode_;
     std::vector<std::byte> image_;
     bool given_ = false;
     bool ok_ = true;
