@@ -866,6 +866,8 @@ bool MorphCluster(uint32_t index)
         !(*m.readOverrides)[baseBuffer].vertices.empty())
         source = (*m.readOverrides)[baseBuffer].vertices;
     const uint32_t stride = VertexLayoutBytes(base.layout);
+    if (source.empty())
+        return false;  // a base without vertices has nothing to morph
     m.accumulator.assign(source.begin(), source.end());
     for (size_t i = 1; i < list.size(); ++i) {
         const GeomVertexBuffer& target = geom.buffers[list[i].vertexBuffer];

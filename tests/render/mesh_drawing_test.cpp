@@ -181,6 +181,18 @@ TEST_F(MeshTest, MorphWeightsAddTheirShareOfEachTargetsDeltas)
     MorphSetWeights(weights);
     EXPECT_FALSE(MorphCluster(0)) << "without an arena nothing is morphed";
     MorphUnbind();
+
+    ModelImage empty(Compile("model e\nbuffer base plain\nbuffer d delta\nd 1 0 0  0  0 0 0\n"
+                             "cluster base targets=1 morph=1\ncluster d morph=1\n"));
+    ASSERT_EQ(ResolveModelImage(empty), ModelResult::Ok);
+    ModelContext emptyContext;
+    ModelContextFill(emptyContext, empty);
+    ArenaInit(arena, 1024, 16);
+    MorphInit(&arena);
+    MorphBindWrite(emptyContext);
+    MorphSetWeights(weights);
+    EXPECT_FALSE(MorphCluster(0)) << "a base without vertices has nothing to morph";
+    MorphUnbind();
 }
 
 TEST_F(MeshTest, APoseBlendsEachBoneOntoItsParentAndCopiesForBone255)
