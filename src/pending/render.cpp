@@ -14,6 +14,7 @@ struct ViewStandIn {
     float scale = 1.0f;
     ViewRenderHook hook = nullptr;
     void* data = nullptr;
+    render::GameObjList* list = nullptr;
 };
 
 struct ContextStandIn {
@@ -88,6 +89,26 @@ void ViewSetScale(void* view, float factor)
 size_t ViewMatrixStack(void*)
 {
     return 0;
+}
+
+render::GameObjList* ViewObjectList(void* view)
+{
+    return ViewOf(view).list;
+}
+
+void ViewSetObjectList(void* view, render::GameObjList* list)
+{
+    ViewOf(view).list = list;
+}
+
+void ViewDraw(void* view)
+{
+    render::GameObjListRunStage(ViewOf(view).list, 1, 0);
+}
+
+core::Mat4 SceneMatrix(uint32_t)
+{
+    return core::Mat4Identity();
 }
 
 void RenderContextFrameStart() {}

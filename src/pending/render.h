@@ -6,6 +6,7 @@
 // model context and value kept here, and materials applied as nothing.
 #pragma once
 
+#include "render/game_objects.h"
 #include "render/model_image.h"
 
 #include <cstdint>
@@ -52,6 +53,13 @@ void ViewSetScale(void* view, float factor);
 /// Kept here until the texture records exist.
 void TextureSetLevelBias(int32_t bias);
 [[nodiscard]] int32_t TextureLevelBias();
+/// The object list a view draws, which a pass may swap for a copy of its own; a view draws by running stage 0 of
+/// its list. A view has no list until one is given.
+[[nodiscard]] render::GameObjList* ViewObjectList(void* view);
+void ViewSetObjectList(void* view, render::GameObjList* list);
+void ViewDraw(void* view);
+/// The scene's matrix of that number (the identity until the scene code keeps them).
+[[nodiscard]] core::Mat4 SceneMatrix(uint32_t index);
 /// Holds the player render for the frames given; nothing holds it while there is no player render.
 void HoldPlayerRender(int32_t frames);
 
