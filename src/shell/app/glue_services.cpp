@@ -1,0 +1,153 @@
+#include "shell/app/glue_services.h"
+
+#include "core/random/random_streams.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace shell {
+namespace {
+
+constexpr float kUnitRange = 16777216.0f;  // 2^24
+constexpr uint32_t kUnitMask = 0xFFFFFF;
+constexpr float kStickNoise = 1.0f / 8388608.0f;  // 2^-23
+constexpr float kStickStep = 1.0f / 7.0f;
+
+// The ids of the office's random picks.
+constexpr int32_t kPickIds[] = {23, 3, 18, 9, 31, 24, 32, 19, 20, 27};
+
+constexpr int32_t kClosedAnswer = 4;
+constexpr int32_t kLastButton = 3;
+constexpr int32_t kAnsweredArgument = 2;
+
+struct Glue {
+    std::vector<int32_t> picks;
+    int32_t loadAnswer = 0;
+    LoadResultCallback pending = nullptr;
+    int32_t argument = 0;
+};
+Glue glue;
+
+void PickFrom(std::span<const int32_t> pool, int32_t excluded, int32_t target)
+{
+    const auto available = static_cast<int32_t>(std::ranges::count_if(pool, [excluded](int32_t id) {
+        return id != excluded && std::ranges::find(glue.picks, id) == glue.picks.end();
+    }));
+    const int32_t reachable = static_cast<int32_t>(glue.picks.size()) + available;
+    target = std::min(target, reachable);
+    while (static_cast<int32_t>(glue.picks.size()) < target) {
+        const int32_t id = pool[static_cast<size_t>(
+            core::RandomInRange(core::RandomStream::Scene, static_cast<int32_t>(pool.size())))];
+        if (id != excluded && std::ranges::find(glue.picks, id) == glue.picks.end())
+            glue.picks.push_back(id);
+    }
+}
+
+struct KickoffRule {
+    int32_t earlyUntil;
+    int32_t earlyTime;
+    int32_t lateAfter;  ///< times after this stand as they are
+    int32_t middleTime;
+    int32_t lowest;
+    int32_t highest;
+};
+constexpr int32_t kDomedVenue = 10;
+constexpr KickoffRule kDomedRule = {780, 690, 1140, 870, 0, 0};
+constexpr KickoffRule kOpenRule = {780, 600, 0, 0, 960, 1380};
+
+}  // namespace
+
+uint32_t StickToUnit24(float x)
+{
+    const float clamped = std::clamp(x, -1.0f, 1.0f);
+    return static_cast<uint32_t>((clamped + 1.0f) / 2.0f * kUnitRange) & kUnitMask;
+}
+
+float StickDeadZone(float x)
+{
+    if (std::fabs(x) < kStickNoise)
+        return 0.0f;
+    if (x > 0.0f && x < kStickStep)
+        return kStickStep;
+    if (x < 0.0f && x > -kStickStep)
+        return -kStickStep;
+    return x;
+}
+
+void PickRandomIds(int32_t excluded, int32_t target)
+{
+    PickFrom(kPickIds, excluded, target);
+}
+
+void PickRandomTeams(std::span<const int32_t> teams, int32_t excluded, int32_t target)
+{
+    if (!teams.empty())
+        PickFrom(teams, excluded, target);
+}
+
+void PickListClear()
+{
+    glue.picks.clear();
+}
+
+int32_t PickListCount()
+{
+    return static_cast<int32_t>(glue.picks.size());
+}
+
+std::optional<int32_t> PickListAt(int32_t index)
+{
+    if (index < 0 || index >= PickListCount())
+        return std::nullopt;
+    return glue.picks[static_cast<size_t>(index)];
+}
+
+std::optional<int32_t> PickListFind(int32_t id)
+{
+    if (glue.picks.empty())
+        return std::nullopt;
+    const auto found = std::ranges::find(glue.picks, id);
+    return found == glue.picks.end() ? glue.picks.front() : *found;
+}
+
+void LoadAnswerSet(int32_t answer)
+{
+    glue.loadAnswer = answer;
+}
+
+int32_t LoadAnswerGet()
+{
+    return glue.loadAnswer;
+}
+
+void LoadResultPromptKeep(LoadResultCallback callback, int32_t argument)
+{
+    glue.pending = callback;
+    glue.argument = argument;
+}
+
+void OnLoadResultChoice(int32_t choice)
+{
+    const int32_t answer = choice == kLastButton ? kClosedAnswer : choice;
+    if (choice >= 0 && choice < kLastButton)
+        glue.loadAnswer = choice;
+    if (glue.pending == nullptr)
+        return;
+    const LoadResultCallback callback = glue.pending;
+    glue.pending = nullptr;
+    callback(answer, glue.argument);
+    glue.argument = kAnsweredArgument;
+}
+
+int32_t NormaliseKickoffTime(int32_t venueKind, int32_t minutes)
+{
+    const KickoffRule& rule = venueKind == kDomedVenue ? kDomedRule : kOpenRule;
+    if (minutes <= rule.earlyUntil)
+        return rule.earlyTime;
+    if (venueKind == kDomedVenue)
+        return minutes > rule.lateAfter ? minutes : rule.middleTime;
+    return std::clamp(minutes, rule.lowest, rule.highest);
+}
+
+}  // namespace shell

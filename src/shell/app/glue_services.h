@@ -1,0 +1,39 @@
+// Small services the shell gives the rest of the game: the shaping of stick values as the match's pad filter and
+// online input carry them, the random picks behind the office's and the previews' lists, the answer the user gave
+// to the prompt after a franchise load, and the normalised kickoff time of a game.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+
+namespace shell {
+
+/// x clamped to [-1, 1], as a 24-bit fraction of the range.
+[[nodiscard]] uint32_t StickToUnit24(float x);
+/// 0 below 2^-23 in size; a smaller move than a seventh is pushed out to a seventh.
+[[nodiscard]] float StickDeadZone(float x);
+
+/// Adds ids drawn from the fixed list until the pick list holds the target, skipping the excluded id and ids already
+/// picked. The target is cut to the ids there are to pick, so that a list that cannot be filled ends.
+void PickRandomIds(int32_t excluded, int32_t target);
+/// The same over the given team ids.
+void PickRandomTeams(std::span<const int32_t> teams, int32_t excluded, int32_t target);
+void PickListClear();
+[[nodiscard]] int32_t PickListCount();
+[[nodiscard]] std::optional<int32_t> PickListAt(int32_t index);
+/// The record with the id, else the first; nothing for an empty list.
+[[nodiscard]] std::optional<int32_t> PickListFind(int32_t id);
+
+/// The answer to the prompt after a franchise load: 0, 1 or 2 for the first three buttons, 4 when closed.
+void LoadAnswerSet(int32_t answer);
+[[nodiscard]] int32_t LoadAnswerGet();
+using LoadResultCallback = void (*)(int32_t answer, int32_t argument);
+void LoadResultPromptKeep(LoadResultCallback callback, int32_t argument);
+/// A button of the prompt: the pending callback runs once with the answer (4 for the last button).
+void OnLoadResultChoice(int32_t choice);
+
+/// A kickoff time in minutes after midnight, as the weather and venue take it.
+[[nodiscard]] int32_t NormaliseKickoffTime(int32_t venueKind, int32_t minutes);
+
+}  // namespace shell

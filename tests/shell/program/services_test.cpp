@@ -1,0 +1,118 @@
+// The shell's small services, against the values their rules give.
+
+#include "core/memory/named_heaps.h"
+#include "core/random/random_streams.h"
+#include "core/state/state_blocks.h"
+#include "shell/app/glue_services.h"
+#include "shell/flow/match_options.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace {
+
+TEST(StickValues, DeadZoneAndUnitFractions)
+{
+    EXPECT_FLOAT_EQ(shell::StickDeadZone(0.05f), 1.0f / 7.0f);
+    EXPECT_FLOAT_EQ(shell::StickDeadZone(-0.05f), -1.0f / 7.0f);
+    EXPECT_FLOAT_EQ(shell::StickDeadZone(-0.5f), -0.5f);
+    EXPECT_EQ(shell::StickDeadZone(1e-8f), 0.0f);
+    EXPECT_EQ(shell::StickToUnit24(-1.0f), 0u);
+    EXPECT_EQ(shell::StickToUnit24(0.0f), 0x800000u);
+    EXPECT_EQ(shell::StickToUnit24(-7.0f), 0u);
+    EXPECT_EQ(shell::StickToUnit24(1.0f), 0u);  // the full range wraps to 24 bits
+}
+
+TEST(KickoffTime, DomedAndOpenVenues)
+{
+    struct Case {
+        int32_t venue;
+        int32_t minutes;
+        int32_t normalised;
+    };
+    constexpr Case kCases[] = {{10, 780, 690}, {10, 1141, 1141}, {10, 900, 870},  {3, 780, 600},
+                               {3, 800, 960},  {3, 1000, 1000},  {3, 1400, 1380}, {10, 1140, 870}};
+    for (const Case& c : kCases)
+        EXPECT_EQ(shell::NormaliseKickoffTime(c.venue, c.minutes), c.normalised) << c.venue << " " << c.minutes;
+}
+
+class Picks : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(core::StartProgramHeaps(), core::ErrorCode::Ok);
+        ASSERT_TRUE(core::CreateStateBlockRegistry(1));
+        group_ = core::CreateStateBlockGroup(core::kMatchGroup, 4, *core::NamedHeap(core::MemHeapId::State));
+        ASSERT_NE(group_, nullptr);
+        core::OpenStateBlockGroup(*group_);
+        ASSERT_NE(core::CreateRandomStreams(core::kRandomStreamCount, 7), nullptr);
+        shell::PickListClear();
+    }
+    void TearDown() override
+    {
+        shell::PickListClear();
+        core::DestroyStateBlockGroup(*group_);
+        core::DestroyStateBlockRegistry();
+        core::MemShutdown();
+    }
+    core::StateBlockGroup* group_ = nullptr;
+};
+
+TEST_F(Picks, DistinctIdsWithoutTheExcludedOneAndAnImpossibleTargetStillEnds)
+{
+    shell::PickRandomIds(23, 4);
+    ASSERT_EQ(shell::PickListCount(), 4);
+    std::set<int32_t> ids;
+    for (int32_t i = 0; i < 4; ++i)
+        ids.insert(*shell::PickListAt(i));
+    EXPECT_EQ(ids.size(), 4u);
+    EXPECT_FALSE(ids.contains(23));
+    EXPECT_EQ(shell::PickListFind(*shell::PickListAt(2)), shell::PickListAt(2));
+    EXPECT_EQ(shell::PickListFind(-5), shell::PickListAt(0));
+
+    shell::PickRandomIds(23, 4);  // already there: nothing is drawn
+    EXPECT_EQ(shell::PickListCount(), 4);
+    shell::PickRandomIds(23, 50);  // nine ids can be picked, and then the list is full
+    EXPECT_EQ(shell::PickListCount(), 9);
+}
+
+TEST(LoadPrompt, TheAnswerReachesThePendingCallbackOnce)
+{
+    static int32_t calls = 0;
+    static int32_t lastAnswer = -1;
+    shell::LoadResultPromptKeep(
+        [](int32_t answer, int32_t) {
+            ++calls;
+            lastAnswer = answer;
+        },
+        9);
+    shell::OnLoadResultChoice(3);
+    shell::OnLoadResultChoice(1);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(lastAnswer, 4);
+    EXPECT_EQ(shell::LoadAnswerGet(), 1);
+}
+
+TEST(PadFilter, TypingHoldsGameKeysBack)
+{
+    shell::TextEntryBegin();
+    EXPECT_FALSE(shell::PadEventFilter(19));
+    EXPECT_FALSE(shell::PadEventFilter(50));
+    EXPECT_TRUE(shell::PadEventFilter(20));
+    shell::TextEntryEnd();
+    EXPECT_TRUE(shell::PadEventFilter(19));
+    shell::SetInputBlocked(true);
+    EXPECT_FALSE(shell::PadEventFilter(20));
+    shell::SetInputBlocked(false);
+}
+
+TEST(MatchOptions, IndexesWithoutAColumnAreZero)
+{
+    EXPECT_EQ(shell::UserOptRead(17), 0);
+    EXPECT_EQ(shell::UserOptRead(44), 0);
+    EXPECT_EQ(shell::UserOptRead(45), 0);
+    EXPECT_EQ(shell::UserOptGet(-1), 0);
+}
+
+}  // namespace
