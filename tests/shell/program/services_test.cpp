@@ -3,11 +3,15 @@
 #include "core/memory/named_heaps.h"
 #include "core/random/random_streams.h"
 #include "core/state/state_blocks.h"
+#include "shell/app/custom_music.h"
 #include "shell/app/glue_services.h"
 #include "shell/flow/match_options.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
 #include <set>
 
 namespace {
@@ -113,6 +117,46 @@ TEST(MatchOptions, IndexesWithoutAColumnAreZero)
     EXPECT_EQ(shell::UserOptRead(44), 0);
     EXPECT_EQ(shell::UserOptRead(45), 0);
     EXPECT_EQ(shell::UserOptGet(-1), 0);
+}
+
+TEST(CustomMusic, PlayableTracksByNameAndFrameHeader)
+{
+    const auto folder = std::filesystem::temp_directory_path() / ("CustomMusic_" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder / "more");
+    auto write = [&](const std::string& name, std::initializer_list<unsigned char> bytes) {
+        std::ofstream out(folder / name, std::ios::binary);
+        for (unsigned char byte : bytes)
+            out.put(static_cast<char>(byte));
+    };
+    write("song.mp3", {0xFF, 0xFB, 0x90, 0x64});  // 128 kbit/s, 44.1 kHz
+    write("LOUD.MP3", {0xFF, 0xFB, 0x90, 0x64});
+    write("bad rate.mp3", {0xFF, 0xFB, 0xF0, 0x64});  // bit-rate index 15
+    write("bad hz.mp3", {0xFF, 0xFB, 0x9C, 0x64});    // sampling index 3
+    write(".mp3", {0xFF, 0xFB, 0x90, 0x64});
+    write("note.txt", {0xFF, 0xFB, 0x90, 0x64});
+    write("more/deep.qvm", {0xFF, 0xFB, 0x90, 0x64});
+    EXPECT_EQ(shell::FindTracks(folder, false), (std::vector<std::string>{"LOUD.MP3", "song.mp3"}));
+    EXPECT_EQ(shell::FindTracks(folder, true), (std::vector<std::string>{"LOUD.MP3", "more/deep.qvm", "song.mp3"}));
+    std::filesystem::remove_all(folder);
+}
+
+TEST(CustomMusic, NextTrackAndLevels)
+{
+    using shell::MusicMode;
+    EXPECT_EQ(shell::NextTrack(MusicMode::InOrder, shell::kNoTrack, 1, 3, nullptr), 0);
+    EXPECT_EQ(shell::NextTrack(MusicMode::InOrder, 2, 1, 3, nullptr), 0);
+    EXPECT_EQ(shell::NextTrack(MusicMode::InOrder, 0, -1, 3, nullptr), 2);
+    static int32_t draws = 0;
+    auto stuck = [](int32_t) {
+        ++draws;
+        return 1;
+    };
+    EXPECT_EQ(shell::NextTrack(MusicMode::Random, 1, 1, 4, stuck), 2);  // a stuck draw still moves on
+    EXPECT_EQ(shell::NextTrack(MusicMode::Random, 0, 1, 4, stuck), 1);
+    EXPECT_GT(draws, 1);
+    EXPECT_EQ(shell::MusicAttenuation(0, 99), -10000);
+    EXPECT_EQ(shell::MusicAttenuation(99, 99), -219);
+    EXPECT_EQ(shell::MusicAttenuation(50, 99), -816);
 }
 
 }  // namespace
