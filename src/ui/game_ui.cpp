@@ -110,10 +110,10 @@ void StepMovies()
 
 }  // namespace
 
-bool StartGameUi()
+bool StartGameUi(const UiHostDelegate& delegate)
 {
     gameUi.host = std::make_unique<UiHost>();
-    if (!gameUi.host->Install(UiHostDelegate{})) {
+    if (!gameUi.host->Install(delegate)) {
         std::fprintf(stderr, "The menus cannot start: the movie runtime has no memory.\n");
         gameUi.host.reset();
         return false;

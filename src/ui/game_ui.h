@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "ui/ui_host.h"
+
 namespace ui {
 
 inline constexpr const char* kRootMovie = "skivorui\\skivor\\main";
@@ -12,7 +14,7 @@ inline constexpr const char* kRootMovie = "skivorui\\skivor\\main";
 inline constexpr uint32_t kUiFrameMilliseconds = 33;
 
 /// Brings the game UI up; false (with nothing left running) when the runtime or the root movie fails.
-[[nodiscard]] bool StartGameUi();
+[[nodiscard]] bool StartGameUi(const UiHostDelegate& delegate = {});
 void StopGameUi();
 /// One main-loop tick of the menus: the movies' frame, then the screen manager's.
 void GameUiFrame();

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/graphics/device.h"
+#include "render/device_layer.h"
 #include "render/primitive_batcher.h"
 
 namespace ui {
@@ -34,7 +36,67 @@ uint8_t Channel(float value)
     return value >= kChannelMax + 1 ? 255 : static_cast<uint8_t>(std::min(value, kChannelMax));
 }
 
+namespace gfx = platform::gfx;
+
+struct StateValue {
+    gfx::RenderState state;
+    uint32_t value;
+};
+constexpr uint32_t Value(auto e)
+{
+    return static_cast<uint32_t>(e);
+}
+constexpr uint32_t kAllChannels = 0xF;
+
+/// Movies draw in painter's order, blended by their alpha, with no depth or culling.
+constexpr StateValue kDrawState2D[] = {
+    {gfx::RenderState::Lighting, 0},
+    {gfx::RenderState::FogEnable, 0},
+    {gfx::RenderState::CullMode, Value(gfx::Cull::None)},
+    {gfx::RenderState::ColorWriteEnable, kAllChannels},
+    {gfx::RenderState::ZFunc, Value(gfx::Compare::Always)},
+    {gfx::RenderState::ZWriteEnable, 0},
+    {gfx::RenderState::AlphaFunc, Value(gfx::Compare::Greater)},
+    {gfx::RenderState::AlphaTestEnable, 1},
+    {gfx::RenderState::AlphaRef, 0},
+    {gfx::RenderState::AlphaBlendEnable, 1},
+    {gfx::RenderState::SrcBlend, Value(gfx::Blend::SrcAlpha)},
+    {gfx::RenderState::DestBlend, Value(gfx::Blend::InvSrcAlpha)},
+};
+/// The game's 3D drawing, as it expects to find the device after the movies.
+constexpr StateValue kDrawState3D[] = {
+    {gfx::RenderState::Lighting, 0},
+    {gfx::RenderState::FogEnable, 0},
+    {gfx::RenderState::CullMode, Value(gfx::Cull::CounterClockwise)},
+    {gfx::RenderState::ZFunc, Value(gfx::Compare::Less)},
+    {gfx::RenderState::ZWriteEnable, 1},
+    {gfx::RenderState::AlphaFunc, Value(gfx::Compare::Greater)},
+    {gfx::RenderState::AlphaTestEnable, 0},
+    {gfx::RenderState::AlphaRef, 0},
+    {gfx::RenderState::AlphaBlendEnable, 0},
+    {gfx::RenderState::SrcBlend, Value(gfx::Blend::SrcAlpha)},
+    {gfx::RenderState::DestBlend, Value(gfx::Blend::InvSrcAlpha)},
+};
+
+void Apply(std::span<const StateValue> states)
+{
+    for (const StateValue& s : states)
+        render::SetRenderStateCached(static_cast<uint32_t>(s.state), s.value);
+}
+
 }  // namespace
+
+void SetDrawState2D()
+{
+    Apply(kDrawState2D);
+    render::PrimBatchSetShader("screenspace");
+}
+
+void SetDrawState3D()
+{
+    render::PrimBatchFlush();
+    Apply(kDrawState3D);
+}
 
 std::optional<UiShape> ReadMovieShape(std::span<const uint8_t> image, uint32_t rootOffset, uint32_t index)
 {
@@ -97,14 +159,19 @@ bool StepMask(MaskState& mask, ShapeDrawMode mode)
     return false;
 }
 
-void DrawShapeFill(const UiShape& shape, const ShapeTransform& transform, const ColourTransform& colour)
+void DrawShapeFill(const UiShape& shape, const ShapeTransform& transform, const ColourTransform& colour,
+                   float stageWidth, float stageHeight)
 {
+    if (!(stageWidth > 0) || !(stageHeight > 0))
+        return;
     const uint32_t argb = TransformColour(shape.colour, colour);
-    const ShapePoint p0 = TransformPoint(transform, shape.left, shape.top);
-    const ShapePoint p1 = TransformPoint(transform, shape.right, shape.top);
-    const ShapePoint p2 = TransformPoint(transform, shape.right, shape.bottom);
-    const ShapePoint p3 = TransformPoint(transform, shape.left, shape.bottom);
-    render::PrimQuad({p0.x, p0.y, 0}, {p1.x, p1.y, 0}, {p2.x, p2.y, 0}, {p3.x, p3.y, 0}, argb);
+    // Stage pixels, y down, to the screen's clip space, y up.
+    const auto clip = [&](float x, float y) {
+        const ShapePoint p = TransformPoint(transform, x, y);
+        return render::BatchPoint{p.x * 2 / stageWidth - 1, 1 - p.y * 2 / stageHeight, 0};
+    };
+    render::PrimQuad(clip(shape.left, shape.top), clip(shape.right, shape.top), clip(shape.right, shape.bottom),
+                     clip(shape.left, shape.bottom), argb);
     render::PrimBatchFlush();
 }
 

@@ -49,7 +49,12 @@ struct MaskState {
 /// Moves the mask state for a draw; true when the shape is to be drawn (as fill, or into the mask).
 bool StepMask(MaskState& mask, ShapeDrawMode mode);
 
-/// Draws a shape's fill through the batcher.
-void DrawShapeFill(const UiShape& shape, const ShapeTransform& transform, const ColourTransform& colour);
+/// Draws a shape's fill through the batcher, the stage (of that size in pixels) filling the screen.
+void DrawShapeFill(const UiShape& shape, const ShapeTransform& transform, const ColourTransform& colour,
+                   float stageWidth, float stageHeight);
+
+/// The render states of movie drawing, and those of the game's 3D drawing that follow it.
+void SetDrawState2D();
+void SetDrawState3D();
 
 }  // namespace ui

@@ -110,6 +110,8 @@ void HostLoadMovie(const char* movieName, kiv::KivMovieEntry* entry)
         kiv::KivMovieDataArrived(entry, nullptr, nullptr);
         return;
     }
+    if (host)
+        host->CountDeliveredMovie();
     kiv::KivMovieDataArrived(entry, std::move(movie), data.release());
 }
 
@@ -207,7 +209,8 @@ void HostDrawShape(kiv::KivHostObject object, int32_t mode)
                                       : ShapeDrawMode::EndMask;
     // A mask shape marks where later shapes may draw; only fills are drawn here.
     if (StepMask(host->Mask(), drawMode) && drawMode == ShapeDrawMode::Draw && host->Delegate().drawMovies)
-        DrawShapeFill(*shape, host->Transform(), host->Colour());
+        DrawShapeFill(*shape, host->Transform(), host->Colour(), host->Delegate().stageWidth,
+                      host->Delegate().stageHeight);
 }
 
 kiv::KivUserFunctions HostFunctions()
@@ -287,8 +290,11 @@ void UiHost::Update(uint32_t milliseconds)
 
 void UiHost::Render()
 {
-    if (running_ && delegate_.drawMovies)
-        kiv::KivRender();
+    if (!running_ || !delegate_.drawMovies)
+        return;
+    SetDrawState2D();
+    kiv::KivRender();
+    SetDrawState3D();
 }
 
 void UiHost::Shutdown()

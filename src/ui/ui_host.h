@@ -52,6 +52,9 @@ public:
     /// How many movie files the runtime asked for that could not be read.
     [[nodiscard]] int32_t MissingMovies() const { return missingMovies_; }
     void CountMissingMovie() { ++missingMovies_; }
+    /// How many movie files were read and handed to the runtime.
+    [[nodiscard]] int32_t DeliveredMovies() const { return deliveredMovies_; }
+    void CountDeliveredMovie() { ++deliveredMovies_; }
     [[nodiscard]] const FontLibrary& Fonts() const { return fonts_; }
     /// The runtime's current 2D transform: a, b, c, d, tx, ty.
     [[nodiscard]] const std::array<float, 6>& Transform() const { return transform_; }
@@ -70,6 +73,7 @@ private:
     bool running_ = false;
     std::array<std::array<float, 2>, kStickPairs> sticks_{};
     int32_t missingMovies_ = 0;
+    int32_t deliveredMovies_ = 0;
     FontLibrary fonts_;
     std::array<float, 6> transform_{1, 0, 0, 1, 0, 0};
     ColourTransform colour_ = kIdentityColour;

@@ -2,6 +2,7 @@
 // popups asked for while one is up are shown in turn, and the screen manager's handshake holds without a movie.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -64,11 +65,18 @@ protected:
 
 TEST_F(GameUi, EveryScreenComesUpAndGoesWithNothingLeft)
 {
+    std::set<std::string_view> seen;
     for (int32_t id = 1; id <= ui::kMaxScreenId; ++id) {
         const int32_t level = ui::ScreenTableLevel(id) ? ui::ScreenTableLevel(id) : 2;
+        const int32_t delivered = ui::GetUiHost()->DeliveredMovies();
         ASSERT_TRUE(manager_->RequestScreen(id, level, ui::RequestMode::Normal, ui::kOrdinaryRequest, nullptr));
         EXPECT_TRUE(FramesUntil(level, LevelState::Shown)) << "screen " << id << " never came up";
         EXPECT_TRUE(ui::IsUiInputGateOpen()) << "screen " << id;
+        ui::GameUiFrame();
+        // The runtime keeps a movie that another screen loaded before.
+        if (!ui::ScreenTableMovie(id).empty() && seen.insert(ui::ScreenTableMovie(id)).second) {
+            EXPECT_GT(ui::GetUiHost()->DeliveredMovies(), delivered) << "screen " << id << " loaded no movie";
+        }
         EXPECT_TRUE(manager_->CloseLevel(level, nullptr) || !ui::ScreenTableEntry(id)->AnswersReady());
         EXPECT_TRUE(FramesUntil(level, LevelState::Empty)) << "screen " << id << " never went";
         ExpectAllLevelsEmpty("screen " + std::to_string(id));

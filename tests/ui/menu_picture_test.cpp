@@ -1,0 +1,138 @@
+// The main menu drawn on the OpenGL device by the real movies, read back, checked where its shapes lie, and saved
+// as a picture for a person to look at (build/menu_mainmenu.png).
+#include "../render/gl_fixture.h"
+
+#include <zlib.h>
+
+#include <array>
+#include <fstream>
+
+#include "core/memory/heap.h"
+#include "core/resource/resource_file.h"
+#include "render/app_framework.h"
+#include "render/device_layer.h"
+#include "render/primitive_batcher.h"
+#include "ui/game_ui.h"
+#include "ui/screen_manager.h"
+#include "ui/ui_host.h"
+
+namespace {
+
+constexpr uint32_t kWidth = 854;
+constexpr uint32_t kHeight = 480;
+constexpr int32_t kMainMenu = 2;
+constexpr int32_t kScreenLevel = 2;
+
+void Chunk(std::ofstream& out, const char* type, const std::vector<uint8_t>& data)
+{
+    const auto be32 = [&out](uint32_t v) {
+        const std::array<char, 4> b{static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8),
+                                    static_cast<char>(v)};
+        out.write(b.data(), 4);
+    };
+    be32(static_cast<uint32_t>(data.size()));
+    std::vector<uint8_t> crcInput(type, type + 4);
+    crcInput.insert(crcInput.end(), data.begin(), data.end());
+    out.write(type, 4);
+    out.write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
+    be32(static_cast<uint32_t>(crc32(0, crcInput.data(), static_cast<uInt>(crcInput.size()))));
+}
+
+/// ARGB words, rows from the top, as an 8-bit RGB picture.
+bool SavePng(const std::filesystem::path& file, const std::vector<uint32_t>& pixels, uint32_t width, uint32_t height)
+{
+    std::vector<uint8_t> raw;
+    for (uint32_t y = 0; y < height; ++y) {
+        raw.push_back(0);
+        for (uint32_t x = 0; x < width; ++x) {
+            const uint32_t p = pixels[size_t{y} * width + x];
+            raw.insert(raw.end(),
+                       {static_cast<uint8_t>(p >> 16), static_cast<uint8_t>(p >> 8), static_cast<uint8_t>(p)});
+        }
+    }
+    uLongf packedSize = compressBound(static_cast<uLong>(raw.size()));
+    std::vector<uint8_t> packed(packedSize);
+    if (compress2(packed.data(), &packedSize, raw.data(), static_cast<uLong>(raw.size()), Z_BEST_COMPRESSION) != Z_OK)
+        return false;
+    packed.resize(packedSize);
+    std::ofstream out(file, std::ios::binary);
+    out.write("\x89PNG\r\n\x1A\n", 8);
+    const std::vector<uint8_t> header{static_cast<uint8_t>(width >> 24),
+                                      static_cast<uint8_t>(width >> 16),
+                                      static_cast<uint8_t>(width >> 8),
+                                      static_cast<uint8_t>(width),
+                                      static_cast<uint8_t>(height >> 24),
+                                      static_cast<uint8_t>(height >> 16),
+                                      static_cast<uint8_t>(height >> 8),
+                                      static_cast<uint8_t>(height),
+                                      8,
+                                      2,
+                                      0,
+                                      0,
+                                      0};
+    Chunk(out, "IHDR", header);
+    Chunk(out, "IDAT", packed);
+    Chunk(out, "IEND", {});
+    return out.good();
+}
+
+class QuietApp : public render::D3DApp {
+public:
+    QuietApp()
+    {
+        hiddenWindow = true;
+        presentInterval = 0;
+        desiredWidth = kWidth;
+        desiredHeight = kHeight;
+    }
+    void ShowMessage(const std::string& text, const std::string&) override { messages += text; }
+    std::string messages;
+};
+
+TEST(MenuPicture, TheMainMenuIsDrawnFromItsMovie)
+{
+    constexpr uint32_t kHeapBytes = 16 << 20;
+    ASSERT_EQ(core::MemInit({"MAIN", core::MemHeapId::Main, core::SystemMemory{}, kHeapBytes, 32}),
+              core::ErrorCode::Ok);
+    ASSERT_EQ(core::ResInit({16, 0}), core::ErrorCode::Ok);
+    test::MakeGlDevice(1, 1).reset();  // chooses the off-screen driver where there is no display
+    QuietApp app;
+    ASSERT_EQ(render::D3DAppCreate(app), render::kAppOk) << app.messages;
+    render::DeviceLayerInit();
+    render::ApplyAllDefaults();
+    render::PrimBatchInit();
+
+    ui::UiHostDelegate delegate;
+    delegate.drawMovies = true;
+    ASSERT_TRUE(ui::StartGameUi(delegate));
+    ui::ScreenLevelManager* manager = ui::GetScreenLevelManager();
+    ASSERT_TRUE(manager->RequestScreen(kMainMenu, kScreenLevel, ui::RequestMode::Normal, 0, nullptr));
+    for (int frame = 0; frame < 30; ++frame)
+        ui::GameUiFrame();
+    ASSERT_EQ(manager->StateOf(kScreenLevel), ui::LevelState::Shown);
+
+    render::SetClearColor(0xFF000000);
+    ASSERT_EQ(render::DeviceClear(), platform::gfx::Result::Ok);
+    ui::GetUiHost()->Render();
+    const std::vector<uint32_t> pixels = test::ReadBack(*app.device);
+    const uint32_t width = app.backBuffer.width;
+    const uint32_t height = app.backBuffer.height;
+    ASSERT_EQ(pixels.size(), size_t{width} * height);
+    // Points of the stage, wherever they land on the screen.
+    const auto at = [&](uint32_t x, uint32_t y) {
+        return pixels[size_t{y * height / kHeight} * width + x * width / kWidth] & 0xFFFFFF;
+    };
+    EXPECT_EQ(at(600, 450), 0x0E1A2Bu) << "the root's backdrop";
+    EXPECT_EQ(at(200, 300), 0x1C2E47u) << "the menu's rail";
+    EXPECT_EQ(at(200, 110), 0xF2B134u) << "the focus bar on the first choice";
+    const std::filesystem::path picture = test::PictureFolder() / "menu_mainmenu.png";
+    EXPECT_TRUE(SavePng(picture, pixels, width, height)) << picture;
+
+    ui::StopGameUi();
+    render::PrimBatchShutdown();
+    render::DeviceLayerShutdown();
+    (void)core::ResShutdown();
+    core::MemShutdown();
+}
+
+}  // namespace
