@@ -101,9 +101,9 @@ void ViewSetObjectList(void* view, render::GameObjList* list)
     ViewOf(view).list = list;
 }
 
-void ViewDraw(void* view)
+uint32_t ViewStage(void*)
 {
-    render::GameObjListRunStage(ViewOf(view).list, 1, 0);
+    return 0;
 }
 
 core::Mat4 SceneMatrix(uint32_t)

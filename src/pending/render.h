@@ -53,11 +53,11 @@ void ViewSetScale(void* view, float factor);
 /// Kept here until the texture records exist.
 void TextureSetLevelBias(int32_t bias);
 [[nodiscard]] int32_t TextureLevelBias();
-/// The object list a view draws, which a pass may swap for a copy of its own; a view draws by running stage 0 of
-/// its list. A view has no list until one is given.
+/// The object list a view draws, which a pass may swap for a copy of its own, and the stage of it that the view
+/// runs to draw (0 until the view module sets others). A view has no list until one is given.
 [[nodiscard]] render::GameObjList* ViewObjectList(void* view);
 void ViewSetObjectList(void* view, render::GameObjList* list);
-void ViewDraw(void* view);
+[[nodiscard]] uint32_t ViewStage(void* view);
 /// The scene's matrix of that number (the identity until the scene code keeps them).
 [[nodiscard]] core::Mat4 SceneMatrix(uint32_t index);
 /// Holds the player render for the frames given; nothing holds it while there is no player render.

@@ -33,6 +33,7 @@ constexpr float kAboveClearDepth = 0.04f;
 constexpr uint32_t kWhite = 0xFFFFFFFF;
 constexpr uint32_t kAlphaShift = 24;
 constexpr uint32_t kBlueMask = 0xFF;
+constexpr int32_t kFrameValue = 1;
 
 struct LightMapState {
     uint8_t strength = 0;
@@ -121,7 +122,8 @@ bool DrawFromAbove(void* view, gfx::Texture* target)
     SetClearDepth(kAboveClearDepth);
     (void)DeviceClearDepth();
     ResetClearDepth();
-    pending::ViewDraw(view);
+    // A view draws by running its stage of its list, with the frame value of one.
+    GameObjListRunStage(copy, kFrameValue, pending::ViewStage(view));
     (void)CaptureBackBufferToTexture(target, true);
     (void)DeviceEndScene();
     Stage(gfx::StageState::ColorOp, static_cast<uint32_t>(gfx::TextureOp::Modulate));
