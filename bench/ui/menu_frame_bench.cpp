@@ -1,0 +1,73 @@
+// One frame of the main menu on the OpenGL device (the software driver where there is no display): the movies'
+// step, the screen manager's tick, the draw of every level and the present.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+
+#include "core/memory/heap.h"
+#include "core/resource/resource_file.h"
+#include "render/app_framework.h"
+#include "render/device_layer.h"
+#include "render/primitive_batcher.h"
+#include "ui/game_ui.h"
+#include "ui/screen_manager.h"
+#include "ui/ui_host.h"
+
+namespace {
+
+constexpr int32_t kMainMenu = 2;
+constexpr int32_t kScreenLevel = 2;
+constexpr int32_t kSettleFrames = 10;
+
+class QuietApp : public render::D3DApp {
+public:
+    QuietApp()
+    {
+        hiddenWindow = true;
+        presentInterval = 0;
+    }
+    void ShowMessage(const std::string&, const std::string&) override {}
+};
+
+void MenuFrame(benchmark::State& state)
+{
+    if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr)
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    constexpr uint32_t kHeapBytes = 16 << 20;
+    if (core::MemInit({"MAIN", core::MemHeapId::Main, core::SystemMemory{}, kHeapBytes, 32}) != core::ErrorCode::Ok ||
+        core::ResInit({16, 0}) != core::ErrorCode::Ok) {
+        state.SkipWithError("no memory");
+        return;
+    }
+    QuietApp app;
+    if (render::D3DAppCreate(app) != render::kAppOk) {
+        state.SkipWithError("no device");
+        return;
+    }
+    render::DeviceLayerInit();
+    render::ApplyAllDefaults();
+    render::PrimBatchInit();
+    ui::UiHostDelegate delegate;
+    delegate.drawMovies = true;
+    if (!ui::StartGameUi(delegate)) {
+        state.SkipWithError("the menus did not start");
+        return;
+    }
+    (void)ui::ScreenRequestSubmit(kMainMenu, kScreenLevel, ui::RequestMode::Normal, 0, nullptr);
+    for (int32_t frame = 0; frame < kSettleFrames; ++frame)
+        ui::GameUiFrame();
+    for (auto _ : state) {
+        ui::GameUiFrame();
+        (void)render::DeviceClear();
+        ui::GetUiHost()->Render();
+        benchmark::DoNotOptimize(render::DevicePresent());
+    }
+    ui::StopGameUi();
+    render::PrimBatchShutdown();
+    render::DeviceLayerShutdown();
+    (void)core::ResShutdown();
+    core::MemShutdown();
+}
+BENCHMARK(MenuFrame)->Unit(benchmark::kMillisecond);
+
+}  // namespace
