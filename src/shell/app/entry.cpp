@@ -3,6 +3,7 @@
 #include "core/module/module_base.h"
 #include "platform/graphics/recording_device.h"
 #include "platform/paths.h"
+#include "platform/window/host_services.h"
 #include "platform/window/instance_lock.h"
 #include "platform/window/window_events.h"
 #include "render/graphics.h"
@@ -118,21 +119,34 @@ int RunProgram(const ProgramOptions& options)
     if (!lock)
         return kExitNotStarted;
     platform::InstallQuitSignals();
-    if (!CheckMinimumSystem())
+    platform::StartKeyBlocker();
+    platform::SaveAccessibilityKeys();
+    if (!CheckMinimumSystem()) {
+        platform::RestoreAccessibilityKeys();
+        platform::StopKeyBlocker();
         return kExitRefused;
+    }
     const platform::WindowSystem windowSystem;
-    (void)Module(ModuleId::Memory).Start();
     GameApp& app = TheGameApp();
     if (options.noPicture) {
         app.factory = NoPictureDevice;
         app.hiddenWindow = true;
     }
     app.closeRequested = false;
-    if (render::D3DAppCreate(app) != render::kAppOk)
+    const int created = render::D3DAppCreate(app) == render::kAppOk ? kExitNormal : kExitNotStarted;
+    if (created == kExitNormal) {
+        // The heaps come up once the window exists, so that a run that cannot make one leaves nothing behind.
+        (void)Module(ModuleId::Memory).Start();
+        render::SetFpuControlWord(kFpuWord);
+        EnableUiInput(true, true);
+        platform::RegisterAutomationInterface();
+        RunMainLoop(options.afterTick);
+        CloseApplicationWindow();
+    }
+    platform::RestoreAccessibilityKeys();
+    platform::StopKeyBlocker();
+    if (created != kExitNormal)
         return kExitNotStarted;
-    render::SetFpuControlWord(kFpuWord);
-    RunMainLoop(options.afterTick);
-    CloseApplicationWindow();
     return FatalMessage() ? kExitRefused : kExitNormal;
 }
 

@@ -276,7 +276,6 @@ uint32_t NextStamp(int32_t)
 void StartPeriph()
 {
     InputDevicesInit({.stamp = NextStamp});
-    EnableUiInput(true, true);
 }
 
 // Save data.
