@@ -34,6 +34,9 @@ enum class ErrorCode : uint32_t {
     TaskAlreadyStarted = 0x80001,
     TaskNotStarted,
     TaskListFull,
+    /// The texture slot table and the view module report under the scheduler's library number.
+    ViewAlreadyStarted = TaskAlreadyStarted,
+    ViewNotStarted = TaskNotStarted,
 
     FsAlreadyStarted = 0xA0001,
     FsNotStarted,
