@@ -5,6 +5,7 @@
 
 #include "core/resource/resource_file.h"
 #include "platform/paths.h"
+#include "render/device_layer.h"
 
 namespace ui {
 
@@ -104,6 +105,9 @@ bool FontLibrary::Load(std::string_view gamePath)
         entry.size = listed[k].size;
         if (render::FontLoad(file, id) == core::ErrorCode::Ok)
             entry.font = render::LLFontCreate(id);
+        // Textures need a device; without one the fonts still measure.
+        if (entry.font && render::LayerDevice())
+            (void)render::LLFontPrepareTextures(*entry.font);
         if (entry.font)
             entry.metrics = std::make_unique<RenderFontMetrics>(*entry.font);
         entries_.push_back(std::move(entry));

@@ -14,6 +14,7 @@
 #include "kiv/pool.h"
 #include "kiv/runtime.h"
 #include "platform/paths.h"
+#include "ui/movie_text.h"
 #include "ui/text_layout.h"
 
 namespace ui {
@@ -168,20 +169,11 @@ void HostDrawTextLayout(kiv::KivHostObject object, int32_t skip)
 {
     UiHost* host = GetUiHost();
     const auto* layout = static_cast<const UiTextLayout*>(object);
-    if (skip || !host || !layout)
+    if (skip || !host || !layout || !host->Delegate().drawMovies)
         return;
-    render::FontInstance* font = host->Fonts().Font(layout->font);
-    if (!font || !font->main.texture)
-        return;
-    const auto& transform = host->Transform();
-    const float lineHeight = host->Fonts().Metrics(layout->font).LineHeight();
-    float y = layout->top;
-    (void)render::FontSetColours(0, layout->colour[0], layout->colour[1], layout->colour[2], layout->colour[3]);
-    for (size_t i = 0; i < layout->lineCount; ++i) {
-        if (!layout->lines[i].empty())
-            (void)render::LLFontDraw(*font, layout->lines[i], 0, 0, transform[4] + layout->left, transform[5] + y, 0);
-        y += lineHeight;
-    }
+    if (render::FontInstance* font = host->Fonts().Font(layout->font))
+        DrawLayoutText(*layout, *font, host->Transform(), host->Colour(),
+                       {host->Delegate().stageWidth, host->Delegate().stageHeight});
 }
 
 kiv::KivHostObject HostCreateShape(kiv::KivHostObject movieData, uint32_t index)

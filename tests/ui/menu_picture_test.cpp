@@ -1,5 +1,5 @@
 // The main menu drawn on the OpenGL device by the real movies, read back, checked where its shapes lie, and saved
-// as a picture for a person to look at (build/menu_mainmenu.png).
+// as a picture for a person to look at (build/menu_mainmenu.png, and the title before it in build/menu_title.png).
 #include "../render/gl_fixture.h"
 
 #include <zlib.h>
@@ -20,6 +20,7 @@ namespace {
 
 constexpr uint32_t kWidth = 854;
 constexpr uint32_t kHeight = 480;
+constexpr int32_t kTitle = 1;
 constexpr int32_t kMainMenu = 2;
 constexpr int32_t kScreenLevel = 2;
 
@@ -106,23 +107,31 @@ TEST(MenuPicture, TheMainMenuIsDrawnFromItsMovie)
     delegate.drawMovies = true;
     ASSERT_TRUE(ui::StartGameUi(delegate));
     ui::ScreenLevelManager* manager = ui::GetScreenLevelManager();
+    const uint32_t width = app.backBuffer.width;
+    const uint32_t height = app.backBuffer.height;
+    const auto draw = [&] {
+        render::SetClearColor(0xFF000000);
+        EXPECT_EQ(render::DeviceClear(), platform::gfx::Result::Ok);
+        ui::GetUiHost()->Render();
+        return test::ReadBack(*app.device);
+    };
+    // The title first.
+    ASSERT_TRUE(manager->RequestScreen(kTitle, kScreenLevel, ui::RequestMode::Normal, 0, nullptr));
+    for (int frame = 0; frame < 130; ++frame)
+        ui::GameUiFrame();
+    EXPECT_TRUE(SavePng(test::PictureFolder() / "menu_title.png", draw(), width, height));
     ASSERT_TRUE(manager->RequestScreen(kMainMenu, kScreenLevel, ui::RequestMode::Normal, 0, nullptr));
     for (int frame = 0; frame < 30; ++frame)
         ui::GameUiFrame();
     ASSERT_EQ(manager->StateOf(kScreenLevel), ui::LevelState::Shown);
 
-    render::SetClearColor(0xFF000000);
-    ASSERT_EQ(render::DeviceClear(), platform::gfx::Result::Ok);
-    ui::GetUiHost()->Render();
-    const std::vector<uint32_t> pixels = test::ReadBack(*app.device);
-    const uint32_t width = app.backBuffer.width;
-    const uint32_t height = app.backBuffer.height;
+    const std::vector<uint32_t> pixels = draw();
     ASSERT_EQ(pixels.size(), size_t{width} * height);
     // Points of the stage, wherever they land on the screen.
     const auto at = [&](uint32_t x, uint32_t y) {
         return pixels[size_t{y * height / kHeight} * width + x * width / kWidth] & 0xFFFFFF;
     };
-    EXPECT_EQ(at(600, 450), 0x0E1A2Bu) << "the root's backdrop";
+    EXPECT_EQ(at(600, 20), 0x0E1A2Bu) << "the root's backdrop";
     EXPECT_EQ(at(200, 300), 0x1C2E47u) << "the menu's rail";
     EXPECT_EQ(at(200, 110), 0xF2B134u) << "the focus bar on the first choice";
     const std::filesystem::path picture = test::PictureFolder() / "menu_mainmenu.png";
