@@ -19,6 +19,7 @@ struct ViewStandIn {
 
 struct ContextStandIn {
     std::map<void*, ViewStandIn> views;
+    uint8_t hudFlag = 0;
     const render::ModelContext* model = nullptr;
     uintptr_t userValue = 0;
     int32_t levelBias = 1;
@@ -107,6 +108,27 @@ uint32_t ViewStage(void*)
 {
     return 0;
 }
+
+void SetSceneEnvTexture(platform::gfx::BaseTexture*) {}
+
+bool FogEnable(bool)
+{
+    return false;
+}
+
+uint8_t HudPresentationFlag()
+{
+    return Context().hudFlag;
+}
+
+void SetHudPresentationFlag(uint8_t value)
+{
+    Context().hudFlag = value;
+}
+
+void DrawTransparentSurfaces() {}
+
+void FlushDeferredReleases() {}
 
 core::Mat4 SceneMatrix(uint32_t)
 {

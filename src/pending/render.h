@@ -6,6 +6,7 @@
 // model context and value kept here, and materials applied as nothing.
 #pragma once
 
+#include "platform/graphics/device.h"
 #include "render/game_objects.h"
 #include "render/model_image.h"
 
@@ -58,6 +59,17 @@ void TextureSetLevelBias(int32_t bias);
 [[nodiscard]] render::GameObjList* ViewObjectList(void* view);
 void ViewSetObjectList(void* view, render::GameObjList* list);
 [[nodiscard]] uint32_t ViewStage(void* view);
+/// The material code's environment texture for shiny surfaces (none until the scene code exists).
+void SetSceneEnvTexture(platform::gfx::BaseTexture* texture);
+/// Fog switched on or off by the render context; the state before. Without the context there is no fog.
+bool FogEnable(bool on);
+/// The byte of the match's presentation state that the HUD keeps (0 until the HUD exists).
+[[nodiscard]] uint8_t HudPresentationFlag();
+void SetHudPresentationFlag(uint8_t value);
+/// The scene code's queued transparent surfaces, sorted and drawn (none are queued until it exists).
+void DrawTransparentSurfaces();
+/// The view module's queue of objects released while a frame may still draw them, emptied (no queue yet).
+void FlushDeferredReleases();
 /// The scene's matrix of that number (the identity until the scene code keeps them).
 [[nodiscard]] core::Mat4 SceneMatrix(uint32_t index);
 /// The texture system's records, made over pixels (or palette entries) already in memory and released with their
