@@ -10,6 +10,8 @@
 #include "ui/overlay_bridge.h"
 #include "ui/screen_manager.h"
 #include "ui/script_params.h"
+#include "ui/team_queries.h"
+#include "ui/text_layout.h"
 #include "ui/ui_host.h"
 #include "ui/ui_input.h"
 
@@ -80,6 +82,39 @@ kiv::KivValue* NativeGetCurrentControllerId(kiv::KivValue*, int32_t)
     return kiv::KivNewInteger(UiControllerId());
 }
 
+kiv::KivValue* IntegerArray(std::initializer_list<int32_t> values)
+{
+    std::vector<kiv::KivValue*> items;
+    for (int32_t value : values)
+        items.push_back(kiv::KivNewInteger(value));
+    return kiv::KivNewArray(items);
+}
+
+kiv::KivValue* NativeGetTeamData(kiv::KivValue*, int32_t)
+{
+    int32_t team = 0;
+    if (!IntegerParam(0, team))
+        return kiv::KivNewBoolean(true);
+    const TeamData data = QueryTeamData(team);
+    const std::array<kiv::KivValue*, 6> items{kiv::KivNewString(Latin1ToUtf8Copy(data.displayName)),
+                                              kiv::KivNewString(Latin1ToUtf8Copy(data.shortName)),
+                                              kiv::KivNewInteger(data.logo),
+                                              kiv::KivNewInteger(data.colour[0]),
+                                              kiv::KivNewInteger(data.colour[1]),
+                                              kiv::KivNewInteger(data.colour[2])};
+    return kiv::KivNewArray(items);
+}
+
+kiv::KivValue* NativeGetTeamColors(kiv::KivValue*, int32_t)
+{
+    int32_t team = 0;
+    if (!IntegerParam(0, team))
+        return kiv::KivNewBoolean(true);
+    const TeamColours colours = QueryTeamColors(team);
+    return IntegerArray({colours.primary[0], colours.primary[1], colours.primary[2], colours.secondary[0],
+                         colours.secondary[1], colours.secondary[2]});
+}
+
 class GameGlobalObject final : public kiv::KivExtensionObject {
 public:
     GameGlobalObject() : KivExtensionObject(kNativeRoom) {}
@@ -87,6 +122,8 @@ public:
     void RegisterNatives() override
     {
         static constexpr std::pair<const char*, kiv::KivHostFunction> kNatives[] = {
+            {"GetTeamData", NativeGetTeamData},
+            {"GetTeamColors", NativeGetTeamColors},
             {"GetString", NativeGetString},
             {"SetGenPopReturnResult", NativeSetGenPopReturnResult},
             {"SendTypedString", NativeSendTypedString},
