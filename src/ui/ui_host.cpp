@@ -269,6 +269,7 @@ bool UiHost::Install(const UiHostDelegate& delegate)
     if (!kiv::KivCreatePools(HostFunctions(), sizes[0], sizes[1], sizes[2], sizes[3]))
         return false;
     kiv::KivInitialize(nullptr);
+    CreateMsgChannel(delegate_.onGameCall);
     (void)fonts_.Load(delegate_.fontFile);
     running_ = true;
     return true;
@@ -293,6 +294,7 @@ void UiHost::Shutdown()
 {
     if (!running_)
         return;
+    DestroyMsgChannel();
     kiv::KivShutdown();
     kiv::KivFreePools();
     fonts_.Unload();

@@ -13,6 +13,7 @@
 #include "kiv/host_functions.h"
 #include "ui/font_library.h"
 #include "ui/movie_shapes.h"
+#include "ui/msg_channel.h"
 
 namespace ui {
 
@@ -25,6 +26,8 @@ struct UiHostDelegate {
     std::array<uint32_t, 4> memorySizes{240640, 1024, 286720, 1024};
     /// Whether the movies are drawn: only once the renderer is up.
     bool drawMovies = false;
+    /// The game's answer to the movies' "Msg" requests; none leaves every result undefined.
+    GameCallHook onGameCall = nullptr;
     /// The font library's file.
     std::string fontFile = "FONTS.DAT";
 };

@@ -8,10 +8,13 @@
 
 #include "core/memory/heap.h"
 #include "core/resource/resource_file.h"
+#include "kiv/extension.h"
+#include "kiv/value.h"
 #include "ui/font_library.h"
 #include "ui/frame_listeners.h"
 #include "ui/game_ui.h"
 #include "ui/generic_popup.h"
+#include "ui/msg_channel.h"
 #include "ui/screen_manager.h"
 #include "ui/ui_host.h"
 #include "ui/ui_input.h"
@@ -170,6 +173,69 @@ TEST(FontDirectory, ADirectoryThatRunsPastItsItemIsRefused)
     EXPECT_TRUE(ui::ReadFontDirectory(bytes({2, 0, 1, 'a', 12, 5, 'b'})).empty()) << "a name cut off";
     EXPECT_TRUE(ui::ReadFontDirectory(bytes({3, 0, 1, 'a', 12})).empty()) << "fewer entries than counted";
     EXPECT_TRUE(ui::ReadFontDirectory(bytes({1})).empty());
+}
+
+}  // namespace
+
+namespace {
+
+uint32_t seenRequest = 0;
+ui::GameCallArgs seenArguments;
+
+void EchoCall(uint32_t request, const ui::GameCallArgs& arguments, ui::GameCallArgs& results)
+{
+    seenRequest = request;
+    seenArguments = arguments;
+    results.AddText("caf\xE9");
+    results.AddInteger(static_cast<int32_t>(arguments.Count()));
+}
+
+std::string CallMsg(const char* function, std::initializer_list<kiv::KivValue*> arguments)
+{
+    std::vector<kiv::KivValue*> values;
+    for (kiv::KivValue* value : arguments)
+        values.push_back(kiv::KivRef(value));
+    std::array<char, 64> result{};
+    EXPECT_TRUE(kiv::KivCallFunctionValues(function, result, "Msg", values));
+    for (kiv::KivValue* value : values)
+        kiv::KivUnref(value);
+    return result.data();
+}
+
+TEST(MsgChannel, RequestsReachTheGameAndResultsComeBackAsScriptValues)
+{
+    constexpr uint32_t kHeapBytes = 4 << 20;
+    ASSERT_EQ(core::MemInit({"MAIN", core::MemHeapId::Main, core::SystemMemory{}, kHeapBytes, 32}),
+              core::ErrorCode::Ok);
+    ASSERT_EQ(core::ResInit({16, 0}), core::ErrorCode::Ok);
+    ui::UiHostDelegate delegate;
+    delegate.onGameCall = EchoCall;
+    ASSERT_TRUE(ui::StartGameUi(delegate));
+    (void)CallMsg("start", {kiv::KivNewInteger(3), kiv::KivNewInteger(0x12345)});
+    (void)CallMsg("send", {kiv::KivNewInteger(4), kiv::KivNewFloat(0), kiv::KivNewFloat(1.5f), kiv::KivNewBoolean(true),
+                           kiv::KivNewString("caf\xC3\xA9")});
+    EXPECT_EQ(seenRequest, (3u << 16) | 0x2345u) << "the second number keeps its low 16 bits";
+    ASSERT_EQ(seenArguments.Count(), 5u);
+    EXPECT_EQ(seenArguments.TypeAt(1), ui::GameCallType::Integer) << "a float of 0 goes as the integer 0";
+    EXPECT_EQ(seenArguments.TypeAt(2), ui::GameCallType::Float);
+    EXPECT_TRUE(seenArguments.BooleanAt(3));
+    EXPECT_EQ(seenArguments.TextAt(4), "caf\xE9") << "texts reach the game as single bytes";
+    EXPECT_EQ(seenArguments.TypeAt(5), ui::GameCallType::None);
+    EXPECT_EQ(CallMsg("end", {kiv::KivNewString("name")}), "caf\xC3\xA9") << "and come back as UTF-8";
+    EXPECT_EQ(CallMsg("end", {kiv::KivNewString("name")}), "undefined") << "the results are gone after an end";
+    ui::StopGameUi();
+    (void)core::ResShutdown();
+    core::MemShutdown();
+}
+
+TEST(MsgChannel, AFullListTakesNoMore)
+{
+    ui::GameCallArgs list;
+    for (int32_t i = 0; i < 25; ++i)
+        list.AddInteger(i);
+    EXPECT_EQ(list.Count(), ui::GameCallArgs::kCapacity);
+    EXPECT_EQ(list.IntegerAt(19), 19);
+    EXPECT_EQ(list.TypeAt(20), ui::GameCallType::None);
 }
 
 }  // namespace
