@@ -115,6 +115,27 @@ kiv::KivValue* NativeGetTeamColors(kiv::KivValue*, int32_t)
                          colours.secondary[1], colours.secondary[2]});
 }
 
+/// A text id argument of at most 63 characters; empty when it is missing.
+std::string TextIdParam(int32_t index)
+{
+    constexpr size_t kTextIdLimit = 64;
+    kiv::KivValue* value = kiv::KivExtObject::GetParam(index);
+    if (!value)
+        return {};
+    std::array<char, kTextIdLimit> text{};
+    value->ToCString(text);
+    return text.data();
+}
+
+/// The help popup of a screen, shown when nothing else is up.
+kiv::KivValue* NativeGenPopUpHelp(kiv::KivValue*, int32_t)
+{
+    const std::string body = TextIdParam(0);
+    if (!body.empty() && !GenPopBusy())
+        GenPopShowInfo(body, TextIdParam(1));
+    return Undefined();
+}
+
 class GameGlobalObject final : public kiv::KivExtensionObject {
 public:
     GameGlobalObject() : KivExtensionObject(kNativeRoom) {}
@@ -130,6 +151,8 @@ public:
             {"GetCurrentMode", NativeGetCurrentMode},
             {"LoadComplete", NativeLoadComplete},
             {"GetCurrentControlerID", NativeGetCurrentControllerId},
+            {"GenPopUpHelpButton", NativeGenPopUpHelp},
+            {"GenPopUpHelpFirstTime", NativeGenPopUpHelp},
         };
         for (const auto& [name, handler] : kNatives)
             Set(name, kiv::KivExtObject::CreateNewKivFunction(handler));

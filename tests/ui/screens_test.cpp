@@ -239,3 +239,33 @@ TEST(MsgChannel, AFullListTakesNoMore)
 }
 
 }  // namespace
+
+namespace {
+
+std::string CallGameGlobal(const char* function, std::initializer_list<kiv::KivValue*> arguments)
+{
+    std::vector<kiv::KivValue*> values;
+    for (kiv::KivValue* value : arguments)
+        values.push_back(kiv::KivRef(value));
+    std::array<char, 64> result{};
+    EXPECT_TRUE(kiv::KivCallFunctionValues(function, result, "GameGlobal", values));
+    for (kiv::KivValue* value : values)
+        kiv::KivUnref(value);
+    return result.data();
+}
+
+TEST_F(GameUi, TheHelpButtonAsksForOnePopupAndATextAnswerStillClosesIt)
+{
+    answers.clear();
+    CallGameGlobal("GenPopUpHelpButton", {kiv::KivNewString("HP01")});
+    EXPECT_TRUE(ui::GenPopBusy());
+    EXPECT_EQ(ui::GenPopCurrent().title, "INFO");
+    CallGameGlobal("GenPopUpHelpButton", {});
+    ASSERT_TRUE(FramesUntil(ui::kPopupLevel, LevelState::Shown));
+    CallGameGlobal("SetGenPopReturnResult", {kiv::KivNewString("x")});
+    EXPECT_TRUE(FramesUntil(ui::kPopupLevel, LevelState::Empty)) << "a text answer still closes the popup";
+    EXPECT_FALSE(ui::GenPopBusy());
+    EXPECT_EQ(CallGameGlobal("GetTeamColors", {kiv::KivNewString("x")}), "true") << "an argument of the wrong kind";
+}
+
+}  // namespace
