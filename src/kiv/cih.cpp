@@ -58,6 +58,8 @@ void KivCIH::ReleaseReferences()
     KivCIH* parent = parent_;
     parent_ = nullptr;
     KivUnref(parent);
+    if (data_)
+        data_->ReleaseValues();
     KivObjectBase::ReleaseReferences();
 }
 

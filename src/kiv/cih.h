@@ -37,6 +37,9 @@ public:
     [[nodiscard]] virtual KivActionProgram* Program() const { return nullptr; }
     [[nodiscard]] virtual KivMovieEntry* MovieEntry() const { return nullptr; }
     virtual void MarkValues() const {}
+    /// Lets go of the values it holds while they all still exist: the final teardown deletes every object after
+    /// this, so a destructor must find nothing left to release.
+    virtual void ReleaseValues() {}
     virtual void Unload(KivCIH&) {}
 };
 

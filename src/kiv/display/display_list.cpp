@@ -335,6 +335,14 @@ void KivSpriteData::Unload(KivCIH& sprite)
         Remove(sprite, children_.size() - 1);
 }
 
+void KivSpriteData::ReleaseValues()
+{
+    std::vector<Child> children;
+    children.swap(children_);
+    for (Child& child : children)
+        KivUnref(child.instance);
+}
+
 void KivSpriteData::MarkValues() const
 {
     for (const Child& child : children_) {

@@ -50,6 +50,7 @@ public:
     void SetPlaying(bool playing) override { playing_ = playing; }
     [[nodiscard]] bool Playing() const { return playing_; }
     void MarkValues() const override;
+    void ReleaseValues() override;
     void Unload(KivCIH& sprite) override;
     /// A loaded movie's root keeps its registry entry (and so the decoded movie) alive.
     void HoldEntry(KivMovieEntry* entry);

@@ -10,6 +10,8 @@ namespace shell {
 namespace {
 
 constexpr int32_t kLevels = 8;
+/// Closing screens that never finish must not hold the shutdown.
+constexpr int32_t kMostClosingSteps = 300;
 
 struct Menus {
     bool up = false;
@@ -36,6 +38,10 @@ void MenusStop()
 {
     if (!menus.up)
         return;
+    // The screens are taken down before the host, as a change of the game's part takes them down.
+    MenusCloseAll();
+    for (int32_t step = 0; step < kMostClosingSteps && MenusBusy(); ++step)
+        ui::GameUiFrame();
     ui::StopGameUi();
     menus.up = false;
 }
