@@ -127,21 +127,6 @@ namespace pending {}  // namespace pending
 
 namespace pending {
 
-tdb::DbResult TeamEvaluationsBuild(bool)
-{
-    return tdb::DbResult::Ok;
-}
-
-tdb::DbResult TeamEvaluationHooksRemove()
-{
-    return tdb::DbResult::Ok;
-}
-
-bool TeamEvaluationsBuilt()
-{
-    return false;
-}
-
 DbResult RosterTradePlayer(int32_t from, int32_t to, int32_t player)
 {
     return tdb::DbExec("update PLAY set TGID = ?, PPTI = ? where PGID = ? and TGID = ?"_q, to, from, player, from);
@@ -172,12 +157,6 @@ DbResult CpuRosterManage()
 // Operations that the season's flow calls and that are not written yet. Each one succeeds without doing anything,
 // so that a season goes on through them.
 namespace franchise {
-
-/// Will empty the team evaluation table.
-DbResult TmevClear()
-{
-    return DbResult::Ok;
-}
 
 /// Will move the relocation courting on at a season's end.
 DbResult RelocationCourtingStep(int32_t)

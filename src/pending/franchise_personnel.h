@@ -65,12 +65,6 @@ namespace pending {
 
 // What the line-up builder asks of the player code that is not offered yet.
 
-/// The league table of how strong each team is at each position is not built yet: building it and following the
-/// depth charts do nothing, and it never counts as built.
-tdb::DbResult TeamEvaluationsBuild(bool asTeamsSeeThem);
-tdb::DbResult TeamEvaluationHooksRemove();
-bool TeamEvaluationsBuilt();
-
 /// A traded player changes teams: only his team and previous team follow him, without the roster bookkeeping.
 tdb::DbResult RosterTradePlayer(int32_t from, int32_t to, int32_t player);
 

@@ -304,6 +304,7 @@ void FranStopSubsystems()
     InjModuleClose();
     FranGameHooksClear();
     DraftModuleClose();
+    TeamEvalTrackingClose();
     FaCloseHook();
     RfaCloseHook();
     RetirementAgesClear();

@@ -3,6 +3,7 @@
 #include "franchise/personnel/league/league_structure.h"
 #include "franchise/personnel/players/positions.h"
 #include "franchise/personnel/roster/depth_tables.h"
+#include "franchise/personnel/roster/team_evaluation.h"
 #include "franchise/season/fran_random.h"
 #include "franchise/staff/draft/draft.h"
 #include "franchise/staff/draft/draft_choice.h"
@@ -37,6 +38,7 @@ protected:
     void TearDown() override
     {
         DraftModuleClose();
+        TeamEvalTrackingClose();
         DepthTablesClose();
         PosSchemesReset();
         FranchiseTest::TearDown();

@@ -7,6 +7,7 @@
 #include "franchise/personnel/players/career_phase.h"
 #include "franchise/personnel/players/overall.h"
 #include "franchise/personnel/roster/roster_moves.h"
+#include "franchise/personnel/roster/team_evaluation.h"
 #include "franchise/records/money/payroll.h"
 #include "franchise/records/news/story_events.h"
 #include "franchise/season/calendar.h"
@@ -407,8 +408,8 @@ DbResult FaActivate()
     if (DbExec("select STPE into ? from FAIN"_q, &mode) != DbResult::Ok)
         mode = static_cast<int32_t>(FaMode::OneDay);
     state.mode = static_cast<FaMode>(mode);
-    if (!pending::TeamEvaluationsBuilt()) {
-        DB_TRY(pending::TeamEvaluationsBuild(true));
+    if (!TmevBuilt()) {
+        DB_TRY(TmevBuildAll(TmevBasis::TeamView));
         state.builtTeamEvaluations = true;
     }
     state.listingActive = true;
@@ -423,7 +424,7 @@ DbResult FaCleanup()
     state.listingActive = false;
     state.listingTeam = kNoTeam;
     if (state.builtTeamEvaluations)
-        result = FirstFailure(result, pending::TeamEvaluationHooksRemove());
+        result = FirstFailure(result, TmevClear());
     state.builtTeamEvaluations = false;
     result = FirstFailure(result, DbExec("delete from FAPL"_q));
     state.options = {};

@@ -9,6 +9,7 @@
 #include "franchise/personnel/market/releases.h"
 #include "franchise/personnel/players/attributes.h"
 #include "franchise/personnel/players/overall.h"
+#include "franchise/personnel/roster/team_evaluation.h"
 #include "franchise/personnel/roster/team_ratings.h"
 #include "franchise/records/money/payroll.h"
 #include "franchise/records/money/rfa_compensation.h"
@@ -316,7 +317,7 @@ DbResult RfaActivate()
     TenderAmounts tenders{};
     DB_TRY(TendersLoad(tenders));
     State().tenders = tenders;
-    DB_TRY(pending::TeamEvaluationsBuild(true));
+    DB_TRY(TmevBuildAll(TmevBasis::TeamView));
     DB_TRY(RfaListWeightRegister());
     State().listingActive = true;
     DB_TRY(ClearTeamsDone());

@@ -16,7 +16,7 @@ DbResult TmevClear();
 
 DbResult TmevTriggerBind();
 DbResult TmevTriggerUnbind();
-/// The close hook: stops following, and leaves the rows.
+/// The close hook: stops following, and leaves the rows, which no longer count as built.
 void TeamEvalTrackingClose();
 
 /// Inserts the team's row, without its ranks.

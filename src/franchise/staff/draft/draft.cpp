@@ -3,6 +3,7 @@
 #include "franchise/data/rows/play_row.h"
 #include "franchise/personnel/league/league_structure.h"
 #include "franchise/personnel/players/positions.h"
+#include "franchise/personnel/roster/team_evaluation.h"
 #include "franchise/records/news/story_events.h"
 #include "franchise/records/roster/depth_chart.h"
 #include "franchise/staff/draft/draft_choice.h"
@@ -283,7 +284,7 @@ DbResult DraftPoolHookInstall()
     if (!state.hookInstalled)
         DB_TRY(DbRegisterUpdateCallback(PoolRowValue, kPoolHook));
     state.hookInstalled = true;
-    return pending::TeamEvaluationsBuild(true);
+    return TmevBuildAll(TmevBasis::TeamView);
 }
 
 DbResult DraftPoolRefresh()
@@ -348,13 +349,13 @@ DbResult DraftStart()
     if (!state.hookInstalled)
         DB_TRY(DbRegisterUpdateCallback(PoolRowValue, kPoolHook));
     state.hookInstalled = true;
-    return pending::TeamEvaluationsBuild(true);
+    return TmevBuildAll(TmevBasis::TeamView);
 }
 
 DbResult DraftFinish()
 {
     DbResult result = RemovePoolHook();
-    result = FirstFailure(result, pending::TeamEvaluationHooksRemove());
+    result = FirstFailure(result, TmevClear());
     result = FirstFailure(result, ReleaseUndrafted());
     result = FirstFailure(result, DbExec("update DRIN set DRST = 0, DPNM = ?, TGID = ?"_q, kNoPick, kNoTeam));
     DraftNeedCacheReset();

@@ -2,6 +2,7 @@
 
 #include "franchise/personnel/players/positions.h"
 #include "franchise/personnel/roster/depth_tables.h"
+#include "franchise/personnel/roster/team_evaluation.h"
 #include "franchise/season/fran_random.h"
 #include "franchise/staff/draft/draft_state.h"
 #include "pending/franchise_personnel.h"
@@ -439,8 +440,8 @@ DbResult DraftGradePick(TeamId team, int32_t pick, PlayerId player, int32_t& gra
 DbResult TeamNeedsReport(TeamId team, TeamNeeds& needs)
 {
     needs = {};
-    if (!pending::TeamEvaluationsBuilt())
-        DB_TRY(pending::TeamEvaluationsBuild(false));
+    if (!TmevBuilt())
+        DB_TRY(TmevBuildAll(TmevBasis::Overall));
     RosterPositionValues averages{};
     DB_TRY(TeamEvaluation(team, &GroupStrengthFields::average, averages));
     const int32_t teams = DraftTeamCount();
