@@ -38,31 +38,6 @@ DbResult PlayersContractSetUp()
     return DbResult::Ok;
 }
 
-DbResult CpuRosterCutDown()
-{
-    return DbResult::Ok;
-}
-
-DbResult RfaDailyStep()
-{
-    return DbResult::Ok;
-}
-
-DbResult CpuDailyRosterMoves()
-{
-    return DbResult::Ok;
-}
-
-DbResult FreeAgencyOpen()
-{
-    return DbResult::Ok;
-}
-
-DbResult FreeAgencyStep()
-{
-    return DbResult::Ok;
-}
-
 DbResult WeeklyRosterPrep(bool)
 {
     return DbResult::Ok;
@@ -140,11 +115,6 @@ DbResult SeasonGameResultProcess()
 DbResult InjuryMatchListBuild()
 {
     return DbResult::Ok;
-}
-
-tdb::DbResult WeeklyPlayerLists()
-{
-    return tdb::DbResult::Ok;
 }
 
 DbResult CpuRosterManage()

@@ -25,13 +25,6 @@ tdb::DbResult PlayersRemapTeams();
 tdb::DbResult StaffHistoryRemapTeams();
 tdb::DbResult PlayersContractSetUp();
 
-/// The computer teams' daily roster business: cut-downs to the roster limit, restricted free agency, moves.
-tdb::DbResult CpuRosterCutDown();
-tdb::DbResult RfaDailyStep();
-tdb::DbResult CpuDailyRosterMoves();
-/// The free-agency market opens, and takes a step.
-tdb::DbResult FreeAgencyOpen();
-tdb::DbResult FreeAgencyStep();
 /// Every team's roster is made ready for the week; `all` also takes the teams that play.
 tdb::DbResult WeeklyRosterPrep(bool all);
 
@@ -72,9 +65,6 @@ tdb::DbResult RosterTradePlayer(int32_t from, int32_t to, int32_t player);
 /// injury may strike in the coming match.
 tdb::DbResult SeasonGameResultProcess();
 tdb::DbResult InjuryMatchListBuild();
-
-/// The week's player lists.
-tdb::DbResult WeeklyPlayerLists();
 
 /// The computer's one pass over the rosters before the first game that is checked; nothing is managed yet.
 tdb::DbResult CpuRosterManage();

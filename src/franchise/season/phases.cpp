@@ -235,7 +235,7 @@ DbResult AdvanceSeason()
     if (type != WeekType::SeasonOver)
         return InstallPhase(Phase::MatchSetup);
     DB_TRY(pending::TeamSeasonTotals());
-    DB_TRY(Pumped(AwardSeasonStep(season)));
+    // The year's awards were recorded after the last regular week, by the week's inactive-list step.
     // The head skivors' values are decided with the season's awards, before the year-end steps read them.
     DB_TRY(Pumped(SkivorValuesUpdate()));
     DB_TRY(PhaseEndSteps(season));

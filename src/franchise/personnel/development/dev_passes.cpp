@@ -1,5 +1,6 @@
 #include "franchise/data/people_queries.h"
 #include "franchise/personnel/development/dev_model.h"
+#include "franchise/personnel/development/skivor_development.h"
 #include "franchise/personnel/players/leader_lists.h"
 #include "franchise/personnel/players/positions.h"
 #include "franchise/personnel/roster/depth_tables.h"
@@ -425,7 +426,10 @@ DbResult DevAfterGame(int32_t week, int32_t game)
     DB_TRY(tables.thresholds->Result());
     DB_TRY(tables.rates->Result());
     DB_TRY(AfterGameTeam(*record, MatchSide::Home, cache, tables));
-    return AfterGameTeam(*record, MatchSide::Away, cache, tables);
+    DB_TRY(AfterGameTeam(*record, MatchSide::Away, cache, tables));
+    // The staffs earn their points from the same game, by the strength of the side they faced.
+    DB_TRY(DevSkivorGamePoints(*record, MatchSide::Home));
+    return DevSkivorGamePoints(*record, MatchSide::Away);
 }
 
 namespace {

@@ -4,7 +4,9 @@
 #include "franchise/personnel/development/development.h"
 #include "franchise/personnel/injuries/match_injuries.h"
 #include "franchise/personnel/league/match_steps.h"
+#include "franchise/personnel/league/owner_comments.h"
 #include "franchise/personnel/league/schedule_builder.h"
+#include "franchise/personnel/market/resigning.h"
 #include "franchise/records/awards/all_stars.h"
 #include "franchise/records/league/standings.h"
 #include "franchise/records/reports/franchise_reports.h"
@@ -16,6 +18,7 @@
 #include "franchise/staff/league/playoffs.h"
 #include "franchise/staff/owner/owner_books.h"
 #include "franchise/staff/owner/owner_week.h"
+#include "franchise/staff/skivors/job_rating.h"
 #include "pending/franchise_personnel.h"
 #include "pending/franchise_records.h"
 #include "pending/franchise_season.h"
@@ -142,12 +145,12 @@ DbResult WeekEndSteps(int32_t week, WeekType type)
         DB_TRY(PlayoffNextRoundSeed(week));
 
     DB_TRY(InjWeekly());
-    DB_TRY(pending::WeeklyPlayerLists());
+    DB_TRY(InactiveListWeek(week, type));
     if (type == WeekType::Preseason || type == WeekType::Regular)
         DB_TRY(StandingsUpdate());
     DB_TRY(AllStarSelectionStep(week, type));
     if (lastRegularWeek)
-        DB_TRY(pending::SkivorSeasonEndStep());
+        DB_TRY(SkivorPlayoffRatingBonus());
 
     DB_TRY(pending::WeekEndRecordSteps(week, static_cast<int32_t>(type)));
     DB_TRY(pending::WeekEndSkivorSteps(static_cast<int32_t>(type), week));
@@ -157,7 +160,7 @@ DbResult WeekEndSteps(int32_t week, WeekType type)
         DB_TRY(OwnerWeekAdvertising(week, type));
         DB_TRY(FanSupportWeek());
         if (gameWeek)
-            DB_TRY(pending::OwnerRemarksStep());
+            DB_TRY(OwnerCommentsForWeekType(type));
     }
     // The user's reports of the week, once its standings and records are final.
     int32_t seasonNumber = 0;

@@ -8,7 +8,10 @@
 #include "franchise/personnel/development/development.h"
 #include "franchise/personnel/injuries/match_injuries.h"
 #include "franchise/personnel/league/week_engine.h"
+#include "franchise/personnel/market/cpu_contracts.h"
+#include "franchise/personnel/market/market_day.h"
 #include "franchise/personnel/market/releases.h"
+#include "franchise/personnel/market/restricted.h"
 #include "franchise/personnel/players/positions.h"
 #include "franchise/personnel/players/year_end.h"
 #include "franchise/records/news/news_run.h"
@@ -101,14 +104,17 @@ public:
             DB_TRY(MailInbox::Send(kDraftWeekAheadMail, CalNowPlusWeek(), draft));
 
         if (weekday >= Weekday::Tuesday && weekday <= Weekday::Friday) {
-            if (CalNowInPeriod(Period::EarlySigning) || CalNowInPeriod(Period::LateSigning))
-                DB_TRY(pending::CpuRosterCutDown());
+            if (CalNowInPeriod(Period::EarlySigning) || CalNowInPeriod(Period::LateSigning)) {
+                // The market's working day: offers are weighed and the computer teams sign.
+                bool periodOver = false;
+                DB_TRY(FaMarketDays(1, periodOver));
+            }
             const Slot sheetsOpen = static_cast<Slot>(CalEventSlot(Milestone::OfferSheetsStart) + kSlotsPerDay);
             const Slot sheetsLast = static_cast<Slot>(CalEventSlot(Milestone::OfferSheetsEnd) - 3 * kSlotsPerDay);
             if (CalNowInPeriod(Period::OfferSheets) && CalSlotInRange(CalNow(), sheetsOpen, sheetsLast))
-                DB_TRY(pending::RfaDailyStep());
+                DB_TRY(RfaCpuOffers());
         }
-        return pending::CpuDailyRosterMoves();
+        return CpuContractDaily();
     }
 };
 
@@ -276,11 +282,14 @@ public:
     {
         switch (event.type) {
         case EventKind::OfferSheetsOpen:
-            DB_TRY(pending::FreeAgencyOpen());
+            // Before the sheets open the computer teams tag and tender their own players.
+            DB_TRY(FranchiseTagCpu());
+            DB_TRY(RfaCpuTender());
             DB_TRY(PhaseAdvance());
-            return pending::RfaDailyStep();
+            return RfaCpuOffers();
         case EventKind::FreeAgencyOpens:
-            DB_TRY(pending::FreeAgencyStep());
+            // The sheets close: each team matches or lets go the offers made to its players.
+            DB_TRY(RfaCpuMatch());
             return PhaseAdvance();
         case EventKind::DraftOpens:
             return PhaseAdvance();
