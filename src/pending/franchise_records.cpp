@@ -2,6 +2,7 @@
 
 #include "franchise/records/league/team_lookups.h"
 #include "franchise/records/league/team_stat_ranks.h"
+#include "franchise/season/schedule.h"
 
 #include <new>
 
@@ -206,3 +207,12 @@ std::span<const TeamStatRanks> TeamStatRanking()
 }
 
 }  // namespace franchise
+
+namespace pending {
+
+tdb::DbResult PreseasonScheduleBuild(int32_t season)
+{
+    return franchise::SchedCopyTemplate(franchise::ScheduleStage::Preseason, season);
+}
+
+}  // namespace pending

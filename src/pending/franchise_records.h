@@ -98,3 +98,11 @@ tdb::DbResult GameOfWeekChoose(int32_t week, bool weighStandings, int32_t& game)
 [[nodiscard]] int32_t AgentHoldoutDamping(franchise::PlayerId player);
 
 }  // namespace pending
+
+namespace pending {
+
+/// The preseason games of a later season, placed into their weeks. The league records code does not place them yet,
+/// so the ready-made preseason of that season stands in.
+tdb::DbResult PreseasonScheduleBuild(int32_t season);
+
+}  // namespace pending

@@ -19,6 +19,7 @@
 #include "franchise/staff/owner/owner_books.h"
 #include "franchise/staff/owner/owner_week.h"
 #include "franchise/staff/skivors/job_rating.h"
+#include "franchise/staff/steps/schedule_choice.h"
 #include "pending/franchise_personnel.h"
 #include "pending/franchise_records.h"
 #include "pending/franchise_season.h"
@@ -101,9 +102,9 @@ DbResult ScheduleBuildPhase(int32_t season)
     ScheduleStage stage = ScheduleStage::Season;
     DB_TRY(DbExec("select SEST into ? from SEAI"_q, &stage));
     if (stage == ScheduleStage::Preseason)
-        DB_TRY(SchedCopyTemplate(ScheduleStage::Preseason, season));
+        DB_TRY(ScheduleChoosePreseason(season));
     else if (stage == ScheduleStage::Season)
-        DB_TRY(season > 0 ? ScheduleBuildNew(season) : SchedCopyTemplate(ScheduleStage::Season, season));
+        DB_TRY(ScheduleChooseRegular(season));
     return AllowNoRow(DbExec("update SCHD set GFOT = 0"_q));
 }
 
