@@ -518,7 +518,7 @@ uint32_t LLFontLayout(FontInstance& instance, std::string_view text, uint32_t fl
     Report(ErrorCode::Ok);
     if (instance.font == nullptr || text.size() > kFontTextLimit)
         return 0;
-    FontData& font = const_cast<FontData&>(*instance.font);
+    FontData& font = *instance.font;
     Cursor cursor;
     int32_t line = 0;
     size_t lineStart = 0;
@@ -561,7 +561,7 @@ int32_t LLFontMeasure(FontInstance& instance, std::string_view text, uint32_t fl
     Report(ErrorCode::Ok);
     if (instance.font == nullptr)
         return 0;
-    FontData& font = const_cast<FontData&>(*instance.font);
+    FontData& font = *instance.font;
     Cursor cursor;
     int32_t widest = 0;
     for (const char c : text) {
@@ -602,7 +602,7 @@ WrapResult LLFontWrap(FontInstance& instance, std::string& text, uint32_t flags,
     WrapResult result;
     if (instance.font == nullptr)
         return result;
-    FontData& font = const_cast<FontData&>(*instance.font);
+    FontData& font = *instance.font;
     Cursor cursor;
     size_t lastSpace = std::string::npos;
     int32_t afterSpace = 0;

@@ -137,7 +137,7 @@ struct FontTexture {
 /// What a caller draws with: the font's data and its textures, which it owns.
 struct FontInstance {
     uint32_t id = 0;
-    const FontData* font = nullptr;
+    FontData* font = nullptr;  ///< the library's; its kerning table is compacted on first use
     FontTexture main, outline, inner;
     float inverseWidth = 0;  ///< of the texture width rounded up to a power of two
     float inverseHeight = 0;

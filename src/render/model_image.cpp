@@ -40,7 +40,12 @@ ClipState& Clip()
 constexpr size_t kProjectionSlot = 4;
 constexpr float kBigCoordinate = 3.4028235e38f;
 
-std::atomic<uint64_t> gNextSource{1};
+// Keys of vertex sources for the geometry cache: never reused while the program runs.
+uint64_t NextSource()
+{
+    static std::atomic<uint64_t> next{1};
+    return next++;
+}
 
 int16_t I16(const ByteView& view, uint64_t offset)
 {
@@ -225,7 +230,7 @@ bool CheckGeom(ModelImage& image, uint32_t offset, uint32_t size)
     GeomChunk geom;
     for (uint32_t i = 0; i < bufferCount; ++i) {
         const ByteView entry = v.image.Sub(buffers + uint64_t{i} * kGeomVertexBufferBytes, kGeomVertexBufferBytes);
-        GeomVertexBuffer buffer{entry.U32(0), entry.U16(4), entry.U16(6), gNextSource++};
+        GeomVertexBuffer buffer{entry.U32(0), entry.U16(4), entry.U16(6), NextSource()};
         const uint32_t stride = VertexLayoutBytes(buffer.layout);
         if (stride == 0 || buffer.dataOffset == 0 || !v.image.Holds(buffer.dataOffset, uint64_t{stride} * buffer.count))
             return false;
@@ -740,7 +745,7 @@ void ModelContextAllocOverrides(ModelContext& context)
         return;
     auto overrides = std::make_unique<std::vector<ModelContext::Override>>(context.geom->buffers.size());
     for (ModelContext::Override& slot : *overrides)
-        slot.source = gNextSource++;
+        slot.source = NextSource();
     context.overrides = std::move(overrides);
 }
 

@@ -108,7 +108,7 @@ TEST_F(FontTest, KerningPullsPairsTogetherUnlessTurnedOff)
     EXPECT_EQ(quads[1].x, 4);
     EXPECT_EQ(quads[1].u, 4);
     EXPECT_EQ(quads[1].y, 1);
-    EXPECT_EQ(FontKerning(const_cast<FontData&>(*instance->font), 'a', 'b'), 0);
+    EXPECT_EQ(FontKerning(*instance->font, 'a', 'b'), 0);
     EXPECT_EQ(instance->font->kerning.size(), 1u) << "the pair of adjustment 0 is dropped at the first lookup";
 }
 
