@@ -4,6 +4,7 @@
 #include "franchise/data/settings/setting_codes.h"
 #include "franchise/data/settings/settings.h"
 #include "platform/window/window_events.h"
+#include "render/device_layer.h"
 #include "render/graphics.h"
 #include "shell/app/game_app.h"
 #include "shell/flow/game_flow.h"
@@ -24,15 +25,15 @@ constexpr uint32_t kMostPendingSteps = 4;
 constexpr uint32_t kInactiveSleepMs = 250;
 constexpr uint32_t kMsPerTick = 1000 / 60;
 constexpr uint16_t kFpuWord = 0x0C7F;
-constexpr uint32_t kClearTargets = 1;
-constexpr uint32_t kClearColour = 0;
+constexpr uint32_t kClearColour = 0xFF000000;
 constexpr int32_t kFrontEndFrameMode = 1;
 constexpr int32_t kOverlayMaxTicks = 180;
 constexpr int32_t kOverlayCut = 90;
 constexpr int32_t kMostOverlaySteps = 10;
 
-/// A picture that nothing changes is drawn again this often, so that an uncovered window is not left empty.
-constexpr uint32_t kStillPictureTicks = 60;
+/// A picture that nothing changes is drawn again this often: its movies may move on their own, and an uncovered
+/// window must not stay empty.
+constexpr uint32_t kStillPictureTicks = 10;
 
 struct FrameSteps {
     uint32_t lastDueTick = 0;
@@ -73,7 +74,9 @@ void DrawFrontEnd(uint32_t now)
     frames.lastDrawTick = now;
     frames.layoutDrawn = MenusLayoutStamp();
     app.device->BeginScene();
-    app.device->Clear(kClearTargets, kClearColour, 1.0f, 0);
+    render::SetClearColor(kClearColour);
+    (void)render::DeviceClear();
+    MenusDraw();
     app.device->EndScene();
     app.device->Present();
     ++frames.framesDrawn;

@@ -1,5 +1,6 @@
 #include "shell/flow/menus.h"
 
+#include "shell/app/game_app.h"
 #include "shell/app/program.h"
 #include "ui/game_ui.h"
 #include "ui/screen_manager.h"
@@ -29,7 +30,10 @@ void MenusStart()
 {
     if (menus.up)
         return;
-    menus.up = ui::StartGameUi();
+    // A run with no picture steps the movies but draws none of them.
+    ui::UiHostDelegate delegate;
+    delegate.drawMovies = !TheGameApp().hiddenWindow;
+    menus.up = ui::StartGameUi(delegate);
     if (!menus.up)
         LogNote("the menus did not start, and the game runs without them");
 }
@@ -55,6 +59,12 @@ void MenusFrame()
 {
     if (menus.up)
         ui::GameUiFrame();
+}
+
+void MenusDraw()
+{
+    if (ui::UiHost* host = menus.up ? ui::GetUiHost() : nullptr)
+        host->Render();
 }
 
 void MenusRequestScreen(int32_t level, int32_t screen)

@@ -12,6 +12,8 @@ void MenusStart();
 void MenusStop();
 [[nodiscard]] bool MenusUp();
 void MenusFrame();
+/// Draws the screens into the frame that is open on the device.
+void MenusDraw();
 void MenusRequestScreen(int32_t level, int32_t screen);
 /// Closes every level, letting go of the levels that were kept.
 void MenusCloseAll();

@@ -22,6 +22,7 @@
 #include "render/device_layer.h"
 #include "render/graphics.h"
 #include "render/loading_screen.h"
+#include "render/primitive_batcher.h"
 #include "shell/app/game_app.h"
 #include "shell/app/program.h"
 #include "shell/flow/game_flow.h"
@@ -167,6 +168,20 @@ void StartVek()
     if (std::optional<std::string> missing =
             core::LoadMatrixLibrary(core::MatrixBuild::Release, platform::ExecutableDir() + std::string(kMatrixFolder)))
         Note("the matrix library", *missing);
+}
+
+// The device layer, with the states and the batcher that the menus draw with.
+void StartTd3d()
+{
+    render::DeviceLayerInit();
+    render::ApplyAllDefaults();
+    render::PrimBatchInit();
+}
+
+void StopTd3d()
+{
+    render::PrimBatchShutdown();
+    render::DeviceLayerShutdown();
 }
 
 // The databases.
@@ -466,7 +481,7 @@ void Nothing() {}
 const ModuleBody kBodies[] = {
     {M::Memory, StartMemory, StopMemory},
     {M::Glib, [] { (void)render::GlibInit(kGlibConfig); }, [] { (void)render::GlibShutdown(); }},
-    {M::TD3D, render::DeviceLayerInit, render::DeviceLayerShutdown},
+    {M::TD3D, StartTd3d, StopTd3d},
     {M::DS, [] { Check(core::CollInit(), "the collections"); }, [] { (void)core::CollShutdown(); }},
     {M::System, [] { Check(core::SysInit(), "the system layer"); }, [] { (void)core::SysShutdown(); }},
     {M::FileIO, StartFileIo, [] { (void)core::FsShutdown(); }},
