@@ -31,9 +31,9 @@ constexpr int32_t kOverlayMaxTicks = 180;
 constexpr int32_t kOverlayCut = 90;
 constexpr int32_t kMostOverlaySteps = 10;
 
-/// A picture that nothing changes is drawn again this often: its movies may move on their own, and an uncovered
+/// A picture that nothing changes is drawn again twice a second: its movies may move on their own, and an uncovered
 /// window must not stay empty.
-constexpr uint32_t kStillPictureTicks = 10;
+constexpr uint32_t kStillPictureTicks = 30;
 
 struct FrameSteps {
     uint32_t lastDueTick = 0;
