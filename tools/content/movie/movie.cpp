@@ -19,6 +19,7 @@ namespace fs = std::filesystem;
 /// Character kinds of the image.
 constexpr uint32_t kShapeKind = 1;
 constexpr uint32_t kTextKind = 2;
+constexpr uint32_t kFontKind = 3;
 constexpr uint32_t kClipKind = 5;
 constexpr uint32_t kMovieKind = 9;
 
@@ -257,6 +258,28 @@ private:
         index_.emplace(name, static_cast<uint32_t>(characters_.size()));
     }
 
+    /// A text field names its font; each name becomes one font character of the movie, which the game's font
+    /// library resolves by that name and the field's size.
+    void DeclareFont(const Properties& properties)
+    {
+        const std::string font = TextOf(properties, "font");
+        if (!properties.contains("font"))
+            return;
+        if (font.empty())
+            throw Error(file_, properties.at("font").line, "a font's name is not empty");
+        if (fonts_.contains(font))
+            return;
+        fonts_.emplace(font, static_cast<uint32_t>(characters_.size() + 1));
+        pendingFonts_.push_back(font);
+    }
+
+    /// The font character of a text field, -1 for a field that names none.
+    int32_t FontOf(const Properties& properties) const
+    {
+        const std::string font = TextOf(properties, "font");
+        return font.empty() ? -1 : static_cast<int32_t>(fonts_.at(font));
+    }
+
     void Declaration()
     {
         const size_t line = Peek().line;
@@ -278,7 +301,12 @@ private:
                                          : ReadProperties({"bounds", "font", "align", "colour", "size", "multiline",
                                                            "wrap", "text", "variable"});
             DeclareName(character.name, line);
+            if (!shape)
+                DeclareFont(character.properties);
             characters_.push_back(std::move(character));
+            for (std::string& font : pendingFonts_)
+                characters_.push_back({std::move(font), kFontKind, line, {}, {}, false, {}, {}});
+            pendingFonts_.clear();
             Accept(";");
             return;
         }
@@ -548,6 +576,15 @@ private:
     {
         out_.Align();
         const Properties& p = character.properties;
+        if (character.kind == kFontKind) {
+            // The menus draw with the game's bitmap fonts, so a font character carries its name and no glyphs.
+            const uint32_t at = out_.Word(kFontKind);
+            out_.Word(0);
+            out_.TextWord(character.name);
+            out_.Word(0);
+            out_.Word(0);
+            return at;
+        }
         if (character.kind == kShapeKind || character.kind == kTextKind) {
             const std::array<double, 4> bounds = BoundsOf(p);
             const uint32_t at = out_.Word(character.kind);
@@ -562,7 +599,7 @@ private:
             const auto alignment = std::find(kAlignments.begin(), kAlignments.end(), align.empty() ? "left" : align);
             if (alignment == kAlignments.end())
                 throw Error(file_, p.at("align").line, "align is left, right, centre or justify");
-            out_.Word(static_cast<uint32_t>(static_cast<int32_t>(NumberOf(p, "font", -1))));
+            out_.Word(static_cast<uint32_t>(FontOf(p)));
             out_.Word(static_cast<uint32_t>(alignment - kAlignments.begin()));
             out_.Word(static_cast<uint32_t>(NumberOf(p, "colour", 0)));
             out_.Float(static_cast<float>(NumberOf(p, "size", 12)));
@@ -656,6 +693,8 @@ private:
     size_t pos_ = 0;
     std::vector<Character> characters_;
     std::map<std::string, uint32_t> index_;
+    std::map<std::string, uint32_t> fonts_;
+    std::vector<std::string> pendingFonts_;
     std::vector<Export> exports_;
     Properties stage_;
     bool stageSeen_ = false;
