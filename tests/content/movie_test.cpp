@@ -427,6 +427,38 @@ frame { place score at 1; stop(); }
     EXPECT_EQ(image_->imports[0].character, 2u);
 }
 
+TEST_F(CompiledMovies, TextFieldsNameTheirFontsAndShareOneCharacterPerName)
+{
+    Load(R"(
+text heading { bounds: [0, 0, 300, 40], size: 32, font: "title", text: "A" }
+text plain { bounds: [0, 40, 300, 60], text: "B" }
+text hint { bounds: [0, 60, 300, 80], size: 13, font: "small", text: "C" }
+text again { bounds: [0, 80, 300, 120], size: 32, font: "title", text: "D" }
+frame { stop(); }
+)");
+    const auto fontName = [&](int32_t character) -> std::string {
+        if (character < 0 || static_cast<size_t>(character) >= image_->characters.size() ||
+            !image_->characters[static_cast<size_t>(character)] ||
+            image_->characters[static_cast<size_t>(character)]->kind != kiv::KivCharacterType::Font)
+            return "(no font character)";
+        return std::string(image_->characters[static_cast<size_t>(character)]->fontName.View());
+    };
+    // The movie, four fields and two font characters.
+    ASSERT_EQ(image_->characters.size(), 7u);
+    std::vector<int32_t> fonts;
+    std::vector<std::string> names;
+    for (const auto& character : image_->characters) {
+        if (character && character->kind == kiv::KivCharacterType::EditText) {
+            fonts.push_back(character->text.font);
+            names.push_back(fontName(character->text.font));
+        }
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"title", "(no font character)", "small", "title"}));
+    ASSERT_EQ(fonts.size(), 4u);
+    EXPECT_EQ(fonts[1], -1);
+    EXPECT_EQ(fonts[0], fonts[3]);
+}
+
 TEST_F(CompiledMovies, TheHeaderHoldsWhatTheLoaderNeeds)
 {
     Load("stage { width: 800, height: 600, fps: 30, version: 6 }\nframe { trace(1); }\n");
@@ -538,6 +570,8 @@ TEST_F(CompiledMovies, FaultsNameTheFileAndLine)
         {"\n\nbutton b;\n",
          "test.movie:3: expected stage, shape, text, clip, import, export or frame, but found \"button\""},
         {"frame {\n  if (1) {\n", "test.movie:3: the script ends inside a block"},
+        {"text t {\n  font: 2 }\n", "test.movie:2: \"font\" takes a quoted text"},
+        {"text t { font: \"\" }\n", "test.movie:1: a font's name is not empty"},
     };
     for (const auto& c : cases) {
         try {

@@ -9,6 +9,8 @@
 #include "core/memory/heap.h"
 #include "core/resource/resource_file.h"
 #include "kiv/extension.h"
+#include "kiv/host_functions.h"
+#include "kiv/pool.h"
 #include "kiv/value.h"
 #include "ui/font_library.h"
 #include "ui/frame_listeners.h"
@@ -16,6 +18,7 @@
 #include "ui/generic_popup.h"
 #include "ui/msg_channel.h"
 #include "ui/screen_manager.h"
+#include "ui/text_layout.h"
 #include "ui/ui_host.h"
 #include "ui/ui_input.h"
 
@@ -155,6 +158,39 @@ TEST_F(GameUi, TheMenusFontsAreFoundByNameAndSize)
     const ui::UiFontMetrics& metrics = fonts.Metrics(*body);
     EXPECT_GT(metrics.LineHeight(), 0);
     EXPECT_GT(metrics.TextWidth("MAIN MENU"), metrics.TextWidth("MAIN"));
+}
+
+TEST_F(GameUi, ATextFieldIsLaidOutInTheFontItNamesAtItsSize)
+{
+    const ui::FontLibrary& fonts = ui::GetUiHost()->Fonts();
+    const kiv::KivUserFunctions& host = kiv::KivHost();
+    ASSERT_NE(host.createTextLayout, nullptr);
+    const struct {
+        const char* name;
+        float size;
+        std::optional<uint16_t> font;
+    } cases[] = {
+        {"title", 32, fonts.Find("title", 32)},
+        {"small", 13, fonts.Find("small", 13)},
+        {"body", 18, fonts.Find("body", 18)},
+        {"title", 18, uint16_t{0}},
+        {"serif", 18, uint16_t{0}},
+        {nullptr, 32, uint16_t{0}},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(c.font) << c.name;
+        kiv::KivTextLayoutRequest request;
+        request.fontName = c.name;
+        request.fontSize = c.size;
+        request.xmax = 400;
+        request.ymax = 100;
+        request.text = "STRANDEL";
+        auto* layout = static_cast<ui::UiTextLayout*>(host.createTextLayout(request));
+        ASSERT_NE(layout, nullptr);
+        EXPECT_EQ(layout->font, *c.font) << (c.name ? c.name : "no name") << " " << c.size;
+        host.destroyTextLayout(layout, 0);
+    }
+    EXPECT_NE(*fonts.Find("title", 32), *fonts.Find("small", 13));
 }
 
 TEST(FontDirectory, ADirectoryThatRunsPastItsItemIsRefused)
