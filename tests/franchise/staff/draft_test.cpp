@@ -7,6 +7,7 @@
 #include "franchise/season/fran_random.h"
 #include "franchise/staff/draft/draft.h"
 #include "franchise/staff/draft/draft_choice.h"
+#include "franchise/staff/steps/trade_steps.h"
 #include "support/franchise/franchise_fixture.h"
 
 #include <map>
@@ -358,6 +359,61 @@ TEST(NeedRankOrder, RanksByShortfallThenBenchmark)
     // The rest are level and share the next rank.
     EXPECT_EQ(ranks[0], 3);
     EXPECT_EQ(ranks[16], 3);
+}
+
+TEST_F(DraftTest, ATradeUpOffersOnlyLaterPicksOfATeamThatWantsTheSamePlayer)
+{
+    EveryTeamLeavesTheDraftToTheComputer(1);
+    ASSERT_EQ(DraftStart(), DbResult::Ok);
+    bool finished = true;
+    ASSERT_EQ(DraftAdvancePick(finished), DbResult::Ok);
+    const auto [pick, onClock] = Clock();
+    ASSERT_EQ(pick, 0);
+    ASSERT_EQ(DbExec("update SKVR set CFUC = 1 where TGID = ? and COPS = 0"_q, onClock), DbResult::Ok);
+
+    // A third of the other teams have lost the starters at the position of the player whom the team on the clock
+    // would take, which leaves them the weakest there and sure to take him.
+    PlayerId wanted = kNoPlayer;
+    DraftPickKind kind = DraftPickKind::None;
+    ASSERT_EQ(DraftClockChoice(wanted, kind), DbResult::Ok);
+    ASSERT_NE(wanted, kNoPlayer);
+    ASSERT_TRUE(kind != DraftPickKind::WeakNeed && kind != DraftPickKind::WeakPosition);
+    const int32_t position = DbValueOr(-1, "select PPOS from PLAY where PGID = ?"_q, wanted);
+    for (int32_t i = 0; i < teams; i += 3) {
+        if (LeagueTeamIdAt(i) != onClock) {
+            ASSERT_EQ(DbExec("delete from DCHT where TGID = ? and PPOS = ?"_q, LeagueTeamIdAt(i), position),
+                      DbResult::Ok);
+        }
+    }
+
+    // The clock and the user's hold on his team are as they were.
+    bool found = false;
+    TradeOffer offer;
+    ASSERT_EQ(DraftTradeUpSearch(onClock, pick, found, offer), DbResult::Ok);
+    EXPECT_EQ(Clock(), (std::pair{pick, onClock}));
+    EXPECT_EQ(DbValueOr(-1, "select CFUC from SKVR where TGID = ? and COPS = 0"_q, onClock), 1);
+    ASSERT_TRUE(found);
+    EXPECT_EQ(offer.wanted.team, onClock);
+    EXPECT_EQ(offer.wanted.pickCount, 1);
+    EXPECT_EQ(offer.wanted.picks[0], pick);
+    EXPECT_NE(offer.offered.team, onClock);
+    EXPECT_EQ(offer.offered.playerCount, 0);
+    ASSERT_GE(offer.offered.pickCount, 1);
+    for (int32_t i = 0; i < offer.offered.pickCount; ++i) {
+        EXPECT_GT(offer.offered.picks[static_cast<size_t>(i)], pick);
+        EXPECT_EQ(PickOwner(offer.offered.picks[static_cast<size_t>(i)]), offer.offered.team);
+    }
+    // Finding it stores and moves nothing.
+    EXPECT_EQ(DbCount("select * from TRST"_q), 0);
+    EXPECT_EQ(PickOwner(pick), onClock);
+
+    // A team that has traded today makes no offer; a pick traded today is not sought again.
+    ASSERT_EQ(DraftMarkTeamTraded(offer.offered.team), DbResult::Ok);
+    ASSERT_EQ(DraftTradeUpOffer(offer.offered.team, wanted, onClock, pick, found, offer), DbResult::Ok);
+    EXPECT_FALSE(found);
+    ASSERT_EQ(DbExec("update DRPK set DPUD = 1 where DPNM = ?"_q, pick), DbResult::Ok);
+    ASSERT_EQ(DraftTradeUpSearch(onClock, pick, found, offer), DbResult::Ok);
+    EXPECT_FALSE(found);
 }
 
 }  // namespace

@@ -15,4 +15,11 @@ DbResult DraftDayTradeCarryOut(const TradeOffer& offer);
 /// Every team picks as the computer would, from the first pick to the last.
 DbResult DraftRunAuto();
 
+/// Another team that wants the player whom the team on the clock would take, and offers later picks for the one on
+/// the clock that the team on the clock accepts. Nothing is found when that team is sure of its choice, or for a pick
+/// that was traded today already.
+DbResult DraftTradeUpSearch(TeamId team, int32_t pick, bool& found, TradeOffer& offer);
+/// The offer of one team `other` for the pick of `team`, when it too would take `player` with it.
+DbResult DraftTradeUpOffer(TeamId other, PlayerId player, TeamId team, int32_t pick, bool& found, TradeOffer& offer);
+
 }  // namespace franchise
