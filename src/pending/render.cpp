@@ -169,11 +169,6 @@ uint32_t AlphaRefWord()
     return 0xFF000000u;
 }
 
-std::optional<CapturedPicture> BackBufferCapture(uint32_t, uint32_t, bool)
-{
-    return std::nullopt;
-}
-
 int32_t ViewAddRenderCallback(void*, int32_t, ViewRenderCallback)
 {
     return 0;

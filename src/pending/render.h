@@ -1,6 +1,5 @@
-// Stand-ins for parts of the renderer not written yet: the render context's start of a frame;
-// the view module's render callbacks; the player render's hold; and the back-buffer capture for screenshots. Until
-// they exist, a frame starts with no context work, and nothing is held.
+// Stand-ins for parts of the renderer not written yet: the render context's start of a frame; the view module's render
+// callbacks; the player render's hold. Until they exist, a frame starts with no context work, and nothing is held.
 //
 // The render context's current model, its user value and the material step stand in the same way: one current
 // model context and value kept here, and materials applied as nothing.
@@ -96,16 +95,6 @@ void ClutRecordRelease(void* record);
 [[nodiscard]] int32_t LiveClutRecords();
 /// Holds the player render for the frames given; nothing holds it while there is no player render.
 void HoldPlayerRender(int32_t frames);
-
-/// A copy of the finished frame: rows from the top, three bytes a pixel in red, green, blue order.
-struct CapturedPicture {
-    uint32_t width = 0;
-    uint32_t height = 0;
-    std::vector<uint8_t> rgb;
-};
-
-/// The back buffer, scaled to the size when one is given; nothing while there is no device to read it from.
-[[nodiscard]] std::optional<CapturedPicture> BackBufferCapture(uint32_t width, uint32_t height, bool filtered);
 
 /// The start or stop of a renderer module whose subsystem is not written yet: nothing is brought up.
 void RenderModuleWork(std::string_view module, bool start);

@@ -385,13 +385,25 @@ bool ConvertImageBox(const ImageDesc& source, const ImageDesc& dest)
     return ConvertImage(box, dest);
 }
 
+namespace {
+
+bool SameLayout(const PixelFormat& a, const PixelFormat& b)
+{
+    return a.bits == b.bits && a.flags == b.flags && a.redMask == b.redMask && a.greenMask == b.greenMask &&
+           a.blueMask == b.blueMask && a.alphaMask == b.alphaMask && a.paletteId == b.paletteId &&
+           a.colourKey == b.colourKey;
+}
+
+}  // namespace
+
 bool ConvertImagePoint(const ImageDesc& source, const ImageDesc& dest)
 {
     if (!Validate(source) || !Validate(dest) || dest.width <= 0 || dest.height <= 0)
         return false;
     ImageDesc from = source;
     std::vector<uint8_t> temporary;
-    if (source.format->bits != dest.format->bits) {
+    // Pixels are copied as they are below, so any other layout, not just another depth, is converted first.
+    if (!SameLayout(*source.format, *dest.format)) {
         int32_t pitch = (source.width * dest.format->bits + 7) / 8;
         temporary.resize(static_cast<size_t>(pitch) * static_cast<size_t>(source.height));
         from = {source.width, source.height, pitch, dest.format, temporary.data()};

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 namespace render {
 namespace {
@@ -159,6 +160,26 @@ bool CaptureBackBuffer(ImageDesc& image, std::vector<uint8_t>* storage, bool ave
     (void)back->Unlock();
     back->Release();
     return ok;
+}
+
+std::optional<CapturedPicture> CaptureBackBufferPicture(uint32_t width, uint32_t height, bool filtered)
+{
+    // Through 32 bits a pixel, because nearest-pixel scaling leaves 24-bit images at their size.
+    constexpr size_t kCaptureBytes = 4;
+    constexpr size_t kPictureBytes = 3;
+    ImageDesc image{static_cast<int32_t>(width), static_cast<int32_t>(height),
+                    static_cast<int32_t>(width * kCaptureBytes), &kFormatRgba32, nullptr};
+    std::vector<uint8_t> storage(size_t{width} * height * kCaptureBytes);
+    image.pixels = storage.data();
+    bool ownSize = width == 0 || height == 0;
+    if (!CaptureBackBuffer(image, ownSize ? &storage : nullptr, filtered))
+        return std::nullopt;
+    CapturedPicture picture{static_cast<uint32_t>(image.width), static_cast<uint32_t>(image.height), {}};
+    size_t pixels = size_t{picture.width} * picture.height;
+    picture.rgb.resize(pixels * kPictureBytes);
+    for (size_t i = 0; i < pixels; ++i)
+        std::memcpy(&picture.rgb[i * kPictureBytes], &storage[i * kCaptureBytes], kPictureBytes);
+    return picture;
 }
 
 bool CaptureBackBufferToTexture(gfx::Texture* texture, bool average)

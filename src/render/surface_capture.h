@@ -7,6 +7,7 @@
 #include "render/pixel_formats.h"
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace render {
@@ -24,6 +25,16 @@ platform::gfx::Surface* LockBackBuffer(platform::gfx::LockedRect* out, platform:
 /// image takes the back buffer's size and a tight pitch, its pixels held by storage.
 bool CaptureBackBuffer(ImageDesc& image, std::vector<uint8_t>* storage, bool average);
 bool CaptureBackBufferToTexture(platform::gfx::Texture* texture, bool average);
+
+/// A copy of the finished frame: rows from the top, three bytes a pixel in red, green, blue order.
+struct CapturedPicture {
+    uint32_t width = 0;
+    uint32_t height = 0;
+    std::vector<uint8_t> rgb;
+};
+/// The back buffer resampled to the size given (0 by 0: its own), by area when filtered and by nearest pixel
+/// otherwise; nothing while there is no device or its back buffer cannot be read.
+[[nodiscard]] std::optional<CapturedPicture> CaptureBackBufferPicture(uint32_t width, uint32_t height, bool filtered);
 /// False when either is null or their level counts differ; a failed face or level makes it false and the rest
 /// is still copied.
 bool CopyCubeTexture(platform::gfx::CubeTexture* dest, platform::gfx::CubeTexture* source, bool fromSystemMemory);

@@ -92,3 +92,54 @@ TEST_F(CaptureTest, CubesWithDifferentLevelCountsAreNotCopied)
 }
 
 }  // namespace
+
+// Fills the back buffer's left half with one colour and its right half with columns alternating between two.
+void PaintHalves(gfx::Surface* back, uint32_t left, uint32_t even, uint32_t odd)
+{
+    gfx::SurfaceDesc desc = back->Desc();
+    gfx::LockedRect locked;
+    ASSERT_EQ(back->Lock(locked, nullptr, 0), gfx::Result::Ok);
+    for (uint32_t y = 0; y < desc.height; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(locked.bits) + y * locked.pitch);
+        for (uint32_t x = 0; x < desc.width; ++x)
+            row[x] = x < desc.width / 2 ? left : (x % 2 == 0 ? even : odd);
+    }
+    (void)back->Unlock();
+}
+
+TEST_F(CaptureTest, APictureOfTheFrameIsRgbRowsAtItsOwnOrTheAskedSize)
+{
+    gfx::Surface* back = GetBackBufferSurface(0);
+    ASSERT_NE(back, nullptr);
+    gfx::SurfaceDesc desc = back->Desc();
+    PaintHalves(back, 0xFF102030, 0xFF000000, 0xFFC8C8C8);
+    back->Release();
+
+    std::optional<CapturedPicture> own = CaptureBackBufferPicture(0, 0, false);
+    ASSERT_TRUE(own.has_value());
+    ASSERT_EQ(own->width, desc.width);
+    ASSERT_EQ(own->height, desc.height);
+    ASSERT_EQ(own->rgb.size(), size_t{desc.width} * desc.height * 3);
+    EXPECT_EQ(own->rgb[0], 0x10);
+    EXPECT_EQ(own->rgb[1], 0x20);
+    EXPECT_EQ(own->rgb[2], 0x30);
+    size_t lastOdd = (size_t{desc.height - 1} * desc.width + desc.width - 1) * 3;
+    EXPECT_EQ(own->rgb[lastOdd], 0xC8);
+
+    // Half the width: the filter averages each pair of columns; the nearest pixel takes one of them.
+    std::optional<CapturedPicture> filtered = CaptureBackBufferPicture(desc.width / 2, desc.height / 2, true);
+    ASSERT_TRUE(filtered.has_value());
+    ASSERT_EQ(filtered->width, desc.width / 2);
+    const uint8_t* rightFiltered = &filtered->rgb[(filtered->width - 1) * 3];
+    EXPECT_NEAR(rightFiltered[0], 100, 1);
+    EXPECT_EQ(filtered->rgb[0], 0x10);
+    std::optional<CapturedPicture> nearest = CaptureBackBufferPicture(desc.width / 2, desc.height / 2, false);
+    ASSERT_TRUE(nearest.has_value());
+    uint8_t rightNearest = nearest->rgb[(nearest->width - 1) * 3];
+    EXPECT_TRUE(rightNearest == 0 || rightNearest == 0xC8) << int{rightNearest};
+}
+
+TEST(CaptureWithoutDevice, NoDeviceGivesNoPicture)
+{
+    EXPECT_FALSE(CaptureBackBufferPicture(0, 0, false).has_value());
+}

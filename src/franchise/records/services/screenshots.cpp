@@ -45,7 +45,7 @@ private:
 
 }  // namespace
 
-std::vector<uint8_t> BitmapFile24(const pending::CapturedPicture& picture)
+std::vector<uint8_t> BitmapFile24(const render::CapturedPicture& picture)
 {
     const size_t rowBytes = size_t{picture.width} * kBytesPerPixel;
     if (picture.width == 0 || picture.height == 0 || picture.rgb.size() != rowBytes * picture.height)
@@ -106,11 +106,12 @@ int32_t ScreenshotCapture(const ScreenshotRequestData& request)
 {
     const uint32_t width = request.scale ? request.width : 0;
     const uint32_t height = request.scale ? request.height : 0;
-    const std::optional<pending::CapturedPicture> picture = pending::BackBufferCapture(width, height, request.filtered);
+    const std::optional<render::CapturedPicture> picture =
+        render::CaptureBackBufferPicture(width, height, request.filtered);
     return picture ? ScreenshotSave(*picture) : kNoPicture;
 }
 
-int32_t ScreenshotSave(const pending::CapturedPicture& picture)
+int32_t ScreenshotSave(const render::CapturedPicture& picture)
 {
     const std::vector<uint8_t> file = BitmapFile24(picture);
     if (file.empty())

@@ -2,7 +2,7 @@
 // numbered name. The key only asks; the picture is taken later, outside message handling, from a finished frame.
 #pragma once
 
-#include "pending/render.h"
+#include "render/surface_capture.h"
 
 #include <cstdint>
 #include <span>
@@ -34,10 +34,10 @@ int32_t ScreenshotRunPending();
 /// Takes one picture and saves it; the file manager's result, 0 when saved, -1 when no picture could be had.
 int32_t ScreenshotCapture(const ScreenshotRequestData& request);
 /// Saves a picture as a bitmap file under the next free screenshot name.
-int32_t ScreenshotSave(const pending::CapturedPicture& picture);
+int32_t ScreenshotSave(const render::CapturedPicture& picture);
 
 /// A 24-bit bitmap file of the picture: rows from the bottom, blue, green, red, each row padded to four bytes.
 /// Empty for a picture whose bytes do not match its size.
-[[nodiscard]] std::vector<uint8_t> BitmapFile24(const pending::CapturedPicture& picture);
+[[nodiscard]] std::vector<uint8_t> BitmapFile24(const render::CapturedPicture& picture);
 
 }  // namespace franchise
