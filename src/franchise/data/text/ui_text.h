@@ -19,7 +19,7 @@ inline constexpr size_t kAnyLength = std::string::npos;
 /// The text in display form, of at most `maxLength` bytes.
 [[nodiscard]] std::string LookupUiText(std::string_view id, size_t maxLength = kAnyLength);
 
-/// The text with its specifiers filled in: `FormatUiText("GN05", week, name)`.
+/// The text with its specifiers filled in: `FormatUiText("RD05", week)`.
 template <class... Args>
 [[nodiscard]] std::string FormatUiText(std::string_view id, const Args&... args)
 {
