@@ -1,8 +1,5 @@
 #include "pending/franchise_personnel.h"
 
-#include "franchise/personnel/league/season_steps.h"
-#include "franchise/personnel/roster/team_evaluation.h"
-
 #include "tdb/query.h"
 
 #include <algorithm>
@@ -123,15 +120,3 @@ DbResult CpuRosterManage()
 }
 
 }  // namespace pending
-
-// Operations that the season's flow calls and that are not written yet. Each one succeeds without doing anything,
-// so that a season goes on through them.
-namespace franchise {
-
-/// Will move the relocation courting on at a season's end.
-DbResult RelocationCourtingStep(int32_t)
-{
-    return DbResult::Ok;
-}
-
-}  // namespace franchise

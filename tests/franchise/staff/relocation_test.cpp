@@ -2,6 +2,7 @@
 // owner phase begins, and the stadiums' year around it.
 #include "franchise/data/on_demand.h"
 #include "franchise/personnel/league/league_structure.h"
+#include "franchise/personnel/league/season_steps.h"
 #include "franchise/season/fran_random.h"
 #include "franchise/staff/owner/owner_books.h"
 #include "franchise/staff/owner/owner_model.h"
@@ -269,6 +270,43 @@ TEST_F(StadiumYearTest, ADealInItsLastYearEndsAndTheStadiumTakesItsTeamsName)
     EXPECT_EQ(DbValueOr(-1, "select SSI1 from STAD where SGID = ?"_q, Home(team)), kNoStadiumDeal);
     const std::string name = DbValueOr(std::string(), "select SNAM from STAD where SGID = ?"_q, Home(team));
     EXPECT_TRUE(name.starts_with(Team<std::string>("TDNA"_cc))) << name;
+}
+
+TEST_F(RelocationTest, CitiesCourtTheUserClubWhoseFansAreRestlessAndNoOtherOnceASeasonIsOver)
+{
+    // Every owner is the user's and new to his club, so that none has lost money yet; one club's fans are restless.
+    ASSERT_EQ(DbExec("update OWNR set CFUC = 1, OFYR = 4"_q), DbResult::Ok);
+    ASSERT_EQ(DbExec("update CITY set OROT = ?"_q, kNoTeam), DbResult::Ok);
+    ASSERT_EQ(DbExec("delete from OTIS"_q), DbResult::Ok);
+    for (const TeamId club : LeagueTeams())
+        ASSERT_EQ(DbExec("insert into OTIS set TGID = ?, SEYR = 3, OWFS = ?, OWIS = 0, OWES = 0"_q, club,
+                         club == team ? 20 : 60),
+                  DbResult::Ok);
+    std::vector<CityId> candidates;
+    ASSERT_EQ(RelocationCandidateCities(candidates), DbResult::Ok);
+    ASSERT_FALSE(candidates.empty());
+
+    // Before the preseason is over nothing is courted.
+    ASSERT_EQ(DbExec("update SEAI set SEST = 1"_q), DbResult::Ok);
+    ASSERT_EQ(RelocationCourtingStep(3), DbResult::Ok);
+    EXPECT_EQ(DbCount("select * from CITY where OROT != ?"_q, kNoTeam), 0);
+
+    ASSERT_EQ(DbExec("update SEAI set SEST = 0"_q), DbResult::Ok);
+    ASSERT_EQ(RelocationCourtingStep(3), DbResult::Ok);
+    const int32_t courting = DbCount("select * from CITY where OROT = ?"_q, team);
+    EXPECT_EQ(courting, std::min<int32_t>(3, static_cast<int32_t>(candidates.size())));
+    EXPECT_EQ(DbCount("select * from CITY where OROT != ?"_q, kNoTeam), courting);
+    // The largest candidate city is among them.
+    int32_t largest = -1;
+    CityId biggest = kNoCity;
+    for (const CityId city : candidates) {
+        const int32_t size = DbValueOr(-1, "select CTMD from CITY where CYID = ?"_q, city);
+        if (size > largest) {
+            largest = size;
+            biggest = city;
+        }
+    }
+    EXPECT_EQ(DbValueOr(-1, "select OROT from CITY where CYID = ?"_q, biggest), team);
 }
 
 }  // namespace
