@@ -1,6 +1,9 @@
 #include "render/stock_pipelines.h"
 
+#include "render/cluster_streams.h"
 #include "render/device_layer.h"
+#include "render/model_image.h"
+#include "render/vertex_fill.h"
 #include "render/vertex_formats.h"
 
 #include <cstring>
@@ -10,6 +13,12 @@ namespace render {
 namespace {
 
 namespace gfx = platform::gfx;
+
+// The copy stream as a stream-out: the count comes from the cluster's vertex buffer entry.
+uint32_t CopyStreamOut(const void* entry, const void* source, const void*)
+{
+    return entry != nullptr ? CopyStream(static_cast<const GeomVertexBuffer*>(entry)->count, source) : 0;
+}
 
 constexpr const char* kPixelShaderNames[] = {
     "fixedfunction", "diffusetex", "metal",           "chrome", "gloss",     "fegloss", "fleck",
@@ -21,23 +30,24 @@ struct Pipeline {
     const char* name;
     const char* withShaders;     ///< the format with vertex-program support
     const char* withoutShaders;  ///< without it; null when the pipeline needs vertex programs
+    StreamOut stream;            ///< null: the immediate-mode batcher draws it
 };
 constexpr Pipeline kPipelines[] = {
-    {"stock", "TD3DLVertexTDX7_S", "TD3DLVertexTDX7_S"},
-    {"colormul", "TD3DLVertexTDX8_D", "TD3DLVertexTDX8_D"},
-    {"screenspace", "TD3DLVertexTDX8_D", "TD3DLVertexTDX8_D"},
-    {"lightmap", "TD3DLVertexTDX8_D", "TD3DLVertexTDX8_D"},
-    {"vgrass", "TD3DLVertexTDX8_D", "TD3DLVertexTDX8_D"},
-    {"VSStocklit", "TD3DVertexTDX8_D", "TD3DVertexTDX7_D"},
-    {"FFStocklit", "TD3DVertexTDX8_D", "TD3DVertexTDX7_D"},
-    {"cluster", "ClusterDX8", "TD3DVertexTDX7_D"},
-    {"cskivorenvmap", "ClusterDX8", nullptr},
-    {"extrude", "ClusterDX8", nullptr},
-    {"shadowcluster", "ClusterDX8", "TD3DVertexTDX7_D"},
-    {"bumpcluster", "BumpClusterDX8", nullptr},
-    {"vsparkle", "BumpClusterDX8", nullptr},
-    {"FFcluster", "ClusterDX8", "TD3DVertexTDX7_D"},
-    {"facecluster", "ClusterDX8", "TD3DVertexTDX7_D"},
+    {"stock", "TD3DLVertexTDX7_S", "TD3DLVertexTDX7_S", nullptr},
+    {"colormul", "TD3DLVertexTDX8_D", "TD3DLVertexTDX8_D", CopyStreamOut},
+    {"screenspace", "TD3DLVertexTDX8_D", "TD3DLVertexTDX8_D", CopyStreamOut},
+    {"lightmap", "TD3DLVertexTDX8_D", "TD3DLVertexTDX8_D", CopyStreamOut},
+    {"vgrass", "TD3DLVertexTDX8_D", "TD3DLVertexTDX8_D", CopyStreamOut},
+    {"VSStocklit", "TD3DVertexTDX8_D", "TD3DVertexTDX7_D", StockLitFillGate},
+    {"FFStocklit", "TD3DVertexTDX8_D", "TD3DVertexTDX7_D", StockLitFillGate},
+    {"cluster", "ClusterDX8", "TD3DVertexTDX7_D", ClusterStream},
+    {"cskivorenvmap", "ClusterDX8", nullptr, ClusterStream},
+    {"extrude", "ClusterDX8", nullptr, ClusterStream},
+    {"shadowcluster", "ClusterDX8", "TD3DVertexTDX7_D", ShadowClusterStream},
+    {"bumpcluster", "BumpClusterDX8", nullptr, BumpClusterStream},
+    {"vsparkle", "BumpClusterDX8", nullptr, BumpClusterStream},
+    {"FFcluster", "ClusterDX8", "TD3DVertexTDX7_D", ClusterStream},
+    {"facecluster", "ClusterDX8", "TD3DVertexTDX7_D", ClusterStream},
 };
 
 // Definitions live as long as the registry that points at them.
@@ -84,7 +94,7 @@ void RegisterStockPipelines(PassTable& vertex)
         // Without a declaration the object binds its ring's flexible format.
         record.fvf = format != nullptr ? format->vertexRing.fvf : 0;
         PassDefinition& definition = s.definitions.emplace_back(PassDefinition{p.name, &record, {}});
-        (void)PassAdd(vertex, definition, nullptr, nullptr);
+        (void)PassAdd(vertex, definition, nullptr, p.stream);
     }
 }
 

@@ -14,8 +14,8 @@ enum class LightMode : int32_t { FixedFunction = 0, VertexConstants = 1, Unlit =
 
 /// The nineteen pixel-shader names, each with an empty set-up.
 void RegisterPixelShaderNames(PassTable& pixel);
-/// The stock pipelines with their formats for the device's capabilities; the cluster pipelines' streams are the
-/// mesh drawing's.
+/// The stock pipelines with their formats for the device's capabilities and their stream-outs: copy, lit stock,
+/// cluster, bump cluster and shadow cluster.
 void RegisterStockPipelines(PassTable& vertex);
 /// Light mode by vertex-program support; lights, specular, local viewer and renormalisation off, ambient black.
 void SelectLightMode();

@@ -1,8 +1,10 @@
 // The stock pipelines and vertex formats as the fixed-function road registers them.
 #include "layer_fixture.h"
 
+#include "render/cluster_streams.h"
 #include "render/primitive_batcher.h"
 #include "render/stock_pipelines.h"
+#include "render/vertex_fill.h"
 #include "render/vertex_formats.h"
 
 #include <gtest/gtest.h>
@@ -49,6 +51,24 @@ TEST_F(PipelinesTest, TheFixedFunctionRoadHasThreeRingedFormatsAndItsOwnClusterF
     EXPECT_EQ(pipeline->definition->device->format, FindVertexFormat("TD3DVertexTDX7_D"));
     EXPECT_EQ(VertexShaderFind("bumpcluster"), nullptr) << "it needs vertex programs";
     EXPECT_NE(PixelShaderFind("spec2pass"), nullptr);
+}
+
+TEST_F(PipelinesTest, EachPipelineStreamsThroughItsKindOfStreamOut)
+{
+    const std::pair<const char*, StreamOut> cases[] = {
+        {"stock", nullptr},
+        {"colormul", VertexShaderFind("lightmap")->streamOut},
+        {"FFStocklit", StockLitFillGate},
+        {"cluster", ClusterStream},
+        {"facecluster", ClusterStream},
+        {"shadowcluster", ShadowClusterStream},
+    };
+    for (const auto& [name, stream] : cases) {
+        PassObject* pipeline = VertexShaderFind(name);
+        ASSERT_NE(pipeline, nullptr) << name;
+        EXPECT_EQ(pipeline->streamOut, stream) << name;
+    }
+    EXPECT_NE(VertexShaderFind("colormul")->streamOut, nullptr);
 }
 
 TEST_F(PipelinesTest, TheBatcherDrawsThroughTheStockPipeline)
