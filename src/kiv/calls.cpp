@@ -220,7 +220,7 @@ KivValue* KivActionInterpreter::ConstructByName(KivValue* thisClip, KivValue* ta
     } else if (is("Color")) {
         object = KivNewScriptColour(thisClip, argumentCount);
     } else if (is("TextFormat")) {
-        object = new KivTextFormat();
+        object = KivNewTextFormat(argumentCount);
     } else {
         object = new KivObject();
     }

@@ -240,6 +240,41 @@ TEST_F(TextFields, SetTextFormatMergesSetMembersAndOrsStyles)
               kiv::kiv_change::kFormatAlign | kiv::kiv_change::kFormatSizeOrColour);
 }
 
+TEST_F(TextFields, TextFormatConstructorTakesItsArgumentsInOrder)
+{
+    constexpr uint8_t kNew = 0x40;
+    constexpr uint8_t kDefineLocal = 0x3C;
+    const std::vector<std::string> members{"font",      "size",  "color",      "bold",        "italic",
+                                           "underline", "align", "leftMargin", "rightMargin", "indent"};
+    // Each row: the arguments (first argument first) and what the members read back. A style of 2 is neither 0
+    // nor 1 and stays unset; only left, true, right and center choose an alignment; absent numbers stay unset.
+    struct Row {
+        std::vector<PushValue> arguments;
+        Trace members;
+    };
+    const std::vector<Row> rows{
+        {{Str("Serif"), Int(18), Int(255), Int(1), Int(0), Int(2), Str("u"), Str("t"), Str("center"), Int(3), Int(4),
+          Int(5), Int(6)},
+         {"Serif", "18", "255", "true", "false", "", "center", "3", "4", "5"}},
+        {{Str("Mono"), Flt(9.5f), Int(0), Int(0), Int(1), Int(1), Int(0), Int(0), Str("true")},
+         {"Mono", "9.500000", "0", "false", "true", "true", "left", "", "", ""}},
+        {{Undef(), Int(12), Int(1), Int(1), Int(1), Int(1), Int(0), Int(0), Str("justify")},
+         {"", "12", "1", "true", "true", "true", "", "", "", ""}},
+        {{Str("Sans")}, {"Sans", "", "", "", "", "", "", "", "", ""}},
+    };
+    for (const Row& row : rows) {
+        ActionBuilder script;
+        std::vector<PushValue> pushed(row.arguments.rbegin(), row.arguments.rend());
+        pushed.push_back(Int(static_cast<int32_t>(row.arguments.size())));
+        pushed.push_back(Str("TextFormat"));
+        script.Push({Str("fmt")}).Push(pushed).Op(kNew).Op(kDefineLocal);
+        for (const std::string& member : members)
+            script.Push({Str("fmt")}).Op(kGetVariable).Push({Str(member)}).Op(kGetMember).Op(kTrace);
+        script.End();
+        EXPECT_EQ(RunScript(script), row.members) << row.members[0];
+    }
+}
+
 TEST_F(TextFields, CreateTextFieldMakesAFieldTheHostLaysOutAndDraws)
 {
     ActionBuilder script;

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "kiv/builtins/members.h"
+#include "kiv/interpreter.h"
 
 namespace kiv {
 
@@ -90,6 +91,73 @@ void SetStyle(KivTextFormatRecord& record, uint32_t bit, KivValue* value)
     // Any other value leaves the style as it was.
 }
 
+/// The constructor's arguments, counted from 1 (the top of the stack).
+enum class FormatArgument : int32_t {
+    Font = 1,
+    Size,
+    Color,
+    Bold,
+    Italic,
+    Underline,
+    Url,
+    Target,
+    Align,
+    LeftMargin,
+    RightMargin,
+    Indent,
+    Leading,
+};
+
+struct StyleArgument {
+    FormatArgument argument;
+    uint32_t bit;
+};
+constexpr std::array<StyleArgument, 3> kStyleArguments{{
+    {FormatArgument::Bold, kiv_style::kBold},
+    {FormatArgument::Italic, kiv_style::kItalic},
+    {FormatArgument::Underline, kiv_style::kUnderline},
+}};
+
+/// The constructor's alignment argument: only these texts choose one; anything else leaves it unset.
+constexpr std::array<AlignName, 4> kConstructorAligns{{
+    {"left", KivTextAlign::Left},
+    {"true", KivTextAlign::Left},
+    {"right", KivTextAlign::Right},
+    {"center", KivTextAlign::Center},
+}};
+
+/// Reads the constructor's arguments off the stack without popping them.
+class FormatArguments {
+public:
+    explicit FormatArguments(int32_t count) : count_(count) {}
+
+    [[nodiscard]] KivValue* At(FormatArgument argument) const
+    {
+        const auto k = static_cast<int32_t>(argument);
+        return k <= count_ ? KivInterpreter().stackAt(static_cast<uint32_t>(k - 1)) : nullptr;
+    }
+    [[nodiscard]] int32_t Integer(FormatArgument argument) const
+    {
+        KivValue* value = At(argument);
+        return value ? value->ToInteger() : kUnsetNumber;
+    }
+
+private:
+    int32_t count_;
+};
+
+KivTextAlign ConstructorAlign(KivValue* value)
+{
+    if (!value || !value->isString())
+        return KivTextAlign::Unset;
+    const QvStringC text = value->ToString();
+    for (const AlignName& entry : kConstructorAligns) {
+        if (entry.name == text.View())
+            return entry.align;
+    }
+    return KivTextAlign::Unset;
+}
+
 uint32_t StyleBit(FormatMember member)
 {
     switch (member) {
@@ -105,6 +173,30 @@ uint32_t StyleBit(FormatMember member)
 }  // namespace
 
 KivTextFormat::KivTextFormat() : KivObjectBase(KivValueType::TextFormat, 8) {}
+
+KivTextFormat* KivNewTextFormat(int32_t argumentCount)
+{
+    auto* format = new KivTextFormat();
+    if (!format)
+        return nullptr;
+    const FormatArguments arguments(argumentCount);
+    KivTextFormatRecord& record = format->record;
+    if (KivValue* font = arguments.At(FormatArgument::Font); font && font->getIsDefined())
+        record.font = font->ToString();
+    if (KivValue* size = arguments.At(FormatArgument::Size))
+        record.size = static_cast<float>(size->ToNumber());
+    record.colour = arguments.Integer(FormatArgument::Color);
+    for (const StyleArgument& style : kStyleArguments) {
+        const int32_t given = arguments.Integer(style.argument);
+        if (given == 0 || given == 1)
+            record.style |= (style.bit << kiv_style::kGivenShift) | (given == 1 ? style.bit : 0);
+    }
+    record.align = ConstructorAlign(arguments.At(FormatArgument::Align));
+    record.leftMargin = arguments.Integer(FormatArgument::LeftMargin);
+    record.rightMargin = arguments.Integer(FormatArgument::RightMargin);
+    record.indent = arguments.Integer(FormatArgument::Indent);
+    return format;
+}
 
 KivValue* KivTextFormatGetMember(KivValue* self, const QvStringC& name)
 {

@@ -40,6 +40,11 @@ public:
     KivTextFormatRecord record;
 };
 
+/// A format built by `new TextFormat(font, size, color, bold, italic, underline, url, target, align, leftMargin,
+/// rightMargin, indent, leading)` from the top `argumentCount` stack values, the first argument on top; url, target
+/// and leading are read but not kept. Null when it cannot be made.
+[[nodiscard]] KivTextFormat* KivNewTextFormat(int32_t argumentCount);
+
 KivValue* KivTextFormatGetMember(KivValue* self, const QvStringC& name);
 bool KivTextFormatSetMember(KivValue* self, const QvStringC& name, KivValue* value);
 
