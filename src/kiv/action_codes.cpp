@@ -473,7 +473,7 @@ struct KivActionHandlers {
     static void Substring(I& in, C&, const R&)
     {
         const QvStringC text = in.stackAt(2)->ToString();
-        const int32_t start = std::max(in.stackAt(1)->ToInteger() - 1, 0);
+        const auto start = static_cast<int32_t>(std::max<int64_t>(int64_t{in.stackAt(1)->ToInteger()} - 1, 0));
         const int32_t count = in.stackAt(0)->ToInteger();
         QvStringC result;
         if (count < 0)

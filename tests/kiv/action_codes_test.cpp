@@ -30,8 +30,10 @@ TEST_F(ActionCodes, ScriptsGiveTheirStatedTraces)
              b.Push({Str("\xC3\xA9t\xC3\xA9"), Int(2), Int(1)}).Op(0x15).Op(kTrace);
              b.Push({Str("hello"), Int(2), Int(-1)}).Op(0x15).Op(kTrace);
              b.Push({Str("hello"), Int(0), Int(0)}).Op(0x15).Op(kTrace);
+             // The lowest start still clamps to the first character.
+             b.Push({Str("hello"), Int(-2147483647 - 1), Int(2)}).Op(0x15).Op(kTrace);
          },
-         {"5", "t", "ello", ""}},
+         {"5", "t", "ello", "", "he"}},
         {"string equality, concat and char codes",
          [](ActionBuilder& b) {
              b.Push({Str("ab"), Str("ab")}).Op(0x13).Op(kTrace);
