@@ -407,7 +407,22 @@ void CallMethodCore(I& in, C& c)
                 KivRef(receiver);
             }
         } else {
+            // A count that is not a number: the value above the arguments is the count, and the receiver sits
+            // below it when more than one value is counted.
             receiver = KivRef(KivUndefinedValue());
+            count = 0;
+            if (in.StackCount() > in.StackMark()) {
+                KivValue* counted = in.stackGetPop();
+                count = counted->ToInteger();
+                KivUnref(counted);
+            }
+            if (count > 1 && in.StackCount() > in.StackMark()) {
+                KivValue* below = in.stackGetPop();
+                receiver = below->getIsDefined() ? below : KivRef(countValue);
+                if (receiver != below)
+                    KivUnref(below);
+                --count;
+            }
         }
         if (IsMethodName(methodName, "apply") && in.StackCount() > 0 && in.stackAt(0)->isArray() && count >= 1) {
             auto* list = static_cast<KivArray*>(in.stackGetPop());

@@ -254,6 +254,23 @@ TEST_F(Classes, CallAndApplyTakeTheReceiverFromTheArguments)
     EXPECT_EQ(RunScript(script), (Trace{"ex", "5yz", "ex", "6"}));
 }
 
+TEST_F(Classes, CallWithACountThatIsNotANumberTakesTheCountFromTheStack)
+{
+    // Above the arguments: the real count, then the receiver when more than one value is counted.
+    ActionBuilder script;
+    script.Function("f", {"a", "b"}, [](ActionBuilder& body) {
+        body.Op(kPushThis).Push({Str("name")}).Op(kGetMember).Op(kTrace);
+        body.Push({Str("a")}).Op(kGetVariable).Push({Str("b")}).Op(kGetVariable).Op(kAddValues).Op(kTrace);
+    });
+    script.Push({Str("x"), Str("name"), Str("ex"), Int(1)}).Op(0x43).Op(kSetVariable);
+    script.Push({Str("y"), Int(5), Str("x")}).Op(kGetVariable).Push({Int(3), Str("count"), Str("f")});
+    script.Op(kGetVariable).Push({Str("call")}).Op(kCallMethod).Op(kTrace);
+    // A count of one takes no receiver: the one value left is the first argument.
+    script.Push({Int(7), Int(1), Str("count"), Str("f")}).Op(kGetVariable).Push({Str("call")});
+    script.Op(kCallMethod).Op(kPop).Push({Str("end")}).Op(kTrace).End();
+    EXPECT_EQ(RunScript(script), (Trace{"ex", "5y", "", "", "7", "end"}));
+}
+
 class Exceptions : public KivRuntimeTest {};
 
 TEST_F(Exceptions, CatchGetsTheValueAndFinallyAlwaysRuns)
