@@ -117,6 +117,19 @@ TEST_F(Render, AMaskCoversTheDepthsUpToItsClipDepth)
                                                   "shape 5 -1", "shape 9 0"}));
 }
 
+TEST_F(Render, ASpriteMaskDrawsItsContentIntoTheMask)
+{
+    // A sprite at depth 1 masks depth 2; the sprite's own shape is what opens and closes the mask.
+    kiv::KivSpriteData& list = List(main_);
+    kiv::KivCIH* mask = list.PlaceCharacter(*main_, 11, 1, kiv::QvStringC("mask"), 0);
+    ASSERT_NE(mask, nullptr);
+    ASSERT_NE(List(mask).PlaceCharacter(*mask, 3, 1, kiv::QvStringC(), 0), nullptr);
+    ASSERT_NE(list.PlaceCharacter(*main_, 4, 2, kiv::QvStringC(), 0), nullptr);
+    list.SetClipDepth(mask, 2);
+    kiv::KivDrawDisplayList(*main_);
+    EXPECT_EQ(Shapes(), (std::vector<std::string>{"shape 3 1", "shape 4 0", "shape 3 -1"}));
+}
+
 TEST_F(Render, TransformsCombineParentFirst)
 {
     kiv::KivSpriteData& list = List(main_);

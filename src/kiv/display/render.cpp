@@ -181,7 +181,7 @@ void DrawContent(KivCIH& instance, const KivSpriteData& parent, KivDrawMode mode
     case KivValueType::SpriteInstance:
     case KivValueType::MovieRoot:
         if (!DrawExternal(instance, parent))
-            KivDrawDisplayList(instance);
+            KivDrawDisplayList(instance, mode);
         break;
     case KivValueType::ShapeInstance:
         if (const KivImageCharacter* shape = parent.DefinitionOf(&instance); shape && host.drawShape)
@@ -252,7 +252,7 @@ struct OpenMask {
 
 }  // namespace
 
-void KivDrawDisplayList(KivCIH& sprite)
+void KivDrawDisplayList(KivCIH& sprite, KivDrawMode mode)
 {
     KivSpriteData* list = ListOf(&sprite);
     if (!list)
@@ -270,7 +270,7 @@ void KivDrawDisplayList(KivCIH& sprite)
                 --openCount;
                 DrawInstance(*open[openCount].instance, *list, KivDrawMode::EndMask);
             }
-            DrawInstance(*child, *list, KivDrawMode::Normal);
+            DrawInstance(*child, *list, mode);
             continue;
         }
         if (openCount == kMaxOpenMasks) {

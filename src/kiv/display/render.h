@@ -28,8 +28,9 @@ void KivSetRenderFlags(uint32_t flags);
 [[nodiscard]] uint32_t KivRenderFlags();
 /// Draws every level root that shows a movie, lowest level first.
 void KivRenderLevels();
-/// Draws one sprite's display list with its masks.
-void KivDrawDisplayList(KivCIH& sprite);
+/// Draws one sprite's display list with its masks; children that are not masks take `mode`, so that the content
+/// of a sprite drawn as a mask goes into the mask.
+void KivDrawDisplayList(KivCIH& sprite, KivDrawMode mode = KivDrawMode::Normal);
 /// Pushes refused since start for want of stack room.
 [[nodiscard]] uint32_t KivDrawRefusals();
 /// Back to the identity transform and empty stacks.
