@@ -90,8 +90,9 @@ KivValue* NewArrayFromArguments(KivActionInterpreter& in, int32_t count)
     KivValue* only = count == 1 ? in.stackAt(0) : nullptr;
     const bool sized = only && ((only->isInteger() && only->ToInteger() >= 0) ||
                                 (only->isFloat() && std::fmod(only->ToNumber(), 1.0) == 0 && only->ToNumber() >= 0));
-    if (sized)
-        array->Resize(static_cast<uint32_t>(only->ToInteger()));
+    // new Array(n) stores undefined in its last element; the ones below stay empty.
+    if (sized && only->ToInteger() > 0)
+        array->SetAt(static_cast<uint32_t>(only->ToInteger() - 1), KivUndefinedValue());
     else
         for (int32_t i = 0; i < count; ++i)
             array->Push(in.stackAt(static_cast<uint32_t>(i)));

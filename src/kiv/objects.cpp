@@ -127,7 +127,14 @@ void KivArray::MarkChildren()
 
 KivValue* KivArray::GetAt(uint32_t index) const
 {
-    return index < elements_.size() ? elements_[index] : nullptr;
+    if (index >= elements_.size())
+        return nullptr;
+    return elements_[index] ? elements_[index] : KivUndefinedValue();
+}
+
+bool KivArray::IsEmptyAt(uint32_t index) const
+{
+    return index >= elements_.size() || !elements_[index];
 }
 
 void KivArray::SetAt(uint32_t index, KivValue* value)
@@ -161,8 +168,7 @@ void KivArray::Resize(uint32_t length)
         elements_.pop_back();
         KivUnref(last);
     }
-    while (elements_.size() < length)
-        elements_.push_back(KivUndefinedValue());
+    elements_.resize(std::max<size_t>(elements_.size(), length), nullptr);
 }
 
 KivStringObject::KivStringObject(KivString* text) : KivObjectBase(KivValueType::StringObject, 8), text_(text)

@@ -100,20 +100,24 @@ private:
 /// Arrays never grow past this many elements: a script's `a[1e9] = x` is ignored instead of exhausting memory.
 inline constexpr uint32_t kMaxArrayLength = 1u << 22;
 
-/// Elements of an array hold one reference each; missing elements are null.
+/// Elements of an array hold one reference each. A slot never written (below a later index, or past the end) is
+/// empty: it reads as undefined but, unlike a stored undefined, adds nothing to the array's text.
 class KivArray final : public KivObjectBase {
 public:
     KivArray();
     void ReleaseReferences() override;
     void MarkChildren() override;
     [[nodiscard]] uint32_t length() const { return static_cast<uint32_t>(elements_.size()); }
-    /// Null past the end.
+    /// Undefined for an empty slot; null past the end.
     [[nodiscard]] KivValue* GetAt(uint32_t index) const;
-    /// Grows the array to hold the index; the gap holds undefined.
+    /// True for a slot never written, and past the end.
+    [[nodiscard]] bool IsEmptyAt(uint32_t index) const;
+    /// Grows the array to hold the index; the gap stays empty.
     void SetAt(uint32_t index, KivValue* value);
     void Push(KivValue* value);
     /// Takes the last element out with the array's reference.
     [[nodiscard]] KivValue* PopBack();
+    /// Drops elements past `length`, or adds empty slots up to it.
     void Resize(uint32_t length);
     [[nodiscard]] static KivArray* ConvertKivValue(KivValue* value) { return static_cast<KivArray*>(value); }
 

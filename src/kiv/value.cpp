@@ -376,7 +376,7 @@ void ArrayText(const KivArray* array, QvStringC& out)
     for (uint32_t i = 0; i < array->length(); ++i) {
         if (i != 0)
             text.Append(",");
-        if (KivValue* element = array->GetAt(i); element && element != array)
+        if (KivValue* element = array->GetAt(i); !array->IsEmptyAt(i) && element != array)
             text.Append(element->ToString());
     }
     out = text;

@@ -410,6 +410,26 @@ TEST_F(Builtins, ArrayElementsByName)
     EXPECT_EQ(RunScript(script), (Trace{"-----1", "6", "seven", "two", "named", "8"}));
 }
 
+TEST_F(Builtins, EmptySlotsAddOnlySeparatorsWhileAStoredUndefinedPrintsInVersion7)
+{
+    const int32_t version = kiv::KivGetMovieVersion();
+    kiv::KivSetMovieVersion(7);
+    ActionBuilder script;
+    // a[2] = 1 leaves 0 and 1 empty; a[3] = undefined stores a value; new Array(2) stores undefined in its last.
+    New(script, "a", "Array", {});
+    script.Push({Str("a")}).Op(kGetVariable).Push({Int(2), Int(1)}).Op(kSetMember);
+    script.Push({Str("a")}).Op(kGetVariable).Push({Int(3), Undef()}).Op(kSetMember);
+    Call(script, V("a"), "join", {L(Str("-"))});
+    script.Op(kTrace);
+    script.Push({Str("a")}).Op(kGetVariable).Op(kTrace);
+    TraceMember(script, V("a"), "0");
+    New(script, "b", "Array", {L(Int(2))});
+    Call(script, V("b"), "join", {});
+    script.Op(kTrace).End();
+    EXPECT_EQ(RunScript(script), (Trace{"--1-undefined", ",,1,undefined", "undefined", ",undefined"}));
+    kiv::KivSetMovieVersion(version);
+}
+
 TEST_F(Builtins, SortWithAScriptFunction)
 {
     auto sortWith = [&](const Trace& returned) {

@@ -272,8 +272,8 @@ KivValue* Join(KivValue* self, int32_t count)
     const QvStringC separator = count >= 1 ? KivArg(1)->ToString() : QvStringC(",");
     QvStringC text;
     for (uint32_t i = 0; i < array->length(); ++i) {
-        if (KivValue* element = array->GetAt(i); element && !element->isUndefined())
-            text.Append(element->ToString());
+        if (!array->IsEmptyAt(i))
+            text.Append(array->GetAt(i)->ToString());
         if (i + 1 < array->length())
             text.Append(separator);
     }
