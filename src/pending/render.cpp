@@ -1,5 +1,7 @@
 #include "pending/render.h"
 
+#include "render/device_layer.h"
+
 #include <map>
 
 namespace pending {
@@ -22,7 +24,6 @@ struct ContextStandIn {
     uint8_t hudFlag = 0;
     const render::ModelContext* model = nullptr;
     uintptr_t userValue = 0;
-    int32_t levelBias = 1;
     int32_t liveTextures = 0;
     int32_t liveCluts = 0;
 };
@@ -178,15 +179,19 @@ void ViewRemoveRenderCallback(void*, ViewRenderCallback) {}
 
 void HoldPlayerRender(int32_t) {}
 
-void TextureSetLevelBias(int32_t bias)
+platform::gfx::Texture* TextureCreateDevice(const render::TextureRecord& record, uint16_t& format,
+                                            const render::ClutRecord*)
 {
-    Context().levelBias = bias;
+    constexpr auto kRows32 = static_cast<uint32_t>(render::TextureType::Argb32);
+    const auto powerOfTwo = [](uint32_t n) { return n != 0 && (n & (n - 1)) == 0; };
+    if (record.type != kRows32 || record.pixels == nullptr || !powerOfTwo(record.width) || !powerOfTwo(record.height))
+        return nullptr;
+    format = static_cast<uint16_t>(kRows32);
+    return render::DeviceTextureFromPixels(record.pixels, record.width, record.height, static_cast<int32_t>(kRows32),
+                                           record.levels, record.conversion);
 }
 
-int32_t TextureLevelBias()
-{
-    return Context().levelBias;
-}
+void ClutCreate(render::ClutRecord&) {}
 
 }  // namespace pending
 

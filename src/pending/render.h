@@ -2,12 +2,13 @@
 // callbacks; the player render's hold. Until they exist, a frame starts with no context work, and nothing is held.
 //
 // The render context's current model, its user value and the material step stand in the same way: one current
-// model context and value kept here, and materials applied as nothing.
+// model context and value kept here.
 #pragma once
 
 #include "platform/graphics/device.h"
 #include "render/game_objects.h"
 #include "render/model_image.h"
+#include "render/textures.h"
 
 #include <cstdint>
 #include <optional>
@@ -49,10 +50,13 @@ void ViewSetRenderHook(void* view, ViewRenderHook hook, void* data);
 [[nodiscard]] void* ViewRenderHookData(void* view);
 void ViewSetScale(void* view, float factor);
 [[nodiscard]] size_t ViewMatrixStack(void* view);
-/// The texture system's level bias: how many top levels of a texture with levels are left out at upload (0 to 2).
-/// Kept here until the texture records exist.
-void TextureSetLevelBias(int32_t bias);
-[[nodiscard]] int32_t TextureLevelBias();
+/// The texture upload: a device texture for a record and palette (one reference for the caller) with its upload
+/// format code, or null. Until the upload exists only unswizzled 32-bit rows of power-of-two sides are built, as
+/// they stand; every other type fails to build.
+[[nodiscard]] platform::gfx::Texture* TextureCreateDevice(const render::TextureRecord& record, uint16_t& format,
+                                                          const render::ClutRecord* clut);
+/// The device palette of a palette record; until the upload exists none is made and the slot stays unset.
+void ClutCreate(render::ClutRecord& clut);
 /// The object list a view draws, which a pass may swap for a copy of its own, and the stage of it that the view
 /// runs to draw (0 until the view module sets others). A view has no list until one is given.
 [[nodiscard]] render::GameObjList* ViewObjectList(void* view);

@@ -4,6 +4,7 @@
 #include "render/adapters.h"
 #include "render/app_framework.h"
 #include "render/device_layer.h"
+#include "render/textures.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -255,7 +256,7 @@ bool ReadTextureOptions()
         bias = kLowResolutionBias;
     else if (resolution == kTextureResolutionHigh)
         bias = kHighResolutionBias;
-    pending::TextureSetLevelBias(bias);
+    TextureSetLevelBias(bias);
     return depth.has_value() && compression.has_value() && resolution.has_value();
 }
 

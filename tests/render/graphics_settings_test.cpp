@@ -5,6 +5,7 @@
 #include "layer_fixture.h"
 #include "pending/render.h"
 #include "render/device_layer.h"
+#include "render/textures.h"
 
 #include <gtest/gtest.h>
 
@@ -304,7 +305,7 @@ TEST_F(GraphicsSettingsTest, TextureOptionsReachTheDeviceLayer)
         ASSERT_TRUE(ReadTextureOptions());
         EXPECT_EQ(TextureDepthModeSetting(), c.mode);
         EXPECT_EQ(TextureCompression(), c.compressed);
-        EXPECT_EQ(pending::TextureLevelBias(), c.bias);
+        EXPECT_EQ(render::TextureLevelBias(), c.bias);
     }
 }
 
