@@ -2,6 +2,9 @@
 // popups asked for while one is up are shown in turn, and the screen manager's handshake holds without a movie.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <cctype>
 #include <set>
 #include <string>
 #include <vector>
@@ -17,6 +20,7 @@
 #include "ui/game_ui.h"
 #include "ui/generic_popup.h"
 #include "ui/msg_channel.h"
+#include "ui/overlay_bridge.h"
 #include "ui/screen_manager.h"
 #include "ui/text_layout.h"
 #include "ui/ui_host.h"
@@ -130,6 +134,71 @@ TEST_F(GameUi, APopupAskedForWhileOneIsUpIsShownNextAndInputComesBack)
     EXPECT_TRUE(FramesUntil(ui::kPopupLevel, LevelState::Empty));
     EXPECT_FALSE(ui::GenPopBusy());
     EXPECT_TRUE(ui::IsUiInputGateOpen());
+}
+
+/// A script variable or a function's answer under the root, as text; empty when there is nothing at the path.
+std::string MovieText(const char* path)
+{
+    std::array<char, 256> buffer{};
+    kiv::KivGetVariableText(path, buffer);
+    return buffer.data();
+}
+/// Runs frames until the movie of a level's clip has arrived and started; false when it never does.
+bool FramesUntilStarted(int32_t level)
+{
+    const std::string frame = "_root.OVERLAY_" + std::to_string(level) + "._currentframe";
+    for (int32_t step = 0; step < kFrameLimit; ++step) {
+        const std::string current = MovieText(frame.c_str());
+        if (current != "0" && current != "undefined")
+            return true;
+        ui::GameUiFrame();
+    }
+    return false;
+}
+std::string MovieAnswer(const char* target, const char* function)
+{
+    std::array<char, 64> buffer{};
+    EXPECT_TRUE(kiv::KivCallFunctionStr(function, buffer, target, {}));
+    return buffer.data();
+}
+
+TEST_F(GameUi, TheGameReachesAScreenAndItsPopupAtTheirLevelsClips)
+{
+    constexpr int32_t kPressStart = 1;
+    constexpr int32_t kMainMenu = 2;
+    constexpr int32_t kScreenLevel = 2;
+    ASSERT_TRUE(
+        manager_->RequestScreen(kPressStart, kScreenLevel, ui::RequestMode::Normal, ui::kOrdinaryRequest, nullptr));
+    ASSERT_TRUE(FramesUntil(kScreenLevel, LevelState::Shown));
+    ASSERT_TRUE(FramesUntilStarted(kScreenLevel));
+    const std::array<const char*, 1> prompt{"PRESS ENTER"};
+    ui::CallMovieFunction("_root.OVERLAY_2.PressStartLabel", "ShowPressStart", prompt);
+    EXPECT_EQ(MovieText("_root.OVERLAY_2.promptText"), "PRESS ENTER");
+    ASSERT_TRUE(manager_->CloseLevel(kScreenLevel, nullptr));
+    ASSERT_TRUE(FramesUntil(kScreenLevel, LevelState::Empty));
+
+    ASSERT_TRUE(
+        manager_->RequestScreen(kMainMenu, kScreenLevel, ui::RequestMode::Normal, ui::kOrdinaryRequest, nullptr));
+    ASSERT_TRUE(FramesUntil(kScreenLevel, LevelState::Shown));
+    ASSERT_TRUE(FramesUntilStarted(kScreenLevel));
+    EXPECT_EQ(MovieAnswer("_root.OVERLAY_2.screen", "IsMouseEnabled"), "true");
+
+    ui::GenPopShowInfoTo("GN02", "GN01", Record);
+    ASSERT_TRUE(FramesUntil(ui::kPopupLevel, LevelState::Shown));
+    ASSERT_TRUE(FramesUntilStarted(ui::kPopupLevel));
+    EXPECT_EQ(MovieAnswer("_root.OVERLAY_2.screen", "IsMouseEnabled"), "false") << "no mouse under the popup";
+    std::string title = ui::GenPopCurrent().title;
+    std::string buttons = ui::GenPopCurrent().buttons;
+    for (std::string* text : {&title, &buttons})
+        std::transform(text->begin(), text->end(), text->begin(), [](unsigned char c) { return std::toupper(c); });
+    EXPECT_EQ(MovieText("_root.OVERLAY_4.popupTitle"), title);
+    EXPECT_EQ(MovieText("_root.OVERLAY_4.popupButtons"), buttons);
+
+    ui::GenPopChangeTexts("GN03", "GN04", "GN05|GN06");
+    EXPECT_EQ(MovieText("_root.OVERLAY_4.popupButtons"), "GN05      GN06") << "a change is shown at once";
+    ui::GenPopAnswer(0);
+    ASSERT_TRUE(FramesUntil(ui::kPopupLevel, LevelState::Empty));
+    EXPECT_EQ(MovieAnswer("_root.OVERLAY_2.screen", "IsMouseEnabled"), "true");
 }
 
 TEST_F(GameUi, TheHostAnswersItsValuesByPrefixAndCase)
