@@ -72,15 +72,3 @@ DbResult UserTeamsAutoFill()
 }
 
 }  // namespace pending
-
-// The staff operations that the season's flow calls and that are not written yet. Each one succeeds without doing
-// anything, so that a season goes on through them.
-namespace franchise {
-
-/// Will give a former player's skivor his body, face and clothes; he keeps the defaults of his row yet.
-DbResult NewSkivorAppearance(const FormerPlayer&, std::vector<SkivorField>&)
-{
-    return DbResult::Ok;
-}
-
-}  // namespace franchise

@@ -1,5 +1,6 @@
 // What a retired player brings to a skivor's row: ratings from his position's template, playbooks and names.
 #include "franchise/data/on_demand.h"
+#include "franchise/data/rows/looks.h"
 #include "franchise/season/fran_random.h"
 #include "franchise/staff/skivors/new_skivor.h"
 #include "support/franchise/franchise_fixture.h"
@@ -94,6 +95,46 @@ TEST_F(FranchiseTest, ASkivorKeepsThePlayersNamesInCapitalsUnlessHeWasKnownByANu
     EXPECT_TRUE(given.contains(names.first)) << names.first;
     EXPECT_TRUE(family.contains(names.last)) << names.last;
     EXPECT_EQ(names.shortName.substr(0, 2), names.first.substr(0, 1) + ".");
+}
+
+TEST_F(FranchiseTest, AFormerPlayersBodyAndColoursFollowHisBuildPositionSkinAndHair)
+{
+    FranRandomReseed(9);
+    struct Case {
+        FormerPlayer player;
+        int32_t fat, muscle, lowHeight, highHeight, hair, skin, hairStyle;
+    };
+    const Case cases[] = {
+        {{.position = Position::LG, .weight = 150, .skin = 0, .hairColour = 1}, 80, 0, 5, 14, 0, 0, 5},
+        {{.position = Position::DT, .weight = 40, .skin = 1, .hairColour = 2}, 80, 0, 5, 14, 2, 2, 2},
+        {{.position = Position::WR, .weight = 99, .skin = 2, .hairColour = 4}, 0, 80, 15, 23, 1, 4, 2},
+        {{.position = Position::MLB, .weight = 100, .skin = 0, .hairColour = 5}, 50, 50, 10, 13, 4, 0, 5},
+        {{.position = Position::QB, .weight = 120, .skin = 1, .hairColour = 3}, 50, 50, 10, 13, 3, 2, 2},
+    };
+    for (const Case& c : cases) {
+        std::vector<SkivorField> fields;
+        ASSERT_EQ(NewSkivorAppearance(c.player, fields), DbResult::Ok);
+        const auto value = [&](FourCc code) {
+            const auto found = std::ranges::find(fields, code, &SkivorField::code);
+            return found == fields.end() ? -1 : found->value;
+        };
+        const auto position = static_cast<int32_t>(c.player.position);
+        EXPECT_EQ(fields.size(), 13U);
+        EXPECT_EQ(value("CBFL"_cc), c.fat) << position;
+        EXPECT_EQ(value("CBML"_cc), c.muscle) << position;
+        EXPECT_GE(value("CHHT"_cc), c.lowHeight) << position;
+        EXPECT_LE(value("CHHT"_cc), c.highHeight) << position;
+        EXPECT_EQ(value("CHHC"_cc), c.hair) << position;
+        EXPECT_EQ(value("CSKI"_cc), c.skin) << position;
+        EXPECT_EQ(value("CHHR"_cc), c.hairStyle) << position;
+        EXPECT_EQ(value("CHEC"_cc), 0);
+        EXPECT_EQ(value("COSO"_cc), 510);
+        EXPECT_TRUE(value("COLE"_cc) == 502 || value("COLE"_cc) == 503) << value("COLE"_cc);
+        // His face is one of his skin's, when the skin has faces at all.
+        if (FranRandomFaceForSkin(c.skin)) {
+            EXPECT_EQ(FranFaceSkin(value("CHFC"_cc)), c.skin) << position;
+        }
+    }
 }
 
 }  // namespace

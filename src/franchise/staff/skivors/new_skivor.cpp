@@ -1,6 +1,8 @@
 #include "franchise/staff/skivors/new_skivor.h"
 
 #include "franchise/data/on_demand.h"
+#include "franchise/data/rows/looks.h"
+#include "franchise/data/rows/office_rows.h"
 #include "franchise/season/fran_random.h"
 
 #include <algorithm>
@@ -72,6 +74,88 @@ int32_t InRange(const PlaybookRange& range)
     return FranRandom(range.first, range.last + 1);
 }
 
+/// The body of a former player: broad for the big men of the lines, lean for a light player, between otherwise.
+struct Body {
+    int32_t fat = 0;     ///< CBFL
+    int32_t muscle = 0;  ///< CBML
+    int32_t height = 0;  ///< CHHT
+};
+
+/// A light player's weight, with this added, stays below kHeavyFrame.
+constexpr int32_t kFrameAllowance = 160;
+constexpr int32_t kHeavyFrame = 260;
+constexpr int32_t kFullBody = 80;
+constexpr int32_t kEvenBody = 50;
+
+[[nodiscard]] bool BigMan(Position position)
+{
+    return (position >= Position::LT && position <= Position::RT) || position == Position::DT;
+}
+
+Body BodyOf(const FormerPlayer& player)
+{
+    Body body;
+    const float u = FranRandomReal();
+    if (BigMan(player.position)) {
+        body.fat = kFullBody;
+        body.height = core::TruncateTo<int32_t>(u * 10.0f + 5.0f);
+    } else if (player.weight + kFrameAllowance < kHeavyFrame) {
+        body.muscle = kFullBody;
+        body.height = core::TruncateTo<int32_t>(u * 9.0f + 15.0f);
+    } else {
+        body.muscle = kEvenBody;
+        body.fat = kEvenBody;
+        body.height = core::TruncateTo<int32_t>(u * 4.0f + 10.0f);
+    }
+    return body;
+}
+
+/// The player's hair colour (PHCL) as a skivor's (CHHC).
+[[nodiscard]] int32_t HairColourOf(int32_t playerHair)
+{
+    constexpr std::array<std::pair<int32_t, int32_t>, 4> kHair{{{1, 0}, {2, 2}, {4, 1}, {5, 4}}};
+    constexpr int32_t kOtherHair = 3;
+    for (const auto& [from, to] : kHair)
+        if (from == playerHair)
+            return to;
+    return kOtherHair;
+}
+
+/// The player's skin (PSKI) as a skivor's (CSKI), and the hair style (CHHR) that goes with it.
+[[nodiscard]] std::pair<int32_t, int32_t> SkinAndHairStyleOf(int32_t playerSkin)
+{
+    constexpr std::array<std::array<int32_t, 3>, 2> kSkins{{{0, 0, 5}, {1, 2, 2}}};
+    constexpr std::pair<int32_t, int32_t> kOtherSkin{4, 2};
+    for (const auto& [from, skin, style] : kSkins)
+        if (from == playerSkin)
+            return {skin, style};
+    return kOtherSkin;
+}
+
+/// The catalogue kinds of a skivor's shirt, the two trousers he may wear, the kind and id of the goal whose first
+/// value is his tie, and the type and id of his eyebrows.
+constexpr std::array<int32_t, 2> kShirtKinds{5, 4};
+constexpr std::array<int32_t, 2> kTrousers{502, 503};
+constexpr int32_t kTieKind = 14;
+constexpr int32_t kTieId = 0;
+constexpr int32_t kEyebrowType = 2;
+constexpr int32_t kEyebrowId = 2;
+constexpr int32_t kShoes = 510;
+
+/// A catalogue that lacks the row leaves the value 0; any other failure is returned.
+DbResult TieOf(int32_t& tie)
+{
+    tie = 0;
+    return AllowNoRow(DbExec("select GRTH into ? from COGR where GRTI = ? and COGT = ?"_q, &tie, kTieKind, kTieId));
+}
+
+DbResult EyebrowsOf(int32_t& eyebrows)
+{
+    eyebrows = 0;
+    return AllowNoRow(
+        DbExec("select HRPK into ? from CHHR where HRTD = ? and HRID = ?"_q, &eyebrows, kEyebrowType, kEyebrowId));
+}
+
 }  // namespace
 
 DbResult NewSkivorAttributes(const FormerPlayer& player, std::vector<SkivorField>& fields)
@@ -87,6 +171,35 @@ DbResult NewSkivorAttributes(const FormerPlayer& player, std::vector<SkivorField
                 core::TruncateTo<int32_t>((kLeastShare + kShareSpread * FranRandomReal()) * static_cast<float>(rating));
         fields.push_back({kTemplateRatings[i], rating});
     }
+    return DbResult::Ok;
+}
+
+DbResult NewSkivorAppearance(const FormerPlayer& player, std::vector<SkivorField>& fields)
+{
+    const Body body = BodyOf(player);
+    const auto [skin, hairStyle] = SkinAndHairStyleOf(player.skin);
+    const std::optional<int32_t> face = FranRandomFaceForSkin(skin);
+    const int32_t shirtKind = kShirtKinds[static_cast<size_t>(FranRandom(0, static_cast<int32_t>(kShirtKinds.size())))];
+    const int32_t shirt = FranGoalRandomOfType(shirtKind);
+    const int32_t trousers = kTrousers[static_cast<size_t>(FranRandom(0, static_cast<int32_t>(kTrousers.size())))];
+    int32_t tie = 0;
+    DB_TRY(TieOf(tie));
+    int32_t eyebrows = 0;
+    DB_TRY(EyebrowsOf(eyebrows));
+    const SkivorField looks[] = {{"CHHR"_cc, hairStyle},
+                                 {"CHHC"_cc, HairColourOf(player.hairColour)},
+                                 {"CHEC"_cc, 0},
+                                 {"CHEB"_cc, eyebrows},
+                                 {"CHHT"_cc, body.height},
+                                 {"CSKI"_cc, skin},
+                                 {"CHFC"_cc, face.value_or(0)},
+                                 {"COSO"_cc, kShoes},
+                                 {"COLE"_cc, trousers},
+                                 {"COSH"_cc, shirt},
+                                 {"CHTY"_cc, tie},
+                                 {"CBFL"_cc, body.fat},
+                                 {"CBML"_cc, body.muscle}};
+    fields.insert(fields.end(), std::begin(looks), std::end(looks));
     return DbResult::Ok;
 }
 
