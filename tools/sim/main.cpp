@@ -2,7 +2,8 @@
 // season manager run it in strict mode, a task at a time, the way the office does when the user asks to simulate to
 // the next season. Every rule is the game's own; this only starts the road and reports where it leads. Any failed
 // step, and anything strict mode reports, ends the run with a message and a non-zero exit. The game's own career save
-// is written at each year's end, and every table of the franchise once each all-star game is over.
+// is written at each year's end, and every table of the franchise once each all-star game is over; the tables as they
+// are saved, and as a resumed career loads them, are written beside them, with the position of the season manager.
 
 #include "core/file/file_system.h"
 #include "core/memory/heap.h"
@@ -271,15 +272,30 @@ std::string CsvCell(const tdb::DbValue& value)
     }
 }
 
-/// Every table of the franchise as DIR/tables/<n>/<TABLE>.csv, a header row of field codes and then the rows.
-void WriteTables(const std::string& out, int number)
+/// Where the season manager stands: its slot and the type of its task.
+std::string Position()
 {
-    const std::filesystem::path folder = std::filesystem::path(out) / "tables" / std::to_string(number);
+    franchise::SeasonManager& season = franchise::Season();
+    return "slot " + std::to_string(season.CurrentSlot()) + ", task " +
+           std::to_string(static_cast<int>(season.GetTaskType()));
+}
+
+/// Which tables are written: all, or those that a save carries (not those read on demand or copied in at the open).
+enum class TableSet { All, Saved };
+
+/// Every table of the franchise as DIR/tables/<name>/<TABLE>.csv, a header row of field codes and then the rows.
+void WriteTables(const std::string& out, const std::string& name, TableSet set = TableSet::All)
+{
+    const std::filesystem::path folder = std::filesystem::path(out) / "tables" / name;
     std::filesystem::create_directories(folder);
     std::vector<core::FourCc> tables;
     Check("listing the franchise's tables", tdb::DbListTables(franchise::kFranchiseDb, tables));
     for (const core::FourCc table : tables) {
         const tdb::DbTableId id{franchise::kFranchiseDb, table};
+        bool saved = true;
+        Check("asking whether " + core::ToString(table) + " is saved", tdb::DbTableIsSaved(id, saved));
+        if (set == TableSet::Saved && !saved)
+            continue;
         std::vector<tdb::DbFieldDesc> fields;
         Check("reading the fields of " + core::ToString(table), tdb::DbGetFieldList(id, fields));
         std::ofstream csv(folder / (core::ToString(table) + ".csv"));
@@ -318,6 +334,9 @@ void StartCareer(const Options& options)
     StartSaves(options.resume.empty() ? options.out : options.resume);
     if (!options.resume.empty()) {
         LoadCareer();
+        // What the load brought back, to be set beside what was saved.
+        WriteTables(options.out, "loaded", TableSet::Saved);
+        std::cout << "loaded at " << Position() << "\n";
         // From here on the career is saved in the user folder.
         shell::SaveDataClientCreate().Manager().SetRootDirectory(
             (std::filesystem::absolute(options.out) / "Saved").string());
@@ -434,7 +453,7 @@ bool PlayYear(int year, YearSummary& summary, const std::string& out)
         if (!summary.read) {
             ReadSummaryOnce(summary);
             if (summary.read) {
-                WriteTables(out, year);
+                WriteTables(out, std::to_string(year));
                 seasonPlayed = SeasonNumber();
             }
         }
@@ -488,6 +507,8 @@ int main(int argc, char** argv)
         std::cout << "year " << year << ": champion " << summary.champion << ", the user's team " << summary.wins << "-"
                   << summary.losses << "-" << summary.ties << "\n"
                   << std::flush;
+        WriteTables(options.out, "saved", TableSet::Saved);
+        std::cout << "saved at " << Position() << "\n" << std::flush;
         SaveCareer(year);
         if (!goesOn)
             break;

@@ -82,13 +82,9 @@ public:
         : StreamingSaveKind(kCareerSaveKind, Pointers(parts)), parts_(std::move(parts)), hooks_(std::move(hooks))
     {}
 
-    bool LoadDone(std::span<const std::byte> first, std::span<const std::byte>) override
-    {
-        // The play time goes on from what the save had counted.
-        if (first.size() >= CareerSummary::kSize)
-            playClock.startSeconds = NowSeconds() - CareerSummary::Read(first).playSeconds;
-        return !hooks_.afterLoad || hooks_.afterLoad();
-    }
+    bool LoadDone(std::span<const std::byte> first, std::span<const std::byte>) override { return CareerLoaded(first); }
+    /// A load without prompts streams every part all the same.
+    bool LoadDoneFirstOnly(std::span<const std::byte> first) override { return CareerLoaded(first); }
 
 protected:
     void FillFirst(std::span<std::byte> first) override
@@ -106,6 +102,14 @@ protected:
     }
 
 private:
+    bool CareerLoaded(std::span<const std::byte> first)
+    {
+        // The play time goes on from what the save had counted.
+        if (first.size() >= CareerSummary::kSize)
+            playClock.startSeconds = NowSeconds() - CareerSummary::Read(first).playSeconds;
+        return !hooks_.afterLoad || hooks_.afterLoad();
+    }
+
     static std::vector<SavePart*> Pointers(const std::vector<std::unique_ptr<SavePart>>& parts)
     {
         std::vector<SavePart*> pointers;

@@ -174,7 +174,20 @@ void ExpectAWholeSeason(const fs::path& tables, int year)
     EXPECT_EQ(std::ranges::count(seen, 1), kPicks) << "year " << year;
 }
 
-TEST_F(CareerTest, EveryYearIsAWholeSeasonTheSameSeedGivesTheSameTablesAndTheSaveGoesOn)
+/// Every table of one folder, byte for byte in the other.
+void ExpectSameTables(const fs::path& tables, const fs::path& twins)
+{
+    size_t compared = 0;
+    for (const fs::directory_entry& file : fs::directory_iterator(tables)) {
+        const fs::path twin = twins / file.path().filename();
+        ASSERT_TRUE(fs::exists(twin)) << twin;
+        EXPECT_EQ(Slurp(file.path()), Slurp(twin)) << file.path().filename();
+        ++compared;
+    }
+    EXPECT_GT(compared, 100u) << tables;
+}
+
+TEST_F(CareerTest, EveryYearIsAWholeSeasonTheSameSeedGivesTheSameTablesAndASaveLoadsAsItWasMade)
 {
     const int years = CareerYears();
     if (years == 0)
@@ -188,18 +201,18 @@ TEST_F(CareerTest, EveryYearIsAWholeSeasonTheSameSeedGivesTheSameTablesAndTheSav
 
     std::string again;
     ASSERT_EQ(Run("again", 7, 1, again), 0) << again;
-    size_t compared = 0;
-    for (const fs::directory_entry& file : fs::directory_iterator(Tables("first", 1))) {
-        const fs::path twin = Tables("again", 1) / file.path().filename();
-        ASSERT_TRUE(fs::exists(twin)) << twin;
-        EXPECT_EQ(Slurp(file.path()), Slurp(twin)) << file.path().filename();
-        ++compared;
-    }
-    EXPECT_GT(compared, 100u);
+    ExpectSameTables(Tables("first", 1), Tables("again", 1));
 
-    // The save of the last year goes on in a process of its own.
+    // The save of the first run's last year, loaded in a new process, stands where it was saved; and plays on.
     std::string resumed;
-    ASSERT_EQ(Run("resumed", 8, 1, resumed, "first"), 0) << resumed;
+    ASSERT_EQ(Run("resumed", 7, 1, resumed, "first"), 0) << resumed;
+    const std::string savedAt = "saved at ";
+    const size_t saved = first.rfind(savedAt);
+    ASSERT_NE(saved, std::string::npos) << first;
+    const size_t from = saved + savedAt.size();
+    const std::string position = first.substr(from, first.find('\n', from) - from);
+    EXPECT_NE(resumed.find("loaded at " + position + "\n"), std::string::npos) << position << "\n" << resumed;
+    ExpectSameTables(root_ / "first" / "tables" / "saved", root_ / "resumed" / "tables" / "loaded");
     EXPECT_NE(resumed.find("year 1: champion"), std::string::npos) << resumed;
     ExpectAWholeSeason(Tables("resumed", 1), years + 1);
 }
