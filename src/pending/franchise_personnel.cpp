@@ -99,11 +99,6 @@ namespace pending {}  // namespace pending
 
 namespace pending {
 
-DbResult RosterTradePlayer(int32_t from, int32_t to, int32_t player)
-{
-    return tdb::DbExec("update PLAY set TGID = ?, PPTI = ? where PGID = ? and TGID = ?"_q, to, from, player, from);
-}
-
 DbResult SeasonGameResultProcess()
 {
     return DbResult::Ok;

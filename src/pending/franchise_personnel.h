@@ -58,9 +58,6 @@ namespace pending {
 
 // What the line-up builder asks of the player code that is not offered yet.
 
-/// A traded player changes teams: only his team and previous team follow him, without the roster bookkeeping.
-tdb::DbResult RosterTradePlayer(int32_t from, int32_t to, int32_t player);
-
 /// After a regular-season game: what the player code keeps of the season's results, and the list of players whom an
 /// injury may strike in the coming match.
 tdb::DbResult SeasonGameResultProcess();

@@ -5,9 +5,9 @@
 #include "franchise/personnel/contracts/contracts.h"
 #include "franchise/personnel/contracts/salary_tables.h"
 #include "franchise/personnel/players/positions.h"
+#include "franchise/personnel/roster/roster_moves.h"
 #include "franchise/records/money/payroll.h"
 #include "franchise/staff/trades/trade_value.h"
-#include "pending/franchise_personnel.h"
 
 #include <algorithm>
 #include <array>
@@ -407,7 +407,7 @@ DbResult TradeMovePlayer(TeamId from, PlayerId player, TeamId to)
     int32_t wholeContracts = 0;
     DB_TRY(DbExec("select OFFT into ? from MOPT"_q, &wholeContracts));
     if (wholeContracts == 1)
-        return pending::RosterTradePlayer(from, to, player);
+        return RosterTradePlayer(from, to, player);
     int32_t length = 0;
     int32_t yearsLeft = 0;
     int32_t capCharge = 0;
@@ -422,7 +422,7 @@ DbResult TradeMovePlayer(TeamId from, PlayerId player, TeamId to)
     }
     DeadMoney dead;
     DB_TRY(PlayerDeadMoney(player, dead));
-    DB_TRY(pending::RosterTradePlayer(from, to, player));
+    DB_TRY(RosterTradePlayer(from, to, player));
     DB_TRY(DbExec("update PLAY set PCSA = ?, PSBO = 0, PSB0 = 0, PSB1 = 0, PSB2 = 0, PSB3 = 0, PSB4 = 0, PSB5 = 0, "
                   "PSB6 = 0 where PGID = ?"_q,
                   capCharge - bonus, player));
