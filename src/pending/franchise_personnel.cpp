@@ -104,11 +104,6 @@ DbResult SeasonGameResultProcess()
     return DbResult::Ok;
 }
 
-DbResult InjuryMatchListBuild()
-{
-    return DbResult::Ok;
-}
-
 DbResult CpuRosterManage()
 {
     return DbResult::Ok;

@@ -58,10 +58,8 @@ namespace pending {
 
 // What the line-up builder asks of the player code that is not offered yet.
 
-/// After a regular-season game: what the player code keeps of the season's results, and the list of players whom an
-/// injury may strike in the coming match.
+/// After a regular-season game: what the player code keeps of the season's results.
 tdb::DbResult SeasonGameResultProcess();
-tdb::DbResult InjuryMatchListBuild();
 
 /// The computer's one pass over the rosters before the first game that is checked; nothing is managed yet.
 tdb::DbResult CpuRosterManage();

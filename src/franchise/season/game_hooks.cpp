@@ -402,7 +402,7 @@ DbResult FranSeasonResult()
 
 DbResult FranInjuryPreGame(TeamId, TeamId, bool resumed)
 {
-    return resumed ? DbResult::Ok : pending::InjuryMatchListBuild();
+    return resumed ? DbResult::Ok : InjMatchLoad();
 }
 
 DbResult FranInjuryPostGame()
