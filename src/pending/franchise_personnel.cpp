@@ -35,11 +35,6 @@ DbResult PlayersContractSetUp()
     return DbResult::Ok;
 }
 
-DbResult WeeklyRosterPrep(bool)
-{
-    return DbResult::Ok;
-}
-
 DbResult GameStatsOpen(int32_t, int32_t)
 {
     return DbResult::Ok;

@@ -25,9 +25,6 @@ tdb::DbResult PlayersRemapTeams();
 tdb::DbResult StaffHistoryRemapTeams();
 tdb::DbResult PlayersContractSetUp();
 
-/// Every team's roster is made ready for the week; `all` also takes the teams that play.
-tdb::DbResult WeeklyRosterPrep(bool all);
-
 /// A game's statistics are opened before it, and closed in two steps after it.
 tdb::DbResult GameStatsOpen(int32_t week, int32_t game);
 tdb::DbResult GameStatsClose(int32_t week, int32_t game);

@@ -614,8 +614,9 @@ DbResult UpdatePlayoffGames(SeasonManager& season)
 
 DbResult WeekAdvanceEvent::Handle(const EventRow& event)
 {
+    // In the training camp, which has no games, every team develops here.
     if (CalNowInPeriod(Period::TrainingCamp))
-        DB_TRY(pending::WeeklyRosterPrep(true));
+        DB_TRY(DevWeeklyAllTeams(DevTeams::All));
     DB_TRY(EvaluatePracticeFocus());
     DB_TRY(WeekStartNotices(Season()));
 
@@ -628,12 +629,8 @@ DbResult WeekAdvanceEvent::Handle(const EventRow& event)
     }
 
     CheckConsistency(SchedOpenGameCount() == 0, "EOW GAMECOUNT MISMATCH");
+    // Teams with a game this week develop on its day.
     if (!CalNowInPeriod(Period::Postseason))
-        DB_TRY(pending::WeeklyRosterPrep(false));
-    // Teams with a game this week develop on its day; in the training camp, which has no games, all of them here.
-    if (CalNowInPeriod(Period::TrainingCamp))
-        DB_TRY(DevWeeklyAllTeams(DevTeams::All));
-    else if (!CalNowInPeriod(Period::Postseason))
         DB_TRY(DevWeeklyAllTeams(DevTeams::WithoutGame));
     SeasonWeek before{};
     DB_TRY(CalSeasonWeek(before));
