@@ -29,4 +29,18 @@ void OfficeInputAction(int32_t, int32_t, float) {}
 
 void MatchInputEvent(int32_t, int32_t, uint32_t, float) {}
 
+namespace {
+OfficeHelpLine helpLine;
+}  // namespace
+
+void OfficeHudSetHelpLine(int32_t kind, int32_t screen, bool refresh)
+{
+    helpLine = {kind, screen, refresh};
+}
+
+OfficeHelpLine OfficeHudHelpLine()
+{
+    return helpLine;
+}
+
 }  // namespace pending

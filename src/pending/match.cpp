@@ -34,4 +34,32 @@ namespace pending {
 
 void MatchModuleWork(std::string_view, bool) {}
 
+namespace {
+struct MenuSwitches {
+    bool playbook = false;
+    bool sideline = false;
+};
+MenuSwitches menuSwitches;
+}  // namespace
+
+void SetMatchPlaybookFlag(bool on)
+{
+    menuSwitches.playbook = on;
+}
+
+bool MatchPlaybookFlag()
+{
+    return menuSwitches.playbook;
+}
+
+void SetSidelineScreenOpen(bool open)
+{
+    menuSwitches.sideline = open;
+}
+
+bool SidelineScreenOpen()
+{
+    return menuSwitches.sideline;
+}
+
 }  // namespace pending

@@ -27,4 +27,11 @@ tdb::DbResult PracticeDrillRun(int32_t team, int32_t drillKind, int32_t drillVar
 /// The start or stop of a match module: nothing of the match is brought up while there is no match engine.
 void MatchModuleWork(std::string_view module, bool start);
 
+/// Switches of the match that its menus set: the playbook in use by the play-calling screens, and the sideline
+/// screen being open. The match keeps them once it exists; here they are only kept.
+void SetMatchPlaybookFlag(bool on);
+[[nodiscard]] bool MatchPlaybookFlag();
+void SetSidelineScreenOpen(bool open);
+[[nodiscard]] bool SidelineScreenOpen();
+
 }  // namespace pending

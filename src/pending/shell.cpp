@@ -52,4 +52,24 @@ bool SideVibrationSetting(int32_t)
     return false;
 }
 
+namespace {
+int32_t pauseLocks = 0;
+}  // namespace
+
+void PauseLockTake()
+{
+    ++pauseLocks;
+}
+
+void PauseLockRelease()
+{
+    if (pauseLocks > 0)
+        --pauseLocks;
+}
+
+int32_t PauseLockCount()
+{
+    return pauseLocks;
+}
+
 }  // namespace pending

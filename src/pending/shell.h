@@ -30,4 +30,10 @@ struct ControllerAssignment {
 /// A side's vibration setting (0 home, 1 away); off until the side settings exist.
 [[nodiscard]] bool SideVibrationSetting(int32_t side);
 
+/// The game's pause locks: while one is held nothing may pause the game. The shell's pause is not written yet, so
+/// the locks are only counted.
+void PauseLockTake();
+void PauseLockRelease();
+[[nodiscard]] int32_t PauseLockCount();
+
 }  // namespace pending

@@ -87,4 +87,48 @@ namespace pending {
 
 void UiModuleWork(std::string_view, bool) {}
 
+namespace {
+struct PlayerListState {
+    int32_t mode = -1;
+    bool inMatch = true;
+    int32_t scanMode = 0;
+};
+PlayerListState playerList;
+}  // namespace
+
+void SetPlayerListMode(int32_t mode)
+{
+    playerList.mode = mode;
+}
+
+void ReleasePlayerListMode()
+{
+    playerList.mode = -1;
+}
+
+int32_t PlayerListMode()
+{
+    return playerList.mode;
+}
+
+void SetPlayerListInMatch(bool inMatch)
+{
+    playerList.inMatch = inMatch;
+}
+
+bool PlayerListInMatch()
+{
+    return playerList.inMatch;
+}
+
+void InputSetScanMode(int32_t mode)
+{
+    playerList.scanMode = mode;
+}
+
+int32_t InputScanMode()
+{
+    return playerList.scanMode;
+}
+
 }  // namespace pending

@@ -28,4 +28,15 @@ tdb::DbResult CombineScoutDay(int32_t day, bool board);
 /// The start or stop of a module of the save screens and the figures on the menus, which are not written yet.
 void UiModuleWork(std::string_view module, bool start);
 
+/// The shared player list of the roster screens, which is not written yet: the mode a screen configures it for
+/// (-1 released), whether it lists the match's players, and the UI input's controller-scan mode. The values are
+/// only kept.
+void SetPlayerListMode(int32_t mode);
+void ReleasePlayerListMode();
+[[nodiscard]] int32_t PlayerListMode();
+void SetPlayerListInMatch(bool inMatch);
+[[nodiscard]] bool PlayerListInMatch();
+void InputSetScanMode(int32_t mode);
+[[nodiscard]] int32_t InputScanMode();
+
 }  // namespace pending

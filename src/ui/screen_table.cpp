@@ -1,10 +1,16 @@
 #include <array>
 #include <memory>
+#include <optional>
 #include <string_view>
 
+#include "franchise/data/game_state.h"
 #include "franchise/data/text/ui_text.h"
 #include "kiv/extension.h"
+#include "pending/franchise_office.h"
+#include "pending/match.h"
 #include "pending/shell.h"
+#include "pending/ui.h"
+#include "shell/flow/groups.h"
 #include "shell/input/input_contexts.h"
 #include "ui/generic_popup.h"
 #include "ui/keyboard_popup.h"
@@ -202,20 +208,186 @@ constexpr bool RowsInIdOrder()
 }
 static_assert(RowsInIdOrder(), "the screen table is indexed by id");
 
+/// What a screen switches besides its movie and input context.
+enum Effect : uint16_t {
+    kHelpLine = 1 << 0,                 ///< Enter shows the office HUD's help text of the screen
+    kHelpInOffice = 1 << 1,             ///< the same, only while the office runs
+    kHelpRefreshedInOffice = 1 << 2,    ///< the same, refreshing the HUD
+    kHelpClearedInOffice = 1 << 3,      ///< Enter clears the help line while the office runs
+    kHelpDefaultOnExit = 1 << 4,        ///< Exit puts the office's own help line back
+    kPauseLock = 1 << 5,                ///< nothing may pause the game while the screen is up
+    kPauseLockOffline = 1 << 6,         ///< the same, except in an online match
+    kListOutOfMatch = 1 << 7,           ///< the player list leaves the match's players while the screen is up
+    kReleaseListOnExit = 1 << 8,        ///< Exit releases the player list's mode
+    kScanMode = 1 << 9,                 ///< Enter and Exit set the controller-scan mode of the menus
+    kPlaybook = 1 << 10,                ///< the match's playbook is in use while the screen is up
+    kPlaybookCleared = 1 << 11,         ///< Enter clears the playbook flag
+    kSideline = 1 << 12,                ///< marks the sideline screen open
+    kContextInMatchOrOffice = 1 << 13,  ///< the context is set only in a match or in the office
+};
+
+constexpr int8_t kNoList = -1;
+constexpr int8_t kNoMatchContext = -1;
+
+struct ScreenEffects {
+    int32_t id;
+    uint16_t effects;
+    int8_t playerList = kNoList;
+    int8_t matchContext = kNoMatchContext;  ///< the context Enter sets instead while a match runs
+    int8_t helpAs = 0;                      ///< the screen whose help text is shown; 0 for its own
+};
+
+constexpr ScreenEffects kScreenEffects[] = {
+    {2, kScanMode},
+    {8, kScanMode},
+    {9, kScanMode},
+    {17, kHelpLine},
+    {18, kHelpInOffice, 2, 8},
+    {19, kHelpLine},
+    {22, kHelpLine},
+    {24, kHelpLine},
+    {25, kHelpLine, 4},
+    {26, kHelpLine},
+    {27, kHelpLine},
+    {28, kHelpLine},
+    {29, kHelpLine, 3},
+    {30, kHelpLine},
+    {31, kHelpLine, 1},
+    {37, kHelpLine | kListOutOfMatch | kReleaseListOnExit, 10},
+    {39, kHelpLine | kPlaybook},
+    {42, kHelpDefaultOnExit},
+    {43, kHelpDefaultOnExit},
+    {50, kHelpRefreshedInOffice, 0},
+    {53, kContextInMatchOrOffice, kNoList, 9},
+    {59, kPauseLockOffline, kNoList, 8},
+    {60, kHelpDefaultOnExit},
+    {61, kPlaybookCleared | kHelpRefreshedInOffice},
+    {73, kHelpLine},
+    {74, kHelpLine},
+    {75, kHelpLine, kNoList, kNoMatchContext, 74},
+    {76, kHelpClearedInOffice | kHelpDefaultOnExit},
+    {78, kPauseLock},
+    {79, kPlaybook},
+    {80, kHelpLine},
+    {81, kHelpLine},
+    {82, kHelpLine, kNoList, kNoMatchContext, 29},
+    {86, kHelpLine},
+    {87, kHelpLine},
+    {88, kHelpClearedInOffice | kHelpDefaultOnExit},
+    {89, kHelpLine, kNoList, kNoMatchContext, 31},
+    {90, kHelpLine, 5},
+    {91, kSideline},
+    {93, kHelpLine},
+    {94, 0, 9},
+    {96, 0, 8},
+    {98, 0, 12},
+    {100, kListOutOfMatch, 10},
+    {101, kHelpLine, kNoList, kNoMatchContext, 25},
+    {113, kScanMode},
+    {114, kListOutOfMatch | kReleaseListOnExit, 10},
+    {119, kPauseLock},
+};
+
+constexpr ScreenEffects kNoEffects{0, 0};
+
+const ScreenEffects& EffectsOf(int32_t id)
+{
+    for (const ScreenEffects& row : kScreenEffects) {
+        if (row.id == id)
+            return row;
+    }
+    return kNoEffects;
+}
+
+/// Help line kinds of the office HUD.
+constexpr int32_t kHelpOfScreen = 1;
+constexpr int32_t kHelpOfOffice = 6;
+constexpr int32_t kHelpNone = 9;
+constexpr int32_t kMenuScanMode = 1;
+
+/// Switches a screen's side effects on as it enters, and off as it leaves.
+class ScreenSwitches {
+public:
+    explicit ScreenSwitches(int32_t id) : id_(id), effects_(EffectsOf(id)) {}
+    void Enter()
+    {
+        const uint16_t e = effects_.effects;
+        const bool office = shell::IsOffFieldRunning();
+        const int32_t helpScreen = effects_.helpAs != 0 ? effects_.helpAs : id_;
+        if ((e & kHelpLine) || ((e & kHelpInOffice) && office))
+            pending::OfficeHudSetHelpLine(kHelpOfScreen, helpScreen, false);
+        if ((e & kHelpRefreshedInOffice) && office)
+            pending::OfficeHudSetHelpLine(kHelpOfScreen, helpScreen, true);
+        if ((e & kHelpClearedInOffice) && office)
+            pending::OfficeHudSetHelpLine(kHelpNone, id_, true);
+        lockTaken_ = (e & kPauseLock) || ((e & kPauseLockOffline) && !franchise::IsOnlineMatchMode());
+        if (lockTaken_)
+            pending::PauseLockTake();
+        if (effects_.playerList != kNoList)
+            pending::SetPlayerListMode(effects_.playerList);
+        if (e & kListOutOfMatch)
+            pending::SetPlayerListInMatch(false);
+        if (e & kScanMode)
+            pending::InputSetScanMode(kMenuScanMode);
+        if (e & kPlaybook)
+            pending::SetMatchPlaybookFlag(true);
+        if (e & kPlaybookCleared)
+            pending::SetMatchPlaybookFlag(false);
+        if (e & kSideline)
+            pending::SetSidelineScreenOpen(true);
+    }
+    void Exit()
+    {
+        const uint16_t e = effects_.effects;
+        if (e & kHelpDefaultOnExit)
+            pending::OfficeHudSetHelpLine(kHelpOfOffice, id_, false);
+        if (lockTaken_)
+            pending::PauseLockRelease();
+        lockTaken_ = false;
+        if (e & kReleaseListOnExit)
+            pending::ReleasePlayerListMode();
+        if (e & kListOutOfMatch)
+            pending::SetPlayerListInMatch(true);
+        if (e & kScanMode)
+            pending::InputSetScanMode(kMenuScanMode);
+        if (e & kPlaybook)
+            pending::SetMatchPlaybookFlag(false);
+        if (e & kSideline)
+            pending::SetSidelineScreenOpen(false);
+    }
+    /// The input context that Enter sets: the match's own while a match runs, none where the row allows none.
+    [[nodiscard]] std::optional<int32_t> Context(int32_t context) const
+    {
+        const bool inGame = shell::IsInGameRunning();
+        if ((effects_.effects & kContextInMatchOrOffice) && !inGame && !shell::IsOffFieldRunning())
+            return std::nullopt;
+        if (inGame && effects_.matchContext != kNoMatchContext)
+            return effects_.matchContext;
+        return context;
+    }
+
+private:
+    int32_t id_;
+    const ScreenEffects& effects_;
+    bool lockTaken_ = false;
+};
+
 /// The common shape: load the movie on the level, set the context as the row says; undo both on Exit.
 class MovieScreenState : public ScreenState {
 public:
-    explicit MovieScreenState(const ScreenRow& row) : row_(row) {}
+    explicit MovieScreenState(const ScreenRow& row) : row_(row), switches_(row.id) {}
     bool Enter() override
     {
         LoadOverlayScreen(row_.movie, row_.level);
         EnterContext();
+        switches_.Enter();
         return true;
     }
     bool Exit() override
     {
         UnloadOverlayByUserLevel(row_.level);
         ExitContext();
+        switches_.Exit();
         return true;
     }
     [[nodiscard]] bool AnswersReady() const override { return true; }
@@ -225,8 +397,9 @@ protected:
     {
         if (row_.context == Context::Restored)
             SaveInputContext();
-        if (row_.context != Context::Leave)
-            shell::SetInputContext(static_cast<shell::InputContext>(row_.inputContext));
+        const std::optional<int32_t> context = switches_.Context(row_.inputContext);
+        if (row_.context != Context::Leave && context)
+            shell::SetInputContext(static_cast<shell::InputContext>(*context));
     }
     void ExitContext()
     {
@@ -236,6 +409,7 @@ protected:
             shell::SetInputContext(static_cast<shell::InputContext>(row_.exitContext));
     }
     const ScreenRow& row_;
+    ScreenSwitches switches_;
 };
 
 /// Press start: after a short wait the prompt appears and the input context becomes the menus'.
@@ -263,8 +437,24 @@ private:
     int32_t ticks_ = 0;
 };
 
-/// Screens with no movie of their own.
-class EmptyScreenState final : public ScreenState {};
+/// Screens with no movie of their own; some still switch what their row says, and all answer false.
+class EmptyScreenState final : public ScreenState {
+public:
+    explicit EmptyScreenState(int32_t id) : switches_(id) {}
+    bool Enter() override
+    {
+        switches_.Enter();
+        return false;
+    }
+    bool Exit() override
+    {
+        switches_.Exit();
+        return false;
+    }
+
+private:
+    ScreenSwitches switches_;
+};
 
 /// The system popup: a message that stops the game until it is answered.
 class SystemPopupScreenState final : public MovieScreenState {
@@ -323,7 +513,7 @@ struct ScreenTable {
         case Kind::Reserved:
             return &reserved;
         case Kind::Empty:
-            owned[row.id] = std::make_unique<EmptyScreenState>();
+            owned[row.id] = std::make_unique<EmptyScreenState>(row.id);
             break;
         case Kind::Movie:
             owned[row.id] = std::make_unique<MovieScreenState>(row);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -15,6 +16,10 @@
 #include "kiv/host_functions.h"
 #include "kiv/pool.h"
 #include "kiv/value.h"
+#include "pending/franchise_office.h"
+#include "pending/match.h"
+#include "pending/shell.h"
+#include "pending/ui.h"
 #include "ui/font_library.h"
 #include "ui/frame_listeners.h"
 #include "ui/game_ui.h"
@@ -93,6 +98,66 @@ TEST_F(GameUi, EveryScreenComesUpAndGoesWithNothingLeft)
     }
     EXPECT_EQ(ui::UiFrameListenerList::Count(), 0u);
     EXPECT_EQ(ui::GetUiHost()->MissingMovies(), 0) << "every screen has a movie or the shared notice";
+}
+
+/// What the screens switch outside their movies, as the stand-ins keep it.
+struct Switches {
+    int32_t helpKind = 0;
+    int32_t helpScreen = 0;
+    int32_t listMode = -1;
+    bool listInMatch = true;
+    int32_t pauseLocks = 0;
+    bool playbook = false;
+    int32_t scanMode = 0;
+    bool operator==(const Switches&) const = default;
+};
+std::ostream& operator<<(std::ostream& out, const Switches& s)
+{
+    return out << "help " << s.helpKind << "/" << s.helpScreen << " list " << s.listMode
+               << (s.listInMatch ? "" : " out") << " locks " << s.pauseLocks << (s.playbook ? " playbook" : "")
+               << " scan " << s.scanMode;
+}
+Switches Observe()
+{
+    const pending::OfficeHelpLine help = pending::OfficeHudHelpLine();
+    return {help.kind,
+            help.screen,
+            pending::PlayerListMode(),
+            pending::PlayerListInMatch(),
+            pending::PauseLockCount(),
+            pending::MatchPlaybookFlag(),
+            pending::InputScanMode()};
+}
+
+TEST_F(GameUi, ScreensSwitchTheirHelpLinePlayerListAndLocksAndLeaveThemAsTheyGo)
+{
+    const struct {
+        int32_t id;
+        Switches shown;
+        Switches gone;
+    } cases[] = {
+        {29, {1, 29, 3}, {1, 29, 3}},
+        {82, {1, 29}, {1, 29}},
+        {37, {1, 37, 10, false}, {1, 37, -1, true}},
+        {18, {0, 0, 2}, {0, 0, 2}},
+        {76, {}, {6, 76}},
+        {119, {0, 0, -1, true, 1}, {}},
+        {59, {0, 0, -1, true, 1}, {}},
+        {39, {1, 39, -1, true, 0, true}, {1, 39}},
+        {2, {0, 0, -1, true, 0, false, 1}, {0, 0, -1, true, 0, false, 1}},
+    };
+    for (const auto& c : cases) {
+        pending::OfficeHudSetHelpLine(0, 0, false);
+        pending::ReleasePlayerListMode();
+        pending::InputSetScanMode(0);
+        const int32_t level = ui::ScreenTableLevel(c.id);
+        ASSERT_TRUE(manager_->RequestScreen(c.id, level, ui::RequestMode::Normal, ui::kOrdinaryRequest, nullptr));
+        ASSERT_TRUE(FramesUntil(level, LevelState::Shown)) << c.id;
+        EXPECT_EQ(Observe(), c.shown) << "screen " << c.id << " shown";
+        ASSERT_TRUE(manager_->CloseLevel(level, nullptr));
+        ASSERT_TRUE(FramesUntil(level, LevelState::Empty)) << c.id;
+        EXPECT_EQ(Observe(), c.gone) << "screen " << c.id << " gone";
+    }
 }
 
 TEST_F(GameUi, ScreenIdsAndLevelsOutOfRangeAreRefused)
