@@ -90,13 +90,6 @@ DbResult SeasonBestTablesClear()
     return DbResult::Ok;
 }
 
-DbResult GameOfWeekChoose(int32_t, bool, int32_t& game)
-{
-    constexpr int32_t kNoGame = 31;
-    game = kNoGame;
-    return DbResult::Ok;
-}
-
 }  // namespace pending
 
 namespace pending {
@@ -158,11 +151,6 @@ DbResult StatRunPassAll(StatRun*, uint32_t, int32_t)
 }  // namespace pending
 
 namespace pending {
-
-std::optional<uint32_t> TeamGroupStatRank(int32_t, int32_t, int32_t)
-{
-    return std::nullopt;
-}
 
 std::optional<TeamRatingBounds> LeagueTeamRatingBounds()
 {

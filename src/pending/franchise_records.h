@@ -64,8 +64,6 @@ tdb::DbResult StatRunPassAll(StatRun* run, uint32_t mask, int32_t kind);
 
 namespace pending {
 
-/// A team's rank in the league in one statistic of one position group, from 1; nothing while no such ranking is built.
-[[nodiscard]] std::optional<uint32_t> TeamGroupStatRank(int32_t teamIndex, int32_t group, int32_t statistic);
 /// The bounds of the league's team ratings by which a team is called strong, middling or weak; nothing while the
 /// records code has none.
 struct TeamRatingBounds {
@@ -88,10 +86,6 @@ tdb::DbResult TeamYearRecordsStep(int32_t season);
 tdb::DbResult StoryYearStep(int32_t season);
 tdb::DbResult StandingsYearStep(int32_t season);
 tdb::DbResult SeasonBestTablesClear();
-
-/// The week's featured game among its games, by the standings when asked to weigh them; the league records code
-/// does not choose one yet, so there is none (31).
-tdb::DbResult GameOfWeekChoose(int32_t week, bool weighStandings, int32_t& game);
 
 /// How much the agent of a player calms his wish to hold out, 0..255. The agents' list is not kept yet: every agent
 /// calms nobody.

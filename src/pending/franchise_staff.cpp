@@ -56,11 +56,6 @@ tdb::DbResult StaffMatchAbort(int32_t, int32_t)
     return tdb::DbResult::Ok;
 }
 
-tdb::DbResult SkivorRatingWeekStart(int32_t, int32_t)
-{
-    return tdb::DbResult::Ok;
-}
-
 tdb::DbResult OwnerRemarksStep()
 {
     return tdb::DbResult::Ok;

@@ -33,8 +33,7 @@ tdb::DbResult StaffGoalsApplyResult(int32_t status, int32_t home, int32_t away, 
 /// The staff's part in an unfinished match of owner mode: nothing is kept for a match yet.
 tdb::DbResult StaffMatchAbort(int32_t home, int32_t away);
 
-/// The skivor ratings' week start, and the owners' weekly remarks at the season's start: none of it is kept yet.
-tdb::DbResult SkivorRatingWeekStart(int32_t week, int32_t weekType);
+/// The owners' weekly remarks at the season's start: none of it is kept yet.
 tdb::DbResult OwnerRemarksStep();
 
 /// Fills the short rosters of the teams whose skivor leaves that to the computer; nobody is signed yet.

@@ -149,4 +149,48 @@ TEST_F(JobRatingTest, TheStartingBacksShareFollowsHisLeadOverTheBackup)
     EXPECT_EQ(share(), 11);
 }
 
+TEST_F(JobRatingTest, TheRelaysRunTheHooksHandedInUntilTheModuleCloses)
+{
+    EXPECT_EQ(SkivorHookRelayA(1, 2, 3, 4), DbResult::Ok) << "no hook set";
+    EXPECT_EQ(SkivorHookRelayC(5, 25), DbResult::Ok);
+    std::vector<int32_t> seen;
+    SkivorRatingHooks hooks;
+    hooks.allStar = [&](int32_t a, int32_t b, int32_t c, int32_t d) {
+        seen.insert(seen.end(), {a, b, c, d});
+        return DbResult::Ok;
+    };
+    hooks.weekStart = [&](int32_t week, int32_t type) {
+        seen.insert(seen.end(), {week, type});
+        return DbResult::NoRow;
+    };
+    SkivorRatingHooksSet(std::move(hooks));
+    EXPECT_EQ(SkivorHookRelayA(1, 2, 3, 4), DbResult::Ok);
+    EXPECT_EQ(SkivorHookRelayB(9, 9, 9, 9), DbResult::Ok) << "the post-game hook was left empty";
+    EXPECT_EQ(SkivorHookRelayC(5, 25), DbResult::NoRow) << "a hook's failure is passed on";
+    EXPECT_EQ(seen, (std::vector<int32_t>{1, 2, 3, 4, 5, 25}));
+    SkivorRatingModuleClose();
+    EXPECT_EQ(SkivorHookRelayC(5, 25), DbResult::Ok);
+    EXPECT_EQ(seen.size(), 6U);
+    ASSERT_EQ(SkivorRatingModuleOpen(), DbResult::Ok);
+    EXPECT_EQ(SkivorFireOptionRead(), DbResult::Ok);
+}
+
+TEST_F(JobRatingTest, StartingRatingsAreGivenToTheHeadSkivorsOfTheScanOnly)
+{
+    ASSERT_EQ(DbExec("update TEAM set TROV = 80 where TGID <= ?"_q, kLastLeagueTeam), DbResult::Ok);
+    ASSERT_EQ(DbExec("update TEAM set TROV = 90 where TGID = ?"_q, teams[1]), DbResult::Ok);
+    ASSERT_EQ(DbExec("update TEAM set TROV = 70 where TGID = ?"_q, teams[2]), DbResult::Ok);
+    ASSERT_EQ(DbExec("update SKVR set CRAT = 1 where COPS = 0"_q), DbResult::Ok);
+    DbScan twoTeams("select * from SKVR where COPS = 0 and (TGID = ? or TGID = ?)"_q, teams[1], teams[2]);
+    ASSERT_EQ(SkivorInitialRatingsAssign(twoTeams), DbResult::Ok);
+    const auto ratingOf = [](TeamId one) {
+        return DbValueOr(-1, "select CRAT from SKVR where TGID = ? and COPS = 0"_q, one);
+    };
+    EXPECT_EQ(ratingOf(teams[1]), 60);
+    EXPECT_EQ(ratingOf(teams[2]), 80);
+    EXPECT_EQ(ratingOf(team), 1) << "not in the scan";
+    ASSERT_EQ(SkivorInitialRatingsAll(), DbResult::Ok);
+    EXPECT_EQ(ratingOf(team), 70);
+}
+
 }  // namespace

@@ -1,4 +1,5 @@
 // The owners' small operations: the record rating, attendances, the staff paid off and the renewal offer.
+#include "franchise/personnel/players/overall.h"
 #include "franchise/season/fran_random.h"
 #include "franchise/staff/owner/owner_model.h"
 #include "franchise/staff/owner/owner_tasks.h"
@@ -102,6 +103,47 @@ TEST_F(OwnerTasksTest, TheRenewalOfferFollowsTrustAndPurse)
     ASSERT_EQ(SkivorRenewalSalary(kTeam, skivor, salary), DbResult::Ok);
     EXPECT_GE(salary, 1100);
     EXPECT_LE(salary, 1130);
+}
+
+TEST_F(OwnerTasksTest, TheGatesThatNoConversationCountsOnNeverHold)
+{
+    ASSERT_EQ(DbExec("insert into SCHD set SEWN = 0, SEWT = ?, SGNM = 30, GSTA = 1, GHTG = ?, GATG = ?"_q,
+                     WeekType::Regular, kTeam, kOther),
+              DbResult::Ok);
+    EXPECT_FALSE(OwnerPromotionGate(kTeam)) << "a game to play holds no promotion back";
+    EXPECT_FALSE(OwnerPromotionGate(kNoTeam)) << "nor does a week without one";
+    const SkivorId head = DbValueOr(kNoSkivor, "select CCID from SKVR where TGID = ? and COPS = 0"_q, kTeam);
+    ASSERT_EQ(DbExec("update OWNR set TRUS = 100"_q), DbResult::Ok);
+    EXPECT_FALSE(OwnerTrustBothHigh(kTeam, head));
+
+    struct Case {
+        int32_t condition, first, second;
+        bool holds;
+    };
+    for (const Case& c : {Case{80, 0, 0, true}, Case{80, 1, 0, false}, Case{80, 0, -1, false}, Case{79, 0, 0, false}})
+        EXPECT_EQ(OwnerCommentCondition80(c.condition, c.first, c.second), c.holds)
+            << c.condition << c.first << c.second;
+}
+
+TEST_F(OwnerTasksTest, APlayersOverallIsRefreshedFromHisRatingsIntoTheAskedTable)
+{
+    ASSERT_EQ(OverallWeightsLoad(), DbResult::Ok);
+    const PlayerId player = DbValueOr(kNoPlayer, "select PGID from PLAY where TGID = ?"_q, kTeam);
+    ASSERT_NE(player, kNoPlayer);
+    // His own row worked out by the table-wide recompute is what the refresh must write elsewhere.
+    ASSERT_EQ(OverallRecompute("PLAY"_cc, DbCol("PGID"_cc) == player, OverallRange::Clamped), DbResult::Ok);
+    const int32_t expected = DbValueOr(-1, "select POVR from PLAY where PGID = ?"_q, player);
+    ASSERT_GT(expected, 0);
+    ASSERT_EQ(DbExec("insert into FAPL set PGID = ?, POVR = 0"_q, player), DbResult::Ok);
+    ASSERT_EQ(PlayerOverallRefresh("FAPL"_cc, player, OverallRange::Clamped), DbResult::Ok);
+    EXPECT_EQ(DbValueOr(-1, "select POVR from FAPL where PGID = ?"_q, player), expected);
+
+    // A player without a row anywhere is no failure, and changes nothing.
+    ASSERT_EQ(DbExec("delete from PLAY where PGID = ?"_q, player), DbResult::Ok);
+    ASSERT_EQ(DbExec("update FAPL set POVR = 3 where PGID = ?"_q, player), DbResult::Ok);
+    EXPECT_EQ(PlayerOverallRefresh("FAPL"_cc, player, OverallRange::Clamped), DbResult::Ok);
+    EXPECT_EQ(DbValueOr(-1, "select POVR from FAPL where PGID = ?"_q, player), 3);
+    OverallWeightsClear();
 }
 
 }  // namespace

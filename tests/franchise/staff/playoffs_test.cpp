@@ -155,6 +155,36 @@ TEST_F(PlayoffsTest, TheRoundsPairTheRightSeedsOverElevenGames)
         11);
 }
 
+TEST_F(PlayoffsTest, TheGameOfTheWeekWeighsTheStandingsOnceAThirdOfTheSeasonIsPlayed)
+{
+    // The conference leaders meet in game 0; two strong teams low in the standings meet in game 1.
+    const std::span<const int32_t> conferences = LeagueConferences();
+    const TeamId leaderA = standings[conferences[0]][0];
+    const TeamId leaderB = standings[conferences[1]][0];
+    const TeamId strongA = standings[conferences[0]].back();
+    const TeamId strongB = standings[conferences[1]].back();
+    ASSERT_EQ(DbExec("update TEAM set TROV = 50, TSWI = 0 where TGID <= ?"_q, kLastLeagueTeam), DbResult::Ok);
+    for (const TeamId strong : {strongA, strongB})
+        ASSERT_EQ(DbExec("update TEAM set TROV = 99 where TGID = ?"_q, strong), DbResult::Ok);
+    for (const int32_t week : {2, 10}) {
+        ASSERT_EQ(DbExec("insert into SCHD set SEWN = ?, SEWT = ?, SGNM = 0, GSTA = 1, GHTG = ?, GATG = ?"_q, week,
+                         WeekType::Regular, leaderA, leaderB),
+                  DbResult::Ok);
+        ASSERT_EQ(DbExec("insert into SCHD set SEWN = ?, SEWT = ?, SGNM = 1, GSTA = 1, GHTG = ?, GATG = ?"_q, week,
+                         WeekType::Regular, strongA, strongB),
+                  DbResult::Ok);
+    }
+    const auto pickedIn = [](int32_t week, WeekType type) {
+        EXPECT_EQ(DbExec("update SEAI set SGOW = 31"_q), DbResult::Ok);
+        EXPECT_EQ(GameOfWeekPickForWeek(week, type), DbResult::Ok);
+        return DbValueOr(-1, "select SGOW from SEAI"_q);
+    };
+    EXPECT_EQ(pickedIn(2, WeekType::Regular), 1) << "3 of 17 weeks: the ratings decide";
+    EXPECT_EQ(pickedIn(10, WeekType::Regular), 0) << "11 of 17 weeks: the standings decide";
+    EXPECT_EQ(pickedIn(2, WeekType::AllStar), 31) << "the all-star week has none";
+    EXPECT_EQ(pickedIn(5, WeekType::Regular), 31) << "a week without games keeps what there was";
+}
+
 class PlayoffRaceTest : public PlayoffsTest {
 protected:
     /// Gives the team a record and that many games still to play.

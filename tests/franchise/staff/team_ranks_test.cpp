@@ -126,4 +126,47 @@ TEST_F(TeamRanksTest, TheTextsShowTenthsSuffixesAndDashes)
     EXPECT_FALSE(TeamRanksExist());
 }
 
+TEST_F(TeamRanksTest, TheTableIsBuiltFromTheSeasonStatisticsOfTheTeamsThatHavePlayed)
+{
+    const std::span<const TeamId> teams = LeagueTeams();
+    ASSERT_GE(teams.size(), 4u);
+    ASSERT_EQ(DbExec("delete from TSSE"_q), DbResult::Ok);
+    ASSERT_EQ(DbExec("update TEAM set TSWI = 0, TSLO = 0, TSTI = 0"_q), DbResult::Ok);
+    // Every team has four games and a row, but the one before the last has no row and the last no games. Rushing
+    // yards rise with the list position, sacks allowed fall; points a game come from TEAM's TSPF.
+    const size_t ranked = teams.size() - 2;
+    for (size_t i = 0; i < teams.size(); ++i) {
+        const auto n = static_cast<int32_t>(i);
+        if (i <= ranked) {
+            ASSERT_EQ(
+                DbExec("update TEAM set TSWI = 2, TSLO = 1, TSTI = 1, TSPF = ? where TGID = ?"_q, 40 + n, teams[i]),
+                DbResult::Ok);
+        }
+        if (i != ranked) {
+            ASSERT_EQ(
+                DbExec("insert into TSSE set TGID = ?, tsor = ?, tssa = ?"_q, teams[i], i < ranked ? n : 5000, 100 - n),
+                DbResult::Ok);
+        }
+    }
+    ASSERT_EQ(TeamRanksBuild(), DbResult::Ok);
+    ASSERT_TRUE(TeamRanksExist());
+
+    constexpr int32_t kOffence = 0;
+    constexpr int32_t kRushingYards = 3;
+    constexpr int32_t kPointsPerGame = 4;
+    constexpr int32_t kSacksAllowed = 8;
+    for (size_t i = 0; i < ranked; ++i) {
+        int32_t rank = 0;
+        ASSERT_TRUE(TeamStatLeagueRank(i, kOffence, kRushingYards, rank)) << i;
+        EXPECT_EQ(rank, static_cast<int32_t>(ranked - i)) << "more yards rank higher";
+        ASSERT_TRUE(TeamStatLeagueRank(i, kOffence, kSacksAllowed, rank)) << i;
+        EXPECT_EQ(rank, static_cast<int32_t>(ranked - i)) << "fewer sacks allowed rank higher";
+        EXPECT_EQ(TeamStatValueText(i, kOffence, kPointsPerGame),
+                  std::to_string((40 + i) * 10 / 4 / 10) + "." + std::to_string((40 + i) * 10 / 4 % 10));
+    }
+    int32_t rank = 0;
+    EXPECT_FALSE(TeamStatLeagueRank(ranked, kOffence, kRushingYards, rank)) << "no row";
+    EXPECT_FALSE(TeamStatLeagueRank(ranked + 1, kOffence, kRushingYards, rank)) << "no games, for all its yards";
+}
+
 }  // namespace

@@ -115,7 +115,7 @@ DbResult WeekStartSteps(int32_t week, WeekType type)
     const bool ownerMode = OwnerModeOn();
     DB_TRY(DbExec("delete from TWQS"_q));
     InjSetWeekType(type);
-    DB_TRY(pending::SkivorRatingWeekStart(week, static_cast<int32_t>(type)));
+    DB_TRY(SkivorHookRelayC(week, static_cast<int32_t>(type)));
     DB_TRY(DbExec("delete from TRST"_q));
     if (ownerMode) {
         DB_TRY(OwnerWeekRowsThenPromotions(week, type));

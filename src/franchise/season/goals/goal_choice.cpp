@@ -11,6 +11,7 @@
 #include "franchise/season/goals/yearly_goals.h"
 #include "franchise/season/hooks.h"
 #include "franchise/season/weeks.h"
+#include "franchise/staff/league/team_ranks.h"
 #include "pending/franchise_records.h"
 
 #include <algorithm>
@@ -292,6 +293,15 @@ constexpr std::array<ItemRule, 72> kItemRules{{
 }};
 // clang-format on
 
+/// The team's league rank in a statistic of the ranking table; nothing while the team is not ranked.
+std::optional<uint32_t> TeamStatRank(int32_t teamIndex, int32_t group, int32_t column)
+{
+    int32_t rank = 0;
+    if (teamIndex < 0 || !TeamStatLeagueRank(static_cast<size_t>(teamIndex), group, column, rank))
+        return std::nullopt;
+    return static_cast<uint32_t>(rank);
+}
+
 bool Met(const ItemRule& rule, int32_t teamIndex, const TeamSnapshot& team, int32_t value)
 {
     const LeagueSnapshot& league = goals.league;
@@ -317,7 +327,7 @@ bool Met(const ItemRule& rule, int32_t teamIndex, const TeamSnapshot& team, int3
         return team.leaderRank[group(0)] <= unsignedValue;
     case Test::TopRank:
     case Test::BottomRank: {
-        const std::optional<uint32_t> rank = pending::TeamGroupStatRank(teamIndex, rule.groups[0], rule.statistic);
+        const std::optional<uint32_t> rank = TeamStatRank(teamIndex, rule.groups[0], rule.statistic);
         if (!rank)
             return false;
         return rule.test == Test::TopRank ? *rank <= unsignedValue : *rank > league.teamCount - unsignedValue;
@@ -392,6 +402,8 @@ DbResult GoalStateEnter(GoalState state)
         DB_TRY(DbLoadTable("YRGL"_cc));
         if (!LeaderListsReady())
             DB_TRY(LeaderListsBuild());
+        if (!TeamRanksExist())
+            DB_TRY(TeamRanksBuild());
         if (state == GoalState::League)
             DB_TRY(DbLoadTable("YSDS"_cc));
         BuildSnapshots(state);
@@ -420,6 +432,8 @@ DbResult GoalStateLeave()
     goals.league = {};
     if (LeaderListsReady())
         LeaderListsFree();
+    if (TeamRanksExist())
+        TeamRanksFree();
     DbResult first = DbResult::Ok;
     for (const FourCc table : {"YRGL"_cc, "YSDS"_cc, "YSDL"_cc, "YGMS"_cc, "YGSS"_cc}) {
         if (!DbTableExists(table))
@@ -507,7 +521,7 @@ void GoalsPassPlayerRanks()
     }
 }
 
-void GoalsPassTeamRanks()
+DbResult GoalsPassTeamRanks()
 {
     struct RankedKind {
         int32_t kind;
@@ -528,6 +542,9 @@ void GoalsPassTeamRanks()
                                                  {13, 1, 1},
                                                  {29, 0, 1},
                                                  {30, 1, 0}}};
+    // A ranking that the goal choice holds stays for it, rebuilt from the latest figures.
+    const bool kept = TeamRanksExist();
+    DB_TRY(TeamRanksBuild());
     const std::optional<int32_t> teamIndex = LeagueTeamIndexOf(FranUserTeamId());
     const int32_t count = GoalsCount();
     for (int32_t number = 0; number < count; ++number) {
@@ -540,11 +557,14 @@ void GoalsPassTeamRanks()
         if (found == kKinds.end())
             continue;
         const std::optional<uint32_t> rank =
-            teamIndex ? pending::TeamGroupStatRank(*teamIndex, found->group, found->statistic) : std::nullopt;
+            teamIndex ? TeamStatRank(*teamIndex, found->group, found->statistic) : std::nullopt;
         const bool held = rank && *rank <= static_cast<uint32_t>(target);
         (void)DbExec("update YRPG set YGST = ? where YGGN = ?"_q,
                      held ? YearlyGoalStatus::OnCourse : YearlyGoalStatus::Failing, number);
     }
+    if (!kept)
+        TeamRanksFree();
+    return DbResult::Ok;
 }
 
 }  // namespace franchise

@@ -57,7 +57,8 @@ void GoalsPassSignedFreeAgents();
 void GoalsPassCapRoom();
 /// The ranks of the team's best players and of its statistics, when the play-offs begin.
 void GoalsPassPlayerRanks();
-void GoalsPassTeamRanks();
+/// Ranks the league's teams in their statistics for it, and frees the ranking again.
+DbResult GoalsPassTeamRanks();
 /// Wins (0) after each regular-season game, and the play-off goals (1, 17 to 20) after each week; open goals only.
 void GoalsPassWins();
 void GoalsPassPlayoffs();

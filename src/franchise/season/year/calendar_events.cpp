@@ -641,7 +641,7 @@ DbResult WeekAdvanceEvent::Handle(const EventRow& event)
 
     if (after.type == WeekType::WildCard) {
         GoalsPassPlayerRanks();
-        GoalsPassTeamRanks();
+        DB_TRY(GoalsPassTeamRanks());
     }
     if (before.type == WeekType::Regular || IsPlayoffWeek(before.type))
         GoalsPassPlayoffs();

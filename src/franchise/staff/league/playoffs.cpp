@@ -2,9 +2,9 @@
 
 #include "franchise/personnel/league/league_structure.h"
 #include "franchise/personnel/league/schedule_builder.h"
+#include "franchise/records/league/schedule_support.h"
 #include "franchise/records/news/story_events.h"
 #include "franchise/season/schedule.h"
-#include "pending/franchise_records.h"
 
 #include <array>
 #include <vector>
@@ -283,7 +283,7 @@ DbResult GameOfWeekPick(WeekType type, int32_t week)
     const bool weighStandings =
         IsPlayoffWeek(type) || (regularWeeks > 0 && (week + 1) * kPercent / regularWeeks > kStandingsCountFromPercent);
     int32_t game = kNoGameNumber;
-    DB_TRY(pending::GameOfWeekChoose(week, weighStandings, game));
+    DB_TRY(FeaturedGamePick(week, weighStandings ? FeaturedBy::Standings : FeaturedBy::Ratings, game));
     if (game == kNoGameNumber)
         return DbResult::Ok;
     return DbExec("update SEAI set SGOW = ?"_q, game);

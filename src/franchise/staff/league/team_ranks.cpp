@@ -1,6 +1,7 @@
 #include "franchise/staff/league/team_ranks.h"
 
 #include "franchise/personnel/league/league_structure.h"
+#include "franchise/records/stats/stat_queries.h"
 
 #include <cstdio>
 #include <optional>
@@ -202,6 +203,29 @@ void TeamRanksFill(std::span<const int32_t> values, std::span<const int32_t> gam
         }
     }
     state.table = std::move(table);
+}
+
+DbResult TeamRanksBuild()
+{
+    StatListing listing;
+    DB_TRY(TeamStatQuerySeason({DbCol("TEAM"_cc, "TGID"_cc) <= kLastLeagueTeam, "TGID"_cc, DbDirection::Ascending},
+                               listing));
+    const size_t teamCount = LeagueTeams().size();
+    std::vector<int32_t> values(teamCount * kTeamStatCount);
+    std::vector<int32_t> gamesPlayed(teamCount);
+    DbScan& rows = listing.Rows();
+    while (rows.Next()) {
+        const std::optional<int32_t> index = LeagueTeamIndexOf(rows.Int("TGID"_cc));
+        if (!index)
+            continue;
+        const auto team = static_cast<size_t>(*index);
+        gamesPlayed[team] = rows.Int("TSWI"_cc) + rows.Int("TSLO"_cc) + rows.Int("TSTI"_cc);
+        for (size_t statistic = 0; statistic < kTeamStatCount; ++statistic)
+            values[team * kTeamStatCount + statistic] = rows.Int(kTeamStats[statistic].field);
+    }
+    DB_TRY(rows.Result());
+    TeamRanksFill(values, gamesPlayed);
+    return DbResult::Ok;
 }
 
 void TeamRanksFree()

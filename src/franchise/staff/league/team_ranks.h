@@ -48,6 +48,9 @@ void RankEntrySet(TeamRankEntry& entry, TeamRankEntry* previous, bool tied, int3
 /// Builds the table from the values of every team of the league's list (42 a team, in the table's order) and the
 /// teams' games played; a team without games is not ranked.
 void TeamRanksFill(std::span<const int32_t> values, std::span<const int32_t> gamesPlayed);
+/// Builds the table from the teams' season statistics (TSSE with its worked-out columns), replacing one that exists;
+/// a league team without a statistics row is not ranked.
+DbResult TeamRanksBuild();
 void TeamRanksFree();
 [[nodiscard]] bool TeamRanksExist();
 

@@ -135,6 +135,23 @@ bool OwnerTrustLow(TeamId team)
     return TrustOf(team) <= kLowTrust;
 }
 
+bool OwnerPromotionGate(TeamId team)
+{
+    int32_t week = 0;
+    if (DbExec("select SEWN into ? from SEAI"_q, &week) != DbResult::Ok)
+        return false;
+    // The game's status is looked up, but no state of it keeps a promotion back.
+    GameStatus status = GameStatus::Scheduled;
+    (void)AllowNoRow(
+        DbExec("select GSTA into ? from SCHD where SEWN = ? and (GHTG = ? or GATG = ?)"_q, &status, week, team, team));
+    return false;
+}
+
+bool OwnerTrustBothHigh(TeamId, SkivorId)
+{
+    return false;
+}
+
 bool ExtensionTalkAllowed(SkivorId skivor, ExtensionAsked asked)
 {
     if (asked != ExtensionAsked::Yes || TrustOf(FranUserTeamId()) <= kExtensionTrust)

@@ -30,4 +30,11 @@ DbResult OwnerStaffCostAdd(TeamId team, int32_t amount);
 /// Whether the owner trusts his head skivor at most 32.
 [[nodiscard]] bool OwnerTrustLow(TeamId team);
 
+/// Whether a promotion may not be booked for the team in the present week: it looks at the week's game and never
+/// holds a promotion back.
+[[nodiscard]] bool OwnerPromotionGate(TeamId team);
+/// Whether both the owner and the skivor think highly of each other; the conversations that would ask never count on
+/// it, so it never holds.
+[[nodiscard]] bool OwnerTrustBothHigh(TeamId team, SkivorId skivor);
+
 }  // namespace franchise

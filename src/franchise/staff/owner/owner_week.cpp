@@ -3,6 +3,7 @@
 #include "core/real24.h"
 #include "franchise/data/on_demand.h"
 #include "franchise/personnel/league/league_structure.h"
+#include "franchise/personnel/players/overall.h"
 #include "franchise/season/fran_random.h"
 #include "franchise/staff/owner/fans.h"
 #include "franchise/staff/owner/goods.h"
@@ -640,6 +641,29 @@ DbResult PromotionComputerStart(int32_t week)
                 team, choices[static_cast<size_t>(FranRandom(0, static_cast<int32_t>(choices.size())))], week));
     }
     return DbResult::Ok;
+}
+
+bool OwnerCommentCondition80(int32_t condition, int32_t first, int32_t second)
+{
+    constexpr int32_t kBothNone = 80;
+    return condition == kBothNone && first == 0 && second == 0;
+}
+
+DbResult PlayerOverallRefresh(FourCc table, PlayerId player, OverallRange range)
+{
+    DbScan rows("select * from PLAY where PGID = ?"_q, player);
+    if (!rows.Next())
+        return AllowNoRow(rows.Result());
+    DbValueList fields{std::span(kRatingFields)};
+    fields.Add("PPOS"_cc);
+    DB_TRY(rows.Read(fields));
+    const auto position = static_cast<Position>(fields.Int("PPOS"_cc));
+    const int32_t overall = PlayerOverall(position, RatingsOf(fields), range, kDefaultPhilosophy);
+    return AllowNoRow(DbUpdateByCallback(table, DbCol(table, "PGID"_cc) == player, DbValueList{"POVR"_cc},
+                                         [overall](DbValueList& row) {
+                                             row.Set("POVR"_cc, overall);
+                                             return true;
+                                         }));
 }
 
 }  // namespace franchise

@@ -6,6 +6,8 @@
 
 namespace franchise {
 
+enum class OverallRange;
+
 enum class MatchStart { New, Resumed };
 
 /// Before a match: a new one clears what an earlier attempt has booked.
@@ -58,6 +60,12 @@ DbResult TvNewFlagsClear();
 DbResult OwnerWeekRowsThenPromotions(int32_t week, WeekType type);
 /// At a week's end: the week's advertising is booked where games are counted, then the computer's levels are set.
 DbResult OwnerWeekAdvertising(int32_t week, WeekType type);
+
+/// The owners' remark condition 80 on its own: it holds when both figures are 0.
+[[nodiscard]] bool OwnerCommentCondition80(int32_t condition, int32_t first, int32_t second);
+/// Recomputes a player's overall rating (POVR) at his position from his PLAY row, with the usual philosophy of the
+/// position, and writes it into his row of `table`; a player without rows is no failure.
+DbResult PlayerOverallRefresh(FourCc table, PlayerId player, OverallRange range);
 
 /// After a week's games, in this order.
 DbResult AdWeekBook(int32_t week);

@@ -25,6 +25,7 @@ struct JobRatingState {
     std::vector<SkivorMilestone> milestones;
     /// The first milestone of each (type, counter), and one past its last.
     std::array<std::pair<size_t, size_t>, kMilestoneTypes * kMilestoneCounters> index{};
+    SkivorRatingHooks hooks;
 };
 JobRatingState state;
 
@@ -204,6 +205,32 @@ void SkivorRatingModuleClose()
     state = JobRatingState{};
 }
 
+void SkivorRatingHooksSet(SkivorRatingHooks hooks)
+{
+    state.hooks = std::move(hooks);
+}
+
+DbResult SkivorHookRelayA(int32_t first, int32_t second, int32_t third, int32_t fourth)
+{
+    return state.hooks.allStar ? state.hooks.allStar(first, second, third, fourth) : DbResult::Ok;
+}
+
+DbResult SkivorHookRelayB(int32_t first, int32_t second, int32_t third, int32_t fourth)
+{
+    return state.hooks.postGame ? state.hooks.postGame(first, second, third, fourth) : DbResult::Ok;
+}
+
+DbResult SkivorHookRelayC(int32_t week, int32_t weekType)
+{
+    return state.hooks.weekStart ? state.hooks.weekStart(week, weekType) : DbResult::Ok;
+}
+
+DbResult SkivorFireOptionRead()
+{
+    int32_t changesAllowed = 0;
+    return DbExec("select OFCF into ? from GOPT"_q, &changesAllowed);
+}
+
 const JobRatingTuning& SkivorRatingTuning()
 {
     return state.tuning;
@@ -226,19 +253,28 @@ DbResult SkivorInitialRating(TeamId team, int32_t& rating)
     return InitialRatingWithin(team, lowest, highest, rating);
 }
 
-DbResult SkivorInitialRatingsAll()
+DbResult SkivorInitialRatingsAssign(DbScan& rows)
 {
     int32_t lowest = 0;
     int32_t highest = 0;
     DB_TRY(RatingExtremes(lowest, highest));
+    // Collected first: the writes would move the scan's rows under it.
     std::vector<HeadSkivor> heads;
-    DB_TRY(HeadSkivors(heads, true));
+    while (rows.Next())
+        heads.push_back({rows.Int("CCID"_cc), rows.Int("TGID"_cc)});
+    DB_TRY(AllowNoRow(rows.Result()));
     for (const HeadSkivor& head : heads) {
         int32_t rating = 0;
         DB_TRY(InitialRatingWithin(head.team, lowest, highest, rating));
         DB_TRY(DbExec("update SKVR set CRAT = ? where CCID = ?"_q, rating, head.skivor));
     }
     return DbResult::Ok;
+}
+
+DbResult SkivorInitialRatingsAll()
+{
+    DbScan heads("select * from SKVR where COPS = 0 and TGID <= ?"_q, kLastLeagueTeam);
+    return SkivorInitialRatingsAssign(heads);
 }
 
 DbResult SkivorSeasonStartRatings()

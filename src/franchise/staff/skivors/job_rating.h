@@ -68,14 +68,34 @@ enum class JobZone : int32_t { Safe = 1, Warning, Firing };
 
 inline constexpr int32_t kHighestJobRating = 100;
 
+/// The steps that the franchise set-up hands the rating module, for the all-star game, after a game and at the start
+/// of a week; any may be empty.
+struct SkivorRatingHooks {
+    std::function<DbResult(int32_t, int32_t, int32_t, int32_t)> allStar;
+    std::function<DbResult(int32_t, int32_t, int32_t, int32_t)> postGame;
+    std::function<DbResult(int32_t week, int32_t weekType)> weekStart;
+};
+
 DbResult SkivorRatingModuleOpen();
+/// Forgets the tuning, the wordings, the milestones and the hooks.
 void SkivorRatingModuleClose();
+/// Kept until the module closes.
+void SkivorRatingHooksSet(SkivorRatingHooks hooks);
+/// Each runs its hook when one is set and returns its result; without one it succeeds.
+DbResult SkivorHookRelayA(int32_t first, int32_t second, int32_t third, int32_t fourth);
+DbResult SkivorHookRelayB(int32_t first, int32_t second, int32_t third, int32_t fourth);
+DbResult SkivorHookRelayC(int32_t week, int32_t weekType);
+/// Reads the staff-changes option (GOPT.OFCF) and keeps nothing of it: the status alone tells whether it is there.
+DbResult SkivorFireOptionRead();
 [[nodiscard]] const JobRatingTuning& SkivorRatingTuning();
 /// The marks of one counter, lowest first.
 [[nodiscard]] std::span<const SkivorMilestone> SkivorMilestones(int32_t type, int32_t counter);
 
 /// The weaker the team, the more credit its new head skivor has.
 DbResult SkivorInitialRating(TeamId team, int32_t& rating);
+/// Gives it to the head skivor of each row of the scan (CCID and TGID of SKVR), against the league's weakest and
+/// strongest teams read once.
+DbResult SkivorInitialRatingsAssign(DbScan& heads);
 /// Gives it to the head skivor of every league team.
 DbResult SkivorInitialRatingsAll();
 /// Opening remarks, clean season figures, the user's games marked, and a rating for those who have none.
