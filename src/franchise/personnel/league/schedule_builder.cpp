@@ -3,6 +3,7 @@
 #include "franchise/personnel/league/week_search.h"
 #include "franchise/season/fran_random.h"
 #include "franchise/season/schedule.h"
+#include "franchise/staff/league/league_grid.h"
 
 #include <algorithm>
 #include <array>
@@ -87,50 +88,23 @@ void AddPairing(ScheduleWork& work, int32_t home, int32_t away)
 /// The 32 league teams, by conference and division; within a division by last season's place, ties by id.
 DbResult ClubsLoad(ScheduleWork& work)
 {
-    Club club;
-    int32_t division = 0;
-    int32_t host = 0;
-    uint8_t group = 0;
-    DbScan teams("select TGID into ?, CGID into ?, DGID into ?, TAth into ?, TAss into ? from TEAM where TGID <= ? "
-                 "order by CGID, DGID, TPDS, TGID"_q,
-                 &club.team, &club.conferenceId, &division, &host, &group, kLastLeagueTeam);
-    int32_t previousConf = -1;
-    int32_t previousDivision = -1;
-    int32_t conference = -1;
-    int32_t divisionInConf = -1;
-    while (teams.Next()) {
-        if (work.clubs.size() == kClubs)
-            return DbResult::BadArgument;
-        if (club.conferenceId != previousConf) {
-            ++conference;
-            divisionInConf = 0;
-        } else if (division != previousDivision) {
-            ++divisionInConf;
+    LeagueGrid grid;
+    DB_TRY(LeagueGridLoad(grid));
+    for (const LeagueGridTeam& team : grid.teams)
+        work.clubs.push_back({team.team, team.conference, team.division, team.conferenceId, 0, team.holidayHost});
+    work.groups = grid.sharingGroups;
+    work.highestGroup = grid.highestSharingGroup;
+    // A club's place counts from 1 along the division's places, whatever its last season's figure says.
+    for (size_t conference = 0; conference < grid.index.size(); ++conference) {
+        for (size_t division = 0; division < grid.index[conference].size(); ++division) {
+            for (size_t place = 0; place < kPlaces; ++place) {
+                const int16_t club = grid.index[conference][division][place];
+                if (club == kNoGridEntry)
+                    return DbResult::BadArgument;
+                work.grid[conference][division][place] = club;
+                work.clubs[static_cast<size_t>(club)].place = static_cast<int32_t>(place) + 1;
+            }
         }
-        previousConf = club.conferenceId;
-        previousDivision = division;
-        if (conference >= kConferences || divisionInConf >= kDivisions)
-            return DbResult::BadArgument;
-        club.conference = conference;
-        club.division = divisionInConf;
-        club.holidayHost = host == 1;
-        work.clubs.push_back(club);
-        work.groups.push_back(group);
-        work.highestGroup = std::max(work.highestGroup, group);
-    }
-    DB_TRY(teams.Result());
-    if (work.clubs.size() != kClubs)
-        return DbResult::BadArgument;
-    // Each division's teams came in place order; a division of another size fails.
-    std::array<std::array<int32_t, kDivisions>, kConferences> filled{};
-    for (size_t i = 0; i < work.clubs.size(); ++i) {
-        Club& entry = work.clubs[i];
-        int32_t& count = filled[static_cast<size_t>(entry.conference)][static_cast<size_t>(entry.division)];
-        if (count == kPlaces)
-            return DbResult::BadArgument;
-        work.grid[static_cast<size_t>(entry.conference)][static_cast<size_t>(entry.division)]
-                 [static_cast<size_t>(count)] = static_cast<int32_t>(i);
-        entry.place = ++count;
     }
     return DbResult::Ok;
 }
@@ -233,6 +207,15 @@ DbResult ScheduleHolidayGames(ScheduleWork& work)
     return DbResult::Ok;
 }
 
+/// The pairings of the season, in the order that their counts are checked, and the holiday pins.
+DbResult ScheduleBuildSteps(ScheduleWork& work)
+{
+    DB_TRY(ScheduleDivisionGames(work));
+    DB_TRY(ScheduleConferenceGames(work));
+    DB_TRY(ScheduleInterConferenceGames(work));
+    return ScheduleHolidayGames(work);
+}
+
 DbResult ScheduleWorkBuild(int32_t year, ScheduleWork& work)
 {
     work = {};
@@ -241,10 +224,7 @@ DbResult ScheduleWorkBuild(int32_t year, ScheduleWork& work)
     if (work.rotation < 0)
         return DbResult::BadArgument;
     DB_TRY(ClubsLoad(work));
-    DB_TRY(ScheduleDivisionGames(work));
-    DB_TRY(ScheduleConferenceGames(work));
-    DB_TRY(ScheduleInterConferenceGames(work));
-    return ScheduleHolidayGames(work);
+    return ScheduleBuildSteps(work);
 }
 
 TeamId HomeOf(const ScheduleWork& work, const SolverGame& pairing)
