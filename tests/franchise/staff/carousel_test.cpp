@@ -45,6 +45,7 @@ protected:
         HiringDiagnosticSet({});
         OfferEventObserverSet({});
         EXPECT_EQ(SkivorCandidateTablesClear(), DbResult::Ok);
+        EXPECT_FALSE(StaffPoolSnapshotExists()) << "ending the carousel frees the pool's averages";
         StaffConstantsClear();
         RangeTablesShutdown();
         FranchiseTest::TearDown();

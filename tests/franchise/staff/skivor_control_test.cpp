@@ -87,6 +87,28 @@ TEST_F(SkivorControlTest, SavedSwitchesComeBackAndASkivorTakesHisOwnersSettings)
         EXPECT_EQ(SkivorSwitch(assistant, field), OwnerSwitch(field));
 }
 
+TEST_F(SkivorControlTest, ASavedScanOfSkivorsComesBackAloneAndItsHeadsMirrorToTheOwner)
+{
+    for (const SkivorId skivor : {head, assistant})
+        ASSERT_EQ(SkivorTaskSwitchSet(skivor, "CFEX"_cc, true), DbResult::Ok);
+    {
+        DbScan team("select * from SKVR where TGID = ?"_q, kTeam);
+        ASSERT_EQ(SkivorSwitchesSaveRestore(team, "CFEX"_cc, SwitchCopy::Save), DbResult::Ok);
+    }
+    for (const SkivorId skivor : {head, assistant})
+        ASSERT_EQ(SkivorTaskSwitchSet(skivor, "CFEX"_cc, false), DbResult::Ok);
+    DbScan assistantOnly("select * from SKVR where CCID = ?"_q, assistant);
+    ASSERT_EQ(SkivorSwitchesSaveRestore(assistantOnly, "CFEX"_cc, SwitchCopy::Restore), DbResult::Ok);
+    EXPECT_EQ(SkivorSwitch(assistant, "CFEX"_cc), 1);
+    EXPECT_EQ(SkivorSwitch(head, "CFEX"_cc), 0) << "not in the scan";
+    EXPECT_EQ(OwnerSwitch("CFEX"_cc), 0) << "an assistant's restore leaves the owner alone";
+    DbScan heads("select * from SKVR where CCID = ?"_q, head);
+    ASSERT_EQ(SkivorSwitchesSaveRestore(heads, "CFEX"_cc, SwitchCopy::Restore), DbResult::Ok);
+    EXPECT_EQ(OwnerSwitch("CFEX"_cc), 1);
+    DbScan unknown("select * from SKVR where CCID = ?"_q, head);
+    EXPECT_EQ(SkivorSwitchesSaveRestore(unknown, "CFCO"_cc, SwitchCopy::Save), DbResult::NoSuchField);
+}
+
 TEST_F(SkivorControlTest, ALeavingUserUnmarksHisGamesButThoseAgainstAnotherUser)
 {
     constexpr TeamId kOtherUser = 6;

@@ -237,6 +237,16 @@ DbResult StaffPoolPrepare()
     return StaffIndexesCreate();
 }
 
+bool StaffPoolSnapshotExists()
+{
+    return state.averages.has_value();
+}
+
+void StaffPoolSnapshotFree()
+{
+    state.averages.reset();
+}
+
 DbResult StaffPoolTeamReset(TeamId team)
 {
     std::vector<SkivorId> staff;
@@ -270,7 +280,7 @@ DbResult StaffPoolResumeHook()
 
 DbResult SkivorCandidatesModuleClose()
 {
-    state.averages.reset();
+    StaffPoolSnapshotFree();
     DbResult result = StaffIndexesDrop();
     return FirstFailure(result, CallbackRemove());
 }

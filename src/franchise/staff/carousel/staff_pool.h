@@ -15,6 +15,9 @@ DbResult StaffPoolAdd(SkivorId skivor);
 DbResult StaffPoolRemove(SkivorId skivor);
 /// Builds what searching the pool keeps in memory.
 DbResult StaffPoolPrepare();
+/// The averages of the pool by post and group, which a search keeps while it runs.
+[[nodiscard]] bool StaffPoolSnapshotExists();
+void StaffPoolSnapshotFree();
 /// Takes the team's staff out of the pool, and forgets all the team's offers.
 DbResult StaffPoolTeamReset(TeamId team);
 

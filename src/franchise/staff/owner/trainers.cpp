@@ -48,7 +48,28 @@ uint32_t TodaysSalary(uint32_t baseSalary, float priceIndex)
     return (core::Real24(baseSalary) * core::Real24(priceIndex)).Truncate<uint32_t>();
 }
 
-DbResult DealOut()
+/// A computer-run owner without a trainer takes a free one, from the better half unless he is in the red and has
+/// plenty to choose from.
+DbResult HireFor(TeamId team)
+{
+    if (DbExists("select * from OWTS where TGID = ?"_q, team))
+        return DbResult::Ok;
+    int32_t balance = 0;
+    DB_TRY(OwnerCashBalance(team, balance));
+    std::vector<TrainerId> free;
+    DB_TRY(Ids(free, "select TFID into ? from OWTS where TGID = ? order by TFPN desc"_q, kNoTeam));
+    if (free.empty())
+        return DbResult::Ok;
+    const auto count = static_cast<int32_t>(free.size());
+    const bool thrifty = count >= kChoiceForThrift && balance < 0;
+    const int32_t place = thrifty ? FranRandom(count / 2, count) : FranRandom(0, count / 2);
+    const int32_t years = FranRandom(0, kHiredChoices) + kHiredShortest;
+    return DbExec("update OWTS set TGID = ?, TFYL = ? where TFID = ?"_q, team, years, free[static_cast<size_t>(place)]);
+}
+
+}  // namespace
+
+DbResult TrainersDealOut()
 {
     std::vector<TeamId> teams;
     DB_TRY(Ids(teams, "select TGID into ? from TEAM where TGID < ?"_q, kFreeAgentTeam));
@@ -77,27 +98,6 @@ DbResult DealOut()
     return DbResult::Ok;
 }
 
-/// A computer-run owner without a trainer takes a free one, from the better half unless he is in the red and has
-/// plenty to choose from.
-DbResult HireFor(TeamId team)
-{
-    if (DbExists("select * from OWTS where TGID = ?"_q, team))
-        return DbResult::Ok;
-    int32_t balance = 0;
-    DB_TRY(OwnerCashBalance(team, balance));
-    std::vector<TrainerId> free;
-    DB_TRY(Ids(free, "select TFID into ? from OWTS where TGID = ? order by TFPN desc"_q, kNoTeam));
-    if (free.empty())
-        return DbResult::Ok;
-    const auto count = static_cast<int32_t>(free.size());
-    const bool thrifty = count >= kChoiceForThrift && balance < 0;
-    const int32_t place = thrifty ? FranRandom(count / 2, count) : FranRandom(0, count / 2);
-    const int32_t years = FranRandom(0, kHiredChoices) + kHiredShortest;
-    return DbExec("update OWTS set TGID = ?, TFYL = ? where TFID = ?"_q, team, years, free[static_cast<size_t>(place)]);
-}
-
-}  // namespace
-
 DbResult TrainersSeasonStart(int32_t season)
 {
     int32_t stage = 0;
@@ -105,7 +105,7 @@ DbResult TrainersSeasonStart(int32_t season)
     if (stage != kPreseason || season != kFirstYear)
         return DbResult::Ok;
     DB_TRY(StaffYearStartMark());
-    return DealOut();
+    return TrainersDealOut();
 }
 
 DbResult TrainersComputerHire()

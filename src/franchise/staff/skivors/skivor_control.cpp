@@ -25,8 +25,6 @@ constexpr std::array kSavedSwitches = {
     SavedSwitch{"CFFR"_cc, "COFR"_cc}, SavedSwitch{"CFEX"_cc, "COEX"_cc},
 };
 
-enum class SwitchCopy { Save, Restore };
-
 bool OwnerMode()
 {
     return DbValueOr(0, "select OOWN from GOPT"_q) != 0;
@@ -114,6 +112,18 @@ DbResult HeadSkivorsSwitchSet(FourCc taskSwitch, bool on)
         for (const FourCc task : kSkivorTaskSwitches)
             DB_TRY(MirrorToOwner(head, task, on ? 0 : 1));
     }
+    return DbResult::Ok;
+}
+
+DbResult SkivorSwitchesSaveRestore(DbScan& rows, FourCc taskSwitch, SwitchCopy copy)
+{
+    // Collected first: a restore writes the rows under the scan.
+    std::vector<SkivorId> skivors;
+    while (rows.Next())
+        skivors.push_back(rows.Int("CCID"_cc));
+    DB_TRY(AllowNoRow(rows.Result()));
+    for (const SkivorId skivor : skivors)
+        DB_TRY(SwitchCopyOne(skivor, taskSwitch, copy));
     return DbResult::Ok;
 }
 

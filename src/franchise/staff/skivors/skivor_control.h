@@ -20,7 +20,10 @@ DbResult SkivorTaskSwitchSet(SkivorId skivor, FourCc taskSwitch, bool on);
 /// For the head skivors of all league teams. CFUC is set as by SkivorUserControlSet.
 DbResult HeadSkivorsSwitchSet(FourCc taskSwitch, bool on);
 
-/// Each switch but CFCO has a saved copy.
+/// Each switch but CFCO has a saved copy. A restore is mirrored to the owner in owner mode.
+enum class SwitchCopy { Save, Restore };
+/// For each skivor of the scan (SKVR rows); the first failure ends it.
+DbResult SkivorSwitchesSaveRestore(DbScan& rows, FourCc taskSwitch, SwitchCopy copy);
 DbResult SkivorSwitchSave(SkivorId skivor, FourCc taskSwitch);
 DbResult SkivorSwitchRestore(SkivorId skivor, FourCc taskSwitch);
 DbResult HeadSkivorsSwitchSave(FourCc taskSwitch);

@@ -278,4 +278,9 @@ DbResult TradeEvalRelease(DbResult status)
     return result;
 }
 
+bool TradeEvalActive()
+{
+    return state.cursor.id != kNoCursor;
+}
+
 }  // namespace franchise

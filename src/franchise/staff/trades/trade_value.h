@@ -20,5 +20,7 @@ DbResult TradeAcceptance(TradeOffer& offer, int32_t base, int32_t lowest, int32_
 
 /// Drops what an evaluation keeps between its steps. A failure passed in is the one returned.
 DbResult TradeEvalRelease(DbResult status = DbResult::Ok);
+/// Whether an evaluation holds its cursor over the traded players.
+[[nodiscard]] bool TradeEvalActive();
 
 }  // namespace franchise
