@@ -99,9 +99,4 @@ DbResult SeasonGameResultProcess()
     return DbResult::Ok;
 }
 
-DbResult CpuRosterManage()
-{
-    return DbResult::Ok;
-}
-
 }  // namespace pending

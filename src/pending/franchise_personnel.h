@@ -53,12 +53,7 @@ tdb::DbResult InjuryGameStateLoad();
 
 namespace pending {
 
-// What the line-up builder asks of the player code that is not offered yet.
-
 /// After a regular-season game: what the player code keeps of the season's results.
 tdb::DbResult SeasonGameResultProcess();
-
-/// The computer's one pass over the rosters before the first game that is checked; nothing is managed yet.
-tdb::DbResult CpuRosterManage();
 
 }  // namespace pending

@@ -61,9 +61,4 @@ tdb::DbResult OwnerRemarksStep()
     return tdb::DbResult::Ok;
 }
 
-DbResult UserTeamsAutoFill()
-{
-    return DbResult::Ok;
-}
-
 }  // namespace pending

@@ -36,7 +36,4 @@ tdb::DbResult StaffMatchAbort(int32_t home, int32_t away);
 /// The owners' weekly remarks at the season's start: none of it is kept yet.
 tdb::DbResult OwnerRemarksStep();
 
-/// Fills the short rosters of the teams whose skivor leaves that to the computer; nobody is signed yet.
-tdb::DbResult UserTeamsAutoFill();
-
 }  // namespace pending

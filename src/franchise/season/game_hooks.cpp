@@ -2,6 +2,7 @@
 
 #include "franchise/personnel/contracts/salary_tables.h"
 #include "franchise/personnel/injuries/match_injuries.h"
+#include "franchise/personnel/market/signing_sweeps.h"
 #include "franchise/personnel/players/overall.h"
 #include "franchise/records/awards/awards.h"
 #include "franchise/records/league/team_records.h"
@@ -12,6 +13,7 @@
 #include "franchise/season/steps/skivor_steps.h"
 #include "franchise/season/weeks.h"
 #include "franchise/staff/carousel/staffing.h"
+#include "franchise/staff/steps/roster_steps.h"
 #include "pending/franchise_personnel.h"
 #include "pending/franchise_records.h"
 #include "pending/franchise_staff.h"
@@ -201,7 +203,7 @@ DbResult ReadCheckedTeam(CheckedTeam& side, bool capEnforced, int32_t cap)
 /// After the computer has filled what it could: who is still short, and whether the free agents could help.
 DbResult AfterAutoFill(std::array<CheckedTeam, 2>& sides, bool& goOn)
 {
-    DB_TRY(pending::UserTeamsAutoFill());
+    DB_TRY(UserTeamsRosterSteps());
     std::array<std::optional<int32_t>, 2> stillShort;
     for (size_t i = 0; i < sides.size(); ++i) {
         if (sides[i].InShortage()) {
@@ -244,7 +246,7 @@ DbResult GameCheck(TeamId home, TeamId away, bool scheduled, bool& goOn)
     DB_TRY(DbExec("select OFSC into ? from GOPT"_q, &capEnforced));
     DB_TRY(SalaryCapUnits(cap));
     if (checkOnce && scheduled) {
-        DB_TRY(pending::CpuRosterManage());
+        DB_TRY(CpuUpgradeSignings());
         DB_TRY(DbExec("update MOPT set OIMR = 0"_q));
     }
 
