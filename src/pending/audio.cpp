@@ -4,4 +4,18 @@ namespace pending {
 
 void AudioModuleWork(std::string_view, bool) {}
 
+namespace {
+UiSoundRequest lastUiSound;
+}  // namespace
+
+void UiSoundPlay(int32_t context, int32_t sound, int32_t volume)
+{
+    lastUiSound = {context, sound, volume};
+}
+
+UiSoundRequest LastUiSound()
+{
+    return lastUiSound;
+}
+
 }  // namespace pending

@@ -43,4 +43,14 @@ OfficeHelpLine OfficeHudHelpLine()
     return helpLine;
 }
 
+int32_t OfficeEnvironmentKind()
+{
+    return 0;
+}
+
+int32_t OfficeActiveSoundRoom()
+{
+    return -1;
+}
+
 }  // namespace pending

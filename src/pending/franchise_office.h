@@ -33,4 +33,9 @@ struct OfficeHelpLine {
 void OfficeHudSetHelpLine(int32_t kind, int32_t screen, bool refresh);
 [[nodiscard]] OfficeHelpLine OfficeHudHelpLine();
 
+/// The kind of office environment that is loaded (0 none), and which of the rooms with sounds of their own is
+/// current and active (-1 none): 0 to 4 in the order of their sound contexts. No room is built yet.
+[[nodiscard]] int32_t OfficeEnvironmentKind();
+[[nodiscard]] int32_t OfficeActiveSoundRoom();
+
 }  // namespace pending

@@ -62,4 +62,10 @@ bool SidelineScreenOpen()
     return menuSwitches.sideline;
 }
 
+int32_t MatchUserTeamId()
+{
+    constexpr int32_t kNoTeam = 1023;
+    return kNoTeam;
+}
+
 }  // namespace pending

@@ -34,4 +34,7 @@ void SetMatchPlaybookFlag(bool on);
 void SetSidelineScreenOpen(bool open);
 [[nodiscard]] bool SidelineScreenOpen();
 
+/// The database team of the side the user plays in the running match; 1023 until the match set-up exists.
+[[nodiscard]] int32_t MatchUserTeamId();
+
 }  // namespace pending

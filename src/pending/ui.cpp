@@ -131,4 +131,16 @@ int32_t InputScanMode()
     return playerList.scanMode;
 }
 
+bool ScreenFlowBlocked()
+{
+    return false;
+}
+
+std::optional<bool> FirstTimeHelpSeen(int32_t)
+{
+    return std::nullopt;
+}
+
+void FirstTimeHelpMark(int32_t) {}
+
 }  // namespace pending

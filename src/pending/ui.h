@@ -39,4 +39,11 @@ void SetPlayerListInMatch(bool inMatch);
 void InputSetScanMode(int32_t mode);
 [[nodiscard]] int32_t InputScanMode();
 
+/// Whether the screen flows hold the screens still (no help popup then); they are not written yet and never do.
+[[nodiscard]] bool ScreenFlowBlocked();
+/// The profile's first-time help of a screen: nothing when the screen has no help entry, else whether its help was
+/// seen; marking it records that it was. No screen has an entry until the profile's help table exists.
+[[nodiscard]] std::optional<bool> FirstTimeHelpSeen(int32_t screen);
+void FirstTimeHelpMark(int32_t screen);
+
 }  // namespace pending

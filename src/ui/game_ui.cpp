@@ -1,11 +1,21 @@
 #include "ui/game_ui.h"
 
+#include <array>
 #include <cstdio>
 #include <memory>
+#include <optional>
 
+#include "franchise/data/people_queries.h"
 #include "franchise/data/text/ui_text.h"
+#include "franchise/personnel/league/league_structure.h"
 #include "kiv/extension.h"
 #include "kiv/value.h"
+#include "pending/audio.h"
+#include "pending/franchise_office.h"
+#include "pending/match.h"
+#include "pending/ui.h"
+#include "shell/flow/groups.h"
+#include "shell/input/input_contexts.h"
 #include "ui/generic_popup.h"
 #include "ui/overlay_bridge.h"
 #include "ui/screen_manager.h"
@@ -26,6 +36,7 @@ constexpr size_t kTextLimit = 128;
 struct GameUiState {
     std::unique_ptr<UiHost> host;
     kiv::KivExtensionObject* gameGlobal = nullptr;
+    kiv::KivExtensionObject* gameSound = nullptr;
     bool loadComplete = false;
 };
 GameUiState gameUi;
@@ -71,10 +82,93 @@ kiv::KivValue* NativeSendTypedString(kiv::KivValue*, int32_t)
     return Undefined();
 }
 
+/// The running mode as the movies number it.
+enum class UiMode : int32_t { None = -1, FrontEnd = 0, Office = 1, Match = 2 };
+
+UiMode CurrentMode()
+{
+    if (shell::IsInGameRunning())
+        return UiMode::Match;
+    if (shell::IsOffFieldRunning())
+        return UiMode::Office;
+    if (shell::IsMainFERunning())
+        return UiMode::FrontEnd;
+    return UiMode::None;
+}
+
 kiv::KivValue* NativeGetCurrentMode(kiv::KivValue*, int32_t)
 {
-    constexpr int32_t kFrontEndMode = 0;
-    return kiv::KivNewInteger(kFrontEndMode);
+    return kiv::KivNewInteger(static_cast<int32_t>(CurrentMode()));
+}
+
+kiv::KivValue* NativeGetTeamIdByIndex(kiv::KivValue*, int32_t)
+{
+    int32_t index = 0;
+    if (!IntegerParam(0, index))
+        return kiv::KivNewInteger(franchise::kNoTeam);
+    return kiv::KivNewInteger(franchise::LeagueTeamIdAt(index));
+}
+
+kiv::KivValue* NativeGetCurrentProfileTeam(kiv::KivValue*, int32_t)
+{
+    franchise::TeamId team = franchise::kNoTeam;
+    if (CurrentMode() == UiMode::Match)
+        team = pending::MatchUserTeamId();
+    else if (franchise::FranHasUserSkivor())
+        team = franchise::FranUserTeamId();
+    if (team == franchise::kNoTeam || team < 0)
+        return Undefined();
+    return kiv::KivNewInteger(team);
+}
+
+/// The controller actions that scripts may simulate, by the key code a movie passes.
+struct SimulatedKey {
+    int32_t keyCode;
+    int32_t action;
+};
+constexpr SimulatedKey kSimulatedKeys[] = {
+    {37, 4},  {38, 2},  {39, 5},  {40, 3},   {300, 1},  {301, 0},  {302, 7},
+    {303, 9}, {304, 6}, {305, 8}, {306, 10}, {307, 11}, {308, 12}, {309, 13},
+};
+
+bool IsNumber(kiv::KivValue* value)
+{
+    return value &&
+           (value->getVtblIndex() == kiv::KivValueType::Integer || value->getVtblIndex() == kiv::KivValueType::Float);
+}
+
+kiv::KivValue* NativeSimulateInput(kiv::KivValue*, int32_t)
+{
+    const shell::InputCallback handler = shell::InputContextCallback(shell::GetInputContext());
+    int32_t controller = 0;
+    int32_t keyCode = 0;
+    kiv::KivValue* value = kiv::KivExtObject::GetParam(2);
+    if (!handler || !IntegerParam(0, controller) || !IntegerParam(1, keyCode) || !IsNumber(value))
+        return kiv::KivNewBoolean(false);
+    for (const SimulatedKey& key : kSimulatedKeys) {
+        if (key.keyCode == keyCode) {
+            handler(controller, static_cast<uint32_t>(key.action), static_cast<float>(value->ToNumber()));
+            return kiv::KivNewBoolean(true);
+        }
+    }
+    return kiv::KivNewBoolean(false);
+}
+
+kiv::KivValue* NativeDoesScreenNeedFirstTimeHelp(kiv::KivValue*, int32_t)
+{
+    int32_t level = 0;
+    ScreenLevelManager* manager = GetScreenLevelManager();
+    if (CurrentMode() == UiMode::Match || !manager)
+        return kiv::KivNewBoolean(false);
+    const int32_t screen =
+        IntegerParam(0, level) && level >= 1 && level <= kLevelCount ? manager->ScreenIdOfLevel(level) : 0;
+    const std::optional<bool> seen = pending::FirstTimeHelpSeen(screen);
+    if (!seen)
+        return kiv::KivNewBoolean(true);
+    if (*seen)
+        return kiv::KivNewBoolean(false);
+    pending::FirstTimeHelpMark(screen);
+    return kiv::KivNewBoolean(true);
 }
 
 kiv::KivValue* NativeGetCurrentControllerId(kiv::KivValue*, int32_t)
@@ -131,7 +225,7 @@ std::string TextIdParam(int32_t index)
 kiv::KivValue* NativeGenPopUpHelp(kiv::KivValue*, int32_t)
 {
     const std::string body = TextIdParam(0);
-    if (!body.empty() && !GenPopBusy())
+    if (!body.empty() && !pending::ScreenFlowBlocked() && !GenPopBusy())
         GenPopShowInfo(body, TextIdParam(1));
     return Undefined();
 }
@@ -143,14 +237,18 @@ public:
     void RegisterNatives() override
     {
         static constexpr std::pair<const char*, kiv::KivHostFunction> kNatives[] = {
+            {"GetTeamIdByIndex", NativeGetTeamIdByIndex},
             {"GetTeamData", NativeGetTeamData},
             {"GetTeamColors", NativeGetTeamColors},
+            {"GetCurrentProfileTeam", NativeGetCurrentProfileTeam},
             {"GetString", NativeGetString},
             {"SetGenPopReturnResult", NativeSetGenPopReturnResult},
             {"SendTypedString", NativeSendTypedString},
             {"GetCurrentMode", NativeGetCurrentMode},
             {"LoadComplete", NativeLoadComplete},
             {"GetCurrentControlerID", NativeGetCurrentControllerId},
+            {"SimulateInput", NativeSimulateInput},
+            {"DoesScreenNeedFirstTimeHelp", NativeDoesScreenNeedFirstTimeHelp},
             {"GenPopUpHelpButton", NativeGenPopUpHelp},
             {"GenPopUpHelpFirstTime", NativeGenPopUpHelp},
         };
@@ -160,6 +258,57 @@ public:
 
 private:
     static constexpr uint32_t kNativeRoom = 14;
+};
+
+/// The sound contexts of the menus: each mode and office room plays from a bank of its own.
+constexpr int32_t kFrontEndSounds = 26;
+constexpr int32_t kMatchSounds = 24;
+constexpr int32_t kOfficeKindThreeSounds = 25;
+constexpr int32_t kOfficeSounds = 27;
+constexpr int32_t kOfficeKindWithOwnSounds = 3;
+constexpr std::array<int32_t, 5> kOfficeRoomSounds{23, 28, 29, 31, 30};
+constexpr int32_t kUiSoundVolume = 127;
+/// In a match the menus' sound 11 is played as 12.
+constexpr int32_t kMatchSwappedSound = 11;
+constexpr int32_t kMatchSwappedSoundAs = 12;
+
+int32_t UiSoundContext()
+{
+    switch (CurrentMode()) {
+    case UiMode::FrontEnd:
+        return kFrontEndSounds;
+    case UiMode::Match:
+        return kMatchSounds;
+    default:
+        break;
+    }
+    if (pending::OfficeEnvironmentKind() == kOfficeKindWithOwnSounds)
+        return kOfficeKindThreeSounds;
+    const int32_t room = pending::OfficeActiveSoundRoom();
+    if (room >= 0 && static_cast<size_t>(room) < kOfficeRoomSounds.size())
+        return kOfficeRoomSounds[static_cast<size_t>(room)];
+    return kOfficeSounds;
+}
+
+kiv::KivValue* NativePlaySound(kiv::KivValue*, int32_t)
+{
+    int32_t sound = 0;
+    if (IntegerParam(0, sound)) {
+        if (sound == kMatchSwappedSound && CurrentMode() == UiMode::Match)
+            sound = kMatchSwappedSoundAs;
+        pending::UiSoundPlay(UiSoundContext(), sound, kUiSoundVolume);
+    }
+    return kiv::KivNewBoolean(true);
+}
+
+class GameSoundObject final : public kiv::KivExtensionObject {
+public:
+    GameSoundObject() : KivExtensionObject(kNativeRoom) {}
+    kiv::QvStringC ClassName() const override { return "GameSound"; }
+    void RegisterNatives() override { Set("Play", kiv::KivExtObject::CreateNewKivFunction(NativePlaySound)); }
+
+private:
+    static constexpr uint32_t kNativeRoom = 2;
 };
 
 void StepMovies()
@@ -183,6 +332,9 @@ bool StartGameUi(const UiHostDelegate& delegate)
     gameUi.gameGlobal = new GameGlobalObject();
     gameUi.gameGlobal->AddRef();
     kiv::KivExtObjectRegister(gameUi.gameGlobal);
+    gameUi.gameSound = new GameSoundObject();
+    gameUi.gameSound->AddRef();
+    kiv::KivExtObjectRegister(gameUi.gameSound);
     for (int32_t step = 0; step < kLoadCompleteStepLimit && !gameUi.loadComplete; ++step)
         gameUi.host->Update(kUiFrameMilliseconds);
     if (!gameUi.loadComplete) {
@@ -199,10 +351,12 @@ void StopGameUi()
 {
     DestroyScreenManager();
     SetScreenManagerMovieStep(nullptr);
-    if (gameUi.gameGlobal) {
-        kiv::KivExtObjectUnregister(gameUi.gameGlobal);
-        gameUi.gameGlobal->Release();
-        gameUi.gameGlobal = nullptr;
+    for (kiv::KivExtensionObject** object : {&gameUi.gameGlobal, &gameUi.gameSound}) {
+        if (!*object)
+            continue;
+        kiv::KivExtObjectUnregister(*object);
+        (*object)->Release();
+        *object = nullptr;
     }
     if (gameUi.host)
         gameUi.host->Shutdown();

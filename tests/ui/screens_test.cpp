@@ -16,6 +16,7 @@
 #include "kiv/host_functions.h"
 #include "kiv/pool.h"
 #include "kiv/value.h"
+#include "pending/audio.h"
 #include "pending/franchise_office.h"
 #include "pending/match.h"
 #include "pending/shell.h"
@@ -264,6 +265,46 @@ TEST_F(GameUi, TheGameReachesAScreenAndItsPopupAtTheirLevelsClips)
     ui::GenPopAnswer(0);
     ASSERT_TRUE(FramesUntil(ui::kPopupLevel, LevelState::Empty));
     EXPECT_EQ(MovieAnswer("_root.OVERLAY_2.screen", "IsMouseEnabled"), "true");
+}
+
+/// Calls a native of a game object with integer or text arguments, as a movie would; its answer as text.
+std::string CallNative(const char* object, const char* function, std::initializer_list<kiv::KivValue*> arguments)
+{
+    std::vector<kiv::KivValue*> values;
+    for (kiv::KivValue* argument : arguments)
+        values.push_back(kiv::KivRef(argument));
+    std::array<char, 64> answer{};
+    EXPECT_TRUE(kiv::KivCallFunctionValues(function, answer, object, values));
+    for (kiv::KivValue* value : values)
+        kiv::KivUnref(value);
+    return answer.data();
+}
+
+TEST_F(GameUi, TheGameObjectsAnswerAsTabledAndRefuseWhatIsIllTyped)
+{
+    // Outside every mode, with no franchise open.
+    EXPECT_EQ(CallNative("_global.GameGlobal", "GetCurrentMode", {}), "-1");
+    EXPECT_EQ(CallNative("_global.GameGlobal", "GetTeamIdByIndex", {kiv::KivNewInteger(0)}), "1023");
+    EXPECT_EQ(CallNative("_global.GameGlobal", "GetTeamIdByIndex", {kiv::KivNewString("0")}), "1023");
+    EXPECT_EQ(CallNative("_global.GameGlobal", "GetCurrentProfileTeam", {}), "undefined");
+    EXPECT_EQ(CallNative("_global.GameGlobal", "DoesScreenNeedFirstTimeHelp", {kiv::KivNewInteger(2)}), "true")
+        << "a screen without a help entry always wants it";
+    EXPECT_EQ(CallNative("_global.GameGlobal", "SimulateInput",
+                         {kiv::KivNewInteger(0), kiv::KivNewInteger(65), kiv::KivNewInteger(1)}),
+              "false")
+        << "a key with no controller action";
+    EXPECT_EQ(CallNative("_global.GameGlobal", "SimulateInput",
+                         {kiv::KivNewInteger(0), kiv::KivNewString("up"), kiv::KivNewInteger(1)}),
+              "false");
+
+    pending::UiSoundPlay(0, 0, 0);
+    EXPECT_EQ(CallNative("_global.GameSound", "Play", {kiv::KivNewString("loud")}), "true");
+    EXPECT_EQ(pending::LastUiSound().volume, 0) << "an ill-typed sound plays nothing";
+    EXPECT_EQ(CallNative("_global.GameSound", "Play", {kiv::KivNewInteger(11)}), "true");
+    const pending::UiSoundRequest played = pending::LastUiSound();
+    EXPECT_EQ(played.context, 27) << "the office's bank when no mode or room has its own";
+    EXPECT_EQ(played.sound, 11) << "only a match plays 11 as 12";
+    EXPECT_EQ(played.volume, 127);
 }
 
 TEST_F(GameUi, TheHostAnswersItsValuesByPrefixAndCase)
