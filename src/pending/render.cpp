@@ -170,13 +170,6 @@ uint32_t AlphaRefWord()
     return 0xFF000000u;
 }
 
-int32_t ViewAddRenderCallback(void*, int32_t, ViewRenderCallback)
-{
-    return 0;
-}
-
-void ViewRemoveRenderCallback(void*, ViewRenderCallback) {}
-
 void HoldPlayerRender(int32_t) {}
 
 platform::gfx::Texture* TextureCreateDevice(const render::TextureRecord& record, uint16_t& format,

@@ -1,5 +1,5 @@
-// Stand-ins for parts of the renderer not written yet: the render context's start of a frame; the view module's render
-// callbacks; the player render's hold. Until they exist, a frame starts with no context work, and nothing is held.
+// Stand-ins for parts of the renderer not written yet: the render context's start of a frame; the player render's hold.
+// Until they exist, a frame starts with no context work, and nothing is held.
 //
 // The render context's current model, its user value and the material step stand in the same way: one current
 // model context and value kept here.
@@ -31,10 +31,6 @@ void MaterialApplyIndex(int32_t index);
 [[nodiscard]] float VertexFillBrightness();
 [[nodiscard]] uint32_t AlphaRefWord();
 
-/// The view module's render callbacks of a view, at a stage 0 to 2; nothing is registered while there is none.
-using ViewRenderCallback = void (*)(void* view);
-int32_t ViewAddRenderCallback(void* view, int32_t stage, ViewRenderCallback callback);
-void ViewRemoveRenderCallback(void* view, ViewRenderCallback callback);
 /// The view module's views, as the cameras use them: each view's aspect, depth planes and matrix stack, its
 /// projection and its render hook. Until the module exists a view is a record kept here by its address, made
 /// with the 4:3 aspect, near 1 and far 1000, and drawing with matrix stack 0.

@@ -2,7 +2,7 @@
 
 #include "core/math/angle.h"
 #include "core/math/matrix_stack.h"
-#include "pending/render.h"
+#include "render/views.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,7 +10,9 @@
 namespace render {
 namespace {
 
-constexpr int32_t kLightRigStage = 1;
+constexpr uint32_t kLightRigStage = 1;
+// The lights are evaluated before the view's other stage-one work.
+constexpr uint32_t kLightRigOrder = 1;
 constexpr float kBinaryAnglePerDegree = 46603.38f;
 constexpr float kFlatLight = 1e-6f;  // a light this close to the ground casts its shadow at the longest shear
 constexpr float kPackScale = 128.0f;
@@ -31,7 +33,7 @@ RigState& Rig()
     return state;
 }
 
-void EvaluateOnView(void*)
+void EvaluateOnView(ViewT*)
 {
     (void)LightRigEvaluate();
 }
@@ -132,12 +134,12 @@ void LightRigSet(LightRig* rig)
 
 void LightRigAttach(void* view)
 {
-    (void)pending::ViewAddRenderCallback(view, kLightRigStage, EvaluateOnView);
+    (void)ViewAddRenderCallback(static_cast<ViewT*>(view), kLightRigStage, EvaluateOnView, kLightRigOrder);
 }
 
 void LightRigDetach(void* view)
 {
-    pending::ViewRemoveRenderCallback(view, EvaluateOnView);
+    ViewRemoveRenderCallback(static_cast<ViewT*>(view), EvaluateOnView);
 }
 
 bool LightRigEvaluate()

@@ -5,6 +5,7 @@
 #include "render/device_layer.h"
 #include "render/primitive_batcher.h"
 #include "render/surface_capture.h"
+#include "render/views.h"
 
 #include <algorithm>
 #include <array>
@@ -13,6 +14,14 @@ namespace render {
 namespace {
 
 namespace gfx = platform::gfx;
+
+// The transition draws over the finished view, after its list.
+constexpr uint32_t kTransitionStage = 2;
+
+void DrawOnView(ViewT* view)
+{
+    ScreenTransitionDraw(view);
+}
 
 constexpr float kAlphaScale = 255.0f;
 constexpr uint32_t kWhite = 0x00FFFFFF;
@@ -276,7 +285,7 @@ void ScreenTransitionTick()
             return;
         }
         Tell(TransitionPhase::Start, 0.0f);
-        (void)pending::ViewAddRenderCallback(s.view, 2, ScreenTransitionDraw);
+        (void)ViewAddRenderCallback(static_cast<ViewT*>(s.view), kTransitionStage, DrawOnView, 0);
     }
     if (s.counter < s.frames) {
         (void)Handle(s.type, TransitionPhase::Advance);
@@ -290,7 +299,7 @@ void ScreenTransitionTick()
         }
         return;
     }
-    pending::ViewRemoveRenderCallback(s.view, ScreenTransitionDraw);
+    ViewRemoveRenderCallback(static_cast<ViewT*>(s.view), DrawOnView);
     (void)Handle(s.type, TransitionPhase::End);
     Tell(TransitionPhase::End, 1.0f);
     ReleaseCopy();
