@@ -1,5 +1,6 @@
 // The rating passes: the common change within the scouted range, the rounding of the after-game and year-end points,
 // and the weekly, year-end and reset passes on the starter league.
+#include "franchise/data/rows/skivor_row.h"
 #include "franchise/personnel/development/dev_model.h"
 #include "franchise/personnel/players/positions.h"
 #include "franchise/season/fran_random.h"
@@ -199,8 +200,17 @@ TEST_F(DevPassTest, AfterAFinishedGameOnlyPlayersWithStatisticsDevelop)
     ASSERT_EQ(DevAfterGame(kWeek, 0), DbResult::Ok);  // not played yet
     EXPECT_EQ(Get(young, Attribute::KickPower), (Rating{60, 2, 5}));
 
+    // The staffs earn their points from the same game.
+    const auto staffPoints = [](TeamId team) {
+        int64_t sum = 0;
+        for (const FourCc field : kSkivorPointFields)
+            sum += DbValueOr(int64_t{0}, "select sum(?) from SKVR where TGID = ?"_q, field, team);
+        return sum;
+    };
+    const int64_t homeStaffBefore = staffPoints(youngTeam);
     ASSERT_EQ(DbExec("update SCHD set GSTA = 3 where SEWN = ?"_q, kWeek), DbResult::Ok);
     ASSERT_EQ(DevAfterGame(kWeek, 0), DbResult::Ok);
+    EXPECT_NE(staffPoints(youngTeam), homeStaffBefore);
     for (const PlayerId back : {young, awayBack}) {
         EXPECT_EQ(Get(back, Attribute::KickPower), (Rating{58, 0, 7})) << back;
         for (const Attribute attribute : kDevelopmentOrder)
