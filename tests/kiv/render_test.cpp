@@ -2,6 +2,7 @@
 // the siblings they cover, invisible clips skipped with balanced transforms.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "kiv/display/render.h"
@@ -192,6 +193,27 @@ TEST_F(Render, AnInvisibleClipDrawsNothingAndBalancesItsPushes)
     kiv::KivDrawDisplayList(*main_);
     EXPECT_EQ(DrawLog::calls, (std::vector<std::string>{"matrix 1 1 40 0", "matrix 1 1 0 0", "matrix 1 1 0 0",
                                                         "shape 4 0", "matrix 1 1 0 0"}));
+}
+
+TEST_F(Render, MasksPastTheOpenLimitAreRefusedNotOverrun)
+{
+    // Forty masks that all reach past the last shape: the thirty-two that fit open and close, the rest are refused.
+    constexpr int32_t kMasks = 40;
+    constexpr int32_t kOpenLimit = 32;
+    kiv::KivSpriteData& list = List(main_);
+    for (int32_t depth = 1; depth <= kMasks; ++depth) {
+        kiv::KivCIH* mask = list.PlaceCharacter(*main_, 1, depth, kiv::QvStringC(), 0);
+        ASSERT_NE(mask, nullptr);
+        list.SetClipDepth(mask, 100);
+    }
+    ASSERT_NE(list.PlaceCharacter(*main_, 2, kMasks + 1, kiv::QvStringC(), 0), nullptr);
+    const uint32_t refusedBefore = kiv::KivDrawRefusals();
+    kiv::KivDrawDisplayList(*main_);
+    EXPECT_EQ(kiv::KivDrawRefusals() - refusedBefore, static_cast<uint32_t>(kMasks - kOpenLimit));
+    const std::vector<std::string> shapes = Shapes();
+    EXPECT_EQ(std::count(shapes.begin(), shapes.end(), "shape 1 1"), kOpenLimit);
+    EXPECT_EQ(std::count(shapes.begin(), shapes.end(), "shape 1 -1"), kOpenLimit);
+    EXPECT_EQ(std::count(shapes.begin(), shapes.end(), "shape 2 0"), 1);
 }
 
 TEST_F(Render, NestingPastTheStacksIsRefusedNotOverrun)

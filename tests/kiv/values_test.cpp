@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <span>
+
 #include "kiv/extension.h"
 #include "kiv/interpreter.h"
 #include "kiv/names.h"
@@ -113,6 +116,20 @@ TEST_F(Values, AnUnreferencedValueDiesAtTheNextReleasePassNotBefore)
     EXPECT_EQ(kiv::KivReleaseListCount(), 0u);
     // The value went back to its free list; its text buffer went back to the pool.
     EXPECT_EQ(kiv::KivAllocator::General()->LiveCount(), before + 1);
+}
+
+TEST_F(Values, TheCTextOfAValueStopsAtItsBuffer)
+{
+    KivValue* text = kiv::KivRef(kiv::KivString::Create(kiv::QvStringC("hello")));
+    std::array<char, 8> bytes{};
+    bytes.fill('#');
+    // Four bytes offered: three characters and the terminator; the bytes beyond are not touched.
+    EXPECT_EQ(text->ToCString(std::span<char>(bytes.data(), 4)), 3u);
+    EXPECT_EQ(std::string(bytes.data()), "hel");
+    EXPECT_EQ(bytes[4], '#');
+    EXPECT_EQ(text->ToCString(std::span<char>(bytes.data(), 0)), 0u);
+    EXPECT_EQ(bytes[0], 'h');
+    text->Release();
 }
 
 TEST_F(Values, SaturatedCountsMakeValuesImmortal)
