@@ -227,6 +227,12 @@ TEST_F(CompiledMovies, ScriptsGiveTheTracesOfTheLanguage)
         {"typeof and delete",
          "var o = {a: 1}; trace(typeof o); trace(typeof o.a); delete o.a; trace(typeof o.a); trace(typeof \"s\");",
          {"object", "number", "undefined", "string"}},
+        {"instanceof and shifts (names ignore case, so instances are not named for their class)",
+         "class Base { } class Derived extends Base { constructor() { super(); } }"
+         "var d = new Derived(); var b = new Base();"
+         "trace(d instanceof Base); trace(b instanceof Derived); trace(b instanceof Base); trace(1 << 4);"
+         "trace(-16 >> 2);",
+         {"true", "false", "true", "16", "-4"}},
         {"built-in classes",
          "var d = new Array(3); trace(d.length); trace(Math.max(2, 7)); trace(\"abc\".length);",
          {"3", "7", "3"}},
@@ -572,6 +578,10 @@ TEST_F(CompiledMovies, FaultsNameTheFileAndLine)
         {"frame {\n  if (1) {\n", "test.movie:3: the script ends inside a block"},
         {"text t {\n  font: 2 }\n", "test.movie:2: \"font\" takes a quoted text"},
         {"text t { font: \"\" }\n", "test.movie:1: a font's name is not empty"},
+        {"frame {\n  var x = 8;\n  x = x >>> 1;\n}\n",
+         "test.movie:3: '>>>' is not in the language: numbers are signed, use '>>'"},
+        {"frame {\n  var x = 8;\n  x >>>= 1;\n}\n",
+         "test.movie:3: '>>>=' is not in the language: numbers are signed, use '>>'"},
     };
     for (const auto& c : cases) {
         try {

@@ -63,16 +63,18 @@ constexpr uint32_t kWordBytes = 4;
 struct BinaryOperator {
     std::string_view text;
     int precedence;
-    std::array<uint8_t, 2> codes;  ///< the second is 0 or a Not that follows
+    std::array<uint8_t, 2> codes;  ///< emitted in order after both operands; 0 is none
 };
 
 /// Binary operators by precedence, loosest first; && and || are handled apart, since they branch.
-constexpr std::array<BinaryOperator, 20> kBinaryOperators{{
+/// The instance test takes the value above the class, so its operands are swapped first. There is no unsigned shift:
+/// the runtime's integers are signed, and it has no code for one.
+constexpr std::array<BinaryOperator, 19> kBinaryOperators{{
     {"|", 3, {0x61, 0}},     {"^", 4, {0x62, 0}},     {"&", 5, {0x60, 0}},      {"==", 6, {0x49, 0}},
     {"!=", 6, {0x49, 0x12}}, {"===", 6, {0x66, 0}},   {"!==", 6, {0x66, 0x12}}, {"<", 7, {0x48, 0}},
-    {">", 7, {0x67, 0}},     {"<=", 7, {0x67, 0x12}}, {">=", 7, {0x48, 0x12}},  {"instanceof", 7, {0x54, 0}},
-    {"<<", 8, {0x63, 0}},    {">>", 8, {0x64, 0}},    {">>>", 8, {0x65, 0}},    {"+", 9, {0x47, 0}},
-    {"-", 9, {0x0B, 0}},     {"*", 10, {0x0C, 0}},    {"/", 10, {0x0D, 0}},     {"%", 10, {0x3F, 0}},
+    {">", 7, {0x67, 0}},     {"<=", 7, {0x67, 0x12}}, {">=", 7, {0x48, 0x12}},  {"instanceof", 7, {0x4D, 0x54}},
+    {"<<", 8, {0x63, 0}},    {">>", 8, {0x64, 0}},    {"+", 9, {0x47, 0}},      {"-", 9, {0x0B, 0}},
+    {"*", 10, {0x0C, 0}},    {"/", 10, {0x0D, 0}},    {"%", 10, {0x3F, 0}},
 }};
 constexpr int kLogicalOrPrecedence = 1;
 constexpr int kLogicalAndPrecedence = 2;
@@ -89,7 +91,8 @@ constexpr std::array<FrameCall, 4> kFrameCalls{{
     {"prevFrame", op::kPrevFrame},
 }};
 
-const std::set<std::string_view> kAssignOperators{"=", "+=", "-=", "*=", "/=", "%=", "<<=", ">>=", ">>>="};
+const std::set<std::string_view> kAssignOperators{"=", "+=", "-=", "*=", "/=", "%=", "<<=", ">>="};
+const std::set<std::string_view> kRefusedOperators{">>>", ">>>="};
 const std::set<std::string_view> kReserved{"var",      "function", "class",  "extends",   "if",         "else",
                                            "while",    "do",       "for",    "in",        "return",     "break",
                                            "continue", "new",      "typeof", "delete",    "throw",      "this",
@@ -345,6 +348,8 @@ struct ScriptCompiler::Impl {
                 left = std::move(logical);
                 continue;
             }
+            if (Peek().kind == TokenKind::Punct && kRefusedOperators.contains(Peek().text))
+                Fail("'" + std::string(Peek().text) + "' is not in the language: numbers are signed, use '>>'");
             const BinaryOperator* binary = BinaryAt(precedence);
             if (!binary)
                 return left;
