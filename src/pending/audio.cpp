@@ -19,3 +19,9 @@ UiSoundRequest LastUiSound()
 }
 
 }  // namespace pending
+
+namespace pending {
+
+void MusicFadeOutAndSettle(uint32_t, uint32_t) {}
+
+}  // namespace pending

@@ -19,4 +19,7 @@ struct UiSoundRequest {
 void UiSoundPlay(int32_t context, int32_t sound, int32_t volume);
 [[nodiscard]] UiSoundRequest LastUiSound();
 
+/// Fades the music out over that many milliseconds, then lets the mixer finish for at most the given time.
+void MusicFadeOutAndSettle(uint32_t fadeMilliseconds, uint32_t settleMilliseconds);
+
 }  // namespace pending

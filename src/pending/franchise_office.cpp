@@ -54,3 +54,14 @@ int32_t OfficeActiveSoundRoom()
 }
 
 }  // namespace pending
+
+namespace pending {
+
+void OfficeManagerComeUp() {}
+
+bool OfficeAvailable()
+{
+    return false;
+}
+
+}  // namespace pending

@@ -38,4 +38,9 @@ void OfficeHudSetHelpLine(int32_t kind, int32_t screen, bool refresh);
 [[nodiscard]] int32_t OfficeEnvironmentKind();
 [[nodiscard]] int32_t OfficeActiveSoundRoom();
 
+/// Tells the office's environment manager to come up with the office's first room; there is no office yet.
+void OfficeManagerComeUp();
+/// Whether the office rooms exist, so that a career can run in them.
+[[nodiscard]] bool OfficeAvailable();
+
 }  // namespace pending

@@ -1,7 +1,9 @@
 #include "shell/flow/group_updates.h"
 
+#include "pending/franchise_office.h"
 #include "shell/app/game_app.h"
 #include "shell/app/program.h"
+#include "shell/flow/career_start.h"
 #include "shell/flow/frame_steps.h"
 #include "shell/flow/game_flow.h"
 #include "shell/flow/loading.h"
@@ -100,8 +102,11 @@ void UpdateMainFE(State state)
         Queue(Group::MainFE, State::FeMainMenuStart);
         return;
     case State::FeLoadingCareerData:
+        FrontEndFrame(true);
+        return;
     case State::FeMainMenu:
         FrontEndFrame(true);
+        (void)FrontEndNoticeShow();
         return;
     case State::FeResetCareer:
         Queue(Group::MainFE, State::FeMainMenuStart);
@@ -114,6 +119,7 @@ void UpdateMainFE(State state)
         MenusRequestScreen(kHintLevel, kHintBarScreen);
         MenusKeepLevel(kMenuLevel);
         MenusKeepLevel(kHintLevel);
+        CareerStartArm();
         Queue(Group::MainFE, State::FeMainMenu);
         return;
     case State::FeExitToInGame:
@@ -139,9 +145,24 @@ void UpdateMainFE(State state)
     }
 }
 
+/// With no office rooms to run a career in, the office hands straight back to the menu and says why.
+bool LeaveUnavailableOffice()
+{
+    if (pending::OfficeAvailable())
+        return false;
+    FrontEndNoticeSet(kNoOfficeNotice);
+    Queue(Group::Loading, State::LoadingOfToFe);
+    Queue(Group::OffField, State::OfExitToMainFeNormal);
+    return true;
+}
+
 void UpdateOffField(State state)
 {
     switch (state) {
+    case State::OfSkivorCreation:
+    case State::OfEnvironment:
+        (void)LeaveUnavailableOffice();
+        return;
     case State::OfLoadingSkivorCreation:
         Queue(Group::OffField, State::OfSkivorCreation);
         Queue(Group::Loading, State::LoadingInactive);
@@ -216,6 +237,7 @@ void UpdateInGame(State state)
         return;
     case State::IgDuringPlay: {
         // There is no match engine yet: a match ends as soon as it starts, without a result.
+        FrontEndNoticeSet(kNoMatchNotice);
         const GameModeType mode = flow.gameMode;
         if (const State loading = LoadingAfterMatch(mode); loading != State::LoadingInactive)
             Queue(Group::Loading, loading);
@@ -247,6 +269,7 @@ void UpdateOnline(State state)
         return;
     case State::OnlineFrontEnd:
         // No online service can be reached yet: the online front end closes at once, back to the menu.
+        FrontEndNoticeSet(kNoOnlineNotice);
         Queue(Group::Online, State::OnlineShutdown);
         SaveDataClientCreate().Tick();
         return;

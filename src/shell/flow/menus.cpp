@@ -2,6 +2,7 @@
 
 #include "shell/app/game_app.h"
 #include "shell/app/program.h"
+#include "shell/flow/career_start.h"
 #include "ui/game_ui.h"
 #include "ui/screen_manager.h"
 #include "ui/ui_host.h"
@@ -34,8 +35,11 @@ void MenusStart()
     ui::UiHostDelegate delegate;
     delegate.drawMovies = !TheGameApp().hiddenWindow;
     menus.up = ui::StartGameUi(delegate);
-    if (!menus.up)
+    if (!menus.up) {
         LogNote("the menus did not start, and the game runs without them");
+        return;
+    }
+    MainMenuScriptsStart();
 }
 
 void MenusStop()
@@ -46,6 +50,7 @@ void MenusStop()
     MenusCloseAll();
     for (int32_t step = 0; step < kMostClosingSteps && MenusBusy(); ++step)
         ui::GameUiFrame();
+    MainMenuScriptsStop();
     ui::StopGameUi();
     menus.up = false;
 }

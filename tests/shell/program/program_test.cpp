@@ -10,6 +10,7 @@
 #include "platform/window/window_events.h"
 #include "shell/app/entry.h"
 #include "shell/app/program.h"
+#include "shell/flow/career_start.h"
 #include "shell/flow/game_flow.h"
 #include "shell/flow/groups.h"
 #include "shell/input/input_contexts.h"
@@ -57,8 +58,12 @@ struct Player {
     bool hung = false;
     std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
     uint64_t ticksInState = 0;
+    int32_t menuVisits = 0;
     bool onMenu = false;
     std::function<void()> atMenu;
+    /// The menu choices made on the menu's successive visits; the run quits after the last.
+    std::vector<shell::MainMenuChoice> choices;
+    std::vector<State> officeStates;
 
     void Tick()
     {
@@ -76,12 +81,20 @@ struct Player {
         // The title takes a press once its prompt is up, which selects the title's input.
         if (state == State::FePressStart && shell::GetInputContext() == shell::InputContext::Title)
             platform::SetInjectedKey(kSpaceKey, ticksInState % kPressTicks < kPressTicks / 2);
+        if (shell::IsGroupActive(Group::OffField)) {
+            const State office = shell::GetGroupState(Group::OffField);
+            if (officeStates.empty() || officeStates.back() != office)
+                officeStates.push_back(office);
+        }
+        if (state != State::FeMainMenu)
+            onMenu = false;
         if (state == State::FeMainMenu && !onMenu && ticksInState > 10) {
             onMenu = true;
-            if (atMenu)
+            if (atMenu && menuVisits == 0)
                 atMenu();
-            // The menu's quit choice leaves the front end.
-            shell::SetFrontEndRunning(1);
+            const size_t visit = static_cast<size_t>(menuVisits++);
+            EXPECT_TRUE(shell::MainMenuChoose(
+                static_cast<int32_t>(visit < choices.size() ? choices[visit] : shell::MainMenuChoice::Quit)));
         }
     }
 };
@@ -146,6 +159,26 @@ TEST_F(ProgramRun, BootsToTheMenuQuitsAndKeepsASetting)
     second.atMenu = [&] { volumeAtStart = franchise::SettingsReadInt(kSystemOptions, kMusicVolume); };
     ASSERT_EQ(Run(second), shell::kExitNormal) << shell::FatalMessage().value_or("");
     EXPECT_EQ(volumeAtStart, kChangedVolume);
+}
+
+TEST_F(ProgramRun, NewCareerGoesThroughSkivorCreationAndBackToTheMenu)
+{
+    Player player;
+    player.choices = {shell::MainMenuChoice::NewCareer};
+    ASSERT_EQ(Run(player), shell::kExitNormal) << shell::FatalMessage().value_or("");
+    ASSERT_FALSE(player.hung);
+    EXPECT_EQ(player.menuVisits, 2);
+    // From the menu into skivor creation, the front end inactive while the office runs, and back in as a
+    // return from the office comes.
+    const std::vector<State> tail(player.states.end() - 6, player.states.end());
+    const State inactive = static_cast<State>(-1);
+    const std::vector<State> expected = {State::FeMainMenu,      inactive,          State::FeLoadingNoAutoload,
+                                         State::FeMainMenuStart, State::FeMainMenu, State::FeExitProgram};
+    EXPECT_EQ(tail, expected);
+    const std::vector<State> office = {State::OfLoadingSkivorCreation, State::OfSkivorCreation};
+    EXPECT_EQ(player.officeStates, office);
+    EXPECT_FALSE(shell::MainMenuChoose(shell::kMainMenuChoiceCount));
+    EXPECT_EQ(shell::HeapBlocksLeftAtShutdown(), 0u);
 }
 
 TEST_F(ProgramRun, ASecondInstanceLeavesAtOnce)

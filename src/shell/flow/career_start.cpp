@@ -1,0 +1,201 @@
+#include "shell/flow/career_start.h"
+
+#include <array>
+#include <string>
+
+#include "kiv/extension.h"
+#include "kiv/value.h"
+#include "pending/audio.h"
+#include "pending/franchise_office.h"
+#include "shell/flow/game_flow.h"
+#include "shell/flow/groups.h"
+#include "shell/flow/menus.h"
+#include "ui/generic_popup.h"
+#include "ui/screen_manager.h"
+#include "ui/script_params.h"
+
+namespace shell {
+namespace {
+
+constexpr int32_t kMenuLevel = 1;
+constexpr int32_t kScreenLevel = 2;
+constexpr int32_t kHintLevel = 3;
+constexpr int32_t kMainMenuScreen = 2;
+constexpr int32_t kSkivorSelectScreen = 3;
+constexpr int32_t kCreditsScreen = 8;
+constexpr int32_t kSettingsScreen = 113;
+constexpr uint32_t kMusicFadeMilliseconds = 750;
+constexpr uint32_t kAudioSettleMilliseconds = 3000;
+
+constexpr std::string_view kNoticeTitle = "MM43";
+
+enum class Destination : uint8_t { None, SkivorCreation, Office };
+
+struct CareerStart {
+    bool armed = false;
+    Destination pending = Destination::None;
+    std::string notice;
+    kiv::KivExtensionObject* scripts = nullptr;
+};
+CareerStart careerStart;
+
+/// The hand-over itself, once the menu and hint levels are down.
+void StartPendingCareer()
+{
+    const Destination destination = careerStart.pending;
+    careerStart.pending = Destination::None;
+    if (destination == Destination::None || !careerStart.armed)
+        return;
+    careerStart.armed = false;
+    pending::MusicFadeOutAndSettle(kMusicFadeMilliseconds, kAudioSettleMilliseconds);
+    if (destination == Destination::SkivorCreation) {
+        pending::OfficeManagerComeUp();
+        LeaveFrontEndToOffice(OfficeEntry::SkivorCreation);
+        return;
+    }
+    LeaveFrontEndToOffice(OfficeEntry::Office);
+}
+
+void CloseMenusThenStart(Destination destination)
+{
+    if (!careerStart.armed || careerStart.pending != Destination::None)
+        return;
+    careerStart.pending = destination;
+    (void)ui::ScreenCloseLevel(kMenuLevel, nullptr);
+    // A level that holds nothing answers at once, so the start may already have run here.
+    (void)ui::ScreenCloseLevel(kHintLevel, StartPendingCareer);
+    if (!MenusUp())
+        StartPendingCareer();
+}
+
+void OpenOnScreenLevel(int32_t screen)
+{
+    (void)ui::ScreenPushAndRequest(screen, kScreenLevel, ui::RequestMode::Normal, nullptr);
+}
+
+void QuitGame()
+{
+    SetFrontEndRunning(1);
+}
+
+struct ChoiceRow {
+    MainMenuChoice choice;
+    void (*act)();
+};
+
+constexpr std::array<ChoiceRow, kMainMenuChoiceCount> kChoices{{
+    {MainMenuChoice::Continue, [] { CareerStartChoice(CareerStartKind::Office, 0); }},
+    {MainMenuChoice::NewCareer, [] { CareerStartChoice(CareerStartKind::NewCareer, 0); }},
+    {MainMenuChoice::QuickGame, LeaveFrontEndToMatch},
+    {MainMenuChoice::Online, LeaveFrontEndToOnline},
+    {MainMenuChoice::Extras, [] { OpenOnScreenLevel(kCreditsScreen); }},
+    {MainMenuChoice::Settings, [] { OpenOnScreenLevel(kSettingsScreen); }},
+    {MainMenuChoice::Quit, QuitGame},
+}};
+
+kiv::KivValue* NativeMainMenuChoose(kiv::KivValue*, int32_t)
+{
+    int32_t choice = -1;
+    const bool known = ui::IntegerParam(0, choice) && MainMenuChoose(choice);
+    return kiv::KivNewBoolean(known);
+}
+
+kiv::KivValue* NativeCareerStartChoice(kiv::KivValue*, int32_t)
+{
+    int32_t kind = -1;
+    int32_t answer = 0;
+    if (!ui::IntegerParam(0, kind))
+        return kiv::KivNewBoolean(false);
+    (void)ui::IntegerParam(1, answer);
+    CareerStartChoice(static_cast<CareerStartKind>(kind), answer);
+    return kiv::KivNewBoolean(true);
+}
+
+/// The front end's script object: what the main menu's movie calls.
+class FrontEndObject final : public kiv::KivExtensionObject {
+public:
+    kiv::QvStringC ClassName() const override { return "FrontEnd"; }
+    void RegisterNatives() override
+    {
+        static constexpr std::pair<const char*, kiv::KivHostFunction> kNatives[] = {
+            {"MainMenuChoose", NativeMainMenuChoose},
+            {"CareerStartChoice", NativeCareerStartChoice},
+        };
+        for (const auto& [name, handler] : kNatives)
+            Set(name, kiv::KivExtObject::CreateNewKivFunction(handler));
+    }
+};
+
+}  // namespace
+
+void CareerStartChoice(CareerStartKind kind, int32_t answer)
+{
+    switch (kind) {
+    case CareerStartKind::NewCareer:
+    case CareerStartKind::NewCareerAgain:
+        CloseMenusThenStart(Destination::SkivorCreation);
+        return;
+    case CareerStartKind::Office:
+        CloseMenusThenStart(Destination::Office);
+        return;
+    case CareerStartKind::ChooseScreen:
+        if (answer == 0)
+            (void)ui::ScreenRequestSubmit(kMainMenuScreen, kScreenLevel, ui::RequestMode::Deferred,
+                                          ui::kOrdinaryRequest, nullptr);
+        else if (answer == 1)
+            (void)ui::ScreenRequestSubmit(kSkivorSelectScreen, kScreenLevel, ui::RequestMode::CloseOthers,
+                                          ui::kOrdinaryRequest, nullptr);
+        return;
+    }
+}
+
+void CareerStartArm()
+{
+    careerStart.armed = true;
+    careerStart.pending = Destination::None;
+}
+
+bool MainMenuChoose(int32_t choice)
+{
+    for (const ChoiceRow& row : kChoices) {
+        if (static_cast<int32_t>(row.choice) == choice) {
+            row.act();
+            return true;
+        }
+    }
+    return false;
+}
+
+void FrontEndNoticeSet(std::string_view textId)
+{
+    careerStart.notice = textId;
+}
+
+bool FrontEndNoticeShow()
+{
+    if (careerStart.notice.empty() || !MenusUp() || MenusBusy() || ui::GenPopBusy())
+        return false;
+    ui::GenPopShowInfo(careerStart.notice, kNoticeTitle);
+    careerStart.notice.clear();
+    return true;
+}
+
+void MainMenuScriptsStart()
+{
+    if (careerStart.scripts)
+        return;
+    careerStart.scripts = new FrontEndObject();
+    careerStart.scripts->AddRef();
+    kiv::KivExtObjectRegister(careerStart.scripts);
+}
+
+void MainMenuScriptsStop()
+{
+    if (!careerStart.scripts)
+        return;
+    kiv::KivExtObjectUnregister(careerStart.scripts);
+    careerStart.scripts->Release();
+    careerStart.scripts = nullptr;
+}
+
+}  // namespace shell

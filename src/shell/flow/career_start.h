@@ -1,0 +1,41 @@
+// The front end's way into a career: the decision that takes the user from the menus into skivor creation or the
+// office, and the main menu's seven choices. A career start acts once per arming, so a second press while the menus
+// close does not start the hand-over twice; the main menu arms it each time it comes up. What the front end cannot
+// offer yet it says so in a notice, shown when the main menu is up again. Main thread only.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace shell {
+
+/// The kinds of decision the front end's screens hand to `CareerStartChoice`.
+enum class CareerStartKind : int32_t { NewCareer = 0, NewCareerAgain = 1, Office = 2, ChooseScreen = 4 };
+
+/// Kinds 0 and 1 start skivor creation and kind 2 goes to the office, each once the menu and hint levels have
+/// closed; kind 4 opens the main menu for answer 0 and the skivor selection for answer 1.
+void CareerStartChoice(CareerStartKind kind, int32_t answer);
+/// Lets the next career start act.
+void CareerStartArm();
+
+/// The main menu's choices, in the order its movie lists them.
+enum class MainMenuChoice : int32_t { Continue = 0, NewCareer, QuickGame, Online, Extras, Settings, Quit };
+inline constexpr int32_t kMainMenuChoiceCount = 7;
+/// Carries out a choice; false for a number that names none.
+bool MainMenuChoose(int32_t choice);
+
+// Notices of what the front end cannot offer yet, by text id.
+inline constexpr std::string_view kNoOfficeNotice = "MM40";
+inline constexpr std::string_view kNoMatchNotice = "MM41";
+inline constexpr std::string_view kNoOnlineNotice = "MM42";
+
+/// A notice (a text id) for the main menu to show once it is up again; the latest one wins.
+void FrontEndNoticeSet(std::string_view textId);
+/// Shows the pending notice when the menus are idle and no popup is up; true when one was shown.
+bool FrontEndNoticeShow();
+
+/// Registers the main menu's script object with the menus; undone by the stop.
+void MainMenuScriptsStart();
+void MainMenuScriptsStop();
+
+}  // namespace shell
