@@ -22,8 +22,6 @@ struct ViewStandIn {
 struct ContextStandIn {
     std::map<void*, ViewStandIn> views;
     uint8_t hudFlag = 0;
-    const render::ModelContext* model = nullptr;
-    uintptr_t userValue = 0;
     int32_t liveTextures = 0;
     int32_t liveCluts = 0;
 };
@@ -112,11 +110,6 @@ uint32_t ViewStage(void*)
 
 void SetSceneEnvTexture(platform::gfx::BaseTexture*) {}
 
-bool FogEnable(bool)
-{
-    return false;
-}
-
 uint8_t HudPresentationFlag()
 {
     return Context().hudFlag;
@@ -135,30 +128,6 @@ core::Mat4 SceneMatrix(uint32_t)
 {
     return core::Mat4Identity();
 }
-
-void RenderContextFrameStart() {}
-
-const render::ModelContext* RenderContextModel()
-{
-    return Context().model;
-}
-
-void RenderContextSetModel(const render::ModelContext* context)
-{
-    Context().model = context;
-}
-
-uintptr_t RenderContextUserValue()
-{
-    return Context().userValue;
-}
-
-void RenderContextSetUserValue(uintptr_t value)
-{
-    Context().userValue = value;
-}
-
-void MaterialApplyIndex(int32_t) {}
 
 float VertexFillBrightness()
 {

@@ -1,8 +1,5 @@
-// Stand-ins for parts of the renderer not written yet: the render context's start of a frame; the player render's hold.
-// Until they exist, a frame starts with no context work, and nothing is held.
-//
-// The render context's current model, its user value and the material step stand in the same way: one current
-// model context and value kept here.
+// Stand-ins for parts of the renderer not written yet: the views as the cameras use them, the player render's
+// hold, and the texture upload. Until they exist, nothing is held and only plain textures are built.
 #pragma once
 
 #include "platform/graphics/device.h"
@@ -18,14 +15,6 @@
 
 namespace pending {
 
-void RenderContextFrameStart();
-
-[[nodiscard]] const render::ModelContext* RenderContextModel();
-void RenderContextSetModel(const render::ModelContext* context);
-/// Handed to every stream-out operation of a draw.
-[[nodiscard]] uintptr_t RenderContextUserValue();
-void RenderContextSetUserValue(uintptr_t value);
-void MaterialApplyIndex(int32_t index);
 /// The brightness of the processor vertex fill (1.0 until the scene code sets it) and the alpha-reference word
 /// whose top byte is the fill's alpha (255 until set): the shader-constant layer keeps them.
 [[nodiscard]] float VertexFillBrightness();
@@ -60,8 +49,6 @@ void ViewSetObjectList(void* view, render::GameObjList* list);
 [[nodiscard]] uint32_t ViewStage(void* view);
 /// The material code's environment texture for shiny surfaces (none until the scene code exists).
 void SetSceneEnvTexture(platform::gfx::BaseTexture* texture);
-/// Fog switched on or off by the render context; the state before. Without the context there is no fog.
-bool FogEnable(bool on);
 /// The byte of the match's presentation state that the HUD keeps (0 until the HUD exists).
 [[nodiscard]] uint8_t HudPresentationFlag();
 void SetHudPresentationFlag(uint8_t value);

@@ -5,6 +5,7 @@
 #include "pending/render.h"
 #include "render/device_layer.h"
 #include "render/game_objects.h"
+#include "render/render_context.h"
 #include "render/scene_lights.h"
 #include "render/shader_registry.h"
 #include "render/surface_capture.h"
@@ -260,10 +261,10 @@ void EnvMapRender(void* view)
     EnvMapState& e = Env();
     if (e.sharp.target == nullptr || LayerDevice() == nullptr)
         return;
-    const bool fog = pending::FogEnable(false);
+    const bool fog = FogEnable(false);
     const gfx::PresentParams& screen = LayerDevice()->Presentation();
     if (screen.backBufferWidth < kEnvMapEdge || screen.backBufferHeight < kEnvMapEdge) {
-        (void)pending::FogEnable(fog);
+        (void)FogEnable(fog);
         return;
     }
     gfx::Surface* colour = GetRenderTargetSurface();
@@ -300,7 +301,7 @@ void EnvMapRender(void* view)
             copy, nullptr);
         GameObjListDestroy(copy);
     }
-    (void)pending::FogEnable(fog);
+    (void)FogEnable(fog);
 }
 
 namespace {

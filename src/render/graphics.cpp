@@ -3,6 +3,7 @@
 #include "pending/render.h"
 #include "platform/threads.h"
 #include "render/device_layer.h"
+#include "render/render_context.h"
 
 #include <memory>
 #include <vector>
@@ -118,7 +119,7 @@ void GfxLockAndBeginScene()
         return;
     s.renderLock->lock();
     (void)DeviceBeginScene(true);
-    pending::RenderContextFrameStart();
+    ContextBeginScene();
 }
 
 bool GfxBeginFrame()

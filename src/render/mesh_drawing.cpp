@@ -4,6 +4,7 @@
 #include "core/math/matrix_stack.h"
 #include "pending/render.h"
 #include "render/device_layer.h"
+#include "render/render_context.h"
 #include "render/shader_registry.h"
 #include "render/vertex_formats.h"
 
@@ -157,7 +158,7 @@ Result DrawClusterWith(const ModelContext& context, uint32_t index)
         vertices = (*context.overrides)[cluster.vertexBuffer].vertices;
         source = (*context.overrides)[cluster.vertexBuffer].source;
     }
-    pending::MaterialApplyIndex(cluster.material);
+    MaterialApplyIndex(cluster.material);
     ShadersApply();
 
     PassObject* object = VertexShaderCurrent();
@@ -184,8 +185,7 @@ Result DrawClusterWith(const ModelContext& context, uint32_t index)
         }
     }
     if (object->streamOut != nullptr)
-        (void)object->streamOut(&buffer, vertices.data(),
-                                reinterpret_cast<const void*>(pending::RenderContextUserValue()));
+        (void)object->streamOut(&buffer, vertices.data(), reinterpret_cast<const void*>(ContextUserValue()));
     if (shared) {
         object->streamDestination = nullptr;
         std::vector<uint16_t> list(cluster.indexCount);
@@ -207,7 +207,7 @@ Result DrawClusterWith(const ModelContext& context, uint32_t index)
 
 Result DrawCluster(uint32_t cluster)
 {
-    const ModelContext* context = pending::RenderContextModel();
+    const ModelContext* context = ContextModel();
     return context != nullptr ? DrawClusterWith(*context, cluster) : Result::Ok;
 }
 
@@ -221,7 +221,7 @@ Result DrawClusterList(std::span<const uint16_t> clusters)
 
 Result DrawAllClusters()
 {
-    const ModelContext* context = pending::RenderContextModel();
+    const ModelContext* context = ContextModel();
     Result result = Result::Ok;
     if (context == nullptr || context->geom == nullptr)
         return result;
@@ -250,7 +250,7 @@ uint32_t SwapChoiceClusters(const SwapChunk* swap, std::span<uint16_t> out, uint
 
 Result DrawSwapChoice(uint32_t group, uint32_t choice)
 {
-    const ModelContext* context = pending::RenderContextModel();
+    const ModelContext* context = ContextModel();
     if (context == nullptr)
         return Result::Ok;
     const SwapChoice* found = SwapChoiceGet(context->swap, group, choice);

@@ -10,6 +10,7 @@
 #include "support/source_tree.h"
 
 #include "content/common/job.h"
+#include "render/render_context.h"
 
 #include <gtest/gtest.h>
 
@@ -60,7 +61,7 @@ protected:
     void TearDown() override
     {
         pipeline.reset();
-        pending::RenderContextSetModel(nullptr);
+        ContextSetModel(nullptr);
         GeomCacheShutdown();
         FreeChunkRegistry();
         LayerTest::TearDown();
@@ -240,7 +241,7 @@ TEST_F(MeshTest, SwapChoicesDrawTheirListedClusters)
     ASSERT_EQ(ResolveModelImage(image), ModelResult::Ok);
     ModelContext context;
     ModelContextFill(context, image);
-    pending::RenderContextSetModel(&context);
+    ContextSetModel(&context);
     UsePipeline(kPlainVertexBytes);
     std::array<uint16_t, 4> out{};
     EXPECT_EQ(SwapChoiceClusters(context.swap, out, 0, 1), 2u);

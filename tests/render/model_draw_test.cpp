@@ -9,6 +9,7 @@
 #include "render/app_framework.h"
 #include "render/device_layer.h"
 #include "render/mesh_drawing.h"
+#include "render/render_context.h"
 #include "support/source_tree.h"
 
 #include <gtest/gtest.h>
@@ -73,7 +74,7 @@ TEST(ModelDrawTest, ASkinnedMorphedLitFigureDrawsWhereTheProjectionSays)
     arm[3][0] = 0.2f;
     const core::Mat4 pose[] = {core::Mat4Identity(), arm};
     SkinningInput skinning{pose, 0xFFFF8040};
-    pending::RenderContextSetUserValue(reinterpret_cast<uintptr_t>(&skinning));
+    ContextSetUserValue(reinterpret_cast<uintptr_t>(&skinning));
 
     const BufferRingDesc batchVertices{0, kRingBytes, kRingTypeVertex << kRingTypeShift | kRingSharedBatch,
                                        kLitVertexFvf, sizeof(LitVertex)};
@@ -131,7 +132,7 @@ TEST(ModelDrawTest, ASkinnedMorphedLitFigureDrawsWhereTheProjectionSays)
     EXPECT_EQ(at(0.0f, 1.3f), kBackground & kColourBits);
     EXPECT_EQ(at(-1.5f, -0.5f), kBackground & kColourBits);
 
-    pending::RenderContextSetUserValue(0);
+    ContextSetUserValue(0);
     MorphUnbind();
     FreeChunkRegistry();
     DynamicBuffersShutdown();
