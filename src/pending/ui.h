@@ -46,4 +46,14 @@ void InputSetScanMode(int32_t mode);
 [[nodiscard]] std::optional<bool> FirstTimeHelpSeen(int32_t screen);
 void FirstTimeHelpMark(int32_t screen);
 
+/// The menus' image libraries, numbered slots of picture files, are not built yet: items are counted as they are
+/// acquired and released, and an item has an image only once it is said to have arrived.
+void UiImageLibraryAcquire(int32_t library, int32_t item);
+void UiImageLibraryRelease(int32_t library, int32_t item);
+[[nodiscard]] bool UiImageLibraryHasImage(int32_t library, int32_t item);
+/// The uses of an item that are not released.
+[[nodiscard]] int32_t UiImageLibraryUses(int32_t library, int32_t item);
+/// Tells that an item's picture has arrived, as the libraries will once they load files.
+void UiImageLibraryMarkLoaded(int32_t library, int32_t item);
+
 }  // namespace pending

@@ -121,8 +121,38 @@ void HostUnloadMovie(kiv::KivHostObject movieData)
     delete static_cast<UiMovieData*>(movieData);
 }
 
+constexpr std::string_view kAdaptiveImage = "adaptImage";
+/// A placeholder has no colour of its own to give; its pictures are drawn unmodulated.
+constexpr uint32_t kAdaptiveBaseColour = 0xFFFFFFFF;
+
+void HostUiCommand(const char* command, const char* arguments)
+{
+    UiHost* host = GetUiHost();
+    if (host && command && std::string_view(command) == kAdaptiveImage)
+        host->AdaptiveImages().Command(arguments ? arguments : "");
+}
+
+void HostSetValue(const char* name, const char* text)
+{
+    if (UiHost* host = GetUiHost(); host && name)
+        (void)host->AdaptiveImages().SetValue(name, text ? text : "");
+}
+
+void HostDrawExternal(const char* kind, const char*, kiv::KivHostObject, const char* parameters)
+{
+    UiHost* host = GetUiHost();
+    if (!host || !kind || std::string_view(kind) != kAdaptiveImage)
+        return;
+    // The image libraries hold no pictures yet, so a slot never has a texture to put on the screen.
+    (void)host->AdaptiveImages().DrawInstance(host->Colour(), kAdaptiveBaseColour, parameters ? parameters : "");
+}
+
 kiv::KivValue* HostGetValue(const char* name)
 {
+    if (UiHost* host = GetUiHost(); host && name) {
+        if (const std::optional<int32_t> slot = host->AdaptiveImages().GetValue(name))
+            return kiv::KivNewInteger(*slot);
+    }
     kiv::KivValue* value = GetHostGlobal(name);
     return value ? value : kiv::KivExtObject::GetUndefinedValue();
 }
@@ -218,10 +248,10 @@ kiv::KivUserFunctions HostFunctions()
     functions.loadMovie = HostLoadMovie;
     functions.unloadMovie = HostUnloadMovie;
     functions.movieDataParsed = [](kiv::KivHostObject) {};
-    functions.uiCommand = [](const char*, const char*) {};
+    functions.uiCommand = HostUiCommand;
     functions.loadVariables = Undefined;
     functions.loadVariablesDefault = [] { return kiv::KivExtObject::GetUndefinedValue(); };
-    functions.setHostValue = [](const char*, const char*) {};
+    functions.setHostValue = HostSetValue;
     functions.getHostValue = HostGetValue;
     functions.reserved24 = [] {};
     functions.createTextLayout = HostCreateTextLayout;
@@ -238,6 +268,7 @@ kiv::KivUserFunctions HostFunctions()
     functions.createShape = HostCreateShape;
     functions.destroyShape = HostDestroyShape;
     functions.drawShape = HostDrawShape;
+    functions.drawExternal = HostDrawExternal;
     functions.hitTestShape = [](float, float, const char*) { return 0; };
     functions.reserved36 = [] {};
     functions.getBytesTotal = [](const char*, int32_t) { return 0.0; };
@@ -271,6 +302,7 @@ bool UiHost::Install(const UiHostDelegate& delegate)
     kiv::KivInitialize(nullptr);
     CreateMsgChannel(delegate_.onGameCall);
     (void)fonts_.Load(delegate_.fontFile);
+    adaptiveImages_.Create(delegate_.adaptiveImageSlots);
     running_ = true;
     return true;
 }
@@ -298,6 +330,7 @@ void UiHost::Shutdown()
     kiv::KivShutdown();
     kiv::KivFreePools();
     fonts_.Unload();
+    adaptiveImages_.Destroy();
     running_ = false;
 }
 

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "kiv/host_functions.h"
+#include "ui/adaptive_images.h"
 #include "ui/font_library.h"
 #include "ui/movie_shapes.h"
 #include "ui/msg_channel.h"
@@ -30,6 +31,8 @@ struct UiHostDelegate {
     GameCallHook onGameCall = nullptr;
     /// The font library's file.
     std::string fontFile = "FONTS.DAT";
+    /// How many game pictures the movies may show at once.
+    int32_t adaptiveImageSlots = 50;
 };
 
 class UiHost {
@@ -59,6 +62,7 @@ public:
     [[nodiscard]] int32_t DeliveredMovies() const { return deliveredMovies_; }
     void CountDeliveredMovie() { ++deliveredMovies_; }
     [[nodiscard]] const FontLibrary& Fonts() const { return fonts_; }
+    [[nodiscard]] AdaptiveImageManager& AdaptiveImages() { return adaptiveImages_; }
     /// The runtime's current 2D transform: a, b, c, d, tx, ty.
     [[nodiscard]] const std::array<float, 6>& Transform() const { return transform_; }
     void SetTransform(const std::array<float, 6>& transform) { transform_ = transform; }
@@ -78,6 +82,7 @@ private:
     int32_t missingMovies_ = 0;
     int32_t deliveredMovies_ = 0;
     FontLibrary fonts_;
+    AdaptiveImageManager adaptiveImages_;
     std::array<float, 6> transform_{1, 0, 0, 1, 0, 0};
     ColourTransform colour_ = kIdentityColour;
     MaskState mask_;
