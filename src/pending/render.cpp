@@ -141,20 +141,6 @@ uint32_t AlphaRefWord()
 
 void HoldPlayerRender(int32_t) {}
 
-platform::gfx::Texture* TextureCreateDevice(const render::TextureRecord& record, uint16_t& format,
-                                            const render::ClutRecord*)
-{
-    constexpr auto kRows32 = static_cast<uint32_t>(render::TextureType::Argb32);
-    const auto powerOfTwo = [](uint32_t n) { return n != 0 && (n & (n - 1)) == 0; };
-    if (record.type != kRows32 || record.pixels == nullptr || !powerOfTwo(record.width) || !powerOfTwo(record.height))
-        return nullptr;
-    format = static_cast<uint16_t>(kRows32);
-    return render::DeviceTextureFromPixels(record.pixels, record.width, record.height, static_cast<int32_t>(kRows32),
-                                           record.levels, record.conversion);
-}
-
-void ClutCreate(render::ClutRecord&) {}
-
 }  // namespace pending
 
 namespace pending {

@@ -35,13 +35,6 @@ void ViewSetRenderHook(void* view, ViewRenderHook hook, void* data);
 [[nodiscard]] void* ViewRenderHookData(void* view);
 void ViewSetScale(void* view, float factor);
 [[nodiscard]] size_t ViewMatrixStack(void* view);
-/// The texture upload: a device texture for a record and palette (one reference for the caller) with its upload
-/// format code, or null. Until the upload exists only unswizzled 32-bit rows of power-of-two sides are built, as
-/// they stand; every other type fails to build.
-[[nodiscard]] platform::gfx::Texture* TextureCreateDevice(const render::TextureRecord& record, uint16_t& format,
-                                                          const render::ClutRecord* clut);
-/// The device palette of a palette record; until the upload exists none is made and the slot stays unset.
-void ClutCreate(render::ClutRecord& clut);
 /// The object list a view draws, which a pass may swap for a copy of its own, and the stage of it that the view
 /// runs to draw (0 until the view module sets others). A view has no list until one is given.
 [[nodiscard]] render::GameObjList* ViewObjectList(void* view);

@@ -4,6 +4,7 @@
 #include "pending/render.h"
 #include "render/device_layer.h"
 #include "render/palette_table.h"
+#include "render/texture_upload.h"
 
 #include <algorithm>
 #include <cstring>
@@ -374,7 +375,7 @@ TextureResult TextureBindWithClut(uint32_t stage, TextureRecord* record, ClutRec
         return TextureResult::Ok;
     }
     if (clut != nullptr && clut->paletteSlot == kNoPaletteSlot) {
-        pending::ClutCreate(*clut);
+        ClutCreate(*clut);
         if (clut->paletteSlot != kNoPaletteSlot)
             ClutUpload(clut->paletteSlot);
     }
@@ -388,7 +389,7 @@ TextureResult TextureBind(uint32_t stage, TextureRecord& record, ClutRecord* clu
     TextureVariant* variant = FindVariant(SlotOf(record.slot), key);
     if (variant == nullptr) {
         uint16_t format = 0;
-        gfx::Texture* built = pending::TextureCreateDevice(record, format, clut);
+        gfx::Texture* built = TextureCreateDevice(record, format, clut);
         if (built == nullptr) {
             SetTextureCached(stage, nullptr);
             result = TextureResult::BuildFailed;
