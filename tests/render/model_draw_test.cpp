@@ -1,5 +1,5 @@
-// The compiled test figure drawn by the OpenGL device: skinned on the processor, morphed, lit by one directional
-// light, and found where the projection worked out here puts it.
+// The compiled test figure drawn by the OpenGL device through its materials: skinned on the processor, morphed, lit
+// by one directional light that shades its two panels apart, and found where the projection worked out here puts it.
 #include "gl_fixture.h"
 #include "pipeline_fixture.h"
 
@@ -8,8 +8,10 @@
 #include "pending/render.h"
 #include "render/app_framework.h"
 #include "render/device_layer.h"
+#include "render/materials.h"
 #include "render/mesh_drawing.h"
 #include "render/render_context.h"
+#include "render/textures.h"
 #include "support/source_tree.h"
 
 #include <gtest/gtest.h>
@@ -55,6 +57,11 @@ TEST(ModelDrawTest, ASkinnedMorphedLitFigureDrawsWhereTheProjectionSays)
     ASSERT_EQ(DynamicBuffersCreate(list), 2u);
     ASSERT_EQ(RegisterStockChunkHandlers(kRendererChunkCapacity), ModelResult::Ok);
     SharedBatchInit();
+    ContextInit();
+    TextureSystemInit(kSlotGrowStep, kSlotPoolRecords);
+    ModelDirectoryInit(kModelDirectoryCapacity);
+    MaterialPoolInit(kMaterialPoolRecords);
+    MaterialSlotClassInit(kRendererSlotClass, kSlotClassRecords);
 
     const auto file = test::SourceTree() / "content/models/figure.model";
     ModelImage image(content::CompileModelText(content::ReadText(file), file).image);
@@ -79,6 +86,12 @@ TEST(ModelDrawTest, ASkinnedMorphedLitFigureDrawsWhereTheProjectionSays)
     const BufferRingDesc batchVertices{0, kRingBytes, kRingTypeVertex << kRingTypeShift | kRingSharedBatch,
                                        kLitVertexFvf, sizeof(LitVertex)};
     test::TestPipeline pipeline("skinned", batchVertices, indices, kLitVertexFvf, SkinnedStreamOut);
+    StockPassesInit();
+    // The panel's texture is in no loaded set, so the material draws the white default texture under the light.
+    MaterialList materials;
+    MaterialListInitFromMatl(materials, context.materials);
+    MaterialListBuild(materials, *context.materials);
+    ContextSetMaterialList(&materials);
 
     // Half size on the screen, depth 0.5, w 1.
     gfx::Matrix4 projection;
@@ -89,26 +102,24 @@ TEST(ModelDrawTest, ASkinnedMorphedLitFigureDrawsWhereTheProjectionSays)
     DevSetTransform(gfx::TransformSlot::Projection, projection);
     DevSetTransform(gfx::TransformSlot::View, gfx::Matrix4{});
     DevSetTransform(gfx::TransformSlot::World, gfx::Matrix4{});
+    const std::array<float, 3> towardsScreen{0, -0.6f, 0.8f};
     gfx::Light light;
     light.type = gfx::LightType::Directional;
     light.diffuse = {1, 1, 1, 1};
-    light.direction = {0, -0.6f, 0.8f};
+    light.direction = {towardsScreen[0], towardsScreen[1], towardsScreen[2]};
     ASSERT_EQ(DevSetLight(0, light), gfx::Result::Ok);
     ASSERT_EQ(DevLightEnable(0, true), gfx::Result::Ok);
     State(gfx::RenderState::Lighting, 1);
     State(gfx::RenderState::Ambient, 0);
     State(gfx::RenderState::ZEnable, 0);
     State(gfx::RenderState::CullMode, static_cast<uint32_t>(gfx::Cull::None));
-    SetTextureStageStateCached(0, static_cast<uint32_t>(gfx::StageState::ColorOp),
-                               static_cast<uint32_t>(gfx::TextureOp::SelectArg1));
-    SetTextureStageStateCached(0, static_cast<uint32_t>(gfx::StageState::ColorArg1),
-                               static_cast<uint32_t>(gfx::TextureArg::Diffuse));
 
     SetClearColor(kBackground);
     ASSERT_EQ(DeviceClear(), gfx::Result::Ok);
     ASSERT_EQ(DeviceBeginScene(true), gfx::Result::Ok);
     ASSERT_EQ(DrawClusterWith(context, 0), gfx::Result::Ok) << app.device->LastError();
     ASSERT_EQ(DeviceEndScene(), gfx::Result::Ok);
+    EXPECT_EQ(ContextMaterial(), MaterialListAt(materials, 0)) << "the cluster's material was applied";
     const std::vector<uint32_t> pixels = test::ReadBack(*app.device);
     const uint32_t width = app.backBuffer.width;
     const uint32_t height = app.backBuffer.height;
@@ -121,12 +132,29 @@ TEST(ModelDrawTest, ASkinnedMorphedLitFigureDrawsWhereTheProjectionSays)
         const auto row = static_cast<uint32_t>((1 - y * 0.5f) * 0.5f * height);
         return pixels[row * width + column] & kColourBits;
     };
-    // The normal (0, 0, -1) against the light's (0, -0.6, 0.8): 0.8 of the vertex colour.
-    const test::Rgba lit = test::FromArgb(at(0.75f, 0.5f));
-    EXPECT_NEAR(lit.r, 204, 3);
-    EXPECT_NEAR(lit.g, 102, 3);
-    EXPECT_NEAR(lit.b, 51, 3);
-    EXPECT_EQ(at(0.0f, -0.5f), at(0.75f, 0.5f)) << "the lower panel, on the root bone";
+    // Each panel takes the vertex colour times the cosine between its normal and the way back to the light.
+    const auto lambert = [&](const std::array<float, 3>& normal) {
+        float cosine = 0;
+        for (size_t i = 0; i < normal.size(); ++i)
+            cosine -= normal[i] * towardsScreen[i];
+        return std::max(cosine, 0.0f);
+    };
+    const test::Rgba vertexColour = test::FromArgb(skinning.diffuse);
+    struct Panel {
+        const char* name;
+        float x, y;
+        std::array<float, 3> normal;
+    };
+    const std::array<Panel, 2> panels{{{"lower, facing the screen", 0.0f, -0.5f, {0, 0, -1}},
+                                       {"upper, leaning up to the light", 0.75f, 0.5f, {0, 0.6f, -0.8f}}}};
+    for (const Panel& panel : panels) {
+        const float share = lambert(panel.normal);
+        const test::Rgba lit = test::FromArgb(at(panel.x, panel.y));
+        EXPECT_NEAR(lit.r, vertexColour.r * share, 3) << panel.name;
+        EXPECT_NEAR(lit.g, vertexColour.g * share, 3) << panel.name;
+        EXPECT_NEAR(lit.b, vertexColour.b * share, 3) << panel.name;
+    }
+    EXPECT_GT(test::FromArgb(at(0.75f, 0.5f)).r, test::FromArgb(at(0.0f, -0.5f)).r + 40) << "visibly shaded apart";
     EXPECT_EQ(at(-0.375f, 0.5f), kBackground & kColourBits)
         << "where the upper panel was before the morph and the bone moved it";
     EXPECT_EQ(at(0.0f, 1.3f), kBackground & kColourBits);
@@ -134,6 +162,15 @@ TEST(ModelDrawTest, ASkinnedMorphedLitFigureDrawsWhereTheProjectionSays)
 
     ContextSetUserValue(0);
     MorphUnbind();
+    ContextSetMaterialList(nullptr);
+    MaterialListFree(materials);
+    SetTextureCached(0, nullptr);
+    TextureReleaseSlot(*DefaultTexture());
+    MaterialSlotClassesFree();
+    MaterialPoolFree();
+    StockPassesFree();
+    TextureSystemShutdown();
+    ModelDirectoryFree();
     FreeChunkRegistry();
     DynamicBuffersShutdown();
     DeviceLayerShutdown();
