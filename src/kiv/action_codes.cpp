@@ -118,9 +118,11 @@ struct KivActionHandlers {
     }
     static void GotoFrameValue(I& in, C& c, const R& r)
     {
+        // A label is looked up in the clip its path names, but it is always the current clip that moves.
         KivValue* f = in.stackAt(0);
         KivCIH* clip = CurrentClip(c);
-        const int32_t frame = FrameOfValue(in, c, f, clip, true);
+        KivCIH* named = clip;
+        const int32_t frame = FrameOfValue(in, c, f, named, true);
         if (frame != -1 && clip && clip->KivCIHGetCharacterData())
             clip->KivCIHGetCharacterData()->GotoFrame(*clip, frame, r.word != 0);
         in.stackPop();

@@ -76,7 +76,7 @@ TEST_F(TimelineCodes, TargetedCodesActOnTheTargetAndStopOnTheRunningClip)
     script.Push({Str("menu")}).Op(0x25).End();
     EXPECT_EQ(RunScript(script), Trace{"menu's own"});
     EXPECT_EQ(log_, (std::vector<std::string>{"menu play", "root stop", "menu goto 5 stop", "menu goto 12 stop",
-                                              "root goto 1 stop", "root goto 0 stop", "menu goto 12 play",
+                                              "root goto 1 stop", "root goto 0 stop", "root goto 12 play",
                                               "root actions 3", "menu removed"}));
 }
 
