@@ -22,8 +22,6 @@ struct ViewStandIn {
 struct ContextStandIn {
     std::map<void*, ViewStandIn> views;
     uint8_t hudFlag = 0;
-    int32_t liveTextures = 0;
-    int32_t liveCluts = 0;
 };
 
 ContextStandIn& Context()
@@ -148,43 +146,5 @@ namespace pending {
 void RenderModuleWork(std::string_view, bool) {}
 
 void LoadingPicturesBuild(void*, uint32_t) {}
-
-void* TextureRecordCreate(const void* pixels, int32_t width, int32_t height, int32_t type, int32_t levels)
-{
-    ++Context().liveTextures;
-    return new TextureRecordStandIn{pixels, width, height, type, levels};
-}
-
-void TextureRecordRelease(void* record)
-{
-    if (record == nullptr)
-        return;
-    --Context().liveTextures;
-    delete static_cast<TextureRecordStandIn*>(record);
-}
-
-void* ClutRecordCreate(const void* entries, int32_t format, int32_t count)
-{
-    ++Context().liveCluts;
-    return new ClutRecordStandIn{entries, format, count};
-}
-
-void ClutRecordRelease(void* record)
-{
-    if (record == nullptr)
-        return;
-    --Context().liveCluts;
-    delete static_cast<ClutRecordStandIn*>(record);
-}
-
-int32_t LiveTextureRecords()
-{
-    return Context().liveTextures;
-}
-
-int32_t LiveClutRecords()
-{
-    return Context().liveCluts;
-}
 
 }  // namespace pending

@@ -51,28 +51,6 @@ void DrawTransparentSurfaces();
 void FlushDeferredReleases();
 /// The scene's matrix of that number (the identity until the scene code keeps them).
 [[nodiscard]] core::Mat4 SceneMatrix(uint32_t index);
-/// The texture system's records, made over pixels (or palette entries) already in memory and released with their
-/// device objects. Until the texture records exist a record is a copy of its arguments kept here; null never comes
-/// back, and the counts let a caller see what is alive.
-struct TextureRecordStandIn {
-    const void* pixels = nullptr;
-    int32_t width = 0;
-    int32_t height = 0;
-    int32_t type = 0;
-    int32_t levels = 0;
-};
-struct ClutRecordStandIn {
-    const void* entries = nullptr;
-    int32_t format = 0;
-    int32_t count = 0;
-};
-[[nodiscard]] void* TextureRecordCreate(const void* pixels, int32_t width, int32_t height, int32_t type,
-                                        int32_t levels);
-void TextureRecordRelease(void* record);
-[[nodiscard]] void* ClutRecordCreate(const void* entries, int32_t format, int32_t count);
-void ClutRecordRelease(void* record);
-[[nodiscard]] int32_t LiveTextureRecords();
-[[nodiscard]] int32_t LiveClutRecords();
 /// Holds the player render for the frames given; nothing holds it while there is no player render.
 void HoldPlayerRender(int32_t frames);
 

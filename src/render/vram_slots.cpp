@@ -1,7 +1,5 @@
 #include "render/vram_slots.h"
 
-#include "pending/render.h"
-
 #include <array>
 #include <vector>
 
@@ -63,10 +61,25 @@ int32_t TakeFreeSlot()
     return taken;
 }
 
+// The records and their device objects go back.
+void ReleaseObjects(VramSlotRecord& slot)
+{
+    if (slot.texture != nullptr) {
+        TextureReleaseSlot(*slot.texture);
+        delete slot.texture;
+    }
+    if (slot.palette != nullptr) {
+        ClutReleaseSlot(*slot.palette);
+        delete slot.palette;
+    }
+    slot.texture = nullptr;
+    slot.palette = nullptr;
+}
+
 void ResetSlot(VramSlotRecord& slot)
 {
-    slot.textureObject = nullptr;
-    slot.paletteObject = nullptr;
+    slot.texture = nullptr;
+    slot.palette = nullptr;
     for (const PaletteShape& shape : kPaletteShapes) {
         if (shape.kind == slot.kind) {
             slot.height = shape.height;
@@ -153,15 +166,17 @@ bool VramLoad(int32_t index)
         return false;
     VramSlotRecord& slot = State().slots[static_cast<size_t>(index)];
     int32_t value = VramRendererFormat(slot.format);
+    ReleaseObjects(slot);
     if (slot.kind == VramKind::Texture) {
-        pending::TextureRecordRelease(slot.textureObject);
-        slot.textureObject = pending::TextureRecordCreate(slot.pixels, slot.width, slot.height, value, kTextureLevels);
-        return slot.textureObject != nullptr;
+        slot.texture = new TextureRecord;
+        TextureInit(*slot.texture, slot.pixels, static_cast<uint16_t>(slot.width), static_cast<uint16_t>(slot.height),
+                    static_cast<uint32_t>(value), kTextureLevels);
+        return true;
     }
     if (IsPalette(slot.kind)) {
-        pending::ClutRecordRelease(slot.paletteObject);
-        slot.paletteObject = pending::ClutRecordCreate(slot.pixels, value | kPaletteFlag, kPaletteRecordCount);
-        return slot.paletteObject != nullptr;
+        slot.palette = new ClutRecord;
+        ClutInit(*slot.palette, slot.pixels, value | kPaletteFlag, kPaletteRecordCount);
+        return true;
     }
     return false;
 }
@@ -169,7 +184,7 @@ bool VramLoad(int32_t index)
 bool VramIsUnloaded(int32_t index)
 {
     const VramSlotRecord* slot = VramSlot(index);
-    return slot == nullptr || (slot->textureObject == nullptr && slot->paletteObject == nullptr);
+    return slot == nullptr || (slot->texture == nullptr && slot->palette == nullptr);
 }
 
 void VramRelease(int32_t index)
@@ -180,12 +195,7 @@ void VramRelease(int32_t index)
     VramSlotRecord& slot = s.slots[static_cast<size_t>(index)];
     if (slot.kind == VramKind::Free)
         return;
-    if (slot.kind == VramKind::Texture)
-        pending::TextureRecordRelease(slot.textureObject);
-    else if (IsPalette(slot.kind))
-        pending::ClutRecordRelease(slot.paletteObject);
-    slot.textureObject = nullptr;
-    slot.paletteObject = nullptr;
+    ReleaseObjects(slot);
     slot.kind = VramKind::Free;
     if (index < s.hint)
         s.hint = index;
@@ -196,10 +206,10 @@ VramSlotRecord* VramSlot(int32_t index)
     return IsSlot(index) ? &State().slots[static_cast<size_t>(index)] : nullptr;
 }
 
-void** VramSlotObject(int32_t index)
+TextureRecord** VramSlotObject(int32_t index)
 {
     VramSlotRecord* slot = VramSlot(index);
-    return slot != nullptr ? &slot->textureObject : nullptr;
+    return slot != nullptr ? &slot->texture : nullptr;
 }
 
 }  // namespace render

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "core/last_error.h"
+#include "render/textures.h"
 
 #include <cstdint>
 
@@ -21,16 +22,16 @@ enum class VramFormat : uint8_t { Palettized4 = 0, Palettized8 = 1, Argb1555 = 2
 constexpr int32_t kVramFormatCount = 5;
 
 struct VramSlotRecord {
-    const void* pixels = nullptr;
+    uint8_t* pixels = nullptr;
     int16_t height = 0;
     int16_t width = 0;
     VramKind kind = VramKind::Free;
     uint8_t mark = 0;  ///< 255 from allocation on
     VramFormat format = VramFormat::Palettized4;
     uint16_t owner = 0;
-    uint8_t textureMark = 0;        ///< 1 once allocated as a texture
-    void* textureObject = nullptr;  ///< the renderer's texture record (textures)
-    void* paletteObject = nullptr;  ///< the renderer's palette record (palettes)
+    uint8_t textureMark = 0;           ///< 1 once allocated as a texture
+    TextureRecord* texture = nullptr;  ///< made by VramLoad for textures, the slot's own
+    ClutRecord* palette = nullptr;     ///< made by VramLoad for palettes, the slot's own
     uint32_t user = 0;
 };
 
@@ -40,7 +41,7 @@ struct VramImageDesc {
     uint16_t height = 0;
     uint32_t unused = 0;
     uint32_t formatWord = 0;  ///< the low byte is the VramFormat
-    const void* pixels = nullptr;
+    uint8_t* pixels = nullptr;
 };
 
 /// A palette to take a slot for.
@@ -50,7 +51,7 @@ struct VramPaletteDesc {
     uint32_t paletteKind = 0;  ///< 0: 16 colours, 1: 256
     uint32_t fourth = 0;
     uint32_t format = 0;  ///< 1, 2, 3: Argb1555, RendererType4, Argb8888
-    const void* data = nullptr;
+    uint8_t* data = nullptr;
 };
 
 constexpr int32_t kNoVramSlot = -1;
@@ -70,7 +71,7 @@ constexpr int32_t kNoVramSlot = -1;
 void VramRelease(int32_t slot);
 /// Null for an index that is no slot.
 [[nodiscard]] VramSlotRecord* VramSlot(int32_t slot);
-[[nodiscard]] void** VramSlotObject(int32_t slot);
+[[nodiscard]] TextureRecord** VramSlotObject(int32_t slot);
 /// The value the renderer's records take for a slot format.
 [[nodiscard]] int32_t VramRendererFormat(VramFormat format);
 

@@ -2,7 +2,7 @@
 // made for images and palettes, and indices that are no slot.
 #include "render/vram_slots.h"
 
-#include "pending/render.h"
+#include "render/textures.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +18,8 @@ protected:
     void TearDown() override { (void)VramShutdown(); }
     int32_t Image(VramFormat format = VramFormat::Argb8888)
     {
-        return VramAllocTexture(7, VramImageDesc{64, 32, 0, static_cast<uint32_t>(format), pixels.data()});
+        return VramAllocTexture(
+            7, VramImageDesc{64, 32, 0, static_cast<uint32_t>(format), reinterpret_cast<uint8_t*>(pixels.data())});
     }
     static constexpr uint16_t kSlots = 12;
     std::array<uint32_t, 64 * 32> pixels{};
@@ -64,27 +65,28 @@ TEST_F(VramSlotsTest, LoadMakesTheRecordTheFormatNames)
         EXPECT_TRUE(VramIsUnloaded(slot));
         ASSERT_TRUE(VramLoad(slot));
         EXPECT_FALSE(VramIsUnloaded(slot));
-        const auto* record = static_cast<const pending::TextureRecordStandIn*>(*VramSlotObject(slot));
-        EXPECT_EQ(record->type, c.type);
+        const TextureRecord* record = *VramSlotObject(slot);
+        ASSERT_NE(record, nullptr);
+        EXPECT_EQ(record->type, static_cast<uint32_t>(c.type));
         EXPECT_EQ(record->width, 64);
         EXPECT_EQ(record->height, 32);
         EXPECT_EQ(record->levels, 1);
-        EXPECT_EQ(record->pixels, pixels.data());
+        EXPECT_EQ(record->pixels, reinterpret_cast<uint8_t*>(pixels.data()));
         EXPECT_EQ(VramSlot(slot)->owner, 7);
         VramRelease(slot);
         EXPECT_TRUE(VramIsUnloaded(slot));
     }
-    EXPECT_EQ(pending::LiveTextureRecords(), 0);
     EXPECT_EQ(Image(VramFormat{5}), kNoVramSlot);
 }
 
 TEST_F(VramSlotsTest, PalettesTakeTheirFixedShapeAndAPaletteRecord)
 {
-    std::array<uint32_t, 256> entries{};
-    int32_t small = VramAllocPalette(2, VramPaletteDesc{0, 0, 0, 0, 1, entries.data()});
-    int32_t large = VramAllocPalette(2, VramPaletteDesc{0, 0, 1, 0, 3, entries.data()});
-    EXPECT_EQ(VramAllocPalette(2, VramPaletteDesc{0, 0, 2, 0, 1, entries.data()}), kNoVramSlot);
-    EXPECT_EQ(VramAllocPalette(2, VramPaletteDesc{0, 0, 0, 0, 4, entries.data()}), kNoVramSlot);
+    std::array<uint32_t, 256> entriesStore{};
+    auto* entries = reinterpret_cast<uint8_t*>(entriesStore.data());
+    int32_t small = VramAllocPalette(2, VramPaletteDesc{0, 0, 0, 0, 1, entries});
+    int32_t large = VramAllocPalette(2, VramPaletteDesc{0, 0, 1, 0, 3, entries});
+    EXPECT_EQ(VramAllocPalette(2, VramPaletteDesc{0, 0, 2, 0, 1, entries}), kNoVramSlot);
+    EXPECT_EQ(VramAllocPalette(2, VramPaletteDesc{0, 0, 0, 0, 4, entries}), kNoVramSlot);
     ASSERT_EQ(small, 0);
     ASSERT_EQ(large, 1);
     EXPECT_EQ(VramSlot(small)->kind, VramKind::Palette16);
@@ -95,14 +97,12 @@ TEST_F(VramSlotsTest, PalettesTakeTheirFixedShapeAndAPaletteRecord)
     ASSERT_TRUE(VramLoad(small));
     ASSERT_TRUE(VramLoad(large));
     EXPECT_EQ(*VramSlotObject(small), nullptr);  // palettes hold no texture record
-    const auto* clut = static_cast<const pending::ClutRecordStandIn*>(VramSlot(large)->paletteObject);
+    const ClutRecord* clut = VramSlot(large)->palette;
+    ASSERT_NE(clut, nullptr);
     EXPECT_EQ(clut->format, 32 | 2);
     EXPECT_EQ(clut->count, 16);
-    EXPECT_EQ(static_cast<const pending::ClutRecordStandIn*>(VramSlot(small)->paletteObject)->format, 144 | 2);
-    EXPECT_EQ(pending::LiveClutRecords(), 2);
-    ASSERT_EQ(VramShutdown(), core::ErrorCode::Ok);
-    EXPECT_EQ(pending::LiveClutRecords(), 0);
-    ASSERT_EQ(VramInit(kSlots), core::ErrorCode::Ok);
+    EXPECT_EQ(clut->entries, entries);
+    EXPECT_EQ(VramSlot(small)->palette->format, 144 | 2);
 }
 
 TEST(VramSlotsModule, StartingTwiceAndStoppingTwiceAreRefused)
