@@ -2,12 +2,16 @@
 // by name and path through the directory.
 #include "render/textures.h"
 
+#include "core/byte_view.h"
+#include "core/image/image_record.h"
+#include "core/image/memory_image.h"
 #include "layer_fixture.h"
 #include "render/palette_table.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -204,6 +208,70 @@ TEST_F(TextureSetsTest, APartsPalettesEndAtItsCountAndAFullDirectoryRefusesMore)
 
     ModelDirectoryRemove(&model);
     EXPECT_EQ(ModelFindTexture(nullptr, "sign"), &crowd.textures[0]);
+}
+
+// A texture package of one 2 x 2 32-bit picture with a 16-entry palette, records each followed by its data.
+std::vector<std::byte> OnePicturePackage(uint8_t shade)
+{
+    constexpr uint32_t kPictureAt = core::kMemImageHeaderSize;
+    constexpr uint32_t kEntryAt = kPictureAt + core::kMemImageTextureSize;
+    constexpr uint32_t kPixelsAt = kEntryAt + core::kMemImageEntrySize;
+    constexpr uint32_t kPixelBytes = 2 * 2 * 4;
+    constexpr uint32_t kPaletteAt = kPixelsAt + kPixelBytes;
+    constexpr uint32_t kEntriesAt = kPaletteAt + core::kMemImagePaletteSize;
+    constexpr uint32_t kPaletteBytes = 16 * 4;
+    std::vector<std::byte> bytes(kEntriesAt + kPaletteBytes);
+    const core::ByteView view{std::span(bytes)};
+    std::memcpy(bytes.data(), core::kTagMemoryImage.data(), 4);
+    for (uint8_t c = 0; c < 4; ++c)
+        (void)view.SetU8(core::kMemImageChannelsAt + c, static_cast<uint8_t>(3 - c));
+    (void)view.SetU16(core::kMemImageTextureCountAt, 1);
+    (void)view.SetU16(core::kMemImageEntryCountAt, 1);
+    (void)view.SetU16(core::kMemImagePaletteCountAt, 1);
+    (void)view.SetU32(core::kMemImageTexturesAt, kPictureAt);
+    (void)view.SetU16(kPictureAt, 1);      // has a palette
+    (void)view.SetU16(kPictureAt + 2, 1);  // one level
+    (void)view.SetU32(core::kMemImageEntriesAt, kEntryAt);
+    (void)view.SetU16(kEntryAt + core::kEntryWidthAt, 2);
+    (void)view.SetU16(kEntryAt + core::kEntryHeightAt, 2);
+    (void)view.SetU16(kEntryAt + core::kEntryFormatAt, static_cast<uint16_t>(TextureType::Argb32));
+    (void)view.SetU32(kEntryAt + core::kEntryStoredAt, kPixelBytes);
+    (void)view.SetU32(kEntryAt + core::kEntryDataAt, kPixelsAt);
+    std::memset(bytes.data() + kPixelsAt, shade, kPixelBytes);
+    (void)view.SetU32(core::kMemImagePalettesAt, kPaletteAt);
+    (void)view.SetU16(kPaletteAt + core::kPaletteFormatAt, static_cast<uint16_t>(core::PaletteFormat::Bits32));
+    (void)view.SetU32(kPaletteAt + core::kPaletteLengthAt, kPaletteBytes);
+    (void)view.SetU32(kPaletteAt + core::kPaletteDataAt, kEntriesAt);
+    return bytes;
+}
+
+TEST_F(TexturesTest, ASetReadsItsPackageInPlaceAndARefreshCopiesTheNewPixels)
+{
+    std::vector<std::byte> package = OnePicturePackage(0x40);
+    Model set;
+    ASSERT_TRUE(ModelInit(set, package));
+    ASSERT_EQ(set.textures.size(), 1u);
+    ASSERT_EQ(set.palettes.size(), 1u);
+    const TextureRecord& record = set.textures[0];
+    EXPECT_EQ(record.width, 2);
+    EXPECT_EQ(record.type, kRows32);
+    EXPECT_GE(reinterpret_cast<std::byte*>(record.pixels), package.data());
+    EXPECT_LT(reinterpret_cast<std::byte*>(record.pixels), package.data() + package.size());
+    EXPECT_EQ(set.palettes[0].count, 16) << "64 bytes of entries are below the 128 of a large palette";
+    EXPECT_EQ(ModelPartClut(&set.parts[0], 0), &set.palettes[0]);
+    ASSERT_EQ(TextureBind(0, set.textures[0], nullptr), TextureResult::Ok);
+
+    std::vector<std::byte> newer = OnePicturePackage(0x80);
+    ASSERT_TRUE(ModelRefresh(set, newer));
+    EXPECT_EQ(record.slot, kNoSlot) << "the device texture goes and is rebuilt at the next bind";
+    EXPECT_EQ(record.pixels[0], 0x80) << "copied over the pixels the set reads, in the first package";
+    ModelFree(set);
+
+    std::vector<std::byte> damaged = OnePicturePackage(0);
+    (void)core::ByteView{std::span(damaged)}.SetU32(core::kMemImageEntriesAt, 0xFFFF);
+    EXPECT_FALSE(ModelInit(set, damaged));
+    EXPECT_TRUE(set.textures.empty());
+    EXPECT_TRUE(ModelInit(set, {}));
 }
 
 }  // namespace
