@@ -338,7 +338,8 @@ bool StartGameUi(const UiHostDelegate& delegate)
     for (int32_t step = 0; step < kLoadCompleteStepLimit && !gameUi.loadComplete; ++step)
         gameUi.host->Update(kUiFrameMilliseconds);
     if (!gameUi.loadComplete) {
-        std::fprintf(stderr, "The menus cannot start: %s did not finish loading.\n", MovieFilePath(kRootMovie).c_str());
+        std::fprintf(stderr, "The menus cannot start: %s did not finish loading.\n",
+                     MovieProjectName(kRootMovie).c_str());
         StopGameUi();
         return false;
     }

@@ -3,8 +3,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "core/resource/resource_file.h"
@@ -57,31 +59,53 @@ struct HostState {
 };
 HostState hostState;
 
-/// Reads the two items of a compiled movie; false when the file is missing or not one.
-bool ReadMovieFile(const std::string& gamePath, std::vector<uint8_t>& image, std::vector<uint8_t>& header)
+/// A whole file of the game; none when it is missing or empty.
+std::optional<std::vector<std::byte>> ReadGameFile(const std::string& gamePath)
 {
     const std::optional<std::filesystem::path> found = platform::FindForReading(gamePath);
     if (!found)
-        return false;
+        return std::nullopt;
     std::ifstream in(*found, std::ios::binary);
     const std::string text((std::istreambuf_iterator<char>(in)), {});
     if (text.empty())
-        return false;
+        return std::nullopt;
     std::vector<std::byte> bytes(text.size());
     std::memcpy(bytes.data(), text.data(), text.size());
-    core::ResFileT* file = core::ResOpenMemory(bytes, gamePath);
-    if (!file)
+    return bytes;
+}
+
+/// One whole item of a resource file in memory; empty when it is not there.
+std::vector<std::byte> ReadItem(std::span<std::byte> file, uint32_t item, std::string_view name)
+{
+    std::vector<std::byte> bytes;
+    core::ResFileT* opened = core::ResOpenMemory(file, name);
+    if (!opened)
+        return bytes;
+    const uint32_t size = item < core::ResItemCount(opened) ? core::ResGetItemSize(opened, item) : 0;
+    bytes.resize(size);
+    if (size == 0 || !core::ResLoadItemInto(opened, item, bytes))
+        bytes.clear();
+    (void)core::ResClose(opened);
+    return bytes;
+}
+
+/// Reads the two items of a compiled movie, which is one item of a pack the project lists; false when the project
+/// does not list it or its pack or items cannot be read.
+bool ReadMovieFile(std::string_view name, std::vector<uint8_t>& image, std::vector<uint8_t>& header)
+{
+    UiHost* host = GetUiHost();
+    const UiProjectEntry* entry = host ? host->Project().FindByName(name) : nullptr;
+    if (!entry)
         return false;
-    bool ok = core::ResItemCount(file) > kHeaderItem;
+    std::vector<std::byte> movie = ReadItem(host->PackBytes(entry->pack), entry->item, name);
     for (auto [item, out] : {std::pair{kImageItem, &image}, std::pair{kHeaderItem, &header}}) {
-        if (!ok)
-            break;
-        const uint32_t size = core::ResGetItemSize(file, item);
-        out->resize(size);
-        ok = size > 0 && core::ResLoadItemInto(file, item, std::as_writable_bytes(std::span(*out))) != nullptr;
+        const std::vector<std::byte> bytes = ReadItem(movie, item, name);
+        if (bytes.empty())
+            return false;
+        out->resize(bytes.size());
+        std::memcpy(out->data(), bytes.data(), bytes.size());
     }
-    (void)core::ResClose(file);
-    return ok;
+    return true;
 }
 
 void HostLoadMovie(const char* movieName, kiv::KivMovieEntry* entry)
@@ -89,12 +113,12 @@ void HostLoadMovie(const char* movieName, kiv::KivMovieEntry* entry)
     UiHost* host = GetUiHost();
     auto data = std::make_unique<UiMovieData>();
     std::vector<uint8_t> header;
-    const std::string path = MovieFilePath(movieName ? movieName : "");
+    const std::string path = MovieProjectName(movieName ? movieName : "");
     std::unique_ptr<kiv::KivMovieDefinition> movie;
     bool read = ReadMovieFile(path, data->image, header);
     // A screen the menus do not have yet shows the shared notice, which offers the way back.
     if (!read && path.find(kScreensFolderName) != std::string::npos)
-        read = ReadMovieFile(MovieFilePath(kNotAvailableScreen), data->image, header);
+        read = ReadMovieFile(kNotAvailableScreen, data->image, header);
     if (read && header.size() >= sizeof(uint32_t))
         std::memcpy(&data->rootOffset, header.data(), sizeof(uint32_t));
     if (read) {
@@ -303,8 +327,37 @@ bool UiHost::Install(const UiHostDelegate& delegate)
     CreateMsgChannel(delegate_.onGameCall);
     (void)fonts_.Load(delegate_.fontFile);
     adaptiveImages_.Create(delegate_.adaptiveImageSlots);
+    LoadProject();
     running_ = true;
     return true;
+}
+
+void UiHost::LoadProject()
+{
+    constexpr uint32_t kTableItem = 0;
+    project_ = UiProjectTable();
+    packs_.clear();
+    std::optional<std::vector<std::byte>> file = ReadGameFile(delegate_.projectFile);
+    if (!file || !project_.Read(ReadItem(*file, kTableItem, delegate_.projectFile))) {
+        std::fprintf(stderr, "%s: the menus' project table is missing or damaged, so no movie can be found.\n",
+                     delegate_.projectFile.c_str());
+        return;
+    }
+    packs_.resize(project_.Packs().size());
+}
+
+std::span<std::byte> UiHost::PackBytes(uint16_t pack)
+{
+    if (pack >= packs_.size())
+        return {};
+    std::optional<std::vector<std::byte>>& bytes = packs_[pack];
+    if (!bytes) {
+        const std::string& name = project_.Packs()[pack].fileName;
+        bytes = ReadGameFile(name).value_or(std::vector<std::byte>{});
+        if (bytes->empty())
+            std::fprintf(stderr, "%s: the menus' movie pack is missing.\n", name.c_str());
+    }
+    return *bytes;
 }
 
 void UiHost::Update(uint32_t milliseconds)
@@ -331,6 +384,8 @@ void UiHost::Shutdown()
     kiv::KivFreePools();
     fonts_.Unload();
     adaptiveImages_.Destroy();
+    packs_.clear();
+    project_ = UiProjectTable();
     running_ = false;
 }
 
@@ -377,7 +432,7 @@ UiHost* GetUiHost()
     return hostState.current;
 }
 
-std::string MovieFilePath(std::string_view movieName)
+std::string MovieProjectName(std::string_view movieName)
 {
     std::string name(movieName);
     for (char& c : name) {
@@ -386,7 +441,7 @@ std::string MovieFilePath(std::string_view movieName)
     }
     while (name.starts_with("..\\"))
         name.erase(0, 3);
-    return "movies\\" + name + ".kiv";
+    return name;
 }
 
 kiv::KivValue* GetHostGlobal(const char* name)

@@ -7,14 +7,18 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "kiv/host_functions.h"
 #include "ui/adaptive_images.h"
 #include "ui/font_library.h"
 #include "ui/movie_shapes.h"
 #include "ui/msg_channel.h"
+#include "ui/project_table.h"
 
 namespace ui {
 
@@ -31,6 +35,8 @@ struct UiHostDelegate {
     GameCallHook onGameCall = nullptr;
     /// The font library's file.
     std::string fontFile = "FONTS.DAT";
+    /// The project file that lists the movies and the packs that hold them.
+    std::string projectFile = "UI_PROJ.dat";
     /// How many game pictures the movies may show at once.
     int32_t adaptiveImageSlots = 50;
 };
@@ -63,6 +69,10 @@ public:
     void CountDeliveredMovie() { ++deliveredMovies_; }
     [[nodiscard]] const FontLibrary& Fonts() const { return fonts_; }
     [[nodiscard]] AdaptiveImageManager& AdaptiveImages() { return adaptiveImages_; }
+    [[nodiscard]] const UiProjectTable& Project() const { return project_; }
+    /// The bytes of one of the project's packs, read on first use and kept until shutdown; empty when the pack
+    /// cannot be read.
+    [[nodiscard]] std::span<std::byte> PackBytes(uint16_t pack);
     /// The runtime's current 2D transform: a, b, c, d, tx, ty.
     [[nodiscard]] const std::array<float, 6>& Transform() const { return transform_; }
     void SetTransform(const std::array<float, 6>& transform) { transform_ = transform; }
@@ -73,6 +83,7 @@ public:
     void Render();
 
 private:
+    void LoadProject();
     void SetStick(float x, float y, int32_t controller, int32_t stick, bool force);
 
     static constexpr size_t kStickPairs = 32;
@@ -83,6 +94,8 @@ private:
     int32_t deliveredMovies_ = 0;
     FontLibrary fonts_;
     AdaptiveImageManager adaptiveImages_;
+    UiProjectTable project_;
+    std::vector<std::optional<std::vector<std::byte>>> packs_;
     std::array<float, 6> transform_{1, 0, 0, 1, 0, 0};
     ColourTransform colour_ = kIdentityColour;
     MaskState mask_;
@@ -90,8 +103,8 @@ private:
 
 [[nodiscard]] UiHost* GetUiHost();
 
-/// The file that holds a movie: "movies\" and the name with "/" as "\" and no "..\" in front, ".kiv" added.
-[[nodiscard]] std::string MovieFilePath(std::string_view movieName);
+/// A movie's name as the project lists it: "/" as "\" and no "..\" in front.
+[[nodiscard]] std::string MovieProjectName(std::string_view movieName);
 
 /// The values the game UI answers to the movies' host object; null for other names.
 [[nodiscard]] kiv::KivValue* GetHostGlobal(const char* name);

@@ -505,7 +505,7 @@ TEST_F(CompiledMovies, TheHeaderHoldsWhatTheLoaderNeeds)
     EXPECT_EQ(refused, nullptr);
 }
 
-TEST_F(CompiledMovies, TheBuildWritesAResourceFileTheGameOpens)
+TEST_F(CompiledMovies, TheBuildPacksEachMovieAsAResourceFileTheGameOpens)
 {
     namespace fs = std::filesystem;
     const fs::path root = fs::temp_directory_path() / ("strandel-movie-test-" + std::to_string(::getpid()));
@@ -520,7 +520,12 @@ TEST_F(CompiledMovies, TheBuildWritesAResourceFileTheGameOpens)
     config.handleCount = 8;
     ASSERT_EQ(core::FsInit(config), core::ErrorCode::Ok);
     ASSERT_EQ(core::ResInit({16, 0}), core::ErrorCode::Ok);
-    core::ResFileT* file = core::ResOpen("movies/menu/title.kiv", core::FsDeviceOf(core::FsKind::Install));
+    EXPECT_TRUE(fs::exists(root / "out" / "UI_PROJ.dat"));
+    core::ResFileT* pack = core::ResOpen("UIMOVIES.DAT", core::FsDeviceOf(core::FsKind::Install));
+    ASSERT_NE(pack, nullptr);
+    ASSERT_EQ(core::ResItemCount(pack), 1u);
+    EXPECT_EQ(core::ResFindItem(pack, "menu\\title"), 0) << "each movie is an item named for its path";
+    core::ResFileT* file = core::ResOpenNested(pack, 0, core::MemHeapId::Main, core::ResNestedMode::Copy);
     ASSERT_NE(file, nullptr);
     ASSERT_EQ(core::ResItemCount(file), 2u);
     EXPECT_EQ(core::ResFindItem(file, "image"), 0);
@@ -543,6 +548,8 @@ TEST_F(CompiledMovies, TheBuildWritesAResourceFileTheGameOpens)
     read.stageHeight = word(16);
     read.frameDuration = word(20);
     read.versionMarker = reinterpret_cast<const char*>(header + 24);
+    EXPECT_EQ(core::ResClose(file), core::ErrorCode::Ok);
+    EXPECT_EQ(core::ResClose(pack), core::ErrorCode::Ok);
     EXPECT_EQ(core::ResShutdown(), core::ErrorCode::Ok);
     EXPECT_EQ(core::FsShutdown(), core::ErrorCode::Ok);
     fs::remove_all(root);
@@ -553,6 +560,25 @@ TEST_F(CompiledMovies, TheBuildWritesAResourceFileTheGameOpens)
     EXPECT_EQ(read.versionMarker, ":7");
     Load(std::move(read));
     EXPECT_EQ(Run(2), Trace{"ready"});
+}
+
+TEST(MovieProject, TwoMoviesThatEndInTheSameThreeNamesAreRefused)
+{
+    namespace fs = std::filesystem;
+    const fs::path root = fs::temp_directory_path() / ("strandel-movie-clash-" + std::to_string(::getpid()));
+    fs::remove_all(root);
+    for (const char* folder : {"one/menu/title/title", "two/menu/title/title"}) {
+        fs::create_directories(root / "content" / "movies" / fs::path(folder).parent_path());
+        std::ofstream(root / "content" / "movies" / (std::string(folder) + ".movie")) << "frame { stop(); }\n";
+    }
+    try {
+        content::CompileMovies({root / "content", root / "out"});
+        ADD_FAILURE() << "the clash went through";
+    } catch (const content::Error& error) {
+        EXPECT_NE(std::string(error.what()).find("ends in the same three names as"), std::string::npos) << error.what();
+    }
+    EXPECT_FALSE(fs::exists(root / "out" / "UI_PROJ.dat")) << "nothing is written for a clash";
+    fs::remove_all(root);
 }
 
 TEST_F(CompiledMovies, FaultsNameTheFileAndLine)

@@ -314,8 +314,8 @@ TEST_F(GameUi, TheHostAnswersItsValuesByPrefixAndCase)
     EXPECT_EQ(width->ToInteger(), 854);
     kiv::KivUnref(kiv::KivRef(width));
     EXPECT_EQ(ui::GetHostGlobal("stagewidth"), nullptr);
-    EXPECT_EQ(ui::MovieFilePath("..\\skivor\\screens\\frontend/mainmenu\\mainmenu"),
-              "movies\\skivor\\screens\\frontend\\mainmenu\\mainmenu.kiv");
+    EXPECT_EQ(ui::MovieProjectName("..\\skivor\\screens\\frontend/mainmenu\\mainmenu"),
+              "skivor\\screens\\frontend\\mainmenu\\mainmenu");
 }
 
 }  // namespace

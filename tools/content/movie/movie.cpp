@@ -5,6 +5,7 @@
 #include "content/movie/script.h"
 #include "content/pack/pack.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <map>
@@ -743,18 +744,110 @@ std::vector<std::byte> MoviePack(const CompiledMovie& movie)
 
 namespace content {
 
+namespace {
+
+constexpr uint32_t kFnvOffsetBasis = 0x811C9DC5u;
+constexpr uint32_t kFnvPrime = 0x01000193u;
+constexpr size_t kHashColumns = 3;
+constexpr uint32_t kProjectHeaderBytes = 12;
+constexpr uint32_t kProjectPackBytes = 12;
+constexpr uint32_t kProjectEntryBytes = 24;
+constexpr uint32_t kMaxProjectEntries = 0xFFFF;
+constexpr std::string_view kMoviePack = "UIMOVIES.DAT";
+
+/// FNV-1 of a name's tail as the game folds it: lower case, "\" for "/".
+uint32_t TailHash(std::string_view tail)
+{
+    uint32_t hash = kFnvOffsetBasis;
+    for (char c : tail) {
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+        hash *= kFnvPrime;
+        hash ^= static_cast<uint8_t>(c == '/' ? '\\' : c);
+    }
+    return hash;
+}
+
+/// The hashes of a movie's last one, two and three name components.
+std::array<uint32_t, kHashColumns> NameHashes(const std::string& name)
+{
+    std::array<uint32_t, kHashColumns> hashes{};
+    size_t start = name.size();
+    for (size_t column = 0; column < kHashColumns; ++column) {
+        const size_t separator = start == 0 ? std::string::npos : name.rfind('\\', start - 1);
+        start = separator == std::string::npos ? 0 : separator;
+        hashes[column] = TailHash(std::string_view(name).substr(separator == std::string::npos ? 0 : separator + 1));
+        if (separator == std::string::npos) {
+            for (size_t rest = column + 1; rest < kHashColumns; ++rest)
+                hashes[rest] = hashes[column];
+            break;
+        }
+    }
+    return hashes;
+}
+
+void PutWord(std::vector<std::byte>& out, uint32_t value, size_t bytes)
+{
+    for (size_t i = 0; i < bytes; ++i)
+        out.push_back(static_cast<std::byte>(value >> (8 * i)));
+}
+
+/// Item 0 of the project file: one pack, and an entry for each movie, which is that item of the pack.
+std::vector<std::byte> ProjectTable(const std::vector<std::string>& names)
+{
+    const auto count = static_cast<uint32_t>(names.size());
+    const uint32_t packTable = kProjectHeaderBytes;
+    const uint32_t entryTable = packTable + kProjectPackBytes;
+    const uint32_t packName = entryTable + count * kProjectEntryBytes;
+    std::vector<std::byte> table;
+    PutWord(table, 1, 2);
+    PutWord(table, count, 2);
+    PutWord(table, packTable, 4);
+    PutWord(table, entryTable, 4);
+    PutWord(table, packName, 4);
+    PutWord(table, 0, 8);
+    for (uint32_t item = 0; item < count; ++item) {
+        for (const uint32_t hash : NameHashes(names[item]))
+            PutWord(table, hash, 4);
+        PutWord(table, 0, 2);
+        PutWord(table, item, 2);
+        PutWord(table, 0, 8);
+    }
+    for (const char c : kMoviePack)
+        table.push_back(static_cast<std::byte>(c));
+    table.push_back(std::byte{0});
+    return table;
+}
+
+}  // namespace
+
 void CompileMovies(const Job& job)
 {
     const std::filesystem::path folder = job.source / "movies";
     if (!std::filesystem::is_directory(folder))
         return;
+    std::vector<std::string> names;
+    std::vector<PackItem> movies;
+    std::map<uint32_t, std::filesystem::path> byTail;
     for (const std::filesystem::path& source : FilesBelow(folder, ".movie")) {
         const movie::CompiledMovie movie = movie::CompileMovieText(ReadText(source), source);
-        const std::vector<std::byte> pack = movie::MoviePack(movie);
-        std::filesystem::path name = "movies" / std::filesystem::relative(source, folder);
-        name.replace_extension(".kiv");
-        WriteOutput(job, name, {reinterpret_cast<const uint8_t*>(pack.data()), pack.size()});
+        std::filesystem::path relative = std::filesystem::relative(source, folder);
+        relative.replace_extension();
+        std::string name = relative.generic_string();
+        std::replace(name.begin(), name.end(), '/', '\\');
+        // The game finds a movie by the last three components of its name, so no two may share them.
+        const auto [clash, fresh] = byTail.emplace(NameHashes(name)[kHashColumns - 1], source);
+        if (!fresh)
+            throw Error(source, "ends in the same three names as " + clash->second.string());
+        names.push_back(name);
+        movies.push_back({name, movie::MoviePack(movie)});
     }
+    if (names.size() > kMaxProjectEntries)
+        throw Error(folder, "holds more movies than a project can list");
+    const std::vector<std::byte> pack = WritePack(movies);
+    const std::vector<std::byte> project = WritePack({{"project", ProjectTable(names)}});
+    WriteOutput(job, std::string(kMoviePack), {reinterpret_cast<const uint8_t*>(pack.data()), pack.size()});
+    WriteOutput(job, "UI_PROJ.dat", {reinterpret_cast<const uint8_t*>(project.data()), project.size()});
 }
 
 }  // namespace content
