@@ -1,7 +1,7 @@
 #include "render/cameras.h"
 
 #include "core/math/matrix_stack.h"
-#include "pending/render.h"
+#include "render/views.h"
 
 #include <cmath>
 #include <cstring>
@@ -53,11 +53,22 @@ void CommonDestroy(GameObj* object)
         kind->operations->destroy(*camera);
 }
 
+ViewT* AsView(void* view)
+{
+    return static_cast<ViewT*>(view);
+}
+
+// The view's camera callback: the attached camera renders the view.
+void CameraOnView(ViewT* view, void* camera)
+{
+    CameraRenderHook(view, camera);
+}
+
 void Rebuild(Camera* camera, float nearPlane)
 {
     if (camera->view != nullptr)
-        pending::ViewSetProjection(camera->view, camera->fieldOfView, camera->aspect, nearPlane,
-                                   pending::ViewFar(camera->view));
+        (void)ViewSetProjection(AsView(camera->view), camera->fieldOfView, camera->aspect, nearPlane,
+                                AsView(camera->view)->farPlane);
 }
 
 Angle Wrap(int64_t angle)
@@ -160,27 +171,29 @@ void CameraAttach(void* view, Camera* camera)
 {
     if (view == nullptr || camera == nullptr)
         return;
-    pending::ViewSetRenderHook(view, CameraRenderHook, camera);
+    ViewSetCamera(AsView(view), CameraOnView, camera);
     camera->view = view;
-    Rebuild(camera, pending::ViewNear(view));
+    Rebuild(camera, AsView(view)->nearPlane);
 }
 
 void CameraAttachView(void* view, Camera* camera)
 {
     if (view == nullptr || camera == nullptr)
         return;
-    camera->aspect = pending::ViewAspect(view);
+    camera->aspect = AsView(view)->aspect;
     CameraAttach(view, camera);
 }
 
 void CameraDetachView(void* view, Camera* camera)
 {
-    auto* current = static_cast<Camera*>(pending::ViewRenderHookData(view));
+    if (view == nullptr)
+        return;
+    auto* current = AsView(view)->camera == CameraOnView ? static_cast<Camera*>(ViewUserData(AsView(view))) : nullptr;
     if (camera == nullptr)
         camera = current;
     if (camera == nullptr || camera != current)
         return;
-    pending::ViewSetRenderHook(view, nullptr, nullptr);
+    ViewClearCamera(AsView(view));
     camera->view = nullptr;
 }
 
@@ -189,7 +202,7 @@ void CameraSetProjection(Camera* camera, float fieldOfView, float aspect)
     camera->fieldOfView = fieldOfView;
     camera->aspect = aspect;
     if (camera->view != nullptr)
-        Rebuild(camera, pending::ViewNear(camera->view));
+        Rebuild(camera, AsView(camera->view)->nearPlane);
 }
 
 void CameraSetNear(Camera* camera, float nearPlane)
@@ -206,7 +219,7 @@ void CameraSetFovNear(Camera* camera, float nearPlane, float fieldOfView)
 void CameraSetViewScale(Camera* camera, float factor)
 {
     if (camera->view != nullptr)
-        pending::ViewSetScale(camera->view, factor);
+        ViewSetZoom(AsView(camera->view), factor);
 }
 
 void CameraRenderHook(void* view, void* data)
@@ -234,7 +247,7 @@ void CameraApply(Camera* camera)
         x = FollowCam(camera).angleX;
         z = FollowCam(camera).angleZ;
     }
-    (void)core::MatStackSelect(pending::ViewMatrixStack(camera->view));
+    (void)core::MatStackSelect(ViewMatrixStack());
     if (core::MatStackTop() == nullptr)
         return;
     core::MatStackReset();
@@ -393,7 +406,7 @@ void FollowCamUpdate(Camera* camera)
     (void)SmoothApproach(s.distance, s.distanceVelocity, s.distanceTarget, kPositionK, kPositionA);
     (void)AngleApproach(s.angleX, s.velocityX, s.targetX, kAngleK, kAngleA);
     (void)AngleApproach(s.angleZ, s.velocityZ, s.targetZ, kAngleK, kAngleA);
-    (void)core::MatStackSelect(pending::ViewMatrixStack(camera->view));
+    (void)core::MatStackSelect(ViewMatrixStack());
     if (core::MatStackTop() == nullptr)
         return;
     core::MatStackPushIdentity();

@@ -9,6 +9,7 @@
 #include "render/scene_lights.h"
 #include "render/shader_registry.h"
 #include "render/surface_capture.h"
+#include "render/views.h"
 
 #include <array>
 #include <cmath>
@@ -136,7 +137,7 @@ void DrawFaces(void* view, GameObjList* list, gfx::Surface* depth)
             VertexShaderReset();
             core::MatSlotSet(kViewSlot, FaceView(kFaces[face]));
             SetFrameShaderConstants(pending::SceneMatrix(0), nullptr);
-            GameObjListRunStage(list, kFrameValue, pending::ViewStage(view));
+            GameObjListRunStage(list, kFrameValue, static_cast<ViewT*>(view)->listStage);
             (void)DeviceEndScene();
             surface->Release();
         }
@@ -269,7 +270,7 @@ void EnvMapRender(void* view)
     }
     gfx::Surface* colour = GetRenderTargetSurface();
     gfx::Surface* depth = CurrentDepthStencil();
-    GameObjList* own = pending::ViewObjectList(view);
+    GameObjList* own = ViewGetList(static_cast<ViewT*>(view));
     GameObjList* copy = GameObjListCopy(own, KeepSurroundings);
     e.rendering = true;
     const core::Mat4 projection = core::MatSlotGet(kProjectionSlot);
@@ -347,7 +348,7 @@ void RenderCacheStop()
         GameObjListRemoveDestroy(c.list, c.object);
         c.object = nullptr;
     }
-    pending::FlushDeferredReleases();
+    DeferredReleaseFlush();
     (void)GameObjTypeUnregister(kObjRenderCache);
     c.list = nullptr;
 }

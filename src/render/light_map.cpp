@@ -6,6 +6,7 @@
 #include "render/scene_lights.h"
 #include "render/shader_registry.h"
 #include "render/surface_capture.h"
+#include "render/views.h"
 
 #include <algorithm>
 #include <array>
@@ -100,13 +101,13 @@ bool DrawFromAbove(void* view, gfx::Texture* target)
 {
     VSConstantSet4(kColormulRegister, 0, 0, 0, 1);
     VSConstantsCommit(kColormulRegister, 1);
-    GameObjList* own = pending::ViewObjectList(view);
+    GameObjList* own = ViewGetList(static_cast<ViewT*>(view));
     GameObjList* copy = GameObjListCopy(own, KeepStadium);
     if (copy == nullptr || GameObjListCountOf(copy, GameObjCount::Used) == 0) {
         GameObjListDestroy(copy);
         return false;
     }
-    pending::ViewSetObjectList(view, copy);
+    ViewAttachList(static_cast<ViewT*>(view), copy, static_cast<ViewT*>(view)->listStage);
     const uint32_t clear = SetClearColor(kWhite);
     (void)DeviceClear();
     (void)SetClearColor(clear);
@@ -123,12 +124,12 @@ bool DrawFromAbove(void* view, gfx::Texture* target)
     (void)DeviceClearDepth();
     ResetClearDepth();
     // A view draws by running its stage of its list, with the frame value of one.
-    GameObjListRunStage(copy, kFrameValue, pending::ViewStage(view));
+    GameObjListRunStage(copy, kFrameValue, static_cast<ViewT*>(view)->listStage);
     (void)CaptureBackBufferToTexture(target, true);
     (void)DeviceEndScene();
     Stage(gfx::StageState::ColorOp, static_cast<uint32_t>(gfx::TextureOp::Modulate));
     Stage(gfx::StageState::ColorArg1, static_cast<uint32_t>(gfx::TextureArg::Texture));
-    pending::ViewSetObjectList(view, own);
+    ViewAttachList(static_cast<ViewT*>(view), own, static_cast<ViewT*>(view)->listStage);
     // The copy holds the objects as well: take them out first, so that its destruction leaves them alive.
     GameObjListForEach(
         own,

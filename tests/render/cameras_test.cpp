@@ -2,8 +2,8 @@
 #include "core/math/angle.h"
 #include "core/math/matrix_stack.h"
 #include "core/memory/heap.h"
-#include "pending/render.h"
 #include "render/cameras.h"
+#include "render/views.h"
 
 #include <gtest/gtest.h>
 
@@ -93,23 +93,34 @@ TEST_F(CameraTest, AFollowCameraOrbitsItsPointAndWaitsWithoutOne)
 
 TEST_F(CameraTest, AttachingTakesTheViewsAspectUnlessAskedToKeepItsOwn)
 {
-    int wide = 0, square = 0;
-    pending::ViewSetAspect(&wide, 16.0f / 9.0f);
-    pending::ViewSetAspect(&square, 16.0f / 9.0f);
+    ASSERT_EQ(ViewModuleInit({}), core::ErrorCode::Ok);
+    ViewT* wide = ViewCreate({});
+    ViewT* square = ViewCreate({});
+    ASSERT_NE(wide, nullptr);
+    ASSERT_NE(square, nullptr);
+    (void)ViewSetProjection(wide, 45, 16.0f / 9.0f, 1, 1000);
+    (void)ViewSetProjection(square, 45, 16.0f / 9.0f, 1, 1000);
     Camera* first = CameraCreate(0, nullptr);
     Camera* second = CameraCreate(0, nullptr);
-    CameraAttachView(&wide, first);
+    CameraAttachView(wide, first);
     EXPECT_FLOAT_EQ(first->aspect, 16.0f / 9.0f);
-    CameraAttach(&square, second);
+    CameraAttach(square, second);
     EXPECT_FLOAT_EQ(second->aspect, kDefaultAspect);
-    EXPECT_FLOAT_EQ(pending::ViewAspect(&square), kDefaultAspect) << "the projection is rebuilt with the camera's";
+    EXPECT_FLOAT_EQ(square->aspect, kDefaultAspect) << "the projection is rebuilt with the camera's";
     CameraSetFovNear(first, 2.5f, 60.0f);
-    EXPECT_EQ(pending::ViewProjection(&wide), std::make_pair(60.0f, 2.5f));
-    CameraDetachView(&wide, nullptr);
+    EXPECT_EQ(wide->fieldOfView, 60.0f);
+    EXPECT_EQ(wide->nearPlane, 2.5f);
+    EXPECT_EQ(wide->farPlane, 1000.0f);
+    EXPECT_EQ(ViewUserData(wide), first);
+    CameraDetachView(wide, second);
+    EXPECT_EQ(first->view, wide) << "another camera detaches nothing";
+    CameraDetachView(wide, nullptr);
     EXPECT_EQ(first->view, nullptr);
-    EXPECT_EQ(pending::ViewRenderHookData(&wide), nullptr);
+    EXPECT_EQ(wide->camera, nullptr);
+    EXPECT_EQ(ViewUserData(wide), nullptr);
     CameraDestroy(first);
     CameraDestroy(second);
+    (void)ViewModuleShutdown();
 }
 
 }  // namespace

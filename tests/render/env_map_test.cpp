@@ -5,6 +5,7 @@
 #include "pending/render.h"
 #include "render/env_map.h"
 #include "render/game_objects.h"
+#include "render/views.h"
 
 #include <gtest/gtest.h>
 
@@ -64,7 +65,7 @@ protected:
         scene = GameObjListMake(8, 0, nullptr, nullptr, 1, 0, kNoFixedStep);
         GameObjListSetHandler(scene, kObjStaticStadium, 0, PaintTarget);
         ASSERT_NE(GameObjListCreate(scene, kObjStaticStadium, 0, nullptr), nullptr);
-        pending::ViewSetObjectList(&view, scene);
+        ViewAttachList(&view, scene, 0);
         EnvMapSetOptionQuery(Option);
         EnvTexturesRegister();
     }
@@ -76,7 +77,7 @@ protected:
         (void)GameObjShutdown();
         LayerTest::TearDown();
     }
-    int view = 0;
+    ViewT view;
     GameObjList* scene = nullptr;
 };
 

@@ -10,6 +10,7 @@
 #include "render/primitive_batcher.h"
 #include "render/shader_registry.h"
 #include "render/surface_capture.h"
+#include "render/views.h"
 
 #include <gtest/gtest.h>
 
@@ -80,7 +81,7 @@ class LightMapBuildTest : public test::LayerTest {};
 
 TEST_F(LightMapBuildTest, WithoutStadiumGeometryNoMapIsMadeAndTheTargetIsRestored)
 {
-    int view = 0;
+    ViewT view;
     LightMapBuild(&view, 512, 0, 1);
     EXPECT_EQ(LightMapStrength(), 0) << "strength 0 does nothing";
     LightMapBuild(&view, 512, 128, 1);
@@ -133,8 +134,8 @@ TEST(LightMapDrawTest, TheStadiumDrawnFromAboveShadowsTheMapsWhereItLies)
     GameObjList* scene = GameObjListMake(8, 0, nullptr, nullptr, 1, 0, kNoFixedStep);
     GameObjListSetHandler(scene, kObjStaticStadium, 0, DrawLeftHalfBlack);
     ASSERT_NE(GameObjListCreate(scene, kObjStaticStadium, 0, nullptr), nullptr);
-    int view = 0;
-    pending::ViewSetObjectList(&view, scene);
+    ViewT view;
+    ViewAttachList(&view, scene, 0);
     SetRenderStateCached(static_cast<uint32_t>(platform::gfx::RenderState::Lighting), 0);
     for (size_t slot = 0; slot < core::kMatSlotCount; ++slot)
         core::MatSlotSet(slot, core::Mat4Identity());  // the view from above, as the view module leaves it
@@ -151,7 +152,7 @@ TEST(LightMapDrawTest, TheStadiumDrawnFromAboveShadowsTheMapsWhereItLies)
     UnlockTextureLevel(LightMapMainTexture(), 0);
     EXPECT_LT(LightMapValue(-150, 0), 10) << "the main-memory map agrees";
     EXPECT_EQ(LightMapValue(150, 0), kFullLight);
-    EXPECT_EQ(pending::ViewObjectList(&view), scene) << "the view has its own list back";
+    EXPECT_EQ(ViewGetList(&view), scene) << "the view has its own list back";
     EXPECT_EQ(GameObjListCountOf(scene, GameObjCount::Used), 1u);
 
     LightMapFree();
