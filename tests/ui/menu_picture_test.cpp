@@ -1,5 +1,6 @@
 // The main menu drawn on the OpenGL device by the real movies, read back, checked where its shapes lie, and saved
-// as a picture for a person to look at (build/menu_mainmenu.png, and the title before it in build/menu_title.png).
+// as a picture for a person to look at (build/menu_mainmenu.png, the title before it in build/menu_title.png, and a
+// question over the menu in build/menu_popup.png).
 #include "../render/gl_fixture.h"
 
 #include <zlib.h>
@@ -13,6 +14,7 @@
 #include "render/device_layer.h"
 #include "render/primitive_batcher.h"
 #include "ui/game_ui.h"
+#include "ui/generic_popup.h"
 #include "ui/screen_manager.h"
 #include "ui/ui_host.h"
 
@@ -136,6 +138,22 @@ TEST(MenuPicture, TheMainMenuIsDrawnFromItsMovie)
     EXPECT_EQ(at(200, 110), 0xF2B134u) << "the focus bar on the first choice";
     const std::filesystem::path picture = test::PictureFolder() / "menu_mainmenu.png";
     EXPECT_TRUE(SavePng(picture, pixels, width, height)) << picture;
+
+    // A question over the menu: the window in the middle, its edge in gold, the menu dimmed around it.
+    // The texts as the franchise's text table gives them, which this picture runs without.
+    ui::GenPopShowCustom(
+        ui::GenPopKind::YesNo, "Quit", "Leave the game and go back to the desktop?", "Yes|No", [](uint8_t) {}, 0, 0);
+    for (int frame = 0; frame < 10; ++frame)
+        ui::GameUiFrame();
+    ASSERT_EQ(manager->StateOf(ui::kPopupLevel), ui::LevelState::Shown);
+    const std::vector<uint32_t> popup = draw();
+    const auto popupAt = [&](uint32_t x, uint32_t y) {
+        return popup[size_t{y * height / kHeight} * width + x * width / kWidth] & 0xFFFFFF;
+    };
+    EXPECT_EQ(popupAt(427, 152), 0xF2B134u) << "the popup's edge";
+    EXPECT_NE(popupAt(200, 300), 0x1C2E47u) << "the menu is shaded under the popup";
+    EXPECT_TRUE(SavePng(test::PictureFolder() / "menu_popup.png", popup, width, height));
+    ui::GenPopAnswer(1);
 
     ui::StopGameUi();
     render::PrimBatchShutdown();
