@@ -208,18 +208,42 @@ TEST(QuickSimStrength, TheStrongerRosterWinsMore)
     EXPECT_GT(strongWins, 2 * weakWins);
 }
 
-TEST(QuickSimDriver, WithoutItsRandomStreamNoGameIsPlayed)
+TEST(QuickSimDriver, AGameThatCantBeSetUpIsAFailureAndLeavesNoTrace)
 {
-    test::SimLeague league;
-    league.AddTeam({kHome, 70, 1});
-    league.AddTeam({kAway, 70, 2});
-    league.SetGame(kHome, kAway, kRegularWeek, kFirstPlayoffWeek);
-    QuickSimRandomClose();
-    EXPECT_EQ(QuickSimDriver(), DbResult::Ok);
-    int32_t quarter = 0;
-    ASSERT_EQ(DbExec("select GQTR into ? from GINF"_q, &quarter), DbResult::Ok);
-    EXPECT_EQ(quarter, 15);
-    EXPECT_EQ(DbCount("select * from TWQS"_q), 0);
+    enum class Fault { NoRandomStream, NoGameRow, NoAwayTeam };
+    struct Case {
+        Fault fault;
+        DbResult expected;
+    };
+    constexpr std::array kCases{
+        Case{Fault::NoRandomStream, DbResult::ResourceMissing},
+        Case{Fault::NoGameRow, DbResult::NoRow},
+        Case{Fault::NoAwayTeam, DbResult::BadArgument},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(static_cast<int>(c.fault));
+        test::SimLeague league;
+        league.AddTeam({kHome, 70, 1});
+        league.AddTeam({kAway, 70, 2});
+        league.SetGame(kHome, kAway, kRegularWeek, kFirstPlayoffWeek);
+        QuickSimRandomClose();
+        if (c.fault != Fault::NoRandomStream)
+            QuickSimRandomOpen();
+        if (c.fault == Fault::NoGameRow) {
+            ASSERT_EQ(DbExec("delete from GINF"_q), DbResult::Ok);
+        }
+        if (c.fault == Fault::NoAwayTeam) {
+            ASSERT_EQ(DbExec("update GINF set GATG = ?"_q, kNoTeam), DbResult::Ok);
+        }
+        EXPECT_EQ(QuickSimDriver(), c.expected);
+        QuickSimRandomClose();
+        EXPECT_EQ(DbCount("select * from TWQS"_q), 0);
+        if (c.fault == Fault::NoGameRow)
+            continue;
+        int32_t quarter = 0;
+        ASSERT_EQ(DbExec("select GQTR into ? from GINF"_q, &quarter), DbResult::Ok);
+        EXPECT_EQ(quarter, 15);
+    }
 }
 
 TEST(PasserRating, AgreesWithThePublicFormula)

@@ -21,12 +21,12 @@ void QuickSimRandomClose();
 void QuickSimSetStepHook(std::function<void()> hook);
 
 /// Plays the whole game and writes its score, scoring summary and statistics. The game is played to its end even
-/// when a write fails; the first failure is returned.
+/// when a write fails; the first failure is returned. A game that can't be set up is a failure, never a silent Ok.
 DbResult QuickSimDriver();
 
-/// The state of the game that GINF sets up, with its units filled and its starters credited; null when the random
-/// stream is not open or the teams can't be read.
-[[nodiscard]] std::unique_ptr<QuickSimMatch, void (*)(QuickSimMatch*)> QuickSimCreate();
+/// The state of the game that GINF sets up, with its units filled and its starters credited; null, with `failure` set
+/// to why, when the random stream is not open or the teams can't be read.
+[[nodiscard]] std::unique_ptr<QuickSimMatch, void (*)(QuickSimMatch*)> QuickSimCreate(DbResult& failure);
 /// Plays one step. True once the game is over, and from then on.
 bool QuickSimGame(QuickSimMatch& match);
 /// Writes what the state holds, with the scores as they stand, and frees it.

@@ -106,16 +106,25 @@ void QuickSimSetStepHook(std::function<void()> hook)
     driver.stepHook = std::move(hook);
 }
 
-std::unique_ptr<QuickSimMatch, void (*)(QuickSimMatch*)> QuickSimCreate()
+std::unique_ptr<QuickSimMatch, void (*)(QuickSimMatch*)> QuickSimCreate(DbResult& failure)
 {
     std::unique_ptr<QuickSimMatch, void (*)(QuickSimMatch*)> match(nullptr, DeleteMatch);
-    if (!QuickSimRandomReady())
+    failure = DbResult::Ok;
+    if (!QuickSimRandomReady()) {
+        // Every draw of a game comes from this stream; without it no game can be played.
+        failure = DbResult::ResourceMissing;
         return match;
+    }
     TeamId home = kNoTeam;
     TeamId away = kNoTeam;
     int32_t gameNumber = 0;
-    if (DbExec("select GHTG into ?, GATG into ?, SGNM into ? from GINF"_q, &home, &away, &gameNumber) != DbResult::Ok)
+    failure = DbExec("select GHTG into ?, GATG into ?, SGNM into ? from GINF"_q, &home, &away, &gameNumber);
+    if (failure != DbResult::Ok)
         return match;
+    if (home == kNoTeam || away == kNoTeam) {
+        failure = DbResult::BadArgument;
+        return match;
+    }
     QuickSimForgetRatings();
     match.reset(new QuickSimMatch{});
     match->injuryFactor = SimDifficultyFactor();
@@ -236,9 +245,10 @@ DbResult QuickSimFinish(QuickSimMatch* match)
 
 DbResult QuickSimDriver()
 {
-    auto match = QuickSimCreate();
+    DbResult failure = DbResult::Ok;
+    auto match = QuickSimCreate(failure);
     if (!match)
-        return DbResult::Ok;
+        return failure;
     while (!QuickSimGame(*match)) {
         if (driver.stepHook)
             driver.stepHook();
