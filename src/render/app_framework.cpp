@@ -1,6 +1,7 @@
 #include "render/app_framework.h"
 
 #include "platform/clock.h"
+#include "render/device_dialog.h"
 #include "render/device_layer.h"
 #include "render/graphics.h"
 
@@ -505,6 +506,50 @@ bool D3DAppSelectAdapterByGuid(D3DApp& app, const std::string& text)
         return ReleaseAndRecreate(app) == kAppOk;
     }
     return false;
+}
+
+bool D3DApp::RunDeviceDialog(DeviceDialog& dialog)
+{
+    const DeviceSelection& choice = dialog.Selection();
+    const std::vector<std::string> adapters = dialog.AdapterTexts();
+    const std::vector<std::string> devices = dialog.DeviceTexts();
+    const std::vector<std::string> modes = dialog.ModeTexts();
+    std::string text = "Rendering device: ";
+    if (choice.adapter < adapters.size())
+        text.append(adapters[choice.adapter]);
+    if (choice.device < devices.size())
+        text.append(" (").append(devices[choice.device]).append(")");
+    text.append("\nRendering mode: ");
+    if (choice.windowed)
+        text.append("desktop window");
+    else if (choice.mode < modes.size())
+        text.append(modes[choice.mode]);
+    ShowMessage(text, "Select Device");
+    return false;
+}
+
+uint32_t D3DAppSelectDevice(D3DApp& app, bool& changed)
+{
+    changed = false;
+    if (!app.windowed && D3DAppToggleFullscreen(app) != kAppOk) {
+        std::string text(kResetFailedText);
+        text.append("\n").append(app.windowTitle).append(" will now exit.");
+        app.ShowMessage(text, app.windowTitle);
+        RequestClose(app);
+        return kAppFailed;
+    }
+    DeviceDialog dialog(app);
+    if (!app.RunDeviceDialog(dialog))
+        return kAppOk;
+    if (const D3DDeviceInfo* device = CurrentDevice(app))
+        app.windowed = device->windowed;
+    uint32_t result = ReleaseAndRecreate(app);
+    if (result != kAppOk)
+        return result;
+    if (!app.frameMoving)
+        app.singleStep = true;
+    changed = app.selectionChanged;
+    return kAppOk;
 }
 
 void D3DAppReleaseAll(D3DApp& app)

@@ -74,6 +74,8 @@ enum class WindowEvent : uint32_t {
 using DeviceFactory = std::function<std::unique_ptr<platform::gfx::Device>(
     const platform::gfx::WindowDesc&, const platform::gfx::PresentParams&, std::string& error)>;
 
+class DeviceDialog;
+
 class D3DApp {
 public:
     D3DApp();
@@ -95,6 +97,9 @@ public:
     virtual uint32_t CleanupOnce() { return kAppOk; }
     /// Where a fatal message goes: a message box on the host, and the error stream.
     virtual void ShowMessage(const std::string& text, const std::string& caption);
+    /// Shows the device choice and lets the user change it; true for OK with a changed choice. The base shows the
+    /// current choice in a message box and keeps it.
+    virtual bool RunDeviceDialog(DeviceDialog& dialog);
 
     // Tables of the enumeration.
     std::array<D3DAdapterInfo, kMaxAdapters> adapters;
@@ -163,6 +168,9 @@ uint32_t D3DAppForceWindowed(D3DApp& app);
 /// 1 when no mode fits, with nothing changed.
 uint32_t D3DAppApplyResolution(D3DApp& app);
 bool D3DAppSelectAdapterByGuid(D3DApp& app, const std::string& text);
+/// The device dialog, from a window; a changed choice re-creates the device. Failed when full screen could not be
+/// left (the program then closes); changed tells whether the choice changed.
+uint32_t D3DAppSelectDevice(D3DApp& app, bool& changed);
 void D3DAppReleaseAll(D3DApp& app);
 void D3DAppClose(D3DApp& app);
 /// The pause count after the change; ready while it is 0.
