@@ -3,6 +3,7 @@
 #include "franchise/data/databases/databases.h"
 #include "franchise/data/settings/settings.h"
 #include "franchise/data/text/text_format.h"
+#include "platform/paths.h"
 
 #include <array>
 #include <charconv>
@@ -361,12 +362,7 @@ std::string OptionGroupName(int32_t group)
 
 std::filesystem::path IniDefaultPath()
 {
-    const char* dataHome = std::getenv("XDG_DATA_HOME");
-    const char* home = std::getenv("HOME");
-    const std::filesystem::path base = dataHome && *dataHome ? std::filesystem::path(dataHome)
-                                       : home && *home       ? std::filesystem::path(home) / ".local" / "share"
-                                                             : std::filesystem::current_path();
-    return base / "strandel" / "skivor.ini";
+    return platform::UserDataDir() / "skivor.ini";
 }
 
 DbResult IniWriteSettings(const std::filesystem::path& file)
