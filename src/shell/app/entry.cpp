@@ -111,17 +111,32 @@ uint64_t MainLoopTicks()
     return entry.ticks;
 }
 
+/// Takes the heaps down again on a start that ends before the main loop, which would otherwise stop them.
+void StopMemoryBeforeTheLoop()
+{
+    core::ModuleBase& memory = Module(ModuleId::Memory);
+    if (!memory.IsRunning())
+        return;
+    memory.AddRef();
+    (void)memory.Release();
+}
+
 int RunProgram(const ProgramOptions& options)
 {
     ClearFatal();
+    // The heaps come first, so that everything the start-up makes can be counted in them.
+    (void)Module(ModuleId::Memory).Start();
     SaveCommandLine(options.commandLine);
     std::optional<platform::InstanceLock> lock = platform::InstanceLock::Acquire(platform::UserDataDir() / kLockFile);
-    if (!lock)
+    if (!lock) {
+        StopMemoryBeforeTheLoop();
         return kExitNotStarted;
+    }
     platform::InstallQuitSignals();
     platform::StartKeyBlocker();
     platform::SaveAccessibilityKeys();
     if (!CheckMinimumSystem()) {
+        StopMemoryBeforeTheLoop();
         platform::RestoreAccessibilityKeys();
         platform::StopKeyBlocker();
         return kExitRefused;
@@ -135,14 +150,14 @@ int RunProgram(const ProgramOptions& options)
     app.closeRequested = false;
     const int created = render::D3DAppCreate(app) == render::kAppOk ? kExitNormal : kExitNotStarted;
     if (created == kExitNormal) {
-        // The heaps come up once the window exists, so that a run that cannot make one leaves nothing behind.
-        (void)Module(ModuleId::Memory).Start();
         render::SetFpuControlWord(kFpuWord);
         EnableUiInput(true, true);
         platform::RegisterAutomationInterface();
         RunMainLoop(options.afterTick);
         CloseApplicationWindow();
     }
+    if (created != kExitNormal)
+        StopMemoryBeforeTheLoop();
     platform::RestoreAccessibilityKeys();
     platform::StopKeyBlocker();
     if (created != kExitNormal)
