@@ -16,6 +16,9 @@ struct SlotClass {
     std::vector<MaterialSlot*> free;
 };
 
+/// The directory's name of the set that a model's materials look their textures up in.
+constexpr const char* kModelSetName = "model";
+
 struct MaterialState {
     std::vector<Material> pool;
     std::vector<Material*> free;
@@ -399,6 +402,18 @@ const std::vector<std::string>* DynamicTextureNames()
 void MaterialListInit(MaterialList& list, size_t count)
 {
     list.materials.assign(count, nullptr);
+}
+
+bool MaterialListFromImage(const ModelImage& image, Model& set, MaterialList& list)
+{
+    MaterialListFree(list);
+    if (!image.materials)
+        return true;
+    if (!ModelDirectoryAdd(kModelSetName, &set))
+        return false;
+    MaterialListInitFromMatl(list, &*image.materials);
+    MaterialListBuild(list, *image.materials);
+    return true;
 }
 
 void MaterialListInitFromMatl(MaterialList& list, const MaterialTable* table)

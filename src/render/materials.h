@@ -101,6 +101,10 @@ void SetDynamicTextureNames(const std::vector<std::string>* names);
 [[nodiscard]] const std::vector<std::string>* DynamicTextureNames();
 
 void MaterialListInit(MaterialList& list, size_t count);
+/// With the image's materials the set is entered in the directory as "model" and the list is built from them, so
+/// that their textures are found in that set; without them the list is empty and the set is not entered. False
+/// when the directory is full.
+bool MaterialListFromImage(const ModelImage& image, Model& set, MaterialList& list);
 /// As many empty entries as the model has materials.
 void MaterialListInitFromMatl(MaterialList& list, const MaterialTable* table);
 void MaterialListBuild(MaterialList& list, const MaterialTable& table);

@@ -177,6 +177,8 @@ public:
     explicit ModelImage(std::span<const std::byte> bytes);
 
     [[nodiscard]] std::span<const std::byte> Bytes() const { return bytes_; }
+    /// For chunks that are used in place and marked as read (the texture package).
+    [[nodiscard]] std::span<std::byte> MutableBytes() { return bytes_; }
     [[nodiscard]] bool Resolved() const { return resolved_; }
     [[nodiscard]] std::span<const ChunkEntry> Chunks() const { return chunks_; }
     /// The indices of a cluster, checked at resolution to lie inside the image and below its buffer's count.

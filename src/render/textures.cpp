@@ -535,6 +535,19 @@ bool ModelRefresh(Model& model, std::span<std::byte> package)
     return ReadPackage(model, package, false);
 }
 
+bool ModelBuildFromImage(Model& model, ModelImage& image)
+{
+    ModelClear(model);
+    if (!image.textures)
+        return true;
+    ModelDirectoryReset();
+    const std::span<std::byte> bytes = image.MutableBytes();
+    const ChunkRef chunk = *image.textures;
+    if (chunk.offset > bytes.size() || chunk.size > bytes.size() - chunk.offset)
+        return false;
+    return ModelInit(model, bytes.subspan(chunk.offset, chunk.size));
+}
+
 void ModelAlloc(Model& model, size_t parts, size_t textures, size_t palettes)
 {
     NameTableInit(model.names, static_cast<int32_t>(parts), false, false);

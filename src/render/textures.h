@@ -7,6 +7,7 @@
 #pragma once
 
 #include "platform/graphics/device.h"
+#include "render/model_image.h"
 #include "render/name_table.h"
 
 #include <array>
@@ -175,6 +176,8 @@ void ClutUploadAll();
 [[nodiscard]] bool ModelInit(Model& model, std::span<std::byte> package);
 /// Re-reads pixels and entries from a new copy of the same package; device objects are rebuilt on the next bind.
 [[nodiscard]] bool ModelRefresh(Model& model, std::span<std::byte> package);
+/// Empties the set and, when the image has a texture package, empties the directory and reads the set from it.
+[[nodiscard]] bool ModelBuildFromImage(Model& model, ModelImage& image);
 void ModelAlloc(Model& model, size_t parts, size_t textures, size_t palettes);
 void ModelClear(Model& model);
 /// Frees the arrays but gives no device object back.

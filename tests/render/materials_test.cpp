@@ -2,6 +2,7 @@
 // context's application of them: what reaches the device, and what is not sent again.
 #include "render/materials.h"
 
+#include "content/model/model.h"
 #include "layer_fixture.h"
 #include "render/render_context.h"
 
@@ -237,6 +238,40 @@ TEST_F(MaterialsTest, FogAppliesVertexOrTableStatesAtEnable)
     EXPECT_FLOAT_EQ(std::bit_cast<float>(device().GetRenderState(gfx::RenderState::FogDensity)), 0.06f);
     EXPECT_TRUE(FogEnable(false));
     EXPECT_EQ(device().GetRenderState(gfx::RenderState::FogEnable), 0u);
+}
+
+TEST_F(MaterialsTest, AModelsMaterialsFindTheirTexturesInItsOwnSet)
+{
+    ModelImage image(content::CompileModelText("model m\n"
+                                               "material coat pass=stock/OnePass texture=t9\n"
+                                               "buffer b plain\n"
+                                               "v 0 0 0  0 0 1  0 0\n"
+                                               "cluster b material=coat\n"
+                                               "i 0 0 0\n",
+                                               "coat.model")
+                         .image);
+    ASSERT_EQ(ResolveModelImage(image), ModelResult::Ok);
+    Model own;
+    ASSERT_TRUE(ModelBuildFromImage(own, image)) << "no texture package: an empty set";
+    EXPECT_TRUE(own.textures.empty());
+    ModelAlloc(own, 1, 1, 0);
+    own.parts[0].name = "t9";
+    NameTableSetAt(own.names, 0, "t9", &own.parts[0]);
+    MaterialList list;
+    ASSERT_TRUE(MaterialListFromImage(image, own, list));
+    ASSERT_NE(MaterialListAt(list, 0), nullptr);
+    EXPECT_EQ(MaterialListAt(list, 0)->slots[0].texture, &own.textures[0]);
+    EXPECT_EQ(ModelFindTexture(nullptr, "model/t9"), &own.textures[0]);
+    EXPECT_EQ(MaterialEdited(), nullptr) << "editing ends with the build";
+
+    const std::array<std::byte, 16> noChunks{};
+    ModelImage bare(noChunks);
+    ASSERT_EQ(ResolveModelImage(bare), ModelResult::Ok);
+    ModelDirectoryReset();
+    ASSERT_TRUE(MaterialListFromImage(bare, own, list));
+    EXPECT_TRUE(list.materials.empty());
+    EXPECT_EQ(ModelFindTexture(nullptr, "t9"), nullptr) << "a model without materials enters no set";
+    ModelFree(own);
 }
 
 }  // namespace
