@@ -233,6 +233,13 @@ const ModelContext* ContextModel()
     return Ctx().model;
 }
 
+void ContextSetLodLevel(ModelLodSet& set, uint32_t level)
+{
+    const ModelLodEntry* entry = ModelLodSetEntry(set, level);
+    if (entry != nullptr && entry->image != nullptr)
+        ContextSetModel(&entry->context);
+}
+
 void ContextSetUserValue(uintptr_t value)
 {
     Ctx().userValue = value;

@@ -39,6 +39,8 @@ void ContextBeginScene();
 void ContextResetBlend();
 void ContextSetModel(const ModelContext* model);
 [[nodiscard]] const ModelContext* ContextModel();
+/// That level's chunks become current when the level has an image; otherwise the current model stays.
+void ContextSetLodLevel(ModelLodSet& set, uint32_t level);
 /// Handed to every stream-out operation of a draw.
 void ContextSetUserValue(uintptr_t value);
 [[nodiscard]] uintptr_t ContextUserValue();

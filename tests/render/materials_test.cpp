@@ -274,4 +274,21 @@ TEST_F(MaterialsTest, AModelsMaterialsFindTheirTexturesInItsOwnSet)
     ModelFree(own);
 }
 
+TEST_F(MaterialsTest, ALevelWithAnImageBecomesTheCurrentModelAndOthersLeaveIt)
+{
+    ModelLodSet set;
+    std::array<ModelLodEntry, 2> levels;
+    levels[0].image = std::make_unique<ModelImage>(std::array<std::byte, 16>{});
+    set.levels = levels;
+    set.count = 2;
+    ContextSetModel(nullptr);
+    ContextSetLodLevel(set, 1);
+    EXPECT_EQ(ContextModel(), nullptr) << "a placeholder level has no image";
+    ContextSetLodLevel(set, 0);
+    EXPECT_EQ(ContextModel(), &levels[0].context);
+    ContextSetLodLevel(set, 2);
+    EXPECT_EQ(ContextModel(), &levels[0].context) << "past the levels nothing changes";
+    ContextSetModel(nullptr);
+}
+
 }  // namespace
