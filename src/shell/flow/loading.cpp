@@ -7,6 +7,7 @@
 #include "platform/paths.h"
 #include "render/loading_screen.h"
 #include "shell/app/program.h"
+#include "shell/input/input_devices.h"
 
 #include <array>
 #include <string>
@@ -36,6 +37,7 @@ struct Loading {
     bool metersAllowed = false;
     bool videoMeter = false;
     bool memoryMeter = false;
+    bool movieSkipped = false;
 };
 Loading loading;
 
@@ -114,6 +116,29 @@ void StopLoadingScreen()
 int32_t LoadingScreenKind()
 {
     return loading.kind;
+}
+
+bool MovieSkipCheck(bool enabled)
+{
+    if (!enabled)
+        return true;
+    std::vector<uint8_t> state(InputDeviceStateSize());
+    for (int32_t device = 0; device < InputDeviceCount(); ++device) {
+        if (InputDevicePoll(device) != DeviceStatus::Ok || InputDeviceRead(device, state) != DeviceStatus::Ok)
+            continue;
+        for (int32_t bit = 0; bit < kDeviceButtons; ++bit) {
+            if (StateButton(state, bit)) {
+                loading.movieSkipped = true;
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+bool MovieWasSkipped()
+{
+    return loading.movieSkipped;
 }
 
 bool PlayMovie(std::string_view file, int32_t /*userValue*/, MovieSkip /*skip*/)

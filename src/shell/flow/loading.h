@@ -27,6 +27,11 @@ void StopLoadingScreen();
 [[nodiscard]] int32_t LoadingScreenKind();
 
 enum class MovieSkip : bool { Unskippable, Skippable };
+/// The movie player's test each frame: false, noting the movie as skipped, once a button or key of any input device
+/// is down; always true when not enabled.
+[[nodiscard]] bool MovieSkipCheck(bool enabled);
+/// Whether the last movie was cut short by a key.
+[[nodiscard]] bool MovieWasSkipped();
 /// Plays a movie to its end, or until a key is pressed when it is skippable; false in every case.
 bool PlayMovie(std::string_view file, int32_t userValue, MovieSkip skip);
 

@@ -1,0 +1,38 @@
+// The movie player's skip test reads the real input devices: a key held on the keyboard cuts the movie short, and
+// nothing does while the test is off or no key is down.
+
+#include "platform/window/keyboard_state.h"
+#include "platform/window/window_events.h"
+#include "shell/flow/loading.h"
+#include "shell/input/input_devices.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace {
+
+constexpr uint8_t kEscapeKey = 0x01;
+
+TEST(MovieSkip, AKeyDownOnAnyDeviceSkipsOnlyWhenEnabled)
+{
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    const platform::WindowSystem windowSystem;
+    ASSERT_EQ(shell::InputDevicesInit({}), shell::DeviceStatus::Ok);
+    ASSERT_GT(shell::InputDeviceCount(), 0);
+
+    EXPECT_TRUE(shell::MovieSkipCheck(true));
+    EXPECT_FALSE(shell::MovieWasSkipped());
+
+    platform::SetInjectedKey(kEscapeKey, true);
+    EXPECT_TRUE(shell::MovieSkipCheck(false));
+    EXPECT_FALSE(shell::MovieWasSkipped());
+    EXPECT_FALSE(shell::MovieSkipCheck(true));
+    EXPECT_TRUE(shell::MovieWasSkipped());
+
+    platform::ClearInjectedKeys();
+    EXPECT_TRUE(shell::MovieSkipCheck(true));
+    EXPECT_EQ(shell::InputDevicesShutdown(), shell::DeviceStatus::Ok);
+}
+
+}  // namespace
