@@ -109,11 +109,6 @@ tdb::DbResult TradeListsRemovePlayer(franchise::PlayerId)
     return tdb::DbResult::Ok;
 }
 
-int32_t AgentHoldoutDamping(franchise::PlayerId)
-{
-    return 0;
-}
-
 tdb::DbResult StoryEventDispatch(const franchise::StoryEvent&)
 {
     return tdb::DbResult::Ok;
@@ -175,18 +170,6 @@ tdb::DbResult MatchDepthChartFill(int32_t)
 }  // namespace pending
 
 namespace franchise {
-
-/// Will tell a team's class on the league's rating scale; every team is of no known class yet.
-RatingClass RatingBandToClass(RatingBand)
-{
-    return RatingClass::Unknown;
-}
-
-DbResult TeamRatingClass(TeamId, TeamSides<RatingClass>& classes)
-{
-    classes = {};
-    return DbResult::Ok;
-}
 
 /// Will give the last build of the league's team rankings; none is built yet, so every team is unranked.
 std::span<const TeamStatRanks> TeamStatRanking()

@@ -87,10 +87,6 @@ tdb::DbResult StoryYearStep(int32_t season);
 tdb::DbResult StandingsYearStep(int32_t season);
 tdb::DbResult SeasonBestTablesClear();
 
-/// How much the agent of a player calms his wish to hold out, 0..255. The agents' list is not kept yet: every agent
-/// calms nobody.
-[[nodiscard]] int32_t AgentHoldoutDamping(franchise::PlayerId player);
-
 }  // namespace pending
 
 namespace pending {

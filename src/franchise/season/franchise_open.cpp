@@ -17,6 +17,7 @@
 #include "franchise/personnel/roster/depth_tables.h"
 #include "franchise/personnel/roster/team_evaluation.h"
 #include "franchise/records/news/news_run.h"
+#include "franchise/records/setup/records_lifecycle.h"
 #include "franchise/season/game_hooks.h"
 #include "franchise/season/phases.h"
 #include "franchise/season/progress_pump.h"
@@ -92,13 +93,14 @@ DbResult StartTeamEvaluations()
 }
 
 /// The franchise's subsystems, in the order in which they start; each step is followed by a pump.
-constexpr std::array<DbResult (*)(), 29> kStartSteps = {
+constexpr std::array<DbResult (*)(), 30> kStartSteps = {
     LeagueStructureLoad,
     PosSchemesLoad,
     pending::GameWeekStart,
     pending::SalaryTableLoad,
     StoryDefsLoad,
     pending::TeamSetupStart,
+    RecordsFranchiseStart,
     StartTeamEvaluations,
     OverallWeightsLoad,
     DepthTablesOpen,
@@ -314,6 +316,7 @@ void FranStopSubsystems()
     StoryDefsFree();
     PosSchemesReset();
     RangeTablesShutdown();
+    RecordsFranchiseStop();
     SchedModuleShutdown();
 }
 

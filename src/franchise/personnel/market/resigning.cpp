@@ -8,9 +8,9 @@
 #include "franchise/personnel/market/cpu_contracts.h"
 #include "franchise/personnel/market/market_teams.h"
 #include "franchise/personnel/market/restricted.h"
+#include "franchise/records/money/agents.h"
 #include "franchise/season/fran_random.h"
 #include "franchise/season/progress_pump.h"
-#include "pending/franchise_records.h"
 
 #include <algorithm>
 
@@ -162,7 +162,7 @@ int32_t HoldoutChance(PlayerId player, TeamId team)
 {
     if (team != FranUserTeamId())
         return kHoldoutChance;
-    const core::Real24 damping = core::Real24(kAgentDampingShare) * pending::AgentHoldoutDamping(player);
+    const core::Real24 damping = core::Real24(kAgentDampingShare) * AgentTrust(PlayerGetAgentId(player));
     return (core::Real24(kUserHoldoutChance) - damping).Truncate();
 }
 

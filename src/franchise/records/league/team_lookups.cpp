@@ -1,5 +1,10 @@
 #include "franchise/records/league/team_lookups.h"
 
+#include "franchise/data/on_demand.h"
+
+#include <array>
+#include <optional>
+
 namespace franchise {
 
 namespace {
@@ -7,7 +12,98 @@ namespace {
 /// CDTY below this plays three down linemen.
 constexpr int32_t kFourManFront = 50;
 
+constexpr size_t kRatingCategories = 11;
+/// A team counts as strong this far below the high edge already, and as weak this far above the low edge.
+constexpr int32_t kBandMargin = 10;
+
+struct RatingEdges {
+    int16_t high = 0;
+    int16_t low = 0;
+};
+
+/// The league's rating scale, by TPRT; there only between the start and the stop.
+struct RatingScaleState {
+    std::optional<std::array<RatingEdges, kRatingCategories>> edges;
+};
+RatingScaleState scale;
+
 }  // namespace
+
+DbResult TeamRatingScaleStart()
+{
+    DB_TRY(DbLoadTable("TPRS"_cc));
+    scale.edges.emplace();
+    {
+        int32_t category = 0;
+        int32_t high = 0;
+        int32_t low = 0;
+        DbScan rows("select TPRT into ?, HRDE into ?, LRDE into ? from TPRS"_q, &category, &high, &low);
+        // A category outside the scale has no entry; a cursor failure only ends the reading.
+        while (rows.Next()) {
+            if (category >= 0 && static_cast<size_t>(category) < kRatingCategories)
+                (*scale.edges)[static_cast<size_t>(category)] = {static_cast<int16_t>(high), static_cast<int16_t>(low)};
+        }
+    }
+    const DbResult unloaded = DbUnloadTable("TPRS"_cc);
+    if (unloaded != DbResult::Ok)
+        scale.edges.reset();
+    return unloaded;
+}
+
+void TeamRatingScaleStop()
+{
+    scale.edges.reset();
+}
+
+RatingBand RatingScaleBand(RatingCategory category, int32_t rating)
+{
+    // Without a scale every edge is 0, as in a scale that was read empty.
+    RatingEdges edges{};
+    if (scale.edges)
+        edges = (*scale.edges)[static_cast<size_t>(category)];
+    const auto value = static_cast<int16_t>(rating);
+    if (value >= edges.high - kBandMargin)
+        return RatingBand::Strong;
+    if (value > edges.low + kBandMargin)
+        return RatingBand::Middle;
+    return RatingBand::Weak;
+}
+
+RatingClass RatingBandToClass(RatingBand band)
+{
+    switch (band) {
+    case RatingBand::Strong:
+        return RatingClass::Strong;
+    case RatingBand::Middle:
+        return RatingClass::Middle;
+    case RatingBand::Weak:
+        return RatingClass::Weak;
+    }
+    return RatingClass::Unknown;
+}
+
+DbResult TeamRatingBand(TeamId team, TeamSides<RatingBand>& bands)
+{
+    bands = {};
+    TeamSides<int32_t> ratings;
+    DB_TRY(DbExec("select TROV into ?, TROF into ?, TRDE into ? from TEAM where TGID = ?"_q, &ratings.overall,
+                  &ratings.offence, &ratings.defence, team));
+    bands.overall = RatingScaleBand(RatingCategory::Overall, ratings.overall);
+    bands.offence = RatingScaleBand(RatingCategory::Offence, ratings.offence);
+    bands.defence = RatingScaleBand(RatingCategory::Defence, ratings.defence);
+    return DbResult::Ok;
+}
+
+DbResult TeamRatingClass(TeamId team, TeamSides<RatingClass>& classes)
+{
+    classes = {};
+    TeamSides<RatingBand> bands;
+    DB_TRY(TeamRatingBand(team, bands));
+    classes.overall = RatingBandToClass(bands.overall);
+    classes.offence = RatingBandToClass(bands.offence);
+    classes.defence = RatingBandToClass(bands.defence);
+    return DbResult::Ok;
+}
 
 DbResult TeamHasHeadSkivor(TeamId team, bool& has)
 {

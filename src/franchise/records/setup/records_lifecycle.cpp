@@ -1,0 +1,27 @@
+#include "franchise/records/setup/records_lifecycle.h"
+
+#include "franchise/records/league/team_lookups.h"
+#include "franchise/records/money/agents.h"
+#include "franchise/records/roster/lineup.h"
+#include "franchise/records/setup/trade_watch.h"
+#include "franchise/records/stats/stat_module.h"
+
+namespace franchise {
+
+DbResult RecordsFranchiseStart()
+{
+    DB_TRY(TeamRatingScaleStart());
+    LineupBuilderStart();
+    return AgentsLoad();
+}
+
+void RecordsFranchiseStop()
+{
+    TeamRatingScaleStop();
+    LineupBuilderStop();
+    AgentsUnload();
+    (void)TradeWatchStop();
+    StatModuleStop();
+}
+
+}  // namespace franchise
