@@ -21,11 +21,6 @@ DbResult OwnerModeReview()
     return DbResult::Ok;
 }
 
-bool OwnerTrustExhausted(int32_t)
-{
-    return false;
-}
-
 DbResult StaffGoalsStart()
 {
     return DbResult::Ok;
@@ -36,27 +31,12 @@ DbResult OwnerHookReset()
     return DbResult::Ok;
 }
 
-ByeWeekThresholds StaffByeWeekThresholds()
-{
-    return {};
-}
-
-int32_t StaffRatingWeight(int32_t)
-{
-    return 0;
-}
-
 DbResult StaffGoalsApplyResult(int32_t, int32_t, int32_t, int32_t, int32_t)
 {
     return DbResult::Ok;
 }
 
 tdb::DbResult StaffMatchAbort(int32_t, int32_t)
-{
-    return tdb::DbResult::Ok;
-}
-
-tdb::DbResult OwnerRemarksStep()
 {
     return tdb::DbResult::Ok;
 }

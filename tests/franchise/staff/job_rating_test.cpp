@@ -91,6 +91,47 @@ TEST_F(JobRatingTest, ZonesApplyOnlyOnceEnoughOfTheSeasonIsPlayed)
     EXPECT_EQ(Remark(), static_cast<int32_t>(OwnerRemark::DivisionalLost)) << "a play-off game is won or lost";
 }
 
+TEST_F(JobRatingTest, TheOwnerIsReadyToFireOnlyInTheFiringZoneOnceTheFiringWeekIsReached)
+{
+    const JobRatingTuning& t = SkivorRatingTuning();
+    ASSERT_EQ(DbExec("update SEAI set SERW = 17, SEWT = 25"_q), DbResult::Ok);
+    struct Case {
+        int32_t week;
+        int32_t rating;
+        bool due;
+    };
+    // Week 6 of 17 is before the firing share of the starter tuning, week 12 past it.
+    const std::array<Case, 4> kCases{
+        {{6, t.firingMark, false}, {12, t.firingMark, true}, {12, t.firingMark + 1, false}, {12, 0, true}}};
+    for (const Case& c : kCases) {
+        ASSERT_EQ(DbExec("update SEAI set SEWN = ?"_q, c.week), DbResult::Ok);
+        ASSERT_EQ(DbExec("update SKVR set CRAT = ? where CCID = ?"_q, c.rating, head), DbResult::Ok);
+        EXPECT_EQ(SkivorFiringDue(team), c.due) << c.week << ", " << c.rating;
+    }
+    EXPECT_FALSE(SkivorFiringDue(kNoTeam)) << "no head skivor, nobody to fire";
+}
+
+// The starter tuning's changes for results, from its table.
+TEST_F(JobRatingTest, AResultMovesTheRatingByItsWeekTypesChange)
+{
+    struct Case {
+        WeekType type;
+        int32_t win;
+        int32_t loss;
+    };
+    constexpr std::array<Case, 7> kCases{{{WeekType::Preseason, 0, 0},
+                                          {WeekType::Regular, 3, -3},
+                                          {WeekType::WildCard, 5, -2},
+                                          {WeekType::Divisional, 6, -2},
+                                          {WeekType::Conference, 8, -3},
+                                          {WeekType::Championship, 15, -4},
+                                          {WeekType::AllStar, 0, 0}}};
+    for (const Case& c : kCases) {
+        EXPECT_EQ(SkivorResultChange(c.type, true), c.win) << static_cast<int32_t>(c.type);
+        EXPECT_EQ(SkivorResultChange(c.type, false), c.loss) << static_cast<int32_t>(c.type);
+    }
+}
+
 TEST_F(JobRatingTest, ThePlayoffBonusStaysInRange)
 {
     const JobRatingTuning& t = SkivorRatingTuning();

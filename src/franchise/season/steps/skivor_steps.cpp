@@ -8,7 +8,6 @@
 #include "franchise/staff/skivors/free_ids.h"
 #include "franchise/staff/skivors/hall_of_fame.h"
 #include "franchise/staff/skivors/job_rating.h"
-#include "pending/franchise_staff.h"
 
 #include <algorithm>
 #include <array>
@@ -143,11 +142,11 @@ std::optional<Remark> WeekRemark(SkivorId skivor, TeamId team, WeekType type, in
         return std::nullopt;
     }
     if (type == WeekType::Regular) {
-        const pending::ByeWeekThresholds limits = pending::StaffByeWeekThresholds();
+        const JobRatingTuning& limits = SkivorRatingTuning();
         int32_t rating = 0;
         (void)DbExec("select CRAT into ? from SKVR where CCID = ?"_q, &rating, skivor);
-        const bool weakRating = limits.first >= rating && limits.second >= rating;
-        if (weakRating && weeks.regular > 0 && weeksPlayed * kPercent / weeks.regular >= limits.share)
+        const bool weakRating = limits.warningMark >= rating && limits.firingMark >= rating;
+        if (weakRating && weeks.regular > 0 && weeksPlayed * kPercent / weeks.regular >= limits.firingFromPercent)
             return std::nullopt;
         return lastRegular ? RemarkByPlayoffStatus(team) : Remark::Bye;
     }
@@ -229,7 +228,6 @@ void CountGame(SkivorRecord& r, Outcome outcome, int32_t pointsFor, int32_t poin
     r.careerPointsFor += pointsFor;
     r.careerPointsAgainst += pointsAgainst;
     const int32_t margin = pointsFor - pointsAgainst;
-    const int32_t weight = pending::StaffRatingWeight(static_cast<int32_t>(type));
     switch (outcome) {
     case Outcome::Win:
         ++r.wins;
@@ -239,7 +237,7 @@ void CountGame(SkivorRecord& r, Outcome outcome, int32_t pointsFor, int32_t poin
         r.careerWidestWin = std::max(r.careerWidestWin, margin);
         r.longestWinning = std::max(r.longestWinning, r.streak);
         r.careerLongestWinning = std::max(r.careerLongestWinning, r.streak);
-        r.rating = Clamp(r.rating + weight, kMostRating);
+        r.rating = Clamp(r.rating + SkivorResultChange(type, true), kMostRating);
         break;
     case Outcome::Loss:
         ++r.losses;
@@ -249,7 +247,7 @@ void CountGame(SkivorRecord& r, Outcome outcome, int32_t pointsFor, int32_t poin
         r.careerWidestLoss = std::max(r.careerWidestLoss, -margin);
         r.longestLosing = std::max(r.longestLosing, -r.streak);
         r.careerLongestLosing = std::max(r.careerLongestLosing, -r.streak);
-        r.rating = Clamp(r.rating - weight, kMostRating);
+        r.rating = Clamp(r.rating + SkivorResultChange(type, false), kMostRating);
         break;
     case Outcome::Tie:
         ++r.ties;

@@ -17,10 +17,10 @@
 #include "franchise/season/season_manager.h"
 #include "franchise/season/weeks.h"
 #include "franchise/staff/carousel/staffing.h"
+#include "franchise/staff/skivors/job_rating.h"
 #include "franchise/staff/skivors/staff_model.h"
 #include "franchise/staff/skivors/staff_posts.h"
 #include "pending/franchise_personnel.h"
-#include "pending/franchise_staff.h"
 #include "pending/ui.h"
 
 namespace franchise {
@@ -152,7 +152,7 @@ DbResult GamePostGame()
     DB_TRY(pending::GameStatsClose(row.week, row.game));
     DB_TRY(pending::GameTextsFinish(row.week, row.game, static_cast<int32_t>(row.weekType)));
     if (UserPlays(row)) {
-        if (pending::OwnerTrustExhausted(FranUserTeamId()))
+        if (SkivorFiringDue(FranUserTeamId()))
             Session().ModeFromZero();
         CheckConsistency(UserRosterAutoFix(RosterFix::CheckOnly) == DbResult::Ok, "INVALID POSTGAME ROSTER");
         if (row.weekType == WeekType::Regular)

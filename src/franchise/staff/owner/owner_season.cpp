@@ -9,7 +9,6 @@
 #include "franchise/staff/owner/owner_tasks.h"
 #include "franchise/staff/owner/owner_week.h"
 #include "franchise/staff/owner/stadium.h"
-#include "pending/franchise_staff.h"
 #include "pending/playbooks.h"
 
 #include <array>
@@ -48,7 +47,7 @@ DbResult OwnerSeasonStart(int32_t season)
     int32_t stage = 0;
     DB_TRY(DbExec("select SEST into ? from SEAI"_q, &stage));
     if (stage != static_cast<int32_t>(ScheduleStage::Preseason))
-        return pending::OwnerRemarksStep();
+        return OwnerCommentsWeekly();
     return PreseasonStart(season);
 }
 

@@ -349,6 +349,35 @@ bool SkivorFireWeekReached()
     return SeasonShare(week, regularWeeks) >= state.tuning.firingFromPercent;
 }
 
+bool SkivorFiringDue(TeamId team)
+{
+    int32_t rating = 0;
+    if (DbExec("select CRAT into ? from SKVR where TGID = ? and COPS = 0"_q, &rating, team) != DbResult::Ok)
+        return false;
+    return SkivorFireWeekReached() && SkivorJobZone(rating) == JobZone::Firing;
+}
+
+int32_t SkivorResultChange(WeekType type, bool won)
+{
+    struct ResultChange {
+        WeekType type;
+        int32_t JobRatingTuning::*win;
+        int32_t JobRatingTuning::*loss;
+    };
+    static constexpr std::array<ResultChange, 5> kChanges{{
+        {WeekType::Regular, &JobRatingTuning::regularWin, &JobRatingTuning::regularLoss},
+        {WeekType::WildCard, &JobRatingTuning::wildCardWin, &JobRatingTuning::wildCardLoss},
+        {WeekType::Divisional, &JobRatingTuning::divisionalWin, &JobRatingTuning::divisionalLoss},
+        {WeekType::Conference, &JobRatingTuning::conferenceWin, &JobRatingTuning::conferenceLoss},
+        {WeekType::Championship, &JobRatingTuning::championshipWin, &JobRatingTuning::championshipLoss},
+    }};
+    for (const ResultChange& change : kChanges) {
+        if (change.type == type)
+            return state.tuning.*(won ? change.win : change.loss);
+    }
+    return 0;
+}
+
 DbResult SkivorRemarkSet(SkivorId skivor, OwnerRemark remark)
 {
     const auto kind = static_cast<size_t>(remark);

@@ -106,6 +106,12 @@ DbResult SkivorPlayoffRatingBonus();
 [[nodiscard]] JobZone SkivorJobZone(int32_t rating);
 /// Whether enough of the regular season has been played for anybody to be fired.
 [[nodiscard]] bool SkivorFireWeekReached();
+/// Whether the owner is ready to fire the team's head skivor: the firing week is reached and the rating is in the
+/// firing zone. Never for a team without a head skivor, or one whose rating can't be read.
+[[nodiscard]] bool SkivorFiringDue(TeamId team);
+/// How a result of a game of that week type moves a head skivor's rating; nothing outside the regular season and
+/// the play-offs.
+[[nodiscard]] int32_t SkivorResultChange(WeekType type, bool won);
 
 /// Stores a remark of that kind, in one of its wordings.
 DbResult SkivorRemarkSet(SkivorId skivor, OwnerRemark remark);
