@@ -1,7 +1,6 @@
 #include "shell/flow/career_start.h"
 
 #include <array>
-#include <string>
 
 #include "kiv/extension.h"
 #include "kiv/value.h"
@@ -27,14 +26,14 @@ constexpr int32_t kSettingsScreen = 113;
 constexpr uint32_t kMusicFadeMilliseconds = 750;
 constexpr uint32_t kAudioSettleMilliseconds = 3000;
 
-constexpr std::string_view kNoticeTitle = "MM43";
+constexpr int32_t kNoNotice = 0;
 
 enum class Destination : uint8_t { None, SkivorCreation, Office };
 
 struct CareerStart {
     bool armed = false;
     Destination pending = Destination::None;
-    std::string notice;
+    int32_t notice = kNoNotice;
     kiv::KivExtensionObject* scripts = nullptr;
 };
 CareerStart careerStart;
@@ -166,17 +165,17 @@ bool MainMenuChoose(int32_t choice)
     return false;
 }
 
-void FrontEndNoticeSet(std::string_view textId)
+void FrontEndNoticeSet(int32_t screen)
 {
-    careerStart.notice = textId;
+    careerStart.notice = screen;
 }
 
 bool FrontEndNoticeShow()
 {
-    if (careerStart.notice.empty() || !MenusUp() || MenusBusy() || ui::GenPopBusy())
+    if (careerStart.notice == kNoNotice || !MenusUp() || MenusBusy() || ui::GenPopBusy())
         return false;
-    ui::GenPopShowInfo(careerStart.notice, kNoticeTitle);
-    careerStart.notice.clear();
+    OpenOnScreenLevel(careerStart.notice);
+    careerStart.notice = kNoNotice;
     return true;
 }
 

@@ -1,11 +1,10 @@
 // The front end's way into a career: the decision that takes the user from the menus into skivor creation or the
 // office, and the main menu's seven choices. A career start acts once per arming, so a second press while the menus
 // close does not start the hand-over twice; the main menu arms it each time it comes up. What the front end cannot
-// offer yet it says so in a notice, shown when the main menu is up again. Main thread only.
+// offer yet it says so on a screen shown when the main menu is up again. Main thread only.
 #pragma once
 
 #include <cstdint>
-#include <string_view>
 
 namespace shell {
 
@@ -24,13 +23,13 @@ inline constexpr int32_t kMainMenuChoiceCount = 7;
 /// Carries out a choice; false for a number that names none.
 bool MainMenuChoose(int32_t choice);
 
-// Notices of what the front end cannot offer yet, by text id.
-inline constexpr std::string_view kNoOfficeNotice = "MM40";
-inline constexpr std::string_view kNoMatchNotice = "MM41";
-inline constexpr std::string_view kNoOnlineNotice = "MM42";
+// What the front end cannot offer yet is told by the first screen of the choice, which the menus do not offer
+// either and so shows as not available, with a way back to the menu.
+inline constexpr int32_t kNoOfficeNotice = 3;  // the skivor selection that opens a career
+inline constexpr int32_t kNoMatchNotice = 4;   // the choice of sides that opens a game
 
-/// A notice (a text id) for the main menu to show once it is up again; the latest one wins.
-void FrontEndNoticeSet(std::string_view textId);
+/// The screen to show once the main menu is up again; the latest one wins.
+void FrontEndNoticeSet(int32_t screen);
 /// Shows the pending notice when the menus are idle and no popup is up; true when one was shown.
 bool FrontEndNoticeShow();
 

@@ -269,7 +269,7 @@ void UpdateOnline(State state)
         return;
     case State::OnlineFrontEnd:
         // No online service can be reached yet: the online front end closes at once, back to the menu.
-        FrontEndNoticeSet(kNoOnlineNotice);
+        FrontEndNoticeSet(kNoMatchNotice);
         Queue(Group::Online, State::OnlineShutdown);
         SaveDataClientCreate().Tick();
         return;

@@ -18,6 +18,7 @@
 #include "core/system.h"
 #include "core/task_scheduler.h"
 #include "franchise/data/databases/game_databases.h"
+#include "franchise/data/text/ui_text.h"
 #include "platform/paths.h"
 #include "render/device_layer.h"
 #include "render/graphics.h"
@@ -116,6 +117,26 @@ void Check(core::ErrorCode code, std::string_view what)
 {
     if (code != core::ErrorCode::Ok)
         Note(what, Joined({"did not start (code ", std::to_string(static_cast<uint32_t>(code)), ")"}));
+}
+
+// The menus' host, with the texts of the half of the game that runs when it comes up.
+void StartAdapt()
+{
+    tdb::DbResult texts = tdb::DbResult::Ok;
+    if (IsMainFERunning() || IsOffFieldRunning())
+        texts = franchise::SetUiTextTable(franchise::UiTextTable::FrontEnd);
+    else if (IsInGameRunning())
+        texts = franchise::SetUiTextTable(franchise::UiTextTable::InGame);
+    // The screens still work without their texts: each shows its text ids instead.
+    if (texts != tdb::DbResult::Ok)
+        LogNote("the screens' texts did not load, and their ids are shown in their place");
+    MenusStart();
+}
+
+void StopAdapt()
+{
+    (void)franchise::UnloadUiTextTable();
+    MenusStop();
 }
 
 // Memory, System and the core library's services.
@@ -529,7 +550,7 @@ const ModuleBody kBodies[] = {
     {M::LoadingFEToInGame, [] { StartLoadingScreen(MatchLoadingKind()); }, StopLoadingScreen},
     {M::LoadingOffField, [] { StartLoadingScreen(OfficeLoadingKind()); }, StopLoadingScreen},
     {M::MainFE, [] { (void)FrontEndShellStart(); }, FrontEndShellStop},
-    {M::Adapt, MenusStart, MenusStop},
+    {M::Adapt, StartAdapt, StopAdapt},
     {M::MemCardResources, StartMemCardResources, Nothing},
     {M::OFQuickLoad, [] { OpenQuickLoad("offfield.qkl"); }, [] { CloseQuickLoad("offfield.qkl"); }},
     {M::ScheduleMan, Nothing, Nothing},
