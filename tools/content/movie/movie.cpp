@@ -788,8 +788,9 @@ std::array<uint32_t, kHashColumns> NameHashes(const std::string& name)
 
 void PutWord(std::vector<std::byte>& out, uint32_t value, size_t bytes)
 {
+    // Wider fields than the value are padded with zero bytes.
     for (size_t i = 0; i < bytes; ++i)
-        out.push_back(static_cast<std::byte>(value >> (8 * i)));
+        out.push_back(static_cast<std::byte>(i < sizeof(value) ? value >> (8 * i) : 0));
 }
 
 /// Item 0 of the project file: one pack, and an entry for each movie, which is that item of the pack.
