@@ -818,6 +818,8 @@ DbResult CloneTable(const DbTable& source, std::unique_ptr<DbTable>& clone)
         std::memcpy(table->records, source.records, size);
     }
     for (const std::unique_ptr<DbIndex>& index : source.indexes) {
+        if (index->automatic)
+            continue;  // the planner makes them again where they are needed
         auto copy = std::make_unique<DbIndex>(*table, index->keys, index->unique);
         DB_TRY(DbCompileRowFilter(*table, index->condition, false, copy->filter));
         for (uint16_t slot = DbLiveFrom(*table, 0); slot != kNoSlot; slot = DbLiveFrom(*table, slot + 1u))

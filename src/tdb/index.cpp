@@ -335,6 +335,34 @@ std::unique_ptr<DbIndex> DbIndexCreateTemp(DbTable& table, std::vector<DbIndexKe
     return index;
 }
 
+DbIndex* DbIndexAutomatic(DbTable& table, uint8_t column)
+{
+    // Each one costs every later change of its column, so a table keeps only a few.
+    constexpr size_t kMaxAutomaticIndexes = 6;
+    if (column >= table.columns.size())
+        return nullptr;
+    size_t held = 0;
+    for (const std::unique_ptr<DbIndex>& index : table.indexes) {
+        if (!index->automatic)
+            continue;
+        if (index->keys.front().column == column)
+            return index.get();
+        ++held;
+    }
+    if (held >= kMaxAutomaticIndexes)
+        return nullptr;
+    auto index = std::make_unique<DbIndex>(table, std::vector<DbIndexKey>{{column, true}, {kSlotKey, true}}, false);
+    index->id = FourCc{0};
+    index->temporary = true;
+    index->automatic = true;
+    for (uint16_t slot = DbLiveFrom(table, 0); slot != kNoSlot; slot = DbLiveFrom(table, slot + 1u)) {
+        if (index->Add(slot) != DbResult::Ok)
+            return nullptr;  // a non-unique index without a condition takes every row
+    }
+    table.indexes.push_back(std::move(index));
+    return table.indexes.back().get();
+}
+
 DbResult DbIndexDrop(DbIndex& index)
 {
     DbTable& table = *index.table;

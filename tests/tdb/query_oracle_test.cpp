@@ -377,6 +377,35 @@ TEST_P(QueryOracle, LeftOuterJoinGivesEveryRowOfTheFirstTable)
     }
 }
 
+TEST_P(QueryOracle, LookupOfOneKeyMeetsRowsInTheOrderOfAScan)
+{
+    // Rows come, go and change group first, so that slots and groups no longer follow each other.
+    for (int i = 0; i < kQuickStatementsPerSetup / 4; ++i) {
+        RandomStatement();
+        if (HasFatalFailure())
+            FAIL() << "statement " << i;
+    }
+    const auto unordered = [](auto query, uint32_t group) {
+        std::vector<uint32_t> keys;
+        uint32_t key = 0;
+        DbScan scan(query, &key, group, group);
+        while (scan.Next())
+            keys.push_back(key);
+        EXPECT_EQ(scan.Result(), DbResult::Ok);
+        return keys;
+    };
+    for (uint32_t group = 0; group <= 9; ++group) {
+        const std::vector<uint32_t> looked =
+            unordered("select AKEY into ? from TSTA where AGRP = ? and AGRP = ?"_q, group);
+        // A range of one value is never looked up through the engine's own indexes, so it walks the slots.
+        const std::vector<uint32_t> scanned =
+            unordered("select AKEY into ? from TSTA where AGRP >= ? and AGRP <= ?"_q, group);
+        ASSERT_EQ(looked, scanned) << "group " << group;
+        ASSERT_EQ(looked.size(),
+                  oracle_.Query("select count(*) from TSTA where AGRP = " + std::to_string(group))[0][0]);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Indexes, QueryOracle, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "WithIndexes" : "WithoutIndexes"; });
 

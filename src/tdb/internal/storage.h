@@ -294,6 +294,7 @@ public:
     FourCc id = FourCc::None;  ///< FourCc{0} for temporary indexes
     bool unique;
     bool temporary = false;  ///< never saved: a cursor's, or dropped while cursors walk it (the last one drops it)
+    bool automatic = false;  ///< the planner's own, for lookups of equal keys; temporary too, so never saved
     bool textKeys = false;   ///< a key column holds text or bytes
     bool changed = false;    ///< an entry came or went; read by the cursor notices
     uint64_t moves = 0;      ///< entries came, went or changed place: the row numbers of a walk may have changed
@@ -334,6 +335,10 @@ private:
 /// number, ascending.
 [[nodiscard]] std::unique_ptr<DbIndex> DbIndexCreateTemp(DbTable& table, std::vector<DbIndexKey> keys,
                                                          std::unique_ptr<DbRowFilter> filter = nullptr);
+/// The planner's linked index on one column, in slot order among equal keys, so that a walk of the rows with one key
+/// meets them in the order of a scan; made and filled on first use, and kept current with the table from then on.
+/// Null when the table has as many of them as it may hold, or the column cannot be a key.
+[[nodiscard]] DbIndex* DbIndexAutomatic(DbTable& table, uint8_t column);
 /// Drops a linked index; while cursors walk it, it only becomes theirs.
 [[nodiscard]] DbResult DbIndexDrop(DbIndex& index);
 [[nodiscard]] DbIndex* DbIndexFind(const DbTable& table, FourCc id);

@@ -6,6 +6,8 @@ namespace {
 
 constexpr uint32_t kUnusable = UINT32_MAX;
 constexpr uint32_t kUniqueSeekRating = 2;
+/// Below this many rows a scan costs less than keeping an index of the planner's own current.
+constexpr int32_t kAutomaticIndexRows = 64;
 
 bool SeekOperator(DbOp op)
 {
@@ -198,6 +200,43 @@ void Join::FindSeek(size_t depth, int32_t root, uint8_t column, int32_t& seek) c
         seek = root;
 }
 
+void Join::FindEqualKey(size_t depth, int32_t root, int32_t& seek) const
+{
+    if (root == kNone || seek != kNone)
+        return;
+    const CompiledNode& node = condition_.Node(root);
+    if (node.op == DbOp::And) {
+        FindEqualKey(depth, static_cast<int32_t>(node.left.value), seek);
+        FindEqualKey(depth, static_cast<int32_t>(node.right.value), seek);
+        return;
+    }
+    if (node.op != DbOp::Equal || node.left.kind != OperandKind::Column || node.left.table != depth)
+        return;
+    // Number keys only: they are read from the index's own key cache.
+    const auto kind = static_cast<OperandKind>(tables_[depth]->columns[node.left.column].type);
+    if (kind == OperandKind::Text || kind == OperandKind::Bytes || kind == OperandKind::Float)
+        return;
+    if (Seekable(depth, root, node.left.column))
+        seek = root;
+}
+
+void Join::PlanAutomatic(size_t depth)
+{
+    // Only a seek for one key: its rows come from an index in slot order, as a scan would meet them.
+    DbTable& table = *tables_[depth];
+    if (table.LiveRows() < kAutomaticIndexRows)
+        return;
+    int32_t seek = kNone;
+    FindEqualKey(depth, own_[depth], seek);
+    if (seek == kNone)
+        return;
+    DbIndex* index = DbIndexAutomatic(table, condition_.Node(seek).left.column);
+    if (index == nullptr)
+        return;
+    walks_[depth].index = index;
+    walks_[depth].seek = seek;
+}
+
 void Join::PlanTable(size_t depth)
 {
     Walk& walk = walks_[depth];
@@ -206,7 +245,8 @@ void Join::PlanTable(size_t depth)
         return;
     uint32_t best = kUnusable;
     for (const std::unique_ptr<DbIndex>& index : tables_[depth]->indexes) {
-        if (index->filter != nullptr || index->keys.empty() || index->keys.front().column == kSlotKey)
+        if (index->filter != nullptr || index->automatic || index->keys.empty() ||
+            index->keys.front().column == kSlotKey)
             continue;
         int32_t seek = kNone;
         FindSeek(depth, own_[depth], index->keys.front().column, seek);
@@ -219,6 +259,8 @@ void Join::PlanTable(size_t depth)
             walk.seek = seek;
         }
     }
+    if (walk.index == nullptr)
+        PlanAutomatic(depth);
 }
 
 void Join::Plan()

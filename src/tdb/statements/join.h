@@ -3,7 +3,8 @@
 // Setting up compiles each join's `on` condition into its table's own condition and, for one table, the where
 // condition too; with several tables, the comparisons of the where condition between a column and a value that are
 // reached through and alone move to their table, and the rest is tested on every full combination. Planning chooses
-// for each table the index that serves it (a seek on its first key), and the walk goes depth first: the first table's
+// for each table the index that serves it (a seek on its first key), or else, for a key that must equal one value, an
+// index of the engine's own that keeps equal keys in slot order; and the walk goes depth first: the first table's
 // rows in slot or index order, and for each of them the joined tables' rows. A table of a left outer join that has no
 // matching row takes part once with no row, whose columns read as 0 or empty.
 #pragma once
@@ -64,6 +65,8 @@ private:
     void PlanTable(size_t depth);
     [[nodiscard]] bool Seekable(size_t depth, int32_t node, uint8_t column) const;
     void FindSeek(size_t depth, int32_t root, uint8_t column, int32_t& seek) const;
+    void FindEqualKey(size_t depth, int32_t root, int32_t& seek) const;
+    void PlanAutomatic(size_t depth);
 
     size_t count_ = 0;
     std::array<DbTable*, kMaxJoinTables> tables_{};
