@@ -15,6 +15,8 @@ constexpr size_t kUseStackDepth = 50;
 constexpr size_t kUpdateCallbacks = 15;
 constexpr int32_t kFirstTempDatabase = -256;
 constexpr int32_t kLastTempDatabase = -130;
+/// Spreads four-character codes, which differ mostly in their last bytes, over the table guesses of a database.
+constexpr uint32_t kFibonacciHash = 2654435769u;
 
 struct UseEntry {
     FourCc database;
@@ -134,9 +136,18 @@ void DbSetCloseObserver(DbCloseObserver observer)
 
 DbTable* DbDatabase::Find(FourCc table) const
 {
-    for (const std::unique_ptr<DbTable>& candidate : tables)
-        if (candidate->code == table)
-            return candidate.get();
+    // Statements look their tables up on every run, and a database holds hundreds of them.
+    const auto code = static_cast<uint32_t>(table);
+    std::atomic<uint32_t>& guess = found_[(code * kFibonacciHash) >> (32 - kFoundBits)];
+    const uint32_t position = guess.load(std::memory_order_relaxed);
+    if (position < tables.size() && tables[position]->code == table)
+        return tables[position].get();
+    for (size_t i = 0; i < tables.size(); ++i) {
+        if (tables[i]->code == table) {
+            guess.store(static_cast<uint32_t>(i), std::memory_order_relaxed);
+            return tables[i].get();
+        }
+    }
     return nullptr;
 }
 

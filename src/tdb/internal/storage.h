@@ -443,10 +443,16 @@ public:
     std::atomic<uint8_t> state = 0;                ///< 1 while a background load or save has it
     std::vector<std::unique_ptr<DbTable>> tables;  ///< creation and load order
 
+    /// Remembers where each code was last found, and checks the guess against the list before it trusts it.
     [[nodiscard]] DbTable* Find(FourCc table) const;
     /// Unlinks and returns a table record.
     std::unique_ptr<DbTable> Unlink(const DbTable& table);
     void Append(std::unique_ptr<DbTable> table) { tables.push_back(std::move(table)); }
+
+private:
+    static constexpr uint32_t kFoundBits = 9;
+    /// Position in `tables` of a code that was found, by a hash of the code; only ever a guess.
+    mutable std::array<std::atomic<uint32_t>, size_t{1} << kFoundBits> found_{};
 };
 
 [[nodiscard]] bool DbEngineStarted();
