@@ -99,11 +99,6 @@ int32_t OverallAgeAdjust(franchise::TeamId, franchise::Position, int32_t, int32_
     return overall;
 }
 
-tdb::DbResult TeamPlayersRefreshImportance(franchise::TeamId)
-{
-    return tdb::DbResult::Ok;
-}
-
 tdb::DbResult TradeListsRemovePlayer(franchise::PlayerId)
 {
     return tdb::DbResult::Ok;

@@ -36,12 +36,10 @@ tdb::DbResult TeamDataImport(int32_t team, uint32_t mask);
 
 namespace pending {
 
-/// A player's value as a team that favours promise sees it, by his age and years in the league: unchanged for now.
+/// A player's value as a team sees him, by its strength and his years in the league, for the evaluation table's team
+/// view: unchanged for now, as the draft-day trade offers have not been weighed against the real values.
 [[nodiscard]] int32_t OverallAgeAdjust(franchise::TeamId team, franchise::Position position, int32_t age,
                                        int32_t yearsPro, int32_t overall);
-/// The importance of the team's players is refreshed by the league records code, whose team rating classes are not
-/// offered yet: nothing is refreshed.
-tdb::DbResult TeamPlayersRefreshImportance(franchise::TeamId team);
 /// The trade lists are the league records code's: a player who retires is in none yet.
 tdb::DbResult TradeListsRemovePlayer(franchise::PlayerId player);
 

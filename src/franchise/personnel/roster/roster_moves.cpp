@@ -4,6 +4,7 @@
 #include "franchise/personnel/league/league_structure.h"
 #include "franchise/personnel/roster/team_ratings.h"
 #include "franchise/records/money/payroll.h"
+#include "franchise/records/roster/depth_chart.h"
 #include "franchise/records/roster/jerseys.h"
 #include "franchise/season/steps/team_steps.h"
 #include "franchise/season/weeks.h"
@@ -36,7 +37,7 @@ DbResult Refresh(TeamId team, bool ratings, bool importance)
     if (ratings)
         DB_TRY(TeamRatingsUpdate(team));
     if (importance)
-        DB_TRY(pending::TeamPlayersRefreshImportance(team));
+        DB_TRY(TeamPlayersRefreshImportance(team));
     return DbResult::Ok;
 }
 
@@ -150,7 +151,7 @@ DbResult TeamTypeFiveRefresh()
         DB_TRY(TeamPayrollStore(each, ReservePay::Counted, CapCharge::Counted));
         DB_TRY(TeamRatingsUpdate(each));
         DB_TRY(TeamStoreJerseysInUse(each));
-        DB_TRY(pending::TeamPlayersRefreshImportance(each));
+        DB_TRY(TeamPlayersRefreshImportance(each));
     }
     return DbResult::Ok;
 }

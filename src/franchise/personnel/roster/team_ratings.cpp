@@ -1,7 +1,7 @@
 #include "franchise/personnel/roster/team_ratings.h"
 
 #include "franchise/records/roster/slot_rating.h"
-#include "pending/franchise_records.h"
+#include "franchise/records/roster/valued_overall.h"
 
 #include <algorithm>
 
@@ -143,8 +143,8 @@ DbResult TeamStarters(TeamId team, const StarterRules& rules, Starters& starters
             continue;
         int32_t value = rated.At(row.slot);
         if (favourPromise == 1 && rules.valuedBy != kNoTeam)
-            value = pending::OverallAgeAdjust(rules.valuedBy, rated.position, fields.Int("PAGE"_cc),
-                                              fields.Int("PYRP"_cc), value);
+            DB_TRY(TeamValuedOverallFor(rules.valuedBy, TeamOutlook::OwnStrength, rated.position, fields.Int("PYRP"_cc),
+                                        value));
         const auto spot = FreeSpot(row.slot, [&](size_t i) { return found[i].player != kNoPlayer; });
         if (!spot)
             continue;
