@@ -17,6 +17,7 @@
 #include "franchise/personnel/league/league_structure.h"
 #include "franchise/season/franchise_open.h"
 #include "franchise/season/hooks.h"
+#include "franchise/season/phases.h"
 #include "franchise/season/season_manager.h"
 #include "franchise/season/steps/skivor_steps.h"
 #include "franchise/season/weeks.h"
@@ -395,10 +396,35 @@ struct YearSummary {
     bool read = false;
     bool inSeason = false;  ///< the year's regular season has begun
     franchise::TeamId champion = franchise::kNoTeam;
+    franchise::TeamId team = franchise::kNoTeam;  ///< the user's, as the year ends
     int32_t wins = 0;
     int32_t losses = 0;
     int32_t ties = 0;
 };
+
+/// The user's team's record in the regular season, from its games in the schedule: the team's own lines also hold
+/// its preseason.
+void ReadRegularRecord(YearSummary& summary)
+{
+    using namespace tdb::literals;
+    franchise::TeamId home = franchise::kNoTeam;
+    franchise::TeamId away = franchise::kNoTeam;
+    franchise::GameStatus status = franchise::GameStatus::NoGame;
+    tdb::DbScan games("select GHTG into ?, GATG into ?, GSTA into ? from SCHD where SEWT = ?"_q, &home, &away, &status,
+                      franchise::WeekType::Regular);
+    while (games.Next()) {
+        if (home != summary.team && away != summary.team)
+            continue;
+        const bool homeTeam = home == summary.team;
+        if (status == franchise::GameStatus::Tied)
+            ++summary.ties;
+        else if (status == (homeTeam ? franchise::GameStatus::HomeWon : franchise::GameStatus::AwayWon))
+            ++summary.wins;
+        else if (status == (homeTeam ? franchise::GameStatus::AwayWon : franchise::GameStatus::HomeWon))
+            ++summary.losses;
+    }
+    Check("reading the user's regular season", games.Result());
+}
 
 void ReadSummaryOnce(YearSummary& summary)
 {
@@ -417,9 +443,8 @@ void ReadSummaryOnce(YearSummary& summary)
     summary.champion = status == franchise::GameStatus::HomeWon   ? home
                        : status == franchise::GameStatus::AwayWon ? away
                                                                   : franchise::kNoTeam;
-    Check("reading the user's record",
-          tdb::DbExec("select TSWI into ?, TSLO into ?, TSTI into ? from TEAM where TGID = ?"_q, &summary.wins,
-                      &summary.losses, &summary.ties, franchise::FranUserTeamId()));
+    summary.team = franchise::FranUserTeamId();
+    ReadRegularRecord(summary);
     summary.read = true;
 }
 
@@ -504,9 +529,12 @@ int main(int argc, char** argv)
         const bool goesOn = PlayYear(year, summary, options.out);
         if (!summary.read)
             Fail("year " + std::to_string(year) + " ended without its all-star game", DbResult::NoRow);
-        std::cout << "year " << year << ": champion " << summary.champion << ", the user's team " << summary.wins << "-"
-                  << summary.losses << "-" << summary.ties << "\n"
-                  << std::flush;
+        std::cout << "year " << year << ": champion " << summary.champion << ", the user's team " << summary.team << " "
+                  << summary.wins << "-" << summary.losses << "-" << summary.ties << "\n";
+        std::cout << "year " << year << " phases:";
+        for (const franchise::Phase phase : franchise::PhaseTakeEntered())
+            std::cout << " " << franchise::PhaseName(phase);
+        std::cout << "\n" << std::flush;
         WriteTables(options.out, "saved", TableSet::Saved);
         std::cout << "saved at " << Position() << "\n" << std::flush;
         SaveCareer(year);

@@ -49,6 +49,27 @@ constexpr int32_t kScheduledGameType = 7;
 constexpr uint32_t kActiveTeamStats = 0x7FFFFFF;
 constexpr uint32_t kFlaggedTeamStats = 0x2900007;
 
+/// The phases entered since the list was last taken.
+struct PhaseJournal {
+    std::vector<Phase> entered;
+};
+PhaseJournal journal;
+
+/// Records the phase as the one the franchise stands in, and notes it in the journal once it is recorded.
+DbResult RecordPhase(Phase phase)
+{
+    DB_TRY(DbExec("update MOIN set MCSA = ?"_q, phase));
+    const auto number = static_cast<int32_t>(phase);
+    if (number >= kFirstPhase && number <= kLastPhase)
+        journal.entered.push_back(phase);
+    return DbResult::Ok;
+}
+
+constexpr std::array<std::string_view, kLastPhase + 1> kPhaseNames = {
+    "FranchiseStart", "FranchiseSetup", "Preseason", "PreseasonEnd", "Season", "MatchSetup",  "Match",     "OwnerMode",
+    "Offseason",      "ResignStart",    "Resign",    "FreeAgency",   "Draft",  "LateSigning", "NewSeason",
+};
+
 int32_t SeasonIndex()
 {
     int32_t season = kNoSeason;
@@ -80,7 +101,7 @@ DbResult LeavePhase(Phase phase)
 DbResult InstallPhase(Phase phase)
 {
     PhaseInstall(PhaseGetOps(phase));
-    return DbExec("update MOIN set MCSA = ?"_q, phase);
+    return RecordPhase(phase);
 }
 
 DbResult LeaveOnly(Phase phase, Phase next)
@@ -128,7 +149,7 @@ DbResult EnterMatch()
 {
     PhaseInstall(PhaseGetOps(Phase::Match));
     DbSetLoadHeap(core::MemHeapId::Db);
-    DB_TRY(DbExec("update MOIN set MCSA = ?"_q, Phase::Match));
+    DB_TRY(RecordPhase(Phase::Match));
     int32_t week = kNoWeek;
     int32_t game = kNoGameNumber;
     DB_TRY(DbExec("select SEWN into ? from SEAI"_q, &week));
@@ -445,6 +466,16 @@ DbResult PhaseEnter(Phase phase)
     return EnterWithWork(phase);
 }
 
+std::string_view PhaseName(Phase phase)
+{
+    return IsFranchisePhase(phase) ? kPhaseNames[static_cast<size_t>(phase)] : std::string_view("Between");
+}
+
+std::vector<Phase> PhaseTakeEntered()
+{
+    return std::exchange(journal.entered, {});
+}
+
 DbResult PhaseFromMatch()
 {
     int32_t gameType = 0;
@@ -459,12 +490,13 @@ DbResult PhaseFromMatch()
             phase = type == WeekType::Preseason       ? Phase::Preseason
                     : type == WeekType::PreseasonOver ? Phase::PreseasonEnd
                                                       : Phase::Season;
-        DB_TRY(DbExec("update MOIN set MCSA = ?"_q, phase));
+        DB_TRY(RecordPhase(phase));
     } else {
         int32_t modeType = 0;
         Phase left = Phase::Between;
         DB_TRY(DbExec("select MCSA into ?, MTYP into ?, MPSA into ? from MTGI"_q, &phase, &modeType, &left));
-        DB_TRY(DbExec("update MOIN set MTYP = ?, MCSA = ?, MPSA = ?"_q, modeType, phase, left));
+        DB_TRY(DbExec("update MOIN set MTYP = ?, MPSA = ?"_q, modeType, left));
+        DB_TRY(RecordPhase(phase));
     }
     PhaseInstall(PhaseGetOps(phase));
     return DbResult::Ok;

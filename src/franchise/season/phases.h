@@ -6,6 +6,8 @@
 #include "franchise/data/db.h"
 
 #include <optional>
+#include <string_view>
+#include <vector>
 
 namespace franchise {
 
@@ -27,6 +29,9 @@ enum class Phase : int32_t {
     NewSeason = 14,
     Between = 31,  ///< one phase has been left and the next not yet entered
 };
+
+/// The phase's name as a report prints it; "Between" for any number that is not a phase.
+[[nodiscard]] std::string_view PhaseName(Phase phase);
 
 /// The phases that run in the year after their season's kickoff.
 constexpr bool IsOffseasonPhase(Phase phase)
@@ -59,6 +64,10 @@ DbResult PhaseBack();
 DbResult PhaseEnter(Phase phase);
 /// Installs the phase that follows a match.
 DbResult PhaseFromMatch();
+
+/// Every phase recorded as entered since the last call, oldest first, and empties the list: a run can check that
+/// the year went through its phases in their order. The list lives in memory only and is not saved.
+[[nodiscard]] std::vector<Phase> PhaseTakeEntered();
 
 /// Counts one more season played. The season index stops at the franchise's last.
 DbResult SeasonYearAdvance();

@@ -2,18 +2,22 @@
 // writes once each year's all-star game is over.
 
 #include "franchise/data/ids.h"
+#include "franchise/season/phases.h"
 #include "franchise/season/weeks.h"
 #include "support/franchise/franchise_fixture.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <unistd.h>
@@ -174,6 +178,100 @@ void ExpectAWholeSeason(const fs::path& tables, int year)
     EXPECT_EQ(std::ranges::count(seen, 1), kPicks) << "year " << year;
 }
 
+/// What the driver printed after `prefix` on the line that starts with it; empty when there is no such line.
+std::string LineAfter(const std::string& printed, const std::string& prefix)
+{
+    size_t at = printed.find(prefix);
+    while (at != std::string::npos && at != 0 && printed[at - 1] != '\n')
+        at = printed.find(prefix, at + 1);
+    if (at == std::string::npos)
+        return {};
+    const size_t from = at + prefix.size();
+    return printed.substr(from, printed.find('\n', from) - from);
+}
+
+/// Every step from one phase to the next that a year may take: the year's round from the preseason through the
+/// off-season to the next, and the way through a match of the preseason or the season and back.
+constexpr std::array<std::pair<Phase, Phase>, 20> kPhaseSteps{{
+    {Phase::Preseason, Phase::PreseasonEnd}, {Phase::PreseasonEnd, Phase::Season},
+    {Phase::Season, Phase::OwnerMode},       {Phase::Season, Phase::Offseason},
+    {Phase::OwnerMode, Phase::Offseason},    {Phase::Offseason, Phase::ResignStart},
+    {Phase::ResignStart, Phase::Resign},     {Phase::Resign, Phase::FreeAgency},
+    {Phase::FreeAgency, Phase::Draft},       {Phase::Draft, Phase::LateSigning},
+    {Phase::LateSigning, Phase::NewSeason},  {Phase::NewSeason, Phase::Preseason},
+    {Phase::Preseason, Phase::MatchSetup},   {Phase::PreseasonEnd, Phase::MatchSetup},
+    {Phase::Season, Phase::MatchSetup},      {Phase::MatchSetup, Phase::Match},
+    {Phase::Match, Phase::Preseason},        {Phase::Match, Phase::PreseasonEnd},
+    {Phase::Match, Phase::Season},           {Phase::FranchiseStart, Phase::FranchiseSetup},
+}};
+
+/// The phases of a printed line, by their names.
+std::vector<Phase> ParsePhases(const std::string& line)
+{
+    std::vector<Phase> phases;
+    std::istringstream words(line);
+    std::string word;
+    while (words >> word) {
+        Phase found = Phase::Between;
+        for (int32_t number = 0; number <= static_cast<int32_t>(Phase::NewSeason); ++number) {
+            if (PhaseName(static_cast<Phase>(number)) == word)
+                found = static_cast<Phase>(number);
+        }
+        EXPECT_NE(found, Phase::Between) << "no phase is called " << word;
+        phases.push_back(found);
+    }
+    return phases;
+}
+
+/// The phases of every year follow one another by the year's steps, from where the last year stopped; each year plays
+/// one season, and ends as the roll-over enters the next preseason.
+void ExpectPhasesInOrder(const std::string& printed, int years)
+{
+    std::optional<Phase> last;
+    for (int year = 1; year <= years; ++year) {
+        const std::vector<Phase> phases = ParsePhases(LineAfter(printed, "year " + std::to_string(year) + " phases:"));
+        ASSERT_GE(phases.size(), 2u) << "year " << year << "\n" << printed;
+        for (const Phase phase : phases) {
+            if (last) {
+                EXPECT_TRUE(std::ranges::count(kPhaseSteps, std::pair{*last, phase}) == 1)
+                    << "year " << year << ": " << PhaseName(*last) << " -> " << PhaseName(phase);
+            }
+            last = phase;
+        }
+        EXPECT_EQ(std::ranges::count(phases, Phase::Season), 1) << "year " << year;
+        EXPECT_EQ(phases[phases.size() - 2], Phase::NewSeason) << "year " << year;
+        EXPECT_EQ(phases.back(), Phase::Preseason) << "year " << year;
+    }
+}
+
+/// The user's record as the driver prints it is his team's regular season in the year's schedule.
+void ExpectUsersRegularRecord(const std::string& printed, const fs::path& tables, int year)
+{
+    const std::string line = LineAfter(printed, "year " + std::to_string(year) + ": champion ");
+    const std::string marker = "the user's team ";
+    const size_t at = line.find(marker);
+    ASSERT_NE(at, std::string::npos) << line;
+    int64_t team = 0;
+    int wins = -1;
+    int losses = -1;
+    int ties = -1;
+    ASSERT_EQ(std::sscanf(line.c_str() + at + marker.size(), "%ld %d-%d-%d", &team, &wins, &losses, &ties), 4) << line;
+    const CsvTable schedule(tables / "SCHD.csv");
+    std::array<int, 3> record{};  // won, lost, tied
+    for (size_t row = 0; row < schedule.Size(); ++row) {
+        if (schedule.Int(row, "SEWT") != static_cast<int64_t>(WeekType::Regular))
+            continue;
+        const bool home = schedule.Int(row, "GHTG") == team;
+        if (!home && schedule.Int(row, "GATG") != team)
+            continue;
+        const auto status = static_cast<GameStatus>(schedule.Int(row, "GSTA"));
+        const GameStatus won = home ? GameStatus::HomeWon : GameStatus::AwayWon;
+        ++record[status == won ? 0 : status == GameStatus::Tied ? 2 : 1];
+    }
+    EXPECT_EQ(wins + losses + ties, 16) << line;
+    EXPECT_EQ((std::array{wins, losses, ties}), record) << "year " << year << ": " << line;
+}
+
 /// Every table of one folder, byte for byte in the other.
 void ExpectSameTables(const fs::path& tables, const fs::path& twins)
 {
@@ -197,7 +295,9 @@ TEST_F(CareerTest, EveryYearIsAWholeSeasonTheSameSeedGivesTheSameTablesAndASaveL
     for (int year = 1; year <= years; ++year) {
         EXPECT_NE(first.find("year " + std::to_string(year) + ": champion"), std::string::npos) << first;
         ExpectAWholeSeason(Tables("first", year), year);
+        ExpectUsersRegularRecord(first, Tables("first", year), year);
     }
+    ExpectPhasesInOrder(first, years);
 
     std::string again;
     ASSERT_EQ(Run("again", 7, 1, again), 0) << again;

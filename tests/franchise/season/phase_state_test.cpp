@@ -63,5 +63,18 @@ TEST_F(PhaseState, TheInstalledOperationsAreTheOnesCalled)
     EXPECT_EQ(PhaseSaveOps().advance, nullptr);
 }
 
+TEST_F(PhaseState, EachPhaseEnteredIsListedOnceInTheOrderEntered)
+{
+    Tables().AddRow("MOIN"_cc, {{"MCSA"_cc, static_cast<uint32_t>(Phase::Between)}});
+    (void)PhaseTakeEntered();
+    for (const Phase phase : {Phase::FranchiseSetup, Phase::LateSigning, Phase::Draft})
+        ASSERT_EQ(PhaseEnter(phase), DbResult::Ok);
+    EXPECT_EQ(PhaseEnter(Phase::Between), DbResult::BadArgument);
+    EXPECT_EQ(CurrentPhase(), Phase::Draft);
+    EXPECT_EQ(PhaseTakeEntered(), (std::vector{Phase::FranchiseSetup, Phase::LateSigning, Phase::Draft}));
+    EXPECT_TRUE(PhaseTakeEntered().empty()) << "taking the list empties it";
+    PhaseClear();
+}
+
 }  // namespace
 }  // namespace franchise
