@@ -1,6 +1,7 @@
 // The season's awards and the all-star squads: the scores worked by hand, the winners of the league and of each
 // conference, the bounds that grow with the season, and the squads chosen, passed over and filled.
 #include "franchise/personnel/league/league_structure.h"
+#include "franchise/personnel/players/star_players.h"
 #include "franchise/records/awards/all_stars.h"
 #include "franchise/records/awards/awards.h"
 #include "franchise/season/franchise_open.h"
@@ -147,7 +148,7 @@ TEST_F(SeasonAwardsLeague, TheLeagueAndEachConferenceNameTheirBest)
     ASSERT_EQ(DbExec("update TEAM set TSWI = 10 where TGID = ?"_q,
                      DbValueOr(kNoTeam, "select TGID from PLAY where PGID = ?"_q, best)),
               DbResult::Ok);
-    ASSERT_EQ(AwardSeasonStep(year), DbResult::Ok);
+    ASSERT_EQ(YearAwardsRecord(year), DbResult::Ok);
 
     const auto winner = [&](SeasonAward award, int32_t scope) {
         return DbValueOr(kNoPlayer, "select PGID from AYPL where SEYR = ? and PAat = ? and CGID = ?"_q, year, award,
@@ -167,7 +168,7 @@ TEST_F(SeasonAwardsLeague, TheLeagueAndEachConferenceNameTheirBest)
     // A franchise just made has no past, and gives no awards.
     ASSERT_EQ(DbDelete("AYPL"_cc, {}), DbResult::Ok);
     FranSetOpenMode(FranOpenMode::New);
-    ASSERT_EQ(AwardSeasonStep(year), DbResult::Ok);
+    ASSERT_EQ(YearAwardsRecord(year), DbResult::Ok);
     EXPECT_EQ(DbCount("select * from AYPL"_q), 0);
 }
 

@@ -2,6 +2,7 @@
 #include "franchise/data/game_state.h"
 #include "franchise/office/quick_sim/quick_sim.h"
 #include "franchise/personnel/league/league_structure.h"
+#include "franchise/personnel/players/star_players.h"
 #include "franchise/records/awards/all_stars.h"
 #include "franchise/records/awards/awards.h"
 #include "franchise/records/league/record_fields.h"
@@ -369,7 +370,7 @@ TEST_F(StarterSeason, AwardsSquadsAndStoriesComeOutOfTheSeasonsGames)
     while (teams.Next())
         oracle.Run("insert into wins values (" + std::to_string(team) + ", " + std::to_string(wins) + ")");
     ASSERT_EQ(teams.Result(), DbResult::Ok);
-    ASSERT_EQ(AwardSeasonStep(year), DbResult::Ok);
+    ASSERT_EQ(YearAwardsRecord(year), DbResult::Ok);
     for (int32_t type = 0; type < kPlayerSeasonAwardCount; ++type)
         EXPECT_LE(DbCount("select * from AYPL where SEYR = ? and PAat = ? and CGID = 3"_q, year, type), 1) << type;
     for (const SeasonAward award : {SeasonAward::MostValuable, SeasonAward::OffensivePlayer,

@@ -74,8 +74,6 @@ DbResult AwardWeeklyStatLine(PlayerId player, int32_t week, std::string& line);
 /// This season's ranking for an award, in a conference or kWholeLeague. Among skivors the lowest score is the best.
 DbResult AwardSeasonCandidates(int32_t conference, SeasonAward award, AwardRanking& ranking);
 
-/// At the year's end: the winners of the league and of each conference, into AYPL for that year.
-DbResult AwardSeasonStep(int32_t year);
 /// Each head skivor's rating points per win this season, into SKVR.COAP; the fewer the better.
 DbResult SkivorValuesUpdate();
 

@@ -292,27 +292,6 @@ DbResult AwardSeasonCandidates(int32_t conference, SeasonAward award, AwardRanki
     return DbResult::Ok;
 }
 
-DbResult AwardSeasonStep(int32_t year)
-{
-    if (FranGetOpenMode() == FranOpenMode::New)
-        return DbResult::Ok;
-    const std::span<const int32_t> conferences = LeagueConferences();
-    for (size_t pass = 0; pass <= conferences.size(); ++pass) {
-        const int32_t scope = pass == 0 ? kWholeLeague : conferences[pass - 1];
-        for (int32_t type = 0; type < kPlayerSeasonAwardCount; ++type) {
-            AwardRanking ranking;
-            DB_TRY(AwardSeasonCandidates(scope, static_cast<SeasonAward>(type), ranking));
-            if (ranking.empty())
-                continue;
-            const AwardCandidate& winner = ranking.front();
-            DB_TRY(DbExec("insert into AYPL set SEYR = ?, PGID = ?, PAat = ?, CGID = ?"_q, year, winner.id, type,
-                          pass == 0 ? kWholeLeague : winner.conference));
-            ProgressPump();
-        }
-    }
-    return DbResult::Ok;
-}
-
 DbResult SkivorValuesUpdate()
 {
     AwardRanking ranking;
