@@ -188,6 +188,7 @@ TEST_F(MatchInjuriesTest, LastingInjuriesAgeByTheWeek)
         {InjuryStage::SeasonWeek, {kBrokenAnkle, 100}, 0, 80},
         {InjuryStage::SeasonWeek, {kBrokenAnkle, 100}, 1, kInjuryGame},
         {InjuryStage::SeasonWeek, {kCareerAchilles, 255}, 0, 255},
+        {InjuryStage::SeasonWeek, {kCareerAchilles, 255}, 1, 255},  // injured reserve does not end a career injury
         {InjuryStage::SeasonWeek, {kTornAchillesTendon, 2}, 0, kInjuryGame},  // the season class waits for its end
         {InjuryStage::SeasonWeek, {kPulledHamstringWeeks, 43}, 0, 2},
         {InjuryStage::OffseasonWeek, {kBrokenAnkle, 40}, 0, 0},

@@ -482,7 +482,8 @@ int32_t AgeWeekly(InjuryStage stage, PlayerId player, const Injury& injury, bool
         aged = InjLingerStart(injury.type);
     }
     if (stage == InjuryStage::SeasonWeek) {
-        if (reserve)
+        // Injured reserve holds a shorter injury back; a career that has ended stays ended.
+        if (reserve && aged != kInjuryCareer)
             aged = kInjuryGame;
         else if (State().weekType != WeekType::SeasonOver && InjTypeClass(injury.type) == InjuryClass::Season &&
                  aged <= kInjuryHealed)
