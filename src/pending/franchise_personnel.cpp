@@ -78,19 +78,7 @@ constexpr int32_t kLowestOverall = 12;
 
 }  // namespace
 
-std::vector<franchise::TeamId> LeagueTeams()
-{
-    std::vector<franchise::TeamId> teams;
-    franchise::TeamId team = 0;
-    tdb::DbScan rows("select TGID into ? from TEAM where TGID <= ? order by TGID"_q, &team, franchise::kLastLeagueTeam);
-    while (rows.Next())
-        teams.push_back(team);
-    return teams;
-}
-
 }  // namespace pending
-
-namespace pending {}  // namespace pending
 
 namespace pending {
 

@@ -38,11 +38,6 @@ tdb::DbResult PlayerRatingProfilesLoad();
 tdb::DbResult GameWeekHooksSet();
 tdb::DbResult InjuryGameStateLoad();
 
-// What the data model asks of the player code.
-
-/// The league's teams (TGID up to 1008), by id.
-[[nodiscard]] std::vector<franchise::TeamId> LeagueTeams();
-
 }  // namespace pending
 
 #include "franchise/personnel/injuries/injury_model.h"

@@ -1,7 +1,7 @@
 #include "franchise/data/people_queries.h"
 
 #include "franchise/data/session_ctl.h"
-#include "pending/franchise_personnel.h"
+#include "franchise/personnel/league/league_structure.h"
 
 #include <algorithm>
 
@@ -181,7 +181,7 @@ bool FranOwnerAllowsAction(TeamId team)
 
 DbResult FranRaiseOwnerFunding()
 {
-    for (const TeamId team : pending::LeagueTeams()) {
+    for (const TeamId team : LeagueTeams()) {
         const int32_t payroll = AssistantPay(team, Contracts::All);
         const OwnerId owner = FranOwnerOfTeam(team);
         // The budget is computed from OWNF, so OWNF is what is raised.
@@ -345,7 +345,7 @@ DbResult FranUpdateTeamStaffPayroll(TeamId team)
 
 DbResult FranUpdateAllTeamsStaffPayroll()
 {
-    for (const TeamId team : pending::LeagueTeams())
+    for (const TeamId team : LeagueTeams())
         DB_TRY(FranUpdateTeamStaffPayroll(team));
     return DbResult::Ok;
 }

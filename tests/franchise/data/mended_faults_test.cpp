@@ -8,6 +8,7 @@
 #include "franchise/data/rows/play_row.h"
 #include "franchise/data/rows/skivor_row.h"
 #include "franchise/data/work_section.h"
+#include "franchise/personnel/league/league_structure.h"
 #include "support/franchise/franchise_fixture.h"
 #include "tdb/memory.h"
 
@@ -76,7 +77,11 @@ TEST_F(FranchiseTest, EveryOwnersBudgetPaysHisStaffAndARaiseOfFundingLiftsTheBud
     const int32_t budget = FranOwnerSalaryBudget(kSomeTeam).plain;
     ASSERT_EQ(DbExec("update SKVR set CSAL = ? where TGID = ? and COPS = 1"_q, budget, kSomeTeam), DbResult::Ok);
     ASSERT_GT(FranTeamStaffSalary(kSomeTeam), budget);
-    ASSERT_EQ(FranRaiseOwnerFunding(), DbResult::Ok);
+    // The raise walks the league's loaded team list.
+    ASSERT_EQ(LeagueStructureLoad(), DbResult::Ok);
+    const DbResult raised = FranRaiseOwnerFunding();
+    LeagueStructureFree();
+    ASSERT_EQ(raised, DbResult::Ok);
     EXPECT_GT(FranOwnerOwnf(owner), 0);
     EXPECT_GT(FranOwnerSalaryBudget(kSomeTeam).plain, budget);
 }
