@@ -46,7 +46,7 @@ std::vector<std::byte> ProjectItem(const std::vector<std::pair<const char*, uint
     std::vector<std::byte> item;
     const auto put = [&](uint32_t value, size_t bytes) {
         for (size_t i = 0; i < bytes; ++i)
-            item.push_back(static_cast<std::byte>(value >> (8 * i)));
+            item.push_back(static_cast<std::byte>(i < sizeof(value) ? value >> (8 * i) : 0));
     };
     const uint32_t packTable = 12;
     const uint32_t entryTable = packTable + 2 * 12;
