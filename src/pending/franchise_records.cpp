@@ -142,11 +142,6 @@ DbResult StatRunPassAll(StatRun*, uint32_t, int32_t)
 
 namespace pending {
 
-std::optional<TeamRatingBounds> LeagueTeamRatingBounds()
-{
-    return std::nullopt;
-}
-
 tdb::DbResult WeekStatSnapshots()
 {
     return tdb::DbResult::Ok;

@@ -62,14 +62,6 @@ tdb::DbResult StatRunPassAll(StatRun* run, uint32_t mask, int32_t kind);
 
 namespace pending {
 
-/// The bounds of the league's team ratings by which a team is called strong, middling or weak; nothing while the
-/// records code has none.
-struct TeamRatingBounds {
-    int32_t top = 0;
-    int32_t low = 0;
-};
-[[nodiscard]] std::optional<TeamRatingBounds> LeagueTeamRatingBounds();
-
 /// The week's standings and statistics snapshots, the season's standings update, and their reset for a new year.
 tdb::DbResult WeekStatSnapshots();
 tdb::DbResult StatSnapshotsReset();

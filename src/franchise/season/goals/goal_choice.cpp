@@ -7,12 +7,12 @@
 #include "franchise/personnel/league/league_structure.h"
 #include "franchise/personnel/players/leader_lists.h"
 #include "franchise/personnel/players/positions.h"
+#include "franchise/records/league/team_lookups.h"
 #include "franchise/season/fran_random.h"
 #include "franchise/season/goals/yearly_goals.h"
 #include "franchise/season/hooks.h"
 #include "franchise/season/weeks.h"
 #include "franchise/staff/league/team_ranks.h"
-#include "pending/franchise_records.h"
 
 #include <algorithm>
 #include <array>
@@ -24,7 +24,6 @@ namespace {
 
 constexpr int32_t kNoRating = 255;
 constexpr uint32_t kNoRank = std::numeric_limits<uint32_t>::max();
-constexpr int32_t kClassMargin = 10;
 constexpr int32_t kFirstItemKind = 0;
 constexpr int32_t kLastItemKind = 71;
 constexpr int32_t kPercentRoll = 100;
@@ -145,13 +144,10 @@ std::array<uint32_t, kPositionGroupCount> LeaderRanks(TeamId team)
 
 int32_t OverallClass(TeamId team)
 {
-    int32_t rating = 0;
-    const std::optional<pending::TeamRatingBounds> bounds = pending::LeagueTeamRatingBounds();
-    if (!bounds || DbExec("select TROV into ? from TEAM where TGID = ?"_q, &rating, team) != DbResult::Ok)
-        return 2;
-    if (rating >= bounds->top - kClassMargin)
-        return 0;
-    return rating > bounds->low + kClassMargin ? 1 : 2;
+    TeamSides<RatingBand> bands;
+    if (TeamRatingBand(team, bands) != DbResult::Ok)
+        return static_cast<int32_t>(RatingBand::Weak);
+    return static_cast<int32_t>(bands.overall);
 }
 
 /// True when the team's head skivor is new to it: a settled contract, or none at all.
