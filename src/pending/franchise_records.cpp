@@ -152,11 +152,6 @@ tdb::DbResult StatSnapshotsReset()
     return tdb::DbResult::Ok;
 }
 
-tdb::DbResult MatchDepthChartFill(int32_t)
-{
-    return tdb::DbResult::Ok;
-}
-
 }  // namespace pending
 
 namespace franchise {

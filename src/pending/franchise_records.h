@@ -66,10 +66,6 @@ namespace pending {
 tdb::DbResult WeekStatSnapshots();
 tdb::DbResult StatSnapshotsReset();
 
-/// Fills the empty places of a team's depth chart (of the match copies, or of an all-star team). The filling of the
-/// league records code ranks players by a team rating that it does not offer yet, so the chart stays as it is.
-tdb::DbResult MatchDepthChartFill(int32_t team);
-
 /// The league records' steps of the year that the lists of a stage's start and end run: the teams' records of the
 /// year, the year's stories and standings, and the season-best tables. None keeps anything yet.
 tdb::DbResult TeamYearRecordsStep(int32_t season);

@@ -4,11 +4,11 @@
 #include "franchise/personnel/injuries/match_injuries.h"
 #include "franchise/personnel/league/game_info.h"
 #include "franchise/personnel/players/player_records.h"
+#include "franchise/records/roster/depth_fill.h"
 #include "franchise/records/roster/jerseys.h"
 #include "franchise/season/franchise_open.h"
 #include "franchise/season/weeks.h"
 #include "franchise/staff/owner/owner_week.h"
-#include "pending/franchise_records.h"
 #include "pending/franchise_season.h"
 #include "pending/franchise_staff.h"
 
@@ -199,7 +199,7 @@ DbResult MatchCopyDepthCharts(TeamId home, TeamId away)
     }
     for (const TeamId team : {home, away})
         if (team != kNoTeam)
-            DB_TRY(pending::MatchDepthChartFill(team));
+            DB_TRY(DepthChartAutoFill(team, kMatchDepth, DepthOrder::TeamView));
     return DbResult::Ok;
 }
 

@@ -4,9 +4,9 @@
 #include "franchise/personnel/roster/depth_tables.h"
 #include "franchise/personnel/roster/team_ratings.h"
 #include "franchise/records/news/story_events.h"
+#include "franchise/records/roster/depth_fill.h"
 #include "franchise/records/roster/jerseys.h"
 #include "franchise/season/franchise_open.h"
-#include "pending/franchise_records.h"
 
 #include "tdb/tables.h"
 #include <array>
@@ -122,7 +122,7 @@ DbResult AllStarRostersBuild()
     result = FirstFailure(result, DbDropTable(DbTableId{copies}));
     DB_TRY(result);
     for (const AllStarTeam& team : teams) {
-        DB_TRY(pending::MatchDepthChartFill(team.team));
+        DB_TRY(DepthChartAutoFill(team.team, kFranchiseDepth, DepthOrder::Overall));
         DB_TRY(TeamRatingsUpdate(team.team));
     }
     return DbResult::Ok;
