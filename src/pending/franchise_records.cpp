@@ -99,11 +99,6 @@ int32_t OverallAgeAdjust(franchise::TeamId, franchise::Position, int32_t, int32_
     return overall;
 }
 
-tdb::DbResult TradeListsRemovePlayer(franchise::PlayerId)
-{
-    return tdb::DbResult::Ok;
-}
-
 tdb::DbResult StoryEventDispatch(const franchise::StoryEvent&)
 {
     return tdb::DbResult::Ok;

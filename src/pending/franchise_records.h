@@ -40,8 +40,6 @@ namespace pending {
 /// view: unchanged for now, as the draft-day trade offers have not been weighed against the real values.
 [[nodiscard]] int32_t OverallAgeAdjust(franchise::TeamId team, franchise::Position position, int32_t age,
                                        int32_t yearsPro, int32_t overall);
-/// The trade lists are the league records code's: a player who retires is in none yet.
-tdb::DbResult TradeListsRemovePlayer(franchise::PlayerId player);
 
 }  // namespace pending
 

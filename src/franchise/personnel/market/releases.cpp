@@ -11,7 +11,7 @@
 #include "franchise/season/milestones.h"
 #include "franchise/season/progress_pump.h"
 #include "franchise/season/weeks.h"
-#include "pending/franchise_records.h"
+#include "franchise/staff/trades/trade_offers.h"
 
 #include <algorithm>
 #include <vector>
@@ -192,7 +192,7 @@ DbResult PlayerRetire(PlayerId player)
     }
     uint8_t news = 0;
     DB_TRY(DbExec("select MOEN into ? from MOPT"_q, &news));
-    DB_TRY(pending::TradeListsRemovePlayer(player));
+    DB_TRY(TradePlayerWithdrawn(player));
     DB_TRY(RosterRemovePlayer(player, team, kRetiredTeam));
     DB_TRY(TeamPayrollStore(team, ReservePay::LeftOut, CapCharge::Counted));
     if (news == 1)
