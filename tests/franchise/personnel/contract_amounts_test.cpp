@@ -72,6 +72,36 @@ TEST_F(ContractAmountsTest, TheLargestBonusIsFortyPercentAndLeavesTheMinimumSala
     }
 }
 
+TEST_F(ContractAmountsTest, HeldTiersMatchTheTableAndAreDroppedWithTheLastHold)
+{
+    PerRosterPosition<PayTiers> fresh{};
+    ASSERT_EQ(AllPositionSalaryTiers(fresh), DbResult::Ok);
+    const auto quarterback = static_cast<RosterPosition>(0);
+    const int32_t before = fresh[0].typical[4];
+    {
+        // A damaged money unit is reported inside a hold too, and is not kept once mended.
+        const SalaryTiersHold outer;
+        ASSERT_EQ(DbExec("update SLRI set SAMU = 0"_q), DbResult::Ok);
+        PayTiers tiers;
+        EXPECT_EQ(PositionSalaryTiers(quarterback, tiers), DbResult::BadArgument);
+        ASSERT_EQ(DbExec("update SLRI set SAMU = ?"_q, kUnit), DbResult::Ok);
+        for (const RosterPosition position : kRosterPositions) {
+            ASSERT_EQ(PositionSalaryTiers(position, tiers), DbResult::Ok);
+            EXPECT_EQ(tiers.typical, fresh[IndexOf(position)].typical);
+            EXPECT_EQ(tiers.lowestBonus, fresh[IndexOf(position)].lowestBonus);
+        }
+        ASSERT_EQ(DbExec("update SADP set SIDO = ? where PDRP = 0 and SRRI = 4"_q, (before + 1) * kUnit), DbResult::Ok);
+        {
+            const SalaryTiersHold inner;
+        }
+        ASSERT_EQ(PositionSalaryTiers(quarterback, tiers), DbResult::Ok);
+        EXPECT_EQ(tiers.typical[4], before);
+    }
+    PayTiers tiers;
+    ASSERT_EQ(PositionSalaryTiers(quarterback, tiers), DbResult::Ok);
+    EXPECT_EQ(tiers.typical[4], before + 1);
+}
+
 TEST_F(ContractAmountsTest, ValueTradesBonusForSalaryTwoForOne)
 {
     // A quarterback at the tier of 70: typical 900 a season with a usual bonus of 150; minimum 300, maximum 2,000.

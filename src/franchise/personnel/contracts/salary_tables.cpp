@@ -69,7 +69,51 @@ DbResult TiersRead(std::optional<RosterPosition> only, PerRosterPosition<PayTier
     return rows.Result();
 }
 
+/// The tiers kept while a hold lives; loaded on first use, so that a failed read is reported by the reader.
+struct TiersModule {
+    int32_t holds = 0;
+    bool loaded = false;
+    PerRosterPosition<PayTiers> tiers{};
+};
+
+TiersModule& Tiers()
+{
+    static TiersModule state;
+    return state;
+}
+
+/// The held copy, read now if it isn't yet; false when no hold lives.
+DbResult HeldTiers(const PerRosterPosition<PayTiers>*& held)
+{
+    held = nullptr;
+    TiersModule& state = Tiers();
+    if (state.holds == 0)
+        return DbResult::Ok;
+    if (!state.loaded) {
+        PerRosterPosition<PayTiers> all{};
+        DB_TRY(TiersRead(std::nullopt, all));
+        state.tiers = all;
+        state.loaded = true;
+    }
+    held = &state.tiers;
+    return DbResult::Ok;
+}
+
 }  // namespace
+
+SalaryTiersHold::SalaryTiersHold()
+{
+    ++Tiers().holds;
+}
+
+SalaryTiersHold::~SalaryTiersHold()
+{
+    TiersModule& state = Tiers();
+    if (--state.holds == 0) {
+        state.loaded = false;
+        state.tiers = {};
+    }
+}
 
 DbResult SalaryToMoney(int32_t units, int32_t& money)
 {
@@ -154,6 +198,12 @@ DbResult PositionSalaryTiers(RosterPosition position, PayTiers& tiers)
     PerRosterPosition<PayTiers> all{};
     if (IndexOf(position) >= kRosterPositionCount)
         return DbResult::BadArgument;
+    const PerRosterPosition<PayTiers>* held = nullptr;
+    DB_TRY(HeldTiers(held));
+    if (held) {
+        tiers = (*held)[IndexOf(position)];
+        return DbResult::Ok;
+    }
     DB_TRY(TiersRead(position, all));
     tiers = all[IndexOf(position)];
     return DbResult::Ok;
@@ -161,6 +211,12 @@ DbResult PositionSalaryTiers(RosterPosition position, PayTiers& tiers)
 
 DbResult AllPositionSalaryTiers(PerRosterPosition<PayTiers>& tiers)
 {
+    const PerRosterPosition<PayTiers>* held = nullptr;
+    DB_TRY(HeldTiers(held));
+    if (held) {
+        tiers = *held;
+        return DbResult::Ok;
+    }
     PerRosterPosition<PayTiers> all{};
     DB_TRY(TiersRead(std::nullopt, all));
     tiers = all;

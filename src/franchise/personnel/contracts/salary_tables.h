@@ -54,6 +54,17 @@ struct PayTiers {
 };
 
 DbResult PositionSalaryTiers(RosterPosition position, PayTiers& tiers);
+
+/// While one lives, the tiers are read from the league's table once and served from memory, for a run of valuations
+/// such as listing a free-agent pool. Holds nest; the last one to end drops the copy. Nothing may change the tiers
+/// while one is held.
+class SalaryTiersHold {
+public:
+    SalaryTiersHold();
+    ~SalaryTiersHold();
+    SalaryTiersHold(const SalaryTiersHold&) = delete;
+    SalaryTiersHold& operator=(const SalaryTiersHold&) = delete;
+};
 DbResult AllPositionSalaryTiers(PerRosterPosition<PayTiers>& tiers);
 /// The list's amount at any overall.
 [[nodiscard]] int32_t TierInterpolate(const TierList& tiers, int32_t overall);

@@ -2,6 +2,7 @@
 
 #include "franchise/data/people_queries.h"
 #include "franchise/personnel/contracts/asking_terms.h"
+#include "franchise/personnel/contracts/salary_tables.h"
 #include "franchise/personnel/league/league_structure.h"
 #include "franchise/personnel/players/attributes.h"
 #include "franchise/personnel/players/career_phase.h"
@@ -395,6 +396,7 @@ DbResult FaBuildPool(FaMode mode, FaPoolOptions options)
     }
     // The asks depend on the one-season flag, so it holds from the first row on.
     State().options = options;
+    const SalaryTiersHold tiers;
     for (const PlayerId player : players)
         DB_TRY(FaPoolAdd(player));
     ProgressPump();

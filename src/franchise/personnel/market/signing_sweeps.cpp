@@ -234,6 +234,8 @@ template <class Passes>
 DbResult WithPool(FaPoolOptions options, Passes passes)
 {
     DB_TRY(HookCall(kNoPlayer, kNoTeam, SweepEvent::Started));
+    // The pool is listed and relisted many times over; the pay scales stand still meanwhile.
+    const SalaryTiersHold tiers;
     PoolForSweep pool(options);
     DbResult result = pool.Prepare();
     if (result == DbResult::Ok)
