@@ -105,6 +105,48 @@ TEST_F(MatchInjuriesTest, AnInjuryIsRecordedOnceAPlayAndNotInTheAllStarGame)
     EXPECT_FALSE(Record(homePlayers[2], BodyPart::Knee, InjuryClass::Weeks));
 }
 
+std::vector<int32_t> gDrawBounds;
+int32_t LoggedDraw(int32_t low, int32_t end)
+{
+    gDrawBounds.push_back(end - low);
+    return low;
+}
+
+TEST_F(MatchInjuriesTest, AQuickSimulatedInjuryDrawsTheSameWhetherInjuriesAreOnOrOff)
+{
+    // Turning injuries off must not move the shared stream: the class, the trainers' chance and the body part are
+    // drawn as when injuries are on and none may happen now. Only a recorded injury draws its type and length besides.
+    struct Case {
+        bool injuriesOn;
+        WeekType week;
+        uint8_t ownerMode;
+        std::vector<int32_t> bounds;
+        bool recorded;
+    };
+    const std::array<Case, 5> cases{{
+        {false, WeekType::Regular, 0, {10000, 12}, false},
+        {true, WeekType::AllStar, 0, {10000, 12}, false},
+        {false, WeekType::Regular, 1, {10000, 100, 12}, false},
+        {true, WeekType::AllStar, 1, {10000, 100, 12}, false},
+        // Class 1 on body part 0: one of its three types, then the length of the class.
+        {true, WeekType::Regular, 0, {10000, 12, 3, 2}, true},
+    }};
+    InjSetRandom(LoggedDraw);
+    for (const Case& c : cases) {
+        ASSERT_EQ(InjMatchStart(kHome, kAway, {}), DbResult::Ok);
+        ASSERT_EQ(DbExec("delete from IGAM"_q), DbResult::Ok);
+        ASSERT_EQ(InjSetEnabled(c.injuriesOn), DbResult::Ok);
+        ASSERT_EQ(DbExec("update GOPT set OOWN = ?"_q, c.ownerMode), DbResult::Ok);
+        InjSetWeekType(c.week);
+        gDrawBounds.clear();
+        bool recorded = !c.recorded;
+        ASSERT_EQ(InjRecordSim(homePlayers[0], recorded), DbResult::Ok);
+        EXPECT_EQ(gDrawBounds, c.bounds) << c.injuriesOn << " " << static_cast<int32_t>(c.ownerMode);
+        EXPECT_EQ(recorded, c.recorded);
+        EXPECT_EQ(InjIsInGameInjured(homePlayers[0]), c.recorded);
+    }
+}
+
 TEST_F(MatchInjuriesTest, ASideKeepsMoreThanTwentyTwoFitPlayersAndAtMostSixHurt)
 {
     // Down to 23 players, one of them hurt: nobody else may be.

@@ -78,6 +78,8 @@ SimLeague::SimLeague()
     settings_ = std::make_unique<content::DatabaseBuilder>(TheSchema(), content::Place::Settings);
     EXPECT_EQ(DbRename(settings_->Database(), kSettingsDb), DbResult::Ok);
     EXPECT_EQ(DbInsertRow({kSettingsDb, "GOPT"_cc}, {{"SIMI"_cc, 100}, {"EPPN"_cc, 1}}), DbResult::Ok);
+    // A franchise keeps its own copy of the game options, taken from the settings when it is made.
+    EXPECT_EQ(SettCopyGopt(builder_->Database()), DbResult::Ok);
     Insert("SEAI"_cc, {{"SEYR"_cc, 1}, {"SEWN"_cc, 3}, {"SEWT"_cc, 25}, {"SEFP"_cc, 17}});
     Insert("GINF"_cc, {{"GQTR"_cc, 15}});
     Insert("MOIN"_cc, {{"MTYP"_cc, static_cast<int32_t>(GameModeType::Franchise)}, {"MISB"_cc, 1}});

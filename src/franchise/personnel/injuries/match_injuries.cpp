@@ -389,9 +389,8 @@ DbResult InjRecord(PlayerId player, BodyPart part, InjuryClass severity, bool& r
 DbResult InjRecordSim(PlayerId player, bool& recorded)
 {
     recorded = false;
-    // With injuries off nothing could be recorded; the draws are not spent either.
-    if (!State().enabled)
-        return DbResult::Ok;
+    // The class and the body part are drawn even with injuries off, and InjRecord then refuses: the shared stream
+    // moves on the same way whether injuries are on or off, so the rest of the match does not depend on the option.
     auto severity = static_cast<int32_t>(InjPickClassSim());
     uint8_t ownerMode = 0;
     DB_TRY(DbExec("select OOWN into ? from GOPT"_q, &ownerMode));
