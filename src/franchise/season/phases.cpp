@@ -134,10 +134,7 @@ DbResult EnterPreseason()
 DbResult EnterSeason()
 {
     DB_TRY(InstallPhase(Phase::Season));
-    ScheduleStage stage = ScheduleStage::Season;
-    DB_TRY(DbExec("select SEST into ? from SEAI"_q, &stage));
-    if (stage == ScheduleStage::Preseason)
-        DB_TRY(DbExec("update SEAI set SEST = ?"_q, ScheduleStage::Season));
+    DB_TRY(PreseasonStageClose());
     DB_TRY(Pumped(ScheduleRestoreFromCopy()));
     // The closed preseason hands over to the first week of the regular season, which its games are now in.
     if (SeasonGetWeekType() == WeekType::PreseasonOver)
@@ -457,6 +454,17 @@ constexpr bool IsFranchisePhase(Phase phase)
 SeasonPhaseOps PhaseGetOps(Phase phase)
 {
     return IsFranchisePhase(phase) ? kPhaseOps[static_cast<size_t>(phase)] : SeasonPhaseOps{};
+}
+
+DbResult PreseasonStageClose()
+{
+    ScheduleStage stage = ScheduleStage::Season;
+    DB_TRY(DbExec("select SEST into ? from SEAI"_q, &stage));
+    if (stage != ScheduleStage::Preseason)
+        return DbResult::Ok;
+    DB_TRY(DbExec("update SEAI set SEST = ?"_q, ScheduleStage::Season));
+    // The preseason's results made its own standings; the regular season's record starts from none of them.
+    return Pumped(TeamSeasonStatsReset());
 }
 
 DbResult PhaseEnter(Phase phase)

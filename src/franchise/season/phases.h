@@ -69,6 +69,10 @@ DbResult PhaseFromMatch();
 /// the year went through its phases in their order. The list lives in memory only and is not saved.
 [[nodiscard]] std::vector<Phase> PhaseTakeEntered();
 
+/// Moves the schedule from the preseason stage to the season's and clears the teams' season records, which held
+/// the preseason's results; a franchise already in the season's stage keeps its records.
+DbResult PreseasonStageClose();
+
 /// Counts one more season played. The season index stops at the franchise's last.
 DbResult SeasonYearAdvance();
 
