@@ -480,3 +480,60 @@ TEST_F(GameUi, TheHelpButtonAsksForOnePopupAndATextAnswerStillClosesIt)
 }
 
 }  // namespace
+
+namespace {
+
+/// Presses a button of the keyboard's controller as the pad system would, then lets the menus run a few frames.
+void Press(int32_t action, float value = 1.0f)
+{
+    constexpr int32_t kKeyboardController = 0;
+    constexpr int32_t kSettleFrames = 3;
+    ui::ForwardInputToUi(kKeyboardController, action, value);
+    for (int32_t frame = 0; frame < kSettleFrames; ++frame)
+        ui::GameUiFrame();
+}
+
+TEST_F(GameUi, APopupOverTheMenuIsAnsweredByItsKeysAndGivesTheMenuBackItsInput)
+{
+    constexpr int32_t kMainMenu = 2;
+    constexpr int32_t kScreenLevel = 2;
+    constexpr int32_t kBack = 0;
+    constexpr int32_t kRight = 5;
+    constexpr int32_t kAccept = 7;
+    constexpr int32_t kDown = 3;
+    ASSERT_TRUE(
+        manager_->RequestScreen(kMainMenu, kScreenLevel, ui::RequestMode::Normal, ui::kOrdinaryRequest, nullptr));
+    ASSERT_TRUE(FramesUntil(kScreenLevel, LevelState::Shown));
+    ASSERT_TRUE(FramesUntilStarted(kScreenLevel));
+    const std::string menuChoice = MovieText("_root.OVERLAY_2.selected");
+
+    answers.clear();
+    ui::GenPopAskYesNo(Record, "GN02");
+    ASSERT_TRUE(FramesUntil(ui::kPopupLevel, LevelState::Shown));
+    ASSERT_TRUE(FramesUntilStarted(ui::kPopupLevel));
+    ASSERT_TRUE(ui::IsUiInputGateOpen());
+    Press(kRight);
+    Press(kRight, 0);
+    EXPECT_EQ(MovieText("_root.OVERLAY_2.selected"), menuChoice) << "the menu under the popup takes no keys";
+    Press(kAccept);
+    Press(kAccept, 0);
+    EXPECT_EQ(answers, std::vector<int>{1}) << "Enter answers with the button picked by the arrow";
+    EXPECT_TRUE(FramesUntil(ui::kPopupLevel, LevelState::Empty)) << "the answered popup goes";
+    EXPECT_FALSE(ui::GenPopBusy());
+    EXPECT_TRUE(ui::IsUiInputGateOpen());
+    EXPECT_EQ(MovieAnswer("_root.OVERLAY_2.screen", "IsMouseEnabled"), "true");
+
+    ui::GenPopShowInfoTo("GN01", {}, Record);
+    ASSERT_TRUE(FramesUntil(ui::kPopupLevel, LevelState::Shown));
+    ASSERT_TRUE(FramesUntilStarted(ui::kPopupLevel));
+    Press(kBack);
+    Press(kBack, 0);
+    EXPECT_EQ(answers, (std::vector<int>{1, 0})) << "Escape answers an information popup with its only button";
+    EXPECT_TRUE(FramesUntil(ui::kPopupLevel, LevelState::Empty));
+
+    Press(kDown);
+    Press(kDown, 0);
+    EXPECT_NE(MovieText("_root.OVERLAY_2.selected"), menuChoice) << "the menu has its keys again";
+}
+
+}  // namespace
