@@ -126,11 +126,9 @@ struct SimulatedKey {
     int32_t keyCode;
     int32_t action;
 };
-// The arrows, the controller buttons, and Key.ENTER and Key.ESCAPED (the codes under which a movie sees the accept
-// and back buttons).
 constexpr SimulatedKey kSimulatedKeys[] = {
-    {37, 4},  {38, 2},  {39, 5},   {40, 3},   {300, 1},  {301, 0},  {302, 7}, {303, 9},
-    {304, 6}, {305, 8}, {306, 10}, {307, 11}, {308, 12}, {309, 13}, {13, 7},  {27, 0},
+    {37, 4},  {38, 2},  {39, 5},  {40, 3},   {300, 1},  {301, 0},  {302, 7},
+    {303, 9}, {304, 6}, {305, 8}, {306, 10}, {307, 11}, {308, 12}, {309, 13},
 };
 
 bool IsNumber(kiv::KivValue* value)

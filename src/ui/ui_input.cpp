@@ -25,10 +25,6 @@ constexpr int32_t kLeft = 1;
 constexpr int32_t kRight = 2;
 constexpr int32_t kUp = 14;
 constexpr int32_t kDown = 15;
-/// The runtime's own Enter and Escape, which movies read as Key.ENTER and Key.ESCAPED. The accept and back
-/// buttons arrive as these, so that a screen answers the keyboard's keys and a pad's face buttons alike.
-constexpr int32_t kEnter = 13;
-constexpr int32_t kEscape = 19;
 constexpr int32_t kPointer = 0;
 constexpr int32_t kWheel = 2;
 constexpr int32_t kStickLeft = 501;
@@ -62,14 +58,14 @@ struct ActionKey {
     int32_t negativeCode = kNoUiKey;
 };
 constexpr ActionKey kActionKeys[] = {
-    {0, key::kEscape},
+    {0, 301},
     {1, 300},
     {2, key::kUp},
     {3, key::kDown},
     {4, key::kLeft},
     {5, key::kRight},
     {6, 304},
-    {7, key::kEnter},
+    {7, 302},
     {8, 305},
     {9, 303},
     {10, 306, KeyRule::WhenZero},

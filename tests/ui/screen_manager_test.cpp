@@ -155,8 +155,7 @@ TEST(UiInput, ActionsBecomeKeyCodes)
         int32_t code;
     };
     const Case cases[] = {
-        {0, 1, 19},
-        {7, 1, 13},
+        {0, 1, 301},
         {1, 1, 300},
         {2, 1, 14},
         {4, 1, 1},
