@@ -72,12 +72,6 @@ DbResult InjuryGameStateLoad()
     return DbResult::Ok;
 }
 
-namespace {
-
-constexpr int32_t kLowestOverall = 12;
-
-}  // namespace
-
 }  // namespace pending
 
 namespace pending {
