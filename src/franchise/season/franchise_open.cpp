@@ -18,6 +18,7 @@
 #include "franchise/personnel/roster/team_evaluation.h"
 #include "franchise/records/news/news_run.h"
 #include "franchise/records/setup/records_lifecycle.h"
+#include "franchise/records/stats/stat_module.h"
 #include "franchise/season/game_hooks.h"
 #include "franchise/season/phases.h"
 #include "franchise/season/progress_pump.h"
@@ -30,9 +31,7 @@
 #include "franchise/staff/owner/relocation.h"
 #include "franchise/staff/skivors/job_rating.h"
 #include "franchise/staff/skivors/staff_model.h"
-#include "pending/franchise_personnel.h"
 #include "pending/franchise_records.h"
-#include "pending/franchise_staff.h"
 
 #include <array>
 
@@ -92,12 +91,36 @@ DbResult StartTeamEvaluations()
     return TmevClear();
 }
 
+/// The statistics tables, with the week's totals taken after every game.
+DbResult StartStatistics()
+{
+    return StatTablesOpen(FranWeekHooks());
+}
+
+/// The head skivors' ratings and their owners' remarks, with the staff's part in every game.
+DbResult StartStaffGoals()
+{
+    SkivorRatingHooksSet(FranStaffHooks());
+    return SkivorRatingModuleOpen();
+}
+
+DbResult StartResultHooks()
+{
+    FranResultHooksSet();
+    return DbResult::Ok;
+}
+
+DbResult ClearOwnerEventHook()
+{
+    OwnerEventHookClear();
+    return DbResult::Ok;
+}
+
 /// The franchise's subsystems, in the order in which they start; each step is followed by a pump.
-constexpr std::array<DbResult (*)(), 30> kStartSteps = {
+constexpr std::array<DbResult (*)(), 27> kStartSteps = {
     LeagueStructureLoad,
     PosSchemesLoad,
-    pending::GameWeekStart,
-    pending::SalaryTableLoad,
+    StartStatistics,
     StoryDefsLoad,
     pending::TeamSetupStart,
     RecordsFranchiseStart,
@@ -109,12 +132,11 @@ constexpr std::array<DbResult (*)(), 30> kStartSteps = {
     CareerSpansLoad,
     YearsFitLoad,
     RetirementAgesLoad,
-    pending::StaffGoalsStart,
+    StartStaffGoals,
     RfaOpenHook,
     FaOpenHook,
-    pending::PlayerRatingProfilesLoad,
     DraftModuleOpen,
-    pending::GameWeekHooksSet,
+    StartResultHooks,
     StartInjuries,
     pending::StandingsCacheLoad,
     OwnerFanTablesOpenHook,
@@ -123,12 +145,11 @@ constexpr std::array<DbResult (*)(), 30> kStartSteps = {
     StaffPoolResumeHook,
     StadiumDeclineLoad,
     RelocationConstantsLoad,
-    SkivorRatingModuleOpen,
 };
 
 /// After the start list: what needs the owners and the data of the teams, and a re-signing period under way.
 constexpr std::array<DbResult (*)(), 3> kLateStartSteps = {
-    pending::OwnerHookReset,
+    ClearOwnerEventHook,
     pending::TeamDataCacheLoad,
     ResignPeriodReopen,
 };
@@ -224,7 +245,7 @@ DbResult FranOpen(const FranOpenRecord& record, FranOpenMode mode)
     case FranOpenMode::Closed:
         break;
     }
-    return Pumped(pending::InjuryGameStateLoad());
+    return Pumped(InjMatchResume());
 }
 
 DbResult FranModeEnd()
@@ -288,7 +309,7 @@ DbResult FranAfterLoad()
     state.modeType = type;
     DB_TRY(FranStartSubsystems());
     PhaseInstall(PhaseGetOps(phase));
-    DB_TRY(pending::InjuryGameStateLoad());
+    DB_TRY(InjMatchResume());
     (void)pending::MailStateReload();  // a mail state that can't be read is rebuilt as mail comes
     if (DbIsOpen(kLeagueDb))
         DB_TRY(LeagDbClose());

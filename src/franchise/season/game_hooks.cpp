@@ -13,10 +13,8 @@
 #include "franchise/season/steps/skivor_steps.h"
 #include "franchise/season/weeks.h"
 #include "franchise/staff/carousel/staffing.h"
+#include "franchise/staff/skivors/job_rating.h"
 #include "franchise/staff/steps/roster_steps.h"
-#include "pending/franchise_personnel.h"
-#include "pending/franchise_records.h"
-#include "pending/franchise_staff.h"
 
 #include <algorithm>
 #include <array>
@@ -379,7 +377,7 @@ DbResult FranStaffResult(TeamId home, TeamId away, int32_t homeScore, int32_t aw
     GameStatus status = GameStatus::NoGame;
     DB_TRY(GameStatusNow(home, away, status));
     DB_TRY(SkivorGameRecord(status, home, away, homeScore, awayScore));
-    return pending::StaffGoalsApplyResult(static_cast<int32_t>(status), home, away, homeScore, awayScore);
+    return SkivorGameRemark(status, home, away);
 }
 
 DbResult FranWeekStatsResult()
@@ -399,7 +397,7 @@ DbResult FranSeasonResult()
     int32_t week = 0;
     WeekType type = WeekType::Unknown;
     DB_TRY(ReadWeek(week, type));
-    return type == WeekType::Regular ? pending::SeasonGameResultProcess() : DbResult::Ok;
+    return type == WeekType::Regular ? MatchWinnerAward() : DbResult::Ok;
 }
 
 DbResult FranInjuryPreGame(TeamId, TeamId, bool resumed)
@@ -421,14 +419,13 @@ bool Resumed(MatchRequest request)
     return request.start == GameStart::UnderWay;
 }
 
-DbResult StaffBeforeGame(TeamId home, TeamId away, MatchRequest request)
+DbResult WeekStatsAfterGame(TeamId, TeamId, int32_t, int32_t)
 {
-    return FranAllStarStaffSetUp(home, away, Resumed(request));
+    return FranWeekStatsResult();
 }
 
-DbResult StatisticsAfterGame(TeamId, TeamId, int32_t, int32_t)
+DbResult SeasonAfterGame(TeamId, TeamId, int32_t, int32_t)
 {
-    DB_TRY(FranWeekStatsResult());
     DB_TRY(FranSeasonResult());
     // The game's best players challenge the week's award holders, from the game's own lines.
     return AwardWeeklyStep();
@@ -458,12 +455,32 @@ DbResult GameCheckBeforeMatch(TeamId home, TeamId away, MatchVenue, bool& ready)
 
 void FranGameHooksSet()
 {
-    // Before a game: whether both rosters may play it. After it: rivalries, the staffs, the teams' records, the
-    // statistics and the season's results, in this order.
+    // Before a game: whether both rosters may play it. After it: rivalries, then the teams' records; the staffs, the
+    // statistics and the season's results come in through their own modules' hooks.
     MatchHooksSet({.copy = GameCheckBeforeMatch, .hooks = {.start = nullptr, .end = FranRivalryResult}});
-    MatchHooksSetStaff({.start = StaffBeforeGame, .end = FranStaffResult});
     MatchHooksSetStatistics({.start = nullptr, .end = FranRecordResult});
-    MatchHooksSetExtra({.start = nullptr, .end = StatisticsAfterGame});
+}
+
+void FranResultHooksSet()
+{
+    MatchHooksSetExtra({.start = nullptr, .end = SeasonAfterGame});
+}
+
+StatHooks FranWeekHooks()
+{
+    return {.beforeGame = nullptr, .afterGame = WeekStatsAfterGame};
+}
+
+SkivorRatingHooks FranStaffHooks()
+{
+    SkivorRatingHooks hooks;
+    hooks.allStar = [](TeamId home, TeamId away, int32_t resumed, int32_t) {
+        return FranAllStarStaffSetUp(home, away, resumed != 0);
+    };
+    hooks.postGame = [](TeamId home, TeamId away, int32_t homeScore, int32_t awayScore) {
+        return FranStaffResult(home, away, homeScore, awayScore);
+    };
+    return hooks;
 }
 
 void FranGameHooksClear()

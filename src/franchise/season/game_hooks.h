@@ -5,6 +5,7 @@
 
 #include "franchise/data/db.h"
 #include "franchise/personnel/league/match_steps.h"
+#include "franchise/staff/skivors/job_rating.h"
 
 namespace franchise {
 
@@ -37,10 +38,16 @@ DbResult FranSeasonResult();
 DbResult FranInjuryPreGame(TeamId home, TeamId away, bool resumed);
 DbResult FranInjuryPostGame();
 
-/// Puts the hooks into the game chain's slots, in the order in which it is to call them; the injury pair goes to the
-/// injury module when it opens. The check before a game is not among them: the chain has no slot for a game held back.
+/// Puts the rivalry and team-record hooks into the game chain's slots, in the order in which it is to call them, and
+/// the check before a game into its copy slot.
 void FranGameHooksSet();
 void FranGameHooksClear();
+/// After a game, the season's results and the week's awards.
+void FranResultHooksSet();
+/// The pairs that other modules keep and call: the injuries', the statistics' (the week's totals after a game) and
+/// the staff rating module's (the all-star staff before a game, the staffs' records and remarks after it).
 [[nodiscard]] MatchHookPair FranInjuryHooks();
+[[nodiscard]] StatHooks FranWeekHooks();
+[[nodiscard]] SkivorRatingHooks FranStaffHooks();
 
 }  // namespace franchise

@@ -2,12 +2,15 @@
 
 #include "franchise/data/databases/databases.h"
 #include "franchise/data/on_demand.h"
+#include "franchise/personnel/contracts/contracts.h"
 #include "franchise/personnel/league/league_structure.h"
 #include "franchise/personnel/league/match_steps.h"
 #include "franchise/personnel/league/season_steps.h"
+#include "franchise/personnel/market/former_players.h"
 #include "franchise/personnel/market/free_agency.h"
 #include "franchise/personnel/market/resigning.h"
 #include "franchise/personnel/market/restricted.h"
+#include "franchise/personnel/players/player_records.h"
 #include "franchise/personnel/players/year_end.h"
 #include "franchise/personnel/roster/all_star_rosters.h"
 #include "franchise/records/awards/awards.h"
@@ -31,6 +34,7 @@
 #include "franchise/staff/owner/relocation.h"
 #include "franchise/staff/owner/trainers.h"
 #include "franchise/staff/skivors/skivor_contracts.h"
+#include "franchise/staff/skivors/staff_history.h"
 #include "franchise/staff/steps/phase_steps.h"
 #include "franchise/staff/steps/roster_steps.h"
 #include "pending/franchise_personnel.h"
@@ -206,9 +210,9 @@ DbResult SetUpLeague()
     DB_TRY(Pumped(pending::TeamStatsClearActive(kActiveTeamStats)));
     DB_TRY(Pumped(pending::TeamStatsClearFlagged(kFlaggedTeamStats)));
     DB_TRY(LeagDbClose());
-    DB_TRY(RunPumped({pending::PlayersRemapTeams, pending::StaffHistoryRemapTeams, LeagueStructureLoad,
-                      pending::PlayersContractSetUp, FillDepthCharts, TeamOrderRebuild, LeagueStructureLoad,
-                      DraftAssignPickOwners, UserTeamsRosterSteps}));
+    DB_TRY(RunPumped({PlayerPrevTeamRemap, StaffHistoryTeamIdsFix, LeagueStructureLoad, ContractRowsRebuildAll,
+                      FillDepthCharts, TeamOrderRebuild, LeagueStructureLoad, DraftAssignPickOwners,
+                      UserTeamsRosterSteps}));
     return EnterPreseason();
 }
 
@@ -299,9 +303,8 @@ DbResult FillComputerStaffs()
 DbResult LeaveOwnerMode()
 {
     if (!FranIsClosing()) {
-        for (const auto step :
-             {StaffOffersSignAll, FillComputerStaffs, TrainersComputerHire, SkivorCandidateTablesClear,
-              StaffReleaseExpired, pending::OwnerModeReview, RelocationComputerPlans})
+        for (const auto step : {StaffOffersSignAll, FillComputerStaffs, TrainersComputerHire,
+                                SkivorCandidateTablesClear, StaffReleaseExpired, RelocationComputerPlans})
             DB_TRY(step());
     }
     return LeavePhase(Phase::OwnerMode);
@@ -386,7 +389,7 @@ DbResult AdvanceNewSeason()
 {
     (void)LeavePhase(Phase::NewSeason);  // the year turns even when the left phase can't be recorded
     if (OwnerModeOn())
-        DB_TRY(pending::OwnerModePlayerPass());
+        DB_TRY(FormerPlayersToStaffPool());
     for (const auto step : {CaptainsClear, RetiredPlayersRemove, DraftClearTables, AllStarSelectionsClear,
                             FreeAgentPoolTrim, SeasonYearAdvance, DraftClassLoad, DraftAssignPickOwners})
         DB_TRY(step());

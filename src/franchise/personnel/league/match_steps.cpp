@@ -6,7 +6,9 @@
 #include "franchise/personnel/players/player_records.h"
 #include "franchise/records/roster/depth_fill.h"
 #include "franchise/records/roster/jerseys.h"
+#include "franchise/season/fran_random.h"
 #include "franchise/season/franchise_open.h"
+#include "franchise/season/steps/skivor_steps.h"
 #include "franchise/season/weeks.h"
 #include "franchise/staff/owner/owner_week.h"
 #include "pending/franchise_season.h"
@@ -20,6 +22,8 @@ constexpr int32_t kScheduleMatch = 7;
 constexpr PlayerId kNoMatchup = 0x7FFF;
 constexpr int32_t kNoStadium = 127;
 constexpr int32_t kNoSeasonStage = 15;
+/// A tie goes to either side on an even draw out of this.
+constexpr int32_t kPercentDraw = 100;
 
 struct MatchState {
     FranchiseMatchHooks franchise;
@@ -276,6 +280,26 @@ DbResult MatchRecordResult()
     // The game's statistics are stored by the tear-down; the players develop by them.
     DB_TRY(DevAfterGame(week, game));
     return GameInfoReset();
+}
+
+DbResult MatchWinnerAward()
+{
+    if (FranOpenedAsNew())
+        return DbResult::Ok;
+    GameStatus forced = GameStatus::Empty;
+    TeamId home = kNoTeam;
+    TeamId away = kNoTeam;
+    int32_t homeScore = 0;
+    int32_t awayScore = 0;
+    DB_TRY(DbExec("select GFSI into ?, GHTG into ?, GATG into ?, GHSC into ?, GASC into ? from GINF"_q, &forced, &home,
+                  &away, &homeScore, &awayScore));
+    // A result decided off the field earns nobody anything.
+    if (forced == GameStatus::AwayWon || forced == GameStatus::HomeWon)
+        return DbResult::Ok;
+    bool homeWins = awayScore < homeScore;
+    if (homeScore == awayScore)
+        homeWins = FranRandom(0, kPercentDraw) < kPercentDraw / 2;
+    return homeWins ? GameTrustUpdate(home, homeScore, awayScore) : GameTrustUpdate(away, awayScore, homeScore);
 }
 
 DbResult ChampionshipStadium(int32_t& stadium)

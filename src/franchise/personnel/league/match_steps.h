@@ -54,7 +54,8 @@ DbResult MatchRecordResult();
 DbResult MatchTearDown();
 /// Develops both staffs after a finished game.
 DbResult MatchSkivorProgress(int32_t week, int32_t game);
-/// Hands the winner of the match in GINF to the awards.
+/// Hands the winner of the match in GINF, with the scores, to the owner's and staff's trust (a tie goes to either side
+/// at random). Nothing for a franchise opened as new, or for a result forced off the field.
 DbResult MatchWinnerAward();
 
 /// The site of this season's championship game; 127 on a failure.

@@ -1,5 +1,7 @@
 #include "franchise/records/stats/stat_tables.h"
 
+#include "franchise/data/on_demand.h"
+
 #include <algorithm>
 
 namespace franchise {
@@ -100,6 +102,9 @@ const StatTableDesc& StatTeamDescription(StatScope scope)
 DbResult StatMilestonesLoad()
 {
     StatMilestonesFree();
+    // The marks are reference data, read and then dropped again.
+    const OnDemandTable marks("PLML"_cc);
+    DB_TRY(marks.Result());
     StatMilestone entry{};
     DbScan rows("select MLTY into ?, PLML into ?, STVL into ?, CLRF into ? from PLML order by MLTY, PLML, STVL"_q,
                 &entry.type, &entry.statistic, &entry.threshold, &entry.code);

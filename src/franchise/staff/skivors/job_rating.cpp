@@ -1,6 +1,7 @@
 #include "franchise/staff/skivors/job_rating.h"
 
 #include "franchise/data/on_demand.h"
+#include "franchise/personnel/league/match_steps.h"
 #include "franchise/season/fran_random.h"
 #include "franchise/season/schedule.h"
 
@@ -189,6 +190,18 @@ DbResult TeamRemark(TeamId team, Outcome outcome, WeekType type)
     return DbResult::Ok;
 }
 
+/// The staff's places in the chain of calls around every game: the first hook before it, the second after it.
+DbResult StaffBeforeGame(TeamId home, TeamId away, MatchRequest request)
+{
+    return SkivorHookRelayA(home, away, request.start == GameStart::UnderWay ? 1 : 0,
+                            static_cast<int32_t>(request.venue));
+}
+
+DbResult StaffAfterGame(TeamId home, TeamId away, int32_t homeScore, int32_t awayScore)
+{
+    return SkivorHookRelayB(home, away, homeScore, awayScore);
+}
+
 }  // namespace
 
 DbResult SkivorRatingModuleOpen()
@@ -197,11 +210,13 @@ DbResult SkivorRatingModuleOpen()
     TuningLoad();
     WordingsLoad();
     MilestonesLoad();
+    MatchHooksSetStaff({.start = StaffBeforeGame, .end = StaffAfterGame});
     return DbResult::Ok;
 }
 
 void SkivorRatingModuleClose()
 {
+    MatchHooksSetStaff({});
     state = JobRatingState{};
 }
 

@@ -68,16 +68,18 @@ enum class JobZone : int32_t { Safe = 1, Warning, Firing };
 
 inline constexpr int32_t kHighestJobRating = 100;
 
-/// The steps that the franchise set-up hands the rating module, for the all-star game, after a game and at the start
-/// of a week; any may be empty.
+/// The steps that the franchise set-up hands the rating module: before a game (home, away, 1 for a match under way,
+/// the venue), after a game (home, away and their scores) and at the start of a week; any may be empty.
 struct SkivorRatingHooks {
     std::function<DbResult(int32_t, int32_t, int32_t, int32_t)> allStar;
     std::function<DbResult(int32_t, int32_t, int32_t, int32_t)> postGame;
     std::function<DbResult(int32_t week, int32_t weekType)> weekStart;
 };
 
+/// Loads the tuning, the wordings and the milestones, and puts the first two hooks' relays into the staff's places
+/// in the chain of calls around every game.
 DbResult SkivorRatingModuleOpen();
-/// Forgets the tuning, the wordings, the milestones and the hooks.
+/// Forgets the tuning, the wordings, the milestones and the hooks, and leaves the game chain.
 void SkivorRatingModuleClose();
 /// Kept until the module closes.
 void SkivorRatingHooksSet(SkivorRatingHooks hooks);
