@@ -1,8 +1,11 @@
 // The franchise's calls around a game, on the starter league's franchise: rivalry records and the all-star staff.
 #include "franchise/data/ids.h"
+#include "franchise/data/people_queries.h"
+#include "franchise/personnel/league/match_steps.h"
 #include "franchise/personnel/players/positions.h"
 #include "franchise/season/franchise_open.h"
 #include "franchise/season/game_hooks.h"
+#include "franchise/staff/skivors/job_rating.h"
 #include "support/franchise/franchise_fixture.h"
 
 #include <array>
@@ -204,6 +207,96 @@ TEST_F(FranchiseTest, TheGameCheckOfANewFranchiseWaitsForItsFirstPreseason)
     EXPECT_EQ(untouched, (CheckFlags{1, 1}));
     EXPECT_EQ(FlagsOf(kHome), (CheckFlags{0, 0}));
     EXPECT_TRUE(goOn);
+}
+
+/// A regular-season game through the whole chain of calls that the franchise start installs.
+class FranchiseGameTest : public FranchiseTest {
+protected:
+    static constexpr int32_t kWeek = 3;
+    static constexpr int32_t kOwnerTrust = 50;
+
+    void SetUp() override
+    {
+        FranchiseTest::SetUp();
+        ASSERT_EQ(FranStartSubsystems(), DbResult::Ok);
+        ASSERT_EQ(DbExec("update MOPT set MOEN = 0"_q), DbResult::Ok);
+        ASSERT_EQ(DbExec("update SKVR set CFUC = 0"_q), DbResult::Ok);
+        ASSERT_EQ(DbExec("update SKVR set CFUC = 1 where TGID = ? and COPS = 0"_q, user), DbResult::Ok);
+        FranUserSkivorReset();
+        ASSERT_EQ(FranUserTeamId(), user);
+        ASSERT_EQ(DbExec("update SEAI set SEST = 0, SEWT = ?, SEWN = ?, SERW = 17"_q, WeekType::Regular, kWeek),
+                  DbResult::Ok);
+        ASSERT_EQ(DbExec("insert into OWNR set OWID = 900, TGID = ?, TRUS = ?"_q, user, kOwnerTrust), DbResult::Ok);
+        // The computer's head skivor is safe in his job, so that a loss gets the plain remark.
+        ASSERT_EQ(DbExec("update SKVR set CRAT = 90 where TGID = ? and COPS = 0"_q, rival), DbResult::Ok);
+        ASSERT_EQ(DbExec("update SKVR set COCT = 0 where COPS = 0"_q), DbResult::Ok);
+    }
+    void TearDown() override
+    {
+        FranStopSubsystems();
+        FranchiseTest::TearDown();
+    }
+
+    void Play(TeamId home, TeamId away, int32_t homeScore, int32_t awayScore)
+    {
+        const GameStatus status = homeScore > awayScore   ? GameStatus::HomeWon
+                                  : homeScore < awayScore ? GameStatus::AwayWon
+                                                          : GameStatus::Tied;
+        ASSERT_EQ(DbExec("delete from SCHD where SEWN = ?"_q, kWeek), DbResult::Ok);
+        ASSERT_EQ(DbExec("insert into SCHD set SEWN = ?, SEWT = ?, SGNM = 0, GHTG = ?, GATG = ?, GSTA = ?, GHSC = ?, "
+                         "GASC = ?"_q,
+                         kWeek, WeekType::Regular, home, away, status, homeScore, awayScore),
+                  DbResult::Ok);
+        ASSERT_EQ(DbExec("update GINF set GHTG = ?, GATG = ?, GHSC = ?, GASC = ?, GFSI = 15"_q, home, away, homeScore,
+                         awayScore),
+                  DbResult::Ok);
+        ASSERT_EQ(MatchTearDown(), DbResult::Ok);
+    }
+
+    [[nodiscard]] static int32_t RemarkOf(TeamId team)
+    {
+        return DbValueOr(-1, "select COCT from SKVR where TGID = ? and COPS = 0"_q, team);
+    }
+    [[nodiscard]] int32_t OwnerTrust() const { return DbValueOr(-1, "select TRUS from OWNR where TGID = ?"_q, user); }
+
+    TeamId user = 1;
+    TeamId rival = 2;
+};
+
+constexpr int32_t kRegularWonRemark = 4;
+constexpr int32_t kRegularLostRemark = 5;
+constexpr int32_t kRegularWinTrust = 2;
+
+TEST_F(FranchiseGameTest, AfterAGameBothOwnersRemarkAndTheWinnersOwnerTrustsMore)
+{
+    Play(rival, user, 10, 24);
+    EXPECT_EQ(RemarkOf(user), kRegularWonRemark);
+    EXPECT_EQ(RemarkOf(rival), kRegularLostRemark);
+    EXPECT_EQ(OwnerTrust(), kOwnerTrust + kRegularWinTrust);
+
+    // Only the winner is handed on, so a lost game leaves the owner's trust as it was.
+    Play(user, rival, 3, 17);
+    EXPECT_EQ(RemarkOf(user), kRegularLostRemark);
+    EXPECT_EQ(RemarkOf(rival), kRegularWonRemark);
+    EXPECT_EQ(OwnerTrust(), kOwnerTrust + kRegularWinTrust);
+
+    // A result forced off the field hands nobody on.
+    ASSERT_EQ(
+        DbExec("update GINF set GHTG = ?, GATG = ?, GHSC = 30, GASC = 0, GFSI = ?"_q, user, rival, GameStatus::HomeWon),
+        DbResult::Ok);
+    ASSERT_EQ(MatchWinnerAward(), DbResult::Ok);
+    EXPECT_EQ(OwnerTrust(), kOwnerTrust + kRegularWinTrust);
+}
+
+TEST_F(FranchiseGameTest, TheStaffHooksLeaveTheGameWhenTheRatingModuleCloses)
+{
+    SkivorRatingModuleClose();
+    Play(rival, user, 10, 24);
+    EXPECT_EQ(RemarkOf(user), 0);
+    EXPECT_EQ(RemarkOf(rival), 0);
+    ASSERT_EQ(SkivorRatingModuleOpen(), DbResult::Ok);
+    Play(rival, user, 10, 24);
+    EXPECT_EQ(RemarkOf(user), 0) << "the franchise's hooks were forgotten with the module";
 }
 
 }  // namespace
