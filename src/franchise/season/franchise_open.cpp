@@ -197,8 +197,8 @@ DbResult OpenResumed()
 
 DbResult OpenRestarted()
 {
-    PhaseInstall(PhaseGetOps(Phase::FranchiseStart));
-    return Pumped(DbExec("update MOIN set MCSA = ?"_q, Phase::FranchiseStart));
+    // Starting over enters the first phase as a new franchise does, without its set-up list.
+    return Pumped(PhaseEnter(Phase::FranchiseStart));
 }
 
 /// Leaves the phase, stops the subsystems and lets the database go; every part runs, and the first failure counts.

@@ -128,7 +128,8 @@ DbResult SeasonSetWeek(int32_t week)
     if (week < count) {
         DB_TRY(DbExec("select SEWT into ? from SCHD where SEWN = ?"_q, &type, week));
     } else {
-        week = count - 1;
+        // A stage without weeks stands at its first week rather than before it.
+        week = std::max(count - 1, 0);
         type = stage == ScheduleStage::Preseason ? WeekType::PreseasonOver : WeekType::SeasonOver;
     }
     return DbExec("update SEAI set SEWN = ?, SEWT = ?"_q, week, type);

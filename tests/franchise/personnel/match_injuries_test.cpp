@@ -1,11 +1,15 @@
 // Injuries of the running match: when one may happen, how a second one worsens the first, how they age in the match
 // and over the weeks, what the match leaves behind, and injured reserve.
+#include "franchise/data/databases/databases.h"
 #include "franchise/personnel/injuries/injured_reserve.h"
 #include "franchise/personnel/injuries/injury_queries.h"
 #include "franchise/personnel/injuries/match_injuries.h"
 #include "support/franchise/franchise_fixture.h"
+#include "tdb/rows.h"
 
 #include <gtest/gtest.h>
+
+#include <array>
 
 namespace franchise {
 namespace {
@@ -321,6 +325,39 @@ TEST_F(MatchInjuriesTest, InjuredReserveIsForTheSeasonAndOffThePayroll)
     ASSERT_EQ(InjReserveActivate(player, kHome), DbResult::Ok);
     EXPECT_FALSE(InjIsOnReserve(player));
     EXPECT_EQ(DbValueOr(0, "select TMSA from TEAM where TGID = ?"_q, kHome), payroll + 500);
+}
+
+struct CampCase {
+    int32_t stage;       // SEAI.SEST: 1 while the preseason runs
+    int32_t skip;        // the step's own flag
+    int32_t inGameOnly;  // MOPT.OGIO
+    int32_t persistent;  // SETT's SOPT.OPEI
+    bool cleared;
+};
+
+/// The preseason begins without injuries when the machine's options do not keep them, or injuries last only within a
+/// game; the option is the machine's, read from the settings, not from the franchise.
+TEST_F(MatchInjuriesTest, ThePreseasonBeginsHealedUnlessTheMachineKeepsInjuries)
+{
+    constexpr std::array kCases = {
+        CampCase{1, 0, 0, 0, true},  CampCase{1, 0, 0, 1, false}, CampCase{1, 0, 1, 1, true},
+        CampCase{0, 0, 0, 0, false}, CampCase{1, 1, 1, 0, false},
+    };
+    const PlayerId player = homePlayers[0];
+    for (const CampCase& c : kCases) {
+        ASSERT_EQ(DbExec("delete from INJY"_q), DbResult::Ok);
+        ASSERT_EQ(DbExec("insert into INJY set PGID = ?, TGID = ?, INJL = 80, INJT = ?"_q, player, kHome, kBrokenAnkle),
+                  DbResult::Ok);
+        ASSERT_EQ(DbExec("update SEAI set SEST = ?"_q, c.stage), DbResult::Ok);
+        ASSERT_EQ(DbExec("update MOPT set OGIO = ?"_q, c.inGameOnly), DbResult::Ok);
+        ASSERT_EQ(DbUpdateFirstOneValue(DbTableList(kSettingsDb, "SOPT"_cc), {}, "OPEI"_cc,
+                                        static_cast<uint32_t>(c.persistent)),
+                  DbResult::Ok);
+        ASSERT_EQ(InjCampReset(c.skip), DbResult::Ok);
+        EXPECT_EQ(LastingLength(player) == 0, c.cleared)
+            << "stage " << c.stage << ", skip " << c.skip << ", in-game only " << c.inGameOnly << ", kept "
+            << c.persistent;
+    }
 }
 
 }  // namespace

@@ -1,5 +1,9 @@
 #include "franchise/season/phases.h"
+#include "franchise/season/schedule.h"
+#include "franchise/season/weeks.h"
 #include "season_tables.h"
+
+#include <array>
 
 namespace franchise {
 namespace {
@@ -74,6 +78,40 @@ TEST_F(PhaseState, EachPhaseEnteredIsListedOnceInTheOrderEntered)
     EXPECT_EQ(PhaseTakeEntered(), (std::vector{Phase::FranchiseSetup, Phase::LateSigning, Phase::Draft}));
     EXPECT_TRUE(PhaseTakeEntered().empty()) << "taking the list empties it";
     PhaseClear();
+}
+
+struct WeekCase {
+    ScheduleStage stage;
+    int32_t regularWeeks;
+    int32_t week;
+    int32_t storedWeek;
+    WeekType storedType;
+};
+
+/// The stored week follows the schedule while the week has games; past the last week the stage is over, and a stage
+/// without weeks stands at week 0.
+TEST_F(PhaseState, SettingTheWeekTakesItsTypeFromTheScheduleAndStopsAtTheStagesEnd)
+{
+    constexpr std::array kCases = {
+        WeekCase{ScheduleStage::Season, 2, 1, 1, WeekType::Regular},
+        WeekCase{ScheduleStage::Season, 2, 2, 1, WeekType::SeasonOver},
+        WeekCase{ScheduleStage::Season, 0, 0, 0, WeekType::SeasonOver},
+        WeekCase{ScheduleStage::Preseason, 0, 3, 0, WeekType::PreseasonOver},
+    };
+    Tables().AddRow("SCHD"_cc, {{"SEWN"_cc, 0}, {"SEWT"_cc, static_cast<uint32_t>(WeekType::Regular)}});
+    Tables().AddRow("SCHD"_cc, {{"SEWN"_cc, 1}, {"SEWT"_cc, static_cast<uint32_t>(WeekType::Regular)}});
+    Tables().AddRow("SEAI"_cc, {});
+    for (const WeekCase& c : kCases) {
+        ASSERT_EQ(DbExec("update SEAI set SEST = ?, SBRW = ?, SERW = ?, SNPW = ?, SESW = ?"_q, c.stage, 0,
+                         c.regularWeeks, 0, 0),
+                  DbResult::Ok);
+        ASSERT_EQ(SeasonSetWeek(c.week), DbResult::Ok);
+        int32_t week = -2;
+        WeekType type = WeekType::Unknown;
+        ASSERT_EQ(DbExec("select SEWN into ?, SEWT into ? from SEAI"_q, &week, &type), DbResult::Ok);
+        EXPECT_EQ(week, c.storedWeek) << "week " << c.week << " of " << c.regularWeeks;
+        EXPECT_EQ(type, c.storedType) << "week " << c.week << " of " << c.regularWeeks;
+    }
 }
 
 }  // namespace

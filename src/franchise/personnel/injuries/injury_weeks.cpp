@@ -1,9 +1,14 @@
 // The injuries' steps of the season's weeks, apart from the match, since they follow how the franchise was opened.
+#include "franchise/data/databases/databases.h"
 #include "franchise/personnel/injuries/match_injuries.h"
 #include "franchise/season/franchise_open.h"
+#include "tdb/rows.h"
 
 namespace franchise {
 namespace {
+
+constexpr FourCc kSystemOptions = "SOPT"_cc;
+constexpr FourCc kPersistentInjuries = "OPEI"_cc;
 
 DbResult ReserveFlagsClear()
 {
@@ -29,17 +34,19 @@ DbResult InjOffWeek()
     return ReserveFlagsClear();
 }
 
-DbResult InjCampReset(int32_t season)
+DbResult InjCampReset(int32_t skip)
 {
-    static_cast<void>(season);
     int32_t preseason = 0;
     uint8_t inGameOnly = 0;
     const bool seasonRead = DbExec("select SEST into ? from SEAI"_q, &preseason) == DbResult::Ok;
     if (seasonRead)
         DB_TRY(DbExec("select OGIO into ? from MOPT"_q, &inGameOnly));
-    uint8_t persistent = 0;
-    DB_TRY(DbExec("select OPEI into ? from SOPT"_q, &persistent));
-    if (seasonRead && preseason == 1 && (inGameOnly == 1 || persistent == 0)) {
+    // Whether injuries last from one season to the next is the machine's setting, kept with the system's options
+    // whatever database is the default one.
+    DbValueList persistence{kPersistentInjuries};
+    DB_TRY(DbSelectFirst(DbTableList(kSettingsDb, kSystemOptions), {}, persistence));
+    const bool persistent = persistence.Int(kPersistentInjuries) != 0;
+    if (seasonRead && preseason == 1 && skip == 0 && (inGameOnly == 1 || !persistent)) {
         DB_TRY(DbExec("delete from INJY"_q));
         DB_TRY(ReserveFlagsClear());
     }

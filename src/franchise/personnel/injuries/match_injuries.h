@@ -66,7 +66,8 @@ DbResult InjTeamShortage(TeamId team, bool& shortOfRoster);
 DbResult InjWeekly();
 /// Between seasons: a week's healing, and injured reserve is emptied.
 DbResult InjOffWeek();
-/// At the start of a stage. A preseason after the first begins without injuries, unless the options keep them.
-DbResult InjCampReset(int32_t season);
+/// At the start of a stage: unless `skip` is set, a preseason begins without injuries when the machine's options do
+/// not keep them or injuries last only within a game.
+DbResult InjCampReset(int32_t skip);
 
 }  // namespace franchise
