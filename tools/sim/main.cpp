@@ -35,6 +35,9 @@
 
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
+#include <array>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -281,8 +284,14 @@ std::string Position()
            std::to_string(static_cast<int>(season.GetTaskType()));
 }
 
-/// Which tables are written: all, or those that a save carries (not those read on demand or copied in at the open).
-enum class TableSet { All, Saved };
+/// Which tables are written: all, those that a save carries (not those read on demand or copied in at the open), or
+/// the few that tell the state of the rosters, the payrolls and the staff as the regular season kicks off.
+enum class TableSet { All, Saved, Kickoff };
+
+using namespace core::literals;
+
+constexpr std::array kKickoffTables = {"PLAY"_cc, "TEAM"_cc, "INJY"_cc, "DCHT"_cc, "PLPS"_cc,
+                                       "DRPS"_cc, "SLRI"_cc, "SKVR"_cc, "SEAI"_cc};
 
 /// Every table of the franchise as DIR/tables/<name>/<TABLE>.csv, a header row of field codes and then the rows.
 void WriteTables(const std::string& out, const std::string& name, TableSet set = TableSet::All)
@@ -296,6 +305,8 @@ void WriteTables(const std::string& out, const std::string& name, TableSet set =
         bool saved = true;
         Check("asking whether " + core::ToString(table) + " is saved", tdb::DbTableIsSaved(id, saved));
         if (set == TableSet::Saved && !saved)
+            continue;
+        if (set == TableSet::Kickoff && std::ranges::find(kKickoffTables, table) == kKickoffTables.end())
             continue;
         std::vector<tdb::DbFieldDesc> fields;
         Check("reading the fields of " + core::ToString(table), tdb::DbGetFieldList(id, fields));
@@ -448,15 +459,6 @@ void ReadSummaryOnce(YearSummary& summary)
     summary.read = true;
 }
 
-/// SEAI.SEYR, which the roll-over of each year moves on.
-int32_t SeasonNumber()
-{
-    using namespace tdb::literals;
-    int32_t season = 0;
-    Check("reading the season", tdb::DbExec("select SEYR into ? from SEAI"_q, &season));
-    return season;
-}
-
 /// Runs one franchise year, from the off-season through its season to the roll-over, going on after each task that
 /// interrupts a run.
 /// False when the career has ended.
@@ -467,7 +469,7 @@ bool PlayYear(int year, YearSummary& summary, const std::string& out)
         Fail("aiming at the next season (no task of a new season in the calendar)", DbResult::NoRow);
     franchise::Slot lastSlot = season.CurrentSlot();
     int64_t still = 0;
-    int32_t seasonPlayed = 0;
+    franchise::Slot summarySlot = 0;
     for (;;) {
         const DbResult dispatched = season.Dispatch();
         Check("year " + std::to_string(year) + ", " + season.FailedStep(), dispatched);
@@ -476,14 +478,18 @@ bool PlayYear(int year, YearSummary& summary, const std::string& out)
         still = slot == lastSlot ? still + 1 : 0;
         lastSlot = slot;
         if (!summary.read) {
+            const bool wasInSeason = summary.inSeason;
             ReadSummaryOnce(summary);
+            // The rosters and payrolls as the regular season kicks off, before its first game.
+            if (summary.inSeason && !wasInSeason)
+                WriteTables(out, "kickoff/" + std::to_string(year), TableSet::Kickoff);
             if (summary.read) {
                 WriteTables(out, std::to_string(year));
-                seasonPlayed = SeasonNumber();
+                summarySlot = slot;
             }
         }
-        // The new season's calendar is laid as the old one ends, and the run goes on into it: the year is over.
-        if (summary.read && SeasonNumber() != seasonPlayed)
+        // The roll-over lays the next year's calendar and starts it from its first slot: the year is over.
+        if (summary.read && slot < summarySlot)
             return true;
         if (still > kStuckFrames)
             Fail("year " + std::to_string(year) + ": the season manager stands still at slot " + std::to_string(slot),

@@ -223,8 +223,9 @@ std::vector<Phase> ParsePhases(const std::string& line)
     return phases;
 }
 
-/// The phases of every year follow one another by the year's steps, from where the last year stopped; each year plays
-/// one season, and ends as the roll-over enters the next preseason.
+/// The phases of every year follow one another by the year's steps, from where the last year stopped; each year runs
+/// from its off-season through one season, and ends as the roll-over leaves that season for the owner's work or the
+/// next off-season.
 void ExpectPhasesInOrder(const std::string& printed, int years)
 {
     std::optional<Phase> last;
@@ -239,8 +240,11 @@ void ExpectPhasesInOrder(const std::string& printed, int years)
             last = phase;
         }
         EXPECT_EQ(std::ranges::count(phases, Phase::Season), 1) << "year " << year;
-        EXPECT_EQ(phases[phases.size() - 2], Phase::NewSeason) << "year " << year;
-        EXPECT_EQ(phases.back(), Phase::Preseason) << "year " << year;
+        EXPECT_EQ(std::ranges::count(phases, Phase::NewSeason), 1) << "year " << year;
+        EXPECT_TRUE(phases.front() == Phase::Offseason || phases.front() == Phase::Resign)
+            << "year " << year << " begins in " << PhaseName(phases.front());
+        EXPECT_TRUE(phases.back() == Phase::OwnerMode || phases.back() == Phase::ResignStart)
+            << "year " << year << " ends in " << PhaseName(phases.back());
     }
 }
 
