@@ -1,6 +1,7 @@
 // Whole franchise years played by the career driver, in processes of their own, and judged by the tables that it
 // writes once each year's all-star game is over.
 
+#include "career_tables.h"
 #include "franchise/data/ids.h"
 #include "franchise/season/phases.h"
 #include "franchise/season/weeks.h"
@@ -33,61 +34,6 @@ int CareerYears()
 {
     const char* years = std::getenv("STRANDEL_CAREER_YEARS");
     return years != nullptr ? std::max(1, std::atoi(years)) : 0;
-}
-
-/// A table as the driver writes it: a header of field codes, then one line a row.
-class CsvTable {
-public:
-    explicit CsvTable(const fs::path& file)
-    {
-        std::ifstream in(file);
-        std::string line;
-        if (!std::getline(in, line))
-            return;
-        const std::vector<std::string> header = Cells(line);
-        for (size_t i = 0; i < header.size(); ++i)
-            columns_[header[i]] = i;
-        while (std::getline(in, line))
-            rows_.push_back(Cells(line));
-    }
-
-    [[nodiscard]] size_t Size() const { return rows_.size(); }
-    [[nodiscard]] int64_t Int(size_t row, const std::string& field) const
-    {
-        return std::stoll(rows_.at(row).at(columns_.at(field)));
-    }
-
-private:
-    static std::vector<std::string> Cells(const std::string& line)
-    {
-        std::vector<std::string> cells(1);
-        bool quoted = false;
-        for (size_t i = 0; i < line.size(); ++i) {
-            const char c = line[i];
-            if (c == '"' && quoted && i + 1 < line.size() && line[i + 1] == '"') {
-                cells.back() += '"';
-                ++i;
-            } else if (c == '"') {
-                quoted = !quoted;
-            } else if (c == ',' && !quoted) {
-                cells.emplace_back();
-            } else {
-                cells.back() += c;
-            }
-        }
-        return cells;
-    }
-
-    std::map<std::string, size_t> columns_;
-    std::vector<std::vector<std::string>> rows_;
-};
-
-std::string Slurp(const fs::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
 }
 
 class CareerTest : public testing::Test {
