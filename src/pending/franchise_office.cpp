@@ -64,4 +64,38 @@ bool OfficeAvailable()
     return false;
 }
 
+bool LegendRoomActive(LegendRoom)
+{
+    return false;
+}
+
+int32_t LegendRoomSelectedSkivor(LegendRoom)
+{
+    return 0;
+}
+
+int32_t LegendRoomRankColumn(LegendRoom)
+{
+    return 0;
+}
+
+namespace {
+bool gamePrepData = false;
+}  // namespace
+
+void GamePrepDataCreate()
+{
+    gamePrepData = true;
+}
+
+void GamePrepDataFree()
+{
+    gamePrepData = false;
+}
+
+bool GamePrepDataExists()
+{
+    return gamePrepData;
+}
+
 }  // namespace pending

@@ -43,4 +43,17 @@ void OfficeManagerComeUp();
 /// Whether the office rooms exist, so that a career can run in them.
 [[nodiscard]] bool OfficeAvailable();
 
+/// The two rooms of the legends: while one is up, its selection chooses what the legend widgets show. Neither room
+/// is built, so neither is ever up, and nothing is selected in them.
+enum class LegendRoom : uint8_t { HallOfLegends, SkivorCorridor };
+[[nodiscard]] bool LegendRoomActive(LegendRoom room);
+[[nodiscard]] int32_t LegendRoomSelectedSkivor(LegendRoom room);
+[[nodiscard]] int32_t LegendRoomRankColumn(LegendRoom room);
+
+/// The game preparation screen's data, which the office keeps while that screen is up; it has no content yet, so
+/// only whether it exists is kept.
+void GamePrepDataCreate();
+void GamePrepDataFree();
+[[nodiscard]] bool GamePrepDataExists();
+
 }  // namespace pending

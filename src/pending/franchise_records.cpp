@@ -166,4 +166,6 @@ tdb::DbResult PreseasonScheduleBuild(int32_t season)
     return franchise::SchedCopyTemplate(franchise::ScheduleStage::Preseason, season);
 }
 
+void WebNavDataSetUp() {}
+
 }  // namespace pending

@@ -79,4 +79,7 @@ namespace pending {
 /// so the ready-made preseason of that season stands in.
 tdb::DbResult PreseasonScheduleBuild(int32_t season);
 
+/// The league web pages' navigation data, set up when a web navigation widget is made; the pages are not written.
+void WebNavDataSetUp();
+
 }  // namespace pending

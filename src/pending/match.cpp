@@ -68,4 +68,14 @@ int32_t MatchUserTeamId()
     return kNoTeam;
 }
 
+bool MatchIsOnline()
+{
+    return false;
+}
+
+std::optional<int32_t> PracticeDrillId()
+{
+    return std::nullopt;
+}
+
 }  // namespace pending

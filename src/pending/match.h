@@ -7,6 +7,7 @@
 #include "tdb/result.h"
 
 #include <cstdint>
+#include <optional>
 
 namespace pending {
 
@@ -36,5 +37,10 @@ void SetSidelineScreenOpen(bool open);
 
 /// The database team of the side the user plays in the running match; 1023 until the match set-up exists.
 [[nodiscard]] int32_t MatchUserTeamId();
+
+/// Whether the match is played against a person online; there are no online matches yet.
+[[nodiscard]] bool MatchIsOnline();
+/// The id of the practice drill in progress; none while no drill runs.
+[[nodiscard]] std::optional<int32_t> PracticeDrillId();
 
 }  // namespace pending

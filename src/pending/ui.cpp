@@ -180,4 +180,57 @@ int32_t UiImageLibraryUses(int32_t library, int32_t item)
     return it == imageUses.end() ? 0 : it->second;
 }
 
+kiv::KivValue* WidgetControllerNative(kiv::KivValue*, int32_t)
+{
+    return kiv::KivUndefinedValue();
+}
+
+void QaiAttributeStatusFill() {}
+
+namespace {
+int32_t audioSliderSetUps = 0;
+}  // namespace
+
+void AudioSliderSetUp()
+{
+    ++audioSliderSetUps;
+}
+
+int32_t AudioSliderSetUps()
+{
+    return audioSliderSetUps;
+}
+
+std::optional<std::vector<StrategyMenuItem>> StrategyMenuModel()
+{
+    return std::nullopt;
+}
+
+int32_t TradeTeamA()
+{
+    return kNoTeam;
+}
+
+int32_t TradeTeamB()
+{
+    return kNoTeam;
+}
+
+int32_t RosterViewColumnValue(int32_t)
+{
+    return 0;
+}
+
+std::string RosterViewColumnText(int32_t, int32_t)
+{
+    return {};
+}
+
+kiv::KivValue* GameModeNative(kiv::KivValue*, int32_t)
+{
+    return kiv::KivUndefinedValue();
+}
+
+void TeamSelectLeave() {}
+
 }  // namespace pending

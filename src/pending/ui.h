@@ -2,11 +2,14 @@
 // are not built yet, so there is nothing to prepare.
 #pragma once
 
+#include "kiv/value.h"
 #include "tdb/result.h"
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace pending {
 
@@ -55,5 +58,34 @@ void UiImageLibraryRelease(int32_t library, int32_t item);
 [[nodiscard]] int32_t UiImageLibraryUses(int32_t library, int32_t item);
 /// Tells that an item's picture has arrived, as the libraries will once they load files.
 void UiImageLibraryMarkLoaded(int32_t library, int32_t item);
+
+/// The natives that serve one widget instance through its controller, whose controller classes are not written
+/// yet: each answers the undefined value, as a native does for an instance without a controller.
+[[nodiscard]] kiv::KivValue* WidgetControllerNative(kiv::KivValue* object, int32_t argumentCount);
+/// The attribute-status record of the quick-access popups, which has no data provider yet; nothing is filled.
+void QaiAttributeStatusFill();
+/// The audio sliders' set-up, which the slider controller will run; counted, so that a spawn can be seen to run it.
+void AudioSliderSetUp();
+[[nodiscard]] int32_t AudioSliderSetUps();
+
+/// The strategy screen's menu model, which that screen builds on entry; it is not written, so there is none.
+struct StrategyMenuItem {
+    std::string shortLabel;     ///< text id
+    std::string expandedTitle;  ///< text id
+};
+[[nodiscard]] std::optional<std::vector<StrategyMenuItem>> StrategyMenuModel();
+/// The two teams of the trade screen, which is not written: no team (1023) for both.
+[[nodiscard]] int32_t TradeTeamA();
+[[nodiscard]] int32_t TradeTeamB();
+/// The roster view's column value and its text, which the roster screens will keep; nothing is chosen yet.
+[[nodiscard]] int32_t RosterViewColumnValue(int32_t column);
+[[nodiscard]] std::string RosterViewColumnText(int32_t column, int32_t value);
+
+/// The natives of the game-mode objects whose screens and data (negotiation, trophies, the skivor roster, the
+/// draft ticker, the match's statistics and HUDs) are not written yet: each answers the undefined value.
+[[nodiscard]] kiv::KivValue* GameModeNative(kiv::KivValue* object, int32_t argumentCount);
+/// Leaving the quick game's team select: the front end's back hook, the mode rows and the league database, which
+/// the quick game will own; nothing is open to undo yet.
+void TeamSelectLeave();
 
 }  // namespace pending

@@ -16,6 +16,7 @@
 #include "pending/ui.h"
 #include "shell/flow/groups.h"
 #include "shell/input/input_contexts.h"
+#include "ui/game_script_object.h"
 #include "ui/generic_popup.h"
 #include "ui/overlay_bridge.h"
 #include "ui/screen_manager.h"
@@ -24,6 +25,7 @@
 #include "ui/text_layout.h"
 #include "ui/ui_host.h"
 #include "ui/ui_input.h"
+#include "ui/widgets/screen_factory.h"
 
 namespace ui {
 
@@ -35,8 +37,8 @@ constexpr size_t kTextLimit = 128;
 
 struct GameUiState {
     std::unique_ptr<UiHost> host;
-    kiv::KivExtensionObject* gameGlobal = nullptr;
-    kiv::KivExtensionObject* gameSound = nullptr;
+    GameScriptObject* gameGlobal = nullptr;
+    GameScriptObject* gameSound = nullptr;
     bool loadComplete = false;
 };
 GameUiState gameUi;
@@ -230,13 +232,13 @@ kiv::KivValue* NativeGenPopUpHelp(kiv::KivValue*, int32_t)
     return Undefined();
 }
 
-class GameGlobalObject final : public kiv::KivExtensionObject {
+class GameGlobalObject final : public GameScriptObject {
 public:
-    GameGlobalObject() : KivExtensionObject(kNativeRoom) {}
-    kiv::QvStringC ClassName() const override { return "GameGlobal"; }
-    void RegisterNatives() override
+    GameGlobalObject() : GameScriptObject(kNativeRoom) {}
+    std::string_view GetClassName() const override { return "GameGlobal"; }
+    void InstallNatives() override
     {
-        static constexpr std::pair<const char*, kiv::KivHostFunction> kNatives[] = {
+        static constexpr NativeEntry kNatives[] = {
             {"GetTeamIdByIndex", NativeGetTeamIdByIndex},
             {"GetTeamData", NativeGetTeamData},
             {"GetTeamColors", NativeGetTeamColors},
@@ -251,9 +253,9 @@ public:
             {"DoesScreenNeedFirstTimeHelp", NativeDoesScreenNeedFirstTimeHelp},
             {"GenPopUpHelpButton", NativeGenPopUpHelp},
             {"GenPopUpHelpFirstTime", NativeGenPopUpHelp},
+            {nullptr, nullptr},
         };
-        for (const auto& [name, handler] : kNatives)
-            Set(name, kiv::KivExtObject::CreateNewKivFunction(handler));
+        RegisterNatives(kNatives);
     }
 
 private:
@@ -301,11 +303,15 @@ kiv::KivValue* NativePlaySound(kiv::KivValue*, int32_t)
     return kiv::KivNewBoolean(true);
 }
 
-class GameSoundObject final : public kiv::KivExtensionObject {
+class GameSoundObject final : public GameScriptObject {
 public:
-    GameSoundObject() : KivExtensionObject(kNativeRoom) {}
-    kiv::QvStringC ClassName() const override { return "GameSound"; }
-    void RegisterNatives() override { Set("Play", kiv::KivExtObject::CreateNewKivFunction(NativePlaySound)); }
+    GameSoundObject() : GameScriptObject(kNativeRoom) {}
+    std::string_view GetClassName() const override { return "GameSound"; }
+    void InstallNatives() override
+    {
+        static constexpr NativeEntry kNatives[] = {{"Play", NativePlaySound}, {nullptr, nullptr}};
+        RegisterNatives(kNatives);
+    }
 
 private:
     static constexpr uint32_t kNativeRoom = 2;
@@ -344,6 +350,7 @@ bool StartGameUi(const UiHostDelegate& delegate)
         return false;
     }
     SetScreenManagerMovieStep(StepMovies);
+    CreateScreenFactory();
     CreateScreenManager();
     return true;
 }
@@ -351,8 +358,9 @@ bool StartGameUi(const UiHostDelegate& delegate)
 void StopGameUi()
 {
     DestroyScreenManager();
+    DestroyScreenFactory();
     SetScreenManagerMovieStep(nullptr);
-    for (kiv::KivExtensionObject** object : {&gameUi.gameGlobal, &gameUi.gameSound}) {
+    for (GameScriptObject** object : {&gameUi.gameGlobal, &gameUi.gameSound}) {
         if (!*object)
             continue;
         kiv::KivExtObjectUnregister(*object);

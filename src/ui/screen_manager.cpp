@@ -5,6 +5,7 @@
 #include "kiv/extension.h"
 #include "kiv/runtime.h"
 #include "ui/frame_listeners.h"
+#include "ui/game_script_object.h"
 #include "ui/generic_popup.h"
 #include "ui/script_params.h"
 #include "ui/ui_input.h"
@@ -71,20 +72,24 @@ kiv::KivValue* NativeRequestScreenGoBack(kiv::KivValue*, int32_t)
     return Answer(ScreenGoBack(RequestMode::CloseOthers));
 }
 
-class ScreenManagerObject final : public kiv::KivExtensionObject {
+class ScreenManagerObject final : public GameScriptObject {
 public:
-    kiv::QvStringC ClassName() const override { return "ScreenManager"; }
-    void RegisterNatives() override
+    ScreenManagerObject() : GameScriptObject(kNativeCount) {}
+    std::string_view GetClassName() const override { return "ScreenManager"; }
+    void InstallNatives() override
     {
-        static constexpr std::pair<const char*, kiv::KivHostFunction> kNatives[] = {
+        static constexpr NativeEntry kNatives[] = {
             {"SetReady", NativeSetReady},
             {"SetUnloaded", NativeSetUnloaded},
             {"RequestScreenChange", NativeRequestScreenChange},
             {"RequestScreenGoBack", NativeRequestScreenGoBack},
+            {nullptr, nullptr},
         };
-        for (const auto& [name, handler] : kNatives)
-            Set(name, kiv::KivExtObject::CreateNewKivFunction(handler));
+        RegisterNatives(kNatives);
     }
+
+private:
+    static constexpr uint32_t kNativeCount = 4;
 };
 
 }  // namespace

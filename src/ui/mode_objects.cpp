@@ -1,0 +1,391 @@
+#include "ui/mode_objects.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <cstdio>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "franchise/data/people_queries.h"
+#include "franchise/data/text/name_cache.h"
+#include "franchise/personnel/league/league_structure.h"
+#include "franchise/season/team_control.h"
+#include "pending/match.h"
+#include "pending/ui.h"
+#include "shell/flow/groups.h"
+#include "ui/game_script_object.h"
+#include "ui/generic_popup.h"
+#include "ui/screen_manager.h"
+
+namespace ui {
+
+namespace {
+
+constexpr size_t kSimLogCapacity = 16;
+constexpr size_t kSimLineKept = 35;
+constexpr size_t kSimLineSent = 255;
+constexpr size_t kPathLimit = 32;
+constexpr int32_t kNoTeamIndex = 0xFFFF;
+constexpr std::array<std::string_view, 2> kDefaultTeams{"ALD", "BRK"};
+constexpr int32_t kTeamSelectBackground = 63;
+constexpr int32_t kTeamSelectScreen = 4;
+constexpr int32_t kForeground = 110;
+constexpr int32_t kBackgroundLevel = 1;
+constexpr int32_t kScreenLevel = 2;
+constexpr int32_t kForegroundLevel = 3;
+constexpr int32_t kPositionSkivorRoster = 8;
+constexpr int32_t kCoordinatorSkivorRoster = 16;
+constexpr int32_t kNoRole = 15;
+constexpr int32_t kNoSkivor = -1;
+
+struct SimLine {
+    int32_t number = 0;
+    std::string text;
+};
+
+struct ModeState {
+    GameMode mode = GameMode::None;
+    GameScriptObject* object = nullptr;
+    std::string simLogPath;
+    bool simLogRegistered = false;
+    std::vector<SimLine> simLines;
+    std::string draftTickerPath;
+    uint8_t scoutingReport = 0;
+    std::array<int32_t, 2> swapRoles{kNoRole, kNoRole};
+    int32_t renegotiated = kNoSkivor;
+    int32_t skivorRosterKind = 0;
+};
+ModeState modeState;
+
+kiv::KivValue* Undefined()
+{
+    return kiv::KivExtObject::GetUndefinedValue();
+}
+
+std::string Upper(std::string_view text)
+{
+    std::string upper(text);
+    for (char& c : upper)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return upper;
+}
+
+// The front end.
+
+kiv::KivValue* NativeGetDefaultTeam(kiv::KivValue*, int32_t)
+{
+    if (!kiv::KivExtObject::GetParam(0))
+        return Undefined();
+    const int32_t entry = GameScriptObject::GetParamInt(0);
+    if (entry < 0 || static_cast<size_t>(entry) >= kDefaultTeams.size())
+        return kiv::KivNewInteger(kNoTeamIndex);
+    for (int32_t index = 0; index < franchise::LeagueTeamCount(); ++index)
+        if (franchise::CopyTeamAbbrev(franchise::LeagueTeamIdAt(index)) == kDefaultTeams[static_cast<size_t>(entry)])
+            return kiv::KivNewInteger(index & kNoTeamIndex);
+    return kiv::KivNewInteger(kNoTeamIndex);
+}
+
+kiv::KivValue* NativeTeamSelectGoBack(kiv::KivValue*, int32_t)
+{
+    if (franchise::TeamControlClear() != franchise::DbResult::Ok)
+        std::fprintf(stderr, "The team choices could not be cleared.\n");
+    pending::TeamSelectLeave();
+    (void)ScreenRequestSubmit(kTeamSelectBackground, kBackgroundLevel, RequestMode::CloseOthers, kOrdinaryRequest,
+                              nullptr);
+    (void)ScreenRequestSubmit(kTeamSelectScreen, kScreenLevel, RequestMode::Normal, kOrdinaryRequest, nullptr);
+    (void)ScreenRequestSubmit(kForeground, kForegroundLevel, RequestMode::Normal, kOrdinaryRequest, nullptr);
+    if (ScreenLevelManager* manager = GetScreenLevelManager()) {
+        (void)manager->KeepLevel(kBackgroundLevel);
+        (void)manager->KeepLevel(kForegroundLevel);
+    }
+    return Undefined();
+}
+
+constexpr NativeEntry kFrontEndNatives[] = {
+    {"TeamSelect_GetDefaultTeam", NativeGetDefaultTeam},
+    {"TeamSelect_GoBack", NativeTeamSelectGoBack},
+    {nullptr, nullptr},
+};
+
+// A match.
+
+kiv::KivValue* NativePracticeIsActive(kiv::KivValue*, int32_t)
+{
+    return kiv::KivNewBoolean(pending::PracticeDrillActive());
+}
+
+kiv::KivValue* NativeIsGameOnline(kiv::KivValue*, int32_t)
+{
+    return kiv::KivNewBoolean(pending::MatchIsOnline());
+}
+
+kiv::KivValue* NativeCurrentUserTeam(kiv::KivValue*, int32_t)
+{
+    return kiv::KivNewInteger(pending::MatchUserTeamId());
+}
+
+/// The practice screens' families of drills, by drill id; -1 without a drill or for an id past the table.
+constexpr std::array<int32_t, 8> kDrillFamilies{2, 1, 3, 2, 3, 1, 1, 3};
+
+kiv::KivValue* NativePracticeMode(kiv::KivValue*, int32_t)
+{
+    const std::optional<int32_t> drill = pending::PracticeDrillId();
+    if (!drill || *drill < 0 || static_cast<size_t>(*drill) >= kDrillFamilies.size())
+        return kiv::KivNewInteger(-1);
+    return kiv::KivNewInteger(kDrillFamilies[static_cast<size_t>(*drill)]);
+}
+
+constexpr NativeEntry kOnFieldNatives[] = {
+    {"GetStatsSummaryData", pending::GameModeNative},
+    {"EnterDetailedStats", pending::GameModeNative},
+    {"GetGameStatSummaryCategories", pending::GameModeNative},
+    {"GetDefaultStatCategory", pending::GameModeNative},
+    {"ExitStatsScreen", pending::GameModeNative},
+    {"GetCurrentUserTeamId", NativeCurrentUserTeam},
+    {"ExitGamedayQAIPopup", pending::GameModeNative},
+    {"PlayCallActionMenuSetActive", pending::GameModeNative},
+    {"Practice_GetPracticeMode", NativePracticeMode},
+    {"PracticeHUDRegister", pending::GameModeNative},
+    {"OnlineStatusHUDRegister", pending::GameModeNative},
+    {"GetIsGameOnlineType", NativeIsGameOnline},
+    {"PracticeIsActive", NativePracticeIsActive},
+    {nullptr, nullptr},
+};
+
+// The office.
+
+kiv::KivValue* NativeGenPopIsActive(kiv::KivValue*, int32_t)
+{
+    return kiv::KivNewBoolean(GenPopBusy());
+}
+
+kiv::KivValue* NativeSimLogRegister(kiv::KivValue*, int32_t)
+{
+    modeState.simLogPath = TextParam(0, kPathLimit);
+    modeState.simLogRegistered = true;
+    return Undefined();
+}
+
+kiv::KivValue* NativeSimLogUnregister(kiv::KivValue*, int32_t)
+{
+    modeState.simLogPath.clear();
+    modeState.simLogRegistered = false;
+    return Undefined();
+}
+
+kiv::KivValue* NativeDraftTickerRegister(kiv::KivValue*, int32_t)
+{
+    modeState.draftTickerPath = TextParam(0, kPathLimit);
+    return Undefined();
+}
+
+kiv::KivValue* NativeScoutingSetViewed(kiv::KivValue*, int32_t)
+{
+    modeState.scoutingReport = static_cast<uint8_t>(GameScriptObject::GetParamInt(0));
+    return Undefined();
+}
+
+kiv::KivValue* NativeScoutingGetViewed(kiv::KivValue*, int32_t)
+{
+    return kiv::KivNewInteger(modeState.scoutingReport);
+}
+
+kiv::KivValue* NativeUpcomingOpponent(kiv::KivValue*, int32_t)
+{
+    return kiv::KivNewInteger(pending::NextOpponent(franchise::FranUserTeamId()));
+}
+
+kiv::KivValue* NativeKeysTeamName(kiv::KivValue*, int32_t)
+{
+    constexpr size_t kTeamNameLimit = 17;
+    const franchise::TeamId team = franchise::FranUserTeamId();
+    if (team == franchise::kNoTeam)
+        return Undefined();
+    std::string name = franchise::CopyTeamLongName(team);
+    name.resize(std::min(name.size(), kTeamNameLimit));
+    return kiv::KivNewString(name);
+}
+
+kiv::KivValue* NativeSkivorRosterTitle(kiv::KivValue*, int32_t)
+{
+    if (modeState.skivorRosterKind == kPositionSkivorRoster)
+        return kiv::KivNewString("POSITION SKIVOR ROSTER");
+    if (modeState.skivorRosterKind == kCoordinatorSkivorRoster)
+        return kiv::KivNewString("COORDINATOR SKIVOR ROSTER");
+    return kiv::KivNewString("ERROR");
+}
+
+kiv::KivValue* NativeNothing(kiv::KivValue*, int32_t)
+{
+    return Undefined();
+}
+
+constexpr NativeEntry kOffFieldNatives[] = {
+    {"EndInteraction", pending::GameModeNative},
+    {"GenPopIsActive", NativeGenPopIsActive},
+    {"GetTrophyTitle", pending::GameModeNative},
+    {"GetTrophyText", pending::GameModeNative},
+    {"RequestTrophyZoomOut", pending::GameModeNative},
+    {"Negotiation_GetId", pending::GameModeNative},
+    {"Negotiation_SubmitChanges", pending::GameModeNative},
+    {"Negotiation_GetToggleValue", pending::GameModeNative},
+    {"Negotiation_ToggleChange", pending::GameModeNative},
+    {"Negotiation_GetStatus", pending::GameModeNative},
+    {"Negotiation_GetCompensation", pending::GameModeNative},
+    {"Negotiation_ShowCompensation", pending::GameModeNative},
+    {"Negotiation_BackPressed", pending::GameModeNative},
+    {"Negotiation_GetContractYearsLeft", pending::GameModeNative},
+    {"Negotiation_GetColumnHeadings", pending::GameModeNative},
+    {"Negotiation_GetRowLabels", pending::GameModeNative},
+    {"Negotiation_GetCurrentBudgetInfo", pending::GameModeNative},
+    {"Negotiation_GetProjectedBudgetInfo", pending::GameModeNative},
+    {"GetPlayerMiniModuleInfo", pending::GameModeNative},
+    {"Negotiation_GetCurrentPlayerOfferData", pending::GameModeNative},
+    {"Negotiation_GetCurrentSkivorOfferData", pending::GameModeNative},
+    {"Negotiation_GetSkivorInfo", pending::GameModeNative},
+    {"KeysToVictory_RetrieveAllGoals", pending::GameModeNative},
+    {"KeysToVictory_GetTeamName", NativeKeysTeamName},
+    {"OBJComputer_GetWindowState", pending::GameModeNative},
+    {"PhoneDirectory_WarnDisabled", pending::GameModeNative},
+    {"PhoneDirectory_EmulateInitialSelection", pending::GameModeNative},
+    {"ClosePlayerStatsScreen", pending::GameModeNative},
+    {"RetrievePlayerStatsPlayerID", pending::GameModeNative},
+    {"SkivorRosterGetTitle", NativeSkivorRosterTitle},
+    {"SkivorRosterGetSelectedSkivorStats", pending::GameModeNative},
+    {"SkivorRosterGetSkivorDisplayData", pending::GameModeNative},
+    {"SkivorRosterPromoteSkivor", pending::GameModeNative},
+    {"SkivorRosterRenegotiateSkivor", pending::GameModeNative},
+    {"SkivorRosterTerminateSkivor", pending::GameModeNative},
+    {"SkivorRosterSwapSkivores", pending::GameModeNative},
+    {"SkivorRosterExitScreen", pending::GameModeNative},
+    {"SkivorRosterGetBudgetData", pending::GameModeNative},
+    {"ShowDevelopmentAttribute", pending::GameModeNative},
+    {"WeeklyCalendar_SetSelectedTimeSlot", pending::GameModeNative},
+    {"ObjectSelection_SelectNext", pending::GameModeNative},
+    {"ObjectSelection_SelectPrevious", pending::GameModeNative},
+    {"ObjectSelection_BeginObjectInteraction", pending::GameModeNative},
+    {"QAIOffice_SetHUDContextHelpExpanded", pending::GameModeNative},
+    {"DraftTicker_RetrieveString", pending::GameModeNative},
+    {"DraftTicker_RegisterScreen", NativeDraftTickerRegister},
+    {"DraftTicker_UpdateScreen", NativeNothing},
+    {"SimLog_RegisterScreen", NativeSimLogRegister},
+    {"SimLog_UnregisterScreen", NativeSimLogUnregister},
+    {"ScoutingGetUpcomingOpponentTeamID", NativeUpcomingOpponent},
+    {"ScoutingSetNextReportViewed", NativeScoutingSetViewed},
+    {"ScoutingGetPreviousReportViewed", NativeScoutingGetViewed},
+    {"LeaveReportObject", pending::GameModeNative},
+    {"DebugNewsIsDebuggingEnabled", NativeNothing},
+    {"DebugNewsEnableDebugging", NativeNothing},
+    {"DebugNewsDisableDebugging", NativeNothing},
+    {"DebugNewsCycleLeft", NativeNothing},
+    {"DebugNewsCycleRight", NativeNothing},
+    {"DebugNewsGetDebugText", NativeNothing},
+    {"ForcePlayArtToUpdate", pending::GameModeNative},
+    {nullptr, nullptr},
+};
+
+class GameModeObject final : public GameScriptObject {
+public:
+    GameModeObject(std::string_view name, std::span<const NativeEntry> natives)
+        : GameScriptObject(static_cast<uint32_t>(natives.size() - 1)), name_(name), natives_(natives)
+    {}
+    std::string_view GetClassName() const override { return name_; }
+    void InstallNatives() override { RegisterNatives(natives_); }
+
+private:
+    std::string_view name_;
+    std::span<const NativeEntry> natives_;
+};
+
+GameMode RunningMode()
+{
+    if (shell::IsOffFieldRunning())
+        return GameMode::OffField;
+    if (shell::IsMainFERunning())
+        return GameMode::FrontEnd;
+    if (shell::IsInGameRunning())
+        return GameMode::OnField;
+    return GameMode::None;
+}
+
+void SendSimLine(const SimLine& line)
+{
+    const std::string text = Upper(line.text.substr(0, std::min(line.text.size(), kSimLineSent)));
+    const std::array<kiv::KivValue*, 2> arguments{kiv::KivNewInteger(line.number),
+                                                  text.empty() ? Undefined() : kiv::KivNewString(text)};
+    (void)kiv::KivCallFunctionValues("AddSimLine", {}, modeState.simLogPath.c_str(), arguments);
+}
+
+}  // namespace
+
+void CreateGameModeObject()
+{
+    modeState.mode = RunningMode();
+    switch (modeState.mode) {
+    case GameMode::OffField:
+        modeState.object = new GameModeObject("OffField_GS", kOffFieldNatives);
+        break;
+    case GameMode::FrontEnd:
+        modeState.object = new GameModeObject("FrontEnd_GS", kFrontEndNatives);
+        break;
+    case GameMode::OnField:
+        modeState.object = new GameModeObject("OnField_GS", kOnFieldNatives);
+        break;
+    case GameMode::None:
+        modeState.object = nullptr;
+        return;
+    }
+    kiv::KivExtObjectRegister(modeState.object);
+}
+
+void ForgetGameModeObject()
+{
+    modeState.object = nullptr;
+    modeState.mode = GameMode::None;
+}
+
+GameMode GameModeObjectMode()
+{
+    return modeState.mode;
+}
+
+void SimLogAddLine(int32_t number, std::string_view text)
+{
+    if (modeState.simLogRegistered) {
+        for (const SimLine& waiting : modeState.simLines)
+            SendSimLine(waiting);
+        modeState.simLines.clear();
+        SendSimLine({number, std::string(text)});
+        return;
+    }
+    if (!text.empty() && modeState.simLines.size() < kSimLogCapacity)
+        modeState.simLines.push_back({number, std::string(text.substr(0, std::min(text.size(), kSimLineKept)))});
+}
+
+void SimLogNotifyComplete(bool autoSave)
+{
+    if (!modeState.simLogRegistered)
+        return;
+    const std::array<kiv::KivValue*, 1> arguments{kiv::KivNewBoolean(autoSave)};
+    (void)kiv::KivCallFunctionValues("OnSimComplete", {}, modeState.simLogPath.c_str(), arguments);
+}
+
+void SimLogNotifyButton()
+{
+    if (modeState.simLogRegistered)
+        (void)kiv::KivCallFunctionValues("OnButtonPressedSuccessfully", {}, modeState.simLogPath.c_str(), {});
+}
+
+int32_t SimLogWaitingLines()
+{
+    return static_cast<int32_t>(modeState.simLines.size());
+}
+
+bool SimLogRegistered()
+{
+    return modeState.simLogRegistered;
+}
+
+}  // namespace ui

@@ -1,0 +1,532 @@
+#include "ui/widgets/widget_natives.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <charconv>
+#include <cstdio>
+#include <memory>
+#include <optional>
+
+#include "franchise/data/text/name_cache.h"
+#include "franchise/data/text/ui_text.h"
+#include "franchise/office/mail/mail_inbox.h"
+#include "franchise/season/calendar.h"
+#include "franchise/season/milestones.h"
+#include "pending/match.h"
+#include "pending/ui.h"
+#include "shell/input/input_contexts.h"
+#include "ui/game_script_object.h"
+#include "ui/screen_manager.h"
+
+namespace ui {
+
+namespace {
+
+using franchise::Milestone;
+using franchise::Slot;
+
+constexpr int32_t kScreenLevel = 2;
+constexpr int32_t kOfficeScreen = 41;
+constexpr int32_t kGamePrepScreen = 76;
+constexpr int32_t kMonthlyCalendarScreen = 28;
+constexpr int32_t kWeeklyCalendarScreen = 27;
+constexpr shell::InputContext kOfficeInputContext = shell::InputContext::Office;
+constexpr Slot kTenInTheMorning = 20;  ///< two slots an hour
+constexpr size_t kLabelLimit = 127;    ///< strategy texts go through 127-byte buffers
+constexpr size_t kResetLimit = 8;      ///< the reset entry of the bucket list through an 8-byte one
+constexpr size_t kBucketEntries = 12;
+constexpr size_t kBucketItems = 11;
+constexpr size_t kCapLabelLimit = 32;
+constexpr size_t kTeamNameLimit = 17;
+constexpr size_t kSortTextLimit = 32;
+constexpr int32_t kSortYearColumn = 3;
+constexpr int32_t kSortYearSpan = 100;
+constexpr size_t kTradeScratchBytes = 32;
+constexpr int32_t kDefaultRows = 15;
+constexpr int32_t kDefaultColumns = 10;
+
+struct NativesState {
+    CalendarSelection calendar;
+    CalendarBounds bounds;
+    EmailViewMode viewMode = EmailViewMode::Unset;
+    franchise::MailInbox* inbox = nullptr;
+    int32_t emailEntryCount = 0;
+    const void* emailEntries = nullptr;
+    std::vector<SummaryPage> pages;
+    int32_t currentPage = 0;
+    std::pair<int32_t, int32_t> pageLayout{kDefaultRows, kDefaultColumns};
+    std::unique_ptr<std::array<char, kTradeScratchBytes>> tradeScratch;
+    bool breakdownMode = false;
+};
+NativesState natives;
+
+kiv::KivValue* Undefined()
+{
+    return kiv::KivExtObject::GetUndefinedValue();
+}
+
+kiv::KivValue* True()
+{
+    return kiv::KivNewBoolean(true);
+}
+
+kiv::KivValue* Present(int32_t index)
+{
+    return kiv::KivExtObject::GetParam(index);
+}
+
+void RequestOnScreenLevel(int32_t screen)
+{
+    (void)ScreenRequestSubmit(screen, kScreenLevel, RequestMode::Normal, kOrdinaryRequest, nullptr);
+}
+
+std::string Upper(std::string text)
+{
+    for (char& c : text)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
+
+kiv::KivValue* TextArray(std::span<const std::string> texts)
+{
+    std::vector<kiv::KivValue*> items;
+    items.reserve(texts.size());
+    for (const std::string& text : texts)
+        items.push_back(kiv::KivNewString(text));
+    return kiv::KivNewArray(items);
+}
+
+kiv::KivValue* BackToOffice()
+{
+    RequestOnScreenLevel(kOfficeScreen);
+    shell::SetInputContext(kOfficeInputContext);
+    return True();
+}
+
+kiv::KivValue* NativeBackToOffice(kiv::KivValue*, int32_t)
+{
+    return BackToOffice();
+}
+
+kiv::KivValue* NativeGamePrepBackToOffice(kiv::KivValue*, int32_t)
+{
+    (void)BackToOffice();
+    return Undefined();
+}
+
+kiv::KivValue* NativeFlyDownPush(kiv::KivValue*, int32_t)
+{
+    RequestOnScreenLevel(kGamePrepScreen);
+    return Undefined();
+}
+
+kiv::KivValue* NativeLaunchMonthlyCalendar(kiv::KivValue*, int32_t)
+{
+    RequestOnScreenLevel(kMonthlyCalendarScreen);
+    natives.calendar.remembered = natives.calendar.selected;
+    return Undefined();
+}
+
+kiv::KivValue* NativeCalendarWeekSelect(kiv::KivValue*, int32_t)
+{
+    const int32_t month = GameScriptObject::GetParamInt(1);
+    const int32_t day = GameScriptObject::GetParamInt(2);
+    const int32_t year = GameScriptObject::GetParamInt(3);
+    natives.calendar.remembered = franchise::CalDateToSlot(year, month, day & 0xFF);
+    RequestOnScreenLevel(kWeeklyCalendarScreen);
+    return Undefined();
+}
+
+kiv::KivValue* NativeExitCredits(kiv::KivValue*, int32_t)
+{
+    (void)ScreenGoBack(RequestMode::CloseOthers);
+    return Undefined();
+}
+
+/// The inbox's mail at the index of argument 1, when an inbox is loaded and the index names a mail.
+std::optional<int32_t> MailIndexParam()
+{
+    if (!Present(1) || !natives.inbox)
+        return std::nullopt;
+    const int32_t index = GameScriptObject::GetParamInt(1);
+    if (index < 0 || index >= franchise::MailInbox::Count())
+        return std::nullopt;
+    return index;
+}
+
+kiv::KivValue* NativeReadEmail(kiv::KivValue*, int32_t)
+{
+    const std::optional<int32_t> index = MailIndexParam();
+    if (index && natives.viewMode == EmailViewMode::Email) {
+        const franchise::DbResult marked = natives.inbox->MarkRead(*index);
+        if (marked != franchise::DbResult::Ok)
+            std::fprintf(stderr, "A mail could not be marked read.\n");
+    }
+    return kiv::KivNewInteger(1);
+}
+
+kiv::KivValue* NativeDeleteEmail(kiv::KivValue*, int32_t)
+{
+    if (const std::optional<int32_t> index = MailIndexParam())
+        natives.inbox->MarkForDelete(*index);
+    return True();
+}
+
+kiv::KivValue* NativeSetPageLayout(kiv::KivValue*, int32_t)
+{
+    if (Present(1))
+        natives.pageLayout.first = GameScriptObject::GetParamInt(1);
+    if (Present(2))
+        natives.pageLayout.second = GameScriptObject::GetParamInt(2);
+    return Undefined();
+}
+
+constexpr std::array<const char*, 4> kPageKindTitles{"PASSING GAME", "RUNNING GAME", "FRONT SEVEN", "SECONDARY"};
+
+kiv::KivValue* NativeRetrievePage(kiv::KivValue*, int32_t)
+{
+    // Nothing fills the pages yet; with none there is no page to show.
+    if (natives.pages.empty())
+        return Undefined();
+    const uint32_t asked = Present(1) ? static_cast<uint32_t>(GameScriptObject::GetParamInt(1)) : 0;
+    const uint32_t last = static_cast<uint32_t>(natives.pages.size() - 1);
+    const uint32_t page = std::min(asked, last);
+    natives.currentPage = static_cast<int32_t>(page);
+    SummaryPage& shown = natives.pages[page];
+    shown.title = Upper(shown.title);
+    const bool knownKind = shown.kind >= 0 && static_cast<size_t>(shown.kind) < kPageKindTitles.size();
+    const std::array<std::string, 2> texts{knownKind ? kPageKindTitles[static_cast<size_t>(shown.kind)] : "",
+                                           shown.title};
+    return TextArray(texts);
+}
+
+kiv::KivValue* NativeIsPracticeActive(kiv::KivValue*, int32_t)
+{
+    return kiv::KivNewBoolean(pending::PracticeDrillActive());
+}
+
+kiv::KivValue* NativeGetNumBuckets(kiv::KivValue*, int32_t)
+{
+    const std::optional<std::vector<pending::StrategyMenuItem>> model = pending::StrategyMenuModel();
+    return model ? kiv::KivNewInteger(static_cast<int32_t>(model->size())) : Undefined();
+}
+
+kiv::KivValue* NativeGetBucketStrings(kiv::KivValue*, int32_t)
+{
+    const std::optional<std::vector<pending::StrategyMenuItem>> model = pending::StrategyMenuModel();
+    if (!model)
+        return Undefined();
+    std::array<std::string, kBucketEntries> texts;
+    // Room for eleven items; a model with more shows its first eleven.
+    for (size_t i = 0; i < std::min(model->size(), kBucketItems); ++i)
+        texts[i] = franchise::LookupUiText((*model)[i].shortLabel, kLabelLimit - 1);
+    texts[kBucketItems] = franchise::LookupUiText("RSET", kResetLimit - 1);
+    return TextArray(texts);
+}
+
+kiv::KivValue* NativeGetExpandedTitle(kiv::KivValue*, int32_t)
+{
+    const std::optional<std::vector<pending::StrategyMenuItem>> model = pending::StrategyMenuModel();
+    if (!model || !Present(1))
+        return Undefined();
+    const size_t index = static_cast<uint8_t>(GameScriptObject::GetParamInt(1));
+    if (index < model->size())
+        return kiv::KivNewString(franchise::LookupUiText((*model)[index].expandedTitle, kLabelLimit - 1));
+    if (index == model->size())
+        return kiv::KivNewString(franchise::LookupUiText("RSET", kLabelLimit - 1));
+    return kiv::KivNewString("UNDEFINED");
+}
+
+kiv::KivValue* NativeTrue(kiv::KivValue*, int32_t)
+{
+    return True();
+}
+
+kiv::KivValue* NativeUndefined(kiv::KivValue*, int32_t)
+{
+    return Undefined();
+}
+
+kiv::KivValue* NativeCalendarYear(kiv::KivValue*, int32_t)
+{
+    return kiv::KivNewInteger(franchise::CalCalendarYear());
+}
+
+kiv::KivValue* NativeZero(kiv::KivValue*, int32_t)
+{
+    return kiv::KivNewInteger(0);
+}
+
+std::string TeamDisplayName(franchise::TeamId team)
+{
+    std::string name = franchise::CopyTeamNickname(team);
+    if (name.size() > kTeamNameLimit)
+        name.resize(kTeamNameLimit);
+    return name;
+}
+
+kiv::KivValue* NativeGetLabels(kiv::KivValue*, int32_t)
+{
+    if (TextParam(1, kLabelLimit + 1) != "TrdPlyrCap")
+        return Undefined();
+    const std::array<std::string, 7> texts{
+        franchise::LookupUiText("RO18", kCapLabelLimit - 1),
+        franchise::LookupUiText("SC07", kCapLabelLimit - 1),
+        franchise::LookupUiText("SC08", kCapLabelLimit - 1),
+        TeamDisplayName(pending::TradeTeamA()),
+        TeamDisplayName(pending::TradeTeamB()),
+        std::string{},
+        franchise::LookupUiText("SC00", kCapLabelLimit - 1),
+    };
+    return TextArray(texts);
+}
+
+kiv::KivValue* NativeCurrentSortYear(kiv::KivValue*, int32_t)
+{
+    std::string text = pending::RosterViewColumnText(kSortYearColumn, pending::RosterViewColumnValue(kSortYearColumn));
+    if (text.size() >= kSortTextLimit)
+        text.resize(kSortTextLimit - 1);
+    int32_t year = 0;
+    const char* begin = text.data();
+    while (begin < text.data() + text.size() && std::isspace(static_cast<unsigned char>(*begin)))
+        ++begin;
+    (void)std::from_chars(begin, text.data() + text.size(), year);
+    const int32_t offset = year - franchise::CalCalendarYear();
+    return kiv::KivNewInteger(offset >= 0 && offset <= kSortYearSpan ? offset : 0);
+}
+
+/// The save kinds the file screens offer; the third kind has no label of its own and reads as the roster's.
+constexpr std::array<const char*, 3> kFileTypeLabels{"CAREER", "ROSTER", "ROSTER"};
+
+kiv::KivValue* NativeFileTypeStrings(kiv::KivValue*, int32_t)
+{
+    const std::array<std::string, 3> texts{kFileTypeLabels[0], kFileTypeLabels[1], kFileTypeLabels[2]};
+    return TextArray(texts);
+}
+
+struct OwnHandler {
+    WidgetClass widgetClass;
+    std::string_view native;
+    kiv::KivHostFunction handler;
+};
+
+using W = WidgetClass;
+constexpr OwnHandler kOwnHandlers[] = {
+    {W::SkivorTrustDisplay, "BackToOffice", NativeBackToOffice},
+    {W::SkivorJobSecurityDisplay, "BackToOffice", NativeBackToOffice},
+    {W::SkivorGamePrep, "BackToOffice", NativeGamePrepBackToOffice},
+    {W::SkivorQAIOfficeFlyDown, "OnAPush", NativeFlyDownPush},
+    {W::SkivorEmailBox, "LaunchMonthlyCalendar", NativeLaunchMonthlyCalendar},
+    {W::SkivorCalendarWeek, "OnSelect", NativeCalendarWeekSelect},
+    {W::SkivorCredits, "ExitCreditsScreen", NativeExitCredits},
+    {W::SkivorEmailBox, "SkivorReadEmail", NativeReadEmail},
+    {W::SkivorEmailBox, "DeleteEmail", NativeDeleteEmail},
+    {W::SkivorTeamSummary, "SetPageLayout", NativeSetPageLayout},
+    {W::SkivorTeamSummary, "RetrievePage", NativeRetrievePage},
+    {W::SkivorStrategy, "IsPracticeActive", NativeIsPracticeActive},
+    {W::SkivorStrategy, "GetNumBuckets", NativeGetNumBuckets},
+    {W::SkivorStrategy, "GetBucketStrings", NativeGetBucketStrings},
+    {W::SkivorStrategy, "GetExpandedTitle", NativeGetExpandedTitle},
+    {W::SkivorSidelineNav, "InGame", NativeTrue},
+    {W::SkivorSeasonStatsService, "RetrieveSeasonStats", NativeUndefined},
+    {W::SkivorSalaryYearCap, "RetrieveBaseYear", NativeCalendarYear},
+    {W::SkivorSalaryYearCap, "RetrieveCurrentYear", NativeCalendarYear},
+    {W::SkivorSalaryYearCap, "GetLabels", NativeGetLabels},
+    {W::SkivorRosterSort, "RetrieveCurrentSortYear", NativeCurrentSortYear},
+    {W::SkivorRosterPlayerModule, "GetCurrentCalendarYear", NativeZero},
+    {W::SkivorFileTypeSelect, "RetrieveFileTypeStrings", NativeFileTypeStrings},
+    {W::SkivorBoxScores, "RetrieveTeamInfo", NativeUndefined},
+    {W::SkivorBoxScores, "RetrieveStats", NativeUndefined},
+    {W::SkivorBoxScores, "LeavingScreen", NativeUndefined},
+};
+
+void CaptureCalendarBounds()
+{
+    CalendarBounds& bounds = natives.bounds;
+    bounds.baseYear = franchise::CalCalendarYear();
+    bounds.preseasonMonday = franchise::CalEventSlot(Milestone::PreseasonMonday, bounds.baseYear);
+    bounds.kickoffTuesday = franchise::CalEventSlot(Milestone::KickoffTuesday, bounds.baseYear);
+    bounds.lastRegularMonday = franchise::CalEventSlot(Milestone::LastRegularMonday, bounds.baseYear);
+    bounds.championshipGame = franchise::CalEventSlot(Milestone::ChampionshipGame, bounds.baseYear);
+    const Slot first = franchise::CalEventSlot(Milestone::OffseasonStart, bounds.baseYear);
+    const Slot last = franchise::CalEventSlot(Milestone::PostseasonEnd, bounds.baseYear);
+    const franchise::DateTime firstDay = franchise::CalSlotToDateTime(first, bounds.baseYear);
+    const franchise::DateTime lastDay = franchise::CalSlotToDateTime(last, bounds.baseYear);
+    bounds.firstShownDay = franchise::CalDayOfYear(firstDay.month, firstDay.day);
+    bounds.lastShownDay = franchise::CalDayOfYear(lastDay.month, lastDay.day);
+}
+
+}  // namespace
+
+kiv::KivHostFunction WidgetNativeHandler(WidgetClass widgetClass, std::string_view native)
+{
+    for (const OwnHandler& own : kOwnHandlers)
+        if (own.widgetClass == widgetClass && own.native == native)
+            return own.handler;
+    return pending::WidgetControllerNative;
+}
+
+void WidgetObjectSetUp(WidgetClass widgetClass)
+{
+    switch (widgetClass) {
+    case W::TradePlayer:
+        natives.tradeScratch = std::make_unique<std::array<char, kTradeScratchBytes>>();
+        break;
+    case W::SkivorEmailBox:
+        natives.emailEntries = nullptr;
+        natives.emailEntryCount = 0;
+        if (natives.viewMode == EmailViewMode::Calendar)
+            (void)CalendarResetSelectedSlot();
+        CaptureCalendarBounds();
+        break;
+    default:
+        break;
+    }
+}
+
+void WidgetObjectTearDown(WidgetClass widgetClass)
+{
+    switch (widgetClass) {
+    case W::SkivorTeamSummary:
+        natives.pages.clear();
+        break;
+    case W::TradePlayer:
+        natives.tradeScratch.reset();
+        break;
+    case W::SkivorEmailBox:
+        natives.emailEntries = nullptr;
+        natives.emailEntryCount = 0;
+        break;
+    default:
+        break;
+    }
+}
+
+void SetEmailBoxViewMode(EmailViewMode mode)
+{
+    natives.viewMode = mode;
+}
+
+EmailViewMode EmailBoxViewMode()
+{
+    return natives.viewMode;
+}
+
+void SetEmailBoxInbox(franchise::MailInbox* inbox)
+{
+    natives.inbox = inbox;
+}
+
+CalendarSelection& CalendarSelectionState()
+{
+    return natives.calendar;
+}
+
+const CalendarBounds& CalendarBoundsState()
+{
+    return natives.bounds;
+}
+
+uint16_t CalendarResetSelectedSlot()
+{
+    natives.calendar.selected = natives.calendar.remembered;
+    const franchise::DateTime day = franchise::CalSlotToDateTime(natives.calendar.selected);
+    natives.calendar.selected =
+        static_cast<uint16_t>(franchise::CalDateToSlot(day.year, day.month, day.day) + kTenInTheMorning);
+    return natives.calendar.selected;
+}
+
+namespace {
+
+struct MarkedRange {
+    Milestone first;
+    Milestone end;
+    int32_t marker;
+};
+constexpr MarkedRange kMarkedRanges[] = {
+    {Milestone::OffseasonStart, Milestone::ResigningStart, 1},
+    {Milestone::CombineStart, Milestone::CombineEnd, 3},
+    {Milestone::RestrictedStart, Milestone::RestrictedEnd, 2},
+    {Milestone::DraftStart, Milestone::DraftEnd, 6},
+    {Milestone::FreeAgencyStart, Milestone::FreeAgencyEnd, 5},
+    {Milestone::TrainingCampStart, Milestone::TrainingCampEnd, 7},
+};
+constexpr int32_t kOutsideShownDays = -1;
+constexpr int32_t kNoMarker = 0;
+constexpr int32_t kBeforeKickoff = 8;
+constexpr int32_t kRegularSeason = 9;
+constexpr int32_t kPostseason = 10;
+constexpr int32_t kLastMonth = 12;
+
+}  // namespace
+
+int32_t CalendarDayMarker(int32_t year, int32_t month, int32_t day, int32_t offset)
+{
+    int32_t date = day + offset;
+    const int32_t monthLength = franchise::CalMonthLength(month);
+    if (date > monthLength) {
+        date -= monthLength;
+        if (++month > kLastMonth) {
+            month = 1;
+            ++year;
+        }
+    }
+    const CalendarBounds& bounds = natives.bounds;
+    const int32_t dayOfYear = franchise::CalDayOfYear(month, date);
+    if (dayOfYear < bounds.firstShownDay && year == bounds.baseYear)
+        return kOutsideShownDays;
+    if (dayOfYear > bounds.lastShownDay && year == bounds.baseYear + 1)
+        return kOutsideShownDays;
+    const Slot slot = franchise::CalDateToSlot(year, month, date);
+    for (const MarkedRange& range : kMarkedRanges)
+        if (franchise::CalSlotInEventRange(slot, range.first, range.end))
+            return range.marker;
+    if (slot < bounds.preseasonMonday)
+        return kNoMarker;
+    if (slot < bounds.kickoffTuesday)
+        return kBeforeKickoff;
+    if (slot < bounds.lastRegularMonday)
+        return kRegularSeason;
+    if (slot > bounds.championshipGame)
+        return kNoMarker;
+    return kPostseason;
+}
+
+void SetTeamSummaryPages(std::vector<SummaryPage> pages)
+{
+    natives.pages = std::move(pages);
+    natives.currentPage = 0;
+}
+
+int32_t TeamSummaryPageCount()
+{
+    return static_cast<int32_t>(natives.pages.size());
+}
+
+int32_t TeamSummaryCurrentPage()
+{
+    return natives.currentPage;
+}
+
+std::pair<int32_t, int32_t> TeamSummaryPageLayout()
+{
+    return natives.pageLayout;
+}
+
+bool TradePlayerScratchExists()
+{
+    return natives.tradeScratch != nullptr;
+}
+
+void SetBreakdownMode(bool set)
+{
+    natives.breakdownMode = set;
+}
+
+bool BreakdownModeSet()
+{
+    return natives.breakdownMode;
+}
+
+}  // namespace ui

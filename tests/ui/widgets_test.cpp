@@ -1,0 +1,425 @@
+// The widget classes on the real runtime and root movie: the registry that the screen factory fills, the road of
+// a spawn and a kill from a script's call to the controller and the class's script object, the kinds each class
+// builds, and the natives that answer without a controller.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "core/memory/heap.h"
+#include "core/resource/resource_file.h"
+#include "kiv/extension.h"
+#include "kiv/value.h"
+#include "pending/franchise_office.h"
+#include "pending/ui.h"
+#include "ui/game_ui.h"
+#include "ui/mode_objects.h"
+#include "ui/widgets/screen_factory.h"
+#include "ui/widgets/widget_classes.h"
+#include "ui/widgets/widget_factories.h"
+#include "ui/widgets/widget_natives.h"
+#include "ui/widgets/widget_registry.h"
+
+namespace {
+
+using ui::ControllerKind;
+using ui::WidgetClass;
+
+class Widgets : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        constexpr uint32_t kHeapBytes = 4 << 20;
+        ASSERT_EQ(core::MemInit({"MAIN", core::MemHeapId::Main, core::SystemMemory{}, kHeapBytes, 32}),
+                  core::ErrorCode::Ok);
+        ASSERT_EQ(core::ResInit({16, 0}), core::ErrorCode::Ok);
+        ASSERT_TRUE(ui::StartGameUi()) << "the content build writes the root movie";
+        factory_ = ui::GetScreenFactory();
+        ASSERT_NE(factory_, nullptr);
+    }
+    void TearDown() override
+    {
+        ui::StopGameUi();
+        EXPECT_EQ(ui::GetScreenFactory(), nullptr);
+        (void)core::ResShutdown();
+        core::MemShutdown();
+    }
+    /// Calls a native of a registered script object by name, as a movie would; the answer's text.
+    static std::string Call(const char* object, const char* native, std::vector<kiv::KivValue*> arguments = {})
+    {
+        std::array<char, 512> answer{};
+        EXPECT_TRUE(kiv::KivCallFunctionValues(native, answer, object, arguments));
+        return answer.data();
+    }
+    static kiv::KivValue* Text(const char* text) { return kiv::KivNewString(text); }
+    static std::string Spawn(const char* path, const char* klass, const char* kind = nullptr)
+    {
+        std::vector<kiv::KivValue*> arguments{Text(path), Text("SkvUI"), Text(klass)};
+        if (kind)
+            arguments.push_back(Text(kind));
+        return Call("ScreenFactory", "SpawnComponent", arguments);
+    }
+    static std::string Kill(const char* path, const char* klass)
+    {
+        return Call("ScreenFactory", "KillComponent", {Text(path), Text("SkvUI"), Text(klass)});
+    }
+    static bool Registered(const char* scriptName)
+    {
+        return kiv::KivGlobalExtensions()->Lookup(kiv::QvStringC(scriptName)) != nullptr;
+    }
+    static int32_t Uses(WidgetClass widgetClass) { return ui::GetWidgetClassDescriptor(widgetClass)->UseCount(); }
+    static ui::WidgetController* Controller(WidgetClass widgetClass, const char* path)
+    {
+        return ui::WidgetInstanceController(widgetClass, path);
+    }
+    ui::ScreenFactory* factory_ = nullptr;
+};
+
+TEST(WidgetKeys, NamesHashAsThirtyTwoBitFnvOneWithCaseKept)
+{
+    // Published 32-bit FNV-1 values; the empty text is 0 rather than the offset basis.
+    EXPECT_EQ(ui::ScreenFactory::HashName(""), 0u);
+    EXPECT_EQ(ui::ScreenFactory::HashName("a"), 0x050c5d7eu);
+    EXPECT_EQ(ui::ScreenFactory::HashName("foobar"), 0x31f0b262u);
+    EXPECT_NE(ui::ScreenFactory::HashName("Button"), ui::ScreenFactory::HashName("button"));
+    // A byte above 127 counts as unsigned: 0x811c9dc5 * 0x01000193, then xor 0xE9.
+    EXPECT_EQ(ui::ScreenFactory::HashName("\xE9"), (0x811c9dc5u * 0x01000193u) ^ 0xE9u);
+}
+
+TEST(WidgetKeys, EveryClassHasItsNamesAndNativeCount)
+{
+    struct Expected {
+        const char* className;
+        const char* scriptName;
+        uint32_t natives;
+    };
+    // The registration order, script names and native counts that the movies rely on.
+    constexpr Expected kClasses[] = {
+        {"Button", "SkvUIButton_GS", 1},
+        {"SkivorCredits", "SkvUISkivorCredits_GS", 2},
+        {"SkivorMenu", "SkvUISkivorMenu_GS", 13},
+        {"SkivorInputText", "SkvUISkivorInputText_GS", 5},
+        {"ComputerButton", "SkvUIComputerButton_GS", 3},
+        {"SkivorFileSlotList", "SkvUISkivorFileSlotList_GS", 6},
+        {"SkivorFileTypeSelect", "SkvUISkivorFileTypeSelect_GS", 3},
+        {"SkivorConvDirectoryScrollItem", "SkvUISkivorConvDirectoryScrollItem_GS", 3},
+        {"SkivorConversationPane", "SkvUISkivorConversationPane_GS", 3},
+        {"SkivorHUDIconButton", "SkvUISkivorHUDIconButton_GS", 1},
+        {"SkivorPauseService", "SkvUISkivorPauseService_GS", 4},
+        {"SkivorPlayCallClock", "SkvUISkivorPlayCallClock_GS", 2},
+        {"SkivorPlayCallGroup", "SkvUISkivorPlayCallGroup_GS", 5},
+        {"SkivorPlayCallMenu", "SkvUISkivorPlayCallMenu_GS", 4},
+        {"SkivorGamePlanMenu", "SkvUISkivorGamePlanMenu_GS", 19},
+        {"SkivorScoreboard", "SkvUISkivorScoreboard_GS", 2},
+        {"SkivorVoiceControl", "SkvUISkivorVoiceControl_GS", 3},
+        {"SkivorToggle", "SkvUISkivorToggle_GS", 2},
+        {"SkivorPhoneCallerInfo", "SkvUISkivorPhoneCallerInfo_GS", 1},
+        {"SkivorHorizScrollingTitles", "SkvUISkivorHorizScrollingTitles_GS", 1},
+        {"SkivorScrollItemBox", "SkvUISkivorScrollItemBox_GS", 7},
+        {"SkivorPhoneCallerID", "SkvUISkivorPhoneCallerID_GS", 2},
+        {"SkivorWebNav", "SkvUIskivorwebnav_GS", 5},
+        {"SkivorWebArticleController", "SkvUISkivorWebArticleController_GS", 5},
+        {"QAILegendStatus", "SkvUIQAILegendStatus_GS", 2},
+        {"SkivorQAIAttributesStatus", "SkvUISkivorQAIAttributesStatus_GS", 4},
+        {"SkivorQAIHub", "SkvUISkivorQAIHub_GS", 4},
+        {"SkivorScrollableTextBox", "SkvUISkivorScrollableTextBox_GS", 1},
+        {"SkivorHOFStatusPanel", "SkvUISkivorHOFStatusPanel_GS", 7},
+        {"SkivorBiographyService", "SkvUISkivorBiographyService_GS", 2},
+        {"SkivorSeasonStatsService", "SkvUISkivorSeasonStatsService_GS", 1},
+        {"SkivorLegendStatusRPMenu", "SkvUISkivorLegendStatusRPMenu_GS", 4},
+        {"SkivorLegendStatusRPYears", "SkvUISkivorLegendStatusRPYears_GS", 4},
+        {"SkivorLegendStatusRPSkivorInfo", "SkvUISkivorLegendStatusRPSkivorInfo_GS", 1},
+        {"SkivorApprovalReport", "SkvUISkivorApprovalReport_GS", 2},
+        {"SkivorPhilosophyDiagram", "SkvUISkivorPhilosophyDiagram_GS", 1},
+        {"SkivorAttributeFields", "SkvUISkivorAttributeFields_GS", 1},
+        {"SkivorBoxScores", "SkvUISkivorBoxScores_GS", 3},
+        {"SkivorHUDTaskbar", "SkvUISkivorHUDTaskbar_GS", 2},
+        {"SkivorEmailBox", "SkvUISkivorEmailBox_GS", 12},
+        {"SkivorThreeLineText", "SkvUISkivorThreeLineText_GS", 1},
+        {"ExpandButton", "SkvUIExpandButton_GS", 18},
+        {"SkivorTeamSummary", "SkvUISkivorTeamSummary_GS", 8},
+        {"SkivorPlaycallBreakdown", "SkvUISkivorPlaycallBreakdown_GS", 2},
+        {"SkivorOffBreakdown", "SkvUISkivorOffBreakdown_GS", 2},
+        {"SkivorQAIOfficeFlyDown", "SkvUISkivorQAIOfficeFlyDown_GS", 2},
+        {"SkivorGamePrep", "SkvUISkivorGamePrep_GS", 4},
+        {"SkivorAttributesDisplay", "SkvUISkivorAttributesDisplay_GS", 4},
+        {"SkivorJobSecurityDisplay", "SkvUISkivorJobSecurityDisplay_GS", 5},
+        {"SkivorTrustDisplay", "SkvUISkivorTrustDisplay_GS", 8},
+        {"SkivorTeamSelectMain", "SkvUISkivorTeamSelectMain_GS", 9},
+        {"SkivorQAIGamedayPopup", "SkvUISkivorQAIGamedayPopup_GS", 4},
+        {"SkivorCalendarWeek", "SkvUISkivorCalendarWeek_GS", 3},
+        {"SkivorQAIOfficeFlyUp", "SkvUISkivorQAIOfficeFlyUp_GS", 3},
+        {"SkivorRosterGrid", "SkvUISkivorRosterGrid_GS", 20},
+        {"SkivorRosterSort", "SkvUISkivorRosterSort_GS", 11},
+        {"SkivorRosterPlayerModule", "SkvUISkivorRosterPlayerModule_GS", 14},
+        {"SkivorDepthLineup", "SkvUISkivorDepthLineup_GS", 16},
+        {"SkivorDepthPosition", "SkvUISkivorDepthPosition_GS", 17},
+        {"SkivorStrategy", "SkvUISkivorStrategy_GS", 14},
+        {"SkivorPlayDesignerBox", "SkvUIPlayDesigner_GS", 5},
+        {"SkivorSidelineNav", "SkvUISkivorSidelineNav_GS", 11},
+        {"SkivorToggleMenu", "SkvUISkivorToggleMenu_GS", 7},
+        {"SkivorTutorialViewer", "SkvUISkivorTutorialViewer_GS", 2},
+        {"SkivorGrid", "SkvUISkivorGrid_GS", 11},
+        {"SkivorRookieReport", "SkvUISkivorRookieReport_GS", 4},
+        {"SkivorSpreadsheetController", "SkvUISkivorSpreadsheetController_GS", 16},
+        {"TradePlayer", "SkvUITradePlayer_GS", 12},
+        {"SkivorSalaryYearCap", "SkvUISkivorSalaryYearCap_GS", 5},
+        {"SkivorSlider", "SkvUISkivorSlider_GS", 3},
+        {"", "SkvUISkivorKGLSchedule_GS", 6},
+        {"", "SkvUISkivorBackButton_GS", 2},
+    };
+    static_assert(std::size(kClasses) == ui::kWidgetScriptClasses);
+    uint32_t total = 0;
+    for (size_t i = 0; i < std::size(kClasses); ++i) {
+        const ui::WidgetClassInfo& info = ui::WidgetClassOf(static_cast<WidgetClass>(i));
+        EXPECT_EQ(info.className, kClasses[i].className) << i;
+        EXPECT_EQ(info.scriptName, kClasses[i].scriptName) << i;
+        EXPECT_EQ(ui::WidgetNativeCount(info.id), kClasses[i].natives) << kClasses[i].scriptName;
+        total += ui::WidgetNativeCount(info.id);
+    }
+    EXPECT_EQ(total, 402u);
+}
+
+TEST_F(Widgets, TheFactoryRegistersTheSeventyClassesInOrderAndNothingElse)
+{
+    const uint32_t package = ui::ScreenFactory::HashName("SkvUI");
+    EXPECT_EQ(factory_->ComponentPackageCount(), 1);
+    EXPECT_EQ(factory_->ComponentClassCount(package), 70);
+    EXPECT_EQ(factory_->ComponentFactoryClassCount(package), 70);
+    EXPECT_TRUE(factory_->PartAndScreenMapsEmpty());
+    std::array<uint32_t, 80> keys{};
+    ASSERT_EQ(factory_->ComponentClassKeys(package, keys), 70u);
+    for (size_t i = 0; i < 70; ++i)
+        EXPECT_EQ(keys[i], ui::ScreenFactory::HashName(ui::WidgetClassOf(static_cast<WidgetClass>(i)).className));
+    EXPECT_EQ(ui::GameModeObjectMode(), ui::GameMode::None) << "no game mode runs in this test";
+    EXPECT_TRUE(Registered("screenfactory")) << "the runtime's names ignore case";
+}
+
+TEST_F(Widgets, AClassScriptObjectLivesExactlyWhileItsInstancesDo)
+{
+    EXPECT_EQ(Spawn("_root.OVERLAY_2.a", "Button"), "true");
+    EXPECT_EQ(Spawn("_root.OVERLAY_2.a", "Button"), "true");
+    EXPECT_EQ(Uses(WidgetClass::Button), 1) << "a second spawn of one path makes nothing";
+    ui::WidgetScriptObject* first = ui::WidgetScriptObjectOf(WidgetClass::Button);
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(Registered("SKVUIBUTTON_GS"));
+    EXPECT_EQ(Call("SkvUIButton_GS", "RetrieveText", {Text("_root.OVERLAY_2.a")}), "undefined")
+        << "its native is installed";
+    (void)Spawn("_root.OVERLAY_2.b", "Button");
+    EXPECT_EQ(Uses(WidgetClass::Button), 2);
+    (void)Kill("_root.OVERLAY_2.a", "Button");
+    EXPECT_TRUE(Registered("SkvUIButton_GS")) << "one instance still lives";
+    (void)Kill("_root.OVERLAY_2.a", "Button");
+    EXPECT_EQ(Uses(WidgetClass::Button), 1) << "a kill of a dead path changes nothing";
+    (void)Kill("_root.OVERLAY_2.b", "Button");
+    EXPECT_FALSE(Registered("SkvUIButton_GS"));
+    EXPECT_EQ(ui::WidgetScriptObjectOf(WidgetClass::Button), nullptr);
+    (void)Spawn("_root.OVERLAY_2.c", "Button");
+    EXPECT_TRUE(Registered("SkvUIButton_GS")) << "a later instance registers a new object";
+    EXPECT_NE(Controller(WidgetClass::Button, "_root.OVERLAY_2.c"), nullptr);
+    EXPECT_EQ(Controller(WidgetClass::Button, "_root.OVERLAY_2.a"), nullptr);
+}
+
+TEST_F(Widgets, UnknownClassesPackagesAndScreensFindNothingAndStillAnswerTrue)
+{
+    EXPECT_EQ(Call("ScreenFactory", "SpawnComponent", {Text("p"), Text("skvui"), Text("Button")}), "true");
+    EXPECT_EQ(Call("ScreenFactory", "SpawnComponent", {Text("p"), Text("SkvUI"), Text("NoSuchClass")}), "true");
+    EXPECT_EQ(Call("ScreenFactory", "Spawn", {Text("a"), Text("b"), Text("c")}), "true");
+    EXPECT_EQ(Call("ScreenFactory", "SpawnPart", {Text("p"), Text("SkvUI"), Text("Button")}), "true");
+    EXPECT_EQ(Call("ScreenFactory", "SpawnComponent", {}), "true") << "missing names are refused";
+    const std::string longPath(300, 'x');
+    EXPECT_EQ(Call("ScreenFactory", "SpawnComponent", {Text(longPath.c_str()), Text("SkvUI"), Text("Button")}), "true");
+    EXPECT_EQ(Uses(WidgetClass::Button), 0) << "a wrong case of the package, or a path too long for its buffer";
+    EXPECT_FALSE(Registered("SkvUIButton_GS"));
+}
+
+TEST_F(Widgets, InstancesKeepTheirOrderAndAKilledPathComesBackLast)
+{
+    for (const char* path : {"a", "b", "c"})
+        (void)Spawn(path, "SkivorToggle");
+    (void)Kill("b", "SkivorToggle");
+    (void)Spawn("b", "SkivorToggle");
+    const ui::InstanceList& list = ui::GetWidgetInstanceMap(WidgetClass::SkivorToggle)->Instances();
+    std::vector<uint32_t> keys;
+    for (const ui::WidgetInstanceNode* node = list; node; node = node->next)
+        keys.push_back(node->key);
+    const std::vector<uint32_t> expected{ui::ScreenFactory::HashName("a"), ui::ScreenFactory::HashName("c"),
+                                         ui::ScreenFactory::HashName("b")};
+    EXPECT_EQ(keys, expected);
+    EXPECT_EQ(ui::InstanceListCount(ui::WidgetScriptObjectOf(WidgetClass::SkivorToggle)->instances), 3);
+}
+
+TEST_F(Widgets, EachKindBuildsItsControllerOrNothing)
+{
+    struct Case {
+        const char* klass;
+        const char* kind;
+        WidgetClass widgetClass;
+        std::optional<ControllerKind> builds;  ///< nothing: a null controller
+        bool holdsUse;
+    };
+    const Case cases[] = {
+        {"SkivorMenu", "Main", WidgetClass::SkivorMenu, ControllerKind::MainMenu, true},
+        {"SkivorMenu", "None", WidgetClass::SkivorMenu, std::nullopt, false},
+        {"SkivorMenu", "PlayerRoster", WidgetClass::SkivorMenu, std::nullopt, false},
+        {"SkivorMenu", "CombinePlayerSomething", WidgetClass::SkivorMenu, std::nullopt, false},
+        {"SkivorMenu", "Pause", WidgetClass::SkivorMenu, std::nullopt, true},
+        {"SkivorMenu", "GamePlanSkivorMenu", WidgetClass::SkivorMenu, ControllerKind::GamePlanMenu, true},
+        {"SkivorMenu", "GamePlanSkivorM", WidgetClass::SkivorMenu, ControllerKind::GamePlanMenu, true},
+        {"SkivorMenu", "QuarlMenuX", WidgetClass::SkivorMenu, std::nullopt, true},
+        {"SkivorMenu", "PlayCallAction", WidgetClass::SkivorMenu, ControllerKind::PlayCallMenu, true},
+        {"SkivorSpreadsheetController", "boxscores", WidgetClass::SkivorSpreadsheetController,
+         ControllerKind::PlayerBoxScoresSheet, true},
+        {"SkivorSpreadsheetController", "playerboxscoXYZ", WidgetClass::SkivorSpreadsheetController,
+         ControllerKind::PlayerBoxScoresSheet, true},
+        {"SkivorSpreadsheetController", "teamboxscorQ", WidgetClass::SkivorSpreadsheetController,
+         ControllerKind::TeamBoxScoresSheet, true},
+        {"SkivorSpreadsheetController", "playerstats", WidgetClass::SkivorSpreadsheetController, std::nullopt, true},
+        {"SkivorSpreadsheetController", "awardsx", WidgetClass::SkivorSpreadsheetController, std::nullopt, true},
+        {"SkivorToggleMenu", "OptionsVideoPC", WidgetClass::SkivorToggleMenu, ControllerKind::VideoOptionsToggle, true},
+        {"SkivorToggleMenu", "OptionsVideoX", WidgetClass::SkivorToggleMenu, std::nullopt, true},
+        {"SkivorLegendStatusRPSkivorInfo", " HallOfFameHUD", WidgetClass::SkivorLegendStatusRPSkivorInfo,
+         ControllerKind::RPSkivorInfoHall, true},
+        {"SkivorScrollItemBox", "Teams", WidgetClass::SkivorScrollItemBox, ControllerKind::TeamScrollList, true},
+        {"SkivorScrollItemBox", "Nothing", WidgetClass::SkivorScrollItemBox, std::nullopt, false},
+        {"SkivorVoiceControl", nullptr, WidgetClass::SkivorVoiceControl, std::nullopt, true},
+        {"SkivorQAIGamedayPopup", "Other", WidgetClass::SkivorQAIGamedayPopup, ControllerKind::QaiGamedayPopup, true},
+        {"ExpandButton", "SkivorCreate", WidgetClass::ExpandButton, ControllerKind::ExpandButtonSkivorCreate, true},
+    };
+    int32_t n = 0;
+    for (const Case& c : cases) {
+        const std::string path = "_root.kind" + std::to_string(n++);
+        const int32_t usesBefore = Uses(c.widgetClass);
+        (void)Spawn(path.c_str(), c.klass, c.kind);
+        const ui::WidgetController* made = ui::InstanceListLookup(ui::ScreenFactory::HashName(path),
+                                                                  ui::GetWidgetInstanceMap(c.widgetClass)->Instances());
+        const std::string what = std::string(c.klass) + " / " + (c.kind ? c.kind : "(none)");
+        ASSERT_EQ(made != nullptr, c.builds.has_value()) << what;
+        EXPECT_EQ(Uses(c.widgetClass) - usesBefore, c.holdsUse ? 1 : 0) << what;
+        if (made) {
+            EXPECT_EQ(made->Kind(), *c.builds) << what;
+            EXPECT_EQ(Controller(c.widgetClass, path.c_str()), made) << what << ": the script object's list has it";
+        }
+    }
+}
+
+TEST_F(Widgets, ClassStateFollowsTheNewestInstanceAndItsKind)
+{
+    EXPECT_EQ(ui::EmailBoxViewMode(), ui::EmailViewMode::Unset);
+    (void)Spawn("mail", "SkivorEmailBox", "Email");
+    EXPECT_EQ(ui::EmailBoxViewMode(), ui::EmailViewMode::Email);
+    (void)Spawn("cal", "SkivorEmailBox", "Calendar");
+    EXPECT_EQ(ui::EmailBoxViewMode(), ui::EmailViewMode::Calendar);
+    (void)Spawn("other", "SkivorEmailBox", "Other");
+    EXPECT_EQ(ui::EmailBoxViewMode(), ui::EmailViewMode::Calendar) << "another kind keeps the mode";
+
+    (void)Spawn("bar1", "SkivorHUDTaskbar");
+    (void)Spawn("bar2", "SkivorHUDTaskbar");
+    EXPECT_EQ(ui::CurrentWidgetInstance(WidgetClass::SkivorHUDTaskbar),
+              Controller(WidgetClass::SkivorHUDTaskbar, "bar2"));
+    (void)Kill("bar1", "SkivorHUDTaskbar");
+    EXPECT_EQ(ui::CurrentWidgetInstance(WidgetClass::SkivorHUDTaskbar), nullptr) << "destroying either clears it";
+
+    (void)Spawn("msg", "SkivorPhoneCallerInfo", "Message");
+    (void)Spawn("name", "SkivorPhoneCallerInfo", "Name");
+    EXPECT_EQ(ui::PhoneMessageFieldPath(), std::optional<std::string>("msg"));
+    (void)Kill("name", "SkivorPhoneCallerInfo");
+    EXPECT_FALSE(ui::PhoneMessageFieldPath()) << "any instance's end frees the stored path";
+
+    (void)Spawn("cb", "ComputerButton", "depthchart");
+    const auto* button = dynamic_cast<const ui::ComputerButtonState*>(Controller(WidgetClass::ComputerButton, "cb"));
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->buttonBit, 32u);
+
+    (void)Spawn("prep", "SkivorGamePrep");
+    EXPECT_TRUE(pending::GamePrepDataExists());
+    (void)Kill("prep", "SkivorGamePrep");
+    EXPECT_FALSE(pending::GamePrepDataExists());
+
+    (void)Spawn("trade", "TradePlayer");
+    EXPECT_TRUE(ui::TradePlayerScratchExists());
+    (void)Kill("trade", "TradePlayer");
+    kiv::KivReleasePass();
+    EXPECT_FALSE(ui::TradePlayerScratchExists()) << "the buffer goes with its script object";
+}
+
+TEST_F(Widgets, ControllersAliveAtShutdownAreEndedAndUnreachable)
+{
+    (void)Spawn("left1", "SkivorRosterGrid");
+    (void)Spawn("left2", "SkivorRosterGrid");
+    ASSERT_TRUE(Registered("SkvUISkivorRosterGrid_GS"));
+    ui::DestroyScreenFactory();
+    EXPECT_FALSE(Registered("SkvUISkivorRosterGrid_GS"));
+    EXPECT_FALSE(Registered("ScreenFactory"));
+    EXPECT_EQ(ui::GetScreenFactory(), nullptr);
+    ui::DestroyScreenFactory();  // a second time does nothing
+    ui::CreateScreenFactory();
+    ASSERT_NE(ui::GetScreenFactory(), nullptr);
+    EXPECT_EQ(ui::InstanceListCount(ui::GetWidgetInstanceMap(WidgetClass::SkivorRosterGrid)->Instances()), 0)
+        << "a new factory starts with fresh classes";
+}
+
+TEST_F(Widgets, TheSummaryPagesClampTheIndexAndUpperCaseTheTitle)
+{
+    (void)Spawn("summary", "SkivorTeamSummary");
+    ui::SetTeamSummaryPages({{"Air attack", 0}, {"Pass defence", 3}});
+    EXPECT_EQ(Call("SkvUISkivorTeamSummary_GS", "RetrievePage", {Text("summary"), kiv::KivNewInteger(7)}),
+              "SECONDARY,PASS DEFENCE");
+    EXPECT_EQ(ui::TeamSummaryCurrentPage(), 1);
+    EXPECT_EQ(Call("SkvUISkivorTeamSummary_GS", "RetrievePage", {Text("summary")}), "PASSING GAME,AIR ATTACK");
+    (void)Call("SkvUISkivorTeamSummary_GS", "SetPageLayout", {Text("summary"), kiv::KivNewInteger(20)});
+    EXPECT_EQ(ui::TeamSummaryPageLayout(), std::make_pair(20, 10));
+    (void)Kill("summary", "SkivorTeamSummary");
+    kiv::KivReleasePass();
+    EXPECT_EQ(ui::TeamSummaryPageCount(), 0) << "the pages go with the script object";
+}
+
+TEST(BreakdownRows, EachSectionJoinsItsFieldsAndReadsNotAvailableWithoutValues)
+{
+    ui::BreakdownRecord record;
+    record.first = "B";
+    record.second = "A";
+    record.third = "C";
+    record.opening = {1, 2, 3};
+    record.title = "T";
+    record.ratios = {{{"r1", 1.25}, {"r2", 2.0}, {"r3", 0.5}}};
+    record.passerName = "P";
+    record.passerSubtitle = "S";
+    for (size_t i = 0; i < record.passing.size(); ++i)
+        record.passing[i] = {"p" + std::to_string(i + 1), static_cast<double>(i + 1) + 0.5};
+    record.lineName = "L";
+    for (size_t i = 0; i < record.line.size(); ++i)
+        record.line[i] = {"l" + std::to_string(i + 1), static_cast<double>(i + 1)};
+    record.kickingName = "K";
+    record.kicking = {{{"k1", 4}, {"k2", 5}}};
+    ui::SetBreakdownMode(false);
+    EXPECT_EQ(ui::FormatBreakdownSection(0, record, true), "AB|C|1|2|3");
+    EXPECT_EQ(ui::FormatBreakdownSection(0, record, false), "AB|C|N/A|N/A|N/A");
+    EXPECT_EQ(ui::FormatBreakdownSection(1, record, true), "T|r1|1.2|r2|2.0|r3|0.5");
+    EXPECT_EQ(ui::FormatBreakdownSection(2, record, true), "P|S|p1|1|p2|2|p3|3|p4|4.5|p5|5|p6|6|p7|7|p8|8.5");
+    EXPECT_EQ(ui::FormatBreakdownSection(2, record, false),
+              "P|N/A|p1|N/A|p2|N/A|p3|N/A|p4|N/A|p5|N/A|p6|N/A|p7|N/A|p8|N/A");
+    EXPECT_EQ(ui::FormatBreakdownSection(5, record, true), "L|l1|1|l2|2|l3|3.0|l4|4|l7|7|l5|5.0|l6|6");
+    ui::SetBreakdownMode(true);
+    EXPECT_EQ(ui::FormatBreakdownSection(5, record, true), "L|l1|1|l2|2|l4|4|l6|6|l7|7");
+    EXPECT_EQ(ui::FormatBreakdownSection(3, record, false), "|N/A|N/A||N/A|N/A||N/A|N/A||N/A|N/A");
+    ui::SetBreakdownMode(false);
+    EXPECT_EQ(ui::FormatBreakdownSection(6, record, true), "K|k1|4|k2|5");
+    EXPECT_EQ(ui::FormatBreakdownSection(8, record, true), "");
+    record.passerName = std::string(600, 'n');
+    record.passerSubtitle = std::string(40, 's');
+    for (auto& pass : record.passing)
+        pass = {std::string(60, 'x'), 1e9};
+    EXPECT_EQ(ui::FormatBreakdownSection(2, record, true).size(), 511u) << "a long row is cut to the buffer";
+}
+
+TEST(SimLog, LinesWaitForTheScreenAndASeventeenthIsDropped)
+{
+    for (int32_t line = 0; line < 17; ++line)
+        ui::SimLogAddLine(line, "DRIVE");
+    ui::SimLogAddLine(99, "");
+    EXPECT_EQ(ui::SimLogWaitingLines(), 16);
+}
+
+}  // namespace
