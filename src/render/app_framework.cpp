@@ -155,8 +155,10 @@ platform::gfx::Result SetUpDevice(D3DApp& app)
         platform::gfx::WindowDesc window{app.windowTitle, app.presentation.backBufferWidth,
                                          app.presentation.backBufferHeight, app.hiddenWindow};
         app.device = app.factory(window, app.presentation, error);
-        if (app.device == nullptr)
+        if (app.device == nullptr) {
+            app.hostError = error;
             return platform::gfx::Result::Failed;
+        }
         return platform::gfx::Result::Ok;
     }
     return app.device->Reset(app.presentation);
@@ -258,8 +260,13 @@ uint32_t D3DAppCreate(D3DApp& app)
     app.presentation.backBufferHeight = app.desiredHeight;
     app.presentation.windowed = app.windowed;
     app.presentation.presentInterval = app.presentInterval;
-    if (SetUpDevice(app) != platform::gfx::Result::Ok)
-        return D3DAppShowError(app, kNoGraphics, ErrorKind::Fatal);
+    if (SetUpDevice(app) != platform::gfx::Result::Ok) {
+        // What the host said goes with the message, so that the player can tell a missing driver from an old one.
+        std::string text = D3DAppErrorText(app, kNoGraphics);
+        if (!app.hostError.empty())
+            text += "\n(" + app.hostError + ")";
+        return D3DAppShowError(app, kNoGraphics, ErrorKind::Fatal, text.c_str());
+    }
     uint32_t result = D3DAppEnumerate(app, app.log);
     if (result != kAppOk) {
         app.device.reset();

@@ -148,6 +148,8 @@ public:
     /// Windows with no picture: a hidden window, for tests and runs that only need the device.
     bool hiddenWindow = false;
     DeviceFactory factory;
+    /// Why the host could not make the device, as it said.
+    std::string hostError;
     /// Set by a close of the window or a fatal error: the main loop ends.
     bool closeRequested = false;
     DeviceLog log;

@@ -2,12 +2,14 @@
 #include "gl_fixture.h"
 #include "layer_fixture.h"
 
+#include "platform/graphics/recording_device.h"
 #include "render/app_framework.h"
 #include "render/device_layer.h"
 #include "render/graphics.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <string>
@@ -146,6 +148,47 @@ TEST(FrameworkTest, WithNoUsableOpenGlTheProgramSaysSoAndCloses)
     EXPECT_NE(app.messages.find("will now exit."), std::string::npos);
     EXPECT_TRUE(D3DAppCloseRequested(app));
     EXPECT_EQ(app.device, nullptr);
+}
+
+TEST(FrameworkTest, OnADisplayOfOneSizeTheWindowKeepsTheSizeAskedFor)
+{
+    const gfx::DisplayMode desktop{1280, 1024, 60, gfx::Format::X8R8G8B8};
+    GlApp app;
+    app.desiredWidth = 1024;
+    app.desiredHeight = 768;
+    app.desiredBits = 32;
+    app.factory = [&](const gfx::WindowDesc&, const gfx::PresentParams& params, std::string&) {
+        auto device = std::make_unique<gfx::RecordingDevice>(params);
+        device->desktop = desktop;
+        device->modes = {desktop};
+        gfx::OfferCommonSizes(device->modes, desktop);
+        return device;
+    };
+    ASSERT_EQ(D3DAppCreate(app), kAppOk) << app.messages;
+    EXPECT_EQ(app.clientRect, (gfx::Rect{0, 0, 1024, 768}));
+    EXPECT_EQ(app.presentation.backBufferWidth, 1024u);
+    EXPECT_EQ(app.presentation.backBufferHeight, 768u);
+    D3DAppReleaseAll(app);
+}
+
+TEST(FrameworkTest, OnlyADisplayOfOneSizeIsOfferedTheCommonSizesBelowIt)
+{
+    const gfx::DisplayMode desktop{1280, 1024, 60, gfx::Format::X8R8G8B8};
+    std::vector<gfx::DisplayMode> modes{desktop};
+    gfx::OfferCommonSizes(modes, desktop);
+    EXPECT_NE(std::find(modes.begin(), modes.end(), gfx::DisplayMode{1024, 768, 60, gfx::Format::X8R8G8B8}),
+              modes.end());
+    EXPECT_NE(std::find(modes.begin(), modes.end(), gfx::DisplayMode{640, 480, 60, gfx::Format::R5G6B5}), modes.end());
+    EXPECT_EQ(
+        std::count_if(modes.begin(), modes.end(), [](const auto& m) { return m.width == 1280 && m.height == 1024; }),
+        1);
+    for (const gfx::DisplayMode& mode : modes)
+        EXPECT_TRUE(mode.width <= desktop.width && mode.height <= desktop.height);
+
+    std::vector<gfx::DisplayMode> listed{desktop, {800, 600, 60, gfx::Format::X8R8G8B8}};
+    const std::vector<gfx::DisplayMode> before = listed;
+    gfx::OfferCommonSizes(listed, desktop);
+    EXPECT_EQ(listed, before) << "a display with a list of its own keeps it";
 }
 
 TEST(FrameworkTest, GuidTextHasTheRegistryLayout)

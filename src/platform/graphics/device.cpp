@@ -1,5 +1,7 @@
 #include "platform/graphics/device.h"
 
+#include <algorithm>
+
 namespace platform::gfx {
 namespace {
 
@@ -46,6 +48,10 @@ uint32_t Rs(RenderState state)
     return static_cast<uint32_t>(state);
 }
 
+// The sizes a program may ask for that every display of old offered.
+constexpr std::array<std::pair<uint32_t, uint32_t>, 6> kCommonSizes{
+    {{640, 480}, {800, 600}, {1024, 768}, {1152, 864}, {1280, 960}, {1280, 1024}}};
+
 }  // namespace
 
 void StartStates(RenderStates& render, StageStates& stages, SamplerStates& samplers, bool depthBuffer)
@@ -85,6 +91,20 @@ uint32_t Resource::Release()
     if (left == 0)
         delete this;
     return left;
+}
+
+void OfferCommonSizes(std::vector<DisplayMode>& modes, const DisplayMode& desktop)
+{
+    const bool onlyDesktopSize = std::all_of(modes.begin(), modes.end(), [&](const DisplayMode& m) {
+        return m.width == desktop.width && m.height == desktop.height;
+    });
+    if (!onlyDesktopSize || desktop.width == 0)
+        return;
+    for (Format format : {Format::X8R8G8B8, Format::R5G6B5})
+        for (auto [width, height] : kCommonSizes)
+            if (width <= desktop.width && height <= desktop.height &&
+                (width != desktop.width || height != desktop.height))
+                modes.push_back({width, height, desktop.refreshRate, format});
 }
 
 }  // namespace platform::gfx

@@ -21,6 +21,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform::gfx {
 
@@ -686,6 +687,11 @@ using SamplerStates = std::array<std::array<uint32_t, kSamplerStateCount>, kMaxS
 
 /// The states a device starts with, and returns to at every reset, on every back end.
 void StartStates(RenderStates& render, StageStates& stages, SamplerStates& samplers, bool depthBuffer);
+
+/// A display that lists no size but its desktop's (a virtual one, or one that cannot switch) still takes a window
+/// of any smaller size and scales a smaller full-screen picture to itself: the common sizes below the desktop are
+/// added to its list, so that a program asking for one is not given the desktop's size. Other lists stay as they are.
+void OfferCommonSizes(std::vector<DisplayMode>& modes, const DisplayMode& desktop);
 
 /// A float state's bits, and back.
 inline uint32_t FloatBits(float value)

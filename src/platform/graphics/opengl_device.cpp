@@ -38,6 +38,7 @@ void CollectModes(std::vector<DisplayMode>& modes, DisplayMode& desktop)
         modes.push_back(desktop);
         modes.push_back({desktop.width, desktop.height, desktop.refreshRate, Format::R5G6B5});
     }
+    OfferCommonSizes(modes, desktop);
 }
 
 // A stable identifier of the host's graphics, from the names it gives, for the settings that follow an adapter.
