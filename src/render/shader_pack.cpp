@@ -5,9 +5,11 @@
 #include "render/scene_lights.h"
 #include "render/shader_registry.h"
 #include "render/stock_pipelines.h"
+#include "render/textures.h"
 #include "render/vertex_formats.h"
 
 #include <array>
+#include <cstring>
 #include <string>
 
 namespace render {
@@ -83,12 +85,41 @@ struct PackState {
     bool loaded = false;
     std::span<const ShaderProgramRow> table;
     uint32_t failures = 0;
+    TextureRecord blank;  // the scene's blank texture, slotless while not made
 };
 
 PackState& Pack()
 {
     static PackState state;
     return state;
+}
+
+constexpr uint32_t kBlankSide = 32;
+
+/// The scene samples this where a surface has nothing to show: every texel is zero, colour and alpha alike.
+void MakeBlankTexture()
+{
+    TextureRecord& blank = Pack().blank;
+    if (blank.slot != kNoSlot)
+        return;
+    gfx::Texture* texture =
+        CreateTextureCounted(kBlankSide, kBlankSide, 1, 0, gfx::Format::A8R8G8B8, gfx::Pool::Managed);
+    if (texture == nullptr)
+        return;
+    gfx::Surface* surface = texture->SurfaceLevel(0);
+    gfx::LockedRect locked;
+    const bool filled = surface != nullptr && surface->Lock(locked, nullptr, 0) == gfx::Result::Ok;
+    if (filled) {
+        for (uint32_t y = 0; y < kBlankSide; ++y)
+            std::memset(static_cast<uint8_t*>(locked.bits) + size_t{y} * static_cast<size_t>(locked.pitch), 0,
+                        kBlankSide * sizeof(uint32_t));
+        (void)surface->Unlock();
+    }
+    if (surface != nullptr)
+        surface->Release();
+    if (filled)
+        (void)TextureAdoptDevice(blank, texture, kBlankSide, kBlankSide, static_cast<uint32_t>(TextureType::Argb32), 1);
+    (void)ReleaseTextureCounted(texture);  // the slot holds the one reference that stays
 }
 
 // The program text of an item; a trailing zero, as text items carry, is not part of it.
@@ -135,6 +166,7 @@ void ShaderSystemStart()
     s.loaded = false;
     LoadShaderPrograms();
     DeviceResetCallbackAdd(ShaderProgramsOnReset);
+    MakeBlankTexture();
     ResetSceneLights();
 }
 
@@ -143,6 +175,13 @@ void ShaderSystemStop()
     DeviceResetCallbackRemove(ShaderProgramsOnReset);
     Pack().started = false;
     UnloadShaderPrograms();
+    TextureReleaseSlot(Pack().blank);
+}
+
+TextureRecord* SceneBlankTexture()
+{
+    TextureRecord& blank = Pack().blank;
+    return blank.slot != kNoSlot ? &blank : nullptr;
 }
 
 void LoadShaderProgramsFrom(core::ResFileT* pack)

@@ -15,6 +15,8 @@
 
 namespace render {
 
+struct TextureRecord;
+
 inline constexpr std::string_view kShaderPackFile = "shaderdat.dat";
 
 enum class ProgramKind : int32_t { Vertex = 0, Pixel = 1 };
@@ -34,8 +36,11 @@ struct ShaderProgramRow {
 [[nodiscard]] std::span<const platform::gfx::VertexElement> Declaration60();
 
 /// Registries, vertex formats, pipelines and names, then the programs, kept across device resets.
+/// The start also makes the scene's blank texture, which the stop gives back.
 void ShaderSystemStart();
 void ShaderSystemStop();
+/// The scene's 32 x 32 texture of zero texels, made at the shader start; null while there is none.
+[[nodiscard]] TextureRecord* SceneBlankTexture();
 /// Makes the programs from the pack once; pushes "stock" and "fixedfunction". A missing pack leaves them out.
 void LoadShaderPrograms();
 /// The same from an open pack, which stays the caller's.

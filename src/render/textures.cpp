@@ -1,6 +1,7 @@
 #include "render/textures.h"
 
 #include "core/image/memory_image.h"
+#include "core/memory/heap.h"
 #include "pending/render.h"
 #include "render/device_layer.h"
 #include "render/palette_table.h"
@@ -9,6 +10,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <utility>
 
 namespace render {
 namespace gfx = platform::gfx;
@@ -24,12 +26,16 @@ constexpr int32_t kSmallPalette = 16;
 constexpr int32_t kLargePalette = 256;
 constexpr std::array<AddressMode, 3> kAddressByIndex{AddressMode::Wrap, AddressMode::Mirror, AddressMode::Clamp};
 
+enum class SlotOrigin : uint8_t { Pool, Heap, System };
+
 struct TextureSystem {
     bool started = false;
     uint32_t growStep = kSlotGrowStep;
     std::vector<TextureSlot> pool;
     std::vector<TextureSlot*> poolFree;
-    std::vector<TextureSlot*> table{nullptr};  // handle 0 never names a slot
+    std::vector<TextureSlot*> table{nullptr};           // handle 0 never names a slot
+    std::vector<SlotOrigin> origins{SlotOrigin::Pool};  // where each handle's record came from
+    std::optional<core::MemHeapId> heap;                // for records past the pool; none: the system's memory
     uint32_t live = 0;
     uint32_t fromHeap = 0;
     int32_t highWater = 0;
@@ -45,46 +51,62 @@ TextureSystem& System()
     return state;
 }
 
-bool FromPool(const TextureSlot* record)
-{
-    const auto& pool = System().pool;
-    return !pool.empty() && record >= pool.data() && record < pool.data() + pool.size();
-}
-
-TextureSlot* TakeSlotRecord()
+/// The pool first; past it the chosen heap, or the system's memory when none is chosen. Null when the heap is full.
+TextureSlot* TakeSlotRecord(SlotOrigin& origin)
 {
     TextureSystem& s = System();
     if (!s.poolFree.empty()) {
         TextureSlot* record = s.poolFree.back();
         s.poolFree.pop_back();
+        origin = SlotOrigin::Pool;
         return record;
     }
-    ++s.fromHeap;
-    return new TextureSlot;
+    TextureSlot* record = nullptr;
+    if (s.heap) {
+        record = core::MemNewInHeap<TextureSlot>(*s.heap);
+        origin = SlotOrigin::Heap;
+    } else {
+        record = new TextureSlot;
+        origin = SlotOrigin::System;
+    }
+    if (record != nullptr)
+        ++s.fromHeap;
+    return record;
 }
 
-void GiveSlotRecord(TextureSlot* record)
+void GiveSlotRecord(TextureSlot* record, SlotOrigin origin)
 {
     TextureSystem& s = System();
-    if (FromPool(record)) {
+    switch (origin) {
+    case SlotOrigin::Pool:
         s.poolFree.push_back(record);
         return;
+    case SlotOrigin::Heap:
+        core::MemDelete(record);
+        break;
+    case SlotOrigin::System:
+        delete record;
+        break;
     }
     --s.fromHeap;
-    delete record;
 }
 
-/// The table grows a step at a time so that handles stay small and stable.
+/// The table grows a step at a time so that handles stay small and stable. kNoSlot when no record can be had.
 int32_t SlotAlloc()
 {
     TextureSystem& s = System();
+    SlotOrigin origin = SlotOrigin::Pool;
+    TextureSlot* record = TakeSlotRecord(origin);
+    if (record == nullptr)
+        return kNoSlot;
     auto free = std::find(s.table.begin() + 1, s.table.end(), nullptr);
     if (free == s.table.end()) {
         const size_t used = s.table.size();
         s.table.resize(used + s.growStep, nullptr);
+        s.origins.resize(s.table.size(), SlotOrigin::Pool);
         free = s.table.begin() + static_cast<std::ptrdiff_t>(used);
     }
-    TextureSlot* record = TakeSlotRecord();
+    s.origins[static_cast<size_t>(free - s.table.begin())] = origin;
     std::memset(static_cast<void*>(record), kFreshSlotByte, sizeof(TextureSlot));
     record->used = 0;
     *free = record;
@@ -121,7 +143,7 @@ void SlotRelease(int32_t handle)
         ReleaseVariant(variant);
     System().table[static_cast<size_t>(handle)] = nullptr;
     --System().live;
-    GiveSlotRecord(record);
+    GiveSlotRecord(record, System().origins[static_cast<size_t>(handle)]);
 }
 
 uint16_t KeyOf(const ClutRecord* clut)
@@ -461,6 +483,11 @@ int32_t TextureSlotHighWater()
     return System().highWater;
 }
 
+std::optional<core::MemHeapId> TextureSlotHeap(std::optional<core::MemHeapId> heap)
+{
+    return std::exchange(System().heap, heap);
+}
+
 // --- texture sets ---
 
 namespace {
@@ -672,6 +699,7 @@ void TextureSystemInit(uint32_t growStep, uint32_t poolRecords)
     for (auto it = s.pool.rbegin(); it != s.pool.rend(); ++it)
         s.poolFree.push_back(&*it);
     s.table.assign(1, nullptr);
+    s.origins.assign(1, SlotOrigin::Pool);
     s.live = 0;
     s.fromHeap = 0;
     s.highWater = 0;
@@ -690,6 +718,7 @@ void TextureSystemShutdown()
     for (size_t handle = 1; handle < s.table.size(); ++handle)
         SlotRelease(static_cast<int32_t>(handle));
     s.table.assign(1, nullptr);
+    s.origins.assign(1, SlotOrigin::Pool);
     s.poolFree.clear();
     s.pool = {};
     s.started = false;

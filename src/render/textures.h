@@ -6,6 +6,7 @@
 // texture by "set/texture". The slot records come from a fixed pool first and from the heap once it is used up.
 #pragma once
 
+#include "core/memory/heap.h"
 #include "platform/graphics/device.h"
 #include "render/model_image.h"
 #include "render/name_table.h"
@@ -13,6 +14,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -170,6 +172,9 @@ void ClutUploadAll();
 [[nodiscard]] uint32_t TextureSlotsLive();
 [[nodiscard]] uint32_t TextureSlotsFromHeap();
 [[nodiscard]] int32_t TextureSlotHighWater();
+/// Chooses the heap that slot records come from once the pool is used up, and gives the previous choice; none is
+/// the system's memory. A full heap refuses the slot, and the bind that wanted it binds nothing.
+std::optional<core::MemHeapId> TextureSlotHeap(std::optional<core::MemHeapId> heap);
 
 // --- texture sets ---
 /// From a texture package (a memory image) or, with none, an empty set. False when the package does not open.

@@ -1,5 +1,5 @@
 // The compiled shader pack on the OpenGL device: the default road's programs build from the pack, and the
-// batcher draws through "screenspace" with them.
+// batcher draws through "screenspace" with them; the start makes the scene's blank texture and the stop gives it back.
 #include "gl_fixture.h"
 
 #include "core/memory/heap.h"
@@ -9,6 +9,7 @@
 #include "render/primitive_batcher.h"
 #include "render/shader_pack.h"
 #include "render/shader_registry.h"
+#include "render/textures.h"
 #include "render/vertex_formats.h"
 
 #include <gtest/gtest.h>
@@ -63,6 +64,25 @@ TEST(ShaderPackTest, TheDefaultRoadsProgramsBuildAndDrawThroughTheirPipelines)
     VertexShaderSystemInit(32);
     PixelShaderSystemInit(0, 32);
     ShaderSystemStart();  // no file system here, so the pack is not found by name
+    TextureRecord* blank = SceneBlankTexture();
+    ASSERT_NE(blank, nullptr) << "the scene's blank texture is made at the start";
+    gfx::Texture* blankTexture = TextureSlotFind(blank->slot, kNoPaletteKey);
+    ASSERT_NE(blankTexture, nullptr);
+    EXPECT_EQ(blankTexture->LevelDesc(0).width, 32u);
+    EXPECT_EQ(blankTexture->LevelDesc(0).format, gfx::Format::A8R8G8B8);
+    {
+        gfx::Surface* level = blankTexture->SurfaceLevel(0);
+        gfx::LockedRect locked;
+        ASSERT_EQ(level->Lock(locked, nullptr, gfx::kLockReadOnly), gfx::Result::Ok);
+        uint32_t nonZero = 0;
+        for (uint32_t y = 0; y < 32; ++y)
+            for (uint32_t x = 0; x < 32; ++x)
+                nonZero += reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(locked.bits) +
+                                                             size_t{y} * static_cast<size_t>(locked.pitch))[x] != 0;
+        (void)level->Unlock();
+        level->Release();
+        EXPECT_EQ(nonZero, 0u);
+    }
 
     std::vector<std::byte> image = ReadPack();
     ASSERT_FALSE(image.empty()) << "the content build writes the pack";
@@ -99,6 +119,7 @@ TEST(ShaderPackTest, TheDefaultRoadsProgramsBuildAndDrawThroughTheirPipelines)
     EXPECT_FALSE(ShaderProgramsLoaded());
     EXPECT_EQ(VertexShaderFind("screenspace")->definition->device->shader, nullptr) << "released at a loss";
     ShaderSystemStop();
+    EXPECT_EQ(SceneBlankTexture(), nullptr) << "given back at the stop";
     FreeVertexFormats();
     VertexStockFree();
     PixelStockFree();

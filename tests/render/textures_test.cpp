@@ -5,6 +5,7 @@
 #include "core/byte_view.h"
 #include "core/image/image_record.h"
 #include "core/image/memory_image.h"
+#include "core/memory/heap.h"
 #include "layer_fixture.h"
 #include "render/palette_table.h"
 
@@ -128,6 +129,48 @@ TEST_F(TexturesTest, SlotsOutgrowingThePoolComeFromTheHeapAndHandlesAreReused)
     TextureReleaseSlot(records[2]);
     EXPECT_EQ(TextureSlotsFromHeap(), 0u);
     EXPECT_EQ(TextureSlotsLive(), 0u);
+}
+
+TEST_F(TexturesTest, PastThePoolSlotsComeFromTheChosenHeapAndAFullHeapRefusesTheBind)
+{
+    constexpr uint32_t kMainBytes = 1 << 20;
+    ASSERT_EQ(core::MemInit({"MAIN", core::MemHeapId::Main, core::SystemMemory{}, kMainBytes, 32}),
+              core::ErrorCode::Ok);
+    TextureSystemShutdown();
+    TextureSystemInit(2, 1);
+    EXPECT_EQ(TextureSlotHeap(core::MemHeapId::Main), std::nullopt) << "the system's memory until one is chosen";
+    const core::MemHeapStats before = core::MemStats(core::MemHeapId::Main);
+    std::array<TextureRecord, 3> records{Texture(), Texture(), Texture()};
+    for (TextureRecord& record : records)
+        ASSERT_EQ(TextureBind(0, record, nullptr), TextureResult::Ok);
+    EXPECT_EQ(core::MemStats(core::MemHeapId::Main).usedBlocks, before.usedBlocks + 2) << "two past the pool";
+    EXPECT_EQ(TextureSlotsFromHeap(), 2u);
+    for (TextureRecord& record : records)
+        TextureReleaseSlot(record);
+    EXPECT_EQ(core::MemStats(core::MemHeapId::Main).usedBlocks, before.usedBlocks) << "each record went home";
+
+    // A heap with no room for a slot record: the bind builds nothing that stays and the stage is left as it was.
+    const core::MemHeapId small = core::MemNextFreeHeapId();
+    ASSERT_EQ(core::MemHeapCreate({"SMALL", small, core::MemHeapId::Main, 4096, 16}), core::ErrorCode::Ok);
+    std::vector<void*> fillers;
+    while (void* block = core::MemAllocInHeap(small, sizeof(TextureVariant)))
+        fillers.push_back(block);
+    EXPECT_EQ(TextureSlotHeap(small), core::MemHeapId::Main);
+    TextureRecord pooled = Texture();
+    ASSERT_EQ(TextureBind(0, pooled, nullptr), TextureResult::Ok);
+    TextureRecord refused = Texture();
+    device().ClearCalls();
+    EXPECT_NE(TextureBind(0, refused, nullptr), TextureResult::Ok);
+    EXPECT_EQ(refused.slot, kNoSlot);
+    EXPECT_EQ(device().Count("SetTexture"), 0u) << "the stage keeps what it had";
+    EXPECT_EQ(TextureSlotsLive(), 1u);
+    TextureReleaseSlot(pooled);
+    EXPECT_EQ(TextureSlotHeap(std::nullopt), small);
+    TextureSystemShutdown();
+    for (void* block : fillers)
+        core::MemFree(block);
+    core::MemHeapDestroy(small);
+    core::MemShutdown();
 }
 
 TEST(TextureSizes, PixelBytesSumEveryLevelAtTheTypesBits)
