@@ -72,4 +72,9 @@ int32_t PauseLockCount()
     return pauseLocks;
 }
 
+float GraphicsBenchmarkScore()
+{
+    return 0.0f;
+}
+
 }  // namespace pending

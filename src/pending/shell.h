@@ -36,4 +36,7 @@ void PauseLockTake();
 void PauseLockRelease();
 [[nodiscard]] int32_t PauseLockCount();
 
+/// The graphics benchmark score of the shell's timing code (larger is faster); 0, the slowest, until it exists.
+[[nodiscard]] float GraphicsBenchmarkScore();
+
 }  // namespace pending

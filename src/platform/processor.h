@@ -1,5 +1,7 @@
-// What the processor can do, as far as the choice of matrix library cares.
+// What the processor can do, as far as the choice of matrix library and the quality defaults care.
 #pragma once
+
+#include <cstdint>
 
 namespace platform {
 
@@ -10,5 +12,8 @@ struct CpuFeatures {
 };
 
 [[nodiscard]] CpuFeatures CpuidProbe();
+
+/// The processor's highest clock in MHz, as the host reports it; 0 when it does not say.
+[[nodiscard]] int32_t ProcessorMhz();
 
 }  // namespace platform

@@ -3,6 +3,7 @@
 #include "franchise/data/settings/setting_codes.h"
 #include "franchise/data/settings/settings.h"
 #include "platform/window/keyboard_state.h"
+#include "render/device_layer.h"
 #include "render/graphics.h"
 #include "shell/flow/menus.h"
 #include "shell/input/input_contexts.h"
@@ -98,11 +99,13 @@ GameApp::GameApp()
 
 uint32_t GameApp::RestoreDeviceResources()
 {
+    render::DeviceNotifyRestore();
     return render::kAppOk;
 }
 
 uint32_t GameApp::ReleaseDeviceResources()
 {
+    render::DeviceNotifyInvalidate();
     return render::kAppOk;
 }
 

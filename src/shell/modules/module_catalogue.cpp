@@ -7,6 +7,7 @@
 #include "pending/render.h"
 #include "pending/ui.h"
 #include "shell/modules/module_work.h"
+#include "shell/modules/render_bindings.h"
 
 #include <algorithm>
 #include <array>
@@ -268,7 +269,8 @@ void RunOwnerWork(Owner owner, ModuleId id, ModulePhase phase)
         RunShellModuleWork(id, phase);
         return;
     case Owner::Render:
-        pending::RenderModuleWork(name, phase == ModulePhase::Start);
+        if (!RunRenderModuleWork(id, phase))
+            pending::RenderModuleWork(name, phase == ModulePhase::Start);
         return;
     case Owner::Audio:
         pending::AudioModuleWork(name, phase == ModulePhase::Start);

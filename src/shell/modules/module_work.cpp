@@ -35,6 +35,7 @@
 #include "shell/input/input_contexts.h"
 #include "shell/input/input_devices.h"
 #include "shell/input/pads.h"
+#include "shell/modules/render_bindings.h"
 #include "shell/saves/file_manager.h"
 #include "shell/saves/save_client.h"
 #include "tdb/result.h"
@@ -254,7 +255,7 @@ franchise::GameDatabaseHooks DatabaseHooks()
 {
     return {.loadSavedSettings = [] { (void)LoadFile(FileType(FileKind::Settings), "settings"); },
             .saveSettings = [] { (void)SaveFile(FileType(FileKind::Settings), "settings"); },
-            .applyGraphicsSettings = {}};
+            .applyGraphicsSettings = ApplyGraphicsSettings};
 }
 
 void StartDbGame()
@@ -263,6 +264,7 @@ void StartDbGame()
         ReportFatal(*problem);
         return;
     }
+    BindRenderServices();
     const tdb::DbResult result = franchise::GameDatabasesStart(DatabaseHooks());
     if (result != tdb::DbResult::Ok) {
         std::string files;
@@ -275,6 +277,7 @@ void StartDbGame()
 void StopDbGame()
 {
     (void)franchise::GameDatabasesStop(DatabaseHooks());
+    UnbindRenderServices();
 }
 
 // Input.

@@ -353,6 +353,11 @@ std::optional<int32_t> OptionChoiceFromValue(const OptionDescriptor& option, int
     return std::nullopt;
 }
 
+std::optional<int32_t> OptionValueFromText(const OptionDescriptor& option, std::string_view text)
+{
+    return ParseValue(option.kind, AllowedOf(option.label), text);
+}
+
 std::string OptionGroupName(int32_t group)
 {
     if (group < 0 || group >= static_cast<int32_t>(kGroupNames.size()))

@@ -25,6 +25,8 @@ DbResult OptionDescriptorRead(FourCc column, OptionDescriptor& option);
 [[nodiscard]] std::string OptionValueText(const OptionDescriptor& option, int32_t choice);
 [[nodiscard]] std::optional<int32_t> OptionValueFromChoice(const OptionDescriptor& option, int32_t choice);
 [[nodiscard]] std::optional<int32_t> OptionChoiceFromValue(const OptionDescriptor& option, int32_t value);
+/// The stored value of a value text as the settings file writes it ("HIGH", "16"); nothing when it does not parse.
+[[nodiscard]] std::optional<int32_t> OptionValueFromText(const OptionDescriptor& option, std::string_view text);
 /// In upper case; empty for a group that does not exist.
 [[nodiscard]] std::string OptionGroupName(int32_t group);
 

@@ -1,0 +1,222 @@
+#include "shell/modules/render_bindings.h"
+
+#include "franchise/data/databases/databases.h"
+#include "franchise/data/game_state.h"
+#include "franchise/data/settings/ini_file.h"
+#include "franchise/data/settings/setting_codes.h"
+#include "franchise/data/settings/settings.h"
+#include "pending/shell.h"
+#include "platform/processor.h"
+#include "render/app_framework.h"
+#include "render/env_map.h"
+#include "render/graphics.h"
+#include "render/graphics_settings.h"
+#include "render/render_context.h"
+#include "render/screen_transitions.h"
+#include "render/shader_pack.h"
+#include "render/shader_textures.h"
+#include "tdb/rows.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace shell {
+namespace {
+
+using namespace core::literals;
+
+constexpr core::FourCc kAdapterGuid = "GUID"_cc;
+constexpr core::FourCc kChooseDefaultsAgain = "ORDF"_cc;
+constexpr core::FourCc kHelmetEnvMaps = "OHLM"_cc;
+constexpr uint16_t kMainViewKey = 0;
+constexpr render::ViewModuleConfig kViewConfig{};
+
+/// The graphics options' view of the settings store: its tables by their four-character names, the option
+/// catalogue's definitions, and what the host measures.
+class SettingsHost final : public render::GraphicsSettingsHost {
+public:
+    std::optional<int32_t> ReadInt(std::string_view table, std::string_view column) override
+    {
+        const std::optional<core::FourCc> t = core::ParseFourCc(table);
+        const std::optional<core::FourCc> c = core::ParseFourCc(column);
+        if (!t || !c)
+            return std::nullopt;
+        return franchise::SettingsReadInt(*t, *c);
+    }
+    bool WriteInt(std::string_view table, std::string_view column, int32_t value) override
+    {
+        const std::optional<core::FourCc> t = core::ParseFourCc(table);
+        const std::optional<core::FourCc> c = core::ParseFourCc(column);
+        return t && c && franchise::SettingsWriteInt(*t, *c, value) == tdb::DbResult::Ok;
+    }
+    std::optional<render::OptionValue> ConvertOption(std::string_view code, std::string_view text) override
+    {
+        franchise::OptionDescriptor option;
+        if (!Describe(code, option))
+            return std::nullopt;
+        const std::optional<int32_t> value = franchise::OptionValueFromText(option, text);
+        if (!value)
+            return std::nullopt;
+        return render::OptionValue{core::ToString(option.table), *value};
+    }
+    std::optional<render::OptionValue> ReadOption(std::string_view code) override
+    {
+        franchise::OptionDescriptor option;
+        if (!Describe(code, option))
+            return std::nullopt;
+        return render::OptionValue{core::ToString(option.table),
+                                   franchise::SettingsReadInt(option.table, *core::ParseFourCc(code))};
+    }
+    bool ReadAdapterGuid(render::AdapterGuid& out) override
+    {
+        tdb::DbValueList fields{kAdapterGuid};
+        if (tdb::DbSelectFirst(SystemOptions(), {}, fields) != tdb::DbResult::Ok)
+            return false;
+        const std::string& bytes = fields.Text(kAdapterGuid);
+        if (bytes.size() != out.size())
+            return false;
+        std::memcpy(out.data(), bytes.data(), out.size());
+        return true;
+    }
+    bool WriteAdapterGuid(const render::AdapterGuid& guid) override
+    {
+        return tdb::DbUpdateFirstOneValue(SystemOptions(), {}, kAdapterGuid, tdb::DbValue(std::span(guid))) ==
+               tdb::DbResult::Ok;
+    }
+    bool WriteIniFile() override { return franchise::IniWriteSettings() == tdb::DbResult::Ok; }
+    int32_t ProcessorMhz() override { return platform::ProcessorMhz(); }
+    float BenchmarkScore() override { return pending::GraphicsBenchmarkScore(); }
+    std::optional<render::WorkArea> DesktopWorkArea() override
+    {
+        const render::D3DApp* app = render::D3DAppInstance();
+        if (app == nullptr || app->device == nullptr)
+            return std::nullopt;
+        const platform::gfx::DisplayMode desktop = app->device->DesktopMode();
+        return render::WorkArea{0, 0, static_cast<int32_t>(desktop.width), static_cast<int32_t>(desktop.height)};
+    }
+
+private:
+    static tdb::DbTableList SystemOptions()
+    {
+        return tdb::DbTableList(franchise::kSettingsDb, franchise::kSystemOptions);
+    }
+    static bool Describe(std::string_view code, franchise::OptionDescriptor& option)
+    {
+        const std::optional<core::FourCc> column = core::ParseFourCc(code);
+        return column && franchise::OptionDescriptorRead(*column, option) == tdb::DbResult::Ok;
+    }
+};
+
+/// Helmet environment maps are a user option, and never drawn in an online match, where both sides must draw alike.
+bool EnvMapsWanted()
+{
+    return franchise::SettingsReadInt(franchise::kSystemOptions, kHelmetEnvMaps) != 0 &&
+           !franchise::IsOnlineMatchMode();
+}
+
+struct Bindings {
+    SettingsHost host;
+    render::ViewT* mainView = nullptr;
+};
+Bindings bindings;
+
+void StartRender()
+{
+    render::RenderStart();
+    render::ShaderSystemStart();
+    // The texture system starts with no level bias; the stored texture options are its to follow from now on.
+    (void)render::ReadTextureOptions();
+}
+
+void StopRender()
+{
+    render::ShaderSystemStop();
+    render::RenderStop();
+}
+
+/// The view module, with the one view that covers the screen.
+void StartViews()
+{
+    if (render::ViewModuleInit(kViewConfig) != core::ErrorCode::Ok)
+        return;
+    render::ViewCreateParams params;
+    params.key = kMainViewKey;
+    params.width = static_cast<uint16_t>(std::clamp(render::GfxScreenWidth(), 0, int32_t{UINT16_MAX}));
+    params.height = static_cast<uint16_t>(std::clamp(render::GfxScreenHeight(), 0, int32_t{UINT16_MAX}));
+    bindings.mainView = render::ViewCreate(params);
+}
+
+void StopViews()
+{
+    render::ViewDestroy(bindings.mainView);
+    bindings.mainView = nullptr;
+    (void)render::ViewModuleShutdown();
+}
+
+void StartEnvMaps()
+{
+    render::EnvTexturesRegister();
+    if (franchise::IsInGameRunning())
+        render::EnvMapStart();
+    render::ShaderTexturesInit(render::kShaderCubeCapacity);
+}
+
+void StopEnvMaps()
+{
+    render::ShaderTexturesFree();
+    render::EnvMapStop();
+    render::EnvTexturesUnregister();
+}
+
+struct RenderModuleBody {
+    ModuleId id;
+    void (*start)();
+    void (*stop)();
+};
+
+constexpr RenderModuleBody kRenderBodies[] = {
+    {ModuleId::Render, StartRender, StopRender},
+    {ModuleId::Vpt, StartViews, StopViews},
+    {ModuleId::ScreenTrans, [] { render::ScreenTransitionInit(bindings.mainView); }, render::ScreenTransitionShutdown},
+    {ModuleId::REnvMap, StartEnvMaps, StopEnvMaps},
+};
+
+}  // namespace
+
+void BindRenderServices()
+{
+    render::BindGraphicsSettings(&bindings.host);
+    render::EnvMapSetOptionQuery(EnvMapsWanted);
+}
+
+void UnbindRenderServices()
+{
+    render::BindGraphicsSettings(nullptr);
+    render::EnvMapSetOptionQuery(nullptr);
+}
+
+void ApplyGraphicsSettings()
+{
+    (void)render::CheckAdapterDefaults();
+    if (franchise::SettingsReadInt(franchise::kSystemOptions, kChooseDefaultsAgain) == 1) {
+        (void)render::ClearSavedAdapterGuid();
+        (void)render::CheckAdapterDefaults();
+    }
+    (void)render::ReadTextureOptions();
+}
+
+bool RunRenderModuleWork(ModuleId id, ModulePhase phase)
+{
+    const auto* body = std::ranges::find(kRenderBodies, id, &RenderModuleBody::id);
+    if (body == std::end(kRenderBodies))
+        return false;
+    (phase == ModulePhase::Start ? body->start : body->stop)();
+    return true;
+}
+
+render::ViewT* MainView()
+{
+    return bindings.mainView;
+}
+
+}  // namespace shell

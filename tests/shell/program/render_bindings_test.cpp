@@ -1,0 +1,102 @@
+// The renderer as the running program binds it: by the time the main menu is up, the renderer's module has started
+// the render context and the shader system, the view module has its main view, the graphics defaults were chosen
+// for this adapter and its identifier saved, and the texture options reached the texture system. At the end of the
+// run all of it is given back.
+
+#include "franchise/data/settings/settings.h"
+#include "platform/paths.h"
+#include "platform/window/keyboard_state.h"
+#include "render/app_framework.h"
+#include "render/graphics_settings.h"
+#include "render/shader_pack.h"
+#include "render/textures.h"
+#include "shell/app/entry.h"
+#include "shell/app/program.h"
+#include "shell/flow/career_start.h"
+#include "shell/flow/groups.h"
+#include "shell/input/input_contexts.h"
+#include "shell/modules/render_bindings.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+
+namespace {
+
+using namespace core::literals;
+using shell::Group;
+using shell::State;
+
+constexpr uint8_t kSpaceKey = 0x39;
+constexpr uint64_t kPressTicks = 40;
+constexpr uint64_t kSettleTicks = 10;
+constexpr auto kMostTime = std::chrono::seconds(30);
+
+/// What the texture-resolution option asks of the level bias: low drops two levels, high none, medium one.
+int32_t BiasForResolution(int32_t resolution)
+{
+    return resolution == 0 ? 2 : resolution == 2 ? 0 : 1;
+}
+
+struct AtTheMenu {
+    bool reached = false;
+    bool blankTexture = false;
+    bool mainView = false;
+    render::AdapterGuid saved{};
+    render::AdapterGuid current{};
+    int32_t levelBias = -1;
+    int32_t expectedBias = -2;
+};
+
+TEST(RenderBindings, TheRunningProgramStartsTheRendererAndChoosesItsDefaults)
+{
+    const auto home = std::filesystem::temp_directory_path() / ("RenderBindings_" + std::to_string(getpid()));
+    std::filesystem::remove_all(home);
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("STRANDEL_QUIET", "1", 1);
+    setenv("XDG_DATA_HOME", home.c_str(), 1);
+    platform::SetHostFolders(std::nullopt, home / "strandel");
+
+    AtTheMenu seen;
+    uint64_t ticksInState = 0;
+    State last = State::FeFirstStart;
+    const auto start = std::chrono::steady_clock::now();
+    const auto tick = [&] {
+        const State state = shell::GetGroupState(Group::MainFE);
+        ticksInState = state == last ? ticksInState + 1 : 0;
+        last = state;
+        if (std::chrono::steady_clock::now() - start > kMostTime)
+            shell::RequestQuit();
+        if (state == State::FePressStart && shell::GetInputContext() == shell::InputContext::Title)
+            platform::SetInjectedKey(kSpaceKey, ticksInState % kPressTicks < kPressTicks / 2);
+        if (state != State::FeMainMenu || ticksInState != kSettleTicks || seen.reached)
+            return;
+        seen.reached = true;
+        seen.blankTexture = render::SceneBlankTexture() != nullptr;
+        seen.mainView = shell::MainView() != nullptr;
+        render::ReadSavedAdapterGuid(seen.saved);
+        if (const render::D3DApp* app = render::D3DAppInstance())
+            if (const render::AdapterGuid* guid = render::D3DAppAdapterGuid(*app, -1))
+                seen.current = *guid;
+        seen.levelBias = render::TextureLevelBias();
+        seen.expectedBias = BiasForResolution(franchise::SettingsReadInt("SOPT"_cc, "OVTR"_cc));
+        EXPECT_TRUE(shell::MainMenuChoose(static_cast<int32_t>(shell::MainMenuChoice::Quit)));
+    };
+    ASSERT_EQ(shell::RunProgram({.commandLine = "nopicture", .noPicture = true, .afterTick = tick}),
+              shell::kExitNormal);
+    platform::ClearInjectedKeys();
+
+    ASSERT_TRUE(seen.reached) << "the front end never reached its menu";
+    EXPECT_TRUE(seen.blankTexture) << "the renderer module starts the shader system";
+    EXPECT_TRUE(seen.mainView) << "the view module makes the main view";
+    EXPECT_EQ(seen.saved, seen.current) << "the defaults were chosen for this adapter";
+    EXPECT_EQ(seen.levelBias, seen.expectedBias) << "the texture options reached the texture system";
+
+    EXPECT_EQ(render::SceneBlankTexture(), nullptr);
+    EXPECT_EQ(shell::MainView(), nullptr);
+    std::filesystem::remove_all(home);
+}
+
+}  // namespace
