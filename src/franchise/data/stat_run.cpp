@@ -2,11 +2,13 @@
 
 #include "franchise/data/ids.h"
 
+#include <optional>
+
 namespace franchise {
 namespace {
 
 struct StatRunState {
-    pending::StatRun* run = nullptr;
+    std::optional<TeamCopyHandle> run;
 };
 
 StatRunState state;
@@ -14,56 +16,55 @@ StatRunState state;
 // What FranTeamFlagsFixup takes from each type of team (the slot's team type).
 constexpr int32_t kTypeOneTeam = 1;
 constexpr int32_t kTypeSixteenTeam = 16;
-constexpr uint32_t kTypeOneCleared = 0x8;
-constexpr uint32_t kTypeSixteenCleared = 0x1000008;
-constexpr uint32_t kSpecialTeamCleared = 0x1;
+constexpr uint32_t kTypeOneCleared = kTeamDepthChart;
+constexpr uint32_t kTypeSixteenCleared = kTeamDepthChart | kTeamPlayers;
+constexpr uint32_t kSpecialTeamCleared = kNewTeamIds;
 
 }  // namespace
 
-DbResult StatRunOpen(pending::StatRowHandler handler)
+DbResult StatRunOpen(SetupMaskHook hook)
 {
-    if (state.run != nullptr)
+    if (state.run)
         return DbResult::Ok;
-    pending::StatRun* run = nullptr;
-    const DbResult result = pending::StatRunCreate(handler, run);
+    TeamCopyHandle run;
+    const DbResult result = TeamCopyHandleOpen(hook, run);
     if (result != DbResult::Ok) {
-        if (run != nullptr)
-            pending::StatRunFree(run);
+        TeamCopyHandleClose(run);
         return result;
     }
     state.run = run;
     return DbResult::Ok;
 }
 
-DbResult StatRunAllOnce(uint32_t mask, int32_t kind)
+DbResult StatRunAllOnce(TeamCopyMasks masks)
 {
     DB_TRY(StatRunOpen(nullptr));
-    const DbResult result = pending::StatRunPassAll(state.run, mask, kind);
+    const DbResult result = AllowNoRow(SetupSlotCopyEvery(*state.run, masks));
     StatRunClose();
     return result;
 }
 
 void StatRunClose()
 {
-    if (state.run == nullptr)
+    if (!state.run)
         return;
-    pending::StatRunFree(state.run);
-    state.run = nullptr;
+    TeamCopyHandleClose(*state.run);
+    state.run.reset();
 }
 
 bool StatRunIsOpen()
 {
-    return state.run != nullptr;
+    return state.run.has_value();
 }
 
-void FranTeamFlagsFixup(int32_t team, int32_t teamType, uint32_t& flags, uint32_t& flags2)
+void FranTeamFlagsFixup(TeamId team, int32_t teamType, TeamCopyMasks& masks)
 {
     if (teamType == kTypeOneTeam)
-        flags &= ~kTypeOneCleared;
+        masks.tables &= ~kTypeOneCleared;
     else if (teamType == kTypeSixteenTeam)
-        flags &= ~kTypeSixteenCleared;
+        masks.tables &= ~kTypeSixteenCleared;
     if (team >= kFreeAgentTeam && team <= kNoTeam)
-        flags2 &= ~kSpecialTeamCleared;
+        masks.ids &= ~kSpecialTeamCleared;
 }
 
 }  // namespace franchise

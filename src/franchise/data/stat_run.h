@@ -1,23 +1,23 @@
-// The franchise's one statistics run of the league records: opened with a row handler that may change each team's
-// flags as the run walks the teams, and freed when the franchise's mode ends.
+// The franchise's one run of team copies through the set-up slots: opened with a hook that may narrow, for each
+// slot's team, what is copied, and freed after its pass or when the franchise's mode ends.
 #pragma once
 
 #include "franchise/data/db.h"
-#include "pending/franchise_records.h"
+#include "franchise/records/setup/setup_slots.h"
 
 namespace franchise {
 
 /// Does nothing when a run is open already. A run that fails to be made is freed, and its status returned.
-DbResult StatRunOpen(pending::StatRowHandler handler);
-/// Runs the statistics pass over every set-up slot with the open run, or with one without a handler, and frees the
-/// run afterwards, also when the pass failed.
-DbResult StatRunAllOnce(uint32_t mask, int32_t kind);
+DbResult StatRunOpen(SetupMaskHook hook);
+/// Copies every set-up slot's team into the current database with the open run, or with one without a hook, and frees
+/// the run afterwards, also when the pass failed.
+DbResult StatRunAllOnce(TeamCopyMasks masks);
 /// Frees the open run, if any.
 void StatRunClose();
 [[nodiscard]] bool StatRunIsOpen();
 
-/// The row handler of the run opened at a season's start: it takes what a team of type 1 or 16, or a special
-/// team, must not keep from last season.
-void FranTeamFlagsFixup(int32_t team, int32_t teamType, uint32_t& flags, uint32_t& flags2);
+/// The hook of the run that sets a new league up: a team of type 1 brings no depth chart, one of type 16 neither
+/// depth chart nor players, and a special team keeps its id.
+void FranTeamFlagsFixup(TeamId team, int32_t teamType, TeamCopyMasks& masks);
 
 }  // namespace franchise

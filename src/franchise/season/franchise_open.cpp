@@ -16,8 +16,10 @@
 #include "franchise/personnel/players/year_end.h"
 #include "franchise/personnel/roster/depth_tables.h"
 #include "franchise/personnel/roster/team_evaluation.h"
+#include "franchise/records/goals/career_milestones.h"
 #include "franchise/records/news/news_run.h"
 #include "franchise/records/setup/records_lifecycle.h"
+#include "franchise/records/setup/team_data.h"
 #include "franchise/records/stats/stat_module.h"
 #include "franchise/season/game_hooks.h"
 #include "franchise/season/phases.h"
@@ -38,8 +40,9 @@
 namespace franchise {
 namespace {
 
-/// The league's team data that a new franchise takes: every table of the team data but the teams' records.
-constexpr uint32_t kImportedTeamTables = 0x2000000;
+/// What a new franchise takes of the league at once: the teams' rows, under their own ids. The rest of each team
+/// comes with the league's set-up.
+constexpr TeamCopyMasks kImportedTeamTables{.tables = kTeamRow, .ids = kKeepIds};
 
 /// While a franchise is open its settings come from three places: the system's from SETT, the game's and the user's
 /// options from the franchise itself.
@@ -117,34 +120,12 @@ DbResult ClearOwnerEventHook()
 }
 
 /// The franchise's subsystems, in the order in which they start; each step is followed by a pump.
-constexpr std::array<DbResult (*)(), 27> kStartSteps = {
-    LeagueStructureLoad,
-    PosSchemesLoad,
-    StartStatistics,
-    StoryDefsLoad,
-    pending::TeamSetupStart,
-    RecordsFranchiseStart,
-    StartTeamEvaluations,
-    OverallWeightsLoad,
-    DepthTablesOpen,
-    GameInfoReset,
-    RangeTablesInit,
-    CareerSpansLoad,
-    YearsFitLoad,
-    RetirementAgesLoad,
-    StartStaffGoals,
-    RfaOpenHook,
-    FaOpenHook,
-    DraftModuleOpen,
-    StartResultHooks,
-    StartInjuries,
-    pending::StandingsCacheLoad,
-    OwnerFanTablesOpenHook,
-    OwnerTablesOpen,
-    StaffConstantsLoad,
-    StaffPoolResumeHook,
-    StadiumDeclineLoad,
-    RelocationConstantsLoad,
+constexpr std::array<DbResult (*)(), 25> kStartSteps = {
+    LeagueStructureLoad,  PosSchemesLoad,     StartStatistics,     StoryDefsLoad,      RecordsFranchiseStart,
+    StartTeamEvaluations, OverallWeightsLoad, DepthTablesOpen,     GameInfoReset,      RangeTablesInit,
+    CareerSpansLoad,      YearsFitLoad,       RetirementAgesLoad,  StartStaffGoals,    RfaOpenHook,
+    FaOpenHook,           DraftModuleOpen,    StartResultHooks,    StartInjuries,      OwnerFanTablesOpenHook,
+    OwnerTablesOpen,      StaffConstantsLoad, StaffPoolResumeHook, StadiumDeclineLoad, RelocationConstantsLoad,
 };
 
 /// After the start list: what needs the owners and the data of the teams, and a re-signing period under way.
@@ -180,7 +161,7 @@ DbResult InstallSavedPhase()
 
 DbResult OpenNew(const FranOpenRecord& record)
 {
-    DB_TRY(Pumped(pending::TeamDataImport(kNoTeam, kImportedTeamTables)));
+    DB_TRY(Pumped(TeamCopy(kNoTeam, kLeagueDb, kFranchiseDb, kImportedTeamTables)));
     DB_TRY(Pumped(SettCopyGopt(kFranchiseDb)));
     DB_TRY(Pumped(SettCopyUopt(kFranchiseDb)));
     DB_TRY(Pumped(FranDefaultOptions(record.modeType)));
@@ -310,7 +291,7 @@ DbResult FranAfterLoad()
     DB_TRY(FranStartSubsystems());
     PhaseInstall(PhaseGetOps(phase));
     DB_TRY(InjMatchResume());
-    (void)pending::MailStateReload();  // a mail state that can't be read is rebuilt as mail comes
+    DB_TRY(MilestonesLoad());
     if (DbIsOpen(kLeagueDb))
         DB_TRY(LeagDbClose());
     return DbResult::Ok;

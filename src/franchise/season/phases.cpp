@@ -2,6 +2,7 @@
 
 #include "franchise/data/databases/databases.h"
 #include "franchise/data/on_demand.h"
+#include "franchise/data/stat_run.h"
 #include "franchise/personnel/contracts/contracts.h"
 #include "franchise/personnel/league/league_structure.h"
 #include "franchise/personnel/league/match_steps.h"
@@ -17,6 +18,8 @@
 #include "franchise/records/league/schedule_support.h"
 #include "franchise/records/league/team_order.h"
 #include "franchise/records/league/team_records.h"
+#include "franchise/records/money/payroll.h"
+#include "franchise/records/setup/team_data.h"
 #include "franchise/records/setup/team_upkeep.h"
 #include "franchise/records/setup/uniforms.h"
 #include "franchise/season/franchise_open.h"
@@ -49,9 +52,17 @@ constexpr int32_t kFirstPhase = static_cast<int32_t>(Phase::FranchiseStart);
 constexpr int32_t kLastPhase = static_cast<int32_t>(Phase::NewSeason);
 /// MTGI.MTGT of a franchise game of the schedule; any other type came from outside it.
 constexpr int32_t kScheduledGameType = 7;
-/// The masks of team statistics that a new league starts without.
-constexpr uint32_t kActiveTeamStats = 0x7FFFFFF;
-constexpr uint32_t kFlaggedTeamStats = 0x2900007;
+/// What a new league drops of the teams that take no part in it: the user-made and relocated ones go whole, the
+/// others lose their rows, staff and owners' records.
+constexpr uint32_t kUnusedSpecialTeamTables = kAllTeamTables;
+constexpr uint32_t kUnusedTeamTables = kTeamStaffHistory | kTeamOwnerGoals | kTeamPastSeasons | kTeamStaff | kTeamRow;
+/// What each team of the set-up slots brings from the league into the franchise, under ids of the franchise's own.
+constexpr TeamCopyMasks kSetupTeamCopy{
+    .tables = kTeamStaffHistory | kTeamOwnerGoals | kTeamPastSeasons | kTeamDepthChart | kTeamInjuries |
+              kTeamDesignations | kTeamSeasonStats | kTeamCareerStats | kTeamUniforms | kTeamStaff | kTeamPlayers |
+              kTeamRow,
+    .ids = kNewTeamIds | kNewPlayerIds,
+};
 
 /// The phases entered since the list was last taken.
 struct PhaseJournal {
@@ -186,8 +197,9 @@ DbResult EnterOffseason()
     DB_TRY(InstallPhase(Phase::Offseason));
     if (!OwnerModeOn())
         DB_TRY(Pumped(HeadSkivorsEnsure()));
-    DB_TRY(RunPumped({PlayerYearAdvance, UserTeamsRosterSteps, StaffReleaseExpired, TeamSeasonToPrevious}));
-    DB_TRY(Pumped(pending::TeamSeasonFieldReset(1, 1)));
+    DB_TRY(RunPumped({PlayerYearAdvance, UserTeamsRosterSteps, StaffReleaseExpired, CapChargesAdvanceYear}));
+    // Next season's dead money is this season's now.
+    DB_TRY(Pumped(LeaguePayrollStore(ReservePay::LeftOut, CapCharge::Counted)));
     return Pumped(EnterResignStart());
 }
 
@@ -206,9 +218,12 @@ DbResult FillDepthCharts()
 /// A new league is set up from the choices of the franchise's creation.
 DbResult SetUpLeague()
 {
-    DB_TRY(RunPumped({pending::TeamFlagsReset}));
-    DB_TRY(Pumped(pending::TeamStatsClearActive(kActiveTeamStats)));
-    DB_TRY(Pumped(pending::TeamStatsClearFlagged(kFlaggedTeamStats)));
+    DB_TRY(RunPumped({TeamMarkInUse}));
+    DB_TRY(Pumped(TeamDataDeleteUnusedSpecial(kUnusedSpecialTeamTables)));
+    DB_TRY(Pumped(TeamDataDeleteUnused(kUnusedTeamTables)));
+    DB_TRY(StatRunOpen(&FranTeamFlagsFixup));
+    // The run is freed whether the copy went through or not.
+    DB_TRY(Pumped(StatRunAllOnce(kSetupTeamCopy)));
     DB_TRY(LeagDbClose());
     DB_TRY(RunPumped({PlayerPrevTeamRemap, StaffHistoryTeamIdsFix, LeagueStructureLoad, ContractRowsRebuildAll,
                       FillDepthCharts, TeamOrderRebuild, LeagueStructureLoad, DraftAssignPickOwners,
@@ -256,7 +271,7 @@ DbResult AdvanceSeason()
     DB_TRY(LeavePhase(Phase::Season));
     if (type != WeekType::SeasonOver)
         return InstallPhase(Phase::MatchSetup);
-    DB_TRY(pending::TeamSeasonTotals());
+    DB_TRY(TeamSeasonToPrevious());
     // The year's awards were recorded after the last regular week, by the week's inactive-list step.
     // The head skivors' values are decided with the season's awards, before the year-end steps read them.
     DB_TRY(Pumped(SkivorValuesUpdate()));

@@ -1,5 +1,6 @@
 #include "franchise/personnel/league/match_steps.h"
 
+#include "franchise/data/on_demand.h"
 #include "franchise/personnel/development/development.h"
 #include "franchise/personnel/injuries/match_injuries.h"
 #include "franchise/personnel/league/game_info.h"
@@ -11,7 +12,6 @@
 #include "franchise/season/steps/skivor_steps.h"
 #include "franchise/season/weeks.h"
 #include "franchise/staff/owner/owner_week.h"
-#include "pending/franchise_season.h"
 #include "pending/franchise_staff.h"
 
 namespace franchise {
@@ -35,6 +35,26 @@ struct MatchState {
 };
 
 MatchState state;
+
+/// The league's own result of a game (SCRE), which a franchise opened as new takes in place of the one played; a
+/// game that the results leave out keeps its played score.
+DbResult PresetGameResult(int32_t week, int32_t game, int32_t& homeScore, int32_t& awayScore, int32_t& overtime)
+{
+    const OnDemandTable results("SCRE"_cc);
+    DB_TRY(results.Result());
+    int32_t home = 0;
+    int32_t away = 0;
+    int32_t extra = 0;
+    const DbResult read = DbExec("select GHSC into ?, GASC into ?, GFOT into ? from SCRE where SEWN = ? and SGNM = ?"_q,
+                                 &home, &away, &extra, week, game);
+    if (IsNoRow(read))
+        return DbResult::Ok;
+    DB_TRY(read);
+    homeScore = home;
+    awayScore = away;
+    overtime = extra;
+    return DbResult::Ok;
+}
 
 DbResult OwnerMode(bool& on)
 {
@@ -272,7 +292,7 @@ DbResult MatchRecordResult()
         return GameInfoReset();
     }
     if (FranOpenedAsNew() && stage != static_cast<int32_t>(ScheduleStage::Preseason))
-        DB_TRY(pending::PresetGameResult(week, game, homeScore, awayScore, overtime));
+        DB_TRY(PresetGameResult(week, game, homeScore, awayScore, overtime));
     const GameStatus status = ResultStatus(homeScore, awayScore, forced);
     DB_TRY(DbExec("update SCHD set GHSC = ?, GASC = ?, GSTA = ?, GFOT = ? where SEWN = ? and SGNM = ?"_q, homeScore,
                   awayScore, status, overtime, week, game));

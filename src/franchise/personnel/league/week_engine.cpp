@@ -9,12 +9,15 @@
 #include "franchise/personnel/market/resigning.h"
 #include "franchise/records/awards/all_stars.h"
 #include "franchise/records/league/standings.h"
+#include "franchise/records/league/team_records.h"
 #include "franchise/records/reports/franchise_reports.h"
 #include "franchise/records/reports/game_log.h"
 #include "franchise/season/calendar.h"
 #include "franchise/season/franchise_open.h"
 #include "franchise/season/progress_pump.h"
 #include "franchise/season/schedule.h"
+#include "franchise/season/steps/draft_order.h"
+#include "franchise/season/steps/skivor_steps.h"
 #include "franchise/staff/league/playoffs.h"
 #include "franchise/staff/owner/owner_books.h"
 #include "franchise/staff/owner/owner_week.h"
@@ -22,7 +25,6 @@
 #include "franchise/staff/steps/schedule_choice.h"
 #include "pending/franchise_personnel.h"
 #include "pending/franchise_records.h"
-#include "pending/franchise_season.h"
 #include "pending/franchise_staff.h"
 
 #include <vector>
@@ -136,7 +138,7 @@ DbResult WeekEndSteps(int32_t week, WeekType type)
     const bool lastRegularWeek = type == WeekType::Regular && regularWeeks == week + 1;
 
     if (type == WeekType::Preseason || type == WeekType::Regular)
-        DB_TRY(pending::WeekStatSnapshots());
+        DB_TRY(StandingsUpdate());
     if (type == WeekType::Regular && season) {
         DB_TRY(PlayoffRaceWeekly());
         if (lastRegularWeek && playoffWeeks != 0)
@@ -147,14 +149,13 @@ DbResult WeekEndSteps(int32_t week, WeekType type)
 
     DB_TRY(InjWeekly());
     DB_TRY(InactiveListWeek(week, type));
-    if (type == WeekType::Preseason || type == WeekType::Regular)
-        DB_TRY(StandingsUpdate());
+    DB_TRY(TeamOffDefRanksForWeek(type));
     DB_TRY(AllStarSelectionStep(week, type));
     if (lastRegularWeek)
         DB_TRY(SkivorPlayoffRatingBonus());
 
-    DB_TRY(pending::WeekEndRecordSteps(week, static_cast<int32_t>(type)));
-    DB_TRY(pending::WeekEndSkivorSteps(static_cast<int32_t>(type), week));
+    DB_TRY(WeekDraftOrderUpdate(week, type));
+    DB_TRY(SkivorWeekStatus(type, week));
 
     if (ownerMode) {
         const bool gameWeek = type == WeekType::Regular || IsPlayoffRound(type);

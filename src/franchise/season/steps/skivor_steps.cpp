@@ -1,5 +1,6 @@
 #include "franchise/season/steps/skivor_steps.h"
 
+#include "franchise/data/on_demand.h"
 #include "franchise/data/people_queries.h"
 #include "franchise/data/session_ctl.h"
 #include "franchise/data/skivors/ranking.h"
@@ -378,6 +379,8 @@ DbResult GameTrustUpdate(TeamId team, int32_t score, int32_t opponentScore)
 
 DbResult SkivorWeekStatus(WeekType type, int32_t week)
 {
+    const OnDemandTable wordings("OWCC"_cc);
+    DB_TRY(wordings.Result());
     const WeekCounts weeks = ReadWeekCounts();
     std::vector<std::pair<SkivorId, TeamId>> skivors;
     DB_TRY(HeadSkivors(skivors));
@@ -405,6 +408,8 @@ DbResult SkivorPhaseStatus(int32_t season)
     (void)DbExec("select MNSE into ? from MOPT"_q, &seasons);
     if (season < seasons - 1)
         return DbResult::Ok;
+    const OnDemandTable wordings("OWCC"_cc);
+    DB_TRY(wordings.Result());
     std::vector<std::pair<SkivorId, TeamId>> skivors;
     DB_TRY(HeadSkivors(skivors));
     for (const auto& [skivor, team] : skivors)

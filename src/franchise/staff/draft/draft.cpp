@@ -6,10 +6,10 @@
 #include "franchise/personnel/roster/team_evaluation.h"
 #include "franchise/records/news/story_events.h"
 #include "franchise/records/roster/depth_chart.h"
+#include "franchise/season/franchise_open.h"
 #include "franchise/staff/draft/draft_choice.h"
 #include "franchise/staff/draft/draft_state.h"
 #include "pending/franchise_personnel.h"
-#include "pending/franchise_season.h"
 
 #include <algorithm>
 #include <cmath>
@@ -298,7 +298,7 @@ DbResult DraftPoolRefresh()
 
 DbResult DraftAssignPickOwners()
 {
-    if (pending::FranchiseOpenedAsNew())
+    if (FranOpenedAsNew())
         return DbResult::Ok;
     int32_t rounds = 0;
     DB_TRY(DraftRoundCount(rounds));

@@ -1,6 +1,6 @@
 #include "franchise/data/rows/person_rows.h"
+#include "franchise/records/stats/box_scores.h"
 #include "franchise/staff/owner/owner_model.h"
-#include "pending/franchise_records.h"
 
 #include <algorithm>
 #include <array>
@@ -156,7 +156,7 @@ DbResult SeasonBestRecordsIfOption()
 {
     int32_t boxScores = 0;
     DB_TRY(DbExec("select OBOX into ? from MOPT"_q, &boxScores));
-    return boxScores == 1 ? pending::SeasonBestTablesClear() : DbResult::Ok;
+    return boxScores == 1 ? BoxScoreArchiveClear() : DbResult::Ok;
 }
 
 }  // namespace franchise

@@ -9,9 +9,11 @@
 #include "franchise/personnel/players/star_players.h"
 #include "franchise/personnel/roster/depth_tables.h"
 #include "franchise/records/awards/awards.h"
+#include "franchise/records/stats/stat_module.h"
 #include "franchise/season/franchise_open.h"
 #include "franchise/season/progress_pump.h"
 #include "franchise/season/schedule.h"
+#include "franchise/season/steps/skivor_steps.h"
 #include "franchise/season/steps/team_steps.h"
 #include "franchise/staff/owner/fans.h"
 #include "franchise/staff/owner/owner_books.h"
@@ -23,7 +25,6 @@
 #include "franchise/staff/skivors/skivor_contracts.h"
 #include "franchise/staff/skivors/staff_history.h"
 #include "pending/franchise_records.h"
-#include "pending/franchise_season.h"
 
 namespace franchise {
 namespace {
@@ -131,7 +132,9 @@ DbResult PhaseStartSteps(int32_t season)
     DB_TRY(ReadPhaseState(phase));
     DB_TRY(Pumped(InjCampReset(season)));
     ExtraPumps(kExtraPumpsAfterCamp);
-    DB_TRY(Pumped(pending::TeamYearRecordsStep(season)));
+    // The teams' season statistics, and the players' of this year, start again: the regular season's from none of
+    // the preseason's.
+    DB_TRY(Pumped(StatNewSeason(season)));
     DB_TRY(Pumped(pending::StoryYearStep(season)));
     // A franchise that starts afresh has no rosters that still wait for a check.
     if (FranOpenedAsNew())
@@ -155,7 +158,7 @@ DbResult PhaseEndSteps(int32_t season)
     DB_TRY(StarsSeasonEnd(phase.stage));
     DB_TRY(Pumped(SeasonBestRecordsIfOption()));
     DB_TRY(Pumped(AllStarDataClear()));
-    DB_TRY(Pumped(pending::PhaseWeekStep(season)));
+    DB_TRY(Pumped(SkivorPhaseStatus(season)));
     ExtraPumps(kExtraPumpsAfterWeek);
     if (phase.ownerMode)
         DB_TRY(OwnerEndSteps(season));

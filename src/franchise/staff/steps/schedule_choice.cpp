@@ -1,10 +1,10 @@
 #include "franchise/staff/steps/schedule_choice.h"
 
 #include "franchise/personnel/league/schedule_builder.h"
+#include "franchise/records/league/schedule_support.h"
 #include "franchise/season/calendar.h"
 #include "franchise/season/schedule.h"
 #include "franchise/season/weeks.h"
-#include "pending/franchise_records.h"
 
 namespace franchise {
 namespace {
@@ -34,7 +34,8 @@ DbResult Choose(int32_t season, Build build)
 
 DbResult ScheduleChoosePreseason(int32_t season)
 {
-    return Choose(season, pending::PreseasonScheduleBuild);
+    // A later season draws its preseason afresh, for whatever teams the league has by then.
+    return Choose(season, [](int32_t) { return PreseasonScheduleGenerate(); });
 }
 
 DbResult ScheduleChooseRegular(int32_t season)
