@@ -4,6 +4,7 @@
 #include "franchise/personnel/league/schedule_builder.h"
 #include "franchise/personnel/league/week_engine.h"
 #include "franchise/season/fran_random.h"
+#include "franchise/season/franchise_open.h"
 #include "franchise/season/schedule.h"
 #include "support/franchise/franchise_fixture.h"
 
@@ -107,6 +108,93 @@ TEST_F(WeekEngineTest, SimulatingIntoALaterWeekAdvancesThroughTheWeeksBetween)
     // A target before the current week does nothing.
     ASSERT_EQ(SimulateUntil(0, kNoGameNumber, UserGames::Simulate), DbResult::Ok);
     EXPECT_EQ(DbValueOr(-1, "select SEWN from SEAI"_q), 1);
+}
+
+/// A team's yards a game, as a fraction, and the rank that it earns: one more than the teams ahead of it.
+struct YardsPerGame {
+    TeamId team = kNoTeam;
+    int64_t yards = 0;
+    int64_t games = 0;
+};
+
+int32_t RankAmong(const std::vector<YardsPerGame>& all, const YardsPerGame& own, bool mostFirst)
+{
+    int32_t rank = 1;
+    for (const YardsPerGame& other : all) {
+        const int64_t mine = own.yards * other.games;
+        const int64_t theirs = other.yards * own.games;
+        rank += mostFirst ? theirs > mine : theirs < mine;
+    }
+    return rank;
+}
+
+TEST_F(WeekEngineTest, AWeeksEndRanksTheTeamsAndOrdersTheDraftWeakestFirst)
+{
+    FranSetOpenMode(FranOpenMode::Resume);
+    // The season's yardage, as the statistics would have kept it; some teams are level.
+    std::vector<TeamId> league;
+    TeamId each = kNoTeam;
+    DbScan all("select TGID into ? from TEAM where TGID <= ?"_q, &each, kLastLeagueTeam);
+    while (all.Next())
+        league.push_back(each);
+    ASSERT_EQ(all.Result(), DbResult::Ok);
+    ASSERT_EQ(DbExec("delete from TSSE"_q), DbResult::Ok);
+    for (size_t i = 0; i < league.size(); ++i) {
+        const auto step = static_cast<int32_t>(i % 7);
+        ASSERT_EQ(DbExec("insert into TSSE set TGID = ?, tsop = ?, tsor = ?, tsdp = ?, tsdy = ?"_q, league[i],
+                         1200 + 40 * step, 600, 900 + 55 * static_cast<int32_t>(i % 5), 700),
+                  DbResult::Ok);
+    }
+    // Past a third of the regular season the standings, not the ratings, order the draft.
+    constexpr int32_t kWeeksPlayed = 6;
+    ASSERT_EQ(SimulateUntil(kWeeksPlayed, kNoGameNumber, UserGames::Simulate), DbResult::Ok);
+    ASSERT_EQ(lastSimulation, DbResult::Ok);
+
+    std::vector<YardsPerGame> offence;
+    std::vector<YardsPerGame> defence;
+    YardsPerGame gained;
+    YardsPerGame allowed;
+    int32_t passing = 0;
+    int32_t rushing = 0;
+    int32_t passingAllowed = 0;
+    int32_t rushingAllowed = 0;
+    int32_t wins = 0;
+    int32_t losses = 0;
+    int32_t ties = 0;
+    DbScan teams("select TGID into ?, tsop into ?, tsor into ?, tsdp into ?, tsdy into ? from TSSE where TGID <= ?"_q,
+                 &gained.team, &passing, &rushing, &passingAllowed, &rushingAllowed, kLastLeagueTeam);
+    while (teams.Next()) {
+        ASSERT_EQ(DbExec("select TSWI into ?, TSLO into ?, TSTI into ? from TEAM where TGID = ?"_q, &wins, &losses,
+                         &ties, gained.team),
+                  DbResult::Ok);
+        gained.games = wins + losses + ties;
+        gained.yards = passing + rushing;
+        allowed = {gained.team, passingAllowed + rushingAllowed, gained.games};
+        offence.push_back(gained);
+        defence.push_back(allowed);
+    }
+    ASSERT_EQ(teams.Result(), DbResult::Ok);
+    ASSERT_EQ(offence.size(), league.size());
+    for (size_t i = 0; i < offence.size(); ++i) {
+        const TeamId team = offence[i].team;
+        ASSERT_GT(offence[i].games, 0) << team;
+        EXPECT_EQ(DbValueOr(-1, "select TOFR from TEAM where TGID = ?"_q, team), RankAmong(offence, offence[i], true))
+            << team;
+        EXPECT_EQ(DbValueOr(-1, "select TDER from TEAM where TGID = ?"_q, team), RankAmong(defence, defence[i], false))
+            << team;
+    }
+
+    // The first round, pick by pick, goes to the teams from the last in the league up.
+    std::vector<TeamId> weakestFirst;
+    TeamId team = kNoTeam;
+    DbScan standings("select TGID into ? from TEAM where TGID <= ? order by tsns desc"_q, &team, kLastLeagueTeam);
+    while (standings.Next())
+        weakestFirst.push_back(team);
+    ASSERT_EQ(standings.Result(), DbResult::Ok);
+    for (size_t pick = 0; pick < weakestFirst.size(); ++pick)
+        EXPECT_EQ(DbValueOr(-1, "select DPOD from DRPK where DPNM = ?"_q, static_cast<int32_t>(pick)),
+                  weakestFirst[pick])
+            << "pick " << pick;
 }
 
 }  // namespace

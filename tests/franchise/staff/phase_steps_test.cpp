@@ -1,5 +1,6 @@
 // The step lists that run between the stages of a season, and the roster steps around them: what runs in which
 // stage and mode, and what is left behind when a step fails.
+#include "franchise/data/databases/databases.h"
 #include "franchise/personnel/league/league_structure.h"
 #include "franchise/personnel/roster/depth_tables.h"
 #include "franchise/season/franchise_open.h"
@@ -79,6 +80,35 @@ TEST_F(PhaseStepsTest, SeasonEndStepsOfThePreseasonLeaveTheFranchiseTags)
     ASSERT_EQ(DbExec("update SEAI set SEST = ?"_q, ScheduleStage::Season), DbResult::Ok);
     ASSERT_EQ(PhaseEndSteps(0), DbResult::Ok);
     EXPECT_EQ(DbCount("select * from PFTA"_q), 0);
+}
+
+TEST_F(PhaseStepsTest, TheRegularSeasonStartsWithoutThePreseasonsStatistics)
+{
+    constexpr int32_t kSeason = 60;
+    constexpr int32_t kEarlierSeason = 59;
+    constexpr PlayerId kPlayer = 1;
+    ASSERT_EQ(DbExec("update GOPT set OOWN = 0"_q), DbResult::Ok);
+    ASSERT_EQ(DbExec("update MOPT set MORS = 0"_q), DbResult::Ok);
+    const TeamId team = LeagueTeams().front();
+    // The system's settings, as an open franchise sees them.
+    const std::array settings{DbTableId(kSettingsDb, "SOPT"_cc)};
+    ASSERT_EQ(DbUsePush(kFranchiseDb, settings), DbResult::Ok);
+    for (const auto& [stage, seasonRowsLeft] :
+         {std::pair{ScheduleStage::Preseason, 1}, std::pair{ScheduleStage::Season, 0}}) {
+        SCOPED_TRACE(static_cast<int32_t>(stage));
+        ASSERT_EQ(DbExec("update SEAI set SEST = ?"_q, stage), DbResult::Ok);
+        ASSERT_EQ(AllowNoRow(DbExec("delete from TSSE"_q)), DbResult::Ok);
+        ASSERT_EQ(DbExec("insert into TSSE set TGID = ?, tsop = 250"_q, team), DbResult::Ok);
+        ASSERT_EQ(AllowNoRow(DbExec("delete from PSOF where PGID = ?"_q, kPlayer)), DbResult::Ok);
+        for (const int32_t season : {kSeason, kEarlierSeason})
+            ASSERT_EQ(DbExec("insert into PSOF set PGID = ?, SEYR = ?, saat = 30"_q, kPlayer, season), DbResult::Ok);
+
+        ASSERT_EQ(PhaseStartSteps(kSeason), DbResult::Ok);
+        EXPECT_EQ(DbCount("select * from TSSE"_q), 0) << "every stage starts the teams' totals afresh";
+        EXPECT_EQ(DbCount("select * from PSOF where PGID = ? and SEYR = ?"_q, kPlayer, kSeason), seasonRowsLeft);
+        EXPECT_EQ(DbCount("select * from PSOF where PGID = ? and SEYR = ?"_q, kPlayer, kEarlierSeason), 1);
+    }
+    EXPECT_EQ(DbUsePop(), DbResult::Ok);
 }
 
 TEST_F(PhaseStepsTest, SkivorsDevelopAtTheEndOfTheRegularSeasonOnly)

@@ -1,11 +1,15 @@
 // Where a stage's schedule comes from: the first season's is the ready-made one, a later season's is built, and SEAI
 // then names the season whose schedule SCHD holds. The all-star weeks are told by the week type.
+#include "franchise/personnel/league/league_structure.h"
 #include "franchise/season/fran_random.h"
 #include "franchise/season/schedule.h"
 #include "franchise/staff/steps/schedule_choice.h"
 #include "support/franchise/franchise_fixture.h"
 
 #include <gtest/gtest.h>
+
+#include <map>
+#include <set>
 
 namespace franchise {
 namespace {
@@ -54,6 +58,36 @@ TEST_F(ScheduleChoiceTest, ThePreseasonOfAnySeasonHasItsGames)
         EXPECT_EQ(SeasonsPlayed(), season);
         EXPECT_GT(DbCount("select * from SCHD where SEWT = ?"_q, WeekType::Preseason), 0) << season;
         EXPECT_EQ(RegularGames(), 0) << season;
+    }
+}
+
+TEST_F(ScheduleChoiceTest, ALaterSeasonDrawsAPreseasonOfTwoHomeAndTwoAwayGamesATeam)
+{
+    FranRandomReseed(7);
+    ASSERT_EQ(LeagueStructureLoad(), DbResult::Ok);
+    ASSERT_EQ(DbExec("update SEAI set SEST = ?, SESI = 0"_q, ScheduleStage::Preseason), DbResult::Ok);
+    const DbResult drawnResult = ScheduleChoosePreseason(3);
+    LeagueStructureFree();
+    ASSERT_EQ(drawnResult, DbResult::Ok);
+    std::map<TeamId, std::pair<int32_t, int32_t>> games;
+    std::set<std::pair<int32_t, TeamId>> busy;
+    TeamId home = kNoTeam;
+    TeamId away = kNoTeam;
+    int32_t week = 0;
+    DbScan drawn("select SEWN into ?, GHTG into ?, GATG into ? from SCHD where SEWT = ?"_q, &week, &home, &away,
+                 WeekType::Preseason);
+    while (drawn.Next()) {
+        ++games[home].first;
+        ++games[away].second;
+        EXPECT_TRUE(busy.insert({week, home}).second) << "team " << home << " twice in week " << week;
+        EXPECT_TRUE(busy.insert({week, away}).second) << "team " << away << " twice in week " << week;
+    }
+    ASSERT_EQ(drawn.Result(), DbResult::Ok);
+    const int64_t teams = DbCount("select * from TEAM where TGID <= ?"_q, kLastLeagueTeam);
+    EXPECT_EQ(static_cast<int64_t>(games.size()), teams);
+    for (const auto& [team, homeAndAway] : games) {
+        EXPECT_EQ(homeAndAway.first, 2) << "home games of " << team;
+        EXPECT_EQ(homeAndAway.second, 2) << "away games of " << team;
     }
 }
 
