@@ -98,4 +98,19 @@ bool GamePrepDataExists()
     return gamePrepData;
 }
 
+int32_t OfficeFocusedView()
+{
+    constexpr int32_t kNoView = 8;
+    return kNoView;
+}
+
+bool OfficeFocusView(int32_t)
+{
+    return false;
+}
+
+void OfficeBeginInteraction(int32_t) {}
+
+void OfficeEndInteraction() {}
+
 }  // namespace pending

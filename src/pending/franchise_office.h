@@ -56,4 +56,12 @@ void GamePrepDataCreate();
 void GamePrepDataFree();
 [[nodiscard]] bool GamePrepDataExists();
 
+/// The office's interactive objects, by their view index (0 to 6; 8 none). There are no rooms yet: no object is
+/// in focus, and none takes the focus.
+[[nodiscard]] int32_t OfficeFocusedView();
+[[nodiscard]] bool OfficeFocusView(int32_t view);
+void OfficeBeginInteraction(int32_t view);
+/// Hands the focus back to the office.
+void OfficeEndInteraction();
+
 }  // namespace pending

@@ -78,4 +78,8 @@ std::optional<int32_t> PracticeDrillId()
     return std::nullopt;
 }
 
+void MatchPauseReturn() {}
+
+void MatchApplyAudible(int32_t) {}
+
 }  // namespace pending

@@ -43,4 +43,9 @@ void SetSidelineScreenOpen(bool open);
 /// The id of the practice drill in progress; none while no drill runs.
 [[nodiscard]] std::optional<int32_t> PracticeDrillId();
 
+/// Back from the pause menu into the match: its presentation flag, its saved input context and the pause state.
+void MatchPauseReturn();
+/// Applies the audible that the play-calling side chose (0 keeps the play).
+void MatchApplyAudible(int32_t audible);
+
 }  // namespace pending

@@ -4,4 +4,11 @@ namespace pending {
 
 void OnlineModuleWork(std::string_view, bool) {}
 
+bool OnlinePeerLinkUp()
+{
+    return false;
+}
+
+void OnlineGameResume() {}
+
 }  // namespace pending

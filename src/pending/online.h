@@ -8,4 +8,9 @@ namespace pending {
 
 void OnlineModuleWork(std::string_view module, bool start);
 
+/// Whether the link to the other player of an online match is up, and the resumption of such a match after the
+/// system popup; there are no online matches yet.
+[[nodiscard]] bool OnlinePeerLinkUp();
+void OnlineGameResume();
+
 }  // namespace pending

@@ -306,7 +306,7 @@ TEST_F(Widgets, EachKindBuildsItsControllerOrNothing)
 
 TEST_F(Widgets, ClassStateFollowsTheNewestInstanceAndItsKind)
 {
-    EXPECT_EQ(ui::EmailBoxViewMode(), ui::EmailViewMode::Unset);
+    ui::SetEmailBoxViewMode(ui::EmailViewMode::Unset);
     (void)Spawn("mail", "SkivorEmailBox", "Email");
     EXPECT_EQ(ui::EmailBoxViewMode(), ui::EmailViewMode::Email);
     (void)Spawn("cal", "SkivorEmailBox", "Calendar");

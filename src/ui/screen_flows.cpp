@@ -1,0 +1,650 @@
+#include "ui/screen_flows.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <vector>
+
+#include "franchise/data/people_queries.h"
+#include "franchise/data/text/name_cache.h"
+#include "franchise/data/text/ui_text.h"
+#include "franchise/staff/draft/draft.h"
+#include "pending/franchise_office.h"
+#include "pending/match.h"
+#include "pending/online.h"
+#include "pending/ui.h"
+#include "shell/flow/groups.h"
+#include "tdb/query.h"
+#include "ui/generic_popup.h"
+#include "ui/screen_manager.h"
+#include "ui/ui_input.h"
+
+namespace ui {
+
+namespace {
+
+using namespace tdb::literals;
+
+constexpr int32_t kBackgroundLevel = 1;
+constexpr int32_t kScreenLevel = 2;
+constexpr int32_t kHudLevel = 3;
+constexpr int32_t kSystemLevel = 6;
+constexpr int32_t kConversationView = 3;  ///< the conversation takes the focus whatever the office says
+constexpr int32_t kPauseForeground = 110;
+constexpr int32_t kPauseMenu = 53;
+constexpr int32_t kPauseBackground = 54;
+constexpr int32_t kPreSnapScreen = 109;
+constexpr int32_t kSystemPopupScreen = 117;
+constexpr int32_t kStackRoomForPause = 3;
+constexpr int32_t kStatsScreen = 24;
+constexpr int32_t kNoPlayer = 0x7FFF;
+constexpr uint32_t kBackEvent = 6;
+constexpr float kPressed = 1.0f;
+constexpr int32_t kAvailable = static_cast<int32_t>(franchise::DraftPickKind::None);
+constexpr size_t kTitleLimit = 63;
+constexpr size_t kBodyLimit = 511;
+
+constexpr std::array<int32_t, kOfficeViewCount> kDefaultViewScreens{17, 52, 94, 59, 26, 52, 43};
+
+struct OfficeViews {
+    OfficeViewRequest current = kIdleView;
+    OfficeViewRequest deferred = kIdleView;
+    std::array<int32_t, kOfficeViewCount> screens = kDefaultViewScreens;
+    bool ready = false;
+    int32_t waitingScreen = 0;
+    bool restore = false;
+};
+
+struct BackState {
+    BackReceiver receiver = nullptr;
+    BackListener* listener = nullptr;
+};
+
+struct SystemPopupState {
+    bool shown = false;
+    int32_t reason = 0;
+    bool peerLinkUp = false;
+};
+
+struct SaveChoiceState {
+    SaveChoiceContinuation continuation;
+    std::vector<uint32_t> shownBits;
+};
+
+struct FlowState {
+    OfficeViews views;
+    BackState back;
+    SystemPopupState system;
+    SaveChoiceState save;
+    PlayerListNavigation list;
+    int32_t draftPlayer = kNoPlayer;
+};
+FlowState flows;
+
+bool ValidView(int32_t index)
+{
+    return index >= 0 && index < kOfficeViewCount;
+}
+
+void Request(int32_t screen, int32_t level)
+{
+    if (ScreenLevelManager* manager = GetScreenLevelManager())
+        (void)manager->RequestScreen(screen, level, RequestMode::Normal, kOrdinaryRequest, nullptr);
+}
+
+bool OnLevel(int32_t screen, int32_t level)
+{
+    const ScreenLevelManager* manager = GetScreenLevelManager();
+    return manager && manager->IsScreenOnLevel(screen, level);
+}
+
+/// Ends a finished batch, then submits the screen.
+void SubmitAfterBatch(ScreenLevelManager& manager, int32_t screen, int32_t level)
+{
+    if (manager.BatchReady())
+        (void)manager.SetBatchMode(BatchMode::None);
+    manager.SubmitRequest({ScreenTableEntry(screen), kOrdinaryRequest, nullptr, nullptr}, level, false);
+}
+
+std::string Upper(std::string text)
+{
+    for (char& c : text)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
+
+}  // namespace
+
+// Office views.
+
+int32_t OfficeObjectDefaultScreen(int32_t index)
+{
+    return ValidView(index) ? kDefaultViewScreens[static_cast<size_t>(index)] : 0;
+}
+
+int32_t OfficeObjectScreen(int32_t index)
+{
+    return ValidView(index) ? flows.views.screens[static_cast<size_t>(index)] : 0;
+}
+
+void OfficeResetObjectScreen(int32_t index)
+{
+    if (ValidView(index))
+        flows.views.screens[static_cast<size_t>(index)] = kDefaultViewScreens[static_cast<size_t>(index)];
+}
+
+int32_t OfficeSetObjectScreen(int32_t index, int32_t screen)
+{
+    if (ValidView(index))
+        flows.views.screens[static_cast<size_t>(index)] = screen;
+    flows.views.waitingScreen = screen;
+    if (flows.views.current == kIdleView)
+        flows.views.current = {index, ViewMode::WhenReached, screen};
+    return index;
+}
+
+bool OfficeViewGoTo(int32_t index, int32_t screen, ViewMode mode)
+{
+    if (!ValidView(index) || !pending::OfficeAvailable())
+        return false;
+    if (index != kConversationView && !pending::OfficeFocusView(index))
+        return false;
+    flows.views.screens[static_cast<size_t>(index)] = screen;
+    flows.views.current = {index, mode, screen};
+    pending::OfficeBeginInteraction(index);
+    return true;
+}
+
+void OfficeViewsReset()
+{
+    flows.views.current = kIdleView;
+    flows.views.ready = false;
+    if (flows.views.deferred == kIdleView)
+        return;
+    const OfficeViewRequest deferred = flows.views.deferred;
+    flows.views.deferred = kIdleView;
+    (void)OfficeViewGoTo(deferred.index, deferred.screen, deferred.mode);
+}
+
+void OfficeViewsSetReady()
+{
+    flows.views.ready = true;
+}
+
+bool OfficeViewsNotReady()
+{
+    return !flows.views.ready;
+}
+
+bool OfficeViewDeferredPending()
+{
+    return flows.views.deferred != kIdleView;
+}
+
+void OfficeMarkViewRestore()
+{
+    if (flows.views.current != kIdleView)
+        flows.views.restore = true;
+}
+
+bool OfficeViewSwitch(ViewMode mode, int32_t index, int32_t screen)
+{
+    if (index >= kOfficeViewCount)
+        return false;
+    if (index == flows.views.current.index) {
+        if (!GetScreenLevelManager())
+            return false;
+        if (screen != flows.views.waitingScreen && !OnLevel(screen, kScreenLevel))
+            Request(screen, kScreenLevel);
+        return true;
+    }
+    if (index != flows.views.deferred.index) {
+        if (!flows.views.ready)
+            return OfficeViewGoTo(index, screen, mode);
+        flows.views.deferred.index = index;
+        flows.views.deferred.mode = mode;
+    }
+    flows.views.deferred.screen = screen;
+    return true;
+}
+
+bool OfficeSwitchView(int32_t index, int32_t screen)
+{
+    return OfficeViewSwitch(ViewMode::WhenReached, index, screen);
+}
+
+bool OfficeSwitchViewNow(int32_t index, int32_t screen)
+{
+    return OfficeViewSwitch(ViewMode::AtOnce, index, screen);
+}
+
+int32_t OfficeShowViewScreen(ViewMode mode)
+{
+    const int32_t index = pending::OfficeFocusedView();
+    if (!pending::OfficeAvailable() || !ValidView(index) || !GetScreenLevelManager())
+        return -1;
+    if (flows.views.restore) {
+        flows.views.restore = false;
+        mode = ViewMode::AtOnce;
+    }
+    if (mode == ViewMode::AtOnce) {
+        pending::OfficeEndInteraction();
+        return index;
+    }
+    const int32_t defaultScreen = OfficeObjectDefaultScreen(index);
+    if (flows.views.current.mode == ViewMode::AtOnce) {
+        flows.views.current.mode = ViewMode::WhenReached;
+        flows.views.current.screen = defaultScreen;
+        flows.views.screens[static_cast<size_t>(index)] = defaultScreen;
+        Request(defaultScreen, kScreenLevel);
+        return index;
+    }
+    if (OnLevel(defaultScreen, kScreenLevel) || OfficeObjectScreen(index) != defaultScreen)
+        pending::OfficeEndInteraction();
+    else
+        Request(defaultScreen, kScreenLevel);
+    return index;
+}
+
+int32_t OfficeRestoreViewScreen()
+{
+    return OfficeShowViewScreen(ViewMode::WhenReached);
+}
+
+void OfficeActivateFocusedView()
+{
+    if (!ValidView(pending::OfficeFocusedView()) || !GetScreenLevelManager())
+        return;
+    flows.views.restore = false;
+    pending::OfficeEndInteraction();
+}
+
+void OfficeShowWaitingScreen()
+{
+    ScreenLevelManager* manager = GetScreenLevelManager();
+    if (!flows.views.waitingScreen || !manager)
+        return;
+    SubmitAfterBatch(*manager, flows.views.waitingScreen, kScreenLevel);
+    flows.views.waitingScreen = 0;
+}
+
+OfficeViewRequest OfficeCurrentView()
+{
+    return flows.views.current;
+}
+
+void OfficeViewsClear()
+{
+    flows.views = OfficeViews{};
+}
+
+// The back button.
+
+void ScreenBackInput(int32_t port, uint32_t type, float value)
+{
+    if (type != kBackEvent) {
+        ForwardInputToUi(port, static_cast<int32_t>(type), value);
+        return;
+    }
+    ScreenLevelManager* manager = GetScreenLevelManager();
+    if (value == kPressed && manager && !pending::SaveLoadBusy())
+        (void)manager->PopScreens(RequestMode::CloseOthers);
+}
+
+void PreviewInput(int32_t port, uint32_t type, float value)
+{
+    if (!ScreenLevelsIdle())
+        return;
+    if (pending::SaveLoadBusy() && !shell::IsInGameRunning())
+        return;
+    if (HasExclusiveUiController() && port != ExclusiveUiController())
+        return;
+    if (type != kBackEvent) {
+        ForwardInputToUi(port, static_cast<int32_t>(type), value);
+        return;
+    }
+    if (value != kPressed)
+        return;
+    (void)ScreenGoBack(RequestMode::CloseOthers);
+    if (BackReceiver receiver = flows.back.receiver) {
+        flows.back.receiver = nullptr;
+        receiver(port, type, value);
+    } else if (BackListener* listener = flows.back.listener) {
+        flows.back.listener = nullptr;
+        listener->OnBack(port, type, value);
+    }
+}
+
+void SetBackReceiver(BackReceiver receiver)
+{
+    flows.back.receiver = receiver;
+}
+
+void SetBackListener(BackListener* listener)
+{
+    flows.back.listener = listener;
+}
+
+// Pause menu and system popup.
+
+void PauseMenuOpen()
+{
+    ScreenLevelManager* manager = GetScreenLevelManager();
+    if (!manager)
+        return;
+    if (manager->StackDepth() < kStackRoomForPause) {
+        (void)manager->PushLayout();
+        (void)manager->RequestScreen(kPauseForeground, kHudLevel, RequestMode::CloseOthers, kOrdinaryRequest, nullptr);
+    }
+    SubmitAfterBatch(*manager, kPauseMenu, kScreenLevel);
+    SubmitAfterBatch(*manager, kPauseBackground, kBackgroundLevel);
+    (void)manager->KeepLevel(kHudLevel);
+    (void)manager->KeepLevel(kBackgroundLevel);
+}
+
+void PauseMenuClose()
+{
+    ScreenLevelManager* manager = GetScreenLevelManager();
+    if (!manager)
+        return;
+    manager->UnkeepLevel(kHudLevel);
+    manager->UnkeepLevel(kBackgroundLevel);
+    if (manager->StackDepth() > 0)
+        (void)manager->PopScreens(manager->Batch() == BatchMode::CloseOthers ? RequestMode::CloseOthers
+                                                                             : RequestMode::Deferred);
+}
+
+void PauseMenuReturn()
+{
+    pending::MatchPauseReturn();
+    Request(kPauseMenu, kScreenLevel);
+}
+
+void PreSnapShow()
+{
+    Request(kPreSnapScreen, kScreenLevel);
+}
+
+void PreSnapShowAfterAudible(int32_t audible)
+{
+    pending::MatchApplyAudible(audible);
+    PreSnapShow();
+}
+
+void SystemPopupRequest(int32_t reason)
+{
+    ScreenLevelManager* manager = GetScreenLevelManager();
+    if (flows.system.shown || !manager)
+        return;
+    flows.system.shown = true;
+    flows.system.reason = reason;
+    const bool online = pending::MatchIsOnline();
+    if (!online && !manager->PushLayout())
+        return;
+    SubmitAfterBatch(*manager, kSystemPopupScreen, kSystemLevel);
+    if (online)
+        flows.system.peerLinkUp = pending::OnlinePeerLinkUp();
+}
+
+void SystemPopupClose(int32_t reason)
+{
+    if (!flows.system.shown || reason != flows.system.reason)
+        return;
+    if (pending::MatchIsOnline()) {
+        (void)ScreenCloseLevel(kSystemLevel, nullptr);
+        pending::OnlineGameResume();
+    } else {
+        (void)ScreenGoBack(RequestMode::CloseOthers);
+    }
+    flows.system = SystemPopupState{};
+}
+
+bool SystemPopupShown()
+{
+    return flows.system.shown;
+}
+
+// The save-choice prompt.
+
+namespace {
+
+struct SaveButtonText {
+    uint32_t bit;
+    const char* textId;
+};
+constexpr SaveButtonText kSaveButtons[] = {
+    {kSaveYes, "GN03"}, {kSaveOverwrite, "SL05"}, {kSaveNo, "GN04"}, {kSaveAuto, "SL07"}, {kSaveCancel, "GN06"},
+};
+constexpr int32_t kSavePrompt = 1;
+
+}  // namespace
+
+uint32_t SaveChoiceButtons(int32_t promptType, uint32_t mask, bool autoSave, bool overwrite)
+{
+    if (promptType == kSavePrompt) {
+        if (!autoSave)
+            return mask & ~kSaveAuto;
+        if (overwrite)
+            return (mask & ~kSaveNo) | kSaveYes | kSaveOverwrite | kSaveAuto;
+        return mask & ~kSaveOverwrite;
+    }
+    return (mask & ~(kSaveOverwrite | kSaveAuto)) | kSaveYes | kSaveNo;
+}
+
+void SaveChoiceShow(SaveChoiceDialog& dialog, std::string_view titleId, uint32_t, uint32_t mask)
+{
+    const std::string title = franchise::LookupUiText(titleId, kTitleLimit);
+    std::string body;
+    const int32_t type = dialog.FillBody(body);
+    if (body.size() > kBodyLimit)
+        body.resize(kBodyLimit);
+    const uint32_t shown = SaveChoiceButtons(type, mask, pending::AutoSaveOn(), pending::SaveOverwriteFlag());
+    std::string buttons;
+    flows.save.shownBits.clear();
+    for (const SaveButtonText& button : kSaveButtons) {
+        if (!(shown & button.bit))
+            continue;
+        if (!buttons.empty())
+            buttons += '|';
+        buttons += franchise::LookupUiText(button.textId);
+        flows.save.shownBits.push_back(button.bit);
+    }
+    const uint8_t option = (shown & kSaveCancel) ? static_cast<uint8_t>(flows.save.shownBits.size() - 1) : 0;
+    GenPopPrepareTo(GenPopKind::YesNo, title, body, buttons, dialog.Listener(), 0, option, 0);
+    ScreenLevelManager* manager = GetScreenLevelManager();
+    if (!manager)
+        return;
+    (void)manager->SetBatchMode(BatchMode::CloseOthers);
+    for (int32_t level = 1; level <= kLevelCount; ++level)
+        if (manager->LevelScreen(level) && (!manager->Kept(level) || level == kPopupLevel || level == kHudLevel))
+            (void)manager->CloseLevel(level, nullptr);
+    manager->SubmitRequest({ScreenTableEntry(kGenericPopupScreen), kPopupRequest, nullptr, nullptr}, kPopupLevel,
+                           false);
+}
+
+uint32_t SaveChoiceAnswerBit(uint8_t answer)
+{
+    return answer < flows.save.shownBits.size() ? flows.save.shownBits[answer] : 0;
+}
+
+void ShowSaveChoicePopup(SaveChoiceDialog& dialog, const SaveChoiceContinuation& continuation)
+{
+    flows.save.continuation = continuation;
+    dialog.Prepare();
+    const uint32_t mask = continuation.buttons | (pending::AutoSaveOn() ? kSaveAuto : 0u);
+    SaveChoiceShow(dialog, continuation.titleId, continuation.flags, mask);
+}
+
+void SaveOrPrompt(SaveChoiceDialog& dialog, const SaveChoiceContinuation& continuation)
+{
+    flows.save.continuation = continuation;
+    dialog.Prepare();
+    if (pending::AutoSaveOn()) {
+        pending::SaveGameNow();
+        return;
+    }
+    SaveChoiceShow(dialog, continuation.titleId, continuation.flags, continuation.buttons);
+}
+
+void SaveOrFinish(SaveChoiceDialog& dialog)
+{
+    dialog.Prepare();
+    if (!franchise::FranHasUserSkivor() || pending::GameAlreadySaved()) {
+        dialog.Finish();
+        return;
+    }
+    if (pending::AutoSaveOn())
+        pending::SaveGameNow();
+}
+
+// Player lists.
+
+namespace {
+
+constexpr std::array<std::array<int32_t, 3>, kPlayerListModes> kPlayerListScreens{{
+    {50, 84, 83},  // substitutions
+    {31, 89, 0},   // injury report
+    {18, 81, 80},  // depth chart
+    {29, 82, 0},   // player roster
+    {25, 101, 0},  // salary cap
+    {90, 0, 0},    // roster breakdown
+    {18, 81, 80},  // depth chart, as a variant
+    {18, 81, 80},  // depth chart, as another
+    {96, 97, 0},   // combine player select
+    {94, 111, 0},  // draft notebook
+    {29, 82, 0},   // trade and negotiation roster
+    {0, 0, 0},     // none
+    {98, 97, 99},  // combine report
+}};
+constexpr std::array<int32_t, 3> kRowResetScreens{25, 29, 31};
+constexpr std::array<int32_t, 2> kSlotClearScreens{81, 84};
+constexpr std::array<int32_t, 2> kSlotBuildScreens{80, 83};
+constexpr int32_t kLastStatsMode = 4;
+
+bool ValidMode(int32_t mode)
+{
+    return mode >= 0 && mode < kPlayerListModes;
+}
+
+bool Contains(std::span<const int32_t> screens, int32_t screen)
+{
+    return std::find(screens.begin(), screens.end(), screen) != screens.end();
+}
+
+}  // namespace
+
+PlayerListNavigation& PlayerListState()
+{
+    return flows.list;
+}
+
+std::array<int32_t, 3> PlayerListScreens(int32_t mode)
+{
+    return ValidMode(mode) ? kPlayerListScreens[static_cast<size_t>(mode)] : std::array<int32_t, 3>{};
+}
+
+bool PlayerListDrillDown(bool forward)
+{
+    PlayerListNavigation& list = flows.list;
+    const std::array<int32_t, 3> row = PlayerListScreens(list.mode);
+    ScreenLevelManager* manager = GetScreenLevelManager();
+    if (!manager)
+        return false;
+    if (forward) {
+        const int32_t next = list.position + 1;
+        const int32_t screen = next < static_cast<int32_t>(row.size()) ? row[static_cast<size_t>(next)] : 0;
+        if (!screen)
+            return false;
+        if (list.rowCount == 0) {
+            GenPopShowInfo("DP12");
+            return false;
+        }
+        if (list.tradeSelection)
+            Request(screen, kScreenLevel);
+        else if (!manager->PushAndRequestScreen(screen, kScreenLevel, RequestMode::Normal, nullptr))
+            return false;
+        list.position = next;
+        if (Contains(kSlotBuildScreens, screen))
+            pending::PlayerListRebuildSlots();
+        return true;
+    }
+    const int32_t previous = list.position - 1;
+    const int32_t screen = previous >= 0 ? row[static_cast<size_t>(previous)] : 0;
+    if (!screen)
+        return false;
+    if (list.tradeSelection)
+        Request(screen, kScreenLevel);
+    else if (!manager->PopScreens(RequestMode::CloseOthers))
+        return false;
+    list.position = previous;
+    if (Contains(kRowResetScreens, screen))
+        list.selectedRow = 0;
+    if (Contains(kSlotClearScreens, screen))
+        pending::PlayerListClearSlot();
+    return true;
+}
+
+void PlayerListOpenStats(int32_t player)
+{
+    if (shell::IsInGameRunning()) {
+        GenPopShowInfo("SP00");
+        return;
+    }
+    if (player == kNoPlayer || flows.list.mode < 0 || flows.list.mode > kLastStatsMode)
+        return;
+    flows.list.statsPlayer = player;
+    Request(kStatsScreen, kScreenLevel);
+}
+
+void PlayerListCloseStats()
+{
+    const std::array<int32_t, 3> row = PlayerListScreens(flows.list.mode);
+    const int32_t position = std::clamp(flows.list.position, 0, static_cast<int32_t>(row.size()) - 1);
+    if (const int32_t screen = row[static_cast<size_t>(position)])
+        Request(screen, kScreenLevel);
+}
+
+namespace {
+
+/// Button 0 of the draft question is "yes"; only it drafts, so that the order of the buttons can never make a
+/// "no" take the player.
+constexpr uint8_t kDraftYes = 0;
+
+void DraftAnswer(uint8_t answer)
+{
+    const int32_t player = flows.draftPlayer;
+    flows.draftPlayer = kNoPlayer;
+    if (answer != kDraftYes || player == kNoPlayer)
+        return;
+    franchise::DraftRequestState state{};
+    const franchise::DbResult submitted =
+        franchise::DraftRequestSubmit(player, franchise::FranUserTeamId(), franchise::DraftPickKind::User, state);
+    if (submitted != franchise::DbResult::Ok || state != franchise::DraftRequestState::Accepted)
+        GenPopShowInfo("DRF3");
+}
+
+}  // namespace
+
+void DraftSelectionAsk(int32_t player)
+{
+    int32_t onClock = franchise::kNoTeam;
+    const franchise::DbResult clock = tdb::DbExec("select TGID into ? from DRIN"_q, &onClock);
+    if (clock != franchise::DbResult::Ok || onClock != franchise::FranUserTeamId()) {
+        GenPopShowInfo("DRF4");
+        return;
+    }
+    int32_t pickKind = 0;
+    const franchise::DbResult row = tdb::DbExec("select DRPN into ? from DRPL where PGID = ?"_q, &pickKind, player);
+    if (row != franchise::DbResult::Ok || pickKind != kAvailable) {
+        GenPopShowInfo("DRF3");
+        return;
+    }
+    flows.draftPlayer = player;
+    const std::string name =
+        Upper(franchise::CopyPlayerFirstName(player) + " " + franchise::CopyPlayerLastName(player));
+    const std::string body = franchise::FormatUiText("DRF1", name.c_str());
+    const std::string buttons = franchise::LookupUiText("GN03") + "|" + franchise::LookupUiText("GN04");
+    GenPopShowCustom(GenPopKind::YesNo, franchise::LookupUiText("PE26"), body, buttons, DraftAnswer, 0, 0);
+}
+
+}  // namespace ui

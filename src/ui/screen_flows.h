@@ -1,0 +1,147 @@
+// The small decision flows that choose which screens come up after a user action: the office objects' views, the
+// back button of the screen contexts, the pause menu, the system popup, the save-choice prompt and the navigation
+// and questions of the player lists. Each rides on the screen manager and the generic popup; a request is made only
+// while the manager exists.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "ui/overlay_bridge.h"
+
+namespace ui {
+
+// Office views.
+
+inline constexpr int32_t kNoOfficeView = 8;
+inline constexpr int32_t kOfficeViewCount = 7;
+
+enum class ViewMode : int32_t { WhenReached = 0, AtOnce = 1, None = 3 };
+
+struct OfficeViewRequest {
+    int32_t index = kNoOfficeView;
+    ViewMode mode = ViewMode::None;
+    int32_t screen = 0;
+    friend bool operator==(const OfficeViewRequest&, const OfficeViewRequest&) = default;
+};
+inline constexpr OfficeViewRequest kIdleView{};
+
+/// The default screen of a view index; 0 above the last view.
+[[nodiscard]] int32_t OfficeObjectDefaultScreen(int32_t index);
+[[nodiscard]] int32_t OfficeObjectScreen(int32_t index);
+void OfficeResetObjectScreen(int32_t index);
+/// Sets the view's screen and the waiting screen; an idle request becomes a request to show it when reached.
+int32_t OfficeSetObjectScreen(int32_t index, int32_t screen);
+/// False for no view, without an office, or when the office refuses the focus (the conversation never does).
+bool OfficeViewGoTo(int32_t index, int32_t screen, ViewMode mode);
+/// The interaction ended: the request goes idle, and a deferred switch is carried out.
+void OfficeViewsReset();
+void OfficeViewsSetReady();
+[[nodiscard]] bool OfficeViewsNotReady();
+[[nodiscard]] bool OfficeViewDeferredPending();
+void OfficeMarkViewRestore();
+/// Switches to a view's screen: at once for the view in focus, deferred while an interaction is starting.
+bool OfficeViewSwitch(ViewMode mode, int32_t index, int32_t screen);
+bool OfficeSwitchView(int32_t index, int32_t screen);
+bool OfficeSwitchViewNow(int32_t index, int32_t screen);
+/// Shows the focused object's screen, or hands the focus back to the office; the focused view index, or -1.
+int32_t OfficeShowViewScreen(ViewMode mode);
+int32_t OfficeRestoreViewScreen();
+void OfficeActivateFocusedView();
+/// The waiting screen, once the computer or telephone background is up.
+void OfficeShowWaitingScreen();
+[[nodiscard]] OfficeViewRequest OfficeCurrentView();
+/// Back to the state of a new office.
+void OfficeViewsClear();
+
+// The back button of the screen contexts.
+
+/// The screens' context: everything reaches the menus but the back button, which pops the saved layout.
+void ScreenBackInput(int32_t port, uint32_t type, float value);
+/// The preview context: the back button goes back a screen, then to a one-shot receiver.
+void PreviewInput(int32_t port, uint32_t type, float value);
+using BackReceiver = void (*)(int32_t port, uint32_t type, float value);
+class BackListener {
+public:
+    virtual ~BackListener() = default;
+    virtual void OnBack(int32_t port, uint32_t type, float value) = 0;
+};
+/// The one receiver of the next back press; a callback is tried before a listener.
+void SetBackReceiver(BackReceiver receiver);
+void SetBackListener(BackListener* listener);
+
+// Pause menu and system popup.
+
+void PauseMenuOpen();
+void PauseMenuClose();
+void PauseMenuReturn();
+void PreSnapShow();
+void PreSnapShowAfterAudible(int32_t audible);
+/// Shows the system popup for a reason; nothing while one is up.
+void SystemPopupRequest(int32_t reason);
+/// Closes it, only for the reason it shows.
+void SystemPopupClose(int32_t reason);
+[[nodiscard]] bool SystemPopupShown();
+
+// The save-choice prompt.
+
+/// The save and load dialog behind the prompt: it fills the body and the prompt type, and answers the buttons.
+class SaveChoiceDialog {
+public:
+    virtual ~SaveChoiceDialog() = default;
+    virtual void Prepare() = 0;
+    /// The body (at most 511 bytes) and the type: 1 save, 2 and 3 the two kinds of leaving.
+    virtual int32_t FillBody(std::string& body) = 0;
+    virtual void Finish() = 0;
+    [[nodiscard]] virtual GenPopResultListener* Listener() = 0;
+};
+
+/// The prompt's buttons: bits of the mask, shown in bit order.
+enum SaveChoiceButton : uint32_t {
+    kSaveYes = 1,        ///< "GN03"
+    kSaveOverwrite = 2,  ///< "SL05"
+    kSaveNo = 4,         ///< "GN04"
+    kSaveAuto = 8,       ///< "SL07"
+    kSaveCancel = 16,    ///< "GN06"
+};
+struct SaveChoiceContinuation {
+    std::string titleId;
+    uint32_t flags = 0;
+    uint32_t buttons = 0;
+};
+/// The buttons shown for a prompt type and the saving state.
+[[nodiscard]] uint32_t SaveChoiceButtons(int32_t promptType, uint32_t mask, bool autoSave, bool overwrite);
+void ShowSaveChoicePopup(SaveChoiceDialog& dialog, const SaveChoiceContinuation& continuation);
+void SaveOrPrompt(SaveChoiceDialog& dialog, const SaveChoiceContinuation& continuation);
+void SaveOrFinish(SaveChoiceDialog& dialog);
+void SaveChoiceShow(SaveChoiceDialog& dialog, std::string_view titleId, uint32_t flags, uint32_t mask);
+/// The button bit of an answer of the prompt on screen; 0 for an answer that names no button.
+[[nodiscard]] uint32_t SaveChoiceAnswerBit(uint8_t answer);
+
+// Player lists.
+
+inline constexpr int32_t kNoPlayerListMode = 13;
+inline constexpr int32_t kPlayerListModes = 13;
+
+/// The list model's navigation state; the list model keeps its rows.
+struct PlayerListNavigation {
+    int32_t mode = kNoPlayerListMode;
+    int32_t position = 0;
+    int32_t selectedRow = 0;
+    int32_t rowCount = 0;
+    bool tradeSelection = false;  ///< the list picks a player for a trade proposal
+    int32_t statsPlayer = 0;
+};
+[[nodiscard]] PlayerListNavigation& PlayerListState();
+/// The screens of a mode's drill-down, 0 where none.
+[[nodiscard]] std::array<int32_t, 3> PlayerListScreens(int32_t mode);
+/// Forward to the next screen of the mode's row, or back to the previous; false when there is none.
+bool PlayerListDrillDown(bool forward);
+void PlayerListOpenStats(int32_t player);
+void PlayerListCloseStats();
+/// Asks whether the user drafts the player: only a "yes" from the user on the clock drafts him.
+void DraftSelectionAsk(int32_t player);
+
+}  // namespace ui

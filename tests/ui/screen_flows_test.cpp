@@ -1,0 +1,185 @@
+// The screen flows: which buttons the save prompt offers, the draft question whose "no" never drafts, the player
+// lists' drill-down, the office views' switches, and the pause menu and system popup on the screen manager.
+#include <gtest/gtest.h>
+
+#include "franchise/data/people_queries.h"
+#include "franchise/data/text/ui_text.h"
+#include "franchise/personnel/league/league_structure.h"
+#include "pending/ui.h"
+#include "support/franchise/franchise_fixture.h"
+#include "tdb/query.h"
+#include "ui/generic_popup.h"
+#include "ui/screen_flows.h"
+#include "ui/screen_manager.h"
+
+namespace {
+
+using namespace tdb::literals;
+
+TEST(SaveChoice, EachPromptTypeOffersItsButtons)
+{
+    using namespace ui;
+    struct Case {
+        const char* what;
+        int32_t type;
+        uint32_t mask;
+        bool autoSave;
+        bool overwrite;
+        uint32_t shown;
+    };
+    const Case cases[] = {
+        {"saving with auto-save off never offers it", 1, kSaveYes | kSaveNo | kSaveAuto, false, false,
+         kSaveYes | kSaveNo},
+        {"auto-save on and a save to overwrite: yes, overwrite and auto in place of no", 1,
+         kSaveYes | kSaveNo | kSaveCancel, true, true, kSaveYes | kSaveOverwrite | kSaveAuto | kSaveCancel},
+        {"auto-save on with nothing to overwrite", 1, kSaveYes | kSaveOverwrite | kSaveNo, true, false,
+         kSaveYes | kSaveNo},
+        {"leaving never offers overwrite or auto, always yes and no", 2, kSaveOverwrite | kSaveAuto | kSaveCancel, true,
+         true, kSaveYes | kSaveNo | kSaveCancel},
+        {"the other kind of leaving alike", 3, 0, false, false, kSaveYes | kSaveNo},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SaveChoiceButtons(c.type, c.mask, c.autoSave, c.overwrite), c.shown) << c.what;
+}
+
+class Flows : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ui::CreateScreenManager();
+        manager_ = ui::GetScreenLevelManager();
+    }
+    void TearDown() override { ui::DestroyScreenManager(); }
+    ui::ScreenLevelManager* manager_ = nullptr;
+};
+
+TEST_F(Flows, APlayerListDrillsAlongItsRowAndNoFurther)
+{
+    constexpr int32_t kDepthChart = 2;
+    ui::PlayerListNavigation& list = ui::PlayerListState();
+    list = {};
+    list.mode = kDepthChart;
+    list.rowCount = 0;
+    EXPECT_FALSE(ui::PlayerListDrillDown(true)) << "an empty list goes nowhere";
+    EXPECT_TRUE(ui::GenPopBusy()) << "and says so";
+    ui::GenPopCancelRequest();
+    list.rowCount = 5;
+    EXPECT_FALSE(ui::PlayerListDrillDown(false)) << "nothing before the first screen";
+    EXPECT_TRUE(ui::PlayerListDrillDown(true));
+    EXPECT_EQ(manager_->PendingScreen(2) ? manager_->PendingScreen(2) : manager_->LevelScreen(2),
+              ui::ScreenTableEntry(81));
+    EXPECT_TRUE(ui::PlayerListDrillDown(true));
+    EXPECT_EQ(list.position, 2);
+    EXPECT_FALSE(ui::PlayerListDrillDown(true)) << "nothing past the third screen";
+    EXPECT_EQ(manager_->StackDepth(), 2) << "each step saved the layout";
+    EXPECT_TRUE(ui::PlayerListDrillDown(false));
+    EXPECT_EQ(list.position, 1);
+    EXPECT_EQ(manager_->StackDepth(), 1);
+}
+
+TEST_F(Flows, TheSystemPopupComesOnceAndClosesOnlyForItsReason)
+{
+    ui::SystemPopupRequest(3);
+    EXPECT_TRUE(ui::SystemPopupShown());
+    EXPECT_EQ(manager_->StackDepth(), 1);
+    ui::SystemPopupRequest(4);
+    EXPECT_EQ(manager_->StackDepth(), 1) << "a second request while one is up does nothing";
+    ui::SystemPopupClose(4);
+    EXPECT_TRUE(ui::SystemPopupShown());
+    ui::SystemPopupClose(3);
+    EXPECT_FALSE(ui::SystemPopupShown());
+    EXPECT_EQ(manager_->StackDepth(), 0);
+}
+
+TEST_F(Flows, ThePauseMenuWithAFullStackStillOpensWithoutSaving)
+{
+    for (int32_t i = 0; i < ui::kStackCapacity; ++i)
+        ASSERT_TRUE(manager_->PushLayout());
+    ui::PauseMenuOpen();
+    EXPECT_EQ(manager_->StackDepth(), ui::kStackCapacity);
+    EXPECT_TRUE(manager_->Kept(1));
+    EXPECT_TRUE(manager_->Kept(3));
+    const bool menu =
+        manager_->PendingScreen(2) == ui::ScreenTableEntry(53) || manager_->LevelScreen(2) == ui::ScreenTableEntry(53);
+    EXPECT_TRUE(menu) << "the pause menu is asked for on the screen level";
+    ui::PauseMenuClose();
+    EXPECT_FALSE(manager_->Kept(1));
+    EXPECT_EQ(manager_->StackDepth(), ui::kStackCapacity - 1);
+}
+
+TEST_F(Flows, OfficeSwitchesWaitWhileAnInteractionStartsAndOnlyTheLastIsCarriedOut)
+{
+    ui::OfficeViewsClear();
+    EXPECT_EQ(ui::OfficeObjectDefaultScreen(4), 26);
+    EXPECT_EQ(ui::OfficeObjectDefaultScreen(7), 0);
+    EXPECT_FALSE(ui::OfficeSwitchView(1, 52)) << "without office rooms no object takes the focus";
+    ui::OfficeViewsSetReady();
+    EXPECT_TRUE(ui::OfficeSwitchView(1, 52));
+    EXPECT_TRUE(ui::OfficeSwitchView(4, 26));
+    EXPECT_TRUE(ui::OfficeViewDeferredPending());
+    EXPECT_FALSE(ui::OfficeSwitchView(7, 1)) << "no such view";
+    ui::OfficeViewsReset();
+    EXPECT_FALSE(ui::OfficeViewDeferredPending()) << "the deferred switch was carried out at the reset";
+    EXPECT_TRUE(ui::OfficeViewsNotReady());
+    EXPECT_EQ(ui::OfficeSetObjectScreen(3, 59), 3);
+    EXPECT_EQ(ui::OfficeCurrentView(), (ui::OfficeViewRequest{3, ui::ViewMode::WhenReached, 59}));
+    ui::OfficeViewsClear();
+}
+
+class DraftQuestion : public test::FranchiseTest {
+protected:
+    void SetUp() override
+    {
+        FranchiseTest::SetUp();
+        // The user leads the first team of the league, which is on the clock.
+        ASSERT_EQ(franchise::LeagueStructureLoad(), tdb::DbResult::Ok);
+        ASSERT_EQ(tdb::DbExec("update SKVR set CFUC = 0"_q), tdb::DbResult::Ok);
+        ASSERT_EQ(tdb::DbExec("update SKVR set CFUC = 1 where TGID = ? and COPS = 0"_q, franchise::LeagueTeamIdAt(0)),
+                  tdb::DbResult::Ok);
+        franchise::FranUserSkivorReset();
+        ASSERT_EQ(tdb::DbExec("delete from DRIN"_q), tdb::DbResult::Ok);
+        ASSERT_EQ(tdb::DbExec("insert into DRIN set DRST = 1, DPNM = 0, TGID = ?"_q, franchise::FranUserTeamId()),
+                  tdb::DbResult::Ok);
+        ASSERT_EQ(tdb::DbExec("select PGID into ? from PLAY where TGID = 1009"_q, &prospect_), tdb::DbResult::Ok);
+        ASSERT_EQ(tdb::DbExec("insert into DRPL set PGID = ?, PPOS = 0, PDRP = 0, POVR = 60, PWRA = 0, DRTM = 1023, "
+                              "DPNM = 0, DRPN = 15, DGRA = 14, DGPO = 0"_q,
+                              prospect_),
+                  tdb::DbResult::Ok);
+    }
+    void TearDown() override
+    {
+        franchise::FranUserSkivorReset();
+        franchise::LeagueStructureFree();
+        FranchiseTest::TearDown();
+    }
+    int32_t Requests()
+    {
+        int32_t count = -1;
+        EXPECT_EQ(tdb::DbExec("select count(*) into ? from DRRS where PGID = ?"_q, &count, prospect_),
+                  tdb::DbResult::Ok);
+        return count;
+    }
+    int32_t prospect_ = 0;
+};
+
+TEST_F(DraftQuestion, YesComesFirstAndOnlyYesDrafts)
+{
+    ui::DraftSelectionAsk(prospect_);
+    const ui::GenPopRequest& asked = ui::GenPopCurrent();
+    ASSERT_EQ(asked.state, ui::GenPopState::Requested);
+    EXPECT_EQ(asked.buttons, franchise::LookupUiText("GN03") + "|" + franchise::LookupUiText("GN04"));
+    ASSERT_NE(asked.callback, nullptr);
+    const ui::GenPopResultCallback answer = asked.callback;
+    ui::GenPopCancelRequest();
+    answer(1);
+    EXPECT_EQ(Requests(), 0) << "no";
+    answer(0);
+    EXPECT_EQ(Requests(), 0) << "an answer counts once: the question was spent by the first";
+    ui::DraftSelectionAsk(prospect_);
+    const ui::GenPopResultCallback again = ui::GenPopCurrent().callback;
+    ui::GenPopCancelRequest();
+    again(0);
+    EXPECT_EQ(Requests(), 1) << "yes";
+}
+
+}  // namespace
