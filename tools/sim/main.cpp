@@ -190,6 +190,9 @@ public:
 };
 SaveOutcome saveOutcome;
 
+/// What the open mode answered as a load began; the load's last step passes it on.
+DbResult loadPrepared = DbResult::Ok;
+
 void StartSaves(const std::string& out)
 {
     shell::SaveDataClient& client = shell::SaveDataClientCreate();
@@ -212,8 +215,12 @@ void StartSaves(const std::string& out)
                                           std::memcpy(block.data(), records.data(), block.size());
                                           return franchise::Season().ReadBlock(block) == DbResult::Ok;
                                       },
-                                  .resetForLoad = [] { franchise::Season().Reset(); },
-                                  .afterLoad = [] { return franchise::FranAfterLoad() == DbResult::Ok; }};
+                                  .resetForLoad =
+                                      [] {
+                                          franchise::Season().Reset();
+                                          loadPrepared = franchise::ModeBeforeLoad(DbResult::Ok);
+                                      },
+                                  .afterLoad = [] { return franchise::ModeAfterLoad(loadPrepared) == DbResult::Ok; }};
     client.RegisterKind(kCareerKind, shell::SaveFileCareerCreate(std::move(hooks)));
 }
 
@@ -229,13 +236,22 @@ void FinishSaveOperation(const std::string& step, const std::string& wanted)
     }
 }
 
-void SaveCareer(int year)
+/// Which tables are written: all, those that a save carries (not those read on demand or copied in at the open), or
+/// the few that tell the state of the rosters, the payrolls and the staff as the regular season kicks off.
+enum class TableSet { All, Saved, Kickoff };
+void WriteTables(const std::string& out, const std::string& name, TableSet set = TableSet::All);
+
+/// The save of the year's end; the tables that it carries are written beside it, as the trim before it left them.
+void SaveCareer(int year, const std::string& out)
 {
+    Check("preparing the save of year " + std::to_string(year), franchise::ModeBeforeSave(DbResult::Ok));
+    WriteTables(out, "saved", TableSet::Saved);
     saveOutcome.outcome.clear();
     if (!shell::SaveDataClientCreate().SaveKindNow(kCareerKind, kCareerNumber, shell::SaveStreaming::On,
                                                    shell::SaveDataClient::Overwrite::Answer))
         Fail("saving year " + std::to_string(year) + " (nothing to write)", DbResult::Ok);
     FinishSaveOperation("saving year " + std::to_string(year), "saved");
+    Check("finishing the save of year " + std::to_string(year), franchise::ModeAfterSave(DbResult::Ok));
 }
 
 void LoadCareer()
@@ -284,17 +300,13 @@ std::string Position()
            std::to_string(static_cast<int>(season.GetTaskType()));
 }
 
-/// Which tables are written: all, those that a save carries (not those read on demand or copied in at the open), or
-/// the few that tell the state of the rosters, the payrolls and the staff as the regular season kicks off.
-enum class TableSet { All, Saved, Kickoff };
-
 using namespace core::literals;
 
 constexpr std::array kKickoffTables = {"PLAY"_cc, "TEAM"_cc, "INJY"_cc, "DCHT"_cc, "PLPS"_cc,
                                        "DRPS"_cc, "SLRI"_cc, "SKVR"_cc, "SEAI"_cc};
 
 /// Every table of the franchise as DIR/tables/<name>/<TABLE>.csv, a header row of field codes and then the rows.
-void WriteTables(const std::string& out, const std::string& name, TableSet set = TableSet::All)
+void WriteTables(const std::string& out, const std::string& name, TableSet set)
 {
     const std::filesystem::path folder = std::filesystem::path(out) / "tables" / name;
     std::filesystem::create_directories(folder);
@@ -541,9 +553,8 @@ int main(int argc, char** argv)
         for (const franchise::Phase phase : franchise::PhaseTakeEntered())
             std::cout << " " << franchise::PhaseName(phase);
         std::cout << "\n" << std::flush;
-        WriteTables(options.out, "saved", TableSet::Saved);
         std::cout << "saved at " << Position() << "\n" << std::flush;
-        SaveCareer(year);
+        SaveCareer(year, options.out);
         if (!goesOn)
             break;
     }

@@ -36,6 +36,7 @@
 #include "pending/franchise_records.h"
 
 #include <array>
+#include <vector>
 
 namespace franchise {
 namespace {
@@ -73,11 +74,20 @@ constexpr std::array<DefaultOption, 20> kDefaultOptions = {{
     {OptionTable::Game, "OSIM"_cc, 1},
 }};
 
+/// The table list's fields that say how a save treats a table.
+constexpr FourCc kTableList = "TABL"_cc;
+constexpr FourCc kListedTable = "TREF"_cc;
+constexpr FourCc kMatchRowsOnly = "TFIO"_cc;
+constexpr FourCc kKeptInSaves = "TFPE"_cc;
+/// A record before the front end fills it in: no item of the template yet.
+constexpr int32_t kNoTemplateItem = -1;
+
 struct OpenState {
     bool closing = false;
     GameModeType modeType = GameModeType::None;
     bool modeTypeWritten = false;
     bool usePushed = false;
+    FranModeHooks hooks;
 };
 
 OpenState state;
@@ -195,16 +205,154 @@ DbResult CloseFranchise()
     if (DbIsOpen(kFranchiseDb))
         result = FirstFailure(result, DbClose(kFranchiseDb));
     state = {};
+    FranSetOpenMode(FranOpenMode::Closed);
     return result;
 }
 
+/// The tables of the table list whose flag is set, or (`wanted` false) clear.
+DbResult ListedTables(FourCc flag, bool wanted, std::vector<FourCc>& tables)
+{
+    tables.clear();
+    uint32_t table = 0;
+    uint32_t set = 0;
+    DbScan listed(DbTableList(kFranchiseDb, kTableList), {}, {});
+    DbValueList fields{kListedTable, flag};
+    while (listed.Next()) {
+        DB_TRY(listed.Read(fields));
+        table = static_cast<uint32_t>(fields.Int(kListedTable));
+        set = static_cast<uint32_t>(fields.Int(flag));
+        if ((set != 0) == wanted)
+            tables.push_back(static_cast<FourCc>(table));
+    }
+    return listed.Result();
+}
+
+DbResult HookClose()
+{
+    return CloseFranchise();
+}
+
+DbResult HookBeforeLoad(DbResult status)
+{
+    const DbResult phase = PhaseBeforeLoad(status);
+    return status != DbResult::Ok ? status : phase;
+}
+
+DbResult HookLoad(DbIoOps& image, DbResult status)
+{
+    return status != DbResult::Ok ? status : FranDbLoad(image);
+}
+
+DbResult HookAfterLoad(DbResult status)
+{
+    if (status != DbResult::Ok)
+        return status;
+    DB_TRY(FranAfterLoad());
+    return PhaseAfterLoad(DbResult::Ok);
+}
+
+DbResult HookBeforeSave(DbResult)
+{
+    DB_TRY(FranBeforeSave());
+    return PhaseBeforeSave(DbResult::Ok);
+}
+
+DbResult HookSave(DbIoOps& image, DbResult status)
+{
+    return status != DbResult::Ok ? status : FranDbSave(image);
+}
+
+DbResult HookAfterSave(DbResult status)
+{
+    return PhaseAfterSave(status);
+}
+
+constexpr FranModeHooks kFranchiseHooks{
+    .close = HookClose,
+    .beforeLoad = HookBeforeLoad,
+    .load = HookLoad,
+    .afterLoad = HookAfterLoad,
+    .beforeSave = HookBeforeSave,
+    .save = HookSave,
+    .afterSave = HookAfterSave,
+};
+
+DbResult PassOn(DbResult (*step)(DbResult), DbResult status)
+{
+    return step ? step(status) : status;
+}
+
 }  // namespace
+
+FranOpenRecord FranOpenRecordInit()
+{
+    return {.modeType = GameModeType::None, .sizeHint = 0, .templateItem = kNoTemplateItem};
+}
+
+void FranModeHooksSet(const FranModeHooks& hooks)
+{
+    state.hooks = hooks;
+}
+
+const FranModeHooks& FranchiseModeHooks()
+{
+    return kFranchiseHooks;
+}
+
+DbResult ModeBeforeLoad(DbResult status)
+{
+    return PassOn(state.hooks.beforeLoad, status);
+}
+
+DbResult ModeLoad(DbIoOps& image, DbResult status)
+{
+    return state.hooks.load ? state.hooks.load(image, status) : status;
+}
+
+DbResult ModeAfterLoad(DbResult status)
+{
+    return PassOn(state.hooks.afterLoad, status);
+}
+
+DbResult ModeBeforeSave(DbResult status)
+{
+    return PassOn(state.hooks.beforeSave, status);
+}
+
+DbResult ModeSave(DbIoOps& image, DbResult status)
+{
+    return state.hooks.save ? state.hooks.save(image, status) : status;
+}
+
+DbResult ModeAfterSave(DbResult status)
+{
+    return PassOn(state.hooks.afterSave, status);
+}
+
+DbResult FranBeforeSave()
+{
+    std::vector<FourCc> tables;
+    if (CurrentPhase() != Phase::Match) {
+        DB_TRY(ListedTables(kMatchRowsOnly, true, tables));
+        for (const FourCc table : tables) {
+            if (DbTableExists({kFranchiseDb, table}))
+                DB_TRY(AllowNoRow(DbExec("delete from ?"_q, table)));
+        }
+    }
+    DB_TRY(ListedTables(kKeptInSaves, false, tables));
+    for (const FourCc table : tables) {
+        if (DbTableExists({kFranchiseDb, table}))
+            DB_TRY(DbTableSetSaveFlag({kFranchiseDb, table}, DbSaveFlag::NotSaved));
+    }
+    return DbResult::Ok;
+}
 
 DbResult FranOpen(const FranOpenRecord& record, FranOpenMode mode)
 {
     FranSetOpenMode(mode);
     state.modeTypeWritten = false;
     FranUserSkivorReset();
+    FranModeHooksSet(kFranchiseHooks);
 
     const DbTemplate source{record.templateFile, TemplateItemFor(mode)};
     DB_TRY(Pumped(FranDbAttach(source)));
@@ -235,7 +383,7 @@ DbResult FranModeEnd()
     StatRunClose();
     if (FranGetOpenMode() == FranOpenMode::Closed && !state.usePushed)
         return DbResult::Ok;
-    return CloseFranchise();
+    return state.hooks.close ? state.hooks.close() : CloseFranchise();
 }
 
 bool FranIsClosing()

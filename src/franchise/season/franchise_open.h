@@ -3,6 +3,7 @@
 #pragma once
 
 #include "franchise/data/db.h"
+#include "tdb/streams.h"
 
 #include <string>
 
@@ -24,6 +25,35 @@ struct FranOpenRecord {
     std::string templateFile;
     int32_t templateItem = -1;  ///< reserved: the open mode chooses the template item
 };
+
+/// The record that a front end fills in: no mode type yet, and no template item.
+[[nodiscard]] FranOpenRecord FranOpenRecordInit();
+
+/// What the open game mode does when it closes, and around each load and save of its database. The save-data manager
+/// calls the load steps in turn, each with the status that the one before returned (Ok for the first), and the save
+/// steps likewise. An empty step passes its status on.
+struct FranModeHooks {
+    DbResult (*close)() = nullptr;
+    DbResult (*beforeLoad)(DbResult status) = nullptr;
+    DbResult (*load)(DbIoOps& image, DbResult status) = nullptr;
+    DbResult (*afterLoad)(DbResult status) = nullptr;
+    DbResult (*beforeSave)(DbResult status) = nullptr;
+    DbResult (*save)(DbIoOps& image, DbResult status) = nullptr;
+    DbResult (*afterSave)(DbResult status) = nullptr;
+};
+
+/// Installs the open mode's steps; a franchise installs its own as it opens.
+void FranModeHooksSet(const FranModeHooks& hooks);
+/// The franchise's steps: its close, the load of its image and the restart of its subsystems on it, and before a
+/// save the trim of what the saved image leaves out.
+[[nodiscard]] const FranModeHooks& FranchiseModeHooks();
+/// The installed mode's steps, as the save-data manager calls them.
+DbResult ModeBeforeLoad(DbResult status);
+DbResult ModeLoad(DbIoOps& image, DbResult status);
+DbResult ModeAfterLoad(DbResult status);
+DbResult ModeBeforeSave(DbResult status);
+DbResult ModeSave(DbIoOps& image, DbResult status);
+DbResult ModeAfterSave(DbResult status);
 
 DbResult FranOpen(const FranOpenRecord& record, FranOpenMode mode);
 [[nodiscard]] FranOpenMode FranGetOpenMode();
@@ -52,6 +82,9 @@ DbResult FranStartSubsystems();
 /// After a saved franchise has replaced the open one's tables: its subsystems start again on them, and its phase is
 /// installed as the save left it.
 DbResult FranAfterLoad();
+/// Before a save: outside a match the tables that hold only a match's rows are emptied, and the tables that the
+/// franchise keeps apart from its saves are left out of the image.
+DbResult FranBeforeSave();
 void FranStopSubsystems();
 
 }  // namespace franchise

@@ -17,6 +17,11 @@ DbResult Call(DbResult (*operation)())
     return operation ? operation() : DbResult::Ok;
 }
 
+DbResult CallHook(PhaseSaveHook hook, DbResult status)
+{
+    return hook ? hook(status) : status;
+}
+
 }  // namespace
 
 Phase CurrentPhase()
@@ -54,6 +59,26 @@ DbResult PhaseLeave()
 DbResult PhaseBack()
 {
     return Call(state.installed.back);
+}
+
+DbResult PhaseBeforeLoad(DbResult status)
+{
+    return CallHook(state.installed.beforeLoad, status);
+}
+
+DbResult PhaseAfterLoad(DbResult status)
+{
+    return CallHook(state.installed.afterLoad, status);
+}
+
+DbResult PhaseBeforeSave(DbResult status)
+{
+    return CallHook(state.installed.beforeSave, status);
+}
+
+DbResult PhaseAfterSave(DbResult status)
+{
+    return CallHook(state.installed.afterSave, status);
 }
 
 DbResult SeasonYearAdvance()

@@ -42,11 +42,18 @@ constexpr bool IsOffseasonPhase(Phase phase)
 /// MOIN.MCSA; Between when it cannot be read.
 [[nodiscard]] Phase CurrentPhase();
 
-/// An empty operation does nothing and succeeds.
+/// What a phase does around a load or a save of the franchise, given the status of the step before it.
+using PhaseSaveHook = DbResult (*)(DbResult status);
+
+/// An empty operation does nothing and succeeds; an empty save hook passes its status on.
 struct SeasonPhaseOps {
     DbResult (*leave)() = nullptr;    ///< leaves the phase without entering another
     DbResult (*advance)() = nullptr;  ///< finishes the phase and enters the next
     DbResult (*back)() = nullptr;     ///< returns from a match without a result
+    PhaseSaveHook beforeLoad = nullptr;
+    PhaseSaveHook afterLoad = nullptr;
+    PhaseSaveHook beforeSave = nullptr;
+    PhaseSaveHook afterSave = nullptr;
 };
 
 void PhaseInstall(const SeasonPhaseOps& ops);
@@ -59,6 +66,11 @@ void PhaseClear();
 DbResult PhaseAdvance();
 DbResult PhaseLeave();
 DbResult PhaseBack();
+/// The installed phase's part in a load or a save; no franchise phase has one, so each passes the status on.
+DbResult PhaseBeforeLoad(DbResult status);
+DbResult PhaseAfterLoad(DbResult status);
+DbResult PhaseBeforeSave(DbResult status);
+DbResult PhaseAfterSave(DbResult status);
 
 /// Installs the phase, records it and runs its entry work.
 DbResult PhaseEnter(Phase phase);
