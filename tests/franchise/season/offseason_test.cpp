@@ -1,0 +1,85 @@
+// The turn from a finished season to the off-season, on the starter franchise with its subsystems started: the
+// season's record becomes last season's as the season ends, and the teams' dead money moves up a season and the
+// payrolls count what is now this season's.
+#include "franchise/data/databases/databases.h"
+#include "franchise/records/money/payroll.h"
+#include "franchise/season/franchise_open.h"
+#include "franchise/season/phases.h"
+#include "franchise/season/weeks.h"
+#include "support/franchise/franchise_fixture.h"
+
+#include <array>
+
+namespace franchise {
+namespace {
+
+class Offseason : public test::FranchiseTest {
+protected:
+    void SetUp() override
+    {
+        test::FranchiseTest::SetUp();
+        ASSERT_EQ(DbUsePush(kFranchiseDb, settings), DbResult::Ok);
+        FranSetOpenMode(FranOpenMode::Resume);
+        ASSERT_EQ(FranStartSubsystems(), DbResult::Ok);
+    }
+    void TearDown() override
+    {
+        FranStopSubsystems();
+        FranSetOpenMode(FranOpenMode::Closed);
+        EXPECT_EQ(DbUsePop(), DbResult::Ok);
+        test::FranchiseTest::TearDown();
+    }
+
+    /// The system's settings, as an open franchise sees them.
+    const std::array<DbTableId, 1> settings{DbTableId(kSettingsDb, "SOPT"_cc)};
+};
+
+TEST_F(Offseason, NextSeasonsDeadMoneyBecomesThisSeasonsAndCountsInThePayroll)
+{
+    constexpr int32_t kNextSeason = 4000;
+    constexpr int32_t kSeasonAfter = 2500;
+    const TeamId team = DbValueOr(kNoTeam, "select TGID from TEAM where TGID <= ?"_q, kLastLeagueTeam);
+    ASSERT_NE(team, kNoTeam);
+    ASSERT_EQ(DbExec("update GOPT set OOWN = 0"_q), DbResult::Ok);
+    ASSERT_EQ(DbExec("update TEAM set TCP0 = 0, TCP1 = ?, TCP2 = ? where TGID = ?"_q, kNextSeason, kSeasonAfter, team),
+              DbResult::Ok);
+
+    ASSERT_EQ(PhaseEnter(Phase::Offseason), DbResult::Ok);
+
+    int32_t now = -1;
+    int32_t next = -1;
+    int32_t after = -1;
+    int32_t payroll = -1;
+    ASSERT_EQ(DbExec("select TCP0 into ?, TCP1 into ?, TCP2 into ?, TMSA into ? from TEAM where TGID = ?"_q, &now,
+                     &next, &after, &payroll, team),
+              DbResult::Ok);
+    EXPECT_EQ(now, kNextSeason);
+    EXPECT_EQ(next, kSeasonAfter);
+    // The last season is clear, but for what releases of this off-season leave there.
+    EXPECT_LT(after, kSeasonAfter);
+    int32_t salaries = 0;
+    ASSERT_EQ(TeamPayroll(team, ReservePay::LeftOut, CapCharge::LeftOut, salaries), DbResult::Ok);
+    EXPECT_EQ(payroll - salaries, now) << "the payroll holds this season's dead money";
+}
+
+TEST_F(Offseason, TheSeasonsRecordIsLastSeasonsAsSoonAsTheSeasonEnds)
+{
+    const TeamId team = DbValueOr(kNoTeam, "select TGID from TEAM where TGID <= ?"_q, kLastLeagueTeam);
+    ASSERT_NE(team, kNoTeam);
+    // With owner mode on, the owners' work comes between the season and the off-season, and reads last season.
+    ASSERT_EQ(DbExec("update GOPT set OOWN = 1"_q), DbResult::Ok);
+    ASSERT_EQ(DbExec("update SEAI set SEWT = ?, SEST = ?"_q, WeekType::SeasonOver, ScheduleStage::Season),
+              DbResult::Ok);
+    ASSERT_EQ(
+        DbExec("update TEAM set TSWI = 11, TSLO = 5, TSTI = 1, TPSW = 0, TPSL = 0, TPST = 0 where TGID = ?"_q, team),
+        DbResult::Ok);
+    PhaseInstall(PhaseGetOps(Phase::Season));
+
+    ASSERT_EQ(PhaseAdvance(), DbResult::Ok);
+    EXPECT_EQ(DbValueOr(-1, "select MCSA from MOIN"_q), static_cast<int32_t>(Phase::OwnerMode));
+    EXPECT_EQ(DbValueOr(-1, "select TPSW from TEAM where TGID = ?"_q, team), 11);
+    EXPECT_EQ(DbValueOr(-1, "select TPSL from TEAM where TGID = ?"_q, team), 5);
+    EXPECT_EQ(DbValueOr(-1, "select TPST from TEAM where TGID = ?"_q, team), 1);
+}
+}  // namespace
+}  // namespace franchise
