@@ -36,11 +36,6 @@ DbResult StandingsYearStep(int32_t)
     return DbResult::Ok;
 }
 
-int32_t OverallAgeAdjust(franchise::TeamId, franchise::Position, int32_t, int32_t, int32_t overall)
-{
-    return overall;
-}
-
 }  // namespace pending
 
 namespace franchise {

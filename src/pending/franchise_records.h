@@ -26,18 +26,6 @@ tdb::DbResult StandingsYearStep(int32_t season);
 
 }  // namespace pending
 
-#include "franchise/data/ids.h"
-#include "franchise/data/position_ids.h"
-
-namespace pending {
-
-/// A player's value as a team sees him, by its strength and his years in the league, for the evaluation table's team
-/// view: unchanged for now, as the draft-day trade offers have not been weighed against the real values.
-[[nodiscard]] int32_t OverallAgeAdjust(franchise::TeamId team, franchise::Position position, int32_t age,
-                                       int32_t yearsPro, int32_t overall);
-
-}  // namespace pending
-
 namespace pending {
 
 /// The league web pages' navigation data, set up when a web navigation widget is made; the pages are not written.

@@ -1,6 +1,7 @@
 // The draft on the starter league: its clock, its requests, a whole draft, the computer's choice and the grades.
 #include "franchise/data/on_demand.h"
 #include "franchise/personnel/league/league_structure.h"
+#include "franchise/personnel/players/career_phase.h"
 #include "franchise/personnel/players/positions.h"
 #include "franchise/personnel/roster/depth_tables.h"
 #include "franchise/personnel/roster/team_evaluation.h"
@@ -29,6 +30,8 @@ protected:
         ASSERT_EQ(LeagueStructureLoad(), DbResult::Ok);
         ASSERT_EQ(PosSchemesLoad(), DbResult::Ok);
         ASSERT_EQ(DepthTablesOpen(), DbResult::Ok);
+        // The teams value players by age and experience, as the franchise's start has them do.
+        ASSERT_EQ(YearsFitLoad(), DbResult::Ok);
         ASSERT_EQ(DbExec("update MOPT set FNDR = ?, MOEN = 0"_q, kRounds), DbResult::Ok);
         ASSERT_EQ(DraftModuleOpen(), DbResult::Ok);
         FranRandomReseed(7);
@@ -40,6 +43,7 @@ protected:
     {
         DraftModuleClose();
         TeamEvalTrackingClose();
+        YearsFitFree();
         DepthTablesClose();
         PosSchemesReset();
         FranchiseTest::TearDown();

@@ -3,7 +3,7 @@
 #include "franchise/personnel/roster/depth_tables.h"
 #include "franchise/records/roster/group_ranks.h"
 #include "franchise/records/roster/slot_rating.h"
-#include "pending/franchise_records.h"
+#include "franchise/records/roster/valued_overall.h"
 #include "tdb/tables.h"
 
 namespace franchise {
@@ -37,7 +37,7 @@ DbResult StarterValue(PlayerId player, Position slot, TeamId team, int32_t& valu
     const RatedPlayer rated = RatedPlayerOf(fields);
     value = rated.At(slot);
     if (State().basis == TmevBasis::TeamView)
-        value = pending::OverallAgeAdjust(team, rated.position, fields.Int("PAGE"_cc), fields.Int("PYRP"_cc), value);
+        DB_TRY(TeamValuedOverallFor(team, TeamOutlook::OwnStrength, rated.position, fields.Int("PYRP"_cc), value));
     return DbResult::Ok;
 }
 
