@@ -4,11 +4,6 @@ namespace pending {
 
 using tdb::DbResult;
 
-DbResult TradeDepthJudgement(int32_t, int32_t, core::FourCc)
-{
-    return DbResult::Ok;
-}
-
 DbResult GameStatsOpen(int32_t, int32_t)
 {
     return DbResult::Ok;

@@ -1,6 +1,9 @@
 // Trade offers and proposals in their tables, the pick chart, and how the giving side weighs a trade.
 #include "franchise/data/people_queries.h"
+#include "franchise/personnel/players/career_phase.h"
 #include "franchise/personnel/players/positions.h"
+#include "franchise/personnel/roster/depth_tables.h"
+#include "franchise/records/roster/valued_overall.h"
 #include "franchise/season/milestones.h"
 #include "franchise/staff/trades/trade_offers.h"
 #include "franchise/staff/trades/trade_value.h"
@@ -280,6 +283,8 @@ TEST_F(TradeTablesTest, OnePlayerForAnotherIsWeighedByOverallAndImportanceAndLea
     const int32_t scale = FranTeamCount() * rounds;
     ASSERT_GT(value(taken), 0);
 
+    // Without the depth charts' part each side is worth what its players are.
+    ASSERT_EQ(DbExec("update MOPT set OFFT = 1"_q), DbResult::Ok);
     std::vector<FourCc> before;
     ASSERT_EQ(DbListTables(kDefaultDb, before), DbResult::Ok);
     TradeOffer offer = Offer(0, 0, {given.player}, {taken.player});
@@ -289,6 +294,114 @@ TEST_F(TradeTablesTest, OnePlayerForAnotherIsWeighedByOverallAndImportanceAndLea
     std::vector<FourCc> after;
     ASSERT_EQ(DbListTables(kDefaultDb, after), DbResult::Ok);
     EXPECT_EQ(after.size(), before.size()) << "the working copy is dropped";
+}
+
+/// The receiving club judges a trade by its depth chart, as the franchise's start equips it to.
+class TradeDepthTest : public TradeTablesTest {
+protected:
+    void SetUp() override
+    {
+        TradeTablesTest::SetUp();
+        ASSERT_EQ(PosSchemesLoad(), DbResult::Ok);
+        ASSERT_EQ(DepthTablesOpen(), DbResult::Ok);
+        ASSERT_EQ(YearsFitLoad(), DbResult::Ok);
+        ASSERT_EQ(DbExec("update MOPT set OFFT = 0"_q), DbResult::Ok);
+        ASSERT_EQ(DbExec("update SKVR set CFUC = 0 where TGID = 2"_q), DbResult::Ok);
+        ASSERT_EQ(DbExec("select FNDR into ? from MOPT"_q, &rounds), DbResult::Ok);
+    }
+    void TearDown() override
+    {
+        YearsFitFree();
+        DepthTablesClose();
+        PosSchemesReset();
+        TradeTablesTest::TearDown();
+    }
+
+    struct Player {
+        PlayerId id = kNoPlayer;
+        Position position{};
+        int32_t yearsPro = 0;
+        int32_t overall = 0;
+        int32_t importance = 0;
+    };
+
+    /// The team's weakest player outside the kickers, who starts nowhere.
+    static Player Weakest(TeamId team)
+    {
+        Player p;
+        EXPECT_EQ(
+            DbExec("select PGID into ?, PPOS into ?, PYRP into ?, POVR into ?, PIMP into ? from PLAY where TGID = "
+                   "? and PPOS < ? order by POVR"_q,
+                   &p.id, &p.position, &p.yearsPro, &p.overall, &p.importance, team, Position::K),
+            DbResult::Ok);
+        return p;
+    }
+
+    /// On the scale of the evaluation, before the count of picks: the player as team 2 values him.
+    static int32_t ValueToReceiver(const Player& p, int32_t importance)
+    {
+        int32_t viewed = p.overall;
+        EXPECT_EQ(TeamValuedOverallFor(2, TeamOutlook::OwnStrength, p.position, p.yearsPro, viewed), DbResult::Ok);
+        return PosImportanceScale(PosRef(PosScheme::Player, static_cast<int32_t>(p.position)), viewed) + importance;
+    }
+
+    int32_t rounds = 0;
+};
+
+TEST_F(TradeDepthTest, AnOfferedPlayerWhoWouldNotStartIsWorthLessToTheReceivingClub)
+{
+    const Player given = Weakest(1);
+    const Player taken = Weakest(2);
+    const int32_t scale = FranTeamCount() * rounds;
+    TradeOffer offer = Offer(0, 0, {given.id}, {taken.id});
+    int32_t percent = 0;
+    ASSERT_EQ(TradeAcceptance(offer, 0, 0, 1000, percent), DbResult::Ok);
+    // Both are valued through team 2's eyes; the backup offered keeps 70 per cent of his importance.
+    EXPECT_EQ(percent, ValueToReceiver(given, given.importance * 70 / 100) * scale * 100 /
+                           (ValueToReceiver(taken, taken.importance) * scale));
+
+    // When the receiving club is the user's, nothing of its depth chart is judged.
+    ASSERT_EQ(DbExec("update SKVR set CFUC = 1 where TGID = 2 and COPS = 0"_q), DbResult::Ok);
+    ASSERT_EQ(TradeAcceptance(offer, 0, 0, 1000, percent), DbResult::Ok);
+    const auto plain = [](const Player& p) {
+        return PosImportanceScale(PosRef(PosScheme::Player, static_cast<int32_t>(p.position)), p.overall) + p.importance;
+    };
+    EXPECT_EQ(percent, plain(given) * scale * 100 / (plain(taken) * scale));
+    EXPECT_EQ(DbValueOr(-1, "select PIMP from PLAY where PGID = ?"_q, given.id), given.importance)
+        << "the judgement is made on a copy";
+}
+
+TEST_F(TradeDepthTest, AWantedStarterWhomTheClubWouldMissIsWorthMoreAndTheOfferIsSortedByValue)
+{
+    // Team 2's starting quarterback is wanted; its backups are far weaker, so it would miss him.
+    PlayerId starter = kNoPlayer;
+    ASSERT_EQ(DbExec("select PGID into ? from DCHT where TGID = 2 and PPOS = 0 and ddep = 0"_q, &starter),
+              DbResult::Ok);
+    ASSERT_EQ(DbExec("update PLAY set POVR = 40 where TGID = 2 and PPOS = 0 and PGID != ?"_q, starter), DbResult::Ok);
+    ASSERT_EQ(DbExec("update PLAY set POVR = 95 where PGID = ?"_q, starter), DbResult::Ok);
+    Player wanted;
+    ASSERT_EQ(
+        DbExec("select PGID into ?, PPOS into ?, PYRP into ?, POVR into ?, PIMP into ? from PLAY where PGID = ?"_q,
+               &wanted.id, &wanted.position, &wanted.yearsPro, &wanted.overall, &wanted.importance, starter),
+        DbResult::Ok);
+    const Player weak = Weakest(1);
+    Player strong;
+    ASSERT_EQ(DbExec("select PGID into ?, PPOS into ?, PYRP into ?, POVR into ?, PIMP into ? from PLAY where TGID = 1 "
+                     "and PPOS < ? order by POVR desc"_q,
+                     &strong.id, &strong.position, &strong.yearsPro, &strong.overall, &strong.importance, Position::K),
+              DbResult::Ok);
+    const int32_t scale = FranTeamCount() * rounds;
+    const int32_t raised = std::min((wanted.importance * 115 + 50) / 100, 126);
+    TradeOffer single = Offer(0, 0, {weak.id}, {wanted.id});
+    int32_t percent = 0;
+    ASSERT_EQ(TradeAcceptance(single, 0, 0, 1000, percent), DbResult::Ok);
+    EXPECT_EQ(percent, ValueToReceiver(weak, weak.importance * 70 / 100) * scale * 100 /
+                           (ValueToReceiver(wanted, raised) * scale));
+
+    TradeOffer pair = Offer(0, 0, {weak.id, strong.id}, {wanted.id});
+    ASSERT_EQ(TradeAcceptance(pair, 0, 0, 1000, percent), DbResult::Ok);
+    EXPECT_EQ(pair.offered.players[0], strong.id) << "the more valued player comes first";
+    EXPECT_EQ(pair.offered.players[1], weak.id);
 }
 
 }  // namespace

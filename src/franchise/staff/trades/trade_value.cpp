@@ -3,7 +3,9 @@
 #include "core/real24.h"
 #include "franchise/data/people_queries.h"
 #include "franchise/personnel/players/positions.h"
-#include "pending/franchise_personnel.h"
+#include "franchise/personnel/roster/team_ratings.h"
+#include "franchise/records/roster/depth_fill.h"
+#include "franchise/records/roster/valued_overall.h"
 
 #include <algorithm>
 #include <functional>
@@ -79,6 +81,183 @@ DbResult JudgesDepth(const TradeOffer& offer, bool& judges)
     return DbResult::Ok;
 }
 
+// What a trade does to the receiving club's depth chart. Rounding here is (x * factor + 50) / 100 in whole numbers.
+constexpr uint32_t kStarterDropFactor = 112;   ///< a restored starter this much better than his stand-in is missed
+constexpr uint32_t kStarterGainFactor = 108;   ///< an offered player who improves on the starter this much is wanted
+constexpr int32_t kMissedStarterFactor = 115;  ///< the importance of a wanted starter who would be missed
+constexpr int32_t kMostImportance = 126;
+constexpr int32_t kBackupImportancePercent = 70;  ///< what an offered player who would not start is worth
+/// A depth chart holds at most this many entries.
+constexpr int32_t kDepthChartCapacity = 109;
+
+[[nodiscard]] uint32_t Rounded(int32_t value, uint32_t factor)
+{
+    return (static_cast<uint32_t>(value) * factor + kPercent / 2) / kPercent;
+}
+
+/// A traded player as the receiving club values him.
+struct JudgedPlayer {
+    PlayerId player = kNoPlayer;
+    int32_t value = 0;
+    int32_t importance = 0;
+};
+
+/// The receiving club's depth chart, rebuilt from the working copy of the players into a table of its own.
+class DepthTrial {
+public:
+    DepthTrial(FourCc players, TeamId club) : tables_{players, FourCc::None}, club_(club) {}
+    DepthTrial(const DepthTrial&) = delete;
+    DepthTrial& operator=(const DepthTrial&) = delete;
+    ~DepthTrial()
+    {
+        if (tables_.depth != FourCc::None)
+            static_cast<void>(DbDropTable(DbTableId{tables_.depth}));
+    }
+
+    DbResult Open()
+    {
+        DB_TRY(DbFreeTempTableCode(kDefaultDb, tables_.depth));
+        DB_TRY(AllowNoRow(DbExec("select into ? * from DCHT where TGID = ?"_q, tables_.depth, club_)));
+        int32_t capacity = 0;
+        DB_TRY(DbTableCapacity(DbTableId{tables_.depth}, capacity));
+        return capacity < kDepthChartCapacity ? DbTableReserve(DbTableId{tables_.depth}, kDepthChartCapacity)
+                                              : DbResult::Ok;
+    }
+
+    /// The club's starters once its chart is rebuilt from the copy as it stands.
+    DbResult Starters(franchise::Starters& starters)
+    {
+        DB_TRY(DepthChartRebuild(club_, tables_, DepthOrder::TeamView));
+        return TeamStarters(club_, StarterRules{.tables = tables_}, starters);
+    }
+
+private:
+    DepthTables tables_;
+    TeamId club_;
+};
+
+DbResult MovePlayers(FourCc table, std::span<const PlayerId> players, TeamId team)
+{
+    for (const PlayerId player : players)
+        DB_TRY(DbExec("update ? set TGID = ? where PGID = ?"_q, table, team, player));
+    return DbResult::Ok;
+}
+
+/// Moves the traded players across in the copy, or back again.
+DbResult MoveTraded(FourCc table, const TradeOffer& offer, bool across)
+{
+    const TeamId offering = offer.offered.team;
+    const TeamId receiving = offer.wanted.team;
+    DB_TRY(MovePlayers(table, Used(offer.offered.players, offer.offered.playerCount), across ? receiving : offering));
+    return MovePlayers(table, Used(offer.wanted.players, offer.wanted.playerCount), across ? offering : receiving);
+}
+
+/// Rescales, in the copy, every player of the receiving club and every wanted player to the receiving club's view,
+/// and keeps what the traded ones are then worth.
+DbResult RescaleToReceiver(FourCc table, const TradeOffer& offer, std::vector<JudgedPlayer>& offered,
+                           std::vector<JudgedPlayer>& wanted)
+{
+    const TeamId receiving = offer.wanted.team;
+    const auto wantedPlayers = Used(offer.wanted.players, offer.wanted.playerCount);
+    const auto offeredPlayers = Used(offer.offered.players, offer.offered.playerCount);
+    std::vector<std::pair<PlayerId, TeamId>> rows;
+    {
+        PlayerId player = kNoPlayer;
+        TeamId team = kNoTeam;
+        DbScan all("select PGID into ?, TGID into ? from ?"_q, &player, &team, table);
+        while (all.Next())
+            rows.emplace_back(player, team);
+        DB_TRY(AllowNoRow(all.Result()));
+    }
+    for (const auto& [player, team] : rows) {
+        const bool isWanted = std::ranges::find(wantedPlayers, player) != wantedPlayers.end();
+        if (team != receiving && !(team == offer.offered.team && isWanted))
+            continue;
+        int32_t value = 0;
+        DB_TRY(TeamValuedOverall(receiving, player, TeamOutlook::OwnStrength, table, WriteBack::Yes, value));
+        const bool isOffered = std::ranges::find(offeredPlayers, player) != offeredPlayers.end();
+        if (!isOffered && !isWanted)
+            continue;
+        int32_t importance = 0;
+        DB_TRY(DbExec("select PIMP into ? from ? where PGID = ?"_q, &importance, table, player));
+        (isOffered ? offered : wanted).push_back({player, value, importance});
+    }
+    return DbResult::Ok;
+}
+
+/// Puts the side's players in the order of their value to the receiving club, the most valued first.
+void SortByValue(TradeSide& side, const std::vector<JudgedPlayer>& judged)
+{
+    const auto valueOf = [&](PlayerId player) {
+        const auto found = std::ranges::find(judged, player, &JudgedPlayer::player);
+        return found == judged.end() ? 0 : found->value;
+    };
+    const auto used = std::span(side.players).first(Used(side.players, side.playerCount).size());
+    std::ranges::stable_sort(used, std::greater{}, valueOf);
+}
+
+DbResult SetImportance(FourCc table, PlayerId player, int32_t importance)
+{
+    return DbExec("update ? set PIMP = ? where PGID = ?"_q, table, importance, player);
+}
+
+/// A wanted starter whom the receiving club would miss is worth more to it; an offered player is worth less unless
+/// he would start and clearly improve on the starter he replaces.
+DbResult WeighImportance(FourCc table, const TradeOffer& offer, const std::vector<JudgedPlayer>& offered,
+                         const Starters& before, const Starters& traded, const Starters& tradedRescaled,
+                         const Starters& restored)
+{
+    const auto wantedPlayers = Used(offer.wanted.players, offer.wanted.playerCount);
+    for (size_t spot = 0; spot < kStarterSpotCount; ++spot) {
+        const PlayerId starter = restored[spot].player;
+        if (Rounded(tradedRescaled[spot].overall, kStarterDropFactor) >=
+                static_cast<uint32_t>(restored[spot].overall) ||
+            std::ranges::find(wantedPlayers, starter) == wantedPlayers.end())
+            continue;
+        int32_t importance = 0;
+        DB_TRY(DbExec("select PIMP into ? from ? where PGID = ?"_q, &importance, table, starter));
+        const auto raised = static_cast<int32_t>(Rounded(importance, kMissedStarterFactor));
+        DB_TRY(SetImportance(table, starter, std::min(raised, kMostImportance)));
+    }
+    for (const JudgedPlayer& player : offered) {
+        bool improves = false;
+        for (size_t spot = 0; spot < kStarterSpotCount; ++spot)
+            improves = improves ||
+                       (traded[spot].player == player.player && Rounded(before[spot].overall, kStarterGainFactor) <=
+                                                                    static_cast<uint32_t>(traded[spot].overall));
+        if (!improves)
+            DB_TRY(SetImportance(table, player.player, player.importance * kBackupImportancePercent / kPercent));
+    }
+    return DbResult::Ok;
+}
+
+/// The receiving club rebuilds its depth chart with and without the trade, and the traded players in the copy take
+/// what that shows: their value to the club, and how much the club needs them.
+DbResult JudgeDepth(TradeOffer& offer, FourCc table)
+{
+    const TeamId receiving = offer.wanted.team;
+    if (receiving == kNoTeam)
+        return DbResult::Ok;
+    DepthTrial trial(table, receiving);
+    DB_TRY(trial.Open());
+    Starters before{};
+    DB_TRY(trial.Starters(before));
+    DB_TRY(MoveTraded(table, offer, true));
+    Starters traded{};
+    DB_TRY(trial.Starters(traded));
+    std::vector<JudgedPlayer> offered;
+    std::vector<JudgedPlayer> wanted;
+    DB_TRY(RescaleToReceiver(table, offer, offered, wanted));
+    Starters tradedRescaled{};
+    DB_TRY(trial.Starters(tradedRescaled));
+    DB_TRY(MoveTraded(table, offer, false));
+    Starters restored{};
+    DB_TRY(trial.Starters(restored));
+    SortByValue(offer.offered, offered);
+    SortByValue(offer.wanted, wanted);
+    return WeighImportance(table, offer, offered, before, traded, tradedRescaled, restored);
+}
+
 DbResult PrepareCopy(TradeOffer& offer, FourCc table)
 {
     DB_TRY(
@@ -86,7 +265,7 @@ DbResult PrepareCopy(TradeOffer& offer, FourCc table)
     bool judges = false;
     DB_TRY(JudgesDepth(offer, judges));
     if (judges)
-        DB_TRY(pending::TradeDepthJudgement(offer.offered.team, offer.wanted.team, table));
+        DB_TRY(JudgeDepth(offer, table));
     const auto& o = offer.offered.players;
     const auto& w = offer.wanted.players;
     DB_TRY(DbExec("delete from ? where PGID != ? and PGID != ? and PGID != ? and PGID != ? and PGID != ? and "
