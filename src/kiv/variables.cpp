@@ -90,8 +90,9 @@ bool KivActionInterpreter::SetVariable(KivValue* thisClip, KivValue* targetOverr
     KivValue* base = split.base;
     if (!base)
         return false;
+    // A shape keeps no variables of its own; it takes only writes of its display properties.
     if (base->getVtblIndex() == KivValueType::ShapeInstance)
-        return false;
+        return base->getIsDefined() && base->SetSpecialMember(split.name, value);
     if (base->getIsDefined() && base->SetSpecialMember(split.name, value))
         return true;
     if (mode == KivSetMode::DefineLocal) {

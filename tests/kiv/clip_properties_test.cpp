@@ -72,6 +72,23 @@ TEST_F(ClipProperties, WritesAndReadsFollowTheMatrixRules)
     EXPECT_NEAR(clip->matrix.b, -1, 1e-5);
 }
 
+TEST_F(ClipProperties, NamedShapesAndButtonsMoveAsClipsDo)
+{
+    for (const kiv::KivValueType type : {kiv::KivValueType::ShapeInstance, kiv::KivValueType::ButtonInstance}) {
+        auto* shape = new kiv::KivCIH(type, nullptr, root_);
+        shape->SetName(kiv::QvStringC("box"));
+        root_->Set(kiv::QvStringC("box"), shape);
+        ActionBuilder script;
+        SetMember(script, "box", "_y", Int(40));
+        SetMember(script, "box", "_x", Int(-7));
+        TraceMember(script, "box", "_y");
+        script.End();
+        EXPECT_EQ(RunScript(script), (Trace{"40"}));
+        EXPECT_FLOAT_EQ(shape->matrix.ty, 40);
+        EXPECT_FLOAT_EQ(shape->matrix.tx, -7);
+    }
+}
+
 TEST_F(ClipProperties, ScaleWritesOnAnUnrotatedClip)
 {
     kiv::KivCIH* clip = AddSprite(root_, "clip");

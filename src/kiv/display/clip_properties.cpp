@@ -233,10 +233,22 @@ std::array<float, 2> PointerInside(const KivCIH& instance)
     return {(m.d * dx - m.c * dy) / determinant, (m.a * dy - m.b * dx) / determinant};
 }
 
+/// Every displayed instance takes writes of its properties: a named shape moves as a clip does.
 bool TakesScriptWrites(KivValueType type)
 {
-    return type == KivValueType::SpriteInstance || type == KivValueType::MovieRoot ||
-           type == KivValueType::EditTextInstance || type == KivValueType::WaitingRoot;
+    switch (type) {
+    case KivValueType::SpriteInstance:
+    case KivValueType::MovieRoot:
+    case KivValueType::EditTextInstance:
+    case KivValueType::WaitingRoot:
+    case KivValueType::ShapeInstance:
+    case KivValueType::ButtonInstance:
+    case KivValueType::StaticTextInstance:
+    case KivValueType::MorphShapeInstance:
+        return true;
+    default:
+        return false;
+    }
 }
 
 bool OwnOrPrototypeHas(KivCIH& instance, uint32_t mask)
@@ -530,6 +542,8 @@ bool KivClipSetMember(KivValue* self, const QvStringC& name, KivValue* value)
                        KivPlacementMark::Override);
         return true;
     }
+    if (instance.getVtblIndex() == KivValueType::ShapeInstance)
+        return false;
     return SetHandler(instance, name, value);
 }
 

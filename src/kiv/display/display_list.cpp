@@ -36,7 +36,10 @@ KivValueType InstanceTypeOf(KivCharacterType kind)
 
 KivSpriteData* SpriteDataOf(KivCIH* instance)
 {
-    if (!instance || instance->getVtblIndex() != KivValueType::SpriteInstance)
+    // A clip that a movie was loaded into becomes a movie root, and stays a sprite on its parent's list: its
+    // timeline and its children step with the parent's.
+    if (!instance || (instance->getVtblIndex() != KivValueType::SpriteInstance &&
+                      instance->getVtblIndex() != KivValueType::MovieRoot))
         return nullptr;
     return dynamic_cast<KivSpriteData*>(instance->KivCIHGetCharacterData());
 }
