@@ -1,7 +1,5 @@
 #include "pending/franchise_records.h"
 
-#include "franchise/records/league/team_stat_ranks.h"
-
 namespace pending {
 
 using tdb::DbResult;
@@ -37,16 +35,6 @@ DbResult StandingsYearStep(int32_t)
 }
 
 }  // namespace pending
-
-namespace franchise {
-
-/// Will give the last build of the league's team rankings; none is built yet, so every team is unranked.
-std::span<const TeamStatRanks> TeamStatRanking()
-{
-    return {};
-}
-
-}  // namespace franchise
 
 namespace pending {
 

@@ -32,6 +32,8 @@ struct TeamStatRank {
 
 using TeamStatRanks = std::array<TeamStatRank, kRankedStatCount>;
 
+/// Ranks every team of the league's list in each statistic of its season (TSSE) in the league and in its division;
+/// a team that has not played, or has no statistics, is not ranked. Replaces the last build.
 DbResult TeamStatRanksBuild();
 void TeamStatRanksFree();
 /// The last build, in the order of the league's team list.

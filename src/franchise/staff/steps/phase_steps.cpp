@@ -9,6 +9,7 @@
 #include "franchise/personnel/players/star_players.h"
 #include "franchise/personnel/roster/depth_tables.h"
 #include "franchise/records/awards/awards.h"
+#include "franchise/records/league/team_stat_ranks.h"
 #include "franchise/records/stats/stat_module.h"
 #include "franchise/season/franchise_open.h"
 #include "franchise/season/progress_pump.h"
@@ -89,11 +90,18 @@ DbResult InjuriesSeasonEnd(ScheduleStage stage)
 /// The staffs' year of development, team by team: the points of their age and rankings, then the changes.
 DbResult SkivorsSeasonEnd()
 {
+    // The staffs are judged by where the season's statistics put their teams.
+    DB_TRY(TeamStatRanksBuild());
+    DbResult result = DbResult::Ok;
     for (const TeamId team : LeagueTeams()) {
-        DB_TRY(DevSkivorYearEndRules(team));
-        DB_TRY(Pumped(DevSkivorYearEnd(team)));
+        result = DevSkivorYearEndRules(team);
+        if (result == DbResult::Ok)
+            result = Pumped(DevSkivorYearEnd(team));
+        if (result != DbResult::Ok)
+            break;
     }
-    return DbResult::Ok;
+    TeamStatRanksFree();
+    return result;
 }
 
 /// A franchise opened as new keeps its people as the season left them; after the preseason nobody develops.
