@@ -95,6 +95,7 @@ void BuildPresentation(D3DApp& app, const D3DModeInfo& mode)
     platform::gfx::PresentParams& p = app.presentation;
     p = {};
     p.windowed = device != nullptr ? device->windowed : app.windowed;
+    p.multisampleType = device != nullptr ? device->multisampleType : 0;
     p.autoDepthStencil = app.useDepthBuffer;
     p.depthStencilFormat = mode.depthStencilFormat;
     p.lockableBackBuffer = true;
@@ -143,6 +144,7 @@ void LogPresentation(D3DApp& app)
     app.log.Line(std::string("BackBufferFormat ") + FormatName(p.backBufferFormat));
     app.log.Line(std::string("Windowed ") + (p.windowed ? "1" : "0"));
     app.log.Line(std::string("AutoDepthStencilFormat ") + FormatName(p.depthStencilFormat));
+    app.log.Line(std::string("MultiSampleType ") + MultisampleName(p.multisampleType));
     app.log.Outdent();
 }
 

@@ -3,6 +3,7 @@
 #include "render/adapters.h"
 #include "render/app_framework.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace render {
@@ -12,6 +13,8 @@ namespace gfx = platform::gfx;
 
 constexpr uint32_t kWideBits = 32;
 constexpr uint32_t kNarrowBits = 16;
+/// The fewest samples that make multisampling: one sample is none.
+constexpr uint32_t kFewestSamples = 2;
 
 uint32_t ModeBits(gfx::Format format)
 {
@@ -67,9 +70,42 @@ std::vector<std::string> DeviceDialog::ModeTexts() const
     return texts;
 }
 
+std::vector<uint32_t> DeviceDialog::MultisampleCounts() const
+{
+    std::vector<uint32_t> counts{0};
+    const D3DAdapterInfo& adapter = app_.adapters[selection_.adapter];
+    if (app_.device == nullptr || selection_.device >= adapter.devices.size())
+        return counts;
+    const D3DDeviceInfo& device = adapter.devices[selection_.device];
+    gfx::Format format = adapter.desktop.format;
+    if (!selection_.windowed && selection_.mode < device.modes.size())
+        format = device.modes[selection_.mode].format;
+    for (uint32_t samples = kFewestSamples; samples <= gfx::kMostSamples; ++samples)
+        if (app_.device->CheckMultisampleType(format, selection_.windowed, samples))
+            counts.push_back(samples);
+    return counts;
+}
+
 std::vector<std::string> DeviceDialog::MultisampleTexts() const
 {
-    return {"none"};
+    std::vector<std::string> texts;
+    for (uint32_t samples : MultisampleCounts())
+        texts.push_back(samples == 0 ? std::string("none") : std::to_string(samples) + " samples");
+    return texts;
+}
+
+void DeviceDialog::ChooseMultisample(uint32_t entry)
+{
+    const std::vector<uint32_t> counts = MultisampleCounts();
+    if (entry < counts.size())
+        selection_.multisample = counts[entry];
+}
+
+void DeviceDialog::KeepMultisampleOffered()
+{
+    const std::vector<uint32_t> counts = MultisampleCounts();
+    if (std::find(counts.begin(), counts.end(), selection_.multisample) == counts.end())
+        selection_.multisample = 0;
 }
 
 bool DeviceDialog::WindowedEnabled() const
@@ -94,6 +130,7 @@ void DeviceDialog::ChooseDevice(uint32_t device)
     selection_.device = device;
     selection_.mode = adapter.devices[device].currentMode;
     selection_.windowed = adapter.devices[device].windowed;
+    KeepMultisampleOffered();
 }
 
 void DeviceDialog::ChooseMode(uint32_t mode)
@@ -101,11 +138,13 @@ void DeviceDialog::ChooseMode(uint32_t mode)
     const D3DAdapterInfo& adapter = app_.adapters[selection_.adapter];
     if (selection_.device < adapter.devices.size() && mode < adapter.devices[selection_.device].modes.size())
         selection_.mode = mode;
+    KeepMultisampleOffered();
 }
 
 void DeviceDialog::SetWindowed(bool windowed)
 {
     selection_.windowed = windowed && WindowedEnabled();
+    KeepMultisampleOffered();
 }
 
 void DeviceDialog::SetHardwareTnl(bool allowed)

@@ -32,7 +32,10 @@ public:
     [[nodiscard]] std::vector<std::string> DeviceTexts() const;
     /// "W x H x B", 32 bits for the 32-bit formats and 16 for the others.
     [[nodiscard]] std::vector<std::string> ModeTexts() const;
-    /// "none" or "N samples" for each sample count the device takes; this device layer takes none but "none".
+    /// The sample counts (0 and 2 to 16) that the selected device takes for the back buffer of the selection: the
+    /// desktop's format in a window, the mode's in full screen.
+    [[nodiscard]] std::vector<uint32_t> MultisampleCounts() const;
+    /// "none" or "N samples" for each of MultisampleCounts.
     [[nodiscard]] std::vector<std::string> MultisampleTexts() const;
     [[nodiscard]] bool WindowedEnabled() const;
     [[nodiscard]] bool ModeEnabled() const { return !selection_.windowed; }
@@ -43,12 +46,17 @@ public:
     void ChooseDevice(uint32_t device);
     void ChooseMode(uint32_t mode);
     void SetWindowed(bool windowed);
+    /// The entry's count of MultisampleCounts; an entry past the list changes nothing.
+    void ChooseMultisample(uint32_t entry);
     /// Stored into the framework at once, as the check box does.
     void SetHardwareTnl(bool allowed);
     /// OK: true when the selection differs and was stored; false when nothing changed (the dialog is cancelled).
     bool Accept();
 
 private:
+    /// A count the new choice does not offer falls back to none, as the list's refill does.
+    void KeepMultisampleOffered();
+
     D3DApp& app_;
     DeviceSelection initial_;
     DeviceSelection selection_;

@@ -81,4 +81,29 @@ TEST_F(DeviceDialogTest, AnUnchangedOkCancelsAndAChangedChoiceMakesTheDeviceAgai
     EXPECT_EQ(app->recording->Count("Reset"), resets + 1) << "the device is set up again, by a reset on this host";
 }
 
+TEST_F(DeviceDialogTest, TheSampleCountsTheDeviceTakesAreOfferedAndAChosenOneReachesTheBackBuffer)
+{
+    app->recording->sampleCounts = {2, 4};
+    app->choose = [](DeviceDialog& dialog) {
+        EXPECT_EQ(dialog.MultisampleTexts(), (std::vector<std::string>{"none", "2 samples", "4 samples"}));
+        EXPECT_TRUE(dialog.MultisampleEnabled());
+        dialog.ChooseMultisample(2);
+        dialog.ChooseMultisample(7);  // past the list: nothing changes
+    };
+    bool changed = false;
+    EXPECT_EQ(D3DAppSelectDevice(*app, changed), kAppOk);
+    EXPECT_TRUE(changed);
+    EXPECT_EQ(app->presentation.multisampleType, 4u);
+    EXPECT_EQ(app->recording->Presentation().multisampleType, 4u) << "the device was set up with it";
+
+    app->recording->sampleCounts = {2};
+    app->choose = [](DeviceDialog& dialog) {
+        EXPECT_EQ(dialog.Selection().multisample, 4u);
+        dialog.SetWindowed(dialog.Selection().windowed);  // a refill drops a count no longer offered
+        EXPECT_EQ(dialog.Selection().multisample, 0u);
+    };
+    EXPECT_EQ(D3DAppSelectDevice(*app, changed), kAppOk);
+    EXPECT_EQ(app->presentation.multisampleType, 0u);
+}
+
 }  // namespace

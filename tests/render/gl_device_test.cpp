@@ -104,6 +104,50 @@ TEST_F(GlDeviceTest, TextureMapsTexelForTexel)
     texture->Release();
 }
 
+TEST_F(GlDeviceTest, AMultisampledBackBufferSmoothsEdgesAndIsReadResolved)
+{
+    constexpr uint32_t kSamples = 4;
+    if (!device->CheckMultisampleType(Format::X8R8G8B8, true, kSamples))
+        GTEST_SKIP() << "this host's graphics take no multisampling";
+    EXPECT_FALSE(device->CheckMultisampleType(Format::X8R8G8B8, true, 1)) << "one sample is no type";
+    EXPECT_FALSE(device->CheckMultisampleType(Format::X8R8G8B8, true, kMostSamples + 1));
+
+    // A white triangle across the square's diagonal on black: single-sampled, every pixel is one or the other;
+    // multisampled, the pixels along the edge take shades between, and nothing else changes.
+    const auto edgePixels = [&](uint32_t samples) {
+        PresentParams params = device->Presentation();
+        params.multisampleType = samples;
+        EXPECT_EQ(device->Reset(params), Result::Ok) << device->LastError();
+        device->SetRenderState(RenderState::Lighting, 0);
+        device->SetRenderState(RenderState::ZEnable, 0);
+        device->SetRenderState(RenderState::CullMode, static_cast<uint32_t>(Cull::None));
+        device->SetStageState(0, StageState::ColorOp, static_cast<uint32_t>(TextureOp::SelectArg1));
+        device->SetStageState(0, StageState::ColorArg1, static_cast<uint32_t>(TextureArg::Diffuse));
+        EXPECT_EQ(device->Clear(kClearTarget, 0xFF000000, 1.0f, 0), Result::Ok);
+        std::array<ScreenVertex, 3> triangle{{{0, 0, 0.5f, 1, 0xFFFFFFFF, 0, 0},
+                                              {kSize * 0.9f, kSize * 0.3f, 0.5f, 1, 0xFFFFFFFF, 0, 0},
+                                              {kSize * 0.2f, kSize * 1.0f, 0.5f, 1, 0xFFFFFFFF, 0, 0}}};
+        device->SetFvf(kScreenFvf);
+        EXPECT_EQ(device->DrawPrimitiveUp(Primitive::TriangleList, 1, triangle.data(), sizeof(ScreenVertex)),
+                  Result::Ok);
+        const std::vector<uint32_t> pixels = test::ReadBack(*device);
+        EXPECT_EQ(device->Present(), Result::Ok);
+        uint32_t between = 0;
+        uint32_t white = 0;
+        for (uint32_t pixel : pixels) {
+            between += pixel != 0xFF000000u && pixel != 0xFFFFFFFFu;
+            white += pixel == 0xFFFFFFFFu;
+        }
+        EXPECT_GT(white, 0u) << samples << " samples";
+        return between;
+    };
+    EXPECT_EQ(edgePixels(0), 0u);
+    EXPECT_GT(edgePixels(kSamples), 0u);
+    PresentParams params = device->Presentation();
+    params.multisampleType = kMostSamples + 1;
+    EXPECT_EQ(device->Reset(params), Result::NotAvailable) << "a count the graphics cannot take is refused";
+}
+
 TEST_F(GlDeviceTest, QuadCoversExactlyItsPixelsAndRowZeroIsTheTop)
 {
     ASSERT_EQ(device->Clear(kClearTarget, 0xFF000000, 1.0f, 0), Result::Ok);

@@ -474,6 +474,9 @@ struct Caps {
     uint32_t vertexShaderConstants = 0;
 };
 
+/// The most samples per pixel a back buffer may ask for.
+constexpr uint32_t kMostSamples = 16;
+
 /// The picture a device presents, and how.
 struct PresentParams {
     uint32_t backBufferWidth = 0;
@@ -484,6 +487,8 @@ struct PresentParams {
     Format depthStencilFormat = Format::D24S8;
     uint32_t presentInterval = 1;
     bool lockableBackBuffer = true;
+    /// Samples per pixel of the back buffer and its depth buffer: 0 for none, else 2 to kMostSamples.
+    uint32_t multisampleType = 0;
     friend bool operator==(const PresentParams&, const PresentParams&) = default;
 };
 
@@ -597,6 +602,9 @@ public:
     [[nodiscard]] virtual std::span<const DisplayMode> Modes() const = 0;
     [[nodiscard]] virtual bool CheckTextureFormat(Format format) const = 0;
     [[nodiscard]] virtual bool CheckDepthFormat(Format format) const = 0;
+    /// Whether a back buffer of that format, in a window or not, can take that many samples per pixel; 0 (none)
+    /// always can.
+    [[nodiscard]] virtual bool CheckMultisampleType(Format format, bool windowed, uint32_t samples) const = 0;
     [[nodiscard]] virtual const PresentParams& Presentation() const = 0;
     [[nodiscard]] virtual uint32_t VideoMemoryKb() const = 0;
 

@@ -48,6 +48,7 @@ public:
     [[nodiscard]] std::span<const DisplayMode> Modes() const override { return modes_; }
     [[nodiscard]] bool CheckTextureFormat(Format format) const override;
     [[nodiscard]] bool CheckDepthFormat(Format format) const override { return IsDepthStencil(format); }
+    [[nodiscard]] bool CheckMultisampleType(Format format, bool windowed, uint32_t samples) const override;
     [[nodiscard]] const PresentParams& Presentation() const override { return params_; }
     [[nodiscard]] uint32_t VideoMemoryKb() const override { return videoMemoryKb_; }
 
@@ -126,6 +127,9 @@ public:
     void ReadTarget(Surface* target, uint32_t width, uint32_t height, uint8_t* out, int32_t pitch);
     /// Binds the texture on a unit kept for uploads, so drawing state is not disturbed.
     void BindForUpload(uint32_t target, uint32_t id);
+    /// The render buffer to read a colour buffer's picture from: the buffer itself, or for a multisampled one a
+    /// single-sampled copy of it made now.
+    [[nodiscard]] uint32_t ResolvedColour(const GlBufferSurface& buffer);
 
 private:
     struct DrawLayout;
@@ -188,6 +192,12 @@ private:
     Surface* depthTarget_ = nullptr;
     uint32_t drawFbo_ = 0;
     uint32_t readFbo_ = 0;
+    uint32_t maxSamples_ = 0;
+    /// The single-sampled copy that a multisampled back buffer is resolved into, and its size.
+    uint32_t resolveBuffer_ = 0;
+    uint32_t resolveFbo_ = 0;
+    uint32_t resolveWidth_ = 0;
+    uint32_t resolveHeight_ = 0;
     uint32_t vao_ = 0;
     uint32_t streamVbo_ = 0;
     uint32_t streamIbo_ = 0;

@@ -161,8 +161,9 @@ Surface* GlCubeTexture::FaceSurface(CubeFace face, uint32_t level)
     return index < kCubeFaceCount && level < body_->Levels() ? new GlTextureSurface(body_, index, level) : nullptr;
 }
 
-GlBufferSurface::GlBufferSurface(OpenGlDevice& device, uint32_t width, uint32_t height, Format format, bool counted)
-    : device_(device), width_(width), height_(height), format_(format), counted_(counted)
+GlBufferSurface::GlBufferSurface(OpenGlDevice& device, uint32_t width, uint32_t height, Format format, bool counted,
+                                 uint32_t samples)
+    : device_(device), samples_(samples), width_(width), height_(height), format_(format), counted_(counted)
 {
     glGenRenderbuffers(1, &id_);
     glBindRenderbuffer(GL_RENDERBUFFER, id_);
@@ -171,7 +172,11 @@ GlBufferSurface::GlBufferSurface(OpenGlDevice& device, uint32_t width, uint32_t 
         storage = GL_DEPTH_COMPONENT16;
     else if (IsDepthStencil(format))
         storage = GL_DEPTH24_STENCIL8;
-    glRenderbufferStorage(GL_RENDERBUFFER, storage, static_cast<int32_t>(width), static_cast<int32_t>(height));
+    if (Multisampled())
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, static_cast<int32_t>(samples), storage,
+                                         static_cast<int32_t>(width), static_cast<int32_t>(height));
+    else
+        glRenderbufferStorage(GL_RENDERBUFFER, storage, static_cast<int32_t>(width), static_cast<int32_t>(height));
     if (counted_)
         ++device_.defaultPool.live;
 }

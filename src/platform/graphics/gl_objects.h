@@ -109,16 +109,20 @@ private:
 /// The back buffer or a depth-stencil buffer: a render buffer of the host.
 class GlBufferSurface final : public Surface {
 public:
-    GlBufferSurface(OpenGlDevice& device, uint32_t width, uint32_t height, Format format, bool counted);
+    /// More than one sample makes a multisampled buffer, which is read through the device's resolve.
+    GlBufferSurface(OpenGlDevice& device, uint32_t width, uint32_t height, Format format, bool counted,
+                    uint32_t samples = 0);
     ~GlBufferSurface() override;
     [[nodiscard]] SurfaceDesc Desc() const override;
     [[nodiscard]] Result Lock(LockedRect& out, const Rect* rect, uint32_t flags) override;
     Result Unlock() override;
     [[nodiscard]] uint32_t Id() const { return id_; }
     [[nodiscard]] bool IsDepth() const { return IsDepthStencil(format_); }
+    [[nodiscard]] bool Multisampled() const { return samples_ > 1; }
 
 private:
     OpenGlDevice& device_;
+    uint32_t samples_;
     uint32_t width_;
     uint32_t height_;
     Format format_;

@@ -87,6 +87,8 @@ OpenGlDevice::~OpenGlDevice()
         DestroyBackBuffer();
         glDeleteFramebuffers(1, &drawFbo_);
         glDeleteFramebuffers(1, &readFbo_);
+        glDeleteFramebuffers(1, &resolveFbo_);
+        glDeleteRenderbuffers(1, &resolveBuffer_);
         glDeleteVertexArrays(1, &vao_);
         glDeleteBuffers(1, &streamVbo_);
         glDeleteBuffers(1, &streamIbo_);
@@ -144,9 +146,17 @@ bool OpenGlDevice::Open(const WindowDesc& window, const PresentParams& params, s
     caps_.pixelShaderVersion = 0x300;
     caps_.vertexShaderConstants = kVertexConstantRegisters;
     videoMemoryKb_ = kArbitraryVideoMemoryKb;
+    int32_t maxSamples = 0;
+    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+    maxSamples_ = static_cast<uint32_t>(std::max(maxSamples, 0));
+    if (!CheckMultisampleType(params.backBufferFormat, params.windowed, params.multisampleType)) {
+        error = "the graphics cannot take " + std::to_string(params.multisampleType) + " samples per pixel";
+        return false;
+    }
 
     glGenFramebuffers(1, &drawFbo_);
     glGenFramebuffers(1, &readFbo_);
+    glGenFramebuffers(1, &resolveFbo_);
     glGenVertexArrays(1, &vao_);
     glBindVertexArray(vao_);
     glGenBuffers(1, &streamVbo_);
@@ -165,12 +175,45 @@ bool OpenGlDevice::CheckTextureFormat(Format format) const
     return GlTextureFormat(format).has_value();
 }
 
+bool OpenGlDevice::CheckMultisampleType(Format, bool, uint32_t samples) const
+{
+    // One sample is no multisampling at all, and the device's own numbering has no such type.
+    return samples == 0 || (samples >= 2 && samples <= std::min(maxSamples_, kMostSamples));
+}
+
+uint32_t OpenGlDevice::ResolvedColour(const GlBufferSurface& buffer)
+{
+    if (!buffer.Multisampled())
+        return buffer.Id();
+    const SurfaceDesc desc = buffer.Desc();
+    if (resolveBuffer_ == 0 || resolveWidth_ != desc.width || resolveHeight_ != desc.height) {
+        if (resolveBuffer_ == 0)
+            glGenRenderbuffers(1, &resolveBuffer_);
+        glBindRenderbuffer(GL_RENDERBUFFER, resolveBuffer_);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, static_cast<int32_t>(desc.width),
+                              static_cast<int32_t>(desc.height));
+        resolveWidth_ = desc.width;
+        resolveHeight_ = desc.height;
+    }
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, readFbo_);
+    glFramebufferRenderbuffer(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, buffer.Id());
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFbo_);
+    glFramebufferRenderbuffer(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, resolveBuffer_);
+    glDisable(GL_SCISSOR_TEST);
+    const auto width = static_cast<int32_t>(desc.width);
+    const auto height = static_cast<int32_t>(desc.height);
+    glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, drawFbo_);
+    return resolveBuffer_;
+}
+
 void OpenGlDevice::CreateBackBuffer()
 {
+    const uint32_t samples = params_.multisampleType;
     backBuffer_ =
-        new GlBufferSurface(*this, params_.backBufferWidth, params_.backBufferHeight, Format::A8R8G8B8, false);
+        new GlBufferSurface(*this, params_.backBufferWidth, params_.backBufferHeight, Format::A8R8G8B8, false, samples);
     autoDepth_ = params_.autoDepthStencil ? new GlBufferSurface(*this, params_.backBufferWidth,
-                                                                params_.backBufferHeight, Format::D24S8, false)
+                                                                params_.backBufferHeight, Format::D24S8, false, samples)
                                           : nullptr;
     colourTarget_ = backBuffer_;
     colourTarget_->AddRef();
@@ -228,6 +271,10 @@ Result OpenGlDevice::Reset(const PresentParams& params)
     if (params.backBufferWidth == 0 || params.backBufferHeight == 0) {
         lastError_ = "a back buffer of no size";
         return Result::InvalidCall;
+    }
+    if (!CheckMultisampleType(params.backBufferFormat, params.windowed, params.multisampleType)) {
+        lastError_ = "the graphics cannot take " + std::to_string(params.multisampleType) + " samples per pixel";
+        return Result::NotAvailable;
     }
     // The device's own bindings do not keep objects alive across a reset: only the game's references count.
     ResetStates();
@@ -485,8 +532,9 @@ Result OpenGlDevice::Present()
     int width = 0;
     int height = 0;
     SDL_GL_GetDrawableSize(window_, &width, &height);
+    const uint32_t picture = ResolvedColour(*backBuffer_);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, readFbo_);
-    glFramebufferRenderbuffer(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, backBuffer_->Id());
+    glFramebufferRenderbuffer(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, picture);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glDisable(GL_SCISSOR_TEST);
     // Rows are held from the top, the window's from the bottom.
@@ -686,9 +734,11 @@ bool OpenGlDevice::BindTargets()
 
 void OpenGlDevice::ReadTarget(Surface* target, uint32_t width, uint32_t height, uint8_t* out, int32_t pitch)
 {
+    auto* buffer = dynamic_cast<GlBufferSurface*>(target);
+    const uint32_t picture = buffer != nullptr ? ResolvedColour(*buffer) : 0;
     glBindFramebuffer(GL_READ_FRAMEBUFFER, readFbo_);
-    if (auto* buffer = dynamic_cast<GlBufferSurface*>(target))
-        glFramebufferRenderbuffer(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, buffer->Id());
+    if (buffer != nullptr)
+        glFramebufferRenderbuffer(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, picture);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glPixelStorei(GL_PACK_ROW_LENGTH, pitch / 4);
     glReadPixels(0, 0, static_cast<int32_t>(width), static_cast<int32_t>(height), GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV,
@@ -706,9 +756,17 @@ Result OpenGlDevice::StretchRect(Surface* source, const Rect* sourceRect, Surfac
     SurfaceDesc to = dest->Desc();
     Rect s = sourceRect ? *sourceRect : Rect{0, 0, static_cast<int32_t>(from.width), static_cast<int32_t>(from.height)};
     Rect d = destRect ? *destRect : Rect{0, 0, static_cast<int32_t>(to.width), static_cast<int32_t>(to.height)};
-    auto attach = [](uint32_t framebuffer, Surface* surface) {
+    if (auto* buffer = dynamic_cast<GlBufferSurface*>(dest); buffer != nullptr && buffer->Multisampled()) {
+        lastError_ = "a copy cannot be written into a multisampled buffer";
+        return Result::NotAvailable;
+    }
+    // A multisampled source is resolved first: only a single-sampled picture can be scaled.
+    auto* sourceBuffer = dynamic_cast<GlBufferSurface*>(source);
+    const uint32_t sourcePicture = sourceBuffer != nullptr ? ResolvedColour(*sourceBuffer) : 0;
+    auto attach = [&](uint32_t framebuffer, Surface* surface) {
         if (auto* buffer = dynamic_cast<GlBufferSurface*>(surface)) {
-            glFramebufferRenderbuffer(framebuffer, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, buffer->Id());
+            const uint32_t id = surface == source ? sourcePicture : buffer->Id();
+            glFramebufferRenderbuffer(framebuffer, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, id);
         } else if (auto* level = dynamic_cast<GlTextureSurface*>(surface)) {
             GlTexture* texture = level->Owner();
             uint32_t target =

@@ -307,7 +307,7 @@ bool RecordingDevice::CheckDepthFormat(Format format) const
 Result RecordingDevice::Reset(const PresentParams& params)
 {
     Note("Reset " + Num(params.backBufferWidth) + " " + Num(params.backBufferHeight) + " " +
-         Num(static_cast<uint32_t>(params.backBufferFormat)));
+         Num(static_cast<uint32_t>(params.backBufferFormat)) + " " + Num(params.multisampleType));
     // The device's own bindings do not keep objects alive across a reset: only the game's references count.
     for (BaseTexture*& t : textures_) {
         if (t != nullptr)
@@ -316,6 +316,8 @@ Result RecordingDevice::Reset(const PresentParams& params)
     }
     if (liveDefaultObjects != 0)
         return Result::InvalidCall;
+    if (!CheckMultisampleType(params.backBufferFormat, params.windowed, params.multisampleType))
+        return Result::NotAvailable;
     if (resetFailures > 0) {
         --resetFailures;
         return Result::DeviceLost;

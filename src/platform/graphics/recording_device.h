@@ -27,6 +27,8 @@ public:
     DisplayMode desktop{1024, 768, 60, Format::X8R8G8B8};
     AdapterIdentity adapter;
     uint32_t videoMemoryKb = 64 * 1024;
+    /// The sample counts a back buffer may take besides none, each format alike.
+    std::set<uint32_t> sampleCounts;
     /// What TestCooperativeLevel reports.
     Result cooperative = Result::Ok;
     /// Resets that fail before one succeeds.
@@ -47,6 +49,10 @@ public:
     [[nodiscard]] std::span<const DisplayMode> Modes() const override { return modes; }
     [[nodiscard]] bool CheckTextureFormat(Format format) const override { return textureFormats.contains(format); }
     [[nodiscard]] bool CheckDepthFormat(Format format) const override;
+    [[nodiscard]] bool CheckMultisampleType(Format, bool, uint32_t samples) const override
+    {
+        return samples == 0 || sampleCounts.contains(samples);
+    }
     [[nodiscard]] const PresentParams& Presentation() const override { return params_; }
     [[nodiscard]] uint32_t VideoMemoryKb() const override { return videoMemoryKb; }
     [[nodiscard]] Result TestCooperativeLevel() override { return cooperative; }
