@@ -1,6 +1,7 @@
 // Model images written by the content compiler, resolved by the renderer: what they decode to, what a damaged
 // image is refused for, and the clip test and level choice that read their boxes.
 #include "content/model/model.h"
+#include "render/anim_block_callbacks.h"
 #include "render/model_image.h"
 #include "support/source_tree.h"
 
@@ -8,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
 
 namespace {
@@ -254,6 +256,28 @@ TEST_F(ModelImageTest, RemappingFollowsNamesOntoSharedTables)
     EXPECT_TRUE(context.skeleton->names.empty());
     ModelRemapSkeleton(context, target);
     EXPECT_EQ((*context.clusters)[0], 2) << "a second remap finds no names and changes nothing";
+}
+
+}  // namespace
+
+namespace {
+
+TEST(AnimBlockCallbacks, ABlockNotLoadedIsCopiedPlainlyAndLeftUnresolved)
+{
+    using namespace render;
+    const std::array<std::byte, 6> source{std::byte{1}, std::byte{2}, std::byte{3},
+                                          std::byte{4}, std::byte{5}, std::byte{6}};
+    std::array<std::byte, 4> destination{};
+    AnimDataBlock block{kAnimBlockSeveralParts, source};
+    EXPECT_EQ(AnimBlockCopy(block, nullptr, destination, source, 3), AnimBlockResult::Ok);
+    EXPECT_EQ(destination, (std::array<std::byte, 4>{std::byte{1}, std::byte{2}, std::byte{3}, std::byte{4}}))
+        << "as many bytes as the destination holds";
+    EXPECT_EQ(AnimBlockRelocate(block), AnimBlockResult::Unready);
+
+    const AnimBlockCallbacks& set = ModelAnimBlockCallbacks();
+    EXPECT_EQ(set.relocate, &AnimBlockRelocate);
+    EXPECT_EQ(set.copy, &AnimBlockCopy);
+    ASSERT_NE(set.spare, nullptr);
 }
 
 }  // namespace
