@@ -6,6 +6,7 @@
 #include "platform/graphics/fixed_function.h"
 #include "platform/graphics/gl_objects.h"
 #include "platform/graphics/opengl_device.h"
+#include "platform/graphics/state_device.h"
 
 #include <SDL2/SDL.h>
 
@@ -34,7 +35,7 @@ struct GlAttribute {
     uint32_t offset = 0;
 };
 
-class OpenGlDevice final : public Device {
+class OpenGlDevice final : public StateDevice {
 public:
     OpenGlDevice() = default;
     ~OpenGlDevice() override;
@@ -57,22 +58,6 @@ public:
     void MakeCurrent(bool release) override;
     void ForceLost() override { lost_ = true; }
 
-    void SetRenderState(RenderState state, uint32_t value) override;
-    [[nodiscard]] uint32_t GetRenderState(RenderState state) const override;
-    void SetStageState(uint32_t stage, StageState type, uint32_t value) override;
-    [[nodiscard]] uint32_t GetStageState(uint32_t stage, StageState type) const override;
-    void SetSamplerState(uint32_t sampler, SamplerState type, uint32_t value) override;
-    [[nodiscard]] uint32_t GetSamplerState(uint32_t sampler, SamplerState type) const override;
-    void SetTexture(uint32_t stage, BaseTexture* texture) override;
-    void SetTransform(TransformSlot slot, const Matrix4& matrix) override;
-    [[nodiscard]] Matrix4 GetTransform(TransformSlot slot) const override;
-    Result SetLight(uint32_t index, const Light& light) override;
-    Result LightEnable(uint32_t index, bool on) override;
-    void SetMaterial(const Material& material) override { material_ = material; }
-    Result SetViewport(const Viewport& viewport) override;
-    [[nodiscard]] Viewport GetViewport() const override { return viewport_; }
-    void SetScissorRect(const Rect& rect) override { scissor_ = rect; }
-    [[nodiscard]] Rect GetScissorRect() const override { return scissor_; }
     void SetSoftwareVertexProcessing(bool on) override { softwareVertexProcessing_ = on; }
 
     void SetFvf(uint32_t fvf) override;
@@ -163,19 +148,6 @@ private:
     bool softwareVertexProcessing_ = false;
     bool cursorShown_ = true;
 
-    std::array<uint32_t, kRenderStateCount> renderStates_{};
-    std::array<std::array<uint32_t, kStageStateCount>, kMaxSamplers> stageStates_{};
-    std::array<std::array<uint32_t, kSamplerStateCount>, kMaxSamplers> samplerStates_{};
-    std::array<BaseTexture*, kMaxSamplers> textures_{};
-    Matrix4 view_;
-    Matrix4 projection_;
-    std::array<Matrix4, kWorldMatrixCount> world_{};
-    std::array<Matrix4, kTextureTransformCount> textureMatrices_{};
-    std::array<Light, kMaxLights> lights_{};
-    std::array<bool, kMaxLights> lightOn_{};
-    Material material_;
-    Viewport viewport_;
-    Rect scissor_;
     uint32_t fvf_ = 0;
     VertexDeclaration* declaration_ = nullptr;
     GlShader* vertexShader_ = nullptr;

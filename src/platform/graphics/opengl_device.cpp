@@ -238,21 +238,7 @@ void OpenGlDevice::DestroyBackBuffer()
 
 void OpenGlDevice::ResetStates()
 {
-    StartStates(renderStates_, stageStates_, samplerStates_, params_.autoDepthStencil);
-    for (BaseTexture*& texture : textures_) {
-        if (texture != nullptr)
-            texture->Release();
-        texture = nullptr;
-    }
-    view_ = {};
-    projection_ = {};
-    world_.fill({});
-    textureMatrices_.fill({});
-    lights_.fill({});
-    lightOn_.fill(false);
-    material_ = {};
-    viewport_ = {0, 0, params_.backBufferWidth, params_.backBufferHeight, 0.0f, 1.0f};
-    scissor_ = {0, 0, static_cast<int32_t>(params_.backBufferWidth), static_cast<int32_t>(params_.backBufferHeight)};
+    RestartStates(params_.autoDepthStencil, params_.backBufferWidth, params_.backBufferHeight);
     fvf_ = 0;
     SetVertexDeclaration(nullptr);
     SetVertexShader(nullptr);
@@ -299,110 +285,6 @@ void OpenGlDevice::MakeCurrent(bool release)
     SDL_GL_MakeCurrent(window_, release ? nullptr : context_);
     if (!release)
         glBindVertexArray(vao_);
-}
-
-void OpenGlDevice::SetRenderState(RenderState state, uint32_t value)
-{
-    if (Rs(state) < kRenderStateCount)
-        renderStates_[Rs(state)] = value;
-}
-
-uint32_t OpenGlDevice::GetRenderState(RenderState state) const
-{
-    return Rs(state) < kRenderStateCount ? renderStates_[Rs(state)] : 0;
-}
-
-void OpenGlDevice::SetStageState(uint32_t stage, StageState type, uint32_t value)
-{
-    if (stage < kMaxSamplers && static_cast<uint32_t>(type) < kStageStateCount)
-        stageStates_[stage][static_cast<uint32_t>(type)] = value;
-}
-
-uint32_t OpenGlDevice::GetStageState(uint32_t stage, StageState type) const
-{
-    if (stage < kMaxSamplers && static_cast<uint32_t>(type) < kStageStateCount)
-        return stageStates_[stage][static_cast<uint32_t>(type)];
-    return 0;
-}
-
-void OpenGlDevice::SetSamplerState(uint32_t sampler, SamplerState type, uint32_t value)
-{
-    if (sampler < kMaxSamplers && static_cast<uint32_t>(type) < kSamplerStateCount)
-        samplerStates_[sampler][static_cast<uint32_t>(type)] = value;
-}
-
-uint32_t OpenGlDevice::GetSamplerState(uint32_t sampler, SamplerState type) const
-{
-    if (sampler < kMaxSamplers && static_cast<uint32_t>(type) < kSamplerStateCount)
-        return samplerStates_[sampler][static_cast<uint32_t>(type)];
-    return 0;
-}
-
-void OpenGlDevice::SetTexture(uint32_t stage, BaseTexture* texture)
-{
-    if (stage >= kMaxSamplers)
-        return;
-    if (texture != nullptr)
-        texture->AddRef();
-    if (textures_[stage] != nullptr)
-        textures_[stage]->Release();
-    textures_[stage] = texture;
-}
-
-void OpenGlDevice::SetTransform(TransformSlot slot, const Matrix4& matrix)
-{
-    auto n = static_cast<uint32_t>(slot);
-    if (slot == TransformSlot::View)
-        view_ = matrix;
-    else if (slot == TransformSlot::Projection)
-        projection_ = matrix;
-    else if (n >= static_cast<uint32_t>(TransformSlot::Texture0) &&
-             n < static_cast<uint32_t>(TransformSlot::Texture0) + kTextureTransformCount)
-        textureMatrices_[n - static_cast<uint32_t>(TransformSlot::Texture0)] = matrix;
-    else if (n >= static_cast<uint32_t>(TransformSlot::World) &&
-             n < static_cast<uint32_t>(TransformSlot::World) + kWorldMatrixCount)
-        world_[n - static_cast<uint32_t>(TransformSlot::World)] = matrix;
-}
-
-Matrix4 OpenGlDevice::GetTransform(TransformSlot slot) const
-{
-    auto n = static_cast<uint32_t>(slot);
-    if (slot == TransformSlot::View)
-        return view_;
-    if (slot == TransformSlot::Projection)
-        return projection_;
-    if (n >= static_cast<uint32_t>(TransformSlot::Texture0) &&
-        n < static_cast<uint32_t>(TransformSlot::Texture0) + kTextureTransformCount)
-        return textureMatrices_[n - static_cast<uint32_t>(TransformSlot::Texture0)];
-    if (n >= static_cast<uint32_t>(TransformSlot::World) &&
-        n < static_cast<uint32_t>(TransformSlot::World) + kWorldMatrixCount)
-        return world_[n - static_cast<uint32_t>(TransformSlot::World)];
-    return {};
-}
-
-Result OpenGlDevice::SetLight(uint32_t index, const Light& light)
-{
-    if (index >= kMaxLights)
-        return Result::InvalidCall;
-    lights_[index] = light;
-    return Result::Ok;
-}
-
-Result OpenGlDevice::LightEnable(uint32_t index, bool on)
-{
-    if (index >= kMaxLights)
-        return Result::InvalidCall;
-    lightOn_[index] = on;
-    return Result::Ok;
-}
-
-Result OpenGlDevice::SetViewport(const Viewport& viewport)
-{
-    const Viewport& v = viewport;
-    if (v.width == 0 || v.height == 0 || v.minZ < 0.0f || v.maxZ > 1.0f || v.minZ > v.maxZ)
-        return Result::InvalidCall;
-    viewport_ = viewport;
-    return Result::Ok;
 }
 
 void OpenGlDevice::SetFvf(uint32_t fvf)

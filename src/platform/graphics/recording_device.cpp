@@ -273,15 +273,7 @@ RecordingDevice::~RecordingDevice()
 
 void RecordingDevice::ResetStates()
 {
-    StartStates(renderStates_, stageStates_, samplerStates_, params_.autoDepthStencil);
-    for (BaseTexture*& t : textures_) {
-        if (t != nullptr)
-            t->Release();
-        t = nullptr;
-    }
-    transforms_.clear();
-    viewport_ = {0, 0, params_.backBufferWidth, params_.backBufferHeight, 0.0f, 1.0f};
-    scissor_ = {0, 0, static_cast<int32_t>(params_.backBufferWidth), static_cast<int32_t>(params_.backBufferHeight)};
+    RestartStates(params_.autoDepthStencil, params_.backBufferWidth, params_.backBufferHeight);
     for (Surface** held : {&colourTarget_, &depthTarget_})
         if (*held != nullptr)
             (*held)->Release();
@@ -309,11 +301,7 @@ Result RecordingDevice::Reset(const PresentParams& params)
     Note("Reset " + Num(params.backBufferWidth) + " " + Num(params.backBufferHeight) + " " +
          Num(static_cast<uint32_t>(params.backBufferFormat)) + " " + Num(params.multisampleType));
     // The device's own bindings do not keep objects alive across a reset: only the game's references count.
-    for (BaseTexture*& t : textures_) {
-        if (t != nullptr)
-            t->Release();
-        t = nullptr;
-    }
+    UnbindTextures();
     if (liveDefaultObjects != 0)
         return Result::InvalidCall;
     if (!CheckMultisampleType(params.backBufferFormat, params.windowed, params.multisampleType))
@@ -348,103 +336,62 @@ void RecordingDevice::MakeCurrent(bool release)
 void RecordingDevice::SetRenderState(RenderState state, uint32_t value)
 {
     Note("SetRenderState " + Num(static_cast<uint32_t>(state)) + " " + Num(value));
-    if (static_cast<uint32_t>(state) < kRenderStateCount)
-        renderStates_[static_cast<uint32_t>(state)] = value;
-}
-
-uint32_t RecordingDevice::GetRenderState(RenderState state) const
-{
-    return static_cast<uint32_t>(state) < kRenderStateCount ? renderStates_[static_cast<uint32_t>(state)] : 0;
+    StateDevice::SetRenderState(state, value);
 }
 
 void RecordingDevice::SetStageState(uint32_t stage, StageState type, uint32_t value)
 {
     Note("SetStageState " + Num(stage) + " " + Num(static_cast<uint32_t>(type)) + " " + Num(value));
-    if (stage < kMaxSamplers && static_cast<uint32_t>(type) < kStageStateCount)
-        stageStates_[stage][static_cast<uint32_t>(type)] = value;
-}
-
-uint32_t RecordingDevice::GetStageState(uint32_t stage, StageState type) const
-{
-    if (stage < kMaxSamplers && static_cast<uint32_t>(type) < kStageStateCount)
-        return stageStates_[stage][static_cast<uint32_t>(type)];
-    return 0;
+    StateDevice::SetStageState(stage, type, value);
 }
 
 void RecordingDevice::SetSamplerState(uint32_t sampler, SamplerState type, uint32_t value)
 {
     Note("SetSamplerState " + Num(sampler) + " " + Num(static_cast<uint32_t>(type)) + " " + Num(value));
-    if (sampler < kMaxSamplers && static_cast<uint32_t>(type) < kSamplerStateCount)
-        samplerStates_[sampler][static_cast<uint32_t>(type)] = value;
-}
-
-uint32_t RecordingDevice::GetSamplerState(uint32_t sampler, SamplerState type) const
-{
-    if (sampler < kMaxSamplers && static_cast<uint32_t>(type) < kSamplerStateCount)
-        return samplerStates_[sampler][static_cast<uint32_t>(type)];
-    return 0;
+    StateDevice::SetSamplerState(sampler, type, value);
 }
 
 void RecordingDevice::SetTexture(uint32_t stage, BaseTexture* texture)
 {
     Note("SetTexture " + Num(stage) + " " + Ptr(texture));
-    if (stage >= kMaxSamplers)
-        return;
-    if (texture != nullptr)
-        texture->AddRef();
-    if (textures_[stage] != nullptr)
-        textures_[stage]->Release();
-    textures_[stage] = texture;
+    StateDevice::SetTexture(stage, texture);
 }
 
 void RecordingDevice::SetTransform(TransformSlot slot, const Matrix4& matrix)
 {
     Note("SetTransform " + Num(static_cast<uint32_t>(slot)));
-    for (auto& [s, m] : transforms_)
-        if (s == static_cast<uint32_t>(slot)) {
-            m = matrix;
-            return;
-        }
-    transforms_.emplace_back(static_cast<uint32_t>(slot), matrix);
+    StateDevice::SetTransform(slot, matrix);
 }
 
-Matrix4 RecordingDevice::GetTransform(TransformSlot slot) const
-{
-    for (const auto& [s, m] : transforms_)
-        if (s == static_cast<uint32_t>(slot))
-            return m;
-    return {};
-}
-
-Result RecordingDevice::SetLight(uint32_t index, const Light&)
+Result RecordingDevice::SetLight(uint32_t index, const Light& light)
 {
     Note("SetLight " + Num(index));
-    return index < kMaxLights ? Result::Ok : Result::InvalidCall;
+    return StateDevice::SetLight(index, light);
 }
 
 Result RecordingDevice::LightEnable(uint32_t index, bool on)
 {
     Note("LightEnable " + Num(index) + " " + Num(on));
-    return index < kMaxLights ? Result::Ok : Result::InvalidCall;
+    return StateDevice::LightEnable(index, on);
 }
 
-void RecordingDevice::SetMaterial(const Material&)
+void RecordingDevice::SetMaterial(const Material& material)
 {
     Note("SetMaterial");
+    StateDevice::SetMaterial(material);
 }
 
 Result RecordingDevice::SetViewport(const Viewport& v)
 {
     Note("SetViewport " + Num(v.x) + " " + Num(v.y) + " " + Num(v.width) + " " + Num(v.height));
-    viewport_ = v;
-    return Result::Ok;
+    return StateDevice::SetViewport(v);
 }
 
 void RecordingDevice::SetScissorRect(const Rect& r)
 {
     Note("SetScissorRect " + std::to_string(r.left) + " " + std::to_string(r.top) + " " + std::to_string(r.right) +
          " " + std::to_string(r.bottom));
-    scissor_ = r;
+    StateDevice::SetScissorRect(r);
 }
 
 void RecordingDevice::SetSoftwareVertexProcessing(bool on)

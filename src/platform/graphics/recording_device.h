@@ -4,7 +4,7 @@
 // whoever made it.
 #pragma once
 
-#include "platform/graphics/device.h"
+#include "platform/graphics/state_device.h"
 
 #include <functional>
 #include <set>
@@ -13,7 +13,7 @@
 
 namespace platform::gfx {
 
-class RecordingDevice final : public Device {
+class RecordingDevice final : public StateDevice {
 public:
     explicit RecordingDevice(const PresentParams& params);
     ~RecordingDevice() override;
@@ -61,21 +61,15 @@ public:
     void ForceLost() override { cooperative = Result::DeviceNotReset; }
 
     void SetRenderState(RenderState state, uint32_t value) override;
-    [[nodiscard]] uint32_t GetRenderState(RenderState state) const override;
     void SetStageState(uint32_t stage, StageState type, uint32_t value) override;
-    [[nodiscard]] uint32_t GetStageState(uint32_t stage, StageState type) const override;
     void SetSamplerState(uint32_t sampler, SamplerState type, uint32_t value) override;
-    [[nodiscard]] uint32_t GetSamplerState(uint32_t sampler, SamplerState type) const override;
     void SetTexture(uint32_t stage, BaseTexture* texture) override;
     void SetTransform(TransformSlot slot, const Matrix4& matrix) override;
-    [[nodiscard]] Matrix4 GetTransform(TransformSlot slot) const override;
     Result SetLight(uint32_t index, const Light& light) override;
     Result LightEnable(uint32_t index, bool on) override;
     void SetMaterial(const Material& material) override;
     Result SetViewport(const Viewport& viewport) override;
-    [[nodiscard]] Viewport GetViewport() const override { return viewport_; }
     void SetScissorRect(const Rect& rect) override;
-    [[nodiscard]] Rect GetScissorRect() const override { return scissor_; }
     void SetSoftwareVertexProcessing(bool on) override;
     void SetFvf(uint32_t fvf) override;
     void SetVertexDeclaration(VertexDeclaration* declaration) override;
@@ -124,13 +118,6 @@ private:
     void ResetStates();
 
     PresentParams params_;
-    std::array<uint32_t, kRenderStateCount> renderStates_{};
-    std::array<std::array<uint32_t, kStageStateCount>, kMaxSamplers> stageStates_{};
-    std::array<std::array<uint32_t, kSamplerStateCount>, kMaxSamplers> samplerStates_{};
-    std::array<BaseTexture*, kMaxSamplers> textures_{};
-    std::vector<std::pair<uint32_t, Matrix4>> transforms_;
-    Viewport viewport_;
-    Rect scissor_;
     Surface* backBuffer_ = nullptr;
     Surface* depth_ = nullptr;
     Surface* colourTarget_ = nullptr;
