@@ -31,6 +31,7 @@
 #include "ui/text_layout.h"
 #include "ui/ui_host.h"
 #include "ui/ui_input.h"
+#include "ui/widgets/widget_registry.h"
 
 namespace {
 
@@ -81,6 +82,7 @@ protected:
 
 TEST_F(GameUi, EveryScreenComesUpAndGoesWithNothingLeft)
 {
+    constexpr int32_t kMainMenuScreen = 2;
     std::set<std::string_view> seen;
     for (int32_t id = 1; id <= ui::kMaxScreenId; ++id) {
         const int32_t level = ui::ScreenTableLevel(id) ? ui::ScreenTableLevel(id) : 2;
@@ -89,6 +91,12 @@ TEST_F(GameUi, EveryScreenComesUpAndGoesWithNothingLeft)
         EXPECT_TRUE(FramesUntil(level, LevelState::Shown)) << "screen " << id << " never came up";
         EXPECT_TRUE(ui::IsUiInputGateOpen()) << "screen " << id;
         ui::GameUiFrame();
+        if (id == kMainMenuScreen) {
+            for (int32_t frame = 0; frame < kFrameLimit && ui::LiveWidgetInstanceCount() == 0; ++frame)
+                ui::GameUiFrame();
+            EXPECT_NE(ui::WidgetInstanceController(ui::WidgetClass::SkivorMenu, "_level0.OVERLAY_2"), nullptr)
+                << "the main menu's movie spawns its menu widget";
+        }
         // The runtime keeps a movie that another screen loaded before.
         if (!ui::ScreenTableMovie(id).empty() && seen.insert(ui::ScreenTableMovie(id)).second) {
             EXPECT_GT(ui::GetUiHost()->DeliveredMovies(), delivered) << "screen " << id << " loaded no movie";
@@ -96,6 +104,7 @@ TEST_F(GameUi, EveryScreenComesUpAndGoesWithNothingLeft)
         EXPECT_TRUE(manager_->CloseLevel(level, nullptr) || !ui::ScreenTableEntry(id)->AnswersReady());
         EXPECT_TRUE(FramesUntil(level, LevelState::Empty)) << "screen " << id << " never went";
         ExpectAllLevelsEmpty("screen " + std::to_string(id));
+        EXPECT_EQ(ui::LiveWidgetInstanceCount(), 0) << "screen " << id << " left a widget controller";
     }
     EXPECT_EQ(ui::UiFrameListenerList::Count(), 0u);
     EXPECT_EQ(ui::GetUiHost()->MissingMovies(), 0) << "every screen has a movie or the shared notice";

@@ -151,6 +151,15 @@ WidgetController* WidgetInstanceController(WidgetClass widgetClass, std::string_
     return object ? InstanceListLookup(ScreenFactory::HashName(path), object->instances) : nullptr;
 }
 
+int32_t LiveWidgetInstanceCount()
+{
+    int32_t count = 0;
+    for (const WidgetInstanceMap* map : registry.maps)
+        for (const WidgetInstanceNode* node = map ? map->Instances() : nullptr; node; node = node->next)
+            count += node->controller ? 1 : 0;
+    return count;
+}
+
 uint32_t WidgetPackageKey()
 {
     return ScreenFactory::HashName(kWidgetPackage);

@@ -74,6 +74,9 @@ private:
 /// The controller that the instance of that path has in the class's script object; null when none lives.
 [[nodiscard]] WidgetController* WidgetInstanceController(WidgetClass widgetClass, std::string_view path);
 
+/// The instances of every class whose controllers live now.
+[[nodiscard]] int32_t LiveWidgetInstanceCount();
+
 /// Registers the 70 classes with the factory and builds the running game mode's script object.
 void RegisterWidgetClasses(ScreenFactory& factory);
 /// Deletes every descriptor and instance map and forgets the game mode's script object.
