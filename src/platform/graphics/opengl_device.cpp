@@ -271,7 +271,14 @@ Result OpenGlDevice::Reset(const PresentParams& params)
         return Result::InvalidCall;
     }
     params_ = params;
+    int oldWidth = 0;
+    int oldHeight = 0;
+    SDL_GetWindowSize(window_, &oldWidth, &oldHeight);
     SDL_SetWindowSize(window_, static_cast<int>(params.backBufferWidth), static_cast<int>(params.backBufferHeight));
+    // A window that grows where it stands would reach past the screen: a new size is centred again.
+    if (params.windowed && (oldWidth != static_cast<int>(params.backBufferWidth) ||
+                            oldHeight != static_cast<int>(params.backBufferHeight)))
+        SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
     SDL_SetWindowFullscreen(window_, params.windowed ? 0 : SDL_WINDOW_FULLSCREEN);
     SDL_GL_SetSwapInterval(static_cast<int>(params.presentInterval));
     CreateBackBuffer();

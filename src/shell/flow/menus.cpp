@@ -3,6 +3,7 @@
 #include "shell/app/game_app.h"
 #include "shell/app/program.h"
 #include "shell/flow/career_start.h"
+#include "shell/flow/options_screen.h"
 #include "ui/game_ui.h"
 #include "ui/screen_manager.h"
 #include "ui/ui_host.h"
@@ -40,6 +41,7 @@ void MenusStart()
         return;
     }
     MainMenuScriptsStart();
+    OptionsScriptsStart();
 }
 
 void MenusStop()
@@ -50,6 +52,7 @@ void MenusStop()
     MenusCloseAll();
     for (int32_t step = 0; step < kMostClosingSteps && MenusBusy(); ++step)
         ui::GameUiFrame();
+    OptionsScriptsStop();
     MainMenuScriptsStop();
     ui::StopGameUi();
     menus.up = false;

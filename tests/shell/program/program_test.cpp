@@ -4,6 +4,7 @@
 
 #include "core/module/module_base.h"
 #include "franchise/data/settings/settings.h"
+#include "kiv/extension.h"
 #include "platform/paths.h"
 #include "platform/window/instance_lock.h"
 #include "platform/window/keyboard_state.h"
@@ -21,6 +22,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -41,6 +44,7 @@ constexpr uint64_t kPressTicks = 40;
 constexpr auto kMostTime = std::chrono::seconds(30);
 constexpr int32_t kChangedVolume = 42;
 constexpr franchise::FourCc kMusicVolume = "OVMS"_cc;
+constexpr franchise::FourCc kMasterVolume = "OVMA"_cc;
 constexpr franchise::FourCc kSystemOptions = "SOPT"_cc;
 
 std::filesystem::path TestFolder(const char* name)
@@ -179,6 +183,64 @@ TEST_F(ProgramRun, NewCareerGoesThroughSkivorCreationAndBackToTheMenu)
     EXPECT_EQ(player.officeStates, office);
     EXPECT_FALSE(shell::MainMenuChoose(shell::kMainMenuChoiceCount));
     EXPECT_EQ(shell::HeapBlocksLeftAtShutdown(), 0u);
+}
+
+/// A script variable of the menus as text; empty when there is nothing at the path.
+std::string MovieText(const char* path)
+{
+    std::array<char, 256> buffer{};
+    kiv::KivGetVariableText(path, buffer);
+    return buffer.data();
+}
+
+TEST_F(ProgramRun, TheSettingsScreenShowsTheCatalogueAndAKeyChangesAnOption)
+{
+    constexpr uint8_t kRightKey = 0xCD;
+    constexpr uint8_t kEscapeKey = 0x01;
+    constexpr uint64_t kSettleTicks = 30;
+    // The first option, in focus when the screen opens, is the master volume, which a press to the right raises by
+    // five.
+    const std::string label = "_root.OVERLAY_2.line1.label";
+    const std::string value = "_root.OVERLAY_2.line1.value";
+    int32_t before = -1;
+    int32_t after = -1;
+    std::string shownLabel;
+    std::string shownBefore;
+    std::string shownAfter;
+    Player player;
+    player.choices = {shell::MainMenuChoice::Settings};
+    uint64_t onSettings = 0;
+    bool backOnMenu = false;
+    const auto settingsTick = [&] {
+        player.Tick();
+        if (player.menuVisits != 1 || shell::GetGroupState(Group::MainFE) != State::FeMainMenu)
+            return;
+        ++onSettings;
+        if (onSettings == kSettleTicks) {
+            before = franchise::SettingsReadInt(kSystemOptions, kMasterVolume);
+            shownLabel = MovieText(label.c_str());
+            shownBefore = MovieText(value.c_str());
+        }
+        platform::SetInjectedKey(kRightKey, onSettings > kSettleTicks && onSettings <= kSettleTicks + kPressTicks / 2);
+        if (onSettings == kSettleTicks * 3) {
+            after = franchise::SettingsReadInt(kSystemOptions, kMasterVolume);
+            shownAfter = MovieText(value.c_str());
+        }
+        // Escape goes back to the menu, where the player quits.
+        platform::SetInjectedKey(kEscapeKey, onSettings > kSettleTicks * 3 && onSettings <= kSettleTicks * 3 + 10);
+        if (onSettings == kSettleTicks * 5) {
+            backOnMenu = !MovieText("_root.OVERLAY_2.choiceTitle").empty();
+            EXPECT_TRUE(shell::MainMenuChoose(static_cast<int32_t>(shell::MainMenuChoice::Quit)));
+        }
+    };
+    const int code = shell::RunProgram({.commandLine = "nopicture", .noPicture = true, .afterTick = settingsTick});
+    ASSERT_EQ(code, shell::kExitNormal) << shell::FatalMessage().value_or("");
+    EXPECT_EQ(shownLabel, "MASTER VOLUME") << "the label is the catalogue's, without its range";
+    EXPECT_EQ(shownBefore, std::to_string(before));
+    EXPECT_EQ(after, std::min(before + 5, 99));
+    EXPECT_EQ(shownAfter, std::to_string(after)) << "the row shows the stored value";
+    EXPECT_TRUE(backOnMenu) << "Escape goes back to the main menu";
+    EXPECT_FALSE(player.hung);
 }
 
 TEST_F(ProgramRun, ASecondInstanceLeavesAtOnce)
