@@ -96,6 +96,19 @@ enum class ErrorCode : uint32_t {
 
     CurveAlreadyStarted = 0x1E0001,
     CurveNotStarted,
+
+    SkelAlreadyStarted = 0x120001,
+    SkelNotStarted,
+
+    AnimAlreadyStarted = 0x140001,
+    AnimNotStarted,
+    AnimNoBankSlot,    ///< every bank slot of the table is taken
+    AnimBankNotFound,  ///< no ready bank holds that resource
+    AnimBankDamaged,   ///< a bank image whose offsets, counts or scripts do not hold together
+    AnimNoMemory,
+
+    AnimClockAlreadyStarted = 0x1D0001,
+    AnimClockNotStarted,
 };
 
 /// Returns the code, so that an operation can end with it.
