@@ -1,5 +1,6 @@
 // strandel-content: compiles the text under content/ into the data files that the game reads.
 
+#include "content/anim/clips.h"
 #include "content/common/job.h"
 #include "content/font/font.h"
 #include "content/league/compile.h"
@@ -30,6 +31,8 @@ const std::initializer_list<Kind> kKinds = {
     {"movies", "The menu movies from content/movies/, as resource files of image and header", content::CompileMovies},
     {"fonts", "Bitmap fonts rasterised from the faces that content/fonts/ names, as one resource file",
      content::CompileFonts},
+    {"anims", "The people's clips from content/anims/ and the figure skeleton, as \"animdata.dat\"",
+     content::CompileAnims},
     {"models", "Model images from the descriptions in content/models/, as one resource file", content::CompileModels},
 };
 

@@ -1,0 +1,38 @@
+// The animations that every person has, in the people bank of "animdata.dat": their set, ids and events, and where
+// the bank and the skeletons lie in that file. The content compiler checks the clip texts against these ids, so
+// that the code and the data name the same animations.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+namespace anim {
+
+inline constexpr uint16_t kPeopleSet = 1;
+inline constexpr uint16_t kPeopleBankNumber = 0;
+
+enum PeopleAnim : uint16_t { kAnimIdle = 1, kAnimSit = 2, kAnimTalk = 3, kAnimWalk = 4 };
+
+struct PeopleClip {
+    std::string_view name;
+    uint16_t id;
+};
+inline constexpr std::array<PeopleClip, 4> kPeopleClips = {
+    {{"idle", kAnimIdle}, {"sit", kAnimSit}, {"talk", kAnimTalk}, {"walk", kAnimWalk}}};
+
+/// Event codes of the people clips (the script word is 0xC000 plus the code).
+enum PeopleEvent : uint16_t {
+    kEventLeftFootDown = 1,
+    kEventRightFootDown = 2,
+    kEventSeated = 3,   ///< the sit clip has reached the chair
+    kEventGesture = 4,  ///< a talking beat: a hand at the top of its gesture
+};
+
+/// Items of "animdata.dat".
+inline constexpr uint32_t kPeopleBankItem = 0;
+inline constexpr uint32_t kPlayerSkeletonItem = 20;
+inline constexpr uint32_t kFigureSkeletonItem = 21;
+inline constexpr std::string_view kAnimDataFile = "animdata.dat";
+
+}  // namespace anim
