@@ -357,6 +357,8 @@ void Unlink(AnimFrameCache& cache, int32_t index)
 
 void MakeMostRecent(AnimFrameCache& cache, int32_t index)
 {
+    if (cache.mostRecent == index)
+        return;
     Unlink(cache, index);
     AnimFrameCache::Entry& entry = cache.entries[static_cast<size_t>(index)];
     entry.previous = cache.mostRecent;
@@ -410,8 +412,12 @@ std::unique_ptr<AnimFrameCache> AnimFrameCacheCreate(uint16_t entries, uint16_t 
     cache->frameBytes = frameBytes;
     cache->entries.resize(entries);
     cache->data.resize(static_cast<size_t>(entries) * frameBytes);
-    for (int32_t i = 0; i < entries; ++i)
-        MakeMostRecent(*cache, i);
+    for (int32_t i = 0; i < entries; ++i) {
+        cache->entries[static_cast<size_t>(i)].previous = i - 1;
+        cache->entries[static_cast<size_t>(i)].next = i + 1 < entries ? i + 1 : -1;
+    }
+    cache->leastRecent = entries > 0 ? 0 : -1;
+    cache->mostRecent = entries - 1;
     return cache;
 }
 
