@@ -135,6 +135,34 @@ std::vector<std::byte> WriteBankImage(const BankDesc& bank)
             out.U32(0);
         }
     }
+    // Transition records and tables.
+    std::vector<uint32_t> transitionsAt;
+    for (const RowDesc& row : bank.rows) {
+        std::vector<uint32_t> recordAt;
+        for (const TransitionDesc& t : row.transitions) {
+            recordAt.push_back(out.Size());
+            out.U32(0);
+            out.U16(t.kind);
+            out.U16(t.frames);
+            out.F32(t.mix);
+            out.U16(t.bankNumber);
+            out.U16(t.entry);
+        }
+        transitionsAt.push_back(row.transitions.empty() ? 0 : out.Size());
+        if (row.transitions.empty())
+            continue;
+        out.U32(static_cast<uint32_t>(row.transitions.size()));
+        for (size_t i = 0; i < row.transitions.size(); ++i) {
+            const TransitionDesc& t = row.transitions[i];
+            out.U16(static_cast<uint16_t>(t.toBank));
+            out.U16(static_cast<uint16_t>(t.toEntry));
+            out.U16(static_cast<uint16_t>(t.fromEntry));
+            out.U16(t.firstWord);
+            out.U16(t.lastWord);
+            out.U16(0);
+            out.U32(recordAt[i]);
+        }
+    }
     const uint32_t rowTable = out.Size();
     out.U32(static_cast<uint32_t>(bank.rows.size()));
     for (size_t i = 0; i < bank.rows.size(); ++i) {
@@ -142,7 +170,7 @@ std::vector<std::byte> WriteBankImage(const BankDesc& bank)
         out.U16(0);
         out.U32(sourcesAt[i]);
         out.U32(0);
-        out.U32(0);
+        out.U32(transitionsAt[i]);
     }
     out.PatchU32(headerOffsets, rowTable);
     out.PatchU32(headerOffsets + 4, scriptTable);

@@ -24,9 +24,24 @@ struct ScriptDesc {
     std::vector<uint16_t> words;  ///< ending in an end or restart word
 };
 
+/// How the layers go from this animation to another (the fields of a stored transition row and its record).
+struct TransitionDesc {
+    int16_t toBank = 0;  ///< a bank number with bit 15 to match a destination track, else any value without it
+    int16_t toEntry = 0;
+    int16_t fromEntry = -1;
+    uint16_t firstWord = 0;
+    uint16_t lastWord = 0xFFFF;
+    uint16_t kind = 0;
+    uint16_t frames = 0;
+    float mix = 0;
+    uint16_t bankNumber = 0;
+    uint16_t entry = 0;
+};
+
 struct RowDesc {
     uint16_t animId = 0;
     std::vector<uint16_t> entries;  ///< the scripts that play the animation
+    std::vector<TransitionDesc> transitions;
 };
 
 struct BankDesc {
