@@ -31,7 +31,8 @@ using Angles24 = std::array<int32_t, 3>;
 core::Mat4 Local(const Angles24& angles, core::Vec3T offset)
 {
     core::Mat4 m = core::Mat4Identity();
-    core::QuatToMatrix(m, core::QuatFromEuler(angles[2], angles[1], angles[0]));
+    // Normalised, so that the rotation keeps every bone's length exactly as the tables' sines allow.
+    core::QuatToMatrix(m, core::QuatNormalize(core::QuatFromEuler(angles[2], angles[1], angles[0])));
     core::Mat4SetRow(m, core::kRowPosition, offset);
     return m;
 }

@@ -1,0 +1,58 @@
+// The compiled "animdata.dat", opened as the game opens it, for tests of the people clips and the figure skeleton.
+#pragma once
+
+#include "anim/people_clips.h"
+
+#include "core/memory/heap.h"
+#include "core/resource/resource_file.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+namespace anim::testing {
+
+class AnimData {
+public:
+    AnimData()
+    {
+        std::ifstream in(std::filesystem::path(STRANDEL_DATA_DIR) / kAnimDataFile, std::ios::binary);
+        const std::vector<char> chars{std::istreambuf_iterator<char>(in), {}};
+        bytes_.resize(chars.size());
+        std::memcpy(bytes_.data(), chars.data(), chars.size());
+        EXPECT_FALSE(bytes_.empty()) << "animdata.dat was not compiled";
+        constexpr uint32_t kHeapBytes = 4 << 20;
+        EXPECT_EQ(core::MemInit({"MAIN", core::MemHeapId::Main, core::SystemMemory{}, kHeapBytes, 32}),
+                  core::ErrorCode::Ok);
+        (void)core::ResInit({4, 0});
+        file_ = core::ResOpenMemory(bytes_, "animdata.mem");
+        EXPECT_NE(file_, nullptr);
+    }
+    ~AnimData()
+    {
+        if (file_)
+            (void)core::ResClose(file_);
+        (void)core::ResShutdown();
+        core::MemShutdown();
+    }
+    AnimData(const AnimData&) = delete;
+    AnimData& operator=(const AnimData&) = delete;
+
+    [[nodiscard]] core::ResFileT* File() const { return file_; }
+
+    [[nodiscard]] std::vector<std::byte> Item(uint32_t item) const
+    {
+        std::vector<std::byte> out(core::ResGetItemSize(file_, item));
+        EXPECT_EQ(core::ResReadItem(file_, item, out), core::ErrorCode::Ok);
+        return out;
+    }
+
+private:
+    std::vector<std::byte> bytes_;
+    core::ResFileT* file_ = nullptr;
+};
+
+}  // namespace anim::testing
