@@ -82,4 +82,6 @@ void MatchPauseReturn() {}
 
 void MatchApplyAudible(int32_t) {}
 
+void MatchLeaveStatsScreen() {}
+
 }  // namespace pending

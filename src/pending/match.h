@@ -48,4 +48,7 @@ void MatchPauseReturn();
 /// Applies the audible that the play-calling side chose (0 keeps the play).
 void MatchApplyAudible(int32_t audible);
 
+/// Back from the match's statistics: the side-control message for the user's side and the screen's end.
+void MatchLeaveStatsScreen();
+
 }  // namespace pending

@@ -12,11 +12,14 @@
 #include "franchise/data/text/name_cache.h"
 #include "franchise/personnel/league/league_structure.h"
 #include "franchise/season/team_control.h"
+#include "pending/franchise_office.h"
 #include "pending/match.h"
 #include "pending/ui.h"
 #include "shell/flow/groups.h"
+#include "ui/draft_ticker.h"
 #include "ui/game_script_object.h"
 #include "ui/generic_popup.h"
+#include "ui/screen_flows.h"
 #include "ui/screen_manager.h"
 
 namespace ui {
@@ -39,6 +42,10 @@ constexpr int32_t kPositionSkivorRoster = 8;
 constexpr int32_t kCoordinatorSkivorRoster = 16;
 constexpr int32_t kNoRole = 15;
 constexpr int32_t kNoSkivor = -1;
+constexpr int32_t kDetailedStatsScreen = 122;
+constexpr int32_t kStatsLeftScreen = 95;
+constexpr int32_t kOfficeComputerScreen = 17;
+constexpr int32_t kTrophyLevel = 2;
 
 struct SimLine {
     int32_t number = 0;
@@ -56,6 +63,7 @@ struct ModeState {
     std::array<int32_t, 2> swapRoles{kNoRole, kNoRole};
     int32_t renegotiated = kNoSkivor;
     int32_t skivorRosterKind = 0;
+    int32_t statCategory = 0;
 };
 ModeState modeState;
 
@@ -137,12 +145,38 @@ kiv::KivValue* NativePracticeMode(kiv::KivValue*, int32_t)
     return kiv::KivNewInteger(kDrillFamilies[static_cast<size_t>(*drill)]);
 }
 
+kiv::KivValue* NativeEnterDetailedStats(kiv::KivValue*, int32_t)
+{
+    if (kiv::KivExtObject::GetParam(0))
+        modeState.statCategory = GameScriptObject::GetParamInt(0);
+    (void)ScreenRequestSubmit(kDetailedStatsScreen, kScreenLevel, RequestMode::Normal, kOrdinaryRequest, nullptr);
+    return kiv::KivNewBoolean(true);
+}
+
+kiv::KivValue* NativeDefaultStatCategory(kiv::KivValue*, int32_t)
+{
+    return kiv::KivNewInteger(modeState.statCategory);
+}
+
+/// Leaving the statistics: 0 back to the match, 1 to the screen before them.
+kiv::KivValue* NativeExitStatsScreen(kiv::KivValue*, int32_t)
+{
+    const int32_t choice = GameScriptObject::GetParamInt(0);
+    if (choice == 0) {
+        pending::MatchLeaveStatsScreen();
+        modeState.statCategory = 0;
+    } else if (choice == 1) {
+        (void)ScreenRequestSubmit(kStatsLeftScreen, kScreenLevel, RequestMode::Normal, kOrdinaryRequest, nullptr);
+    }
+    return kiv::KivNewBoolean(true);
+}
+
 constexpr NativeEntry kOnFieldNatives[] = {
     {"GetStatsSummaryData", pending::GameModeNative},
-    {"EnterDetailedStats", pending::GameModeNative},
+    {"EnterDetailedStats", NativeEnterDetailedStats},
     {"GetGameStatSummaryCategories", pending::GameModeNative},
-    {"GetDefaultStatCategory", pending::GameModeNative},
-    {"ExitStatsScreen", pending::GameModeNative},
+    {"GetDefaultStatCategory", NativeDefaultStatCategory},
+    {"ExitStatsScreen", NativeExitStatsScreen},
     {"GetCurrentUserTeamId", NativeCurrentUserTeam},
     {"ExitGamedayQAIPopup", pending::GameModeNative},
     {"PlayCallActionMenuSetActive", pending::GameModeNative},
@@ -217,17 +251,62 @@ kiv::KivValue* NativeSkivorRosterTitle(kiv::KivValue*, int32_t)
     return kiv::KivNewString("ERROR");
 }
 
+kiv::KivValue* NativeEndInteraction(kiv::KivValue*, int32_t)
+{
+    if (pending::OfficeAvailable() && !GenPopBusy())
+        pending::OfficeEndInteraction();
+    return Undefined();
+}
+
+kiv::KivValue* NativeLeaveReport(kiv::KivValue*, int32_t)
+{
+    pending::OfficeEndInteraction();
+    return Undefined();
+}
+
+kiv::KivValue* NativeTrophyZoomOut(kiv::KivValue*, int32_t)
+{
+    (void)ScreenCloseLevel(kTrophyLevel, nullptr);
+    return Undefined();
+}
+
+kiv::KivValue* NativeClosePlayerStats(kiv::KivValue*, int32_t)
+{
+    PlayerListCloseStats();
+    return kiv::KivNewInteger(1);
+}
+
+kiv::KivValue* NativePlayerStatsPlayer(kiv::KivValue*, int32_t)
+{
+    return kiv::KivNewInteger(PlayerListState().statsPlayer);
+}
+
+kiv::KivValue* NativeSkivorRosterExit(kiv::KivValue*, int32_t)
+{
+    if (GenPopBusy())
+        return Undefined();
+    modeState.skivorRosterKind = 0;
+    (void)ScreenRequestSubmit(kOfficeComputerScreen, kScreenLevel, RequestMode::Normal, kOrdinaryRequest, nullptr);
+    return Undefined();
+}
+
+kiv::KivValue* NativeDraftTicker(kiv::KivValue*, int32_t)
+{
+    const std::optional<std::string> text = DraftTickerText(GameScriptObject::GetParamInt(0));
+    return text ? kiv::KivNewString(*text) : Undefined();
+}
+
 kiv::KivValue* NativeNothing(kiv::KivValue*, int32_t)
 {
     return Undefined();
 }
 
 constexpr NativeEntry kOffFieldNatives[] = {
-    {"EndInteraction", pending::GameModeNative},
+    {"EndInteraction", NativeEndInteraction},
     {"GenPopIsActive", NativeGenPopIsActive},
     {"GetTrophyTitle", pending::GameModeNative},
     {"GetTrophyText", pending::GameModeNative},
-    {"RequestTrophyZoomOut", pending::GameModeNative},
+    {"RequestTrophyZoomOut", NativeTrophyZoomOut},
     {"Negotiation_GetId", pending::GameModeNative},
     {"Negotiation_SubmitChanges", pending::GameModeNative},
     {"Negotiation_GetToggleValue", pending::GameModeNative},
@@ -250,8 +329,8 @@ constexpr NativeEntry kOffFieldNatives[] = {
     {"OBJComputer_GetWindowState", pending::GameModeNative},
     {"PhoneDirectory_WarnDisabled", pending::GameModeNative},
     {"PhoneDirectory_EmulateInitialSelection", pending::GameModeNative},
-    {"ClosePlayerStatsScreen", pending::GameModeNative},
-    {"RetrievePlayerStatsPlayerID", pending::GameModeNative},
+    {"ClosePlayerStatsScreen", NativeClosePlayerStats},
+    {"RetrievePlayerStatsPlayerID", NativePlayerStatsPlayer},
     {"SkivorRosterGetTitle", NativeSkivorRosterTitle},
     {"SkivorRosterGetSelectedSkivorStats", pending::GameModeNative},
     {"SkivorRosterGetSkivorDisplayData", pending::GameModeNative},
@@ -259,7 +338,7 @@ constexpr NativeEntry kOffFieldNatives[] = {
     {"SkivorRosterRenegotiateSkivor", pending::GameModeNative},
     {"SkivorRosterTerminateSkivor", pending::GameModeNative},
     {"SkivorRosterSwapSkivores", pending::GameModeNative},
-    {"SkivorRosterExitScreen", pending::GameModeNative},
+    {"SkivorRosterExitScreen", NativeSkivorRosterExit},
     {"SkivorRosterGetBudgetData", pending::GameModeNative},
     {"ShowDevelopmentAttribute", pending::GameModeNative},
     {"WeeklyCalendar_SetSelectedTimeSlot", pending::GameModeNative},
@@ -267,7 +346,7 @@ constexpr NativeEntry kOffFieldNatives[] = {
     {"ObjectSelection_SelectPrevious", pending::GameModeNative},
     {"ObjectSelection_BeginObjectInteraction", pending::GameModeNative},
     {"QAIOffice_SetHUDContextHelpExpanded", pending::GameModeNative},
-    {"DraftTicker_RetrieveString", pending::GameModeNative},
+    {"DraftTicker_RetrieveString", NativeDraftTicker},
     {"DraftTicker_RegisterScreen", NativeDraftTickerRegister},
     {"DraftTicker_UpdateScreen", NativeNothing},
     {"SimLog_RegisterScreen", NativeSimLogRegister},
@@ -275,7 +354,7 @@ constexpr NativeEntry kOffFieldNatives[] = {
     {"ScoutingGetUpcomingOpponentTeamID", NativeUpcomingOpponent},
     {"ScoutingSetNextReportViewed", NativeScoutingSetViewed},
     {"ScoutingGetPreviousReportViewed", NativeScoutingGetViewed},
-    {"LeaveReportObject", pending::GameModeNative},
+    {"LeaveReportObject", NativeLeaveReport},
     {"DebugNewsIsDebuggingEnabled", NativeNothing},
     {"DebugNewsEnableDebugging", NativeNothing},
     {"DebugNewsDisableDebugging", NativeNothing},
