@@ -184,6 +184,9 @@ void ApplyAllDefaults();
 void ApplyDefaultsAndDepthBits();
 /// Refills the three shadows from the device; the current defaults become the built-in lists.
 void ReadBackAllStates();
+/// Forgets the shaders, declaration, format and textures believed bound: the device dropped its bindings (a reset)
+/// or is gone.
+void ForgetCachedBindings();
 [[nodiscard]] const RenderStateValue* BuiltInRenderStates();
 [[nodiscard]] const StageStateValue* BuiltInStageStates();
 [[nodiscard]] const StageStateValue* BuiltInSamplerStates();
