@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 namespace {
@@ -189,6 +190,23 @@ TEST(FrameworkTest, OnlyADisplayOfOneSizeIsOfferedTheCommonSizesBelowIt)
     const std::vector<gfx::DisplayMode> before = listed;
     gfx::OfferCommonSizes(listed, desktop);
     EXPECT_EQ(listed, before) << "a display with a list of its own keeps it";
+}
+
+TEST(BufferLocks, ASizeOfNoneLocksToTheEndAndOneLockAtATime)
+{
+    gfx::RecordingDevice device(gfx::PresentParams{});
+    gfx::VertexBuffer* buffer = nullptr;
+    ASSERT_EQ(device.CreateVertexBuffer(64, 0, 0, gfx::Pool::Managed, buffer), gfx::Result::Ok);
+    void* bytes = nullptr;
+    void* again = nullptr;
+    ASSERT_EQ(buffer->Lock(16, 0, bytes, 0), gfx::Result::Ok);
+    EXPECT_EQ(buffer->Lock(0, 4, again, 0), gfx::Result::InvalidCall) << "a second lock";
+    std::memset(bytes, 0xAB, 48);  // to the end: a sanitizer sees any overrun
+    EXPECT_EQ(buffer->Unlock(), gfx::Result::Ok);
+    EXPECT_EQ(buffer->Unlock(), gfx::Result::InvalidCall);
+    EXPECT_EQ(buffer->Lock(60, 8, bytes, 0), gfx::Result::InvalidCall) << "past the end";
+    EXPECT_EQ(buffer->Lock(65, 0, bytes, 0), gfx::Result::InvalidCall);
+    buffer->Release();
 }
 
 TEST(FrameworkTest, GuidTextHasTheRegistryLayout)

@@ -215,86 +215,47 @@ Result GlBufferSurface::Unlock()
     return Result::Ok;
 }
 
-GlVertexBuffer::GlVertexBuffer(OpenGlDevice& device, uint32_t size, Pool pool)
+template <class Interface>
+GlBuffer<Interface>::GlBuffer(OpenGlDevice& device, uint32_t size, Pool pool)
     : device_(device), pool_(pool), bytes_(size)
 {
     glGenBuffers(1, &id_);
+    // Index data too is sent through the array target, so that no vertex array's element binding is touched.
     glBindBuffer(GL_ARRAY_BUFFER, id_);
     glBufferData(GL_ARRAY_BUFFER, size, nullptr, GL_DYNAMIC_DRAW);
     if (pool_ == Pool::Default)
         ++device_.defaultPool.live;
 }
 
-GlVertexBuffer::~GlVertexBuffer()
+template <class Interface>
+GlBuffer<Interface>::~GlBuffer()
 {
     glDeleteBuffers(1, &id_);
     if (pool_ == Pool::Default)
         --device_.defaultPool.live;
 }
 
-Result GlVertexBuffer::Lock(uint32_t offset, uint32_t size, void*& out, uint32_t)
+template <class Interface>
+Result GlBuffer<Interface>::Lock(uint32_t offset, uint32_t size, void*& out, uint32_t)
 {
-    if (size == 0)
-        size = Size() > offset ? Size() - offset : 0;
-    if (locked_ || offset > Size() || size > Size() - offset)
-        return Result::InvalidCall;
-    lockOffset_ = offset;
-    lockSize_ = size;
-    locked_ = true;
-    out = bytes_.data() + offset;
-    return Result::Ok;
+    return bytes_.Lock(offset, size, out);
 }
 
-Result GlVertexBuffer::Unlock()
+template <class Interface>
+Result GlBuffer<Interface>::Unlock()
 {
-    if (!locked_)
-        return Result::InvalidCall;
-    locked_ = false;
+    std::span<const uint8_t> written;
+    const Result result = bytes_.Unlock(written);
+    if (result != Result::Ok)
+        return result;
+    const auto offset = static_cast<intptr_t>(written.data() - bytes_.Bytes().data());
     glBindBuffer(GL_ARRAY_BUFFER, id_);
-    glBufferSubData(GL_ARRAY_BUFFER, lockOffset_, lockSize_, bytes_.data() + lockOffset_);
+    glBufferSubData(GL_ARRAY_BUFFER, offset, static_cast<intptr_t>(written.size()), written.data());
     return Result::Ok;
 }
 
-GlIndexBuffer::GlIndexBuffer(OpenGlDevice& device, uint32_t size, Format format, Pool pool)
-    : device_(device), format_(format), pool_(pool), bytes_(size)
-{
-    glGenBuffers(1, &id_);
-    // Index data is sent through the array target, so that no vertex array's element binding is touched.
-    glBindBuffer(GL_ARRAY_BUFFER, id_);
-    glBufferData(GL_ARRAY_BUFFER, size, nullptr, GL_DYNAMIC_DRAW);
-    if (pool_ == Pool::Default)
-        ++device_.defaultPool.live;
-}
-
-GlIndexBuffer::~GlIndexBuffer()
-{
-    glDeleteBuffers(1, &id_);
-    if (pool_ == Pool::Default)
-        --device_.defaultPool.live;
-}
-
-Result GlIndexBuffer::Lock(uint32_t offset, uint32_t size, void*& out, uint32_t)
-{
-    if (size == 0)
-        size = Size() > offset ? Size() - offset : 0;
-    if (locked_ || offset > Size() || size > Size() - offset)
-        return Result::InvalidCall;
-    lockOffset_ = offset;
-    lockSize_ = size;
-    locked_ = true;
-    out = bytes_.data() + offset;
-    return Result::Ok;
-}
-
-Result GlIndexBuffer::Unlock()
-{
-    if (!locked_)
-        return Result::InvalidCall;
-    locked_ = false;
-    glBindBuffer(GL_ARRAY_BUFFER, id_);
-    glBufferSubData(GL_ARRAY_BUFFER, lockOffset_, lockSize_, bytes_.data() + lockOffset_);
-    return Result::Ok;
-}
+template class GlBuffer<VertexBuffer>;
+template class GlBuffer<IndexBuffer>;
 
 GlShader::~GlShader()
 {

@@ -2,6 +2,7 @@
 // and a managed object can be given back to the host after a reset without the game's help.
 #pragma once
 
+#include "platform/graphics/buffer_bytes.h"
 #include "platform/graphics/device.h"
 #include "platform/graphics/gl_formats.h"
 
@@ -132,11 +133,13 @@ private:
     bool locked_ = false;
 };
 
-class GlVertexBuffer final : public VertexBuffer {
+/// A buffer object of the host with the memory copy that locks write into; an unlock sends the locked bytes on.
+template <class Interface>
+class GlBuffer : public Interface {
 public:
-    GlVertexBuffer(OpenGlDevice& device, uint32_t size, Pool pool);
-    ~GlVertexBuffer() override;
-    [[nodiscard]] uint32_t Size() const override { return static_cast<uint32_t>(bytes_.size()); }
+    GlBuffer(OpenGlDevice& device, uint32_t size, Pool pool);
+    ~GlBuffer() override;
+    [[nodiscard]] uint32_t Size() const override { return bytes_.Size(); }
     [[nodiscard]] Result Lock(uint32_t offset, uint32_t size, void*& out, uint32_t flags) override;
     Result Unlock() override;
     [[nodiscard]] uint32_t Id() const { return id_; }
@@ -145,31 +148,23 @@ private:
     OpenGlDevice& device_;
     Pool pool_;
     uint32_t id_ = 0;
-    std::vector<uint8_t> bytes_;
-    uint32_t lockOffset_ = 0;
-    uint32_t lockSize_ = 0;
-    bool locked_ = false;
+    BufferBytes bytes_;
 };
 
-class GlIndexBuffer final : public IndexBuffer {
+class GlVertexBuffer final : public GlBuffer<VertexBuffer> {
 public:
-    GlIndexBuffer(OpenGlDevice& device, uint32_t size, Format format, Pool pool);
-    ~GlIndexBuffer() override;
-    [[nodiscard]] uint32_t Size() const override { return static_cast<uint32_t>(bytes_.size()); }
+    using GlBuffer::GlBuffer;
+};
+
+class GlIndexBuffer final : public GlBuffer<IndexBuffer> {
+public:
+    GlIndexBuffer(OpenGlDevice& device, uint32_t size, Format format, Pool pool)
+        : GlBuffer(device, size, pool), format_(format)
+    {}
     [[nodiscard]] Format IndexFormat() const override { return format_; }
-    [[nodiscard]] Result Lock(uint32_t offset, uint32_t size, void*& out, uint32_t flags) override;
-    Result Unlock() override;
-    [[nodiscard]] uint32_t Id() const { return id_; }
 
 private:
-    OpenGlDevice& device_;
     Format format_;
-    Pool pool_;
-    uint32_t id_ = 0;
-    std::vector<uint8_t> bytes_;
-    uint32_t lockOffset_ = 0;
-    uint32_t lockSize_ = 0;
-    bool locked_ = false;
 };
 
 class GlDeclaration final : public VertexDeclaration {

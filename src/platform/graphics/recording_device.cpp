@@ -1,5 +1,7 @@
 #include "platform/graphics/recording_device.h"
 
+#include "platform/graphics/buffer_bytes.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -160,10 +162,11 @@ private:
     MemLevels levels_;
 };
 
-template <class Base>
-class MemBuffer final : public Base {
+/// Memory that locks write into, counted among the default pool's objects when it belongs to it.
+template <class Interface>
+class MemBuffer : public Interface {
 public:
-    MemBuffer(uint32_t size, Format format, int32_t* live) : bytes_(size), format_(format), live_(live)
+    MemBuffer(uint32_t size, int32_t* live) : bytes_(size), live_(live)
     {
         if (live_ != nullptr)
             ++*live_;
@@ -173,54 +176,34 @@ public:
         if (live_ != nullptr)
             --*live_;
     }
-    [[nodiscard]] uint32_t Size() const override { return static_cast<uint32_t>(bytes_.size()); }
-    [[nodiscard]] Format IndexFormat() const { return format_; }
+    [[nodiscard]] uint32_t Size() const override { return bytes_.Size(); }
     [[nodiscard]] Result Lock(uint32_t offset, uint32_t size, void*& out, uint32_t) override
     {
-        if (locked_ || offset > bytes_.size() || size > bytes_.size() - offset)
-            return Result::InvalidCall;
-        out = bytes_.data() + offset;
-        locked_ = true;
-        return Result::Ok;
+        return bytes_.Lock(offset, size, out);
     }
     Result Unlock() override
     {
-        if (!locked_)
-            return Result::InvalidCall;
-        locked_ = false;
-        return Result::Ok;
+        std::span<const uint8_t> written;
+        return bytes_.Unlock(written);
     }
 
 private:
-    std::vector<uint8_t> bytes_;
-    Format format_;
+    BufferBytes bytes_;
     int32_t* live_;
-    bool locked_ = false;
 };
 
-class MemIndexBuffer final : public IndexBuffer {
+class MemVertexBuffer final : public MemBuffer<VertexBuffer> {
 public:
-    MemIndexBuffer(uint32_t size, Format format, int32_t* live) : body_(size, format, nullptr), live_(live)
-    {
-        if (live_ != nullptr)
-            ++*live_;
-    }
-    ~MemIndexBuffer() override
-    {
-        if (live_ != nullptr)
-            --*live_;
-    }
-    [[nodiscard]] uint32_t Size() const override { return body_.Size(); }
-    [[nodiscard]] Format IndexFormat() const override { return body_.IndexFormat(); }
-    [[nodiscard]] Result Lock(uint32_t offset, uint32_t size, void*& out, uint32_t flags) override
-    {
-        return body_.Lock(offset, size, out, flags);
-    }
-    Result Unlock() override { return body_.Unlock(); }
+    using MemBuffer::MemBuffer;
+};
+
+class MemIndexBuffer final : public MemBuffer<IndexBuffer> {
+public:
+    MemIndexBuffer(uint32_t size, Format format, int32_t* live) : MemBuffer(size, live), format_(format) {}
+    [[nodiscard]] Format IndexFormat() const override { return format_; }
 
 private:
-    MemBuffer<VertexBuffer> body_;
-    int32_t* live_;
+    Format format_;
 };
 
 class MemDeclaration final : public VertexDeclaration {
@@ -539,7 +522,7 @@ Result RecordingDevice::CreateVertexBuffer(uint32_t size, uint32_t usage, uint32
     out = nullptr;
     if (FailCreate() || size == 0)
         return Result::OutOfVideoMemory;
-    out = new MemBuffer<VertexBuffer>(size, Format::VertexData, LiveCounter(pool, liveDefaultObjects));
+    out = new MemVertexBuffer(size, LiveCounter(pool, liveDefaultObjects));
     return Result::Ok;
 }
 
