@@ -1,6 +1,7 @@
 #include "render/palette_table.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstring>
 #include <memory>
@@ -15,17 +16,54 @@ constexpr uint32_t kRgbaAlpha = 0xFF000000;
 constexpr int32_t kFreeChecksum = -1;
 constexpr uint8_t kOpaque = 0xFF;
 
+constexpr size_t kLargeEntries = 256;
+constexpr size_t kSmallEntries = 16;
+
+/// Where a record or its entries came from, so that each goes back there.
+enum class Source : uint8_t { Pool, Heap };
+
 struct PaletteRecord {
     int32_t references = 0;
-    std::vector<uint32_t> entries;
+    std::span<uint32_t> entries;
+    std::vector<uint32_t> heapEntries;  ///< the entries when no pool buffer held them
+    Source entrySource = Source::Heap;
+    Source recordSource = Source::Heap;
     PaletteDesc desc;
+};
+
+/// Fixed buffers of one entry count, handed out before the heap is touched.
+template <size_t Entries>
+struct EntryPool {
+    std::vector<std::array<uint32_t, Entries>> buffers;
+    std::vector<uint32_t*> free;
+
+    void Create(uint32_t count)
+    {
+        buffers.assign(count, {});
+        free.clear();
+        for (auto& buffer : buffers)
+            free.push_back(buffer.data());
+    }
+    [[nodiscard]] uint32_t* Take()
+    {
+        if (free.empty())
+            return nullptr;
+        uint32_t* buffer = free.back();
+        free.pop_back();
+        return buffer;
+    }
+    [[nodiscard]] bool InUse() const { return free.size() != buffers.size(); }
 };
 
 struct TableState {
     bool started = false;
-    std::vector<std::unique_ptr<PaletteRecord>> slots;  // slot 0 is never used
+    std::vector<PaletteRecord*> slots;  // slot 0 is never used
     std::vector<int32_t> checksums;
     int32_t highest = -1;
+    std::vector<PaletteRecord> recordPool;
+    std::vector<PaletteRecord*> freeRecords;
+    EntryPool<kLargeEntries> large;
+    EntryPool<kSmallEntries> small;
 };
 
 TableState& Table()
@@ -39,7 +77,56 @@ PaletteRecord* Find(int32_t id)
     TableState& t = Table();
     if (!t.started || id <= 0 || id >= static_cast<int32_t>(t.slots.size()))
         return nullptr;
-    return t.slots[static_cast<size_t>(id)].get();
+    return t.slots[static_cast<size_t>(id)];
+}
+
+PaletteRecord* TakeRecord()
+{
+    TableState& t = Table();
+    if (t.freeRecords.empty()) {
+        auto* record = new PaletteRecord;
+        record->recordSource = Source::Heap;
+        return record;
+    }
+    PaletteRecord* record = t.freeRecords.back();
+    t.freeRecords.pop_back();
+    *record = PaletteRecord{};
+    record->recordSource = Source::Pool;
+    return record;
+}
+
+/// The pool buffer of the count when one is left, else entries of the record's own.
+void TakeEntries(PaletteRecord& record, int32_t count)
+{
+    TableState& t = Table();
+    uint32_t* pooled = count == static_cast<int32_t>(kLargeEntries)   ? t.large.Take()
+                       : count == static_cast<int32_t>(kSmallEntries) ? t.small.Take()
+                                                                      : nullptr;
+    if (pooled != nullptr) {
+        record.entries = {pooled, static_cast<size_t>(count)};
+        record.entrySource = Source::Pool;
+        return;
+    }
+    record.heapEntries.assign(static_cast<size_t>(count), 0);
+    record.entries = record.heapEntries;
+    record.entrySource = Source::Heap;
+}
+
+void GiveBack(PaletteRecord* record)
+{
+    TableState& t = Table();
+    if (record->entrySource == Source::Pool) {
+        if (record->entries.size() == kLargeEntries)
+            t.large.free.push_back(record->entries.data());
+        else
+            t.small.free.push_back(record->entries.data());
+    }
+    if (record->recordSource == Source::Pool) {
+        *record = PaletteRecord{};
+        t.freeRecords.push_back(record);
+    } else {
+        delete record;
+    }
 }
 
 // The byte of a channel: the mask's highest bit lands on bit 7.
@@ -74,8 +161,9 @@ int32_t Sum(std::span<const uint32_t> entries)
 void PaletteTableInit()
 {
     TableState& t = Table();
-    t.slots.clear();
-    t.slots.resize(kPaletteSlots);
+    if (t.started)
+        PaletteTableFree();
+    t.slots.assign(kPaletteSlots, nullptr);
     t.checksums.assign(kPaletteSlots, kFreeChecksum);
     t.highest = -1;
     t.started = true;
@@ -84,6 +172,9 @@ void PaletteTableInit()
 void PaletteTableFree()
 {
     TableState& t = Table();
+    for (PaletteRecord* record : t.slots)
+        if (record != nullptr)
+            GiveBack(record);
     t.slots.clear();
     t.checksums.clear();
     t.started = false;
@@ -111,13 +202,15 @@ int32_t PaletteCreate(const PaletteDesc& desc)
     auto free = std::find_if(t.slots.begin() + 1, t.slots.end(), [](const auto& slot) { return slot == nullptr; });
     if (free == t.slots.end())
         return kNoPalette;
-    auto record = std::make_unique<PaletteRecord>();
+    PaletteRecord* record = TakeRecord();
+    TakeEntries(*record, desc.count);
     int32_t checksum = 0;
-    record->entries = BuildPaletteEntries(desc, checksum);
+    const std::vector<uint32_t> entries = BuildPaletteEntries(desc, checksum);
+    std::copy(entries.begin(), entries.end(), record->entries.begin());
     record->references = 1;
     record->desc = {kRgbaRed, kRgbaGreen, kRgbaBlue, kRgbaAlpha, desc.count, 32, record->entries.data()};
     auto id = static_cast<int32_t>(free - t.slots.begin());
-    *free = std::move(record);
+    *free = record;
     t.checksums[static_cast<size_t>(id)] = desc.data != nullptr ? checksum : 0;
     t.highest = std::max(t.highest, id);
     return id;
@@ -140,7 +233,8 @@ bool PaletteRelease(int32_t id)
     if (record == nullptr)
         return false;
     if (--record->references == 0) {
-        Table().slots[static_cast<size_t>(id)].reset();
+        GiveBack(record);
+        Table().slots[static_cast<size_t>(id)] = nullptr;
         Table().checksums[static_cast<size_t>(id)] = kFreeChecksum;
     }
     return true;
@@ -188,6 +282,38 @@ int32_t PaletteChecksum(int32_t id)
     if (!t.started || id <= 0 || id >= static_cast<int32_t>(t.checksums.size()))
         return kFreeChecksum;
     return t.checksums[static_cast<size_t>(id)];
+}
+
+bool PalettePoolsCreate(uint32_t records, uint32_t largeBuffers, uint32_t smallBuffers)
+{
+    TableState& t = Table();
+    if (!PalettePoolsFree())
+        return false;
+    t.recordPool.assign(records, PaletteRecord{});
+    for (PaletteRecord& record : t.recordPool)
+        t.freeRecords.push_back(&record);
+    t.large.Create(largeBuffers);
+    t.small.Create(smallBuffers);
+    return true;
+}
+
+bool PalettePoolsFree()
+{
+    TableState& t = Table();
+    if (t.freeRecords.size() != t.recordPool.size() || t.large.InUse() || t.small.InUse())
+        return false;
+    t.recordPool.clear();
+    t.freeRecords.clear();
+    t.large.Create(0);
+    t.small.Create(0);
+    return true;
+}
+
+PalettePoolCounts PalettePoolsLeft()
+{
+    const TableState& t = Table();
+    return {static_cast<uint32_t>(t.freeRecords.size()), static_cast<uint32_t>(t.large.free.size()),
+            static_cast<uint32_t>(t.small.free.size())};
 }
 
 }  // namespace render

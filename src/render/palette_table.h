@@ -1,6 +1,7 @@
 // The process-wide table of palettes: counted records of 32-bit entries (red in the lowest byte), made from a
 // description in any channel layout, given back when the last user lets go, enumerable for device resets, and
-// read by the image converter. Ids start at 1; 0 and -1 name no palette.
+// read by the image converter. Ids start at 1; 0 and -1 name no palette. Records and the usual entry buffers come
+// from fixed pools while they last, so that a run's palettes cost no heap traffic.
 #pragma once
 
 #include <cstdint>
@@ -25,8 +26,24 @@ struct PaletteDesc {
 constexpr int32_t kNoPalette = -1;
 constexpr int32_t kPaletteSlots = 1024;
 
+/// A second start gives back what the first held.
 void PaletteTableInit();
+/// Every palette still in the table is given back.
 void PaletteTableFree();
+
+/// Fixed pools of records and of 256- and 16-entry buffers, used before the heap; other counts always take the heap.
+/// False, with nothing changed, while items of the old pools are in use.
+bool PalettePoolsCreate(uint32_t records, uint32_t largeBuffers, uint32_t smallBuffers);
+/// False while items of the pools are in use; they stay then.
+bool PalettePoolsFree();
+struct PalettePoolCounts {
+    uint32_t records = 0;
+    uint32_t largeBuffers = 0;
+    uint32_t smallBuffers = 0;
+    friend bool operator==(const PalettePoolCounts&, const PalettePoolCounts&) = default;
+};
+/// The items of each pool not handed out.
+[[nodiscard]] PalettePoolCounts PalettePoolsLeft();
 /// The id, or kNoPalette when the table is full or not started. With no data the entries are zero.
 int32_t PaletteCreate(const PaletteDesc& desc);
 int32_t PaletteCreateEmpty(int32_t count);

@@ -2,6 +2,7 @@
 
 #include "render/device_layer.h"
 #include "render/mesh_drawing.h"
+#include "render/palette_table.h"
 #include "render/views.h"
 
 #include <algorithm>
@@ -23,6 +24,9 @@ constexpr uint32_t kPoseHalves = 1;
 constexpr uint32_t kMatrixBufferMatrices = 8000;
 constexpr uint32_t kMatrixBufferRegister = 27;
 constexpr uint32_t kLocationsVersion = 0;
+constexpr uint32_t kPaletteRecords = 600;
+constexpr uint32_t kLargePaletteBuffers = 300;
+constexpr uint32_t kSmallPaletteBuffers = 300;
 constexpr float kFogDensityScale = 0.03f;
 constexpr float kTableFogStart = 0.1f;
 constexpr float kTableFogEnd = 0.9f;
@@ -499,6 +503,7 @@ void RenderStart()
 {
     const int32_t pixelVersion = HardwareVertexShaders() ? static_cast<int32_t>(kContextPixelShaderVersion) : 0;
     ContextInit();
+    (void)PalettePoolsCreate(kPaletteRecords, kLargePaletteBuffers, kSmallPaletteBuffers);
     (void)RegisterStockChunkHandlers(kStockChunkCapacity);
     ModelDirectoryInit(kModelDirectoryCapacity);
     TextureSystemInit(kSlotGrowStep, kSlotPoolRecords);
@@ -530,6 +535,8 @@ void RenderStop()
     TextureSystemShutdown();
     ModelDirectoryFree();
     FreeChunkRegistry();
+    // Palettes still held keep their pool items, and the pools with them, until the table itself is freed.
+    (void)PalettePoolsFree();
     ContextClear();
 }
 

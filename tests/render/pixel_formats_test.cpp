@@ -122,6 +122,38 @@ TEST_F(PaletteTest, IdsAreReusedAndEntriesAreBuiltFromAnyLayout)
     EXPECT_EQ(PaletteData(-1), nullptr);
 }
 
+TEST_F(PaletteTest, PoolsServeTheUsualSizesFirstAndTakeTheirItemsBack)
+{
+    ASSERT_TRUE(PalettePoolsCreate(2, 1, 1));
+    EXPECT_EQ(PalettePoolsLeft(), (PalettePoolCounts{2, 1, 1}));
+    std::array<uint32_t, 256> colours{};
+    colours.fill(0xFF102030);
+    const PaletteDesc large{0xFF0000, 0xFF00, 0xFF, 0xFF000000, 256, 32, colours.data()};
+    const PaletteDesc small{0xFF0000, 0xFF00, 0xFF, 0xFF000000, 16, 32, colours.data()};
+    const PaletteDesc odd{0xFF0000, 0xFF00, 0xFF, 0xFF000000, 5, 32, colours.data()};
+    const int32_t a = PaletteCreate(large);
+    const int32_t b = PaletteCreate(odd);
+    EXPECT_EQ(PalettePoolsLeft(), (PalettePoolCounts{0, 0, 1})) << "a count of 5 takes a record, not a buffer";
+    const int32_t c = PaletteCreate(large);
+    const int32_t d = PaletteCreate(small);
+    EXPECT_EQ(PalettePoolsLeft(), (PalettePoolCounts{0, 0, 0})) << "past the pools the heap serves";
+    for (int32_t id : {a, b, c, d}) {
+        ASSERT_GT(id, 0);
+        std::array<uint32_t, 1> entry{};
+        ASSERT_TRUE(PaletteRead(id, 0, 1, entry));
+        EXPECT_EQ(entry[0], 0xFF302010u) << "ARGB words become red-lowest entries, wherever they live";
+    }
+    EXPECT_FALSE(PalettePoolsFree()) << "items are in use";
+    for (int32_t id : {a, b, c, d})
+        EXPECT_TRUE(PaletteRelease(id));
+    EXPECT_EQ(PalettePoolsLeft(), (PalettePoolCounts{2, 1, 1}));
+    EXPECT_EQ(PaletteCreate(large), a) << "the first id again, from the pool";
+    PaletteTableFree();
+    EXPECT_EQ(PalettePoolsLeft(), (PalettePoolCounts{2, 1, 1})) << "freeing the table gives its palettes back";
+    EXPECT_TRUE(PalettePoolsFree());
+    PaletteTableInit();
+}
+
 TEST_F(PaletteTest, PalettizedImagesDecodeThroughTheirPaletteAndMatchTheNearestEntry)
 {
     // Entries in RGBA words: 0 black, 1 and 2 both at the same distance from mid-grey, 3 white.

@@ -23,6 +23,7 @@
 #include "render/device_layer.h"
 #include "render/graphics.h"
 #include "render/loading_screen.h"
+#include "render/palette_table.h"
 #include "render/primitive_batcher.h"
 #include "shell/app/game_app.h"
 #include "shell/app/program.h"
@@ -504,7 +505,15 @@ void Nothing() {}
 // The shell's own modules. A module whose work is nothing has a row with nothing in it.
 const ModuleBody kBodies[] = {
     {M::Memory, StartMemory, StopMemory},
-    {M::Glib, [] { (void)render::GlibInit(kGlibConfig); }, [] { (void)render::GlibShutdown(); }},
+    {M::Glib,
+     [] {
+         render::PaletteTableInit();
+         (void)render::GlibInit(kGlibConfig);
+     },
+     [] {
+         (void)render::GlibShutdown();
+         render::PaletteTableFree();
+     }},
     {M::TD3D, StartTd3d, StopTd3d},
     {M::DS, [] { Check(core::CollInit(), "the collections"); }, [] { (void)core::CollShutdown(); }},
     {M::System, [] { Check(core::SysInit(), "the system layer"); }, [] { (void)core::SysShutdown(); }},
