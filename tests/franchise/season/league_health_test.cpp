@@ -30,6 +30,8 @@ namespace fs = std::filesystem;
 constexpr int64_t kMostPlayers = 55;
 constexpr double kYoungestMeanAge = 25.0;
 constexpr double kOldestMeanAge = 29.0;
+/// An injury of this length code or more keeps a player out for a week at least; shorter ones let him play.
+constexpr int64_t kOutForWeeks = 24;
 /// The starters' mean rating may drift this far from the first year's.
 constexpr double kStarterRatingDrift = 5.0;
 /// Points a team scores in a game may drift this share of the first year's.
@@ -94,9 +96,10 @@ KickoffPeople ReadKickoff(const fs::path& folder, YearFigures& figures)
     for (size_t row = 0; row < rosterPositions.Size(); ++row)
         needed[rosterPositions.Int(row, "PDRP")] = {rosterPositions.Int(row, "PPIR"), rosterPositions.Int(row, "PPIA")};
     std::set<int64_t> onReserve;
-    std::set<int64_t> injured;
+    std::set<int64_t> injured;  // out for the coming game
     for (size_t row = 0; row < injuries.Size(); ++row) {
-        injured.insert(injuries.Int(row, "PGID"));
+        if (injuries.Int(row, "INJL") >= kOutForWeeks)
+            injured.insert(injuries.Int(row, "PGID"));
         if (injuries.Int(row, "INIR") == 1)
             onReserve.insert(injuries.Int(row, "PGID"));
     }

@@ -31,6 +31,7 @@
 #include "franchise/staff/skivors/departures.h"
 #include "franchise/staff/skivors/skivor_control.h"
 #include "franchise/staff/skivors/staff_posts.h"
+#include "franchise/staff/steps/roster_steps.h"
 #include "franchise/staff/trades/cpu_trades.h"
 #include "pending/franchise_office.h"
 #include "pending/franchise_personnel.h"
@@ -638,6 +639,9 @@ DbResult WeekAdvanceEvent::Handle(const EventRow& event)
     SeasonWeek after{};
     DB_TRY(CalSeasonWeek(after));
     CheckConsistency(after.type != before.type || after.number != before.number, "FAILED TO ADVANCE WEEK");
+    // The computer's teams that play in the new week fill the positions that they are short of before its games:
+    // nothing else signs for them outside the free-agency periods.
+    DB_TRY(CpuFreeAgentWeekSteps());
 
     if (after.type == WeekType::WildCard) {
         GoalsPassPlayerRanks();
