@@ -22,6 +22,7 @@ struct TrackedTable {
     FourCc database;
     FourCc table;
     bool droppable;
+    int32_t scopes = 0;  ///< the OnDemandTable scopes that use it: a full list never gives it up meanwhile
 };
 
 struct OnDemandState {
@@ -60,6 +61,10 @@ DbResult EvictOldTables()
     size_t index = 0;
     while (index < state.tracked.size() && unloaded < kEvictionBatch) {
         TrackedTable& entry = state.tracked[index];
+        if (entry.scopes > 0) {
+            ++index;
+            continue;
+        }
         const bool wasDroppable = entry.droppable;
         entry.droppable = true;
         const DbResult result = DbUnloadTable({entry.database, entry.table});
@@ -206,14 +211,21 @@ DbResult DbUnloadAllTables()
 
 OnDemandTable::OnDemandTable(DbTableId table, DataFile file) : table_(table)
 {
-    if (tdb::DbTableExists(table))
-        return;
-    result_ = DbLoadTable(table, file);
-    held_ = result_ == DbResult::Ok;
+    if (!tdb::DbTableExists(table)) {
+        result_ = DbLoadTable(table, file);
+        held_ = result_ == DbResult::Ok;
+    }
+    // Whoever loaded it, the table stays while the scope lasts, even when later loads fill the tracked list.
+    const auto entry = FindTracked(Resolved(table), table.table);
+    if (entry != state.tracked.end())
+        ++entry->scopes;
 }
 
 OnDemandTable::~OnDemandTable()
 {
+    const auto entry = FindTracked(Resolved(table_), table_.table);
+    if (entry != state.tracked.end() && entry->scopes > 0)
+        --entry->scopes;
     // A table that some cursor still reads stays, and the last user's unload takes it.
     if (held_ && !tdb::DbTableInUse(table_))
         static_cast<void>(DbUnloadTable(table_));

@@ -164,6 +164,30 @@ TEST_F(FranchiseTest, TrackedTablesGiveWayWhenFortyAreLoaded)
     EXPECT_TRUE(DbSetTableTracking(false));
 }
 
+TEST_F(FranchiseTest, ATableInUseByAScopeStaysWhenLaterLoadsFillTheTrackedList)
+{
+    EXPECT_FALSE(DbSetTableTracking(true));
+    const auto code = [](int number) {
+        return *core::ParseFourCc("PS" + std::string(number < 10 ? "0" : "") + std::to_string(number));
+    };
+    // The oldest table was loaded before the scope began, the next one by the scope itself.
+    ASSERT_EQ(DbLoadTable(code(0), DataFile::Progression), DbResult::Ok);
+    {
+        const OnDemandTable older(code(0), DataFile::Progression);
+        const OnDemandTable own(code(1), DataFile::Progression);
+        ASSERT_EQ(own.Result(), DbResult::Ok);
+        for (int number = 2; number <= 44; ++number)
+            ASSERT_EQ(DbLoadTable(code(number), DataFile::Progression), DbResult::Ok) << number;
+        EXPECT_TRUE(DbTableExists(code(0)));
+        EXPECT_TRUE(DbTableExists(code(1)));
+        EXPECT_FALSE(DbTableExists(code(2))) << "the oldest of the others gave way instead";
+    }
+    EXPECT_FALSE(DbTableExists(code(1))) << "what the scope loaded goes with it";
+    EXPECT_TRUE(DbTableExists(code(0)));
+    EXPECT_EQ(DbUnloadAllTables(), DbResult::Ok);
+    EXPECT_TRUE(DbSetTableTracking(false));
+}
+
 TEST_F(GameDatabasesTest, ScheduleCopyTakesOneStage)
 {
     const DbTemplate empty{std::string(kTemplateFile), TemplateItem::EmptyFranchise};
