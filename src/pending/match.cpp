@@ -84,4 +84,13 @@ void MatchApplyAudible(int32_t) {}
 
 void MatchLeaveStatsScreen() {}
 
+bool MatchLineupEditable()
+{
+    return false;
+}
+
+void MatchSaveLineup() {}
+
+void MatchMessageBox(std::string_view, std::string_view, std::string_view) {}
+
 }  // namespace pending

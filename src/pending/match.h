@@ -51,4 +51,10 @@ void MatchApplyAudible(int32_t audible);
 /// Back from the match's statistics: the side-control message for the user's side and the screen's end.
 void MatchLeaveStatsScreen();
 
+/// The match's substitutions: whether the lineup may still change, and keeping it.
+[[nodiscard]] bool MatchLineupEditable();
+void MatchSaveLineup();
+/// The in-game message box of an online match.
+void MatchMessageBox(std::string_view title, std::string_view text, std::string_view buttons);
+
 }  // namespace pending

@@ -280,4 +280,31 @@ void PlayerListRebuildSlots() {}
 
 void PlayerListClearSlot() {}
 
+int32_t PlayerListRebuildRows(int32_t)
+{
+    return 0;
+}
+
+bool PlayerListSourceLoading(int32_t)
+{
+    return false;
+}
+
+void PlayerListRedraw() {}
+
+void PlayerListWait() {}
+
+void RosterPlayerAction(int32_t) {}
+
+void TradeProposalTakePlayer(int32_t) {}
+
+void TradeProposalSetState(int32_t) {}
+
+bool InjuryMovesAllowed()
+{
+    return true;
+}
+
+void OfficeTaskProgressAdvance() {}
+
 }  // namespace pending

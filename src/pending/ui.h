@@ -101,4 +101,20 @@ void SaveGameNow();
 void PlayerListRebuildSlots();
 void PlayerListClearSlot();
 
+/// The player lists' model, which is not written: rebuilding a mode's rows finds none, no source loads, and the
+/// list controller has nothing to redraw or wait for.
+[[nodiscard]] int32_t PlayerListRebuildRows(int32_t mode);
+[[nodiscard]] bool PlayerListSourceLoading(int32_t mode);
+void PlayerListRedraw();
+void PlayerListWait();
+/// The roster screens' action on a player row, which the roster action menu will take.
+void RosterPlayerAction(int32_t player);
+/// The trade proposal's player pick and its state; the trade screen is not written.
+void TradeProposalTakePlayer(int32_t player);
+void TradeProposalSetState(int32_t state);
+/// Whether players may go on or off injured reserve now; the office's rules of the day are not written, so always.
+[[nodiscard]] bool InjuryMovesAllowed();
+/// The office task's progress, which the office's task list will count.
+void OfficeTaskProgressAdvance();
+
 }  // namespace pending

@@ -8,6 +8,8 @@
 #include "franchise/data/people_queries.h"
 #include "franchise/data/text/name_cache.h"
 #include "franchise/data/text/ui_text.h"
+#include "franchise/personnel/injuries/injured_reserve.h"
+#include "franchise/records/roster/depth_fill.h"
 #include "franchise/staff/draft/draft.h"
 #include "pending/franchise_office.h"
 #include "pending/match.h"
@@ -78,6 +80,9 @@ struct FlowState {
     SaveChoiceState save;
     PlayerListNavigation list;
     int32_t draftPlayer = kNoPlayer;
+    int32_t reservePlayer = kNoPlayer;
+    int32_t refreshCountdown = 0;
+    bool refreshArmed = false;
 };
 FlowState flows;
 
@@ -645,6 +650,188 @@ void DraftSelectionAsk(int32_t player)
     const std::string body = franchise::FormatUiText("DRF1", name.c_str());
     const std::string buttons = franchise::LookupUiText("GN03") + "|" + franchise::LookupUiText("GN04");
     GenPopShowCustom(GenPopKind::YesNo, franchise::LookupUiText("PE26"), body, buttons, DraftAnswer, 0, 0);
+}
+
+namespace {
+
+constexpr int32_t kRefreshTicks = 60;
+constexpr int32_t kInjuryReportMode = 1;
+constexpr int32_t kRosterMode = 3;
+constexpr int32_t kSalaryCapMode = 4;
+constexpr int32_t kDraftNotebookMode = 9;
+constexpr int32_t kSubstitutionsMode = 0;
+constexpr int32_t kTradeProposalScreen = 37;
+constexpr int32_t kTradeProposalPicked = 5;
+constexpr uint8_t kNoYesYes = 1;  ///< a no-then-yes question answers 1 for yes
+constexpr uint8_t kFirstButton = 0;
+
+void RebuildRows()
+{
+    PlayerListNavigation& list = flows.list;
+    list.rowCount = pending::PlayerListRebuildRows(list.mode);
+    list.selectedRow = std::clamp(list.selectedRow, 0, std::max(list.rowCount - 1, 0));
+    flows.refreshCountdown = kRefreshTicks;
+    pending::PlayerListRedraw();
+}
+
+void ReserveAnswer(uint8_t answer)
+{
+    const int32_t player = flows.reservePlayer;
+    flows.reservePlayer = kNoPlayer;
+    if (answer != kNoYesYes || player == kNoPlayer)
+        return;
+    if (franchise::InjReservePlaceNotify(player, franchise::FranUserTeamId()) != franchise::DbResult::Ok) {
+        GenPopShowInfo("IR04");
+        return;
+    }
+    pending::PlayerListRedraw();
+}
+
+void SubstitutionsAnswer(uint8_t answer)
+{
+    if (answer != kFirstButton)
+        return;
+    pending::MatchSaveLineup();
+    pending::PlayerListRedraw();
+}
+
+}  // namespace
+
+bool PlayerListDrillDownIfIdle()
+{
+    return !flows.refreshArmed && PlayerListDrillDown(true);
+}
+
+void PlayerListArmRefresh()
+{
+    flows.refreshArmed = true;
+    flows.refreshCountdown = kRefreshTicks;
+}
+
+void PlayerListRefresh()
+{
+    if (flows.refreshArmed || pending::PlayerListSourceLoading(flows.list.mode)) {
+        PlayerListArmRefresh();
+        pending::PlayerListWait();
+        return;
+    }
+    RebuildRows();
+}
+
+void PlayerListRefreshTick()
+{
+    if (!flows.refreshArmed)
+        return;
+    if (--flows.refreshCountdown > 0)
+        return;
+    flows.refreshArmed = false;
+    RebuildRows();
+}
+
+int32_t PlayerListRefreshCountdown()
+{
+    return flows.refreshArmed ? flows.refreshCountdown : 0;
+}
+
+void PlayerListItemAction(int32_t player)
+{
+    PlayerListNavigation& list = flows.list;
+    if (list.tradeSelection) {
+        pending::TradeProposalTakePlayer(player);
+        list.mode = kNoPlayerListMode;
+        list.tradeSelection = false;
+        pending::TradeProposalSetState(kTradeProposalPicked);
+        Request(kTradeProposalScreen, kScreenLevel);
+        return;
+    }
+    switch (list.mode) {
+    case kInjuryReportMode:
+        InjuryReserveAsk(player);
+        break;
+    case kRosterMode:
+    case kSalaryCapMode:
+        pending::RosterPlayerAction(player);
+        break;
+    case kDraftNotebookMode:
+        DraftSelectionAsk(player);
+        break;
+    default:
+        break;
+    }
+}
+
+void InjuryReserveAsk(int32_t player)
+{
+    if (!pending::InjuryMovesAllowed()) {
+        GenPopShowInfo("IR02", "GN01");
+        return;
+    }
+    franchise::ReserveStatus status = franchise::ReserveStatus::Failed;
+    if (franchise::InjReserveEligibility(player, franchise::ReserveCheck::Checked, status) != franchise::DbResult::Ok) {
+        GenPopShowInfo("IR04");
+        return;
+    }
+    switch (status) {
+    case franchise::ReserveStatus::Eligible:
+        flows.reservePlayer = player;
+        GenPopAskNoYes(ReserveAnswer, "IR01");
+        return;
+    case franchise::ReserveStatus::NotInjured:
+        GenPopShowInfo("IR03");
+        return;
+    default:
+        GenPopShowInfo("IR04");
+        return;
+    }
+}
+
+void DepthChartReorder(int32_t team)
+{
+    const bool inMatch = shell::IsInGameRunning();
+    if (inMatch && pending::MatchIsOnline() && team != pending::MatchUserTeamId())
+        return;
+    const franchise::DepthTables tables = inMatch ? franchise::kMatchDepth : franchise::kFranchiseDepth;
+    if (franchise::DepthChartRebuild(team, tables, franchise::DepthOrder::Overall) != franchise::DbResult::Ok) {
+        std::fprintf(stderr, "The depth chart of team %d could not be sorted.\n", team);
+        return;
+    }
+    RebuildRows();
+    pending::PlayerListRebuildSlots();
+    if (!inMatch)
+        pending::OfficeTaskProgressAdvance();
+}
+
+void SubstitutionsLeave()
+{
+    if (flows.list.mode != kSubstitutionsMode || !pending::MatchLineupEditable())
+        return;
+    GenPopShowTypedFn("PE26", "SU01", SubstitutionsAnswer, static_cast<int32_t>(GenPopKind::YesNo), 1,
+                      RequestMode::Deferred);
+}
+
+void OnlineMessagePopup(std::string_view title, std::string_view text, std::string_view buttons,
+                        GenPopResultListener* listener)
+{
+    if (pending::MatchIsOnline()) {
+        pending::MatchMessageBox(title, text, buttons);
+        return;
+    }
+    ScreenLevelManager* manager = GetScreenLevelManager();
+    if (buttons.empty()) {
+        if (GenPopIsShowing()) {
+            GenPopChangeTexts(title, text, buttons);
+            return;
+        }
+        GenPopPrepare(GenPopKind::OneButton, title, text, buttons, nullptr, 0, 0, 0);
+    } else {
+        if (manager && (GenPopIsShowing() || manager->LevelScreen(kPopupLevel)))
+            (void)manager->CloseLevel(kPopupLevel, nullptr);
+        const bool several = buttons.find('|') != std::string_view::npos;
+        GenPopPrepareTo(several ? GenPopKind::YesNo : GenPopKind::OkCancel, title, text, buttons, listener, 0, 0, 0);
+    }
+    if (manager)
+        manager->SubmitRequest({ScreenTableEntry(kGenericPopupScreen), kPopupRequest, nullptr, nullptr}, kPopupLevel,
+                               false);
 }
 
 }  // namespace ui

@@ -143,5 +143,26 @@ void PlayerListOpenStats(int32_t player);
 void PlayerListCloseStats();
 /// Asks whether the user drafts the player: only a "yes" from the user on the clock drafts him.
 void DraftSelectionAsk(int32_t player);
+/// Forward only while no refresh waits.
+bool PlayerListDrillDownIfIdle();
+/// Rebuilds the rows now, or, while a delayed refresh is armed, re-arms its countdown.
+void PlayerListRefresh();
+/// The list screens' per-frame step: a delayed refresh counts its ticks down and then rebuilds.
+void PlayerListRefreshTick();
+/// Arms the delayed refresh, for a list whose source is still loading.
+void PlayerListArmRefresh();
+[[nodiscard]] int32_t PlayerListRefreshCountdown();
+/// What the list's row of a player does: in a trade proposal the player joins it; otherwise by the list's mode.
+void PlayerListItemAction(int32_t player);
+/// Asks whether an injured player goes on injured reserve; a yes places him.
+void InjuryReserveAsk(int32_t player);
+/// Re-sorts the team's depth chart (the match's copy in a match) and tells the list.
+void DepthChartReorder(int32_t team);
+/// Leaving the substitutions: asks whether the lineup is kept, while it may still be changed.
+void SubstitutionsLeave();
+/// A message of the online kit: without buttons it replaces the popup's texts or shows a popup of its own; with
+/// buttons it asks, with the listener taking the answer.
+void OnlineMessagePopup(std::string_view title, std::string_view text, std::string_view buttons,
+                        GenPopResultListener* listener);
 
 }  // namespace ui

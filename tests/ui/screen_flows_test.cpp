@@ -126,6 +126,48 @@ TEST_F(Flows, OfficeSwitchesWaitWhileAnInteractionStartsAndOnlyTheLastIsCarriedO
     ui::OfficeViewsClear();
 }
 
+TEST_F(Flows, ADelayedRefreshWaitsItsSixtyTicksAndARefreshMeanwhileStartsThemAgain)
+{
+    ui::PlayerListArmRefresh();
+    for (int32_t tick = 0; tick < 30; ++tick)
+        ui::PlayerListRefreshTick();
+    EXPECT_EQ(ui::PlayerListRefreshCountdown(), 30);
+    ui::PlayerListRefresh();
+    EXPECT_EQ(ui::PlayerListRefreshCountdown(), 60) << "a refresh while armed only re-arms";
+    EXPECT_FALSE(ui::PlayerListDrillDownIfIdle()) << "no drilling while a refresh waits";
+    for (int32_t tick = 0; tick < 59; ++tick)
+        ui::PlayerListRefreshTick();
+    EXPECT_EQ(ui::PlayerListRefreshCountdown(), 1);
+    ui::PlayerListRefreshTick();
+    EXPECT_EQ(ui::PlayerListRefreshCountdown(), 0) << "the sixtieth tick rebuilds";
+}
+
+TEST_F(Flows, APlayerPickedForATradeProposalGoesBackToTheProposal)
+{
+    ui::PlayerListNavigation& list = ui::PlayerListState();
+    list = {};
+    list.mode = 10;
+    list.tradeSelection = true;
+    ui::PlayerListItemAction(1234);
+    EXPECT_EQ(list.mode, ui::kNoPlayerListMode) << "the list is let go";
+    EXPECT_FALSE(list.tradeSelection);
+    const bool proposal =
+        manager_->PendingScreen(2) == ui::ScreenTableEntry(37) || manager_->LevelScreen(2) == ui::ScreenTableEntry(37);
+    EXPECT_TRUE(proposal);
+}
+
+TEST_F(Flows, AnOnlineMessageWithButtonsAsksThroughItsListener)
+{
+    struct Listener final : ui::GenPopResultListener {
+        void OnPopupResult(uint8_t) override {}
+    } listener;
+    ui::OnlineMessagePopup("Title", "Lost the link", "Retry|Quit", &listener);
+    EXPECT_EQ(ui::GenPopCurrent().buttons, "Retry|Quit");
+    EXPECT_EQ(ui::GenPopCurrent().listener, &listener);
+    EXPECT_EQ(ui::GenPopCurrent().kind, ui::GenPopKind::YesNo);
+    ui::GenPopCancelRequest();
+}
+
 class DraftQuestion : public test::FranchiseTest {
 protected:
     void SetUp() override

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "pending/ui.h"
 #include "ui/game_ui.h"
 #include "ui/mode_objects.h"
+#include "ui/screen_manager.h"
 #include "ui/widgets/screen_factory.h"
 #include "ui/widgets/widget_classes.h"
 #include "ui/widgets/widget_factories.h"
@@ -358,6 +360,51 @@ TEST_F(Widgets, ControllersAliveAtShutdownAreEndedAndUnreachable)
     ASSERT_NE(ui::GetScreenFactory(), nullptr);
     EXPECT_EQ(ui::InstanceListCount(ui::GetWidgetInstanceMap(WidgetClass::SkivorRosterGrid)->Instances()), 0)
         << "a new factory starts with fresh classes";
+}
+
+TEST_F(Widgets, EveryNativeTakesMissingIllTypedAndOutOfRangeArguments)
+{
+    // One live instance of every class, so that every class's object is reachable.
+    for (size_t i = 0; i < ui::kRegisteredWidgetClasses; ++i) {
+        const ui::WidgetClassInfo& info = ui::WidgetClassOf(static_cast<WidgetClass>(i));
+        (void)Spawn(("_root.any" + std::to_string(i)).c_str(), std::string(info.className).c_str(), "Main");
+    }
+    // Fresh values for each call: the runtime lets go of arguments once a call returns.
+    const auto argumentSet = [](int32_t set) -> std::vector<kiv::KivValue*> {
+        switch (set) {
+        case 0:
+            return {};
+        case 1:
+            return {kiv::KivExtObject::GetUndefinedValue(), kiv::KivNewInteger(-1), kiv::KivNewInteger(INT32_MIN)};
+        case 2:
+            return {Text("_root.any0"), Text("x"), kiv::KivNewFloat(1e30f), kiv::KivNewBoolean(true)};
+        default:
+            return {kiv::KivNewInteger(7), kiv::KivNewInteger(INT32_MAX), kiv::KivNewInteger(999),
+                    kiv::KivNewInteger(-5)};
+        }
+    };
+    constexpr int32_t kArgumentSets = 4;
+    int32_t calls = 0;
+    for (size_t i = 0; i < ui::kWidgetScriptClasses; ++i) {
+        const ui::WidgetClassInfo& info = ui::WidgetClassOf(static_cast<WidgetClass>(i));
+        std::string_view names = info.natives;
+        while (!names.empty()) {
+            const size_t blank = names.find(' ');
+            const std::string native(names.substr(0, blank));
+            names = blank == std::string_view::npos ? std::string_view{} : names.substr(blank + 1);
+            for (int32_t set = 0; set < kArgumentSets; ++set) {
+                std::array<char, 512> answer{};
+                (void)kiv::KivCallFunctionValues(native.c_str(), answer, std::string(info.scriptName).c_str(),
+                                                 argumentSet(set));
+                ++calls;
+            }
+        }
+    }
+    EXPECT_EQ(calls, 402 * kArgumentSets);
+    for (const char* native : {"RequestScreenChange", "SetReady", "SetUnloaded"})
+        (void)Call("ScreenManager", native, {kiv::KivNewInteger(-3), kiv::KivNewInteger(1000)});
+    ui::GameUiFrame();
+    EXPECT_NE(ui::GetScreenLevelManager(), nullptr) << "the menus still run";
 }
 
 TEST_F(Widgets, TheSummaryPagesClampTheIndexAndUpperCaseTheTitle)
