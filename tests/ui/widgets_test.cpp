@@ -415,8 +415,10 @@ TEST_F(Widgets, TheSummaryPagesClampTheIndexAndUpperCaseTheTitle)
               "SECONDARY,PASS DEFENCE");
     EXPECT_EQ(ui::TeamSummaryCurrentPage(), 1);
     EXPECT_EQ(Call("SkvUISkivorTeamSummary_GS", "RetrievePage", {Text("summary")}), "PASSING GAME,AIR ATTACK");
+    (void)Call("SkvUISkivorTeamSummary_GS", "SetPageLayout",
+               {Text("summary"), kiv::KivNewInteger(11), kiv::KivNewInteger(12)});
     (void)Call("SkvUISkivorTeamSummary_GS", "SetPageLayout", {Text("summary"), kiv::KivNewInteger(20)});
-    EXPECT_EQ(ui::TeamSummaryPageLayout(), std::make_pair(20, 10));
+    EXPECT_EQ(ui::TeamSummaryPageLayout(), std::make_pair(20, 12)) << "a missing number keeps its value";
     (void)Kill("summary", "SkivorTeamSummary");
     kiv::KivReleasePass();
     EXPECT_EQ(ui::TeamSummaryPageCount(), 0) << "the pages go with the script object";
