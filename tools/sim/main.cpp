@@ -405,10 +405,21 @@ void TakeAnotherJob()
     }
 }
 
-/// Aims the simulation at the next new season, as the office's button does.
+/// The task that ends the year: the next new season, or in the career's last year its end.
+std::optional<franchise::TaskRow> YearsLastTask()
+{
+    const franchise::SeasonManager& season = franchise::Season();
+    std::optional<franchise::TaskRow> next = season.FindTaskAfter(TaskType::NextSeason);
+    const std::optional<franchise::TaskRow> end = season.FindTaskAfter(TaskType::GameOver);
+    if (!next || (end && end->slot < next->slot))
+        next = end;
+    return next;
+}
+
+/// Aims the simulation at the year's last task, as the office's button does.
 bool AimAtNextSeason()
 {
-    const std::optional<franchise::TaskRow> next = franchise::Season().FindTaskAfter(TaskType::NextSeason);
+    const std::optional<franchise::TaskRow> next = YearsLastTask();
     if (!next)
         return false;
     return franchise::Season().SimToTask(next->id);
@@ -449,14 +460,17 @@ void ReadRegularRecord(YearSummary& summary)
     Check("reading the user's regular season", games.Result());
 }
 
-void ReadSummaryOnce(YearSummary& summary)
+/// Whether the year is over without its all-star game: the career ends with its last final.
+enum class YearEnd { AllStarGame, CareerEnd };
+
+void ReadSummaryOnce(YearSummary& summary, YearEnd end = YearEnd::AllStarGame)
 {
     using namespace tdb::literals;
     franchise::WeekType week = franchise::WeekType::Unknown;
     if (summary.read || tdb::DbExec("select SEWT into ? from SEAI"_q, &week) != DbResult::Ok)
         return;
     summary.inSeason = summary.inSeason || week == franchise::WeekType::Regular;
-    if (!summary.inSeason || week != franchise::WeekType::SeasonOver)
+    if (!summary.inSeason || (week != franchise::WeekType::SeasonOver && end == YearEnd::AllStarGame))
         return;
     franchise::TeamId home = franchise::kNoTeam;
     franchise::TeamId away = franchise::kNoTeam;
@@ -478,7 +492,8 @@ bool PlayYear(int year, YearSummary& summary, const std::string& out)
 {
     franchise::SeasonManager& season = franchise::Season();
     if (!AimAtNextSeason())
-        Fail("aiming at the next season (no task of a new season in the calendar)", DbResult::NoRow);
+        Fail("aiming at the next season (no task of a new season or of the career's end in the calendar)",
+             DbResult::NoRow);
     franchise::Slot lastSlot = season.CurrentSlot();
     int64_t still = 0;
     franchise::Slot summarySlot = 0;
@@ -509,12 +524,19 @@ bool PlayYear(int year, YearSummary& summary, const std::string& out)
         if (season.GetRunState() != franchise::RunState::SimComplete)
             continue;
         const TaskType reached = season.GetTaskType();
-        if (reached == TaskType::GameOver)
+        if (reached == TaskType::GameOver) {
+            // The last year ends with its final, before an all-star game.
+            if (!summary.read) {
+                ReadSummaryOnce(summary, YearEnd::CareerEnd);
+                if (summary.read)
+                    WriteTables(out, std::to_string(year));
+            }
             return false;
+        }
         if (reached == TaskType::NextSeason)
             return true;
         // An owner's or staff visit, the end-of-year meeting or the loss of the job stops a run; the user goes on.
-        const std::optional<franchise::TaskRow> next = season.FindTaskAfter(TaskType::NextSeason);
+        const std::optional<franchise::TaskRow> next = YearsLastTask();
         if (!next || !season.ContinueSim(next->id))
             Fail("going on after task " + std::to_string(static_cast<int>(reached)), DbResult::NoRow);
     }
@@ -555,8 +577,10 @@ int main(int argc, char** argv)
         std::cout << "\n" << std::flush;
         std::cout << "saved at " << Position() << "\n" << std::flush;
         SaveCareer(year, options.out);
-        if (!goesOn)
+        if (!goesOn) {
+            std::cout << "the career is over after year " << year << "\n" << std::flush;
             break;
+        }
     }
     shell::SaveDataClientCreate().Shutdown();
     shell::SaveDataClientDestroy();

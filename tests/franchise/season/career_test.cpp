@@ -189,7 +189,11 @@ void ExpectPhasesInOrder(const std::string& printed, int years)
         EXPECT_EQ(std::ranges::count(phases, Phase::NewSeason), 1) << "year " << year;
         EXPECT_TRUE(phases.front() == Phase::Offseason || phases.front() == Phase::Resign)
             << "year " << year << " begins in " << PhaseName(phases.front());
-        EXPECT_TRUE(phases.back() == Phase::OwnerMode || phases.back() == Phase::ResignStart)
+        // The career's last year ends with its final, and no roll-over follows.
+        const bool lastYear =
+            printed.find("the career is over after year " + std::to_string(year) + "\n") != std::string::npos;
+        EXPECT_TRUE(lastYear ? phases.back() == Phase::Season
+                             : phases.back() == Phase::OwnerMode || phases.back() == Phase::ResignStart)
             << "year " << year << " ends in " << PhaseName(phases.back());
     }
 }
