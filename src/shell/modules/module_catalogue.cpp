@@ -195,7 +195,7 @@ constexpr ModuleRow kModules[] = {
     {"HotRt", Owner::Match, Deps(M::IGState)},
     {"IGNetEvent", Owner::Online, Deps(M::IGState, M::GRand, M::DbgPrint)},
     {"IGOnline", Owner::Online, Deps()},
-    {"IGQuickLoad", Owner::Match, Deps(M::Resource)},
+    {"IGQuickLoad", Owner::Shell, Deps(M::Resource)},
     {"IGSkivor", Owner::Match,
      Deps(M::ObjList3D, M::IGState, M::Light, M::GenericCharacter, M::Prop, M::SimpShadow, M::IkMgr, M::DynClut,
           M::TeamDb)},

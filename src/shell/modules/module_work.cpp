@@ -1,5 +1,7 @@
 #include "shell/modules/module_work.h"
 
+#include "shell/modules/data_files.h"
+
 #include "core/containers/collection.h"
 #include "core/containers/sort.h"
 #include "core/file/file_system.h"
@@ -360,21 +362,6 @@ void CloseDataFile(std::string_view name)
     work.openFiles.erase(open);
 }
 
-void OpenQuickLoad(std::string_view pack)
-{
-    if (!platform::FindForReading(pack)) {
-        Note(pack, "missing, and skipped");
-        return;
-    }
-    if (!core::ResPackOpen(pack, 0, core::MemHeapId::Main))
-        ReportFatal(Joined({pack, " is damaged and cannot be read"}));
-}
-
-void CloseQuickLoad(std::string_view pack)
-{
-    (void)core::ResPackClose(pack);
-}
-
 // Loading screens.
 int32_t FrontEndLoadingKind()
 {
@@ -538,7 +525,8 @@ const ModuleBody kBodies[] = {
     {M::FileCache, Nothing, Nothing},
     {M::LLSysOpt, ApplyDefaultDisplayMode, Nothing},
     {M::MemCard, StartMemCard, StopMemCard},
-    {M::FEQuickLoad, [] { OpenQuickLoad("fe.qkl"); }, [] { CloseQuickLoad("fe.qkl"); }},
+    {M::FEQuickLoad, [] { (void)DataFileModuleStart(M::FEQuickLoad); },
+     [] { (void)DataFileModuleStop(M::FEQuickLoad); }},
     {M::SystemPreload,
      [] {
          OpenDataFile("animdata.dat");
@@ -564,19 +552,22 @@ const ModuleBody kBodies[] = {
     {M::MainFE, [] { (void)FrontEndShellStart(); }, FrontEndShellStop},
     {M::Adapt, StartAdapt, StopAdapt},
     {M::MemCardResources, StartMemCardResources, Nothing},
-    {M::OFQuickLoad, [] { OpenQuickLoad("offfield.qkl"); }, [] { CloseQuickLoad("offfield.qkl"); }},
+    {M::OFQuickLoad, [] { (void)DataFileModuleStart(M::OFQuickLoad); },
+     [] { (void)DataFileModuleStop(M::OFQuickLoad); }},
+    {M::IGQuickLoad, [] { (void)DataFileModuleStart(M::IGQuickLoad); },
+     [] { (void)DataFileModuleStop(M::IGQuickLoad); }},
     {M::ScheduleMan, Nothing, Nothing},
     {M::StatGen, Nothing, Nothing},
-    {M::AnimData, [] { OpenDataFile("animdata.dat"); }, [] { CloseDataFile("animdata.dat"); }},
+    {M::AnimData, [] { (void)DataFileModuleStart(M::AnimData); }, [] { (void)DataFileModuleStop(M::AnimData); }},
     {M::BitStream, Nothing, Nothing},
     {M::GRand, StartGRand, Nothing},
-    {M::IGData, [] { OpenDataFile("gamedata.dat"); }, [] { CloseDataFile("gamedata.dat"); }},
+    {M::IGData, [] { (void)DataFileModuleStart(M::IGData); }, [] { (void)DataFileModuleStop(M::IGData); }},
     {M::IGState, StartIgState, StopIgState},
     {M::IGStateActivate, StartIgStateActivate, Nothing},
     {M::MemAudit, StartAudit, [] { work.auditLabel = "unknown"; }},
-    {M::PlaData, [] { OpenDataFile("pladata.dat"); }, [] { CloseDataFile("pladata.dat"); }},
+    {M::PlaData, [] { (void)DataFileModuleStart(M::PlaData); }, [] { (void)DataFileModuleStop(M::PlaData); }},
     {M::Rumble, Nothing, Nothing},
-    {M::StaData, [] { OpenDataFile("stadata.dat"); }, [] { CloseDataFile("stadata.dat"); }},
+    {M::StaData, [] { (void)DataFileModuleStart(M::StaData); }, [] { (void)DataFileModuleStop(M::StaData); }},
 };
 
 const ModuleBody* FindBody(ModuleId id)

@@ -1,0 +1,89 @@
+// The data-file modules over small resource files of a scratch installation: each start opens the files its module
+// keeps, the accessors hand them out, and each stop closes them again, also when another part of the game closed
+// one of them first. Test names are short, as they name the scratch folder and paths have a length limit.
+#include "core/file_fixture.h"
+#include "core/resource/resource_file.h"
+#include "core/resource/resource_writer.h"
+#include "shell/modules/data_files.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+using shell::ModuleId;
+
+class DataFileModules : public core::test::FileFixture {
+protected:
+    void SetUp() override
+    {
+        constexpr uint32_t kHeapBytes = 1 << 20;
+        ASSERT_EQ(core::MemInit({"MAIN", core::MemHeapId::Main, core::SystemMemory{}, kHeapBytes, 32}),
+                  core::ErrorCode::Ok);
+        FileFixture::SetUp();
+        ASSERT_EQ(core::ResInit({32, 0}), core::ErrorCode::Ok);
+    }
+    void TearDown() override
+    {
+        (void)core::ResShutdown();
+        FileFixture::TearDown();
+        core::MemShutdown();
+    }
+    /// A resource file of one item, where the program looks for its data.
+    void Place(const std::string& name)
+    {
+        core::ResWriter writer = core::ResWriterCreate({1, 16});
+        (void)core::ResWriterAddItem(writer, {}, RandomBytes(64, 1), 0);
+        const std::vector<std::byte> bytes = core::ResWriterFinish(writer);
+        WriteFile(Install() + name, bytes);
+        WriteFile(Program() + name, bytes);
+    }
+};
+
+TEST_F(DataFileModules, StadiumFilesOpenAndClose)
+{
+    for (const char* name : {"stadiums.dat", "fieldart.dat", "stadata.dat"})
+        Place(name);
+    ASSERT_TRUE(shell::DataFileModuleStart(ModuleId::StaData));
+    ASSERT_NE(shell::GetStadiums(), nullptr);
+    EXPECT_EQ(core::ResItemCount(shell::GetStadiums()), 1u);
+    EXPECT_NE(shell::GetFieldArt(), shell::GetStadiums());
+    EXPECT_NE(shell::GetStadiumData(), nullptr);
+    EXPECT_EQ(shell::GetFile(ModuleId::StaData), shell::GetStadiums()) << "the first file is the main one";
+    ASSERT_TRUE(shell::DataFileModuleStop(ModuleId::StaData));
+    for (const char* name : {"stadiums.dat", "fieldart.dat", "stadata.dat"})
+        EXPECT_FALSE(core::ResIsFileOpen(name)) << name;
+    EXPECT_EQ(shell::GetStadiums(), nullptr);
+}
+
+TEST_F(DataFileModules, PlayerFilesCloseAfterOneWasClosedElsewhere)
+{
+    Place("pladata.dat");
+    Place("uniforms.dat");
+    ASSERT_TRUE(shell::DataFileModuleStart(ModuleId::PlaData));
+    ASSERT_NE(shell::GetUniforms(), nullptr);
+    ASSERT_EQ(core::ResClose(shell::GetFile(ModuleId::PlaData)), core::ErrorCode::Ok);
+    ASSERT_TRUE(shell::DataFileModuleStop(ModuleId::PlaData));
+    EXPECT_FALSE(core::ResIsFileOpen("uniforms.dat"));
+    EXPECT_EQ(shell::GetFile(ModuleId::PlaData), nullptr);
+    EXPECT_EQ(shell::GetUniforms(), nullptr);
+}
+
+TEST_F(DataFileModules, ReopenFillsOnlyEmptyHandles)
+{
+    Place("pladata.dat");
+    ASSERT_TRUE(shell::DataFileModuleStart(ModuleId::PlaData));
+    core::ResFileT* players = shell::GetFile(ModuleId::PlaData);
+    ASSERT_NE(players, nullptr);
+    EXPECT_EQ(shell::GetUniforms(), nullptr) << "uniforms.dat is not there";
+    Place("uniforms.dat");
+    shell::PlaDataReopen();
+    EXPECT_NE(shell::GetUniforms(), nullptr);
+    EXPECT_EQ(shell::GetFile(ModuleId::PlaData), players) << "an open file is not opened twice";
+    ASSERT_TRUE(shell::DataFileModuleStop(ModuleId::PlaData));
+    EXPECT_FALSE(core::ResIsFileOpen("pladata.dat"));
+    EXPECT_FALSE(shell::DataFileModuleStart(ModuleId::Render)) << "a module that keeps no file";
+}
+
+}  // namespace
