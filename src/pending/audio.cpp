@@ -25,3 +25,52 @@ namespace pending {
 void MusicFadeOutAndSettle(uint32_t, uint32_t) {}
 
 }  // namespace pending
+
+namespace pending {
+namespace {
+MusicStreamLog musicStream;
+}  // namespace
+
+bool AudioSystemUp()
+{
+    return false;
+}
+
+bool MusicStreamOpen(std::string_view)
+{
+    ++musicStream.opened;
+    return false;
+}
+
+void MusicStreamStart()
+{
+    ++musicStream.started;
+}
+
+void MusicStreamStop()
+{
+    ++musicStream.stopped;
+}
+
+void MusicStreamPause() {}
+
+void MusicStreamResume() {}
+
+void MusicStreamService() {}
+
+bool MusicStreamPlayingOrPaused()
+{
+    return false;
+}
+
+void MusicStreamSetLevel(int32_t hundredthsOfDecibel)
+{
+    musicStream.level = hundredthsOfDecibel;
+}
+
+MusicStreamLog MusicStreamCalls()
+{
+    return musicStream;
+}
+
+}  // namespace pending

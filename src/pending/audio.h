@@ -22,4 +22,25 @@ void UiSoundPlay(int32_t context, int32_t sound, int32_t volume);
 /// Fades the music out over that many milliseconds, then lets the mixer finish for at most the given time.
 void MusicFadeOutAndSettle(uint32_t fadeMilliseconds, uint32_t settleMilliseconds);
 
+/// Whether the sound device and the sound system are up: never, while there is no sound system.
+[[nodiscard]] bool AudioSystemUp();
+
+/// The music stream that plays the user's own tracks. Without a sound system a track opens to silence and reports
+/// itself stopped, so the player moves on as it would at a track's end; the calls are counted for the player's tests.
+struct MusicStreamLog {
+    int32_t opened = 0;
+    int32_t started = 0;
+    int32_t stopped = 0;
+    int32_t level = 0;  ///< hundredths of a decibel, as last set
+};
+bool MusicStreamOpen(std::string_view path);
+void MusicStreamStart();
+void MusicStreamStop();
+void MusicStreamPause();
+void MusicStreamResume();
+void MusicStreamService();
+[[nodiscard]] bool MusicStreamPlayingOrPaused();
+void MusicStreamSetLevel(int32_t hundredthsOfDecibel);
+[[nodiscard]] MusicStreamLog MusicStreamCalls();
+
 }  // namespace pending

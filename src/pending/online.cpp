@@ -12,3 +12,11 @@ bool OnlinePeerLinkUp()
 void OnlineGameResume() {}
 
 }  // namespace pending
+
+namespace pending {
+
+void OnlineNetworkPump() {}
+
+void OnlineMatchFrameService() {}
+
+}  // namespace pending

@@ -13,4 +13,8 @@ void OnlineModuleWork(std::string_view module, bool start);
 [[nodiscard]] bool OnlinePeerLinkUp();
 void OnlineGameResume();
 
+/// The network library's pump and the online match's per-frame service; nothing to service while offline.
+void OnlineNetworkPump();
+void OnlineMatchFrameService();
+
 }  // namespace pending

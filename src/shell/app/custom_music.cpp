@@ -1,8 +1,18 @@
 #include "shell/app/custom_music.h"
 
+#include "core/random/rand_gen.h"
+#include "franchise/data/settings/settings.h"
+#include "pending/audio.h"
+#include "platform/clock.h"
+#include "platform/paths.h"
+#include "platform/registry.h"
+#include "shell/app/program.h"
+#include "shell/input/input_devices.h"
+
 #include <algorithm>
 #include <array>
 #include <fstream>
+#include <optional>
 
 namespace shell {
 namespace {
@@ -27,6 +37,70 @@ constexpr std::array<int32_t, 101> kAttenuation = {
     -303,   -293,  -284,  -274,  -265,  -255,  -246,  -237,  -228,  -219,  -210,
 };
 
+using namespace core::literals;
+
+constexpr std::string_view kInstallKey = "SOFTWARE\\Halvex\\Velmorant Internet Rira";
+constexpr std::string_view kInstallValue = "Install Dir";
+constexpr std::string_view kExePathSwitch = "exepath";
+constexpr size_t kPathBuffer = 260;
+constexpr std::string_view kMusicFolder = "Music";
+constexpr size_t kLongestPlayPath = 388;
+constexpr core::FourCc kSystemOptions = "SOPT"_cc;
+constexpr core::FourCc kMusicFolderColumn = "OMUP"_cc;
+constexpr core::FourCc kMusicSubfoldersColumn = "OMSD"_cc;
+constexpr int32_t kKeyboardDevice = 0;
+constexpr int32_t kSkipBackBit = 81;
+constexpr int32_t kSkipOnBit = 82;
+
+struct Player {
+    bool started = false;
+    MusicMode mode = MusicMode::Off;
+    int32_t current = kNoTrack;
+    std::vector<std::string> tracks;
+    int32_t volume = kHighestVolume;
+    int32_t factor = kHighestVolume;
+    bool stopped = false;
+    bool skipEnabled = false;
+    bool backWasDown = false;
+    bool onWasDown = false;
+    std::optional<core::RandGen> random;
+    std::string folder;
+};
+Player player;
+
+int32_t DrawTrack(int32_t below)
+{
+    return player.random ? core::RandInt(*player.random, below) : 0;
+}
+
+void SetLevel()
+{
+    pending::MusicStreamSetLevel(MusicAttenuation(player.volume, player.factor));
+}
+
+/// Whether a skip key went down on this frame; the previous state is kept for the next.
+bool WentDown(std::span<const uint8_t> state, int32_t bit, bool& wasDown)
+{
+    const bool down = StateButton(state, bit);
+    const bool pressed = down && !wasDown;
+    wasDown = down;
+    return pressed;
+}
+
+/// The skip keys' step this frame: -1 for F11, +1 for F12, 0 for neither or both.
+int32_t SkipStep()
+{
+    if (!player.skipEnabled)
+        return 0;
+    std::vector<uint8_t> state(InputDeviceStateSize());
+    if (InputDevicePoll(kKeyboardDevice) != DeviceStatus::Ok ||
+        InputDeviceRead(kKeyboardDevice, state) != DeviceStatus::Ok)
+        return 0;
+    const bool back = WentDown(state, kSkipBackBit, player.backWasDown);
+    const bool on = WentDown(state, kSkipOnBit, player.onWasDown);
+    return (on ? 1 : 0) - (back ? 1 : 0);
+}
+
 bool EndsWithIgnoringCase(std::string_view text, std::string_view end)
 {
     if (text.size() < end.size())
@@ -36,6 +110,184 @@ bool EndsWithIgnoringCase(std::string_view text, std::string_view end)
 }
 
 }  // namespace
+
+std::string GetInstallDir()
+{
+    if (SavedCommandLine().find(kExePathSwitch) == std::string::npos) {
+        const std::optional<platform::RegistryValue> value = platform::RegistryRead(kInstallKey, kInstallValue);
+        if (value.has_value()) {
+            const std::string* text = std::get_if<std::string>(&*value);
+            return text == nullptr ? std::string() : text->substr(0, kPathBuffer - 1);
+        }
+    }
+    return GetExeDir().substr(0, kPathBuffer - 1);
+}
+
+std::string GetExeDir()
+{
+    std::string folder = platform::ExecutableDir();
+    if (folder.empty())
+        return ".\\";
+    std::ranges::replace(folder, '/', '\\');
+    EnsureTrailingBackslash(folder, kPathBuffer);
+    return folder;
+}
+
+std::string AppendBounded(std::string_view text, std::string_view addition, size_t size)
+{
+    std::string joined(text);
+    if (size == 0 || joined.size() + 1 >= size)
+        return joined.substr(0, size == 0 ? 0 : size - 1);
+    joined.append(addition.substr(0, size - 1 - joined.size()));
+    return joined;
+}
+
+void EnsureTrailingBackslash(std::string& path, size_t size)
+{
+    if (!path.ends_with('\\') && path.size() + 2 <= size)
+        path += '\\';
+}
+
+void CustomMusicStart()
+{
+    if (!pending::AudioSystemUp() || player.started)
+        return;
+    player = Player{};
+    player.random.emplace(static_cast<uint32_t>(platform::Milliseconds()));
+    player.started = true;
+    (void)CustomMusicBuildPlaylist();
+}
+
+void CustomMusicStop()
+{
+    if (!player.started)
+        return;
+    pending::MusicStreamStop();
+    player = Player{};
+}
+
+bool CustomMusicBuildPlaylist()
+{
+    if (!player.started)
+        return false;
+    player.tracks.clear();
+    std::string folder;
+    (void)franchise::SettingsReadText(kSystemOptions, kMusicFolderColumn, folder);
+    if (folder.empty()) {
+        std::string root = GetInstallDir();
+        EnsureTrailingBackslash(root, kPathBuffer);
+        (void)franchise::SettingsWriteText(kSystemOptions, kMusicFolderColumn,
+                                           AppendBounded(root, kMusicFolder, kPathBuffer));
+        (void)franchise::SettingsReadText(kSystemOptions, kMusicFolderColumn, folder);
+    }
+    player.folder = folder;
+    const bool recursive = franchise::SettingsReadInt(kSystemOptions, kMusicSubfoldersColumn) != 0;
+    const std::optional<std::filesystem::path> found = platform::FindForReading(folder);
+    if (found)
+        player.tracks = FindTracks(*found, recursive);
+    return !player.tracks.empty();
+}
+
+void CustomMusicSetMode(MusicMode mode)
+{
+    if (!player.started || mode == player.mode)
+        return;
+    player.mode = mode;
+    if (mode == MusicMode::Off) {
+        player.skipEnabled = false;
+        if (!player.stopped)
+            pending::MusicStreamStop();
+        player.stopped = true;
+        return;
+    }
+    if (mode == MusicMode::InOrder || mode == MusicMode::Random)
+        player.skipEnabled = true;
+}
+
+void CustomMusicNextTrack(int32_t step)
+{
+    if (player.tracks.empty())
+        return;
+    player.current =
+        NextTrack(player.mode, player.current, step, static_cast<int32_t>(player.tracks.size()), DrawTrack);
+}
+
+void CustomMusicPlayCurrent()
+{
+    pending::MusicStreamStop();
+    if (player.current == kNoTrack)
+        CustomMusicNextTrack(1);
+    if (player.current == kNoTrack)
+        return;
+    std::string path = player.folder;
+    EnsureTrailingBackslash(path, kLongestPlayPath);
+    path = AppendBounded(path, player.tracks[static_cast<size_t>(player.current)], kLongestPlayPath);
+    // A track that cannot be opened plays silence; the next pass moves on once the stream says it stopped.
+    (void)pending::MusicStreamOpen(path);
+    pending::MusicStreamStart();
+    SetLevel();
+    player.stopped = false;
+}
+
+void CustomMusicService(bool windowActive)
+{
+    if (player.tracks.empty())
+        return;
+    if (pending::MusicStreamPlayingOrPaused()) {
+        if (windowActive)
+            pending::MusicStreamResume();
+        else
+            pending::MusicStreamPause();
+        pending::MusicStreamService();
+    }
+    int32_t step = SkipStep();
+    if (step == 0) {
+        if (pending::MusicStreamPlayingOrPaused() || player.stopped)
+            return;
+        step = 1;
+    }
+    CustomMusicNextTrack(step);
+    CustomMusicPlayCurrent();
+}
+
+void CustomMusicPause()
+{
+    pending::MusicStreamPause();
+}
+
+void CustomMusicResume()
+{
+    pending::MusicStreamResume();
+}
+
+void CustomMusicEnableSkip(bool enabled)
+{
+    player.skipEnabled = enabled;
+}
+
+void CustomMusicSetVolume(MusicVolume kind, int32_t value)
+{
+    if (kind == MusicVolume::Factor)
+        player.factor = value;
+    else
+        player.volume = value;
+    SetLevel();
+}
+
+bool CustomMusicStarted()
+{
+    return player.started;
+}
+
+int32_t CustomMusicCurrentTrack()
+{
+    return player.current;
+}
+
+size_t CustomMusicTrackCount()
+{
+    return player.tracks.size();
+}
 
 std::string_view GetVersionText()
 {

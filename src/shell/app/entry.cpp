@@ -1,5 +1,7 @@
 #include "shell/app/entry.h"
 
+#include "shell/flow/frame_steps.h"
+
 #include "core/module/module_base.h"
 #include "platform/graphics/recording_device.h"
 #include "platform/paths.h"
@@ -101,6 +103,7 @@ void RunMainLoop(const std::function<void()>& afterTick)
         if (afterTick)
             afterTick();
     }
+    MediaAndMetersRelease();
     for (size_t group = kGroupCount; group-- > 0;)
         DeactivateGroup(static_cast<Group>(group));
     manager.Shutdown();

@@ -1,11 +1,16 @@
 #include "shell/flow/frame_steps.h"
 
 #include "core/system.h"
+#include "franchise/data/game_state.h"
 #include "franchise/data/settings/setting_codes.h"
 #include "franchise/data/settings/settings.h"
+#include "pending/online.h"
+#include "platform/clock.h"
+#include "platform/processor.h"
 #include "platform/window/window_events.h"
 #include "render/device_layer.h"
 #include "render/graphics.h"
+#include "shell/app/custom_music.h"
 #include "shell/app/game_app.h"
 #include "shell/flow/game_flow.h"
 #include "shell/flow/loading.h"
@@ -40,7 +45,10 @@ struct FrameSteps {
     uint32_t lastDrawTick = 0;
     bool inputSinceDraw = true;
     uint32_t layoutDrawn = 0;
-    bool frameRateLimit = false;
+    uint8_t frameRateLimit = 0;
+    uint32_t lastStepTime = 0;
+    uint32_t logicUpdates = 0;
+    int32_t meterLine = 0;
     uint32_t pendingSteps = 0;
     uint64_t stepsRun = 0;
     uint64_t framesDrawn = 0;
@@ -156,6 +164,8 @@ bool FrontEndFrameStep()
         }
     }
     render::GfxSetFrameMode(kFrontEndFrameMode);
+    if (stepsThisPass > 0)
+        CustomMusicService(IsAppActive());
     if (IsAppActive() && stepsThisPass > 0)
         DrawFrontEnd(now);
     if (!pace.due) {
@@ -171,7 +181,7 @@ void FrontEndPrepare()
 {
     ApplyMeterSwitches();
     frames.lastDueTick = core::SysTicks60();
-    frames.frameRateLimit = franchise::SettingsReadInt(franchise::kSystemOptions, "OFRL"_cc) != 0;
+    frames.frameRateLimit = static_cast<uint8_t>(franchise::SettingsReadInt(franchise::kSystemOptions, "OFRL"_cc));
     frames.pendingSteps = 0;
     render::SetFpuControlWord(kFpuWord);
 }
@@ -179,6 +189,63 @@ void FrontEndPrepare()
 void FrontEndUiStarted()
 {
     ApplyDisplaySettings(DisplayVsync::ForcedOff);
+    CustomMusicStart();
+}
+
+uint32_t FrameStepLastTime()
+{
+    return frames.lastStepTime;
+}
+
+void FrameStepSetLastTime(uint32_t ticks)
+{
+    frames.lastStepTime = ticks;
+}
+
+void FrameStepCounterReset()
+{
+    frames.logicUpdates = 0;
+    if (franchise::IsOnlineMatchMode()) {
+        pending::OnlineNetworkPump();
+        pending::OnlineMatchFrameService();
+        pending::OnlineNetworkPump();
+    }
+}
+
+void FrameStepCounterAdd()
+{
+    ++frames.logicUpdates;
+}
+
+uint32_t FrameStepCounter()
+{
+    return frames.logicUpdates;
+}
+
+uint8_t FrameStepSkipRender()
+{
+    return frames.frameRateLimit;
+}
+
+uint32_t CpuTimeUnits()
+{
+    constexpr uint64_t kUnitsPerMillisecond = 360;
+    constexpr uint64_t kPerThousand = 1000;
+    const auto mhz = static_cast<uint64_t>(std::max(platform::ProcessorMhz(), 0));
+    if (mhz == 0)
+        return 0;
+    return static_cast<uint32_t>(platform::Cycles() / (mhz * kPerThousand) * kUnitsPerMillisecond / kPerThousand);
+}
+
+int32_t* FrameMeterLineIndexAddress()
+{
+    return &frames.meterLine;
+}
+
+void MediaAndMetersRelease()
+{
+    CustomMusicStop();
+    ReleaseMeters();
 }
 
 uint64_t FrontEndStepsRun()

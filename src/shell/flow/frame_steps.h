@@ -33,6 +33,22 @@ struct InGamePace {
 /// Overlay steps of a due frame: the accumulator and the step count for match ticks since the last due frame.
 [[nodiscard]] int32_t OverlaySteps(int64_t matchTicks, int32_t& accumulator);
 
+/// The 60 Hz clock value of the last frame step.
+[[nodiscard]] uint32_t FrameStepLastTime();
+void FrameStepSetLastTime(uint32_t ticks);
+/// The count of logic updates; its reset also services the network link first in an online match.
+void FrameStepCounterReset();
+void FrameStepCounterAdd();
+[[nodiscard]] uint32_t FrameStepCounter();
+/// The frame-rate limit option as the last front-end load read it.
+[[nodiscard]] uint8_t FrameStepSkipRender();
+/// The processor's cycle counter in units of 1/360 of a millisecond at its clock rate; 0 when the rate is unknown.
+[[nodiscard]] uint32_t CpuTimeUnits();
+/// The line of the frame meter that is drawn next.
+[[nodiscard]] int32_t* FrameMeterLineIndexAddress();
+/// Stops the user's music and shuts the on-screen meters down, as the program closes.
+void MediaAndMetersRelease();
+
 /// Interface steps run since start; for tests and the benchmark.
 [[nodiscard]] uint64_t FrontEndStepsRun();
 [[nodiscard]] uint64_t FramesDrawn();

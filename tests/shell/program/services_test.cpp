@@ -3,8 +3,12 @@
 #include "core/memory/named_heaps.h"
 #include "core/random/random_streams.h"
 #include "core/state/state_blocks.h"
+#include "platform/paths.h"
+#include "platform/registry.h"
 #include "shell/app/custom_music.h"
 #include "shell/app/glue_services.h"
+#include "shell/app/program.h"
+#include "shell/flow/frame_steps.h"
 #include "shell/flow/match_options.h"
 
 #include <gtest/gtest.h>
@@ -157,6 +161,61 @@ TEST(CustomMusic, NextTrackAndLevels)
     EXPECT_EQ(shell::MusicAttenuation(0, 99), -10000);
     EXPECT_EQ(shell::MusicAttenuation(99, 99), -219);
     EXPECT_EQ(shell::MusicAttenuation(50, 99), -816);
+}
+
+TEST(ShellPaths, BoundedAppendsAndTrailingBackslashes)
+{
+    const struct {
+        std::string_view text;
+        std::string_view addition;
+        size_t size;
+        std::string joined;
+    } appends[] = {
+        {"C:\\Game\\", "Music", 260, "C:\\Game\\Music"},
+        {"abc", "defg", 6, "abcde"},  // room for five characters and the zero
+        {"abcdef", "g", 4, "abc"},    // a text already too long is cut as well
+        {"abc", "d", 0, ""},
+    };
+    for (const auto& c : appends)
+        EXPECT_EQ(shell::AppendBounded(c.text, c.addition, c.size), c.joined) << c.text << " + " << c.addition;
+    std::string path = "C:\\Game";
+    shell::EnsureTrailingBackslash(path, 260);
+    EXPECT_EQ(path, "C:\\Game\\");
+    shell::EnsureTrailingBackslash(path, 260);
+    EXPECT_EQ(path, "C:\\Game\\") << "one backslash is enough";
+    std::string full = "abc";
+    shell::EnsureTrailingBackslash(full, 4);
+    EXPECT_EQ(full, "abc") << "no room for it";
+}
+
+TEST(ShellPaths, TheInstallFolderComesFromTheMachineSettingsUnlessTheCommandLineSaysExepath)
+{
+    const auto folder = std::filesystem::temp_directory_path() / ("InstallDir_" + std::to_string(getpid()));
+    platform::SetHostFolders(folder / "program", folder / "data");
+    platform::RegistryReload();
+    const std::string exeDir = shell::GetExeDir();
+    EXPECT_TRUE(exeDir.ends_with("\\")) << exeDir;
+    shell::SaveCommandLine("");
+    EXPECT_EQ(shell::GetInstallDir(), exeDir) << "no install folder is recorded";
+    ASSERT_TRUE(platform::RegistryWrite("SOFTWARE\\Halvex\\Velmorant Internet Rira", "Install Dir",
+                                        std::string("D:\\Games\\Strandel\\")));
+    EXPECT_EQ(shell::GetInstallDir(), "D:\\Games\\Strandel\\");
+    shell::SaveCommandLine("-window exepath");
+    EXPECT_EQ(shell::GetInstallDir(), exeDir);
+    shell::SaveCommandLine("");
+    platform::SetHostFolders(std::nullopt, std::nullopt);
+    platform::RegistryReload();
+    std::filesystem::remove_all(folder);
+}
+
+TEST(FrameSteps, TheLogicUpdateCountStartsAgainAtEachReset)
+{
+    shell::FrameStepCounterReset();
+    shell::FrameStepCounterAdd();
+    shell::FrameStepCounterAdd();
+    EXPECT_EQ(shell::FrameStepCounter(), 2u);
+    shell::FrameStepCounterReset();
+    EXPECT_EQ(shell::FrameStepCounter(), 0u) << "each pass counts from none";
 }
 
 }  // namespace
