@@ -10,9 +10,11 @@
 
 #include "core/memory/heap.h"
 #include "core/resource/resource_file.h"
+#include "franchise/data/text/ui_text.h"
 #include "render/app_framework.h"
 #include "render/device_layer.h"
 #include "render/primitive_batcher.h"
+#include "support/franchise/franchise_fixture.h"
 #include "ui/game_ui.h"
 #include "ui/generic_popup.h"
 #include "ui/screen_manager.h"
@@ -92,12 +94,12 @@ public:
     std::string messages;
 };
 
-TEST(MenuPicture, TheMainMenuIsDrawnFromItsMovie)
+/// The game's databases, for the front end's texts that the menus show.
+class MenuPicture : public test::GameDatabasesTest {};
+
+TEST_F(MenuPicture, TheMainMenuIsDrawnFromItsMovie)
 {
-    constexpr uint32_t kHeapBytes = 16 << 20;
-    ASSERT_EQ(core::MemInit({"MAIN", core::MemHeapId::Main, core::SystemMemory{}, kHeapBytes, 32}),
-              core::ErrorCode::Ok);
-    ASSERT_EQ(core::ResInit({16, 0}), core::ErrorCode::Ok);
+    ASSERT_EQ(franchise::SetUiTextTable(franchise::UiTextTable::FrontEnd), tdb::DbResult::Ok);
     test::MakeGlDevice(1, 1).reset();  // chooses the off-screen driver where there is no display
     QuietApp app;
     ASSERT_EQ(render::D3DAppCreate(app), render::kAppOk) << app.messages;
@@ -140,7 +142,6 @@ TEST(MenuPicture, TheMainMenuIsDrawnFromItsMovie)
     EXPECT_TRUE(SavePng(picture, pixels, width, height)) << picture;
 
     // A question over the menu: the window in the middle, its edge in gold, the menu dimmed around it.
-    // The texts as the franchise's text table gives them, which this picture runs without.
     ui::GenPopShowCustom(
         ui::GenPopKind::YesNo, "Quit", "Leave the game and go back to the desktop?", "Yes|No", [](uint8_t) {}, 0, 0);
     for (int frame = 0; frame < 10; ++frame)
@@ -158,8 +159,7 @@ TEST(MenuPicture, TheMainMenuIsDrawnFromItsMovie)
     ui::StopGameUi();
     render::PrimBatchShutdown();
     render::DeviceLayerShutdown();
-    (void)core::ResShutdown();
-    core::MemShutdown();
+    EXPECT_EQ(franchise::UnloadUiTextTable(), tdb::DbResult::Ok);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // builds, and the natives that answer without a controller.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <climits>
 #include <string>
@@ -405,6 +406,24 @@ TEST_F(Widgets, EveryNativeTakesMissingIllTypedAndOutOfRangeArguments)
         (void)Call("ScreenManager", native, {kiv::KivNewInteger(-3), kiv::KivNewInteger(1000)});
     ui::GameUiFrame();
     EXPECT_NE(ui::GetScreenLevelManager(), nullptr) << "the menus still run";
+}
+
+TEST_F(Widgets, TheMainMenuWidgetNamesItsSevenChoices)
+{
+    (void)Spawn("_root.menu", "SkivorMenu", "Main");
+    EXPECT_EQ(Call("SkvUISkivorMenu_GS", "RetrieveButtonCount", {Text("_root.menu")}), "7");
+    EXPECT_EQ(Call("SkvUISkivorMenu_GS", "RetrieveButtonDefault", {Text("_root.menu")}), "0");
+    const std::string texts = Call("SkvUISkivorMenu_GS", "RetrieveButtonText", {Text("_root.menu")});
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), ','), 6) << texts;
+    EXPECT_EQ(texts.find_first_of("abcdefghijklmnopqrstuvwxyz"), std::string::npos) << "upper case: " << texts;
+    EXPECT_EQ(Call("SkvUISkivorMenu_GS", "SelectButton", {Text("_root.menu"), kiv::KivNewInteger(99)}), "true")
+        << "an index past the buttons does nothing";
+    EXPECT_EQ(Call("SkvUISkivorMenu_GS", "GetStatus", {Text("_root.menu")}), "none");
+    EXPECT_EQ(Call("SkvUISkivorMenu_GS", "RetrieveButtonCount", {Text("_root.nomenu")}), "undefined")
+        << "a path with no live menu";
+    (void)Spawn("_root.team", "SkivorMenu", "TeamSelect");
+    EXPECT_EQ(Call("SkvUISkivorMenu_GS", "RetrieveButtonText", {Text("_root.team")}),
+              "READY,UNIFORM SELECT,OFFENSIVE PLAYBOOK,DEFENSIVE PLAYBOOK,RETURN TO SELECT TEAM");
 }
 
 TEST_F(Widgets, TheSummaryPagesClampTheIndexAndUpperCaseTheTitle)

@@ -15,6 +15,7 @@
 #include "pending/match.h"
 #include "pending/ui.h"
 #include "shell/flow/groups.h"
+#include "ui/widgets/menu_controllers.h"
 #include "ui/widgets/screen_factory.h"
 #include "ui/widgets/widget_natives.h"
 #include "ui/widgets/widget_registry.h"
@@ -221,14 +222,18 @@ Built BuildMenu(const SpawnRequest& request)
         return {};
     if (entry->outcome == KindOutcome::EarlyExit)
         return {nullptr, true};
-    if (entry->builds == InGamePauseMenu) {
+    ControllerKind kind = MenuKindNow(entry->builds);
+    if (kind == InGamePauseMenu) {
         if (shell::IsInGameRunning())
-            return {Make(InGamePauseMenu)};
-        if (shell::IsOffFieldRunning())
-            return {Make(OffFieldPauseMenu)};
-        return {};
+            kind = InGamePauseMenu;
+        else if (shell::IsOffFieldRunning())
+            kind = OffFieldPauseMenu;
+        else
+            return {};
     }
-    return {Make(MenuKindNow(entry->builds))};
+    if (MenuActions* menu = MakeMenuActions(kind))
+        return {menu};
+    return {Make(kind)};
 }
 
 Built BuildCredits(const SpawnRequest&)

@@ -18,6 +18,8 @@
 #include "shell/input/input_contexts.h"
 #include "ui/game_script_object.h"
 #include "ui/screen_manager.h"
+#include "ui/widgets/menu_controllers.h"
+#include "ui/widgets/widget_registry.h"
 
 namespace ui {
 
@@ -305,6 +307,121 @@ kiv::KivValue* NativeFileTypeStrings(kiv::KivValue*, int32_t)
     return TextArray(texts);
 }
 
+// The menu natives: the controller of the calling instance, by its path; a menu whose kind has no controller here
+// answers as the controllers not written yet do.
+
+constexpr size_t kMenuTextLimit = 63;
+constexpr size_t kMenuTitleLimit = 49;
+constexpr size_t kPathLimit = 256;
+
+MenuActions* CallingMenu()
+{
+    const std::string path = TextParam(0, kPathLimit);
+    return dynamic_cast<MenuActions*>(WidgetInstanceController(WidgetClass::SkivorMenu, path));
+}
+
+std::string Cut(std::string text, size_t limit)
+{
+    if (text.size() > limit)
+        text.resize(limit);
+    return text;
+}
+
+template <typename Answer>
+kiv::KivValue* ServeMenu(kiv::KivValue* self, int32_t count, Answer answer)
+{
+    MenuActions* menu = CallingMenu();
+    return menu ? answer(*menu) : pending::WidgetControllerNative(self, count);
+}
+
+std::vector<std::string> MenuTexts(const MenuActions& menu)
+{
+    std::vector<std::string> texts;
+    for (int32_t i = 0; i < menu.ButtonCount(); ++i)
+        texts.push_back(Upper(Cut(menu.ButtonText(i), kMenuTextLimit)));
+    return texts;
+}
+
+/// The button index of argument 1, when it names a button.
+std::optional<int32_t> ButtonParam(const MenuActions& menu)
+{
+    if (!Present(1))
+        return std::nullopt;
+    const int32_t index = GameScriptObject::GetParamInt(1);
+    if (index < 0 || index >= menu.ButtonCount())
+        return std::nullopt;
+    return index;
+}
+
+kiv::KivValue* MenuButtonCount(kiv::KivValue* self, int32_t count)
+{
+    return ServeMenu(self, count, [](MenuActions& menu) { return kiv::KivNewInteger(menu.ButtonCount()); });
+}
+
+kiv::KivValue* MenuButtonText(kiv::KivValue* self, int32_t count)
+{
+    return ServeMenu(self, count, [](MenuActions& menu) { return TextArray(MenuTexts(menu)); });
+}
+
+kiv::KivValue* MenuButtonEnabled(kiv::KivValue* self, int32_t count)
+{
+    return ServeMenu(self, count, [](MenuActions& menu) {
+        std::vector<kiv::KivValue*> enabled;
+        for (int32_t i = 0; i < menu.ButtonCount(); ++i)
+            enabled.push_back(kiv::KivNewBoolean(menu.ButtonEnabled(i)));
+        return kiv::KivNewArray(enabled);
+    });
+}
+
+kiv::KivValue* MenuButtonDefault(kiv::KivValue* self, int32_t count)
+{
+    return ServeMenu(self, count, [](MenuActions& menu) { return kiv::KivNewInteger(menu.DefaultButton()); });
+}
+
+template <void (MenuActions::*Act)(int32_t)>
+kiv::KivValue* MenuButtonAction(kiv::KivValue* self, int32_t count)
+{
+    return ServeMenu(self, count, [](MenuActions& menu) {
+        // A disabled button, or an index that names none, does nothing.
+        if (const std::optional<int32_t> index = ButtonParam(menu); index && menu.ButtonEnabled(*index))
+            (menu.*Act)(*index);
+        return True();
+    });
+}
+
+kiv::KivValue* MenuGetStatus(kiv::KivValue* self, int32_t count)
+{
+    return ServeMenu(self, count, [](MenuActions& menu) { return kiv::KivNewString(menu.Status()); });
+}
+
+kiv::KivValue* MenuSetStatus(kiv::KivValue* self, int32_t count)
+{
+    return ServeMenu(self, count, [](MenuActions& menu) {
+        menu.SetStatus(TextParam(1, kPathLimit));
+        return Undefined();
+    });
+}
+
+kiv::KivValue* MenuBack(kiv::KivValue* self, int32_t count)
+{
+    return ServeMenu(self, count, [](MenuActions& menu) {
+        menu.BackButton();
+        return Undefined();
+    });
+}
+
+kiv::KivValue* MenuTitle(kiv::KivValue* self, int32_t count)
+{
+    return ServeMenu(self, count, [](MenuActions& menu) {
+        return kiv::KivNewString(Upper(Cut(menu.MenuTitle(), kMenuTitleLimit)));
+    });
+}
+
+kiv::KivValue* MenuRefresh(kiv::KivValue* self, int32_t count)
+{
+    return ServeMenu(self, count, [](MenuActions& menu) { return kiv::KivNewBoolean(menu.RefreshRequired()); });
+}
+
 struct OwnHandler {
     WidgetClass widgetClass;
     std::string_view native;
@@ -313,6 +430,19 @@ struct OwnHandler {
 
 using W = WidgetClass;
 constexpr OwnHandler kOwnHandlers[] = {
+    {W::SkivorMenu, "RetrieveButtonCount", MenuButtonCount},
+    {W::SkivorMenu, "RetrieveButtonText", MenuButtonText},
+    {W::SkivorMenu, "RetrieveButtonEnabled", MenuButtonEnabled},
+    {W::SkivorMenu, "RetrieveButtonDefault", MenuButtonDefault},
+    {W::SkivorMenu, "RetrieveInfo", MenuButtonText},
+    {W::SkivorMenu, "SelectButton", MenuButtonAction<&MenuActions::SelectButton>},
+    {W::SkivorMenu, "SelectButtonUp", MenuButtonAction<&MenuActions::SelectButtonUp>},
+    {W::SkivorMenu, "FocusButton", MenuButtonAction<&MenuActions::FocusButton>},
+    {W::SkivorMenu, "GetStatus", MenuGetStatus},
+    {W::SkivorMenu, "SetStatus", MenuSetStatus},
+    {W::SkivorMenu, "HandleBackButtonPress", MenuBack},
+    {W::SkivorMenu, "RetrieveMenuTitle", MenuTitle},
+    {W::SkivorMenu, "IsRefreshRequired", MenuRefresh},
     {W::SkivorTrustDisplay, "BackToOffice", NativeBackToOffice},
     {W::SkivorJobSecurityDisplay, "BackToOffice", NativeBackToOffice},
     {W::SkivorGamePrep, "BackToOffice", NativeGamePrepBackToOffice},
