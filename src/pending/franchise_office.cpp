@@ -113,4 +113,9 @@ void OfficeBeginInteraction(int32_t) {}
 
 void OfficeEndInteraction() {}
 
+int32_t OfficeViewObject(int32_t)
+{
+    return kNoOfficeObject;
+}
+
 }  // namespace pending

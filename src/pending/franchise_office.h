@@ -64,4 +64,9 @@ void OfficeBeginInteraction(int32_t view);
 /// Hands the focus back to the office.
 void OfficeEndInteraction();
 
+/// The office object that stands for a view index (the computer, the phone, the draft notebook ...); there are no
+/// objects without rooms.
+inline constexpr int32_t kNoOfficeObject = -1;
+[[nodiscard]] int32_t OfficeViewObject(int32_t view);
+
 }  // namespace pending

@@ -122,6 +122,39 @@ std::string Upper(std::string text)
 
 // Office views.
 
+int32_t OfficeObjectIndex(int32_t object)
+{
+    if (object == pending::kNoOfficeObject)
+        return kNoOfficeView;
+    for (int32_t index = 0; index < kOfficeViewCount; ++index)
+        if (pending::OfficeViewObject(index) == object)
+            return index;
+    return kNoOfficeView;
+}
+
+std::optional<int32_t> OfficeObjectByIndex(int32_t index)
+{
+    if (!ValidView(index))
+        return std::nullopt;
+    const int32_t object = pending::OfficeViewObject(index);
+    return object == pending::kNoOfficeObject ? std::nullopt : std::optional(object);
+}
+
+bool IsOfficeViewObject(int32_t object)
+{
+    return OfficeObjectIndex(object) != kNoOfficeView;
+}
+
+int32_t OfficeObjectScreenOf(int32_t object)
+{
+    return OfficeObjectScreen(OfficeObjectIndex(object));
+}
+
+void OfficeResetObjectScreenOf(int32_t object)
+{
+    OfficeResetObjectScreen(OfficeObjectIndex(object));
+}
+
 int32_t OfficeObjectDefaultScreen(int32_t index)
 {
     return ValidView(index) ? kDefaultViewScreens[static_cast<size_t>(index)] : 0;

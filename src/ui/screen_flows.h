@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -28,6 +29,13 @@ struct OfficeViewRequest {
 };
 inline constexpr OfficeViewRequest kIdleView{};
 
+/// The view index of an office object (0 to 6), or 8 for an object that has no view.
+[[nodiscard]] int32_t OfficeObjectIndex(int32_t object);
+/// The object of a view index, or nothing.
+[[nodiscard]] std::optional<int32_t> OfficeObjectByIndex(int32_t index);
+[[nodiscard]] bool IsOfficeViewObject(int32_t object);
+[[nodiscard]] int32_t OfficeObjectScreenOf(int32_t object);
+void OfficeResetObjectScreenOf(int32_t object);
 /// The default screen of a view index; 0 above the last view.
 [[nodiscard]] int32_t OfficeObjectDefaultScreen(int32_t index);
 [[nodiscard]] int32_t OfficeObjectScreen(int32_t index);

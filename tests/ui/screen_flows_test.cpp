@@ -11,6 +11,7 @@
 #include "ui/generic_popup.h"
 #include "ui/screen_flows.h"
 #include "ui/screen_manager.h"
+#include "ui/widgets/widget_natives.h"
 
 namespace {
 
@@ -222,6 +223,27 @@ TEST_F(DraftQuestion, YesComesFirstAndOnlyYesDrafts)
     ui::GenPopCancelRequest();
     again(0);
     EXPECT_EQ(Requests(), 1) << "yes";
+}
+
+}  // namespace
+
+namespace {
+
+class CalendarMarkers : public test::FranchiseTest {};
+
+TEST_F(CalendarMarkers, TheWeekViewCarriesIntoTheNextYearAndShowsNothingOutsideTheSeason)
+{
+    ui::CalendarCaptureBounds();
+    const ui::CalendarBounds& bounds = ui::CalendarBoundsState();
+    ASSERT_GT(bounds.baseYear, 0);
+    ASSERT_LT(bounds.firstShownDay, 366);
+    // The 30th of December three days on is the 2nd of January of the next year.
+    EXPECT_EQ(ui::CalendarDayMarker(bounds.baseYear, 12, 30, 3), ui::CalendarDayMarker(bounds.baseYear + 1, 1, 2, 0));
+    // The first day of the base year lies before the season's first shown day.
+    if (bounds.firstShownDay > 1) {
+        EXPECT_EQ(ui::CalendarDayMarker(bounds.baseYear, 1, 1, 0), -1);
+    }
+    EXPECT_EQ(ui::CalendarDayMarker(bounds.baseYear + 1, 12, 31, 0), -1) << "past the last shown day";
 }
 
 }  // namespace

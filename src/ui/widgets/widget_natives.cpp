@@ -471,7 +471,7 @@ constexpr OwnHandler kOwnHandlers[] = {
     {W::SkivorBoxScores, "LeavingScreen", NativeUndefined},
 };
 
-void CaptureCalendarBounds()
+void CalendarCaptureBoundsNow()
 {
     CalendarBounds& bounds = natives.bounds;
     bounds.baseYear = franchise::CalCalendarYear();
@@ -508,7 +508,7 @@ void WidgetObjectSetUp(WidgetClass widgetClass)
         natives.emailEntryCount = 0;
         if (natives.viewMode == EmailViewMode::Calendar)
             (void)CalendarResetSelectedSlot();
-        CaptureCalendarBounds();
+        CalendarCaptureBounds();
         break;
     default:
         break;
@@ -556,6 +556,11 @@ CalendarSelection& CalendarSelectionState()
 const CalendarBounds& CalendarBoundsState()
 {
     return natives.bounds;
+}
+
+void CalendarCaptureBounds()
+{
+    CalendarCaptureBoundsNow();
 }
 
 uint16_t CalendarResetSelectedSlot()

@@ -52,6 +52,8 @@ struct CalendarBounds {
     int32_t lastShownDay = 0;
 };
 [[nodiscard]] const CalendarBounds& CalendarBoundsState();
+/// Takes the bounds from the season's calendar, as the email box's script object does when it is made.
+void CalendarCaptureBounds();
 
 /// The selected slot becomes 10:00 of the remembered day; the new selected slot.
 uint16_t CalendarResetSelectedSlot();
