@@ -11,6 +11,7 @@
 #include "render/env_map.h"
 #include "render/graphics.h"
 #include "render/graphics_settings.h"
+#include "render/mesh_drawing.h"
 #include "render/render_context.h"
 #include "render/screen_transitions.h"
 #include "render/shader_pack.h"
@@ -168,6 +169,19 @@ void StopEnvMaps()
     render::EnvTexturesUnregister();
 }
 
+/// The geometry cache and the shared batch that model drawing goes through.
+void StartDisplayList()
+{
+    render::GeomCacheInit();
+    render::SharedBatchInit();
+}
+
+void StopDisplayList()
+{
+    render::GeomCacheShutdown();
+    render::SharedBatchDisable();
+}
+
 struct RenderModuleBody {
     ModuleId id;
     void (*start)();
@@ -179,6 +193,7 @@ constexpr RenderModuleBody kRenderBodies[] = {
     {ModuleId::Vpt, StartViews, StopViews},
     {ModuleId::ScreenTrans, [] { render::ScreenTransitionInit(bindings.mainView); }, render::ScreenTransitionShutdown},
     {ModuleId::REnvMap, StartEnvMaps, StopEnvMaps},
+    {ModuleId::DisplayList, StartDisplayList, StopDisplayList},
 };
 
 }  // namespace
