@@ -27,6 +27,7 @@
 #include "render/loading_screen.h"
 #include "render/palette_table.h"
 #include "render/primitive_batcher.h"
+#include "render/vertex_formats.h"
 #include "shell/app/game_app.h"
 #include "shell/app/program.h"
 #include "shell/flow/game_flow.h"
@@ -195,9 +196,10 @@ void StartVek()
         Note("the matrix library", *missing);
 }
 
-// The device layer, with the states and the batcher that the menus draw with.
+// The device layer with its buffer rings, and the states and the batcher that the menus draw with.
 void StartTd3d()
 {
+    render::DynamicBuffersEnable();
     render::DeviceLayerInit();
     render::ApplyAllDefaults();
     render::PrimBatchInit();
@@ -206,6 +208,8 @@ void StartTd3d()
 void StopTd3d()
 {
     render::PrimBatchShutdown();
+    render::FreeVertexFormats();
+    render::DynamicBuffersShutdown();
     render::DeviceLayerShutdown();
 }
 
