@@ -1,6 +1,7 @@
 #include "content/league/compile.h"
 
 #include "content/database/builder.h"
+#include "content/dialogue/dialogue.h"
 #include "content/league/league.h"
 #include "content/league/teams.h"
 #include "content/news/news.h"
@@ -110,7 +111,7 @@ class Compiler {
 public:
     explicit Compiler(const Job& job)
         : job_(job), schema_(job.source / "schema"), league_(GenerateLeague(job.source / "league")),
-          news_(news::ReadNews(job.source / "news"))
+          news_(news::ReadNews(job.source / "news")), dialogue_(dialogue::ReadDialogue(job.source / "dialogue"))
     {}
 
     void Run()
@@ -377,6 +378,12 @@ private:
         Prepare(database);
         if (texts == WithTexts::Yes)
             AddTexts(database);
+        if (place == Place::Conversation) {
+            for (const auto& [table, rows] : dialogue_) {
+                for (const tdb::DbValueList& row : rows)
+                    database.AddRow(table, row);
+            }
+        }
         WriteOutput(job_, name, database.Image());
     }
 
@@ -384,6 +391,7 @@ private:
     const Schema schema_;
     const League league_;
     const news::News news_;
+    const dialogue::DialogueTables dialogue_;
 };
 
 }  // namespace

@@ -1,0 +1,310 @@
+// The office conversation: the one session through which the head skivor talks with his staff, the owner, agents
+// and players. A topic is a line of the other party, with groups of replies; a chosen reply runs its actions and
+// may lead to a follow-up topic. Which topics each participant brings up is decided by the rules of the running
+// conversation set, evaluated against the franchise.
+//
+// The session owns its participant slots, the lists that its rules fill (depth-chart proposals, sleeper picks,
+// goal records), the running topic and the text buffer of its getters. Every bounded text leaves a terminator, and
+// a missing row makes the operation do nothing rather than fail. What the session shows goes through the
+// ConversationHost, which the shell binds; unbound, the conversation runs with nobody watching.
+#pragma once
+
+#include "franchise/data/ids.h"
+#include "franchise/season/hooks.h"
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace franchise {
+
+inline constexpr int32_t kConversationSlots = ConversationHooks::kParticipantCount;
+inline constexpr size_t kSlotResults = 20;
+inline constexpr size_t kMostRules = 450;
+inline constexpr size_t kReplyGroups = 16;
+inline constexpr size_t kRepliesPerGroup = 6;
+/// Every text getter of the session writes into one buffer of this size, terminator included.
+inline constexpr size_t kConversationTextSize = 193;
+inline constexpr size_t kProposalEntries = 26;
+inline constexpr uint16_t kNoTalkPlayer = 0x7fff;
+inline constexpr int32_t kNoDepthSlot = 31;
+inline constexpr int32_t kProposalEmptySlot = 20;
+inline constexpr int32_t kDefaultTrust = 50;
+
+inline constexpr int32_t kFallbackTopic = 1088;
+inline constexpr int32_t kFirstMeetingGroup = 220;
+inline constexpr int32_t kLastMeetingGroup = 230;
+
+/// Who speaks to the head skivor, or whom a topic is about.
+enum class TalkerKind : int32_t { None = -1, Skivor = 0, Agent = 1, Owner = 2, GeneralManager = 3, Player = 4 };
+
+/// The tables that a session reads: meetings in the office, calls during a match, talks in the other matches.
+enum class SessionType : int32_t { Office = 0, MatchCall = 1, MatchTalk = 2, Bare = 3 };
+
+/// How a topic's speakers are animated, and what a reply mode asks of the next topic.
+enum class TopicMode : int32_t { Keep = 1, ByTopic = 2, Plain = 4, Opening = 5, Greeting = 6, Override = 8 };
+
+/// One rule of a conversation set: the group holds when all its rules hold, and then opens the topic of its id.
+struct ConversationRule {
+    uint16_t group = 0;
+    uint8_t condition = 0;
+    uint8_t op = 0;
+    uint16_t operand = 0;
+};
+
+/// One effect of a reply.
+struct ConversationAction {
+    uint8_t op = 0;
+    uint8_t detail = 0;
+    int16_t value = 0;
+};
+
+struct ConversationReplyRow {
+    uint16_t text = 0;
+    uint16_t effect = 0;
+    uint16_t followUp = 0;
+    uint16_t available = 0;
+};
+
+struct ParticipantSlot {
+    std::array<uint32_t, kSlotResults> results{};
+    uint8_t count = 0;
+    bool active = false;
+};
+
+/// A weak starter and the better backup who could take his place.
+struct DepthProposal {
+    uint16_t starter = kNoTalkPlayer;
+    uint16_t backup = kNoTalkPlayer;
+    int32_t participant = kProposalEmptySlot;
+    int32_t depthSlot = kNoDepthSlot;
+    bool free = true;
+};
+
+struct GoalRecord {
+    int32_t participant = 0;
+    int32_t goal = 0;
+    bool free = true;
+};
+
+/// What the session shows and asks of the office around it. Each default is what happens with nobody watching.
+class ConversationHost {
+public:
+    virtual ~ConversationHost() = default;
+
+    virtual bool OfficeRunning() { return false; }
+    virtual bool FrontEndRunning() { return false; }
+    virtual void SwitchView(int32_t /*view*/, int32_t /*screen*/) {}
+    virtual void RequestScreen(int32_t /*screen*/, int32_t /*level*/, int32_t /*mode*/) {}
+    virtual bool ScreenShown(int32_t /*screen*/, int32_t /*level*/) { return false; }
+    virtual void CloseLevel(int32_t /*level*/) {}
+    virtual void ShowHudHelp(bool /*shown*/) {}
+    virtual void NormalHud() {}
+    virtual void NormalInput() {}
+    virtual void Ticker(std::string_view /*text*/) {}
+    virtual void HudFlash(std::string_view /*textId*/) {}
+    virtual void SetInteractionKind(int32_t /*kind*/) {}
+    virtual void SetPendingView(int32_t /*first*/, int32_t /*second*/) {}
+    virtual void SetAlternateView(bool /*on*/) {}
+    virtual void SetTaskViewMode(int32_t /*mode*/) {}
+    virtual void OpenDraftBoard() {}
+    virtual void SetMeetingMarker(bool /*on*/) {}
+    virtual void SetResume() {}
+    /// The other party of a topic and the head skivor play an animation with its blend.
+    virtual void Animate(int32_t /*otherAnimation*/, int32_t /*otherBlend*/, int32_t /*ownAnimation*/,
+                         int32_t /*ownBlend*/)
+    {}
+    /// The talked-to person shows how a reply went down with him.
+    virtual void React(bool /*positive*/) {}
+    virtual void RefreshTaskList() {}
+    /// A staff meeting is about to start in the meeting room.
+    virtual void AnnounceMeeting(int32_t /*meeting*/) {}
+};
+
+[[nodiscard]] ConversationHost& ConversationHostBound();
+/// Null restores the unwatched host. What is bound must outlive its binding.
+void ConversationHostBind(ConversationHost* host);
+
+class ConversationSession final : public ConversationHooks {
+public:
+    ConversationSession();
+
+    // ---- lifetime
+    /// Opens the tables of the type's kind; the bare type opens none.
+    bool StartSession(SessionType type);
+    bool StopSession();
+    [[nodiscard]] bool Active() const { return active_; }
+    [[nodiscard]] SessionType Type() const { return type_; }
+
+    // ---- the season's side (ConversationHooks)
+    void Open(int32_t conversationSet) override;
+    void Reset() override;
+    void Step() override;
+    void SetCaller(CallerKind kind, int32_t id) override;
+    void RenewCaller() override;
+    void SetParticipant(int32_t participant, const CastMember& person) override;
+    void Address(int32_t participant) override;
+    void ClearSubject(int32_t participant) override;
+    bool IsPresent(int32_t participant) override;
+    int32_t Trust() override;
+    void PrepareTopics() override;
+    void QueueClosingTopic(int32_t participant) override;
+    int32_t PendingFor(int32_t participant) override;
+    int32_t PendingTotal() override;
+    bool IsBusy() override { return busy_; }
+    void StartTopic(Start start, int32_t topic, ReplyMode mode) override;
+    void End(Ending ending) override;
+    std::span<const std::vector<Reply>> ReplyGroups() override { return replyView_; }
+    void ApplyEffects(int32_t effect) override;
+    bool DeferTopic(int32_t followUp) override;
+    int32_t TakeDeferredTopic() override;
+    std::vector<std::byte> SaveState() override;
+    void LoadState(std::span<const std::byte> bytes) override;
+
+    // ---- people
+    /// Sets the person's text from his row: upper case, cut to its field.
+    void SetCallerPerson(TalkerKind kind, int32_t id);
+    void SetSubject(TalkerKind kind, int32_t id);
+    [[nodiscard]] TalkerKind CallerKindOf() const { return caller_.kind; }
+    [[nodiscard]] int32_t CallerId() const { return caller_.id; }
+    [[nodiscard]] const std::string& CallerText() const { return caller_.text; }
+    [[nodiscard]] const std::string& SubjectText() const { return subject_.text; }
+    /// The trust of the person behind a participant slot; 50 for nobody and while the head skivor is made.
+    [[nodiscard]] int32_t TrustOf(int32_t slot) const;
+    void SetTrustOf(int32_t slot, int32_t trust);
+
+    // ---- rules (conditions)
+    /// Fills the slots' results from the rules of the running set, for every active participant.
+    void EvaluateRules();
+    [[nodiscard]] bool Condition(int32_t slot, int32_t condition, int32_t op, int32_t operand);
+    void LoadRules(int32_t conversationSet);
+    void SetRules(std::vector<ConversationRule> rules) { rules_ = std::move(rules); }
+    [[nodiscard]] const ParticipantSlot& Slot(int32_t slot) const { return slots_[static_cast<size_t>(slot)]; }
+    void ActivateSlot(int32_t slot);
+    void ClearSlot(int32_t slot, bool keepActive);
+    /// Ids 220 to 230 go to the shared slot 0. A full list or an id it holds stays as it is.
+    void AddResult(int32_t slot, uint32_t id);
+    [[nodiscard]] int32_t CurrentSlot() const { return currentSlot_; }
+    [[nodiscard]] const DepthProposal& Proposal(int32_t list, size_t index) const;
+    [[nodiscard]] uint16_t SleeperOf(int32_t slot) const;
+
+    // ---- topics (actions, responses, ending)
+    /// Ends the conversation when the topic has no line.
+    bool LoadLine(int32_t line, int32_t variant);
+    [[nodiscard]] int32_t CurrentTopic() const { return topic_; }
+    [[nodiscard]] int32_t LineString() const { return lineString_; }
+    [[nodiscard]] int32_t NonEmptyGroups() const;
+    /// The count of the n-th reply group that has replies (n from 1), of group 0 for n = 0, of 16 past the last.
+    [[nodiscard]] int32_t ResponseCount(int32_t n) const;
+    /// Upper case; none for an index past the group's replies.
+    [[nodiscard]] std::optional<std::string> ResponseText(int32_t index, int32_t n);
+    [[nodiscard]] std::string LineText();
+    /// The text of a string row, or the note that names the missing id.
+    [[nodiscard]] std::string LookupString(int32_t id);
+    void RunAction(const ConversationAction& action);
+    void RunEndActions();
+    void EndConversation(bool runEndActions);
+    void ShowScreen(int32_t kind, bool first);
+    [[nodiscard]] bool ReshowPending() const { return reshow_; }
+    [[nodiscard]] std::span<const ConversationAction> Actions() const { return actions_; }
+    void SetDeferral(int32_t screenKind);
+
+    // ---- texts
+    /// Fills the placeholders of a line: "<%TOKEN>" becomes the token's value.
+    [[nodiscard]] std::string ExpandTemplate(std::string_view text, size_t size);
+    [[nodiscard]] std::string LookupToken(std::string_view token, size_t size);
+    [[nodiscard]] bool Plural() const { return plural_; }
+    [[nodiscard]] uint16_t ObjectPlayer() const { return objectPlayer_; }
+
+    // ---- calls
+    void TryStartPendingCall();
+    void OpenCallScreen(int32_t type);
+    void SetHold(bool hold) { hold_ = hold; }
+    void SetSilent(bool silent) { silent_ = silent; }
+    [[nodiscard]] int32_t Mode() const { return sessionMode_; }
+    void SetMode(int32_t mode) { sessionMode_ = mode; }
+    [[nodiscard]] int32_t OfferSalary() const { return offer_.first; }
+
+    /// The per-topic state that the rules and actions share; public for the rule and action tables.
+    struct Flags {
+        std::array<bool, 14> departed{};
+        std::array<bool, 14> changed{};
+        std::array<bool, 14> vacancy{};
+        bool firstEvent = false;
+        bool secondEvent = false;
+        int32_t noticeState = 0;
+    };
+    [[nodiscard]] Flags& SharedFlags() { return flags_; }
+
+private:
+    struct Person {
+        TalkerKind kind = TalkerKind::None;
+        int32_t id = -1;
+        std::string text;
+    };
+
+    friend struct ConversationRules;
+    friend struct ConversationActions;
+
+    void ResetTopic();
+    [[nodiscard]] size_t NthGroup(int32_t n) const;
+    void ResetLists();
+    void PrepareSubject(int32_t topic);
+    int32_t TrustLevel() const;
+    void AnimateSpeakers(int32_t speakerCode);
+    void LoadReplies(int32_t replySet);
+    void LoadEffectList(int32_t effect);
+    [[nodiscard]] std::string PersonText(TalkerKind kind, int32_t id, std::string_view fallback, size_t size) const;
+    [[nodiscard]] int32_t NextPending(int32_t slot);
+    void AddDepthProposal(int32_t list, const DepthProposal& proposal);
+    [[nodiscard]] bool ProposalHas(uint16_t player) const;
+    [[nodiscard]] std::optional<std::string> TokenValue(std::string_view upperToken);
+
+    bool active_ = false;
+    bool busy_ = false;
+    bool silent_ = false;
+    bool hold_ = false;
+    bool reshow_ = false;
+    bool suppress_ = true;
+    bool overrideLine_ = false;
+    bool plural_ = false;
+    SessionType type_ = SessionType::Bare;
+    int32_t conversationSet_ = 0;
+    int32_t topic_ = 0;
+    int32_t lineString_ = 0;
+    int32_t speakerCode_ = 0;
+    int32_t screenKind_ = 0;
+    int32_t shownKind_ = -1;
+    int32_t mode_ = static_cast<int32_t>(TopicMode::Plain);
+    int32_t currentSlot_ = 0;
+    int32_t sessionMode_ = 0;
+    int32_t deferralKind_ = 0;
+    bool deferring_ = false;
+    int32_t deferredTopic_ = 0;
+    uint16_t objectPlayer_ = kNoTalkPlayer;
+    int32_t storedPosition_ = kNoDepthSlot;
+    std::pair<int32_t, int32_t> offer_{};
+    Person caller_;
+    Person subject_;
+    Flags flags_;
+    std::array<ParticipantSlot, kConversationSlots> slots_{};
+    std::array<std::array<DepthProposal, kProposalEntries>, 2> proposals_{};
+    int32_t proposalList_ = 3;
+    size_t proposalIndex_ = 0;
+    std::array<uint16_t, kConversationSlots> sleepers_{};
+    std::array<GoalRecord, kConversationSlots> goals_{};
+    std::vector<ConversationRule> rules_;
+    std::array<std::vector<ConversationReplyRow>, kReplyGroups> replies_{};
+    std::array<std::vector<Reply>, kReplyGroups> replyGroups_{};
+    std::span<const std::vector<Reply>> replyView_;
+    std::vector<ConversationAction> actions_;
+};
+
+/// The one session of the game.
+[[nodiscard]] ConversationSession& TheConversation();
+
+}  // namespace franchise

@@ -1,0 +1,199 @@
+// The office conversation against the compiled dialogue and the starter franchise.
+#include "franchise/data/people_queries.h"
+#include "franchise/office/conversation/conversation_internal.h"
+#include "franchise/office/conversation/conversation_session.h"
+#include "franchise/season/fran_random.h"
+#include "support/franchise/franchise_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace {
+
+using namespace franchise;
+using test::FranchiseTest;
+using Start = ConversationHooks::Start;
+using ReplyMode = ConversationHooks::ReplyMode;
+
+/// Every topic that the office, its tasks and its screens start by number.
+constexpr int32_t kAskedTopics[] = {
+    4,    13,   28,   51,   59,   74,   91,   106,  123,  138,  175,  195,  220,  225,  230,  385,  390,
+    391,  397,  398,  399,  400,  571,  572,  573,  574,  575,  576,  591,  592,  595,  611,  613,  614,
+    642,  782,  783,  784,  801,  804,  805,  822,  825,  826,  828,  837,  838,  844,  845,  846,  847,
+    848,  849,  853,  855,  863,  865,  866,  867,  868,  874,  875,  876,  878,  879,  880,  902,  925,
+    927,  950,  961,  962,  963,  965,  967,  968,  976,  1013, 1014, 1015, 1016, 1017, 1018, 1019, 1020,
+    1086, 1088, 1108, 1113, 1130, 1131, 1165, 1211, 1212, 1213, 1215, 1216, 1217, 1218, 1219};
+
+class ConversationTest : public FranchiseTest {
+protected:
+    void SetUp() override
+    {
+        FranchiseTest::SetUp();
+        FranRandomReseed(7);
+    }
+};
+
+/// Topics that differ by trust are read as a person of middling trust hears them.
+constexpr int32_t kMiddleTrust = 3;
+
+/// A topic can be played to an end when one of its replies ends the talk, or leads to a topic that can.
+bool ReachesAnEnd(ConversationSession& session, int32_t topic, std::set<int32_t>& seen)
+{
+    if (!seen.insert(topic).second || !session.LoadLine(topic, kMiddleTrust))
+        return false;
+    std::vector<int32_t> next;
+    for (const auto& group : session.ReplyGroups()) {
+        for (const ConversationHooks::Reply& reply : group) {
+            if (reply.available && reply.followUp == 0)
+                return true;
+            if (reply.available)
+                next.push_back(reply.followUp);
+        }
+    }
+    return std::ranges::any_of(next, [&](int32_t t) { return ReachesAnEnd(session, t, seen); });
+}
+
+TEST_F(ConversationTest, EveryAskedTopicHasALineAndReachesAnEnd)
+{
+    ConversationSession session;
+    ASSERT_TRUE(session.StartSession(SessionType::Office));
+    for (const int32_t topic : kAskedTopics) {
+        std::set<int32_t> seen;
+        EXPECT_TRUE(ReachesAnEnd(session, topic, seen)) << "topic " << topic;
+        EXPECT_EQ(session.LineText().find("ASSERT"), std::string::npos) << "topic " << topic;
+    }
+    EXPECT_FALSE(session.LoadLine(9999, 1));
+}
+
+TEST_F(ConversationTest, StartedTopicIsBusyUntilItEnds)
+{
+    ConversationSession session;
+    ASSERT_TRUE(session.StartSession(SessionType::Office));
+    session.StartTopic(Start::Topic, 1088, ReplyMode::ByTopic);
+    ASSERT_TRUE(session.IsBusy());
+    EXPECT_EQ(session.ResponseCount(0), 1);
+    EXPECT_EQ(session.ResponseText(0, 0), "GOOD MEETING.");
+    EXPECT_EQ(session.ResponseText(1, 0), std::nullopt);
+    session.StartTopic(Start::Topic, 878, ReplyMode::ByTopic);  // ignored while one plays
+    EXPECT_EQ(session.CurrentTopic(), 1088);
+    session.End(ConversationHooks::Ending::Close);
+    EXPECT_FALSE(session.IsBusy());
+    // A topic without lines ends the conversation at once.
+    session.StartTopic(Start::Topic, 9999, ReplyMode::ByTopic);
+    EXPECT_FALSE(session.IsBusy());
+    EXPECT_EQ(session.LookupString(65000), "ASSERT: String 65000 not found in string table!");
+}
+
+TEST(ConversationRules, GroupsHoldOnlyWhenEveryRuleHolds)
+{
+    constexpr uint8_t kAlways = 1;
+    constexpr uint8_t kSlot = 11;
+    constexpr uint8_t kFalse = 35;
+    constexpr uint8_t kIs = 1;
+    constexpr uint16_t kTrue = 2;
+    constexpr uint16_t kFalseOperand = 1;
+    constexpr uint16_t kSlotTwentyCode = 16;
+    ConversationSession session;
+    session.ActivateSlot(4);
+    session.ActivateSlot(5);
+    session.ActivateSlot(20);
+    session.SetRules({
+        {100, kAlways, kIs, 0},
+        {100, kFalse, kIs, kTrue},  // fails the group
+        {101, kFalse, kIs, kFalseOperand},
+        {101, kAlways, kIs, 0},
+        {225, kAlways, kIs, 0},  // a meeting: slot 0, once
+        {102, kSlot, kIs, kSlotTwentyCode},
+    });
+    session.EvaluateRules();
+    const auto ids = [&](int32_t slot) {
+        const ParticipantSlot& entry = session.Slot(slot);
+        return std::vector<uint32_t>(entry.results.begin(), entry.results.begin() + entry.count);
+    };
+    EXPECT_EQ(ids(4), (std::vector<uint32_t>{101}));
+    EXPECT_EQ(ids(5), (std::vector<uint32_t>{101}));
+    EXPECT_EQ(ids(20), (std::vector<uint32_t>{101, 102}));
+    EXPECT_EQ(ids(0), (std::vector<uint32_t>{225}));
+    EXPECT_TRUE(ids(3).empty());  // not active
+
+    for (uint32_t id = 1; id <= kSlotResults + 5; ++id)
+        session.AddResult(6, id);
+    EXPECT_EQ(session.Slot(6).count, kSlotResults);
+}
+
+TEST(ConversationText, MoneyAndPlaceholdersFollowTheirForms)
+{
+    EXPECT_EQ(StaffBudgetText(75), "$750K");
+    EXPECT_EQ(StaffBudgetText(250), "$2.50M");
+    EXPECT_EQ(StaffBudgetText(205), "$2.05M");
+    ConversationSession session;
+    EXPECT_EQ(session.ExpandTemplate("A <> B", kConversationTextSize), "A  B");
+    EXPECT_EQ(session.ExpandTemplate("stray > then <%DAY>", kConversationTextSize), "stray > then <%DAY>");
+    EXPECT_EQ(session.ExpandTemplate("<%DAY>, <%unknown>!", kConversationTextSize), "THIS WEEK, !");
+    EXPECT_EQ(session.ExpandTemplate("<%DAY><%DAY><%DAY>", 12), "THIS WEEK<%");  // cut at every round
+}
+
+TEST_F(ConversationTest, TypedNameThatNamesItselfExpandsOnlySoOften)
+{
+    ConversationSession session;
+    ASSERT_TRUE(session.StartSession(SessionType::Office));
+    SkivorId skivor = kNoSkivor;
+    ASSERT_EQ(DbExec("select CCID into ? from SKVR where COPS = 0"_q, &skivor), DbResult::Ok);
+    ASSERT_EQ(DbExec("update SKVR set CRFN = ?, CRLN = ? where CCID = ?"_q, std::string("<%CALLER"),
+                     std::string("NAME>"), skivor),
+              DbResult::Ok);
+    session.SetCaller(ConversationHooks::CallerKind::Skivor, skivor);
+    ASSERT_EQ(session.CallerText(), "<%CALLER NAME>");
+    // The name holds no token that is known, so it goes; one that names itself would come back every round.
+    EXPECT_EQ(session.ExpandTemplate("Hi <%CALLER_NAME>.", kConversationTextSize), "Hi .");
+    ASSERT_EQ(DbExec("update SKVR set CRFN = ?, CRLN = ? where CCID = ?"_q, std::string(""),
+                     std::string("<%CALLER_NAME>"), skivor),
+              DbResult::Ok);
+    session.SetCaller(ConversationHooks::CallerKind::Skivor, skivor);
+    const std::string text = session.ExpandTemplate("Hi <%CALLER_NAME>.", kConversationTextSize);
+    EXPECT_NE(text.find("<%CALLER_NAME>."), std::string::npos);
+    EXPECT_LT(text.size(), kConversationTextSize);
+}
+
+TEST(ConversationSave, LoadDropsZerosAndRepeats)
+{
+    ConversationSession saved;
+    saved.AddResult(3, 900);
+    saved.AddResult(3, 901);
+    saved.AddResult(0, 225);
+    std::vector<std::byte> bytes = saved.SaveState();
+    ASSERT_EQ(bytes.size(), size_t{kConversationSlots} * kSlotResults * 2);
+    // A repeat of 900 in slot 3's third place, as a damaged save could hold.
+    const size_t third = (3 * kSlotResults + 2) * 2;
+    bytes[third] = static_cast<std::byte>(900 & 0xff);
+    bytes[third + 1] = static_cast<std::byte>(900 >> 8);
+    ConversationSession loaded;
+    loaded.LoadState(bytes);
+    EXPECT_EQ(loaded.Slot(3).count, 2);
+    EXPECT_EQ(loaded.Slot(3).results[1], 901u);
+    EXPECT_EQ(loaded.Slot(0).results[0], 225u);
+    loaded.LoadState(std::span(bytes).first(5));  // cut short: what is there is read, nothing past it
+    EXPECT_EQ(loaded.Slot(0).count, 1);
+}
+
+struct RecordingHost : ConversationHost {
+    bool OfficeRunning() override { return true; }
+    void SwitchView(int32_t view, int32_t screen) override { views.emplace_back(view, screen); }
+    std::vector<std::pair<int32_t, int32_t>> views;
+};
+
+TEST(ConversationScreen, SecondShowOfTheSameKindOnlyAsksForAReshow)
+{
+    RecordingHost host;
+    ConversationHostBind(&host);
+    ConversationSession session;
+    session.ShowScreen(4, true);
+    session.ShowScreen(4, false);
+    session.ShowScreen(0, false);  // no screen of its own: nothing is asked for
+    ConversationHostBind(nullptr);
+    EXPECT_TRUE(session.ReshowPending());
+    EXPECT_EQ(host.views, (std::vector<std::pair<int32_t, int32_t>>{{3, 59}}));
+}
+
+}  // namespace
