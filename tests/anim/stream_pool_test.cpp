@@ -1,0 +1,147 @@
+// Streaming buffer pools loading items of the compiled animation data in the background.
+
+#include "anim/people_clips.h"
+#include "anim/stream_pool.h"
+#include "core/file_fixture.h"
+
+#include "core/resource/resource_loading.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <thread>
+#include <vector>
+
+namespace anim {
+namespace {
+
+struct Filled {
+    int32_t pool;
+    uint32_t client;
+    uint16_t firstWord;
+};
+std::vector<Filled> filled;
+
+void Heard(int32_t pool, std::span<std::byte> buffer, uint32_t client)
+{
+    filled.push_back({pool, client,
+                      static_cast<uint16_t>(static_cast<uint16_t>(buffer[0]) | static_cast<uint16_t>(buffer[1]) << 8)});
+}
+
+/// The compiled animation data as a file of a scratch installation, read through the file system's workers.
+class StreamPoolTest : public core::test::FileFixture {
+protected:
+    void SetUp() override
+    {
+        constexpr uint32_t kHeapBytes = 4 << 20;
+        ASSERT_EQ(core::MemInit({"MAIN", core::MemHeapId::Main, core::SystemMemory{}, kHeapBytes, 32}),
+                  core::ErrorCode::Ok);
+        FileFixture::SetUp();
+        ASSERT_EQ(core::ResInit({4, 0}), core::ErrorCode::Ok);
+        std::filesystem::copy_file(std::filesystem::path(STRANDEL_DATA_DIR) / kAnimDataFile,
+                                   Install() + std::string(kAnimDataFile));
+        file_ = core::ResOpen(kAnimDataFile, core::FsDeviceOf(core::FsKind::Install));
+        ASSERT_NE(file_, nullptr);
+        filled.clear();
+        StreamPoolsStart(2);
+        pool_ = StreamPoolAlloc(2, kBufferBytes, 0, Heard);
+        ASSERT_GE(pool_, 0);
+    }
+    void TearDown() override
+    {
+        (void)core::ResSetStreamTiming(file_, 0, 0, 0, 0);
+        StreamPoolsShutdown();
+        EXPECT_EQ(StreamPoolsOutstanding(), 0u);
+        (void)core::ResClose(file_);
+        (void)core::ResShutdown();
+        FileFixture::TearDown();
+        core::MemShutdown();
+    }
+
+    /// Completions wait for the clock from now on.
+    void Timed()
+    {
+        ASSERT_EQ(core::ResSetStreamTiming(file_, 100, 5, 100000, 10), core::ErrorCode::Ok);
+        core::ResStreamPoll(100);
+    }
+
+    /// Until the file system's workers have read everything started.
+    static void Settle()
+    {
+        while (core::ResWaitIdle(core::ResWaitMode::Query) != 0)
+            std::this_thread::yield();
+    }
+
+    std::vector<std::byte> Item(uint32_t item) const
+    {
+        std::vector<std::byte> out(core::ResGetItemSize(file_, item));
+        EXPECT_EQ(core::ResReadItem(file_, item, out), core::ErrorCode::Ok);
+        return out;
+    }
+
+    static constexpr uint32_t kBufferBytes = 4096;
+    core::ResFileT* file_ = nullptr;
+    int32_t pool_ = -1;
+};
+
+TEST_F(StreamPoolTest, TwoBuffersQueueFourRequestsAndIgnoreAFifth)
+{
+    StreamPoolHold(pool_, 0);
+    StreamPoolHold(pool_, 1);
+    for (uint32_t client = 0; client < 5; ++client)
+        StreamPoolRequest(pool_, file_, kFigureSkeletonItem, client);
+    EXPECT_EQ(StreamPoolQueued(pool_), 4u);
+    EXPECT_TRUE(filled.empty());  // every buffer is held: nothing can start
+
+    StreamPoolRelease(pool_, 1);
+    core::ResWaitIdle(core::ResWaitMode::Wait);
+    ASSERT_EQ(filled.size(), 4u);
+    for (uint32_t client = 0; client < 4; ++client)
+        EXPECT_EQ(filled[client].client, client);  // in the order asked for
+    EXPECT_EQ(StreamPoolBufferState(pool_, 1), kBufferFilled);
+    EXPECT_EQ(StreamPoolBufferState(pool_, 0), kBufferHeld);
+}
+
+TEST_F(StreamPoolTest, ACancelledLoadFinishesWithoutItsCallback)
+{
+    Timed();
+    StreamPoolRequest(pool_, file_, kFigureSkeletonItem, 1);
+    StreamPoolRequest(pool_, file_, kPlayerSkeletonItem, 2);
+    EXPECT_EQ(StreamPoolBufferState(pool_, 0), kBufferLoading);
+    StreamPoolCancel(pool_, file_, kFigureSkeletonItem);  // in flight
+    StreamPoolCancel(pool_, file_, kPlayerSkeletonItem);  // still queued: it goes
+    EXPECT_EQ(StreamPoolQueued(pool_), 1u);
+    Settle();
+    core::ResStreamPoll(0);
+    EXPECT_TRUE(filled.empty());
+    EXPECT_EQ(StreamPoolBufferState(pool_, 0), 0);  // not filled
+    EXPECT_EQ(StreamPoolsOutstanding(), 0u);
+}
+
+TEST_F(StreamPoolTest, ItemsLargerThanTheBuffersAreNotLoaded)
+{
+    StreamPoolRequest(pool_, file_, kPeopleBankItem, 7);  // the bank is larger than 4096 bytes
+    StreamPoolLoadNow(pool_, file_, kPeopleBankItem, 8);
+    core::ResWaitIdle(core::ResWaitMode::Wait);
+    EXPECT_TRUE(filled.empty());
+    EXPECT_EQ(StreamPoolsOutstanding(), 0u);
+    StreamPoolLoadNow(pool_, file_, kFigureSkeletonItem, 9);
+    ASSERT_EQ(filled.size(), 1u);
+    EXPECT_EQ(filled[0].client, 9u);
+}
+
+TEST_F(StreamPoolTest, ADetachedPoolLeavesItsHeldBuffersToTheClient)
+{
+    StreamPoolLoadNow(pool_, file_, kFigureSkeletonItem, 3);
+    StreamPoolHold(pool_, 0);
+    const std::vector<std::byte> expected = Item(kFigureSkeletonItem);
+    std::vector<DetachedBuffer> kept = StreamPoolDetach(pool_);
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(kept[0].index, 0u);
+    EXPECT_TRUE(std::equal(expected.begin(), expected.end(), kept[0].bytes.get()));
+    EXPECT_FALSE(StreamPoolIsHeld(pool_, 0));            // the pool is gone
+    EXPECT_EQ(StreamPoolAlloc(1, 16, 0, Heard), pool_);  // and free again
+}
+
+}  // namespace
+}  // namespace anim
