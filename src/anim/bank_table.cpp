@@ -147,7 +147,8 @@ core::ErrorCode LoadInto(uint32_t slot, int32_t resourceId, std::optional<std::v
 }
 
 /// Starts a background load into the slot, which is loading until the completion installs the image.
-core::ErrorCode LoadAsyncInto(uint32_t slot, int32_t resourceId, AnimFrameCache* cache, const ContainerDesc* desc)
+core::ErrorCode LoadAsyncInto(uint32_t slot, int32_t resourceId, AnimFrameCache* cache, const ContainerDesc* desc,
+                              bool resetOnLoad = true)
 {
     core::ResFileT* file = state.config.file;
     const uint32_t size = file && resourceId >= 0 ? core::ResGetItemSize(file, static_cast<uint32_t>(resourceId)) : 0;
@@ -157,7 +158,7 @@ core::ErrorCode LoadAsyncInto(uint32_t slot, int32_t resourceId, AnimFrameCache*
     AnimBankSlot& target = state.slots[slot];
     target.state = SlotState::Loading;
     target.resourceId = resourceId;
-    target.resetOnLoad = true;
+    target.resetOnLoad = resetOnLoad;
     target.container.assign(size, std::byte{0});
     const std::optional<ContainerDesc> kept = desc ? std::optional(*desc) : std::nullopt;
     auto complete = [slot, cache, kept](core::ResFileT*, uint32_t, std::byte*, core::ErrorCode status) {
@@ -325,6 +326,30 @@ uint32_t AnimBankLoadDynamic(int32_t resourceId, const ContainerDesc* desc)
     if (LoadInto(slot, resourceId, ReadItem(resourceId, 0), nullptr, desc) != core::ErrorCode::Ok)
         return kNoDynamicSlot;
     return slot;
+}
+
+uint32_t AnimBankLoadDynamicAsync(int32_t resourceId, const ContainerDesc* desc, bool resetOnLoad)
+{
+    const uint16_t slot = AnimBankFindFreeDynamic();
+    if (slot == kNoDynamicSlot || LoadAsyncInto(slot, resourceId, nullptr, desc, resetOnLoad) != core::ErrorCode::Ok)
+        return kNoDynamicSlot;
+    return slot;
+}
+
+std::unique_ptr<AnimBank> AnimBankLoadSync(int32_t resourceId, bool hasCache)
+{
+    std::optional<std::vector<std::byte>> bytes = ReadItem(resourceId, 0);
+    if (!bytes) {
+        core::SetLastErrorCode(core::ErrorCode::AnimBankNotFound);
+        return nullptr;
+    }
+    std::unique_ptr<AnimBank> bank = AnimBankDecode(*bytes);
+    if (!bank)
+        return nullptr;
+    if (hasCache)
+        bank->flags |= kBankCached;
+    AnimBankRelocate(*bank);
+    return bank;
 }
 
 void AnimBankRelease(uint32_t slot)

@@ -94,6 +94,10 @@ core::ErrorCode AnimBankLoadFixedAsync(uint32_t fixedIndex, int32_t resourceId, 
 core::ErrorCode AnimBankCopyFixed(uint32_t fixedIndex, std::span<const std::byte> source, const ContainerDesc* desc);
 /// The slot index, or kNoDynamicSlot.
 uint32_t AnimBankLoadDynamic(int32_t resourceId, const ContainerDesc* desc);
+/// The background form: the slot index in the low 16 bits (kNoDynamicSlot when none is free).
+uint32_t AnimBankLoadDynamicAsync(int32_t resourceId, const ContainerDesc* desc, bool resetOnLoad);
+/// A bank read and decoded at once but kept out of the table; null when the item is missing or damaged.
+[[nodiscard]] std::unique_ptr<AnimBank> AnimBankLoadSync(int32_t resourceId, bool hasCache);
 void AnimBankRelease(uint32_t slot);
 void AnimBankReleaseFixed(uint32_t fixedIndex);
 /// AnimBankNotFound when no ready slot holds that resource.

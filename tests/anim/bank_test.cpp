@@ -2,6 +2,7 @@
 
 #include "anim/bank_image.h"
 #include "anim/bank_table.h"
+#include "anim_data.h"
 #include "anim_fixture.h"
 #include "content/anim/clips.h"
 
@@ -255,6 +256,84 @@ TEST_F(BankTableTest, TheKeyFrameCacheKeepsTheMostRecentFrames)
     EXPECT_EQ(bank.keyFrames[3].cacheEntry, -1);
     EXPECT_EQ(AnimBankCacheOf(slot), nullptr);
     AnimFrameCacheClearDecodeHook();
+}
+
+class BankLoadTest : public testing::AnimDataFileTest {
+protected:
+    void SetUp() override
+    {
+        AnimDataFileTest::SetUp();
+        (void)AnimSystemStart(BankFormat::Plain);
+        BankTableConfig config;
+        config.file = file_;
+        config.bankSlots = 2;
+        config.fixedSlots = 2;
+        config.dynamicSlots = 2;
+        config.fixed = {{1024}, {65536}};
+        ASSERT_EQ(AnimBankTableInit(config), core::ErrorCode::Ok);
+        ASSERT_EQ(AnimEntryCacheInit(kPeopleSet + 1), core::ErrorCode::Ok);
+        ASSERT_EQ(AnimEntryCacheSize(kPeopleSet, 16, 0), core::ErrorCode::Ok);
+    }
+    void TearDown() override
+    {
+        AnimEntryCacheFree();
+        AnimBankTableShutdown();
+        (void)AnimSystemStop();
+        AnimDataFileTest::TearDown();
+    }
+};
+
+TEST_F(BankLoadTest, ABackgroundLoadIsReadyOnceTheLoaderDelivers)
+{
+    Timed();
+    ASSERT_EQ(AnimBankLoadAsync(kPeopleBankItem, nullptr), core::ErrorCode::Ok);
+    const uint32_t slot = AnimBankFindById(kPeopleBankItem);
+    ASSERT_NE(slot, kNoSlot);
+    EXPECT_EQ(AnimBankState(slot), SlotState::Loading);
+    EXPECT_EQ(AnimBankAt(slot), nullptr);
+    Settle();
+    core::ResStreamPoll(0);
+    EXPECT_EQ(AnimBankStateById(kPeopleBankItem), SlotState::Ready);
+    ASSERT_NE(AnimBankAt(slot), nullptr);
+    EXPECT_EQ(AnimBankAt(slot)->setKey, kPeopleSet);
+    EXPECT_TRUE(AnimEntryCacheDirty(kPeopleSet));  // a bank that came in resets its set's lookup
+    std::array<AnimSourcePair, kMaxSources> sources;
+    EXPECT_EQ(AnimCollectSources(sources, kAnimWalk, kPeopleSet), 1u);
+    EXPECT_EQ(AnimBankUnload(kPeopleBankItem), core::ErrorCode::Ok);
+    EXPECT_EQ(AnimBankState(slot), SlotState::Free);
+}
+
+TEST_F(BankLoadTest, ReleasingALoadingSlotWaitsForItsLoad)
+{
+    AnimBankPumpOn();
+    Timed();
+    const uint32_t slot = AnimBankLoadDynamicAsync(kPeopleBankItem, nullptr, false);
+    ASSERT_NE(slot, kNoDynamicSlot);
+    EXPECT_EQ(AnimBankState(slot), SlotState::Loading);
+    AnimBankRelease(slot);  // the pump delivers the held load before the slot lets it go
+    EXPECT_EQ(AnimBankState(slot), SlotState::Free);
+    AnimBankPumpOff();
+}
+
+TEST_F(BankLoadTest, FixedSlotsKeepWhatTheyHoldAndRefuseWhatDoesNotFit)
+{
+    EXPECT_NE(AnimBankLoadFixed(0, kPeopleBankItem, nullptr), core::ErrorCode::Ok);  // larger than 1024 bytes
+    EXPECT_EQ(AnimBankFixedState(0), SlotState::Free);
+    ASSERT_EQ(AnimBankLoadFixed(1, kPeopleBankItem, nullptr), core::ErrorCode::Ok);
+    const AnimBank* held = AnimBankAt(3);
+    ASSERT_NE(held, nullptr);
+    EXPECT_EQ(AnimBankLoadFixed(1, kPeopleBankItem, nullptr), core::ErrorCode::Ok);
+    EXPECT_EQ(AnimBankAt(3), held);  // the same item again: nothing is reloaded
+    EXPECT_TRUE(AnimBankRenameAnim(1, kAnimTalk, 77));
+    EXPECT_EQ(AnimBankRowOf(*held, 77), 2);
+    EXPECT_EQ(AnimBankLoad(kFigureSkeletonItem, nullptr), core::ErrorCode::AnimBankDamaged);  // not a bank
+    EXPECT_EQ(AnimBankState(0), SlotState::Free);
+    std::unique_ptr<AnimBank> loose = AnimBankLoadSync(kPeopleBankItem, false);
+    ASSERT_TRUE(loose);
+    EXPECT_EQ(AnimBankFind(kPeopleSet, kPeopleBankNumber), kNoSlot);  // kept out of the table
+    ASSERT_EQ(AnimBankLoad(kPeopleBankItem, nullptr), core::ErrorCode::Ok);
+    ASSERT_EQ(AnimBankLoad(kPeopleBankItem, nullptr), core::ErrorCode::Ok);
+    EXPECT_EQ(AnimBankLoad(kPeopleBankItem, nullptr), core::ErrorCode::AnimNoBankSlot);
 }
 
 }  // namespace

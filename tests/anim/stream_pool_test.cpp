@@ -2,7 +2,7 @@
 
 #include "anim/people_clips.h"
 #include "anim/stream_pool.h"
-#include "core/file_fixture.h"
+#include "anim_data.h"
 
 #include "core/resource/resource_loading.h"
 
@@ -28,20 +28,11 @@ void Heard(int32_t pool, std::span<std::byte> buffer, uint32_t client)
                       static_cast<uint16_t>(static_cast<uint16_t>(buffer[0]) | static_cast<uint16_t>(buffer[1]) << 8)});
 }
 
-/// The compiled animation data as a file of a scratch installation, read through the file system's workers.
-class StreamPoolTest : public core::test::FileFixture {
+class StreamPoolTest : public testing::AnimDataFileTest {
 protected:
     void SetUp() override
     {
-        constexpr uint32_t kHeapBytes = 4 << 20;
-        ASSERT_EQ(core::MemInit({"MAIN", core::MemHeapId::Main, core::SystemMemory{}, kHeapBytes, 32}),
-                  core::ErrorCode::Ok);
-        FileFixture::SetUp();
-        ASSERT_EQ(core::ResInit({4, 0}), core::ErrorCode::Ok);
-        std::filesystem::copy_file(std::filesystem::path(STRANDEL_DATA_DIR) / kAnimDataFile,
-                                   Install() + std::string(kAnimDataFile));
-        file_ = core::ResOpen(kAnimDataFile, core::FsDeviceOf(core::FsKind::Install));
-        ASSERT_NE(file_, nullptr);
+        AnimDataFileTest::SetUp();
         filled.clear();
         StreamPoolsStart(2);
         pool_ = StreamPoolAlloc(2, kBufferBytes, 0, Heard);
@@ -52,35 +43,10 @@ protected:
         (void)core::ResSetStreamTiming(file_, 0, 0, 0, 0);
         StreamPoolsShutdown();
         EXPECT_EQ(StreamPoolsOutstanding(), 0u);
-        (void)core::ResClose(file_);
-        (void)core::ResShutdown();
-        FileFixture::TearDown();
-        core::MemShutdown();
-    }
-
-    /// Completions wait for the clock from now on.
-    void Timed()
-    {
-        ASSERT_EQ(core::ResSetStreamTiming(file_, 100, 5, 100000, 10), core::ErrorCode::Ok);
-        core::ResStreamPoll(100);
-    }
-
-    /// Until the file system's workers have read everything started.
-    static void Settle()
-    {
-        while (core::ResWaitIdle(core::ResWaitMode::Query) != 0)
-            std::this_thread::yield();
-    }
-
-    std::vector<std::byte> Item(uint32_t item) const
-    {
-        std::vector<std::byte> out(core::ResGetItemSize(file_, item));
-        EXPECT_EQ(core::ResReadItem(file_, item, out), core::ErrorCode::Ok);
-        return out;
+        AnimDataFileTest::TearDown();
     }
 
     static constexpr uint32_t kBufferBytes = 4096;
-    core::ResFileT* file_ = nullptr;
     int32_t pool_ = -1;
 };
 
