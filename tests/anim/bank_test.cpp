@@ -326,6 +326,8 @@ TEST_F(BankLoadTest, FixedSlotsKeepWhatTheyHoldAndRefuseWhatDoesNotFit)
     EXPECT_EQ(AnimBankAt(3), held);  // the same item again: nothing is reloaded
     EXPECT_TRUE(AnimBankRenameAnim(1, kAnimTalk, 77));
     EXPECT_EQ(AnimBankRowOf(*held, 77), 2);
+    AnimBankReleaseFixed(1);
+    EXPECT_EQ(AnimBankFixedState(1), SlotState::Free);
     EXPECT_EQ(AnimBankLoad(kFigureSkeletonItem, nullptr), core::ErrorCode::AnimBankDamaged);  // not a bank
     EXPECT_EQ(AnimBankState(0), SlotState::Free);
     std::unique_ptr<AnimBank> loose = AnimBankLoadSync(kPeopleBankItem, false);
