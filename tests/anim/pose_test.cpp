@@ -215,6 +215,42 @@ TEST_F(PoseTest, LaterEntriesMixInByTheirFactors)
     EXPECT_EQ(context_.pose.rotations[2], 32000 + ((1536 * 2047) >> 12));
 }
 
+TEST_F(PoseTest, HandPosesMorphsAndTheHeadingBlendMixAsWeighted)
+{
+    const std::vector<int16_t> fist = {100, 200, 300};
+    const std::vector<int16_t> open = {1100, 200, -700};
+    const std::array<std::span<const int16_t>, 2> hands = {fist, open};
+    const std::array<HandPoseList::Entry, 2> entries = {{{0, 0}, {1, 0.5f}}};
+    HandPoseList list{HandPoseList::kMirrored, entries};
+    PoseRecord& pose = context_.pose;
+    HandPoseApply(hands, list, pose, kBoneLeftFingers * 3);
+    const int32_t w = static_cast<int32_t>(0.5f * 4095);
+    EXPECT_EQ(pose.rotations[kBoneLeftFingers * 3], 100 + ((w * 1000) >> 12));
+    EXPECT_EQ(pose.rotations[kBoneLeftFingers * 3 + 1], -200);  // mirrored: second and third negated
+    EXPECT_EQ(pose.rotations[kBoneLeftFingers * 3 + 2], -300 + ((w * 1000) >> 12));
+
+    std::array<float, kMorphCount> morphs{};
+    const std::vector<uint16_t> smile = {2, static_cast<uint16_t>(5 | 768 << 6), static_cast<uint16_t>(63 | 1023 << 6)};
+    const std::vector<uint16_t> frown = {1, static_cast<uint16_t>(5 | 256 << 6)};
+    MorphWeightsRead(smile, morphs);
+    EXPECT_EQ(morphs[6], 1.0f);  // 768 / 512 - 0.5, at the morph's number plus one
+    const std::array<MorphSource, 2> mix = {{{smile, 0}, {frown, 0.25f}}};
+    MorphWeightsMix(morphs, mix);
+    EXPECT_FLOAT_EQ(morphs[6], 1.0f + (0.0f - 1.0f) * 0.25f);
+    MorphWeightsClear(morphs);
+    EXPECT_EQ(morphs[6], 0);
+
+    pose.rotations.fill(9);
+    const std::array<HeadingSource, 3> sources = {{{true, 0, 1, {0, 0x100000, 0}},
+                                                   {true, 0, 1, {0, 0x200000, 0}},
+                                                   {true, 0.5f, 1, {0, 0x700000, 0}}}};  // weighted: left out
+    PoseHeadingBlend(context_, sources, 1.0f);
+    EXPECT_EQ(pose.heading, 0x180000);
+    for (uint32_t bone = kBoneLeftFingers; bone <= kBoneRightThumb; ++bone)
+        EXPECT_EQ(pose.rotations[bone * 3], 0) << bone;
+    EXPECT_EQ(pose.rotations[kBoneLeftTuck * 3], 9);
+}
+
 TEST(CubicKeys, FarTargetsFollowTheCurveAndNearOnesAStraightLine)
 {
     (void)core::AngleMathInit();

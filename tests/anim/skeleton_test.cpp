@@ -1,6 +1,7 @@
 // The figure skeleton as compiled, its posing, and IK chains bent toward targets.
 
 #include "anim/figure_skeleton.h"
+#include "anim/pose.h"
 #include "anim/skeleton.h"
 #include "anim_data.h"
 
@@ -90,6 +91,27 @@ TEST_F(SkeletonTest, TheRestPoseStacksTheBoneOffsets)
     SkelPoseMatrices(*skeleton_, pose_);
     EXPECT_NEAR(At(kBoneLeftAnkle).z, -0.1f, 1e-5f);
     EXPECT_NEAR(At(kBoneLeftAnkle).x, 0, 1e-5f);
+}
+
+TEST_F(SkeletonTest, PosingInIndexOrderAgreesWithTheHierarchyWalk)
+{
+    for (size_t i = 0; i < angles_.size(); ++i)
+        angles_[i] = static_cast<int16_t>(static_cast<int32_t>(i * 2654435761u >> 20) - 2048);
+    pose_.root = {};
+    SkelPoseMatrices(*skeleton_, pose_);
+    std::vector<core::Mat4> world(kFigureBoneCount);
+    std::vector<core::QuatT> quaternions(kFigureBoneCount);
+    BoneMatricesFromAngles(quaternions, world, *skeleton_, kFigureBoneCount, angles_, core::Mat4Identity());
+    for (uint32_t bone = 0; bone < kFigureBoneCount; ++bone) {
+        for (int row = 0; row < 4; ++row)
+            for (int column = 0; column < 3; ++column)
+                EXPECT_NEAR(world[bone][row][column], matrices_[bone][row][column], 1e-5f) << bone;
+        core::Mat4 fromQuaternion = core::Mat4Identity();
+        core::QuatToMatrix(fromQuaternion, quaternions[bone]);
+        for (int row = 0; row < 3; ++row)
+            for (int column = 0; column < 3; ++column)
+                EXPECT_NEAR(fromQuaternion[row][column], world[bone][row][column], 1e-4f) << bone;
+    }
 }
 
 TEST_F(SkeletonTest, AnArmChainReachesItsTargetAndKeepsItsLengths)
