@@ -2,9 +2,9 @@
 // to whole pieces (stadium parts, crowd cards, signage). Vertex colours are stored blue, green, red, alpha in memory.
 // While a hook is installed it does the multiply instead, so a caller that keeps its colours elsewhere can take over.
 //
-// Beside the tint, small helpers on a coloured model's parts: a private copy that tints leave the model's own colours
-// under, copies of vertex blocks between models, reads of positions and coordinates, relighting by the stadium's
-// shadow level, and a drawing of the triangles by the way they face.
+// Beside the tint, small operations on a coloured model's parts: a private copy that tints leave the model's own
+// colours under, copies of vertex blocks between models, reads of positions and coordinates, relighting by the
+// stadium's shadow level, and a drawing of the triangles by the way they face.
 #pragma once
 
 #include <array>
