@@ -2,6 +2,7 @@
 // and the weekly, year-end and reset passes on the starter league.
 #include "franchise/data/rows/skivor_row.h"
 #include "franchise/personnel/development/dev_model.h"
+#include "franchise/personnel/league/match_steps.h"
 #include "franchise/personnel/players/positions.h"
 #include "franchise/season/fran_random.h"
 #include "support/franchise/franchise_fixture.h"
@@ -200,17 +201,8 @@ TEST_F(DevPassTest, AfterAFinishedGameOnlyPlayersWithStatisticsDevelop)
     ASSERT_EQ(DevAfterGame(kWeek, 0), DbResult::Ok);  // not played yet
     EXPECT_EQ(Get(young, Attribute::KickPower), (Rating{60, 2, 5}));
 
-    // The staffs earn their points from the same game.
-    const auto staffPoints = [](TeamId team) {
-        int64_t sum = 0;
-        for (const FourCc field : kSkivorPointFields)
-            sum += DbValueOr(int64_t{0}, "select sum(?) from SKVR where TGID = ?"_q, field, team);
-        return sum;
-    };
-    const int64_t homeStaffBefore = staffPoints(youngTeam);
     ASSERT_EQ(DbExec("update SCHD set GSTA = 3 where SEWN = ?"_q, kWeek), DbResult::Ok);
     ASSERT_EQ(DevAfterGame(kWeek, 0), DbResult::Ok);
-    EXPECT_NE(staffPoints(youngTeam), homeStaffBefore);
     for (const PlayerId back : {young, awayBack}) {
         EXPECT_EQ(Get(back, Attribute::KickPower), (Rating{58, 0, 7})) << back;
         for (const Attribute attribute : kDevelopmentOrder)
@@ -218,6 +210,72 @@ TEST_F(DevPassTest, AfterAFinishedGameOnlyPlayersWithStatisticsDevelop)
     }
     EXPECT_EQ(Get(idle, Attribute::KickPower), (Rating{60, 2, 5}));
     EXPECT_EQ(Points(idle, Attribute::KickPower), 3);
+}
+
+// The staffs develop by the game too: their points are earned and spent at once, so every point ends at 0, and
+// a staff's ratings move from its game, where an unfinished game leaves them alone.
+TEST_F(DevPassTest, AfterAFinishedGameTheStaffsDevelopByIt)
+{
+    constexpr int32_t kWeek = 42;
+    TeamId away = kNoTeam;
+    ASSERT_EQ(DbExec("select TGID into ? from TEAM where TGID != ? and TGID <= ?"_q, &away, youngTeam, kLastLeagueTeam),
+              DbResult::Ok);
+    ASSERT_EQ(DbInsertRow("SCHD"_cc, {{"SEWN"_cc, kWeek},
+                                      {"SGNM"_cc, 0},
+                                      {"GSTA"_cc, 1},
+                                      {"GHTG"_cc, youngTeam},
+                                      {"GATG"_cc, away},
+                                      {"GHSC"_cc, 31},
+                                      {"GASC"_cc, 3}}),
+              DbResult::Ok);
+    ASSERT_EQ(DbDelete(DbTableList("TSGA"_cc), {}), DbResult::Ok);
+    ASSERT_EQ(DbInsertRow("TSGA"_cc, {{"TGID"_cc, youngTeam}, {"tsor"_cc, 180}, {"tsop"_cc, 260}}), DbResult::Ok);
+    ASSERT_EQ(DbInsertRow("TSGA"_cc, {{"TGID"_cc, away}, {"tsor"_cc, 40}, {"tsop"_cc, 90}}), DbResult::Ok);
+    const auto sumOf = [](std::span<const FourCc> fields, TeamId team) {
+        int64_t sum = 0;
+        for (const FourCc field : fields)
+            sum += DbValueOr(int64_t{0}, "select sum(?) from SKVR where TGID = ? and COPS <= ?"_q, field, team,
+                             static_cast<int32_t>(StaffPost::DefensiveBacks));
+        return sum;
+    };
+    // Points a rule would add to, so that spending them shows.
+    ASSERT_EQ(DbExec("update SKVR set CMOS = 40 where TGID = ?"_q, youngTeam), DbResult::Ok);
+    const int64_t ratingsBefore = sumOf(kSkivorSkillFields, youngTeam);
+
+    ASSERT_EQ(MatchSkivorProgress(kWeek, 0), DbResult::Ok);  // not played yet
+    EXPECT_EQ(sumOf(kSkivorSkillFields, youngTeam), ratingsBefore);
+    EXPECT_GT(sumOf(kSkivorPointFields, youngTeam), 0);
+
+    ASSERT_EQ(DbExec("update SCHD set GSTA = 3 where SEWN = ?"_q, kWeek), DbResult::Ok);
+    ASSERT_EQ(MatchSkivorProgress(kWeek, 0), DbResult::Ok);
+    EXPECT_EQ(sumOf(kSkivorPointFields, youngTeam), 0);
+    EXPECT_EQ(sumOf(kSkivorPointFields, away), 0);
+    EXPECT_NE(sumOf(kSkivorSkillFields, youngTeam), ratingsBefore);
+}
+
+// The first game of a franchise that has just been set up comes before any team's game statistics: its teams
+// count none, and their players still develop by their own.
+TEST_F(DevPassTest, AGameWithoutTeamStatisticsStillDevelopsItsPlayers)
+{
+    constexpr int32_t kWeek = 41;
+    TeamId away = kNoTeam;
+    ASSERT_EQ(DbExec("select TGID into ? from TEAM where TGID != ? and TGID <= ?"_q, &away, youngTeam, kLastLeagueTeam),
+              DbResult::Ok);
+    ASSERT_EQ(DbInsertRow("SCHD"_cc, {{"SEWN"_cc, kWeek},
+                                      {"SGNM"_cc, 0},
+                                      {"GSTA"_cc, 3},
+                                      {"GHTG"_cc, youngTeam},
+                                      {"GATG"_cc, away},
+                                      {"GHSC"_cc, 10},
+                                      {"GASC"_cc, 13}}),
+              DbResult::Ok);
+    ASSERT_EQ(DbDelete(DbTableList("TSGA"_cc), {}), DbResult::Ok);
+    ASSERT_EQ(DbInsertRow("PGOF"_cc, {{"PGID"_cc, young}, {"guya"_cc, 30}, {"guat"_cc, 12}}), DbResult::Ok);
+    Set(young, Attribute::KickPower, {60, 2, 5}, 3);
+
+    ASSERT_EQ(DevAfterGame(kWeek, 0), DbResult::Ok);
+    EXPECT_EQ(Get(young, Attribute::KickPower), (Rating{58, 0, 7}));
+    EXPECT_EQ(Points(young, Attribute::KickPower), kDevPointsNeutral);
 }
 
 // Only the teams without a game develop at the week's advance, and nothing in a play-off week.

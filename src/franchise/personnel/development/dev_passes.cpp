@@ -425,11 +425,12 @@ DbResult DevAfterGame(int32_t week, int32_t game)
     tables.rates.emplace(AgeBands::Age);
     DB_TRY(tables.thresholds->Result());
     DB_TRY(tables.rates->Result());
-    DB_TRY(AfterGameTeam(*record, MatchSide::Home, cache, tables));
-    DB_TRY(AfterGameTeam(*record, MatchSide::Away, cache, tables));
-    // The staffs earn their points from the same game, by the strength of the side they faced.
-    DB_TRY(DevSkivorGamePoints(*record, MatchSide::Home));
-    return DevSkivorGamePoints(*record, MatchSide::Away);
+    DbResult result = AfterGameTeam(*record, MatchSide::Home, cache, tables);
+    if (result == DbResult::Ok)
+        result = AfterGameTeam(*record, MatchSide::Away, cache, tables);
+    DevStatCacheFree(cache);
+    DevTeamGameRecordFree(record);
+    return result;
 }
 
 namespace {

@@ -175,6 +175,16 @@ DbResult DevStatCacheLoad(DevStatCache& cache)
     return DbResult::Ok;
 }
 
+void DevStatCacheFree(DevStatCache& cache)
+{
+    cache.clear();
+}
+
+void DevTeamGameRecordFree(std::optional<DevTeamGameRecord>& record)
+{
+    record.reset();
+}
+
 DbResult DevTeamGameRecordLoad(int32_t week, int32_t game, std::optional<DevTeamGameRecord>& record)
 {
     record.reset();
@@ -202,10 +212,12 @@ DbResult DevTeamGameRecordLoad(int32_t week, int32_t game, std::optional<DevTeam
     for (DevTeamGame& side : loaded.sides) {
         DB_TRY(DbExec("select TROF into ?, TRDE into ? from TEAM where TGID = ?"_q, &side.offenceRating,
                       &side.defenceRating, side.team));
+        // A team without game statistics yet, as in a franchise that has just been set up, counts none of them.
         DbValueList stats(kTeamGameFields);
-        DB_TRY(DbSelectFirst(DbTableList("TSGA"_cc), DbCol("TGID"_cc) == side.team, stats));
+        const DbResult read = DbSelectFirst(DbTableList("TSGA"_cc), DbCol("TGID"_cc) == side.team, stats);
+        DB_TRY(AllowNoRow(read));
         for (const FourCc field : kTeamGameFields)
-            side.stats[field] = stats.Int(field);
+            side.stats[field] = read == DbResult::Ok ? stats.Int(field) : 0;
     }
     record = loaded;
     return DbResult::Ok;

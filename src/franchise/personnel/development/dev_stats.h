@@ -17,6 +17,8 @@ using DevStats = std::map<FourCc, int32_t>;
 using DevStatCache = std::map<PlayerId, DevStats>;
 
 DbResult DevStatCacheLoad(DevStatCache& cache);
+/// Lets the statistics of the game go once its pass has run.
+void DevStatCacheFree(DevStatCache& cache);
 
 struct DevTeamGame {
     TeamId team = kNoTeam;
@@ -35,6 +37,7 @@ struct DevTeamGameRecord {
 
 /// Nothing unless that game of the schedule is finished.
 DbResult DevTeamGameRecordLoad(int32_t week, int32_t game, std::optional<DevTeamGameRecord>& record);
+void DevTeamGameRecordFree(std::optional<DevTeamGameRecord>& record);
 
 /// Nothing where the channel has no value for him. Without a game, as in a practice, the teams' channels have none.
 [[nodiscard]] std::optional<int32_t> DevPlayerChannel(int32_t channel, const DevStats& player,

@@ -2,8 +2,10 @@
 
 #include "franchise/data/on_demand.h"
 #include "franchise/personnel/development/development.h"
+#include "franchise/personnel/development/skivor_development.h"
 #include "franchise/personnel/injuries/match_injuries.h"
 #include "franchise/personnel/league/game_info.h"
+#include "franchise/personnel/league/league_structure.h"
 #include "franchise/personnel/players/player_records.h"
 #include "franchise/records/roster/depth_fill.h"
 #include "franchise/records/roster/jerseys.h"
@@ -297,9 +299,28 @@ DbResult MatchRecordResult()
     DB_TRY(DbExec("update SCHD set GHSC = ?, GASC = ?, GSTA = ?, GFOT = ? where SEWN = ? and SGNM = ?"_q, homeScore,
                   awayScore, status, overtime, week, game));
     DB_TRY(MatchTearDown());
-    // The game's statistics are stored by the tear-down; the players develop by them.
+    // The game's statistics are stored by the tear-down; the players and the staffs develop by them.
     DB_TRY(DevAfterGame(week, game));
+    DB_TRY(MatchSkivorProgress(week, game));
     return GameInfoReset();
+}
+
+DbResult MatchSkivorProgress(int32_t week, int32_t game)
+{
+    std::optional<DevTeamGameRecord> record;
+    DB_TRY(DevTeamGameRecordLoad(week, game, record));
+    if (!record)
+        return DbResult::Ok;
+    // Each staff earns its points by the strength of the side it faced, then its ratings move by them.
+    DbResult result = DevSkivorGamePoints(*record, MatchSide::Home);
+    if (result == DbResult::Ok)
+        result = DevSkivorGamePoints(*record, MatchSide::Away);
+    for (const MatchSide side : {MatchSide::Home, MatchSide::Away}) {
+        if (result == DbResult::Ok && IsLeagueTeamId(record->Own(side).team))
+            result = DevSkivorYearEnd(record->Own(side).team);
+    }
+    DevTeamGameRecordFree(record);
+    return result;
 }
 
 DbResult MatchWinnerAward()

@@ -52,7 +52,7 @@ void MatchCopiesMadeClear();
 /// Enters a finished match into the schedule and tears it down, or takes an unfinished one back; GINF is reset.
 DbResult MatchRecordResult();
 DbResult MatchTearDown();
-/// Develops both staffs after a finished game.
+/// After a finished game both staffs earn points by it, and their ratings move by the points; nothing otherwise.
 DbResult MatchSkivorProgress(int32_t week, int32_t game);
 /// Hands the winner of the match in GINF, with the scores, to the owner's and staff's trust (a tie goes to either side
 /// at random). Nothing for a franchise opened as new, or for a result forced off the field.
