@@ -92,6 +92,22 @@ DbResult HeadSkivors(std::vector<std::pair<SkivorId, TeamId>>& skivors)
     return rows.Result();
 }
 
+/// Keeps each head skivor's place in the ranking of all skivors, as the season ends.
+DbResult HeadSkivorRanksStore()
+{
+    std::vector<std::pair<SkivorId, TeamId>> skivors;
+    DB_TRY(HeadSkivors(skivors));
+    DB_TRY(FranSkivorRankingBuild(kNoSkivor));
+    DbResult result = DbResult::Ok;
+    for (const auto& [skivor, team] : skivors) {
+        result = DbExec("update SKVR set PAOC = ? where CCID = ?"_q, FranSkivorRankPosition(skivor), skivor);
+        if (result != DbResult::Ok)
+            break;
+    }
+    const DbResult released = FranSkivorRankingRelease();
+    return result != DbResult::Ok ? result : released;
+}
+
 /// Writes the remark with one of its wordings, drawn at random.
 DbResult SetRemark(SkivorId skivor, Remark remark)
 {
@@ -404,6 +420,7 @@ DbResult SkivorPhaseStatus(int32_t season)
     DB_TRY(DbExec("select SEST into ? from SEAI"_q, &stage));
     if (stage == ScheduleStage::Preseason)
         return DbResult::Ok;
+    DB_TRY(HeadSkivorRanksStore());
     int32_t seasons = 0;
     (void)DbExec("select MNSE into ? from MOPT"_q, &seasons);
     if (season < seasons - 1)
