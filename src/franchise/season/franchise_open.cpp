@@ -19,6 +19,7 @@
 #include "franchise/records/goals/career_milestones.h"
 #include "franchise/records/news/news_run.h"
 #include "franchise/records/setup/records_lifecycle.h"
+#include "franchise/records/setup/setup_slots.h"
 #include "franchise/records/setup/team_data.h"
 #include "franchise/records/stats/stat_module.h"
 #include "franchise/season/game_hooks.h"
@@ -172,6 +173,8 @@ DbResult InstallSavedPhase()
 DbResult OpenNew(const FranOpenRecord& record)
 {
     DB_TRY(Pumped(TeamCopy(kNoTeam, kLeagueDb, kFranchiseDb, kImportedTeamTables)));
+    // The league as it stands, which the choices of the franchise's creation may change before it is set up.
+    DB_TRY(Pumped(SetupSlotsFromLeague()));
     DB_TRY(Pumped(SettCopyGopt(kFranchiseDb)));
     DB_TRY(Pumped(SettCopyUopt(kFranchiseDb)));
     DB_TRY(Pumped(FranDefaultOptions(record.modeType)));

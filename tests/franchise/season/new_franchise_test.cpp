@@ -1,6 +1,7 @@
 // A franchise opened as new on the starter league: it takes the league's teams under their own ids, and its first
 // phase is installed.
 #include "franchise/data/databases/databases.h"
+#include "franchise/personnel/league/league_structure.h"
 #include "franchise/season/franchise_open.h"
 #include "franchise/season/phases.h"
 #include "support/franchise/franchise_fixture.h"
@@ -52,6 +53,34 @@ TEST_F(NewFranchise, TakesTheLeaguesTeamsUnderTheirOwnIds)
     ASSERT_EQ(opened, DbResult::Ok);
     EXPECT_EQ(franchise, league);
     EXPECT_EQ(phase, static_cast<int32_t>(Phase::FranchiseStart));
+}
+
+// The set-up copies the league's teams in through their slots, so the league comes out whole, with a roster and a
+// head skivor on every team, and the preseason begins.
+TEST_F(NewFranchise, SetsUpTheWholeLeague)
+{
+    if (!DbIsOpen(kLeagueDb)) {
+        ASSERT_EQ(LeagDbAttach(core::MemHeapId::Main), DbResult::Ok);
+    }
+    const size_t leagueTeams = TeamsOf(kLeagueDb).size();
+    FranOpenRecord record = FranOpenRecordInit();
+    record.modeType = GameModeType::Franchise;
+    record.templateFile = std::string(kTemplateFile);
+    ASSERT_EQ(FranOpen(record, FranOpenMode::New), DbResult::Ok);
+    EXPECT_EQ(DbValueOr(-1, "select count(*) from STTM"_q), static_cast<int32_t>(leagueTeams));
+    ASSERT_EQ(DbExec("update GOPT set OOWN = 0"_q), DbResult::Ok);
+    ASSERT_EQ(PhaseAdvance(), DbResult::Ok);
+    ASSERT_EQ(PhaseAdvance(), DbResult::Ok);
+    EXPECT_EQ(CurrentPhase(), Phase::Preseason);
+
+    const std::vector<TeamId> teams(LeagueTeams().begin(), LeagueTeams().end());
+    EXPECT_EQ(teams.size(), 32u);
+    for (const TeamId team : teams) {
+        EXPECT_TRUE(DbExists("select * from PLAY where TGID = ?"_q, team)) << team;
+        EXPECT_TRUE(DbExists("select * from SKVR where TGID = ? and COPS = 0"_q, team)) << team;
+    }
+
+    EXPECT_EQ(FranModeEnd(), DbResult::Ok);
 }
 
 }  // namespace

@@ -208,6 +208,21 @@ DbResult SetupSlotsReset(int32_t count)
     return DbResult::Ok;
 }
 
+DbResult SetupSlotsFromLeague()
+{
+    std::vector<SetupTeam> teams;
+    DbScan rows(DbTableList(kLeagueDb, "TEAM"_cc), {}, {{"TGID"_cc}});
+    while (rows.Next()) {
+        const TeamId team = rows.Int("TGID"_cc);
+        teams.push_back({team, team, rows.Int("TTYP"_cc), rows.Int("TDRI"_cc)});
+    }
+    DB_TRY(rows.Result());
+    DB_TRY(SetupSlotsReset(static_cast<int32_t>(teams.size())));
+    for (size_t slot = 0; slot < teams.size(); ++slot)
+        DB_TRY(SetupSlotWriteTeam(static_cast<int32_t>(slot), teams[slot]));
+    return DbResult::Ok;
+}
+
 DbResult SetupSlotAddEmpty(int32_t slot)
 {
     return DbInsertRow("STTM"_cc, EmptySlot(slot));

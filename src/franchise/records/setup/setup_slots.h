@@ -83,6 +83,10 @@ DbResult SetupSlotsRemoveAllData(uint32_t tables);
 /// Gives every slot's team the id that it came with.
 DbResult SetupSlotsRestoreIds();
 
+/// The league that a new franchise begins with, before the user changes it: one slot for each team of the league
+/// database, in id order, under its own id and copied from there.
+DbResult SetupSlotsFromLeague();
+
 /// In a new franchise, no roster waits to be checked.
 DbResult NewFranchiseOptionReset();
 
