@@ -327,7 +327,10 @@ public:
         if (Season().IsActive())
             SimNoticeLine("STARTING THE REGULAR SEASON", event.slot);
         DB_TRY(PhaseAdvance());
-        return PhaseAdvance();
+        DB_TRY(PhaseAdvance());
+        // The first week of the season begins here rather than at a week's end: the computer's teams fill what the
+        // preseason's last games left them short of before it.
+        return CpuFreeAgentWeekSteps();
     }
 };
 
