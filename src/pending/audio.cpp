@@ -1,3 +1,9 @@
+
+namespace pending {
+
+void MenuMusicRestart() {}
+
+}  // namespace pending
 #include "pending/audio.h"
 
 namespace pending {

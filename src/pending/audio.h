@@ -43,4 +43,7 @@ void MusicStreamService();
 void MusicStreamSetLevel(int32_t hundredthsOfDecibel);
 [[nodiscard]] MusicStreamLog MusicStreamCalls();
 
+/// Stops the menu music, sets it back to its start and lets it play again; silent while there is no sound system.
+void MenuMusicRestart();
+
 }  // namespace pending

@@ -41,3 +41,17 @@ namespace pending {
 void WebNavDataSetUp() {}
 
 }  // namespace pending
+
+namespace pending {
+
+tdb::DbResult ModeRecordRefresh()
+{
+    return tdb::DbResult::Ok;
+}
+
+tdb::DbResult ModeRecordSave()
+{
+    return tdb::DbResult::Ok;
+}
+
+}  // namespace pending

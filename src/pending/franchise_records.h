@@ -24,11 +24,21 @@ tdb::DbResult StatSnapshotsReset();
 tdb::DbResult StoryYearStep(int32_t season);
 tdb::DbResult StandingsYearStep(int32_t season);
 
+/// The two refreshes of the open game mode's record that the front end runs as it starts; the mode records are
+/// not kept yet.
+tdb::DbResult ModeRecordRefresh();
+tdb::DbResult ModeRecordSave();
+
 }  // namespace pending
 
 namespace pending {
 
 /// The league web pages' navigation data, set up when a web navigation widget is made; the pages are not written.
 void WebNavDataSetUp();
+
+/// The two refreshes of the open game mode's record that the front end runs as it starts; the mode records are
+/// not kept yet.
+tdb::DbResult ModeRecordRefresh();
+tdb::DbResult ModeRecordSave();
 
 }  // namespace pending

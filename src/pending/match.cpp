@@ -1,3 +1,28 @@
+
+namespace pending {
+namespace {
+int32_t playPhase = 0;
+}  // namespace
+
+int32_t MatchPlayPhase()
+{
+    return playPhase;
+}
+
+void MatchSetPlayPhase(int32_t phase)
+{
+    playPhase = phase;
+}
+
+void PlayCallOverlayOpened() {}
+
+void PlayCallOverlayClosed() {}
+
+void SideControlSlotsClear() {}
+
+void TemplateDbSetup(int32_t) {}
+
+}  // namespace pending
 #include "pending/match.h"
 
 namespace pending {

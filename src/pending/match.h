@@ -57,4 +57,15 @@ void MatchSaveLineup();
 /// The in-game message box of an online match.
 void MatchMessageBox(std::string_view title, std::string_view text, std::string_view buttons);
 
+/// The match's play phase (5 is the play call) and the handling of the play-call phase when a menu opens over it or
+/// the last one closes; phase 0 while there is no match engine.
+[[nodiscard]] int32_t MatchPlayPhase();
+void MatchSetPlayPhase(int32_t phase);
+void PlayCallOverlayOpened();
+void PlayCallOverlayClosed();
+/// Both side-control slots to none.
+void SideControlSlotsClear();
+/// The template database that the front end reads when no game mode is open.
+void TemplateDbSetup(int32_t kind);
+
 }  // namespace pending

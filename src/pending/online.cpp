@@ -1,3 +1,55 @@
+
+namespace pending {
+
+int32_t PeerLinkState()
+{
+    return -1;
+}
+
+bool GameLinkUsable()
+{
+    return false;
+}
+
+bool MatchNetworkEnded()
+{
+    return true;
+}
+
+bool MatchNetworkReachPeer(uint32_t)
+{
+    return false;
+}
+
+void RecordOnlineEnd(int32_t, int32_t) {}
+
+int32_t OnlineEndCode(int32_t)
+{
+    return 0;
+}
+
+bool OnlineEndReportDue()
+{
+    return false;
+}
+
+bool MatchPaused()
+{
+    return false;
+}
+
+void StartOnlineMatchEnd() {}
+
+bool MatchNetworkWaitingForPeer()
+{
+    return false;
+}
+
+void OnlineKitUpdate() {}
+
+void OnlineSideOrderReset() {}
+
+}  // namespace pending
 #include "pending/online.h"
 
 namespace pending {

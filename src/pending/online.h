@@ -2,6 +2,7 @@
 // start and stop with nothing to do, and the game runs silent and offline.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 namespace pending {
@@ -16,5 +17,24 @@ void OnlineGameResume();
 /// The network library's pump and the online match's per-frame service; nothing to service while offline.
 void OnlineNetworkPump();
 void OnlineMatchFrameService();
+
+/// What the match's frame asks of an online match: the peer link (-1 when not linked), whether the game link can be
+/// used, the match network layer's state, the sides' end codes and the end of the match. There are no online
+/// matches yet: the link is never up, and nothing waits for a peer.
+[[nodiscard]] int32_t PeerLinkState();
+[[nodiscard]] bool GameLinkUsable();
+[[nodiscard]] bool MatchNetworkEnded();
+/// Tries to reach the peer within the time; false when it cannot.
+[[nodiscard]] bool MatchNetworkReachPeer(uint32_t milliseconds);
+void RecordOnlineEnd(int32_t code, int32_t pendingSide);
+/// A side's end code, 0 for none.
+[[nodiscard]] int32_t OnlineEndCode(int32_t side);
+[[nodiscard]] bool OnlineEndReportDue();
+[[nodiscard]] bool MatchPaused();
+void StartOnlineMatchEnd();
+[[nodiscard]] bool MatchNetworkWaitingForPeer();
+/// One update of the online kit, and the reset of the online game's order of sides.
+void OnlineKitUpdate();
+void OnlineSideOrderReset();
 
 }  // namespace pending

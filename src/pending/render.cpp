@@ -1,3 +1,20 @@
+
+namespace pending {
+namespace {
+int32_t presentationLevel = 0;
+}  // namespace
+
+void SetScenePresentationLevel(int32_t level)
+{
+    presentationLevel = level;
+}
+
+int32_t ScenePresentationLevel()
+{
+    return presentationLevel;
+}
+
+}  // namespace pending
 #include "pending/render.h"
 
 #include "render/device_layer.h"

@@ -39,4 +39,8 @@ void RenderModuleWork(std::string_view module, bool start);
 /// screen; nothing is built while the renderer cannot read render models.
 void LoadingPicturesBuild(void* file, uint32_t item);
 
+/// The scene's presentation level, which the match's presentation sets back to 1 now and then; kept only.
+void SetScenePresentationLevel(int32_t level);
+[[nodiscard]] int32_t ScenePresentationLevel();
+
 }  // namespace pending

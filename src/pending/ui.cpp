@@ -1,3 +1,11 @@
+
+namespace pending {
+
+void ResetAttractIdle() {}
+
+void ScreenDataResetCachedIds() {}
+
+}  // namespace pending
 #include "pending/ui.h"
 
 #include <map>

@@ -117,4 +117,9 @@ void TradeProposalSetState(int32_t state);
 /// The office task's progress, which the office's task list will count.
 void OfficeTaskProgressAdvance();
 
+/// The attract mode's idle count and the screen data's cached team and text ids: neither is built yet, so there is
+/// nothing to reset.
+void ResetAttractIdle();
+void ScreenDataResetCachedIds();
+
 }  // namespace pending

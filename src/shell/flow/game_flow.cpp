@@ -1,13 +1,37 @@
 #include "shell/flow/game_flow.h"
 
+#include "franchise/data/game_state.h"
+#include "franchise/season/franchise_open.h"
+#include "franchise/season/phases.h"
+#include "pending/audio.h"
+#include "pending/franchise_records.h"
+#include "pending/match.h"
+#include "pending/online.h"
+#include "pending/render.h"
+#include "pending/ui.h"
+#include "render/graphics.h"
 #include "shell/flow/frame_steps.h"
 #include "shell/flow/groups.h"
+#include "shell/flow/menus.h"
 
 namespace shell {
 namespace {
 
 constexpr float kDefaultSpeedFactor = 2.0f;
 constexpr int kFirstOffice = 1;
+constexpr uint32_t kMusicFadeMilliseconds = 750;
+constexpr uint32_t kMusicSettleMilliseconds = 3000;
+constexpr int32_t kPlayCallPhase = 5;
+constexpr int32_t kDuringPlayPhase = 1;
+constexpr int32_t kNoPlayPhase = 0;
+constexpr int32_t kPresentationEvery = 20;
+constexpr int32_t kPresentationLevel = 1;
+constexpr int32_t kNotLinked = -1;
+constexpr uint32_t kReachPeerMilliseconds = 2500;
+constexpr int32_t kLinkLostCode = 2;
+constexpr int32_t kLocalSide = 1;
+constexpr int32_t kPeerSide = 2;
+constexpr int32_t kTemplateDbForMenus = 1;
 
 struct GameFlow {
     bool frontEndRunning = false;
@@ -16,19 +40,36 @@ struct GameFlow {
     bool musicResume = false;
     float speedFactor = kDefaultSpeedFactor;
     int overlayDepth = 0;
+    int32_t presentationCalls = 0;
     int officeCurrent = kFirstOffice;
     int officePrevious = kFirstOffice;
     int officeRequested = kOfficeEnvNoRequest;
 };
 GameFlow gameFlow;
 
-/// Clears the shell's flag; false when it was clear, so that a second request in one frame does nothing.
+/// Clears the shell's flag and lets the menu music fade out; false when it was clear, so that a second request in
+/// one frame does nothing.
 bool Leave(bool& running)
 {
     if (!running)
         return false;
     running = false;
+    pending::MusicFadeOutAndSettle(kMusicFadeMilliseconds, kMusicSettleMilliseconds);
     return true;
+}
+
+/// In an online match whose game link has gone, the match's network layer tries the peer once more; the end is
+/// recorded for the side that lost it.
+void CheckOnlineLink()
+{
+    if (!franchise::IsOnlineMatchMode() || pending::PeerLinkState() == kNotLinked)
+        return;
+    if (pending::GameLinkUsable() || pending::MatchNetworkEnded())
+        return;
+    if (!pending::MatchNetworkReachPeer(kReachPeerMilliseconds))
+        pending::RecordOnlineEnd(kLinkLostCode, kLocalSide);
+    else if (pending::OnlineEndCode(kLocalSide) == 0)
+        pending::RecordOnlineEnd(kLinkLostCode, kPeerSide);
 }
 
 }  // namespace
@@ -113,18 +154,41 @@ void LeaveFrontEndToOffice(OfficeEntry entry)
 
 void ReturnToFrontEndCareer()
 {
+    pending::ResetAttractIdle();
     SetGroupState(Group::MainFE, State::FeAutoLoadCareer);
+    pending::MenuMusicRestart();
     gameFlow.musicResume = true;
 }
 
 bool FrontEndShellStart()
 {
+    const State online = GetGroupState(Group::Online);
+    if ((IsGroupActive(Group::Online) || pending::MatchIsOnline()) &&
+        (online == State::OnlineFrontEnd || online == State::OnlineInGame))
+        pending::OnlineKitUpdate();
     gameFlow.frontEndRunning = true;
+    pending::OnlineSideOrderReset();
+    pending::ScreenDataResetCachedIds();
+    // With a game mode open the season goes on where it stands; otherwise the menus read the template database.
+    if (franchise::FranModeTypeWritten() && franchise::GetGameModeType() != franchise::GameModeType::None) {
+        (void)franchise::PhaseAdvance();
+        (void)pending::ModeRecordRefresh();
+        (void)pending::ModeRecordSave();
+    } else {
+        pending::TemplateDbSetup(kTemplateDbForMenus);
+    }
+    if (gameFlow.musicResume)
+        pending::MenuMusicRestart();
     FrontEndUiStarted();
+    pending::InputSetScanMode(0);
     return gameFlow.frontEndRunning;
 }
 
-void FrontEndShellStop() {}
+void FrontEndShellStop()
+{
+    pending::InputSetScanMode(0);
+    render::GfxSyncRenderLock();
+}
 
 void MusicResumeFlagSet(bool value)
 {
@@ -154,12 +218,56 @@ float SimSpeedFactor()
 void MatchOverlayEnter()
 {
     ++gameFlow.overlayDepth;
+    if (pending::MatchPlayPhase() == kPlayCallPhase)
+        pending::PlayCallOverlayOpened();
 }
 
 void MatchOverlayLeave()
 {
     if (gameFlow.overlayDepth > 0)
         --gameFlow.overlayDepth;
+    if (gameFlow.overlayDepth == 0 && gameFlow.matchWorld && pending::MatchPlayPhase() == kPlayCallPhase)
+        pending::PlayCallOverlayClosed();
+}
+
+void MatchWorldReady()
+{
+    gameFlow.matchWorld = true;
+}
+
+void MatchWorldStop()
+{
+    if (!gameFlow.matchWorld)
+        return;
+    pending::MatchSetPlayPhase(kNoPlayPhase);
+    pending::SideControlSlotsClear();
+    gameFlow.matchWorld = false;
+}
+
+bool IsPracticeDrillActive()
+{
+    return pending::PracticeDrillActive();
+}
+
+bool OnlineMatchFrameCheck()
+{
+    CheckOnlineLink();
+    if (!franchise::IsOnlineMatchMode())
+        return true;
+    const bool peerEnded =
+        pending::OnlineEndCode(kLocalSide) != 0 && pending::OnlineEndCode(kPeerSide) == kLinkLostCode;
+    if (pending::OnlineEndReportDue() || (!pending::MatchPaused() && peerEnded))
+        pending::StartOnlineMatchEnd();
+    return !pending::MatchNetworkWaitingForPeer();
+}
+
+void MatchPresentationTick()
+{
+    if (++gameFlow.presentationCalls < kPresentationEvery)
+        return;
+    gameFlow.presentationCalls = 0;
+    if (pending::MatchPlayPhase() != kDuringPlayPhase)
+        pending::SetScenePresentationLevel(kPresentationLevel);
 }
 
 int MatchOverlayDepth()

@@ -33,9 +33,18 @@ void MusicResumeFlagSet(bool value);
 void SetSimSpeedFactorDefault();
 void SetSimSpeedFactor(float factor);
 [[nodiscard]] float SimSpeedFactor();
+/// A menu over the match and its close; the play call hears of the first to open and the last to close.
 void MatchOverlayEnter();
 void MatchOverlayLeave();
 [[nodiscard]] int MatchOverlayDepth();
+/// The on-field world has finished its set-up, and its teardown: the play phase and the side controls go back.
+void MatchWorldReady();
+void MatchWorldStop();
+[[nodiscard]] bool IsPracticeDrillActive();
+/// Once per in-game frame: false while the frame waits for the other player of an online match.
+[[nodiscard]] bool OnlineMatchFrameCheck();
+/// Every 20th call, unless a play is running, sets the scene's presentation back to its first level.
+void MatchPresentationTick();
 
 // The office environment: the room the office shows, the one before, and one asked for.
 inline constexpr int kOfficeEnvNoRequest = 7;

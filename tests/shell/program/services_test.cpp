@@ -3,12 +3,15 @@
 #include "core/memory/named_heaps.h"
 #include "core/random/random_streams.h"
 #include "core/state/state_blocks.h"
+#include "pending/match.h"
+#include "pending/render.h"
 #include "platform/paths.h"
 #include "platform/registry.h"
 #include "shell/app/custom_music.h"
 #include "shell/app/glue_services.h"
 #include "shell/app/program.h"
 #include "shell/flow/frame_steps.h"
+#include "shell/flow/game_flow.h"
 #include "shell/flow/match_options.h"
 
 #include <gtest/gtest.h>
@@ -216,6 +219,33 @@ TEST(FrameSteps, TheLogicUpdateCountStartsAgainAtEachReset)
     EXPECT_EQ(shell::FrameStepCounter(), 2u);
     shell::FrameStepCounterReset();
     EXPECT_EQ(shell::FrameStepCounter(), 0u) << "each pass counts from none";
+}
+
+TEST(GameFlow, OverlaysOverTheMatchAndItsPresentation)
+{
+    shell::MatchOverlayEnter();
+    shell::MatchOverlayEnter();
+    shell::MatchOverlayLeave();
+    EXPECT_EQ(shell::MatchOverlayDepth(), 1) << "a leave at depth two only counts down";
+    shell::MatchOverlayLeave();
+    EXPECT_EQ(shell::MatchOverlayDepth(), 0);
+
+    pending::MatchSetPlayPhase(5);
+    shell::MatchWorldReady();
+    shell::MatchWorldStop();
+    EXPECT_EQ(pending::MatchPlayPhase(), 0) << "the teardown puts the play phase back";
+    pending::MatchSetPlayPhase(5);
+    shell::MatchWorldStop();
+    EXPECT_EQ(pending::MatchPlayPhase(), 5) << "a world that is not set up has nothing to tear down";
+    pending::MatchSetPlayPhase(0);
+
+    pending::SetScenePresentationLevel(0);
+    for (int call = 1; call < 20; ++call)
+        shell::MatchPresentationTick();
+    EXPECT_EQ(pending::ScenePresentationLevel(), 0);
+    shell::MatchPresentationTick();
+    EXPECT_EQ(pending::ScenePresentationLevel(), 1) << "every 20th call";
+    EXPECT_TRUE(shell::OnlineMatchFrameCheck()) << "outside an online match nothing waits";
 }
 
 }  // namespace
