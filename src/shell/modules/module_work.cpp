@@ -1,5 +1,6 @@
 #include "shell/modules/module_work.h"
 
+#include "shell/input/pad_services.h"
 #include "shell/modules/data_files.h"
 
 #include "core/containers/collection.h"
@@ -293,7 +294,7 @@ void StartContext()
     PadInit(kPadCount, kPadControls);
     PadSetProperty(kAllPads, PadProperty::Bindings, {.bindings = DefaultBindings()});
     PadSetProperty(kAllPads, PadProperty::Sampler, {.sampler = PadFrameSampler});
-    InitControllerRows();
+    (void)InputModuleStart();
     for (int32_t device = 0; device < InputDeviceCount(); ++device) {
         const int32_t pad = PadIndexForDevice(device);
         PadSetProperty(pad, PadProperty::Device, {.number = device});
@@ -309,7 +310,7 @@ void StartContext()
 
 void StopContext()
 {
-    FreeControllerRows();
+    InputModuleStop();
     PadShutdown();
 }
 

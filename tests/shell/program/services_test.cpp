@@ -13,6 +13,8 @@
 #include "shell/flow/frame_steps.h"
 #include "shell/flow/game_flow.h"
 #include "shell/flow/match_options.h"
+#include "shell/input/pad_services.h"
+#include "shell/input/pads.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -246,6 +248,41 @@ TEST(GameFlow, OverlaysOverTheMatchAndItsPresentation)
     shell::MatchPresentationTick();
     EXPECT_EQ(pending::ScenePresentationLevel(), 1) << "every 20th call";
     EXPECT_TRUE(shell::OnlineMatchFrameCheck()) << "outside an online match nothing waits";
+}
+
+void FillFive(int32_t, std::span<float>, std::span<float> current)
+{
+    std::ranges::fill(current, 5.0f);
+}
+
+TEST(PadServices, AReplayHoldsEveryControlAndThePadsGetTheirSamplersBack)
+{
+    std::array<float, 30> previous{};
+    std::array<float, 30> current{};
+    for (size_t i = 0; i < current.size(); ++i)
+        current[i] = static_cast<float>(i) * 0.5f;
+    shell::ReplayPadHold(0, previous, current);
+    EXPECT_EQ(previous, current) << "the previous values become the current ones, so nothing changes";
+
+    ASSERT_EQ(shell::PadInit(shell::kPadCount, shell::ControlValueCount()), shell::PadStatus::Ok);
+    ASSERT_EQ(shell::PadSetProperty(shell::kAllPads, shell::PadProperty::Sampler, {.sampler = FillFive}),
+              shell::PadStatus::Ok);
+    shell::PadsSaveProps();
+    ASSERT_EQ(shell::PadSetProperty(shell::kAllPads, shell::PadProperty::Sampler, {.sampler = shell::ReplayPadHold}),
+              shell::PadStatus::Ok);
+    shell::PadsSetUserAll();
+    EXPECT_EQ(shell::PadGetProperty(3, shell::PadProperty::Bindings).bindings, shell::DefaultBindings());
+    shell::PadsRestoreProps();
+    for (int32_t pad = 0; pad < shell::kPadCount; ++pad)
+        EXPECT_EQ(shell::PadGetProperty(pad, shell::PadProperty::Sampler).sampler, FillFive) << pad;
+    EXPECT_EQ(shell::PadShutdown(), shell::PadStatus::Ok);
+
+    shell::MarkControllerUsed(4);
+    EXPECT_TRUE(shell::ControllerUsed(4));
+    EXPECT_FALSE(shell::ControllerUsed(5));
+    shell::MarkControllerUsed(shell::kAllControllerSlots);
+    EXPECT_TRUE(shell::ControllerUsed(18));
+    EXPECT_FALSE(shell::ControllerUsed(19)) << "there are 19 slots";
 }
 
 }  // namespace
