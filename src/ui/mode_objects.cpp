@@ -11,6 +11,7 @@
 #include "franchise/data/people_queries.h"
 #include "franchise/data/text/name_cache.h"
 #include "franchise/personnel/league/league_structure.h"
+#include "franchise/records/goals/weekly_goals.h"
 #include "franchise/season/team_control.h"
 #include "pending/franchise_office.h"
 #include "pending/match.h"
@@ -296,6 +297,26 @@ kiv::KivValue* NativeDraftTicker(kiv::KivValue*, int32_t)
     return text ? kiv::KivNewString(*text) : Undefined();
 }
 
+/// This week's goals as the keys to victory list them, at most 255 characters each.
+kiv::KivValue* NativeAllGoals(kiv::KivValue*, int32_t)
+{
+    constexpr size_t kGoalTextLimit = 255;
+    franchise::WeeklyGoalList goals;
+    std::vector<kiv::KivValue*> texts;
+    if (franchise::WeeklyGoalsLoad(goals) != franchise::DbResult::Ok) {
+        std::fprintf(stderr, "The week's goals could not be read.\n");
+        return kiv::KivNewArray(texts);
+    }
+    const auto side = static_cast<uint32_t>(franchise::GoalSide::Current);
+    const uint32_t count = std::min<uint32_t>(franchise::WeeklyGoalsCount(goals, side), franchise::kGoalsPerSide);
+    for (uint32_t i = 0; i < count; ++i) {
+        std::string text = franchise::WeeklyGoalText(goals, i, side);
+        text.resize(std::min(text.size(), kGoalTextLimit));
+        texts.push_back(kiv::KivNewString(text));
+    }
+    return kiv::KivNewArray(texts);
+}
+
 kiv::KivValue* NativeNothing(kiv::KivValue*, int32_t)
 {
     return Undefined();
@@ -324,7 +345,7 @@ constexpr NativeEntry kOffFieldNatives[] = {
     {"Negotiation_GetCurrentPlayerOfferData", pending::GameModeNative},
     {"Negotiation_GetCurrentSkivorOfferData", pending::GameModeNative},
     {"Negotiation_GetSkivorInfo", pending::GameModeNative},
-    {"KeysToVictory_RetrieveAllGoals", pending::GameModeNative},
+    {"KeysToVictory_RetrieveAllGoals", NativeAllGoals},
     {"KeysToVictory_GetTeamName", NativeKeysTeamName},
     {"OBJComputer_GetWindowState", pending::GameModeNative},
     {"PhoneDirectory_WarnDisabled", pending::GameModeNative},
