@@ -302,7 +302,37 @@ void PlayerListRedraw() {}
 
 void PlayerListWait() {}
 
-void RosterPlayerAction(int32_t) {}
+int32_t OfficeTaskType()
+{
+    return 0;
+}
+
+bool CurrentTaskComplete()
+{
+    return false;
+}
+
+bool DraftDayCheck()
+{
+    return false;
+}
+
+bool CallCanBePlaced(int32_t)
+{
+    return false;
+}
+
+bool OpenOfferExists(int32_t)
+{
+    return false;
+}
+
+bool WatchListHas(int32_t)
+{
+    return false;
+}
+
+void RosterActionRun(int32_t, int32_t) {}
 
 void TradeProposalTakePlayer(int32_t) {}
 

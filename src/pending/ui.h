@@ -107,8 +107,18 @@ void PlayerListClearSlot();
 [[nodiscard]] bool PlayerListSourceLoading(int32_t mode);
 void PlayerListRedraw();
 void PlayerListWait();
-/// The roster screens' action on a player row, which the roster action menu will take.
-void RosterPlayerAction(int32_t player);
+/// The office's running task, as the roster screens ask after it: its type (0 none), whether it is complete, and
+/// whether today is draft day. There is no office task list yet.
+[[nodiscard]] int32_t OfficeTaskType();
+[[nodiscard]] bool CurrentTaskComplete();
+[[nodiscard]] bool DraftDayCheck();
+/// What a roster row's action needs of the office's phone and offers, which are not written: no call can be
+/// placed, no offer is open, and the watch list is empty.
+[[nodiscard]] bool CallCanBePlaced(int32_t player);
+[[nodiscard]] bool OpenOfferExists(int32_t player);
+[[nodiscard]] bool WatchListHas(int32_t player);
+/// Carries out an action the user confirmed (a release, a call, a watch-list entry, the special task's pick).
+void RosterActionRun(int32_t kind, int32_t player);
 /// The trade proposal's player pick and its state; the trade screen is not written.
 void TradeProposalTakePlayer(int32_t player);
 void TradeProposalSetState(int32_t state);

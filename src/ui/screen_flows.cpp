@@ -783,7 +783,7 @@ void PlayerListItemAction(int32_t player)
         break;
     case kRosterMode:
     case kSalaryCapMode:
-        pending::RosterPlayerAction(player);
+        RosterAction(player);
         break;
     case kDraftNotebookMode:
         DraftSelectionAsk(player);
@@ -865,6 +865,160 @@ void OnlineMessagePopup(std::string_view title, std::string_view text, std::stri
     if (manager)
         manager->SubmitRequest({ScreenTableEntry(kGenericPopupScreen), kPopupRequest, nullptr, nullptr}, kPopupLevel,
                                false);
+}
+
+namespace {
+
+constexpr int32_t kDraftTask = 9;
+constexpr int32_t kCallTaskA = 17;
+constexpr int32_t kCallTaskB = 16;
+constexpr std::array<int32_t, 3> kSpecialTasks{2, 72, 154};
+constexpr int32_t kScoutingPool = 1015;
+constexpr int32_t kCallPool = 1022;
+constexpr int32_t kFullRoster = 55;
+
+enum class RosterKind : int32_t { None = 0, Release = 1, Scouting = 2, CallOthers = 3, Call = 4, Special = 5 };
+
+struct RosterState {
+    int32_t player = kNoPlayer;
+    RosterKind kind = RosterKind::None;
+    bool listAdd = false;  ///< the scouting question adds the player (else it takes him off)
+};
+RosterState roster;
+
+int32_t PlayerTeam(int32_t player)
+{
+    int32_t team = franchise::kNoTeam;
+    return tdb::DbExec("select TGID into ? from PLAY where PGID = ?"_q, &team, player) == franchise::DbResult::Ok
+               ? team
+               : franchise::kNoTeam;
+}
+
+/// The one number that a statement reads; 0 when it reads none.
+int32_t ReadInt(tdb::DbQuery<2> query, int32_t value)
+{
+    int32_t count = 0;
+    return tdb::DbExec(query, &count, value) == franchise::DbResult::Ok ? count : 0;
+}
+
+void RosterAnswer(uint8_t answer)
+{
+    const RosterState asked = roster;
+    roster = RosterState{};
+    if (answer != kFirstButton || asked.player == kNoPlayer)
+        return;
+    franchise::DbResult done = franchise::DbResult::Ok;
+    if (asked.kind == RosterKind::Scouting)
+        done = asked.listAdd ? tdb::DbExec("insert into PTBS set PGID = ?, PTSC = 0"_q, asked.player)
+                             : tdb::DbExec("delete from PTBS where PGID = ?"_q, asked.player);
+    else
+        pending::RosterActionRun(static_cast<int32_t>(asked.kind), asked.player);
+    if (done != franchise::DbResult::Ok) {
+        std::fprintf(stderr, "The scouting list could not be changed.\n");
+        return;
+    }
+    pending::OfficeTaskProgressAdvance();
+    pending::PlayerListRedraw();
+}
+
+void Ask(RosterKind kind, int32_t player, std::string_view body, bool listAdd = false)
+{
+    roster = {player, kind, listAdd};
+    GenPopAskYesNo(RosterAnswer, body);
+}
+
+void CallAction(RosterKind kind, int32_t player, bool office)
+{
+    const int32_t mode = flows.list.mode;
+    if (!office || mode != kSalaryCapMode) {
+        GenPopShowInfo(office ? (kind == RosterKind::CallOthers ? "RO69" : "RO70") : "RO57");
+        return;
+    }
+    const int32_t team = PlayerTeam(player);
+    if (kind == RosterKind::CallOthers && team == kCallPool) {
+        if (pending::WatchListHas(player)) {
+            GenPopShowInfo("RO61");
+        } else {
+            roster = {player, kind, false};
+            GenPopAskYesNo(RosterAnswer, "RO62");
+        }
+        return;
+    }
+    if (pending::CallCanBePlaced(player)) {
+        Ask(kind, player, "RO58");
+        return;
+    }
+    if (kind == RosterKind::Call) {
+        GenPopShowInfo("RO60");
+        return;
+    }
+    const int32_t user = franchise::FranUserTeamId();
+    const bool full = ReadInt("select count(*) into ? from PLAY where TGID = ?"_q, user) >= kFullRoster;
+    GenPopShowInfo(full && team != user ? "RO72" : "RO59");
+}
+
+}  // namespace
+
+int32_t RosterActionKind()
+{
+    const int32_t task = pending::OfficeTaskType();
+    if (task == kDraftTask)
+        return static_cast<int32_t>(pending::DraftDayCheck() ? RosterKind::Scouting : RosterKind::Release);
+    if (task == kCallTaskA)
+        return static_cast<int32_t>(RosterKind::CallOthers);
+    if (task == kCallTaskB)
+        return static_cast<int32_t>(RosterKind::Call);
+    if (std::find(kSpecialTasks.begin(), kSpecialTasks.end(), task) != kSpecialTasks.end())
+        return static_cast<int32_t>(RosterKind::Special);
+    return static_cast<int32_t>(RosterKind::None);
+}
+
+void RosterAction(int32_t player)
+{
+    const auto kind = static_cast<RosterKind>(RosterActionKind());
+    const bool office = shell::IsOffFieldRunning() && !pending::CurrentTaskComplete();
+    const bool rosterMode = flows.list.mode == kRosterMode;
+    const int32_t team = PlayerTeam(player);
+    const bool own = team == franchise::FranUserTeamId();
+    switch (kind) {
+    case RosterKind::Release:
+        if (!office || !rosterMode) {
+            GenPopShowInfo(office ? "RO67" : "RO56");
+        } else if (own) {
+            GenPopShowInfo("RO54");
+        } else if (ReadInt("select SCRG into ? from PLAY where PGID = ?"_q, player) != 0) {
+            Ask(kind, player, "RO55");
+        } else {
+            GenPopShowInfo("RO66");
+        }
+        return;
+    case RosterKind::Scouting:
+        if (!office || !rosterMode) {
+            GenPopShowInfo(office ? "RO68" : "RO56");
+        } else if (team != kScoutingPool) {
+            GenPopShowInfo("RO53");
+        } else if (ReadInt("select count(*) into ? from PTBS where PGID = ?"_q, player) > 0) {
+            Ask(kind, player, "RO52", false);
+        } else {
+            Ask(kind, player, "RO51", true);
+        }
+        return;
+    case RosterKind::CallOthers:
+    case RosterKind::Call:
+        CallAction(kind, player, office);
+        return;
+    case RosterKind::Special:
+        if (!office || !rosterMode)
+            GenPopShowInfo(office ? "RO71" : "RO57");
+        else if (!own)
+            GenPopShowInfo("RO65");
+        else
+            Ask(kind, player, pending::OpenOfferExists(player) ? "RO63" : "RO64");
+        return;
+    case RosterKind::None:
+        GenPopShowInfo("RO65");
+        return;
+    }
 }
 
 }  // namespace ui

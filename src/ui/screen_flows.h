@@ -162,6 +162,12 @@ void PlayerListArmRefresh();
 [[nodiscard]] int32_t PlayerListRefreshCountdown();
 /// What the list's row of a player does: in a trade proposal the player joins it; otherwise by the list's mode.
 void PlayerListItemAction(int32_t player);
+/// The question or notice of a roster row's action, by what the office's running task lets the user do with the
+/// player; a yes carries the action out.
+void RosterAction(int32_t player);
+/// The kind of roster action the running office task offers: 0 none, 1 release, 2 scouting list, 3 and 4 calls,
+/// 5 a special task.
+[[nodiscard]] int32_t RosterActionKind();
 /// Asks whether an injured player goes on injured reserve; a yes places him.
 void InjuryReserveAsk(int32_t player);
 /// Re-sorts the team's depth chart (the match's copy in a match) and tells the list.

@@ -157,6 +157,20 @@ TEST_F(Flows, APlayerPickedForATradeProposalGoesBackToTheProposal)
     EXPECT_TRUE(proposal);
 }
 
+TEST_F(Flows, ARosterRowWithoutATaskThatActsOnItSaysSo)
+{
+    constexpr int32_t kRosterMode = 3;
+    ui::PlayerListNavigation& list = ui::PlayerListState();
+    list = {};
+    list.mode = kRosterMode;
+    EXPECT_EQ(ui::RosterActionKind(), 0) << "no office task runs";
+    ui::PlayerListItemAction(77);
+    EXPECT_TRUE(ui::GenPopBusy());
+    EXPECT_EQ(ui::GenPopCurrent().body, franchise::LookupUiText("RO65"));
+    EXPECT_EQ(ui::GenPopCurrent().callback, nullptr) << "a notice, not a question";
+    ui::GenPopCancelRequest();
+}
+
 TEST_F(Flows, AnOnlineMessageWithButtonsAsksThroughItsListener)
 {
     struct Listener final : ui::GenPopResultListener {
