@@ -74,7 +74,7 @@ void WaitFor(uint32_t slot)
 }
 
 /// Decodes an image into the slot as a bank, or hands a container to the unpacker.
-bool Install(uint32_t slot, std::vector<std::byte> image, AnimFrameCache* cache, const ContainerDesc* desc)
+bool Install(uint32_t slot, std::vector<std::byte> image, AnimFrameCache* cache, ContainerDesc* desc)
 {
     AnimBankSlot& target = state.slots[slot];
     target.size = static_cast<uint32_t>(image.size());
@@ -136,7 +136,7 @@ core::ErrorCode Failed(uint32_t slot, core::ErrorCode code)
 }
 
 core::ErrorCode LoadInto(uint32_t slot, int32_t resourceId, std::optional<std::vector<std::byte>> bytes,
-                         AnimFrameCache* cache, const ContainerDesc* desc)
+                         AnimFrameCache* cache, ContainerDesc* desc)
 {
     if (!bytes)
         return core::SetLastErrorCode(core::ErrorCode::AnimBankNotFound);
@@ -147,7 +147,7 @@ core::ErrorCode LoadInto(uint32_t slot, int32_t resourceId, std::optional<std::v
 }
 
 /// Starts a background load into the slot, which is loading until the completion installs the image.
-core::ErrorCode LoadAsyncInto(uint32_t slot, int32_t resourceId, AnimFrameCache* cache, const ContainerDesc* desc,
+core::ErrorCode LoadAsyncInto(uint32_t slot, int32_t resourceId, AnimFrameCache* cache, ContainerDesc* desc,
                               bool resetOnLoad = true)
 {
     core::ResFileT* file = state.config.file;
@@ -160,8 +160,7 @@ core::ErrorCode LoadAsyncInto(uint32_t slot, int32_t resourceId, AnimFrameCache*
     target.resourceId = resourceId;
     target.resetOnLoad = resetOnLoad;
     target.container.assign(size, std::byte{0});
-    const std::optional<ContainerDesc> kept = desc ? std::optional(*desc) : std::nullopt;
-    auto complete = [slot, cache, kept](core::ResFileT*, uint32_t, std::byte*, core::ErrorCode status) {
+    auto complete = [slot, cache, desc](core::ResFileT*, uint32_t, std::byte*, core::ErrorCode status) {
         std::lock_guard guard(state.lock);
         AnimBankSlot& loaded = state.slots[slot];
         std::vector<std::byte> image = std::move(loaded.container);
@@ -170,7 +169,7 @@ core::ErrorCode LoadAsyncInto(uint32_t slot, int32_t resourceId, AnimFrameCache*
             Clear(loaded);
             return;
         }
-        if (!Install(slot, std::move(image), cache, kept ? &*kept : nullptr))
+        if (!Install(slot, std::move(image), cache, desc))
             Clear(loaded);
     };
     core::ResLoadItemAsyncCopy(file, static_cast<uint32_t>(resourceId), target.container, state.config.loadPriority,
@@ -249,7 +248,7 @@ core::ErrorCode AnimBankLoad(int32_t resourceId, AnimFrameCache* cache)
     return AnimBankLoadWithDesc(resourceId, cache, nullptr);
 }
 
-core::ErrorCode AnimBankLoadWithDesc(int32_t resourceId, AnimFrameCache* cache, const ContainerDesc* desc)
+core::ErrorCode AnimBankLoadWithDesc(int32_t resourceId, AnimFrameCache* cache, ContainerDesc* desc)
 {
     const uint32_t slot = FirstFreeBankSlot();
     if (slot == kNoSlot)
@@ -288,7 +287,7 @@ uint32_t PrepareFixed(uint32_t fixedIndex, int32_t resourceId)
 }
 }  // namespace
 
-core::ErrorCode AnimBankLoadFixed(uint32_t fixedIndex, int32_t resourceId, const ContainerDesc* desc)
+core::ErrorCode AnimBankLoadFixed(uint32_t fixedIndex, int32_t resourceId, ContainerDesc* desc)
 {
     const uint32_t slot = PrepareFixed(fixedIndex, resourceId);
     if (slot == kNoSlot)
@@ -296,7 +295,7 @@ core::ErrorCode AnimBankLoadFixed(uint32_t fixedIndex, int32_t resourceId, const
     return LoadInto(slot, resourceId, ReadItem(resourceId, state.slots[slot].bufferBytes), nullptr, desc);
 }
 
-core::ErrorCode AnimBankLoadFixedAsync(uint32_t fixedIndex, int32_t resourceId, const ContainerDesc* desc)
+core::ErrorCode AnimBankLoadFixedAsync(uint32_t fixedIndex, int32_t resourceId, ContainerDesc* desc)
 {
     const uint32_t slot = PrepareFixed(fixedIndex, resourceId);
     if (slot == kNoSlot)
@@ -304,7 +303,7 @@ core::ErrorCode AnimBankLoadFixedAsync(uint32_t fixedIndex, int32_t resourceId, 
     return LoadAsyncInto(slot, resourceId, nullptr, desc);
 }
 
-core::ErrorCode AnimBankCopyFixed(uint32_t fixedIndex, std::span<const std::byte> source, const ContainerDesc* desc)
+core::ErrorCode AnimBankCopyFixed(uint32_t fixedIndex, std::span<const std::byte> source, ContainerDesc* desc)
 {
     const uint32_t slot = PrepareFixed(fixedIndex, kSlotCopied);
     if (slot == kNoSlot && fixedIndex >= state.config.fixedSlots)
@@ -318,7 +317,7 @@ core::ErrorCode AnimBankCopyFixed(uint32_t fixedIndex, std::span<const std::byte
     return LoadInto(target, kSlotCopied, std::vector<std::byte>(source.begin(), source.end()), nullptr, desc);
 }
 
-uint32_t AnimBankLoadDynamic(int32_t resourceId, const ContainerDesc* desc)
+uint32_t AnimBankLoadDynamic(int32_t resourceId, ContainerDesc* desc)
 {
     const uint16_t slot = AnimBankFindFreeDynamic();
     if (slot == kNoDynamicSlot)
@@ -328,7 +327,7 @@ uint32_t AnimBankLoadDynamic(int32_t resourceId, const ContainerDesc* desc)
     return slot;
 }
 
-uint32_t AnimBankLoadDynamicAsync(int32_t resourceId, const ContainerDesc* desc, bool resetOnLoad)
+uint32_t AnimBankLoadDynamicAsync(int32_t resourceId, ContainerDesc* desc, bool resetOnLoad)
 {
     const uint16_t slot = AnimBankFindFreeDynamic();
     if (slot == kNoDynamicSlot || LoadAsyncInto(slot, resourceId, nullptr, desc, resetOnLoad) != core::ErrorCode::Ok)
@@ -513,6 +512,34 @@ int32_t AnimSetDefaultAnim(uint16_t set)
 // Container unpacking.
 
 namespace {
+/// Points each of the descriptor's lists at the next records of the key-frame area, checking their offsets.
+bool FillRecordLists(std::span<const std::byte> image, uint32_t areaBytes, ContainerDesc& desc)
+{
+    const core::ByteView view = core::ByteView::ReadOnly(image);
+    uint64_t at = 4;
+    const uint64_t end = 4ull + areaBytes;
+    for (std::vector<KeyFrameRecordList>& group : desc.groups) {
+        for (KeyFrameRecordList& list : group) {
+            const uint64_t bytes = static_cast<uint64_t>(list.count) * kKeyFrameRecordBytes;
+            if (at + bytes > end)
+                return false;
+            list.records = image.subspan(at, bytes);
+            list.pointers.assign(list.count, {});
+            for (uint32_t r = 0; r < list.count; ++r) {
+                for (uint32_t p = 0; p < kKeyFrameRecordPointers; ++p) {
+                    const uint32_t offset = view.U32(at + r * kKeyFrameRecordBytes + kKeyFrameRecordPointersAt +
+                                                     p * kKeyFrameRecordPointerStride);
+                    if (offset >= image.size())
+                        return false;
+                    list.pointers[r][p] = offset;
+                }
+            }
+            at += bytes;
+        }
+    }
+    return true;
+}
+
 bool EnterSubBank(uint32_t container, std::span<const std::byte> image, uint16_t setKey, uint16_t extraFlags,
                   bool keepLookup)
 {
@@ -537,7 +564,7 @@ bool EnterSubBank(uint32_t container, std::span<const std::byte> image, uint16_t
 }
 }  // namespace
 
-bool AnimUnpackContainerPlain(uint32_t slot, std::span<const std::byte> image, const ContainerDesc*)
+bool AnimUnpackContainerPlain(uint32_t slot, std::span<const std::byte> image, ContainerDesc*)
 {
     const core::ByteView view = core::ByteView::ReadOnly(image);
     const uint32_t count = view.U32(kPlainCountAt);
@@ -554,12 +581,15 @@ bool AnimUnpackContainerPlain(uint32_t slot, std::span<const std::byte> image, c
     return !view.Failed();
 }
 
-bool AnimUnpackContainerDirectory(uint32_t slot, std::span<const std::byte> image, const ContainerDesc*)
+bool AnimUnpackContainerDirectory(uint32_t slot, std::span<const std::byte> image, ContainerDesc* desc)
 {
     const core::ByteView whole = core::ByteView::ReadOnly(image);
     // Packed containers put their key-frame records first, behind a length.
-    const uint32_t directory = AnimBankFormat() == BankFormat::Packed ? whole.U32(0) + 4 : 0;
+    const bool packed = AnimBankFormat() == BankFormat::Packed;
+    const uint64_t directory = packed ? static_cast<uint64_t>(whole.U32(0)) + 4 : 0;
     if (whole.Failed() || directory >= image.size())
+        return false;
+    if (packed && desc && !FillRecordLists(image, static_cast<uint32_t>(directory - 4), *desc))
         return false;
     const core::ByteView view = whole.From(directory);
     const uint32_t groups = view.U32(kDirectoryGroupsAt);
@@ -585,6 +615,13 @@ bool AnimUnpackContainerDirectory(uint32_t slot, std::span<const std::byte> imag
         }
     }
     return true;
+}
+
+void AnimContainerCopyPointers(ContainerDesc& destination, const ContainerDesc& source)
+{
+    for (size_t g = 0; g < destination.groups.size() && g < source.groups.size(); ++g)
+        for (size_t l = 0; l < destination.groups[g].size() && l < source.groups[g].size(); ++l)
+            destination.groups[g][l] = source.groups[g][l];
 }
 
 // Lookup.

@@ -43,10 +43,27 @@ struct BankTableConfig {
     std::vector<FixedSlotDesc> fixed;  ///< one per fixed slot
 };
 
-/// Which container's sub-banks a caller wants; passed through to the unpacker.
-struct ContainerDesc {
-    uint32_t groups = 0;
+/// A key-frame record of a packed container: 252 bytes whose 15 offsets (every 16 bytes from byte 24) name data in
+/// the container.
+inline constexpr uint32_t kKeyFrameRecordBytes = 252;
+inline constexpr uint32_t kKeyFrameRecordPointers = 15;
+inline constexpr uint32_t kKeyFrameRecordPointersAt = 24;
+inline constexpr uint32_t kKeyFrameRecordPointerStride = 16;
+
+/// As many records as the caller asks for, taken in turn from the container's key-frame area by the unpacker.
+struct KeyFrameRecordList {
+    uint32_t count = 0;
+    std::span<const std::byte> records;  ///< count records, in the container slot's bytes
+    std::vector<std::array<uint32_t, kKeyFrameRecordPointers>> pointers;  ///< each record's offsets, checked; 0 none
 };
+
+/// What a caller wants of a packed container beside its sub-banks: groups of key-frame record lists, filled by the
+/// unpacker. It must outlive a background load that is given it.
+struct ContainerDesc {
+    std::vector<std::vector<KeyFrameRecordList>> groups;
+};
+/// The filled lists of one descriptor, copied into another of the same shape.
+void AnimContainerCopyPointers(ContainerDesc& destination, const ContainerDesc& source);
 
 struct AnimBankSlot {
     int32_t resourceId = kSlotEmpty;
@@ -62,9 +79,9 @@ struct AnimBankSlot {
 };
 
 /// Unpacks a container in the slot into dynamic slots; false refuses it.
-using ContainerUnpacker = bool (*)(uint32_t slot, std::span<const std::byte> image, const ContainerDesc* desc);
-bool AnimUnpackContainerPlain(uint32_t slot, std::span<const std::byte> image, const ContainerDesc* desc);
-bool AnimUnpackContainerDirectory(uint32_t slot, std::span<const std::byte> image, const ContainerDesc* desc);
+using ContainerUnpacker = bool (*)(uint32_t slot, std::span<const std::byte> image, ContainerDesc* desc);
+bool AnimUnpackContainerPlain(uint32_t slot, std::span<const std::byte> image, ContainerDesc* desc);
+bool AnimUnpackContainerDirectory(uint32_t slot, std::span<const std::byte> image, ContainerDesc* desc);
 
 /// Called with every bank before its slot lets it go; the game keeps per-bank data of the renderer there.
 using AnimBankReleaseHook = void (*)(AnimBank& bank);
@@ -83,19 +100,19 @@ void AnimBankSetResContext(core::ResFileT* file);
 /// Into the first free bank slot; AnimNoBankSlot when none is free, AnimBankDamaged for an image that does not hold
 /// together (the slot stays free).
 core::ErrorCode AnimBankLoad(int32_t resourceId, AnimFrameCache* cache);
-core::ErrorCode AnimBankLoadWithDesc(int32_t resourceId, AnimFrameCache* cache, const ContainerDesc* desc);
+core::ErrorCode AnimBankLoadWithDesc(int32_t resourceId, AnimFrameCache* cache, ContainerDesc* desc);
 /// A caller's image, which the table copies.
 core::ErrorCode AnimBankRegister(std::span<const std::byte> image, AnimFrameCache* cache);
 /// The slot is loading until the resource library completes the load.
 core::ErrorCode AnimBankLoadAsync(int32_t resourceId, AnimFrameCache* cache);
 /// Nothing when the fixed slot holds that resource already; an item larger than the slot's buffer is refused.
-core::ErrorCode AnimBankLoadFixed(uint32_t fixedIndex, int32_t resourceId, const ContainerDesc* desc);
-core::ErrorCode AnimBankLoadFixedAsync(uint32_t fixedIndex, int32_t resourceId, const ContainerDesc* desc);
-core::ErrorCode AnimBankCopyFixed(uint32_t fixedIndex, std::span<const std::byte> source, const ContainerDesc* desc);
+core::ErrorCode AnimBankLoadFixed(uint32_t fixedIndex, int32_t resourceId, ContainerDesc* desc);
+core::ErrorCode AnimBankLoadFixedAsync(uint32_t fixedIndex, int32_t resourceId, ContainerDesc* desc);
+core::ErrorCode AnimBankCopyFixed(uint32_t fixedIndex, std::span<const std::byte> source, ContainerDesc* desc);
 /// The slot index, or kNoDynamicSlot.
-uint32_t AnimBankLoadDynamic(int32_t resourceId, const ContainerDesc* desc);
+uint32_t AnimBankLoadDynamic(int32_t resourceId, ContainerDesc* desc);
 /// The background form: the slot index in the low 16 bits (kNoDynamicSlot when none is free).
-uint32_t AnimBankLoadDynamicAsync(int32_t resourceId, const ContainerDesc* desc, bool resetOnLoad);
+uint32_t AnimBankLoadDynamicAsync(int32_t resourceId, ContainerDesc* desc, bool resetOnLoad);
 /// A bank read and decoded at once but kept out of the table; null when the item is missing or damaged.
 [[nodiscard]] std::unique_ptr<AnimBank> AnimBankLoadSync(int32_t resourceId, bool hasCache);
 void AnimBankRelease(uint32_t slot);

@@ -211,7 +211,7 @@ TEST_F(BankTableTest, ContainersFillDynamicSlotsAndTakeThemAlong)
         std::copy(sub.begin(), sub.end(), container.bytes.begin() + at + 8);
         at += 8 + static_cast<uint32_t>(sub.size());
     }
-    const ContainerDesc desc;
+    ContainerDesc desc;
     ASSERT_EQ(AnimBankCopyFixed(0, container.bytes, &desc), core::ErrorCode::Ok);
     const uint32_t fixedSlot = 8;
     EXPECT_EQ(AnimBankAt(fixedSlot), nullptr);  // a container is never a bank
@@ -226,6 +226,54 @@ TEST_F(BankTableTest, ContainersFillDynamicSlotsAndTakeThemAlong)
 
     std::vector<std::byte> huge(5000);
     EXPECT_NE(AnimBankCopyFixed(0, huge, nullptr), core::ErrorCode::Ok);  // larger than the slot's buffer
+}
+
+TEST_F(BankTableTest, PackedContainersFillTheCallersKeyFrameRecordLists)
+{
+    (void)AnimSystemStart(BankFormat::Packed);  // the directory unpacker, reading past the key-frame area
+    const std::vector<std::byte> sub = content::WriteBankImage({kTestSet, 5, Frames(2), {Keys(0, 2)}, {{9, {0}}}});
+    const uint32_t area = 2 * kKeyFrameRecordBytes;
+    const uint32_t directory = 4 + area;
+    const uint32_t first = directory + 16 + 32;
+    Laid c;
+    c.U32(0, area);
+    c.U32(4 + kKeyFrameRecordPointersAt, first);  // record 0 names the first sub-bank
+    c.U32(directory + 12, 1);                     // one group of two sub-records
+    const char* tags[] = {"MCFB", "MFFB"};
+    for (uint32_t half = 0; half < 2; ++half) {
+        const uint32_t at = directory + 16 + 16 * half;
+        const uint32_t offset = first + half * static_cast<uint32_t>(sub.size());
+        c.U16(at, half == 0 ? kTestSet : uint16_t{2});
+        for (uint32_t k = 0; k < 4; ++k)
+            c.U8(at + 4 + k, static_cast<uint8_t>(tags[half][k]));
+        c.U32(at + 8, static_cast<uint32_t>(sub.size()));
+        c.U32(at + 12, offset);
+        c.Grow(offset + sub.size());
+        std::copy(sub.begin(), sub.end(), c.bytes.begin() + offset);
+    }
+    ContainerDesc desc;
+    desc.groups = {{KeyFrameRecordList{1}, KeyFrameRecordList{1}}};
+    ASSERT_EQ(AnimBankCopyFixed(0, c.bytes, &desc), core::ErrorCode::Ok);
+    EXPECT_EQ(desc.groups[0][0].records.size(), kKeyFrameRecordBytes);
+    EXPECT_EQ(desc.groups[0][0].pointers[0][0], first);
+    EXPECT_EQ(desc.groups[0][1].pointers[0][0], 0u);
+    const uint32_t cf = AnimBankFind(kTestSet, 5);
+    const uint32_t ff = AnimBankFind(2, 5);
+    ASSERT_NE(cf, kNoSlot);
+    ASSERT_NE(ff, kNoSlot);
+    EXPECT_TRUE(AnimBankAt(cf)->flags & kBankCfSub);
+    EXPECT_TRUE(AnimBankAt(ff)->flags & kBankFfSub);
+    ContainerDesc copy;
+    copy.groups = {{KeyFrameRecordList{}, KeyFrameRecordList{}}};
+    AnimContainerCopyPointers(copy, desc);
+    EXPECT_EQ(copy.groups[0][0].pointers, desc.groups[0][0].pointers);
+
+    c.U32(4 + kKeyFrameRecordPointersAt + kKeyFrameRecordPointerStride, 0x7FFFFFF);  // an offset outside
+    EXPECT_NE(AnimBankCopyFixed(0, c.bytes, &desc), core::ErrorCode::Ok);
+    desc.groups = {{KeyFrameRecordList{3}}};  // more records than the area holds
+    c.U32(4 + kKeyFrameRecordPointersAt + kKeyFrameRecordPointerStride, 0);
+    EXPECT_NE(AnimBankCopyFixed(0, c.bytes, &desc), core::ErrorCode::Ok);
+    (void)AnimSystemStart(BankFormat::Plain);
 }
 
 uint32_t decodes = 0;
