@@ -52,13 +52,19 @@ TEST_F(ScheduleChoiceTest, TheFirstSeasonTakesTheTemplateAndALaterOneIsBuilt)
 
 TEST_F(ScheduleChoiceTest, ThePreseasonOfAnySeasonHasItsGames)
 {
+    // A later season's preseason is drawn over the league's structure, as the franchise's start loads it.
+    ASSERT_EQ(LeagueStructureLoad(), DbResult::Ok);
     ASSERT_EQ(DbExec("update SEAI set SEST = ?, SESI = 0"_q, ScheduleStage::Preseason), DbResult::Ok);
     for (const int32_t season : {0, 4}) {
-        ASSERT_EQ(ScheduleChoosePreseason(season), DbResult::Ok);
+        const DbResult chosen = ScheduleChoosePreseason(season);
+        if (chosen != DbResult::Ok)
+            LeagueStructureFree();
+        ASSERT_EQ(chosen, DbResult::Ok);
         EXPECT_EQ(SeasonsPlayed(), season);
         EXPECT_GT(DbCount("select * from SCHD where SEWT = ?"_q, WeekType::Preseason), 0) << season;
         EXPECT_EQ(RegularGames(), 0) << season;
     }
+    LeagueStructureFree();
 }
 
 TEST_F(ScheduleChoiceTest, ALaterSeasonDrawsAPreseasonOfTwoHomeAndTwoAwayGamesATeam)
