@@ -10,8 +10,11 @@
 
 #include "franchise/data/people_queries.h"
 #include "franchise/data/text/name_cache.h"
+#include "franchise/data/text/ui_text.h"
+#include "franchise/office/contract_negotiation.h"
 #include "franchise/personnel/league/league_structure.h"
 #include "franchise/records/goals/weekly_goals.h"
+#include "franchise/season/calendar.h"
 #include "franchise/season/team_control.h"
 #include "pending/franchise_office.h"
 #include "pending/match.h"
@@ -297,6 +300,33 @@ kiv::KivValue* NativeDraftTicker(kiv::KivValue*, int32_t)
     return text ? kiv::KivNewString(*text) : Undefined();
 }
 
+kiv::KivValue* NativeNegotiationId(kiv::KivValue*, int32_t)
+{
+    const franchise::ContractNegotiation* negotiation = franchise::ContractNegotiationCurrent();
+    if (!negotiation || negotiation->kind == franchise::NegotiationKind::None)
+        return Undefined();
+    return kiv::KivNewInteger(negotiation->party);
+}
+
+/// The offer's columns: what is offered, what it means, and the calendar year of the column's contract year.
+kiv::KivValue* NativeNegotiationHeadings(kiv::KivValue*, int32_t)
+{
+    const int32_t year = franchise::CalCalendarYear() + GameScriptObject::GetParamInt(0);
+    const std::array<kiv::KivValue*, 3> headings{kiv::KivNewString(franchise::LookupUiText("SC02")),
+                                                 kiv::KivNewString(franchise::LookupUiText("SC30")),
+                                                 kiv::KivNewString(std::to_string(year))};
+    return kiv::KivNewArray(headings);
+}
+
+kiv::KivValue* NativeNegotiationRowLabels(kiv::KivValue*, int32_t)
+{
+    constexpr size_t kRowLabelLimit = 11;
+    const std::array<kiv::KivValue*, 3> labels{kiv::KivNewString(franchise::LookupUiText("SC32", kRowLabelLimit)),
+                                               kiv::KivNewString(franchise::LookupUiText("SC10", kRowLabelLimit)),
+                                               kiv::KivNewString(franchise::LookupUiText("ST18", kRowLabelLimit))};
+    return kiv::KivNewArray(labels);
+}
+
 /// This week's goals as the keys to victory list them, at most 255 characters each.
 kiv::KivValue* NativeAllGoals(kiv::KivValue*, int32_t)
 {
@@ -328,7 +358,7 @@ constexpr NativeEntry kOffFieldNatives[] = {
     {"GetTrophyTitle", pending::GameModeNative},
     {"GetTrophyText", pending::GameModeNative},
     {"RequestTrophyZoomOut", NativeTrophyZoomOut},
-    {"Negotiation_GetId", pending::GameModeNative},
+    {"Negotiation_GetId", NativeNegotiationId},
     {"Negotiation_SubmitChanges", pending::GameModeNative},
     {"Negotiation_GetToggleValue", pending::GameModeNative},
     {"Negotiation_ToggleChange", pending::GameModeNative},
@@ -337,8 +367,8 @@ constexpr NativeEntry kOffFieldNatives[] = {
     {"Negotiation_ShowCompensation", pending::GameModeNative},
     {"Negotiation_BackPressed", pending::GameModeNative},
     {"Negotiation_GetContractYearsLeft", pending::GameModeNative},
-    {"Negotiation_GetColumnHeadings", pending::GameModeNative},
-    {"Negotiation_GetRowLabels", pending::GameModeNative},
+    {"Negotiation_GetColumnHeadings", NativeNegotiationHeadings},
+    {"Negotiation_GetRowLabels", NativeNegotiationRowLabels},
     {"Negotiation_GetCurrentBudgetInfo", pending::GameModeNative},
     {"Negotiation_GetProjectedBudgetInfo", pending::GameModeNative},
     {"GetPlayerMiniModuleInfo", pending::GameModeNative},
@@ -422,7 +452,12 @@ void SendSimLine(const SimLine& line)
 
 void CreateGameModeObject()
 {
-    modeState.mode = RunningMode();
+    CreateGameModeObjectFor(RunningMode());
+}
+
+void CreateGameModeObjectFor(GameMode mode)
+{
+    modeState.mode = mode;
     switch (modeState.mode) {
     case GameMode::OffField:
         modeState.object = new GameModeObject("OffField_GS", kOffFieldNatives);

@@ -14,6 +14,8 @@ enum class GameMode : uint8_t { None, OffField, FrontEnd, OnField };
 
 /// Builds and registers the running mode's object, testing the office, then the front end, then a match.
 void CreateGameModeObject();
+/// Builds and registers the object of a given mode (None builds nothing), whichever group runs.
+void CreateGameModeObjectFor(GameMode mode);
 /// Forgets the running mode's object, without unregistering it.
 void ForgetGameModeObject();
 /// The mode whose object the last creation built; None when none was built or it was forgotten.

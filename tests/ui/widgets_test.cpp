@@ -443,6 +443,31 @@ TEST_F(Widgets, TheSummaryPagesClampTheIndexAndUpperCaseTheTitle)
     EXPECT_EQ(ui::TeamSummaryPageCount(), 0) << "the pages go with the script object";
 }
 
+TEST_F(Widgets, TheModeObjectsAnswerTheirFixedNativesAndRefuseWhatIsMissing)
+{
+    ui::CreateGameModeObjectFor(ui::GameMode::OffField);
+    ASSERT_TRUE(Registered("OffField_GS"));
+    EXPECT_EQ(Call("OffField_GS", "GenPopIsActive"), "false");
+    EXPECT_EQ(Call("OffField_GS", "Negotiation_GetRowLabels"), "SC32,SC10,ST18");
+    EXPECT_EQ(Call("OffField_GS", "Negotiation_GetId"), "undefined") << "no negotiation is under way";
+    EXPECT_EQ(Call("OffField_GS", "SkivorRosterGetTitle"), "ERROR") << "no skivor roster is shown";
+    EXPECT_EQ(Call("OffField_GS", "DraftTicker_RetrieveString", {kiv::KivNewInteger(3)}), "undefined");
+    (void)Call("OffField_GS", "ScoutingSetNextReportViewed", {kiv::KivNewInteger(300)});
+    EXPECT_EQ(Call("OffField_GS", "ScoutingGetPreviousReportViewed"), "44") << "the index is kept in eight bits";
+    ui::ForgetGameModeObject();
+
+    ui::CreateGameModeObjectFor(ui::GameMode::FrontEnd);
+    EXPECT_EQ(Call("FrontEnd_GS", "TeamSelect_GetDefaultTeam"), "undefined");
+    EXPECT_EQ(Call("FrontEnd_GS", "TeamSelect_GetDefaultTeam", {kiv::KivNewInteger(2)}), "65535");
+    ui::ForgetGameModeObject();
+
+    ui::CreateGameModeObjectFor(ui::GameMode::OnField);
+    EXPECT_EQ(Call("OnField_GS", "Practice_GetPracticeMode"), "-1") << "no drill runs";
+    (void)Call("OnField_GS", "EnterDetailedStats", {kiv::KivNewInteger(6)});
+    EXPECT_EQ(Call("OnField_GS", "GetDefaultStatCategory"), "6");
+    ui::ForgetGameModeObject();
+}
+
 TEST(BreakdownRows, EachSectionJoinsItsFieldsAndReadsNotAvailableWithoutValues)
 {
     ui::BreakdownRecord record;
