@@ -79,4 +79,13 @@ private:
     std::string playName_;
 };
 
+/// The playbook formations that the depth chart lists choose among, which the playbook files will give: a side's
+/// formations and a formation's sets; none are open.
+void PlaybookOpenFormations(int32_t side);
+[[nodiscard]] int32_t PlaybookFormationCount();
+[[nodiscard]] int32_t PlaybookFormationId(int32_t index);
+[[nodiscard]] std::string PlaybookFormationName(int32_t index);
+void PlaybookOpenSets(int32_t formation);
+[[nodiscard]] int32_t PlaybookSetCount();
+
 }  // namespace pending

@@ -345,4 +345,43 @@ bool InjuryMovesAllowed()
 
 void OfficeTaskProgressAdvance() {}
 
+int32_t PlayerListSlotPlayer(int32_t)
+{
+    return kNoPlayer;
+}
+
+void PlayerListSlotStore(int32_t, int32_t) {}
+
+void PlayerListDepthChartUpdate() {}
+
+bool PlayerListEditable()
+{
+    return false;
+}
+
+bool PlayerFitsSlot(int32_t, int32_t)
+{
+    return false;
+}
+
+bool DepthChartLocked()
+{
+    return false;
+}
+
+std::string PlayerListTeamText()
+{
+    return {};
+}
+
+std::string PlayerListPositionText(int32_t)
+{
+    return {};
+}
+
+std::string PlayerListSlotText(int32_t)
+{
+    return {};
+}
+
 }  // namespace pending

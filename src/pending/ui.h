@@ -132,4 +132,16 @@ void OfficeTaskProgressAdvance();
 void ResetAttractIdle();
 void ScreenDataResetCachedIds();
 
+/// The depth chart lists' slots, which the list model will keep: no slot holds a player (0x7FFF), storing keeps
+/// nothing, and the texts are empty.
+[[nodiscard]] int32_t PlayerListSlotPlayer(int32_t slot);
+void PlayerListSlotStore(int32_t slot, int32_t player);
+void PlayerListDepthChartUpdate();
+[[nodiscard]] bool PlayerListEditable();
+[[nodiscard]] bool PlayerFitsSlot(int32_t player, int32_t slot);
+[[nodiscard]] bool DepthChartLocked();
+[[nodiscard]] std::string PlayerListTeamText();
+[[nodiscard]] std::string PlayerListPositionText(int32_t player);
+[[nodiscard]] std::string PlayerListSlotText(int32_t slot);
+
 }  // namespace pending

@@ -14,6 +14,7 @@
 #include "pending/franchise_office.h"
 #include "pending/match.h"
 #include "pending/online.h"
+#include "pending/playbooks.h"
 #include "pending/ui.h"
 #include "shell/flow/groups.h"
 #include "tdb/query.h"
@@ -1019,6 +1020,127 @@ void RosterAction(int32_t player)
         GenPopShowInfo("RO65");
         return;
     }
+}
+
+namespace {
+
+constexpr size_t kShortFormationName = 15;
+constexpr int32_t kOffenceBook = 0;
+constexpr int32_t kDefenceBook = 1;
+constexpr std::array<int32_t, 3> kDepthChartModes{2, 6, 7};
+
+struct DepthMove {
+    int32_t slot = -1;
+    int32_t player = kNoPlayer;
+    std::optional<int32_t> exchangeSlot;
+};
+
+struct DepthState {
+    FormationChoice formation;
+    DepthMove asked;
+};
+DepthState depth;
+
+void ApplyMove(const DepthMove& move)
+{
+    if (move.exchangeSlot) {
+        const int32_t other = pending::PlayerListSlotPlayer(*move.exchangeSlot);
+        pending::PlayerListSlotStore(*move.exchangeSlot, pending::PlayerListSlotPlayer(move.slot));
+        pending::PlayerListSlotStore(move.slot, other);
+    } else {
+        pending::PlayerListSlotStore(move.slot, move.player);
+    }
+    pending::PlayerListDepthChartUpdate();
+    if (!shell::IsInGameRunning())
+        pending::OfficeTaskProgressAdvance();
+    RebuildRows();
+}
+
+void DepthMoveAnswer(uint8_t answer)
+{
+    const DepthMove move = depth.asked;
+    depth.asked = DepthMove{};
+    if (answer == kFirstButton && move.slot >= 0)
+        ApplyMove(move);
+}
+
+}  // namespace
+
+void PlayerListSelectBook(int32_t side)
+{
+    if (side != kOffenceBook && side != kDefenceBook)
+        return;
+    depth.formation = FormationChoice{};
+    depth.formation.side = side;
+    pending::PlaybookOpenFormations(side);
+    PlayerListSelectFormation(0);
+}
+
+void PlayerListSelectFormation(int32_t index)
+{
+    FormationChoice& choice = depth.formation;
+    if (index < 0 || index >= pending::PlaybookFormationCount())
+        return;
+    choice.formation = index;
+    choice.formationId = pending::PlaybookFormationId(index);
+    choice.formationName = pending::PlaybookFormationName(index);
+    choice.shortNames = choice.formationName.size() <= kShortFormationName;
+    pending::PlaybookOpenSets(choice.formationId);
+    choice.set = -1;
+    PlayerListSelectSet(0);
+}
+
+void PlayerListSelectSet(int32_t index)
+{
+    if (index < 0 || index >= pending::PlaybookSetCount())
+        return;
+    depth.formation.set = index;
+}
+
+const FormationChoice& PlayerListFormation()
+{
+    return depth.formation;
+}
+
+void DepthChartMove(int32_t slot, int32_t player, std::optional<int32_t> exchangeSlot)
+{
+    const bool inMatch = shell::IsInGameRunning();
+    if (!pending::PlayerListEditable()) {
+        GenPopShowInfo(shell::IsOffFieldRunning() && pending::CurrentTaskComplete() ? "DP15" : "DP10");
+        return;
+    }
+    if (!pending::PlayerFitsSlot(player, slot)) {
+        GenPopShowInfo("SU00", "GN01");
+        return;
+    }
+    const DepthMove move{slot, player, exchangeSlot};
+    const int32_t mode = flows.list.mode;
+    if (mode == kSubstitutionsMode) {
+        ApplyMove(move);
+        return;
+    }
+    if (std::find(kDepthChartModes.begin(), kDepthChartModes.end(), mode) == kDepthChartModes.end())
+        return;
+    if (pending::DepthChartLocked()) {
+        GenPopShowInfo("SU00", "GN01");
+        return;
+    }
+    const int32_t displaced = pending::PlayerListSlotPlayer(slot);
+    if (displaced == kNoPlayer || displaced == player) {
+        ApplyMove(move);
+        return;
+    }
+    if (inMatch) {
+        GenPopShowCustom(GenPopKind::OneButton, franchise::LookupUiText("GN01"), franchise::LookupUiText("DP14"),
+                         franchise::LookupUiText("GN05"), nullptr, 0, 0);
+        return;
+    }
+    depth.asked = move;
+    const std::string body = Upper(franchise::FormatUiText(
+        "DP07", pending::PlayerListTeamText().c_str(), franchise::CopyPlayerLastName(displaced).c_str(),
+        pending::PlayerListPositionText(displaced).c_str(), pending::PlayerListSlotText(slot).c_str()));
+    const std::string buttons = franchise::LookupUiText("GN03") + "|" + franchise::LookupUiText("GN04");
+    GenPopShowCustom(GenPopKind::OkCancel, franchise::LookupUiText("CP01"), body, buttons, DepthMoveAnswer, 0, 0);
 }
 
 }  // namespace ui

@@ -170,6 +170,23 @@ void RosterAction(int32_t player);
 [[nodiscard]] int32_t RosterActionKind();
 /// Asks whether an injured player goes on injured reserve; a yes places him.
 void InjuryReserveAsk(int32_t player);
+/// The depth chart lists' choice of formation: a side's playbook (0 offence, 1 defence), one of its formations and
+/// one of that formation's sets; each choice starts the next at its first entry.
+void PlayerListSelectBook(int32_t side);
+void PlayerListSelectFormation(int32_t index);
+void PlayerListSelectSet(int32_t index);
+struct FormationChoice {
+    int32_t side = -1;
+    int32_t formation = -1;
+    int32_t formationId = -1;
+    std::string formationName;
+    bool shortNames = true;  ///< off for a formation whose name is longer than 15 characters
+    int32_t set = -1;
+};
+[[nodiscard]] const FormationChoice& PlayerListFormation();
+/// A depth chart or substitution move: the player into the slot, or, with `exchangeSlot`, the two slots' players
+/// swapped. Asked first when it would move a listed player out.
+void DepthChartMove(int32_t slot, int32_t player, std::optional<int32_t> exchangeSlot = std::nullopt);
 /// Re-sorts the team's depth chart (the match's copy in a match) and tells the list.
 void DepthChartReorder(int32_t team);
 /// Leaving the substitutions: asks whether the lineup is kept, while it may still be changed.

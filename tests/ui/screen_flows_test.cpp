@@ -171,6 +171,20 @@ TEST_F(Flows, ARosterRowWithoutATaskThatActsOnItSaysSo)
     ui::GenPopCancelRequest();
 }
 
+TEST_F(Flows, AMoveOnAListThatCannotChangeIsRefusedAndOnlyTwoBooksAreChosen)
+{
+    ui::PlayerListState() = {};
+    ui::PlayerListState().mode = 2;
+    ui::DepthChartMove(0, 55);
+    EXPECT_EQ(ui::GenPopCurrent().body, franchise::LookupUiText("DP10"));
+    ui::GenPopCancelRequest();
+    ui::PlayerListSelectBook(2);
+    EXPECT_EQ(ui::PlayerListFormation().side, -1) << "a third side is no book";
+    ui::PlayerListSelectBook(1);
+    EXPECT_EQ(ui::PlayerListFormation().side, 1);
+    EXPECT_EQ(ui::PlayerListFormation().formation, -1) << "a book without formations selects none";
+}
+
 TEST_F(Flows, AnOnlineMessageWithButtonsAsksThroughItsListener)
 {
     struct Listener final : ui::GenPopResultListener {
