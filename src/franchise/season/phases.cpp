@@ -34,6 +34,7 @@
 #include "franchise/staff/draft/draft.h"
 #include "franchise/staff/league/season_records.h"
 #include "franchise/staff/owner/owner_books.h"
+#include "franchise/staff/owner/owner_model.h"
 #include "franchise/staff/owner/relocation.h"
 #include "franchise/staff/owner/trainers.h"
 #include "franchise/staff/skivors/skivor_contracts.h"
@@ -227,7 +228,7 @@ DbResult SetUpLeague()
     DB_TRY(LeagDbClose());
     DB_TRY(RunPumped({PlayerPrevTeamRemap, StaffHistoryTeamIdsFix, LeagueStructureLoad, ContractRowsRebuildAll,
                       FillDepthCharts, TeamOrderRebuild, LeagueStructureLoad, DraftAssignPickOwners,
-                      UserTeamsRosterSteps}));
+                      UserTeamsRosterSteps, OwnersInitAll}));
     return EnterPreseason();
 }
 

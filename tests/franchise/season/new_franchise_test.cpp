@@ -1,9 +1,14 @@
 // A franchise opened as new on the starter league: it takes the league's teams under their own ids, and its first
 // phase is installed.
 #include "franchise/data/databases/databases.h"
+#include "franchise/office/quick_sim/quick_sim.h"
 #include "franchise/personnel/league/league_structure.h"
+#include "franchise/personnel/league/week_engine.h"
+#include "franchise/season/calendar.h"
+#include "franchise/season/fran_random.h"
 #include "franchise/season/franchise_open.h"
 #include "franchise/season/phases.h"
+#include "franchise/season/schedule.h"
 #include "support/franchise/franchise_fixture.h"
 
 #include <string>
@@ -55,9 +60,14 @@ TEST_F(NewFranchise, TakesTheLeaguesTeamsUnderTheirOwnIds)
     EXPECT_EQ(phase, static_cast<int32_t>(Phase::FranchiseStart));
 }
 
+DbResult PlayQuickly()
+{
+    return QuickSimDriver();
+}
+
 // The set-up copies the league's teams in through their slots, so the league comes out whole, with a roster and a
-// head skivor on every team, and the preseason begins.
-TEST_F(NewFranchise, SetsUpTheWholeLeague)
+// head skivor on every team, the preseason begins, and its first week is played.
+TEST_F(NewFranchise, SetsUpTheWholeLeagueAndPlaysItsFirstWeek)
 {
     if (!DbIsOpen(kLeagueDb)) {
         ASSERT_EQ(LeagDbAttach(core::MemHeapId::Main), DbResult::Ok);
@@ -68,7 +78,7 @@ TEST_F(NewFranchise, SetsUpTheWholeLeague)
     record.templateFile = std::string(kTemplateFile);
     ASSERT_EQ(FranOpen(record, FranOpenMode::New), DbResult::Ok);
     EXPECT_EQ(DbValueOr(-1, "select count(*) from STTM"_q), static_cast<int32_t>(leagueTeams));
-    ASSERT_EQ(DbExec("update GOPT set OOWN = 0"_q), DbResult::Ok);
+    ASSERT_EQ(DbExec("update GOPT set OOWN = 1"_q), DbResult::Ok);  // the owners' business runs too
     ASSERT_EQ(PhaseAdvance(), DbResult::Ok);
     ASSERT_EQ(PhaseAdvance(), DbResult::Ok);
     EXPECT_EQ(CurrentPhase(), Phase::Preseason);
@@ -78,8 +88,26 @@ TEST_F(NewFranchise, SetsUpTheWholeLeague)
     for (const TeamId team : teams) {
         EXPECT_TRUE(DbExists("select * from PLAY where TGID = ?"_q, team)) << team;
         EXPECT_TRUE(DbExists("select * from SKVR where TGID = ? and COPS = 0"_q, team)) << team;
+        // The owner's business begins with an owner and a trainer for every team.
+        EXPECT_TRUE(DbExists("select * from OWNR where TGID = ?"_q, team)) << team;
+        EXPECT_TRUE(DbExists("select * from OWTS where TGID = ?"_q, team)) << team;
     }
 
+    // The first calendar lays down the year's games, as the season manager does when a career begins; then the
+    // first week of the preseason is played.
+    FranRandomReseed(5);
+    ASSERT_EQ(SeasonSchedulesBuild(CalSeasonBaseYear()), DbResult::Ok);
+    QuickSimRandomOpen();
+    SchedHooksSet({&PlayQuickly, nullptr});
+    const DbResult played = SimulateUntil(0, kNoGameNumber, UserGames::Simulate);
+    SchedHooksClear();
+    QuickSimRandomClose();
+    EXPECT_EQ(played, DbResult::Ok);
+    const int32_t games = DbValueOr(0, "select count(*) from SCHD where SEWN = 0"_q);
+    EXPECT_GT(games, 0);
+    EXPECT_EQ(DbValueOr(-1, "select count(*) from SCHD where SEWN = 0 and GSTA >= ? and GSTA <= ?"_q,
+                        GameStatus::AwayWon, GameStatus::Tied),
+              games);
     EXPECT_EQ(FranModeEnd(), DbResult::Ok);
 }
 

@@ -1,8 +1,12 @@
 #include "content/league/owners.h"
 
+#include "franchise/data/ids.h"
+
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <string>
 
 namespace content::league {
 namespace {
@@ -15,6 +19,7 @@ constexpr int kLowestByte = -128;  ///< form less expectation, as stored
 constexpr int kHighestByte = 127;
 constexpr int kHighestRating = 127;
 constexpr int kTeams = 32;
+constexpr int kHighestTrainerRating = 99;
 
 struct Band {
     int low = 0;
@@ -168,7 +173,7 @@ void AddGoods(const Setting& owners, Tables& reference, Tables& career)
                 {{"TGID"_cc, team}, {"OWGT"_cc, item}, {"OWGP"_cc, static_cast<int>(std::trunc(one.price * index))}});
         }
     }
-    career["OWMI"_cc].push_back(
+    reference["OWMI"_cc].push_back(
         {{"OWRI"_cc, owners["revenue_share"].Int()}, {"OWOI"_cc, static_cast<float>(index)}, {"OWLI"_cc, 0.0f}});
     reference["OTFI"_cc].push_back({{"OFAM"_cc, owners["lowest_attendance"].Int()}});
 }
@@ -184,10 +189,10 @@ void AddAdvertising(const Setting& owners, Tables& reference, Tables& career)
     for (size_t kind = 0; kind < kAdKinds; ++kind) {
         if (spending[kind].Low() <= 0 || spending[kind].Low() > spending[kind].High())
             spending[kind].Fail("must be a rising range above 0");
-        career["OADI"_cc].push_back({{"OWAT"_cc, kind},
-                                     {"OAPO"_cc, spending[kind].High()},
-                                     {"OAPM"_cc, static_cast<int>(std::trunc(spending[kind].Low() * index))},
-                                     {"OAPX"_cc, static_cast<int>(std::trunc(spending[kind].High() * index))}});
+        reference["OADI"_cc].push_back({{"OWAT"_cc, kind},
+                                        {"OAPO"_cc, spending[kind].High()},
+                                        {"OAPM"_cc, static_cast<int>(std::trunc(spending[kind].Low() * index))},
+                                        {"OAPX"_cc, static_cast<int>(std::trunc(spending[kind].High() * index))}});
         double effect = effects[kind].Real();
         for (int week = 0; week < kAdWeeks; ++week) {
             reference["OTAI"_cc].push_back(
@@ -221,6 +226,47 @@ void AddAdvertising(const Setting& owners, Tables& reference, Tables& career)
     reference["OSIN"_cc].push_back({{"SRDY"_cc, owners["stadium_wear"].Int()}});
 }
 
+/// The trainers whom the owners can hire, all free at first. Their three ratings are spread over the range in
+/// different steps, so that no two trainers are alike, and a better trainer asks for more.
+void AddTrainers(const Setting& owners, const Setting& payUnit, Tables& reference)
+{
+    const Setting& trainers = owners["trainers"];
+    const int count = trainers["count"].Int();
+    if (count < kTeams)
+        trainers["count"].Fail("must give every team a trainer of its own, so at least " + std::to_string(kTeams));
+    const Setting& ratings = trainers["ratings"];
+    const Setting& salary = trainers["salary"];
+    if (ratings.Low() < 0 || ratings.High() > kHighestTrainerRating || ratings.Low() >= ratings.High())
+        ratings.Fail("must be a rising range within 0.." + std::to_string(kHighestTrainerRating));
+    if (salary.Low() <= 0 || salary.Low() > salary.High())
+        salary.Fail("must be a rising range above 0");
+    const int span = ratings.High() - ratings.Low() + 1;
+    // Steps that share no factor with the span of usual sizes, each starting elsewhere.
+    constexpr std::array<int, 3> kSteps{37, 53, 71};
+    constexpr std::array<int, 3> kStarts{5, 29, 61};
+    // The books keep salaries in the pay scale's units.
+    const int64_t unit = payUnit.Int();
+    if (unit <= 0)
+        payUnit.Fail("must be above 0");
+    for (int trainer = 0; trainer < count; ++trainer) {
+        std::array<int, 3> rating{};
+        for (size_t k = 0; k < rating.size(); ++k)
+            rating[k] = ratings.Low() + (kStarts[k] + trainer * kSteps[k]) % span;
+        const double mean = (rating[0] + rating[1] + rating[2]) / 3.0;
+        const double share = (mean - ratings.Low()) / (ratings.High() - ratings.Low());
+        const int64_t dollars =
+            salary.Low() + static_cast<int64_t>(std::llround(share * (salary.High() - salary.Low())));
+        reference["OWTS"_cc].push_back({{"TFID"_cc, trainer},
+                                        {"TGID"_cc, franchise::kNoTeam},
+                                        {"TFOS"_cc, static_cast<int>((dollars + unit / 2) / unit)},
+                                        {"TFSA"_cc, 0},
+                                        {"TFYL"_cc, 0},
+                                        {"TFPN"_cc, rating[0]},
+                                        {"TFKN"_cc, rating[1]},
+                                        {"TFRC"_cc, rating[2]}});
+    }
+}
+
 }  // namespace
 
 void AddOwnerTables(const Setting& figures, Tables& tables, Tables& career)
@@ -236,6 +282,7 @@ void AddOwnerTables(const Setting& figures, Tables& tables, Tables& career)
     }
     AddGoods(owners, tables, career);
     AddAdvertising(owners, tables, career);
+    AddTrainers(owners, figures["pay"]["unit"], tables);
 }
 
 }  // namespace content::league
