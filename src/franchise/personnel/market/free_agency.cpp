@@ -373,32 +373,58 @@ DbResult FaInfoSet(FourCc field, int32_t value)
     return DbExec("update FAIN set ? = ?"_q, field, value);
 }
 
+namespace {
+
+/// The players that a pool of that mode takes, in the order in which they enter it.
+DbResult PoolEntrants(FaMode mode, std::vector<PlayerId>& players)
+{
+    players.clear();
+    PlayerId player = kNoPlayer;
+    DbScan freeAgents("select PGID into ? from PLAY where TGID = ?"_q, &player, kFreeAgentTeam);
+    while (freeAgents.Next())
+        players.push_back(player);
+    DB_TRY(freeAgents.Result());
+    if (mode == FaMode::Late) {
+        DbScan undrafted("select PGID into ? from PLAY where PPTI = ? and PYRP = 0 and TGID > ?"_q, &player,
+                         kDraftPoolTeam, kLastLeagueTeam);
+        while (undrafted.Next())
+            if (std::ranges::find(players, player) == players.end())
+                players.push_back(player);
+        DB_TRY(undrafted.Result());
+    }
+    return DbResult::Ok;
+}
+
+}  // namespace
+
 DbResult FaBuildPool(FaMode mode, FaPoolOptions options)
 {
     DB_TRY(FaInfoSet("STPE"_cc, static_cast<int32_t>(mode)));
     DB_TRY(DbExec("delete from FAPL"_q));
     DB_TRY(FaActivate());
     std::vector<PlayerId> players;
-    {
-        PlayerId player = kNoPlayer;
-        DbScan freeAgents("select PGID into ? from PLAY where TGID = ?"_q, &player, kFreeAgentTeam);
-        while (freeAgents.Next())
-            players.push_back(player);
-        DB_TRY(freeAgents.Result());
-        if (mode == FaMode::Late) {
-            DbScan undrafted("select PGID into ? from PLAY where PPTI = ? and PYRP = 0 and TGID > ?"_q, &player,
-                             kDraftPoolTeam, kLastLeagueTeam);
-            while (undrafted.Next())
-                if (std::ranges::find(players, player) == players.end())
-                    players.push_back(player);
-            DB_TRY(undrafted.Result());
-        }
-    }
+    DB_TRY(PoolEntrants(mode, players));
     // The asks depend on the one-season flag, so it holds from the first row on.
     State().options = options;
     const SalaryTiersHold tiers;
     for (const PlayerId player : players)
         DB_TRY(FaPoolAdd(player));
+    ProgressPump();
+    return DbResult::Ok;
+}
+
+DbResult FaBuildUnreadPool(FaMode mode, FaPoolOptions options)
+{
+    DB_TRY(FaInfoSet("STPE"_cc, static_cast<int32_t>(mode)));
+    DB_TRY(DbExec("delete from FAPL"_q));
+    State().mode = mode;
+    DB_TRY(ClearTeamsDone());
+    std::vector<PlayerId> players;
+    DB_TRY(PoolEntrants(mode, players));
+    State().options = options;
+    // Each row would have drawn its holding days; the stream goes on as if it had.
+    for (size_t i = 0; i < players.size(); ++i)
+        static_cast<void>(FranRandom(kFirstHoldingDays, kHoldingDaysEnd));
     ProgressPump();
     return DbResult::Ok;
 }

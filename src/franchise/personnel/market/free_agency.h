@@ -43,6 +43,10 @@ DbResult FaInfoSet(FourCc field, int32_t value);
 // The pool, which is also built outside a period to fill rosters.
 
 DbResult FaBuildPool(FaMode mode, FaPoolOptions options);
+/// Leaves what FaBuildPool then FaCleanup would leave, for a pool that nothing reads before it is cleaned up: the
+/// period's mode and the teams' done marks are written and the franchise stream takes every draw of a full build,
+/// but no player's ask is worked out and no row is kept. FaCleanup follows it as it follows a full build.
+DbResult FaBuildUnreadPool(FaMode mode, FaPoolOptions options);
 DbResult FaActivate();
 /// Deactivates and empties the pool.
 DbResult FaCleanup();

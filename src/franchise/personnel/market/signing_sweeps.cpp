@@ -38,11 +38,14 @@ DbResult HookCall(PlayerId player, TeamId team, SweepEvent event)
     return Hook() ? Hook()(player, team, event) : DbResult::Ok;
 }
 
+/// Whether anything lists the pool between its building and its cleaning up.
+enum class PoolUse : uint8_t { Listed, Unread };
+
 /// Builds the pool as a sweep needs it, and leaves it as it found it. A running period's pool, with its offers,
 /// is used as it stands.
 class PoolForSweep {
 public:
-    explicit PoolForSweep(FaPoolOptions wanted) : wanted_(wanted) {}
+    PoolForSweep(FaPoolOptions wanted, PoolUse use) : wanted_(wanted), use_(use) {}
     PoolForSweep(const PoolForSweep&) = delete;
     PoolForSweep& operator=(const PoolForSweep&) = delete;
 
@@ -58,6 +61,10 @@ public:
             DB_TRY(FaCleanup());
         }
         built_ = true;
+        // A sweep with no team to serve reads nothing, and a full pool would cost an ask for every free agent
+        // before every game.
+        if (use_ == PoolUse::Unread)
+            return FaBuildUnreadPool(FaMode::OneDay, wanted_);
         return FaBuildPool(FaMode::OneDay, wanted_);
     }
 
@@ -75,6 +82,7 @@ public:
 
 private:
     FaPoolOptions wanted_;
+    PoolUse use_;
     std::optional<FaPoolOptions> saved_;
     FaMode savedMode_ = FaMode::OneDay;
     bool built_ = false;
@@ -230,13 +238,20 @@ DbResult SweepRulesRead(SweepRules& rules)
 }
 
 /// Runs the passes with the pool prepared, and leaves the pool as it was whatever happens.
+template <class Team>
+PoolUse UseOf(const std::vector<Team>& teams)
+{
+    return teams.empty() ? PoolUse::Unread : PoolUse::Listed;
+}
+
 template <class Passes>
-DbResult WithPool(FaPoolOptions options, Passes passes)
+DbResult WithPool(FaPoolOptions options, PoolUse use, Passes passes)
 {
     DB_TRY(HookCall(kNoPlayer, kNoTeam, SweepEvent::Started));
     // The pool is listed and relisted many times over; the pay scales stand still meanwhile.
     const SalaryTiersHold tiers;
-    PoolForSweep pool(options);
+    // A hook may look at the pool, so only a sweep without teams and without a hook leaves it unread.
+    PoolForSweep pool(options, Hook() ? PoolUse::Listed : use);
     DbResult result = pool.Prepare();
     if (result == DbResult::Ok)
         result = passes();
@@ -335,7 +350,8 @@ DbResult CpuFreeAgentSweep(std::span<const TeamId> list, RosterMeasure measure)
     SweepRules rules;
     rules.measure = measure;
     DB_TRY(SweepRulesRead(rules));
-    return WithPool({.weighByPosition = true, .oneSeason = true}, [&] { return SweepPasses(teams, rules); });
+    return WithPool({.weighByPosition = true, .oneSeason = true}, UseOf(teams),
+                    [&] { return SweepPasses(teams, rules); });
 }
 
 DbResult CpuFreeAgentSweepBoth(std::span<const TeamId> teams)
@@ -350,7 +366,7 @@ DbResult CpuUpgradeSignings()
     const auto weakRank = static_cast<int32_t>(teams.size()) * kWeakRankPercent / kPercent;
     SweepRules rules;
     DB_TRY(SweepRulesRead(rules));
-    return WithPool({.weighByPosition = false, .oneSeason = true}, [&]() -> DbResult {
+    return WithPool({.weighByPosition = false, .oneSeason = true}, UseOf(teams), [&]() -> DbResult {
         while (!teams.empty()) {
             const auto count = static_cast<int32_t>(teams.size());
             for (int32_t i = 0; i < count; ++i)
