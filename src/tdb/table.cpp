@@ -224,6 +224,21 @@ uint8_t DbTable::Find(uint32_t field) const
 {
     if (field < kFirstFieldCode)
         return field < columns.size() ? static_cast<uint8_t>(field) : kNoColumn;
+    // Statements name the same few columns over and over: a hash of the four letters finds most at once.
+    constexpr uint32_t kSpread = 0x9E3779B1u;
+    constexpr int kHashShift = 26;
+    // Each entry holds its column's position plus one, so that an empty entry answers for no code.
+    uint8_t& recent = foundColumns[(field * kSpread) >> kHashShift];
+    if (recent != 0 && recent - 1u < columns.size() && columns[recent - 1u].code == field)
+        return static_cast<uint8_t>(recent - 1u);
+    const uint8_t found = Search(field);
+    if (found != kNoColumn)
+        recent = static_cast<uint8_t>(found + 1u);
+    return found;
+}
+
+uint8_t DbTable::Search(uint32_t field) const
+{
     auto first = columns.begin();
     if (first != columns.end() && first->code == 0xFFFF)
         ++first;

@@ -1,6 +1,7 @@
 // Single values and value lists.
 #include "tdb/value.h"
 
+#include <bit>
 #include <cstdio>
 
 namespace tdb {
@@ -8,6 +9,16 @@ namespace tdb {
 namespace {
 
 const DbValue kZero;
+
+/// A list this short is searched from the front; one this long can't be indexed by 16-bit positions.
+constexpr size_t kShortList = 12;
+constexpr size_t kLongestIndexed = 0x7FFF;
+
+size_t Hash(FourCc code, size_t size)
+{
+    constexpr uint32_t kSpread = 0x9E3779B1u;
+    return (static_cast<uint32_t>(code) * kSpread >> 8) & (size - 1);
+}
 
 }  // namespace
 
@@ -51,31 +62,55 @@ std::string ToString(const DbValue& value)
     }
 }
 
-void DbValueList::Set(FourCc field, DbValue value)
+size_t DbValueList::FirstOf(FourCc field) const
 {
-    for (DbValueEntry& entry : entries_) {
-        if (entry.field.code == field) {
-            entry.value = std::move(value);
-            return;
+    const size_t count = entries_.size();
+    if (count < kShortList || count > kLongestIndexed) {
+        for (size_t i = 0; i < count; ++i)
+            if (entries_[i].field.code == field)
+                return i;
+        return count;
+    }
+    if (byCode_.empty()) {
+        byCode_.assign(std::bit_ceil(count * 2), 0);
+        // Later entries of a code stay out, so that its first one answers.
+        for (size_t i = 0; i < count; ++i) {
+            for (size_t probe = Hash(entries_[i].field.code, byCode_.size());; probe = (probe + 1) % byCode_.size()) {
+                if (byCode_[probe] == 0) {
+                    byCode_[probe] = static_cast<uint16_t>(i + 1);
+                    break;
+                }
+                if (entries_[byCode_[probe] - 1u].field.code == entries_[i].field.code)
+                    break;
+            }
         }
     }
+    for (size_t probe = Hash(field, byCode_.size()); byCode_[probe] != 0; probe = (probe + 1) % byCode_.size())
+        if (entries_[byCode_[probe] - 1u].field.code == field)
+            return byCode_[probe] - 1u;
+    return count;
+}
+
+void DbValueList::Set(FourCc field, DbValue value)
+{
+    const size_t position = FirstOf(field);
+    if (position < entries_.size()) {
+        entries_[position].value = std::move(value);
+        return;
+    }
     entries_.emplace_back(field, std::move(value));
+    byCode_.clear();
 }
 
 bool DbValueList::Has(FourCc field) const
 {
-    for (const DbValueEntry& entry : entries_)
-        if (entry.field.code == field)
-            return true;
-    return false;
+    return FirstOf(field) < entries_.size();
 }
 
 const DbValue& DbValueList::Value(FourCc field) const
 {
-    for (const DbValueEntry& entry : entries_)
-        if (entry.field.code == field)
-            return entry.value;
-    return kZero;
+    const size_t position = FirstOf(field);
+    return position < entries_.size() ? entries_[position].value : kZero;
 }
 
 }  // namespace tdb

@@ -147,8 +147,16 @@ public:
     DbValueList(std::initializer_list<DbValueEntry> entries) : entries_(entries) {}
     explicit DbValueList(std::span<const FourCc> fields) : entries_(fields.begin(), fields.end()) {}
 
-    void Add(DbField field, DbValue value = {}) { entries_.emplace_back(field, std::move(value)); }
-    void Add(std::span<const FourCc> fields) { entries_.insert(entries_.end(), fields.begin(), fields.end()); }
+    void Add(DbField field, DbValue value = {})
+    {
+        entries_.emplace_back(field, std::move(value));
+        byCode_.clear();
+    }
+    void Add(std::span<const FourCc> fields)
+    {
+        entries_.insert(entries_.end(), fields.begin(), fields.end());
+        byCode_.clear();
+    }
     /// Changes the entry of that code, or adds one.
     void Set(FourCc field, DbValue value);
 
@@ -167,13 +175,20 @@ public:
     [[nodiscard]] const DbValue& operator[](size_t position) const { return entries_[position].value; }
     [[nodiscard]] size_t size() const { return entries_.size(); }
     [[nodiscard]] bool empty() const { return entries_.empty(); }
+    /// For the values: an entry keeps the code that it was added with.
     [[nodiscard]] auto begin() { return entries_.begin(); }
     [[nodiscard]] auto end() { return entries_.end(); }
     [[nodiscard]] auto begin() const { return entries_.begin(); }
     [[nodiscard]] auto end() const { return entries_.end(); }
 
 private:
+    /// The position of the first entry of that code, or entries_.size().
+    [[nodiscard]] size_t FirstOf(FourCc field) const;
+
     std::vector<DbValueEntry> entries_;
+    /// For a long list, read by code many times over: the first position of each code plus one, open addressed by
+    /// a hash of the code. Made on demand and dropped whenever the entries may change.
+    mutable std::vector<uint16_t> byCode_;
 };
 
 }  // namespace tdb

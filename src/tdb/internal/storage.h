@@ -158,6 +158,8 @@ public:
     /// The column's position, or kNoColumn. Codes below 255 are positions already.
     [[nodiscard]] uint8_t Find(uint32_t code) const;
     [[nodiscard]] uint8_t Find(FourCc code) const { return Find(static_cast<uint32_t>(code)); }
+    /// Find without the memory of recent answers.
+    [[nodiscard]] uint8_t Search(uint32_t code) const;
     [[nodiscard]] bool IsPacked() const { return (flags & kTablePackedAny) != 0; }
     [[nodiscard]] bool HasCallbacks() const { return callbackCount > 0; }
 
@@ -173,8 +175,11 @@ public:
     uint16_t freeHead = kNoSlot;
     uint64_t rowMoves = 0;          ///< rows came or went: the row numbers of a slot-order walk may have changed
     std::vector<DbColumn> columns;  ///< ascending field code
-    uint8_t* records = nullptr;     ///< capacity x width bytes, from the database's heap
-    std::vector<uint8_t> texts;     ///< the packed text block
+    /// Recent answers of Find by a hash of the code, each a position plus one. An answer stands only while its
+    /// column still has that code, so changes to the columns need not clear it.
+    mutable std::array<uint8_t, 64> foundColumns{};
+    uint8_t* records = nullptr;                     ///< capacity x width bytes, from the database's heap
+    std::vector<uint8_t> texts;                     ///< the packed text block
     std::vector<std::unique_ptr<DbIndex>> indexes;  ///< creation and load order
     std::array<DbRowCallback, 4> callbacks{};
     int32_t callbackCount = 0;

@@ -2,7 +2,9 @@
 
 #include "franchise/data/on_demand.h"
 
+#include <map>
 #include <string>
+#include <vector>
 
 namespace franchise {
 namespace {
@@ -60,10 +62,9 @@ std::optional<ProgressionRange> RangeOf(const TableRow& ranges, int32_t state)
     return ProgressionRange{fields.Int("PSMN"_cc), fields.Int("PSMX"_cc), fields.Int("PPMN"_cc), fields.Int("PSPX"_cc)};
 }
 
-/// Reads a whole table of the progression file into a byte array by the index of each row's values.
-template <class Byte, class Index>
-DbResult ReadWhole(FourCc table, std::span<const FourCc> keys, std::span<const FourCc> values, Index index,
-                   std::vector<Byte>& bytes)
+template <class Index>
+DbResult ReadFromTable(FourCc table, std::span<const FourCc> keys, std::span<const FourCc> values, Index index,
+                       std::vector<int8_t>& bytes)
 {
     const OnDemandTable loaded(table, DataFile::Progression);
     DB_TRY(loaded.Result());
@@ -78,10 +79,62 @@ DbResult ReadWhole(FourCc table, std::span<const FourCc> keys, std::span<const F
         for (size_t i = 0; i < values.size(); ++i) {
             const std::optional<size_t> at = values[i] == FourCc::None ? std::nullopt : index(fields, i);
             if (at && *at < bytes.size())
-                bytes[*at] = static_cast<Byte>(fields.Int(values[i]));
+                bytes[*at] = static_cast<int8_t>(fields.Int(values[i]));
         }
     }
     return rows.Result();
+}
+
+/// Byte arrays read from the progression file, by the file, the table and the fields that were read. Development
+/// reads its tables again for every game; the file does not change while it is registered.
+struct ProgressionCache {
+    std::string file;
+    std::map<std::vector<FourCc>, std::vector<int8_t>> arrays;
+};
+
+ProgressionCache& Cache()
+{
+    static ProgressionCache cache;
+    return cache;
+}
+
+/// The array read before from the file, if there is one, and where a new one goes.
+std::vector<int8_t>* CachedArray(FourCc table, std::span<const FourCc> keys, std::span<const FourCc> values,
+                                 bool& found)
+{
+    ProgressionCache& cache = Cache();
+    const std::string& file = DbDataFileName(DataFile::Progression);
+    if (cache.file != file) {
+        cache.arrays.clear();
+        cache.file = file;
+    }
+    std::vector<FourCc> key{table};
+    key.insert(key.end(), keys.begin(), keys.end());
+    key.insert(key.end(), values.begin(), values.end());
+    const auto [entry, added] = cache.arrays.try_emplace(std::move(key));
+    found = !added;
+    return &entry->second;
+}
+
+/// Reads a whole table of the progression file into a byte array by the index of each row's values.
+template <class Index>
+DbResult ReadWhole(FourCc table, std::span<const FourCc> keys, std::span<const FourCc> values, Index index,
+                   std::vector<int8_t>& bytes)
+{
+    // A table that the database holds already may have been changed there, and is read as it stands.
+    std::vector<int8_t>* cached = nullptr;
+    if (!tdb::DbTableExists(table)) {
+        bool found = false;
+        cached = CachedArray(table, keys, values, found);
+        if (found && cached->size() == bytes.size()) {
+            bytes = *cached;
+            return DbResult::Ok;
+        }
+    }
+    DB_TRY(ReadFromTable(table, keys, values, index, bytes));
+    if (cached != nullptr)
+        *cached = bytes;
+    return DbResult::Ok;
 }
 
 }  // namespace

@@ -7,6 +7,9 @@
 #include "franchise/records/roster/roster_counts.h"
 #include "franchise/season/fran_random.h"
 
+#include <optional>
+#include <unordered_map>
+
 namespace franchise {
 namespace {
 
@@ -56,11 +59,30 @@ DbResult Tally(TeamId team, PositionTally& tally)
     return DbResult::Ok;
 }
 
-DbResult Drafting(PlayerId player, TeamId& drafter, int32_t& pick)
+struct Drafting {
+    TeamId drafter = kNoTeam;
+    int32_t pick = 0;
+};
+/// The draft pool's players by id: the pool stands still while a team chooses, and every scan asks about every
+/// free agent.
+using DraftingOf = std::unordered_map<PlayerId, Drafting>;
+
+DbResult DraftingRead(DraftingOf& drafting)
 {
-    drafter = kNoTeam;
-    pick = 0;
-    return AllowNoRow(DbExec("select DRTM into ?, DPNM into ? from DRPL where PGID = ?"_q, &drafter, &pick, player));
+    drafting.clear();
+    PlayerId player = kNoPlayer;
+    Drafting row;
+    DbScan rows("select PGID into ?, DRTM into ?, DPNM into ? from DRPL"_q, &player, &row.drafter, &row.pick);
+    // A player listed twice answers with his first row.
+    while (rows.Next())
+        drafting.emplace(player, row);
+    return rows.Result();
+}
+
+Drafting DraftingFor(const DraftingOf& drafting, PlayerId player)
+{
+    const auto found = drafting.find(player);
+    return found != drafting.end() ? found->second : Drafting{};
 }
 
 /// Whether the player's current bidder keeps him from being chased.
@@ -83,10 +105,8 @@ DbResult OutbidsHolder(TeamId team, const FreeAgent& agent, int32_t score, bool&
     return DbResult::Ok;
 }
 
-}  // namespace
-
-DbResult FaCpuScan(RosterPositionMask& positions, TeamId team, FaAttempt attempt, std::span<const FreeAgent> listing,
-                   FaChoice& choice)
+DbResult Scan(RosterPositionMask& positions, TeamId team, FaAttempt attempt, std::span<const FreeAgent> listing,
+              const DraftingOf& drafting, FaChoice& choice)
 {
     choice = {attempt, kNoPlayer, 0};
     const int32_t teams = std::max(LeagueTeamCount(), 1);
@@ -94,9 +114,7 @@ DbResult FaCpuScan(RosterPositionMask& positions, TeamId team, FaAttempt attempt
     if (attempt == FaAttempt::WeakUpgrade)
         DB_TRY(TeamRosterPositionStrength(team, StarterRules{}, strength));
     for (const FreeAgent& agent : listing) {
-        TeamId drafter = kNoTeam;
-        int32_t pick = 0;
-        DB_TRY(Drafting(agent.player, drafter, pick));
+        const auto [drafter, pick] = DraftingFor(drafting, agent.player);
         if (attempt == FaAttempt::OwnDraftPick && (drafter != team || pick / teams > kLastChasedRound))
             continue;
         if (agent.bidder == team || (drafter != kNoTeam && drafter != team))
@@ -128,6 +146,17 @@ DbResult FaCpuScan(RosterPositionMask& positions, TeamId team, FaAttempt attempt
         return DbResult::Ok;
     }
     return DbResult::Ok;
+}
+
+}  // namespace
+
+DbResult FaCpuScan(RosterPositionMask& positions, TeamId team, FaAttempt attempt, std::span<const FreeAgent> listing,
+                   FaChoice& choice)
+{
+    choice = {attempt, kNoPlayer, 0};
+    DraftingOf drafting;
+    DB_TRY(AllowNoRow(DraftingRead(drafting)));
+    return Scan(positions, team, attempt, listing, drafting, choice);
 }
 
 DbResult FaCpuChoose(TeamId team, int32_t threshold, std::span<const FreeAgent> listing, FaChoice& choice)
@@ -167,11 +196,20 @@ DbResult FaCpuChoose(TeamId team, int32_t threshold, std::span<const FreeAgent> 
         Attempt{FaAttempt::Short, belowNeed, true},
         Attempt{FaAttempt::Short, belowNeedUnplanned, true},
     };
+    std::optional<DraftingOf> drafting;
     for (const Attempt& a : attempts) {
         if (!a.wanted)
             continue;
         RosterPositionMask positions = a.positions;
-        const DbResult scanned = FaCpuScan(positions, team, a.attempt, listing, choice);
+        if (!drafting) {
+            drafting.emplace();
+            const DbResult read = AllowNoRow(DraftingRead(*drafting));
+            if (read != DbResult::Ok) {
+                choice = {};
+                return read;
+            }
+        }
+        const DbResult scanned = Scan(positions, team, a.attempt, listing, *drafting, choice);
         if (scanned != DbResult::Ok) {
             choice = {};
             return scanned;

@@ -154,44 +154,44 @@ DbResult ListingValue(TeamId team, PlayerId player, Position position, RosterPos
     return DbResult::Ok;
 }
 
+/// One pass over the pool, row by row in the order of the table, as one statement rather than a read and a write for
+/// each player.
 DbResult ListingValuesWrite(TeamId team)
 {
-    struct Row {
-        PlayerId player;
-        Position position;
-        RosterPosition roster;
-        int32_t overall;
-        int32_t round;
-    };
-    std::vector<Row> rows;
-    {
-        Row row{};
-        DbScan pool("select PGID into ?, PPOS into ?, PDRP into ?, POVR into ?, PDRO into ? from FAPL where PFIG = 0"_q,
-                    &row.player, &row.position, &row.roster, &row.overall, &row.round);
-        while (pool.Next())
-            rows.push_back(row);
-        DB_TRY(pool.Result());
-    }
-    for (const Row& row : rows) {
-        int32_t value = 0;
-        DB_TRY(ListingValue(team, row.player, row.position, row.roster, row.overall, row.round, value));
-        DB_TRY(DbExec("update FAPL set PWRA = ? where PGID = ?"_q, value, row.player));
-    }
-    return DbResult::Ok;
+    const DbValueList fields{"PGID"_cc, "PPOS"_cc, "PDRP"_cc, "POVR"_cc, "PDRO"_cc, "PWRA"_cc};
+    DbResult failure = DbResult::Ok;
+    const DbResult updated =
+        AllowNoRow(DbUpdateByCallback("FAPL"_cc, DbCol("PFIG"_cc) == 0, fields, [&](DbValueList& row) {
+            if (failure != DbResult::Ok)
+                return false;
+            int32_t value = 0;
+            failure = ListingValue(team, row.Int("PGID"_cc), static_cast<Position>(row.Int("PPOS"_cc)),
+                                   static_cast<RosterPosition>(row.Int("PDRP"_cc)), row.Int("POVR"_cc),
+                                   row.Int("PDRO"_cc), value);
+            if (failure != DbResult::Ok)
+                return false;
+            row.Set("PWRA"_cc, value);
+            return true;
+        }));
+    return FirstFailure(failure, updated);
 }
 
-FreeAgent FreeAgentOf(DbScan& rows)
+/// The pool fields that a listing shows.
+constexpr std::array kListedFields{"PGID"_cc, "PPOS"_cc, "PDRP"_cc, "POVR"_cc, "PESA"_cc, "PEBO"_cc, "PECL"_cc,
+                                   "PECS"_cc, "FABD"_cc, "PTSA"_cc, "PSBO"_cc, "PCON"_cc, "SIPI"_cc};
+
+FreeAgent FreeAgentOf(const DbValueList& row)
 {
     FreeAgent agent;
-    agent.player = rows.Int("PGID"_cc);
-    agent.position = static_cast<Position>(rows.Int("PPOS"_cc));
-    agent.rosterPosition = static_cast<RosterPosition>(rows.Int("PDRP"_cc));
-    agent.overall = rows.Int("POVR"_cc);
-    agent.ask = {rows.Int("PESA"_cc), rows.Int("PEBO"_cc), rows.Int("PECL"_cc)};
-    agent.askCapFigure = rows.Int("PECS"_cc);
-    agent.bidder = rows.Int("FABD"_cc);
-    agent.offer = {rows.Int("PTSA"_cc), rows.Int("PSBO"_cc), rows.Int("PCON"_cc)};
-    agent.offerScore = rows.Int("SIPI"_cc);
+    agent.player = row.Int("PGID"_cc);
+    agent.position = static_cast<Position>(row.Int("PPOS"_cc));
+    agent.rosterPosition = static_cast<RosterPosition>(row.Int("PDRP"_cc));
+    agent.overall = row.Int("POVR"_cc);
+    agent.ask = {row.Int("PESA"_cc), row.Int("PEBO"_cc), row.Int("PECL"_cc)};
+    agent.askCapFigure = row.Int("PECS"_cc);
+    agent.bidder = row.Int("FABD"_cc);
+    agent.offer = {row.Int("PTSA"_cc), row.Int("PSBO"_cc), row.Int("PCON"_cc)};
+    agent.offerScore = row.Int("SIPI"_cc);
     return agent;
 }
 
@@ -517,8 +517,11 @@ DbResult FaListingOpen(TeamId team, std::optional<DbOrderKey> key, std::vector<F
         order.push_back(*key);
     order.push_back({"PWRA"_cc, DbDirection::Descending});
     DbScan rows("FAPL"_cc, DbCol("PFIG"_cc) == 0, order);
-    while (rows.Next())
-        listing.push_back(FreeAgentOf(rows));
+    DbValueList fields(kListedFields);
+    while (rows.Next()) {
+        DB_TRY(rows.Read(fields));
+        listing.push_back(FreeAgentOf(fields));
+    }
     return rows.Result();
 }
 
