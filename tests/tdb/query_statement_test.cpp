@@ -255,6 +255,42 @@ TEST_F(QueryStatements, RowCallbacksRunStatementsInsideAnUpdate)
     EXPECT_EQ(DbValueOr(0u, "select PAGE from PLAY where PGID = 1"_q), 22u);
 }
 
+TEST_F(QueryStatements, EditorsHandingRowsBackUnchangedWriteNothingButCutNumbersAreReported)
+{
+    std::vector<DbFaultReport> reports;
+    DbSetStrictMode([&](const DbFaultReport& report) { reports.push_back(report); });
+    gCallbackLog = {};
+    ASSERT_EQ(DbTableBindCallback("TEAM"_cc, &OnTeamChange), DbResult::Ok);
+    DbStatus status;
+    // The same numbers as values of other kinds change no row.
+    ASSERT_EQ(DbUpdateByCallback(
+                  "TEAM"_cc, {}, {"TWIN"_cc, "TRAT"_cc},
+                  [](DbValueList& row) {
+                      row.Set("TWIN"_cc, static_cast<uint32_t>(row.Int("TWIN"_cc)));
+                      row.Set("TRAT"_cc, static_cast<double>(row.Float("TRAT"_cc)));
+                      return true;
+                  },
+                  &status),
+              DbResult::Ok);
+    EXPECT_EQ(status.rows, 3);
+    EXPECT_TRUE(gCallbackLog.otherTable.empty());
+    EXPECT_TRUE(reports.empty());
+
+    // 300 in 8 signed bits is stored as 44, so a row that holds 44 is not changed by it, and the cut is reported.
+    ASSERT_EQ(DbExec("update TEAM set TWIN = 44 where TGID = 1"_q), DbResult::Ok);
+    gCallbackLog = {};
+    ASSERT_EQ(DbUpdateByCallback("TEAM"_cc, DbCol("TGID"_cc) == 1, {"TWIN"_cc},
+                                 [](DbValueList& row) {
+                                     row.Set("TWIN"_cc, 300);
+                                     return true;
+                                 }),
+              DbResult::Ok);
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_EQ(reports[0].fault, DbFault::ValueCut);
+    EXPECT_EQ(DbValueOr(0, "select TWIN from TEAM where TGID = 1"_q), 44);
+    EXPECT_TRUE(gCallbackLog.otherTable.empty());
+}
+
 TEST_F(QueryStatements, IndexWithAConditionHoldsOnlyItsRows)
 {
     const FourCc id = "YGIX"_cc;

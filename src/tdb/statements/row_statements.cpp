@@ -8,6 +8,7 @@
 #include "tdb/statements/statement_support.h"
 
 #include <algorithm>
+#include <bit>
 
 namespace tdb {
 
@@ -495,6 +496,27 @@ DbResult DbUpdateExpressions(const DbTableList& tables, const DbCond& where,
     return UpdateEach(join, resolved, values, false, status, compute);
 }
 
+namespace {
+
+/// Whether writing the value into that column of the row would leave the row as it is and pass every check of the
+/// write: a number that reads back as itself. Texts and byte strings are always written.
+bool WritesNothing(const DbTable& table, uint8_t position, uint16_t slot, const DbValue& value)
+{
+    const DbColumn& column = table.columns[position];
+    if (!column.IsNumber() || value.Type() == DbValueType::Text || value.Type() == DbValueType::Bytes)
+        return false;
+    const uint32_t stored = DbReadNumber(column, table.Record(slot));
+    if (column.Type() == DbValueType::Float)
+        return std::bit_cast<uint32_t>(value.Float()) == stored;
+    const int64_t number =
+        value.Type() == DbValueType::Unsigned ? static_cast<int64_t>(value.Bits()) : static_cast<int64_t>(value.Int());
+    const int64_t held = column.Type() == DbValueType::Signed ? static_cast<int64_t>(static_cast<int32_t>(stored))
+                                                              : static_cast<int64_t>(stored);
+    return number == held;
+}
+
+}  // namespace
+
 DbResult DbUpdateByCallback(const DbTableList& tables, const DbCond& where, DbValueList fields, const DbRowEditor& edit,
                             DbStatus* status)
 {
@@ -517,6 +539,16 @@ DbResult DbUpdateByCallback(const DbTableList& tables, const DbCond& where, DbVa
                 fields[i].Assign(fields[i].Type(), 0, {});
         }
         write = edit(fields);
+        // Most editors hand back most rows as they found them; such a row is left alone rather than written again.
+        if (write) {
+            write = false;
+            for (size_t i = 0; i < resolved.size() && !write; ++i) {
+                const DbTable& table = join.Table(resolved[i].table);
+                const uint16_t slot = slots[resolved[i].table];
+                write =
+                    slot != kNoSlot && table.IsLive(slot) && !WritesNothing(table, resolved[i].column, slot, fields[i]);
+            }
+        }
         return DbResult::Ok;
     };
     return UpdateEach(join, resolved, fields, false, status, compute);

@@ -3,7 +3,9 @@
 #include "franchise/data/on_demand.h"
 
 #include <map>
+#include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace franchise {
@@ -66,8 +68,6 @@ template <class Index>
 DbResult ReadFromTable(FourCc table, std::span<const FourCc> keys, std::span<const FourCc> values, Index index,
                        std::vector<int8_t>& bytes)
 {
-    const OnDemandTable loaded(table, DataFile::Progression);
-    DB_TRY(loaded.Result());
     DbValueList fields(keys);
     for (const FourCc value : values) {
         if (value != FourCc::None)
@@ -87,14 +87,23 @@ DbResult ReadFromTable(FourCc table, std::span<const FourCc> keys, std::span<con
 
 /// Byte arrays read from the progression file, by the file, the table and the fields that were read. Development
 /// reads its tables again for every game; the file does not change while it is registered.
+/// The same for the rules of a rule table and its range table, by the two tables, the position and the state.
 struct ProgressionCache {
     std::string file;
     std::map<std::vector<FourCc>, std::vector<int8_t>> arrays;
+    std::map<std::tuple<FourCc, FourCc, RosterPosition, int32_t>, std::optional<PlayerProgression>> rules;
 };
 
+/// Everything kept comes from the progression file registered now.
 ProgressionCache& Cache()
 {
     static ProgressionCache cache;
+    const std::string& file = DbDataFileName(DataFile::Progression);
+    if (cache.file != file) {
+        cache.arrays.clear();
+        cache.rules.clear();
+        cache.file = file;
+    }
     return cache;
 }
 
@@ -103,11 +112,6 @@ std::vector<int8_t>* CachedArray(FourCc table, std::span<const FourCc> keys, std
                                  bool& found)
 {
     ProgressionCache& cache = Cache();
-    const std::string& file = DbDataFileName(DataFile::Progression);
-    if (cache.file != file) {
-        cache.arrays.clear();
-        cache.file = file;
-    }
     std::vector<FourCc> key{table};
     key.insert(key.end(), keys.begin(), keys.end());
     key.insert(key.end(), values.begin(), values.end());
@@ -121,19 +125,19 @@ template <class Index>
 DbResult ReadWhole(FourCc table, std::span<const FourCc> keys, std::span<const FourCc> values, Index index,
                    std::vector<int8_t>& bytes)
 {
-    // A table that the database holds already may have been changed there, and is read as it stands.
-    std::vector<int8_t>* cached = nullptr;
-    if (!tdb::DbTableExists(table)) {
-        bool found = false;
-        cached = CachedArray(table, keys, values, found);
-        if (found && cached->size() == bytes.size()) {
-            bytes = *cached;
-            return DbResult::Ok;
-        }
+    const OnDemandTable loaded(table, DataFile::Progression);
+    DB_TRY(loaded.Result());
+    // A table that the database held already may have been changed there, and is read as it stands.
+    if (!loaded.LoadedHere())
+        return ReadFromTable(table, keys, values, index, bytes);
+    bool found = false;
+    std::vector<int8_t>* cached = CachedArray(table, keys, values, found);
+    if (found && cached->size() == bytes.size()) {
+        bytes = *cached;
+        return DbResult::Ok;
     }
     DB_TRY(ReadFromTable(table, keys, values, index, bytes));
-    if (cached != nullptr)
-        *cached = bytes;
+    *cached = bytes;
     return DbResult::Ok;
 }
 
@@ -202,6 +206,19 @@ std::optional<PlayerProgression> PpRow::Read(RosterPosition position, int32_t st
 {
     if (!IsOpen())
         return std::nullopt;
+    // Development asks the same few rules for every player of every game.
+    if (!FromFile() || !ranges_.FromFile())
+        return ReadFromTables(position, state);
+    const auto key = std::make_tuple(Table().table, ranges_.Table().table, position, state);
+    auto& rules = Cache().rules;
+    auto found = rules.find(key);
+    if (found == rules.end())
+        found = rules.emplace(key, ReadFromTables(position, state)).first;
+    return found->second;
+}
+
+std::optional<PlayerProgression> PpRow::ReadFromTables(RosterPosition position, int32_t state) const
+{
     DbValueList fields;
     for (int32_t i = 1; i <= static_cast<int32_t>(kDevelopingAttributeCount); ++i)
         fields.Add(Numbered("PP", i));

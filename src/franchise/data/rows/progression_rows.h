@@ -46,6 +46,7 @@ public:
 
 private:
     bool OpenWith(FourCc table, FourCc rangeTable);
+    [[nodiscard]] std::optional<PlayerProgression> ReadFromTables(RosterPosition position, int32_t state) const;
     TableRow ranges_;
 };
 
