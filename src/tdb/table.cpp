@@ -220,6 +220,12 @@ DbTable::~DbTable()
     DbMemFree(records);
 }
 
+uint64_t DbTableNextSerial()
+{
+    static std::atomic<uint64_t> last{0};
+    return ++last;
+}
+
 uint8_t DbTable::Find(uint32_t field) const
 {
     if (field < kFirstFieldCode)
@@ -632,6 +638,7 @@ DbResult DbTableUpdate(DbTable& table, uint16_t slot, const DbRecordEdit& edit, 
         if (!places[i].untouched && places[i].held != DbIndex::kNewPlace && !table.indexes[i]->Holds(slot))
             table.indexes[i]->AfterLeave(slot);
 
+    ++table.rowEdits;
     if (changed)
         *changed = true;
     if (table.HasCallbacks()) {

@@ -198,6 +198,15 @@ std::vector<DbFieldDesc> DbCommonFields(std::span<const DbFieldDesc> a, std::spa
     return common;
 }
 
+DbResult DbTableStampOf(DbTableId id, DbTableStamp& stamp)
+{
+    stamp = {};
+    DbTable* table = nullptr;
+    DB_TRY(DbLookupTable(id, table));
+    stamp = {table->serial, table->rowMoves + table->rowEdits};
+    return DbResult::Ok;
+}
+
 DbResult DbTableCapacity(DbTableId id, int32_t& capacity)
 {
     capacity = 0;

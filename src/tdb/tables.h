@@ -49,6 +49,17 @@ DbResult DbBuildValueList(DbTableId table, std::span<const FourCc> wanted, DbVal
 /// The fields of equal code and type, each at the greater of its two widths.
 [[nodiscard]] std::vector<DbFieldDesc> DbCommonFields(std::span<const DbFieldDesc> a, std::span<const DbFieldDesc> b);
 
+/// One state of a table's rows: it changes whenever a row comes, goes or changes, and no other table made in the
+/// program's life, nor a table made again under the same code, has it. What was read from a table holds while its
+/// stamp stays.
+struct DbTableStamp {
+    uint64_t table = 0;
+    uint64_t changes = 0;
+
+    friend bool operator==(const DbTableStamp&, const DbTableStamp&) = default;
+};
+DbResult DbTableStampOf(DbTableId table, DbTableStamp& stamp);
+
 DbResult DbTableCapacity(DbTableId table, int32_t& capacity);
 /// Grows the table to a larger capacity, keeping its rows.
 DbResult DbTableReserve(DbTableId table, int32_t capacity);

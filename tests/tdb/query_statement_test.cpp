@@ -291,6 +291,35 @@ TEST_F(QueryStatements, EditorsHandingRowsBackUnchangedWriteNothingButCutNumbers
     EXPECT_TRUE(gCallbackLog.otherTable.empty());
 }
 
+TEST_F(QueryStatements, StampsChangeWithEveryChangedRowAndNeverRepeat)
+{
+    std::vector<DbTableStamp> seen;
+    const auto stamp = [] {
+        DbTableStamp now;
+        EXPECT_EQ(DbTableStampOf("TEAM"_cc, now), DbResult::Ok);
+        return now;
+    };
+    seen.push_back(stamp());
+    EXPECT_EQ(DbCount("select * from TEAM where TWIN > 0"_q), 3);
+    ASSERT_EQ(DbExec("update TEAM set TWIN = 10 where TGID = 1"_q), DbResult::Ok);  // as it was
+    EXPECT_EQ(stamp(), seen.back());
+
+    ASSERT_EQ(DbExec("update TEAM set TWIN = 11 where TGID = 1"_q), DbResult::Ok);
+    seen.push_back(stamp());
+    ASSERT_EQ(DbExec("insert into TEAM set TGID = 9"_q), DbResult::Ok);
+    seen.push_back(stamp());
+    ASSERT_EQ(DbExec("delete from TEAM where TGID = 9"_q), DbResult::Ok);
+    seen.push_back(stamp());
+    ASSERT_EQ(DbDropTable("TEAM"_cc), DbResult::Ok);
+    ASSERT_EQ(DbCreateTable("TEAM"_cc, {{"TGID"_cc, DbValueType::Unsigned, 10}}, kTeamRows), DbResult::Ok);
+    seen.push_back(stamp());
+    for (size_t i = 0; i < seen.size(); ++i)
+        for (size_t j = i + 1; j < seen.size(); ++j)
+            EXPECT_NE(seen[i], seen[j]) << i << " " << j;
+    DbTableStamp missing;
+    EXPECT_EQ(DbTableStampOf("TEMA"_cc, missing), DbResult::NoSuchTable);
+}
+
 TEST_F(QueryStatements, IndexWithAConditionHoldsOnlyItsRows)
 {
     const FourCc id = "YGIX"_cc;

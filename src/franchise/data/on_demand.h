@@ -48,8 +48,6 @@ public:
     ~OnDemandTable();
 
     DbResult Result() const { return result_; }
-    /// Whether this object loaded the table, which then holds its file's rows as they stand there.
-    [[nodiscard]] bool LoadedHere() const { return held_; }
 
 private:
     DbTableId table_;

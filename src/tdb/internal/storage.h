@@ -142,6 +142,9 @@ void DbSetRowFilterCompiler(DbRowFilterCompiler compiler);
 [[nodiscard]] DbResult DbCompileRowFilter(const DbTable& table, const DbCond& condition, bool fromImage,
                                           std::unique_ptr<DbRowFilter>& filter);
 
+/// A number that no earlier table of the program's life has had.
+[[nodiscard]] uint64_t DbTableNextSerial();
+
 class DbTable {
 public:
     DbTable() = default;
@@ -173,7 +176,9 @@ public:
     uint16_t inUse = 0;  ///< slots ever used: slots at or above it never held a row
     uint16_t freeCount = 0;
     uint16_t freeHead = kNoSlot;
-    uint64_t rowMoves = 0;          ///< rows came or went: the row numbers of a slot-order walk may have changed
+    uint64_t rowMoves = 0;  ///< rows came or went: the row numbers of a slot-order walk may have changed
+    uint64_t rowEdits = 0;  ///< rows changed in place
+    uint64_t serial = DbTableNextSerial();
     std::vector<DbColumn> columns;  ///< ascending field code
     /// Recent answers of Find by a hash of the code, each a position plus one. An answer stands only while its
     /// column still has that code, so changes to the columns need not clear it.

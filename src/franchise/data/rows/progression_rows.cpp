@@ -1,6 +1,7 @@
 #include "franchise/data/rows/progression_rows.h"
 
 #include "franchise/data/on_demand.h"
+#include "tdb/tables.h"
 
 #include <map>
 #include <optional>
@@ -85,39 +86,27 @@ DbResult ReadFromTable(FourCc table, std::span<const FourCc> keys, std::span<con
     return rows.Result();
 }
 
-/// Byte arrays read from the progression file, by the file, the table and the fields that were read. Development
-/// reads its tables again for every game; the file does not change while it is registered.
-/// The same for the rules of a rule table and its range table, by the two tables, the position and the state.
+/// What the progression tables gave when they were read last, with the state of the tables then. Development reads
+/// the same tables and rules for every game, and a table that still has that state gives the same again.
+struct ArrayRead {
+    tdb::DbTableStamp stamp;
+    std::vector<int8_t> bytes;
+};
+struct RuleRead {
+    std::array<tdb::DbTableStamp, 2> stamps;
+    std::optional<PlayerProgression> rule;
+};
 struct ProgressionCache {
-    std::string file;
-    std::map<std::vector<FourCc>, std::vector<int8_t>> arrays;
-    std::map<std::tuple<FourCc, FourCc, RosterPosition, int32_t>, std::optional<PlayerProgression>> rules;
+    /// By the table and the fields that were read.
+    std::map<std::vector<FourCc>, ArrayRead> arrays;
+    /// By the rule table, the range table, the position and the state.
+    std::map<std::tuple<FourCc, FourCc, RosterPosition, int32_t>, RuleRead> rules;
 };
 
-/// Everything kept comes from the progression file registered now.
 ProgressionCache& Cache()
 {
     static ProgressionCache cache;
-    const std::string& file = DbDataFileName(DataFile::Progression);
-    if (cache.file != file) {
-        cache.arrays.clear();
-        cache.rules.clear();
-        cache.file = file;
-    }
     return cache;
-}
-
-/// The array read before from the file, if there is one, and where a new one goes.
-std::vector<int8_t>* CachedArray(FourCc table, std::span<const FourCc> keys, std::span<const FourCc> values,
-                                 bool& found)
-{
-    ProgressionCache& cache = Cache();
-    std::vector<FourCc> key{table};
-    key.insert(key.end(), keys.begin(), keys.end());
-    key.insert(key.end(), values.begin(), values.end());
-    const auto [entry, added] = cache.arrays.try_emplace(std::move(key));
-    found = !added;
-    return &entry->second;
 }
 
 /// Reads a whole table of the progression file into a byte array by the index of each row's values.
@@ -127,17 +116,19 @@ DbResult ReadWhole(FourCc table, std::span<const FourCc> keys, std::span<const F
 {
     const OnDemandTable loaded(table, DataFile::Progression);
     DB_TRY(loaded.Result());
-    // A table that the database held already may have been changed there, and is read as it stands.
-    if (!loaded.LoadedHere())
-        return ReadFromTable(table, keys, values, index, bytes);
-    bool found = false;
-    std::vector<int8_t>* cached = CachedArray(table, keys, values, found);
-    if (found && cached->size() == bytes.size()) {
-        bytes = *cached;
+    tdb::DbTableStamp stamp;
+    DB_TRY(tdb::DbTableStampOf(table, stamp));
+    std::vector<FourCc> key{table};
+    key.insert(key.end(), keys.begin(), keys.end());
+    key.insert(key.end(), values.begin(), values.end());
+    ArrayRead& read = Cache().arrays[std::move(key)];
+    if (read.stamp == stamp && read.bytes.size() == bytes.size()) {
+        bytes = read.bytes;
         return DbResult::Ok;
     }
+    read = {};
     DB_TRY(ReadFromTable(table, keys, values, index, bytes));
-    *cached = bytes;
+    read = {stamp, bytes};
     return DbResult::Ok;
 }
 
@@ -206,15 +197,14 @@ std::optional<PlayerProgression> PpRow::Read(RosterPosition position, int32_t st
 {
     if (!IsOpen())
         return std::nullopt;
-    // Development asks the same few rules for every player of every game.
-    if (!FromFile() || !ranges_.FromFile())
+    std::array<tdb::DbTableStamp, 2> stamps;
+    if (tdb::DbTableStampOf(Table(), stamps[0]) != DbResult::Ok ||
+        tdb::DbTableStampOf(ranges_.Table(), stamps[1]) != DbResult::Ok)
         return ReadFromTables(position, state);
-    const auto key = std::make_tuple(Table().table, ranges_.Table().table, position, state);
-    auto& rules = Cache().rules;
-    auto found = rules.find(key);
-    if (found == rules.end())
-        found = rules.emplace(key, ReadFromTables(position, state)).first;
-    return found->second;
+    RuleRead& read = Cache().rules[std::make_tuple(Table().table, ranges_.Table().table, position, state)];
+    if (read.stamps != stamps)
+        read = {stamps, ReadFromTables(position, state)};
+    return read.rule;
 }
 
 std::optional<PlayerProgression> PpRow::ReadFromTables(RosterPosition position, int32_t state) const

@@ -65,8 +65,6 @@ public:
     DbResult Result() const { return result_; }
     [[nodiscard]] bool IsOpen() const { return cursor_ != kNoCursor; }
     [[nodiscard]] DbTableId Table() const { return table_; }
-    /// Whether the open table came from its data file with this object, untouched by anything before it.
-    [[nodiscard]] bool FromFile() const { return loaded_ && loaded_->LoadedHere(); }
     [[nodiscard]] int32_t RowIndex() const { return rowIndex_; }
     [[nodiscard]] bool OnRow() const { return rowIndex_ != kNoRowIndex; }
     /// Of the selection, or in keyed mode of the table; 0 on failure.
