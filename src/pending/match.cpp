@@ -118,4 +118,11 @@ void MatchSaveLineup() {}
 
 void MatchMessageBox(std::string_view, std::string_view, std::string_view) {}
 
+int32_t HeadSkivorTrait(int32_t)
+{
+    return 0;
+}
+
+void HeadSkivorTraitSet(int32_t, int32_t) {}
+
 }  // namespace pending

@@ -68,4 +68,9 @@ void SideControlSlotsClear();
 /// The template database that the front end reads when no game mode is open.
 void TemplateDbSetup(int32_t kind);
 
+/// The personal ratings (kinds 1 to 5) and traits (kinds 15 to 18) of the head skivor's character, which is not built
+/// yet: each reads as 0, and a change is dropped.
+[[nodiscard]] int32_t HeadSkivorTrait(int32_t kind);
+void HeadSkivorTraitSet(int32_t kind, int32_t value);
+
 }  // namespace pending

@@ -2,6 +2,7 @@
 #include "franchise/data/people_queries.h"
 #include "franchise/office/conversation/conversation_internal.h"
 #include "franchise/office/conversation/conversation_session.h"
+#include "franchise/personnel/league/league_structure.h"
 #include "franchise/season/fran_random.h"
 #include "support/franchise/franchise_fixture.h"
 
@@ -31,6 +32,11 @@ protected:
     {
         FranchiseTest::SetUp();
         FranRandomReseed(7);
+        // The user leads the first team of the league.
+        ASSERT_EQ(LeagueStructureLoad(), DbResult::Ok);
+        ASSERT_EQ(DbExec("update SKVR set CFUC = 0"_q), DbResult::Ok);
+        ASSERT_EQ(DbExec("update SKVR set CFUC = 1 where TGID = ? and COPS = 0"_q, LeagueTeamIdAt(0)), DbResult::Ok);
+        FranUserSkivorReset();
     }
 };
 
@@ -117,9 +123,103 @@ TEST(ConversationRules, GroupsHoldOnlyWhenEveryRuleHolds)
     EXPECT_EQ(ids(0), (std::vector<uint32_t>{225}));
     EXPECT_TRUE(ids(3).empty());  // not active
 
+    // Nobody stands behind slot 10: his trust reads 50. The event flags hold once for each time they are raised.
+    constexpr uint8_t kTrust = 12;
+    constexpr uint8_t kFirstEvent = 6;
+    EXPECT_TRUE(session.Condition(10, kTrust, kIs, kDefaultTrust));
+    EXPECT_TRUE(session.Condition(10, kFalse, kIs, kFalseOperand));
+    EXPECT_FALSE(session.Condition(10, kFalse, kIs, kTrue));
+    EXPECT_FALSE(session.Condition(10, kFalse, 7, kFalseOperand));  // no such operator
+    session.SharedFlags().firstEvent = true;
+    EXPECT_TRUE(session.Condition(10, kFirstEvent, kIs, kTrue));
+    EXPECT_FALSE(session.Condition(10, kFirstEvent, kIs, kTrue));
+    EXPECT_FALSE(session.Condition(10, 48, kIs, kTrue));  // no condition 48
+    EXPECT_FALSE(session.Condition(10, 91, kIs, kTrue));
+
     for (uint32_t id = 1; id <= kSlotResults + 5; ++id)
         session.AddResult(6, id);
     EXPECT_EQ(session.Slot(6).count, kSlotResults);
+}
+
+TEST_F(ConversationTest, ConversationSetOpensItsTopicsToThosePresent)
+{
+    ConversationSession session;
+    ASSERT_TRUE(session.StartSession(SessionType::Office));
+    constexpr int32_t kOwnerMeetingSet = 40;
+    session.Open(kOwnerMeetingSet);
+    session.ClearSubject(ConversationHooks::kOwnerParticipant);
+    session.PrepareTopics();
+    EXPECT_EQ(session.PendingFor(ConversationHooks::kOwnerParticipant), 1);
+    EXPECT_EQ(session.PendingFor(ConversationHooks::kStaffParticipant), 0);  // not present
+    EXPECT_EQ(session.PendingTotal(), 1);
+    session.SetParticipant(ConversationHooks::kOwnerParticipant, {});
+    session.StartTopic(Start::NextPending, 0, ReplyMode::ByTopic);
+    EXPECT_EQ(session.CurrentTopic(), kFallbackTopic);
+    EXPECT_EQ(session.PendingTotal(), 0);
+    session.End(ConversationHooks::Ending::Close);
+    session.QueueClosingTopic(ConversationHooks::kOwnerParticipant);
+    EXPECT_EQ(session.PendingFor(ConversationHooks::kOwnerParticipant), 1);
+}
+
+TEST_F(ConversationTest, TrustMovesByTheReplyAndStaysWithinItsRange)
+{
+    ConversationSession session;
+    ASSERT_TRUE(session.StartSession(SessionType::Office));
+    SkivorId skivor = kNoSkivor;
+    ASSERT_EQ(DbExec("select CCID into ? from SKVR where COPS = 1"_q, &skivor), DbResult::Ok);
+    ASSERT_EQ(DbExec("update SKVR set TRUS = 50 where CCID = ?"_q, skivor), DbResult::Ok);
+    session.SetCaller(ConversationHooks::CallerKind::Skivor, skivor);
+    session.SetParticipant(ConversationHooks::kPhoneParticipant, {});
+    const auto trust = [&] { return FranSkivorTrust(skivor); };
+    constexpr uint8_t kLower = 26;
+    constexpr uint8_t kRaise = 27;
+    session.RunAction({kRaise, 0, 5});
+    EXPECT_EQ(trust(), 55);
+    session.RunAction({kLower, 0, -5});  // a negative amount turns the change round
+    EXPECT_EQ(trust(), 60);
+    session.RunAction({kRaise, 0, -5});
+    EXPECT_EQ(trust(), 55);
+    session.RunAction({kRaise, 0, 200});
+    EXPECT_EQ(trust(), 99);
+    session.RunAction({kLower, 0, 200});
+    EXPECT_EQ(trust(), 0);
+    EXPECT_EQ(session.Trust(), 0);
+}
+
+TEST_F(ConversationTest, AcceptedDepthProposalSwapsTheStarterAndTheBackup)
+{
+    ConversationSession session;
+    ASSERT_TRUE(session.StartSession(SessionType::Office));
+    const TeamId team = FranUserTeamId();
+    constexpr int32_t kQuarterbackSlot = 0;
+    PlayerId starter = 0;
+    PlayerId backup = 0;
+    ASSERT_EQ(DbExec("select PGID into ? from DCHT where TGID = ? and PPOS = ? and ddep = 0"_q, &starter, team,
+                     kQuarterbackSlot),
+              DbResult::Ok);
+    ASSERT_EQ(DbExec("select PGID into ? from DCHT where TGID = ? and PPOS = ? and ddep = 1"_q, &backup, team,
+                     kQuarterbackSlot),
+              DbResult::Ok);
+    constexpr int32_t kCoordinator = 11;
+    session.AddDepthProposal(
+        0, {static_cast<uint16_t>(starter), static_cast<uint16_t>(backup), kCoordinator, kQuarterbackSlot, false});
+    session.SetParticipant(kCoordinator, {});
+    session.StartTopic(Start::Topic, 902, ReplyMode::ByTopic);
+    ASSERT_TRUE(session.IsBusy());
+    EXPECT_TRUE(session.Proposal(0, 0).free);  // taken for the topic
+    EXPECT_EQ(session.ObjectPlayer(), starter);
+    EXPECT_EQ(session.LineText().find("<"), std::string::npos) << session.LineText();
+    constexpr uint8_t kSwapDepth = 11;
+    session.RunAction({kSwapDepth, 0, 0});
+    int32_t depth = -1;
+    ASSERT_EQ(DbExec("select ddep into ? from DCHT where TGID = ? and PGID = ? and PPOS = ?"_q, &depth, team, backup,
+                     kQuarterbackSlot),
+              DbResult::Ok);
+    EXPECT_EQ(depth, 0);
+    ASSERT_EQ(DbExec("select ddep into ? from DCHT where TGID = ? and PGID = ? and PPOS = ?"_q, &depth, team, starter,
+                     kQuarterbackSlot),
+              DbResult::Ok);
+    EXPECT_EQ(depth, 1);
 }
 
 TEST(ConversationText, MoneyAndPlaceholdersFollowTheirForms)

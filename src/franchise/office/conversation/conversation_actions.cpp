@@ -2,13 +2,19 @@
 
 #include "franchise/data/people_queries.h"
 #include "franchise/data/rows/skivor_row.h"
+#include "franchise/data/text/ui_text.h"
 #include "franchise/office/conversation/conversation_internal.h"
+#include "franchise/personnel/players/attributes.h"
 #include "franchise/records/goals/goal_updates.h"
+#include "franchise/records/goals/weekly_goals.h"
 #include "franchise/season/fran_random.h"
+#include "franchise/season/goals/yearly_goals.h"
 #include "franchise/season/season_manager.h"
 #include "franchise/staff/carousel/staffing.h"
 #include "franchise/staff/draft/draft.h"
 #include "franchise/staff/skivors/skivor_contracts.h"
+#include "pending/franchise_office.h"
+#include "pending/match.h"
 
 #include <algorithm>
 
@@ -17,7 +23,24 @@ namespace {
 
 enum class ActionOp : int32_t {
     RecheckGoals = 1,
+    ReplaceStaff = 2,
     FillVacancies = 3,
+    ScoutPlayer = 5,
+    OpenYearlyGoals = 7,
+    SwapDepth = 11,
+    CommitDeal = 16,
+    FranchiseTag = 19,
+    CommitAndResume = 21,
+    MakeOffer = 29,
+    SignCandidate = 31,
+    LowerTrait = 37,
+    RaiseTrait = 38,
+    SetTrait = 39,
+    ReleaseWhileSimming = 45,
+    WithdrawTender = 46,
+    DropWeeklyGoal = 49,
+    SetPhilosophy = 50,
+    OwnerControl = 56,
     LowerRating = 8,
     RaiseRating = 9,
     SetRating = 10,
@@ -54,6 +77,13 @@ constexpr int32_t kPercent = 100;
 /// The position ratings that rating kinds 6 to 14 of a staff slot name.
 constexpr std::array<int32_t, 9> kRatingKindPositions = {0, 1, 3, 4, 12, 7, 14, 16, 19};
 constexpr int32_t kFirstPositionKind = 6;
+constexpr int32_t kLastPersonalKind = 5;
+constexpr int32_t kFirstTraitKind = 15;
+constexpr int32_t kLastTraitKind = 18;
+constexpr int32_t kUserParticipant = 0;
+constexpr size_t kThisWeekSide = 1;
+constexpr int32_t kFirstDefensivePhilosophy = 5;
+constexpr int32_t kLastPhilosophy = 9;
 
 bool InMeetingTask()
 {
@@ -101,14 +131,21 @@ void SetUserFlag(FourCc field, int32_t value, std::string_view ticker)
         host.Ticker(ticker);
 }
 
-/// A staff member's position rating by rating kind, for the slots that stand for a role.
+/// A rating by rating kind: of the head skivor for participant 0, of the staff member for a slot with a role.
 void ChangeStaffRating(int32_t slot, int32_t kind, int32_t change, bool setTo)
 {
+    if (slot == kUserParticipant && kind >= 1 && kind <= kLastPersonalKind) {
+        const int32_t now = pending::HeadSkivorTrait(kind);
+        pending::HeadSkivorTraitSet(kind, std::clamp(setTo ? change : now + change, 0, kHighestRating));
+        return;
+    }
     const StaffPost role = SlotRole(slot);
     const int32_t index = kind - kFirstPositionKind;
-    if (role == StaffPost::None || index < 0 || index >= static_cast<int32_t>(kRatingKindPositions.size()))
+    if ((role == StaffPost::None && slot != kUserParticipant) || index < 0 ||
+        index >= static_cast<int32_t>(kRatingKindPositions.size()))
         return;
-    const std::optional<SkivorId> skivor = FranSkivorByTeamRole(FranUserTeamId(), role);
+    const std::optional<SkivorId> skivor = slot == kUserParticipant ? std::optional<SkivorId>(FranUserSkivorId())
+                                                                    : FranSkivorByTeamRole(FranUserTeamId(), role);
     if (!skivor)
         return;
     SkvrRow row;
@@ -157,9 +194,114 @@ void UserLeaves(ConversationSession& session, bool fired)
         (void)SkivorQuit(user, FranUserTeamId());
     FranUserSkivorReset();
     session.SetMode(kModeFired);
+    Season().RefreshRows();
     host.SetMeetingMarker(false);
     if (!fired)
         host.Ticker("SL49");
+}
+
+void ChangeTrait(int32_t kind, int32_t change, bool setTo)
+{
+    if (kind < kFirstTraitKind || kind > kLastTraitKind)
+        return;
+    const int32_t now = pending::HeadSkivorTrait(kind);
+    pending::HeadSkivorTraitSet(kind, std::clamp(setTo ? change : now + change, 0, kHighestRating));
+}
+
+/// The weak starter and the better backup of the proposal in hand change places in the depth chart.
+void SwapDepth(const ConversationSession& session)
+{
+    const std::optional<DepthProposal> proposal = session.CurrentProposal();
+    if (!proposal || proposal->starter == kNoTalkPlayer || proposal->backup == kNoTalkPlayer)
+        return;
+    const TeamId team = FranUserTeamId();
+    int32_t starterDepth = 0;
+    int32_t backupDepth = 0;
+    if (DbExec("select ddep into ? from DCHT where TGID = ? and PGID = ? and PPOS = ?"_q, &starterDepth, team,
+               int32_t{proposal->starter}, proposal->depthSlot) != DbResult::Ok ||
+        DbExec("select ddep into ? from DCHT where TGID = ? and PGID = ? and PPOS = ?"_q, &backupDepth, team,
+               int32_t{proposal->backup}, proposal->depthSlot) != DbResult::Ok)
+        return;
+    (void)DbExec("update DCHT set ddep = ? where TGID = ? and PGID = ? and PPOS = ?"_q, backupDepth, team,
+                 int32_t{proposal->starter}, proposal->depthSlot);
+    (void)DbExec("update DCHT set ddep = ? where TGID = ? and PGID = ? and PPOS = ?"_q, starterDepth, team,
+                 int32_t{proposal->backup}, proposal->depthSlot);
+}
+
+void DropWeeklyGoal(int32_t kind)
+{
+    WeeklyGoalList list;
+    if (WeeklyGoalsLoad(list) != DbResult::Ok)
+        return;
+    const uint32_t count = WeeklyGoalsCount(list, kThisWeekSide);
+    uint32_t kept = 0;
+    for (uint32_t i = 0; i < count; ++i) {
+        const WeeklyGoal goal = *WeeklyGoalsEntry(list, i, kThisWeekSide);
+        if (static_cast<int32_t>(goal.kind) == kind)
+            continue;
+        *WeeklyGoalsSlot(list, kept++, kThisWeekSide) = goal;
+    }
+    if (kept == count)
+        return;
+    WeeklyGoalsSetCount(list, kept, kThisWeekSide);
+    (void)WeeklyGoalsSave(list);
+}
+
+void SetPhilosophy(int32_t philosophy)
+{
+    const SkivorId user = FranUserSkivorId();
+    if (philosophy >= 0 && philosophy < kFirstDefensivePhilosophy)
+        (void)DbExec("update SKVR set AUQQ = ? where CCID = ?"_q, philosophy, user);
+    else if (philosophy >= kFirstDefensivePhilosophy && philosophy <= kLastPhilosophy)
+        (void)DbExec("update SKVR set AUQB = ? where CCID = ?"_q, philosophy, user);
+}
+
+void ReleaseWhileSimming(ConversationSession& session)
+{
+    if (!Season().IsSimming())
+        return;
+    const std::optional<SkivorId> skivor = TalkedToSkivor(session);
+    if (!skivor)
+        return;
+    std::string first;
+    std::string last;
+    if (DbExec("select CRFN into ?, CRLN into ? from SKVR where CCID = ?"_q, &first, &last, *skivor) == DbResult::Ok) {
+        SkvrRow row;
+        ConversationHostBound().Ticker(
+            SkivorTickerText(LookupUiText("SL41"), first + " " + last, StaffPostAbbreviation(row.Role(*skivor))));
+    }
+    (void)SkivorRelease(FranSkivorTeam(*skivor), *skivor);
+    FranUserSkivorReset();
+    RecheckGoals();
+}
+
+/// Hands the talked-to person over to the office's conversation view in the tasks that have one.
+void ShowMeeting(ConversationSession& session)
+{
+    constexpr int32_t kStaffMeetingTask = 6;
+    constexpr int32_t kSummaryTask = 12;
+    constexpr int32_t kCallbackTask = 80;
+    constexpr int32_t kOwnerConversation = 27;
+    constexpr int32_t kPlayerConversation = 29;
+    constexpr int32_t kStaffConversation = 28;
+    constexpr int32_t kCallbackConversation = 33;
+    if (Season().IsSimming())
+        return;
+    ConversationHost& host = ConversationHostBound();
+    const auto type = static_cast<int32_t>(Season().GetCurrentTaskRow().type);
+    if (type == kStaffMeetingTask || type == kSummaryTask) {
+        host.NormalInput();
+        host.RefreshTaskList();
+        host.SetMeetingMarker(true);
+        const TalkerKind kind = session.CallerKindOf();
+        host.ShowOfficeConversation(kind == TalkerKind::Owner    ? kOwnerConversation
+                                    : kind == TalkerKind::Player ? kPlayerConversation
+                                                                 : kStaffConversation);
+        session.Address(0);
+    } else if (type == kCallbackTask) {
+        session.Address(0);
+        host.ShowOfficeConversation(kCallbackConversation);
+    }
 }
 
 void DraftGoesOn()
@@ -256,7 +398,75 @@ void ConversationActionRun(ConversationSession& session, const ConversationActio
     case ActionOp::ModeRecordedQuietly:
         session.SetMode(kModeQuiet);
         break;
+    case ActionOp::ReplaceStaff:
+        session.SharedFlags().vacancy.fill(false);
+        (void)StaffReplaceHighestPaid(FranUserTeamId());
+        session.SharedFlags().secondEvent = true;
+        RecheckGoals();
+        break;
+    case ActionOp::ScoutPlayer:
+        if (session.ObjectPlayer() != kNoTalkPlayer)
+            (void)DbExec("insert into PTBS set PGID = ?"_q, int32_t{session.ObjectPlayer()});
+        break;
+    case ActionOp::OpenYearlyGoals:
+        (void)GoalsActivate();
+        break;
+    case ActionOp::SwapDepth:
+        SwapDepth(session);
+        break;
+    case ActionOp::CommitDeal:
+        (void)pending::NegotiationCommit();
+        break;
+    case ActionOp::FranchiseTag:
+        (void)pending::NegotiationApplyFranchiseTag();
+        break;
+    case ActionOp::CommitAndResume:
+        (void)pending::NegotiationCommit();
+        if (!Season().IsSimming()) {
+            host.SetMeetingMarker(false);
+            host.SetResume();
+        }
+        break;
+    case ActionOp::MakeOffer:
+        (void)pending::ConversationOfferMake();
+        RecheckGoals();
+        break;
+    case ActionOp::SignCandidate:
+        (void)pending::HiringCandidateSign();
+        break;
+    case ActionOp::LowerTrait:
+        ChangeTrait(action.detail, -value, false);
+        break;
+    case ActionOp::RaiseTrait:
+        ChangeTrait(action.detail, value, false);
+        break;
+    case ActionOp::SetTrait:
+        ChangeTrait(action.detail, value, true);
+        break;
+    case ActionOp::ReleaseWhileSimming:
+        ReleaseWhileSimming(session);
+        break;
+    case ActionOp::WithdrawTender:
+        (void)pending::NegotiationWithdrawTender();
+        break;
+    case ActionOp::DropWeeklyGoal:
+        DropWeeklyGoal(value);
+        break;
+    case ActionOp::SetPhilosophy:
+        SetPhilosophy(value);
+        break;
+    case ActionOp::OwnerControl: {
+        constexpr int32_t kOwnerControlDetail = 56;
+        if (action.detail != kOwnerControlDetail)
+            break;
+        const int32_t on = value == 1 ? 1 : 0;
+        if (DbExec("update OWNR set CFUC = ? where TGID = ?"_q, on, FranUserTeamId()) == DbResult::Ok && on == 1 &&
+            host.OfficeRunning())
+            host.Ticker("SL93");
+        break;
+    }
     case ActionOp::ShowMeeting:
+        ShowMeeting(session);
         break;
     }
 }

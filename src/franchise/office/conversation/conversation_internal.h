@@ -13,7 +13,7 @@
 
 namespace franchise {
 
-inline constexpr int32_t kHighestRating = 99;
+inline constexpr int32_t kHighestTrust = 99;
 inline constexpr int32_t kCallScreen = 62;
 inline constexpr int32_t kCallWaitScreen = 69;
 inline constexpr int32_t kDraftInteractionKind = 5;
@@ -46,6 +46,9 @@ void AnnounceMeeting(int32_t meeting);
 [[nodiscard]] std::string MoneyMillions(int32_t hundredths);
 /// A staff budget in units of 10,000 dollars: "$750K" below a million.
 [[nodiscard]] std::string StaffBudgetText(int32_t units);
+
+/// A ticker text with its "<SKIVORNAME>" and "<SKIVORPOSITION>" filled for one skivor.
+[[nodiscard]] std::string SkivorTickerText(std::string_view text, std::string_view name, std::string_view position);
 
 [[nodiscard]] std::string UpperCut(std::string_view text, size_t size);
 [[nodiscard]] ConversationKind KindOf(SessionType type);

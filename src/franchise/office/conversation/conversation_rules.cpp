@@ -2,10 +2,15 @@
 // rule's operator and operand. A condition that can't find its data is false.
 #include "franchise/data/people_queries.h"
 #include "franchise/office/conversation/conversation_internal.h"
+#include "franchise/office/conversation/conversation_roster_rules.h"
+#include "franchise/records/goals/career_milestones.h"
 #include "franchise/records/goals/weekly_goals.h"
 #include "franchise/season/calendar.h"
 #include "franchise/season/goals/yearly_goals.h"
 #include "franchise/season/milestones.h"
+#include "franchise/season/season_manager.h"
+#include "franchise/staff/owner/owner_model.h"
+#include "pending/franchise_staff.h"
 
 #include <algorithm>
 
@@ -225,7 +230,39 @@ int32_t OwnerTrust()
     return FranOwnerTrust(FranOwnerOfTeam(FranUserTeamId()));
 }
 
+constexpr int32_t kOwnerTrustsUser = 65;
+constexpr int32_t kOwnerTrustsUserMuch = 80;
+constexpr auto kNoticeMilestone = static_cast<CareerMilestone>(12);
+constexpr int32_t kModeOwnerTalk = 2;
+constexpr int32_t kModeExtension = 1;
+constexpr int32_t kModeLeaving = 5;
+
+bool AllYearlyGoalsMade()
+{
+    for (int32_t n = 0; n < GoalsCount(); ++n) {
+        if (GoalStatus(n) != YearlyGoalStatus::Achieved)
+            return false;
+    }
+    return true;
+}
+
 }  // namespace
+
+/// The owner's offer of an extension, kept for the reply that accepts it.
+bool PrepareOffer(ConversationSession& s)
+{
+    int32_t salary = 0;
+    if (SkivorRenewalSalary(FranUserTeamId(), FranUserSkivorId(), salary) != DbResult::Ok)
+        return false;
+    s.SetOffer(salary, pending::SkivorOfferYears());
+    return true;
+}
+
+bool ExtensionDeserved(ConversationSession& s)
+{
+    const int32_t years = UserYearsLeft();
+    return years >= 2 && years <= 3 && AllYearlyGoalsMade() && OwnerTrust() > kOwnerTrustsUserMuch && PrepareOffer(s);
+}
 
 /// The rows of the condition table that give a value to compare; the "own" ones are handled by the switch below.
 struct ConversationRules {
@@ -234,6 +271,14 @@ struct ConversationRules {
         switch (condition) {
         case 1:
             return true;
+        case 2:
+            return DepthProposalCondition(s, slot, operand, ProposalList::Healthy);
+        case 54:
+            return DepthProposalCondition(s, slot, operand, ProposalList::Injured);
+        case 8:
+            return StaffVacancyCondition(s, operand);
+        case 55:
+            return SleeperPickCondition(s, slot);
         case 3:
             return TakeAny(s.flags_.departed);
         case 4: {
@@ -271,6 +316,8 @@ struct ConversationRules {
     static std::optional<bool> Flag(ConversationSession& s, int32_t slot, int32_t condition)
     {
         const auto injured = [] { return InjuriesCount() ? Injured() : InjuredCounts{}; };
+        if (const std::optional<bool> boxScore = BoxScoreCondition(condition))
+            return boxScore;
         switch (condition) {
         case 5:
             return Take(s.flags_.secondEvent);
@@ -355,13 +402,29 @@ struct ConversationRules {
             return WeekBefore(5);
         case 79:
             return WeekAfter(29);
+        case 80:
+            if (s.flags_.noticeState != 0 ||
+                !(MilestoneReachedByUser(kNoticeMilestone) || s.sessionMode_ == kModeOwnerTalk))
+                return false;
+            s.flags_.noticeState = 1;
+            return true;
+        case 81:
+            return UserYearsLeft() <= 1 && OwnerTrust() >= kOwnerTrustsUser && PrepareOffer(s);
+        case 82:
+            return ExtensionDeserved(s);
         case 83:
-            return UserYearsLeft() >= 2 && s.sessionMode_ == 1;
+            return UserYearsLeft() >= 2 && s.sessionMode_ == kModeExtension;
+        case 84: {
+            const bool modeOne = UserYearsLeft() >= 2 && s.sessionMode_ == kModeExtension;
+            const bool deserved = ExtensionDeserved(s);
+            return !modeOne && !deserved && UserYearsLeft() >= 2;
+        }
         case 85:
             if (UserYearsLeft() > 1)
                 return false;
-            s.sessionMode_ = 5;
-            return OwnerTrust() < 65;
+            s.sessionMode_ = kModeLeaving;
+            Season().RefreshRows();
+            return OwnerTrust() < kOwnerTrustsUser;
         case 86: {
             const StaffPost role = SlotRole(slot);
             if (role == StaffPost::None)

@@ -2,9 +2,11 @@
 
 #include "franchise/data/people_queries.h"
 #include "franchise/data/rows/conversation_rows.h"
+#include "franchise/office/contract_negotiation.h"
 #include "franchise/office/conversation/conversation_internal.h"
 #include "franchise/season/fran_random.h"
 #include "franchise/season/season_manager.h"
+#include "pending/franchise_office.h"
 
 #include <algorithm>
 #include <cctype>
@@ -291,9 +293,22 @@ const DepthProposal& ConversationSession::Proposal(int32_t list, size_t index) c
     return proposals_[static_cast<size_t>(list)][index];
 }
 
+std::optional<DepthProposal> ConversationSession::CurrentProposal() const
+{
+    if (proposalList_ > 1 || proposalIndex_ >= kProposalEntries)
+        return std::nullopt;
+    return Proposal(proposalList_, proposalIndex_);
+}
+
 uint16_t ConversationSession::SleeperOf(int32_t slot) const
 {
     return slot >= 0 && slot < kConversationSlots ? sleepers_[static_cast<size_t>(slot)] : kNoTalkPlayer;
+}
+
+void ConversationSession::SetSleeper(int32_t slot, uint16_t player)
+{
+    if (slot >= 0 && slot < kConversationSlots)
+        sleepers_[static_cast<size_t>(slot)] = player;
 }
 
 void ConversationSession::AddDepthProposal(int32_t list, const DepthProposal& proposal)
@@ -383,7 +398,7 @@ int32_t ConversationSession::TrustOf(int32_t slot) const
 void ConversationSession::SetTrustOf(int32_t slot, int32_t trust)
 {
     if (const std::optional<PersonRef> person = PersonBehind(*this, slot))
-        WriteTrust(*person, std::clamp(trust, 0, kHighestRating));
+        WriteTrust(*person, std::clamp(trust, 0, kHighestTrust));
 }
 
 // ---- starting topics
@@ -536,6 +551,51 @@ void ConversationSession::TryStartPendingCall()
         AnnounceMeeting(first);
     }
     StartTopic(Start::NextOfUser, 0, ReplyMode::ByTopic);
+}
+
+bool ConversationSession::AgentCallAboutPlayer(PlayerId player)
+{
+    constexpr std::array kCallTasks = {static_cast<TaskType>(16), static_cast<TaskType>(17)};
+    constexpr int32_t kOfferElsewhere = 875;
+    constexpr int32_t kWhereHeStands = 1130;
+    constexpr int32_t kNoOfferOwnPlayer = 1212;
+    constexpr int32_t kNoOfferOtherPlayer = 1108;
+    constexpr int32_t kEarlyExtension = 844;
+    constexpr int32_t kWaitForOthers = 853;
+    constexpr int32_t kFirstCallState = 2;
+    constexpr int32_t kLastCallState = 3;
+    constexpr int32_t kPlainCallState = 1;
+    const TaskType task = Season().GetTaskType();
+    if (task != TaskType::None && std::ranges::find(kCallTasks, task) == kCallTasks.end())
+        return false;
+    int32_t topic = PlayerTalkTopic(player);
+    if (topic < 0)
+        return false;
+    int32_t agent = -1;
+    TeamId team = kNoTeam;
+    (void)DbExec("select AGID into ?, TGID into ? from PLAY where PGID = ?"_q, &agent, &team, player);
+    SetCallerPerson(TalkerKind::Agent, agent);
+    SetSubject(TalkerKind::Player, player);
+    objectPlayer_ = static_cast<uint16_t>(player);
+    if (topic != kOfferElsewhere && topic != kWhereHeStands) {
+        ContractNegotiationCreate();
+        if (ContractNegotiation* negotiation = ContractNegotiationCurrent()) {
+            negotiation->Reset();
+            negotiation->kind = NegotiationKind::Player;
+            negotiation->party = player;
+            negotiation->team = FranUserTeamId();
+        }
+        const pending::NegotiationStart start = pending::NegotiationPrepare(player);
+        if (!start.openOffer)
+            topic = team == FranUserTeamId() ? kNoOfferOwnPlayer : kNoOfferOtherPlayer;
+        if (topic == kEarlyExtension && !start.secondFlag)
+            topic = kWaitForOthers;
+    }
+    const bool inCall = callScreenState_ >= kFirstCallState && callScreenState_ <= kLastCallState;
+    ConversationHostBound().ShowCall(inCall ? callScreenState_ : kPlainCallState);
+    currentSlot_ = kPhoneParticipant;
+    StartTopic(Start::Topic, topic, ReplyMode::Call);
+    return true;
 }
 
 void ConversationSession::OpenCallScreen(int32_t type)

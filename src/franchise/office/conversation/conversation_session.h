@@ -121,6 +121,10 @@ public:
     /// The talked-to person shows how a reply went down with him.
     virtual void React(bool /*positive*/) {}
     virtual void RefreshTaskList() {}
+    /// The office turns to the phone for a call, in the call screen state that it will end in.
+    virtual void ShowCall(int32_t /*callScreenState*/) {}
+    /// The office shows a conversation view: 27 the owner's, 28 a staff member's, 29 a player's, 33 a caller's.
+    virtual void ShowOfficeConversation(int32_t /*kind*/) {}
     /// A staff meeting is about to start in the meeting room.
     virtual void AnnounceMeeting(int32_t /*meeting*/) {}
 };
@@ -191,6 +195,13 @@ public:
     [[nodiscard]] int32_t CurrentSlot() const { return currentSlot_; }
     [[nodiscard]] const DepthProposal& Proposal(int32_t list, size_t index) const;
     [[nodiscard]] uint16_t SleeperOf(int32_t slot) const;
+    /// The proposal that the running topic is about, while there is one.
+    [[nodiscard]] std::optional<DepthProposal> CurrentProposal() const;
+    void SetSleeper(int32_t slot, uint16_t player);
+    /// Takes the first free entry of the list; a full list stays as it is.
+    void AddDepthProposal(int32_t list, const DepthProposal& proposal);
+    /// True when the player is a starter or a backup of a taken entry of either list.
+    [[nodiscard]] bool ProposalHas(uint16_t player) const;
 
     // ---- topics (actions, responses, ending)
     /// Ends the conversation when the topic has no line.
@@ -223,11 +234,18 @@ public:
     // ---- calls
     void TryStartPendingCall();
     void OpenCallScreen(int32_t type);
+    /// The player's agent calls about him; false when there is nothing to talk about now.
+    bool AgentCallAboutPlayer(PlayerId player);
+    /// The state that the end of a call acts on: 0 to 3.
+    [[nodiscard]] int32_t CallScreenState() const { return callScreenState_; }
+    void SetCallScreenState(int32_t state) { callScreenState_ = state; }
     void SetHold(bool hold) { hold_ = hold; }
     void SetSilent(bool silent) { silent_ = silent; }
     [[nodiscard]] int32_t Mode() const { return sessionMode_; }
     void SetMode(int32_t mode) { sessionMode_ = mode; }
     [[nodiscard]] int32_t OfferSalary() const { return offer_.first; }
+    [[nodiscard]] int32_t OfferYears() const { return offer_.second; }
+    void SetOffer(int32_t salary, int32_t years) { offer_ = {salary, years}; }
 
     /// The per-topic state that the rules and actions share; public for the rule and action tables.
     struct Flags {
@@ -260,8 +278,6 @@ private:
     void LoadEffectList(int32_t effect);
     [[nodiscard]] std::string PersonText(TalkerKind kind, int32_t id, std::string_view fallback, size_t size) const;
     [[nodiscard]] int32_t NextPending(int32_t slot);
-    void AddDepthProposal(int32_t list, const DepthProposal& proposal);
-    [[nodiscard]] bool ProposalHas(uint16_t player) const;
     [[nodiscard]] std::optional<std::string> TokenValue(std::string_view upperToken);
 
     bool active_ = false;
@@ -282,6 +298,7 @@ private:
     int32_t mode_ = static_cast<int32_t>(TopicMode::Plain);
     int32_t currentSlot_ = 0;
     int32_t sessionMode_ = 0;
+    int32_t callScreenState_ = 0;
     int32_t deferralKind_ = 0;
     bool deferring_ = false;
     int32_t deferredTopic_ = 0;
@@ -306,5 +323,8 @@ private:
 
 /// The one session of the game.
 [[nodiscard]] ConversationSession& TheConversation();
+
+/// The topic for a talk with that player now, or -1 when there is nothing to talk about.
+[[nodiscard]] int32_t PlayerTalkTopic(PlayerId player);
 
 }  // namespace franchise

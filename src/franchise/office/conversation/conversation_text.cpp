@@ -1,6 +1,12 @@
 #include "franchise/data/people_queries.h"
+#include "franchise/data/rows/play_row.h"
+#include "franchise/data/rows/skivor_row.h"
+#include "franchise/data/rows/yearly_goal_rows.h"
+#include "franchise/data/text/ui_text.h"
 #include "franchise/office/conversation/conversation_internal.h"
+#include "franchise/personnel/players/positions.h"
 #include "franchise/records/goals/weekly_goals.h"
+#include "franchise/season/season_manager.h"
 
 #include <algorithm>
 #include <cctype>
@@ -82,6 +88,48 @@ std::string PhilosophyText(int32_t philosophy)
     if (defensive >= 0 && defensive < static_cast<int32_t>(kDefensivePhilosophies.size()))
         return std::string(kDefensivePhilosophies[static_cast<size_t>(defensive)]);
     return std::string(kInvalidPhilosophy);
+}
+
+namespace {
+
+/// "%YEARLYGOAL1" to "%YEARLY_GOAL_MISSED_5": the texts of the year's goals 0 to 4.
+std::optional<std::string> YearlyGoalToken(std::string_view token)
+{
+    struct Form {
+        std::string_view prefix;
+        std::string_view suffix;
+        std::string (*text)(int32_t);
+    };
+    constexpr Form kForms[] = {{"%YEARLYGOAL", "DESCRIPTION", FranGoalLongText},
+                               {"%YEARLYGOAL", "", FranGoalShortText},
+                               {"%YEARLY_GOAL_MADE_", "", FranGoalSuccessText},
+                               {"%YEARLY_GOAL_MISSED_", "", FranGoalMessageText}};
+    constexpr char kFirst = '1';
+    constexpr char kLast = '5';
+    for (const Form& form : kForms) {
+        if (token.size() != form.prefix.size() + 1 + form.suffix.size() || !token.starts_with(form.prefix) ||
+            !token.ends_with(form.suffix))
+            continue;
+        const char number = token[form.prefix.size()];
+        if (number >= kFirst && number <= kLast)
+            return form.text(number - kFirst);
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::string SkivorTickerText(std::string_view text, std::string_view name, std::string_view position)
+{
+    constexpr size_t kNameSize = 32;
+    std::string out(text);
+    const auto replace = [&out](std::string_view token, std::string_view value) {
+        for (size_t at = out.find(token); at != std::string::npos; at = out.find(token, at + value.size()))
+            out.replace(at, token.size(), value);
+    };
+    replace("<SKIVORNAME>", Cut(std::string(name), 2 * kNameSize));
+    replace("<SKIVORPOSITION>", position);
+    return out;
 }
 
 std::string ConversationSession::ExpandTemplate(std::string_view text, size_t size)
@@ -173,6 +221,35 @@ std::optional<std::string> ConversationSession::TokenValue(std::string_view toke
         const DepthProposal& entry = Proposal(proposalList_, proposalIndex_);
         return PersonText(TalkerKind::Player, token == "%STARTERNAME" ? entry.starter : entry.backup, "", 96);
     }
+    if (token == "%SKIVOR_POSITION") {
+        if (caller_.kind != TalkerKind::Skivor)
+            return std::string("  ");
+        SkvrRow row;
+        return std::string(StaffPostAbbreviation(row.Role(caller_.id)));
+    }
+    if (token == "%POSITION") {
+        PlayRow row;
+        return objectPlayer_ == kNoTalkPlayer ? std::string() : std::string(row.PositionAbbrev(objectPlayer_));
+    }
+    if (token == "%STORED_POSITION")
+        return std::string(PosAbbrev(PosRef(static_cast<Position>(storedPosition_))));
+    if (token == "%POSITION_DEPTH") {
+        const std::optional<DepthProposal> proposal = CurrentProposal();
+        return std::string(PosAbbrev(PosRef(static_cast<Position>(proposal ? proposal->depthSlot : kNoDepthSlot))));
+    }
+    if (token == "%PRACTICE")
+        return LookupUiText("PQ00");
+    if (token == "%NEXT_TEAM") {
+        constexpr size_t kTeamNameSize = 18;
+        const std::optional<PeerTaskRow> game = Season().FindPeerTaskAt(team);
+        std::string name;
+        if (!game || DbExec("select TDNA into ? from TEAM where TGID = ?"_q, &name,
+                            game->home == team ? game->away : game->home) != DbResult::Ok)
+            return std::string("OUR NEXT OPPONENT'S TEAM");
+        return "THE " + Cut(name, kTeamNameSize);
+    }
+    if (const std::optional<std::string> goal = YearlyGoalToken(token))
+        return goal;
     if (token == "%PLURAL")
         return std::string(plural_ ? "S" : "");
     if (token == "%DAY")
