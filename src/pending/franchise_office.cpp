@@ -148,4 +148,9 @@ NegotiationStart NegotiationPrepare(int32_t)
     return {};
 }
 
+bool InterviewSchedulerHasRoom()
+{
+    return false;
+}
+
 }  // namespace pending

@@ -87,4 +87,7 @@ struct NegotiationStart {
 };
 [[nodiscard]] NegotiationStart NegotiationPrepare(int32_t player);
 
+/// Whether the interview scheduler of the office can take one more interview; it is not written yet, and takes none.
+[[nodiscard]] bool InterviewSchedulerHasRoom();
+
 }  // namespace pending

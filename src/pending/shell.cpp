@@ -77,4 +77,9 @@ float GraphicsBenchmarkScore()
     return 0.0f;
 }
 
+int32_t SkivorCreationStep()
+{
+    return 0;
+}
+
 }  // namespace pending

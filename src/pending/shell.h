@@ -39,4 +39,7 @@ void PauseLockRelease();
 /// The graphics benchmark score of the shell's timing code (larger is faster); 0, the slowest, until it exists.
 [[nodiscard]] float GraphicsBenchmarkScore();
 
+/// The step that the head skivor's creation has reached; the creation's steps are not written yet, so it is 0.
+[[nodiscard]] int32_t SkivorCreationStep();
+
 }  // namespace pending

@@ -426,6 +426,29 @@ TEST_F(Widgets, TheMainMenuWidgetNamesItsSevenChoices)
               "READY,UNIFORM SELECT,OFFENSIVE PLAYBOOK,DEFENSIVE PLAYBOOK,RETURN TO SELECT TEAM");
 }
 
+TEST_F(Widgets, TheConversationWidgetsAnswerFromTheSession)
+{
+    (void)Spawn("_root.pane", "SkivorConversationPane");
+    (void)Spawn("_root.tabs", "SkivorHorizScrollingTitles");
+    (void)Spawn("_root.item", "SkivorConvDirectoryScrollItem");
+    EXPECT_EQ(Call("SkvUISkivorConversationPane_GS", "RetrieveInfo", {Text("_root.pane")}), "CONVERSATION:,")
+        << "outside the office, and with no line yet";
+    EXPECT_EQ(Call("SkvUISkivorConvDirectoryScrollItem_GS", "OnInit",
+                   {Text("_root.item"), kiv::KivNewInteger(4), kiv::KivNewInteger(5)}),
+              ",0,0");
+    EXPECT_EQ(
+        Call("SkvUISkivorConvDirectoryScrollItem_GS", "SendButtonInfo", {Text("_root.item"), kiv::KivNewInteger(0)}),
+        "false")
+        << "no topic plays";
+    const std::string tabs =
+        Call("SkvUISkivorHorizScrollingTitles_GS", "OnInit", {Text("_root.tabs"), Text("DirectoryX")});
+    EXPECT_EQ(tabs.substr(0, 2), "3,") << tabs;
+    EXPECT_EQ(std::count(tabs.begin(), tabs.end(), ','), 6) << tabs;
+    EXPECT_EQ(Call("SkvUISkivorHorizScrollingTitles_GS", "OnInit", {Text("_root.tabs"), Text("Director")}),
+              "undefined");
+    EXPECT_EQ(Call("SkvUISkivorHorizScrollingTitles_GS", "OnInit", {Text("_root.tabs")}), "undefined");
+}
+
 TEST_F(Widgets, TheSummaryPagesClampTheIndexAndUpperCaseTheTitle)
 {
     (void)Spawn("summary", "SkivorTeamSummary");

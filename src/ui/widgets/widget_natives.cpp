@@ -18,6 +18,7 @@
 #include "shell/input/input_contexts.h"
 #include "ui/game_script_object.h"
 #include "ui/screen_manager.h"
+#include "ui/widgets/conversation_natives.h"
 #include "ui/widgets/menu_controllers.h"
 #include "ui/widgets/widget_registry.h"
 
@@ -469,6 +470,13 @@ constexpr OwnHandler kOwnHandlers[] = {
     {W::SkivorBoxScores, "RetrieveTeamInfo", NativeUndefined},
     {W::SkivorBoxScores, "RetrieveStats", NativeUndefined},
     {W::SkivorBoxScores, "LeavingScreen", NativeUndefined},
+    {W::SkivorConversationPane, "OnInit", NativeConversationPaneInit},
+    {W::SkivorConversationPane, "RetrieveInfo", NativeConversationPaneInfo},
+    {W::SkivorConversationPane, "ActionButtonPress", NativeConversationPanePress},
+    {W::SkivorConvDirectoryScrollItem, "OnInit", NativeDirectoryItemInit},
+    {W::SkivorConvDirectoryScrollItem, "SendButtonInfo", NativeDirectoryItemSend},
+    {W::SkivorConvDirectoryScrollItem, "OnPress", NativeDirectoryItemPress},
+    {W::SkivorHorizScrollingTitles, "OnInit", NativeScrollingTitlesInit},
 };
 
 void CalendarCaptureBoundsNow()

@@ -115,6 +115,12 @@ ConversationSession::ConversationSession()
     ResetTopic();
 }
 
+ConversationSession::~ConversationSession()
+{
+    if (BoundHooks().conversation == this)
+        BoundHooks().conversation = nullptr;
+}
+
 // ---- lifetime
 
 bool ConversationSession::StartSession(SessionType type)
@@ -128,6 +134,7 @@ bool ConversationSession::StartSession(SessionType type)
     ResetLists();
     ResetTopic();
     active_ = true;
+    BoundHooks().conversation = this;
     return true;
 }
 
@@ -139,6 +146,8 @@ bool ConversationSession::StopSession()
     ResetTopic();
     busy_ = false;
     active_ = false;
+    if (BoundHooks().conversation == this)
+        BoundHooks().conversation = nullptr;
     return true;
 }
 
@@ -489,6 +498,7 @@ void ConversationSession::StartTopic(Start start, int32_t topic, ReplyMode reply
     if (start != Start::FollowUp)
         AnimateSpeakers(speakerCode_);
     mode_ = mode;
+    linePending_ = true;
     ConversationHost& host = ConversationHostBound();
     if (host.OfficeRunning())
         host.ShowHudHelp(false);

@@ -136,9 +136,12 @@ void ConversationHostBind(ConversationHost* host);
 class ConversationSession final : public ConversationHooks {
 public:
     ConversationSession();
+    ~ConversationSession() override;
+    ConversationSession(const ConversationSession&) = delete;
+    ConversationSession& operator=(const ConversationSession&) = delete;
 
     // ---- lifetime
-    /// Opens the tables of the type's kind; the bare type opens none.
+    /// Reads the tables of the type's kind (the bare type has none), and serves the season's tasks until stopped.
     bool StartSession(SessionType type);
     bool StopSession();
     [[nodiscard]] bool Active() const { return active_; }
@@ -221,6 +224,9 @@ public:
     void EndConversation(bool runEndActions);
     void ShowScreen(int32_t kind, bool first);
     [[nodiscard]] bool ReshowPending() const { return reshow_; }
+    /// A new line has come since the conversation pane last fetched one.
+    [[nodiscard]] bool LinePending() const { return linePending_; }
+    void ClearLinePending() { linePending_ = false; }
     [[nodiscard]] std::span<const ConversationAction> Actions() const { return actions_; }
     void SetDeferral(int32_t screenKind);
 
@@ -285,6 +291,7 @@ private:
     bool silent_ = false;
     bool hold_ = false;
     bool reshow_ = false;
+    bool linePending_ = false;
     bool suppress_ = true;
     bool overrideLine_ = false;
     bool plural_ = false;
