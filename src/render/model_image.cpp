@@ -329,9 +329,11 @@ bool CheckClst(ModelImage& image, uint32_t offset, uint32_t size)
     if (v.chunk.Failed() || !RangeInside(v.image, records, uint64_t{count} * kClusterRecordBytes) ||
         (records == 0 && count != 0))
         return false;
-    std::vector<uint8_t> bones(count);
-    for (uint32_t i = 0; i < count; ++i)
-        bones[i] = v.image.U8(records + uint64_t{i} * kClusterRecordBytes);
+    std::vector<anim::ReducedBone> bones(count);
+    for (uint32_t i = 0; i < count; ++i) {
+        const uint64_t record = records + uint64_t{i} * kClusterRecordBytes;
+        bones[i] = {v.image.U8(record), v.image.U8(record + 1), v.image.U16(record + 2)};
+    }
     image.clusterBones = std::move(bones);
     return true;
 }
@@ -1035,11 +1037,11 @@ void ModelRemapSkeleton(ModelContext& context, const SkeletonChunk& shared)
     for (const std::string& name : own.names)
         map.push_back(SkelFindBone(shared, name));
     constexpr uint8_t kNoBone = 255;
-    for (uint8_t& bone : *context.clusters) {
-        int32_t walk = bone;
+    for (anim::ReducedBone& entry : *context.clusters) {
+        int32_t walk = entry.bone;
         while (walk >= 0 && (static_cast<size_t>(walk) >= map.size() || map[static_cast<size_t>(walk)] < 0))
             --walk;
-        bone = walk < 0 ? kNoBone : static_cast<uint8_t>(map[static_cast<size_t>(walk)]);
+        entry.bone = walk < 0 ? kNoBone : static_cast<uint8_t>(map[static_cast<size_t>(walk)]);
     }
     int32_t highest = -1;
     for (int32_t target : map)

@@ -9,6 +9,7 @@
 // against the current projection, and sets of levels of detail chosen by how much of the screen a model covers.
 #pragma once
 
+#include "anim/skin_pose.h"
 #include "core/math/matrix.h"
 #include "core/resource/resource_file.h"
 
@@ -187,7 +188,7 @@ public:
 
     // Decoded chunks; empty optionals for chunks that are absent.
     std::optional<GeomChunk> geom;
-    std::optional<std::vector<uint8_t>> clusterBones;  ///< "Clst": byte 0 of each 4-byte record
+    std::optional<std::vector<anim::ReducedBone>> clusterBones;  ///< "Clst": bone, parent entry, 4096ths weight
     std::optional<SwapChunk> swap;
     std::optional<std::vector<MaterialEntry>> materials;
     std::optional<std::vector<BoundingBox>> extents;
@@ -222,7 +223,7 @@ struct ModelContext {
     const ChunkRef* info = nullptr;
     const std::vector<BoundingBox>* extents = nullptr;
     GeomChunk* geom = nullptr;
-    std::vector<uint8_t>* clusters = nullptr;
+    std::vector<anim::ReducedBone>* clusters = nullptr;
     SkeletonChunk* skeleton = nullptr;
     const SwapChunk* swap = nullptr;
     const MaterialTable* materials = nullptr;

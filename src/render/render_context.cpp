@@ -3,6 +3,7 @@
 #include "render/device_layer.h"
 #include "render/mesh_drawing.h"
 #include "render/palette_table.h"
+#include "render/pose_hooks.h"
 #include "render/views.h"
 
 #include <algorithm>
@@ -514,6 +515,7 @@ void RenderStart()
     MaterialPoolInit(kMaterialPoolRecords);
     MaterialSlotClassInit(kRendererSlotClass, kSlotClassRecords);
     PoseBufferInit(kPoseMatrices, kPoseHalves);
+    PoseHooksBind();
     VSMatrixBufferInit(kMatrixBufferMatrices, kMatrixBufferRegister);
     (void)RegisterChunkHandler(ChunkTag("Loca"), nullptr, kLocationsVersion);
     DepthBiasUseDevice(DeviceCapFlag(kCapDepthBias) && HardwareVertexShaders());
@@ -522,6 +524,7 @@ void RenderStart()
 void RenderStop()
 {
     VSMatrixBufferFree();
+    PoseHooksUnbind();
     PoseBufferFree();
     MaterialSlotClassesFree();
     MaterialPoolFree();

@@ -56,6 +56,26 @@ protected:
     void TearDown() override { FreeChunkRegistry(); }
 };
 
+TEST_F(ModelImageTest, ClusterRecordsDecodeBoneParentAndWeight)
+{
+    std::vector<std::byte> bytes = Figure();
+    const uint32_t chunk = WordAt(bytes, EntryOf(bytes, "Clst") + 4);
+    const uint32_t records = WordAt(bytes, chunk);
+    ASSERT_EQ(WordAt(bytes, chunk + 4), 2u);
+    // Entry 1: bone 1, parent entry 0, half weight (2048 = 0x0800, little-endian).
+    bytes[records + 4] = std::byte{1};
+    bytes[records + 4 + 1] = std::byte{0};
+    bytes[records + 4 + 2] = std::byte{0x00};
+    bytes[records + 4 + 3] = std::byte{0x08};
+    ModelImage image(std::move(bytes));
+    ASSERT_EQ(ResolveModelImage(image), ModelResult::Ok);
+    ASSERT_TRUE(image.clusterBones);
+    ASSERT_EQ(image.clusterBones->size(), 2u);
+    EXPECT_EQ((*image.clusterBones)[1].bone, 1);
+    EXPECT_EQ((*image.clusterBones)[1].parent, 0);
+    EXPECT_EQ((*image.clusterBones)[1].weight, 2048);
+}
+
 TEST_F(ModelImageTest, AWrittenFigureResolvesIntoItsChunks)
 {
     ModelImage image(Figure());
@@ -244,18 +264,18 @@ TEST_F(ModelImageTest, RemappingFollowsNamesOntoSharedTables)
     ModelRemapMaterials(context, none);
     EXPECT_EQ(image.geom->clusters[0].material, -1) << "an index past the old table becomes -1";
 
-    (*context.clusters)[0] = 0;
-    (*context.clusters)[1] = 1;
+    (*context.clusters)[0].bone = 0;
+    (*context.clusters)[1].bone = 1;
     SkeletonChunk target;
     target.names = {"pelvis", "arm", "root"};
     ModelRemapSkeleton(context, target);
-    EXPECT_EQ((*context.clusters)[0], 2);
-    EXPECT_EQ((*context.clusters)[1], 1);
+    EXPECT_EQ((*context.clusters)[0].bone, 2);
+    EXPECT_EQ((*context.clusters)[1].bone, 1);
     ASSERT_EQ(context.skeleton->bones.size(), 3u);
     EXPECT_EQ(context.skeleton->bones[1].parent, 2) << "the arm's parent, the root, moved to 2";
     EXPECT_TRUE(context.skeleton->names.empty());
     ModelRemapSkeleton(context, target);
-    EXPECT_EQ((*context.clusters)[0], 2) << "a second remap finds no names and changes nothing";
+    EXPECT_EQ((*context.clusters)[0].bone, 2) << "a second remap finds no names and changes nothing";
 }
 
 }  // namespace

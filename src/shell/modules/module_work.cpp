@@ -3,6 +3,7 @@
 #include "shell/input/pad_services.h"
 #include "shell/modules/data_files.h"
 
+#include "anim/anim_setup.h"
 #include "core/containers/collection.h"
 #include "core/containers/sort.h"
 #include "core/file/file_system.h"
@@ -479,6 +480,26 @@ void StartFmvHeap()
         work.fmvHeap = core::MemHeapCreate(*heap) == core::ErrorCode::Ok;
 }
 
+// The animation system comes up on the open "animdata.dat" and loads the people bank that the office and the
+// sidelines share; it goes down before the file closes.
+void StartAnimData()
+{
+    if (!DataFileModuleStart(M::AnimData))
+        return;
+    anim::AnimSetupConfig config;
+    config.file = GetFile(M::AnimData);
+    const core::ErrorCode started = anim::AnimSetupStart(config);
+    Check(started, "the animation system");
+    if (started == core::ErrorCode::Ok)
+        Check(anim::AnimSetupLoadPeople(), "the people animations");
+}
+
+void StopAnimData()
+{
+    anim::AnimSetupStop();
+    (void)DataFileModuleStop(M::AnimData);
+}
+
 void StopFmvHeap()
 {
     if (work.fmvHeap)
@@ -563,7 +584,7 @@ const ModuleBody kBodies[] = {
      [] { (void)DataFileModuleStop(M::IGQuickLoad); }},
     {M::ScheduleMan, Nothing, Nothing},
     {M::StatGen, Nothing, Nothing},
-    {M::AnimData, [] { (void)DataFileModuleStart(M::AnimData); }, [] { (void)DataFileModuleStop(M::AnimData); }},
+    {M::AnimData, StartAnimData, StopAnimData},
     {M::BitStream, Nothing, Nothing},
     {M::GRand, StartGRand, Nothing},
     {M::IGData, [] { (void)DataFileModuleStart(M::IGData); }, [] { (void)DataFileModuleStop(M::IGData); }},
