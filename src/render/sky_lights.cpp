@@ -1,0 +1,229 @@
+#include "render/sky_lights.h"
+
+#include "core/four_cc.h"
+#include "core/math/matrix_stack.h"
+
+#include <algorithm>
+
+namespace render {
+namespace {
+
+// Sky items of the stadium data file.
+constexpr int32_t kClearFirst = 116;
+constexpr int32_t kClearDayEnd = 121;  // the last phase's dome; phases 3 to 5 follow it in turn
+constexpr int32_t kClearSteps = 5;     // domes through the first phase
+constexpr int32_t kRainOffset = 8;
+constexpr int32_t kOvercastFirst = 132;
+constexpr int32_t kOvercastLate = 134;
+constexpr int32_t kBowlOffset = 20;
+constexpr int32_t kRoofedItem = 135;
+
+constexpr int32_t kFirstPhase = 2;
+constexpr int32_t kLastPhase = 5;
+constexpr int32_t kPercent = 100;
+
+// The far light's reach, shortened while it rains.
+constexpr size_t kFarLight = 4;
+constexpr size_t kFarGroup = 3;
+constexpr float kClearReach = 128.0f;
+constexpr float kWetReach = 48.0f;
+
+constexpr uint32_t Word(const char (&text)[5])
+{
+    return static_cast<uint32_t>(text[0]) | static_cast<uint32_t>(text[1]) << 8 | static_cast<uint32_t>(text[2]) << 16 |
+           static_cast<uint32_t>(text[3]) << 24;
+}
+constexpr uint32_t kAmbient = Word("AMBI");
+constexpr uint32_t kDiffuse = Word("DIFF");
+constexpr uint32_t kSpecular = Word("SPEC");
+constexpr uint32_t kBack = Word("BACK");
+
+using Rgb = std::array<float, 3>;
+/// The colours of one preset: the sky's ambient, the sun (or flood lights), their glint and the bounce from behind.
+struct PresetColours {
+    Rgb ambient;
+    Rgb sun;
+    Rgb glint;
+    Rgb bounce;
+    std::array<float, 4> sunDirection;
+    std::array<float, 4> fog;
+};
+
+constexpr std::array<PresetColours, kLightPresetCount> kPresetColours = {{
+    // midday, clear
+    {{0.42f, 0.44f, 0.48f},
+     {1.0f, 0.97f, 0.9f},
+     {0.9f, 0.9f, 0.85f},
+     {0.25f, 0.27f, 0.3f},
+     {0.3f, -0.8f, 0.5f, 1.0f},
+     {0.75f, 0.8f, 0.9f, 1.0f}},
+    // late afternoon
+    {{0.4f, 0.37f, 0.34f},
+     {1.0f, 0.82f, 0.62f},
+     {0.95f, 0.8f, 0.6f},
+     {0.22f, 0.2f, 0.25f},
+     {0.7f, -0.4f, 0.6f, 0.9f},
+     {0.85f, 0.72f, 0.6f, 1.0f}},
+    // dusk
+    {{0.3f, 0.26f, 0.32f},
+     {0.95f, 0.6f, 0.45f},
+     {0.8f, 0.55f, 0.45f},
+     {0.18f, 0.16f, 0.24f},
+     {0.9f, -0.15f, 0.4f, 0.7f},
+     {0.55f, 0.42f, 0.5f, 1.0f}},
+    // night under the flood lights
+    {{0.2f, 0.21f, 0.26f},
+     {0.9f, 0.92f, 1.0f},
+     {1.0f, 1.0f, 1.0f},
+     {0.12f, 0.12f, 0.18f},
+     {0.0f, -1.0f, 0.2f, 1.0f},
+     {0.08f, 0.09f, 0.14f, 1.0f}},
+    // overcast day
+    {{0.5f, 0.5f, 0.52f},
+     {0.7f, 0.72f, 0.75f},
+     {0.4f, 0.4f, 0.42f},
+     {0.3f, 0.3f, 0.32f},
+     {0.1f, -0.95f, 0.3f, 0.7f},
+     {0.6f, 0.62f, 0.65f, 1.0f}},
+    // overcast night
+    {{0.24f, 0.24f, 0.27f},
+     {0.75f, 0.77f, 0.82f},
+     {0.6f, 0.6f, 0.62f},
+     {0.14f, 0.14f, 0.17f},
+     {0.0f, -1.0f, 0.1f, 0.9f},
+     {0.2f, 0.21f, 0.24f, 1.0f}},
+    // indoors, under office lamps
+    {{0.45f, 0.42f, 0.38f},
+     {1.0f, 0.93f, 0.8f},
+     {0.7f, 0.66f, 0.6f},
+     {0.3f, 0.28f, 0.26f},
+     {-0.3f, -0.9f, 0.3f, 0.8f},
+     {0.5f, 0.47f, 0.42f, 1.0f}},
+}};
+
+/// Each light of a set carries the set's colours, weaker for the lights further down the list.
+constexpr LightSet MakePreset(const PresetColours& c)
+{
+    LightSet set;
+    set.keyCount = 2;
+    set.keys[0] = {{0.0f, 0.0f, 0.0f, 0.0f}, {c.ambient[0], c.ambient[1], c.ambient[2], 1.0f}};
+    set.keys[1] = {{1.0f, 0.0f, 0.0f, 0.0f}, c.fog};
+    for (size_t i = 0; i < kLightEntries; ++i) {
+        const float weight = 1.0f / static_cast<float>(i + 1);
+        const auto scaled = [weight](const Rgb& rgb) { return Rgb{rgb[0] * weight, rgb[1] * weight, rgb[2] * weight}; };
+        LightEntry& light = set.lights[i];
+        light.groups[0] = {kAmbient, scaled(c.ambient), kClearReach};
+        light.groups[1] = {kDiffuse, scaled(c.sun), kClearReach};
+        light.groups[2] = {kSpecular, scaled(c.glint), kClearReach};
+        light.groups[3] = {kBack, scaled(c.bounce), kClearReach};
+        light.direction = c.sunDirection;
+    }
+    return set;
+}
+
+constexpr std::array<LightSet, kLightPresetCount> kPresets = [] {
+    std::array<LightSet, kLightPresetCount> sets{};
+    for (size_t i = 0; i < sets.size(); ++i)
+        sets[i] = MakePreset(kPresetColours[i]);
+    return sets;
+}();
+
+float Toward(float value, float target, float fraction)
+{
+    return value + fraction * (target - value);
+}
+
+struct LightState {
+    SceneLightMode mode = SceneLightMode::Day;
+};
+LightState& State()
+{
+    static LightState state;
+    return state;
+}
+
+}  // namespace
+
+int32_t SkyItemForWeather(SkyKind kind, const SkyWeather& weather)
+{
+    if (kind == SkyKind::Roofed)
+        return kRoofedItem;
+    int32_t item = kClearFirst;
+    if (weather.dayPrecipitation > kOvercast) {
+        if (weather.dayPhase >= kFirstPhase && weather.dayPhase <= kLastPhase)
+            item = kOvercastFirst + std::min(weather.dayPhase - kFirstPhase, kOvercastLate - kOvercastFirst);
+    } else {
+        if (weather.dayPhase == kFirstPhase) {
+            const int32_t percent = static_cast<int32_t>(weather.phaseProgress * kPercent);
+            item = kClearFirst + percent * kClearSteps / kPercent;
+        } else if (weather.dayPhase > kFirstPhase && weather.dayPhase <= kLastPhase) {
+            item = kClearDayEnd + weather.dayPhase - (kFirstPhase + 1);
+        }
+        if (weather.currentPrecipitation > kOvercast)
+            item += kRainOffset;
+    }
+    return kind == SkyKind::Bowl ? item + kBowlOffset : item;
+}
+
+const LightSet* LightSetPreset(int32_t number)
+{
+    if (number < 0 || number >= kLightPresetCount)
+        return nullptr;
+    return &kPresets[static_cast<size_t>(number)];
+}
+
+void LightSetBlend(LightSet& destination, const LightSet& source, const LightSet& target, float fraction,
+                   const std::optional<SkyWeather>& weather)
+{
+    fraction = std::clamp(fraction, 0.0f, 1.0f);
+    if (&destination != &source)
+        destination = source;
+    for (size_t l = 0; l < kLightEntries; ++l) {
+        for (size_t g = 0; g < kLightGroups; ++g) {
+            LightGroup& group = destination.lights[l].groups[g];
+            const LightGroup& goal = target.lights[l].groups[g];
+            if (group.word != goal.word)
+                continue;
+            for (size_t c = 0; c < group.colour.size(); ++c)
+                group.colour[c] = Toward(group.colour[c], goal.colour[c], fraction);
+        }
+    }
+    const uint32_t keys = std::min<uint32_t>(destination.keyCount, kLightHeaderRoom);
+    const uint32_t targetKeys = std::min<uint32_t>(target.keyCount, kLightHeaderRoom);
+    for (uint32_t k = 0; k < keys && targetKeys > 0; ++k) {
+        const LightKey& goal = target.keys[std::min(k, targetKeys - 1)];
+        for (size_t c = 0; c < goal.colour.size(); ++c)
+            destination.keys[k].colour[c] = Toward(destination.keys[k].colour[c], goal.colour[c], fraction);
+    }
+    const bool wet = weather.has_value() && weather->dayPrecipitation > kOvercast;
+    destination.lights[kFarLight].groups[kFarGroup].reach = wet ? kWetReach : kClearReach;
+}
+
+SceneLightMode CurrentSceneLightMode()
+{
+    return State().mode;
+}
+
+void SceneLightModeUpdate(int32_t dayPhase, bool heavyWeather)
+{
+    constexpr int32_t kDayPhase = 2;
+    constexpr int32_t kDuskPhase = 3;
+    SceneLightMode mode = SceneLightMode::Night;
+    if (!heavyWeather && dayPhase == kDayPhase)
+        mode = SceneLightMode::Day;
+    else if (!heavyWeather && dayPhase == kDuskPhase)
+        mode = SceneLightMode::Dusk;
+    State().mode = mode;
+}
+
+void LightDirectionUpdate(LightRecord& light, const std::optional<std::array<core::Angle, 3>>& cameraRotation)
+{
+    if (!cameraRotation)
+        return;
+    const auto& [aboutX, aboutY, aboutZ] = *cameraRotation;
+    core::Vec3T forward = core::TransformPointTemp({0.0f, 0.0f, 1.0f}, aboutZ, aboutY, aboutX);
+    forward.y = -forward.y;
+    light.direction = forward;
+}
+
+}  // namespace render

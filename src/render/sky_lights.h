@@ -1,0 +1,77 @@
+// The sky dome's choice of model and the scene's light sets. A light set is the palette of lights that a time of day
+// and a weather give a scene; the light module eases the current set toward the next one across the day. The seven
+// built-in sets stay fixed; a blended set is the caller's. The light mode (1 day, 2 dusk, 3 night or heavy weather)
+// is read by the material hooks and the office.
+#pragma once
+
+#include "core/math/angle.h"
+#include "core/math/vector.h"
+
+#include <array>
+#include <cstdint>
+#include <optional>
+
+namespace render {
+
+/// What the sky and the light blend read of the game day's weather.
+struct SkyWeather {
+    int32_t dayPhase = 0;            ///< 2 to 5 through the day
+    float phaseProgress = 0;         ///< 0 to 1 through the phase
+    float dayPrecipitation = 0;      ///< the day's precipitation intensity; above kOvercast the sky is grey
+    float currentPrecipitation = 0;  ///< the amount falling now
+};
+inline constexpr float kOvercast = 0.01f;
+
+enum class SkyKind : int32_t { Open, Bowl, Roofed };
+
+/// The item of the stadium data file that holds the sky dome for that kind of stadium in this weather.
+[[nodiscard]] int32_t SkyItemForWeather(SkyKind kind, const SkyWeather& weather);
+
+inline constexpr size_t kLightGroups = 4;
+inline constexpr size_t kLightEntries = 8;
+inline constexpr size_t kLightHeaderRoom = 8;
+
+/// One coloured part of a light, matched between sets by its word.
+struct LightGroup {
+    uint32_t word = 0;
+    std::array<float, 3> colour{};
+    float reach = 0;  ///< how far the part carries
+};
+struct LightEntry {
+    std::array<LightGroup, kLightGroups> groups{};
+    std::array<float, 4> direction{};  ///< x, y, z and strength
+};
+/// A time-keyed colour of the set (ambient and fog through the day).
+struct LightKey {
+    std::array<float, 4> at{};
+    std::array<float, 4> colour{};
+};
+struct LightSet {
+    uint32_t keyCount = 0;
+    std::array<LightKey, kLightHeaderRoom> keys{};
+    std::array<LightEntry, kLightEntries> lights{};
+};
+inline constexpr int32_t kLightPresetCount = 7;
+
+/// The built-in set of that number; null for any other number.
+[[nodiscard]] const LightSet* LightSetPreset(int32_t number);
+
+/// Moves the destination, a copy of the source unless it is the source, toward the target by the fraction (cut to
+/// 0..1): colours of groups whose words match, and every key toward the target's key of its number or its last.
+/// `weather` is the game day's, when one exists; it sets the reach of the far light.
+void LightSetBlend(LightSet& destination, const LightSet& source, const LightSet& target, float fraction,
+                   const std::optional<SkyWeather>& weather);
+
+enum class SceneLightMode : int32_t { Day = 1, Dusk = 2, Night = 3 };
+[[nodiscard]] SceneLightMode CurrentSceneLightMode();
+/// Night whenever the weather is heavy; otherwise by the day phase.
+void SceneLightModeUpdate(int32_t dayPhase, bool heavyWeather);
+
+/// A light that follows the camera.
+struct LightRecord {
+    core::Vec3T direction{0, 0, 1};
+};
+/// The active camera's forward direction, with y turned over; the record is kept when no camera is active.
+void LightDirectionUpdate(LightRecord& light, const std::optional<std::array<core::Angle, 3>>& cameraRotation);
+
+}  // namespace render

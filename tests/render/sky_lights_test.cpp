@@ -1,0 +1,131 @@
+// The sky dome's item through the day and the weather, and the blending of light sets toward one another.
+#include "core/math/matrix_stack.h"
+#include "core/memory/heap.h"
+#include "render/sky_lights.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace render;
+
+TEST(SkyLightsTest, SkyItemFollowsPhaseWeatherAndStadium)
+{
+    struct Case {
+        SkyKind kind;
+        SkyWeather weather;
+        int32_t item;
+    };
+    const Case cases[] = {
+        {SkyKind::Open, {2, 0.45f, 0.0f, 0.0f}, 118},   {SkyKind::Open, {2, 0.45f, 0.0f, 0.5f}, 126},
+        {SkyKind::Bowl, {2, 0.45f, 0.0f, 0.5f}, 146},   {SkyKind::Open, {2, 0.0f, 0.0f, 0.0f}, 116},
+        {SkyKind::Open, {2, 0.99f, 0.0f, 0.0f}, 120},   {SkyKind::Open, {3, 0.5f, 0.0f, 0.0f}, 121},
+        {SkyKind::Open, {4, 0.5f, 0.0f, 0.0f}, 122},    {SkyKind::Open, {5, 0.5f, 0.0f, 0.02f}, 131},
+        {SkyKind::Open, {7, 0.5f, 0.0f, 0.0f}, 116},    {SkyKind::Open, {2, 0.5f, 0.3f, 0.0f}, 132},
+        {SkyKind::Open, {3, 0.5f, 0.3f, 0.9f}, 133},    {SkyKind::Open, {5, 0.5f, 0.3f, 0.9f}, 134},
+        {SkyKind::Bowl, {5, 0.5f, 0.3f, 0.0f}, 154},    {SkyKind::Open, {1, 0.5f, 0.3f, 0.9f}, 116},
+        {SkyKind::Roofed, {2, 0.45f, 0.0f, 0.5f}, 135}, {SkyKind::Roofed, {5, 0.5f, 0.3f, 0.0f}, 135},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SkyItemForWeather(c.kind, c.weather), c.item)
+            << "phase " << c.weather.dayPhase << " progress " << c.weather.phaseProgress;
+}
+
+TEST(SkyLightsTest, PresetsExistForTheirNumbersOnly)
+{
+    for (int32_t n = 0; n < kLightPresetCount; ++n) {
+        ASSERT_NE(LightSetPreset(n), nullptr);
+        EXPECT_GT(LightSetPreset(n)->keyCount, 0u);
+    }
+    EXPECT_EQ(LightSetPreset(-1), nullptr);
+    EXPECT_EQ(LightSetPreset(kLightPresetCount), nullptr);
+}
+
+TEST(SkyLightsTest, BlendMovesMatchingColoursAndKeysTowardTheTarget)
+{
+    LightSet source;
+    LightSet target;
+    source.keyCount = 3;
+    target.keyCount = 2;
+    for (uint32_t k = 0; k < 3; ++k)
+        source.keys[k].colour = {0.0f, 0.0f, 0.0f, 0.0f};
+    target.keys[0].colour = {1.0f, 1.0f, 1.0f, 1.0f};
+    target.keys[1].colour = {0.5f, 0.5f, 0.5f, 0.5f};
+    source.lights[0].groups[0] = {7, {0.0f, 0.0f, 0.0f}, 1.0f};
+    target.lights[0].groups[0] = {7, {1.0f, 0.5f, 0.25f}, 9.0f};
+    source.lights[0].groups[1] = {7, {0.2f, 0.2f, 0.2f}, 1.0f};
+    target.lights[0].groups[1] = {8, {1.0f, 1.0f, 1.0f}, 1.0f};
+
+    LightSet half;
+    LightSetBlend(half, source, target, 0.5f, std::nullopt);
+    EXPECT_FLOAT_EQ(half.lights[0].groups[0].colour[1], 0.25f);
+    EXPECT_FLOAT_EQ(half.lights[0].groups[0].reach, 1.0f);      // only the colours move
+    EXPECT_FLOAT_EQ(half.lights[0].groups[1].colour[0], 0.2f);  // words differ: the source's colour stays
+    EXPECT_FLOAT_EQ(half.keys[0].colour[0], 0.5f);
+    EXPECT_FLOAT_EQ(half.keys[2].colour[0], 0.25f);  // past the target's keys: toward its last one
+
+    LightSet beyond;
+    LightSetBlend(beyond, source, target, 1.5f, std::nullopt);
+    EXPECT_FLOAT_EQ(beyond.lights[0].groups[0].colour[0], 1.0f);
+    EXPECT_FLOAT_EQ(beyond.keys[1].colour[3], 0.5f);
+
+    LightSet inPlace = source;
+    LightSetBlend(inPlace, inPlace, target, -2.0f, std::nullopt);
+    EXPECT_FLOAT_EQ(inPlace.lights[0].groups[0].colour[0], 0.0f);
+
+    // the far light's reach follows the day's weather
+    EXPECT_FLOAT_EQ(half.lights[4].groups[3].reach, 128.0f);
+    LightSet wet;
+    LightSetBlend(wet, source, target, 0.5f, SkyWeather{2, 0.0f, 0.3f, 0.0f});
+    EXPECT_FLOAT_EQ(wet.lights[4].groups[3].reach, 48.0f);
+    LightSet dry;
+    LightSetBlend(dry, source, target, 0.5f, SkyWeather{2, 0.0f, 0.005f, 0.0f});
+    EXPECT_FLOAT_EQ(dry.lights[4].groups[3].reach, 128.0f);
+}
+
+TEST(SkyLightsTest, LightModeFollowsThePhaseUnlessTheWeatherIsHeavy)
+{
+    SceneLightModeUpdate(2, false);
+    EXPECT_EQ(CurrentSceneLightMode(), SceneLightMode::Day);
+    SceneLightModeUpdate(3, false);
+    EXPECT_EQ(CurrentSceneLightMode(), SceneLightMode::Dusk);
+    SceneLightModeUpdate(4, false);
+    EXPECT_EQ(CurrentSceneLightMode(), SceneLightMode::Night);
+    SceneLightModeUpdate(2, true);
+    EXPECT_EQ(CurrentSceneLightMode(), SceneLightMode::Night);
+}
+
+TEST(SkyLightsTest, LightDirectionIsTheCameraForwardWithYTurnedOver)
+{
+    (void)core::AngleMathInit();
+    ASSERT_EQ(core::MemInit({"main", core::MemHeapId::Main, core::SystemMemory{}, 1 << 20}), core::ErrorCode::Ok);
+    ASSERT_EQ(core::MatStacksInit(1), core::ErrorCode::Ok);
+    ASSERT_EQ(core::MatStackCreate(0, 8), core::ErrorCode::Ok);
+    core::MatStackSelect(0);
+
+    LightRecord light;
+    light.direction = {0.25f, 0.5f, 0.75f};
+    LightDirectionUpdate(light, std::nullopt);
+    EXPECT_FLOAT_EQ(light.direction.y, 0.5f);  // no camera: kept
+
+    constexpr core::Angle kQuarter = 0x400000;
+    const std::array<core::Angle, 3> rotations[] = {{kQuarter, 0, 0}, {0, kQuarter, 0}, {0x123456, 0x2A0000, 0x0F0000}};
+    for (const auto& rotation : rotations) {
+        // the same turns built about explicit axes, z first
+        core::MatStackLoadIdentity();
+        core::MatStackRotateAxis({0, 0, 1}, rotation[2]);
+        core::MatStackRotateAxis({0, 1, 0}, rotation[1]);
+        core::MatStackRotateAxis({1, 0, 0}, rotation[0]);
+        const core::Vec3T forward = core::MatStackRotateVec({0, 0, 1});
+        LightDirectionUpdate(light, rotation);
+        EXPECT_NEAR(light.direction.x, forward.x, 1e-5f);
+        EXPECT_NEAR(light.direction.y, -forward.y, 1e-5f);
+        EXPECT_NEAR(light.direction.z, forward.z, 1e-5f);
+    }
+    core::MatStackDestroy(0);
+    EXPECT_EQ(core::MatStacksShutdown(), core::ErrorCode::Ok);
+    core::MemShutdown();
+    (void)core::AngleMathShutdown();
+}
+
+}  // namespace
