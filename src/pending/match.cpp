@@ -125,4 +125,6 @@ int32_t HeadSkivorTrait(int32_t)
 
 void HeadSkivorTraitSet(int32_t, int32_t) {}
 
+void MatchOptionSend(int32_t, int32_t) {}
+
 }  // namespace pending

@@ -73,4 +73,8 @@ void TemplateDbSetup(int32_t kind);
 [[nodiscard]] int32_t HeadSkivorTrait(int32_t kind);
 void HeadSkivorTraitSet(int32_t kind, int32_t value);
 
+/// The choices of the coin toss told to the other side of a linked match (kind 1 overtime, 2 the toss, 3 the goal);
+/// linked matches are not built yet, so nobody is told.
+void MatchOptionSend(int32_t kind, int32_t choice);
+
 }  // namespace pending

@@ -72,6 +72,23 @@ TEST_F(ConversationTest, EveryAskedTopicHasALineAndReachesAnEnd)
     EXPECT_FALSE(session.LoadLine(9999, 1));
 }
 
+/// The topics of the coin toss and the sideline, which the match's sessions read.
+constexpr int32_t kMatchTopics[] = {363, 369, 370, 378, 555, 561, 562, 570, 774,  775,  776,  777,  778,  779,
+                                    780, 781, 871, 873, 882, 890, 891, 901, 1146, 1147, 1148, 1149, 1150, 1199};
+
+TEST_F(ConversationTest, EveryMatchTopicHasALineAndReachesAnEndInBothMatchKinds)
+{
+    for (const SessionType type : {SessionType::MatchCall, SessionType::MatchTalk}) {
+        ConversationSession session;
+        ASSERT_TRUE(session.StartSession(type));
+        for (const int32_t topic : kMatchTopics) {
+            std::set<int32_t> seen;
+            EXPECT_TRUE(ReachesAnEnd(session, topic, seen)) << "topic " << topic;
+        }
+        EXPECT_FALSE(session.LoadLine(878, kMiddleTrust)) << "an office topic";
+    }
+}
+
 TEST_F(ConversationTest, StartedTopicIsBusyUntilItEnds)
 {
     ConversationSession session;

@@ -91,6 +91,9 @@ constexpr ActionName kActions[] = {
     {"owner-note", 55, Shape::None},
     {"maybe-rating-", 57, Shape::DetailValue},
     {"maybe-rating+", 58, Shape::DetailValue},
+    {"toss-choice", 13, Shape::Value},
+    {"overtime-choice", 14, Shape::Value},
+    {"goal-choice", 15, Shape::Value},
 };
 
 constexpr Named kVariants[] = {{"any", 1}, {"low", 2}, {"middle", 3}, {"high", 4}};
@@ -170,16 +173,20 @@ public:
         std::istringstream in(ReadText(file));
         std::string text;
         line_ = 0;
-        kind_ = 0;
+        kinds_ = {0};
         while (std::getline(in, text)) {
             ++line_;
             Lexer lex{text};
             if (lex.AtEnd())
                 continue;
             const std::string word = lex.Word();
-            if (word == "kind")
-                kind_ = NamedOrFault(kKinds, lex.Word(), "kind");
-            else if (word == "rules")
+            if (word == "kind") {
+                kinds_.clear();
+                while (!lex.AtEnd())
+                    kinds_.push_back(NamedOrFault(kKinds, lex.Word(), "kind"));
+                if (kinds_.empty())
+                    Fault("a kind without its name");
+            } else if (word == "rules")
                 ruleSet_ = Number(lex.Word());
             else if (word == "open")
                 ReadRule(lex);
@@ -237,10 +244,13 @@ private:
         Fault("unknown " + std::string(what) + " \"" + std::string(word) + "\"");
     }
 
-    FourCc Table(char family) const
+    /// The row goes into the family's table of every kind that the file is writing.
+    void Put(char family, const tdb::DbValueList& row)
     {
-        const std::string code{'C', 'X', kKindLetters[static_cast<size_t>(kind_)], family};
-        return core::ParseFourCc(code).value_or(FourCc::None);
+        for (const int32_t kind : kinds_) {
+            const std::string code{'C', 'X', kKindLetters[static_cast<size_t>(kind)], family};
+            tables_[core::ParseFourCc(code).value_or(FourCc::None)].push_back(row);
+        }
     }
 
     int32_t AddString(std::string text)
@@ -248,11 +258,11 @@ private:
         if (text.size() > kMostTextLength)
             Fault("a text of " + std::to_string(text.size()) + " characters, more than " +
                   std::to_string(kMostTextLength));
-        const int32_t id = ++stringIds_[kind_];
+        const int32_t id = ++stringIds_;
         tdb::DbValueList row;
         row.Add("CXZ1"_cc, static_cast<uint32_t>(id));
         row.Add("CXZ2"_cc, std::move(text));
-        tables_[Table('S')].push_back(std::move(row));
+        Put('S', row);
         return id;
     }
 
@@ -293,11 +303,11 @@ private:
             tdb::DbValueList row;
             row.Add("CXA5"_cc, static_cast<uint32_t>(ruleSet_));
             row.Add("CXA1"_cc, static_cast<uint32_t>(group));
-            row.Add("CXA6"_cc, static_cast<uint32_t>(++rulePlace_[{kind_, ruleSet_}]));
+            row.Add("CXA6"_cc, static_cast<uint32_t>(++rulePlace_[ruleSet_]));
             row.Add("CXA2"_cc, static_cast<uint32_t>(condition));
             row.Add("CXA3"_cc, static_cast<uint32_t>(op));
             row.Add("CXA4"_cc, static_cast<uint32_t>(operand));
-            tables_[Table('T')].push_back(std::move(row));
+            Put('T', row);
         }
     }
 
@@ -312,8 +322,10 @@ private:
         if (last < first)
             Fault("a range of topics that ends before it begins");
         for (int32_t id = first; id <= last; ++id) {
-            if (!topicIds_.insert({kind_, id}).second)
-                Fault("topic " + std::to_string(id) + " is written twice");
+            for (const int32_t kind : kinds_) {
+                if (!topicIds_.insert({kind, id}).second)
+                    Fault("topic " + std::to_string(id) + " is written twice");
+            }
             topic_->ids.push_back(id);
         }
         while (!lex.AtEnd()) {
@@ -359,7 +371,8 @@ private:
             const std::string word = lex.Word();
             if (word == "->") {
                 reply.followUp = Number(lex.Word());
-                followUps_[{kind_, static_cast<int32_t>(followUps_.size())}] = {file_, line_, reply.followUp};
+                for (const int32_t kind : kinds_)
+                    followUps_[{kind, static_cast<int32_t>(followUps_.size())}] = {file_, line_, reply.followUp};
             } else if (word == "locked") {
                 reply.available = false;
             } else if (word == "do") {
@@ -373,7 +386,7 @@ private:
 
     int32_t ReadActions(Lexer& lex)
     {
-        const int32_t effect = ++effectIds_[kind_];
+        const int32_t effect = ++effectIds_;
         int32_t place = 0;
         while (!lex.AtEnd()) {
             const std::string name = lex.Word();
@@ -392,7 +405,7 @@ private:
             row.Add("CXE2"_cc, static_cast<uint32_t>(found->op));
             row.Add("CXE3"_cc, static_cast<uint32_t>(detail));
             row.Add("CXE4"_cc, value);
-            tables_[Table('E')].push_back(std::move(row));
+            Put('E', row);
         }
         return effect;
     }
@@ -409,13 +422,13 @@ private:
             header.Add("CXB2"_cc, static_cast<uint32_t>(id));
             header.Add("CXB3"_cc, static_cast<uint32_t>(topic_->speaker));
             header.Add("CXB4"_cc, static_cast<uint32_t>(topic_->screen));
-            tables_[Table('M')].push_back(std::move(header));
+            Put('M', header);
             for (const Topic::Line& line : topic_->lines) {
                 tdb::DbValueList row;
                 row.Add("CXC1"_cc, static_cast<uint32_t>(id));
                 row.Add("CXC2"_cc, static_cast<uint32_t>(line.variant));
                 row.Add("CXC3"_cc, static_cast<uint32_t>(line.text));
-                tables_[Table('Q')].push_back(std::move(row));
+                Put('Q', row);
             }
             int32_t place = 0;
             for (const Topic::Reply& reply : topic_->replies) {
@@ -427,7 +440,7 @@ private:
                 row.Add("CXD4"_cc, static_cast<uint32_t>(reply.effect));
                 row.Add("CXD5"_cc, static_cast<uint32_t>(reply.followUp));
                 row.Add("CXD6"_cc, static_cast<uint32_t>(reply.available ? 1 : 0));
-                tables_[Table('R')].push_back(std::move(row));
+                Put('R', row);
             }
         }
         topic_.reset();
@@ -446,12 +459,12 @@ private:
 
     std::filesystem::path file_;
     size_t line_ = 0;
-    int32_t kind_ = 0;
+    std::vector<int32_t> kinds_{0};
     int32_t ruleSet_ = -1;
     std::optional<Topic> topic_;
-    std::map<KindKey, int32_t> rulePlace_;
-    std::map<int32_t, int32_t> stringIds_;
-    std::map<int32_t, int32_t> effectIds_;
+    std::map<int32_t, int32_t> rulePlace_;
+    int32_t stringIds_ = 0;
+    int32_t effectIds_ = 0;
     std::set<KindKey> topicIds_;
     std::map<KindKey, FollowUp> followUps_;
     DialogueTables tables_;

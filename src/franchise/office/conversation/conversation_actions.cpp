@@ -28,6 +28,9 @@ enum class ActionOp : int32_t {
     ScoutPlayer = 5,
     OpenYearlyGoals = 7,
     SwapDepth = 11,
+    TossChoice = 13,
+    OvertimeChoice = 14,
+    GoalChoice = 15,
     CommitDeal = 16,
     FranchiseTag = 19,
     CommitAndResume = 21,
@@ -414,6 +417,18 @@ void ConversationActionRun(ConversationSession& session, const ConversationActio
     case ActionOp::SwapDepth:
         SwapDepth(session);
         break;
+    case ActionOp::TossChoice:
+        pending::MatchOptionSend(2, value == 0 ? 1 : 0);
+        break;
+    case ActionOp::OvertimeChoice:
+        pending::MatchOptionSend(1, value == 0 ? 1 : 0);
+        break;
+    case ActionOp::GoalChoice: {
+        constexpr int32_t kMainLevel = 2;
+        pending::MatchOptionSend(3, value == 0 ? 1 : 0);
+        host.CloseLevel(kMainLevel);
+        break;
+    }
     case ActionOp::CommitDeal:
         (void)pending::NegotiationCommit();
         break;
