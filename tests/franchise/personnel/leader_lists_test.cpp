@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 namespace franchise {
 namespace {
 
@@ -57,6 +59,20 @@ TEST_F(LeaderListsTest, OnlyThirtyAreListed)
     EXPECT_EQ(LeaderRank(540, LeaderList::PassingTouchdowns), 1);
     EXPECT_EQ(LeaderRank(511, LeaderList::PassingTouchdowns), 30);
     EXPECT_FALSE(LeaderRank(510, LeaderList::PassingTouchdowns));
+}
+
+// The lists lie in one block of 360 entries: 270 for each group, 30 for each of its categories.
+TEST(LeaderEntryIndex, AddressesTheBlockByGroupCategoryAndPosition)
+{
+    struct Case {
+        int32_t group;
+        int32_t category;
+        int32_t position;
+        size_t index;
+    };
+    constexpr std::array<Case, 4> kCases{{{0, 0, 0, 0}, {0, 0, 1, 0}, {1, 2, 5, 334}, {0, 8, 30, 269}}};
+    for (const Case& c : kCases)
+        EXPECT_EQ(LeaderEntryIndex(c.group, c.category, c.position), c.index) << c.group << " " << c.category;
 }
 
 }  // namespace

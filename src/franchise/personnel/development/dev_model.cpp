@@ -3,6 +3,11 @@
 #include <algorithm>
 
 namespace franchise {
+
+void DevAccumClear(DevAccum& accum)
+{
+    accum.fill(0);
+}
 namespace {
 
 constexpr float kIntenseFactor = 1.5f;

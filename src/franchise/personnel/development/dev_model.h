@@ -21,6 +21,8 @@ inline constexpr int32_t kDevLastLowerChannel = 57;
 
 /// One sum for each developing attribute, in development order, each within kDevAccumLowest..kDevAccumHighest.
 using DevAccum = std::array<int32_t, kDevelopingAttributeCount>;
+/// Every sum back to 0, for the next player.
+void DevAccumClear(DevAccum& accum);
 
 /// The pair of rule tables that a pass reads, with the rules that it has looked up so far.
 class DevRuleTables {

@@ -221,56 +221,73 @@ void ChangeAttribute(const Developing& a, int32_t rate)
     a.Set(value, a.Low(), a.High());
 }
 
+/// What a weekly pass knows of the team whose players it develops.
+struct WeeklyContext {
+    PassTables tables;
+    std::set<PlayerId> starters;
+};
+
+/// A computer team's player develops by chance in the attributes of his position, and his value moves within its
+/// scouted range, whose ends stay where they were.
+bool DevWeeklyCpuRow(DbValueList& row, const WeeklyContext& context)
+{
+    const RosterPosition position = PositionOf(row);
+    if (position == RosterPosition::None)
+        return true;
+    const int32_t phase = row.Int("PCPH"_cc);
+    const bool starter = context.starters.contains(row.Int("PGID"_cc));
+    for (const Attribute attribute : kPositionAttributes[static_cast<size_t>(position)]) {
+        const Developing a{row, attribute};
+        const int32_t tier = a.Tier();
+        const int32_t level = RandomClass(tier, phase, starter);
+        ChangeAttribute(a, context.tables.rates->At(position, level, tier, attribute));
+        const int32_t spread = a.High() + a.Low();
+        if (spread == 0)
+            continue;
+        int32_t low = 0;
+        if (level <= 1)
+            low = Between(spread / 2, spread);
+        else if (level == 2)
+            low = Between(spread / 4, 3 * spread / 4);
+        else
+            low = Between(0, spread / 2);
+        if (low != a.Low())
+            a.Set(a.Value() + low - a.Low(), low, a.High() - (low - a.Low()));
+    }
+    return true;
+}
+
+/// A user team's player develops in every attribute by the points he has earned; kickers and punters by chance.
+bool DevWeeklyUserRow(DbValueList& row, const WeeklyContext& context)
+{
+    const RosterPosition position = PositionOf(row);
+    const int32_t phase = row.Int("PCPH"_cc);
+    const bool starter = context.starters.contains(row.Int("PGID"_cc));
+    for (size_t i = 0; i < kDevelopingAttributeCount; ++i) {
+        const Developing a{row, kDevelopmentOrder[i]};
+        const int32_t tier = a.Tier();
+        const int32_t level = IsKicking(row) ? RandomClass(tier, phase, starter)
+                                             : context.tables.thresholds->Level(position, tier, phase, a.attribute,
+                                                                                row.Int(PointsField(i)));
+        ChangeAttribute(a, context.tables.rates->At(position, level, tier, a.attribute));
+        row.Set(PointsField(i), kDevPointsNeutral);
+    }
+    return true;
+}
+
 DbResult WeeklyPass(TeamId team, bool byPoints)
 {
-    PassTables tables;
-    tables.rates.emplace(AgeBands::Rating);
+    WeeklyContext context;
+    context.tables.rates.emplace(AgeBands::Rating);
     if (byPoints)
-        tables.thresholds.emplace(AgeBands::Rating);
-    const std::set<PlayerId> starters = StartersOf(team);
-
+        context.tables.thresholds.emplace(AgeBands::Rating);
+    context.starters = StartersOf(team);
+    DB_TRY(context.tables.rates->Result());
+    if (context.tables.thresholds)
+        DB_TRY(context.tables.thresholds->Result());
     const auto edit = [&](DbValueList& row) {
-        const RosterPosition position = PositionOf(row);
-        const int32_t phase = row.Int("PCPH"_cc);
-        const bool starter = starters.contains(row.Int("PGID"_cc));
-        if (!byPoints) {
-            if (position == RosterPosition::None)
-                return true;
-            for (const Attribute attribute : kPositionAttributes[static_cast<size_t>(position)]) {
-                const Developing a{row, attribute};
-                const int32_t tier = a.Tier();
-                const int32_t level = RandomClass(tier, phase, starter);
-                ChangeAttribute(a, tables.rates->At(position, level, tier, attribute));
-                // The value moves within its scouted range, whose ends stay where they were.
-                const int32_t spread = a.High() + a.Low();
-                if (spread == 0)
-                    continue;
-                int32_t low = 0;
-                if (level <= 1)
-                    low = Between(spread / 2, spread);
-                else if (level == 2)
-                    low = Between(spread / 4, 3 * spread / 4);
-                else
-                    low = Between(0, spread / 2);
-                if (low != a.Low())
-                    a.Set(a.Value() + low - a.Low(), low, a.High() - (low - a.Low()));
-            }
-            return true;
-        }
-        for (size_t i = 0; i < kDevelopingAttributeCount; ++i) {
-            const Developing a{row, kDevelopmentOrder[i]};
-            const int32_t tier = a.Tier();
-            const int32_t level =
-                IsKicking(row) ? RandomClass(tier, phase, starter)
-                               : tables.thresholds->Level(position, tier, phase, a.attribute, row.Int(PointsField(i)));
-            ChangeAttribute(a, tables.rates->At(position, level, tier, a.attribute));
-            row.Set(PointsField(i), kDevPointsNeutral);
-        }
-        return true;
+        return byPoints ? DevWeeklyUserRow(row, context) : DevWeeklyCpuRow(row, context);
     };
-    DB_TRY(tables.rates->Result());
-    if (tables.thresholds)
-        DB_TRY(tables.thresholds->Result());
     return AllowNoRow(DbUpdateByCallback(DbTableList("PLAY"_cc), DbCol("TGID"_cc) == team, PassFields(byPoints), edit));
 }
 
@@ -310,8 +327,50 @@ int32_t DrawDecline(int32_t poise)
     return Between(5, 10);
 }
 
-DbResult AfterGameTeam(const DevTeamGameRecord& game, MatchSide side, const DevStatCache& cache,
-                       const PassTables& tables)
+/// What an after-game pass knows of the game and of one side of it.
+struct AfterGameContext {
+    const DevTeamGameRecord& game;
+    MatchSide side;
+    const DevStatCache& cache;
+    const PassTables& tables;
+    DevRuleTables& rules;
+};
+
+/// A player with statistics of the game develops by them: his points come from the game's channels, and then his
+/// value slides toward the low end of its range, by a decline drawn by his poise.
+bool DevAfterGameRow(DbValueList& row, AfterGameContext& context)
+{
+    const auto stats = context.cache.find(row.Int("PGID"_cc));
+    if (stats == context.cache.end())
+        return false;
+    const RosterPosition position = PositionOf(row);
+    DevAccum accum;
+    DevAccumClear(accum);
+    for (const ChannelRun& run : kGameChannels) {
+        if (run.presence != FourCc::None && !stats->second.contains(run.presence))
+            continue;
+        for (int32_t channel = run.first; channel <= run.last; ++channel)
+            DevChannelApply(accum, context.rules, channel, stats->second, &context.game, position, context.side,
+                            PracticeIntensity::Light);
+    }
+    const int32_t decline = DrawDecline(row.Int(InfoOf(Attribute::Poise).value));
+    const int32_t phase = row.Int("PCPH"_cc);
+    for (size_t i = 0; i < kDevelopingAttributeCount; ++i) {
+        const Developing a{row, kDevelopmentOrder[i]};
+        const int32_t points = DevAfterGamePoints(accum[i]);
+        const int32_t tier = a.Tier();
+        const int32_t level = context.tables.thresholds->Level(position, tier, phase, a.attribute, points);
+        ChangeAttribute(a, context.tables.rates->At(position, level, tier, a.attribute));
+        row.Set(PointsField(i), kDevPointsNeutral);
+        const int32_t slide = std::min(a.Low(), decline);
+        a.Set(a.Value() - slide, a.Low() - slide, a.High() + slide);
+    }
+    return true;
+}
+
+/// One side's players, by the rules for an opponent of that strength.
+DbResult DevAfterGameTeam(const DevTeamGameRecord& game, MatchSide side, const DevStatCache& cache,
+                          const PassTables& tables)
 {
     const TeamId team = game.Own(side).team;
     if (!IsLeagueTeam(team))
@@ -319,33 +378,8 @@ DbResult AfterGameTeam(const DevTeamGameRecord& game, MatchSide side, const DevS
     const DevTeamGame& opponent = game.Opponent(side);
     DevRuleTables rules;
     rules.OpenAfterGame(false, TeamTier(opponent.defenceRating), 0, true, TeamTier(opponent.offenceRating), 0);
-
-    const auto edit = [&](DbValueList& row) {
-        const auto stats = cache.find(row.Int("PGID"_cc));
-        if (stats == cache.end())
-            return false;
-        const RosterPosition position = PositionOf(row);
-        DevAccum accum{};
-        for (const ChannelRun& run : kGameChannels) {
-            if (run.presence != FourCc::None && !stats->second.contains(run.presence))
-                continue;
-            for (int32_t channel = run.first; channel <= run.last; ++channel)
-                DevChannelApply(accum, rules, channel, stats->second, &game, position, side, PracticeIntensity::Light);
-        }
-        const int32_t decline = DrawDecline(row.Int(InfoOf(Attribute::Poise).value));
-        const int32_t phase = row.Int("PCPH"_cc);
-        for (size_t i = 0; i < kDevelopingAttributeCount; ++i) {
-            const Developing a{row, kDevelopmentOrder[i]};
-            const int32_t points = DevAfterGamePoints(accum[i]);
-            const int32_t tier = a.Tier();
-            const int32_t level = tables.thresholds->Level(position, tier, phase, a.attribute, points);
-            ChangeAttribute(a, tables.rates->At(position, level, tier, a.attribute));
-            row.Set(PointsField(i), kDevPointsNeutral);
-            const int32_t slide = std::min(a.Low(), decline);
-            a.Set(a.Value() - slide, a.Low() - slide, a.High() + slide);
-        }
-        return true;
-    };
+    AfterGameContext context{game, side, cache, tables, rules};
+    const auto edit = [&](DbValueList& row) { return DevAfterGameRow(row, context); };
     return AllowNoRow(DbUpdateByCallback(DbTableList("PLAY"_cc), DbCol("TGID"_cc) == team, PassFields(true), edit));
 }
 
@@ -425,9 +459,9 @@ DbResult DevAfterGame(int32_t week, int32_t game)
     tables.rates.emplace(AgeBands::Age);
     DB_TRY(tables.thresholds->Result());
     DB_TRY(tables.rates->Result());
-    DbResult result = AfterGameTeam(*record, MatchSide::Home, cache, tables);
+    DbResult result = DevAfterGameTeam(*record, MatchSide::Home, cache, tables);
     if (result == DbResult::Ok)
-        result = AfterGameTeam(*record, MatchSide::Away, cache, tables);
+        result = DevAfterGameTeam(*record, MatchSide::Away, cache, tables);
     DevStatCacheFree(cache);
     DevTeamGameRecordFree(record);
     return result;
@@ -488,6 +522,68 @@ int32_t RankStep(int32_t rank)
                                 kLeaderRankSteps.begin());
 }
 
+struct YearEndContext {
+    const PassTables& tables;
+    DevRuleTables& rules;
+    TeamId user;
+};
+
+/// A player's year: the scouts know him better, and his age, his career phase and his place among the league's
+/// leaders move his points, by which he develops; then his value drops to the low end of its range.
+bool DevYearEndRow(DbValueList& row, YearEndContext& context)
+{
+    const TeamId team = row.Int("TGID"_cc);
+    const PlayerId player = row.Int("PGID"_cc);
+    const RosterPosition position = PositionOf(row);
+    if (team != context.user && team != kDraftPoolTeam) {
+        const int32_t seasons = row.Int("PYRP"_cc);
+        const GradeStep& step =
+            *std::ranges::find_if(kGradeSteps, [&](const GradeStep& s) { return seasons >= s.fromSeasons; });
+        const int32_t grade = row.Int("SCRG"_cc) + 2 * Between(step.lowDraw, step.highDraw);
+        row.Set("SCRG"_cc, std::min(grade, step.cap));
+    }
+    DevAccum accum;
+    DevAccumClear(accum);
+    const int32_t age = row.Int("PAGE"_cc);
+    const auto ageStep = std::ranges::find_if(kAgeRuleLastAges, [&](int32_t last) { return age <= last; });
+    ApplyYearRule(accum, context.rules, position,
+                  kFirstAgeRule + static_cast<int32_t>(ageStep - kAgeRuleLastAges.begin()));
+    const int32_t phase = row.Int("PCPH"_cc);
+    ApplyYearRule(accum, context.rules, position, phase == 0 ? kImprovingRule : kLaterPhaseRule);
+    if (team != kFreeAgentTeam) {
+        for (const LeaderRule& leader : kLeaderRules) {
+            if (const std::optional<int32_t> rank = LeaderRank(player, leader.list))
+                ApplyYearRule(accum, context.rules, position, leader.base + RankStep(*rank));
+        }
+    }
+    for (size_t i = 0; i < kDevelopingAttributeCount; ++i) {
+        const Developing a{row, kDevelopmentOrder[i]};
+        const int32_t points =
+            std::clamp(row.Int(PointsField(i)) + DevYearEndStep(accum[i]), kDevPointsLowest, kDevPointsHighest);
+        const int32_t tier = a.Tier();
+        const int32_t level = context.tables.thresholds->Level(position, tier, phase, a.attribute, points);
+        ChangeAttribute(a, context.tables.rates->At(position, level, tier, a.attribute));
+        row.Set(PointsField(i), kDevPointsNeutral);
+        a.Set(a.Value() - a.Low(), 0, a.High() + a.Low());
+    }
+    return true;
+}
+
+/// Every value drops to the low end of its range, within 0..99, and the points start again.
+bool DevResetRow(DbValueList& row)
+{
+    for (size_t i = 0; i < kDevelopingAttributeCount; ++i) {
+        const Developing a{row, kDevelopmentOrder[i]};
+        const int32_t high = a.High() + a.Low();
+        int32_t value = a.Value() - a.Low();
+        if (high + value > kHighestRating)
+            value = kHighestRating - high;
+        a.Set(std::max(value, 0), 0, high);
+        row.Set(PointsField(i), kDevPointsNeutral);
+    }
+    return true;
+}
+
 }  // namespace
 
 DbResult DevYearEnd()
@@ -507,43 +603,8 @@ DbResult DevYearEnd()
     tables.rates.emplace(AgeBands::Age);
     DB_TRY(tables.thresholds->Result());
     DB_TRY(tables.rates->Result());
-    const TeamId user = FranUserTeamId();
-
-    const auto edit = [&](DbValueList& row) {
-        const TeamId team = row.Int("TGID"_cc);
-        const PlayerId player = row.Int("PGID"_cc);
-        const RosterPosition position = PositionOf(row);
-        if (team != user && team != kDraftPoolTeam) {
-            const int32_t seasons = row.Int("PYRP"_cc);
-            const GradeStep& step =
-                *std::ranges::find_if(kGradeSteps, [&](const GradeStep& s) { return seasons >= s.fromSeasons; });
-            const int32_t grade = row.Int("SCRG"_cc) + 2 * Between(step.lowDraw, step.highDraw);
-            row.Set("SCRG"_cc, std::min(grade, step.cap));
-        }
-        DevAccum accum{};
-        const int32_t age = row.Int("PAGE"_cc);
-        const auto ageStep = std::ranges::find_if(kAgeRuleLastAges, [&](int32_t last) { return age <= last; });
-        ApplyYearRule(accum, rules, position, kFirstAgeRule + static_cast<int32_t>(ageStep - kAgeRuleLastAges.begin()));
-        const int32_t phase = row.Int("PCPH"_cc);
-        ApplyYearRule(accum, rules, position, phase == 0 ? kImprovingRule : kLaterPhaseRule);
-        if (team != kFreeAgentTeam) {
-            for (const LeaderRule& leader : kLeaderRules) {
-                if (const std::optional<int32_t> rank = LeaderRank(player, leader.list))
-                    ApplyYearRule(accum, rules, position, leader.base + RankStep(*rank));
-            }
-        }
-        for (size_t i = 0; i < kDevelopingAttributeCount; ++i) {
-            const Developing a{row, kDevelopmentOrder[i]};
-            const int32_t points =
-                std::clamp(row.Int(PointsField(i)) + DevYearEndStep(accum[i]), kDevPointsLowest, kDevPointsHighest);
-            const int32_t tier = a.Tier();
-            const int32_t level = tables.thresholds->Level(position, tier, phase, a.attribute, points);
-            ChangeAttribute(a, tables.rates->At(position, level, tier, a.attribute));
-            row.Set(PointsField(i), kDevPointsNeutral);
-            a.Set(a.Value() - a.Low(), 0, a.High() + a.Low());
-        }
-        return true;
-    };
+    YearEndContext context{tables, rules, FranUserTeamId()};
+    const auto edit = [&](DbValueList& row) { return DevYearEndRow(row, context); };
     const DbCond players = DbCol("TGID"_cc) == kFreeAgentTeam || DbCol("TGID"_cc) <= kLastLeagueTeam;
     return AllowNoRow(DbUpdateByCallback(DbTableList("PLAY"_cc), players,
                                          PassFields(true, {"TGID"_cc, "PAGE"_cc, "PYRP"_cc, "SCRG"_cc}), edit));
@@ -555,19 +616,7 @@ DbResult DevReset()
     DB_TRY(SeasonStage(stage));
     if (static_cast<ScheduleStage>(stage) == ScheduleStage::Preseason)
         return DbResult::Ok;
-    const auto edit = [](DbValueList& row) {
-        for (size_t i = 0; i < kDevelopingAttributeCount; ++i) {
-            const Developing a{row, kDevelopmentOrder[i]};
-            const int32_t high = a.High() + a.Low();
-            int32_t value = a.Value() - a.Low();
-            if (high + value > kHighestRating)
-                value = kHighestRating - high;
-            a.Set(std::max(value, 0), 0, high);
-            row.Set(PointsField(i), kDevPointsNeutral);
-        }
-        return true;
-    };
-    return AllowNoRow(DbUpdateByCallback(DbTableList("PLAY"_cc), {}, PassFields(true), edit));
+    return AllowNoRow(DbUpdateByCallback(DbTableList("PLAY"_cc), {}, PassFields(true), DevResetRow));
 }
 
 }  // namespace franchise

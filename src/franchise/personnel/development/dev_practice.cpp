@@ -33,6 +33,30 @@ FourCc PointsField(size_t index)
     return core::ParseFourCc(code).value_or(FourCc::None);
 }
 
+/// A player who took part in the practice: its statistics, through his position's rules, move his points.
+bool DevPracticePointsRow(DbValueList& row, const DevStatCache& cache, DevRuleTables& rules,
+                          PracticeIntensity intensity)
+{
+    const auto stats = cache.find(row.Int("PGID"_cc));
+    if (stats == cache.end())
+        return false;
+    const RosterPosition position = RosterPositionOf(PosRef(PosScheme::Player, row.Int("PPOS"_cc)));
+    DevAccum accum;
+    DevAccumClear(accum);
+    for (const ChannelRun& run : kPracticeChannels) {
+        if (run.presence != FourCc::None && !stats->second.contains(run.presence))
+            continue;
+        for (int32_t channel = run.first; channel <= run.last; ++channel)
+            DevChannelApply(accum, rules, channel, stats->second, nullptr, position, MatchSide::Home, intensity);
+    }
+    for (size_t i = 0; i < accum.size(); ++i) {
+        const FourCc field = PointsField(i);
+        const int32_t points = row.Int(field) + DevPracticeStep(accum[i]);
+        row.Set(field, std::clamp(points, kDevPointsLowest, kDevPointsHighest));
+    }
+    return true;
+}
+
 }  // namespace
 
 DbResult DevPracticePoints(TeamId team, PracticeKind kind, PracticeIntensity intensity)
@@ -49,25 +73,7 @@ DbResult DevPracticePoints(TeamId team, PracticeKind kind, PracticeIntensity int
     DbValueList fields{"PGID"_cc, "PPOS"_cc};
     for (size_t i = 0; i < kDevelopingAttributeCount; ++i)
         fields.Add(PointsField(i));
-    const auto edit = [&](DbValueList& row) {
-        const auto stats = cache.find(row.Int("PGID"_cc));
-        if (stats == cache.end())
-            return false;
-        const RosterPosition position = RosterPositionOf(PosRef(PosScheme::Player, row.Int("PPOS"_cc)));
-        DevAccum accum{};
-        for (const ChannelRun& run : kPracticeChannels) {
-            if (run.presence != FourCc::None && !stats->second.contains(run.presence))
-                continue;
-            for (int32_t channel = run.first; channel <= run.last; ++channel)
-                DevChannelApply(accum, rules, channel, stats->second, nullptr, position, MatchSide::Home, intensity);
-        }
-        for (size_t i = 0; i < accum.size(); ++i) {
-            const FourCc field = PointsField(i);
-            const int32_t points = row.Int(field) + DevPracticeStep(accum[i]);
-            row.Set(field, std::clamp(points, kDevPointsLowest, kDevPointsHighest));
-        }
-        return true;
-    };
+    const auto edit = [&](DbValueList& row) { return DevPracticePointsRow(row, cache, rules, intensity); };
     return DbUpdateByCallback(DbTableList("PLAY"_cc), DbCol("TGID"_cc) == team, fields, edit);
 }
 

@@ -1,5 +1,6 @@
 #include "franchise/personnel/players/leader_lists.h"
 
+#include <algorithm>
 #include <array>
 #include <limits>
 
@@ -44,10 +45,10 @@ struct Leader {
     bool tied = false;
 };
 
-using List = std::array<Leader, kListLength>;
+constexpr size_t kEntryCount = kListCount * kListLength;
 
 struct LeaderState {
-    std::optional<std::array<List, kListCount>> lists;
+    std::optional<std::array<Leader, kEntryCount>> entries;
 };
 
 LeaderState& State()
@@ -56,56 +57,76 @@ LeaderState& State()
     return state;
 }
 
-/// A list that ends early leaves no rows of an earlier build behind: every entry starts empty.
-DbResult ListBuild(const Category& category, List& list)
+}  // namespace
+
+size_t LeaderEntryIndex(int32_t group, int32_t category, int32_t position)
 {
-    list = {};
+    const int32_t first = std::max(position, 1);
+    return static_cast<size_t>(group) * kCategoriesPerGroup * kListLength +
+           static_cast<size_t>(category) * kListLength + static_cast<size_t>(first - 1);
+}
+
+DbResult LeaderListBuild(int32_t group, int32_t category)
+{
+    const size_t list = static_cast<size_t>(group) * kCategoriesPerGroup + static_cast<size_t>(category);
+    if (!State().entries || group < 0 || category < 0 || static_cast<size_t>(category) >= kCategoriesPerGroup ||
+        list >= kListCount || kCategories[list].field == FourCc::None)
+        return DbResult::Ok;
+    const Category& of = kCategories[list];
     PlayerId player = kNoPlayer;
     int32_t value = 0;
-    DbScan rows("select PGID into ?, ? into ? from ? order by ? ?"_q, &player, category.field, &value, category.table,
-                category.field, category.order);
+    DbScan rows("select PGID into ?, ? into ? from ? order by ? ?"_q, &player, of.field, &value, of.table, of.field,
+                of.order);
     int32_t previous = std::numeric_limits<int32_t>::min();
-    for (size_t i = 0; i < kListLength && rows.Next(); ++i) {
-        const bool tied = i > 0 && value == previous;
-        const int32_t rank = tied ? list[i - 1].rank : static_cast<int32_t>(i + 1);
-        list[i] = {player, value, rank, tied};
+    int32_t previousRank = 0;
+    for (int32_t position = 1; position <= static_cast<int32_t>(kListLength) && rows.Next(); ++position) {
+        const bool tied = position > 1 && value == previous;
+        const int32_t rank = tied ? previousRank : position;
+        (*State().entries)[LeaderEntryIndex(group, category, position)] = {player, value, rank, tied};
         previous = value;
+        previousRank = rank;
     }
     return rows.Result();
 }
 
-}  // namespace
-
 DbResult LeaderListsBuild()
 {
-    State().lists.reset();
-    std::array<List, kListCount> lists{};
-    for (size_t i = 0; i < kListCount; ++i) {
-        if (kCategories[i].field != FourCc::None)
-            DB_TRY(ListBuild(kCategories[i], lists[i]));
+    // Entries that a short list does not reach stay empty, so that they match no player.
+    State().entries.emplace();
+    for (int32_t group = 0; group < static_cast<int32_t>(kListCount / kCategoriesPerGroup); ++group) {
+        for (int32_t category = 0; category < static_cast<int32_t>(kCategoriesPerGroup); ++category) {
+            const DbResult built = LeaderListBuild(group, category);
+            if (built != DbResult::Ok) {
+                State().entries.reset();
+                return built;
+            }
+        }
     }
-    State().lists = lists;
     return DbResult::Ok;
 }
 
 void LeaderListsFree()
 {
-    State().lists.reset();
+    State().entries.reset();
 }
 
 bool LeaderListsReady()
 {
-    return State().lists.has_value();
+    return State().entries.has_value();
 }
 
 std::optional<int32_t> LeaderRank(PlayerId player, LeaderList list)
 {
     const auto index = static_cast<size_t>(list);
-    if (!State().lists || index >= kListCount)
+    if (!State().entries || index >= kListCount)
         return std::nullopt;
-    for (const Leader& leader : (*State().lists)[index])
+    const auto group = static_cast<int32_t>(index / kCategoriesPerGroup);
+    const auto category = static_cast<int32_t>(index % kCategoriesPerGroup);
+    for (int32_t position = 1; position <= static_cast<int32_t>(kListLength); ++position) {
+        const Leader& leader = (*State().entries)[LeaderEntryIndex(group, category, position)];
         if (leader.player == player && leader.rank != 0)
             return leader.rank;
+    }
     return std::nullopt;
 }
 

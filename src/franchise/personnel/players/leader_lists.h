@@ -23,6 +23,10 @@ enum class LeaderList : int32_t {
 };
 
 DbResult LeaderListsBuild();
+/// One list of the block, the offence being group 0 and the defence group 1; a list without a statistic stays empty.
+DbResult LeaderListBuild(int32_t group, int32_t category);
+/// Where the entry of that rank position (from 1; 0 counts as 1) of a list lies in the block of all lists.
+[[nodiscard]] size_t LeaderEntryIndex(int32_t group, int32_t category, int32_t position);
 void LeaderListsFree();
 [[nodiscard]] bool LeaderListsReady();
 
