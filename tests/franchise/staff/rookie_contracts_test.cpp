@@ -6,6 +6,7 @@
 #include "support/franchise/franchise_fixture.h"
 
 #include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -131,6 +132,37 @@ TEST_F(RookieContractsTest, AnOfferOfHisDemandIsAcceptedAndScoresAHundred)
     EXPECT_EQ(state, RookieOfferState::Rejected);
     ASSERT_EQ(RookieOfferStatus(rookie, team, status), DbResult::Ok);
     EXPECT_EQ(status, 255);
+}
+
+// A recorded offer is carried out on its own terms: he joins the team under them, the offer observer hears of the
+// signing, and the offer is gone.
+TEST_F(RookieContractsTest, ARecordedOfferSignsHimOnItsTerms)
+{
+    PickedAt(12);
+    TeamId team = kNoTeam;
+    ASSERT_EQ(DbExec("select TGID into ? from TEAM where TGID <= ?"_q, &team, kLastLeagueTeam), DbResult::Ok);
+    ASSERT_EQ(DbExec("update GOPT set OFSC = 0"_q), DbResult::Ok);
+    ASSERT_EQ(DbExec("delete from PLAY where TGID = ?"_q, team), DbResult::Ok);
+    RookieTerms demand;
+    ASSERT_EQ(RookieContractDemand(rookie, std::nullopt, std::nullopt, true, demand), DbResult::Ok);
+    RookieOfferState state = RookieOfferState::Failed;
+    ASSERT_EQ(RookieOfferSubmit(rookie, team, demand, true, state), DbResult::Ok);
+    ASSERT_EQ(state, RookieOfferState::Accepted);
+
+    std::vector<int32_t> heard;
+    DraftSetOfferObserver([&](PlayerId, TeamId, int32_t request) {
+        heard.push_back(request);
+        return DbResult::Ok;
+    });
+    const DbResult executed = RookieOfferExecute(rookie, team);
+    DraftSetOfferObserver({});
+    ASSERT_EQ(executed, DbResult::Ok);
+    EXPECT_EQ(heard, std::vector<int32_t>{28});
+    EXPECT_EQ(DbValueOr(kNoTeam, "select TGID from PLAY where PGID = ?"_q, rookie), team);
+    EXPECT_EQ(DbValueOr(0, "select PCON from PLAY where PGID = ?"_q, rookie), demand.years);
+    EXPECT_FALSE(DbExists("select * from DROS where PGID = ?"_q, rookie));
+    // Without an offer there is nothing to carry out.
+    EXPECT_EQ(RookieOfferExecute(rookie, team), DbResult::NoRow);
 }
 
 }  // namespace

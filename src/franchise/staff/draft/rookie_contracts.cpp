@@ -2,6 +2,7 @@
 
 #include "franchise/personnel/contracts/contract_amounts.h"
 #include "franchise/personnel/contracts/salary_tables.h"
+#include "franchise/personnel/market/free_agency.h"
 #include "franchise/staff/draft/draft_state.h"
 
 #include <algorithm>
@@ -286,6 +287,20 @@ DbResult RookieOfferWithdraw(PlayerId player, TeamId team)
     if (const DraftRequestObserver& observer = DraftOfferObserver())
         DB_TRY(observer(player, team, kWithdrawn));
     return AllowNoRow(DbExec("delete from DROS where PGID = ? and TGID = ?"_q, player, team));
+}
+
+DbResult RookieOfferExecute(PlayerId player, TeamId team)
+{
+    constexpr int32_t kSigned = 28;
+    ContractTerms terms;
+    DB_TRY(DbExec("select PTSA into ?, PSBO into ?, PCON into ? from DROS where PGID = ? and TGID = ?"_q, &terms.total,
+                  &terms.bonus, &terms.years, player, team));
+    DbResult result = FaSign(player, team, terms);
+    if (const DraftRequestObserver& observer = DraftOfferObserver())
+        result = observer(player, team, kSigned);
+    if (result != DbResult::Ok)
+        return result;
+    return DbExec("delete from DROS where PGID = ? and TGID = ?"_q, player, team);
 }
 
 DbResult RookieOfferStatus(PlayerId player, TeamId team, int32_t& status)

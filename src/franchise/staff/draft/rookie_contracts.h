@@ -54,6 +54,9 @@ DbResult RookieOfferEvaluate(PlayerId player, TeamId team, const RookieTerms& of
 /// Records the offer in DROS if it is accepted.
 DbResult RookieOfferSubmit(PlayerId player, TeamId team, const RookieTerms& offer, bool check, RookieOfferState& state);
 DbResult RookieOfferWithdraw(PlayerId player, TeamId team);
+/// Signs him on the terms of the team's recorded offer and removes the offer; the offer observer's verdict on the
+/// signing replaces its result, and an offer that fails either way stays recorded.
+DbResult RookieOfferExecute(PlayerId player, TeamId team);
 /// 255 where there is no offer.
 DbResult RookieOfferStatus(PlayerId player, TeamId team, int32_t& status);
 DbResult RookieOfferDelete(PlayerId player, TeamId team);
