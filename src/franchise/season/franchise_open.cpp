@@ -30,6 +30,7 @@
 #include "franchise/season/steps/draft_classes.h"
 #include "franchise/staff/carousel/staff_pool.h"
 #include "franchise/staff/draft/draft.h"
+#include "franchise/staff/league/league_grid.h"
 #include "franchise/staff/owner/owner_model.h"
 #include "franchise/staff/owner/relocation.h"
 #include "franchise/staff/skivors/job_rating.h"
@@ -132,11 +133,31 @@ DbResult ClearOwnerEventHook()
 
 /// The franchise's subsystems, in the order in which they start; each step is followed by a pump.
 constexpr std::array<DbResult (*)(), 25> kStartSteps = {
-    LeagueStructureLoad,  PosSchemesLoad,     StartStatistics,     StoryDefsLoad,      RecordsFranchiseStart,
-    StartTeamEvaluations, OverallWeightsLoad, DepthTablesOpen,     GameInfoReset,      RangeTablesInit,
-    CareerSpansLoad,      YearsFitLoad,       RetirementAgesLoad,  StartStaffGoals,    RfaOpenHook,
-    FaOpenHook,           DraftModuleOpen,    StartResultHooks,    StartInjuries,      OwnerFanTablesOpenHook,
-    OwnerTablesOpen,      StaffConstantsLoad, StaffPoolResumeHook, StadiumDeclineLoad, RelocationConstantsLoad,
+    LeagueStructureModuleOpen,
+    PosSchemesLoad,
+    StartStatistics,
+    StoryDefsLoad,
+    RecordsFranchiseStart,
+    StartTeamEvaluations,
+    OverallWeightsLoad,
+    DepthTablesOpen,
+    GameInfoReset,
+    RangeTablesInit,
+    CareerSpansLoad,
+    YearsFitLoad,
+    RetirementAgesLoad,
+    StartStaffGoals,
+    RfaOpenHook,
+    FaOpenHook,
+    DraftModuleOpen,
+    StartResultHooks,
+    StartInjuries,
+    OwnerFanTablesOpenHook,
+    OwnerTablesOpen,
+    StaffConstantsLoad,
+    StaffPoolResumeHook,
+    StadiumDeclineLoad,
+    RelocationConstantsLoad,
 };
 
 /// After the start list: what needs the owners and the data of the teams, and a re-signing period under way.
@@ -470,6 +491,7 @@ void FranStopSubsystems()
     PosSchemesReset();
     RangeTablesShutdown();
     RecordsFranchiseStop();
+    LeagueStructureModuleClose();
     SchedModuleShutdown();
 }
 

@@ -52,52 +52,100 @@ bool IsLeagueType(int32_t type)
     return type >= 0 && type <= kLastLeagueTeamType && type != kPoolTeamType;
 }
 
-DbResult ListsLoad(LeagueState& loaded)
+/// The n-th (from 0) of the entries whose key is that one, in list order.
+int32_t NthMatching(const std::vector<int32_t>& ids, const std::vector<int32_t>& keys, int32_t key, int32_t n,
+                    int32_t none)
 {
+    int32_t seen = 0;
+    for (size_t i = 0; i < ids.size(); ++i) {
+        if (keys[i] == key && seen++ == n)
+            return ids[i];
+    }
+    return none;
+}
+
+int32_t CountMatching(const std::vector<int32_t>& keys, int32_t key)
+{
+    return static_cast<int32_t>(std::ranges::count(keys, key));
+}
+
+}  // namespace
+
+DbResult LeagueConfLoad()
+{
+    LeagueConfFree();
     int32_t conference = 0;
-    int32_t division = 0;
     DbScan conferences("select CGID into ? from CONF where CGID <= ? order by CGID"_q, &conference, kLastConference);
     while (conferences.Next())
-        loaded.conferences.push_back(conference);
-    DB_TRY(conferences.Result());
+        State().conferences.push_back(conference);
+    return conferences.Result();
+}
 
+DbResult LeagueDivLoad()
+{
+    LeagueDivFree();
+    int32_t division = 0;
+    int32_t conference = 0;
     DbScan divisions("select DGID into ?, CGID into ? from DIVI where DGID <= ? order by DGID"_q, &division,
                      &conference, kLastDivision);
     while (divisions.Next()) {
-        loaded.divisions.push_back(division);
-        loaded.divisionConferences.push_back(conference);
+        State().divisions.push_back(division);
+        State().divisionConferences.push_back(conference);
     }
-    DB_TRY(divisions.Result());
+    return divisions.Result();
+}
 
+DbResult LeagueTeamsLoad()
+{
+    LeagueTeamsFree();
     TeamId team = kNoTeam;
+    int32_t conference = 0;
+    int32_t division = 0;
     int32_t type = 0;
     DbScan teams("select TGID into ?, CGID into ?, DGID into ?, TTYP into ? from TEAM order by TORD"_q, &team,
                  &conference, &division, &type);
     while (teams.Next()) {
         if (!IsLeagueType(type))
             continue;
-        loaded.teams.push_back(team);
-        loaded.teamConferences.push_back(conference);
-        loaded.teamDivisions.push_back(division);
+        State().teams.push_back(team);
+        State().teamConferences.push_back(conference);
+        State().teamDivisions.push_back(division);
     }
     return teams.Result();
 }
 
-}  // namespace
+void LeagueConfFree()
+{
+    State().conferences.clear();
+}
+
+void LeagueDivFree()
+{
+    State().divisions.clear();
+    State().divisionConferences.clear();
+}
+
+void LeagueTeamsFree()
+{
+    State().teams.clear();
+    State().teamConferences.clear();
+    State().teamDivisions.clear();
+}
 
 DbResult LeagueStructureLoad()
 {
     LeagueStructureFree();
-    LeagueState loaded;
-    const DbResult result = ListsLoad(loaded);
     // The lists read before a failure stay, as the later ones are only read after the earlier.
-    State() = std::move(loaded);
-    return result;
+    DB_TRY(LeagueConfLoad());
+    DB_TRY(LeagueDivLoad());
+    return LeagueTeamsLoad();
 }
 
 void LeagueStructureFree()
 {
-    State() = {};
+    LeagueTeamsFree();
+    LeagueDivFree();
+    LeagueConfFree();
 }
 
 std::span<const int32_t> LeagueConferences()
@@ -176,6 +224,51 @@ int32_t LeagueTeamDiv(TeamId team)
 {
     const auto index = IndexIn(State().teams, team);
     return index ? State().teamDivisions[static_cast<size_t>(*index)] : kNoDivision;
+}
+
+int32_t LeagueDivConfAt(int32_t index)
+{
+    return At(State().divisionConferences, index, kNoConference);
+}
+
+int32_t LeagueTeamConfAt(int32_t index)
+{
+    return At(State().teamConferences, index, kNoConference);
+}
+
+int32_t LeagueTeamDivAt(int32_t index)
+{
+    return At(State().teamDivisions, index, kNoDivision);
+}
+
+int32_t LeagueDivCountInConf(int32_t conference)
+{
+    return CountMatching(State().divisionConferences, conference);
+}
+
+int32_t LeagueTeamCountInConf(int32_t conference)
+{
+    return CountMatching(State().teamConferences, conference);
+}
+
+int32_t LeagueTeamCountInDiv(int32_t division)
+{
+    return CountMatching(State().teamDivisions, division);
+}
+
+int32_t LeagueDivOfConfAt(int32_t conference, int32_t n)
+{
+    return NthMatching(State().divisions, State().divisionConferences, conference, n, kNoDivision);
+}
+
+TeamId LeagueTeamOfConfAt(int32_t conference, int32_t n)
+{
+    return NthMatching(State().teams, State().teamConferences, conference, n, kNoTeam);
+}
+
+TeamId LeagueTeamOfDivAt(int32_t division, int32_t n)
+{
+    return NthMatching(State().teams, State().teamDivisions, division, n, kNoTeam);
 }
 
 std::optional<int32_t> LeagueConfIndexOf(int32_t conference)

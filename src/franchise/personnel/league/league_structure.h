@@ -22,6 +22,13 @@ inline constexpr int32_t kNoDivision = 15;
 /// Also to be called after the teams or their order have changed.
 DbResult LeagueStructureLoad();
 void LeagueStructureFree();
+/// One list each; a load replaces what its list held.
+DbResult LeagueConfLoad();
+DbResult LeagueDivLoad();
+DbResult LeagueTeamsLoad();
+void LeagueConfFree();
+void LeagueDivFree();
+void LeagueTeamsFree();
 
 [[nodiscard]] std::span<const int32_t> LeagueConferences();
 [[nodiscard]] std::span<const int32_t> LeagueDivisions();
@@ -42,6 +49,18 @@ void LeagueStructureFree();
 [[nodiscard]] int32_t LeagueDivConf(int32_t division);
 [[nodiscard]] int32_t LeagueTeamConf(TeamId team);
 [[nodiscard]] int32_t LeagueTeamDiv(TeamId team);
+/// By the place in the lists, rather than by id.
+[[nodiscard]] int32_t LeagueDivConfAt(int32_t index);
+[[nodiscard]] int32_t LeagueTeamConfAt(int32_t index);
+[[nodiscard]] int32_t LeagueTeamDivAt(int32_t index);
+
+[[nodiscard]] int32_t LeagueDivCountInConf(int32_t conference);
+[[nodiscard]] int32_t LeagueTeamCountInConf(int32_t conference);
+[[nodiscard]] int32_t LeagueTeamCountInDiv(int32_t division);
+/// The n-th from 0, in list order.
+[[nodiscard]] int32_t LeagueDivOfConfAt(int32_t conference, int32_t n);
+[[nodiscard]] TeamId LeagueTeamOfConfAt(int32_t conference, int32_t n);
+[[nodiscard]] TeamId LeagueTeamOfDivAt(int32_t division, int32_t n);
 
 [[nodiscard]] std::optional<int32_t> LeagueConfIndexOf(int32_t conference);
 [[nodiscard]] std::optional<int32_t> LeagueDivIndexOf(int32_t division);

@@ -1,8 +1,20 @@
 #include "franchise/staff/league/league_grid.h"
 
+#include "franchise/personnel/league/league_structure.h"
+
 #include <algorithm>
 
 namespace franchise {
+
+DbResult LeagueStructureModuleOpen()
+{
+    return LeagueStructureLoad();
+}
+
+void LeagueStructureModuleClose()
+{
+    LeagueStructureFree();
+}
 namespace {
 
 constexpr uint8_t kHolidayHostFlag = 1;

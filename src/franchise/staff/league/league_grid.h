@@ -35,6 +35,10 @@ struct LeagueGrid {
     std::array<std::array<std::array<int16_t, kGridPlaces>, kGridDivisions>, kGridConferences> index{};
 };
 
+/// The franchise's start and stop steps for the lists of the league's conferences, divisions and teams.
+DbResult LeagueStructureModuleOpen();
+void LeagueStructureModuleClose();
+
 /// Reads the league's teams into the grid. Two teams of a division with the same place take the next free places in
 /// the order of their ids. BadArgument for a league that is not 32 teams in two conferences of four divisions of four.
 DbResult LeagueGridLoad(LeagueGrid& grid);
