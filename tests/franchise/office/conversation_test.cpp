@@ -292,6 +292,19 @@ TEST(ConversationSave, LoadDropsZerosAndRepeats)
     EXPECT_EQ(loaded.Slot(0).results[0], 225u);
     loaded.LoadState(std::span(bytes).first(5));  // cut short: what is there is read, nothing past it
     EXPECT_EQ(loaded.Slot(0).count, 1);
+
+    saved.AddDepthProposal(1, {901, 902, 11, 4, false});
+    saved.SetSleeper(14, 777);
+    const std::vector<std::byte> lists = saved.SaveLists();
+    ASSERT_EQ(lists.size(), kSavedListsSize);
+    EXPECT_FALSE(loaded.LoadLists(std::span(lists).first(100)));
+    EXPECT_EQ(loaded.Proposal(1, 0).starter, kNoTalkPlayer) << "a short block loads nothing";
+    ASSERT_TRUE(loaded.LoadLists(lists));
+    EXPECT_EQ(loaded.Proposal(1, 0).backup, 902);
+    EXPECT_EQ(loaded.Proposal(1, 0).depthSlot, 4);
+    EXPECT_FALSE(loaded.Proposal(1, 0).free);
+    EXPECT_EQ(loaded.SleeperOf(14), 777);
+    EXPECT_EQ(loaded.SaveLists(), lists);
 }
 
 struct RecordingHost : ConversationHost {

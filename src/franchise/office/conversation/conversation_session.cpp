@@ -658,6 +658,173 @@ int32_t ConversationSession::TakeDeferredTopic()
     return topic;
 }
 
+// ---- calls and their ends
+
+void ConversationSession::EndOfCallStep()
+{
+    constexpr int32_t kCreationState = 0;
+    constexpr int32_t kPlainState = 1;
+    constexpr int32_t kMailState = 2;
+    constexpr int32_t kOffersState = 3;
+    constexpr int32_t kMailScreen = 101;
+    constexpr int32_t kOffersScreen = 82;
+    ConversationHost& host = ConversationHostBound();
+    if (host.PhoneBusy())
+        return;
+    switch (callScreenState_) {
+    case kCreationState:
+        if (InSkivorCreation())
+            host.ActivateFocusedObject();
+        break;
+    case kPlainState:
+        callScreenState_ = kCreationState;
+        break;
+    case kMailState:
+    case kOffersState:
+        host.ResetOfficeFlags();
+        host.SwitchView(0, callScreenState_ == kMailState ? kMailScreen : kOffersScreen);
+        callScreenState_ = kCreationState;
+        break;
+    default:
+        break;
+    }
+}
+
+void ConversationSession::AfterTopic()
+{
+    constexpr int32_t kCallMode = 5;
+    if (silent_)
+        return;
+    if (sessionMode_ == kCallMode)
+        EndOfCallStep();
+    else if (!ConversationHostBound().OfficeRunning() && !active_)
+        ConversationHostBound().PopCallLevel();
+}
+
+void ConversationSession::AddFallbackLine(int32_t slot)
+{
+    for (int32_t other = 0; other < kConversationSlots; ++other) {
+        if (Slot(other).active && Slot(other).count > 0)
+            return;
+    }
+    if (slot >= 0 && slot < kConversationSlots)
+        AddResult(slot, kFallbackTopic);
+}
+
+bool ConversationSession::HasZeroTrust() const
+{
+    return ConversationHostBound().FrontEndRunning() && TrustOf(currentSlot_) == 0;
+}
+
+int32_t ConversationSession::PendingTopicOf(int32_t slot) const
+{
+    if (slot < 0 || slot >= kConversationSlots || Slot(slot).count == 0)
+        return 0;
+    return static_cast<int32_t>(Slot(slot).results[0]);
+}
+
+void ConversationSession::BeginNextTask(bool flag)
+{
+    if (!flag)
+        Season().BeginTask();
+}
+
+int32_t ConversationSession::RandomUpTo(int32_t n)
+{
+    return FranRandom(0, n);
+}
+
+void ConversationSession::PendingLinesAppend(int32_t line)
+{
+    if (pendingLines_.size() < kMostPendingLines)
+        pendingLines_.push_back(line);
+}
+
+void ConversationSession::PendingLinesFill(std::span<const int32_t, 32> block, int32_t kind)
+{
+    pendingLines_.clear();
+    pendingLinesKind_ = kind;
+    for (const int32_t line : block) {
+        if (line != 0)
+            PendingLinesAppend(line);
+    }
+}
+
+// ---- saved lists
+
+namespace {
+
+void PutWord(std::vector<std::byte>& out, int32_t value)
+{
+    const auto bits = static_cast<uint32_t>(value);
+    for (int32_t shift = 0; shift < 32; shift += 8)
+        out.push_back(static_cast<std::byte>((bits >> shift) & 0xff));
+}
+
+int32_t TakeWord(std::span<const std::byte>& in)
+{
+    uint32_t bits = 0;
+    for (int32_t i = 0; i < 4; ++i)
+        bits |= std::to_integer<uint32_t>(in[static_cast<size_t>(i)]) << (8 * i);
+    in = in.subspan(4);
+    return static_cast<int32_t>(bits);
+}
+
+}  // namespace
+
+std::vector<std::byte> ConversationSession::SaveLists() const
+{
+    std::vector<std::byte> out;
+    out.reserve(kSavedListsSize);
+    PutWord(out, proposalList_);
+    for (const auto& list : proposals_) {
+        PutWord(out, static_cast<int32_t>(proposalIndex_));
+        for (const DepthProposal& entry : list) {
+            PutWord(out, entry.starter);
+            PutWord(out, entry.backup);
+            PutWord(out, entry.participant);
+            PutWord(out, entry.depthSlot);
+            PutWord(out, entry.free ? 1 : 0);
+        }
+    }
+    for (const uint16_t sleeper : sleepers_)
+        PutWord(out, sleeper);
+    PutWord(out, 0);  // the goal records' current index
+    for (const GoalRecord& record : goals_) {
+        PutWord(out, record.participant);
+        PutWord(out, record.goal);
+        PutWord(out, record.free ? 1 : 0);
+    }
+    return out;
+}
+
+bool ConversationSession::LoadLists(std::span<const std::byte> bytes)
+{
+    if (bytes.size() != kSavedListsSize)
+        return false;
+    const auto clampTo = [](int32_t value, int32_t low, int32_t high) { return std::clamp(value, low, high); };
+    proposalList_ = clampTo(TakeWord(bytes), 0, 3);
+    for (auto& list : proposals_) {
+        proposalIndex_ = static_cast<size_t>(clampTo(TakeWord(bytes), 0, kProposalEntries - 1));
+        for (DepthProposal& entry : list) {
+            entry.starter = static_cast<uint16_t>(clampTo(TakeWord(bytes), 0, kNoTalkPlayer));
+            entry.backup = static_cast<uint16_t>(clampTo(TakeWord(bytes), 0, kNoTalkPlayer));
+            entry.participant = clampTo(TakeWord(bytes), 0, kConversationSlots - 1);
+            entry.depthSlot = clampTo(TakeWord(bytes), 0, kNoDepthSlot);
+            entry.free = TakeWord(bytes) != 0;
+        }
+    }
+    for (uint16_t& sleeper : sleepers_)
+        sleeper = static_cast<uint16_t>(clampTo(TakeWord(bytes), 0, kNoTalkPlayer));
+    (void)TakeWord(bytes);
+    for (GoalRecord& record : goals_) {
+        record.participant = clampTo(TakeWord(bytes), 0, kConversationSlots - 1);
+        record.goal = TakeWord(bytes);
+        record.free = TakeWord(bytes) != 0;
+    }
+    return true;
+}
+
 // ---- saved state
 
 std::vector<std::byte> ConversationSession::SaveState()

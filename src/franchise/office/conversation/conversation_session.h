@@ -38,6 +38,8 @@ inline constexpr int32_t kDefaultTrust = 50;
 inline constexpr int32_t kFallbackTopic = 1088;
 inline constexpr int32_t kFirstMeetingGroup = 220;
 inline constexpr int32_t kLastMeetingGroup = 230;
+inline constexpr size_t kMostPendingLines = 32;
+inline constexpr size_t kSavedListsSize = 1052 + 84 + 256;
 
 /// Who speaks to the head skivor, or whom a topic is about.
 enum class TalkerKind : int32_t { None = -1, Skivor = 0, Agent = 1, Owner = 2, GeneralManager = 3, Player = 4 };
@@ -121,6 +123,15 @@ public:
     /// The talked-to person shows how a reply went down with him.
     virtual void React(bool /*positive*/) {}
     virtual void RefreshTaskList() {}
+    /// The office's phone, its object of category 2, is in use.
+    virtual bool PhoneBusy() { return false; }
+    /// The phone is the office's current object, and it rings.
+    virtual bool PhoneIsCurrentObject() { return false; }
+    virtual bool PhoneIsRinging() { return false; }
+    virtual void ActivateFocusedObject() {}
+    virtual void ResetOfficeFlags() {}
+    /// Outside the office a call has a level of its own, which goes when the call is over.
+    virtual void PopCallLevel() {}
     /// The office turns to the phone for a call, in the call screen state that it will end in.
     virtual void ShowCall(int32_t /*callScreenState*/) {}
     /// The office shows a conversation view: 27 the owner's, 28 a staff member's, 29 a player's, 33 a caller's.
@@ -245,6 +256,37 @@ public:
     /// The state that the end of a call acts on: 0 to 3.
     [[nodiscard]] int32_t CallScreenState() const { return callScreenState_; }
     void SetCallScreenState(int32_t state) { callScreenState_ = state; }
+    /// After a call: the office goes back to what the call screen state says.
+    void EndOfCallStep();
+    /// After a topic: the end of a call, or outside the office the call's level goes.
+    void AfterTopic();
+    /// The topic goes into the slot's list (a meeting into slot 0's).
+    void FillSlot(int32_t slot, int32_t topic) { AddResult(slot, static_cast<uint32_t>(topic)); }
+    /// When no participant has anything to say, the slot gets the closing topic.
+    void AddFallbackLine(int32_t slot);
+    /// In the front end, the one spoken to has no trust left.
+    [[nodiscard]] bool HasZeroTrust() const;
+    /// The first pending topic of the slot, 0 for none.
+    [[nodiscard]] int32_t PendingTopicOf(int32_t slot) const;
+    /// The given flag when it is set, else the season manager begins its next task.
+    void BeginNextTask(bool flag);
+    /// A draw from 0 to n - 1 of the franchise's stream.
+    [[nodiscard]] static int32_t RandomUpTo(int32_t n);
+
+    /// Up to 32 topics kept in order, for a call that brings several.
+    void PendingLinesClear() { pendingLines_.clear(); }
+    void PendingLinesAppend(int32_t line);
+    [[nodiscard]] size_t PendingLinesCount() const { return pendingLines_.size(); }
+    [[nodiscard]] std::span<const int32_t> PendingLines() const { return pendingLines_; }
+    /// Takes the non-zero ids of a block of 8 groups of 4, with the kind they are for.
+    void PendingLinesFill(std::span<const int32_t, 32> block, int32_t kind);
+    [[nodiscard]] int32_t PendingLinesKind() const { return pendingLinesKind_; }
+
+    /// The proposal lists, the sleeper picks and the goal records, as a saved game keeps them: 1052, 84 and 256
+    /// bytes. A block of another size loads nothing.
+    [[nodiscard]] std::vector<std::byte> SaveLists() const;
+    bool LoadLists(std::span<const std::byte> bytes);
+
     void SetHold(bool hold) { hold_ = hold; }
     void SetSilent(bool silent) { silent_ = silent; }
     [[nodiscard]] int32_t Mode() const { return sessionMode_; }
@@ -326,6 +368,8 @@ private:
     std::array<std::vector<Reply>, kReplyGroups> replyGroups_{};
     std::span<const std::vector<Reply>> replyView_;
     std::vector<ConversationAction> actions_;
+    std::vector<int32_t> pendingLines_;
+    int32_t pendingLinesKind_ = 0;
 };
 
 /// The one session of the game.

@@ -196,6 +196,7 @@ void ConversationSession::EndConversation(bool runEndActions)
     }
     if (runEndActions)
         RunEndActions();
+    AfterTopic();
     busy_ = false;
     shownKind_ = -1;
     reshow_ = false;
