@@ -71,6 +71,4 @@ namespace pending {
 
 void RenderModuleWork(std::string_view, bool) {}
 
-void LoadingPicturesBuild(void*, uint32_t) {}
-
 }  // namespace pending

@@ -35,9 +35,6 @@ void HoldPlayerRender(int32_t frames);
 
 /// The start or stop of a renderer module whose subsystem is not written yet: nothing is brought up.
 void RenderModuleWork(std::string_view module, bool start);
-/// Builds the pictures of a loading screen from its item, a render model package, and hands them to the loading
-/// screen; nothing is built while the renderer cannot read render models.
-void LoadingPicturesBuild(void* file, uint32_t item);
 
 /// The scene's presentation level, which the match's presentation sets back to 1 now and then; kept only.
 void SetScenePresentationLevel(int32_t level);

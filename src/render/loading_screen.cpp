@@ -173,6 +173,10 @@ void LoadingScreenDrawFrame(uint8_t alpha)
     (void)DeviceBeginScene(true);
     ApplyDefaultsAndDepthBits();
     uint32_t fog = RenderStateShadow(Rs(gfx::RenderState::FogEnable));
+    // The blend mode in use is put back after the frame, as the menus drawn next rely on theirs.
+    const uint32_t blend = RenderStateShadow(Rs(gfx::RenderState::AlphaBlendEnable));
+    const uint32_t source = RenderStateShadow(Rs(gfx::RenderState::SrcBlend));
+    const uint32_t destination = RenderStateShadow(Rs(gfx::RenderState::DestBlend));
     SetRenderStateCached(Rs(gfx::RenderState::FogEnable), 0);
     SetRenderStateCached(Rs(gfx::RenderState::ZEnable), 0);
     SetRenderStateCached(Rs(gfx::RenderState::CullMode), static_cast<uint32_t>(gfx::Cull::None));
@@ -188,7 +192,9 @@ void LoadingScreenDrawFrame(uint8_t alpha)
     (void)DeviceEndScene();
     (void)DevicePresent();
     PrimBatchSetShader("stock");
-    SetRenderStateCached(Rs(gfx::RenderState::AlphaBlendEnable), 0);
+    SetRenderStateCached(Rs(gfx::RenderState::DestBlend), destination);
+    SetRenderStateCached(Rs(gfx::RenderState::SrcBlend), source);
+    SetRenderStateCached(Rs(gfx::RenderState::AlphaBlendEnable), blend);
     SetStageZeroModulate();
     SetRenderStateCached(Rs(gfx::RenderState::CullMode), static_cast<uint32_t>(gfx::Cull::CounterClockwise));
     SetRenderStateCached(Rs(gfx::RenderState::ZEnable), 1);

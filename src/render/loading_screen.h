@@ -60,6 +60,14 @@ void LoadingScreenReset();
 /// Enter and leave the lock when a loading screen runs, else nothing.
 void LoadingScreenLock();
 void LoadingScreenUnlock();
+/// Holds the loading screen's lock for a scope of device work on the main thread.
+class LoadingScreenGuard {
+public:
+    LoadingScreenGuard() { LoadingScreenLock(); }
+    ~LoadingScreenGuard() { LoadingScreenUnlock(); }
+    LoadingScreenGuard(const LoadingScreenGuard&) = delete;
+    LoadingScreenGuard& operator=(const LoadingScreenGuard&) = delete;
+};
 [[nodiscard]] int32_t LoadingMode();
 [[nodiscard]] uint32_t LoadingCurrentFrame();
 /// Frames the thread has drawn since the start.

@@ -2,14 +2,21 @@
 // under the same lock.
 #include "gl_fixture.h"
 
+#include "core/memory/heap.h"
+#include "core/resource/resource_file.h"
 #include "platform/clock.h"
 #include "render/app_framework.h"
 #include "render/device_layer.h"
+#include "render/loading_pictures.h"
 #include "render/loading_screen.h"
 #include "render/primitive_batcher.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <vector>
 
 namespace {
@@ -105,6 +112,51 @@ TEST(LoadingScreenTest, TheThreadDrawsWhileTheMainThreadWorksUnderTheLock)
     for (const LoadingPicture& p : set)
         EXPECT_EQ(ReleaseTextureCounted(p.texture), 0u);
     DeviceLayerShutdown();
+}
+
+TEST(LoadingScreenTest, ThePicturesOfACompiledItemBecomeTexturesOfPowerOfTwoEdges)
+{
+    constexpr uint32_t kHeapBytes = 8 << 20;
+    constexpr uint32_t kMatchItem = 14;
+    constexpr uint32_t kPicturesItem = 1;
+    ASSERT_EQ(core::MemInit({"MAIN", core::MemHeapId::Main, core::SystemMemory{}, kHeapBytes, 32}),
+              core::ErrorCode::Ok);
+    ASSERT_EQ(core::ResInit({16, 0}), core::ErrorCode::Ok);
+    std::ifstream in(std::filesystem::path(STRANDEL_DATA_DIR) / "loaddata.dat", std::ios::binary);
+    std::vector<char> text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<std::byte> bytes(text.size());
+    std::memcpy(bytes.data(), text.data(), text.size());
+    core::ResFileT* file = core::ResOpenMemory(bytes, "loaddata.dat");
+    ASSERT_NE(file, nullptr) << "the content build writes loaddata.dat";
+    core::ResFileT* item = core::ResOpenNested(file, kMatchItem, core::MemHeapId::Main, core::ResNestedMode::Copy);
+    ASSERT_NE(item, nullptr);
+    std::byte* image = core::ResGetItem(item, kPicturesItem, core::MemHeapId::Main);
+    ASSERT_NE(image, nullptr);
+
+    test::MakeGlDevice(1, 1).reset();
+    QuietApp app;
+    ASSERT_EQ(D3DAppCreate(app), kAppOk) << app.messages;
+    DeviceLayerInit();
+    {
+        LoadingPictureSet set;
+        ASSERT_TRUE(set.Load({image, core::ResGetItemSize(item, kPicturesItem)}));
+        ASSERT_GE(set.Pictures().size(), 2u) << "a background and at least one frame";
+        for (const LoadingPicture& picture : set.Pictures()) {
+            const gfx::SurfaceDesc desc = picture.texture->LevelDesc(0);
+            EXPECT_GE(desc.width, picture.width);
+            EXPECT_EQ(desc.width & (desc.width - 1), 0u) << "a power of two";
+            EXPECT_EQ(desc.height & (desc.height - 1), 0u);
+        }
+        const std::vector<std::byte> broken(16);
+        EXPECT_FALSE(set.Load(broken));
+        EXPECT_TRUE(set.Pictures().empty()) << "a failed load leaves nothing behind";
+    }
+    DeviceLayerShutdown();
+    (void)core::ResReleaseItem(item, kPicturesItem);
+    (void)core::ResClose(item);
+    (void)core::ResClose(file);
+    (void)core::ResShutdown();
+    core::MemShutdown();
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "content/common/job.h"
 #include "content/font/font.h"
 #include "content/league/compile.h"
+#include "content/loading/loading.h"
 #include "content/model/model.h"
 #include "content/movie/movie.h"
 #include "content/news/news.h"
@@ -34,6 +35,8 @@ const std::initializer_list<Kind> kKinds = {
     {"anims", "The people's clips from content/anims/ and the figure skeleton, as \"animdata.dat\"",
      content::CompileAnims},
     {"models", "Model images from the descriptions in content/models/, as one resource file", content::CompileModels},
+    {"loading", "The loading screens' pictures drawn from content/loading/, as \"loaddata.dat\"",
+     content::CompileLoadingPictures},
 };
 
 }  // namespace

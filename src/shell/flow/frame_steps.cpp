@@ -10,6 +10,7 @@
 #include "platform/window/window_events.h"
 #include "render/device_layer.h"
 #include "render/graphics.h"
+#include "render/loading_screen.h"
 #include "shell/app/custom_music.h"
 #include "shell/app/game_app.h"
 #include "shell/flow/game_flow.h"
@@ -78,6 +79,7 @@ void DrawFrontEnd(uint32_t now)
     GameApp& app = TheGameApp();
     if (!app.device || !app.deviceReady || !PictureMayHaveChanged(now))
         return;
+    const render::LoadingScreenGuard device;
     frames.inputSinceDraw = false;
     frames.lastDrawTick = now;
     frames.layoutDrawn = MenusLayoutStamp();
@@ -188,7 +190,10 @@ void FrontEndPrepare()
 
 void FrontEndUiStarted()
 {
-    ApplyDisplaySettings(DisplayVsync::ForcedOff);
+    {
+        const render::LoadingScreenGuard device;
+        ApplyDisplaySettings(DisplayVsync::ForcedOff);
+    }
     CustomMusicStart();
 }
 

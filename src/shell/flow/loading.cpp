@@ -3,13 +3,14 @@
 #include "core/random/rand_gen.h"
 #include "core/resource/resource_file.h"
 #include "core/text/config_text.h"
-#include "pending/render.h"
 #include "platform/paths.h"
+#include "render/loading_pictures.h"
 #include "render/loading_screen.h"
 #include "shell/app/program.h"
 #include "shell/input/input_devices.h"
 
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,9 +31,14 @@ constexpr std::array<ItemRange, kLoadingKinds> kRanges = {{
 /// The ticks each animation frame stays, when the layout gives none.
 constexpr uint16_t kDefaultTicksPerFrame = 10;
 
+constexpr uint32_t kLayoutItem = 0;
+constexpr uint32_t kPicturesItem = 1;
+
 struct Loading {
     int32_t kind = kNoLoadingScreen;
     core::ResFileT* file = nullptr;
+    core::ResFileT* item = nullptr;  ///< the chosen item's package
+    render::LoadingPictureSet pictures;
     uint16_t ticksPerFrame = 0;
     bool metersAllowed = false;
     bool videoMeter = false;
@@ -51,6 +57,69 @@ bool IsLayoutText(const std::vector<std::byte>& bytes)
         if (c < ' ' && c != '\n' && c != '\r' && c != '\t')
             return false;
     }
+    return true;
+}
+
+void CloseLoadingFiles()
+{
+    if (loading.item != nullptr)
+        (void)core::ResClose(loading.item);
+    if (loading.file != nullptr)
+        (void)core::ResClose(loading.file);
+    loading.item = nullptr;
+    loading.file = nullptr;
+}
+
+/// The layout text of an item: item 0 of its package, as the layout reader takes it.
+std::optional<core::ConfigLayout> ReadLayout(core::ResFileT* package)
+{
+    if (core::ResItemCount(package) <= kLayoutItem)
+        return std::nullopt;
+    std::vector<std::byte> layout(core::ResGetItemSize(package, kLayoutItem));
+    if (core::ResReadItem(package, kLayoutItem, layout) != core::ErrorCode::Ok || !IsLayoutText(layout))
+        return std::nullopt;
+    const std::string_view text(reinterpret_cast<const char*>(layout.data()), layout.size());
+    return core::ReadConfigLayout(text.substr(0, text.find('\0')));
+}
+
+/// Opens the loading file and the kind's item, builds its pictures and starts the screen; false, having said why,
+/// when the file or the item cannot be used.
+bool ShowLoadingItem(int32_t kind)
+{
+    loading.file = core::ResOpen(kLoadingFile, 0);
+    if (loading.file == nullptr) {
+        ReportFatal(Joined({kLoadingFile, " is damaged and cannot be read"}));
+        return false;
+    }
+    const auto item = static_cast<uint32_t>(PickLoadingItem(kind, core::CpuCycleSeed()));
+    const std::string where = Joined({kLoadingFile, ": picture ", std::to_string(item)});
+    if (item >= core::ResItemCount(loading.file)) {
+        ReportFatal(Joined({kLoadingFile, " has no picture ", std::to_string(item), " for its loading screen"}));
+        return false;
+    }
+    loading.item = core::ResOpenNested(loading.file, item, core::MemHeapId::Main, core::ResNestedMode::Copy);
+    const std::optional<core::ConfigLayout> layout =
+        loading.item != nullptr ? ReadLayout(loading.item) : std::optional<core::ConfigLayout>{};
+    if (!layout || core::ResItemCount(loading.item) <= kPicturesItem) {
+        ReportFatal(Joined({where, " is damaged"}));
+        return false;
+    }
+    std::vector<std::byte> image(core::ResGetItemSize(loading.item, kPicturesItem));
+    if (core::ResReadItem(loading.item, kPicturesItem, image) != core::ErrorCode::Ok || !loading.pictures.Load(image) ||
+        loading.pictures.Pictures().empty()) {
+        ReportFatal(Joined({where, " has pictures that cannot be shown"}));
+        return false;
+    }
+    loading.kind = kind;
+    loading.ticksPerFrame = layout->width > 0 ? layout->width : kDefaultTicksPerFrame;
+    const std::span<const render::LoadingPicture> pictures = loading.pictures.Pictures();
+    // The reader keeps a group as left, top, right, bottom.
+    const render::LoadingRect place = {layout->firstGroup[0], layout->firstGroup[2], layout->firstGroup[1],
+                                       layout->firstGroup[3]};
+    render::LoadingScreenLoadBackground(pictures);
+    render::LoadingScreenLoadFrames(pictures, static_cast<uint32_t>(pictures.size() - 1), place);
+    // The device presents in step with the display, never at once, so the screen comes up whole rather than fading.
+    render::LoadingScreenStart(kind, false, loading.ticksPerFrame);
     return true;
 }
 
@@ -80,36 +149,20 @@ void StartLoadingScreen(int32_t kind)
         LogNote(Joined({kLoadingFile, " is missing: the game loads without its loading pictures"}));
         return;
     }
-    loading.file = core::ResOpen(kLoadingFile, 0);
-    if (loading.file == nullptr) {
-        ReportFatal(Joined({kLoadingFile, " is damaged and cannot be read"}));
-        return;
-    }
-    const auto item = static_cast<uint32_t>(PickLoadingItem(kind, core::CpuCycleSeed()));
-    if (item >= core::ResItemCount(loading.file)) {
-        ReportFatal(Joined({kLoadingFile, " has no picture ", std::to_string(item), " for its loading screen"}));
-        return;
-    }
-    std::vector<std::byte> layout(core::ResGetItemSize(loading.file, item));
-    if (core::ResReadItem(loading.file, item, layout) != core::ErrorCode::Ok || !IsLayoutText(layout)) {
-        ReportFatal(Joined({kLoadingFile, ": picture ", std::to_string(item), " is damaged"}));
-        return;
-    }
-    const std::string_view text(reinterpret_cast<const char*>(layout.data()), layout.size());
-    const core::ConfigLayout read = core::ReadConfigLayout(text.substr(0, text.find('\0')));
-    loading.kind = kind;
-    loading.ticksPerFrame = read.width > 0 ? read.width : kDefaultTicksPerFrame;
-    // The pictures are render models, which the renderer builds; until it can, the screen keeps its last picture.
-    pending::LoadingPicturesBuild(loading.file, item);
+    // What the loading screen allocates goes to the high end of memory, out of the way of the loads it covers.
+    const core::MemFlags before = core::ResSetAllocFlags(core::MemFlags::HighEnd);
+    const bool shown = ShowLoadingItem(kind);
+    (void)core::ResSetAllocFlags(before);
+    if (!shown)
+        CloseLoadingFiles();
 }
 
 void StopLoadingScreen()
 {
     if (render::LoadingMode() != render::kLoadingModeNone)
         render::LoadingScreenStop();
-    if (loading.file != nullptr)
-        core::ResClose(loading.file);
-    loading.file = nullptr;
+    loading.pictures.Clear();
+    CloseLoadingFiles();
     loading.kind = kNoLoadingScreen;
 }
 

@@ -1,5 +1,6 @@
 #include "shell/flow/menus.h"
 
+#include "render/loading_screen.h"
 #include "shell/app/game_app.h"
 #include "shell/app/program.h"
 #include "shell/flow/career_start.h"
@@ -35,7 +36,11 @@ void MenusStart()
     // A run with no picture steps the movies but draws none of them.
     ui::UiHostDelegate delegate;
     delegate.drawMovies = !TheGameApp().hiddenWindow;
-    menus.up = ui::StartGameUi(delegate);
+    // The menus make their fonts' textures as they start, which may be while a loading screen runs.
+    {
+        const render::LoadingScreenGuard device;
+        menus.up = ui::StartGameUi(delegate);
+    }
     if (!menus.up) {
         LogNote("the menus did not start, and the game runs without them");
         return;

@@ -161,4 +161,14 @@ TEST_F(DataFiles, AnOptionalFileMissingIsSkippedAndADamagedOneNamed)
     }
 }
 
+TEST_F(DataFiles, ALoadingFileCutShortEndsTheRunNamingIt)
+{
+    CutShort("loaddata.dat");
+    const Outcome outcome = Run(Ending::AskedToQuit);
+    EXPECT_FALSE(outcome.hung);
+    ASSERT_TRUE(outcome.exitCode) << "ended by a signal: " << outcome.errors;
+    EXPECT_EQ(*outcome.exitCode, 1) << outcome.errors;
+    EXPECT_NE(outcome.errors.find("loaddata.dat"), std::string::npos) << outcome.errors;
+}
+
 }  // namespace
