@@ -5,6 +5,7 @@
 #include "render/model_image.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cstring>
 #include <limits>
@@ -44,8 +45,16 @@ struct Cluster {
     std::vector<uint16_t> indices;
 };
 
+// A named place in a scene, in the file's axes (the second is up), with its heading in degrees.
+struct Locator {
+    std::string name;
+    std::array<float, 3> position{};
+    float heading = 0;
+};
+
 struct Model {
     std::string name;
+    std::vector<Locator> locators;
     std::vector<Material> materials;
     std::vector<Bone> bones;
     std::vector<Buffer> buffers;
@@ -60,6 +69,7 @@ constexpr size_t kPlainValues = 10;
 constexpr size_t kPlainShortValues = 8;
 constexpr size_t kSkinnedValues = 16;
 constexpr size_t kDeltaValues = 7;
+constexpr size_t kLocatorNameBytes = 16;
 
 class Parser {
 public:
@@ -159,6 +169,8 @@ private:
                                              {Number(w[4]), Number(w[5]), Number(w[6])}};
         else if (key == "choice" && w.size() >= 3)
             AddChoice(w);
+        else if (key == "locator" && w.size() == 6)
+            AddLocator(w);
         else
             Fail("\"" + key + "\" is not a statement here, or has the wrong number of words");
     }
@@ -239,6 +251,13 @@ private:
                 Fail("a cluster has no option \"" + option + "\"");
         }
         model_.clusters.push_back(cluster);
+    }
+
+    void AddLocator(const std::vector<std::string>& w)
+    {
+        if (w[1].size() >= kLocatorNameBytes)
+            Fail("a locator name has at most 15 letters");
+        model_.locators.push_back({w[1], {Number(w[2]), Number(w[3]), Number(w[4])}, Number(w[5])});
     }
 
     void AddChoice(const std::vector<std::string>& w)
@@ -440,6 +459,26 @@ ChunkPlace WriteClusterBones(ImageWriter& out, const Model& model)
     return {"Clst", 0, chunk, 8};
 }
 
+// The locator section: a count, then per locator its position, a spare, its heading, a spare and its name.
+ChunkPlace WriteLocators(ImageWriter& out, const Model& model)
+{
+    constexpr uint32_t kRecordBytes = 40;
+    constexpr uint32_t kHeadingAt = 16;
+    constexpr uint32_t kNameAt = 24;
+    const uint32_t chunk = out.Reserve(4 + model.locators.size() * kRecordBytes);
+    out.Put(chunk, static_cast<uint32_t>(model.locators.size()));
+    for (size_t i = 0; i < model.locators.size(); ++i) {
+        const Locator& locator = model.locators[i];
+        const auto record = static_cast<uint32_t>(chunk + 4 + i * kRecordBytes);
+        for (uint32_t axis = 0; axis < 3; ++axis)
+            out.Put(record + axis * 4, locator.position[axis]);
+        out.Put(record + kHeadingAt, locator.heading);
+        for (size_t c = 0; c < locator.name.size(); ++c)
+            out.Put(record + kNameAt + static_cast<uint32_t>(c), static_cast<uint8_t>(locator.name[c]));
+    }
+    return {"Loca", 0, chunk, static_cast<uint32_t>(4 + model.locators.size() * kRecordBytes)};
+}
+
 ChunkPlace WriteExtents(ImageWriter& out, const Model& model)
 {
     const uint32_t chunk = out.Reserve(8);
@@ -500,7 +539,8 @@ CompiledModel CompileModelText(std::string_view text, const fs::path& file)
     const Model model = Parser(text, file).Parse();
     ImageWriter out;
     std::vector<ChunkPlace> chunks;
-    const size_t chunkCount = 5 + (model.bones.empty() ? 0 : 1) + (model.swaps.empty() ? 0 : 1);
+    const size_t chunkCount =
+        5 + (model.bones.empty() ? 0 : 1) + (model.swaps.empty() ? 0 : 1) + (model.locators.empty() ? 0 : 1);
     (void)out.Reserve(render::kModelHeaderBytes + chunkCount * render::kChunkEntryBytes);
     const uint32_t info = out.String(model.name);
     chunks.push_back({"Info", 1, info, static_cast<uint32_t>(model.name.size() + 1)});
@@ -512,6 +552,8 @@ CompiledModel CompileModelText(std::string_view text, const fs::path& file)
     chunks.push_back(WriteExtents(out, model));
     if (!model.swaps.empty())
         chunks.push_back(WriteSwaps(out, model, file));
+    if (!model.locators.empty())
+        chunks.push_back(WriteLocators(out, model));
     if (out.Size() > std::numeric_limits<uint32_t>::max() / 2)
         throw Error(file, "the model is too large");
 

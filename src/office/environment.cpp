@@ -1,0 +1,475 @@
+#include "office/environment.h"
+
+#include <cmath>
+#include <memory>
+#include <numbers>
+
+namespace office {
+namespace {
+
+constexpr float kPositionSmoothing = 0.15f;
+constexpr float kLookSmoothing = 0.25f;
+constexpr int32_t kQuarterTurn = 0x400000;
+constexpr float kLookReach = 10.0f;
+constexpr float kTelevisionZoom = 6.0f;
+constexpr float kPhoneZoom = 12.0f;
+constexpr float kPhoneDrop = 9.0f;
+constexpr float kFullTurn = 16777216.0f;
+
+class SkivorOfficeEnv final : public OfficeEnvironment {
+public:
+    SkivorOfficeEnv() : OfficeEnvironment({57, kEnvOffice, 0, 0, 7, 0, 0, {}}) {}
+    [[nodiscard]] std::string_view ClassName() const override { return "SkivorOfficeEnv"; }
+};
+
+class MeetingRoomEnv final : public OfficeEnvironment {
+public:
+    MeetingRoomEnv() : OfficeEnvironment({42, kEnvMeetingRoom, 0, 3, -1, 0, 0, {}}) {}
+    [[nodiscard]] std::string_view ClassName() const override { return "MeetingRoomEnv"; }
+};
+
+class WarRoom final : public OfficeEnvironment {
+public:
+    WarRoom() : OfficeEnvironment({129, kEnvWarRoom, 0, 4, -1, 0, 0, {}}) {}
+    [[nodiscard]] std::string_view ClassName() const override { return "WarRoom"; }
+    // The war room looks closer, and lowers all but the clipboard.
+    bool ZoomTarget(std::string_view object, const std::array<float, 3>& at, float size, std::array<float, 3>& point,
+                    float& distance) const override
+    {
+        constexpr float kWarRoomZoom = 24.0f;
+        point = at;
+        if (object != "clipboard")
+            point[2] -= size / kPhoneDrop;
+        distance = size / kWarRoomZoom;
+        return true;
+    }
+};
+
+class HallOfLegends final : public OfficeEnvironment {
+public:
+    HallOfLegends() : OfficeEnvironment({10, kEnvHall, 0, 5, -1, 0, 0, {}}) {}
+    [[nodiscard]] std::string_view ClassName() const override { return "HallOfLegends"; }
+};
+
+class SkivorCorridor final : public OfficeEnvironment {
+public:
+    SkivorCorridor() : OfficeEnvironment({1, kEnvCorridor, 0, 6, -1, 0, 0, {}}) {}
+    [[nodiscard]] std::string_view ClassName() const override { return "SkivorCorridor"; }
+};
+
+struct RoomsState {
+    std::array<std::unique_ptr<OfficeEnvironment>, kRoomCount> rooms{
+        std::make_unique<SkivorOfficeEnv>(), std::make_unique<MeetingRoomEnv>(), std::make_unique<WarRoom>(),
+        std::make_unique<HallOfLegends>(), std::make_unique<SkivorCorridor>()};
+    RoomIndex current = RoomIndex::Office;
+    core::ResFileT* models = nullptr;
+    OfficeCamera camera;
+};
+RoomsState& Rooms()
+{
+    static RoomsState state;
+    return state;
+}
+
+struct EnvRow {
+    uint32_t bit;
+    RoomIndex room;
+};
+constexpr EnvRow kEnvRooms[] = {{kEnvOffice, RoomIndex::Office},     {kEnvMeetingRoom, RoomIndex::MeetingRoom},
+                                {kEnvWarRoom, RoomIndex::WarRoom},   {kEnvHall, RoomIndex::Hall},
+                                {kEnvCorridor, RoomIndex::Corridor}, {kEnvOfficeAlternate, RoomIndex::Office}};
+
+// Prompt kinds of the office tasks, by task number, for interaction kind 0.
+struct TaskPrompt {
+    int32_t task;
+    int32_t prompt;
+};
+constexpr TaskPrompt kTaskPrompts[] = {{0, 21}, {1, 9},  {2, 10}, {3, 11},  {4, 12},  {5, 13}, {6, 14},
+                                       {7, 15}, {8, 16}, {9, 17}, {10, 18}, {11, 19}, {13, 8}};
+constexpr int32_t kChairPrompt = 6;
+constexpr int32_t kTrayPrompt = 5;
+
+float AngleRadians(int32_t binary)
+{
+    return static_cast<float>(binary) / kFullTurn * 2.0f * std::numbers::pi_v<float>;
+}
+
+float DegreesRadians(float degrees)
+{
+    return degrees * std::numbers::pi_v<float> / 180.0f;
+}
+
+}  // namespace
+
+bool OfficeEnvironment::Load()
+{
+    loaded_ = LoadScene();
+    return loaded_;
+}
+
+bool OfficeEnvironment::Unload()
+{
+    loaded_ = !FreeScene();
+    AfterUnload();
+    return !loaded_;
+}
+
+bool OfficeEnvironment::LoadScene()
+{
+    if (!OfficeBuildSceneList(scene_, Rooms().models, static_cast<uint32_t>(descriptor_.objectSet), 0))
+        return false;
+    for (SceneEntry& entry : scene_) {
+        if (std::optional<DynOperation> op = DynObjsChoose(entry.name))
+            entry.object = DynObjsCreate(*op, OfficeFindSharedModel);
+    }
+    if (scene_.size() >= 2)
+        SceneListSort(scene_);
+    return true;
+}
+
+bool OfficeEnvironment::FreeScene()
+{
+    scene_.clear();
+    return true;
+}
+
+void OfficeEnvironment::Draw(int32_t) {}
+
+void OfficeEnvironment::Enter()
+{
+    rememberedStop_ = kNoStop;
+    focusedStop_ = 0;
+    interaction_ = -1;
+    hotspots_ = {};
+    current_ = -1;
+    stops_.clear();
+    dressing_ = 0;
+    active_ = true;
+    Rooms().camera.snap = true;
+    Redress();
+}
+
+bool OfficeEnvironment::Leave()
+{
+    EndHighlight();
+    active_ = false;
+    stops_.clear();
+    return true;
+}
+
+bool OfficeEnvironment::ZoomTarget(std::string_view object, const std::array<float, 3>& at, float size,
+                                   std::array<float, 3>& point, float& distance) const
+{
+    if (object == "M_Television") {
+        point = at;
+        distance = size / kTelevisionZoom;
+        return true;
+    }
+    if (object == "SELECT_PHONE") {
+        point = at;
+        point[2] -= size / kPhoneDrop;
+        distance = size / kPhoneZoom;
+        return true;
+    }
+    return false;
+}
+
+bool OfficeEnvironment::ValidHotspot(int32_t i) const
+{
+    return i >= 0 && static_cast<size_t>(i) < hotspots_.size();
+}
+
+void OfficeEnvironment::EndHighlight()
+{
+    if (ValidHotspot(current_) && hotspots_[current_].select != nullptr)
+        hotspots_[current_].select->highlighted = false;
+}
+
+void OfficeEnvironment::Highlight()
+{
+    if (ValidHotspot(current_) && hotspots_[current_].select != nullptr)
+        hotspots_[current_].select->highlighted = true;
+}
+
+void OfficeEnvironment::SetHotspots(std::span<Hotspot> records, int32_t first)
+{
+    EndHighlight();
+    hotspots_ = records;
+    current_ = first;
+    interaction_ = 0;
+    for (Hotspot& spot : hotspots_) {
+        SceneEntry* select = OfficeFindEntry(scene_, spot.selectName);
+        SceneEntry* icon = OfficeFindEntry(scene_, spot.iconName);
+        spot.select = select != nullptr ? select->object.get() : nullptr;
+        spot.icon = icon != nullptr ? icon->object.get() : nullptr;
+    }
+    Highlight();
+}
+
+bool OfficeEnvironment::DisableHotspot(int32_t i)
+{
+    if (!ValidHotspot(i))
+        return false;
+    hotspots_[i].disabled = 1;
+    return true;
+}
+
+bool OfficeEnvironment::EnableHotspot(int32_t i)
+{
+    if (!ValidHotspot(i))
+        return false;
+    hotspots_[i].disabled = 0;
+    return true;
+}
+
+void OfficeEnvironment::DisableAllHotspots()
+{
+    for (Hotspot& spot : hotspots_)
+        spot.disabled = 1;
+}
+
+void OfficeEnvironment::SetHotspotPrompt(int32_t i, int32_t kind)
+{
+    if (ValidHotspot(i))
+        hotspots_[i].prompt = kind;
+}
+
+int32_t OfficeEnvironment::CurrentHotspotPrompt() const
+{
+    return ValidHotspot(current_) ? hotspots_[current_].prompt : kNoPrompt;
+}
+
+InteractionHandler* OfficeEnvironment::CurrentHotspotHandler() const
+{
+    return ValidHotspot(current_) ? hotspots_[current_].handler : nullptr;
+}
+
+int32_t OfficeEnvironment::FindHotspotIndex(const InteractionHandler* handler) const
+{
+    for (size_t i = 0; i < hotspots_.size(); ++i)
+        if (hotspots_[i].handler == handler)
+            return static_cast<int32_t>(i);
+    return -1;
+}
+
+bool OfficeEnvironment::FocusHotspot(int32_t i, bool force)
+{
+    if (!ValidHotspot(i) || hotspots_[i].select == nullptr)
+        return false;
+    const int32_t stop = hotspots_[i].cameraStop;
+    if (stop != focusedStop_ && !GoToCameraStop(stop, force))
+        return false;
+    EndHighlight();
+    current_ = i;
+    Highlight();
+    return true;
+}
+
+bool OfficeEnvironment::FocusHotspotByHandler(const InteractionHandler* handler)
+{
+    return FocusHotspot(FindHotspotIndex(handler), false);
+}
+
+void OfficeEnvironment::SetPromptForTask(int32_t i, int32_t kind, int32_t task)
+{
+    SetHotspotPrompt(i, PromptForTask(kind, task));
+}
+
+int32_t OfficeEnvironment::SeatLookup(int32_t kind, int32_t key, int32_t group) const
+{
+    const SeatRow* row = SeatFind(group, kind, key);
+    return row != nullptr ? row->seat : kNoSeat;
+}
+
+const SeatRow* OfficeEnvironment::SeatFind(int32_t group, int32_t kind, int32_t key) const
+{
+    for (const SeatRow& row : seats_)
+        if (row.kind == kind && row.key == key && row.group == group)
+            return &row;
+    return nullptr;
+}
+
+const SeatRow* OfficeEnvironment::SeatFindByValue(int32_t value) const
+{
+    for (const SeatRow& row : seats_)
+        if (row.values[0] == value)
+            return &row;
+    return nullptr;
+}
+
+bool OfficeEnvironment::GoToCameraStop(int32_t i, bool force)
+{
+    if (i < 0 || static_cast<size_t>(i) >= stops_.size())
+        return false;
+    if (!force && !OfficeCameraIsSettled())
+        return false;
+    const CameraRecord& stop = stops_[static_cast<size_t>(i)];
+    OfficeCamera& camera = OfficeCameraState();
+    camera.goal = stop.position;
+    if (stop.angleMode != 0) {
+        const float pitch = stop.look[0];
+        const float heading = stop.look[2];
+        camera.angles[1] = static_cast<int32_t>(-(heading * kBinaryAnglePerDegree)) & kBinaryAngleMask;
+        camera.angles[0] = (static_cast<int32_t>(-(pitch * kBinaryAnglePerDegree)) - kQuarterTurn) & kBinaryAngleMask;
+        // The look goal is a point ahead, turned up by the pitch and round by the heading.
+        const float p = DegreesRadians(pitch);
+        const float h = DegreesRadians(heading);
+        const float ahead = kLookReach * std::cos(p);
+        const std::array<float, 3> look{-ahead * std::sin(h), ahead * std::cos(h), kLookReach * std::sin(p)};
+        for (size_t axis = 0; axis < 3; ++axis)
+            camera.lookGoal[axis] = stop.position[axis] + look[axis];
+    } else {
+        camera.lookGoal = stop.look;
+    }
+    camera.fieldOfView = stop.fieldOfView;
+    focusedStop_ = i;
+    return true;
+}
+
+void OfficeEnvironment::OrbitCameraStop(int32_t angle)
+{
+    if (focusedStop_ < 0 || static_cast<size_t>(focusedStop_) >= stops_.size())
+        return;
+    const CameraRecord& stop = stops_[static_cast<size_t>(focusedStop_)];
+    const float a = AngleRadians(angle);
+    const float dx = stop.position[0] - stop.look[0];
+    const float dy = stop.position[1] - stop.look[1];
+    OfficeCamera& camera = OfficeCameraState();
+    camera.goal = {stop.look[0] + dx * std::cos(a) - dy * std::sin(a),
+                   stop.look[1] + dx * std::sin(a) + dy * std::cos(a), stop.position[2]};
+}
+
+int32_t OfficeEnvironment::SetDressingVariant(int32_t v)
+{
+    const int32_t count = descriptor_.lightmapVariants;
+    if (count > 0)
+        dressing_ = v >= 0 && v < count ? v : 0;
+    return count;
+}
+
+OfficeEnvironment& OfficeRoomAt(RoomIndex index)
+{
+    return *Rooms().rooms[static_cast<size_t>(index)];
+}
+
+OfficeEnvironment& GetCurrentOfficeEnv()
+{
+    return OfficeRoomAt(Rooms().current);
+}
+
+RoomIndex OfficeCurrentRoomIndex()
+{
+    return Rooms().current;
+}
+
+RoomIndex OfficeRoomIndexForEnv(uint32_t bit)
+{
+    for (const EnvRow& row : kEnvRooms)
+        if (row.bit == bit)
+            return row.room;
+    return RoomIndex::Office;
+}
+
+void OfficeSwitchRoom(RoomIndex index)
+{
+    OfficeEnvironment& target = OfficeRoomAt(index);
+    if (!target.IsLoaded())
+        return;
+    if (GetCurrentOfficeEnv().IsActive())
+        (void)GetCurrentOfficeEnv().Leave();
+    Rooms().current = index;
+    target.Enter();
+}
+
+bool OfficeLoadRooms(uint32_t mask, core::ResFileT* models, core::ResFileT* documents)
+{
+    RoomsState& state = Rooms();
+    state.models = models;
+    const bool documentsRead = DynObjsLoad(models, documents);
+    bool all = documentsRead;
+    for (const std::unique_ptr<OfficeEnvironment>& room : state.rooms)
+        if ((room->Descriptor().identity & mask) != 0)
+            all = room->Load() && all;
+    for (const std::unique_ptr<OfficeEnvironment>& room : state.rooms)
+        if ((room->Descriptor().identity & mask) != 0 && room->IsLoaded())
+            room->BindTextures();
+    DynObjsFree();
+    return all;
+}
+
+void OfficeUnloadRooms()
+{
+    for (const std::unique_ptr<OfficeEnvironment>& room : Rooms().rooms)
+        if (room->IsLoaded())
+            (void)room->Unload();
+}
+
+void OfficeShutdownRooms()
+{
+    if (GetCurrentOfficeEnv().IsActive())
+        (void)GetCurrentOfficeEnv().Leave();
+    OfficeUnloadRooms();
+    Rooms().models = nullptr;
+    Rooms().camera = OfficeCamera{};
+}
+
+const OfficeSceneObject* OfficeFindSharedModel(int32_t resource)
+{
+    for (const std::unique_ptr<OfficeEnvironment>& room : Rooms().rooms)
+        for (const SceneEntry& entry : room->Scene())
+            if (entry.object != nullptr && entry.object->resource == resource && entry.object->model != nullptr)
+                return entry.object.get();
+    return nullptr;
+}
+
+OfficeCamera& OfficeCameraState()
+{
+    return Rooms().camera;
+}
+
+bool OfficeCameraIsSettled()
+{
+    const OfficeCamera& camera = Rooms().camera;
+    if (camera.snap)
+        return true;
+    for (size_t axis = 0; axis < 3; ++axis) {
+        if (std::fabs(camera.velocity[axis]) > kSettledSpeed)
+            return false;
+        if (std::abs(camera.angularVelocity[axis]) > kSettledTurn)
+            return false;
+    }
+    return true;
+}
+
+void OfficeCameraUpdate()
+{
+    OfficeCamera& camera = Rooms().camera;
+    if (camera.mode != 0)
+        return;
+    for (size_t axis = 0; axis < 3; ++axis) {
+        const float step = camera.snap ? camera.goal[axis] - camera.position[axis]
+                                       : (camera.goal[axis] - camera.position[axis]) * kPositionSmoothing;
+        camera.velocity[axis] = camera.snap ? 0.0f : step;
+        camera.position[axis] += step;
+        const float lookStep = camera.snap ? camera.lookGoal[axis] - camera.look[axis]
+                                           : (camera.lookGoal[axis] - camera.look[axis]) * kLookSmoothing;
+        camera.look[axis] += lookStep;
+    }
+    camera.snap = false;
+}
+
+int32_t PromptForTask(int32_t kind, int32_t task)
+{
+    if (kind == 1)
+        return kChairPrompt;
+    if (kind == 2)
+        return kTrayPrompt;
+    if (kind != 0)
+        return kNoPrompt;
+    for (const TaskPrompt& row : kTaskPrompts)
+        if (row.task == task)
+            return row.prompt;
+    return kNoPrompt;
+}
+
+}  // namespace office

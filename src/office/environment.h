@@ -1,0 +1,228 @@
+// The office's five rooms and what they share: the room table, the current room, loading and unloading the rooms'
+// scenes, the move from room to room, and each room's camera stops, hotspots, seating table and lighting. The five
+// room objects live for the whole run; a room is entered only while it is loaded, and only the current room gets
+// drawing and input. Main thread only.
+#pragma once
+
+#include "office/scene_data.h"
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string_view>
+#include <vector>
+
+namespace office {
+
+inline constexpr int32_t kRoomCount = 5;
+enum class RoomIndex : int32_t { Office = 0, MeetingRoom = 1, WarRoom = 2, Hall = 3, Corridor = 4 };
+
+/// The environment bits under which the office manager asks for a room.
+inline constexpr uint32_t kEnvOffice = 1;
+inline constexpr uint32_t kEnvMeetingRoom = 2;
+inline constexpr uint32_t kEnvWarRoom = 4;
+inline constexpr uint32_t kEnvHall = 64;
+inline constexpr uint32_t kEnvCorridor = 128;
+inline constexpr uint32_t kEnvOfficeAlternate = 256;
+inline constexpr uint32_t kEnvAllRooms = kEnvOffice | kEnvMeetingRoom | kEnvWarRoom | kEnvHall | kEnvCorridor;
+
+/// The HUD prompt kind of a hotspot that has none.
+inline constexpr int32_t kNoPrompt = 23;
+/// A seat locator outside every room's seat list: nobody is placed there.
+inline constexpr int32_t kNoSeat = 16;
+inline constexpr int32_t kNoStop = -1;
+
+/// One stop of a room's camera: a look-at stop, or with `angleMode` a stop whose look holds pitch, unused, heading.
+struct CameraRecord {
+    std::array<float, 3> position{};
+    std::array<float, 3> look{};
+    int32_t fieldOfView = 0;
+    int32_t angleMode = 0;
+};
+
+/// What a hotspot's interaction does; each room's hotspot table points at one of these.
+class InteractionHandler {
+public:
+    virtual ~InteractionHandler() = default;
+    virtual void OnFocus(int32_t argument) = 0;
+    /// True when the interaction started.
+    virtual bool Activate(int32_t argument) = 0;
+    /// True when it ended.
+    virtual bool End(int32_t argument) = 0;
+    /// Non-zero when work waits, which makes the object spin.
+    [[nodiscard]] virtual int32_t Pending(int32_t argument) = 0;
+    uint8_t busy = 0;
+};
+
+struct Hotspot {
+    std::string_view selectName;
+    OfficeSceneObject* select = nullptr;  ///< resolved by name; a hotspot without it cannot be focused
+    std::string_view iconName;
+    OfficeSceneObject* icon = nullptr;
+    float size = 0;
+    int32_t handlerId = 0;
+    InteractionHandler* handler = nullptr;
+    uint8_t cameraStop = 0;
+    uint8_t closeUp = 255;
+    int32_t disabled = 0;
+    int32_t previous = -1;
+    int32_t next = -1;
+    int32_t argument = 0;
+    int32_t helpContext = kNoPrompt;
+    int32_t prompt = kNoPrompt;
+};
+
+/// A row of a room's seating table: who sits where.
+struct SeatRow {
+    int32_t kind = 0;
+    int32_t key = 0;
+    int32_t group = 0;
+    int32_t seat = 0;
+    std::array<int32_t, 3> values{};
+};
+
+/// The eight values a room's constructor sets.
+struct RoomDescriptor {
+    int32_t objectSet = 0;
+    uint32_t identity = 0;
+    int32_t reserved = 0;
+    int32_t materialTable = -1;
+    int32_t secondMaterialTable = -1;
+    int32_t lightmapVariants = 0;
+    int32_t lightmapBase = 0;
+    std::string_view lightmapObject;
+};
+
+/// The one office camera: where it is, where it is going, and how fast it moves.
+struct OfficeCamera {
+    std::array<float, 3> position{};
+    std::array<float, 3> look{};
+    std::array<float, 3> goal{};
+    std::array<float, 3> lookGoal{};
+    std::array<int32_t, 3> angles{};  ///< pitch, heading, roll as binary angles
+    std::array<float, 3> velocity{};
+    std::array<int32_t, 3> angularVelocity{};
+    int32_t fieldOfView = 0;
+    int32_t mode = 0;
+    bool snap = true;
+};
+
+/// Moves below these on every axis count as settled.
+inline constexpr float kSettledSpeed = 2.0f;
+inline constexpr int32_t kSettledTurn = 10000;
+
+class OfficeEnvironment {
+public:
+    explicit OfficeEnvironment(const RoomDescriptor& descriptor) : descriptor_(descriptor) {}
+    virtual ~OfficeEnvironment() = default;
+    OfficeEnvironment(const OfficeEnvironment&) = delete;
+    OfficeEnvironment& operator=(const OfficeEnvironment&) = delete;
+
+    virtual bool Load();
+    /// True when the room is no longer loaded.
+    virtual bool Unload();
+    virtual bool LoadScene();
+    virtual bool FreeScene();
+    virtual void BindTextures() {}
+    virtual void AfterUnload() {}
+    virtual void Draw(int32_t pass);
+    virtual void Redress() {}
+    virtual void Enter();
+    [[nodiscard]] virtual bool IsActive() const { return active_; }
+    virtual void OnAction(int32_t, int32_t, float) {}
+    virtual void Update() {}
+    virtual bool Leave();
+    [[nodiscard]] virtual std::string_view ClassName() const { return "OFEnvironment"; }
+    /// Where the camera zooms on an object and from how far; false for objects it does not zoom on.
+    virtual bool ZoomTarget(std::string_view object, const std::array<float, 3>& at, float size,
+                            std::array<float, 3>& point, float& distance) const;
+
+    // Hotspots.
+    void SetHotspots(std::span<Hotspot> records, int32_t first);
+    bool DisableHotspot(int32_t i);
+    bool EnableHotspot(int32_t i);
+    void DisableAllHotspots();
+    void SetHotspotPrompt(int32_t i, int32_t kind);
+    [[nodiscard]] int32_t CurrentHotspotPrompt() const;
+    [[nodiscard]] InteractionHandler* CurrentHotspotHandler() const;
+    [[nodiscard]] int32_t FindHotspotIndex(const InteractionHandler* handler) const;
+    /// Moves the camera to the hotspot's stop when it is another; false when the camera may not move yet.
+    bool FocusHotspot(int32_t i, bool force);
+    bool FocusHotspotByHandler(const InteractionHandler* handler);
+    void SetPromptForTask(int32_t i, int32_t kind, int32_t task);
+    [[nodiscard]] std::span<Hotspot> Hotspots() const { return hotspots_; }
+    [[nodiscard]] int32_t CurrentHotspot() const { return current_; }
+
+    // Seating.
+    void SetSeatTable(std::span<const SeatRow> rows) { seats_ = rows; }
+    /// The seat locator index of the first row for that character, or kNoSeat.
+    [[nodiscard]] int32_t SeatLookup(int32_t kind, int32_t key, int32_t group) const;
+    [[nodiscard]] const SeatRow* SeatFind(int32_t group, int32_t kind, int32_t key) const;
+    [[nodiscard]] const SeatRow* SeatFindByValue(int32_t value) const;
+
+    // Camera stops.
+    void SetCameraStops(std::vector<CameraRecord> stops) { stops_ = std::move(stops); }
+    /// False, with nothing changed, when the stop does not exist or the camera still moves and force is off.
+    bool GoToCameraStop(int32_t i, bool force);
+    /// Turns the focused stop's position about its look point and makes that the camera's goal.
+    void OrbitCameraStop(int32_t angle);
+    [[nodiscard]] int32_t FocusedStop() const { return focusedStop_; }
+    [[nodiscard]] int32_t RememberedStop() const { return rememberedStop_; }
+    void RememberStop(int32_t stop) { rememberedStop_ = stop; }
+
+    /// The dressing variant becomes v when below the variant count, else 0; returns the count.
+    int32_t SetDressingVariant(int32_t v);
+    [[nodiscard]] int32_t DressingVariant() const { return dressing_; }
+    [[nodiscard]] bool IsLoaded() const { return loaded_; }
+    [[nodiscard]] int32_t InteractionState() const { return interaction_; }
+    void SetInteractionState(int32_t state) { interaction_ = state; }
+    [[nodiscard]] const RoomDescriptor& Descriptor() const { return descriptor_; }
+    [[nodiscard]] SceneList& Scene() { return scene_; }
+    [[nodiscard]] const SceneList& Scene() const { return scene_; }
+
+protected:
+    void EndHighlight();
+    void Highlight();
+    [[nodiscard]] bool ValidHotspot(int32_t i) const;
+
+    RoomDescriptor descriptor_;
+    SceneList scene_;
+    std::span<Hotspot> hotspots_;
+    std::span<const SeatRow> seats_;
+    std::vector<CameraRecord> stops_;
+    int32_t current_ = -1;
+    int32_t focusedStop_ = 0;
+    int32_t rememberedStop_ = kNoStop;
+    int32_t interaction_ = -1;
+    int32_t lightSet_ = 0;
+    int32_t dressing_ = 0;
+    bool active_ = false;
+    bool loaded_ = false;
+};
+
+/// The current room; the season flow, the office tasks and the screens reach it through this.
+[[nodiscard]] OfficeEnvironment& GetCurrentOfficeEnv();
+[[nodiscard]] OfficeEnvironment& OfficeRoomAt(RoomIndex index);
+[[nodiscard]] RoomIndex OfficeCurrentRoomIndex();
+/// The room of an environment bit; an unknown bit gives the office.
+[[nodiscard]] RoomIndex OfficeRoomIndexForEnv(uint32_t bit);
+/// Leaves the current room and enters the target; nothing when the target is not loaded.
+void OfficeSwitchRoom(RoomIndex index);
+/// Loads every room whose bit is in the mask, in table order, with the dressing documents open for the load.
+bool OfficeLoadRooms(uint32_t mask, core::ResFileT* models, core::ResFileT* documents);
+void OfficeUnloadRooms();
+/// Leaves the current room when it is active and unloads every room; the rooms go back to their first state.
+void OfficeShutdownRooms();
+/// The shared model of a resource that some room's scene already holds, searched in room order.
+[[nodiscard]] const OfficeSceneObject* OfficeFindSharedModel(int32_t resource);
+
+/// The one office camera.
+[[nodiscard]] OfficeCamera& OfficeCameraState();
+[[nodiscard]] bool OfficeCameraIsSettled();
+/// Moves toward the goal by the smoothing factor, or jumps there while snap is set; then snap is cleared.
+void OfficeCameraUpdate();
+
+/// The HUD prompt for an interaction kind and task number.
+[[nodiscard]] int32_t PromptForTask(int32_t kind, int32_t task);
+
+}  // namespace office
