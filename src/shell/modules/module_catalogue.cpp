@@ -7,6 +7,7 @@
 #include "pending/render.h"
 #include "pending/ui.h"
 #include "shell/modules/module_work.h"
+#include "shell/modules/office_bindings.h"
 #include "shell/modules/render_bindings.h"
 
 #include <algorithm>
@@ -285,7 +286,8 @@ void RunOwnerWork(Owner owner, ModuleId id, ModulePhase phase)
         pending::OnlineModuleWork(name, phase == ModulePhase::Start);
         return;
     case Owner::Office:
-        pending::OfficeModuleWork(name, phase == ModulePhase::Start);
+        if (!RunOfficeModuleWork(id, phase))
+            pending::OfficeModuleWork(name, phase == ModulePhase::Start);
         return;
     }
 }
