@@ -1,6 +1,7 @@
 // The office conversation against the compiled dialogue and the starter franchise.
 #include "franchise/data/people_queries.h"
 #include "franchise/office/conversation/conversation_internal.h"
+#include "franchise/office/conversation/conversation_roster_rules.h"
 #include "franchise/office/conversation/conversation_session.h"
 #include "franchise/personnel/league/league_structure.h"
 #include "franchise/season/fran_random.h"
@@ -176,6 +177,49 @@ TEST_F(ConversationTest, ConversationSetOpensItsTopicsToThosePresent)
     session.End(ConversationHooks::Ending::Close);
     session.QueueClosingTopic(ConversationHooks::kOwnerParticipant);
     EXPECT_EQ(session.PendingFor(ConversationHooks::kOwnerParticipant), 1);
+}
+
+TEST_F(ConversationTest, BoxScoreConditionsReadTheLastGameAndFailWithoutIt)
+{
+    EXPECT_EQ(BoxScoreCondition(22), false) << "no game yet";
+    EXPECT_EQ(BoxScoreCondition(24), false);
+    EXPECT_EQ(BoxScoreCondition(18), std::nullopt) << "not a box-score condition";
+
+    const TeamId user = FranUserTeamId();
+    const TeamId other = LeagueTeamIdAt(1);
+    PlayerId passer = 0;
+    ASSERT_EQ(DbExec("select PGID into ? from PLAY where TGID = ? and PPOS = 0"_q, &passer, user), DbResult::Ok);
+    constexpr int32_t kGame = 3;
+    const DbTableId offence{kDefaultDb, "BOFF"_cc};
+    const DbTableId teams{kDefaultDb, "BTES"_cc};
+    ASSERT_EQ(
+        DbInsertRow(offence,
+                    {{"TGID"_cc, user}, {"SGNM"_cc, kGame}, {"PGID"_cc, passer}, {"gaya"_cc, 320}, {"gatd"_cc, 2}}),
+        DbResult::Ok);
+    ASSERT_EQ(DbInsertRow(offence, {{"TGID"_cc, other}, {"SGNM"_cc, kGame}}), DbResult::Ok);
+    ASSERT_EQ(DbInsertRow(teams, {{"TGID"_cc, user}, {"tspi"_cc, 1}, {"tssk"_cc, 2}}), DbResult::Ok);
+    ASSERT_EQ(
+        DbInsertRow(
+            teams,
+            {{"TGID"_cc, other}, {"tsop"_cc, 250}, {"tssk"_cc, 3}, {"tsTy"_cc, 410}, {"tsfl"_cc, 1}, {"tsor"_cc, 90}}),
+        DbResult::Ok);
+    struct Case {
+        int32_t condition;
+        bool holds;
+    };
+    constexpr Case kCases[] = {
+        {20, true},   // they passed for 250
+        {22, true},   // and sacked us three times
+        {23, true},   // 410 yards in all
+        {24, false},  // our passer had 320 yards and two scores
+        {27, false},  // 250 passing yards against one interception thrown
+        {28, false},  // over 200 yards with one fumble lost
+        {29, false},  // sacks are never below zero
+        {30, true},   // 300 yards passing
+        {32, true},   // held to 90 on the ground
+    };
+    for (const Case& c : kCases)
+        EXPECT_EQ(BoxScoreCondition(c.condition), c.holds) << "condition " << c.condition;
 }
 
 TEST_F(ConversationTest, TrustMovesByTheReplyAndStaysWithinItsRange)

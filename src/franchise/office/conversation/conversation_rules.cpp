@@ -9,6 +9,8 @@
 #include "franchise/season/goals/yearly_goals.h"
 #include "franchise/season/milestones.h"
 #include "franchise/season/season_manager.h"
+#include "franchise/season/tasks/office_task.h"
+#include "franchise/season/tasks/task_defs.h"
 #include "franchise/staff/owner/owner_model.h"
 #include "pending/franchise_staff.h"
 
@@ -343,6 +345,10 @@ struct ConversationRules {
             return ComingWeek(16);
         case 18:
             return WeekAfter(15);
+        case 33: {
+            constexpr auto kScoutingTask = static_cast<TaskType>(9);
+            return !TaskObjectOf(kScoutingTask).IsActive();
+        }
         case 34: {
             const InjuredCounts counts = injured();
             return counts.offence + counts.defence > 0;

@@ -128,7 +128,6 @@ bool ConversationSession::StartSession(SessionType type)
     type_ = type;
     busy_ = false;
     topic_ = 0;
-    overrideLine_ = false;
     for (int32_t slot = 0; slot < kConversationSlots; ++slot)
         ClearSlot(slot, false);
     ResetLists();
@@ -438,26 +437,26 @@ void ConversationSession::PrepareSubject(int32_t topic)
         }
         return false;
     };
-    bool aboutPlayer = false;
-    if (InRange(topic, kHealthyProposalTopics))
-        aboutPlayer = takeProposal(0) && (objectPlayer_ = Proposal(0, proposalIndex_).starter, true);
-    else if (InRange(topic, kInjuredProposalTopics))
-        aboutPlayer = takeProposal(1) && (objectPlayer_ = Proposal(1, proposalIndex_).starter, true);
-    else if (InRange(topic, kSleeperTopics)) {
-        objectPlayer_ = sleepers_[slot];
-        aboutPlayer = true;
-    } else if (InRange(topic, kGoalTopics)) {
+    std::optional<uint16_t> player;
+    if (InRange(topic, kHealthyProposalTopics) && takeProposal(0))
+        player = Proposal(0, proposalIndex_).starter;
+    else if (InRange(topic, kInjuredProposalTopics) && takeProposal(1))
+        player = Proposal(1, proposalIndex_).starter;
+    else if (InRange(topic, kSleeperTopics))
+        player = sleepers_[slot];
+    else if (InRange(topic, kGoalTopics)) {
         for (GoalRecord& record : goals_) {
             if (!record.free && record.participant == currentSlot_) {
-                objectPlayer_ = static_cast<uint16_t>(record.goal);
+                player = static_cast<uint16_t>(record.goal);
                 record.free = true;
-                aboutPlayer = true;
                 break;
             }
         }
     }
-    if (aboutPlayer)
+    if (player) {
+        objectPlayer_ = *player;
         SetSubject(TalkerKind::Player, objectPlayer_);
+    }
     for (const StoredPositionTopic& stored : kStoredPositionTopics) {
         if (std::ranges::find(stored.topics, topic) != stored.topics.end())
             storedPosition_ = WeekGoalPosition(stored.goal).value_or(kNoDepthSlot);
@@ -489,8 +488,6 @@ void ConversationSession::StartTopic(Start start, int32_t topic, ReplyMode reply
         else
             mode = static_cast<int32_t>(TopicMode::Plain);
     }
-    overrideLine_ = mode == static_cast<int32_t>(TopicMode::Override);
-
     if (!LoadLine(topic, TrustLevel())) {
         EndConversation(false);
         return;

@@ -335,7 +335,6 @@ private:
     bool reshow_ = false;
     bool linePending_ = false;
     bool suppress_ = true;
-    bool overrideLine_ = false;
     bool plural_ = false;
     SessionType type_ = SessionType::Bare;
     int32_t conversationSet_ = 0;
