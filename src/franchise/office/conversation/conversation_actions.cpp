@@ -154,7 +154,7 @@ void SetUserFlag(FourCc field, int32_t value, std::string_view ticker)
     }
     ConversationHost& host = ConversationHostBound();
     if (result == DbResult::Ok && set == 1 && !ticker.empty() && host.OfficeRunning())
-        host.Ticker(ticker);
+        host.Ticker(LookupUiText(ticker));
 }
 
 /// A rating by rating kind: of the head skivor for participant 0, of the staff member for a slot with a role.
@@ -223,7 +223,7 @@ void UserLeaves(ConversationSession& session, bool fired)
     Season().RefreshRows();
     host.SetMeetingMarker(false);
     if (!fired)
-        host.Ticker("SL49");
+        host.Ticker(LookupUiText("SL49"));
 }
 
 void ChangeTrait(int32_t kind, int32_t change, bool setTo)
@@ -363,7 +363,10 @@ void ConversationActionRun(ConversationSession& session, const ConversationActio
         if ((op == ActionOp::MaybeLowerRating || op == ActionOp::MaybeRaiseRating) &&
             FranRandom(0, kPercent) < kCoinPercent)
             change = 0;
-        ChangeStaffRating(session.CurrentSlot(), action.detail, change, op == ActionOp::SetRating);
+        // The plain changes are the head skivor's own; the chancy ones are those of whoever is spoken to.
+        const bool chancy = op == ActionOp::MaybeLowerRating || op == ActionOp::MaybeRaiseRating;
+        ChangeStaffRating(chancy ? session.CurrentSlot() : kUserParticipant, action.detail, change,
+                          op == ActionOp::SetRating);
         if (op != ActionOp::SetRating && value != 0)
             host.React(change > 0);
         break;
@@ -500,7 +503,7 @@ void ConversationActionRun(ConversationSession& session, const ConversationActio
         const int32_t on = value == 1 ? 1 : 0;
         if (DbExec("update OWNR set CFUC = ? where TGID = ?"_q, on, FranUserTeamId()) == DbResult::Ok && on == 1 &&
             host.OfficeRunning())
-            host.Ticker("SL93");
+            host.Ticker(LookupUiText("SL93"));
         break;
     }
     case ActionOp::ShowMeeting:

@@ -1,6 +1,7 @@
 // The conditions of the conversation rules: what each numbered condition tests, and how its value compares with the
 // rule's operator and operand. A condition that can't find its data is false.
 #include "franchise/data/people_queries.h"
+#include "franchise/data/text/ui_text.h"
 #include "franchise/office/conversation/conversation_internal.h"
 #include "franchise/office/conversation/conversation_roster_rules.h"
 #include "franchise/records/goals/career_milestones.h"
@@ -325,8 +326,12 @@ struct ConversationRules {
             return Take(s.flags_.secondEvent);
         case 6:
             return Take(s.flags_.firstEvent);
-        case 7:
-            return FranTeamTcsa(FranUserTeamId()) > FranOwnerSalaryBudget(FranUserTeamId()).plain;
+        case 7: {
+            const bool over = FranTeamTcsa(FranUserTeamId()) > FranOwnerSalaryBudget(FranUserTeamId()).plain;
+            if (over)
+                ConversationHostBound().Ticker(LookupUiText("02SL"));
+            return over;
+        }
         case 9: {
             const uint32_t at = MilestoneSlot(8);
             return at <= Now() && Now() <= at + kSlotsPerWeek;
