@@ -340,8 +340,11 @@ void StopMemCard()
 
 void StartMemCardResources()
 {
+    constexpr uint32_t kMessagesItem = 0;
     if (!platform::FindForReading(kMessageTableFile))
         Note(kMessageTableFile, "missing: save messages show their codes");
+    else if (!LoadMessageTable(kMessagesItem))
+        ReportFatal(Joined({kMessageTableFile, " is damaged and cannot be read"}));
 }
 
 // Data files that a part of the game keeps open.
@@ -577,7 +580,7 @@ const ModuleBody kBodies[] = {
     {M::LoadingOffField, [] { StartLoadingScreen(OfficeLoadingKind()); }, StopLoadingScreen},
     {M::MainFE, [] { (void)FrontEndShellStart(); }, FrontEndShellStop},
     {M::Adapt, StartAdapt, StopAdapt},
-    {M::MemCardResources, StartMemCardResources, Nothing},
+    {M::MemCardResources, StartMemCardResources, FreeMessageTable},
     {M::OFQuickLoad, [] { (void)DataFileModuleStart(M::OFQuickLoad); },
      [] { (void)DataFileModuleStop(M::OFQuickLoad); }},
     {M::IGQuickLoad, [] { (void)DataFileModuleStart(M::IGQuickLoad); },

@@ -144,7 +144,7 @@ TEST_F(DataFiles, ARequiredFileMissingOrCutShortEndsTheRunNamingIt)
 
 TEST_F(DataFiles, AnOptionalFileMissingIsSkippedAndADamagedOneNamed)
 {
-    for (std::string_view name : {"gamedata.dat", "loaddata.dat", "fe.qkl"}) {
+    for (std::string_view name : {"gamedata.dat", "loaddata.dat", "fe.qkl", "mcdata.dat"}) {
         SCOPED_TRACE(name);
         TearDown();
         SetUp();

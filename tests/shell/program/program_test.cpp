@@ -17,6 +17,7 @@
 #include "shell/input/input_contexts.h"
 #include "shell/modules/module_catalogue.h"
 #include "shell/modules/module_work.h"
+#include "shell/saves/save_client.h"
 #include "tdb/result.h"
 
 #include <gtest/gtest.h>
@@ -132,8 +133,10 @@ protected:
 TEST_F(ProgramRun, BootsToTheMenuQuitsAndKeepsASetting)
 {
     Player first;
-    first.atMenu = [] {
+    std::u16string saveMessage;
+    first.atMenu = [&] {
         ASSERT_EQ(franchise::SettingsWriteInt(kSystemOptions, kMusicVolume, kChangedVolume), tdb::DbResult::Ok);
+        saveMessage = shell::LookupMessageText(shell::SaveMessage::SaveSucceeded);
     };
     ASSERT_EQ(Run(first), shell::kExitNormal) << shell::FatalMessage().value_or("");
     ASSERT_FALSE(first.hung) << "the front end never left its menu";
@@ -142,6 +145,7 @@ TEST_F(ProgramRun, BootsToTheMenuQuitsAndKeepsASetting)
                                         State::FePressStart, State::FeAutoLoadCareer,     State::FeMainMenuStart,
                                         State::FeMainMenu,   State::FeExitProgram};
     EXPECT_EQ(first.states, journey);
+    EXPECT_EQ(saveMessage, u"Your career has been saved.") << "the save prompts' texts are loaded with the menus";
 
     for (size_t i = 0; i < shell::kModuleCount; ++i) {
         const auto id = static_cast<shell::ModuleId>(i);
