@@ -5,6 +5,7 @@
 #include "franchise/office/conversation/conversation_session.h"
 #include "franchise/personnel/league/league_structure.h"
 #include "franchise/season/fran_random.h"
+#include "franchise/season/tasks/conversation_steps.h"
 #include "support/franchise/franchise_fixture.h"
 
 #include <gtest/gtest.h>
@@ -220,6 +221,35 @@ TEST_F(ConversationTest, BoxScoreConditionsReadTheLastGameAndFailWithoutIt)
     };
     for (const Case& c : kCases)
         EXPECT_EQ(BoxScoreCondition(c.condition), c.holds) << "condition " << c.condition;
+}
+
+TEST_F(ConversationTest, TheSeasonsStepsPlayEveryPendingTopicOutThroughTheSession)
+{
+    ConversationSession session;
+    ASSERT_TRUE(session.StartSession(SessionType::Office));
+    ASSERT_EQ(&Conversation(), &session) << "a started session serves the season's tasks";
+    constexpr int32_t kOwnerMeetingSet = 40;
+    session.Open(kOwnerMeetingSet);
+    session.ClearSubject(ConversationHooks::kOwnerParticipant);
+    session.ClearSubject(ConversationHooks::kPhoneParticipant);
+    session.PrepareTopics();
+    session.AddResult(ConversationHooks::kPhoneParticipant, 1211);
+    ASSERT_EQ(session.PendingTotal(), 1);
+    ConversationPlayOutAll();
+    EXPECT_FALSE(session.IsBusy());
+    EXPECT_EQ(session.PendingFor(ConversationHooks::kOwnerParticipant), 0);
+    EXPECT_EQ(session.PendingFor(ConversationHooks::kPhoneParticipant), 0);
+
+    // A reply that leads on starts its follow-up; the last reply ends the talk.
+    session.StartTopic(Start::Topic, 13, ReplyMode::ByTopic);
+    ASSERT_EQ(session.CurrentTopic(), 13);
+    ConversationAnswerStep(0, 0);
+    EXPECT_EQ(session.CurrentTopic(), 28);
+    EXPECT_TRUE(session.IsBusy());
+    ConversationAnswerStep(0, 0);
+    EXPECT_FALSE(session.IsBusy());
+    session.StopSession();
+    EXPECT_NE(&Conversation(), &session);
 }
 
 TEST_F(ConversationTest, TrustMovesByTheReplyAndStaysWithinItsRange)

@@ -2,6 +2,7 @@
 #include "franchise/data/rows/play_row.h"
 #include "franchise/data/rows/skivor_row.h"
 #include "franchise/data/rows/yearly_goal_rows.h"
+#include "franchise/data/text/display_format.h"
 #include "franchise/data/text/ui_text.h"
 #include "franchise/office/conversation/conversation_internal.h"
 #include "franchise/personnel/players/positions.h"
@@ -236,6 +237,13 @@ std::optional<std::string> ConversationSession::TokenValue(std::string_view toke
     if (token == "%POSITION_DEPTH") {
         const std::optional<DepthProposal> proposal = CurrentProposal();
         return std::string(PosAbbrev(PosRef(static_cast<Position>(proposal ? proposal->depthSlot : kNoDepthSlot))));
+    }
+    // During an agent's callback the offer in hand is told; the contract talks' own texts are theirs to give.
+    constexpr auto kCallbackTask = static_cast<TaskType>(80);
+    if ((token == "%SALARY" || token == "%YEARS") && Season().GetTaskType() == kCallbackTask) {
+        if (token == "%SALARY")
+            return FormatMoney(offer_.first);
+        return std::to_string(offer_.second) + (offer_.second == 1 ? " YEAR" : " YEARS");
     }
     if (token == "%PRACTICE")
         return LookupUiText("PQ00");
