@@ -292,7 +292,7 @@ const SeatRow* OfficeEnvironment::SeatFind(int32_t group, int32_t kind, int32_t 
 const SeatRow* OfficeEnvironment::SeatFindByValue(int32_t value) const
 {
     for (const SeatRow& row : seats_)
-        if (row.values[0] == value)
+        if (row.value == value)
             return &row;
     return nullptr;
 }

@@ -78,7 +78,9 @@ struct SeatRow {
     int32_t key = 0;
     int32_t group = 0;
     int32_t seat = 0;
-    std::array<int32_t, 3> values{};
+    int32_t value = 0;  ///< handed to the conversation code
+    std::string_view chair;
+    int32_t hotspot = 0;
 };
 
 /// The eight values a room's constructor sets.

@@ -148,7 +148,7 @@ TEST_F(RoomTest, AnAngleModeStopAimsByItsHeadingAndPitch)
 TEST_F(RoomTest, SeatsAreFoundByCharacterAndByValue)
 {
     EXPECT_EQ(room_.SeatLookup(1, 2, 0), kNoSeat) << "an empty table places nobody";
-    const SeatRow rows[] = {{1, 2, 0, 4, {9, 0, 0}}, {1, 2, 1, 5, {8, 0, 0}}, {1, 2, 0, 6, {8, 0, 0}}};
+    const SeatRow rows[] = {{1, 2, 0, 4, 9}, {1, 2, 1, 5, 8}, {1, 2, 0, 6, 8}};
     room_.SetSeatTable(rows);
     EXPECT_EQ(room_.SeatLookup(1, 2, 0), 4) << "the first row wins";
     EXPECT_EQ(room_.SeatLookup(1, 2, 1), 5);

@@ -1,0 +1,165 @@
+// Hotspots as the rooms use them: focus moves along each table's links, select only from the hotspot's own camera
+// stop, picking with the pointer through the office camera, and objects that spin while work waits.
+#include "office/hotspots.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace office {
+namespace {
+
+struct CountingHandler : InteractionHandler {
+    void OnFocus(int32_t) override { ++focused; }
+    bool Activate(int32_t) override { return ++activated, accept; }
+    bool End(int32_t) override { return true; }
+    int32_t Pending(int32_t) override { return pending; }
+    int focused = 0;
+    int activated = 0;
+    bool accept = true;
+    int32_t pending = 0;
+};
+
+class HotspotTest : public ::testing::Test {
+protected:
+    class Room : public OfficeEnvironment {
+    public:
+        Room() : OfficeEnvironment({0, kEnvOffice, 0, -1, -1, 0, 0, {}}) {}
+    };
+
+    void SetUp() override
+    {
+        OfficeSetHandlers(
+            {&computer_, &phone_, &tv_, &tray_, &trophy_, &tray_, &phone_, &computer_, &chair_, &clipboard_});
+        OfficeHotspotsReset();
+        OfficeCameraState() = OfficeCamera{};
+        room_.Enter();
+    }
+    void TearDown() override { OfficeSetHandlers({}); }
+
+    // A scene with every select object of the table, one metre apart along x, at desk height.
+    void Install(HotspotTable which, int32_t first)
+    {
+        spots_ = OfficeHotspotTable(which);
+        room_.Scene().clear();
+        for (size_t i = 0; i < spots_.size(); ++i) {
+            if (OfficeFindEntry(room_.Scene(), spots_[i].selectName) != nullptr)
+                continue;
+            SceneEntry& entry = room_.Scene().emplace_back();
+            entry.name = spots_[i].selectName;
+            entry.position = {static_cast<float>(i) * 1.0f, 0, 1};
+            entry.object = std::make_unique<OfficeSceneObject>();
+        }
+        std::vector<CameraRecord> stops(8, CameraRecord{{0, -5, 1}, {0, 0, 1}, 60, 0});
+        room_.SetCameraStops(stops);
+        room_.SetHotspots(spots_, first);
+    }
+
+    Room room_;
+    CountingHandler computer_, phone_, tv_, tray_, trophy_, chair_, clipboard_;
+    std::span<Hotspot> spots_;
+};
+
+TEST_F(HotspotTest, OfficeFocusMovesFollowTheLinksAndStopAtTheEnds)
+{
+    Install(HotspotTable::Office, 3);  // the phone
+    OfficeMoveFocus(room_, 1);
+    EXPECT_EQ(room_.CurrentHotspot(), 3) << "the phone has no next hotspot";
+    OfficeMoveFocus(room_, -1);
+    EXPECT_EQ(room_.CurrentHotspot(), 2);
+    EXPECT_EQ(chair_.focused, 1) << "the newly focused handler is told";
+    EXPECT_EQ(OfficeFocusCooldown(), kFocusCooldown);
+
+    room_.SetHotspots(spots_, 4);  // the trophy case
+    OfficeMoveFocus(room_, -1);
+    EXPECT_EQ(room_.CurrentHotspot(), 4) << "the trophy case has no previous hotspot";
+}
+
+TEST_F(HotspotTest, WithEveryMeetingChairDisabledAMoveFromTheComputerReachesTheTelevision)
+{
+    Install(HotspotTable::MeetingRoom, 0);
+    for (int32_t i = 2; i < 15; ++i) {
+        if (i != 8) {
+            ASSERT_TRUE(room_.DisableHotspot(i));
+        }
+    }
+    OfficeMoveFocus(room_, 1);
+    EXPECT_EQ(room_.CurrentHotspot(), 8);
+    EXPECT_EQ(tv_.focused, 1);
+}
+
+TEST_F(HotspotTest, AMissingObjectIsSkippedByFocusMoves)
+{
+    Install(HotspotTable::WarRoom, 1);               // the clipboard; next is the computer
+    room_.Scene().erase(room_.Scene().begin() + 2);  // "select_PC"
+    room_.SetHotspots(spots_, 1);
+    OfficeMoveFocus(room_, 1);
+    EXPECT_EQ(room_.CurrentHotspot(), 0) << "past the computer to the phone";
+}
+
+TEST_F(HotspotTest, SelectStartsAnInteractionOnlyFromTheHotspotsOwnStop)
+{
+    Install(HotspotTable::Office, 0);  // the computer, used from stop 4
+    ASSERT_TRUE(room_.GoToCameraStop(0, true));
+    OfficeRoomInput(room_, RoomAction::Select, 1.0f);
+    EXPECT_EQ(computer_.activated, 0);
+    ASSERT_TRUE(room_.GoToCameraStop(4, true));
+    OfficeRoomInput(room_, RoomAction::Select, 1.0f);
+    EXPECT_EQ(computer_.activated, 1);
+    EXPECT_EQ(room_.InteractionState(), 1);
+    EXPECT_EQ(room_.RememberedStop(), 4);
+    EXPECT_TRUE(OfficeEnvActivateFocus(room_));
+    EXPECT_EQ(room_.InteractionState(), 0);
+
+    computer_.accept = false;
+    OfficeRoomInput(room_, RoomAction::Select, 1.0f);
+    EXPECT_EQ(room_.InteractionState(), 0) << "a refused start leaves the room as it was";
+}
+
+TEST_F(HotspotTest, APointerOverAnObjectPicksItsHotspotThroughTheCamera)
+{
+    Install(HotspotTable::Office, 0);
+    OfficeCamera& camera = OfficeCameraState();
+    camera.position = {3, -6, 3};
+    camera.fieldOfView = 60;
+    // The phone stands at x = 3; its pick sphere is lowered by size / 6.
+    const SceneEntry* phone = OfficeFindEntry(room_.Scene(), "SELECT_PHONE");
+    ASSERT_NE(phone, nullptr);
+    camera.look = {3, 0, phone->position[2] - 2.0f / 6};
+    EXPECT_EQ(OfficePickHotspot(room_, OfficePointerRay(camera, 400, 300, 800, 600)), 3);
+    EXPECT_EQ(room_.CurrentHotspot(), 3);
+
+    EXPECT_EQ(OfficePickHotspot(room_, OfficePointerRay(camera, 10, 10, 800, 600)), -1) << "a corner hits nothing";
+    EXPECT_EQ(room_.CurrentHotspot(), 3);
+    const Ray behind{{3, 6, phone->position[2] - 2.0f / 6}, {0, 1, 0}};
+    EXPECT_EQ(OfficePickHotspot(room_, behind), -1) << "an object behind the ray's start is not hit";
+}
+
+TEST_F(HotspotTest, ASpinningObjectTurnsOnceEveryFortyFramesWhileWorkWaits)
+{
+    Install(HotspotTable::Office, 0);
+    SceneEntry* pc = OfficeFindEntry(room_.Scene(), "SELECT_PC");
+    ASSERT_NE(pc, nullptr);
+    pc->object->flags = kRenderHighlight;
+    pc->heading = 100;
+    for (int frame = 0; frame < 10; ++frame)
+        OfficeRoomFrame();
+    EXPECT_EQ(OfficeDrawHeading(room_, *pc), 100) << "no work waits";
+    computer_.pending = 1;
+    EXPECT_NEAR(OfficeDrawHeading(room_, *pc), 100 + 0x400000, 2) << "a quarter turn after ten frames";
+    pc->object->flags = 0;
+    EXPECT_EQ(OfficeDrawHeading(room_, *pc), 100) << "only highlight objects spin";
+}
+
+TEST(OfficeTables, SeatingAndStopListsHaveTheirRows)
+{
+    EXPECT_EQ(OfficeSeatTable(SeatTable::Office).size(), 25u);
+    EXPECT_EQ(OfficeSeatTable(SeatTable::WarRoom).size(), 15u);
+    EXPECT_EQ(OfficeSeatTable(SeatTable::MeetingRoom).size(), 15u);
+    EXPECT_EQ(OfficeStopIds(StopList::Office).size(), 33u);
+    EXPECT_EQ(OfficeStopIds(StopList::OfficeGrade2).back(), 32);
+    EXPECT_EQ(OfficeStopIds(StopList::Corridor).size(), 14u);
+}
+
+}  // namespace
+}  // namespace office
