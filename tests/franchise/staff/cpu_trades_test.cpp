@@ -84,8 +84,8 @@ protected:
                     team);
         while (rows.Next() && IsKickerOrPunter(static_cast<Position>(position))) {
         }
-        EXPECT_TRUE(TradeSideAddPlayer(proposal.offered, given));
-        EXPECT_TRUE(TradeProposalAddWant(proposal, {RosterPosition::SS, 0}));
+        EXPECT_TRUE(TradeProposalAddPlayer(proposal, given));
+        EXPECT_TRUE(TradeProposalSetWant(proposal, proposal.wantCount, {RosterPosition::SS, 0}));
         return proposal;
     }
 };
@@ -116,8 +116,8 @@ TEST_F(CpuTradesTest, AFoundSwapIsOneThatTheComputersCheckAllows)
     TradeOffer asked;
     asked.offered.team = user;
     asked.wanted.team = computer;
-    ASSERT_TRUE(TradeSideAddPlayer(asked.offered, offer.wanted.players[0]));
-    ASSERT_TRUE(TradeSideAddPlayer(asked.wanted, offer.offered.players[0]));
+    ASSERT_TRUE(TradeOfferAddPlayer(asked, offer.wanted.players[0], TradeOfferSide::Offering));
+    ASSERT_TRUE(TradeOfferAddPlayer(asked, offer.offered.players[0], TradeOfferSide::Wanted));
     TradeCheckCode code = TradeCheckCode::Failed;
     ASSERT_EQ(TradeCheck(asked, code), DbResult::Ok);
     EXPECT_EQ(code, TradeCheckCode::Allowed);

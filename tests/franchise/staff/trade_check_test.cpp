@@ -76,13 +76,13 @@ protected:
         offer.offered.team = kA;
         offer.wanted.team = kB;
         for (const PlayerId player : given)
-            EXPECT_TRUE(TradeSideAddPlayer(offer.offered, player));
+            EXPECT_TRUE(TradeOfferAddPlayer(offer, player, TradeOfferSide::Offering));
         for (const PlayerId player : taken)
-            EXPECT_TRUE(TradeSideAddPlayer(offer.wanted, player));
+            EXPECT_TRUE(TradeOfferAddPlayer(offer, player, TradeOfferSide::Wanted));
         for (const int32_t pick : givenPicks)
-            EXPECT_TRUE(TradeSideAddPick(offer.offered, pick));
+            EXPECT_TRUE(TradeOfferAddPick(offer, pick, TradeOfferSide::Offering));
         for (const int32_t pick : takenPicks)
-            EXPECT_TRUE(TradeSideAddPick(offer.wanted, pick));
+            EXPECT_TRUE(TradeOfferAddPick(offer, pick, TradeOfferSide::Wanted));
         return offer;
     }
 

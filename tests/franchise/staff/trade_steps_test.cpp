@@ -45,9 +45,9 @@ TEST_F(TradeStepsTest, ATradeUpOnTheClockMovesThePicksAndMarksBothSides)
 {
     TradeOffer offer;
     offer.offered.team = up;
-    ASSERT_TRUE(TradeSideAddPick(offer.offered, 20));
+    ASSERT_TRUE(TradeOfferAddPick(offer, 20, TradeOfferSide::Offering));
     offer.wanted.team = down;
-    ASSERT_TRUE(TradeSideAddPick(offer.wanted, 0));
+    ASSERT_TRUE(TradeOfferAddPick(offer, 0, TradeOfferSide::Wanted));
 
     ASSERT_EQ(DraftDayTradeCarryOut(offer), DbResult::Ok);
     EXPECT_EQ(DbValueOr(kNoTeam, "select DPID from DRPK where DPNM = 0"_q), up);

@@ -59,32 +59,67 @@ TEST(TradeAcceptance, QualityCountsForMoreThanQuantity)
 
 TEST(TradeLists, RemovalKeepsTheOrderAndIgnoresWhatIsNotThere)
 {
-    TradeSide side;
+    TradeOffer offer;
     for (const PlayerId player : {11, 12, 13})
-        ASSERT_TRUE(TradeSideAddPlayer(side, player));
-    EXPECT_FALSE(TradeSideAddPlayer(side, 14)) << "a side holds three players";
-    EXPECT_EQ(side.playerCount, 3);
+        ASSERT_TRUE(TradeOfferAddPlayer(offer, player, TradeOfferSide::Offering));
+    EXPECT_FALSE(TradeOfferAddPlayer(offer, 14, TradeOfferSide::Offering)) << "a side holds three players";
+    EXPECT_EQ(offer.offered.playerCount, 3);
+    EXPECT_EQ(offer.wanted.playerCount, 0);
 
-    EXPECT_FALSE(TradeSideRemovePlayer(side, 99));
-    EXPECT_EQ(side.players, (std::array<PlayerId, 3>{11, 12, 13}));
-    ASSERT_TRUE(TradeSideRemovePlayer(side, 12));
-    EXPECT_EQ(side.players, (std::array<PlayerId, 3>{11, 13, kNoPlayer}));
-    EXPECT_EQ(side.playerCount, 2);
+    EXPECT_FALSE(TradeOfferRemovePlayer(offer, 99, TradeOfferSide::Offering));
+    EXPECT_FALSE(TradeOfferRemovePlayer(offer, 12, TradeOfferSide::Wanted)) << "the other side does not hold him";
+    EXPECT_EQ(offer.offered.players, (std::array<PlayerId, 3>{11, 12, 13}));
+    ASSERT_TRUE(TradeOfferRemovePlayer(offer, 12, TradeOfferSide::Offering));
+    EXPECT_EQ(offer.offered.players, (std::array<PlayerId, 3>{11, 13, kNoPlayer}));
+    EXPECT_EQ(offer.offered.playerCount, 2);
 
-    TradeSide empty;
-    EXPECT_FALSE(TradeSideRemovePick(empty, kNoPick));
-    EXPECT_EQ(empty.pickCount, 0);
+    EXPECT_FALSE(TradeOfferRemovePick(offer, kNoPick, TradeOfferSide::Wanted));
+    EXPECT_EQ(offer.wanted.pickCount, 0);
 
     TradeProposal proposal;
     const std::array wants = {TradeWant{RosterPosition::QB, 70}, TradeWant{RosterPosition::WR, 75},
                               TradeWant{RosterPosition::CB, 80}};
     for (const TradeWant& want : wants)
-        ASSERT_TRUE(TradeProposalAddWant(proposal, want));
+        ASSERT_TRUE(TradeProposalSetWant(proposal, proposal.wantCount, want));
+    EXPECT_FALSE(TradeProposalSetWant(proposal, 3, wants[0])) << "a proposal wants three at most";
     EXPECT_FALSE(TradeProposalRemoveWant(proposal, {RosterPosition::WR, 70})) << "both halves must match";
     ASSERT_TRUE(TradeProposalRemoveWant(proposal, wants[0]));
     EXPECT_EQ(proposal.wants, (std::array{wants[1], wants[2], TradeWant{}}));
     EXPECT_EQ(proposal.wants[2].position, RosterPosition::None);
     EXPECT_EQ(proposal.wants[2].lowestOverall, 127);
+}
+
+// A side is set and cleared on its own; the offered and wanted picks of a proposal are kept apart.
+TEST(TradeLists, SidesAndProposalListsAreKeptApart)
+{
+    TradeOffer offer;
+    TradeOfferSetTeam(offer, 4, TradeOfferSide::Offering);
+    TradeOfferSetTeam(offer, 9, TradeOfferSide::Wanted);
+    ASSERT_TRUE(TradeOfferAddPick(offer, 40, TradeOfferSide::Wanted));
+    ASSERT_TRUE(TradeOfferAddPlayer(offer, 7, TradeOfferSide::Offering));
+    TradeOfferClearSide(offer, TradeOfferSide::Wanted);
+    EXPECT_EQ(offer.wanted.team, kNoTeam);
+    EXPECT_EQ(offer.wanted.pickCount, 0);
+    EXPECT_EQ(offer.wanted.picks, (std::array<int32_t, 3>{kNoPick, kNoPick, kNoPick}));
+    EXPECT_EQ(offer.offered.team, 4);
+    EXPECT_EQ(offer.offered.playerCount, 1);
+    offer.number = 12;
+    TradeOfferInit(offer);
+    EXPECT_EQ(offer.number, kNoTradeNumber);
+    EXPECT_EQ(offer.offered.team, kNoTeam);
+    EXPECT_EQ(offer.offered.playerCount, 0);
+
+    TradeProposal proposal;
+    ASSERT_TRUE(TradeProposalAddPick(proposal, 33));
+    ASSERT_TRUE(TradeProposalSetWantedPick(proposal, 0, 33));
+    ASSERT_TRUE(TradeProposalAddPlayer(proposal, 5));
+    ASSERT_TRUE(TradeProposalRemovePick(proposal, 33, TradeOfferSide::Wanted));
+    EXPECT_EQ(proposal.wantedPickCount, 0);
+    EXPECT_EQ(proposal.offered.pickCount, 1);
+    ASSERT_TRUE(TradeProposalRemovePlayer(proposal, 5));
+    EXPECT_EQ(proposal.offered.playerCount, 0);
+    TradeProposalInit(proposal);
+    EXPECT_EQ(proposal.offered.pickCount, 0);
 }
 
 TEST(TradeNumbers, AFreeNumberIsTheStartOfTheLastGap)
@@ -111,9 +146,9 @@ protected:
         offer.offered.team = 1;
         offer.wanted.team = 2;
         for (const PlayerId player : offered)
-            EXPECT_TRUE(TradeSideAddPlayer(offer.offered, player));
+            EXPECT_TRUE(TradeOfferAddPlayer(offer, player, TradeOfferSide::Offering));
         for (const PlayerId player : wanted)
-            EXPECT_TRUE(TradeSideAddPlayer(offer.wanted, player));
+            EXPECT_TRUE(TradeOfferAddPlayer(offer, player, TradeOfferSide::Wanted));
         return offer;
     }
 
@@ -123,7 +158,7 @@ protected:
 TEST_F(TradeTablesTest, OffersRoundTripAndTakeFreeNumbers)
 {
     TradeOffer offer = Offer(0, 0, {101, 102}, {201});
-    ASSERT_TRUE(TradeSideAddPick(offer.wanted, 40));
+    ASSERT_TRUE(TradeOfferAddPick(offer, 40, TradeOfferSide::Wanted));
     for (const int32_t number : {0, 2, 3, 5}) {
         offer.number = number;
         ASSERT_EQ(TradeOfferWrite(offer), DbResult::Ok);
@@ -197,8 +232,8 @@ TEST_F(TradeTablesTest, ThePurgeDeletesProposalsWhoseTeamNoLongerHoldsWhatItOffe
 TEST_F(TradeTablesTest, PicksForEqualPicksAreWorthAllAndTheResultIsKeptInItsBounds)
 {
     TradeOffer offer = Offer(0, 0, {}, {});
-    ASSERT_TRUE(TradeSideAddPick(offer.offered, 10));
-    ASSERT_TRUE(TradeSideAddPick(offer.wanted, 10));
+    ASSERT_TRUE(TradeOfferAddPick(offer, 10, TradeOfferSide::Offering));
+    ASSERT_TRUE(TradeOfferAddPick(offer, 10, TradeOfferSide::Wanted));
     int32_t percent = -1;
     ASSERT_EQ(TradeAcceptance(offer, 0, 0, 1000, percent), DbResult::Ok);
     EXPECT_EQ(percent, 100);
@@ -207,8 +242,8 @@ TEST_F(TradeTablesTest, PicksForEqualPicksAreWorthAllAndTheResultIsKeptInItsBoun
 
     // An early pick for a late one is more than fair to the side that gives the late one; a late for an early, less.
     TradeOffer earlyForLate = Offer(0, 0, {}, {});
-    ASSERT_TRUE(TradeSideAddPick(earlyForLate.offered, 0));
-    ASSERT_TRUE(TradeSideAddPick(earlyForLate.wanted, 100));
+    ASSERT_TRUE(TradeOfferAddPick(earlyForLate, 0, TradeOfferSide::Offering));
+    ASSERT_TRUE(TradeOfferAddPick(earlyForLate, 100, TradeOfferSide::Wanted));
     ASSERT_EQ(TradeAcceptance(earlyForLate, 0, 0, 1000, percent), DbResult::Ok);
     EXPECT_GT(percent, 100);
     std::swap(earlyForLate.offered, earlyForLate.wanted);
@@ -216,7 +251,7 @@ TEST_F(TradeTablesTest, PicksForEqualPicksAreWorthAllAndTheResultIsKeptInItsBoun
     EXPECT_LT(percent, 70);
 
     TradeOffer nothingWanted = Offer(0, 0, {}, {});
-    ASSERT_TRUE(TradeSideAddPick(nothingWanted.offered, 10));
+    ASSERT_TRUE(TradeOfferAddPick(nothingWanted, 10, TradeOfferSide::Offering));
     ASSERT_EQ(TradeAcceptance(nothingWanted, 50, 0, 100, percent), DbResult::Ok);
     EXPECT_EQ(percent, 0);
 }
@@ -364,7 +399,8 @@ TEST_F(TradeDepthTest, AnOfferedPlayerWhoWouldNotStartIsWorthLessToTheReceivingC
     ASSERT_EQ(DbExec("update SKVR set CFUC = 1 where TGID = 2 and COPS = 0"_q), DbResult::Ok);
     ASSERT_EQ(TradeAcceptance(offer, 0, 0, 1000, percent), DbResult::Ok);
     const auto plain = [](const Player& p) {
-        return PosImportanceScale(PosRef(PosScheme::Player, static_cast<int32_t>(p.position)), p.overall) + p.importance;
+        return PosImportanceScale(PosRef(PosScheme::Player, static_cast<int32_t>(p.position)), p.overall) +
+               p.importance;
     };
     EXPECT_EQ(percent, plain(given) * scale * 100 / (plain(taken) * scale));
     EXPECT_EQ(DbValueOr(-1, "select PIMP from PLAY where PGID = ?"_q, given.id), given.importance)

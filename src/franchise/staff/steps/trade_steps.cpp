@@ -68,9 +68,10 @@ DbResult OfferLaterPicks(TradeOffer& offer, std::span<const int32_t> picks, bool
 {
     for (const int32_t later : picks) {
         if (offer.offered.pickCount == static_cast<int32_t>(kTradeItemLimit))
-            static_cast<void>(TradeSideRemovePick(
-                offer.offered, offer.offered.picks[static_cast<size_t>(offer.offered.pickCount - 1)]));
-        if (!TradeSideAddPick(offer.offered, later))
+            static_cast<void>(
+                TradeOfferRemovePick(offer, offer.offered.picks[static_cast<size_t>(offer.offered.pickCount - 1)],
+                                     TradeOfferSide::Offering));
+        if (!TradeOfferAddPick(offer, later, TradeOfferSide::Offering))
             break;
         TradeCheckCode code = TradeCheckCode::Failed;
         DB_TRY(TradeCheck(offer, code));
@@ -177,7 +178,7 @@ DbResult DraftTradeUpOffer(TeamId other, PlayerId player, TeamId team, int32_t p
     TradeOffer candidate;
     candidate.offered.team = other;
     candidate.wanted.team = team;
-    static_cast<void>(TradeSideAddPick(candidate.wanted, pick));
+    static_cast<void>(TradeOfferAddPick(candidate, pick, TradeOfferSide::Wanted));
     const DbResult offered = OfferLaterPicks(candidate, picks, found);
     if (found)
         offer = candidate;

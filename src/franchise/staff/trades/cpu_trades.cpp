@@ -57,8 +57,8 @@ TradeOffer Swap(TeamId giver, PlayerId given, TeamId taker, PlayerId taken)
     TradeOffer offer;
     offer.offered.team = giver;
     offer.wanted.team = taker;
-    (void)TradeSideAddPlayer(offer.offered, given);
-    (void)TradeSideAddPlayer(offer.wanted, taken);
+    (void)TradeOfferAddPlayer(offer, given, TradeOfferSide::Offering);
+    (void)TradeOfferAddPlayer(offer, taken, TradeOfferSide::Wanted);
     return offer;
 }
 
@@ -202,10 +202,10 @@ DbResult CpuTradeProposalAnswers(const TradeProposal& proposal)
         for (int32_t i = 0; i < proposal.offered.playerCount && i < static_cast<int32_t>(kTradeItemLimit); ++i) {
             const PlayerId player = proposal.offered.players[static_cast<size_t>(i)];
             if (Available(player, proposer))
-                (void)TradeSideAddPlayer(offer.offered, player);
+                (void)TradeOfferAddPlayer(offer, player, TradeOfferSide::Offering);
         }
         for (int32_t i = 0; i < proposal.offered.pickCount && i < static_cast<int32_t>(kTradeItemLimit); ++i)
-            (void)TradeSideAddPick(offer.offered, proposal.offered.picks[static_cast<size_t>(i)]);
+            (void)TradeOfferAddPick(offer, proposal.offered.picks[static_cast<size_t>(i)], TradeOfferSide::Offering);
         for (int32_t i = 0; i < proposal.wantCount && i < static_cast<int32_t>(kTradeItemLimit); ++i) {
             const TradeWant& want = proposal.wants[static_cast<size_t>(i)];
             if (want.position == RosterPosition::None)
@@ -213,7 +213,7 @@ DbResult CpuTradeProposalAnswers(const TradeProposal& proposal)
             PlayerId best = kNoPlayer;
             DB_TRY(BestFor(other, want, offer.wanted, best));
             if (best != kNoPlayer)
-                (void)TradeSideAddPlayer(offer.wanted, best);
+                (void)TradeOfferAddPlayer(offer, best, TradeOfferSide::Wanted);
         }
         for (int32_t i = 0; i < proposal.wantedPickCount && i < static_cast<int32_t>(kTradeItemLimit); ++i) {
             const int32_t wanted = proposal.wantedPicks[static_cast<size_t>(i)];
@@ -222,7 +222,7 @@ DbResult CpuTradeProposalAnswers(const TradeProposal& proposal)
             int32_t pick = kNoPick;
             DB_TRY(PickInRound(other, wanted, switchedWeek, offer.wanted, pick));
             if (pick != kNoPick)
-                (void)TradeSideAddPick(offer.wanted, pick);
+                (void)TradeOfferAddPick(offer, pick, TradeOfferSide::Wanted);
         }
         // A trade with nothing on one side is no answer, and only a trade that passes its check is carried out.
         if (offer.offered.playerCount + offer.offered.pickCount == 0 ||

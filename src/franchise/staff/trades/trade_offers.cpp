@@ -53,44 +53,106 @@ constexpr std::array kGoneStatus = {TradeStatus::OfferedPlayerGone, TradeStatus:
 
 }  // namespace
 
-bool TradeSideAddPlayer(TradeSide& side, PlayerId player)
+namespace {
+
+TradeSide& SideOf(TradeOffer& offer, TradeOfferSide side)
 {
-    return ListAdd(side.players, side.playerCount, player);
+    return side == TradeOfferSide::Offering ? offer.offered : offer.wanted;
 }
 
-bool TradeSideAddPick(TradeSide& side, int32_t pick)
+/// Sets the entry at a place of a list and counts it; the list stays packed, so the place must be the next one or
+/// one already used.
+template <class T>
+bool ListSet(std::array<T, kTradeItemLimit>& list, int32_t& count, int32_t index, T value)
 {
-    return ListAdd(side.picks, side.pickCount, pick);
+    if (index < 0 || index >= static_cast<int32_t>(kTradeItemLimit) || count >= static_cast<int32_t>(kTradeItemLimit))
+        return false;
+    list[static_cast<size_t>(index)] = value;
+    ++count;
+    return true;
 }
 
-bool TradeSideRemovePlayer(TradeSide& side, PlayerId player)
+}  // namespace
+
+void TradeOfferInit(TradeOffer& offer)
 {
-    return ListRemove(side.players, side.playerCount, player, kNoPlayer);
+    offer = TradeOffer{};
 }
 
-bool TradeSideRemovePick(TradeSide& side, int32_t pick)
+void TradeOfferSetTeam(TradeOffer& offer, TeamId team, TradeOfferSide side)
 {
-    return ListRemove(side.picks, side.pickCount, pick, kNoPick);
+    SideOf(offer, side).team = team;
 }
 
-bool TradeProposalAddWant(TradeProposal& proposal, TradeWant want)
+void TradeOfferClearSide(TradeOffer& offer, TradeOfferSide side)
 {
-    return ListAdd(proposal.wants, proposal.wantCount, want);
+    SideOf(offer, side) = TradeSide{};
+}
+
+bool TradeOfferAddPlayer(TradeOffer& offer, PlayerId player, TradeOfferSide side)
+{
+    TradeSide& list = SideOf(offer, side);
+    return ListAdd(list.players, list.playerCount, player);
+}
+
+bool TradeOfferAddPick(TradeOffer& offer, int32_t pick, TradeOfferSide side)
+{
+    TradeSide& list = SideOf(offer, side);
+    return ListAdd(list.picks, list.pickCount, pick);
+}
+
+bool TradeOfferRemovePlayer(TradeOffer& offer, PlayerId player, TradeOfferSide side)
+{
+    TradeSide& list = SideOf(offer, side);
+    return ListRemove(list.players, list.playerCount, player, kNoPlayer);
+}
+
+bool TradeOfferRemovePick(TradeOffer& offer, int32_t pick, TradeOfferSide side)
+{
+    TradeSide& list = SideOf(offer, side);
+    return ListRemove(list.picks, list.pickCount, pick, kNoPick);
+}
+
+void TradeProposalInit(TradeProposal& proposal)
+{
+    proposal = TradeProposal{};
+}
+
+bool TradeProposalAddPlayer(TradeProposal& proposal, PlayerId player)
+{
+    return ListAdd(proposal.offered.players, proposal.offered.playerCount, player);
+}
+
+bool TradeProposalAddPick(TradeProposal& proposal, int32_t pick)
+{
+    return ListAdd(proposal.offered.picks, proposal.offered.pickCount, pick);
+}
+
+bool TradeProposalRemovePlayer(TradeProposal& proposal, PlayerId player)
+{
+    return ListRemove(proposal.offered.players, proposal.offered.playerCount, player, kNoPlayer);
+}
+
+bool TradeProposalRemovePick(TradeProposal& proposal, int32_t pick, TradeOfferSide side)
+{
+    if (side == TradeOfferSide::Offering)
+        return ListRemove(proposal.offered.picks, proposal.offered.pickCount, pick, kNoPick);
+    return ListRemove(proposal.wantedPicks, proposal.wantedPickCount, pick, kNoPick);
+}
+
+bool TradeProposalSetWant(TradeProposal& proposal, int32_t index, TradeWant want)
+{
+    return ListSet(proposal.wants, proposal.wantCount, index, want);
+}
+
+bool TradeProposalSetWantedPick(TradeProposal& proposal, int32_t index, int32_t pick)
+{
+    return ListSet(proposal.wantedPicks, proposal.wantedPickCount, index, pick);
 }
 
 bool TradeProposalRemoveWant(TradeProposal& proposal, TradeWant want)
 {
     return ListRemove(proposal.wants, proposal.wantCount, want, TradeWant{});
-}
-
-bool TradeProposalAddWantedPick(TradeProposal& proposal, int32_t pick)
-{
-    return ListAdd(proposal.wantedPicks, proposal.wantedPickCount, pick);
-}
-
-bool TradeProposalRemoveWantedPick(TradeProposal& proposal, int32_t pick)
-{
-    return ListRemove(proposal.wantedPicks, proposal.wantedPickCount, pick, kNoPick);
 }
 
 int32_t TradeFreeNumberAmong(std::span<const int32_t> numbers)

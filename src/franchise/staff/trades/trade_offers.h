@@ -61,16 +61,34 @@ struct TradeProposal {
     int32_t wantedPickCount = 0;
 };
 
-// The lists of a side or a proposal. A list that is full takes nothing more, and removing what it does not hold
+/// The side of an offer that an operation works on: what the offering team gives, or what it wants of the other.
+enum class TradeOfferSide { Offering, Wanted };
+
+/// Every field empty: no teams, no items, no number.
+void TradeOfferInit(TradeOffer& offer);
+void TradeOfferSetTeam(TradeOffer& offer, TeamId team, TradeOfferSide side);
+/// That side's team, players and picks back to none.
+void TradeOfferClearSide(TradeOffer& offer, TradeOfferSide side);
+
+// The lists of an offer or a proposal. A list that is full takes nothing more, and removing what it does not hold
 // changes nothing: both say so with false.
-[[nodiscard]] bool TradeSideAddPlayer(TradeSide& side, PlayerId player);
-[[nodiscard]] bool TradeSideAddPick(TradeSide& side, int32_t pick);
-[[nodiscard]] bool TradeSideRemovePlayer(TradeSide& side, PlayerId player);
-[[nodiscard]] bool TradeSideRemovePick(TradeSide& side, int32_t pick);
-[[nodiscard]] bool TradeProposalAddWant(TradeProposal& proposal, TradeWant want);
+[[nodiscard]] bool TradeOfferAddPlayer(TradeOffer& offer, PlayerId player, TradeOfferSide side);
+[[nodiscard]] bool TradeOfferAddPick(TradeOffer& offer, int32_t pick, TradeOfferSide side);
+[[nodiscard]] bool TradeOfferRemovePlayer(TradeOffer& offer, PlayerId player, TradeOfferSide side);
+[[nodiscard]] bool TradeOfferRemovePick(TradeOffer& offer, int32_t pick, TradeOfferSide side);
+
+void TradeProposalInit(TradeProposal& proposal);
+/// What the proposing team offers.
+[[nodiscard]] bool TradeProposalAddPlayer(TradeProposal& proposal, PlayerId player);
+[[nodiscard]] bool TradeProposalAddPick(TradeProposal& proposal, int32_t pick);
+[[nodiscard]] bool TradeProposalRemovePlayer(TradeProposal& proposal, PlayerId player);
+/// An offered pick, or with Wanted one that it wants.
+[[nodiscard]] bool TradeProposalRemovePick(TradeProposal& proposal, int32_t pick, TradeOfferSide side);
+/// Sets the wanted position and least overall, or the wanted pick, at a place of its list, which counts one more;
+/// false for a place outside the list.
+[[nodiscard]] bool TradeProposalSetWant(TradeProposal& proposal, int32_t index, TradeWant want);
+[[nodiscard]] bool TradeProposalSetWantedPick(TradeProposal& proposal, int32_t index, int32_t pick);
 [[nodiscard]] bool TradeProposalRemoveWant(TradeProposal& proposal, TradeWant want);
-[[nodiscard]] bool TradeProposalAddWantedPick(TradeProposal& proposal, int32_t pick);
-[[nodiscard]] bool TradeProposalRemoveWantedPick(TradeProposal& proposal, int32_t pick);
 
 /// For numbers in ascending order: the start of the last gap among them, else one past the highest, 0 for none.
 [[nodiscard]] int32_t TradeFreeNumberAmong(std::span<const int32_t> numbers);
