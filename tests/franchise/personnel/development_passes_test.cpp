@@ -2,6 +2,7 @@
 // and the weekly, year-end and reset passes on the starter league.
 #include "franchise/data/rows/skivor_row.h"
 #include "franchise/personnel/development/dev_model.h"
+#include "franchise/personnel/development/skivor_development.h"
 #include "franchise/personnel/league/match_steps.h"
 #include "franchise/personnel/players/positions.h"
 #include "franchise/season/fran_random.h"
@@ -251,6 +252,24 @@ TEST_F(DevPassTest, AfterAFinishedGameTheStaffsDevelopByIt)
     EXPECT_EQ(sumOf(kSkivorPointFields, youngTeam), 0);
     EXPECT_EQ(sumOf(kSkivorPointFields, away), 0);
     EXPECT_NE(sumOf(kSkivorSkillFields, youngTeam), ratingsBefore);
+}
+
+// A skivor's sums become points as ((sum + 100) x 127) / 200, added to what he has, at most 127.
+TEST_F(DevPassTest, ASkivorsSumsAddToHisPointsUpToTheirTop)
+{
+    SkivorId skivor = kNoSkivor;
+    ASSERT_EQ(DbExec("select CCID into ? from SKVR where TGID = ? and COPS = 0"_q, &skivor, youngTeam), DbResult::Ok);
+    ASSERT_EQ(DbExec("update SKVR set CMOS = 0, CSAS = 0, CPES = 0, CWES = 10 where CCID = ?"_q, skivor), DbResult::Ok);
+    DevSkivorAccum sums;
+    DevSkivorAccumClear(sums);
+    sums[1] = -100;
+    sums[2] = 127;
+    sums[3] = 127;
+    ASSERT_EQ(DevSkivorPointsWrite(skivor, sums), DbResult::Ok);
+    EXPECT_EQ(DbValueOr(-1, "select CMOS from SKVR where CCID = ?"_q, skivor), 63);
+    EXPECT_EQ(DbValueOr(-1, "select CSAS from SKVR where CCID = ?"_q, skivor), 0);
+    EXPECT_EQ(DbValueOr(-1, "select CPES from SKVR where CCID = ?"_q, skivor), 127);
+    EXPECT_EQ(DbValueOr(-1, "select CWES from SKVR where CCID = ?"_q, skivor), 127);
 }
 
 // The first game of a franchise that has just been set up comes before any team's game statistics: its teams

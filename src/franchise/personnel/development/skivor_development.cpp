@@ -15,8 +15,6 @@
 namespace franchise {
 namespace {
 
-using SkillSums = std::array<int32_t, kSkivorSkillCount>;
-
 constexpr int32_t kHighestSkill = 99;
 /// The channels that each of a game's four rule tables answers.
 constexpr int32_t kFirstSecondChannel = 14;
@@ -92,7 +90,7 @@ DbResult StaffOf(TeamId team, std::vector<StaffMember>& staff)
 }
 
 /// Adds the rule's contribution for the value: the contribution runs on straight past the rule's range.
-void GameRuleApply(SkillSums& sums, const SkivorProgression& rule, int32_t value)
+void GameRuleApply(DevSkivorAccum& sums, const SkivorProgression& rule, int32_t value)
 {
     if (rule.range.low == rule.range.high)
         return;
@@ -106,22 +104,12 @@ void GameRuleApply(SkillSums& sums, const SkivorProgression& rule, int32_t value
 }
 
 /// A year-end rule adds its whole high contribution by each weight.
-void YearRuleApply(SkillSums& sums, const std::optional<SkivorProgression>& rule)
+void YearRuleApply(DevSkivorAccum& sums, const std::optional<SkivorProgression>& rule)
 {
     if (!rule)
         return;
     for (size_t i = 0; i < sums.size(); ++i)
         sums[i] = std::clamp(sums[i] + rule->points[i] * rule->range.highPoints, kDevAccumLowest, kDevAccumHighest);
-}
-
-DbResult PointsWrite(SkivorId skivor, const SkillSums& sums)
-{
-    std::array<int8_t, kSkivorSkillCount> changes{};
-    for (size_t i = 0; i < sums.size(); ++i)
-        changes[i] = static_cast<int8_t>(sums[i]);
-    SkvrRow skivors;
-    // A skivor whom the row layer can't find earns nothing.
-    return AllowNoRow(skivors.AddProgression(skivor, changes));
 }
 
 int32_t RankBand(int32_t rank)
@@ -167,6 +155,38 @@ DbResult EvaluationApply(SkivorId skivor)
 
 }  // namespace
 
+DbResult DevSkivorPointsWrite(SkivorId skivor, const DevSkivorAccum& sums)
+{
+    std::array<int8_t, kSkivorSkillCount> changes{};
+    for (size_t i = 0; i < sums.size(); ++i)
+        changes[i] = static_cast<int8_t>(sums[i]);
+    SkvrRow skivors;
+    // A skivor whom the row layer can't find earns nothing.
+    return AllowNoRow(skivors.AddProgression(skivor, changes));
+}
+
+void DevSkivorAccumClear(DevSkivorAccum& accum)
+{
+    accum.fill(0);
+}
+
+void DevSkivorChannelApply(DevSkivorAccum& accum, const DevSkivorGameTables& tables, int32_t channel,
+                           const DevTeamGameRecord& game, MatchSide side, StaffPost post)
+{
+    const std::optional<int32_t> value = DevTeamChannel(channel, game, side);
+    if (!value)
+        return;
+    size_t slot = 0;
+    if (channel >= kFirstFourthChannel)
+        slot = 3;
+    else if (channel >= kFirstThirdChannel)
+        slot = 2;
+    else if (channel >= kFirstSecondChannel)
+        slot = 1;
+    if (const std::optional<SkivorProgression> rule = tables[slot].Read(post, channel))
+        GameRuleApply(accum, *rule, *value);
+}
+
 DbResult DevSkivorGamePoints(const DevTeamGameRecord& game, MatchSide side)
 {
     const TeamId team = game.Own(side).team;
@@ -175,18 +195,11 @@ DbResult DevSkivorGamePoints(const DevTeamGameRecord& game, MatchSide side)
     const DevTeamGame& opponent = game.Opponent(side);
     const int32_t defence = OpponentTier(opponent.defenceRating);
     const int32_t offence = OpponentTier(opponent.offenceRating);
-    std::array<PcRow, 4> tables;
+    DevSkivorGameTables tables;
     tables[0].OpenPc(false, defence, 0);
     tables[1].OpenPc(false, offence, 1);
     tables[2].OpenPc(true, defence, 0);
     tables[3].OpenPc(true, offence, 1);
-    const auto tableOf = [&](int32_t channel) -> const PcRow& {
-        if (channel >= kFirstFourthChannel)
-            return tables[3];
-        if (channel >= kFirstThirdChannel)
-            return tables[2];
-        return channel >= kFirstSecondChannel ? tables[1] : tables[0];
-    };
     std::vector<StaffMember> staff;
     DbResult result = StaffOf(team, staff);
     for (const StaffMember& member : staff) {
@@ -194,15 +207,11 @@ DbResult DevSkivorGamePoints(const DevTeamGameRecord& game, MatchSide side)
             break;
         if (!Develops(member.post))
             continue;
-        SkillSums sums{};
-        for (int32_t channel = 0; channel < kDevTeamChannelCount; ++channel) {
-            const std::optional<int32_t> value = DevTeamChannel(channel, game, side);
-            if (!value)
-                continue;
-            if (const std::optional<SkivorProgression> rule = tableOf(channel).Read(member.post, channel))
-                GameRuleApply(sums, *rule, *value);
-        }
-        result = PointsWrite(member.skivor, sums);
+        DevSkivorAccum sums;
+        DevSkivorAccumClear(sums);
+        for (int32_t channel = 0; channel < kDevTeamChannelCount; ++channel)
+            DevSkivorChannelApply(sums, tables, channel, game, side, member.post);
+        result = DevSkivorPointsWrite(member.skivor, sums);
     }
     for (PcRow& table : tables)
         table.CloseAll();
@@ -221,7 +230,8 @@ DbResult DevSkivorYearEndRules(TeamId team)
     const auto ranks = TeamRanks(team);
     DbResult result = DbResult::Ok;
     for (const StaffMember& member : staff) {
-        SkillSums sums{};
+        DevSkivorAccum sums;
+        DevSkivorAccumClear(sums);
         int32_t age = 0;
         int32_t userControlled = 0;
         result =
@@ -232,7 +242,7 @@ DbResult DevSkivorYearEndRules(TeamId team)
         if (ranked)
             for (size_t r = 0; r < kRankingRules.size(); ++r)
                 YearRuleApply(sums, rules.Read(member.post, kRankingRules[r].base + RankBand(ranks[r])));
-        result = PointsWrite(member.skivor, sums);
+        result = DevSkivorPointsWrite(member.skivor, sums);
         if (result == DbResult::Ok && userControlled == 1)
             result = EvaluationApply(member.skivor);
         if (result != DbResult::Ok)
