@@ -2,6 +2,7 @@
 
 #include "franchise/personnel/league/league_structure.h"
 #include "franchise/personnel/players/award_tally.h"
+#include "franchise/personnel/players/positions.h"
 #include "franchise/records/awards/awards.h"
 #include "franchise/records/stats/scoring.h"
 #include "franchise/season/franchise_open.h"
@@ -166,27 +167,48 @@ constexpr int32_t kQuarterbacks = 0;
 constexpr int32_t kTightEnds = 4;
 
 /// What the whole selection weighs, built once.
+struct TeamLeaders {
+    PlayerId offence = kNoPlayer;
+    PlayerId defence = kNoPlayer;
+    PlayerId overall = kNoPlayer;
+};
+
 struct LeagueFacts {
     int32_t season = kNoSeason;
-    std::map<TeamId, PlayerId> bestPlayer;
+    std::map<TeamId, TeamLeaders> leaders;
     std::map<TeamId, bool> bigMarket;
     std::map<TeamId, std::array<int32_t, kTeamColumnCount>> teamRanks;
     std::optional<std::pair<TeamId, TeamId>> finalists;
 };
 
-DbResult BestPlayers(LeagueFacts& facts)
+/// Each team's best player overall, and its best of the offence and of the defence: the best player by overall
+/// fills the place of his unit and the overall one, the next player of the other unit that unit's place.
+DbResult TeamLeadersBuild(LeagueFacts& facts)
 {
     for (const TeamId team : LeagueTeams()) {
-        PlayerId best = kNoPlayer;
-        const DbResult read = DbExec("select PGID into ? from PLAY where TGID = ? order by POVR desc"_q, &best, team);
-        if (!IsNoRow(read))
-            DB_TRY(read);
-        facts.bestPlayer[team] = best;
+        TeamLeaders leaders;
+        PlayerId player = kNoPlayer;
+        int32_t position = 0;
+        DbScan players("select PGID into ?, PPOS into ? from PLAY where TGID = ? order by POVR desc"_q, &player,
+                       &position, team);
+        while (players.Next() && (leaders.offence == kNoPlayer || leaders.defence == kNoPlayer)) {
+            const TeamUnit unit = PosUnit(PosRef(PosScheme::Player, position));
+            if (leaders.overall == kNoPlayer) {
+                leaders.overall = player;
+                (unit == TeamUnit::Defence ? leaders.defence : leaders.offence) = player;
+            } else if (unit == TeamUnit::Defence && leaders.defence == kNoPlayer) {
+                leaders.defence = player;
+            } else if (unit != TeamUnit::Defence && leaders.offence == kNoPlayer) {
+                leaders.offence = player;
+            }
+        }
+        DB_TRY(AllowNoRow(players.Result()));
+        facts.leaders[team] = leaders;
     }
     return DbResult::Ok;
 }
 
-DbResult BigMarkets(LeagueFacts& facts)
+DbResult BigMarketsBuild(LeagueFacts& facts)
 {
     for (const TeamId team : LeagueTeams()) {
         int32_t city = 0;
@@ -357,7 +379,8 @@ DbResult StarPoints(const Candidate& candidate, const StarRule& rule, const Leag
         ++points;
     if (rule.rosterPosition == kTightEnds && record.marked)
         ++points;
-    if (signed_ && facts.bestPlayer.contains(candidate.team) && facts.bestPlayer.at(candidate.team) == candidate.player)
+    if (signed_ && facts.leaders.contains(candidate.team) &&
+        facts.leaders.at(candidate.team).overall == candidate.player)
         ++points;
     if (signed_ && facts.bigMarket.contains(candidate.team) && facts.bigMarket.at(candidate.team))
         ++points;
@@ -416,9 +439,9 @@ DbResult ChooseForPosition(const StarRule& rule, const LeagueFacts& facts)
 
 DbResult Selection(LeagueFacts& facts)
 {
-    DB_TRY(BestPlayers(facts));
+    DB_TRY(TeamLeadersBuild(facts));
     DB_TRY(AwardTallyBuild());
-    DB_TRY(BigMarkets(facts));
+    DB_TRY(BigMarketsBuild(facts));
     DB_TRY(TeamRanks(facts));
     DB_TRY(Finalists(facts));
     if (DbExec("select SEYR into ? from SEAI"_q, &facts.season) != DbResult::Ok)
