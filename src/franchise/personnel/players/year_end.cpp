@@ -24,7 +24,7 @@ bool CountsYearsWithTeam(TeamId team)
     return team <= kFreeAgentTeam || team > kNoTeam;
 }
 
-void AdvanceYear(DbValueList& row)
+void PlayerYearRow(DbValueList& row)
 {
     const TeamId team = row.Int("TGID"_cc);
     if (CountsYearsWithTeam(team))
@@ -68,7 +68,7 @@ DbResult PlayerYearAdvance()
     fields.Add(kSalaryFields);
     fields.Add(kBonusFields);
     return AllowNoRow(DbUpdateByCallback(DbTableList("PLAY"_cc), {}, fields, [](DbValueList& row) {
-        AdvanceYear(row);
+        PlayerYearRow(row);
         return true;
     }));
 }
