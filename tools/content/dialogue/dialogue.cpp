@@ -96,6 +96,62 @@ constexpr ActionName kActions[] = {
     {"goal-choice", 15, Shape::Value},
 };
 
+/// The placeholders that a conversation's texts may hold; the game fills each when the text is shown.
+constexpr std::string_view kTokens[] = {
+    "%SKIVOR_NAME",
+    "%SALARYCAPBUDGET",
+    "%STAFFBUDGET",
+    "%OFFENSIVE",
+    "%DEFENSIVE",
+    "%SKIVORINTERVIEWREPLY",
+    "%CALLER_NAME",
+    "%OBJECT_NAME",
+    "%POSITION",
+    "%STORED_POSITION",
+    "%SKIVOR_POSITION",
+    "%INTERVIEW_POSITION",
+    "%BONUS",
+    "%FRANSALARY",
+    "%SALARY",
+    "%YEARS",
+    "%PRACTICE",
+    "%STARTERNAME",
+    "%BACKUPNAME",
+    "%POSITION_DEPTH",
+    "%TEAM_NAME",
+    "%OWNER_NAME",
+    "%PREVGOALSUNFINISHED",
+    "%PREVGOALSFINISHED",
+    "%PREVGOALSTOTAL",
+    "%GOALSUNFINISHED",
+    "%GOALSFINISHED",
+    "%GOALSTOTAL",
+    "%PLURAL",
+    "%DAY",
+    "%CAP_PENALTY",
+    "%NEXT_TEAM",
+    "%YEARLYGOAL1",
+    "%YEARLYGOAL2",
+    "%YEARLYGOAL3",
+    "%YEARLYGOAL4",
+    "%YEARLYGOAL5",
+    "%YEARLYGOAL1DESCRIPTION",
+    "%YEARLYGOAL2DESCRIPTION",
+    "%YEARLYGOAL3DESCRIPTION",
+    "%YEARLYGOAL4DESCRIPTION",
+    "%YEARLYGOAL5DESCRIPTION",
+    "%YEARLY_GOAL_MADE_1",
+    "%YEARLY_GOAL_MADE_2",
+    "%YEARLY_GOAL_MADE_3",
+    "%YEARLY_GOAL_MADE_4",
+    "%YEARLY_GOAL_MADE_5",
+    "%YEARLY_GOAL_MISSED_1",
+    "%YEARLY_GOAL_MISSED_2",
+    "%YEARLY_GOAL_MISSED_3",
+    "%YEARLY_GOAL_MISSED_4",
+    "%YEARLY_GOAL_MISSED_5",
+};
+
 constexpr Named kVariants[] = {{"any", 1}, {"low", 2}, {"middle", 3}, {"high", 4}};
 constexpr Named kKinds[] = {{"meeting", 0}, {"call", 1}, {"talk", 2}};
 constexpr std::array<char, 3> kKindLetters = {'O', 'P', 'G'};
@@ -253,8 +309,22 @@ private:
         }
     }
 
+    /// Every "<...>" of a text must be a placeholder that the game fills.
+    void CheckPlaceholders(std::string_view text) const
+    {
+        for (size_t open = text.find('<'); open != std::string_view::npos; open = text.find('<', open + 1)) {
+            const size_t close = text.find('>', open);
+            if (close == std::string_view::npos)
+                Fault("a \"<\" without its \">\"");
+            const std::string_view token = text.substr(open + 1, close - open - 1);
+            if (std::ranges::find(kTokens, token) == std::end(kTokens))
+                Fault("unknown placeholder <" + std::string(token) + ">");
+        }
+    }
+
     int32_t AddString(std::string text)
     {
+        CheckPlaceholders(text);
         if (text.size() > kMostTextLength)
             Fault("a text of " + std::to_string(text.size()) + " characters, more than " +
                   std::to_string(kMostTextLength));

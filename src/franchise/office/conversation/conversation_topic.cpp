@@ -173,10 +173,12 @@ void ConversationSession::ShowScreen(int32_t kind, bool first)
     // Screen 0 is no screen: asking the main level for it would leave the level waiting for ever.
     if (screen == 0)
         return;
-    if (host.OfficeRunning())
+    if (host.OfficeRunning()) {
         host.SwitchView(kConversationView, screen);
-    else
+    } else {
         host.RequestScreen(screen, kMainLevel, kShowMode);
+        suppress_ = false;  // the screen that was asked for goes again at the end
+    }
 }
 
 void ConversationSession::End(Ending ending)
