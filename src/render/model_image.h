@@ -36,6 +36,11 @@ constexpr uint32_t ChunkTag(std::string_view letters)
 
 /// The image header and the chunk table entry, as stored.
 constexpr uint32_t kModelHeaderBytes = 16;
+/// The image's tag and layout version, at its start; a static mesh carries another tag and is never bound.
+constexpr uint32_t kModelImageTag = ChunkTag("TMdl");
+constexpr uint32_t kStaticMeshTag = ChunkTag("SMF ");
+constexpr uint32_t kModelVersionOffset = 4;
+constexpr uint32_t kModelImageVersion = 3;
 constexpr uint32_t kModelChunkCountOffset = 8;
 constexpr uint32_t kModelChunkTableOffset = 10;
 constexpr uint32_t kChunkEntryBytes = 16;

@@ -557,6 +557,8 @@ CompiledModel CompileModelText(std::string_view text, const fs::path& file)
     if (out.Size() > std::numeric_limits<uint32_t>::max() / 2)
         throw Error(file, "the model is too large");
 
+    out.Put(0, render::kModelImageTag);
+    out.Put(render::kModelVersionOffset, render::kModelImageVersion);
     out.Put(render::kModelChunkCountOffset, static_cast<uint16_t>(chunks.size()));
     out.Put(render::kModelChunkTableOffset, static_cast<uint16_t>(render::kModelHeaderBytes));
     for (size_t i = 0; i < chunks.size(); ++i) {
