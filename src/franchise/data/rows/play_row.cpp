@@ -358,9 +358,14 @@ DbResult PlayRow::ReduceScoutingGradeMean(PlayerId player, int32_t firstRating, 
 
 std::optional<PlayerRatingView> PlayRow::ComputeRatingView(const RatingViewKey& key) const
 {
-    DbValueList fields{"PPOS"_cc, "SCRG"_cc, "SCPK"_cc, "PTGH"_cc};
-    for (const AttributeInfo& info : kAttributes)
-        RatingRange::AddFields(fields, info);
+    // The same long list for every view: made once, and copied at the cost of one allocation.
+    static const DbValueList kViewFields = [] {
+        DbValueList list{"PPOS"_cc, "SCRG"_cc, "SCPK"_cc, "PTGH"_cc};
+        for (const AttributeInfo& info : kAttributes)
+            RatingRange::AddFields(list, info);
+        return list;
+    }();
+    DbValueList fields = kViewFields;
     if (ReadWhere({{kId, key.player}}, fields) != DbResult::Ok)
         return std::nullopt;
 

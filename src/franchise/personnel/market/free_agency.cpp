@@ -19,6 +19,7 @@
 #include "pending/franchise_personnel.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 namespace franchise {
 namespace {
@@ -133,16 +134,25 @@ int32_t WorkingDaysUntil(Slot end)
     return days - kRestDaysPerWeek * (days / kDaysPerWeek);
 }
 
-/// The listing's key for one pool row, as the team sees the player.
-DbResult ListingValue(TeamId team, PlayerId player, Position position, RosterPosition roster, int32_t overall,
-                      int32_t draftRound, int32_t& value)
+/// The drafting team of each player in the draft pool, by the first row of each.
+DbResult DraftersRead(std::unordered_map<PlayerId, TeamId>& drafters)
 {
+    drafters.clear();
+    PlayerId player = kNoPlayer;
     TeamId drafter = kNoTeam;
-    DB_TRY(AllowNoRow(DbExec("select DRTM into ? from DRPL where PGID = ?"_q, &drafter, player)));
-    if (drafter != kNoTeam && drafter != team) {
-        value = 0;
-        return DbResult::Ok;
-    }
+    DbScan rows("select PGID into ?, DRTM into ? from DRPL"_q, &player, &drafter);
+    while (rows.Next())
+        drafters.emplace(player, drafter);
+    return AllowNoRow(rows.Result());
+}
+
+/// The listing's key for one pool row, as the team sees the player.
+int32_t ListingValue(TeamId team, TeamId drafter, Position position, RosterPosition roster, int32_t overall,
+                     int32_t draftRound)
+{
+    if (drafter != kNoTeam && drafter != team)
+        return 0;
+    int32_t value = 0;
     if (drafter == team) {
         const auto round = static_cast<size_t>(draftRound - 1);
         const int32_t premium = round < kDraftRoundPremium.size() ? kDraftRoundPremium[round] : kLaterRoundPremium;
@@ -150,27 +160,31 @@ DbResult ListingValue(TeamId team, PlayerId player, Position position, RosterPos
     } else {
         value = State().options.weighByPosition ? PosImportanceScale(roster, overall) : overall;
     }
-    value = std::min(value, kHighestListingValue);
-    return DbResult::Ok;
+    return std::min(value, kHighestListingValue);
 }
 
 /// One pass over the pool, row by row in the order of the table, as one statement rather than a read and a write for
 /// each player.
 DbResult ListingValuesWrite(TeamId team)
 {
-    const DbValueList fields{"PGID"_cc, "PPOS"_cc, "PDRP"_cc, "POVR"_cc, "PDRO"_cc, "PWRA"_cc};
+    // The draft pool stands still while the pool is listed: it is read once, when the first row needs it.
+    std::optional<std::unordered_map<PlayerId, TeamId>> drafters;
     DbResult failure = DbResult::Ok;
+    const DbValueList fields{"PGID"_cc, "PPOS"_cc, "PDRP"_cc, "POVR"_cc, "PDRO"_cc, "PWRA"_cc};
     const DbResult updated =
         AllowNoRow(DbUpdateByCallback("FAPL"_cc, DbCol("PFIG"_cc) == 0, fields, [&](DbValueList& row) {
+            if (!drafters) {
+                failure = DraftersRead(drafters.emplace());
+                if (failure != DbResult::Ok)
+                    return false;
+            }
             if (failure != DbResult::Ok)
                 return false;
-            int32_t value = 0;
-            failure = ListingValue(team, row.Int("PGID"_cc), static_cast<Position>(row.Int("PPOS"_cc)),
-                                   static_cast<RosterPosition>(row.Int("PDRP"_cc)), row.Int("POVR"_cc),
-                                   row.Int("PDRO"_cc), value);
-            if (failure != DbResult::Ok)
-                return false;
-            row.Set("PWRA"_cc, value);
+            const auto drafted = drafters->find(row.Int("PGID"_cc));
+            const TeamId drafter = drafted != drafters->end() ? drafted->second : kNoTeam;
+            row.Set("PWRA"_cc, ListingValue(team, drafter, static_cast<Position>(row.Int("PPOS"_cc)),
+                                            static_cast<RosterPosition>(row.Int("PDRP"_cc)), row.Int("POVR"_cc),
+                                            row.Int("PDRO"_cc)));
             return true;
         }));
     return FirstFailure(failure, updated);
