@@ -257,6 +257,34 @@ DbResult DbIndex::Attach(uint16_t slot, uint64_t place)
     return DbResult::Ok;
 }
 
+DbResult DbIndex::AddAll(std::span<const uint16_t> slots)
+{
+    if (unique || !entries_.empty()) {
+        for (const uint16_t slot : slots)
+            DB_TRY(Add(slot));
+        return DbResult::Ok;
+    }
+    std::vector<uint16_t> entered;
+    entered.reserve(slots.size());
+    for (const uint16_t slot : slots) {
+        if (filter && !filter->Matches(*table, slot))
+            continue;
+        Fit(slot);
+        CacheKeys(slot);
+        sequence_[slot] = nextSequence_++;
+        entered.push_back(slot);
+    }
+    // The order of the set itself, whose ties the sequence breaks, so that the sorted run goes in at its end.
+    std::sort(entered.begin(), entered.end(), Order{this});
+    for (const uint16_t slot : entered) {
+        entries_.insert(entries_.end(), slot);
+        present_[slot] = 1;
+    }
+    changed = changed || !entered.empty();
+    moves += entered.size();
+    return DbResult::Ok;
+}
+
 uint64_t DbIndex::Detach(uint16_t slot)
 {
     if (!Holds(slot))
@@ -302,6 +330,20 @@ DbIndex* DbIndexFind(const DbTable& table, FourCc id)
     return nullptr;
 }
 
+namespace {
+
+/// The table's live rows in slot order.
+std::vector<uint16_t> DbLiveSlots(const DbTable& table)
+{
+    std::vector<uint16_t> slots;
+    slots.reserve(static_cast<size_t>(std::max(table.LiveRows(), 0)));
+    for (uint16_t slot = DbLiveFrom(table, 0); slot != kNoSlot; slot = DbLiveFrom(table, slot + 1u))
+        slots.push_back(slot);
+    return slots;
+}
+
+}  // namespace
+
 DbResult DbIndexCreate(DbTable& table, FourCc id, std::vector<DbIndexKey> keys, const DbCond& condition, bool unique,
                        DbIndex** created)
 {
@@ -316,8 +358,7 @@ DbResult DbIndexCreate(DbTable& table, FourCc id, std::vector<DbIndexKey> keys, 
     index->id = id;
     index->condition = condition;
     DB_TRY(DbCompileRowFilter(table, condition, false, index->filter));
-    for (uint16_t slot = DbLiveFrom(table, 0); slot != kNoSlot; slot = DbLiveFrom(table, slot + 1u))
-        DB_TRY(index->Add(slot));
+    DB_TRY(index->AddAll(DbLiveSlots(table)));
     index->changed = false;
     if (created)
         *created = index.get();
@@ -355,10 +396,8 @@ DbIndex* DbIndexAutomatic(DbTable& table, uint8_t column)
     index->id = FourCc{0};
     index->temporary = true;
     index->automatic = true;
-    for (uint16_t slot = DbLiveFrom(table, 0); slot != kNoSlot; slot = DbLiveFrom(table, slot + 1u)) {
-        if (index->Add(slot) != DbResult::Ok)
-            return nullptr;  // a non-unique index without a condition takes every row
-    }
+    if (index->AddAll(DbLiveSlots(table)) != DbResult::Ok)
+        return nullptr;  // a non-unique index without a condition takes every row
     table.indexes.push_back(std::move(index));
     return table.indexes.back().get();
 }

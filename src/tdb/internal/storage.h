@@ -286,6 +286,9 @@ public:
 
     /// Enters a live row, when it satisfies the condition. DuplicateKey in a unique index.
     [[nodiscard]] DbResult Add(uint16_t slot) { return Attach(slot, kNewPlace); }
+    /// Adds the rows in that order, as Add would one after another. An empty index that need not refuse duplicates
+    /// is filled by one sort rather than an insertion for each row.
+    [[nodiscard]] DbResult AddAll(std::span<const uint16_t> slots);
     /// Takes a row out, moving the cursors that stand on it to the entry before it, else the one after it.
     void Remove(uint16_t slot);
     /// Empties the index.

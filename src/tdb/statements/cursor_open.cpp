@@ -81,7 +81,12 @@ DbResult OpenSingle(Join& join, const DbOrder& order, DbCursorId id, DbCursor*& 
     if (filtered)
         DB_TRY(DbCompileRowFilter(table, join.Where(), false, filter));
     std::unique_ptr<DbIndex> own = DbIndexCreateTemp(table, std::move(keys), std::move(filter));
-    DB_TRY(join.WalkFirstTable([&](uint16_t slot) { return own->Add(slot); }));
+    std::vector<uint16_t> slots;
+    DB_TRY(join.WalkFirstTable([&](uint16_t slot) {
+        slots.push_back(slot);
+        return DbResult::Ok;
+    }));
+    DB_TRY(own->AddAll(slots));
     return DbCursorOpenOwnIndex(std::move(own), id, cursor);
 }
 
