@@ -1,5 +1,7 @@
 #include "franchise/personnel/players/attributes.h"
 
+#include <algorithm>
+
 namespace franchise {
 namespace {
 
@@ -19,8 +21,15 @@ Ratings RatingAttributesUnknown()
 Ratings RatingsOf(const DbValueList& row)
 {
     Ratings ratings{};
+    // A list that opens with the ratings in their order, as most do, is read by position: no earlier entry can
+    // hold any of their codes.
+    const auto begin = row.begin();
+    const bool inOrder =
+        row.size() >= kRatingAttributeCount &&
+        std::equal(kRatingFields.begin(), kRatingFields.begin() + kRatingAttributeCount, begin,
+                   [](FourCc code, const tdb::DbValueEntry& entry) { return entry.field.code == code; });
     for (size_t i = 0; i < kRatingAttributeCount; ++i)
-        ratings[i] = row.Int(kRatingFields[i]);
+        ratings[i] = inOrder ? row[i].Int() : row.Int(kRatingFields[i]);
     return ratings;
 }
 
