@@ -16,7 +16,6 @@ namespace franchise {
 inline constexpr int32_t kHighestTrust = 99;
 inline constexpr int32_t kCallScreen = 62;
 inline constexpr int32_t kCallWaitScreen = 69;
-inline constexpr int32_t kDraftInteractionKind = 5;
 inline constexpr int32_t kNoRoleSlot = -1;
 
 /// The person of a trust: a row of one of the three tables that keep TRUS.

@@ -502,7 +502,7 @@ void ConversationSession::StartTopic(Start start, int32_t topic, ReplyMode reply
     busy_ = true;
     ShowScreen(screenKind_, true);
     if (topic == kDraftCandidateTopic)
-        host.SetInteractionKind(kDraftInteractionKind);
+        host.SetDraftTopicFlags();
 }
 
 void ConversationSession::AnimateSpeakers(int32_t speakerCode)

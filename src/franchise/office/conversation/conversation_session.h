@@ -123,6 +123,8 @@ public:
     /// The talked-to person shows how a reply went down with him.
     virtual void React(bool /*positive*/) {}
     virtual void RefreshTaskList() {}
+    /// The office marks that the draft's question about the team's candidate is being asked.
+    virtual void SetDraftTopicFlags() {}
     /// The office's phone, its object of category 2, is in use.
     virtual bool PhoneBusy() { return false; }
     /// The phone is the office's current object, and it rings.

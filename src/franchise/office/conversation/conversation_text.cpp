@@ -5,6 +5,7 @@
 #include "franchise/data/text/display_format.h"
 #include "franchise/data/text/ui_text.h"
 #include "franchise/office/conversation/conversation_internal.h"
+#include "franchise/personnel/contracts/contracts.h"
 #include "franchise/personnel/players/positions.h"
 #include "franchise/records/goals/weekly_goals.h"
 #include "franchise/season/season_manager.h"
@@ -244,6 +245,17 @@ std::optional<std::string> ConversationSession::TokenValue(std::string_view toke
         if (token == "%SALARY")
             return FormatMoney(offer_.first);
         return std::to_string(offer_.second) + (offer_.second == 1 ? " YEAR" : " YEARS");
+    }
+    if (token == "%CAP_PENALTY") {
+        constexpr int32_t kUnitsPerMillion = 100;
+        DeadMoney dead;
+        if (objectPlayer_ == kNoTalkPlayer || PlayerDeadMoney(objectPlayer_, dead) != DbResult::Ok)
+            return std::string();
+        const int32_t units = dead.near + dead.far;
+        if (units == 0)
+            return std::string("  YOU'RE LUCKY THERE'S NO CAP PENALTY");
+        const std::string amount = units < kUnitsPerMillion ? StaffBudgetText(units) : MoneyMillions(units);
+        return "  DON'T FORGET TO SEND OUR " + amount + " CHECK";
     }
     if (token == "%PRACTICE")
         return LookupUiText("PQ00");
