@@ -22,6 +22,8 @@ void SideControlSlotsClear() {}
 
 void TemplateDbSetup(int32_t) {}
 
+void TemplateDbCloseIfOpen() {}
+
 }  // namespace pending
 #include "pending/match.h"
 

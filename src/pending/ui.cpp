@@ -385,3 +385,11 @@ std::string PlayerListSlotText(int32_t)
 }
 
 }  // namespace pending
+
+namespace pending {
+
+void SaveLoadStateReset() {}
+
+void SaveLoadStateStartLoad(int32_t) {}
+
+}  // namespace pending

@@ -127,6 +127,11 @@ void TradeProposalSetState(int32_t state);
 /// The office task's progress, which the office's task list will count.
 void OfficeTaskProgressAdvance();
 
+/// The save and load screens' state: its reset, and the start of a load of the given type. Not built yet: nothing is
+/// kept, and no load starts.
+void SaveLoadStateReset();
+void SaveLoadStateStartLoad(int32_t type);
+
 /// The attract mode's idle count and the screen data's cached team and text ids: neither is built yet, so there is
 /// nothing to reset.
 void ResetAttractIdle();

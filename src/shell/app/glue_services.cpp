@@ -1,6 +1,13 @@
 #include "shell/app/glue_services.h"
 
 #include "core/random/random_streams.h"
+#include "franchise/data/databases/databases.h"
+#include "franchise/data/people_queries.h"
+#include "franchise/data/text/ui_text.h"
+#include "pending/match.h"
+#include "pending/ui.h"
+#include "tdb/database.h"
+#include "ui/generic_popup.h"
 
 #include <algorithm>
 #include <cmath>
@@ -20,6 +27,8 @@ constexpr int32_t kPickIds[] = {23, 3, 18, 9, 31, 24, 32, 19, 20, 27};
 constexpr int32_t kClosedAnswer = 4;
 constexpr int32_t kLastButton = 3;
 constexpr int32_t kAnsweredArgument = 2;
+constexpr int32_t kOptionWithHeadSkivor = 3;
+constexpr int32_t kYearLoadType = 2;
 
 struct Glue {
     std::vector<int32_t> picks;
@@ -138,6 +147,30 @@ void OnLoadResultChoice(int32_t choice)
     glue.pending = nullptr;
     callback(answer, glue.argument);
     glue.argument = kAnsweredArgument;
+}
+
+void LoadResultPrompt(LoadResultCallback callback, int32_t argument)
+{
+    LoadResultPromptKeep(callback, argument);
+    const std::string buttons = franchise::LookupUiText("CC51") + "|" + franchise::LookupUiText("CC52") + "|" +
+                                franchise::LookupUiText("CC53") + "|" + franchise::LookupUiText("GN06");
+    const auto option = static_cast<uint8_t>(franchise::FranHasUserSkivor() ? kOptionWithHeadSkivor : 0);
+    ui::GenPopShowCustom(
+        ui::GenPopKind::YesNo, franchise::LookupUiText("CS05"), franchise::LookupUiText("OS00"), buttons,
+        [](uint8_t answer) { OnLoadResultChoice(answer); }, 0, option);
+}
+
+void YearMessageBox()
+{
+    ui::GenPopShowInfoTo("MM15", "MM03", [](uint8_t) { OnYearMessageClosed(); });
+}
+
+void OnYearMessageClosed()
+{
+    pending::TemplateDbCloseIfOpen();
+    if (!tdb::DbIsOpen(franchise::kLeagueDb))
+        (void)franchise::LeagDbAttach(core::MemHeapId::Db);
+    pending::SaveLoadStateStartLoad(kYearLoadType);
 }
 
 int32_t NormaliseKickoffTime(int32_t venueKind, int32_t minutes)

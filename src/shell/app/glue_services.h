@@ -33,6 +33,13 @@ void LoadResultPromptKeep(LoadResultCallback callback, int32_t argument);
 /// A button of the prompt: the pending callback runs once with the answer (4 for the last button).
 void OnLoadResultChoice(int32_t choice);
 
+/// The prompt after a franchise load: what to do with the loaded career, four buttons; the answer goes to the
+/// callback through `OnLoadResultChoice`.
+void LoadResultPrompt(LoadResultCallback callback, int32_t argument);
+/// Tells the user that the year has turned; its close reloads the league and starts the year's load.
+void YearMessageBox();
+void OnYearMessageClosed();
+
 /// A kickoff time in minutes after midnight, as the weather and venue take it.
 [[nodiscard]] int32_t NormaliseKickoffTime(int32_t venueKind, int32_t minutes);
 

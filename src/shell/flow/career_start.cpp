@@ -2,13 +2,16 @@
 
 #include <array>
 
+#include "franchise/data/databases/databases.h"
 #include "kiv/extension.h"
 #include "kiv/value.h"
 #include "pending/audio.h"
 #include "pending/franchise_office.h"
+#include "pending/ui.h"
 #include "shell/flow/game_flow.h"
 #include "shell/flow/groups.h"
 #include "shell/flow/menus.h"
+#include "tdb/database.h"
 #include "ui/generic_popup.h"
 #include "ui/screen_manager.h"
 #include "ui/script_params.h"
@@ -65,6 +68,28 @@ void CloseMenusThenStart(Destination destination)
     (void)ui::ScreenCloseLevel(kHintLevel, StartPendingCareer);
     if (!MenusUp())
         StartPendingCareer();
+}
+
+/// The front end's way back once the levels over the menu have closed.
+void BackToTheMenu()
+{
+    SetGroupState(Group::MainFE, State::FeMainMenuStart);
+}
+
+void ResetAndCloseLevels()
+{
+    pending::SaveLoadStateReset();
+    (void)ui::ScreenCloseLevel(kMenuLevel, nullptr);
+    (void)ui::ScreenCloseLevel(kHintLevel, BackToTheMenu);
+    (void)ui::ScreenCloseLevel(ui::kPopupLevel, nullptr);
+}
+
+void OnCareerLoadAnswered(uint8_t)
+{
+    if (tdb::DbIsOpen(franchise::kLeagueDb))
+        (void)franchise::LeagDbClose();
+    (void)franchise::LeagDbAttach(core::MemHeapId::Db);
+    ResetAndCloseLevels();
 }
 
 void OpenOnScreenLevel(int32_t screen)
@@ -177,6 +202,15 @@ bool FrontEndNoticeShow()
     OpenOnScreenLevel(careerStart.notice);
     careerStart.notice = kNoNotice;
     return true;
+}
+
+void CareerLoadPrompt(bool show)
+{
+    if (!show) {
+        ResetAndCloseLevels();
+        return;
+    }
+    ui::GenPopShowInfoTo("MM15", "MM03", OnCareerLoadAnswered);
 }
 
 void MainMenuScriptsStart()

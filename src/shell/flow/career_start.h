@@ -33,6 +33,11 @@ void FrontEndNoticeSet(int32_t screen);
 /// Shows the pending notice when the menus are idle and no popup is up; true when one was shown.
 bool FrontEndNoticeShow();
 
+/// After a franchise load: with `show`, tells the user that the year has turned and, on the answer, puts the league
+/// back from its template; either way the save screens' state is reset and the menu, hint and popup levels close,
+/// and the front end comes back to its menu.
+void CareerLoadPrompt(bool show);
+
 /// Registers the main menu's script object with the menus; undone by the stop.
 void MainMenuScriptsStart();
 void MainMenuScriptsStop();

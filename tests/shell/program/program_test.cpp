@@ -4,12 +4,14 @@
 
 #include "core/module/module_base.h"
 #include "franchise/data/settings/settings.h"
+#include "franchise/data/text/ui_text.h"
 #include "kiv/extension.h"
 #include "platform/paths.h"
 #include "platform/window/instance_lock.h"
 #include "platform/window/keyboard_state.h"
 #include "platform/window/window_events.h"
 #include "shell/app/entry.h"
+#include "shell/app/glue_services.h"
 #include "shell/app/program.h"
 #include "shell/flow/career_start.h"
 #include "shell/flow/game_flow.h"
@@ -19,6 +21,7 @@
 #include "shell/modules/module_work.h"
 #include "shell/saves/save_client.h"
 #include "tdb/result.h"
+#include "ui/generic_popup.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -245,6 +248,53 @@ TEST_F(ProgramRun, TheSettingsScreenShowsTheCatalogueAndAKeyChangesAnOption)
     EXPECT_EQ(shownAfter, std::to_string(after)) << "the row shows the stored value";
     EXPECT_TRUE(backOnMenu) << "Escape goes back to the main menu";
     EXPECT_FALSE(player.hung);
+}
+
+int32_t promptAnswer = -1;
+int32_t promptArgument = -1;
+
+TEST_F(ProgramRun, TheLoadResultPromptOffersFourAnswersAndTheLastClosesIt)
+{
+    std::string title;
+    std::string buttons;
+    std::string expectedButtons;
+    bool asked = false;
+    bool answered = false;
+    Player player;
+    // The menu stays up behind the prompt: its first visit opens the settings, which leave the front end's state
+    // as it is.
+    player.choices = {shell::MainMenuChoice::Settings};
+    const auto promptTick = [&] {
+        player.Tick();
+        if (player.menuVisits != 1 || answered)
+            return;
+        if (!asked) {
+            asked = true;
+            shell::LoadResultPrompt(
+                [](int32_t answer, int32_t argument) {
+                    promptAnswer = answer;
+                    promptArgument = argument;
+                },
+                7);
+            expectedButtons = franchise::LookupUiText("CC51") + "|" + franchise::LookupUiText("CC52") + "|" +
+                              franchise::LookupUiText("CC53") + "|" + franchise::LookupUiText("GN06");
+            return;
+        }
+        if (!ui::GenPopIsShowing())
+            return;
+        title = ui::GenPopCurrent().title;
+        buttons = ui::GenPopCurrent().buttons;
+        ui::GenPopAnswer(3);
+        answered = true;
+        EXPECT_TRUE(shell::MainMenuChoose(static_cast<int32_t>(shell::MainMenuChoice::Quit)));
+    };
+    const int code = shell::RunProgram({.commandLine = "nopicture", .noPicture = true, .afterTick = promptTick});
+    ASSERT_EQ(code, shell::kExitNormal) << shell::FatalMessage().value_or("");
+    EXPECT_FALSE(player.hung);
+    EXPECT_FALSE(title.empty());
+    EXPECT_EQ(buttons, expectedButtons);
+    EXPECT_EQ(promptAnswer, 4) << "the last button closes the prompt";
+    EXPECT_EQ(promptArgument, 7);
 }
 
 TEST_F(ProgramRun, ASecondInstanceLeavesAtOnce)
