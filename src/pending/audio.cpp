@@ -79,4 +79,6 @@ MusicStreamLog MusicStreamCalls()
     return musicStream;
 }
 
+void AudioDirectorPump(int32_t) {}
+
 }  // namespace pending

@@ -46,4 +46,8 @@ void MusicStreamSetLevel(int32_t hundredthsOfDecibel);
 /// Stops the menu music, sets it back to its start and lets it play again; silent while there is no sound system.
 void MenuMusicRestart();
 
+/// One service step of the game's audio director, so that its streams keep playing through a long evaluation; there
+/// is no audio director yet.
+void AudioDirectorPump(int32_t kind);
+
 }  // namespace pending

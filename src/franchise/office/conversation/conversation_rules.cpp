@@ -13,6 +13,7 @@
 #include "franchise/season/tasks/office_task.h"
 #include "franchise/season/tasks/task_defs.h"
 #include "franchise/staff/owner/owner_model.h"
+#include "pending/audio.h"
 #include "pending/franchise_staff.h"
 
 #include <algorithm>
@@ -507,6 +508,8 @@ void ConversationSession::EvaluateRules()
     for (int32_t slot = 1; slot < kConversationSlots; ++slot) {
         if (!Slot(slot).active)
             continue;
+        constexpr int32_t kServiceStep = 2;
+        pending::AudioDirectorPump(kServiceStep);
         bool failed = true;
         std::optional<uint16_t> group;
         for (const ConversationRule& rule : rules_) {

@@ -467,6 +467,8 @@ void ConversationSession::StartTopic(Start start, int32_t topic, ReplyMode reply
 {
     if (start == Start::Topic && busy_)
         return;
+    // A follow-up keeps the screen that its conversation already shows.
+    const bool first = !busy_;
     if (start == Start::NextPending)
         topic = NextPending(currentSlot_);
     else if (start == Start::NextOfUser)
@@ -500,7 +502,7 @@ void ConversationSession::StartTopic(Start start, int32_t topic, ReplyMode reply
     if (host.OfficeRunning())
         host.ShowHudHelp(false);
     busy_ = true;
-    ShowScreen(screenKind_, true);
+    ShowScreen(screenKind_, first);
     if (topic == kDraftCandidateTopic)
         host.SetDraftTopicFlags();
 }
