@@ -384,8 +384,28 @@ TEST(ConversationSave, LoadDropsZerosAndRepeats)
 struct RecordingHost : ConversationHost {
     bool OfficeRunning() override { return true; }
     void SwitchView(int32_t view, int32_t screen) override { views.emplace_back(view, screen); }
+    void RequestScreen(int32_t screen, int32_t level, int32_t) override { requests.emplace_back(screen, level); }
     std::vector<std::pair<int32_t, int32_t>> views;
+    std::vector<std::pair<int32_t, int32_t>> requests;
 };
+
+TEST(ConversationScreen, ADeferralWaitsOnlyForAScreenThatExists)
+{
+    RecordingHost host;
+    ConversationHostBind(&host);
+    ConversationSession session;
+    EXPECT_FALSE(session.DeferTopic(28)) << "nothing asked for a deferral";
+    session.SetDeferral(2);
+    EXPECT_TRUE(session.DeferTopic(28));
+    EXPECT_EQ(session.TakeDeferredTopic(), 28);
+    session.SetDeferral(7);  // a kind without a screen of its own goes straight on
+    EXPECT_FALSE(session.DeferTopic(28));
+    EXPECT_EQ(session.TakeDeferredTopic(), 0);
+    session.OpenCallScreen(0);
+    ConversationHostBind(nullptr);
+    // The call frame goes on the level of the other conversation frames, never on the top level.
+    EXPECT_EQ(host.requests, (std::vector<std::pair<int32_t, int32_t>>{{62, 3}}));
+}
 
 TEST(ConversationScreen, SecondShowOfTheSameKindOnlyAsksForAReshow)
 {
