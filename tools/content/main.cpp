@@ -8,6 +8,7 @@
 #include "content/model/model.h"
 #include "content/movie/movie.h"
 #include "content/news/news.h"
+#include "content/office/office.h"
 #include "content/pack/pack.h"
 #include "content/saves/saves.h"
 
@@ -36,6 +37,8 @@ const std::initializer_list<Kind> kKinds = {
     {"anims", "The people's clips from content/anims/ and the figure skeleton, as \"animdata.dat\"",
      content::CompileAnims},
     {"models", "Model images from the descriptions in content/models/, as one resource file", content::CompileModels},
+    {"office", "The office rooms and their objects from content/office/, as \"envobjs.dat\" and \"dynobjs.dat\"",
+     content::CompileOffice},
     {"saves", "The texts of the save and load prompts from content/saves/, as \"mcdata.dat\"",
      content::CompileSaveMessages},
     {"loading", "The loading screens' pictures drawn from content/loading/, as \"loaddata.dat\"",

@@ -1,0 +1,162 @@
+// The five rooms built from the compiled "envobjs.dat" and "dynobjs.dat": every room loads with its dressed
+// objects and camera stops, the office's hotspots find their objects and are picked through the office camera,
+// and going in and out of the office many times gives back all the memory it took.
+#include "office/hotspots.h"
+
+#include "core/memory/heap.h"
+#include "core/resource/resource_file.h"
+#include "render/model_image.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace office {
+namespace {
+
+std::vector<std::byte> ReadData(const char* name)
+{
+    std::ifstream in(std::filesystem::path(STRANDEL_DATA_DIR) / name, std::ios::binary);
+    const std::vector<char> chars{std::istreambuf_iterator<char>(in), {}};
+    std::vector<std::byte> bytes(chars.size());
+    std::memcpy(bytes.data(), chars.data(), chars.size());
+    return bytes;
+}
+
+class RoomsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        constexpr uint32_t kHeapBytes = 16 << 20;
+        ASSERT_EQ(core::MemInit({"MAIN", core::MemHeapId::Main, core::SystemMemory{}, kHeapBytes, 32}),
+                  core::ErrorCode::Ok);
+        ASSERT_EQ(core::ResInit({4, 0}), core::ErrorCode::Ok);
+        ASSERT_EQ(render::RegisterStockChunkHandlers(render::kRendererChunkCapacity), render::ModelResult::Ok);
+        ASSERT_EQ(render::RegisterChunkHandler(render::ChunkTag("Loca"), nullptr, 0), render::ModelResult::Ok);
+        objectBytes_ = ReadData("envobjs.dat");
+        dressingBytes_ = ReadData("dynobjs.dat");
+        ASSERT_FALSE(objectBytes_.empty()) << "envobjs.dat was not compiled";
+        objects_ = core::ResOpenMemory(objectBytes_, "envobjs.mem");
+        dressings_ = core::ResOpenMemory(dressingBytes_, "dynobjs.mem");
+        ASSERT_NE(objects_, nullptr);
+        ASSERT_NE(dressings_, nullptr);
+    }
+    void TearDown() override
+    {
+        OfficeShutdownRooms();
+        (void)core::ResClose(dressings_);
+        (void)core::ResClose(objects_);
+        render::FreeChunkRegistry();
+        (void)core::ResShutdown();
+        core::MemShutdown();
+    }
+
+    std::vector<std::byte> objectBytes_, dressingBytes_;
+    core::ResFileT* objects_ = nullptr;
+    core::ResFileT* dressings_ = nullptr;
+};
+
+TEST_F(RoomsTest, EveryRoomLoadsDressedAndEveryStopOfItsListIsInItsScene)
+{
+    ASSERT_TRUE(OfficeLoadRooms(kEnvAllRooms, objects_, dressings_));
+    EXPECT_FALSE(DynObjsLoaded()) << "the dressing documents are open for the load only";
+    const std::pair<RoomIndex, StopList> rooms[] = {{RoomIndex::Office, StopList::Office},
+                                                    {RoomIndex::MeetingRoom, StopList::MeetingRoom},
+                                                    {RoomIndex::WarRoom, StopList::WarRoom},
+                                                    {RoomIndex::Hall, StopList::Hall},
+                                                    {RoomIndex::Corridor, StopList::Corridor}};
+    for (const auto& [index, stops] : rooms) {
+        OfficeEnvironment& room = OfficeRoomAt(index);
+        ASSERT_TRUE(room.IsLoaded()) << room.ClassName();
+        EXPECT_NE(OfficeFindEntry(room.Scene(), "SHELL")->object, nullptr) << room.ClassName();
+        for (int32_t id : OfficeStopIds(stops))
+            EXPECT_TRUE(CameraStopFromScene(room.Scene(), id, 60)) << room.ClassName() << " stop " << id;
+        // Entries without an object come first, then by render order.
+        bool seenObject = false;
+        for (const SceneEntry& entry : room.Scene()) {
+            EXPECT_FALSE(seenObject && entry.object == nullptr) << entry.name;
+            seenObject = seenObject || entry.object != nullptr;
+        }
+    }
+    SceneList& office = OfficeRoomAt(RoomIndex::Office).Scene();
+    EXPECT_EQ(OfficeFindEntry(office, "ICON_PHONE")->object, nullptr) << "a locator no document dresses stays empty";
+    const OfficeSceneObject* phone = OfficeFindEntry(office, "SELECT_PHONE")->object.get();
+    ASSERT_NE(phone, nullptr);
+    EXPECT_NE(phone->flags & kRenderHighlight, 0u) << "selectable objects spin while work waits";
+    ASSERT_NE(phone->model, nullptr);
+    EXPECT_EQ(phone->model->Bytes().size(), core::ResGetItemSize(objects_, static_cast<uint32_t>(phone->resource)));
+
+    // One chair model serves the office's chairs and all twelve of the meeting room's.
+    const OfficeSceneObject* officeChair = OfficeFindEntry(office, "select_Conver")->object.get();
+    const OfficeSceneObject* meetingChair =
+        OfficeFindEntry(OfficeRoomAt(RoomIndex::MeetingRoom).Scene(), "Sel_Chair_12")->object.get();
+    ASSERT_NE(officeChair, nullptr);
+    ASSERT_NE(meetingChair, nullptr);
+    EXPECT_EQ(officeChair->model, meetingChair->model);
+}
+
+TEST_F(RoomsTest, TheOfficeHotspotsFindTheirObjectsAndThePhoneIsPickedWhereItIsSeen)
+{
+    ASSERT_TRUE(OfficeLoadRooms(kEnvOffice, objects_, dressings_));
+    OfficeSwitchRoom(RoomIndex::Office);
+    OfficeEnvironment& room = GetCurrentOfficeEnv();
+    ASSERT_TRUE(room.IsActive());
+    ASSERT_TRUE(OfficeLoadCameraStops(room, OfficeStopIds(StopList::Office), 4));
+    std::span<Hotspot> spots = OfficeHotspotTable(HotspotTable::Office);
+    room.SetHotspots(spots, 0);
+    for (const Hotspot& spot : spots)
+        EXPECT_NE(spot.select, nullptr) << spot.selectName;
+    OfficeCameraUpdate();  // the first move after entering jumps to the stop
+    const OfficeCamera& camera = OfficeCameraState();
+
+    // Where the phone's pick centre falls on an 800 x 600 screen, by the camera's own axes.
+    const SceneEntry* phone = OfficeFindEntry(room.Scene(), "SELECT_PHONE");
+    std::array<float, 3> centre = phone->position;
+    centre[2] -= spots[3].size / 6;
+    std::array<float, 3> f{}, d{};
+    for (size_t a = 0; a < 3; ++a) {
+        f[a] = camera.look[a] - camera.position[a];
+        d[a] = centre[a] - camera.position[a];
+    }
+    const float fl = std::sqrt(f[0] * f[0] + f[1] * f[1] + f[2] * f[2]);
+    for (float& c : f)
+        c /= fl;
+    const std::array<float, 3> right = {f[1], -f[0], 0};  // forward x up
+    const float rl = std::hypot(right[0], right[1]);
+    const std::array<float, 3> r = {right[0] / rl, right[1] / rl, 0};
+    const std::array<float, 3> u = {r[1] * f[2] - r[2] * f[1], r[2] * f[0] - r[0] * f[2], r[0] * f[1] - r[1] * f[0]};
+    const float depth = d[0] * f[0] + d[1] * f[1] + d[2] * f[2];
+    const float half = std::tan(static_cast<float>(camera.fieldOfView) * 3.14159265f / 360.0f);
+    const float x = 400 + 400 * (d[0] * r[0] + d[1] * r[1] + d[2] * r[2]) / depth / (half * 800.0f / 600.0f);
+    const float y = 300 - 300 * (d[0] * u[0] + d[1] * u[1] + d[2] * u[2]) / depth / half;
+    ASSERT_GT(x, 0);
+    ASSERT_LT(x, 800);
+    EXPECT_EQ(OfficePickAt(room, x, y, 800, 600), 3);
+    EXPECT_EQ(room.CurrentHotspot(), 3);
+    EXPECT_EQ(OfficePickAt(room, 5, 5, 800, 600), -1) << "the ceiling corner holds no hotspot";
+}
+
+TEST_F(RoomsTest, EnteringAndLeavingTheOfficeTwentyTimesGivesBackItsMemory)
+{
+    const core::MemHeapStats before = core::MemStats(core::MemHeapId::Main);
+    for (int visit = 0; visit < 20; ++visit) {
+        ASSERT_TRUE(OfficeLoadRooms(kEnvAllRooms, objects_, dressings_));
+        OfficeSwitchRoom(RoomIndex::Office);
+        ASSERT_TRUE(OfficeLoadCameraStops(GetCurrentOfficeEnv(), OfficeStopIds(StopList::Office), 4));
+        GetCurrentOfficeEnv().SetHotspots(OfficeHotspotTable(HotspotTable::Office), 0);
+        OfficeSwitchRoom(RoomIndex::MeetingRoom);
+        OfficeShutdownRooms();
+        for (int32_t r = 0; r < kRoomCount; ++r)
+            ASSERT_FALSE(OfficeRoomAt(static_cast<RoomIndex>(r)).IsLoaded());
+    }
+    const core::MemHeapStats after = core::MemStats(core::MemHeapId::Main);
+    EXPECT_EQ(after.usedBlocks, before.usedBlocks);
+    EXPECT_EQ(after.usedBytes, before.usedBytes);
+}
+
+}  // namespace
+}  // namespace office

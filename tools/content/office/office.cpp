@@ -1,0 +1,235 @@
+#include "content/office/office.h"
+
+#include "content/model/model.h"
+#include "content/pack/pack.h"
+
+#include <toml++/toml.h>
+
+#include <array>
+#include <map>
+#include <sstream>
+
+namespace content {
+namespace {
+
+namespace fs = std::filesystem;
+
+/// Object models follow the object sets; no room's set number reaches this.
+constexpr size_t kFirstObjectItem = 200;
+
+size_t LineOf(const toml::node& node)
+{
+    return node.source().begin.line;
+}
+
+std::vector<float> Numbers(const fs::path& file, const toml::node& node, size_t count, std::string_view what)
+{
+    const toml::array* array = node.as_array();
+    if (array == nullptr || array->size() != count)
+        throw Error(file, LineOf(node), std::string(what) + " takes " + std::to_string(count) + " numbers");
+    std::vector<float> values;
+    for (const toml::node& value : *array) {
+        const std::optional<double> number = value.value<double>();
+        if (!number)
+            throw Error(file, LineOf(value), std::string(what) + " holds numbers only");
+        values.push_back(static_cast<float>(*number));
+    }
+    return values;
+}
+
+std::string Text(const fs::path& file, const toml::table& table, std::string_view key)
+{
+    const std::optional<std::string> text = table[key].value<std::string>();
+    if (!text || text->empty())
+        throw Error(file, LineOf(table), "\"" + std::string(key) + "\" is missing");
+    return *text;
+}
+
+// The faces of a box from its two corners: four vertices each with the face's normal, two triangles each.
+void AppendBox(std::ostringstream& vertices, std::ostringstream& indices, size_t& next, const std::vector<float>& b)
+{
+    struct Face {
+        std::array<int, 3> normal;
+        std::array<std::array<int, 3>, 4> corners;  // 0 takes the low value, 1 the high, per axis
+    };
+    static constexpr Face kFaces[] = {
+        {{1, 0, 0}, {{{1, 0, 0}, {1, 1, 0}, {1, 1, 1}, {1, 0, 1}}}},
+        {{-1, 0, 0}, {{{0, 0, 1}, {0, 1, 1}, {0, 1, 0}, {0, 0, 0}}}},
+        {{0, 1, 0}, {{{0, 1, 0}, {0, 1, 1}, {1, 1, 1}, {1, 1, 0}}}},
+        {{0, -1, 0}, {{{0, 0, 1}, {0, 0, 0}, {1, 0, 0}, {1, 0, 1}}}},
+        {{0, 0, 1}, {{{1, 0, 1}, {1, 1, 1}, {0, 1, 1}, {0, 0, 1}}}},
+        {{0, 0, -1}, {{{0, 0, 0}, {0, 1, 0}, {1, 1, 0}, {1, 0, 0}}}},
+    };
+    for (const Face& face : kFaces) {
+        for (const auto& corner : face.corners) {
+            vertices << "v";
+            for (int axis = 0; axis < 3; ++axis)
+                vertices << ' ' << b[static_cast<size_t>(corner[axis] != 0 ? axis + 3 : axis)];
+            vertices << ' ' << face.normal[0] << ' ' << face.normal[1] << ' ' << face.normal[2] << " 0 0\n";
+        }
+        indices << "i " << next << ' ' << next + 1 << ' ' << next + 2 << ' ' << next << ' ' << next + 2 << ' '
+                << next + 3 << '\n';
+        next += 4;
+    }
+}
+
+// One object: a cluster per coloured part, each made of boxes.
+std::string ObjectText(const fs::path& file, const toml::table& object)
+{
+    const std::string name = Text(file, object, "name");
+    const toml::array* parts = object["part"].as_array();
+    if (parts == nullptr || parts->empty())
+        throw Error(file, LineOf(object), "the object \"" + name + "\" has no parts");
+    std::ostringstream text;
+    text << "model " << name << '\n';
+    std::ostringstream clusters;
+    size_t part = 0;
+    for (const toml::node& node : *parts) {
+        const toml::table* table = node.as_table();
+        if (table == nullptr)
+            throw Error(file, LineOf(node), "a part is a table of a material and boxes");
+        const std::string material = Text(file, *table, "material");
+        text << "material " << material << "_" << part << " texture=" << material << '\n';
+        const toml::array* boxes = (*table)["boxes"].as_array();
+        if (boxes == nullptr || boxes->empty())
+            throw Error(file, LineOf(*table), "a part has at least one box");
+        std::ostringstream vertices;
+        std::ostringstream indices;
+        size_t next = 0;
+        for (const toml::node& box : *boxes)
+            AppendBox(vertices, indices, next, Numbers(file, box, 6, "a box"));
+        text << "buffer part" << part << " plain\n" << vertices.str();
+        clusters << "cluster part" << part << " material=" << material << "_" << part << '\n' << indices.str();
+        ++part;
+    }
+    text << clusters.str();
+    return text.str();
+}
+
+struct Room {
+    size_t set = 0;
+    std::string text;
+    std::vector<std::pair<std::string, std::string>> dressed;  // locator, object
+};
+
+Room RoomOf(const fs::path& file, const toml::table& room, const std::map<std::string, size_t>& objects)
+{
+    Room out;
+    const std::string name = Text(file, room, "name");
+    const std::optional<int64_t> set = room["set"].value<int64_t>();
+    if (!set || *set < 0 || static_cast<size_t>(*set) >= kFirstObjectItem)
+        throw Error(file, LineOf(room), "a room's \"set\" is its object-set number, below 200");
+    out.set = static_cast<size_t>(*set);
+    std::ostringstream text;
+    // A model must have geometry: the room's floor.
+    text << "model room_" << name << "\nmaterial floor texture=FLOOR\nbuffer floor plain\n"
+         << "v -1 0 -1 0 1 0 0 0\nv 1 0 -1 0 1 0 0 0\nv 0 0 1 0 1 0 0 0\ncluster floor material=floor\ni 0 1 2\n";
+    if (const toml::array* places = room["place"].as_array()) {
+        for (const toml::node& node : *places) {
+            const toml::table* place = node.as_table();
+            if (place == nullptr)
+                throw Error(file, LineOf(node), "a place is a table");
+            const std::string locator = Text(file, *place, "at");
+            const std::vector<float> where = Numbers(file, *(*place)["where"].node(), 4, "\"where\" (x y z heading)");
+            text << "locator " << locator << ' ' << where[0] << ' ' << where[1] << ' ' << where[2] << ' ' << where[3]
+                 << '\n';
+            if (const std::optional<std::string> object = (*place)["show"].value<std::string>()) {
+                if (!objects.contains(*object))
+                    throw Error(file, LineOf(*place), "no object is called \"" + *object + "\"");
+                out.dressed.emplace_back(locator, *object);
+            }
+        }
+    }
+    if (const toml::array* cameras = room["camera"].as_array()) {
+        for (const toml::node& node : *cameras) {
+            const toml::table* camera = node.as_table();
+            if (camera == nullptr || !(*camera)["ids"].is_array())
+                throw Error(file, LineOf(node), "a camera is a table of ids, a place and a look");
+            const std::vector<float> at = Numbers(file, *(*camera)["at"].node(), 3, "a camera's \"at\"");
+            const std::vector<float> look = Numbers(file, *(*camera)["look"].node(), 3, "a camera's \"look\"");
+            for (const toml::node& id : *(*camera)["ids"].as_array()) {
+                const int64_t n = id.value_or<int64_t>(-1);
+                if (n < 0)
+                    throw Error(file, LineOf(id), "a camera id is a whole number");
+                text << "locator CAM_" << n << ' ' << at[0] << ' ' << at[1] << ' ' << at[2] << " 0\n";
+                text << "locator CAMT_" << n << ' ' << look[0] << ' ' << look[1] << ' ' << look[2] << " 0\n";
+            }
+        }
+    }
+    out.text = text.str();
+    return out;
+}
+
+std::vector<std::byte> Dressing(const std::string& locator, const std::string& object, bool highlight)
+{
+    std::string text = "<?xml version=\"1.0\"?>\n<xmlobjs version=\"1\">\n<operations>\n"
+                       "<op type=\"locatorname\" value=\"" +
+                       locator + "\"/>\n<op type=\"default\" resource=\"" + object + "\"" +
+                       (highlight ? " highlight=\"true\"" : "") + "/>\n</operations>\n</xmlobjs>\n";
+    std::vector<std::byte> bytes;
+    for (const char c : text)
+        bytes.push_back(static_cast<std::byte>(c));
+    bytes.push_back(std::byte{0});
+    return bytes;
+}
+
+}  // namespace
+
+CompiledOffice CompileOfficeDescription(const fs::path& file)
+{
+    toml::table description;
+    try {
+        description = toml::parse(ReadText(file), file.string());
+    } catch (const toml::parse_error& error) {
+        throw Error(file, error.source().begin.line, error.description());
+    }
+    std::vector<PackItem> items(kFirstObjectItem);
+    std::map<std::string, size_t> objects;
+    if (const toml::array* list = description["object"].as_array()) {
+        for (const toml::node& node : *list) {
+            const toml::table* object = node.as_table();
+            if (object == nullptr)
+                throw Error(file, LineOf(node), "an object is a table");
+            CompiledModel model = CompileModelText(ObjectText(file, *object), file);
+            if (objects.contains(model.name))
+                throw Error(file, LineOf(*object), "the object \"" + model.name + "\" is described twice");
+            objects[model.name] = items.size();
+            items.push_back({model.name, std::move(model.image)});
+        }
+    }
+    std::vector<PackItem> dressings;
+    const toml::array* rooms = description["room"].as_array();
+    if (rooms == nullptr || rooms->empty())
+        throw Error(file, "the office has no rooms");
+    for (const toml::node& node : *rooms) {
+        const toml::table* table = node.as_table();
+        if (table == nullptr)
+            throw Error(file, LineOf(node), "a room is a table");
+        Room room = RoomOf(file, *table, objects);
+        if (!items[room.set].bytes.empty())
+            throw Error(file, LineOf(*table), "two rooms use object set " + std::to_string(room.set));
+        CompiledModel model = CompileModelText(room.text, file);
+        items[room.set] = {model.name, std::move(model.image)};
+        for (const auto& [locator, object] : room.dressed) {
+            const bool selectable =
+                locator.starts_with("SELECT_") || locator.starts_with("select_") || locator.starts_with("Select_");
+            dressings.push_back({locator, Dressing(locator, object, selectable)});
+        }
+    }
+    return {WritePack(items), WritePack(dressings)};
+}
+
+void CompileOffice(const Job& job)
+{
+    const fs::path file = job.source / "office" / "office.toml";
+    if (!fs::exists(file))
+        return;
+    const CompiledOffice office = CompileOfficeDescription(file);
+    auto bytes = [](const std::vector<std::byte>& b) {
+        return std::span(reinterpret_cast<const uint8_t*>(b.data()), b.size());
+    };
+    WriteOutput(job, "envobjs.dat", bytes(office.objects));
+    WriteOutput(job, "dynobjs.dat", bytes(office.dressings));
+}
+
+}  // namespace content
