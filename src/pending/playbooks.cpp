@@ -158,4 +158,6 @@ int32_t PlaybookSetCount()
     return 0;
 }
 
+void PlaybookPhilosophyReapply(int32_t) {}
+
 }  // namespace pending

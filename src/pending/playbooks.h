@@ -88,4 +88,8 @@ void PlaybookOpenFormations(int32_t side);
 void PlaybookOpenSets(int32_t formation);
 [[nodiscard]] int32_t PlaybookSetCount();
 
+/// Loads the playbook tables of the game data file, applies them for the skivor's new philosophy and unloads them;
+/// the playbook tables are not read yet, so the skivor's playbooks stay as they were.
+void PlaybookPhilosophyReapply(int32_t skivor);
+
 }  // namespace pending

@@ -9,12 +9,14 @@
 #include "franchise/records/goals/weekly_goals.h"
 #include "franchise/season/fran_random.h"
 #include "franchise/season/goals/yearly_goals.h"
+#include "franchise/season/milestones.h"
 #include "franchise/season/season_manager.h"
 #include "franchise/staff/carousel/staffing.h"
 #include "franchise/staff/draft/draft.h"
 #include "franchise/staff/skivors/skivor_contracts.h"
 #include "pending/franchise_office.h"
 #include "pending/match.h"
+#include "pending/playbooks.h"
 
 #include <algorithm>
 
@@ -34,6 +36,7 @@ enum class ActionOp : int32_t {
     CommitDeal = 16,
     FranchiseTag = 19,
     CommitAndResume = 21,
+    ScheduleInterview = 22,
     MakeOffer = 29,
     SignCandidate = 31,
     LowerTrait = 37,
@@ -276,10 +279,59 @@ void DropWeeklyGoal(int32_t kind)
 void SetPhilosophy(int32_t philosophy)
 {
     const SkivorId user = FranUserSkivorId();
-    if (philosophy >= 0 && philosophy < kFirstDefensivePhilosophy)
-        (void)DbExec("update SKVR set AUQQ = ? where CCID = ?"_q, philosophy, user);
-    else if (philosophy >= kFirstDefensivePhilosophy && philosophy <= kLastPhilosophy)
+    SkvrRow row;
+    if (philosophy >= 0 && philosophy < kFirstDefensivePhilosophy) {
+        if (row.Auqq(user) != philosophy)
+            (void)DbExec("update SKVR set AUQQ = ? where CCID = ?"_q, philosophy, user);
+    } else if (philosophy >= kFirstDefensivePhilosophy && philosophy <= kLastPhilosophy) {
         (void)DbExec("update SKVR set AUQB = ? where CCID = ?"_q, philosophy, user);
+    } else {
+        return;
+    }
+    pending::PlaybookPhilosophyReapply(user);
+}
+
+constexpr auto kStaffMeetingTask = static_cast<TaskType>(6);
+constexpr auto kOpenTimeTask = static_cast<TaskType>(2);
+constexpr int32_t kInterviewLength = 0;  // the type's own
+constexpr int32_t kFirstRoleDetail = 27;
+constexpr int32_t kStaffPersonKind = 1;
+constexpr int32_t kTalkedToPersonKind = 2;
+constexpr uint32_t kInterviewLaterGroup = 1165;
+
+/// An interview with a staff member of the user's team, by the role that the reply names, put on the calendar.
+void ScheduleInterview(ConversationSession& session, int32_t detail)
+{
+    if (Season().GetTaskType() == kStaffMeetingTask)
+        return;
+    const int32_t role = detail - kFirstRoleDetail;
+    if (role < 0 || role >= static_cast<int32_t>(kStaffPostCount))
+        return;
+    const std::optional<SkivorId> skivor = FranSkivorByTeamRole(FranUserTeamId(), static_cast<StaffPost>(role));
+    if (!skivor)
+        return;
+    Slot slot = 0;
+    if (Season().ScheduleTask(TaskType::InterviewSkivor, kInterviewLength, *skivor, &slot) != DbResult::Ok)
+        return;
+    session.SetScheduledInterview({*skivor, slot, kStaffPersonKind});
+    Season().TickTaskProgress();
+}
+
+/// At the end of a staff meeting: the talked-to skivor's interview before the staff week is over, or later.
+void ScheduleInterviewAtEnd(ConversationSession& session)
+{
+    if (Season().GetTaskType() != kStaffMeetingTask)
+        return;
+    const std::optional<TaskRow> open = Season().FindTaskAfter(kOpenTimeTask);
+    const std::optional<SkivorId> skivor = TalkedToSkivor(session);
+    Slot slot = 0;
+    if (open && skivor && open->slot < CalEventSlot(Milestone::StaffWeekEnd) &&
+        Season().ScheduleTask(TaskType::InterviewSkivor, kInterviewLength, *skivor, &slot) == DbResult::Ok) {
+        session.SetScheduledInterview({*skivor, slot, kTalkedToPersonKind});
+        return;
+    }
+    session.AddResult(session.CurrentSlot(), kInterviewLaterGroup);
+    ConversationHostBound().RefreshTaskList();
 }
 
 void ReleaseWhileSimming(ConversationSession& session)
@@ -468,6 +520,9 @@ void ConversationActionRun(ConversationSession& session, const ConversationActio
             host.SetResume();
         }
         break;
+    case ActionOp::ScheduleInterview:
+        ScheduleInterview(session, action.detail);
+        break;
     case ActionOp::MakeOffer:
         (void)pending::ConversationOfferMake();
         RecheckGoals();
@@ -512,7 +567,7 @@ void ConversationActionRun(ConversationSession& session, const ConversationActio
     }
 }
 
-void ConversationEndActionRun(ConversationSession&, const ConversationAction& action)
+void ConversationEndActionRun(ConversationSession& session, const ConversationAction& action)
 {
     constexpr int32_t kNegotiationType = 24;
     constexpr int32_t kNegotiationCode = 14;
@@ -524,10 +579,19 @@ void ConversationEndActionRun(ConversationSession&, const ConversationAction& ac
         host.OpenDraftBoard();
         break;
     case ActionOp::Resume:
-        if (!Season().IsSimming()) {
+    case ActionOp::CommitAndResume:
+        if (!Season().IsSimming() && session.CallerKindOf() != TalkerKind::None) {
+            host.NormalInput();
             host.NormalHud();
             host.SetMeetingMarker(true);
+            host.WalkMeetingCharactersToPlaces();
         }
+        break;
+    case ActionOp::ScheduleInterview:
+        ScheduleInterviewAtEnd(session);
+        break;
+    case ActionOp::ShowMeeting:
+        ShowMeeting(session);
         break;
     case ActionOp::GoTo:
         if (action.detail == kNegotiationType && action.value == kNegotiationCode)

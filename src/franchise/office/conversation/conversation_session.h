@@ -123,6 +123,8 @@ public:
     /// The talked-to person shows how a reply went down with him.
     virtual void React(bool /*positive*/) {}
     virtual void RefreshTaskList() {}
+    /// The two characters of a meeting walk to their places at the table.
+    virtual void WalkMeetingCharactersToPlaces() {}
     /// The office marks that the draft's question about the team's candidate is being asked.
     virtual void SetDraftTopicFlags() {}
     /// The office's phone, its object of category 2, is in use.
@@ -295,6 +297,14 @@ public:
     void SetMode(int32_t mode) { sessionMode_ = mode; }
     [[nodiscard]] int32_t OfferSalary() const { return offer_.first; }
     [[nodiscard]] int32_t OfferYears() const { return offer_.second; }
+    /// The interview that a reply put on the calendar: whom, when, and as what kind of person.
+    struct ScheduledInterview {
+        int32_t person = -1;
+        uint16_t slot = 0;
+        int32_t kind = 0;
+    };
+    void SetScheduledInterview(const ScheduledInterview& interview) { interview_ = interview; }
+    [[nodiscard]] const ScheduledInterview& Interview() const { return interview_; }
     void SetOffer(int32_t salary, int32_t years) { offer_ = {salary, years}; }
 
     /// The per-topic state that the rules and actions share; public for the rule and action tables.
@@ -355,6 +365,7 @@ private:
     uint16_t objectPlayer_ = kNoTalkPlayer;
     int32_t storedPosition_ = kNoDepthSlot;
     std::pair<int32_t, int32_t> offer_{};
+    ScheduledInterview interview_;
     Person caller_;
     Person subject_;
     Flags flags_;
