@@ -1,0 +1,176 @@
+#include "office/help_hints.h"
+
+#include "franchise/data/text/ui_text.h"
+
+#include <string_view>
+
+namespace office {
+namespace {
+
+constexpr size_t kHintLength = 63;
+constexpr int32_t kAnyNumber = -1;
+constexpr uint8_t kModeOneByte = 255;
+constexpr uint8_t kOtherModeByte = 10;
+constexpr std::string_view kUnknown = "DUNNO";
+constexpr std::string_view kReadOffers = "READ OFFER LETTERS";
+
+enum class Show : uint8_t {
+    Text,         ///< the text id
+    PlusWhenNew,  ///< the text, and the second above it while the skivor is being created
+    NotWhenNew,   ///< the text, but nothing while the skivor is being created
+    Nothing,      ///< no change to the line
+    Clear,        ///< the line emptied
+    Offers,       ///< the offer-letter line while the skivor is being created, else cleared
+};
+
+struct HintRow {
+    int32_t group;
+    int32_t number;
+    std::string_view text;
+    Show show;
+    std::string_view second = {};
+};
+
+constexpr HintRow kHints[] = {
+    {0, kAnyNumber, "HD58", Show::Text},
+    {1, 17, "HD43", Show::Text},
+    {1, 18, "HD39", Show::Text},
+    {1, 19, "HD40", Show::PlusWhenNew, "HD41"},
+    {1, 22, "HD47", Show::Text},
+    {1, 24, "18HD", Show::Text},
+    {1, 25, "HD51", Show::Text},
+    {1, 101, "HD51", Show::Text},
+    {1, 26, "HD73", Show::Text},
+    {1, 27, "HD42", Show::Text},
+    {1, 28, "HD66", Show::Text},
+    {1, 29, "HD44", Show::Text},
+    {1, 82, "HD44", Show::Text},
+    {1, 30, "HD48", Show::Text},
+    {1, 31, "HD62", Show::Text},
+    {1, 89, "HD62", Show::Text},
+    {1, 37, "HD71", Show::Text},
+    {1, 39, "HD46", Show::Text},
+    {1, 50, "HD50", Show::Text},
+    {1, 61, "HD45", Show::Text},
+    {1, 73, "HD75", Show::Text},
+    {1, 74, "HD67", Show::Text},
+    {1, 75, "HD67", Show::Text},
+    {1, 80, "HD63", Show::Text},
+    {1, 81, "HD64", Show::Text},
+    {1, 86, "HD68", Show::Text},
+    {1, 87, "HD65", Show::Text},
+    {1, 90, "HD49", Show::Text},
+    {1, 93, "HD74", Show::Text},
+    {1, 100, "00HD", Show::Text},
+    {2, 51, "HD53", Show::NotWhenNew},
+    {2, 52, "HD54", Show::NotWhenNew},
+    {3, 26, "SR01", Show::Text},
+    {3, 73, "SR01", Show::Text},
+    {3, 60, "HD56", Show::PlusWhenNew, "HD57"},
+    {4, kAnyNumber, "HD60", Show::Text},
+    {5, kAnyNumber, {}, Show::Nothing},
+    {6, kAnyNumber, {}, Show::Offers},
+    {7, kAnyNumber, "HD59", Show::Text},
+    {8, kAnyNumber, "HD55", Show::Text},
+    {9, kAnyNumber, {}, Show::Clear},
+};
+/// Groups whose other numbers show the unknown-hint text.
+constexpr int32_t kGroupsWithUnknown[] = {1, 2, 3};
+
+struct HintsState {
+    HudHelp hud;
+    HintQueries queries;
+};
+HintsState hints;
+
+bool Creating()
+{
+    return hints.queries.creatingSkivor != nullptr && hints.queries.creatingSkivor();
+}
+
+std::string Text(std::string_view id)
+{
+    return franchise::LookupUiText(id, kHintLength);
+}
+
+const HintRow* FindHint(int32_t group, int32_t number)
+{
+    for (const HintRow& row : kHints)
+        if (row.group == group && (row.number == kAnyNumber || row.number == number))
+            return &row;
+    return nullptr;
+}
+
+void ShowLine(std::string main, std::string upper)
+{
+    hints.hud.main = std::move(main);
+    hints.hud.upper = std::move(upper);
+}
+
+void ShowRow(const HintRow& row)
+{
+    switch (row.show) {
+    case Show::Text:
+        ShowLine(Text(row.text), {});
+        return;
+    case Show::PlusWhenNew:
+        ShowLine(Text(row.text), Creating() ? Text(row.second) : std::string{});
+        return;
+    case Show::NotWhenNew:
+        if (!Creating())
+            ShowLine(Text(row.text), {});
+        return;
+    case Show::Nothing:
+        return;
+    case Show::Clear:
+        ShowLine({}, {});
+        return;
+    case Show::Offers:
+        ShowLine({}, Creating() ? std::string(kReadOffers) : std::string{});
+        return;
+    }
+}
+
+}  // namespace
+
+void OfficeSetHintQueries(const HintQueries& queries)
+{
+    hints.queries = queries;
+}
+
+HudHelp& OfficeHudHelp()
+{
+    return hints.hud;
+}
+
+void OfficeShowHint(int32_t group, int32_t number, bool alsoPrompt)
+{
+    if (!hints.hud.exists)
+        return;
+    if (const HintRow* row = FindHint(group, number))
+        ShowRow(*row);
+    else if (std::ranges::find(kGroupsWithUnknown, group) != std::end(kGroupsWithUnknown))
+        ShowLine(std::string(kUnknown), {});
+    if (!alsoPrompt)
+        return;
+    if (Creating()) {
+        hints.hud.promptGroup = group;
+        hints.hud.promptEnabled = false;
+        return;
+    }
+    if (hints.queries.fastForwarding != nullptr && hints.queries.fastForwarding())
+        return;
+    hints.hud.promptGroup = group;
+    hints.hud.promptEnabled = true;
+}
+
+void OfficeSetHudMode(int32_t mode, int32_t currentPrompt)
+{
+    if (mode == hints.hud.mode || !hints.hud.exists)
+        return;
+    hints.hud.mode = mode;
+    hints.hud.modeByte = mode == 1 ? kModeOneByte : kOtherModeByte;
+    hints.hud.modePrompt = currentPrompt;
+}
+
+}  // namespace office

@@ -1,0 +1,38 @@
+// The office HUD's help line and what asks for it: hints by group and number, each turned into one or two localized
+// texts, and the HUD's prompt mode. The line holds a main text and, above it, an optional second one. Whether the
+// head skivor is being created and whether the season is fast-forwarding change some hints; the shell binds those
+// two questions. Main thread only.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace office {
+
+/// What the HUD shows on its help line and how it prompts.
+struct HudHelp {
+    bool exists = false;
+    std::string main;
+    std::string upper;
+    int32_t promptGroup = -1;  ///< the hint group whose prompt is up; -1 for none
+    bool promptEnabled = false;
+    int32_t mode = 0;
+    uint8_t modeByte = 0;  ///< 255 in mode 1, 10 otherwise
+    int32_t modePrompt = 23;
+};
+
+/// The two facts of the game that hints depend on.
+struct HintQueries {
+    bool (*creatingSkivor)() = nullptr;
+    bool (*fastForwarding)() = nullptr;
+};
+void OfficeSetHintQueries(const HintQueries& queries);
+
+[[nodiscard]] HudHelp& OfficeHudHelp();
+/// Shows the hint; with alsoPrompt, then the group's prompt, off while the skivor is being created and not at all
+/// while the season fast-forwards. Nothing without a HUD.
+void OfficeShowHint(int32_t group, int32_t number, bool alsoPrompt);
+/// Stores a new mode and tells the HUD the current hotspot's prompt kind.
+void OfficeSetHudMode(int32_t mode, int32_t currentPrompt);
+
+}  // namespace office

@@ -1,0 +1,92 @@
+// Hints on the office HUD's help line: their texts by group and number, the ones that change while the head
+// skivor is being created, and the prompt that follows a hint. Without the database a text shows as its id.
+#include "office/help_hints.h"
+
+#include <gtest/gtest.h>
+
+#include <tuple>
+
+namespace office {
+namespace {
+
+bool creating = false;
+bool forwarding = false;
+
+class HintTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        creating = false;
+        forwarding = false;
+        OfficeSetHintQueries({[] { return creating; }, [] { return forwarding; }});
+        OfficeHudHelp() = HudHelp{};
+        OfficeHudHelp().exists = true;
+    }
+    void TearDown() override { OfficeSetHintQueries({}); }
+};
+
+TEST_F(HintTest, GroupsAndNumbersShowTheirTexts)
+{
+    const std::tuple<int32_t, int32_t, const char*> cases[] = {
+        {0, 999, "HD58"}, {1, 17, "HD43"}, {1, 101, "HD51"}, {1, 23, "DUNNO"}, {1, 100, "00HD"}, {2, 51, "HD53"},
+        {2, 50, "DUNNO"}, {3, 73, "SR01"}, {3, 1, "DUNNO"},  {4, 0, "HD60"},   {7, 3, "HD59"},   {8, 3, "HD55"}};
+    for (const auto& [group, number, text] : cases) {
+        OfficeShowHint(group, number, false);
+        EXPECT_EQ(OfficeHudHelp().main, text) << group << "/" << number;
+        EXPECT_TRUE(OfficeHudHelp().upper.empty());
+    }
+    OfficeShowHint(9, 0, false);
+    EXPECT_TRUE(OfficeHudHelp().main.empty()) << "group 9 clears the line";
+    OfficeShowHint(0, 0, false);
+    OfficeShowHint(5, 0, false);
+    EXPECT_EQ(OfficeHudHelp().main, "HD58") << "group 5 leaves the line";
+    OfficeShowHint(12, 0, false);
+    EXPECT_EQ(OfficeHudHelp().main, "HD58") << "groups past 9 show nothing";
+}
+
+TEST_F(HintTest, CreatingTheSkivorAddsOrHoldsBackTexts)
+{
+    creating = true;
+    OfficeShowHint(1, 19, false);
+    EXPECT_EQ(OfficeHudHelp().main, "HD40");
+    EXPECT_EQ(OfficeHudHelp().upper, "HD41");
+    OfficeShowHint(6, 0, false);
+    EXPECT_EQ(OfficeHudHelp().upper, "READ OFFER LETTERS");
+    EXPECT_TRUE(OfficeHudHelp().main.empty());
+    OfficeShowHint(0, 0, false);
+    OfficeShowHint(2, 51, true);
+    EXPECT_EQ(OfficeHudHelp().main, "HD58") << "not shown while the skivor is being created";
+    EXPECT_EQ(OfficeHudHelp().promptGroup, 2) << "but the prompt is still set, switched off";
+    EXPECT_FALSE(OfficeHudHelp().promptEnabled);
+
+    creating = false;
+    OfficeShowHint(1, 19, true);
+    EXPECT_TRUE(OfficeHudHelp().upper.empty());
+    EXPECT_EQ(OfficeHudHelp().promptGroup, 1);
+    EXPECT_TRUE(OfficeHudHelp().promptEnabled);
+    OfficeShowHint(6, 0, false);
+    EXPECT_TRUE(OfficeHudHelp().upper.empty()) << "outside creation group 6 clears the line";
+}
+
+TEST_F(HintTest, AFastForwardingSeasonTakesNoPromptAndNoHudTakesNothing)
+{
+    forwarding = true;
+    OfficeShowHint(4, 0, true);
+    EXPECT_EQ(OfficeHudHelp().main, "HD60");
+    EXPECT_EQ(OfficeHudHelp().promptGroup, -1);
+
+    OfficeSetHudMode(1, 5);
+    EXPECT_EQ(OfficeHudHelp().modeByte, 255);
+    EXPECT_EQ(OfficeHudHelp().modePrompt, 5);
+    OfficeSetHudMode(2, 7);
+    EXPECT_EQ(OfficeHudHelp().modeByte, 10);
+
+    OfficeHudHelp() = HudHelp{};
+    OfficeShowHint(0, 0, true);
+    EXPECT_TRUE(OfficeHudHelp().main.empty());
+    OfficeSetHudMode(1, 5);
+    EXPECT_EQ(OfficeHudHelp().mode, 0);
+}
+
+}  // namespace
+}  // namespace office
