@@ -152,5 +152,29 @@ bool InterviewSchedulerHasRoom()
 {
     return false;
 }
+int32_t OfficeTodoCount(int32_t, int32_t)
+{
+    return 0;
+}
+
+std::string OfficeFocusedCaption()
+{
+    return {};
+}
+
+int32_t GamePrepGoalCount()
+{
+    return 0;
+}
+
+std::optional<GamePrepGoal> GamePrepGoalAt(int32_t)
+{
+    return std::nullopt;
+}
+
+std::string GamePrepPeriodName()
+{
+    return {};
+}
 
 }  // namespace pending

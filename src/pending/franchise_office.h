@@ -6,6 +6,8 @@
 #include "tdb/result.h"
 
 #include <cstdint>
+#include <optional>
+#include <string>
 
 namespace pending {
 
@@ -89,5 +91,22 @@ struct NegotiationStart {
 
 /// Whether the interview scheduler of the office can take one more interview; it is not written yet, and takes none.
 [[nodiscard]] bool InterviewSchedulerHasRoom();
+
+/// The office's to-do trees (talk 0, computer 1, phone 2, in-tray 3) are not kept yet: nothing waits at any node.
+[[nodiscard]] int32_t OfficeTodoCount(int32_t tree, int32_t node);
+/// The caption of the office object in focus, by its help id; with no rooms there is none.
+[[nodiscard]] std::string OfficeFocusedCaption();
+
+/// The game preparation goals that the office will derive from the week; there are none yet.
+struct GamePrepGoal {
+    std::string text;
+    bool valued = false;  ///< a goal with a number, else a yes-or-no goal
+    bool done = false;
+    uint8_t value = 0;
+};
+[[nodiscard]] int32_t GamePrepGoalCount();
+/// Nothing for an index at or past the count.
+[[nodiscard]] std::optional<GamePrepGoal> GamePrepGoalAt(int32_t index);
+[[nodiscard]] std::string GamePrepPeriodName();
 
 }  // namespace pending

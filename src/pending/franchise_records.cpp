@@ -54,4 +54,16 @@ tdb::DbResult ModeRecordSave()
     return tdb::DbResult::Ok;
 }
 
+std::string HudHelpTitle(int32_t)
+{
+    return {};
+}
+
+std::string HudHelpText(int32_t)
+{
+    return {};
+}
+
+void HudTextRequestFlush() {}
+
 }  // namespace pending

@@ -6,6 +6,7 @@
 #include "tdb/result.h"
 
 #include <cstdint>
+#include <string>
 
 namespace pending {
 
@@ -40,5 +41,11 @@ void WebNavDataSetUp();
 /// not kept yet.
 tdb::DbResult ModeRecordRefresh();
 tdb::DbResult ModeRecordSave();
+
+/// The office bar's help titles and texts by help id, which the league texts will hold; none is written yet.
+[[nodiscard]] std::string HudHelpTitle(int32_t helpId);
+[[nodiscard]] std::string HudHelpText(int32_t helpId);
+/// Sends the bar's waiting help text, of which none is kept yet.
+void HudTextRequestFlush();
 
 }  // namespace pending

@@ -129,4 +129,24 @@ void HeadSkivorTraitSet(int32_t, int32_t) {}
 
 void MatchOptionSend(int32_t, int32_t) {}
 
+int32_t ActivePracticeDrillId()
+{
+    return 0;
+}
+
+int32_t DrillSessionPlayer()
+{
+    return -1;
+}
+
+int32_t DrillSessionEvent()
+{
+    return 0;
+}
+
+std::optional<std::pair<int32_t, int32_t>> DrillSessionProgress()
+{
+    return std::nullopt;
+}
+
 }  // namespace pending

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <utility>
 
 namespace pending {
 
@@ -77,5 +78,12 @@ void HeadSkivorTraitSet(int32_t kind, int32_t value);
 /// The choices of the coin toss told to the other side of a linked match (kind 1 overtime, 2 the toss, 3 the goal);
 /// linked matches are not built yet, so nobody is told.
 void MatchOptionSend(int32_t kind, int32_t choice);
+
+/// The practice drill that runs (8 the combine) and its session's player, event and two progress values; with no
+/// practice field there is no drill (0), no player (-1), no event and no progress.
+[[nodiscard]] int32_t ActivePracticeDrillId();
+[[nodiscard]] int32_t DrillSessionPlayer();
+[[nodiscard]] int32_t DrillSessionEvent();
+[[nodiscard]] std::optional<std::pair<int32_t, int32_t>> DrillSessionProgress();
 
 }  // namespace pending

@@ -384,6 +384,79 @@ std::string PlayerListSlotText(int32_t)
     return {};
 }
 
+int32_t ScreenSettingValue(int32_t, int32_t low, int32_t)
+{
+    return low;
+}
+
+int32_t DraftScreenState()
+{
+    return 0;
+}
+
+int32_t PracticeDayCounter()
+{
+    return 0;
+}
+
+std::string ConversationCallerName()
+{
+    return {};
+}
+
+std::string ConversationLineText()
+{
+    return {};
+}
+
+namespace {
+struct ScreenChoices {
+    int32_t rosterExit = 0;
+    int32_t staffList = 0;
+    int32_t gamePlanSelector = 0;
+};
+ScreenChoices screenChoices;
+}  // namespace
+
+void RosterSetExitState(int32_t state)
+{
+    screenChoices.rosterExit = state;
+}
+
+int32_t RosterExitState()
+{
+    return screenChoices.rosterExit;
+}
+
+void StaffRosterSetList(int32_t list)
+{
+    screenChoices.staffList = list;
+}
+
+int32_t StaffRosterList()
+{
+    return screenChoices.staffList;
+}
+
+void GamePlanSetSelector(int32_t selector)
+{
+    screenChoices.gamePlanSelector = selector;
+}
+
+int32_t GamePlanSelector()
+{
+    return screenChoices.gamePlanSelector;
+}
+
+bool SavePromptBeforeJump(int32_t)
+{
+    return false;
+}
+
+void MeetingFlowStart(int32_t) {}
+
+void OfficeInputMarkRestored() {}
+
 }  // namespace pending
 
 namespace pending {

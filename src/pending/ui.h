@@ -149,4 +149,30 @@ void PlayerListDepthChartUpdate();
 [[nodiscard]] std::string PlayerListPositionText(int32_t player);
 [[nodiscard]] std::string PlayerListSlotText(int32_t slot);
 
+/// A setting of the settings model read within the bounds; the model is not written, so the low bound.
+[[nodiscard]] int32_t ScreenSettingValue(int32_t kind, int32_t low, int32_t high);
+/// The draft screen's state (4 when the draft is done); the screen is not written, so 0.
+[[nodiscard]] int32_t DraftScreenState();
+/// The practice days' counter of the practice screens, which are not written: 0.
+[[nodiscard]] int32_t PracticeDayCounter();
+/// The conversation session's caller and current line, which the conversation screens will keep; empty until then.
+[[nodiscard]] std::string ConversationCallerName();
+[[nodiscard]] std::string ConversationLineText();
+/// The roster screen's exit state, the staff roster's list and the game plan's side selector, which those screens
+/// will read; only kept.
+void RosterSetExitState(int32_t state);
+[[nodiscard]] int32_t RosterExitState();
+void StaffRosterSetList(int32_t list);
+[[nodiscard]] int32_t StaffRosterList();
+void GamePlanSetSelector(int32_t selector);
+[[nodiscard]] int32_t GamePlanSelector();
+
+/// The save prompt before a calendar jump, which the save flow will show and which then makes the jump itself; until
+/// it exists none is shown (false), and the caller jumps unsaved.
+[[nodiscard]] bool SavePromptBeforeJump(int32_t taskRow);
+/// The meeting flow that a calendar entry can open; it is not written, so nothing opens.
+void MeetingFlowStart(int32_t taskRow);
+/// Marks the office's input as given back after the skivor creation's computer; the office input is not written.
+void OfficeInputMarkRestored();
+
 }  // namespace pending

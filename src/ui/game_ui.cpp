@@ -21,6 +21,7 @@
 #include "ui/overlay_bridge.h"
 #include "ui/screen_manager.h"
 #include "ui/script_params.h"
+#include "ui/sim_log_hooks.h"
 #include "ui/team_queries.h"
 #include "ui/text_layout.h"
 #include "ui/ui_host.h"
@@ -352,11 +353,13 @@ bool StartGameUi(const UiHostDelegate& delegate)
     SetScreenManagerMovieStep(StepMovies);
     CreateScreenFactory();
     CreateScreenManager();
+    BindSimLogHooks();
     return true;
 }
 
 void StopGameUi()
 {
+    UnbindSimLogHooks();
     DestroyScreenManager();
     DestroyScreenFactory();
     SetScreenManagerMovieStep(nullptr);

@@ -50,7 +50,13 @@ protected:
         ui::CreateScreenManager();
         manager_ = ui::GetScreenLevelManager();
     }
-    void TearDown() override { ui::DestroyScreenManager(); }
+    void TearDown() override
+    {
+        ui::DestroyScreenManager();
+        // A screen that these tests bring up takes the player list out of the match, and the manager goes without
+        // letting the screen leave; the list is put back as a new run finds it.
+        pending::SetPlayerListInMatch(true);
+    }
     ui::ScreenLevelManager* manager_ = nullptr;
 };
 

@@ -4,6 +4,7 @@
 #include "shell/flow/game_flow.h"
 #include "shell/flow/menus.h"
 #include "shell/input/pads.h"
+#include "ui/screen_flows.h"
 
 #include <algorithm>
 #include <array>
@@ -121,8 +122,7 @@ void OnMenu(int32_t port, uint32_t type, float value)
 }
 void OnPreview(int32_t port, uint32_t type, float value)
 {
-    if (!MenusBusy())
-        Forward(port, type, value);
+    ui::PreviewInput(port, type, value);
 }
 void OnJumbotron(int32_t port, uint32_t type, float value)
 {
@@ -202,7 +202,7 @@ void OnSkivorCreation(int32_t port, uint32_t type, float value)
 }
 void OnScreenBack(int32_t port, uint32_t type, float value)
 {
-    Forward(port, type, value);
+    ui::ScreenBackInput(port, type, value);
 }
 void OnSimLog(int32_t port, uint32_t type, float value)
 {

@@ -16,6 +16,7 @@
 #include "pending/ui.h"
 #include "shell/flow/groups.h"
 #include "ui/widgets/menu_controllers.h"
+#include "ui/widgets/office_hud.h"
 #include "ui/widgets/screen_factory.h"
 #include "ui/widgets/widget_natives.h"
 #include "ui/widgets/widget_registry.h"
@@ -411,7 +412,7 @@ Built BuildAttributeFields(const SpawnRequest& request)
 
 Built BuildHudTaskbar(const SpawnRequest& request)
 {
-    WidgetController* taskbar = Make(HudTaskbar, request.path);
+    auto* taskbar = new (std::nothrow) OfficeHud(request.path);
     SetCurrent(WidgetClass::SkivorHUDTaskbar, taskbar);
     return {taskbar};
 }

@@ -20,6 +20,7 @@
 #include "ui/screen_manager.h"
 #include "ui/widgets/conversation_natives.h"
 #include "ui/widgets/menu_controllers.h"
+#include "ui/widgets/office_widget_natives.h"
 #include "ui/widgets/widget_registry.h"
 
 namespace ui {
@@ -502,6 +503,8 @@ kiv::KivHostFunction WidgetNativeHandler(WidgetClass widgetClass, std::string_vi
     for (const OwnHandler& own : kOwnHandlers)
         if (own.widgetClass == widgetClass && own.native == native)
             return own.handler;
+    if (const kiv::KivHostFunction office = OfficeWidgetNative(widgetClass, native))
+        return office;
     return pending::WidgetControllerNative;
 }
 

@@ -1,0 +1,16 @@
+#include "pending/franchise_season.h"
+
+namespace pending {
+
+uint32_t OfficeEnabledButtons()
+{
+    constexpr uint32_t kAllNineteenButtons = (1u << 19) - 1;
+    return kAllNineteenButtons;
+}
+
+bool TaskTypeIconMarked(int32_t)
+{
+    return false;
+}
+
+}  // namespace pending

@@ -1,0 +1,528 @@
+#include "ui/widgets/email_box.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+#include "franchise/data/text/text_format.h"
+#include "franchise/data/text/ui_text.h"
+#include "franchise/office/mail/mail_inbox.h"
+#include "franchise/season/hooks.h"
+#include "franchise/season/milestones.h"
+#include "franchise/season/season_manager.h"
+#include "franchise/season/tasks/task_defs.h"
+#include "pending/franchise_season.h"
+#include "pending/ui.h"
+#include "shell/input/input_contexts.h"
+#include "tdb/query.h"
+#include "ui/frame_listeners.h"
+#include "ui/game_script_object.h"
+#include "ui/generic_popup.h"
+#include "ui/screen_flows.h"
+#include "ui/screen_manager.h"
+#include "ui/widgets/widget_controller.h"
+#include "ui/widgets/widget_factories.h"
+#include "ui/widgets/widget_natives.h"
+
+namespace ui {
+
+namespace {
+
+using franchise::Milestone;
+using franchise::Slot;
+using franchise::TaskRow;
+using franchise::TaskType;
+using namespace tdb::literals;
+
+constexpr int32_t kListedSlots = 18;
+constexpr Slot kSlotsPerWeek = 336;
+constexpr Slot kDraftOpening = 48;  ///< the first day of the draft, when its picks are under way
+constexpr float kHoursPerSlot = 0.5F;
+constexpr size_t kSenderShown = 13;  ///< also the precision of the cut sender's format
+constexpr size_t kDescriptionLimit = 512;
+constexpr size_t kInterviewerLimit = 17;
+constexpr int32_t kRunningTaskReached = 5;
+constexpr int32_t kYesAnswer = 1;
+constexpr TaskType kMeetingFlowTask = TaskType::FirstCombine;  ///< chosen on the calendar, it opens as a meeting
+
+struct EmailBoxState {
+    std::unique_ptr<franchise::MailInbox> inbox;
+    int32_t count = 0;
+    Slot cursor = franchise::kNoSlot;
+    std::optional<CalendarChoice> choice;
+    std::optional<franchise::RowId> askedJump;  ///< the day-off jump that waits for the user's answer
+    bool askedSaveFirst = false;
+};
+EmailBoxState box;
+
+kiv::KivValue* Undefined()
+{
+    return kiv::KivExtObject::GetUndefinedValue();
+}
+
+kiv::KivValue* List(std::vector<kiv::KivValue*> items)
+{
+    return kiv::KivNewArray(items);
+}
+
+bool Present(int32_t index)
+{
+    return kiv::KivExtObject::GetParam(index) != nullptr;
+}
+
+EmailViewMode Mode()
+{
+    return EmailBoxViewMode();
+}
+
+const EmailBoxController* LastBox()
+{
+    return dynamic_cast<const EmailBoxController*>(CurrentWidgetInstance(WidgetClass::SkivorEmailBox));
+}
+
+Slot Cursor()
+{
+    return box.cursor == franchise::kNoSlot ? franchise::Season().CurrentSlot() : box.cursor;
+}
+
+std::optional<TaskRow> EntryAt(Slot slot)
+{
+    return franchise::Season().Tasks().FindCovering(slot);
+}
+
+Slot EventSlot(Milestone milestone)
+{
+    return franchise::CalEventSlot(milestone);
+}
+
+bool Between(Slot slot, Milestone first, Milestone end)
+{
+    return slot >= EventSlot(first) && slot < EventSlot(end);
+}
+
+// Mail.
+
+void OpenInbox()
+{
+    if (!box.inbox) {
+        box.inbox = std::make_unique<franchise::MailInbox>();
+        SetEmailBoxInbox(box.inbox.get());
+    }
+    if (!franchise::InSkivorCreation() && franchise::MailInbox::PurgeExpired() != franchise::DbResult::Ok)
+        std::fprintf(stderr, "The expired mails could not be cleared.\n");
+    if (box.inbox->Load() != franchise::DbResult::Ok)
+        std::fprintf(stderr, "The inbox could not be read.\n");
+    box.count = franchise::MailInbox::Count();
+}
+
+void CloseInbox()
+{
+    if (box.inbox && box.inbox->Close() != franchise::DbResult::Ok)
+        std::fprintf(stderr, "The mails marked for deletion could not all be deleted.\n");
+    SetEmailBoxInbox(nullptr);
+    box.inbox.reset();
+    box.count = 0;
+}
+
+std::string SenderShown(const std::string& sender)
+{
+    if (sender.size() <= kSenderShown)
+        return sender;
+    return franchise::FormatText("%.13s...", sender);
+}
+
+kiv::KivValue* MailHeaderRows()
+{
+    std::vector<kiv::KivValue*> rows;
+    if (box.count == 0 || !box.inbox) {
+        rows.push_back(
+            List({kiv::KivNewInteger(0), kiv::KivNewBoolean(false), kiv::KivNewBoolean(true), kiv::KivNewString(""),
+                  kiv::KivNewString(""), kiv::KivNewString(""), kiv::KivNewString("")}));
+        return kiv::KivNewArray(rows);
+    }
+    for (int32_t i = 0; i < box.count; ++i) {
+        const franchise::MailHeader header = box.inbox->GetHeader(i);
+        rows.push_back(List({kiv::KivNewInteger(i), kiv::KivNewBoolean(header.read), kiv::KivNewBoolean(header.expired),
+                             kiv::KivNewString(header.subject), kiv::KivNewString(header.sender),
+                             kiv::KivNewString(SenderShown(header.sender)), kiv::KivNewString(header.date)}));
+    }
+    return kiv::KivNewArray(rows);
+}
+
+// The calendar list.
+
+int32_t CountCalendarSlots()
+{
+    const Slot from = Cursor();
+    int32_t count = 0;
+    while (count < kListedSlots) {
+        const std::optional<TaskRow> entry = EntryAt(static_cast<Slot>(from + count));
+        ++count;
+        if (entry && entry->type == TaskType::GameDay)
+            break;
+    }
+    return count;
+}
+
+std::string EntryName(const TaskRow& entry, Slot slot)
+{
+    if (entry.type == TaskType::ScoutPlayers) {
+        if (EventSlot(Milestone::CombineStart) >= slot && EventSlot(Milestone::CombineStart) < slot + kSlotsPerWeek)
+            return franchise::LookupUiText("22CR");
+        if (EventSlot(Milestone::CombineEnd) <= slot && EventSlot(Milestone::CombineEnd) + kSlotsPerWeek > slot)
+            return franchise::LookupUiText("23CR");
+    }
+    if (entry.type == TaskType::DayOff && Between(slot, Milestone::CombineStart, Milestone::CombineEnd))
+        return franchise::LookupUiText("CR13");
+    return franchise::TaskTypeName(entry.type);
+}
+
+std::string SlotTime(Slot slot)
+{
+    return franchise::CalFormatSlot(slot, franchise::ClockStyle::AmPm).time;
+}
+
+kiv::KivValue* CalendarRow(Slot slot)
+{
+    const std::optional<TaskRow> found = EntryAt(slot);
+    const TaskRow entry = found.value_or(TaskRow{});
+    const Slot now = franchise::Season().CurrentSlot();
+    const int32_t relation = slot < now ? -1 : slot == now ? 0 : 1;
+    const bool last = entry.type == TaskType::GameDay;
+    const float hours = static_cast<float>(entry.length) * kHoursPerSlot;
+    Slot start = slot;
+    Slot end = static_cast<Slot>(slot + entry.length);
+    if (last && franchise::Season().GetRunState() != static_cast<franchise::RunState>(kRunningTaskReached)) {
+        start = entry.slot;
+        end = entry.End();
+    }
+    return List({kiv::KivNewInteger(entry.id), kiv::KivNewInteger(relation),
+                 kiv::KivNewBoolean(pending::TaskTypeIconMarked(static_cast<int32_t>(entry.type))),
+                 kiv::KivNewString(found ? EntryName(entry, slot) : std::string{}),
+                 kiv::KivNewString(franchise::FormatText("DURATION: %2.1f HOURS", hours)), kiv::KivNewString(""),
+                 kiv::KivNewString(SlotTime(start)), kiv::KivNewInteger(slot), kiv::KivNewString(SlotTime(end)),
+                 kiv::KivNewBoolean(last)});
+}
+
+kiv::KivValue* CalendarHeaderRows()
+{
+    if (box.count == 0)
+        return Undefined();
+    std::vector<kiv::KivValue*> rows;
+    const Slot from = Cursor();
+    for (int32_t i = 0; i < box.count; ++i)
+        rows.push_back(CalendarRow(static_cast<Slot>(from + i)));
+    return kiv::KivNewArray(rows);
+}
+
+struct DescriptionRange {
+    int32_t first;
+    int32_t last;
+    const char* firstId;  ///< the ids run on with the type when the range has several
+    bool consecutive;
+};
+// clang-format off
+constexpr DescriptionRange kDescriptions[] = {
+    {1, 1, "CR44", false},    {2, 2, "CR45", false},    {49, 49, "CR45", false},  {72, 72, "CR45", false},
+    {3, 10, "CR46", true},    {11, 11, "CR71", false},  {12, 12, "CR54", false},  {15, 20, "CR57", true},
+    {21, 27, "CR63", true},   {158, 164, "CR63", true}, {28, 29, "CR79", false},  {31, 31, "CR75", false},
+    {44, 44, "CR70", false},  {57, 57, "CR94", false},  {60, 60, "CR99", false},  {63, 63, "CR04", false},
+    {69, 69, "14CR", false},  {73, 73, "21CR", false},  {80, 80, "15CR", false},  {82, 82, "99CR", false},
+    {83, 83, "98CR", false},  {84, 84, "97CR", false},  {85, 85, "96CR", false},  {86, 86, "INVALID", false},
+    {87, 150, "CR55", false}, {151, 151, "CR96", false}, {152, 152, "08CR", false}, {154, 154, "CR10", false},
+    {156, 156, "16CR", false}, {157, 157, "17CR", false}, {165, 165, "02CR", false}, {166, 166, "29CR", false},
+};
+// clang-format on
+
+/// "CR46" with the type's distance from the range's first type added to its number: "CR47", "CR48", ...
+std::string RunOnId(std::string_view first, int32_t step)
+{
+    std::string id(first);
+    const int32_t number = (id[2] - '0') * 10 + (id[3] - '0') + step;
+    id[2] = static_cast<char>('0' + number / 10);
+    id[3] = static_cast<char>('0' + number % 10);
+    return id;
+}
+
+std::string InterviewText(const TaskRow& entry)
+{
+    std::string first;
+    std::string last;
+    if (entry.value <= 0 || tdb::DbExec("select CRFN into ?, CRLN into ? from SKVR where CCID = ?"_q, &first, &last,
+                                        entry.value) != tdb::DbResult::Ok)
+        return "Skivor Interview.";
+    std::string name = first + " " + last;
+    if (name.size() > kInterviewerLimit)
+        name.resize(kInterviewerLimit);
+    return franchise::FormatText(franchise::LookupUiText("CR98"), name);
+}
+
+std::optional<std::string> DescriptionOf(const TaskRow& entry, Slot slot)
+{
+    const int32_t type = static_cast<int32_t>(entry.type);
+    if (entry.type == TaskType::DayOff)
+        return franchise::LookupUiText(Between(slot, Milestone::CombineStart, Milestone::CombineEnd) ? "CR55" : "CR56");
+    if (entry.type == TaskType::GameDay)
+        return franchise::LookupUiText(
+            Between(slot, Milestone::ChampionshipStart, Milestone::ChampionshipEnd) ? "12CR" : "CR74");
+    if (entry.type == TaskType::InterviewSkivor)
+        return InterviewText(entry);
+    for (const DescriptionRange& range : kDescriptions)
+        if (type >= range.first && type <= range.last)
+            return franchise::LookupUiText(range.consecutive ? RunOnId(range.firstId, type - range.first)
+                                                             : std::string(range.firstId));
+    return std::nullopt;
+}
+
+// The calendar's choices.
+
+void ShowOutOfRange()
+{
+    GenPopShowInfo("E302", "E301");
+}
+
+void ShowNotMovable()
+{
+    GenPopShowInfo("E303", "E301");
+}
+
+kiv::KivValue* LaunchUserMenu(kiv::KivValue*, int32_t)
+{
+    if (!Present(1) || !Present(2))
+        return kiv::KivNewBoolean(false);
+    const int32_t value = GameScriptObject::GetParamInt(1);
+    const Slot slot = static_cast<Slot>(GameScriptObject::GetParamInt(2));
+    const franchise::SeasonManager& season = franchise::Season();
+    const std::optional<TaskRow> current = EntryAt(season.CurrentSlot());
+    const std::optional<TaskRow> chosen = EntryAt(slot);
+    const Slot draftStart = EventSlot(Milestone::DraftStart);
+    if (slot + kSlotsPerWeek < draftStart || slot >= EventSlot(Milestone::DraftEnd) || !chosen) {
+        ShowOutOfRange();
+        return kiv::KivNewBoolean(false);
+    }
+    switch (chosen->type) {
+    case TaskType::DraftDay:
+        if (slot >= draftStart + kDraftOpening && slot < EventSlot(Milestone::DraftEnd)) {
+            ShowNotMovable();
+            return kiv::KivNewBoolean(false);
+        }
+        [[fallthrough]];
+    case TaskType::OpenTime:
+    case TaskType::WeeklyStaffMeeting:
+    case TaskType::OwnerMeeting:
+        if (current && slot < season.CurrentSlot() + current->length) {
+            box.choice.reset();
+            GenPopShowCustom(GenPopKind::OkCancel, franchise::LookupUiText("GN15"), franchise::LookupUiText("20CR"),
+                             "OK", nullptr, 0, 0);
+            return kiv::KivNewBoolean(false);
+        }
+        box.choice = CalendarChoice{value, slot};
+        return kiv::KivNewBoolean(true);
+    default:
+        ShowNotMovable();
+        return kiv::KivNewBoolean(false);
+    }
+}
+
+void Jump(franchise::RowId task, bool saveFirst)
+{
+    franchise::SeasonManager& season = franchise::Season();
+    if (saveFirst) {
+        OfficeMarkViewRestore();
+        OfficeActivateFocusedView();
+        if (pending::SavePromptBeforeJump(task))
+            return;
+    }
+    if (!season.SimToTask(task))
+        std::fprintf(stderr, "The calendar's task %d cannot be reached.\n", task);
+    OfficeActivateFocusedView();
+}
+
+void AnswerDayOff(uint8_t answer)
+{
+    const std::optional<franchise::RowId> task = box.askedJump;
+    box.askedJump.reset();
+    if (answer == kYesAnswer && task)
+        Jump(*task, box.askedSaveFirst);
+}
+
+kiv::KivValue* GetNumEmails(kiv::KivValue*, int32_t)
+{
+    switch (Mode()) {
+    case EmailViewMode::Email:
+        OpenInbox();
+        break;
+    case EmailViewMode::Calendar:
+        box.count = CountCalendarSlots();
+        break;
+    case EmailViewMode::Unset:
+        return Undefined();
+    }
+    return kiv::KivNewInteger(box.count);
+}
+
+kiv::KivValue* GetEmailHeaders(kiv::KivValue*, int32_t)
+{
+    switch (Mode()) {
+    case EmailViewMode::Email:
+        return MailHeaderRows();
+    case EmailViewMode::Calendar:
+        return CalendarHeaderRows();
+    case EmailViewMode::Unset:
+        break;
+    }
+    return Undefined();
+}
+
+kiv::KivValue* GetEmailText(kiv::KivValue*, int32_t)
+{
+    if (!Present(1) || Mode() == EmailViewMode::Unset)
+        return Undefined();
+    const int32_t item = GameScriptObject::GetParamInt(1);
+    if (Mode() == EmailViewMode::Calendar)
+        return kiv::KivNewString(CalendarTaskDescription(static_cast<Slot>(item)));
+    // The movie's index is checked against the inbox: one past its mails names none.
+    if (!box.inbox || item < 0 || item >= box.count)
+        return kiv::KivNewString("");
+    return kiv::KivNewString(box.inbox->GetText(item));
+}
+
+kiv::KivValue* BackToComputer(kiv::KivValue*, int32_t)
+{
+    CloseInbox();
+    if (franchise::InSkivorCreation()) {
+        pending::OfficeInputMarkRestored();
+        OfficeActivateFocusedView();
+        shell::SetInputContext(shell::InputContext::OfficeComputer);
+    } else if (ScreenLevelsIdle()) {
+        (void)OfficeRestoreViewScreen();
+    }
+    return kiv::KivNewBoolean(true);
+}
+
+void AnswerDelete(uint8_t answer)
+{
+    const EmailBoxController* widget = LastBox();
+    if (!widget)
+        return;
+    const UiMovieTarget target(widget->Path());
+    const std::array<kiv::KivValue*, 1> arguments{kiv::KivNewInteger(answer)};
+    (void)target.CallValues("HandleGenPopResult", arguments);
+}
+
+kiv::KivValue* GetDeleteConfirmation(kiv::KivValue*, int32_t)
+{
+    if (box.inbox)
+        GenPopShowCustom(GenPopKind::YesNo, "CONFIRM", franchise::LookupUiText("eb02"), "NO|YES", AnswerDelete, 0, 0);
+    return kiv::KivNewBoolean(true);
+}
+
+kiv::KivValue* EditMode(kiv::KivValue*, int32_t)
+{
+    const EmailBoxController* widget = LastBox();
+    return kiv::KivNewBoolean(widget && widget->editMode);
+}
+
+struct EmailNative {
+    std::string_view native;
+    kiv::KivHostFunction handler;
+};
+constexpr EmailNative kEmailNatives[] = {
+    {"GetNumEmails", GetNumEmails},
+    {"GetEmailHeaders", GetEmailHeaders},
+    {"GetEmailText", GetEmailText},
+    {"BackToComputer", BackToComputer},
+    {"GetDeleteConfirmation", GetDeleteConfirmation},
+    {"LaunchUserMenu", LaunchUserMenu},
+    {"GetIsCurrentlyEditMode", EditMode},
+    {"ToggleEditMode", EditMode},
+};
+
+}  // namespace
+
+kiv::KivHostFunction EmailBoxNative(std::string_view native)
+{
+    for (const EmailNative& row : kEmailNatives)
+        if (row.native == native)
+            return row.handler;
+    return nullptr;
+}
+
+franchise::Slot EmailCalendarCursor()
+{
+    return Cursor();
+}
+
+void SetEmailCalendarCursor(franchise::Slot slot)
+{
+    box.cursor = slot;
+}
+
+std::optional<CalendarChoice> EmailCalendarChoice()
+{
+    return box.choice;
+}
+
+std::string CalendarTaskDescription(franchise::Slot slot)
+{
+    const std::optional<TaskRow> entry = EntryAt(slot);
+    if (!entry)
+        return {};
+    const std::optional<std::string> description = DescriptionOf(*entry, slot);
+    if (!description)
+        return {};
+    std::string text = franchise::FormatText(franchise::LookupUiText("05CR"), *description);
+    if (text.size() > kDescriptionLimit)
+        text.resize(kDescriptionLimit);
+    return text;
+}
+
+void EmailCalendarAct(bool saveFirst)
+{
+    if (!box.choice)
+        return;
+    franchise::SeasonManager& season = franchise::Season();
+    if (box.choice->value == season.GetCurrentTaskRow().id) {
+        GenPopShowCustom(GenPopKind::OkCancel, franchise::LookupUiText("CR86"), franchise::LookupUiText("CR87"), "OK",
+                         nullptr, 0, 0);
+        return;
+    }
+    if (const EmailBoxController* widget = LastBox()) {
+        const UiMovieTarget target(widget->Path());
+        const std::string slotText = std::to_string(box.choice->slot);
+        const std::array<const char*, 1> arguments{slotText.c_str()};
+        (void)target.Call("HideMenu", arguments);
+    }
+    const std::optional<TaskRow> chosen = season.Tasks().FindById(box.choice->value);
+    if (!chosen)
+        return;
+    if (chosen->type == kMeetingFlowTask) {
+        pending::MeetingFlowStart(chosen->id);
+        return;
+    }
+    const std::optional<TaskRow> aim = season.TaskAtOrAfter(box.choice->slot);
+    if (!aim)
+        return;
+    const TaskRow planned = season.NextStop(*aim);
+    if (EventSlot(Milestone::DraftEnd) < planned.slot) {
+        ShowOutOfRange();
+        return;
+    }
+    if (season.IsNextTaskRow(planned.id)) {
+        OfficeActivateFocusedView();
+        season.BeginTask();
+        return;
+    }
+    if (planned.type != TaskType::DayOff) {
+        Jump(planned.id, saveFirst);
+        return;
+    }
+    box.askedJump = planned.id;
+    box.askedSaveFirst = saveFirst;
+    GenPopAskNoYes(AnswerDayOff,
+                   Between(box.choice->slot, Milestone::CombineStart, Milestone::CombineEnd) ? "26CR" : "SC65");
+}
+
+}  // namespace ui

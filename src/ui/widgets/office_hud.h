@@ -1,0 +1,70 @@
+// The office's HUD bar: clock and date, the task line, the prompt of what lies under the cursor, the counts on the
+// interaction icons and the context help. The bar never asks for anything: the office and the season manager tell
+// it what to show through the one office HUD that lives while the taskbar widget does, and every call between two
+// taskbars finds none and does nothing.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "ui/frame_listeners.h"
+#include "ui/widgets/widget_controller.h"
+
+namespace ui {
+
+/// The interactions that the cursor can rest on; 5 has no name and shows nothing.
+enum class HudSelection : int32_t {
+    Talk = 0,
+    Computer = 1,
+    Phone = 2,
+    Reports = 3,
+    Practice = 4,
+    Unnamed = 5,
+    None = 6,
+    Trophy = 7,
+    Tv = 8,
+    Generic = 9,
+};
+
+/// The icons that carry a count of things to do.
+enum class HudIcon : int32_t { Talk = 0, Computer = 1, Phone = 2, Reports = 3 };
+
+class OfficeHud final : public WidgetController, public UiMovieTarget {
+public:
+    /// Becomes the office HUD.
+    explicit OfficeHud(std::string_view path);
+    /// Leaves no office HUD behind.
+    ~OfficeHud() override;
+
+    /// The two flags are written as one decimal character each; "none" refreshes the icon counts first.
+    void UpdateSelection(HudSelection kind, int32_t a, int32_t b) const;
+    void ShowHudHelp(uint8_t state);
+    void UpdateContextHelp(int32_t helpId, bool shown) const;
+    void UpdateDate(std::string_view text) const;
+    void UpdateHudIcon(HudIcon icon) const;
+    /// The task line; an absent name or detail is the running task's name or the focused object's caption.
+    void UpdateTaskDetails(std::optional<std::string_view> name, std::optional<std::string_view> detail) const;
+    void UpdateClock(std::optional<std::string_view> text) const;
+    void UpdateProgress() const;
+    [[nodiscard]] bool HelpExpanded() const { return helpExpanded_; }
+
+private:
+    bool helpExpanded_ = false;
+};
+
+/// The office HUD of the moment, null while no taskbar widget lives.
+[[nodiscard]] OfficeHud* CurrentOfficeHud();
+/// The labels that the taskbar shows when it starts: [second label, "", first label].
+[[nodiscard]] std::array<std::string, 3> OfficeHudInitialLabels();
+/// The help holder was let go: the current input context gets the help event, held unless the help is expanded.
+void OfficeHudHelpReleased();
+/// The sim-to slot that the task line showed last; 0 after a task line of another kind.
+[[nodiscard]] uint16_t OfficeHudLastSimSlot();
+/// The task line as it would be shown now, for the callers that only want its text.
+[[nodiscard]] std::optional<std::string> OfficeHudTaskLine(std::optional<std::string_view> name,
+                                                           std::optional<std::string_view> detail);
+
+}  // namespace ui

@@ -1,0 +1,286 @@
+// The office's widgets on the real runtime, root movie and starter franchise: the computer's buttons, the HUD bar's
+// calls on its clip, the phone's card, the e-mail box over a real inbox, and the screen logic's condition tests and
+// id containers. A probe object stands in for a widget's clip and records the script calls that reach it.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "franchise/data/text/ui_text.h"
+#include "franchise/office/mail/mail_inbox.h"
+#include "kiv/extension.h"
+#include "kiv/value.h"
+#include "pending/ui.h"
+#include "support/franchise/franchise_fixture.h"
+#include "tdb/query.h"
+#include "ui/game_ui.h"
+#include "ui/generic_popup.h"
+#include "ui/logic/condition_tests.h"
+#include "ui/widgets/office_hud.h"
+#include "ui/widgets/office_widget_natives.h"
+#include "ui/widgets/widget_natives.h"
+
+namespace {
+
+using namespace tdb::literals;
+
+TEST(ScreenConditions, ComparisonsAreUnsignedAndUnknownOperatorsFail)
+{
+    const struct {
+        uint32_t a;
+        int32_t op;
+        uint32_t b;
+        bool holds;
+    } cases[] = {
+        {3, 1, 3, true},  {3, 2, 3, false},          {4, 3, 3, true},  {3, 4, 3, true},
+        {2, 5, 3, true},  {3, 6, 3, true},           {4, 6, 3, false}, {3, 7, 3, false},
+        {3, 0, 3, false}, {0xFFFFFFFFu, 3, 5, true},  // -1 read unsigned is the largest
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ui::ConditionCompare(c.a, c.op, c.b), c.holds) << c.a << " op " << c.op << " " << c.b;
+}
+
+TEST(ScreenConditions, BooleanAndCodeTestsReadTheirStoredForms)
+{
+    EXPECT_TRUE(ui::ConditionBoolean(0, 1, 1)) << "false is stored as 1";
+    EXPECT_TRUE(ui::ConditionBoolean(1, 1, 2));
+    EXPECT_TRUE(ui::ConditionBoolean(1, 2, 1));
+    EXPECT_FALSE(ui::ConditionBoolean(2, 2, 1)) << "only 0 and 1 are yes-or-no values";
+    EXPECT_FALSE(ui::ConditionBoolean(1, 3, 2));
+    EXPECT_TRUE(ui::ConditionCode(20, 1, 16));
+    EXPECT_TRUE(ui::ConditionCode(17, 1, 19));
+    EXPECT_TRUE(ui::ConditionCode(0, 1, 3));
+    EXPECT_TRUE(ui::ConditionCode(5, 2, 3));
+    EXPECT_FALSE(ui::ConditionCode(0, 1, 2)) << "codes below 3 stand for nothing";
+    EXPECT_FALSE(ui::ConditionCode(0, 1, 20));
+    EXPECT_FALSE(ui::ConditionCode(20, 3, 16)) << "codes know only is and is not";
+}
+
+TEST(IdContainers, AQueuePopsInOrderAndAnswersZeroWhenEmpty)
+{
+    ui::IdQueue20 queue;
+    EXPECT_EQ(queue.Pop(), 0);
+    EXPECT_EQ(queue.Count(), 0);
+    for (int32_t id = 1; id <= ui::IdQueue20::kCapacity; ++id)
+        EXPECT_TRUE(queue.Push(id * 10));
+    EXPECT_TRUE(queue.Full());
+    EXPECT_FALSE(queue.Push(7));
+    EXPECT_EQ(queue.Pop(), 10);
+    EXPECT_EQ(queue.Front(), 20);
+    EXPECT_EQ(queue.Item(18), 200);
+    EXPECT_EQ(queue.Item(19), 0) << "the place the last id left is empty";
+    queue.ClearAndFlag();
+    EXPECT_TRUE(queue.Empty());
+    EXPECT_TRUE(queue.Flag());
+    queue.ClearAll();
+    EXPECT_FALSE(queue.Flag());
+}
+
+TEST(IdContainers, AFullSetStillKnowsItsOwnIds)
+{
+    ui::IdSet20 set;
+    for (int32_t id = 0; id < ui::IdSet20::kCapacity; ++id)
+        EXPECT_TRUE(set.Add(id));
+    EXPECT_TRUE(set.Add(5)) << "already there";
+    EXPECT_FALSE(set.Add(99));
+    EXPECT_EQ(set.Count(), ui::IdSet20::kCapacity);
+}
+
+/// A registered object that takes the place of a widget's clip and records each script call on it.
+class ClipProbe final : public kiv::KivExtensionObject {
+public:
+    static inline std::vector<std::vector<std::string>> calls;
+    static constexpr const char* kName = "OfficeProbe";
+    kiv::QvStringC ClassName() const override { return kName; }
+    void RegisterNatives() override
+    {
+        for (const char* function : {"UpdateSelection", "ShowHUDHelp", "UpdateContextSensitiveHelp", "UpdateDate",
+                                     "UpdateHUDIcon", "UpdateTaskDetails", "UpdateClock", "UpdateProgressDisplay",
+                                     "OnRefresh", "HandleGenPopResult", "HideMenu"})
+            Set(function, kiv::KivExtObject::CreateNewKivFunction(Record));
+    }
+
+private:
+    static kiv::KivValue* Record(kiv::KivValue*, int32_t count)
+    {
+        std::vector<std::string> call;
+        for (int32_t i = 0; i < count; ++i) {
+            std::array<char, 256> text{};
+            const size_t length = kiv::KivExtObject::GetParam(i)->ToCString(text);
+            call.emplace_back(text.data(), length);
+        }
+        calls.push_back(call);
+        return kiv::KivExtObject::GetUndefinedValue();
+    }
+};
+
+class OfficeWidgets : public test::FranchiseTest {
+protected:
+    void SetUp() override
+    {
+        FranchiseTest::SetUp();
+        ASSERT_TRUE(ui::StartGameUi()) << "the content build writes the root movie";
+        ASSERT_EQ(franchise::SetUiTextTable(franchise::UiTextTable::FrontEnd), franchise::DbResult::Ok);
+        probe_ = new ClipProbe();
+        probe_->AddRef();
+        kiv::KivExtObjectRegister(probe_);
+        ClipProbe::calls.clear();
+    }
+    void TearDown() override
+    {
+        ui::GenPopCancelRequest();
+        kiv::KivExtObjectUnregister(probe_);
+        probe_->Release();
+        ui::StopGameUi();
+        (void)franchise::UnloadUiTextTable();
+        FranchiseTest::TearDown();
+    }
+    static std::string Call(const char* object, const char* native, std::vector<kiv::KivValue*> arguments = {})
+    {
+        std::array<char, 2048> answer{};
+        EXPECT_TRUE(kiv::KivCallFunctionValues(native, answer, object, arguments));
+        return answer.data();
+    }
+    static kiv::KivValue* Text(const char* text) { return kiv::KivNewString(text); }
+    static kiv::KivValue* Int(int32_t value) { return kiv::KivNewInteger(value); }
+    static void Spawn(const char* path, const char* klass, const char* kind)
+    {
+        (void)Call("ScreenFactory", "SpawnComponent", {Text(path), Text("SkvUI"), Text(klass), Text(kind)});
+    }
+    static void Kill(const char* path, const char* klass)
+    {
+        (void)Call("ScreenFactory", "KillComponent", {Text(path), Text("SkvUI"), Text(klass)});
+    }
+    static std::string Ui(const char* id) { return franchise::LookupUiText(id); }
+    void PostMail(int32_t slot, int32_t read)
+    {
+        ASSERT_EQ(tdb::DbExec("insert into MAIL set SLOT = ?, EMID = 1, EMRX = 5, EMEX = 0, EMP1 = 0, EMRS = ?"_q, slot,
+                              read),
+                  tdb::DbResult::Ok);
+    }
+    ClipProbe* probe_ = nullptr;
+};
+
+TEST_F(OfficeWidgets, ComputerButtonsAnswerTheirStateAndKeepThePreviousCode)
+{
+    Spawn("gm", "ComputerButton", "gm");
+    Spawn("playerroster", "ComputerButton", "playerroster");
+    Spawn("playdesign", "ComputerButton", "playdesign");
+    Spawn("calendar", "ComputerButton", "calendar");
+    Spawn("exit", "ComputerButton", "exit");
+    Spawn("typo", "ComputerButton", "playdesig");
+
+    EXPECT_EQ(Call("SkvUIComputerButton_GS", "OnInit", {Text("gm"), Text("gm")}), "true,false," + Ui("CD02"));
+    EXPECT_EQ(pending::RosterExitState(), 3) << "the general manager's button leaves the roster to itself";
+    EXPECT_EQ(Call("SkvUIComputerButton_GS", "OnInit", {Text("playdesign"), Text("x")}), "false,false," + Ui("CD11"))
+        << "the play designer is offered only when something waits there";
+    EXPECT_EQ(Call("SkvUIComputerButton_GS", "OnInit", {Text("gm")}), "undefined") << "the name is required";
+    EXPECT_EQ(Call("SkvUIComputerButton_GS", "OnInit", {Text("typo"), Text("x")}), "undefined");
+
+    EXPECT_EQ(Call("SkvUIComputerButton_GS", "OnSelect", {Text("gm")}), "2");
+    EXPECT_EQ(Call("SkvUIComputerButton_GS", "OnSelect", {Text("playerroster")}), "2") << "no code of its own";
+    EXPECT_EQ(pending::RosterExitState(), 2);
+    EXPECT_EQ(ui::LastComputerSelection().button, 1u << 2);
+    EXPECT_EQ(Call("SkvUIComputerButton_GS", "OnSelect", {Text("calendar")}), "0");
+
+    (void)Call("SkvUIComputerButton_GS", "OnDisabledSelect", {Text("exit")});
+    EXPECT_FALSE(ui::GenPopBusy()) << "the way out is never refused";
+    (void)Call("SkvUIComputerButton_GS", "OnDisabledSelect", {Text("playdesign")});
+    EXPECT_EQ(ui::GenPopCurrent().body, Ui("CD13"));
+    ui::GenPopCancelRequest();
+    (void)Call("SkvUIComputerButton_GS", "OnDisabledSelect", {Text("gm")});
+    EXPECT_EQ(ui::GenPopCurrent().body, Ui("42HP"));
+}
+
+TEST_F(OfficeWidgets, TheHudLivesWithItsTaskbarAndWritesItsFlagsAsOneDigit)
+{
+    EXPECT_EQ(ui::CurrentOfficeHud(), nullptr);
+    Spawn(ClipProbe::kName, "SkivorHUDTaskbar", "Office");
+    ui::OfficeHud* hud = ui::CurrentOfficeHud();
+    ASSERT_NE(hud, nullptr);
+
+    hud->UpdateSelection(ui::HudSelection::Tv, 12, 0);
+    hud->UpdateSelection(ui::HudSelection::Unnamed, 1, 1);
+    hud->UpdateSelection(static_cast<ui::HudSelection>(10), 1, 1);
+    ASSERT_EQ(ClipProbe::calls.size(), 1u) << "kinds without a name make no call";
+    EXPECT_EQ(ClipProbe::calls[0], (std::vector<std::string>{"tv", "1", "0"}));
+
+    ClipProbe::calls.clear();
+    PostMail(0, 1);
+    PostMail(1, 0);
+    PostMail(2, 0);
+    hud->UpdateSelection(ui::HudSelection::None, 0, 1);
+    ASSERT_EQ(ClipProbe::calls.size(), 5u) << "nothing under the cursor refreshes the four icons first";
+    EXPECT_EQ(ClipProbe::calls[0], (std::vector<std::string>{"computer", "2", "2"})) << "the two unread mails";
+    EXPECT_EQ(ClipProbe::calls[1][0], "phone");
+    EXPECT_EQ(ClipProbe::calls[3][0], "talk");
+    EXPECT_EQ(ClipProbe::calls[4], (std::vector<std::string>{"none", "0", "1"}));
+
+    Kill(ClipProbe::kName, "SkivorHUDTaskbar");
+    EXPECT_EQ(ui::CurrentOfficeHud(), nullptr) << "between two taskbars every HUD call finds none";
+}
+
+TEST_F(OfficeWidgets, IconButtonsMatchTheirKindExactlyAndOnlyTheDepthChartCanBeMarked)
+{
+    Spawn("icon", "SkivorHUDIconButton", "any");
+    EXPECT_EQ(Call("SkvUISkivorHUDIconButton_GS", "OnInit", {Text("icon"), Text("depthchart")}), "Depth Chart,false");
+    EXPECT_EQ(Call("SkvUISkivorHUDIconButton_GS", "OnInit", {Text("icon"), Text("injuryreport")}),
+              "Injury Report,false");
+    EXPECT_EQ(Call("SkvUISkivorHUDIconButton_GS", "OnInit", {Text("icon"), Text("depthchartx")}), ",false");
+    EXPECT_EQ(Call("SkvUISkivorHUDIconButton_GS", "OnInit", {Text("icon"), Text("depth")}), ",false");
+}
+
+TEST_F(OfficeWidgets, ThePhoneCardLabelsItsFieldsAndRefreshesTheFirstMessageField)
+{
+    Spawn("name", "SkivorPhoneCallerInfo", "Name");
+    Spawn(ClipProbe::kName, "SkivorPhoneCallerInfo", "Message");
+    Spawn("second", "SkivorPhoneCallerInfo", "Message");
+    Spawn("id", "SkivorPhoneCallerID", "Any");
+    EXPECT_EQ(Call("SkvUISkivorPhoneCallerInfo_GS", "OnInit", {Text("name")}), Ui("PHN1") + ",");
+    EXPECT_EQ(Call("SkvUISkivorPhoneCallerID_GS", "OnRefresh", {Text("id")}), "false");
+    EXPECT_EQ(Call("SkvUISkivorPhoneCallerID_GS", "OnInit", {Text("id")}), "true");
+    ui::PhoneMessageRefresh();
+    ASSERT_EQ(ClipProbe::calls.size(), 1u) << "only the first message field is remembered";
+    EXPECT_EQ(ClipProbe::calls[0].size(), 1u);
+}
+
+TEST_F(OfficeWidgets, TheEmailBoxListsNewestFirstAndChecksTheMoviesIndex)
+{
+    PostMail(0, 1);
+    PostMail(1, 0);
+    Spawn(ClipProbe::kName, "SkivorEmailBox", "Email");
+    ASSERT_EQ(ui::EmailBoxViewMode(), ui::EmailViewMode::Email);
+    EXPECT_EQ(Call("SkvUISkivorEmailBox_GS", "GetNumEmails", {Text(ClipProbe::kName)}), "2");
+    const std::string headers = Call("SkvUISkivorEmailBox_GS", "GetEmailHeaders", {Text(ClipProbe::kName)});
+    EXPECT_EQ(headers.substr(0, 8), "0,false,") << "item 0 is the newest, which is unread: " << headers;
+    EXPECT_EQ(Call("SkvUISkivorEmailBox_GS", "GetEmailText", {Text(ClipProbe::kName), Int(2)}), "")
+        << "one past the mails names none";
+    EXPECT_EQ(Call("SkvUISkivorEmailBox_GS", "GetEmailText", {Text(ClipProbe::kName), Int(-1)}), "");
+    EXPECT_EQ(Call("SkvUISkivorEmailBox_GS", "SkivorReadEmail", {Text(ClipProbe::kName), Int(0)}), "1");
+    EXPECT_EQ(franchise::MailInbox::UnreadCount(), 0);
+
+    EXPECT_EQ(Call("SkvUISkivorEmailBox_GS", "GetDeleteConfirmation", {Text(ClipProbe::kName)}), "true");
+    EXPECT_EQ(ui::GenPopCurrent().buttons, "NO|YES");
+    for (int32_t frame = 0; frame < 20 && !ui::GenPopIsShowing(); ++frame)
+        ui::GameUiFrame();
+    ASSERT_TRUE(ui::GenPopIsShowing());
+    ui::GenPopAnswer(1);
+    ASSERT_FALSE(ClipProbe::calls.empty());
+    EXPECT_EQ(ClipProbe::calls.back(), (std::vector<std::string>{"1"})) << "the answer goes back to the movie";
+    EXPECT_EQ(Call("SkvUISkivorEmailBox_GS", "DeleteEmail", {Text(ClipProbe::kName), Int(1)}), "true");
+    EXPECT_EQ(Call("SkvUISkivorEmailBox_GS", "BackToComputer", {Text(ClipProbe::kName)}), "true");
+    EXPECT_EQ(franchise::MailInbox::Count(), 1) << "leaving deletes the marked mail";
+    EXPECT_EQ(Call("SkvUISkivorEmailBox_GS", "GetEmailText", {Text(ClipProbe::kName), Int(0)}), "")
+        << "no inbox after leaving";
+}
+
+TEST_F(OfficeWidgets, AnEmptyInboxStillHasOnePlaceholderRow)
+{
+    Spawn("box", "SkivorEmailBox", "Email");
+    EXPECT_EQ(Call("SkvUISkivorEmailBox_GS", "GetNumEmails", {Text("box")}), "0");
+    EXPECT_EQ(Call("SkvUISkivorEmailBox_GS", "GetEmailHeaders", {Text("box")}), "0,false,true,,,,");
+    EXPECT_EQ(Call("SkvUISkivorEmailBox_GS", "ToggleEditMode", {Text("box")}), "false");
+}
+
+}  // namespace
