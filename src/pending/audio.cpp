@@ -1,9 +1,3 @@
-
-namespace pending {
-
-void MenuMusicRestart() {}
-
-}  // namespace pending
 #include "pending/audio.h"
 
 namespace pending {
@@ -80,5 +74,34 @@ MusicStreamLog MusicStreamCalls()
 }
 
 void AudioDirectorPump(int32_t) {}
+
+}  // namespace pending
+
+namespace pending {
+
+void MenuMusicRestart() {}
+
+bool MenuMusicRunning()
+{
+    return false;
+}
+
+void MenuMusicStop() {}
+
+void MenuMusicStart() {}
+
+namespace {
+int32_t moviesPlayed = 0;
+}  // namespace
+
+void MoviePlayerRun(void*, void*, int32_t, MovieContinueTest)
+{
+    ++moviesPlayed;
+}
+
+int32_t MoviesPlayed()
+{
+    return moviesPlayed;
+}
 
 }  // namespace pending

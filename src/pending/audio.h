@@ -45,6 +45,16 @@ void MusicStreamSetLevel(int32_t hundredthsOfDecibel);
 
 /// Stops the menu music, sets it back to its start and lets it play again; silent while there is no sound system.
 void MenuMusicRestart();
+/// Whether the menu music's module runs, and its stop and start around a full-screen movie (with its second stream).
+[[nodiscard]] bool MenuMusicRunning();
+void MenuMusicStop();
+void MenuMusicStart();
+
+/// The movie player: plays the movie streamed to the channel until it ends or, with a test, until the test says
+/// stop. There is no video decoder yet, so a movie ends at once; the plays are counted.
+using MovieContinueTest = bool (*)(bool enabled);
+void MoviePlayerRun(void* channel, void* file, int32_t userValue, MovieContinueTest test);
+[[nodiscard]] int32_t MoviesPlayed();
 
 /// One service step of the game's audio director, so that its streams keep playing through a long evaluation; there
 /// is no audio director yet.

@@ -178,3 +178,20 @@ std::string GamePrepPeriodName()
 }
 
 }  // namespace pending
+
+namespace pending {
+
+bool OfficeSceneExists()
+{
+    return false;
+}
+
+void OfficeScenePause() {}
+
+void OfficeSceneResume() {}
+
+void OfficePreloadRelease() {}
+
+void OfficePreloadLoad() {}
+
+}  // namespace pending

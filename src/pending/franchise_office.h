@@ -42,6 +42,13 @@ void OfficeHudSetHelpLine(int32_t kind, int32_t screen, bool refresh);
 
 /// Tells the office's environment manager to come up with the office's first room; there is no office yet.
 void OfficeManagerComeUp();
+/// The office scene around a full-screen movie: whether it exists, its pause and resume, and the release and reload
+/// of the preloaded actor resources it keeps. The office scene is not built yet, so there is none.
+[[nodiscard]] bool OfficeSceneExists();
+void OfficeScenePause();
+void OfficeSceneResume();
+void OfficePreloadRelease();
+void OfficePreloadLoad();
 /// Whether the office rooms exist, so that a career can run in them.
 [[nodiscard]] bool OfficeAvailable();
 

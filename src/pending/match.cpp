@@ -1,30 +1,3 @@
-
-namespace pending {
-namespace {
-int32_t playPhase = 0;
-}  // namespace
-
-int32_t MatchPlayPhase()
-{
-    return playPhase;
-}
-
-void MatchSetPlayPhase(int32_t phase)
-{
-    playPhase = phase;
-}
-
-void PlayCallOverlayOpened() {}
-
-void PlayCallOverlayClosed() {}
-
-void SideControlSlotsClear() {}
-
-void TemplateDbSetup(int32_t) {}
-
-void TemplateDbCloseIfOpen() {}
-
-}  // namespace pending
 #include "pending/match.h"
 
 namespace pending {
@@ -148,5 +121,32 @@ std::optional<std::pair<int32_t, int32_t>> DrillSessionProgress()
 {
     return std::nullopt;
 }
+
+}  // namespace pending
+
+namespace pending {
+namespace {
+int32_t playPhase = 0;
+}  // namespace
+
+int32_t MatchPlayPhase()
+{
+    return playPhase;
+}
+
+void MatchSetPlayPhase(int32_t phase)
+{
+    playPhase = phase;
+}
+
+void PlayCallOverlayOpened() {}
+
+void PlayCallOverlayClosed() {}
+
+void SideControlSlotsClear() {}
+
+void TemplateDbSetup(int32_t) {}
+
+void TemplateDbCloseIfOpen() {}
 
 }  // namespace pending

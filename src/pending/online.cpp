@@ -1,3 +1,25 @@
+#include "pending/online.h"
+
+namespace pending {
+
+void OnlineModuleWork(std::string_view, bool) {}
+
+bool OnlinePeerLinkUp()
+{
+    return false;
+}
+
+void OnlineGameResume() {}
+
+}  // namespace pending
+
+namespace pending {
+
+void OnlineNetworkPump() {}
+
+void OnlineMatchFrameService() {}
+
+}  // namespace pending
 
 namespace pending {
 
@@ -48,27 +70,5 @@ bool MatchNetworkWaitingForPeer()
 void OnlineKitUpdate() {}
 
 void OnlineSideOrderReset() {}
-
-}  // namespace pending
-#include "pending/online.h"
-
-namespace pending {
-
-void OnlineModuleWork(std::string_view, bool) {}
-
-bool OnlinePeerLinkUp()
-{
-    return false;
-}
-
-void OnlineGameResume() {}
-
-}  // namespace pending
-
-namespace pending {
-
-void OnlineNetworkPump() {}
-
-void OnlineMatchFrameService() {}
 
 }  // namespace pending

@@ -1,20 +1,3 @@
-
-namespace pending {
-namespace {
-int32_t presentationLevel = 0;
-}  // namespace
-
-void SetScenePresentationLevel(int32_t level)
-{
-    presentationLevel = level;
-}
-
-int32_t ScenePresentationLevel()
-{
-    return presentationLevel;
-}
-
-}  // namespace pending
 #include "pending/render.h"
 
 #include "render/device_layer.h"
@@ -70,5 +53,22 @@ void HoldPlayerRender(int32_t) {}
 namespace pending {
 
 void RenderModuleWork(std::string_view, bool) {}
+
+}  // namespace pending
+
+namespace pending {
+namespace {
+int32_t presentationLevel = 0;
+}  // namespace
+
+void SetScenePresentationLevel(int32_t level)
+{
+    presentationLevel = level;
+}
+
+int32_t ScenePresentationLevel()
+{
+    return presentationLevel;
+}
 
 }  // namespace pending

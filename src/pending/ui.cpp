@@ -1,11 +1,3 @@
-
-namespace pending {
-
-void ResetAttractIdle() {}
-
-void ScreenDataResetCachedIds() {}
-
-}  // namespace pending
 #include "pending/ui.h"
 
 #include <map>
@@ -464,5 +456,13 @@ namespace pending {
 void SaveLoadStateReset() {}
 
 void SaveLoadStateStartLoad(int32_t) {}
+
+}  // namespace pending
+
+namespace pending {
+
+void ResetAttractIdle() {}
+
+void ScreenDataResetCachedIds() {}
 
 }  // namespace pending

@@ -4,6 +4,8 @@
 #include "core/file_fixture.h"
 #include "core/resource/resource_file.h"
 #include "core/resource/resource_writer.h"
+#include "pending/audio.h"
+#include "shell/flow/loading.h"
 #include "shell/modules/data_files.h"
 
 #include <gtest/gtest.h>
@@ -84,6 +86,20 @@ TEST_F(DataFileModules, ReopenFillsOnlyEmptyHandles)
     ASSERT_TRUE(shell::DataFileModuleStop(ModuleId::PlaData));
     EXPECT_FALSE(core::ResIsFileOpen("pladata.dat"));
     EXPECT_FALSE(shell::DataFileModuleStart(ModuleId::Render)) << "a module that keeps no file";
+}
+
+TEST_F(DataFileModules, AMovieIsPlayedThroughAnyBufferAndAMissingOneIsSkipped)
+{
+    Place("intro.dat");
+    const int32_t before = pending::MoviesPlayed();
+    EXPECT_FALSE(shell::PlayMovie("intro.dat", 0, shell::MovieSkip::Skippable));
+    EXPECT_EQ(pending::MoviesPlayed(), before + 1) << "with a megabyte of its own";
+    std::vector<std::byte> buffer(64 * 1024);
+    EXPECT_FALSE(shell::PlayMovie("intro.dat", 1, shell::MovieSkip::Unskippable, buffer));
+    EXPECT_EQ(pending::MoviesPlayed(), before + 2) << "through the caller's buffer";
+    EXPECT_FALSE(core::ResIsFileOpen("intro.dat")) << "the movie's file is closed after it";
+    EXPECT_FALSE(shell::PlayMovie("outro.dat", 0, shell::MovieSkip::Skippable));
+    EXPECT_EQ(pending::MoviesPlayed(), before + 2) << "a movie that is not there is skipped";
 }
 
 }  // namespace

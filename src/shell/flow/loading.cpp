@@ -2,12 +2,18 @@
 
 #include "core/random/rand_gen.h"
 #include "core/resource/resource_file.h"
+#include "core/stream/stream_ring.h"
 #include "core/text/config_text.h"
+#include "franchise/data/databases/databases.h"
+#include "pending/audio.h"
+#include "pending/franchise_office.h"
+#include "platform/clock.h"
 #include "platform/paths.h"
 #include "render/loading_pictures.h"
 #include "render/loading_screen.h"
 #include "shell/app/program.h"
 #include "shell/input/input_devices.h"
+#include "tdb/database.h"
 
 #include <array>
 #include <optional>
@@ -32,6 +38,13 @@ constexpr std::array<ItemRange, kLoadingKinds> kRanges = {{
 constexpr uint16_t kDefaultTicksPerFrame = 10;
 
 constexpr uint32_t kLayoutItem = 0;
+constexpr size_t kMovieBufferBytes = 0x100000;
+constexpr uint32_t kMovieRequestSlots = 2;
+constexpr uint32_t kMovieRoutes = 2;
+constexpr uint32_t kMovieChannels = 2;
+constexpr uint32_t kMovieChannel = 2;
+constexpr uint32_t kReleaseWaitMs = 10;
+constexpr int32_t kMostReleaseWaits = 500;
 constexpr uint32_t kPicturesItem = 1;
 
 struct Loading {
@@ -194,14 +207,51 @@ bool MovieWasSkipped()
     return loading.movieSkipped;
 }
 
-bool PlayMovie(std::string_view file, int32_t /*userValue*/, MovieSkip /*skip*/)
+bool PlayMovie(std::string_view file, int32_t userValue, MovieSkip skip, std::span<std::byte> buffer)
 {
     if (!platform::FindForReading(file)) {
         LogNote(Joined({file, " is missing: the movie is skipped"}));
         return false;
     }
-    // Full-screen video is decoded by the sound and movie layer, which is not written: the movie is skipped.
-    LogNote(Joined({file, ": movies cannot be played yet, and it is skipped"}));
+    // What the movie interrupts is stopped, and put back in the reverse order afterwards, whatever the player says.
+    const bool music = pending::MenuMusicRunning();
+    if (music)
+        pending::MenuMusicStop();
+    const bool franchise = tdb::DbIsOpen(franchise::kFranchiseDb);
+    if (franchise)
+        (void)franchise::FranDbDropIndexes();
+    const bool office = pending::OfficeSceneExists();
+    if (office) {
+        pending::OfficeScenePause();
+        pending::OfficePreloadRelease();
+    }
+    std::vector<std::byte> own;
+    if (buffer.empty()) {
+        own.resize(kMovieBufferBytes);
+        buffer = own;
+    }
+    core::StreamChannelT* ring = core::StreamRingCreate(kMovieRequestSlots, kMovieRoutes, kMovieChannels, buffer);
+    core::ResFileT* movie = core::ResOpen(file, 0);
+    if (ring != nullptr && movie != nullptr)
+        pending::MoviePlayerRun(core::StreamChannel(ring, kMovieChannel), movie, userValue,
+                                skip == MovieSkip::Skippable ? MovieSkipCheck : nullptr);
+    else
+        LogNote(Joined({file, " cannot be played, and it is skipped"}));
+    if (ring != nullptr)
+        core::StreamRingDestroy(ring);
+    if (movie != nullptr)
+        (void)core::ResClose(movie);
+    if (office) {
+        pending::OfficePreloadLoad();
+        pending::OfficeSceneResume();
+    }
+    if (franchise)
+        (void)franchise::FranDbCreateIndexes();
+    if (music)
+        pending::MenuMusicStart();
+    // A key that cut the movie short must not reach what comes after it; a key held down for ever is let be.
+    for (int32_t wait = 0; wait < kMostReleaseWaits && !MovieSkipCheck(true); ++wait)
+        platform::Sleep(kReleaseWaitMs);
     return false;
 }
 

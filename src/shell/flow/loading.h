@@ -4,7 +4,9 @@
 // names itself and ends the run; a missing one, like a missing movie, is skipped with a note.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 namespace shell {
@@ -32,8 +34,10 @@ enum class MovieSkip : bool { Unskippable, Skippable };
 [[nodiscard]] bool MovieSkipCheck(bool enabled);
 /// Whether the last movie was cut short by a key.
 [[nodiscard]] bool MovieWasSkipped();
-/// Plays a movie to its end, or until a key is pressed when it is skippable; false in every case.
-bool PlayMovie(std::string_view file, int32_t userValue, MovieSkip skip);
+/// Plays a movie to its end, or until a key is pressed when it is skippable, streaming it through the buffer (1 MB
+/// of its own when none is given); the menu music, the franchise's indexes and the office scene are put back after
+/// it, and it returns once no key is down. False in every case.
+bool PlayMovie(std::string_view file, int32_t userValue, MovieSkip skip, std::span<std::byte> buffer = {});
 
 /// Turns on the on-screen meters that the command line asks for.
 void ApplyMeterSwitches();
