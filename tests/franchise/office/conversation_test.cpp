@@ -6,6 +6,8 @@
 #include "franchise/personnel/league/league_structure.h"
 #include "franchise/season/fran_random.h"
 #include "franchise/season/tasks/conversation_steps.h"
+#include "franchise/season/tasks/office_task.h"
+#include "franchise/season/tasks/task_defs.h"
 #include "support/franchise/franchise_fixture.h"
 
 #include <gtest/gtest.h>
@@ -250,6 +252,23 @@ TEST_F(ConversationTest, TheSeasonsStepsPlayEveryPendingTopicOutThroughTheSessio
     EXPECT_FALSE(session.IsBusy());
     session.StopSession();
     EXPECT_NE(&Conversation(), &session);
+}
+
+TEST_F(ConversationTest, TheTourMovesToTheStageThatAReplyNames)
+{
+    ConversationSession session;
+    ASSERT_TRUE(session.StartSession(SessionType::Office));
+    OfficeTask& tour = TaskObjectOf(TaskType::Orientation);
+    tour.MoveToStage(1);
+    EXPECT_EQ(session.CurrentTopic(), 611) << "the first stage's topic starts";
+    session.End(ConversationHooks::Ending::Close);
+    tour.MoveToStage(4);
+    EXPECT_EQ(session.CurrentTopic(), 962);
+    session.End(ConversationHooks::Ending::Close);
+    tour.MoveToStage(5);
+    EXPECT_FALSE(session.IsBusy()) << "a stage that waits for the user says nothing";
+    TaskObjectOf(TaskType::DayOff).MoveToStage(4);  // a task without stages
+    EXPECT_FALSE(session.IsBusy());
 }
 
 TEST_F(ConversationTest, TrustMovesByTheReplyAndStaysWithinItsRange)

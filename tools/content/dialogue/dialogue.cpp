@@ -92,6 +92,7 @@ constexpr ActionName kActions[] = {
     {"maybe-rating-", 57, Shape::DetailValue},
     {"maybe-rating+", 58, Shape::DetailValue},
     {"toss-choice", 13, Shape::Value},
+    {"stage", 47, Shape::Value},
     {"overtime-choice", 14, Shape::Value},
     {"goal-choice", 15, Shape::Value},
 };

@@ -11,6 +11,8 @@
 #include "franchise/season/goals/yearly_goals.h"
 #include "franchise/season/milestones.h"
 #include "franchise/season/season_manager.h"
+#include "franchise/season/tasks/office_task.h"
+#include "franchise/season/tasks/task_defs.h"
 #include "franchise/staff/carousel/staffing.h"
 #include "franchise/staff/draft/draft.h"
 #include "franchise/staff/skivors/skivor_contracts.h"
@@ -44,6 +46,7 @@ enum class ActionOp : int32_t {
     SetTrait = 39,
     ReleaseWhileSimming = 45,
     WithdrawTender = 46,
+    MoveTaskStage = 47,
     DropWeeklyGoal = 49,
     SetPhilosophy = 50,
     OwnerControl = 56,
@@ -545,6 +548,16 @@ void ConversationActionRun(ConversationSession& session, const ConversationActio
     case ActionOp::WithdrawTender:
         (void)pending::NegotiationWithdrawTender();
         break;
+    case ActionOp::MoveTaskStage: {
+        // 105 to 109 name the stages 2, 5, 8, 11 and 14 of the running task.
+        constexpr int32_t kFirstStageCode = 105;
+        constexpr int32_t kLastStageCode = 109;
+        constexpr int32_t kFirstStage = 2;
+        constexpr int32_t kStagesApart = 3;
+        if (value >= kFirstStageCode && value <= kLastStageCode)
+            TaskObjectOf(Season().GetTaskType()).MoveToStage(kFirstStage + kStagesApart * (value - kFirstStageCode));
+        break;
+    }
     case ActionOp::DropWeeklyGoal:
         DropWeeklyGoal(value);
         break;

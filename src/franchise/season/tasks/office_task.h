@@ -84,6 +84,8 @@ public:
     virtual void OnObjectCommand() {}
     /// A conversation asks for the meeting to break up, once its last speaker has finished.
     void RequestLeave() { leaveRequested_ = true; }
+    /// A reply moves a task that goes in stages on to that stage; a task without stages ignores it.
+    virtual void MoveToStage(int32_t /*stage*/) {}
 
 protected:
     virtual DbResult OnBegin(const TaskRow&) { return DbResult::Ok; }

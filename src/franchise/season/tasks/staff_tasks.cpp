@@ -182,6 +182,9 @@ protected:
         return DbResult::Ok;
     }
 
+    /// The guide's replies move the tour on to the step that waits for the user.
+    void MoveToStage(int32_t stage) override { SetStep(stage); }
+
 private:
     /// Every change of step comes here: the step's topic starts and the HUD counts what is left.
     void SetStep(int32_t step)
