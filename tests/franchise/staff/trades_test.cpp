@@ -1,8 +1,10 @@
 // Trade offers and proposals in their tables, the pick chart, and how the giving side weighs a trade.
 #include "franchise/data/people_queries.h"
+#include "franchise/personnel/league/league_structure.h"
 #include "franchise/personnel/players/career_phase.h"
 #include "franchise/personnel/players/positions.h"
 #include "franchise/personnel/roster/depth_tables.h"
+#include "franchise/personnel/roster/team_evaluation.h"
 #include "franchise/records/roster/valued_overall.h"
 #include "franchise/season/milestones.h"
 #include "franchise/staff/trades/trade_offers.h"
@@ -382,6 +384,43 @@ protected:
 
     int32_t rounds = 0;
 };
+
+// The trade screen follows the team evaluations and voids what can no longer be traded while it is up; once it
+// closes, the computer's proposals and the offers that answered proposals are gone, and the evaluations are followed
+// only as they were before.
+TEST_F(TradeDepthTest, TheTradeScreenTidiesUpWhatItsTalksLeft)
+{
+    ASSERT_EQ(LeagueStructureLoad(), DbResult::Ok);
+    PlayerId away = kNoPlayer;
+    ASSERT_EQ(DbExec("select PGID into ? from PLAY where TGID = 3"_q, &away), DbResult::Ok);
+    ASSERT_EQ(DbExec("insert into TRPR set TPID = 0, TROD = 1, TCPU = 1"_q), DbResult::Ok);
+    ASSERT_EQ(DbExec("insert into TRPR set TPID = 1, TROD = 1, TCPU = 0"_q), DbResult::Ok);
+    ASSERT_EQ(DbExec("insert into TRPR set TPID = 2, TROD = 1, TCPU = 0, TOPC = 1, TO1T = ?"_q, away), DbResult::Ok);
+    TradeOffer answer = Offer(4, 0, {}, {});
+    answer.proposal = 1;
+    ASSERT_EQ(TradeOfferWrite(answer), DbResult::Ok);
+    ASSERT_EQ(TradeOfferWrite(Offer(5, 0, {}, {})), DbResult::Ok);
+    ASSERT_FALSE(TmevBuilt());
+
+    ASSERT_EQ(TradeScreenPrepare(), DbResult::Ok);
+    EXPECT_TRUE(TmevBuilt());
+    EXPECT_FALSE(DbExists("select * from TRPR where TPID = 2"_q)) << "team 1 does not hold the player it offers";
+
+    ASSERT_EQ(TradeScreenTidy(), DbResult::Ok);
+    EXPECT_FALSE(TmevBuilt());
+    EXPECT_FALSE(DbExists("select * from TRPR where TPID = 0"_q));
+    EXPECT_TRUE(DbExists("select * from TRPR where TPID = 1"_q));
+    EXPECT_FALSE(DbExists("select * from TRST where TDNM = 4"_q));
+    EXPECT_TRUE(DbExists("select * from TRST where TDNM = 5"_q));
+
+    // Evaluations followed before the screen are still followed after it.
+    ASSERT_EQ(TmevBuildAll(TmevBasis::Overall), DbResult::Ok);
+    ASSERT_EQ(TradeScreenPrepare(), DbResult::Ok);
+    ASSERT_EQ(TradeScreenTidy(), DbResult::Ok);
+    EXPECT_TRUE(TmevBuilt());
+    EXPECT_EQ(TmevClear(), DbResult::Ok);
+    LeagueStructureFree();
+}
 
 TEST_F(TradeDepthTest, AnOfferedPlayerWhoWouldNotStartIsWorthLessToTheReceivingClub)
 {

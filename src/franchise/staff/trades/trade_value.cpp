@@ -3,9 +3,11 @@
 #include "core/real24.h"
 #include "franchise/data/people_queries.h"
 #include "franchise/personnel/players/positions.h"
+#include "franchise/personnel/roster/team_evaluation.h"
 #include "franchise/personnel/roster/team_ratings.h"
 #include "franchise/records/roster/depth_fill.h"
 #include "franchise/records/roster/valued_overall.h"
+#include "franchise/records/setup/trade_watch.h"
 
 #include <algorithm>
 #include <functional>
@@ -460,6 +462,34 @@ DbResult TradeEvalRelease(DbResult status)
 bool TradeEvalActive()
 {
     return state.cursor.id != kNoCursor;
+}
+
+namespace {
+
+/// Whether the team evaluations were followed before the trade screen came up.
+struct TradeScreenState {
+    bool evaluationsWereFollowed = false;
+};
+TradeScreenState screen;
+
+}  // namespace
+
+DbResult TradeScreenPrepare()
+{
+    screen.evaluationsWereFollowed = TmevBuilt();
+    DB_TRY(TmevBuildAll(TmevBasis::TeamView));
+    DB_TRY(TradeWatchStartFresh());
+    return TradeProposalsPurge();
+}
+
+DbResult TradeScreenTidy()
+{
+    DbResult result = DbResult::Ok;
+    if (!screen.evaluationsWereFollowed)
+        result = TmevClear();
+    result = FirstFailure(result, AllowNoRow(DbExec("delete from TRPR where TCPU = 1"_q)));
+    result = FirstFailure(result, AllowNoRow(DbExec("delete from TRST where TPID != ?"_q, kNoTradeNumber)));
+    return FirstFailure(result, TradeWatchStopAll());
 }
 
 }  // namespace franchise

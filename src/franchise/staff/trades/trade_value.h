@@ -23,4 +23,11 @@ DbResult TradeEvalRelease(DbResult status = DbResult::Ok);
 /// Whether an evaluation holds its cursor over the traded players.
 [[nodiscard]] bool TradeEvalActive();
 
+/// Before the trade screen: the team evaluations are followed, a player who changes teams is withdrawn from the talks,
+/// and proposals that can no longer be carried out are gone.
+DbResult TradeScreenPrepare();
+/// After it: the evaluations are followed only if they were before, the computer's proposals and the offers that
+/// answer proposals are deleted, and the watch on the players ends. Every step runs; the first failure is reported.
+DbResult TradeScreenTidy();
+
 }  // namespace franchise
