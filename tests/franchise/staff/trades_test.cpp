@@ -400,6 +400,7 @@ TEST_F(TradeDepthTest, TheTradeScreenTidiesUpWhatItsTalksLeft)
     answer.proposal = 1;
     ASSERT_EQ(TradeOfferWrite(answer), DbResult::Ok);
     ASSERT_EQ(TradeOfferWrite(Offer(5, 0, {}, {})), DbResult::Ok);
+    TeamEvalTrackingClose();  // the evaluations are not followed to begin with
     ASSERT_FALSE(TmevBuilt());
 
     ASSERT_EQ(TradeScreenPrepare(), DbResult::Ok);

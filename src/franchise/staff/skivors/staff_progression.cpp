@@ -139,21 +139,6 @@ DbResult GroupAverage(TeamId team, const PlayerGroup& group, int32_t& average)
     return DbResult::Ok;
 }
 
-DbResult PostStatsFill(std::vector<std::array<ProgressStats, kStaffPostCount>>& posts)
-{
-    const std::span<const TeamId> teams = LeagueTeams();
-    posts.assign(teams.size(), {});
-    for (size_t t = 0; t < teams.size(); ++t)
-        for (const StaffPost post : kStaffPosts) {
-            ProgressStats& stats = posts[t][static_cast<size_t>(post)];
-            DB_TRY(TeamPostTenure(post, teams[t], stats[kTenureSlot]));
-            for (int32_t statistic = kPersonalStatistic; statistic <= kLastStatistic; ++statistic)
-                DB_TRY(TeamPostAttributeAverage(statistic, teams[t], post, stats[static_cast<size_t>(statistic)]));
-            ProgressPump();
-        }
-    return DbResult::Ok;
-}
-
 DbResult SlotsRead(SkivorId skivor, SkivorSlots& slots)
 {
     slots = {};
@@ -166,43 +151,110 @@ DbResult SlotsRead(SkivorId skivor, SkivorSlots& slots)
     return row.Result();
 }
 
-/// Everything that the pass compares, built at its start.
-struct PassTables {
-    std::vector<ProgressStats> teams;
-    std::vector<std::array<ProgressStats, kStaffPostCount>> posts;
-    int32_t longestTenure = 0;
-};
+}  // namespace
 
-/// The team's rank that the statistic is judged by.
-DbResult TeamRankFor(const PassTables& tables, size_t t, int32_t statistic, int32_t& rank)
+void StaffCompareTablesAlloc(StaffCompareTables& tables)
 {
-    if (statistic == kPersonalStatistic)
-        return DbExec("select tsns into ? from TEAM where TGID = ?"_q, &rank, LeagueTeams()[t]);
-    if (statistic == kOffenceStatistic || statistic == kDefenceStatistic) {
-        const bool defence = statistic == kDefenceStatistic;
-        rank = RankAmong(tables.teams, t, defence, [defence](const ProgressStats& team) {
-            return defence ? team[kRushAllowed] + team[kPassAllowed] : team[kRushing] + team[kPassing];
-        });
-        return DbResult::Ok;
-    }
-    const auto slot = static_cast<size_t>(statistic);
-    rank = RankAmong(tables.teams, t, false, [slot](const ProgressStats& team) { return team[slot]; });
+    const size_t teams = LeagueTeams().size();
+    tables.teams.assign(teams, ProgressStats{});
+    tables.posts.assign(teams, {});
+    tables.longestTenure = 0;
+}
+
+DbResult StaffCompareTablesFill(StaffCompareTables& tables)
+{
+    const std::span<const TeamId> teams = LeagueTeams();
+    tables.posts.assign(teams.size(), {});
+    for (size_t t = 0; t < teams.size(); ++t)
+        for (const StaffPost post : kStaffPosts) {
+            ProgressStats& stats = tables.posts[t][static_cast<size_t>(post)];
+            DB_TRY(TeamPostTenure(post, teams[t], stats[kTenureSlot]));
+            for (int32_t statistic = kPersonalStatistic; statistic <= kLastStatistic; ++statistic)
+                DB_TRY(TeamPostAttributeAverage(statistic, teams[t], post, stats[static_cast<size_t>(statistic)]));
+            ProgressPump();
+        }
     return DbResult::Ok;
 }
 
-/// The number of other teams whose holder of the post is better in the statistic.
-int32_t PeerRank(const PassTables& tables, size_t t, StaffPost post, int32_t statistic)
+int32_t StaffCompareRankByPosition(const StaffCompareTables& tables, StaffPost post, size_t team, int32_t statistic)
 {
     const auto p = static_cast<size_t>(post);
     const auto s = static_cast<size_t>(statistic);
+    if (team >= tables.posts.size() || p >= kStaffPostCount || s >= kProgressStatCount)
+        return 0;
     int32_t better = 0;
     for (size_t other = 0; other < tables.posts.size(); ++other)
-        if (other != t && tables.posts[other][p][s] > tables.posts[t][p][s])
+        if (other != team && tables.posts[other][p][s] > tables.posts[team][p][s])
             ++better;
     return better;
 }
 
-DbResult ProgressSkivor(const PassTables& tables, SkivorId skivor, StaffPost post, int32_t season)
+namespace {
+
+/// The number of other teams whose figure of table A is above (or below) the team's.
+template <class Figure>
+int32_t CountOthers(const StaffCompareTables& tables, size_t team, bool below, Figure figure)
+{
+    if (team >= tables.teams.size())
+        return 0;
+    const int32_t own = figure(tables.teams[team]);
+    int32_t counted = 0;
+    for (size_t other = 0; other < tables.teams.size(); ++other) {
+        const int32_t value = figure(tables.teams[other]);
+        if (other != team && (below ? value < own : value > own))
+            ++counted;
+    }
+    return counted;
+}
+
+}  // namespace
+
+int32_t StaffCompareRank(const StaffCompareTables& tables, size_t column, size_t team)
+{
+    if (column >= kProgressStatCount)
+        return 0;
+    return CountOthers(tables, team, false, [column](const ProgressStats& stats) { return stats[column]; });
+}
+
+int32_t StaffCompareRankCombined(const StaffCompareTables& tables, int32_t kind, size_t team)
+{
+    const auto column = [](int32_t c) {
+        return [c](const ProgressStats& stats) { return stats[static_cast<size_t>(c)]; };
+    };
+    switch (kind) {
+    case kRushing:
+    case kPassing:
+        return CountOthers(tables, team, false, column(kind));
+    case kOffenceStatistic:
+        return CountOthers(tables, team, false,
+                           [](const ProgressStats& stats) { return stats[kRushing] + stats[kPassing]; });
+    case kRushAllowed:
+    case kPassAllowed:
+        return CountOthers(tables, team, true, column(kind));
+    case kDefenceStatistic:
+        return CountOthers(tables, team, true,
+                           [](const ProgressStats& stats) { return stats[kRushAllowed] + stats[kPassAllowed]; });
+    default:
+        return 0;
+    }
+}
+
+namespace {
+
+/// The team's rank that the statistic is judged by.
+DbResult TeamRankFor(const StaffCompareTables& tables, size_t t, int32_t statistic, int32_t& rank)
+{
+    if (statistic == kPersonalStatistic)
+        return DbExec("select tsns into ? from TEAM where TGID = ?"_q, &rank, LeagueTeams()[t]);
+    if (statistic == kOffenceStatistic || statistic == kDefenceStatistic) {
+        rank = StaffCompareRankCombined(tables, statistic, t);
+        return DbResult::Ok;
+    }
+    rank = StaffCompareRank(tables, static_cast<size_t>(statistic), t);
+    return DbResult::Ok;
+}
+
+DbResult ProgressSkivor(const StaffCompareTables& tables, SkivorId skivor, StaffPost post, int32_t season)
 {
     SkivorSlots slots;
     DB_TRY(SlotsRead(skivor, slots));
@@ -233,7 +285,7 @@ DbResult ProgressSkivor(const PassTables& tables, SkivorId skivor, StaffPost pos
     for (int32_t statistic = kPersonalStatistic; statistic <= kLastStatistic; ++statistic) {
         int32_t teamRank = 0;
         DB_TRY(TeamRankFor(tables, t, statistic, teamRank));
-        const int32_t peerRank = PeerRank(tables, t, post, statistic);
+        const int32_t peerRank = StaffCompareRankByPosition(tables, post, t, statistic);
         DB_TRY(SkivorAttributeChange(statistic, slots, post, peerRank - teamRank, factors->first, factors->second));
     }
     return SkivorAttributesWrite(slots, skivor);
@@ -421,9 +473,10 @@ DbResult SkivorAttributesWrite(const SkivorSlots& slots, SkivorId skivor)
 
 DbResult StaffProgressionPass()
 {
-    PassTables tables;
+    StaffCompareTables tables;
+    StaffCompareTablesAlloc(tables);
     DB_TRY(TeamProgressStatsFill(tables.teams));
-    DB_TRY(PostStatsFill(tables.posts));
+    DB_TRY(StaffCompareTablesFill(tables));
     DB_TRY(DbExec("select max(CYWT) into ? from OCPT"_q, &tables.longestTenure));
     int32_t season = 0;
     DB_TRY(DbExec("select SEYR into ? from SEAI"_q, &season));

@@ -16,6 +16,28 @@ namespace franchise {
 inline constexpr size_t kProgressStatCount = 19;
 using ProgressStats = std::array<int32_t, kProgressStatCount>;
 
+/// What the pass compares: table A holds each league team's statistics, table B those of each of its posts' holders,
+/// both in league order.
+struct StaffCompareTables {
+    std::vector<ProgressStats> teams;
+    std::vector<std::array<ProgressStats, kStaffPostCount>> posts;
+    int32_t longestTenure = 0;
+};
+
+/// Both tables for every league team, all zero.
+void StaffCompareTablesAlloc(StaffCompareTables& tables);
+/// Table B: each post's holder's tenure and his values of statistics 6..18.
+DbResult StaffCompareTablesFill(StaffCompareTables& tables);
+// Ranks are the number of other teams that are better: teams are given by their place in the league's order.
+/// By the holders of the post, in a statistic of table B.
+[[nodiscard]] int32_t StaffCompareRankByPosition(const StaffCompareTables& tables, StaffPost post, size_t team,
+                                                 int32_t statistic);
+/// By a column of table A, the higher the better.
+[[nodiscard]] int32_t StaffCompareRank(const StaffCompareTables& tables, size_t column, size_t team);
+/// Kinds 2, 3 and 7: rushing, passing or both gained, the more the better; kinds 4, 5 and 8: rushing, passing or both
+/// allowed, the fewer the better; any other kind ranks no team.
+[[nodiscard]] int32_t StaffCompareRankCombined(const StaffCompareTables& tables, int32_t kind, size_t team);
+
 /// The slot of the skivor's ratings that a statistic (7..18) moves; kNoProgressSlot for others.
 inline constexpr int32_t kNoProgressSlot = 21;
 [[nodiscard]] int32_t ProgressStatSlot(int32_t statistic);
