@@ -14,7 +14,6 @@
 #include "franchise/season/tasks/office_task.h"
 #include "franchise/season/tasks/task_defs.h"
 #include "franchise/staff/carousel/staffing.h"
-#include "franchise/staff/draft/draft.h"
 #include "franchise/staff/skivors/skivor_contracts.h"
 #include "pending/franchise_office.h"
 #include "pending/match.h"
@@ -391,8 +390,7 @@ void DraftGoesOn()
     (void)DbExec("select DPNM into ? from DRIN"_q, &pick);
     if (std::ranges::find(kLastDraftPicks, pick) != std::end(kLastDraftPicks))
         return;
-    bool finished = false;
-    (void)DraftAdvancePick(finished);
+    TaskObjectOf(TaskType::DraftDay).GoOn();
 }
 
 }  // namespace

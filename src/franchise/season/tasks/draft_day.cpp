@@ -166,6 +166,13 @@ protected:
         return DbResult::Ok;
     }
 
+    /// The user has taken the board's candidate: the pick is made at the next tick, as when his time runs out.
+    void GoOn() override
+    {
+        if (clock_ == Clock::User)
+            elapsed_ = std::max(elapsed_, kUserClock);
+    }
+
     DbResult OnFinish() override
     {
         Sound().StopDraftCommentary();

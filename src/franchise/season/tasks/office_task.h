@@ -86,6 +86,9 @@ public:
     void RequestLeave() { leaveRequested_ = true; }
     /// A reply moves a task that goes in stages on to that stage; a task without stages ignores it.
     virtual void MoveToStage(int32_t /*stage*/) {}
+    /// A reply gives the word that a task waiting on the user needs to go on; a task that waits for nothing ignores
+    /// it.
+    virtual void GoOn() {}
 
 protected:
     virtual DbResult OnBegin(const TaskRow&) { return DbResult::Ok; }
