@@ -2,14 +2,18 @@
 // keeps, the accessors hand them out, and each stop closes them again, also when another part of the game closed
 // one of them first. Test names are short, as they name the scratch folder and paths have a length limit.
 #include "core/file_fixture.h"
+#include "core/markup/tag_scanner.h"
 #include "core/resource/resource_file.h"
 #include "core/resource/resource_writer.h"
 #include "pending/audio.h"
 #include "shell/flow/loading.h"
 #include "shell/modules/data_files.h"
+#include "shell/modules/tagged_lists.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstring>
 #include <string>
 
 namespace {
@@ -100,6 +104,45 @@ TEST_F(DataFileModules, AMovieIsPlayedThroughAnyBufferAndAMissingOneIsSkipped)
     EXPECT_FALSE(core::ResIsFileOpen("intro.dat")) << "the movie's file is closed after it";
     EXPECT_FALSE(shell::PlayMovie("outro.dat", 0, shell::MovieSkip::Skippable));
     EXPECT_EQ(pending::MoviesPlayed(), before + 2) << "a movie that is not there is skipped";
+}
+
+/// An op record of the test's own: the op's "id" attribute.
+void TakeId(const char* op, shell::TaggedListItem&, std::span<std::byte> record)
+{
+    const int32_t id = core::MarkupAttrInt(op, "id", -1);
+    std::memcpy(record.data(), &id, sizeof id);
+}
+
+TEST_F(DataFileModules, TaggedListsKeepEachItemsOpsInOrder)
+{
+    const std::string items[] = {
+        R"(<xmlobjs version="2"><operations><op id="7"/><note/><op id="9"></op></operations></xmlobjs>)",
+        R"(<xmlobjs><operations></operations></xmlobjs>)",
+        R"(<other><op id="1"/></other>)",
+    };
+    core::ResWriter writer = core::ResWriterCreate({3, 16});
+    for (const std::string& text : items)
+        (void)core::ResWriterAddItem(writer, {}, std::as_bytes(std::span(text)), 0);
+    const std::vector<std::byte> bytes = core::ResWriterFinish(writer);
+    WriteFile(Install() + "objs.dat", bytes);
+    for (bool resident : {false, true}) {
+        shell::TaggedObjectList list{.opRecordSize = sizeof(int32_t), .onOp = TakeId};
+        (void)shell::LoadTaggedObjectList(&list, "objs.dat", resident, core::MemFlags::HighEnd);
+        ASSERT_TRUE(list.opened);
+        ASSERT_EQ(list.itemCount, 3);
+        EXPECT_EQ(list.items[0].opCount, 2u) << "the note between them is not an op";
+        std::array<int32_t, 2> ids{};
+        std::memcpy(ids.data(), list.items[0].ops.data(), sizeof ids);
+        EXPECT_EQ(ids, (std::array<int32_t, 2>{7, 9}));
+        EXPECT_EQ(list.items[1].opCount, 0u) << "operations without an op";
+        EXPECT_TRUE(list.items[1].ops.empty());
+        EXPECT_EQ(list.items[2].opCount, 0u) << "no xmlobjs root";
+        EXPECT_EQ(core::ResGetAllocFlags(), core::MemFlags::BestFit) << "the flags are put back";
+        EXPECT_EQ(shell::FreeTaggedObjectList(list), core::ErrorCode::Ok);
+        EXPECT_FALSE(core::ResIsFileOpen("objs.dat"));
+    }
+    EXPECT_EQ(shell::LoadTaggedObjectList(nullptr, "objs.dat", false, core::MemFlags::HighEnd),
+              core::MemFlags::BestFit);
 }
 
 }  // namespace
