@@ -16,6 +16,7 @@
 #include "pending/ui.h"
 #include "shell/flow/groups.h"
 #include "shell/input/input_contexts.h"
+#include "ui/conversation_host.h"
 #include "ui/game_script_object.h"
 #include "ui/generic_popup.h"
 #include "ui/overlay_bridge.h"
@@ -354,11 +355,13 @@ bool StartGameUi(const UiHostDelegate& delegate)
     CreateScreenFactory();
     CreateScreenManager();
     BindSimLogHooks();
+    BindConversationHost();
     return true;
 }
 
 void StopGameUi()
 {
+    UnbindConversationHost();
     UnbindSimLogHooks();
     DestroyScreenManager();
     DestroyScreenFactory();

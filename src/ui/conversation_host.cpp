@@ -1,0 +1,50 @@
+#include "ui/conversation_host.h"
+
+#include "franchise/office/conversation/conversation_session.h"
+#include "franchise/season/hooks.h"
+#include "pending/franchise_office.h"
+#include "shell/flow/groups.h"
+#include "ui/screen_flows.h"
+#include "ui/screen_manager.h"
+
+namespace ui {
+namespace {
+
+/// The kinds of help line that the office's HUD shows: its own, or none while a conversation plays.
+constexpr int32_t kOfficeHelp = 6;
+constexpr int32_t kNoHelp = 9;
+
+class UiConversationHost final : public franchise::ConversationHost {
+public:
+    bool OfficeRunning() override { return shell::IsOffFieldRunning(); }
+    bool FrontEndRunning() override { return shell::IsMainFERunning(); }
+    void SwitchView(int32_t view, int32_t screen) override { (void)OfficeSwitchView(view, screen); }
+    void RequestScreen(int32_t screen, int32_t level, int32_t mode) override
+    {
+        (void)ScreenRequestSubmit(screen, level, static_cast<RequestMode>(mode), kOrdinaryRequest, nullptr);
+    }
+    bool ScreenShown(int32_t screen, int32_t level) override
+    {
+        const ScreenLevelManager* levels = GetScreenLevelManager();
+        return levels != nullptr && levels->IsScreenOnLevel(screen, level);
+    }
+    void CloseLevel(int32_t level) override { (void)ScreenCloseLevel(level, nullptr); }
+    void ShowHudHelp(bool shown) override { pending::OfficeHudSetHelpLine(shown ? kOfficeHelp : kNoHelp, 0, true); }
+    void Ticker(std::string_view text) override { franchise::Screens().ShowHintBar(text); }
+};
+
+UiConversationHost host;
+
+}  // namespace
+
+void BindConversationHost()
+{
+    franchise::ConversationHostBind(&host);
+}
+
+void UnbindConversationHost()
+{
+    franchise::ConversationHostBind(nullptr);
+}
+
+}  // namespace ui

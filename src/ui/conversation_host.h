@@ -1,0 +1,10 @@
+// What the office conversation shows through the menus: its screens and the office's views, the HUD's help line and
+// the ticker. Bound while the game UI runs; without it the conversation runs with nobody watching.
+#pragma once
+
+namespace ui {
+
+void BindConversationHost();
+void UnbindConversationHost();
+
+}  // namespace ui
