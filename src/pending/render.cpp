@@ -7,6 +7,8 @@ namespace {
 
 struct ContextStandIn {
     uint8_t hudFlag = 0;
+    float fillBrightness = 1.0f;
+    bool fillShade = false;
 };
 
 ContextStandIn& Context()
@@ -38,7 +40,18 @@ core::Mat4 SceneMatrix(uint32_t)
 
 float VertexFillBrightness()
 {
-    return 1.0f;
+    return Context().fillBrightness;
+}
+
+bool VertexFillShade()
+{
+    return Context().fillShade;
+}
+
+void SetVertexFillBrightness(float brightness, bool positionalShade)
+{
+    Context().fillBrightness = brightness;
+    Context().fillShade = positionalShade;
 }
 
 uint32_t AlphaRefWord()

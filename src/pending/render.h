@@ -20,6 +20,10 @@ namespace pending {
 /// whose top byte is the fill's alpha (255 until set): the shader-constant layer keeps them.
 [[nodiscard]] float VertexFillBrightness();
 [[nodiscard]] uint32_t AlphaRefWord();
+/// The cluster batch sets the fill's brightness and positional shade for each part it draws; the shade is kept
+/// until the constant layer reads it.
+void SetVertexFillBrightness(float brightness, bool positionalShade);
+[[nodiscard]] bool VertexFillShade();
 
 /// The material code's environment texture for shiny surfaces (none until the scene code exists).
 void SetSceneEnvTexture(platform::gfx::BaseTexture* texture);

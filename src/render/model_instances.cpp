@@ -1,6 +1,7 @@
 #include "render/model_instances.h"
 
 #include "core/math/matrix_stack.h"
+#include "pending/render.h"
 #include "render/mesh_drawing.h"
 
 #include <algorithm>
@@ -96,7 +97,8 @@ ClusterTemplate TemplateFrom(const ClusterParameters* parameters)
         look.brightness = parameters->brightness;
         look.second = parameters->second;
         look.flags = parameters->flags;
-        look.parameters = parameters->block;
+        look.block = parameters->block;
+        look.pixelShader = parameters->pixelShader;
     }
     return look;
 }
@@ -310,9 +312,9 @@ bool InstanceCulled(const ModelInstance& instance)
     return ModelBoundsCulled(*instance.parts, &codes, false);
 }
 
-const ClusterStateSet& DefaultClusterStates()
+const RenderStateSet& DefaultClusterStates()
 {
-    static const ClusterStateSet states;
+    static const RenderStateSet states;
     return states;
 }
 
@@ -437,9 +439,11 @@ void ClusterBatchSort()
 
 platform::gfx::Result ClusterApply(const ClusterRecord& record)
 {
-    const ClusterStateSet& states = record.states != nullptr ? *record.states : DefaultClusterStates();
-    SetBlendMode(states.blend);
+    pending::SetVertexFillBrightness(record.look.brightness, record.look.flags[0] != 0);
+    ContextSetModel(record.parts);
     ContextSetMaterialList(record.materials);
+    if (record.pose != nullptr)
+        ContextSetUserValue(reinterpret_cast<uintptr_t>(record.pose));
     return DrawClusterWith(*record.parts, record.subMesh);
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "core/math/matrix.h"
+#include "render/device_layer.h"
 #include "render/materials.h"
 #include "render/model_image.h"
 #include "render/render_context.h"
@@ -113,17 +114,29 @@ void InstanceSetTint(ModelInstance& instance, float tint, const std::array<float
 inline constexpr uint32_t kClusterBatchRecords = 16384;
 inline constexpr size_t kClusterParameterBytes = 32;
 
-/// The render states a group of records is drawn under; records that name none take the default.
-struct ClusterStateSet {
-    BlendMode blend = BlendMode::Opaque;
+struct ClusterTemplate;
+/// The render states a group of records is drawn under: lists of render, texture-stage and sampler states (each may
+/// be null) and a callback told 1 before a run of its records is drawn and 0 after. Records that name no set take
+/// the default, which changes nothing.
+struct RenderStateSet {
+    const RenderStateValue* states = nullptr;
+    const StageStateValue* stages = nullptr;
+    const StageStateValue* samplers = nullptr;
+    void (*callback)(int32_t phase, const ClusterTemplate& look) = nullptr;
 };
-[[nodiscard]] const ClusterStateSet& DefaultClusterStates();
+using ClusterStateSet = RenderStateSet;
+[[nodiscard]] const RenderStateSet& DefaultClusterStates();
+
+inline constexpr size_t kClusterBlockWords = kClusterParameterBytes / sizeof(uint32_t);
+/// The word of the per-draw block that runs compare as a float.
+inline constexpr size_t kClusterRunWord = 3;
 
 struct ClusterTemplate {
     float brightness = 1.0f;
     float second = 0.0f;
-    std::array<uint8_t, 2> flags{};
-    std::array<uint8_t, kClusterParameterBytes> parameters{};
+    std::array<uint8_t, 2> flags{};  ///< the positional-shade flag, and one carried only
+    std::array<uint32_t, kClusterBlockWords> block{};
+    const char* pixelShader = nullptr;  ///< the block's own shader, for passes that do not choose one
 };
 
 struct ClusterRecord {
@@ -135,6 +148,7 @@ struct ClusterRecord {
     uint32_t subMesh = 0;
     const Material* material = nullptr;
     const ModelInstance* instance = nullptr;
+    const void* pose = nullptr;  ///< the part's pose, handed to the stream-out of its draw
 };
 
 /// Empties the frame's batch.
@@ -159,7 +173,8 @@ struct ClusterParameters {
     float brightness = 1.0f;
     float second = 0.0f;
     std::array<uint8_t, 2> flags{};
-    std::array<uint8_t, kClusterParameterBytes> block{};
+    std::array<uint32_t, kClusterBlockWords> block{};
+    const char* pixelShader = nullptr;
 };
 uint32_t ClusterSubmit(const ClusterParameters* parameters, const ModelInstance* instance,
                        const ClusterStateSet* states, const ModelLodEntry& level, int32_t group, uint32_t sortKey);

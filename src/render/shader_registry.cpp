@@ -748,6 +748,11 @@ int32_t PixelShaderSetVersion(int32_t version)
     return previous;
 }
 
+int32_t PixelShaderVersion()
+{
+    return Registry().pixelVersion;
+}
+
 void PixelShaderRestoreVersion()
 {
     Registry().pixelVersion = Registry().pixelVersionAtInit;

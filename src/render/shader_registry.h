@@ -156,6 +156,8 @@ void PSConstantsCommit(uint32_t reg, uint32_t count);
 void PSConstantsSetCommit(uint32_t reg, std::span<const float> values);
 void PSConstantsGet(uint32_t reg, std::span<float> out);
 int32_t PixelShaderSetVersion(int32_t version);
+/// The pixel-program version in force; 0 is the fixed-function path.
+[[nodiscard]] int32_t PixelShaderVersion();
 void PixelShaderRestoreVersion();
 /// Set only while pixel programs are disabled.
 void PixelShaderStageState(uint32_t stage, uint32_t type, uint32_t value);

@@ -102,16 +102,16 @@ constexpr std::array<PresetColours, kLightPresetCount> kPresetColours = {{
 }};
 
 /// Each light of a set carries the set's colours, weaker for the lights further down the list.
-constexpr LightSet MakePreset(const PresetColours& c)
+constexpr DayLightSet MakePreset(const PresetColours& c)
 {
-    LightSet set;
+    DayLightSet set;
     set.keyCount = 2;
     set.keys[0] = {{0.0f, 0.0f, 0.0f, 0.0f}, {c.ambient[0], c.ambient[1], c.ambient[2], 1.0f}};
     set.keys[1] = {{1.0f, 0.0f, 0.0f, 0.0f}, c.fog};
     for (size_t i = 0; i < kLightEntries; ++i) {
         const float weight = 1.0f / static_cast<float>(i + 1);
         const auto scaled = [weight](const Rgb& rgb) { return Rgb{rgb[0] * weight, rgb[1] * weight, rgb[2] * weight}; };
-        LightEntry& light = set.lights[i];
+        DayLightEntry& light = set.lights[i];
         light.groups[0] = {kAmbient, scaled(c.ambient), kClearReach};
         light.groups[1] = {kDiffuse, scaled(c.sun), kClearReach};
         light.groups[2] = {kSpecular, scaled(c.glint), kClearReach};
@@ -121,8 +121,8 @@ constexpr LightSet MakePreset(const PresetColours& c)
     return set;
 }
 
-constexpr std::array<LightSet, kLightPresetCount> kPresets = [] {
-    std::array<LightSet, kLightPresetCount> sets{};
+constexpr std::array<DayLightSet, kLightPresetCount> kPresets = [] {
+    std::array<DayLightSet, kLightPresetCount> sets{};
     for (size_t i = 0; i < sets.size(); ++i)
         sets[i] = MakePreset(kPresetColours[i]);
     return sets;
@@ -165,14 +165,14 @@ int32_t SkyItemForWeather(SkyKind kind, const SkyWeather& weather)
     return kind == SkyKind::Bowl ? item + kBowlOffset : item;
 }
 
-const LightSet* LightSetPreset(int32_t number)
+const DayLightSet* LightSetPreset(int32_t number)
 {
     if (number < 0 || number >= kLightPresetCount)
         return nullptr;
     return &kPresets[static_cast<size_t>(number)];
 }
 
-void LightSetBlend(LightSet& destination, const LightSet& source, const LightSet& target, float fraction,
+void LightSetBlend(DayLightSet& destination, const DayLightSet& source, const DayLightSet& target, float fraction,
                    const std::optional<SkyWeather>& weather)
 {
     fraction = std::clamp(fraction, 0.0f, 1.0f);
@@ -180,8 +180,8 @@ void LightSetBlend(LightSet& destination, const LightSet& source, const LightSet
         destination = source;
     for (size_t l = 0; l < kLightEntries; ++l) {
         for (size_t g = 0; g < kLightGroups; ++g) {
-            LightGroup& group = destination.lights[l].groups[g];
-            const LightGroup& goal = target.lights[l].groups[g];
+            DayLightGroup& group = destination.lights[l].groups[g];
+            const DayLightGroup& goal = target.lights[l].groups[g];
             if (group.word != goal.word)
                 continue;
             for (size_t c = 0; c < group.colour.size(); ++c)
@@ -191,7 +191,7 @@ void LightSetBlend(LightSet& destination, const LightSet& source, const LightSet
     const uint32_t keys = std::min<uint32_t>(destination.keyCount, kLightHeaderRoom);
     const uint32_t targetKeys = std::min<uint32_t>(target.keyCount, kLightHeaderRoom);
     for (uint32_t k = 0; k < keys && targetKeys > 0; ++k) {
-        const LightKey& goal = target.keys[std::min(k, targetKeys - 1)];
+        const DayLightKey& goal = target.keys[std::min(k, targetKeys - 1)];
         for (size_t c = 0; c < goal.colour.size(); ++c)
             destination.keys[k].colour[c] = Toward(destination.keys[k].colour[c], goal.colour[c], fraction);
     }

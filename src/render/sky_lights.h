@@ -32,34 +32,34 @@ inline constexpr size_t kLightEntries = 8;
 inline constexpr size_t kLightHeaderRoom = 8;
 
 /// One coloured part of a light, matched between sets by its word.
-struct LightGroup {
+struct DayLightGroup {
     uint32_t word = 0;
     std::array<float, 3> colour{};
     float reach = 0;  ///< how far the part carries
 };
-struct LightEntry {
-    std::array<LightGroup, kLightGroups> groups{};
+struct DayLightEntry {
+    std::array<DayLightGroup, kLightGroups> groups{};
     std::array<float, 4> direction{};  ///< x, y, z and strength
 };
 /// A time-keyed colour of the set (ambient and fog through the day).
-struct LightKey {
+struct DayLightKey {
     std::array<float, 4> at{};
     std::array<float, 4> colour{};
 };
-struct LightSet {
+struct DayLightSet {
     uint32_t keyCount = 0;
-    std::array<LightKey, kLightHeaderRoom> keys{};
-    std::array<LightEntry, kLightEntries> lights{};
+    std::array<DayLightKey, kLightHeaderRoom> keys{};
+    std::array<DayLightEntry, kLightEntries> lights{};
 };
 inline constexpr int32_t kLightPresetCount = 7;
 
 /// The built-in set of that number; null for any other number.
-[[nodiscard]] const LightSet* LightSetPreset(int32_t number);
+[[nodiscard]] const DayLightSet* LightSetPreset(int32_t number);
 
 /// Moves the destination, a copy of the source unless it is the source, toward the target by the fraction (cut to
 /// 0..1): colours of groups whose words match, and every key toward the target's key of its number or its last.
 /// `weather` is the game day's, when one exists; it sets the reach of the far light.
-void LightSetBlend(LightSet& destination, const LightSet& source, const LightSet& target, float fraction,
+void LightSetBlend(DayLightSet& destination, const DayLightSet& source, const DayLightSet& target, float fraction,
                    const std::optional<SkyWeather>& weather);
 
 enum class SceneLightMode : int32_t { Day = 1, Dusk = 2, Night = 3 };

@@ -43,8 +43,8 @@ TEST(SkyLightsTest, PresetsExistForTheirNumbersOnly)
 
 TEST(SkyLightsTest, BlendMovesMatchingColoursAndKeysTowardTheTarget)
 {
-    LightSet source;
-    LightSet target;
+    DayLightSet source;
+    DayLightSet target;
     source.keyCount = 3;
     target.keyCount = 2;
     for (uint32_t k = 0; k < 3; ++k)
@@ -56,7 +56,7 @@ TEST(SkyLightsTest, BlendMovesMatchingColoursAndKeysTowardTheTarget)
     source.lights[0].groups[1] = {7, {0.2f, 0.2f, 0.2f}, 1.0f};
     target.lights[0].groups[1] = {8, {1.0f, 1.0f, 1.0f}, 1.0f};
 
-    LightSet half;
+    DayLightSet half;
     LightSetBlend(half, source, target, 0.5f, std::nullopt);
     EXPECT_FLOAT_EQ(half.lights[0].groups[0].colour[1], 0.25f);
     EXPECT_FLOAT_EQ(half.lights[0].groups[0].reach, 1.0f);      // only the colours move
@@ -64,21 +64,21 @@ TEST(SkyLightsTest, BlendMovesMatchingColoursAndKeysTowardTheTarget)
     EXPECT_FLOAT_EQ(half.keys[0].colour[0], 0.5f);
     EXPECT_FLOAT_EQ(half.keys[2].colour[0], 0.25f);  // past the target's keys: toward its last one
 
-    LightSet beyond;
+    DayLightSet beyond;
     LightSetBlend(beyond, source, target, 1.5f, std::nullopt);
     EXPECT_FLOAT_EQ(beyond.lights[0].groups[0].colour[0], 1.0f);
     EXPECT_FLOAT_EQ(beyond.keys[1].colour[3], 0.5f);
 
-    LightSet inPlace = source;
+    DayLightSet inPlace = source;
     LightSetBlend(inPlace, inPlace, target, -2.0f, std::nullopt);
     EXPECT_FLOAT_EQ(inPlace.lights[0].groups[0].colour[0], 0.0f);
 
     // the far light's reach follows the day's weather
     EXPECT_FLOAT_EQ(half.lights[4].groups[3].reach, 128.0f);
-    LightSet wet;
+    DayLightSet wet;
     LightSetBlend(wet, source, target, 0.5f, SkyWeather{2, 0.0f, 0.3f, 0.0f});
     EXPECT_FLOAT_EQ(wet.lights[4].groups[3].reach, 48.0f);
-    LightSet dry;
+    DayLightSet dry;
     LightSetBlend(dry, source, target, 0.5f, SkyWeather{2, 0.0f, 0.005f, 0.0f});
     EXPECT_FLOAT_EQ(dry.lights[4].groups[3].reach, 128.0f);
 }
