@@ -23,6 +23,7 @@
 #include "core/task_scheduler.h"
 #include "franchise/data/databases/game_databases.h"
 #include "franchise/data/text/ui_text.h"
+#include "office/office_modules.h"
 #include "platform/paths.h"
 #include "render/device_layer.h"
 #include "render/graphics.h"
@@ -503,6 +504,18 @@ void StopAnimData()
     (void)DataFileModuleStop(M::AnimData);
 }
 
+// The office: its object files while the office group is up, and its rooms, all five, entered at the user's office.
+void StartOfficeObjects()
+{
+    Check(office::OfficeObjectsStart(), "the office objects");
+}
+
+void StartOfficeRooms()
+{
+    if (!office::OfficeEnvStart(office::kEnvAllRooms, office::kEnvOffice))
+        Note("the office rooms", "could not all be built");
+}
+
 void StopFmvHeap()
 {
     if (work.fmvHeap)
@@ -570,6 +583,8 @@ const ModuleBody kBodies[] = {
     {M::VorPa, Nothing, Nothing},
     {M::Debug, Nothing, Nothing},
     {M::OFGlib, Nothing, Nothing},
+    {M::OFEnvObjs, StartOfficeObjects, office::OfficeObjectsStop},
+    {M::OFEnvMgr, StartOfficeRooms, office::OfficeEnvStop},
     {M::DbgMessage, Nothing, Nothing},
     {M::GameTime, Nothing, Nothing},
     {M::ProfLoad, Nothing, Nothing},

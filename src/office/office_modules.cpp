@@ -1,0 +1,71 @@
+#include "office/office_modules.h"
+
+#include "core/resource/resource_file.h"
+
+namespace office {
+namespace {
+
+constexpr core::FsDevice kDataDevice = 0;
+
+struct ModulesState {
+    core::ResFileT* objects = nullptr;
+    core::ResFileT* team = nullptr;
+    bool roomsUp = false;
+};
+ModulesState modules;
+
+}  // namespace
+
+core::ErrorCode OfficeObjectsStart()
+{
+    if (modules.objects != nullptr)
+        return core::ErrorCode::Ok;
+    modules.objects = core::ResOpen(kOfficeObjectsFile, kDataDevice);
+    if (modules.objects == nullptr)
+        return core::ErrorCode::FsNotFound;
+    modules.team = core::ResOpen(kOfficeTeamFile, kDataDevice);  // the team textures are optional dressing
+    return core::ErrorCode::Ok;
+}
+
+void OfficeObjectsStop()
+{
+    if (modules.team != nullptr)
+        (void)core::ResClose(modules.team);
+    if (modules.objects != nullptr)
+        (void)core::ResClose(modules.objects);
+    modules.team = nullptr;
+    modules.objects = nullptr;
+}
+
+core::ResFileT* OfficeObjectsFile()
+{
+    return modules.objects;
+}
+
+core::ResFileT* OfficeTeamFile()
+{
+    return modules.team;
+}
+
+bool OfficeEnvStart(uint32_t mask, uint32_t environment)
+{
+    if (modules.objects == nullptr)
+        return false;
+    core::ResFileT* dressings = core::ResOpen(kOfficeDressingsFile, kDataDevice);
+    const bool loaded = OfficeLoadRooms(mask, modules.objects, dressings);
+    if (dressings != nullptr)
+        (void)core::ResClose(dressings);
+    modules.roomsUp = true;
+    OfficeSwitchRoom(OfficeRoomIndexForEnv(environment));
+    return loaded && dressings != nullptr;
+}
+
+void OfficeEnvStop()
+{
+    if (!modules.roomsUp)
+        return;
+    OfficeShutdownRooms();
+    modules.roomsUp = false;
+}
+
+}  // namespace office

@@ -1,0 +1,29 @@
+// The office's two modules as the shell runs them: the office objects, which keep "envobjs.dat" (the rooms' object
+// sets and models) and the team texture file "ofteam.dat" open while the office is up, and the office environment,
+// which loads the rooms (reading "dynobjs.dat" for the length of the load), enters the room asked for, and takes
+// everything down again. Stopping what did not start does nothing.
+#pragma once
+
+#include "office/environment.h"
+
+#include "core/last_error.h"
+
+#include <cstdint>
+
+namespace office {
+
+inline constexpr const char* kOfficeObjectsFile = "envobjs.dat";
+inline constexpr const char* kOfficeDressingsFile = "dynobjs.dat";
+inline constexpr const char* kOfficeTeamFile = "ofteam.dat";
+
+/// Opens the object file (and the team file when there is one); FsNotFound when the object file cannot be opened.
+[[nodiscard]] core::ErrorCode OfficeObjectsStart();
+void OfficeObjectsStop();
+[[nodiscard]] core::ResFileT* OfficeObjectsFile();
+[[nodiscard]] core::ResFileT* OfficeTeamFile();
+
+/// Loads the rooms of the mask and enters the room of the environment bit; false when a room could not be built.
+[[nodiscard]] bool OfficeEnvStart(uint32_t mask, uint32_t environment);
+void OfficeEnvStop();
+
+}  // namespace office
