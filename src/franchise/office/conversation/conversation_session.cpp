@@ -162,9 +162,10 @@ void ConversationSession::Open(int32_t conversationSet)
 
 void ConversationSession::Reset()
 {
-    EndConversation(false);
-    for (int32_t slot = 0; slot < kConversationSlots; ++slot)
-        ClearSlot(slot, false);
+    // The topic in hand goes without its end actions; what the participants still have to say stays.
+    if (busy_)
+        EndConversation(false);
+    ResetTopic();
 }
 
 void ConversationSession::Step()
