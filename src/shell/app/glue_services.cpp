@@ -1,15 +1,18 @@
 #include "shell/app/glue_services.h"
 
 #include "core/random/random_streams.h"
+#include "core/real24.h"
 #include "franchise/data/databases/databases.h"
 #include "franchise/data/people_queries.h"
 #include "franchise/data/text/ui_text.h"
 #include "pending/match.h"
 #include "pending/ui.h"
 #include "tdb/database.h"
+#include "tdb/query.h"
 #include "ui/generic_popup.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <vector>
 
@@ -158,6 +161,40 @@ void LoadResultPrompt(LoadResultCallback callback, int32_t argument)
     ui::GenPopShowCustom(
         ui::GenPopKind::YesNo, franchise::LookupUiText("CS05"), franchise::LookupUiText("OS00"), buttons,
         [](uint8_t answer) { OnLoadResultChoice(answer); }, 0, option);
+}
+
+std::vector<std::string> TeamTopPlayers(int32_t team, int32_t count, size_t length)
+{
+    using namespace tdb::literals;
+    std::vector<std::string> names;
+    std::string first;
+    std::string last;
+    tdb::DbScan players("select PFNA into ?, PLNA into ? from PLAY where TGID = ? order by POVR desc"_q, &first, &last,
+                        team);
+    while (static_cast<int32_t>(names.size()) < count && players.Next()) {
+        std::string name = first + " " + last;
+        std::ranges::transform(name, name.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+        name.resize(std::min(name.size(), length));
+        names.push_back(std::move(name));
+    }
+    return names;
+}
+
+int32_t FrameFlagA()
+{
+    return 0;
+}
+
+uint32_t FrameFlagB(uint32_t word)
+{
+    constexpr uint32_t kLowByte = 0xFF;
+    return word & ~kLowByte;
+}
+
+int32_t ToHundredths(float x)
+{
+    constexpr float kHundred = 100.0f;
+    return core::TruncateTo<int32_t>(x * kHundred);
 }
 
 void YearMessageBox()

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
+#include <vector>
 
 namespace shell {
 
@@ -39,6 +41,17 @@ void LoadResultPrompt(LoadResultCallback callback, int32_t argument);
 /// Tells the user that the year has turned; its close reloads the league and starts the year's load.
 void YearMessageBox();
 void OnYearMessageClosed();
+
+/// The names of the team's best players by overall rating, "FIRST LAST" in capitals, at most `count` of them, each
+/// cut to `length` characters; fewer when the team has fewer players or the query fails.
+[[nodiscard]] std::vector<std::string> TeamTopPlayers(int32_t team, int32_t count, size_t length);
+
+/// Two flags of the frame steps that nothing raises: the first is always 0, the second gives the word back with its
+/// low byte cleared.
+[[nodiscard]] int32_t FrameFlagA();
+[[nodiscard]] uint32_t FrameFlagB(uint32_t word);
+/// x × 100, truncated.
+[[nodiscard]] int32_t ToHundredths(float x);
 
 /// A kickoff time in minutes after midnight, as the weather and venue take it.
 [[nodiscard]] int32_t NormaliseKickoffTime(int32_t venueKind, int32_t minutes);
