@@ -177,6 +177,8 @@ std::string GamePrepPeriodName()
     return {};
 }
 
+void OfficeRebuildForUserTeam() {}
+
 }  // namespace pending
 
 namespace pending {

@@ -116,4 +116,7 @@ struct GamePrepGoal {
 [[nodiscard]] std::optional<GamePrepGoal> GamePrepGoalAt(int32_t index);
 [[nodiscard]] std::string GamePrepPeriodName();
 
+/// Rebuilds the office for the user's team after he took a job; there are no rooms to rebuild yet.
+void OfficeRebuildForUserTeam();
+
 }  // namespace pending

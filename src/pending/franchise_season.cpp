@@ -13,4 +13,18 @@ bool TaskTypeIconMarked(int32_t)
     return false;
 }
 
+bool OwnerGoalsOpen(int32_t)
+{
+    return true;
+}
+
+void OwnerGoalsClose() {}
+
+std::vector<OwnerGoal> OwnerGoals()
+{
+    return {};
+}
+
+void OfferTaskRowsSettle() {}
+
 }  // namespace pending

@@ -2,6 +2,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 namespace pending {
 
@@ -11,5 +13,18 @@ namespace pending {
 
 /// Whether a task type is drawn with its marked icon; the task types carry no icons yet, so none is.
 [[nodiscard]] bool TaskTypeIconMarked(int32_t type);
+
+/// The owner's goals for the season, which the season's goal model will give; it is not written, so opening it
+/// finds none.
+struct OwnerGoal {
+    std::string text;
+    int32_t kind = 0;
+};
+[[nodiscard]] bool OwnerGoalsOpen(int32_t kind);
+void OwnerGoalsClose();
+[[nodiscard]] std::vector<OwnerGoal> OwnerGoals();
+/// The task rows that an accepted offer settles (the offer days and the talk that follows); the rows carry no state
+/// yet, so nothing changes.
+void OfferTaskRowsSettle();
 
 }  // namespace pending

@@ -82,4 +82,29 @@ int32_t SkivorCreationStep()
     return 0;
 }
 
+namespace {
+struct OfferChoice {
+    uint8_t flag = 0;
+    int32_t offer = 0;
+    std::optional<AcceptedOffer> accepted;
+};
+OfferChoice offerChoice;
+}  // namespace
+
+void SettingsStoreChosenOffer(uint8_t flag, int32_t offer)
+{
+    offerChoice.flag = flag;
+    offerChoice.offer = offer;
+}
+
+void AcceptedOfferRecord(int32_t offer, int32_t salaryCents, int32_t years)
+{
+    offerChoice.accepted = AcceptedOffer{offer, salaryCents, years};
+}
+
+std::optional<AcceptedOffer> AcceptedOfferRecorded()
+{
+    return offerChoice.accepted;
+}
+
 }  // namespace pending

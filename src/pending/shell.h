@@ -5,6 +5,7 @@
 #include "tdb/result.h"
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace pending {
@@ -41,5 +42,16 @@ void PauseLockRelease();
 
 /// The step that the head skivor's creation has reached; the creation's steps are not written yet, so it is 0.
 [[nodiscard]] int32_t SkivorCreationStep();
+
+/// The franchise settings' chosen offer and the accepted offer's terms, which the franchise flow will keep and act
+/// on; only kept.
+void SettingsStoreChosenOffer(uint8_t flag, int32_t offer);
+void AcceptedOfferRecord(int32_t offer, int32_t salaryCents, int32_t years);
+struct AcceptedOffer {
+    int32_t offer = 0;
+    int32_t salaryCents = 0;
+    int32_t years = 0;
+};
+[[nodiscard]] std::optional<AcceptedOffer> AcceptedOfferRecorded();
 
 }  // namespace pending

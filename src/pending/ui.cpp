@@ -457,6 +457,13 @@ void SaveLoadStateReset() {}
 
 void SaveLoadStateStartLoad(int32_t) {}
 
+void SkivorReportLoad() {}
+
+int32_t SkivorReportOwnerTrust()
+{
+    return 0;
+}
+
 }  // namespace pending
 
 namespace pending {

@@ -175,4 +175,8 @@ void MeetingFlowStart(int32_t taskRow);
 /// Marks the office's input as given back after the skivor creation's computer; the office input is not written.
 void OfficeInputMarkRestored();
 
+/// The user's report card, which the report screens will load: not written, so the owner's trust reads 0.
+void SkivorReportLoad();
+[[nodiscard]] int32_t SkivorReportOwnerTrust();
+
 }  // namespace pending

@@ -7,16 +7,21 @@
 #include <string>
 #include <vector>
 
+#include "franchise/data/people_queries.h"
 #include "franchise/data/text/ui_text.h"
+#include "franchise/office/job_offers.h"
 #include "franchise/office/mail/mail_inbox.h"
+#include "franchise/personnel/league/league_structure.h"
 #include "kiv/extension.h"
 #include "kiv/value.h"
+#include "pending/shell.h"
 #include "pending/ui.h"
 #include "support/franchise/franchise_fixture.h"
 #include "tdb/query.h"
 #include "ui/game_ui.h"
 #include "ui/generic_popup.h"
 #include "ui/logic/condition_tests.h"
+#include "ui/widgets/job_offer_report.h"
 #include "ui/widgets/office_hud.h"
 #include "ui/widgets/office_widget_natives.h"
 #include "ui/widgets/widget_natives.h"
@@ -281,6 +286,83 @@ TEST_F(OfficeWidgets, AnEmptyInboxStillHasOnePlaceholderRow)
     EXPECT_EQ(Call("SkvUISkivorEmailBox_GS", "GetNumEmails", {Text("box")}), "0");
     EXPECT_EQ(Call("SkvUISkivorEmailBox_GS", "GetEmailHeaders", {Text("box")}), "0,false,true,,,,");
     EXPECT_EQ(Call("SkvUISkivorEmailBox_GS", "ToggleEditMode", {Text("box")}), "false");
+}
+
+}  // namespace
+
+namespace {
+
+class OfferReport : public OfficeWidgets {
+protected:
+    void SetUp() override
+    {
+        OfficeWidgets::SetUp();
+        ASSERT_EQ(franchise::LeagueStructureLoad(), franchise::DbResult::Ok);
+        franchise::JobOffersAttachSave(&save_);
+        teams_ = {franchise::LeagueTeamIdAt(1), franchise::LeagueTeamIdAt(2)};
+        ASSERT_EQ(tdb::DbExec("update SKVR set CFUC = 0"_q), tdb::DbResult::Ok);
+        ASSERT_EQ(tdb::DbExec("update SKVR set CFUC = 1 where TGID = ? and COPS = 0"_q, franchise::LeagueTeamIdAt(0)),
+                  tdb::DbResult::Ok);
+        franchise::FranUserSkivorReset();
+        // A name that reads like a format must come out as it stands.
+        ASSERT_EQ(tdb::DbExec("update TEAM set TLNA = ? where TGID = ?"_q, std::string("%s%n%d"), teams_[0]),
+                  tdb::DbResult::Ok);
+        const std::array<float, 2> amounts{2.5F, 4.0F};
+        const std::array<uint8_t, 2> lengths{2, 1};
+        ASSERT_EQ(franchise::JobOffersFromRows(teams_, amounts, lengths), franchise::DbResult::Ok);
+    }
+    void TearDown() override
+    {
+        franchise::FranUserSkivorReset();
+        franchise::JobOffersClear(franchise::JobOfferSaveClear::Keep);
+        franchise::JobOffersAttachSave(nullptr);
+        franchise::LeagueStructureFree();
+        OfficeWidgets::TearDown();
+    }
+    franchise::JobOfferSave save_;
+    std::vector<franchise::TeamId> teams_;
+};
+
+TEST_F(OfferReport, PagesFillTheirTemplatesAndTellOneYearFromSeveral)
+{
+    ui::OfferReportPrepare();
+    EXPECT_EQ(ui::OfferReportUnreadCount(), 2);
+    const std::optional<std::string> first = ui::OfferPageText(0, 0);
+    ASSERT_TRUE(first);
+    EXPECT_NE(first->find("2 YEARS."), std::string::npos) << "[" << *first << "]";
+    EXPECT_EQ(ui::OfferReportUnreadCount(), 1) << "a page asked for marks its offer read";
+    const std::optional<std::string> second = ui::OfferPageText(1, 0);
+    ASSERT_TRUE(second);
+    EXPECT_NE(second->find("1 YEAR."), std::string::npos) << *second;
+    ui::OfferReportPrepare();
+    EXPECT_EQ(ui::OfferReportUnreadCount(), 0) << "only the first preparation marks the offers unread";
+
+    EXPECT_FALSE(ui::OfferPageText(2, 0)) << "no third offer";
+    EXPECT_FALSE(ui::OfferPageText(0, 4)) << "four pages";
+    const std::optional<std::string> list = ui::OfferPageText(0, 1);
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->back(), '.');
+}
+
+TEST_F(OfferReport, ATeamNameThatReadsLikeAFormatIsShownAsItStands)
+{
+    const franchise::JobOfferTeam* offer = franchise::JobOfferByTeam(teams_[0]);
+    ASSERT_NE(offer, nullptr);
+    ASSERT_NE(offer->placeName.find('%'), std::string::npos) << "the offer reads the team's name";
+    const std::optional<std::string> letter = ui::OfferPageText(0, 0);
+    ASSERT_TRUE(letter);
+    EXPECT_NE(letter->find(offer->placeName), std::string::npos) << *letter;
+}
+
+TEST_F(OfferReport, TheSecondAnswerAcceptsTheChosenOffer)
+{
+    Spawn("report", "SkivorApprovalReport", "Offers");
+    (void)Call("SkvUISkivorApprovalReport_GS", "OnSelect", {Text("report"), Int(teams_[1])});
+    ASSERT_TRUE(ui::OfferReportChosen());
+    EXPECT_EQ(ui::OfferReportChosen()->id, teams_[1]);
+    EXPECT_EQ(ui::GenPopCurrent().buttons, Ui("GN04") + "|" + Ui("GN03"));
+    ui::OfferReportAnswer(0);
+    EXPECT_FALSE(pending::AcceptedOfferRecorded()) << "the first button declines";
 }
 
 }  // namespace

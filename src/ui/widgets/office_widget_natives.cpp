@@ -20,6 +20,7 @@
 #include "ui/screen_flows.h"
 #include "ui/screen_manager.h"
 #include "ui/widgets/email_box.h"
+#include "ui/widgets/job_offer_report.h"
 #include "ui/widgets/office_hud.h"
 #include "ui/widgets/widget_controller.h"
 #include "ui/widgets/widget_factories.h"
@@ -401,7 +402,7 @@ kiv::KivHostFunction OfficeWidgetNative(WidgetClass widgetClass, std::string_vie
             return row.handler;
     if (widgetClass == W::SkivorEmailBox)
         return EmailBoxNative(native);
-    return nullptr;
+    return JobOfferNative(widgetClass, native);
 }
 
 const ComputerSelection& LastComputerSelection()
