@@ -94,13 +94,13 @@ ListedInjury* Listed(PlayerId player)
     return found == listed.end() ? nullptr : &*found;
 }
 
-void ListAdd(PlayerId player, TeamId team, bool cleared)
+void InjListAdd(PlayerId player, TeamId team, bool cleared)
 {
     State().listed.push_back({player, cleared});
     ++SideOf(team).injured;
 }
 
-void ListRemove(PlayerId player)
+void InjListRemove(PlayerId player)
 {
     auto& listed = State().listed;
     const auto found = std::ranges::find(listed, player, &ListedInjury::player);
@@ -268,7 +268,7 @@ DbResult InjMatchLoad()
                       each.injury.length, each.injury.type, each.reserve));
         const bool cleared =
             InjHasShortInGameInjury(each.player) && InjInGameStatusStepOf(each.player) <= InjuryStatus::Probable;
-        ListAdd(each.player, team, cleared);
+        InjListAdd(each.player, team, cleared);
     }
     return DbResult::Ok;
 }
@@ -289,7 +289,7 @@ DbResult InjMatchResume()
             DB_TRY(rows.Result());
             for (const PlayerId each : players) {
                 const TeamId team = MatchTeamOf(each);
-                ListAdd(each, team == State().away.team ? State().away.team : State().home.team, false);
+                InjListAdd(each, team == State().away.team ? State().away.team : State().home.team, false);
             }
             DB_TRY(AllowNoRow(DbExec("update IGAM set INJR = 1"_q)));
         } else {
@@ -377,7 +377,7 @@ DbResult InjRecord(PlayerId player, BodyPart part, InjuryClass severity, bool& r
     DB_TRY(RecordRow(player, injury, isNew));
     recorded = true;
     if (isNew)
-        ListAdd(player, team, false);
+        InjListAdd(player, team, false);
     else
         InjSetInGameStatus(player, false);
     ++State().playInjuries;
@@ -530,7 +530,7 @@ DbResult AdvanceInMatch(InjuryStage stage)
             continue;
         if (aged.length == kInjuryHealed) {
             if (Listed(each.player)) {
-                ListRemove(each.player);
+                InjListRemove(each.player);
                 Side& side = SideOf(MatchTeamOf(each.player));
                 side.injured = std::max(side.injured - 1, 0);
             }

@@ -74,6 +74,20 @@ DbResult PositionBattlesStep()
     return DbResult::Ok;
 }
 
+DbResult CaptainsTopUp(std::span<const TeamCaptains> records, TeamId team, bool& recorded)
+{
+    const auto record = std::ranges::find(records, team, &TeamCaptains::team);
+    recorded = record != records.end();
+    if (!recorded)
+        return DbResult::Ok;
+    Captains captains = record->captains;
+    if (std::ranges::find(captains, kNoPlayer) == captains.end())
+        return DbResult::Ok;
+    DB_TRY(CaptainsFillEmpty(team, captains));
+    return DbExec("update TCPT set CPT1 = ?, CPT2 = ?, CPT3 = ? where TGID = ?"_q, captains[0], captains[1],
+                  captains[2], team);
+}
+
 DbResult CaptainsPreseasonStep()
 {
     int32_t week = 0;
@@ -83,16 +97,10 @@ DbResult CaptainsPreseasonStep()
     std::vector<TeamId> teams;
     DB_TRY(LeagueTeams(teams));
     for (const TeamId team : teams) {
-        const auto record = std::ranges::find(records, team, &TeamCaptains::team);
-        if (record != records.end()) {
-            Captains captains = record->captains;
-            if (std::ranges::find(captains, kNoPlayer) == captains.end())
-                continue;
-            DB_TRY(CaptainsFillEmpty(team, captains));
-            DB_TRY(DbExec("update TCPT set CPT1 = ?, CPT2 = ?, CPT3 = ? where TGID = ?"_q, captains[0], captains[1],
-                          captains[2], team));
+        bool recorded = false;
+        DB_TRY(CaptainsTopUp(records, team, recorded));
+        if (recorded)
             continue;
-        }
         Captains captains{kNoPlayer, kNoPlayer, kNoPlayer};
         DB_TRY(CaptainsSelectTop(team, captains));
         if (std::ranges::all_of(captains, [](PlayerId player) { return player == kNoPlayer; }))

@@ -2,6 +2,9 @@
 #pragma once
 
 #include "franchise/data/db.h"
+#include "franchise/staff/league/season_records.h"
+
+#include <span>
 
 namespace franchise {
 
@@ -16,5 +19,7 @@ DbResult RelocationCourting(int32_t season);
 /// At the end of the preseason, in this order.
 DbResult PositionBattlesStep();
 DbResult CaptainsPreseasonStep();
+/// Whether the team is among the stored captains' records; if so, its empty places are filled and stored.
+DbResult CaptainsTopUp(std::span<const TeamCaptains> records, TeamId team, bool& recorded);
 
 }  // namespace franchise

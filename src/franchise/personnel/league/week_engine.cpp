@@ -150,7 +150,7 @@ DbResult WeekEndSteps(int32_t week, WeekType type)
     DB_TRY(InjWeekly());
     DB_TRY(InactiveListWeek(week, type));
     DB_TRY(TeamOffDefRanksForWeek(type));
-    DB_TRY(AllStarSelectionStep(week, type));
+    DB_TRY(AllStarSelectCheck(week, type));
     if (lastRegularWeek)
         DB_TRY(SkivorPlayoffRatingBonus());
 

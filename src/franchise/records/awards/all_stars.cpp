@@ -312,7 +312,7 @@ DbResult AllStarFill()
     return DbResult::Ok;
 }
 
-DbResult AllStarSelectionStep(int32_t week, WeekType type)
+DbResult AllStarSelectCheck(int32_t week, WeekType type)
 {
     if (!DbExists("select * from SCHD where SEWT = ?"_q, WeekType::AllStar))
         return DbResult::Ok;

@@ -26,7 +26,7 @@ inline constexpr PlayerId kFirstAllStarEntry = 32588;
 
 /// After a week's games, from the week that completes 83 percent of the regular season up to the game itself: the
 /// squads are chosen anew.
-DbResult AllStarSelectionStep(int32_t week, WeekType type);
+DbResult AllStarSelectCheck(int32_t week, WeekType type);
 /// Chooses both squads anew from this season's statistics, and fills what stays empty.
 DbResult AllStarSelect();
 DbResult AllStarFill();
