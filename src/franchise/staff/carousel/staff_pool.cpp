@@ -50,7 +50,7 @@ struct PoolState {
 
 PoolState state;
 
-DbResult SnapshotBuild()
+DbResult StaffPoolSnapshotBuild()
 {
     GroupAverages sums{};
     std::array<int32_t, kStaffPostCount> counts{};
@@ -93,7 +93,7 @@ DbResult PostGroupRating(TeamId team, StaffPost post, size_t group, int32_t& rat
 
 /// The candidate-score callback: each pool row gets the skivor's fit for the searched post, or 0 when his own post
 /// is not one from which it is filled.
-bool CandidateScoreRow(DbValueList* row, int32_t)
+bool StaffCandidateScoreRow(DbValueList* row, int32_t)
 {
     if (row == nullptr)
         return false;
@@ -110,16 +110,16 @@ bool CandidateScoreRow(DbValueList* row, int32_t)
     return true;
 }
 
-DbResult CallbackRegister()
+DbResult StaffCandidateCallbackRegister()
 {
     if (state.callbackRegistered)
         return DbResult::Ok;
-    DB_TRY(DbRegisterUpdateCallback(CandidateScoreRow, kCandidateScoreCallback));
+    DB_TRY(DbRegisterUpdateCallback(StaffCandidateScoreRow, kCandidateScoreCallback));
     state.callbackRegistered = true;
     return DbResult::Ok;
 }
 
-DbResult CallbackRemove()
+DbResult StaffCandidateCallbackRemove()
 {
     return std::exchange(state.callbackRegistered, false) ? DbUnregisterUpdateCallback(kCandidateScoreCallback)
                                                           : DbResult::Ok;
@@ -232,8 +232,8 @@ DbResult StaffPoolOpen()
 DbResult StaffPoolPrepare()
 {
     if (!state.averages)
-        DB_TRY(SnapshotBuild());
-    DB_TRY(CallbackRegister());
+        DB_TRY(StaffPoolSnapshotBuild());
+    DB_TRY(StaffCandidateCallbackRegister());
     return StaffIndexesCreate();
 }
 
@@ -282,7 +282,7 @@ DbResult SkivorCandidatesModuleClose()
 {
     StaffPoolSnapshotFree();
     DbResult result = StaffIndexesDrop();
-    return FirstFailure(result, CallbackRemove());
+    return FirstFailure(result, StaffCandidateCallbackRemove());
 }
 
 DbResult SkivorCandidateTablesClear()
@@ -301,7 +301,7 @@ DbResult TeamStaffWeakInGroup(TeamId team, PositionGroup group, bool& weak)
         return DbResult::BadArgument;
     const bool builtHere = !state.averages;
     if (builtHere)
-        DB_TRY(SnapshotBuild());
+        DB_TRY(StaffPoolSnapshotBuild());
     const StaffPost coordinator =
         g <= kLastOffenceGroup ? StaffPost::OffensiveCoordinator : StaffPost::DefensiveCoordinator;
     const StaffPost teacher = static_cast<StaffPost>(static_cast<int32_t>(StaffPost::Quarterbacks) + g);
@@ -328,7 +328,7 @@ DbResult SkivorFitForTeam(SkivorId skivor, TeamId team, StaffPost post, int32_t&
     rating = 0;
     const bool builtHere = !state.averages;
     if (builtHere)
-        DB_TRY(SnapshotBuild());
+        DB_TRY(StaffPoolSnapshotBuild());
     const DbResult result = FitForTeam(skivor, team, post, rating);
     if (builtHere)
         state.averages.reset();

@@ -245,7 +245,7 @@ namespace {
 DbResult TeamRankFor(const StaffCompareTables& tables, size_t t, int32_t statistic, int32_t& rank)
 {
     if (statistic == kPersonalStatistic)
-        return DbExec("select tsns into ? from TEAM where TGID = ?"_q, &rank, LeagueTeams()[t]);
+        return TeamTsnsRead(LeagueTeams()[t], rank);
     if (statistic == kOffenceStatistic || statistic == kDefenceStatistic) {
         rank = StaffCompareRankCombined(tables, statistic, t);
         return DbResult::Ok;
@@ -342,6 +342,11 @@ DbResult GroupLevelAmong(const std::vector<ProgressStats>& teams, size_t index, 
 }
 
 }  // namespace
+
+DbResult TeamTsnsRead(TeamId team, int32_t& rank)
+{
+    return DbExec("select tsns into ? from TEAM where TGID = ?"_q, &rank, team);
+}
 
 int32_t ProgressStatSlot(int32_t statistic)
 {

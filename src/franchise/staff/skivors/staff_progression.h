@@ -51,6 +51,8 @@ DbResult StaffProgressionPass();
 DbResult TeamProgressStatsFill(std::vector<ProgressStats>& teams);
 /// The level of the team's best players in one group (slot 9..18), drawn towards its rank in the group's statistic.
 DbResult TeamPlayerGroupLevel(TeamId team, int32_t slot, int32_t& level);
+/// TEAM.tsns: the team's place in the league's standings.
+DbResult TeamTsnsRead(TeamId team, int32_t& rank);
 /// The number of league teams before it by overall rating.
 DbResult TeamOverallRank(TeamId team, int32_t& rank);
 /// The team's season figure for slot 2..5: rushing and passing yards, and those allowed.
