@@ -224,7 +224,7 @@ DbResult SessionCtl::FillStaffVacancies()
         posts[static_cast<size_t>(post)].open = false;
     }
     bool dropped = false;
-    return DropStaleMeetings(dropped);
+    return PendingItemsExpire(dropped);
 }
 
 DbResult SessionCtl::ReplaceTopPaidAssistant()
@@ -235,25 +235,68 @@ DbResult SessionCtl::ReplaceTopPaidAssistant()
     // The staff step reads this as the staff having changed, and only clears it.
     budgetCheckPending = true;
     bool dropped = false;
-    return DropStaleMeetings(dropped);
+    return PendingItemsExpire(dropped);
 }
 
-DbResult SessionCtl::DropStaleMeetings(bool& dropped)
+DbResult SessionCtl::PendingItemCancel(int32_t id, bool& cancelled)
 {
-    dropped = false;
+    cancelled = false;
+    const size_t place = PlaceOf(id);
+    if (id == kFree || place >= kPendingPlaces)
+        return DbResult::Ok;
+    const Slot slot = pending_[place].time;
+    pending_[place] = PendingItem{};
+    cancelled = true;
+    return Season().SetTaskTypeAt(slot, TaskType::OpenTime);
+}
+
+DbResult SessionCtl::CancelWhere(const std::function<bool(const PendingItem&)>& chosen, bool& cancelled)
+{
+    cancelled = false;
     const Slot now = CalNow();
-    for (PendingItem& item : pending_) {
-        if (item.id == kFree || item.time == now)
+    for (const PendingItem item : pending_) {
+        if (item.id == kFree || item.time == now || !chosen(item))
             continue;
-        const Slot slot = item.time;
-        item = PendingItem{};
-        dropped = true;
-        DB_TRY(Season().SetTaskTypeAt(slot, TaskType::OpenTime));
+        bool one = false;
+        DB_TRY(PendingItemCancel(item.id, one));
+        cancelled = cancelled || one;
     }
     return DbResult::Ok;
 }
 
-bool SessionCtl::InStaffRosterTask()
+DbResult SessionCtl::PendingItemsExpire(bool& dropped)
+{
+    return CancelWhere([](const PendingItem&) { return true; }, dropped);
+}
+
+DbResult SessionCtl::PendingCoordinatorItemsCancel(StaffSide side, bool& cancelled)
+{
+    constexpr uint8_t kCoordinatorItem = 1;
+    return CancelWhere(
+        [side](const PendingItem& item) {
+            if ((item.flags & kCoordinatorItem) == 0)
+                return false;
+            const auto post = static_cast<StaffPost>(
+                DbValueOr(static_cast<int32_t>(StaffPost::None), "select COPS from SKVR where CCID = ?"_q, item.id));
+            return side == StaffSide::Offence ? post >= StaffPost::Quarterbacks && post <= StaffPost::OffensiveLine
+                                              : post >= StaffPost::DefensiveLine && post <= StaffPost::DefensiveBacks;
+        },
+        cancelled);
+}
+
+DbResult SessionCtl::PendingPositionItemsCancel(StaffPost post, bool& cancelled)
+{
+    constexpr uint8_t kPositionItem = 2;
+    return CancelWhere(
+        [post](const PendingItem& item) {
+            return (item.flags & kPositionItem) != 0 &&
+                   DbValueOr(static_cast<int32_t>(StaffPost::None), "select COPS from SKVR where CCID = ?"_q,
+                             item.id) == static_cast<int32_t>(post);
+        },
+        cancelled);
+}
+
+bool SessionCtl::StaffTaskActive()
 {
     return Season().GetCurrentTaskRow().type == TaskType::ManageStaff;
 }
@@ -265,7 +308,7 @@ bool SessionCtl::StaffHiringAvailable() const
     if (!facts.creatingSkivor) {
         facts.assistantPostOpen = HasOpenSlots();
         facts.meetingPlaceFree = PendingHasRoom();
-        facts.inStaffTask = InStaffRosterTask();
+        facts.inStaffTask = StaffTaskActive();
         facts.taskComplete = CurrentTaskIsComplete();
         facts.inStaffWeek = CalNowInPeriod(Period::StaffWeek);
         if (const std::optional<TaskRow> open = Season().FindTaskAfter(TaskType::OpenTime, kNoSlot))

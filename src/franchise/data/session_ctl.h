@@ -6,6 +6,7 @@
 #include "franchise/staff/skivors/staff_posts.h"
 
 #include <array>
+#include <functional>
 #include <optional>
 
 namespace franchise {
@@ -22,6 +23,9 @@ enum class CareerMode : int32_t {
 };
 
 enum class CareerTick : int32_t { Idle, Pending, Advanced };
+
+/// The side of the field whose position skivors a coordinator leads.
+enum class StaffSide { Offence = 1, Defence = 2 };
 
 class SessionCtl {
 public:
@@ -78,11 +82,18 @@ public:
     /// place free, in the running staff task while it is not done, and open time left before the staff week ends
     /// (in the staff week) or before the team's next game.
     [[nodiscard]] bool StaffHiringAvailable() const;
-    /// Calls off every meeting that is not at the current slot: its task becomes open time and its place is freed.
-    /// `dropped` tells whether any was.
-    DbResult DropStaleMeetings(bool& dropped);
+    /// Calls off the meeting of that skivor: its task becomes open time and its place is freed. `cancelled` tells
+    /// whether he had one.
+    DbResult PendingItemCancel(int32_t id, bool& cancelled);
+    /// Calls off every meeting that is not at the current slot; `dropped` tells whether any was.
+    DbResult PendingItemsExpire(bool& dropped);
+    /// The same for the meetings about a post of that side's position skivors (offence 4..8, defence 9..11) that
+    /// were booked for a coordinator.
+    DbResult PendingCoordinatorItemsCancel(StaffSide side, bool& cancelled);
+    /// The same for the meetings booked for a post with a skivor who holds that post.
+    DbResult PendingPositionItemsCancel(StaffPost post, bool& cancelled);
     /// The running task is the staff roster's.
-    [[nodiscard]] static bool InStaffRosterTask();
+    [[nodiscard]] static bool StaffTaskActive();
 
     /// Whether the user's team lacks a coordinator, or any assistant.
     [[nodiscard]] static bool HasOpenSlotsOfKind();
@@ -120,6 +131,8 @@ private:
     };
 
     [[nodiscard]] size_t PlaceOf(int32_t id) const;
+    /// Calls off the chosen meetings that are not at the current slot.
+    DbResult CancelWhere(const std::function<bool(const PendingItem&)>& chosen, bool& cancelled);
     [[nodiscard]] uint8_t PendingFlags(int32_t id) const;
     template <class Self, class Visit>
     static void VisitBlock(Self& self, Visit& visit);

@@ -259,10 +259,10 @@ TEST_F(SeasonAwardsLeague, SquadsTakeTheBestAvailableOnceAndFillWhatStaysShort)
 
     // 83 percent of the regular season: week 18 of 24 falls short, week 20 does not.
     ASSERT_EQ(DbExec("update SEAI set SERW = 24, SEWN = 18"_q), DbResult::Ok);
-    ASSERT_EQ(AllStarSelectionStep(18, WeekType::Regular), DbResult::Ok);
+    ASSERT_EQ(AllStarSelectCheck(18, WeekType::Regular), DbResult::Ok);
     EXPECT_EQ(DbCount("select * from PPBS"_q), 0);
     ASSERT_EQ(DbExec("update SEAI set SEWN = 20"_q), DbResult::Ok);
-    ASSERT_EQ(AllStarSelectionStep(20, WeekType::Regular), DbResult::Ok);
+    ASSERT_EQ(AllStarSelectCheck(20, WeekType::Regular), DbResult::Ok);
 
     const auto slotOf = [](PlayerId player) { return DbValueOr(-1, "select PPOS from PPBS where POID = ?"_q, player); };
     const auto scoreOf = [](PlayerId player) {

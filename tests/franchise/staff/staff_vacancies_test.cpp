@@ -12,6 +12,8 @@
 #include "franchise/staff/skivors/staff_model.h"
 #include "support/franchise/franchise_fixture.h"
 
+#include <vector>
+
 namespace {
 
 using namespace franchise;
@@ -133,7 +135,7 @@ TEST_F(StaffVacancies, AFranchiseJustOpenedRunsNoStaffTask)
     ASSERT_TRUE(holder);
     ASSERT_EQ(SkivorRelease(kTeam, *holder), DbResult::Ok);
     ASSERT_TRUE(SessionCtl::HasOpenSlots());
-    EXPECT_FALSE(SessionCtl::InStaffRosterTask());
+    EXPECT_FALSE(SessionCtl::StaffTaskActive());
     EXPECT_FALSE(session.StaffHiringAvailable());
 }
 
@@ -150,15 +152,57 @@ TEST_F(StaffVacancies, MeetingsThatAreNotNowAreCalledOffAndTheirTimeOpened)
     session.AddPending(kLater, later->slot, 1);
     session.AddPending(kNow, CalNow(), 2);
     bool dropped = false;
-    ASSERT_EQ(session.DropStaleMeetings(dropped), DbResult::Ok);
+    ASSERT_EQ(session.PendingItemsExpire(dropped), DbResult::Ok);
     EXPECT_TRUE(dropped);
     EXPECT_FALSE(session.HasPending(kLater));
     EXPECT_TRUE(session.HasPending(kNow));
     const std::optional<TaskRow> reopened = season.TaskAtOrAfter(later->slot);
     ASSERT_TRUE(reopened);
     EXPECT_EQ(reopened->type, TaskType::OpenTime);
-    ASSERT_EQ(session.DropStaleMeetings(dropped), DbResult::Ok);
+    ASSERT_EQ(session.PendingItemsExpire(dropped), DbResult::Ok);
     EXPECT_FALSE(dropped);
+    ASSERT_EQ(season.Shutdown(), DbResult::Ok);
+}
+
+// Meetings booked for a coordinator are called off for that side's position skivors only, those booked for a post
+// for the holders of that post only, and never the meeting of the current slot.
+TEST_F(StaffVacancies, MeetingsAreCalledOffBySideAndByPost)
+{
+    SeasonManager& season = Season();
+    ASSERT_EQ(season.Start(), DbResult::Ok);
+    ASSERT_EQ(season.NewFranchiseCalendar(), DbResult::Ok);
+    const auto skivorOf = [](StaffPost post) {
+        return DbValueOr(kNoSkivor, "select CCID from SKVR where COPS = ?"_q, static_cast<int32_t>(post));
+    };
+    const SkivorId quarterbacks = skivorOf(StaffPost::Quarterbacks);
+    const SkivorId linebackers = skivorOf(StaffPost::Linebackers);
+    const SkivorId otherLinebackers = DbValueOr(kNoSkivor, "select CCID from SKVR where COPS = ? and CCID != ?"_q,
+                                                static_cast<int32_t>(StaffPost::Linebackers), linebackers);
+    ASSERT_NE(otherLinebackers, kNoSkivor);
+    std::vector<Slot> slots;
+    for (std::optional<TaskRow> open = season.FindTaskAfter(TaskType::OpenTime, kNoSlot); open && slots.size() < 3;
+         open = season.FindTaskAfter(TaskType::OpenTime, open->slot))
+        slots.push_back(open->slot);
+    ASSERT_EQ(slots.size(), 3u);
+    constexpr uint8_t kCoordinatorItem = 1;
+    constexpr uint8_t kPositionItem = 2;
+    session.AddPending(quarterbacks, slots[0], kCoordinatorItem);
+    session.AddPending(linebackers, slots[1], kCoordinatorItem | kPositionItem);
+    session.AddPending(otherLinebackers, CalNow(), kPositionItem);
+
+    bool cancelled = false;
+    ASSERT_EQ(session.PendingCoordinatorItemsCancel(StaffSide::Defence, cancelled), DbResult::Ok);
+    EXPECT_TRUE(cancelled);
+    EXPECT_TRUE(session.HasPending(quarterbacks));
+    EXPECT_FALSE(session.HasPending(linebackers));
+    ASSERT_EQ(session.PendingPositionItemsCancel(StaffPost::Linebackers, cancelled), DbResult::Ok);
+    EXPECT_FALSE(cancelled) << "the only one left is now";
+    EXPECT_TRUE(session.HasPending(otherLinebackers));
+    ASSERT_EQ(session.PendingItemCancel(quarterbacks, cancelled), DbResult::Ok);
+    EXPECT_TRUE(cancelled);
+    EXPECT_FALSE(session.HasPending(quarterbacks));
+    ASSERT_EQ(session.PendingItemCancel(quarterbacks, cancelled), DbResult::Ok);
+    EXPECT_FALSE(cancelled);
     ASSERT_EQ(season.Shutdown(), DbResult::Ok);
 }
 
