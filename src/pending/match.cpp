@@ -149,4 +149,37 @@ void TemplateDbSetup(int32_t) {}
 
 void TemplateDbCloseIfOpen() {}
 
+uint8_t ActorSlotStart(uint8_t, uint8_t, uint32_t, int32_t, const void*)
+{
+    return kNoActorSlot;
+}
+
+bool ActorSlotStep(uint8_t)
+{
+    return false;
+}
+
+void ActorSlotRelease(uint8_t) {}
+
+void ActorReleaseAll() {}
+
+std::optional<std::pair<uint8_t, uint8_t>> ActorSlotKind(uint8_t)
+{
+    return std::nullopt;
+}
+
+uint32_t ActorSlotAnimSpan(uint8_t)
+{
+    return 0;
+}
+
+bool ActorItemInUse(uint8_t, uint8_t)
+{
+    return false;
+}
+
+void ActorBankReserve(uint8_t) {}
+
+void ActorBankRelease(uint8_t) {}
+
 }  // namespace pending

@@ -86,4 +86,22 @@ void MatchOptionSend(int32_t kind, int32_t choice);
 [[nodiscard]] int32_t DrillSessionEvent();
 [[nodiscard]] std::optional<std::pair<int32_t, int32_t>> DrillSessionProgress();
 
+/// The office's actor slots, which play the office characters' animations; not built yet. A slot handle is a byte,
+/// 255 when no slot was started, so every start fails and nothing plays.
+inline constexpr uint8_t kNoActorSlot = 255;
+[[nodiscard]] uint8_t ActorSlotStart(uint8_t column, uint8_t row, uint32_t flags, int32_t option, const void* owner);
+/// False once the slot has finished; a slot that was never started has.
+[[nodiscard]] bool ActorSlotStep(uint8_t slot);
+void ActorSlotRelease(uint8_t slot);
+void ActorReleaseAll();
+/// The kind pair of the animation the slot plays; none for a free slot.
+[[nodiscard]] std::optional<std::pair<uint8_t, uint8_t>> ActorSlotKind(uint8_t slot);
+/// The frame span of the slot's animation; 0 when none.
+[[nodiscard]] uint32_t ActorSlotAnimSpan(uint8_t slot);
+/// Whether the animation item of (column, row) is among the animation system's items in use.
+[[nodiscard]] bool ActorItemInUse(uint8_t column, uint8_t row);
+/// Reserves or releases an actor resource bank group.
+void ActorBankReserve(uint8_t bank);
+void ActorBankRelease(uint8_t bank);
+
 }  // namespace pending
