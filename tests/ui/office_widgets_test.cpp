@@ -12,6 +12,7 @@
 #include "franchise/office/job_offers.h"
 #include "franchise/office/mail/mail_inbox.h"
 #include "franchise/personnel/league/league_structure.h"
+#include "franchise/season/calendar.h"
 #include "kiv/extension.h"
 #include "kiv/value.h"
 #include "pending/shell.h"
@@ -21,6 +22,7 @@
 #include "ui/game_ui.h"
 #include "ui/generic_popup.h"
 #include "ui/logic/condition_tests.h"
+#include "ui/widgets/calendar_week.h"
 #include "ui/widgets/job_offer_report.h"
 #include "ui/widgets/office_hud.h"
 #include "ui/widgets/office_widget_natives.h"
@@ -363,6 +365,86 @@ TEST_F(OfferReport, TheSecondAnswerAcceptsTheChosenOffer)
     EXPECT_EQ(ui::GenPopCurrent().buttons, Ui("GN04") + "|" + Ui("GN03"));
     ui::OfferReportAnswer(0);
     EXPECT_FALSE(pending::AcceptedOfferRecorded()) << "the first button declines";
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CalendarWeeks, AMonthStartingOnSundayOrSaturdayHasItsFirstWeekWhereItShould)
+{
+    int32_t sundays = 0;
+    int32_t saturdays = 0;
+    for (int32_t year : {2005, 2006})
+        for (int32_t month = 1; month <= 12; ++month) {
+            const int32_t first = static_cast<int32_t>(franchise::CalWeekdayOfDate(year, month, 1));
+            if (first == 0) {
+                ++sundays;
+                EXPECT_EQ(ui::CalendarWeekStart(year, month, 1), (ui::CalendarDate{year, month, 1}));
+                EXPECT_EQ(ui::CalendarWeekOfDate({year, month, 7}), 1);
+                EXPECT_EQ(ui::CalendarWeekOfDate({year, month, 8}), 2);
+            }
+            if (first == 6) {
+                ++saturdays;
+                const int32_t previous = month == 1 ? 12 : month - 1;
+                const ui::CalendarDate start = ui::CalendarWeekStart(year, month, 1);
+                EXPECT_EQ(start.month, previous);
+                EXPECT_EQ(start.day, franchise::CalMonthLength(previous) - 5) << "six days of the month before";
+                EXPECT_EQ(ui::CalendarWeekOfDate({year, month, 1}), 1) << "a first week of one day";
+                EXPECT_EQ(ui::CalendarWeekOfDate({year, month, 2}), 2);
+                EXPECT_EQ(ui::CalendarWeekStart(year, month, 2), (ui::CalendarDate{year, month, 2}));
+            }
+        }
+    EXPECT_GT(sundays, 0);
+    EXPECT_GT(saturdays, 0);
+}
+
+std::vector<std::string> Fields(const std::string& answer)
+{
+    std::vector<std::string> fields;
+    size_t from = 0;
+    while (true) {
+        const size_t comma = answer.find(',', from);
+        fields.push_back(answer.substr(from, comma - from));
+        if (comma == std::string::npos)
+            return fields;
+        from = comma + 1;
+    }
+}
+
+TEST_F(OfficeWidgets, AWeekThatRunsIntoTheNextMonthMarksTheOtherMonthsDays)
+{
+    Spawn("week", "SkivorCalendarWeek", "Week");
+    const ui::CalendarBounds& bounds = ui::CalendarBoundsState();
+    // The last week of a month of the franchise year, well inside it.
+    const franchise::MonthDay inside = franchise::CalDayOfYearToMonthDay(bounds.firstShownDay + 60);
+    const int32_t length = franchise::CalMonthLength(inside.month);
+    const std::vector<std::string> week =
+        Fields(Call("SkvUISkivorCalendarWeek_GS", "OnInit",
+                    {Text("week"), Int(length), Int(0), Int(inside.month), Int(bounds.baseYear)}));
+    ASSERT_EQ(week.size(), 27u);
+    const int32_t firstDay = std::stoi(week[3]);
+    for (int32_t i = 0; i < 7; ++i) {
+        const bool nextMonth = firstDay + i > length;
+        if (nextMonth)
+            EXPECT_EQ(week[static_cast<size_t>(6 + i)], "-1") << "day " << i;
+        else
+            EXPECT_NE(week[static_cast<size_t>(6 + i)], "-1") << "day " << i;
+    }
+    EXPECT_EQ(week[4], std::to_string(length)) << "the date asked for is the focused day";
+}
+
+TEST_F(OfficeWidgets, ADateBeforeTheFranchiseYearShowsItsFirstWeek)
+{
+    Spawn("week", "SkivorCalendarWeek", "Week");
+    const ui::CalendarBounds& bounds = ui::CalendarBoundsState();
+    const franchise::MonthDay first = franchise::CalDayOfYearToMonthDay(bounds.firstShownDay);
+    const std::vector<std::string> week = Fields(
+        Call("SkvUISkivorCalendarWeek_GS", "OnInit", {Text("week"), Int(1), Int(0), Int(1), Int(bounds.baseYear)}));
+    ASSERT_EQ(week.size(), 27u);
+    EXPECT_EQ(week[4], std::to_string(first.day)) << "the first day of the range is focused";
+    EXPECT_EQ(ui::CalendarSelectionState().remembered,
+              franchise::CalDateToSlot(bounds.baseYear, first.month, first.day));
 }
 
 }  // namespace

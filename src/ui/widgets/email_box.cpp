@@ -50,7 +50,6 @@ constexpr TaskType kMeetingFlowTask = TaskType::FirstCombine;  ///< chosen on th
 struct EmailBoxState {
     std::unique_ptr<franchise::MailInbox> inbox;
     int32_t count = 0;
-    Slot cursor = franchise::kNoSlot;
     std::optional<CalendarChoice> choice;
     std::optional<franchise::RowId> askedJump;  ///< the day-off jump that waits for the user's answer
     bool askedSaveFirst = false;
@@ -84,7 +83,7 @@ const EmailBoxController* LastBox()
 
 Slot Cursor()
 {
-    return box.cursor == franchise::kNoSlot ? franchise::Season().CurrentSlot() : box.cursor;
+    return CalendarSelectionState().selected;
 }
 
 std::optional<TaskRow> EntryAt(Slot slot)
@@ -457,7 +456,7 @@ franchise::Slot EmailCalendarCursor()
 
 void SetEmailCalendarCursor(franchise::Slot slot)
 {
-    box.cursor = slot;
+    CalendarSelectionState().selected = slot;
 }
 
 std::optional<CalendarChoice> EmailCalendarChoice()

@@ -19,6 +19,7 @@
 #include "ui/generic_popup.h"
 #include "ui/screen_flows.h"
 #include "ui/screen_manager.h"
+#include "ui/widgets/calendar_week.h"
 #include "ui/widgets/email_box.h"
 #include "ui/widgets/job_offer_report.h"
 #include "ui/widgets/office_hud.h"
@@ -400,6 +401,8 @@ kiv::KivHostFunction OfficeWidgetNative(WidgetClass widgetClass, std::string_vie
     for (const OfficeNative& row : kOfficeNatives)
         if (row.widgetClass == widgetClass && row.native == native)
             return row.handler;
+    if (const kiv::KivHostFunction week = CalendarWeekNative(widgetClass, native))
+        return week;
     if (widgetClass == W::SkivorEmailBox)
         return EmailBoxNative(native);
     return JobOfferNative(widgetClass, native);

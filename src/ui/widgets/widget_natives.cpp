@@ -521,6 +521,9 @@ void WidgetObjectSetUp(WidgetClass widgetClass)
             (void)CalendarResetSelectedSlot();
         CalendarCaptureBounds();
         break;
+    case W::SkivorCalendarWeek:
+        CalendarCaptureBounds();
+        break;
     default:
         break;
     }
