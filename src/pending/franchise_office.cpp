@@ -197,3 +197,15 @@ void OfficePreloadRelease() {}
 void OfficePreloadLoad() {}
 
 }  // namespace pending
+
+namespace pending {
+
+void OfficeIntroductionStep() {}
+
+void OfficeSeasonStep() {}
+
+void OfficeRoomStep(int32_t) {}
+
+void OfficeSceneDraw() {}
+
+}  // namespace pending

@@ -4,6 +4,7 @@
 #include "franchise/data/game_state.h"
 #include "franchise/data/settings/setting_codes.h"
 #include "franchise/data/settings/settings.h"
+#include "pending/franchise_office.h"
 #include "pending/online.h"
 #include "platform/clock.h"
 #include "platform/processor.h"
@@ -14,6 +15,7 @@
 #include "shell/app/custom_music.h"
 #include "shell/app/game_app.h"
 #include "shell/flow/game_flow.h"
+#include "shell/flow/groups.h"
 #include "shell/flow/loading.h"
 #include "shell/flow/menus.h"
 #include "shell/input/pads.h"
@@ -50,6 +52,8 @@ struct FrameSteps {
     uint32_t lastStepTime = 0;
     uint32_t logicUpdates = 0;
     int32_t meterLine = 0;
+    uint32_t lastOfficeTick = 0;
+    uint32_t officePending = 0;
     uint32_t pendingSteps = 0;
     uint64_t stepsRun = 0;
     uint64_t framesDrawn = 0;
@@ -177,6 +181,57 @@ bool FrontEndFrameStep()
     }
     render::SetFpuControlWord(kFpuWord);
     return IsFrontEndRunning();
+}
+
+bool OfficeFrame()
+{
+    render::SetFpuControlWord(kFpuWord);
+    const uint32_t now = core::SysTicks60();
+    const uint32_t elapsed = now - frames.lastOfficeTick;
+    const FrontEndPace pace = PaceFrontEnd(elapsed);
+    GameApp& app = TheGameApp();
+    const bool deviceReady = app.device != nullptr && app.deviceReady;
+    uint32_t stepsThisPass = 0;
+    if (pace.due) {
+        frames.lastOfficeTick = now;
+        if (!deviceReady)
+            platform::WaitForWindowEvent(kInactiveSleepMs);
+        PumpMessages(true);
+        if (deviceReady && frames.officePending < kMostPendingSteps)
+            frames.officePending += pace.steps;
+        const State office = GetGroupState(Group::OffField);
+        const bool creating = office == State::OfLoadingSkivorCreation || office == State::OfSkivorCreation;
+        while (frames.officePending > 0) {
+            --frames.officePending;
+            frames.inputSinceDraw |= DispatchUiInput();
+            PadFireCallback(kAllPads);
+            PadEvaluateBindings(kAllPads);
+            MenusFrame();
+            if (creating)
+                pending::OfficeIntroductionStep();
+            else
+                pending::OfficeSeasonStep();
+            pending::OfficeRoomStep(static_cast<int32_t>(2 * pace.steps));
+            ++stepsThisPass;
+        }
+    }
+    if (deviceReady && stepsThisPass > 0) {
+        const render::LoadingScreenGuard device;
+        app.device->BeginScene();
+        render::SetClearColor(kClearColour);
+        (void)render::DeviceClear();
+        pending::OfficeSceneDraw();
+        MenusDraw();
+        app.device->EndScene();
+        app.device->Present();
+        ++frames.framesDrawn;
+    }
+    if (!pace.due) {
+        PumpMessages(true);
+        WaitForNextStep(elapsed);
+    }
+    render::SetFpuControlWord(kFpuWord);
+    return IsOfficeRunning();
 }
 
 void FrontEndPrepare()

@@ -10,6 +10,8 @@ namespace shell {
 
 /// The front end's pass; false once the front-end shell has left.
 bool FrontEndFrameStep();
+/// The office's pass while skivor creation or the office runs, paced as the front end is; the office's running flag.
+bool OfficeFrame();
 /// Part of every front-end load: pacing and render options.
 void FrontEndPrepare();
 /// Run when the front-end shell starts: display mode, music, the view's render callback.

@@ -95,6 +95,11 @@ void SetOfficeRunning(bool running)
     gameFlow.officeRunning = running;
 }
 
+bool IsOfficeRunning()
+{
+    return gameFlow.officeRunning;
+}
+
 bool IsMatchWorldIdle()
 {
     return !gameFlow.matchWorld;

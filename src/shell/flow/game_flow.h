@@ -11,6 +11,7 @@ namespace shell {
 /// 0 sets the flag, anything else clears it; the new value comes back.
 bool SetFrontEndRunning(int flag);
 void SetOfficeRunning(bool running);
+[[nodiscard]] bool IsOfficeRunning();
 [[nodiscard]] bool IsMatchWorldIdle();
 [[nodiscard]] bool InSkivorCreation();
 

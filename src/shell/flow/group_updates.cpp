@@ -161,7 +161,8 @@ void UpdateOffField(State state)
     switch (state) {
     case State::OfSkivorCreation:
     case State::OfEnvironment:
-        (void)LeaveUnavailableOffice();
+        if (!LeaveUnavailableOffice())
+            (void)OfficeFrame();
         return;
     case State::OfLoadingSkivorCreation:
         Queue(Group::OffField, State::OfSkivorCreation);
