@@ -18,19 +18,19 @@ constexpr float kFullTurn = 16777216.0f;
 
 class SkivorOfficeEnv final : public OfficeEnvironment {
 public:
-    SkivorOfficeEnv() : OfficeEnvironment({57, kEnvOffice, 0, 0, 7, 0, 0, {}}) {}
+    SkivorOfficeEnv() : OfficeEnvironment({57, kEnvOffice, 0, 0, 7, 4, 8, "LM_OFFICE"}) {}
     [[nodiscard]] std::string_view ClassName() const override { return "SkivorOfficeEnv"; }
 };
 
 class MeetingRoomEnv final : public OfficeEnvironment {
 public:
-    MeetingRoomEnv() : OfficeEnvironment({42, kEnvMeetingRoom, 0, 3, -1, 0, 0, {}}) {}
+    MeetingRoomEnv() : OfficeEnvironment({42, kEnvMeetingRoom, 0, 3, -1, 3, 16, "LM_MEETING"}) {}
     [[nodiscard]] std::string_view ClassName() const override { return "MeetingRoomEnv"; }
 };
 
 class WarRoom final : public OfficeEnvironment {
 public:
-    WarRoom() : OfficeEnvironment({129, kEnvWarRoom, 0, 4, -1, 0, 0, {}}) {}
+    WarRoom() : OfficeEnvironment({129, kEnvWarRoom, 0, 4, -1, 1, 19, "LM_LIGHT"}) {}
     [[nodiscard]] std::string_view ClassName() const override { return "WarRoom"; }
     // The war room looks closer, and lowers all but the clipboard.
     bool ZoomTarget(std::string_view object, const std::array<float, 3>& at, float size, std::array<float, 3>& point,
