@@ -115,6 +115,11 @@ bool ModelIsStaticMesh(std::span<const std::byte> image)
     return ImageWord(image, 0) == kStaticMeshTag;
 }
 
+ModelResult ModelFixup(ModelImage& image)
+{
+    return ModelIsCurrent(image.Bytes()) ? ResolveModelImage(image) : ModelResult::Ok;
+}
+
 bool TextureSetBuild(ModelImage& image, TextureSet& set, TextureSetPlace place)
 {
     TextureSetRelease(set);

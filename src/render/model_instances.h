@@ -23,6 +23,8 @@ namespace render {
 /// True for a model image of the current layout; static meshes and older images are not.
 [[nodiscard]] bool ModelIsCurrent(std::span<const std::byte> image);
 [[nodiscard]] bool ModelIsStaticMesh(std::span<const std::byte> image);
+/// Prepares a model image of the current layout for drawing; other images are left as they are.
+[[nodiscard]] ModelResult ModelFixup(ModelImage& image);
 
 /// A texture set with the material list of the same image.
 struct TextureSet {

@@ -44,6 +44,13 @@ TEST_F(ModelInstancesTest, CompiledModelsAreOfTheCurrentLayout)
     older[kModelVersionOffset] = std::byte{2};
     EXPECT_FALSE(ModelIsCurrent(older));
     EXPECT_FALSE(ModelIsCurrent(std::span(bytes).first(6)));  // too short to hold a version
+
+    ModelImage current(bytes);
+    EXPECT_EQ(ModelFixup(current), ModelResult::Ok);
+    EXPECT_TRUE(current.Resolved());
+    ModelImage old(older);
+    EXPECT_EQ(ModelFixup(old), ModelResult::Ok);
+    EXPECT_FALSE(old.Resolved());  // left as it is
 }
 
 TEST_F(ModelInstancesTest, SlotsLoadCopiesAndRefuseDamagedImages)
