@@ -1,0 +1,135 @@
+// Part models of skivor figures found by name in their four files, with each part's fallback, and read into
+// buffers of the parts' sizes.
+#include "core/file/file_system.h"
+#include "core/memory/heap.h"
+#include "core/resource/item_codec.h"
+#include "core/resource/resource_file.h"
+#include "core/resource/resource_writer.h"
+#include "render/figures/skivor_parts.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+
+#include <unistd.h>
+
+namespace {
+
+using namespace render;
+
+const std::string kLongName(40, 'Q');
+
+/// Writes a resource file whose items stand at the given numbers with the given names and sizes.
+void WriteFile(const std::filesystem::path& path, const std::map<uint32_t, std::pair<std::string, size_t>>& items)
+{
+    core::ResWriterDesc desc;
+    desc.itemCount = static_cast<uint16_t>(items.rbegin()->first + 1);
+    desc.withNames = true;
+    core::ResWriter writer = core::ResWriterCreate(desc);
+    for (uint32_t n = 0; n < desc.itemCount; ++n) {
+        const auto found = items.find(n);
+        if (found == items.end()) {
+            (void)core::ResWriterAddItem(writer, {}, {}, core::kStoredCodec);
+            continue;
+        }
+        const std::vector<std::byte> bytes(found->second.second, std::byte{static_cast<uint8_t>(n)});
+        (void)core::ResWriterAddItem(writer, found->second.first, bytes, core::kStoredCodec);
+    }
+    const std::vector<std::byte> image = core::ResWriterFinish(writer);
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(image.data()), static_cast<std::streamsize>(image.size()));
+}
+
+class SkivorPartsTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        const std::string test = testing::UnitTest::GetInstance()->current_test_info()->name();
+        folder = std::filesystem::temp_directory_path() / ("strandel-" + test + "-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(folder);
+        WriteFile(folder / "skivores.dat", {{150, {"SKIVORHEAD_SMITH_L1", 64}},
+                                            {151, {"SKIVORHEAD_" + kLongName + "_L1", 64}},
+                                            {166, {"SKIVORHAIR_DEFAULT_HAIR_L1", 64}},
+                                            {170, {"SKIVORHAIR_SMITH_HATHAIR_L1", 64}},
+                                            {171, {"SKIVORHAIR_GenericOval_Brown_HAIR_L1", 64}}});
+        WriteFile(folder / "headsets.dat",
+                  {{3, {"SKIVORHEADSETS_SMITH_L1", 100}}, {4, {"SKIVORHEADSETS_BIG_L1", 22785}}});
+        WriteFile(folder / "hats.dat",
+                  {{5, {"SKIVORHAT_SMITHFedora_L1", 32}}, {6, {"SKIVORHAT_GenericFatBaseball_L1", 32}}});
+        WriteFile(folder / "glasses.dat", {{2, {"SKIVORGLASSES_SMITH_L1", 32}}});
+
+        ASSERT_EQ(core::MemInit({"main", core::MemHeapId::Main, core::SystemMemory{}, 8 << 20}), core::ErrorCode::Ok);
+        core::FsConfig files;
+        files.roots[0] = folder.string() + "/";
+        files.handleCount = 8;
+        ASSERT_EQ(core::FsInit(files), core::ErrorCode::Ok);
+        ASSERT_EQ(core::ResInit({16, 0}), core::ErrorCode::Ok);
+        ASSERT_TRUE(SkivorModelFilesOpen());
+    }
+    void TearDown() override
+    {
+        SkivorModelFilesClose();
+        (void)core::ResShutdown();
+        (void)core::FsShutdown();
+        core::MemShutdown();
+        std::filesystem::remove_all(folder);
+    }
+    std::filesystem::path folder;
+};
+
+TEST_F(SkivorPartsTest, NamesFindTheirItemsByTheirFirstWordElseTheFallback)
+{
+    EXPECT_EQ(SkivorHeadItemByName("SMITH JOHN"), 150);
+    EXPECT_EQ(SkivorHeadItemByName("JONES"), kNoSkivorItem);
+    EXPECT_EQ(SkivorHeadItemByName(kLongName), kNoSkivorItem);  // too long for its name buffer, never cut to fit
+    EXPECT_EQ(SkivorHeadsetItemByName("SMITH"), 3);
+    EXPECT_EQ(SkivorHeadsetItemByName("JONES"), kNoSkivorItem);
+
+    EXPECT_EQ(SkivorHairItemByName("SMITH", SkivorHairVariant(SkivorHatType::Fedora)), 170);
+    EXPECT_EQ(SkivorHairItemByName("SMITH", SkivorHairVariant(SkivorHatType::None)), 166);
+    EXPECT_EQ(SkivorHairItemByName("SMITH", 9), 166);
+    EXPECT_EQ(SkivorGenericHairItem(SkivorHeadShape::Oval, "Brown hair", 0), 171);
+    EXPECT_EQ(SkivorGenericHairItem(SkivorHeadShape::Fat, "Brown", 0), 166);
+
+    EXPECT_EQ(SkivorHatItem("SMITH", SkivorHatType::None, SkivorHeadShape::Base), kEmptyHatItem);
+    EXPECT_EQ(SkivorHatItem("SMITH", SkivorHatType::Fedora, SkivorHeadShape::Base), 5);
+    EXPECT_EQ(SkivorHatItem("", SkivorHatType::Baseball, SkivorHeadShape::Fat), 6);
+    EXPECT_EQ(SkivorHatItem("SMITH", SkivorHatType::Visor, SkivorHeadShape::Fat), kEmptyHatItem);
+
+    const GlassesChoice found = SkivorGlassesItemByName("SMITH");
+    EXPECT_EQ(found.item, 2);
+    EXPECT_TRUE(found.wearsGlasses);
+    const GlassesChoice absent = SkivorGlassesItemByName("JONES");
+    EXPECT_EQ(absent.item, kNoGlassesItem);
+    EXPECT_FALSE(absent.wearsGlasses);
+    EXPECT_FALSE(SkivorGlassesItemByName("").wearsGlasses);
+}
+
+TEST_F(SkivorPartsTest, PartModelsReadOnlyWhenTheyFitTheirBuffers)
+{
+    std::vector<std::byte> buffer(SkivorPartBufferSize(SkivorPartKind::Headset), std::byte{0xEE});
+    ASSERT_EQ(SkivorPartRead(SkivorPartKind::Headset, 3, buffer), PartReadResult::Ok);
+    EXPECT_EQ(buffer[99], std::byte{3});
+    EXPECT_EQ(buffer[100], std::byte{0xEE});
+
+    std::fill(buffer.begin(), buffer.end(), std::byte{0xEE});
+    EXPECT_EQ(SkivorPartRead(SkivorPartKind::Headset, 4, buffer), PartReadResult::TooLarge);
+    EXPECT_EQ(buffer[0], std::byte{0xEE});
+    std::vector<std::byte> small(50);
+    EXPECT_EQ(SkivorPartRead(SkivorPartKind::Headset, 3, small), PartReadResult::TooLarge);
+    EXPECT_EQ(SkivorPartRead(SkivorPartKind::Headset, 2, buffer), PartReadResult::NoItem);
+    EXPECT_EQ(SkivorPartRead(SkivorPartKind::Headset, 900, buffer), PartReadResult::NoItem);
+    EXPECT_EQ(SkivorPartRead(SkivorPartKind::Headset, kNoSkivorItem, buffer), PartReadResult::NoItem);
+
+    const std::array<std::pair<SkivorPartKind, uint16_t>, 4> defaults = {{{SkivorPartKind::Hair, 166},
+                                                                          {SkivorPartKind::Headset, 115},
+                                                                          {SkivorPartKind::Glasses, 1},
+                                                                          {SkivorPartKind::Hat, 1}}};
+    for (const auto& [kind, item] : defaults)
+        EXPECT_EQ(SkivorPartDefaultItem(kind), item);
+    EXPECT_EQ(SkivorPartBufferSize(SkivorPartKind::Glasses), 7904u);
+}
+
+}  // namespace
