@@ -3,12 +3,16 @@
 #include "franchise/personnel/contracts/salary_tables.h"
 #include "franchise/personnel/league/league_structure.h"
 #include "franchise/personnel/players/positions.h"
+#include "franchise/personnel/roster/depth_tables.h"
+#include "franchise/personnel/roster/team_evaluation.h"
+#include "franchise/personnel/roster/team_ratings.h"
 #include "franchise/season/calendar.h"
 #include "franchise/season/milestones.h"
 #include "franchise/staff/trades/cpu_trades.h"
 #include "franchise/staff/trades/trade_check.h"
 #include "support/franchise/franchise_fixture.h"
 
+#include <algorithm>
 #include <map>
 #include <vector>
 
@@ -149,6 +153,58 @@ TEST_F(CpuTradesTest, RefusedAnswersToAProposalChangeNothing)
     for (const auto& [player, team] : after)
         changed += before.at(player) != team ? 1 : 0;
     EXPECT_EQ(changed, 2);
+}
+
+// A team strong at quarterback and weak at cornerback puts its best backup quarterback on the block and asks for a
+// cornerback a little better than its own; its starters, and players at positions where it is average, stay.
+TEST_F(CpuTradesTest, ATeamOffersAGoodBackupWhereItIsStrongForWhatItLacks)
+{
+    ASSERT_EQ(DepthTablesOpen(), DbResult::Ok);
+    ASSERT_EQ(TmevBuildAll(TmevBasis::Overall), DbResult::Ok);
+    const TeamId team = TwoTeams().first;
+    constexpr int32_t kMiddle = 15;
+    ASSERT_EQ(DbExec("update TMEV set EQBR = ?, EHBR = ?, EFBR = ?, EWRR = ?, ETER = ?, ETAR = ?, EGAR = ?, ECER = ?, "
+                     "EDER = ?, EDTR = ?, EOBR = ?, EMBR = ?, ECBR = ?, EFSR = ?, ESSR = ?, EKIR = ?, EPUR = ? "
+                     "where TGID = ?"_q,
+                     0, kMiddle, kMiddle, kMiddle, kMiddle, kMiddle, kMiddle, kMiddle, kMiddle, kMiddle, kMiddle,
+                     kMiddle, 31, kMiddle, kMiddle, kMiddle, kMiddle, team),
+              DbResult::Ok);
+    Starters starters{};
+    ASSERT_EQ(TeamStarters(team, StarterRules{}, starters), DbResult::Ok);
+    // The quarterback who does not start, made good enough, and a starter who would be better still.
+    PlayerId backup = kNoPlayer;
+    DbScan quarterbacks("select PGID into ? from PLAY where TGID = ? and PPOS = ?"_q, &backup, team,
+                        static_cast<int32_t>(Position::QB));
+    PlayerId chosen = kNoPlayer;
+    while (quarterbacks.Next())
+        if (std::ranges::none_of(starters, [&](const Starter& s) { return s.player == backup; }))
+            chosen = backup;
+    ASSERT_NE(chosen, kNoPlayer);
+    ASSERT_EQ(DbExec("update PLAY set POVR = 96, PYRP = 3 where PGID = ?"_q, chosen), DbResult::Ok);
+    ASSERT_EQ(DbExec("update PLAY set POVR = 99 where PGID = ?"_q, starters[0].player), DbResult::Ok);
+    ASSERT_EQ(DbExec("delete from TRPR"_q), DbResult::Ok);
+    const int32_t ownCorners = DbValueOr(0, "select ECBV from TMEV where TGID = ?"_q, team);
+
+    ASSERT_EQ(CpuTradeBlockProposals(team), DbResult::Ok);
+    ASSERT_EQ(DbValueOr(0, "select count(*) from TRPR"_q), 1);
+    const int32_t id = DbValueOr(-1, "select TPID from TRPR"_q);
+    TradeProposal proposal;
+    ASSERT_EQ(TradeProposalRead(id, proposal), DbResult::Ok);
+    EXPECT_EQ(proposal.offered.team, team);
+    EXPECT_EQ(proposal.offered.playerCount, 1);
+    EXPECT_EQ(proposal.offered.players[0], chosen);
+    ASSERT_EQ(proposal.wantCount, 1);
+    EXPECT_EQ(proposal.wants[0].position, RosterPosition::CB);
+    EXPECT_EQ(proposal.wants[0].lowestOverall, std::min(99, (ownCorners * 108 + 50) / 100));
+    EXPECT_EQ(DbValueOr(0, "select TCPU from TRPR"_q), 1);
+
+    // Without a weak position nothing is put on the block.
+    ASSERT_EQ(DbExec("delete from TRPR"_q), DbResult::Ok);
+    ASSERT_EQ(DbExec("update TMEV set ECBR = ? where TGID = ?"_q, kMiddle, team), DbResult::Ok);
+    ASSERT_EQ(CpuTradeBlockProposals(team), DbResult::Ok);
+    EXPECT_FALSE(DbExists("select * from TRPR"_q));
+    EXPECT_EQ(TmevClear(), DbResult::Ok);
+    DepthTablesClose();
 }
 
 }  // namespace

@@ -52,7 +52,7 @@ bool PlaysInWeek(TeamId team, int32_t week)
 
 /// The two sweeps over the teams whose head skivor leaves the roster to the computer: the teams that must check
 /// their whole roster first, then those whose healthy players fall short, as the first sweep has left them.
-DbResult FreeAgentSteps(std::span<const TeamId> candidates)
+DbResult CpuFreeAgentCursorSteps(std::span<const TeamId> candidates)
 {
     std::vector<TeamId> computerFilled;
     std::vector<TeamId> wholeRoster;
@@ -160,19 +160,19 @@ DbResult CpuFreeAgentWeekSteps()
     for (const TeamId team : LeagueTeams())
         if (PlaysInWeek(team, week))
             playing.push_back(team);
-    return FreeAgentSteps(playing);
+    return CpuFreeAgentCursorSteps(playing);
 }
 
 DbResult CpuFreeAgentSteps()
 {
-    return FreeAgentSteps(LeagueTeams());
+    return CpuFreeAgentCursorSteps(LeagueTeams());
 }
 
 DbResult UserTeamsRosterSteps()
 {
     std::vector<TeamId> userTeams;
     DB_TRY(TeamsWhere("CFUC"_cc, userTeams));
-    DB_TRY(FreeAgentSteps(userTeams));
+    DB_TRY(CpuFreeAgentCursorSteps(userTeams));
     std::vector<TeamId> rebuilt;
     for (const TeamId team : userTeams) {
         bool keeps = false;

@@ -5,12 +5,16 @@
 #include "franchise/data/rows/trade_offers.h"
 #include "franchise/personnel/league/league_structure.h"
 #include "franchise/personnel/players/positions.h"
+#include "franchise/personnel/roster/team_ratings.h"
+#include "franchise/records/roster/group_ranks.h"
 #include "franchise/season/fran_random.h"
 #include "franchise/season/milestones.h"
 #include "franchise/staff/trades/trade_check.h"
 #include "franchise/staff/trades/trade_value.h"
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <vector>
 
 namespace franchise {
@@ -232,6 +236,104 @@ DbResult CpuTradeProposalAnswers(const TradeProposal& proposal)
         DB_TRY(TradeCheck(offer, code));
         if (code == TradeCheckCode::Allowed)
             DB_TRY(TradeExecute(offer));
+    }
+    return DbResult::Ok;
+}
+
+namespace {
+
+/// A third of the league: the teams above it are strong at a position, those below the rest weak.
+constexpr int32_t kBlockSharePercent = 33;
+/// What a player must be worth, over the weakest team's level, to be worth offering or asking for.
+constexpr int32_t kBlockMarginPercent = 108;
+constexpr int32_t kMostBlockPlayers = 4;
+constexpr int32_t kHighestOverall = 99;
+
+int32_t WithMargin(int32_t value)
+{
+    return static_cast<int32_t>(std::lround(value * kBlockMarginPercent / 100.0));
+}
+
+/// Up to three weak positions, the most important first, each asking for a little more than the team has there.
+DbResult BlockWants(TeamId team, const RosterPositionMask& weak, TradeProposal& proposal)
+{
+    std::vector<RosterPosition> positions;
+    for (size_t p = 0; p < kRosterPositionCount; ++p)
+        if (weak.test(p))
+            positions.push_back(static_cast<RosterPosition>(p));
+    std::ranges::stable_sort(positions, std::ranges::greater{}, [](RosterPosition position) {
+        return PosImportance(PosRef(PosScheme::Roster, static_cast<int32_t>(position)));
+    });
+    for (const RosterPosition position : positions) {
+        if (proposal.wantCount >= static_cast<int32_t>(kTradeItemLimit))
+            break;
+        int32_t own = 0;
+        DB_TRY(DbExec("select ? into ? from TMEV where TGID = ?"_q, GroupFieldsOf(position).average, &own, team));
+        const TradeWant want{position, std::min(WithMargin(own), kHighestOverall)};
+        static_cast<void>(TradeProposalSetWant(proposal, proposal.wantCount, want));
+    }
+    return DbResult::Ok;
+}
+
+/// The players the team offers: by overall, one at each strong position, with a season behind him, not a starter,
+/// and better than the weakest team's level there.
+DbResult BlockPlayers(TeamId team, const RosterPositionMask& strong, std::vector<PlayerId>& bait)
+{
+    std::array<int32_t, kRosterPositionCount> least{};
+    for (size_t p = 0; p < kRosterPositionCount; ++p) {
+        if (!strong.test(p))
+            continue;
+        int32_t lowest = 0;
+        DB_TRY(DbExec("select min(?) into ? from TMEV where TGID <= ?"_q,
+                      GroupFieldsOf(static_cast<RosterPosition>(p)).average, &lowest, kLastLeagueTeam));
+        least[p] = WithMargin(lowest);
+    }
+    Starters starters{};
+    DB_TRY(TeamStarters(team, StarterRules{}, starters));
+    RosterPositionMask taken;
+    PlayerId player = kNoPlayer;
+    int32_t position = 0;
+    int32_t overall = 0;
+    int32_t yearsPro = 0;
+    DbScan players("select PGID into ?, PPOS into ?, POVR into ?, PYRP into ? from PLAY where TGID = ? order by POVR "
+                   "desc"_q,
+                   &player, &position, &overall, &yearsPro, team);
+    while (players.Next() && static_cast<int32_t>(bait.size()) < kMostBlockPlayers) {
+        const RosterPosition roster = RosterPositionOf(PosRef(PosScheme::Player, position));
+        if (roster == RosterPosition::None)
+            continue;
+        const auto p = static_cast<size_t>(roster);
+        const bool starts = std::ranges::any_of(starters, [&](const Starter& s) { return s.player == player; });
+        if (!strong.test(p) || taken.test(p) || yearsPro <= 0 || starts || overall < least[p])
+            continue;
+        taken.set(p);
+        bait.push_back(player);
+    }
+    return AllowNoRow(players.Result());
+}
+
+}  // namespace
+
+DbResult CpuTradeBlockProposals(TeamId team)
+{
+    const int32_t teams = LeagueTeamCount();
+    const int32_t share = teams * kBlockSharePercent / 100;
+    RosterPositionMask strong;
+    RosterPositionMask weak;
+    DB_TRY(TeamStrongGroups(team, share, {}, strong));
+    DB_TRY(TeamWeakGroups(team, teams - share, {}, weak));
+    if (strong.none() || weak.none())
+        return DbResult::Ok;
+    TradeProposal wants;
+    DB_TRY(BlockWants(team, weak, wants));
+    std::vector<PlayerId> bait;
+    DB_TRY(BlockPlayers(team, strong, bait));
+    for (const PlayerId player : bait) {
+        TradeProposal proposal = wants;
+        proposal.offered.team = team;
+        static_cast<void>(TradeProposalAddPlayer(proposal, player));
+        DB_TRY(TradeProposalFreeId(proposal.id));
+        DB_TRY(TradeProposalStore(proposal, ProposalMaker::Computer));
     }
     return DbResult::Ok;
 }

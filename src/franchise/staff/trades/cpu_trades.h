@@ -17,5 +17,8 @@ DbResult CpuTradeSwapSearch(TeamId user, TeamId computer, int32_t stride, bool& 
 /// Every computer team answers the proposal with what it has of the wanted kind; the trades that pass their check are
 /// carried out.
 DbResult CpuTradeProposalAnswers(const TradeProposal& proposal);
+/// The team puts up to four of its players on the block, one proposal each: good backups at the positions where it
+/// is among the league's best, for players at the few positions where it is among the worst.
+DbResult CpuTradeBlockProposals(TeamId team);
 
 }  // namespace franchise

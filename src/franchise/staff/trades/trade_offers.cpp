@@ -269,6 +269,23 @@ DbResult TradeProposalRead(int32_t id, TradeProposal& proposal)
     return DbResult::Ok;
 }
 
+DbResult TradeProposalStore(const TradeProposal& proposal, ProposalMaker maker)
+{
+    const TradeSide& o = proposal.offered;
+    const auto& wants = proposal.wants;
+    const auto& picks = proposal.wantedPicks;
+    DB_TRY(
+        DbExec("insert into TRPR set TPID = ?, TROD = ?, TO1T = ?, TO2T = ?, TO3T = ?, TO1D = ?, TO2D = ?, TO3D = ?, "
+               "TOPC = ?, TOCN = ?, TCPU = ?"_q,
+               proposal.id, o.team, o.players[0], o.players[1], o.players[2], o.picks[0], o.picks[1], o.picks[2],
+               o.playerCount, o.pickCount, maker == ProposalMaker::Computer ? 1 : 0));
+    return DbExec("update TRPR set TWD1 = ?, TWD2 = ?, TWD3 = ?, TWO1 = ?, TWO2 = ?, TWO3 = ?, TW1D = ?, TW2D = ?, "
+                  "TW3D = ?, TWPC = ?, TWCN = ? where TPID = ?"_q,
+                  wants[0].position, wants[1].position, wants[2].position, wants[0].lowestOverall,
+                  wants[1].lowestOverall, wants[2].lowestOverall, picks[0], picks[1], picks[2], proposal.wantCount,
+                  proposal.wantedPickCount, proposal.id);
+}
+
 DbResult TradeProposalStillValid(const TradeProposal& proposal, bool& valid)
 {
     valid = true;

@@ -105,6 +105,10 @@ DbResult TradeOfferDelete(int32_t number);
 DbResult TradeOffersDeleteProposed(TeamId team);
 
 DbResult TradeProposalRead(int32_t id, TradeProposal& proposal);
+/// Whose proposal a stored one is: TCPU.
+enum class ProposalMaker { User, Computer };
+/// Stores the proposal under its id, which must be free.
+DbResult TradeProposalStore(const TradeProposal& proposal, ProposalMaker maker);
 /// Whether the proposing team still holds every player and pick that it offers.
 DbResult TradeProposalStillValid(const TradeProposal& proposal, bool& valid);
 /// With the offers that answer it.
