@@ -1,0 +1,42 @@
+// The office in the user's team's colours: which textures of the team file go on the logos, helmets, murals, rugs
+// and drapes, and which colour rows the carpets, walls and furniture take. The team's art index picks both; the
+// material sets that carry them belong to the renderer, which the office reaches through two hooks.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+namespace office {
+
+/// The art index of teams that have no art of their own (and of the placeholder teams).
+inline constexpr int32_t kPlainArt = 15;
+inline constexpr int32_t kNoTeam = -1;
+inline constexpr int32_t kUnemployedTeam = 1009;
+
+/// A team's art index: kPlainArt for ids above 1022 and for 1009 and 1015, else its row's.
+[[nodiscard]] int32_t OfficeTeamArt(int32_t team, int32_t rowArt);
+
+struct TextureBind {
+    std::string_view material;
+    int32_t item = 0;  ///< in the second texture file
+};
+struct ColourTint {
+    std::string_view material;
+    int32_t row = 0;  ///< in the office colour table
+};
+
+/// The eight team textures for an art index, in the order they are bound.
+[[nodiscard]] std::span<const TextureBind> OfficeTeamTextures(int32_t art, std::span<TextureBind> out);
+[[nodiscard]] std::span<const ColourTint> OfficeTeamTints();
+
+/// What the renderer does for the office: bind a texture to a named material of the office set, and fill a
+/// material's colour row with a team's colours. Each is skipped for a material the set does not have.
+struct MaterialHooks {
+    void (*bind)(std::string_view material, int32_t item) = nullptr;
+    void (*tint)(std::string_view material, int32_t row, int32_t art) = nullptr;
+};
+/// Dresses the office for the user's team; nothing for no team or the unemployed. The art index used, or -1.
+int32_t OfficeTeamColours(int32_t team, int32_t rowArt, const MaterialHooks& hooks);
+
+}  // namespace office
