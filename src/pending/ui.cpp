@@ -472,4 +472,34 @@ void ResetAttractIdle() {}
 
 void ScreenDataResetCachedIds() {}
 
+std::array<uint8_t, 3> SkivorReportStatusValues()
+{
+    return {};
+}
+
+namespace {
+struct FlyOutState {
+    bool office = false;
+    bool shown = false;
+    bool closed = true;
+};
+FlyOutState flyOut;
+}  // namespace
+
+void HudFlyOutSetState(bool office, bool shown)
+{
+    flyOut.office = office;
+    flyOut.shown = shown;
+}
+
+void UiSetQaiClosed(bool closed)
+{
+    flyOut.closed = closed;
+}
+
+bool UiQaiClosed()
+{
+    return flyOut.closed;
+}
+
 }  // namespace pending

@@ -32,6 +32,9 @@ namespace {
 
 using namespace tdb::literals;
 
+/// The fields of an answer that the runtime printed with commas between them.
+std::vector<std::string> Fields(const std::string& answer);
+
 TEST(ScreenConditions, ComparisonsAreUnsignedAndUnknownOperatorsFail)
 {
     const struct {
@@ -445,6 +448,27 @@ TEST_F(OfficeWidgets, ADateBeforeTheFranchiseYearShowsItsFirstWeek)
     EXPECT_EQ(week[4], std::to_string(first.day)) << "the first day of the range is focused";
     EXPECT_EQ(ui::CalendarSelectionState().remembered,
               franchise::CalDateToSlot(bounds.baseYear, first.month, first.day));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(OfficeWidgets, TheHubAnswersOneAndTheFlyUpRefusesATaskItCannotBegin)
+{
+    Spawn("hub", "SkivorQAIHub", "Hub");
+    Spawn("up", "SkivorQAIOfficeFlyUp", "Up");
+    EXPECT_EQ(Call("SkvUISkivorQAIHub_GS", "FlyOutDisplayed", {Text("hub")}), "1");
+    EXPECT_FALSE(pending::UiQaiClosed());
+    EXPECT_EQ(Call("SkvUISkivorQAIHub_GS", "OnQAIShutdown", {Text("hub")}), "1");
+    EXPECT_TRUE(pending::UiQaiClosed());
+
+    const std::vector<std::string> tasks = Fields(Call("SkvUISkivorQAIOfficeFlyUp_GS", "GetData", {Text("up")}));
+    ASSERT_EQ(tasks.size(), 6u);
+    EXPECT_EQ(tasks[0], Ui("CR0C"));
+    EXPECT_EQ(tasks[3], Ui("CR0A"));
+    (void)Call("SkvUISkivorQAIOfficeFlyUp_GS", "OnActionPush", {Text("up")});
+    EXPECT_EQ(ui::GenPopCurrent().body, Ui("E303")) << "no task of a kind that may be begun from here";
 }
 
 }  // namespace

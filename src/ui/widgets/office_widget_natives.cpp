@@ -23,6 +23,7 @@
 #include "ui/widgets/email_box.h"
 #include "ui/widgets/job_offer_report.h"
 #include "ui/widgets/office_hud.h"
+#include "ui/widgets/qai_popups.h"
 #include "ui/widgets/widget_controller.h"
 #include "ui/widgets/widget_factories.h"
 #include "ui/widgets/widget_natives.h"
@@ -403,6 +404,8 @@ kiv::KivHostFunction OfficeWidgetNative(WidgetClass widgetClass, std::string_vie
             return row.handler;
     if (const kiv::KivHostFunction week = CalendarWeekNative(widgetClass, native))
         return week;
+    if (const kiv::KivHostFunction flyOut = QaiNative(widgetClass, native))
+        return flyOut;
     if (widgetClass == W::SkivorEmailBox)
         return EmailBoxNative(native);
     return JobOfferNative(widgetClass, native);

@@ -1,0 +1,220 @@
+#include "ui/widgets/qai_popups.h"
+
+#include <vector>
+
+#include "franchise/data/text/text_format.h"
+#include "franchise/data/text/ui_text.h"
+#include "franchise/records/goals/weekly_goals.h"
+#include "franchise/season/calendar.h"
+#include "franchise/season/milestones.h"
+#include "franchise/season/phases.h"
+#include "franchise/season/season_manager.h"
+#include "franchise/season/tasks/task_defs.h"
+#include "kiv/extension.h"
+#include "kiv/value.h"
+#include "pending/ui.h"
+#include "shell/flow/groups.h"
+#include "ui/generic_popup.h"
+#include "ui/screen_manager.h"
+
+namespace ui {
+
+namespace {
+
+using franchise::Milestone;
+using franchise::Slot;
+using franchise::TaskRow;
+using franchise::TaskType;
+using W = WidgetClass;
+
+constexpr size_t kTaskNameShown = 18;
+constexpr size_t kTextLimit = 31;
+constexpr size_t kPhaseLabelLimit = 24;
+constexpr Slot kDraftOpening = 48;
+constexpr int32_t kStatusScreen = 88;
+constexpr int32_t kScreenLevel = 2;
+
+std::string Cut(std::string text, size_t limit)
+{
+    if (text.size() > limit)
+        text.resize(limit);
+    return text;
+}
+
+std::string ShownName(TaskType type)
+{
+    std::string name = franchise::TaskTypeName(type);
+    if (name.size() > kTaskNameShown)
+        name = franchise::FormatText("%.18s...", name);
+    return Cut(name, kTextLimit);
+}
+
+std::string When(Slot slot)
+{
+    const franchise::DateTimeText when = franchise::CalFormatSlot(slot, franchise::ClockStyle::AmPm);
+    return Cut(franchise::FormatText("%s %s", when.date, when.time), kTextLimit);
+}
+
+/// The first task from the slot on that is not a round marker.
+std::optional<TaskRow> FirstRealTaskFrom(Slot slot)
+{
+    const franchise::SeasonManager& season = franchise::Season();
+    for (const TaskRow& row : season.Tasks().From(slot))
+        if (row.type != TaskType::RoundMarker)
+            return row;
+    return std::nullopt;
+}
+
+void SetFlyOut(bool shown)
+{
+    if (shell::IsOffFieldRunning() || shell::IsInGameRunning())
+        pending::HudFlyOutSetState(shell::IsOffFieldRunning(), shown);
+    pending::UiSetQaiClosed(!shown);
+}
+
+kiv::KivValue* One()
+{
+    return kiv::KivNewInteger(1);
+}
+
+kiv::KivValue* FlyOutDisplayed(kiv::KivValue*, int32_t)
+{
+    SetFlyOut(true);
+    return One();
+}
+
+kiv::KivValue* FlyOutHidden(kiv::KivValue*, int32_t)
+{
+    SetFlyOut(false);
+    return One();
+}
+
+kiv::KivValue* FlyUpData(kiv::KivValue*, int32_t)
+{
+    const std::array<std::string, 6> texts = QaiOfficeTasks();
+    std::vector<kiv::KivValue*> items;
+    for (const std::string& text : texts)
+        items.push_back(kiv::KivNewString(text));
+    return kiv::KivNewArray(items);
+}
+
+kiv::KivValue* FlyUpAction(kiv::KivValue*, int32_t)
+{
+    QaiAdvanceTask();
+    return kiv::KivExtObject::GetUndefinedValue();
+}
+
+kiv::KivValue* FlyDownData(kiv::KivValue*, int32_t)
+{
+    franchise::WeeklyGoalList goals;
+    if (franchise::WeeklyGoalsLoad(goals) != franchise::DbResult::Ok)
+        franchise::WeeklyGoalsClear(goals);
+    constexpr auto kThisWeek = static_cast<uint32_t>(franchise::GoalSide::Current);
+    const uint32_t count = franchise::WeeklyGoalsCount(goals, kThisWeek);
+    int32_t done = 0;
+    for (uint32_t i = 0; i < count; ++i)
+        if (const franchise::WeeklyGoal* goal = franchise::WeeklyGoalsEntry(goals, i, kThisWeek);
+            goal && goal->achieved)
+            ++done;
+    const std::string phase = Cut(std::string(franchise::PhaseName(franchise::CurrentPhase())), kPhaseLabelLimit);
+    return kiv::KivNewArray(std::vector<kiv::KivValue*>{kiv::KivNewInteger(static_cast<int32_t>(count)),
+                                                        kiv::KivNewInteger(done), kiv::KivNewString(phase)});
+}
+
+kiv::KivValue* TrueList(kiv::KivValue*, int32_t)
+{
+    return kiv::KivNewArray(std::vector<kiv::KivValue*>{kiv::KivNewBoolean(true)});
+}
+
+kiv::KivValue* StatusInit(kiv::KivValue* self, int32_t count)
+{
+    pending::SkivorReportLoad();
+    return TrueList(self, count);
+}
+
+kiv::KivValue* StatusData(kiv::KivValue*, int32_t)
+{
+    const std::array<uint8_t, 3> values = pending::SkivorReportStatusValues();
+    std::vector<kiv::KivValue*> items;
+    for (uint8_t value : values) {
+        items.push_back(kiv::KivNewInteger(value));
+        items.push_back(kiv::KivNewInteger(0));
+    }
+    return kiv::KivNewArray(items);
+}
+
+kiv::KivValue* StatusExpand(kiv::KivValue* self, int32_t count)
+{
+    (void)ScreenRequestSubmit(kStatusScreen, kScreenLevel, RequestMode::Normal, kOrdinaryRequest, nullptr);
+    return TrueList(self, count);
+}
+
+struct QaiRow {
+    WidgetClass widgetClass;
+    std::string_view native;
+    kiv::KivHostFunction handler;
+};
+constexpr QaiRow kQaiNatives[] = {
+    {W::SkivorQAIHub, "FlyOutDisplayed", FlyOutDisplayed},  {W::SkivorQAIHub, "FlyOutHidden", FlyOutHidden},
+    {W::SkivorQAIHub, "OnQAIInit", FlyOutHidden},           {W::SkivorQAIHub, "OnQAIShutdown", FlyOutHidden},
+    {W::SkivorQAIOfficeFlyUp, "GetData", FlyUpData},        {W::SkivorQAIOfficeFlyUp, "OnActionPush", FlyUpAction},
+    {W::SkivorQAIOfficeFlyDown, "GetData", FlyDownData},    {W::SkivorQAIAttributesStatus, "OnInit", StatusInit},
+    {W::SkivorQAIAttributesStatus, "OnShutdown", TrueList}, {W::SkivorQAIAttributesStatus, "GetData", StatusData},
+    {W::SkivorQAIAttributesStatus, "Expand", StatusExpand},
+};
+
+}  // namespace
+
+kiv::KivHostFunction QaiNative(WidgetClass widgetClass, std::string_view native)
+{
+    for (const QaiRow& row : kQaiNatives)
+        if (row.widgetClass == widgetClass && row.native == native)
+            return row.handler;
+    return nullptr;
+}
+
+std::array<std::string, 6> QaiOfficeTasks()
+{
+    const franchise::SeasonManager& season = franchise::Season();
+    const TaskRow& current = season.GetCurrentTaskRow();
+    std::array<std::string, 6> texts{franchise::LookupUiText("CR0C", kTextLimit), ShownName(current.type),
+                                     When(current.slot), franchise::LookupUiText("CR0A", kTextLimit)};
+    if (const std::optional<TaskRow> aim = season.TaskAtOrAfter(current.End())) {
+        const TaskRow stop = season.NextStop(*aim);
+        if (const std::optional<TaskRow> next = FirstRealTaskFrom(stop.slot)) {
+            texts[4] = ShownName(next->type);
+            texts[5] = When(next->slot);
+        }
+    }
+    return texts;
+}
+
+void QaiAdvanceTask()
+{
+    franchise::SeasonManager& season = franchise::Season();
+    const TaskRow& current = season.GetCurrentTaskRow();
+    const Slot draftEnd = franchise::CalEventSlot(Milestone::DraftEnd);
+    if (draftEnd < current.slot) {
+        GenPopShowInfo("E302", "E301");
+        return;
+    }
+    const Slot draftStart = franchise::CalEventSlot(Milestone::DraftStart);
+    switch (current.type) {
+    case TaskType::OpenTime:
+    case TaskType::WeeklyStaffMeeting:
+    case TaskType::OwnerMeeting:
+        season.BeginTask();
+        return;
+    case TaskType::DraftDay:
+        if (current.slot < draftStart + kDraftOpening || current.slot >= draftEnd) {
+            season.BeginTask();
+            return;
+        }
+        break;
+    default:
+        break;
+    }
+    GenPopShowInfo("E303", "E301");
+}
+
+}  // namespace ui

@@ -1,0 +1,22 @@
+// The quick-access fly-outs of the office HUD: the hub that tells the HUD a fly-out is open, the fly-up with the
+// current and next task and the action that moves on, the fly-down with the week's goals and the phase, and the
+// user skivor's status values. The gameday popups of a match are served by the match's HUD.
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "kiv/objects.h"
+#include "ui/widgets/widget_classes.h"
+
+namespace ui {
+
+/// The natives of the office's fly-outs; null for the others.
+[[nodiscard]] kiv::KivHostFunction QaiNative(WidgetClass widgetClass, std::string_view native);
+
+/// [the "current" label, its task, its date and time, the "next" label, the next task, its date and time].
+[[nodiscard]] std::array<std::string, 6> QaiOfficeTasks();
+/// Moves on to the current task when it may be begun from here, else tells why not.
+void QaiAdvanceTask();
+
+}  // namespace ui
