@@ -250,6 +250,9 @@ void FrontEndUiStarted()
         ApplyDisplaySettings(DisplayVsync::ForcedOff);
     }
     CustomMusicStart();
+    CustomMusicSetMode(static_cast<MusicMode>(franchise::SettingsReadInt(franchise::kSystemOptions, "OMUS"_cc)));
+    if (CustomMusicStarted() && CustomMusicCurrentTrack() == kNoTrack && CustomMusicTrackCount() > 0)
+        CustomMusicPlayCurrent();
 }
 
 uint32_t FrameStepLastTime()
