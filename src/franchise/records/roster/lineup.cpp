@@ -5,6 +5,7 @@
 #include "franchise/personnel/roster/depth_tables.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace franchise {
 namespace {
@@ -39,6 +40,8 @@ struct Builder {
     std::vector<Candidate> candidates;
     std::vector<Search> unfilled;
     std::vector<Search> filled;
+    /// The players named for the formation, with their places, as LineupOpenDesignations read them.
+    std::vector<std::pair<PlayerId, size_t>> designations;
     LineupSkipTest testA = TooHurtToPlay;
     LineupSkipTest testB = nullptr;
 };
@@ -235,18 +238,25 @@ void LineupInitSlots(Formation& formation)
     SortUnfilled();
 }
 
-DbResult LineupApplyDesignations(TeamId team, FormationId id)
+DbResult LineupOpenDesignations(TeamId team, FormationId id)
 {
+    builder.designations.clear();
     PlayerId player{};
     size_t place = 0;
     DbScan named("select PGID into ?, PFPI into ? from PLSU where TGID = ? and PFIO = ? and PLFO = ?"_q, &player,
                  &place, team, id.family, id.formation);
-    while (named.Next()) {
+    while (named.Next())
+        builder.designations.emplace_back(player, place);
+    return named.Result();
+}
+
+void LineupApplyDesignations()
+{
+    for (const auto& [player, place] : std::exchange(builder.designations, {})) {
         const auto search = std::ranges::find(builder.unfilled, place, &Search::place);
         if (search != builder.unfilled.end() && CanPlay(player, Stage::Exact))
             Fill(search, player);
     }
-    return named.Result();
 }
 
 void LineupFill()
@@ -262,12 +272,31 @@ void LineupFill()
     }
 }
 
+DbResult LineupStep(TeamId team, FormationId id, Formation& formation, LineupStage stage)
+{
+    switch (stage) {
+    case LineupStage::InitSlots:
+        LineupInitSlots(formation);
+        return DbResult::Ok;
+    case LineupStage::ReadDepth:
+        return LineupReadDepth(team);
+    case LineupStage::OpenDesignations:
+        return LineupOpenDesignations(team, id);
+    case LineupStage::ApplyDesignations:
+        LineupApplyDesignations();
+        return DbResult::Ok;
+    case LineupStage::Fill:
+        LineupFill();
+        return DbResult::Ok;
+    }
+    return DbResult::Ok;
+}
+
 DbResult LineupBuild(TeamId team, FormationId id, Formation& formation)
 {
-    LineupInitSlots(formation);
-    DB_TRY(LineupReadDepth(team));
-    DB_TRY(LineupApplyDesignations(team, id));
-    LineupFill();
+    for (const LineupStage stage : {LineupStage::InitSlots, LineupStage::ReadDepth, LineupStage::OpenDesignations,
+                                    LineupStage::ApplyDesignations, LineupStage::Fill})
+        DB_TRY(LineupStep(team, id, formation, stage));
     return DbResult::Ok;
 }
 
@@ -285,8 +314,18 @@ std::optional<LineupSlotSource> LineupSlotInfo(size_t place)
 
 void RankListReset()
 {
-    builder.unfilled.clear();
-    builder.filled.clear();
+    LineupListsReset(LineupReset::Lists);
+    LineupListsReset(LineupReset::Designations);
+}
+
+void LineupListsReset(LineupReset what)
+{
+    if (what == LineupReset::Lists) {
+        builder.unfilled.clear();
+        builder.filled.clear();
+    } else {
+        builder.designations.clear();
+    }
 }
 
 Position PositionFallback(Position position, int32_t attempt)

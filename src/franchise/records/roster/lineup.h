@@ -45,11 +45,17 @@ void DepthCursorClose();
 DbResult LineupReadDepth(TeamId team);
 /// Starts an empty line-up. A position that does not exist becomes fullback, in `formation` too.
 void LineupInitSlots(Formation& formation);
-/// Places the players named for the formation, as far as they can play.
-DbResult LineupApplyDesignations(TeamId team, FormationId id);
+/// Reads which players the user named for the formation.
+DbResult LineupOpenDesignations(TeamId team, FormationId id);
+/// Places the players named for the formation, as far as they can play, and forgets the names.
+void LineupApplyDesignations();
 /// Fills the places that are still empty, as far as it can.
 void LineupFill();
-/// The four steps above in order.
+
+/// The steps of a line-up, in the order in which a build takes them.
+enum class LineupStage : int32_t { InitSlots, ReadDepth, OpenDesignations, ApplyDesignations, Fill };
+DbResult LineupStep(TeamId team, FormationId id, Formation& formation, LineupStage stage);
+/// Every step in order; the first failure ends the build.
 DbResult LineupBuild(TeamId team, FormationId id, Formation& formation);
 
 /// The player in that place of the formation, or kNoPlayer.
@@ -62,8 +68,11 @@ struct LineupSlotSource {
 
 /// Nothing for a place that is not filled.
 [[nodiscard]] std::optional<LineupSlotSource> LineupSlotInfo(size_t place);
-/// Forgets the line-up.
+/// Forgets the line-up and the names.
 void RankListReset();
+/// Lists: the places, filled and unfilled; Designations: the names read for the formation.
+enum class LineupReset : int32_t { Lists = 0, Designations = 2 };
+void LineupListsReset(LineupReset what);
 
 /// The position to try after `attempt` others have failed; Position::None when there is no further one.
 [[nodiscard]] Position PositionFallback(Position position, int32_t attempt);
