@@ -1,20 +1,23 @@
 #include "render/figures/skivor_parts.h"
 
 #include "core/file/file_system.h"
+#include "core/resource/resource_loading.h"
 
+#include <algorithm>
+#include <atomic>
 #include <initializer_list>
 #include <string>
 
 namespace render {
 namespace {
 
-struct PartRow {
+struct PartSpec {
     uint16_t defaultItem;
     uint32_t bufferSize;
     std::string_view file;
 };
 /// By part kind: hair lives in the shared file with the bodies and heads.
-constexpr std::array<PartRow, kSkivorPartKinds> kParts = {{
+constexpr std::array<PartSpec, kSkivorPartKinds> kParts = {{
     {166, 22720, kSkivorModelFile},
     {115, 22784, kHeadsetModelFile},
     {kNoGlassesItem, 7904, kGlassesModelFile},
@@ -70,7 +73,7 @@ std::optional<uint16_t> Find(SkivorPartKind kind, const std::optional<std::strin
     return static_cast<uint16_t>(item);
 }
 
-const PartRow& Row(SkivorPartKind kind)
+const PartSpec& Row(SkivorPartKind kind)
 {
     return kParts[static_cast<size_t>(kind)];
 }
@@ -209,6 +212,272 @@ PartReadResult SkivorPartRead(SkivorPartKind kind, uint16_t item, std::span<std:
     if (core::ResReadItem(file, item, buffer.first(size)) != core::ErrorCode::Ok)
         return PartReadResult::ReadFailed;
     return PartReadResult::Ok;
+}
+
+}  // namespace render
+
+namespace render {
+namespace {
+
+constexpr uint8_t kRequestIdle = 0;
+constexpr uint8_t kRequestArrived = 1;
+constexpr uint8_t kRequestLoading = 2;
+
+struct FigurePart {
+    std::vector<std::byte> buffer;
+    uint32_t filled = 0;  ///< bytes of the buffer the last read placed
+    std::array<LodEntry, 2> entries;
+    LodSet set;
+    uint16_t item = kNoSkivorItem;
+    bool bound = false;
+    bool batched = false;  ///< the batch read placed data not yet bound
+};
+
+struct PartRow {
+    std::atomic<uint8_t> state{kRequestIdle};
+    std::atomic<bool> readOk{false};
+    uint32_t figure = 0;
+    SkivorPartCallback callback = nullptr;
+    void* argument = nullptr;
+    std::vector<FigurePart> figures;
+    std::vector<std::pair<uint16_t, uint32_t>> batch;  ///< (item, figure) in item order
+};
+
+struct RowsState {
+    std::array<PartRow, kSkivorPartKinds> rows;
+    uint32_t figures = 0;
+    bool inGame = false;
+    const SkeletonChunk* skeleton = nullptr;
+};
+RowsState& Rows()
+{
+    static RowsState state;
+    return state;
+}
+
+PartRow& RowOf(SkivorPartKind kind)
+{
+    return Rows().rows[static_cast<size_t>(kind)];
+}
+
+FigurePart* FigureOf(SkivorPartKind kind, uint32_t figure)
+{
+    PartRow& row = RowOf(kind);
+    return figure < row.figures.size() ? &row.figures[figure] : nullptr;
+}
+
+/// Binds the figure's set from what its buffer holds.
+void BindFromBuffer(SkivorPartKind kind, FigurePart& part)
+{
+    LodSetRelease(part.set);
+    part.entries = {};
+    part.entries[0].threshold = kSkivorPartThreshold;
+    part.entries[0].item = part.item;
+    part.entries[1].item = kLodListEndItem;
+    std::array<std::vector<std::byte>, 1> image{
+        std::vector<std::byte>(part.buffer.begin(), part.buffer.begin() + part.filled)};
+    (void)LodSetLoadFrom(part.set, part.entries, "SKIVORPART", 0, SkivorModelFile(kind), Rows().skeleton, image, false);
+    part.bound = part.entries[0].hasView;
+}
+
+PartReadResult ReadInto(SkivorPartKind kind, FigurePart& part, uint16_t item)
+{
+    const PartReadResult result = SkivorPartRead(kind, item, part.buffer);
+    if (result == PartReadResult::Ok)
+        part.filled = core::ResGetItemSize(SkivorModelFile(kind), item);
+    return result;
+}
+
+bool NeedsRead(const FigurePart& part, uint16_t item)
+{
+    return item != kNoSkivorItem && (item != part.item || !part.bound);
+}
+
+}  // namespace
+
+void SkivorPartsStart(uint32_t figures, bool inGame, const SkeletonChunk* skeleton)
+{
+    SkivorPartsStop();
+    RowsState& s = Rows();
+    s.figures = figures;
+    s.inGame = inGame;
+    s.skeleton = skeleton;
+    for (size_t kind = 0; kind < kSkivorPartKinds; ++kind) {
+        PartRow& row = s.rows[kind];
+        row.figures.resize(figures);
+        for (FigurePart& part : row.figures) {
+            part.buffer.resize(SkivorPartBufferSize(static_cast<SkivorPartKind>(kind)));
+            part.item = SkivorPartDefaultItem(static_cast<SkivorPartKind>(kind));
+        }
+    }
+}
+
+void SkivorPartsStop()
+{
+    RowsState& s = Rows();
+    if (s.figures != 0)
+        (void)core::ResWaitIdle(core::ResWaitMode::Wait);  // no read may land in a freed buffer
+    for (PartRow& row : s.rows) {
+        for (FigurePart& part : row.figures)
+            LodSetRelease(part.set);
+        row.figures.clear();
+        row.batch.clear();
+        row.state = kRequestIdle;
+        row.callback = nullptr;
+    }
+    s.figures = 0;
+}
+
+uint32_t SkivorPartFigures()
+{
+    return Rows().figures;
+}
+
+const LodSet* SkivorPartSet(SkivorPartKind kind, uint32_t figure)
+{
+    const FigurePart* part = FigureOf(kind, figure);
+    return part != nullptr && part->bound ? &part->set : nullptr;
+}
+
+uint16_t SkivorPartItem(SkivorPartKind kind, uint32_t figure)
+{
+    const FigurePart* part = FigureOf(kind, figure);
+    return part != nullptr && part->bound ? part->item : kNoSkivorItem;
+}
+
+PartReadResult SkivorPartBind(uint32_t figure, uint16_t item, SkivorPartKind kind)
+{
+    FigurePart* part = FigureOf(kind, figure);
+    if (part == nullptr)
+        return PartReadResult::NoItem;
+    if (RowOf(kind).state != kRequestIdle) {
+        (void)core::ResWaitIdle(core::ResWaitMode::Wait);
+        SkivorPartLoadsService();
+    }
+    PartReadResult result = PartReadResult::Ok;
+    if (part->batched) {
+        BindFromBuffer(kind, *part);
+    } else if (NeedsRead(*part, item)) {
+        result = ReadInto(kind, *part, item);
+        if (result == PartReadResult::Ok) {
+            part->item = item;
+            BindFromBuffer(kind, *part);
+        }
+    }
+    part->batched = false;
+    return result;
+}
+
+PartReadResult SkivorPartLoadAsync(SkivorPartKind kind, uint32_t figure, uint16_t item, void* argument,
+                                   SkivorPartCallback callback)
+{
+    PartRow& row = RowOf(kind);
+    FigurePart* part = FigureOf(kind, figure);
+    if (part == nullptr)
+        return PartReadResult::NoItem;
+    if (row.state != kRequestIdle) {
+        (void)core::ResWaitIdle(core::ResWaitMode::Wait);
+        SkivorPartLoadsService();
+    }
+    row.figure = figure;
+    row.callback = callback;
+    row.argument = argument;
+    core::ResFileT* file = SkivorModelFile(kind);
+    const uint32_t size = file != nullptr && item != kNoSkivorItem ? core::ResGetItemSize(file, item) : 0;
+    if (NeedsRead(*part, item) && size != 0 && size <= part->buffer.size()) {
+        part->item = item;
+        part->filled = size;
+        row.readOk = false;
+        row.state = kRequestLoading;
+        (void)core::ResLoadItemAsyncCopy(file, item, std::span(part->buffer).first(size), kSkivorReadPriority,
+                                         [&row](core::ResFileT*, uint32_t, std::byte*, core::ErrorCode status) {
+                                             row.readOk = status == core::ErrorCode::Ok;
+                                             row.state = kRequestArrived;
+                                         });
+        return PartReadResult::Ok;
+    }
+    row.state = kRequestIdle;
+    if (callback != nullptr)
+        callback(argument);
+    if (!NeedsRead(*part, item))
+        return PartReadResult::Ok;
+    return size == 0 ? PartReadResult::NoItem : PartReadResult::TooLarge;
+}
+
+void SkivorPartLoadsService()
+{
+    for (size_t kind = 0; kind < kSkivorPartKinds; ++kind) {
+        PartRow& row = Rows().rows[kind];
+        if (row.state != kRequestArrived)
+            continue;
+        row.state = kRequestIdle;
+        FigurePart* part = FigureOf(static_cast<SkivorPartKind>(kind), row.figure);
+        if (part != nullptr && row.readOk) {
+            BindFromBuffer(static_cast<SkivorPartKind>(kind), *part);
+        } else if (part != nullptr) {
+            LodSetRelease(part->set);  // the buffer holds nothing usable: the next bind reads again
+            part->bound = false;
+            part->item = kNoSkivorItem;
+        }
+        if (row.callback != nullptr)
+            row.callback(row.argument);
+    }
+}
+
+void SkivorPartReset(uint32_t figure, SkivorPartKind kind)
+{
+    FigurePart* part = FigureOf(kind, figure);
+    if (part == nullptr)
+        return;
+    LodSetRelease(part->set);
+    part->bound = false;
+    part->item = kNoSkivorItem;
+}
+
+void SkivorPartBatchInsert(SkivorPartKind kind, uint32_t figure, uint16_t item)
+{
+    FigurePart* part = FigureOf(kind, figure);
+    if (part == nullptr || item == kNoSkivorItem)
+        return;
+    std::vector<std::pair<uint16_t, uint32_t>>& batch = RowOf(kind).batch;
+    const auto at = std::ranges::upper_bound(batch, item, {}, &std::pair<uint16_t, uint32_t>::first);
+    batch.insert(at, {item, figure});
+    part->item = item;
+    part->batched = true;
+}
+
+void SkivorPartBatchAddHair(uint32_t figure, uint16_t item)
+{
+    SkivorPartBatchInsert(SkivorPartKind::Hair, figure, item);
+}
+
+uint32_t SkivorPartBatchRead()
+{
+    uint32_t reads = 0;
+    for (size_t kind = 0; kind < kSkivorPartKinds; ++kind) {
+        PartRow& row = Rows().rows[kind];
+        const FigurePart* source = nullptr;
+        uint16_t sourceItem = kNoSkivorItem;
+        for (const auto& [item, figure] : row.batch) {
+            FigurePart& part = row.figures[figure];
+            if (source != nullptr && item == sourceItem) {
+                std::copy_n(source->buffer.begin(), source->filled, part.buffer.begin());
+                part.filled = source->filled;
+                continue;
+            }
+            ++reads;
+            if (ReadInto(static_cast<SkivorPartKind>(kind), part, item) != PartReadResult::Ok) {
+                part.batched = false;  // nothing placed: its next bind reads, and fails, on its own
+                part.item = kNoSkivorItem;
+                source = nullptr;
+                continue;
+            }
+            source = &part;
+            sourceItem = item;
+        }
+        row.batch.clear();
+    }
+    return reads;
 }
 
 }  // namespace render

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "core/resource/resource_file.h"
+#include "render/lod_sets.h"
 
 #include <array>
 #include <cstdint>
@@ -66,5 +67,44 @@ enum class PartReadResult { Ok, NoFile, NoItem, TooLarge, ReadFailed };
 /// Reads the part model into its figure's buffer, which must be the part's size; a model larger than the buffer is
 /// refused and leaves the buffer as it was.
 [[nodiscard]] PartReadResult SkivorPartRead(SkivorPartKind kind, uint16_t item, std::span<std::byte> buffer);
+
+// --- per-figure part rows ---
+
+/// The detail threshold of a figure's part set; a skivor part has one level.
+inline constexpr float kSkivorPartThreshold = 0.3f;
+inline constexpr uint32_t kSkivorReadPriority = 100;
+
+using SkivorPartCallback = void (*)(void* argument);
+
+/// Builds the four rows for that many figures, each figure with a buffer of each part's size; the shared skeleton
+/// that part models are bound to, or none.
+void SkivorPartsStart(uint32_t figures, bool inGame, const SkeletonChunk* skeleton);
+/// Frees every buffer and row; the figure count becomes 0.
+void SkivorPartsStop();
+[[nodiscard]] uint32_t SkivorPartFigures();
+/// The figure's part set; null outside the rows.
+[[nodiscard]] const LodSet* SkivorPartSet(SkivorPartKind kind, uint32_t figure);
+/// The item the figure's row holds; kNoSkivorItem when none.
+[[nodiscard]] uint16_t SkivorPartItem(SkivorPartKind kind, uint32_t figure);
+
+/// Makes the figure's row hold the item, reading it unless the row holds it already or a batch read placed it;
+/// kNoSkivorItem leaves the row as it is. A read that fails or does not fit leaves the row as it was.
+PartReadResult SkivorPartBind(uint32_t figure, uint16_t item, SkivorPartKind kind);
+/// The same without blocking: the callback runs once the part is bound (at once when there is nothing to read),
+/// from the service step on the main thread.
+PartReadResult SkivorPartLoadAsync(SkivorPartKind kind, uint32_t figure, uint16_t item, void* argument,
+                                   SkivorPartCallback callback);
+/// The per-frame step: binds the parts whose reads have arrived and calls their callbacks; a read that failed
+/// binds nothing and leaves the row to read again.
+void SkivorPartLoadsService();
+/// The next bind reads again.
+void SkivorPartReset(uint32_t figure, SkivorPartKind kind);
+
+/// Queues a part for the batch read, in item order.
+void SkivorPartBatchInsert(SkivorPartKind kind, uint32_t figure, uint16_t item);
+void SkivorPartBatchAddHair(uint32_t figure, uint16_t item);
+/// Reads each distinct queued item once and copies it to the other figures that want it; the reads made. The marked
+/// figures are bound by their next SkivorPartBind without reading.
+uint32_t SkivorPartBatchRead();
 
 }  // namespace render

@@ -1,11 +1,15 @@
 // Part models of skivor figures found by name in their four files, with each part's fallback, and read into
 // buffers of the parts' sizes.
+#include "content/common/job.h"
+#include "content/model/model.h"
 #include "core/file/file_system.h"
 #include "core/memory/heap.h"
 #include "core/resource/item_codec.h"
 #include "core/resource/resource_file.h"
+#include "core/resource/resource_loading.h"
 #include "core/resource/resource_writer.h"
 #include "render/figures/skivor_parts.h"
+#include "support/source_tree.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +26,15 @@ using namespace render;
 const std::string kLongName(40, 'Q');
 
 /// Writes a resource file whose items stand at the given numbers with the given names and sizes.
-void WriteFile(const std::filesystem::path& path, const std::map<uint32_t, std::pair<std::string, size_t>>& items)
+/// The compiled test figure, a part model of the current layout.
+std::vector<std::byte> FigureModel()
+{
+    const auto file = test::SourceTree() / "content/models/figure.model";
+    return content::CompileModelText(content::ReadText(file), file).image;
+}
+
+void WriteFile(const std::filesystem::path& path, const std::map<uint32_t, std::pair<std::string, size_t>>& items,
+               const std::map<uint32_t, std::vector<std::byte>>& models = {})
 {
     core::ResWriterDesc desc;
     desc.itemCount = static_cast<uint16_t>(items.rbegin()->first + 1);
@@ -34,7 +46,10 @@ void WriteFile(const std::filesystem::path& path, const std::map<uint32_t, std::
             (void)core::ResWriterAddItem(writer, {}, {}, core::kStoredCodec);
             continue;
         }
-        const std::vector<std::byte> bytes(found->second.second, std::byte{static_cast<uint8_t>(n)});
+        const auto model = models.find(n);
+        const std::vector<std::byte> bytes =
+            model != models.end() ? model->second
+                                  : std::vector<std::byte>(found->second.second, std::byte{static_cast<uint8_t>(n)});
         (void)core::ResWriterAddItem(writer, found->second.first, bytes, core::kStoredCodec);
     }
     const std::vector<std::byte> image = core::ResWriterFinish(writer);
@@ -47,15 +62,23 @@ protected:
     void SetUp() override
     {
         const std::string test = testing::UnitTest::GetInstance()->current_test_info()->name();
+        ASSERT_EQ(RegisterStockChunkHandlers(kRendererChunkCapacity), ModelResult::Ok);
+        const std::vector<std::byte> figure = FigureModel();
         folder = std::filesystem::temp_directory_path() / ("strandel-" + test + "-" + std::to_string(::getpid()));
         std::filesystem::create_directories(folder);
-        WriteFile(folder / "skivores.dat", {{150, {"SKIVORHEAD_SMITH_L1", 64}},
-                                            {151, {"SKIVORHEAD_" + kLongName + "_L1", 64}},
-                                            {166, {"SKIVORHAIR_DEFAULT_HAIR_L1", 64}},
-                                            {170, {"SKIVORHAIR_SMITH_HATHAIR_L1", 64}},
-                                            {171, {"SKIVORHAIR_GenericOval_Brown_HAIR_L1", 64}}});
+        WriteFile(folder / "skivores.dat",
+                  {{150, {"SKIVORHEAD_SMITH_L1", 64}},
+                   {151, {"SKIVORHEAD_" + kLongName + "_L1", 64}},
+                   {166, {"SKIVORHAIR_DEFAULT_HAIR_L1", 64}},
+                   {170, {"SKIVORHAIR_SMITH_HATHAIR_L1", 64}},
+                   {171, {"SKIVORHAIR_GenericOval_Brown_HAIR_L1", 64}}},
+                  {{170, figure}, {171, figure}});
         WriteFile(folder / "headsets.dat",
-                  {{3, {"SKIVORHEADSETS_SMITH_L1", 100}}, {4, {"SKIVORHEADSETS_BIG_L1", 22785}}});
+                  {{3, {"SKIVORHEADSETS_SMITH_L1", 100}},
+                   {4, {"SKIVORHEADSETS_BIG_L1", 22785}},
+                   {5, {"SKIVORHEADSETS_PLAIN_L1", 0}},
+                   {6, {"SKIVORHEADSETS_WIDE_L1", 0}}},
+                  {{5, figure}, {6, figure}});
         WriteFile(folder / "hats.dat",
                   {{5, {"SKIVORHAT_SMITHFedora_L1", 32}}, {6, {"SKIVORHAT_GenericFatBaseball_L1", 32}}});
         WriteFile(folder / "glasses.dat", {{2, {"SKIVORGLASSES_SMITH_L1", 32}}});
@@ -70,7 +93,9 @@ protected:
     }
     void TearDown() override
     {
+        SkivorPartsStop();
         SkivorModelFilesClose();
+        FreeChunkRegistry();
         (void)core::ResShutdown();
         (void)core::FsShutdown();
         core::MemShutdown();
@@ -130,6 +155,61 @@ TEST_F(SkivorPartsTest, PartModelsReadOnlyWhenTheyFitTheirBuffers)
     for (const auto& [kind, item] : defaults)
         EXPECT_EQ(SkivorPartDefaultItem(kind), item);
     EXPECT_EQ(SkivorPartBufferSize(SkivorPartKind::Glasses), 7904u);
+}
+
+void Count(void* argument)
+{
+    ++*static_cast<int*>(argument);
+}
+
+TEST_F(SkivorPartsTest, RowsBindTheirItemsOnceAndKeepThemOnARefusal)
+{
+    SkivorPartsStart(3, false, nullptr);
+    EXPECT_EQ(SkivorPartFigures(), 3u);
+    EXPECT_EQ(SkivorPartSet(SkivorPartKind::Headset, 0), nullptr);
+    ASSERT_EQ(SkivorPartBind(0, 5, SkivorPartKind::Headset), PartReadResult::Ok);
+    EXPECT_EQ(SkivorPartItem(SkivorPartKind::Headset, 0), 5);
+    ASSERT_NE(SkivorPartSet(SkivorPartKind::Headset, 0), nullptr);
+    EXPECT_NE(LodEntryAt(*SkivorPartSet(SkivorPartKind::Headset, 0), 0), nullptr);
+
+    EXPECT_EQ(SkivorPartBind(0, kNoSkivorItem, SkivorPartKind::Headset), PartReadResult::Ok);
+    EXPECT_EQ(SkivorPartItem(SkivorPartKind::Headset, 0), 5);
+    EXPECT_EQ(SkivorPartBind(0, 4, SkivorPartKind::Headset), PartReadResult::TooLarge);
+    EXPECT_EQ(SkivorPartItem(SkivorPartKind::Headset, 0), 5);  // the refusal changed nothing
+    EXPECT_EQ(SkivorPartBind(7, 5, SkivorPartKind::Headset), PartReadResult::NoItem);
+
+    // Asking for the held item calls back at once; another item is bound by the service step.
+    int calls = 0;
+    EXPECT_EQ(SkivorPartLoadAsync(SkivorPartKind::Headset, 0, 5, &calls, Count), PartReadResult::Ok);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(SkivorPartLoadAsync(SkivorPartKind::Headset, 1, 6, &calls, Count), PartReadResult::Ok);
+    (void)core::ResWaitIdle(core::ResWaitMode::Wait);
+    EXPECT_EQ(SkivorPartItem(SkivorPartKind::Headset, 1), kNoSkivorItem);  // not bound before the step
+    SkivorPartLoadsService();
+    EXPECT_EQ(calls, 2);
+    EXPECT_EQ(SkivorPartItem(SkivorPartKind::Headset, 1), 6);
+    SkivorPartLoadsService();
+    EXPECT_EQ(calls, 2);
+    EXPECT_EQ(SkivorPartLoadAsync(SkivorPartKind::Headset, 2, 4, &calls, Count), PartReadResult::TooLarge);
+    EXPECT_EQ(calls, 3);  // refused at once, and told so
+
+    SkivorPartReset(0, SkivorPartKind::Headset);
+    EXPECT_EQ(SkivorPartItem(SkivorPartKind::Headset, 0), kNoSkivorItem);
+}
+
+TEST_F(SkivorPartsTest, BatchedFiguresShareOneReadOfEachItem)
+{
+    SkivorPartsStart(3, false, nullptr);
+    SkivorPartBatchAddHair(2, 171);
+    SkivorPartBatchAddHair(0, 170);
+    SkivorPartBatchAddHair(1, 170);
+    EXPECT_EQ(SkivorPartBatchRead(), 2u);
+    for (const auto& [figure, item] : {std::pair{0u, 170}, {1u, 170}, {2u, 171}}) {
+        ASSERT_EQ(SkivorPartBind(figure, static_cast<uint16_t>(item), SkivorPartKind::Hair), PartReadResult::Ok);
+        EXPECT_EQ(SkivorPartItem(SkivorPartKind::Hair, figure), item);
+    }
+    SkivorPartsStop();
+    EXPECT_EQ(SkivorPartFigures(), 0u);
 }
 
 }  // namespace
