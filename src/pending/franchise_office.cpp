@@ -152,11 +152,6 @@ bool InterviewSchedulerHasRoom()
 {
     return false;
 }
-int32_t OfficeTodoCount(int32_t, int32_t)
-{
-    return 0;
-}
-
 std::string OfficeFocusedCaption()
 {
     return {};

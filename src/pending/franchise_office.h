@@ -106,8 +106,6 @@ struct NegotiationStart {
 /// Whether the interview scheduler of the office can take one more interview; it is not written yet, and takes none.
 [[nodiscard]] bool InterviewSchedulerHasRoom();
 
-/// The office's to-do trees (talk 0, computer 1, phone 2, in-tray 3) are not kept yet: nothing waits at any node.
-[[nodiscard]] int32_t OfficeTodoCount(int32_t tree, int32_t node);
 /// The caption of the office object in focus, by its help id; with no rooms there is none.
 [[nodiscard]] std::string OfficeFocusedCaption();
 

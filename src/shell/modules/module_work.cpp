@@ -24,6 +24,7 @@
 #include "franchise/data/databases/game_databases.h"
 #include "franchise/data/text/ui_text.h"
 #include "office/office_modules.h"
+#include "office/todo_tree.h"
 #include "platform/paths.h"
 #include "render/device_layer.h"
 #include "render/graphics.h"
@@ -585,6 +586,7 @@ const ModuleBody kBodies[] = {
     {M::OFGlib, Nothing, Nothing},
     {M::OFEnvObjs, StartOfficeObjects, office::OfficeObjectsStop},
     {M::OFEnvMgr, StartOfficeRooms, office::OfficeEnvStop},
+    {M::OFHudTaskList, office::OfficeTodoCreate, office::OfficeTodoDestroy},
     {M::DbgMessage, Nothing, Nothing},
     {M::GameTime, Nothing, Nothing},
     {M::ProfLoad, Nothing, Nothing},

@@ -10,6 +10,7 @@
 #include "franchise/season/hooks.h"
 #include "franchise/season/manager/task_texts.h"
 #include "franchise/season/season_manager.h"
+#include "office/todo_tree.h"
 #include "pending/franchise_office.h"
 #include "pending/franchise_records.h"
 #include "pending/match.h"
@@ -224,7 +225,7 @@ void OfficeHud::UpdateHudIcon(HudIcon icon) const
         return;
     const int32_t count = icon == HudIcon::Computer
                               ? franchise::MailInbox::UnreadCount()
-                              : pending::OfficeTodoCount(static_cast<int32_t>(row->tree), row->node);
+                              : office::OfficeTodoCount8(static_cast<int32_t>(row->tree), row->node);
     const std::string text = std::to_string(count & kUnreadCountMask);
     const std::array<const char*, 3> arguments{row->name, text.c_str(), text.c_str()};
     (void)Call("UpdateHUDIcon", arguments);

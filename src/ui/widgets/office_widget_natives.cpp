@@ -12,6 +12,7 @@
 #include "franchise/season/hooks.h"
 #include "franchise/season/manager/task_texts.h"
 #include "franchise/season/season_manager.h"
+#include "office/todo_tree.h"
 #include "pending/franchise_office.h"
 #include "pending/franchise_season.h"
 #include "pending/ui.h"
@@ -183,7 +184,7 @@ bool SpecialTaskOpen()
 
 bool NeedsAttention(const ComputerButtonRow& row)
 {
-    const bool todo = row.todoType > 0 && pending::OfficeTodoCount(kComputerTree, row.todoType) > 0;
+    const bool todo = row.todoType > 0 && office::OfficeTodoCount8(kComputerTree, row.todoType) > 0;
     switch (row.attention) {
     case Attention::Never:
         return false;
@@ -300,7 +301,7 @@ kiv::KivValue* IconButtonInit(kiv::KivValue*, int32_t)
     const std::string kind = TextParam(1, kKindLimit);
     for (const IconButtonRow& row : kIconButtons)
         if (row.kind == kind) {
-            const bool marked = row.canBeMarked && pending::OfficeTodoCount(kInTrayTree, kDepthChartNode) > 0;
+            const bool marked = row.canBeMarked && office::OfficeTodoCount8(kInTrayTree, kDepthChartNode) > 0;
             return Array({kiv::KivNewString(row.label), kiv::KivNewBoolean(marked)});
         }
     return Array({kiv::KivNewString(""), kiv::KivNewBoolean(false)});
