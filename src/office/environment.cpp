@@ -1,5 +1,7 @@
 #include "office/environment.h"
 
+#include "office/hotspots.h"
+
 #include <cmath>
 #include <memory>
 #include <numbers>
@@ -16,22 +18,63 @@ constexpr float kPhoneZoom = 12.0f;
 constexpr float kPhoneDrop = 9.0f;
 constexpr float kFullTurn = 16777216.0f;
 
+// What each room sets up when it is entered: its camera stops and the stop it starts at, its hotspots and seats.
+void EnterWith(OfficeEnvironment& room, StopList stops, int32_t firstStop, std::optional<HotspotTable> hotspots,
+               std::optional<SeatTable> seats)
+{
+    (void)OfficeLoadCameraStops(room, OfficeStopIds(stops), firstStop);
+    if (hotspots)
+        room.SetHotspots(OfficeHotspotTable(*hotspots), 0);
+    if (seats)
+        room.SetSeatTable(OfficeSeatTable(*seats));
+}
+
+constexpr int32_t kOfficeFirstStop = 4;
+constexpr int32_t kMeetingFirstStop = 4;
+
 class SkivorOfficeEnv final : public OfficeEnvironment {
 public:
     SkivorOfficeEnv() : OfficeEnvironment({57, kEnvOffice, 0, 0, 7, 4, 8, "LM_OFFICE"}) {}
     [[nodiscard]] std::string_view ClassName() const override { return "SkivorOfficeEnv"; }
+    void Enter() override
+    {
+        OfficeEnvironment::Enter();
+        EnterWith(*this, StopList::Office, kOfficeFirstStop, HotspotTable::Office, SeatTable::Office);
+    }
+    void OnAction(int32_t, int32_t action, float value) override
+    {
+        OfficeRoomInput(*this, static_cast<RoomAction>(action), value);
+    }
 };
 
 class MeetingRoomEnv final : public OfficeEnvironment {
 public:
     MeetingRoomEnv() : OfficeEnvironment({42, kEnvMeetingRoom, 0, 3, -1, 3, 16, "LM_MEETING"}) {}
     [[nodiscard]] std::string_view ClassName() const override { return "MeetingRoomEnv"; }
+    void Enter() override
+    {
+        OfficeEnvironment::Enter();
+        EnterWith(*this, StopList::MeetingRoom, kMeetingFirstStop, HotspotTable::MeetingRoom, SeatTable::MeetingRoom);
+    }
+    void OnAction(int32_t, int32_t action, float value) override
+    {
+        OfficeRoomInput(*this, static_cast<RoomAction>(action), value);
+    }
 };
 
 class WarRoom final : public OfficeEnvironment {
 public:
     WarRoom() : OfficeEnvironment({129, kEnvWarRoom, 0, 4, -1, 1, 19, "LM_LIGHT"}) {}
     [[nodiscard]] std::string_view ClassName() const override { return "WarRoom"; }
+    void Enter() override
+    {
+        OfficeEnvironment::Enter();
+        EnterWith(*this, StopList::WarRoom, 0, HotspotTable::WarRoom, SeatTable::WarRoom);
+    }
+    void OnAction(int32_t, int32_t action, float value) override
+    {
+        OfficeRoomInput(*this, static_cast<RoomAction>(action), value);
+    }
     // The war room looks closer, and lowers all but the clipboard.
     bool ZoomTarget(std::string_view object, const std::array<float, 3>& at, float size, std::array<float, 3>& point,
                     float& distance) const override
@@ -49,12 +92,22 @@ class HallOfLegends final : public OfficeEnvironment {
 public:
     HallOfLegends() : OfficeEnvironment({10, kEnvHall, 0, 5, -1, 0, 0, {}}) {}
     [[nodiscard]] std::string_view ClassName() const override { return "HallOfLegends"; }
+    void Enter() override
+    {
+        OfficeEnvironment::Enter();
+        EnterWith(*this, StopList::Hall, 0, std::nullopt, SeatTable::Hall);
+    }
 };
 
 class SkivorCorridor final : public OfficeEnvironment {
 public:
     SkivorCorridor() : OfficeEnvironment({1, kEnvCorridor, 0, 6, -1, 0, 0, {}}) {}
     [[nodiscard]] std::string_view ClassName() const override { return "SkivorCorridor"; }
+    void Enter() override
+    {
+        OfficeEnvironment::Enter();
+        EnterWith(*this, StopList::Corridor, 0, std::nullopt, std::nullopt);
+    }
 };
 
 struct RoomsState {

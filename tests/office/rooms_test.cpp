@@ -105,9 +105,12 @@ TEST_F(RoomsTest, TheOfficeHotspotsFindTheirObjectsAndThePhoneIsPickedWhereItIsS
     OfficeSwitchRoom(RoomIndex::Office);
     OfficeEnvironment& room = GetCurrentOfficeEnv();
     ASSERT_TRUE(room.IsActive());
-    ASSERT_TRUE(OfficeLoadCameraStops(room, OfficeStopIds(StopList::Office), 4));
-    std::span<Hotspot> spots = OfficeHotspotTable(HotspotTable::Office);
-    room.SetHotspots(spots, 0);
+    // Entering set the room up: its stops with the desk's current, its hotspots and its seats.
+    EXPECT_EQ(room.FocusedStop(), 4);
+    EXPECT_EQ(room.SeatLookup(0, 13, 0), 1);
+    std::span<Hotspot> spots = room.Hotspots();
+    ASSERT_EQ(spots.size(), 6u);
+    EXPECT_EQ(room.CurrentHotspot(), 0);
     for (const Hotspot& spot : spots)
         EXPECT_NE(spot.select, nullptr) << spot.selectName;
     OfficeCameraUpdate();  // the first move after entering jumps to the stop
@@ -146,9 +149,12 @@ TEST_F(RoomsTest, EnteringAndLeavingTheOfficeTwentyTimesGivesBackItsMemory)
     for (int visit = 0; visit < 20; ++visit) {
         ASSERT_TRUE(OfficeLoadRooms(kEnvAllRooms, objects_, dressings_));
         OfficeSwitchRoom(RoomIndex::Office);
-        ASSERT_TRUE(OfficeLoadCameraStops(GetCurrentOfficeEnv(), OfficeStopIds(StopList::Office), 4));
-        GetCurrentOfficeEnv().SetHotspots(OfficeHotspotTable(HotspotTable::Office), 0);
+        ASSERT_EQ(GetCurrentOfficeEnv().Hotspots().size(), 6u);
         OfficeSwitchRoom(RoomIndex::MeetingRoom);
+        ASSERT_EQ(GetCurrentOfficeEnv().Hotspots().size(), 15u);
+        OfficeSwitchRoom(RoomIndex::Hall);
+        OfficeSwitchRoom(RoomIndex::Corridor);
+        OfficeSwitchRoom(RoomIndex::WarRoom);
         OfficeShutdownRooms();
         for (int32_t r = 0; r < kRoomCount; ++r)
             ASSERT_FALSE(OfficeRoomAt(static_cast<RoomIndex>(r)).IsLoaded());
