@@ -288,6 +288,9 @@ PartReadResult ReadInto(SkivorPartKind kind, FigurePart& part, uint16_t item)
     return result;
 }
 
+/// The on-demand body's arrived read, bound first in each service step.
+void ServiceOnDemand();
+
 bool NeedsRead(const FigurePart& part, uint16_t item)
 {
     return item != kNoSkivorItem && (item != part.item || !part.bound);
@@ -406,6 +409,7 @@ PartReadResult SkivorPartLoadAsync(SkivorPartKind kind, uint32_t figure, uint16_
 
 void SkivorPartLoadsService()
 {
+    ServiceOnDemand();
     for (size_t kind = 0; kind < kSkivorPartKinds; ++kind) {
         PartRow& row = Rows().rows[kind];
         if (row.state != kRequestArrived)
@@ -478,6 +482,338 @@ uint32_t SkivorPartBatchRead()
         row.batch.clear();
     }
     return reads;
+}
+
+}  // namespace render
+
+namespace render {
+namespace {
+
+constexpr std::string_view kOnePass = "OnePass";
+constexpr std::string_view kOnePassTx = "OnePassTX";
+constexpr std::string_view kTwoPass = "TwoPass";
+constexpr std::string_view kEnvMapPass = "offskivorenvmap";
+constexpr std::string_view kEnvMap = "ENVMAP";
+constexpr std::string_view kNullTexture = "DMNullTex";
+
+constexpr SkivorMaterialBinding One(std::string_view material, std::string_view slot)
+{
+    return {material, kOnePass, {slot, {}}, 1};
+}
+constexpr SkivorMaterialBinding Two(std::string_view material, std::string_view slot)
+{
+    return {material, kTwoPass, {slot, kNullTexture}, 2};
+}
+constexpr SkivorMaterialBinding Env(std::string_view material, std::string_view slot)
+{
+    return {material, kEnvMapPass, {slot, kEnvMap}, 2};
+}
+constexpr SkivorMaterialBinding Tx(std::string_view material, std::string_view slot)
+{
+    return {material, kOnePassTx, {slot, {}}, 1};
+}
+
+constexpr SkivorMaterialTableT kSidelineTable = {{
+    One("face", "FACE"),
+    Tx("eye_Rt", "EYE"),
+    Tx("eye_Left", "EYE"),
+    One("facialHair", "FACIALHAIR"),
+    One("eyebrows", "EYEBROWS"),
+    One("hair", "HAIR"),
+    One("headset", "HEADSET"),
+    One("hat", "HAT"),
+    One("glasses", "GLASSES"),
+    One("hand_Left", "HAND"),
+    One("hand_Rt", "HAND"),
+    One("arm_Rt", "ARM"),
+    One("arm_Left", "ARM"),
+    One("ankleShoe_Rt", "ANKLESHOE"),
+    One("ankleShoe_Left", "ANKLESHOE"),
+    One("shorts", "SHORTS"),
+    One("leg_Rt", "LEG"),
+    One("leg_Left", "LEG"),
+    One("sleeve_Rt", "SLEEVE"),
+    Two("shirt", "SHIRT"),
+    One("sleeve_Left", "SLEEVE"),
+    Two("jacket", "JACKET"),
+    One("pants", "PANTS"),
+    One("decal", "DECAL"),
+    One("decal2", "DECAL2"),
+    One("decal3", "DECAL3"),
+    One("shadow", "SHADOW"),
+}};
+
+constexpr SkivorMaterialTableT kOfficeTable = {{
+    Env("face", "FACE"),
+    Tx("eye_Rt", "EYE"),
+    Tx("eye_Left", "EYE"),
+    Env("facialHair", "FACIALHAIR"),
+    Env("eyebrows", "EYEBROWS"),
+    Env("hair", "HAIR"),
+    Env("headset", "HEADSET"),
+    Env("hat", "HAT"),
+    Env("glasses", "GLASSES"),
+    Env("hand_Left", "HAND"),
+    Env("hand_Rt", "HAND"),
+    Env("arm_Rt", "ARM"),
+    Env("arm_Left", "ARM"),
+    Env("ankleShoe_Rt", "ANKLESHOE"),
+    Env("ankleShoe_Left", "ANKLESHOE"),
+    Env("shorts", "SHORTS"),
+    Env("leg_Rt", "LEG"),
+    Env("leg_Left", "LEG"),
+    Env("sleeve_Rt", "SLEEVE"),
+    Env("shirt", "SHIRT"),
+    Env("sleeve_Left", "SLEEVE"),
+    Env("jacket", "JACKET"),
+    Env("pants", "PANTS"),
+    Env("decal", "DECAL"),
+    Env("decal2", "DECAL2"),
+    Env("decal3", "DECAL3"),
+    One("shadow", "SHADOW"),
+}};
+
+/// A set of one level over one model image.
+struct SharedModel {
+    std::array<LodEntry, 2> entries;
+    LodSet set;
+    bool loaded = false;
+};
+
+struct SharedState {
+    SkivorScene table = SkivorScene::Sideline;
+    const SkeletonChunk* skeleton = nullptr;
+    SharedModel body;
+    SharedModel baseHead;
+    SharedModel whole;
+    SharedModel onDemand;
+    std::vector<std::byte> onDemandBuffer;
+    std::atomic<uint8_t> onDemandState{0};
+    std::atomic<bool> onDemandOk{false};
+    uint16_t onDemandItem = kNoSkivorItem;
+    SkivorPartCallback onDemandCallback = nullptr;
+    void* onDemandArgument = nullptr;
+};
+SharedState& Shared()
+{
+    static SharedState state;
+    return state;
+}
+
+void Release(SharedModel& model)
+{
+    LodSetRelease(model.set);
+    model.loaded = false;
+}
+
+/// Loads the item of the shared file as a set of one level; false when it is missing or refused.
+bool LoadShared(SharedModel& model, uint16_t item)
+{
+    Release(model);
+    model.entries = {};
+    model.entries[0].threshold = kSkivorSharedThreshold;
+    model.entries[0].item = item;
+    model.entries[1].item = kLodListEndItem;
+    core::ResFileT* file = SkivorModelFile(SkivorPartKind::Hair);
+    if (file == nullptr)
+        return false;
+    (void)LodSetLoad(model.set, model.entries, "SKIVORMODEL", 0, file, Shared().skeleton);
+    model.loaded = model.entries[0].hasView;
+    return model.loaded;
+}
+
+/// Binds the on-demand body from its buffer.
+void BindOnDemand()
+{
+    SharedState& s = Shared();
+    Release(s.onDemand);
+    s.onDemand.entries = {};
+    s.onDemand.entries[0].threshold = kSkivorSharedThreshold;
+    s.onDemand.entries[0].item = s.onDemandItem;
+    s.onDemand.entries[1].item = kLodListEndItem;
+    std::array<std::vector<std::byte>, 1> image{s.onDemandBuffer};
+    (void)LodSetLoadFrom(s.onDemand.set, s.onDemand.entries, "SKIVORMODEL", 0, SkivorModelFile(SkivorPartKind::Hair),
+                         s.skeleton, image, false);
+    s.onDemand.loaded = s.onDemand.entries[0].hasView;
+}
+
+void ServiceOnDemand()
+{
+    SharedState& s = Shared();
+    if (s.onDemandState != kRequestArrived)
+        return;
+    s.onDemandState = kRequestIdle;
+    if (s.onDemandOk)
+        BindOnDemand();
+    else
+        SkivorBodyFree();
+    if (s.onDemandCallback != nullptr)
+        s.onDemandCallback(s.onDemandArgument);
+}
+
+const LodSet* Loaded(const SharedModel& model)
+{
+    return model.loaded ? &model.set : nullptr;
+}
+
+}  // namespace
+
+void SkivorMaterialTableSelect(SkivorScene scene)
+{
+    Shared().table = scene;
+}
+
+const SkivorMaterialTableT& SkivorMaterialTable(SkivorScene scene)
+{
+    return scene == SkivorScene::Office ? kOfficeTable : kSidelineTable;
+}
+
+SkivorScene SkivorMaterialTableCurrent()
+{
+    return Shared().table;
+}
+
+const SkivorMaterialBinding* SkivorMaterialBindingFor(std::string_view material)
+{
+    for (const SkivorMaterialBinding& row : SkivorMaterialTable(Shared().table)) {
+        if (row.material == material)
+            return &row;
+    }
+    return nullptr;
+}
+
+bool SkivorModelFilesLoad(const SkeletonChunk* skeleton)
+{
+    SharedState& s = Shared();
+    s.skeleton = skeleton;
+    if (!SkivorModelFilesOpen())
+        return false;
+    const SkivorScene previous = s.table;
+    SkivorMaterialTableSelect(SkivorScene::Sideline);
+    const bool body = LoadShared(s.body, kSkivorBodyItem);
+    const bool head = LoadShared(s.baseHead, kSkivorBaseHeadItem);
+    SkivorMaterialTableSelect(previous);
+    return body && head;
+}
+
+void SkivorModelFilesUnload()
+{
+    SharedState& s = Shared();
+    (void)core::ResWaitIdle(core::ResWaitMode::Wait);
+    s.onDemandState = kRequestIdle;
+    Release(s.body);
+    Release(s.baseHead);
+    SkivorWholeModelFree();
+    SkivorBodyFree();
+    SkivorModelFilesClose();
+}
+
+bool SkivorWholeModelLoad()
+{
+    return LoadShared(Shared().whole, kSkivorWholeModelItem);
+}
+
+void SkivorWholeModelFree()
+{
+    Release(Shared().whole);
+}
+
+PartReadResult SkivorBodyLoad(uint16_t item)
+{
+    SharedState& s = Shared();
+    if (s.onDemandState != kRequestIdle) {
+        (void)core::ResWaitIdle(core::ResWaitMode::Wait);
+        ServiceOnDemand();
+    }
+    if (item == kNoSkivorItem) {
+        SkivorBodyFree();
+        return PartReadResult::Ok;
+    }
+    core::ResFileT* file = SkivorModelFile(SkivorPartKind::Hair);
+    if (file == nullptr)
+        return PartReadResult::NoFile;
+    const uint32_t size = item < core::ResItemCount(file) ? core::ResGetItemSize(file, item) : 0;
+    if (size == 0)
+        return PartReadResult::NoItem;
+    std::vector<std::byte> buffer(size);
+    if (core::ResReadItem(file, item, buffer) != core::ErrorCode::Ok)
+        return PartReadResult::ReadFailed;
+    s.onDemandBuffer = std::move(buffer);
+    s.onDemandItem = item;
+    BindOnDemand();
+    return s.onDemand.loaded ? PartReadResult::Ok : PartReadResult::NoItem;
+}
+
+PartReadResult SkivorBodyLoadAsync(uint16_t item, void* argument, SkivorPartCallback callback)
+{
+    SharedState& s = Shared();
+    if (s.onDemandState != kRequestIdle) {
+        (void)core::ResWaitIdle(core::ResWaitMode::Wait);
+        ServiceOnDemand();
+    }
+    s.onDemandCallback = callback;
+    s.onDemandArgument = argument;
+    core::ResFileT* file = SkivorModelFile(SkivorPartKind::Hair);
+    const uint32_t size = file != nullptr && item != kNoSkivorItem && item < core::ResItemCount(file)
+                              ? core::ResGetItemSize(file, item)
+                              : 0;
+    if (size == 0) {
+        if (item == kNoSkivorItem)
+            s.onDemandItem = kNoSkivorItem;
+        if (callback != nullptr)
+            callback(argument);
+        return item == kNoSkivorItem ? PartReadResult::Ok : PartReadResult::NoItem;
+    }
+    s.onDemandBuffer.assign(size, std::byte{0});
+    s.onDemandItem = item;
+    s.onDemandOk = false;
+    s.onDemandState = kRequestLoading;
+    (void)core::ResLoadItemAsyncCopy(file, item, s.onDemandBuffer, kSkivorReadPriority,
+                                     [](core::ResFileT*, uint32_t, std::byte*, core::ErrorCode status) {
+                                         Shared().onDemandOk = status == core::ErrorCode::Ok;
+                                         Shared().onDemandState = kRequestArrived;
+                                     });
+    return PartReadResult::Ok;
+}
+
+void SkivorBodyFree()
+{
+    SharedState& s = Shared();
+    Release(s.onDemand);
+    s.onDemandBuffer.clear();
+    s.onDemandItem = kNoSkivorItem;
+}
+
+const LodSet* SkivorModelSet(SkivorModelKind kind, uint32_t figure)
+{
+    const SharedState& s = Shared();
+    switch (kind) {
+    case SkivorModelKind::Body:
+        return Loaded(s.body);
+    case SkivorModelKind::OnDemandBody:
+        return Loaded(s.onDemand);
+    case SkivorModelKind::BaseHead:
+        return Loaded(s.baseHead);
+    case SkivorModelKind::WholeModel:
+        return Loaded(s.whole);
+    case SkivorModelKind::Hair:
+        return SkivorPartSet(SkivorPartKind::Hair, figure);
+    case SkivorModelKind::Headset:
+        return SkivorPartSet(SkivorPartKind::Headset, figure);
+    case SkivorModelKind::Glasses:
+        return SkivorPartSet(SkivorPartKind::Glasses, figure);
+    case SkivorModelKind::Hat:
+        return SkivorPartSet(SkivorPartKind::Hat, figure);
+    }
+    return nullptr;
+}
+
+uint16_t SkivorModelItem(SkivorModelKind kind, uint32_t figure, uint32_t row)
+{
+    const LodSet* set = SkivorModelSet(kind, figure);
+    if (set == nullptr || row >= set->count)
+        return kNoSkivorItem;
+    return static_cast<uint16_t>(set->entries[row].item);
 }
 
 }  // namespace render

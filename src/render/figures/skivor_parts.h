@@ -107,4 +107,59 @@ void SkivorPartBatchAddHair(uint32_t figure, uint16_t item);
 /// figures are bound by their next SkivorPartBind without reading.
 uint32_t SkivorPartBatchRead();
 
+// --- shared models and material bindings ---
+
+/// How one material of a skivor model is drawn while the model loads: its pass kind and the texture-set entries
+/// of its one or two texture slots.
+struct SkivorMaterialBinding {
+    std::string_view material;
+    std::string_view pass;
+    std::array<std::string_view, 2> slots;
+    uint8_t slotCount;
+};
+inline constexpr size_t kSkivorMaterialRows = 27;
+using SkivorMaterialTableT = std::array<SkivorMaterialBinding, kSkivorMaterialRows>;
+
+enum class SkivorScene : uint8_t { Sideline, Office };
+/// The table that following loads bind materials by; the office one for figures lit by an environment map.
+void SkivorMaterialTableSelect(SkivorScene scene);
+[[nodiscard]] const SkivorMaterialTableT& SkivorMaterialTable(SkivorScene scene);
+[[nodiscard]] SkivorScene SkivorMaterialTableCurrent();
+/// The row of that material in the current table; null for a material the table does not bind.
+[[nodiscard]] const SkivorMaterialBinding* SkivorMaterialBindingFor(std::string_view material);
+
+/// The detail threshold of the built-in shared sets.
+inline constexpr float kSkivorSharedThreshold = 0.3125f;
+
+/// Opens the four files and loads the shared body and base head under the sideline table; false when a file or
+/// either shared model is missing.
+[[nodiscard]] bool SkivorModelFilesLoad(const SkeletonChunk* skeleton);
+/// Releases the shared sets and the whole and on-demand models, and closes the files.
+void SkivorModelFilesUnload();
+/// The whole model (item 3), loaded into a set of its own; false when it is missing.
+[[nodiscard]] bool SkivorWholeModelLoad();
+void SkivorWholeModelFree();
+
+/// The on-demand whole body of office scenes, read at once (kNoSkivorItem frees it).
+[[nodiscard]] PartReadResult SkivorBodyLoad(uint16_t item);
+/// The same in the background; the callback comes from the service step, or at once for kNoSkivorItem.
+PartReadResult SkivorBodyLoadAsync(uint16_t item, void* argument, SkivorPartCallback callback);
+void SkivorBodyFree();
+
+/// Which model a figure is drawn with.
+enum class SkivorModelKind : uint8_t {
+    Body,
+    OnDemandBody,
+    BaseHead,
+    WholeModel,
+    Hair,
+    Headset,
+    Glasses,
+    Hat,
+};
+/// The set of that kind (for the parts, the figure's); null for one not loaded.
+[[nodiscard]] const LodSet* SkivorModelSet(SkivorModelKind kind, uint32_t figure);
+/// The item of the set's entry row; kNoSkivorItem outside the set.
+[[nodiscard]] uint16_t SkivorModelItem(SkivorModelKind kind, uint32_t figure, uint32_t row);
+
 }  // namespace render

@@ -67,12 +67,15 @@ protected:
         folder = std::filesystem::temp_directory_path() / ("strandel-" + test + "-" + std::to_string(::getpid()));
         std::filesystem::create_directories(folder);
         WriteFile(folder / "skivores.dat",
-                  {{150, {"SKIVORHEAD_SMITH_L1", 64}},
+                  {{1, {"SKIVOR_BODY", 0}},
+                   {2, {"SKIVOR_BASE_HEAD", 0}},
+                   {3, {"SKIVORMODEL", 0}},
+                   {150, {"SKIVORHEAD_SMITH_L1", 64}},
                    {151, {"SKIVORHEAD_" + kLongName + "_L1", 64}},
                    {166, {"SKIVORHAIR_DEFAULT_HAIR_L1", 64}},
                    {170, {"SKIVORHAIR_SMITH_HATHAIR_L1", 64}},
                    {171, {"SKIVORHAIR_GenericOval_Brown_HAIR_L1", 64}}},
-                  {{170, figure}, {171, figure}});
+                  {{1, figure}, {2, figure}, {3, figure}, {170, figure}, {171, figure}});
         WriteFile(folder / "headsets.dat",
                   {{3, {"SKIVORHEADSETS_SMITH_L1", 100}},
                    {4, {"SKIVORHEADSETS_BIG_L1", 22785}},
@@ -94,7 +97,7 @@ protected:
     void TearDown() override
     {
         SkivorPartsStop();
-        SkivorModelFilesClose();
+        SkivorModelFilesUnload();
         FreeChunkRegistry();
         (void)core::ResShutdown();
         (void)core::FsShutdown();
@@ -210,6 +213,67 @@ TEST_F(SkivorPartsTest, BatchedFiguresShareOneReadOfEachItem)
     }
     SkivorPartsStop();
     EXPECT_EQ(SkivorPartFigures(), 0u);
+}
+
+TEST_F(SkivorPartsTest, SharedModelsLoadAndTheOnDemandBodyArrivesInTheServiceStep)
+{
+    ASSERT_TRUE(SkivorModelFilesLoad(nullptr));
+    EXPECT_EQ(SkivorModelItem(SkivorModelKind::Body, 0, 0), kSkivorBodyItem);
+    EXPECT_EQ(SkivorModelItem(SkivorModelKind::BaseHead, 0, 0), kSkivorBaseHeadItem);
+    EXPECT_EQ(SkivorModelItem(SkivorModelKind::Body, 0, 1), kNoSkivorItem);
+    EXPECT_EQ(SkivorModelSet(SkivorModelKind::WholeModel, 0), nullptr);
+    ASSERT_TRUE(SkivorWholeModelLoad());
+    EXPECT_EQ(SkivorModelItem(SkivorModelKind::WholeModel, 0, 0), kSkivorWholeModelItem);
+    SkivorWholeModelFree();
+    EXPECT_EQ(SkivorModelSet(SkivorModelKind::WholeModel, 0), nullptr);
+
+    int calls = 0;
+    EXPECT_EQ(SkivorBodyLoadAsync(170, &calls, Count), PartReadResult::Ok);
+    (void)core::ResWaitIdle(core::ResWaitMode::Wait);
+    EXPECT_EQ(SkivorModelSet(SkivorModelKind::OnDemandBody, 0), nullptr);
+    SkivorPartLoadsService();
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(SkivorModelItem(SkivorModelKind::OnDemandBody, 0, 0), 170);
+    EXPECT_EQ(SkivorBodyLoadAsync(kNoSkivorItem, &calls, Count), PartReadResult::Ok);
+    EXPECT_EQ(calls, 2);
+    EXPECT_EQ(SkivorBodyLoad(171), PartReadResult::Ok);
+    EXPECT_EQ(SkivorModelItem(SkivorModelKind::OnDemandBody, 0, 0), 171);
+    EXPECT_EQ(SkivorBodyLoad(150), PartReadResult::NoItem);  // not a model image
+    SkivorBodyFree();
+    EXPECT_EQ(SkivorModelSet(SkivorModelKind::OnDemandBody, 0), nullptr);
+    EXPECT_EQ(SkivorModelSet(static_cast<SkivorModelKind>(9), 0), nullptr);
+}
+
+TEST_F(SkivorPartsTest, MaterialTablesBindPassesAndSlotsForEachScene)
+{
+    struct Case {
+        SkivorScene scene;
+        std::string_view material;
+        std::string_view pass;
+        std::string_view first;
+        std::string_view second;
+    };
+    const Case cases[] = {
+        {SkivorScene::Sideline, "shirt", "TwoPass", "SHIRT", "DMNullTex"},
+        {SkivorScene::Sideline, "face", "OnePass", "FACE", ""},
+        {SkivorScene::Sideline, "eye_Left", "OnePassTX", "EYE", ""},
+        {SkivorScene::Office, "shirt", "offskivorenvmap", "SHIRT", "ENVMAP"},
+        {SkivorScene::Office, "decal3", "offskivorenvmap", "DECAL3", "ENVMAP"},
+        {SkivorScene::Office, "eye_Rt", "OnePassTX", "EYE", ""},
+        {SkivorScene::Office, "shadow", "OnePass", "SHADOW", ""},
+    };
+    for (const Case& c : cases) {
+        SkivorMaterialTableSelect(c.scene);
+        const SkivorMaterialBinding* row = SkivorMaterialBindingFor(c.material);
+        ASSERT_NE(row, nullptr) << c.material;
+        EXPECT_EQ(row->pass, c.pass) << c.material;
+        EXPECT_EQ(row->slots[0], c.first);
+        EXPECT_EQ(row->slots[1], c.second);
+        EXPECT_EQ(row->slotCount, c.second.empty() ? 1 : 2);
+    }
+    EXPECT_EQ(SkivorMaterialBindingFor("cape"), nullptr);
+    EXPECT_EQ(SkivorMaterialTable(SkivorScene::Office)[20].material, "sleeve_Left");
+    SkivorMaterialTableSelect(SkivorScene::Sideline);
 }
 
 }  // namespace
