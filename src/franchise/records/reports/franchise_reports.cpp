@@ -122,9 +122,10 @@ std::string FormatHeightFeetInches(int32_t inches)
     return std::to_string(inches / kInchesPerFoot) + "'" + std::to_string(inches % kInchesPerFoot) + "\"";
 }
 
-DbResult RosterWrite(TeamId team)
+/// The team's players, by position.
+DbResult ReportRosterCursorOpen(TeamId team, std::vector<RosterRow>& roster)
 {
-    std::vector<RosterRow> roster;
+    roster.clear();
     RosterRow row;
     DbScan scan("select PGID into ?, PJEN into ?, PPOS into ?, PTSA into ?, POVR into ?, PCON into ?, PAGE into ?, "
                 "PHGT into ?, PWGT into ?, PFNA into ?, PLNA into ? from PLAY where TGID = ? order by PPOS"_q,
@@ -132,7 +133,13 @@ DbResult RosterWrite(TeamId team)
                 &row.weight, &row.first, &row.last, team);
     while (scan.Next())
         roster.push_back(row);
-    DB_TRY(AllowNoRow(scan.Result()));
+    return AllowNoRow(scan.Result());
+}
+
+DbResult RosterWrite(TeamId team)
+{
+    std::vector<RosterRow> roster;
+    DB_TRY(ReportRosterCursorOpen(team, roster));
     for (const RosterGroup& group : kRosterGroups) {
         ReportCenter(std::string(group.word) + " Players", kRosterTitleWidth);
         ReportPrintf("\n %-3s  %-16s  %-4s  %-3s  %-6s  %-3s  %-3s  %-5s  %-4s\n", "NO", "PLAYER", "POS", "OVR", "SAL",
@@ -249,6 +256,30 @@ DbResult LeagueStandingsReportWrite(const ReportContext& context)
     return result != DbResult::Ok ? result : saved;
 }
 
+/// The teams that have a log, in the league's order, each with its head skivor's name.
+DbResult ReportTeamCursorOpen(std::vector<TeamReport>& teams)
+{
+    teams.clear();
+    TeamReport row;
+    DbScan scan(
+        "select TGID into ?, DGID into ?, TDNA into ?, TLNA into ?, TMSA into ? from TEAM where TTYP != ? and TTYP != ? "
+        "order by TORD"_q,
+        &row.team, &row.division, &row.displayName, &row.placeName, &row.payroll, kAllStarTeamType, kFreeAgentTeamType);
+    while (scan.Next())
+        teams.push_back(row);
+    DB_TRY(AllowNoRow(scan.Result()));
+    for (TeamReport& team : teams) {
+        std::string skivor;
+        const DbResult head =
+            DbExec("select CLNA into ? from SKVR where TGID = ? and COPS = ?"_q, &skivor, team.team, kHeadSkivorPost);
+        if (head == DbResult::Ok && !skivor.empty())
+            team.skivor = skivor;
+        else if (head != DbResult::NoRow)
+            return head;
+    }
+    return DbResult::Ok;
+}
+
 }  // namespace
 
 DbResult FranchiseReportsWrite(int32_t season, int32_t week, WeekType type)
@@ -264,25 +295,9 @@ DbResult FranchiseReportsWrite(int32_t season, int32_t week, WeekType type)
         directory};
 
     std::vector<TeamReport> teams;
-    TeamReport row;
-    DbScan scan(
-        "select TGID into ?, DGID into ?, TDNA into ?, TLNA into ?, TMSA into ? from TEAM where TTYP != ? and TTYP != ? "
-        "order by TORD"_q,
-        &row.team, &row.division, &row.displayName, &row.placeName, &row.payroll, kAllStarTeamType, kFreeAgentTeamType);
-    while (scan.Next())
-        teams.push_back(row);
-    DB_TRY(AllowNoRow(scan.Result()));
-
-    for (TeamReport& team : teams) {
-        std::string skivor;
-        const DbResult head =
-            DbExec("select CLNA into ? from SKVR where TGID = ? and COPS = ?"_q, &skivor, team.team, kHeadSkivorPost);
-        if (head == DbResult::Ok && !skivor.empty())
-            team.skivor = skivor;
-        else if (head != DbResult::NoRow)
-            return head;
+    DB_TRY(ReportTeamCursorOpen(teams));
+    for (const TeamReport& team : teams)
         DB_TRY(FranchiseLogWrite(context, team));
-    }
     return LeagueStandingsReportWrite(context);
 }
 
