@@ -117,6 +117,13 @@ struct RoomsState {
     RoomIndex current = RoomIndex::Office;
     core::ResFileT* models = nullptr;
     OfficeCamera camera;
+    OfficeObjectDraw draw = nullptr;
+    struct {
+        float x = 0;
+        float y = 0;
+        float width = 0;
+        float height = 0;
+    } pointer;
 };
 RoomsState& Rooms()
 {
@@ -186,7 +193,25 @@ bool OfficeEnvironment::FreeScene()
     return true;
 }
 
-void OfficeEnvironment::Draw(int32_t) {}
+void OfficeEnvironment::Draw(int32_t pass)
+{
+    RoomsState& state = Rooms();
+    if (pass == kOpaquePass) {
+        OfficeRoomFrame();
+        if (OfficePickRequested() && state.pointer.width > 0)
+            (void)OfficePickAt(*this, state.pointer.x, state.pointer.y, state.pointer.width, state.pointer.height);
+    }
+    if (state.draw == nullptr)
+        return;
+    for (const SceneEntry& entry : scene_) {
+        if (entry.object == nullptr || !entry.object->visible)
+            continue;
+        const bool alpha = (entry.object->flags & kRenderAlpha) != 0;
+        if (alpha != (pass == kAlphaPass))
+            continue;
+        state.draw(*entry.object, entry.position, OfficeDrawHeading(*this, entry));
+    }
+}
 
 void OfficeEnvironment::Enter()
 {
@@ -509,6 +534,28 @@ void OfficeCameraUpdate()
         camera.look[axis] += lookStep;
     }
     camera.snap = false;
+}
+
+void OfficeSetObjectDraw(OfficeObjectDraw draw)
+{
+    Rooms().draw = draw;
+}
+
+int32_t OfficeDrawPass1(int32_t, int32_t)
+{
+    GetCurrentOfficeEnv().Draw(kOpaquePass);
+    return 1;
+}
+
+int32_t OfficeDrawPass3(int32_t, int32_t)
+{
+    GetCurrentOfficeEnv().Draw(kAlphaPass);
+    return 1;
+}
+
+void OfficeSetPointer(float x, float y, float width, float height)
+{
+    Rooms().pointer = {x, y, width, height};
 }
 
 int32_t PromptForTask(int32_t kind, int32_t task)

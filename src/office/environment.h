@@ -127,6 +127,8 @@ public:
     virtual bool FreeScene();
     virtual void BindTextures() {}
     virtual void AfterUnload() {}
+    /// Pass 1 runs the frame's hotspot bookkeeping and a pointer pick when one was asked for, then draws the
+    /// opaque objects; pass 3 draws those with alpha.
     virtual void Draw(int32_t pass);
     virtual void Redress() {}
     virtual void Enter();
@@ -223,6 +225,18 @@ void OfficeShutdownRooms();
 [[nodiscard]] bool OfficeCameraIsSettled();
 /// Moves toward the goal by the smoothing factor, or jumps there while snap is set; then snap is cleared.
 void OfficeCameraUpdate();
+
+/// How the renderer draws one office object at its place and heading; none is bound while nothing draws.
+using OfficeObjectDraw = void (*)(const OfficeSceneObject& object, const std::array<float, 3>& position,
+                                  int32_t heading);
+void OfficeSetObjectDraw(OfficeObjectDraw draw);
+inline constexpr int32_t kOpaquePass = 1;
+inline constexpr int32_t kAlphaPass = 3;
+/// The office's two draw layers: the current room's Draw with pass 1 or 3; both return 1.
+int32_t OfficeDrawPass1(int32_t, int32_t);
+int32_t OfficeDrawPass3(int32_t, int32_t);
+/// Where the pointer is on a screen of that size, for the pick that a pointer press asks for.
+void OfficeSetPointer(float x, float y, float width, float height);
 
 /// The HUD prompt for an interaction kind and task number.
 [[nodiscard]] int32_t PromptForTask(int32_t kind, int32_t task);

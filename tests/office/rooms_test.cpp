@@ -164,5 +164,36 @@ TEST_F(RoomsTest, EnteringAndLeavingTheOfficeTwentyTimesGivesBackItsMemory)
     EXPECT_EQ(after.usedBytes, before.usedBytes);
 }
 
+std::vector<std::pair<std::string, int32_t>> drawn;
+
+TEST_F(RoomsTest, TheDrawPassesDrawOpaqueObjectsFirstAndAPointerPressPicksAtTheFirstPass)
+{
+    ASSERT_TRUE(OfficeLoadRooms(kEnvOffice, objects_, dressings_));
+    OfficeSwitchRoom(RoomIndex::Office);
+    OfficeEnvironment& room = GetCurrentOfficeEnv();
+    OfficeFindEntry(room.Scene(), "MUG_1")->object->flags |= kRenderAlpha;
+    OfficeSetObjectDraw([](const OfficeSceneObject& object, const std::array<float, 3>&, int32_t) {
+        drawn.emplace_back(object.model != nullptr ? "model" : "none", object.resource);
+    });
+    size_t dressed = 0;
+    for (const SceneEntry& entry : room.Scene())
+        dressed += entry.object != nullptr ? 1 : 0;
+    EXPECT_EQ(OfficeDrawPass1(0, 0), 1);
+    EXPECT_EQ(drawn.size(), dressed - 1) << "every object but the mug";
+    drawn.clear();
+    EXPECT_EQ(OfficeDrawPass3(0, 0), 1);
+    EXPECT_EQ(drawn.size(), 1u) << "the mug, drawn with alpha";
+
+    // A press at the screen's middle from the desk: the pick waits for the next opaque pass.
+    OfficeCameraUpdate();
+    OfficeSetPointer(400, 300, 800, 600);
+    const int32_t before = room.CurrentHotspot();
+    OfficeRoomInput(room, RoomAction::Pick, 1.0f);
+    EXPECT_EQ(room.CurrentHotspot(), before);
+    OfficeSetObjectDraw(nullptr);
+    EXPECT_EQ(OfficeDrawPass1(0, 0), 1);
+    EXPECT_FALSE(OfficePickRequested()) << "the pass took the request";
+}
+
 }  // namespace
 }  // namespace office
