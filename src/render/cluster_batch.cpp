@@ -271,7 +271,9 @@ bool ClusterRecordsDiffer(const ClusterRecord& a, const ClusterRecord& b)
 const char* ClusterPixelShader(const ClusterRecord& record, bool shaderPath)
 {
     const Material* material = record.material;
-    const std::string_view pass = material != nullptr && material->source != nullptr ? material->source->pass : "";
+    const std::string_view pass = material != nullptr && material->source != nullptr
+                                      ? std::string_view(material->source->pass)
+                                      : std::string_view{};
     for (const PassShaderRow& row : kPassShaders) {
         if (pass != row.pass)
             continue;
