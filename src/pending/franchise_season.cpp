@@ -27,4 +27,13 @@ std::vector<OwnerGoal> OwnerGoals()
 
 void OfferTaskRowsSettle() {}
 
+void MarkSkivorForCall(int32_t) {}
+
+void OfficeStartTopic(int32_t, int32_t) {}
+
+bool CalendarInFreeAgencyPeriod()
+{
+    return false;
+}
+
 }  // namespace pending

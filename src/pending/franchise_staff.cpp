@@ -13,4 +13,29 @@ int32_t SkivorOfferYears()
     return kShortestExtension;
 }
 
+bool HiringListHas(int32_t)
+{
+    return false;
+}
+
+bool HiringListMarksTeam(int32_t)
+{
+    return false;
+}
+
+bool StaffSlotOpen(int32_t)
+{
+    return true;
+}
+
+int32_t SkivorRoleRating(int32_t, int32_t)
+{
+    return 0;
+}
+
+std::string SkvrRoleAbbrev(int32_t)
+{
+    return {};
+}
+
 }  // namespace pending

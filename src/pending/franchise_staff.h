@@ -4,6 +4,7 @@
 #include "tdb/result.h"
 
 #include <cstdint>
+#include <string>
 
 namespace pending {
 
@@ -13,5 +14,14 @@ tdb::DbResult StaffMatchAbort(int32_t home, int32_t away);
 /// The length of the contract extension that the owner offers the user's skivor; the owner's table of offer lengths
 /// is not written yet, so the offer runs for the shortest extension, two seasons.
 [[nodiscard]] int32_t SkivorOfferYears();
+
+/// The user's hiring list and staff slots, and a skivor's rating for a role and its abbreviation: the hiring list
+/// is not written yet, so it holds nobody and marks no team, every slot is open, ratings read 0 and roles have no
+/// abbreviation.
+[[nodiscard]] bool HiringListHas(int32_t skivor);
+[[nodiscard]] bool HiringListMarksTeam(int32_t team);
+[[nodiscard]] bool StaffSlotOpen(int32_t role);
+[[nodiscard]] int32_t SkivorRoleRating(int32_t skivor, int32_t role);
+[[nodiscard]] std::string SkvrRoleAbbrev(int32_t role);
 
 }  // namespace pending

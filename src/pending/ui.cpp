@@ -502,4 +502,56 @@ bool UiQaiClosed()
     return flyOut.closed;
 }
 
+void ConversationSetCaller(CallerKind, int32_t, std::string_view) {}
+
+int32_t ConversationReplyCount()
+{
+    return 0;
+}
+
+std::string ConversationReplyText(int32_t)
+{
+    return {};
+}
+
+bool ConversationChooseReply(int32_t)
+{
+    return false;
+}
+
+void ConversationClearReplies() {}
+
+std::string ConversationPanePath()
+{
+    return {};
+}
+
+bool PlayerHasTopic(int32_t)
+{
+    return false;
+}
+
+void PlayerConversationStart(int32_t) {}
+
+void OfficeCallOwner(int32_t) {}
+
+bool TradeProposalOpen()
+{
+    return false;
+}
+
+void TradeProposalTellClosed() {}
+
+int32_t TradeProposalPartner()
+{
+    return 1023;
+}
+
+void TradeProposalStart(int32_t) {}
+
+std::string GeneralManagerName(int32_t)
+{
+    return {};
+}
+
 }  // namespace pending

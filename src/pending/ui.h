@@ -188,4 +188,23 @@ void HudFlyOutSetState(bool office, bool shown);
 void UiSetQaiClosed(bool closed);
 [[nodiscard]] bool UiQaiClosed();
 
+/// The conversation screens' session as the office's lists reach it: who calls, the reply choices, the pane's clip,
+/// a player's topic and talk, the call to an owner and the trade proposal's flow. The lists are not joined to the
+/// conversation yet: there is no reply and no topic, a choice is not taken, and the calls start nothing.
+enum class CallerKind : int32_t { Skivor = 0, Owner = 2, GeneralManager = 3 };
+void ConversationSetCaller(CallerKind kind, int32_t id, std::string_view text);
+[[nodiscard]] int32_t ConversationReplyCount();
+[[nodiscard]] std::string ConversationReplyText(int32_t reply);
+[[nodiscard]] bool ConversationChooseReply(int32_t reply);
+void ConversationClearReplies();
+[[nodiscard]] std::string ConversationPanePath();
+[[nodiscard]] bool PlayerHasTopic(int32_t player);
+void PlayerConversationStart(int32_t player);
+void OfficeCallOwner(int32_t owner);
+[[nodiscard]] bool TradeProposalOpen();
+void TradeProposalTellClosed();
+[[nodiscard]] int32_t TradeProposalPartner();
+void TradeProposalStart(int32_t team);
+[[nodiscard]] std::string GeneralManagerName(int32_t team);
+
 }  // namespace pending

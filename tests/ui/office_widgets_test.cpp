@@ -26,6 +26,7 @@
 #include "ui/widgets/job_offer_report.h"
 #include "ui/widgets/office_hud.h"
 #include "ui/widgets/office_widget_natives.h"
+#include "ui/widgets/scroll_item_box.h"
 #include "ui/widgets/widget_natives.h"
 
 namespace {
@@ -469,6 +470,67 @@ TEST_F(OfficeWidgets, TheHubAnswersOneAndTheFlyUpRefusesATaskItCannotBegin)
     EXPECT_EQ(tasks[3], Ui("CR0A"));
     (void)Call("SkvUISkivorQAIOfficeFlyUp_GS", "OnActionPush", {Text("up")});
     EXPECT_EQ(ui::GenPopCurrent().body, Ui("E303")) << "no task of a kind that may be begun from here";
+}
+
+}  // namespace
+
+namespace {
+
+class ScrollLists : public OfficeWidgets {
+protected:
+    void SetUp() override
+    {
+        OfficeWidgets::SetUp();
+        ASSERT_EQ(tdb::DbExec("update SKVR set CFUC = 0"_q), tdb::DbResult::Ok);
+        ASSERT_EQ(tdb::DbExec("select TGID into ? from TEAM where TORD = 5"_q, &userTeam_), tdb::DbResult::Ok);
+        ASSERT_EQ(tdb::DbExec("update SKVR set CFUC = 1 where TGID = ? and COPS = 0"_q, userTeam_), tdb::DbResult::Ok);
+        franchise::FranUserSkivorReset();
+    }
+    void TearDown() override
+    {
+        franchise::FranUserSkivorReset();
+        OfficeWidgets::TearDown();
+    }
+    std::string Data(const char* path, int32_t entry, int32_t listing)
+    {
+        return Call("SkvUISkivorScrollItemBox_GS", "GetData", {Text(path), Int(entry), Int(listing)});
+    }
+    franchise::TeamId userTeam_ = 0;
+};
+
+TEST_F(ScrollLists, AKindMustBeginWithAProvidersNameAndTheTeamListSkipsTheUsersTeam)
+{
+    Spawn("team", "SkivorScrollItemBox", "Team");
+    EXPECT_EQ(Call("SkvUISkivorScrollItemBox_GS", "GetNumDataEntries", {Text("team")}), "undefined");
+
+    Spawn("teams", "SkivorScrollItemBox", "TeamsToCall");
+    (void)Call("SkvUISkivorScrollItemBox_GS", "InitializeData", {Text("teams"), Int(0)});
+    EXPECT_EQ(Call("SkvUISkivorScrollItemBox_GS", "GetNumDataEntries", {Text("teams")}), "33");
+    EXPECT_EQ(Data("teams", 0, 2), std::to_string(franchise::kFreeAgentTeam)) << "the free agents come first";
+
+    (void)Call("SkvUISkivorScrollItemBox_GS", "InitializeData", {Text("teams"), Int(1)});
+    EXPECT_EQ(Call("SkvUISkivorScrollItemBox_GS", "GetNumDataEntries", {Text("teams")}), "31");
+    for (int32_t entry = 0; entry < 31; ++entry)
+        EXPECT_NE(Data("teams", entry, 2), std::to_string(userTeam_)) << entry;
+    EXPECT_EQ(Data("teams", 31, 0), "") << "past the list";
+}
+
+TEST_F(ScrollLists, PlayersShowTheirContractYearsAndLongNamesAreShortened)
+{
+    ui::OfficeScrollSelection().listTeam = userTeam_;
+    Spawn("players", "SkivorScrollItemBox", "AgentPlayer");
+    (void)Call("SkvUISkivorScrollItemBox_GS", "InitializeData", {Text("players"), Int(4)});
+    const int32_t first = std::stoi(Data("players", 0, 4));
+    const int32_t second = std::stoi(Data("players", 1, 4));
+    ASSERT_EQ(tdb::DbExec("update PLAY set PCYL = 1, PFNA = ?, PLNA = ? where PGID = ?"_q, std::string("Bartholomew"),
+                          std::string("Worthington"), first),
+              tdb::DbResult::Ok);
+    ASSERT_EQ(tdb::DbExec("update PLAY set PCYL = 3 where PGID = ?"_q, second), tdb::DbResult::Ok);
+    EXPECT_EQ(Data("players", 0, 3), "1 YR");
+    EXPECT_EQ(Data("players", 1, 3), "3 YRS");
+    EXPECT_EQ(Data("players", 0, 0), "B. WORTHINGTON") << "a long name gives the first name's letter";
+    EXPECT_EQ(Call("SkvUISkivorScrollItemBox_GS", "GetData", {Text("players"), Int(0)}), Data("players", 0, 0))
+        << "a missing listing reads the name";
 }
 
 }  // namespace

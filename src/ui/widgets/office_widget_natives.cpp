@@ -25,6 +25,7 @@
 #include "ui/widgets/job_offer_report.h"
 #include "ui/widgets/office_hud.h"
 #include "ui/widgets/qai_popups.h"
+#include "ui/widgets/scroll_item_box.h"
 #include "ui/widgets/widget_controller.h"
 #include "ui/widgets/widget_factories.h"
 #include "ui/widgets/widget_natives.h"
@@ -407,6 +408,8 @@ kiv::KivHostFunction OfficeWidgetNative(WidgetClass widgetClass, std::string_vie
         return week;
     if (const kiv::KivHostFunction flyOut = QaiNative(widgetClass, native))
         return flyOut;
+    if (const kiv::KivHostFunction list = ScrollItemBoxNative(widgetClass, native))
+        return list;
     if (widgetClass == W::SkivorEmailBox)
         return EmailBoxNative(native);
     return JobOfferNative(widgetClass, native);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 namespace ui {
@@ -143,12 +144,17 @@ struct InputTextController final : WidgetController {
     int32_t textId = -1;  ///< until the movie sets it
 };
 
-/// The lists of a scroll item box; staff and team lists start with list kind 7 and no data cursor.
+class ScrollDataProvider;
+
+/// The lists of a scroll item box; staff and team lists start with list kind 7 and no data cursor. The provider that
+/// serves the list is made on the first call that needs it and goes with the controller.
 struct ScrollListController final : WidgetController {
-    using WidgetController::WidgetController;
+    ScrollListController(ControllerKind kind, std::string path);
+    ~ScrollListController() override;
     static constexpr int32_t kPeopleList = 7;
     int32_t listKind = 0;
     bool hasCursor = false;
+    std::unique_ptr<ScrollDataProvider> provider;
 };
 
 struct ScrollableTextBoxController final : WidgetController {
