@@ -303,6 +303,7 @@ protected:
     void SetUp() override
     {
         OfficeWidgets::SetUp();
+        ui::OfferReportReset();
         ASSERT_EQ(franchise::LeagueStructureLoad(), franchise::DbResult::Ok);
         franchise::JobOffersAttachSave(&save_);
         teams_ = {franchise::LeagueTeamIdAt(1), franchise::LeagueTeamIdAt(2)};

@@ -277,6 +277,11 @@ void OfferReportPrepare()
     report.prepared = true;
 }
 
+void OfferReportReset()
+{
+    report = {};
+}
+
 int32_t OfferReportUnreadCount()
 {
     const size_t offers = std::min(franchise::JobOfferCount(), kMaxOffers);

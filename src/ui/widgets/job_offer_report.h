@@ -21,6 +21,8 @@ inline constexpr int32_t kOfferPages = 4;
 /// Prepares the report: the date line, and the first time also an unread mark on every offer.
 void OfferReportPrepare();
 [[nodiscard]] int32_t OfferReportUnreadCount();
+/// Forgets the report's marks and choice, as for a new set of offers.
+void OfferReportReset();
 /// A page of an offer (index in the list); nothing for an index past the offers or a kind without pages.
 [[nodiscard]] std::optional<std::string> OfferPageText(int32_t offer, int32_t page);
 
