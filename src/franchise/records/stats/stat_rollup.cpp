@@ -8,6 +8,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <optional>
+#include <span>
+#include <vector>
 
 namespace franchise {
 
@@ -139,11 +142,23 @@ struct Totals {
     const StatTableDesc& desc;
     DbValueList row;
     StatMilestoneTypes milestones;
+    /// The target field of each field of the game rows, by its place there.
+    std::span<const std::optional<size_t>> matches;
 };
 
-DbResult CarryField(FourCc gameCode, int32_t value, PlayerId player, Totals& totals)
+/// The target fields of a game table's fields, worked out once for all the rows of a roll-up.
+std::vector<std::optional<size_t>> MatchingFields(const StatTableDesc& target, const DbValueList& gameRow)
 {
-    const std::optional<size_t> field = MatchingField(totals.desc, gameCode);
+    std::vector<std::optional<size_t>> matches;
+    for (const DbValueEntry& entry : gameRow)
+        matches.push_back(MatchingField(target, entry.field.code));
+    return matches;
+}
+
+DbResult CarryField(size_t place, FourCc gameCode, int32_t value, PlayerId player, Totals& totals)
+{
+    const std::optional<size_t> field =
+        place < totals.matches.size() ? totals.matches[place] : MatchingField(totals.desc, gameCode);
     if (!field)
         return DbResult::Ok;
     DbValue& total = totals.row[*field];
@@ -162,15 +177,22 @@ DbResult CarryField(FourCc gameCode, int32_t value, PlayerId player, Totals& tot
     return Accumulate(totals.desc, *field, total, value);
 }
 
-DbResult RollupPlayer(StatGroup group, const DbValueList& gameRow, StatRollup targets, int32_t season)
+/// The season and career targets of the fields of one group's game rows.
+struct GroupMatches {
+    std::vector<std::optional<size_t>> season;
+    std::vector<std::optional<size_t>> career;
+};
+
+DbResult RollupPlayer(StatGroup group, const DbValueList& gameRow, const GroupMatches& matches, StatRollup targets,
+                      int32_t season)
 {
     const PlayerId player = gameRow.Int("PGID"_cc);
     const StatTableDesc& seasonDesc = StatDescription(StatScope::Season, group);
     const StatTableDesc& careerDesc = StatDescription(StatScope::Career, group);
     const DbCond seasonKey = DbCol("PGID"_cc) == player && DbCol("SEYR"_cc) == season;
     const DbCond careerKey = DbCol("PGID"_cc) == player;
-    Totals seasonTotals{seasonDesc, {}, {kGameMilestone, kSeasonMilestone, kRookieMilestone}};
-    Totals careerTotals{careerDesc, {}, {kCareerMilestone}};
+    Totals seasonTotals{seasonDesc, {}, {kGameMilestone, kSeasonMilestone, kRookieMilestone}, matches.season};
+    Totals careerTotals{careerDesc, {}, {kCareerMilestone}, matches.career};
     bool seasonFound = false;
     bool careerFound = false;
     DB_TRY(ReadRow(seasonDesc, seasonKey, seasonTotals.row, seasonFound));
@@ -178,11 +200,13 @@ DbResult RollupPlayer(StatGroup group, const DbValueList& gameRow, StatRollup ta
     seasonTotals.row.Set("PGID"_cc, player);
     seasonTotals.row.Set("SEYR"_cc, season);
     careerTotals.row.Set("PGID"_cc, player);
+    size_t place = 0;
     for (const auto& [field, value] : gameRow) {
+        const size_t at = place++;
         if (field.code == "PGID"_cc)
             continue;
-        DB_TRY(CarryField(field.code, value.Int(), player, seasonTotals));
-        DB_TRY(CarryField(field.code, value.Int(), player, careerTotals));
+        DB_TRY(CarryField(at, field.code, value.Int(), player, seasonTotals));
+        DB_TRY(CarryField(at, field.code, value.Int(), player, careerTotals));
     }
     if (targets.season)
         DB_TRY(WriteRow(seasonDesc, seasonKey, seasonTotals.row, seasonFound, season));
@@ -267,12 +291,14 @@ DbResult StatPlayerRollup(StatRollup targets)
         const StatTableDesc& gameDesc = StatDescription(StatScope::Game, group);
         DbScan rows(DbTableList(gameDesc.table), {});
         DbValueList row = EmptyRow(gameDesc);
+        const GroupMatches matches{MatchingFields(StatDescription(StatScope::Season, group), row),
+                                   MatchingFields(StatDescription(StatScope::Career, group), row)};
         while (rows.Next()) {
             DB_TRY(rows.Read(row));
             const PlayerId player = row.Int("PGID"_cc);
             if (ownClassOnly == 1 && !CountsForClass(player, group))
                 continue;
-            DB_TRY(RollupPlayer(group, row, targets, season));
+            DB_TRY(RollupPlayer(group, row, matches, targets, season));
             if (group == StatGroup::Games && std::ranges::count(appeared, player) == 0)
                 appeared.push_back(player);
         }
