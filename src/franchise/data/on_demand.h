@@ -48,6 +48,8 @@ public:
     ~OnDemandTable();
 
     DbResult Result() const { return result_; }
+    /// Whether this object loaded the table, which then held its file's rows as they stand there.
+    [[nodiscard]] bool LoadedHere() const { return held_; }
 
 private:
     DbTableId table_;

@@ -498,14 +498,12 @@ DbResult DbUpdateExpressions(const DbTableList& tables, const DbCond& where,
 
 namespace {
 
-/// Whether writing the value into that column of the row would leave the row as it is and pass every check of the
-/// write: a number that reads back as itself. Texts and byte strings are always written.
-bool WritesNothing(const DbTable& table, uint8_t position, uint16_t slot, const DbValue& value)
+/// Whether writing the value into a number column whose row holds `stored` would leave the row as it is and pass
+/// every check of the write: a number that reads back as itself. Texts and byte strings are always written.
+bool WritesNothing(const DbColumn& column, uint32_t stored, const DbValue& value)
 {
-    const DbColumn& column = table.columns[position];
     if (!column.IsNumber() || value.Type() == DbValueType::Text || value.Type() == DbValueType::Bytes)
         return false;
-    const uint32_t stored = DbReadNumber(column, table.Record(slot));
     if (column.Type() == DbValueType::Float)
         return std::bit_cast<uint32_t>(value.Float()) == stored;
     const int64_t number =
@@ -529,24 +527,28 @@ DbResult DbUpdateByCallback(const DbTableList& tables, const DbCond& where, DbVa
         SetStatus(status, 0, result);
         return result;
     }
+    // What each field held as it was read: the tables are locked, so the rows stay so while the editor runs.
+    std::vector<uint8_t> live(resolved.size(), 0);
+    std::vector<uint32_t> stored(resolved.size(), 0);
     const auto compute = [&](std::span<const uint16_t> slots, bool& write) {
         for (size_t i = 0; i < resolved.size(); ++i) {
             const DbTable& table = join.Table(resolved[i].table);
             const uint16_t slot = slots[resolved[i].table];
-            if (slot != kNoSlot && table.IsLive(slot))
+            live[i] = slot != kNoSlot && table.IsLive(slot);
+            if (live[i]) {
                 DbReadValueInto(table, resolved[i].column, table.Record(slot), fields[i]);
-            else
+                stored[i] = fields[i].Bits();
+            } else {
                 fields[i].Assign(fields[i].Type(), 0, {});
+            }
         }
         write = edit(fields);
         // Most editors hand back most rows as they found them; such a row is left alone rather than written again.
         if (write) {
             write = false;
             for (size_t i = 0; i < resolved.size() && !write; ++i) {
-                const DbTable& table = join.Table(resolved[i].table);
-                const uint16_t slot = slots[resolved[i].table];
-                write =
-                    slot != kNoSlot && table.IsLive(slot) && !WritesNothing(table, resolved[i].column, slot, fields[i]);
+                const DbColumn& column = join.Table(resolved[i].table).columns[resolved[i].column];
+                write = live[i] != 0 && !WritesNothing(column, stored[i], fields[i]);
             }
         }
         return DbResult::Ok;

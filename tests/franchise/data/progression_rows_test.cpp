@@ -78,4 +78,29 @@ TEST_F(FranchiseTest, RulesComeWithTheirStatesBoundsAndLevelsWithTheirThresholds
     EXPECT_EQ(limits.At(RosterPosition::QB, 0, 0, Attribute::Importance), 0);
 }
 
+TEST_F(FranchiseTest, RulesReadAgainFollowTheirTables)
+{
+    constexpr int32_t kUnusedState = 200;
+    {
+        PpRow rows;
+        ASSERT_TRUE(rows.OpenPs(false, 0, 1));
+        EXPECT_FALSE(rows.Read(RosterPosition::WR, kUnusedState).has_value());  // the file has no such rule
+        ASSERT_EQ(DbInsertRow("PS06"_cc, {{"PDRP"_cc, 3}, {"PSTT"_cc, kUnusedState}, {"PP01"_cc, 5}}), DbResult::Ok);
+        ASSERT_EQ(DbInsertRow("PSPC"_cc, {{"PSTT"_cc, kUnusedState}, {"PSMN"_cc, -5}, {"PSMX"_cc, 40}}), DbResult::Ok);
+        std::optional<PlayerProgression> rule = rows.Read(RosterPosition::WR, kUnusedState);
+        ASSERT_TRUE(rule.has_value());
+        EXPECT_EQ(rule->points[0], 5);
+        ASSERT_EQ(DbExec("update PS06 set PP01 = 7 where PSTT = ?"_q, kUnusedState), DbResult::Ok);
+        rule = rows.Read(RosterPosition::WR, kUnusedState);
+        ASSERT_TRUE(rule.has_value());
+        EXPECT_EQ(rule->points[0], 7);
+        rows.CloseAll();
+    }
+    // Loaded again, the tables hold the file's rows again.
+    PpRow rows;
+    ASSERT_TRUE(rows.OpenPs(false, 0, 1));
+    EXPECT_FALSE(rows.Read(RosterPosition::WR, kUnusedState).has_value());
+    rows.CloseAll();
+}
+
 }  // namespace

@@ -90,23 +90,50 @@ DbResult ReadFromTable(FourCc table, std::span<const FourCc> keys, std::span<con
 /// the same tables and rules for every game, and a table that still has that state gives the same again.
 struct ArrayRead {
     tdb::DbTableStamp stamp;
+    std::string pristineFile;  ///< the file, when the table was read as it came from there
     std::vector<int8_t> bytes;
 };
+/// A rule of a rule table and its range table, and what it holds for: those two tables in the states of the stamps,
+/// or, when both came untouched from the file, every fresh load of them from that file.
+template <class Rule>
 struct RuleRead {
     std::array<tdb::DbTableStamp, 2> stamps;
-    std::optional<PlayerProgression> rule;
+    std::string pristineFile;  ///< empty when the tables were not both fresh from the file
+    std::optional<Rule> rule;
 };
+/// By the rule table, the range table, the position or post and the state.
+template <class Rule>
+using RuleReads = std::map<std::tuple<FourCc, FourCc, int32_t, int32_t>, RuleRead<Rule>>;
+
 struct ProgressionCache {
     /// By the table and the fields that were read.
     std::map<std::vector<FourCc>, ArrayRead> arrays;
-    /// By the rule table, the range table, the position and the state.
-    std::map<std::tuple<FourCc, FourCc, RosterPosition, int32_t>, RuleRead> rules;
+    RuleReads<PlayerProgression> playerRules;
+    RuleReads<SkivorProgression> skivorRules;
 };
 
 ProgressionCache& Cache()
 {
     static ProgressionCache cache;
     return cache;
+}
+
+/// The rule of that key as the two open tables give it: kept from before while it still holds for them, else read.
+template <class Rule, class Read>
+std::optional<Rule> CachedRule(RuleReads<Rule>& reads, const TableRow& rules, const TableRow& ranges, int32_t who,
+                               int32_t state, Read read)
+{
+    std::array<tdb::DbTableStamp, 2> stamps;
+    if (tdb::DbTableStampOf(rules.Table(), stamps[0]) != DbResult::Ok ||
+        tdb::DbTableStampOf(ranges.Table(), stamps[1]) != DbResult::Ok)
+        return read();
+    const std::string& file = DbDataFileName(DataFile::Progression);
+    const bool pristine = rules.Pristine() && ranges.Pristine() && !file.empty();
+    RuleRead<Rule>& kept = reads[std::make_tuple(rules.Table().table, ranges.Table().table, who, state)];
+    const bool holds = kept.stamps == stamps || (pristine && kept.pristineFile == file);
+    if (!holds)
+        kept = {stamps, pristine ? file : std::string(), read()};
+    return kept.rule;
 }
 
 /// Reads a whole table of the progression file into a byte array by the index of each row's values.
@@ -121,14 +148,18 @@ DbResult ReadWhole(FourCc table, std::span<const FourCc> keys, std::span<const F
     std::vector<FourCc> key{table};
     key.insert(key.end(), keys.begin(), keys.end());
     key.insert(key.end(), values.begin(), values.end());
+    // A table loaded just now holds its file's rows, as every fresh load of it does.
+    const std::string& file = DbDataFileName(DataFile::Progression);
+    const bool pristine = loaded.LoadedHere() && !file.empty();
     ArrayRead& read = Cache().arrays[std::move(key)];
-    if (read.stamp == stamp && read.bytes.size() == bytes.size()) {
+    const bool holds = read.stamp == stamp || (pristine && read.pristineFile == file);
+    if (holds && read.bytes.size() == bytes.size()) {
         bytes = read.bytes;
         return DbResult::Ok;
     }
     read = {};
     DB_TRY(ReadFromTable(table, keys, values, index, bytes));
-    read = {stamp, bytes};
+    read = {stamp, pristine ? file : std::string(), bytes};
     return DbResult::Ok;
 }
 
@@ -197,14 +228,9 @@ std::optional<PlayerProgression> PpRow::Read(RosterPosition position, int32_t st
 {
     if (!IsOpen())
         return std::nullopt;
-    std::array<tdb::DbTableStamp, 2> stamps;
-    if (tdb::DbTableStampOf(Table(), stamps[0]) != DbResult::Ok ||
-        tdb::DbTableStampOf(ranges_.Table(), stamps[1]) != DbResult::Ok)
-        return ReadFromTables(position, state);
-    RuleRead& read = Cache().rules[std::make_tuple(Table().table, ranges_.Table().table, position, state)];
-    if (read.stamps != stamps)
-        read = {stamps, ReadFromTables(position, state)};
-    return read.rule;
+    // Development asks the same few rules for every player of every game.
+    return CachedRule(Cache().playerRules, *this, ranges_, static_cast<int32_t>(position), state,
+                      [&] { return ReadFromTables(position, state); });
 }
 
 std::optional<PlayerProgression> PpRow::ReadFromTables(RosterPosition position, int32_t state) const
@@ -245,6 +271,12 @@ std::optional<SkivorProgression> PcRow::Read(StaffPost post, int32_t state) cons
 {
     if (!IsOpen())
         return std::nullopt;
+    return CachedRule(Cache().skivorRules, *this, ranges_, static_cast<int32_t>(post), state,
+                      [&] { return ReadFromTables(post, state); });
+}
+
+std::optional<SkivorProgression> PcRow::ReadFromTables(StaffPost post, int32_t state) const
+{
     DbValueList fields(kSkillPointFields);
     if (DbSelectFirst(DbTableList(Table()), DbCol("COPS"_cc) == post && DbCol("PSTT"_cc) == state, fields) !=
         DbResult::Ok)

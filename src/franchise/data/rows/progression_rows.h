@@ -58,6 +58,7 @@ public:
     void CloseAll();
 
 private:
+    [[nodiscard]] std::optional<SkivorProgression> ReadFromTables(StaffPost post, int32_t state) const;
     TableRow ranges_;
 };
 

@@ -87,7 +87,17 @@ void TableRow::OpenOnDemand(DbTableId table, DataFile file, Keys keys, const DbO
         loaded_.reset();
         return;
     }
+    tdb::DbTableStamp stamp;
+    if (loaded_->LoadedHere() && tdb::DbTableStampOf(table, stamp) == DbResult::Ok)
+        loadedStamp_ = stamp;
     Open(table, std::move(keys), order, where);
+}
+
+bool TableRow::Pristine() const
+{
+    tdb::DbTableStamp stamp;
+    return IsOpen() && loaded_ && loadedStamp_ && tdb::DbTableStampOf(table_, stamp) == DbResult::Ok &&
+           stamp == *loadedStamp_;
 }
 
 void TableRow::OpenJoined(const RowJoin& join, Keys keys)
@@ -141,6 +151,7 @@ void TableRow::Close()
     // A table from a data file stays while any row object reads it; the last one to close gives it up.
     const bool onDemand = loaded_ != nullptr;
     loaded_.reset();
+    loadedStamp_.reset();
     if (onDemand && DbTableExists(table_) && !DbTableInUse(table_))
         static_cast<void>(DbUnloadTable(table_));
     table_ = DbTableId{FourCc::None};
