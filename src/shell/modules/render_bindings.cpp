@@ -2,6 +2,7 @@
 
 #include "franchise/data/databases/databases.h"
 #include "franchise/data/game_state.h"
+#include "franchise/data/rows/looks.h"
 #include "franchise/data/settings/ini_file.h"
 #include "franchise/data/settings/setting_codes.h"
 #include "franchise/data/settings/settings.h"
@@ -9,6 +10,7 @@
 #include "platform/processor.h"
 #include "render/app_framework.h"
 #include "render/env_map.h"
+#include "render/figures/dyn_clut.h"
 #include "render/graphics.h"
 #include "render/graphics_settings.h"
 #include "render/mesh_drawing.h"
@@ -16,6 +18,7 @@
 #include "render/screen_transitions.h"
 #include "render/shader_pack.h"
 #include "render/shader_textures.h"
+#include "shell/app/program.h"
 #include "tdb/rows.h"
 
 #include <algorithm>
@@ -182,6 +185,22 @@ void StopDisplayList()
     render::SharedBatchDisable();
 }
 
+/// The colour tables that character palettes are recoloured from: skins, hair and the team colours.
+void StartColourPalettes()
+{
+    if (franchise::FranLoadPeoplePalettes() != tdb::DbResult::Ok ||
+        franchise::FranLoadTeamColors() != tdb::DbResult::Ok)
+        LogNote("the colour palettes of people and teams could not be read; characters are drawn in black");
+}
+
+/// The recolouring recipes of character palettes.
+void StartColourRecipes()
+{
+    const render::DynClutStatus status = render::DynClutStart();
+    if (status.result == render::DynClutResult::FileMissing || status.result == render::DynClutResult::BadRecipe)
+        LogNote(Joined({status.item, " could not be read; characters keep the colours their textures were made in"}));
+}
+
 struct RenderModuleBody {
     ModuleId id;
     void (*start)();
@@ -194,6 +213,8 @@ constexpr RenderModuleBody kRenderBodies[] = {
     {ModuleId::ScreenTrans, [] { render::ScreenTransitionInit(bindings.mainView); }, render::ScreenTransitionShutdown},
     {ModuleId::REnvMap, StartEnvMaps, StopEnvMaps},
     {ModuleId::DisplayList, StartDisplayList, StopDisplayList},
+    {ModuleId::DBColorPalette, StartColourPalettes, [] {}},
+    {ModuleId::DynClut, StartColourRecipes, render::DynClutStop},
 };
 
 }  // namespace
