@@ -2,6 +2,8 @@
 
 #include "office/hotspots.h"
 
+#include "render/screen_transitions.h"
+
 #include <cmath>
 #include <memory>
 #include <numbers>
@@ -118,6 +120,14 @@ struct RoomsState {
     core::ResFileT* models = nullptr;
     OfficeCamera camera;
     OfficeObjectDraw draw = nullptr;
+    OfficeTransitionHooks transitionHooks;
+    void (*transitionDone)(int32_t phase, float progress) = nullptr;
+    int32_t transitionStop = kNoStop;
+    bool arrivalHandled = false;
+    bool cameraMoved = false;
+    bool closeUp = false;
+    const InteractionHandler* television = nullptr;
+    const InteractionHandler* phone = nullptr;
     struct {
         float x = 0;
         float y = 0;
@@ -129,6 +139,16 @@ RoomsState& Rooms()
 {
     static RoomsState state;
     return state;
+}
+
+void SetCloseUp(bool open)
+{
+    RoomsState& state = Rooms();
+    if (state.closeUp == open)
+        return;
+    state.closeUp = open;
+    if (state.transitionHooks.closeUp != nullptr)
+        state.transitionHooks.closeUp(open);
 }
 
 struct EnvRow {
@@ -224,6 +244,8 @@ void OfficeEnvironment::Enter()
     dressing_ = 0;
     active_ = true;
     Rooms().camera.snap = true;
+    Rooms().transitionStop = kNoStop;
+    Rooms().cameraMoved = false;
     Redress();
 }
 
@@ -404,6 +426,39 @@ bool OfficeEnvironment::GoToCameraStop(int32_t i, bool force)
     return true;
 }
 
+constexpr uint32_t kLandingFrames = 8;
+constexpr uint32_t kCrossFadeFrames = 10;
+constexpr uint32_t kCrossFadeGrey = 0x808080;
+constexpr int32_t kHowLanding = 2;
+constexpr int32_t kHowCrossFade = 1;
+
+void RenderTransitionCallback(render::TransitionPhase phase, float progress)
+{
+    OfficeTransitionCallback(static_cast<int32_t>(phase), progress);
+}
+
+void OfficeEnvironment::RequestCameraStop(int32_t i, int32_t how, void (*done)(int32_t phase, float progress))
+{
+    RoomsState& state = Rooms();
+    if (how == kHowLanding) {
+        rememberedStop_ = i;
+        state.transitionStop = i;
+        state.transitionDone = done;
+        if (std::exchange(state.arrivalHandled, false))
+            return;
+        render::ScreenTransitionStart(render::TransitionType::FadeOutToColourAndHold, kLandingFrames, 0,
+                                      RenderTransitionCallback);
+        return;
+    }
+    if (how == kHowCrossFade) {
+        state.transitionDone = done;
+        render::ScreenTransitionStart(render::TransitionType::CrossFade, kCrossFadeFrames, kCrossFadeGrey,
+                                      RenderTransitionCallback);
+    }
+    state.camera.snap = true;
+    (void)GoToCameraStop(i, false);
+}
+
 void OfficeEnvironment::OrbitCameraStop(int32_t angle)
 {
     if (focusedStop_ < 0 || static_cast<size_t>(focusedStop_) >= stops_.size())
@@ -487,8 +542,15 @@ void OfficeShutdownRooms()
     if (GetCurrentOfficeEnv().IsActive())
         (void)GetCurrentOfficeEnv().Leave();
     OfficeUnloadRooms();
-    Rooms().models = nullptr;
-    Rooms().camera = OfficeCamera{};
+    RoomsState& state = Rooms();
+    state.models = nullptr;
+    state.camera = OfficeCamera{};
+    state.transitionDone = nullptr;
+    state.transitionStop = kNoStop;
+    state.arrivalHandled = false;
+    state.cameraMoved = false;
+    if (state.closeUp)
+        SetCloseUp(false);
 }
 
 const OfficeSceneObject* OfficeFindSharedModel(int32_t resource)
@@ -556,6 +618,69 @@ int32_t OfficeDrawPass3(int32_t, int32_t)
 void OfficeSetPointer(float x, float y, float width, float height)
 {
     Rooms().pointer = {x, y, width, height};
+}
+
+void OfficeSetTransitionHooks(const OfficeTransitionHooks& hooks)
+{
+    Rooms().transitionHooks = hooks;
+}
+
+void OfficeSetCloseUpHandlers(const InteractionHandler* television, const InteractionHandler* phone)
+{
+    Rooms().television = television;
+    Rooms().phone = phone;
+}
+
+void OfficeTransitionCallback(int32_t phase, float progress)
+{
+    RoomsState& state = Rooms();
+    const OfficeTransitionHooks& hooks = state.transitionHooks;
+    if (hooks.director != nullptr)
+        hooks.director(phase);
+    if (state.transitionDone != nullptr)
+        state.transitionDone(phase, progress);
+    if (phase != static_cast<int32_t>(render::TransitionPhase::Advance) || progress != 1.0f)
+        return;
+    OfficeEnvironment& room = GetCurrentOfficeEnv();
+    const bool idle = hooks.officeViewIdle != nullptr && hooks.officeViewIdle();
+    if (idle && state.transitionStop != kNoStop) {
+        (void)room.GoToCameraStop(std::exchange(state.transitionStop, kNoStop), true);
+        state.cameraMoved = true;
+    }
+    if (state.arrivalHandled)
+        return;
+    state.arrivalHandled = true;
+    if (room.InteractionState() == 0) {
+        SetCloseUp(false);
+        if (hooks.showOfficeView != nullptr)
+            hooks.showOfficeView();
+        return;
+    }
+    const InteractionHandler* handler = room.CurrentHotspotHandler();
+    if (room.InteractionState() == 1 && handler != nullptr && (handler == state.television || handler == state.phone))
+        SetCloseUp(true);
+}
+
+void OfficeRefocus()
+{
+    OfficeEnvironment& room = GetCurrentOfficeEnv();
+    if (room.RememberedStop() != kNoStop)
+        (void)room.GoToCameraStop(room.RememberedStop(), false);
+}
+
+bool OfficeCloseUpOpen()
+{
+    return Rooms().closeUp;
+}
+
+bool OfficeCameraMoved()
+{
+    return Rooms().cameraMoved;
+}
+
+bool OfficeArrivalHandled()
+{
+    return Rooms().arrivalHandled;
 }
 
 int32_t PromptForTask(int32_t kind, int32_t task)

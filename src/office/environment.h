@@ -168,6 +168,9 @@ public:
     void SetCameraStops(std::vector<CameraRecord> stops) { stops_ = std::move(stops); }
     /// False, with nothing changed, when the stop does not exist or the camera still moves and force is off.
     bool GoToCameraStop(int32_t i, bool force);
+    /// Moves the camera to a stop: how 2 behind a screen transition that lands it (with `done` told), how 1 after a
+    /// grey cross-fade, other values straight away.
+    void RequestCameraStop(int32_t i, int32_t how, void (*done)(int32_t phase, float progress));
     /// Turns the focused stop's position about its look point and makes that the camera's goal.
     void OrbitCameraStop(int32_t angle);
     [[nodiscard]] int32_t FocusedStop() const { return focusedStop_; }
@@ -225,6 +228,27 @@ void OfficeShutdownRooms();
 [[nodiscard]] bool OfficeCameraIsSettled();
 /// Moves toward the goal by the smoothing factor, or jumps there while snap is set; then snap is cleared.
 void OfficeCameraUpdate();
+
+/// What the office's camera transitions ask of the rest of the game: the animation director's share of each call,
+/// whether the screens leave the office view idle, the move back to that view, and the close-up of the television
+/// or the phone (which hides all staff but the user).
+struct OfficeTransitionHooks {
+    void (*director)(int32_t phase) = nullptr;
+    bool (*officeViewIdle)() = nullptr;
+    void (*showOfficeView)() = nullptr;
+    void (*closeUp)(bool open) = nullptr;
+};
+void OfficeSetTransitionHooks(const OfficeTransitionHooks& hooks);
+/// The callback of the office's camera transitions.
+void OfficeTransitionCallback(int32_t phase, float progress);
+/// Sends the camera back to the room's remembered stop, when it has one.
+void OfficeRefocus();
+[[nodiscard]] bool OfficeCloseUpOpen();
+/// Whether the last landing moved the camera, and whether a landing's arrival has been handled.
+[[nodiscard]] bool OfficeCameraMoved();
+[[nodiscard]] bool OfficeArrivalHandled();
+/// The handlers whose hotspots open the close-up when their interaction lands.
+void OfficeSetCloseUpHandlers(const InteractionHandler* television, const InteractionHandler* phone);
 
 /// How the renderer draws one office object at its place and heading; none is bound while nothing draws.
 using OfficeObjectDraw = void (*)(const OfficeSceneObject& object, const std::array<float, 3>& position,

@@ -6,6 +6,7 @@
 #include "core/memory/heap.h"
 #include "core/resource/resource_file.h"
 #include "render/model_image.h"
+#include "render/screen_transitions.h"
 
 #include <gtest/gtest.h>
 
@@ -47,6 +48,7 @@ protected:
     }
     void TearDown() override
     {
+        render::ScreenTransitionRelease();
         OfficeShutdownRooms();
         (void)core::ResClose(dressings_);
         (void)core::ResClose(objects_);
@@ -168,6 +170,7 @@ std::vector<std::pair<std::string, int32_t>> drawn;
 
 TEST_F(RoomsTest, TheDrawPassesDrawOpaqueObjectsFirstAndAPointerPressPicksAtTheFirstPass)
 {
+    drawn.clear();
     ASSERT_TRUE(OfficeLoadRooms(kEnvOffice, objects_, dressings_));
     OfficeSwitchRoom(RoomIndex::Office);
     OfficeEnvironment& room = GetCurrentOfficeEnv();
@@ -193,6 +196,63 @@ TEST_F(RoomsTest, TheDrawPassesDrawOpaqueObjectsFirstAndAPointerPressPicksAtTheF
     OfficeSetObjectDraw(nullptr);
     EXPECT_EQ(OfficeDrawPass1(0, 0), 1);
     EXPECT_FALSE(OfficePickRequested()) << "the pass took the request";
+}
+
+struct TvHandler : InteractionHandler {
+    void OnFocus(int32_t) override {}
+    bool Activate(int32_t) override { return true; }
+    bool End(int32_t) override { return true; }
+    int32_t Pending(int32_t) override { return 0; }
+};
+int viewShown = 0;
+std::vector<bool> closeUps;
+std::vector<int32_t> directorPhases;
+
+TEST_F(RoomsTest, ACameraLandingMovesTheCameraOnceAndOpensTheTelevisionsCloseUp)
+{
+    viewShown = 0;
+    closeUps.clear();
+    directorPhases.clear();
+    TvHandler tv;
+    OfficeSetHandlers({.television = &tv});
+    OfficeSetCloseUpHandlers(&tv, nullptr);
+    OfficeSetTransitionHooks({[](int32_t phase) { directorPhases.push_back(phase); }, [] { return true; },
+                              [] { ++viewShown; }, [](bool open) { closeUps.push_back(open); }});
+    ASSERT_TRUE(OfficeLoadRooms(kEnvOffice, objects_, dressings_));
+    OfficeSwitchRoom(RoomIndex::Office);
+    OfficeEnvironment& room = GetCurrentOfficeEnv();
+    ASSERT_EQ(room.FocusedStop(), 4);
+
+    // A landing on the television's stop: remembered at once, reached when the transition says so.
+    room.RequestCameraStop(5, 2, nullptr);
+    EXPECT_EQ(room.RememberedStop(), 5);
+    directorPhases.clear();  // what the renderer's transition itself reported
+    OfficeTransitionCallback(1, 0.5f);
+    EXPECT_EQ(room.FocusedStop(), 4) << "not before the transition's end";
+    OfficeTransitionCallback(1, 1.0f);
+    EXPECT_EQ(room.FocusedStop(), 5);
+    EXPECT_TRUE(OfficeCameraMoved());
+    EXPECT_TRUE(OfficeArrivalHandled());
+    EXPECT_EQ(viewShown, 1) << "no interaction runs: back to the office view";
+    EXPECT_EQ(directorPhases.size(), 2u) << "the director hears every call";
+
+    // The next landing request only clears the handled arrival.
+    room.RequestCameraStop(4, 2, nullptr);
+    EXPECT_FALSE(OfficeArrivalHandled());
+    EXPECT_EQ(room.FocusedStop(), 5);
+
+    ASSERT_TRUE(room.FocusHotspot(5, true));  // the television
+    ASSERT_TRUE(OfficeStartInteraction(room));
+    OfficeTransitionCallback(1, 1.0f);
+    EXPECT_EQ(closeUps, std::vector<bool>{true});
+    EXPECT_TRUE(OfficeCloseUpOpen());
+
+    // Straight moves need no transition.
+    room.RequestCameraStop(6, 0, nullptr);
+    EXPECT_EQ(room.FocusedStop(), 6);
+    OfficeSetTransitionHooks({});
+    OfficeSetCloseUpHandlers(nullptr, nullptr);
+    OfficeSetHandlers({});
 }
 
 }  // namespace
