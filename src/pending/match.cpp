@@ -182,4 +182,42 @@ void ActorBankReserve(uint8_t) {}
 
 void ActorBankRelease(uint8_t) {}
 
+int32_t MatchLocalSide()
+{
+    return 0;
+}
+
+int32_t MatchSideFirstController(int32_t side)
+{
+    return side;
+}
+
+int32_t MatchControllerSide(int32_t)
+{
+    return -1;
+}
+
+bool MatchSideHasHuman(int32_t)
+{
+    return false;
+}
+
+namespace {
+std::pair<int32_t, int32_t> figureEmphasis;
+}  // namespace
+
+void SkivorFigureRefresh() {}
+
+void SkivorFigureApplyEmphasis(int32_t a, int32_t b)
+{
+    figureEmphasis = {a, b};
+}
+
+std::pair<int32_t, int32_t> SkivorFigureEmphasis()
+{
+    return figureEmphasis;
+}
+
+void SkivorCreationValuesRebuild() {}
+
 }  // namespace pending

@@ -104,4 +104,22 @@ void ActorReleaseAll();
 void ActorBankReserve(uint8_t bank);
 void ActorBankRelease(uint8_t bank);
 
+/// The side that this machine plays in a linked match, and the first controller that the player-control table gives
+/// the other side. Without the match's control table the local side is 0 and the other side's first controller 1.
+[[nodiscard]] int32_t MatchLocalSide();
+[[nodiscard]] int32_t MatchSideFirstController(int32_t side);
+/// The side a controller plays for (-1 for none), and whether a side has a human controller; until the match's
+/// control table exists no controller has a side and neither side a human.
+[[nodiscard]] int32_t MatchControllerSide(int32_t controller);
+[[nodiscard]] bool MatchSideHasHuman(int32_t side);
+
+/// The head skivor's figure on the creation screen: its rebuild from the stored creation values, and the emphasis
+/// percentages written into its head slots and record before the same rebuild. The figures are not built yet, so
+/// the last emphasis written is only kept.
+void SkivorFigureRefresh();
+void SkivorFigureApplyEmphasis(int32_t a, int32_t b);
+[[nodiscard]] std::pair<int32_t, int32_t> SkivorFigureEmphasis();
+/// The creation screen's cached values of the user's skivor, read again after his row changed.
+void SkivorCreationValuesRebuild();
+
 }  // namespace pending

@@ -52,26 +52,6 @@ bool SideVibrationSetting(int32_t)
     return false;
 }
 
-namespace {
-int32_t pauseLocks = 0;
-}  // namespace
-
-void PauseLockTake()
-{
-    ++pauseLocks;
-}
-
-void PauseLockRelease()
-{
-    if (pauseLocks > 0)
-        --pauseLocks;
-}
-
-int32_t PauseLockCount()
-{
-    return pauseLocks;
-}
-
 float GraphicsBenchmarkScore()
 {
     return 0.0f;
@@ -105,6 +85,16 @@ void AcceptedOfferRecord(int32_t offer, int32_t salaryCents, int32_t years)
 std::optional<AcceptedOffer> AcceptedOfferRecorded()
 {
     return offerChoice.accepted;
+}
+
+int32_t SessionStartKind()
+{
+    return 0;
+}
+
+tdb::DbResult SkivorCopyAppearanceDefaults(int32_t, int32_t)
+{
+    return tdb::DbResult::Ok;
 }
 
 }  // namespace pending

@@ -31,12 +31,6 @@ struct ControllerAssignment {
 /// A side's vibration setting (0 home, 1 away); off until the side settings exist.
 [[nodiscard]] bool SideVibrationSetting(int32_t side);
 
-/// The game's pause locks: while one is held nothing may pause the game. The shell's pause is not written yet, so
-/// the locks are only counted.
-void PauseLockTake();
-void PauseLockRelease();
-[[nodiscard]] int32_t PauseLockCount();
-
 /// The graphics benchmark score of the shell's timing code (larger is faster); 0, the slowest, until it exists.
 [[nodiscard]] float GraphicsBenchmarkScore();
 
@@ -53,5 +47,11 @@ struct AcceptedOffer {
     int32_t years = 0;
 };
 [[nodiscard]] std::optional<AcceptedOffer> AcceptedOfferRecorded();
+
+/// How the session was started (0 a new career from the menus); the shell does not keep it yet, so it is 0.
+[[nodiscard]] int32_t SessionStartKind();
+/// Writes a style's appearance defaults into a skivor's garment columns; the defaults table is not read yet, so the
+/// skivor keeps the garments he has.
+tdb::DbResult SkivorCopyAppearanceDefaults(int32_t skivor, int32_t style);
 
 }  // namespace pending

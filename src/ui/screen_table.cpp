@@ -15,6 +15,7 @@
 #include "ui/generic_popup.h"
 #include "ui/keyboard_popup.h"
 #include "ui/overlay_bridge.h"
+#include "ui/pause_state.h"
 #include "ui/screen_state.h"
 
 namespace ui {
@@ -322,7 +323,7 @@ public:
             pending::OfficeHudSetHelpLine(kHelpNone, id_, true);
         lockTaken_ = (e & kPauseLock) || ((e & kPauseLockOffline) && !franchise::IsOnlineMatchMode());
         if (lockTaken_)
-            pending::PauseLockTake();
+            (void)PauseLockAdd();
         if (effects_.playerList != kNoList)
             pending::SetPlayerListMode(effects_.playerList);
         if (e & kListOutOfMatch)
@@ -342,7 +343,7 @@ public:
         if (e & kHelpDefaultOnExit)
             pending::OfficeHudSetHelpLine(kHelpOfOffice, id_, false);
         if (lockTaken_)
-            pending::PauseLockRelease();
+            (void)PauseLockRelease();
         lockTaken_ = false;
         if (e & kReleaseListOnExit)
             pending::ReleasePlayerListMode();

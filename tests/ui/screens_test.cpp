@@ -27,6 +27,7 @@
 #include "ui/generic_popup.h"
 #include "ui/msg_channel.h"
 #include "ui/overlay_bridge.h"
+#include "ui/pause_state.h"
 #include "ui/screen_manager.h"
 #include "ui/text_layout.h"
 #include "ui/ui_host.h"
@@ -134,7 +135,7 @@ Switches Observe()
             help.screen,
             pending::PlayerListMode(),
             pending::PlayerListInMatch(),
-            pending::PauseLockCount(),
+            ui::PauseLockCount(),
             pending::MatchPlaybookFlag(),
             pending::InputScanMode()};
 }
@@ -156,6 +157,9 @@ TEST_F(GameUi, ScreensSwitchTheirHelpLinePlayerListAndLocksAndLeaveThemAsTheyGo)
         {39, {1, 39, -1, true, 0, true}, {1, 39}},
         {2, {0, 0, -1, true, 0, false, 1}, {0, 0, -1, true, 0, false, 1}},
     };
+    // The pause machine starts with one lock of its own; lift it so that the table counts only the screens' locks.
+    (void)ui::PauseInitReady();
+    (void)ui::PauseLockRelease();
     for (const auto& c : cases) {
         pending::OfficeHudSetHelpLine(0, 0, false);
         pending::ReleasePlayerListMode();

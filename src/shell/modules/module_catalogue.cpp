@@ -9,6 +9,7 @@
 #include "shell/modules/module_work.h"
 #include "shell/modules/office_bindings.h"
 #include "shell/modules/render_bindings.h"
+#include "ui/pause_state.h"
 
 #include <algorithm>
 #include <array>
@@ -212,7 +213,7 @@ constexpr ModuleRow kModules[] = {
     {"Motivation", Owner::Match, Deps(M::IGState)},
     {"Optics", Owner::Render, Deps(M::IGState, M::StaData, M::Poll, M::ObjList3D)},
     {"OwnerModeIGState", Owner::Match, Deps(M::IGState)},
-    {"Pause", Owner::Match,
+    {"Pause", Owner::Ui,
      Deps(M::Optg, M::CustomAI, M::Rumble, M::GameClass, M::Replay, M::Clock, M::CoinToss, M::Penalty, M::ScrmRule,
           M::GamePlay, M::Celebration)},
     {"Penalty", Owner::Match, Deps(M::IGState)},
@@ -261,6 +262,28 @@ constexpr ModuleRow kModules[] = {
 };
 static_assert(std::size(kModules) == kModuleCount);
 
+/// The interface modules whose work is written: what their start and stop run.
+struct UiModuleWorkRow {
+    ModuleId id;
+    int32_t (*start)();
+    int32_t (*stop)();
+};
+constexpr UiModuleWorkRow kUiModuleWork[] = {
+    {M::Pause, ui::PauseInitReady, ui::PauseInitOff},
+};
+
+/// False for an interface module whose work is not written yet.
+bool RunUiModuleWork(ModuleId id, ModulePhase phase)
+{
+    for (const UiModuleWorkRow& row : kUiModuleWork) {
+        if (row.id == id) {
+            (void)(phase == ModulePhase::Start ? row.start() : row.stop());
+            return true;
+        }
+    }
+    return false;
+}
+
 /// Runs a start or stop on its owner: the shell's own work, or the stand-in of a subsystem still to be written.
 void RunOwnerWork(Owner owner, ModuleId id, ModulePhase phase)
 {
@@ -280,7 +303,8 @@ void RunOwnerWork(Owner owner, ModuleId id, ModulePhase phase)
         pending::MatchModuleWork(name, phase == ModulePhase::Start);
         return;
     case Owner::Ui:
-        pending::UiModuleWork(name, phase == ModulePhase::Start);
+        if (!RunUiModuleWork(id, phase))
+            pending::UiModuleWork(name, phase == ModulePhase::Start);
         return;
     case Owner::Online:
         pending::OnlineModuleWork(name, phase == ModulePhase::Start);
