@@ -2,6 +2,11 @@
 
 #include "core/four_cc.h"
 #include "core/math/matrix_stack.h"
+#include "render/mesh_drawing.h"
+#include "render/model_instances.h"
+#include "render/render_context.h"
+#include "render/shader_registry.h"
+#include "render/views.h"
 
 #include <algorithm>
 
@@ -224,6 +229,158 @@ void LightDirectionUpdate(LightRecord& light, const std::optional<std::array<cor
     core::Vec3T forward = core::TransformPointTemp({0.0f, 0.0f, 1.0f}, aboutZ, aboutY, aboutX);
     forward.y = -forward.y;
     light.direction = forward;
+}
+
+}  // namespace render
+
+namespace render {
+namespace {
+
+constexpr uint16_t kSkyPriority = 0;
+constexpr uint32_t kSkyObjects = 1;
+constexpr int32_t kNoSkyItem = -1;
+
+/// The sky's game object: the header, then what the draw reads.
+struct SkyRecord {
+    GameObj header;
+    int32_t kind = 0;
+    int32_t item = kNoSkyItem;
+    uint8_t visible = 0;
+};
+
+struct SkyState {
+    SkyHooks hooks;
+    SkyRecord* sky = nullptr;
+    ModelSlot dome;
+};
+SkyState& Sky()
+{
+    static SkyState state;
+    return state;
+}
+
+/// Reads and prepares the dome; false when it is missing, too large for its buffer, or refused.
+bool LoadDome(int32_t item)
+{
+    SkyState& s = Sky();
+    core::ResFileT* file = s.hooks.stadiumFile != nullptr ? s.hooks.stadiumFile() : nullptr;
+    if (file == nullptr || item < 0 || static_cast<uint32_t>(item) >= core::ResItemCount(file))
+        return false;
+    const uint32_t size = core::ResGetItemSize(file, static_cast<uint32_t>(item));
+    if (size == 0 || size > kSkyModelBytes)
+        return false;
+    std::vector<std::byte> bytes(size);
+    if (core::ResReadItem(file, static_cast<uint32_t>(item), bytes) != core::ErrorCode::Ok)
+        return false;
+    return ModelSlotLoad(s.dome, bytes, item) == ModelResult::Ok;
+}
+
+}  // namespace
+
+void SkySetHooks(const SkyHooks& hooks)
+{
+    Sky().hooks = hooks;
+}
+
+GameObj* SkyCreate(GameObjList* list)
+{
+    SkyState& s = Sky();
+    if (s.sky != nullptr)
+        return &s.sky->header;
+    if (list == nullptr)
+        return nullptr;
+    const SkyKind kind = s.hooks.kind != nullptr ? s.hooks.kind() : SkyKind::Open;
+    const std::optional<SkyWeather> weather = s.hooks.weather != nullptr ? s.hooks.weather() : std::nullopt;
+    const int32_t item = SkyItemForWeather(kind, weather.value_or(SkyWeather{}));
+    if (!LoadDome(item))
+        return nullptr;
+    if (GameObjTypeRegister(kObjStaticSky, sizeof(SkyRecord), kSkyObjects, nullptr, nullptr) != core::ErrorCode::Ok) {
+        ModelSlotRelease(s.dome);
+        return nullptr;
+    }
+    GameObjListSetHandler(list, kObjStaticSky, 0, SkyDraw);
+    GameObj* object = GameObjCreate(kObjStaticSky, 0, nullptr);
+    if (object == nullptr) {
+        (void)GameObjTypeUnregister(kObjStaticSky);
+        ModelSlotRelease(s.dome);
+        return nullptr;
+    }
+    object->priority = kSkyPriority;
+    for (float& axis : object->position)
+        axis = 0;
+    if (GameObjListAdd(list, object) != core::ErrorCode::Ok) {
+        GameObjDestroy(object);
+        (void)GameObjTypeUnregister(kObjStaticSky);
+        ModelSlotRelease(s.dome);
+        return nullptr;
+    }
+    s.sky = reinterpret_cast<SkyRecord*>(object);
+    s.sky->kind = static_cast<int32_t>(kind);
+    s.sky->item = item;
+    s.sky->visible = 1;
+    return object;
+}
+
+void SkyDestroy(GameObjList* list)
+{
+    SkyState& s = Sky();
+    if (s.sky == nullptr)
+        return;
+    ModelSlotRelease(s.dome);
+    GameObj* object = &s.sky->header;
+    s.sky = nullptr;
+    if (list != nullptr)
+        (void)GameObjListRemove(list, object);
+    DeferRelease(object);
+    DeferredReleaseFlush();
+    (void)GameObjTypeUnregister(kObjStaticSky);
+}
+
+int32_t SkyDraw(GameObj*, int32_t)
+{
+    SkyState& s = Sky();
+    if (s.sky == nullptr || s.sky->visible == 0 || s.dome.image == nullptr)
+        return 0;
+    const bool fog = FogEnable(false);
+    if (VertexShaderFind("stock") != nullptr)
+        VertexShaderSetTop("stock");
+    ModelContext parts;
+    ModelContextFill(parts, *s.dome.image);
+    ContextSetModel(&parts);
+    ContextSetMaterialList(s.dome.textures.hasMaterials ? &s.dome.textures.materials : nullptr);
+    const size_t clusters = parts.geom != nullptr ? parts.geom->clusters.size() : 0;
+    for (uint32_t cluster = 0; cluster < clusters; ++cluster)
+        (void)DrawClusterWith(parts, cluster);
+    ContextSetModel(nullptr);
+    ContextSetMaterialList(nullptr);
+    (void)FogEnable(fog);
+    return 0;
+}
+
+void SkySetVisible(bool on)
+{
+    if (Sky().sky != nullptr)
+        Sky().sky->visible = on ? 1 : 0;
+}
+
+GameObj* SkyObject()
+{
+    return Sky().sky != nullptr ? &Sky().sky->header : nullptr;
+}
+
+int32_t SkyItem()
+{
+    return Sky().sky != nullptr ? Sky().sky->item : kNoSkyItem;
+}
+
+void SkyFogUpdate()
+{
+    const SkyHooks& hooks = Sky().hooks;
+    const std::optional<SkyWeather> weather = hooks.weather != nullptr ? hooks.weather() : std::nullopt;
+    if (!weather)
+        return;
+    FogSetRange(weather->fogStart, weather->fogEnd);
+    FogSetColour(weather->fogStart, weather->fogEnd, weather->fogColour);
 }
 
 }  // namespace render

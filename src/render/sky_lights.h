@@ -6,6 +6,8 @@
 
 #include "core/math/angle.h"
 #include "core/math/vector.h"
+#include "core/resource/resource_file.h"
+#include "render/game_objects.h"
 
 #include <array>
 #include <cstdint>
@@ -19,6 +21,9 @@ struct SkyWeather {
     float phaseProgress = 0;         ///< 0 to 1 through the phase
     float dayPrecipitation = 0;      ///< the day's precipitation intensity; above kOvercast the sky is grey
     float currentPrecipitation = 0;  ///< the amount falling now
+    float fogStart = 0;
+    float fogEnd = 0;
+    uint32_t fogColour = 0;
 };
 inline constexpr float kOvercast = 0.01f;
 
@@ -73,5 +78,35 @@ struct LightRecord {
 };
 /// The active camera's forward direction, with y turned over; the record is kept when no camera is active.
 void LightDirectionUpdate(LightRecord& light, const std::optional<std::array<core::Angle, 3>>& cameraRotation);
+
+// --- the sky object ---
+
+/// The sky's model must fit this buffer.
+inline constexpr uint32_t kSkyModelBytes = 107972;
+inline constexpr std::string_view kSkyTextureSet = "SkyObj";
+
+/// What the sky reads of the game: the game day's weather (none outside a match), the stadium's sky kind, and the
+/// stadium data file that holds the domes. The shell binds them; unbound, there is no weather, the kind is Open and
+/// there is no file, so no sky is made.
+struct SkyHooks {
+    std::optional<SkyWeather> (*weather)() = nullptr;
+    SkyKind (*kind)() = nullptr;
+    core::ResFileT* (*stadiumFile)() = nullptr;
+};
+void SkySetHooks(const SkyHooks& hooks);
+
+/// Makes the one sky in the list, drawn first of all; the sky that exists already, or none when its dome cannot
+/// be read (missing, larger than its buffer, or damaged).
+GameObj* SkyCreate(GameObjList* list);
+/// Takes the sky out of the list and frees its dome and textures.
+void SkyDestroy(GameObjList* list);
+/// The list's first-stage handler of the sky: draws the dome while it is visible. Always 0.
+int32_t SkyDraw(GameObj* object, int32_t time);
+void SkySetVisible(bool on);
+[[nodiscard]] GameObj* SkyObject();
+/// The dome's item, or -1 without a sky.
+[[nodiscard]] int32_t SkyItem();
+/// The scene's fog from the game day's weather; nothing without one.
+void SkyFogUpdate();
 
 }  // namespace render

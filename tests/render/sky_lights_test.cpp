@@ -1,7 +1,15 @@
 // The sky dome's item through the day and the weather, and the blending of light sets toward one another.
+#include "content/common/job.h"
+#include "content/model/model.h"
 #include "core/math/matrix_stack.h"
 #include "core/memory/heap.h"
+#include "core/resource/item_codec.h"
+#include "core/resource/resource_writer.h"
+#include "render/materials.h"
 #include "render/sky_lights.h"
+#include "render/textures.h"
+#include "render/views.h"
+#include "support/source_tree.h"
 
 #include <gtest/gtest.h>
 
@@ -126,6 +134,109 @@ TEST(SkyLightsTest, LightDirectionIsTheCameraForwardWithYTurnedOver)
     EXPECT_EQ(core::MatStacksShutdown(), core::ErrorCode::Ok);
     core::MemShutdown();
     (void)core::AngleMathShutdown();
+}
+
+}  // namespace
+
+namespace {
+
+using namespace render;
+
+std::vector<std::byte> gDomeFile;
+std::optional<SkyWeather> gWeather;
+core::ResFileT* gStadium = nullptr;
+
+/// A stadium file with the test figure as the clear midday dome (118) and an oversized item as the first (116).
+class SkyObjectTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        (void)core::AngleMathInit();
+        ASSERT_EQ(core::MemInit({"main", core::MemHeapId::Main, core::SystemMemory{}, 8 << 20}), core::ErrorCode::Ok);
+        ASSERT_EQ(core::MatStacksInit(1), core::ErrorCode::Ok);
+        ASSERT_EQ(core::ResInit({8, 0}), core::ErrorCode::Ok);
+        ASSERT_EQ(RegisterStockChunkHandlers(kRendererChunkCapacity), ModelResult::Ok);
+        TextureSystemInit(kSlotGrowStep, kSlotPoolRecords);
+        ModelDirectoryInit(kModelDirectoryCapacity);
+        MaterialPoolInit(kMaterialPoolRecords);
+        MaterialSlotClassInit(kRendererSlotClass, kSlotClassRecords);
+        ASSERT_EQ(GameObjInit(kGameObjTypeCount), core::ErrorCode::Ok);
+        ASSERT_EQ(ViewModuleInit({}), core::ErrorCode::Ok);
+
+        const auto file = test::SourceTree() / "content/models/figure.model";
+        const std::vector<std::byte> dome = content::CompileModelText(content::ReadText(file), file).image;
+        core::ResWriterDesc desc;
+        desc.itemCount = 119;
+        desc.withNames = true;
+        core::ResWriter writer = core::ResWriterCreate(desc);
+        for (uint32_t n = 0; n < desc.itemCount; ++n) {
+            std::vector<std::byte> bytes;
+            if (n == 116)
+                bytes.assign(kSkyModelBytes + 1, std::byte{1});
+            else if (n == 118)
+                bytes = dome;
+            (void)core::ResWriterAddItem(writer, {}, bytes, core::kStoredCodec);
+        }
+        gDomeFile = core::ResWriterFinish(writer);
+        gStadium = core::ResOpenMemory(gDomeFile, "stadata.dat");
+        ASSERT_NE(gStadium, nullptr);
+        gWeather = SkyWeather{2, 0.45f, 0.0f, 0.0f, 10.0f, 200.0f, 0xFF808080};
+        SkySetHooks({[] { return gWeather; }, [] { return SkyKind::Open; }, [] { return gStadium; }});
+        list = GameObjListMake(8, 0, nullptr, nullptr, 1, 0, kNoFixedStep);
+        ASSERT_NE(list, nullptr);
+    }
+    void TearDown() override
+    {
+        SkyDestroy(list);
+        GameObjListDestroy(list);
+        SkySetHooks({});
+        (void)core::ResClose(gStadium);
+        (void)ViewModuleShutdown();
+        (void)GameObjShutdown();
+        MaterialSlotClassesFree();
+        MaterialPoolFree();
+        ModelDirectoryFree();
+        TextureSystemShutdown();
+        FreeChunkRegistry();
+        (void)core::ResShutdown();
+        (void)core::MatStacksShutdown();
+        core::MemShutdown();
+        (void)core::AngleMathShutdown();
+    }
+    GameObjList* list = nullptr;
+};
+
+TEST_F(SkyObjectTest, OneSkyIsMadeFromTheDomeOfTheDayAndGoesAgain)
+{
+    GameObj* sky = SkyCreate(list);
+    ASSERT_NE(sky, nullptr);
+    EXPECT_EQ(SkyObject(), sky);
+    EXPECT_EQ(SkyItem(), 118);
+    EXPECT_EQ(sky->type, kObjStaticSky);
+    EXPECT_EQ(sky->priority, 0);
+    EXPECT_EQ(SkyCreate(list), sky);  // one sky at most
+    EXPECT_EQ(GameObjListCountOf(list, GameObjCount::Linked), 1u);
+    SkySetVisible(false);
+    EXPECT_EQ(SkyDraw(sky, 0), 0);
+
+    SkyDestroy(list);
+    EXPECT_EQ(SkyObject(), nullptr);
+    EXPECT_EQ(SkyItem(), -1);
+    EXPECT_EQ(GameObjListCountOf(list, GameObjCount::Linked), 0u);
+    EXPECT_EQ(GameObjTypeRegister(kObjStaticSky, sizeof(GameObj), 1, nullptr, nullptr),
+              core::ErrorCode::Ok);  // given back
+    EXPECT_EQ(GameObjTypeUnregister(kObjStaticSky), core::ErrorCode::Ok);
+}
+
+TEST_F(SkyObjectTest, ADomeLargerThanItsBufferOrMissingMakesNoSky)
+{
+    gWeather = SkyWeather{2, 0.0f, 0.0f, 0.0f};  // the first dome, which is too large
+    EXPECT_EQ(SkyCreate(list), nullptr);
+    EXPECT_EQ(SkyObject(), nullptr);
+    gWeather = SkyWeather{3, 0.0f, 0.0f, 0.0f};  // 121: past the file's items
+    EXPECT_EQ(SkyCreate(list), nullptr);
+    gWeather = SkyWeather{2, 0.45f, 0.0f, 0.0f};
+    EXPECT_NE(SkyCreate(list), nullptr);
 }
 
 }  // namespace
