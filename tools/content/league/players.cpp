@@ -167,11 +167,13 @@ Player PlayerMaker::Veteran(Dice& dice, const Position& position, int slot, std:
     return player;
 }
 
-std::vector<const Position*> PlayerMaker::PositionMix(Dice& dice, int count) const
+std::vector<const Position*> PlayerMaker::PositionMix(Dice& dice, int count, std::string_view share) const
 {
     std::vector<const Position*> roster;
-    for (const Position& position : positions_.All())
-        roster.insert(roster.end(), position.Figure("roster"), &position);
+    for (const Position& position : positions_.All()) {
+        const Setting* own = position.setting->Find(share);
+        roster.insert(roster.end(), own ? own->Int() : position.Figure("roster"), &position);
+    }
 
     // Whole rosters, each shuffled, spread every position over the list.
     std::vector<const Position*> mix;
@@ -186,7 +188,7 @@ std::vector<const Position*> PlayerMaker::PositionMix(Dice& dice, int count) con
 std::vector<Player> PlayerMaker::FreeAgents(Dice& dice)
 {
     std::vector<Player> players;
-    for (const Position* position : PositionMix(dice, figures_["talent"]["free_agents"].Int())) {
+    for (const Position* position : PositionMix(dice, figures_["talent"]["free_agents"].Int(), "pool")) {
         const int slot = dice.Pick(position->slots);
         players.push_back(Veteran(dice, *position, slot, "free_agent", 0));
         players.back().jersey = dice.Between((*position->setting)["jerseys"].Items().at(0));
@@ -197,7 +199,7 @@ std::vector<Player> PlayerMaker::FreeAgents(Dice& dice)
 std::vector<Player> PlayerMaker::DraftClass(Dice& dice)
 {
     const Setting& draft = figures_["draft"];
-    std::vector<const Position*> mix = PositionMix(dice, draft["prospects"].Int());
+    std::vector<const Position*> mix = PositionMix(dice, draft["prospects"].Int(), "roster");
     const auto isEarlyPick = [](const Position* position) { return !position->setting->Flag("specialist"); };
 
     std::vector<Player> players;

@@ -56,7 +56,8 @@ private:
     [[nodiscard]] Player Make(Dice& dice, const Position& position, int slot, double overall, int seasons);
     [[nodiscard]] Attributes AttributesFor(Dice& dice, const Position& position, int overall) const;
     [[nodiscard]] Row Traits(Dice& dice, const Player& player) const;
-    [[nodiscard]] std::vector<const Position*> PositionMix(Dice& dice, int count) const;
+    /// `share` names the position's figure of players in each whole roster of the mix; without it, its roster.
+    [[nodiscard]] std::vector<const Position*> PositionMix(Dice& dice, int count, std::string_view share) const;
     void PlaceInDraft(Player& player, int place) const;
 
     const Recipe& recipe_;
