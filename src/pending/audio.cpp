@@ -104,4 +104,6 @@ int32_t MoviesPlayed()
     return moviesPlayed;
 }
 
+void AudioStopStream(int32_t) {}
+
 }  // namespace pending

@@ -60,4 +60,7 @@ void MoviePlayerRun(void* channel, void* file, int32_t userValue, MovieContinueT
 /// is no audio director yet.
 void AudioDirectorPump(int32_t kind);
 
+/// Stops the sound stream of an audio-director slot; the director's streams are not built, so nothing plays.
+void AudioStopStream(int32_t slot);
+
 }  // namespace pending

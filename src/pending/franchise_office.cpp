@@ -203,4 +203,18 @@ void OfficeRoomStep(int32_t) {}
 
 void OfficeSceneDraw() {}
 
+namespace {
+int32_t officeCameraView = -1;
+}  // namespace
+
+void OfficeCameraShowView(int32_t view, CameraSwitch)
+{
+    officeCameraView = view;
+}
+
+int32_t OfficeCameraView()
+{
+    return officeCameraView;
+}
+
 }  // namespace pending

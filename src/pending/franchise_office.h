@@ -124,4 +124,9 @@ struct GamePrepGoal {
 /// Rebuilds the office for the user's team after he took a job; there are no rooms to rebuild yet.
 void OfficeRebuildForUserTeam();
 
+/// The office camera's stored views; the rooms are not built, so the view asked for is only kept.
+enum class CameraSwitch { Smooth, Force };
+void OfficeCameraShowView(int32_t view, CameraSwitch how);
+[[nodiscard]] int32_t OfficeCameraView();
+
 }  // namespace pending

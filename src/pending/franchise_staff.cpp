@@ -38,4 +38,11 @@ std::string SkvrRoleAbbrev(int32_t)
     return {};
 }
 
+int32_t SkivorCreationPath()
+{
+    return 0;
+}
+
+void SkvrRowCopyOverUser(int32_t, int32_t) {}
+
 }  // namespace pending

@@ -84,4 +84,49 @@ int32_t ScenePresentationLevel()
     return presentationLevel;
 }
 
+namespace {
+struct SkivorFigures {
+    std::vector<int16_t> head;
+    std::vector<int16_t> body;
+    int32_t rebuilds = 0;
+    std::map<int32_t, std::vector<int16_t>> faces;
+};
+SkivorFigures skivorFigures;
+}  // namespace
+
+void SkivorFigureSetMorphs(SkivorMorphSelector selector, std::span<const int16_t> weights)
+{
+    (selector == SkivorMorphSelector::Head ? skivorFigures.head : skivorFigures.body)
+        .assign(weights.begin(), weights.end());
+}
+
+std::vector<int16_t> SkivorFigureMorphs(SkivorMorphSelector selector)
+{
+    return selector == SkivorMorphSelector::Head ? skivorFigures.head : skivorFigures.body;
+}
+
+void SkivorFigureRefresh(int32_t, int32_t) {}
+
+void SkivorPairMarkRebuild()
+{
+    ++skivorFigures.rebuilds;
+}
+
+int32_t SkivorPairRebuilds()
+{
+    return skivorFigures.rebuilds;
+}
+
+void SkivorMorphsRead(int32_t skivor, std::span<int16_t> weights)
+{
+    const auto face = skivorFigures.faces.find(skivor);
+    for (size_t i = 0; i < weights.size(); ++i)
+        weights[i] = face != skivorFigures.faces.end() && i < face->second.size() ? face->second[i] : 0;
+}
+
+void SkivorMorphsWrite(int32_t skivor, std::span<const int16_t> weights)
+{
+    skivorFigures.faces[skivor].assign(weights.begin(), weights.end());
+}
+
 }  // namespace pending

@@ -9,7 +9,9 @@
 #include "render/textures.h"
 
 #include <cstdint>
+#include <map>
 #include <optional>
+#include <span>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -43,5 +45,19 @@ void RenderModuleWork(std::string_view module, bool start);
 /// The scene's presentation level, which the match's presentation sets back to 1 now and then; kept only.
 void SetScenePresentationLevel(int32_t level);
 [[nodiscard]] int32_t ScenePresentationLevel();
+
+/// The head skivor's two figures in the office (pair 0) as the skivor editor drives them, and the face table that
+/// keeps his head morphs. The figures are not built: the weights are only kept, and a refresh or rebuild is counted,
+/// so that a change can be seen to reach them; the face table keeps the user's morphs in memory.
+inline constexpr int32_t kSkivorPairSecondFigure = 1;
+inline constexpr int32_t kAllSkivorParts = 15;
+enum class SkivorMorphSelector { Head, Body };
+void SkivorFigureSetMorphs(SkivorMorphSelector selector, std::span<const int16_t> weights);
+[[nodiscard]] std::vector<int16_t> SkivorFigureMorphs(SkivorMorphSelector selector);
+void SkivorFigureRefresh(int32_t figure, int32_t partMask);
+void SkivorPairMarkRebuild();
+[[nodiscard]] int32_t SkivorPairRebuilds();
+void SkivorMorphsRead(int32_t skivor, std::span<int16_t> weights);
+void SkivorMorphsWrite(int32_t skivor, std::span<const int16_t> weights);
 
 }  // namespace pending

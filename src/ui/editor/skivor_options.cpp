@@ -1,0 +1,756 @@
+#include "ui/editor/skivor_options.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "franchise/data/people_queries.h"
+#include "franchise/data/text/text_format.h"
+#include "franchise/data/text/ui_text.h"
+#include "franchise/season/hooks.h"
+#include "pending/audio.h"
+#include "pending/franchise_office.h"
+#include "pending/franchise_staff.h"
+#include "pending/render.h"
+#include "tdb/query.h"
+
+namespace ui {
+
+namespace {
+
+using namespace tdb::literals;
+
+constexpr size_t kLabelLimit = 32;
+constexpr int32_t kProfileView = 29;
+constexpr int32_t kHeadView = 31;
+constexpr int32_t kFinishView = 29;
+constexpr int32_t kSliderStep = 2;
+constexpr int32_t kSliderMax = 100;
+constexpr int32_t kNeutral = 50;
+constexpr int32_t kVoiceSlot = 4;
+constexpr size_t kFirstNameLimit = 12;
+constexpr size_t kLastNameLimit = 15;
+constexpr franchise::TeamId kTemplateTeam = franchise::kFreeAgentTeam;
+constexpr int32_t kBodyMirrorFirst = 49;  ///< head slots 49 and 50 follow body weights 1 and 2
+
+struct EditorState {
+    HeadMorphWeights head{};
+    BodyShapeWeights body{};
+    int32_t view = kProfileView;
+    int32_t group = 0;
+};
+EditorState editor;
+
+franchise::SkivorId User()
+{
+    return franchise::FranUserSkivorId();
+}
+
+bool HasUser()
+{
+    return User() >= 0 && User() != franchise::kNoSkivor;
+}
+
+/// The columns of the user's SKVR row that the editor stores.
+enum class UserColumn { Age, Voice, Offense, Defense, OffensePlaybook, DefensePlaybook, Muscle, Fat };
+
+/// A column of the user's row; 0 without a user.
+int32_t ReadUser(UserColumn column)
+{
+    int32_t value = 0;
+    if (!HasUser())
+        return 0;
+    const franchise::SkivorId user = User();
+    tdb::DbResult read = tdb::DbResult::Ok;
+    switch (column) {
+    case UserColumn::Age:
+        read = tdb::DbExec("select CAGE into ? from SKVR where CCID = ?"_q, &value, user);
+        break;
+    case UserColumn::Voice:
+        read = tdb::DbExec("select CHSD into ? from SKVR where CCID = ?"_q, &value, user);
+        break;
+    case UserColumn::Offense:
+        read = tdb::DbExec("select AUQQ into ? from SKVR where CCID = ?"_q, &value, user);
+        break;
+    case UserColumn::Defense:
+        read = tdb::DbExec("select AUQB into ? from SKVR where CCID = ?"_q, &value, user);
+        break;
+    case UserColumn::OffensePlaybook:
+        read = tdb::DbExec("select CPID into ? from SKVR where CCID = ?"_q, &value, user);
+        break;
+    case UserColumn::DefensePlaybook:
+        read = tdb::DbExec("select CDID into ? from SKVR where CCID = ?"_q, &value, user);
+        break;
+    case UserColumn::Muscle:
+        read = tdb::DbExec("select CBML into ? from SKVR where CCID = ?"_q, &value, user);
+        break;
+    case UserColumn::Fat:
+        read = tdb::DbExec("select CBFL into ? from SKVR where CCID = ?"_q, &value, user);
+        break;
+    }
+    return read == tdb::DbResult::Ok ? value : 0;
+}
+
+void WriteUser(UserColumn column, int32_t value)
+{
+    if (!HasUser())
+        return;
+    const franchise::SkivorId user = User();
+    tdb::DbResult written = tdb::DbResult::Ok;
+    switch (column) {
+    case UserColumn::Age:
+        written = tdb::DbExec("update SKVR set CAGE = ? where CCID = ?"_q, value, user);
+        break;
+    case UserColumn::Voice:
+        written = tdb::DbExec("update SKVR set CHSD = ? where CCID = ?"_q, value, user);
+        break;
+    case UserColumn::Offense:
+        written = tdb::DbExec("update SKVR set AUQQ = ? where CCID = ?"_q, value, user);
+        break;
+    case UserColumn::Defense:
+        written = tdb::DbExec("update SKVR set AUQB = ? where CCID = ?"_q, value, user);
+        break;
+    case UserColumn::OffensePlaybook:
+        written = tdb::DbExec("update SKVR set CPID = ? where CCID = ?"_q, value, user);
+        break;
+    case UserColumn::DefensePlaybook:
+        written = tdb::DbExec("update SKVR set CDID = ? where CCID = ?"_q, value, user);
+        break;
+    case UserColumn::Muscle:
+        written = tdb::DbExec("update SKVR set CBML = ? where CCID = ?"_q, value, user);
+        break;
+    case UserColumn::Fat:
+        written = tdb::DbExec("update SKVR set CBFL = ? where CCID = ?"_q, value, user);
+        break;
+    }
+    if (written != tdb::DbResult::Ok)
+        std::fprintf(stderr, "A choice of the skivor editor cannot be stored.\n");
+}
+
+void Refresh()
+{
+    pending::SkivorFigureRefresh(pending::kSkivorPairSecondFigure, pending::kAllSkivorParts);
+    pending::SkivorPairMarkRebuild();
+}
+
+// Steppers with a text for each choice.
+
+class ChoiceStepper : public SkivorOptionItem {
+public:
+    ChoiceStepper(int32_t view, std::string_view label, std::span<const char* const> choices,
+                  std::span<const char* const> helps = {}, int32_t first = 0)
+        : SkivorOptionItem(view, label), choices_(choices), helps_(helps), first_(first)
+    {
+        value = first;
+        saved = first;
+    }
+    int32_t Min() const override { return first_; }
+    int32_t Max() const override { return first_ + static_cast<int32_t>(choices_.size()) - 1; }
+    OptionKind Kind() const override { return OptionKind::Stepper; }
+    std::string ValueText() override
+    {
+        const int32_t at = Get() - first_;
+        if (at < 0 || at >= static_cast<int32_t>(choices_.size()))
+            return {};
+        return franchise::LookupUiText(choices_[static_cast<size_t>(at)], kLabelLimit - 1);
+    }
+    bool HelpText(std::string& text) override
+    {
+        const int32_t at = Get() - first_;
+        if (helps_.empty() || at < 0 || at >= static_cast<int32_t>(helps_.size()))
+            return SkivorOptionItem::HelpText(text);
+        text = franchise::LookupUiText(helps_[static_cast<size_t>(at)], 127);
+        return true;
+    }
+
+private:
+    std::span<const char* const> choices_;
+    std::span<const char* const> helps_;
+    int32_t first_;
+};
+
+/// A profile choice stored in a column of the user's row; a stepped value is the user's own and survives a load.
+class StoredStepper : public ChoiceStepper {
+public:
+    StoredStepper(std::string_view label, UserColumn column, std::span<const char* const> choices,
+                  std::span<const char* const> helps = {}, int32_t first = 0)
+        : ChoiceStepper(kProfileView, label, choices, helps, first), column_(column)
+    {}
+    void Load() override
+    {
+        if (!modified)
+            saved = ReadUser(column_);
+    }
+    void Commit() override { WriteUser(column_, value); }
+    void Next() override
+    {
+        ChoiceStepper::Next();
+        modified = true;
+    }
+    void Prev() override
+    {
+        ChoiceStepper::Prev();
+        modified = true;
+    }
+
+protected:
+    UserColumn column_;
+};
+
+constexpr int32_t kYoungest = 30;
+constexpr int32_t kOldest = 40;
+constexpr int32_t kDefaultAge = 35;
+
+class AgeItem final : public StoredStepper {
+public:
+    AgeItem() : StoredStepper("CCAG", UserColumn::Age, {}, {}, kYoungest) { value = saved = kDefaultAge; }
+    int32_t Min() const override { return kYoungest; }
+    int32_t Max() const override { return kOldest; }
+    std::string ValueText() override { return franchise::FormatText("%d %s", value, franchise::LookupUiText("CCY0")); }
+    void Revert() override { value = saved >= kYoungest && saved <= kOldest ? saved : kDefaultAge; }
+};
+
+constexpr const char* kVoices[] = {"CCV1", "CCV2", "CCV3", "CCV4", "CCV5"};
+
+class VoiceItem final : public StoredStepper {
+public:
+    VoiceItem() : StoredStepper("CC44", UserColumn::Voice, kVoices, {}, 1) {}
+    void Next() override
+    {
+        StoredStepper::Next();
+        pending::AudioStopStream(kVoiceSlot);
+    }
+    void Prev() override
+    {
+        StoredStepper::Prev();
+        pending::AudioStopStream(kVoiceSlot);
+    }
+};
+
+/// A philosophy: its choices stand for stored values, and each also picks the side's playbook.
+struct PhilosophyChoice {
+    int32_t stored;
+    int32_t playbook;
+};
+
+class PhilosophyItem final : public StoredStepper {
+public:
+    PhilosophyItem(std::string_view label, UserColumn column, UserColumn playbookColumn,
+                   std::span<const char* const> choices, std::span<const char* const> helps,
+                   std::span<const PhilosophyChoice> map)
+        : StoredStepper(label, column, choices, helps), playbookColumn_(playbookColumn), map_(map)
+    {}
+    void Load() override
+    {
+        if (modified)
+            return;
+        const int32_t stored = ReadUser(column_);
+        for (size_t i = 0; i < map_.size(); ++i)
+            if (map_[i].stored == stored)
+                saved = static_cast<int32_t>(i);
+    }
+    void Commit() override
+    {
+        if (value < 0 || value >= static_cast<int32_t>(map_.size()))
+            return;
+        const PhilosophyChoice& choice = map_[static_cast<size_t>(value)];
+        WriteUser(column_, choice.stored);
+        WriteUser(playbookColumn_, choice.playbook);
+    }
+
+private:
+    UserColumn playbookColumn_;
+    std::span<const PhilosophyChoice> map_;
+};
+
+constexpr const char* kOffenseChoices[] = {"PH04", "PH05", "PH06", "PH01", "PH02"};
+constexpr const char* kOffenseHelps[] = {"CC73", "CC74", "CC75", "CC68", "CC69"};
+constexpr PhilosophyChoice kOffenseMap[] = {{0, 32}, {1, 62}, {2, 57}, {3, 54}, {4, 49}};
+constexpr const char* kDefenseChoices[] = {"PH09", "PH08", "PH11", "PH07"};
+constexpr const char* kDefenseHelps[] = {"CC65", "CC64", "CC67", "CC63"};
+constexpr PhilosophyChoice kDefenseMap[] = {{6, 3}, {5, 0}, {8, 6}, {7, 15}};
+
+constexpr const char* kPresets[] = {"CCP1", "CCP2", "CCP3", "CCP4", "CCP5", "CCP6", "CCP7", "CCP8"};
+
+class PresetItem final : public ChoiceStepper {
+public:
+    PresetItem() : ChoiceStepper(kProfileView, "CCP0", kPresets) {}
+    void Next() override
+    {
+        ChoiceStepper::Next();
+        Apply();
+    }
+    void Prev() override
+    {
+        ChoiceStepper::Prev();
+        Apply();
+    }
+
+private:
+    void Apply() const;
+};
+
+// Name entry.
+
+enum class NameField { First, Last };
+
+std::string ReadName(NameField field)
+{
+    std::string first;
+    std::string last;
+    if (!HasUser() || tdb::DbExec("select CRFN into ?, CRLN into ? from SKVR where CCID = ?"_q, &first, &last,
+                                  User()) != tdb::DbResult::Ok)
+        return {};
+    return field == NameField::First ? first : last;
+}
+
+void StoreName(NameField field, const std::string& name)
+{
+    const tdb::DbResult stored = field == NameField::First
+                                     ? tdb::DbExec("update SKVR set CRFN = ? where CCID = ?"_q, name, User())
+                                     : tdb::DbExec("update SKVR set CRLN = ? where CCID = ?"_q, name, User());
+    if (stored != tdb::DbResult::Ok)
+        std::fprintf(stderr, "The skivor's name cannot be stored.\n");
+    // The short name follows: the first name's letter, a point, and the last name.
+    const std::string first = ReadName(NameField::First);
+    const std::string shortName =
+        franchise::FormatText("%c.%s", first.empty() ? ' ' : first[0], ReadName(NameField::Last));
+    (void)tdb::DbExec("update SKVR set CLNA = ? where CCID = ?"_q, shortName, User());
+}
+
+class NameItem final : public SkivorOptionItem {
+public:
+    NameItem(int32_t field, const char* caption, NameField name, size_t limit)
+        : SkivorOptionItem(kProfileView, ""), field_(field), caption_(caption), name_(name), limit_(limit)
+    {}
+    int32_t NameEntryIndex() const override { return field_; }
+    OptionKind Kind() const override { return OptionKind::TextEntry; }
+    std::string LabelText() const override { return {}; }
+    std::string ValueText() override { return franchise::LookupUiText(caption_, kLabelLimit - 1); }
+    void Load() override
+    {
+        if (!modified && name_ == NameField::Last)
+            typed_ = ReadName(name_);
+    }
+    void Revert() override
+    {
+        SkivorOptionItem::Revert();
+        if (modified && HasUser())
+            StoreName(name_, typed_.substr(0, limit_));
+    }
+    void Entered(std::string_view typed)
+    {
+        modified = true;
+        typed_ = std::string(typed.substr(0, limit_));
+    }
+    [[nodiscard]] const std::string& Typed() const { return typed_; }
+
+private:
+    int32_t field_;
+    const char* caption_;
+    NameField name_;
+    size_t limit_;
+    std::string typed_;
+};
+
+// The head morphs and the body shape.
+
+/// A slider over head slots: with a neutral middle it drives a low and a high slot, else its value goes straight in.
+class MorphSlider final : public SkivorOptionItem {
+public:
+    MorphSlider(std::string_view label, int32_t neutral, std::initializer_list<int32_t> slots)
+        : SkivorOptionItem(kHeadView, label), neutral_(neutral), slots_(slots)
+    {
+        value = saved = neutral;
+    }
+    int32_t Max() const override { return kSliderMax; }
+    OptionKind Kind() const override { return OptionKind::Slider; }
+    void Revert() override
+    {
+        value = saved;
+        ApplyMorphs(1);
+    }
+    void Next() override
+    {
+        value = std::min(Max(), value + kSliderStep);
+        ApplyMorphs(1);
+        SkivorEditorPushHead();
+    }
+    void Prev() override
+    {
+        value = std::max(Min(), value - kSliderStep);
+        ApplyMorphs(1);
+        SkivorEditorPushHead();
+    }
+    void ApplyMorphs(int32_t) override
+    {
+        if (neutral_ == kNeutral && slots_.size() == 2) {
+            editor.head[static_cast<size_t>(slots_[0])] =
+                static_cast<int16_t>(value < kNeutral ? (kNeutral - value) * 2 : 0);
+            editor.head[static_cast<size_t>(slots_[1])] =
+                static_cast<int16_t>(value > kNeutral ? (value - kNeutral) * 2 : 0);
+            return;
+        }
+        for (int32_t slot : slots_)
+            editor.head[static_cast<size_t>(slot)] = static_cast<int16_t>(value);
+    }
+
+private:
+    int32_t neutral_;
+    std::vector<int32_t> slots_;
+};
+
+struct MorphShare {
+    int32_t slot;
+    int32_t factor;
+};
+
+/// A stepper whose choices (other than 0) switch on their own sets of head slots.
+class MorphStepper final : public ChoiceStepper {
+public:
+    MorphStepper(std::string_view label, std::span<const char* const> choices,
+                 std::vector<std::vector<MorphShare>> shares)
+        : ChoiceStepper(kHeadView, label, choices), shares_(std::move(shares))
+    {}
+    void Next() override { Step(true); }
+    void Prev() override { Step(false); }
+    void Revert() override
+    {
+        ApplyMorphs(0);
+        value = saved;
+        ApplyMorphs(1);
+        SkivorEditorPushHead();
+    }
+    void ApplyMorphs(int32_t on) override
+    {
+        if (value <= 0 || value > static_cast<int32_t>(shares_.size()))
+            return;
+        for (const MorphShare& share : shares_[static_cast<size_t>(value - 1)])
+            editor.head[static_cast<size_t>(share.slot)] = static_cast<int16_t>(share.factor * on);
+    }
+
+private:
+    void Step(bool forward)
+    {
+        ApplyMorphs(0);
+        if (forward)
+            ChoiceStepper::Next();
+        else
+            ChoiceStepper::Prev();
+        ApplyMorphs(1);
+        SkivorEditorPushHead();
+    }
+    std::vector<std::vector<MorphShare>> shares_;
+};
+
+constexpr const char* kBodyTypes[] = {"CCBA", "CCBB", "CCBC", "CCBD"};
+
+/// The body type keeps its own pair of values and reads its truth from the body weights.
+class BodyTypeItem final : public ChoiceStepper {
+public:
+    BodyTypeItem() : ChoiceStepper(kProfileView, "CC09", kBodyTypes) {}
+    int32_t Get() override
+    {
+        const int16_t first = editor.body[1];
+        const int16_t second = editor.body[2];
+        if (first == 0 && second == 0)
+            return 0;
+        if (first == kSliderMax)
+            return 1;
+        if (second == kSliderMax)
+            return 2;
+        return 3;
+    }
+    void Snapshot() override { ownSaved_ = Get(); }
+    void Revert() override { own_ = ownSaved_; }
+    void Next() override { Step(own_ >= Max() ? Min() : own_ + 1); }
+    void Prev() override { Step(own_ <= Min() ? Max() : own_ - 1); }
+
+private:
+    void Step(int32_t to)
+    {
+        own_ = to;
+        editor.body = {};
+        if (to == 1)
+            editor.body[1] = kSliderMax;
+        if (to == 2)
+            editor.body[2] = kSliderMax;
+        if (to == 3)
+            editor.body[1] = editor.body[2] = kNeutral;
+        SkivorEditorPushBody();
+    }
+    int32_t own_ = 0;
+    int32_t ownSaved_ = 0;
+};
+
+/// A body slider: its truth is one body weight, and the two weights together stay at or below 100.
+class BodySlider final : public SkivorOptionItem {
+public:
+    BodySlider(std::string_view label, UserColumn column, size_t weight, size_t other)
+        : SkivorOptionItem(kProfileView, label), column_(column), weight_(weight), other_(other)
+    {}
+    int32_t Max() const override { return kSliderMax; }
+    OptionKind Kind() const override { return OptionKind::Slider; }
+    int32_t Get() override { return value = editor.body[weight_]; }
+    void Load() override { saved = ReadUser(column_); }
+    void Commit() override { WriteUser(column_, Get()); }
+    void Revert() override
+    {
+        value = saved;
+        editor.body[weight_] = static_cast<int16_t>(value);
+    }
+    void Next() override
+    {
+        editor.body[weight_] = static_cast<int16_t>(std::min(kSliderMax, editor.body[weight_] + kSliderStep));
+        if (editor.body[weight_] + editor.body[other_] > kSliderMax)
+            editor.body[other_] = static_cast<int16_t>(kSliderMax - editor.body[weight_]);
+        value = editor.body[weight_];
+        SkivorEditorPushBody();
+    }
+    void Prev() override
+    {
+        editor.body[weight_] = static_cast<int16_t>(std::max(0, editor.body[weight_] - kSliderStep));
+        value = editor.body[weight_];
+        SkivorEditorPushBody();
+    }
+
+private:
+    UserColumn column_;
+    size_t weight_;
+    size_t other_;
+};
+
+class FinishItem final : public SkivorOptionItem {
+public:
+    FinishItem() : SkivorOptionItem(kFinishView, "CC08") {}
+    OptionKind Kind() const override { return OptionKind::Action; }
+};
+
+// The catalogue.
+
+constexpr const char* kChins[] = {"CCK0", "CCK1", "CCK2", "CCK3"};
+constexpr const char* kEyes[] = {"CCE0", "CCE2", "CCE3", "CCE1"};
+constexpr const char* kNoses[] = {"CCN0", "CCN1", "CCN2", "CCN3", "CCN4", "CCN5", "CCN6"};
+constexpr const char* kCheeks[] = {"CCN7", "CCN8", "CCN9"};
+constexpr const char* kMouths[] = {"CCM0", "CCM1"};
+
+struct Catalogue {
+    PresetItem preset;
+    NameItem firstName{0, "CCLN", NameField::First, kFirstNameLimit};
+    NameItem lastName{1, "CCFN", NameField::Last, kLastNameLimit};
+    AgeItem age;
+    VoiceItem voice;
+    PhilosophyItem offense{"CC51",          UserColumn::Offense, UserColumn::OffensePlaybook,
+                           kOffenseChoices, kOffenseHelps,       kOffenseMap};
+    PhilosophyItem defense{"CC52",          UserColumn::Defense, UserColumn::DefensePlaybook,
+                           kDefenseChoices, kDefenseHelps,       kDefenseMap};
+    MorphStepper chin{"CC19", kChins, {{{23, 100}}, {{24, 100}}, {{25, 100}}}};
+    MorphStepper eyes{"CC21", kEyes, {{{48, 100}}, {{47, 100}}, {{46, 100}}}};
+    MorphSlider brow{"CC94", 0, {45}};
+    MorphSlider browHeight{"CC92", kNeutral, {44, 43}};
+    MorphSlider eyeSpacing{"CC27", kNeutral, {40, 39}};
+    MorphSlider eyeDepth{"CCB7", kNeutral, {36, 37}};
+    MorphSlider cheekbones{"CC28", kNeutral, {34, 33}};
+    MorphStepper nose{"CC26",
+                      kNoses,
+                      {{{13, 100}, {17, 31}},
+                       {{9, 100}, {10, 60}},
+                       {{18, 100}, {7, 100}, {8, 100}},
+                       {{16, 67}, {18, 100}, {19, 36}},
+                       {{15, 65}},
+                       {{17, 75}}}};
+    MorphSlider noseWidth{"CC88", 0, {12}};
+    MorphSlider noseLength{"CC91", 0, {6, 11}};
+    MorphStepper cheeks{"CC93", kCheeks, {{{20, 100}}, {{21, 100}}}};
+    MorphStepper mouth{"CC26", kMouths, {{{1, 50}}}};
+    MorphSlider mouthHeight{"CCMH", kNeutral, {4, 5}};
+    MorphSlider mouthWidth{"CCMW", kNeutral, {2, 3}};
+    BodyTypeItem bodyType;
+    BodySlider muscle{"CC33", UserColumn::Muscle, 2, 1};
+    BodySlider fat{"CC34", UserColumn::Fat, 1, 2};
+    FinishItem finish;
+
+    SkivorOptionGroup profile{"CC07", {&preset, &firstName, &lastName, &age, &voice, &offense, &defense}};
+    SkivorOptionGroup face{"CC14", {&chin, &eyes}};
+    SkivorOptionGroup features{"CC15", {&brow, &browHeight, &eyeSpacing, &eyeDepth, &cheekbones}};
+    SkivorOptionGroup noseGroup{"CC17", {&nose, &noseWidth, &noseLength, &cheeks}};
+    SkivorOptionGroup mouthGroup{"CC18", {&mouth, &mouthHeight, &mouthWidth}};
+    SkivorOptionGroup bodyGroup{"CC35", {&bodyType, &muscle, &fat}};
+    SkivorOptionGroup finishGroup{"CC89", {&finish}};
+
+    SkivorOptionList creation{"CC00", {&profile, &face, &features, &noseGroup, &mouthGroup, &bodyGroup, &finishGroup}};
+    SkivorOptionList edit{"CC00", {&face, &features, &noseGroup, &mouthGroup, &bodyGroup, &finishGroup}};
+};
+
+Catalogue& Options()
+{
+    static Catalogue catalogue;
+    return catalogue;
+}
+
+void PresetItem::Apply() const
+{
+    constexpr int32_t kCoordinatorRole = 2;
+    constexpr int32_t kHeadRole = 1;
+    const int32_t role = pending::SkivorCreationPath() != 0 ? kCoordinatorRole : kHeadRole;
+    std::vector<int32_t> templates;
+    int32_t id = 0;
+    tdb::DbScan rows("select CCID into ? from SKVR where TGID = ? and COPS = ? order by CCID"_q, &id, kTemplateTeam,
+                     role);
+    while (rows.Next())
+        templates.push_back(id);
+    if (templates.empty())
+        return;
+    const int32_t chosen =
+        templates[static_cast<size_t>(std::min<int32_t>(value, static_cast<int32_t>(templates.size()) - 1))];
+    pending::SkvrRowCopyOverUser(chosen, User());
+    SkivorEditorSnapshotAll();
+    SkivorEditorLoadAll();
+    SkivorEditorRevertAll();
+    Refresh();
+    franchise::FranUserSkivorReset();
+}
+
+template <typename Action>
+void EachItem(const std::vector<SkivorOptionGroup*>& groups, Action action)
+{
+    for (SkivorOptionGroup* group : groups)
+        for (SkivorOptionItem* item : group->items)
+            action(*item);
+}
+
+void PublishWeights()
+{
+    pending::SkivorFigureSetMorphs(pending::SkivorMorphSelector::Body, editor.body);
+    editor.head[kBodyMirrorFirst] = editor.body[1];
+    editor.head[kBodyMirrorFirst + 1] = editor.body[2];
+    pending::SkivorFigureSetMorphs(pending::SkivorMorphSelector::Head, editor.head);
+    Refresh();
+}
+
+}  // namespace
+
+std::string SkivorOptionItem::LabelText() const
+{
+    return franchise::LookupUiText(label, kLabelLimit - 1);
+}
+
+void SkivorOptionItem::Focus()
+{
+    if (view == editor.view)
+        return;
+    pending::OfficeCameraShowView(view, pending::CameraSwitch::Force);
+    editor.view = view;
+}
+
+const SkivorOptionList& SkivorEditorList()
+{
+    return franchise::InSkivorCreation() ? Options().creation : Options().edit;
+}
+
+SkivorOptionGroup* SkivorEditorGroupAt(int32_t group)
+{
+    const SkivorOptionList& list = SkivorEditorList();
+    return group >= 0 && group < list.Count() ? list.groups[static_cast<size_t>(group)] : nullptr;
+}
+
+SkivorOptionItem* SkivorEditorItemAt(int32_t group, int32_t item)
+{
+    const SkivorOptionGroup* found = SkivorEditorGroupAt(group);
+    return found && item >= 0 && item < found->Count() ? found->items[static_cast<size_t>(item)] : nullptr;
+}
+
+int32_t SkivorEditorSetCurrentGroup(int32_t group)
+{
+    editor.group = group;
+    return group;
+}
+
+SkivorOptionGroup* SkivorEditorCurrentGroup()
+{
+    return SkivorEditorGroupAt(editor.group);
+}
+
+void SkivorEditorSnapshotAll()
+{
+    EachItem(SkivorEditorList().groups, [](SkivorOptionItem& item) { item.Snapshot(); });
+}
+
+void SkivorEditorLoadAll()
+{
+    EachItem(SkivorEditorList().groups, [](SkivorOptionItem& item) { item.Load(); });
+    pending::SkivorMorphsRead(User(), editor.head);
+}
+
+void SkivorEditorCommitAll()
+{
+    EachItem(SkivorEditorList().groups, [](SkivorOptionItem& item) { item.Commit(); });
+    pending::SkivorMorphsWrite(User(), editor.head);
+}
+
+void SkivorEditorRevertAll()
+{
+    EachItem(SkivorEditorList().groups, [](SkivorOptionItem& item) { item.Revert(); });
+    PublishWeights();
+}
+
+void SkivorEditorRevertGroup(int32_t group)
+{
+    if (SkivorOptionGroup* found = SkivorEditorGroupAt(group))
+        for (SkivorOptionItem* item : found->items)
+            item->Revert();
+    PublishWeights();
+}
+
+void SkivorEditorReset()
+{
+    editor.head = {};
+    editor.view = kProfileView;
+    pending::SkivorMorphsWrite(User(), editor.head);
+}
+
+void SkivorEditorResetPreset()
+{
+    Options().preset.value = 0;
+}
+
+void SkivorEditorClearModified()
+{
+    EachItem(SkivorEditorList().groups, [](SkivorOptionItem& item) { item.modified = false; });
+}
+
+void SkivorEditorPushHead()
+{
+    pending::SkivorFigureSetMorphs(pending::SkivorMorphSelector::Head, editor.head);
+    Refresh();
+}
+
+void SkivorEditorPushBody()
+{
+    pending::SkivorFigureSetMorphs(pending::SkivorMorphSelector::Body, editor.body);
+    editor.head[kBodyMirrorFirst] = editor.body[1];
+    editor.head[kBodyMirrorFirst + 1] = editor.body[2];
+    SkivorEditorPushHead();
+}
+
+const HeadMorphWeights& SkivorEditorHeadWeights()
+{
+    return editor.head;
+}
+
+const BodyShapeWeights& SkivorEditorBodyWeights()
+{
+    return editor.body;
+}
+
+int32_t SkivorEditorCurrentView()
+{
+    return editor.view;
+}
+
+void SkivorEditorNameEntered(int32_t field, std::string_view name)
+{
+    Catalogue& options = Options();
+    (field == 0 ? options.firstName : options.lastName).Entered(name);
+}
+
+}  // namespace ui
