@@ -217,4 +217,18 @@ int32_t OfficeCameraView()
     return officeCameraView;
 }
 
+namespace {
+int32_t creationFinishes = 0;
+}  // namespace
+
+void SkivorCreationFinish()
+{
+    ++creationFinishes;
+}
+
+int32_t SkivorCreationFinishes()
+{
+    return creationFinishes;
+}
+
 }  // namespace pending

@@ -129,4 +129,9 @@ enum class CameraSwitch { Smooth, Force };
 void OfficeCameraShowView(int32_t view, CameraSwitch how);
 [[nodiscard]] int32_t OfficeCameraView();
 
+/// Finishes the head skivor's creation (starts the waiting task and brings the office up, stores his looks); the
+/// office's creation flow is not written, so it is only counted.
+void SkivorCreationFinish();
+[[nodiscard]] int32_t SkivorCreationFinishes();
+
 }  // namespace pending

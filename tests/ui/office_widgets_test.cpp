@@ -19,6 +19,7 @@
 #include "pending/ui.h"
 #include "support/franchise/franchise_fixture.h"
 #include "tdb/query.h"
+#include "ui/editor/skivor_options.h"
 #include "ui/game_ui.h"
 #include "ui/generic_popup.h"
 #include "ui/logic/condition_tests.h"
@@ -532,6 +533,34 @@ TEST_F(ScrollLists, PlayersShowTheirContractYearsAndLongNamesAreShortened)
     EXPECT_EQ(Data("players", 0, 0), "B. WORTHINGTON") << "a long name gives the first name's letter";
     EXPECT_EQ(Call("SkvUISkivorScrollItemBox_GS", "GetData", {Text("players"), Int(0)}), Data("players", 0, 0))
         << "a missing listing reads the name";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(OfficeWidgets, TheSkivorExpandButtonServesTheEditorsList)
+{
+    Spawn("options", "ExpandButton", "SkivorCreate");
+    Spawn("plain", "ExpandButton", "Default");
+    EXPECT_EQ(Call("SkvUIExpandButton_GS", "RetrieveCategoryCount", {Text("plain")}), "undefined");
+    const int32_t categories = ui::SkivorEditorList().Count();
+    EXPECT_EQ(Call("SkvUIExpandButton_GS", "RetrieveCategoryCount", {Text("options")}), std::to_string(categories));
+    EXPECT_EQ(Call("SkvUIExpandButton_GS", "RetrieveOptionData", {Text("options"), Int(0)}), "0,,,true")
+        << "a missing option gives the record's defaults";
+    EXPECT_EQ(Call("SkvUIExpandButton_GS", "RetrieveConfirmText", {Text("options"), Int(categories - 1)}), Ui("CC08"));
+    EXPECT_EQ(Call("SkvUIExpandButton_GS", "RetrieveConfirmText", {Text("options"), Int(0)}), Ui("CCCH"));
+
+    ui::SkivorOptionItem* chin = ui::SkivorEditorItemAt(0, 0);
+    ASSERT_NE(chin, nullptr);
+    chin->value = chin->Max();
+    EXPECT_EQ(Call("SkvUIExpandButton_GS", "ValueChangedRight", {Text("options"), Int(0), Int(0)}),
+              std::to_string(chin->Min()))
+        << "right at the top wraps to the bottom";
+    EXPECT_EQ(Call("SkvUIExpandButton_GS", "ValueChangedRight", {Text("options"), Int(0), Int(99)}), "0");
+    const std::vector<std::string> data =
+        Fields(Call("SkvUIExpandButton_GS", "RetrieveOptionData", {Text("options"), Int(0), Int(99)}));
+    EXPECT_EQ(data, (std::vector<std::string>{"1", "", "0", "100", "50", "true"})) << "an option that is not there";
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "ui/screen_manager.h"
 #include "ui/widgets/calendar_week.h"
 #include "ui/widgets/email_box.h"
+#include "ui/widgets/expand_buttons.h"
 #include "ui/widgets/job_offer_report.h"
 #include "ui/widgets/office_hud.h"
 #include "ui/widgets/qai_popups.h"
@@ -410,6 +411,8 @@ kiv::KivHostFunction OfficeWidgetNative(WidgetClass widgetClass, std::string_vie
         return flyOut;
     if (const kiv::KivHostFunction list = ScrollItemBoxNative(widgetClass, native))
         return list;
+    if (const kiv::KivHostFunction options = ExpandButtonNative(widgetClass, native))
+        return options;
     if (widgetClass == W::SkivorEmailBox)
         return EmailBoxNative(native);
     return JobOfferNative(widgetClass, native);
