@@ -140,13 +140,6 @@ bool ScreenFlowBlocked()
     return false;
 }
 
-std::optional<bool> FirstTimeHelpSeen(int32_t)
-{
-    return std::nullopt;
-}
-
-void FirstTimeHelpMark(int32_t) {}
-
 namespace {
 std::map<std::pair<int32_t, int32_t>, int32_t> imageUses;
 std::set<std::pair<int32_t, int32_t>> loadedImages;
@@ -468,7 +461,7 @@ int32_t SkivorReportOwnerTrust()
 
 namespace pending {
 
-void ResetAttractIdle() {}
+void AttractModeStart() {}
 
 void ScreenDataResetCachedIds() {}
 

@@ -45,10 +45,6 @@ void InputSetScanMode(int32_t mode);
 
 /// Whether the screen flows hold the screens still (no help popup then); they are not written yet and never do.
 [[nodiscard]] bool ScreenFlowBlocked();
-/// The profile's first-time help of a screen: nothing when the screen has no help entry, else whether its help was
-/// seen; marking it records that it was. No screen has an entry until the profile's help table exists.
-[[nodiscard]] std::optional<bool> FirstTimeHelpSeen(int32_t screen);
-void FirstTimeHelpMark(int32_t screen);
 
 /// The menus' image libraries, numbered slots of picture files, are not built yet: items are counted as they are
 /// acquired and released, and an item has an image only once it is said to have arrived.
@@ -133,10 +129,11 @@ void OfficeTaskProgressAdvance();
 void SaveLoadStateReset();
 void SaveLoadStateStartLoad(int32_t type);
 
-/// The attract mode's idle count and the screen data's cached team and text ids: neither is built yet, so there is
-/// nothing to reset.
-void ResetAttractIdle();
+/// The screen data's cached team and text ids: they are not built yet, so there is nothing to reset.
 void ScreenDataResetCachedIds();
+/// The attract mode, which plays its description file after the front end has stood idle; not built yet, so the
+/// front end stays as it is.
+void AttractModeStart();
 
 /// The depth chart lists' slots, which the list model will keep: no slot holds a player (0x7FFF), storing keeps
 /// nothing, and the texts are empty.

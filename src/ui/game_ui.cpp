@@ -19,6 +19,7 @@
 #include "ui/conversation_host.h"
 #include "ui/game_script_object.h"
 #include "ui/generic_popup.h"
+#include "ui/help_topics.h"
 #include "ui/overlay_bridge.h"
 #include "ui/screen_manager.h"
 #include "ui/script_params.h"
@@ -166,12 +167,11 @@ kiv::KivValue* NativeDoesScreenNeedFirstTimeHelp(kiv::KivValue*, int32_t)
         return kiv::KivNewBoolean(false);
     const int32_t screen =
         IntegerParam(0, level) && level >= 1 && level <= kLevelCount ? manager->ScreenIdOfLevel(level) : 0;
-    const std::optional<bool> seen = pending::FirstTimeHelpSeen(screen);
-    if (!seen)
+    if (ScreenHelpIndex(screen) == kNoScreenHelp)
         return kiv::KivNewBoolean(true);
-    if (*seen)
+    if (ScreenHelpNeeded(screen))
         return kiv::KivNewBoolean(false);
-    pending::FirstTimeHelpMark(screen);
+    ScreenHelpMark(screen, true);
     return kiv::KivNewBoolean(true);
 }
 

@@ -13,6 +13,7 @@
 #include "shell/flow/frame_steps.h"
 #include "shell/flow/groups.h"
 #include "shell/flow/menus.h"
+#include "ui/help_topics.h"
 
 namespace shell {
 namespace {
@@ -159,7 +160,7 @@ void LeaveFrontEndToOffice(OfficeEntry entry)
 
 void ReturnToFrontEndCareer()
 {
-    pending::ResetAttractIdle();
+    ui::AttractIdleReset();
     SetGroupState(Group::MainFE, State::FeAutoLoadCareer);
     pending::MenuMusicRestart();
     gameFlow.musicResume = true;
