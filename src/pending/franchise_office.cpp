@@ -118,21 +118,6 @@ int32_t OfficeViewObject(int32_t)
     return kNoOfficeObject;
 }
 
-tdb::DbResult NegotiationCommit()
-{
-    return tdb::DbResult::Ok;
-}
-
-tdb::DbResult NegotiationApplyFranchiseTag()
-{
-    return tdb::DbResult::Ok;
-}
-
-tdb::DbResult NegotiationWithdrawTender()
-{
-    return tdb::DbResult::Ok;
-}
-
 tdb::DbResult ConversationOfferMake()
 {
     return tdb::DbResult::Ok;

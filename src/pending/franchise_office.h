@@ -85,11 +85,6 @@ void OfficeEndInteraction();
 inline constexpr int32_t kNoOfficeObject = -1;
 [[nodiscard]] int32_t OfficeViewObject(int32_t view);
 
-/// The contract negotiation's own steps, which are not written yet: committing the agreed deal, the franchise tag and
-/// the withdrawal of a tender. Each succeeds without doing anything.
-tdb::DbResult NegotiationCommit();
-tdb::DbResult NegotiationApplyFranchiseTag();
-tdb::DbResult NegotiationWithdrawTender();
 /// The user's team makes the offer that the conversation holds to its player; offers are not written yet.
 tdb::DbResult ConversationOfferMake();
 /// The user's team signs the candidate of the staff hiring talks; the hiring talks are not written yet.

@@ -32,8 +32,22 @@ void MarkSkivorForCall(int32_t) {}
 void OfficeStartTopic(int32_t, int32_t) {}
 
 bool CalendarInFreeAgencyPeriod()
+
+    LaterAnswerSlot NegotiationLaterAnswerSlot()
+{
+    return LaterAnswerSlot::None;
+}
+
+bool TenderPeriodCurrent()
 {
     return false;
 }
+
+bool OfferSheetPeriodCurrent()
+{
+    return false;
+}
+
+void AnswerCallSchedule(int32_t, int32_t) {}
 
 }  // namespace pending

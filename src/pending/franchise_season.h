@@ -33,4 +33,15 @@ void MarkSkivorForCall(int32_t skivor);
 void OfficeStartTopic(int32_t topic, int32_t mode);
 [[nodiscard]] bool CalendarInFreeAgencyPeriod();
 
+/// What the contract talks ask of the calendar that it does not answer yet. The open-time slot later than a day from
+/// now in which the player's answer could come: none is kept yet.
+enum class LaterAnswerSlot { None, BeforeLateSeason, LateSeason };
+[[nodiscard]] LaterAnswerSlot NegotiationLaterAnswerSlot();
+/// Whether the restricted free agents' tender period (8) or offer period (9) is current; neither until the calendar
+/// periods are kept.
+[[nodiscard]] bool TenderPeriodCurrent();
+[[nodiscard]] bool OfferSheetPeriodCurrent();
+/// Schedules the player's answer call for the team a day from now; no task list to put it in yet.
+void AnswerCallSchedule(int32_t team, int32_t player);
+
 }  // namespace pending

@@ -29,6 +29,8 @@ bool StaffSlotOpen(int32_t)
 }
 
 int32_t SkivorRoleRating(int32_t, int32_t)
+
+    int32_t StaffCandidateFlags(int32_t)
 {
     return 0;
 }
@@ -39,10 +41,31 @@ std::string SkvrRoleAbbrev(int32_t)
 }
 
 int32_t SkivorCreationPath()
+
+    int32_t SkivorPostRating(int32_t, int32_t)
 {
     return 0;
 }
 
 void SkvrRowCopyOverUser(int32_t, int32_t) {}
+
+int32_t SkivorDemandLength(int32_t, int32_t)
+{
+    constexpr int32_t kStandardStaffLength = 3;
+    return kStandardStaffLength;
+}
+
+int32_t SkivorOfferCode(int32_t, int32_t, int32_t salaryPerYear, int32_t, int32_t demandPerYear)
+{
+    constexpr int32_t kAgrees = 1;
+    constexpr int32_t kWantsMoreMoney = 6;
+    return salaryPerYear >= demandPerYear ? kAgrees : kWantsMoreMoney;
+}
+
+int32_t SkivorOverallRating(int32_t)
+{
+    constexpr int32_t kUnreadRating = 50;
+    return kUnreadRating;
+}
 
 }  // namespace pending

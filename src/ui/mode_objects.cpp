@@ -302,10 +302,10 @@ kiv::KivValue* NativeDraftTicker(kiv::KivValue*, int32_t)
 
 kiv::KivValue* NativeNegotiationId(kiv::KivValue*, int32_t)
 {
-    const franchise::ContractNegotiation* negotiation = franchise::ContractNegotiationCurrent();
+    const franchise::NegotiationSession* negotiation = franchise::ContractNegotiationCurrent();
     if (!negotiation || negotiation->kind == franchise::NegotiationKind::None)
         return Undefined();
-    return kiv::KivNewInteger(negotiation->party);
+    return kiv::KivNewInteger(negotiation->person);
 }
 
 /// The offer's columns: what is offered, what it means, and the calendar year of the column's contract year.

@@ -1,5 +1,9 @@
-// The negotiation record lives once: a second start keeps the talk under way, and the stop leaves none.
+// The negotiation session: it lives once, keeps a talk under way, bounds every change of a term, judges offers into
+// outcomes, and writes its texts as the screen shows them.
 #include "franchise/office/contract_negotiation.h"
+
+#include "franchise/office/negotiation_record.h"
+#include "support/franchise/franchise_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -11,24 +15,271 @@ TEST(ContractNegotiation, ASecondStartKeepsTheNegotiationUnderWay)
     ContractNegotiationDestroy();
     ASSERT_EQ(ContractNegotiationCurrent(), nullptr);
     ContractNegotiationCreate();
-    ContractNegotiation* first = ContractNegotiationCurrent();
+    NegotiationSession* first = ContractNegotiationCurrent();
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->kind, NegotiationKind::None);
-    EXPECT_EQ(first->party, -1);
+    EXPECT_EQ(first->person, -1);
     EXPECT_EQ(first->team, -1);
-    EXPECT_EQ(first->thirdId, -1);
+    EXPECT_EQ(first->agent, -1);
 
     first->kind = NegotiationKind::Player;
-    first->party = 412;
-    first->offerYears = 3;
+    first->person = 412;
+    first->offerLength = 3;
     ContractNegotiationCreate();
     EXPECT_EQ(ContractNegotiationCurrent(), first);
     EXPECT_EQ(first->kind, NegotiationKind::Player);
-    EXPECT_EQ(first->party, 412);
-    EXPECT_EQ(first->offerYears, 3);
+    EXPECT_EQ(first->person, 412);
+    EXPECT_EQ(first->offerLength, 3);
 
     ContractNegotiationDestroy();
     EXPECT_EQ(ContractNegotiationCurrent(), nullptr);
+}
+
+TEST(ContractNegotiation, MoneyYearsAndCompensationTextsReadAsTheScreenShowsThem)
+{
+    const std::vector<std::pair<int32_t, std::string>> money{{0, "$0K"},      {5, "$50K"},     {100, "$1.00M"},
+                                                             {105, "$1.05M"}, {125, "$1.25M"}, {2000, "$20.00M"}};
+    for (const auto& [units, text] : money)
+        EXPECT_EQ(NegotiationMoneyText(units), text) << units;
+    EXPECT_EQ(NegotiationYearsText(1), "1 YEAR");
+    EXPECT_EQ(NegotiationYearsText(3), "3 YEARS");
+
+    NegotiationSession session;
+    session.Reset();
+    session.firstCompensation = 0;
+    EXPECT_EQ(session.CompensationText(), "") << "no text without a player negotiation";
+    session.kind = NegotiationKind::Player;
+    const std::vector<std::tuple<int32_t, int32_t, std::string>> rounds{
+        {7, 7, "COMP:  NONE"}, {0, 7, "COMP:  R1"}, {0, 2, "COMP:  R1 & R3"}};
+    for (const auto& [first, second, text] : rounds) {
+        session.firstCompensation = first;
+        session.secondCompensation = second;
+        EXPECT_EQ(session.CompensationText(), text);
+    }
+}
+
+TEST(ContractNegotiation, TheLargestBonusIsFortyPercentAndLeavesTheMinimumSalary)
+{
+    NegotiationSession session;
+    session.minSalaryPerYear = 50;
+    EXPECT_EQ(session.MaxBonusFor(1000, 4), 400);  // 40 percent: 400, and 800 is left above the minimum
+    EXPECT_EQ(session.MaxBonusFor(1003, 4), 400);  // 401 rounded to whole years
+    session.minSalaryPerYear = 100;
+    EXPECT_EQ(session.MaxBonusFor(300, 2), 100);  // only 100 above the minimum
+    EXPECT_EQ(session.MaxBonusFor(150, 2), 0);    // below the minimum
+    EXPECT_EQ(session.MaxBonusFor(300, 0), 0);
+}
+
+/// A player offer of three years between a minimum of 100 and a maximum of 1000 a year.
+NegotiationSession PlayerOffer()
+{
+    NegotiationSession session;
+    session.Reset();
+    session.kind = NegotiationKind::Player;
+    session.situation = NegotiationSituation::ResignNoTag;
+    session.minSalaryPerYear = 100;
+    session.maxSalaryPerYear = 1000;
+    session.offerLength = 3;
+    session.offerSalary = 1500;
+    session.offerBonus = 300;
+    session.maxSalaryTotal = 3000;
+    session.minSalaryTotal = 300;
+    session.maxBonus = session.MaxBonusFor(session.offerSalary, session.offerLength);
+    return session;
+}
+
+TEST(ContractNegotiation, PlayerTermChangesStopAtTheirBounds)
+{
+    NegotiationSession session = PlayerOffer();
+    session.offerSalary = 2800;
+    session.ChangeTerm(0, true, true);
+    EXPECT_EQ(session.offerSalary, 3000) << "500 up from 200 below the maximum stops at it";
+    session.offerSalary = 400;
+    session.offerBonus = 0;
+    session.ChangeTerm(0, false, true);
+    EXPECT_EQ(session.offerSalary, 300) << "down past the minimum stops at it";
+    EXPECT_EQ(session.yearlySalaries[3], 0) << "nothing is paid past the contract";
+    EXPECT_GT(session.yearlySalaries[2], 0);
+
+    session = PlayerOffer();
+    session.offerBonus = session.maxBonus - 1;
+    session.ChangeTerm(1, true, false);
+    EXPECT_EQ(session.offerBonus, session.maxBonus);
+
+    session = PlayerOffer();
+    session.offerLength = 7;
+    session.ChangeTerm(2, true, false);
+    EXPECT_EQ(session.offerLength, 7);
+    session.offerLength = 1;
+    session.ChangeTerm(2, false, false);
+    EXPECT_EQ(session.offerLength, 1);
+    session.offerLength = 3;
+    session.ChangeTerm(2, true, false);
+    EXPECT_EQ(session.offerLength, 4);
+    EXPECT_EQ(session.offerSalary, 1500 + 1500 / 3);
+    EXPECT_EQ(session.maxSalaryTotal, 4000);
+}
+
+TEST(ContractNegotiation, AShorterContractThatCannotHoldTheBonusStillOwedIsUndone)
+{
+    NegotiationSession session = PlayerOffer();
+    session.situation = NegotiationSituation::Extension;
+    session.offerLength = 2;
+    session.offerSalary = 400;
+    session.minSalaryTotal = 200;
+    session.minBonus = 150;
+    session.offerBonus = 150;
+    session.ChangeTerm(2, false, false);
+    EXPECT_EQ(session.offerLength, 2);
+    EXPECT_EQ(session.offerSalary, 400);
+    EXPECT_EQ(session.offerBonus, 150);
+}
+
+TEST(ContractNegotiation, SkivorTermsKeepTheirBoundsAndTheRoleWraps)
+{
+    NegotiationSession session;
+    session.Reset();
+    session.kind = NegotiationKind::Skivor;
+    session.offerLength = 5;
+    session.ChangeTerm(1, true, false);
+    EXPECT_EQ(session.offerLength, 5);
+    session.offerLength = 1;
+    session.ChangeTerm(1, false, false);
+    EXPECT_EQ(session.offerLength, 1);
+    session.offerSalary = 1950;
+    session.ChangeTerm(0, true, true);
+    EXPECT_EQ(session.offerSalary, 2000);
+    session.offerSalary = 50;
+    session.ChangeTerm(0, false, true);
+    EXPECT_EQ(session.offerSalary, 0);
+
+    session.roles = {3, 5, 9};
+    session.roleCount = 3;
+    session.positionIndex = 2;
+    session.ChangeTerm(2, true, false);
+    EXPECT_EQ(session.positionIndex, 0);
+    session.ChangeTerm(2, false, false);
+    EXPECT_EQ(session.positionIndex, 2);
+    session.roleLocked = true;
+    session.ChangeTerm(2, false, false);
+    EXPECT_EQ(session.positionIndex, 2);
+}
+
+TEST(ContractNegotiation, ASkivorsRejectionsNeverRunBelowZeroAndAnOfferWithoutLengthIsRefused)
+{
+    NegotiationSession session;
+    session.Reset();
+    session.kind = NegotiationKind::Skivor;
+    session.patience = 1;
+    session.offerLength = 3;
+    session.askedLength = 3;
+    session.askedSalary = 900;
+    session.demandLength = 4;
+    session.demandSalary = 1000;
+    session.offerSalary = 500;
+    EXPECT_EQ(session.JudgeSkivorCode(9), NegotiationOutcome::BrokenOff) << "a severe answer costs two";
+    EXPECT_EQ(session.patience, 0);
+    EXPECT_EQ(session.offerSalary, 900) << "the offer goes back to the ask";
+    EXPECT_EQ(session.JudgeSkivorCode(10), NegotiationOutcome::BrokenOff);
+    EXPECT_EQ(session.patience, 0);
+    EXPECT_EQ(session.JudgeSkivorCode(1), NegotiationOutcome::Accepted);
+    EXPECT_EQ(session.JudgeSkivorCode(3), NegotiationOutcome::None);
+
+    session.roles[0] = 2;
+    session.roleCount = 1;
+    session.positionIndex = 0;
+    session.offerLength = 0;
+    EXPECT_EQ(session.Evaluate(), NegotiationOutcome::None);
+    EXPECT_EQ(session.Commit(), DbResult::BadArgument);
+    EXPECT_EQ(session.kind, NegotiationKind::None);
+}
+
+TEST(ContractNegotiation, TheSituationFollowsTheTopicAndTheCalendar)
+{
+    const SituationFacts rookieFacts{.contractYearsLeft = 0, .yearsPro = 0, .contractLength = 0};
+    const SituationFacts thirdYear{.contractYearsLeft = 0, .yearsPro = 3, .contractLength = 3};
+    SituationFacts tendered = thirdYear;
+    tendered.tenderPeriod = true;
+    tendered.hasTenderRecord = true;
+    SituationFacts late = thirdYear;
+    late.offerPeriod = true;
+    SituationFacts answer;
+    answer.answerCallRunning = true;
+    const std::vector<std::tuple<int32_t, SituationFacts, NegotiationSituation>> cases{
+        {844, {}, NegotiationSituation::ResignNoTag},     {845, {}, NegotiationSituation::ResignTagged},
+        {846, {}, NegotiationSituation::Tender},          {849, {}, NegotiationSituation::Tender},
+        {847, rookieFacts, NegotiationSituation::Rookie}, {1213, tendered, NegotiationSituation::OfferSheet},
+        {847, late, NegotiationSituation::RfaLate},       {847, thirdYear, NegotiationSituation::None},
+        {848, {}, NegotiationSituation::Extension},       {1086, {}, NegotiationSituation::Pending},
+        {844, answer, NegotiationSituation::Pending},     {12, {}, NegotiationSituation::None}};
+    for (const auto& [topic, facts, situation] : cases)
+        EXPECT_EQ(NegotiationSituationFor(topic, facts), situation) << topic;
+}
+
+class NegotiationInFranchise : public test::FranchiseTest {
+protected:
+    TeamId team = kNoTeam;
+
+    [[nodiscard]] PlayerId AnyPlayer()
+    {
+        PlayerId player = kNoPlayer;
+        DbScan players("select PGID into ?, TGID into ? from PLAY where TGID <= ?"_q, &player, &team, kLastLeagueTeam);
+        EXPECT_TRUE(players.Next());
+        return player;
+    }
+};
+
+TEST_F(NegotiationInFranchise, AnAnswerThatComesLaterIsStoredAndPatienceEndsTheTalk)
+{
+    const PlayerId player = AnyPlayer();
+    const std::vector<std::tuple<int32_t, NegotiationOutcome, std::optional<NegotiationRecordState>>> cases{
+        {102, NegotiationOutcome::Accepted, std::nullopt},
+        {100, NegotiationOutcome::AnswerLater, NegotiationRecordState::WillAccept},
+        {97, NegotiationOutcome::AnswerLater, NegotiationRecordState::WillDecline},
+        {96, NegotiationOutcome::Closer, std::nullopt},
+        {89, NegotiationOutcome::Insulted, std::nullopt},
+        {100, NegotiationOutcome::AnswerLater, NegotiationRecordState::WillAccept}};
+    for (const auto& [score, outcome, stored] : cases) {
+        NegotiationSession session = PlayerOffer();
+        session.person = player;
+        session.team = team;
+        session.askInflation = 10;
+        session.demandSalary = 1000;
+        session.demandLength = 3;
+        EXPECT_EQ(session.JudgeResignScore(score, 0), outcome) << score;
+        if (stored) {
+            const std::optional<NegotiationRecord> record = NegotiationRecordRead(player);
+            ASSERT_TRUE(record) << score;
+            EXPECT_EQ(record->state, static_cast<int32_t>(*stored)) << score;
+            EXPECT_EQ(record->salary, 1500);
+        }
+        if (outcome == NegotiationOutcome::Closer) {
+            EXPECT_EQ(session.askInflation, 7);
+            EXPECT_EQ(session.askedSalary, 1070);
+        }
+    }
+    NegotiationSession session = PlayerOffer();
+    session.person = player;
+    EXPECT_EQ(session.JudgeResignScore(101, 17), NegotiationOutcome::CapBlocked);
+    session.patience = 4;
+    EXPECT_EQ(session.JudgeResignScore(50, 0), NegotiationOutcome::BrokenOff);
+    EXPECT_EQ(session.kind, NegotiationKind::None);
+    EXPECT_EQ(NegotiationRecordRead(player)->state, static_cast<int32_t>(NegotiationRecordState::BrokenOff));
+}
+
+TEST_F(NegotiationInFranchise, ASecondBeginResumesOnlyTheSamePersonOfTheSameKind)
+{
+    const PlayerId player = AnyPlayer();
+    NegotiationSession session;
+    session.Reset();
+    session.Begin(NegotiationKind::Player, team, player);
+    session.offerSalary = 4321;
+    session.Begin(NegotiationKind::Player, team, player);
+    EXPECT_EQ(session.offerSalary, 4321);
+    session.Begin(NegotiationKind::Skivor, team, player);
+    EXPECT_EQ(session.kind, NegotiationKind::Skivor) << "a skivor with the player's id starts his own talk";
+    EXPECT_NE(session.offerSalary, 4321);
+    EXPECT_GE(session.patience, 0);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "franchise/data/people_queries.h"
 #include "franchise/data/rows/skivor_row.h"
 #include "franchise/data/text/ui_text.h"
+#include "franchise/office/contract_negotiation.h"
 #include "franchise/office/conversation/conversation_internal.h"
 #include "franchise/personnel/players/attributes.h"
 #include "franchise/records/goals/goal_updates.h"
@@ -23,6 +24,13 @@
 
 namespace franchise {
 namespace {
+
+/// Writes the agreed contract of the talk under way, if there is one.
+void NegotiationCommitCurrent()
+{
+    if (NegotiationSession* negotiation = ContractNegotiationCurrent())
+        (void)negotiation->Commit();
+}
 
 enum class ActionOp : int32_t {
     RecheckGoals = 1,
@@ -509,13 +517,14 @@ void ConversationActionRun(ConversationSession& session, const ConversationActio
         break;
     }
     case ActionOp::CommitDeal:
-        (void)pending::NegotiationCommit();
+        NegotiationCommitCurrent();
         break;
     case ActionOp::FranchiseTag:
-        (void)pending::NegotiationApplyFranchiseTag();
+        if (NegotiationSession* negotiation = ContractNegotiationCurrent())
+            (void)negotiation->ApplyFranchiseTag();
         break;
     case ActionOp::CommitAndResume:
-        (void)pending::NegotiationCommit();
+        NegotiationCommitCurrent();
         if (!Season().IsSimming()) {
             host.SetMeetingMarker(false);
             host.SetResume();
@@ -544,7 +553,8 @@ void ConversationActionRun(ConversationSession& session, const ConversationActio
         ReleaseWhileSimming(session);
         break;
     case ActionOp::WithdrawTender:
-        (void)pending::NegotiationWithdrawTender();
+        if (NegotiationSession* negotiation = ContractNegotiationCurrent())
+            (void)negotiation->WithdrawTender();
         break;
     case ActionOp::MoveTaskStage: {
         // 105 to 109 name the stages 2, 5, 8, 11 and 14 of the running task.

@@ -589,12 +589,8 @@ bool ConversationSession::AgentCallAboutPlayer(PlayerId player)
     objectPlayer_ = static_cast<uint16_t>(player);
     if (topic != kOfferElsewhere && topic != kWhereHeStands) {
         ContractNegotiationCreate();
-        if (ContractNegotiation* negotiation = ContractNegotiationCurrent()) {
-            negotiation->Reset();
-            negotiation->kind = NegotiationKind::Player;
-            negotiation->party = player;
-            negotiation->team = FranUserTeamId();
-        }
+        if (NegotiationSession* negotiation = ContractNegotiationCurrent())
+            negotiation->Begin(NegotiationKind::Player, FranUserTeamId(), player);
         const pending::NegotiationStart start = pending::NegotiationPrepare(player);
         if (!start.openOffer)
             topic = team == FranUserTeamId() ? kNoOfferOwnPlayer : kNoOfferOtherPlayer;
