@@ -32,8 +32,11 @@ void MarkSkivorForCall(int32_t) {}
 void OfficeStartTopic(int32_t, int32_t) {}
 
 bool CalendarInFreeAgencyPeriod()
+{
+    return false;
+}
 
-    LaterAnswerSlot NegotiationLaterAnswerSlot()
+LaterAnswerSlot NegotiationLaterAnswerSlot()
 {
     return LaterAnswerSlot::None;
 }

@@ -29,8 +29,6 @@ bool StaffSlotOpen(int32_t)
 }
 
 int32_t SkivorRoleRating(int32_t, int32_t)
-
-    int32_t StaffCandidateFlags(int32_t)
 {
     return 0;
 }
@@ -41,13 +39,16 @@ std::string SkvrRoleAbbrev(int32_t)
 }
 
 int32_t SkivorCreationPath()
-
-    int32_t SkivorPostRating(int32_t, int32_t)
 {
     return 0;
 }
 
 void SkvrRowCopyOverUser(int32_t, int32_t) {}
+
+int32_t StaffCandidateFlags(int32_t)
+{
+    return 0;
+}
 
 int32_t SkivorDemandLength(int32_t, int32_t)
 {

@@ -34,15 +34,12 @@ void SkvrRowCopyOverUser(int32_t templateSkivor, int32_t user);
 /// the staff candidate list (bit 1 locks the role to a coordinator post, bit 2 offers only his own post): no list is
 /// kept yet, so none are set.
 [[nodiscard]] int32_t StaffCandidateFlags(int32_t skivor);
-/// The skivor's rating for a post; without the post ratings every post rates alike, 0.
-[[nodiscard]] int32_t SkivorPostRating(int32_t skivor, int32_t post);
 /// The length that he asks for in a post; the standard staff contract, three seasons, until the rule is written.
 [[nodiscard]] int32_t SkivorDemandLength(int32_t skivor, int32_t post);
 /// His answer code to an offer (1 or 2 agree, 4 to 11 the reason he declines); until his judgement is written he
 /// agrees to what meets his demand (1) and else asks for more money (6).
 [[nodiscard]] int32_t SkivorOfferCode(int32_t skivor, int32_t post, int32_t salaryPerYear, int32_t length,
                                       int32_t demandPerYear);
-
 /// The skivor's overall rating 0..99, which the skivor table does not keep yet: 50, as for a rating that can't be read.
 [[nodiscard]] int32_t SkivorOverallRating(int32_t skivor);
 

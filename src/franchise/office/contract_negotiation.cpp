@@ -484,7 +484,7 @@ void OpenSkivor(NegotiationSession& s)
     s.positionIndex = -1;
     int32_t best = -1;
     for (int32_t i = 0; i < s.roleCount; ++i) {
-        const int32_t rating = pending::SkivorPostRating(s.person, s.roles[static_cast<size_t>(i)]);
+        const int32_t rating = pending::SkivorRoleRating(s.person, s.roles[static_cast<size_t>(i)]);
         if (rating >= best) {  // on a tie the later role wins
             best = rating;
             s.positionIndex = i;
