@@ -24,23 +24,63 @@ constexpr std::string_view kDecalPrefix = "sN_";
 constexpr float kMenuDecalBias = 14.0f;
 constexpr float kDecalBias = 3.0f;
 
-// Render-state numbers of the device.
-constexpr uint32_t kFillMode = 8;
-constexpr uint32_t kFillWireframe = 2;
-constexpr uint32_t kStageTransformFlags = 24;
-constexpr uint32_t kIdentityRegister = 23;
+constexpr uint32_t kIdentityRegister = 23;  // the first texture transform's registers
 constexpr uint32_t kNeutralIdentityRegister = 0;
 
+template <typename E>
+constexpr uint32_t N(E value)
+{
+    return static_cast<uint32_t>(value);
+}
+using gfx::RenderState;
+using gfx::SamplerState;
+using gfx::StageState;
+constexpr uint32_t kAllBits = 0xFFFFFFFF;
+
 constexpr RenderStateValue kNeutralStates[] = {
-    {23, 2}, {22, 3}, {15, 0}, {25, 5},          {24, 0},          {27, 0}, {19, 5}, {20, 6}, {14, 1},
-    {52, 0}, {56, 8}, {57, 0}, {58, 0xFFFFFFFF}, {59, 0xFFFFFFFF}, {55, 1}, {53, 1}, {54, 1}, {kStateListEnd, 0},
+    {N(RenderState::ZFunc), N(gfx::Compare::Less)},
+    {N(RenderState::CullMode), N(gfx::Cull::CounterClockwise)},
+    {N(RenderState::AlphaTestEnable), 0},
+    {N(RenderState::AlphaFunc), N(gfx::Compare::Greater)},
+    {N(RenderState::AlphaRef), 0},
+    {N(RenderState::AlphaBlendEnable), 0},
+    {N(RenderState::SrcBlend), N(gfx::Blend::SrcAlpha)},
+    {N(RenderState::DestBlend), N(gfx::Blend::InvSrcAlpha)},
+    {N(RenderState::ZWriteEnable), 1},
+    {N(RenderState::StencilEnable), 0},
+    {N(RenderState::StencilFunc), N(gfx::Compare::Always)},
+    {N(RenderState::StencilRef), 0},
+    {N(RenderState::StencilMask), kAllBits},
+    {N(RenderState::StencilWriteMask), kAllBits},
+    {N(RenderState::StencilPass), N(gfx::StencilOp::Keep)},
+    {N(RenderState::StencilFail), N(gfx::StencilOp::Keep)},
+    {N(RenderState::StencilZFail), N(gfx::StencilOp::Keep)},
+    {kStateListEnd, 0},
 };
 constexpr StageStateValue kNeutralSamplers[] = {
-    {0, 10, 1}, {0, 6, 2}, {0, 1, 3}, {0, 2, 3}, {1, 1, 3}, {1, 2, 3}, {0, kStateListEnd, 0},
+    {0, N(SamplerState::MaxAnisotropy), 1},
+    {0, N(SamplerState::MinFilter), N(gfx::Filter::Linear)},
+    {0, N(SamplerState::AddressU), N(gfx::AddressMode::Clamp)},
+    {0, N(SamplerState::AddressV), N(gfx::AddressMode::Clamp)},
+    {1, N(SamplerState::AddressU), N(gfx::AddressMode::Clamp)},
+    {1, N(SamplerState::AddressV), N(gfx::AddressMode::Clamp)},
+    {0, kStateListEnd, 0},
 };
 constexpr StageStateValue kNeutralStages[] = {
-    {0, 1, 4}, {0, 4, 4}, {0, 2, 2}, {0, 3, 1}, {0, 11, 0}, {0, 24, 0}, {1, 5, 2},
-    {1, 1, 1}, {1, 2, 2}, {1, 3, 1}, {1, 4, 1}, {1, 11, 1}, {1, 24, 0}, {0, kStateListEnd, 0},
+    {0, N(StageState::ColorOp), N(gfx::TextureOp::Modulate)},
+    {0, N(StageState::AlphaOp), N(gfx::TextureOp::Modulate)},
+    {0, N(StageState::ColorArg1), N(gfx::TextureArg::Texture)},
+    {0, N(StageState::ColorArg2), N(gfx::TextureArg::Current)},
+    {0, N(StageState::TexCoordIndex), 0},
+    {0, N(StageState::TextureTransformFlags), 0},
+    {1, N(StageState::AlphaArg1), N(gfx::TextureArg::Texture)},
+    {1, N(StageState::ColorOp), N(gfx::TextureOp::Disable)},
+    {1, N(StageState::ColorArg1), N(gfx::TextureArg::Texture)},
+    {1, N(StageState::ColorArg2), N(gfx::TextureArg::Current)},
+    {1, N(StageState::AlphaOp), N(gfx::TextureOp::Disable)},
+    {1, N(StageState::TexCoordIndex), 1},
+    {1, N(StageState::TextureTransformFlags), 0},
+    {0, kStateListEnd, 0},
 };
 
 /// The pixel shaders that passes choose for themselves.
@@ -216,7 +256,7 @@ void ClusterBatchDraw()
 {
     BatchDrawState& s = Draw();
     if (s.wireframe)
-        SetRenderStateCached(kFillMode, kFillWireframe);
+        SetRenderStateCached(N(RenderState::FillMode), N(gfx::FillMode::Wireframe));
     DepthBiasClear();
     if (s.defaults.states != nullptr)
         ApplyRenderStates(s.defaults.states);
@@ -325,7 +365,7 @@ platform::gfx::Result ClusterDrawRun(uint32_t first, uint32_t last, uint32_t tri
     }
     if (lead.states != nullptr && lead.states->callback != nullptr)
         lead.states->callback(0, lead.look);
-    SetTextureStageStateCached(0, kStageTransformFlags, 0);
+    SetTextureStageStateCached(0, N(StageState::TextureTransformFlags), 0);
     VSConstantIdentity(kIdentityRegister);
     return result;
 }
