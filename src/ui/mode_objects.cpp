@@ -23,6 +23,7 @@
 #include "ui/draft_ticker.h"
 #include "ui/game_script_object.h"
 #include "ui/generic_popup.h"
+#include "ui/negotiation_natives.h"
 #include "ui/screen_flows.h"
 #include "ui/screen_manager.h"
 
@@ -359,14 +360,14 @@ constexpr NativeEntry kOffFieldNatives[] = {
     {"GetTrophyText", pending::GameModeNative},
     {"RequestTrophyZoomOut", NativeTrophyZoomOut},
     {"Negotiation_GetId", NativeNegotiationId},
-    {"Negotiation_SubmitChanges", pending::GameModeNative},
-    {"Negotiation_GetToggleValue", pending::GameModeNative},
-    {"Negotiation_ToggleChange", pending::GameModeNative},
-    {"Negotiation_GetStatus", pending::GameModeNative},
-    {"Negotiation_GetCompensation", pending::GameModeNative},
-    {"Negotiation_ShowCompensation", pending::GameModeNative},
-    {"Negotiation_BackPressed", pending::GameModeNative},
-    {"Negotiation_GetContractYearsLeft", pending::GameModeNative},
+    {"Negotiation_SubmitChanges", NativeNegotiationSubmit},
+    {"Negotiation_GetToggleValue", NativeNegotiationToggleValue},
+    {"Negotiation_ToggleChange", NativeNegotiationToggleChange},
+    {"Negotiation_GetStatus", NativeNegotiationStatus},
+    {"Negotiation_GetCompensation", NativeNegotiationCompensation},
+    {"Negotiation_ShowCompensation", NativeNegotiationShowCompensation},
+    {"Negotiation_BackPressed", NativeNegotiationBack},
+    {"Negotiation_GetContractYearsLeft", NativeNegotiationYearsLeft},
     {"Negotiation_GetColumnHeadings", NativeNegotiationHeadings},
     {"Negotiation_GetRowLabels", NativeNegotiationRowLabels},
     {"Negotiation_GetCurrentBudgetInfo", pending::GameModeNative},

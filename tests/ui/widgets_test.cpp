@@ -11,12 +11,14 @@
 
 #include "core/memory/heap.h"
 #include "core/resource/resource_file.h"
+#include "franchise/office/contract_negotiation.h"
 #include "kiv/extension.h"
 #include "kiv/value.h"
 #include "pending/franchise_office.h"
 #include "pending/ui.h"
 #include "ui/game_ui.h"
 #include "ui/mode_objects.h"
+#include "ui/negotiation_natives.h"
 #include "ui/screen_manager.h"
 #include "ui/widgets/screen_factory.h"
 #include "ui/widgets/widget_classes.h"
@@ -489,6 +491,52 @@ TEST_F(Widgets, TheModeObjectsAnswerTheirFixedNativesAndRefuseWhatIsMissing)
     (void)Call("OnField_GS", "EnterDetailedStats", {kiv::KivNewInteger(6)});
     EXPECT_EQ(Call("OnField_GS", "GetDefaultStatCategory"), "6");
     ui::ForgetGameModeObject();
+}
+
+TEST_F(Widgets, TheNegotiationNativesShowAndChangeTheTalkUnderWay)
+{
+    ui::CreateGameModeObjectFor(ui::GameMode::OffField);
+    franchise::ContractNegotiationDestroy();
+    EXPECT_EQ(Call("OffField_GS", "Negotiation_GetToggleValue", {kiv::KivNewInteger(0)}), "undefined");
+    EXPECT_EQ(Call("OffField_GS", "Negotiation_ShowCompensation"), "false");
+    franchise::ContractNegotiationCreate();
+    franchise::NegotiationSession& talk = *franchise::ContractNegotiationCurrent();
+    talk.kind = franchise::NegotiationKind::Skivor;
+    talk.person = 12;
+    talk.offerSalary = 125;
+    talk.offerLength = 2;
+    talk.roles = {1, 2};
+    talk.roleCount = 2;
+    talk.positionIndex = 0;
+    talk.roleLocked = true;
+    EXPECT_EQ(Call("OffField_GS", "Negotiation_GetToggleValue", {kiv::KivNewInteger(0)}), "$1.25M,false");
+    EXPECT_EQ(Call("OffField_GS", "Negotiation_GetToggleValue", {kiv::KivNewInteger(1)}), "2 YEARS,false");
+    EXPECT_EQ(Call("OffField_GS", "Negotiation_GetToggleValue", {kiv::KivNewInteger(2)}), "OC,true");
+    EXPECT_EQ(Call("OffField_GS", "Negotiation_GetToggleValue", {kiv::KivNewInteger(9)}), ",false");
+    (void)Call("OffField_GS", "Negotiation_ToggleChange",
+               {kiv::KivNewInteger(0), kiv::KivNewBoolean(true), kiv::KivNewBoolean(true)});
+    EXPECT_EQ(talk.offerSalary, 225);
+    (void)Call("OffField_GS", "Negotiation_ToggleChange", {Text("x")});
+    EXPECT_EQ(talk.offerSalary, 224) << "ill-typed arguments read as the first term, down, small";
+
+    talk.kind = franchise::NegotiationKind::Player;
+    talk.situation = franchise::NegotiationSituation::Tender;
+    talk.firstCompensation = 0;
+    talk.secondCompensation = 2;
+    EXPECT_EQ(Call("OffField_GS", "Negotiation_GetCompensation"), "COMP:  R1 & R3");
+    EXPECT_EQ(Call("OffField_GS", "Negotiation_ShowCompensation"), "true");
+    EXPECT_EQ(Call("OffField_GS", "Negotiation_GetStatus"), "STATUS:  TU63");
+    franchise::ContractNegotiationDestroy();
+    ui::ForgetGameModeObject();
+}
+
+TEST(NegotiationAnswers, EachOutcomeHasTheAnswerOfItsKindOfTalk)
+{
+    const std::vector<std::tuple<bool, int32_t, std::optional<int32_t>>> cases{
+        {true, 1, 571},  {true, 6, 574},    {true, 19, 572},  {true, 11, std::nullopt},
+        {false, 1, 826}, {false, 11, 1020}, {false, 19, 828}, {false, 6, std::nullopt}};
+    for (const auto& [player, outcome, topic] : cases)
+        EXPECT_EQ(ui::NegotiationAnswerTopic(player, outcome), topic) << player << " " << outcome;
 }
 
 TEST(BreakdownRows, EachSectionJoinsItsFieldsAndReadsNotAvailableWithoutValues)

@@ -1,0 +1,194 @@
+#include "ui/negotiation_natives.h"
+
+#include "franchise/data/people_queries.h"
+#include "franchise/data/text/ui_text.h"
+#include "franchise/office/contract_negotiation.h"
+#include "franchise/office/conversation/conversation_session.h"
+#include "franchise/season/calendar.h"
+#include "ui/game_script_object.h"
+#include "ui/generic_popup.h"
+#include "ui/screen_flows.h"
+#include "ui/screen_manager.h"
+
+#include <algorithm>
+#include <array>
+#include <optional>
+
+namespace ui {
+namespace {
+
+using franchise::NegotiationKind;
+using franchise::NegotiationSession;
+using Hooks = franchise::ConversationHooks;
+
+constexpr size_t kLineLimit = 31;
+constexpr int32_t kLockedRow = 2;
+constexpr int32_t kComputerObject = 1;
+constexpr int32_t kComputerScreen = 51;
+constexpr int32_t kStaffScreen = 41;
+constexpr int32_t kScreenLevel = 2;
+constexpr uint8_t kConfirmAnswer = 1;
+constexpr int32_t kPlayerWalkAwayTopic = 1113;
+constexpr int32_t kSkivorWalkAwayTopic = 876;
+
+struct OutcomeTopic {
+    int32_t outcome;
+    int32_t topic;
+};
+/// The agent's answer to each outcome of a player talk.
+constexpr std::array<OutcomeTopic, 10> kPlayerAnswers{
+    {{1, 571}, {3, 880}, {4, 879}, {5, 1215}, {6, 574}, {7, 874}, {8, 573}, {9, 1217}, {10, 1216}, {19, 572}}};
+/// The skivor's answer to each outcome of a staff talk.
+constexpr std::array<OutcomeTopic, 10> kSkivorAnswers{{{1, 826},
+                                                       {11, 1020},
+                                                       {12, 1018},
+                                                       {13, 1019},
+                                                       {14, 1015},
+                                                       {15, 1013},
+                                                       {16, 1014},
+                                                       {17, 1016},
+                                                       {18, 1017},
+                                                       {19, 828}}};
+
+[[nodiscard]] kiv::KivValue* Undefined()
+{
+    return kiv::KivUndefinedValue();
+}
+
+/// The talk under way, if any.
+[[nodiscard]] NegotiationSession* Talk()
+{
+    NegotiationSession* session = franchise::ContractNegotiationCurrent();
+    return session && session->kind != NegotiationKind::None ? session : nullptr;
+}
+
+[[nodiscard]] kiv::KivValue* Line(const std::string& text)
+{
+    return kiv::KivNewString(std::string_view(text).substr(0, kLineLimit));
+}
+
+/// The player's agent calls back from the office computer's screen.
+void PlayerCallerOnComputer(const NegotiationSession& talk)
+{
+    (void)OfficeSwitchViewNow(kComputerObject, kComputerScreen);
+    franchise::ConversationSession& conversation = franchise::TheConversation();
+    conversation.SetCallerPerson(franchise::TalkerKind::Agent, talk.agent);
+    conversation.SetSubject(franchise::TalkerKind::Player, talk.person);
+}
+
+}  // namespace
+
+std::optional<int32_t> NegotiationAnswerTopic(bool player, int32_t outcome)
+{
+    const auto& answers = player ? kPlayerAnswers : kSkivorAnswers;
+    const auto found = std::find_if(answers.begin(), answers.end(),
+                                    [outcome](const OutcomeTopic& row) { return row.outcome == outcome; });
+    if (found == answers.end())
+        return std::nullopt;
+    return found->topic;
+}
+
+void NegotiationSubmitAnswer(uint8_t answer)
+{
+    NegotiationSession* talk = Talk();
+    if (answer != kConfirmAnswer || !talk)
+        return;
+    const bool player = talk->kind == NegotiationKind::Player;
+    if (player) {
+        (void)OfficeRestoreViewScreen();
+        PlayerCallerOnComputer(*talk);
+    } else {
+        (void)ScreenRequestSubmit(kStaffScreen, kScreenLevel, RequestMode::Normal, kOrdinaryRequest, nullptr);
+    }
+    const int32_t outcome = static_cast<int32_t>(talk->Evaluate());
+    const std::optional<int32_t> topic = NegotiationAnswerTopic(player, outcome);
+    if (topic)
+        franchise::TheConversation().StartTopic(Hooks::Start::Topic, *topic,
+                                                player ? Hooks::ReplyMode::Call : Hooks::ReplyMode::Report);
+}
+
+kiv::KivValue* NativeNegotiationToggleValue(kiv::KivValue*, int32_t)
+{
+    const NegotiationSession* talk = Talk();
+    if (!talk)
+        return Undefined();
+    const int32_t row = GameScriptObject::GetParamInt(0);
+    const std::array<kiv::KivValue*, 2> value{kiv::KivNewString(talk->TermValueText(row)),
+                                              kiv::KivNewBoolean(row == kLockedRow && talk->roleLocked)};
+    return kiv::KivNewArray(value);
+}
+
+kiv::KivValue* NativeNegotiationToggleChange(kiv::KivValue*, int32_t)
+{
+    if (NegotiationSession* talk = Talk())
+        talk->ChangeTerm(GameScriptObject::GetParamInt(0), GameScriptObject::GetParamBool(1),
+                         GameScriptObject::GetParamBool(2));
+    return Undefined();
+}
+
+kiv::KivValue* NativeNegotiationStatus(kiv::KivValue*, int32_t)
+{
+    const NegotiationSession* talk = Talk();
+    return talk ? Line(talk->StatusText()) : Undefined();
+}
+
+kiv::KivValue* NativeNegotiationCompensation(kiv::KivValue*, int32_t)
+{
+    const NegotiationSession* talk = Talk();
+    return talk ? Line(talk->CompensationText()) : Undefined();
+}
+
+kiv::KivValue* NativeNegotiationShowCompensation(kiv::KivValue*, int32_t)
+{
+    const NegotiationSession* talk = Talk();
+    return kiv::KivNewBoolean(talk && talk->ShowsCompensation());
+}
+
+kiv::KivValue* NativeNegotiationYearsLeft(kiv::KivValue*, int32_t)
+{
+    const NegotiationSession* talk = Talk();
+    if (!talk)
+        return Undefined();
+    const int32_t left = talk->ContractYearsLeft();
+    return kiv::KivNewString(std::to_string(left) + " " + franchise::LookupUiText(left == 1 ? "SC25" : "SC05"));
+}
+
+kiv::KivValue* NativeNegotiationSubmit(kiv::KivValue*, int32_t)
+{
+    const NegotiationSession* talk = Talk();
+    if (!talk)
+        return Undefined();
+    if (talk->kind == NegotiationKind::Player) {
+        if (!talk->fitsUnderCap) {
+            // The body names the season whose cap the offer would break.
+            GenPopShowCustom(GenPopKind::OkCancel, franchise::LookupUiText("32HP"),
+                             franchise::FormatUiText("33HP", franchise::CalCalendarYear()), "OK", nullptr, 0, 0);
+            return Undefined();
+        }
+    } else {
+        const int32_t yearly = talk->offerLength > 0 ? talk->offerSalary / talk->offerLength : talk->offerSalary;
+        if (franchise::FranStaffBudgetLeft(talk->team).plain <= yearly) {
+            GenPopShowInfo("SC37", "GN01");
+            return Undefined();
+        }
+    }
+    GenPopShowByIds(GenPopKind::OneButton, 0, NegotiationSubmitAnswer, "NG02", "NG04", {"GN06", "NG02"});
+    return Undefined();
+}
+
+kiv::KivValue* NativeNegotiationBack(kiv::KivValue*, int32_t)
+{
+    const NegotiationSession* talk = Talk();
+    (void)OfficeRestoreViewScreen();
+    if (!talk)
+        return Undefined();
+    if (talk->kind == NegotiationKind::Player) {
+        PlayerCallerOnComputer(*talk);
+        franchise::TheConversation().StartTopic(Hooks::Start::Topic, kPlayerWalkAwayTopic, Hooks::ReplyMode::Call);
+    } else {
+        franchise::TheConversation().StartTopic(Hooks::Start::Topic, kSkivorWalkAwayTopic, Hooks::ReplyMode::Report);
+    }
+    return Undefined();
+}
+
+}  // namespace ui
