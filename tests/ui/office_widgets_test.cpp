@@ -23,11 +23,13 @@
 #include "ui/game_ui.h"
 #include "ui/generic_popup.h"
 #include "ui/logic/condition_tests.h"
+#include "ui/screen_manager.h"
 #include "ui/widgets/calendar_week.h"
 #include "ui/widgets/job_offer_report.h"
 #include "ui/widgets/office_hud.h"
 #include "ui/widgets/office_widget_natives.h"
 #include "ui/widgets/scroll_item_box.h"
+#include "ui/widgets/widget_factories.h"
 #include "ui/widgets/widget_natives.h"
 
 namespace {
@@ -561,6 +563,28 @@ TEST_F(OfficeWidgets, TheSkivorExpandButtonServesTheEditorsList)
     const std::vector<std::string> data =
         Fields(Call("SkvUIExpandButton_GS", "RetrieveOptionData", {Text("options"), Int(0), Int(99)}));
     EXPECT_EQ(data, (std::vector<std::string>{"1", "", "0", "100", "50", "true"})) << "an option that is not there";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(OfficeWidgets, TheMailScreenOpensTheInboxAndShowsTheNewestMail)
+{
+    PostMail(0, 0);
+    PostMail(1, 0);
+    ui::ScreenLevelManager* manager = ui::GetScreenLevelManager();
+    ASSERT_NE(manager, nullptr);
+    ASSERT_TRUE(manager->RequestScreen(19, 2, ui::RequestMode::Normal, ui::kOrdinaryRequest, nullptr));
+    for (int32_t frame = 0; frame < 20 && manager->StateOf(2) != ui::LevelState::Shown; ++frame)
+        ui::GameUiFrame();
+    ASSERT_EQ(manager->StateOf(2), ui::LevelState::Shown);
+    // The screen's own timeline runs once its movie has arrived.
+    for (int32_t frame = 0; frame < 20 && !ui::CurrentWidgetInstance(ui::WidgetClass::SkivorEmailBox); ++frame)
+        ui::GameUiFrame();
+    EXPECT_NE(ui::CurrentWidgetInstance(ui::WidgetClass::SkivorEmailBox), nullptr);
+    EXPECT_EQ(ui::EmailBoxViewMode(), ui::EmailViewMode::Email);
+    EXPECT_EQ(franchise::MailInbox::UnreadCount(), 1) << "showing the newest mail marks it read";
 }
 
 }  // namespace
