@@ -13,6 +13,7 @@
 #include "franchise/office/mail/mail_inbox.h"
 #include "franchise/personnel/league/league_structure.h"
 #include "franchise/season/calendar.h"
+#include "franchise/season/hooks.h"
 #include "kiv/extension.h"
 #include "kiv/value.h"
 #include "pending/shell.h"
@@ -23,6 +24,7 @@
 #include "ui/game_ui.h"
 #include "ui/generic_popup.h"
 #include "ui/logic/condition_tests.h"
+#include "ui/mode_objects.h"
 #include "ui/screen_manager.h"
 #include "ui/widgets/calendar_week.h"
 #include "ui/widgets/job_offer_report.h"
@@ -585,6 +587,30 @@ TEST_F(OfficeWidgets, TheMailScreenOpensTheInboxAndShowsTheNewestMail)
     EXPECT_NE(ui::CurrentWidgetInstance(ui::WidgetClass::SkivorEmailBox), nullptr);
     EXPECT_EQ(ui::EmailBoxViewMode(), ui::EmailViewMode::Email);
     EXPECT_EQ(franchise::MailInbox::UnreadCount(), 1) << "showing the newest mail marks it read";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(OfficeWidgets, TheFranchisesProgressLinesReachTheSimulationLog)
+{
+    ui::CreateGameModeObjectFor(ui::GameMode::OffField);
+    franchise::Screens().AddSimLine(franchise::SimLineKind::Date, "SUN 09/11/05");
+    EXPECT_EQ(ui::SimLogWaitingLines(), 1) << "kept until the log's screen is up";
+    ui::ScreenLevelManager* manager = ui::GetScreenLevelManager();
+    ASSERT_TRUE(manager->RequestScreen(93, 2, ui::RequestMode::Normal, ui::kOrdinaryRequest, nullptr));
+    for (int32_t frame = 0; frame < 40 && !ui::SimLogRegistered(); ++frame)
+        ui::GameUiFrame();
+    ASSERT_TRUE(ui::SimLogRegistered()) << "the log's screen registers itself";
+    franchise::Screens().AddSimLine(franchise::SimLineKind::Body, "KESTRELS 21, MOOSE 17");
+    EXPECT_EQ(ui::SimLogWaitingLines(), 0);
+    std::array<char, 512> text{};
+    kiv::KivGetVariableText("_level0.OVERLAY_2.logText", text);
+    const std::string shown(text.data());
+    EXPECT_NE(shown.find("SUN 09/11/05"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("KESTRELS 21, MOOSE 17"), std::string::npos) << shown;
+    ui::ForgetGameModeObject();
 }
 
 }  // namespace
