@@ -610,6 +610,10 @@ TEST_F(OfficeWidgets, TheFranchisesProgressLinesReachTheSimulationLog)
     const std::string shown(text.data());
     EXPECT_NE(shown.find("SUN 09/11/05"), std::string::npos) << shown;
     EXPECT_NE(shown.find("KESTRELS 21, MOOSE 17"), std::string::npos) << shown;
+    ASSERT_TRUE(manager->CloseLevel(2, nullptr));
+    for (int32_t frame = 0; frame < 40 && manager->StateOf(2) != ui::LevelState::Empty; ++frame)
+        ui::GameUiFrame();
+    EXPECT_FALSE(ui::SimLogRegistered()) << "the log's screen lets go as it leaves";
     ui::ForgetGameModeObject();
 }
 
