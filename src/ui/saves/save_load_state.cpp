@@ -1,0 +1,571 @@
+#include "ui/saves/save_load_state.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "franchise/data/text/ui_text.h"
+#include "shell/saves/save_file.h"
+
+namespace ui {
+
+namespace {
+
+using namespace SaveLoadFlag;
+
+constexpr size_t kPromptLimit = 511;
+constexpr size_t kPromptPartLimit = 64;
+constexpr int32_t kQuestionKind = 1;
+constexpr int32_t kBusyNoticeKind = 2;
+constexpr int32_t kFailureNoticeKind = 3;
+constexpr int32_t kFailureNoticePopup = 1;
+constexpr int32_t kBusyNoticePopup = 2;
+constexpr int32_t kFailureResult = 1;
+constexpr int32_t kOverwriteResult = 3;
+constexpr int32_t kRunningCode = -1;
+
+constexpr size_t kExtraSizes[kFileTypeCount] = {kCareerExtraSize, kRosterExtraSize, 0};
+
+bool ClearsLists(int32_t code)
+{
+    return (code >= 1 && code <= 5) || code == 7;
+}
+
+struct PromptPart {
+    uint32_t bit;
+    const char* text;
+};
+// The prompt's second and third parts, each the first row whose bit is set; with the stop bit the first table.
+constexpr PromptPart kStoppedSecond[] = {{1u << 2, "MC16"}, {1u << 1, "MC19"}};
+constexpr PromptPart kPlainSecond[] = {{1u << 2, "MC12"}, {1u << 1, "MC18"}};
+constexpr PromptPart kStoppedThird[] = {{1u << 3, "MC14"}, {1u << 4, "MC15"}};
+constexpr PromptPart kPlainThird[] = {{1u << 3, "MC10"}, {1u << 4, "MC11"}};
+constexpr uint32_t kPromptFirstBit = 1u << 0;
+constexpr uint32_t kPromptStoppedBit = 1u << 6;
+
+template <size_t N>
+void AddFirstSet(std::string& text, const PromptPart (&parts)[N], uint32_t flags)
+{
+    for (const PromptPart& part : parts) {
+        if ((flags & part.bit) == 0)
+            continue;
+        if (!text.empty())
+            text += ' ';
+        text += franchise::LookupUiText(part.text, kPromptPartLimit);
+        return;
+    }
+}
+
+}  // namespace
+
+// The lists.
+
+void FileListCompact(FileList& list)
+{
+    list.entryCount = 0;
+    list.inUseCount = 0;
+    list.newFileTarget = 0;
+    const auto empty = std::find(list.entries.begin(), list.entries.end(), nullptr);
+    if (empty != list.entries.end())
+        list.newFileTarget = static_cast<int32_t>(empty - list.entries.begin());
+    for (auto& slot : list.entries)
+        if (slot)
+            list.entries[static_cast<size_t>(list.entryCount++)] = std::move(slot);
+}
+
+void FileListSortByKey(FileList& list)
+{
+    const auto count = static_cast<size_t>(list.entryCount);
+    list.inUseCount = static_cast<int32_t>(std::count_if(list.entries.begin(), list.entries.begin() + count,
+                                                         [](const auto& entry) { return entry->secondValue != 0; }));
+    for (size_t position = 0; position + 1 < count; ++position) {
+        size_t largest = position;
+        for (size_t other = position + 1; other < count; ++other)
+            if (list.entries[other]->orderKey > list.entries[largest]->orderKey)
+                largest = other;
+        std::swap(list.entries[position], list.entries[largest]);
+    }
+}
+
+bool FileListNewFileTarget(const FileList& list, int32_t* slot)
+{
+    const bool room = list.entryCount < kFileListSlots;
+    if (slot)
+        *slot = room ? list.newFileTarget : 0;
+    return room;
+}
+
+bool FileListAllMarked(const FileList& list)
+{
+    return std::all_of(list.entries.begin(), list.entries.begin() + list.entryCount,
+                       [](const auto& entry) { return entry && entry->done; });
+}
+
+StorageState SaveLoadStateAfter(int32_t code, StorageState before, bool* clearsLists)
+{
+    *clearsLists = ClearsLists(code);
+    const auto ok = static_cast<int32_t>(SaveLoadCode::Ok);
+    const auto overwrite = static_cast<int32_t>(SaveLoadCode::Overwrite);
+    if (code == ok || code == overwrite)
+        return before == StorageState::Listed ? before : StorageState::SetUp;
+    switch (code) {
+    case 1:
+    case 3:
+    case 5:
+    case 7:
+        return StorageState::Lost;
+    case 2:
+        return StorageState::SetUp;
+    case 4:
+        return StorageState::Unready;
+    default:
+        return before;
+    }
+}
+
+int32_t SaveLoadResultKind(int32_t code)
+{
+    if ((code >= 1 && code <= 7) || code == static_cast<int32_t>(SaveLoadCode::Cancelled) || code == kRunningCode)
+        return kFailureResult;
+    return code == static_cast<int32_t>(SaveLoadCode::Overwrite) ? kOverwriteResult : 0;
+}
+
+std::string SaveLoadPromptText(int32_t popupKind, uint32_t flags, int32_t& kind)
+{
+    if (popupKind == kFailureNoticePopup) {
+        kind = kFailureNoticeKind;
+        return franchise::LookupUiText("MC38", kPromptLimit);
+    }
+    if (popupKind == kBusyNoticePopup) {
+        kind = kBusyNoticeKind;
+        return franchise::LookupUiText("MC37", kPromptLimit);
+    }
+    kind = kQuestionKind;
+    std::string text;
+    if (flags & kPromptFirstBit)
+        text = franchise::LookupUiText("MC13", kPromptPartLimit);
+    const bool stopped = (flags & kPromptStoppedBit) != 0;
+    AddFirstSet(text, stopped ? kStoppedSecond : kPlainSecond, flags);
+    AddFirstSet(text, stopped ? kStoppedThird : kPlainThird, flags);
+    if (text.size() > kPromptLimit)
+        text.resize(kPromptLimit);
+    return text;
+}
+
+// The flow.
+
+void SaveLoadState::Init(shell::SaveDataClient* client)
+{
+    client_ = client;
+    for (int32_t type = 0; type < kFileTypeCount; ++type)
+        lists_[static_cast<size_t>(type)].type = static_cast<FileType>(type);
+    ClearLists();
+    storage_ = StorageState::SetUp;
+    step_ = StepState::Idle;
+    operation_ = SaveLoadOperation::None;
+    stepCode_ = 0;
+    listener_ = nullptr;
+    screenListener_ = nullptr;
+    if (client_)
+        client_->SetEventListener(this);
+}
+
+void SaveLoadState::Shutdown()
+{
+    ClearLists();
+    if (client_)
+        client_->SetEventListener(nullptr);
+    client_ = nullptr;
+    listener_ = nullptr;
+    screenListener_ = nullptr;
+    step_ = StepState::Idle;
+    operation_ = SaveLoadOperation::None;
+}
+
+bool SaveLoadState::StorageReady() const
+{
+    return storage_ != StorageState::Lost && storage_ != StorageState::Unready;
+}
+
+bool SaveLoadState::NewFileTarget(FileType type, int32_t* slot) const
+{
+    if (storage_ == StorageState::Unready) {
+        if (slot)
+            *slot = 0;
+        return true;
+    }
+    if (storage_ == StorageState::Listed)
+        return FileListNewFileTarget(List(type), slot);
+    return false;
+}
+
+const FileEntry* SaveLoadState::NewestEntry(FileType type) const
+{
+    const FileList& list = List(type);
+    const FileEntry* newest = nullptr;
+    for (int32_t position = 0; position < list.entryCount; ++position) {
+        const FileEntry* entry = list.entries[static_cast<size_t>(position)].get();
+        if (entry && (!newest || entry->orderKey > newest->orderKey))
+            newest = entry;
+    }
+    return newest;
+}
+
+const FileEntry* SaveLoadState::Entry(FileType type, int32_t position) const
+{
+    const FileList& list = List(type);
+    if (position < 0 || position >= list.entryCount)
+        return nullptr;
+    return list.entries[static_cast<size_t>(position)].get();
+}
+
+void SaveLoadState::SetScreenTypes(uint32_t listedBits, uint32_t permittedBits)
+{
+    constexpr uint32_t kAllTypes = (1u << kFileTypeCount) - 1;
+    listedTypes_ = listedBits & kAllTypes;
+    permittedTypes_ = permittedBits & kAllTypes;
+}
+
+bool SaveLoadState::TypeListed(FileType type) const
+{
+    return (listedTypes_ >> Index(type) & 1u) != 0;
+}
+
+bool SaveLoadState::TypePermitted(FileType type) const
+{
+    return (permittedTypes_ >> Index(type) & 1u) != 0;
+}
+
+void SaveLoadState::DropScreenListener(const SaveLoadListener* listener)
+{
+    if (screenListener_ == listener)
+        screenListener_ = nullptr;
+}
+
+bool SaveLoadState::CareerDiffers(bool franchiseHasUserSkivor) const
+{
+    if (selection_ != FileType::Career || !franchiseHasUserSkivor)
+        return false;
+    const bool copied = (flags_ & kRecordCopied) != 0;
+    const std::optional<uint32_t> now = client_ ? client_->DescriptorChecksum(Index(FileType::Career)) : std::nullopt;
+    return !(copied && now && savedChecksum_ && *now == *savedChecksum_);
+}
+
+std::optional<FileEntry> SaveLoadState::PendingLoad() const
+{
+    if ((flags_ & kLoadRecordCopied) == 0)
+        return std::nullopt;
+    return recordToLoad_;
+}
+
+void SaveLoadState::NewSession()
+{
+    flags_ &= ~(kRecordCopied | kOverwritePending);
+    savedChecksum_.reset();
+}
+
+void SaveLoadState::ClearLists()
+{
+    for (FileList& list : lists_) {
+        for (auto& entry : list.entries)
+            entry.reset();
+        list.entryCount = 0;
+        list.inUseCount = 0;
+        list.newFileTarget = 0;
+        list.byteFlag = 0;
+    }
+    flags_ &= ~kResultPending;
+    if (storage_ == StorageState::Listed)
+        storage_ = StorageState::SetUp;
+}
+
+bool SaveLoadState::Begin(SaveLoadOperation operation, int32_t stepCode, SaveLoadListener* listener)
+{
+    if (!client_ || step_ != StepState::Idle)
+        return false;
+    listener_ = listener;
+    step_ = StepState::Running;
+    operation_ = operation;
+    stepCode_ = stepCode;
+    firstValue_ = 0;
+    secondValue_ = 0;
+    chosen_ = selection_;
+    return true;
+}
+
+bool SaveLoadState::BeginListFiles(bool check, SaveLoadListener* listener)
+{
+    if (ListCount(selection_) > 0 && !(check && !FileListAllMarked(List(selection_)))) {
+        if (listener)
+            listener->ListingFinished(0, 0);
+        return false;
+    }
+    if (!Begin(SaveLoadOperation::ListFiles, kListFilesStep, listener))
+        return false;
+    ClearLists();
+    flags_ = (flags_ | kBatchContinues) & ~(kResultPending | kStopRequested);
+    client_->EnumerateAll();
+    return true;
+}
+
+bool SaveLoadState::BeginWriteNew(SaveLoadListener* listener)
+{
+    int32_t slot = 0;
+    if (!FileListNewFileTarget(List(selection_), &slot)) {
+        // A full list has no free slot: writing slot 0 would lose the file stored there.
+        if (listener)
+            listener->WriteFinished(static_cast<int32_t>(SaveLoadCode::ListFull), 0);
+        return false;
+    }
+    if (!Begin(SaveLoadOperation::Write, static_cast<int32_t>(SaveLoadOperation::Write), listener))
+        return false;
+    flags_ = (flags_ | kResultPending) & ~kStopRequested;
+    currentFile_ = slot;
+    const std::span<std::byte> copyBack =
+        selection_ == FileType::Career ? std::span<std::byte>(ownRecord_) : std::span<std::byte>();
+    if (!client_->SaveKindNow(Index(selection_), slot, shell::SaveStreaming::On,
+                              shell::SaveDataClient::Overwrite::Answer, copyBack)) {
+        EndOperation(static_cast<int32_t>(SaveLoadCode::Failed));
+        return false;
+    }
+    return true;
+}
+
+bool SaveLoadState::BeginWriteEntry(int32_t position, SaveLoadListener* listener)
+{
+    const FileEntry* entry = Entry(selection_, position);
+    if (!entry || !Begin(SaveLoadOperation::Write, static_cast<int32_t>(SaveLoadOperation::Write), listener))
+        return false;
+    flags_ = (flags_ | kResultPending) & ~kStopRequested;
+    currentFile_ = entry->index;
+    const std::span<std::byte> copyBack =
+        selection_ == FileType::Career ? std::span<std::byte>(ownRecord_) : std::span<std::byte>();
+    if (!client_->SaveKindNow(Index(selection_), entry->index, shell::SaveStreaming::On,
+                              shell::SaveDataClient::Overwrite::Answer, copyBack)) {
+        EndOperation(static_cast<int32_t>(SaveLoadCode::Failed));
+        return false;
+    }
+    return true;
+}
+
+bool SaveLoadState::BeginRead(int32_t position, SaveLoadListener* listener)
+{
+    const FileEntry* entry = Entry(selection_, position);
+    if (!entry)
+        return false;
+    if (selection_ == FileType::Career) {
+        // A career is loaded by the game flow, which must first leave what runs now.
+        flags_ |= kLoadRecordCopied;
+        recordToLoad_ = *entry;
+        return true;
+    }
+    if (selection_ != FileType::Roster)
+        return false;
+    const std::string name = entry->name;
+    if (!Begin(SaveLoadOperation::Read, static_cast<int32_t>(SaveLoadOperation::Read), listener))
+        return false;
+    flags_ &= ~(kResultPending | kStopRequested | kOverwritePending);
+    client_->LoadKind(Index(selection_), name, shell::SaveStreaming::On, shell::SaveDataClient::Silence::Off);
+    return true;
+}
+
+bool SaveLoadState::BeginRemove(int32_t position, SaveLoadListener* listener)
+{
+    const FileEntry* entry = Entry(selection_, position);
+    if (!entry)
+        return false;
+    const std::string name = entry->name;
+    const int32_t slot = entry->index;
+    if (!Begin(SaveLoadOperation::Remove, static_cast<int32_t>(SaveLoadOperation::Remove), listener))
+        return false;
+    flags_ = (flags_ | kResultPending) & ~kStopRequested;
+    batchSlot_ = slot;
+    client_->DeleteKind(Index(selection_), name);
+    return true;
+}
+
+void SaveLoadState::FinishStep(int32_t first, int32_t second)
+{
+    firstValue_ = first;
+    secondValue_ = second;
+    if (flags_ & kQuestionPopup) {
+        step_ = StepState::Halted;
+        return;
+    }
+    flags_ &= ~kMessagePopup;
+    if (flags_ & kResultPending)
+        ClearLists();
+    if (operation_ == SaveLoadOperation::NoResult) {
+        step_ = StepState::Ended;
+        return;
+    }
+    resultKind_ = SaveLoadResultKind(second);
+    step_ = StepState::Ending;
+}
+
+void SaveLoadState::RecordResult(int32_t code)
+{
+    lastCode_ = code;
+    const auto overwrite = static_cast<int32_t>(SaveLoadCode::Overwrite);
+    if (code == 0 || code == overwrite)
+        flags_ &= ~kError;
+    else if (code < 8 || code > 10)
+        flags_ |= kError;
+    bool clears = false;
+    storage_ = SaveLoadStateAfter(code, storage_, &clears);
+    if (clears) {
+        ClearLists();
+        flags_ &= ~kRecordCopied;
+    }
+}
+
+void SaveLoadState::EndOperation(int32_t code)
+{
+    RecordResult(code);
+    const SaveLoadOperation operation = operation_;
+    FinishStep(code == 0 ? 0 : 1, code);
+    SaveLoadListener* listener = listener_;
+    step_ = StepState::Idle;
+    operation_ = SaveLoadOperation::None;
+    stepCode_ = 0;
+    listener_ = nullptr;
+    if (!listener)
+        return;
+    switch (operation) {
+    case SaveLoadOperation::ListRequest:
+    case SaveLoadOperation::ListFiles:
+        listener->ListingFinished(code, secondValue_);
+        break;
+    case SaveLoadOperation::Write:
+        listener->WriteFinished(code, secondValue_);
+        break;
+    case SaveLoadOperation::Read:
+        listener->ReadFinished(code, secondValue_);
+        break;
+    case SaveLoadOperation::Remove:
+        listener->RemoveFinished(code, secondValue_);
+        break;
+    default:
+        break;
+    }
+}
+
+// The client's reports.
+
+void SaveLoadState::Saved()
+{
+    if (operation_ != SaveLoadOperation::Write)
+        return;
+    if (chosen_ == FileType::Career && client_) {
+        flags_ |= kRecordCopied;
+        savedChecksum_ = client_->DescriptorChecksum(Index(FileType::Career));
+    }
+    EndOperation(0);
+}
+
+void SaveLoadState::Loaded()
+{
+    if (operation_ == SaveLoadOperation::Read)
+        EndOperation(0);
+}
+
+void SaveLoadState::Deleted()
+{
+    if (operation_ != SaveLoadOperation::Remove)
+        return;
+    if (chosen_ == FileType::Career && currentFile_ == batchSlot_)
+        flags_ &= ~kRecordCopied;
+    EndOperation(0);
+}
+
+void SaveLoadState::Failed(shell::SaveOperation operation, shell::SaveStatus status, shell::SaveError error)
+{
+    // An enumeration that finds nothing reports it as a failure; for the lists it is an empty folder.
+    if (operation == shell::SaveOperation::Enumerate && error == shell::SaveError::NotFound) {
+        EnumerationCompleted(shell::SaveError::None);
+        return;
+    }
+    int32_t code = static_cast<int32_t>(error);
+    if (status == shell::SaveStatus::Cancelled)
+        code = static_cast<int32_t>(SaveLoadCode::Cancelled);
+    else if (code <= 0)
+        code = static_cast<int32_t>(SaveLoadCode::Failed);
+    if (step_ == StepState::Running) {
+        EndOperation(code);
+        return;
+    }
+    RecordResult(code);
+    if (screenListener_)
+        screenListener_->StorageNotice(code);
+}
+
+void SaveLoadState::EntryFound(size_t kind, const shell::SaveEntry& entry)
+{
+    if (kind >= static_cast<size_t>(kFileTypeCount))
+        return;
+    const auto type = static_cast<FileType>(kind);
+    static constexpr const shell::SaveKindDescriptor* kDescriptors[] = {
+        &shell::kCareerSaveKind, &shell::kRosterSaveKind, &shell::kExportSaveKind};
+    const std::string_view prefix = kDescriptors[kind]->namePrefix;
+    const std::string_view digits = std::string_view(entry.name).substr(std::min(prefix.size(), entry.name.size()));
+    if (digits.empty() || !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return;
+    const int32_t slot = digits.size() > 2 ? kFileListSlots : std::stoi(std::string(digits));
+    (void)FileFound(type, slot, entry);
+}
+
+FileEntry* SaveLoadState::FileFound(FileType type, int32_t slot, const shell::SaveEntry& entry)
+{
+    if (Index(type) >= static_cast<size_t>(kFileTypeCount) || slot < 0 || slot >= kFileListSlots)
+        return nullptr;
+    auto& held = MutableList(type).entries[static_cast<size_t>(slot)];
+    if (held)
+        return held.get();
+    held = std::make_unique<FileEntry>();
+    held->index = slot;
+    held->type = type;
+    held->secondValue = static_cast<uint32_t>(std::min<uint64_t>(entry.payloadSize, UINT32_MAX));
+    held->orderKey = entry.written;
+    held->name = entry.name.substr(0, kEntryNameLength);
+    held->extraSize = kExtraSizes[Index(type)];
+    return held.get();
+}
+
+void SaveLoadState::BatchStep()
+{
+    for (FileList& list : lists_) {
+        for (auto& entry : list.entries) {
+            if (!entry || entry->done || entry->extraSize == 0 || !client_)
+                continue;
+            shell::SaveParts parts;
+            if (shell::ReadSave(client_->Manager().RootDirectory(), entry->name, parts) != shell::SaveResult::Ok)
+                continue;  // a damaged file stays unmarked and shows as such
+            std::memcpy(entry->extra.data(), parts.first.data(), std::min(entry->extraSize, parts.first.size()));
+            entry->done = true;
+        }
+        FileListCompact(list);
+        FileListSortByKey(list);
+    }
+}
+
+void SaveLoadState::EnumerationCompleted(shell::SaveError error)
+{
+    if (operation_ != SaveLoadOperation::ListFiles)
+        return;
+    // Nothing found is an empty folder, not a failure.
+    const bool empty = error == shell::SaveError::None || error == shell::SaveError::NotFound;
+    const int32_t code = empty ? 0 : static_cast<int32_t>(error);
+    if (code == 0) {
+        BatchStep();
+        storage_ = StorageState::Listed;
+        flags_ &= ~(kBatchContinues | kResultPending);
+    }
+    EndOperation(code);
+}
+
+SaveLoadState& GetSaveLoadState()
+{
+    static SaveLoadState state;
+    return state;
+}
+
+}  // namespace ui

@@ -1,0 +1,265 @@
+// The save and load flow: its file lists' rules, its result codes and prompt texts, and whole operations through the
+// real save-data client and manager on a temporary folder, with a career kind whose summary is a known record.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "franchise/data/text/ui_text.h"
+#include "shell/saves/career_save.h"
+#include "shell/saves/save_client.h"
+#include "shell/saves/save_manager.h"
+#include "support/franchise/franchise_fixture.h"
+#include "ui/saves/save_load_state.h"
+
+namespace {
+
+using ui::FileList;
+using ui::FileType;
+using ui::SaveLoadState;
+
+void Put(FileList& list, int32_t slot, uint32_t orderKey)
+{
+    list.entries[static_cast<size_t>(slot)] = std::make_unique<ui::FileEntry>();
+    list.entries[static_cast<size_t>(slot)]->index = slot;
+    list.entries[static_cast<size_t>(slot)]->orderKey = orderKey;
+    list.entries[static_cast<size_t>(slot)]->secondValue = 1;
+}
+
+TEST(SaveLoadLists, CompactionClosesGapsAndTheFirstGapTakesTheNewFile)
+{
+    FileList list;
+    Put(list, 0, 1);
+    Put(list, 2, 2);
+    Put(list, 5, 3);
+    ui::FileListCompact(list);
+    EXPECT_EQ(list.entryCount, 3);
+    EXPECT_EQ(list.newFileTarget, 1);
+    EXPECT_EQ(list.entries[2]->index, 5) << "an entry keeps its file's slot";
+    EXPECT_EQ(list.entries[3], nullptr);
+    int32_t slot = -1;
+    EXPECT_TRUE(ui::FileListNewFileTarget(list, &slot));
+    EXPECT_EQ(slot, 1);
+
+    FileList full;
+    for (int32_t n = 0; n < ui::kFileListSlots; ++n)
+        Put(full, n, 0);
+    ui::FileListCompact(full);
+    EXPECT_FALSE(ui::FileListNewFileTarget(full, &slot));
+    EXPECT_EQ(slot, 0);
+    EXPECT_TRUE(ui::FileListAllMarked(FileList{})) << "an empty list has nothing unread";
+    EXPECT_FALSE(ui::FileListAllMarked(full));
+}
+
+TEST(SaveLoadLists, SortPutsTheNewestFirstAndKeepsTiesInSlotOrder)
+{
+    FileList list;
+    Put(list, 0, 5);
+    Put(list, 1, 9);
+    Put(list, 2, 0xF0000000u);  // compared unsigned
+    Put(list, 3, 9);
+    ui::FileListCompact(list);
+    ui::FileListSortByKey(list);
+    std::vector<int32_t> order;
+    for (int32_t n = 0; n < list.entryCount; ++n)
+        order.push_back(list.entries[static_cast<size_t>(n)]->index);
+    EXPECT_EQ(order, (std::vector<int32_t>{2, 1, 3, 0}));
+    EXPECT_EQ(list.inUseCount, 4);
+}
+
+TEST(SaveLoadResults, CodesMapToStorageStatesAndKinds)
+{
+    using S = ui::StorageState;
+    const struct {
+        int32_t code;
+        S before;
+        S after;
+        bool clears;
+        int32_t kind;
+    } cases[] = {
+        {0, S::Listed, S::Listed, false, 0},  {0, S::SetUp, S::SetUp, false, 0},    {0, S::Lost, S::SetUp, false, 0},
+        {11, S::Unready, S::SetUp, false, 3}, {1, S::Listed, S::Lost, true, 1},     {2, S::Listed, S::SetUp, true, 1},
+        {4, S::Listed, S::Unready, true, 1},  {7, S::Listed, S::Lost, true, 1},     {8, S::Listed, S::Listed, false, 0},
+        {12, S::Listed, S::Listed, false, 1}, {13, S::Listed, S::Listed, false, 0}, {-1, S::SetUp, S::SetUp, false, 1},
+    };
+    for (const auto& c : cases) {
+        bool clears = false;
+        EXPECT_EQ(ui::SaveLoadStateAfter(c.code, c.before, &clears), c.after) << c.code;
+        EXPECT_EQ(clears, c.clears) << c.code;
+        EXPECT_EQ(ui::SaveLoadResultKind(c.code), c.kind) << c.code;
+    }
+}
+
+class SaveLoadFlowTest : public test::FranchiseTest {
+protected:
+    void SetUp() override
+    {
+        test::FranchiseTest::SetUp();
+        root_ = std::filesystem::temp_directory_path() / ("strandel_save_load_" + std::to_string(::getpid()));
+        std::filesystem::remove_all(root_);
+        std::filesystem::create_directories(root_);
+        client_ = &shell::SaveDataClientCreate();
+        client_->Init();
+        client_->Manager().SetRootDirectory(root_.string());
+        client_->Manager().SetSilent(true);
+        client_->RegisterKind(0, std::make_unique<SummaryKind>());
+        client_->SetPromptListener(&prompts_);
+        flow_.Init(client_);
+        ASSERT_EQ(franchise::SetUiTextTable(franchise::UiTextTable::FrontEnd), tdb::DbResult::Ok);
+    }
+    void TearDown() override
+    {
+        EXPECT_EQ(franchise::UnloadUiTextTable(), tdb::DbResult::Ok);
+        flow_.Shutdown();
+        client_->Shutdown();
+        shell::SaveDataClientDestroy();
+        std::filesystem::remove_all(root_);
+        test::FranchiseTest::TearDown();
+    }
+
+    /// A career whose summary names its writer by the count of saves made.
+    class SummaryKind : public shell::StreamingSaveKind {
+    public:
+        SummaryKind() : StreamingSaveKind(shell::kCareerSaveKind, {}) {}
+        static inline int written = 0;
+
+    protected:
+        void FillFirst(std::span<std::byte> first) override
+        {
+            shell::CareerSummary summary;
+            summary.team = ++written;
+            summary.firstName = "Ana";
+            summary.lastName = "Brisk";
+            summary.playSeconds = 3 * 3600 + 5 * 60;
+            summary.Write(first);
+        }
+    };
+
+    struct Outcomes : ui::SaveLoadListener {
+        void ListingFinished(int32_t code, int32_t) override { seen.push_back("list " + std::to_string(code)); }
+        void WriteFinished(int32_t code, int32_t) override { seen.push_back("write " + std::to_string(code)); }
+        void RemoveFinished(int32_t code, int32_t) override { seen.push_back("remove " + std::to_string(code)); }
+        std::vector<std::string> seen;
+    };
+
+    /// The user accepts every question the manager asks.
+    struct Accepting : shell::SavePromptListener {
+        void Show(const std::string&, const std::string&, const std::vector<std::string>& labels) override
+        {
+            ++shown;
+            buttons = labels.size();
+        }
+        void Close() override {}
+        int shown = 0;
+        size_t buttons = 0;
+    };
+
+    void Run()
+    {
+        for (int tick = 0; tick < 200; ++tick) {
+            const int shown = prompts_.shown;
+            if (shell::SaveManagerTick() == 0)
+                return;
+            if (prompts_.shown != shown)
+                client_->Manager().Answer(prompts_.buttons > 1 ? shell::SaveAnswer::Second : shell::SaveAnswer::First);
+        }
+        FAIL() << "the manager never went idle";
+    }
+
+    void List()
+    {
+        ASSERT_TRUE(flow_.BeginListFiles(true, &outcomes_));
+        Run();
+        ASSERT_EQ(outcomes_.seen.back(), "list 0");
+    }
+
+    std::filesystem::path root_;
+    shell::SaveDataClient* client_ = nullptr;
+    SaveLoadState flow_;
+    Outcomes outcomes_;
+    Accepting prompts_;
+};
+
+TEST_F(SaveLoadFlowTest, ListingReadsEachCareersSummaryAndFillsTheLowestFreeSlot)
+{
+    List();
+    EXPECT_EQ(flow_.Storage(), ui::StorageState::Listed);
+    EXPECT_EQ(flow_.ListCount(FileType::Career), 0);
+    for (int round = 0; round < 2; ++round) {
+        ASSERT_TRUE(flow_.BeginWriteNew(&outcomes_));
+        Run();
+        ASSERT_EQ(outcomes_.seen.back(), "write 0");
+        List();
+    }
+    ASSERT_EQ(flow_.ListCount(FileType::Career), 2);
+    const ui::FileEntry* first = flow_.Entry(FileType::Career, 0);
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(first->done);
+    const shell::CareerSummary summary = shell::CareerSummary::Read(first->extra);
+    EXPECT_EQ(summary.lastName, "Brisk");
+    EXPECT_EQ(summary.team, first->name == "Career0" ? SummaryKind::written - 1 : SummaryKind::written);
+    EXPECT_TRUE(std::filesystem::exists(root_ / "Career0")) << "the first free slot is 0";
+    EXPECT_TRUE(std::filesystem::exists(root_ / "Career1"));
+
+    ASSERT_TRUE(flow_.BeginRemove(0, &outcomes_));
+    Run();
+    EXPECT_EQ(outcomes_.seen.back(), "remove 0");
+    List();
+    EXPECT_EQ(flow_.ListCount(FileType::Career), 1);
+}
+
+TEST_F(SaveLoadFlowTest, ANewSaveOnAFullListIsRefusedAndOverwritesNothing)
+{
+    List();
+    for (int n = 0; n < ui::kFileListSlots; ++n) {
+        ASSERT_TRUE(flow_.BeginWriteNew(&outcomes_));
+        Run();
+        List();
+    }
+    ASSERT_EQ(flow_.ListCount(FileType::Career), ui::kFileListSlots);
+    const auto before = std::filesystem::last_write_time(root_ / "Career0" / "Career0");
+    const int writtenBefore = SummaryKind::written;
+    EXPECT_FALSE(flow_.BeginWriteNew(&outcomes_));
+    EXPECT_EQ(outcomes_.seen.back(), "write 13");
+    Run();
+    EXPECT_EQ(SummaryKind::written, writtenBefore);
+    EXPECT_EQ(std::filesystem::last_write_time(root_ / "Career0" / "Career0"), before);
+    EXPECT_EQ(flow_.Step(), ui::StepState::Idle);
+}
+
+TEST_F(SaveLoadFlowTest, ListingAListedTypeWithoutTheCheckAnswersAtOnce)
+{
+    ASSERT_TRUE(flow_.BeginWriteNew(&outcomes_));
+    Run();
+    List();
+    outcomes_.seen.clear();
+    EXPECT_FALSE(flow_.BeginListFiles(false, &outcomes_));
+    EXPECT_EQ(outcomes_.seen, (std::vector<std::string>{"list 0"}));
+    EXPECT_EQ(flow_.ListCount(FileType::Career), 1) << "the lists are kept";
+}
+
+TEST_F(SaveLoadFlowTest, PromptTextsJoinTheirPartsWithOneBlank)
+{
+    int32_t kind = 0;
+    EXPECT_EQ(ui::SaveLoadPromptText(0, 0x45, kind), "AUTO-SAVE IS ON. THE LAST SAVE DID NOT FINISH.");
+    EXPECT_EQ(kind, 1);
+    EXPECT_EQ(ui::SaveLoadPromptText(0, 0x0A, kind), "NOTHING HAS BEEN SAVED YET. SAVE YOUR CAREER NOW?");
+    EXPECT_EQ(ui::SaveLoadPromptText(2, 0x45, kind), "PLEASE WAIT: THE FILES ARE STILL BEING WRITTEN.");
+    EXPECT_EQ(kind, 2);
+}
+
+TEST_F(SaveLoadFlowTest, ScreenTypesAreOnlyThoseTheScreenSets)
+{
+    EXPECT_FALSE(flow_.TypeListed(FileType::Career));
+    flow_.SetScreenTypes(0b101, 0b001);
+    EXPECT_TRUE(flow_.TypeListed(FileType::Career));
+    EXPECT_FALSE(flow_.TypeListed(FileType::Roster));
+    EXPECT_TRUE(flow_.TypeListed(FileType::Export));
+    EXPECT_TRUE(flow_.TypePermitted(FileType::Career));
+    EXPECT_FALSE(flow_.TypePermitted(FileType::Export));
+}
+
+}  // namespace
