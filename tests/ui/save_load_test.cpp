@@ -4,16 +4,23 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "franchise/data/text/ui_text.h"
+#include "kiv/extension.h"
+#include "kiv/value.h"
 #include "shell/saves/career_save.h"
 #include "shell/saves/save_client.h"
 #include "shell/saves/save_manager.h"
 #include "support/franchise/franchise_fixture.h"
+#include "ui/game_ui.h"
+#include "ui/generic_popup.h"
 #include "ui/saves/save_load_state.h"
+#include "ui/widgets/file_slot_list.h"
 
 namespace {
 
@@ -178,7 +185,7 @@ protected:
 
     std::filesystem::path root_;
     shell::SaveDataClient* client_ = nullptr;
-    SaveLoadState flow_;
+    SaveLoadState& flow_ = ui::GetSaveLoadState();
     Outcomes outcomes_;
     Accepting prompts_;
 };
@@ -230,8 +237,20 @@ TEST_F(SaveLoadFlowTest, ANewSaveOnAFullListIsRefusedAndOverwritesNothing)
     EXPECT_EQ(flow_.Step(), ui::StepState::Idle);
 }
 
+TEST_F(SaveLoadFlowTest, ANewSaveWaitsForTheListSoThatItCannotTakeAStoredSlot)
+{
+    EXPECT_FALSE(flow_.BeginWriteNew(&outcomes_)) << "before any listing the free slot is not known";
+    EXPECT_EQ(outcomes_.seen.back(), "write 14");
+    List();
+    ASSERT_TRUE(flow_.BeginWriteNew(&outcomes_));
+    Run();
+    EXPECT_FALSE(flow_.BeginWriteNew(&outcomes_)) << "a save empties the lists until they are read again";
+    EXPECT_FALSE(std::filesystem::exists(root_ / "Career1"));
+}
+
 TEST_F(SaveLoadFlowTest, ListingAListedTypeWithoutTheCheckAnswersAtOnce)
 {
+    List();
     ASSERT_TRUE(flow_.BeginWriteNew(&outcomes_));
     Run();
     List();
@@ -260,6 +279,122 @@ TEST_F(SaveLoadFlowTest, ScreenTypesAreOnlyThoseTheScreenSets)
     EXPECT_TRUE(flow_.TypeListed(FileType::Export));
     EXPECT_TRUE(flow_.TypePermitted(FileType::Career));
     EXPECT_FALSE(flow_.TypePermitted(FileType::Export));
+}
+
+/// Takes the place of the slot list's clip and records the script calls on it.
+class SlotClip final : public kiv::KivExtensionObject {
+public:
+    static inline std::vector<std::string> calls;
+    static constexpr const char* kName = "SlotClip";
+    kiv::QvStringC ClassName() const override { return kName; }
+    void RegisterNatives() override
+    {
+        Set("OnBeginProcessing", kiv::KivExtObject::CreateNewKivFunction(Begin));
+        Set("OnEndProcessing", kiv::KivExtObject::CreateNewKivFunction(End));
+        Set("SetStatusText", kiv::KivExtObject::CreateNewKivFunction(Status));
+    }
+
+private:
+    static kiv::KivValue* Begin(kiv::KivValue*, int32_t) { return Note("begin"); }
+    static kiv::KivValue* End(kiv::KivValue*, int32_t) { return Note("end"); }
+    static kiv::KivValue* Status(kiv::KivValue*, int32_t count)
+    {
+        std::array<char, 256> text{};
+        if (count > 0)
+            text[kiv::KivExtObject::GetParam(0)->ToCString(text)] = 0;
+        return Note(std::string("status ") + text.data());
+    }
+    static kiv::KivValue* Note(std::string call)
+    {
+        calls.push_back(std::move(call));
+        return kiv::KivExtObject::GetUndefinedValue();
+    }
+};
+
+class FileSlotListTest : public SaveLoadFlowTest {
+protected:
+    void SetUp() override
+    {
+        SaveLoadFlowTest::SetUp();
+        ASSERT_TRUE(ui::StartGameUi());
+        clip_ = new SlotClip();
+        clip_->AddRef();
+        kiv::KivExtObjectRegister(clip_);
+        SlotClip::calls.clear();
+    }
+    void TearDown() override
+    {
+        ui::GenPopCancelRequest();
+        kiv::KivExtObjectUnregister(clip_);
+        clip_->Release();
+        ui::StopGameUi();
+        SaveLoadFlowTest::TearDown();
+    }
+    static std::string Call(const char* native, std::vector<kiv::KivValue*> arguments = {},
+                            const char* object = "SkvUISkivorFileSlotList_GS")
+    {
+        std::array<char, 2048> answer{};
+        EXPECT_TRUE(kiv::KivCallFunctionValues(native, answer, object, arguments));
+        return answer.data();
+    }
+    static kiv::KivValue* Key() { return kiv::KivNewString(SlotClip::kName); }
+    static kiv::KivValue* Int(int32_t value) { return kiv::KivNewInteger(value); }
+    void Spawn()
+    {
+        (void)Call("SpawnComponent",
+                   {Key(), kiv::KivNewString("SkvUI"), kiv::KivNewString("SkivorFileSlotList"), kiv::KivNewString("")},
+                   "ScreenFactory");
+    }
+    SlotClip* clip_ = nullptr;
+};
+
+TEST_F(FileSlotListTest, RowsShowEachCareersSummaryAndARemovalRebuildsTheList)
+{
+    for (int n = 0; n < 2; ++n) {
+        List();
+        ASSERT_TRUE(flow_.BeginWriteNew(&outcomes_));
+        Run();
+    }
+    Spawn();
+    EXPECT_EQ(Call("OnInit", {Key()}), "false,false,false") << "no career runs, so no new file is offered";
+    Run();
+    EXPECT_EQ(Call("RetrieveSlotCount", {Key()}), "2");
+    EXPECT_EQ(Call("RetrieveSlotData", {Key(), Int(0)}).substr(0, 2), "0,");
+    const std::string row = Call("RetrieveSlotData", {Key(), Int(1)});
+    EXPECT_NE(row.find("A.BRISK,TIME PLAYED: 3:05,FILE: CAREER"), std::string::npos) << row;
+    EXPECT_NE(row.find(",2,"), std::string::npos) << "rows are numbered from 1: " << row;
+    EXPECT_EQ(Call("RetrieveSlotData", {Key(), Int(2)}), "undefined");
+    EXPECT_EQ(Call("RetrieveSlotData", {Key()}), "undefined");
+
+    SlotClip::calls.clear();
+    (void)Call("OnDeletePressed", {Key(), Int(7)});
+    EXPECT_TRUE(SlotClip::calls.empty()) << "a slot past the list is ignored";
+    (void)Call("OnDeletePressed", {Key(), Int(0)});
+    Run();
+    Run();
+    EXPECT_EQ(Call("RetrieveSlotCount", {Key()}), "1");
+    EXPECT_EQ(std::count(SlotClip::calls.begin(), SlotClip::calls.end(), "begin"),
+              std::count(SlotClip::calls.begin(), SlotClip::calls.end(), "end"))
+        << "every busy state ends";
+    EXPECT_EQ(ui::FileSlotListController::StatusText(), franchise::LookupUiText("MC21"));
+}
+
+TEST_F(FileSlotListTest, TheFileTypeSelectKeepsTheFlowsSelection)
+{
+    Spawn();
+    (void)Call("SpawnComponent",
+               {kiv::KivNewString("types"), kiv::KivNewString("SkvUI"), kiv::KivNewString("SkivorFileTypeSelect"),
+                kiv::KivNewString("")},
+               "ScreenFactory");
+    const char* select = "SkvUISkivorFileTypeSelect_GS";
+    EXPECT_EQ(Call("RetrieveFileTypeStrings", {kiv::KivNewString("types")}, select), "CAREER,ROSTER,ROSTER");
+    (void)Call("SendSelectedFileType", {kiv::KivNewString("types"), Int(1)}, select);
+    EXPECT_EQ(Call("RetrieveSelectedFileType", {kiv::KivNewString("types")}, select), "1");
+    (void)Call("SendSelectedFileType", {kiv::KivNewString("types"), Int(9)}, select);
+    EXPECT_EQ(Call("RetrieveSelectedFileType", {kiv::KivNewString("types")}, select), "1")
+        << "out of range is kept out";
+    (void)Call("SendSelectedFileType", {kiv::KivNewString("types")}, select);
+    EXPECT_EQ(Call("RetrieveSelectedFileType", {kiv::KivNewString("types")}, select), "0") << "missing reads as 0";
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "franchise/data/text/ui_text.h"
+#include "shell/flow/groups.h"
 #include "shell/saves/save_file.h"
 
 namespace ui {
@@ -158,6 +159,10 @@ void SaveLoadState::Init(shell::SaveDataClient* client)
     client_ = client;
     for (int32_t type = 0; type < kFileTypeCount; ++type)
         lists_[static_cast<size_t>(type)].type = static_cast<FileType>(type);
+    flags_ = 0;
+    selection_ = FileType::Career;
+    recordToLoad_.reset();
+    savedChecksum_.reset();
     ClearLists();
     storage_ = StorageState::SetUp;
     step_ = StepState::Idle;
@@ -310,6 +315,11 @@ bool SaveLoadState::BeginListFiles(bool check, SaveLoadListener* listener)
 bool SaveLoadState::BeginWriteNew(SaveLoadListener* listener)
 {
     int32_t slot = 0;
+    if (storage_ != StorageState::Listed) {
+        if (listener)
+            listener->WriteFinished(static_cast<int32_t>(SaveLoadCode::Unlisted), 0);
+        return false;
+    }
     if (!FileListNewFileTarget(List(selection_), &slot)) {
         // A full list has no free slot: writing slot 0 would lose the file stored there.
         if (listener)
@@ -356,6 +366,12 @@ bool SaveLoadState::BeginRead(int32_t position, SaveLoadListener* listener)
         // A career is loaded by the game flow, which must first leave what runs now.
         flags_ |= kLoadRecordCopied;
         recordToLoad_ = *entry;
+        if (shell::IsMainFERunning()) {
+            (void)shell::SetGroupState(shell::Group::MainFE, shell::State::FeLoadCareer);
+        } else if (shell::IsOffFieldRunning()) {
+            (void)shell::SetGroupState(shell::Group::Loading, shell::State::LoadingOfToFe);
+            (void)shell::SetGroupState(shell::Group::OffField, shell::State::OfExitToMainFeToload);
+        }
         return true;
     }
     if (selection_ != FileType::Roster)

@@ -39,8 +39,8 @@ enum class SaveLoadOperation : int32_t {
 };
 inline constexpr int32_t kListFilesStep = 6;
 
-/// The results of an operation, as the screens see them: 0 done, the client's error codes, 12 cancelled, and 13 a
-/// file that the list has no room for.
+/// The results of an operation, as the screens see them: 0 done, the client's error codes, 12 cancelled, 13 a
+/// file that the list has no room for, and 14 a new file asked for before the list was read.
 enum class SaveLoadCode : int32_t {
     Ok = 0,
     Failed = 1,
@@ -50,6 +50,7 @@ enum class SaveLoadCode : int32_t {
     Overwrite = 11,
     Cancelled = 12,
     ListFull = 13,
+    Unlisted = 14,
 };
 
 /// Bits of the flow's flags.
@@ -167,7 +168,8 @@ public:
     /// Lists every file; with entries already listed, only when `check` and a summary is still unread, else the
     /// listener is told (0, 0) at once. False when nothing was started.
     bool BeginListFiles(bool check, SaveLoadListener* listener);
-    /// Writes a new file into the lowest free slot of the selected type; refused (ListFull) when there is none.
+    /// Writes a new file into the lowest free slot of the selected type; refused (ListFull) when there is none, and
+    /// (Unlisted) while the lists are not read, as the free slot is not known then.
     bool BeginWriteNew(SaveLoadListener* listener);
     /// Writes over the file at that position of the selected list.
     bool BeginWriteEntry(int32_t position, SaveLoadListener* listener);

@@ -15,6 +15,7 @@
 #include "pending/match.h"
 #include "pending/ui.h"
 #include "shell/flow/groups.h"
+#include "ui/widgets/file_slot_list.h"
 #include "ui/widgets/menu_controllers.h"
 #include "ui/widgets/office_hud.h"
 #include "ui/widgets/screen_factory.h"
@@ -309,6 +310,11 @@ Built BuildWebNav(const SpawnRequest&)
     return {nav};
 }
 
+Built BuildFileSlotList(const SpawnRequest& request)
+{
+    return {Make<FileSlotListController>(FileSlotList, request.path)};
+}
+
 Built BuildWebArticle(const SpawnRequest& request)
 {
     auto* article = Make<WebArticleSlot>(WebArticle);
@@ -495,7 +501,7 @@ constexpr FactoryRow kFactories[] = {
     {W::SkivorMenu, Placeholder, false, BuildMenu},
     {W::SkivorInputText, InputText, true, BuildInputText},
     {W::ComputerButton, ControllerKind::ComputerButton, false, BuildComputerButton},
-    {W::SkivorFileSlotList, FileSlotList, true},
+    {W::SkivorFileSlotList, FileSlotList, true, BuildFileSlotList},
     {W::SkivorFileTypeSelect, Placeholder, false},
     {W::SkivorConvDirectoryScrollItem, Placeholder, false},
     {W::SkivorConversationPane, Placeholder, false},

@@ -19,6 +19,7 @@
 #include "ui/game_script_object.h"
 #include "ui/screen_manager.h"
 #include "ui/widgets/conversation_natives.h"
+#include "ui/widgets/file_slot_list.h"
 #include "ui/widgets/menu_controllers.h"
 #include "ui/widgets/office_widget_natives.h"
 #include "ui/widgets/widget_registry.h"
@@ -505,6 +506,8 @@ kiv::KivHostFunction WidgetNativeHandler(WidgetClass widgetClass, std::string_vi
             return own.handler;
     if (const kiv::KivHostFunction office = OfficeWidgetNative(widgetClass, native))
         return office;
+    if (const kiv::KivHostFunction slots = FileSlotNative(widgetClass, native))
+        return slots;
     return pending::WidgetControllerNative;
 }
 
