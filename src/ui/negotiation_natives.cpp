@@ -4,6 +4,8 @@
 #include "franchise/data/text/ui_text.h"
 #include "franchise/office/contract_negotiation.h"
 #include "franchise/office/conversation/conversation_session.h"
+#include "franchise/personnel/contracts/contracts.h"
+#include "franchise/personnel/contracts/salary_tables.h"
 #include "franchise/season/calendar.h"
 #include "ui/game_script_object.h"
 #include "ui/generic_popup.h"
@@ -20,6 +22,7 @@ namespace {
 using franchise::NegotiationKind;
 using franchise::NegotiationSession;
 using Hooks = franchise::ConversationHooks;
+using namespace tdb::literals;
 
 constexpr size_t kLineLimit = 31;
 constexpr int32_t kLockedRow = 2;
@@ -76,7 +79,95 @@ void PlayerCallerOnComputer(const NegotiationSession& talk)
     conversation.SetSubject(franchise::TalkerKind::Player, talk.person);
 }
 
+constexpr size_t kOfferTextLimit = 15;
+
+[[nodiscard]] int32_t Money(int32_t units)
+{
+    int32_t money = 0;
+    return franchise::SalaryToMoney(units, money) == franchise::DbResult::Ok ? money : 0;
+}
+
+/// What the offer adds in a contract year (from 0); nothing past its length.
+[[nodiscard]] int32_t OfferInYear(const NegotiationSession& talk, int32_t year)
+{
+    if (year < 0 || year >= talk.offerLength)
+        return 0;
+    if (talk.kind == NegotiationKind::Skivor)
+        return talk.offerSalary / talk.offerLength;
+    const size_t index = static_cast<size_t>(std::min(year, franchise::kMaxContractYears - 1));
+    return talk.yearlySalaries[index] + talk.yearlyBonuses[index];
+}
+
+/// The budget and what is committed in a contract year, in units.
+struct Budget {
+    int32_t total = 0;
+    int32_t committed = 0;
+};
+[[nodiscard]] Budget BudgetInYear(const NegotiationSession& talk, int32_t year)
+{
+    Budget budget;
+    if (talk.kind == NegotiationKind::Skivor) {
+        budget.total = franchise::FranOwnerSalaryBudget(talk.team).plain;
+        (void)franchise::DbExec("select TCSA into ? from TEAM where TGID = ?"_q, &budget.committed, talk.team);
+        return budget;
+    }
+    (void)franchise::SalaryCapUnits(budget.total);
+    // The player's own present contract gives way to the offer.
+    (void)franchise::TeamSalaryInYear(talk.team, year, talk.person, budget.committed);
+    return budget;
+}
+
+[[nodiscard]] kiv::KivValue* BudgetArray(const NegotiationSession& talk, int32_t year)
+{
+    const Budget budget = BudgetInYear(talk, year);
+    const int32_t offer = OfferInYear(talk, year);
+    const int32_t left = budget.total - budget.committed;
+    const std::array<kiv::KivValue*, 4> values{kiv::KivNewInteger(Money(budget.total)), kiv::KivNewInteger(Money(left)),
+                                               kiv::KivNewInteger(Money(left - offer)),
+                                               kiv::KivNewInteger(Money(offer))};
+    return kiv::KivNewArray(values);
+}
+
 }  // namespace
+
+kiv::KivValue* NativeNegotiationBudget(kiv::KivValue*, int32_t)
+{
+    const NegotiationSession* talk = Talk();
+    return talk ? BudgetArray(*talk, 0) : Undefined();
+}
+
+kiv::KivValue* NativeNegotiationProjectedBudget(kiv::KivValue*, int32_t)
+{
+    const NegotiationSession* talk = Talk();
+    const int32_t year = GameScriptObject::GetParamInt(0);
+    if (!talk || year < 0)
+        return Undefined();
+    return BudgetArray(*talk, year);
+}
+
+kiv::KivValue* NativeNegotiationPlayerOffer(kiv::KivValue*, int32_t)
+{
+    const NegotiationSession* talk = Talk();
+    if (!talk || talk->kind != NegotiationKind::Player)
+        return Undefined();
+    const std::string salary = franchise::NegotiationMoneyText(talk->offerSalary).substr(0, kOfferTextLimit);
+    const std::string bonus = franchise::NegotiationMoneyText(talk->offerBonus).substr(0, kOfferTextLimit);
+    const std::array<kiv::KivValue*, 3> values{kiv::KivNewString(salary), kiv::KivNewString(bonus),
+                                               kiv::KivNewInteger(Money(OfferInYear(*talk, 0)))};
+    return kiv::KivNewArray(values);
+}
+
+kiv::KivValue* NativeNegotiationSkivorOffer(kiv::KivValue*, int32_t)
+{
+    const NegotiationSession* talk = Talk();
+    if (!talk || talk->kind != NegotiationKind::Skivor)
+        return Undefined();
+    const std::string detail = franchise::NegotiationYearsText(talk->offerLength) + " " + talk->RoleText();
+    const std::array<kiv::KivValue*, 3> values{kiv::KivNewString(franchise::NegotiationMoneyText(talk->offerSalary)),
+                                               kiv::KivNewInteger(Money(OfferInYear(*talk, 0))),
+                                               kiv::KivNewString(detail)};
+    return kiv::KivNewArray(values);
+}
 
 std::optional<int32_t> NegotiationAnswerTopic(bool player, int32_t outcome)
 {

@@ -23,6 +23,16 @@ namespace ui {
 /// Leaves the screen: the talk's person answers that the user walked away.
 [[nodiscard]] kiv::KivValue* NativeNegotiationBack(kiv::KivValue* object, int32_t argumentCount);
 
+/// Budget, budget less what is committed, that less the offer's yearly amount, and that amount, in money; the
+/// player talks count against the salary cap, the staff talks against the owner's staff budget.
+[[nodiscard]] kiv::KivValue* NativeNegotiationBudget(kiv::KivValue* object, int32_t argumentCount);
+/// The same for a later contract year (from 0); the offer counts only within its length.
+[[nodiscard]] kiv::KivValue* NativeNegotiationProjectedBudget(kiv::KivValue* object, int32_t argumentCount);
+/// A player offer: its salary and bonus texts and its first season's charge.
+[[nodiscard]] kiv::KivValue* NativeNegotiationPlayerOffer(kiv::KivValue* object, int32_t argumentCount);
+/// A staff offer: its salary text, its yearly amount, and its length and role.
+[[nodiscard]] kiv::KivValue* NativeNegotiationSkivorOffer(kiv::KivValue* object, int32_t argumentCount);
+
 /// The conversation topic that answers an outcome of a talk; nothing for an outcome that has no answer.
 [[nodiscard]] std::optional<int32_t> NegotiationAnswerTopic(bool player, int32_t outcome);
 /// Runs the answer of the confirmation popup; only the first button acts.
