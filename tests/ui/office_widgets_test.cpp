@@ -617,3 +617,24 @@ TEST_F(OfficeWidgets, TheFranchisesProgressLinesReachTheSimulationLog)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(OfficeWidgets, TheOfficeBarShowsWhatTheHudTellsIt)
+{
+    ui::ScreenLevelManager* manager = ui::GetScreenLevelManager();
+    ASSERT_TRUE(manager->RequestScreen(15, 3, ui::RequestMode::Normal, ui::kOrdinaryRequest, nullptr));
+    for (int32_t frame = 0; frame < 40 && !ui::CurrentOfficeHud(); ++frame)
+        ui::GameUiFrame();
+    ui::OfficeHud* hud = ui::CurrentOfficeHud();
+    ASSERT_NE(hud, nullptr) << "the bar's movie spawns the taskbar";
+    hud->UpdateTaskDetails("SCOUT PLAYERS", "AT THE DESK");
+    hud->UpdateSelection(ui::HudSelection::Phone, 0, 0);
+    std::array<char, 256> text{};
+    kiv::KivGetVariableText("_level0.OVERLAY_3.taskText", text);
+    EXPECT_NE(std::string(text.data()).find("SCOUT PLAYERS"), std::string::npos) << text.data();
+    kiv::KivGetVariableText("_level0.OVERLAY_3.promptText", text);
+    EXPECT_EQ(std::string(text.data()), "ENTER  PICK UP THE PHONE");
+}
+
+}  // namespace
