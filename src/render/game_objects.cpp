@@ -435,7 +435,7 @@ void GameObjListForEach(GameObjList* list, GameObjVisit visit, void* first, void
             return;
 }
 
-uint32_t GameObjListCountOf(const GameObjList* list, GameObjCount which)
+uint32_t GameObjListCount(const GameObjList* list, GameObjCount which)
 {
     if (list == nullptr)
         return 0;

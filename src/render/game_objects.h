@@ -139,7 +139,7 @@ void GameObjListDestroy(GameObjList* list);
 /// Null for an empty list; the copy holds what the visit (by default: everything) inserts.
 [[nodiscard]] GameObjList* GameObjListCopy(GameObjList* list, GameObjVisit visit);
 void GameObjListForEach(GameObjList* list, GameObjVisit visit, void* first, void* second);
-[[nodiscard]] uint32_t GameObjListCountOf(const GameObjList* list, GameObjCount which);
+[[nodiscard]] uint32_t GameObjListCount(const GameObjList* list, GameObjCount which);
 void GameObjListUpdate(GameObjList* list, int32_t time);
 void GameObjListRunStage(GameObjList* list, int32_t time, uint32_t stage);
 [[nodiscard]] int32_t GameObjListAccumulator(const GameObjList* list);

@@ -103,7 +103,7 @@ bool DrawFromAbove(void* view, gfx::Texture* target)
     VSConstantsCommit(kColormulRegister, 1);
     GameObjList* own = ViewGetList(static_cast<ViewT*>(view));
     GameObjList* copy = GameObjListCopy(own, KeepStadium);
-    if (copy == nullptr || GameObjListCountOf(copy, GameObjCount::Used) == 0) {
+    if (copy == nullptr || GameObjListCount(copy, GameObjCount::Used) == 0) {
         GameObjListDestroy(copy);
         return false;
     }

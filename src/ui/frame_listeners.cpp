@@ -24,13 +24,24 @@ UiMovieTarget::UiMovieTarget(std::string_view path)
     std::memcpy(path_.data(), path.data(), length);
 }
 
-bool UiMovieTarget::Call(const char* function, std::span<const char* const> arguments, std::span<char> result) const
+bool UiMovieTarget::Call(const char* function, std::span<const char* const> arguments) const
+{
+    return CallResult(function, {}, arguments);
+}
+
+bool UiMovieTarget::CallValues(const char* function, std::span<kiv::KivValue* const> arguments) const
+{
+    return CallValuesResult(function, {}, arguments);
+}
+
+bool UiMovieTarget::CallResult(const char* function, std::span<char> result,
+                               std::span<const char* const> arguments) const
 {
     return kiv::KivIsInitialized() && kiv::KivCallFunctionStr(function, result, path_.data(), arguments);
 }
 
-bool UiMovieTarget::CallValues(const char* function, std::span<kiv::KivValue* const> arguments,
-                               std::span<char> result) const
+bool UiMovieTarget::CallValuesResult(const char* function, std::span<char> result,
+                                     std::span<kiv::KivValue* const> arguments) const
 {
     return kiv::KivIsInitialized() && kiv::KivCallFunctionValues(function, result, path_.data(), arguments);
 }

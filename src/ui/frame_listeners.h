@@ -21,9 +21,13 @@ public:
     virtual ~UiMovieTarget() = default;
 
     [[nodiscard]] const char* Path() const { return path_.data(); }
-    /// Calls a script function of the clip with text arguments; `result` (when not empty) gets its answer as text.
-    bool Call(const char* function, std::span<const char* const> arguments = {}, std::span<char> result = {}) const;
-    bool CallValues(const char* function, std::span<kiv::KivValue* const> arguments, std::span<char> result = {}) const;
+    /// Calls a script function of the clip with text arguments, and drops its answer.
+    bool Call(const char* function, std::span<const char* const> arguments = {}) const;
+    bool CallValues(const char* function, std::span<kiv::KivValue* const> arguments) const;
+    /// The same calls, with the function's answer as text in `result`, cut to it.
+    bool CallResult(const char* function, std::span<char> result, std::span<const char* const> arguments = {}) const;
+    bool CallValuesResult(const char* function, std::span<char> result,
+                          std::span<kiv::KivValue* const> arguments) const;
 
 private:
     static constexpr size_t kPathCapacity = 64;

@@ -122,6 +122,11 @@ void GenPopShowInfo(std::string_view bodyId, std::string_view titleId)
     GenPopShowInfoTo(bodyId, titleId, nullptr);
 }
 
+void GenPopShowInfoEx(std::string_view bodyId, std::string_view, std::string_view, std::string_view titleId)
+{
+    GenPopShowInfoTo(bodyId, titleId, nullptr);
+}
+
 void GenPopShowInfoTo(std::string_view bodyId, std::string_view titleId, GenPopResultCallback callback)
 {
     const std::string_view ok[] = {kOk};

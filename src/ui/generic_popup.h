@@ -45,6 +45,9 @@ void GenPopShowByIds(GenPopKind kind, int32_t value, GenPopResultCallback callba
 /// Information with an OK button; an empty title id shows "INFO".
 void GenPopShowInfo(std::string_view bodyId, std::string_view titleId = {});
 void GenPopShowInfoTo(std::string_view bodyId, std::string_view titleId, GenPopResultCallback callback);
+/// The information form that callers give two more text ids; only the body and the title are shown.
+void GenPopShowInfoEx(std::string_view bodyId, std::string_view firstExtraId, std::string_view secondExtraId,
+                      std::string_view titleId = {});
 /// Yes then no; an empty title id shows the question title.
 void GenPopAskYesNo(GenPopResultCallback callback, std::string_view bodyId, std::string_view titleId = {});
 void GenPopAskNoYes(GenPopResultCallback callback, std::string_view bodyId, std::string_view titleId = {});

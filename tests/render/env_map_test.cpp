@@ -119,17 +119,17 @@ TEST_F(EnvMapTest, TheCubeIsDrawnOnceUntilInvalidatedAndSurvivesALostDevice)
     EnvMapInvalidate();
     EnvMapRenderIfNeeded(&view);
     EXPECT_EQ(gFaceDraws, static_cast<int32_t>(12 * levels));
-    EXPECT_EQ(GameObjListCountOf(scene, GameObjCount::Used), 1u) << "the view keeps its objects";
+    EXPECT_EQ(GameObjListCount(scene, GameObjCount::Used), 1u) << "the view keeps its objects";
 }
 
 TEST_F(EnvMapTest, TheRenderCacheDrawsAfterTheSceneAndLeavesWithItsPool)
 {
     RenderCacheStart(scene);
-    EXPECT_EQ(GameObjListCountOf(scene, GameObjCount::Used), 2u);
+    EXPECT_EQ(GameObjListCount(scene, GameObjCount::Used), 2u);
     GameObjListRunStage(scene, 1, 0);
     EXPECT_EQ(gFaceDraws, 1) << "the stadium of priority 2 runs, then the cache of 16";
     RenderCacheStop();
-    EXPECT_EQ(GameObjListCountOf(scene, GameObjCount::Used), 1u);
+    EXPECT_EQ(GameObjListCount(scene, GameObjCount::Used), 1u);
     EXPECT_EQ(GameObjCreate(kObjRenderCache, 0, nullptr), nullptr) << "its type is gone";
 }
 

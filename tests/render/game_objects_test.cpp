@@ -130,7 +130,7 @@ TEST_F(GameObjTest, PoolsAndListsReportWhenFull)
     EXPECT_EQ(core::GetLastErrorCode(), core::ErrorCode::PoolEmpty);
     GameObjList* copy = GameObjListCopy(list, nullptr);
     ASSERT_NE(copy, nullptr);
-    EXPECT_EQ(GameObjListCountOf(copy, GameObjCount::Free), 0u) << "a copy is full at once";
+    EXPECT_EQ(GameObjListCount(copy, GameObjCount::Free), 0u) << "a copy is full at once";
     EXPECT_EQ(a->listCount, 2);
     EXPECT_EQ(GameObjListRemove(copy, third), 0u) << "an object the list lacks keeps its count";
 

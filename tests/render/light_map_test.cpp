@@ -153,7 +153,7 @@ TEST(LightMapDrawTest, TheStadiumDrawnFromAboveShadowsTheMapsWhereItLies)
     EXPECT_LT(LightMapValue(-150, 0), 10) << "the main-memory map agrees";
     EXPECT_EQ(LightMapValue(150, 0), kFullLight);
     EXPECT_EQ(ViewGetList(&view), scene) << "the view has its own list back";
-    EXPECT_EQ(GameObjListCountOf(scene, GameObjCount::Used), 1u);
+    EXPECT_EQ(GameObjListCount(scene, GameObjCount::Used), 1u);
 
     LightMapFree();
     GameObjListDestroy(scene);

@@ -215,14 +215,14 @@ TEST_F(SkyObjectTest, OneSkyIsMadeFromTheDomeOfTheDayAndGoesAgain)
     EXPECT_EQ(sky->type, kObjStaticSky);
     EXPECT_EQ(sky->priority, 0);
     EXPECT_EQ(SkyCreate(list), sky);  // one sky at most
-    EXPECT_EQ(GameObjListCountOf(list, GameObjCount::Linked), 1u);
+    EXPECT_EQ(GameObjListCount(list, GameObjCount::Linked), 1u);
     SkySetVisible(false);
     EXPECT_EQ(SkyDraw(sky, 0), 0);
 
     SkyDestroy(list);
     EXPECT_EQ(SkyObject(), nullptr);
     EXPECT_EQ(SkyItem(), -1);
-    EXPECT_EQ(GameObjListCountOf(list, GameObjCount::Linked), 0u);
+    EXPECT_EQ(GameObjListCount(list, GameObjCount::Linked), 0u);
     EXPECT_EQ(GameObjTypeRegister(kObjStaticSky, sizeof(GameObj), 1, nullptr, nullptr),
               core::ErrorCode::Ok);  // given back
     EXPECT_EQ(GameObjTypeUnregister(kObjStaticSky), core::ErrorCode::Ok);

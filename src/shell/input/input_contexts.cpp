@@ -346,12 +346,19 @@ InputActionRuleSet* OfficeRuleSet()
 
 void SetInputContext(InputContext context)
 {
-    const auto index = static_cast<int32_t>(context);
-    if (index < 0 || index >= kInputContextCount)
-        return;
     contexts.current = context;
-    InstallCallback(kCallbacks[static_cast<size_t>(index)]);
+    InstallCallback(InputContextCallback(context));
     contexts.set = true;
+}
+
+void ReinstallInputContext()
+{
+    SetInputContext(contexts.current);
+}
+
+void SetInputContextId(InputContext context)
+{
+    contexts.current = context;
 }
 
 InputContext GetInputContext()

@@ -41,7 +41,13 @@ inline constexpr int32_t kInputContextCount = 26;
 /// The highest event type of the vocabulary.
 inline constexpr uint32_t kLastEventType = 144;
 
+/// Makes the context current and gives every pad its callback; a number outside the contexts leaves every pad
+/// without one.
 void SetInputContext(InputContext context);
+/// Gives every pad the current context's callback again, as after the idle callback stood in for it.
+void ReinstallInputContext();
+/// Changes the current context without giving the pads its callback.
+void SetInputContextId(InputContext context);
 [[nodiscard]] InputContext GetInputContext();
 /// Every pad gets the idle callback; the context number stays.
 void ResetPadCallbacks();

@@ -259,16 +259,23 @@ PadStatus PadFireCallback(int32_t pad)
         return Report(PadStatus::NotStarted);
     if (pad != kAllPads && !IsPad(pad))
         return Report(PadStatus::BadArgument);
-    const int32_t first = pad == kAllPads ? 0 : pad;
-    // A sampler may shut the layer down; the count is read again after each.
-    for (int32_t index = first; index < static_cast<int32_t>(layer.pads.size()); ++index) {
-        const Pad& record = layer.pads[static_cast<size_t>(index)];
-        if ((record.flags & kPadEnabled) != 0 && record.sampler != nullptr)
-            record.sampler(index, Previous(index), Current(index));
-        if (pad != kAllPads)
-            break;
+    if (pad != kAllPads) {
+        PadFireOne(pad);
+        return Report(PadStatus::Ok);
     }
+    // A sampler may shut the layer down; the count is read again after each.
+    for (int32_t index = 0; index < static_cast<int32_t>(layer.pads.size()); ++index)
+        PadFireOne(index);
     return Report(PadStatus::Ok);
+}
+
+void PadFireOne(int32_t pad)
+{
+    if (!layer.started || !IsPad(pad))
+        return;
+    const Pad& record = layer.pads[static_cast<size_t>(pad)];
+    if ((record.flags & kPadEnabled) != 0 && record.sampler != nullptr)
+        record.sampler(pad, Previous(pad), Current(pad));
 }
 
 PadStatus PadEvaluateBindings(int32_t pad)

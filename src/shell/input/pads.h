@@ -65,6 +65,8 @@ PadStatus PadSetProperty(int32_t pad, PadProperty property, const PadValue& valu
 [[nodiscard]] PadValue PadGetProperty(int32_t pad, PadProperty property);
 /// Runs the sampler of the pad, or of every enabled pad.
 PadStatus PadFireCallback(int32_t pad);
+/// Runs one pad's sampler with its previous and current values, when the pad is enabled and has one.
+void PadFireOne(int32_t pad);
 /// Raises the events of the pad's bindings, or of every pad's.
 PadStatus PadEvaluateBindings(int32_t pad);
 PadStatus PadClearValues(int32_t pad);

@@ -294,7 +294,7 @@ public:
     void Initialize() override
     {
         std::array<char, 32> answer{};
-        (void)UiMovieTarget(path_).Call("GetSelectedTimeSlot", {}, answer);
+        (void)UiMovieTarget(path_).CallResult("GetSelectedTimeSlot", answer);
         int32_t slot = 0;
         const std::string_view text(answer.data());
         (void)std::from_chars(text.data(), text.data() + text.size(), slot);

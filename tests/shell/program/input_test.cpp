@@ -79,6 +79,43 @@ TEST_F(Pads, StickReturnFiresOnceBackInsideTheDeadZone)
     EXPECT_EQ(Frames(binding, {0.8f, 0.9f, 0.1f, 0.0f}), (std::vector<Event>{{0, 134, 0.0f}}));
 }
 
+TEST_F(Pads, OnePadFiresOnlyWhileEnabledWithASampler)
+{
+    shell::PadSetProperty(1, shell::PadProperty::Sampler, {.sampler = Sample});
+    nextValue = 0.5f;
+    shell::PadFireOne(1);
+    EXPECT_EQ(shell::PadCurrentValues(1)[0], 0.0f) << "a disabled pad is not sampled";
+    shell::PadSetProperty(1, shell::PadProperty::Enabled, {.number = 1});
+    shell::PadFireOne(1);
+    EXPECT_EQ(shell::PadCurrentValues(1)[0], 0.5f);
+    EXPECT_EQ(shell::PadCurrentValues(0)[0], 0.0f) << "only the pad asked for";
+    shell::PadFireOne(shell::kPadCount);  // no such pad: nothing
+}
+
+TEST_F(Pads, ContextsInstallTheirCallbacksAndTheIdleOneStandsInUntilReinstalled)
+{
+    using shell::InputContext;
+    const auto installed = [] { return shell::PadGetProperty(0, shell::PadProperty::Callback).callback; };
+    shell::SetInputContext(InputContext::Office);
+    const shell::InputCallback office = shell::InputContextCallback(InputContext::Office);
+    ASSERT_NE(office, nullptr);
+    EXPECT_EQ(installed(), office);
+    shell::ResetPadCallbacks();
+    EXPECT_EQ(installed(), shell::InputContextCallback(InputContext::Idle));
+    EXPECT_FALSE(shell::IsInputContextSet());
+    shell::ReinstallInputContext();
+    EXPECT_EQ(installed(), office);
+    EXPECT_TRUE(shell::IsInputContextSet());
+
+    shell::SetInputContextId(InputContext::Idle);
+    EXPECT_EQ(shell::GetInputContext(), InputContext::Idle);
+    EXPECT_EQ(installed(), office) << "the id alone installs nothing";
+
+    shell::SetInputContext(static_cast<InputContext>(shell::kInputContextCount + 1));
+    EXPECT_EQ(installed(), nullptr) << "no context, no callback";
+    shell::SetInputContext(InputContext::Office);
+}
+
 TEST(PadAxisShape, DeadZoneScaleDigitalAndHalves)
 {
     struct Case {
