@@ -139,7 +139,6 @@ struct HotspotsState {
     float spin = 0;
     bool selectPressed = false;
     bool pickRequested = false;
-    int32_t closeUpMode = -1;
 };
 HotspotsState hot;
 
@@ -379,32 +378,9 @@ void OfficeRoomInput(OfficeEnvironment& room, RoomAction action, float value)
     }
 }
 
-bool OfficeStartInteraction(OfficeEnvironment& room)
+void OfficeClearSelect()
 {
     hot.selectPressed = false;
-    InteractionHandler* handler = room.CurrentHotspotHandler();
-    if (handler == nullptr)
-        return false;
-    const Hotspot& spot = room.Hotspots()[static_cast<size_t>(room.CurrentHotspot())];
-    if (!handler->Activate(spot.argument))
-        return false;
-    room.RememberStop(room.FocusedStop());
-    room.SetInteractionState(1);
-    if (spot.closeUp != kNoCloseUp)
-        hot.closeUpMode = spot.closeUp;
-    return true;
-}
-
-bool OfficeEnvActivateFocus(OfficeEnvironment& room)
-{
-    InteractionHandler* handler = room.CurrentHotspotHandler();
-    if (handler == nullptr)
-        return false;
-    const Hotspot& spot = room.Hotspots()[static_cast<size_t>(room.CurrentHotspot())];
-    if (!handler->End(spot.argument))
-        return false;
-    room.SetInteractionState(0);
-    return true;
 }
 
 Ray OfficePointerRay(const OfficeCamera& camera, float x, float y, float width, float height)

@@ -77,6 +77,8 @@ void OfficeRoomInput(OfficeEnvironment& room, RoomAction action, float value);
 bool OfficeStartInteraction(OfficeEnvironment& room);
 /// Ends it; false while the handler will not end yet.
 bool OfficeEnvActivateFocus(OfficeEnvironment& room);
+/// Forgets a select press, as starting an interaction does.
+void OfficeClearSelect();
 
 /// A ray through the camera for a pointer position on a screen of that size.
 struct Ray {

@@ -1,0 +1,91 @@
+// The ten interaction handlers behind the office's hotspots (computer, phone, television, in-tray, trophy case, the
+// first day's in-tray, phone and computer, the conversation chairs and the war room's clipboard), the standard end
+// that most of them share, the camera's return from a close-up, and the trophy case's close-up mode. The handlers
+// are static objects that live for the whole run and keep their busy flags from room to room. What they ask of the
+// screens, popups, input contexts and sounds goes through the hooks below, which the shell binds; unbound hooks do
+// nothing and answer no. Main thread only.
+#pragma once
+
+#include "office/anim_director.h"
+#include "office/environment.h"
+#include "office/hotspots.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace office {
+
+/// A popup's answer: 0 for the first button (NO), 1 for the second (YES).
+using PopupAnswer = void (*)(int32_t answer);
+
+/// What the handlers need of the layers above the office.
+struct OfficeScreenHooks {
+    void (*requestScreen)(int32_t screen, int32_t level, int32_t mode) = nullptr;
+    void (*closeLevel)(int32_t level) = nullptr;
+    void (*popup)(std::string_view title, std::string_view text, PopupAnswer answer) = nullptr;
+    bool (*popupUp)() = nullptr;
+    /// The screen the UI keeps for a handler's object (looked up by the handler id).
+    int32_t (*objectScreen)(int32_t handlerId) = nullptr;
+    /// Makes it the UI's current object screen.
+    void (*setObjectScreen)(int32_t screen) = nullptr;
+    int32_t (*currentObjectScreen)() = nullptr;
+    void (*clearObjectScreen)() = nullptr;
+    void (*restoreOfficeView)() = nullptr;
+    /// The UI hears that an interaction has started.
+    void (*interactionStarted)() = nullptr;
+    /// The two flags the computer's screen 17 needs.
+    void (*setComputerFlags)() = nullptr;
+    void (*setInputContext)(int32_t context) = nullptr;
+    void (*reinstallInputContext)() = nullptr;
+    /// Every controller gets the idle input callback and the input flag is cleared.
+    void (*idleInput)() = nullptr;
+    void (*playSound)(int32_t sound) = nullptr;
+    void (*startConversationMode)(int32_t mode) = nullptr;
+    /// The OffField group's state.
+    int32_t (*offFieldState)() = nullptr;
+    bool (*seasonManagerBusy)() = nullptr;
+    bool (*seasonManagerExists)() = nullptr;
+    /// Whether the first row kind's table holds rows (the in-tray's draft reports).
+    bool (*reportRowsExist)() = nullptr;
+    bool (*meetingCharactersPresent)() = nullptr;
+    /// Aims (true) or returns (false) the trophy camera.
+    void (*trophyCamera)(bool aim) = nullptr;
+    /// The user and the other party stop their conversation animations.
+    void (*stopConversationAnimations)() = nullptr;
+};
+void OfficeSetScreenHooks(const OfficeScreenHooks& hooks);
+
+/// The director that character camera commands are queued on and the user's office character.
+void OfficeSetCharacterCamera(OfficeAnimDirector* director, OfficeCharacter* user);
+
+/// The ten static handlers, as the rooms' tables take them.
+[[nodiscard]] OfficeHandlers OfficeGameHandlers();
+/// Points the rooms' tables at the ten static handlers.
+void OfficeInstallGameHandlers();
+/// Clears every handler's flags, the close-up state and the first day's flags.
+void OfficeHandlersReset();
+
+/// The close-up camera mode := the current hotspot's stop; a close-up transition follows unless it was to be skipped.
+void OfficeReturnCamera();
+/// The end most handlers share; keep leaves the office screens and input context as they are.
+void OfficeStandardEnd(InteractionHandler& handler, bool keep);
+/// The next close-up transition is skipped (the flag clears itself then).
+void OfficeSkipNextTransition();
+[[nodiscard]] int32_t OfficeCloseUpMode();
+/// Whether starting an interaction is allowed (the office start flag); the first day of some tasks forbids it.
+void OfficeSetInteractionAllowed(bool allowed);
+
+/// The first day's script position, which some handlers read and move on.
+[[nodiscard]] int32_t OfficeIntroStep();
+void OfficeSetIntroStep(int32_t step);
+/// The first day's in-tray asks its question only while this flag is set.
+void OfficeSetIntroInTrayQuestion(bool armed);
+
+/// The trophy case's sub-view: 1 opens it (screen 44), 0 leaves it, or ends the close-up when it is not open.
+void OfficeTrophySubView(int32_t argument);
+/// Ends the trophy close-up and the trophy case's interaction.
+void OfficeTrophyCloseUpEnd();
+[[nodiscard]] bool OfficeTrophyCloseUpOpen();
+
+}  // namespace office
