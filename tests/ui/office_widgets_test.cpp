@@ -638,3 +638,21 @@ TEST_F(OfficeWidgets, TheOfficeBarShowsWhatTheHudTellsIt)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(OfficeWidgets, TheComputerScreenLabelsItsButtonsFromTheirWidgets)
+{
+    ui::ScreenLevelManager* manager = ui::GetScreenLevelManager();
+    ASSERT_TRUE(manager->RequestScreen(17, 2, ui::RequestMode::Normal, ui::kOrdinaryRequest, nullptr));
+    std::array<char, 256> text{};
+    for (int32_t frame = 0; frame < 40 && (text[0] == 0 || std::string(text.data()) == "undefined"); ++frame) {
+        ui::GameUiFrame();
+        kiv::KivGetVariableText("_level0.OVERLAY_2.label0", text);
+    }
+    EXPECT_EQ(std::string(text.data()), Ui("CD01")) << "the mail button, with nothing unread";
+    kiv::KivGetVariableText("_level0.OVERLAY_2.label6", text);
+    EXPECT_EQ(std::string(text.data()), Ui("EXCM"));
+}
+
+}  // namespace
