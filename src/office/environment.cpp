@@ -1,5 +1,6 @@
 #include "office/environment.h"
 
+#include "office/hotspot_handlers.h"
 #include "office/hotspots.h"
 
 #include "render/screen_transitions.h"
@@ -41,7 +42,10 @@ public:
     void Enter() override
     {
         OfficeEnvironment::Enter();
-        EnterWith(*this, StopList::Office, kOfficeFirstStop, HotspotTable::Office, SeatTable::Office);
+        const std::optional<HotspotTable> hotspots =
+            OfficeRoomTakesHotspots() ? std::optional{HotspotTable::Office} : std::nullopt;
+        EnterWith(*this, StopList::Office, kOfficeFirstStop, hotspots, SeatTable::Office);
+        OfficeRoomEnterScreens(RoomIndex::Office);
     }
     void OnAction(int32_t, int32_t action, float value) override
     {
@@ -57,6 +61,7 @@ public:
     {
         OfficeEnvironment::Enter();
         EnterWith(*this, StopList::MeetingRoom, kMeetingFirstStop, HotspotTable::MeetingRoom, SeatTable::MeetingRoom);
+        OfficeRoomEnterScreens(RoomIndex::MeetingRoom);
     }
     void OnAction(int32_t, int32_t action, float value) override
     {
@@ -72,6 +77,7 @@ public:
     {
         OfficeEnvironment::Enter();
         EnterWith(*this, StopList::WarRoom, 0, HotspotTable::WarRoom, SeatTable::WarRoom);
+        OfficeRoomEnterScreens(RoomIndex::WarRoom);
     }
     void OnAction(int32_t, int32_t action, float value) override
     {
@@ -98,6 +104,7 @@ public:
     {
         OfficeEnvironment::Enter();
         EnterWith(*this, StopList::Hall, 0, std::nullopt, SeatTable::Hall);
+        OfficeRoomEnterScreens(RoomIndex::Hall);
     }
 };
 
@@ -109,6 +116,7 @@ public:
     {
         OfficeEnvironment::Enter();
         EnterWith(*this, StopList::Corridor, 0, std::nullopt, std::nullopt);
+        OfficeRoomEnterScreens(RoomIndex::Corridor);
     }
 };
 

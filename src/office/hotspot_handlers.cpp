@@ -6,9 +6,11 @@
 #include "franchise/season/milestones.h"
 #include "franchise/season/season_manager.h"
 #include "franchise/season/tasks/office_task.h"
+#include "pending/audio.h"
 #include "pending/ui.h"
 #include "render/screen_transitions.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace office {
@@ -34,6 +36,34 @@ constexpr int32_t kScreenMessages = 52;
 constexpr int32_t kScreenCalls = 51;
 
 constexpr int32_t kContextOffice = 12;
+constexpr int32_t kContextTour = 14;
+constexpr int32_t kLevelFront = 3;
+constexpr int32_t kModeModal = 1;
+constexpr int32_t kNoScreen = -1;
+constexpr int32_t kScreenOfficeFrame = 15;
+constexpr int32_t kScreenHall = 14;
+constexpr int32_t kScreenCorridor = 116;
+
+// What each room asks for on entry; the office's screens and context wait while the skivor is created.
+enum class Music : uint8_t { None, Cue, MenuRestart, UnlessCreating };
+struct EnterRow {
+    RoomIndex room;
+    int32_t frontScreen;
+    int32_t frontMode;
+    int32_t hudScreen;
+    int32_t context;
+    bool idleAfter;
+    Music music;
+};
+constexpr EnterRow kEnterRows[] = {
+    {RoomIndex::WarRoom, kScreenOfficeFrame, kModeDefault, kScreenOfficeHud, kContextOffice, false, Music::Cue},
+    {RoomIndex::MeetingRoom, kScreenOfficeFrame, kModeDefault, kScreenOfficeHud, kContextOffice, false,
+     Music::MenuRestart},
+    {RoomIndex::Hall, kScreenHall, kModeModal, kNoScreen, kContextTour, true, Music::None},
+    {RoomIndex::Office, kScreenOfficeFrame, kModeDefault, kScreenOfficeHud, kContextOffice, false,
+     Music::UnlessCreating},
+    {RoomIndex::Corridor, kScreenCorridor, kModeModal, kNoScreen, kContextTour, true, Music::None},
+};
 constexpr int32_t kContextTrophy = 16;
 constexpr int32_t kPhoneConversationMode = 15;
 
@@ -538,6 +568,17 @@ public:
     int32_t Pending(int32_t) override { return 1; }
 };
 
+void PlayRoomMusic(Music music, RoomIndex room)
+{
+    if (music == Music::MenuRestart) {
+        pending::MenuMusicRestart();
+        return;
+    }
+    const bool cue = music == Music::Cue || (music == Music::UnlessCreating && OffFieldState() != kCreationState);
+    if (cue && hs.hooks.roomMusic != nullptr)
+        hs.hooks.roomMusic(static_cast<int32_t>(room));
+}
+
 ComputerHandler computer;
 PhoneHandler phone;
 TelevisionHandler television;
@@ -698,6 +739,35 @@ void OfficeSetIntroStep(int32_t step)
 void OfficeSetIntroInTrayQuestion(bool armed)
 {
     hs.introQuestion = armed;
+}
+
+bool OfficeInSkivorCreation()
+{
+    const int32_t group = OffFieldState();
+    return group == kCreationState || group == kCreationRunningState;
+}
+
+bool OfficeRoomTakesHotspots()
+{
+    return !OfficeInSkivorCreation() && TaskType() != franchise::TaskType::SelectClothing;
+}
+
+void OfficeRoomEnterScreens(RoomIndex room)
+{
+    const auto* row = std::ranges::find(kEnterRows, room, &EnterRow::room);
+    if (row == std::end(kEnterRows))
+        return;
+    const bool waitForCreation = room == RoomIndex::Office && OfficeInSkivorCreation();
+    const bool hallHidden = room == RoomIndex::Hall && TaskType() == franchise::TaskType::GameOver;
+    if (!waitForCreation && !hallHidden)
+        RequestScreen(row->frontScreen, kLevelFront, row->frontMode);
+    if (!waitForCreation && row->hudScreen != kNoScreen)
+        RequestScreen(row->hudScreen, kLevelOverlay);
+    if (!waitForCreation)
+        SetInputContext(row->context);
+    if (row->idleAfter && hs.hooks.idleInput != nullptr)
+        hs.hooks.idleInput();
+    PlayRoomMusic(row->music, room);
 }
 
 void OfficeTrophySubView(int32_t argument)

@@ -41,6 +41,8 @@ struct OfficeScreenHooks {
     /// Every controller gets the idle input callback and the input flag is cleared.
     void (*idleInput)() = nullptr;
     void (*playSound)(int32_t sound) = nullptr;
+    /// The music cue of a room (a RoomIndex) as it is entered.
+    void (*roomMusic)(int32_t room) = nullptr;
     void (*startConversationMode)(int32_t mode) = nullptr;
     /// The OffField group's state.
     int32_t (*offFieldState)() = nullptr;
@@ -81,6 +83,14 @@ void OfficeSetInteractionAllowed(bool allowed);
 void OfficeSetIntroStep(int32_t step);
 /// The first day's in-tray asks its question only while this flag is set.
 void OfficeSetIntroInTrayQuestion(bool armed);
+
+/// Whether the OffField group is creating the user's skivor (states 25 and 26).
+[[nodiscard]] bool OfficeInSkivorCreation();
+/// Whether the office room takes its hotspots on entry: not while the skivor is created or clothed.
+[[nodiscard]] bool OfficeRoomTakesHotspots();
+/// What a room asks of the screens and input when it is entered: its screens on levels 3 and 2, its input context
+/// (with the idle input after it in the hall and the corridor) and its music.
+void OfficeRoomEnterScreens(RoomIndex room);
 
 /// The trophy case's sub-view: 1 opens it (screen 44), 0 leaves it, or ends the close-up when it is not open.
 void OfficeTrophySubView(int32_t argument);

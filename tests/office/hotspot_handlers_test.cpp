@@ -11,6 +11,7 @@
 
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 namespace office {
@@ -88,6 +89,7 @@ protected:
         }
         room.Enter();
         ASSERT_EQ(room.FocusedStop(), 4);
+        entered_ = std::exchange(rec, Recorded{});
     }
     void TearDown() override
     {
@@ -120,7 +122,21 @@ protected:
 
     OfficeAnimDirector director_;
     OfficeCharacter user_;
+    Recorded entered_;  ///< what entering the office asked for
 };
+
+TEST_F(HandlerTest, EnteringARoomBringsUpItsScreensAndInputButNotDuringSkivorCreation)
+{
+    EXPECT_EQ(entered_.screens, (std::vector<Screen>{{15, 3, 0}, {41, 2, 0}}));
+    EXPECT_EQ(entered_.contexts, std::vector<int32_t>{12});
+    EXPECT_EQ(Office().Hotspots().size(), 6u);
+
+    rec.offFieldState = 26;
+    Office().Enter();
+    EXPECT_TRUE(rec.screens.empty());
+    EXPECT_TRUE(rec.contexts.empty());
+    EXPECT_TRUE(Office().Hotspots().empty()) << "the first day installs its own hotspots";
+}
 
 TEST_F(HandlerTest, TheComputerOpensBehindTheDeskFrameAndItsEndBringsBackTheOfficeHud)
 {
