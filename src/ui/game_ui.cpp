@@ -9,6 +9,7 @@
 #include "franchise/data/text/ui_text.h"
 #include "franchise/personnel/league/league_structure.h"
 #include "kiv/extension.h"
+#include "kiv/runtime.h"
 #include "kiv/value.h"
 #include "pending/audio.h"
 #include "pending/franchise_office.h"
@@ -325,16 +326,21 @@ void StepMovies()
         gameUi.host->Update(kUiFrameMilliseconds);
 }
 
-}  // namespace
-
-bool StartGameUi(const UiHostDelegate& delegate)
+void ReleaseGameObjects()
 {
-    gameUi.host = std::make_unique<UiHost>();
-    if (!gameUi.host->Install(delegate)) {
-        std::fprintf(stderr, "The menus cannot start: the movie runtime has no memory.\n");
-        gameUi.host.reset();
-        return false;
+    for (GameScriptObject** object : {&gameUi.gameGlobal, &gameUi.gameSound}) {
+        if (!*object)
+            continue;
+        kiv::KivExtObjectUnregister(*object);
+        (*object)->Release();
+        *object = nullptr;
     }
+}
+
+/// Loads the root movie with the game's two script objects, and steps it until it says it is ready; false (and
+/// said why) when it never does.
+bool LoadRootMovie()
+{
     gameUi.host->LoadMovie(kRootMovie, "_level0");
     gameUi.loadComplete = false;
     gameUi.gameGlobal = new GameGlobalObject();
@@ -345,9 +351,23 @@ bool StartGameUi(const UiHostDelegate& delegate)
     kiv::KivExtObjectRegister(gameUi.gameSound);
     for (int32_t step = 0; step < kLoadCompleteStepLimit && !gameUi.loadComplete; ++step)
         gameUi.host->Update(kUiFrameMilliseconds);
-    if (!gameUi.loadComplete) {
-        std::fprintf(stderr, "The menus cannot start: %s did not finish loading.\n",
-                     MovieProjectName(kRootMovie).c_str());
+    if (gameUi.loadComplete)
+        return true;
+    std::fprintf(stderr, "The menus cannot start: %s did not finish loading.\n", MovieProjectName(kRootMovie).c_str());
+    return false;
+}
+
+}  // namespace
+
+bool StartGameUi(const UiHostDelegate& delegate)
+{
+    gameUi.host = std::make_unique<UiHost>();
+    if (!gameUi.host->KivHostInstall(delegate)) {
+        std::fprintf(stderr, "The menus cannot start: the movie runtime has no memory.\n");
+        gameUi.host.reset();
+        return false;
+    }
+    if (!LoadRootMovie()) {
         StopGameUi();
         return false;
     }
@@ -359,6 +379,21 @@ bool StartGameUi(const UiHostDelegate& delegate)
     return true;
 }
 
+bool ReloadGameUi()
+{
+    if (!gameUi.host)
+        return false;
+    DestroyScreenManager();
+    DestroyScreenFactory();
+    ReleaseGameObjects();
+    kiv::KivReset();
+    if (!LoadRootMovie())
+        return false;
+    CreateScreenFactory();
+    CreateScreenManager();
+    return true;
+}
+
 void StopGameUi()
 {
     UnbindConversationHost();
@@ -366,13 +401,7 @@ void StopGameUi()
     DestroyScreenManager();
     DestroyScreenFactory();
     SetScreenManagerMovieStep(nullptr);
-    for (GameScriptObject** object : {&gameUi.gameGlobal, &gameUi.gameSound}) {
-        if (!*object)
-            continue;
-        kiv::KivExtObjectUnregister(*object);
-        (*object)->Release();
-        *object = nullptr;
-    }
+    ReleaseGameObjects();
     if (gameUi.host)
         gameUi.host->Shutdown();
     gameUi.host.reset();

@@ -16,6 +16,9 @@ inline constexpr uint32_t kUiFrameMilliseconds = 33;
 /// Brings the game UI up; false (with nothing left running) when the runtime or the root movie fails.
 [[nodiscard]] bool StartGameUi(const UiHostDelegate& delegate = {});
 void StopGameUi();
+/// Starts the root movie again on the running host, with fresh screens; false when it did not finish loading or
+/// no host runs.
+[[nodiscard]] bool ReloadGameUi();
 /// One main-loop tick of the menus: the movies' frame, then the screen manager's.
 void GameUiFrame();
 [[nodiscard]] bool GameUiLoadComplete();

@@ -204,8 +204,7 @@ kiv::KivHostObject HostCreateTextLayout(kiv::KivTextLayoutRequest& request)
     auto layout = std::make_unique<UiTextLayout>();
     uint16_t index = 0;
     if (host && request.fontName) {
-        if (std::optional<uint16_t> found =
-                host->Fonts().Find(request.fontName, static_cast<int32_t>(request.fontSize)))
+        if (std::optional<uint16_t> found = host->FindFont(request.fontName, static_cast<int32_t>(request.fontSize)))
             index = *found;
     }
     static const FontLibrary kNoFonts;
@@ -317,7 +316,7 @@ UiHost::~UiHost()
         hostState.current = nullptr;
 }
 
-bool UiHost::Install(const UiHostDelegate& delegate)
+bool UiHost::KivHostInstall(const UiHostDelegate& delegate)
 {
     delegate_ = delegate;
     const auto& sizes = delegate_.memorySizes;

@@ -50,7 +50,7 @@ public:
     UiHost& operator=(const UiHost&) = delete;
 
     /// Fills the callbacks and starts the runtime; false when the runtime's pools cannot be made.
-    [[nodiscard]] bool Install(const UiHostDelegate& delegate);
+    [[nodiscard]] bool KivHostInstall(const UiHostDelegate& delegate);
     [[nodiscard]] bool Running() const { return running_; }
     /// Advances the movies by that many milliseconds.
     void Update(uint32_t milliseconds);
@@ -68,6 +68,11 @@ public:
     [[nodiscard]] int32_t DeliveredMovies() const { return deliveredMovies_; }
     void CountDeliveredMovie() { ++deliveredMovies_; }
     [[nodiscard]] const FontLibrary& Fonts() const { return fonts_; }
+    /// The host font library's entry of exactly that name and size; nothing when it has none.
+    [[nodiscard]] std::optional<uint16_t> FindFont(std::string_view name, int32_t size) const
+    {
+        return fonts_.Find(name, size);
+    }
     [[nodiscard]] AdaptiveImageManager& AdaptiveImages() { return adaptiveImages_; }
     [[nodiscard]] const UiProjectTable& Project() const { return project_; }
     /// The bytes of one of the project's packs, read on first use and kept until shutdown; empty when the pack

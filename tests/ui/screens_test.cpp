@@ -174,6 +174,20 @@ TEST_F(GameUi, ScreensSwitchTheirHelpLinePlayerListAndLocksAndLeaveThemAsTheyGo)
     }
 }
 
+TEST_F(GameUi, AReloadStartsTheRootMovieAgainWithFreshScreensThatWork)
+{
+    const int32_t level = ui::ScreenTableLevel(2);
+    ASSERT_TRUE(manager_->RequestScreen(2, level, ui::RequestMode::Normal, ui::kOrdinaryRequest, nullptr));
+    ASSERT_TRUE(FramesUntil(level, LevelState::Shown));
+    ASSERT_TRUE(ui::ReloadGameUi());
+    EXPECT_TRUE(ui::GameUiLoadComplete());
+    manager_ = ui::GetScreenLevelManager();
+    ASSERT_NE(manager_, nullptr);
+    ExpectAllLevelsEmpty("a reload");
+    ASSERT_TRUE(manager_->RequestScreen(2, level, ui::RequestMode::Normal, ui::kOrdinaryRequest, nullptr));
+    EXPECT_TRUE(FramesUntil(level, LevelState::Shown)) << "the new root movie answers the screen manager";
+}
+
 TEST_F(GameUi, ScreenIdsAndLevelsOutOfRangeAreRefused)
 {
     for (auto [id, level] : {std::pair{0, 2}, {126, 2}, {-1, 2}, {2, 0}, {2, 7}}) {
