@@ -12,6 +12,7 @@
 
 #include "core/memory/heap.h"
 #include "core/resource/resource_file.h"
+#include "franchise/office/contract_negotiation.h"
 #include "kiv/extension.h"
 #include "kiv/host_functions.h"
 #include "kiv/pool.h"
@@ -25,6 +26,7 @@
 #include "ui/frame_listeners.h"
 #include "ui/game_ui.h"
 #include "ui/generic_popup.h"
+#include "ui/mode_objects.h"
 #include "ui/msg_channel.h"
 #include "ui/overlay_bridge.h"
 #include "ui/pause_state.h"
@@ -561,6 +563,50 @@ TEST_F(GameUi, APopupOverTheMenuIsAnsweredByItsKeysAndGivesTheMenuBackItsInput)
     Press(kDown);
     Press(kDown, 0);
     EXPECT_NE(MovieText("_root.OVERLAY_2.selected"), menuChoice) << "the menu has its keys again";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GameUi, TheNegotiationScreenShowsTheOfferAndMovesItWithTheKeys)
+{
+    constexpr int32_t kStaffNegotiation = 114;
+    constexpr int32_t kScreenLevel = 2;
+    constexpr int32_t kRight = 5;
+    constexpr int32_t kDown = 3;
+    ui::CreateGameModeObjectFor(ui::GameMode::OffField);
+    franchise::ContractNegotiationDestroy();
+    franchise::ContractNegotiationCreate();
+    franchise::NegotiationSession& talk = *franchise::ContractNegotiationCurrent();
+    talk.kind = franchise::NegotiationKind::Skivor;
+    talk.person = 40;
+    talk.offerSalary = 125;
+    talk.offerLength = 2;
+    talk.roles = {1, 2};
+    talk.roleCount = 2;
+    talk.positionIndex = 0;
+    ASSERT_TRUE(manager_->RequestScreen(kStaffNegotiation, kScreenLevel, ui::RequestMode::Normal, ui::kOrdinaryRequest,
+                                        nullptr));
+    ASSERT_TRUE(FramesUntil(kScreenLevel, LevelState::Shown));
+    ASSERT_TRUE(FramesUntilStarted(kScreenLevel));
+    EXPECT_EQ(MovieText("_root.OVERLAY_2.title"), "STAFF CONTRACT");
+    EXPECT_EQ(MovieText("_root.OVERLAY_2.term0"), "$1.25M");
+    EXPECT_EQ(MovieText("_root.OVERLAY_2.term1"), "2 YEARS");
+    EXPECT_EQ(MovieText("_root.OVERLAY_2.term2"), "OC");
+    Press(kRight);
+    Press(kRight, 0);
+    EXPECT_EQ(MovieText("_root.OVERLAY_2.term0"), "$1.26M");
+    EXPECT_EQ(talk.offerSalary, 126);
+    Press(kDown);
+    Press(kDown, 0);
+    Press(kDown);
+    Press(kDown, 0);
+    Press(kRight);
+    Press(kRight, 0);
+    EXPECT_EQ(MovieText("_root.OVERLAY_2.term2"), "DC") << "the third row changes the role";
+    franchise::ContractNegotiationDestroy();
+    ui::ForgetGameModeObject();
 }
 
 }  // namespace
