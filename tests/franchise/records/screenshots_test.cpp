@@ -17,7 +17,7 @@ TEST(Screenshots, BitmapRowsRunFromTheBottomInBlueGreenRedPaddedToFourBytes)
 {
     // Two rows of three pixels: red, green, blue on top; white, black, grey below.
     render::CapturedPicture picture{3, 2, {255, 0, 0, 0, 255, 0, 0, 0, 255, 255, 255, 255, 0, 0, 0, 128, 128, 128}};
-    const std::vector<uint8_t> file = BitmapFile24(picture);
+    const std::vector<uint8_t> file = BmpExportImage(picture);
     const size_t stride = 12;  // nine bytes of pixels, three of padding
     ASSERT_EQ(file.size(), 54 + 2 * stride);
     EXPECT_EQ(file[0], 'B');
@@ -34,8 +34,8 @@ TEST(Screenshots, BitmapRowsRunFromTheBottomInBlueGreenRedPaddedToFourBytes)
     EXPECT_EQ(bottom, (std::vector<uint8_t>{255, 255, 255, 0, 0, 0, 128, 128, 128, 0, 0, 0}));
     EXPECT_EQ(top, (std::vector<uint8_t>{0, 0, 255, 0, 255, 0, 255, 0, 0, 0, 0, 0}));
 
-    EXPECT_TRUE(BitmapFile24({0, 0, {}}).empty());
-    EXPECT_TRUE(BitmapFile24({2, 2, std::vector<uint8_t>(11)}).empty());  // fewer bytes than its size
+    EXPECT_TRUE(BmpExportImage({0, 0, {}}).empty());
+    EXPECT_TRUE(BmpExportImage({2, 2, std::vector<uint8_t>(11)}).empty());  // fewer bytes than its size
 }
 
 struct SavedFiles final : ShellHooks {

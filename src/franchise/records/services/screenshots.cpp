@@ -45,13 +45,13 @@ private:
 
 }  // namespace
 
-std::vector<uint8_t> BitmapFile24(const render::CapturedPicture& picture)
+std::vector<uint8_t> BmpImageCreate(uint32_t width, uint32_t height)
 {
-    const size_t rowBytes = size_t{picture.width} * kBytesPerPixel;
-    if (picture.width == 0 || picture.height == 0 || picture.rgb.size() != rowBytes * picture.height)
+    if (width == 0 || height == 0)
         return {};
+    const size_t rowBytes = size_t{width} * kBytesPerPixel;
     const size_t stride = (rowBytes + kRowAlignment - 1) / kRowAlignment * kRowAlignment;
-    const size_t pixelBytes = stride * picture.height;
+    const size_t pixelBytes = stride * height;
     const size_t offset = kFileHeaderSize + kInfoHeaderSize;
     if (offset + pixelBytes > UINT32_MAX)
         return {};
@@ -63,8 +63,8 @@ std::vector<uint8_t> BitmapFile24(const render::CapturedPicture& picture)
     out.U32(0);
     out.U32(static_cast<uint32_t>(offset));
     out.U32(kInfoHeaderSize);
-    out.U32(picture.width);
-    out.U32(picture.height);  // positive: the rows run from the bottom
+    out.U32(width);
+    out.U32(height);  // positive: the rows run from the bottom
     out.U16(kPlanes);
     out.U16(kBitsPerPixel);
     out.U32(0);  // no compression
@@ -73,14 +73,27 @@ std::vector<uint8_t> BitmapFile24(const render::CapturedPicture& picture)
     out.U32(kPixelsPerMetre);
     out.U32(0);
     out.U32(0);
-    for (size_t row = picture.height; row-- > 0;) {
+    file.resize(offset + pixelBytes, 0);
+    return file;
+}
+
+std::vector<uint8_t> BmpExportImage(const render::CapturedPicture& picture)
+{
+    const size_t rowBytes = size_t{picture.width} * kBytesPerPixel;
+    if (picture.rgb.size() != rowBytes * picture.height)
+        return {};
+    std::vector<uint8_t> file = BmpImageCreate(picture.width, picture.height);
+    if (file.empty())
+        return {};
+    const size_t stride = (rowBytes + kRowAlignment - 1) / kRowAlignment * kRowAlignment;
+    uint8_t* target = file.data() + kFileHeaderSize + kInfoHeaderSize;
+    for (size_t row = picture.height; row-- > 0; target += stride) {
         const uint8_t* pixel = &picture.rgb[row * rowBytes];
         for (size_t x = 0; x < picture.width; ++x, pixel += kBytesPerPixel) {
-            file.push_back(pixel[2]);
-            file.push_back(pixel[1]);
-            file.push_back(pixel[0]);
+            target[x * kBytesPerPixel] = pixel[2];
+            target[x * kBytesPerPixel + 1] = pixel[1];
+            target[x * kBytesPerPixel + 2] = pixel[0];
         }
-        file.resize(file.size() + stride - rowBytes, 0);
     }
     return file;
 }
@@ -113,7 +126,7 @@ int32_t ScreenshotCapture(const ScreenshotRequestData& request)
 
 int32_t ScreenshotSave(const render::CapturedPicture& picture)
 {
-    const std::vector<uint8_t> file = BitmapFile24(picture);
+    const std::vector<uint8_t> file = BmpExportImage(picture);
     if (file.empty())
         return kNoPicture;
     const std::span<const char> bytes(reinterpret_cast<const char*>(file.data()), file.size());
