@@ -16,7 +16,7 @@ bool IsValid(const SolverGame& game, const SolverDescriptor& descriptor)
 
 }  // namespace
 
-bool WeekSolver::Setup(const SolverDescriptor& descriptor)
+bool WeekSolver::SolverSetup(const SolverDescriptor& descriptor)
 {
     const auto teams = static_cast<size_t>(descriptor.teamCount);
     games_.assign(descriptor.games.begin(), descriptor.games.end());
@@ -34,14 +34,14 @@ bool WeekSolver::Setup(const SolverDescriptor& descriptor)
         weeks_[i].groupAtHome.resize(descriptor.highestGroup + size_t{1});
         places += weeks_[i].capacity;
     }
-    Reset();
+    SolverReset();
 
     return places >= games_.size() &&
            std::ranges::all_of(games_, [&](const SolverGame& game) { return IsValid(game, descriptor); }) &&
            std::ranges::all_of(teamGroups_, [&](uint8_t group) { return group <= descriptor.highestGroup; });
 }
 
-void WeekSolver::Reset()
+void WeekSolver::SolverReset()
 {
     for (Week& week : weeks_) {
         week.games.clear();
@@ -52,6 +52,17 @@ void WeekSolver::Reset()
     for (SolverGame& game : games_)
         order_.push_back(&game);
     std::ranges::stable_partition(order_, [](const SolverGame* game) { return game->week != kNoWeek; });
+}
+
+void WeekSolver::SolverTeardown()
+{
+    // Last week first, then the tables that every week shares.
+    while (!weeks_.empty())
+        weeks_.pop_back();
+    weeks_.shrink_to_fit();
+    teamGroups_ = {};
+    order_ = {};
+    games_ = {};
 }
 
 std::span<SolverGame* const> WeekSolver::Placed(int32_t week) const
@@ -96,52 +107,52 @@ void WeekSolver::Replace(SolverGame& placed, SolverGame& game, int32_t week)
     Mark(game, week, &game);
 }
 
-bool WeekSolver::WeekFull(int32_t week) const
+bool WeekSolver::SolverWeekFull(int32_t week) const
 {
     return weeks_[week].games.size() >= weeks_[week].capacity;
 }
 
-bool WeekSolver::HomeBusy(const SolverGame& game, int32_t week) const
+bool WeekSolver::SolverHomeBusy(const SolverGame& game, int32_t week) const
 {
     return GameOf(game.home, week) != nullptr;
 }
 
-bool WeekSolver::AwayBusy(const SolverGame& game, int32_t week) const
+bool WeekSolver::SolverAwayBusy(const SolverGame& game, int32_t week) const
 {
     return GameOf(game.away, week) != nullptr;
 }
 
-bool WeekSolver::RematchAdjacent(const SolverGame& game, int32_t week) const
+bool WeekSolver::SolverRematchAdjacent(const SolverGame& game, int32_t week) const
 {
     const auto meetIn = [&](int32_t other) {
-        return other >= 0 && other < WeekCount() && HomeBusy(game, other) &&
+        return other >= 0 && other < WeekCount() && SolverHomeBusy(game, other) &&
                GameOf(game.home, other) == GameOf(game.away, other);
     };
     return meetIn(week - 1) || meetIn(week + 1);
 }
 
-bool WeekSolver::GroupUsed(const SolverGame& game, int32_t week) const
+bool WeekSolver::SolverGroupUsed(const SolverGame& game, int32_t week) const
 {
     return weeks_[week].groupAtHome[GroupOf(game.home)];
 }
 
-uint32_t WeekSolver::Conflicts(const SolverGame& game, int32_t week) const
+uint32_t WeekSolver::SolverConflicts(const SolverGame& game, int32_t week) const
 {
     uint32_t conflicts = 0;
-    if (WeekFull(week))
+    if (SolverWeekFull(week))
         conflicts |= kConflictWeekFull;
-    if (HomeBusy(game, week))
+    if (SolverHomeBusy(game, week))
         conflicts |= kConflictHomeBusy;
-    if (AwayBusy(game, week))
+    if (SolverAwayBusy(game, week))
         conflicts |= kConflictAwayBusy;
-    if (GroupUsed(game, week))
+    if (SolverGroupUsed(game, week))
         conflicts |= kConflictGroupUsed;
-    else if (RematchAdjacent(game, week))
+    else if (SolverRematchAdjacent(game, week))
         conflicts |= kConflictRematch;
     return conflicts;
 }
 
-void ByteList::Shuffle(size_t count)
+void ByteList::ByteListShuffle(size_t count)
 {
     count_ = std::min(count, kCapacity);
     position_ = 0;
@@ -154,13 +165,13 @@ void ByteList::Shuffle(size_t count)
     }
 }
 
-void ByteList::Push(uint8_t entry)
+void ByteList::ByteListPush(uint8_t entry)
 {
     if (count_ < kCapacity)
         entries_[count_++] = entry;
 }
 
-uint8_t ByteList::Next()
+uint8_t ByteList::ByteListNext()
 {
     return position_ < count_ ? entries_[position_++] : kEnd;
 }

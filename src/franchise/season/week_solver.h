@@ -43,11 +43,15 @@ public:
     WeekSolver() = default;
     WeekSolver(const WeekSolver&) = delete;
     WeekSolver& operator=(const WeekSolver&) = delete;
+    ~WeekSolver() { SolverTeardown(); }
 
     /// Copies the games and starts with no game placed; false when the descriptor cannot be solved as it stands.
-    [[nodiscard]] bool Setup(const SolverDescriptor& descriptor);
+    /// The state is built in full even then, so that the search can be skipped and the state torn down.
+    [[nodiscard]] bool SolverSetup(const SolverDescriptor& descriptor);
     /// Takes all games out again and restores the order.
-    void Reset();
+    void SolverReset();
+    /// Frees every table; the solver is empty until it is set up again. Leaving its scope does it too.
+    void SolverTeardown();
 
     /// The working copies, in the descriptor's order.
     [[nodiscard]] std::span<SolverGame> Games() { return games_; }
@@ -67,15 +71,15 @@ public:
     /// Puts a game into the place of one that lies in the week.
     void Replace(SolverGame& placed, SolverGame& game, int32_t week);
 
-    [[nodiscard]] bool WeekFull(int32_t week) const;
-    [[nodiscard]] bool HomeBusy(const SolverGame& game, int32_t week) const;
-    [[nodiscard]] bool AwayBusy(const SolverGame& game, int32_t week) const;
+    [[nodiscard]] bool SolverWeekFull(int32_t week) const;
+    [[nodiscard]] bool SolverHomeBusy(const SolverGame& game, int32_t week) const;
+    [[nodiscard]] bool SolverAwayBusy(const SolverGame& game, int32_t week) const;
     /// True when the same two teams meet in the week before or after.
-    [[nodiscard]] bool RematchAdjacent(const SolverGame& game, int32_t week) const;
+    [[nodiscard]] bool SolverRematchAdjacent(const SolverGame& game, int32_t week) const;
     /// True when another team of the home team's group is at home in that week.
-    [[nodiscard]] bool GroupUsed(const SolverGame& game, int32_t week) const;
+    [[nodiscard]] bool SolverGroupUsed(const SolverGame& game, int32_t week) const;
     /// SolverConflict bits; 0 when the game fits. A used group hides a rematch.
-    [[nodiscard]] uint32_t Conflicts(const SolverGame& game, int32_t week) const;
+    [[nodiscard]] uint32_t SolverConflicts(const SolverGame& game, int32_t week) const;
 
 private:
     struct Week {
@@ -99,12 +103,19 @@ public:
     static constexpr size_t kCapacity = 28;
     static constexpr uint8_t kEnd = 255;
 
+    /// Empties the list.
+    void ByteListInit()
+    {
+        count_ = 0;
+        position_ = 0;
+    }
     /// The numbers below `count` (at most kCapacity) in random order.
-    void Shuffle(size_t count);
-    void Push(uint8_t entry);
+    void ByteListShuffle(size_t count);
+    /// Appends an entry; a full list keeps what it has.
+    void ByteListPush(uint8_t entry);
     /// The next entry, or kEnd.
-    [[nodiscard]] uint8_t Next();
-    void Rewind() { position_ = 0; }
+    [[nodiscard]] uint8_t ByteListNext();
+    void ByteListRewind() { position_ = 0; }
     [[nodiscard]] std::span<const uint8_t> Entries() const { return {entries_.data(), count_}; }
 
 private:

@@ -63,7 +63,7 @@ TEST(WeekSearchTest, AnImpossibleScheduleIsGivenUp)
     EXPECT_FALSE(WeekPlanSolveAll(descriptor, placed));
 
     WeekSolver solver;
-    ASSERT_TRUE(solver.Setup(descriptor));
+    ASSERT_TRUE(solver.SolverSetup(descriptor));
     EXPECT_FALSE(WeekPlanSolveWithin(solver, 500));
 }
 

@@ -27,16 +27,23 @@ TEST(WeekSolver, RefusesDescriptorsThatCannotBeSolved)
     const std::vector<uint8_t> tooSmall = {4, 4, 4, 3};
     const std::vector<uint8_t> enough = {4, 4, 4, 4};
     WeekSolver solver;
-    EXPECT_FALSE(solver.Setup({.games = games, .weekCount = 4, .teamCount = 8, .capacities = tooSmall}));
-    EXPECT_TRUE(solver.Setup({.games = games, .weekCount = 4, .teamCount = 8, .capacities = enough}));
+    EXPECT_FALSE(solver.SolverSetup({.games = games, .weekCount = 4, .teamCount = 8, .capacities = tooSmall}));
+    EXPECT_TRUE(solver.SolverSetup({.games = games, .weekCount = 4, .teamCount = 8, .capacities = enough}));
 
     std::vector<SolverGame> selfGame = games;
     selfGame[3].away = selfGame[3].home;
-    EXPECT_FALSE(solver.Setup({.games = selfGame, .weekCount = 4, .teamCount = 8, .capacities = enough}));
+    EXPECT_FALSE(solver.SolverSetup({.games = selfGame, .weekCount = 4, .teamCount = 8, .capacities = enough}));
 
     std::vector<SolverGame> pinnedPast = games;
     pinnedPast[0].week = 4;  // one past the last week
-    EXPECT_FALSE(solver.Setup({.games = pinnedPast, .weekCount = 4, .teamCount = 8, .capacities = enough}));
+    EXPECT_FALSE(solver.SolverSetup({.games = pinnedPast, .weekCount = 4, .teamCount = 8, .capacities = enough}));
+    // A refused descriptor still leaves a whole state behind for the tear-down.
+    EXPECT_EQ(solver.Games().size(), games.size());
+    EXPECT_EQ(solver.WeekCount(), 4);
+    EXPECT_FALSE(solver.SolverWeekFull(3));
+    solver.SolverTeardown();
+    EXPECT_TRUE(solver.Games().empty());
+    EXPECT_EQ(solver.WeekCount(), 0);
 }
 
 TEST(WeekSolver, TheRegularSeasonFitsItsWeeksExactly)
@@ -50,7 +57,7 @@ TEST(WeekSolver, TheRegularSeasonFitsItsWeeksExactly)
     }
     ASSERT_EQ(games.size(), 256u);
     WeekSolver solver;
-    EXPECT_TRUE(solver.Setup({.games = games, .weekCount = 17, .teamCount = 32, .capacities = capacities}));
+    EXPECT_TRUE(solver.SolverSetup({.games = games, .weekCount = 17, .teamCount = 32, .capacities = capacities}));
 }
 
 TEST(WeekSolver, ReportsWhyAGameDoesNotFit)
@@ -60,26 +67,26 @@ TEST(WeekSolver, ReportsWhyAGameDoesNotFit)
     std::vector<SolverGame> games = {
         {.home = 0, .away = 2}, {.home = 1, .away = 3}, {.home = 1, .away = 3}, {.home = 2, .away = 3}};
     WeekSolver solver;
-    ASSERT_TRUE(solver.Setup({.games = games,
-                              .weekCount = 3,
-                              .teamCount = 4,
-                              .defaultCapacity = 2,
-                              .teamGroups = groups,
-                              .highestGroup = 1}));
+    ASSERT_TRUE(solver.SolverSetup({.games = games,
+                                    .weekCount = 3,
+                                    .teamCount = 4,
+                                    .defaultCapacity = 2,
+                                    .teamGroups = groups,
+                                    .highestGroup = 1}));
     std::span<SolverGame> placed = solver.Games();
     solver.Place(placed[0], 1);
     solver.Place(placed[1], 0);
 
-    EXPECT_EQ(solver.Conflicts(placed[3], 1), kConflictHomeBusy);  // its home team 2 plays in week 1
-    EXPECT_EQ(solver.Conflicts(placed[3], 2), 0u);
+    EXPECT_EQ(solver.SolverConflicts(placed[3], 1), kConflictHomeBusy);  // its home team 2 plays in week 1
+    EXPECT_EQ(solver.SolverConflicts(placed[3], 2), 0u);
     // In week 1: team 1's group is at home (team 0), and 1 v 3 met in week 0. The group rule hides the rematch.
-    EXPECT_EQ(solver.Conflicts(placed[2], 1), kConflictGroupUsed);
-    EXPECT_EQ(solver.Conflicts(placed[2], 2), 0u);
+    EXPECT_EQ(solver.SolverConflicts(placed[2], 1), kConflictGroupUsed);
+    EXPECT_EQ(solver.SolverConflicts(placed[2], 2), 0u);
 
     solver.Place(placed[3], 1);
-    EXPECT_TRUE(solver.WeekFull(1));
+    EXPECT_TRUE(solver.SolverWeekFull(1));
     solver.Remove(placed[3], 1);
-    EXPECT_FALSE(solver.WeekFull(1));
+    EXPECT_FALSE(solver.SolverWeekFull(1));
     EXPECT_EQ(solver.GameOf(3, 1), nullptr);
 }
 
@@ -87,12 +94,18 @@ TEST(ByteList, AShuffleHoldsEachNumberOnce)
 {
     FranRandomReseed(99);
     ByteList single;
-    single.Shuffle(1);
-    EXPECT_EQ(single.Next(), 0);
-    EXPECT_EQ(single.Next(), ByteList::kEnd);
+    single.ByteListShuffle(1);
+    EXPECT_EQ(single.ByteListNext(), 0);
+    EXPECT_EQ(single.ByteListNext(), ByteList::kEnd);
+    single.ByteListPush(7);
+    single.ByteListRewind();
+    EXPECT_EQ(single.ByteListNext(), 0);
+    EXPECT_EQ(single.ByteListNext(), 7);
+    single.ByteListInit();
+    EXPECT_EQ(single.ByteListNext(), ByteList::kEnd);
 
     ByteList list;
-    list.Shuffle(20);
+    list.ByteListShuffle(20);
     std::vector<uint8_t> entries(list.Entries().begin(), list.Entries().end());
     std::ranges::sort(entries);
     std::vector<uint8_t> expected(20);

@@ -81,7 +81,7 @@ private:
         std::vector<int32_t> full;
         std::vector<int32_t> open;
         for (const int32_t week : weeks) {
-            uint32_t conflicts = solver_.Conflicts(*game, week);
+            uint32_t conflicts = solver_.SolverConflicts(*game, week);
             if (conflicts == 0) {
                 Append(*game, week);
                 ++cursor_;
@@ -90,7 +90,7 @@ private:
             if (conflicts & (kConflictHomeBusy | kConflictAwayBusy)) {
                 // When the blocker gives way, it is the game that goes on looking for a week.
                 game = &KickBlocker(week);
-                conflicts = solver_.Conflicts(*game, week);
+                conflicts = solver_.SolverConflicts(*game, week);
             }
             if (conflicts == kConflictWeekFull)
                 full.push_back(week);
@@ -104,13 +104,13 @@ private:
     SolverGame& KickBlocker(int32_t week)
     {
         SolverGame& game = Current();
-        const bool homeBusy = solver_.HomeBusy(game, week);
-        const bool awayBusy = solver_.AwayBusy(game, week);
+        const bool homeBusy = solver_.SolverHomeBusy(game, week);
+        const bool awayBusy = solver_.SolverAwayBusy(game, week);
         if (homeBusy && awayBusy)
             return game;
         SolverGame* blocker = solver_.GameOf(homeBusy ? game.home : game.away, week);
         Take(*blocker);
-        if (solver_.Conflicts(game, week) == 0 && IsFree(*blocker)) {
+        if (solver_.SolverConflicts(game, week) == 0 && IsFree(*blocker)) {
             Append(game, week);
             solver_.Order()[cursor_] = blocker;
             return *blocker;
@@ -153,10 +153,10 @@ private:
                     continue;
                 Take(*moved);
                 for (const int32_t to : open) {
-                    if (solver_.Conflicts(*moved, to) != 0)
+                    if (solver_.SolverConflicts(*moved, to) != 0)
                         continue;
                     Append(*moved, to);
-                    if ((solver_.Conflicts(game, from) & ~kConflictWeekFull) == 0) {
+                    if ((solver_.SolverConflicts(game, from) & ~kConflictWeekFull) == 0) {
                         Append(game, from);
                         ++cursor_;
                         return true;
@@ -195,7 +195,7 @@ private:
                     if (!IsFree(*moved))
                         continue;
                     Take(*moved);
-                    if (solver_.Conflicts(*moved, to) == 0) {
+                    if (solver_.SolverConflicts(*moved, to) == 0) {
                         Append(*moved, to);
                         return true;
                     }
@@ -287,7 +287,7 @@ bool WeekPlanSolveWithin(WeekSolver& solver, int32_t steps)
 bool WeekPlanSolveAll(const SolverDescriptor& descriptor, std::vector<SolverGame>& games)
 {
     WeekSolver solver;
-    if (!solver.Setup(descriptor) || !WeekPlanSolve(solver))
+    if (!solver.SolverSetup(descriptor) || !WeekPlanSolve(solver))
         return false;
     games.assign(solver.Games().begin(), solver.Games().end());
     std::ranges::stable_sort(games, {}, &SolverGame::week);

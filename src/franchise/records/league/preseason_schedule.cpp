@@ -103,7 +103,7 @@ bool PreseasonPairTeams(PreseasonContext& context)
     const int32_t gameCount = kHomeGames * context.TeamCount();
     for (int32_t attempt = 0; attempt < kMaxAttempts; ++attempt) {
         WeekSolver solver;
-        if (DrawPairings(context) && solver.Setup(context.Descriptor()) &&
+        if (DrawPairings(context) && solver.SolverSetup(context.Descriptor()) &&
             WeekPlanSolveWithin(solver, gameCount * gameCount))
             return true;
     }
