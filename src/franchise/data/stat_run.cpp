@@ -36,10 +36,25 @@ DbResult StatRunOpen(SetupMaskHook hook)
     return DbResult::Ok;
 }
 
+DbResult StatRunAll(TeamCopyMasks masks)
+{
+    if (!state.run)
+        return DbResult::BadArgument;
+    return AllowNoRow(SetupSlotCopyEvery(*state.run, masks));
+}
+
+DbResult StatRunSetSlot(int32_t slot, TeamId team, int32_t teamType, int32_t image, TeamCopyMasks masks)
+{
+    if (!state.run)
+        return DbResult::BadArgument;
+    DB_TRY(DbExec("update STTM set TDRI = ? where SLNU = ?"_q, image, slot));
+    return SetupSlotReplaceTeam(*state.run, slot, team, teamType, masks);
+}
+
 DbResult StatRunAllOnce(TeamCopyMasks masks)
 {
     DB_TRY(StatRunOpen(nullptr));
-    const DbResult result = AllowNoRow(SetupSlotCopyEvery(*state.run, masks));
+    const DbResult result = StatRunAll(masks);
     StatRunClose();
     return result;
 }

@@ -9,6 +9,10 @@ namespace franchise {
 
 /// Does nothing when a run is open already. A run that fails to be made is freed, and its status returned.
 DbResult StatRunOpen(SetupMaskHook hook);
+/// Copies every set-up slot's team into the current database with the open run; BadArgument when none is open.
+DbResult StatRunAll(TeamCopyMasks masks);
+/// Gives a set-up slot another team (its type and image with it) and copies that team in with the open run.
+DbResult StatRunSetSlot(int32_t slot, TeamId team, int32_t teamType, int32_t image, TeamCopyMasks masks);
 /// Copies every set-up slot's team into the current database with the open run, or with one without a hook, and frees
 /// the run afterwards, also when the pass failed.
 DbResult StatRunAllOnce(TeamCopyMasks masks);

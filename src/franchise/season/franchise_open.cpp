@@ -28,6 +28,7 @@
 #include "franchise/season/range_tables.h"
 #include "franchise/season/schedule.h"
 #include "franchise/season/steps/draft_classes.h"
+#include "franchise/season/tie_breaks.h"
 #include "franchise/staff/carousel/staff_pool.h"
 #include "franchise/staff/draft/draft.h"
 #include "franchise/staff/league/league_grid.h"
@@ -132,8 +133,10 @@ DbResult ClearOwnerEventHook()
 }
 
 /// The franchise's subsystems, in the order in which they start; each step is followed by a pump.
-constexpr std::array<DbResult (*)(), 25> kStartSteps = {
+constexpr std::array<DbResult (*)(), 27> kStartSteps = {
     LeagueStructureModuleOpen,
+    SchedModuleInit,
+    TieBreakModuleInit,
     PosSchemesLoad,
     StartStatistics,
     StoryDefsLoad,
@@ -492,6 +495,7 @@ void FranStopSubsystems()
     RangeTablesShutdown();
     RecordsFranchiseStop();
     LeagueStructureModuleClose();
+    TieBreakModuleShutdown();
     SchedModuleShutdown();
 }
 

@@ -222,9 +222,12 @@ DbResult SetUpLeague()
     DB_TRY(RunPumped({TeamMarkInUse}));
     DB_TRY(Pumped(TeamDataDeleteUnusedSpecial(kUnusedSpecialTeamTables)));
     DB_TRY(Pumped(TeamDataDeleteUnused(kUnusedTeamTables)));
-    DB_TRY(StatRunOpen(&FranTeamFlagsFixup));
+    DbResult copied = StatRunOpen(&FranTeamFlagsFixup);
+    if (copied == DbResult::Ok)
+        copied = StatRunAll(kSetupTeamCopy);
     // The run is freed whether the copy went through or not.
-    DB_TRY(Pumped(StatRunAllOnce(kSetupTeamCopy)));
+    StatRunClose();
+    DB_TRY(Pumped(copied));
     DB_TRY(LeagDbClose());
     DB_TRY(RunPumped({PlayerPrevTeamRemap, StaffHistoryTeamIdsFix, LeagueStructureLoad, ContractRowsRebuildAll,
                       FillDepthCharts, TeamOrderRebuild, LeagueStructureLoad, DraftAssignPickOwners,

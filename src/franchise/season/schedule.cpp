@@ -371,6 +371,11 @@ bool SchedIndexesBuilt()
     return state.indexesBuilt;
 }
 
+void SchedHooksZero(SchedHooks& hooks)
+{
+    hooks = {};
+}
+
 void SchedHooksSet(const SchedHooks& hooks)
 {
     state.hooks = hooks;
@@ -394,6 +399,17 @@ void SchedSetStopFlag(bool stopped)
 bool SchedGetStopFlag()
 {
     return state.stopped;
+}
+
+DbResult SchedInvokeHook(SchedPlainHook hook)
+{
+    hook(0, 0);
+    return DbResult::Ok;
+}
+
+DbResult SchedModuleInit()
+{
+    return DbResult::Ok;
 }
 
 void SchedModuleShutdown()

@@ -74,6 +74,8 @@ struct SchedHooks {
     DbResult (*playGameAlternative)() = nullptr;
 };
 
+/// Empties a caller's pair of hooks before it fills the ones it needs.
+void SchedHooksZero(SchedHooks& hooks);
 void SchedHooksSet(const SchedHooks& hooks);
 void SchedHooksClear();
 [[nodiscard]] const SchedHooks& SchedHooksGet();
@@ -82,6 +84,14 @@ void SchedHooksClear();
 void SchedSetStopFlag(bool stopped);
 [[nodiscard]] bool SchedGetStopFlag();
 
+/// A hook that some steps of the schedule call with two arguments that they do not use.
+using SchedPlainHook = void (*)(int32_t, int32_t);
+/// Calls the hook with zeros; the call cannot fail.
+DbResult SchedInvokeHook(SchedPlainHook hook);
+
+/// The schedule's set-up step: its tables come with the franchise database, so there is nothing to load.
+DbResult SchedModuleInit();
+/// Clears the stop flag.
 void SchedModuleShutdown();
 
 }  // namespace franchise

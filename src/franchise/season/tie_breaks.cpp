@@ -58,4 +58,11 @@ size_t TieBreakCoinToss(std::span<StandingsEntry> entries)
     return 1;
 }
 
+DbResult TieBreakModuleInit()
+{
+    return DbResult::Ok;
+}
+
+void TieBreakModuleShutdown() {}
+
 }  // namespace franchise

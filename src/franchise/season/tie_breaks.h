@@ -2,6 +2,7 @@
 // best value; the cascade goes on with those alone.
 #pragma once
 
+#include "franchise/data/db.h"
 #include "franchise/data/ids.h"
 
 #include <array>
@@ -37,5 +38,9 @@ struct StandingsEntry {
 [[nodiscard]] size_t TieBreakBestCombinedRank(std::span<StandingsEntry> entries, GameScope scope);
 /// Shuffles the teams and leaves one.
 [[nodiscard]] size_t TieBreakCoinToss(std::span<StandingsEntry> entries);
+
+/// The tie-breaks keep no state: their set-up step has nothing to load, and their shutdown nothing to free.
+DbResult TieBreakModuleInit();
+void TieBreakModuleShutdown();
 
 }  // namespace franchise

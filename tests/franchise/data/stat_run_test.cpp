@@ -100,5 +100,28 @@ TEST_F(StatRun, APassWithoutAnOpenRunMakesAndFreesItsOwn)
     EXPECT_FALSE(StatRunIsOpen());
 }
 
+TEST_F(StatRun, TheOpenRunCopiesEverySlotOrGivesOneAnotherTeam)
+{
+    TwoSlots(0);
+    EXPECT_EQ(StatRunAll({kTeamPlayers, kNewTeamIds | kNewPlayerIds}), DbResult::BadArgument) << "no run is open";
+
+    ASSERT_EQ(StatRunOpen(nullptr), DbResult::Ok);
+    ASSERT_EQ(StatRunAll({kTeamRow | kTeamPlayers, kNewTeamIds | kNewPlayerIds}), DbResult::Ok);
+    EXPECT_TRUE(StatRunIsOpen()) << "the pass leaves the run to its owner";
+    EXPECT_EQ(Players(SlotTeam(0)), Players(sources[0]));
+
+    constexpr int32_t kImage = 7;
+    constexpr int32_t kType = 2;
+    ASSERT_EQ(StatRunSetSlot(1, sources[0], kType, kImage, {kTeamRow | kTeamPlayers, kNewTeamIds | kNewPlayerIds}),
+              DbResult::Ok);
+    EXPECT_EQ(DbSelectOneValue("STTM"_cc, DbCol("SLNU"_cc) == 1, "TDRI"_cc).value_or(-1), kImage);
+    EXPECT_EQ(DbSelectOneValue("STTM"_cc, DbCol("SLNU"_cc) == 1, "TTYP"_cc).value_or(-1), kType);
+    const TeamId replaced = SlotTeam(1);
+    EXPECT_NE(replaced, sources[0]) << "the copy takes a free id";
+    EXPECT_EQ(Players(replaced), Players(sources[0])) << "the slot now holds a copy of the other team";
+    StatRunClose();
+    EXPECT_EQ(StatRunSetSlot(1, sources[1], 0, kImage, {kTeamPlayers, kNewTeamIds}), DbResult::BadArgument);
+}
+
 }  // namespace
 }  // namespace franchise

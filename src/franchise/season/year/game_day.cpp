@@ -104,7 +104,10 @@ DbResult SettleGame(const PeerTaskRow& row)
     DB_TRY(CalSeasonWeek(week));
     CheckConsistency(week.number == row.week, "WEEK NUM MISMATCH");
     // The loop settles the game through the quick simulation.
-    SchedHooksSet({.playGame = QuickSimDriver});
+    SchedHooks hooks;
+    SchedHooksZero(hooks);
+    hooks.playGame = QuickSimDriver;
+    SchedHooksSet(hooks);
     ProgressPump();
     if (row.game != kNoGameNumber)
         DB_TRY(ScheduledGamePlay(row.week, row.game, SimGameResultLine));
