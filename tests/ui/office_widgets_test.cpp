@@ -369,9 +369,14 @@ TEST_F(OfferReport, ATeamNameThatReadsLikeAFormatIsShownAsItStands)
 TEST_F(OfferReport, TheSecondAnswerAcceptsTheChosenOffer)
 {
     Spawn("report", "SkivorApprovalReport", "Offers");
-    (void)Call("SkvUISkivorApprovalReport_GS", "OnSelect", {Text("report"), Int(teams_[1])});
-    ASSERT_TRUE(ui::OfferReportChosen());
-    EXPECT_EQ(ui::OfferReportChosen()->id, teams_[1]);
+    const std::vector<std::string> update =
+        Fields(Call("SkvUISkivorApprovalReport_GS", "OnUpdate", {Text("report"), Int(1), Int(2)}));
+    ASSERT_EQ(update.size(), 5u);
+    EXPECT_EQ(update[0], "2");
+    EXPECT_EQ(update[1], "4");
+    (void)Call("SkvUISkivorApprovalReport_GS", "OnSelect", {Text("report"), Int(std::stoi(update[2]))});
+    ASSERT_TRUE(ui::OfferReportChosen()) << "the letter's mark chooses its offer";
+    EXPECT_EQ(franchise::JobOfferAt(static_cast<size_t>(ui::OfferReportChosen()->id - 1))->team, teams_[1]);
     EXPECT_EQ(ui::GenPopCurrent().buttons, Ui("GN04") + "|" + Ui("GN03"));
     ui::OfferReportAnswer(0);
     EXPECT_FALSE(pending::AcceptedOfferRecorded()) << "the first button declines";
@@ -653,6 +658,23 @@ TEST_F(OfficeWidgets, TheComputerScreenLabelsItsButtonsFromTheirWidgets)
     EXPECT_EQ(std::string(text.data()), Ui("CD01")) << "the mail button, with nothing unread";
     kiv::KivGetVariableText("_level0.OVERLAY_2.label6", text);
     EXPECT_EQ(std::string(text.data()), Ui("EXCM"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(OfferReport, TheOfferLetterScreenShowsTheFirstLettersFirstPage)
+{
+    ui::ScreenLevelManager* manager = ui::GetScreenLevelManager();
+    ASSERT_TRUE(manager->RequestScreen(60, 2, ui::RequestMode::Normal, ui::kOrdinaryRequest, nullptr));
+    std::array<char, 512> text{};
+    for (int32_t frame = 0; frame < 40 && (text[0] == 0 || std::string(text.data()) == "undefined"); ++frame) {
+        ui::GameUiFrame();
+        kiv::KivGetVariableText("_level0.OVERLAY_2.footerText", text);
+    }
+    EXPECT_EQ(std::string(text.data()), "OFFER 1 OF 2    PAGE 1 OF 4");
+    EXPECT_EQ(ui::OfferReportUnreadCount(), 1) << "the letter on the desk has been read";
 }
 
 }  // namespace

@@ -142,6 +142,19 @@ kiv::KivValue* List(std::vector<kiv::KivValue*> items)
     return kiv::KivNewArray(items);
 }
 
+/// An offer's id, which its letter carries as its mark and the movie passes back to choose it: its place from 1.
+int32_t OfferId(size_t index)
+{
+    return static_cast<int32_t>(index) + 1;
+}
+
+const franchise::JobOfferTeam* OfferOfId(int32_t id)
+{
+    if (id < 1 || static_cast<size_t>(id) > std::min(franchise::JobOfferCount(), kMaxOffers))
+        return nullptr;
+    return franchise::JobOfferAt(static_cast<size_t>(id - 1));
+}
+
 kiv::KivValue* OfferUpdate(kiv::KivValue*, int32_t)
 {
     if (!Present(1) || !Present(2))
@@ -151,22 +164,19 @@ kiv::KivValue* OfferUpdate(kiv::KivValue*, int32_t)
     const std::optional<std::string> page = OfferPageText(offer, GameScriptObject::GetParamInt(2));
     const franchise::JobOfferTeam* record = offer >= 0 ? franchise::JobOfferAt(static_cast<size_t>(offer)) : nullptr;
     return List({kiv::KivNewInteger(static_cast<int32_t>(franchise::JobOfferCount())), kiv::KivNewInteger(kOfferPages),
-                 kiv::KivNewInteger(record && record->ready ? 1 : 0), kiv::KivNewString(page.value_or("")),
-                 kiv::KivNewInteger(page ? 1 : 0)});
+                 kiv::KivNewInteger(record ? OfferId(static_cast<size_t>(offer)) : 0),
+                 kiv::KivNewString(page.value_or("")), kiv::KivNewInteger(page ? 1 : 0)});
 }
 
 kiv::KivValue* OfferSelect(kiv::KivValue*, int32_t)
 {
     if (!Present(1))
         return Undefined();
-    const franchise::TeamId team = GameScriptObject::GetParamInt(1);
-    const franchise::JobOfferTeam* offer = nullptr;
-    for (size_t i = 0; i < franchise::JobOfferCount(); ++i)
-        if (const franchise::JobOfferTeam* candidate = franchise::JobOfferAt(i); candidate->team == team)
-            offer = candidate;
+    const int32_t id = GameScriptObject::GetParamInt(1);
+    const franchise::JobOfferTeam* offer = OfferOfId(id);
     if (!offer)
         return Undefined();
-    report.chosen = ChosenOffer{offer->team, offer->variant};
+    report.chosen = ChosenOffer{id, offer->variant};
     const std::string body = franchise::FormatText(franchise::LookupUiText("CC01"), TeamName(*offer));
     const std::string buttons = franchise::LookupUiText("GN04") + "|" + franchise::LookupUiText("GN03");
     GenPopShowCustom(GenPopKind::YesNo, franchise::LookupUiText("GN08"), body, buttons, OfferReportAnswer, 0, 0);
@@ -226,7 +236,7 @@ void Accept(const ChosenOffer& chosen)
     pending::SettingsStoreChosenOffer(chosen.flag, chosen.id);
     if (franchise::InSkivorCreation())
         return;
-    const franchise::JobOfferTeam* offer = franchise::JobOfferByTeam(chosen.id);
+    const franchise::JobOfferTeam* offer = OfferOfId(chosen.id);
     if (franchise::FranUserTeamId() != franchise::kNoTeam && offer) {
         pending::AcceptedOfferRecord(chosen.id, static_cast<int32_t>(offer->amount * kMoneyCentsPerUnit),
                                      offer->length);
