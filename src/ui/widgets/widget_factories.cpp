@@ -19,6 +19,7 @@
 #include "ui/widgets/menu_controllers.h"
 #include "ui/widgets/office_hud.h"
 #include "ui/widgets/screen_factory.h"
+#include "ui/widgets/sheets/spreadsheet_page.h"
 #include "ui/widgets/widget_natives.h"
 #include "ui/widgets/widget_registry.h"
 
@@ -601,6 +602,9 @@ Built Build(const FactoryRow& row, const SpawnRequest& request)
             const KindEntry* entry = FindKind(table.kinds, request.kind);
             if (!entry || entry->outcome != KindOutcome::Build)
                 return {};
+            if (row.widgetClass == W::SkivorSpreadsheetController)
+                if (std::unique_ptr<SpreadsheetPage> page = MakeSpreadsheetPage(entry->builds, request.path))
+                    return {page.release()};
             return {Make(entry->builds, request.path)};
         }
     return {Make(row.plain, row.onPath ? request.path : std::string_view{})};

@@ -22,6 +22,7 @@
 #include "ui/widgets/file_slot_list.h"
 #include "ui/widgets/menu_controllers.h"
 #include "ui/widgets/office_widget_natives.h"
+#include "ui/widgets/sheets/spreadsheet_page.h"
 #include "ui/widgets/widget_registry.h"
 
 namespace ui {
@@ -508,6 +509,8 @@ kiv::KivHostFunction WidgetNativeHandler(WidgetClass widgetClass, std::string_vi
         return office;
     if (const kiv::KivHostFunction slots = FileSlotNative(widgetClass, native))
         return slots;
+    if (const kiv::KivHostFunction sheet = SpreadsheetNative(widgetClass, native))
+        return sheet;
     return pending::WidgetControllerNative;
 }
 

@@ -1,0 +1,229 @@
+#include "ui/widgets/sheets/spreadsheet_page.h"
+
+#include <array>
+#include <cctype>
+#include <vector>
+
+#include "kiv/extension.h"
+#include "ui/game_script_object.h"
+#include "ui/script_params.h"
+#include "ui/widgets/sheets/standings_page.h"
+#include "ui/widgets/widget_registry.h"
+
+namespace ui {
+
+void SpreadsheetPage::TakeSort(int32_t column, SortDirection defaultDirection)
+{
+    if (sorted_ && column == sortColumn_)
+        direction_ = direction_ == SortDirection::Descending ? SortDirection::Ascending : SortDirection::Descending;
+    else
+        direction_ = defaultDirection;
+    sortColumn_ = column;
+    sorted_ = true;
+}
+
+std::unique_ptr<SpreadsheetPage> MakeSpreadsheetPage(ControllerKind kind, std::string_view path)
+{
+    switch (kind) {
+    case ControllerKind::TeamStandingsSheet:
+        return std::make_unique<StandingsPage>(kind, std::string(path));
+    default:
+        return nullptr;
+    }
+}
+
+namespace {
+
+using W = WidgetClass;
+constexpr size_t kPathLimit = 256;
+
+SpreadsheetPage* Calling()
+{
+    return dynamic_cast<SpreadsheetPage*>(
+        WidgetInstanceController(W::SkivorSpreadsheetController, TextParam(0, kPathLimit)));
+}
+
+kiv::KivValue* Undefined()
+{
+    return GameScriptObject::Undefined();
+}
+
+std::string Cut(std::string text, size_t limit)
+{
+    if (text.size() > limit)
+        text.resize(limit);
+    return text;
+}
+
+std::optional<int32_t> Param(int32_t index)
+{
+    int32_t value = 0;
+    if (!IntegerParam(index, value))
+        return std::nullopt;
+    return value;
+}
+
+kiv::KivValue* NativeInitialize(kiv::KivValue*, int32_t)
+{
+    if (SpreadsheetPage* page = Calling())
+        page->Initialize();
+    return Undefined();
+}
+
+kiv::KivValue* NativeShutdown(kiv::KivValue*, int32_t)
+{
+    if (SpreadsheetPage* page = Calling())
+        page->Shutdown();
+    return Undefined();
+}
+
+kiv::KivValue* NativeNumToggles(kiv::KivValue*, int32_t)
+{
+    SpreadsheetPage* page = Calling();
+    return page ? kiv::KivNewInteger(page->NumToggles()) : Undefined();
+}
+
+kiv::KivValue* NativeToggleTitle(kiv::KivValue*, int32_t)
+{
+    SpreadsheetPage* page = Calling();
+    const std::optional<int32_t> toggle = Param(1);
+    return page && toggle ? kiv::KivNewString(Cut(page->ToggleTitle(*toggle), kSheetTextLimit)) : Undefined();
+}
+
+kiv::KivValue* NativeToggleValue(kiv::KivValue*, int32_t)
+{
+    SpreadsheetPage* page = Calling();
+    const std::optional<int32_t> toggle = Param(1);
+    return page && toggle ? kiv::KivNewString(Cut(page->ToggleValue(*toggle), kSheetTextLimit)) : Undefined();
+}
+
+kiv::KivValue* NativeToggleLeft(kiv::KivValue*, int32_t)
+{
+    SpreadsheetPage* page = Calling();
+    if (const std::optional<int32_t> toggle = Param(1); page && toggle)
+        page->ToggleLeft(*toggle);
+    return Undefined();
+}
+
+kiv::KivValue* NativeToggleRight(kiv::KivValue*, int32_t)
+{
+    SpreadsheetPage* page = Calling();
+    if (const std::optional<int32_t> toggle = Param(1); page && toggle)
+        page->ToggleRight(*toggle);
+    return Undefined();
+}
+
+kiv::KivValue* NativeNumRows(kiv::KivValue*, int32_t)
+{
+    SpreadsheetPage* page = Calling();
+    return page ? kiv::KivNewInteger(page->NumRows()) : Undefined();
+}
+
+kiv::KivValue* NativeNumColumns(kiv::KivValue*, int32_t)
+{
+    SpreadsheetPage* page = Calling();
+    return page ? kiv::KivNewInteger(page->NumColumns()) : Undefined();
+}
+
+kiv::KivValue* NativeCellData(kiv::KivValue*, int32_t)
+{
+    SpreadsheetPage* page = Calling();
+    const std::optional<int32_t> row = Param(1);
+    const std::optional<int32_t> column = Param(2);
+    if (!page || !row || !column)
+        return Undefined();
+    std::string text = Cut(page->CellText(*row, *column), kSheetTextLimit);
+    for (char& c : text)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return kiv::KivNewString(text);
+}
+
+kiv::KivValue* NativeIsRowTagged(kiv::KivValue*, int32_t)
+{
+    SpreadsheetPage* page = Calling();
+    const std::optional<int32_t> row = Param(1);
+    return page && row ? kiv::KivNewBoolean(page->IsRowTagged(*row)) : Undefined();
+}
+
+kiv::KivValue* NativeSelectCell(kiv::KivValue*, int32_t)
+{
+    SpreadsheetPage* page = Calling();
+    const std::optional<int32_t> column = Param(1);
+    const std::optional<int32_t> row = Param(2);
+    if (page && row && column)
+        page->SelectCell(*row, *column);
+    return Undefined();
+}
+
+kiv::KivValue* NativeSortByColumn(kiv::KivValue*, int32_t)
+{
+    SpreadsheetPage* page = Calling();
+    const std::optional<int32_t> column = Param(1);
+    const std::optional<int32_t> second = Param(2);
+    if (!page || !column || !second)
+        return Undefined();
+    return kiv::KivNewBoolean(page->SortByColumn(*column, *second));
+}
+
+kiv::KivValue* NativeSortInfo(kiv::KivValue*, int32_t)
+{
+    SpreadsheetPage* page = Calling();
+    if (!page)
+        return Undefined();
+    std::vector<kiv::KivValue*> info{kiv::KivNewBoolean(page->IsSorted())};
+    if (page->IsSorted()) {
+        info.push_back(kiv::KivNewInteger(page->SortColumn()));
+        info.push_back(kiv::KivNewInteger(static_cast<int32_t>(page->Direction())));
+    }
+    return kiv::KivNewArray(info);
+}
+
+kiv::KivValue* NativeRowColumnIndex(kiv::KivValue*, int32_t)
+{
+    // No page places the grid at another row or column than the first.
+    std::vector<kiv::KivValue*> texts{kiv::KivNewString("0"), kiv::KivNewString("0")};
+    return Calling() ? kiv::KivNewArray(texts) : Undefined();
+}
+
+kiv::KivValue* NativeNoDataMessage(kiv::KivValue*, int32_t)
+{
+    SpreadsheetPage* page = Calling();
+    return page ? kiv::KivNewString(Cut(page->NoDataMessage(), kSheetMessageLimit)) : Undefined();
+}
+
+struct SheetNative {
+    std::string_view native;
+    kiv::KivHostFunction handler;
+};
+constexpr SheetNative kSheetNatives[] = {
+    {"Initialize", NativeInitialize},
+    {"Shutdown", NativeShutdown},
+    {"RetrieveNumToggles", NativeNumToggles},
+    {"RetrieveToggleTitle", NativeToggleTitle},
+    {"RetrieveToggleValue", NativeToggleValue},
+    {"ToggleChangedLeft", NativeToggleLeft},
+    {"ToggleChangedRight", NativeToggleRight},
+    {"RetrieveNumRows", NativeNumRows},
+    {"RetrieveNumColumns", NativeNumColumns},
+    {"RetrieveCellData", NativeCellData},
+    {"IsRowTagged", NativeIsRowTagged},
+    {"SelectCell", NativeSelectCell},
+    {"SortByColumn", NativeSortByColumn},
+    {"GetSortInfo", NativeSortInfo},
+    {"SetRowColumnIndex", NativeRowColumnIndex},
+    {"GetNoDataMessage", NativeNoDataMessage},
+};
+
+}  // namespace
+
+kiv::KivHostFunction SpreadsheetNative(WidgetClass widgetClass, std::string_view native)
+{
+    if (widgetClass != W::SkivorSpreadsheetController)
+        return nullptr;
+    for (const SheetNative& row : kSheetNatives)
+        if (row.native == native)
+            return row.handler;
+    return nullptr;
+}
+
+}  // namespace ui

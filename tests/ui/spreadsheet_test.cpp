@@ -1,0 +1,149 @@
+// The league pages' grid on the real runtime and the starter franchise: the page chosen by kind, the natives'
+// conventions (capitals, missing arguments, sort info), and the standings against the teams table as a test sets it.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "franchise/data/text/ui_text.h"
+#include "kiv/extension.h"
+#include "kiv/value.h"
+#include "support/franchise/franchise_fixture.h"
+#include "tdb/query.h"
+#include "ui/game_ui.h"
+
+namespace {
+
+using namespace tdb::literals;
+
+class SpreadsheetTest : public test::FranchiseTest {
+protected:
+    void SetUp() override
+    {
+        FranchiseTest::SetUp();
+        ASSERT_TRUE(ui::StartGameUi());
+        ASSERT_EQ(franchise::SetUiTextTable(franchise::UiTextTable::FrontEnd), tdb::DbResult::Ok);
+    }
+    void TearDown() override
+    {
+        ui::StopGameUi();
+        (void)franchise::UnloadUiTextTable();
+        FranchiseTest::TearDown();
+    }
+    static std::string Call(const char* native, std::vector<kiv::KivValue*> arguments)
+    {
+        std::array<char, 2048> answer{};
+        EXPECT_TRUE(kiv::KivCallFunctionValues(native, answer, "SkvUISkivorSpreadsheetController_GS", arguments));
+        return answer.data();
+    }
+    static std::string Call(const char* sheet, const char* native, std::vector<int32_t> numbers = {})
+    {
+        std::vector<kiv::KivValue*> arguments{kiv::KivNewString(sheet)};
+        for (const int32_t n : numbers)
+            arguments.push_back(kiv::KivNewInteger(n));
+        return Call(native, arguments);
+    }
+    static void Spawn(const char* path, const char* kind)
+    {
+        std::array<char, 256> answer{};
+        const std::vector<kiv::KivValue*> arguments{kiv::KivNewString(path), kiv::KivNewString("SkvUI"),
+                                                    kiv::KivNewString("SkivorSpreadsheetController"),
+                                                    kiv::KivNewString(kind)};
+        EXPECT_TRUE(kiv::KivCallFunctionValues("SpawnComponent", answer, "ScreenFactory", arguments));
+    }
+    static void SetRecord(int32_t team, int32_t wins, int32_t losses, int32_t scored)
+    {
+        ASSERT_EQ(tdb::DbExec("update TEAM set TSWI = ?, TSLO = ?, TSTI = 0, TSPF = ?, TSPA = 100 where TGID = ?"_q,
+                              wins, losses, scored, team),
+                  tdb::DbResult::Ok);
+    }
+    static std::string Name(int32_t team)
+    {
+        std::string name;
+        EXPECT_EQ(tdb::DbExec("select TDNA into ? from TEAM where TGID = ?"_q, &name, team), tdb::DbResult::Ok);
+        for (char& c : name)
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        return name;
+    }
+    static int32_t LeagueTeams() { return static_cast<int32_t>(TeamIds().size()); }
+    static std::vector<int32_t> TeamIds()
+    {
+        std::vector<int32_t> ids;
+        int32_t id = 0;
+        tdb::DbScan teams("select TGID into ? from TEAM where TTYP = 0"_q, &id);
+        while (teams.Next())
+            ids.push_back(id);
+        EXPECT_EQ(teams.Result(), tdb::DbResult::Ok);
+        return ids;
+    }
+};
+
+TEST_F(SpreadsheetTest, StandingsFollowTheTeamsTableAndSortByTheChosenColumn)
+{
+    const std::vector<int32_t> ids = TeamIds();
+    ASSERT_GT(ids.size(), 12u);
+    for (const int32_t team : ids)
+        SetRecord(team, 1, 5, 200);
+    const int32_t best = ids[7];
+    const int32_t second = ids[3];
+    const int32_t worst = ids[12];
+    SetRecord(best, 9, 0, 4080);
+    SetRecord(second, 8, 2, 310);
+    SetRecord(worst, 0, 9, 150);
+    Spawn("standings", "teamstandings");
+    EXPECT_EQ(Call("standings", "GetSortInfo"), "false");
+    (void)Call("standings", "Initialize");
+    EXPECT_EQ(Call("standings", "GetSortInfo"), "true,2,1") << "wins, most first";
+    EXPECT_EQ(Call("standings", "RetrieveNumRows"), std::to_string(LeagueTeams() + 1));
+    EXPECT_EQ(Call("standings", "RetrieveNumColumns"), "7");
+    EXPECT_EQ(Call("standings", "RetrieveCellData", {0, 2}), "W");
+    EXPECT_EQ(Call("standings", "RetrieveCellData", {1, 0}), Name(best)) << "names come in capitals";
+    EXPECT_EQ(Call("standings", "RetrieveCellData", {1, 5}), "N/A") << "unknown points";
+    EXPECT_EQ(Call("standings", "RetrieveCellData", {2, 0}), Name(second));
+    EXPECT_EQ(Call("standings", "RetrieveCellData", {2, 5}), "310");
+
+    EXPECT_EQ(Call("standings", "SortByColumn", {3, 0}), "true");
+    EXPECT_EQ(Call("standings", "GetSortInfo"), "true,3,0") << "losses, fewest first";
+    EXPECT_EQ(Call("standings", "RetrieveCellData", {1, 0}), Name(best));
+    EXPECT_EQ(Call("standings", "SortByColumn", {3, 0}), "true");
+    EXPECT_EQ(Call("standings", "GetSortInfo"), "true,3,1") << "the same column again flips the order";
+    EXPECT_EQ(Call("standings", "RetrieveCellData", {1, 0}), Name(worst));
+    EXPECT_EQ(Call("standings", "SortByColumn", {7, 0}), "false");
+    EXPECT_EQ(Call("standings", "GetSortInfo"), "true,3,1");
+    EXPECT_EQ(Call("standings", "SortByColumn", {2}), "undefined") << "the second argument must be there";
+}
+
+TEST_F(SpreadsheetTest, TheStandingsGroupsCycleThroughConferencesAndDivisions)
+{
+    Spawn("standings", "teamstandings");
+    (void)Call("standings", "Initialize");
+    EXPECT_EQ(Call("standings", "RetrieveToggleValue", {0}), "ALL TEAMS");
+    (void)Call("standings", "ToggleChangedLeft", {0});
+    EXPECT_EQ(Call("standings", "RetrieveToggleValue", {0}), "LMQ WEST") << "left of the league is the last division";
+    int32_t west = 0;
+    ASSERT_EQ(tdb::DbExec("select count(*) into ? from TEAM where TTYP = 0 and DGID = 7"_q, &west), tdb::DbResult::Ok);
+    EXPECT_EQ(Call("standings", "RetrieveNumRows"), std::to_string(west + 1));
+    (void)Call("standings", "ToggleChangedRight", {0});
+    (void)Call("standings", "ToggleChangedRight", {0});
+    EXPECT_EQ(Call("standings", "RetrieveToggleValue", {0}), "DRV");
+    int32_t conference = 0;
+    ASSERT_EQ(tdb::DbExec("select count(*) into ? from TEAM where TTYP = 0 and CGID = 0"_q, &conference),
+              tdb::DbResult::Ok);
+    EXPECT_EQ(Call("standings", "RetrieveNumRows"), std::to_string(conference + 1));
+    EXPECT_EQ(Call("standings", "RetrieveToggleValue"), "undefined");
+    EXPECT_EQ(Call("standings", "SetRowColumnIndex"), "0,0");
+}
+
+TEST_F(SpreadsheetTest, KindsAreMatchedOverTheirStatedLength)
+{
+    Spawn("exact", "boxscoresmore");  // the exact kind compares its end as well
+    Spawn("awards", "awardsx");
+    Spawn("prefix", "teamstandingsplus");
+    EXPECT_EQ(Call("exact", "RetrieveNumColumns"), "undefined");
+    EXPECT_EQ(Call("awards", "RetrieveNumColumns"), "undefined");
+    (void)Call("prefix", "Initialize");
+    EXPECT_EQ(Call("prefix", "RetrieveNumColumns"), "7");
+}
+
+}  // namespace
