@@ -1,4 +1,6 @@
 // The preview's best players of a team against the team's players read plainly and sorted here.
+#include "franchise/data/ids.h"
+#include "franchise/data/rows/skivor_row.h"
 #include "shell/app/glue_services.h"
 #include "support/franchise/franchise_fixture.h"
 #include "tdb/query.h"
@@ -52,6 +54,50 @@ TEST_F(TeamTopPlayers, TheBestByOverallInCapitals)
     ASSERT_EQ(cut.size(), 1u);
     EXPECT_EQ(cut[0], top[0].substr(0, 3));
     EXPECT_TRUE(shell::TeamTopPlayers(team, 0, 64).empty());
+}
+
+}  // namespace
+
+namespace {
+
+class StaffRatingsTest : public test::FranchiseTest {};
+
+TEST_F(StaffRatingsTest, CoordinatorsByTheirPostsAndTheAssistantsAveragedOverThoseInPost)
+{
+    using franchise::StaffPost;
+    int32_t team = -1;
+    ASSERT_EQ(tdb::DbExec("select TGID into ? from SKVR where TGID < 1000 and COPS = 1"_q, &team), tdb::DbResult::Ok);
+    // The team's posts and each holder's overall for his post, read plainly.
+    std::vector<int32_t> assistants;
+    int32_t offense = 0;
+    int32_t skivor = 0;
+    int32_t post = 0;
+    tdb::DbScan staff("select CCID into ?, COPS into ? from SKVR where TGID = ?"_q, &skivor, &post, team);
+    franchise::SkvrRow rows;
+    while (staff.Next()) {
+        const int32_t overall = rows.OverallForRole(skivor, static_cast<StaffPost>(post));
+        if (post == static_cast<int32_t>(StaffPost::OffensiveCoordinator))
+            offense = overall;
+        else if (post >= static_cast<int32_t>(StaffPost::SpecialTeams) &&
+                 post <= static_cast<int32_t>(StaffPost::DefensiveBacks))
+            assistants.push_back(overall);
+    }
+    ASSERT_EQ(staff.Result(), tdb::DbResult::Ok);
+    ASSERT_FALSE(assistants.empty());
+    int32_t sum = 0;
+    for (int32_t overall : assistants)
+        sum += overall;
+    const shell::StaffRatings ratings = shell::TeamStaffRatings(team);
+    EXPECT_EQ(ratings.offensiveCoordinator, offense);
+    EXPECT_EQ(ratings.assistantsAverage, sum / static_cast<int32_t>(assistants.size()));
+
+    // With every assistant gone the average is 0, and the coordinators keep theirs.
+    ASSERT_EQ(tdb::DbExec("update SKVR set TGID = ? where TGID = ? and COPS >= 3 and COPS <= 11"_q,
+                          franchise::kFreeAgentTeam, team),
+              tdb::DbResult::Ok);
+    const shell::StaffRatings alone = shell::TeamStaffRatings(team);
+    EXPECT_EQ(alone.assistantsAverage, 0);
+    EXPECT_EQ(alone.offensiveCoordinator, offense);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "core/real24.h"
 #include "franchise/data/databases/databases.h"
 #include "franchise/data/people_queries.h"
+#include "franchise/data/rows/skivor_row.h"
 #include "franchise/data/text/ui_text.h"
 #include "pending/match.h"
 #include "pending/ui.h"
@@ -14,6 +15,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 namespace shell {
@@ -178,6 +180,32 @@ std::vector<std::string> TeamTopPlayers(int32_t team, int32_t count, size_t leng
         names.push_back(std::move(name));
     }
     return names;
+}
+
+StaffRatings TeamStaffRatings(int32_t team)
+{
+    using franchise::StaffPost;
+    const auto rating = [team](StaffPost post) -> std::optional<int32_t> {
+        const std::optional<franchise::SkivorId> skivor = franchise::FranSkivorByTeamRole(team, post);
+        if (!skivor)
+            return std::nullopt;
+        franchise::SkvrRow rows;
+        return rows.OverallForRole(*skivor, post);
+    };
+    StaffRatings ratings;
+    ratings.offensiveCoordinator = rating(StaffPost::OffensiveCoordinator).value_or(0);
+    ratings.defensiveCoordinator = rating(StaffPost::DefensiveCoordinator).value_or(0);
+    int32_t sum = 0;
+    int32_t filled = 0;
+    for (auto post = static_cast<int32_t>(StaffPost::SpecialTeams);
+         post <= static_cast<int32_t>(StaffPost::DefensiveBacks); ++post) {
+        if (const std::optional<int32_t> value = rating(static_cast<StaffPost>(post))) {
+            sum += *value;
+            ++filled;
+        }
+    }
+    ratings.assistantsAverage = filled > 0 ? sum / filled : 0;
+    return ratings;
 }
 
 int32_t FrameFlagA()

@@ -46,6 +46,16 @@ void OnYearMessageClosed();
 /// cut to `length` characters; fewer when the team has fewer players or the query fails.
 [[nodiscard]] std::vector<std::string> TeamTopPlayers(int32_t team, int32_t count, size_t length);
 
+/// What the match preview shows of a team's staff: the two coordinators' ratings for their posts (0 for a vacant
+/// post), and the whole-number average of the position and special-teams assistants in post (0 when none is).
+struct StaffRatings {
+    int32_t offensiveCoordinator = 0;
+    int32_t defensiveCoordinator = 0;
+    int32_t assistantsAverage = 0;
+    friend bool operator==(const StaffRatings&, const StaffRatings&) = default;
+};
+[[nodiscard]] StaffRatings TeamStaffRatings(int32_t team);
+
 /// Two flags of the frame steps that nothing raises: the first is always 0, the second gives the word back with its
 /// low byte cleared.
 [[nodiscard]] int32_t FrameFlagA();
