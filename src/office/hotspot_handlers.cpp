@@ -156,7 +156,7 @@ void CloseLevel(int32_t level)
 void Popup(std::string_view title, std::string_view text, PopupAnswer answer = nullptr)
 {
     if (hs.hooks.popup != nullptr)
-        hs.hooks.popup(title, text, answer);
+        hs.hooks.popup(title, text, {}, answer);
 }
 
 void SetInputContext(int32_t context)
@@ -739,6 +739,38 @@ void OfficeSetIntroStep(int32_t step)
 void OfficeSetIntroInTrayQuestion(bool armed)
 {
     hs.introQuestion = armed;
+}
+
+void OfficeRequestScreen(int32_t screen, int32_t level, int32_t mode)
+{
+    RequestScreen(screen, level, mode);
+}
+
+void OfficeCloseLevel(int32_t level)
+{
+    CloseLevel(level);
+}
+
+void OfficePopup(std::string_view title, std::string_view text, std::string_view button, PopupAnswer answer)
+{
+    if (hs.hooks.popup != nullptr)
+        hs.hooks.popup(title, text, button, answer);
+}
+
+void OfficeSetInputContext(int32_t context)
+{
+    SetInputContext(context);
+}
+
+void OfficeIdleInput()
+{
+    if (hs.hooks.idleInput != nullptr)
+        hs.hooks.idleInput();
+}
+
+bool OfficeScreenLevelsIdle()
+{
+    return hs.hooks.levelsIdle == nullptr || hs.hooks.levelsIdle();
 }
 
 bool OfficeInSkivorCreation()

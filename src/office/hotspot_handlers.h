@@ -23,7 +23,9 @@ using PopupAnswer = void (*)(int32_t answer);
 struct OfficeScreenHooks {
     void (*requestScreen)(int32_t screen, int32_t level, int32_t mode) = nullptr;
     void (*closeLevel)(int32_t level) = nullptr;
-    void (*popup)(std::string_view title, std::string_view text, PopupAnswer answer) = nullptr;
+    /// A popup; an empty button text gives the usual NO/YES pair.
+    void (*popup)(std::string_view title, std::string_view text, std::string_view button, PopupAnswer answer) = nullptr;
+    bool (*levelsIdle)() = nullptr;
     bool (*popupUp)() = nullptr;
     /// The screen the UI keeps for a handler's object (looked up by the handler id).
     int32_t (*objectScreen)(int32_t handlerId) = nullptr;
@@ -83,6 +85,15 @@ void OfficeSetInteractionAllowed(bool allowed);
 void OfficeSetIntroStep(int32_t step);
 /// The first day's in-tray asks its question only while this flag is set.
 void OfficeSetIntroInTrayQuestion(bool armed);
+
+/// The hooks' services for the office's other drivers; each does nothing while its hook is unbound.
+void OfficeRequestScreen(int32_t screen, int32_t level, int32_t mode);
+void OfficeCloseLevel(int32_t level);
+void OfficePopup(std::string_view title, std::string_view text, std::string_view button, PopupAnswer answer);
+void OfficeSetInputContext(int32_t context);
+void OfficeIdleInput();
+/// True when no screen level is busy (and while nothing is bound).
+[[nodiscard]] bool OfficeScreenLevelsIdle();
 
 /// Whether the OffField group is creating the user's skivor (states 25 and 26).
 [[nodiscard]] bool OfficeInSkivorCreation();

@@ -41,7 +41,7 @@ OfficeScreenHooks RecordingHooks()
     OfficeScreenHooks h;
     h.requestScreen = [](int32_t s, int32_t l, int32_t m) { rec.screens.emplace_back(s, l, m); };
     h.closeLevel = [](int32_t l) { rec.closed.push_back(l); };
-    h.popup = [](std::string_view title, std::string_view text, PopupAnswer answer) {
+    h.popup = [](std::string_view title, std::string_view text, std::string_view, PopupAnswer answer) {
         rec.popups.push_back(std::string(title) + "/" + std::string(text));
         rec.answer = answer;
     };

@@ -1,0 +1,417 @@
+#include "office/career_start.h"
+
+#include "office/environment.h"
+#include "office/help_hints.h"
+#include "office/hotspot_handlers.h"
+#include "office/hotspots.h"
+#include "office/todo_tree.h"
+
+#include "franchise/data/people_queries.h"
+#include "franchise/office/job_offers.h"
+#include "franchise/staff/skivors/skivor_contracts.h"
+#include "render/screen_transitions.h"
+
+#include <cmath>
+#include <utility>
+
+namespace office {
+namespace {
+
+constexpr uint32_t kDeviceLostSleep = 250;
+constexpr uint32_t kMovieStepMilliseconds = 33;
+constexpr int32_t kCameraStepsPerStep = 2;
+
+constexpr std::string_view kIntroMovie = "TOVIKMOV.DAT";
+constexpr std::string_view kSigningMovie = "quarlmov.dat";
+constexpr int32_t kIntroPart = 1;
+constexpr int32_t kSecondPart = 2;
+constexpr int32_t kSecondPartAlternate = 3;
+constexpr int32_t kSigningVariant = 26;
+
+constexpr int32_t kCreationStop = 29;
+constexpr int32_t kDeskStop = 4;
+constexpr int32_t kPhoneHotspot = 3;
+constexpr int32_t kComputerHotspot = 0;
+constexpr int32_t kInTrayHotspot = 1;
+constexpr int32_t kFirstTransitionFrames = 10;
+constexpr int32_t kCallTransitionFrames = 30;
+constexpr int32_t kIntroConversation = 32;
+constexpr int32_t kContextPopup = 20;
+constexpr int32_t kLevelFront = 3;
+constexpr int32_t kLevelOverlay = 2;
+constexpr int32_t kScreenCalendar = 58;
+constexpr int32_t kScreenOffers = 15;
+constexpr int32_t kHintOffers = 6;
+constexpr int32_t kHintAny = 0;
+constexpr int32_t kSalaryScale = 100;
+constexpr int32_t kTextLength = 16;
+constexpr int32_t kTextMode = 7;
+
+// The to-do nodes of the first day: (tree, id).
+constexpr int32_t kComputerTree = 1;
+constexpr int32_t kFirstDayComputerNode = 19;
+constexpr int32_t kPhoneTree = 2;
+constexpr int32_t kReportsTree = 3;
+constexpr int32_t kReportsNode = 1;
+constexpr uint32_t kIconsComputer = 1u << 1;
+constexpr uint32_t kIconsComputerAndReports = (1u << 1) | (1u << 3);
+
+struct CareerState {
+    OfficeFrameServices frame;
+    IntroServices intro;
+    uint32_t lastTick = 0;
+    int32_t pending = 0;
+    int32_t lastSteps = 0;
+    bool running = false;
+    bool offersShown = false;
+    bool hintShown = false;
+    bool advance = false;
+    bool calendarRequested = false;
+    franchise::DbResult failure = franchise::DbResult::Ok;  ///< the first one of the first day
+};
+CareerState cs;
+
+template <typename... Args>
+void Call(void (*f)(Args...), Args... args)
+{
+    if (f != nullptr)
+        f(args...);
+}
+
+bool Ask(bool (*f)())
+{
+    return f != nullptr && f();
+}
+
+void Keep(franchise::DbResult result)
+{
+    if (cs.failure == franchise::DbResult::Ok)
+        cs.failure = result;
+}
+
+void Next()
+{
+    OfficeSetIntroStep(OfficeIntroStep() + 1);
+}
+
+// A popup's answer moves the waiting step after the one that showed it.
+void MoveOnFrom(int32_t waitingStep)
+{
+    if (OfficeIntroStep() == waitingStep)
+        Next();
+}
+
+void FirstDayHotspots(int32_t focus)
+{
+    OfficeEnvironment& room = GetCurrentOfficeEnv();
+    room.SetHotspots(OfficeHotspotTable(HotspotTable::OfficeFirstDay), focus);
+}
+
+void RunStep()
+{
+    Call(cs.frame.pollControllers);
+    Call(cs.frame.stepUi);
+    Call(cs.frame.advanceMovies, kMovieStepMilliseconds);
+    Call(cs.frame.stepAudio);
+    if (OfficeInSkivorCreation())
+        OfficeIntroduction();
+    else
+        Call(cs.frame.stepSeason);
+}
+
+void StepStart()
+{
+    Call(cs.intro.stopMusic);
+    Call(cs.intro.playMovie, kIntroMovie, kIntroPart, cs.intro.variant == 1 ? 1 : 0, true);
+    render::ScreenTransitionStart(render::TransitionType::CrossFade, kFirstTransitionFrames, 0,
+                                  [](render::TransitionPhase phase, float) {
+                                      if (phase == render::TransitionPhase::End)
+                                          OfficePopup("CC71", "CC03", "GN05", [](int32_t) { MoveOnFrom(1); });
+                                  });
+    OfficeSkipNextTransition();
+    GetCurrentOfficeEnv().RequestCameraStop(kCreationStop, 0, nullptr);
+    Call(cs.intro.placeCharacters, std::string_view("Stand_01"));
+    Next();
+}
+
+void StepSecondMovie()
+{
+    if (!OfficeScreenLevelsIdle() || (cs.intro.creationAllowsMovie != nullptr && !cs.intro.creationAllowsMovie()))
+        return;
+    Call(cs.intro.playMovie, kIntroMovie, cs.intro.variant == 1 ? kSecondPartAlternate : kSecondPart, 0, true);
+    OfficeIdleInput();
+    GetCurrentOfficeEnv().RequestCameraStop(kDeskStop, 0, nullptr);
+    Call(cs.intro.placeCharacters, std::string_view("Chair_Head"));
+    FirstDayHotspots(kPhoneHotspot);
+    (void)GetCurrentOfficeEnv().EnableHotspot(kPhoneHotspot);
+    Next();
+}
+
+void StepCall()
+{
+    Call(cs.intro.startConversation, kIntroConversation);
+    FirstDayHotspots(kPhoneHotspot);
+    (void)GetCurrentOfficeEnv().DisableHotspot(kComputerHotspot);
+    (void)GetCurrentOfficeEnv().DisableHotspot(kInTrayHotspot);
+    Next();
+}
+
+void StepAfterCall()
+{
+    OfficeSetIntroStep(10);
+    render::ScreenTransitionStart(render::TransitionType::FadeInFromColour, kCallTransitionFrames, 0,
+                                  [](render::TransitionPhase phase, float) {
+                                      if (phase != render::TransitionPhase::End)
+                                          return;
+                                      FirstDayHotspots(kComputerHotspot);
+                                      MoveOnFrom(10);
+                                  });
+    GetCurrentOfficeEnv().RequestCameraStop(kDeskStop, 0, nullptr);
+}
+
+void StepOffers()
+{
+    if (!cs.offersShown) {
+        cs.offersShown = true;
+        const int32_t team = cs.intro.creationTeam != nullptr ? cs.intro.creationTeam() : franchise::kNoTeam;
+        Keep(franchise::JobOffersIntroduction(static_cast<franchise::TeamId>(team)));
+        OfficeRequestScreen(kScreenOffers, kLevelFront, 0);
+    }
+    if (!cs.hintShown && Ask(cs.intro.hudShown)) {
+        cs.hintShown = true;
+        OfficeShowHint(kHintOffers, kHintAny, false);
+        OfficePopup("CC81", "CC82", "GN05", nullptr);
+        Call(cs.intro.hudTaskLine, std::string_view("HD41"));
+        Call(cs.intro.hudIcons, kIconsComputer);
+        if (OfficeTodo() != nullptr)
+            (void)OfficeTodo()->Add(kComputerTree, kFirstDayComputerNode, 1);
+    }
+    if (std::exchange(cs.advance, false))
+        Next();
+}
+
+void StepReadOffers()
+{
+    if (OfficeTodo() != nullptr) {
+        OfficeTodo()->ClearTree(kComputerTree);
+        (void)OfficeTodo()->Add(kReportsTree, kReportsNode, static_cast<int32_t>(franchise::JobOfferCount()));
+    }
+    Call(cs.intro.hudTaskLine, std::string_view("READ OFFER LETTERS"));
+    Call(cs.intro.hudIcons, kIconsComputerAndReports);
+    Next();
+    FirstDayHotspots(kInTrayHotspot);
+    OfficeSetIntroInTrayQuestion(true);
+}
+
+// The user has taken an offer: his skivor signs with that team on its terms.
+void StepSign()
+{
+    const std::optional<int32_t> team = cs.intro.chosenTeam != nullptr ? cs.intro.chosenTeam() : std::nullopt;
+    if (!team)
+        return;
+    (void)GetCurrentOfficeEnv().DisableHotspot(kInTrayHotspot);
+    const franchise::JobOfferTeam* offer = franchise::JobOfferByTeam(static_cast<franchise::TeamId>(*team));
+    franchise::StaffTerms terms;
+    terms.skivor = franchise::FranUserSkivorId();
+    terms.team = static_cast<franchise::TeamId>(*team);
+    terms.post = franchise::StaffPost::Head;
+    if (offer != nullptr) {
+        terms.salary = static_cast<int32_t>(std::lround(offer->amount * kSalaryScale));
+        terms.length = offer->length;
+    }
+    const franchise::DbResult signed_ = franchise::SkivorSign(terms);
+    Keep(signed_);
+    if (signed_ != franchise::DbResult::Ok)
+        return;  // the first day stays at the signing
+    OfficeCloseLevel(kLevelOverlay);
+    Next();
+}
+
+void StepClearOffers()
+{
+    franchise::JobOffersClear(franchise::JobOfferSaveClear::Clear);
+    if (OfficeTodo() != nullptr) {
+        OfficeTodo()->ClearTree(kPhoneTree);
+        OfficeTodo()->ClearTree(kComputerTree);
+        OfficeTodo()->ClearTree(kReportsTree);
+    }
+    Next();
+}
+
+void StepWhenIdle(void (*then)())
+{
+    if (!OfficeScreenLevelsIdle())
+        return;
+    if (then != nullptr)
+        then();
+    Next();
+}
+
+}  // namespace
+
+int32_t OfficeFrameSteps(uint32_t elapsedTicks)
+{
+    if (elapsedTicks < kTicksPerStep)
+        return 0;
+    const auto steps = static_cast<int32_t>(elapsedTicks / kTicksPerStep);
+    return steps >= kStallSteps ? 1 : steps;
+}
+
+void OfficeSetFrameServices(const OfficeFrameServices& services)
+{
+    cs.frame = services;
+}
+
+// The host's rounding mode stays as it is for the frame: all arithmetic here is plain float.
+bool OfficeFrame()
+{
+    const uint32_t now = cs.frame.tick != nullptr ? cs.frame.tick() : cs.lastTick;
+    const uint32_t elapsed = now - cs.lastTick;
+    const int32_t steps = OfficeFrameSteps(elapsed);
+    const bool ready = cs.frame.deviceReady == nullptr || cs.frame.deviceReady();
+    if (elapsed >= kTicksPerStep) {
+        cs.lastTick = now;
+        if (!ready)
+            Call(cs.frame.sleepMilliseconds, kDeviceLostSleep);
+        Call(cs.frame.pumpMessages);
+    }
+    if (ready && steps != 0 && cs.pending < kMaxPendingSteps)
+        cs.pending += steps;
+    int32_t ran = 0;
+    while (cs.pending > 0) {
+        --cs.pending;
+        ++ran;
+        RunStep();
+        Call(cs.frame.hudClock, now);
+        Call(cs.frame.cameraSteps, kCameraStepsPerStep * steps);
+        GetCurrentOfficeEnv().Update();
+        OfficeCameraUpdate();
+    }
+    if (ran > 0)
+        cs.lastSteps = ran;
+    Call(cs.frame.finishTiming, elapsed);
+    if (Ask(cs.frame.shouldDraw) && ran > 0)
+        Call(cs.frame.draw);
+    return cs.running;
+}
+
+void OfficeSetRunning(bool running)
+{
+    cs.running = running;
+}
+
+int32_t OfficePendingSteps()
+{
+    return cs.pending;
+}
+
+int32_t OfficeLastFrameSteps()
+{
+    return cs.lastSteps;
+}
+
+void OfficeSetIntroServices(const IntroServices& services)
+{
+    cs.intro = services;
+}
+
+void OfficeIntroduction()
+{
+    switch (OfficeIntroStep()) {
+    case 0:
+        StepStart();
+        return;
+    case 1:  // waits for the first popup; the calendar comes up behind it
+        if (!std::exchange(cs.calendarRequested, true))
+            OfficeRequestScreen(kScreenCalendar, kLevelOverlay, 0);
+        return;
+    case 2:
+        StepSecondMovie();
+        return;
+    case 3:
+        OfficeSetInputContext(kContextPopup);
+        OfficePopup("1tp0", "1TP3", "GN05", [](int32_t) { MoveOnFrom(4); });
+        Next();
+        return;
+    case 5:
+        StepCall();
+        return;
+    case 6:
+        if (Ask(cs.intro.conversationBusy))
+            Next();
+        return;
+    case 7:
+        if (!Ask(cs.intro.conversationBusy)) {
+            Next();
+            Call(cs.intro.userCharacterStop);
+        }
+        return;
+    case 8:
+        StepWhenIdle([] { cs.advance = false; });
+        return;
+    case 9:
+        StepAfterCall();
+        return;
+    case 11:
+        StepOffers();
+        return;
+    case 12:
+        StepReadOffers();
+        return;
+    case 14:
+        StepSign();
+        return;
+    case 15:
+        StepClearOffers();
+        return;
+    case 16:
+        StepWhenIdle([] {
+            Call(cs.intro.stopMusic);
+            Call(cs.intro.playMovie, kSigningMovie, 0, kSigningVariant, true);
+        });
+        return;
+    case 17:
+        Call(cs.intro.keepHud);
+        Call(cs.intro.showText, std::string_view("CC00"), kTextLength, kTextMode);
+        cs.advance = false;
+        Next();
+        return;
+    case 18:  // waits for the screens to take the text
+        if (std::exchange(cs.advance, false))
+            Next();
+        return;
+    case 19:
+        StepWhenIdle(nullptr);
+        return;
+    case kIntroLastStep:
+        Call(cs.intro.creationEnd);
+        OfficeSetIntroStep(kIntroFinished);
+        Call(cs.intro.officeManagerUp);
+        return;
+    default:  // 4, 10 and 13 wait for their popup or transition
+        return;
+    }
+}
+
+franchise::DbResult OfficeIntroFailure()
+{
+    return cs.failure;
+}
+
+void OfficeIntroRequestAdvance()
+{
+    cs.advance = true;
+}
+
+void OfficeIntroReset()
+{
+    const OfficeFrameServices frame = cs.frame;
+    const IntroServices intro = cs.intro;
+    cs = CareerState{};
+    cs.frame = frame;
+    cs.intro = intro;
+    OfficeSetIntroStep(0);
+    OfficeSetIntroInTrayQuestion(false);
+}
+
+}  // namespace office

@@ -1,0 +1,217 @@
+// The office frame's fixed steps from the ticks since the last frame, and the first day's script walked as the
+// user meets it: the movie and its popup, the call, the offers and the in-tray's question, up to the signing.
+#include "office/career_start.h"
+
+#include "office/hotspot_handlers.h"
+#include "office/todo_tree.h"
+#include "render/screen_transitions.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace office {
+namespace {
+
+struct Log {
+    uint32_t tick = 0;
+    int32_t polls = 0;
+    int32_t draws = 0;
+    std::vector<std::string> movies;
+    std::vector<std::string> popups;
+    PopupAnswer answer = nullptr;
+    std::vector<std::pair<int32_t, int32_t>> screens;  // screen, level
+    std::vector<int32_t> conversations;
+    bool conversationBusy = false;
+    bool hudShown = false;
+    std::optional<int32_t> chosen;
+    int32_t offField = 26;
+};
+Log logged;
+
+TEST(OfficeFrame, ElapsedTicksBecomeFixedSteps)
+{
+    const std::pair<uint32_t, int32_t> cases[] = {{0, 0}, {1, 0}, {2, 1}, {4, 2}, {9, 4}, {10, 1}, {12, 1}};
+    for (const auto& [elapsed, steps] : cases)
+        EXPECT_EQ(OfficeFrameSteps(elapsed), steps) << elapsed << " ticks";
+
+    logged = Log{};
+    logged.offField = 29;
+    OfficeScreenHooks screens;
+    screens.offFieldState = [] { return logged.offField; };
+    OfficeSetScreenHooks(screens);
+    OfficeFrameServices services;
+    services.tick = [] { return logged.tick; };
+    services.pollControllers = [] { ++logged.polls; };
+    services.shouldDraw = [] { return true; };
+    services.draw = [] { ++logged.draws; };
+    OfficeSetFrameServices(services);
+    OfficeSetRunning(true);
+    (void)OfficeFrame();  // settles the last tick
+    const int32_t pollsBefore = logged.polls;
+    const int32_t drawsBefore = logged.draws;
+    const std::pair<uint32_t, int32_t> frames[] = {{1, 0}, {4, 2}, {12, 1}};
+    for (const auto& [elapsed, steps] : frames) {
+        const int32_t polls = logged.polls;
+        logged.tick += elapsed;
+        EXPECT_TRUE(OfficeFrame());
+        EXPECT_EQ(logged.polls - polls, steps) << "controllers are polled once a step";
+        EXPECT_EQ(OfficePendingSteps(), 0);
+    }
+    EXPECT_EQ(logged.polls - pollsBefore, 3);
+    EXPECT_EQ(logged.draws - drawsBefore, 2) << "a frame that ran no step draws nothing";
+    OfficeSetFrameServices({});
+    OfficeSetScreenHooks({});
+    OfficeSetRunning(false);
+}
+
+class FirstDayTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        logged = Log{};
+        OfficeScreenHooks screens;
+        screens.requestScreen = [](int32_t s, int32_t l, int32_t) { logged.screens.emplace_back(s, l); };
+        screens.popup = [](std::string_view title, std::string_view text, std::string_view, PopupAnswer answer) {
+            logged.popups.push_back(std::string(title) + "/" + std::string(text));
+            logged.answer = answer;
+        };
+        screens.offFieldState = [] { return logged.offField; };
+        OfficeSetScreenHooks(screens);
+        IntroServices intro;
+        intro.playMovie = [](std::string_view file, int32_t part, int32_t, bool) {
+            logged.movies.push_back(std::string(file) + ":" + std::to_string(part));
+        };
+        intro.startConversation = [](int32_t topic) { logged.conversations.push_back(topic); };
+        intro.conversationBusy = [] { return logged.conversationBusy; };
+        intro.hudShown = [] { return logged.hudShown; };
+        intro.chosenTeam = [] { return logged.chosen; };
+        OfficeSetIntroServices(intro);
+        OfficeInstallGameHandlers();
+        OfficeHandlersReset();
+        OfficeIntroReset();
+        OfficeTodoCreate();
+        OfficeEnvironment& room = OfficeRoomAt(RoomIndex::Office);
+        room.Scene().clear();
+        for (std::string_view name : {"SELECT_PC", "SELECT_INBOX", "SELECT_PHONE", "NOTHING"}) {
+            SceneEntry& entry = room.Scene().emplace_back();
+            entry.name = name;
+            entry.object = std::make_unique<OfficeSceneObject>();
+        }
+        room.Enter();
+    }
+    void TearDown() override
+    {
+        render::ScreenTransitionRelease();
+        OfficeRoomAt(RoomIndex::Office).Leave();
+        OfficeRoomAt(RoomIndex::Office).Scene().clear();
+        OfficeTodoDestroy();
+        OfficeSetIntroServices({});
+        OfficeSetScreenHooks({});
+        OfficeSetHandlers({});
+    }
+    // Runs the script's frames until it stops moving on by itself.
+    static void RunUntilWaiting()
+    {
+        for (int frame = 0; frame < 8; ++frame) {
+            const int32_t step = OfficeIntroStep();
+            OfficeIntroduction();
+            if (OfficeIntroStep() == step)
+                return;
+        }
+    }
+    static void Answer(int32_t answer)
+    {
+        ASSERT_NE(logged.answer, nullptr);
+        std::exchange(logged.answer, nullptr)(answer);
+    }
+    static void EndTransition() { render::ScreenTransitionRelease(); }
+};
+
+TEST_F(FirstDayTest, TheMovieTheCallAndTheOffersLeadToTheInTraysQuestion)
+{
+    RunUntilWaiting();
+    EXPECT_EQ(OfficeIntroStep(), 1);
+    EXPECT_EQ(logged.movies, std::vector<std::string>{"TOVIKMOV.DAT:1"});
+    EXPECT_NE(std::ranges::find(logged.screens, std::pair{58, 2}), logged.screens.end())
+        << "the calendar comes up behind the first popup";
+    // With no window to capture the cross-fade ends at once, and its end brings the popup.
+    ASSERT_EQ(logged.popups, std::vector<std::string>{"CC71/CC03"});
+    OfficeIntroduction();
+    EXPECT_EQ(OfficeIntroStep(), 1) << "the script waits for the popup's answer";
+    Answer(1);
+
+    RunUntilWaiting();  // the second movie, the phone focused, then the second popup
+    EXPECT_EQ(logged.movies.back(), "TOVIKMOV.DAT:2");
+    EXPECT_EQ(OfficeIntroStep(), 4);
+    EXPECT_EQ(logged.popups.back(), "1tp0/1TP3");
+    EXPECT_EQ(GetCurrentOfficeEnv().CurrentHotspot(), 3) << "the phone rings";
+    Answer(1);
+
+    RunUntilWaiting();
+    EXPECT_EQ(logged.conversations, std::vector<int32_t>{32});
+    EXPECT_EQ(OfficeIntroStep(), 6) << "waits for the call to start";
+    EXPECT_EQ(GetCurrentOfficeEnv().Hotspots()[0].disabled, 1) << "only the phone may be used";
+    logged.conversationBusy = true;
+    RunUntilWaiting();
+    EXPECT_EQ(OfficeIntroStep(), 7) << "and then for it to end";
+    logged.conversationBusy = false;
+    RunUntilWaiting();
+    EXPECT_EQ(OfficeIntroStep(), 10);
+    EndTransition();
+    EXPECT_EQ(OfficeIntroStep(), 11);
+    EXPECT_EQ(GetCurrentOfficeEnv().CurrentHotspot(), 0) << "the computer is focused";
+
+    logged.hudShown = true;
+    RunUntilWaiting();
+    EXPECT_NE(std::ranges::find(logged.screens, std::pair{15, 3}), logged.screens.end());
+    EXPECT_EQ(logged.popups.back(), "CC81/CC82");
+    EXPECT_EQ(OfficeTodoCount8(1, 19), 1) << "the computer has the offers waiting";
+    EXPECT_EQ(OfficeIntroStep(), 11) << "until the offers' screen asks to go on";
+    OfficeIntroRequestAdvance();
+    RunUntilWaiting();
+    EXPECT_EQ(OfficeIntroStep(), 13);
+    EXPECT_EQ(OfficeTodoCount8(1, 19), 0);
+    EXPECT_EQ(GetCurrentOfficeEnv().CurrentHotspot(), 1) << "the in-tray holds the letters";
+
+    // The in-tray's question, through the handler: YES moves the first day on to the signing.
+    ASSERT_TRUE(GetCurrentOfficeEnv().GoToCameraStop(4, true));
+    GetCurrentOfficeEnv().OnAction(0, 7, 1.0f);
+    EXPECT_EQ(logged.popups.back(), "CC83/CC81");
+    Answer(1);
+    EXPECT_EQ(OfficeIntroStep(), 14);
+
+    RunUntilWaiting();
+    EXPECT_EQ(OfficeIntroStep(), 14) << "no team chosen yet";
+    logged.chosen = 3;
+    OfficeIntroduction();
+    EXPECT_EQ(OfficeIntroStep(), 14) << "without a league the signing fails and the day waits";
+    EXPECT_NE(OfficeIntroFailure(), franchise::DbResult::Ok);
+}
+
+TEST_F(FirstDayTest, TheLastStepsEndCreationAndBringTheOfficeUp)
+{
+    static int32_t ended = 0;
+    static int32_t up = 0;
+    ended = 0;
+    up = 0;
+    IntroServices intro;
+    intro.creationEnd = [] { ++ended; };
+    intro.officeManagerUp = [] { ++up; };
+    OfficeSetIntroServices(intro);
+    OfficeSetIntroStep(15);
+    RunUntilWaiting();
+    EXPECT_EQ(OfficeIntroStep(), 18) << "the closing text waits for the screens";
+    OfficeIntroRequestAdvance();
+    RunUntilWaiting();
+    EXPECT_EQ(OfficeIntroStep(), kIntroFinished);
+    EXPECT_EQ(ended, 1);
+    EXPECT_EQ(up, 1);
+    OfficeIntroduction();
+    EXPECT_EQ(ended, 1) << "nothing runs past the last step";
+}
+
+}  // namespace
+}  // namespace office
