@@ -28,6 +28,7 @@
 #include "franchise/season/range_tables.h"
 #include "franchise/season/schedule.h"
 #include "franchise/season/steps/draft_classes.h"
+#include "franchise/season/team_control.h"
 #include "franchise/season/tie_breaks.h"
 #include "franchise/staff/carousel/staff_pool.h"
 #include "franchise/staff/draft/draft.h"
@@ -133,7 +134,7 @@ DbResult ClearOwnerEventHook()
 }
 
 /// The franchise's subsystems, in the order in which they start; each step is followed by a pump.
-constexpr std::array<DbResult (*)(), 27> kStartSteps = {
+constexpr std::array<DbResult (*)(), 28> kStartSteps = {
     LeagueStructureModuleOpen,
     SchedModuleInit,
     TieBreakModuleInit,
@@ -146,6 +147,7 @@ constexpr std::array<DbResult (*)(), 27> kStartSteps = {
     DepthTablesOpen,
     GameInfoReset,
     RangeTablesInit,
+    TeamControlModuleInit,
     CareerSpansLoad,
     YearsFitLoad,
     RetirementAgesLoad,
@@ -493,6 +495,7 @@ void FranStopSubsystems()
     StoryDefsFree();
     PosSchemesReset();
     RangeTablesShutdown();
+    TeamControlModuleShutdown();
     RecordsFranchiseStop();
     LeagueStructureModuleClose();
     TieBreakModuleShutdown();

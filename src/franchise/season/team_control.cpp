@@ -57,4 +57,11 @@ DbResult ControllerClearUser(int32_t controller)
     return AllowNoRow(DbExec("update CTRL set UGID = ? where lgid = ?"_q, kNoUser, controller));
 }
 
+DbResult TeamControlModuleInit()
+{
+    return DbResult::Ok;
+}
+
+void TeamControlModuleShutdown() {}
+
 }  // namespace franchise

@@ -17,4 +17,8 @@ DbResult TeamControlClear();
 DbResult ControllerSetUser(int32_t controller, int32_t user);
 DbResult ControllerClearUser(int32_t controller);
 
+/// The franchise's set-up and shutdown steps: the lists live in the database, so neither has work to do.
+DbResult TeamControlModuleInit();
+void TeamControlModuleShutdown();
+
 }  // namespace franchise

@@ -52,6 +52,18 @@ protected:
 constexpr int32_t kChampionshipGoal = 18;
 constexpr int32_t kConferenceGoal = 20;
 
+TEST_F(PlayoffGoalsTest, APlayoffClassGroupsTheTeamsStatus)
+{
+    const std::pair<int32_t, PlayoffClass> cases[] = {
+        {0, PlayoffClass::NoBerth},        {1, PlayoffClass::NoBerth},        {2, PlayoffClass::WildCard},
+        {3, PlayoffClass::DivisionWinner}, {4, PlayoffClass::DivisionWinner}, {15, PlayoffClass::DivisionWinner},
+    };
+    for (const auto& [status, expected] : cases) {
+        ASSERT_EQ(DbExec("update TEAM set TMPS = ? where TGID = ?"_q, status, team_), DbResult::Ok);
+        EXPECT_EQ(TeamPlayoffClass(team_), expected) << "status " << status;
+    }
+}
+
 TEST_F(PlayoffGoalsTest, TheChampionshipGoalReadsTheChampionshipGame)
 {
     const TeamId other = kFirstTeam + 1;

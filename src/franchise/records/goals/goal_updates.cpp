@@ -73,15 +73,24 @@ GoalState& State()
     return static_cast<Position>(slot);
 }
 
-DbResult TakeRosterSnapshot()
+/// The user's available players by roster position, for the goals measured until RosterCountsFree; none when the user
+/// has no team of the league.
+DbResult RosterCountsTake()
 {
-    RosterCounts counts;
-    DB_TRY(RosterCountByPosition(UserTeam(), PosScheme::Roster, counts));
     PositionCounts available{};
-    for (size_t i = 0; i < kRosterPositionCount; ++i)
-        available[i] = counts.players[i] - counts.unavailable[i];
+    if (const TeamId team = UserTeam(); team < kFreeAgentTeam) {
+        RosterCounts counts;
+        DB_TRY(RosterCountByPosition(team, PosScheme::Roster, counts));
+        for (size_t i = 0; i < kRosterPositionCount; ++i)
+            available[i] = counts.players[i] - counts.unavailable[i];
+    }
     State().available = available;
     return DbResult::Ok;
+}
+
+void RosterCountsFree()
+{
+    State().available.reset();
 }
 
 [[nodiscard]] int32_t MatchupProgress(const WeeklyGoal& goal)
@@ -594,14 +603,14 @@ void WeeklyGoalMeasure(WeeklyGoal& goal)
 
 DbResult WeeklyGoalsMeasureAll(WeeklyGoalList& list)
 {
-    DB_TRY(TakeRosterSnapshot());
+    DB_TRY(RosterCountsTake());
     auto& goals = list.slots[kCurrent];
     const uint32_t count = list.counts[kCurrent];
     for (uint32_t i = 0; i < count; ++i)
         WeeklyGoalMeasure(goals[i]);
     std::span<WeeklyGoal> week(goals.data(), count);
     ExchangeSort(week, [](const WeeklyGoal& later, const WeeklyGoal& held) { return later.progress < held.progress; });
-    State().available.reset();
+    RosterCountsFree();
     return DbResult::Ok;
 }
 

@@ -376,6 +376,17 @@ struct CatalogueRow {
     bool suits = false;
 };
 
+/// Marks whether a catalogue row suits the team, all three of its conditions met, and then raises its weight by a
+/// random factor of 2 to 101, so that suitable goals of one type come out in a shuffled order.
+void GoalsChooseRowScore(CatalogueRow& row, int32_t teamIndex)
+{
+    row.suits = true;
+    for (size_t i = 0; i < row.items.size() && row.suits; ++i)
+        row.suits = GoalConditionMet(teamIndex, row.items[i], row.values[i]);
+    if (row.suits)
+        row.weight = static_cast<uint16_t>(row.weight * (1 + FranRandom(1, kPercentRoll + 1)));
+}
+
 }  // namespace
 
 bool GoalConditionMet(int32_t teamIndex, int32_t itemKind, int32_t value)
@@ -462,13 +473,8 @@ DbResult GoalsChoose(TeamId team, std::vector<int32_t>& chosen)
     while (catalogue.Next())
         rows.push_back(row);
     DB_TRY(catalogue.Result());
-    for (CatalogueRow& candidate : rows) {
-        candidate.suits = true;
-        for (size_t i = 0; i < candidate.items.size() && candidate.suits; ++i)
-            candidate.suits = GoalConditionMet(*teamIndex, candidate.items[i], candidate.values[i]);
-        if (candidate.suits)
-            candidate.weight = static_cast<uint16_t>(candidate.weight * (1 + FranRandom(1, kPercentRoll + 1)));
-    }
+    for (CatalogueRow& candidate : rows)
+        GoalsChooseRowScore(candidate, *teamIndex);
     const int32_t wanted = GoalCountFor(ownerKind, FranRandom(1, kPercentRoll + 1));
 
     std::erase_if(rows, [](const CatalogueRow& candidate) { return !candidate.suits; });

@@ -38,6 +38,7 @@ constexpr std::array<PositionGroup, 7> kGoalGroups = {PositionGroup::QB, Positio
 
 // TEAM.TMPS.
 constexpr int32_t kOut = 0;
+constexpr int32_t kAlive = 1;
 constexpr int32_t kWildCard = 2;
 constexpr int32_t kTopSeed = 4;
 
@@ -388,6 +389,14 @@ void GoalsPassPlayoffs()
             return std::nullopt;
         return PlayoffGoal(goal, week, team);
     });
+}
+
+PlayoffClass TeamPlayoffClass(TeamId team)
+{
+    const int32_t status = TeamField("TMPS"_cc, team);
+    if (status <= kAlive)
+        return PlayoffClass::NoBerth;
+    return status == kWildCard ? PlayoffClass::WildCard : PlayoffClass::DivisionWinner;
 }
 
 }  // namespace franchise

@@ -63,4 +63,10 @@ DbResult GoalsPassTeamRanks();
 void GoalsPassWins();
 void GoalsPassPlayoffs();
 
+/// How far a team's season went, as the goals' texts group it (TEAM.TMPS).
+enum class PlayoffClass : int32_t { NoBerth = 1, WildCard = 2, DivisionWinner = 3 };
+/// Out, or still alive without a berth, is NoBerth; so is a team whose status cannot be read. Undecided counts as a
+/// division winner, as every status past a wild card does.
+[[nodiscard]] PlayoffClass TeamPlayoffClass(TeamId team);
+
 }  // namespace franchise
