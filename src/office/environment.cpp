@@ -1,5 +1,6 @@
 #include "office/environment.h"
 
+#include "office/corridor_tour.h"
 #include "office/hotspot_handlers.h"
 #include "office/hotspots.h"
 
@@ -117,6 +118,14 @@ public:
         OfficeEnvironment::Enter();
         EnterWith(*this, StopList::Corridor, 0, std::nullopt, std::nullopt);
         OfficeRoomEnterScreens(RoomIndex::Corridor);
+        CorridorTourEnter();
+    }
+    void OnAction(int32_t, int32_t action, float value) override { CorridorTourAction(action, value); }
+    void Update() override { CorridorTourUpdate(); }
+    bool Leave() override
+    {
+        CorridorTourLeave();
+        return OfficeEnvironment::Leave();
     }
 };
 

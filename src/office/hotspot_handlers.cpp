@@ -768,6 +768,11 @@ void OfficeIdleInput()
         hs.hooks.idleInput();
 }
 
+void OfficePlaySound(int32_t sound)
+{
+    Sound(sound);
+}
+
 bool OfficeScreenLevelsIdle()
 {
     return hs.hooks.levelsIdle == nullptr || hs.hooks.levelsIdle();

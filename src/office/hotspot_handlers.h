@@ -92,6 +92,7 @@ void OfficeCloseLevel(int32_t level);
 void OfficePopup(std::string_view title, std::string_view text, std::string_view button, PopupAnswer answer);
 void OfficeSetInputContext(int32_t context);
 void OfficeIdleInput();
+void OfficePlaySound(int32_t sound);
 /// True when no screen level is busy (and while nothing is bound).
 [[nodiscard]] bool OfficeScreenLevelsIdle();
 
