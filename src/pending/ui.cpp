@@ -547,4 +547,18 @@ std::string GeneralManagerName(int32_t)
     return {};
 }
 
+namespace {
+BoxScoreGame chosenBoxScore;
+}  // namespace
+
+void BoxScoreChooseGame(int32_t week, int32_t game, int32_t home, int32_t away, int32_t homeScore, int32_t awayScore)
+{
+    chosenBoxScore = {week, game, home, away, homeScore, awayScore};
+}
+
+const BoxScoreGame& BoxScoreChosenGame()
+{
+    return chosenBoxScore;
+}
+
 }  // namespace pending

@@ -204,4 +204,16 @@ void TradeProposalTellClosed();
 void TradeProposalStart(int32_t team);
 [[nodiscard]] std::string GeneralManagerName(int32_t team);
 
+/// The box score screens' provider, which is not written: the game the schedule chose is only kept.
+struct BoxScoreGame {
+    int32_t week = -1;
+    int32_t game = -1;
+    int32_t home = -1;
+    int32_t away = -1;
+    int32_t homeScore = 0;
+    int32_t awayScore = 0;
+};
+void BoxScoreChooseGame(int32_t week, int32_t game, int32_t home, int32_t away, int32_t homeScore, int32_t awayScore);
+[[nodiscard]] const BoxScoreGame& BoxScoreChosenGame();
+
 }  // namespace pending

@@ -2,16 +2,22 @@
 // conventions (capitals, missing arguments, sort info), and the standings against the teams table as a test sets it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <vector>
 
+#include "franchise/data/people_queries.h"
 #include "franchise/data/text/ui_text.h"
+#include "franchise/personnel/league/league_structure.h"
+#include "franchise/season/season_manager.h"
 #include "kiv/extension.h"
 #include "kiv/value.h"
+#include "pending/ui.h"
 #include "support/franchise/franchise_fixture.h"
 #include "tdb/query.h"
 #include "ui/game_ui.h"
+#include "ui/generic_popup.h"
 
 namespace {
 
@@ -67,6 +73,7 @@ protected:
         return name;
     }
     static int32_t LeagueTeams() { return static_cast<int32_t>(TeamIds().size()); }
+    static std::string Ui(const char* id) { return franchise::LookupUiText(id); }
     static std::vector<int32_t> TeamIds()
     {
         std::vector<int32_t> ids;
@@ -144,6 +151,104 @@ TEST_F(SpreadsheetTest, KindsAreMatchedOverTheirStatedLength)
     EXPECT_EQ(Call("awards", "RetrieveNumColumns"), "undefined");
     (void)Call("prefix", "Initialize");
     EXPECT_EQ(Call("prefix", "RetrieveNumColumns"), "7");
+}
+
+class ScheduleSheetTest : public SpreadsheetTest {
+protected:
+    void SetUp() override
+    {
+        SpreadsheetTest::SetUp();
+        ASSERT_EQ(franchise::LeagueStructureLoad(), tdb::DbResult::Ok);
+        ASSERT_EQ(tdb::DbExec("delete from CZPT"_q), tdb::DbResult::Ok);
+        ASSERT_EQ(tdb::DbExec("delete from SCCO"_q), tdb::DbResult::Ok);
+        ASSERT_EQ(tdb::DbExec("update SEAI set SEWT = 0, SEWN = 0"_q), tdb::DbResult::Ok);
+        const std::vector<int32_t> ids = TeamIds();
+        user_ = franchise::FranUserTeamId();
+        if (std::find(ids.begin(), ids.end(), user_) == ids.end())
+            user_ = franchise::LeagueTeamIdAt(0);  // the page's choice when the user runs no team
+        for (const int32_t id : ids)
+            if (id != user_)
+                others_.push_back(id);
+        ASSERT_GE(others_.size(), 3u);
+    }
+    void TearDown() override
+    {
+        (void)franchise::Season().Shutdown();
+        ui::GenPopCancelRequest();
+        SpreadsheetTest::TearDown();
+    }
+    void AddGame(int32_t id, int32_t slot, int32_t week, int32_t number, int32_t weekType, int32_t home, int32_t away,
+                 int32_t homeScore, int32_t awayScore, int32_t status)
+    {
+        const uint32_t packed =
+            static_cast<uint32_t>(week) | static_cast<uint32_t>(number) << 8 | static_cast<uint32_t>(weekType) << 16;
+        ASSERT_EQ(tdb::DbExec("insert into CZPT set CZPA = ?, CZPB = 1, CZPC = ?, CZPD = 12, CZPE = ?, CZPF = ?, "
+                              "CZPG = ?"_q,
+                              id, slot, home, away, packed),
+                  tdb::DbResult::Ok);
+        ASSERT_EQ(tdb::DbExec("insert into SCCO set SEWN = ?, SGNM = ?, SEWT = ?, GHTG = ?, GATG = ?, GHSC = ?, "
+                              "GASC = ?, GSTA = ?"_q,
+                              week, number, weekType, home, away, homeScore, awayScore, status),
+                  tdb::DbResult::Ok);
+    }
+    void Start() { ASSERT_EQ(franchise::Season().Start(), tdb::DbResult::Ok); }
+    int32_t user_ = 0;
+    std::vector<int32_t> others_;
+};
+
+TEST_F(ScheduleSheetTest, ResultsReadFromTheChosenTeamsSideOnlyInItsOwnGames)
+{
+    AddGame(1, 100, 0, 0, 0, others_[0], user_, 17, 24, 2);  // a road win
+    AddGame(2, 110, 0, 1, 0, others_[1], others_[2], 10, 3, 3);
+    AddGame(3, 120, 0, 2, 0, others_[2], others_[0], 0, 0, 1);
+    Start();
+    Spawn("schedule", "kglschedule");
+    (void)Call("schedule", "Initialize");
+    EXPECT_EQ(Call("schedule", "RetrieveToggleValue", {0}), Ui("NS02")) << "a preseason week shows the preseason";
+    EXPECT_EQ(Call("schedule", "RetrieveNumRows"), "2") << "only the user's own game";
+    EXPECT_EQ(Call("schedule", "RetrieveCellData", {1, 1}), "W  17 - 24") << "the home score comes first";
+    EXPECT_EQ(Call("schedule", "RetrieveCellData", {1, 3}), Name(user_));
+
+    (void)Call("schedule", "ToggleChangedLeft", {0});
+    EXPECT_EQ(Call("schedule", "RetrieveToggleValue", {0}), "WEEK VIEW");
+    EXPECT_EQ(Call("schedule", "RetrieveToggleValue", {1}), "PRESEASON - 1");
+    ASSERT_EQ(Call("schedule", "RetrieveNumRows"), "4");
+    EXPECT_EQ(Call("schedule", "RetrieveCellData", {1, 1}), "W  17 - 24");
+    EXPECT_EQ(Call("schedule", "RetrieveCellData", {2, 1}), "10 - 3") << "the user's team did not play";
+    EXPECT_EQ(Call("schedule", "RetrieveCellData", {3, 1}), "  --  ") << "not played yet";
+
+    (void)Call("schedule", "ToggleChangedLeft", {1});
+    EXPECT_EQ(Call("schedule", "RetrieveToggleValue", {1}), "REGULAR - 17");
+    EXPECT_EQ(Call("schedule", "RetrieveNumRows"), "1");
+    for (int step = 0; step < 5; ++step)
+        (void)Call("schedule", "ToggleChangedRight", {1});
+    EXPECT_EQ(Call("schedule", "RetrieveToggleValue", {1}), "REGULAR - 1");
+    (void)Call("schedule", "ToggleChangedLeft", {1});
+    EXPECT_EQ(Call("schedule", "RetrieveToggleValue", {1}), "PRESEASON - 4");
+}
+
+TEST_F(ScheduleSheetTest, PlayoffGamesWithoutTeamsShowTheirRoundAndTheTeamToggleRests)
+{
+    AddGame(1, 400, 17, 0, 50, others_[0], others_[1], 31, 30, 3);
+    AddGame(2, 410, 17, 1, 50, 1023, 1023, 0, 0, 5);
+    Start();
+    Spawn("schedule", "kglschedule");
+    (void)Call("schedule", "Initialize");
+    (void)Call("schedule", "ToggleChangedRight", {0});
+    (void)Call("schedule", "ToggleChangedRight", {0});
+    EXPECT_EQ(Call("schedule", "RetrieveToggleValue", {0}), Ui("NS01"));
+    ASSERT_EQ(Call("schedule", "RetrieveNumRows"), "3");
+    EXPECT_EQ(Call("schedule", "RetrieveCellData", {1, 1}), "31 - 30") << "no side is taken in the play-offs";
+    EXPECT_EQ(Call("schedule", "RetrieveCellData", {2, 2}), "WC PLAYOFF");
+    EXPECT_EQ(Call("schedule", "RetrieveCellData", {2, 1}), " -- ");
+    EXPECT_EQ(Call("schedule", "RetrieveCellData", {2, 3}), " -- ");
+    const std::string before = Call("schedule", "RetrieveToggleValue", {1});
+    (void)Call("schedule", "ToggleChangedRight", {1});
+    EXPECT_EQ(Call("schedule", "RetrieveToggleValue", {1}), before);
+
+    (void)Call("schedule", "SelectCell", {0, 1});
+    EXPECT_EQ(ui::GenPopCurrent().body, Ui("SC11")) << "this week's box scores are of another week";
+    EXPECT_EQ(pending::BoxScoreChosenGame().week, -1);
 }
 
 }  // namespace

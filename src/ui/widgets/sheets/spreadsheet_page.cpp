@@ -7,6 +7,7 @@
 #include "kiv/extension.h"
 #include "ui/game_script_object.h"
 #include "ui/script_params.h"
+#include "ui/widgets/sheets/schedule_page.h"
 #include "ui/widgets/sheets/standings_page.h"
 #include "ui/widgets/widget_registry.h"
 
@@ -25,6 +26,8 @@ void SpreadsheetPage::TakeSort(int32_t column, SortDirection defaultDirection)
 std::unique_ptr<SpreadsheetPage> MakeSpreadsheetPage(ControllerKind kind, std::string_view path)
 {
     switch (kind) {
+    case ControllerKind::KglScheduleSheet:
+        return std::make_unique<SchedulePage>(kind, std::string(path));
     case ControllerKind::TeamStandingsSheet:
         return std::make_unique<StandingsPage>(kind, std::string(path));
     default:
