@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "franchise/data/people_queries.h"
+#include "franchise/data/text/name_cache.h"
 #include "franchise/data/text/ui_text.h"
 #include "franchise/personnel/league/league_structure.h"
 #include "franchise/season/season_manager.h"
@@ -151,6 +152,40 @@ TEST_F(SpreadsheetTest, KindsAreMatchedOverTheirStatedLength)
     EXPECT_EQ(Call("awards", "RetrieveNumColumns"), "undefined");
     (void)Call("prefix", "Initialize");
     EXPECT_EQ(Call("prefix", "RetrieveNumColumns"), "7");
+}
+
+TEST_F(SpreadsheetTest, DraftPicksShowWhoHoldsThemAndFilterByTeam)
+{
+    ASSERT_EQ(franchise::LeagueStructureLoad(), tdb::DbResult::Ok);
+    const std::vector<int32_t> ids = TeamIds();
+    const int32_t teams = static_cast<int32_t>(ids.size());
+    ASSERT_EQ(tdb::DbExec("delete from DRPK"_q), tdb::DbResult::Ok);
+    const struct {
+        int32_t number, team, original;
+    } picks[] = {{0, ids[0], ids[0]}, {1, ids[1], ids[2]}, {teams + 2, ids[0], ids[0]}};
+    for (const auto& pick : picks)
+        ASSERT_EQ(
+            tdb::DbExec("insert into DRPK set DPNM = ?, DPID = ?, DPOD = ?"_q, pick.number, pick.team, pick.original),
+            tdb::DbResult::Ok);
+    Spawn("draft", "draft");
+    (void)Call("draft", "Initialize");
+    EXPECT_EQ(Call("draft", "GetNoDataMessage"), Ui("NDOR"));
+    ASSERT_EQ(Call("draft", "RetrieveNumRows"), "4");
+    EXPECT_EQ(Call("draft", "RetrieveCellData", {1, 0}), "RD 1  PK 1");
+    EXPECT_EQ(Call("draft", "RetrieveCellData", {3, 0}), "RD 2  PK 3");
+    EXPECT_EQ(Call("draft", "RetrieveCellData", {2, 1}),
+              franchise::CopyTeamAbbrev(ids[1]) + " (" + franchise::CopyTeamAbbrev(ids[2]) + ")")
+        << "a traded pick names the team that earned it";
+    EXPECT_EQ(Call("draft", "RetrieveCellData", {1, 2}), Ui("BS52")) << "no player is drafted outside the draft";
+
+    (void)Call("draft", "ToggleChangedRight", {0});
+    EXPECT_EQ(Call("draft", "RetrieveToggleValue", {0}), franchise::CopyTeamAbbrev(ids[0]));
+    EXPECT_EQ(Call("draft", "RetrieveNumRows"), "3") << "the first team's two picks";
+    (void)Call("draft", "ToggleChangedLeft", {0});
+    EXPECT_EQ(Call("draft", "RetrieveToggleValue", {0}), Ui("RO05"));
+    (void)Call("draft", "ToggleChangedLeft", {0});
+    EXPECT_EQ(Call("draft", "RetrieveToggleValue", {0}), franchise::CopyTeamAbbrev(ids.back()));
+    EXPECT_EQ(Call("draft", "RetrieveNumRows"), "1") << "the last team holds no pick";
 }
 
 class ScheduleSheetTest : public SpreadsheetTest {

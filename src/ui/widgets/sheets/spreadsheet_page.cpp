@@ -7,6 +7,7 @@
 #include "kiv/extension.h"
 #include "ui/game_script_object.h"
 #include "ui/script_params.h"
+#include "ui/widgets/sheets/draft_page.h"
 #include "ui/widgets/sheets/schedule_page.h"
 #include "ui/widgets/sheets/standings_page.h"
 #include "ui/widgets/widget_registry.h"
@@ -28,6 +29,8 @@ std::unique_ptr<SpreadsheetPage> MakeSpreadsheetPage(ControllerKind kind, std::s
     switch (kind) {
     case ControllerKind::KglScheduleSheet:
         return std::make_unique<SchedulePage>(kind, std::string(path));
+    case ControllerKind::DraftSheet:
+        return std::make_unique<DraftPage>(kind, std::string(path));
     case ControllerKind::TeamStandingsSheet:
         return std::make_unique<StandingsPage>(kind, std::string(path));
     default:
