@@ -8,11 +8,15 @@
 
 #include "franchise/data/people_queries.h"
 #include "franchise/office/job_offers.h"
+#include "franchise/season/fran_random.h"
+#include "franchise/season/franchise_open.h"
+#include "franchise/season/season_manager.h"
 #include "franchise/staff/skivors/skivor_contracts.h"
 #include "render/screen_transitions.h"
 
 #include <cmath>
 #include <utility>
+#include <vector>
 
 namespace office {
 namespace {
@@ -41,6 +45,7 @@ constexpr int32_t kLevelFront = 3;
 constexpr int32_t kLevelOverlay = 2;
 constexpr int32_t kScreenCalendar = 58;
 constexpr int32_t kScreenOffers = 15;
+constexpr int32_t kScreenOfficeHud = 41;
 constexpr int32_t kHintOffers = 6;
 constexpr int32_t kHintAny = 0;
 constexpr int32_t kSalaryScale = 100;
@@ -247,7 +252,70 @@ void StepWhenIdle(void (*then)())
     Next();
 }
 
+// The skivor that a new franchise gives the user, and the terms on which a resumed one hires its coordinator.
+constexpr franchise::SkivorId kStarterSkivor = 17;
+constexpr int32_t kStarterSalary = 666;
+constexpr int32_t kStarterLength = 5;
+constexpr int32_t kSkivorCreated = 2;
+constexpr int32_t kIntroDressed = 2;
+
+bool IsCoordinator(int32_t post)
+{
+    return post == static_cast<int32_t>(franchise::StaffPost::OffensiveCoordinator) ||
+           post == static_cast<int32_t>(franchise::StaffPost::DefensiveCoordinator);
+}
+
 }  // namespace
+
+franchise::DbResult SkivorCreationStartingTeam()
+{
+    using namespace franchise;
+    std::vector<std::pair<SkivorId, int32_t>> coordinators;
+    SkivorId skivor{};
+    int32_t post = 0;
+    DbScan unemployed("select CCID into ?, COPS into ? from SKVR where TGID = ?"_q, &skivor, &post, kFreeAgentTeam);
+    while (unemployed.Next())
+        if (IsCoordinator(post))
+            coordinators.emplace_back(skivor, post);
+    DB_TRY(unemployed.Result());
+    std::pair<SkivorId, int32_t> chosen{kStarterSkivor, static_cast<int32_t>(StaffPost::OffensiveCoordinator)};
+    if (!coordinators.empty())
+        chosen = coordinators[static_cast<size_t>(FranRandom(0, static_cast<int32_t>(coordinators.size())))];
+
+    std::vector<TeamId> teams;
+    TeamId each{};
+    DbScan league("select TGID into ? from TEAM where TGID <= ? order by TGID"_q, &each, kLastLeagueTeam);
+    while (league.Next())
+        teams.push_back(each);
+    DB_TRY(league.Result());
+    const TeamId team =
+        teams.empty() ? kNoTeam : teams[static_cast<size_t>(FranRandom(0, static_cast<int32_t>(teams.size())))];
+
+    if (FranGetOpenMode() != FranOpenMode::New) {
+        if (team == kNoTeam)
+            return DbResult::NoRow;
+        return SkivorSign({chosen.first, team, static_cast<StaffPost>(chosen.second), kStarterSalary, kStarterLength});
+    }
+    DB_TRY(DbExec("update SKVR set CFUC = ?, CFRP = ?, CFFA = ?, CFDA = ?, CFDP = ?, CFFR = ?, CFRR = ?, CFEX = ?, "
+                  "CFCO = ? where CCID = ?"_q,
+                  1, 0, 0, 0, 0, 0, 0, 0, 0, kStarterSkivor));
+    FranUserSkivorReset();
+    return DbResult::Ok;
+}
+
+franchise::DbResult SkivorCreationDressed()
+{
+    using namespace franchise;
+    if (SeasonIsActive() && CurrentTaskType() == TaskType::SelectClothing) {
+        Season().BeginTask();
+        OfficeRequestScreen(kScreenOfficeHud, kLevelOverlay, 0);
+    } else if (OfficeIntroStep() == 1) {
+        OfficeSetIntroStep(kIntroDressed);
+    }
+    if (!FranHasUserSkivor())
+        return DbResult::NoRow;
+    return DbExec("update SKVR set COTY = ? where CCID = ?"_q, kSkivorCreated, FranUserSkivorId());
+}
 
 int32_t OfficeFrameSteps(uint32_t elapsedTicks)
 {

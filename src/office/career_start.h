@@ -92,6 +92,13 @@ void OfficeIntroduction();
 /// The screens' request to move a waiting step on (the offers' screen sets it).
 void OfficeIntroRequestAdvance();
 void OfficeIntroReset();
+/// Chooses the career's first skivor: a random out-of-work coordinator and a random league team. In a resumed
+/// franchise the coordinator is hired by that team; in a new one the starter skivor becomes the user's.
+[[nodiscard]] franchise::DbResult SkivorCreationStartingTeam();
+/// The skivor's clothing is accepted: the first day moves on (or, when clothing is the running task, the task
+/// begins), and the skivor is marked as created.
+[[nodiscard]] franchise::DbResult SkivorCreationDressed();
+
 /// The first failure of the first day's database work (drawing the offers, signing); the script waits at a failed
 /// signing.
 [[nodiscard]] franchise::DbResult OfficeIntroFailure();

@@ -1,0 +1,114 @@
+// The career's first skivor on the starter league: a new franchise hands the user its starter skivor, a resumed one
+// hires a coordinator, and the first day's signing puts the user's skivor on the team whose offer he took, on that
+// offer's terms.
+#include "office/career_start.h"
+
+#include "office/hotspot_handlers.h"
+
+#include "franchise/data/people_queries.h"
+#include "franchise/office/job_offers.h"
+#include "franchise/personnel/league/league_structure.h"
+#include "franchise/season/fran_random.h"
+#include "franchise/season/franchise_open.h"
+#include "support/franchise/franchise_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace office {
+namespace {
+
+using namespace tdb;
+using franchise::DbResult;
+
+std::optional<int32_t> chosenTeam;
+
+class CareerSigning : public test::FranchiseTest {
+protected:
+    void SetUp() override
+    {
+        test::FranchiseTest::SetUp();
+        franchise::FranUserSkivorReset();
+        OfficeIntroReset();
+        IntroServices intro;
+        intro.chosenTeam = [] { return chosenTeam; };
+        OfficeSetIntroServices(intro);
+        OfficeSetScreenHooks({});
+        chosenTeam.reset();
+        franchise::JobOffersAttachSave(&save_);
+        ASSERT_EQ(franchise::LeagueStructureLoad(), DbResult::Ok);
+        franchise::FranRandomReseed(41);
+        ASSERT_EQ(DbExec("update SKVR set CFUC = 0"_q), DbResult::Ok) << "nobody is the user's skivor yet";
+    }
+    void TearDown() override
+    {
+        OfficeSetIntroServices({});
+        franchise::JobOffersClear(franchise::JobOfferSaveClear::Keep);
+        franchise::JobOffersAttachSave(nullptr);
+        franchise::FranSetOpenMode(franchise::FranOpenMode::Closed);
+        franchise::FranUserSkivorReset();
+        test::FranchiseTest::TearDown();
+    }
+    static int32_t SkivorValue(std::string_view field, franchise::SkivorId skivor)
+    {
+        const std::optional<core::FourCc> code = core::ParseFourCc(field);
+        EXPECT_TRUE(code.has_value()) << field;
+        return tdb::DbValueOr(-1, "select ? from SKVR where CCID = ?"_q, code.value_or(core::FourCc::None), skivor);
+    }
+    // The skivors on a league team at the coordinator's starting terms.
+    static int32_t StartingTermsHires()
+    {
+        franchise::TeamId team{};
+        int32_t salary = 0;
+        int32_t length = 0;
+        int32_t count = 0;
+        tdb::DbScan rows("select TGID into ?, CSAL into ?, CCLN into ? from SKVR"_q, &team, &salary, &length);
+        while (rows.Next())
+            if (team <= franchise::kLastLeagueTeam && salary == 666 && length == 5)
+                ++count;
+        EXPECT_EQ(rows.Result(), DbResult::Ok);
+        return count;
+    }
+    franchise::JobOfferSave save_;
+};
+
+TEST_F(CareerSigning, ANewFranchiseGivesTheUserTheStarterSkivorAndTheSigningPlacesHim)
+{
+    franchise::FranSetOpenMode(franchise::FranOpenMode::New);
+    ASSERT_EQ(SkivorCreationStartingTeam(), DbResult::Ok);
+    ASSERT_TRUE(franchise::FranHasUserSkivor());
+    const franchise::SkivorId user = franchise::FranUserSkivorId();
+    EXPECT_EQ(user, 17);
+    for (std::string_view field : {"CFRP", "CFFA", "CFDA", "CFDP", "CFFR", "CFRR", "CFEX", "CFCO"})
+        EXPECT_EQ(SkivorValue(field, user), 0) << field;
+
+    ASSERT_EQ(franchise::JobOffersIntroduction(franchise::LeagueTeamIdAt(1)), DbResult::Ok);
+    const franchise::JobOfferTeam* offer = franchise::JobOfferAt(1);
+    ASSERT_NE(offer, nullptr);
+    const franchise::TeamId team = offer->team;
+    ASSERT_NE(team, franchise::kNoTeam);
+    OfficeSetIntroStep(14);
+    OfficeIntroduction();
+    EXPECT_EQ(OfficeIntroStep(), 14) << "waits for the user's choice";
+    chosenTeam = team;
+    OfficeIntroduction();
+    ASSERT_EQ(OfficeIntroFailure(), DbResult::Ok);
+    EXPECT_EQ(OfficeIntroStep(), 15);
+    EXPECT_EQ(SkivorValue("TGID", user), team);
+    EXPECT_EQ(SkivorValue("COPS", user), 0) << "as the head skivor";
+    EXPECT_EQ(SkivorValue("CSAL", user), static_cast<int32_t>(std::lround(offer->amount * 100)));
+    EXPECT_EQ(SkivorValue("CCLN", user), offer->length);
+}
+
+TEST_F(CareerSigning, AResumedFranchiseHiresAnOutOfWorkCoordinator)
+{
+    franchise::FranSetOpenMode(franchise::FranOpenMode::Resume);
+    const int32_t before = StartingTermsHires();
+    ASSERT_EQ(SkivorCreationStartingTeam(), DbResult::Ok);
+    EXPECT_EQ(StartingTermsHires(), before + 1) << "one coordinator signed for 666 over five seasons";
+    EXPECT_FALSE(franchise::FranHasUserSkivor()) << "no skivor is handed to the user";
+}
+
+}  // namespace
+}  // namespace office
