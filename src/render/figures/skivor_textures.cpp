@@ -52,6 +52,26 @@ constexpr size_t kSkinSlots = 3;
 constexpr uint32_t kEyeSlot = 4;
 constexpr size_t kNameRoom = 32;
 
+enum class Extra : uint8_t { Headset, Decal2, Glasses, EnvMap, WetTorso };
+constexpr size_t kExtraCount = 5;
+struct ExtraRow {
+    const char* entry;
+    int32_t item;  ///< the environment map's is given at build
+};
+constexpr std::array<ExtraRow, kExtraCount> kExtras{{
+    {"HEADSET", 86},
+    {"DECAL2", 123},
+    {"GLASSES", 80},
+    {"ENVMAP", kNoSlotItem},
+    {"WETTORSO", 160},
+}};
+
+struct ExtraSet {
+    std::array<TextureSetEntry, 2> entries{};  ///< the entry and the end mark
+    std::vector<std::byte> image;
+    bool loaded = false;
+};
+
 struct State {
     bool built = false;
     uint32_t figures = 0;
@@ -66,6 +86,9 @@ struct State {
     std::array<std::vector<std::byte>, kSkivorSharedSlots> sharedImages;
     std::array<core::ResFileT*, 2> files{};
     int32_t pool = -1;
+    std::array<ExtraSet, kExtraCount> extras;
+    bool match = false;
+    bool glassesTinted = false;
     std::mutex arrivals;  // the streaming completion writes a slot's data from the loader
     SkivorTexturesDoneHook doneHook = nullptr;
 };
@@ -269,6 +292,61 @@ std::string Named(std::string_view format, std::string_view name)
     return formed.size() < kNameRoom ? formed : std::string();
 }
 
+int32_t ExtraItem(Extra extra)
+{
+    return extra == Extra::EnvMap ? s.envMapItem : kExtras[static_cast<size_t>(extra)].item;
+}
+
+/// Reads one extra texture into an image of its own; an extra that is not wanted is left unloaded.
+SkivorTextureResult ReadExtra(Extra extra)
+{
+    ExtraSet& set = s.extras[static_cast<size_t>(extra)];
+    set.entries[0].name = kExtras[static_cast<size_t>(extra)].entry;
+    const int32_t item = ExtraItem(extra);
+    if (item == kNoSlotItem)
+        return SkivorTextureResult::Ok;
+    core::ResFileT* file = s.files[static_cast<size_t>(TextureFile::Body)];
+    set.image.assign(core::ResGetItemSize(file, static_cast<uint32_t>(item)), std::byte{0});
+    if (core::ResReadItem(file, static_cast<uint32_t>(item), set.image) != core::ErrorCode::Ok)
+        return SkivorTextureResult::ReadFailed;
+    if (core::RelocateMemoryImage(core::ByteView(std::span(set.image))) != core::ErrorCode::Ok)
+        return SkivorTextureResult::BadImage;
+    set.loaded = true;
+    return SkivorTextureResult::Ok;
+}
+
+SkivorTextureResult PlaceExtras()
+{
+    for (Extra extra : {Extra::Headset, Extra::Decal2, Extra::Glasses, Extra::EnvMap})
+        if (const SkivorTextureResult result = ReadExtra(extra); result != SkivorTextureResult::Ok)
+            return result;
+    return SkivorTextureResult::Ok;
+}
+
+void AttachExtra(Extra extra)
+{
+    ExtraSet& set = s.extras[static_cast<size_t>(extra)];
+    if (set.loaded)
+        TextureSetAttachFirst(set.image, std::span(set.entries).first(1));
+}
+
+void TintPalette(std::span<std::byte> palette, uint8_t tint)
+{
+    if (palette.empty())
+        return;
+    DynClutTint({0, 0, std::span(reinterpret_cast<uint8_t*>(palette.data()), palette.size())},
+                static_cast<ClutTint>(tint));
+}
+
+void FreeExtras()
+{
+    for (ExtraSet& set : s.extras) {
+        TextureSetReleaseEntries(std::span(set.entries).first(1));
+        set.image.clear();
+        set.loaded = false;
+    }
+}
+
 }  // namespace
 
 SkivorTextureResult SkivorTexturesBuild(uint32_t figures, uint32_t heads, int32_t envMapItem)
@@ -327,11 +405,17 @@ SkivorTextureResult SkivorTexturesPlace()
             if (set.slots[slot].item != kNoSlotItem)
                 std::copy(read.begin(), read.end(), set.memory[slot].begin());
     }
-    return SkivorTextureResult::Ok;
+    return PlaceExtras();
 }
 
-SkivorTextureResult SkivorTexturesCreate()
+SkivorTextureResult SkivorTexturesCreate(SkivorTextureScene scene)
 {
+    s.match = scene == SkivorTextureScene::Match;
+    if (s.match)
+        if (const SkivorTextureResult result = ReadExtra(Extra::WetTorso); result != SkivorTextureResult::Ok)
+            return result;
+    for (Extra extra : {Extra::Headset, Extra::Decal2, Extra::Glasses, Extra::EnvMap, Extra::WetTorso})
+        AttachExtra(extra);
     s.pool = anim::StreamPoolAlloc(1, s.largest, kStreamPriority, StreamDone);
     if (s.pool < 0)
         return SkivorTextureResult::NoFile;
@@ -391,6 +475,8 @@ void SkivorTexturesRelease()
     s.inFlight = 0;
     for (SkivorTextureSet& set : s.sets)
         TextureSetReleaseEntries(std::span(set.textures).first(kSkivorTextureSlots));
+    for (ExtraSet& set : s.extras)
+        TextureSetReleaseEntries(std::span(set.entries).first(1));
 }
 
 void SkivorTexturesFree()
@@ -399,8 +485,11 @@ void SkivorTexturesFree()
     s.figureMemory.clear();
     for (auto& image : s.sharedImages)
         image.clear();
+    FreeExtras();
     CloseFiles();
     s.built = false;
+    s.match = false;
+    s.glassesTinted = false;
     s.figures = 0;
     s.heads = 0;
     s.capacity = {};
@@ -522,6 +611,38 @@ void SkivorEyeColourApply(uint32_t figure, uint8_t colour, std::span<uint8_t> ou
         outfit[kEyeOutfitEntry] = kEyeColourNumber;
 }
 
+void SkivorTexturesTint(uint32_t figure, uint8_t tint)
+{
+    constexpr uint8_t kTintPresets = 2;
+    if (figure >= s.sets.size() || tint >= kTintPresets)
+        return;
+    SkivorTextureSet& set = s.sets[figure];
+    for (uint32_t slot = 0; slot < kSkivorTextureSlots; ++slot) {
+        if (set.slots[slot].item == kNoSlotItem)
+            continue;
+        TintPalette(SkivorTextureSlotPalette(figure, slot), tint);
+        ReleaseDeviceCopies(set, slot);
+    }
+    ExtraSet& glasses = s.extras[static_cast<size_t>(Extra::Glasses)];
+    if (!s.glassesTinted && glasses.loaded) {
+        s.glassesTinted = true;
+        TintPalette(PaletteIn(glasses.image), tint);
+    }
+}
+
+bool SkivorWetTorsoApply(MaterialList& materials)
+{
+    const ExtraSet& wet = s.extras[static_cast<size_t>(Extra::WetTorso)];
+    if (!s.match || !wet.loaded || wet.entries[0].found == nullptr)
+        return false;
+    for (std::string_view name : {"shirt", "jacket"}) {
+        const int32_t slot = MaterialListFind(materials, name);
+        if (slot >= 0)
+            MaterialBindEntry(materials, static_cast<size_t>(slot), MaterialLayer::Base, wet.entries[0].found);
+    }
+    return true;
+}
+
 void SkivorTexturesIssue()
 {
     if (s.inFlight != 0 || s.pool < 0)
@@ -561,6 +682,14 @@ void DropFailedRead()
             }
 }
 
+}  // namespace
+
+namespace {
+TextureSetSpan ExtraSpan(Extra extra)
+{
+    ExtraSet& set = s.extras[static_cast<size_t>(extra)];
+    return set.loaded ? std::span(set.entries).first(1) : TextureSetSpan{};
+}
 }  // namespace
 
 void SkivorTexturesStep()
@@ -642,6 +771,22 @@ core::ResFileT* SkivorTextureFileForSlot(uint32_t slot)
 bool SkivorHasEnvMap()
 {
     return s.envMapItem != kNoSlotItem;
+}
+TextureSetSpan SkivorHeadsetTextures()
+{
+    return ExtraSpan(Extra::Headset);
+}
+TextureSetSpan SkivorDecal2Textures()
+{
+    return ExtraSpan(Extra::Decal2);
+}
+TextureSetSpan SkivorGlassesTextures()
+{
+    return ExtraSpan(Extra::Glasses);
+}
+TextureSetSpan SkivorEnvMapTextures()
+{
+    return ExtraSpan(Extra::EnvMap);
 }
 uint32_t SkivorTextureNextFigure()
 {

@@ -67,8 +67,10 @@ enum class SkivorTextureResult { Ok, AlreadyBuilt, NoFile, ReadFailed, BadImage,
 [[nodiscard]] SkivorTextureResult SkivorTexturesBuild(uint32_t figures, uint32_t heads, int32_t envMapItem);
 /// Reads each per-figure slot's default item into every figure's memory and gives each figure its shared palettes.
 [[nodiscard]] SkivorTextureResult SkivorTexturesPlace();
-/// Opens the streaming slot and attaches the texture packs of every non-empty slot.
-[[nodiscard]] SkivorTextureResult SkivorTexturesCreate();
+/// Whether a match runs: only then is the wet torso texture loaded.
+enum class SkivorTextureScene : uint8_t { Office, Match };
+/// Opens the streaming slot and attaches the texture packs of every non-empty slot and of the extra textures.
+[[nodiscard]] SkivorTextureResult SkivorTexturesCreate(SkivorTextureScene scene);
 /// Installs every needed slot of every figure, reading each distinct item once; the reads made.
 [[nodiscard]] uint32_t SkivorTexturesBulkLoad();
 void SkivorTexturesRelease();
@@ -104,6 +106,13 @@ void SkivorSkinToneApply(uint32_t figure, uint8_t tone, std::span<uint8_t> outfi
 /// The same for the eye colour and slot 4, into the fifth entry.
 void SkivorEyeColourApply(uint32_t figure, uint8_t colour, std::span<uint8_t> outfit);
 
+/// Hue tint presets by number; any other value (255 among them) leaves the palettes as they are.
+inline constexpr uint8_t kNoSkivorTint = 255;
+/// Tints the palette of every loaded slot texture of the figure, and the first time after a build the glasses'.
+void SkivorTexturesTint(uint32_t figure, uint8_t tint);
+/// Binds the wet torso texture as base layer of the list's "shirt" and "jacket" materials; false outside a match.
+bool SkivorWetTorsoApply(MaterialList& materials);
+
 /// The per-frame step: install what arrived, then start the next read.
 void SkivorTexturesService();
 void SkivorTexturesStep();
@@ -120,6 +129,11 @@ void SkivorTexturesSetDoneHook(SkivorTexturesDoneHook hook);
 [[nodiscard]] uint32_t SkivorTextureFigureCount();
 [[nodiscard]] core::ResFileT* SkivorTextureFileForSlot(uint32_t slot);
 [[nodiscard]] bool SkivorHasEnvMap();
+/// The extra textures all figures share; each a set of one entry, empty when not loaded.
+[[nodiscard]] TextureSetSpan SkivorHeadsetTextures();
+[[nodiscard]] TextureSetSpan SkivorDecal2Textures();
+[[nodiscard]] TextureSetSpan SkivorGlassesTextures();
+[[nodiscard]] TextureSetSpan SkivorEnvMapTextures();
 /// A serial number, counted up by each call.
 [[nodiscard]] uint32_t SkivorTextureNextFigure();
 /// The size of the slot's memory (its first item's, cut to 32 bytes and 32 added); 0 before build.

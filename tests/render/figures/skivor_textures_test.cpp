@@ -109,7 +109,7 @@ protected:
         folder = std::filesystem::temp_directory_path() / ("strandel-" + test + "-" + std::to_string(::getpid()));
         std::filesystem::create_directories(folder);
         std::map<uint32_t, std::pair<std::string, uint16_t>> body;
-        for (uint32_t item : {84u, 81u, 82u, 83u, 85u, 51u, 62u, 57u, 6u, 15u, 124u, 97u, 73u})
+        for (uint32_t item : {84u, 81u, 82u, 83u, 85u, 51u, 62u, 57u, 6u, 15u, 124u, 97u, 73u, 86u, 123u, 80u})
             body[item] = {"ITEM" + std::to_string(item), 2};
         body[58] = {"OTHERSHIRT", 2};
         body[59] = {"HUGESHIRT", 8};  // larger than the shirt slot's memory
@@ -148,7 +148,7 @@ protected:
     {
         ASSERT_EQ(SkivorTexturesBuild(figures, heads, kNoSlotItem), SkivorTextureResult::Ok);
         ASSERT_EQ(SkivorTexturesPlace(), SkivorTextureResult::Ok);
-        ASSERT_EQ(SkivorTexturesCreate(), SkivorTextureResult::Ok);
+        ASSERT_EQ(SkivorTexturesCreate(SkivorTextureScene::Office), SkivorTextureResult::Ok);
     }
     std::filesystem::path folder;
 };
@@ -285,6 +285,30 @@ TEST_F(SkivorTexturesTest, SkinAndEyeChangesMarkOnlyTheirSlotsAndFlushDropsUnreq
     EXPECT_TRUE(neededSlots().empty());
     EXPECT_EQ(SkivorTextureSetOf(0)->slots[0].item, kNoSlotItem);
     EXPECT_EQ(SkivorTextureSetOf(0)->slots[5].item, 51);
+}
+
+TEST_F(SkivorTexturesTest, ATintRecoloursOnlyThatFiguresPalettesAndTheGlassesOnce)
+{
+    BuildAll(2, 0);
+    (void)SkivorTexturesBulkLoad();
+    ASSERT_EQ(SkivorGlassesTextures().size(), 1u);
+    ASSERT_NE(SkivorGlassesTextures()[0].found, nullptr);
+    EXPECT_EQ(SkivorHeadsetTextures().size(), 1u);
+    EXPECT_TRUE(SkivorEnvMapTextures().empty());  // none given at build
+    const auto grey = [](std::span<const std::byte> palette) {
+        return !palette.empty() && palette[0] == palette[1] && palette[1] == palette[2];
+    };
+    for (uint32_t slot : {0u, 7u, kFaceSlot})
+        ASSERT_TRUE(grey(SkivorTextureSlotPalette(0, slot))) << slot;
+    SkivorTexturesTint(0, kNoSkivorTint);
+    EXPECT_TRUE(grey(SkivorTextureSlotPalette(0, 7)));
+    SkivorTexturesTint(0, 0);
+    for (uint32_t slot : {0u, 7u, kFaceSlot}) {
+        EXPECT_FALSE(grey(SkivorTextureSlotPalette(0, slot))) << slot;  // a gold hue, no longer grey
+        EXPECT_TRUE(grey(SkivorTextureSlotPalette(1, slot))) << slot;   // the shared image's other palette
+    }
+    MaterialList none;
+    EXPECT_FALSE(SkivorWetTorsoApply(none));  // no wet torso outside a match
 }
 
 }  // namespace
