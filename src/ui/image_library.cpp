@@ -1,0 +1,139 @@
+#include "ui/image_library.h"
+
+#include "core/resource/resource_file.h"
+
+namespace ui {
+
+UiImageLibrary::~UiImageLibrary()
+{
+    Close();
+}
+
+bool UiImageLibrary::Open(int32_t number, std::string_view fileName, UiImageLibraryKind kind, uint32_t item,
+                          const UiFileReader& reader, UiImageLoadedHook onLoaded)
+{
+    Close();
+    std::optional<std::vector<std::byte>> bytes = reader ? reader(fileName) : std::nullopt;
+    if (!bytes)
+        return false;
+    if (kind == UiImageLibraryKind::PackItem) {
+        // The pack is needed only to take the item out; the library then keeps the item alone.
+        core::ResFileT* pack = core::ResOpenMemory(*bytes, fileName);
+        if (!pack)
+            return false;
+        const uint32_t size = item < core::ResItemCount(pack) ? core::ResGetItemSize(pack, item) : 0;
+        fileBytes_.resize(size);
+        const bool read = size != 0 && core::ResLoadItemInto(pack, item, fileBytes_) != nullptr;
+        (void)core::ResClose(pack);
+        if (!read) {
+            fileBytes_.clear();
+            return false;
+        }
+    } else {
+        fileBytes_ = std::move(*bytes);
+    }
+    file_ = core::ResOpenMemory(fileBytes_, fileName);
+    if (!file_) {
+        fileBytes_.clear();
+        return false;
+    }
+    number_ = number;
+    kind_ = kind;
+    onLoaded_ = std::move(onLoaded);
+    items_.assign(core::ResItemCount(file_), Item{});
+    if (kind_ == UiImageLibraryKind::AllAtOpen) {
+        for (uint32_t i = 0; i < items_.size(); ++i)
+            Acquire(i);
+    }
+    for (Item& each : items_)
+        each.state = UiImageLoadState::Idle;
+    return true;
+}
+
+void UiImageLibrary::MakeImage(uint32_t item)
+{
+    UiLibraryImage image;
+    image.bytes.resize(core::ResGetItemSize(file_, item));
+    if (image.bytes.empty() || !core::ResLoadItemInto(file_, item, image.bytes))
+        return;  // an unreadable item stays without a picture, as a missing one does
+    items_[item].image = std::move(image);
+    if (onLoaded_)
+        onLoaded_(number_, item, *items_[item].image);
+}
+
+void UiImageLibrary::Acquire(uint32_t item)
+{
+    if (item >= items_.size())
+        return;
+    Item& entry = items_[item];
+    if (++entry.uses != 1)
+        return;
+    if (kind_ != UiImageLibraryKind::Background) {
+        MakeImage(item);
+        return;
+    }
+    if (entry.state == UiImageLoadState::Idle && !entry.image)
+        entry.state = UiImageLoadState::Loading;
+}
+
+void UiImageLibrary::Poll()
+{
+    for (uint32_t i = 0; i < items_.size(); ++i) {
+        Item& entry = items_[i];
+        // A background read started by an acquire has completed by the next poll; its picture is made here, on
+        // the thread that draws, never inside the acquire.
+        if (entry.state == UiImageLoadState::Loading)
+            entry.state = UiImageLoadState::Waiting;
+        if (entry.state == UiImageLoadState::Waiting) {
+            MakeImage(i);
+            entry.state = UiImageLoadState::Idle;
+        }
+    }
+}
+
+void UiImageLibrary::Release(uint32_t item)
+{
+    if (item >= items_.size() || items_[item].uses == 0)
+        return;
+    Item& entry = items_[item];
+    if (--entry.uses != 0)
+        return;
+    // A read still under way is abandoned; a made picture is dropped.
+    entry.image.reset();
+    entry.state = UiImageLoadState::Idle;
+}
+
+void UiImageLibrary::Close()
+{
+    for (uint32_t i = static_cast<uint32_t>(items_.size()); i-- > 0;) {
+        if (items_[i].uses != 0)
+            Release(i);
+    }
+    items_.clear();
+    if (file_)
+        (void)core::ResClose(file_);
+    file_ = nullptr;
+    fileBytes_.clear();
+    number_ = kNoLibraryNumber;
+    kind_ = UiImageLibraryKind::Closed;
+    onLoaded_ = {};
+}
+
+const UiLibraryImage* UiImageLibrary::Image(uint32_t item) const
+{
+    if (item >= items_.size() || !items_[item].image)
+        return nullptr;
+    return &*items_[item].image;
+}
+
+int16_t UiImageLibrary::Uses(uint32_t item) const
+{
+    return item < items_.size() ? items_[item].uses : 0;
+}
+
+UiImageLoadState UiImageLibrary::LoadState(uint32_t item) const
+{
+    return item < items_.size() ? items_[item].state : UiImageLoadState::Idle;
+}
+
+}  // namespace ui
