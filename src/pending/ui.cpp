@@ -1,7 +1,5 @@
 #include "pending/ui.h"
 
-#include <map>
-#include <set>
 #include <utility>
 
 #include "tdb/query.h"
@@ -138,39 +136,6 @@ int32_t InputScanMode()
 bool ScreenFlowBlocked()
 {
     return false;
-}
-
-namespace {
-std::map<std::pair<int32_t, int32_t>, int32_t> imageUses;
-std::set<std::pair<int32_t, int32_t>> loadedImages;
-}  // namespace
-
-void UiImageLibraryAcquire(int32_t library, int32_t item)
-{
-    ++imageUses[{library, item}];
-}
-
-void UiImageLibraryRelease(int32_t library, int32_t item)
-{
-    const auto it = imageUses.find({library, item});
-    if (it != imageUses.end() && it->second > 0)
-        --it->second;
-}
-
-bool UiImageLibraryHasImage(int32_t library, int32_t item)
-{
-    return loadedImages.contains({library, item});
-}
-
-void UiImageLibraryMarkLoaded(int32_t library, int32_t item)
-{
-    loadedImages.insert({library, item});
-}
-
-int32_t UiImageLibraryUses(int32_t library, int32_t item)
-{
-    const auto it = imageUses.find({library, item});
-    return it == imageUses.end() ? 0 : it->second;
 }
 
 kiv::KivValue* WidgetControllerNative(kiv::KivValue*, int32_t)

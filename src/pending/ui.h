@@ -46,16 +46,6 @@ void InputSetScanMode(int32_t mode);
 /// Whether the screen flows hold the screens still (no help popup then); they are not written yet and never do.
 [[nodiscard]] bool ScreenFlowBlocked();
 
-/// The menus' image libraries, numbered slots of picture files, are not built yet: items are counted as they are
-/// acquired and released, and an item has an image only once it is said to have arrived.
-void UiImageLibraryAcquire(int32_t library, int32_t item);
-void UiImageLibraryRelease(int32_t library, int32_t item);
-[[nodiscard]] bool UiImageLibraryHasImage(int32_t library, int32_t item);
-/// The uses of an item that are not released.
-[[nodiscard]] int32_t UiImageLibraryUses(int32_t library, int32_t item);
-/// Tells that an item's picture has arrived, as the libraries will once they load files.
-void UiImageLibraryMarkLoaded(int32_t library, int32_t item);
-
 /// The natives that serve one widget instance through its controller, whose controller classes are not written
 /// yet: each answers the undefined value, as a native does for an instance without a controller.
 [[nodiscard]] kiv::KivValue* WidgetControllerNative(kiv::KivValue* object, int32_t argumentCount);

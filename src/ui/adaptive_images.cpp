@@ -5,8 +5,6 @@
 #include <cstdlib>
 #include <string>
 
-#include "pending/ui.h"
-
 namespace ui {
 
 namespace {
@@ -62,8 +60,9 @@ AdaptiveRequest ParseAdaptiveParameters(std::string_view text)
     return request;
 }
 
-void AdaptiveImageManager::Create(int32_t count)
+void AdaptiveImageManager::Create(int32_t count, UiImageLibraries* libraries)
 {
+    libraries_ = libraries;
     slots_.assign(static_cast<size_t>(std::max(count, 0)), AdaptiveImageSlot{});
     nextFree_ = slots_.empty() ? kNoAdaptiveSlot : 0;
     current_ = kNoAdaptiveSlot;
@@ -74,11 +73,29 @@ void AdaptiveImageManager::Destroy()
 {
     for (AdaptiveImageSlot& slot : slots_) {
         if (slot.library != kNoImageLibrary && slot.item != kNoImageItem)
-            pending::UiImageLibraryRelease(slot.library, slot.item);
+            ReleaseImage(slot.library, slot.item);
     }
     slots_.clear();
     current_ = kNoAdaptiveSlot;
     nextFree_ = kNoAdaptiveSlot;
+}
+
+void AdaptiveImageManager::AcquireImage(int16_t library, uint16_t item)
+{
+    if (UiImageLibrary* images = libraries_ ? libraries_->At(library) : nullptr)
+        images->Acquire(item);
+}
+
+void AdaptiveImageManager::ReleaseImage(int16_t library, uint16_t item)
+{
+    if (UiImageLibrary* images = libraries_ ? libraries_->At(library) : nullptr)
+        images->Release(item);
+}
+
+bool AdaptiveImageManager::HasImage(int16_t library, uint16_t item)
+{
+    UiImageLibrary* images = libraries_ ? libraries_->At(library) : nullptr;
+    return images && images->Image(item);
 }
 
 const AdaptiveImageSlot* AdaptiveImageManager::Slot(int32_t index) const
@@ -111,7 +128,7 @@ void AdaptiveImageManager::Free()
     AdaptiveImageSlot& slot = slots_[static_cast<size_t>(current_)];
     slot.inUse = false;
     if (slot.library != kNoImageLibrary && slot.item != kNoImageItem)
-        pending::UiImageLibraryRelease(slot.library, slot.item);
+        ReleaseImage(slot.library, slot.item);
     slot.library = kNoImageLibrary;
     slot.item = kNoImageItem;
     nextFree_ = current_;
@@ -171,15 +188,15 @@ std::optional<AdaptiveDraw> AdaptiveImageManager::DrawInstance(const ColourTrans
     AdaptiveImageSlot& slot = slots_[static_cast<size_t>(request.slot)];
     std::optional<AdaptiveDraw> drawn;
     const bool showing = slot.library != kNoImageLibrary && slot.item != kNoImageItem;
-    if (showing && pending::UiImageLibraryHasImage(slot.library, slot.item))
+    if (showing && HasImage(slot.library, slot.item))
         drawn = Drawn(slot, colour, shapeColour);
     if (request.library != slot.library || request.item != slot.item) {
         if (showing)
-            pending::UiImageLibraryRelease(slot.library, slot.item);
+            ReleaseImage(slot.library, slot.item);
         slot.library = request.library;
         slot.item = request.item;
         if (request.library != kNoImageLibrary && request.item != kNoImageItem) {
-            pending::UiImageLibraryAcquire(request.library, request.item);
+            AcquireImage(request.library, request.item);
             slot.fadeCounter = 0;
         }
     }

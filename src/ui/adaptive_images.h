@@ -1,7 +1,8 @@
 // Game pictures inside movies: a movie places an "adaptImage" placeholder, claims a slot through the host command
 // "adaptImage", sets the slot's corner texture coordinates and fade length through host values named "adaptImage..."
 // and names the library and item to show in the placeholder's parameters. The manager owns the slots; a slot holds
-// at most one acquired library item, released when the slot shows another or is freed.
+// at most one acquired library item, released when the slot shows another or is freed; the pictures are the
+// host's image libraries'.
 #pragma once
 
 #include <array>
@@ -10,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "ui/image_library.h"
 #include "ui/movie_shapes.h"
 
 namespace ui {
@@ -55,7 +57,8 @@ struct AdaptiveRequest {
 
 class AdaptiveImageManager {
 public:
-    void Create(int32_t count);
+    /// Makes that many slots, which show pictures of those libraries (none: every picture is missing).
+    void Create(int32_t count, UiImageLibraries* libraries);
     void Destroy();
     /// The arguments of the "adaptImage" command: "init" claims a slot, "shutdown" frees the current one.
     void Command(std::string_view arguments);
@@ -74,12 +77,16 @@ public:
 private:
     void Claim();
     void Free();
+    void AcquireImage(int16_t library, uint16_t item);
+    void ReleaseImage(int16_t library, uint16_t item);
+    [[nodiscard]] bool HasImage(int16_t library, uint16_t item);
     [[nodiscard]] AdaptiveDraw Drawn(AdaptiveImageSlot& slot, const ColourTransform& colour, uint32_t shapeColour);
 
     std::vector<AdaptiveImageSlot> slots_;
     int32_t current_ = kNoAdaptiveSlot;
     int32_t nextFree_ = kNoAdaptiveSlot;
     int32_t corner_ = 0;
+    UiImageLibraries* libraries_ = nullptr;
 };
 
 }  // namespace ui

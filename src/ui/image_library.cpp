@@ -1,5 +1,7 @@
 #include "ui/image_library.h"
 
+#include <algorithm>
+
 #include "core/resource/resource_file.h"
 
 namespace ui {
@@ -134,6 +136,29 @@ int16_t UiImageLibrary::Uses(uint32_t item) const
 UiImageLoadState UiImageLibrary::LoadState(uint32_t item) const
 {
     return item < items_.size() ? items_[item].state : UiImageLoadState::Idle;
+}
+
+void UiImageLibraries::Create(int32_t count)
+{
+    count_ = std::max(count, 0);
+    libraries_ = std::make_unique<UiImageLibrary[]>(static_cast<size_t>(count_));
+}
+
+void UiImageLibraries::Destroy()
+{
+    libraries_.reset();
+    count_ = 0;
+}
+
+UiImageLibrary* UiImageLibraries::At(int32_t library)
+{
+    return library >= 0 && library < count_ ? &libraries_[static_cast<size_t>(library)] : nullptr;
+}
+
+void UiImageLibraries::Poll()
+{
+    for (int32_t i = 0; i < count_; ++i)
+        libraries_[static_cast<size_t>(i)].Poll();
 }
 
 }  // namespace ui

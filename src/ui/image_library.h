@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -85,6 +86,22 @@ private:
     core::ResFileT* file_ = nullptr;
     UiImageLibraryKind kind_ = UiImageLibraryKind::Closed;
     UiImageLoadedHook onLoaded_;
+};
+
+/// The host's numbered library slots, as many as the interface asks for; their number never changes while open.
+class UiImageLibraries {
+public:
+    void Create(int32_t count);
+    void Destroy();
+    /// The library in that slot; null for a slot out of range.
+    [[nodiscard]] UiImageLibrary* At(int32_t library);
+    [[nodiscard]] int32_t Count() const { return count_; }
+    /// Makes the pictures of every library's completed background reads.
+    void Poll();
+
+private:
+    std::unique_ptr<UiImageLibrary[]> libraries_;
+    int32_t count_ = 0;
 };
 
 }  // namespace ui

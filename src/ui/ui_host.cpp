@@ -325,7 +325,8 @@ bool UiHost::KivHostInstall(const UiHostDelegate& delegate)
     kiv::KivInitialize(nullptr);
     CreateMsgChannel(delegate_.onGameCall);
     (void)fonts_.Load(delegate_.fontFile);
-    adaptiveImages_.Create(delegate_.adaptiveImageSlots);
+    imageLibraries_.Create(delegate_.imageLibraryCount);
+    adaptiveImages_.Create(delegate_.adaptiveImageSlots, &imageLibraries_);
     LoadProject();
     running_ = true;
     return true;
@@ -361,8 +362,47 @@ std::span<std::byte> UiHost::PackBytes(uint16_t pack)
 
 void UiHost::Update(uint32_t milliseconds)
 {
-    if (running_)
-        kiv::KivUpdate(milliseconds);
+    if (!running_)
+        return;
+    kiv::KivUpdate(milliseconds);
+    imageLibraries_.Poll();
+}
+
+bool UiHost::OpenImageLibrary(int32_t library, std::string_view fileName, UiImageLibraryKind kind, uint32_t item)
+{
+    UiImageLibrary* images = imageLibraries_.At(library);
+    if (!images)
+        return false;
+    const UiFileReader reader = [](std::string_view name) { return ReadGameFile(std::string(name)); };
+    if (images->Open(library, fileName, kind, item, reader, delegate_.onImageLoaded))
+        return true;
+    std::fprintf(stderr, "%.*s: the menus' picture file is missing or damaged.\n", static_cast<int>(fileName.size()),
+                 fileName.data());
+    return false;
+}
+
+void UiHost::CloseImageLibrary(int32_t library)
+{
+    if (UiImageLibrary* images = imageLibraries_.At(library))
+        images->Close();
+}
+
+void UiHost::AcquireImage(int32_t library, uint32_t item)
+{
+    if (UiImageLibrary* images = imageLibraries_.At(library))
+        images->Acquire(item);
+}
+
+void UiHost::ReleaseImage(int32_t library, uint32_t item)
+{
+    if (UiImageLibrary* images = imageLibraries_.At(library))
+        images->Release(item);
+}
+
+const UiLibraryImage* UiHost::ImageObject(int32_t library, uint32_t item)
+{
+    UiImageLibrary* images = imageLibraries_.At(library);
+    return images ? images->Image(item) : nullptr;
 }
 
 void UiHost::Render()
@@ -383,6 +423,7 @@ void UiHost::Shutdown()
     kiv::KivFreePools();
     fonts_.Unload();
     adaptiveImages_.Destroy();
+    imageLibraries_.Destroy();
     packs_.clear();
     project_ = UiProjectTable();
     running_ = false;

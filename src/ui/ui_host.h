@@ -16,6 +16,7 @@
 #include "kiv/host_functions.h"
 #include "ui/adaptive_images.h"
 #include "ui/font_library.h"
+#include "ui/image_library.h"
 #include "ui/movie_shapes.h"
 #include "ui/msg_channel.h"
 #include "ui/project_table.h"
@@ -39,6 +40,10 @@ struct UiHostDelegate {
     std::string projectFile = "UI_PROJ.dat";
     /// How many game pictures the movies may show at once.
     int32_t adaptiveImageSlots = 50;
+    /// How many numbered image libraries the host keeps.
+    int32_t imageLibraryCount = 8;
+    /// Told when a library's picture has been made, so that a texture can be made of it.
+    UiImageLoadedHook onImageLoaded;
 };
 
 class UiHost {
@@ -75,6 +80,16 @@ public:
     }
     [[nodiscard]] AdaptiveImageManager& AdaptiveImages() { return adaptiveImages_; }
     [[nodiscard]] const UiProjectTable& Project() const { return project_; }
+    /// Binds a numbered library to a file of pictures (or to one item of a pack); false, and the library closed,
+    /// for a number out of range or a file or item that cannot be read.
+    [[nodiscard]] bool OpenImageLibrary(int32_t library, std::string_view fileName, UiImageLibraryKind kind,
+                                        uint32_t item);
+    void CloseImageLibrary(int32_t library);
+    /// A use of a library's item, as its library kind makes the picture; nothing for a library out of range.
+    void AcquireImage(int32_t library, uint32_t item);
+    void ReleaseImage(int32_t library, uint32_t item);
+    /// The item's picture; null while it is not made, or for a library or item out of range.
+    [[nodiscard]] const UiLibraryImage* ImageObject(int32_t library, uint32_t item);
     /// The bytes of one of the project's packs, read on first use and kept until shutdown; empty when the pack
     /// cannot be read.
     [[nodiscard]] std::span<std::byte> PackBytes(uint16_t pack);
@@ -98,6 +113,7 @@ private:
     int32_t missingMovies_ = 0;
     int32_t deliveredMovies_ = 0;
     FontLibrary fonts_;
+    UiImageLibraries imageLibraries_;
     AdaptiveImageManager adaptiveImages_;
     UiProjectTable project_;
     std::vector<std::optional<std::vector<std::byte>>> packs_;

@@ -4,7 +4,9 @@
 
 #include <vector>
 
-#include "pending/ui.h"
+#include "core/memory/heap.h"
+#include "core/resource/resource_file.h"
+#include "core/resource/resource_writer.h"
 #include "ui/adaptive_images.h"
 
 namespace {
@@ -36,7 +38,7 @@ TEST(AdaptiveImages, ParametersNameSlotLibraryAndItem)
 TEST(AdaptiveImages, SlotsAreClaimedInTurnAndTheIdIsReadOnce)
 {
     ui::AdaptiveImageManager images;
-    images.Create(2);
+    images.Create(2, nullptr);
     images.Command("init");
     EXPECT_EQ(images.GetValue("adaptImageID"), 0);
     EXPECT_EQ(images.GetValue("adaptImageID"), ui::kNoAdaptiveSlot) << "the id is handed out once";
@@ -57,17 +59,26 @@ TEST(AdaptiveImages, SlotsAreClaimedInTurnAndTheIdIsReadOnce)
 TEST(AdaptiveImages, AChangedPictureIsDrawnNextFrameAndFadesInOverItsFrames)
 {
     constexpr int16_t kLibrary = 5;
-    pending::UiImageLibraryMarkLoaded(kLibrary, 1);
-    pending::UiImageLibraryMarkLoaded(kLibrary, 2);
+    ASSERT_EQ(core::MemInit({"main", core::MemHeapId::Main, core::SystemMemory{}, 1 << 20}), core::ErrorCode::Ok);
+    ASSERT_EQ(core::ResInit({4, 0}), core::ErrorCode::Ok);
+    core::ResWriter writer = core::ResWriterCreate({3});
+    for (const char* picture : {"zero", "one", "two"})
+        ASSERT_GT(core::ResWriterAddItem(writer, {}, std::as_bytes(std::span(picture, 4)), 0), 0u);
+    const std::vector<std::byte> file = core::ResWriterFinish(writer);
+    ui::UiImageLibraries libraries;
+    libraries.Create(kLibrary + 1);
+    const ui::UiFileReader reader = [&](std::string_view) { return std::optional(file); };
+    ASSERT_TRUE(libraries.At(kLibrary)->Open(kLibrary, "pictures.dat", ui::UiImageLibraryKind::OnFirstUse, 0, reader));
+    ui::UiImageLibrary& library = *libraries.At(kLibrary);
     ui::AdaptiveImageManager images;
-    images.Create(4);
+    images.Create(4, &libraries);
     images.Command("init");
     ASSERT_TRUE(images.SetValue("adaptImageFadeFrames", "4"));
     ASSERT_TRUE(images.SetValue("adaptImageVtxId", "1"));
     ASSERT_TRUE(images.SetValue("adaptImageU", "0.5"));
 
     EXPECT_FALSE(images.DrawInstance(kPlain, kWhite, "_nID=0&_nLib=5&_nItem=1")) << "acquired, shown from next frame";
-    EXPECT_EQ(pending::UiImageLibraryUses(kLibrary, 1), 1);
+    EXPECT_EQ(library.Uses(1), 1);
     std::vector<uint32_t> alphas;
     for (int frame = 0; frame < 6; ++frame) {
         const std::optional<ui::AdaptiveDraw> drawn = images.DrawInstance(kPlain, kWhite, "_nID=0&_nLib=5&_nItem=1");
@@ -82,7 +93,7 @@ TEST(AdaptiveImages, AChangedPictureIsDrawnNextFrameAndFadesInOverItsFrames)
     const std::optional<ui::AdaptiveDraw> last = images.DrawInstance(kPlain, kWhite, "_nID=0&_nLib=5&_nItem=2");
     ASSERT_TRUE(last);
     EXPECT_EQ(last->item, 1) << "the old picture is drawn once more";
-    EXPECT_EQ(pending::UiImageLibraryUses(kLibrary, 1), 0);
+    EXPECT_EQ(library.Uses(1), 0);
     const std::optional<ui::AdaptiveDraw> next = images.DrawInstance(kPlain, kWhite, "_nID=0&_nLib=5&_nItem=2");
     ASSERT_TRUE(next);
     EXPECT_EQ(next->item, 2);
@@ -90,9 +101,12 @@ TEST(AdaptiveImages, AChangedPictureIsDrawnNextFrameAndFadesInOverItsFrames)
 
     ASSERT_TRUE(images.SetValue("adaptImageID", "0"));
     images.Command("shutdown");
-    EXPECT_EQ(pending::UiImageLibraryUses(kLibrary, 2), 0) << "freeing the slot releases its picture";
+    EXPECT_EQ(library.Uses(2), 0) << "freeing the slot releases its picture";
     EXPECT_FALSE(images.DrawInstance(kPlain, kWhite, "_nID=9&_nLib=5&_nItem=2")) << "a slot out of range";
     images.Destroy();
+    libraries.Destroy();
+    (void)core::ResShutdown();
+    core::MemShutdown();
 }
 
 }  // namespace
