@@ -62,6 +62,9 @@ constexpr uint32_t kIconsComputer = 1u << 1;
 constexpr uint32_t kIconsComputerAndReports = (1u << 1) | (1u << 3);
 
 struct CareerState {
+    FrontEndHooks frontEnd;
+    bool armed = true;
+    bool toCreation = false;
     OfficeFrameServices frame;
     IntroServices intro;
     uint32_t lastTick = 0;
@@ -259,6 +262,40 @@ constexpr int32_t kStarterLength = 5;
 constexpr int32_t kSkivorCreated = 2;
 constexpr int32_t kIntroDressed = 2;
 
+constexpr uint32_t kMusicFade = 750;
+constexpr uint32_t kMusicSettle = 3000;
+constexpr int32_t kLoadingFrontEndToOffice = 46;
+constexpr int32_t kFrontEndExitToCreation = 23;
+constexpr int32_t kFrontEndExitToOffice = 22;
+constexpr int32_t kLevelMain = 1;
+constexpr int32_t kLevelPopup = 3;
+constexpr int32_t kScreenNewCareer = 2;
+constexpr int32_t kScreenLoadCareer = 3;
+constexpr int32_t kModeModal = 1;
+constexpr int32_t kModeKeep = 2;
+
+// Leaves the front end for skivor creation or the office, once per arming.
+void LeaveFrontEnd()
+{
+    if (!std::exchange(cs.armed, false))
+        return;
+    Call(cs.frontEnd.fadeMusic, kMusicFade, kMusicSettle);
+    Call(cs.frontEnd.setLoadingState, kLoadingFrontEndToOffice);
+    if (cs.toCreation)
+        Call(cs.frontEnd.officeManagerUp);
+    Call(cs.frontEnd.setMainFrontEndState, cs.toCreation ? kFrontEndExitToCreation : kFrontEndExitToOffice);
+}
+
+// Level 1 closes, then level 3, then the front end is left.
+void CloseThenLeave()
+{
+    if (cs.frontEnd.closeLevelThen == nullptr) {
+        LeaveFrontEnd();
+        return;
+    }
+    cs.frontEnd.closeLevelThen(kLevelMain, [] { cs.frontEnd.closeLevelThen(kLevelPopup, LeaveFrontEnd); });
+}
+
 bool IsCoordinator(int32_t post)
 {
     return post == static_cast<int32_t>(franchise::StaffPost::OffensiveCoordinator) ||
@@ -266,6 +303,44 @@ bool IsCoordinator(int32_t post)
 }
 
 }  // namespace
+
+void OfficeSetFrontEndHooks(const FrontEndHooks& hooks)
+{
+    cs.frontEnd = hooks;
+}
+
+void CareerStartChoice(CareerChoice kind, int32_t answer)
+{
+    switch (kind) {
+    case CareerChoice::NewCareer:
+    case CareerChoice::NewCareerAgain:
+    case CareerChoice::ToOffice:
+        cs.toCreation = kind != CareerChoice::ToOffice;
+        CloseThenLeave();
+        return;
+    case CareerChoice::LoadPrompt:
+        if (answer == 0)
+            OfficeRequestScreen(kScreenNewCareer, kLevelOverlay, kModeKeep);
+        else if (answer == 1)
+            OfficeRequestScreen(kScreenLoadCareer, kLevelOverlay, kModeModal);
+        return;
+    }
+}
+
+void CareerStartArm()
+{
+    cs.armed = true;
+}
+
+void SkivorCreationEnd(void (*releaseGoalTables)())
+{
+    const bool clothing =
+        franchise::SeasonIsActive() && franchise::CurrentTaskType() == franchise::TaskType::SelectClothing;
+    if (!clothing && releaseGoalTables != nullptr)
+        releaseGoalTables();
+    OfficeSetIntroStep(kIntroFinished);
+    Call(cs.intro.creationEnd);
+}
 
 franchise::DbResult SkivorCreationStartingTeam()
 {
@@ -452,8 +527,7 @@ void OfficeIntroduction()
         StepWhenIdle(nullptr);
         return;
     case kIntroLastStep:
-        Call(cs.intro.creationEnd);
-        OfficeSetIntroStep(kIntroFinished);
+        SkivorCreationEnd(cs.intro.releaseGoalTables);
         Call(cs.intro.officeManagerUp);
         return;
     default:  // 4, 10 and 13 wait for their popup or transition
@@ -475,9 +549,11 @@ void OfficeIntroReset()
 {
     const OfficeFrameServices frame = cs.frame;
     const IntroServices intro = cs.intro;
+    const FrontEndHooks frontEnd = cs.frontEnd;
     cs = CareerState{};
     cs.frame = frame;
     cs.intro = intro;
+    cs.frontEnd = frontEnd;
     OfficeSetIntroStep(0);
     OfficeSetIntroInTrayQuestion(false);
 }
