@@ -526,4 +526,18 @@ const BoxScoreGame& BoxScoreChosenGame()
     return chosenBoxScore;
 }
 
+namespace {
+int32_t selectedPlayer = 0;
+}  // namespace
+
+void ScreenSelectPlayer(int32_t player)
+{
+    selectedPlayer = player;
+}
+
+int32_t ScreenSelectedPlayer()
+{
+    return selectedPlayer;
+}
+
 }  // namespace pending

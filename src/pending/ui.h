@@ -206,4 +206,9 @@ struct BoxScoreGame {
 void BoxScoreChooseGame(int32_t week, int32_t game, int32_t home, int32_t away, int32_t homeScore, int32_t awayScore);
 [[nodiscard]] const BoxScoreGame& BoxScoreChosenGame();
 
+/// The player that the roster and player screens have chosen, which those screens will keep: until then a test or a
+/// caller sets it, and 0 is no one.
+void ScreenSelectPlayer(int32_t player);
+[[nodiscard]] int32_t ScreenSelectedPlayer();
+
 }  // namespace pending

@@ -17,12 +17,14 @@
 #include "pending/ui.h"
 #include "support/franchise/franchise_fixture.h"
 #include "tdb/query.h"
+#include "tdb/rows.h"
 #include "ui/game_ui.h"
 #include "ui/generic_popup.h"
 
 namespace {
 
 using namespace tdb::literals;
+using namespace core::literals;
 
 class SpreadsheetTest : public test::FranchiseTest {
 protected:
@@ -186,6 +188,43 @@ TEST_F(SpreadsheetTest, DraftPicksShowWhoHoldsThemAndFilterByTeam)
     (void)Call("draft", "ToggleChangedLeft", {0});
     EXPECT_EQ(Call("draft", "RetrieveToggleValue", {0}), franchise::CopyTeamAbbrev(ids.back()));
     EXPECT_EQ(Call("draft", "RetrieveNumRows"), "1") << "the last team holds no pick";
+}
+
+TEST_F(SpreadsheetTest, PlayerSeasonsSortByWholeValuesAndKeepTheCareerLast)
+{
+    int32_t player = 0;
+    ASSERT_EQ(tdb::DbExec("select PGID into ? from PLAY where PPOS = 1"_q, &player), tdb::DbResult::Ok);
+    for (const char* table : {"PSOF", "PCOF"})
+        ASSERT_EQ(tdb::DbDelete(tdb::DbTableList(*core::ParseFourCc(table)), tdb::DbCol("PGID"_cc) == player),
+                  tdb::DbResult::Ok);
+    const struct {
+        int32_t season, yards, carries;
+    } seasons[] = {{1, 500, 100}, {2, 400, 1}, {3, 900, 300}};
+    for (const auto& season : seasons)
+        ASSERT_EQ(tdb::DbExec("insert into PSOF set PGID = ?, SEYR = ?, suya = ?, suat = ?"_q, player, season.season,
+                              season.yards, season.carries),
+                  tdb::DbResult::Ok);
+    ASSERT_EQ(tdb::DbExec("insert into PCOF set PGID = ?, cuya = 1800, cuat = 401"_q, player), tdb::DbResult::Ok);
+    pending::ScreenSelectPlayer(player);
+    Spawn("player", "playerstatsz");
+    (void)Call("player", "Initialize");
+    EXPECT_EQ(Call("player", "RetrieveToggleValue", {0}), Ui("PST2")) << "a running back opens on rushing";
+    ASSERT_EQ(Call("player", "RetrieveNumRows"), "5");
+    EXPECT_EQ(Call("player", "RetrieveCellData", {1, 0}), "2006");
+    EXPECT_EQ(Call("player", "RetrieveCellData", {4, 0}), Ui("PU06"));
+    EXPECT_EQ(Call("player", "RetrieveCellData", {4, 4}), "4.5") << "career yards per carry, 1800 over 401";
+    EXPECT_EQ(Call("player", "RetrieveCellData", {2, 4}), "400.0");
+
+    EXPECT_EQ(Call("player", "SortByColumn", {4, 0}), "true");
+    EXPECT_EQ(Call("player", "RetrieveCellData", {1, 0}), "2007")
+        << "40000 hundredths of a yard is the largest, not a negative half-word";
+    EXPECT_EQ(Call("player", "RetrieveCellData", {2, 0}), "2006");
+    EXPECT_EQ(Call("player", "RetrieveCellData", {3, 0}), "2008");
+    EXPECT_EQ(Call("player", "RetrieveCellData", {4, 0}), Ui("PU06"));
+    EXPECT_EQ(Call("player", "SortByColumn", {4, 0}), "true");
+    EXPECT_EQ(Call("player", "RetrieveCellData", {1, 0}), "2008");
+    EXPECT_EQ(Call("player", "SortByColumn", {0, 0}), "false");
+    EXPECT_EQ(Call("player", "SortByColumn", {7, 0}), "false");
 }
 
 class ScheduleSheetTest : public SpreadsheetTest {

@@ -8,6 +8,7 @@
 #include "ui/game_script_object.h"
 #include "ui/script_params.h"
 #include "ui/widgets/sheets/draft_page.h"
+#include "ui/widgets/sheets/player_stats_page.h"
 #include "ui/widgets/sheets/schedule_page.h"
 #include "ui/widgets/sheets/standings_page.h"
 #include "ui/widgets/widget_registry.h"
@@ -31,6 +32,8 @@ std::unique_ptr<SpreadsheetPage> MakeSpreadsheetPage(ControllerKind kind, std::s
         return std::make_unique<SchedulePage>(kind, std::string(path));
     case ControllerKind::DraftSheet:
         return std::make_unique<DraftPage>(kind, std::string(path));
+    case ControllerKind::PlayerStatsSheet:
+        return std::make_unique<PlayerStatsPage>(kind, std::string(path));
     case ControllerKind::TeamStandingsSheet:
         return std::make_unique<StandingsPage>(kind, std::string(path));
     default:
