@@ -12,6 +12,7 @@
 #include "franchise/season/franchise_open.h"
 #include "franchise/season/season_manager.h"
 #include "franchise/staff/skivors/skivor_contracts.h"
+#include "pending/render.h"
 #include "render/screen_transitions.h"
 
 #include <cmath>
@@ -62,6 +63,9 @@ constexpr uint32_t kIconsComputer = 1u << 1;
 constexpr uint32_t kIconsComputerAndReports = (1u << 1) | (1u << 3);
 
 struct CareerState {
+    ManagerHooks manager;
+    uint32_t managerBit = 0;
+    bool managerWaiting = false;
     FrontEndHooks frontEnd;
     bool armed = true;
     bool toCreation = false;
@@ -262,6 +266,9 @@ constexpr int32_t kStarterLength = 5;
 constexpr int32_t kSkivorCreated = 2;
 constexpr int32_t kIntroDressed = 2;
 
+constexpr int32_t kContextManager = 14;
+constexpr int32_t kOpaqueLayerPriority = 1;
+constexpr int32_t kAlphaLayerPriority = 3;
 constexpr uint32_t kMusicFade = 750;
 constexpr uint32_t kMusicSettle = 3000;
 constexpr int32_t kLoadingFrontEndToOffice = 46;
@@ -303,6 +310,45 @@ bool IsCoordinator(int32_t post)
 }
 
 }  // namespace
+
+void OfficeSetManagerHooks(const ManagerHooks& hooks)
+{
+    cs.manager = hooks;
+}
+
+void OfficeManagerStart(uint32_t environmentBit)
+{
+    OfficeSetInputContext(kContextManager);
+    pending::SceneLayerCreate(kOfficeLayerOpaque, OfficeDrawPass1, kOpaqueLayerPriority);
+    pending::SceneLayerCreate(kOfficeLayerAlpha, OfficeDrawPass3, kAlphaLayerPriority);
+    cs.managerBit = environmentBit;
+    cs.managerWaiting = false;
+    if (!Ask(cs.manager.roomsLoaded) && cs.manager.loadRooms != nullptr && !cs.manager.loadRooms()) {
+        cs.managerWaiting = true;
+        return;
+    }
+    OfficeManagerRoomsLoaded();
+}
+
+void OfficeManagerRoomsLoaded()
+{
+    cs.managerWaiting = false;
+    const uint32_t bit = cs.managerBit;
+    Call(cs.manager.environmentBit, bit);
+    const std::optional<int32_t> eventRoom =
+        cs.manager.seasonEventRoom != nullptr ? cs.manager.seasonEventRoom(bit) : std::nullopt;
+    RoomIndex room = OfficeRoomIndexForEnv(bit);
+    if (eventRoom && *eventRoom >= 0 && *eventRoom < kRoomCount)
+        room = static_cast<RoomIndex>(*eventRoom);
+    else
+        Call(cs.manager.seasonRun);
+    Call(cs.manager.teamColours);
+    const bool orientation =
+        franchise::SeasonIsActive() && franchise::CurrentTaskType() == franchise::TaskType::Orientation;
+    OfficeSetInteractionAllowed(!orientation);
+    OfficeSwitchRoom(room);
+    Call(cs.manager.directorFollow);
+}
 
 void OfficeSetFrontEndHooks(const FrontEndHooks& hooks)
 {

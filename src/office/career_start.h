@@ -120,6 +120,30 @@ void CareerStartArm();
 /// first day is over.
 void SkivorCreationEnd(void (*releaseGoalTables)());
 
+/// What the office manager's start needs of the season manager, the loader and the renderer.
+struct ManagerHooks {
+    bool (*roomsLoaded)() = nullptr;
+    /// Starts loading the rooms; false while they load in the background (OfficeManagerRoomsLoaded follows).
+    bool (*loadRooms)() = nullptr;
+    /// The office environment's own work for the bit.
+    void (*environmentBit)(uint32_t bit) = nullptr;
+    /// The season manager's room when the bit names one of its event rooms (the manager then resumes its task).
+    std::optional<int32_t> (*seasonEventRoom)(uint32_t bit) = nullptr;
+    /// The season manager runs (1), unless a creation or match state forbids it.
+    void (*seasonRun)() = nullptr;
+    /// Colours the office with the user's team.
+    void (*teamColours)() = nullptr;
+    /// The character director follows into the entered room.
+    void (*directorFollow)() = nullptr;
+};
+void OfficeSetManagerHooks(const ManagerHooks& hooks);
+inline constexpr int32_t kOfficeLayerOpaque = 34;
+inline constexpr int32_t kOfficeLayerAlpha = 35;
+/// Brings the office up for an environment bit: input, draw layers, rooms, the room of the bit, team colours, and
+/// the room entered. While the rooms load in the background it waits for OfficeManagerRoomsLoaded.
+void OfficeManagerStart(uint32_t environmentBit);
+void OfficeManagerRoomsLoaded();
+
 /// The first failure of the first day's database work (drawing the offers, signing); the script waits at a failed
 /// signing.
 [[nodiscard]] franchise::DbResult OfficeIntroFailure();

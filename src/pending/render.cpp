@@ -129,4 +129,23 @@ void SkivorMorphsWrite(int32_t skivor, std::span<const int16_t> weights)
     skivorFigures.faces[skivor].assign(weights.begin(), weights.end());
 }
 
+namespace {
+std::map<int32_t, std::pair<SceneLayerDraw, int32_t>> sceneLayers;
+}  // namespace
+
+void SceneLayerCreate(int32_t id, SceneLayerDraw draw, int32_t priority)
+{
+    sceneLayers[id] = {draw, priority};
+}
+
+void SceneLayerDestroy(int32_t id)
+{
+    sceneLayers.erase(id);
+}
+
+bool SceneLayerExists(int32_t id)
+{
+    return sceneLayers.contains(id);
+}
+
 }  // namespace pending

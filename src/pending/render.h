@@ -60,4 +60,11 @@ void SkivorPairMarkRebuild();
 void SkivorMorphsRead(int32_t skivor, std::span<int16_t> weights);
 void SkivorMorphsWrite(int32_t skivor, std::span<const int16_t> weights);
 
+/// The scene's draw layers, which the scene code will order and call: a layer is only recorded (id, draw function,
+/// priority) until then, and nothing is drawn through it.
+using SceneLayerDraw = int32_t (*)(int32_t, int32_t);
+void SceneLayerCreate(int32_t id, SceneLayerDraw draw, int32_t priority);
+void SceneLayerDestroy(int32_t id);
+[[nodiscard]] bool SceneLayerExists(int32_t id);
+
 }  // namespace pending

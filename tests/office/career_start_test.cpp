@@ -4,6 +4,7 @@
 
 #include "office/hotspot_handlers.h"
 #include "office/todo_tree.h"
+#include "pending/render.h"
 #include "render/screen_transitions.h"
 
 #include <gtest/gtest.h>
@@ -265,6 +266,60 @@ TEST(CareerStart, TheFrontEndsDecisionLeavesOncePerArmingAfterItsLevelsClose)
     OfficeSetFrontEndHooks({});
     OfficeSetScreenHooks({});
     CareerStartArm();
+}
+
+}  // namespace
+}  // namespace office
+
+namespace office {
+namespace {
+
+struct ManagerLog {
+    std::vector<std::string> calls;
+    std::optional<int32_t> eventRoom;
+    bool loadsAtOnce = false;
+};
+ManagerLog ml;
+
+TEST(OfficeManager, StartsAfterTheRoomsLoadAndRunsTheSeasonUnlessItsEventRoomIsUp)
+{
+    ml = ManagerLog{};
+    ManagerHooks hooks;
+    hooks.roomsLoaded = [] { return false; };
+    hooks.loadRooms = [] {
+        ml.calls.push_back("load");
+        return ml.loadsAtOnce;
+    };
+    hooks.environmentBit = [](uint32_t bit) { ml.calls.push_back("bit " + std::to_string(bit)); };
+    hooks.seasonEventRoom = [](uint32_t) { return ml.eventRoom; };
+    hooks.seasonRun = [] { ml.calls.push_back("season runs"); };
+    hooks.teamColours = [] { ml.calls.push_back("colours"); };
+    hooks.directorFollow = [] { ml.calls.push_back("director"); };
+    OfficeSetManagerHooks(hooks);
+    static std::vector<int32_t> contexts;
+    contexts.clear();
+    OfficeScreenHooks screens;
+    screens.setInputContext = [](int32_t c) { contexts.push_back(c); };
+    OfficeSetScreenHooks(screens);
+
+    OfficeManagerStart(kEnvOffice);
+    EXPECT_EQ(contexts, std::vector<int32_t>{14});
+    EXPECT_TRUE(pending::SceneLayerExists(kOfficeLayerOpaque));
+    EXPECT_TRUE(pending::SceneLayerExists(kOfficeLayerAlpha));
+    EXPECT_EQ(ml.calls, std::vector<std::string>{"load"}) << "waits for the background load";
+    OfficeManagerRoomsLoaded();
+    EXPECT_EQ(ml.calls, (std::vector<std::string>{"load", "bit 1", "season runs", "colours", "director"}));
+
+    ml.calls.clear();
+    ml.loadsAtOnce = true;
+    ml.eventRoom = static_cast<int32_t>(RoomIndex::MeetingRoom);
+    OfficeManagerStart(kEnvMeetingRoom);
+    EXPECT_EQ(ml.calls, (std::vector<std::string>{"load", "bit 2", "colours", "director"}))
+        << "the season manager's event room resumes its task instead";
+    OfficeSetManagerHooks({});
+    OfficeSetScreenHooks({});
+    pending::SceneLayerDestroy(kOfficeLayerOpaque);
+    pending::SceneLayerDestroy(kOfficeLayerAlpha);
 }
 
 }  // namespace
