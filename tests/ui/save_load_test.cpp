@@ -100,6 +100,19 @@ TEST(SaveLoadResults, CodesMapToStorageStatesAndKinds)
     }
 }
 
+TEST(SaveLoadWithoutStorage, EveryOperationIsRefusedAndSaysSo)
+{
+    SaveLoadState flow;
+    flow.Init(nullptr);
+    struct Told : ui::SaveLoadListener {
+        void ListingFinished(int32_t code, int32_t) override { codes.push_back(code); }
+        std::vector<int32_t> codes;
+    } told;
+    EXPECT_FALSE(flow.BeginListFiles(true, &told));
+    EXPECT_EQ(told.codes, (std::vector<int32_t>{15}));
+    EXPECT_EQ(flow.Step(), ui::StepState::Idle);
+}
+
 class SaveLoadFlowTest : public test::FranchiseTest {
 protected:
     void SetUp() override

@@ -283,10 +283,36 @@ void SaveLoadState::ClearLists()
         storage_ = StorageState::SetUp;
 }
 
+void SaveLoadState::Tell(SaveLoadListener* listener, SaveLoadOperation operation, int32_t code, int32_t detail)
+{
+    if (!listener)
+        return;
+    switch (operation) {
+    case SaveLoadOperation::ListRequest:
+    case SaveLoadOperation::ListFiles:
+        listener->ListingFinished(code, detail);
+        break;
+    case SaveLoadOperation::Write:
+        listener->WriteFinished(code, detail);
+        break;
+    case SaveLoadOperation::Read:
+        listener->ReadFinished(code, detail);
+        break;
+    case SaveLoadOperation::Remove:
+        listener->RemoveFinished(code, detail);
+        break;
+    default:
+        break;
+    }
+}
+
 bool SaveLoadState::Begin(SaveLoadOperation operation, int32_t stepCode, SaveLoadListener* listener)
 {
-    if (!client_ || step_ != StepState::Idle)
+    // Refused at once, and said so, so that a screen waiting on the answer never stays busy.
+    if (!client_ || step_ != StepState::Idle) {
+        Tell(listener, operation, static_cast<int32_t>(SaveLoadCode::NotStarted), 0);
         return false;
+    }
     listener_ = listener;
     step_ = StepState::Running;
     operation_ = operation;
@@ -444,25 +470,7 @@ void SaveLoadState::EndOperation(int32_t code)
     operation_ = SaveLoadOperation::None;
     stepCode_ = 0;
     listener_ = nullptr;
-    if (!listener)
-        return;
-    switch (operation) {
-    case SaveLoadOperation::ListRequest:
-    case SaveLoadOperation::ListFiles:
-        listener->ListingFinished(code, secondValue_);
-        break;
-    case SaveLoadOperation::Write:
-        listener->WriteFinished(code, secondValue_);
-        break;
-    case SaveLoadOperation::Read:
-        listener->ReadFinished(code, secondValue_);
-        break;
-    case SaveLoadOperation::Remove:
-        listener->RemoveFinished(code, secondValue_);
-        break;
-    default:
-        break;
-    }
+    Tell(listener, operation, code, secondValue_);
 }
 
 // The client's reports.

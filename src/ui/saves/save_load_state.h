@@ -40,7 +40,8 @@ enum class SaveLoadOperation : int32_t {
 inline constexpr int32_t kListFilesStep = 6;
 
 /// The results of an operation, as the screens see them: 0 done, the client's error codes, 12 cancelled, 13 a
-/// file that the list has no room for, and 14 a new file asked for before the list was read.
+/// file that the list has no room for, 14 a new file asked for before the list was read, and 15 an operation that
+/// could not start (no storage, or another one running).
 enum class SaveLoadCode : int32_t {
     Ok = 0,
     Failed = 1,
@@ -51,6 +52,7 @@ enum class SaveLoadCode : int32_t {
     Cancelled = 12,
     ListFull = 13,
     Unlisted = 14,
+    NotStarted = 15,
 };
 
 /// Bits of the flow's flags.
@@ -197,6 +199,7 @@ public:
 private:
     static size_t Index(FileType type) { return static_cast<size_t>(type); }
     bool Begin(SaveLoadOperation operation, int32_t stepCode, SaveLoadListener* listener);
+    static void Tell(SaveLoadListener* listener, SaveLoadOperation operation, int32_t code, int32_t detail);
     void RecordResult(int32_t code);
     void EndOperation(int32_t code);
     [[nodiscard]] FileList& MutableList(FileType type) { return lists_[Index(type)]; }
