@@ -3,6 +3,7 @@
 #include "franchise/personnel/league/league_structure.h"
 #include "franchise/records/money/payroll.h"
 #include "franchise/records/roster/captains.h"
+#include "franchise/records/roster/jerseys.h"
 
 #include <algorithm>
 
@@ -59,6 +60,13 @@ DbResult InjuryReportReset()
 {
     DB_TRY(AllowNoRow(DbExec("update INJY set INIR = 0"_q)));
     return LeaguePayrollStore();
+}
+
+DbResult TeamNamesRefresh()
+{
+    for (const TeamId team : LeagueTeams())
+        DB_TRY(TeamStoreJerseysInUse(team));
+    return DbResult::Ok;
 }
 
 }  // namespace franchise

@@ -30,6 +30,8 @@ DbResult AllStarTeamsSet(TeamId home, TeamId away, bool homeFlag, bool awayFlag)
 
 /// Takes everybody off injured reserve and recomputes the payrolls.
 DbResult InjuryReportReset();
+/// Stores again, for every team of the league, which jersey numbers its players wear.
+DbResult TeamNamesRefresh();
 
 /// Fills in what the coming match's row (GINF) leaves open, and tells its teams.
 DbResult GameInfoDefaults(TeamId& home, TeamId& away);
