@@ -30,6 +30,7 @@
 #include "franchise/season/steps/draft_classes.h"
 #include "franchise/season/team_control.h"
 #include "franchise/season/tie_breaks.h"
+#include "franchise/season/year/game_day.h"
 #include "franchise/staff/carousel/staff_pool.h"
 #include "franchise/staff/draft/draft.h"
 #include "franchise/staff/league/league_grid.h"
@@ -500,6 +501,8 @@ void FranStopSubsystems()
     LeagueStructureModuleClose();
     TieBreakModuleShutdown();
     SchedModuleShutdown();
+    // Nothing can be done about a table that will not drop now: it goes with the database that closes.
+    static_cast<void>(UnloadGameDayTables());
 }
 
 }  // namespace franchise

@@ -26,6 +26,7 @@
 #include "franchise/season/progress_pump.h"
 #include "franchise/season/schedule.h"
 #include "franchise/season/steps/draft_classes.h"
+#include "franchise/season/steps/skivor_steps.h"
 #include "franchise/season/weeks.h"
 #include "franchise/staff/carousel/hiring.h"
 #include "franchise/staff/carousel/staff_offers.h"
@@ -143,6 +144,7 @@ DbResult EnterPreseason()
     DB_TRY(DbExec("update SEAI set SEST = ?, SESI = 0"_q, ScheduleStage::Preseason));
     DB_TRY(CountPreseasonWeeks());
     DB_TRY(Pumped(NewSeasonTeamsReset()));
+    DB_TRY(Pumped(NewSeasonCareerRows()));
     (void)Pumped(TeamSeasonStatsReset());  // a standings table that can't be cleared is rebuilt by the first week
     return PhaseStartSteps(season);
 }

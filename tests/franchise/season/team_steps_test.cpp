@@ -1,6 +1,8 @@
-// The league's stored jersey numbers, refreshed from the players that each team has now.
+// Steps over every team of the league: the stored jersey numbers, refreshed from the players that each team has now,
+// and the head skivors' career rows of a new season.
 #include "franchise/personnel/league/league_structure.h"
 #include "franchise/season/franchise_open.h"
+#include "franchise/season/steps/skivor_steps.h"
 #include "franchise/season/steps/team_steps.h"
 #include "support/franchise/franchise_fixture.h"
 
@@ -73,6 +75,31 @@ TEST_F(TeamStepsTest, EveryLeagueTeamStoresTheNumbersItsPlayersWear)
     }
     const JerseyBytes stored = Stored(first);
     EXPECT_TRUE(stored[static_cast<size_t>(unused) / CHAR_BIT] & (1u << (unused % CHAR_BIT)));
+}
+
+TEST_F(TeamStepsTest, EveryHeadSkivorGetsOneEmptyCareerRowASeason)
+{
+    const int32_t heads = [] {
+        int32_t count = 0;
+        for (const TeamId team : LeagueTeams())
+            count += DbExists("select * from SKVR where TGID = ? and COPS = 0"_q, team) ? 1 : 0;
+        return count;
+    }();
+    ASSERT_GT(heads, 0);
+    const int32_t before = DbCount("select * from CHCA"_q);
+    ASSERT_EQ(NewSeasonCareerRows(), DbResult::Ok);
+    EXPECT_EQ(DbCount("select * from CHCA"_q), before + heads);
+    ASSERT_EQ(NewSeasonCareerRows(), DbResult::Ok);
+    EXPECT_EQ(DbCount("select * from CHCA"_q), before + heads) << "one row a season";
+
+    const TeamId first = LeagueTeams().front();
+    int32_t head = 0;
+    ASSERT_EQ(DbExec("select CCID into ? from SKVR where TGID = ? and COPS = 0"_q, &head, first), DbResult::Ok);
+    int32_t wins = -1;
+    int32_t team = -1;
+    ASSERT_EQ(DbExec("select CCCW into ?, TGID into ? from CHCA where CCID = ?"_q, &wins, &team, head), DbResult::Ok);
+    EXPECT_EQ(wins, 0);
+    EXPECT_EQ(team, first);
 }
 
 }  // namespace

@@ -3,12 +3,15 @@
 #include "franchise/data/on_demand.h"
 #include "franchise/data/people_queries.h"
 #include "franchise/data/session_ctl.h"
+#include "franchise/data/skivors/career_history.h"
 #include "franchise/data/skivors/ranking.h"
+#include "franchise/personnel/league/league_structure.h"
 #include "franchise/season/calendar.h"
 #include "franchise/season/fran_random.h"
 #include "franchise/staff/skivors/free_ids.h"
 #include "franchise/staff/skivors/hall_of_fame.h"
 #include "franchise/staff/skivors/job_rating.h"
+#include "franchise/staff/skivors/staff_posts.h"
 
 #include <algorithm>
 #include <array>
@@ -481,6 +484,21 @@ DbResult SkivorCreate(SkivorId& skivor)
         const int32_t value = pattern[static_cast<size_t>(FranRandom(0, kPatternSize))];
         DB_TRY(DbExec("update SKVR set ? = ? where CCID = ?"_q, rating,
                       std::min(value * kRatingPerPatternValue, kMostSkivorRating), skivor));
+    }
+    return DbResult::Ok;
+}
+
+DbResult NewSeasonCareerRows()
+{
+    const int32_t year = CalCalendarYear();
+    for (const TeamId team : LeagueTeams()) {
+        SkivorId head = kNoSkivor;
+        const DbResult found =
+            DbExec("select CCID into ? from SKVR where TGID = ? and COPS = ?"_q, &head, team, StaffPost::Head);
+        if (IsNoRow(found))
+            continue;
+        DB_TRY(found);
+        DB_TRY(FranCareerNewSeason(head, team, year));
     }
     return DbResult::Ok;
 }

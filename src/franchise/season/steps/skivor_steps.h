@@ -27,5 +27,8 @@ DbResult SkivorMoveTeam(SkivorId skivor, TeamId team);
 
 /// Inducts the year's best candidate into the hall of fame, if it is a year for that and he is good enough.
 DbResult SkivorHallOfFameCheck();
+/// Opens this calendar year's career row, with nothing counted yet, for the head skivor of every league team; a team
+/// without one is passed over, and a row that exists already is kept.
+DbResult NewSeasonCareerRows();
 
 }  // namespace franchise

@@ -1,5 +1,6 @@
 #include "franchise/season/year/game_day.h"
 
+#include "franchise/data/on_demand.h"
 #include "franchise/data/people_queries.h"
 #include "franchise/data/session_ctl.h"
 #include "franchise/office/quick_sim/quick_sim.h"
@@ -23,6 +24,8 @@
 #include "pending/franchise_personnel.h"
 #include "pending/ui.h"
 
+#include <array>
+
 namespace franchise {
 namespace {
 
@@ -38,6 +41,9 @@ struct GameDayState {
 };
 
 GameDayState state;
+
+constexpr std::array<FourCc, 12> kGameDayTables{"OWSP"_cc, "OWCP"_cc, "OWFI"_cc, "OWFS"_cc, "OWFW"_cc, "OWCG"_cc,
+                                                "OGAA"_cc, "OSAA"_cc, "OFAC"_cc, "OTVI"_cc, "OWAC"_cc, "OACI"_cc};
 
 constexpr TeamId kFirstSpecialTeam = kLastLeagueTeam + 1;
 
@@ -100,6 +106,7 @@ bool GameIsFinal(const PeerTaskRow& row)
 DbResult SettleGame(const PeerTaskRow& row)
 {
     DB_TRY(GamePreGame());
+    DB_TRY(LoadGameDayTables());
     SeasonWeek week{};
     DB_TRY(CalSeasonWeek(week));
     CheckConsistency(week.number == row.week, "WEEK NUM MISMATCH");
@@ -197,6 +204,25 @@ DbResult GameHandlerRun(const PeerTaskRow& row)
         result = SettleGame(state.game.row);
     }
     state.game.inProgress = false;
+    return result;
+}
+
+DbResult LoadGameDayTables()
+{
+    for (const FourCc table : kGameDayTables) {
+        if (!DbTableExists(table))
+            DB_TRY(DbLoadTable(table));
+    }
+    return DbResult::Ok;
+}
+
+DbResult UnloadGameDayTables()
+{
+    DbResult result = DbResult::Ok;
+    for (const FourCc table : kGameDayTables) {
+        if (DbTableExists(table))
+            result = FirstFailure(result, DbUnloadTable(table));
+    }
     return result;
 }
 

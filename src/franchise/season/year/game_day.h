@@ -18,4 +18,11 @@ DbResult GamePlayUserGame(const PeerTaskRow& game, bool& entered);
 /// Settles a game of the calendar without a match: pre-game, quick simulation, post-game.
 DbResult GameHandlerRun(const PeerTaskRow& game);
 
+/// The owners' tables that a game day reads again and again (prices, promotions, fan support, media deals). Loaded
+/// by the first game settled, they stay until the franchise closes, so that each reader finds them present instead of
+/// loading and dropping its own copy; tables loaded from the data files are never saved with the franchise.
+DbResult LoadGameDayTables();
+/// Drops each of those tables that is present, also one that was there before the game day; the first failure counts.
+DbResult UnloadGameDayTables();
+
 }  // namespace franchise
