@@ -11,6 +11,7 @@
 #include "franchise/data/text/name_cache.h"
 #include "franchise/data/text/ui_text.h"
 #include "franchise/personnel/league/league_structure.h"
+#include "franchise/season/calendar.h"
 #include "franchise/season/season_manager.h"
 #include "kiv/extension.h"
 #include "kiv/value.h"
@@ -225,6 +226,40 @@ TEST_F(SpreadsheetTest, PlayerSeasonsSortByWholeValuesAndKeepTheCareerLast)
     EXPECT_EQ(Call("player", "RetrieveCellData", {1, 0}), "2008");
     EXPECT_EQ(Call("player", "SortByColumn", {0, 0}), "false");
     EXPECT_EQ(Call("player", "SortByColumn", {7, 0}), "false");
+}
+
+TEST_F(SpreadsheetTest, AwardsNameEachWinnerWithTheTeamHeLedOrPlayedFor)
+{
+    const int32_t season = franchise::CalSeasonIndex();
+    int32_t player = 0;
+    int32_t team = 0;
+    std::string first;
+    std::string last;
+    ASSERT_EQ(tdb::DbExec("select PGID into ?, TGID into ?, PFNA into ?, PLNA into ? from PLAY where TGID < 1009"_q,
+                          &player, &team, &first, &last),
+              tdb::DbResult::Ok);
+    ASSERT_EQ(tdb::DbExec("delete from AYPL"_q), tdb::DbResult::Ok);
+    ASSERT_EQ(tdb::DbExec("delete from AWPL"_q), tdb::DbResult::Ok);
+    const struct {
+        int32_t type, group;
+    } awards[] = {{13, 3}, {1, 0}, {1, 1}, {0, 3}};
+    for (const auto& award : awards)
+        ASSERT_EQ(tdb::DbExec("insert into AYPL set SEYR = ?, PGID = ?, PAat = ?, CGID = ?"_q, season - 1, player,
+                              award.type, award.group),
+                  tdb::DbResult::Ok);
+    Spawn("awards", "awards");
+    (void)Call("awards", "Initialize");
+    EXPECT_EQ(Call("awards", "RetrieveToggleValue", {0}), Ui("CN01"));
+    (void)Call("awards", "ToggleChangedRight", {0});
+    EXPECT_EQ(Call("awards", "RetrieveToggleValue", {0}), Ui("NC13"));
+    ASSERT_EQ(Call("awards", "RetrieveNumRows"), "4") << "last season's, as this one has none; type 13 is not shown";
+    EXPECT_EQ(Call("awards", "RetrieveCellData", {1, 0}), Ui("TR10") + " " + Ui("TC16"));
+    EXPECT_EQ(Call("awards", "RetrieveCellData", {2, 0}), Ui("WN07") + " " + Ui("TC17")) << "the larger group first";
+    EXPECT_EQ(Call("awards", "RetrieveCellData", {3, 0}), Ui("WN08") + " " + Ui("TC17"));
+    std::string winner = first + " " + last + " (" + franchise::CopyTeamAbbrev(team) + ")";
+    for (char& c : winner)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    EXPECT_EQ(Call("awards", "RetrieveCellData", {1, 1}), winner.substr(0, 31));
 }
 
 class ScheduleSheetTest : public SpreadsheetTest {

@@ -7,6 +7,7 @@
 #include "kiv/extension.h"
 #include "ui/game_script_object.h"
 #include "ui/script_params.h"
+#include "ui/widgets/sheets/awards_page.h"
 #include "ui/widgets/sheets/draft_page.h"
 #include "ui/widgets/sheets/player_stats_page.h"
 #include "ui/widgets/sheets/schedule_page.h"
@@ -30,6 +31,8 @@ std::unique_ptr<SpreadsheetPage> MakeSpreadsheetPage(ControllerKind kind, std::s
     switch (kind) {
     case ControllerKind::KglScheduleSheet:
         return std::make_unique<SchedulePage>(kind, std::string(path));
+    case ControllerKind::AwardsSheet:
+        return std::make_unique<AwardsPage>(kind, std::string(path));
     case ControllerKind::DraftSheet:
         return std::make_unique<DraftPage>(kind, std::string(path));
     case ControllerKind::PlayerStatsSheet:
