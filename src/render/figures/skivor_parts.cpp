@@ -392,11 +392,17 @@ PartReadResult SkivorPartLoadAsync(SkivorPartKind kind, uint32_t figure, uint16_
         part->filled = size;
         row.readOk = false;
         row.state = kRequestLoading;
-        (void)core::ResLoadItemAsyncCopy(file, item, std::span(part->buffer).first(size), kSkivorReadPriority,
-                                         [&row](core::ResFileT*, uint32_t, std::byte*, core::ErrorCode status) {
-                                             row.readOk = status == core::ErrorCode::Ok;
-                                             row.state = kRequestArrived;
-                                         });
+        const std::byte* started =
+            core::ResLoadItemAsyncCopy(file, item, std::span(part->buffer).first(size), kSkivorReadPriority,
+                                       [&row](core::ResFileT*, uint32_t, std::byte*, core::ErrorCode status) {
+                                           row.readOk = status == core::ErrorCode::Ok;
+                                           row.state = kRequestArrived;
+                                       });
+        // A load that could not start never completes: the service step reports it as a failed read.
+        if (started == nullptr && row.state == kRequestLoading) {
+            row.readOk = false;
+            row.state = kRequestArrived;
+        }
         return PartReadResult::Ok;
     }
     row.state = kRequestIdle;
@@ -768,11 +774,16 @@ PartReadResult SkivorBodyLoadAsync(uint16_t item, void* argument, SkivorPartCall
     s.onDemandItem = item;
     s.onDemandOk = false;
     s.onDemandState = kRequestLoading;
-    (void)core::ResLoadItemAsyncCopy(file, item, s.onDemandBuffer, kSkivorReadPriority,
-                                     [](core::ResFileT*, uint32_t, std::byte*, core::ErrorCode status) {
-                                         Shared().onDemandOk = status == core::ErrorCode::Ok;
-                                         Shared().onDemandState = kRequestArrived;
-                                     });
+    const std::byte* started =
+        core::ResLoadItemAsyncCopy(file, item, s.onDemandBuffer, kSkivorReadPriority,
+                                   [](core::ResFileT*, uint32_t, std::byte*, core::ErrorCode status) {
+                                       Shared().onDemandOk = status == core::ErrorCode::Ok;
+                                       Shared().onDemandState = kRequestArrived;
+                                   });
+    if (started == nullptr && s.onDemandState == kRequestLoading) {
+        s.onDemandOk = false;
+        s.onDemandState = kRequestArrived;
+    }
     return PartReadResult::Ok;
 }
 

@@ -200,6 +200,33 @@ TEST_F(SkivorPartsTest, RowsBindTheirItemsOnceAndKeepThemOnARefusal)
     EXPECT_EQ(SkivorPartItem(SkivorPartKind::Headset, 0), kNoSkivorItem);
 }
 
+TEST_F(SkivorPartsTest, ALoadThatCannotStartIsReportedAsAFailedRead)
+{
+    // One load request kept ready: while a held headset load owns it, the hair load cannot start.
+    SkivorModelFilesClose();
+    (void)core::ResShutdown();
+    ASSERT_EQ(core::ResInit({16, 1}), core::ErrorCode::Ok);
+    ASSERT_TRUE(SkivorModelFilesOpen());
+    ASSERT_EQ(core::ResSetStreamTiming(SkivorModelFile(SkivorPartKind::Headset), 1, 1000, 1, 1000),
+              core::ErrorCode::Ok);
+    SkivorPartsStart(1, false, nullptr);
+    int calls = 0;
+    EXPECT_EQ(SkivorPartLoadAsync(SkivorPartKind::Headset, 0, 5, &calls, Count), PartReadResult::Ok);
+    EXPECT_EQ(SkivorPartLoadAsync(SkivorPartKind::Hair, 0, 170, &calls, Count), PartReadResult::Ok);
+    SkivorPartLoadsService();
+    EXPECT_EQ(calls, 1);  // the hair's callback came, and nothing was bound
+    EXPECT_EQ(SkivorPartItem(SkivorPartKind::Hair, 0), kNoSkivorItem);
+    core::ResStreamPoll(core::kResEveryClock);
+    (void)core::ResWaitIdle(core::ResWaitMode::Wait);
+    SkivorPartLoadsService();
+    EXPECT_EQ(calls, 2);
+    EXPECT_EQ(SkivorPartItem(SkivorPartKind::Headset, 0), 5);
+    EXPECT_EQ(SkivorPartLoadAsync(SkivorPartKind::Hair, 0, 170, &calls, Count), PartReadResult::Ok);  // reads again
+    (void)core::ResWaitIdle(core::ResWaitMode::Wait);
+    SkivorPartLoadsService();
+    EXPECT_EQ(SkivorPartItem(SkivorPartKind::Hair, 0), 170);
+}
+
 TEST_F(SkivorPartsTest, BatchedFiguresShareOneReadOfEachItem)
 {
     SkivorPartsStart(3, false, nullptr);
