@@ -29,8 +29,6 @@ void OfferTaskRowsSettle() {}
 
 void MarkSkivorForCall(int32_t) {}
 
-void OfficeStartTopic(int32_t, int32_t) {}
-
 bool CalendarInFreeAgencyPeriod()
 {
     return false;

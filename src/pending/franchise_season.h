@@ -27,10 +27,9 @@ void OwnerGoalsClose();
 /// yet, so nothing changes.
 void OfferTaskRowsSettle();
 
-/// The office's call topics and the calendar's period test as the lists use them; the office calls are not joined
-/// up yet: nothing is marked or started, and no period is free agency.
+/// The office's call marks and the calendar's period test as the lists use them; the office calls are not joined
+/// up yet: nothing is marked, and no period is free agency.
 void MarkSkivorForCall(int32_t skivor);
-void OfficeStartTopic(int32_t topic, int32_t mode);
 [[nodiscard]] bool CalendarInFreeAgencyPeriod();
 
 /// What the contract talks ask of the calendar that it does not answer yet. The open-time slot later than a day from

@@ -252,16 +252,6 @@ void PlayerListRedraw() {}
 
 void PlayerListWait() {}
 
-int32_t OfficeTaskType()
-{
-    return 0;
-}
-
-bool CurrentTaskComplete()
-{
-    return false;
-}
-
 bool DraftDayCheck()
 {
     return false;
@@ -292,8 +282,6 @@ bool InjuryMovesAllowed()
 {
     return true;
 }
-
-void OfficeTaskProgressAdvance() {}
 
 int32_t PlayerListSlotPlayer(int32_t)
 {
@@ -347,16 +335,6 @@ int32_t DraftScreenState()
 int32_t PracticeDayCounter()
 {
     return 0;
-}
-
-std::string ConversationCallerName()
-{
-    return {};
-}
-
-std::string ConversationLineText()
-{
-    return {};
 }
 
 namespace {
@@ -460,37 +438,6 @@ bool UiQaiClosed()
     return flyOut.closed;
 }
 
-void ConversationSetCaller(CallerKind, int32_t, std::string_view) {}
-
-int32_t ConversationReplyCount()
-{
-    return 0;
-}
-
-std::string ConversationReplyText(int32_t)
-{
-    return {};
-}
-
-bool ConversationChooseReply(int32_t)
-{
-    return false;
-}
-
-void ConversationClearReplies() {}
-
-std::string ConversationPanePath()
-{
-    return {};
-}
-
-bool PlayerHasTopic(int32_t)
-{
-    return false;
-}
-
-void PlayerConversationStart(int32_t) {}
-
 void OfficeCallOwner(int32_t) {}
 
 bool TradeProposalOpen()
@@ -506,11 +453,6 @@ int32_t TradeProposalPartner()
 }
 
 void TradeProposalStart(int32_t) {}
-
-std::string GeneralManagerName(int32_t)
-{
-    return {};
-}
 
 namespace {
 BoxScoreGame chosenBoxScore;

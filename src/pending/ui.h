@@ -94,10 +94,7 @@ void PlayerListClearSlot();
 [[nodiscard]] bool PlayerListSourceLoading(int32_t mode);
 void PlayerListRedraw();
 void PlayerListWait();
-/// The office's running task, as the roster screens ask after it: its type (0 none), whether it is complete, and
-/// whether today is draft day. There is no office task list yet.
-[[nodiscard]] int32_t OfficeTaskType();
-[[nodiscard]] bool CurrentTaskComplete();
+/// Whether today is draft day, as the roster screens ask after it; the draft's calendar is not joined up yet.
 [[nodiscard]] bool DraftDayCheck();
 /// What a roster row's action needs of the office's phone and offers, which are not written: no call can be
 /// placed, no offer is open, and the watch list is empty.
@@ -111,8 +108,6 @@ void TradeProposalTakePlayer(int32_t player);
 void TradeProposalSetState(int32_t state);
 /// Whether players may go on or off injured reserve now; the office's rules of the day are not written, so always.
 [[nodiscard]] bool InjuryMovesAllowed();
-/// The office task's progress, which the office's task list will count.
-void OfficeTaskProgressAdvance();
 
 /// The save and load screens' state: its reset, and the start of a load of the given type. Not built yet: nothing is
 /// kept, and no load starts.
@@ -143,9 +138,6 @@ void PlayerListDepthChartUpdate();
 [[nodiscard]] int32_t DraftScreenState();
 /// The practice days' counter of the practice screens, which are not written: 0.
 [[nodiscard]] int32_t PracticeDayCounter();
-/// The conversation session's caller and current line, which the conversation screens will keep; empty until then.
-[[nodiscard]] std::string ConversationCallerName();
-[[nodiscard]] std::string ConversationLineText();
 /// The roster screen's exit state, the staff roster's list and the game plan's side selector, which those screens
 /// will read; only kept.
 void RosterSetExitState(int32_t state);
@@ -175,24 +167,13 @@ void HudFlyOutSetState(bool office, bool shown);
 void UiSetQaiClosed(bool closed);
 [[nodiscard]] bool UiQaiClosed();
 
-/// The conversation screens' session as the office's lists reach it: who calls, the reply choices, the pane's clip,
-/// a player's topic and talk, the call to an owner and the trade proposal's flow. The lists are not joined to the
-/// conversation yet: there is no reply and no topic, a choice is not taken, and the calls start nothing.
-enum class CallerKind : int32_t { Skivor = 0, Owner = 2, GeneralManager = 3 };
-void ConversationSetCaller(CallerKind kind, int32_t id, std::string_view text);
-[[nodiscard]] int32_t ConversationReplyCount();
-[[nodiscard]] std::string ConversationReplyText(int32_t reply);
-[[nodiscard]] bool ConversationChooseReply(int32_t reply);
-void ConversationClearReplies();
-[[nodiscard]] std::string ConversationPanePath();
-[[nodiscard]] bool PlayerHasTopic(int32_t player);
-void PlayerConversationStart(int32_t player);
+/// The office's call to an owner and the trade proposal's flow, which the office's lists start; neither is written,
+/// so the call starts nothing and the flow is never open.
 void OfficeCallOwner(int32_t owner);
 [[nodiscard]] bool TradeProposalOpen();
 void TradeProposalTellClosed();
 [[nodiscard]] int32_t TradeProposalPartner();
 void TradeProposalStart(int32_t team);
-[[nodiscard]] std::string GeneralManagerName(int32_t team);
 
 /// The box score screens' provider, which is not written: the game the schedule chose is only kept.
 struct BoxScoreGame {

@@ -10,6 +10,7 @@
 #include "franchise/data/text/ui_text.h"
 #include "franchise/personnel/injuries/injured_reserve.h"
 #include "franchise/records/roster/depth_fill.h"
+#include "franchise/season/season_manager.h"
 #include "franchise/staff/draft/draft.h"
 #include "pending/franchise_office.h"
 #include "pending/match.h"
@@ -832,7 +833,7 @@ void DepthChartReorder(int32_t team)
     RebuildRows();
     pending::PlayerListRebuildSlots();
     if (!inMatch)
-        pending::OfficeTaskProgressAdvance();
+        (void)franchise::Season().TickTaskProgress();
 }
 
 void SubstitutionsLeave()
@@ -918,7 +919,7 @@ void RosterAnswer(uint8_t answer)
         std::fprintf(stderr, "The scouting list could not be changed.\n");
         return;
     }
-    pending::OfficeTaskProgressAdvance();
+    (void)franchise::Season().TickTaskProgress();
     pending::PlayerListRedraw();
 }
 
@@ -962,7 +963,7 @@ void CallAction(RosterKind kind, int32_t player, bool office)
 
 int32_t RosterActionKind()
 {
-    const int32_t task = pending::OfficeTaskType();
+    const int32_t task = static_cast<int32_t>(franchise::Season().GetTaskType());
     if (task == kDraftTask)
         return static_cast<int32_t>(pending::DraftDayCheck() ? RosterKind::Scouting : RosterKind::Release);
     if (task == kCallTaskA)
@@ -977,7 +978,7 @@ int32_t RosterActionKind()
 void RosterAction(int32_t player)
 {
     const auto kind = static_cast<RosterKind>(RosterActionKind());
-    const bool office = shell::IsOffFieldRunning() && !pending::CurrentTaskComplete();
+    const bool office = shell::IsOffFieldRunning() && !franchise::CurrentTaskIsComplete();
     const bool rosterMode = flows.list.mode == kRosterMode;
     const int32_t team = PlayerTeam(player);
     const bool own = team == franchise::FranUserTeamId();
@@ -1052,7 +1053,7 @@ void ApplyMove(const DepthMove& move)
     }
     pending::PlayerListDepthChartUpdate();
     if (!shell::IsInGameRunning())
-        pending::OfficeTaskProgressAdvance();
+        (void)franchise::Season().TickTaskProgress();
     RebuildRows();
 }
 
@@ -1106,7 +1107,7 @@ void DepthChartMove(int32_t slot, int32_t player, std::optional<int32_t> exchang
 {
     const bool inMatch = shell::IsInGameRunning();
     if (!pending::PlayerListEditable()) {
-        GenPopShowInfo(shell::IsOffFieldRunning() && pending::CurrentTaskComplete() ? "DP15" : "DP10");
+        GenPopShowInfo(shell::IsOffFieldRunning() && franchise::CurrentTaskIsComplete() ? "DP15" : "DP10");
         return;
     }
     if (!pending::PlayerFitsSlot(player, slot)) {

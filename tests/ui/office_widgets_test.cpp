@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cctype>
 #include <string>
 #include <vector>
 
 #include "franchise/data/people_queries.h"
 #include "franchise/data/text/ui_text.h"
+#include "franchise/office/conversation/conversation_session.h"
 #include "franchise/office/job_offers.h"
 #include "franchise/office/mail/mail_inbox.h"
 #include "franchise/personnel/league/league_structure.h"
@@ -253,7 +255,21 @@ TEST_F(OfficeWidgets, ThePhoneCardLabelsItsFieldsAndRefreshesTheFirstMessageFiel
     Spawn(ClipProbe::kName, "SkivorPhoneCallerInfo", "Message");
     Spawn("second", "SkivorPhoneCallerInfo", "Message");
     Spawn("id", "SkivorPhoneCallerID", "Any");
-    EXPECT_EQ(Call("SkvUISkivorPhoneCallerInfo_GS", "OnInit", {Text("name")}), Ui("PHN1") + ",");
+    franchise::ConversationSession& conversation = franchise::TheConversation();
+    conversation.SetCallerPerson(franchise::TalkerKind::None, -1);
+    EXPECT_EQ(Call("SkvUISkivorPhoneCallerInfo_GS", "OnInit", {Text("name")}), Ui("PHN1") + ",INVALID CALLER");
+    int32_t skivor = 0;
+    std::string first;
+    std::string last;
+    ASSERT_EQ(tdb::DbExec("select CCID into ?, CRFN into ?, CRLN into ? from SKVR"_q, &skivor, &first, &last),
+              tdb::DbResult::Ok);
+    conversation.SetCallerPerson(franchise::TalkerKind::Skivor, skivor);
+    std::string name = first + " " + last;
+    for (char& c : name)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    EXPECT_EQ(Call("SkvUISkivorPhoneCallerInfo_GS", "OnInit", {Text("name")}), Ui("PHN1") + "," + name)
+        << "the card names the conversation's caller";
+    conversation.SetCallerPerson(franchise::TalkerKind::None, -1);
     EXPECT_EQ(Call("SkvUISkivorPhoneCallerID_GS", "OnRefresh", {Text("id")}), "false");
     EXPECT_EQ(Call("SkvUISkivorPhoneCallerID_GS", "OnInit", {Text("id")}), "true");
     ui::PhoneMessageRefresh();

@@ -128,11 +128,15 @@ protected:
         client_->RegisterKind(0, std::make_unique<SummaryKind>());
         client_->SetPromptListener(&prompts_);
         flow_.Init(client_);
+        // The flow is the program's one; a screen that ran before (the file slot list of any test) leaves the types
+        // it set, which Init keeps.
+        flow_.SetScreenTypes(0, 0);
         ASSERT_EQ(franchise::SetUiTextTable(franchise::UiTextTable::FrontEnd), tdb::DbResult::Ok);
     }
     void TearDown() override
     {
         EXPECT_EQ(franchise::UnloadUiTextTable(), tdb::DbResult::Ok);
+        flow_.SetScreenTypes(0, 0);
         flow_.Shutdown();
         client_->Shutdown();
         shell::SaveDataClientDestroy();

@@ -13,6 +13,7 @@
 #include "pending/shell.h"
 #include "shell/flow/groups.h"
 #include "ui/game_script_object.h"
+#include "ui/widgets/widget_registry.h"
 
 #include <array>
 #include <string_view>
@@ -99,6 +100,25 @@ std::string ConversationPaneTitle()
     return {};
 }
 
+std::string ConversationCurrentLine()
+{
+    franchise::ConversationSession& session = franchise::TheConversation();
+    // Without a line there is nothing to show: an empty text rather than what a buffer last held.
+    return session.LineString() == 0 ? std::string() : Cut(session.LineText(), kLineSize);
+}
+
+std::optional<std::string> ConversationPanePath()
+{
+    if (!WidgetSingletonsExist(WidgetClass::SkivorConversationPane))
+        return std::nullopt;
+    const WidgetInstanceMap* panes = GetWidgetInstanceMap(WidgetClass::SkivorConversationPane);
+    for (const WidgetInstanceNode* node = panes->Instances(); node != nullptr; node = node->next) {
+        if (node->controller != nullptr)
+            return node->controller->Path();
+    }
+    return std::nullopt;
+}
+
 kiv::KivValue* NativeConversationPaneInit(kiv::KivValue*, int32_t)
 {
     return TrueArray();
@@ -106,10 +126,8 @@ kiv::KivValue* NativeConversationPaneInit(kiv::KivValue*, int32_t)
 
 kiv::KivValue* NativeConversationPaneInfo(kiv::KivValue*, int32_t)
 {
-    franchise::ConversationSession& session = franchise::TheConversation();
-    // Without a line there is nothing to show; the pane gets an empty text rather than what a buffer last held.
-    const std::string line = session.LineString() == 0 ? std::string() : Cut(session.LineText(), kLineSize);
-    session.ClearLinePending();
+    const std::string line = ConversationCurrentLine();
+    franchise::TheConversation().ClearLinePending();
     return kiv::KivNewArray(
         std::vector<kiv::KivValue*>{kiv::KivNewString(ConversationPaneTitle()), kiv::KivNewString(line)});
 }

@@ -5,12 +5,18 @@
 
 #include "kiv/objects.h"
 
+#include <optional>
 #include <string>
 
 namespace ui {
 
 /// "NAME, QB SKIVOR", "NAME, AGENT", ... while the office runs; "CONVERSATION:" elsewhere.
 [[nodiscard]] std::string ConversationPaneTitle();
+
+/// The current line as the conversation's widgets show it: empty while the session has none.
+[[nodiscard]] std::string ConversationCurrentLine();
+/// The target path of the conversation pane that is on screen; none while no pane lives.
+[[nodiscard]] std::optional<std::string> ConversationPanePath();
 
 kiv::KivValue* NativeConversationPaneInit(kiv::KivValue* self, int32_t count);
 kiv::KivValue* NativeConversationPaneInfo(kiv::KivValue* self, int32_t count);

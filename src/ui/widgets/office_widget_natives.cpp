@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "franchise/data/text/ui_text.h"
+#include "franchise/office/conversation/conversation_session.h"
 #include "franchise/office/mail/mail_inbox.h"
 #include "franchise/season/hooks.h"
 #include "franchise/season/manager/task_texts.h"
@@ -21,6 +21,7 @@
 #include "ui/screen_flows.h"
 #include "ui/screen_manager.h"
 #include "ui/widgets/calendar_week.h"
+#include "ui/widgets/conversation_natives.h"
 #include "ui/widgets/email_box.h"
 #include "ui/widgets/expand_buttons.h"
 #include "ui/widgets/job_offer_report.h"
@@ -74,13 +75,6 @@ std::string Cut(std::string text, size_t limit)
     return text;
 }
 
-std::string Upper(std::string text)
-{
-    for (char& c : text)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
-}
-
 template <typename Controller>
 Controller* Calling(WidgetClass widgetClass)
 {
@@ -128,7 +122,7 @@ constexpr ComputerButtonRow kComputerButtonRows[] = {
      .enabledBit = 1, .code = 3},
     {.flag = 1u << 2, .caption = "ORPR", .attention = A::Todo, .todoType = 9, .enabled = E::ByBit, .enabledBit = 2,
      .rosterExit = kRosterExitToComputer, .screen = 29},
-    {.flag = 1u << 3, .caption = "GN17", .attention = A::Todo, .todoType = 7, .enabled = E::ByBit, .enabledBit = 3,
+    {.flag = 1u << 3, .caption = "CR32", .attention = A::Todo, .todoType = 7, .enabled = E::ByBit, .enabledBit = 3,
      .staffList = 1, .screen = 30},
     {.flag = 1u << 4, .caption = "CR33", .attention = A::Todo, .todoType = 7, .enabled = E::ByBit, .enabledBit = 4,
      .staffList = 2, .screen = 30},
@@ -319,7 +313,7 @@ kiv::KivValue* CallerInfoInit(kiv::KivValue*, int32_t)
     switch (info ? info->field : CallerField::Unknown) {
     case CallerField::Name:
         label = franchise::LookupUiText("PHN1", kCallerTextLimit);
-        value = Upper(pending::ConversationCallerName());
+        value = franchise::TheConversation().CallerText();
         break;
     case CallerField::Date:
         label = franchise::LookupUiText("PHN2", kCallerTextLimit);
@@ -327,7 +321,7 @@ kiv::KivValue* CallerInfoInit(kiv::KivValue*, int32_t)
         break;
     case CallerField::Message:
         label = franchise::LookupUiText("PHN3", kCallerTextLimit);
-        value = pending::ConversationLineText();
+        value = ConversationCurrentLine();
         break;
     case CallerField::None:
     case CallerField::Unknown:
@@ -429,7 +423,7 @@ void PhoneMessageRefresh()
     if (!path)
         return;
     const UiMovieTarget field(*path);
-    const std::string line = pending::ConversationLineText();
+    const std::string line = ConversationCurrentLine();
     const std::array<const char*, 1> arguments{line.c_str()};
     (void)field.Call("OnRefresh", arguments);
 }

@@ -10,9 +10,11 @@
 #include "franchise/data/people_queries.h"
 #include "franchise/data/text/text_format.h"
 #include "franchise/data/text/ui_text.h"
+#include "franchise/office/conversation/conversation_session.h"
 #include "franchise/personnel/players/positions.h"
 #include "franchise/season/hooks.h"
 #include "franchise/season/season_manager.h"
+#include "franchise/season/tasks/conversation_steps.h"
 #include "franchise/season/tasks/task_defs.h"
 #include "kiv/extension.h"
 #include "kiv/value.h"
@@ -23,6 +25,7 @@
 #include "ui/frame_listeners.h"
 #include "ui/game_script_object.h"
 #include "ui/generic_popup.h"
+#include "ui/widgets/conversation_natives.h"
 #include "ui/widgets/widget_controller.h"
 #include "ui/widgets/widget_registry.h"
 
@@ -49,7 +52,6 @@ constexpr int32_t kConversationListings = 1;
 constexpr int32_t kPersonListings = 7;
 constexpr int32_t kCalendarListings = 2;
 constexpr int32_t kTeamListings = 4;
-constexpr int32_t kCallTopicMode = 5;
 constexpr int32_t kHireTopic = 825;
 constexpr int32_t kRosterLimit = 55;
 constexpr int32_t kFreeAgentLogo = 15;
@@ -100,9 +102,9 @@ void CallSkivor(franchise::SkivorId skivor)
     }
     selection.kind = kSkivorList;
     selection.id = skivor;
-    pending::ConversationSetCaller(pending::CallerKind::Skivor, skivor, {});
+    franchise::TheConversation().SetCallerPerson(franchise::TalkerKind::Skivor, skivor);
     pending::MarkSkivorForCall(skivor);
-    pending::OfficeStartTopic(kHireTopic, kCallTopicMode);
+    franchise::ConversationStartTopic(kHireTopic, franchise::ReplyMode::Call);
 }
 
 // Conversation replies.
@@ -110,19 +112,29 @@ void CallSkivor(franchise::SkivorId skivor)
 class ConversationChoiceProvider final : public ScrollDataProvider {
 public:
     explicit ConversationChoiceProvider(std::string path) : path_(std::move(path)) {}
-    int32_t NumEntries() override { return pending::ConversationReplyCount(); }
+    int32_t NumEntries() override { return franchise::TheConversation().ResponseCount(0); }
     int32_t NumListings() override { return kConversationListings; }
-    std::string GetData(int32_t entry, int32_t) override { return pending::ConversationReplyText(entry); }
+    std::string GetData(int32_t entry, int32_t) override
+    {
+        return franchise::TheConversation().ResponseText(entry, 0).value_or(std::string());
+    }
     void OnSelect(int32_t, int32_t reply) override
     {
-        if (!pending::ConversationChooseReply(reply))
+        franchise::ConversationSession& session = franchise::TheConversation();
+        if (!session.IsBusy() || reply < 0 || reply >= session.ResponseCount(0))
             return;
-        const std::string text = pending::ConversationLineText();
-        const std::array<const char*, 1> line{text.c_str()};
-        (void)UiMovieTarget(pending::ConversationPanePath()).Call("OnRefresh", line);
+        session.ClearLinePending();
+        franchise::ConversationAnswerStep(static_cast<size_t>(reply), 0);
+        // A reply that ends the talk brings no new line, and the pane keeps what it shows.
+        if (!session.LinePending())
+            return;
+        if (const std::optional<std::string> pane = ConversationPanePath()) {
+            const std::string text = ConversationCurrentLine();
+            const std::array<const char*, 1> line{text.c_str()};
+            (void)UiMovieTarget(*pane).Call("OnRefresh", line);
+        }
         const std::array<const char*, 2> refresh{"5", "0"};
         (void)UiMovieTarget(path_).Call("OnRefresh", refresh);
-        pending::ConversationClearReplies();
     }
 
 private:
@@ -178,14 +190,14 @@ public:
             CallSkivor(id);
             return;
         }
-        if (!pending::PlayerHasTopic(id)) {
+        if (franchise::PlayerTalkTopic(id) < 0) {
             const int32_t players = tdb::DbCount("select * from PLAY where TGID = ?"_q, franchise::FranUserTeamId());
             GenPopShowInfo(players < kRosterLimit ? "PD73" : "RO72", "GN15");
             return;
         }
         selection.kind = kPlayerList;
         selection.id = id;
-        pending::PlayerConversationStart(id);
+        (void)franchise::TheConversation().AgentCallAboutPlayer(id);
     }
 
 private:
@@ -275,7 +287,7 @@ private:
         case 5:
             return std::string(franchise::PosAbbrev(static_cast<franchise::Position>(position)));
         case 6:
-            return pending::PlayerHasTopic(player) ? "1" : "0";
+            return franchise::PlayerTalkTopic(player) >= 0 ? "1" : "0";
         default:
             return {};
         }
@@ -486,7 +498,8 @@ private:
         if (franchise::InSkivorCreation()) {
             int32_t owner = franchise::kNoOwner;
             (void)tdb::DbExec("select OWID into ? from OWNR where TGID = ?"_q, &owner, team);
-            pending::ConversationSetCaller(pending::CallerKind::Owner, owner, {});
+            // The conversation knows an owner by his team.
+            franchise::TheConversation().SetCallerPerson(franchise::TalkerKind::Owner, team);
             pending::OfficeCallOwner(owner);
             return;
         }
@@ -496,17 +509,17 @@ private:
         }
         if (team == pending::TradeProposalPartner())
             return;
-        std::string shortName;
-        (void)tdb::DbExec("select TSNA into ? from TEAM where TGID = ?"_q, &shortName, team);
-        pending::ConversationSetCaller(
-            pending::CallerKind::GeneralManager, team,
-            franchise::FormatText("%s GM: %s", shortName, pending::GeneralManagerName(team)));
+        // The caller's text, "TEAM GM: FIRST LAST", comes from the general manager's row.
+        const std::optional<franchise::SkivorId> manager =
+            franchise::FranSkivorByTeamRole(team, franchise::StaffPost::GeneralManager);
+        franchise::TheConversation().SetCallerPerson(franchise::TalkerKind::GeneralManager,
+                                                     manager.value_or(franchise::kNoSkivor));
         pending::TradeProposalStart(team);
     }
 
     static void CallHeadSkivor(int32_t skivor)
     {
-        pending::ConversationSetCaller(pending::CallerKind::Skivor, skivor, {});
+        franchise::TheConversation().SetCallerPerson(franchise::TalkerKind::Skivor, skivor);
         int32_t team = 0;
         (void)tdb::DbExec("select TGID into ? from SKVR where CCID = ?"_q, &team, skivor);
         int32_t topic = 0;
@@ -524,7 +537,7 @@ private:
         else if (secondOpen)
             topic = pending::SkivorRoleRating(skivor, 2) >= kStrongCandidate ? 397 : 398;
         if (topic != 0)
-            pending::OfficeStartTopic(topic, kCallTopicMode);
+            franchise::ConversationStartTopic(topic, franchise::ReplyMode::Call);
     }
 
     int32_t userPlace_ = -1;
