@@ -476,8 +476,8 @@ std::optional<std::pair<int32_t, int32_t>> UserGameDay(int32_t week)
     for (const int32_t candidate : {week, week + 1}) {
         int32_t day = 0;
         WeekType type = WeekType::Unknown;
-        const DbResult found = DbExec("select GDAT into ?, SEWT into ? from SCHD where SEWN = ? and GHTG = ? or "
-                                      "GATG = ?"_q,
+        const DbResult found = DbExec("select GDAT into ?, SEWT into ? from SCHD where SEWN = ? and (GHTG = ? or "
+                                      "GATG = ?)"_q,
                                       &day, &type, candidate, team, team);
         if (found == DbResult::Ok && (type == WeekType::Regular || IsPlayoffWeek(type)))
             return std::pair{candidate, day};
@@ -519,16 +519,26 @@ DbResult RelayUserPlayoffDays(SeasonManager& season, WeekType type, TaskType mar
     return DbResult::Ok;
 }
 
+}  // namespace
+
+int32_t UserGamesFromWeek(int32_t week)
+{
+    const TeamId team = FranUserTeamId();
+    return DbCount("select * from SCHD where SEWN >= ? and (GHTG = ? or GATG = ?)"_q, week, team, team);
+}
+
 bool UserLostConferenceGame()
 {
     const TeamId team = FranUserTeamId();
     GameStatus status = GameStatus::NoGame;
     TeamId home = kNoTeam;
-    if (DbExec("select GSTA into ?, GHTG into ? from SCCO where SEWT = ? and GHTG = ? or GATG = ?"_q, &status, &home,
+    if (DbExec("select GSTA into ?, GHTG into ? from SCCO where SEWT = ? and (GHTG = ? or GATG = ?)"_q, &status, &home,
                WeekType::Conference, team, team) != DbResult::Ok)
         return false;
     return home == team ? status == GameStatus::AwayWon : status == GameStatus::HomeWon;
 }
+
+namespace {
 
 /// The user's team is out before the all-star game: his days up to it are days off, and the year's end meeting is
 /// put into the first free time.
@@ -559,7 +569,7 @@ DbResult CalRelayPlayoffWeek(SeasonManager& season, WeekType type, int32_t week)
     if (found == kRoundMarkers.end())
         return DbResult::Ok;
     const TaskType marker = found->marker;
-    if (UserGameDay(week))
+    if (UserGamesFromWeek(week) > 0)
         return RelayUserPlayoffDays(season, type, marker, week);
     if (type == WeekType::AllStar && UserLostConferenceGame())
         return RelayAllStarWeekOut(season, week);

@@ -27,4 +27,9 @@ DbResult ScheduleSkivorRetirement(SkivorId skivor, Slot slot);
 DbResult SchedulePlayerRetirement(PlayerId player, Slot slot);
 void RetirementSchedulersInstall();
 
+/// The user's team's games in this week of the schedule's stage and after it.
+[[nodiscard]] int32_t UserGamesFromWeek(int32_t week);
+/// Whether the user's team lost its conference final, as the season's copy of the schedule has it.
+[[nodiscard]] bool UserLostConferenceGame();
+
 }  // namespace franchise
