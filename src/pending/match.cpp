@@ -62,6 +62,12 @@ bool SidelineScreenOpen()
     return menuSwitches.sideline;
 }
 
+int32_t MatchSideTeamId(int32_t)
+{
+    constexpr int32_t kNoSideTeam = -1;
+    return kNoSideTeam;
+}
+
 int32_t MatchUserTeamId()
 {
     constexpr int32_t kNoTeam = 1023;

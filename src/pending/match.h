@@ -38,6 +38,8 @@ void SetSidelineScreenOpen(bool open);
 
 /// The database team of the side the user plays in the running match; 1023 until the match set-up exists.
 [[nodiscard]] int32_t MatchUserTeamId();
+/// The database team of a side (0 or 1) of the match being set up; -1 until the match set-up exists.
+[[nodiscard]] int32_t MatchSideTeamId(int32_t side);
 
 /// Whether the match is played against a person online; there are no online matches yet.
 [[nodiscard]] bool MatchIsOnline();

@@ -18,6 +18,7 @@
 #include "shell/flow/groups.h"
 #include "shell/input/input_contexts.h"
 #include "ui/conversation_host.h"
+#include "ui/data_packs.h"
 #include "ui/game_script_object.h"
 #include "ui/generic_popup.h"
 #include "ui/help_topics.h"
@@ -37,6 +38,8 @@ namespace {
 
 /// Ten seconds of UI frames for the root movie to report that it has loaded.
 constexpr int32_t kLoadCompleteStepLimit = 300;
+/// The project file that lists the menus' movies and the packs that hold them.
+constexpr std::string_view kProjectFile = "UI_PROJ.dat";
 constexpr size_t kTextLimit = 128;
 
 struct GameUiState {
@@ -367,6 +370,8 @@ bool StartGameUi(const UiHostDelegate& delegate)
         gameUi.host.reset();
         return false;
     }
+    (void)gameUi.host->OpenProject(kProjectFile);  // said why when it fails; the root movie then cannot load
+    LoadUiDataPacks();
     if (!LoadRootMovie()) {
         StopGameUi();
         return false;
@@ -402,6 +407,7 @@ void StopGameUi()
     DestroyScreenFactory();
     SetScreenManagerMovieStep(nullptr);
     ReleaseGameObjects();
+    UnloadUiDataPacks();
     if (gameUi.host)
         gameUi.host->Shutdown();
     gameUi.host.reset();

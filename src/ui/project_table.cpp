@@ -1,5 +1,9 @@
 #include "ui/project_table.h"
 
+#include <algorithm>
+
+#include "core/resource/resource_file.h"
+
 namespace ui {
 
 namespace {
@@ -52,6 +56,21 @@ public:
 private:
     std::span<const std::byte> item_;
 };
+
+/// One item of a resource file in memory; empty when the file or the item cannot be read.
+std::vector<std::byte> ItemOf(std::span<std::byte> file, uint32_t item, std::string_view name)
+{
+    std::vector<std::byte> bytes;
+    core::ResFileT* opened = core::ResOpenMemory(file, name);
+    if (!opened)
+        return bytes;
+    const uint32_t size = item < core::ResItemCount(opened) ? core::ResGetItemSize(opened, item) : 0;
+    bytes.resize(size);
+    if (size == 0 || !core::ResLoadItemInto(opened, item, bytes))
+        bytes.clear();
+    (void)core::ResClose(opened);
+    return bytes;
+}
 
 }  // namespace
 
@@ -133,6 +152,167 @@ const UiProjectEntry* UiProjectTable::FindByName(std::string_view name) const
 {
     const UiNameHash hashed = UiPathHash(name);
     return Find(hashed.hash, hashed.depth);
+}
+
+UiProjectEntry* UiProjectTable::Mutable(const UiProjectEntry* entry)
+{
+    if (!entry || entries_.empty() || entry < entries_.data() || entry >= entries_.data() + entries_.size())
+        return nullptr;
+    return &entries_[static_cast<size_t>(entry - entries_.data())];
+}
+
+bool UiProjectTable::OpenPack(uint16_t pack)
+{
+    if (pack >= packs_.size())
+        return false;
+    UiProjectPack& record = packs_[pack];
+    if (record.openCount != 0)
+        return true;
+    std::optional<std::vector<std::byte>> bytes = reader_ ? reader_(record.fileName) : std::nullopt;
+    if (!bytes)
+        return false;
+    record.bytes = std::move(bytes);
+    record.openCount = 1;
+    return true;
+}
+
+void UiProjectTable::LowerPack(uint16_t pack)
+{
+    UiProjectPack& record = packs_[pack];
+    if (record.openCount > 0)
+        --record.openCount;
+    // Only the opening's own count is left: no entry and no pinning needs the pack any more.
+    if (record.openCount == 1) {
+        record.openCount = 0;
+        record.bytes.reset();
+    }
+}
+
+std::span<const std::byte> UiProjectTable::LoadEntry(const UiProjectEntry* found)
+{
+    UiProjectEntry* entry = Mutable(found);
+    if (!entry || !OpenPack(entry->pack))
+        return {};
+    UiProjectPack& pack = packs_[entry->pack];
+    if (entry->loadCount == 0)
+        entry->file = ItemOf(*pack.bytes, entry->item, pack.fileName);
+    ++entry->loadCount;
+    ++pack.openCount;
+    return entry->file;
+}
+
+std::span<const std::byte> UiProjectTable::LoadByName(std::string_view name)
+{
+    return LoadEntry(FindByName(name));
+}
+
+void UiProjectTable::ReleaseEntry(const UiProjectEntry* found)
+{
+    UiProjectEntry* entry = Mutable(found);
+    if (!entry || entry->loadCount == 0)
+        return;
+    if (--entry->loadCount == 0)
+        entry->file = {};
+    LowerPack(entry->pack);
+}
+
+void UiProjectTable::ReleaseByHash(uint32_t hash, uint8_t column)
+{
+    ReleaseEntry(Find(hash, column));
+}
+
+bool UiProjectTable::IsPinned(uint32_t hash, uint8_t column) const
+{
+    const UiProjectEntry* entry = Find(hash, column);
+    return entry && entry->pinCount > 0;
+}
+
+void UiProjectTable::SetEntryFile(std::vector<std::byte> file, std::string_view name)
+{
+    UiProjectEntry* entry = Mutable(FindByName(name));
+    if (entry && entry->loadCount > 0)
+        entry->file = std::move(file);
+}
+
+void UiProjectTable::PinEntry(UiProjectEntry& entry)
+{
+    const int16_t loadsBefore = entry.loadCount;
+    (void)LoadEntry(&entry);
+    if (entry.loadCount != loadsBefore)
+        ++entry.pinCount;
+}
+
+void UiProjectTable::UnpinEntry(UiProjectEntry& entry)
+{
+    if (entry.pinCount == 0)
+        return;
+    --entry.pinCount;
+    ReleaseEntry(&entry);
+}
+
+void UiProjectTable::Pin(uint32_t hash)
+{
+    if (UiProjectEntry* entry = Mutable(Find(hash, kPinColumn)))
+        PinEntry(*entry);
+}
+
+void UiProjectTable::Unpin(uint32_t hash)
+{
+    if (UiProjectEntry* entry = Mutable(Find(hash, kPinColumn)))
+        UnpinEntry(*entry);
+}
+
+void UiProjectTable::OpenPackEntries(uint16_t pack)
+{
+    if (!OpenPack(pack))
+        return;
+    UiProjectPack& record = packs_[pack];
+    ++record.pinnedCount;
+    ++record.openCount;  // the pack itself is held, whether or not it has entries
+    for (UiProjectEntry& entry : entries_) {
+        if (entry.pack == pack)
+            PinEntry(entry);
+    }
+}
+
+void UiProjectTable::ClosePackEntries(uint16_t pack)
+{
+    if (pack >= packs_.size() || packs_[pack].pinnedCount == 0)
+        return;
+    for (UiProjectEntry& entry : entries_) {
+        if (entry.pack == pack)
+            UnpinEntry(entry);
+    }
+    --packs_[pack].pinnedCount;
+    LowerPack(pack);
+}
+
+void UiProjectTable::ReleaseAll()
+{
+    for (uint16_t pack = 0; pack < packs_.size(); ++pack) {
+        while (packs_[pack].pinnedCount > 0)
+            ClosePackEntries(pack);
+    }
+    for (UiProjectEntry& entry : entries_) {
+        while (entry.pinCount > 0)
+            UnpinEntry(entry);
+    }
+}
+
+void UiProjectTable::Close()
+{
+    for (UiProjectEntry& entry : entries_) {
+        entry.loadCount = 0;
+        entry.pinCount = 0;
+        entry.file = {};
+    }
+    for (UiProjectPack& pack : packs_) {
+        pack.openCount = 0;
+        pack.pinnedCount = 0;
+        pack.bytes.reset();
+    }
+    packs_.clear();
+    entries_.clear();
 }
 
 }  // namespace ui

@@ -97,7 +97,11 @@ bool ReadMovieFile(std::string_view name, std::vector<uint8_t>& image, std::vect
     const UiProjectEntry* entry = host ? host->Project().FindByName(name) : nullptr;
     if (!entry)
         return false;
-    std::vector<std::byte> movie = ReadItem(host->PackBytes(entry->pack), entry->item, name);
+    // The movie takes copies of its items, so the entry is needed only while they are read; a pinned entry stays
+    // loaded all the same.
+    const std::span<const std::byte> loaded = host->Project().LoadEntry(entry);
+    std::vector<std::byte> movie(loaded.begin(), loaded.end());
+    host->Project().ReleaseEntry(entry);
     for (auto [item, out] : {std::pair{kImageItem, &image}, std::pair{kHeaderItem, &header}}) {
         const std::vector<std::byte> bytes = ReadItem(movie, item, name);
         if (bytes.empty())
@@ -327,37 +331,34 @@ bool UiHost::KivHostInstall(const UiHostDelegate& delegate)
     (void)fonts_.Load(delegate_.fontFile);
     imageLibraries_.Create(delegate_.imageLibraryCount);
     adaptiveImages_.Create(delegate_.adaptiveImageSlots, &imageLibraries_);
-    LoadProject();
     running_ = true;
     return true;
 }
 
-void UiHost::LoadProject()
+bool UiHost::OpenProject(std::string_view fileName)
 {
     constexpr uint32_t kTableItem = 0;
-    project_ = UiProjectTable();
-    packs_.clear();
-    std::optional<std::vector<std::byte>> file = ReadGameFile(delegate_.projectFile);
-    if (!file || !project_.Read(ReadItem(*file, kTableItem, delegate_.projectFile))) {
+    CloseProject();
+    const std::string name(fileName);
+    std::optional<std::vector<std::byte>> file = ReadGameFile(name);
+    if (!file || !project_.Read(ReadItem(*file, kTableItem, name))) {
         std::fprintf(stderr, "%s: the menus' project table is missing or damaged, so no movie can be found.\n",
-                     delegate_.projectFile.c_str());
-        return;
+                     name.c_str());
+        return false;
     }
-    packs_.resize(project_.Packs().size());
+    project_.SetReader([](std::string_view pack) {
+        std::optional<std::vector<std::byte>> bytes = ReadGameFile(std::string(pack));
+        if (!bytes)
+            std::fprintf(stderr, "%.*s: the menus' movie pack is missing.\n", static_cast<int>(pack.size()),
+                         pack.data());
+        return bytes;
+    });
+    return true;
 }
 
-std::span<std::byte> UiHost::PackBytes(uint16_t pack)
+void UiHost::CloseProject()
 {
-    if (pack >= packs_.size())
-        return {};
-    std::optional<std::vector<std::byte>>& bytes = packs_[pack];
-    if (!bytes) {
-        const std::string& name = project_.Packs()[pack].fileName;
-        bytes = ReadGameFile(name).value_or(std::vector<std::byte>{});
-        if (bytes->empty())
-            std::fprintf(stderr, "%s: the menus' movie pack is missing.\n", name.c_str());
-    }
-    return *bytes;
+    project_.Close();
 }
 
 void UiHost::Update(uint32_t milliseconds)
@@ -424,8 +425,7 @@ void UiHost::Shutdown()
     fonts_.Unload();
     adaptiveImages_.Destroy();
     imageLibraries_.Destroy();
-    packs_.clear();
-    project_ = UiProjectTable();
+    CloseProject();
     running_ = false;
 }
 

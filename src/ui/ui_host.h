@@ -1,8 +1,8 @@
 // The game's side of the movie runtime. The host fills the runtime's record of callbacks (memory, movie files,
 // host values, commands, the stage size), starts and steps the runtime, and is the door through which input
-// reaches it. Movie files are the compiled movies beside the game under "movies\", found by the movie's name with
-// "\" separators and without extension; a movie that is not there arrives as nothing, and the level that asked for
-// it stays empty. There is one host at a time, reached through `GetUiHost`.
+// reaches it. Movie files are items of the packs that the project file lists, found by the hash of the movie's
+// name with "\" separators and without extension; a movie that is not there arrives as nothing, and the level that
+// asked for it stays empty. There is one host at a time, reached through `GetUiHost`.
 #pragma once
 
 #include <array>
@@ -36,8 +36,6 @@ struct UiHostDelegate {
     GameCallHook onGameCall = nullptr;
     /// The font library's file.
     std::string fontFile = "FONTS.DAT";
-    /// The project file that lists the movies and the packs that hold them.
-    std::string projectFile = "UI_PROJ.dat";
     /// How many game pictures the movies may show at once.
     int32_t adaptiveImageSlots = 50;
     /// How many numbered image libraries the host keeps.
@@ -80,6 +78,18 @@ public:
     }
     [[nodiscard]] AdaptiveImageManager& AdaptiveImages() { return adaptiveImages_; }
     [[nodiscard]] const UiProjectTable& Project() const { return project_; }
+    [[nodiscard]] UiProjectTable& Project() { return project_; }
+    /// Reads the project file that lists the movies, closing the one open before; false (and said why) when it is
+    /// missing or damaged, and then no movie can be found.
+    bool OpenProject(std::string_view fileName);
+    void CloseProject();
+    /// Keeps the movie whose three-component name hash that is resident until it is unpinned.
+    void PinEntry(uint32_t hash) { project_.Pin(hash); }
+    void UnpinEntry(uint32_t hash) { project_.Unpin(hash); }
+    /// Keeps every movie of a pack resident until the pack's entries are closed.
+    void OpenPackEntries(uint16_t pack) { project_.OpenPackEntries(pack); }
+    void ClosePackEntries(uint16_t pack) { project_.ClosePackEntries(pack); }
+    void ReleaseAllEntries() { project_.ReleaseAll(); }
     /// Binds a numbered library to a file of pictures (or to one item of a pack); false, and the library closed,
     /// for a number out of range or a file or item that cannot be read.
     [[nodiscard]] bool OpenImageLibrary(int32_t library, std::string_view fileName, UiImageLibraryKind kind,
@@ -90,9 +100,6 @@ public:
     void ReleaseImage(int32_t library, uint32_t item);
     /// The item's picture; null while it is not made, or for a library or item out of range.
     [[nodiscard]] const UiLibraryImage* ImageObject(int32_t library, uint32_t item);
-    /// The bytes of one of the project's packs, read on first use and kept until shutdown; empty when the pack
-    /// cannot be read.
-    [[nodiscard]] std::span<std::byte> PackBytes(uint16_t pack);
     /// The runtime's current 2D transform: a, b, c, d, tx, ty.
     [[nodiscard]] const std::array<float, 6>& Transform() const { return transform_; }
     void SetTransform(const std::array<float, 6>& transform) { transform_ = transform; }
@@ -103,7 +110,6 @@ public:
     void Render();
 
 private:
-    void LoadProject();
     void SetStick(float x, float y, int32_t controller, int32_t stick, bool force);
 
     static constexpr size_t kStickPairs = 32;
@@ -116,7 +122,6 @@ private:
     UiImageLibraries imageLibraries_;
     AdaptiveImageManager adaptiveImages_;
     UiProjectTable project_;
-    std::vector<std::optional<std::vector<std::byte>>> packs_;
     std::array<float, 6> transform_{1, 0, 0, 1, 0, 0};
     ColourTransform colour_ = kIdentityColour;
     MaskState mask_;

@@ -1,10 +1,16 @@
 // The menus' project table: the name hash against published FNV-1 values and the folding of case and separators,
-// and a table read from its bytes, found by name, and refused when it does not hold together.
+// a table read from its bytes, found by name, and refused when it does not hold together; and the counts that keep
+// packs and entries loaded while movies use them or they are pinned.
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <map>
+#include <string>
 #include <vector>
 
+#include "core/memory/heap.h"
+#include "core/resource/resource_file.h"
+#include "core/resource/resource_writer.h"
 #include "ui/project_table.h"
 
 namespace {
@@ -114,6 +120,112 @@ TEST(UiProjectTable, ATableThatDoesNotHoldTogetherIsRefused)
         EXPECT_FALSE(table.Read(c.item)) << c.fault;
         EXPECT_TRUE(table.Entries().empty()) << c.fault;
     }
+}
+
+/// A project whose first pack holds "menu" and "genpop" and whose second holds "kpop", over real resource files;
+/// the reader counts how often each pack is read.
+class ProjectCountsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(core::MemInit({"main", core::MemHeapId::Main, core::SystemMemory{}, 1 << 20}), core::ErrorCode::Ok);
+        ASSERT_EQ(core::ResInit({4, 0}), core::ErrorCode::Ok);
+        for (const char* pack : {"menus.pk", "popups.pk"}) {
+            core::ResWriter writer = core::ResWriterCreate({3});
+            for (const char* movie : {"movie0", "movie1", "movie2"})
+                ASSERT_GT(core::ResWriterAddItem(writer, {}, std::as_bytes(std::span(movie, 6)), 0), 0u);
+            files_[pack] = core::ResWriterFinish(writer);
+        }
+        ASSERT_TRUE(table_.Read(ProjectItem({{kMenu, 0}, {kGenpop, 0}, {kKpop, 1}})));
+        table_.SetReader([this](std::string_view name) -> std::optional<std::vector<std::byte>> {
+            ++reads_[std::string(name)];
+            const auto it = files_.find(std::string(name));
+            return it == files_.end() ? std::nullopt : std::optional(it->second);
+        });
+    }
+    void TearDown() override
+    {
+        table_.Close();
+        (void)core::ResShutdown();
+        core::MemShutdown();
+    }
+    const ui::UiProjectEntry* Entry(const char* name) const { return table_.FindByName(name); }
+    bool PackOpen(uint16_t pack) const { return table_.Packs()[pack].bytes.has_value(); }
+    static uint32_t PinHash(const char* name) { return ui::UiPathHash(name).hash; }
+
+    static constexpr const char* kMenu = "frontend\\mainmenu\\mainmenu";
+    static constexpr const char* kGenpop = "ubiquitous\\genpop\\genpop";
+    static constexpr const char* kKpop = "ubiquitous\\kpop\\kpop";
+    std::map<std::string, std::vector<std::byte>> files_;
+    std::map<std::string, int> reads_;
+    ui::UiProjectTable table_;
+};
+
+TEST_F(ProjectCountsTest, APackStaysOpenUntilItsLastLoadedEntryIsReleased)
+{
+    const std::span<const std::byte> menu = table_.LoadEntry(Entry(kMenu));
+    ASSERT_FALSE(menu.empty());
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(menu.data()), menu.size()), "movie0")
+        << "the entry is its item of the pack";
+    EXPECT_FALSE(table_.LoadByName(kGenpop).empty());
+    EXPECT_EQ(reads_["menus.pk"], 1) << "the open pack is not read again";
+    EXPECT_EQ(table_.Packs()[0].openCount, 3);
+    table_.ReleaseEntry(Entry(kMenu));
+    EXPECT_TRUE(PackOpen(0));
+    EXPECT_TRUE(Entry(kMenu)->file.empty());
+    table_.ReleaseByHash(PinHash(kGenpop), ui::kPinColumn);
+    EXPECT_FALSE(PackOpen(0));
+    EXPECT_EQ(table_.Packs()[0].openCount, 0);
+    table_.ReleaseEntry(Entry(kMenu));
+    EXPECT_EQ(table_.Packs()[0].openCount, 0) << "a release past the loads does nothing";
+
+    files_.erase("popups.pk");
+    EXPECT_TRUE(table_.LoadEntry(Entry(kKpop)).empty());
+    EXPECT_EQ(Entry(kKpop)->loadCount, 0) << "an unreadable pack loads nothing";
+    EXPECT_TRUE(table_.LoadEntry(nullptr).empty());
+}
+
+TEST_F(ProjectCountsTest, PinnedMoviesStayResidentAcrossTheirLoadsAndReleases)
+{
+    table_.Pin(PinHash(kMenu));
+    table_.Pin(PinHash("nowhere\\no\\movie"));
+    EXPECT_TRUE(table_.IsPinned(PinHash(kMenu), ui::kPinColumn));
+    (void)table_.LoadEntry(Entry(kMenu));
+    table_.ReleaseEntry(Entry(kMenu));
+    EXPECT_FALSE(Entry(kMenu)->file.empty()) << "a movie's release leaves the pinned entry loaded";
+    table_.Unpin(PinHash(kGenpop));
+    EXPECT_EQ(table_.Packs()[0].openCount, 2) << "unpinning what is not pinned does nothing";
+    table_.Unpin(PinHash(kMenu));
+    EXPECT_FALSE(table_.IsPinned(PinHash(kMenu), ui::kPinColumn));
+    EXPECT_FALSE(PackOpen(0));
+    EXPECT_EQ(reads_["menus.pk"], 1);
+}
+
+TEST_F(ProjectCountsTest, ClosingAPacksEntriesWaitsForTheMovieThatStillUsesOne)
+{
+    table_.OpenPackEntries(0);
+    EXPECT_TRUE(table_.IsPinned(PinHash(kMenu), ui::kPinColumn));
+    EXPECT_TRUE(table_.IsPinned(PinHash(kGenpop), ui::kPinColumn));
+    EXPECT_FALSE(table_.IsPinned(PinHash(kKpop), ui::kPinColumn)) << "only that pack's entries";
+    (void)table_.LoadEntry(Entry(kGenpop));
+    table_.ClosePackEntries(0);
+    EXPECT_FALSE(table_.IsPinned(PinHash(kMenu), ui::kPinColumn));
+    EXPECT_TRUE(PackOpen(0)) << "a movie still uses genpop";
+    table_.ReleaseEntry(Entry(kGenpop));
+    EXPECT_FALSE(PackOpen(0));
+
+    table_.OpenPackEntries(1);
+    table_.OpenPackEntries(1);
+    table_.Pin(PinHash(kMenu));
+    table_.Pin(PinHash(kMenu));
+    table_.ReleaseAll();
+    for (const ui::UiProjectEntry& entry : table_.Entries()) {
+        EXPECT_EQ(entry.pinCount, 0);
+        EXPECT_EQ(entry.loadCount, 0);
+    }
+    EXPECT_FALSE(PackOpen(0));
+    EXPECT_FALSE(PackOpen(1));
+    EXPECT_EQ(table_.Packs()[1].pinnedCount, 0);
 }
 
 }  // namespace
