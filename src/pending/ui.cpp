@@ -483,3 +483,39 @@ int32_t ScreenSelectedPlayer()
 }
 
 }  // namespace pending
+
+namespace pending {
+
+bool RosterInPositionCounts(int32_t, int32_t)
+{
+    return false;
+}
+
+bool RosterInTradeProposal(int32_t)
+{
+    return false;
+}
+
+int32_t RosterDepthSlotPosition(int32_t)
+{
+    constexpr int32_t kOwnPosition = 31;
+    return kOwnPosition;
+}
+
+std::vector<int32_t> RosterPositionColumns(int32_t)
+{
+    constexpr int32_t kOverallCode = 33;
+    return {kOverallCode};
+}
+
+std::string RosterSlotName(int32_t, int32_t)
+{
+    return {};
+}
+
+bool RosterTask9Running()
+{
+    return false;
+}
+
+}  // namespace pending

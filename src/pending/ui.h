@@ -193,3 +193,21 @@ void ScreenSelectPlayer(int32_t player);
 [[nodiscard]] int32_t ScreenSelectedPlayer();
 
 }  // namespace pending
+
+namespace pending {
+
+/// The roster screens' questions to parts not written yet. Whether the player is in the team's position count list
+/// (never, until the weekly counts exist); whether a trade proposal holds him (none exist yet).
+[[nodiscard]] bool RosterInPositionCounts(int32_t team, int32_t player);
+[[nodiscard]] bool RosterInTradeProposal(int32_t player);
+/// The position of the depth slot a depth sub-view rates for; 31, his own, until the depth screens exist.
+[[nodiscard]] int32_t RosterDepthSlotPosition(int32_t subView);
+/// The attribute columns of one position, as the sort kinds of a one-position list; the overall (33) alone until
+/// the column sets exist.
+[[nodiscard]] std::vector<int32_t> RosterPositionColumns(int32_t position);
+/// A position's name in the depth chart's first (0) or second (1) slot-name list; empty until they exist.
+[[nodiscard]] std::string RosterSlotName(int32_t list, int32_t position);
+/// Whether the office's draft-preparation task runs; never, until the player actions exist.
+[[nodiscard]] bool RosterTask9Running();
+
+}  // namespace pending

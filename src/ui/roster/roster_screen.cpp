@@ -1,0 +1,575 @@
+#include "ui/roster/roster_screen.h"
+
+#include "franchise/data/people_queries.h"
+#include "franchise/data/rows/play_row.h"
+#include "franchise/data/text/ui_text.h"
+#include "franchise/office/negotiation_record.h"
+#include "franchise/personnel/injuries/injured_reserve.h"
+#include "franchise/personnel/league/league_structure.h"
+#include "franchise/personnel/players/positions.h"
+#include "pending/ui.h"
+#include "tdb/query.h"
+#include "ui/roster/roster_lists.h"
+
+#include <algorithm>
+#include <optional>
+
+namespace ui {
+namespace {
+
+using namespace tdb::literals;
+using namespace core::literals;
+
+using franchise::PlayerId;
+using franchise::TeamId;
+
+constexpr int32_t kNone = kRosterNoSelector;
+
+// Layout, list kind, filter kind, list mode, sort scheme, then the selector kinds of the four slots.
+constexpr std::array<RosterModeConfig, kRosterModeCount> kModeConfigs{{
+    {0, 5, 5, 0, 2, {8, 9, 10, 2}},
+    {1, 0, 1, 1, 2, {0, 1, 2, kNone}},
+    {2, 5, 2, 0, 0, {0, 7, 2, 3}},
+    {3, 0, 0, 0, 0, {0, 1, 2, 3}},
+    {4, 3, 0, 2, 1, {0, 1, 2, 3}},
+    {5, 5, 0, 0, 0, {1, kNone, kNone, kNone}},
+    {6, 4, 2, 0, 0, {0, 7, 2, 3}},
+    {7, 4, 2, 0, 0, {0, 7, 2, 3}},
+    {8, 6, 0, 3, 2, {1, 4, 2, kNone}},
+    {9, 6, 3, 0, 0, {6, 1, 2, 5}},
+    {10, 5, 5, 3, 2, {0, 0, 0, 0}},
+    {11, 5, 5, 3, 2, {0, 0, 0, 0}},
+    {12, 2, 0, 3, 2, {1, 4, 2, 0}},
+}};
+
+constexpr std::array<int32_t, kRosterModeCount * kRosterSubViews> kSubViewScreens{
+    50, 84, 83, 31, 89, 0,  18, 81, 80,  29, 82, 0,  25, 101, 0, 90, 0,  0,  18, 81,
+    80, 18, 81, 80, 96, 97, 0,  94, 111, 0,  29, 82, 0,  0,   0, 0,  98, 97, 99};
+
+// The sort kinds of a list of every position: the overall first, then the attributes in the order shown.
+constexpr std::array<int32_t, 32> kAllPositionSortKinds{33, 2,  4,  0,  3,  1,  14, 7,  23, 24, 25, 27, 18, 6,  10, 5,
+                                                        16, 26, 22, 13, 12, 11, 19, 28, 17, 21, 15, 8,  9,  31, 32, 30};
+constexpr int32_t kInjurySortKinds = 5;
+constexpr int32_t kContractSortKinds = 7;
+constexpr int32_t kLastRowKindWithSorts = 6;
+
+struct FilterRowTextId {
+    FilterRowKind kind;
+    std::string_view text;
+};
+constexpr std::array<FilterRowTextId, 5> kFilterRowTexts{{{FilterRowKind::All, "RO06"},
+                                                          {FilterRowKind::Offence, "RO07"},
+                                                          {FilterRowKind::Defence, "RO08"},
+                                                          {FilterRowKind::SpecialTeams, "RO09"},
+                                                          {FilterRowKind::InjuredReserve, "RO11"}}};
+
+// A depth chart's position filter also keeps the players of the paired position.
+constexpr std::array<std::array<int32_t, 2>, 4> kPairedPositions{{{5, 9}, {6, 8}, {10, 11}, {13, 15}}};
+
+// The contract screen's sort kinds.
+enum class ContractSort : int32_t { Salary, Bonus, YearsLeft, Overall, Age, YearsPro, Status };
+constexpr int32_t kContractYears = 7;
+
+// Rating bands of the sort details 0..2, from the top; a rating of 0 counts as the top band.
+constexpr int32_t kTopBandFloor = 85;
+constexpr int32_t kMiddleBandFloor = 71;
+constexpr int32_t kBandCount = 3;
+
+// Age, years-pro and contract bands of the contract screen, by sort detail (1 and up): [low, high).
+struct Band {
+    int32_t low;
+    int32_t high;
+};
+constexpr int32_t kNoLimit = INT32_MAX;
+constexpr std::array<Band, 3> kYearsLeftBands{{{0, 1}, {1, 3}, {3, kNoLimit}}};
+constexpr std::array<Band, 3> kAgeBands{{{21, 25}, {25, 29}, {29, kNoLimit}}};
+constexpr std::array<Band, 4> kYearsProBands{{{0, 1}, {1, 4}, {4, 7}, {7, kNoLimit}}};
+
+// The contract-status details: restricted, expiring or unsigned, holdouts, unrestricted, under contract, tagged.
+constexpr int32_t kRestrictedYearsPro = 3;
+constexpr int32_t kRestrictedLength = 3;
+
+struct RosterModule {
+    RosterScreenState state;
+};
+RosterModule g;
+
+[[nodiscard]] RosterMode CurrentMode()
+{
+    return static_cast<RosterMode>(g.state.mode);
+}
+
+[[nodiscard]] const FilterRow* CurrentFilterRow()
+{
+    const auto& rows = g.state.filterRows;
+    if (g.state.filterRow < 0 || g.state.filterRow >= static_cast<int32_t>(rows.size()))
+        return nullptr;
+    return &rows[g.state.filterRow];
+}
+
+[[nodiscard]] int32_t CurrentSortCode()
+{
+    const auto& kinds = g.state.sortKinds;
+    if (g.state.sortKind < 0 || g.state.sortKind >= static_cast<int32_t>(kinds.size()))
+        return kRosterOverallCode + 1;  // no rating attribute: the rating lists are empty
+    return kinds[g.state.sortKind];
+}
+
+[[nodiscard]] int32_t PairedPosition(int32_t position)
+{
+    if (g.state.config.filterKind != 2 && g.state.config.filterKind != 3)
+        return -1;
+    for (const auto& pair : kPairedPositions) {
+        if (pair[0] == position)
+            return pair[1];
+        if (pair[1] == position)
+            return pair[0];
+    }
+    return -1;
+}
+
+[[nodiscard]] bool InBand(int32_t value, Band band)
+{
+    return value >= band.low && value < band.high;
+}
+
+[[nodiscard]] bool PassesPositionFilter(const franchise::PlayRow& rows, PlayerId player,
+                                        const std::vector<PlayerId>& reserve)
+{
+    const FilterRow* row = CurrentFilterRow();
+    if (row == nullptr)
+        return true;
+    const int32_t position = static_cast<int32_t>(rows.Position(player));
+    switch (row->kind) {
+    case FilterRowKind::OnePosition:
+        return position == row->value || position == PairedPosition(row->value);
+    case FilterRowKind::InjuredReserve:
+        return std::find(reserve.begin(), reserve.end(), player) != reserve.end();
+    case FilterRowKind::Offence:
+    case FilterRowKind::Defence:
+    case FilterRowKind::SpecialTeams: {
+        const int32_t unit = static_cast<int32_t>(franchise::PosUnit(rows.Position(player)));
+        return unit == static_cast<int32_t>(row->kind) - static_cast<int32_t>(FilterRowKind::Offence);
+    }
+    case FilterRowKind::All:
+        return true;
+    }
+    return true;
+}
+
+[[nodiscard]] int32_t SalarySum(const franchise::PlayRow& rows, PlayerId player, bool bonus)
+{
+    int32_t sum = 0;
+    for (int32_t year = 0; year < kContractYears; ++year)
+        sum += bonus ? rows.BonusForYear(player, year) : rows.SalaryForYear(player, year);
+    return sum;
+}
+
+// A stored negotiation whose answer the player has not given yet.
+[[nodiscard]] bool AnswerPending(PlayerId player)
+{
+    constexpr int32_t kFirstPendingState = 4;
+    constexpr int32_t kLastPendingState = 9;
+    const std::optional<franchise::NegotiationRecord> record = franchise::NegotiationRecordRead(player);
+    return record && record->state >= kFirstPendingState && record->state <= kLastPendingState;
+}
+
+[[nodiscard]] bool IsFranchiseTagged(PlayerId player)
+{
+    PlayerId tagged = franchise::kNoPlayer;
+    return tdb::DbExec("select PGID into ? from PFTA where PGID = ?"_q, &tagged, player) == tdb::DbResult::Ok;
+}
+
+// The contract screen's detail bands and status conditions; true keeps the player.
+[[nodiscard]] bool PassesContractDetail(const franchise::PlayRow& rows, PlayerId player, ContractSort sort)
+{
+    const int32_t detail = g.state.sortDetail;
+    const int32_t yearsLeft = rows.ContractYearsLeft(player);
+    const int32_t yearsPro = rows.YearsPro(player);
+    const int32_t length = rows.ContractLength(player);
+    auto band = [detail](const auto& bands, int32_t value) {
+        return detail <= 0 || detail > static_cast<int32_t>(bands.size()) || InBand(value, bands[detail - 1]);
+    };
+    switch (sort) {
+    case ContractSort::Salary:
+        return detail <= 0 || detail > kContractYears || rows.SalaryForYear(player, detail - 1) != 0;
+    case ContractSort::YearsLeft:
+        return band(kYearsLeftBands, yearsLeft);
+    case ContractSort::Age:
+        return band(kAgeBands, rows.Age(player));
+    case ContractSort::YearsPro:
+        return band(kYearsProBands, yearsPro);
+    case ContractSort::Status:
+        switch (detail) {
+        case 1:
+            return yearsLeft == 0 && yearsPro == kRestrictedYearsPro && length == kRestrictedLength;
+        case 2:
+            return yearsLeft == 0 || rows.Team(player) == franchise::kFreeAgentTeam;
+        case 3:
+            return rows.Field(player, "PFHO"_cc) == 1;
+        case 4:
+            return yearsLeft == 0 && yearsPro > kRestrictedYearsPro && length != kRestrictedLength;
+        case 5:
+            return yearsLeft > 0;
+        case 6:
+            return IsFranchiseTagged(player);
+        default:
+            return true;
+        }
+    case ContractSort::Bonus:
+    case ContractSort::Overall:
+        return true;
+    }
+    return true;
+}
+
+[[nodiscard]] bool PassesFilters(const franchise::PlayRow& rows, PlayerId player, const std::vector<PlayerId>& reserve,
+                                 TeamId team)
+{
+    if (!PassesPositionFilter(rows, player, reserve))
+        return false;
+    if (CurrentMode() == RosterMode::RosterOutsideCounts && pending::RosterInPositionCounts(team, player))
+        return false;
+    const FilterRow* row = CurrentFilterRow();
+    const bool reserveRow = row != nullptr && row->kind == FilterRowKind::InjuredReserve;
+    const int32_t injury = RosterPlayerInjury(player);
+    if (g.state.config.listMode == 1 && g.state.sortKind != 0 && !reserveRow && injury != g.state.sortKind)
+        return false;
+    if (CurrentMode() == RosterMode::RosterWithReserve && injury == 0)
+        return false;
+    constexpr std::array<int32_t, 4> kLastPickOfRound{0, 1, 5, 10};
+    if (g.state.draftRoundFilter > 0 && g.state.draftRoundFilter < static_cast<int32_t>(kLastPickOfRound.size()) &&
+        rows.Pdro(player) > kLastPickOfRound[g.state.draftRoundFilter])
+        return false;
+    if (g.state.leave == LeaveState::FromTrade &&
+        (pending::RosterInTradeProposal(player) || rows.ContractYearsLeft(player) <= 0 || AnswerPending(player)))
+        return false;
+    if (CurrentMode() == RosterMode::Contracts && g.state.config.listMode == 2)
+        return PassesContractDetail(rows, player, static_cast<ContractSort>(g.state.sortKind));
+    return true;
+}
+
+struct Ratings {
+    int32_t high = 0;
+    int32_t low = 0;
+};
+
+[[nodiscard]] Ratings RateFor(const franchise::PlayRow& rows, PlayerId player, int32_t attribute, TeamId ratingTeam,
+                              bool own)
+{
+    const franchise::PlayRow::Look look{
+        static_cast<franchise::Position>(pending::RosterDepthSlotPosition(g.state.subView)),
+        franchise::InjuryEffect::Ignored};
+    if (attribute >= kRosterOverallCode) {
+        const int32_t low = rows.LowOverall(player, ratingTeam, look);
+        return {own ? rows.ExactOverall(player, ratingTeam, look) : rows.HighOverall(player, ratingTeam, look), low};
+    }
+    auto view = [&](franchise::RatingMode mode) {
+        const franchise::RatingViewKey key{player, mode, {}, look.position, look.injury};
+        const std::optional<franchise::PlayerRatingView> v = rows.RatingView(key);
+        return v ? v->attributes[attribute] : 0;
+    };
+    return {view(own ? franchise::RatingMode::Exact : franchise::RatingMode::High), view(franchise::RatingMode::Low)};
+}
+
+[[nodiscard]] bool InRatingBand(int32_t rating)
+{
+    const bool contractsByOverall =
+        CurrentMode() == RosterMode::Contracts && g.state.sortKind == static_cast<int32_t>(ContractSort::Overall);
+    const bool bandsApply = (g.state.config.listMode == 0 && g.state.config.sortScheme == 0) || contractsByOverall;
+    if (!bandsApply || g.state.sortDetail >= kBandCount)
+        return true;
+    const int32_t band = (rating == 0 || rating > kTopBandFloor) ? 0 : rating >= kMiddleBandFloor ? 1 : 2;
+    return band == g.state.sortDetail;
+}
+
+[[nodiscard]] RosterListEntry KeysOf(const franchise::PlayRow& rows, PlayerId player, Ratings ratings)
+{
+    if (CurrentMode() != RosterMode::Contracts || g.state.config.listMode != 2)
+        return {player, ratings.high, ratings.low};
+    const int32_t age = rows.Age(player);
+    const int32_t yearsPro = rows.YearsPro(player);
+    switch (static_cast<ContractSort>(g.state.sortKind)) {
+    case ContractSort::Salary:
+        return {player,
+                g.state.sortDetail == 0 ? SalarySum(rows, player, false)
+                                        : rows.SalaryForYear(player, g.state.sortDetail - 1),
+                player};
+    case ContractSort::Bonus:
+        return {player, SalarySum(rows, player, true), player};
+    case ContractSort::YearsLeft:
+    case ContractSort::Status:
+        return {player, -rows.ContractYearsLeft(player), rows.ContractLength(player)};
+    case ContractSort::Age:
+        return {player, -age, yearsPro};
+    case ContractSort::YearsPro:
+        return {player, yearsPro, -age};
+    case ContractSort::Overall:
+        break;
+    }
+    return {player, ratings.high, ratings.low};
+}
+
+// Which players the list starts from, before its filters.
+[[nodiscard]] bool ModeHasRows(int32_t attribute)
+{
+    switch (CurrentMode()) {
+    case RosterMode::DraftBoard:
+    case RosterMode::RosterWithReserve:
+    case RosterMode::Contracts:
+        return true;
+    case RosterMode::DepthChart:
+        return attribute <= kRosterOverallCode;
+    default:
+        break;
+    }
+    if (g.state.config.listMode == 0)
+        return attribute <= kRosterOverallCode;
+    return g.state.config.listMode == 3;
+}
+
+// The second team of screens that show one side only.
+constexpr TeamId kNoSecondTeam = 3;
+
+struct ModeTeams {
+    TeamId first;
+    TeamId second;
+};
+
+[[nodiscard]] ModeTeams TeamsForMode(RosterMode mode)
+{
+    switch (mode) {
+    case RosterMode::Options:
+        return {kNoSecondTeam, kNoSecondTeam};
+    case RosterMode::DraftBoard:
+        return {franchise::kDraftPoolTeam, kNoSecondTeam};
+    default:
+        return {RosterShownTeam(), kNoSecondTeam};
+    }
+}
+
+void ResetFiltersAndSorts()
+{
+    g.state.teamEntries.clear();
+    g.state.teamEntry = 0;
+    g.state.filterRows.clear();
+    g.state.filterRow = 0;
+    g.state.sortKinds.clear();
+    g.state.sortKind = 0;
+    g.state.sortDetail = 0;
+    g.state.sortDetailCount = 0;
+    g.state.scoutingFilter = 0;
+    g.state.draftStatusFilter = 0;
+    g.state.draftRoundFilter = 0;
+}
+
+[[nodiscard]] int32_t LeagueIndexOf(TeamId team)
+{
+    const auto teams = franchise::LeagueTeams();
+    const auto found = std::find(teams.begin(), teams.end(), team);
+    return found == teams.end() ? static_cast<int32_t>(teams.size()) : static_cast<int32_t>(found - teams.begin());
+}
+
+}  // namespace
+
+RosterScreenState& RosterState()
+{
+    return g.state;
+}
+
+void RosterStateReset()
+{
+    g.state = RosterScreenState{};
+    g.state.subViewScreens = kSubViewScreens;
+}
+
+std::vector<int32_t> RosterSortKindList(bool keepAttributes, FilterRowKind rowKind)
+{
+    std::vector<int32_t> kinds;
+    const int32_t listMode = g.state.config.listMode;
+    if (!keepAttributes && listMode != 0) {
+        const int32_t count = listMode == 1 ? kInjurySortKinds : listMode == 2 ? kContractSortKinds : 0;
+        for (int32_t kind = 0; kind < count; ++kind)
+            kinds.push_back(kind);
+        return kinds;
+    }
+    if (static_cast<int32_t>(rowKind) > kLastRowKindWithSorts)
+        return kinds;
+    if (rowKind == FilterRowKind::OnePosition) {
+        const FilterRow* row = CurrentFilterRow();
+        return pending::RosterPositionColumns(row != nullptr ? row->value : 0);
+    }
+    return {kAllPositionSortKinds.begin(), kAllPositionSortKinds.end()};
+}
+
+bool RosterSelectFilterRow(int32_t row)
+{
+    if (row < 0 || row >= static_cast<int32_t>(g.state.filterRows.size()) || row == g.state.filterRow)
+        return false;
+    g.state.filterRow = row;
+    if (g.state.config.listMode != 0)
+        return false;
+    g.state.sortKinds = RosterSortKindList(false, g.state.filterRows[row].kind);
+    g.state.sortKind = 0;
+    return true;
+}
+
+std::string RosterFilterRowText(int32_t row)
+{
+    if (row < 0 || row >= static_cast<int32_t>(g.state.filterRows.size()))
+        return {};
+    const FilterRow& filter = g.state.filterRows[row];
+    if (filter.kind == FilterRowKind::OnePosition) {
+        std::string name = pending::RosterSlotName(
+            g.state.config.filterKind == 2 || g.state.config.filterKind == 3 ? 1 : 0, filter.value);
+        return name.empty() ? std::string(franchise::PosAbbrev(static_cast<franchise::Position>(filter.value))) : name;
+    }
+    for (const FilterRowTextId& text : kFilterRowTexts)
+        if (text.kind == filter.kind)
+            return franchise::LookupUiText(text.text);
+    return {};
+}
+
+int32_t RosterListCount()
+{
+    return static_cast<int32_t>(g.state.list.size());
+}
+
+TeamId RosterShownTeam()
+{
+    return franchise::FranUserTeamId();
+}
+
+std::vector<RosterListEntry> RosterBuildList(TeamId team)
+{
+    std::vector<RosterListEntry> entries;
+    const int32_t attribute = CurrentSortCode();
+    if (!ModeHasRows(attribute))
+        return entries;
+    const TeamId ratingTeam = RosterShownTeam();
+    const bool own = team == ratingTeam;
+    const TeamId listed = CurrentMode() == RosterMode::DraftBoard ? franchise::kDraftPoolTeam : team;
+    franchise::PlayRow rows(listed);
+    std::vector<PlayerId> reserve;
+    const FilterRow* row = CurrentFilterRow();
+    if (row != nullptr && row->kind == FilterRowKind::InjuredReserve &&
+        franchise::InjReserveList(team, reserve) != franchise::DbResult::Ok)
+        reserve.clear();
+    const bool contractsByOverall =
+        CurrentMode() == RosterMode::Contracts && g.state.sortKind == static_cast<int32_t>(ContractSort::Overall);
+    const int32_t rated = contractsByOverall ? kRosterOverallCode : attribute;
+    g.state.building = true;
+    for (bool more = rows.First(); more; more = rows.Next()) {
+        const PlayerId player = rows.CurrentId();
+        if (!PassesFilters(rows, player, reserve, team))
+            continue;
+        const Ratings ratings = RateFor(rows, player, std::min(rated, kRosterOverallCode), ratingTeam, own);
+        if (!InRatingBand(ratings.high))
+            continue;
+        entries.push_back(KeysOf(rows, player, ratings));
+    }
+    g.state.building = false;
+    std::sort(entries.begin(), entries.end(), [](const RosterListEntry& a, const RosterListEntry& b) {
+        if (a.firstKey != b.firstKey)
+            return a.firstKey > b.firstKey;
+        if (a.secondKey != b.secondKey)
+            return a.secondKey > b.secondKey;
+        return a.player > b.player;
+    });
+    return entries;
+}
+
+int32_t RosterTeamIndexOfShown()
+{
+    constexpr int32_t kListKindOneSide = 5;
+    constexpr int32_t kDraftTaskEntry = 33;
+    if (g.state.config.listKind == kListKindOneSide)
+        return 0;
+    if (CurrentMode() == RosterMode::Contracts && g.state.leave == LeaveState::FromTrade)
+        return LeagueIndexOf(pending::TradeTeamB());
+    if (CurrentMode() == RosterMode::Development && pending::RosterTask9Running())
+        return kDraftTaskEntry;
+    return LeagueIndexOf(RosterShownTeam());
+}
+
+int32_t RosterSwitchMode(int32_t mode)
+{
+    if (mode < 0 || mode >= kRosterModeCount)
+        return g.state.mode;
+    const bool alreadyShown = mode == g.state.mode && !g.state.forcedRefresh;
+    const bool fromDevelopmentOrContracts = mode == static_cast<int32_t>(RosterMode::SinglePlayer) &&
+                                            (g.state.mode == static_cast<int32_t>(RosterMode::Development) ||
+                                             g.state.mode == static_cast<int32_t>(RosterMode::Contracts));
+    if (alreadyShown || fromDevelopmentOrContracts)
+        return g.state.mode;
+    if (g.state.subViewScreens[0] == 0)
+        g.state.subViewScreens = kSubViewScreens;
+    const auto [first, second] = TeamsForMode(static_cast<RosterMode>(mode));
+    g.state.list.clear();
+    g.state.config = kModeConfigs[mode];
+    g.state.mode = mode;
+    g.state.subView = 0;
+    ResetFiltersAndSorts();
+    RosterBuildTeamEntries();
+    RosterSetTeams(first, second);
+    g.state.teamEntry = RosterTeamIndexOfShown();
+    RosterBuildPositionFilters();
+    const FilterRow* row = CurrentFilterRow();
+    g.state.sortKinds = RosterSortKindList(false, row != nullptr ? row->kind : FilterRowKind::All);
+    (void)RosterSetupSortDetails();  // whether details apply only matters to the sort-detail selector
+    g.state.forcedRefresh = false;
+    g.state.list = RosterBuildList(g.state.team);
+    g.state.initialised = true;
+    return g.state.mode;
+}
+
+void RosterLeave()
+{
+    g.state.list.clear();
+    g.state.forcedRefresh = true;
+    g.state.initialised = false;
+}
+
+void RosterLeaveDepth()
+{
+    RosterLeave();
+    g.state.leave = LeaveState::Left;
+}
+
+int32_t RosterExitByMode()
+{
+    if (g.state.mode >= kRosterModeCount)
+        return 0;
+    switch (CurrentMode()) {
+    case RosterMode::DepthChart:
+    case RosterMode::GameDayDepth:
+    case RosterMode::DrillDepth:
+    case RosterMode::SinglePlayer:
+    case RosterMode::SinglePlayerAlt:
+        return 0;  // these leave through their own popups
+    case RosterMode::Development:
+        return g.state.leave == LeaveState::FromTrade || g.state.leave == LeaveState::FromOffice ? 1 : 0;
+    default:
+        return 1;
+    }
+}
+
+int32_t RosterAttemptExit()
+{
+    if ((g.state.refreshDelayed && g.state.refreshCountdown == 0) || g.state.building)
+        return 0;
+    constexpr int32_t kRefreshCountdown = 60;
+    g.state.refreshDelayed = false;
+    g.state.refreshCountdown = kRefreshCountdown;
+    if (g.state.subView != 0) {
+        g.state.subView = 0;
+        return 1;
+    }
+    if (RosterExitByMode() != 1)
+        return 0;
+    RosterLeave();
+    g.state.leave = LeaveState::Left;
+    return 1;
+}
+
+}  // namespace ui

@@ -1,0 +1,223 @@
+// The roster screens' shared model on the starter league: mode switches, the filter and sort lists they fill, and
+// the sorted player list checked against the database itself.
+#include <gtest/gtest.h>
+
+#include "franchise/data/text/ui_text.h"
+#include "franchise/personnel/league/league_structure.h"
+#include "franchise/personnel/players/positions.h"
+#include "support/franchise/franchise_fixture.h"
+#include "tdb/query.h"
+#include "ui/roster/roster_lists.h"
+#include "ui/roster/roster_screen.h"
+
+#include <map>
+#include <set>
+
+namespace {
+
+using namespace tdb::literals;
+using ui::RosterMode;
+
+constexpr int32_t Mode(RosterMode mode)
+{
+    return static_cast<int32_t>(mode);
+}
+
+class RosterScreen : public test::FranchiseTest {
+protected:
+    void SetUp() override
+    {
+        test::FranchiseTest::SetUp();
+        ASSERT_EQ(franchise::LeagueStructureLoad(), tdb::DbResult::Ok);
+        ASSERT_EQ(franchise::PosSchemesLoad(), tdb::DbResult::Ok);
+        ui::RosterStateReset();
+        team_ = franchise::LeagueTeamIdAt(0);
+    }
+
+    // The team's players and one field of each, read straight from the table.
+    [[nodiscard]] std::map<int32_t, int32_t> TeamField(std::string_view field) const
+    {
+        std::map<int32_t, int32_t> values;
+        int32_t player = 0;
+        int32_t value = 0;
+        if (field == "PAGE") {
+            tdb::DbScan scan("select PGID into ?, PAGE into ? from PLAY where TGID = ?"_q, &player, &value, team_);
+            while (scan.Next())
+                values[player] = value;
+        } else {
+            tdb::DbScan scan("select PGID into ?, PYRP into ? from PLAY where TGID = ?"_q, &player, &value, team_);
+            while (scan.Next())
+                values[player] = value;
+        }
+        return values;
+    }
+
+    int32_t team_ = 0;
+};
+
+TEST_F(RosterScreen, SwitchingFillsTheModesListsAndARepeatChangesNothing)
+{
+    ui::RosterScreenState& state = ui::RosterState();
+    EXPECT_EQ(state.mode, ui::kRosterNoMode);
+    EXPECT_EQ(state.subViewScreens[Mode(RosterMode::DepthChart) * ui::kRosterSubViews + 2], 80);
+    EXPECT_EQ(state.subViewScreens[Mode(RosterMode::Extra) * ui::kRosterSubViews + 2], 99);
+
+    struct Case {
+        RosterMode mode;
+        size_t filterRows;
+        size_t teamEntries;
+        size_t sortKinds;
+    };
+    constexpr Case kCases[] = {
+        {RosterMode::RosterWithReserve, 26, 35, 5},  // every position, the units and injured reserve; injury sorts
+        {RosterMode::DepthChart, 17, 1, 0},          // the depth chart's positions; one side
+        {RosterMode::Development, 25, 35, 32},       // every position and the three units; by attribute
+        {RosterMode::Contracts, 25, 33, 7},          // the contract sorts
+        {RosterMode::DraftBoard, 18, 1, 32},
+    };
+    for (const Case& c : kCases) {
+        ASSERT_EQ(ui::RosterSwitchMode(Mode(c.mode)), Mode(c.mode));
+        EXPECT_EQ(state.filterRows.size(), c.filterRows) << Mode(c.mode);
+        EXPECT_EQ(state.teamEntries.size(), c.teamEntries) << Mode(c.mode);
+        if (c.sortKinds != 0) {
+            EXPECT_EQ(state.sortKinds.size(), c.sortKinds) << Mode(c.mode);
+        }
+        EXPECT_TRUE(state.initialised);
+        EXPECT_EQ(state.subView, 0);
+    }
+
+    ASSERT_EQ(ui::RosterSwitchMode(Mode(RosterMode::Development)), Mode(RosterMode::Development));
+    EXPECT_EQ(state.sortDetail, 3) << "rating lists open on no band";
+    EXPECT_TRUE(ui::RosterSelectFilterRow(1));
+    ASSERT_EQ(ui::RosterSwitchMode(Mode(RosterMode::Development)), Mode(RosterMode::Development));
+    EXPECT_EQ(state.filterRow, 1) << "the mode already shown is not switched again";
+    EXPECT_EQ(ui::RosterSwitchMode(Mode(RosterMode::SinglePlayer)), Mode(RosterMode::Development))
+        << "development does not give way to the single-player view";
+    ui::RosterLeave();
+    EXPECT_FALSE(state.initialised);
+    ASSERT_EQ(ui::RosterSwitchMode(Mode(RosterMode::Development)), Mode(RosterMode::Development));
+    EXPECT_EQ(state.filterRow, 0) << "after leaving, the same mode starts afresh";
+}
+
+TEST_F(RosterScreen, TheListHoldsTheWholeTeamBestFirst)
+{
+    ASSERT_EQ(ui::RosterSwitchMode(Mode(RosterMode::Development)), Mode(RosterMode::Development));
+    const std::vector<ui::RosterListEntry> list = ui::RosterBuildList(team_);
+    const std::map<int32_t, int32_t> players = TeamField("PAGE");
+    ASSERT_FALSE(players.empty());
+    ASSERT_EQ(list.size(), players.size());
+    std::set<int32_t> listed;
+    for (size_t i = 0; i < list.size(); ++i) {
+        listed.insert(list[i].player);
+        if (i == 0)
+            continue;
+        const ui::RosterListEntry& a = list[i - 1];
+        const ui::RosterListEntry& b = list[i];
+        const bool ordered = a.firstKey > b.firstKey || (a.firstKey == b.firstKey && a.secondKey > b.secondKey) ||
+                             (a.firstKey == b.firstKey && a.secondKey == b.secondKey && a.player > b.player);
+        EXPECT_TRUE(ordered) << "entries " << i - 1 << " and " << i;
+    }
+    for (const auto& [player, age] : players)
+        EXPECT_TRUE(listed.contains(player)) << player;
+}
+
+TEST_F(RosterScreen, TheOffenceRowKeepsOnlyOffensivePlayers)
+{
+    ASSERT_EQ(ui::RosterSwitchMode(Mode(RosterMode::Development)), Mode(RosterMode::Development));
+    const auto& rows = ui::RosterState().filterRows;
+    int32_t offenceRow = -1;
+    for (size_t i = 0; i < rows.size(); ++i)
+        if (rows[i].kind == ui::FilterRowKind::Offence)
+            offenceRow = static_cast<int32_t>(i);
+    ASSERT_GE(offenceRow, 0);
+    EXPECT_TRUE(ui::RosterSelectFilterRow(offenceRow));
+    EXPECT_FALSE(ui::RosterSelectFilterRow(offenceRow)) << "already current";
+    EXPECT_FALSE(ui::RosterSelectFilterRow(static_cast<int32_t>(rows.size()))) << "out of range";
+
+    const std::vector<ui::RosterListEntry> list = ui::RosterBuildList(team_);
+    int32_t offensive = 0;
+    int32_t player = 0;
+    int32_t position = 0;
+    tdb::DbScan scan("select PGID into ?, PPOS into ? from PLAY where TGID = ?"_q, &player, &position, team_);
+    while (scan.Next())
+        if (franchise::PosUnit(static_cast<franchise::Position>(position)) == franchise::TeamUnit::Offence)
+            ++offensive;
+    ASSERT_GT(offensive, 0);
+    EXPECT_EQ(static_cast<int32_t>(list.size()), offensive);
+}
+
+TEST_F(RosterScreen, ContractSortsByAgeAndYearsPro)
+{
+    ASSERT_EQ(ui::RosterSwitchMode(Mode(RosterMode::Contracts)), Mode(RosterMode::Contracts));
+    ui::RosterScreenState& state = ui::RosterState();
+    const std::map<int32_t, int32_t> ages = TeamField("PAGE");
+    const std::map<int32_t, int32_t> yearsPro = TeamField("PYRP");
+
+    state.sortKind = 4;  // age
+    (void)ui::RosterSetupSortDetails();
+    ASSERT_EQ(state.sortDetail, 0) << "all ages";
+    std::vector<ui::RosterListEntry> list = ui::RosterBuildList(team_);
+    ASSERT_EQ(list.size(), ages.size());
+    for (size_t i = 1; i < list.size(); ++i) {
+        const int32_t before = ages.at(list[i - 1].player);
+        const int32_t after = ages.at(list[i].player);
+        EXPECT_LE(before, after) << "youngest first";
+        if (before == after) {
+            EXPECT_GE(yearsPro.at(list[i - 1].player), yearsPro.at(list[i].player));
+        }
+    }
+
+    state.sortKind = 5;  // years pro
+    list = ui::RosterBuildList(team_);
+    for (size_t i = 1; i < list.size(); ++i) {
+        const int32_t before = yearsPro.at(list[i - 1].player);
+        const int32_t after = yearsPro.at(list[i].player);
+        EXPECT_GE(before, after) << "most experienced first";
+        if (before == after) {
+            EXPECT_LE(ages.at(list[i - 1].player), ages.at(list[i].player)) << "ties younger first";
+        }
+    }
+
+    state.sortKind = 4;
+    state.sortDetail = 1;  // 21 to 24 years old
+    list = ui::RosterBuildList(team_);
+    int32_t young = 0;
+    for (const auto& [player, age] : ages)
+        young += age >= 21 && age < 25 ? 1 : 0;
+    EXPECT_EQ(static_cast<int32_t>(list.size()), young);
+}
+
+TEST_F(RosterScreen, ExitWaitsForABuildAndLeavesOnlyWhereTheModeAllows)
+{
+    ASSERT_EQ(ui::RosterSwitchMode(Mode(RosterMode::Development)), Mode(RosterMode::Development));
+    ui::RosterScreenState& state = ui::RosterState();
+    state.building = true;
+    EXPECT_EQ(ui::RosterAttemptExit(), 0);
+    EXPECT_TRUE(state.initialised) << "a refused exit changes nothing";
+    EXPECT_EQ(state.leave, ui::LeaveState::None);
+    state.building = false;
+
+    state.subView = 1;
+    EXPECT_EQ(ui::RosterAttemptExit(), 1);
+    EXPECT_EQ(state.subView, 0) << "the open sub-view closes first";
+    EXPECT_TRUE(state.initialised);
+    EXPECT_EQ(ui::RosterAttemptExit(), 0) << "development leaves only for the office or the trade flow";
+
+    ASSERT_EQ(ui::RosterSwitchMode(Mode(RosterMode::Contracts)), Mode(RosterMode::Contracts));
+    EXPECT_EQ(ui::RosterAttemptExit(), 1);
+    EXPECT_FALSE(state.initialised);
+    EXPECT_EQ(state.leave, ui::LeaveState::Left);
+}
+
+TEST_F(RosterScreen, FilterRowsReadAsTheirTexts)
+{
+    ASSERT_EQ(ui::RosterSwitchMode(Mode(RosterMode::RosterWithReserve)), Mode(RosterMode::RosterWithReserve));
+    const auto& rows = ui::RosterState().filterRows;
+    EXPECT_EQ(ui::RosterFilterRowText(0), franchise::LookupUiText("RO06"));
+    EXPECT_EQ(ui::RosterFilterRowText(static_cast<int32_t>(rows.size()) - 1), franchise::LookupUiText("RO11"));
+    EXPECT_EQ(ui::RosterFilterRowText(1), franchise::PosAbbrev(franchise::Position::QB));
+    EXPECT_EQ(ui::RosterFilterRowText(-1), "");
+    EXPECT_EQ(ui::RosterFilterRowText(static_cast<int32_t>(rows.size())), "");
+}
+
+}  // namespace
