@@ -542,6 +542,44 @@ TEST_F(ScrollLists, AKindMustBeginWithAProvidersNameAndTheTeamListSkipsTheUsersT
     EXPECT_EQ(Data("teams", 31, 0), "") << "past the list";
 }
 
+TEST_F(ScrollLists, TheConversationListShowsTheRunningTopicsRepliesAndAChoiceSendsTheNextLineToThePane)
+{
+    franchise::ConversationSession& conversation = franchise::TheConversation();
+    ASSERT_TRUE(conversation.StartSession(franchise::SessionType::Office));
+    constexpr int32_t kOpening = 13;
+    constexpr int32_t kFollowUp = 28;
+    conversation.StartTopic(franchise::ConversationHooks::Start::Topic, kOpening,
+                            franchise::ConversationHooks::ReplyMode::ByTopic);
+    ASSERT_TRUE(conversation.IsBusy());
+    Spawn(ClipProbe::kName, "SkivorConversationPane", "Any");
+    Spawn("choices", "SkivorScrollItemBox", "Conversation");
+    (void)Call("SkvUISkivorScrollItemBox_GS", "InitializeData", {Text("choices"), Int(0)});
+    const int32_t replies = conversation.ResponseCount(0);
+    ASSERT_GT(replies, 0);
+    EXPECT_EQ(Call("SkvUISkivorScrollItemBox_GS", "GetNumDataEntries", {Text("choices")}), std::to_string(replies));
+    EXPECT_EQ(Data("choices", 0, 0), conversation.ResponseText(0, 0).value_or("?"));
+    EXPECT_EQ(Data("choices", replies, 0), "") << "past the replies";
+
+    (void)Call("SkvUISkivorScrollItemBox_GS", "OnSelect", {Text("choices"), Int(0), Int(replies)});
+    EXPECT_EQ(conversation.CurrentTopic(), kOpening) << "a reply past the list is not taken";
+    EXPECT_TRUE(ClipProbe::calls.empty());
+
+    (void)Call("SkvUISkivorScrollItemBox_GS", "OnSelect", {Text("choices"), Int(0), Int(0)});
+    EXPECT_EQ(conversation.CurrentTopic(), kFollowUp) << "the first reply leads on";
+    ASSERT_EQ(ClipProbe::calls.size(), 1u) << "the pane is told the new line";
+    ASSERT_EQ(ClipProbe::calls[0].size(), 1u);
+    EXPECT_EQ(ClipProbe::calls[0][0], conversation.LineText());
+    EXPECT_FALSE(ClipProbe::calls[0][0].empty());
+
+    (void)Call("SkvUISkivorScrollItemBox_GS", "OnSelect", {Text("choices"), Int(0), Int(0)});
+    EXPECT_FALSE(conversation.IsBusy()) << "the last reply ends the talk";
+    EXPECT_EQ(ClipProbe::calls.size(), 1u) << "an ended talk brings the pane no line";
+    EXPECT_EQ(Call("SkvUISkivorScrollItemBox_GS", "GetNumDataEntries", {Text("choices")}), "0");
+    Kill("choices", "SkivorScrollItemBox");
+    Kill(ClipProbe::kName, "SkivorConversationPane");
+    EXPECT_TRUE(conversation.StopSession());
+}
+
 TEST_F(ScrollLists, PlayersShowTheirContractYearsAndLongNamesAreShortened)
 {
     ui::OfficeScrollSelection().listTeam = userTeam_;

@@ -505,7 +505,7 @@ constexpr FactoryRow kFactories[] = {
     {W::SkivorFileSlotList, FileSlotList, true, BuildFileSlotList},
     {W::SkivorFileTypeSelect, Placeholder, false},
     {W::SkivorConvDirectoryScrollItem, Placeholder, false},
-    {W::SkivorConversationPane, Placeholder, false},
+    {W::SkivorConversationPane, Placeholder, true},  // the reply list refreshes the pane by its path
     {W::SkivorHUDIconButton, Placeholder, false},
     {W::SkivorPauseService, PauseService, true},
     {W::SkivorPlayCallClock, Placeholder, false, nullptr},
