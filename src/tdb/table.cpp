@@ -149,13 +149,6 @@ bool DbPackedTextValid(const DbTable& table, const DbColumn& column, const uint8
 // ---------------------------------------------------------------------------------------------------------------------
 // Values
 
-uint32_t DbReadNumber(const DbColumn& column, const uint8_t* record)
-{
-    if (!column.IsNumber())
-        return 0;
-    return DbGetBits(record, column.offset, column.bits, column.Type() == DbValueType::Signed);
-}
-
 void DbReadValueInto(const DbTable& table, uint8_t position, const uint8_t* record, DbValue& value)
 {
     const DbColumn& column = table.columns[position];

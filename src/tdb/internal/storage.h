@@ -215,7 +215,12 @@ public:
 /// The same without giving up the memory of an earlier text in `value`.
 void DbReadValueInto(const DbTable& table, uint8_t column, const uint8_t* record, DbValue& value);
 /// A number of any kind as its 32 bits (kind 2 sign-extended); 0 for texts.
-[[nodiscard]] uint32_t DbReadNumber(const DbColumn& column, const uint8_t* record);
+[[nodiscard]] inline uint32_t DbReadNumber(const DbColumn& column, const uint8_t* record)
+{
+    if (!column.IsNumber())
+        return 0;
+    return DbGetBits(record, column.offset, column.bits, column.Type() == DbValueType::Signed);
+}
 /// Writes a value by the column's kind: an integer into a float column becomes a float and the other way round;
 /// a text is cut to the field. PackedTexts for a packed-text column.
 [[nodiscard]] DbResult DbWriteValue(const DbColumn& column, const DbValue& value, uint8_t* record);

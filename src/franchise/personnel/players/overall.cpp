@@ -3,6 +3,7 @@
 #include "franchise/data/on_demand.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace franchise {
 namespace {
@@ -12,8 +13,17 @@ constexpr size_t kWeightPhilosophies = kPhilosophyCount;
 constexpr float kPerRatingStep = 0.01010101f;
 constexpr float kRoundingHalf = 0.5f;
 
+/// The table, range and state of rows that the last recompute over a whole table left behind. While the table's
+/// stamp stays at it, every row's overall is already what a recompute would write, so it is left alone.
+struct WholeTablePass {
+    FourCc table = FourCc::None;
+    OverallRange range = OverallRange::Clamped;
+    tdb::DbTableStamp stamp;
+};
+
 struct OverallState {
     std::array<std::array<OverallWeights, kDepthSlotCount>, kWeightPhilosophies> weights{};
+    std::optional<WholeTablePass> lastPass;  ///< dropped whenever the weights change
 };
 
 OverallState& State()
@@ -88,14 +98,28 @@ int32_t PlayerOverall(Position slot, const Ratings& ratings, OverallRange range,
 
 DbResult OverallRecompute(FourCc table, const DbCond& where, OverallRange range)
 {
+    // An overall is a function of its row and the weights alone, so a table unchanged since the last whole pass
+    // over it would be rewritten with the values it holds.
+    const bool wholeTable = where.IsEmpty();
+    tdb::DbTableStamp stamp;
+    std::optional<WholeTablePass>& lastPass = State().lastPass;
+    if (wholeTable && lastPass && lastPass->table == table && lastPass->range == range &&
+        tdb::DbTableStampOf(table, stamp) == DbResult::Ok && lastPass->stamp == stamp)
+        return DbResult::Ok;
     DbValueList fields{std::span(kRatingFields)};
     fields.Add("PPOS"_cc);
     fields.Add("POVR"_cc);
-    return AllowNoRow(DbUpdateByCallback(table, where, fields, [range](DbValueList& row) {
+    const DbResult result = AllowNoRow(DbUpdateByCallback(table, where, fields, [range](DbValueList& row) {
         const auto slot = static_cast<Position>(row.Int("PPOS"_cc));
         row.Set("POVR"_cc, PlayerOverall(slot, RatingsOf(row), range));
         return true;
     }));
+    // A pass over part of the table leaves the rest as it was, and a failed one may have stopped part way.
+    if (wholeTable && result == DbResult::Ok && tdb::DbTableStampOf(table, stamp) == DbResult::Ok)
+        lastPass = WholeTablePass{table, range, stamp};
+    else if (wholeTable || (lastPass && lastPass->table == table))
+        lastPass.reset();
+    return result;
 }
 
 }  // namespace franchise
