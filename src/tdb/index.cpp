@@ -257,6 +257,34 @@ DbResult DbIndex::Attach(uint16_t slot, uint64_t place)
     return DbResult::Ok;
 }
 
+bool DbIndex::SortByNumberKey(std::vector<uint16_t>& slots) const
+{
+    if (keys.size() != 1 || slots.size() > kNoSlot)
+        return false;
+    const DbIndexKey& key = keys.front();
+    const bool isSigned = key.column != kSlotKey && table->columns[key.column].Type() == DbValueType::Signed;
+    if (key.column != kSlotKey && !isSigned && table->columns[key.column].Type() != DbValueType::Unsigned)
+        return false;
+    // One 64-bit word a slot, ordered as the set orders it: the key made unsigned and turned for a descending
+    // index, then the later of equal keys first, then the slot to take back out.
+    constexpr uint32_t kSignBit = 0x80000000u;
+    constexpr uint32_t kHalfBits = 16;
+    constexpr uint32_t kKeyShift = 32;
+    std::vector<uint64_t> words;
+    words.reserve(slots.size());
+    for (size_t i = 0; i < slots.size(); ++i) {
+        uint32_t number = keyCache_[slots[i]];
+        number = isSigned ? number ^ kSignBit : number;
+        number = key.ascending ? number : ~number;
+        const auto later = static_cast<uint64_t>(kNoSlot - i);
+        words.push_back(uint64_t{number} << kKeyShift | later << kHalfBits | slots[i]);
+    }
+    std::sort(words.begin(), words.end());
+    for (size_t i = 0; i < words.size(); ++i)
+        slots[i] = static_cast<uint16_t>(words[i]);
+    return true;
+}
+
 DbResult DbIndex::AddAll(std::span<const uint16_t> slots)
 {
     if (unique || !entries_.empty()) {
@@ -275,7 +303,8 @@ DbResult DbIndex::AddAll(std::span<const uint16_t> slots)
         entered.push_back(slot);
     }
     // The order of the set itself, whose ties the sequence breaks, so that the sorted run goes in at its end.
-    std::sort(entered.begin(), entered.end(), Order{this});
+    if (!SortByNumberKey(entered))
+        std::sort(entered.begin(), entered.end(), Order{this});
     for (const uint16_t slot : entered) {
         entries_.insert(entries_.end(), slot);
         present_[slot] = 1;

@@ -330,6 +330,9 @@ private:
         bool operator()(const DbKeyProbe& a, uint16_t b) const { return index->CompareFirstKey(b, a) > 0; }
     };
     [[nodiscard]] int CompareSlots(uint16_t a, uint16_t b) const;
+    /// Sorts slots that entered in this order, with nothing before them, into the set's order when the index has a
+    /// single whole-number key; false, untouched, for other keys.
+    [[nodiscard]] bool SortByNumberKey(std::vector<uint16_t>& slots) const;
     void CacheKeys(uint16_t slot);
     void Fit(uint16_t slot);
     [[nodiscard]] std::set<uint16_t, Order>::const_iterator Locate(uint16_t slot) const;
