@@ -4,6 +4,9 @@
 #include "franchise/records/roster/valued_overall.h"
 
 #include <algorithm>
+#include <map>
+#include <optional>
+#include <tuple>
 
 namespace franchise {
 namespace {
@@ -77,6 +80,38 @@ DbResult DepthRows(FourCc depthTable, TeamId team, std::vector<DepthRow>& rows)
     return scan.Result();
 }
 
+/// A team's starters as they were found last under one set of rules, with the states of the tables that they were
+/// read from. Free agency asks for every team's starters over and over while nothing on the rosters changes.
+struct StartersRead {
+    std::array<tdb::DbTableStamp, 3> stamps;
+    Starters starters{};
+};
+
+using StartersKey = std::tuple<TeamId, bool, bool, FourCc, FourCc, TeamId>;
+
+struct StartersState {
+    std::map<StartersKey, StartersRead> reads;
+};
+
+StartersState& Kept()
+{
+    static StartersState state;
+    return state;
+}
+
+/// The states of the option, depth and player tables, or nothing when one of them can't be had.
+std::optional<std::array<tdb::DbTableStamp, 3>> StartersStamps(const StarterRules& rules)
+{
+    std::array<tdb::DbTableStamp, 3> stamps;
+    if (tdb::DbTableStampOf("MOPT"_cc, stamps[0]) != DbResult::Ok ||
+        tdb::DbTableStampOf(rules.tables.depth, stamps[1]) != DbResult::Ok ||
+        tdb::DbTableStampOf(rules.tables.players, stamps[2]) != DbResult::Ok)
+        return std::nullopt;
+    return stamps;
+}
+
+DbResult FindStarters(TeamId team, const StarterRules& rules, uint8_t favourPromise, Starters& starters);
+
 }  // namespace
 
 DbResult TeamRatingsCompute(TeamId team, DepthTables tables, UnitRatings& ratings)
@@ -125,6 +160,28 @@ DbResult TeamStarters(TeamId team, const StarterRules& rules, Starters& starters
     starters = {};
     uint8_t favourPromise = 0;
     DB_TRY(DbExec("select OPLP into ? from MOPT"_q, &favourPromise));
+    // Rated through a team's eyes, the starters depend on more than the three tables; they are found afresh.
+    const bool fromTablesAlone = favourPromise != 1 || rules.valuedBy == kNoTeam;
+    const std::optional<std::array<tdb::DbTableStamp, 3>> stamps =
+        fromTablesAlone ? StartersStamps(rules) : std::nullopt;
+    if (!stamps)
+        return FindStarters(team, rules, favourPromise, starters);
+    const StartersKey key{
+        team, rules.underContractOnly, rules.anyPosition, rules.tables.players, rules.tables.depth, rules.valuedBy};
+    const auto kept = Kept().reads.find(key);
+    if (kept != Kept().reads.end() && kept->second.stamps == *stamps) {
+        starters = kept->second.starters;
+        return DbResult::Ok;
+    }
+    DB_TRY(FindStarters(team, rules, favourPromise, starters));
+    Kept().reads[key] = {*stamps, starters};
+    return DbResult::Ok;
+}
+
+namespace {
+
+DbResult FindStarters(TeamId team, const StarterRules& rules, uint8_t favourPromise, Starters& starters)
+{
     std::vector<DepthRow> rows;
     DB_TRY(DepthRows(rules.tables.depth, team, rows));
     Starters found{};
@@ -155,6 +212,8 @@ DbResult TeamStarters(TeamId team, const StarterRules& rules, Starters& starters
     starters = found;
     return DbResult::Ok;
 }
+
+}  // namespace
 
 DbResult TeamRosterPositionStrength(TeamId team, const StarterRules& rules, PerRosterPosition<int32_t>& strength)
 {
