@@ -38,13 +38,6 @@ std::string SkvrRoleAbbrev(int32_t)
     return {};
 }
 
-int32_t SkivorCreationPath()
-{
-    return 0;
-}
-
-void SkvrRowCopyOverUser(int32_t, int32_t) {}
-
 int32_t StaffCandidateFlags(int32_t)
 {
     return 0;

@@ -24,12 +24,6 @@ tdb::DbResult StaffMatchAbort(int32_t home, int32_t away);
 [[nodiscard]] int32_t SkivorRoleRating(int32_t skivor, int32_t role);
 [[nodiscard]] std::string SkvrRoleAbbrev(int32_t role);
 
-/// The head-skivor creation's path (non-zero when the user starts as a coordinator), and the copy of a template
-/// skivor's row over the user's (his id kept, marked as the user's, kind 2, style-2 looks): the creation flow and
-/// the row copy are not written, so the path is 0 and nothing is copied.
-[[nodiscard]] int32_t SkivorCreationPath();
-void SkvrRowCopyOverUser(int32_t templateSkivor, int32_t user);
-
 /// What the contract talks need of the staff code that it does not offer yet. The flag bits of the skivor's entry in
 /// the staff candidate list (bit 1 locks the role to a coordinator post, bit 2 offers only his own post): no list is
 /// kept yet, so none are set.

@@ -104,7 +104,9 @@ DbResult TemplateSkivor(int32_t index, franchise::SkivorId& chosen)
     return seen > 0 ? DbResult::Ok : DbResult::NoRow;
 }
 
-DbResult ApplyTemplate(int32_t index)
+}  // namespace
+
+DbResult OptionSkivorTemplateApply(int32_t index)
 {
     franchise::SkivorId chosen = franchise::SkvrRow::kNobody;
     DB_TRY(TemplateSkivor(index, chosen));
@@ -119,8 +121,6 @@ DbResult ApplyTemplate(int32_t index)
     franchise::FranUserSkivorReset();
     return DbResult::Ok;
 }
-
-}  // namespace
 
 CreationEmphasis GetCreationEmphasis()
 {
@@ -159,13 +159,13 @@ void OptionStepDownWrap(OptionItem& item)
 DbResult OptionSkivorTemplateNext(OptionItem& item)
 {
     item.value = WrapUp(item);
-    return ApplyTemplate(item.value);
+    return OptionSkivorTemplateApply(item.value);
 }
 
 DbResult OptionSkivorTemplatePrev(OptionItem& item)
 {
     item.value = WrapDown(item);
-    return ApplyTemplate(item.value);
+    return OptionSkivorTemplateApply(item.value);
 }
 
 void OptionEmphasisPresetNext(OptionItem& item)

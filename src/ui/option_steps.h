@@ -45,6 +45,9 @@ void OptionStepDownClamped(OptionItem& item);
 /// Choices wrap from the last to the first and back, with a change notice before and after.
 void OptionStepUpWrap(OptionItem& item);
 void OptionStepDownWrap(OptionItem& item);
+/// Copies the n-th template skivor (the last for an index past them) over the user's skivor: his id is kept, and he
+/// is marked as the user's, made kind, with the made looks. NoRow when there is no template or no user skivor.
+[[nodiscard]] tdb::DbResult OptionSkivorTemplateApply(int32_t index);
 /// Step through the template skivors and copy the chosen one over the user's skivor.
 tdb::DbResult OptionSkivorTemplateNext(OptionItem& item);
 tdb::DbResult OptionSkivorTemplatePrev(OptionItem& item);

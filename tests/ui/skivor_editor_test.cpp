@@ -2,9 +2,12 @@
 // and the list operations. The figures are the stand-in's, which keep what reaches them.
 #include <gtest/gtest.h>
 
+#include "franchise/data/people_queries.h"
+#include "franchise/season/hooks.h"
 #include "pending/franchise_office.h"
 #include "pending/render.h"
 #include "support/franchise/franchise_fixture.h"
+#include "tdb/query.h"
 #include "ui/editor/skivor_options.h"
 
 namespace {
@@ -113,6 +116,50 @@ TEST_F(SkivorEditor, RevertingAGroupTouchesOnlyItsItemsButRepublishesBoth)
     EXPECT_NE(brow.value, brow.saved);
     EXPECT_GT(pending::SkivorPairRebuilds(), rebuilds);
     EXPECT_EQ(pending::SkivorFigureMorphs(pending::SkivorMorphSelector::Body).size(), 3u);
+}
+
+/// The shell as it is while the head skivor is being made, so that the editor offers its creation pages.
+struct CreatingShell final : franchise::ShellHooks {
+    bool InSkivorCreation() override { return true; }
+};
+
+TEST_F(SkivorEditor, ThePresetCopiesItsTemplateSkivorOverTheUserAndKeepsHisId)
+{
+    using namespace tdb::literals;
+    ASSERT_EQ(tdb::DbExec("update SKVR set CFUC = 0"_q), tdb::DbResult::Ok);
+    int32_t user = 0;
+    ASSERT_EQ(
+        tdb::DbExec("select CCID into ? from SKVR where COPS = 0 and TGID < ?"_q, &user, franchise::kFreeAgentTeam),
+        tdb::DbResult::Ok);
+    ASSERT_EQ(tdb::DbExec("update SKVR set CFUC = 1 where CCID = ?"_q, user), tdb::DbResult::Ok);
+    franchise::FranUserSkivorReset();
+    // The second head-skivor template, by id, is the one that the preset's second choice names.
+    std::vector<std::string> lastNames;
+    std::string lastName;
+    tdb::DbScan templates("select CRLN into ? from SKVR where TGID = ? and COPS = 1 order by CCID"_q, &lastName,
+                          franchise::kFreeAgentTeam);
+    while (templates.Next())
+        lastNames.push_back(lastName);
+    ASSERT_EQ(templates.Result(), tdb::DbResult::Ok);
+    ASSERT_GE(lastNames.size(), 2u) << "the starter league has templates to choose from";
+
+    CreatingShell creating;
+    franchise::ShellHooks* previous = franchise::BoundHooks().shell;
+    franchise::BoundHooks().shell = &creating;
+    ui::SkivorOptionItem& preset = Item(0, 0);
+    preset.value = preset.Min();
+    preset.Next();
+    franchise::BoundHooks().shell = previous;
+
+    std::string copied;
+    int32_t kind = 0;
+    ASSERT_EQ(
+        tdb::DbExec("select CRLN into ?, COTY into ? from SKVR where CCID = ? and CFUC = 1"_q, &copied, &kind, user),
+        tdb::DbResult::Ok)
+        << "the user keeps his id and stays the user";
+    EXPECT_EQ(copied, lastNames[1]);
+    EXPECT_EQ(kind, 2) << "a made skivor";
+    franchise::FranUserSkivorReset();
 }
 
 }  // namespace

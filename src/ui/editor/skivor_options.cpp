@@ -12,6 +12,7 @@
 #include "pending/franchise_staff.h"
 #include "pending/render.h"
 #include "tdb/query.h"
+#include "ui/option_steps.h"
 
 namespace ui {
 
@@ -29,7 +30,6 @@ constexpr int32_t kNeutral = 50;
 constexpr int32_t kVoiceSlot = 4;
 constexpr size_t kFirstNameLimit = 12;
 constexpr size_t kLastNameLimit = 15;
-constexpr franchise::TeamId kTemplateTeam = franchise::kFreeAgentTeam;
 constexpr int32_t kBodyMirrorFirst = 49;  ///< head slots 49 and 50 follow body weights 1 and 2
 
 struct EditorState {
@@ -589,20 +589,11 @@ Catalogue& Options()
 
 void PresetItem::Apply() const
 {
-    constexpr int32_t kCoordinatorRole = 2;
-    constexpr int32_t kHeadRole = 1;
-    const int32_t role = pending::SkivorCreationPath() != 0 ? kCoordinatorRole : kHeadRole;
-    std::vector<int32_t> templates;
-    int32_t id = 0;
-    tdb::DbScan rows("select CCID into ? from SKVR where TGID = ? and COPS = ? order by CCID"_q, &id, kTemplateTeam,
-                     role);
-    while (rows.Next())
-        templates.push_back(id);
-    if (templates.empty())
+    // The settings screens' template copy serves the editor as well, so that both make the same skivor.
+    if (const tdb::DbResult copied = OptionSkivorTemplateApply(value); copied != tdb::DbResult::Ok) {
+        std::fprintf(stderr, "The skivor template %d could not be copied (%d).\n", value, static_cast<int>(copied));
         return;
-    const int32_t chosen =
-        templates[static_cast<size_t>(std::min<int32_t>(value, static_cast<int32_t>(templates.size()) - 1))];
-    pending::SkvrRowCopyOverUser(chosen, User());
+    }
     SkivorEditorSnapshotAll();
     SkivorEditorLoadAll();
     SkivorEditorRevertAll();
