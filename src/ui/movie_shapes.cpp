@@ -4,9 +4,12 @@
 #include <cmath>
 #include <cstring>
 
+#include "core/math/matrix_stack.h"
 #include "platform/graphics/device.h"
 #include "render/device_layer.h"
+#include "render/graphics.h"
 #include "render/primitive_batcher.h"
+#include "render/views.h"
 
 namespace ui {
 
@@ -78,6 +81,24 @@ constexpr StateValue kDrawState3D[] = {
     {gfx::RenderState::DestBlend, Value(gfx::Blend::InvSrcAlpha)},
 };
 
+/// Which of the switches that are memoised ran last.
+enum class DrawStateMode : uint8_t { NotSet = 0, Text = 2, External = 3 };
+struct DrawStateMemo {
+    DrawStateMode mode = DrawStateMode::NotSet;
+};
+DrawStateMemo drawStateMemo;
+
+constexpr uint32_t kMatrixRegister = 0;
+
+/// What an external object leaves behind for the next: clamped addressing and modulated stage 0.
+void ClampAndModulateStage0()
+{
+    render::SetSamplerStateCached(0, Value(gfx::SamplerState::AddressU), Value(gfx::AddressMode::Clamp));
+    render::SetSamplerStateCached(0, Value(gfx::SamplerState::AddressV), Value(gfx::AddressMode::Clamp));
+    render::SetTextureStageStateCached(0, Value(gfx::StageState::ColorOp), Value(gfx::TextureOp::Modulate));
+    render::SetTextureStageStateCached(0, Value(gfx::StageState::AlphaOp), Value(gfx::TextureOp::Modulate));
+}
+
 void Apply(std::span<const StateValue> states)
 {
     for (const StateValue& s : states)
@@ -88,14 +109,57 @@ void Apply(std::span<const StateValue> states)
 
 void SetDrawState2D()
 {
+    drawStateMemo.mode = DrawStateMode::NotSet;
     Apply(kDrawState2D);
+    render::SetSamplerStateCached(0, Value(gfx::SamplerState::AddressU), Value(gfx::AddressMode::Clamp));
+    render::SetSamplerStateCached(0, Value(gfx::SamplerState::AddressV), Value(gfx::AddressMode::Clamp));
     render::PrimBatchSetShader("screenspace");
 }
 
 void SetDrawState3D()
 {
+    drawStateMemo.mode = DrawStateMode::NotSet;
     render::PrimBatchFlush();
     Apply(kDrawState3D);
+    render::SetSamplerStateCached(0, Value(gfx::SamplerState::AddressU), Value(gfx::AddressMode::Clamp));
+    render::SetSamplerStateCached(0, Value(gfx::SamplerState::AddressV), Value(gfx::AddressMode::Clamp));
+}
+
+void SetDrawStateExternal()
+{
+    if (drawStateMemo.mode == DrawStateMode::External)
+        return;
+    SetDrawState2D();
+    render::SetRenderStateCached(Value(gfx::RenderState::ZFunc), Value(gfx::Compare::GreaterEqual));
+    render::SetTextureStageStateCached(0, Value(gfx::StageState::ColorOp), Value(gfx::TextureOp::Modulate));
+    render::SetTextureStageStateCached(0, Value(gfx::StageState::AlphaOp), Value(gfx::TextureOp::Modulate));
+    drawStateMemo.mode = DrawStateMode::External;
+}
+
+void RestoreAfterExternal()
+{
+    ClampAndModulateStage0();
+}
+
+void ForgetDrawStateMode()
+{
+    drawStateMemo.mode = DrawStateMode::NotSet;
+}
+
+void LoadRuntimeMatrix(const ShapeTransform& transform)
+{
+    core::Mat4 matrix = core::Mat4Identity();
+    matrix[0][0] = transform[0];
+    matrix[0][1] = transform[1];
+    matrix[1][0] = transform[2];
+    matrix[1][1] = transform[3];
+    matrix[3][0] = transform[4];
+    matrix[3][1] = transform[5];
+    (void)core::MatStackSelect(render::ViewMatrixStack());
+    const core::Mat4* top = core::MatStackTop();
+    if (top)
+        core::MatStackLoad(matrix);
+    (void)render::DevSetVertexShaderConstantF(kMatrixRegister, std::span<const float>((top ? top : &matrix)->m));
 }
 
 std::optional<UiShape> ReadMovieShape(std::span<const uint8_t> image, uint32_t rootOffset, uint32_t index)
@@ -149,6 +213,8 @@ bool StepMask(MaskState& mask, ShapeDrawMode mode)
     case ShapeDrawMode::BeginMask:
         if (mask.active)
             return false;
+        if (mask.pending)
+            render::GfxQueueDepthClear();
         mask.active = true;
         mask.pending = true;
         return true;
@@ -157,6 +223,14 @@ bool StepMask(MaskState& mask, ShapeDrawMode mode)
         return false;
     }
     return false;
+}
+
+void FlushPendingMask(MaskState& mask)
+{
+    if (mask.active || !mask.pending)
+        return;
+    render::GfxQueueDepthClear();
+    mask.pending = false;
 }
 
 void DrawShapeFill(const UiShape& shape, const ShapeTransform& transform, const ColourTransform& colour,

@@ -46,8 +46,11 @@ struct MaskState {
     bool active = false;
     bool pending = false;  ///< a mask is written and not cleared yet
 };
-/// Moves the mask state for a draw; true when the shape is to be drawn (as fill, or into the mask).
+/// Moves the mask state for a draw; true when the shape is to be drawn (as fill, or into the mask). A begin over a
+/// mask still pending clears that mask first.
 bool StepMask(MaskState& mask, ShapeDrawMode mode);
+/// Clears a mask that was written and ended, before an external object is drawn; nothing while one is active.
+void FlushPendingMask(MaskState& mask);
 
 /// Draws a shape's fill through the batcher, the stage (of that size in pixels) filling the screen.
 void DrawShapeFill(const UiShape& shape, const ShapeTransform& transform, const ColourTransform& colour,
@@ -56,5 +59,14 @@ void DrawShapeFill(const UiShape& shape, const ShapeTransform& transform, const 
 /// The render states of movie drawing, and those of the game's 3D drawing that follow it.
 void SetDrawState2D();
 void SetDrawState3D();
+/// Movie drawing over which an external object (a game picture, a 3D view) is drawn, depth-tested against a
+/// mask; set only when the last state set was another. `RestoreAfterExternal` undoes what such an object changed.
+void SetDrawStateExternal();
+void RestoreAfterExternal();
+/// Makes the next switch of draw state run whatever was set before, as after others drew with the device.
+void ForgetDrawStateMode();
+/// Puts the runtime's current 2D transform on the view's matrix stack and into the vertex shader's first four
+/// constant registers, as the external objects and masks are drawn under it.
+void LoadRuntimeMatrix(const ShapeTransform& transform);
 
 }  // namespace ui

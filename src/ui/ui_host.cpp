@@ -169,10 +169,18 @@ void HostSetValue(const char* name, const char* text)
 void HostDrawExternal(const char* kind, const char*, kiv::KivHostObject, const char* parameters)
 {
     UiHost* host = GetUiHost();
-    if (!host || !kind || std::string_view(kind) != kAdaptiveImage)
+    if (!host)
         return;
-    // The image libraries hold no pictures yet, so a slot never has a texture to put on the screen.
-    (void)host->AdaptiveImages().DrawInstance(host->Colour(), kAdaptiveBaseColour, parameters ? parameters : "");
+    // An external object is drawn over the movie, so a mask that was ended is cleared before it.
+    FlushPendingMask(host->Mask());
+    if (host->Delegate().drawMovies) {
+        SetDrawStateExternal();
+        LoadRuntimeMatrix(host->Transform());
+    }
+    if (kind && std::string_view(kind) == kAdaptiveImage)
+        (void)host->AdaptiveImages().DrawInstance(host->Colour(), kAdaptiveBaseColour, parameters ? parameters : "");
+    if (host->Delegate().drawMovies)
+        RestoreAfterExternal();
 }
 
 kiv::KivValue* HostGetValue(const char* name)
@@ -257,7 +265,10 @@ void HostDrawShape(kiv::KivHostObject object, int32_t mode)
                           : mode == 1 ? ShapeDrawMode::BeginMask
                                       : ShapeDrawMode::EndMask;
     // A mask shape marks where later shapes may draw; only fills are drawn here.
-    if (StepMask(host->Mask(), drawMode) && drawMode == ShapeDrawMode::Draw && host->Delegate().drawMovies)
+    if (!StepMask(host->Mask(), drawMode) || !host->Delegate().drawMovies)
+        return;
+    LoadRuntimeMatrix(host->Transform());
+    if (drawMode == ShapeDrawMode::Draw)
         DrawShapeFill(*shape, host->Transform(), host->Colour(), host->Delegate().stageWidth,
                       host->Delegate().stageHeight);
 }
@@ -410,6 +421,7 @@ void UiHost::Render()
 {
     if (!running_ || !delegate_.drawMovies)
         return;
+    ForgetDrawStateMode();
     SetDrawState2D();
     kiv::KivRender();
     SetDrawState3D();

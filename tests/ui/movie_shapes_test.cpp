@@ -1,4 +1,5 @@
-// Shapes of compiled movies: read from the image, coloured through the colour transform, and the one mask level.
+// Shapes of compiled movies: read from the image, coloured through the colour transform, and the one mask level
+// with its clearing before external objects.
 #include <gtest/gtest.h>
 
 #include "content/movie/movie.h"
@@ -55,6 +56,28 @@ TEST(MovieShapes, OnlyOneMaskLevelIsEverOpen)
     const ui::ShapePoint p = ui::TransformPoint({2, 0, 0, 3, 10, 20}, 1, 1);
     EXPECT_FLOAT_EQ(p.x, 12);
     EXPECT_FLOAT_EQ(p.y, 23);
+}
+
+TEST(MovieShapes, AnEndedMaskIsClearedBeforeAnExternalObjectOrTheNextBegin)
+{
+    const struct {
+        ui::MaskState before;
+        ui::MaskState after;
+    } cases[] = {
+        {{false, true}, {false, false}},  // ended and still written: cleared
+        {{true, true}, {true, true}},     // still being drawn under: kept
+        {{false, false}, {false, false}},
+    };
+    for (const auto& c : cases) {
+        ui::MaskState mask = c.before;
+        ui::FlushPendingMask(mask);
+        EXPECT_EQ(mask.active, c.after.active);
+        EXPECT_EQ(mask.pending, c.after.pending);
+    }
+    ui::MaskState mask{false, true};
+    EXPECT_TRUE(ui::StepMask(mask, ui::ShapeDrawMode::BeginMask)) << "a begin over a written mask starts a new one";
+    EXPECT_TRUE(mask.active);
+    EXPECT_TRUE(mask.pending);
 }
 
 }  // namespace
