@@ -519,3 +519,49 @@ bool RosterTask9Running()
 }
 
 }  // namespace pending
+
+namespace pending {
+
+int32_t FormationCount()
+{
+    return 0;
+}
+
+int32_t FormationCurrent()
+{
+    return 0;
+}
+
+std::string FormationCurrentName()
+{
+    return {};
+}
+
+bool FormationSelectIndex(int32_t)
+{
+    return false;
+}
+
+int32_t FormationSetCount()
+{
+    return 0;
+}
+
+int32_t FormationSetCurrent()
+{
+    return 0;
+}
+
+std::string FormationSetCurrentName()
+{
+    return {};
+}
+
+bool FormationSelectSet(int32_t)
+{
+    return false;
+}
+
+void RosterLoadDepthSlots(int32_t) {}
+
+}  // namespace pending

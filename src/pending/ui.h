@@ -211,3 +211,20 @@ namespace pending {
 [[nodiscard]] bool RosterTask9Running();
 
 }  // namespace pending
+
+namespace pending {
+
+/// The formation screens' playbook side, which the formation depth is not written for yet: no formations and no
+/// sets, so their selectors have no items and refuse every choice.
+[[nodiscard]] int32_t FormationCount();
+[[nodiscard]] int32_t FormationCurrent();
+[[nodiscard]] std::string FormationCurrentName();
+bool FormationSelectIndex(int32_t index);
+[[nodiscard]] int32_t FormationSetCount();
+[[nodiscard]] int32_t FormationSetCurrent();
+[[nodiscard]] std::string FormationSetCurrentName();
+bool FormationSelectSet(int32_t set);
+/// Loads the depth slots of a team for the depth screens; nothing to load until they exist.
+void RosterLoadDepthSlots(int32_t team);
+
+}  // namespace pending

@@ -9,6 +9,8 @@
 #include "tdb/query.h"
 #include "ui/roster/roster_lists.h"
 #include "ui/roster/roster_screen.h"
+#include "ui/roster/roster_selectors.h"
+#include "ui/team_queries.h"
 
 #include <map>
 #include <set>
@@ -30,6 +32,7 @@ protected:
         test::FranchiseTest::SetUp();
         ASSERT_EQ(franchise::LeagueStructureLoad(), tdb::DbResult::Ok);
         ASSERT_EQ(franchise::PosSchemesLoad(), tdb::DbResult::Ok);
+        ASSERT_EQ(franchise::SetUiTextTable(franchise::UiTextTable::FrontEnd), tdb::DbResult::Ok);
         ui::RosterStateReset();
         team_ = franchise::LeagueTeamIdAt(0);
     }
@@ -213,11 +216,66 @@ TEST_F(RosterScreen, FilterRowsReadAsTheirTexts)
 {
     ASSERT_EQ(ui::RosterSwitchMode(Mode(RosterMode::RosterWithReserve)), Mode(RosterMode::RosterWithReserve));
     const auto& rows = ui::RosterState().filterRows;
-    EXPECT_EQ(ui::RosterFilterRowText(0), franchise::LookupUiText("RO06"));
+    EXPECT_EQ(ui::RosterFilterRowText(0), "ALL PLAYERS");
     EXPECT_EQ(ui::RosterFilterRowText(static_cast<int32_t>(rows.size()) - 1), franchise::LookupUiText("RO11"));
     EXPECT_EQ(ui::RosterFilterRowText(1), franchise::PosAbbrev(franchise::Position::QB));
     EXPECT_EQ(ui::RosterFilterRowText(-1), "");
     EXPECT_EQ(ui::RosterFilterRowText(static_cast<int32_t>(rows.size())), "");
+}
+
+TEST_F(RosterScreen, SelectorsInTheSlotsOfTheMode)
+{
+    ASSERT_EQ(ui::RosterSwitchMode(Mode(RosterMode::Options)), Mode(RosterMode::Options));
+    EXPECT_EQ(ui::RosterSlotLabel(1), franchise::LookupUiText("CP03"));
+    ASSERT_EQ(ui::RosterSlotCount(1), 4);
+    EXPECT_EQ(ui::RosterSlotItemText(1, 0), "ROSTER");
+    EXPECT_EQ(ui::RosterSlotItemText(1, 3), franchise::LookupUiText("CP08"));
+    EXPECT_EQ(ui::RosterSlotItemText(1, 4), "");
+    EXPECT_TRUE(ui::RosterSlotSelect(1, 2));
+    EXPECT_FALSE(ui::RosterSlotSelect(1, 4));
+    EXPECT_EQ(ui::RosterSlotCurrent(1), 2) << "an item past the list changes nothing";
+    EXPECT_EQ(ui::RosterSlotCount(3), 0) << "a slot the mode leaves empty";
+    EXPECT_EQ(ui::RosterSlotCount(4), 0);
+
+    ASSERT_EQ(ui::RosterSwitchMode(Mode(RosterMode::Development)), Mode(RosterMode::Development));
+    ui::RosterScreenState& state = ui::RosterState();
+    ASSERT_TRUE(ui::RosterSelectTeamEntry(0) == false);
+    const std::string name = ui::QueryTeamData(state.teamEntries[0].team).displayName;
+    ASSERT_FALSE(name.empty());
+    for (int32_t item : {0, 7, ui::RosterSlotCount(0) - 1})
+        EXPECT_EQ(ui::RosterSlotItemText(0, item), name) << "every item names the current entry";
+    EXPECT_EQ(ui::RosterSlotItemText(0, ui::RosterSlotCount(0)), "");
+    ASSERT_TRUE(ui::RosterSelectTeamEntry(32) == false);
+    EXPECT_EQ(ui::RosterSlotItemText(0, 0), franchise::LookupUiText("RO03"));
+    EXPECT_EQ(ui::RosterTeamEntryLogo(), 15);
+    EXPECT_EQ(ui::RosterSlotItemText(2, 0), franchise::LookupUiText("GA01")) << "the overall comes first";
+}
+
+TEST_F(RosterScreen, ContractSortDetailsNameTheSeasonsAndARepeatedSortIsRefused)
+{
+    ASSERT_EQ(ui::RosterSwitchMode(Mode(RosterMode::Contracts)), Mode(RosterMode::Contracts));
+    ui::RosterScreenState& state = ui::RosterState();
+    EXPECT_EQ(ui::RosterSlotItemText(2, 0), franchise::LookupUiText("RO18")) << "the contract sorts' own names";
+    ASSERT_EQ(ui::RosterSlotCount(3), 8);
+    EXPECT_EQ(ui::RosterSlotItemText(3, 0), franchise::LookupUiText("RO13"));
+    EXPECT_EQ(ui::RosterSlotItemText(3, 1), franchise::FormatUiText("RO28", state.baseYear));
+    EXPECT_NE(ui::RosterSlotItemText(3, 1).find(std::to_string(state.baseYear)), std::string::npos);
+    EXPECT_EQ(ui::RosterSlotItemText(3, 7), franchise::FormatUiText("RO28", state.baseYear + 6));
+    EXPECT_EQ(ui::RosterSlotItemText(3, 8), "");
+
+    EXPECT_TRUE(ui::RosterSelectSortKind(4));
+    EXPECT_EQ(state.sortDetailCount, 4);
+    EXPECT_TRUE(ui::RosterSelectSortDetail(2));
+    EXPECT_FALSE(ui::RosterSelectSortKind(4)) << "already current";
+    EXPECT_EQ(state.sortDetail, 2) << "the details stay as they were";
+    EXPECT_FALSE(ui::RosterSelectSortKind(7));
+
+    state.building = true;
+    EXPECT_EQ(ui::RosterToggleChange(2, 5), 0);
+    EXPECT_EQ(state.sortKind, 4) << "no change while a list is being built";
+    state.building = false;
+    EXPECT_EQ(ui::RosterToggleChange(2, 5), 1);
+    EXPECT_EQ(state.sortKind, 5);
 }
 
 }  // namespace

@@ -361,6 +361,10 @@ void ResetFiltersAndSorts()
     g.state.scoutingFilter = 0;
     g.state.draftStatusFilter = 0;
     g.state.draftRoundFilter = 0;
+    g.state.optionCount = RosterScreenState{}.optionCount;
+    g.state.option = 0;
+    g.state.formationList = RosterScreenState{}.formationList;
+    g.state.formationSet = 0;
 }
 
 [[nodiscard]] int32_t LeagueIndexOf(TeamId team)

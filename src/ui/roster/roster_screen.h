@@ -85,6 +85,11 @@ struct RosterScreenState {
     int32_t scoutingFilter = 0;     ///< 0 all, 1 unscouted only, 2 scouted only
     int32_t draftStatusFilter = 0;  ///< 0 all, 1 drafted, 2 still available, 3 picked by the user's team
     int32_t draftRoundFilter = 0;   ///< 0 off, else the last round kept
+    int32_t optionCount = 4;        ///< items of the option selector
+    int32_t option = 0;             ///< its current item
+    int32_t formationList = 3;      ///< which formation list a formation screen shows
+    int32_t formationSet = 0;       ///< the selected formation set of the depth screens
+    int32_t baseYear = 2000;        ///< the first season that the contract screen's salary columns show
     bool initialised = false;
     bool forcedRefresh = true;
     bool refreshDelayed = false;  ///< a refresh waits for the office
