@@ -80,6 +80,14 @@ DbResult DepthRows(FourCc depthTable, TeamId team, std::vector<DepthRow>& rows)
     return scan.Result();
 }
 
+constexpr bool kEveryRatingHasSpread = [] {
+    for (size_t i = 0; i < kRatingAttributeCount; ++i)
+        if (kAttributes[i].highSpread == FourCc::None)
+            return false;
+    return true;
+}();
+static_assert(kEveryRatingHasSpread, "team ratings read every rating's spread in one go");
+
 /// A team's starters as they were found last under one set of rules, with the states of the tables that they were
 /// read from. Free agency asks for every team's starters over and over while nothing on the rosters changes.
 struct StartersRead {
@@ -127,11 +135,14 @@ DbResult TeamRatingsCompute(TeamId team, DepthTables tables, UnitRatings& rating
             continue;
         RatedPlayer rated;
         DB_TRY(RatedPlayerRead(tables.players, row.player, rated));
-        // At the top of his scouted range: the adjustments raise what the ratings say.
-        for (size_t i = 0; i < kRatingAttributeCount; ++i) {
-            DbValueList spread{kAttributes[i].highSpread};
-            if (DbSelectFirst(tables.players, DbCol("PGID"_cc) == row.player, spread) == DbResult::Ok)
-                rated.ratings[i] += spread.Int(kAttributes[i].highSpread);
+        // At the top of his scouted range: the adjustments raise what the ratings say. Every rating has its
+        // spread field, so one read of the row gives them all.
+        DbValueList spreads;
+        for (size_t i = 0; i < kRatingAttributeCount; ++i)
+            spreads.Add(kAttributes[i].highSpread);
+        if (DbSelectFirst(tables.players, DbCol("PGID"_cc) == row.player, spreads) == DbResult::Ok) {
+            for (size_t i = 0; i < kRatingAttributeCount; ++i)
+                rated.ratings[i] += spreads[i].Int();
         }
         filled[*spot] = true;
         values[*spot] = std::clamp(rated.Computed(row.slot), 0, kHighestRating);
