@@ -225,7 +225,9 @@ uint8_t DbTable::Find(uint32_t field) const
         return field < columns.size() ? static_cast<uint8_t>(field) : kNoColumn;
     // Statements name the same few columns over and over: a hash of the four letters finds most at once.
     constexpr uint32_t kSpread = 0x9E3779B1u;
-    constexpr int kHashShift = 26;
+    // A wide table's long field lists have room to stay remembered side by side.
+    constexpr int kHashShift = 23;
+    static_assert(sizeof(foundColumns) == size_t{1} << (32 - kHashShift), "one entry for each hash");
     // Each entry holds its column's position plus one, so that an empty entry answers for no code.
     uint8_t& recent = foundColumns[(field * kSpread) >> kHashShift];
     if (recent != 0 && recent - 1u < columns.size() && columns[recent - 1u].code == field)

@@ -182,7 +182,7 @@ public:
     std::vector<DbColumn> columns;  ///< ascending field code
     /// Recent answers of Find by a hash of the code, each a position plus one. An answer stands only while its
     /// column still has that code, so changes to the columns need not clear it.
-    mutable std::array<uint8_t, 64> foundColumns{};
+    mutable std::array<uint8_t, 512> foundColumns{};
     uint8_t* records = nullptr;                     ///< capacity x width bytes, from the database's heap
     std::vector<uint8_t> texts;                     ///< the packed text block
     std::vector<std::unique_ptr<DbIndex>> indexes;  ///< creation and load order
