@@ -569,6 +569,24 @@ TEST_F(GameUi, APopupOverTheMenuIsAnsweredByItsKeysAndGivesTheMenuBackItsInput)
 
 namespace {
 
+TEST_F(GameUi, TheConversationScreenShowsThePanesTitleAndNoRepliesWhileNoTopicPlays)
+{
+    constexpr int32_t kConversationScreen = 59;
+    constexpr int32_t kScreenLevel = 2;
+    ASSERT_TRUE(manager_->RequestScreen(kConversationScreen, kScreenLevel, ui::RequestMode::Normal,
+                                        ui::kOrdinaryRequest, nullptr));
+    ASSERT_TRUE(FramesUntil(kScreenLevel, LevelState::Shown));
+    ASSERT_TRUE(FramesUntilStarted(kScreenLevel));
+    EXPECT_EQ(MovieText("_root.OVERLAY_2.titleText"), "CONVERSATION:") << "the pane's title outside the office";
+    EXPECT_EQ(MovieText("_root.OVERLAY_2.lineText"), "");
+    EXPECT_EQ(MovieText("_root.OVERLAY_2.choice0"), "");
+    EXPECT_EQ(MovieText("_root.OVERLAY_2.hintText"), "") << "no reply to choose, so no hint to choose one";
+    EXPECT_EQ(ui::LiveWidgetInstanceCount(), 2) << "the pane and the reply list";
+    EXPECT_TRUE(manager_->CloseLevel(kScreenLevel, nullptr));
+    EXPECT_TRUE(FramesUntil(kScreenLevel, LevelState::Empty));
+    EXPECT_EQ(ui::LiveWidgetInstanceCount(), 0);
+}
+
 TEST_F(GameUi, TheNegotiationScreenShowsTheOfferAndMovesItWithTheKeys)
 {
     constexpr int32_t kStaffNegotiation = 114;
