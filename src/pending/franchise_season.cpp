@@ -51,4 +51,9 @@ bool OfferSheetPeriodCurrent()
 
 void AnswerCallSchedule(int32_t, int32_t) {}
 
+std::vector<core::ListedRecord*> CareerStateObjects()
+{
+    return {};
+}
+
 }  // namespace pending

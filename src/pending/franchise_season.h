@@ -1,6 +1,8 @@
 // Stand-in for the season manager's office computer rules, which are not written yet.
 #pragma once
 
+#include "core/containers/record_list.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -42,5 +44,9 @@ enum class LaterAnswerSlot { None, BeforeLateSeason, LateSeason };
 [[nodiscard]] bool OfferSheetPeriodCurrent();
 /// Schedules the player's answer call for the team a day from now; no task list to put it in yet.
 void AnswerCallSchedule(int32_t team, int32_t player);
+
+/// The season's and the office's state objects that a career save carries, in their fixed order; their state is
+/// not written yet, so there are none and a career's state blob holds an empty list.
+[[nodiscard]] std::vector<core::ListedRecord*> CareerStateObjects();
 
 }  // namespace pending

@@ -9,7 +9,9 @@
 #include "shell/modules/module_work.h"
 #include "shell/modules/office_bindings.h"
 #include "shell/modules/render_bindings.h"
+#include "shell/saves/save_client.h"
 #include "ui/pause_state.h"
+#include "ui/saves/save_load_state.h"
 
 #include <algorithm>
 #include <array>
@@ -268,8 +270,22 @@ struct UiModuleWorkRow {
     int32_t (*start)();
     int32_t (*stop)();
 };
+/// The save and load screens' state works on the one save-data client, which the save-data module made before.
+int32_t SaveLoadStart()
+{
+    ui::GetSaveLoadState().Init(&SaveDataClientCreate());
+    return 0;
+}
+
+int32_t SaveLoadStop()
+{
+    ui::GetSaveLoadState().Shutdown();
+    return 0;
+}
+
 constexpr UiModuleWorkRow kUiModuleWork[] = {
     {M::Pause, ui::PauseInitReady, ui::PauseInitOff},
+    {M::SaveLoad, SaveLoadStart, SaveLoadStop},
 };
 
 /// False for an interface module whose work is not written yet.

@@ -5,6 +5,7 @@
 
 #include "anim/anim_setup.h"
 #include "core/containers/collection.h"
+#include "core/containers/record_list.h"
 #include "core/containers/sort.h"
 #include "core/file/file_system.h"
 #include "core/image/image_record.h"
@@ -25,6 +26,7 @@
 #include "franchise/data/text/ui_text.h"
 #include "office/office_modules.h"
 #include "office/todo_tree.h"
+#include "pending/franchise_season.h"
 #include "platform/paths.h"
 #include "render/device_layer.h"
 #include "render/graphics.h"
@@ -44,6 +46,7 @@
 #include "shell/input/input_devices.h"
 #include "shell/input/pads.h"
 #include "shell/modules/render_bindings.h"
+#include "shell/saves/career_save.h"
 #include "shell/saves/file_manager.h"
 #include "shell/saves/save_client.h"
 #include "tdb/result.h"
@@ -329,14 +332,44 @@ void StartPeriph()
 }
 
 // Save data.
+// The save kinds in the client's slots: the career, the league of an online roster, and the league export.
+constexpr size_t kCareerKindSlot = 0;
+constexpr size_t kRosterKindSlot = 1;
+constexpr size_t kExportKindSlot = 2;
+
+/// The career's state blob: the record list of the game's state objects, in their fixed order.
+CareerStateHooks CareerBlobHooks()
+{
+    CareerStateHooks hooks;
+    hooks.writeState = [](std::span<std::byte> records) {
+        const std::vector<core::ListedRecord*> objects = pending::CareerStateObjects();
+        const auto bytes = std::span(reinterpret_cast<uint8_t*>(records.data()), records.size());
+        return core::WriteRecordList(bytes, objects).has_value();
+    };
+    hooks.readState = [](std::span<const std::byte> records) {
+        const std::vector<core::ListedRecord*> objects = pending::CareerStateObjects();
+        const auto bytes = std::span(reinterpret_cast<const uint8_t*>(records.data()), records.size());
+        return core::ReadRecordList(bytes, objects).has_value();
+    };
+    return hooks;
+}
+
 void StartMemCard()
 {
-    SaveDataClientCreate().Init();
+    SaveDataClient& client = SaveDataClientCreate();
+    client.Init();
+    client.RegisterKind(kCareerKindSlot, SaveFileCareerCreate(CareerBlobHooks()));
+    client.RegisterKind(kRosterKindSlot, SaveFileLeagueCreate());
+    client.RegisterKind(kExportKindSlot, SaveFileThirdCreate());
 }
 
 void StopMemCard()
 {
-    SaveDataClientCreate().Shutdown();
+    SaveDataClient& client = SaveDataClientCreate();
+    client.UnregisterKind(kExportKindSlot);
+    client.UnregisterKind(kRosterKindSlot);
+    client.UnregisterKind(kCareerKindSlot);
+    client.Shutdown();
     SaveDataClientDestroy();
 }
 

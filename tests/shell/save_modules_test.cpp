@@ -1,0 +1,81 @@
+// The save-data module as the game starts it: the client with the game's own three save kinds, and the save screens'
+// state working on it, so that a career the game wrote is found again by the save and load lists.
+#include "shell/modules/module_catalogue.h"
+#include "shell/modules/module_work.h"
+#include "shell/saves/save_client.h"
+#include "shell/saves/save_manager.h"
+#include "ui/saves/save_load_state.h"
+
+#include "support/franchise/franchise_fixture.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace shell {
+namespace {
+
+class SaveModulesTest : public test::FranchiseTest {
+protected:
+    void SetUp() override
+    {
+        test::FranchiseTest::SetUp();
+        root_ = std::filesystem::temp_directory_path() / ("strandel_save_modules_" + std::to_string(::getpid()));
+        std::filesystem::remove_all(root_);
+        std::filesystem::create_directories(root_);
+        RunShellModuleWork(ModuleId::MemCard, ModulePhase::Start);
+        client_ = &SaveDataClientCreate();
+        client_->Manager().SetRootDirectory(root_.string());
+        client_->Manager().SetSilent(true);  // every prompt answers itself
+    }
+    void TearDown() override
+    {
+        ui::GetSaveLoadState().Shutdown();
+        RunShellModuleWork(ModuleId::MemCard, ModulePhase::Stop);
+        std::filesystem::remove_all(root_);
+        test::FranchiseTest::TearDown();
+    }
+
+    static void Run()
+    {
+        for (int tick = 0; tick < 200; ++tick) {
+            if (SaveManagerTick() == 0)
+                return;
+        }
+        FAIL() << "the manager never went idle";
+    }
+
+    struct Listing : ui::SaveLoadListener {
+        void ListingFinished(int32_t code, int32_t) override { codes.push_back(code); }
+        std::vector<int32_t> codes;
+    };
+
+    std::filesystem::path root_;
+    SaveDataClient* client_ = nullptr;
+};
+
+TEST_F(SaveModulesTest, ACareerTheGameSavedIsListedInItsSlot)
+{
+    constexpr int kSlot = 3;
+    ASSERT_TRUE(client_->SaveKindNow(0, kSlot, SaveStreaming::On, SaveDataClient::Overwrite::Answer));
+    Run();
+    ASSERT_TRUE(std::filesystem::exists(root_ / "Career3")) << "the career kind writes under its own prefix";
+
+    ui::SaveLoadState& flow = ui::GetSaveLoadState();
+    flow.Init(client_);
+    Listing listing;
+    ASSERT_TRUE(flow.BeginListFiles(true, &listing));
+    Run();
+    ASSERT_EQ(listing.codes, std::vector<int32_t>{0});
+    ASSERT_EQ(flow.ListCount(ui::FileType::Career), 1);
+    const ui::FileEntry* entry = flow.Entry(ui::FileType::Career, 0);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->index, kSlot);
+    EXPECT_EQ(entry->name, "Career3");
+}
+
+}  // namespace
+}  // namespace shell
