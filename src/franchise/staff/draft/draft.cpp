@@ -80,8 +80,11 @@ bool PoolRowValue(DbValueList* row, int32_t)
     const PlayRow players;
     const int32_t overall = players.ExactOverall(player, team);
     const int32_t teams = DraftTeamCount();
-    const int32_t round = players.Pdro(player);
-    const int32_t place = players.Field(player, "PDPI"_cc);
+    // Both from one read of his row; a row that can't be read gives zeros, as each read alone would.
+    DbValueList projection{"PDRO"_cc, "PDPI"_cc};
+    const bool readable = DbSelectFirst("PLAY"_cc, DbCol("PGID"_cc) == player, projection) == DbResult::Ok;
+    const int32_t round = readable ? projection[0].Int() : 0;
+    const int32_t place = readable ? projection[1].Int() : 0;
     const int32_t projected = round == kUnexpectedRound ? kUnexpectedPickRounds * teams : place + teams * (round - 1);
     int32_t value = 0;
     if (pick + kValueHorizonRounds * teams >= projected) {
