@@ -13,6 +13,7 @@
 #include "shell/flow/groups.h"
 #include "shell/input/input_contexts.h"
 #include "ui/generic_popup.h"
+#include "ui/help_topics.h"
 #include "ui/keyboard_popup.h"
 #include "ui/overlay_bridge.h"
 #include "ui/pause_state.h"
@@ -48,6 +49,7 @@ enum class Kind : uint8_t {
     Empty,       ///< loads nothing; Enter and Exit answer false
     Reserved,    ///< the shared state of the reserved ids
     PressStart,  ///< a movie that shows its prompt after a while
+    IdleMenu,    ///< a front-end movie whose idle frames count towards the attract mode
     GenericPopup,
     Keyboard,
     SystemPopup,
@@ -72,7 +74,7 @@ using enum Context;
 constexpr ScreenRow kScreenRows[] = {
     {0, None},
     {1, PressStart, "frontend\\pressstart\\pressstart", 2, Restored, 0},
-    {2, Movie, "frontend\\mainmenu\\mainmenu", 2},
+    {2, IdleMenu, "frontend\\mainmenu\\mainmenu", 2},
     {3, Movie, "frontend\\selectskivor\\selectskivor", 2},
     {4, Movie, "skivornow\\selectside\\selectside", 2, Restored, 3},
     {5, Empty},
@@ -419,6 +421,7 @@ public:
     using MovieScreenState::MovieScreenState;
     void Update() override
     {
+        AttractIdleTick();
         if (++ticks_ != kPromptTick)
             return;
         const std::string prompt = franchise::LookupUiText("psst");
@@ -436,6 +439,13 @@ private:
     static constexpr int32_t kPromptTick = 120;
     static constexpr int32_t kMenuContext = 4;
     int32_t ticks_ = 0;
+};
+
+/// A front-end screen that, left alone, gives way to the attract mode.
+class IdleMenuScreenState final : public MovieScreenState {
+public:
+    using MovieScreenState::MovieScreenState;
+    void Update() override { AttractIdleTick(); }
 };
 
 /// Screens with no movie of their own; some still switch what their row says, and all answer false.
@@ -521,6 +531,9 @@ struct ScreenTable {
             break;
         case Kind::PressStart:
             owned[row.id] = std::make_unique<PressStartScreenState>(row);
+            break;
+        case Kind::IdleMenu:
+            owned[row.id] = std::make_unique<IdleMenuScreenState>(row);
             break;
         case Kind::GenericPopup:
             owned[row.id] = std::make_unique<GenPopScreenState>();

@@ -13,6 +13,7 @@
 #include "shell/flow/menus.h"
 #include "tdb/database.h"
 #include "ui/generic_popup.h"
+#include "ui/help_topics.h"
 #include "ui/screen_manager.h"
 #include "ui/script_params.h"
 
@@ -157,6 +158,8 @@ void CareerStartChoice(CareerStartKind kind, int32_t answer)
     switch (kind) {
     case CareerStartKind::NewCareer:
     case CareerStartKind::NewCareerAgain:
+        // A new career begins with every first-time help unseen.
+        ui::FirstHelpSeenReset();
         CloseMenusThenStart(Destination::SkivorCreation);
         return;
     case CareerStartKind::Office:

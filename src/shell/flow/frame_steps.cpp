@@ -19,6 +19,7 @@
 #include "shell/flow/loading.h"
 #include "shell/flow/menus.h"
 #include "shell/input/pads.h"
+#include "ui/pause_state.h"
 
 #include <algorithm>
 
@@ -66,6 +67,7 @@ void RunFrontEndStep()
     PadFireCallback(kAllPads);
     PadEvaluateBindings(kAllPads);
     MenusFrame();
+    ui::PauseTick();
     PasteClipboardIfRequested();
     ++frames.stepsRun;
 }
@@ -207,6 +209,7 @@ bool OfficeFrame()
             PadFireCallback(kAllPads);
             PadEvaluateBindings(kAllPads);
             MenusFrame();
+            ui::PauseTick();
             if (creating)
                 pending::OfficeIntroductionStep();
             else
