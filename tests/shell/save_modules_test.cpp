@@ -1,5 +1,8 @@
 // The save-data module as the game starts it: the client with the game's own three save kinds, and the save screens'
 // state working on it, so that a career the game wrote is found again by the save and load lists.
+#include "franchise/data/db.h"
+#include "shell/flow/group_updates.h"
+#include "shell/flow/groups.h"
 #include "shell/modules/module_catalogue.h"
 #include "shell/modules/module_work.h"
 #include "shell/saves/save_client.h"
@@ -17,6 +20,8 @@
 
 namespace shell {
 namespace {
+
+using namespace tdb::literals;
 
 class SaveModulesTest : public test::FranchiseTest {
 protected:
@@ -75,6 +80,32 @@ TEST_F(SaveModulesTest, ACareerTheGameSavedIsListedInItsSlot)
     ASSERT_NE(entry, nullptr);
     EXPECT_EQ(entry->index, kSlot);
     EXPECT_EQ(entry->name, "Career3");
+}
+
+TEST_F(SaveModulesTest, TheFrontEndLoadsThePickedCareerOnceAndItsDataComesBack)
+{
+    int32_t year = 0;
+    ASSERT_EQ(tdb::DbExec("select SEYR into ? from SEAI"_q, &year), tdb::DbResult::Ok);
+    ASSERT_TRUE(client_->SaveKindNow(0, 2, SaveStreaming::On, SaveDataClient::Overwrite::Answer));
+    Run();
+    ASSERT_EQ(tdb::DbExec("update SEAI set SEYR = ?"_q, year + 5), tdb::DbResult::Ok);
+
+    ui::SaveLoadState& flow = ui::GetSaveLoadState();
+    flow.Init(client_);
+    Listing listing;
+    ASSERT_TRUE(flow.BeginListFiles(true, &listing));
+    Run();
+    ASSERT_TRUE(flow.BeginRead(0, &listing));
+    ASSERT_TRUE(flow.PendingLoad());
+    EXPECT_EQ(flow.PendingLoad()->name, "Career2");
+
+    RunGroupUpdate(Group::MainFE, State::FeLoadCareer);
+    Run();
+    int32_t loadedYear = 0;
+    ASSERT_EQ(tdb::DbExec("select SEYR into ? from SEAI"_q, &loadedYear), tdb::DbResult::Ok);
+    EXPECT_EQ(loadedYear, year) << "the saved career replaced the changed one";
+    EXPECT_FALSE(flow.PendingLoad()) << "the pick is used once";
+    EXPECT_FALSE(flow.BeginPendingLoad(&listing));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "shell/flow/group_updates.h"
 
 #include "pending/franchise_office.h"
+#include "pending/render.h"
 #include "shell/app/game_app.h"
 #include "shell/app/program.h"
 #include "shell/flow/career_start.h"
@@ -11,6 +12,7 @@
 #include "shell/input/input_contexts.h"
 #include "shell/input/pads.h"
 #include "shell/saves/save_client.h"
+#include "ui/saves/save_load_state.h"
 
 namespace shell {
 namespace {
@@ -35,6 +37,40 @@ Flow flow;
 void Queue(Group group, State state)
 {
     SetGroupState(group, state);
+}
+
+/// Hears how the front end's load of a picked career went: a failed one leaves a career that is only part loaded, so
+/// it is reset; either way the main menu comes up next.
+class CareerLoadListener final : public ui::SaveLoadListener {
+public:
+    void ListingFinished(int32_t code, int32_t) override
+    {
+        ui::SaveLoadState& saves = ui::GetSaveLoadState();
+        const ui::FileEntry* newest = code == 0 ? saves.Entry(ui::FileType::Career, 0) : nullptr;
+        if (newest == nullptr || !saves.BeginRead(0, this))
+            Queue(Group::MainFE, State::FeMainMenuStart);
+    }
+    void ReadFinished(int32_t code, int32_t) override
+    {
+        if (code != 0) {
+            Queue(Group::Loading, State::LoadingBootToFe);
+            Queue(Group::MainFE, State::FeResetCareer);
+            return;
+        }
+        pending::SkivorPairMarkRebuild();
+        Queue(Group::MainFE, State::FeMainMenuStart);
+    }
+};
+CareerLoadListener careerLoadListener;
+
+/// Starts the load of the career that the save screens picked; with none picked there is nothing to wait for.
+void LoadPickedCareer()
+{
+    MenusCloseAll();
+    ui::SaveLoadState& saves = ui::GetSaveLoadState();
+    saves.SetSelection(ui::FileType::Career);
+    Queue(Group::MainFE,
+          saves.BeginPendingLoad(&careerLoadListener) ? State::FeLoadingCareerData : State::FeMainMenuStart);
 }
 
 void PrepareFrontEndLoad()
@@ -97,9 +133,7 @@ void UpdateMainFE(State state)
         Queue(Group::MainFE, State::FeMainMenuStart);
         return;
     case State::FeLoadCareer:
-        MenusCloseAll();
-        // No career save is remembered while the save screens are not hosted; the menu comes up instead.
-        Queue(Group::MainFE, State::FeMainMenuStart);
+        LoadPickedCareer();
         return;
     case State::FeLoadingCareerData:
         FrontEndFrame(true);

@@ -410,6 +410,22 @@ bool SaveLoadState::BeginRead(int32_t position, SaveLoadListener* listener)
     return true;
 }
 
+bool SaveLoadState::BeginPendingLoad(SaveLoadListener* listener)
+{
+    const std::optional<FileEntry> picked = PendingLoad();
+    if (!picked)
+        return false;
+    selection_ = FileType::Career;
+    if (!Begin(SaveLoadOperation::Read, static_cast<int32_t>(SaveLoadOperation::Read), listener))
+        return true;
+    // The pick is taken: a failed load must not be tried again on the next pass through the front end.
+    flags_ &= ~(kLoadRecordCopied | kResultPending | kStopRequested | kOverwritePending);
+    recordToLoad_.reset();
+    client_->LoadKind(Index(FileType::Career), picked->name, shell::SaveStreaming::On,
+                      shell::SaveDataClient::Silence::On);
+    return true;
+}
+
 bool SaveLoadState::BeginRemove(int32_t position, SaveLoadListener* listener)
 {
     const FileEntry* entry = Entry(selection_, position);

@@ -177,6 +177,9 @@ public:
     bool BeginWriteEntry(int32_t position, SaveLoadListener* listener);
     /// A career becomes the one to load (the game flow loads it); a roster is read at once; an export not at all.
     bool BeginRead(int32_t position, SaveLoadListener* listener);
+    /// Loads the career that a read picked, without prompts, and forgets the pick; the listener hears of it as of a
+    /// read. False (and the listener not told) when no career was picked.
+    bool BeginPendingLoad(SaveLoadListener* listener);
     bool BeginRemove(int32_t position, SaveLoadListener* listener);
     /// Stores the step's two values and ends it with its result kind.
     void FinishStep(int32_t first, int32_t second);
