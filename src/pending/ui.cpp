@@ -502,12 +502,6 @@ int32_t RosterDepthSlotPosition(int32_t)
     return kOwnPosition;
 }
 
-std::vector<int32_t> RosterPositionColumns(int32_t)
-{
-    constexpr int32_t kOverallCode = 33;
-    return {kOverallCode};
-}
-
 std::string RosterSlotName(int32_t, int32_t)
 {
     return {};
@@ -563,5 +557,20 @@ bool FormationSelectSet(int32_t)
 }
 
 void RosterLoadDepthSlots(int32_t) {}
+
+}  // namespace pending
+
+namespace pending {
+
+int32_t RosterColumnsPlayerPosition()
+{
+    constexpr int32_t kNoPosition = 31;
+    return kNoPosition;
+}
+
+std::optional<int32_t> MatchCondition(int32_t)
+{
+    return std::nullopt;
+}
 
 }  // namespace pending

@@ -202,9 +202,6 @@ namespace pending {
 [[nodiscard]] bool RosterInTradeProposal(int32_t player);
 /// The position of the depth slot a depth sub-view rates for; 31, his own, until the depth screens exist.
 [[nodiscard]] int32_t RosterDepthSlotPosition(int32_t subView);
-/// The attribute columns of one position, as the sort kinds of a one-position list; the overall (33) alone until
-/// the column sets exist.
-[[nodiscard]] std::vector<int32_t> RosterPositionColumns(int32_t position);
 /// A position's name in the depth chart's first (0) or second (1) slot-name list; empty until they exist.
 [[nodiscard]] std::string RosterSlotName(int32_t list, int32_t position);
 /// Whether the office's draft-preparation task runs; never, until the player actions exist.
@@ -226,5 +223,15 @@ bool FormationSelectIndex(int32_t index);
 bool FormationSelectSet(int32_t set);
 /// Loads the depth slots of a team for the depth screens; nothing to load until they exist.
 void RosterLoadDepthSlots(int32_t team);
+
+}  // namespace pending
+
+namespace pending {
+
+/// The position (a depth position) of the player whose columns the single-player view shows; 31, none, until the
+/// player providers keep him.
+[[nodiscard]] int32_t RosterColumnsPlayerPosition();
+/// A player's condition on match day (a signed byte); none while no match is played.
+[[nodiscard]] std::optional<int32_t> MatchCondition(int32_t player);
 
 }  // namespace pending

@@ -7,6 +7,7 @@
 #include "franchise/personnel/players/positions.h"
 #include "support/franchise/franchise_fixture.h"
 #include "tdb/query.h"
+#include "ui/roster/roster_columns.h"
 #include "ui/roster/roster_lists.h"
 #include "ui/roster/roster_screen.h"
 #include "ui/roster/roster_selectors.h"
@@ -73,7 +74,7 @@ TEST_F(RosterScreen, SwitchingFillsTheModesListsAndARepeatChangesNothing)
     };
     constexpr Case kCases[] = {
         {RosterMode::RosterWithReserve, 26, 35, 5},  // every position, the units and injured reserve; injury sorts
-        {RosterMode::DepthChart, 17, 1, 0},          // the depth chart's positions; one side
+        {RosterMode::DepthChart, 17, 1, 14},         // the depth chart's positions, the first one's columns
         {RosterMode::Development, 25, 35, 32},       // every position and the three units; by attribute
         {RosterMode::Contracts, 25, 33, 7},          // the contract sorts
         {RosterMode::DraftBoard, 18, 1, 32},
@@ -82,9 +83,7 @@ TEST_F(RosterScreen, SwitchingFillsTheModesListsAndARepeatChangesNothing)
         ASSERT_EQ(ui::RosterSwitchMode(Mode(c.mode)), Mode(c.mode));
         EXPECT_EQ(state.filterRows.size(), c.filterRows) << Mode(c.mode);
         EXPECT_EQ(state.teamEntries.size(), c.teamEntries) << Mode(c.mode);
-        if (c.sortKinds != 0) {
-            EXPECT_EQ(state.sortKinds.size(), c.sortKinds) << Mode(c.mode);
-        }
+        EXPECT_EQ(state.sortKinds.size(), c.sortKinds) << Mode(c.mode);
         EXPECT_TRUE(state.initialised);
         EXPECT_EQ(state.subView, 0);
     }
@@ -276,6 +275,62 @@ TEST_F(RosterScreen, ContractSortDetailsNameTheSeasonsAndARepeatedSortIsRefused)
     state.building = false;
     EXPECT_EQ(ui::RosterToggleChange(2, 5), 1);
     EXPECT_EQ(state.sortKind, 5);
+}
+
+TEST(RosterColumns, MatchConditionMovesAValueWithinTheShownRange)
+{
+    struct Case {
+        int32_t value;
+        int32_t condition;
+        int32_t shown;
+    };
+    constexpr Case kCases[] = {
+        {50, -128, 49},  // trunc(127 x 198 / 255) = 98: one point down
+        {0, -128, 0},    // never below 0
+        {50, 127, 99},   // never above 99
+        {0, -64, 49},    // trunc(191 x 198 / 255) = 148
+    };
+    for (const Case& c : kCases)
+        EXPECT_EQ(ui::MatchAdjustedValue(c.value, c.condition), c.shown) << c.value << " " << c.condition;
+}
+
+TEST(RosterColumns, EachDepthPositionHasItsSetOverallFirst)
+{
+    for (int32_t position = 0; position < ui::kDepthPositionCount; ++position) {
+        const std::vector<int32_t> columns = ui::AttributeColumnsForPosition(position);
+        ASSERT_FALSE(columns.empty()) << position;
+        EXPECT_EQ(columns.front(), ui::kRosterOverallCode) << position;
+        EXPECT_EQ(std::set<int32_t>(columns.begin(), columns.end()).size(), columns.size()) << "no column twice";
+    }
+    EXPECT_TRUE(ui::AttributeColumnsForPosition(ui::kDepthPositionCount).empty());
+    EXPECT_EQ(ui::AttributeColumnsForPosition(2), ui::AttributeColumnsForPosition(25)) << "fullbacks share a set";
+}
+
+TEST_F(RosterScreen, ColumnsFollowThePositionFilterAndNoPlayerReadsAsUnknown)
+{
+    ASSERT_EQ(ui::RosterSwitchMode(Mode(RosterMode::Development)), Mode(RosterMode::Development));
+    EXPECT_EQ(ui::AttributeColumnCount(), 32) << "every attribute for all players";
+    ASSERT_TRUE(ui::RosterSelectFilterRow(1));  // quarterbacks
+    const std::vector<int32_t> columns = ui::AttributeColumns();
+    EXPECT_EQ(columns, ui::AttributeColumnsForPosition(0));
+    EXPECT_EQ(ui::AttributeFullName(1, 0), "OVERALL");
+    EXPECT_EQ(ui::AttributeShortName(1, 0), "OVR");
+    EXPECT_EQ(ui::AttributeFullName(1, static_cast<int32_t>(columns.size())), "");
+
+    EXPECT_EQ(ui::AttributeShortName(franchise::kNoPlayer, 0), "127");
+    EXPECT_EQ(ui::AttributeValue(franchise::kNoPlayer, 0), ui::kNoRatingValue);
+    EXPECT_EQ(ui::AttributeRange(franchise::kNoPlayer, 0).high, ui::kNoRatingValue);
+
+    const std::vector<ui::RosterListEntry> list = ui::RosterBuildList(team_);
+    ASSERT_FALSE(list.empty());
+    for (int32_t column = 0; column < static_cast<int32_t>(columns.size()); ++column) {
+        const int32_t value = ui::AttributeValue(list[0].player, column);
+        EXPECT_GE(value, 0);
+        EXPECT_LE(value, 99) << "a player without a match condition keeps his value";
+        const ui::AttributeBounds range = ui::AttributeRange(list[0].player, column);
+        EXPECT_LE(range.low, range.high) << column;
+    }
+    EXPECT_EQ(ui::AttributeValue(list[0].player, static_cast<int32_t>(columns.size())), ui::kNoRatingValue);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "franchise/personnel/players/positions.h"
 #include "pending/ui.h"
 #include "tdb/query.h"
+#include "ui/roster/roster_columns.h"
 #include "ui/roster/roster_lists.h"
 
 #include <algorithm>
@@ -401,7 +402,7 @@ std::vector<int32_t> RosterSortKindList(bool keepAttributes, FilterRowKind rowKi
         return kinds;
     if (rowKind == FilterRowKind::OnePosition) {
         const FilterRow* row = CurrentFilterRow();
-        return pending::RosterPositionColumns(row != nullptr ? row->value : 0);
+        return AttributeColumnsForPosition(row != nullptr ? row->value : 0);
     }
     return {kAllPositionSortKinds.begin(), kAllPositionSortKinds.end()};
 }

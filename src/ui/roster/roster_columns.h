@@ -1,0 +1,36 @@
+// The attribute columns of a roster screen's selected player: which attributes a position is judged by, their
+// names, values and scouted ranges as the user's team sees them, and the match-day adjustment of the values.
+#pragma once
+
+#include "franchise/data/ids.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace ui {
+
+inline constexpr int32_t kNoRatingValue = 127;
+inline constexpr int32_t kDepthPositionCount = 26;
+
+/// The attribute codes that a depth position is judged by, the overall first; none for a position out of range.
+[[nodiscard]] std::vector<int32_t> AttributeColumnsForPosition(int32_t position);
+/// The columns of the current screen state, rebuilt on every call.
+[[nodiscard]] std::vector<int32_t> AttributeColumns();
+[[nodiscard]] int32_t AttributeColumnCount();
+/// "127" for no player; empty for a column past the list.
+[[nodiscard]] std::string AttributeShortName(franchise::PlayerId player, int32_t column);
+[[nodiscard]] std::string AttributeFullName(franchise::PlayerId player, int32_t column);
+/// The true value as the user's team rates him; 127 for no player or a column past the list.
+[[nodiscard]] int32_t AttributeValue(franchise::PlayerId player, int32_t column);
+/// A value moved by a player's condition on match day, within 0..99; a player without a condition keeps it.
+[[nodiscard]] int32_t MatchAdjustedValue(int32_t value, int32_t condition);
+
+struct AttributeBounds {
+    int32_t low = kNoRatingValue;
+    int32_t high = kNoRatingValue;
+};
+/// The ends of the scouted range; 127 and 127 for no player or a column past the list.
+[[nodiscard]] AttributeBounds AttributeRange(franchise::PlayerId player, int32_t column);
+
+}  // namespace ui
