@@ -363,6 +363,8 @@ std::optional<PlayerRatingView> PlayRow::ComputeRatingView(const RatingViewKey& 
         DbValueList list{"PPOS"_cc, "SCRG"_cc, "SCPK"_cc, "PTGH"_cc};
         for (const AttributeInfo& info : kAttributes)
             RatingRange::AddFields(list, info);
+        // A look-up by code makes the list's table of codes, which every copy then takes along.
+        static_cast<void>(list.Has("PPOS"_cc));
         return list;
     }();
     DbValueList fields = kViewFields;
