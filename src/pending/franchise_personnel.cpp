@@ -16,4 +16,29 @@ DbResult GameStatsClose(int32_t, int32_t)
 
 void InMatchInjuryReset() {}
 
+DbResult TeamArraysBuild()
+{
+    return DbResult::Ok;
+}
+
+DbResult MatchRostersBuild()
+{
+    return DbResult::Ok;
+}
+
+DbResult RosterCheck()
+{
+    return DbResult::Ok;
+}
+
+DbResult MatchResultRecord()
+{
+    return DbResult::Ok;
+}
+
+DbResult MatchTablesLoad(uint32_t, uint32_t)
+{
+    return DbResult::Ok;
+}
+
 }  // namespace pending

@@ -3,6 +3,7 @@
 // year steps of the stage lists. Each succeeds without doing anything.
 #pragma once
 
+#include "core/four_cc.h"
 #include "tdb/result.h"
 
 #include <cstdint>
@@ -47,5 +48,17 @@ tdb::DbResult ModeRecordSave();
 [[nodiscard]] std::string HudHelpText(int32_t helpId);
 /// Sends the bar's waiting help text, of which none is kept yet.
 void HudTextRequestFlush();
+
+/// The exhibition's match set-up passes over the team set-ups, and the copy of the league's teams into a mode's
+/// database; the team set-up rules are not written, so each succeeds with nothing to do.
+tdb::DbResult TeamSetupCountPass();
+tdb::DbResult TeamPass(uint32_t mask);
+tdb::DbResult LeagueTeamCopy(int32_t teamSet, core::FourCc target, uint32_t flags);
+/// A team-data transfer from the league, which hands out a handle and copies one team at a time; none is kept yet.
+tdb::DbResult TeamTransferOpen(int32_t teamSet, uint32_t flags, int32_t& handle);
+tdb::DbResult TeamTransferCopyTeam(int32_t handle, int32_t team, core::FourCc target, uint32_t flags);
+void TeamTransferClose(int32_t handle);
+/// The records' mode flag, which the news rules will read; the previous value comes back.
+int32_t NewsModeFlagSet(int32_t value);
 
 }  // namespace pending

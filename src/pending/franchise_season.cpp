@@ -56,4 +56,14 @@ std::vector<core::ListedRecord*> CareerStateObjects()
     return {};
 }
 
+std::vector<tdb::DbResult (*)()> ModeCacheLoadHooks()
+{
+    return {};
+}
+
+std::vector<void (*)()> ModeCacheReleaseHooks()
+{
+    return {};
+}
+
 }  // namespace pending

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/containers/record_list.h"
+#include "tdb/result.h"
 
 #include <cstdint>
 #include <string>
@@ -48,5 +49,9 @@ void AnswerCallSchedule(int32_t team, int32_t player);
 /// The season's and the office's state objects that a career save carries, in their fixed order; their state is
 /// not written yet, so there are none and a career's state blob holds an empty list.
 [[nodiscard]] std::vector<core::ListedRecord*> CareerStateObjects();
+/// The set-up and release hooks of the franchise data caches, in the order that a mode runs them; the caches are not
+/// gathered behind one list yet, so there are none.
+[[nodiscard]] std::vector<tdb::DbResult (*)()> ModeCacheLoadHooks();
+[[nodiscard]] std::vector<void (*)()> ModeCacheReleaseHooks();
 
 }  // namespace pending

@@ -1,0 +1,367 @@
+#include "shell/flow/exhibition.h"
+
+#include "franchise/data/databases/databases.h"
+#include "franchise/data/on_demand.h"
+#include "franchise/personnel/league/game_info.h"
+#include "franchise/personnel/league/league_structure.h"
+#include "franchise/personnel/league/options.h"
+#include "pending/franchise_personnel.h"
+#include "pending/franchise_records.h"
+#include "pending/franchise_season.h"
+#include "tdb/rows.h"
+
+#include <array>
+#include <vector>
+
+namespace shell {
+namespace {
+
+using namespace core::literals;
+using namespace tdb::literals;
+using core::FourCc;
+
+using franchise::DbResult;
+using franchise::SeasonPhaseOps;
+
+/// Every team of the league, as the team copies name them.
+constexpr int32_t kAllTeams = 1023;
+constexpr uint32_t kEnterCopyFlags = 0x2000000;
+constexpr uint32_t kRosterCopyFlags = 0x3000038;
+constexpr uint32_t kMatchTeamPassMask = 0x79fffff;
+constexpr uint32_t kLeagueRebuildMask = 0x7ffffff;
+/// The two set-up values of the match's table load.
+constexpr uint32_t kMatchTableSet = 59768888;
+constexpr uint32_t kMatchTableKind = 7;
+/// GINF.GQTR once the match is over.
+constexpr int32_t kQuarterFinal = 6;
+/// STTM's slots of the home and the away team.
+constexpr int32_t kHomeSlot = 0;
+constexpr int32_t kAwaySlot = 1;
+/// The roster screens copy the league's teams of these TEAM.TTYP.
+constexpr int32_t kLeagueTeamType = 0;
+constexpr int32_t kSecondLeagueTeamType = 1;
+
+constexpr FourCc kTableList = "TABL"_cc;
+constexpr FourCc kListedTable = "TREF"_cc;
+constexpr FourCc kStandardCopy = "TFLS"_cc;
+constexpr FourCc kMatchRowsOnly = "TFIO"_cc;
+constexpr FourCc kKeptInSaves = "TFPE"_cc;
+constexpr FourCc kRosterDb = "ROST"_cc;
+/// A match plays copies of its players, which a load puts back among the players.
+constexpr FourCc kMatchPlayers = "PLGA"_cc;
+constexpr FourCc kPlayers = "PLAY"_cc;
+
+/// While the mode is entered, EXHI borrows the settings of the system, the game and the user.
+const std::array kBorrowedSettings = {
+    franchise::DbTableId(franchise::kSettingsDb, "SOPT"_cc),
+    franchise::DbTableId(franchise::kSettingsDb, "GOPT"_cc),
+    franchise::DbTableId(franchise::kSettingsDb, "UOPT"_cc),
+};
+
+/// The mode options that an exhibition turns off: the depth battles, position battles and automatic substitutions.
+constexpr std::array kModeOptionsOff = {"OPLP"_cc, "OPBA"_cc, "OAUS"_cc};
+
+struct ExhibitionState {
+    bool usePushed = false;
+};
+
+ExhibitionState state;
+
+DbResult PhaseRecord(ExhibitionPhase current)
+{
+    return franchise::DbExec("update MOIN set MCSA = ?"_q, static_cast<int32_t>(current));
+}
+
+DbResult LeaveRecord(ExhibitionPhase left)
+{
+    return franchise::DbExec("update MOIN set MPSA = ?, MCSA = ?"_q, static_cast<int32_t>(left),
+                             static_cast<int32_t>(ExhibitionPhase::NoPhase));
+}
+
+/// The phase that was left last; NoPhase when it can't be read.
+ExhibitionPhase LastLeft()
+{
+    int32_t left = static_cast<int32_t>(ExhibitionPhase::NoPhase);
+    if (franchise::DbExec("select MPSA into ? from MOIN"_q, &left) != DbResult::Ok)
+        return ExhibitionPhase::NoPhase;
+    return static_cast<ExhibitionPhase>(left);
+}
+
+/// The phase table is cleared only when the record of the leave succeeded.
+DbResult LeavePhase(ExhibitionPhase phase)
+{
+    DB_TRY(LeaveRecord(phase));
+    franchise::PhaseClear();
+    return DbResult::Ok;
+}
+
+DbResult EnterEntry()
+{
+    franchise::PhaseInstall(ExhibitionPhaseTable(ExhibitionPhase::Entry));
+    return franchise::DbExec("update MOIN set MPSA = ?, MCSA = ?"_q, static_cast<int32_t>(ExhibitionPhase::NoPhase),
+                             static_cast<int32_t>(ExhibitionPhase::Entry));
+}
+
+DbResult EnterSetup()
+{
+    franchise::PhaseInstall(ExhibitionPhaseTable(ExhibitionPhase::Setup));
+    return PhaseRecord(ExhibitionPhase::Setup);
+}
+
+DbResult LeaveEntry()
+{
+    return LeavePhase(ExhibitionPhase::Entry);
+}
+
+DbResult LeaveSetup()
+{
+    return LeavePhase(ExhibitionPhase::Setup);
+}
+
+DbResult LeaveMatch()
+{
+    (void)franchise::DbSetLoadHeap(core::MemHeapId::Default);
+    return LeavePhase(ExhibitionPhase::Match);
+}
+
+DbResult EntryAdvance()
+{
+    DB_TRY(LeaveEntry());
+    return EnterSetup();
+}
+
+/// Right after the mode was entered, going back leaves the mode itself.
+DbResult EntryAlternate()
+{
+    if (LastLeft() == ExhibitionPhase::NoPhase)
+        return ExhibitionModeHooks().close();
+    return EntryAdvance();
+}
+
+DbResult SetupAdvance()
+{
+    DB_TRY(LeaveSetup());
+    return ExhibitionStartMatch();
+}
+
+DbResult SetupAlternate()
+{
+    DB_TRY(LeaveSetup());
+    return EnterEntry();
+}
+
+/// A match that was played to its end is recorded before the set-up comes back.
+DbResult MatchAdvance()
+{
+    int32_t quarter = 0;
+    DB_TRY(franchise::DbExec("select GQTR into ? from GINF"_q, &quarter));
+    if (quarter == kQuarterFinal)
+        DB_TRY(pending::MatchResultRecord());
+    DB_TRY(LeaveMatch());
+    return EnterEntry();
+}
+
+DbResult MatchAlternate()
+{
+    DB_TRY(LeaveMatch());
+    return EnterSetup();
+}
+
+/// The tables of the list whose flag is set, or (`wanted` false) clear.
+DbResult ListedTables(FourCc flag, bool wanted, std::vector<FourCc>& tables)
+{
+    tables.clear();
+    franchise::DbScan listed(franchise::DbTableList(kExhibitionDb, kTableList), {}, {});
+    franchise::DbValueList fields{kListedTable, flag};
+    while (listed.Next()) {
+        DB_TRY(listed.Read(fields));
+        if ((fields.Int(flag) != 0) == wanted)
+            tables.push_back(static_cast<FourCc>(static_cast<uint32_t>(fields.Int(kListedTable))));
+    }
+    return listed.Result();
+}
+
+DbResult ModeClose()
+{
+    ModeCachesRelease();
+    DbResult result = DbResult::Ok;
+    if (state.usePushed) {
+        result = franchise::DbUsePop();
+        state.usePushed = false;
+    }
+    franchise::PhaseClear();
+    if (franchise::DbIsOpen(kExhibitionDb))
+        result = franchise::FirstFailure(result, franchise::DbClose(kExhibitionDb));
+    return result;
+}
+
+DbResult ModeBeforeLoad(DbResult status)
+{
+    ModeCachesRelease();
+    return franchise::PhaseBeforeLoad(status);
+}
+
+DbResult ModeLoad(franchise::DbIoOps& image, DbResult status)
+{
+    if (status != DbResult::Ok)
+        return status;
+    return franchise::DbLoadIntoOpen(kExhibitionDb, image, franchise::DbLoadMode::ReplaceRows);
+}
+
+DbResult ModeAfterLoad(DbResult status)
+{
+    if (status != DbResult::Ok)
+        return status;
+    DB_TRY(franchise::StdaCopyListedTables(kExhibitionDb, kTableList, kStandardCopy));
+    int32_t modeType = static_cast<int32_t>(franchise::GameModeType::None);
+    int32_t phase = static_cast<int32_t>(ExhibitionPhase::NoPhase);
+    DB_TRY(franchise::DbExec("select MTYP into ?, MCSA into ? from MOIN"_q, &modeType, &phase));
+    DB_TRY(ModeCachesLoad());
+    franchise::PhaseInstall(ExhibitionPhaseTable(static_cast<ExhibitionPhase>(phase)));
+    DB_TRY(pending::RosterCheck());
+    DB_TRY(tdb::DbCopyRows({kExhibitionDb, kMatchPlayers}, {kExhibitionDb, kPlayers}));
+    DB_TRY(franchise::PhaseAfterLoad(DbResult::Ok));
+    return franchise::LeagDbRebuildHeap2(kLeagueRebuildMask);
+}
+
+/// Outside a match the tables of a match's rows alone are dropped, and what is kept apart from saves is left out.
+DbResult ModeBeforeSave(DbResult status)
+{
+    int32_t phase = static_cast<int32_t>(ExhibitionPhase::NoPhase);
+    DB_TRY(franchise::DbExec("select MCSA into ? from MOIN"_q, &phase));
+    std::vector<FourCc> tables;
+    if (phase != static_cast<int32_t>(ExhibitionPhase::Match)) {
+        DB_TRY(ListedTables(kMatchRowsOnly, true, tables));
+        for (const FourCc table : tables) {
+            if (franchise::DbTableExists({kExhibitionDb, table}))
+                DB_TRY(franchise::DbDropTable({kExhibitionDb, table}));
+        }
+    }
+    DB_TRY(ListedTables(kKeptInSaves, false, tables));
+    for (const FourCc table : tables) {
+        if (franchise::DbTableExists({kExhibitionDb, table}))
+            DB_TRY(franchise::DbTableSetSaveFlag({kExhibitionDb, table}, franchise::DbSaveFlag::NotSaved));
+    }
+    return franchise::PhaseBeforeSave(status);
+}
+
+DbResult ModeSave(franchise::DbIoOps& image, DbResult status)
+{
+    if (status != DbResult::Ok)
+        return status;
+    return franchise::DbSave(kExhibitionDb, image);
+}
+
+DbResult ModeAfterSave(DbResult status)
+{
+    return franchise::PhaseAfterSave(status);
+}
+
+constexpr franchise::FranModeHooks kExhibitionHooks{
+    .close = ModeClose,
+    .beforeLoad = ModeBeforeLoad,
+    .load = ModeLoad,
+    .afterLoad = ModeAfterLoad,
+    .beforeSave = ModeBeforeSave,
+    .save = ModeSave,
+    .afterSave = ModeAfterSave,
+};
+
+DbResult SlotTeam(int32_t slot, franchise::TeamId& team)
+{
+    return franchise::DbExec("select TGID into ? from STTM where SLNU = ?"_q, &team, slot);
+}
+
+DbResult EnterDatabase(const ExhibitionRecord& record)
+{
+    DB_TRY(record.image.Attach(kExhibitionDb, franchise::DbLoadMode::ReplaceRows));
+    DB_TRY(franchise::StdaCopyListedTables(kExhibitionDb, kTableList, kStandardCopy));
+    DB_TRY(franchise::DbUsePush(kExhibitionDb, kBorrowedSettings));
+    state.usePushed = true;
+    return DbResult::Ok;
+}
+
+}  // namespace
+
+SeasonPhaseOps ExhibitionPhaseTable(ExhibitionPhase phase)
+{
+    switch (phase) {
+    case ExhibitionPhase::Entry:
+        return {.leave = LeaveEntry, .advance = EntryAdvance, .back = EntryAlternate};
+    case ExhibitionPhase::Setup:
+        return {.leave = LeaveSetup, .advance = SetupAdvance, .back = SetupAlternate};
+    case ExhibitionPhase::Match:
+        return {.leave = LeaveMatch, .advance = MatchAdvance, .back = MatchAlternate};
+    case ExhibitionPhase::NoPhase:
+        break;
+    }
+    return {};
+}
+
+const franchise::FranModeHooks& ExhibitionModeHooks()
+{
+    return kExhibitionHooks;
+}
+
+DbResult ModeCachesLoad()
+{
+    for (DbResult (*hook)() : pending::ModeCacheLoadHooks())
+        DB_TRY(hook());
+    return DbResult::Ok;
+}
+
+void ModeCachesRelease()
+{
+    for (void (*hook)() : pending::ModeCacheReleaseHooks())
+        hook();
+}
+
+DbResult ExhibitionEnter(const ExhibitionRecord& record)
+{
+    franchise::FranModeHooksSet(kExhibitionHooks);
+    DB_TRY(EnterDatabase(record));
+    DB_TRY(pending::LeagueTeamCopy(kAllTeams, kExhibitionDb, kEnterCopyFlags));
+    DB_TRY(franchise::FranSetModeType(record.modeType));
+    DB_TRY(franchise::GameInfoReset());
+    for (const FourCc option : kModeOptionsOff)
+        DB_TRY(franchise::ModeOptSet(option, 0));
+    DB_TRY(ModeCachesLoad());
+    (void)pending::NewsModeFlagSet(1);
+    return EnterEntry();
+}
+
+DbResult ExhibitionStartMatch()
+{
+    franchise::PhaseInstall(ExhibitionPhaseTable(ExhibitionPhase::Match));
+    (void)franchise::DbSetLoadHeap(core::MemHeapId::Db);
+    DB_TRY(pending::TeamSetupCountPass());
+    DB_TRY(pending::TeamPass(kMatchTeamPassMask));
+    DB_TRY(pending::MatchTablesLoad(kMatchTableSet, kMatchTableKind));
+    DB_TRY(pending::TeamArraysBuild());
+    DB_TRY(franchise::LeagueStructureLoad());
+    franchise::TeamId home = franchise::kNoTeam;
+    franchise::TeamId away = franchise::kNoTeam;
+    DB_TRY(SlotTeam(kHomeSlot, home));
+    DB_TRY(SlotTeam(kAwaySlot, away));
+    DB_TRY(franchise::GameInfoSetTeam(franchise::MatchSide::Home, home));
+    DB_TRY(franchise::GameInfoSetTeam(franchise::MatchSide::Away, away));
+    DB_TRY(pending::MatchRostersBuild());
+    return PhaseRecord(ExhibitionPhase::Match);
+}
+
+DbResult RosterCopyLeagueTeams()
+{
+    int32_t handle = 0;
+    DB_TRY(pending::TeamTransferOpen(kAllTeams, kRosterCopyFlags, handle));
+    franchise::TeamId team = franchise::kNoTeam;
+    franchise::DbScan teams("select TGID into ? from TEAM where TTYP = ? or TTYP = ? order by TGID"_q, &team,
+                            kLeagueTeamType, kSecondLeagueTeamType);
+    DbResult result = DbResult::Ok;
+    while (result == DbResult::Ok && teams.Next())
+        result = pending::TeamTransferCopyTeam(handle, static_cast<int32_t>(team), kRosterDb, kRosterCopyFlags);
+    result = franchise::FirstFailure(result, teams.Result());
+    pending::TeamTransferClose(handle);
+    return result;
+}
+
+}  // namespace shell
