@@ -339,22 +339,11 @@ int32_t PracticeDayCounter()
 
 namespace {
 struct ScreenChoices {
-    int32_t rosterExit = 0;
     int32_t staffList = 0;
     int32_t gamePlanSelector = 0;
 };
 ScreenChoices screenChoices;
 }  // namespace
-
-void RosterSetExitState(int32_t state)
-{
-    screenChoices.rosterExit = state;
-}
-
-int32_t RosterExitState()
-{
-    return screenChoices.rosterExit;
-}
 
 void StaffRosterSetList(int32_t list)
 {

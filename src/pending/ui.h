@@ -140,8 +140,6 @@ void PlayerListDepthChartUpdate();
 [[nodiscard]] int32_t PracticeDayCounter();
 /// The roster screen's exit state, the staff roster's list and the game plan's side selector, which those screens
 /// will read; only kept.
-void RosterSetExitState(int32_t state);
-[[nodiscard]] int32_t RosterExitState();
 void StaffRosterSetList(int32_t list);
 [[nodiscard]] int32_t StaffRosterList();
 void GamePlanSetSelector(int32_t selector);

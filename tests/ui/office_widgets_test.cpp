@@ -27,6 +27,7 @@
 #include "ui/generic_popup.h"
 #include "ui/logic/condition_tests.h"
 #include "ui/mode_objects.h"
+#include "ui/roster/roster_screen.h"
 #include "ui/screen_manager.h"
 #include "ui/widgets/calendar_week.h"
 #include "ui/widgets/job_offer_report.h"
@@ -190,7 +191,7 @@ TEST_F(OfficeWidgets, ComputerButtonsAnswerTheirStateAndKeepThePreviousCode)
     Spawn("typo", "ComputerButton", "playdesig");
 
     EXPECT_EQ(Call("SkvUIComputerButton_GS", "OnInit", {Text("gm"), Text("gm")}), "true,false," + Ui("CD02"));
-    EXPECT_EQ(pending::RosterExitState(), 3) << "the general manager's button leaves the roster to itself";
+    EXPECT_EQ(ui::RosterExitState(), 3) << "the general manager's button leaves the roster to itself";
     EXPECT_EQ(Call("SkvUIComputerButton_GS", "OnInit", {Text("playdesign"), Text("x")}), "false,false," + Ui("CD11"))
         << "the play designer is offered only when something waits there";
     EXPECT_EQ(Call("SkvUIComputerButton_GS", "OnInit", {Text("gm")}), "undefined") << "the name is required";
@@ -198,7 +199,7 @@ TEST_F(OfficeWidgets, ComputerButtonsAnswerTheirStateAndKeepThePreviousCode)
 
     EXPECT_EQ(Call("SkvUIComputerButton_GS", "OnSelect", {Text("gm")}), "2");
     EXPECT_EQ(Call("SkvUIComputerButton_GS", "OnSelect", {Text("playerroster")}), "2") << "no code of its own";
-    EXPECT_EQ(pending::RosterExitState(), 2);
+    EXPECT_EQ(ui::RosterExitState(), 2);
     EXPECT_EQ(ui::LastComputerSelection().button, 1u << 2);
     EXPECT_EQ(Call("SkvUIComputerButton_GS", "OnSelect", {Text("calendar")}), "0");
 

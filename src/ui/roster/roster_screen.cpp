@@ -440,6 +440,16 @@ int32_t RosterListCount()
     return static_cast<int32_t>(g.state.list.size());
 }
 
+void RosterSetExitState(int32_t state)
+{
+    g.state.leave = static_cast<LeaveState>(state);
+}
+
+int32_t RosterExitState()
+{
+    return static_cast<int32_t>(g.state.leave);
+}
+
 TeamId RosterShownTeam()
 {
     return franchise::FranUserTeamId();

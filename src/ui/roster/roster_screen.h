@@ -65,7 +65,8 @@ struct TeamEntry {
     franchise::TeamId team = franchise::kNoTeam;
 };
 
-enum class LeaveState : int32_t { None = 0, FromOffice = 2, FromTrade = 4, Left = 5 };
+/// Where the screen was opened from, and so where leaving it goes.
+enum class LeaveState : int32_t { None = 0, FromOffice = 2, FromManager = 3, FromTrade = 4, Left = 5 };
 
 struct RosterScreenState {
     int32_t mode = kRosterNoMode;
@@ -128,6 +129,9 @@ bool RosterSelectFilterRow(int32_t row);
 [[nodiscard]] int32_t RosterListCount();
 /// The team entry a mode opens on: the trade partner's from the trade flow, else the shown team's.
 [[nodiscard]] int32_t RosterTeamIndexOfShown();
+/// The opener of the screen tells where leaving it goes (the stored values of LeaveState).
+void RosterSetExitState(int32_t state);
+[[nodiscard]] int32_t RosterExitState();
 /// The user's team.
 [[nodiscard]] franchise::TeamId RosterShownTeam();
 

@@ -18,6 +18,7 @@
 #include "pending/ui.h"
 #include "ui/game_script_object.h"
 #include "ui/generic_popup.h"
+#include "ui/roster/roster_screen.h"
 #include "ui/screen_flows.h"
 #include "ui/screen_manager.h"
 #include "ui/widgets/calendar_week.h"
@@ -219,7 +220,7 @@ kiv::KivValue* ComputerButtonInit(kiv::KivValue*, int32_t)
     if (!row)
         return Undefined();
     if (row->flag == kGmButton)
-        pending::RosterSetExitState(kRosterExitToGm);
+        RosterSetExitState(kRosterExitToGm);
     const bool attention = NeedsAttention(*row);
     return Array({kiv::KivNewBoolean(IsEnabled(*row, attention)), kiv::KivNewBoolean(attention),
                   kiv::KivNewString(franchise::LookupUiText(row->caption))});
@@ -230,7 +231,7 @@ void CarryOut(const ComputerButtonRow& row)
     if (row.remembersSlot)
         CalendarSelectionState().remembered = franchise::Season().CurrentSlot();
     if (row.rosterExit != kUnset)
-        pending::RosterSetExitState(row.rosterExit);
+        RosterSetExitState(row.rosterExit);
     if (row.staffList != kUnset)
         pending::StaffRosterSetList(row.staffList);
     if (row.gamePlanSide != kUnset)
