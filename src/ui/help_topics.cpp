@@ -402,6 +402,28 @@ size_t FirstHelpStateRead(std::span<const uint8_t> buffer)
     return kFirstHelpStateBytes;
 }
 
+namespace {
+
+class FirstHelpStateRecord final : public core::ListedRecord {
+public:
+    [[nodiscard]] std::vector<uint8_t> Write() const override
+    {
+        std::vector<uint8_t> bytes(kFirstHelpStateBytes);
+        (void)FirstHelpStateWrite(bytes);
+        return bytes;
+    }
+    // A record of another length is not this table's: the bits stay as they are.
+    void Read(std::span<const uint8_t> bytes) override { (void)FirstHelpStateRead(bytes); }
+};
+FirstHelpStateRecord firstHelpRecord;
+
+}  // namespace
+
+core::ListedRecord& FirstHelpRecord()
+{
+    return firstHelpRecord;
+}
+
 void AttractIdleTick()
 {
     if (help.attractIdle < kAttractIdleFrames) {

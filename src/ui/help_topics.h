@@ -9,6 +9,7 @@
 #include <span>
 #include <string>
 
+#include "core/containers/record_list.h"
 #include "ui/overlay_bridge.h"
 
 namespace ui {
@@ -78,6 +79,8 @@ void FirstHelpSeenReset();
 /// too small (nothing is then written or read).
 size_t FirstHelpStateWrite(std::span<uint8_t> buffer);
 size_t FirstHelpStateRead(std::span<const uint8_t> buffer);
+/// The seen bits as one record of a career's saved state, so that a loaded career does not show its help again.
+[[nodiscard]] core::ListedRecord& FirstHelpRecord();
 
 // The front end's attract mode.
 

@@ -179,6 +179,16 @@ TEST_F(FirstHelpPopup, SeenBitsSurviveTheGameStateAndAResetClearsThem)
     EXPECT_FALSE(ui::ScreenHelpNeeded(0));
     ui::ScreenHelpMark(30, false);
     EXPECT_FALSE(ui::ScreenHelpNeeded(30));
+
+    // As a career save carries them: one record of the state list.
+    core::ListedRecord* const records[] = {&ui::FirstHelpRecord()};
+    std::array<uint8_t, 64> blob{};
+    ASSERT_TRUE(core::WriteRecordList(blob, records));
+    ui::FirstHelpSeenReset();
+    ASSERT_TRUE(core::ReadRecordList(blob, records));
+    EXPECT_TRUE(ui::FirstHelpTopicSeen(166));
+    EXPECT_TRUE(ui::ScreenHelpNeeded(114));
+    EXPECT_FALSE(ui::ScreenHelpNeeded(30));
 }
 
 TEST(AttractIdle, The900thIdleFrameStartsTheAttractModeAndCountsAgain)

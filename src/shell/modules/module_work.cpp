@@ -50,6 +50,7 @@
 #include "shell/saves/file_manager.h"
 #include "shell/saves/save_client.h"
 #include "tdb/result.h"
+#include "ui/help_topics.h"
 
 #include <algorithm>
 #include <array>
@@ -337,17 +338,26 @@ constexpr size_t kCareerKindSlot = 0;
 constexpr size_t kRosterKindSlot = 1;
 constexpr size_t kExportKindSlot = 2;
 
+/// The game's state objects that a career carries, in their fixed order: the season's and the office's, then the
+/// first-time help's seen bits.
+std::vector<core::ListedRecord*> CareerStateRecords()
+{
+    std::vector<core::ListedRecord*> objects = pending::CareerStateObjects();
+    objects.push_back(&ui::FirstHelpRecord());
+    return objects;
+}
+
 /// The career's state blob: the record list of the game's state objects, in their fixed order.
 CareerStateHooks CareerBlobHooks()
 {
     CareerStateHooks hooks;
     hooks.writeState = [](std::span<std::byte> records) {
-        const std::vector<core::ListedRecord*> objects = pending::CareerStateObjects();
+        const std::vector<core::ListedRecord*> objects = CareerStateRecords();
         const auto bytes = std::span(reinterpret_cast<uint8_t*>(records.data()), records.size());
         return core::WriteRecordList(bytes, objects).has_value();
     };
     hooks.readState = [](std::span<const std::byte> records) {
-        const std::vector<core::ListedRecord*> objects = pending::CareerStateObjects();
+        const std::vector<core::ListedRecord*> objects = CareerStateRecords();
         const auto bytes = std::span(reinterpret_cast<const uint8_t*>(records.data()), records.size());
         return core::ReadRecordList(bytes, objects).has_value();
     };
