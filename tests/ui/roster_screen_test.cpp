@@ -7,6 +7,7 @@
 #include "franchise/personnel/players/positions.h"
 #include "support/franchise/franchise_fixture.h"
 #include "tdb/query.h"
+#include "ui/roster/roster_actions.h"
 #include "ui/roster/roster_columns.h"
 #include "ui/roster/roster_lists.h"
 #include "ui/roster/roster_screen.h"
@@ -331,6 +332,43 @@ TEST_F(RosterScreen, ColumnsFollowThePositionFilterAndNoPlayerReadsAsUnknown)
         EXPECT_LE(range.low, range.high) << column;
     }
     EXPECT_EQ(ui::AttributeValue(list[0].player, static_cast<int32_t>(columns.size())), ui::kNoRatingValue);
+}
+
+TEST_F(RosterScreen, AReleaseThatLeavesThePositionShortIsFlagged)
+{
+    const int32_t quarterback = static_cast<int32_t>(franchise::Position::QB);
+    const int32_t need = franchise::PosRosterNeed(franchise::Position::QB);
+    ASSERT_GT(need, 0);
+    auto quarterbacks = [&](int32_t team) {
+        std::vector<int32_t> players;
+        int32_t player = 0;
+        tdb::DbScan scan("select PGID into ? from PLAY where TGID = ? and PPOS = ?"_q, &player, team, quarterback);
+        while (scan.Next())
+            players.push_back(player);
+        EXPECT_EQ(scan.Result(), tdb::DbResult::Ok);
+        return players;
+    };
+    std::vector<int32_t> players = quarterbacks(team_);
+    ASSERT_GE(static_cast<int32_t>(players.size()), need);
+    while (static_cast<int32_t>(players.size()) > need) {
+        ASSERT_EQ(tdb::DbExec("update PLAY set TGID = ? where PGID = ?"_q, franchise::kFreeAgentTeam, players.back()),
+                  tdb::DbResult::Ok);
+        players.pop_back();
+    }
+    bool keeps = true;
+    ASSERT_EQ(ui::RosterCanRelease(players.front(), team_, keeps), tdb::DbResult::Ok);
+    EXPECT_FALSE(keeps) << "exactly the minimum";
+
+    const std::vector<int32_t> others = quarterbacks(franchise::LeagueTeamIdAt(1));
+    ASSERT_FALSE(others.empty());
+    ASSERT_EQ(tdb::DbExec("update PLAY set TGID = ? where PGID = ?"_q, team_, others.front()), tdb::DbResult::Ok);
+    ASSERT_EQ(ui::RosterCanRelease(players.front(), team_, keeps), tdb::DbResult::Ok);
+    EXPECT_TRUE(keeps) << "one above the minimum";
+
+    keeps = false;
+    ASSERT_EQ(ui::RosterCanRelease(franchise::kNoPlayer, team_, keeps), tdb::DbResult::Ok);
+    EXPECT_TRUE(keeps);
+    EXPECT_EQ(ui::SlotOptionText(quarterback), franchise::LookupUiText(franchise::PosAbbrev(franchise::Position::QB)));
 }
 
 }  // namespace
