@@ -191,49 +191,6 @@ kiv::KivValue* GameModeNative(kiv::KivValue*, int32_t)
 
 void TeamSelectLeave() {}
 
-namespace {
-struct SaveState {
-    bool autoSave = false;
-    int32_t savesNow = 0;
-};
-SaveState saveState;
-}  // namespace
-
-bool SaveLoadBusy()
-{
-    return false;
-}
-
-bool AutoSaveOn()
-{
-    return saveState.autoSave;
-}
-
-void SetAutoSaveOn(bool on)
-{
-    saveState.autoSave = on;
-}
-
-bool SaveOverwriteFlag()
-{
-    return false;
-}
-
-bool GameAlreadySaved()
-{
-    return false;
-}
-
-void SaveGameNow()
-{
-    ++saveState.savesNow;
-}
-
-int32_t SaveGameNowCount()
-{
-    return saveState.savesNow;
-}
-
 void PlayerListRebuildSlots() {}
 
 void PlayerListClearSlot() {}

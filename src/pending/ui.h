@@ -75,15 +75,6 @@ struct StrategyMenuItem {
 /// the quick game will own; nothing is open to undo yet.
 void TeamSelectLeave();
 
-/// The save and load screens' state, which is not written: never busy, auto-save off, nothing saved yet. Saving at
-/// once is counted, so that a flow can be seen to ask for it.
-[[nodiscard]] bool SaveLoadBusy();
-[[nodiscard]] bool AutoSaveOn();
-void SetAutoSaveOn(bool on);
-[[nodiscard]] bool SaveOverwriteFlag();
-[[nodiscard]] bool GameAlreadySaved();
-void SaveGameNow();
-[[nodiscard]] int32_t SaveGameNowCount();
 /// The player list's slot candidates of the depth chart and substitution screens, which the list model will build.
 void PlayerListRebuildSlots();
 void PlayerListClearSlot();

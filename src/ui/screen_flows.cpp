@@ -20,6 +20,7 @@
 #include "shell/flow/groups.h"
 #include "tdb/query.h"
 #include "ui/generic_popup.h"
+#include "ui/saves/save_load_state.h"
 #include "ui/screen_manager.h"
 #include "ui/ui_input.h"
 
@@ -327,7 +328,7 @@ void ScreenBackInput(int32_t port, uint32_t type, float value)
         return;
     }
     ScreenLevelManager* manager = GetScreenLevelManager();
-    if (value == kPressed && manager && !pending::SaveLoadBusy())
+    if (value == kPressed && manager && !GetSaveLoadState().Busy())
         (void)manager->PopScreens(RequestMode::CloseOthers);
 }
 
@@ -335,7 +336,7 @@ void PreviewInput(int32_t port, uint32_t type, float value)
 {
     if (!ScreenLevelsIdle())
         return;
-    if (pending::SaveLoadBusy() && !shell::IsInGameRunning())
+    if (GetSaveLoadState().Busy() && !shell::IsInGameRunning())
         return;
     if (HasExclusiveUiController() && port != ExclusiveUiController())
         return;
@@ -478,7 +479,7 @@ void SaveChoiceShow(SaveChoiceDialog& dialog, std::string_view titleId, uint32_t
     const int32_t type = dialog.FillBody(body);
     if (body.size() > kBodyLimit)
         body.resize(kBodyLimit);
-    const uint32_t shown = SaveChoiceButtons(type, mask, pending::AutoSaveOn(), pending::SaveOverwriteFlag());
+    const uint32_t shown = SaveChoiceButtons(type, mask, IsAutoSaveOn(), GetSaveLoadState().OverwritePending());
     std::string buttons;
     flows.save.shownBits.clear();
     for (const SaveButtonText& button : kSaveButtons) {
@@ -511,7 +512,7 @@ void ShowSaveChoicePopup(SaveChoiceDialog& dialog, const SaveChoiceContinuation&
 {
     flows.save.continuation = continuation;
     dialog.Prepare();
-    const uint32_t mask = continuation.buttons | (pending::AutoSaveOn() ? kSaveAuto : 0u);
+    const uint32_t mask = continuation.buttons | (IsAutoSaveOn() ? kSaveAuto : 0u);
     SaveChoiceShow(dialog, continuation.titleId, continuation.flags, mask);
 }
 
@@ -519,8 +520,8 @@ void SaveOrPrompt(SaveChoiceDialog& dialog, const SaveChoiceContinuation& contin
 {
     flows.save.continuation = continuation;
     dialog.Prepare();
-    if (pending::AutoSaveOn()) {
-        pending::SaveGameNow();
+    if (IsAutoSaveOn()) {
+        (void)GetSaveLoadState().BeginSaveCareerNow(nullptr);
         return;
     }
     SaveChoiceShow(dialog, continuation.titleId, continuation.flags, continuation.buttons);
@@ -529,12 +530,12 @@ void SaveOrPrompt(SaveChoiceDialog& dialog, const SaveChoiceContinuation& contin
 void SaveOrFinish(SaveChoiceDialog& dialog)
 {
     dialog.Prepare();
-    if (!franchise::FranHasUserSkivor() || pending::GameAlreadySaved()) {
+    if (!franchise::FranHasUserSkivor() || !GetSaveLoadState().CareerDiffers(true)) {
         dialog.Finish();
         return;
     }
-    if (pending::AutoSaveOn())
-        pending::SaveGameNow();
+    if (IsAutoSaveOn())
+        (void)GetSaveLoadState().BeginSaveCareerNow(nullptr);
 }
 
 // Player lists.

@@ -106,6 +106,13 @@ TEST_F(SaveModulesTest, TheFrontEndLoadsThePickedCareerOnceAndItsDataComesBack)
     EXPECT_EQ(loadedYear, year) << "the saved career replaced the changed one";
     EXPECT_FALSE(flow.PendingLoad()) << "the pick is used once";
     EXPECT_FALSE(flow.BeginPendingLoad(&listing));
+
+    // Saving at once goes back over the file the career came from, not into a new one.
+    ASSERT_TRUE(flow.BeginSaveCareerNow(&listing));
+    Run();
+    EXPECT_TRUE(std::filesystem::exists(root_ / "Career2"));
+    EXPECT_FALSE(std::filesystem::exists(root_ / "Career0"));
+    EXPECT_FALSE(flow.CareerDiffers(true)) << "the career is as it was saved";
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "franchise/data/settings/setting_codes.h"
+#include "franchise/data/settings/settings.h"
 #include "franchise/data/text/ui_text.h"
 #include "shell/flow/groups.h"
 #include "shell/saves/save_file.h"
@@ -12,6 +14,7 @@ namespace ui {
 namespace {
 
 using namespace SaveLoadFlag;
+using namespace core::literals;
 
 constexpr size_t kPromptLimit = 511;
 constexpr size_t kPromptPartLimit = 64;
@@ -383,6 +386,22 @@ bool SaveLoadState::BeginWriteEntry(int32_t position, SaveLoadListener* listener
     return true;
 }
 
+bool SaveLoadState::BeginSaveCareerNow(SaveLoadListener* listener)
+{
+    selection_ = FileType::Career;
+    if (currentFile_ < 0)
+        return BeginWriteNew(listener);
+    if (!Begin(SaveLoadOperation::Write, static_cast<int32_t>(SaveLoadOperation::Write), listener))
+        return false;
+    flags_ = (flags_ | kResultPending) & ~kStopRequested;
+    if (!client_->SaveKindNow(Index(FileType::Career), currentFile_, shell::SaveStreaming::On,
+                              shell::SaveDataClient::Overwrite::Answer, std::span<std::byte>(ownRecord_))) {
+        EndOperation(static_cast<int32_t>(SaveLoadCode::Failed));
+        return false;
+    }
+    return true;
+}
+
 bool SaveLoadState::BeginRead(int32_t position, SaveLoadListener* listener)
 {
     const FileEntry* entry = Entry(selection_, position);
@@ -421,6 +440,7 @@ bool SaveLoadState::BeginPendingLoad(SaveLoadListener* listener)
     // The pick is taken: a failed load must not be tried again on the next pass through the front end.
     flags_ &= ~(kLoadRecordCopied | kResultPending | kStopRequested | kOverwritePending);
     recordToLoad_.reset();
+    currentFile_ = picked->index;
     client_->LoadKind(Index(FileType::Career), picked->name, shell::SaveStreaming::On,
                       shell::SaveDataClient::Silence::On);
     return true;
@@ -606,6 +626,11 @@ SaveLoadState& GetSaveLoadState()
 {
     static SaveLoadState state;
     return state;
+}
+
+bool IsAutoSaveOn()
+{
+    return franchise::SettingsReadInt(franchise::kSystemOptions, "OASA"_cc) != 0;
 }
 
 }  // namespace ui

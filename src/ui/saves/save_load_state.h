@@ -138,6 +138,8 @@ public:
     [[nodiscard]] uint32_t Flags() const { return flags_; }
     [[nodiscard]] bool StorageUsable() const { return storage_ != StorageState::Lost; }
     [[nodiscard]] bool StorageReady() const;
+    /// An operation is running and its result not yet in.
+    [[nodiscard]] bool Busy() const { return step_ == StepState::Running; }
     [[nodiscard]] const FileList& List(FileType type) const { return lists_[Index(type)]; }
     [[nodiscard]] int32_t ListCount(FileType type) const { return List(type).entryCount; }
     /// Where a new file of that type would go: slot 0 while unready, the list's answer once listed, else none.
@@ -180,6 +182,8 @@ public:
     /// Loads the career that a read picked, without prompts, and forgets the pick; the listener hears of it as of a
     /// read. False (and the listener not told) when no career was picked.
     bool BeginPendingLoad(SaveLoadListener* listener);
+    /// Saves the running career at once: over the file it was last saved to or loaded from, else into a new file.
+    bool BeginSaveCareerNow(SaveLoadListener* listener);
     bool BeginRemove(int32_t position, SaveLoadListener* listener);
     /// Stores the step's two values and ends it with its result kind.
     void FinishStep(int32_t first, int32_t second);
@@ -233,5 +237,7 @@ private:
 
 /// The one flow of the game.
 [[nodiscard]] SaveLoadState& GetSaveLoadState();
+/// The user's auto-save setting of the system options; off while the settings are not open.
+[[nodiscard]] bool IsAutoSaveOn();
 
 }  // namespace ui
