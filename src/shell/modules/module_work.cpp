@@ -2,6 +2,7 @@
 
 #include "shell/input/pad_services.h"
 #include "shell/modules/data_files.h"
+#include "shell/modules/office_drawing.h"
 
 #include "anim/anim_setup.h"
 #include "core/containers/collection.h"
@@ -558,6 +559,13 @@ void StartOfficeRooms()
 {
     if (!office::OfficeEnvStart(office::kEnvAllRooms, office::kEnvOffice))
         Note("the office rooms", "could not all be built");
+    BindOfficeDrawing();
+}
+
+void StopOfficeRooms()
+{
+    UnbindOfficeDrawing();
+    office::OfficeEnvStop();
 }
 
 void StopFmvHeap()
@@ -628,7 +636,7 @@ const ModuleBody kBodies[] = {
     {M::Debug, Nothing, Nothing},
     {M::OFGlib, Nothing, Nothing},
     {M::OFEnvObjs, StartOfficeObjects, office::OfficeObjectsStop},
-    {M::OFEnvMgr, StartOfficeRooms, office::OfficeEnvStop},
+    {M::OFEnvMgr, StartOfficeRooms, StopOfficeRooms},
     {M::OFHudTaskList, office::OfficeTodoCreate, office::OfficeTodoDestroy},
     {M::DbgMessage, Nothing, Nothing},
     {M::GameTime, Nothing, Nothing},

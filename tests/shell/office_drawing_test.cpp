@@ -1,0 +1,293 @@
+// The user's office drawn by the OpenGL device through the office's draw passes and the renderer's cluster stream:
+// seen from the desk's camera stop, the desk and the computer appear where a perspective projection worked out here
+// from the camera puts them, and nowhere else.
+#include "../render/gl_fixture.h"
+#include "../render/pipeline_fixture.h"
+
+#include "shell/modules/office_drawing.h"
+
+#include "core/math/matrix_library.h"
+#include "core/memory/heap.h"
+#include "core/resource/resource_file.h"
+#include "office/environment.h"
+#include "render/app_framework.h"
+#include "render/cluster_streams.h"
+#include "render/device_layer.h"
+#include "render/materials.h"
+#include "render/mesh_drawing.h"
+#include "render/model_image.h"
+#include "render/render_context.h"
+#include "render/screen_transitions.h"
+#include "render/stock_pipelines.h"
+#include "render/textures.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <numbers>
+
+namespace {
+
+using namespace render;
+namespace gfx = platform::gfx;
+
+constexpr uint32_t kWidth = 640;
+constexpr uint32_t kHeight = 480;
+constexpr uint32_t kRingBytes = 1 << 20;
+constexpr uint32_t kBackground = 0xFF102030;
+constexpr uint32_t kColourBits = 0xFFFFFF;
+constexpr uint32_t kAmbient = 0xFF404040;
+constexpr float kNear = 0.05f;
+constexpr float kFar = 100.0f;
+
+class GlApp : public D3DApp {
+public:
+    GlApp()
+    {
+        desiredWidth = kWidth;
+        desiredHeight = kHeight;
+        hiddenWindow = true;
+        presentInterval = 0;
+    }
+    void ShowMessage(const std::string& text, const std::string&) override { messages += text; }
+    std::string messages;
+};
+
+std::vector<std::byte> ReadData(const char* name)
+{
+    std::ifstream in(std::filesystem::path(STRANDEL_DATA_DIR) / name, std::ios::binary);
+    const std::vector<char> chars{std::istreambuf_iterator<char>(in), {}};
+    std::vector<std::byte> bytes(chars.size());
+    std::memcpy(bytes.data(), chars.data(), chars.size());
+    return bytes;
+}
+
+void State(gfx::RenderState state, uint32_t value)
+{
+    SetRenderStateCached(static_cast<uint32_t>(state), value);
+}
+
+using Vec = std::array<float, 3>;
+
+float Dot(const Vec& a, const Vec& b)
+{
+    return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
+}
+
+Vec Normalised(const Vec& v)
+{
+    const float length = std::sqrt(Dot(v, v));
+    return {v[0] / length, v[1] / length, v[2] / length};
+}
+
+/// The camera's axes, with y up as the rooms are built: right, up and forward.
+struct Eye {
+    Vec position, right, up, forward;
+    float halfHeight = 0;  // tangent of half the vertical field of view
+};
+
+Eye EyeOf(const office::OfficeCamera& camera)
+{
+    Eye eye;
+    eye.position = camera.position;
+    eye.forward = Normalised({camera.look[0] - camera.position[0], camera.look[1] - camera.position[1],
+                              camera.look[2] - camera.position[2]});
+    eye.right = Normalised({-eye.forward[2], 0, eye.forward[0]});  // forward x up
+    const Vec& r = eye.right;
+    const Vec& f = eye.forward;
+    eye.up = {r[1] * f[2] - r[2] * f[1], r[2] * f[0] - r[0] * f[2], r[0] * f[1] - r[1] * f[0]};
+    eye.halfHeight = std::tan(static_cast<float>(camera.fieldOfView) * std::numbers::pi_v<float> / 360.0f);
+    return eye;
+}
+
+/// The pixel that a world point falls on, by the eye's own axes.
+std::pair<int, int> PixelOf(const Eye& eye, const Vec& point, uint32_t width, uint32_t height)
+{
+    const Vec d{point[0] - eye.position[0], point[1] - eye.position[1], point[2] - eye.position[2]};
+    const float depth = Dot(d, eye.forward);
+    const float aspect = static_cast<float>(width) / static_cast<float>(height);
+    const float x = Dot(d, eye.right) / depth / (eye.halfHeight * aspect);
+    const float y = Dot(d, eye.up) / depth / eye.halfHeight;
+    return {static_cast<int>((x + 1) * 0.5f * static_cast<float>(width)),
+            static_cast<int>((1 - y) * 0.5f * static_cast<float>(height))};
+}
+
+/// The same view as row-vector device matrices: world to eye, then a perspective onto depths 0 to 1.
+void SetViewOf(const Eye& eye, uint32_t width, uint32_t height)
+{
+    gfx::Matrix4 view;
+    for (int i = 0; i < 3; ++i) {
+        view.m[i][0] = eye.right[static_cast<size_t>(i)];
+        view.m[i][1] = eye.up[static_cast<size_t>(i)];
+        view.m[i][2] = eye.forward[static_cast<size_t>(i)];
+    }
+    view.m[3][0] = -Dot(eye.position, eye.right);
+    view.m[3][1] = -Dot(eye.position, eye.up);
+    view.m[3][2] = -Dot(eye.position, eye.forward);
+    gfx::Matrix4 projection;
+    const float aspect = static_cast<float>(width) / static_cast<float>(height);
+    projection.m[0][0] = 1 / (eye.halfHeight * aspect);
+    projection.m[1][1] = 1 / eye.halfHeight;
+    projection.m[2][2] = kFar / (kFar - kNear);
+    projection.m[2][3] = 1;
+    projection.m[3][2] = -kNear * kFar / (kFar - kNear);
+    projection.m[3][3] = 0;
+    DevSetTransform(gfx::TransformSlot::View, view);
+    DevSetTransform(gfx::TransformSlot::Projection, projection);
+    DevSetTransform(gfx::TransformSlot::World, gfx::Matrix4{});
+}
+
+class OfficeDrawingTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        constexpr uint32_t kHeapBytes = 16 << 20;
+        ASSERT_EQ(core::MemInit({"MAIN", core::MemHeapId::Main, core::SystemMemory{}, kHeapBytes, 32}),
+                  core::ErrorCode::Ok);
+        ASSERT_EQ(core::ResInit({4, 0}), core::ErrorCode::Ok);
+        ASSERT_EQ(
+            core::LoadMatrixLibrary(core::MatrixBuild::Release,
+                                    (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "data0").string()),
+            std::nullopt);
+        test::MakeGlDevice(1, 1);
+        ASSERT_EQ(D3DAppCreate(app_), kAppOk) << app_.messages;
+        DynamicBuffersEnable();
+        DeviceLayerInit();
+        std::array<const BufferRingDesc*, 3> list{&vertices_, &indices_, nullptr};
+        ASSERT_EQ(DynamicBuffersCreate(list), 2u);
+        ASSERT_EQ(RegisterStockChunkHandlers(kRendererChunkCapacity), ModelResult::Ok);
+        ASSERT_EQ(RegisterChunkHandler(ChunkTag("Loca"), nullptr, 0), ModelResult::Ok);
+        SharedBatchInit();
+        ContextInit();
+        TextureSystemInit(kSlotGrowStep, kSlotPoolRecords);
+        ModelDirectoryInit(kModelDirectoryCapacity);
+        MaterialPoolInit(kMaterialPoolRecords);
+        MaterialSlotClassInit(kRendererSlotClass, kSlotClassRecords);
+
+        objectBytes_ = ReadData("envobjs.dat");
+        dressingBytes_ = ReadData("dynobjs.dat");
+        ASSERT_FALSE(objectBytes_.empty()) << "envobjs.dat was not compiled";
+        objects_ = core::ResOpenMemory(objectBytes_, "envobjs.mem");
+        dressings_ = core::ResOpenMemory(dressingBytes_, "dynobjs.mem");
+        ASSERT_NE(objects_, nullptr);
+        ASSERT_NE(dressings_, nullptr);
+    }
+    void TearDown() override
+    {
+        shell::UnbindOfficeDrawing();
+        ScreenTransitionRelease();
+        office::OfficeShutdownRooms();
+        (void)core::ResClose(dressings_);
+        (void)core::ResClose(objects_);
+        ContextSetUserValue(0);
+        ContextSetMaterialList(nullptr);
+        SetTextureCached(0, nullptr);
+        if (DefaultTexture() != nullptr)
+            TextureReleaseSlot(*DefaultTexture());
+        MaterialSlotClassesFree();
+        MaterialPoolFree();
+        TextureSystemShutdown();
+        ModelDirectoryFree();
+        FreeChunkRegistry();
+        SharedBatchDisable();
+        DynamicBuffersShutdown();
+        DeviceLayerShutdown();
+        (void)core::ResShutdown();
+        core::MemShutdown();
+    }
+
+    /// One frame of the current room through both draw passes; the back buffer read back.
+    std::vector<uint32_t> DrawFrame()
+    {
+        SetClearColor(kBackground);
+        EXPECT_EQ(DeviceClear(), gfx::Result::Ok);
+        EXPECT_EQ(DeviceBeginScene(true), gfx::Result::Ok);
+        EXPECT_EQ(office::OfficeDrawPass1(0, 0), 1);
+        EXPECT_EQ(office::OfficeDrawPass3(0, 0), 1);
+        EXPECT_EQ(DeviceEndScene(), gfx::Result::Ok);
+        return test::ReadBack(*app_.device);
+    }
+
+    GlApp app_;
+    const BufferRingDesc vertices_{0, kRingBytes, kRingTypeVertex << kRingTypeShift | kRingSharedBatch, kLitVertexFvf,
+                                   sizeof(LitVertex)};
+    const BufferRingDesc indices_{1, kRingBytes, kRingTypeIndex << kRingTypeShift, 0, 2};
+    std::vector<std::byte> objectBytes_, dressingBytes_;
+    core::ResFileT* objects_ = nullptr;
+    core::ResFileT* dressings_ = nullptr;
+};
+
+TEST_F(OfficeDrawingTest, TheDeskAndTheComputerDrawWhereTheDeskStopsProjectionPutsThem)
+{
+    test::TestPipeline pipeline("officecluster", vertices_, indices_, kLitVertexFvf, ClusterStream);
+    StockPassesInit();
+    SetLightMode(LightMode::FixedFunction);
+    ASSERT_TRUE(office::OfficeLoadRooms(office::kEnvOffice, objects_, dressings_));
+    office::OfficeSwitchRoom(office::RoomIndex::Office);
+    office::OfficeCameraUpdate();  // the first move after entering lands on the desk's stop
+    const Eye eye = EyeOf(office::OfficeCameraState());
+    const uint32_t width = app_.backBuffer.width;
+    const uint32_t height = app_.backBuffer.height;
+    SetViewOf(eye, width, height);
+    // One light from above and behind the camera, so that faces of different slopes shade apart in the picture.
+    gfx::Light light;
+    light.type = gfx::LightType::Directional;
+    light.diffuse = {0.8f, 0.8f, 0.8f, 1};
+    light.direction = {0.3f, -0.8f, 0.5f};
+    ASSERT_EQ(DevSetLight(0, light), gfx::Result::Ok);
+    ASSERT_EQ(DevLightEnable(0, true), gfx::Result::Ok);
+    State(gfx::RenderState::Lighting, 1);
+    State(gfx::RenderState::Ambient, kAmbient);
+    State(gfx::RenderState::ZEnable, 1);
+    State(gfx::RenderState::ZWriteEnable, 1);
+    State(gfx::RenderState::ZFunc, static_cast<uint32_t>(gfx::Compare::LessEqual));
+    State(gfx::RenderState::CullMode, static_cast<uint32_t>(gfx::Cull::None));
+    shell::BindOfficeDrawing();
+
+    const std::vector<uint32_t> room = DrawFrame();
+    ASSERT_EQ(room.size(), size_t{width} * height);
+    EXPECT_TRUE(test::SaveBmp(test::PictureFolder() / "office_from_desk.bmp", room, width, height));
+    size_t covered = 0;
+    for (uint32_t pixel : room)
+        covered += (pixel & kColourBits) != (kBackground & kColourBits) ? 1 : 0;
+    EXPECT_GT(covered, room.size() * 9 / 10) << "the room's shell fills the view from inside";
+
+    // Each object alone: its own pixels lie at its projected centre, and the view's corners stay empty.
+    struct Seen {
+        const char* locator;
+        float lift;  // from the locator up to the middle of what is seen of it
+        const char* picture;
+    };
+    constexpr Seen kSeen[] = {{"DESK", 0.75f, "office_desk_alone.bmp"}, {"SELECT_PC", 0.35f, "office_pc_alone.bmp"}};
+    office::SceneList& scene = office::GetCurrentOfficeEnv().Scene();
+    for (const Seen& seen : kSeen) {
+        const office::SceneEntry* target = office::OfficeFindEntry(scene, seen.locator);
+        ASSERT_NE(target, nullptr) << seen.locator;
+        ASSERT_NE(target->object, nullptr) << seen.locator;
+        for (office::SceneEntry& entry : scene)
+            if (entry.object != nullptr)
+                entry.object->visible = &entry == target;
+        const std::vector<uint32_t> alone = DrawFrame();
+        EXPECT_TRUE(test::SaveBmp(test::PictureFolder() / seen.picture, alone, width, height));
+        Vec centre = target->position;
+        centre[1] += seen.lift;
+        const auto [column, row] = PixelOf(eye, centre, width, height);
+        ASSERT_GE(column, 0) << seen.locator;
+        ASSERT_LT(column, static_cast<int>(width)) << seen.locator;
+        ASSERT_GE(row, 0) << seen.locator;
+        ASSERT_LT(row, static_cast<int>(height)) << seen.locator;
+        EXPECT_NE(alone[static_cast<size_t>(row) * width + static_cast<size_t>(column)] & kColourBits,
+                  kBackground & kColourBits)
+            << seen.locator << " at " << column << ", " << row;
+        for (size_t corner : {size_t{0}, size_t{width - 1}, alone.size() - width, alone.size() - 1})
+            EXPECT_EQ(alone[corner] & kColourBits, kBackground & kColourBits) << seen.locator;
+        for (office::SceneEntry& entry : scene)
+            if (entry.object != nullptr)
+                entry.object->visible = true;
+    }
+}
+
+}  // namespace
