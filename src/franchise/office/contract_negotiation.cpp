@@ -146,7 +146,8 @@ void OfferTheAsk(NegotiationSession& s)
     (void)DbExec("select TGID into ? from PLAY where PGID = ?"_q, &playerTeam, s.person);
     const int32_t currentCharge =
         playerTeam == s.team && PlayerContractRead(s.person, current) == DbResult::Ok ? current.capFigure : 0;
-    const int32_t newCharge = ContractSeasonCharge(TermsOf(salary - bonus, bonus, length));
+    // The salary of the terms is paid beside the bonus, as the contract they would sign is written.
+    const int32_t newCharge = ContractSeasonCharge(TermsOf(salary, bonus, length));
     return cap >= payroll + newCharge - currentCharge;
 }
 

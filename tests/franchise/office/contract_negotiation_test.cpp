@@ -3,6 +3,7 @@
 #include "franchise/office/contract_negotiation.h"
 
 #include "franchise/office/negotiation_record.h"
+#include "franchise/personnel/contracts/salary_tables.h"
 #include "support/franchise/franchise_fixture.h"
 
 #include <gtest/gtest.h>
@@ -265,6 +266,30 @@ TEST_F(NegotiationInFranchise, AnAnswerThatComesLaterIsStoredAndPatienceEndsTheT
     EXPECT_EQ(session.JudgeResignScore(50, 0), NegotiationOutcome::BrokenOff);
     EXPECT_EQ(session.kind, NegotiationKind::None);
     EXPECT_EQ(NegotiationRecordRead(player)->state, static_cast<int32_t>(NegotiationRecordState::BrokenOff));
+}
+
+TEST_F(NegotiationInFranchise, TheCapCheckChargesTheBonusAsThePayrollLineShowsIt)
+{
+    // A player of another team, so that no charge of his comes off the payroll.
+    const PlayerId player = AnyPlayer();
+    TeamId other = kNoTeam;
+    ASSERT_EQ(DbExec("select TGID into ? from TEAM where TGID <= ? and TGID != ?"_q, &other, kLastLeagueTeam, team),
+              DbResult::Ok);
+    ASSERT_EQ(DbExec("update GOPT set OFSC = ?"_q, 1), DbResult::Ok);
+    int32_t cap = 0;
+    ASSERT_EQ(SalaryCapUnits(cap), DbResult::Ok);
+    for (const int32_t spare : {0, -1}) {
+        NegotiationSession session = PlayerOffer();
+        session.person = player;
+        session.team = other;
+        // What the payroll line of the screen adds for the lowered offer in its first season.
+        NegotiationSession preview = session;
+        preview.ChangeTerm(1, false, false);
+        const int32_t firstSeason = preview.yearlySalaries[0] + preview.yearlyBonuses[0];
+        ASSERT_EQ(DbExec("update TEAM set TMSA = ? where TGID = ?"_q, cap - firstSeason - spare, other), DbResult::Ok);
+        session.ChangeTerm(1, false, false);
+        EXPECT_EQ(session.fitsUnderCap, spare == 0) << "payroll " << spare << " over the room";
+    }
 }
 
 TEST_F(NegotiationInFranchise, ASecondBeginResumesOnlyTheSamePersonOfTheSameKind)
