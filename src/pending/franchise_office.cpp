@@ -180,13 +180,7 @@ void OfficePreloadLoad() {}
 
 namespace pending {
 
-void OfficeIntroductionStep() {}
-
 void OfficeSeasonStep() {}
-
-void OfficeRoomStep(int32_t) {}
-
-void OfficeSceneDraw() {}
 
 namespace {
 int32_t officeCameraView = -1;

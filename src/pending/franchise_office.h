@@ -51,13 +51,9 @@ void OfficePreloadRelease();
 void OfficePreloadLoad();
 /// Whether the office rooms exist, so that a career can run in them.
 [[nodiscard]] bool OfficeAvailable();
-/// One step of the office as its frame runs it: the first day's script during skivor creation, else the season
-/// manager and the office screens; then the room and the office's own per-frame services, and the scene's draw.
-/// The rooms are not built, so each step does nothing.
-void OfficeIntroductionStep();
+/// One step of the season manager and the office screens, as the office frame runs it outside skivor creation; the
+/// season manager's step is not written yet, so it does nothing.
 void OfficeSeasonStep();
-void OfficeRoomStep(int32_t cameraSteps);
-void OfficeSceneDraw();
 
 /// The two rooms of the legends: while one is up, its selection chooses what the legend widgets show. Neither room
 /// is built, so neither is ever up, and nothing is selected in them.

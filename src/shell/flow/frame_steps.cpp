@@ -4,6 +4,8 @@
 #include "franchise/data/game_state.h"
 #include "franchise/data/settings/setting_codes.h"
 #include "franchise/data/settings/settings.h"
+#include "office/career_start.h"
+#include "office/environment.h"
 #include "pending/franchise_office.h"
 #include "pending/online.h"
 #include "platform/clock.h"
@@ -211,10 +213,11 @@ bool OfficeFrame()
             MenusFrame();
             ui::PauseTick();
             if (creating)
-                pending::OfficeIntroductionStep();
+                office::OfficeIntroduction();
             else
                 pending::OfficeSeasonStep();
-            pending::OfficeRoomStep(static_cast<int32_t>(2 * pace.steps));
+            office::GetCurrentOfficeEnv().Update();
+            office::OfficeCameraUpdate();
             ++stepsThisPass;
         }
     }
@@ -223,7 +226,8 @@ bool OfficeFrame()
         app.device->BeginScene();
         render::SetClearColor(kClearColour);
         (void)render::DeviceClear();
-        pending::OfficeSceneDraw();
+        (void)office::OfficeDrawPass1(0, 0);
+        (void)office::OfficeDrawPass3(0, 0);
         MenusDraw();
         app.device->EndScene();
         app.device->Present();

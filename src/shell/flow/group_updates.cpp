@@ -11,6 +11,7 @@
 #include "shell/flow/menus.h"
 #include "shell/input/input_contexts.h"
 #include "shell/input/pads.h"
+#include "shell/modules/office_hooks.h"
 #include "shell/saves/save_client.h"
 #include "ui/saves/save_load_state.h"
 
@@ -182,7 +183,7 @@ void UpdateMainFE(State state)
 /// With no office rooms to run a career in, the office hands straight back to the menu and says why.
 bool LeaveUnavailableOffice()
 {
-    if (pending::OfficeAvailable())
+    if (OfficeRoomsReady())
         return false;
     FrontEndNoticeSet(kNoOfficeNotice);
     Queue(Group::Loading, State::LoadingOfToFe);

@@ -326,7 +326,10 @@ void RunOwnerWork(Owner owner, ModuleId id, ModulePhase phase)
         pending::OnlineModuleWork(name, phase == ModulePhase::Start);
         return;
     case Owner::Office:
-        if (!RunOfficeModuleWork(id, phase))
+        // The office's objects, rooms and task list are started by the shell's own table.
+        if (ShellDoesModuleWork(id))
+            RunShellModuleWork(id, phase);
+        else if (!RunOfficeModuleWork(id, phase))
             pending::OfficeModuleWork(name, phase == ModulePhase::Start);
         return;
     }

@@ -46,6 +46,7 @@
 #include "shell/input/input_contexts.h"
 #include "shell/input/input_devices.h"
 #include "shell/input/pads.h"
+#include "shell/modules/office_hooks.h"
 #include "shell/modules/render_bindings.h"
 #include "shell/saves/career_save.h"
 #include "shell/saves/file_manager.h"
@@ -557,6 +558,7 @@ void StartOfficeObjects()
 
 void StartOfficeRooms()
 {
+    BindOfficeHooks();
     if (!office::OfficeEnvStart(office::kEnvAllRooms, office::kEnvOffice))
         Note("the office rooms", "could not all be built");
     BindOfficeDrawing();

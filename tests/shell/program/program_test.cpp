@@ -6,6 +6,8 @@
 #include "franchise/data/settings/settings.h"
 #include "franchise/data/text/ui_text.h"
 #include "kiv/extension.h"
+#include "office/environment.h"
+#include "office/hotspot_handlers.h"
 #include "platform/paths.h"
 #include "platform/window/instance_lock.h"
 #include "platform/window/keyboard_state.h"
@@ -44,6 +46,8 @@ using shell::State;
 constexpr uint8_t kSpaceKey = 0x39;
 /// The key goes down and up again over this many ticks.
 constexpr uint64_t kPressTicks = 40;
+/// Ticks that the office runs in one state before a test looks at it.
+constexpr uint64_t kOfficeTicks = 120;
 /// A run that has not reached its menu by then has hung.
 constexpr auto kMostTime = std::chrono::seconds(30);
 constexpr int32_t kChangedVolume = 42;
@@ -72,6 +76,9 @@ struct Player {
     /// The menu choices made on the menu's successive visits; the run quits after the last.
     std::vector<shell::MainMenuChoice> choices;
     std::vector<State> officeStates;
+    uint64_t officeTicks = 0;
+    /// Called once the office has run for a while in one state.
+    std::function<void()> inOffice;
 
     void Tick()
     {
@@ -91,8 +98,12 @@ struct Player {
             platform::SetInjectedKey(kSpaceKey, ticksInState % kPressTicks < kPressTicks / 2);
         if (shell::IsGroupActive(Group::OffField)) {
             const State office = shell::GetGroupState(Group::OffField);
-            if (officeStates.empty() || officeStates.back() != office)
+            if (officeStates.empty() || officeStates.back() != office) {
                 officeStates.push_back(office);
+                officeTicks = 0;
+            }
+            if (++officeTicks == kOfficeTicks && inOffice)
+                inOffice();
         }
         if (state != State::FeMainMenu)
             onMenu = false;
@@ -172,22 +183,26 @@ TEST_F(ProgramRun, BootsToTheMenuQuitsAndKeepsASetting)
     EXPECT_EQ(volumeAtStart, kChangedVolume);
 }
 
-TEST_F(ProgramRun, NewCareerGoesThroughSkivorCreationAndBackToTheMenu)
+TEST_F(ProgramRun, NewCareerReachesTheOfficeAndItsFirstDay)
 {
     Player player;
     player.choices = {shell::MainMenuChoice::NewCareer};
+    bool roomLoaded = false;
+    int32_t introStep = -1;
+    player.inOffice = [&] {
+        roomLoaded = office::GetCurrentOfficeEnv().IsLoaded();
+        introStep = office::OfficeIntroStep();
+        shell::RequestQuit();
+    };
     ASSERT_EQ(Run(player), shell::kExitNormal) << shell::FatalMessage().value_or("");
     ASSERT_FALSE(player.hung);
-    EXPECT_EQ(player.menuVisits, 2);
-    // From the menu into skivor creation, the front end inactive while the office runs, and back in as a
-    // return from the office comes.
-    const std::vector<State> tail(player.states.end() - 6, player.states.end());
-    const State inactive = static_cast<State>(-1);
-    const std::vector<State> expected = {State::FeMainMenu,      inactive,          State::FeLoadingNoAutoload,
-                                         State::FeMainMenuStart, State::FeMainMenu, State::FeExitProgram};
-    EXPECT_EQ(tail, expected);
+    EXPECT_EQ(player.menuVisits, 1);
+    // The menu hands over to skivor creation, and the office stays up in it: its rooms are loaded and the first
+    // day's script has moved past its start.
     const std::vector<State> office = {State::OfLoadingSkivorCreation, State::OfSkivorCreation};
     EXPECT_EQ(player.officeStates, office);
+    EXPECT_TRUE(roomLoaded);
+    EXPECT_GT(introStep, 0);
     EXPECT_FALSE(shell::MainMenuChoose(shell::kMainMenuChoiceCount));
     EXPECT_EQ(shell::HeapBlocksLeftAtShutdown(), 0u);
 }

@@ -1,0 +1,122 @@
+#include "shell/modules/office_hooks.h"
+
+#include "office/career_start.h"
+#include "office/corridor_tour.h"
+#include "office/environment.h"
+#include "office/hotspot_handlers.h"
+#include "shell/flow/groups.h"
+#include "shell/flow/menus.h"
+#include "shell/input/input_contexts.h"
+#include "ui/generic_popup.h"
+#include "ui/screen_manager.h"
+
+#include <string>
+
+namespace shell {
+namespace {
+
+struct OfficeHookState {
+    // The office's popup answers take a whole number; the popup hands back a byte, so the answer is kept here.
+    office::PopupAnswer popupAnswer = nullptr;
+    bool bound = false;
+};
+OfficeHookState hooks;
+
+void RequestScreen(int32_t screen, int32_t level, int32_t mode)
+{
+    (void)ui::ScreenRequestSubmit(screen, level, static_cast<ui::RequestMode>(mode), ui::kOrdinaryRequest, nullptr);
+}
+
+void CloseLevel(int32_t level)
+{
+    (void)ui::ScreenCloseLevel(level, nullptr);
+}
+
+void CloseLevelThen(int32_t level, void (*closed)())
+{
+    (void)ui::ScreenCloseLevel(level, closed);
+}
+
+void PopupAnswered(uint8_t answer)
+{
+    const office::PopupAnswer answerTo = hooks.popupAnswer;
+    hooks.popupAnswer = nullptr;
+    if (answerTo != nullptr)
+        answerTo(answer);
+}
+
+void Popup(std::string_view title, std::string_view text, std::string_view button, office::PopupAnswer answer)
+{
+    hooks.popupAnswer = answer;
+    const ui::GenPopKind kind = button.empty() ? ui::GenPopKind::YesNo : ui::GenPopKind::OneButton;
+    ui::GenPopShowCustom(kind, title, text, button, PopupAnswered, 0, 0);
+}
+
+bool PopupUp()
+{
+    return ui::GenPopBusy();
+}
+
+void SetOfficeInputContext(int32_t context)
+{
+    SetInputContext(static_cast<InputContext>(context));
+}
+
+int32_t OffFieldState()
+{
+    return static_cast<int32_t>(GetGroupState(Group::OffField));
+}
+
+void SetMainFrontEndState(int32_t state)
+{
+    (void)SetGroupState(Group::MainFE, static_cast<State>(state));
+}
+
+void SetLoadingState(int32_t state)
+{
+    (void)SetGroupState(Group::Loading, static_cast<State>(state));
+}
+
+bool TryScreen(int32_t screen, int32_t level, int32_t mode)
+{
+    if (!ui::ScreenLevelsIdle())
+        return false;
+    RequestScreen(screen, level, mode);
+    return true;
+}
+
+}  // namespace
+
+void BindOfficeHooks()
+{
+    if (hooks.bound)
+        return;
+    hooks.bound = true;
+    office::OfficeScreenHooks screens;
+    screens.requestScreen = RequestScreen;
+    screens.closeLevel = CloseLevel;
+    screens.popup = Popup;
+    screens.levelsIdle = ui::ScreenLevelsIdle;
+    screens.popupUp = PopupUp;
+    screens.setInputContext = SetOfficeInputContext;
+    screens.offFieldState = OffFieldState;
+    office::OfficeSetScreenHooks(screens);
+    office::OfficeInstallGameHandlers();
+
+    office::FrontEndHooks frontEnd;
+    frontEnd.closeLevelThen = CloseLevelThen;
+    frontEnd.setLoadingState = SetLoadingState;
+    frontEnd.setMainFrontEndState = SetMainFrontEndState;
+    office::OfficeSetFrontEndHooks(frontEnd);
+
+    office::CorridorHooks corridor;
+    corridor.tryScreen = TryScreen;
+    office::OfficeSetCorridorHooks(corridor);
+}
+
+bool OfficeRoomsReady()
+{
+    return office::GetCurrentOfficeEnv().IsLoaded();
+}
+
+}  // namespace shell
