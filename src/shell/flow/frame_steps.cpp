@@ -14,6 +14,7 @@
 #include "render/device_layer.h"
 #include "render/graphics.h"
 #include "render/loading_screen.h"
+#include "render/screen_transitions.h"
 #include "shell/app/custom_music.h"
 #include "shell/app/game_app.h"
 #include "shell/flow/game_flow.h"
@@ -218,6 +219,7 @@ bool OfficeFrame()
                 pending::OfficeSeasonStep();
             office::GetCurrentOfficeEnv().Update();
             office::OfficeCameraUpdate();
+            render::ScreenTransitionTick();
             ++stepsThisPass;
         }
     }

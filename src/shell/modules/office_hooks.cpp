@@ -45,11 +45,14 @@ void PopupAnswered(uint8_t answer)
         answerTo(answer);
 }
 
-void Popup(std::string_view title, std::string_view text, std::string_view button, office::PopupAnswer answer)
+/// The office names its popups' texts by id: a title, a body and one button, or the usual NO then YES pair.
+void Popup(std::string_view titleId, std::string_view bodyId, std::string_view buttonId, office::PopupAnswer answer)
 {
     hooks.popupAnswer = answer;
-    const ui::GenPopKind kind = button.empty() ? ui::GenPopKind::YesNo : ui::GenPopKind::OneButton;
-    ui::GenPopShowCustom(kind, title, text, button, PopupAnswered, 0, 0);
+    if (buttonId.empty())
+        ui::GenPopAskNoYes(PopupAnswered, bodyId, titleId);
+    else
+        ui::GenPopShowByIds(ui::GenPopKind::OneButton, 0, PopupAnswered, titleId, bodyId, {buttonId});
 }
 
 bool PopupUp()

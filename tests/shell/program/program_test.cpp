@@ -189,9 +189,11 @@ TEST_F(ProgramRun, NewCareerReachesTheOfficeAndItsFirstDay)
     player.choices = {shell::MainMenuChoice::NewCareer};
     bool roomLoaded = false;
     int32_t introStep = -1;
+    bool popupUp = false;
     player.inOffice = [&] {
         roomLoaded = office::GetCurrentOfficeEnv().IsLoaded();
         introStep = office::OfficeIntroStep();
+        popupUp = ui::GenPopBusy();
         shell::RequestQuit();
     };
     ASSERT_EQ(Run(player), shell::kExitNormal) << shell::FatalMessage().value_or("");
@@ -203,6 +205,7 @@ TEST_F(ProgramRun, NewCareerReachesTheOfficeAndItsFirstDay)
     EXPECT_EQ(player.officeStates, office);
     EXPECT_TRUE(roomLoaded);
     EXPECT_GT(introStep, 0);
+    EXPECT_TRUE(popupUp) << "the first day opens with a popup that the user answers";
     EXPECT_FALSE(shell::MainMenuChoose(shell::kMainMenuChoiceCount));
     EXPECT_EQ(shell::HeapBlocksLeftAtShutdown(), 0u);
 }
