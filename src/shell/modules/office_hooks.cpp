@@ -1,5 +1,7 @@
 #include "shell/modules/office_hooks.h"
 
+#include "franchise/office/conversation/conversation_session.h"
+#include "franchise/season/tasks/conversation_steps.h"
 #include "office/career_start.h"
 #include "office/corridor_tour.h"
 #include "office/environment.h"
@@ -88,6 +90,17 @@ bool TryScreen(int32_t screen, int32_t level, int32_t mode)
     return true;
 }
 
+/// The first day's conversations come over the phone.
+void StartIntroConversation(int32_t topic)
+{
+    franchise::ConversationStartTopic(topic, franchise::ReplyMode::Call);
+}
+
+bool ConversationBusy()
+{
+    return franchise::TheConversation().IsBusy();
+}
+
 }  // namespace
 
 void BindOfficeHooks()
@@ -111,6 +124,11 @@ void BindOfficeHooks()
     frontEnd.setLoadingState = SetLoadingState;
     frontEnd.setMainFrontEndState = SetMainFrontEndState;
     office::OfficeSetFrontEndHooks(frontEnd);
+
+    office::IntroServices intro;
+    intro.startConversation = StartIntroConversation;
+    intro.conversationBusy = ConversationBusy;
+    office::OfficeSetIntroServices(intro);
 
     office::CorridorHooks corridor;
     corridor.tryScreen = TryScreen;
