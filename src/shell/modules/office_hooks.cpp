@@ -11,6 +11,7 @@
 #include "shell/input/input_contexts.h"
 #include "ui/generic_popup.h"
 #include "ui/screen_manager.h"
+#include "ui/ui_host.h"
 
 #include <string>
 
@@ -137,7 +138,13 @@ void BindOfficeHooks()
 
 bool OfficeRoomsReady()
 {
-    return office::GetCurrentOfficeEnv().IsLoaded();
+    // The first day opens on skivor creation and its script waits on that screen; without its movie the user would
+    // stand in the office with no way on or back, so the career is not offered until the screen exists.
+    constexpr std::string_view kCreationScreen = "sporadic\\createskivor\\createskivor";
+    const ui::UiHost* host = ui::GetUiHost();
+    const bool creationScreen =
+        host != nullptr && host->Project().FindByName(ui::MovieProjectName(kCreationScreen)) != nullptr;
+    return creationScreen && office::GetCurrentOfficeEnv().IsLoaded();
 }
 
 }  // namespace shell
