@@ -1,5 +1,6 @@
 #include "ui/widgets/calendar_week.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -313,6 +314,9 @@ CalendarDate CalendarWeekStart(int32_t year, int32_t month, int32_t week)
 {
     const int32_t firstWeekday = Weekday(year, month, 1);
     const int32_t length = franchise::CalMonthLength(month);
+    // A month spans at most six week rows; a week number from a movie past them names no further days.
+    constexpr int32_t kMostWeekRows = 6;
+    week = std::clamp(week, 0, kMostWeekRows + 1);
     const int32_t h = kDaysInWeek * week - (kDaysInWeek - 1);
     const int32_t start = h - firstWeekday;
     const int32_t lastWeekRest = (kDaysInWeek - 1) - Weekday(year, month, length);

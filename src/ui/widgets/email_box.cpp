@@ -54,7 +54,9 @@ struct EmailBoxState {
     std::optional<franchise::RowId> askedJump;  ///< the day-off jump that waits for the user's answer
     bool askedSaveFirst = false;
 };
-EmailBoxState box;
+// Kept for the program's whole life: an inbox still open at exit must not be closed by a static destructor, which
+// would run its deletions after the database has gone. Leaving the box closes it.
+EmailBoxState& box = *new EmailBoxState;
 
 kiv::KivValue* Undefined()
 {
