@@ -89,7 +89,7 @@ void Request(int32_t screen)
 
 // The office computer's buttons.
 
-enum class Attention : uint8_t { Never, Todo, TodoOrSpecial, Special, UnreadMail };
+enum class Attention : uint8_t { Never, TaskList, TaskListOrSpecial, Special, UnreadMail };
 enum class Enabled : uint8_t { ByBit, Always, ByBitWithAttention };
 
 constexpr int32_t kNoCode = -1;
@@ -117,17 +117,17 @@ using A = Attention;
 using E = Enabled;
 // clang-format off
 constexpr ComputerButtonRow kComputerButtonRows[] = {
-    {.flag = 1u << 0, .caption = "QN04", .attention = A::Todo, .todoType = 14, .enabled = E::ByBit, .enabledBit = 0,
+    {.flag = 1u << 0, .caption = "QN04", .attention = A::TaskList, .todoType = 14, .enabled = E::ByBit, .enabledBit = 0,
      .screen = 27, .code = 0, .remembersSlot = true},
-    {.flag = 1u << 1, .caption = "QN09", .attention = A::TodoOrSpecial, .todoType = 6, .enabled = E::ByBit,
+    {.flag = 1u << 1, .caption = "QN09", .attention = A::TaskListOrSpecial, .todoType = 6, .enabled = E::ByBit,
      .enabledBit = 1, .code = 3},
-    {.flag = 1u << 2, .caption = "ORPR", .attention = A::Todo, .todoType = 9, .enabled = E::ByBit, .enabledBit = 2,
+    {.flag = 1u << 2, .caption = "ORPR", .attention = A::TaskList, .todoType = 9, .enabled = E::ByBit, .enabledBit = 2,
      .rosterExit = kRosterExitToComputer, .screen = 29},
-    {.flag = 1u << 3, .caption = "CR32", .attention = A::Todo, .todoType = 7, .enabled = E::ByBit, .enabledBit = 3,
+    {.flag = 1u << 3, .caption = "CR32", .attention = A::TaskList, .todoType = 7, .enabled = E::ByBit, .enabledBit = 3,
      .staffList = 1, .screen = 30},
-    {.flag = 1u << 4, .caption = "CR33", .attention = A::Todo, .todoType = 7, .enabled = E::ByBit, .enabledBit = 4,
+    {.flag = 1u << 4, .caption = "CR33", .attention = A::TaskList, .todoType = 7, .enabled = E::ByBit, .enabledBit = 4,
      .staffList = 2, .screen = 30},
-    {.flag = 1u << 5, .caption = "ORDC", .attention = A::TodoOrSpecial, .todoType = 16, .enabled = E::ByBit,
+    {.flag = 1u << 5, .caption = "ORDC", .attention = A::TaskListOrSpecial, .todoType = 16, .enabled = E::ByBit,
      .enabledBit = 5, .rosterExit = kRosterExitToComputer, .screen = 18},
     {.flag = 1u << 6, .caption = "ORIR", .attention = A::Never, .todoType = 0, .enabled = E::ByBit, .enabledBit = 6,
      .rosterExit = kRosterExitToComputer, .screen = 31},
@@ -137,11 +137,11 @@ constexpr ComputerButtonRow kComputerButtonRows[] = {
      .rosterExit = kRosterExitToComputer, .screen = 50},
     {.flag = 1u << 9, .caption = "BACK", .attention = A::Never, .todoType = 0, .enabled = E::Always, .enabledBit = 9,
      .code = 0},
-    {.flag = 1u << 10, .caption = "CD02", .attention = A::Todo, .todoType = 17, .enabled = E::ByBit, .enabledBit = 10,
+    {.flag = 1u << 10, .caption = "CD02", .attention = A::TaskList, .todoType = 17, .enabled = E::ByBit, .enabledBit = 10,
      .code = 2},
-    {.flag = 1u << 11, .caption = "CD07", .attention = A::Todo, .todoType = 20, .enabled = E::ByBit, .enabledBit = 11,
+    {.flag = 1u << 11, .caption = "CD07", .attention = A::TaskList, .todoType = 20, .enabled = E::ByBit, .enabledBit = 11,
      .rosterExit = kRosterExitToComputer, .screen = 25},
-    {.flag = 1u << 12, .caption = "CD05", .attention = A::TodoOrSpecial, .todoType = 12, .enabled = E::ByBit,
+    {.flag = 1u << 12, .caption = "CD05", .attention = A::TaskListOrSpecial, .todoType = 12, .enabled = E::ByBit,
      .enabledBit = 12, .code = 1},
     {.flag = 1u << 13, .caption = "CD04", .attention = A::Never, .todoType = 0, .enabled = E::ByBit, .enabledBit = 13,
      .screen = 22, .code = 0},
@@ -149,11 +149,11 @@ constexpr ComputerButtonRow kComputerButtonRows[] = {
      .code = 4, .activatesOffice = true},
     {.flag = 1u << 15, .caption = "CD01", .attention = A::UnreadMail, .todoType = 0, .enabled = E::ByBit,
      .enabledBit = 15, .screen = 19, .code = 0},
-    {.flag = 1u << 16, .caption = "TS02", .attention = A::TodoOrSpecial, .todoType = 13, .enabled = E::ByBit,
+    {.flag = 1u << 16, .caption = "TS02", .attention = A::TaskListOrSpecial, .todoType = 13, .enabled = E::ByBit,
      .enabledBit = 16, .gamePlanSide = 1, .screen = 39},
-    {.flag = 1u << 17, .caption = "TS03", .attention = A::TodoOrSpecial, .todoType = 13, .enabled = E::ByBit,
+    {.flag = 1u << 17, .caption = "TS03", .attention = A::TaskListOrSpecial, .todoType = 13, .enabled = E::ByBit,
      .enabledBit = 17, .gamePlanSide = 0, .screen = 39},
-    {.flag = 1u << 18, .caption = "CD11", .attention = A::Todo, .todoType = 18, .enabled = E::ByBitWithAttention,
+    {.flag = 1u << 18, .caption = "CD11", .attention = A::TaskList, .todoType = 18, .enabled = E::ByBitWithAttention,
      .enabledBit = 18, .screen = 61},
 };
 // clang-format on
@@ -181,14 +181,14 @@ bool SpecialTaskOpen()
 
 bool NeedsAttention(const ComputerButtonRow& row)
 {
-    const bool todo = row.todoType > 0 && office::OfficeTodoCount8(kComputerTree, row.todoType) > 0;
+    const bool taskWaiting = row.todoType > 0 && office::OfficeTodoCount8(kComputerTree, row.todoType) > 0;
     switch (row.attention) {
     case Attention::Never:
         return false;
-    case Attention::Todo:
-        return todo;
-    case Attention::TodoOrSpecial:
-        return todo || SpecialTaskOpen();
+    case Attention::TaskList:
+        return taskWaiting;
+    case Attention::TaskListOrSpecial:
+        return taskWaiting || SpecialTaskOpen();
     case Attention::Special:
         return SpecialTaskOpen();
     case Attention::UnreadMail:
