@@ -1,6 +1,7 @@
 // The font library on a small font made here, whose metrics the expected values are worked out from, and on the
 // compiled starter fonts drawn by the OpenGL device into a screenshot.
 #include "gl_fixture.h"
+#include "hidden_app.h"
 #include "pipeline_fixture.h"
 
 #include "content/font/font.h"
@@ -230,19 +231,6 @@ TEST_F(FontTest, DamagedFontsAreRefusedWhole)
     }
 }
 
-class GlApp : public D3DApp {
-public:
-    GlApp()
-    {
-        desiredWidth = 1024;
-        desiredHeight = 768;
-        hiddenWindow = true;
-        presentInterval = 0;
-    }
-    void ShowMessage(const std::string& text, const std::string&) override { messages += text; }
-    std::string messages;
-};
-
 // World units are pixels: row 0 at the top, and the edges of a quad on the edges of its pixels.
 gfx::Matrix4 ScreenProjection(uint32_t width, uint32_t height)
 {
@@ -264,7 +252,7 @@ uint32_t Brightness(uint32_t argb)
 TEST(FontDrawTest, TheStarterFontsDrawKernedReadableText)
 {
     test::MakeGlDevice(1, 1);
-    GlApp app;
+    test::HiddenApp app{1024, 768};
     ASSERT_EQ(D3DAppCreate(app), kAppOk) << app.messages;
     DynamicBuffersEnable();
     DeviceLayerInit();

@@ -2,6 +2,7 @@
 // that the dynamic buffers cannot hold, the rules that split runs and choose pixel shaders, and the neutral state
 // that every batch leaves behind.
 #include "gl_fixture.h"
+#include "hidden_app.h"
 #include "pipeline_fixture.h"
 
 #include "content/common/job.h"
@@ -27,19 +28,6 @@ constexpr uint32_t kSide = 128;
 constexpr uint32_t kBackground = 0xFF203040;
 constexpr uint32_t kColourBits = 0xFFFFFF;
 constexpr uint32_t kFigureVertices = 8;  // the body cluster of the compiled figure
-
-class GlApp : public D3DApp {
-public:
-    GlApp()
-    {
-        desiredWidth = kSide;
-        desiredHeight = kSide;
-        hiddenWindow = true;
-        presentInterval = 0;
-    }
-    void ShowMessage(const std::string& text, const std::string&) override { messages += text; }
-    std::string messages;
-};
 
 void State(gfx::RenderState state, uint32_t value)
 {
@@ -71,7 +59,7 @@ BatchScene DrawTwoFigures(uint32_t vertexRoom, DrawRoad road = DrawRoad::Batch)
 {
     BatchScene scene;
     test::MakeGlDevice(1, 1);
-    GlApp app;
+    test::HiddenApp app{kSide, kSide};
     EXPECT_EQ(D3DAppCreate(app), kAppOk) << app.messages;
     DynamicBuffersEnable();
     DeviceLayerInit();

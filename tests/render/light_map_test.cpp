@@ -1,5 +1,6 @@
 // The stadium light map's sizes, its mask and blur, and the main-memory map's lookups.
 #include "gl_fixture.h"
+#include "hidden_app.h"
 #include "layer_fixture.h"
 
 #include "core/math/matrix_stack.h"
@@ -93,19 +94,6 @@ TEST_F(LightMapBuildTest, WithoutStadiumGeometryNoMapIsMadeAndTheTargetIsRestore
     LightMapFree();
 }
 
-class GlApp : public D3DApp {
-public:
-    GlApp()
-    {
-        desiredWidth = 256;
-        desiredHeight = 256;
-        hiddenWindow = true;
-        presentInterval = 0;
-    }
-    void ShowMessage(const std::string& text, const std::string&) override { messages += text; }
-    std::string messages;
-};
-
 // The stadium's geometry: black over the left half of the picture from above.
 int32_t DrawLeftHalfBlack(GameObj*, int32_t)
 {
@@ -122,7 +110,7 @@ int32_t DrawLeftHalfBlack(GameObj*, int32_t)
 TEST(LightMapDrawTest, TheStadiumDrawnFromAboveShadowsTheMapsWhereItLies)
 {
     test::MakeGlDevice(1, 1);
-    GlApp app;
+    test::HiddenApp app{256, 256};
     ASSERT_EQ(D3DAppCreate(app), kAppOk) << app.messages;
     DynamicBuffersEnable();
     DeviceLayerInit();

@@ -1,6 +1,7 @@
 // The compiled test figure drawn by the OpenGL device through its materials: skinned on the processor, morphed, lit
 // by one directional light that shades its two panels apart, and found where the projection worked out here puts it.
 #include "gl_fixture.h"
+#include "hidden_app.h"
 #include "pipeline_fixture.h"
 
 #include "content/common/job.h"
@@ -26,19 +27,6 @@ constexpr uint32_t kRingBytes = 64 * 1024;
 constexpr uint32_t kBackground = 0xFF203040;
 constexpr uint32_t kColourBits = 0xFFFFFF;  // the back buffer keeps no alpha
 
-class GlApp : public D3DApp {
-public:
-    GlApp()
-    {
-        desiredWidth = kSide;
-        desiredHeight = kSide;
-        hiddenWindow = true;
-        presentInterval = 0;
-    }
-    void ShowMessage(const std::string& text, const std::string&) override { messages += text; }
-    std::string messages;
-};
-
 void State(gfx::RenderState state, uint32_t value)
 {
     SetRenderStateCached(static_cast<uint32_t>(state), value);
@@ -47,7 +35,7 @@ void State(gfx::RenderState state, uint32_t value)
 TEST(ModelDrawTest, ASkinnedMorphedLitFigureDrawsWhereTheProjectionSays)
 {
     test::MakeGlDevice(1, 1);
-    GlApp app;
+    test::HiddenApp app{kSide, kSide};
     ASSERT_EQ(D3DAppCreate(app), kAppOk) << app.messages;
     DynamicBuffersEnable();
     DeviceLayerInit();
