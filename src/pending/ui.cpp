@@ -401,20 +401,6 @@ int32_t TradeProposalPartner()
 void TradeProposalStart(int32_t) {}
 
 namespace {
-BoxScoreGame chosenBoxScore;
-}  // namespace
-
-void BoxScoreChooseGame(int32_t week, int32_t game, int32_t home, int32_t away, int32_t homeScore, int32_t awayScore)
-{
-    chosenBoxScore = {week, game, home, away, homeScore, awayScore};
-}
-
-const BoxScoreGame& BoxScoreChosenGame()
-{
-    return chosenBoxScore;
-}
-
-namespace {
 int32_t selectedPlayer = 0;
 }  // namespace
 

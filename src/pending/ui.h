@@ -164,18 +164,6 @@ void TradeProposalTellClosed();
 [[nodiscard]] int32_t TradeProposalPartner();
 void TradeProposalStart(int32_t team);
 
-/// The box score screens' provider, which is not written: the game the schedule chose is only kept.
-struct BoxScoreGame {
-    int32_t week = -1;
-    int32_t game = -1;
-    int32_t home = -1;
-    int32_t away = -1;
-    int32_t homeScore = 0;
-    int32_t awayScore = 0;
-};
-void BoxScoreChooseGame(int32_t week, int32_t game, int32_t home, int32_t away, int32_t homeScore, int32_t awayScore);
-[[nodiscard]] const BoxScoreGame& BoxScoreChosenGame();
-
 /// The player that the roster and player screens have chosen, which those screens will keep: until then a test or a
 /// caller sets it, and 0 is no one.
 void ScreenSelectPlayer(int32_t player);

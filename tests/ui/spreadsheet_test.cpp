@@ -21,6 +21,7 @@
 #include "tdb/rows.h"
 #include "ui/game_ui.h"
 #include "ui/generic_popup.h"
+#include "ui/league/box_score.h"
 
 namespace {
 
@@ -355,9 +356,10 @@ TEST_F(ScheduleSheetTest, PlayoffGamesWithoutTeamsShowTheirRoundAndTheTeamToggle
     (void)Call("schedule", "ToggleChangedRight", {1});
     EXPECT_EQ(Call("schedule", "RetrieveToggleValue", {1}), before);
 
+    ui::BoxScoreSetGame(-1, -1, 1023, 1023, 0, 0);
     (void)Call("schedule", "SelectCell", {0, 1});
     EXPECT_EQ(ui::GenPopCurrent().body, Ui("SC11")) << "this week's box scores are of another week";
-    EXPECT_EQ(pending::BoxScoreChosenGame().week, -1);
+    EXPECT_EQ(ui::BoxScoreChosenGame().week, -1);
 }
 
 }  // namespace

@@ -9,9 +9,9 @@
 #include "franchise/season/calendar.h"
 #include "franchise/season/season_manager.h"
 #include "franchise/season/weeks.h"
-#include "pending/ui.h"
 #include "tdb/query.h"
 #include "ui/generic_popup.h"
+#include "ui/league/box_score.h"
 
 namespace ui {
 
@@ -293,7 +293,7 @@ void SchedulePage::SelectCell(int32_t row, int32_t)
     if (stored && storedWeek == game.week && canExist) {
         int32_t week = 0;
         if (tdb::DbExec("select SEWN into ? from BTES where TGID = ?"_q, &week, game.home) == tdb::DbResult::Ok) {
-            pending::BoxScoreChooseGame(game.week, game.number, game.home, game.away, game.homeScore, game.awayScore);
+            BoxScoreSetGame(game.week, game.number, game.home, game.away, game.homeScore, game.awayScore);
             const std::array<const char*, 1> screen{kBoxScoreScreen};
             (void)Call("LoadPage", screen);
         } else {

@@ -8,6 +8,7 @@
 #include "ui/game_script_object.h"
 #include "ui/script_params.h"
 #include "ui/widgets/sheets/awards_page.h"
+#include "ui/widgets/sheets/box_score_pages.h"
 #include "ui/widgets/sheets/draft_page.h"
 #include "ui/widgets/sheets/player_stats_page.h"
 #include "ui/widgets/sheets/schedule_page.h"
@@ -39,6 +40,10 @@ std::unique_ptr<SpreadsheetPage> MakeSpreadsheetPage(ControllerKind kind, std::s
         return std::make_unique<PlayerStatsPage>(kind, std::string(path));
     case ControllerKind::TeamStandingsSheet:
         return std::make_unique<StandingsPage>(kind, std::string(path));
+    case ControllerKind::PlayerBoxScoresSheet:
+        return std::make_unique<PlayerBoxScorePage>(kind, std::string(path));
+    case ControllerKind::TeamBoxScoresSheet:
+        return std::make_unique<TeamBoxScorePage>(kind, std::string(path));
     default:
         return nullptr;
     }
