@@ -68,6 +68,11 @@ int32_t MatchSideTeamId(int32_t)
     return kNoSideTeam;
 }
 
+FrontEndSideLooks FrontEndSideLooksOf(int32_t)
+{
+    return {};
+}
+
 int32_t MatchUserTeamId()
 {
     constexpr int32_t kNoTeam = 1023;

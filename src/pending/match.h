@@ -41,6 +41,14 @@ void SetSidelineScreenOpen(bool open);
 /// The database team of a side (0 or 1) of the match being set up; -1 until the match set-up exists.
 [[nodiscard]] int32_t MatchSideTeamId(int32_t side);
 
+/// The team of a side (0 or 1) of the front end's match set-up and the second value that it keeps for the side,
+/// by which the figures of the front-end scene are dressed; no team (-1) until the front end's set-up exists.
+struct FrontEndSideLooks {
+    int32_t team = -1;
+    int32_t second = 0;
+};
+[[nodiscard]] FrontEndSideLooks FrontEndSideLooksOf(int32_t side);
+
 /// Whether the match is played against a person online; there are no online matches yet.
 [[nodiscard]] bool MatchIsOnline();
 /// The id of the practice drill in progress; none while no drill runs.

@@ -101,24 +101,24 @@ TEST_F(FranchiseTest, DepthChartsScoutingListsAndCareerSpans)
     EXPECT_EQ(FranPlayerSeasonLine(starter, 60), SeasonLine{});
 }
 
-TEST_F(FranchiseTest, GoalsOfTheCatalogueAndTheOfficesSmallTables)
+TEST_F(FranchiseTest, GarmentsOfTheCatalogueAndTheOfficesSmallTables)
 {
-    const std::optional<SkivorGoal> win = FranGoalByKey(100);
-    ASSERT_TRUE(win.has_value());
-    EXPECT_EQ(win->name, "Win");  // cut at its first blank
-    EXPECT_EQ(win->type, 4);
-    // Five goals of type 4, of which key 5 is never offered.
-    EXPECT_EQ(DbCount("select * from COGR where GRTI = 4"_q), 5);
-    EXPECT_EQ(FranGoalCountOfType(4, GoalChoice::All), 4);
-    EXPECT_EQ(FranGoalCountOfType(4, GoalChoice::OpenOnly), 0);
-    EXPECT_EQ(FranGoalNext(103, GoalChoice::All), std::optional<int32_t>(100));
-    EXPECT_EQ(FranGoalPrev(100, GoalChoice::All), std::optional<int32_t>(103));
-    EXPECT_EQ(FranGoalNext(5, GoalChoice::All), std::optional<int32_t>(100));
-    EXPECT_FALSE(FranGoalNext(100, GoalChoice::OpenOnly).has_value());
-    EXPECT_EQ(FranGoalRandomOfType(6), 0);
+    const std::optional<SkivorGoal> suit = FranGoalByKey(20);
+    ASSERT_TRUE(suit.has_value());
+    EXPECT_EQ(suit->name, "Charcoal");  // cut at its first blank
+    EXPECT_EQ(suit->type, 5);
+    // Three garments of type 0, of which the base clothing (key 5) is never offered.
+    EXPECT_EQ(DbCount("select * from COGR where GRTI = 0"_q), 3);
+    EXPECT_EQ(FranGoalCountOfType(0, GoalChoice::All), 2);
+    EXPECT_EQ(FranGoalCountOfType(0, GoalChoice::OpenOnly), 0);
+    EXPECT_EQ(FranGoalNext(11, GoalChoice::All), std::optional<int32_t>(10));
+    EXPECT_EQ(FranGoalPrev(10, GoalChoice::All), std::optional<int32_t>(11));
+    EXPECT_EQ(FranGoalNext(5, GoalChoice::All), std::optional<int32_t>(10));
+    EXPECT_FALSE(FranGoalNext(10, GoalChoice::OpenOnly).has_value());
+    EXPECT_EQ(FranGoalRandomOfType(15), 0);
     const int32_t random = FranGoalRandomOfType(5);
-    EXPECT_GE(random, 104);
-    EXPECT_LE(random, 107);
+    EXPECT_GE(random, 20);
+    EXPECT_LE(random, 23);
 
     {
         const OnDemandTable catalogue("YRGL"_cc);

@@ -358,11 +358,12 @@ TEST_F(FranchiseTest, HistoryEntriesGoRoundTheirType)
 {
     const int32_t eyebrows = FranHistoryCount(2);
     ASSERT_GT(eyebrows, 1);
-    const std::optional<int32_t> first = FranHistoryKeyOf(2, 0);
-    const std::optional<int32_t> last = FranHistoryKeyOf(2, eyebrows - 1);
+    // Eyebrow ids count from 1, as 0 stands for none.
+    const std::optional<int32_t> first = FranHistoryKeyOf(2, 1);
+    const std::optional<int32_t> last = FranHistoryKeyOf(2, eyebrows);
     ASSERT_TRUE(first && last);
-    EXPECT_EQ(FranHistoryNextOfType(*last), std::optional<int32_t>(0));  // round to the type's first
-    EXPECT_EQ(FranHistoryPrevOfType(*first), std::optional<int32_t>(eyebrows - 1));
+    EXPECT_EQ(FranHistoryNextOfType(*last), std::optional<int32_t>(1));  // round to the type's first
+    EXPECT_EQ(FranHistoryPrevOfType(*first), std::optional<int32_t>(eyebrows));
     EXPECT_EQ(FranHistoryEntry(*first)->type, 2);
     EXPECT_FALSE(FranHistoryEntry(9999).has_value());
     EXPECT_FALSE(FranHistoryNextOfType(9999).has_value());

@@ -1,12 +1,12 @@
-// The office's small tables: the catalogue of goals that people pursue (COGR), the owners' yearly goals catalogue
-// (YRGL), short texts by year code (KGLC), and the office's lights (OFLT) and cameras (OFCM).
+// The office's small tables: the garment catalogue that people are dressed from (COGR), the owners' yearly goals
+// catalogue (YRGL), short texts by year code (KGLC), and the office's lights (OFLT) and cameras (OFCM).
 #pragma once
 
 #include "franchise/data/rows/table_row.h"
 
 namespace franchise {
 
-/// A goal of the catalogue. The goal key 5 is never offered for choosing.
+/// A garment of the catalogue, read as one record. The key 5 (the base clothing) is never offered for choosing.
 struct SkivorGoal {
     int32_t key = 0;   ///< GPKY
     int32_t type = 0;  ///< GRTI

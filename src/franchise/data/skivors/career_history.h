@@ -86,14 +86,14 @@ struct CareerStint {
 /// The unbroken run with one team that won the most title points; of equals, the latest.
 [[nodiscard]] std::optional<CareerStint> FranCareerBestStint(SkivorId skivor);
 
-/// The entries of the people's history (CHHR), grouped by type.
+/// The rows of the hair table (CHHR): hair and eyebrow styles, grouped by type.
 struct HistoryEntry {
     int32_t key = 0;   ///< HRPK
     int32_t type = 0;  ///< HRTD
     int32_t id = 0;    ///< HRID, within its type
     std::string name;
-    std::string mail;
-    std::string text;
+    std::string mail;  ///< HRML, the model word
+    std::string text;  ///< HRTX, the texture word
 };
 
 [[nodiscard]] std::optional<HistoryEntry> FranHistoryEntry(int32_t key);
