@@ -13,6 +13,8 @@
 #include "ui/widgets/sheets/player_stats_page.h"
 #include "ui/widgets/sheets/schedule_page.h"
 #include "ui/widgets/sheets/standings_page.h"
+#include "ui/widgets/sheets/team_rankings_page.h"
+#include "ui/widgets/sheets/team_stats_page.h"
 #include "ui/widgets/widget_registry.h"
 
 namespace ui {
@@ -25,6 +27,18 @@ void SpreadsheetPage::TakeSort(int32_t column, SortDirection defaultDirection)
         direction_ = defaultDirection;
     sortColumn_ = column;
     sorted_ = true;
+}
+
+void SpreadsheetPage::SetSort(int32_t column, SortDirection direction)
+{
+    sortColumn_ = column;
+    direction_ = direction;
+    sorted_ = true;
+}
+
+void SpreadsheetPage::ClearSort()
+{
+    sorted_ = false;
 }
 
 std::unique_ptr<SpreadsheetPage> MakeSpreadsheetPage(ControllerKind kind, std::string_view path)
@@ -40,6 +54,10 @@ std::unique_ptr<SpreadsheetPage> MakeSpreadsheetPage(ControllerKind kind, std::s
         return std::make_unique<PlayerStatsPage>(kind, std::string(path));
     case ControllerKind::TeamStandingsSheet:
         return std::make_unique<StandingsPage>(kind, std::string(path));
+    case ControllerKind::TeamRankingsSheet:
+        return std::make_unique<TeamRankingsPage>(kind, std::string(path));
+    case ControllerKind::TeamStatsSheet:
+        return std::make_unique<TeamStatsPage>(kind, std::string(path));
     case ControllerKind::PlayerBoxScoresSheet:
         return std::make_unique<PlayerBoxScorePage>(kind, std::string(path));
     case ControllerKind::TeamBoxScoresSheet:

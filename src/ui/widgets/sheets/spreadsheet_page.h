@@ -49,6 +49,9 @@ public:
 protected:
     /// The common rule: the sorted column again flips the direction; another column takes its default.
     void TakeSort(int32_t column, SortDirection defaultDirection);
+    /// A page that chooses its own order, or shows none.
+    void SetSort(int32_t column, SortDirection direction);
+    void ClearSort();
 
 private:
     bool sorted_ = false;

@@ -1,0 +1,250 @@
+// The team rankings and team statistics pages on the starter franchise, through the grid natives as the movies call
+// them: rankings by any figure with their reversed ranks and the highlight marks that outlive the page; a team's
+// players with the team's totals worked out from their figures, its games and its season totals.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <string>
+#include <vector>
+
+#include "franchise/data/people_queries.h"
+#include "franchise/data/text/ui_text.h"
+#include "franchise/personnel/league/league_structure.h"
+#include "franchise/records/stats/scoring.h"
+#include "franchise/season/calendar.h"
+#include "kiv/extension.h"
+#include "kiv/value.h"
+#include "support/franchise/franchise_fixture.h"
+#include "tdb/condition.h"
+#include "tdb/query.h"
+#include "tdb/rows.h"
+#include "ui/game_ui.h"
+
+namespace {
+
+using namespace tdb::literals;
+using namespace core::literals;
+
+class TeamPagesTest : public test::FranchiseTest {
+protected:
+    void SetUp() override
+    {
+        FranchiseTest::SetUp();
+        ASSERT_TRUE(ui::StartGameUi());
+        ASSERT_EQ(franchise::SetUiTextTable(franchise::UiTextTable::FrontEnd), tdb::DbResult::Ok);
+        int32_t id = 0;
+        tdb::DbScan teams("select TGID into ? from TEAM where TTYP = 0"_q, &id);
+        while (teams.Next())
+            teams_.push_back(id);
+        ASSERT_GT(teams_.size(), 8u);
+        ASSERT_EQ(tdb::DbExec("delete from TSSE"_q), tdb::DbResult::Ok);
+        for (const int32_t team : teams_)
+            ASSERT_EQ(tdb::DbExec("insert into TSSE set TGID = ?"_q, team), tdb::DbResult::Ok);
+    }
+    void TearDown() override
+    {
+        ui::StopGameUi();
+        (void)franchise::UnloadUiTextTable();
+        FranchiseTest::TearDown();
+    }
+    static std::string Call(const char* sheet, const char* native, std::vector<int32_t> numbers = {})
+    {
+        std::vector<kiv::KivValue*> arguments{kiv::KivNewString(sheet)};
+        for (const int32_t n : numbers)
+            arguments.push_back(kiv::KivNewInteger(n));
+        std::array<char, 1024> answer{};
+        EXPECT_TRUE(kiv::KivCallFunctionValues(native, answer, "SkvUISkivorSpreadsheetController_GS", arguments));
+        return answer.data();
+    }
+    static void Spawn(const char* path, const char* kind)
+    {
+        std::array<char, 256> answer{};
+        const std::vector<kiv::KivValue*> arguments{kiv::KivNewString(path), kiv::KivNewString("SkvUI"),
+                                                    kiv::KivNewString("SkivorSpreadsheetController"),
+                                                    kiv::KivNewString(kind)};
+        EXPECT_TRUE(kiv::KivCallFunctionValues("SpawnComponent", answer, "ScreenFactory", arguments));
+    }
+    static std::string Name(int32_t team)
+    {
+        std::string name;
+        EXPECT_EQ(tdb::DbExec("select TDNA into ? from TEAM where TGID = ?"_q, &name, team), tdb::DbResult::Ok);
+        return Upper(name);
+    }
+    static std::string Upper(std::string text)
+    {
+        for (char& c : text)
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        return text;
+    }
+    static std::string Ui(const char* id) { return Upper(franchise::LookupUiText(id)); }
+    std::vector<int32_t> teams_;
+};
+
+TEST_F(TeamPagesTest, RankingsOrderTheGroupByTheFigureAndReverseTheirRanks)
+{
+    for (size_t n = 0; n < teams_.size(); ++n)
+        ASSERT_EQ(tdb::DbExec("update TSSE set tsTy = ?, ts1d = ? where TGID = ?"_q, static_cast<int32_t>(1000 + n),
+                              static_cast<int32_t>(200 - n), teams_[n]),
+                  tdb::DbResult::Ok);
+    const int32_t count = static_cast<int32_t>(teams_.size());
+    Spawn("rank", "teamrankings");
+    (void)Call("rank", "Initialize");
+    EXPECT_EQ(Call("rank", "GetSortInfo"), "true,2,1") << "total yards, most first";
+    ASSERT_EQ(Call("rank", "RetrieveNumRows"), std::to_string(count + 1));
+    EXPECT_EQ(Call("rank", "RetrieveNumColumns"), "12");
+    EXPECT_EQ(Call("rank", "RetrieveCellData", {0, 0}), Ui("TR33"));
+    EXPECT_EQ(Call("rank", "RetrieveCellData", {1, 0}), "1");
+    EXPECT_EQ(Call("rank", "RetrieveCellData", {1, 1}), Name(teams_.back()));
+    EXPECT_EQ(Call("rank", "RetrieveCellData", {1, 2}), std::to_string(1000 + count - 1));
+
+    EXPECT_EQ(Call("rank", "SortByColumn", {2, 0}), "true");
+    EXPECT_EQ(Call("rank", "GetSortInfo"), "true,2,0");
+    EXPECT_EQ(Call("rank", "RetrieveCellData", {1, 1}), Name(teams_.front()));
+    EXPECT_EQ(Call("rank", "RetrieveCellData", {1, 0}), std::to_string(count)) << "the fewest yards rank last";
+    EXPECT_EQ(Call("rank", "SortByColumn", {1, 0}), "false") << "the name is no figure";
+    EXPECT_EQ(Call("rank", "SortByColumn", {12, 0}), "false");
+    EXPECT_EQ(Call("rank", "SortByColumn", {3, 0}), "true");
+    EXPECT_EQ(Call("rank", "RetrieveCellData", {1, 1}), Name(teams_.front())) << "most first downs";
+
+    (void)Call("rank", "ToggleChangedRight", {0});
+    EXPECT_EQ(Call("rank", "RetrieveToggleValue", {0}), Ui("WN08"));
+    int32_t conference = 0;
+    ASSERT_EQ(tdb::DbExec("select count(*) into ? from TEAM where TTYP = 0 and CGID = 0"_q, &conference),
+              tdb::DbResult::Ok);
+    EXPECT_EQ(Call("rank", "RetrieveNumRows"), std::to_string(conference + 1));
+    (void)Call("rank", "ToggleChangedLeft", {1});
+    EXPECT_EQ(Call("rank", "RetrieveToggleValue", {1}), Ui("PST5")) << "offence wraps to defence";
+    EXPECT_EQ(Call("rank", "RetrieveNumColumns"), "12");
+    EXPECT_EQ(Call("rank", "RetrieveCellData", {0, 11}), Ui("TR73"));
+    (void)Call("rank", "ToggleChangedRight", {1});
+    (void)Call("rank", "ToggleChangedRight", {1});
+    EXPECT_EQ(Call("rank", "RetrieveNumColumns"), "10") << "scoring";
+    EXPECT_EQ(Call("rank", "RetrieveCellData", {0, 10}), "");
+}
+
+TEST_F(TeamPagesTest, HighlightMarksFlipOnSelectionAndAreKeptWhenThePageCloses)
+{
+    for (const int32_t team : teams_)
+        ASSERT_EQ(tdb::DbExec("update TEAM set THIG = 0 where TGID = ?"_q, team), tdb::DbResult::Ok);
+    Spawn("rank", "teamrankings");
+    (void)Call("rank", "Initialize");
+    const std::string first = Call("rank", "RetrieveCellData", {1, 1});
+    EXPECT_EQ(Call("rank", "IsRowTagged", {1}), "false");
+    (void)Call("rank", "SelectCell", {4, 1});
+    EXPECT_EQ(Call("rank", "IsRowTagged", {1}), "true");
+    (void)Call("rank", "SelectCell", {0, 2});
+    (void)Call("rank", "SelectCell", {0, 2});
+    EXPECT_EQ(Call("rank", "IsRowTagged", {2}), "false") << "selected twice";
+    EXPECT_EQ(Call("rank", "IsRowTagged", {0}), "false") << "the title row";
+    (void)Call("rank", "Shutdown");
+    int32_t marked = 0;
+    ASSERT_EQ(tdb::DbExec("select count(*) into ? from TEAM where THIG = 1"_q, &marked), tdb::DbResult::Ok);
+    EXPECT_EQ(marked, 1);
+    std::string name;
+    ASSERT_EQ(tdb::DbExec("select TDNA into ? from TEAM where THIG = 1"_q, &name), tdb::DbResult::Ok);
+    EXPECT_EQ(Upper(name), first);
+}
+
+class TeamStatsPageTest : public TeamPagesTest {
+protected:
+    void SetUp() override
+    {
+        TeamPagesTest::SetUp();
+        ASSERT_EQ(franchise::LeagueStructureLoad(), tdb::DbResult::Ok);
+        user_ = franchise::FranUserTeamId();
+        if (std::find(teams_.begin(), teams_.end(), user_) == teams_.end())
+            user_ = franchise::LeagueTeamIdAt(0);  // the page's choice when the user runs no team
+        int32_t player = 0;
+        tdb::DbScan roster("select PGID into ? from PLAY where TGID = ?"_q, &player, user_);
+        while (players_.size() < 3 && roster.Next())
+            players_.push_back(player);
+        ASSERT_EQ(players_.size(), 3u);
+        ASSERT_EQ(tdb::DbDelete(tdb::DbTableList("PSOF"_cc), {}), tdb::DbResult::Ok);
+        ASSERT_EQ(tdb::DbDelete(tdb::DbTableList("PSNG"_cc), {}), tdb::DbResult::Ok);
+    }
+    void Passer(int32_t player, int32_t attempts, int32_t completions, int32_t yards, int32_t touchdowns,
+                int32_t interceptions, int32_t longest)
+    {
+        ASSERT_EQ(tdb::DbExec("insert into PSOF set PGID = ?, SEYR = ?, saat = ?, sacm = ?, saya = ?, satd = ?, "
+                              "sain = ?, salN = ?"_q,
+                              player, franchise::CalSeasonIndex(), attempts, completions, yards, touchdowns,
+                              interceptions, longest),
+                  tdb::DbResult::Ok);
+        ASSERT_EQ(
+            tdb::DbExec("insert into PSNG set PGID = ?, SEYR = ?, sgmp = 1"_q, player, franchise::CalSeasonIndex()),
+            tdb::DbResult::Ok);
+    }
+    int32_t user_ = 0;
+    std::vector<int32_t> players_;
+};
+
+TEST_F(TeamStatsPageTest, TheTeamsPassingLineIsWorkedOutFromItsPlayersSums)
+{
+    ASSERT_EQ(tdb::DbExec("update PLAY set PFNA = ?, PLNA = ? where PGID = ?"_q, std::string("Maximilian"),
+                          std::string("Oberholzer"), players_[0]),
+              tdb::DbResult::Ok);  // 21 characters with the blank
+    ASSERT_EQ(tdb::DbExec("update PLAY set PFNA = ?, PLNA = ? where PGID = ?"_q, std::string("Al"),
+                          std::string("Brandt"), players_[1]),
+              tdb::DbResult::Ok);
+    Passer(players_[0], 100, 50, 800, 6, 2, 61);
+    Passer(players_[1], 3, 3, 40, 1, 0, 22);
+    Spawn("team", "teamstats");
+    (void)Call("team", "Initialize");
+    EXPECT_EQ(Upper(Call("team", "RetrieveToggleValue", {0})), Name(user_));
+    EXPECT_EQ(Call("team", "GetSortInfo"), "false") << "the schedule has no order to choose";
+    (void)Call("team", "ToggleChangedRight", {1});
+    (void)Call("team", "ToggleChangedRight", {1});
+    EXPECT_EQ(Call("team", "RetrieveToggleValue", {1}), Ui("BS19"));
+    EXPECT_EQ(Call("team", "GetSortInfo"), "true,1,1");
+    ASSERT_EQ(Call("team", "RetrieveNumRows"), "4") << "the title, the team and two passers";
+    EXPECT_EQ(Call("team", "RetrieveNumColumns"), "9");
+    EXPECT_EQ(Call("team", "RetrieveCellData", {1, 0}), Name(user_));
+    EXPECT_EQ(Call("team", "RetrieveCellData", {2, 0}), "M.OBERHOLZER") << "a long name keeps its initial";
+    EXPECT_EQ(Call("team", "RetrieveCellData", {3, 0}), "AL BRANDT");
+    EXPECT_EQ(Call("team", "RetrieveCellData", {1, 1}), "103");
+    EXPECT_EQ(Call("team", "RetrieveCellData", {3, 4}), "100") << "a perfect passer";
+    EXPECT_EQ(Call("team", "RetrieveCellData", {1, 4}), "51") << "53 of 103, not 50 + 100";
+    EXPECT_EQ(Call("team", "RetrieveCellData", {1, 7}), "61") << "the longest, not the sum";
+    char rating[16];
+    std::snprintf(rating, sizeof rating, "%.1f", franchise::StatPasserRating(103, 840, 53, 7, 2));
+    EXPECT_EQ(Call("team", "RetrieveCellData", {1, 8}), rating);
+
+    EXPECT_EQ(Call("team", "SortByColumn", {0, 0}), "false");
+    EXPECT_EQ(Call("team", "SortByColumn", {1, 0}), "true");
+    EXPECT_EQ(Call("team", "GetSortInfo"), "true,1,0") << "the sorted column again turns it";
+    EXPECT_EQ(Call("team", "RetrieveCellData", {2, 0}), "AL BRANDT");
+    EXPECT_EQ(Call("team", "SortByColumn", {3, 0}), "true");
+    EXPECT_EQ(Call("team", "RetrieveCellData", {2, 0}), "M.OBERHOLZER");
+
+    (void)Call("team", "ToggleChangedRight", {1});
+    EXPECT_EQ(Call("team", "RetrieveToggleValue", {1}), Ui("BS24"));
+    EXPECT_EQ(Call("team", "RetrieveNumRows"), "2") << "nobody ran";
+    EXPECT_EQ(Call("team", "RetrieveCellData", {1, 3}), "0.0") << "no carries to divide by";
+    EXPECT_EQ(Call("team", "RetrieveCellData", {2, 0}), "") << "past the last row";
+}
+
+TEST_F(TeamStatsPageTest, TotalsShowTheRecordAndTheTeamsSeasonFigures)
+{
+    ASSERT_EQ(tdb::DbExec("update TEAM set TSWI = 5, TSLO = 3, TSTI = 1 where TGID = ?"_q, user_), tdb::DbResult::Ok);
+    ASSERT_EQ(tdb::DbExec("update TSSE set ts1d = 140, tsrt = 4, tsPt = 9, tsdd = 1 where TGID = ?"_q, user_),
+              tdb::DbResult::Ok);
+    Spawn("team", "teamstats");
+    (void)Call("team", "Initialize");
+    EXPECT_EQ(Call("team", "RetrieveNumRows"), "17");
+    EXPECT_EQ(Call("team", "RetrieveCellData", {0, 3}), Ui("BS00"));
+    (void)Call("team", "ToggleChangedRight", {1});
+    EXPECT_EQ(Call("team", "RetrieveToggleValue", {1}), Ui("TE02"));
+    ASSERT_EQ(Call("team", "RetrieveNumRows"), "16");
+    EXPECT_EQ(Call("team", "RetrieveCellData", {0, 0}), "5 - 3 - 1");
+    EXPECT_EQ(Call("team", "RetrieveCellData", {1, 0}), Ui("TR42"));
+    EXPECT_EQ(Call("team", "RetrieveCellData", {1, 1}), "140");
+    EXPECT_EQ(Call("team", "RetrieveCellData", {12, 1}), "14") << "every touchdown";
+    EXPECT_EQ(Call("team", "SortByColumn", {1, 0}), "false");
+    (void)Call("team", "ToggleChangedRight", {0});
+    EXPECT_NE(Upper(Call("team", "RetrieveToggleValue", {0})), Name(user_));
+    (void)Call("team", "ToggleChangedLeft", {0});
+    EXPECT_EQ(Upper(Call("team", "RetrieveToggleValue", {0})), Name(user_));
+}
+
+}  // namespace
