@@ -3,6 +3,7 @@
 #include "franchise/data/databases/databases.h"
 #include "franchise/data/db.h"
 #include "franchise/personnel/league/game_info.h"
+#include "franchise/records/setup/setup_slots.h"
 #include "shell/flow/exhibition.h"
 
 #include "support/franchise/franchise_fixture.h"
@@ -50,10 +51,30 @@ protected:
         return {current, left};
     }
 
+    /// The two match slots as the team choice writes them: league teams under their own ids, with their type and
+    /// their image in the per-team file.
     static void SlotTeams(franchise::TeamId home, franchise::TeamId away)
     {
-        ASSERT_EQ(franchise::DbExec("insert into STTM set SLNU = 0, TGID = ?"_q, home), DbResult::Ok);
-        ASSERT_EQ(franchise::DbExec("insert into STTM set SLNU = 1, TGID = ?"_q, away), DbResult::Ok);
+        ASSERT_EQ(franchise::SetupSlotsReset(2), DbResult::Ok);
+        int32_t slot = 0;
+        for (const franchise::TeamId team : {home, away}) {
+            franchise::DbValueList league{"TTYP"_cc, "TDRI"_cc};
+            ASSERT_EQ(franchise::DbSelectFirst(franchise::DbTableList(franchise::kLeagueDb, "TEAM"_cc),
+                                               franchise::DbCol("TGID"_cc) == team, league),
+                      DbResult::Ok);
+            const franchise::SetupTeam chosen{team, team, league.Int("TTYP"_cc), league.Int("TDRI"_cc)};
+            ASSERT_EQ(franchise::SetupSlotWriteTeam(slot++, chosen), DbResult::Ok);
+        }
+    }
+
+    static int32_t RowCount(franchise::FourCc database, franchise::FourCc table, franchise::TeamId team)
+    {
+        int32_t count = 0;
+        franchise::DbScan rows(franchise::DbTableList(database, table), franchise::DbCol("TGID"_cc) == team, {});
+        while (rows.Next())
+            ++count;
+        EXPECT_EQ(rows.Result(), DbResult::Ok);
+        return count;
     }
 };
 
@@ -62,6 +83,61 @@ TEST_F(ExhibitionTest, EnteringInstallsTheFirstPhaseAndGoingBackAtOnceLeavesTheM
     EXPECT_EQ(Phases(), std::make_pair(1, 4));
     EXPECT_EQ(franchise::PhaseBack(), DbResult::Ok);
     EXPECT_FALSE(franchise::DbIsOpen(kExhibitionDb));
+}
+
+TEST_F(ExhibitionTest, EnteringCopiesTheLeaguesTeamRowsAndTheMatchCopiesInItsTwoTeams)
+{
+    constexpr franchise::TeamId kHome{3};
+    constexpr franchise::TeamId kAway{7};
+    constexpr franchise::TeamId kBystander{5};
+    const auto teamRows = [](franchise::FourCc database) {
+        int32_t count = 0;
+        franchise::DbScan rows(franchise::DbTableList(database, "TEAM"_cc), {}, {});
+        while (rows.Next())
+            ++count;
+        EXPECT_EQ(rows.Result(), DbResult::Ok);
+        return count;
+    };
+    EXPECT_GT(teamRows(franchise::kLeagueDb), 0);
+    EXPECT_EQ(teamRows(kExhibitionDb), teamRows(franchise::kLeagueDb));
+    EXPECT_EQ(RowCount(kExhibitionDb, "PLAY"_cc, kHome), 0);
+
+    ASSERT_EQ(franchise::PhaseAdvance(), DbResult::Ok);
+    SlotTeams(kHome, kAway);
+    ASSERT_EQ(franchise::PhaseAdvance(), DbResult::Ok);
+    for (const franchise::TeamId team : {kHome, kAway}) {
+        SCOPED_TRACE(team);
+        for (const franchise::FourCc table : {"TEAM"_cc, "PLAY"_cc, "DCHT"_cc, "SKVR"_cc}) {
+            EXPECT_GT(RowCount(franchise::kLeagueDb, table, team), 0);
+            EXPECT_EQ(RowCount(kExhibitionDb, table, team), RowCount(franchise::kLeagueDb, table, team));
+        }
+    }
+    EXPECT_EQ(RowCount(kExhibitionDb, "PLAY"_cc, kBystander), 0);
+    // Each slot remembers what it holds, so a second match copies nothing twice.
+    int32_t copied = 0;
+    ASSERT_EQ(franchise::DbExec("select TDMA into ? from STTM where SLNU = 1"_q, &copied), DbResult::Ok);
+    EXPECT_EQ(copied & (franchise::kTeamPlayers | franchise::kTeamStadium), franchise::kTeamPlayers);
+    ASSERT_EQ(franchise::PhaseBack(), DbResult::Ok);
+    ASSERT_EQ(franchise::PhaseAdvance(), DbResult::Ok);
+    EXPECT_EQ(RowCount(kExhibitionDb, "PLAY"_cc, kAway), RowCount(franchise::kLeagueDb, "PLAY"_cc, kAway));
+}
+
+TEST_F(ExhibitionTest, TheRosterCopyTakesEachLeagueTeamsRosterAndDepthChart)
+{
+    constexpr franchise::FourCc kRosterDb = "ROST"_cc;
+    const franchise::DbTemplate rosters{std::string(franchise::kTemplateFile), franchise::TemplateItem::EmptyFranchise};
+    ASSERT_EQ(rosters.Attach(kRosterDb, franchise::DbLoadMode::ReplaceRows), DbResult::Ok);
+    ASSERT_EQ(RosterCopyLeagueTeams(), DbResult::Ok);
+    for (const franchise::TeamId team : {franchise::TeamId{3}, franchise::TeamId{7}}) {
+        SCOPED_TRACE(team);
+        for (const franchise::FourCc table : {"TEAM"_cc, "PLAY"_cc, "DCHT"_cc}) {
+            EXPECT_GT(RowCount(kRosterDb, table, team), 0);
+            EXPECT_EQ(RowCount(kRosterDb, table, team), RowCount(franchise::kLeagueDb, table, team));
+        }
+        // The staff are not part of a roster.
+        EXPECT_EQ(RowCount(kRosterDb, "SKVR"_cc, team), 0);
+    }
+    EXPECT_EQ(franchise::DbClose(kRosterDb), DbResult::Ok);
 }
 
 TEST_F(ExhibitionTest, PhasesRunSetUpMatchAndBackWithTheSlotTeamsInTheMatch)

@@ -38,7 +38,6 @@
 #include "franchise/staff/owner/relocation.h"
 #include "franchise/staff/skivors/job_rating.h"
 #include "franchise/staff/skivors/staff_model.h"
-#include "pending/franchise_records.h"
 
 #include <array>
 #include <vector>
@@ -135,13 +134,12 @@ DbResult ClearOwnerEventHook()
 }
 
 /// The franchise's subsystems, in the order in which they start; each step is followed by a pump.
-constexpr std::array<DbResult (*)(), 28> kStartSteps = {
+constexpr std::array<DbResult (*)(), 27> kStartSteps = {
     LeagueStructureModuleOpen,
     SchedModuleInit,
     TieBreakModuleInit,
     PosSchemesLoad,
     StartStatistics,
-    StoryDefsLoad,
     RecordsFranchiseStart,
     StartTeamEvaluations,
     OverallWeightsLoad,
@@ -166,10 +164,10 @@ constexpr std::array<DbResult (*)(), 28> kStartSteps = {
     RelocationConstantsLoad,
 };
 
-/// After the start list: what needs the owners and the data of the teams, and a re-signing period under way.
+/// After the start list: what needs the owners, the news definitions, and a re-signing period under way.
 constexpr std::array<DbResult (*)(), 3> kLateStartSteps = {
     ClearOwnerEventHook,
-    pending::TeamDataCacheLoad,
+    StoryDefsLoad,
     ResignPeriodReopen,
 };
 

@@ -19,6 +19,7 @@
 #include "franchise/records/league/team_order.h"
 #include "franchise/records/league/team_records.h"
 #include "franchise/records/money/payroll.h"
+#include "franchise/records/news/news_run.h"
 #include "franchise/records/setup/team_data.h"
 #include "franchise/records/setup/team_upkeep.h"
 #include "franchise/records/setup/uniforms.h"
@@ -43,7 +44,6 @@
 #include "franchise/staff/steps/phase_steps.h"
 #include "franchise/staff/steps/roster_steps.h"
 #include "pending/franchise_personnel.h"
-#include "pending/franchise_records.h"
 #include "pending/franchise_staff.h"
 
 namespace franchise {
@@ -169,7 +169,8 @@ DbResult EnterMatch()
     int32_t game = kNoGameNumber;
     DB_TRY(DbExec("select SEWN into ? from SEAI"_q, &week));
     DB_TRY(DbExec("select SGNM into ? from GINF"_q, &game));
-    DB_TRY(pending::TeamDataCacheFree());
+    // The news definitions give the match their memory, and come back once it is over.
+    StoryDefsFree();
     bool ready = false;  // a match that can't be played has been refused at its set-up, before this phase
     return ScheduledMatchSetUp(week, game, MatchRequest{}, ready);
 }
@@ -295,7 +296,7 @@ DbResult AdvanceMatch()
 {
     DbSetLoadHeap(core::MemHeapId::Default);
     DB_TRY(LeavePhase(Phase::Match));
-    DB_TRY(pending::TeamDataCacheLoad());
+    DB_TRY(StoryDefsLoad());
     DB_TRY(MatchRecordResult());
     return PhaseFromMatch();
 }
@@ -310,7 +311,7 @@ DbResult BackFromMatch()
 {
     DbSetLoadHeap(core::MemHeapId::Default);
     DB_TRY(LeavePhase(Phase::Match));
-    DB_TRY(pending::TeamDataCacheLoad());
+    DB_TRY(StoryDefsLoad());
     return PhaseFromMatch();
 }
 

@@ -5,8 +5,9 @@
 #include "franchise/personnel/league/game_info.h"
 #include "franchise/personnel/league/league_structure.h"
 #include "franchise/personnel/league/options.h"
+#include "franchise/records/setup/setup_slots.h"
+#include "franchise/records/setup/team_data.h"
 #include "pending/franchise_personnel.h"
-#include "pending/franchise_records.h"
 #include "pending/franchise_season.h"
 #include "tdb/rows.h"
 
@@ -23,11 +24,16 @@ using core::FourCc;
 using franchise::DbResult;
 using franchise::SeasonPhaseOps;
 
-/// Every team of the league, as the team copies name them.
-constexpr int32_t kAllTeams = 1023;
-constexpr uint32_t kEnterCopyFlags = 0x2000000;
-constexpr uint32_t kRosterCopyFlags = 0x3000038;
-constexpr uint32_t kMatchTeamPassMask = 0x79fffff;
+/// The mode starts with the team rows of the whole league; a match copies in the rest of its two teams' data, all
+/// but their stadiums and cities; the roster screens take the rosters, depth charts and designations of each team.
+/// None of them gives the copied rows new ids.
+constexpr franchise::TeamCopyMasks kEnterCopy{franchise::kTeamRow, franchise::kKeepIds};
+constexpr franchise::TeamCopyMasks kMatchTeamsCopy{
+    franchise::kAllTeamTables & ~(franchise::kTeamStadium | franchise::kTeamCity), franchise::kKeepIds};
+constexpr franchise::TeamCopyMasks kRosterCopy{franchise::kTeamDepthChart | franchise::kTeamInjuries |
+                                                   franchise::kTeamDesignations | franchise::kTeamPlayers |
+                                                   franchise::kTeamRow,
+                                               franchise::kKeepIds};
 constexpr uint32_t kLeagueRebuildMask = 0x7ffffff;
 /// The two set-up values of the match's table load.
 constexpr uint32_t kMatchTableSet = 59768888;
@@ -267,6 +273,23 @@ constexpr franchise::FranModeHooks kExhibitionHooks{
     .afterSave = ModeAfterSave,
 };
 
+/// Every league team's row is in the mode from its start; a slot's team that has one is not given a second.
+void SkipHeldTeamRow(franchise::TeamId team, int32_t, franchise::TeamCopyMasks& masks)
+{
+    if (franchise::DbExists("select * from TEAM where TGID = ?"_q, team))
+        masks.tables &= ~franchise::kTeamRow;
+}
+
+/// Copies in what the slots' teams still lack for a match.
+DbResult MatchTeamsCopy()
+{
+    franchise::TeamCopyHandle handle;
+    DB_TRY(franchise::TeamCopyHandleOpen(SkipHeldTeamRow, handle));
+    const DbResult result = franchise::SetupSlotCopyEvery(handle, kMatchTeamsCopy);
+    franchise::TeamCopyHandleClose(handle);
+    return result;
+}
+
 DbResult SlotTeam(int32_t slot, franchise::TeamId& team)
 {
     return franchise::DbExec("select TGID into ? from STTM where SLNU = ?"_q, &team, slot);
@@ -320,13 +343,14 @@ DbResult ExhibitionEnter(const ExhibitionRecord& record)
 {
     franchise::FranModeHooksSet(kExhibitionHooks);
     DB_TRY(EnterDatabase(record));
-    DB_TRY(pending::LeagueTeamCopy(kAllTeams, kExhibitionDb, kEnterCopyFlags));
+    DB_TRY(franchise::TeamCopy(franchise::kNoTeam, franchise::kLeagueDb, kExhibitionDb, kEnterCopy));
     DB_TRY(franchise::FranSetModeType(record.modeType));
     DB_TRY(franchise::GameInfoReset());
     for (const FourCc option : kModeOptionsOff)
         DB_TRY(franchise::ModeOptSet(option, 0));
     DB_TRY(ModeCachesLoad());
-    (void)pending::NewsModeFlagSet(1);
+    // The slot copies of the match set-up give new ids where they are asked to.
+    (void)franchise::SetupSlotsSetIdMode(franchise::SetupIdMode::AsAsked);
     return EnterEntry();
 }
 
@@ -334,8 +358,8 @@ DbResult ExhibitionStartMatch()
 {
     franchise::PhaseInstall(ExhibitionPhaseTable(ExhibitionPhase::Match));
     (void)franchise::DbSetLoadHeap(core::MemHeapId::Db);
-    DB_TRY(pending::TeamSetupCountPass());
-    DB_TRY(pending::TeamPass(kMatchTeamPassMask));
+    DB_TRY(franchise::TeamMarkInUse());
+    DB_TRY(MatchTeamsCopy());
     DB_TRY(pending::MatchTablesLoad(kMatchTableSet, kMatchTableKind));
     DB_TRY(pending::TeamArraysBuild());
     DB_TRY(franchise::LeagueStructureLoad());
@@ -351,16 +375,16 @@ DbResult ExhibitionStartMatch()
 
 DbResult RosterCopyLeagueTeams()
 {
-    int32_t handle = 0;
-    DB_TRY(pending::TeamTransferOpen(kAllTeams, kRosterCopyFlags, handle));
+    franchise::TeamCopyContext* context = nullptr;
+    DB_TRY(franchise::TeamCopyContextOpen(kRosterDb, context));
     franchise::TeamId team = franchise::kNoTeam;
     franchise::DbScan teams("select TGID into ? from TEAM where TTYP = ? or TTYP = ? order by TGID"_q, &team,
                             kLeagueTeamType, kSecondLeagueTeamType);
     DbResult result = DbResult::Ok;
     while (result == DbResult::Ok && teams.Next())
-        result = pending::TeamTransferCopyTeam(handle, static_cast<int32_t>(team), kRosterDb, kRosterCopyFlags);
+        result = franchise::TeamDataCopy(*context, team, team, franchise::kLeagueDb, kRosterCopy);
     result = franchise::FirstFailure(result, teams.Result());
-    pending::TeamTransferClose(handle);
+    franchise::TeamCopyContextFree(context);
     return result;
 }
 

@@ -1,10 +1,10 @@
 #include "shell/flow/game_flow.h"
 
 #include "franchise/data/game_state.h"
+#include "franchise/records/setup/special_game.h"
 #include "franchise/season/franchise_open.h"
 #include "franchise/season/phases.h"
 #include "pending/audio.h"
-#include "pending/franchise_records.h"
 #include "pending/match.h"
 #include "pending/online.h"
 #include "pending/render.h"
@@ -177,9 +177,9 @@ bool FrontEndShellStart()
     pending::ScreenDataResetCachedIds();
     // With a game mode open the season goes on where it stands; otherwise the menus read the template database.
     if (franchise::FranModeTypeWritten() && franchise::GetGameModeType() != franchise::GameModeType::None) {
+        // The front end comes up whatever the franchise reports: a step that fails leaves the season as it stands.
         (void)franchise::PhaseAdvance();
-        (void)pending::ModeRecordRefresh();
-        (void)pending::ModeRecordSave();
+        (void)franchise::SpecialGameFinish();
     } else {
         pending::TemplateDbSetup(kTemplateDbForMenus);
     }

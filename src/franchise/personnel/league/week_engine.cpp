@@ -24,7 +24,6 @@
 #include "franchise/staff/skivors/job_rating.h"
 #include "franchise/staff/steps/schedule_choice.h"
 #include "pending/franchise_personnel.h"
-#include "pending/franchise_records.h"
 #include "pending/franchise_staff.h"
 
 #include <vector>
@@ -95,8 +94,7 @@ DbResult SeasonSchedulesBuild(int32_t year)
     DB_TRY(DbExec("insert into SCCO * select * from SCHD"_q));
     DB_TRY(DbExec("delete from SCHD"_q));
     DB_TRY(SeasonSetScheduleSource(ScheduleStage::Preseason, 0, season));
-    DB_TRY(DbExec("insert into SCHD * select * from SCCO where SEWT = ?"_q, WeekType::Preseason));
-    return pending::StatSnapshotsReset();
+    return DbExec("insert into SCHD * select * from SCCO where SEWT = ?"_q, WeekType::Preseason);
 }
 
 DbResult ScheduleBuildPhase(int32_t season)

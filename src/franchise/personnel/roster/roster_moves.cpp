@@ -8,7 +8,6 @@
 #include "franchise/records/roster/jerseys.h"
 #include "franchise/season/steps/team_steps.h"
 #include "franchise/season/weeks.h"
-#include "pending/franchise_records.h"
 
 namespace franchise {
 namespace {

@@ -89,6 +89,17 @@ DbResult SpecialGameCleanup()
     return FirstFailure(restored, SpecialGameTeamsDrop());
 }
 
+DbResult SpecialGameFinish()
+{
+    int32_t gameType = SpecialGame{}.gameType;
+    const DbResult read = DbExec("select MTGT into ? from MTGI"_q, &gameType);
+    if (read == DbResult::NoRow || (read == DbResult::Ok && gameType == SpecialGame{}.gameType))
+        return DbResult::Ok;
+    DB_TRY(read);
+    const DbResult ended = SpecialGameEnd();
+    return FirstFailure(ended, SpecialGameCleanup());
+}
+
 DbResult SpecialGameTeamsDrop()
 {
     const DbResult removed = RemoveGameTeamData();

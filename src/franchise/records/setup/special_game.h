@@ -23,6 +23,9 @@ DbResult SpecialGameBegin(const SpecialGame& game);
 DbResult SpecialGameEnd();
 /// Brings the season's week back and deletes the game's two teams.
 DbResult SpecialGameCleanup();
+/// When the franchise comes back with a special game under way (MTGI holds its game type), ends it and cleans up;
+/// otherwise changes nothing. Both steps run, whichever fails.
+DbResult SpecialGameFinish();
 DbResult SpecialGameTeamsDrop();
 
 DbResult SetupSlotsPark();

@@ -15,6 +15,7 @@
 #include "franchise/personnel/players/positions.h"
 #include "franchise/personnel/players/year_end.h"
 #include "franchise/records/news/news_run.h"
+#include "franchise/records/services/franchise_services.h"
 #include "franchise/season/franchise_open.h"
 #include "franchise/season/goals/yearly_goals.h"
 #include "franchise/season/hooks.h"
@@ -35,7 +36,6 @@
 #include "franchise/staff/trades/cpu_trades.h"
 #include "pending/franchise_office.h"
 #include "pending/franchise_personnel.h"
-#include "pending/franchise_records.h"
 #include "pending/shell.h"
 
 #include <array>
@@ -96,9 +96,10 @@ public:
         const Slot today = Today();
         const Weekday weekday = CalTodayWeekday();
         const bool weekend = weekday == Weekday::Friday || weekday == Weekday::Saturday;
+        bool offerSent = false;  // the daily offer of staff out of work, whether or not one went out
         if (!weekend && CalSlotInEventRange(today, Milestone::OffseasonStart, Milestone::ResigningStart) &&
             CalSlotInEventRange(DaysLater(today, 1), Milestone::OffseasonStart, Milestone::ResigningStart))
-            DB_TRY(pending::DailyStories());
+            DB_TRY(StaffCandidatesMail(offerSent));
 
         const Slot draft = CalEventSlot(Milestone::DraftStart);
         if (static_cast<Slot>(today + kSlotsPerWeek) == draft)

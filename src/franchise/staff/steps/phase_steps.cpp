@@ -25,7 +25,6 @@
 #include "franchise/staff/skivors/job_rating.h"
 #include "franchise/staff/skivors/skivor_contracts.h"
 #include "franchise/staff/skivors/staff_history.h"
-#include "pending/franchise_records.h"
 
 namespace franchise {
 namespace {
@@ -143,7 +142,6 @@ DbResult PhaseStartSteps(int32_t season)
     // The teams' season statistics, and the players' of this year, start again: the regular season's from none of
     // the preseason's.
     DB_TRY(Pumped(StatNewSeason(season)));
-    DB_TRY(Pumped(pending::StoryYearStep(season)));
     // A franchise that starts afresh has no rosters that still wait for a check.
     if (FranOpenedAsNew())
         DB_TRY(Pumped(DbExec("update MOPT set OIMR = 0"_q)));
@@ -161,7 +159,6 @@ DbResult PhaseEndSteps(int32_t season)
     DB_TRY(ReadPhaseState(phase));
     DB_TRY(Pumped(AllowNoRow(DbExec("delete from TWQS"_q))));
     DB_TRY(InjuriesSeasonEnd(phase.stage));
-    DB_TRY(Pumped(pending::StandingsYearStep(season)));
     DB_TRY(DevelopmentSeasonEnd(phase.stage));
     DB_TRY(StarsSeasonEnd(phase.stage));
     DB_TRY(Pumped(SeasonBestRecordsIfOption()));
