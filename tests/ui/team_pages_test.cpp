@@ -9,10 +9,14 @@
 #include <vector>
 
 #include "franchise/data/people_queries.h"
+#include "franchise/data/settings/setting_codes.h"
+#include "franchise/data/settings/settings.h"
 #include "franchise/data/text/ui_text.h"
 #include "franchise/personnel/league/league_structure.h"
+#include "franchise/records/reports/report_sink.h"
 #include "franchise/records/stats/scoring.h"
 #include "franchise/season/calendar.h"
+#include "franchise/season/hooks.h"
 #include "kiv/extension.h"
 #include "kiv/value.h"
 #include "support/franchise/franchise_fixture.h"
@@ -245,6 +249,48 @@ TEST_F(TeamStatsPageTest, TotalsShowTheRecordAndTheTeamsSeasonFigures)
     EXPECT_NE(Upper(Call("team", "RetrieveToggleValue", {0})), Name(user_));
     (void)Call("team", "ToggleChangedLeft", {0});
     EXPECT_EQ(Upper(Call("team", "RetrieveToggleValue", {0})), Name(user_));
+}
+
+}  // namespace
+
+namespace {
+
+/// Takes the exported file instead of the file manager.
+struct KeptReport final : franchise::ShellHooks {
+    int32_t SaveReportFile(uint32_t, std::string_view, std::string_view, std::span<const char> bytes) override
+    {
+        text.assign(bytes.begin(), bytes.end());
+        return 0;
+    }
+    std::string text;
+};
+
+TEST_F(TeamPagesTest, ARankingsPageIsExportedAsItsGridShowsIt)
+{
+    KeptReport kept;
+    franchise::ShellHooks* previous = franchise::BoundHooks().shell;
+    franchise::BoundHooks().shell = &kept;
+    franchise::ReportSinksInit(4);
+    ASSERT_EQ(franchise::SettingsWriteInt(franchise::kGameOptions, "OSRM"_cc, 0), tdb::DbResult::Ok);
+    Spawn("rank", "teamrankings");
+    (void)Call("rank", "Initialize");
+    (void)Call("rank", "ToggleChangedRight", {1});  // scoring
+    EXPECT_EQ(Call("rank", "ExportTable"), "0");
+    franchise::ReportSinksShutdown();
+    EXPECT_EQ(Call("rank", "ExportTable"), "-1") << "no report can be made without its writer";
+    franchise::BoundHooks().shell = previous;
+
+    std::vector<std::string> lines;
+    size_t from = 0;
+    for (size_t end = kept.text.find("\r\n"); end != std::string::npos; end = kept.text.find("\r\n", from)) {
+        if (end > from)
+            lines.push_back(kept.text.substr(from, end - from));
+        from = end + 2;
+    }
+    ASSERT_EQ(lines.size(), teams_.size() + 1) << kept.text;
+    EXPECT_EQ(lines[0].substr(0, 7), "\"" + Ui("TR33") + "\",");
+    EXPECT_EQ(lines[1].substr(0, 4), "\"1\",") << "the best first, ranked";
+    EXPECT_EQ(std::count(lines[1].begin(), lines[1].end(), ','), 9) << "ten columns of scoring";
 }
 
 }  // namespace

@@ -85,7 +85,7 @@ constexpr ModuleRow kModules[] = {
     {"TD3D", Owner::Shell, Deps(M::Memory, M::System)},
     {"Task", Owner::Shell, Deps(M::Memory, M::System, M::DS)},
     {"Tex", Owner::Render, Deps(M::Memory, M::System, M::DS, M::Glib)},
-    {"TextBuf", Owner::Render, Deps(M::DS, M::Memory, M::System)},
+    {"TextBuf", Owner::Shell, Deps(M::DS, M::Memory, M::System)},
     {"VRAM", Owner::Render, Deps(M::Glib)},
     {"Vec", Owner::Shell, Deps()},
     {"Vek", Owner::Shell, Deps(M::Memory, M::System, M::Vec, M::Math)},

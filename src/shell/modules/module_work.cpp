@@ -25,6 +25,7 @@
 #include "core/task_scheduler.h"
 #include "franchise/data/databases/game_databases.h"
 #include "franchise/data/text/ui_text.h"
+#include "franchise/records/reports/report_sink.h"
 #include "office/office_modules.h"
 #include "office/todo_tree.h"
 #include "pending/franchise_season.h"
@@ -67,6 +68,8 @@ using M = ModuleId;
 
 constexpr uint16_t kOpenResourceFiles = 255;
 constexpr uint32_t kQuickLoadPacks = 1;
+/// The reports that may be written at once: a log, a table export and the standings.
+constexpr int32_t kReportSinks = 4;
 constexpr uint32_t kFileHandles = 84;
 constexpr size_t kInstallRoot = 0;
 constexpr size_t kExecutableRoot = 5;
@@ -632,6 +635,7 @@ const ModuleBody kBodies[] = {
          CloseDataFile("stadata.dat");
          CloseDataFile("animdata.dat");
      }},
+    {M::TextBuf, [] { franchise::ReportSinksInit(kReportSinks); }, [] { franchise::ReportSinksShutdown(); }},
     {M::Prof, Nothing, Nothing},
     {M::DbgPrint, Nothing, Nothing},
     {M::VorPa, Nothing, Nothing},

@@ -1,9 +1,11 @@
 #include "ui/widgets/sheets/spreadsheet_page.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <vector>
 
+#include "franchise/records/reports/stat_export.h"
 #include "kiv/extension.h"
 #include "ui/game_script_object.h"
 #include "ui/script_params.h"
@@ -226,6 +228,22 @@ kiv::KivValue* NativeNoDataMessage(kiv::KivValue*, int32_t)
     return page ? kiv::KivNewString(Cut(page->NoDataMessage(), kSheetMessageLimit)) : Undefined();
 }
 
+/// Writes the page as the user's statistics report: its title row as the header, then every data row as the grid
+/// shows it. The file manager's result, 0 when the file was written.
+kiv::KivValue* NativeExportTable(kiv::KivValue*, int32_t)
+{
+    SpreadsheetPage* page = Calling();
+    if (!page)
+        return Undefined();
+    const franchise::StatTableProvider table{
+        .rows = std::max(page->NumRows() - 1, 0),
+        .columns = page->NumColumns(),
+        .header = [page](int32_t column) { return Cut(page->CellText(0, column), kSheetTextLimit); },
+        .cell = [page](int32_t row, int32_t column) { return Cut(page->CellText(row + 1, column), kSheetTextLimit); },
+    };
+    return kiv::KivNewInteger(franchise::StatTableExport(table));
+}
+
 struct SheetNative {
     std::string_view native;
     kiv::KivHostFunction handler;
@@ -247,6 +265,7 @@ constexpr SheetNative kSheetNatives[] = {
     {"GetSortInfo", NativeSortInfo},
     {"SetRowColumnIndex", NativeRowColumnIndex},
     {"GetNoDataMessage", NativeNoDataMessage},
+    {"ExportTable", NativeExportTable},
 };
 
 }  // namespace
