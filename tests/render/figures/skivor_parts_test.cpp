@@ -209,6 +209,7 @@ TEST_F(SkivorPartsTest, ALoadThatCannotStartIsReportedAsAFailedRead)
     ASSERT_TRUE(SkivorModelFilesOpen());
     ASSERT_EQ(core::ResSetStreamTiming(SkivorModelFile(SkivorPartKind::Headset), 1, 1000, 1, 1000),
               core::ErrorCode::Ok);
+    core::ResStreamPoll(1);  // a running clock holds the headset's completion until it is due
     SkivorPartsStart(1, false, nullptr);
     int calls = 0;
     EXPECT_EQ(SkivorPartLoadAsync(SkivorPartKind::Headset, 0, 5, &calls, Count), PartReadResult::Ok);
