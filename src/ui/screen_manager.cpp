@@ -357,10 +357,14 @@ bool ScreenLevelManager::CloseAllAndWait(bool clearKeeps)
         if (managerState.movieStep)
             managerState.movieStep();
     }
-    // The movie never answered: the levels are given up rather than waited on for ever.
+    // The movie never answered: the levels are given up rather than waited on for ever. A screen that was entered
+    // and never left still leaves, so that what it holds (the popup's request, a saved input context) goes with it.
     for (int32_t level = 1; level <= kLevelCount; ++level) {
         if (keep_[level])
             continue;
+        const bool entered = state_[level] == LevelState::Entering || state_[level] == LevelState::Ready;
+        if (entered && current_[level].screen)
+            (void)current_[level].screen->Exit();
         state_[level] = LevelState::Empty;
         current_[level] = ScreenRequest{};
         pending_[level] = ScreenRequest{};

@@ -38,6 +38,15 @@ protected:
         ui::RosterStateReset();
         team_ = franchise::LeagueTeamIdAt(0);
     }
+    void TearDown() override
+    {
+        // The text table is the text module's state, which outlives the databases: a later test must not find it
+        // pointing at a table that has gone.
+        EXPECT_EQ(franchise::UnloadUiTextTable(), tdb::DbResult::Ok);
+        franchise::PosSchemesReset();
+        franchise::LeagueStructureFree();
+        test::FranchiseTest::TearDown();
+    }
 
     // The team's players and one field of each, read straight from the table.
     [[nodiscard]] std::map<int32_t, int32_t> TeamField(std::string_view field) const

@@ -200,7 +200,10 @@ TEST_F(Flows, AnOnlineMessageWithButtonsAsksThroughItsListener)
     EXPECT_EQ(ui::GenPopCurrent().buttons, "Retry|Quit");
     EXPECT_EQ(ui::GenPopCurrent().listener, &listener);
     EXPECT_EQ(ui::GenPopCurrent().kind, ui::GenPopKind::YesNo);
-    ui::GenPopCancelRequest();
+    // No movie answers here, so the popup never finishes loading; a manager that goes gives it up all the same,
+    // and the popup leaves with it rather than staying up with a listener that is gone.
+    ui::DestroyScreenManager();
+    EXPECT_FALSE(ui::GenPopBusy());
 }
 
 class DraftQuestion : public test::FranchiseTest {

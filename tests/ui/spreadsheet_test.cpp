@@ -40,6 +40,8 @@ protected:
     {
         ui::StopGameUi();
         (void)franchise::UnloadUiTextTable();
+        // Some sheets load the league's structure; it is module state and must not reach the next test.
+        franchise::LeagueStructureFree();
         FranchiseTest::TearDown();
     }
     static std::string Call(const char* native, std::vector<kiv::KivValue*> arguments)
