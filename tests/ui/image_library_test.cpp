@@ -1,15 +1,20 @@
 // Image libraries over real resource files: pictures made on first use and dropped after the last release, every
 // item made at open, background reads whose pictures appear only on the next poll, and one item of a pack opened
-// as a library of its own.
+// as a library of its own; and the menus' compiled picture files, opened as the running parts of the game open them.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "core/image/memory_image.h"
 #include "core/memory/heap.h"
 #include "core/resource/resource_file.h"
 #include "core/resource/resource_writer.h"
+#include "support/franchise/franchise_fixture.h"
 #include "ui/image_library.h"
 
 namespace {
@@ -122,6 +127,78 @@ TEST_F(ImageLibraryTest, AMissingFileOrItemLeavesTheLibraryClosed)
         << "an item that is not a resource file";
     EXPECT_EQ(library_.Kind(), ui::UiImageLibraryKind::Closed);
     EXPECT_EQ(library_.Number(), ui::kNoLibraryNumber);
+}
+
+/// The compiled data files beside the game.
+std::optional<std::vector<std::byte>> ReadDataFile(std::string_view name)
+{
+    std::ifstream in(test::DataDir() / name, std::ios::binary);
+    if (!in)
+        return std::nullopt;
+    const std::string text{std::istreambuf_iterator<char>(in), {}};
+    return Bytes(text);
+}
+
+struct Pixels {
+    uint16_t width = 0;
+    uint16_t height = 0;
+    std::vector<uint32_t> argb;
+    [[nodiscard]] uint32_t At(uint32_t x, uint32_t y) const { return argb[size_t{y} * width + x]; }
+};
+
+/// The single texture of a library picture, as 0xAARRGGBB words; empty when it is not one texture of 32-bit pixels.
+Pixels PictureOf(const ui::UiImageLibrary& library, uint32_t item)
+{
+    const ui::UiLibraryImage* image = library.Image(item);
+    if (!image)
+        return {};
+    const std::optional<core::MemoryImage> package = core::MemoryImage::Open(core::ByteView::ReadOnly(image->bytes));
+    constexpr uint16_t kArgb32 = 32;
+    if (!package || package->TextureCount() != 1)
+        return {};
+    const std::optional<core::MemImageEntry> entry = package->Entry(0);
+    if (!entry || entry->pixelFormat != kArgb32 || entry->storedLength != 4u * entry->width * entry->height)
+        return {};
+    Pixels pixels{entry->width, entry->height, std::vector<uint32_t>(size_t{entry->width} * entry->height)};
+    std::memcpy(pixels.argb.data(), entry->data.Address(), entry->storedLength);
+    return pixels;
+}
+
+TEST_F(ImageLibraryTest, TheMenusPictureFilesOpenAsEachPartOfTheGameOpensThem)
+{
+    // The four libraries of the shared file, each a file of pictures inside one item.
+    for (uint32_t item = 0; item < 4; ++item) {
+        ASSERT_TRUE(library_.Open(0, "ui_all.dat", ui::UiImageLibraryKind::PackItem, item, ReadDataFile)) << item;
+        ASSERT_GT(library_.ItemCount(), 0u) << item;
+        for (uint32_t picture = 0; picture < library_.ItemCount(); ++picture) {
+            library_.Acquire(picture);
+            EXPECT_FALSE(PictureOf(library_, picture).argb.empty()) << "library " << item << ", picture " << picture;
+        }
+    }
+    EXPECT_FALSE(library_.Open(0, "ui_all.dat", ui::UiImageLibraryKind::PackItem, 4, ReadDataFile))
+        << "only four libraries";
+
+    // The team files: an item for no team, then one for each of the league's 32 team ids.
+    constexpr uint32_t kTeamItems = 33;
+    for (const char* file : {"ui_sliv.dat", "ui_tmlo.dat", "ui_hlmt.dat"}) {
+        ASSERT_TRUE(library_.Open(3, file, ui::UiImageLibraryKind::OnFirstUse, 0, ReadDataFile)) << file;
+        EXPECT_EQ(library_.ItemCount(), kTeamItems) << file;
+        library_.Acquire(1);
+        library_.Acquire(2);
+        const Pixels first = PictureOf(library_, 1);
+        const Pixels second = PictureOf(library_, 2);
+        ASSERT_FALSE(first.argb.empty()) << file;
+        EXPECT_NE(first.argb, second.argb) << file << ": teams of other colours look different";
+    }
+    // The badge and the helmet are round, so their corners are clear and their middles are not.
+    for (const char* file : {"ui_tmlo.dat", "ui_hlmt.dat"}) {
+        ASSERT_TRUE(library_.Open(3, file, ui::UiImageLibraryKind::OnFirstUse, 0, ReadDataFile));
+        library_.Acquire(5);
+        const Pixels picture = PictureOf(library_, 5);
+        ASSERT_FALSE(picture.argb.empty()) << file;
+        EXPECT_EQ(picture.At(0, 0) >> 24, 0u) << file;
+        EXPECT_EQ(picture.At(picture.width / 2, picture.height / 3) >> 24, 0xFFu) << file;
+    }
 }
 
 }  // namespace

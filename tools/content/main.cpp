@@ -10,6 +10,7 @@
 #include "content/news/news.h"
 #include "content/office/office.h"
 #include "content/pack/pack.h"
+#include "content/pictures/pictures.h"
 #include "content/saves/saves.h"
 
 #include <CLI/CLI.hpp>
@@ -43,6 +44,8 @@ const std::initializer_list<Kind> kKinds = {
      content::CompileSaveMessages},
     {"loading", "The loading screens' pictures drawn from content/loading/, as \"loaddata.dat\"",
      content::CompileLoadingPictures},
+    {"pictures", "The menus' picture libraries and the teams' pictures, as \"ui_all.dat\" and the three team files",
+     content::CompileMenuPictures},
 };
 
 }  // namespace

@@ -1,8 +1,8 @@
 #include "content/loading/loading.h"
 
+#include "content/common/texture_image.h"
 #include "content/pack/pack.h"
 #include "core/codec/codec_registry.h"
-#include "core/image/memory_image.h"
 #include "core/memory/heap.h"
 #include "core/resource/resource_writer.h"
 
@@ -19,12 +19,6 @@ namespace fs = std::filesystem;
 
 constexpr std::string_view kRecipe = "loading/pictures.toml";
 constexpr std::string_view kOutput = "loaddata.dat";
-/// The image layout whose entries lie one after the other, with records and blocks.
-constexpr uint16_t kImageVersion = 2;
-/// The texture kind of 32-bit pixels, each a little-endian 0xAARRGGBB word.
-constexpr uint16_t kArgb32 = 32;
-constexpr uint32_t kBytesPerPixel = 4;
-constexpr uint32_t kChannelOrder[] = {3, 2, 1, 0};
 /// Where the row of lights sits, as a share of the background's height.
 constexpr uint32_t kLightsRowPercent = 78;
 constexpr uint32_t kBandTopPercent = 40;
@@ -44,12 +38,6 @@ struct Look {
     uint32_t band = 0;
     uint32_t lit = 0;
     uint32_t unlit = 0;
-};
-
-struct Picture {
-    uint32_t width = 0;
-    uint32_t height = 0;
-    std::vector<uint32_t> pixels;
 };
 
 uint32_t Number(const fs::path& file, const toml::table& root, std::string_view key, uint32_t lowest, uint32_t highest)
@@ -128,55 +116,6 @@ Picture Lights(const Look& look, uint32_t on)
                 picture.pixels[size_t{y} * picture.width + light * pitch + look.lightGap / 2 + x] = colour;
     }
     return picture;
-}
-
-void Put16(std::vector<std::byte>& bytes, size_t at, uint16_t value)
-{
-    std::memcpy(bytes.data() + at, &value, sizeof value);
-}
-
-void Put32(std::vector<std::byte>& bytes, size_t at, uint32_t value)
-{
-    std::memcpy(bytes.data() + at, &value, sizeof value);
-}
-
-/// A texture image of the pictures, each a texture of one level without a palette.
-std::vector<std::byte> TextureImage(const std::vector<Picture>& pictures)
-{
-    const auto count = static_cast<uint32_t>(pictures.size());
-    const uint32_t texturesAt = core::kMemImageHeaderSize;
-    const uint32_t entriesAt = texturesAt + count * core::kMemImageTextureSize;
-    uint32_t dataAt = entriesAt + count * core::kMemImageEntrySize;
-    size_t total = dataAt;
-    for (const Picture& picture : pictures)
-        total += picture.pixels.size() * kBytesPerPixel;
-    std::vector<std::byte> bytes(total);
-    std::memcpy(bytes.data(), core::kTagMemoryImage.data(), core::kTagMemoryImage.size());
-    Put16(bytes, core::kMemImageVersionAt, kImageVersion);
-    for (uint32_t c = 0; c < std::size(kChannelOrder); ++c)
-        bytes[core::kMemImageChannelsAt + c] = static_cast<std::byte>(kChannelOrder[c]);
-    Put16(bytes, core::kMemImageTextureCountAt, static_cast<uint16_t>(count));
-    Put16(bytes, core::kMemImageEntryCountAt, static_cast<uint16_t>(count));
-    Put32(bytes, core::kMemImageTexturesAt, texturesAt);
-    Put32(bytes, core::kMemImageEntriesAt, entriesAt);
-    for (uint32_t i = 0; i < count; ++i) {
-        const Picture& picture = pictures[i];
-        const size_t texture = texturesAt + size_t{i} * core::kMemImageTextureSize;
-        constexpr size_t kLevelsAt = 2;
-        constexpr size_t kFirstEntryAt = 4;
-        Put16(bytes, texture + kLevelsAt, 1);
-        Put16(bytes, texture + kFirstEntryAt, static_cast<uint16_t>(i));
-        const size_t entry = entriesAt + size_t{i} * core::kMemImageEntrySize;
-        const auto stored = static_cast<uint32_t>(picture.pixels.size() * kBytesPerPixel);
-        Put16(bytes, entry + core::kEntryWidthAt, static_cast<uint16_t>(picture.width));
-        Put16(bytes, entry + core::kEntryHeightAt, static_cast<uint16_t>(picture.height));
-        Put16(bytes, entry + core::kEntryFormatAt, kArgb32);
-        Put32(bytes, entry + core::kEntryStoredAt, stored);
-        Put32(bytes, entry + core::kEntryDataAt, dataAt);
-        std::memcpy(bytes.data() + dataAt, picture.pixels.data(), stored);
-        dataAt += stored;
-    }
-    return bytes;
 }
 
 /// The layout text: where the animation lies on the background as left, right, top and bottom (the reader keeps them
