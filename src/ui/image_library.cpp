@@ -1,6 +1,7 @@
 #include "ui/image_library.h"
 
 #include <algorithm>
+#include <string>
 
 #include "core/resource/resource_file.h"
 
@@ -34,7 +35,12 @@ bool UiImageLibrary::Open(int32_t number, std::string_view fileName, UiImageLibr
     } else {
         fileBytes_ = std::move(*bytes);
     }
-    file_ = core::ResOpenMemory(fileBytes_, fileName);
+    // The resource library knows open files by name: an item of a pack goes under a name of its own, or a later
+    // opening of the pack (another library of the same file) would be handed this item in its place.
+    const std::string openName = kind == UiImageLibraryKind::PackItem
+                                     ? std::string(fileName) + "#" + std::to_string(item)
+                                     : std::string(fileName);
+    file_ = core::ResOpenMemory(fileBytes_, openName);
     if (!file_) {
         fileBytes_.clear();
         return false;

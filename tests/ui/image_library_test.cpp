@@ -177,6 +177,13 @@ TEST_F(ImageLibraryTest, TheMenusPictureFilesOpenAsEachPartOfTheGameOpensThem)
     }
     EXPECT_FALSE(library_.Open(0, "ui_all.dat", ui::UiImageLibraryKind::PackItem, 4, ReadDataFile))
         << "only four libraries";
+    // The front end holds two libraries of the one file at once.
+    ui::UiImageLibrary other;
+    ASSERT_TRUE(library_.Open(0, "ui_all.dat", ui::UiImageLibraryKind::PackItem, 0, ReadDataFile));
+    ASSERT_TRUE(other.Open(1, "ui_all.dat", ui::UiImageLibraryKind::PackItem, 1, ReadDataFile))
+        << "the second library is given its own item, not the first one's";
+    EXPECT_NE(other.ItemCount(), library_.ItemCount()) << "the shared and front-end libraries differ";
+    other.Close();
 
     // The team files: an item for no team, then one for each of the league's 32 team ids.
     constexpr uint32_t kTeamItems = 33;

@@ -3,8 +3,12 @@
 #include "franchise/data/settings/setting_codes.h"
 #include "franchise/data/settings/settings.h"
 #include "platform/window/keyboard_state.h"
+#include "render/adapters.h"
+#include "render/app_framework.h"
 #include "render/device_layer.h"
 #include "render/graphics.h"
+#include "render/graphics_settings.h"
+#include "shell/flow/groups.h"
 #include "shell/flow/menus.h"
 #include "shell/input/input_contexts.h"
 #include "shell/input/pads.h"
@@ -335,6 +339,15 @@ bool ChangeDisplayMode(uint32_t width, uint32_t height, uint32_t depth, uint32_t
     return true;
 }
 
+/// The framework offers the mode; without a framework that has looked at its adapter, nothing can be ruled out.
+bool ModeOffered(uint32_t width, uint32_t height, uint32_t depth)
+{
+    const render::D3DApp* app = render::D3DAppInstance();
+    return app == nullptr || app->device == nullptr ||
+           render::D3DAppHasMode(*app, static_cast<int32_t>(width), static_cast<int32_t>(height),
+                                 static_cast<int32_t>(depth));
+}
+
 bool ApplyDisplaySettings(DisplayVsync vsync)
 {
     using namespace franchise;
@@ -343,13 +356,14 @@ bool ApplyDisplaySettings(DisplayVsync vsync)
     uint32_t depth = static_cast<uint32_t>(Setting("OVBD"_cc));
     const bool sync = vsync == DisplayVsync::Stored && Setting("OVVS"_cc) != 0;
     const bool windowed = Setting("OWMD"_cc) != 0 || TheGameApp().windowed;
-    const bool stored = width != 0 && height != 0;
+    if (depth != kLowDepth)
+        depth = kDefaultDepth;
+    const bool stored = width != 0 && height != 0 && ModeOffered(width, height, depth);
     if (!stored) {
         width = kGameWidth;
         height = kGameHeight;
-    }
-    if (depth != kLowDepth)
         depth = kDefaultDepth;
+    }
     if (!ChangeDisplayMode(width, height, depth, kRefresh, sync, windowed)) {
         ChangeDisplayMode(kGameWidth, kGameHeight, kDefaultDepth, kRefresh, sync, windowed);
         return false;
@@ -357,11 +371,33 @@ bool ApplyDisplaySettings(DisplayVsync vsync)
     return stored;
 }
 
+bool SetDisplayModeByIndex(int32_t index)
+{
+    using namespace franchise;
+    if (index < 0 || index >= render::kDisplayModeEntries)
+        return false;
+    const render::DisplayModeEntry& mode = render::DisplayModeAt(index);
+    DbResult written = SettingsWriteInt(kSystemOptions, "ORSH"_cc, mode.width);
+    written = FirstFailure(written, SettingsWriteInt(kSystemOptions, "ORSV"_cc, mode.height));
+    written = FirstFailure(written, SettingsWriteInt(kSystemOptions, "OVBD"_cc, mode.bits));
+    if (written != DbResult::Ok)
+        return false;
+    // The front end's own screens always present at once; elsewhere the stored vertical sync holds.
+    return ApplyDisplaySettings(IsMainFERunning() ? DisplayVsync::ForcedOff : DisplayVsync::Stored);
+}
+
 void ApplyDefaultDisplayMode()
 {
     using namespace franchise;
+    render::BuildDisplayModeList();
     const uint32_t depth = Setting("OVBD"_cc) == static_cast<int32_t>(kLowDepth) ? kLowDepth : kDefaultDepth;
     ChangeDisplayMode(kGameWidth, kGameHeight, depth, kRefresh, true, Setting("OWMD"_cc) != 0 || TheGameApp().windowed);
+    (void)render::ReadTextureOptions();  // with no settings store the device keeps its defaults
+    std::array<char, render::kDebugOptionsTextSize>& debug = render::DebugOptionsText();
+    debug.fill('\0');
+    std::string text;
+    if (SettingsReadText(kSystemOptions, "ODBS"_cc, text) == DbResult::Ok)
+        std::copy_n(text.begin(), std::min(text.size(), debug.size() - 1), debug.begin());
 }
 
 void ToggleFullScreen()

@@ -79,6 +79,9 @@ enum class DisplayVsync : bool { Stored, ForcedOff };
 bool ApplyDisplaySettings(DisplayVsync vsync);
 /// What "LLSysOpt" applies at start: 1024 by 768 at the stored depth and window mode.
 void ApplyDefaultDisplayMode();
+/// Stores the resolution of that entry of the display-mode table and applies it; false for an index outside the
+/// table, a store that fails, or a mode that had to give way to the default.
+bool SetDisplayModeByIndex(int32_t index);
 bool ChangeDisplayMode(uint32_t width, uint32_t height, uint32_t depth, uint32_t refresh, bool vsync, bool windowed);
 void ToggleFullScreen();
 /// Per front-end step: Ctrl+V pastes the clipboard's text into the screens.

@@ -1,5 +1,6 @@
 #include "shell/flow/match_options.h"
 
+#include "franchise/data/settings/setting_codes.h"
 #include "franchise/data/settings/settings.h"
 
 #include <array>
@@ -9,10 +10,10 @@ namespace {
 
 using namespace core::literals;
 using franchise::FourCc;
+using franchise::kDetailOptions;
+using franchise::kGameOptions;
+using franchise::kSystemOptions;
 
-constexpr FourCc kGameOptions = "GOPT"_cc;
-constexpr FourCc kSystemOptions = "SOPT"_cc;
-constexpr FourCc kDetailOptions = "DOPT"_cc;
 constexpr FourCc kMouseOptions = "MSOP"_cc;
 
 struct MatchOption {

@@ -12,7 +12,9 @@
 #include "platform/window/instance_lock.h"
 #include "platform/window/keyboard_state.h"
 #include "platform/window/window_events.h"
+#include "render/graphics_settings.h"
 #include "shell/app/entry.h"
+#include "shell/app/game_app.h"
 #include "shell/app/glue_services.h"
 #include "shell/app/program.h"
 #include "shell/flow/career_start.h"
@@ -54,6 +56,9 @@ constexpr int32_t kChangedVolume = 42;
 constexpr franchise::FourCc kMusicVolume = "OVMS"_cc;
 constexpr franchise::FourCc kMasterVolume = "OVMA"_cc;
 constexpr franchise::FourCc kSystemOptions = "SOPT"_cc;
+/// Entries of the display-mode table.
+constexpr int32_t kDisplayMode800x600x32 = 1;
+constexpr int32_t kDisplayMode1280x1024x32 = 11;
 
 std::filesystem::path TestFolder(const char* name)
 {
@@ -150,6 +155,10 @@ TEST_F(ProgramRun, BootsToTheMenuQuitsAndKeepsASetting)
     std::u16string saveMessage;
     first.atMenu = [&] {
         ASSERT_EQ(franchise::SettingsWriteInt(kSystemOptions, kMusicVolume, kChangedVolume), tdb::DbResult::Ok);
+        // The device of a run with no picture offers modes up to 1024 x 768.
+        EXPECT_FALSE(shell::SetDisplayModeByIndex(kDisplayMode1280x1024x32)) << "stored, but the default is applied";
+        EXPECT_FALSE(shell::SetDisplayModeByIndex(render::kDisplayModeEntries)) << "no such entry";
+        EXPECT_TRUE(shell::SetDisplayModeByIndex(kDisplayMode800x600x32));
         saveMessage = shell::LookupMessageText(shell::SaveMessage::SaveSucceeded);
     };
     ASSERT_EQ(Run(first), shell::kExitNormal) << shell::FatalMessage().value_or("");
@@ -175,12 +184,19 @@ TEST_F(ProgramRun, BootsToTheMenuQuitsAndKeepsASetting)
     std::stringstream text;
     text << ini.rdbuf();
     EXPECT_NE(text.str().find("Music Volume [0-99] = 42"), std::string::npos);
+    EXPECT_NE(text.str().find("Screen Width [640-2048] = 800"), std::string::npos);
+    EXPECT_NE(text.str().find("Colour Depth [16/32] = 32"), std::string::npos);
 
     Player second;
     int32_t volumeAtStart = -1;
-    second.atMenu = [&] { volumeAtStart = franchise::SettingsReadInt(kSystemOptions, kMusicVolume); };
+    int32_t heightAtStart = -1;
+    second.atMenu = [&] {
+        volumeAtStart = franchise::SettingsReadInt(kSystemOptions, kMusicVolume);
+        heightAtStart = franchise::SettingsReadInt(kSystemOptions, "ORSV"_cc);
+    };
     ASSERT_EQ(Run(second), shell::kExitNormal) << shell::FatalMessage().value_or("");
     EXPECT_EQ(volumeAtStart, kChangedVolume);
+    EXPECT_EQ(heightAtStart, 600) << "the display mode chosen in the menus";
 }
 
 TEST_F(ProgramRun, NewCareerGoesThroughSkivorCreationAndBackToTheMenu)

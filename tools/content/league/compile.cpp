@@ -253,7 +253,8 @@ private:
 
         DatabaseBuilder settings(schema_, Place::Settings);
         Prepare(settings);
-        AddSettingRows(settings, {franchise::kGameOptions, franchise::kSystemOptions, franchise::kUserOptions});
+        AddSettingRows(settings, {franchise::kGameOptions, franchise::kSystemOptions, franchise::kUserOptions,
+                                  franchise::kDetailOptions});
         add(TemplateItem::Settings, settings);
 
         DatabaseBuilder user(schema_, Place::User);

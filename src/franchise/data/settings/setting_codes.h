@@ -8,6 +8,8 @@ namespace franchise {
 inline constexpr FourCc kGameOptions = "GOPT"_cc;
 inline constexpr FourCc kSystemOptions = "SOPT"_cc;
 inline constexpr FourCc kUserOptions = "UOPT"_cc;
+/// The detail of the match's picture, which the graphics defaults choose for the machine.
+inline constexpr FourCc kDetailOptions = "DOPT"_cc;
 
 struct SettingCode {
     int32_t number;
