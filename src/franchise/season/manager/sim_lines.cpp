@@ -92,6 +92,22 @@ void SimBodyLine(std::string_view text)
     writer.section = Section::Body;
 }
 
+void SimBodyLineId(std::string_view textId)
+{
+    SimBodyLine(FillText(textId, {}));
+}
+
+void SimTaskAndBody(std::string_view header, std::string_view body, Slot slot)
+{
+    SimTaskLine(header, slot);
+    SimBodyLine(body);
+}
+
+void SimTaskAndBodyIds(std::string_view headerId, std::string_view bodyId, Slot slot)
+{
+    SimTaskAndBody(FillText(headerId, {}), FillText(bodyId, {}), slot);
+}
+
 void SimTaskLineWithBody(const TaskRow& row, std::string_view body)
 {
     SimTaskNameLine(row);
@@ -104,6 +120,11 @@ void SimNoticeLine(std::string_view text, Slot slot)
         AddHeader(LookupUiText("SL80"));
     Add(SimLineKind::Body, text);
     writer = {slot, Section::Notices};
+}
+
+void SimNoticeLineId(std::string_view textId, Slot slot)
+{
+    SimNoticeLine(FillText(textId, {}), slot);
 }
 
 void SimPeriodLine(std::string_view text, Slot slot)

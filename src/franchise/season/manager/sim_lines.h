@@ -18,9 +18,15 @@ void SimTaskLine(std::string_view header, Slot slot);
 /// The same with the task's name.
 void SimTaskNameLine(const TaskRow& row);
 void SimBodyLine(std::string_view text);
+/// The same with the text of that id.
+void SimBodyLineId(std::string_view textId);
+/// A task line under this header, and a body line beneath it.
+void SimTaskAndBody(std::string_view header, std::string_view body, Slot slot);
+void SimTaskAndBodyIds(std::string_view headerId, std::string_view bodyId, Slot slot);
 void SimTaskLineWithBody(const TaskRow& row, std::string_view body);
 /// A line under the header of notices.
 void SimNoticeLine(std::string_view text, Slot slot);
+void SimNoticeLineId(std::string_view textId, Slot slot);
 /// A line under the header of the slot's part of the season, and under its date.
 void SimPeriodLine(std::string_view text, Slot slot);
 /// Starts a new list under a header alone.

@@ -120,7 +120,7 @@ void SimInterruptionLines(const TaskRow& task)
         return;
     }
     SimTaskLine(FillText("SL94", {}), task.slot);
-    SimBodyLine(FillText("SL95", {}));
+    SimBodyLineId("SL95");
 }
 
 DbResult WeeklyTrustMails()

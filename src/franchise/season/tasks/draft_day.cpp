@@ -1,6 +1,5 @@
-// The two draft days in the war room. The task keeps the draft's clock: each computer team picks when its clock runs
-// down, the user has five hours for his pick, and a day that passes without him is drafted through at once. Which
-// player a team takes, and whether a pick stands, is the draft's business.
+#include "franchise/season/tasks/draft_day.h"
+
 #include "core/random/random_streams.h"
 #include "franchise/data/people_queries.h"
 #include "franchise/data/tick_hook.h"
@@ -40,7 +39,22 @@ constexpr int32_t kCandidateTopic = 642;
 constexpr int32_t kMostFailedPicks = 64;
 constexpr int32_t kRoundTextBase = 64;
 
-enum class Clock { Start, Analyst, Cpu, User, Done };
+/// The analyst's movie: the clip of the season that has ended, then his comment, one of those from clip 30 on.
+constexpr std::string_view kAnalystMovie = "PESKOMOV.DAT";
+constexpr int32_t kFirstCommentClip = 30;
+
+constexpr size_t kScreenPathLength = 128;
+constexpr std::string_view kRejectedText = "YOUR DRAFT CHOICE WAS REJECTED BY THE COMMISSIONER, TRY AGAIN";
+
+struct DraftDayModule {
+    std::string screenPath;
+};
+
+DraftDayModule& Module()
+{
+    static DraftDayModule module;
+    return module;
+}
 
 int32_t TeamCount()
 {
@@ -49,31 +63,18 @@ int32_t TeamCount()
     return teams;
 }
 
-int32_t PoolCount()
-{
-    int32_t pool = 0;
-    (void)DbExec("select count(*) into ? from DRPL where DRTM = ?"_q, &pool, kUndrafted);
-    return pool;
-}
-
-int32_t CurrentPick()
-{
-    int32_t pick = 0;
-    (void)DbExec("select DPNM into ? from DRIN"_q, &pick);
-    return pick;
-}
-
-TeamId TeamOnClock()
-{
-    TeamId team = kNoTeam;
-    (void)DbExec("select TGID into ? from DRIN"_q, &team);
-    return team;
-}
-
 /// The first day lasts while the draft class has not lost its first three rounds.
 bool FirstDayOngoing()
 {
-    return kFirstDayRounds * TeamCount() + PoolCount() > kDraftClassSize;
+    return kFirstDayRounds * TeamCount() + DraftPoolCount() > kDraftClassSize;
+}
+
+/// The commissioner turns down a pick of a prospect whom somebody has taken already.
+bool CommissionerRejects(PlayerId player)
+{
+    TeamId drafter = kNoTeam;
+    return DbExec("select DRTM into ? from DRPL where PGID = ?"_q, &drafter, player) != DbResult::Ok ||
+           drafter != kUndrafted;
 }
 
 /// A drafted player keeps his own id as his lasting identity.
@@ -95,294 +96,433 @@ DbResult DraftFixRookieIds()
     return DbResult::Ok;
 }
 
-class DraftDayTask final : public SceneTask {
-public:
-    using SceneTask::SceneTask;
+std::string LookupText(std::string_view id)
+{
+    return FillText(id, {});
+}
 
-    int32_t GetSceneId() const override { return kEnteringScene; }
+}  // namespace
 
-    CharacterSetup GetCharacterSetup() const override
-    {
-        CharacterSetup setup;
-        setup.people.set(static_cast<size_t>(StaffPost::ScoutingDirector));
-        return setup;
-    }
+CharacterSetup DraftDayTask::GetCharacterSetup() const
+{
+    CharacterSetup setup;
+    setup.people.set(static_cast<size_t>(StaffPost::ScoutingDirector));
+    return setup;
+}
 
-    void Load(StateReader& in) override
-    {
-        SceneTask::Load(in);
-        simulating_ = false;
-        Sound().SetDraftMusic(true);
-    }
+void DraftDayTask::Load(StateReader& in)
+{
+    SceneTask::Load(in);
+    loaded_ = true;
+    simulating_ = false;
+    Sound().SetDraftMusic(true);
+}
 
-protected:
-    DbResult OnBegin(const TaskRow&) override
-    {
-        Office().ShowHud(false);
-        SetupMeetingScene();
-        PlaceCastMember(StaffCast(StaffPost::ScoutingDirector), kEnteringScene);
-        clock_ = Clock::Start;
-        Sound().SetDraftMusic(true);
-        ResetClock();
-        active_ = true;
-        SetGoalFromWeights();
-        return DbResult::Ok;
-    }
+void DraftDayTask::GoOn()
+{
+    if (clock_ == Clock::User)
+        elapsed_ = std::max(elapsed_, kUserClock);
+}
 
-    DbResult OnResume() override
-    {
-        DB_TRY(SceneTask::OnResume());
-        Office().ShowHud(false);
-        const Slot draftDay = CalEventSlot(Milestone::DraftStart);
-        firstDay_ = CalSlotInRange(CalNow(), draftDay, static_cast<Slot>(draftDay + kSlotsPerDay + 1));
-        const int32_t pick = CurrentPick();
-        if ((firstDay_ && pick == kFirstDayRounds * TeamCount()) || pick >= kDraftPicks)
-            return Finish();
-        PutNextTeamOnClock();
-        finished_ = false;
-        Screens().Request(ScreenId::Draft, ScreenLevel::Base);
-        return DbResult::Ok;
-    }
-
-    DbResult OnTick() override
-    {
-        if (!active_ || Office().IsPaused() || (Screens().PopupIsUp() && !boardShown_))
-            return DbResult::Ok;
-        Screens().SetDraftClock(ClockText());
-        elapsed_ += kSecondsPerTick;
-        switch (clock_) {
-        case Clock::Start:
-            return TickStart();
-        case Clock::Analyst:
-            PutNextTeamOnClock();
-            return DbResult::Ok;
-        case Clock::Cpu:
-            return TickCpuClock();
-        case Clock::User:
-            return TickUserClock();
-        case Clock::Done:
-            return TickDone();
-        }
-        return DbResult::Ok;
-    }
-
-    /// The user has taken the board's candidate: the pick is made at the next tick, as when his time runs out.
-    void GoOn() override
-    {
-        if (clock_ == Clock::User)
-            elapsed_ = std::max(elapsed_, kUserClock);
-    }
-
-    DbResult OnFinish() override
-    {
-        Sound().StopDraftCommentary();
-        return DbResult::Ok;
-    }
-
-    /// The user leaves the war room: the day's picks that are left are made for everybody.
-    DbResult OnEnd(const TaskRow&) override
-    {
-        Sound().StopDraftCommentary();
-        const int32_t dayEnd = firstDay_ ? kFirstDayRounds * TeamCount() : kDraftPicks;
-        DB_TRY(PickUntil([dayEnd] { return CurrentPick() >= dayEnd; }, FranTickHook));
-        if (firstDay_ && PoolCount() + kFirstDayRounds * TeamCount() <= kDraftClassSize + 1)
-            firstDay_ = false;
-        Sound().SetDraftMusic(false);
-        Sound().StopMusic();
-        return DbResult::Ok;
-    }
-
-    DbResult OnSimulate(const TaskRow& row) override
-    {
-        simulating_ = true;
-        clock_ = Clock::Cpu;
-        firstDay_ = FirstDayOngoing();
-        if (PoolCount() == kDraftClassSize)
-            DB_TRY(StartDraft());
-        else if (finished_)
-            DB_TRY(Finish());
-        SimTaskNameLine(row);
-        const DbResult result = PickUntil([this] { return clock_ == Clock::Done; }, ProgressPump);
-        if (result == DbResult::Ok && !firstDay_)
-            SimBodyLine(FillText("DOPL", {}));
-        simulating_ = false;
-        return result;
-    }
-
-private:
-    /// Picks until the day is over. A draft that can't make a pick fails rather than turn for ever.
-    template <class Done, class Between>
-    DbResult PickUntil(Done done, Between between)
-    {
-        int32_t failed = 0;
-        while (!done()) {
-            const int32_t before = CurrentPick();
-            DB_TRY(MakePick());
-            between();
-            failed = CurrentPick() == before && !finished_ ? failed + 1 : 0;
-            if (failed == kMostFailedPicks)
-                return DbResult::NoRow;
-            if (clock_ == Clock::Done)
-                break;
-        }
-        return DbResult::Ok;
-    }
-
-    DbResult StartDraft()
-    {
-        bool over = false;
-        DB_TRY(DraftAdvancePick(over));
-        finished_ = over;
-        return DbResult::Ok;
-    }
-
-    DbResult Finish()
-    {
-        clock_ = Clock::Done;
-        return firstDay_ ? DbResult::Ok : DraftFixRookieIds();
-    }
-
-    /// The team on the clock makes its choice; a pick that the draft refuses leaves that team on the clock.
-    DbResult MakePick()
-    {
-        if (finished_)
-            return Finish();
-        const TeamId team = TeamOnClock();
-        PlayerId player = kNoPlayer;
-        DraftPickKind kind = DraftPickKind::None;
-        DB_TRY(DraftClockChoice(player, kind));
+DbResult DraftDayTask::UserPicks(PlayerId player)
+{
+    const TeamId team = FranUserTeamId();
+    DraftRequestState answer = DraftRequestState::Failed;
+    DB_TRY(DraftRequestSubmit(player, team, DraftPickKind::User, answer));
+    if (answer == DraftRequestState::Accepted) {
         lastPicked_ = player;
-        DraftRequestState answer = DraftRequestState::Failed;
-        DB_TRY(DraftRequestSubmit(player, team, kind, answer));
-        if (answer == DraftRequestState::Accepted) {
+        if (CommissionerRejects(player)) {
+            Screens().ShowPopup(PopupKind::Confirm, LookupText("GN01"), kRejectedText);
+        } else {
             DB_TRY(DraftRequestExecute(player, team));
             bool over = false;
             DB_TRY(DraftAdvancePick(over));
             finished_ = over;
-            if (team == FranUserTeamId() && Season().IsSimming())
-                SimBodyLine(PickLine(player));
-        } else {
-            DB_TRY(DraftRequestCancel(player, team));
+            ShowBoard(false);
+            UpdateTicker();
         }
-        if (firstDay_ && !FirstDayOngoing())
-            clock_ = Clock::Done;
-        if (CurrentPick() >= kDraftPicks || finished_)
-            return Finish();
+    }
+    ResetClock();
+    if (clock_ != Clock::Done)
+        DB_TRY(PutNextTeamOnClock());
+    return DbResult::Ok;
+}
+
+void DraftDayTask::ShowBoard(bool shown)
+{
+    if (shown) {
+        Screens().ShowPopup(PopupKind::Notice, LookupText("CL01"), LookupText("HD74"));
+        Screens().Request(ScreenId::Popup, ScreenLevel::Top);
+    } else if (boardShown_) {
+        Screens().Close(ScreenLevel::Top);
+    }
+    boardShown_ = shown;
+}
+
+PlayerId DraftDayTask::CandidateId() const
+{
+    return clock_ == Clock::User ? candidate_ : lastPicked_;
+}
+
+void DraftDayTask::UpdateTicker() const
+{
+    Screens().CallScript(DraftScreenPath() + ".screen.UpdateDraftTicker");
+}
+
+std::string DraftDayTask::ClockText() const
+{
+    if (clock_ == Clock::Done)
+        return "00:00";
+    const int32_t limit = clock_ == Clock::User ? kUserClock : kCpuClock;
+    const int32_t left = clock_ == Clock::Start ? kCpuClock : std::max(limit - elapsed_, 0);
+    std::array<char, 16> text{};
+    std::snprintf(text.data(), text.size(), "%02i:%02i", left / kSecondsPerHour,
+                  left % kSecondsPerHour / kSecondsPerMinute);
+    return text.data();
+}
+
+DbResult DraftDayTask::OnBegin(const TaskRow&)
+{
+    Office().ShowHud(false);
+    DB_TRY(FranPbotClear());
+    SetupMeetingScene();
+    PlaceCastMember(StaffCast(StaffPost::ScoutingDirector), kEnteringScene);
+    clock_ = Clock::Start;
+    Sound().SetDraftMusic(true);
+    elapsed_ = 0;
+    cpuDelay_ = core::RandomInRange(core::RandomStream::Scene, kMostCpuDelay);
+    active_ = true;
+    Office().ListenToObjects();
+    if (boardShown_)
+        ShowBoard(true);
+    SetGoalFromWeights();
+    return DbResult::Ok;
+}
+
+DbResult DraftDayTask::OnResume()
+{
+    DB_TRY(SceneTask::OnResume());
+    moviePending_ = false;
+    Office().ShowHud(false);
+    const Slot draftDay = CalEventSlot(Milestone::DraftStart);
+    firstDay_ = CalSlotInRange(CalNow(), draftDay, static_cast<Slot>(draftDay + kSlotsPerDay + 1));
+    const int32_t pick = DraftCurrentPick();
+    if ((firstDay_ && pick == kFirstDayRounds * TeamCount()) || pick >= kDraftPicks)
+        return Finish();
+    DB_TRY(PutNextTeamOnClock());
+    finished_ = false;
+    Screens().Request(ScreenId::Draft, ScreenLevel::Base);
+    UpdateTicker();
+    Office().SetHudTaskDetails({});
+    return DbResult::Ok;
+}
+
+DbResult DraftDayTask::OnTick()
+{
+    if (!active_ || Office().IsPaused() || (Screens().PopupIsUp() && !boardShown_))
         return DbResult::Ok;
+    if (moviePending_ && Screens().FirstTimeHelpSeen(TaskType::DraftDay) && DraftCurrentPick() == 0)
+        moviePending_ = false;
+    Screens().SetDraftClock(ClockText());
+    elapsed_ += kSecondsPerTick;
+    if (prompting_ && !boardShown_ && elapsed_ > kPromptSeconds) {
+        prompting_ = false;
+        Office().FlashHint(HudHint::None);
     }
-
-    std::string PickLine(PlayerId player) const
-    {
-        const int32_t teams = std::max(TeamCount(), 1);
-        const int32_t round = (CurrentPick() - 1) / teams;
-        const std::string textId = finished_ ? "SL70" : "SL" + std::to_string(round + kRoundTextBase);
-        std::string first;
-        std::string last;
-        Position position{};
-        (void)DbExec("select PFNA into ?, PLNA into ?, PPOS into ? from PLAY where PGID = ?"_q, &first, &last,
-                     &position, player);
-        return FillText(textId, {{"PLAYERNAME", first + " " + last}, {"POSITION", std::string(PosAbbrev(position))}});
+    switch (clock_) {
+    case Clock::Start:
+        return TickStart();
+    case Clock::Analyst:
+        return TickAnalyst();
+    case Clock::Cpu:
+        return TickCpuClock();
+    case Clock::User:
+        return TickUserClock();
+    case Clock::Done:
+        return TickDone();
     }
+    return DbResult::Ok;
+}
 
-    void ResetClock()
-    {
-        elapsed_ = 0;
-        cpuDelay_ = core::RandomInRange(core::RandomStream::Scene, kMostCpuDelay);
-        Screens().Refresh();
-    }
+DbResult DraftDayTask::OnFinish()
+{
+    Sound().StopDraftCommentary();
+    return DbResult::Ok;
+}
 
-    void PutNextTeamOnClock()
-    {
-        if (TeamOnClock() == FranUserTeamId()) {
-            ConversationStartTopic(kCandidateTopic, ReplyMode::Report);
-            boardShown_ = false;
-            clock_ = Clock::User;
-        } else {
-            Conversation().Reset();
-            clock_ = Clock::Cpu;
-        }
-    }
+/// The user leaves the war room: the day's picks that are left are made for everybody.
+DbResult DraftDayTask::OnEnd(const TaskRow&)
+{
+    Sound().StopDraftCommentary();
+    const int32_t dayEnd = firstDay_ ? kFirstDayRounds * TeamCount() : kDraftPicks;
+    DB_TRY(PickUntil([dayEnd] { return DraftCurrentPick() >= dayEnd; }, FranTickHook));
+    if (firstDay_ && DraftPoolCount() + kFirstDayRounds * TeamCount() <= kDraftClassSize + 1)
+        firstDay_ = false;
+    Sound().SetDraftMusic(false);
+    Sound().StopMusic();
+    return DbResult::Ok;
+}
 
-    std::string ClockText() const
-    {
+DbResult DraftDayTask::OnSimulate(const TaskRow& row)
+{
+    simulating_ = true;
+    clock_ = Clock::Cpu;
+    DB_TRY(FranPbotClear());
+    firstDay_ = FirstDayOngoing();
+    if (DraftPoolCount() == kDraftClassSize)
+        DB_TRY(StartDraft());
+    else if (finished_)
+        DB_TRY(Finish());
+    SimTaskNameLine(row);
+    const DbResult result = PickUntil([this] { return clock_ == Clock::Done; }, ProgressPump);
+    if (result == DbResult::Ok && !firstDay_)
+        SimBodyLineId("DOPL");
+    simulating_ = false;
+    return result;
+}
+
+/// Picks until the day is over. A draft that can't make a pick fails rather than turn for ever.
+template <class Done, class Between>
+DbResult DraftDayTask::PickUntil(Done done, Between between)
+{
+    int32_t failed = 0;
+    while (!done()) {
+        const int32_t before = DraftCurrentPick();
+        DB_TRY(MakePick());
+        between();
+        failed = DraftCurrentPick() == before && !finished_ ? failed + 1 : 0;
+        if (failed == kMostFailedPicks)
+            return DbResult::NoRow;
         if (clock_ == Clock::Done)
-            return "00:00";
-        const int32_t limit = clock_ == Clock::User ? kUserClock : kCpuClock;
-        const int32_t left = clock_ == Clock::Start ? kCpuClock : std::max(limit - elapsed_, 0);
-        std::array<char, 16> text{};
-        std::snprintf(text.data(), text.size(), "%02i:%02i", left / kSecondsPerHour,
-                      left % kSecondsPerHour / kSecondsPerMinute);
-        return text.data();
+            break;
     }
+    return DbResult::Ok;
+}
 
-    DbResult TickStart()
-    {
-        Screens().Request(ScreenId::Draft, ScreenLevel::Base);
-        firstDay_ = FirstDayOngoing();
-        Sound().RestartMusic();
-        if (PoolCount() == kDraftClassSize) {
-            DB_TRY(StartDraft());
-            clock_ = Clock::Analyst;
-        } else {
-            PutNextTeamOnClock();
-        }
+DbResult DraftDayTask::StartDraft()
+{
+    bool over = false;
+    DB_TRY(DraftAdvancePick(over));
+    finished_ = over;
+    return DbResult::Ok;
+}
+
+DbResult DraftDayTask::Finish()
+{
+    clock_ = Clock::Done;
+    return firstDay_ ? DbResult::Ok : DraftFixRookieIds();
+}
+
+/// The team on the clock makes its choice; a pick that the draft or the commissioner refuses leaves that team on the
+/// clock.
+DbResult DraftDayTask::MakePick()
+{
+    if (finished_)
+        return Finish();
+    const TeamId team = DraftTeamOnClock(0);
+    PlayerId player = kNoPlayer;
+    DraftPickKind kind = DraftPickKind::None;
+    DB_TRY(DraftClockChoice(player, kind));
+    lastPicked_ = player;
+    DraftRequestState answer = DraftRequestState::Failed;
+    DB_TRY(DraftRequestSubmit(player, team, kind, answer));
+    if (answer == DraftRequestState::Accepted && !CommissionerRejects(player)) {
+        DB_TRY(DraftRequestExecute(player, team));
+        bool over = false;
+        DB_TRY(DraftAdvancePick(over));
+        finished_ = over;
+        if (team == FranUserTeamId() && Season().IsSimming())
+            SimBodyLine(PickLine(player));
+    } else {
+        DB_TRY(DraftRequestCancel(player, team));
+    }
+    if (firstDay_ && !FirstDayOngoing())
+        clock_ = Clock::Done;
+    if (DraftCurrentPick() >= kDraftPicks || finished_)
+        return Finish();
+    UpdateTicker();
+    Office().SetHudTaskDetails({});
+    return DbResult::Ok;
+}
+
+std::string DraftDayTask::PickLine(PlayerId player) const
+{
+    const int32_t teams = std::max(TeamCount(), 1);
+    const int32_t round = (DraftCurrentPick() - 1) / teams;
+    const std::string textId = finished_ ? "SL70" : "SL" + std::to_string(round + kRoundTextBase);
+    std::string first;
+    std::string last;
+    Position position{};
+    (void)DbExec("select PFNA into ?, PLNA into ?, PPOS into ? from PLAY where PGID = ?"_q, &first, &last, &position,
+                 player);
+    return FillText(textId, {{"PLAYERNAME", first + " " + last}, {"POSITION", std::string(PosAbbrev(position))}});
+}
+
+void DraftDayTask::ResetClock()
+{
+    elapsed_ = 0;
+    cpuDelay_ = core::RandomInRange(core::RandomStream::Scene, kMostCpuDelay);
+    UpdateTicker();
+    Office().SetHudTaskDetails({});
+    Screens().Refresh();
+}
+
+DbResult DraftDayTask::PutNextTeamOnClock()
+{
+    if (DraftTeamOnClock(0) == FranUserTeamId())
+        return UserOnClock();
+    CpuOnClock();
+    return DbResult::Ok;
+}
+
+/// His staff put their candidate to him, and the clock waits for his word.
+DbResult DraftDayTask::UserOnClock()
+{
+    DraftPickKind kind = DraftPickKind::None;
+    DB_TRY(DraftClockChoice(candidate_, kind));
+    ConversationStartTopic(kCandidateTopic, ReplyMode::Report);
+    undrafted_ = DraftPoolCount();
+    Office().ShowHud(true);
+    ShowBoard(false);
+    Office().FlashHint(HudHint::OnTheClock);
+    clock_ = Clock::User;
+    return DbResult::Ok;
+}
+
+void DraftDayTask::CpuOnClock()
+{
+    Meeting().DismissSpeaker();
+    Conversation().Reset();
+    undrafted_ = DraftPoolCount();
+    clock_ = Clock::Cpu;
+}
+
+DbResult DraftDayTask::TickStart()
+{
+    Screens().Request(ScreenId::Draft, ScreenLevel::Base);
+    firstDay_ = FirstDayOngoing();
+    Sound().RestartMusic();
+    if (DraftPoolCount() == kDraftClassSize) {
+        DB_TRY(StartDraft());
+        clock_ = Clock::Analyst;
+    } else {
+        DB_TRY(PutNextTeamOnClock());
+    }
+    UpdateTicker();
+    Office().SetHudTaskDetails({});
+    return DbResult::Ok;
+}
+
+/// The analyst looks back on the season that has ended before the first team goes on the clock.
+DbResult DraftDayTask::TickAnalyst()
+{
+    const int32_t season = CalLastSeasonIndex();
+    int32_t comment = 0;
+    if (season != 0 && DbExec("select DCON into ? from DCOP where DCOY = ?"_q, &comment, season) != DbResult::Ok)
+        comment = 0;
+    Sound().PlayMovie(kAnalystMovie, season);
+    Sound().PlayMovie(kAnalystMovie, kFirstCommentClip + comment);
+    Sound().RestartMusic();
+    DB_TRY(PutNextTeamOnClock());
+    moviePending_ = true;
+    return DbResult::Ok;
+}
+
+DbResult DraftDayTask::TickCpuClock()
+{
+    const bool due = elapsed_ + cpuDelay_ * kSecondsPerMinute >= kCpuClock || boardShown_;
+    if (!due || (boardShown_ && !Screens().LevelShown(ScreenLevel::Top)))
+        return DbResult::Ok;
+    if (DraftCurrentPick() >= kDraftPicks)
+        return Finish();
+    DB_TRY(MakePick());
+    ResetClock();
+    if (!boardShown_ && DraftCurrentPick() < kDraftPicks && !prompting_) {
+        prompting_ = true;
+        Office().FlashHint(HudHint::DraftPick);
+    }
+    if (clock_ != Clock::Done && DraftTeamOnClock(0) == FranUserTeamId())
+        DB_TRY(UserOnClock());
+    return DbResult::Ok;
+}
+
+DbResult DraftDayTask::TickUserClock()
+{
+    if (elapsed_ < kUserClock)
+        return DbResult::Ok;
+    if (Conversation().IsBusy()) {
+        ConversationAnswerStep(1, 0);
         return DbResult::Ok;
     }
+    DB_TRY(MakePick());
+    ResetClock();
+    if (clock_ != Clock::Done)
+        DB_TRY(PutNextTeamOnClock());
+    return DbResult::Ok;
+}
 
-    DbResult TickCpuClock()
-    {
-        if (elapsed_ + cpuDelay_ * kSecondsPerMinute < kCpuClock && !boardShown_)
-            return DbResult::Ok;
-        if (CurrentPick() >= kDraftPicks)
-            return Finish();
-        DB_TRY(MakePick());
-        ResetClock();
-        if (elapsed_ > kPromptSeconds)
-            Office().FlashHint(HudHint::None);
-        if (clock_ != Clock::Done)
-            PutNextTeamOnClock();
-        return DbResult::Ok;
+DbResult DraftDayTask::TickDone()
+{
+    active_ = false;
+    ShowBoard(false);
+    Office().OfferTaskEnd(LookupText("SC18"), LookupText("07CR"));
+    Screens().Close(ScreenLevel::Base);
+    Conversation().Reset();
+    return DbResult::Ok;
+}
+
+DraftDayTask& DraftDay()
+{
+    return static_cast<DraftDayTask&>(TaskObjectOf(TaskType::DraftDay));
+}
+
+void DraftSetScreenPath(std::string_view path)
+{
+    Module().screenPath = std::string(path.substr(0, kScreenPathLength));
+}
+
+const std::string& DraftScreenPath()
+{
+    return Module().screenPath;
+}
+
+int32_t DraftCurrentRound()
+{
+    return DraftCurrentPick() / std::max(TeamCount(), 1);
+}
+
+int32_t DraftPoolCount()
+{
+    int32_t pool = 0;
+    (void)DbExec("select count(*) into ? from DRPL where DRTM = ?"_q, &pool, kUndrafted);
+    return pool;
+}
+
+int32_t DraftCityOnClock()
+{
+    int32_t city = kNoCityOnClock;
+    if (DbExec("select CYID into ? from TEAM where TGID = ?"_q, &city, DraftTeamOnClock(0)) != DbResult::Ok)
+        city = kNoCityOnClock;
+    return city;
+}
+
+TeamId DraftTeamOnClock(int32_t pickOffset)
+{
+    TeamId team = kNoTeam;
+    if (pickOffset == 0) {
+        (void)DbExec("select TGID into ? from DRIN"_q, &team);
+        return team;
     }
+    (void)DbExec("select DPID into ? from DRPK where DPNM = ?"_q, &team, DraftCurrentPick() + pickOffset);
+    return team;
+}
 
-    DbResult TickUserClock()
-    {
-        if (elapsed_ < kUserClock)
-            return DbResult::Ok;
-        if (Conversation().IsBusy()) {
-            ConversationAnswerStep(1, 0);
-            return DbResult::Ok;
-        }
-        DB_TRY(MakePick());
-        ResetClock();
-        if (clock_ != Clock::Done)
-            PutNextTeamOnClock();
-        return DbResult::Ok;
-    }
-
-    DbResult TickDone()
-    {
-        active_ = false;
-        boardShown_ = false;
-        Screens().ShowPopup(PopupKind::NoYes, LookupText("SC18"), LookupText("07CR"));
-        Screens().Close(ScreenLevel::Base);
-        Conversation().Reset();
-        return DbResult::Ok;
-    }
-
-    static std::string LookupText(std::string_view id) { return FillText(id, {}); }
-
-    Clock clock_ = Clock::Start;
-    int32_t elapsed_ = 0;
-    int32_t cpuDelay_ = 0;
-    bool firstDay_ = true;
-    bool finished_ = false;
-    bool active_ = false;
-    bool boardShown_ = false;
-    bool simulating_ = false;
-    PlayerId lastPicked_ = kNoPlayer;
-};
-
-}  // namespace
+int32_t DraftCurrentPick()
+{
+    int32_t pick = 0;
+    (void)DbExec("select DPNM into ? from DRIN"_q, &pick);
+    return pick;
+}
 
 TaskPtr MakeDraftDayTask(const TaskDef& def)
 {
