@@ -16,6 +16,7 @@
 #include "franchise/personnel/league/league_structure.h"
 #include "franchise/season/calendar.h"
 #include "franchise/season/hooks.h"
+#include "franchise/season/tasks/meeting_scene.h"
 #include "kiv/extension.h"
 #include "kiv/value.h"
 #include "pending/shell.h"
@@ -141,6 +142,8 @@ protected:
         FranchiseTest::SetUp();
         ASSERT_TRUE(ui::StartGameUi()) << "the content build writes the root movie";
         ASSERT_EQ(franchise::SetUiTextTable(franchise::UiTextTable::FrontEnd), franchise::DbResult::Ok);
+        // The user's own office, with the objects that an ordinary task leaves him.
+        franchise::SetInteractionMask(franchise::kUsualObjects);
         probe_ = new ClipProbe();
         probe_->AddRef();
         kiv::KivExtObjectRegister(probe_);
@@ -195,6 +198,10 @@ TEST_F(OfficeWidgets, ComputerButtonsAnswerTheirStateAndKeepThePreviousCode)
     EXPECT_EQ(Call("SkvUIComputerButton_GS", "OnInit", {Text("playdesign"), Text("x")}), "false,false," + Ui("CD11"))
         << "the play designer is offered only when something waits there";
     EXPECT_EQ(Call("SkvUIComputerButton_GS", "OnInit", {Text("gm")}), "undefined") << "the name is required";
+    franchise::SetInteractionMask(franchise::kUsualObjects & ~(1u << 10));
+    EXPECT_EQ(Call("SkvUIComputerButton_GS", "OnInit", {Text("gm"), Text("gm")}), "false,false," + Ui("CD02"))
+        << "a task that takes the general manager's object away disables his button";
+    franchise::SetInteractionMask(franchise::kUsualObjects);
     EXPECT_EQ(Call("SkvUIComputerButton_GS", "OnInit", {Text("typo"), Text("x")}), "undefined");
 
     EXPECT_EQ(Call("SkvUIComputerButton_GS", "OnSelect", {Text("gm")}), "2");

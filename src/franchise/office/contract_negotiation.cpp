@@ -10,11 +10,11 @@
 #include "franchise/personnel/market/restricted.h"
 #include "franchise/records/money/agents.h"
 #include "franchise/season/fran_random.h"
+#include "franchise/season/milestones.h"
 #include "franchise/season/season_manager.h"
 #include "franchise/staff/carousel/staffing.h"
 #include "franchise/staff/draft/rookie_contracts.h"
 #include "franchise/staff/skivors/skivor_value.h"
-#include "pending/franchise_season.h"
 #include "pending/franchise_staff.h"
 
 #include <algorithm>
@@ -383,8 +383,8 @@ void OpenExtension(NegotiationSession& s, const std::optional<NegotiationRecord>
     facts.teamHasTagRow = DbExists("select * from PFTA where TGID = ?"_q, s.team);
     (void)DbExec("select PCYL into ?, PYRP into ?, PCON into ? from PLAY where PGID = ?"_q, &facts.contractYearsLeft,
                  &facts.yearsPro, &facts.contractLength, s.person);
-    facts.tenderPeriod = pending::TenderPeriodCurrent();
-    facts.offerPeriod = pending::OfferSheetPeriodCurrent();
+    facts.tenderPeriod = CalNowInPeriod(Period::OfferSheets);
+    facts.offerPeriod = CalNowInPeriod(Period::Matching);
     facts.hasTenderRecord = RfaIsTenderCurrent(s.person);
     return facts;
 }
@@ -733,6 +733,20 @@ void LowerAsk(NegotiationSession& s, int32_t drop)
     return TermsOf(s.offerSalary, s.offerBonus, s.offerLength);
 }
 
+/// Where the open time lies in which a player who wants to think it over could call back: it must start later than a
+/// day from now, and one from the re-signing period's end on is late.
+enum class LaterAnswerSlot { None, BeforeLateSeason, LateSeason };
+
+LaterAnswerSlot LaterAnswerSlotNow()
+{
+    const std::optional<TaskRow> open =
+        Season().FindTaskAfter(TaskType::OpenTime, static_cast<Slot>(CalNow() + kSlotsPerDay));
+    if (!open)
+        return LaterAnswerSlot::None;
+    return open->slot >= CalEventSlot(Milestone::ResigningEnd) ? LaterAnswerSlot::LateSeason
+                                                               : LaterAnswerSlot::BeforeLateSeason;
+}
+
 [[nodiscard]] NegotiationOutcome EvaluateResign(NegotiationSession& s)
 {
     int32_t score = 0;
@@ -744,9 +758,9 @@ void LowerAsk(NegotiationSession& s, int32_t drop)
     constexpr int32_t kHesitantHigh = 101;
     constexpr int32_t kForcedNo = 96;
     constexpr int32_t kForcedYes = 103;
-    const pending::LaterAnswerSlot slot = pending::NegotiationLaterAnswerSlot();
+    const LaterAnswerSlot slot = LaterAnswerSlotNow();
     const bool hesitant = score >= kHesitantLow && score <= kHesitantHigh;
-    if (slot == pending::LaterAnswerSlot::None || (slot == pending::LaterAnswerSlot::LateSeason && hesitant))
+    if (slot == LaterAnswerSlot::None || (slot == LaterAnswerSlot::LateSeason && hesitant))
         score = score < kAcceptScore ? kForcedNo : kForcedYes;
     return s.JudgeResignScore(score, static_cast<int32_t>(status));
 }
@@ -875,7 +889,11 @@ NegotiationOutcome NegotiationSession::JudgeResignScore(int32_t score, int32_t r
         const NegotiationRecordState answer =
             score > kWillAcceptAbove ? NegotiationRecordState::WillAccept : NegotiationRecordState::WillDecline;
         (void)NegotiationRecordStore(person, answer, offerSalary, offerBonus, offerLength, askInflation);
-        pending::AnswerCallSchedule(team, person);
+        // His answer call goes into the user's open time from a day from now on; the evaluation has made sure that
+        // there is some.
+        const DbResult call = Season().ScheduleTaskInOpenTime(TaskType::AgentCallback, 0, person,
+                                                              static_cast<Slot>(CalNow() + kSlotsPerDay));
+        CheckConsistency(call == DbResult::Ok, "ANSWER CALL NOT SCHEDULED");
         return NegotiationOutcome::AnswerLater;
     }
     patience += score >= kCloseScore ? 1 : 2;

@@ -146,8 +146,8 @@ struct SituationFacts {
     int32_t contractYearsLeft = 0;
     int32_t yearsPro = 0;
     int32_t contractLength = 0;
-    bool tenderPeriod = false;  ///< calendar period 8
-    bool offerPeriod = false;   ///< calendar period 9
+    bool tenderPeriod = false;  ///< calendar period 8, in which other teams make offer sheets to tendered players
+    bool offerPeriod = false;   ///< calendar period 9, in which the last untendered players may be signed
     bool hasTenderRecord = false;
 };
 [[nodiscard]] NegotiationSituation NegotiationSituationFor(int32_t topic, const SituationFacts& facts);

@@ -26,9 +26,9 @@
 #include "franchise/data/databases/game_databases.h"
 #include "franchise/data/text/ui_text.h"
 #include "franchise/records/reports/report_sink.h"
+#include "franchise/season/manager/career_state.h"
 #include "office/office_modules.h"
 #include "office/todo_tree.h"
-#include "pending/franchise_season.h"
 #include "platform/paths.h"
 #include "render/device_layer.h"
 #include "render/graphics.h"
@@ -347,7 +347,7 @@ constexpr size_t kExportKindSlot = 2;
 /// first-time help's seen bits.
 std::vector<core::ListedRecord*> CareerStateRecords()
 {
-    std::vector<core::ListedRecord*> objects = pending::CareerStateObjects();
+    std::vector<core::ListedRecord*> objects = franchise::SeasonStateRecords();
     objects.push_back(&ui::FirstHelpRecord());
     return objects;
 }
@@ -359,12 +359,16 @@ CareerStateHooks CareerBlobHooks()
     hooks.writeState = [](std::span<std::byte> records) {
         const std::vector<core::ListedRecord*> objects = CareerStateRecords();
         const auto bytes = std::span(reinterpret_cast<uint8_t*>(records.data()), records.size());
-        return core::WriteRecordList(bytes, objects).has_value();
+        franchise::SeasonStateResultClear();
+        const bool written = core::WriteRecordList(bytes, objects).has_value();
+        return written && franchise::SeasonStateResult() == franchise::DbResult::Ok;
     };
     hooks.readState = [](std::span<const std::byte> records) {
         const std::vector<core::ListedRecord*> objects = CareerStateRecords();
         const auto bytes = std::span(reinterpret_cast<const uint8_t*>(records.data()), records.size());
-        return core::ReadRecordList(bytes, objects).has_value();
+        franchise::SeasonStateResultClear();
+        const bool read = core::ReadRecordList(bytes, objects).has_value();
+        return read && franchise::SeasonStateResult() == franchise::DbResult::Ok;
     };
     return hooks;
 }

@@ -13,7 +13,6 @@
 #include "franchise/season/milestones.h"
 #include "franchise/season/season_manager.h"
 #include "franchise/season/tasks/task_defs.h"
-#include "pending/franchise_season.h"
 #include "pending/ui.h"
 #include "shell/input/input_contexts.h"
 #include "tdb/query.h"
@@ -192,6 +191,7 @@ kiv::KivValue* CalendarRow(Slot slot)
     const Slot now = franchise::Season().CurrentSlot();
     const int32_t relation = slot < now ? -1 : slot == now ? 0 : 1;
     const bool last = entry.type == TaskType::GameDay;
+    // The calendar marks the tasks at which a fast-forward stops, that the user does not miss them.
     const float hours = static_cast<float>(entry.length) * kHoursPerSlot;
     Slot start = slot;
     Slot end = static_cast<Slot>(slot + entry.length);
@@ -200,7 +200,7 @@ kiv::KivValue* CalendarRow(Slot slot)
         end = entry.End();
     }
     return List({kiv::KivNewInteger(entry.id), kiv::KivNewInteger(relation),
-                 kiv::KivNewBoolean(pending::TaskTypeIconMarked(static_cast<int32_t>(entry.type))),
+                 kiv::KivNewBoolean(franchise::TaskDefOf(entry.type).interruptsSim),
                  kiv::KivNewString(found ? EntryName(entry, slot) : std::string{}),
                  kiv::KivNewString(franchise::FormatText("DURATION: %2.1f HOURS", hours)), kiv::KivNewString(""),
                  kiv::KivNewString(SlotTime(start)), kiv::KivNewInteger(slot), kiv::KivNewString(SlotTime(end)),

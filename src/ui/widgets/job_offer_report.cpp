@@ -6,14 +6,15 @@
 #include <vector>
 
 #include "franchise/data/people_queries.h"
+#include "franchise/data/rows/yearly_goal_rows.h"
 #include "franchise/data/text/text_format.h"
 #include "franchise/data/text/ui_text.h"
 #include "franchise/office/job_offers.h"
+#include "franchise/season/goals/yearly_goals.h"
 #include "franchise/season/hooks.h"
 #include "franchise/season/manager/task_texts.h"
 #include "franchise/season/season_manager.h"
 #include "pending/franchise_office.h"
-#include "pending/franchise_season.h"
 #include "pending/shell.h"
 #include "pending/ui.h"
 #include "tdb/query.h"
@@ -39,7 +40,8 @@ constexpr int32_t kScreenLevel = 2;
 constexpr int32_t kAcceptAnswer = 1;
 constexpr int32_t kMoneyCentsPerUnit = 100;
 constexpr int32_t kPluralYears = 2;
-constexpr int32_t kGoalsModelKind = 3;
+/// The owner's goals are shown with their long texts.
+constexpr franchise::GoalState kGoalsModelState = franchise::GoalState::LongTexts;
 constexpr size_t kMaxOffers = 3;
 
 /// The templates of the four pages for each kind of offer (its kind count 0, 1 or 2).
@@ -204,16 +206,16 @@ int32_t Importance(int32_t kind)
 kiv::KivValue* SecurityInit(kiv::KivValue*, int32_t)
 {
     pending::SkivorReportLoad();
-    report.goalsOpened = pending::OwnerGoalsOpen(kGoalsModelKind);
+    report.goalsOpened = franchise::GoalStateEnter(kGoalsModelState) == franchise::DbResult::Ok;
     return List({kiv::KivNewBoolean(true)});
 }
 
 kiv::KivValue* SecurityGoals(kiv::KivValue*, int32_t)
 {
     std::vector<kiv::KivValue*> items;
-    for (const pending::OwnerGoal& goal : pending::OwnerGoals()) {
-        items.push_back(kiv::KivNewString(Cut(goal.text, kGoalTextLimit)));
-        items.push_back(kiv::KivNewInteger(Importance(goal.kind)));
+    for (int32_t goal = 0; goal < franchise::GoalsCount(); ++goal) {
+        items.push_back(kiv::KivNewString(Cut(franchise::FranGoalLongText(goal), kGoalTextLimit)));
+        items.push_back(kiv::KivNewInteger(Importance(static_cast<int32_t>(franchise::GoalStatus(goal)))));
     }
     return kiv::KivNewArray(items);
 }
@@ -226,7 +228,7 @@ kiv::KivValue* SecurityTrust(kiv::KivValue*, int32_t)
 kiv::KivValue* SecurityShutdown(kiv::KivValue*, int32_t)
 {
     if (report.goalsOpened)
-        pending::OwnerGoalsClose();
+        (void)franchise::GoalStateLeave();
     report.goalsOpened = false;
     return List({kiv::KivNewBoolean(true)});
 }
@@ -241,8 +243,12 @@ void Accept(const ChosenOffer& chosen)
         pending::AcceptedOfferRecord(chosen.id, static_cast<int32_t>(offer->amount * kMoneyCentsPerUnit),
                                      offer->length);
         (void)ScreenRequestSubmit(kOfficeScreen, kScreenLevel, RequestMode::Normal, kOrdinaryRequest, nullptr);
-        pending::OfferTaskRowsSettle();
         franchise::SeasonManager& season = franchise::Season();
+        // He takes the job: the days that he would have spent looking for one are days off again. A calendar with
+        // neither a career end nor a year-end meeting has nothing to clear.
+        const franchise::DbResult cleared = season.ClearUnemployment();
+        franchise::CheckConsistency(cleared == franchise::DbResult::Ok || cleared == franchise::DbResult::NoRow,
+                                    "JOB ACCEPTANCE ROWS NOT SETTLED");
         if (const std::optional<franchise::TaskRow> next = season.FindTaskAfter(franchise::TaskType::NextSeason))
             (void)season.SetSimTarget(next->id);
         pending::OfficeRebuildForUserTeam();

@@ -12,9 +12,9 @@
 #include "franchise/season/hooks.h"
 #include "franchise/season/manager/task_texts.h"
 #include "franchise/season/season_manager.h"
+#include "franchise/season/tasks/meeting_scene.h"
 #include "office/todo_tree.h"
 #include "pending/franchise_office.h"
-#include "pending/franchise_season.h"
 #include "pending/ui.h"
 #include "ui/game_script_object.h"
 #include "ui/generic_popup.h"
@@ -199,7 +199,8 @@ bool NeedsAttention(const ComputerButtonRow& row)
 
 bool IsEnabled(const ComputerButtonRow& row, bool attention)
 {
-    const bool bit = (pending::OfficeEnabledButtons() >> row.enabledBit & 1u) != 0;
+    // The running task's set of office objects decides which of the computer's buttons work.
+    const bool bit = (franchise::GetInteractionMask() >> row.enabledBit & 1u) != 0;
     switch (row.enabled) {
     case Enabled::Always:
         return true;

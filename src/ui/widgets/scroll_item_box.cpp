@@ -13,6 +13,7 @@
 #include "franchise/office/conversation/conversation_session.h"
 #include "franchise/personnel/players/positions.h"
 #include "franchise/season/hooks.h"
+#include "franchise/season/milestones.h"
 #include "franchise/season/season_manager.h"
 #include "franchise/season/tasks/conversation_steps.h"
 #include "franchise/season/tasks/task_defs.h"
@@ -393,7 +394,7 @@ public:
             selection.listTeam = id;
             selection.kind = kPlayerList;
             selection.id = id;
-            if (pending::CalendarInFreeAgencyPeriod() && id != franchise::FranUserTeamId())
+            if (franchise::CalNowInPeriod(franchise::Period::Resigning) && id != franchise::FranUserTeamId())
                 GenPopShowInfo("PN10");
             break;
         case 1:

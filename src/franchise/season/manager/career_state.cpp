@@ -1,0 +1,71 @@
+#include "franchise/season/manager/career_state.h"
+
+#include "franchise/season/season_manager.h"
+
+#include <cstring>
+
+namespace franchise {
+namespace {
+
+struct CareerStateModule {
+    DbResult result = DbResult::Ok;
+};
+
+CareerStateModule& Module()
+{
+    static CareerStateModule module;
+    return module;
+}
+
+void Keep(DbResult result)
+{
+    if (Module().result == DbResult::Ok)
+        Module().result = result;
+}
+
+class SeasonBlockRecord final : public core::ListedRecord {
+public:
+    [[nodiscard]] std::vector<uint8_t> Write() const override
+    {
+        SeasonBlock block{};
+        const DbResult result = Season().WriteBlock(block);
+        Keep(result);
+        if (result != DbResult::Ok)
+            return {};
+        std::vector<uint8_t> bytes(block.size());
+        std::memcpy(bytes.data(), block.data(), block.size());
+        return bytes;
+    }
+
+    void Read(std::span<const uint8_t> bytes) override
+    {
+        SeasonBlock block{};
+        if (bytes.size() != block.size()) {
+            Keep(DbResult::StreamFailure);
+            return;
+        }
+        std::memcpy(block.data(), bytes.data(), block.size());
+        Keep(Season().ReadBlock(block));
+    }
+};
+
+SeasonBlockRecord seasonBlockRecord;
+
+}  // namespace
+
+std::vector<core::ListedRecord*> SeasonStateRecords()
+{
+    return {&seasonBlockRecord};
+}
+
+DbResult SeasonStateResult()
+{
+    return Module().result;
+}
+
+void SeasonStateResultClear()
+{
+    Module().result = DbResult::Ok;
+}
+
+}  // namespace franchise

@@ -1,0 +1,20 @@
+// What the season adds to a saved career's list of state records: the season manager's block, with its position on
+// the calendars and the state of the task in progress. Reading the record takes the position over; it must come after
+// the franchise's tables, which the career's earlier parts bring.
+#pragma once
+
+#include "core/containers/record_list.h"
+#include "franchise/data/db.h"
+
+#include <vector>
+
+namespace franchise {
+
+/// The season's records, in the fixed order of the list.
+[[nodiscard]] std::vector<core::ListedRecord*> SeasonStateRecords();
+/// How the records fared since the last save or load began: the first failure of a write or a read, or Ok. A
+/// record that can't be written is left out of the list, and one that is refused changes nothing.
+[[nodiscard]] DbResult SeasonStateResult();
+void SeasonStateResultClear();
+
+}  // namespace franchise
