@@ -85,48 +85,22 @@ int32_t ScenePresentationLevel()
 }
 
 namespace {
-struct SkivorFigures {
-    std::vector<int16_t> head;
-    std::vector<int16_t> body;
+struct SkivorChanges {
     int32_t rebuilds = 0;
-    std::map<int32_t, std::vector<int16_t>> faces;
 };
-SkivorFigures skivorFigures;
+SkivorChanges skivorChanges;
 }  // namespace
-
-void SkivorFigureSetMorphs(SkivorMorphSelector selector, std::span<const int16_t> weights)
-{
-    (selector == SkivorMorphSelector::Head ? skivorFigures.head : skivorFigures.body)
-        .assign(weights.begin(), weights.end());
-}
-
-std::vector<int16_t> SkivorFigureMorphs(SkivorMorphSelector selector)
-{
-    return selector == SkivorMorphSelector::Head ? skivorFigures.head : skivorFigures.body;
-}
 
 void SkivorFigureRefresh(int32_t, int32_t) {}
 
 void SkivorPairMarkRebuild()
 {
-    ++skivorFigures.rebuilds;
+    ++skivorChanges.rebuilds;
 }
 
 int32_t SkivorPairRebuilds()
 {
-    return skivorFigures.rebuilds;
-}
-
-void SkivorMorphsRead(int32_t skivor, std::span<int16_t> weights)
-{
-    const auto face = skivorFigures.faces.find(skivor);
-    for (size_t i = 0; i < weights.size(); ++i)
-        weights[i] = face != skivorFigures.faces.end() && i < face->second.size() ? face->second[i] : 0;
-}
-
-void SkivorMorphsWrite(int32_t skivor, std::span<const int16_t> weights)
-{
-    skivorFigures.faces[skivor].assign(weights.begin(), weights.end());
+    return skivorChanges.rebuilds;
 }
 
 namespace {

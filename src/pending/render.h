@@ -46,19 +46,13 @@ void RenderModuleWork(std::string_view module, bool start);
 void SetScenePresentationLevel(int32_t level);
 [[nodiscard]] int32_t ScenePresentationLevel();
 
-/// The head skivor's two figures in the office (pair 0) as the skivor editor drives them, and the face table that
-/// keeps his head morphs. The figures are not built: the weights are only kept, and a refresh or rebuild is counted,
-/// so that a change can be seen to reach them; the face table keeps the user's morphs in memory.
-inline constexpr int32_t kSkivorPairSecondFigure = 1;
+/// The change system that rebuilds a skivor figure when its looks change (the refresh of a figure's parts, and the
+/// rebuild of the office's pair once the spare is ready) is not written: a refresh does nothing and a rebuild is
+/// only counted, so that a change can be seen to reach it.
 inline constexpr int32_t kAllSkivorParts = 15;
-enum class SkivorMorphSelector { Head, Body };
-void SkivorFigureSetMorphs(SkivorMorphSelector selector, std::span<const int16_t> weights);
-[[nodiscard]] std::vector<int16_t> SkivorFigureMorphs(SkivorMorphSelector selector);
 void SkivorFigureRefresh(int32_t figure, int32_t partMask);
 void SkivorPairMarkRebuild();
 [[nodiscard]] int32_t SkivorPairRebuilds();
-void SkivorMorphsRead(int32_t skivor, std::span<int16_t> weights);
-void SkivorMorphsWrite(int32_t skivor, std::span<const int16_t> weights);
 
 /// The scene's draw layers, which the scene code will order and call: a layer is only recorded (id, draw function,
 /// priority) until then, and nothing is drawn through it.

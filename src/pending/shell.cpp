@@ -92,9 +92,4 @@ int32_t SessionStartKind()
     return 0;
 }
 
-tdb::DbResult SkivorCopyAppearanceDefaults(int32_t, int32_t)
-{
-    return tdb::DbResult::Ok;
-}
-
 }  // namespace pending

@@ -50,8 +50,5 @@ struct AcceptedOffer {
 
 /// How the session was started (0 a new career from the menus); the shell does not keep it yet, so it is 0.
 [[nodiscard]] int32_t SessionStartKind();
-/// Writes a style's appearance defaults into a skivor's garment columns; the defaults table is not read yet, so the
-/// skivor keeps the garments he has.
-tdb::DbResult SkivorCopyAppearanceDefaults(int32_t skivor, int32_t style);
 
 }  // namespace pending

@@ -5,6 +5,7 @@
 #include "franchise/data/rows/skivor_row.h"
 #include "pending/match.h"
 #include "pending/shell.h"
+#include "render/figures/skivor_looks.h"
 #include "tdb/query.h"
 
 #include <algorithm>
@@ -21,7 +22,7 @@ constexpr int32_t kFullEmphasis = 100;
 constexpr int32_t kTemplatePostNewCareer = 1;
 constexpr int32_t kTemplatePostLaterStart = 2;
 constexpr int32_t kCreatedSkivorKind = 2;
-constexpr int32_t kCreatedAppearanceStyle = 2;
+constexpr render::SkivorStyle kCreatedAppearanceStyle = render::SkivorStyle::Office;
 
 struct Preset {
     int16_t a;
@@ -116,7 +117,7 @@ DbResult OptionSkivorTemplateApply(int32_t index)
     franchise::SkvrRow rows;
     DB_TRY(rows.CopyTo(chosen, user));
     DB_TRY(tdb::DbExec("update SKVR set CFUC = 1, COTY = ? where CCID = ?"_q, kCreatedSkivorKind, user));
-    DB_TRY(pending::SkivorCopyAppearanceDefaults(user, kCreatedAppearanceStyle));
+    DB_TRY(render::SkivorCopyAppearanceDefaults(user, kCreatedAppearanceStyle));
     pending::SkivorCreationValuesRebuild();
     franchise::FranUserSkivorReset();
     return DbResult::Ok;

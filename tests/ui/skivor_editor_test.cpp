@@ -1,29 +1,72 @@
 // The head-skivor editor's items on the starter franchise: stepping rules, the morph and body weights they drive,
-// and the list operations. The figures are the stand-in's, which keep what reaches them.
+// the looks and clothes they put on the office pair's two figures, and the list operations.
 #include <gtest/gtest.h>
 
 #include "franchise/data/people_queries.h"
+#include "franchise/data/skivors/career_history.h"
 #include "franchise/season/hooks.h"
 #include "pending/franchise_office.h"
 #include "pending/render.h"
+#include "render/figures/skivor_looks.h"
+#include "render/figures/skivor_pairs.h"
 #include "support/franchise/franchise_fixture.h"
 #include "tdb/query.h"
 #include "ui/editor/skivor_options.h"
 
 namespace {
 
-// The edit list's pages, as the office shows them after the creation.
+using namespace core::literals;
+
+// The edit list's pages, as the office shows them after the creation, and their items.
 constexpr int32_t kFace = 0;
-constexpr int32_t kFeatures = 1;
-constexpr int32_t kBody = 4;
+constexpr int32_t kHair = 1;
+constexpr int32_t kFeatures = 2;
+constexpr int32_t kBody = 5;
+constexpr int32_t kOfficeClothes = 6;
+constexpr int32_t kChin = 3;
+constexpr int32_t kEyebrows = 3;
+// The office pair's figures: the shown one and the spare.
+constexpr uint32_t kShown = 1;
+constexpr uint32_t kSpare = 0;
 
 class SkivorEditor : public test::FranchiseTest {
 protected:
     void SetUp() override
     {
         FranchiseTest::SetUp();
+        render::SkivorAppearanceTableAlloc(2, render::FigureScene::Office);
+        render::SkivorPairsReset();
+        render::SkivorPairSet(0, true, kShown, kSpare);
         ui::SkivorEditorReset();
         ui::SkivorEditorRevertAll();
+    }
+    void TearDown() override
+    {
+        render::SkivorPairsReset();
+        render::SkivorAppearanceTableFree();
+        FranchiseTest::TearDown();
+    }
+    /// Makes a head skivor the user's and puts him on both figures.
+    static int32_t MakeUser()
+    {
+        using namespace tdb::literals;
+        EXPECT_EQ(tdb::DbExec("update SKVR set CFUC = 0"_q), tdb::DbResult::Ok);
+        int32_t user = 0;
+        EXPECT_EQ(
+            tdb::DbExec("select CCID into ? from SKVR where COPS = 0 and TGID < ?"_q, &user, franchise::kFreeAgentTeam),
+            tdb::DbResult::Ok);
+        EXPECT_EQ(tdb::DbExec("update SKVR set CFUC = 1 where CCID = ?"_q, user), tdb::DbResult::Ok);
+        franchise::FranUserSkivorReset();
+        render::SkivorAppearanceLoad(nullptr, {user, render::kSkivorPersonKind, kShown});
+        render::SkivorAppearanceLoad(nullptr, {user, render::kSkivorPersonKind, kSpare});
+        return user;
+    }
+    static int32_t UserColumn(core::FourCc column, int32_t user)
+    {
+        using namespace tdb::literals;
+        int32_t value = 0;
+        EXPECT_EQ(tdb::DbExec("select ? into ? from SKVR where CCID = ?"_q, column, &value, user), tdb::DbResult::Ok);
+        return value;
     }
     static ui::SkivorOptionItem& Item(int32_t group, int32_t item)
     {
@@ -35,7 +78,7 @@ protected:
 
 TEST_F(SkivorEditor, SteppersWrapAndSlidersStopAtTheirEnds)
 {
-    ui::SkivorOptionItem& chin = Item(kFace, 0);
+    ui::SkivorOptionItem& chin = Item(kFace, kChin);
     chin.value = chin.Max();
     chin.Next();
     EXPECT_EQ(chin.value, chin.Min());
@@ -57,8 +100,9 @@ TEST_F(SkivorEditor, SteppersWrapAndSlidersStopAtTheirEnds)
     browHeight.ApplyMorphs(1);
     EXPECT_EQ(ui::SkivorEditorHeadWeights()[43], 0) << "the middle drives neither";
     EXPECT_EQ(ui::SkivorEditorHeadWeights()[44], 0);
-    EXPECT_EQ(pending::SkivorFigureMorphs(pending::SkivorMorphSelector::Head)[43], 100)
-        << "a step pushes the weights to the figures";
+    EXPECT_FLOAT_EQ(render::SkivorFigureMorphGet(kShown, render::MorphMode::Face, 43), 100.0f)
+        << "a step pushes the weights to both figures";
+    EXPECT_EQ(render::SkivorFigureMorphWeight(kSpare, render::MorphMode::Face, 43), 4096);
 }
 
 TEST_F(SkivorEditor, TheBodyTypeAndSlidersKeepTheTwoWeightsWithinAHundred)
@@ -88,7 +132,7 @@ TEST_F(SkivorEditor, TheBodyTypeAndSlidersKeepTheTwoWeightsWithinAHundred)
 TEST_F(SkivorEditor, FocusTurnsTheCameraOnlyForANewViewAndResetZeroesTheMorphs)
 {
     ui::SkivorEditorReset();
-    Item(kFace, 0).Focus();
+    Item(kFace, kChin).Focus();
     EXPECT_EQ(pending::OfficeCameraView(), 31);
     pending::OfficeCameraShowView(-1, pending::CameraSwitch::Smooth);
     Item(kFeatures, 0).Focus();
@@ -105,7 +149,7 @@ TEST_F(SkivorEditor, FocusTurnsTheCameraOnlyForANewViewAndResetZeroesTheMorphs)
 
 TEST_F(SkivorEditor, RevertingAGroupTouchesOnlyItsItemsButRepublishesBoth)
 {
-    ui::SkivorOptionItem& chin = Item(kFace, 0);
+    ui::SkivorOptionItem& chin = Item(kFace, kChin);
     ui::SkivorOptionItem& brow = Item(kFeatures, 0);
     ui::SkivorEditorSnapshotAll();
     chin.Next();
@@ -115,7 +159,90 @@ TEST_F(SkivorEditor, RevertingAGroupTouchesOnlyItsItemsButRepublishesBoth)
     EXPECT_EQ(chin.value, chin.saved);
     EXPECT_NE(brow.value, brow.saved);
     EXPECT_GT(pending::SkivorPairRebuilds(), rebuilds);
-    EXPECT_EQ(pending::SkivorFigureMorphs(pending::SkivorMorphSelector::Body).size(), 3u);
+    EXPECT_EQ(render::SkivorFigureMorphWeight(kSpare, render::MorphMode::Body, 1),
+              render::SkivorFaceShapeWeight(ui::SkivorEditorBodyWeights()[1]));
+}
+
+TEST_F(SkivorEditor, TheMorphsAreKeptInTheMadeSkivorsFaceTable)
+{
+    ui::SkivorOptionItem& brow = Item(kFeatures, 0);  // drives head slot 45 straight
+    for (int32_t step = 0; step < 25; ++step)
+        brow.Next();
+    ASSERT_EQ(ui::SkivorEditorHeadWeights()[45], 50);
+    ui::SkivorEditorCommitAll();
+    using namespace tdb::literals;
+    int32_t stored = 0;
+    ASSERT_EQ(tdb::DbExec("select UF44 into ? from UFBW"_q, &stored), tdb::DbResult::Ok);  // slot 45's field
+    EXPECT_EQ(stored, 31);
+    ui::SkivorEditorLoadAll();
+    EXPECT_EQ(ui::SkivorEditorHeadWeights()[45], 49) << "stored as 0..63, shown again as 0..100";
+}
+
+TEST_F(SkivorEditor, LookItemsChangeBothFiguresAndStoreWhatTheShownOneWears)
+{
+    const int32_t user = MakeUser();
+    ui::SkivorOptionItem& eyeColour = Item(kFace, 1);
+    const int32_t before = eyeColour.Get();
+    eyeColour.Next();
+    const int32_t after = (before + 1) % 4;
+    EXPECT_EQ(render::SkivorLooksGet(kShown, render::LooksValue::EyeColour), after);
+    EXPECT_EQ(render::SkivorLooksGet(kSpare, render::LooksValue::EyeColour), after);
+    eyeColour.Commit();
+    EXPECT_EQ(UserColumn("CHEC"_cc, user), after);
+
+    // The head type's fourth choice is stored as 1 and drives head slot 51.
+    ui::SkivorOptionItem& headType = Item(kFace, 2);
+    headType.saved = 3;
+    headType.Revert();
+    EXPECT_EQ(render::SkivorLooksGet(kSpare, render::LooksValue::HeadType), 1);
+    EXPECT_EQ(ui::SkivorEditorHeadWeights()[51], 100);
+    EXPECT_EQ(ui::SkivorEditorHeadWeights()[53], 0);
+    headType.Commit();
+    EXPECT_EQ(UserColumn("CHHT"_cc, user), 1);
+
+    // The last eyebrows step round to the first; the column stores the style's key.
+    ui::SkivorOptionItem& eyebrows = Item(kFeatures, kEyebrows);
+    eyebrows.saved = eyebrows.Max();
+    eyebrows.Revert();
+    eyebrows.Next();
+    EXPECT_EQ(render::SkivorLooksGet(kShown, render::LooksValue::EyebrowId), 1);
+    eyebrows.Commit();
+    EXPECT_EQ(UserColumn("CHEB"_cc, user), *franchise::FranHistoryKeyOf(2, 1));
+
+    ui::SkivorOptionItem& hair = Item(kHair, 0);
+    hair.saved = 0;
+    hair.Revert();
+    hair.Prev();
+    EXPECT_EQ(hair.Get(), hair.Max()) << "the first hair steps back round to the last";
+    EXPECT_FALSE(hair.ValueText().empty());
+}
+
+TEST_F(SkivorEditor, AClothingPageDressesInItsStyleAndStoresTheOutfitItLeavesOn)
+{
+    using namespace tdb::literals;
+    const int32_t user = MakeUser();
+    ui::SkivorOptionGroup& office = *ui::SkivorEditorGroupAt(kOfficeClothes);
+    office.Enter();
+    EXPECT_EQ(UserColumn("COSH"_cc, user), 20) << "the office outfit of the starter content: a suit";
+    EXPECT_EQ(render::SkivorGarmentKeyOf(kSpare, 0), 20);
+
+    ui::SkivorOptionItem& shirtType = *office.items[0];
+    EXPECT_EQ(shirtType.ValueText(), "Suit");
+    shirtType.Next();  // a sport coat is the next type the office allows
+    EXPECT_EQ(render::SkivorGarmentTypeOf(kShown, 0), 6);
+    EXPECT_EQ(render::SkivorGarmentKeyOf(kSpare, 0), 24);
+    ui::SkivorOptionItem& hat = *office.items[3];
+    hat.Next();
+    EXPECT_EQ(render::SkivorGarmentKeyOf(kShown, 3), 1);
+    EXPECT_EQ(render::SkivorLooksGet(kShown, render::LooksValue::HatType), 1);
+
+    office.Leave();
+    int32_t shirt = 0;
+    int32_t stored = 0;
+    ASSERT_EQ(tdb::DbExec("select UGOS into ?, UGOH into ? from UCGR"_q, &shirt, &stored), tdb::DbResult::Ok);
+    EXPECT_EQ(shirt, 24);
+    EXPECT_EQ(stored, 1);
+    EXPECT_EQ(UserColumn("CHTY"_cc, user), 1);
 }
 
 /// The shell as it is while the head skivor is being made, so that the editor offers its creation pages.

@@ -4,6 +4,8 @@
 #include <cstdio>
 
 #include "franchise/data/people_queries.h"
+#include "franchise/data/rows/looks.h"
+#include "franchise/data/skivors/career_history.h"
 #include "franchise/data/text/text_format.h"
 #include "franchise/data/text/ui_text.h"
 #include "franchise/season/hooks.h"
@@ -11,6 +13,8 @@
 #include "pending/franchise_office.h"
 #include "pending/franchise_staff.h"
 #include "pending/render.h"
+#include "render/figures/skivor_looks.h"
+#include "render/figures/skivor_pairs.h"
 #include "tdb/query.h"
 #include "ui/option_steps.h"
 
@@ -19,6 +23,7 @@ namespace ui {
 namespace {
 
 using namespace tdb::literals;
+using namespace core::literals;
 
 constexpr size_t kLabelLimit = 32;
 constexpr int32_t kProfileView = 29;
@@ -32,11 +37,16 @@ constexpr size_t kFirstNameLimit = 12;
 constexpr size_t kLastNameLimit = 15;
 constexpr int32_t kBodyMirrorFirst = 49;  ///< head slots 49 and 50 follow body weights 1 and 2
 
+constexpr int32_t kClothesView = 30;
+constexpr int32_t kLegsView = 32;
+constexpr uint32_t kEditorPair = 0;
+
 struct EditorState {
     HeadMorphWeights head{};
     BodyShapeWeights body{};
     int32_t view = kProfileView;
     int32_t group = 0;
+    render::SkivorStyle style = render::SkivorStyle::Office;
 };
 EditorState editor;
 
@@ -51,7 +61,28 @@ bool HasUser()
 }
 
 /// The columns of the user's SKVR row that the editor stores.
-enum class UserColumn { Age, Voice, Offense, Defense, OffensePlaybook, DefensePlaybook, Muscle, Fat };
+enum class UserColumn {
+    Age,
+    Voice,
+    Offense,
+    Defense,
+    OffensePlaybook,
+    DefensePlaybook,
+    Muscle,
+    Fat,
+    Face,
+    EyeColour,
+    HeadType,
+    Hair,
+    HairColour,
+    Eyebrows,
+    Shirt,
+    Legs,
+    Hat
+};
+constexpr std::array<core::FourCc, 17> kUserColumns{"CAGE"_cc, "CHSD"_cc, "AUQQ"_cc, "AUQB"_cc, "CPID"_cc, "CDID"_cc,
+                                                    "CBML"_cc, "CBFL"_cc, "CHFC"_cc, "CHEC"_cc, "CHHT"_cc, "CHHR"_cc,
+                                                    "CHHC"_cc, "CHEB"_cc, "COSH"_cc, "COLE"_cc, "CHTY"_cc};
 
 /// A column of the user's row; 0 without a user.
 int32_t ReadUser(UserColumn column)
@@ -59,34 +90,8 @@ int32_t ReadUser(UserColumn column)
     int32_t value = 0;
     if (!HasUser())
         return 0;
-    const franchise::SkivorId user = User();
-    tdb::DbResult read = tdb::DbResult::Ok;
-    switch (column) {
-    case UserColumn::Age:
-        read = tdb::DbExec("select CAGE into ? from SKVR where CCID = ?"_q, &value, user);
-        break;
-    case UserColumn::Voice:
-        read = tdb::DbExec("select CHSD into ? from SKVR where CCID = ?"_q, &value, user);
-        break;
-    case UserColumn::Offense:
-        read = tdb::DbExec("select AUQQ into ? from SKVR where CCID = ?"_q, &value, user);
-        break;
-    case UserColumn::Defense:
-        read = tdb::DbExec("select AUQB into ? from SKVR where CCID = ?"_q, &value, user);
-        break;
-    case UserColumn::OffensePlaybook:
-        read = tdb::DbExec("select CPID into ? from SKVR where CCID = ?"_q, &value, user);
-        break;
-    case UserColumn::DefensePlaybook:
-        read = tdb::DbExec("select CDID into ? from SKVR where CCID = ?"_q, &value, user);
-        break;
-    case UserColumn::Muscle:
-        read = tdb::DbExec("select CBML into ? from SKVR where CCID = ?"_q, &value, user);
-        break;
-    case UserColumn::Fat:
-        read = tdb::DbExec("select CBFL into ? from SKVR where CCID = ?"_q, &value, user);
-        break;
-    }
+    const tdb::DbResult read = tdb::DbExec("select ? into ? from SKVR where CCID = ?"_q,
+                                           kUserColumns[static_cast<size_t>(column)], &value, User());
     return read == tdb::DbResult::Ok ? value : 0;
 }
 
@@ -94,42 +99,36 @@ void WriteUser(UserColumn column, int32_t value)
 {
     if (!HasUser())
         return;
-    const franchise::SkivorId user = User();
-    tdb::DbResult written = tdb::DbResult::Ok;
-    switch (column) {
-    case UserColumn::Age:
-        written = tdb::DbExec("update SKVR set CAGE = ? where CCID = ?"_q, value, user);
-        break;
-    case UserColumn::Voice:
-        written = tdb::DbExec("update SKVR set CHSD = ? where CCID = ?"_q, value, user);
-        break;
-    case UserColumn::Offense:
-        written = tdb::DbExec("update SKVR set AUQQ = ? where CCID = ?"_q, value, user);
-        break;
-    case UserColumn::Defense:
-        written = tdb::DbExec("update SKVR set AUQB = ? where CCID = ?"_q, value, user);
-        break;
-    case UserColumn::OffensePlaybook:
-        written = tdb::DbExec("update SKVR set CPID = ? where CCID = ?"_q, value, user);
-        break;
-    case UserColumn::DefensePlaybook:
-        written = tdb::DbExec("update SKVR set CDID = ? where CCID = ?"_q, value, user);
-        break;
-    case UserColumn::Muscle:
-        written = tdb::DbExec("update SKVR set CBML = ? where CCID = ?"_q, value, user);
-        break;
-    case UserColumn::Fat:
-        written = tdb::DbExec("update SKVR set CBFL = ? where CCID = ?"_q, value, user);
-        break;
-    }
+    const tdb::DbResult written =
+        tdb::DbExec("update SKVR set ? = ? where CCID = ?"_q, kUserColumns[static_cast<size_t>(column)], value, User());
     if (written != tdb::DbResult::Ok)
-        std::fprintf(stderr, "A choice of the skivor editor cannot be stored.\n");
+        std::fprintf(stderr, "A choice of the skivor editor cannot be stored (%d).\n", static_cast<int>(written));
 }
 
 void Refresh()
 {
-    pending::SkivorFigureRefresh(pending::kSkivorPairSecondFigure, pending::kAllSkivorParts);
+    pending::SkivorFigureRefresh(static_cast<int32_t>(render::SkivorPairSecondFigure(kEditorPair)),
+                                 pending::kAllSkivorParts);
     pending::SkivorPairMarkRebuild();
+}
+
+/// Figure reads use the first figure of the editor's pair; changes go to both.
+uint32_t FirstFigure()
+{
+    return render::SkivorPairFirstFigure(kEditorPair);
+}
+
+void SetLooks(render::LooksValue look, int32_t to)
+{
+    render::SkivorLooksSet(render::SkivorPairFirstFigure(kEditorPair), look, to);
+    render::SkivorLooksSet(render::SkivorPairSecondFigure(kEditorPair), look, to);
+}
+
+/// Puts the garment on both figures and shows it.
+void Dress(uint32_t type, int32_t number)
+{
+    render::SkivorPairSetGarment(kEditorPair, type, number);
+    Refresh();
 }
 
 // Steppers with a text for each choice.
@@ -519,6 +518,425 @@ private:
     size_t other_;
 };
 
+// The looks: the face, the eyes, the head type, the hair and the eyebrows.
+
+constexpr int32_t kFaces = 40;
+
+class FaceItem final : public SkivorOptionItem {
+public:
+    FaceItem() : SkivorOptionItem(kHeadView, "CCP0") {}
+    int32_t Max() const override { return kFaces - 1; }
+    OptionKind Kind() const override { return OptionKind::Stepper; }
+    std::string ValueText() override
+    {
+        return franchise::FormatText("%s %d", franchise::LookupUiText("CCF0", kLabelLimit - 1), value + 1);
+    }
+    void Load() override { saved = ReadUser(UserColumn::Face); }
+    void Commit() override { WriteUser(UserColumn::Face, value); }
+    void Revert() override
+    {
+        value = saved;
+        SetLooks(render::LooksValue::FaceNumber, value);
+    }
+    void Next() override { Step(true); }
+    void Prev() override { Step(false); }
+
+private:
+    void Step(bool forward)
+    {
+        forward ? SkivorOptionItem::Next() : SkivorOptionItem::Prev();
+        SetLooks(render::LooksValue::FaceNumber, value);
+        Refresh();
+    }
+};
+
+/// A stepper whose truth is a look value of the figures, stored in a column of the user's row.
+class LooksStepper : public ChoiceStepper {
+public:
+    LooksStepper(std::string_view label, std::span<const char* const> choices, render::LooksValue look,
+                 UserColumn column)
+        : ChoiceStepper(kHeadView, label, choices), look_(look), column_(column)
+    {}
+    int32_t Get() override { return render::SkivorLooksGet(FirstFigure(), look_); }
+    void Load() override { saved = ReadUser(column_); }
+    void Commit() override { WriteUser(column_, Get()); }
+    void Revert() override
+    {
+        value = saved;
+        SetLooks(look_, value);
+        Refresh();
+    }
+    void Next() override { Step(true); }
+    void Prev() override { Step(false); }
+
+private:
+    void Step(bool forward)
+    {
+        value = Get();
+        forward ? ChoiceStepper::Next() : ChoiceStepper::Prev();
+        SetLooks(look_, value);
+        Refresh();
+    }
+    render::LooksValue look_;
+    UserColumn column_;
+};
+
+constexpr const char* kEyeColours[] = {"CCE4", "CCE5", "CCE6", "CCE7"};
+constexpr const char* kHeadTypes[] = {"CCH0", "CCH3", "CCH4", "CCH1", "CCH2"};
+/// The stored head type (CHHT) of each choice, and the head slot that each choice after the first drives.
+constexpr std::array<int32_t, 5> kHeadTypeStored{0, 3, 4, 1, 2};
+constexpr std::array<int32_t, 4> kHeadTypeSlots{53, 54, 51, 52};
+constexpr int32_t kHeadTypeFirstSlot = 51;
+
+class HeadTypeItem final : public ChoiceStepper {
+public:
+    HeadTypeItem() : ChoiceStepper(kHeadView, "CC04", kHeadTypes) {}
+    int32_t Get() override { return PositionOf(render::SkivorLooksGet(FirstFigure(), render::LooksValue::HeadType)); }
+    void Load() override
+    {
+        const int32_t stored = ReadUser(UserColumn::HeadType);
+        if (std::ranges::find(kHeadTypeStored, stored) != kHeadTypeStored.end())
+            saved = PositionOf(stored);
+    }
+    void Commit() override { WriteUser(UserColumn::HeadType, kHeadTypeStored[Choice()]); }
+    void Revert() override
+    {
+        value = saved;
+        Apply();
+    }
+    void Next() override
+    {
+        ChoiceStepper::Next();
+        Apply();
+    }
+    void Prev() override
+    {
+        ChoiceStepper::Prev();
+        Apply();
+    }
+
+private:
+    static int32_t PositionOf(int32_t stored)
+    {
+        const auto at = std::ranges::find(kHeadTypeStored, stored);
+        return at == kHeadTypeStored.end() ? 0 : static_cast<int32_t>(at - kHeadTypeStored.begin());
+    }
+    size_t Choice() const { return static_cast<size_t>(std::clamp(value, Min(), Max())); }
+    void Apply()
+    {
+        for (size_t slot = 0; slot < kHeadTypeSlots.size(); ++slot)
+            editor.head[kHeadTypeFirstSlot + slot] = 0;
+        if (Choice() > 0)
+            editor.head[static_cast<size_t>(kHeadTypeSlots[Choice() - 1])] = kSliderMax;
+        SetLooks(render::LooksValue::HeadType, kHeadTypeStored[Choice()]);
+        SkivorEditorPushHead();
+    }
+};
+
+constexpr int32_t kHairStyles = 0;
+constexpr int32_t kEyebrowStyles = 2;
+
+/// A style of the hair table (hair or eyebrows): the value is the style's id within its type, the column stores
+/// its key.
+class HairStyleItem final : public SkivorOptionItem {
+public:
+    HairStyleItem(std::string_view label, int32_t type, render::LooksValue look, UserColumn column)
+        : SkivorOptionItem(kHeadView, label), type_(type), look_(look), column_(column)
+    {}
+    int32_t Min() const override { return type_ == kEyebrowStyles ? 1 : 0; }
+    int32_t Max() const override { return Min() + franchise::FranHistoryCount(type_) - 1; }
+    OptionKind Kind() const override { return OptionKind::Stepper; }
+    int32_t Get() override { return render::SkivorLooksGet(FirstFigure(), look_); }
+    std::string ValueText() override
+    {
+        const std::optional<int32_t> key = franchise::FranHistoryKeyOf(type_, Get());
+        const std::optional<franchise::HistoryEntry> entry = key ? franchise::FranHistoryEntry(*key) : std::nullopt;
+        return entry ? entry->name.substr(0, kLabelLimit - 1) : std::string();
+    }
+    void Load() override
+    {
+        const std::optional<franchise::HistoryEntry> entry = franchise::FranHistoryEntry(ReadUser(column_));
+        saved = entry && entry->type == type_ ? entry->id : Min();
+    }
+    void Commit() override
+    {
+        if (const std::optional<int32_t> key = franchise::FranHistoryKeyOf(type_, Get()))
+            WriteUser(column_, *key);
+    }
+    void Revert() override
+    {
+        value = saved;
+        SetLooks(look_, value);
+        Refresh();
+    }
+    void Next() override { Step(true); }
+    void Prev() override { Step(false); }
+
+private:
+    void Step(bool forward)
+    {
+        const std::optional<int32_t> key = franchise::FranHistoryKeyOf(type_, Get());
+        if (!key)
+            return;
+        const std::optional<int32_t> id =
+            forward ? franchise::FranHistoryNextOfType(*key) : franchise::FranHistoryPrevOfType(*key);
+        if (!id)
+            return;
+        value = *id;
+        SetLooks(look_, value);
+        Refresh();
+    }
+    int32_t type_;
+    render::LooksValue look_;
+    UserColumn column_;
+};
+
+class HairColourItem final : public SkivorOptionItem {
+public:
+    HairColourItem() : SkivorOptionItem(kHeadView, "CC32") {}
+    int32_t Max() const override { return std::max(0, franchise::FranHairColourCount() - 1); }
+    OptionKind Kind() const override { return OptionKind::Stepper; }
+    int32_t Get() override { return render::SkivorLooksGet(FirstFigure(), render::LooksValue::HairColour); }
+    std::string ValueText() override
+    {
+        std::string name;
+        if (tdb::DbExec("select HCNM into ? from CHHC where CHCD = ?"_q, &name, Get()) != tdb::DbResult::Ok)
+            return {};
+        return name;
+    }
+    void Load() override { saved = ReadUser(UserColumn::HairColour); }
+    void Commit() override { WriteUser(UserColumn::HairColour, Get()); }
+    void Revert() override
+    {
+        value = saved;
+        Apply();
+    }
+    void Next() override
+    {
+        value = Get();
+        SkivorOptionItem::Next();
+        Apply();
+    }
+    void Prev() override
+    {
+        value = Get();
+        SkivorOptionItem::Prev();
+        Apply();
+    }
+
+private:
+    void Apply()
+    {
+        SetLooks(render::LooksValue::HairColour, value);
+        Refresh();
+    }
+};
+
+// Clothing, by style: garment index 0 (shirt), 1 (legs) and 3 (hat) of the figures.
+
+constexpr uint32_t kShirtIndex = 0;
+constexpr uint32_t kLegsIndex = 1;
+constexpr uint32_t kHatIndex = 3;
+constexpr uint32_t kHatType = 14;
+constexpr int32_t kNoGarmentNumber = 255;
+constexpr size_t kHatNameLimit = 26;
+
+struct KeptGarment {
+    int32_t type = -1;
+    int32_t number = -1;
+};
+
+KeptGarment GarmentOfKey(int32_t key)
+{
+    int32_t type = -1;
+    int32_t number = -1;
+    if (tdb::DbExec("select GRTI into ?, COGT into ? from COGR where GPKY = ?"_q, &type, &number, key) !=
+        tdb::DbResult::Ok)
+        return {};
+    return {type, number};
+}
+
+/// The first garment of a type.
+int32_t FirstGarment(uint32_t type)
+{
+    return render::SkivorGarmentNext(type, -1, render::GarmentChoice::All);
+}
+
+/// Remembers the garment a garment index wore when the page was loaded, and dresses it again on revert.
+class KeptGarmentItem : public SkivorOptionItem {
+public:
+    KeptGarmentItem(int32_t view, std::string_view label, uint32_t index, UserColumn column)
+        : SkivorOptionItem(view, label), index_(index), column_(column)
+    {}
+    OptionKind Kind() const override { return OptionKind::Stepper; }
+    void Load() override { kept_ = GarmentOfKey(ReadUser(column_)); }
+    void Snapshot() override
+    {
+        SkivorOptionItem::Snapshot();
+        kept_ = {render::SkivorGarmentTypeOf(FirstFigure(), index_),
+                 render::SkivorGarmentNumberOf(FirstFigure(), index_)};
+    }
+    void Revert() override
+    {
+        if (kept_.type >= 0)
+            Dress(static_cast<uint32_t>(kept_.type), kept_.number);
+    }
+    void Commit() override
+    {
+        const int32_t key = render::SkivorGarmentKeyOf(FirstFigure(), index_);
+        if (key >= 0)
+            WriteUser(column_, key);
+    }
+
+protected:
+    [[nodiscard]] int32_t Type() const { return render::SkivorGarmentTypeOf(FirstFigure(), index_); }
+    [[nodiscard]] int32_t Number() const { return render::SkivorGarmentNumberOf(FirstFigure(), index_); }
+    uint32_t index_;
+    UserColumn column_;
+    KeptGarment kept_;
+};
+
+/// The type of a garment index, stepped among the types of its group that the current style allows.
+class GarmentTypeItem final : public KeptGarmentItem {
+public:
+    GarmentTypeItem(int32_t view, std::string_view label, uint32_t index, UserColumn column, int32_t low, int32_t high)
+        : KeptGarmentItem(view, label, index, column), low_(low), high_(high)
+    {}
+    int32_t Min() const override { return low_; }
+    int32_t Max() const override { return high_; }
+    int32_t Get() override { return Type(); }
+    std::string ValueText() override
+    {
+        return render::SkivorGarmentTypeName(static_cast<uint32_t>(std::max(0, Get())));
+    }
+    void Next() override { Step(true); }
+    void Prev() override { Step(false); }
+
+private:
+    void Step(bool forward)
+    {
+        if (Type() < 0)
+            return;
+        const auto type = static_cast<uint32_t>(Type());
+        const auto style = static_cast<uint32_t>(editor.style);
+        const uint32_t to = forward ? render::SkivorGarmentTypeNextForStyle(type, style)
+                                    : render::SkivorGarmentTypePrevForStyle(type, style);
+        Dress(to, FirstGarment(to));
+    }
+    int32_t low_;
+    int32_t high_;
+};
+
+/// The garment within the type that a garment index wears.
+class GarmentItem final : public KeptGarmentItem {
+public:
+    GarmentItem(int32_t view, std::string_view label, uint32_t index, UserColumn column, int32_t shownFrom)
+        : KeptGarmentItem(view, label, index, column), shownFrom_(shownFrom)
+    {}
+    int32_t Max() const override
+    {
+        return std::max(
+            0, render::SkivorGarmentCount(static_cast<uint32_t>(std::max(0, Type())), render::GarmentChoice::All) - 1);
+    }
+    int32_t Get() override { return Number(); }
+    /// The legs' garment is named for the style's page: its own label on the practice page, the type's elsewhere.
+    std::string LabelText() const override
+    {
+        if (index_ == kLegsIndex && editor.style != render::SkivorStyle::Practice)
+            return franchise::LookupUiText("CC38", kLabelLimit - 1);
+        return SkivorOptionItem::LabelText();
+    }
+    std::string ValueText() override
+    {
+        if (Type() < 0)
+            return {};
+        const std::string name = render::SkivorGarmentName(static_cast<uint32_t>(Type()), Number(), kLabelLimit - 1);
+        return name.empty() ? franchise::FormatText("STYLE %d", Number() + shownFrom_) : name;
+    }
+    void Next() override { Step(true); }
+    void Prev() override { Step(false); }
+
+private:
+    void Step(bool forward)
+    {
+        if (Type() < 0 || (!forward && Number() == kNoGarmentNumber))
+            return;
+        const auto type = static_cast<uint32_t>(Type());
+        Dress(type, forward ? render::SkivorGarmentNext(type, Number(), render::GarmentChoice::All)
+                            : render::SkivorGarmentPrev(type, Number(), render::GarmentChoice::All));
+    }
+    int32_t shownFrom_;
+};
+
+/// The hat: its value is the hat's number; a commit also becomes the current style's stored hat.
+class HatItem final : public SkivorOptionItem {
+public:
+    HatItem() : SkivorOptionItem(kHeadView, "CC40") {}
+    int32_t Max() const override
+    {
+        return std::max(0, render::SkivorGarmentCount(kHatType, render::GarmentChoice::All) - 1);
+    }
+    OptionKind Kind() const override { return OptionKind::Stepper; }
+    int32_t Get() override { return render::SkivorGarmentNumberOf(FirstFigure(), kHatIndex); }
+    std::string ValueText() override { return render::SkivorGarmentName(kHatType, Get(), kHatNameLimit); }
+    void Load() override { saved = GarmentOfKey(ReadUser(UserColumn::Hat)).number; }
+    void Commit() override
+    {
+        const int32_t key = render::SkivorGarmentKeyOf(FirstFigure(), kHatIndex);
+        if (key < 0)
+            return;
+        WriteUser(UserColumn::Hat, key);
+        if (HasUser() && render::SkivorStyleStoreOne(User(), kHatIndex, editor.style) != tdb::DbResult::Ok)
+            std::fprintf(stderr, "The hat of the skivor's outfit cannot be stored.\n");
+    }
+    void Revert() override
+    {
+        value = saved;
+        Dress(kHatType, value);
+    }
+    void Next() override
+    {
+        value = Get();
+        SkivorOptionItem::Next();
+        Dress(kHatType, value);
+    }
+    void Prev() override
+    {
+        value = Get();
+        SkivorOptionItem::Prev();
+        Dress(kHatType, value);
+    }
+};
+
+/// A clothing page: entering it dresses the user's skivor in the style's stored outfit, leaving it stores the
+/// outfit back as the style's.
+class SkivorStyleGroup final : public SkivorOptionGroup {
+public:
+    SkivorStyleGroup(std::string_view label, render::SkivorStyle style, std::vector<SkivorOptionItem*> items)
+        : SkivorOptionGroup(label, std::move(items)), style_(style)
+    {}
+    void Enter() override
+    {
+        editor.style = style_;
+        if (HasUser() && render::SkivorCopyAppearanceDefaults(User(), style_) != tdb::DbResult::Ok)
+            std::fprintf(stderr, "The skivor's stored outfit cannot be put on.\n");
+        for (SkivorOptionItem* item : items) {
+            item->Load();
+            item->Revert();
+        }
+    }
+    void Leave() override
+    {
+        for (SkivorOptionItem* item : items)
+            item->Commit();
+        if (HasUser() && render::SkivorStyleStore(User(), editor.style) != tdb::DbResult::Ok)
+            std::fprintf(stderr, "The skivor's outfit cannot be stored.\n");
+    }
+
+private:
+    render::SkivorStyle style_;
+};
+
 class FinishItem final : public SkivorOptionItem {
 public:
     FinishItem() : SkivorOptionItem(kFinishView, "CC08") {}
@@ -567,18 +985,37 @@ struct Catalogue {
     BodyTypeItem bodyType;
     BodySlider muscle{"CC33", UserColumn::Muscle, 2, 1};
     BodySlider fat{"CC34", UserColumn::Fat, 1, 2};
+    FaceItem faceNumber;
+    LooksStepper eyeColour{"CCEC", kEyeColours, render::LooksValue::EyeColour, UserColumn::EyeColour};
+    HeadTypeItem headType;
+    HairStyleItem hair{"CC31", kHairStyles, render::LooksValue::HairId, UserColumn::Hair};
+    HairColourItem hairColour;
+    HairStyleItem eyebrows{"CC49", kEyebrowStyles, render::LooksValue::EyebrowId, UserColumn::Eyebrows};
+    GarmentTypeItem shirtType{kClothesView, "CC36", kShirtIndex, UserColumn::Shirt, 0, 10};
+    GarmentItem shirt{kClothesView, "CC31", kShirtIndex, UserColumn::Shirt, 0};
+    GarmentTypeItem legsType{kLegsView, "CC38", kLegsIndex, UserColumn::Legs, 11, 12};
+    GarmentItem legs{kLegsView, "CC31", kLegsIndex, UserColumn::Legs, 1};
+    HatItem hat;
     FinishItem finish;
 
     SkivorOptionGroup profile{"CC07", {&preset, &firstName, &lastName, &age, &voice, &offense, &defense}};
-    SkivorOptionGroup face{"CC14", {&chin, &eyes}};
-    SkivorOptionGroup features{"CC15", {&brow, &browHeight, &eyeSpacing, &eyeDepth, &cheekbones}};
+    SkivorOptionGroup face{"CC14", {&faceNumber, &eyeColour, &headType, &chin, &eyes}};
+    SkivorOptionGroup hairGroup{"CC22", {&hair, &hairColour}};
+    SkivorOptionGroup features{"CC15", {&brow, &browHeight, &eyeSpacing, &eyebrows, &eyeDepth, &cheekbones}};
     SkivorOptionGroup noseGroup{"CC17", {&nose, &noseWidth, &noseLength, &cheeks}};
     SkivorOptionGroup mouthGroup{"CC18", {&mouth, &mouthHeight, &mouthWidth}};
     SkivorOptionGroup bodyGroup{"CC35", {&bodyType, &muscle, &fat}};
-    SkivorOptionGroup finishGroup{"CC89", {&finish}};
+    SkivorStyleGroup office{"CC86", render::SkivorStyle::Office, {&shirtType, &shirt, &legs, &hat}};
+    SkivorStyleGroup practice{"CC85", render::SkivorStyle::Practice, {&shirtType, &shirt, &legsType, &legs, &hat}};
+    SkivorStyleGroup warmMatch{"CC84", render::SkivorStyle::WarmMatch, {&shirtType, &shirt, &legs, &hat}};
+    SkivorStyleGroup coldMatch{"CC89", render::SkivorStyle::ColdMatch, {&shirtType, &shirt, &legs, &hat, &finish}};
 
-    SkivorOptionList creation{"CC00", {&profile, &face, &features, &noseGroup, &mouthGroup, &bodyGroup, &finishGroup}};
-    SkivorOptionList edit{"CC00", {&face, &features, &noseGroup, &mouthGroup, &bodyGroup, &finishGroup}};
+    SkivorOptionList creation{"CC00",
+                              {&profile, &face, &hairGroup, &features, &noseGroup, &mouthGroup, &bodyGroup, &office,
+                               &practice, &warmMatch, &coldMatch}};
+    SkivorOptionList edit{"CC00",
+                          {&face, &hairGroup, &features, &noseGroup, &mouthGroup, &bodyGroup, &office, &practice,
+                           &warmMatch, &coldMatch}};
 };
 
 Catalogue& Options()
@@ -609,13 +1046,33 @@ void EachItem(const std::vector<SkivorOptionGroup*>& groups, Action action)
             action(*item);
 }
 
+/// Both figures of the editor's pair take the weights.
+void PushWeights(render::MorphMode mode, std::span<const int16_t> weights)
+{
+    render::SkivorFigureMorphSet(render::SkivorPairFirstFigure(kEditorPair), mode, weights);
+    render::SkivorFigureMorphSet(render::SkivorPairSecondFigure(kEditorPair), mode, weights);
+}
+
 void PublishWeights()
 {
-    pending::SkivorFigureSetMorphs(pending::SkivorMorphSelector::Body, editor.body);
+    PushWeights(render::MorphMode::Body, editor.body);
     editor.head[kBodyMirrorFirst] = editor.body[1];
     editor.head[kBodyMirrorFirst + 1] = editor.body[2];
-    pending::SkivorFigureSetMorphs(pending::SkivorMorphSelector::Head, editor.head);
+    PushWeights(render::MorphMode::Face, editor.head);
     Refresh();
+}
+
+/// The user's head morphs live in the face table of the skivor he made.
+void ReadMorphs()
+{
+    if (render::SkivorFaceShapeRead(editor.head) != tdb::DbResult::Ok)
+        std::fprintf(stderr, "The skivor's face shape cannot be read.\n");
+}
+
+void WriteMorphs()
+{
+    if (render::SkivorFaceShapeWrite(editor.head) != tdb::DbResult::Ok)
+        std::fprintf(stderr, "The skivor's face shape cannot be stored.\n");
 }
 
 }  // namespace
@@ -669,13 +1126,13 @@ void SkivorEditorSnapshotAll()
 void SkivorEditorLoadAll()
 {
     EachItem(SkivorEditorList().groups, [](SkivorOptionItem& item) { item.Load(); });
-    pending::SkivorMorphsRead(User(), editor.head);
+    ReadMorphs();
 }
 
 void SkivorEditorCommitAll()
 {
     EachItem(SkivorEditorList().groups, [](SkivorOptionItem& item) { item.Commit(); });
-    pending::SkivorMorphsWrite(User(), editor.head);
+    WriteMorphs();
 }
 
 void SkivorEditorRevertAll()
@@ -696,7 +1153,7 @@ void SkivorEditorReset()
 {
     editor.head = {};
     editor.view = kProfileView;
-    pending::SkivorMorphsWrite(User(), editor.head);
+    WriteMorphs();
 }
 
 void SkivorEditorResetPreset()
@@ -711,13 +1168,13 @@ void SkivorEditorClearModified()
 
 void SkivorEditorPushHead()
 {
-    pending::SkivorFigureSetMorphs(pending::SkivorMorphSelector::Head, editor.head);
+    PushWeights(render::MorphMode::Face, editor.head);
     Refresh();
 }
 
 void SkivorEditorPushBody()
 {
-    pending::SkivorFigureSetMorphs(pending::SkivorMorphSelector::Body, editor.body);
+    PushWeights(render::MorphMode::Body, editor.body);
     editor.head[kBodyMirrorFirst] = editor.body[1];
     editor.head[kBodyMirrorFirst + 1] = editor.body[2];
     SkivorEditorPushHead();
