@@ -25,8 +25,8 @@ using franchise::DbResult;
 using franchise::SeasonPhaseOps;
 
 /// The mode starts with the team rows of the whole league; a match copies in the rest of its two teams' data, all
-/// but their stadiums and cities; the roster screens take the rosters, depth charts and designations of each team.
-/// None of them gives the copied rows new ids.
+/// but their stadiums and cities; the roster screens take each team's row, players, depth chart, injuries and
+/// designations. None of them gives the copied rows new ids.
 constexpr franchise::TeamCopyMasks kEnterCopy{franchise::kTeamRow, franchise::kKeepIds};
 constexpr franchise::TeamCopyMasks kMatchTeamsCopy{
     franchise::kAllTeamTables & ~(franchise::kTeamStadium | franchise::kTeamCity), franchise::kKeepIds};
