@@ -1,0 +1,227 @@
+// The league pages' screen on the compiled movie and the starter franchise, driven by the keys a user presses: the
+// standings it shows equal a count of the schedule's results made here, and the pages, sorting, scrolling and the
+// way back answer the keys.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "franchise/data/text/ui_text.h"
+#include "franchise/records/league/standings.h"
+#include "franchise/records/league/team_records.h"
+#include "franchise/season/weeks.h"
+#include "kiv/extension.h"
+#include "support/franchise/franchise_fixture.h"
+#include "tdb/query.h"
+#include "ui/game_ui.h"
+#include "ui/screen_manager.h"
+#include "ui/ui_input.h"
+
+namespace {
+
+using namespace tdb::literals;
+
+constexpr int32_t kLeagueScreen = 22;
+constexpr int32_t kScreenLevel = 2;
+constexpr int32_t kFrameLimit = 30;
+constexpr int32_t kRegularWeekType = 25;
+constexpr int32_t kPlayedWeeks = 3;
+constexpr int32_t kShownRows = 13;
+constexpr int32_t kCellsPerRow = 16;
+
+// The menus' actions as the keyboard gives them.
+constexpr int32_t kBack = 0;
+constexpr int32_t kNextPage = 1;
+constexpr int32_t kDown = 3;
+constexpr int32_t kRight = 5;
+constexpr int32_t kSort = 12;
+
+struct Record {
+    int32_t wins = 0;
+    int32_t losses = 0;
+    int32_t ties = 0;
+    int32_t scored = 0;
+    int32_t allowed = 0;
+};
+
+class LeagueScreenTest : public test::FranchiseTest {
+protected:
+    void SetUp() override
+    {
+        FranchiseTest::SetUp();
+        ASSERT_TRUE(ui::StartGameUi());
+        ASSERT_EQ(franchise::SetUiTextTable(franchise::UiTextTable::FrontEnd), tdb::DbResult::Ok);
+        manager_ = ui::GetScreenLevelManager();
+        ASSERT_NE(manager_, nullptr);
+    }
+    void TearDown() override
+    {
+        ui::StopGameUi();
+        (void)franchise::UnloadUiTextTable();
+        FranchiseTest::TearDown();
+    }
+    /// Plays the first weeks of the regular season with scores of its own and records them as the season does.
+    static void PlayWeeks()
+    {
+        // A season under way: no game of the year played yet, no team with a record.
+        ASSERT_EQ(tdb::DbExec("update TEAM set TSWI = 0, TSLO = 0, TSTI = 0, TSPF = 0, TSPA = 0 where TTYP = 0"_q),
+                  tdb::DbResult::Ok);
+        ASSERT_EQ(tdb::DbExec("update SCHD set GSTA = 1, GHSC = 0, GASC = 0 where SEWT = ?"_q, kRegularWeekType),
+                  tdb::DbResult::Ok);
+        struct Game {
+            int32_t week, number, home, away;
+        };
+        std::vector<Game> games;
+        Game game{};
+        tdb::DbScan schedule("select SEWN into ?, SGNM into ?, GHTG into ?, GATG into ? from SCHD where SEWT = ? and "
+                             "SEWN < ?"_q,
+                             &game.week, &game.number, &game.home, &game.away, kRegularWeekType, kPlayedWeeks);
+        while (schedule.Next())
+            games.push_back(game);
+        ASSERT_EQ(schedule.Result(), tdb::DbResult::Ok);
+        ASSERT_GT(games.size(), 30u);
+        for (size_t i = 0; i < games.size(); ++i) {
+            const auto n = static_cast<int32_t>(i);
+            const int32_t home = 3 * ((n * 7) % 11);
+            const int32_t away = 3 * ((n * 5) % 11);  // now and then a tie
+            const auto status = home > away   ? franchise::GameStatus::HomeWon
+                                : away > home ? franchise::GameStatus::AwayWon
+                                              : franchise::GameStatus::Tied;
+            ASSERT_EQ(franchise::TeamSeasonRecordUpdate(status, games[i].home, games[i].away, home, away),
+                      tdb::DbResult::Ok);
+            ASSERT_EQ(tdb::DbExec("update SCHD set GSTA = ?, GHSC = ?, GASC = ? where SEWT = ? and SEWN = ? and "
+                                  "SGNM = ?"_q,
+                                  static_cast<int32_t>(status), home, away, kRegularWeekType, games[i].week,
+                                  games[i].number),
+                      tdb::DbResult::Ok);
+        }
+        ASSERT_EQ(franchise::StandingsUpdate(), tdb::DbResult::Ok);
+    }
+    /// Every team's record, counted from the schedule's results alone, by the team's name in capitals.
+    static std::map<std::string, Record> CountSchedule()
+    {
+        std::map<int32_t, Record> byTeam;
+        int32_t home = 0;
+        int32_t away = 0;
+        int32_t homeScore = 0;
+        int32_t awayScore = 0;
+        tdb::DbScan results("select GHTG into ?, GATG into ?, GHSC into ?, GASC into ? from SCHD where SEWT = ? and "
+                            "GSTA >= 2 and GSTA <= 4"_q,
+                            &home, &away, &homeScore, &awayScore, kRegularWeekType);
+        while (results.Next()) {
+            Record& h = byTeam[home];
+            Record& a = byTeam[away];
+            h.wins += homeScore > awayScore;
+            h.losses += homeScore < awayScore;
+            h.ties += homeScore == awayScore;
+            a.wins += awayScore > homeScore;
+            a.losses += awayScore < homeScore;
+            a.ties += homeScore == awayScore;
+            h.scored += homeScore;
+            h.allowed += awayScore;
+            a.scored += awayScore;
+            a.allowed += homeScore;
+        }
+        EXPECT_EQ(results.Result(), tdb::DbResult::Ok);
+        std::map<std::string, Record> byName;
+        for (const auto& [team, record] : byTeam) {
+            std::string name;
+            EXPECT_EQ(tdb::DbExec("select TDNA into ? from TEAM where TGID = ?"_q, &name, team), tdb::DbResult::Ok);
+            for (char& c : name)
+                c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+            byName[name] = record;
+        }
+        return byName;
+    }
+    static std::string Shown(const std::string& name)
+    {
+        std::array<char, 256> buffer{};
+        kiv::KivGetVariableText(("_root.OVERLAY_2." + name).c_str(), buffer);
+        return buffer.data();
+    }
+    static std::string Cell(int32_t row, int32_t column)
+    {
+        return Shown("cells.c" + std::to_string(row * kCellsPerRow + column) + ".t");
+    }
+    static void Press(int32_t action)
+    {
+        constexpr int32_t kSettleFrames = 3;
+        ui::ForwardInputToUi(0, action, 1.0f);
+        ui::ForwardInputToUi(0, action, 0.0f);
+        for (int32_t frame = 0; frame < kSettleFrames; ++frame)
+            ui::GameUiFrame();
+    }
+    void OpenLeagueScreen()
+    {
+        ASSERT_TRUE(manager_->RequestScreen(kLeagueScreen, kScreenLevel, ui::RequestMode::Normal, ui::kOrdinaryRequest,
+                                            nullptr));
+        for (int32_t frame = 0; frame < kFrameLimit && Shown("_currentframe") != "1"; ++frame)
+            ui::GameUiFrame();
+        ASSERT_EQ(Shown("_currentframe"), "1") << "the league screen's movie starts";
+    }
+    ui::ScreenLevelManager* manager_ = nullptr;
+};
+
+TEST_F(LeagueScreenTest, TheStandingsOnScreenEqualACountOfTheSchedule)
+{
+    PlayWeeks();
+    const std::map<std::string, Record> counted = CountSchedule();
+    OpenLeagueScreen();
+    EXPECT_EQ(Shown("headingText"), "LEAGUE  -  SCHEDULE");
+    Press(kNextPage);
+    ASSERT_EQ(Shown("headingText"), "LEAGUE  -  STANDINGS");
+    const std::string rows = Shown("rowsText");
+    ASSERT_NE(rows.find(" OF " + std::to_string(counted.size())), std::string::npos) << rows;
+
+    // The cursor walks down every row; the rows in view scroll with it.
+    std::map<std::string, Record> onScreen;
+    for (size_t step = 0; step <= counted.size(); ++step) {
+        for (int32_t row = 0; row < kShownRows; ++row) {
+            const std::string name = Cell(row, 0);
+            if (!name.empty())
+                onScreen[name] = {std::stoi(Cell(row, 2)), std::stoi(Cell(row, 3)), std::stoi(Cell(row, 4)),
+                                  std::stoi(Cell(row, 5)), std::stoi(Cell(row, 6))};
+        }
+        Press(kDown);
+    }
+    EXPECT_EQ(Shown("rowsText"), "ROWS 20-32 OF 32");
+    ASSERT_EQ(onScreen.size(), counted.size());
+    for (const auto& [name, record] : counted) {
+        ASSERT_TRUE(onScreen.contains(name)) << name;
+        const Record& shown = onScreen[name];
+        EXPECT_EQ(shown.wins, record.wins) << name;
+        EXPECT_EQ(shown.losses, record.losses) << name;
+        EXPECT_EQ(shown.ties, record.ties) << name;
+        EXPECT_EQ(shown.scored, record.scored) << name;
+        EXPECT_EQ(shown.allowed, record.allowed) << name;
+    }
+}
+
+TEST_F(LeagueScreenTest, KeysChangeTheGroupSortTheTableAndLeadBack)
+{
+    PlayWeeks();
+    OpenLeagueScreen();
+    Press(kNextPage);
+    EXPECT_EQ(Shown("toggleText0").find(franchise::LookupUiText("NC19")), 0u) << Shown("toggleText0");
+    Press(kRight);
+    EXPECT_NE(Shown("toggleText0").find(franchise::LookupUiText("WN08")), std::string::npos) << "a conference";
+    EXPECT_NE(Shown("cells.h2.t").find(" v"), std::string::npos) << "sorted by wins, most first";
+    Press(kSort);
+    EXPECT_EQ(Shown("cells.h2.t").find(" v"), std::string::npos);
+    EXPECT_NE(Shown("cells.h3.t").find(" ^"), std::string::npos) << "the next column, fewest losses first";
+    Press(kDown);
+    Press(kDown);
+    EXPECT_NE(Shown("rowsText"), "");
+    Press(kNextPage);
+    EXPECT_EQ(Shown("headingText"), "LEAGUE  -  RANKINGS");
+    EXPECT_EQ(Shown("cells.h0.t"), franchise::LookupUiText("TR33"));
+    Press(kNextPage);
+    Press(kNextPage);
+    EXPECT_EQ(Shown("headingText"), "LEAGUE  -  LEADERS");
+    EXPECT_FALSE(Shown("emptyText").empty()) << "a page still to come says so";
+    Press(kBack);  // leaves for the screen before, of which this test has none
+}
+
+}  // namespace
