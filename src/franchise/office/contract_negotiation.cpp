@@ -309,8 +309,11 @@ void OpenRestricted(NegotiationSession& s, const std::optional<NegotiationRecord
         (void)RfaAskingTerms(s.person, {}, AskBasis::Fresh, demand);
         FreshDemand(s, demand, NegotiationRecordState::Negotiating);
     }
+    // A player missing from the pool reads as no tender, which owes no compensation; only a failing read leaves the
+    // rounds as they are.
     int32_t tender = 0;
-    if (DbExec("select PTSA into ? from RFPL where PGID = ?"_q, &tender, s.person) == DbResult::Ok)
+    if (const DbResult read = DbExec("select PTSA into ? from RFPL where PGID = ?"_q, &tender, s.person);
+        AllowNoRow(read) == DbResult::Ok)
         SetCompensation(s, s.team, tender);
 }
 

@@ -76,8 +76,47 @@ TEST_F(CapReliefTest, InjuredReserveComesFirstAndReleasesNobodyWhenItIsEnough)
     ExpectPayrollFresh();
 }
 
+/// What releasing only players beyond a position's roster need can surely free: at each position its cheapest players
+/// beyond the need (whoever the team values least, he costs at least that much), and of all of them the five dearest.
+int32_t SurplusSavingsFloor(TeamId team)
+{
+    constexpr size_t kMostReleases = 5;
+    PerRosterPosition<std::vector<int32_t>> figures;
+    PerRosterPosition<int32_t> holdouts{};
+    Position position = Position::None;
+    int32_t capFigure = 0;
+    int32_t holdout = 0;
+    DbScan rows("select PPOS into ?, PCSA into ?, PFHO into ? from PLAY where TGID = ?"_q, &position, &capFigure,
+                &holdout, team);
+    while (rows.Next()) {
+        const size_t at = IndexOf(RosterPositionOf(position));
+        figures[at].push_back(capFigure);
+        holdouts[at] += holdout != 0 ? 1 : 0;
+    }
+    EXPECT_EQ(rows.Result(), DbResult::Ok);
+    std::vector<int32_t> beyondNeed;
+    for (const RosterPosition each : kRosterPositions) {
+        std::vector<int32_t>& at = figures[IndexOf(each)];
+        std::ranges::sort(at);
+        const auto spare = std::ssize(at) - PosRosterNeed(each) - holdouts[IndexOf(each)];
+        for (ptrdiff_t i = 0; i < spare; ++i)
+            beyondNeed.push_back(at[static_cast<size_t>(i)]);
+    }
+    std::ranges::sort(beyondNeed, std::greater());
+    int32_t floor = 0;
+    for (size_t i = 0; i < beyondNeed.size() && i < kMostReleases; ++i)
+        floor += beyondNeed[i];
+    return floor;
+}
+
 TEST_F(CapReliefTest, ReleasesOnlyWhatIsEnoughAndKeepsTheRosterLegal)
 {
+    // Whichever team has the most to spare, asked for all that its spare players surely cover.
+    const auto teams = LeagueTeams();
+    team = *std::ranges::max_element(teams, {}, SurplusSavingsFloor);
+    players = Count();
+    const int32_t amount = SurplusSavingsFloor(team);
+    ASSERT_GT(amount, 0) << "no team carries a player beyond a position's roster need";
     ASSERT_TRUE(RosterIsLegal(team));
     int32_t freed = 0;
     constexpr int32_t kFarTooMuch = 100'000;
@@ -86,13 +125,40 @@ TEST_F(CapReliefTest, ReleasesOnlyWhatIsEnoughAndKeepsTheRosterLegal)
     EXPECT_EQ(Count(), players);
 
     const int32_t before = DbValueOr(0, "select TMSA from TEAM where TGID = ?"_q, team);
-    constexpr int32_t kAmount = 300;
-    ASSERT_EQ(CpuCapRelief(team, PosScheme::Roster, std::nullopt, kAmount, freed), DbResult::Ok);
-    EXPECT_GE(freed, kAmount);
+    ASSERT_EQ(CpuCapRelief(team, PosScheme::Roster, std::nullopt, amount, freed), DbResult::Ok);
+    EXPECT_GE(freed, amount);
     EXPECT_LT(Count(), players);
-    EXPECT_LE(DbValueOr(0, "select TMSA from TEAM where TGID = ?"_q, team), before - kAmount);
+    EXPECT_LE(DbValueOr(0, "select TMSA from TEAM where TGID = ?"_q, team), before - amount);
     EXPECT_TRUE(RosterIsLegal(team));
     ExpectPayrollFresh();
+}
+
+TEST_F(CapReliefTest, EveryTeamFreesTheWholeAmountOrReleasesNobody)
+{
+    // Only the last resort, one player whose saving alone is enough, may cost a position that the team needs.
+    constexpr int32_t kAmount = 300;
+    for (const TeamId each : LeagueTeams()) {
+        SCOPED_TRACE(each);
+        team = each;
+        players = Count();
+        ASSERT_TRUE(RosterIsLegal(team));
+        const int32_t before = DbValueOr(0, "select TMSA from TEAM where TGID = ?"_q, team);
+        int32_t freed = 0;
+        ASSERT_EQ(CpuCapRelief(team, PosScheme::Roster, std::nullopt, kAmount, freed), DbResult::Ok);
+        const int32_t released = players - Count();
+        const int32_t after = DbValueOr(0, "select TMSA from TEAM where TGID = ?"_q, team);
+        if (released == 0) {
+            EXPECT_LT(freed, kAmount);
+            EXPECT_EQ(after, before);
+            continue;
+        }
+        EXPECT_GE(freed, kAmount);
+        EXPECT_LE(after, before - kAmount);
+        if (!RosterIsLegal(team)) {
+            EXPECT_EQ(released, 1);
+        }
+        ExpectPayrollFresh();
+    }
 }
 
 TEST_F(CapReliefTest, SurplusReleasesComeFromCrowdedPositionsOrNotAtAll)
