@@ -153,6 +153,13 @@ TEST_F(ExhibitionTest, PhasesRunSetUpMatchAndBackWithTheSlotTeamsInTheMatch)
     ASSERT_EQ(franchise::DbExec("select GHTG into ?, GATG into ? from GINF"_q, &home, &away), DbResult::Ok);
     EXPECT_EQ(home, franchise::TeamId{3});
     EXPECT_EQ(away, franchise::TeamId{7});
+    // The match rosters are the two teams' players, and nobody else.
+    for (const franchise::TeamId team : {home, away}) {
+        SCOPED_TRACE(team);
+        EXPECT_GT(RowCount(kExhibitionDb, "PLGA"_cc, team), 0);
+        EXPECT_EQ(RowCount(kExhibitionDb, "PLGA"_cc, team), RowCount(kExhibitionDb, "PLAY"_cc, team));
+    }
+    EXPECT_EQ(franchise::DbCount("select * from PLGA where TGID != ? and TGID != ?"_q, home, away), 0);
 
     // Back from the match returns to the set-up; the set-up's own back returns to the first phase, which now
     // advances instead of leaving the mode.

@@ -9,6 +9,7 @@
 #include "franchise/season/milestones.h"
 #include "franchise/season/season_manager.h"
 #include "franchise/staff/carousel/staffing.h"
+#include "franchise/staff/skivors/staff_model.h"
 
 #include <bit>
 #include <cstring>
@@ -26,11 +27,9 @@ struct SessionState {
 
 SessionState state;
 
-/// Whether the user's team has nobody in that post whose contract runs.
 bool PostIsVacant(StaffPost post)
 {
-    const std::optional<SkivorId> holder = FranSkivorByTeamRole(FranUserTeamId(), post);
-    return !holder || FranSkivorYearsLeft(*holder) == 0;
+    return StaffSlotOpen(FranUserTeamId(), post);
 }
 
 /// Reads and writes the block's fields at their offsets, little-endian.

@@ -1,5 +1,6 @@
 #include "franchise/office/contract_negotiation.h"
 
+#include "franchise/data/session_ctl.h"
 #include "franchise/data/text/ui_text.h"
 #include "franchise/office/conversation/conversation_session.h"
 #include "franchise/office/negotiation_record.h"
@@ -12,10 +13,12 @@
 #include "franchise/season/fran_random.h"
 #include "franchise/season/milestones.h"
 #include "franchise/season/season_manager.h"
+#include "franchise/staff/carousel/staff_offers.h"
 #include "franchise/staff/carousel/staffing.h"
 #include "franchise/staff/draft/rookie_contracts.h"
 #include "franchise/staff/skivors/skivor_value.h"
-#include "pending/franchise_staff.h"
+#include "franchise/staff/skivors/staff_model.h"
+#include "pending/franchise_data.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -78,10 +81,6 @@ constexpr int32_t kSkivorCodeAgreesToo = 2;
 constexpr int32_t kSkivorCodeWantsFewerYears = 4;
 constexpr int32_t kSkivorCodeWantsMoreMoney = 6;
 constexpr int32_t kSkivorCodeWantsMoreYears = 8;
-
-// Flag bits of a skivor's entry in the staff candidate list.
-constexpr int32_t kCandidateLocksRole = 1;
-constexpr int32_t kCandidateOwnRoleOnly = 2;
 
 [[nodiscard]] bool IsRuleCode(int32_t code)
 {
@@ -462,7 +461,7 @@ void SkivorDemandForRole(NegotiationSession& s)
     const int32_t role = OfferedRole(s);
     if (role == kNoRole)
         return;
-    const int32_t length = pending::SkivorDemandLength(s.person, role);
+    const int32_t length = SkivorContractYearsRange(static_cast<StaffPost>(role)).standard;
     SkivorDemand demand;
     (void)SkivorSalaryDemand(s.person, s.team, static_cast<StaffPost>(role), length, demand);
     const float spread = FranRandomReal();
@@ -479,7 +478,8 @@ void OpenSkivor(NegotiationSession& s)
 {
     int32_t ownRole = kNoRole;
     (void)DbExec("select COPS into ? from SKVR where CCID = ?"_q, &ownRole, s.person);
-    if ((pending::StaffCandidateFlags(s.person) & kCandidateOwnRoleOnly) != 0) {
+    // A meeting booked to renegotiate his contract offers no other post than his own.
+    if (Session().HasPendingFlag1(s.person)) {
         s.roles[0] = ownRole;
         s.roleCount = 1;
     } else {
@@ -847,9 +847,12 @@ LaterAnswerSlot LaterAnswerSlotNow()
     // An offer with no role or no length can't be judged; it is refused without costing patience.
     if (role == kNoRole || s.offerLength <= 0 || s.demandLength <= 0)
         return NegotiationOutcome::None;
-    const int32_t code = pending::SkivorOfferCode(s.person, role, s.offerSalary / s.offerLength, s.offerLength,
-                                                  s.demandSalary / s.demandLength);
-    return s.JudgeSkivorCode(code);
+    // A reply that can't be worked out comes back as StaffReply::Failed, which judges as no outcome.
+    StaffReply reply = StaffReply::Failed;
+    (void)StaffOfferReply(
+        {s.person, s.team, static_cast<StaffPost>(role), s.offerSalary / s.offerLength, s.offerLength},
+        OfferForce::Normal, reply);
+    return s.JudgeSkivorCode(static_cast<int32_t>(reply));
 }
 
 }  // namespace

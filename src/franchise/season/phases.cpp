@@ -43,8 +43,6 @@
 #include "franchise/staff/skivors/staff_history.h"
 #include "franchise/staff/steps/phase_steps.h"
 #include "franchise/staff/steps/roster_steps.h"
-#include "pending/franchise_personnel.h"
-#include "pending/franchise_staff.h"
 
 namespace franchise {
 namespace {

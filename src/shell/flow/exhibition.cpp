@@ -2,12 +2,14 @@
 
 #include "franchise/data/databases/databases.h"
 #include "franchise/data/on_demand.h"
+#include "franchise/personnel/injuries/match_injuries.h"
 #include "franchise/personnel/league/game_info.h"
 #include "franchise/personnel/league/league_structure.h"
+#include "franchise/personnel/league/match_steps.h"
 #include "franchise/personnel/league/options.h"
 #include "franchise/records/setup/setup_slots.h"
 #include "franchise/records/setup/team_data.h"
-#include "pending/franchise_personnel.h"
+#include "pending/franchise_data.h"
 #include "pending/franchise_season.h"
 #include "tdb/rows.h"
 
@@ -162,7 +164,7 @@ DbResult MatchAdvance()
     int32_t quarter = 0;
     DB_TRY(franchise::DbExec("select GQTR into ? from GINF"_q, &quarter));
     if (quarter == kQuarterFinal)
-        DB_TRY(pending::MatchResultRecord());
+        DB_TRY(franchise::MatchTearDown());
     DB_TRY(LeaveMatch());
     return EnterEntry();
 }
@@ -224,7 +226,7 @@ DbResult ModeAfterLoad(DbResult status)
     DB_TRY(franchise::DbExec("select MTYP into ?, MCSA into ? from MOIN"_q, &modeType, &phase));
     DB_TRY(ModeCachesLoad());
     franchise::PhaseInstall(ExhibitionPhaseTable(static_cast<ExhibitionPhase>(phase)));
-    DB_TRY(pending::RosterCheck());
+    DB_TRY(franchise::InjMatchResume());
     DB_TRY(tdb::DbCopyRows({kExhibitionDb, kMatchPlayers}, {kExhibitionDb, kPlayers}));
     DB_TRY(franchise::PhaseAfterLoad(DbResult::Ok));
     return franchise::LeagDbRebuildHeap2(kLeagueRebuildMask);
@@ -361,7 +363,7 @@ DbResult ExhibitionStartMatch()
     DB_TRY(franchise::TeamMarkInUse());
     DB_TRY(MatchTeamsCopy());
     DB_TRY(pending::MatchTablesLoad(kMatchTableSet, kMatchTableKind));
-    DB_TRY(pending::TeamArraysBuild());
+    // The league structure load builds the in-memory team lists as well.
     DB_TRY(franchise::LeagueStructureLoad());
     franchise::TeamId home = franchise::kNoTeam;
     franchise::TeamId away = franchise::kNoTeam;
@@ -369,7 +371,9 @@ DbResult ExhibitionStartMatch()
     DB_TRY(SlotTeam(kAwaySlot, away));
     DB_TRY(franchise::GameInfoSetTeam(franchise::MatchSide::Home, home));
     DB_TRY(franchise::GameInfoSetTeam(franchise::MatchSide::Away, away));
-    DB_TRY(pending::MatchRostersBuild());
+    // No copy hook is installed outside a franchise, so nothing calls the match off: a failure is returned.
+    bool ready = false;
+    DB_TRY(franchise::MatchSetUp(franchise::MatchRequest{}, ready));
     return PhaseRecord(ExhibitionPhase::Match);
 }
 

@@ -11,7 +11,6 @@
 #include "franchise/season/hooks.h"
 #include "pending/audio.h"
 #include "pending/franchise_office.h"
-#include "pending/franchise_staff.h"
 #include "pending/render.h"
 #include "render/figures/skivor_looks.h"
 #include "render/figures/skivor_pairs.h"

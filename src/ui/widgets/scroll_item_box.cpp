@@ -8,6 +8,7 @@
 
 #include "franchise/data/ids.h"
 #include "franchise/data/people_queries.h"
+#include "franchise/data/session_ctl.h"
 #include "franchise/data/text/text_format.h"
 #include "franchise/data/text/ui_text.h"
 #include "franchise/office/conversation/conversation_session.h"
@@ -17,10 +18,12 @@
 #include "franchise/season/season_manager.h"
 #include "franchise/season/tasks/conversation_steps.h"
 #include "franchise/season/tasks/task_defs.h"
+#include "franchise/staff/skivors/staff_model.h"
+#include "franchise/staff/skivors/staff_posts.h"
 #include "kiv/extension.h"
 #include "kiv/value.h"
+#include "pending/franchise_data.h"
 #include "pending/franchise_season.h"
-#include "pending/franchise_staff.h"
 #include "pending/ui.h"
 #include "tdb/query.h"
 #include "ui/frame_listeners.h"
@@ -96,7 +99,7 @@ bool RefusedBecauseTaskIsDone()
 
 void CallSkivor(franchise::SkivorId skivor)
 {
-    if (pending::HiringListHas(skivor)) {
+    if (franchise::Session().HasPending(skivor)) {
         GenPopShowCustom(GenPopKind::OneButton, franchise::LookupUiText("PD05"), franchise::LookupUiText("SC33"), "OK",
                          nullptr, 0, 0);
         return;
@@ -249,7 +252,7 @@ private:
         case 4:
             return Number(skivor);
         case 5:
-            return pending::SkvrRoleAbbrev(role);
+            return std::string(franchise::StaffPostAbbreviation(static_cast<franchise::StaffPost>(role)));
         case 6:
             return "1";
         default:
@@ -524,8 +527,9 @@ private:
         int32_t team = 0;
         (void)tdb::DbExec("select TGID into ? from SKVR where CCID = ?"_q, &team, skivor);
         int32_t topic = 0;
-        const bool firstOpen = pending::StaffSlotOpen(1);
-        const bool secondOpen = pending::StaffSlotOpen(2);
+        const franchise::TeamId user = franchise::FranUserTeamId();
+        const bool firstOpen = franchise::StaffSlotOpen(user, franchise::StaffPost::OffensiveCoordinator);
+        const bool secondOpen = franchise::StaffSlotOpen(user, franchise::StaffPost::DefensiveCoordinator);
         if (pending::HiringListMarksTeam(team))
             topic = 385;
         else if (firstOpen && secondOpen)

@@ -68,6 +68,42 @@ TEST_F(StaffVacancies, EveryEmptyPostIsFilledAndEverySearchEnds)
     EXPECT_FALSE(session.budgetCheckPending);  // filling is no change of staff for the conversations
 }
 
+TEST_F(StaffVacancies, APostIsOpenWhenNobodyHoldsItWithSeasonsLeft)
+{
+    const std::optional<SkivorId> coordinator = FranSkivorByTeamRole(kTeam, StaffPost::OffensiveCoordinator);
+    const std::optional<SkivorId> receivers = FranSkivorByTeamRole(kTeam, StaffPost::Receivers);
+    ASSERT_TRUE(coordinator && receivers);
+    ASSERT_EQ(DbExec("update SKVR set CCYL = 2 where TGID = ?"_q, kTeam), DbResult::Ok);
+    EXPECT_FALSE(StaffSlotOpen(kTeam, StaffPost::OffensiveCoordinator));
+    EXPECT_FALSE(SessionCtl::HasOpenSlotsOfKind());
+    EXPECT_FALSE(SessionCtl::HasOpenSlots());
+
+    // A contract that has run out leaves the post open though he still sits in it; so does an empty seat.
+    ASSERT_EQ(DbExec("update SKVR set CCYL = 0 where CCID = ?"_q, *coordinator), DbResult::Ok);
+    EXPECT_TRUE(StaffSlotOpen(kTeam, StaffPost::OffensiveCoordinator));
+    EXPECT_TRUE(SessionCtl::HasOpenSlotsOfKind());
+    ASSERT_EQ(SkivorRelease(kTeam, *receivers), DbResult::Ok);
+    EXPECT_TRUE(StaffSlotOpen(kTeam, StaffPost::Receivers));
+    EXPECT_TRUE(SessionCtl::HasOpenSlots());
+    // Another team's post is its own affair.
+    EXPECT_FALSE(StaffSlotOpen(kTeam == 1 ? 3 : 1, StaffPost::Receivers));
+}
+
+TEST_F(StaffVacancies, AnExtensionForTheHeadSkivorRunsAnyLengthHisPostAllows)
+{
+    const StaffContractYears range = SkivorContractYearsRange(StaffPost::Head);
+    std::vector<int32_t> seen(static_cast<size_t>(range.longest + 1), 0);
+    constexpr int32_t kDraws = 400;
+    for (int32_t i = 0; i < kDraws; ++i) {
+        const int32_t years = SkivorHeadContractYearsRandom();
+        ASSERT_GE(years, range.shortest);
+        ASSERT_LE(years, range.longest);
+        ++seen[static_cast<size_t>(years)];
+    }
+    for (int32_t years = range.shortest; years <= range.longest; ++years)
+        EXPECT_GT(seen[static_cast<size_t>(years)], 0) << years;
+}
+
 TEST_F(StaffVacancies, TheBestPaidAssistantMakesWayAndTheChangeIsNoted)
 {
     const SkivorId top = SkvrRow::HighestPaidAssistant(kTeam);

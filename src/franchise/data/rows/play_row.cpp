@@ -7,7 +7,6 @@
 #include "franchise/personnel/injuries/injury_model.h"
 #include "franchise/personnel/players/overall.h"
 #include "franchise/season/fran_random.h"
-#include "pending/franchise_personnel.h"
 
 #include <algorithm>
 

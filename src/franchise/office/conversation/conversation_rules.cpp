@@ -13,8 +13,8 @@
 #include "franchise/season/tasks/office_task.h"
 #include "franchise/season/tasks/task_defs.h"
 #include "franchise/staff/owner/owner_model.h"
+#include "franchise/staff/skivors/staff_model.h"
 #include "pending/audio.h"
-#include "pending/franchise_staff.h"
 
 #include <algorithm>
 
@@ -258,7 +258,7 @@ bool PrepareOffer(ConversationSession& s)
     int32_t salary = 0;
     if (SkivorRenewalSalary(FranUserTeamId(), FranUserSkivorId(), salary) != DbResult::Ok)
         return false;
-    s.SetOffer(salary, pending::SkivorOfferYears());
+    s.SetOffer(salary, SkivorHeadContractYearsRandom());
     return true;
 }
 

@@ -245,6 +245,11 @@ DbResult InjMatchEnd(TeamId home, TeamId away, int32_t homeScore, int32_t awaySc
     return DbResult::Ok;
 }
 
+DbResult InjInGameClear()
+{
+    return DbExec("delete from IGAM"_q);
+}
+
 DbResult InjMatchLoad()
 {
     DB_TRY(DbExec("delete from IGAM"_q));

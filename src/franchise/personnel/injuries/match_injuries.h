@@ -30,6 +30,8 @@ void InjSetHooks(InjuryHooks hooks);
 
 DbResult InjMatchStart(TeamId home, TeamId away, MatchRequest request);
 DbResult InjMatchEnd(TeamId home, TeamId away, int32_t homeScore, int32_t awayScore);
+/// Before a match is set up: nothing of an earlier match is left in IGAM.
+DbResult InjInGameClear();
 /// For a new match: replaces IGAM by the two teams' lasting injuries.
 DbResult InjMatchLoad();
 /// When a franchise is opened in the middle of a match.

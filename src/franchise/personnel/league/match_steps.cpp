@@ -14,7 +14,6 @@
 #include "franchise/season/steps/skivor_steps.h"
 #include "franchise/season/weeks.h"
 #include "franchise/staff/owner/owner_week.h"
-#include "pending/franchise_staff.h"
 
 namespace franchise {
 namespace {
@@ -287,10 +286,10 @@ DbResult MatchRecordResult()
         quarter = kQuarterMatchOver;
 
     if (quarter != kQuarterMatchOver) {
-        if (ownerMode) {
+        // The staff keeps nothing of a match before its end (the all-star staff is made afresh at each start), so
+        // only the owner's books have anything to take back.
+        if (ownerMode)
             DB_TRY(OwnerGameAbort(home, away));
-            DB_TRY(pending::StaffMatchAbort(home, away));
-        }
         return GameInfoReset();
     }
     if (FranOpenedAsNew() && stage != static_cast<int32_t>(ScheduleStage::Preseason))

@@ -23,8 +23,6 @@
 #include "franchise/staff/owner/owner_week.h"
 #include "franchise/staff/skivors/job_rating.h"
 #include "franchise/staff/steps/schedule_choice.h"
-#include "pending/franchise_personnel.h"
-#include "pending/franchise_staff.h"
 
 #include <vector>
 

@@ -16,7 +16,6 @@
 #include "franchise/season/milestones.h"
 #include "franchise/season/progress_pump.h"
 #include "franchise/staff/skivors/staff_posts.h"
-#include "pending/franchise_personnel.h"
 
 #include <algorithm>
 #include <unordered_map>

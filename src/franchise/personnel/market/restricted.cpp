@@ -18,7 +18,6 @@
 #include "franchise/season/fran_random.h"
 #include "franchise/season/progress_pump.h"
 #include "franchise/staff/trades/trade_value.h"
-#include "pending/franchise_personnel.h"
 
 #include <algorithm>
 

@@ -4,7 +4,6 @@
 #include "franchise/personnel/roster/depth_tables.h"
 #include "franchise/records/roster/slot_rating.h"
 #include "franchise/staff/skivors/skivor_preferences.h"
-#include "pending/franchise_personnel.h"
 
 #include <algorithm>
 

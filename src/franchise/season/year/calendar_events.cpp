@@ -35,7 +35,6 @@
 #include "franchise/staff/steps/roster_steps.h"
 #include "franchise/staff/trades/cpu_trades.h"
 #include "pending/franchise_office.h"
-#include "pending/franchise_personnel.h"
 #include "pending/shell.h"
 
 #include <array>

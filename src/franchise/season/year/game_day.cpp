@@ -5,10 +5,12 @@
 #include "franchise/data/session_ctl.h"
 #include "franchise/office/quick_sim/quick_sim.h"
 #include "franchise/personnel/development/development.h"
+#include "franchise/personnel/injuries/match_injuries.h"
 #include "franchise/personnel/league/match_steps.h"
 #include "franchise/personnel/league/week_engine.h"
 #include "franchise/personnel/market/signing_sweeps.h"
 #include "franchise/personnel/roster/all_star_rosters.h"
+#include "franchise/records/stats/game_stats.h"
 #include "franchise/season/goals/yearly_goals.h"
 #include "franchise/season/hooks.h"
 #include "franchise/season/manager/sim_reports.h"
@@ -21,7 +23,7 @@
 #include "franchise/staff/skivors/job_rating.h"
 #include "franchise/staff/skivors/staff_model.h"
 #include "franchise/staff/skivors/staff_posts.h"
-#include "pending/franchise_personnel.h"
+#include "pending/franchise_records.h"
 #include "pending/ui.h"
 
 #include <array>
@@ -138,7 +140,8 @@ DbResult GamePreGame()
     if (row.state == GameState::NotStarted) {
         if (row.weekType == WeekType::AllStar)
             DB_TRY(AllStarRostersBuild());
-        DB_TRY(pending::GameStatsOpen(row.week, row.game));
+        // A game that is played keeps what it records, so its tables must start empty.
+        DB_TRY(StatClearGame());
         DB_TRY(pending::GameTextsPrepare(row.week, row.game, static_cast<int32_t>(row.weekType)));
         // The user's players develop by their practices' points on the day of their game, simulated or played.
         if (UserPlays(row) && IsLeagueTeam(FranUserTeamId()))
@@ -177,7 +180,7 @@ DbResult GamePlayUserGame(const PeerTaskRow& row, bool& entered)
     entered = false;
     DB_TRY(LoadGame(row));
     DB_TRY(GamePreGame());
-    pending::InMatchInjuryReset();
+    DB_TRY(InjInGameClear());
     DB_TRY(DevWeeklyForGame(row.week, row.game));
     bool playable = false;
     DB_TRY(ScheduledMatchSetUp(row.week, row.game, MatchRequest{}, playable));

@@ -7,7 +7,6 @@
 #include "franchise/staff/skivors/skivor_contracts.h"
 #include "franchise/staff/skivors/skivor_preferences.h"
 #include "franchise/staff/skivors/staff_model.h"
-#include "pending/franchise_personnel.h"
 
 #include <array>
 #include <vector>

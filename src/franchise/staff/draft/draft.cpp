@@ -9,7 +9,6 @@
 #include "franchise/season/franchise_open.h"
 #include "franchise/staff/draft/draft_choice.h"
 #include "franchise/staff/draft/draft_state.h"
-#include "pending/franchise_personnel.h"
 
 #include <algorithm>
 #include <cmath>

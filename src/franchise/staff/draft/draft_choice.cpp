@@ -5,7 +5,6 @@
 #include "franchise/personnel/roster/team_evaluation.h"
 #include "franchise/season/fran_random.h"
 #include "franchise/staff/draft/draft_state.h"
-#include "pending/franchise_personnel.h"
 
 #include <algorithm>
 #include <optional>

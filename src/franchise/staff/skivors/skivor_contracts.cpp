@@ -14,7 +14,6 @@
 #include "franchise/staff/skivors/staff_history.h"
 #include "franchise/staff/skivors/staff_model.h"
 #include "pending/franchise_office.h"
-#include "pending/franchise_staff.h"
 
 #include <algorithm>
 

@@ -3,6 +3,7 @@
 #include "franchise/data/databases/databases.h"
 #include "franchise/data/on_demand.h"
 #include "franchise/data/people_queries.h"
+#include "franchise/season/fran_random.h"
 #include "franchise/season/franchise_open.h"
 #include "franchise/season/range_tables.h"
 
@@ -81,6 +82,12 @@ StaffContractYears SkivorContractYearsRange(StaffPost post)
     return {shortest + (longest - shortest) / 2, shortest, longest};
 }
 
+int32_t SkivorHeadContractYearsRandom()
+{
+    const StaffContractYears range = SkivorContractYearsRange(StaffPost::Head);
+    return FranRandom(range.shortest, range.longest + 1);
+}
+
 DbResult SkivorSetContractYears(SkivorId skivor, int32_t years)
 {
     return DbExec("update SKVR set CCLN = ?, CCYL = ? where CCID = ?"_q, years, years, skivor);
@@ -97,6 +104,12 @@ DbResult StaffPostHolderUnderContract(TeamId team, StaffPost post, SkivorId& hol
     holder = kNoSkivor;
     return AllowNoRow(
         DbExec("select CCID into ? from SKVR where TGID = ? and COPS = ? and CCYL > 0"_q, &holder, team, post));
+}
+
+bool StaffSlotOpen(TeamId team, StaffPost post)
+{
+    SkivorId holder = kNoSkivor;
+    return StaffPostHolderUnderContract(team, post, holder) == DbResult::Ok && holder == kNoSkivor;
 }
 
 bool SkivorStaffIncomplete(TeamId team)
