@@ -91,8 +91,6 @@ struct SkivorChanges {
 SkivorChanges skivorChanges;
 }  // namespace
 
-void SkivorFigureRefresh(int32_t, int32_t) {}
-
 void SkivorPairMarkRebuild()
 {
     ++skivorChanges.rebuilds;

@@ -46,11 +46,8 @@ void RenderModuleWork(std::string_view module, bool start);
 void SetScenePresentationLevel(int32_t level);
 [[nodiscard]] int32_t ScenePresentationLevel();
 
-/// The change system that rebuilds a skivor figure when its looks change (the refresh of a figure's parts, and the
-/// rebuild of the office's pair once the spare is ready) is not written: a refresh does nothing and a rebuild is
-/// only counted, so that a change can be seen to reach it.
-inline constexpr int32_t kAllSkivorParts = 15;
-void SkivorFigureRefresh(int32_t figure, int32_t partMask);
+/// The office's rebuild of its skivor pair after a career is loaded: the office rooms that keep the pair are not
+/// written, so the rebuild is only counted, so that the request can be seen to reach them.
 void SkivorPairMarkRebuild();
 [[nodiscard]] int32_t SkivorPairRebuilds();
 

@@ -7,6 +7,7 @@
 #include "franchise/season/hooks.h"
 #include "pending/franchise_office.h"
 #include "pending/render.h"
+#include "render/figures/skivor_changes.h"
 #include "render/figures/skivor_looks.h"
 #include "render/figures/skivor_pairs.h"
 #include "support/franchise/franchise_fixture.h"
@@ -35,6 +36,7 @@ protected:
     {
         FranchiseTest::SetUp();
         render::SkivorAppearanceTableAlloc(2, render::FigureScene::Office);
+        render::SkivorFigureServiceOn(2, 0);
         render::SkivorPairsReset();
         render::SkivorPairSet(0, true, kShown, kSpare);
         ui::SkivorEditorReset();
@@ -42,6 +44,7 @@ protected:
     }
     void TearDown() override
     {
+        render::SkivorFigureServiceOff();
         render::SkivorPairsReset();
         render::SkivorAppearanceTableFree();
         FranchiseTest::TearDown();
@@ -154,11 +157,15 @@ TEST_F(SkivorEditor, RevertingAGroupTouchesOnlyItsItemsButRepublishesBoth)
     ui::SkivorEditorSnapshotAll();
     chin.Next();
     brow.Next();
-    const int32_t rebuilds = pending::SkivorPairRebuilds();
+    for (int32_t frame = 0; frame < 20; ++frame)
+        render::SkivorFigureService();
+    ASSERT_FALSE(render::SkivorPairSwapPending(0));
     ui::SkivorEditorRevertGroup(kFace);
     EXPECT_EQ(chin.value, chin.saved);
     EXPECT_NE(brow.value, brow.saved);
-    EXPECT_GT(pending::SkivorPairRebuilds(), rebuilds);
+    EXPECT_TRUE(render::SkivorChangeQueued(render::SkivorPairSecondFigure(0)))
+        << "the spare is rebuilt with the reverted looks";
+    EXPECT_TRUE(render::SkivorPairSwapPending(0)) << "and shown once it is ready";
     EXPECT_EQ(render::SkivorFigureMorphWeight(kSpare, render::MorphMode::Body, 1),
               render::SkivorFaceShapeWeight(ui::SkivorEditorBodyWeights()[1]));
 }

@@ -281,27 +281,6 @@ void ReadFaceShape(const SkivorChangeTarget& target, SkivorAppearance& looks)
     looks.headItem = kNoHeadItem;
 }
 
-void ReadTextures(const SkivorChangeTarget& target, const SkivorAppearance& looks, const std::string& name)
-{
-    const uint32_t figure = target.figure;
-    const std::string brows = looks.eyebrowId != 0 ? HairWord(kEyebrowHairType, looks.eyebrowId, "HRTX"_cc) : "";
-    if (looks.eyebrowId != 0) {
-        const int32_t item = SkivorFaceFileItemByName(brows);
-        SkivorTextureSlotSet(figure, kEyebrowSlot, item != kNoSlotItem ? item : kDefaultEyebrowItem, kNoColourRow,
-                             false);
-    }
-    if (!name.empty()) {
-        SkivorFaceTextureByName(figure, name, false);
-        SkivorHairTextureByName(figure, name, false);
-    } else {
-        if (looks.faceNumber != kNoFace)
-            SkivorFaceTextureByNumber(figure, looks.faceNumber, false);
-        const int32_t hair = SkivorFaceFileItemByName(HairWord(kHairType, looks.hairId, "HRTX"_cc));
-        SkivorTextureSlotSet(figure, kHairSlot, hair != kNoSlotItem ? hair : kDefaultHairItem, kNoColourRow, false);
-    }
-    SkivorTexturesMarkAll(figure);
-}
-
 }  // namespace
 
 void SkivorAppearanceTableAlloc(uint32_t count, FigureScene scene)
@@ -376,6 +355,31 @@ void SkivorAppearanceLoad(const SkivorFigureRef* figure, const SkivorChangeTarge
     SkivorOutfitApply(figure, target);
 }
 
+void SkivorAppearanceTextures(const SkivorChangeTarget& target, const std::string& name)
+{
+    const SkivorAppearance* found = SkivorAppearanceOf(target.figure);
+    if (found == nullptr)
+        return;
+    const SkivorAppearance& looks = *found;
+    const uint32_t figure = target.figure;
+    const std::string brows = looks.eyebrowId != 0 ? HairWord(kEyebrowHairType, looks.eyebrowId, "HRTX"_cc) : "";
+    if (looks.eyebrowId != 0) {
+        const int32_t item = SkivorFaceFileItemByName(brows);
+        SkivorTextureSlotSet(figure, kEyebrowSlot, item != kNoSlotItem ? item : kDefaultEyebrowItem, kNoColourRow,
+                             false);
+    }
+    if (!name.empty()) {
+        SkivorFaceTextureByName(figure, name, false);
+        SkivorHairTextureByName(figure, name, false);
+    } else {
+        if (looks.faceNumber != kNoFace)
+            SkivorFaceTextureByNumber(figure, looks.faceNumber, false);
+        const int32_t hair = SkivorFaceFileItemByName(HairWord(kHairType, looks.hairId, "HRTX"_cc));
+        SkivorTextureSlotSet(figure, kHairSlot, hair != kNoSlotItem ? hair : kDefaultHairItem, kNoColourRow, false);
+    }
+    SkivorTexturesMarkAll(figure);
+}
+
 void SkivorAppearanceRead(const SkivorFigureRef* figure, const SkivorChangeTarget& target, int32_t team,
                           uint8_t rotationFlag)
 {
@@ -420,7 +424,7 @@ void SkivorAppearanceRead(const SkivorFigureRef* figure, const SkivorChangeTarge
     looks.body = {0, static_cast<int16_t>(field("CBFL"_cc)), static_cast<int16_t>(field("CBML"_cc))};
     if (figure != nullptr)
         PushShape(target.figure, looks.body, false);
-    ReadTextures(target, looks, name);
+    SkivorAppearanceTextures(target, name);
 }
 
 void SkivorOutfitApply(const SkivorFigureRef* figure, const SkivorChangeTarget& target)

@@ -92,6 +92,8 @@ void SkivorAppearanceLoad(const SkivorFigureRef* figure, const SkivorChangeTarge
 void SkivorAppearanceRead(const SkivorFigureRef* figure, const SkivorChangeTarget& target, int32_t team,
                           uint8_t rotationFlag);
 void SkivorOutfitApply(const SkivorFigureRef* figure, const SkivorChangeTarget& target);
+/// The face, hair and eyebrow textures: by the person's name text when he has one, else from the record.
+void SkivorAppearanceTextures(const SkivorChangeTarget& target, const std::string& name);
 /// The part models of the figure: the person's own where he has them, else the generic ones of his head and hair.
 void SkivorPartItemsChoose(SkivorChangeTarget& target);
 

@@ -78,7 +78,8 @@ void SkivorPairShow(uint32_t pair, bool on)
 void SkivorPairRequestSwap(uint32_t pair, bool hide)
 {
     SkivorPair* row = PairOf(pair);
-    if (row == nullptr)
+    // A pair that is not in use takes no request, which would only hold off the pair's next set-up.
+    if (row == nullptr || !row->enabled)
         return;
     row->swapRequested = true;
     if (hide)

@@ -18,7 +18,7 @@ void SkivorPairSet(uint32_t pair, bool enabled, uint32_t first, uint32_t second)
 [[nodiscard]] bool SkivorPairEnabled(uint32_t pair);
 [[nodiscard]] bool SkivorPairShown(uint32_t pair);
 void SkivorPairShow(uint32_t pair, bool on);
-/// Asks for an exchange; `hide` also stops showing the pair until it is shown again.
+/// Asks an enabled pair for an exchange; `hide` also stops showing the pair until it is shown again.
 void SkivorPairRequestSwap(uint32_t pair, bool hide);
 [[nodiscard]] bool SkivorPairSwapPending(uint32_t pair);
 /// Exchanges the figures of a pending swap and drops the request: the figure service does it once the spare is

@@ -12,6 +12,7 @@
 #include "pending/audio.h"
 #include "pending/franchise_office.h"
 #include "pending/render.h"
+#include "render/figures/skivor_changes.h"
 #include "render/figures/skivor_looks.h"
 #include "render/figures/skivor_pairs.h"
 #include "tdb/query.h"
@@ -104,11 +105,11 @@ void WriteUser(UserColumn column, int32_t value)
         std::fprintf(stderr, "A choice of the skivor editor cannot be stored (%d).\n", static_cast<int>(written));
 }
 
+/// Rebuilds the spare figure of the pair with the edited looks; the pair shows it once it is complete.
 void Refresh()
 {
-    pending::SkivorFigureRefresh(static_cast<int32_t>(render::SkivorPairSecondFigure(kEditorPair)),
-                                 pending::kAllSkivorParts);
-    pending::SkivorPairMarkRebuild();
+    render::SkivorChangeRequestRefresh(render::SkivorPairSecondFigure(kEditorPair), render::kEditRefreshPriority);
+    render::SkivorPairRequestSwap(kEditorPair, false);
 }
 
 /// Figure reads use the first figure of the editor's pair; changes go to both.
