@@ -259,11 +259,12 @@ std::unique_ptr<tdb::DbIoOps> ChecksumTarget(uint32_t& checksum)
     return std::make_unique<ChecksumStream>(checksum);
 }
 
-DbResult WorkerStart(core::FourCc database, uint32_t totalSize, ImageJob job)
+DbResult WorkerStart(core::FourCc database, uint32_t totalSize, ImageJob job, tdb::DbLoadMode target)
 {
     Reset(totalSize);
     worker.job = std::make_unique<tdb::DbJob>();
     worker.job->database = database;
+    worker.job->mode = target;
     worker.job->stream = worker.stream.get();
     if (job == ImageJob::Save)
         tdb::DbSaveAsync(*worker.job, StartThread);
@@ -396,6 +397,51 @@ DbResult WorkerFinish()
     worker.staging = {};
     worker.leftover = {};
     return result;
+}
+
+namespace {
+
+bool Started(DbResult status)
+{
+    return status == DbResult::JobQueued || status == DbResult::JobRunning;
+}
+
+}  // namespace
+
+DbResult WorkerSaveImage(core::FourCc database, std::vector<std::byte>& image)
+{
+    image.clear();
+    uint32_t size = 0;
+    DbResult result = DatabaseImageSize(database, size);
+    if (result != DbResult::Ok)
+        return result;
+    image.reserve(size);
+    const DbResult started = WorkerStart(database, size, ImageJob::Save);
+    if (Started(started)) {
+        for (std::span<const std::byte> piece = WorkerPullSaveData(); !piece.empty(); piece = WorkerPullSaveData())
+            image.insert(image.end(), piece.begin(), piece.end());
+    }
+    result = WorkerFinish();
+    if (!Started(started))
+        return started;
+    return result == DbResult::Ok && image.size() != size ? DbResult::StreamFailure : result;
+}
+
+DbResult WorkerLoadImage(core::FourCc database, std::span<const std::byte> image, tdb::DbLoadMode target)
+{
+    const DbResult started = WorkerStart(database, static_cast<uint32_t>(image.size()), ImageJob::Load, target);
+    if (Started(started)) {
+        size_t given = 0;
+        for (std::span<std::byte> buffer = WorkerPushLoadData(); !buffer.empty(); buffer = WorkerPushLoadData()) {
+            // Past the image's end the engine only drains what it did not read: that is filled with nothing.
+            const size_t count = std::min(buffer.size(), image.size() - given);
+            std::memcpy(buffer.data(), image.data() + given, count);
+            std::fill(buffer.begin() + static_cast<std::ptrdiff_t>(count), buffer.end(), std::byte{0});
+            given += count;
+        }
+    }
+    const DbResult result = WorkerFinish();
+    return Started(started) ? result : started;
 }
 
 }  // namespace shell

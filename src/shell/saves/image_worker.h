@@ -9,6 +9,7 @@
 #pragma once
 
 #include "core/four_cc.h"
+#include "tdb/image.h"
 #include "tdb/result.h"
 #include "tdb/streams.h"
 
@@ -17,6 +18,7 @@
 #include <functional>
 #include <memory>
 #include <span>
+#include <vector>
 
 namespace shell {
 
@@ -39,8 +41,9 @@ enum class ImageJob { Load, Save };
 using ImageTransfer = std::function<tdb::DbResult(tdb::DbIoOps& stream)>;
 
 /// Starts the engine's background load or save of the database; the job's status as it starts (JobQueued or
-/// JobRunning, else why it could not start, and then nothing runs).
-tdb::DbResult WorkerStart(core::FourCc database, uint32_t totalSize, ImageJob job);
+/// JobRunning, else why it could not start, and then nothing runs). `target` says what a load does to the tables.
+tdb::DbResult WorkerStart(core::FourCc database, uint32_t totalSize, ImageJob job,
+                          tdb::DbLoadMode target = tdb::DbLoadMode::ReplaceRows);
 /// The same worker around a transfer of the caller's own; JobRunning.
 tdb::DbResult WorkerStartTransfer(ImageTransfer transfer, uint32_t totalSize, ImageJob job);
 
@@ -51,5 +54,12 @@ tdb::DbResult WorkerStartTransfer(ImageTransfer transfer, uint32_t totalSize, Im
 /// Waits until the worker's thread has ended, and lets everything go; the engine's final status, or StreamFailure
 /// when the image did not end at its size.
 tdb::DbResult WorkerFinish();
+
+/// A whole save of the database through the worker, its pieces gathered in order; the first failure of the size
+/// count, the start or the job.
+tdb::DbResult WorkerSaveImage(core::FourCc database, std::vector<std::byte>& image);
+/// A whole image loaded into the open database through the worker, the buffers that it hands out filled from the
+/// image; the first failure of the start or the job.
+tdb::DbResult WorkerLoadImage(core::FourCc database, std::span<const std::byte> image, tdb::DbLoadMode target);
 
 }  // namespace shell

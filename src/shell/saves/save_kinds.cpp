@@ -1,6 +1,7 @@
 #include "shell/saves/save_kinds.h"
 
 #include "core/resource/item_codec.h"
+#include "shell/saves/image_worker.h"
 #include "shell/saves/save_file.h"
 #include "tdb/database.h"
 #include "tdb/image.h"
@@ -46,13 +47,13 @@ bool DatabaseSavePart::BeginSave()
         ok_ = true;
         return true;
     }
-    std::vector<uint8_t> image;
-    ok_ = tdb::DbSaveToMemory(database_, image) == tdb::DbResult::Ok && image.size() <= kMaxUnpackedImage;
+    // The engine writes the image on the worker's thread; its pieces are gathered here.
+    std::vector<std::byte> image;
+    ok_ = WorkerSaveImage(database_, image) == tdb::DbResult::Ok && image.size() <= kMaxUnpackedImage;
     if (!ok_)
         return false;
     // Images are mostly empty record slots, and pack to a small share of their size.
-    const std::optional<std::vector<std::byte>> packed =
-        core::ItemCompress(kImageCodec, std::as_bytes(std::span(image)));
+    const std::optional<std::vector<std::byte>> packed = core::ItemCompress(kImageCodec, image);
     ok_ = packed && packed->size() <= maximumSize_ - kImageHeaderBytes;
     if (!ok_)
         return false;
@@ -128,8 +129,9 @@ bool DatabaseSavePart::EndLoad()
     image_.clear();
     if (!unpacked)
         return false;
-    const auto* bytes = reinterpret_cast<const uint8_t*>(image.data());
-    return tdb::DbLoadFromMemory(database_, std::span(bytes, image.size()), loadMode_) == tdb::DbResult::Ok;
+    // The whole file has passed its checks before any part is loaded; the engine reads the image on the worker's
+    // thread.
+    return WorkerLoadImage(database_, image, loadMode_) == tdb::DbResult::Ok;
 }
 
 uint32_t StateBlobChecksum(std::span<const std::byte> blob)
