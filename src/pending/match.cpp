@@ -8,7 +8,7 @@ tdb::DbResult PracticeFieldEnter(int32_t, int32_t, int32_t, bool, bool& entered)
     return tdb::DbResult::Ok;
 }
 
-tdb::DbResult PracticeDrillRun(int32_t, int32_t, int32_t, bool)
+tdb::DbResult PracticeDrillRun(int32_t, int32_t, int32_t, bool, void (*)(int32_t))
 {
     return tdb::DbResult::Ok;
 }

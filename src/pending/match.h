@@ -15,8 +15,10 @@ namespace pending {
 /// Sets up the user's team against itself for a drill and enters the field; `entered` stays false.
 tdb::DbResult PracticeFieldEnter(int32_t team, int32_t drillKind, int32_t drillVariant, bool contact, bool& entered);
 
-/// Runs the drill to its end without a window; the players' ratings are then recomputed by the caller.
-tdb::DbResult PracticeDrillRun(int32_t team, int32_t drillKind, int32_t drillVariant, bool contact);
+/// Runs the drill to its end without a window, telling `progress` of each player as the drill is done with him; the
+/// players' ratings are then recomputed by the caller.
+tdb::DbResult PracticeDrillRun(int32_t team, int32_t drillKind, int32_t drillVariant, bool contact,
+                               void (*progress)(int32_t player));
 
 /// Whether a practice drill is running on the field: never, while there is no field.
 [[nodiscard]] bool PracticeDrillActive();

@@ -36,6 +36,12 @@ void LinkSeat(SeatLink link, int32_t slot)
         Conversation().ClearSubject(ConversationHooks::kPhoneParticipant);
 }
 
+void ReleaseSeat(int32_t slot)
+{
+    std::erase_if(scene.seats, [slot](const auto& seat) { return seat.second == slot; });
+    Meeting().FreeSlot(slot);
+}
+
 void LinkOfficeSeats()
 {
     LinkSeat(SeatLink::Phone, 3);

@@ -22,6 +22,8 @@ inline constexpr CastMember kOwnerCast{.kind = CastMember::Kind::Owner, .role = 
 /// Starts an empty scene in the current room.
 void SetupMeetingScene();
 void LinkSeat(SeatLink link, int32_t slot);
+/// Unlinks the character slot from its seat.
+void ReleaseSeat(int32_t slot);
 /// Links the objects of the user's own office; the in-tray only while he has a game ahead.
 void LinkOfficeSeats();
 /// Does nothing for a member whom the room has no seat for.

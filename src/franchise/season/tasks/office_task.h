@@ -57,6 +57,17 @@ public:
     {
         return def_.viewKind >= ViewKind::Office && def_.viewKind <= ViewKind::BackRoom;
     }
+    /// Played on the field: a game or a drill, or a day of the combine.
+    [[nodiscard]] bool OnFieldOrCombine() const
+    {
+        return def_.viewKind == ViewKind::GameDay || def_.viewKind == ViewKind::PracticeField;
+    }
+    [[nodiscard]] bool HasFinishMode() const
+    {
+        return def_.finishMode >= FinishMode::Keep && def_.finishMode <= FinishMode::Nothing;
+    }
+    /// Put aside, it stays in progress and is taken up again where it was left.
+    [[nodiscard]] bool FinishKeepsTask() const { return def_.finishMode == FinishMode::Keep; }
 
     /// Sets the number of steps from the type's weights and the user's work ethic.
     void SetGoalFromWeights();

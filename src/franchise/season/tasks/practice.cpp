@@ -2,6 +2,8 @@
 
 #include "franchise/data/people_queries.h"
 #include "franchise/personnel/development/development.h"
+#include "franchise/personnel/injuries/injury_model.h"
+#include "franchise/personnel/injuries/injury_queries.h"
 #include "franchise/personnel/players/overall.h"
 #include "franchise/season/manager/sim_lines.h"
 #include "franchise/season/season_manager.h"
@@ -213,10 +215,27 @@ DbResult PracticeSimulate(const TaskRow& task, TaskType next)
     const int32_t kind = found.drill ? found.drill->kind : kNoDrill;
     const int32_t variant = found.drill ? found.drill->variant : kNoVariant;
     SimTaskNameLine(task);
-    DbResult result = pending::PracticeDrillRun(FranUserTeamId(), kind, variant, contact);
+    DbResult result = pending::PracticeDrillRun(FranUserTeamId(), kind, variant, contact, PracticeInjuryLine);
     if (result == DbResult::Ok)
         result = OverallRecompute("PLAY"_cc, DbCond{}, OverallRange::Clamped);
     return FirstFailure(result, ApplyDrillResult());
+}
+
+void PracticeInjuryLine(PlayerId player)
+{
+    std::optional<Injury> injury;
+    if (InjLookup(player, injury) != DbResult::Ok || !injury)
+        return;
+    std::string first;
+    std::string last;
+    Position position{};
+    if (DbExec("select PFNA into ?, PLNA into ?, PPOS into ? from PLAY where PGID = ?"_q, &first, &last, &position,
+               player) != DbResult::Ok)
+        return;
+    SimBodyLine(FillText("SL60", {{"PLAYERNAME", first + " " + last},
+                                  {"POSITION", std::string(PosAbbrev(position))},
+                                  {"INJURYTYPE", InjTypeName(injury->type)},
+                                  {"INJURYLENGTH", InjStatusText(*injury)}}));
 }
 
 }  // namespace franchise

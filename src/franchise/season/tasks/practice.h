@@ -18,6 +18,8 @@ DbResult PracticeLeaveField();
 /// Runs the practice of a drill task without the user, and applies its effect. A drill is played with contact unless
 /// the task that follows is a drill without contact, or a day of the combine.
 DbResult PracticeSimulate(const TaskRow& task, TaskType next);
+/// A simulated drill is done with the player: an injury that he has is told on the simulation screen.
+void PracticeInjuryLine(PlayerId player);
 
 // The week's practice focus: in office hours a position skivor asks for more of the drills of his part of the game,
 // and at the week's end his trust follows whether he got them.
