@@ -189,6 +189,29 @@ TEST_F(ImageWorkerDatabase, ADatabaseSavedThroughTheWorkerLoadsBackAsItWas)
     EXPECT_EQ(tdb::DbClose(kCopy), DbResult::Ok);
 }
 
+TEST_F(ImageWorkerDatabase, AWholeImageGoesBothWaysThroughTheWorkerAndAMissingDatabaseFailsAtOnce)
+{
+    const core::FourCc code = database_->Database();
+    std::vector<uint8_t> image;
+    ASSERT_EQ(tdb::DbSaveToMemory(code, image), DbResult::Ok);
+    std::vector<std::byte> saved;
+    ASSERT_EQ(WorkerSaveImage(code, saved), DbResult::Ok);
+    EXPECT_TRUE(std::ranges::equal(saved, std::as_bytes(std::span(image))));
+
+    constexpr core::FourCc kCopy = "COPY"_cc;
+    ASSERT_EQ(tdb::DbAttach(kCopy), DbResult::Ok);
+    ASSERT_EQ(WorkerLoadImage(kCopy, saved, tdb::DbLoadMode::Replace), DbResult::Ok);
+    std::vector<uint8_t> copied;
+    ASSERT_EQ(tdb::DbSaveToMemory(kCopy, copied), DbResult::Ok);
+    EXPECT_EQ(copied, image);
+    EXPECT_EQ(tdb::DbClose(kCopy), DbResult::Ok);
+
+    EXPECT_NE(WorkerSaveImage("NONE"_cc, saved), DbResult::Ok);
+    EXPECT_TRUE(saved.empty());
+    EXPECT_EQ(WorkerLoadImage("NONE"_cc, std::as_bytes(std::span(image)), tdb::DbLoadMode::Replace),
+              DbResult::DatabaseNotOpen);
+}
+
 TEST_F(ImageWorkerDatabase, AJobOnADatabaseThatIsNotOpenDoesNotStart)
 {
     EXPECT_EQ(WorkerStart("NONE"_cc, 100, ImageJob::Save), DbResult::DatabaseNotOpen);
