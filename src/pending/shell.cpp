@@ -1,7 +1,5 @@
 #include "pending/shell.h"
 
-#include <map>
-
 namespace pending {
 
 tdb::DbResult OfficeEventDispatch(int32_t)
@@ -15,27 +13,6 @@ std::vector<int32_t> InterviewCandidates()
 }
 
 void InterviewCandidateRemove(int32_t) {}
-
-namespace {
-
-std::map<int32_t, int32_t>& PadDevices()
-{
-    static std::map<int32_t, int32_t> devices;
-    return devices;
-}
-
-}  // namespace
-
-int32_t PadDevice(int32_t pad)
-{
-    const auto found = PadDevices().find(pad);
-    return found != PadDevices().end() ? found->second : -1;
-}
-
-void PadSetDevice(int32_t pad, int32_t device)
-{
-    PadDevices()[pad] = device;
-}
 
 std::vector<ControllerAssignment> MatchControllerAssignments()
 {

@@ -16,10 +16,6 @@ tdb::DbResult OfficeEventDispatch(int32_t kind);
 std::vector<int32_t> InterviewCandidates();
 void InterviewCandidateRemove(int32_t skivor);
 
-/// A logical pad's controller device (its property 0), negative when it has none. Until the input code exists
-/// the mapping is kept here, and no pad has a device unless one is set.
-[[nodiscard]] int32_t PadDevice(int32_t pad);
-void PadSetDevice(int32_t pad, int32_t device);
 /// One row of the match's controller assignments: the controller index and the team its slot plays for.
 struct ControllerAssignment {
     int32_t controller = 0;

@@ -13,6 +13,7 @@ struct VibrationState {
     std::array<VibrationDevice, kVibrationDevices> devices{};
     std::array<bool, kVibrationDevices> enabled{};
     bool active = false;
+    PadDeviceQuery padDevice = nullptr;
 };
 
 VibrationState& Vibration()
@@ -21,11 +22,17 @@ VibrationState& Vibration()
     return state;
 }
 
+int32_t PadDevice(int32_t pad)
+{
+    constexpr int32_t kNoDevice = -1;
+    return Vibration().padDevice != nullptr ? Vibration().padDevice(pad) : kNoDevice;
+}
+
 // The device of a pad when vibration may reach it.
 VibrationDevice* Target(int32_t pad, bool needActive)
 {
     VibrationState& v = Vibration();
-    const int32_t device = pending::PadDevice(pad);
+    const int32_t device = PadDevice(pad);
     if (device < 0 || static_cast<uint32_t>(device) >= kVibrationDevices || (needActive && !v.active) ||
         !v.enabled[static_cast<size_t>(device)])
         return nullptr;
@@ -47,7 +54,7 @@ void VibrationSetupFromMatch()
     v.enabled.fill(false);
     const int32_t home = pending::GameHomeTeamId();
     for (const pending::ControllerAssignment& row : pending::MatchControllerAssignments()) {
-        const int32_t device = pending::PadDevice(row.controller);
+        const int32_t device = PadDevice(row.controller);
         if (device >= 0 && static_cast<uint32_t>(device) < kVibrationDevices)
             v.enabled[static_cast<size_t>(device)] =
                 pending::SideVibrationSetting(row.team == home ? kHomeSide : kAwaySide);
@@ -120,6 +127,11 @@ void VibrationStopAll()
 VibrationDevice& VibrationRecord(uint32_t device)
 {
     return Vibration().devices[device % kVibrationDevices];
+}
+
+void VibrationSetPadDeviceQuery(PadDeviceQuery query)
+{
+    Vibration().padDevice = query;
 }
 
 }  // namespace render

@@ -40,4 +40,9 @@ void VibrationStopAll();
 /// The record of a device, for the input code.
 [[nodiscard]] VibrationDevice& VibrationRecord(uint32_t device);
 
+/// The controller device of a logical pad, negative when it has none. The input code binds it; while nothing is
+/// bound no pad has a device, so no request reaches a motor.
+using PadDeviceQuery = int32_t (*)(int32_t pad);
+void VibrationSetPadDeviceQuery(PadDeviceQuery query);
+
 }  // namespace render

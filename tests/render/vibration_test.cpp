@@ -1,5 +1,4 @@
 // Vibration requests: which pads may shake, and that a request never lowers a stronger one.
-#include "pending/shell.h"
 #include "render/vibration.h"
 
 #include <gtest/gtest.h>
@@ -15,11 +14,14 @@ class VibrationTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        pending::PadSetDevice(kPadWithDevice, 2);
-        pending::PadSetDevice(kPadWithout, -1);
+        VibrationSetPadDeviceQuery([](int32_t pad) { return pad == kPadWithDevice ? 2 : -1; });
         VibrationEnableAll();
     }
-    void TearDown() override { VibrationDisableAll(); }
+    void TearDown() override
+    {
+        VibrationDisableAll();
+        VibrationSetPadDeviceQuery(nullptr);
+    }
     const Motor& Strong() { return VibrationRecord(2).strong; }
 };
 

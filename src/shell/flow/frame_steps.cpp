@@ -21,6 +21,7 @@
 #include "shell/flow/groups.h"
 #include "shell/flow/loading.h"
 #include "shell/flow/menus.h"
+#include "shell/input/controller_map.h"
 #include "shell/input/pads.h"
 #include "ui/pause_state.h"
 
@@ -72,6 +73,7 @@ void RunFrontEndStep()
     MenusFrame();
     ui::PauseTick();
     PasteClipboardIfRequested();
+    InputRumbleUpdate();
     ++frames.stepsRun;
 }
 

@@ -1,6 +1,7 @@
 #include "shell/input/controller_map.h"
 
 #include "core/input/remap_table.h"
+#include "render/vibration.h"
 #include "shell/input/input_devices.h"
 #include "shell/input/pads.h"
 
@@ -210,6 +211,36 @@ void PadFrameSampler(int32_t pad, std::span<float> previous, std::span<float> cu
         .buttons = bytes.subspan(kStateButtonOffset)};
     for (size_t control = 0; control < current.size(); ++control)
         current[control] = core::RemapEvaluate(static_cast<size_t>(pad), control, controller);
+}
+
+namespace {
+
+void CountDown(render::Motor& motor)
+{
+    if (motor.frames > 0)
+        --motor.frames;
+    else
+        motor.strength = 0;
+}
+
+}  // namespace
+
+void InputRumbleUpdate()
+{
+    constexpr uint8_t kLowByte = 0xFF;
+    for (uint32_t index = 0; index < render::kVibrationDevices; ++index) {
+        if (!render::VibrationDeviceEnabled(index))
+            continue;
+        render::VibrationDevice& record = render::VibrationRecord(index);
+        CountDown(record.weak);
+        CountDown(record.strong);
+        std::array<uint8_t, kRumbleBlockSize> block{};
+        block[kRumbleWeakByte] = static_cast<uint8_t>(record.weak.strength & kLowByte);
+        block[kRumbleStrongByte] = static_cast<uint8_t>(record.strong.strength & kLowByte);
+        record.sent = {block[kRumbleWeakByte], block[kRumbleStrongByte]};
+        // A device that has gone refuses the block; the motors have been counted down all the same.
+        (void)InputDeviceWrite(record.device, block);
+    }
 }
 
 }  // namespace shell

@@ -29,6 +29,14 @@ void BindControllerRow(int32_t slot);
 void SetForcedButtons(int32_t slot, uint16_t mask);
 [[nodiscard]] int32_t PadIndexForDevice(int32_t device);
 
+/// The output block that the vibration of one device is sent in: the weak and the strong motor's strengths.
+inline constexpr size_t kRumbleBlockSize = 16;
+inline constexpr size_t kRumbleWeakByte = 8;
+inline constexpr size_t kRumbleStrongByte = 9;
+/// Once a frame: every device that may vibrate counts its motors down a frame, a motor whose frames are spent
+/// stops, and the two strengths are sent to the device. Devices past the fourth have no record and are skipped.
+void InputRumbleUpdate();
+
 /// The raw state of the slot's device through its row.
 [[nodiscard]] PadState MapDeviceState(int32_t slot, std::span<const uint8_t> raw);
 void WritePadStateToRaw(std::span<uint8_t> raw, const PadState& state);

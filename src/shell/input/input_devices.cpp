@@ -172,6 +172,30 @@ DeviceStatus InputDeviceRead(int32_t device, std::span<uint8_t> destination)
     return Report(DeviceStatus::Ok);
 }
 
+DeviceStatus InputDeviceClose(int32_t device)
+{
+    if (!library.started)
+        return Report(DeviceStatus::NotStarted);
+    if (!IsDevice(device))
+        return Report(DeviceStatus::NoDevice);
+    library.devices[static_cast<size_t>(device)].status = 0;
+    std::span<uint8_t> state = StateOf(device);
+    std::fill(state.begin() + kStateStampOffset, state.end(), uint8_t{0});
+    return Report(DeviceStatus::Ok);
+}
+
+DeviceStatus InputDeviceWrite(int32_t device, std::span<const uint8_t> data)
+{
+    if (!library.started)
+        return Report(DeviceStatus::NotStarted);
+    if (!IsDevice(device) || library.devices[static_cast<size_t>(device)].status == 0)
+        return Report(DeviceStatus::NoDevice);
+    if (data.empty())
+        return Report(DeviceStatus::NoDestination);
+    // Both drivers read keys and a mouse; neither has a motor or a light to write to.
+    return Report(DeviceStatus::Ok);
+}
+
 int32_t InputDeviceCount()
 {
     return static_cast<int32_t>(library.devices.size());

@@ -51,6 +51,11 @@ DeviceStatus InputDevicesRescan();
 DeviceStatus InputDevicePoll(int32_t device);
 /// An absent device copies nothing and succeeds.
 DeviceStatus InputDeviceRead(int32_t device, std::span<uint8_t> destination);
+/// Lets the device go: it reads as absent (status 0) and its state record as released, until a rescan finds it.
+DeviceStatus InputDeviceClose(int32_t device);
+/// Hands output data, such as a vibration block, to the device's driver. The keyboard drivers have no output, so
+/// the data is taken and goes nowhere; a device that is absent or closed refuses it.
+DeviceStatus InputDeviceWrite(int32_t device, std::span<const uint8_t> data);
 [[nodiscard]] int32_t InputDeviceCount();
 [[nodiscard]] size_t InputDeviceStateSize();
 /// 0 absent, 1 found but not acquired, 2 acquired.

@@ -18,7 +18,9 @@
 #include "render/screen_transitions.h"
 #include "render/shader_pack.h"
 #include "render/shader_textures.h"
+#include "render/vibration.h"
 #include "shell/app/program.h"
+#include "shell/input/pads.h"
 #include "tdb/rows.h"
 
 #include <algorithm>
@@ -110,6 +112,12 @@ private:
         return column && franchise::OptionDescriptorRead(*column, option) == tdb::DbResult::Ok;
     }
 };
+
+/// A pad's controller device, as the pads keep it; none while the pads are down.
+int32_t PadDeviceOf(int32_t pad)
+{
+    return PadsStarted() ? PadGetProperty(pad, PadProperty::Device).number : kNoDevice;
+}
 
 /// Helmet environment maps are a user option, and never drawn in an online match, where both sides must draw alike.
 bool EnvMapsWanted()
@@ -223,12 +231,14 @@ void BindRenderServices()
 {
     render::BindGraphicsSettings(&bindings.host);
     render::EnvMapSetOptionQuery(EnvMapsWanted);
+    render::VibrationSetPadDeviceQuery(PadDeviceOf);
 }
 
 void UnbindRenderServices()
 {
     render::BindGraphicsSettings(nullptr);
     render::EnvMapSetOptionQuery(nullptr);
+    render::VibrationSetPadDeviceQuery(nullptr);
 }
 
 void ApplyGraphicsSettings()

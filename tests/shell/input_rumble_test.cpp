@@ -1,0 +1,86 @@
+// The vibration of the controller devices, counted down once a frame and sent as a block: a motor runs its frames
+// and then stops, a device that may not vibrate is left alone, and a device that is gone refuses the block.
+#include "platform/window/window_events.h"
+#include "render/vibration.h"
+#include "shell/input/controller_map.h"
+#include "shell/input/input_devices.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdlib>
+
+namespace {
+
+constexpr int32_t kPad = 0;
+constexpr uint32_t kDevice = 1;
+
+class InputRumble : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        render::VibrationSetPadDeviceQuery(
+            [](int32_t pad) { return pad == kPad ? static_cast<int32_t>(kDevice) : -1; });
+        render::VibrationEnableAll();
+    }
+    void TearDown() override
+    {
+        render::VibrationDisableAll();
+        render::VibrationSetPadDeviceQuery(nullptr);
+    }
+    static std::array<uint8_t, 2> Sent() { return render::VibrationRecord(kDevice).sent; }
+};
+
+TEST_F(InputRumble, MotorsRunTheirFramesThenStopAndOnlyTheLowBytesAreSent)
+{
+    constexpr uint16_t kStrength = 0x12C;  // the block carries its low byte, 0x2C
+    render::VibrateStrong(kPad, kStrength, 2);
+    render::VibrateWeak(kPad, 1);
+    struct Frame {
+        std::array<uint8_t, 2> sent;
+        uint16_t strongFrames;
+    };
+    const Frame frames[] = {
+        {{1, 0x2C}, 1},  // both counted down a frame
+        {{0, 0x2C}, 0},  // the weak motor had no frame left, so it stops
+        {{0, 0}, 0},     // and now the strong one
+    };
+    for (const Frame& frame : frames) {
+        shell::InputRumbleUpdate();
+        EXPECT_EQ(Sent(), frame.sent);
+        EXPECT_EQ(render::VibrationRecord(kDevice).strong.frames, frame.strongFrames);
+    }
+}
+
+TEST_F(InputRumble, ADeviceThatMayNotVibrateIsNotCountedDown)
+{
+    render::VibrateStrong(kPad, 90, 5);
+    render::VibrationDisableAll();  // stops the motors of the enabled devices, and then disables them
+    render::VibrationRecord(kDevice).strong = {90, 5};
+    shell::InputRumbleUpdate();
+    EXPECT_EQ(render::VibrationRecord(kDevice).strong.frames, 5);
+    EXPECT_EQ(Sent(), (std::array<uint8_t, 2>{0, 0}));
+}
+
+TEST(InputDevices, WritesAndClosesAreRefusedWithoutTheLibraryOrTheDevice)
+{
+    const std::array<uint8_t, shell::kRumbleBlockSize> block{};
+    EXPECT_EQ(shell::InputDeviceWrite(0, block), shell::DeviceStatus::NotStarted);
+    EXPECT_EQ(shell::InputDeviceClose(0), shell::DeviceStatus::NotStarted);
+    // The host's keyboard and mouse are found once its window system is up.
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    const platform::WindowSystem host;
+    ASSERT_EQ(shell::InputDevicesInit({}), shell::DeviceStatus::Ok);
+    ASSERT_EQ(shell::InputDeviceCount(), 2) << "the keyboard, and the keyboard with the mouse";
+    EXPECT_EQ(shell::InputDeviceWrite(2, block), shell::DeviceStatus::NoDevice);
+    EXPECT_EQ(shell::InputDeviceClose(2), shell::DeviceStatus::NoDevice);
+    EXPECT_EQ(shell::InputDeviceWrite(1, {}), shell::DeviceStatus::NoDestination);
+    EXPECT_EQ(shell::InputDeviceWrite(1, block), shell::DeviceStatus::Ok);
+    EXPECT_EQ(shell::InputDeviceClose(1), shell::DeviceStatus::Ok);
+    EXPECT_FALSE(shell::InputDevicePresent(1));
+    EXPECT_EQ(shell::CountPresentInputDevices(), 1);
+    EXPECT_EQ(shell::InputDeviceWrite(1, block), shell::DeviceStatus::NoDevice) << "a closed device is gone";
+    EXPECT_EQ(shell::InputDevicesShutdown(), shell::DeviceStatus::Ok);
+}
+
+}  // namespace
