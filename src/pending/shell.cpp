@@ -29,11 +29,6 @@ bool SideVibrationSetting(int32_t)
     return false;
 }
 
-float GraphicsBenchmarkScore()
-{
-    return 0.0f;
-}
-
 int32_t SkivorCreationStep()
 {
     return 0;

@@ -27,9 +27,6 @@ struct ControllerAssignment {
 /// A side's vibration setting (0 home, 1 away); off until the side settings exist.
 [[nodiscard]] bool SideVibrationSetting(int32_t side);
 
-/// The graphics benchmark score of the shell's timing code (larger is faster); 0, the slowest, until it exists.
-[[nodiscard]] float GraphicsBenchmarkScore();
-
 /// The step that the head skivor's creation has reached; the creation's steps are not written yet, so it is 0.
 [[nodiscard]] int32_t SkivorCreationStep();
 

@@ -1,8 +1,10 @@
 #include "platform/threads.h"
 
+#include <cstring>
 #include <string>
 
 #include <pthread.h>
+#include <sched.h>
 
 namespace platform {
 
@@ -35,6 +37,37 @@ bool Semaphore::Post(int32_t count)
     count_ += count;
     raised_.notify_all();
     return true;
+}
+
+ProcessorPin::ProcessorPin()
+{
+    static_assert(sizeof(cpu_set_t) <= sizeof(previous_));
+    cpu_set_t current;
+    if (pthread_getaffinity_np(pthread_self(), sizeof current, &current) != 0)
+        return;
+    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+        if (!CPU_ISSET(cpu, &current))
+            continue;
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        CPU_SET(cpu, &one);
+        if (pthread_setaffinity_np(pthread_self(), sizeof one, &one) != 0)
+            return;
+        std::memcpy(previous_.data(), &current, sizeof current);
+        pinned_ = true;
+        sched_yield();
+        return;
+    }
+}
+
+ProcessorPin::~ProcessorPin()
+{
+    if (!pinned_)
+        return;
+    cpu_set_t previous;
+    std::memcpy(&previous, previous_.data(), sizeof previous);
+    (void)pthread_setaffinity_np(pthread_self(), sizeof previous, &previous);
+    sched_yield();
 }
 
 }  // namespace platform

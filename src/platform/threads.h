@@ -1,6 +1,7 @@
 // Threads, and what they synchronise with. Each object is made by its constructor and released by its destructor.
 #pragma once
 
+#include <array>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -23,6 +24,23 @@ using Thread = std::jthread;
 /// Starts a thread at once, under a name that debuggers show.
 [[nodiscard]] Thread ThreadStart(std::string_view name, std::function<void()> entry);
 void NameThisThread(std::string_view name);
+
+/// Keeps the calling thread on one processor while it lives (the first that the process may use), so that a
+/// measurement is not moved between processors; the thread's own set is given back when it goes. A thread whose set
+/// cannot be read or changed stays as it was.
+class ProcessorPin {
+public:
+    ProcessorPin();
+    ~ProcessorPin();
+    ProcessorPin(const ProcessorPin&) = delete;
+    ProcessorPin& operator=(const ProcessorPin&) = delete;
+    /// Whether the thread was pinned.
+    [[nodiscard]] bool Pinned() const { return pinned_; }
+
+private:
+    bool pinned_ = false;
+    std::array<unsigned char, 128> previous_{};  ///< the thread's processor set before, as the host keeps it
+};
 
 /// A counter that any thread may raise. With a maximum of 1 it is a lock that another thread may release.
 class Semaphore {

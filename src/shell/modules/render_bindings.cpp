@@ -6,7 +6,6 @@
 #include "franchise/data/settings/ini_file.h"
 #include "franchise/data/settings/setting_codes.h"
 #include "franchise/data/settings/settings.h"
-#include "pending/shell.h"
 #include "platform/processor.h"
 #include "render/app_framework.h"
 #include "render/env_map.h"
@@ -19,6 +18,7 @@
 #include "render/shader_pack.h"
 #include "render/shader_textures.h"
 #include "render/vibration.h"
+#include "shell/app/fill_rate.h"
 #include "shell/app/program.h"
 #include "shell/input/pads.h"
 #include "tdb/rows.h"
@@ -91,7 +91,7 @@ public:
     }
     bool WriteIniFile() override { return franchise::IniWriteSettings() == tdb::DbResult::Ok; }
     int32_t ProcessorMhz() override { return platform::ProcessorMhz(); }
-    float BenchmarkScore() override { return pending::GraphicsBenchmarkScore(); }
+    float BenchmarkScore() override { return MeasureFillRate(); }
     std::optional<render::WorkArea> DesktopWorkArea() override
     {
         const render::D3DApp* app = render::D3DAppInstance();
