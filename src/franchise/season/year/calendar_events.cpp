@@ -601,7 +601,7 @@ bool WeekIsHeldBack(Slot slot)
 }
 
 /// The play-off games of the new week get their teams, now that the last round has decided them.
-DbResult UpdatePlayoffGames(SeasonManager& season)
+DbResult WeekAdvanceUpdatePlayoffGames(SeasonManager& season)
 {
     SeasonWeek week{};
     DB_TRY(CalSeasonWeek(week));
@@ -663,7 +663,7 @@ DbResult WeekAdvanceEvent::Handle(const EventRow& event)
     if (before.type == WeekType::Regular || IsPlayoffWeek(before.type))
         GoalsPassPlayoffs();
     SeasonManager& season = Season();
-    DB_TRY(UpdatePlayoffGames(season));
+    DB_TRY(WeekAdvanceUpdatePlayoffGames(season));
     season.MoveToNextAfterMarker();
     DB_TRY(ScheduleOfficeHours(season));
     DB_TRY(pending::OfficeEventDispatch(static_cast<int32_t>(EventKind::WeekAdvance)));
