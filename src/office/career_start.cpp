@@ -44,7 +44,7 @@ constexpr int32_t kIntroConversation = 32;
 constexpr int32_t kContextPopup = 20;
 constexpr int32_t kLevelFront = 3;
 constexpr int32_t kLevelOverlay = 2;
-constexpr int32_t kScreenCalendar = 58;
+constexpr int32_t kScreenCreation = 58;
 constexpr int32_t kScreenOffers = 15;
 constexpr int32_t kScreenOfficeHud = 41;
 constexpr int32_t kHintOffers = 6;
@@ -78,8 +78,8 @@ struct CareerState {
     bool offersShown = false;
     bool hintShown = false;
     bool advance = false;
-    bool calendarRequested = false;
     franchise::DbResult failure = franchise::DbResult::Ok;  ///< the first one of the first day
+    franchise::TeamId creationTeam = franchise::kNoTeam;    ///< the league team that creation drew
 };
 CareerState cs;
 
@@ -131,6 +131,13 @@ void RunStep()
         Call(cs.frame.stepSeason);
 }
 
+// The welcome's answer brings up skivor creation; its accept moves the first day on from step 1.
+void ShowCreation()
+{
+    if (OfficeIntroStep() == 1)
+        OfficeRequestScreen(kScreenCreation, kLevelOverlay, 0);
+}
+
 void StepStart()
 {
     Call(cs.intro.stopMusic);
@@ -138,7 +145,7 @@ void StepStart()
     render::ScreenTransitionStart(render::TransitionType::CrossFade, kFirstTransitionFrames, 0,
                                   [](render::TransitionPhase phase, float) {
                                       if (phase == render::TransitionPhase::End)
-                                          OfficePopup("CC71", "CC03", "GN05", [](int32_t) { MoveOnFrom(1); });
+                                          OfficePopup("CC71", "CC03", "GN05", [](int32_t) { ShowCreation(); });
                                   });
     OfficeSkipNextTransition();
     GetCurrentOfficeEnv().RequestCameraStop(kCreationStop, 0, nullptr);
@@ -185,8 +192,7 @@ void StepOffers()
 {
     if (!cs.offersShown) {
         cs.offersShown = true;
-        const int32_t team = cs.intro.creationTeam != nullptr ? cs.intro.creationTeam() : franchise::kNoTeam;
-        Keep(franchise::JobOffersIntroduction(static_cast<franchise::TeamId>(team)));
+        Keep(franchise::JobOffersIntroduction(cs.creationTeam));
         OfficeRequestScreen(kScreenOffers, kLevelFront, 0);
     }
     if (!cs.hintShown && Ask(cs.intro.hudShown)) {
@@ -411,6 +417,7 @@ franchise::DbResult SkivorCreationStartingTeam()
     DB_TRY(league.Result());
     const TeamId team =
         teams.empty() ? kNoTeam : teams[static_cast<size_t>(FranRandom(0, static_cast<int32_t>(teams.size())))];
+    cs.creationTeam = team;
 
     if (FranGetOpenMode() != FranOpenMode::New) {
         if (team == kNoTeam)
@@ -422,6 +429,11 @@ franchise::DbResult SkivorCreationStartingTeam()
                   1, 0, 0, 0, 0, 0, 0, 0, 0, kStarterSkivor));
     FranUserSkivorReset();
     return DbResult::Ok;
+}
+
+franchise::TeamId SkivorCreationTeam()
+{
+    return cs.creationTeam;
 }
 
 franchise::DbResult SkivorCreationDressed()
@@ -510,10 +522,6 @@ void OfficeIntroduction()
     case 0:
         StepStart();
         return;
-    case 1:  // waits for the first popup; the calendar comes up behind it
-        if (!std::exchange(cs.calendarRequested, true))
-            OfficeRequestScreen(kScreenCalendar, kLevelOverlay, 0);
-        return;
     case 2:
         StepSecondMovie();
         return;
@@ -576,7 +584,7 @@ void OfficeIntroduction()
         SkivorCreationEnd(cs.intro.releaseGoalTables);
         Call(cs.intro.officeManagerUp);
         return;
-    default:  // 4, 10 and 13 wait for their popup or transition
+    default:  // 1 waits for the skivor's accept, 4, 10 and 13 for their popup or transition
         return;
     }
 }

@@ -74,8 +74,6 @@ struct IntroServices {
     void (*hudIcons)(uint32_t kinds) = nullptr;
     /// The team whose offer the user has taken, once the UI reports it.
     std::optional<int32_t> (*chosenTeam)() = nullptr;
-    /// The team chosen in skivor creation.
-    int32_t (*creationTeam)() = nullptr;
     void (*keepHud)() = nullptr;
     void (*showText)(std::string_view textId, int32_t length, int32_t mode) = nullptr;
     /// The office manager is told to come up.
@@ -96,6 +94,8 @@ void OfficeIntroReset();
 /// Chooses the career's first skivor: a random out-of-work coordinator and a random league team. In a resumed
 /// franchise the coordinator is hired by that team; in a new one the starter skivor becomes the user's.
 [[nodiscard]] franchise::DbResult SkivorCreationStartingTeam();
+/// The league team that the last SkivorCreationStartingTeam drew; the first day's offers start with it.
+[[nodiscard]] franchise::TeamId SkivorCreationTeam();
 /// The skivor's clothing is accepted: the first day moves on (or, when clothing is the running task, the task
 /// begins), and the skivor is marked as created.
 [[nodiscard]] franchise::DbResult SkivorCreationDressed();

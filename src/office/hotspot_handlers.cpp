@@ -1,5 +1,7 @@
 #include "office/hotspot_handlers.h"
 
+#include "office/career_start.h"
+
 #include "office/help_hints.h"
 #include "office/todo_tree.h"
 
@@ -111,6 +113,7 @@ constexpr size_t kTrophyTextLength = 255;
 constexpr int32_t kIntroAskOffers = 13;
 constexpr int32_t kIntroSigning = 14;
 constexpr int32_t kIntroPhoneRings = 6;
+constexpr int32_t kIntroReadMail = 11;
 
 // The character camera commands: {kind, column, row} queued for the user's character.
 struct CameraCommand {
@@ -504,6 +507,9 @@ public:
         CloseLevel(kLevelOverlay);
         CloseLevel(kLevelMain);
         busy = 0;
+        // The welcome mail is what the first day asked of the computer: once it is read, the offers come next.
+        if (hs.introStep == kIntroReadMail)
+            OfficeIntroRequestAdvance();
         return true;
     }
     int32_t Pending(int32_t) override { return Count(kFirstDayComputerWork); }

@@ -25,8 +25,6 @@ namespace pending {
 
 void OfficeModuleWork(std::string_view, bool) {}
 
-void OfficeInputAction(int32_t, int32_t, float) {}
-
 void MatchInputEvent(int32_t, int32_t, uint32_t, float) {}
 
 namespace {
@@ -200,12 +198,12 @@ namespace {
 int32_t creationFinishes = 0;
 }  // namespace
 
-void SkivorCreationFinish()
+void SkivorLooksStore()
 {
     ++creationFinishes;
 }
 
-int32_t SkivorCreationFinishes()
+int32_t SkivorLooksStores()
 {
     return creationFinishes;
 }

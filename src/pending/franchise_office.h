@@ -20,8 +20,6 @@ tdb::DbResult UserMailSend(int32_t templateId, uint16_t date);
 
 /// The start or stop of an office module: the office rooms, their objects and the user's character are not written.
 void OfficeModuleWork(std::string_view module, bool start);
-/// An action of the office's input rules, for the office rooms to act on; nothing acts while there are none.
-void OfficeInputAction(int32_t port, int32_t action, float value);
 /// An event of the match's contexts (cameras, game day, play call): nothing plays it while there is no match.
 void MatchInputEvent(int32_t context, int32_t port, uint32_t type, float value);
 
@@ -120,9 +118,9 @@ enum class CameraSwitch { Smooth, Force };
 void OfficeCameraShowView(int32_t view, CameraSwitch how);
 [[nodiscard]] int32_t OfficeCameraView();
 
-/// Finishes the head skivor's creation (starts the waiting task and brings the office up, stores his looks); the
-/// office's creation flow is not written, so it is only counted.
-void SkivorCreationFinish();
-[[nodiscard]] int32_t SkivorCreationFinishes();
+/// Stores the looks that the editor gave the head skivor on the office's figure; the figure's appearance store is not
+/// written, so a store is only counted.
+void SkivorLooksStore();
+[[nodiscard]] int32_t SkivorLooksStores();
 
 }  // namespace pending

@@ -37,7 +37,7 @@ int32_t SkivorCreationStep()
 namespace {
 struct OfferChoice {
     uint8_t flag = 0;
-    int32_t offer = 0;
+    std::optional<int32_t> offer;
     std::optional<AcceptedOffer> accepted;
 };
 OfferChoice offerChoice;
@@ -47,6 +47,16 @@ void SettingsStoreChosenOffer(uint8_t flag, int32_t offer)
 {
     offerChoice.flag = flag;
     offerChoice.offer = offer;
+}
+
+std::optional<int32_t> SettingsChosenOffer()
+{
+    return offerChoice.offer;
+}
+
+void SettingsChosenOfferClear()
+{
+    offerChoice = {};
 }
 
 void AcceptedOfferRecord(int32_t offer, int32_t salaryCents, int32_t years)

@@ -33,6 +33,9 @@ struct ControllerAssignment {
 /// The franchise settings' chosen offer and the accepted offer's terms, which the franchise flow will keep and act
 /// on; only kept.
 void SettingsStoreChosenOffer(uint8_t flag, int32_t offer);
+/// The offer last chosen (its place in the letters, from 1), until it is cleared for a new career.
+[[nodiscard]] std::optional<int32_t> SettingsChosenOffer();
+void SettingsChosenOfferClear();
 void AcceptedOfferRecord(int32_t offer, int32_t salaryCents, int32_t years);
 struct AcceptedOffer {
     int32_t offer = 0;

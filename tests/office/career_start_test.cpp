@@ -136,13 +136,17 @@ TEST_F(FirstDayTest, TheMovieTheCallAndTheOffersLeadToTheInTraysQuestion)
     RunUntilWaiting();
     EXPECT_EQ(OfficeIntroStep(), 1);
     EXPECT_EQ(logged.movies, std::vector<std::string>{"TOVIKMOV.DAT:1"});
-    EXPECT_NE(std::ranges::find(logged.screens, std::pair{58, 2}), logged.screens.end())
-        << "the calendar comes up behind the first popup";
-    // With no window to capture the cross-fade ends at once, and its end brings the popup.
+    // With no window to capture the cross-fade ends at once, and its end brings the welcome.
     ASSERT_EQ(logged.popups, std::vector<std::string>{"CC71/CC03"});
-    OfficeIntroduction();
-    EXPECT_EQ(OfficeIntroStep(), 1) << "the script waits for the popup's answer";
+    EXPECT_EQ(std::ranges::find(logged.screens, std::pair{58, 2}), logged.screens.end())
+        << "skivor creation waits behind the welcome";
     Answer(1);
+    EXPECT_NE(std::ranges::find(logged.screens, std::pair{58, 2}), logged.screens.end())
+        << "the welcome's answer brings up skivor creation";
+    RunUntilWaiting();
+    EXPECT_EQ(OfficeIntroStep(), 1) << "the first day waits while the skivor is made";
+    (void)SkivorCreationDressed();  // the creation screen's accept; no database holds a skivor here
+    EXPECT_EQ(OfficeIntroStep(), 2);
 
     RunUntilWaiting();  // the second movie, the phone focused, then the second popup
     EXPECT_EQ(logged.movies.back(), "TOVIKMOV.DAT:2");

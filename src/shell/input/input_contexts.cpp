@@ -1,5 +1,6 @@
 #include "shell/input/input_contexts.h"
 
+#include "office/environment.h"
 #include "pending/franchise_office.h"
 #include "shell/flow/game_flow.h"
 #include "shell/flow/menus.h"
@@ -70,9 +71,12 @@ protected:
     }
 };
 
+/// The office's actions go to the room the user stands in; a room that is not entered takes none.
 void OfficeAction(int32_t port, int32_t action, float value)
 {
-    pending::OfficeInputAction(port, action, value);
+    office::OfficeEnvironment& room = office::GetCurrentOfficeEnv();
+    if (room.IsActive())
+        room.OnAction(port, action, value);
 }
 
 void Forward(int32_t port, uint32_t type, float value)

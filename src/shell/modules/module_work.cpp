@@ -27,8 +27,10 @@
 #include "franchise/data/text/ui_text.h"
 #include "franchise/records/reports/report_sink.h"
 #include "franchise/season/manager/career_state.h"
+#include "office/career_start.h"
 #include "office/office_modules.h"
 #include "office/todo_tree.h"
+#include "pending/shell.h"
 #include "platform/paths.h"
 #include "render/device_layer.h"
 #include "render/graphics.h"
@@ -571,6 +573,17 @@ void StartOfficeRooms()
     BindOfficeDrawing();
 }
 
+// Skivor creation: the first day starts from its beginning, with the starter skivor and the team its offers start
+// from drawn afresh, and no offer chosen yet.
+void StartSkivorCreation()
+{
+    office::OfficeIntroReset();
+    pending::SettingsChosenOfferClear();
+    if (const franchise::DbResult drawn = office::SkivorCreationStartingTeam(); drawn != franchise::DbResult::Ok)
+        Note("skivor creation",
+             Joined({"could not draw the starting skivor (code ", std::to_string(static_cast<int32_t>(drawn)), ")"}));
+}
+
 void StopOfficeRooms()
 {
     UnbindOfficeDrawing();
@@ -648,6 +661,7 @@ const ModuleBody kBodies[] = {
     {M::OFEnvObjs, StartOfficeObjects, office::OfficeObjectsStop},
     {M::OFEnvMgr, StartOfficeRooms, StopOfficeRooms},
     {M::OFHudTaskList, office::OfficeTodoCreate, office::OfficeTodoDestroy},
+    {M::OFSkivorCreate, StartSkivorCreation, Nothing},
     {M::DbgMessage, Nothing, Nothing},
     {M::GameTime, Nothing, Nothing},
     {M::ProfLoad, Nothing, Nothing},

@@ -1,11 +1,15 @@
 #include "shell/modules/office_hooks.h"
 
 #include "franchise/office/conversation/conversation_session.h"
+#include "franchise/office/job_offers.h"
+#include "franchise/season/hooks.h"
 #include "franchise/season/tasks/conversation_steps.h"
 #include "office/career_start.h"
 #include "office/corridor_tour.h"
 #include "office/environment.h"
 #include "office/hotspot_handlers.h"
+#include "pending/shell.h"
+#include "shell/flow/game_flow.h"
 #include "shell/flow/groups.h"
 #include "shell/flow/menus.h"
 #include "shell/input/input_contexts.h"
@@ -13,15 +17,33 @@
 #include "ui/screen_manager.h"
 #include "ui/ui_host.h"
 
+#include <optional>
 #include <string>
 
 namespace shell {
 namespace {
 
+/// What the franchise asks of the game's flow: which module group runs and whether the skivor is being created.
+class FlowHooks final : public franchise::ShellHooks {
+public:
+    franchise::ProcessGroup RunningGroup() override
+    {
+        if (IsInGameRunning())
+            return franchise::ProcessGroup::InGame;
+        if (IsOffFieldRunning())
+            return franchise::ProcessGroup::OffField;
+        if (IsMainFERunning())
+            return franchise::ProcessGroup::FrontEnd;
+        return franchise::ProcessGroup::None;
+    }
+    bool InSkivorCreation() override { return shell::InSkivorCreation(); }
+};
+
 struct OfficeHookState {
     // The office's popup answers take a whole number; the popup hands back a byte, so the answer is kept here.
     office::PopupAnswer popupAnswer = nullptr;
     bool bound = false;
+    FlowHooks flow;
 };
 OfficeHookState hooks;
 
@@ -102,6 +124,38 @@ bool ConversationBusy()
     return franchise::TheConversation().IsBusy();
 }
 
+constexpr int32_t kHudLevel = 3;
+
+/// The office HUD is shown once its level has taken its screen.
+bool HudShown()
+{
+    return ui::ScreenLevelStateOf(kHudLevel) == ui::LevelState::Shown;
+}
+
+/// The team of the offer letter that the user accepted, once the letters' screen reports one.
+std::optional<int32_t> ChosenTeam()
+{
+    const std::optional<int32_t> offer = pending::SettingsChosenOffer();
+    if (!offer || *offer < 1)
+        return std::nullopt;
+    const franchise::JobOfferTeam* team = franchise::JobOfferAt(static_cast<size_t>(*offer - 1));
+    if (team == nullptr)
+        return std::nullopt;
+    return static_cast<int32_t>(team->team);
+}
+
+/// The signed skivor's welcome: the first day waits on its answer before it hands over to the office.
+void ShowSignedText(std::string_view titleId, int32_t, int32_t)
+{
+    Popup(titleId, "CC05", "GN05", [](int32_t) { office::OfficeIntroRequestAdvance(); });
+}
+
+/// The end of the first day: skivor creation's rooms go and the office proper comes up in the user's office.
+void OfficeComesUp()
+{
+    (void)OfficeEnvSwitch(static_cast<int>(office::kEnvOffice));
+}
+
 }  // namespace
 
 void BindOfficeHooks()
@@ -109,6 +163,7 @@ void BindOfficeHooks()
     if (hooks.bound)
         return;
     hooks.bound = true;
+    franchise::BoundHooks().shell = &hooks.flow;
     office::OfficeScreenHooks screens;
     screens.requestScreen = RequestScreen;
     screens.closeLevel = CloseLevel;
@@ -129,6 +184,10 @@ void BindOfficeHooks()
     office::IntroServices intro;
     intro.startConversation = StartIntroConversation;
     intro.conversationBusy = ConversationBusy;
+    intro.hudShown = HudShown;
+    intro.chosenTeam = ChosenTeam;
+    intro.showText = ShowSignedText;
+    intro.officeManagerUp = OfficeComesUp;
     office::OfficeSetIntroServices(intro);
 
     office::CorridorHooks corridor;
@@ -139,7 +198,7 @@ void BindOfficeHooks()
 bool OfficeRoomsReady()
 {
     // The first day opens on skivor creation and its script waits on that screen; without its movie the user would
-    // stand in the office with no way on or back, so the career is not offered until the screen exists.
+    // stand in the office with no way on or back, so the career is not run until the screen exists.
     constexpr std::string_view kCreationScreen = "sporadic\\createskivor\\createskivor";
     const ui::UiHost* host = ui::GetUiHost();
     const bool creationScreen =

@@ -1,5 +1,6 @@
 #include "ui/widgets/expand_buttons.h"
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -7,6 +8,7 @@
 #include "franchise/season/season_manager.h"
 #include "kiv/extension.h"
 #include "kiv/value.h"
+#include "office/career_start.h"
 #include "pending/franchise_office.h"
 #include "ui/editor/skivor_options.h"
 #include "ui/game_script_object.h"
@@ -258,7 +260,12 @@ void AnswerAccept(uint8_t answer)
     (void)ScreenCloseLevel(kScreenLevel, nullptr);
     if (SkivorOptionGroup* group = SkivorEditorCurrentGroup())
         group->Leave();
-    pending::SkivorCreationFinish();
+    // The first day moves on (or the clothing task begins), the looks are kept and the options are what a later
+    // undo goes back to.
+    if (const franchise::DbResult dressed = office::SkivorCreationDressed(); dressed != franchise::DbResult::Ok)
+        std::fprintf(stderr, "The head skivor could not be marked as created (%d).\n", static_cast<int>(dressed));
+    pending::SkivorLooksStore();
+    SkivorEditorSnapshotAll();
 }
 
 kiv::KivValue* Accept(kiv::KivValue*, int32_t)

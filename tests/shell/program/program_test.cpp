@@ -3,8 +3,12 @@
 // every heap empty. A setting changed on the way is in the INI file and is read again at the next start.
 
 #include "core/module/module_base.h"
+#include "franchise/data/people_queries.h"
 #include "franchise/data/settings/settings.h"
 #include "franchise/data/text/ui_text.h"
+#include "franchise/office/conversation/conversation_session.h"
+#include "franchise/office/job_offers.h"
+#include "franchise/season/hooks.h"
 #include "kiv/extension.h"
 #include "office/environment.h"
 #include "office/hotspot_handlers.h"
@@ -51,7 +55,7 @@ constexpr uint64_t kPressTicks = 40;
 /// Ticks that the office runs in one state before a test looks at it.
 constexpr uint64_t kOfficeTicks = 120;
 /// A run that has not reached its menu by then has hung.
-constexpr auto kMostTime = std::chrono::seconds(30);
+constexpr auto kMostTime = std::chrono::seconds(60);
 constexpr int32_t kChangedVolume = 42;
 constexpr franchise::FourCc kMusicVolume = "OVMS"_cc;
 constexpr franchise::FourCc kMasterVolume = "OVMA"_cc;
@@ -84,6 +88,8 @@ struct Player {
     uint64_t officeTicks = 0;
     /// Called once the office has run for a while in one state.
     std::function<void()> inOffice;
+    /// Called on every tick that the office runs.
+    std::function<void()> everyOfficeTick;
 
     void Tick()
     {
@@ -109,6 +115,8 @@ struct Player {
             }
             if (++officeTicks == kOfficeTicks && inOffice)
                 inOffice();
+            if (everyOfficeTick)
+                everyOfficeTick();
         }
         if (state != State::FeMainMenu)
             onMenu = false;
@@ -199,33 +207,124 @@ TEST_F(ProgramRun, BootsToTheMenuQuitsAndKeepsASetting)
     EXPECT_EQ(heightAtStart, 600) << "the display mode chosen in the menus";
 }
 
-TEST_F(ProgramRun, NewCareerGoesThroughSkivorCreationAndBackToTheMenu)
-{
-    Player player;
-    player.choices = {shell::MainMenuChoice::NewCareer};
-    ASSERT_EQ(Run(player), shell::kExitNormal) << shell::FatalMessage().value_or("");
-    ASSERT_FALSE(player.hung);
-    EXPECT_EQ(player.menuVisits, 2);
-    // From the menu into skivor creation, the front end inactive while the office runs, and back in as a
-    // return from the office comes.
-    const std::vector<State> tail(player.states.end() - 6, player.states.end());
-    const State inactive = static_cast<State>(-1);
-    const std::vector<State> expected = {State::FeMainMenu,      inactive,          State::FeLoadingNoAutoload,
-                                         State::FeMainMenuStart, State::FeMainMenu, State::FeExitProgram};
-    EXPECT_EQ(tail, expected);
-    // Until skivor creation has its screen, the office can't hold the first day and hands back to the menu.
-    const std::vector<State> office = {State::OfLoadingSkivorCreation, State::OfSkivorCreation};
-    EXPECT_EQ(player.officeStates, office);
-    EXPECT_FALSE(shell::MainMenuChoose(shell::kMainMenuChoiceCount));
-    EXPECT_EQ(shell::HeapBlocksLeftAtShutdown(), 0u);
-}
-
 /// A script variable of the menus as text; empty when there is nothing at the path.
 std::string MovieText(const char* path)
 {
     std::array<char, 256> buffer{};
     kiv::KivGetVariableText(path, buffer);
     return buffer.data();
+}
+
+/// A new user on his first day, with nothing but keys: he reads what is on the screen and takes the plain way on.
+/// A question that offers NO before YES gets the arrow to YES first. Each key goes down and up over a few ticks,
+/// with a pause after it, as a hand would press it.
+/// Whether a script variable is there: a missing one reads as "undefined".
+bool Shown(const std::string& text)
+{
+    return !text.empty() && text != "undefined";
+}
+
+/// The first day's step at which the phone call runs.
+constexpr int32_t kCallStep = 7;
+
+struct FirstDayHand {
+    static constexpr uint8_t kEnterKey = 0x1C;
+    static constexpr uint8_t kRightKey = 0xCD;
+    static constexpr uint8_t kEscapeKey = 0x01;
+    static constexpr uint64_t kHold = 20;
+    static constexpr uint64_t kPause = 40;
+    std::vector<uint8_t> keys;
+    uint64_t at = 0;
+    std::vector<int32_t> steps;
+    bool readMail = false;
+
+    void Plan()
+    {
+        if (ui::GenPopBusy()) {
+            const std::string buttons = MovieText("_root.OVERLAY_4.popupButtons");
+            if (buttons.rfind("NO", 0) == 0)
+                keys = {kRightKey, kEnterKey};
+            else if (Shown(buttons))
+                keys = {kEnterKey};
+            return;
+        }
+        // The welcome mail is open: it is read, and Escape goes back to the office.
+        if (Shown(MovieText("_root.OVERLAY_2.deleteKey"))) {
+            readMail = true;
+            keys = {kEscapeKey};
+            return;
+        }
+        keys = {kEnterKey};
+    }
+
+    void Tick()
+    {
+        const int32_t step = office::OfficeIntroStep();
+        if (steps.empty() || steps.back() != step)
+            steps.push_back(step);
+        const uint64_t phase = at % (kHold + kPause);
+        if (phase == 0 && keys.empty())
+            Plan();
+        const bool down = !keys.empty() && phase < kHold;
+        if (!keys.empty())
+            platform::SetInjectedKey(keys.front(), down);
+        if (!keys.empty() && phase == kHold)
+            keys.erase(keys.begin());
+        ++at;
+    }
+};
+
+TEST_F(ProgramRun, NewCareerReachesTheOfficeAndItsFirstDay)
+{
+    Player player;
+    player.choices = {shell::MainMenuChoice::NewCareer};
+    bool roomLoaded = false;
+    int32_t introStep = -1;
+    player.inOffice = [&] {
+        roomLoaded = office::GetCurrentOfficeEnv().IsLoaded();
+        introStep = office::OfficeIntroStep();
+        shell::RequestQuit();
+    };
+    ASSERT_EQ(Run(player), shell::kExitNormal) << shell::FatalMessage().value_or("");
+    ASSERT_FALSE(player.hung);
+    EXPECT_EQ(player.menuVisits, 1);
+    // The menu hands over to skivor creation, and the office stays up in it: its rooms are loaded and the first
+    // day's script has moved past its start.
+    const std::vector<State> office = {State::OfLoadingSkivorCreation, State::OfSkivorCreation};
+    EXPECT_EQ(player.officeStates, office);
+    EXPECT_TRUE(roomLoaded);
+    EXPECT_GT(introStep, 0);
+    EXPECT_FALSE(shell::MainMenuChoose(shell::kMainMenuChoiceCount));
+    EXPECT_EQ(shell::HeapBlocksLeftAtShutdown(), 0u);
+}
+
+TEST_F(ProgramRun, ANewUserCreatesHisSkivorWithKeysAndTheFirstCallComes)
+{
+    Player player;
+    player.choices = {shell::MainMenuChoice::NewCareer};
+    FirstDayHand hand;
+    bool creationList = false;
+    bool calling = false;
+    player.everyOfficeTick = [&] {
+        hand.Tick();
+        // The creation screen shows the new career's pages, which begin with the profile.
+        if (MovieText("_root.OVERLAY_2.pageText").find("PROFILE") != std::string::npos)
+            creationList = true;
+        if (office::OfficeIntroStep() == kCallStep && franchise::TheConversation().IsBusy() && !calling) {
+            calling = true;
+            shell::RequestQuit();
+        }
+    };
+    ASSERT_EQ(Run(player), shell::kExitNormal) << shell::FatalMessage().value_or("");
+    ASSERT_FALSE(player.hung);
+    EXPECT_TRUE(creationList);
+    // Skivor creation waits for the user's accept, and the welcome's question and the call come in their order.
+    ASSERT_GE(hand.steps.size(), 4u);
+    EXPECT_EQ(hand.steps[0], 0);
+    EXPECT_EQ(hand.steps[1], 1);
+    EXPECT_TRUE(std::ranges::is_sorted(hand.steps));
+    EXPECT_TRUE(calling);
+    EXPECT_EQ(shell::HeapBlocksLeftAtShutdown(), 0u);
 }
 
 TEST_F(ProgramRun, TheSettingsScreenShowsTheCatalogueAndAKeyChangesAnOption)
