@@ -8,6 +8,11 @@ namespace pending {
 
 using tdb::DbResult;
 
+namespace {
+constexpr int32_t kNoTeam = 1023;
+constexpr int32_t kNoPlayer = 32767;
+}  // namespace
+
 DbResult GameTextsPrepare(int32_t, int32_t, int32_t)
 {
     return DbResult::Ok;
@@ -21,66 +26,6 @@ DbResult GameTextsFinish(int32_t, int32_t, int32_t)
 DbResult CombineScoutDay(int32_t, bool)
 {
     return DbResult::Ok;
-}
-
-namespace {
-
-using namespace tdb::literals;
-
-constexpr int32_t kNoTeam = 1023;
-constexpr int32_t kNoPlayer = 32767;
-constexpr int32_t kScheduledGame = 1;
-constexpr int32_t kHealthyLength = 0;
-constexpr int32_t kBenchedLength = 7;     ///< from this length on a player is passed over in a depth slot
-constexpr int32_t kOutLength = 10;        ///< from this length on he cannot play at all
-constexpr int32_t kPlaysPerHurtStep = 3;  ///< lengths 1..9 fall into three steps of playing hurt
-constexpr int32_t kFirstHurtStatus = 2;
-constexpr int32_t kOutStatus = 1;
-
-[[nodiscard]] int32_t InjuryLength(int32_t player)
-{
-    int32_t length = kHealthyLength;
-    const DbResult read = tdb::DbExec("select INJL into ? from INJY where PGID = ?"_q, &length, player);
-    return read == DbResult::Ok ? length : kHealthyLength;
-}
-
-}  // namespace
-
-int32_t NextOpponent(int32_t team)
-{
-    int32_t home = kNoTeam;
-    int32_t away = kNoTeam;
-    // "and" groups from the right: the status, and then either side.
-    tdb::DbScan games("select GHTG into ?, GATG into ? from SCHD where GSTA = ? and GHTG = ? or GATG = ? "
-                      "order by SEWT, SEWN"_q,
-                      &home, &away, kScheduledGame, team, team);
-    if (!games.Next())
-        return kNoTeam;
-    return home == team ? away : home;
-}
-
-std::optional<int32_t> DepthHealthyPlayer(int32_t team, int32_t slot, int32_t n)
-{
-    int32_t player = kNoPlayer;
-    tdb::DbScan listed("select PGID into ? from DCHT where TGID = ? and PPOS = ? order by ddep"_q, &player, team, slot);
-    int32_t healthy = 0;
-    while (listed.Next()) {
-        if (InjuryLength(player) >= kBenchedLength)
-            continue;
-        if (healthy++ == n)
-            return player;
-    }
-    return std::nullopt;
-}
-
-int32_t PlayerInjuryStatus(int32_t player)
-{
-    const int32_t length = player == kNoPlayer ? kHealthyLength : InjuryLength(player);
-    if (length == kHealthyLength)
-        return 0;
-    if (length >= kOutLength)
-        return kOutStatus;
-    return kFirstHurtStatus + (length - 1) / kPlaysPerHurtStep;
 }
 
 }  // namespace pending

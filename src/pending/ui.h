@@ -20,15 +20,6 @@ tdb::DbResult GameTextsFinish(int32_t week, int32_t game, int32_t weekType);
 /// The combine's prospects of that day, graded for the user's team; `board` also takes them off the draft board.
 tdb::DbResult CombineScoutDay(int32_t day, bool board);
 
-/// The screens' roster questions. The opponent of the team's next game still to be played, by the schedule;
-/// 1023 when there is none.
-[[nodiscard]] int32_t NextOpponent(int32_t team);
-/// The n-th player (from 0) of a depth slot of the team, passing over players out for 7 or more plays or weeks;
-/// nothing when the slot runs out.
-[[nodiscard]] std::optional<int32_t> DepthHealthyPlayer(int32_t team, int32_t slot, int32_t n);
-/// 0 healthy or no player, 1 out, 2 to 4 playing hurt, worse the higher.
-[[nodiscard]] int32_t PlayerInjuryStatus(int32_t player);
-
 /// The start or stop of a module of the save screens and the figures on the menus, which are not written yet.
 void UiModuleWork(std::string_view module, bool start);
 

@@ -14,6 +14,7 @@
 #include "franchise/office/contract_negotiation.h"
 #include "franchise/personnel/league/league_structure.h"
 #include "franchise/records/goals/weekly_goals.h"
+#include "franchise/records/league/schedule_support.h"
 #include "franchise/season/calendar.h"
 #include "franchise/season/team_control.h"
 #include "pending/franchise_office.h"
@@ -233,7 +234,7 @@ kiv::KivValue* NativeScoutingGetViewed(kiv::KivValue*, int32_t)
 
 kiv::KivValue* NativeUpcomingOpponent(kiv::KivValue*, int32_t)
 {
-    return kiv::KivNewInteger(pending::NextOpponent(franchise::FranUserTeamId()));
+    return kiv::KivNewInteger(franchise::NextOpponent(franchise::FranUserTeamId()));
 }
 
 kiv::KivValue* NativeKeysTeamName(kiv::KivValue*, int32_t)

@@ -85,6 +85,25 @@ bool InjMayPlayHurt(PlayerId player)
     return InjIsLingering(player) && InjStatusStepOf(player) <= InjuryStatus::Probable;
 }
 
+PlayStatus PlayerInjuryStatus(PlayerId player)
+{
+    const std::optional<Injury> injury = player == kNoPlayer ? std::nullopt : InjuryIn(kLasting, player);
+    if (!injury)
+        return PlayStatus::Healthy;
+    if (!injury->Lingers())
+        return PlayStatus::Out;
+    switch (InjStatusStep(InjEffectiveness(*injury))) {
+    case InjuryStatus::Fit:
+    case InjuryStatus::Probable:
+        return PlayStatus::Probable;
+    case InjuryStatus::Questionable:
+        return PlayStatus::Questionable;
+    case InjuryStatus::Doubtful:
+        return PlayStatus::Doubtful;
+    }
+    return PlayStatus::Doubtful;
+}
+
 bool InjInGameSettled(PlayerId player)
 {
     return DbValueOr(0, "select INJR from IGAM where PGID = ?"_q, player) != 0;

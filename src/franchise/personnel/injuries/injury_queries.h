@@ -24,6 +24,11 @@ DbResult InjLookupIn(FourCc table, PlayerId player, std::optional<Injury>& injur
 /// He is injured, but well enough to play.
 [[nodiscard]] bool InjMayPlayHurt(PlayerId player);
 
+/// How the screens and the weekly goals class a player between matches: healthy (also no player), out, or playing
+/// hurt, the worse the higher.
+enum class PlayStatus : int32_t { Healthy = 0, Out = 1, Probable = 2, Questionable = 3, Doubtful = 4 };
+[[nodiscard]] PlayStatus PlayerInjuryStatus(PlayerId player);
+
 /// False until the new injury has been looked at.
 [[nodiscard]] bool InjInGameSettled(PlayerId player);
 [[nodiscard]] bool InjHasShortInGameInjury(PlayerId player);

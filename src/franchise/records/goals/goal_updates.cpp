@@ -3,14 +3,16 @@
 #include "franchise/data/people_queries.h"
 #include "franchise/data/rows/player_side_rows.h"
 #include "franchise/data/session_ctl.h"
+#include "franchise/personnel/injuries/injury_queries.h"
 #include "franchise/personnel/roster/depth_tables.h"
 #include "franchise/records/exchange_sort.h"
+#include "franchise/records/league/schedule_support.h"
+#include "franchise/records/roster/depth_chart.h"
 #include "franchise/records/roster/roster_counts.h"
 #include "franchise/season/milestones.h"
 #include "franchise/season/season_manager.h"
 #include "franchise/staff/draft/draft_choice.h"
 #include "pending/playbooks.h"
-#include "pending/ui.h"
 
 #include <algorithm>
 
@@ -30,8 +32,6 @@ constexpr int32_t kResignRatingFloor = 79;
 constexpr int32_t kStarFloor = 90;
 constexpr int32_t kWeakCeiling = 75;
 constexpr int32_t kMatchupMargin = 9;
-constexpr int32_t kOutStatus = 1;
-constexpr int32_t kHealthyStatus = 0;
 constexpr int32_t kFirstRankedPlace = 1;
 constexpr int32_t kLastRankedPlace = 14;
 constexpr uint32_t kFirstStaffPost = 1;
@@ -299,7 +299,7 @@ uint32_t StarterGoal(WeeklyGoalList& list, uint32_t limit, GoalKind kind, Test t
     for (int32_t slot : kStarterWalk) {
         for (int32_t depth = 0; depth < DepthSlotStarters(SlotOf(slot)); ++depth) {
             const PlayerId player = chart.PlayerAt(SlotOf(slot), depth);
-            if (player == kNoPlayer || pending::PlayerInjuryStatus(player) == kOutStatus)
+            if (player == kNoPlayer || PlayerInjuryStatus(player) == PlayStatus::Out)
                 continue;
             const int32_t overall = ratings.ExactOverall(player, UserTeam(), {SlotOf(slot), InjuryEffect::Applied});
             if (test(overall))
@@ -328,14 +328,14 @@ uint32_t InjuryCoverGoals(WeeklyGoalList& list, uint32_t limit)
         std::optional<int32_t> injuredDepth;
         for (int32_t depth = 0; depth < DepthSlotStarters(position) && !injuredDepth; ++depth) {
             const PlayerId player = chart.PlayerAt(position, depth);
-            if (player != kNoPlayer && pending::PlayerInjuryStatus(player) == kOutStatus)
+            if (player != kNoPlayer && PlayerInjuryStatus(player) == PlayStatus::Out)
                 injuredDepth = depth;
         }
         if (!injuredDepth)
             continue;
         for (int32_t depth = *injuredDepth + 1; depth < DepthMaxPerSlot(position); ++depth) {
             const PlayerId backup = chart.PlayerAt(position, depth);
-            if (backup != kNoPlayer && pending::PlayerInjuryStatus(backup) == kHealthyStatus) {
+            if (backup != kNoPlayer && PlayerInjuryStatus(backup) == PlayStatus::Healthy) {
                 made += WeeklyGoalsAddInjuryCover(list, chart.PlayerAt(position, *injuredDepth), backup,
                                                   static_cast<uint32_t>(slot));
                 break;
@@ -366,7 +366,7 @@ uint32_t InjuryCoverGoals(WeeklyGoalList& list, uint32_t limit)
 
 uint32_t PlayMixGoals(WeeklyGoalList& list, uint32_t limit)
 {
-    const TeamId opponent = pending::NextOpponent(UserTeam());
+    const TeamId opponent = NextOpponent(UserTeam());
     if (limit == 0 || opponent == kNoTeam)
         return 0;
     if (RankedPlace(StatPlace(opponent, "tsdy"_cc, DbDirection::Ascending)) &&
@@ -405,13 +405,13 @@ uint32_t ReceiverMatchup(WeeklyGoalList& list, uint32_t limit)
     static constexpr std::array<MatchupSide, 2> kSides{
         {{kReceiverSlot, kCornerSlot, static_cast<GoalKind>(3), static_cast<GoalKind>(6)},
          {kCornerSlot, kReceiverSlot, static_cast<GoalKind>(9), static_cast<GoalKind>(12)}}};
-    const TeamId opponent = pending::NextOpponent(UserTeam());
+    const TeamId opponent = NextOpponent(UserTeam());
     if (limit == 0 || opponent == kNoTeam)
         return 0;
     for (const MatchupSide& side : kSides) {
         for (int32_t depth = 0; depth < kDepths; ++depth) {
-            const std::optional<PlayerId> own = pending::DepthHealthyPlayer(UserTeam(), side.userSlot, depth);
-            const std::optional<PlayerId> other = pending::DepthHealthyPlayer(opponent, side.opponentSlot, depth);
+            const std::optional<PlayerId> own = DepthHealthyPlayer(UserTeam(), side.userSlot, depth);
+            const std::optional<PlayerId> other = DepthHealthyPlayer(opponent, side.opponentSlot, depth);
             if (!own || !other)
                 continue;
             const bool favoured = Rating(*other) < Rating(*own) + kMatchupMargin;
@@ -461,7 +461,7 @@ struct GroupMatchup {
 
 uint32_t GroupMatchupGoal(WeeklyGoalList& list, uint32_t limit, const GroupMatchup& matchup)
 {
-    const TeamId opponent = pending::NextOpponent(UserTeam());
+    const TeamId opponent = NextOpponent(UserTeam());
     if (limit == 0 || opponent == kNoTeam)
         return 0;
     for (size_t side = 0; side < 2; ++side) {

@@ -108,4 +108,17 @@ DbResult ChampionshipSite(int32_t& stadium)
     return stage == ScheduleStage::Season ? ChampionshipStadium(stadium) : DbResult::Ok;
 }
 
+TeamId NextOpponent(TeamId team)
+{
+    TeamId home = kNoTeam;
+    TeamId away = kNoTeam;
+    // The engine groups "and" from the right: the status, and then either side.
+    DbScan games("select GHTG into ?, GATG into ? from SCHD where GSTA = ? and GHTG = ? or GATG = ? "
+                 "order by SEWT, SEWN"_q,
+                 &home, &away, static_cast<int32_t>(GameStatus::Scheduled), team, team);
+    if (!games.Next())
+        return kNoTeam;
+    return home == team ? away : home;
+}
+
 }  // namespace franchise

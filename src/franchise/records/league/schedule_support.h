@@ -19,6 +19,10 @@ enum class FeaturedBy { Ratings, Standings };
 
 /// The number of the week's most attractive game, or kNoGameNumber.
 DbResult FeaturedGamePick(int32_t week, FeaturedBy measure, int32_t& game);
+/// The opponent in the team's next game still to be played, in the order of the schedule's stages and weeks;
+/// kNoTeam when none is left.
+[[nodiscard]] TeamId NextOpponent(TeamId team);
+
 /// The stadium of the championship game; 127 during the preseason.
 DbResult ChampionshipSite(int32_t& stadium);
 

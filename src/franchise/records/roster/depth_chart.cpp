@@ -186,4 +186,20 @@ DbResult TeamPlayersRefreshImportance(TeamId team)
     return PlayerImportanceCompute("PLAY"_cc, DbCol("TGID"_cc) == team);
 }
 
+std::optional<PlayerId> DepthHealthyPlayer(TeamId team, int32_t slot, int32_t n)
+{
+    PlayerId player = kNoPlayer;
+    DbScan listed("select PGID into ? from DCHT where TGID = ? and PPOS = ? order by ddep"_q, &player, team, slot);
+    int32_t healthy = 0;
+    while (listed.Next()) {
+        int32_t length = 0;
+        if (DbExec("select INJL into ? from INJY where PGID = ?"_q, &length, player) == DbResult::Ok &&
+            length >= kBenchedInjuryLength)
+            continue;
+        if (healthy++ == n)
+            return player;
+    }
+    return std::nullopt;
+}
+
 }  // namespace franchise

@@ -6,6 +6,7 @@
 #include "franchise/data/position_ids.h"
 
 #include <array>
+#include <optional>
 #include <vector>
 
 namespace franchise {
@@ -47,5 +48,10 @@ DbResult DepthChartRotate(TeamId team, DepthTables tables);
 
 /// Recomputes PIMP of the team's players.
 DbResult TeamPlayersRefreshImportance(TeamId team);
+
+/// The n-th player (from 0) of the team's depth slot, passing over those whose injury keeps them out for
+/// kBenchedInjuryLength or more; nothing when the slot runs out.
+inline constexpr int32_t kBenchedInjuryLength = 7;
+[[nodiscard]] std::optional<PlayerId> DepthHealthyPlayer(TeamId team, int32_t slot, int32_t n);
 
 }  // namespace franchise
