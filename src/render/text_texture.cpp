@@ -1,5 +1,7 @@
 #include "render/text_texture.h"
 
+#include "core/image/memory_image.h"
+
 #include <algorithm>
 
 namespace render {
@@ -120,6 +122,36 @@ void FontInit(TextFont& font, const TextFontDescription& description, std::span<
     for (size_t i = 0; i < font.glyphs.size(); ++i)
         font.characterMap[static_cast<uint8_t>(description.characters[i])] = static_cast<uint8_t>(i);
     (void)kBytesPerEntry;
+}
+
+bool FontByName(TextFont& font, const TextFontDescription& description, const core::MemoryImage& image,
+                std::string_view name, IndexedImage& atlas)
+{
+    constexpr uint16_t kIndexed8 = 9;
+    constexpr uint32_t kEntryBytes = 4;
+    const std::optional<uint32_t> index = image.FindTexture(name);
+    const std::optional<core::MemImageTexture> texture = index ? image.Texture(*index) : std::nullopt;
+    if (!texture || !texture->hasPalette || texture->levelCount == 0)
+        return false;
+    const std::optional<core::MemImageEntry> entry = image.Entry(texture->firstEntry);
+    const std::optional<core::MemImagePalette> palette = image.Palette(texture->paletteIndex);
+    const size_t area = entry ? size_t{entry->width} * entry->height : 0;
+    if (!entry || !palette || entry->pixelFormat != kIndexed8 || entry->codec != 0 || area == 0 ||
+        entry->data.Size() != area || palette->data.Size() != palette->length || palette->length % kEntryBytes != 0)
+        return false;
+    std::vector<std::array<uint8_t, 4>> colours(palette->length / kEntryBytes);
+    for (size_t i = 0; i < colours.size(); ++i) {
+        const uint32_t argb = palette->data.U32(i * kEntryBytes);
+        colours[i] = {static_cast<uint8_t>(argb >> 16), static_cast<uint8_t>(argb >> 8), static_cast<uint8_t>(argb),
+                      static_cast<uint8_t>(argb >> 24)};
+    }
+    const std::span<const std::byte> pixels = entry->data.Bytes();
+    atlas.width = entry->width;
+    atlas.height = entry->height;
+    atlas.pixels.resize(area);
+    std::ranges::transform(pixels, atlas.pixels.begin(), [](std::byte b) { return static_cast<uint8_t>(b); });
+    FontInit(font, description, colours, atlas);
+    return true;
 }
 
 uint32_t TextWidth(std::string_view text, const TextFont& font)

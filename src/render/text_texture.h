@@ -11,6 +11,10 @@
 #include <string_view>
 #include <vector>
 
+namespace core {
+class MemoryImage;
+}
+
 namespace render {
 
 struct TextFontDescription {
@@ -63,6 +67,11 @@ struct TextTexture {
 /// palette gives 16 colours when it has fewer than 128 bytes of entries, else 256. The atlas must outlive the font.
 void FontInit(TextFont& font, const TextFontDescription& description, std::span<const std::array<uint8_t, 4>> palette,
               IndexedImage& atlas);
+/// Finds the texture of that name in a memory image (names compared ignoring case) and builds the font from its
+/// 8-bit indexed picture, copied into the atlas, and its palette of 0xAARRGGBB words. False, with font and atlas
+/// untouched, when no texture has the name or it is not an indexed picture with a whole palette.
+[[nodiscard]] bool FontByName(TextFont& font, const TextFontDescription& description, const core::MemoryImage& image,
+                              std::string_view name, IndexedImage& atlas);
 /// The sum of max(glyph width, space width) + spacing; a character without a glyph adds the space width only.
 [[nodiscard]] uint32_t TextWidth(std::string_view text, const TextFont& font);
 /// Draws the text into level 0 and builds the smaller levels; gives the text's width.

@@ -1,4 +1,5 @@
-// Opens the fuzzer's bytes as a memory image, reads every table through the accessor, and makes an image of it.
+// Opens the fuzzer's bytes as a memory image, reads every table and name through the accessor, and makes an image of
+// it.
 #include "core/codec/codec_registry.h"
 #include "core/image/image_record.h"
 #include "core/image/memory_image.h"
@@ -43,8 +44,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const ByteView block(bytes);
     volatile uint32_t sink = 0;
     if (const std::optional<MemoryImage> package = MemoryImage::Open(block)) {
-        for (uint32_t i = 0; i < package->TextureCount(); ++i)
+        for (uint32_t i = 0; i < package->TextureCount(); ++i) {
             sink = sink + package->Texture(i)->levelCount;
+            if (const std::optional<std::string_view> name = package->TextureName(i))
+                sink = sink + static_cast<uint32_t>(name->size());
+        }
+        sink = sink + package->FindTexture("name").value_or(0);
         for (uint32_t i = 0; i < package->EntryCount(); ++i) {
             sink = sink + Touch(package->Entry(i)->data);
             for (uint32_t j = 0; j < package->SubTableCount(i) && j < 64; ++j)

@@ -3,6 +3,7 @@
 #include "content/anim/clips.h"
 #include "content/common/job.h"
 #include "content/font/font.h"
+#include "content/font/lettering.h"
 #include "content/league/compile.h"
 #include "content/loading/loading.h"
 #include "content/model/model.h"
@@ -35,6 +36,8 @@ const std::initializer_list<Kind> kKinds = {
     {"movies", "The menu movies from content/movies/, as resource files of image and header", content::CompileMovies},
     {"fonts", "Bitmap fonts rasterised from the faces that content/fonts/ names, as one resource file",
      content::CompileFonts},
+    {"lettering", "The letterings drawn onto models, from content/lettering/, as \"lettering.dat\"",
+     content::CompileLettering},
     {"anims", "The people's clips from content/anims/ and the figure skeleton, as \"animdata.dat\"",
      content::CompileAnims},
     {"models", "Model images from the descriptions in content/models/, as one resource file", content::CompileModels},

@@ -1,5 +1,7 @@
 #include "core/image/memory_image.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstring>
 
 namespace core {
@@ -158,6 +160,44 @@ std::optional<MemImagePalette> MemoryImage::Palette(uint32_t index) const
     palette.length = palette.record.U32(kPaletteLengthAt);
     palette.data = block_.Sub(palette.record.U32(kPaletteDataAt), palette.length);
     return palette;
+}
+
+std::optional<std::string_view> MemoryImage::TextureName(uint32_t index) const
+{
+    for (uint32_t b = 0;; ++b) {
+        const std::optional<MemImageBlock> names = Block(b);
+        if (!names)
+            return std::nullopt;
+        if (!TagIs(names->data, kTagTextureNames))
+            continue;
+        const ByteView& data = names->data;
+        const uint64_t slot = kNamesOffsetsAt + uint64_t{index} * sizeof(uint32_t);
+        if (index >= data.U32(kNamesCountAt) || !data.Holds(slot, sizeof(uint32_t)))
+            return std::nullopt;
+        const uint32_t at = data.U32(slot);
+        if (data.Failed() || at >= data.Size())
+            return std::nullopt;
+        const std::span<const std::byte> rest = data.Bytes().subspan(at);
+        const auto end = std::find(rest.begin(), rest.end(), std::byte{0});
+        if (end == rest.end())
+            return std::nullopt;
+        return std::string_view(reinterpret_cast<const char*>(rest.data()), static_cast<size_t>(end - rest.begin()));
+    }
+}
+
+std::optional<uint32_t> MemoryImage::FindTexture(std::string_view name) const
+{
+    const auto same = [name](std::string_view other) {
+        return other.size() == name.size() && std::equal(other.begin(), other.end(), name.begin(), [](char a, char b) {
+                   return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+               });
+    };
+    for (uint32_t i = 0; i < textureCount_; ++i) {
+        const std::optional<std::string_view> named = TextureName(i);
+        if (named && same(*named))
+            return i;
+    }
+    return std::nullopt;
 }
 
 std::optional<ByteView> MemoryImage::Record16(uint32_t index) const

@@ -13,12 +13,18 @@
 
 #include <cstdint>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 namespace core {
 
 inline constexpr ChunkTag kTagMemoryImage = MakeChunkTag("MMAP");
 inline constexpr ChunkTag kTagFixedMemoryImage = MakeChunkTag("CMMP");
+/// An extra block that names the textures: the tag, a u32 count, then for each texture in order the u32 offset, from
+/// the block's start, of its zero-terminated name. A package without one has no names.
+inline constexpr ChunkTag kTagTextureNames = MakeChunkTag("NAME");
+inline constexpr uint32_t kNamesCountAt = 4;
+inline constexpr uint32_t kNamesOffsetsAt = 8;
 
 /// Offsets of the package header.
 inline constexpr uint32_t kMemImageVersionAt = 4;
@@ -116,6 +122,12 @@ public:
     /// For a "CMMP" entry of stored length 0: the number of offsets of its sub-table, and the block from each.
     [[nodiscard]] uint32_t SubTableCount(uint32_t entry) const;
     [[nodiscard]] std::optional<ByteView> SubTableTarget(uint32_t entry, uint32_t index) const;
+
+    /// The texture's name from the names block; none without the block, past its count, or for a name that does
+    /// not end inside the block.
+    [[nodiscard]] std::optional<std::string_view> TextureName(uint32_t index) const;
+    /// The first texture whose name matches, ignoring case.
+    [[nodiscard]] std::optional<uint32_t> FindTexture(std::string_view name) const;
 
     /// After a decode the entry describes the decoded pixels.
     bool SetEntryFormat(uint32_t entry, uint16_t pixelFormat, uint32_t storedLength) const;
