@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "franchise/data/people_queries.h"
+#include "franchise/data/text/text_format.h"
 #include "franchise/data/text/ui_text.h"
 #include "franchise/office/conversation/conversation_session.h"
 #include "franchise/office/job_offers.h"
@@ -16,7 +17,9 @@
 #include "franchise/personnel/league/league_structure.h"
 #include "franchise/season/calendar.h"
 #include "franchise/season/hooks.h"
+#include "franchise/season/season_manager.h"
 #include "franchise/season/tasks/meeting_scene.h"
+#include "franchise/season/tasks/task_defs.h"
 #include "kiv/extension.h"
 #include "kiv/value.h"
 #include "pending/shell.h"
@@ -30,6 +33,7 @@
 #include "ui/mode_objects.h"
 #include "ui/roster/roster_screen.h"
 #include "ui/screen_manager.h"
+#include "ui/ui_input.h"
 #include "ui/widgets/calendar_week.h"
 #include "ui/widgets/job_offer_report.h"
 #include "ui/widgets/office_hud.h"
@@ -737,6 +741,71 @@ TEST_F(OfferReport, TheOfferLetterScreenShowsTheFirstLettersFirstPage)
     }
     EXPECT_EQ(std::string(text.data()), "OFFER 1 OF 2    PAGE 1 OF 4");
     EXPECT_EQ(ui::OfferReportUnreadCount(), 1) << "the letter on the desk has been read";
+}
+
+}  // namespace
+
+namespace {
+
+/// A text of the table as the menus show it.
+std::string UpperText(const char* id)
+{
+    return franchise::UpperCased(franchise::LookupUiText(id));
+}
+
+/// A variable of the running movie, as text.
+std::string MovieText(const char* path)
+{
+    std::array<char, 512> buffer{};
+    kiv::KivGetVariableText(path, buffer);
+    return buffer.data();
+}
+
+TEST_F(OfficeWidgets, TheWeekCalendarListsTheDaysTasksAndItsMenuOffersToGoToTheChosenOne)
+{
+    constexpr int32_t kWeekCalendar = 27;
+    constexpr int32_t kLevel = 2;
+    constexpr int32_t kDown = 3;
+    franchise::SeasonManager& season = franchise::Season();
+    const franchise::Slot now = season.CurrentSlot();
+    ASSERT_EQ(season.InsertTask(franchise::TaskType::Lunch, now, 2), franchise::DbResult::Ok);
+    ASSERT_EQ(season.InsertTask(franchise::TaskType::OwnerMeeting, static_cast<franchise::Slot>(now + 2), 2),
+              franchise::DbResult::Ok);
+    ui::ScreenLevelManager* manager = ui::GetScreenLevelManager();
+    ASSERT_NE(manager, nullptr);
+    ASSERT_TRUE(manager->RequestScreen(kWeekCalendar, kLevel, ui::RequestMode::Normal, ui::kOrdinaryRequest, nullptr));
+    for (int32_t frame = 0; frame < 20 && !ui::CurrentWidgetInstance(ui::WidgetClass::SkivorMenu); ++frame)
+        ui::GameUiFrame();
+    ASSERT_NE(ui::CurrentWidgetInstance(ui::WidgetClass::SkivorEmailBox), nullptr);
+    EXPECT_EQ(ui::EmailBoxViewMode(), ui::EmailViewMode::Calendar);
+
+    const std::string lunch = franchise::TaskTypeName(franchise::TaskType::Lunch);
+    const std::string meeting = franchise::TaskTypeName(franchise::TaskType::OwnerMeeting);
+    ASSERT_FALSE(lunch.empty());
+    EXPECT_NE(MovieText("_root.OVERLAY_2.line0").find(lunch), std::string::npos) << "today's first task, marked now";
+    EXPECT_EQ(MovieText("_root.OVERLAY_2.line0").substr(0, 1), ">");
+    EXPECT_EQ(MovieText("_root.OVERLAY_2.taskTitle"), lunch);
+    EXPECT_FALSE(MovieText("_root.OVERLAY_2.monthText").empty());
+    EXPECT_EQ(MovieText("_root.OVERLAY_2.dayText0").substr(0, 3), "SUN") << "the week strip starts on Sunday";
+
+    // The list keeps one row a half hour: the meeting two rows down.
+    for (int32_t step = 0; step < 2; ++step) {
+        ui::ForwardInputToUi(0, kDown, 1.0f);
+        ui::GameUiFrame();
+        ui::ForwardInputToUi(0, kDown, 0.0f);
+        ui::GameUiFrame();
+    }
+    EXPECT_EQ(MovieText("_root.OVERLAY_2.taskTitle"), meeting);
+    EXPECT_NE(MovieText("_root.OVERLAY_2.taskWhen").find("1.0 HOURS"), std::string::npos);
+
+    const std::string menu = MovieText("_root.OVERLAY_2.menuPath");
+    EXPECT_EQ(Call("SkvUISkivorMenu_GS", "RetrieveButtonCount", {Text(menu.c_str())}), "3");
+    EXPECT_EQ(Call("SkvUISkivorMenu_GS", "RetrieveButtonEnabled", {Text(menu.c_str())}), "true,false,true")
+        << "a task is never replaced from here";
+    EXPECT_EQ(Call("SkvUISkivorMenu_GS", "RetrieveButtonText", {Text(menu.c_str())}),
+              UpperText("CR83") + "," + UpperText("CR84") + "," + UpperText("GN06"))
+        << "the meeting is not the next task: the menu offers to simulate up to it";
+    EXPECT_TRUE(manager->CloseLevel(kLevel, nullptr));
 }
 
 }  // namespace

@@ -480,6 +480,17 @@ std::string CalendarTaskDescription(franchise::Slot slot)
     return text;
 }
 
+bool EmailCalendarCallWidget(const char* function)
+{
+    const EmailBoxController* widget = LastBox();
+    if (!box.choice || widget == nullptr)
+        return false;
+    const UiMovieTarget target(widget->Path());
+    const std::string slotText = std::to_string(box.choice->slot);
+    const std::array<const char*, 1> arguments{slotText.c_str()};
+    return target.Call(function, arguments);
+}
+
 void EmailCalendarAct(bool saveFirst)
 {
     if (!box.choice)
@@ -490,12 +501,7 @@ void EmailCalendarAct(bool saveFirst)
                          nullptr, 0, 0);
         return;
     }
-    if (const EmailBoxController* widget = LastBox()) {
-        const UiMovieTarget target(widget->Path());
-        const std::string slotText = std::to_string(box.choice->slot);
-        const std::array<const char*, 1> arguments{slotText.c_str()};
-        (void)target.Call("HideMenu", arguments);
-    }
+    (void)EmailCalendarCallWidget("HideMenu");
     const std::optional<TaskRow> chosen = season.Tasks().FindById(box.choice->value);
     if (!chosen)
         return;

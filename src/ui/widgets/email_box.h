@@ -29,6 +29,9 @@ struct CalendarChoice {
 
 /// What the entry's action menu calls: jump to the chosen task, or with `saveFirst` offer to save before the jump.
 void EmailCalendarAct(bool saveFirst);
+/// Calls a script function of the last e-mail box with the chosen entry's slot as its text argument; false when no
+/// box or no entry is there.
+bool EmailCalendarCallWidget(const char* function);
 
 /// The description of the task at a slot, as the calendar list shows it.
 [[nodiscard]] std::string CalendarTaskDescription(franchise::Slot slot);

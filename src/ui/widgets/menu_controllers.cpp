@@ -5,7 +5,11 @@
 #include <string_view>
 
 #include "franchise/data/text/ui_text.h"
+#include "franchise/season/season_manager.h"
+#include "franchise/season/tasks/task_defs.h"
 #include "shell/flow/career_start.h"
+#include "ui/generic_popup.h"
+#include "ui/widgets/email_box.h"
 
 namespace ui {
 
@@ -47,6 +51,78 @@ private:
                                                                                       "MN05", "MN06", "MN07"};
 };
 
+/// The action menu of the weekly calendar's chosen entry: go to the task (or simulate up to it), replace it, or
+/// leave the menu. The entry is the one that the calendar's e-mail box chose.
+class WeeklyCalendarActions final : public MenuActions {
+public:
+    WeeklyCalendarActions() : MenuActions(ControllerKind::WeeklyCalendarMenu, {}) {}
+    int32_t ButtonCount() const override
+    {
+        Refresh();
+        return static_cast<int32_t>(kItems.size());
+    }
+    std::string ButtonText(int32_t index) const override
+    {
+        if (index < 0 || index >= static_cast<int32_t>(kItems.size()))
+            return "None";
+        switch (kItems[static_cast<size_t>(index)]) {
+        case Item::Go:
+            return franchise::LookupUiText(ChosenIsNext() ? "CR82" : "CR83");
+        case Item::Replace:
+            return franchise::LookupUiText("CR84");
+        case Item::Leave:
+            return franchise::LookupUiText("GN06");
+        }
+        return "None";
+    }
+    bool ButtonEnabled(int32_t index) const override
+    {
+        return index >= 0 && index < static_cast<int32_t>(kItems.size()) &&
+               kItems[static_cast<size_t>(index)] != Item::Replace;
+    }
+    void SelectButton(int32_t index) override
+    {
+        if (index < 0 || index >= static_cast<int32_t>(kItems.size()))
+            return;
+        switch (kItems[static_cast<size_t>(index)]) {
+        case Item::Go:
+            EmailCalendarAct(false);
+            break;
+        case Item::Replace:
+            if (conflicts_) {
+                GenPopShowCustom(GenPopKind::OkCancel, franchise::LookupUiText("CR88"), franchise::LookupUiText("CR92"),
+                                 "OK", nullptr, 0, 0);
+                break;
+            }
+            (void)EmailCalendarCallWidget("HideMenu");
+            (void)EmailCalendarCallWidget("ShowScrollBox");
+            break;
+        case Item::Leave:
+            (void)EmailCalendarCallWidget("HideMenu");
+            break;
+        }
+    }
+
+private:
+    enum class Item : uint8_t { Go, Replace, Leave };
+    static constexpr std::array<Item, 3> kItems{Item::Go, Item::Replace, Item::Leave};
+
+    static bool ChosenIsNext()
+    {
+        const std::optional<CalendarChoice> choice = EmailCalendarChoice();
+        return choice && franchise::Season().IsNextTaskRow(choice->value);
+    }
+    /// A fixed task of the chosen slot cannot be replaced; a slot without a task counts as fixed.
+    void Refresh() const
+    {
+        const std::optional<CalendarChoice> choice = EmailCalendarChoice();
+        const std::optional<franchise::TaskRow> entry =
+            choice ? franchise::Season().TaskAtOrAfter(choice->slot) : std::nullopt;
+        conflicts_ = !entry || franchise::TaskDefOf(entry->type).fixed;
+    }
+    mutable bool conflicts_ = true;
+};
+
 constexpr std::array<std::string_view, 1> kAcceptOfferTexts{"Accept Offer?"};
 constexpr std::array<std::string_view, 5> kTeamSelectTexts{"READY", "UNIFORM SELECT", "OFFENSIVE PLAYBOOK",
                                                            "DEFENSIVE PLAYBOOK", "RETURN TO SELECT TEAM"};
@@ -62,6 +138,8 @@ MenuActions* MakeMenuActions(ControllerKind kind)
         return new (std::nothrow) FixedTextMenu<1>(kind, kAcceptOfferTexts);
     case ControllerKind::TeamSelectMenu:
         return new (std::nothrow) FixedTextMenu<5>(kind, kTeamSelectTexts);
+    case ControllerKind::WeeklyCalendarMenu:
+        return new (std::nothrow) WeeklyCalendarActions();
     default:
         return nullptr;
     }
