@@ -280,8 +280,6 @@ void OfficeInputMarkRestored() {}
 
 namespace pending {
 
-void SaveLoadStateReset() {}
-
 void SaveLoadStateStartLoad(int32_t) {}
 
 void SkivorReportLoad() {}

@@ -91,9 +91,8 @@ void TradeProposalSetState(int32_t state);
 /// Whether players may go on or off injured reserve now; the office's rules of the day are not written, so always.
 [[nodiscard]] bool InjuryMovesAllowed();
 
-/// The save and load screens' state: its reset, and the start of a load of the given type. Not built yet: nothing is
-/// kept, and no load starts.
-void SaveLoadStateReset();
+/// The save and load state's start of a load of the given type after the year's message; what the type selects is
+/// not settled yet, so no load starts.
 void SaveLoadStateStartLoad(int32_t type);
 
 /// The screen data's cached team and text ids: they are not built yet, so there is nothing to reset.

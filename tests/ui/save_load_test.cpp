@@ -235,6 +235,20 @@ TEST_F(SaveLoadFlowTest, ListingReadsEachCareersSummaryAndFillsTheLowestFreeSlot
     EXPECT_EQ(flow_.ListCount(FileType::Career), 1);
 }
 
+TEST_F(SaveLoadFlowTest, APickedCareerIsForgottenByAResetAndThenNothingLoads)
+{
+    List();
+    ASSERT_TRUE(flow_.BeginWriteNew(&outcomes_));
+    Run();
+    List();
+    flow_.SetSelection(FileType::Career);
+    ASSERT_TRUE(flow_.BeginRead(0, &outcomes_)) << "a career read only picks it";
+    ASSERT_TRUE(flow_.PendingLoad());
+    flow_.ResetLoad();
+    EXPECT_FALSE(flow_.PendingLoad());
+    EXPECT_FALSE(flow_.BeginPendingLoad(&outcomes_)) << "with the pick forgotten there is nothing to load";
+}
+
 TEST_F(SaveLoadFlowTest, ANewSaveOnAFullListIsRefusedAndOverwritesNothing)
 {
     List();

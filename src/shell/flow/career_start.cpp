@@ -7,13 +7,13 @@
 #include "kiv/value.h"
 #include "pending/audio.h"
 #include "pending/franchise_office.h"
-#include "pending/ui.h"
 #include "shell/flow/game_flow.h"
 #include "shell/flow/groups.h"
 #include "shell/flow/menus.h"
 #include "tdb/database.h"
 #include "ui/generic_popup.h"
 #include "ui/help_topics.h"
+#include "ui/saves/save_load_state.h"
 #include "ui/screen_manager.h"
 #include "ui/script_params.h"
 
@@ -79,7 +79,7 @@ void BackToTheMenu()
 
 void ResetAndCloseLevels()
 {
-    pending::SaveLoadStateReset();
+    ui::GetSaveLoadState().ResetLoad();
     (void)ui::ScreenCloseLevel(kMenuLevel, nullptr);
     (void)ui::ScreenCloseLevel(kHintLevel, BackToTheMenu);
     (void)ui::ScreenCloseLevel(ui::kPopupLevel, nullptr);

@@ -429,6 +429,12 @@ bool SaveLoadState::BeginRead(int32_t position, SaveLoadListener* listener)
     return true;
 }
 
+void SaveLoadState::ResetLoad()
+{
+    flags_ &= ~kLoadRecordCopied;
+    recordToLoad_.reset();
+}
+
 bool SaveLoadState::BeginPendingLoad(SaveLoadListener* listener)
 {
     const std::optional<FileEntry> picked = PendingLoad();

@@ -164,6 +164,8 @@ public:
     [[nodiscard]] bool OverwritePending() const { return (flags_ & SaveLoadFlag::kOverwritePending) != 0; }
     /// The career picked to load, once one was.
     [[nodiscard]] std::optional<FileEntry> PendingLoad() const;
+    /// Forgets the career picked to load, so that the front end's load state finds none; a load under way runs on.
+    void ResetLoad();
     /// A new career or a fresh start: nothing was saved from it yet.
     void NewSession();
     /// Deletes every entry; a listed storage goes back to set up.
