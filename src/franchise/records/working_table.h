@@ -26,9 +26,15 @@ public:
     /// Makes the table of the listed fields of the matching rows, be there any or not.
     DbResult Fill(const DbTableList& source, const DbCond& where, const DbValueList& fields, const DbOrder& order = {})
     {
+        return FillIn(source.database, source, where, fields, order);
+    }
+    /// The same, with the table made in that database.
+    DbResult FillIn(FourCc database, const DbTableList& source, const DbCond& where, const DbValueList& fields,
+                    const DbOrder& order = {})
+    {
         const DbScan rows(source, where, order);
         DB_TRY(rows.Result());
-        id_.database = source.database;
+        id_.database = database;
         DB_TRY(DbFreeTempTableCode(id_.database, id_.table));
         return AllowNoRow(DbCursorToTable(id_, rows.Id(), fields));
     }

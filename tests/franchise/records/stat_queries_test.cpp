@@ -160,6 +160,35 @@ TEST_F(StatLists, AWeeksReceiverWithDropsOnlyIsListedAndBadRequestsFail)
     EXPECT_EQ(StatQueryWeek(StatCategory::Receiving, {team1, "gaya"_cc}, 3, 5, unused), DbResult::NoSuchField);
 }
 
+TEST_F(StatLists, ListsThatNeedARoutineFailWithoutItAndNoneIsMadeAfterTheShutdown)
+{
+    ASSERT_EQ(DbExec("insert into PGOF set PGID = ?, gaat = 10, gacm = 5, gaya = 80, guat = 4, guya = 20"_q,
+                     Player(Position::QB)),
+              DbResult::Ok);
+    // Another owner holds the team routine's id: the team lists fail, the passer's list still works.
+    StatQueryShutdown();
+    ASSERT_EQ(DbRegisterUpdateCallback([](DbValueList*, int32_t) { return false; }, "TSSE"_cc), DbResult::Ok);
+    StatQueryStart();
+    StatListing passers;
+    EXPECT_EQ(StatQueryGame(StatCategory::Passing, {team1, "pcpr"_cc}, passers), DbResult::Ok);
+    EXPECT_EQ(passers.Rows().RowCount(), 1);
+    StatListing teams;
+    EXPECT_EQ(TeamStatQuerySeason({DbCol("TEAM"_cc, "TGID"_cc) <= 2, "TGID"_cc}, teams), DbResult::NoSuchCallback);
+    // The shutdown gives back only what it registered.
+    StatQueryShutdown();
+    EXPECT_EQ(DbUnregisterUpdateCallback("PCCO"_cc), DbResult::NoSuchCallback);
+    EXPECT_EQ(DbUnregisterUpdateCallback("TSSE"_cc), DbResult::Ok);
+    // Once shut down, even a list without worked-out columns has nowhere to go.
+    StatListing blocking;
+    EXPECT_NE(StatQueryGame(StatCategory::Blocking, {team1, "PGID"_cc}, blocking), DbResult::Ok);
+    StatListing runners;
+    EXPECT_NE(StatQueryGame(StatCategory::Rushing, {team1, "PGID"_cc}, runners), DbResult::Ok);
+    StatQueryStart();
+    StatListing again;
+    EXPECT_EQ(StatQueryGame(StatCategory::Rushing, {team1, "pcsc"_cc}, again), DbResult::Ok);
+    EXPECT_EQ(Listed(again, "pcsc"_cc), (std::vector<std::pair<PlayerId, int32_t>>{{Player(Position::QB), 50}}));
+}
+
 TEST_F(StatLists, TeamsAreWorkedOutPerGameAndATeamWithoutGamesGetsNothing)
 {
     ASSERT_EQ(DbExec("update TEAM set TSWI = 3, TSLO = 1, TSTI = 0, TSPF = 97, TSPA = 60 where TGID = 1"_q),

@@ -1,4 +1,5 @@
 // Players of the week: the scores worked by hand, and who holds the award after a game.
+#include "franchise/records/awards/award_tables.h"
 #include "franchise/records/awards/awards.h"
 #include "franchise/records/stats/game_stats.h"
 #include "support/franchise/sim_league.h"
@@ -73,6 +74,36 @@ TEST(WeeklyAwards, TheHigherScoreKeepsTheAwardAndATieKeepsTheHolder)
     ASSERT_EQ(DbExec("select PGID into ?, PAas into ? from AWPL where PAat = 0"_q, &named, &score), DbResult::Ok);
     EXPECT_EQ(named, rival);
     EXPECT_EQ(DbCount("select * from AWPL"_q), 1);
+}
+
+TEST(WeeklyAwards, AScoringRoutineThatCannotBeRegisteredNamesNobody)
+{
+    test::SimLeague league;
+    league.AddTeam({1, 80, 1});
+    league.AddTeam({2, 80, 2});
+    league.SetGame(1, 2, 6, 17);
+    ASSERT_EQ(DbExec("update SEAI set SEWT = 25"_q), DbResult::Ok);
+    ASSERT_EQ(DbExec("update GINF set GHSC = 24, GASC = 10, GFSI = 15"_q), DbResult::Ok);
+    const PlayerId receiver = DbValueOr(kNoPlayer, "select PGID from PLGA where TGID = 1 and PPOS = 3"_q);
+    ASSERT_EQ(StatSetGameValue(receiver, "gcya"_cc, 100), DbResult::Ok);
+
+    // Another owner holds the weekly awards' id when the franchise opens.
+    AwardModuleStop();
+    ASSERT_EQ(DbRegisterUpdateCallback([](DbValueList*, int32_t) { return false; }, "AWPL"_cc), DbResult::Ok);
+    AwardModuleStart();
+    EXPECT_EQ(AwardWeeklyForGame(), DbResult::NoSuchCallback);
+    EXPECT_EQ(DbCount("select * from AWPL"_q), 0);
+
+    // The stop gives back only what was registered, and leaves no routine behind.
+    AwardModuleStop();
+    EXPECT_EQ(DbUnregisterUpdateCallback("AYPL"_cc), DbResult::NoSuchCallback);
+    EXPECT_EQ(DbUnregisterUpdateCallback("PPBS"_cc), DbResult::NoSuchCallback);
+    ASSERT_EQ(DbUnregisterUpdateCallback("AWPL"_cc), DbResult::Ok);
+    EXPECT_EQ(AwardWeeklyForGame(), DbResult::NoSuchCallback);
+    // Once the id is free, the next opening registers it and the award is named.
+    AwardModuleStart();
+    ASSERT_EQ(AwardWeeklyForGame(), DbResult::Ok);
+    EXPECT_EQ(DbValueOr(kNoPlayer, "select PGID from AWPL where PAat = 0"_q), receiver);
 }
 
 }  // namespace

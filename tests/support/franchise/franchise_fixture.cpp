@@ -5,6 +5,8 @@
 #include "core/resource/resource_file.h"
 #include "franchise/data/databases/databases.h"
 #include "franchise/data/databases/game_databases.h"
+#include "franchise/records/awards/award_tables.h"
+#include "franchise/records/stats/stat_queries.h"
 #include "tdb/strict.h"
 
 #include <cstdlib>
@@ -52,11 +54,16 @@ void GameDatabasesTest::OpenFranchise()
     ASSERT_EQ(tdb::DbUsePush(franchise::kFranchiseDb), tdb::DbResult::Ok);
     franchiseOpen_ = true;
     ASSERT_EQ(franchise::FranDbCreateIndexes(), tdb::DbResult::Ok);
+    // The row routines that a franchise registers as it opens.
+    franchise::StatQueryStart();
+    franchise::AwardModuleStart();
 }
 
 void GameDatabasesTest::TearDown()
 {
     if (franchiseOpen_) {
+        franchise::AwardModuleStop();
+        franchise::StatQueryShutdown();
         EXPECT_EQ(tdb::DbUsePop(), tdb::DbResult::Ok);
         EXPECT_EQ(tdb::DbClose(franchise::kFranchiseDb), tdb::DbResult::Ok);
     }

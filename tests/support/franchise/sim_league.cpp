@@ -1,5 +1,8 @@
 #include "support/franchise/sim_league.h"
 
+#include "franchise/records/awards/award_tables.h"
+#include "franchise/records/stats/stat_queries.h"
+
 #include "franchise/data/databases/databases.h"
 #include "franchise/data/game_state.h"
 #include "franchise/data/position_ids.h"
@@ -83,10 +86,15 @@ SimLeague::SimLeague()
     Insert("SEAI"_cc, {{"SEYR"_cc, 1}, {"SEWN"_cc, 3}, {"SEWT"_cc, 25}, {"SEFP"_cc, 17}});
     Insert("GINF"_cc, {{"GQTR"_cc, 15}});
     Insert("MOIN"_cc, {{"MTYP"_cc, static_cast<int32_t>(GameModeType::Franchise)}, {"MISB"_cc, 1}});
+    // The row routines that a franchise registers as it opens.
+    StatQueryStart();
+    AwardModuleStart();
 }
 
 SimLeague::~SimLeague()
 {
+    AwardModuleStop();
+    StatQueryShutdown();
     // The builder closes the database under the code that it made.
     EXPECT_EQ(DbRename(kSettingsDb, settings_->Database()), DbResult::Ok);
     EXPECT_EQ(DbUsePop(), DbResult::Ok);

@@ -5,6 +5,7 @@
 #include "franchise/data/work_section.h"
 #include "franchise/personnel/injuries/injury_queries.h"
 #include "franchise/personnel/league/league_structure.h"
+#include "franchise/records/awards/award_tables.h"
 #include "franchise/records/awards/awards.h"
 #include "franchise/records/stats/scoring.h"
 #include "franchise/season/franchise_open.h"
@@ -128,21 +129,20 @@ DbResult SlotCandidates(int32_t slot, int32_t year, int32_t bound, std::vector<C
                                               : DbCol(kPositions, "PDRP"_cc) == slot);
     }
     tables.Join(kTeam, DbCol(kTeam, "TGID"_cc) == DbCol(kPlay, "TGID"_cc));
-    DbScan rows(tables, where);
-    std::vector<int32_t> inputs;
-    while (rows.Next()) {
-        inputs.clear();
-        for (const DbField& field : row.inputs)
-            inputs.push_back(rows.Int(field));
-        const int32_t score = AwardScoreAllStar(slot, inputs);
-        if (score > 0)
-            out.push_back(
-                {rows.Int({kPlay, "PGID"_cc}), rows.Int({kPlay, "TGID"_cc}), rows.Int({kTeam, "CGID"_cc}), score});
+    tables.LeftJoin(kScoreTable, DbCol(kScoreTable, "PGID"_cc) == DbCol(kPlay, "PGID"_cc));
+    DbValueList columns{{{kPlay, "PGID"_cc}}, {{kPlay, "TGID"_cc}}, {{kTeam, "CGID"_cc}}};
+    std::vector<FourCc> inputs;
+    for (const DbField& field : row.inputs) {
+        columns.Add(field);
+        inputs.push_back(field.code);
     }
-    DB_TRY(rows.Result());
-    std::ranges::reverse(out);
-    std::ranges::stable_sort(out, std::ranges::greater{}, &Candidate::score);
-    return DbResult::Ok;
+    columns.Add({kScoreTable, kScoreField});
+    WorkingTable table;
+    DB_TRY(AwardCandidateTable(AwardCalc::AllStar, tables, where, columns, inputs, slot, table));
+    DbScan rows(table.Id(), DbCol(kScoreField) > 0, {{kScoreField, DbDirection::Descending}});
+    while (rows.Next())
+        out.push_back({rows.Int("PGID"_cc), rows.Int("TGID"_cc), rows.Int("CGID"_cc), rows.Int(kScoreField)});
+    return AllowNoRow(rows.Result());
 }
 
 /// The slot's candidates; where a bound leaves none at all, those without it.
@@ -244,6 +244,15 @@ int32_t AwardScoreAllStar(int32_t slot, std::span<const int32_t> in)
     if (slot == kAllStarReturnerSlot)
         return 3 * (at(2) + at(3)) + at(1) / 30 + at(0) / 30 + at(4);
     return 0;
+}
+
+bool AwardScoreAllStar(DbValueList* row, int32_t slot)
+{
+    if (slot < 0 || slot >= kAllStarSlotCount)
+        return false;
+    return AwardScoreRow(row, [&](std::span<const int32_t> inputs) -> std::optional<int32_t> {
+        return AwardScoreAllStar(slot, inputs);
+    });
 }
 
 bool AllStarIsSelected(PlayerId player)

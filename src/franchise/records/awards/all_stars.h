@@ -23,6 +23,9 @@ inline constexpr PlayerId kFirstAllStarEntry = 32588;
 /// the overall rating; the defenders ssin, slff, slfr, slsk, sdta, wins; the kicker skfm, skfa, skem, skea, sktb,
 /// sknk, wins; the punter spya, spat, sppt, wins; the returners srky, srpy, srkt, srpt, wins.
 [[nodiscard]] int32_t AwardScoreAllStar(int32_t slot, std::span<const int32_t> inputs);
+/// The same for a row of a slot's candidate table: the inputs, then PCAP, which it fills. A slot past the returners,
+/// or no row, leaves the row as it is.
+bool AwardScoreAllStar(DbValueList* row, int32_t slot);
 
 /// After a week's games, from the week that completes 83 percent of the regular season up to the game itself: the
 /// squads are chosen anew.

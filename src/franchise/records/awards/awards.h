@@ -54,6 +54,9 @@ using AwardRanking = std::vector<AwardCandidate>;
 /// The score of a game's line for a weekly award: for the offence gatd, gutd, gctd, gain, gufu, gaya, guya and gcya;
 /// for the defence gsin, glff, glfr, glsk, gdta, gsit and glft.
 [[nodiscard]] int32_t AwardScoreWeekly(WeeklyAward award, std::span<const int32_t> inputs);
+/// The same as the database calls it for a row of a game's candidate table: the inputs, then PCAP, which it fills.
+/// Another kind, or no row, leaves the row as it is.
+bool AwardScoreWeekly(DbValueList* row, int32_t kind);
 
 /// After each game: in the regular season of a franchise under way, its best players challenge the week's holders.
 DbResult AwardWeeklyStep();
@@ -70,8 +73,12 @@ DbResult AwardWeeklyStatLine(PlayerId player, int32_t week, std::string& line);
 /// suya, scya, sufu, wins; linemen sopa, sosa, the overall rating, wins; the defensive groups ssin, slff, slfr, slsk,
 /// sdta, wins; kickers skfm, skfa, skem, skea, sktb, sknk; skivors the team's rating and its wins.
 [[nodiscard]] int32_t AwardScoreSeason(SeasonAward award, std::span<const int32_t> inputs);
+/// The same for a row of a season candidate table, whose offence and defence awards hold the player's position in
+/// place of its side; the defensive groups are scored as DefensiveBack. Another type, or no row, changes nothing.
+bool AwardScoreSeason(DbValueList* row, int32_t type);
 
 /// This season's ranking for an award, in a conference or kWholeLeague. Among skivors the lowest score is the best.
+/// NoSuchCallback when the season awards' routine is not registered.
 DbResult AwardSeasonCandidates(int32_t conference, SeasonAward award, AwardRanking& ranking);
 
 /// Each head skivor's rating points per win this season, into SKVR.COAP; the fewer the better.

@@ -2,6 +2,7 @@
 // and the best of each conference, wins. The head skivors' value, rating points per win, comes out the same way.
 #include "franchise/data/position_ids.h"
 #include "franchise/personnel/league/league_structure.h"
+#include "franchise/records/awards/award_tables.h"
 #include "franchise/records/awards/awards.h"
 #include "franchise/records/stats/scoring.h"
 #include "franchise/season/franchise_open.h"
@@ -32,6 +33,7 @@ struct SeasonQuery {
     bool rookies;
     bool attemptsBound;
     std::span<const DbField> inputs;  ///< in the order that the score takes them
+    SeasonAward formula;              ///< the score's type: the defensive groups share one
 };
 
 constexpr FourCc kPlay = "PLAY"_cc;
@@ -81,20 +83,20 @@ constexpr DbField kSkivorInputs[] = {{kTeam, "TROV"_cc}, kWins};
 
 constexpr auto kNoGroup = PositionGroup::None;
 constexpr SeasonQuery kSeasonQueries[] = {
-    {CandidateBase::AllPlayers, FourCc::None, kNoGroup, false, false, kMvpInputs},
-    {CandidateBase::StatLines, kPassing, kNoGroup, false, false, kOffenceInputs},
-    {CandidateBase::StatLines, kDefence, kNoGroup, false, false, kDefenceInputs},
-    {CandidateBase::StatLines, kPassing, kNoGroup, true, false, kOffenceInputs},
-    {CandidateBase::StatLines, kDefence, kNoGroup, true, false, kDefenceInputs},
-    {CandidateBase::Group, kPassing, PositionGroup::QB, false, true, kPasserInputs},
-    {CandidateBase::Group, kPassing, PositionGroup::RB, false, false, kCarrierInputs},
-    {CandidateBase::Group, kPassing, PositionGroup::WR, false, false, kCarrierInputs},
-    {CandidateBase::Group, kBlocking, PositionGroup::OL, false, false, kLinemanInputs},
-    {CandidateBase::Group, kDefence, PositionGroup::DL, false, false, kDefenderInputs},
-    {CandidateBase::Group, kDefence, PositionGroup::LB, false, false, kDefenderInputs},
-    {CandidateBase::Group, kDefence, PositionGroup::DB, false, false, kDefenderInputs},
-    {CandidateBase::Group, kKicking, PositionGroup::K, false, false, kKickerInputs},
-    {CandidateBase::Skivors, FourCc::None, kNoGroup, false, false, kSkivorInputs},
+    {CandidateBase::AllPlayers, FourCc::None, kNoGroup, false, false, kMvpInputs, SeasonAward::MostValuable},
+    {CandidateBase::StatLines, kPassing, kNoGroup, false, false, kOffenceInputs, SeasonAward::OffensivePlayer},
+    {CandidateBase::StatLines, kDefence, kNoGroup, false, false, kDefenceInputs, SeasonAward::DefensivePlayer},
+    {CandidateBase::StatLines, kPassing, kNoGroup, true, false, kOffenceInputs, SeasonAward::OffensiveRookie},
+    {CandidateBase::StatLines, kDefence, kNoGroup, true, false, kDefenceInputs, SeasonAward::DefensiveRookie},
+    {CandidateBase::Group, kPassing, PositionGroup::QB, false, true, kPasserInputs, SeasonAward::Quarterback},
+    {CandidateBase::Group, kPassing, PositionGroup::RB, false, false, kCarrierInputs, SeasonAward::RunningBack},
+    {CandidateBase::Group, kPassing, PositionGroup::WR, false, false, kCarrierInputs, SeasonAward::Receiver},
+    {CandidateBase::Group, kBlocking, PositionGroup::OL, false, false, kLinemanInputs, SeasonAward::OffensiveLineman},
+    {CandidateBase::Group, kDefence, PositionGroup::DL, false, false, kDefenderInputs, SeasonAward::DefensiveBack},
+    {CandidateBase::Group, kDefence, PositionGroup::LB, false, false, kDefenderInputs, SeasonAward::DefensiveBack},
+    {CandidateBase::Group, kDefence, PositionGroup::DB, false, false, kDefenderInputs, SeasonAward::DefensiveBack},
+    {CandidateBase::Group, kKicking, PositionGroup::K, false, false, kKickerInputs, SeasonAward::Kicker},
+    {CandidateBase::Skivors, FourCc::None, kNoGroup, false, false, kSkivorInputs, SeasonAward::Skivor},
 };
 static_assert(std::size(kSeasonQueries) == static_cast<size_t>(SeasonAward::Skivor) + 1);
 
@@ -203,6 +205,19 @@ void BuildQuery(const SeasonQuery& query, const SeasonContext& context, DbTableL
     return DbValueOr(-1, "select PORI from PLPS where PPOS = ?"_q, position);
 }
 
+/// Where the inputs of an award hold the player's position in place of its side; past the end for the others.
+[[nodiscard]] size_t SidePosition(SeasonAward award)
+{
+    const auto type = static_cast<size_t>(award);
+    if (type >= std::size(kSeasonQueries))
+        return SIZE_MAX;
+    const std::span<const DbField> inputs = kSeasonQueries[type].inputs;
+    for (size_t i = 0; i < inputs.size(); ++i)
+        if (inputs[i].table == kPositionSide.table && inputs[i].code == kPositionSide.code)
+            return i;
+    return SIZE_MAX;
+}
+
 }  // namespace
 
 int32_t AwardScoreSeason(SeasonAward award, std::span<const int32_t> in)
@@ -254,6 +269,21 @@ int32_t AwardScoreSeason(SeasonAward award, std::span<const int32_t> in)
     return 0;
 }
 
+bool AwardScoreSeason(DbValueList* row, int32_t type)
+{
+    if (type < 0 || static_cast<size_t>(type) >= std::size(kSeasonQueries))
+        return false;
+    const auto award = static_cast<SeasonAward>(type);
+    return AwardScoreRow(row, [&](std::span<const int32_t> inputs) -> std::optional<int32_t> {
+        std::vector<int32_t> scored(inputs.begin(), inputs.end());
+        // The offence and defence awards ask for the side of the player's position, which the row holds.
+        const size_t position = SidePosition(award);
+        if (position < scored.size())
+            scored[position] = SideOf(scored[position]);
+        return AwardScoreSeason(award, scored);
+    });
+}
+
 DbResult AwardSeasonCandidates(int32_t conference, SeasonAward award, AwardRanking& ranking)
 {
     ranking.clear();
@@ -270,26 +300,25 @@ DbResult AwardSeasonCandidates(int32_t conference, SeasonAward award, AwardRanki
     BuildQuery(query, context, tables, where);
     const bool skivors = query.base == CandidateBase::Skivors;
     const DbField id = skivors ? DbField("SKVR"_cc, "CCID"_cc) : DbField(kPlay, "PGID"_cc);
-    DbScan rows(tables, where);
-    std::vector<int32_t> inputs;
-    while (rows.Next()) {
-        inputs.clear();
-        for (const DbField& field : query.inputs) {
-            const bool side = field.table == kPositionSide.table && field.code == kPositionSide.code;
-            inputs.push_back(side ? SideOf(rows.Int(field)) : rows.Int(field));
-        }
-        const int32_t score = AwardScoreSeason(award, inputs);
-        if (score > 0)
-            ranking.push_back({rows.Int(id), rows.Int({kTeam, "TGID"_cc}), rows.Int({kTeam, "CGID"_cc}), score});
+    tables.LeftJoin(kScoreTable, DbCol(kScoreTable, "PGID"_cc) == DbCol(id.table, id.code));
+
+    DbValueList columns{{id}, {{kTeam, "TGID"_cc}}, {{kTeam, "CGID"_cc}}};
+    std::vector<FourCc> inputs;
+    for (const DbField& field : query.inputs) {
+        columns.Add(field);
+        inputs.push_back(field.code);
     }
-    DB_TRY(rows.Result());
-    // Of equal scores the later row first, as a sort of the database would give them.
-    std::ranges::reverse(ranking);
-    if (skivors)
-        std::ranges::stable_sort(ranking, std::ranges::less{}, &AwardCandidate::score);
-    else
-        std::ranges::stable_sort(ranking, std::ranges::greater{}, &AwardCandidate::score);
-    return DbResult::Ok;
+    columns.Add({kScoreTable, kScoreField});
+    WorkingTable table;
+    DB_TRY(AwardCandidateTable(AwardCalc::Season, tables, where, columns, inputs, static_cast<int32_t>(query.formula),
+                               table));
+
+    // Among skivors the fewest rating points per win are the best.
+    const DbDirection best = skivors ? DbDirection::Ascending : DbDirection::Descending;
+    DbScan rows(table.Id(), DbCol(kScoreField) > 0, {{kScoreField, best}});
+    while (rows.Next())
+        ranking.push_back({rows.Int(id.code), rows.Int("TGID"_cc), rows.Int("CGID"_cc), rows.Int(kScoreField)});
+    return AllowNoRow(rows.Result());
 }
 
 DbResult SkivorValuesUpdate()

@@ -1,5 +1,6 @@
 // The players of the week: after each regular-season game its best offensive and defensive player of each conference
 // challenge the week's holders, and the higher score keeps the award.
+#include "franchise/records/awards/award_tables.h"
 #include "franchise/records/awards/awards.h"
 #include "franchise/season/fran_random.h"
 
@@ -70,6 +71,9 @@ constexpr int32_t kEmptyPair = -1;
 
 constexpr std::array kOffenceInputs{"gatd"_cc, "gutd"_cc, "gctd"_cc, "gain"_cc,
                                     "gufu"_cc, "gaya"_cc, "guya"_cc, "gcya"_cc};
+/// The offence's figures in the candidate table, and the order in which the score takes them.
+constexpr std::array kOffenceColumns{"gatd"_cc, "gain"_cc, "gaya"_cc, "gutd"_cc,
+                                     "guya"_cc, "gufu"_cc, "gctd"_cc, "gcya"_cc};
 constexpr std::array kDefenceInputs{"gsin"_cc, "glff"_cc, "glfr"_cc, "glsk"_cc, "gdta"_cc, "gsit"_cc, "glft"_cc};
 constexpr std::array kOffencePairs{"gatd"_cc, "gaat"_cc, "gacm"_cc, "gaya"_cc, "gutd"_cc,
                                    "guat"_cc, "guya"_cc, "gctd"_cc, "gcca"_cc, "gcya"_cc};
@@ -94,53 +98,55 @@ struct WeeklyCandidate {
     return DbValueOr(kWholeLeague, "select CGID from TEAM where TGID = ?"_q, team);
 }
 
-/// The game's players of the table with a score above 0, best first; of equal scores the later row first.
-DbResult ScoredCandidates(WeeklyAward award, FourCc table, std::span<const FourCc> inputFields,
-                          std::vector<WeeklyCandidate>& candidates)
+/// The columns of a game's candidate table: the player and his team, his line's figures, and the score.
+DbValueList CandidateColumns(FourCc table, std::span<const FourCc> figures)
 {
-    DbScan rows(DbTableList(table).Join("PLGA"_cc, DbCol("PLGA"_cc, "PGID"_cc) == DbCol(table, "PGID"_cc)), {});
-    while (rows.Next()) {
-        DbValueList values;
-        for (const FourCc field : inputFields)
-            values.Add(field);
-        DB_TRY(rows.Read(values));
-        std::vector<int32_t> inputs;
-        for (const auto& [field, value] : values)
-            inputs.push_back(value.Int());
-        const int32_t score = AwardScoreWeekly(award, inputs);
-        if (score > 0)
-            candidates.push_back({rows.Int("PGID"_cc), rows.Int({"PLGA"_cc, "TGID"_cc}), score});
-    }
-    DB_TRY(rows.Result());
-    std::ranges::reverse(candidates);
-    std::ranges::stable_sort(candidates, std::ranges::greater{}, &WeeklyCandidate::score);
-    return DbResult::Ok;
+    DbValueList columns{{{"PLGA"_cc, "PGID"_cc}}, {{"PLGA"_cc, "TGID"_cc}}};
+    for (const FourCc figure : figures)
+        columns.Add({table, figure});
+    columns.Add({kScoreTable, kScoreField});
+    return columns;
 }
 
-DbResult AwardWeeklyOffenceCandidates(std::vector<WeeklyCandidate>& candidates)
+/// The game's players with a line in the table, each scored for the award.
+DbResult WeeklyCandidates(WeeklyAward award, FourCc table, std::span<const FourCc> figures,
+                          std::span<const FourCc> inputs, WorkingTable& candidates)
 {
-    return ScoredCandidates(WeeklyAward::Offence, "PGOF"_cc, kOffenceInputs, candidates);
+    DbTableList source(table);
+    source.Join("PLGA"_cc, DbCol("PLGA"_cc, "PGID"_cc) == DbCol(table, "PGID"_cc));
+    source.LeftJoin(kScoreTable, DbCol("PLGA"_cc, "PGID"_cc) == DbCol(kScoreTable, "PGID"_cc));
+    return AwardCandidateTable(AwardCalc::Weekly, source, {}, CandidateColumns(table, figures), inputs,
+                               static_cast<int32_t>(award), candidates);
 }
 
-DbResult AwardWeeklyDefenceCandidates(std::vector<WeeklyCandidate>& candidates)
+DbResult AwardWeeklyOffenceCandidates(WorkingTable& candidates)
 {
-    return ScoredCandidates(WeeklyAward::Defence, "PGDE"_cc, kDefenceInputs, candidates);
+    return WeeklyCandidates(WeeklyAward::Offence, "PGOF"_cc, kOffenceColumns, kOffenceInputs, candidates);
 }
 
-/// The conference's pick; a favoured team's best is taken only when he leads the conference.
-std::optional<WeeklyCandidate> AwardWeeklyPickForConference(std::span<const WeeklyCandidate> candidates,
-                                                            int32_t conference, TeamId favoured)
+DbResult AwardWeeklyDefenceCandidates(WorkingTable& candidates)
 {
-    if (candidates.empty())
+    return WeeklyCandidates(WeeklyAward::Defence, "PGDE"_cc, kDefenceInputs, kDefenceInputs, candidates);
+}
+
+/// The conference's pick from the scored candidates, best first; a favoured team's best is taken only when he leads
+/// the whole game.
+std::optional<WeeklyCandidate> AwardWeeklyPickForConference(DbScan& candidates, int32_t conference, TeamId favoured)
+{
+    candidates.Rewind();
+    if (!candidates.Next())
         return std::nullopt;
-    const WeeklyCandidate& first = candidates.front();
-    if (ConferenceOf(first.team) == conference && (favoured == kNoTeam || first.team == favoured))
-        return WeeklyCandidate{first.player, first.team,
-                               first.score + (first.team == favoured ? kFavouredFirstBonus : 0)};
-    for (const WeeklyCandidate& later : candidates.subspan(1)) {
-        if (ConferenceOf(later.team) == conference)
-            return WeeklyCandidate{later.player, later.team,
-                                   later.score + (later.team == favoured ? kFavouredLaterBonus : 0)};
+    const auto candidate = [&](int32_t bonus) {
+        const TeamId team = candidates.Int("TGID"_cc);
+        return WeeklyCandidate{candidates.Int("PGID"_cc), team,
+                               candidates.Int(kScoreField) + (team == favoured ? bonus : 0)};
+    };
+    const TeamId first = candidates.Int("TGID"_cc);
+    if (ConferenceOf(first) == conference && (favoured == kNoTeam || first == favoured))
+        return candidate(kFavouredFirstBonus);
+    while (candidates.Next()) {
+        if (ConferenceOf(candidates.Int("TGID"_cc)) == conference)
+            return candidate(kFavouredLaterBonus);
     }
     return std::nullopt;
 }
@@ -191,9 +197,8 @@ DbResult AwardWeeklyRecord(WeeklyAward award, TeamId team, PlayerId player, int3
 
 DbResult AwardWeeklyFor(WeeklyAward award, TeamId favoured)
 {
-    std::vector<WeeklyCandidate> candidates;
-    DB_TRY(award == WeeklyAward::Offence ? AwardWeeklyOffenceCandidates(candidates)
-                                         : AwardWeeklyDefenceCandidates(candidates));
+    WorkingTable table;
+    DB_TRY(award == WeeklyAward::Offence ? AwardWeeklyOffenceCandidates(table) : AwardWeeklyDefenceCandidates(table));
     std::vector<int32_t> conferences;
     int32_t conference = 0;
     DbScan teams("select CGID into ? from TEAM where TGID <= ? order by CGID"_q, &conference, kLastLeagueTeam);
@@ -202,11 +207,13 @@ DbResult AwardWeeklyFor(WeeklyAward award, TeamId favoured)
             conferences.push_back(conference);
     }
     DB_TRY(teams.Result());
+    DbScan candidates(table.Id(), DbCol(kScoreField) > 0, {{kScoreField, DbDirection::Descending}});
+    DB_TRY(AllowNoRow(candidates.Result()));
     for (const int32_t each : conferences) {
         if (const std::optional<WeeklyCandidate> pick = AwardWeeklyPickForConference(candidates, each, favoured))
             DB_TRY(AwardWeeklyRecord(award, pick->team, pick->player, pick->score));
     }
-    return DbResult::Ok;
+    return AllowNoRow(candidates.Result());
 }
 
 }  // namespace
@@ -226,6 +233,15 @@ int32_t AwardScoreWeekly(WeeklyAward award, std::span<const int32_t> in)
         return 5 * (glfr + 2 * (gsit + glft) + glff) + tackles + 3 * glsk + 7 * gsin;
     }
     return 0;
+}
+
+bool AwardScoreWeekly(DbValueList* row, int32_t kind)
+{
+    if (kind != static_cast<int32_t>(WeeklyAward::Offence) && kind != static_cast<int32_t>(WeeklyAward::Defence))
+        return false;
+    return AwardScoreRow(row, [&](std::span<const int32_t> inputs) -> std::optional<int32_t> {
+        return AwardScoreWeekly(static_cast<WeeklyAward>(kind), inputs);
+    });
 }
 
 std::string_view AwardName(WeeklyAward award)

@@ -1,5 +1,6 @@
 #include "franchise/records/setup/records_lifecycle.h"
 
+#include "franchise/records/awards/award_tables.h"
 #include "franchise/records/league/team_lookups.h"
 #include "franchise/records/money/agents.h"
 #include "franchise/records/roster/lineup.h"
@@ -12,6 +13,7 @@ DbResult RecordsFranchiseStart()
 {
     DB_TRY(TeamRatingScaleStart());
     LineupBuilderStart();
+    AwardModuleStart();
     return AgentsLoad();
 }
 
@@ -22,6 +24,7 @@ void RecordsFranchiseStop()
     AgentsUnload();
     (void)TradeWatchStop();
     StatModuleStop();
+    AwardModuleStop();
 }
 
 }  // namespace franchise

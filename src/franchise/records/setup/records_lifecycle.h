@@ -1,5 +1,6 @@
-// The league records' share of a franchise's opening and closing: the rating scale, the line-up builder and the
-// agents live from the start to the stop; the stop also ends the trade watch and the statistics module.
+// The league records' share of a franchise's opening and closing: the rating scale, the line-up builder, the awards'
+// scoring routines and the agents live from the start to the stop; the stop also ends the trade watch and the
+// statistics module.
 #pragma once
 
 #include "franchise/data/db.h"

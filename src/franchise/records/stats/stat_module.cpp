@@ -3,6 +3,7 @@
 #include "franchise/data/databases/databases.h"
 #include "franchise/records/stats/box_scores.h"
 #include "franchise/records/stats/game_stats.h"
+#include "franchise/records/stats/stat_queries.h"
 #include "franchise/records/stats/stat_tables.h"
 #include "franchise/season/franchise_open.h"
 
@@ -38,6 +39,7 @@ constexpr std::array kHistoryTables{"TSSE"_cc, "PPBS"_cc, "PCOF"_cc, "PCOL"_cc, 
 DbResult StatTablesOpen(const StatHooks& hooks)
 {
     module.hooks = hooks;
+    StatQueryStart();
     DB_TRY(StatTablesDescribe());
     return StatMilestonesLoad();
 }
@@ -45,6 +47,7 @@ DbResult StatTablesOpen(const StatHooks& hooks)
 void StatModuleStop()
 {
     StatMilestonesFree();
+    StatQueryShutdown();
     StatTablesForget();
     (void)StatIndexesDrop();
     module.hooks = {};

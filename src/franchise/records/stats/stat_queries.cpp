@@ -6,6 +6,7 @@
 
 #include <array>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace franchise {
@@ -16,6 +17,24 @@ constexpr FourCc kPlay = "PLAY"_cc;
 constexpr FourCc kTeam = "TEAM"_cc;
 constexpr int32_t kTenths = 10;
 constexpr int32_t kPercent = 100;
+
+/// The two row routines that the database calls for the lists' worked-out columns, by their registered ids.
+constexpr FourCc kPasserRoutine = "PCCO"_cc;
+constexpr FourCc kTeamRoutine = "TSSE"_cc;
+/// The id of a routine that is not registered, which the database never finds.
+constexpr FourCc kNoRoutine{0};
+/// Where the lists' working tables are made once the queries are shut down: no database, so every list fails.
+constexpr FourCc kNoStatDb = FourCc::None;
+
+struct StatQueryState {
+    /// The database of the working tables; the current one until the queries are shut down.
+    FourCc statDbCode = kDefaultDb;
+    FourCc passerId = kNoRoutine;
+    FourCc teamId = kNoRoutine;
+    bool passerRegistered = false;
+    bool teamRegistered = false;
+};
+StatQueryState queries;
 
 /// The tables of a scope in the order week, game, season, career.
 using ScopeTables = std::array<FourCc, 4>;
@@ -216,19 +235,18 @@ void DerivedColumns(Derived derived, StatListScope scope, DbValueList& row)
     }
 }
 
-/// Works the derived columns out in every row of the table.
+/// Works the derived columns out in every row of the table; the passer's through the registered routine.
 DbResult FillDerived(const CategoryList& list, StatListScope scope, DbTableId table)
 {
     if (list.derived == Derived::None)
         return DbResult::Ok;
     DbValueList fields;
     DB_TRY(DbBuildValueList(table, fields));
-    const char letter = kScopeLetters[static_cast<size_t>(scope)];
+    if (list.derived == Derived::Passing)
+        return AllowNoRow(
+            DbUpdateByCallback(table, {}, queries.passerId, fields, static_cast<int32_t>(FiguresOf(scope))));
     return AllowNoRow(DbUpdateByCallback(table, {}, fields, [&](DbValueList& row) {
-        if (list.derived == Derived::Passing)
-            StatPasserRowCallback(row, letter, FiguresOf(scope));
-        else
-            DerivedColumns(list.derived, scope, row);
+        DerivedColumns(list.derived, scope, row);
         return true;
     }));
 }
@@ -328,10 +346,8 @@ DbResult TeamList(FourCc stats, std::string_view columns, std::string_view teamC
     DB_TRY(out.Fill(tables, request.where, fields));
     DbValueList row;
     DB_TRY(DbBuildValueList(out.Table(), row));
-    DB_TRY(AllowNoRow(DbUpdateByCallback(out.Table(), {}, row, [season](DbValueList& values) {
-        TeamStatRowCallback(values, season);
-        return true;
-    })));
+    const TeamFigures figures = season ? TeamFigures::Season : TeamFigures::Game;
+    DB_TRY(AllowNoRow(DbUpdateByCallback(out.Table(), {}, queries.teamId, row, static_cast<int32_t>(figures))));
     return out.Open(request.sort, request.direction);
 }
 
@@ -341,7 +357,7 @@ DbResult StatListing::Fill(const DbTableList& source, const DbCond& where, const
 {
     rows_.Close();
     table_ = WorkingTable();
-    return table_.Fill(source, where, fields);
+    return table_.FillIn(queries.statDbCode, source, where, fields);
 }
 
 DbResult StatListing::Open(DbField sort, DbDirection direction)
@@ -402,22 +418,56 @@ DbResult TeamStatQueryGame(const StatListRequest& request, StatListing& out)
     return TeamList("TSGA"_cc, kTeamGameColumns, "", kTeamGameComputed, false, request, out);
 }
 
-void StatPasserRowCallback(DbValueList& row, char scope, PasserFigures figures)
+void StatQueryStart()
 {
-    RowAccess r{row, scope};
+    StatQueryShutdown();
+    queries.statDbCode = kDefaultDb;
+    queries.passerRegistered = DbRegisterUpdateCallback(StatPasserRowCallback, kPasserRoutine) == DbResult::Ok;
+    queries.passerId = queries.passerRegistered ? kPasserRoutine : kNoRoutine;
+    queries.teamRegistered = DbRegisterUpdateCallback(TeamStatRowCallback, kTeamRoutine) == DbResult::Ok;
+    queries.teamId = queries.teamRegistered ? kTeamRoutine : kNoRoutine;
+}
+
+void StatQueryShutdown()
+{
+    // An engine started afresh since has forgotten the routines already.
+    if (std::exchange(queries.passerRegistered, false))
+        static_cast<void>(DbUnregisterUpdateCallback(kPasserRoutine));
+    if (std::exchange(queries.teamRegistered, false))
+        static_cast<void>(DbUnregisterUpdateCallback(kTeamRoutine));
+    queries.passerId = kNoRoutine;
+    queries.teamId = kNoRoutine;
+    queries.statDbCode = kNoStatDb;
+}
+
+bool StatPasserRowCallback(DbValueList* row, int32_t mode)
+{
+    if (row == nullptr)
+        return false;
+    const auto figures = static_cast<PasserFigures>(mode);
+    const char scope = figures == PasserFigures::Career ? 'c' : figures == PasserFigures::Season ? 's' : 'g';
+    RowAccess r{*row, scope};
     const int32_t attempts = r.Get("?aat");
     const int32_t yards = r.Get("?aya");
     const int32_t completions = r.Get("?acm");
     const float rating = StatPasserRating(attempts, yards, completions, r.Get("?atd"), r.Get("?ain"));
     r.Set("pcpr", static_cast<int32_t>(rating * static_cast<float>(kTenths)));
+    if (figures != PasserFigures::Career && figures != PasserFigures::Season && figures != PasserFigures::Game)
+        return true;
     if (figures != PasserFigures::Game)
         r.Set("pcpy", Tenths(yards, r.Get("?gmp")));
     r.Set("pcpp", Percent(completions, attempts));
     r.Set("pcpt", Tenths(yards, attempts));
+    return true;
 }
 
-void TeamStatRowCallback(DbValueList& row, bool season)
+bool TeamStatRowCallback(DbValueList* values, int32_t mode)
 {
+    const auto figures = static_cast<TeamFigures>(mode);
+    if (values == nullptr || (figures != TeamFigures::Season && figures != TeamFigures::Game))
+        return false;
+    const bool season = figures == TeamFigures::Season;
+    DbValueList& row = *values;
     const auto get = [&](std::string_view code) { return row.Int(Code(code, ' ')); };
     const auto set = [&](std::string_view code, int32_t value) { row.Set(Code(code, ' '), value); };
     if (season) {
@@ -426,7 +476,7 @@ void TeamStatRowCallback(DbValueList& row, bool season)
             for (const FourCc code : Codes(kTeamSeasonComputed, ' '))
                 if (code != "TCpp"_cc)
                     row.Set(code, 0);
-            return;
+            return true;
         }
         set("TCpa", Tenths(get("tsop"), get("tspa")));
         set("TCpg", Tenths(get("TSPF"), games));
@@ -449,6 +499,7 @@ void TeamStatRowCallback(DbValueList& row, bool season)
     set("TCfd", Percent(get("ts4c"), get("ts4d")));
     set("TCto", get("tsta") - get("tsga"));
     set("TCpp", Percent(get("tspc"), get("tspa")));
+    return true;
 }
 
 }  // namespace franchise

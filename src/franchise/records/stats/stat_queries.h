@@ -83,12 +83,22 @@ DbResult StatQuery(StatListScope scope, StatCategory category, const StatListReq
 DbResult TeamStatQuerySeason(const StatListRequest& request, StatListing& out);
 DbResult TeamStatQueryGame(const StatListRequest& request, StatListing& out);
 
-/// How far a passer's figures are worked out: per game in a season or a career, or for one game or week.
+/// Registers the two row routines below with the database and has the lists' working tables made in the current
+/// database. A routine that can't be registered stays so, and the lists that need it fail with NoSuchCallback.
+void StatQueryStart();
+/// Unregisters the routines that were registered; from then on every list fails until the next start.
+void StatQueryShutdown();
+
+/// How far a passer's figures are worked out, the passer routine's mode: per game in a season or a career, or for one
+/// game or week.
 enum class PasserFigures { Career = 0, Season = 1, Game = 2 };
-/// Fills pcpr, pcpp, pcpt and for a season or a career pcpy, of a row that holds a passer's attempts, yards,
-/// completions, touchdowns and interceptions under the codes of its scope's letter (g, s or c), and the games played.
-void StatPasserRowCallback(DbValueList& row, char scope, PasserFigures figures);
-/// Fills the worked-out team columns (TCAL) of a team's row, of a season or of one game.
-void TeamStatRowCallback(DbValueList& row, bool season);
+/// The passer routine: fills pcpr, and in the three modes pcpp, pcpt and for a season or a career pcpy, of a row
+/// that holds a passer's attempts, yards, completions, touchdowns and interceptions under the codes of its scope's
+/// letter (c, s or g by the mode), and the games played. Without a row it does nothing.
+bool StatPasserRowCallback(DbValueList* row, int32_t mode);
+/// The team routine's mode: the figures of one game or of a season.
+enum class TeamFigures { Game = 0, Season = 1 };
+/// Fills the worked-out team columns (TCAL) of a team's row; another mode, or no row, changes nothing.
+bool TeamStatRowCallback(DbValueList* row, int32_t mode);
 
 }  // namespace franchise
