@@ -809,3 +809,46 @@ TEST_F(OfficeWidgets, TheWeekCalendarListsTheDaysTasksAndItsMenuOffersToGoToTheC
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ScrollLists, ThePhoneCallShowsTheCallersCardAndItsMessageFollowsTheAnswers)
+{
+    constexpr int32_t kPhoneCall = 51;
+    constexpr int32_t kLevel = 2;
+    constexpr int32_t kAccept = 7;
+    constexpr int32_t kOpening = 13;
+    constexpr int32_t kFollowUp = 28;
+    franchise::ConversationSession& conversation = franchise::TheConversation();
+    ASSERT_TRUE(conversation.StartSession(franchise::SessionType::Office));
+    conversation.StartTopic(franchise::ConversationHooks::Start::Topic, kOpening,
+                            franchise::ConversationHooks::ReplyMode::ByTopic);
+    ASSERT_TRUE(conversation.IsBusy());
+    ui::ScreenLevelManager* manager = ui::GetScreenLevelManager();
+    ASSERT_NE(manager, nullptr);
+    ASSERT_TRUE(manager->RequestScreen(kPhoneCall, kLevel, ui::RequestMode::Normal, ui::kOrdinaryRequest, nullptr));
+    const auto cardShown = [] {
+        const std::string caption = MovieText("_root.OVERLAY_2.nameCaption");
+        return !caption.empty() && caption != "undefined";
+    };
+    for (int32_t frame = 0; frame < 20 && !cardShown(); ++frame)
+        ui::GameUiFrame();
+    EXPECT_EQ(MovieText("_root.OVERLAY_2.nameCaption"), Ui("PHN1"));
+    EXPECT_EQ(MovieText("_root.OVERLAY_2.nameText"), conversation.CallerText());
+    EXPECT_EQ(MovieText("_root.OVERLAY_2.messageCaption"), Ui("PHN3"));
+    EXPECT_EQ(MovieText("_root.OVERLAY_2.lineText"), conversation.LineText());
+    EXPECT_EQ(MovieText("_root.OVERLAY_2.choice0"), conversation.ResponseText(0, 0).value_or("?"));
+
+    ui::ForwardInputToUi(0, kAccept, 1.0f);
+    ui::GameUiFrame();
+    ui::ForwardInputToUi(0, kAccept, 0.0f);
+    ui::GameUiFrame();
+    EXPECT_EQ(conversation.CurrentTopic(), kFollowUp) << "Enter gives the answer in focus";
+    EXPECT_EQ(MovieText("_root.OVERLAY_2.lineText"), conversation.LineText()) << "the caller's next line is shown";
+    EXPECT_TRUE(manager->CloseLevel(kLevel, nullptr));
+    for (int32_t frame = 0; frame < 20 && manager->StateOf(kLevel) != ui::LevelState::Empty; ++frame)
+        ui::GameUiFrame();
+    EXPECT_TRUE(conversation.StopSession());
+}
+
+}  // namespace

@@ -30,6 +30,7 @@
 #include "ui/game_script_object.h"
 #include "ui/generic_popup.h"
 #include "ui/widgets/conversation_natives.h"
+#include "ui/widgets/office_widget_natives.h"
 #include "ui/widgets/widget_controller.h"
 #include "ui/widgets/widget_registry.h"
 
@@ -137,6 +138,8 @@ public:
             const std::array<const char*, 1> line{text.c_str()};
             (void)UiMovieTarget(*pane).Call("OnRefresh", line);
         }
+        // On the phone the caller's message field shows the line.
+        PhoneMessageRefresh();
         const std::array<const char*, 2> refresh{"5", "0"};
         (void)UiMovieTarget(path_).Call("OnRefresh", refresh);
     }
