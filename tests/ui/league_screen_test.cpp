@@ -37,6 +37,8 @@ constexpr int32_t kNextPage = 1;
 constexpr int32_t kDown = 3;
 constexpr int32_t kRight = 5;
 constexpr int32_t kSort = 12;
+constexpr int32_t kPointerButton = 23;
+constexpr int32_t kWheel = 34;
 
 struct Record {
     int32_t wins = 0;
@@ -161,6 +163,22 @@ protected:
             ui::GameUiFrame();
         ASSERT_EQ(Shown("_currentframe"), "1") << "the league screen's movie starts";
     }
+    /// A click of the pointer at a point of the stage, held down for a frame.
+    static void Click(int32_t x, int32_t y)
+    {
+        ui::ForwardPointerAndInputToUi(0, kPointerButton, 1.0f, x, y);
+        for (int32_t frame = 0; frame < 2; ++frame)
+            ui::GameUiFrame();
+        ui::ForwardPointerAndInputToUi(0, kPointerButton, 0.0f, x, y);
+        for (int32_t frame = 0; frame < 3; ++frame)
+            ui::GameUiFrame();
+    }
+    static void Wheel(float steps)
+    {
+        ui::ForwardInputToUi(0, kWheel, steps);
+        for (int32_t frame = 0; frame < 3; ++frame)
+            ui::GameUiFrame();
+    }
     ui::ScreenLevelManager* manager_ = nullptr;
 };
 
@@ -222,6 +240,35 @@ TEST_F(LeagueScreenTest, KeysChangeTheGroupSortTheTableAndLeadBack)
     EXPECT_EQ(Shown("headingText"), "LEAGUE  -  LEADERS");
     EXPECT_FALSE(Shown("emptyText").empty()) << "a page still to come says so";
     Press(kBack);  // leaves for the screen before, of which this test has none
+}
+
+TEST_F(LeagueScreenTest, TheMouseSortsByAHeadingScrollsWithTheWheelAndChangesThePage)
+{
+    PlayWeeks();
+    OpenLeagueScreen();
+    constexpr int32_t kRailLeft = 40;
+    constexpr int32_t kStandingsRow = 88 + 30 + 10;
+    constexpr int32_t kHeadingY = 135;
+    Click(kRailLeft, kStandingsRow);
+    ASSERT_EQ(Shown("headingText"), "LEAGUE  -  STANDINGS");
+    // The grid's columns start where the movie laid them out.
+    std::vector<int32_t> lefts;
+    const std::string laid = Shown("lefts");
+    for (size_t from = 0; from < laid.size();) {
+        const size_t comma = std::min(laid.find(',', from), laid.size());
+        lefts.push_back(std::stoi(laid.substr(from, comma - from)));
+        from = comma + 1;
+    }
+    ASSERT_EQ(lefts.size(), 7u) << laid;
+    Click(lefts[3] + 6, kHeadingY);
+    EXPECT_NE(Shown("cells.h3.t").find(" ^"), std::string::npos) << "losses, fewest first";
+    EXPECT_EQ(Shown("cells.h2.t").find(" v"), std::string::npos);
+    Click(lefts[3] + 6, kHeadingY);
+    EXPECT_NE(Shown("cells.h3.t").find(" v"), std::string::npos) << "the same heading again turns the order";
+    Wheel(-1.0f);
+    EXPECT_EQ(Shown("rowsText"), "ROWS 4-16 OF 32") << "the wheel's back step scrolls three rows down";
+    Wheel(1.0f);
+    EXPECT_EQ(Shown("rowsText"), "ROWS 1-13 OF 32");
 }
 
 }  // namespace
