@@ -13,6 +13,7 @@
 #include "franchise/records/league/team_records.h"
 #include "franchise/season/weeks.h"
 #include "kiv/extension.h"
+#include "pending/ui.h"
 #include "support/franchise/franchise_fixture.h"
 #include "tdb/query.h"
 #include "ui/game_ui.h"
@@ -24,6 +25,7 @@ namespace {
 using namespace tdb::literals;
 
 constexpr int32_t kLeagueScreen = 22;
+constexpr int32_t kPlayerStatsScreen = 24;
 constexpr int32_t kScreenLevel = 2;
 constexpr int32_t kFrameLimit = 30;
 constexpr int32_t kRegularWeekType = 25;
@@ -147,6 +149,12 @@ protected:
     {
         return Shown("cells.c" + std::to_string(row * kCellsPerRow + column) + ".t");
     }
+    static std::string Upper(std::string text)
+    {
+        for (char& c : text)
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        return text;
+    }
     static void Press(int32_t action)
     {
         constexpr int32_t kSettleFrames = 3;
@@ -155,10 +163,10 @@ protected:
         for (int32_t frame = 0; frame < kSettleFrames; ++frame)
             ui::GameUiFrame();
     }
-    void OpenLeagueScreen()
+    void OpenLeagueScreen(int32_t screen = kLeagueScreen)
     {
-        ASSERT_TRUE(manager_->RequestScreen(kLeagueScreen, kScreenLevel, ui::RequestMode::Normal, ui::kOrdinaryRequest,
-                                            nullptr));
+        ASSERT_TRUE(
+            manager_->RequestScreen(screen, kScreenLevel, ui::RequestMode::Normal, ui::kOrdinaryRequest, nullptr));
         for (int32_t frame = 0; frame < kFrameLimit && Shown("_currentframe") != "1"; ++frame)
             ui::GameUiFrame();
         ASSERT_EQ(Shown("_currentframe"), "1") << "the league screen's movie starts";
@@ -269,6 +277,31 @@ TEST_F(LeagueScreenTest, TheMouseSortsByAHeadingScrollsWithTheWheelAndChangesThe
     EXPECT_EQ(Shown("rowsText"), "ROWS 4-16 OF 32") << "the wheel's back step scrolls three rows down";
     Wheel(1.0f);
     EXPECT_EQ(Shown("rowsText"), "ROWS 1-13 OF 32");
+}
+
+TEST_F(LeagueScreenTest, APlayersSeasonsShowOnHisStatisticsScreenAndSortByAKey)
+{
+    int32_t player = 0;
+    ASSERT_EQ(tdb::DbExec("select PGID into ? from PLAY where PPOS = 0"_q, &player), tdb::DbResult::Ok);
+    ASSERT_EQ(tdb::DbExec("delete from PSOF where PGID = ?"_q, player), tdb::DbResult::Ok);
+    ASSERT_EQ(tdb::DbExec("delete from PCOF where PGID = ?"_q, player), tdb::DbResult::Ok);
+    for (const auto& [season, yards] : {std::pair{1, 2100}, {2, 3300}, {3, 2800}})
+        ASSERT_EQ(tdb::DbExec("insert into PSOF set PGID = ?, SEYR = ?, saat = 400, sacm = 250, saya = ?"_q, player,
+                              season, yards),
+                  tdb::DbResult::Ok);
+    ASSERT_EQ(tdb::DbExec("insert into PCOF set PGID = ?, caat = 1200, cacm = 750, caya = 8200"_q, player),
+              tdb::DbResult::Ok);
+    pending::ScreenSelectPlayer(player);
+    OpenLeagueScreen(kPlayerStatsScreen);
+    EXPECT_EQ(Shown("headingText"), "PLAYER STATISTICS");
+    EXPECT_EQ(Shown("toggleText0"), Upper(franchise::LookupUiText("PST0")) + ": " + franchise::LookupUiText("PST1"));
+    EXPECT_EQ(Shown("rowsText"), "ROWS 1-4 OF 4") << "three seasons and the career";
+    EXPECT_EQ(Cell(0, 0), "2006");
+    EXPECT_EQ(Cell(0, 2), "2100");
+    Press(kSort);  // the passing yards, most first
+    EXPECT_EQ(Cell(0, 2), "3300");
+    EXPECT_EQ(Cell(3, 0), Upper(franchise::LookupUiText("PU06"))) << "the career stays last";
+    Press(kBack);
 }
 
 }  // namespace
