@@ -18,6 +18,7 @@
 #include "tdb/query.h"
 #include "ui/game_ui.h"
 #include "ui/screen_manager.h"
+#include "ui/screen_state.h"
 #include "ui/ui_input.h"
 
 namespace {
@@ -247,7 +248,13 @@ TEST_F(LeagueScreenTest, KeysChangeTheGroupSortTheTableAndLeadBack)
     Press(kNextPage);
     EXPECT_EQ(Shown("headingText"), "LEAGUE  -  LEADERS");
     EXPECT_FALSE(Shown("emptyText").empty()) << "a page still to come says so";
-    Press(kBack);  // leaves for the screen before, of which this test has none
+    Press(kBack);
+    constexpr int32_t kComputerScreen = 17;
+    for (int32_t frame = 0;
+         frame < kFrameLimit && manager_->LevelScreen(kScreenLevel) != ui::ScreenTableEntry(kComputerScreen); ++frame)
+        ui::GameUiFrame();
+    EXPECT_EQ(manager_->LevelScreen(kScreenLevel), ui::ScreenTableEntry(kComputerScreen))
+        << "back to the office computer's menu";
 }
 
 TEST_F(LeagueScreenTest, TheMouseSortsByAHeadingScrollsWithTheWheelAndChangesThePage)
