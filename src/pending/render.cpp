@@ -7,8 +7,6 @@ namespace {
 
 struct ContextStandIn {
     uint8_t hudFlag = 0;
-    float fillBrightness = 1.0f;
-    bool fillShade = false;
 };
 
 ContextStandIn& Context()
@@ -36,27 +34,6 @@ void DrawTransparentSurfaces() {}
 core::Mat4 SceneMatrix(uint32_t)
 {
     return core::Mat4Identity();
-}
-
-float VertexFillBrightness()
-{
-    return Context().fillBrightness;
-}
-
-bool VertexFillShade()
-{
-    return Context().fillShade;
-}
-
-void SetVertexFillBrightness(float brightness, bool positionalShade)
-{
-    Context().fillBrightness = brightness;
-    Context().fillShade = positionalShade;
-}
-
-uint32_t AlphaRefWord()
-{
-    return 0xFF000000u;
 }
 
 void HoldPlayerRender(int32_t) {}

@@ -1,6 +1,6 @@
-// Stand-ins for parts of the renderer not written yet: the scene code's brightness, matrices, environment texture
-// and transparent surfaces, the presentation flag, the player render's hold and the render module's work. Until
-// they exist, nothing is held and the scene's values are the neutral ones.
+// Stand-ins for parts of the scene code not written yet: its matrices, environment texture and transparent
+// surfaces, the presentation flag, the player render's hold and the render module's work. Until they exist, nothing
+// is held and the scene's values are the neutral ones.
 #pragma once
 
 #include "platform/graphics/device.h"
@@ -17,15 +17,6 @@
 #include <vector>
 
 namespace pending {
-
-/// The brightness of the processor vertex fill (1.0 until the scene code sets it) and the alpha-reference word
-/// whose top byte is the fill's alpha (255 until set): the shader-constant layer keeps them.
-[[nodiscard]] float VertexFillBrightness();
-[[nodiscard]] uint32_t AlphaRefWord();
-/// The cluster batch sets the fill's brightness and positional shade for each part it draws; the shade is kept
-/// until the constant layer reads it.
-void SetVertexFillBrightness(float brightness, bool positionalShade);
-[[nodiscard]] bool VertexFillShade();
 
 /// The material code's environment texture for shiny surfaces (none until the scene code exists).
 void SetSceneEnvTexture(platform::gfx::BaseTexture* texture);

@@ -6,6 +6,7 @@
 #include "render/render_context.h"
 #include "render/scene_lights.h"
 #include "render/shader_registry.h"
+#include "render/vertex_fill.h"
 #include "render/vertex_formats.h"
 
 #include <bit>
@@ -373,7 +374,7 @@ platform::gfx::Result ClusterDrawRun(uint32_t first, uint32_t last, uint32_t tri
 void NeutralRenderState()
 {
     BatchDrawState& s = Draw();
-    pending::SetVertexFillBrightness(1.0f, false);
+    SetVertexFillBrightness(1.0f, false);
     SetLightingStates(true);
     if (s.pixelVersionChanged) {
         PixelShaderRestoreVersion();

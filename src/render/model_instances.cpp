@@ -3,6 +3,7 @@
 #include "core/math/matrix_stack.h"
 #include "pending/render.h"
 #include "render/mesh_drawing.h"
+#include "render/vertex_fill.h"
 
 #include <algorithm>
 #include <cctype>
@@ -444,7 +445,7 @@ void ClusterBatchSort()
 
 platform::gfx::Result ClusterApply(const ClusterRecord& record)
 {
-    pending::SetVertexFillBrightness(record.look.brightness, record.look.flags[0] != 0);
+    SetVertexFillBrightness(record.look.brightness, record.look.flags[0] != 0);
     ContextSetModel(record.parts);
     ContextSetMaterialList(record.materials);
     if (record.pose != nullptr)

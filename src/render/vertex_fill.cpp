@@ -2,7 +2,6 @@
 
 #include "core/math/matrix_library.h"
 #include "core/math/matrix_stack.h"
-#include "pending/render.h"
 #include "render/mesh_drawing.h"
 #include "render/shader_registry.h"
 #include "render/stock_pipelines.h"
@@ -13,8 +12,64 @@
 namespace render {
 namespace {
 
-constexpr float kByteScale = 255.0f;
 constexpr uint32_t kAlphaShift = 24;
+constexpr uint32_t kBelowAlpha = 0x00FFFFFFu;
+constexpr float kAlphaScale = 255.0f;
+
+struct FillState {
+    float brightness = 1.0f;
+    bool positionalShade = false;
+    uint32_t alphaWord = 0xFF000000u;
+};
+
+FillState& Fill()
+{
+    static FillState state;
+    return state;
+}
+
+}  // namespace
+
+void SetVertexFillBrightness(float brightness, bool positionalShade)
+{
+    Fill().brightness = brightness;
+    Fill().positionalShade = positionalShade;
+}
+
+float VertexFillBrightness()
+{
+    return Fill().brightness;
+}
+
+bool VertexFillShade()
+{
+    return Fill().positionalShade;
+}
+
+void SetAlphaRef(uint8_t alpha)
+{
+    Fill().alphaWord = (Fill().alphaWord & kBelowAlpha) | uint32_t{alpha} << kAlphaShift;
+    if (CurrentLightMode() != LightMode::VertexConstants)
+        return;
+    std::array<float, 4> constant{};
+    VSConstantsGet(kAlphaConstantRegister, constant);
+    VSConstantSet4(kAlphaConstantRegister, constant[0], constant[1], constant[2],
+                   static_cast<float>(alpha) / kAlphaScale);
+}
+
+uint8_t GetAlphaRef()
+{
+    return static_cast<uint8_t>(Fill().alphaWord >> kAlphaShift);
+}
+
+uint32_t AlphaRefWord()
+{
+    return Fill().alphaWord;
+}
+
+namespace {
+
+constexpr float kByteScale = 255.0f;
 constexpr uint32_t kGreyMax = 255;
 
 }  // namespace
@@ -34,7 +89,7 @@ uint32_t StockLitVertexFill(uint16_t vertexCount, const void* source)
     PassObject* object = VertexShaderCurrent();
     if (object == nullptr || object->streamDestination == nullptr || source == nullptr || vertexCount == 0)
         return 0;
-    const uint32_t colour = StockLitColour(pending::VertexFillBrightness(), pending::AlphaRefWord());
+    const uint32_t colour = StockLitColour(VertexFillBrightness(), AlphaRefWord());
     core::Mat4 top = core::Mat4Identity();
     if (core::MatStackTop() != nullptr)
         core::MatStackStore(top);

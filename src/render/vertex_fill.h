@@ -14,6 +14,18 @@ constexpr uint32_t kStockLitSourceCoordOffset = 16;
 constexpr uint32_t kStockLitSourceNormalOffset = 24;
 constexpr float kStockLitNormalOne = 16384.0f;
 
+/// The fill's brightness (1.0 until set) and whether the part being drawn is shaded by its position; the cluster
+/// batch sets both for every part it draws.
+void SetVertexFillBrightness(float brightness, bool positionalShade);
+[[nodiscard]] float VertexFillBrightness();
+[[nodiscard]] bool VertexFillShade();
+/// The alpha (255 until set) that the fill puts into every vertex colour, kept in the top byte of the alpha word;
+/// while vertex programs light the streams it is also the fourth component of vertex constant 19, as alpha / 255.
+void SetAlphaRef(uint8_t alpha);
+[[nodiscard]] uint8_t GetAlphaRef();
+[[nodiscard]] uint32_t AlphaRefWord();
+inline constexpr uint32_t kAlphaConstantRegister = 19;
+
 /// The fill's colour: the alpha byte of the alpha-reference word over a grey of brightness x 255, where a grey
 /// outside 0..255 (negative ones included) becomes 255.
 [[nodiscard]] uint32_t StockLitColour(float brightness, uint32_t alphaRefWord);

@@ -4,6 +4,8 @@
 
 #include "core/math/matrix_library.h"
 #include "render/mesh_drawing.h"
+#include "render/shader_registry.h"
+#include "render/stock_pipelines.h"
 #include "render/vertex_fill.h"
 
 #include <gtest/gtest.h>
@@ -58,6 +60,34 @@ TEST(StockLitTest, TheFillTransformsPointsAndWritesUnitNormals)
     EXPECT_FLOAT_EQ(out[0].u, 0.25f);
     EXPECT_FLOAT_EQ(out[0].v, 0.75f);
     EXPECT_NEAR(std::hypot(out[1].nx, out[1].ny), 1.0f, 1e-6f) << "a normal of length 0.71 is written as a unit";
+
+    // The batch's brightness and the alpha that the scene sets colour every vertex of the next fill.
+    SetVertexFillBrightness(0.5f, true);
+    SetAlphaRef(0x80);
+    EXPECT_EQ(StockLitVertexFill(1, source.data()), 0u);
+    EXPECT_EQ(out[0].diffuse, 0x807F7F7Fu);
+    EXPECT_TRUE(VertexFillShade());
+    SetVertexFillBrightness(1.0f, false);
+    SetAlphaRef(0xFF);
+}
+
+TEST(StockLitTest, TheAlphaReachesVertexConstantNineteenOnlyWhileVertexProgramsLight)
+{
+    const LightMode before = CurrentLightMode();
+    std::array<float, 4> constant{};
+    SetLightMode(LightMode::FixedFunction);
+    SetAlphaRef(102);
+    VSConstantsGet(kAlphaConstantRegister, constant);
+    const float untouched = constant[3];
+    EXPECT_EQ(GetAlphaRef(), 102);
+    EXPECT_EQ(AlphaRefWord() >> 24, 102u);
+    SetLightMode(LightMode::VertexConstants);
+    SetAlphaRef(51);
+    VSConstantsGet(kAlphaConstantRegister, constant);
+    EXPECT_FLOAT_EQ(constant[3], 0.2f);
+    EXPECT_NE(constant[3], untouched);
+    SetLightMode(before);
+    SetAlphaRef(0xFF);
 }
 
 TEST(VertexTintTest, ChannelsScaleTruncateAndSaturate)
