@@ -760,6 +760,7 @@ DbResult AppendRows(DbTable& target, const DbTable& image)
     if (live > room)
         return DbResult::TableFull;
     ++target.rowMoves;
+    target.bulkChange = target.Changes();
 
     if (target.LiveRows() == 0 && target.capacity >= image.inUse) {
         // An empty table takes the image's slots as they are, free list and all.

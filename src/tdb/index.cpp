@@ -14,6 +14,27 @@ struct FilterCompilerState {
 };
 FilterCompilerState gFilter;
 
+/// The by-slot arrays of indexes that are gone, kept for the next ones: a cursor's index lives for one scan, and
+/// sizing and zeroing its arrays for the whole table would cost more than the scan. An array comes back with no
+/// entry marked present; the other two are written for a slot before they are read.
+struct SlotArrays {
+    std::vector<uint8_t> present;
+    std::vector<uint64_t> sequence;
+    std::vector<uint32_t> keyCache;
+};
+struct SlotArrayPool {
+    static constexpr size_t kKept = 8;
+    platform::Lock lock;  ///< a background job makes and frees indexes too
+    std::vector<SlotArrays> kept;
+};
+
+/// Made once and never destroyed, so that tables freed by static destructors may still give their arrays back.
+SlotArrayPool& SlotArraysKept()
+{
+    static auto* pool = new SlotArrayPool;
+    return *pool;
+}
+
 template <class T>
 int Order3(T a, T b)
 {
@@ -46,6 +67,30 @@ DbIndex::DbIndex(DbTable& table, std::vector<DbIndexKey> keys, bool unique)
     for (const DbIndexKey& key : this->keys)
         if (key.column != kSlotKey && table.columns[key.column].IsFixed())
             textKeys = true;
+    SlotArrayPool& pool = SlotArraysKept();
+    const platform::LockGuard guard(pool.lock);
+    std::vector<SlotArrays>& kept = pool.kept;
+    if (!kept.empty()) {
+        present_ = std::move(kept.back().present);
+        sequence_ = std::move(kept.back().sequence);
+        keyCache_ = std::move(kept.back().keyCache);
+        kept.pop_back();
+        sequence_.resize(present_.size());
+        keyCache_.resize(present_.size() * this->keys.size());
+    }
+}
+
+DbIndex::~DbIndex()
+{
+    if (present_.empty())
+        return;
+    SlotArrayPool& pool = SlotArraysKept();
+    const platform::LockGuard guard(pool.lock);
+    if (pool.kept.size() >= SlotArrayPool::kKept)
+        return;
+    for (const uint16_t slot : entries_)
+        present_[slot] = 0;
+    pool.kept.push_back({std::move(present_), std::move(sequence_), std::move(keyCache_)});
 }
 
 void DbIndex::Fit(uint16_t slot)
@@ -285,7 +330,7 @@ bool DbIndex::SortByNumberKey(std::vector<uint16_t>& slots) const
     return true;
 }
 
-DbResult DbIndex::AddAll(std::span<const uint16_t> slots)
+DbResult DbIndex::AddAll(std::span<const uint16_t> slots, Filtered filtered)
 {
     if (unique || !entries_.empty()) {
         for (const uint16_t slot : slots)
@@ -294,8 +339,9 @@ DbResult DbIndex::AddAll(std::span<const uint16_t> slots)
     }
     std::vector<uint16_t> entered;
     entered.reserve(slots.size());
+    const bool test = filter != nullptr && filtered == Filtered::No;
     for (const uint16_t slot : slots) {
-        if (filter && !filter->Matches(*table, slot))
+        if (test && !filter->Matches(*table, slot))
             continue;
         Fit(slot);
         CacheKeys(slot);

@@ -54,6 +54,13 @@ using DbRowEditor = std::function<bool(DbValueList& row)>;
 DbResult DbUpdateByCallback(const DbTableList& tables, const DbCond& where, DbValueList fields, const DbRowEditor& edit,
                             DbStatus* status = nullptr);
 
+struct DbTableStamp;
+/// The same over only those rows of the first table that came or changed after the stamp (tdb/tables.h) was taken;
+/// over every matching row when the stamp is of another table, or of another table made under the same code. For
+/// editors whose result is a function of the row alone, whose earlier results the unchanged rows still hold.
+DbResult DbUpdateChangedByCallback(const DbTableList& tables, const DbCond& where, const DbTableStamp& since,
+                                   DbValueList fields, const DbRowEditor& edit, DbStatus* status = nullptr);
+
 /// An editor that is registered under an id. It is also called without a row, before the first and after the last.
 using DbUpdateCallback = std::function<bool(DbValueList* row, int32_t userValue)>;
 /// At most 15 at a time.

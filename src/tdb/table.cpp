@@ -219,6 +219,13 @@ uint64_t DbTableNextSerial()
     return ++last;
 }
 
+void DbTable::MarkRowChanged(uint16_t slot)
+{
+    if (slot >= rowChanges.size())
+        rowChanges.resize(std::max<size_t>(size_t{slot} + 1, capacity), 0);
+    rowChanges[slot] = Changes();
+}
+
 uint8_t DbTable::Find(uint32_t field) const
 {
     if (field < kFirstFieldCode)
@@ -502,6 +509,7 @@ DbResult DbTableInsert(DbTable& table, const DbRecordEdit& fill, uint16_t* inser
             GiveBack(table, slot, fromFreeList);
     }
     if (result == DbResult::Ok) {
+        table.MarkRowChanged(slot);
         table.flags |= kTableChanged;
         DbJoinCursorsRebuild(table, kNoColumn);
         NotifyInsert(table, slot);
@@ -634,6 +642,7 @@ DbResult DbTableUpdate(DbTable& table, uint16_t slot, const DbRecordEdit& edit, 
             table.indexes[i]->AfterLeave(slot);
 
     ++table.rowEdits;
+    table.MarkRowChanged(slot);
     if (changed)
         *changed = true;
     if (table.HasCallbacks()) {
@@ -710,6 +719,7 @@ DbResult DbTableCopyRows(DbTable& source, DbTable& target, bool notify, DbStatus
             GiveBack(target, taken, fromFreeList);
             break;
         }
+        target.MarkRowChanged(taken);
         target.flags |= kTableChanged;
         ++status.rows;
         if (notify)

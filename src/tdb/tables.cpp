@@ -203,7 +203,7 @@ DbResult DbTableStampOf(DbTableId id, DbTableStamp& stamp)
     stamp = {};
     DbTable* table = nullptr;
     DB_TRY(DbLookupTable(id, table));
-    stamp = {table->serial, table->rowMoves + table->rowEdits};
+    stamp = {table->serial, table->Changes()};
     return DbResult::Ok;
 }
 

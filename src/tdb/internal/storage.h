@@ -92,8 +92,15 @@ inline constexpr uint32_t kRecordWordBits = 32;
 {
     const uint8_t* word = record + offset / kRecordWordBits * sizeof(uint32_t);
     const uint32_t shift = offset % kRecordWordBits;
+    // Each branch copies a fixed size, which compiles to one load rather than a copy loop.
     uint64_t bits = 0;
-    std::memcpy(&bits, word, shift + width <= kRecordWordBits ? sizeof(uint32_t) : sizeof(uint64_t));
+    if (shift + width <= kRecordWordBits) {
+        uint32_t low = 0;
+        std::memcpy(&low, word, sizeof low);
+        bits = low;
+    } else {
+        std::memcpy(&bits, word, sizeof bits);
+    }
     auto value = static_cast<uint32_t>((bits >> shift) & DbFieldMask(width));
     if (isSigned && width < kRecordWordBits && (value >> (width - 1)) != 0)
         value |= ~static_cast<uint32_t>(DbFieldMask(width));
@@ -105,12 +112,18 @@ inline void DbSetBits(uint8_t* record, uint32_t offset, uint32_t width, uint32_t
 {
     uint8_t* word = record + offset / kRecordWordBits * sizeof(uint32_t);
     const uint32_t shift = offset % kRecordWordBits;
-    const size_t size = shift + width <= kRecordWordBits ? sizeof(uint32_t) : sizeof(uint64_t);
-    uint64_t bits = 0;
-    std::memcpy(&bits, word, size);
     const uint64_t mask = DbFieldMask(width) << shift;
+    if (shift + width <= kRecordWordBits) {
+        uint32_t low = 0;
+        std::memcpy(&low, word, sizeof low);
+        low = static_cast<uint32_t>((low & ~mask) | ((uint64_t{value} << shift) & mask));
+        std::memcpy(word, &low, sizeof low);
+        return;
+    }
+    uint64_t bits = 0;
+    std::memcpy(&bits, word, sizeof bits);
     bits = (bits & ~mask) | ((uint64_t{value} << shift) & mask);
-    std::memcpy(word, &bits, size);
+    std::memcpy(word, &bits, sizeof bits);
 }
 /// Copies min(width / 8, size) bytes of a text or byte-string field and zero-fills the rest of the destination.
 void DbReadFixed(const uint8_t* record, uint32_t offset, uint32_t width, uint8_t* destination, size_t size);
@@ -165,6 +178,14 @@ public:
     [[nodiscard]] uint8_t Search(uint32_t code) const;
     [[nodiscard]] bool IsPacked() const { return (flags & kTablePackedAny) != 0; }
     [[nodiscard]] bool HasCallbacks() const { return callbackCount > 0; }
+    [[nodiscard]] uint64_t Changes() const { return rowMoves + rowEdits; }
+    /// Records that the slot's row came or changed, at the current change count.
+    void MarkRowChanged(uint16_t slot);
+    /// Whether the live row in the slot came or changed after the table's change count was `changes`.
+    [[nodiscard]] bool RowChangedSince(uint16_t slot, uint64_t changes) const
+    {
+        return bulkChange > changes || (slot < rowChanges.size() && rowChanges[slot] > changes);
+    }
 
     DbDatabase* database = nullptr;
     FourCc code = FourCc::None;
@@ -178,6 +199,12 @@ public:
     uint16_t freeHead = kNoSlot;
     uint64_t rowMoves = 0;  ///< rows came or went: the row numbers of a slot-order walk may have changed
     uint64_t rowEdits = 0;  ///< rows changed in place
+    /// The table's change count (rowMoves + rowEdits) just after each slot's row last came or changed; 0 for a
+    /// slot that no row operation has written since the table was made or loaded.
+    std::vector<uint64_t> rowChanges;
+    /// The change count just after rows were last written in bulk, past the per-slot counts: every live row counts
+    /// as changed then.
+    uint64_t bulkChange = 0;
     uint64_t serial = DbTableNextSerial();
     std::vector<DbColumn> columns;  ///< ascending field code
     /// Recent answers of Find by a hash of the code, each a position plus one. An answer stands only while its
@@ -275,6 +302,7 @@ public:
     DbIndex(DbTable& table, std::vector<DbIndexKey> keys, bool unique);
     DbIndex(const DbIndex&) = delete;
     DbIndex& operator=(const DbIndex&) = delete;
+    ~DbIndex();
 
     [[nodiscard]] size_t Count() const { return entries_.size(); }
     [[nodiscard]] bool Holds(uint16_t slot) const;
@@ -291,9 +319,12 @@ public:
 
     /// Enters a live row, when it satisfies the condition. DuplicateKey in a unique index.
     [[nodiscard]] DbResult Add(uint16_t slot) { return Attach(slot, kNewPlace); }
+    /// Whether the rows handed to AddAll are still to be tested against the index's condition.
+    enum class Filtered : uint8_t { No, Already };
     /// Adds the rows in that order, as Add would one after another. An empty index that need not refuse duplicates
-    /// is filled by one sort rather than an insertion for each row.
-    [[nodiscard]] DbResult AddAll(std::span<const uint16_t> slots);
+    /// is filled by one sort rather than an insertion for each row. `Filtered::Already` says that every row is known
+    /// to satisfy the condition.
+    [[nodiscard]] DbResult AddAll(std::span<const uint16_t> slots, Filtered filtered = Filtered::No);
     /// Takes a row out, moving the cursors that stand on it to the entry before it, else the one after it.
     void Remove(uint16_t slot);
     /// Empties the index.

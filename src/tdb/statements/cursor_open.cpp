@@ -86,7 +86,8 @@ DbResult OpenSingle(Join& join, const DbOrder& order, DbCursorId id, DbCursor*& 
         slots.push_back(slot);
         return DbResult::Ok;
     }));
-    DB_TRY(own->AddAll(slots));
+    // The walk tested the condition that the filter was compiled from.
+    DB_TRY(own->AddAll(slots, DbIndex::Filtered::Already));
     return DbCursorOpenOwnIndex(std::move(own), id, cursor);
 }
 

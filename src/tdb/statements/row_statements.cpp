@@ -6,6 +6,7 @@
 #include "tdb/rows.h"
 #include "tdb/statements/join.h"
 #include "tdb/statements/statement_support.h"
+#include "tdb/tables.h"
 
 #include <algorithm>
 #include <bit>
@@ -103,13 +104,24 @@ DbResult SetUp(Join& join, const DbTableList& tables, const DbCond& where)
     return result;
 }
 
+/// Which rows of the first table a statement takes: every one, or those that came or changed after the table's change
+/// count was `changes`.
+struct RowsSince {
+    const DbTable* table = nullptr;  ///< null: every row
+    uint64_t changes = 0;
+};
+
 /// Every combination that matches, as the slots of each table one after the other.
-DbResult Gather(Join& join, std::vector<uint16_t>& combinations, bool firstOnly)
+DbResult Gather(Join& join, std::vector<uint16_t>& combinations, bool firstOnly, RowsSince since = {})
 {
     combinations.clear();
     DbResult result = join.First();
     while (result == DbResult::Ok) {
         const std::span<const uint16_t> slots = join.Slots();
+        if (since.table != nullptr && !since.table->RowChangedSince(slots[0], since.changes)) {
+            result = join.Next();
+            continue;
+        }
         combinations.insert(combinations.end(), slots.begin(), slots.end());
         if (firstOnly)
             return DbResult::Ok;
@@ -171,10 +183,10 @@ void RebuildAfterUpdate(Join& join, std::span<const ResolvedEntry> resolved, con
 /// Runs `compute` for each matching combination and writes what it gives, with the tables busy.
 template <class Compute>
 DbResult UpdateEach(Join& join, std::span<const ResolvedEntry> resolved, DbValueList& values, bool firstOnly,
-                    DbStatus* status, Compute compute)
+                    DbStatus* status, Compute compute, RowsSince since = {})
 {
     std::vector<uint16_t> combinations;
-    DbResult result = Gather(join, combinations, firstOnly);
+    DbResult result = Gather(join, combinations, firstOnly, since);
     if (result != DbResult::Ok) {
         SetStatus(status, 0, result);
         return result;
@@ -515,8 +527,10 @@ bool WritesNothing(const DbColumn& column, uint32_t stored, const DbValue& value
 
 }  // namespace
 
-DbResult DbUpdateByCallback(const DbTableList& tables, const DbCond& where, DbValueList fields, const DbRowEditor& edit,
-                            DbStatus* status)
+namespace {
+
+DbResult UpdateByEditor(const DbTableList& tables, const DbCond& where, const DbTableStamp* since, DbValueList fields,
+                        const DbRowEditor& edit, DbStatus* status)
 {
     Join join;
     ResolvedList resolved;
@@ -553,7 +567,24 @@ DbResult DbUpdateByCallback(const DbTableList& tables, const DbCond& where, DbVa
         }
         return DbResult::Ok;
     };
-    return UpdateEach(join, resolved, fields, false, status, compute);
+    RowsSince rows;
+    if (since != nullptr && since->table == join.Table(0).serial)
+        rows = {&join.Table(0), since->changes};
+    return UpdateEach(join, resolved, fields, false, status, compute, rows);
+}
+
+}  // namespace
+
+DbResult DbUpdateByCallback(const DbTableList& tables, const DbCond& where, DbValueList fields, const DbRowEditor& edit,
+                            DbStatus* status)
+{
+    return UpdateByEditor(tables, where, nullptr, std::move(fields), edit, status);
+}
+
+DbResult DbUpdateChangedByCallback(const DbTableList& tables, const DbCond& where, const DbTableStamp& since,
+                                   DbValueList fields, const DbRowEditor& edit, DbStatus* status)
+{
+    return UpdateByEditor(tables, where, &since, std::move(fields), edit, status);
 }
 
 DbResult DbUpdateByCallback(const DbTableList& tables, const DbCond& where, FourCc callbackId, DbValueList fields,

@@ -13,8 +13,8 @@ constexpr size_t kWeightPhilosophies = kPhilosophyCount;
 constexpr float kPerRatingStep = 0.01010101f;
 constexpr float kRoundingHalf = 0.5f;
 
-/// The table, range and state of rows that the last recompute over a whole table left behind. While the table's
-/// stamp stays at it, every row's overall is already what a recompute would write, so it is left alone.
+/// The table, range and state of rows that the last recompute over a whole table left behind. Every row that has not
+/// changed since then holds the overall that a recompute would write, so only the rows that changed are worked.
 struct WholeTablePass {
     FourCc table = FourCc::None;
     OverallRange range = OverallRange::Clamped;
@@ -98,22 +98,25 @@ int32_t PlayerOverall(Position slot, const Ratings& ratings, OverallRange range,
 
 DbResult OverallRecompute(FourCc table, const DbCond& where, OverallRange range)
 {
-    // An overall is a function of its row and the weights alone, so a table unchanged since the last whole pass
-    // over it would be rewritten with the values it holds.
+    // An overall is a function of its row and the weights alone, so the rows of a table unchanged since the last
+    // whole pass over it would be rewritten with the values they hold.
     const bool wholeTable = where.IsEmpty();
     tdb::DbTableStamp stamp;
     std::optional<WholeTablePass>& lastPass = State().lastPass;
-    if (wholeTable && lastPass && lastPass->table == table && lastPass->range == range &&
-        tdb::DbTableStampOf(table, stamp) == DbResult::Ok && lastPass->stamp == stamp)
+    const bool sincePass = wholeTable && lastPass && lastPass->table == table && lastPass->range == range;
+    if (sincePass && tdb::DbTableStampOf(table, stamp) == DbResult::Ok && lastPass->stamp == stamp)
         return DbResult::Ok;
     DbValueList fields{std::span(kRatingFields)};
     fields.Add("PPOS"_cc);
     fields.Add("POVR"_cc);
-    const DbResult result = AllowNoRow(DbUpdateByCallback(table, where, fields, [range](DbValueList& row) {
+    const auto recompute = [range](DbValueList& row) {
         const auto slot = static_cast<Position>(row.Int("PPOS"_cc));
         row.Set("POVR"_cc, PlayerOverall(slot, RatingsOf(row), range));
         return true;
-    }));
+    };
+    const DbResult result =
+        AllowNoRow(sincePass ? DbUpdateChangedByCallback(table, where, lastPass->stamp, fields, recompute)
+                             : DbUpdateByCallback(table, where, fields, recompute));
     // A pass over part of the table leaves the rest as it was, and a failed one may have stopped part way.
     if (wholeTable && result == DbResult::Ok && tdb::DbTableStampOf(table, stamp) == DbResult::Ok)
         lastPass = WholeTablePass{table, range, stamp};

@@ -18,6 +18,7 @@ struct StatTablesState {
     std::array<StatTableDesc, 2> teams;
     std::vector<StatMilestone> milestones;
     std::vector<int32_t> firstMilestone;  ///< by type x 33 + statistic; -1 for none
+    std::vector<int32_t> endMilestone;    ///< past the last of each run that firstMilestone starts
 };
 StatTablesState tables;
 
@@ -113,13 +114,21 @@ DbResult StatMilestonesLoad()
     DB_TRY(rows.Result());
     tables.milestones.push_back({kMilestoneEndType, kMilestoneEndStatistic, 0, 0});
     tables.firstMilestone.assign(static_cast<size_t>((kMilestoneEndType + 1) * kMilestoneStatistics), -1);
+    tables.endMilestone.assign(tables.firstMilestone.size(), -1);
     for (size_t i = 0; i + 1 < tables.milestones.size(); ++i) {
         const StatMilestone& m = tables.milestones[i];
         if (m.type < 0 || m.type > kMilestoneEndType || m.statistic < 0 || m.statistic >= kMilestoneStatistics)
             continue;
-        int32_t& first = tables.firstMilestone[static_cast<size_t>(m.type * kMilestoneStatistics + m.statistic)];
-        if (first < 0)
-            first = static_cast<int32_t>(i);
+        const auto key = static_cast<size_t>(m.type * kMilestoneStatistics + m.statistic);
+        if (tables.firstMilestone[key] >= 0)
+            continue;
+        // The run of this pair: the rows are in type and statistic order, so it ends at the first other pair.
+        size_t end = i;
+        while (end < tables.milestones.size() && tables.milestones[end].type == m.type &&
+               tables.milestones[end].statistic == m.statistic)
+            ++end;
+        tables.firstMilestone[key] = static_cast<int32_t>(i);
+        tables.endMilestone[key] = static_cast<int32_t>(end);
     }
     return DbResult::Ok;
 }
@@ -128,6 +137,7 @@ void StatMilestonesFree()
 {
     tables.milestones.clear();
     tables.firstMilestone.clear();
+    tables.endMilestone.clear();
 }
 
 std::span<const StatMilestone> StatMilestones(int32_t type, int32_t statistic)
@@ -135,14 +145,12 @@ std::span<const StatMilestone> StatMilestones(int32_t type, int32_t statistic)
     if (type < 0 || type > kMilestoneEndType || statistic < 0 || statistic >= kMilestoneStatistics ||
         tables.firstMilestone.empty())
         return {};
-    const int32_t first = tables.firstMilestone[static_cast<size_t>(type * kMilestoneStatistics + statistic)];
+    const auto key = static_cast<size_t>(type * kMilestoneStatistics + statistic);
+    const int32_t first = tables.firstMilestone[key];
     if (first < 0)
         return {};
-    size_t end = static_cast<size_t>(first);
-    while (end < tables.milestones.size() && tables.milestones[end].type == type &&
-           tables.milestones[end].statistic == statistic)
-        ++end;
-    return std::span(tables.milestones).subspan(static_cast<size_t>(first), end - static_cast<size_t>(first));
+    return std::span(tables.milestones)
+        .subspan(static_cast<size_t>(first), static_cast<size_t>(tables.endMilestone[key] - first));
 }
 
 }  // namespace franchise
