@@ -60,7 +60,7 @@ DbResult DbCompileRowFilter(const DbTable& table, const DbCond& condition, bool 
 }
 
 DbIndex::DbIndex(DbTable& table, std::vector<DbIndexKey> keys, bool unique)
-    : table(&table), unique(unique), keys(std::move(keys)), entries_(Order{this}), lastFound_(entries_.end())
+    : table(&table), unique(unique), keys(std::move(keys))
 {
     if (this->keys.empty())
         this->keys.push_back({kSlotKey, true});
@@ -197,47 +197,58 @@ bool DbIndex::Holds(uint16_t slot) const
     return slot < present_.size() && present_[slot] != 0;
 }
 
-std::set<uint16_t, DbIndex::Order>::const_iterator DbIndex::Locate(uint16_t slot) const
+size_t DbIndex::PlaceOf(uint16_t slot) const
+{
+    return static_cast<size_t>(std::lower_bound(entries_.begin(), entries_.end(), slot, Order{this}) -
+                               entries_.begin());
+}
+
+size_t DbIndex::Locate(uint16_t slot) const
 {
     if (!Holds(slot))
-        return entries_.end();
+        return kNowhere;
     // Walks step from entry to entry: the last one found is found again without a search.
-    if (lastFound_ != entries_.end() && *lastFound_ == slot)
+    if (lastFound_ < entries_.size() && entries_[lastFound_] == slot)
         return lastFound_;
-    lastFound_ = entries_.find(slot);
+    size_t place = PlaceOf(slot);
+    if (place >= entries_.size() || entries_[place] != slot) {
+        // Keys that order no consistent way (a float that is not a number) can hide an entry from the search.
+        place = static_cast<size_t>(std::find(entries_.begin(), entries_.end(), slot) - entries_.begin());
+    }
+    lastFound_ = place < entries_.size() ? place : kNowhere;
     return lastFound_;
 }
 
 uint16_t DbIndex::First() const
 {
-    return entries_.empty() ? kNoSlot : *entries_.begin();
+    return entries_.empty() ? kNoSlot : entries_.front();
 }
 
 uint16_t DbIndex::Last() const
 {
-    return entries_.empty() ? kNoSlot : *entries_.rbegin();
+    return entries_.empty() ? kNoSlot : entries_.back();
 }
 
 uint16_t DbIndex::Next(uint16_t slot) const
 {
     if (slot == kNoSlot)
         return First();
-    auto at = Locate(slot);
-    if (at == entries_.end() || ++at == entries_.end())
+    const size_t at = Locate(slot);
+    if (at == kNowhere || at + 1 == entries_.size())
         return kNoSlot;
-    lastFound_ = at;
-    return *at;
+    lastFound_ = at + 1;
+    return entries_[at + 1];
 }
 
 uint16_t DbIndex::Prev(uint16_t slot) const
 {
     if (slot == kNoSlot)
         return Last();
-    auto at = Locate(slot);
-    if (at == entries_.end() || at == entries_.begin())
+    const size_t at = Locate(slot);
+    if (at == kNowhere || at == 0)
         return kNoSlot;
-    lastFound_ = --at;
-    return *at;
+    lastFound_ = at - 1;
+    return entries_[at - 1];
 }
 
 uint16_t DbIndex::Seek(const DbKeyProbe& value, DbOp op) const
@@ -245,13 +256,15 @@ uint16_t DbIndex::Seek(const DbKeyProbe& value, DbOp op) const
     if (entries_.empty())
         return kNoSlot;
     const bool ascending = keys.front().ascending;
-    const uint16_t first = *entries_.begin();
+    const uint16_t first = entries_.front();
     const auto notBefore = [&] {
-        const auto at = entries_.lower_bound(value);
+        const auto at = std::lower_bound(entries_.begin(), entries_.end(), value,
+                                         [this](uint16_t a, const DbKeyProbe& b) { return CompareFirstKey(a, b) < 0; });
         return at == entries_.end() ? kNoSlot : *at;
     };
     const auto after = [&] {
-        const auto at = entries_.upper_bound(value);
+        const auto at = std::upper_bound(entries_.begin(), entries_.end(), value,
+                                         [this](const DbKeyProbe& a, uint16_t b) { return CompareFirstKey(b, a) > 0; });
         return at == entries_.end() ? kNoSlot : *at;
     };
     switch (op) {
@@ -284,17 +297,19 @@ DbResult DbIndex::Attach(uint16_t slot, uint64_t place)
     CacheKeys(slot);
     const uint64_t earlier = sequence_[slot];
     sequence_[slot] = place != kNewPlace ? place : nextSequence_++;
+    const size_t at = PlaceOf(slot);
     if (unique) {
         // Any other entry with equal keys refuses the row.
-        const auto lower = entries_.lower_bound(slot);
-        const bool before = lower != entries_.begin() && CompareSlots(*std::prev(lower), slot) == 0;
-        const bool after = lower != entries_.end() && CompareSlots(*lower, slot) == 0;
+        const bool before = at > 0 && CompareSlots(entries_[at - 1], slot) == 0;
+        const bool after = at < entries_.size() && CompareSlots(entries_[at], slot) == 0;
         if (before || after) {
             sequence_[slot] = earlier;
             return DbResult::DuplicateKey;
         }
     }
-    entries_.insert(slot);
+    entries_.insert(entries_.begin() + static_cast<ptrdiff_t>(at), slot);
+    if (lastFound_ != kNowhere && lastFound_ >= at)
+        ++lastFound_;
     present_[slot] = 1;
     changed = true;
     // Entered again at the place it was detached from, the row keeps its number.
@@ -348,13 +363,13 @@ DbResult DbIndex::AddAll(std::span<const uint16_t> slots, Filtered filtered)
         sequence_[slot] = nextSequence_++;
         entered.push_back(slot);
     }
-    // The order of the set itself, whose ties the sequence breaks, so that the sorted run goes in at its end.
+    // The order of the entries themselves, whose ties the sequence breaks.
     if (!SortByNumberKey(entered))
         std::sort(entered.begin(), entered.end(), Order{this});
-    for (const uint16_t slot : entered) {
-        entries_.insert(entries_.end(), slot);
+    for (const uint16_t slot : entered)
         present_[slot] = 1;
-    }
+    entries_ = std::move(entered);
+    lastFound_ = kNowhere;
     changed = changed || !entered.empty();
     moves += entered.size();
     return DbResult::Ok;
@@ -364,10 +379,13 @@ uint64_t DbIndex::Detach(uint16_t slot)
 {
     if (!Holds(slot))
         return kNewPlace;
-    detachedPrev_ = Prev(slot);
-    detachedNext_ = Next(slot);
-    entries_.erase(Locate(slot));
-    lastFound_ = entries_.end();
+    const size_t at = Locate(slot);
+    if (at == kNowhere)
+        return kNewPlace;
+    detachedPrev_ = at > 0 ? entries_[at - 1] : kNoSlot;
+    detachedNext_ = at + 1 < entries_.size() ? entries_[at + 1] : kNoSlot;
+    entries_.erase(entries_.begin() + static_cast<ptrdiff_t>(at));
+    lastFound_ = kNowhere;
     present_[slot] = 0;
     changed = true;
     return sequence_[slot];
@@ -390,7 +408,7 @@ void DbIndex::Remove(uint16_t slot)
 void DbIndex::Reset()
 {
     entries_.clear();
-    lastFound_ = entries_.end();
+    lastFound_ = kNowhere;
     std::fill(present_.begin(), present_.end(), 0);
     std::fill(sequence_.begin(), sequence_.end(), 0);
     changed = true;

@@ -354,26 +354,29 @@ public:
 
 private:
     struct Order {
-        using is_transparent = void;
         const DbIndex* index;
         bool operator()(uint16_t a, uint16_t b) const;
-        bool operator()(uint16_t a, const DbKeyProbe& b) const { return index->CompareFirstKey(a, b) < 0; }
-        bool operator()(const DbKeyProbe& a, uint16_t b) const { return index->CompareFirstKey(b, a) > 0; }
     };
+    static constexpr size_t kNowhere = SIZE_MAX;
     [[nodiscard]] int CompareSlots(uint16_t a, uint16_t b) const;
-    /// Sorts slots that entered in this order, with nothing before them, into the set's order when the index has a
-    /// single whole-number key; false, untouched, for other keys.
+    /// Sorts slots that entered in this order, with nothing before them, into the entries' order when the index has
+    /// a single whole-number key; false, untouched, for other keys.
     [[nodiscard]] bool SortByNumberKey(std::vector<uint16_t>& slots) const;
     void CacheKeys(uint16_t slot);
     void Fit(uint16_t slot);
-    [[nodiscard]] std::set<uint16_t, Order>::const_iterator Locate(uint16_t slot) const;
+    /// The position of the slot's entry, or kNowhere.
+    [[nodiscard]] size_t Locate(uint16_t slot) const;
+    /// Where the slot's entry goes, or stands, in the order.
+    [[nodiscard]] size_t PlaceOf(uint16_t slot) const;
 
     std::vector<uint32_t> keyCache_;  ///< number keys of every slot's entry, key count per slot
     std::vector<uint64_t> sequence_;  ///< when each slot's entry came; later ones go first among equals
     uint64_t nextSequence_ = 1;
     std::vector<uint8_t> present_;  ///< whether each slot has an entry
-    std::set<uint16_t, Order> entries_;
-    mutable std::set<uint16_t, Order>::const_iterator lastFound_;  ///< the entry that a walk stands on
+    /// The slots in index order. A sorted array rather than a tree: most indexes are filled once and walked, and a
+    /// cursor's lives for one scan, so one block beats a node for each entry.
+    std::vector<uint16_t> entries_;
+    mutable size_t lastFound_ = kNowhere;  ///< the position of the entry that a walk stands on
     uint16_t detachedPrev_ = kNoSlot;
     uint16_t detachedNext_ = kNoSlot;
 };
