@@ -5,6 +5,7 @@
 #include "tdb/image.h"
 #include "tdb/memory.h"
 #include "tdb/streams.h"
+#include "tdb/tables.h"
 
 #include <algorithm>
 #include <array>
@@ -25,6 +26,14 @@ struct TrackedTable {
     int32_t scopes = 0;  ///< the OnDemandTable scopes that use it: a full list never gives it up meanwhile
 };
 
+/// A table as it stood when it was loaded from a data file.
+struct LoadedTable {
+    FourCc database;
+    FourCc table;
+    std::string file;
+    tdb::DbTableStamp stamp;
+};
+
 struct OnDemandState {
     std::array<std::string, kDataFileCount> files;
     size_t fileCount = 1;  ///< the first place belongs to DbSetFirstDataFile
@@ -33,6 +42,7 @@ struct OnDemandState {
     bool tracking = false;
     bool defaultDroppable = true;
     std::vector<TrackedTable> tracked;  ///< oldest first; never more than kTrackedTableLimit
+    std::vector<LoadedTable> loaded;    ///< the last load of each table from a file
 };
 
 OnDemandState state;
@@ -93,6 +103,7 @@ void DbSetFirstDataFile(std::string_view name)
     state.files[0] = name;
     state.fileCount = 1;
     state.tracked.clear();
+    state.loaded.clear();
 }
 
 DbResult DbAddDataFile(std::string_view name)
@@ -108,6 +119,7 @@ void DbClearDataFiles()
     state.files = {};
     state.fileCount = 1;
     state.tracked.clear();
+    state.loaded.clear();
 }
 
 const std::string& DbDataFileName(DataFile file)
@@ -162,7 +174,29 @@ DbResult DbLoadTable(DbTableId table, DataFile file)
     DB_TRY(LoadFromFile(database, table.table, fileName));
     if (state.tracking)
         state.tracked.push_back({database, table.table, state.defaultDroppable});
-    return tdb::DbTableSetSaveFlag({database, table.table}, tdb::DbSaveFlag::NotSaved);
+    DB_TRY(tdb::DbTableSetSaveFlag({database, table.table}, tdb::DbSaveFlag::NotSaved));
+    tdb::DbTableStamp stamp;
+    DB_TRY(tdb::DbTableStampOf({database, table.table}, stamp));
+    const auto earlier = std::ranges::find_if(state.loaded, [&](const LoadedTable& entry) {
+        return entry.database == database && entry.table == table.table;
+    });
+    if (earlier != state.loaded.end())
+        *earlier = {database, table.table, fileName, stamp};
+    else
+        state.loaded.push_back({database, table.table, fileName, stamp});
+    return DbResult::Ok;
+}
+
+bool DbTableAsLoaded(DbTableId table, DataFile file)
+{
+    const FourCc database = Resolved(table);
+    const std::string& fileName = DbDataFileName(file);
+    const auto entry = std::ranges::find_if(state.loaded, [&](const LoadedTable& loaded) {
+        return loaded.database == database && loaded.table == table.table;
+    });
+    tdb::DbTableStamp stamp;
+    return entry != state.loaded.end() && !fileName.empty() && entry->file == fileName &&
+           tdb::DbTableStampOf({database, table.table}, stamp) == DbResult::Ok && stamp == entry->stamp;
 }
 
 DbResult DbLoadTableIfMissing(DbTableId table, DataFile file)

@@ -29,6 +29,9 @@ bool DbSetDefaultDroppable(bool droppable);
 DbResult DbLoadTable(DbTableId table, DataFile file = DataFile::Stream);
 /// TableExists when it is there already.
 DbResult DbLoadTableIfMissing(DbTableId table, DataFile file = DataFile::Stream);
+/// Whether the table was loaded from that data file, whoever loaded it, and has not changed since: its rows are then
+/// the file's, as they are at every such load.
+[[nodiscard]] bool DbTableAsLoaded(DbTableId table, DataFile file);
 /// Drops the table if it is droppable. TableInUse while a cursor reads it.
 DbResult DbUnloadTable(DbTableId table);
 /// Returns the previous flag; false for a table that is not tracked.

@@ -148,9 +148,9 @@ DbResult ReadWhole(FourCc table, std::span<const FourCc> keys, std::span<const F
     std::vector<FourCc> key{table};
     key.insert(key.end(), keys.begin(), keys.end());
     key.insert(key.end(), values.begin(), values.end());
-    // A table loaded just now holds its file's rows, as every fresh load of it does.
+    // A table untouched since its load holds its file's rows, as every fresh load of it does.
     const std::string& file = DbDataFileName(DataFile::Progression);
-    const bool pristine = loaded.LoadedHere() && !file.empty();
+    const bool pristine = DbTableAsLoaded(table, DataFile::Progression);
     ArrayRead& read = Cache().arrays[std::move(key)];
     const bool holds = read.stamp == stamp || (pristine && read.pristineFile == file);
     if (holds && read.bytes.size() == bytes.size()) {

@@ -87,17 +87,13 @@ void TableRow::OpenOnDemand(DbTableId table, DataFile file, Keys keys, const DbO
         loaded_.reset();
         return;
     }
-    tdb::DbTableStamp stamp;
-    if (loaded_->LoadedHere() && tdb::DbTableStampOf(table, stamp) == DbResult::Ok)
-        loadedStamp_ = stamp;
+    file_ = file;
     Open(table, std::move(keys), order, where);
 }
 
 bool TableRow::Pristine() const
 {
-    tdb::DbTableStamp stamp;
-    return IsOpen() && loaded_ && loadedStamp_ && tdb::DbTableStampOf(table_, stamp) == DbResult::Ok &&
-           stamp == *loadedStamp_;
+    return IsOpen() && loaded_ && DbTableAsLoaded(table_, file_);
 }
 
 void TableRow::OpenJoined(const RowJoin& join, Keys keys)
@@ -151,7 +147,6 @@ void TableRow::Close()
     // A table from a data file stays while any row object reads it; the last one to close gives it up.
     const bool onDemand = loaded_ != nullptr;
     loaded_.reset();
-    loadedStamp_.reset();
     if (onDemand && DbTableExists(table_) && !DbTableInUse(table_))
         static_cast<void>(DbUnloadTable(table_));
     table_ = DbTableId{FourCc::None};

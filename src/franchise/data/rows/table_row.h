@@ -68,8 +68,8 @@ public:
     DbResult Result() const { return result_; }
     [[nodiscard]] bool IsOpen() const { return cursor_ != kNoCursor; }
     [[nodiscard]] DbTableId Table() const { return table_; }
-    /// Whether the open table came from its data file with this object and has not changed since: its rows are then
-    /// the file's, as they are at every such load.
+    /// Whether the open table came from the data file that it was opened with and has not changed since: its rows are
+    /// then the file's, as they are at every such load.
     [[nodiscard]] bool Pristine() const;
     [[nodiscard]] int32_t RowIndex() const { return rowIndex_; }
     [[nodiscard]] bool OnRow() const { return rowIndex_ != kNoRowIndex; }
@@ -136,7 +136,7 @@ private:
     DbResult result_ = DbResult::Ok;
     bool ownsTable_ = false;
     std::unique_ptr<OnDemandTable> loaded_;
-    std::optional<tdb::DbTableStamp> loadedStamp_;  ///< the state of a table that this object loaded, as loaded
+    DataFile file_ = DataFile::Stream;  ///< where a table opened on demand comes from
 };
 
 }  // namespace franchise
