@@ -137,6 +137,8 @@ constexpr DbCursorId kLastCursorId = 255;
 
 struct CursorState {
     std::vector<DbCursor*> open;  ///< newest first
+    /// The open cursors by id, for the lookups that every fetch makes.
+    std::array<DbCursor*, kLastCursorId + 1> byId{};
     uint64_t nextSerial = 1;
 };
 CursorState gCursors;
@@ -146,6 +148,7 @@ void Link(DbCursor* cursor)
     const platform::LockGuard guard = DbEngineGuard();
     cursor->serial = gCursors.nextSerial++;
     gCursors.open.insert(gCursors.open.begin(), cursor);
+    gCursors.byId[static_cast<size_t>(cursor->id)] = cursor;
 }
 
 DbResult NewCursor(DbCursorId id, DbCursor*& cursor)
@@ -194,11 +197,10 @@ DbCursorId DbCursorFreeId()
 
 DbCursor* DbCursorFind(DbCursorId id)
 {
+    if (id <= kNoCursor || id > kLastCursorId)
+        return nullptr;
     const platform::LockGuard guard = DbEngineGuard();
-    for (DbCursor* cursor : gCursors.open)
-        if (cursor->id == id)
-            return cursor;
-    return nullptr;
+    return gCursors.byId[static_cast<size_t>(id)];
 }
 
 std::span<DbCursor* const> DbOpenCursors()
@@ -334,6 +336,8 @@ void DbCursorFree(DbCursor& cursor)
     {
         const platform::LockGuard guard = DbEngineGuard();
         std::erase(gCursors.open, &cursor);
+        if (gCursors.byId[static_cast<size_t>(cursor.id)] == &cursor)
+            gCursors.byId[static_cast<size_t>(cursor.id)] = nullptr;
     }
     if (IsIndexKind(cursor)) {
         DbIndex& index = *cursor.index;

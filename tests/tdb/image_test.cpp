@@ -148,6 +148,33 @@ TEST_F(ImageTest, AnImageLoadsBackAsItWasSavedAndSavesToTheSameBytes)
     EXPECT_EQ(DbInsertRow({kTarget, kPlayers}, {{"PGID"_cc, 103}}), DbResult::DuplicateKey);
 }
 
+TEST_F(ImageTest, RowsThatALoadWritesIntoAKeptTableCountAsChanged)
+{
+    Fill();
+    const std::vector<uint8_t> image = Saved(kSource);
+    ASSERT_EQ(DbLoadFromMemory(kTarget, image, DbLoadMode::AddOnly), DbResult::Ok);
+    const auto changedSince = [](const DbTableStamp& since) {
+        int32_t rows = 0;
+        const DbResult result =
+            DbUpdateChangedByCallback(DbTableList(kTarget, kPlayers), {}, since, {"PGID"_cc}, [&](DbValueList&) {
+                ++rows;
+                return false;
+            });
+        EXPECT_TRUE(result == DbResult::Ok || result == DbResult::NoRow);
+        return rows;
+    };
+    DbTableStamp loaded;
+    ASSERT_EQ(DbTableStampOf({kTarget, kPlayers}, loaded), DbResult::Ok);
+    EXPECT_EQ(changedSince(loaded), 0);
+    // The rows go in by whole records, past the row operations, into the same table.
+    ASSERT_EQ(DbLoadFromMemory(kTarget, image, DbLoadMode::ReplaceRows), DbResult::Ok);
+    DbTableStamp replaced;
+    ASSERT_EQ(DbTableStampOf({kTarget, kPlayers}, replaced), DbResult::Ok);
+    ASSERT_EQ(replaced.table, loaded.table);
+    EXPECT_EQ(changedSince(loaded), 6);
+    EXPECT_EQ(changedSince(replaced), 0);
+}
+
 TEST_F(ImageTest, EachLoadModeTreatsExistingTablesItsOwnWay)
 {
     Fill();

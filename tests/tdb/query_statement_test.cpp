@@ -320,6 +320,44 @@ TEST_F(QueryStatements, StampsChangeWithEveryChangedRowAndNeverRepeat)
     EXPECT_EQ(DbTableStampOf("TEMA"_cc, missing), DbResult::NoSuchTable);
 }
 
+TEST_F(QueryStatements, AnUpdateSinceAStampVisitsOnlyTheRowsThatCameOrChanged)
+{
+    const auto visited = [](const DbCond& where, const DbTableStamp& since) {
+        std::vector<int32_t> teams;
+        const DbResult result = DbUpdateChangedByCallback("TEAM"_cc, where, since, {"TGID"_cc}, [&](DbValueList& row) {
+            teams.push_back(row.Int("TGID"_cc));
+            return false;
+        });
+        EXPECT_TRUE(result == DbResult::Ok || result == DbResult::NoRow);
+        return teams;
+    };
+    DbTableStamp before;
+    ASSERT_EQ(DbTableStampOf("TEAM"_cc, before), DbResult::Ok);
+    EXPECT_TRUE(visited({}, before).empty());
+
+    ASSERT_EQ(DbExec("update TEAM set TWIN = 5 where TGID = 2"_q), DbResult::Ok);
+    ASSERT_EQ(DbExec("update TEAM set TWIN = 10 where TGID = 1"_q), DbResult::Ok);  // as it was: no change
+    ASSERT_EQ(DbExec("insert into TEAM set TGID = 4"_q), DbResult::Ok);
+    ASSERT_EQ(DbExec("delete from TEAM where TGID = 3"_q), DbResult::Ok);
+    EXPECT_EQ(visited({}, before), (std::vector<int32_t>{2, 4}));
+    EXPECT_EQ(visited(DbCol("TGID"_cc) > 2, before), (std::vector<int32_t>{4}));
+
+    // A row that took a freed slot is new, and the editor's own writes count from the next stamp on.
+    DbTableStamp later;
+    ASSERT_EQ(DbTableStampOf("TEAM"_cc, later), DbResult::Ok);
+    ASSERT_EQ(DbExec("insert into TEAM set TGID = 5"_q), DbResult::Ok);
+    EXPECT_EQ(visited({}, later), (std::vector<int32_t>{5}));
+
+    // A stamp of another table, or of the table before it was made again, covers every row.
+    DbTableStamp players;
+    ASSERT_EQ(DbTableStampOf("PLAY"_cc, players), DbResult::Ok);
+    EXPECT_EQ(visited({}, players), (std::vector<int32_t>{1, 2, 5, 4}));
+    ASSERT_EQ(DbDropTable("TEAM"_cc), DbResult::Ok);
+    ASSERT_EQ(DbCreateTable("TEAM"_cc, {{"TGID"_cc, DbValueType::Unsigned, 10}}, kTeamRows), DbResult::Ok);
+    ASSERT_EQ(DbExec("insert into TEAM set TGID = 6"_q), DbResult::Ok);
+    EXPECT_EQ(visited({}, later), (std::vector<int32_t>{6}));
+}
+
 TEST_F(QueryStatements, IndexWithAConditionHoldsOnlyItsRows)
 {
     const FourCc id = "YGIX"_cc;

@@ -29,6 +29,7 @@
 #include <set>
 #include <span>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace tdb {
@@ -252,8 +253,27 @@ void DbReadValueInto(const DbTable& table, uint8_t column, const uint8_t* record
 /// a text is cut to the field. PackedTexts for a packed-text column.
 [[nodiscard]] DbResult DbWriteValue(const DbColumn& column, const DbValue& value, uint8_t* record);
 
-/// Writes the values of a new or changed row into its record; its failure leaves the row as it was.
-using DbRecordEdit = std::function<DbResult(uint8_t* record)>;
+/// Writes the values of a new or changed row into its record; its failure leaves the row as it was. It refers to the
+/// caller's callable for the length of the one call that takes it, so that a write of one row allocates nothing.
+class DbRecordEdit {
+public:
+    DbRecordEdit() = default;
+    template <class Edit>
+    requires(!std::is_same_v<std::remove_cvref_t<Edit>, DbRecordEdit> &&
+             std::is_invocable_r_v<DbResult, Edit&, uint8_t*>) DbRecordEdit(Edit&& edit)
+        : object_(const_cast<void*>(static_cast<const void*>(&edit))),
+          call_([](void* object, uint8_t* record) -> DbResult {
+              return (*static_cast<std::remove_reference_t<Edit>*>(object))(record);
+          })
+    {}
+
+    DbResult operator()(uint8_t* record) const { return call_(object_, record); }
+    explicit operator bool() const { return call_ != nullptr; }
+
+private:
+    void* object_ = nullptr;
+    DbResult (*call_)(void* object, uint8_t* record) = nullptr;
+};
 
 /// Inserts one row: takes a slot (free list first), zeroes it, lets `fill` write it, enters it in every index,
 /// rebuilds the join cursors over the table, calls the row callbacks. TableFull, DuplicateKey (nothing inserted),
