@@ -747,6 +747,18 @@ TEST_F(OfferReport, TheOfferLetterScreenShowsTheFirstLettersFirstPage)
 
 namespace {
 
+/// Today's calendar, empty for the test and emptied again however it ends: the season manager outlives the test.
+struct TodaysTasks {
+    TodaysTasks() { Clear(); }
+    ~TodaysTasks() { Clear(); }
+    void Clear() const
+    {
+        EXPECT_EQ(franchise::Season().DeleteTasksBetween(from, static_cast<franchise::Slot>(from + 8)),
+                  franchise::DbResult::Ok);
+    }
+    franchise::Slot from = franchise::Season().CurrentSlot();
+};
+
 /// A text of the table as the menus show it.
 std::string UpperText(const char* id)
 {
@@ -767,7 +779,8 @@ TEST_F(OfficeWidgets, TheWeekCalendarListsTheDaysTasksAndItsMenuOffersToGoToTheC
     constexpr int32_t kLevel = 2;
     constexpr int32_t kDown = 3;
     franchise::SeasonManager& season = franchise::Season();
-    const franchise::Slot now = season.CurrentSlot();
+    const TodaysTasks today;
+    const franchise::Slot now = today.from;
     ASSERT_EQ(season.InsertTask(franchise::TaskType::Lunch, now, 2), franchise::DbResult::Ok);
     ASSERT_EQ(season.InsertTask(franchise::TaskType::OwnerMeeting, static_cast<franchise::Slot>(now + 2), 2),
               franchise::DbResult::Ok);
@@ -849,6 +862,43 @@ TEST_F(ScrollLists, ThePhoneCallShowsTheCallersCardAndItsMessageFollowsTheAnswer
     for (int32_t frame = 0; frame < 20 && manager->StateOf(kLevel) != ui::LevelState::Empty; ++frame)
         ui::GameUiFrame();
     EXPECT_TRUE(conversation.StopSession());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(OfficeWidgets, TheOfficePanelShowsTheTaskAtHandAndTheNextOneAndReadsThemAgain)
+{
+    constexpr int32_t kOfficePanel = 41;
+    constexpr int32_t kLevel = 2;
+    franchise::SeasonManager& season = franchise::Season();
+    const TodaysTasks today;
+    const franchise::Slot now = today.from;
+    ASSERT_EQ(season.InsertTask(franchise::TaskType::Lunch, now, 2), franchise::DbResult::Ok);
+    ui::ScreenLevelManager* manager = ui::GetScreenLevelManager();
+    ASSERT_NE(manager, nullptr);
+    ASSERT_TRUE(manager->RequestScreen(kOfficePanel, kLevel, ui::RequestMode::Normal, ui::kOrdinaryRequest, nullptr));
+    const auto shown = [] {
+        const std::string caption = MovieText("_root.OVERLAY_2.nowCaption");
+        return !caption.empty() && caption != "undefined";
+    };
+    for (int32_t frame = 0; frame < 20 && !shown(); ++frame)
+        ui::GameUiFrame();
+    const std::vector<std::string> data =
+        Fields(Call("SkvUISkivorQAIOfficeFlyUp_GS", "GetData", {Text(MovieText("_root.OVERLAY_2.tasksPath").c_str())}));
+    ASSERT_EQ(data.size(), 6u);
+    EXPECT_EQ(MovieText("_root.OVERLAY_2.nowCaption"), data[0]);
+    EXPECT_EQ(MovieText("_root.OVERLAY_2.nowName"), data[1]);
+    EXPECT_EQ(MovieText("_root.OVERLAY_2.nextCaption"), data[3]);
+    EXPECT_FALSE(MovieText("_root.OVERLAY_2.goalText").empty());
+
+    // The panel reads the tasks again every half second, so a stale text does not stay.
+    kiv::KivSetVariableText("_root.OVERLAY_2.nextName", "STALE");
+    for (int32_t frame = 0; frame < 20; ++frame)
+        ui::GameUiFrame();
+    EXPECT_EQ(MovieText("_root.OVERLAY_2.nextName"), data[4]);
+    EXPECT_TRUE(manager->CloseLevel(kLevel, nullptr));
 }
 
 }  // namespace
