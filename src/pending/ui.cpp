@@ -35,38 +35,11 @@ namespace pending {
 void UiModuleWork(std::string_view, bool) {}
 
 namespace {
-struct PlayerListState {
-    int32_t mode = -1;
-    bool inMatch = true;
+struct InputScanState {
     int32_t scanMode = 0;
 };
-PlayerListState playerList;
+InputScanState playerList;
 }  // namespace
-
-void SetPlayerListMode(int32_t mode)
-{
-    playerList.mode = mode;
-}
-
-void ReleasePlayerListMode()
-{
-    playerList.mode = -1;
-}
-
-int32_t PlayerListMode()
-{
-    return playerList.mode;
-}
-
-void SetPlayerListInMatch(bool inMatch)
-{
-    playerList.inMatch = inMatch;
-}
-
-bool PlayerListInMatch()
-{
-    return playerList.inMatch;
-}
 
 void InputSetScanMode(int32_t mode)
 {
@@ -437,13 +410,17 @@ void RosterLoadDepthSlots(int32_t) {}
 
 namespace pending {
 
-int32_t RosterColumnsPlayerPosition()
+std::optional<int32_t> MatchCondition(int32_t)
 {
-    constexpr int32_t kNoPosition = 31;
-    return kNoPosition;
+    return std::nullopt;
 }
 
-std::optional<int32_t> MatchCondition(int32_t)
+int32_t PlayerAttributeOutlook(int32_t, int32_t)
+{
+    return 0;
+}
+
+std::optional<float> MatchFatigue(int32_t)
 {
     return std::nullopt;
 }

@@ -23,14 +23,7 @@ tdb::DbResult CombineScoutDay(int32_t day, bool board);
 /// The start or stop of a module of the save screens and the figures on the menus, which are not written yet.
 void UiModuleWork(std::string_view module, bool start);
 
-/// The shared player list of the roster screens, which is not written yet: the mode a screen configures it for
-/// (-1 released), whether it lists the match's players, and the UI input's controller-scan mode. The values are
-/// only kept.
-void SetPlayerListMode(int32_t mode);
-void ReleasePlayerListMode();
-[[nodiscard]] int32_t PlayerListMode();
-void SetPlayerListInMatch(bool inMatch);
-[[nodiscard]] bool PlayerListInMatch();
+/// The UI input's controller-scan mode, which the input layer will use; the value is only kept.
 void InputSetScanMode(int32_t mode);
 [[nodiscard]] int32_t InputScanMode();
 
@@ -195,10 +188,12 @@ void RosterLoadDepthSlots(int32_t team);
 
 namespace pending {
 
-/// The position (a depth position) of the player whose columns the single-player view shows; 31, none, until the
-/// player providers keep him.
-[[nodiscard]] int32_t RosterColumnsPlayerPosition();
 /// A player's condition on match day (a signed byte); none while no match is played.
 [[nodiscard]] std::optional<int32_t> MatchCondition(int32_t player);
+/// A player's development outlook for one attribute code, from the progression outlook tables, which are not
+/// written yet: 0, no change foreseen.
+[[nodiscard]] int32_t PlayerAttributeOutlook(int32_t player, int32_t attribute);
+/// A player's fatigue in the running match, 0..1; none while no match is played.
+[[nodiscard]] std::optional<float> MatchFatigue(int32_t player);
 
 }  // namespace pending

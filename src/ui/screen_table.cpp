@@ -17,6 +17,8 @@
 #include "ui/keyboard_popup.h"
 #include "ui/overlay_bridge.h"
 #include "ui/pause_state.h"
+#include "ui/roster/roster_providers.h"
+#include "ui/roster/roster_screen.h"
 #include "ui/screen_state.h"
 
 namespace ui {
@@ -327,9 +329,9 @@ public:
         if (lockTaken_)
             (void)PauseLockAdd();
         if (effects_.playerList != kNoList)
-            pending::SetPlayerListMode(effects_.playerList);
+            (void)RosterSwitchMode(effects_.playerList);
         if (e & kListOutOfMatch)
-            pending::SetPlayerListInMatch(false);
+            RosterSetFatigueShown(false);
         if (e & kScanMode)
             pending::InputSetScanMode(kMenuScanMode);
         if (e & kPlaybook)
@@ -348,9 +350,9 @@ public:
             (void)PauseLockRelease();
         lockTaken_ = false;
         if (e & kReleaseListOnExit)
-            pending::ReleasePlayerListMode();
+            RosterLeave();
         if (e & kListOutOfMatch)
-            pending::SetPlayerListInMatch(true);
+            RosterSetFatigueShown(true);
         if (e & kScanMode)
             pending::InputSetScanMode(kMenuScanMode);
         if (e & kPlaybook)

@@ -9,6 +9,7 @@
 #include "support/franchise/franchise_fixture.h"
 #include "tdb/query.h"
 #include "ui/generic_popup.h"
+#include "ui/roster/roster_providers.h"
 #include "ui/screen_flows.h"
 #include "ui/screen_manager.h"
 #include "ui/widgets/widget_natives.h"
@@ -55,7 +56,7 @@ protected:
         ui::DestroyScreenManager();
         // A screen that these tests bring up takes the player list out of the match, and the manager goes without
         // letting the screen leave; the list is put back as a new run finds it.
-        pending::SetPlayerListInMatch(true);
+        ui::RosterSetFatigueShown(true);
     }
     ui::ScreenLevelManager* manager_ = nullptr;
 };

@@ -30,6 +30,7 @@
 #include "ui/msg_channel.h"
 #include "ui/overlay_bridge.h"
 #include "ui/pause_state.h"
+#include "ui/roster/roster_screen.h"
 #include "ui/screen_manager.h"
 #include "ui/text_layout.h"
 #include "ui/ui_host.h"
@@ -135,8 +136,8 @@ Switches Observe()
     const pending::OfficeHelpLine help = pending::OfficeHudHelpLine();
     return {help.kind,
             help.screen,
-            pending::PlayerListMode(),
-            pending::PlayerListInMatch(),
+            ui::RosterState().initialised ? ui::RosterState().mode : -1,
+            ui::RosterState().fatigueShown,
             ui::PauseLockCount(),
             pending::MatchPlaybookFlag(),
             pending::InputScanMode()};
@@ -164,7 +165,7 @@ TEST_F(GameUi, ScreensSwitchTheirHelpLinePlayerListAndLocksAndLeaveThemAsTheyGo)
     (void)ui::PauseLockRelease();
     for (const auto& c : cases) {
         pending::OfficeHudSetHelpLine(0, 0, false);
-        pending::ReleasePlayerListMode();
+        ui::RosterStateReset();
         pending::InputSetScanMode(0);
         const int32_t level = ui::ScreenTableLevel(c.id);
         ASSERT_TRUE(manager_->RequestScreen(c.id, level, ui::RequestMode::Normal, ui::kOrdinaryRequest, nullptr));

@@ -2,7 +2,9 @@
 
 #include "franchise/data/rows/play_row.h"
 #include "franchise/data/text/ui_text.h"
+#include "franchise/season/season_manager.h"
 #include "pending/ui.h"
+#include "ui/roster/roster_providers.h"
 #include "ui/roster/roster_screen.h"
 
 #include <algorithm>
@@ -116,6 +118,17 @@ template <size_t N>
     return columns[column];
 }
 
+/// The development outlooks of the listed players, by list row and attribute code, worked out on first use.
+struct DevelopmentRow {
+    PlayerId player = franchise::kNoPlayer;
+    std::array<int32_t, kRosterOverallCode + 1> byCode{};
+};
+struct DevelopmentCache {
+    const RosterListEntry* list = nullptr;  ///< the list the rows belong to; a rebuilt list starts afresh
+    std::vector<DevelopmentRow> rows;
+};
+DevelopmentCache developmentCache;
+
 [[nodiscard]] franchise::PlayRow::Look ViewLook()
 {
     const int32_t position = Contains(kPositionViews, ShownScreen())
@@ -176,7 +189,7 @@ std::vector<int32_t> AttributeColumns()
             return AttributeColumnsForPosition(pending::RosterDepthSlotPosition(state.subView));
         return AllAttributes();
     case RosterMode::SinglePlayer:
-        return AttributeColumnsForPosition(pending::RosterColumnsPlayerPosition());
+        return AttributeColumnsForPosition(RosterColumnsPlayerPosition());
     default:
         break;
     }
@@ -224,6 +237,45 @@ AttributeBounds AttributeRange(PlayerId player, int32_t column)
     if (player == franchise::kNoPlayer || !code)
         return {};
     return {ViewOf(player, *code, franchise::RatingMode::Low), ViewOf(player, *code, franchise::RatingMode::High)};
+}
+
+bool ShowsDevelopment(int32_t column, bool skipOverall)
+{
+    if (static_cast<RosterMode>(RosterState().mode) != RosterMode::Development)
+        return false;
+    const franchise::SeasonManager& season = franchise::Season();
+    if (season.GetTaskType() != franchise::TaskType::PlayerProgression && !season.IsSpecialTask())
+        return false;
+    return !(skipOverall && ColumnCode(column) == kRosterOverallCode);
+}
+
+int32_t DevelopmentValue(PlayerId player, int32_t column)
+{
+    if (player == franchise::kNoPlayer)
+        return kNoRatingValue;
+    const std::optional<int32_t> code = ColumnCode(column);
+    if (!code || !ShowsDevelopment(column, true))
+        return 0;
+    const auto& list = RosterState().list;
+    const auto listed = std::find_if(list.begin(), list.end(),
+                                     [player](const RosterListEntry& entry) { return entry.player == player; });
+    if (listed == list.end())
+        return 0;
+    auto& cache = developmentCache.rows;
+    const auto row = static_cast<size_t>(listed - list.begin());
+    if (cache.size() != list.size() || developmentCache.list != list.data()) {
+        cache.assign(list.size(), {});
+        developmentCache.list = list.data();
+    }
+    auto& values = cache[row];
+    if (values.player != player) {
+        values.player = player;
+        values.byCode.fill(kNoRatingValue);
+    }
+    int32_t& value = values.byCode[static_cast<size_t>(*code)];
+    if (value == kNoRatingValue)
+        value = pending::PlayerAttributeOutlook(player, *code);
+    return value;
 }
 
 }  // namespace ui

@@ -23,6 +23,12 @@ inline constexpr int32_t kDepthPositionCount = 26;
 [[nodiscard]] std::string AttributeFullName(franchise::PlayerId player, int32_t column);
 /// The true value as the user's team rates him; 127 for no player or a column past the list.
 [[nodiscard]] int32_t AttributeValue(franchise::PlayerId player, int32_t column);
+/// Whether a column shows a development outlook: only on the development list while the progression task (or a
+/// special task) runs; with `skipOverall` never for the overall column.
+[[nodiscard]] bool ShowsDevelopment(int32_t column, bool skipOverall);
+/// The outlook of one attribute of a listed player, worked out once per list row; 127 for no player, 0 where no
+/// outlook is shown or the player is not listed.
+[[nodiscard]] int32_t DevelopmentValue(franchise::PlayerId player, int32_t column);
 /// A value moved by a player's condition on match day, within 0..99; a player without a condition keeps it.
 [[nodiscard]] int32_t MatchAdjustedValue(int32_t value, int32_t condition);
 

@@ -521,6 +521,7 @@ int32_t RosterSwitchMode(int32_t mode)
         g.state.subViewScreens = kSubViewScreens;
     const auto [first, second] = TeamsForMode(static_cast<RosterMode>(mode));
     g.state.list.clear();
+    g.state.current = 0;
     g.state.config = kModeConfigs[mode];
     g.state.mode = mode;
     g.state.subView = 0;

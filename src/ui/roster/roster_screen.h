@@ -98,6 +98,10 @@ struct RosterScreenState {
     int32_t refreshCountdown = 0;
     LeaveState leave = LeaveState::None;
     std::vector<RosterListEntry> list;
+    int32_t current = 0;                                       ///< the current index into the list
+    franchise::PlayerId columnsPlayer = franchise::kNoPlayer;  ///< whose position picks a player card's columns
+    bool fatigueShown = true;                                  ///< the match-day roster shows fatigue
+    int32_t currentSelector = 0;                               ///< the selector slot that the sort bar has in focus
 };
 
 /// The shared model; tests and widgets read it, the functions below change it.

@@ -18,6 +18,7 @@
 #include "ui/widgets/file_slot_list.h"
 #include "ui/widgets/menu_controllers.h"
 #include "ui/widgets/office_hud.h"
+#include "ui/widgets/roster_natives.h"
 #include "ui/widgets/screen_factory.h"
 #include "ui/widgets/sheets/spreadsheet_page.h"
 #include "ui/widgets/widget_natives.h"
@@ -457,6 +458,11 @@ Built BuildRosterPlayerModule(const SpawnRequest&)
     return {module};
 }
 
+Built BuildRosterGrid(const SpawnRequest& request)
+{
+    return {Make<RosterGridController>(RosterGrid, request.path)};
+}
+
 Built BuildSlider(const SpawnRequest&)
 {
     WidgetController* slider = Make(Slider);
@@ -552,7 +558,7 @@ constexpr FactoryRow kFactories[] = {
     {W::SkivorQAIGamedayPopup, QaiGamedayPopup, false, BuildQaiGameday},
     {W::SkivorCalendarWeek, CalendarWeek, false},
     {W::SkivorQAIOfficeFlyUp, QaiOfficeFlyUp, false},
-    {W::SkivorRosterGrid, RosterGrid, true},
+    {W::SkivorRosterGrid, RosterGrid, true, BuildRosterGrid},
     {W::SkivorRosterSort, Placeholder, false},
     {W::SkivorRosterPlayerModule, Placeholder, false, BuildRosterPlayerModule, Teardown::ClearCurrentAfter},
     {W::SkivorDepthLineup, DepthLineup, true},

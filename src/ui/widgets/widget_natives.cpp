@@ -22,6 +22,7 @@
 #include "ui/widgets/file_slot_list.h"
 #include "ui/widgets/menu_controllers.h"
 #include "ui/widgets/office_widget_natives.h"
+#include "ui/widgets/roster_natives.h"
 #include "ui/widgets/sheets/spreadsheet_page.h"
 #include "ui/widgets/widget_registry.h"
 
@@ -511,6 +512,8 @@ kiv::KivHostFunction WidgetNativeHandler(WidgetClass widgetClass, std::string_vi
         return slots;
     if (const kiv::KivHostFunction sheet = SpreadsheetNative(widgetClass, native))
         return sheet;
+    if (const kiv::KivHostFunction roster = RosterNative(widgetClass, native))
+        return roster;
     return pending::WidgetControllerNative;
 }
 

@@ -1,0 +1,252 @@
+#include "ui/roster/roster_providers.h"
+
+#include "franchise/data/people_queries.h"
+#include "franchise/data/rows/play_row.h"
+#include "franchise/data/text/ui_text.h"
+#include "franchise/personnel/players/positions.h"
+#include "pending/ui.h"
+#include "shell/flow/groups.h"
+#include "tdb/query.h"
+#include "ui/roster/roster_screen.h"
+
+namespace ui {
+namespace {
+
+using namespace tdb::literals;
+using namespace core::literals;
+
+using franchise::kNoPlayer;
+using franchise::PlayerId;
+using franchise::TeamId;
+
+constexpr int32_t kNoPosition = 31;
+constexpr int32_t kInchesPerFoot = 12;
+constexpr int32_t kPoolPickKind = 15;
+constexpr int32_t kFullyScouted = 15;
+constexpr int32_t kTopBand = 85;
+constexpr int32_t kGoodBand = 70;
+constexpr int32_t kPercent = 100;
+constexpr std::string_view kRosterLabel = "RO44";
+
+struct ProviderModule {
+    RosterViewListener* listener = nullptr;
+};
+ProviderModule g;
+
+[[nodiscard]] bool TeamlessList()
+{
+    return static_cast<RosterMode>(RosterState().mode) == RosterMode::RosterOutsideCounts;
+}
+
+[[nodiscard]] bool DraftBoard()
+{
+    return static_cast<RosterMode>(RosterState().mode) == RosterMode::DraftBoard;
+}
+
+[[nodiscard]] std::string NoPlayerText()
+{
+    return std::to_string(kNoPlayerValue);
+}
+
+}  // namespace
+
+void RosterSetListener(RosterViewListener* listener)
+{
+    g.listener = listener;
+}
+
+void RosterClearListener(RosterViewListener* listener)
+{
+    if (g.listener == listener)
+        g.listener = nullptr;
+}
+
+RosterViewListener* RosterListener()
+{
+    return g.listener;
+}
+
+PlayerId RosterPlayerAt(int32_t index)
+{
+    if (TeamlessList())
+        return index;
+    const auto& list = RosterState().list;
+    if (index < 0 || index >= static_cast<int32_t>(list.size()))
+        return kNoPlayer;
+    return list[static_cast<size_t>(index)].player;
+}
+
+int32_t RosterPlayerCount()
+{
+    return static_cast<int32_t>(RosterState().list.size());
+}
+
+int32_t RosterCurrentIndex()
+{
+    return RosterState().current;
+}
+
+void RosterSetCurrentIndex(int32_t index)
+{
+    if (index >= 0 && index < RosterPlayerCount())
+        RosterState().current = index;
+}
+
+void RosterNextPlayer()
+{
+    const int32_t count = RosterPlayerCount();
+    if (count > 0)
+        RosterState().current = (RosterState().current + 1) % count;
+}
+
+void RosterPreviousPlayer()
+{
+    const int32_t count = RosterPlayerCount();
+    if (count > 0)
+        RosterState().current = (count + RosterState().current - 1) % count;
+}
+
+TeamId RosterCurrentTeamId()
+{
+    const RosterScreenState& state = RosterState();
+    if (state.teamEntry < 0 || state.teamEntry >= static_cast<int32_t>(state.teamEntries.size()))
+        return franchise::kNoTeam;
+    return state.teamEntries[static_cast<size_t>(state.teamEntry)].team;
+}
+
+TeamId RosterScreenTeam()
+{
+    return RosterState().team;
+}
+
+int32_t RosterModeLayout()
+{
+    return RosterState().config.layout;
+}
+
+void RosterSetColumnsPlayer(PlayerId player)
+{
+    RosterState().columnsPlayer = player;
+}
+
+int32_t RosterColumnsPlayerPosition()
+{
+    return RosterPlayerPosition(RosterState().columnsPlayer).code;
+}
+
+PlayerNames RosterPlayerNames(PlayerId player)
+{
+    if (player == kNoPlayer)
+        return {NoPlayerText(), NoPlayerText()};
+    const franchise::PlayRow row;
+    return {row.FirstName(player), row.LastName(player)};
+}
+
+PlayerPosition RosterPlayerPosition(PlayerId player)
+{
+    if (player == kNoPlayer)
+        return {kNoPosition, NoPlayerText()};
+    const franchise::PlayRow row;
+    const franchise::Position position = row.Position(player);
+    return {static_cast<int32_t>(position), std::string(franchise::PosAbbrev(position))};
+}
+
+int32_t RosterPlayerNumber(PlayerId player)
+{
+    if (player == kNoPlayer)
+        return kNoPlayerValue;
+    return TeamlessList() ? 0 : franchise::PlayRow().JerseyNumber(player);
+}
+
+PlayerHeight RosterPlayerHeight(PlayerId player)
+{
+    const int32_t inches = player == kNoPlayer ? kNoPlayerValue : franchise::PlayRow().Height(player);
+    if (player == kNoPlayer)
+        return {inches, NoPlayerText()};
+    return {inches, std::to_string(inches / kInchesPerFoot) + "'" + std::to_string(inches % kInchesPerFoot)};
+}
+
+int32_t RosterPlayerWeight(PlayerId player)
+{
+    return player == kNoPlayer ? kNoPlayerValue : franchise::PlayRow().Weight(player) + kWeightBase;
+}
+
+int32_t RosterPlayerAge(PlayerId player)
+{
+    return player == kNoPlayer ? kNoPlayerValue : franchise::PlayRow().Age(player);
+}
+
+int32_t RosterPlayerFatigue(PlayerId player)
+{
+    if (player == kNoPlayer)
+        return kNoPlayerValue;
+    if (!shell::IsInGameRunning())
+        return 0;
+    const std::optional<float> fatigue = pending::MatchFatigue(player);
+    return fatigue ? static_cast<int32_t>(*fatigue * kPercent) : 0;
+}
+
+void RosterSetFatigueShown(bool shown)
+{
+    RosterState().fatigueShown = shown;
+}
+
+bool RosterFatigueShown()
+{
+    return shell::IsInGameRunning() && RosterState().fatigueShown;
+}
+
+TeamId RosterPlayerTeam(PlayerId player)
+{
+    if (player == kNoPlayer)
+        return kNoPlayerValue;
+    if (!DraftBoard())
+        return franchise::PlayRow().Team(player);
+    TeamId drafting = franchise::kDraftPoolTeam;
+    if (tdb::DbExec("select DRTM into ? from DRPL where PGID = ?"_q, &drafting, player) != tdb::DbResult::Ok)
+        return franchise::kDraftPoolTeam;
+    return drafting;
+}
+
+std::string RosterPositionText(int32_t position)
+{
+    return franchise::LookupUiText(franchise::PosAbbrev(static_cast<franchise::Position>(position)));
+}
+
+int32_t RosterPlayerScoutState(PlayerId player)
+{
+    constexpr int32_t kKnown = 2;
+    if (player == kNoPlayer)
+        return kKnown;
+    franchise::PlayRow row;
+    const int32_t grade = row.ScoutingGrade(player);
+    if (shell::IsOffFieldRunning() && grade > 0 && row.Team(player) == franchise::FranUserTeamId()) {
+        // His own team knows him: the grade of his scouting days goes.
+        if (row.SetField(player, "SCRG"_cc, 0) != tdb::DbResult::Ok)
+            return kKnown;
+        return 0;
+    }
+    return grade >= kFullyScouted ? kKnown : grade > 0 ? 1 : 0;
+}
+
+bool DraftPickKnown(PlayerId player)
+{
+    int32_t kind = kPoolPickKind;
+    if (tdb::DbExec("select DRPN into ? from DRPL where PGID = ?"_q, &kind, player) != tdb::DbResult::Ok)
+        return false;  // a player outside the pool has no pick
+    return kind != kPoolPickKind;
+}
+
+int32_t RatingBand3(int32_t value)
+{
+    if (value > kTopBand || value == 0)
+        return 0;
+    return value > kGoodBand ? 1 : 2;
+}
+
+std::string RosterLabelText()
+{
+    return franchise::LookupUiText(kRosterLabel);
+}
+
+}  // namespace ui

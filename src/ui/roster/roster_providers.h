@@ -1,0 +1,90 @@
+// The player list of the roster screens as the widgets walk it (the current index, stepping, the player of a row)
+// and the small questions they ask about one player: names, position, number, size, age, fatigue, team, scouting
+// state. Player id 32767 is no player everywhere: texts read "127" and numbers 127 for him.
+#pragma once
+
+#include "franchise/data/ids.h"
+
+#include <cstdint>
+#include <string>
+
+namespace ui {
+
+inline constexpr int32_t kNoPlayerValue = 127;
+inline constexpr int32_t kRosterColumnCount = 21;
+inline constexpr int32_t kWeightBase = 160;  ///< the stored weight is pounds above this
+
+/// What the roster screen tells the grid widget that shows it.
+class RosterViewListener {
+public:
+    virtual ~RosterViewListener() = default;
+    virtual void EnableToggle() = 0;
+    virtual void DisableToggle() = 0;
+    virtual void Refresh() = 0;
+    virtual void ShowPleaseWait() = 0;
+    virtual void HidePleaseWait() = 0;
+};
+/// The last grid registered wins; clearing drops only the listener that is registered.
+void RosterSetListener(RosterViewListener* listener);
+void RosterClearListener(RosterViewListener* listener);
+[[nodiscard]] RosterViewListener* RosterListener();
+
+/// The row's player: in the team-less list mode the row itself; 32767 past the list.
+[[nodiscard]] franchise::PlayerId RosterPlayerAt(int32_t index);
+[[nodiscard]] int32_t RosterPlayerCount();
+[[nodiscard]] int32_t RosterCurrentIndex();
+/// Taken only for an index inside a list that has rows.
+void RosterSetCurrentIndex(int32_t index);
+/// Step through the list, wrapping at either end; nothing happens on an empty list.
+void RosterNextPlayer();
+void RosterPreviousPlayer();
+/// The current team entry's team; 1023 for an entry out of range.
+[[nodiscard]] franchise::TeamId RosterCurrentTeamId();
+[[nodiscard]] franchise::TeamId RosterScreenTeam();
+/// The first word of the current mode's configuration row, which the sort bar reads as its toggle count.
+[[nodiscard]] int32_t RosterModeLayout();
+/// The player whose position chooses the single-player view's attribute columns, and that position.
+void RosterSetColumnsPlayer(franchise::PlayerId player);
+[[nodiscard]] int32_t RosterColumnsPlayerPosition();
+
+struct PlayerNames {
+    std::string first;
+    std::string last;
+};
+[[nodiscard]] PlayerNames RosterPlayerNames(franchise::PlayerId player);
+/// The position code (31 for no player) and its abbreviation.
+struct PlayerPosition {
+    int32_t code = 0;
+    std::string abbreviation;
+};
+[[nodiscard]] PlayerPosition RosterPlayerPosition(franchise::PlayerId player);
+/// The jersey number; 0 in the team-less list mode.
+[[nodiscard]] int32_t RosterPlayerNumber(franchise::PlayerId player);
+/// Inches, and the text feet'inches.
+struct PlayerHeight {
+    int32_t inches = 0;
+    std::string text;
+};
+[[nodiscard]] PlayerHeight RosterPlayerHeight(franchise::PlayerId player);
+[[nodiscard]] int32_t RosterPlayerWeight(franchise::PlayerId player);
+[[nodiscard]] int32_t RosterPlayerAge(franchise::PlayerId player);
+/// Fatigue in percent while a match keeps it; 0 otherwise.
+[[nodiscard]] int32_t RosterPlayerFatigue(franchise::PlayerId player);
+/// Whether the screen shows fatigue: only while a match runs.
+void RosterSetFatigueShown(bool shown);
+[[nodiscard]] bool RosterFatigueShown();
+/// His team; on the draft board the team that drafted him, 1015 while he is undrafted.
+[[nodiscard]] franchise::TeamId RosterPlayerTeam(franchise::PlayerId player);
+/// A depth position's abbreviation as the user reads it.
+[[nodiscard]] std::string RosterPositionText(int32_t position);
+/// 0 unscouted, 1 partly scouted, 2 fully known. The office forgets the grade of a player who joined the user's
+/// team, since his own team knows him.
+[[nodiscard]] int32_t RosterPlayerScoutState(franchise::PlayerId player);
+/// Whether the draft has used his pick (a pick number other than the pool's mark).
+[[nodiscard]] bool DraftPickKnown(franchise::PlayerId player);
+/// 0 for a top rating (or none), 1 for a good one, 2 for the rest.
+[[nodiscard]] int32_t RatingBand3(int32_t value);
+/// The roster grid's toggle title.
+[[nodiscard]] std::string RosterLabelText();
+
+}  // namespace ui

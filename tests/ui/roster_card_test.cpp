@@ -1,0 +1,276 @@
+// The player roster screen on the compiled movie and the starter franchise, driven by the keys a user presses: the
+// list it shows is the team as the database holds it, the card beside it is the selected player's, and the keys
+// change the team, the positions and the sort, and lead back. The player providers under it are checked on their
+// own where the screen cannot show a case.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <map>
+#include <set>
+#include <string>
+
+#include "franchise/data/people_queries.h"
+#include "franchise/data/text/display_format.h"
+#include "franchise/data/text/ui_text.h"
+#include "franchise/personnel/league/league_structure.h"
+#include "franchise/personnel/players/positions.h"
+#include "kiv/extension.h"
+#include "support/franchise/franchise_fixture.h"
+#include "tdb/query.h"
+#include "ui/game_ui.h"
+#include "ui/roster/roster_providers.h"
+#include "ui/roster/roster_screen.h"
+#include "ui/roster/roster_selectors.h"
+#include "ui/screen_manager.h"
+#include "ui/ui_input.h"
+#include "ui/widgets/roster_natives.h"
+
+namespace {
+
+using namespace tdb::literals;
+
+constexpr int32_t kRosterScreen = 29;
+constexpr int32_t kScreenLevel = 2;
+constexpr int32_t kFrameLimit = 30;
+constexpr int32_t kShownRows = 14;
+constexpr int32_t kCellsPerRow = 8;
+constexpr int32_t kUserTeamIndex = 5;
+
+// The menus' actions as the keyboard gives them.
+constexpr int32_t kBack = 0;
+constexpr int32_t kDown = 3;
+constexpr int32_t kRight = 5;
+constexpr int32_t kNextFilter = 9;
+constexpr int32_t kSort = 12;
+
+struct Row {
+    int32_t number = 0;
+    std::string name;
+    std::string position;
+    int32_t age = 0;
+};
+
+std::string Upper(std::string text)
+{
+    for (char& c : text)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
+
+class RosterCardTest : public test::FranchiseTest {
+protected:
+    void SetUp() override
+    {
+        FranchiseTest::SetUp();
+        ASSERT_EQ(franchise::LeagueStructureLoad(), tdb::DbResult::Ok);
+        ASSERT_EQ(franchise::PosSchemesLoad(), tdb::DbResult::Ok);
+        ASSERT_TRUE(ui::StartGameUi());
+        ASSERT_EQ(franchise::SetUiTextTable(franchise::UiTextTable::FrontEnd), tdb::DbResult::Ok);
+        // The user runs a team: one of its skivors is his.
+        const int32_t team = franchise::LeagueTeamIdAt(kUserTeamIndex);
+        int32_t skivor = 0;
+        ASSERT_EQ(tdb::DbExec("select CCID into ? from SKVR where TGID = ?"_q, &skivor, team), tdb::DbResult::Ok);
+        ASSERT_EQ(tdb::DbExec("update SKVR set CFUC = 1 where CCID = ?"_q, skivor), tdb::DbResult::Ok);
+        franchise::FranUserSkivorReset();
+        ASSERT_EQ(franchise::FranUserTeamId(), team);
+        ui::RosterStateReset();
+        manager_ = ui::GetScreenLevelManager();
+        ASSERT_NE(manager_, nullptr);
+    }
+    void TearDown() override
+    {
+        ui::StopGameUi();
+        (void)franchise::UnloadUiTextTable();
+        franchise::FranUserSkivorReset();
+        franchise::PosSchemesReset();
+        franchise::LeagueStructureFree();
+        FranchiseTest::TearDown();
+    }
+    /// The team's players by jersey number, read from the table: "F. LAST", position and age.
+    static std::map<int32_t, Row> TeamRows(int32_t team)
+    {
+        std::map<int32_t, Row> rows;
+        int32_t number = 0;
+        int32_t position = 0;
+        int32_t age = 0;
+        std::string first;
+        std::string last;
+        tdb::DbScan scan("select PJEN into ?, PPOS into ?, PAGE into ?, PFNA into ?, PLNA into ? from PLAY where "
+                         "TGID = ?"_q,
+                         &number, &position, &age, &first, &last, team);
+        while (scan.Next())
+            rows[number] = {number, Upper(first.substr(0, 1) + ". " + last),
+                            std::string(franchise::PosAbbrev(static_cast<franchise::Position>(position))), age};
+        EXPECT_EQ(scan.Result(), tdb::DbResult::Ok);
+        return rows;
+    }
+    static std::string Shown(const std::string& name)
+    {
+        std::array<char, 512> buffer{};
+        kiv::KivGetVariableText(("_root.OVERLAY_2." + name).c_str(), buffer);
+        return buffer.data();
+    }
+    static std::string Cell(int32_t row, int32_t column)
+    {
+        return Shown("cells.c" + std::to_string(row * kCellsPerRow + column) + ".t");
+    }
+    static void Press(int32_t action)
+    {
+        constexpr int32_t kSettleFrames = 3;
+        ui::ForwardInputToUi(0, action, 1.0f);
+        ui::ForwardInputToUi(0, action, 0.0f);
+        for (int32_t frame = 0; frame < kSettleFrames; ++frame)
+            ui::GameUiFrame();
+    }
+    void OpenRoster()
+    {
+        ASSERT_TRUE(manager_->RequestScreen(kRosterScreen, kScreenLevel, ui::RequestMode::Normal, ui::kOrdinaryRequest,
+                                            nullptr));
+        for (int32_t frame = 0; frame < kFrameLimit && Shown("_currentframe") != "1"; ++frame)
+            ui::GameUiFrame();
+        ASSERT_EQ(Shown("_currentframe"), "1") << "the roster screen's movie starts";
+    }
+    /// Every row of the list, read as the cursor walks down it.
+    static std::map<int32_t, Row> WalkRows(int32_t count)
+    {
+        std::map<int32_t, Row> rows;
+        for (int32_t step = 0; step <= count; ++step) {
+            for (int32_t row = 0; row < kShownRows; ++row)
+                if (!Cell(row, 0).empty())
+                    rows[std::stoi(Cell(row, 0))] = {std::stoi(Cell(row, 0)), Cell(row, 1), Cell(row, 2),
+                                                     std::stoi(Cell(row, 3))};
+            Press(kDown);
+        }
+        return rows;
+    }
+    ui::ScreenLevelManager* manager_ = nullptr;
+};
+
+TEST_F(RosterCardTest, TheListIsTheTeamAsTheDatabaseHoldsItAndTheCardIsTheSelectedPlayer)
+{
+    const int32_t team = franchise::FranUserTeamId();
+    const std::map<int32_t, Row> expected = TeamRows(team);
+    ASSERT_GT(expected.size(), 40u);
+    OpenRoster();
+    EXPECT_EQ(Shown("rowsText"), "PLAYER 1 OF " + std::to_string(expected.size()));
+    EXPECT_EQ(Shown("cells.h4.t"), "OVR v") << "best first by overall";
+
+    // The card follows the cursor: the second player's name, number and this season's salary.
+    Press(kDown);
+    const int32_t player = ui::RosterPlayerAt(1);
+    std::string first;
+    std::string last;
+    int32_t number = 0;
+    int32_t salary = 0;
+    ASSERT_EQ(tdb::DbExec("select PFNA into ?, PLNA into ?, PJEN into ? from PLAY where PGID = ?"_q, &first, &last,
+                          &number, player),
+              tdb::DbResult::Ok);
+    ASSERT_EQ(tdb::DbExec("select PSA0 into ? from PLAY where PGID = ?"_q, &salary, player), tdb::DbResult::Ok);
+    const std::string full = Upper(first + " " + last);
+    EXPECT_EQ(Shown("cardNameText"), full.size() <= 16 ? full : Upper(first.substr(0, 1) + "." + last));
+    EXPECT_EQ(Shown("cardText1").find("#" + std::to_string(number) + " "), 0u) << Shown("cardText1");
+    EXPECT_NE(Shown("cardText3").find(Upper(franchise::LookupUiText("GA28"))), std::string::npos);
+    EXPECT_FALSE(Shown("cardAttributeText").empty());
+
+    const std::map<int32_t, Row> shown = WalkRows(static_cast<int32_t>(expected.size()));
+    ASSERT_EQ(shown.size(), expected.size());
+    for (const auto& [jersey, row] : expected) {
+        ASSERT_TRUE(shown.contains(jersey)) << jersey;
+        EXPECT_EQ(shown.at(jersey).name.substr(0, row.name.size()), row.name) << jersey;
+        EXPECT_EQ(shown.at(jersey).position, row.position) << jersey;
+        EXPECT_EQ(shown.at(jersey).age, row.age) << jersey;
+    }
+}
+
+TEST_F(RosterCardTest, KeysChangeTheTeamThePositionsAndTheSortAndLeadBack)
+{
+    OpenRoster();
+    const std::string userTeam = Shown("toggleText0");
+    Press(kRight);
+    EXPECT_NE(Shown("toggleText0"), userTeam) << "another team";
+    const int32_t other = ui::RosterCurrentTeamId();
+    ASSERT_NE(other, franchise::FranUserTeamId());
+    EXPECT_EQ(ui::RosterPlayerCount(), static_cast<int32_t>(TeamRows(other).size()));
+
+    // The first position row after "all players": only players of that position are listed.
+    const std::string all = Shown("toggleText1");
+    Press(kNextFilter);
+    EXPECT_NE(Shown("toggleText1"), all);
+    const std::string position = Cell(0, 2);
+    ASSERT_FALSE(position.empty());
+    for (int32_t row = 0; row < kShownRows && !Cell(row, 0).empty(); ++row)
+        EXPECT_EQ(Cell(row, 2), position) << row;
+
+    // H sorts by the next rating: its column appears, and the list runs from its highest value down. Another team's
+    // players show the range the user's scouts give, and sort by its top.
+    Press(kSort);
+    const std::string heading = Shown("cells.h5.t");
+    EXPECT_NE(heading.find(" v"), std::string::npos) << heading;
+    EXPECT_EQ(Shown("cells.h4.t"), "OVR");
+    int32_t previous = 100;
+    for (int32_t row = 0; row < kShownRows && !Cell(row, 0).empty(); ++row) {
+        const std::string shown = Cell(row, 5);
+        const size_t dash = shown.find('-');
+        const int32_t value = std::stoi(dash == std::string::npos ? shown : shown.substr(dash + 1));
+        EXPECT_LE(value, previous) << row;
+        previous = value;
+    }
+    Press(kBack);  // leaves for the screen before, of which this test has none
+}
+
+TEST_F(RosterCardTest, ProvidersReadThePlayerAndNoPlayerReadsAsUnknown)
+{
+    (void)ui::RosterSwitchMode(static_cast<int32_t>(ui::RosterMode::Development));
+    const int32_t count = ui::RosterPlayerCount();
+    ASSERT_GT(count, 1);
+    const int32_t player = ui::RosterPlayerAt(0);
+    ASSERT_EQ(tdb::DbExec("update PLAY set PHGT = 74, PWGT = 55 where PGID = ?"_q, player), tdb::DbResult::Ok);
+    EXPECT_EQ(ui::RosterPlayerHeight(player).text, "6'2");
+    EXPECT_EQ(ui::RosterPlayerWeight(player), 215);
+
+    const franchise::PlayerId none = franchise::kNoPlayer;
+    EXPECT_EQ(ui::RosterPlayerNames(none).last, "127");
+    EXPECT_EQ(ui::RosterPlayerPosition(none).code, 31);
+    EXPECT_EQ(ui::RosterPlayerNumber(none), 127);
+    EXPECT_EQ(ui::RosterPlayerHeight(none).inches, 127);
+    EXPECT_EQ(ui::RosterPlayerAge(none), 127);
+    EXPECT_EQ(ui::DepthColourCode(none), -1);
+    EXPECT_EQ(ui::RosterPlayerAt(count), none);
+
+    // Stepping wraps at both ends; an index past the list is refused.
+    ui::RosterSetCurrentIndex(count - 1);
+    ui::RosterNextPlayer();
+    EXPECT_EQ(ui::RosterCurrentIndex(), 0);
+    ui::RosterPreviousPlayer();
+    EXPECT_EQ(ui::RosterCurrentIndex(), count - 1);
+    ui::RosterSetCurrentIndex(count);
+    EXPECT_EQ(ui::RosterCurrentIndex(), count - 1);
+
+    // The list's colour codes run from the highest down, and each code's last row is where the next begins.
+    for (int32_t code = 0; code <= 3; ++code) {
+        const int32_t end = ui::RosterCategoryEnd(code);
+        if (end < 0)
+            continue;
+        EXPECT_EQ(ui::DepthColourCode(ui::RosterPlayerAt(end)), code);
+        if (end + 1 < count) {
+            EXPECT_NE(ui::DepthColourCode(ui::RosterPlayerAt(end + 1)), code);
+        }
+    }
+    ui::RosterLeave();
+    ui::RosterState().list.clear();
+    EXPECT_EQ(ui::RosterCategoryEnd(2), -1) << "no rows";
+    ui::RosterNextPlayer();  // an empty list has no next player, and no modulo by its count
+}
+
+TEST(RosterBands, RatingBand3)
+{
+    const struct {
+        int32_t value;
+        int32_t band;
+    } cases[] = {{90, 0}, {86, 0}, {85, 1}, {80, 1}, {71, 1}, {70, 2}, {50, 2}, {1, 2}, {0, 0}};
+    for (const auto& c : cases)
+        EXPECT_EQ(ui::RatingBand3(c.value), c.band) << c.value;
+}
+
+}  // namespace
