@@ -110,7 +110,7 @@ protected:
 };
 
 // The starter tables: improving players reach class 0 at 21 points (20 in the lowest tier, 22 in the top two), and
-// a week's class 0 adds 1 in every tier; no points at all is class 4, which costs the best tier 1.
+// a week's class 0 adds 1 in every tier; no points at all is class 4, which a week lets pass without a loss.
 TEST_F(DevPassTest, TheUsersWeeklyPassGrowsByPointsAndResetsThemAll)
 {
     SetPerson(young, 22, 0);
@@ -119,7 +119,7 @@ TEST_F(DevPassTest, TheUsersWeeklyPassGrowsByPointsAndResetsThemAll)
     Set(young, Attribute::Strength, {60, 2, 5}, 16);
     ASSERT_EQ(DevWeeklyUserTeam(youngTeam), DbResult::Ok);
     EXPECT_EQ(Get(young, Attribute::Speed), (Rating{51, 0, 5}));
-    EXPECT_EQ(Get(young, Attribute::Carrying), (Rating{89, 0, 5}));
+    EXPECT_EQ(Get(young, Attribute::Carrying), (Rating{90, 0, 5}));
     for (const Attribute attribute : kDevelopmentOrder)
         EXPECT_EQ(Points(young, attribute), kDevPointsNeutral) << InfoOf(attribute).name;
 }
