@@ -5,6 +5,7 @@
 #include "shell/flow/game_flow.h"
 #include "shell/flow/menus.h"
 #include "shell/input/pads.h"
+#include "ui/help_topics.h"
 #include "ui/screen_flows.h"
 
 #include <algorithm>
@@ -97,8 +98,6 @@ void ToMatch(InputContext context, int32_t port, uint32_t type, float value)
     pending::MatchInputEvent(static_cast<int32_t>(context), port, type, value);
 }
 
-constexpr uint32_t kAttractResetBelow = 20;
-
 void OnScreenData(int32_t port, uint32_t type, float value)
 {
     ToMatch(InputContext::ScreenData, port, type, value);
@@ -111,9 +110,14 @@ void OnReplayB(int32_t port, uint32_t type, float value)
 {
     ToMatch(InputContext::ReplayCameraB, port, type, value);
 }
-void OnFrontEnd(int32_t port, uint32_t type, float value)
+/// The front end's menus: every event but the raw stick samples counts as the user's, so it restarts the idle
+/// count after which the front end begins its attract mode. Nothing here holds input back: the game has no progress
+/// message or console that would.
+void MenuInputEvent(int32_t port, uint32_t type, float value)
 {
     Forward(port, type, value);
+    if (type != kRawAxis)
+        ui::AttractIdleReset();
 }
 void OnTitle(int32_t port, uint32_t type, float value)
 {
@@ -225,7 +229,7 @@ void OnLookup(int32_t port, uint32_t type, float value)
 
 // The callback of each context, by its number.
 constexpr std::array<InputCallback, kInputContextCount> kCallbacks = {
-    OnScreenData,     OnReplayA,      OnReplayB,          OnFrontEnd,     OnTitle,      OnMenu,        OnPreview,
+    OnScreenData,     OnReplayA,      OnReplayB,          MenuInputEvent, OnTitle,      OnMenu,        OnPreview,
     OnJumbotron,      OnGameDayPopup, OnMatchPause,       OnPlayCall,     OnSideline,   OnOffice,      OnGameDay,
     OnConversation,   OnOfficeWalk,   OnOfficeNavigation, OnScreenNoBack, OnHallOfFame, OnOfficePause, OnOfficeComputer,
     OnSkivorCreation, OnScreenBack,   OnSimLog,           OnIdle,         OnLookup,

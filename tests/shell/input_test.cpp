@@ -1,9 +1,12 @@
 // The vibration of the controller devices, counted down once a frame and sent as a block: a motor runs its frames
-// and then stops, a device that may not vibrate is left alone, and a device that is gone refuses the block.
+// and then stops, a device that may not vibrate is left alone, and a device that is gone refuses the block. And the
+// front end's input, which keeps the attract mode away while the user is at the menus.
 #include "platform/window/window_events.h"
 #include "render/vibration.h"
 #include "shell/input/controller_map.h"
+#include "shell/input/input_contexts.h"
 #include "shell/input/input_devices.h"
+#include "ui/help_topics.h"
 
 #include <gtest/gtest.h>
 
@@ -81,6 +84,21 @@ TEST(InputDevices, WritesAndClosesAreRefusedWithoutTheLibraryOrTheDevice)
     EXPECT_EQ(shell::CountPresentInputDevices(), 1);
     EXPECT_EQ(shell::InputDeviceWrite(1, block), shell::DeviceStatus::NoDevice) << "a closed device is gone";
     EXPECT_EQ(shell::InputDevicesShutdown(), shell::DeviceStatus::Ok);
+}
+
+TEST(MenuInput, EveryEventButTheRawSticksRestartsTheAttractCount)
+{
+    constexpr uint32_t kSelect = 1;
+    constexpr uint32_t kRawAxis = 144;
+    const shell::InputCallback menus = shell::InputContextCallback(shell::InputContext::FrontEnd);
+    ASSERT_NE(menus, nullptr);
+    ui::AttractIdleReset();
+    ui::AttractIdleTick();
+    ui::AttractIdleTick();
+    menus(0, kRawAxis, 0.5f);
+    EXPECT_EQ(ui::AttractIdleCount(), 2) << "the sticks are sampled every frame, touched or not";
+    menus(0, kSelect, 1.0f);
+    EXPECT_EQ(ui::AttractIdleCount(), 0);
 }
 
 }  // namespace
