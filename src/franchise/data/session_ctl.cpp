@@ -11,6 +11,7 @@
 #include "franchise/staff/carousel/staffing.h"
 #include "franchise/staff/skivors/staff_model.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 
@@ -350,6 +351,13 @@ size_t SessionCtl::PlaceOf(int32_t id) const
             return place;
     }
     return kPendingPlaces;
+}
+
+bool SessionCtl::PendingMarksTeam(TeamId team) const
+{
+    return std::ranges::any_of(pending_, [&](const PendingItem& item) {
+        return item.id != kFree && DbValueOr(kNoTeam, "select TGID from SKVR where CCID = ?"_q, item.id) == team;
+    });
 }
 
 uint8_t SessionCtl::PendingFlags(int32_t id) const

@@ -109,6 +109,8 @@ public:
     /// The place that it had; kPendingPlaces when it had none.
     size_t RemovePending(int32_t id);
     [[nodiscard]] bool PendingHasRoom() const { return PlaceOf(kFree) < kPendingPlaces; }
+    /// The hiring list's mark on a team: a skivor of that team has a meeting booked.
+    [[nodiscard]] bool PendingMarksTeam(TeamId team) const;
 
     void SetDayFlag(size_t number);
     [[nodiscard]] bool DayFlag(size_t number) const { return number < kDayFlagCount && dayFlags_[number]; }

@@ -1,5 +1,6 @@
 #include "franchise/office/contract_negotiation.h"
 
+#include "franchise/data/rows/skivor_row.h"
 #include "franchise/data/session_ctl.h"
 #include "franchise/data/text/ui_text.h"
 #include "franchise/office/conversation/conversation_session.h"
@@ -18,7 +19,6 @@
 #include "franchise/staff/draft/rookie_contracts.h"
 #include "franchise/staff/skivors/skivor_value.h"
 #include "franchise/staff/skivors/staff_model.h"
-#include "pending/franchise_data.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -48,7 +48,6 @@ constexpr int32_t kAgentStep = 10;
 constexpr float kAgentInflationFactor = 0.2F;
 constexpr float kSkivorAskSpread = 0.3F;
 constexpr float kSkivorDemandDrop = 0.1F;
-constexpr float kSkivorRatingScale = 99.0F;
 constexpr int32_t kSkivorPatienceScale = 7;
 constexpr int32_t kMaxYearsProRow = 18;
 constexpr int32_t kFirstAssistantRole = 1;
@@ -487,15 +486,16 @@ void OpenSkivor(NegotiationSession& s)
     }
     s.positionIndex = -1;
     int32_t best = -1;
+    const SkvrRow skivors;
     for (int32_t i = 0; i < s.roleCount; ++i) {
-        const int32_t rating = pending::SkivorRoleRating(s.person, s.roles[static_cast<size_t>(i)]);
+        const int32_t rating =
+            skivors.OverallForRole(s.person, static_cast<StaffPost>(s.roles[static_cast<size_t>(i)]));
         if (rating >= best) {  // on a tie the later role wins
             best = rating;
             s.positionIndex = i;
         }
     }
-    const int32_t rating = pending::SkivorOverallRating(s.person);
-    s.skivorRating = static_cast<float>(rating) / kSkivorRatingScale;
+    s.skivorRating = SkivorRating01(s.person);
     SkivorDemandForRole(s);
     s.patience = static_cast<int32_t>(s.skivorRating * kSkivorPatienceScale);
     s.roleLocked = false;

@@ -8,6 +8,7 @@
 
 #include "franchise/data/ids.h"
 #include "franchise/data/people_queries.h"
+#include "franchise/data/rows/skivor_row.h"
 #include "franchise/data/session_ctl.h"
 #include "franchise/data/text/text_format.h"
 #include "franchise/data/text/ui_text.h"
@@ -22,7 +23,6 @@
 #include "franchise/staff/skivors/staff_posts.h"
 #include "kiv/extension.h"
 #include "kiv/value.h"
-#include "pending/franchise_data.h"
 #include "pending/franchise_season.h"
 #include "pending/ui.h"
 #include "tdb/query.h"
@@ -533,17 +533,20 @@ private:
         const franchise::TeamId user = franchise::FranUserTeamId();
         const bool firstOpen = franchise::StaffSlotOpen(user, franchise::StaffPost::OffensiveCoordinator);
         const bool secondOpen = franchise::StaffSlotOpen(user, franchise::StaffPost::DefensiveCoordinator);
-        if (pending::HiringListMarksTeam(team))
+        const franchise::SkvrRow skivors;
+        const auto strongFor = [&](franchise::StaffPost post) {
+            return skivors.OverallForRole(skivor, post) >= kStrongCandidate;
+        };
+        constexpr auto kOffence = franchise::StaffPost::OffensiveCoordinator;
+        constexpr auto kDefence = franchise::StaffPost::DefensiveCoordinator;
+        if (franchise::Session().PendingMarksTeam(team))
             topic = 385;
         else if (firstOpen && secondOpen)
-            topic = pending::SkivorRoleRating(skivor, 1) >= kStrongCandidate &&
-                            pending::SkivorRoleRating(skivor, 2) >= kStrongCandidate
-                        ? 399
-                        : 400;
+            topic = strongFor(kOffence) && strongFor(kDefence) ? 399 : 400;
         else if (firstOpen)
-            topic = pending::SkivorRoleRating(skivor, 1) >= kStrongCandidate ? 390 : 391;
+            topic = strongFor(kOffence) ? 390 : 391;
         else if (secondOpen)
-            topic = pending::SkivorRoleRating(skivor, 2) >= kStrongCandidate ? 397 : 398;
+            topic = strongFor(kDefence) ? 397 : 398;
         if (topic != 0)
             franchise::ConversationStartTopic(topic, franchise::ReplyMode::Call);
     }

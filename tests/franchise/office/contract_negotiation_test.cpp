@@ -2,6 +2,8 @@
 // outcomes, and writes its texts as the screen shows them.
 #include "franchise/office/contract_negotiation.h"
 
+#include "franchise/data/rows/skivor_row.h"
+
 #include "franchise/office/negotiation_record.h"
 #include "franchise/personnel/contracts/salary_tables.h"
 #include "support/franchise/franchise_fixture.h"
@@ -305,6 +307,45 @@ TEST_F(NegotiationInFranchise, ASecondBeginResumesOnlyTheSamePersonOfTheSameKind
     EXPECT_EQ(session.kind, NegotiationKind::Skivor) << "a skivor with the player's id starts his own talk";
     EXPECT_NE(session.offerSalary, 4321);
     EXPECT_GE(session.patience, 0);
+}
+
+TEST_F(NegotiationInFranchise, ASkivorIsOfferedHisBestVacantPostAndHisOverallSetsHisPatience)
+{
+    static_cast<void>(AnyPlayer());
+    const auto rateAll = [](SkivorId skivor, int32_t rating) {
+        for (const FourCc field : kSkivorSkillFields)
+            ASSERT_EQ(DbExec("update SKVR set ? = ? where CCID = ?"_q, field, rating, skivor), DbResult::Ok);
+    };
+    SkivorId skivor = kNoSkivor;
+    ASSERT_EQ(
+        DbExec("select CCID into ? from SKVR where TGID != ? and COPS = ?"_q, &skivor, team, StaffPost::Receivers),
+        DbResult::Ok);
+    // The team's quarterbacks' and running backs' posts come open; he knows only quarterbacks.
+    ASSERT_EQ(DbExec("update SKVR set CCYL = 1 where TGID = ?"_q, team), DbResult::Ok);
+    ASSERT_EQ(DbExec("update SKVR set CCYL = 0 where TGID = ? and (COPS = ? or COPS = ?)"_q, team,
+                     StaffPost::Quarterbacks, StaffPost::RunningBacks),
+              DbResult::Ok);
+    rateAll(skivor, 0);
+    ASSERT_EQ(DbExec("update SKVR set CRQB = 99 where CCID = ?"_q, skivor), DbResult::Ok);
+    NegotiationSession session;
+    session.Reset();
+    session.Begin(NegotiationKind::Skivor, team, skivor);
+    ASSERT_GE(session.roleCount, 2);
+    ASSERT_GE(session.positionIndex, 0);
+    EXPECT_EQ(session.roles[static_cast<size_t>(session.positionIndex)], static_cast<int32_t>(StaffPost::Quarterbacks));
+
+    // Patience follows his rating for his own post: none for the worst, seven for the best, three for one who can't
+    // be read, who rates as an average 50.
+    const std::vector<std::pair<int32_t, int32_t>> cases{{0, 0}, {99, 7}};
+    for (const auto& [rating, patience] : cases) {
+        rateAll(skivor, rating);
+        session.Reset();
+        session.Begin(NegotiationKind::Skivor, team, skivor);
+        EXPECT_EQ(session.patience, patience) << rating;
+    }
+    constexpr SkivorId kUnknownSkivor = 1000;
+    ASSERT_FALSE(DbExists("select * from SKVR where CCID = ?"_q, kUnknownSkivor));
+    EXPECT_FLOAT_EQ(SkivorRating01(kUnknownSkivor), 50.0F / 99.0F);
 }
 
 }  // namespace

@@ -225,6 +225,16 @@ TEST_F(StaffVacancies, MeetingsAreCalledOffBySideAndByPost)
     session.AddPending(quarterbacks, slots[0], kCoordinatorItem);
     session.AddPending(linebackers, slots[1], kCoordinatorItem | kPositionItem);
     session.AddPending(otherLinebackers, CalNow(), kPositionItem);
+    // The list marks the teams of the skivors it holds, and only those.
+    const auto teamOf = [](SkivorId skivor) {
+        return DbValueOr(kNoTeam, "select TGID from SKVR where CCID = ?"_q, skivor);
+    };
+    EXPECT_TRUE(session.PendingMarksTeam(teamOf(quarterbacks)));
+    EXPECT_TRUE(session.PendingMarksTeam(teamOf(otherLinebackers)));
+    const TeamId unmarked = DbValueOr(kNoTeam, "select TGID from TEAM where TGID != ? and TGID != ? and TGID != ?"_q,
+                                      teamOf(quarterbacks), teamOf(linebackers), teamOf(otherLinebackers));
+    ASSERT_NE(unmarked, kNoTeam);
+    EXPECT_FALSE(session.PendingMarksTeam(unmarked));
 
     bool cancelled = false;
     ASSERT_EQ(session.PendingCoordinatorItemsCancel(StaffSide::Defence, cancelled), DbResult::Ok);
@@ -237,6 +247,9 @@ TEST_F(StaffVacancies, MeetingsAreCalledOffBySideAndByPost)
     ASSERT_EQ(session.PendingItemCancel(quarterbacks, cancelled), DbResult::Ok);
     EXPECT_TRUE(cancelled);
     EXPECT_FALSE(session.HasPending(quarterbacks));
+    if (teamOf(quarterbacks) != teamOf(otherLinebackers)) {
+        EXPECT_FALSE(session.PendingMarksTeam(teamOf(quarterbacks)));
+    }
     ASSERT_EQ(session.PendingItemCancel(quarterbacks, cancelled), DbResult::Ok);
     EXPECT_FALSE(cancelled);
     ASSERT_EQ(season.Shutdown(), DbResult::Ok);

@@ -424,4 +424,13 @@ void FranRoleWeightsInvalidate()
     state.weightsLoaded = false;
 }
 
+float SkivorRating01(SkivorId skivor)
+{
+    constexpr int32_t kUnreadRating = 50;
+    constexpr float kRatingTop = 99.0F;
+    const SkvrRow skivors;
+    const int32_t rating = skivors.Exists(skivor) ? skivors.OverallForRole(skivor) : kUnreadRating;
+    return static_cast<float>(rating) / kRatingTop;
+}
+
 }  // namespace franchise

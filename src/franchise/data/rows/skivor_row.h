@@ -112,6 +112,10 @@ public:
     DbResult AddProgression(SkivorId skivor, std::span<const int8_t, kSkivorSkillCount> changes);
 };
 
+/// A skivor's rating on the 0..1 scale of his contract talks: his overall for his own post, over 99; a skivor who can't
+/// be read rates as an average one, 50.
+[[nodiscard]] float SkivorRating01(SkivorId skivor);
+
 /// Reads the posts' weights unless they are in memory. OverallForRole does so by itself.
 DbResult FranLoadRoleWeights();
 void FranRoleWeightsInvalidate();
