@@ -92,6 +92,11 @@ int32_t TradeTeamB()
     return kNoTeam;
 }
 
+std::vector<int32_t> TradeProposalPlayers(int32_t)
+{
+    return {};
+}
+
 int32_t RosterViewColumnValue(int32_t)
 {
     return 0;

@@ -48,6 +48,8 @@ struct StrategyMenuItem {
 /// The two teams of the trade screen, which is not written: no team (1023) for both.
 [[nodiscard]] int32_t TradeTeamA();
 [[nodiscard]] int32_t TradeTeamB();
+/// The players that a team gives in the trade proposal; the proposal is not written, so none.
+[[nodiscard]] std::vector<int32_t> TradeProposalPlayers(int32_t team);
 /// The roster view's column value and its text, which the roster screens will keep; nothing is chosen yet.
 [[nodiscard]] int32_t RosterViewColumnValue(int32_t column);
 [[nodiscard]] std::string RosterViewColumnText(int32_t column, int32_t value);

@@ -23,6 +23,7 @@
 #include "ui/widgets/menu_controllers.h"
 #include "ui/widgets/office_widget_natives.h"
 #include "ui/widgets/roster_natives.h"
+#include "ui/widgets/salary_cap_readout.h"
 #include "ui/widgets/sheets/spreadsheet_page.h"
 #include "ui/widgets/widget_registry.h"
 
@@ -514,6 +515,8 @@ kiv::KivHostFunction WidgetNativeHandler(WidgetClass widgetClass, std::string_vi
         return sheet;
     if (const kiv::KivHostFunction roster = RosterNative(widgetClass, native))
         return roster;
+    if (const kiv::KivHostFunction cap = SalaryCapNative(widgetClass, native))
+        return cap;
     return pending::WidgetControllerNative;
 }
 

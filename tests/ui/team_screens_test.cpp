@@ -1,7 +1,8 @@
-// The player roster screen on the compiled movie and the starter franchise, driven by the keys a user presses: the
-// list it shows is the team as the database holds it, the card beside it is the selected player's, and the keys
-// change the team, the positions and the sort, and lead back. The player providers under it are checked on their
-// own where the screen cannot show a case.
+// The team screens of the office computer on the compiled movies and the starter franchise, driven by the keys a
+// user presses. The roster shows the team as the database holds it, with the selected player's card beside it, and
+// the keys change the team, the positions and the sort; the salary cap shows the team's figures and contracts as the
+// tables give them. The player providers and the cap readout under them are checked on their own where a screen
+// cannot show a case.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,6 +16,7 @@
 #include "franchise/data/text/ui_text.h"
 #include "franchise/personnel/league/league_structure.h"
 #include "franchise/personnel/players/positions.h"
+#include "franchise/season/calendar.h"
 #include "kiv/extension.h"
 #include "support/franchise/franchise_fixture.h"
 #include "tdb/query.h"
@@ -25,12 +27,14 @@
 #include "ui/screen_manager.h"
 #include "ui/ui_input.h"
 #include "ui/widgets/roster_natives.h"
+#include "ui/widgets/salary_cap_readout.h"
 
 namespace {
 
 using namespace tdb::literals;
 
 constexpr int32_t kRosterScreen = 29;
+constexpr int32_t kSalaryCapScreen = 25;
 constexpr int32_t kScreenLevel = 2;
 constexpr int32_t kFrameLimit = 30;
 constexpr int32_t kShownRows = 14;
@@ -58,7 +62,7 @@ std::string Upper(std::string text)
     return text;
 }
 
-class RosterCardTest : public test::FranchiseTest {
+class TeamScreensTest : public test::FranchiseTest {
 protected:
     void SetUp() override
     {
@@ -123,13 +127,14 @@ protected:
         for (int32_t frame = 0; frame < kSettleFrames; ++frame)
             ui::GameUiFrame();
     }
-    void OpenRoster()
+    void OpenRoster() { Open(kRosterScreen); }
+    void Open(int32_t screen)
     {
-        ASSERT_TRUE(manager_->RequestScreen(kRosterScreen, kScreenLevel, ui::RequestMode::Normal, ui::kOrdinaryRequest,
-                                            nullptr));
+        ASSERT_TRUE(
+            manager_->RequestScreen(screen, kScreenLevel, ui::RequestMode::Normal, ui::kOrdinaryRequest, nullptr));
         for (int32_t frame = 0; frame < kFrameLimit && Shown("_currentframe") != "1"; ++frame)
             ui::GameUiFrame();
-        ASSERT_EQ(Shown("_currentframe"), "1") << "the roster screen's movie starts";
+        ASSERT_EQ(Shown("_currentframe"), "1") << "the movie of screen " << screen << " starts";
     }
     /// Every row of the list, read as the cursor walks down it.
     static std::map<int32_t, Row> WalkRows(int32_t count)
@@ -147,7 +152,7 @@ protected:
     ui::ScreenLevelManager* manager_ = nullptr;
 };
 
-TEST_F(RosterCardTest, TheListIsTheTeamAsTheDatabaseHoldsItAndTheCardIsTheSelectedPlayer)
+TEST_F(TeamScreensTest, TheListIsTheTeamAsTheDatabaseHoldsItAndTheCardIsTheSelectedPlayer)
 {
     const int32_t team = franchise::FranUserTeamId();
     const std::map<int32_t, Row> expected = TeamRows(team);
@@ -183,7 +188,7 @@ TEST_F(RosterCardTest, TheListIsTheTeamAsTheDatabaseHoldsItAndTheCardIsTheSelect
     }
 }
 
-TEST_F(RosterCardTest, KeysChangeTheTeamThePositionsAndTheSortAndLeadBack)
+TEST_F(TeamScreensTest, KeysChangeTheTeamThePositionsAndTheSortAndLeadBack)
 {
     OpenRoster();
     const std::string userTeam = Shown("toggleText0");
@@ -219,7 +224,7 @@ TEST_F(RosterCardTest, KeysChangeTheTeamThePositionsAndTheSortAndLeadBack)
     Press(kBack);  // leaves for the screen before, of which this test has none
 }
 
-TEST_F(RosterCardTest, ProvidersReadThePlayerAndNoPlayerReadsAsUnknown)
+TEST_F(TeamScreensTest, ProvidersReadThePlayerAndNoPlayerReadsAsUnknown)
 {
     (void)ui::RosterSwitchMode(static_cast<int32_t>(ui::RosterMode::Development));
     const int32_t count = ui::RosterPlayerCount();
@@ -271,6 +276,82 @@ TEST(RosterBands, RatingBand3)
     } cases[] = {{90, 0}, {86, 0}, {85, 1}, {80, 1}, {71, 1}, {70, 2}, {50, 2}, {1, 2}, {0, 0}};
     for (const auto& c : cases)
         EXPECT_EQ(ui::RatingBand3(c.value), c.band) << c.value;
+}
+
+TEST_F(TeamScreensTest, TheSalaryCapShowsTheTeamsFiguresAndContractsAsTheTablesGiveThem)
+{
+    const int32_t team = franchise::FranUserTeamId();
+    int32_t unit = 0;
+    int32_t payroll = 0;
+    int32_t dead = 0;
+    ASSERT_EQ(tdb::DbExec("select SAMU into ? from SLRI"_q, &unit), tdb::DbResult::Ok);
+    ASSERT_EQ(tdb::DbExec("update TEAM set TCP0 = 120 where TGID = ?"_q, team), tdb::DbResult::Ok);
+    ASSERT_EQ(tdb::DbExec("select TMSA into ?, TCP0 into ? from TEAM where TGID = ?"_q, &payroll, &dead, team),
+              tdb::DbResult::Ok);
+    Open(kSalaryCapScreen);
+    const std::string figures = Shown("capText0");
+    EXPECT_NE(figures.find("PAYROLL " + franchise::FormatDollars(int64_t{payroll - dead} * unit)), std::string::npos)
+        << figures;
+    EXPECT_NE(figures.find("DEAD MONEY " + franchise::FormatDollars(int64_t{dead} * unit)), std::string::npos)
+        << figures;
+    EXPECT_NE(Shown("capText1").find("CAP ROOM "), std::string::npos);
+
+    // Each row's salary and years are that player's own, this season's, by his jersey number.
+    std::map<int32_t, std::pair<std::string, std::string>> contracts;
+    int32_t number = 0;
+    int32_t length = 0;
+    int32_t left = 0;
+    std::array<int32_t, 7> salaries{};
+    tdb::DbScan scan("select PJEN into ?, PCON into ?, PCYL into ?, PSA0 into ?, PSA1 into ?, PSA2 into ?, PSA3 into "
+                     "?, PSA4 into ?, PSA5 into ?, PSA6 into ? from PLAY where TGID = ?"_q,
+                     &number, &length, &left, &salaries[0], &salaries[1], &salaries[2], &salaries[3], &salaries[4],
+                     &salaries[5], &salaries[6], team);
+    while (scan.Next()) {
+        const int32_t season = length - left;
+        const bool running = season >= 0 && season < 7;
+        contracts[number] = {franchise::FormatMoney(running ? salaries[static_cast<size_t>(season)] : 0),
+                             std::to_string(running ? left : 0) + " YRS"};
+    }
+    ASSERT_EQ(scan.Result(), tdb::DbResult::Ok);
+    int32_t checked = 0;
+    for (int32_t step = 0; step < 20; ++step) {
+        for (int32_t row = 0; row < 11 && !Cell(row, 0).empty(); ++row) {
+            const auto& expected = contracts.at(std::stoi(Cell(row, 0)));
+            EXPECT_EQ(Cell(row, 4), expected.first.substr(0, 8)) << Cell(row, 1);
+            EXPECT_EQ(Cell(row, 6), expected.second) << Cell(row, 1);
+            ++checked;
+        }
+        Press(kDown);
+    }
+    EXPECT_GT(checked, 20);
+    EXPECT_EQ(Shown("cells.h4.t"), "SALARY v") << "the list runs by salary, highest first";
+    Press(kBack);
+}
+
+TEST(CapReadout, ShortMoney)
+{
+    const struct {
+        int32_t amount;
+        std::string_view text;
+    } cases[] = {{250, "$2.50M"}, {205, "$2.05M"}, {100, "$1.00M"}, {99, "$990K"}, {50, "$500K"}, {0, "$0"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(ui::CapShortMoney(c.amount), c.text) << c.amount;
+}
+
+TEST_F(TeamScreensTest, TheProjectedCapGrowsByEachComingSeason)
+{
+    const int32_t now = ui::ProjectedCap(0);
+    ASSERT_GT(now, 0);
+    const int32_t season = franchise::CalCalendarYear() - 2005;
+    int32_t rows = 0;
+    ASSERT_EQ(tdb::DbExec("select count(*) into ? from SAYR where SEYR = ?"_q, &rows, season), tdb::DbResult::Ok);
+    if (rows == 0)
+        ASSERT_EQ(tdb::DbExec("insert into SAYR set SEYR = ?, SCAJ = ?"_q, season, 5.0F), tdb::DbResult::Ok);
+    else
+        ASSERT_EQ(tdb::DbExec("update SAYR set SCAJ = ? where SEYR = ?"_q, 5.0F, season), tdb::DbResult::Ok);
+    // trunc(((5 + 100) x cap + 50) x 0.01)
+    EXPECT_EQ(ui::ProjectedCap(1), static_cast<int32_t>((105.0F * static_cast<float>(now) + 50.0F) * 0.01F));
+    EXPECT_EQ(ui::CapListReadout(franchise::FranUserTeamId(), 2)[5], "N/A") << "no room told past next season";
 }
 
 }  // namespace
