@@ -293,6 +293,8 @@ public:
     virtual void StartMatch() {}
     virtual void StartPractice() {}
     virtual void LeaveMatch() {}
+    /// What the off-field group does once the field is left: 1 comes back from the field to the office's day.
+    virtual void SetOffFieldReturnState(int32_t /*state*/) {}
 
     /// The user's last answer to a three-button question: 0, 1 or 2, or 4 before any.
     virtual int32_t LastChoice() { return 4; }

@@ -104,6 +104,9 @@ public:
     bool JumpToTask(RowId id);
     /// Puts the running task aside, as when the user leaves its room; IsTaskInProgress tells whether it is kept.
     DbResult SuspendTask();
+    /// The office's frame screen has closed after a match or a drill: a drill of the field day that is not done
+    /// starts again, and a game, or a task that is done, goes back to the office.
+    DbResult OfficeResumeAfterScreen();
     void RefreshRows();
 
     // Fast-forward.

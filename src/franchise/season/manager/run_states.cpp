@@ -272,4 +272,30 @@ DbResult SeasonManager::RunFieldDayStart()
     return DbResult::Ok;
 }
 
+DbResult SeasonManager::OfficeResumeAfterScreen()
+{
+    // The task of the field day is the one that was running when the field was entered.
+    OfficeTask& task = TaskObjectOf(task_.type);
+    const ViewKind kind = TaskDefOf(task_.type).viewKind;
+    constexpr int32_t kBackFromField = 1;
+    const auto leaveField = [](int32_t state) {
+        Shell().SetOffFieldReturnState(state);
+        Shell().LeaveMatch();
+    };
+    if (task.IsComplete() || task_.type == TaskType::GameOver) {
+        leaveField(ViewOf(kind).onTheField ? kBackFromField : 0);
+        return DbResult::Ok;
+    }
+    if (!task.IsActive())
+        return DbResult::Ok;
+    if (kind == ViewKind::PracticeField) {
+        DB_TRY(task.Begin(task_));
+        bool entered = false;
+        return StartPracticeNow(task_, entered);
+    }
+    if (kind == ViewKind::GameDay)
+        leaveField(kBackFromField);
+    return DbResult::Ok;
+}
+
 }  // namespace franchise
