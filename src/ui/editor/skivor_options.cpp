@@ -524,7 +524,7 @@ constexpr int32_t kFaces = 40;
 
 class FaceItem final : public SkivorOptionItem {
 public:
-    FaceItem() : SkivorOptionItem(kHeadView, "CCP0") {}
+    FaceItem() : SkivorOptionItem(kHeadView, "CCFA") {}
     int32_t Max() const override { return kFaces - 1; }
     OptionKind Kind() const override { return OptionKind::Stepper; }
     std::string ValueText() override
