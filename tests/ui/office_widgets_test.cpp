@@ -722,7 +722,7 @@ TEST_F(OfficeWidgets, TheComputerScreenLabelsItsButtonsFromTheirWidgets)
         kiv::KivGetVariableText("_level0.OVERLAY_2.label0", text);
     }
     EXPECT_EQ(std::string(text.data()), Ui("CD01")) << "the mail button, with nothing unread";
-    kiv::KivGetVariableText("_level0.OVERLAY_2.label6", text);
+    kiv::KivGetVariableText("_level0.OVERLAY_2.label8", text);
     EXPECT_EQ(std::string(text.data()), Ui("EXCM"));
 }
 

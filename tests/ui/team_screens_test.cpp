@@ -14,6 +14,7 @@
 #include "franchise/data/people_queries.h"
 #include "franchise/data/text/display_format.h"
 #include "franchise/data/text/ui_text.h"
+#include "franchise/personnel/injuries/injury_model.h"
 #include "franchise/personnel/league/league_structure.h"
 #include "franchise/personnel/players/positions.h"
 #include "franchise/season/calendar.h"
@@ -28,6 +29,7 @@
 #include "ui/ui_input.h"
 #include "ui/widgets/roster_natives.h"
 #include "ui/widgets/salary_cap_readout.h"
+#include "ui/widgets/trust_display.h"
 
 namespace {
 
@@ -35,6 +37,8 @@ using namespace tdb::literals;
 
 constexpr int32_t kRosterScreen = 29;
 constexpr int32_t kSalaryCapScreen = 25;
+constexpr int32_t kInjuryReportScreen = 31;
+constexpr int32_t kStaffScreen = 30;
 constexpr int32_t kScreenLevel = 2;
 constexpr int32_t kFrameLimit = 30;
 constexpr int32_t kShownRows = 14;
@@ -47,6 +51,7 @@ constexpr int32_t kDown = 3;
 constexpr int32_t kRight = 5;
 constexpr int32_t kNextFilter = 9;
 constexpr int32_t kSort = 12;
+constexpr int32_t kNextPage = 1;
 
 struct Row {
     int32_t number = 0;
@@ -352,6 +357,80 @@ TEST_F(TeamScreensTest, TheProjectedCapGrowsByEachComingSeason)
     // trunc(((5 + 100) x cap + 50) x 0.01)
     EXPECT_EQ(ui::ProjectedCap(1), static_cast<int32_t>((105.0F * static_cast<float>(now) + 50.0F) * 0.01F));
     EXPECT_EQ(ui::CapListReadout(franchise::FranUserTeamId(), 2)[5], "N/A") << "no room told past next season";
+}
+
+TEST_F(TeamScreensTest, TheInjuryReportPutsTheHurtFirstWithTheirInjury)
+{
+    const int32_t team = franchise::FranUserTeamId();
+    int32_t player = 0;
+    int32_t number = 0;
+    ASSERT_EQ(tdb::DbExec("select PGID into ?, PJEN into ? from PLAY where TGID = ?"_q, &player, &number, team),
+              tdb::DbResult::Ok);
+    const franchise::Injury injury{12, franchise::kInjuryWeeks + 3 * franchise::kInjuryUnitsPerWeek};
+    ASSERT_EQ(tdb::DbExec("insert into INJY set PGID = ?, TGID = ?, INJT = ?, INJL = ?, INIR = 0"_q, player, team,
+                          injury.type, injury.length),
+              tdb::DbResult::Ok);
+    Open(kInjuryReportScreen);
+    EXPECT_EQ(Cell(0, 0), std::to_string(number)) << "the one hurt player is the report";
+    EXPECT_EQ(ui::RosterPlayerCount(), 1);
+    EXPECT_EQ(Cell(0, 5), Upper(franchise::InjTypeName(injury.type) + "  " + franchise::InjStatusText(injury)));
+    EXPECT_TRUE(Cell(1, 0).empty());
+    EXPECT_TRUE(Shown("toggleText1").empty()) << "the report offers the team alone";
+    Press(kBack);
+}
+
+TEST_F(TeamScreensTest, TheStaffScreenListsTheTrustOfStaffAgentsAndGeneralManagers)
+{
+    const int32_t team = franchise::FranUserTeamId();
+    int32_t staff = 0;
+    int32_t post = 0;
+    int32_t user = 0;
+    tdb::DbScan skivors("select COPS into ?, CFUC into ? from SKVR where TGID = ?"_q, &post, &user, team);
+    while (skivors.Next())
+        staff += post != 12 && user == 0 ? 1 : 0;
+    ASSERT_EQ(skivors.Result(), tdb::DbResult::Ok);
+    ASSERT_GT(staff, 0);
+    Open(kStaffScreen);
+    EXPECT_EQ(Shown("headingText"), "TRUST  -  YOUR STAFF");
+    EXPECT_EQ(Shown("rowsText"), "ROW 1 OF " + std::to_string(staff));
+    // Most trust first.
+    int32_t previous = 100;
+    for (int32_t row = 0; row < 16 && !Shown("cells.c" + std::to_string(row * 4) + ".t").empty(); ++row) {
+        const int32_t trust = std::stoi(Shown("cells.c" + std::to_string(row * 4 + 2) + ".t"));
+        EXPECT_LE(trust, previous);
+        previous = trust;
+    }
+    Press(kNextPage);
+    EXPECT_EQ(Shown("headingText"), "TRUST  -  AGENTS");
+    int32_t agents = 0;
+    ASSERT_EQ(tdb::DbExec("select count(*) into ? from AGNT"_q, &agents), tdb::DbResult::Ok);
+    EXPECT_EQ(Shown("rowsText"), "ROW 1 OF " + std::to_string(agents));
+    Press(kNextPage);
+    EXPECT_EQ(Shown("headingText"), "TRUST  -  GENERAL MANAGERS");
+    Press(kBack);
+}
+
+TEST_F(TeamScreensTest, TrustListsLeaveOutTheUserAndStopAtATeamWithoutAManager)
+{
+    const int32_t team = franchise::FranUserTeamId();
+    std::vector<ui::TrustEntry> entries;
+    ASSERT_EQ(ui::StaffTrust(franchise::kFreeAgentTeam + 1, entries), tdb::DbResult::Ok);
+    EXPECT_TRUE(entries.empty()) << "no team, no staff";
+    ASSERT_EQ(ui::StaffTrust(team, entries), tdb::DbResult::Ok);
+    for (const ui::TrustEntry& entry : entries)
+        EXPECT_NE(entry.post, "GM");
+
+    ASSERT_EQ(ui::GeneralManagerTrust(team, entries), tdb::DbResult::Ok);
+    ASSERT_FALSE(entries.empty());
+    std::set<int32_t> teams;
+    for (const ui::TrustEntry& entry : entries)
+        teams.insert(entry.team);
+    EXPECT_FALSE(teams.contains(team)) << "the user's own team has no place among the others";
+    // Without the general manager of the third team listed, the list ends before it, and says so by its length.
+    const int32_t third = entries[2].team;
+    ASSERT_EQ(tdb::DbExec("update SKVR set COPS = 13 where TGID = ? and COPS = 12"_q, third), tdb::DbResult::Ok);
+    ASSERT_EQ(ui::GeneralManagerTrust(team, entries), tdb::DbResult::Ok);
+    EXPECT_EQ(entries.size(), 2u);
 }
 
 }  // namespace

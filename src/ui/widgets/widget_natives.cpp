@@ -24,6 +24,7 @@
 #include "ui/widgets/office_widget_natives.h"
 #include "ui/widgets/roster_natives.h"
 #include "ui/widgets/salary_cap_readout.h"
+#include "ui/widgets/trust_display.h"
 #include "ui/widgets/sheets/spreadsheet_page.h"
 #include "ui/widgets/widget_registry.h"
 
@@ -517,6 +518,8 @@ kiv::KivHostFunction WidgetNativeHandler(WidgetClass widgetClass, std::string_vi
         return roster;
     if (const kiv::KivHostFunction cap = SalaryCapNative(widgetClass, native))
         return cap;
+    if (const kiv::KivHostFunction trust = TrustDisplayNative(widgetClass, native))
+        return trust;
     return pending::WidgetControllerNative;
 }
 
