@@ -186,26 +186,42 @@ namespace {
 
 constexpr uint32_t kCrcPolynomial = 0x04C11DB7;
 
-constexpr std::array<uint32_t, 256> MakeCrcTable()
+/// The tables of the eight-bytes-at-a-time method: table 0 takes one byte, and table k the byte k places before the
+/// end of an eight-byte piece, so that a piece costs eight lookups and no shift through the running value between.
+constexpr size_t kCrcSlices = 8;
+using CrcTables = std::array<std::array<uint32_t, 256>, kCrcSlices>;
+
+constexpr CrcTables MakeCrcTables()
 {
-    std::array<uint32_t, 256> table{};
-    for (uint32_t i = 0; i < table.size(); ++i) {
+    CrcTables tables{};
+    for (uint32_t i = 0; i < tables[0].size(); ++i) {
         uint32_t value = i << 24;
         for (int bit = 0; bit < 8; ++bit)
             value = (value & 0x80000000U) != 0 ? (value << 1) ^ kCrcPolynomial : value << 1;
-        table[i] = value;
+        tables[0][i] = value;
     }
-    return table;
+    for (size_t k = 1; k < kCrcSlices; ++k)
+        for (size_t i = 0; i < tables[k].size(); ++i)
+            tables[k][i] = (tables[k - 1][i] << 8) ^ tables[0][tables[k - 1][i] >> 24];
+    return tables;
 }
 
-constexpr std::array<uint32_t, 256> kCrcTable = MakeCrcTable();
+constexpr CrcTables kCrcTables = MakeCrcTables();
 
 }  // namespace
 
 uint32_t DbCrc(std::span<const uint8_t> bytes, uint32_t running)
 {
-    for (const uint8_t byte : bytes)
-        running = (running << 8) ^ kCrcTable[(running >> 24) ^ byte];
+    const auto& t = kCrcTables;
+    const uint8_t* at = bytes.data();
+    size_t left = bytes.size();
+    for (; left >= kCrcSlices; left -= kCrcSlices, at += kCrcSlices) {
+        const uint32_t word = running ^ (uint32_t{at[0]} << 24 | uint32_t{at[1]} << 16 | uint32_t{at[2]} << 8 | at[3]);
+        running = t[7][word >> 24] ^ t[6][(word >> 16) & 0xFF] ^ t[5][(word >> 8) & 0xFF] ^ t[4][word & 0xFF] ^
+                  t[3][at[4]] ^ t[2][at[5]] ^ t[1][at[6]] ^ t[0][at[7]];
+    }
+    for (; left > 0; --left, ++at)
+        running = (running << 8) ^ t[0][(running >> 24) ^ *at];
     return running;
 }
 

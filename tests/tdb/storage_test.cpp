@@ -819,4 +819,27 @@ TEST(CrcTest, MatchesThePublishedCheckValue)
     EXPECT_EQ(DbCrc({reinterpret_cast<const uint8_t*>(text.data()), text.size()}, kCrcStart), 0x0376E6E7U);
 }
 
+TEST(CrcTest, EveryLengthAndSplitMatchesTheBitByBitDefinition)
+{
+    // The polynomial divided in one bit at a time, most significant bit first.
+    const auto bitwise = [](std::span<const uint8_t> bytes, uint32_t running) {
+        for (const uint8_t byte : bytes) {
+            running ^= uint32_t{byte} << 24;
+            for (int bit = 0; bit < 8; ++bit)
+                running = (running & 0x80000000U) != 0 ? (running << 1) ^ 0x04C11DB7U : running << 1;
+        }
+        return running;
+    };
+    std::vector<uint8_t> bytes(67);
+    for (size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<uint8_t>(i * 37 + 11);
+    for (size_t length = 0; length <= bytes.size(); ++length) {
+        const std::span<const uint8_t> piece(bytes.data(), length);
+        const uint32_t expected = bitwise(piece, kCrcStart);
+        EXPECT_EQ(DbCrc(piece, kCrcStart), expected) << length;
+        const size_t split = length / 3;
+        EXPECT_EQ(DbCrc(piece.subspan(split), DbCrc(piece.first(split), kCrcStart)), expected) << length;
+    }
+}
+
 }  // namespace
