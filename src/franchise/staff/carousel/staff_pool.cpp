@@ -46,6 +46,9 @@ struct PoolState {
     TeamId searchingTeam = kNoTeam;
     StaffPost searchedPost = StaffPost::None;
     bool scoreEveryPost = false;
+    /// Whether the searching team's staff falls short in each group, as found during one scoring pass: the pass
+    /// writes only the pool's scores, so the staff and the averages stay as they were for every candidate.
+    std::array<std::optional<bool>, kGroupCount> searchingTeamWeak{};
 };
 
 PoolState state;
@@ -149,7 +152,15 @@ DbResult FitForTeam(SkivorId skivor, TeamId team, StaffPost post, int32_t& ratin
         if (g <= kLastOffenceGroup ? !offence : !defence)
             continue;
         bool weak = false;
-        DB_TRY(TeamStaffWeakInGroup(team, static_cast<PositionGroup>(g), weak));
+        const bool searching = team != kNoTeam && team == state.searchingTeam;
+        std::optional<bool>& known = state.searchingTeamWeak[g];
+        if (searching && known) {
+            weak = *known;
+        } else {
+            DB_TRY(TeamStaffWeakInGroup(team, static_cast<PositionGroup>(g), weak));
+            if (searching)
+                known = weak;
+        }
         // A candidate counts for more where the staff he would join falls short, and the later groups weigh most.
         if (weak) {
             const auto groupRating =
@@ -341,11 +352,13 @@ DbResult StaffCandidatesScore(TeamId team, StaffPost post, bool everyPost)
     state.searchingTeam = team;
     state.searchedPost = post;
     state.scoreEveryPost = everyPost;
+    state.searchingTeamWeak = {};
     const DbResult result = AllowNoRow(
         DbUpdateByCallback("OWSC"_cc, {}, kCandidateScoreCallback, DbValueList{{"CCID"_cc}, {"COWR"_cc}}, 0));
     state.searchingTeam = kNoTeam;
     state.searchedPost = StaffPost::None;
     state.scoreEveryPost = false;
+    state.searchingTeamWeak = {};
     return result;
 }
 
