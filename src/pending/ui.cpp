@@ -82,21 +82,6 @@ std::optional<std::vector<StrategyMenuItem>> StrategyMenuModel()
     return std::nullopt;
 }
 
-int32_t TradeTeamA()
-{
-    return kNoTeam;
-}
-
-int32_t TradeTeamB()
-{
-    return kNoTeam;
-}
-
-std::vector<int32_t> TradeProposalPlayers(int32_t)
-{
-    return {};
-}
-
 int32_t RosterViewColumnValue(int32_t)
 {
     return 0;
@@ -153,8 +138,6 @@ bool WatchListHas(int32_t)
 }
 
 void RosterActionRun(int32_t, int32_t) {}
-
-void TradeProposalTakePlayer(int32_t) {}
 
 void TradeProposalSetState(int32_t) {}
 
@@ -307,18 +290,6 @@ bool UiQaiClosed()
 
 void OfficeCallOwner(int32_t) {}
 
-bool TradeProposalOpen()
-{
-    return false;
-}
-
-void TradeProposalTellClosed() {}
-
-int32_t TradeProposalPartner()
-{
-    return 1023;
-}
-
 void TradeProposalStart(int32_t) {}
 
 namespace {
@@ -340,11 +311,6 @@ int32_t ScreenSelectedPlayer()
 namespace pending {
 
 bool RosterInPositionCounts(int32_t, int32_t)
-{
-    return false;
-}
-
-bool RosterInTradeProposal(int32_t)
 {
     return false;
 }

@@ -45,11 +45,6 @@ struct StrategyMenuItem {
     std::string expandedTitle;  ///< text id
 };
 [[nodiscard]] std::optional<std::vector<StrategyMenuItem>> StrategyMenuModel();
-/// The two teams of the trade screen, which is not written: no team (1023) for both.
-[[nodiscard]] int32_t TradeTeamA();
-[[nodiscard]] int32_t TradeTeamB();
-/// The players that a team gives in the trade proposal; the proposal is not written, so none.
-[[nodiscard]] std::vector<int32_t> TradeProposalPlayers(int32_t team);
 /// The roster view's column value and its text, which the roster screens will keep; nothing is chosen yet.
 [[nodiscard]] int32_t RosterViewColumnValue(int32_t column);
 [[nodiscard]] std::string RosterViewColumnText(int32_t column, int32_t value);
@@ -80,8 +75,7 @@ void PlayerListWait();
 [[nodiscard]] bool WatchListHas(int32_t player);
 /// Carries out an action the user confirmed (a release, a call, a watch-list entry, the special task's pick).
 void RosterActionRun(int32_t kind, int32_t player);
-/// The trade proposal's player pick and its state; the trade screen is not written.
-void TradeProposalTakePlayer(int32_t player);
+/// The trade proposal's state once the roster screen has picked its player, which the trade screen's state will keep.
 void TradeProposalSetState(int32_t state);
 /// Whether players may go on or off injured reserve now; the office's rules of the day are not written, so always.
 [[nodiscard]] bool InjuryMovesAllowed();
@@ -141,12 +135,9 @@ void HudFlyOutSetState(bool office, bool shown);
 void UiSetQaiClosed(bool closed);
 [[nodiscard]] bool UiQaiClosed();
 
-/// The office's call to an owner and the trade proposal's flow, which the office's lists start; neither is written,
-/// so the call starts nothing and the flow is never open.
+/// The office's call to an owner and the start of trade talks with a team, which the office's lists ask for; the call
+/// starts nothing, nor do the talks.
 void OfficeCallOwner(int32_t owner);
-[[nodiscard]] bool TradeProposalOpen();
-void TradeProposalTellClosed();
-[[nodiscard]] int32_t TradeProposalPartner();
 void TradeProposalStart(int32_t team);
 
 /// The player that the roster and player screens have chosen, which those screens will keep: until then a test or a
@@ -159,9 +150,8 @@ void ScreenSelectPlayer(int32_t player);
 namespace pending {
 
 /// The roster screens' questions to parts not written yet. Whether the player is in the team's position count list
-/// (never, until the weekly counts exist); whether a trade proposal holds him (none exist yet).
+/// (never, until the weekly counts exist).
 [[nodiscard]] bool RosterInPositionCounts(int32_t team, int32_t player);
-[[nodiscard]] bool RosterInTradeProposal(int32_t player);
 /// The position of the depth slot a depth sub-view rates for; 31, his own, until the depth screens exist.
 [[nodiscard]] int32_t RosterDepthSlotPosition(int32_t subView);
 /// A position's name in the depth chart's first (0) or second (1) slot-name list; empty until they exist.

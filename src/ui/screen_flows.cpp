@@ -1,4 +1,5 @@
 #include "ui/screen_flows.h"
+#include "ui/trade/trade_flow.h"
 
 #include <algorithm>
 #include <cctype>
@@ -773,7 +774,7 @@ void PlayerListItemAction(int32_t player)
 {
     PlayerListNavigation& list = flows.list;
     if (list.tradeSelection) {
-        pending::TradeProposalTakePlayer(player);
+        TradeProposalPlace(player);
         list.mode = kNoPlayerListMode;
         list.tradeSelection = false;
         pending::TradeProposalSetState(kTradeProposalPicked);

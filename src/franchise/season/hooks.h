@@ -216,7 +216,7 @@ public:
     enum class Start : int32_t { NextPending = 0, NextOfUser = 1, FollowUp = 2, Topic = 3 };
     enum class ReplyMode : int32_t { Default = 1, ByTopic = 2, Unattended = 3, Report = 4, Call = 5 };
     enum class Ending { Abandon, Close };
-    enum class CallerKind : int32_t { Skivor = 0, Agent = 1, Owner = 2, Player = 4, None = 255 };
+    enum class CallerKind : int32_t { Skivor = 0, Agent = 1, Owner = 2, GeneralManager = 3, Player = 4, None = 255 };
 
     struct Reply {
         int32_t effect = 0;

@@ -1,4 +1,5 @@
 #include "ui/roster/roster_screen.h"
+#include "ui/trade/trade_flow.h"
 
 #include "franchise/data/people_queries.h"
 #include "franchise/data/rows/play_row.h"
@@ -243,7 +244,8 @@ RosterModule g;
         rows.Pdro(player) > kLastPickOfRound[g.state.draftRoundFilter])
         return false;
     if (g.state.leave == LeaveState::FromTrade &&
-        (pending::RosterInTradeProposal(player) || rows.ContractYearsLeft(player) <= 0 || AnswerPending(player)))
+        ((TradeProposalHasUserPlayer(player) || TradeProposalHasOtherPlayer(player)) ||
+         rows.ContractYearsLeft(player) <= 0 || AnswerPending(player)))
         return false;
     if (CurrentMode() == RosterMode::Contracts && g.state.config.listMode == 2)
         return PassesContractDetail(rows, player, static_cast<ContractSort>(g.state.sortKind));
@@ -501,7 +503,7 @@ int32_t RosterTeamIndexOfShown()
     if (g.state.config.listKind == kListKindOneSide)
         return 0;
     if (CurrentMode() == RosterMode::Contracts && g.state.leave == LeaveState::FromTrade)
-        return LeagueIndexOf(pending::TradeTeamB());
+        return LeagueIndexOf(TradeProposalOtherTeam());
     if (CurrentMode() == RosterMode::Development && pending::RosterTask9Running())
         return kDraftTaskEntry;
     return LeagueIndexOf(RosterShownTeam());

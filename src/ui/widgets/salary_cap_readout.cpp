@@ -1,4 +1,5 @@
 #include "ui/widgets/salary_cap_readout.h"
+#include "ui/trade/trade_flow.h"
 
 #include <cinttypes>
 #include <cstdio>
@@ -233,10 +234,10 @@ CapReadout NegotiationReadout(TeamId team, int32_t yearsAhead)
 CapReadout TradeReadout()
 {
     const int32_t unit = MoneyUnit();
-    const TeamId first = pending::TradeTeamA();
-    const TeamId second = pending::TradeTeamB();
-    const std::vector<int32_t> firstOffer = pending::TradeProposalPlayers(first);
-    const std::vector<int32_t> secondOffer = pending::TradeProposalPlayers(second);
+    const TeamId first = TradeProposalUserTeam();
+    const TeamId second = TradeProposalOtherTeam();
+    const std::vector<int32_t> firstOffer = TradeProposalPlayers(first);
+    const std::vector<int32_t> secondOffer = TradeProposalPlayers(second);
     const TeamCap a = AfterTrade(first, firstOffer, secondOffer);
     const TeamCap b = AfterTrade(second, secondOffer, firstOffer);
     const int32_t cap = ProjectedCap(0);

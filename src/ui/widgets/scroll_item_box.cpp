@@ -1,4 +1,5 @@
 #include "ui/widgets/scroll_item_box.h"
+#include "ui/trade/trade_flow.h"
 
 #include <algorithm>
 #include <array>
@@ -510,11 +511,11 @@ private:
             pending::OfficeCallOwner(owner);
             return;
         }
-        if (!pending::TradeProposalOpen()) {
-            pending::TradeProposalTellClosed();
+        if (!TradeWindowOpen()) {
+            TradeWindowMessage();
             return;
         }
-        if (team == pending::TradeProposalPartner())
+        if (team == TradeProposalOtherTeam())
             return;
         // The caller's text, "TEAM GM: FIRST LAST", comes from the general manager's row.
         const std::optional<franchise::SkivorId> manager =

@@ -15,6 +15,7 @@
 #include "pending/match.h"
 #include "pending/ui.h"
 #include "shell/flow/groups.h"
+#include "ui/trade/trade_screen.h"
 #include "ui/widgets/file_slot_list.h"
 #include "ui/widgets/menu_controllers.h"
 #include "ui/widgets/office_hud.h"
@@ -312,6 +313,11 @@ Built BuildWebNav(const SpawnRequest&)
     return {nav};
 }
 
+Built BuildTradeScreen(const SpawnRequest& request)
+{
+    return {Make<TradeScreenController>(ControllerKind::TradePlayer, request.path)};
+}
+
 Built BuildFileSlotList(const SpawnRequest& request)
 {
     return {Make<FileSlotListController>(FileSlotList, request.path)};
@@ -571,7 +577,7 @@ constexpr FactoryRow kFactories[] = {
     {W::SkivorGrid, Placeholder, false, nullptr},
     {W::SkivorRookieReport, RookieReport, false},
     {W::SkivorSpreadsheetController, Placeholder, false, nullptr},
-    {W::TradePlayer, ControllerKind::TradePlayer, true},
+    {W::TradePlayer, ControllerKind::TradePlayer, true, BuildTradeScreen},
     {W::SkivorSalaryYearCap, Placeholder, false},
     {W::SkivorSlider, Slider, false, BuildSlider},
     {W::KGLSchedule, Placeholder, false},

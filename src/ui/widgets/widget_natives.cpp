@@ -1,4 +1,5 @@
 #include "ui/widgets/widget_natives.h"
+#include "ui/trade/trade_flow.h"
 
 #include <algorithm>
 #include <array>
@@ -18,6 +19,7 @@
 #include "shell/input/input_contexts.h"
 #include "ui/game_script_object.h"
 #include "ui/screen_manager.h"
+#include "ui/trade/trade_screen.h"
 #include "ui/widgets/conversation_natives.h"
 #include "ui/widgets/file_slot_list.h"
 #include "ui/widgets/menu_controllers.h"
@@ -280,12 +282,9 @@ kiv::KivValue* NativeGetLabels(kiv::KivValue*, int32_t)
     if (TextParam(1, kLabelLimit + 1) != "TrdPlyrCap")
         return Undefined();
     const std::array<std::string, 7> texts{
-        franchise::LookupUiText("RO18", kCapLabelLimit - 1),
-        franchise::LookupUiText("SC07", kCapLabelLimit - 1),
-        franchise::LookupUiText("SC08", kCapLabelLimit - 1),
-        TeamDisplayName(pending::TradeTeamA()),
-        TeamDisplayName(pending::TradeTeamB()),
-        std::string{},
+        franchise::LookupUiText("RO18", kCapLabelLimit - 1), franchise::LookupUiText("SC07", kCapLabelLimit - 1),
+        franchise::LookupUiText("SC08", kCapLabelLimit - 1), TeamDisplayName(TradeProposalUserTeam()),
+        TeamDisplayName(TradeProposalOtherTeam()),           std::string{},
         franchise::LookupUiText("SC00", kCapLabelLimit - 1),
     };
     return TextArray(texts);
@@ -520,6 +519,8 @@ kiv::KivHostFunction WidgetNativeHandler(WidgetClass widgetClass, std::string_vi
         return cap;
     if (const kiv::KivHostFunction trust = TrustDisplayNative(widgetClass, native))
         return trust;
+    if (const kiv::KivHostFunction trade = TradeScreenNative(widgetClass, native))
+        return trade;
     return pending::WidgetControllerNative;
 }
 
