@@ -116,21 +116,6 @@ int32_t OfficeViewObject(int32_t)
     return kNoOfficeObject;
 }
 
-tdb::DbResult ConversationOfferMake()
-{
-    return tdb::DbResult::Ok;
-}
-
-tdb::DbResult HiringCandidateSign()
-{
-    return tdb::DbResult::Ok;
-}
-
-NegotiationStart NegotiationPrepare(int32_t)
-{
-    return {};
-}
-
 bool InterviewSchedulerHasRoom()
 {
     return false;

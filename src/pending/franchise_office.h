@@ -79,19 +79,6 @@ void OfficeEndInteraction();
 inline constexpr int32_t kNoOfficeObject = -1;
 [[nodiscard]] int32_t OfficeViewObject(int32_t view);
 
-/// The user's team makes the offer that the conversation holds to its player; offers are not written yet.
-tdb::DbResult ConversationOfferMake();
-/// The user's team signs the candidate of the staff hiring talks; the hiring talks are not written yet.
-tdb::DbResult HiringCandidateSign();
-
-/// Prepares the contract talks with a player before his agent calls. The talks' own state is not written yet, so every
-/// player counts as having an open offer, with its second flag set, and the calls go on as the topic chose.
-struct NegotiationStart {
-    bool openOffer = true;
-    bool secondFlag = true;
-};
-[[nodiscard]] NegotiationStart NegotiationPrepare(int32_t player);
-
 /// Whether the interview scheduler of the office can take one more interview; it is not written yet, and takes none.
 [[nodiscard]] bool InterviewSchedulerHasRoom();
 

@@ -23,11 +23,6 @@ DbResult GameTextsFinish(int32_t, int32_t, int32_t)
     return DbResult::Ok;
 }
 
-DbResult CombineScoutDay(int32_t, bool)
-{
-    return DbResult::Ok;
-}
-
 }  // namespace pending
 
 namespace pending {
@@ -118,21 +113,6 @@ void PlayerListRedraw() {}
 void PlayerListWait() {}
 
 bool DraftDayCheck()
-{
-    return false;
-}
-
-bool CallCanBePlaced(int32_t)
-{
-    return false;
-}
-
-bool OpenOfferExists(int32_t)
-{
-    return false;
-}
-
-bool WatchListHas(int32_t)
 {
     return false;
 }

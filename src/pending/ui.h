@@ -17,9 +17,6 @@ namespace pending {
 tdb::DbResult GameTextsPrepare(int32_t week, int32_t game, int32_t weekType);
 tdb::DbResult GameTextsFinish(int32_t week, int32_t game, int32_t weekType);
 
-/// The combine's prospects of that day, graded for the user's team; `board` also takes them off the draft board.
-tdb::DbResult CombineScoutDay(int32_t day, bool board);
-
 /// The start or stop of a module of the save screens and the figures on the menus, which are not written yet.
 void UiModuleWork(std::string_view module, bool start);
 
@@ -68,11 +65,6 @@ void PlayerListRedraw();
 void PlayerListWait();
 /// Whether today is draft day, as the roster screens ask after it; the draft's calendar is not joined up yet.
 [[nodiscard]] bool DraftDayCheck();
-/// What a roster row's action needs of the office's phone and offers, which are not written: no call can be
-/// placed, no offer is open, and the watch list is empty.
-[[nodiscard]] bool CallCanBePlaced(int32_t player);
-[[nodiscard]] bool OpenOfferExists(int32_t player);
-[[nodiscard]] bool WatchListHas(int32_t player);
 /// Carries out an action the user confirmed (a release, a call, a watch-list entry, the special task's pick).
 void RosterActionRun(int32_t kind, int32_t player);
 /// The trade proposal's state once the roster screen has picked its player, which the trade screen's state will keep.

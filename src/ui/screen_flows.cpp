@@ -7,8 +7,11 @@
 #include <vector>
 
 #include "franchise/data/people_queries.h"
+#include "franchise/data/rows/player_side_rows.h"
 #include "franchise/data/text/name_cache.h"
 #include "franchise/data/text/ui_text.h"
+#include "franchise/office/conversation/conversation_session.h"
+#include "franchise/office/negotiation_record.h"
 #include "franchise/personnel/injuries/injured_reserve.h"
 #include "franchise/records/roster/depth_fill.h"
 #include "franchise/season/season_manager.h"
@@ -940,7 +943,7 @@ void CallAction(RosterKind kind, int32_t player, bool office)
     }
     const int32_t team = PlayerTeam(player);
     if (kind == RosterKind::CallOthers && team == kCallPool) {
-        if (pending::WatchListHas(player)) {
+        if (franchise::FranWatchListed(player)) {
             GenPopShowInfo("RO61");
         } else {
             roster = {player, kind, false};
@@ -948,7 +951,7 @@ void CallAction(RosterKind kind, int32_t player, bool office)
         }
         return;
     }
-    if (pending::CallCanBePlaced(player)) {
+    if (franchise::AgentCallPossible(player)) {
         Ask(kind, player, "RO58");
         return;
     }
@@ -1017,7 +1020,7 @@ void RosterAction(int32_t player)
         else if (!own)
             GenPopShowInfo("RO65");
         else
-            Ask(kind, player, pending::OpenOfferExists(player) ? "RO63" : "RO64");
+            Ask(kind, player, franchise::NegotiationRecordOpen(player) ? "RO63" : "RO64");
         return;
     case RosterKind::None:
         GenPopShowInfo("RO65");

@@ -8,6 +8,7 @@
 #include "franchise/personnel/contracts/asking_terms.h"
 #include "franchise/personnel/contracts/contract_write.h"
 #include "franchise/personnel/contracts/salary_tables.h"
+#include "franchise/personnel/market/free_agency.h"
 #include "franchise/personnel/market/resigning.h"
 #include "franchise/personnel/market/restricted.h"
 #include "franchise/records/money/agents.h"
@@ -1008,6 +1009,24 @@ DbResult NegotiationSession::Commit()
     }
     Reset();
     return result;
+}
+
+DbResult NegotiationSession::OfferToPlayer(OfferStatus& status)
+{
+    status = OfferStatus::Failed;
+    if (kind != NegotiationKind::Player || !IsContractLength(offerLength))
+        return DbResult::BadArgument;
+    const ContractOffer offer{person, team, TermsOf(offerSalary, offerBonus - minBonus, offerLength), OfferKind::User};
+    if (DbExists("select * from RFPL where PGID = ?"_q, person))
+        return RfaOfferSubmit(offer, status);
+    if (DbExists("select * from FAPL where PGID = ?"_q, person))
+        return FaOfferSubmit(offer, std::nullopt, status);
+    return DbResult::NoRow;
+}
+
+DbResult NegotiationSession::SignSkivor()
+{
+    return kind == NegotiationKind::Skivor ? Commit() : DbResult::BadArgument;
 }
 
 DbResult NegotiationSession::ApplyFranchiseTag()

@@ -10,6 +10,7 @@
 
 #include "franchise/data/db.h"
 #include "franchise/personnel/contracts/contracts.h"
+#include "franchise/personnel/market/offers.h"
 
 #include <array>
 #include <cstdint>
@@ -115,6 +116,12 @@ struct NegotiationSession {
     DbResult ApplyFranchiseTag();
     /// Takes the tender back; only while tendering.
     DbResult WithdrawTender();
+    /// The team makes the current offer to the player as a bid that he weighs in his own time: an offer sheet to a
+    /// restricted free agent, an offer to a free agent; the talk goes on. NoRow for a player in neither pool,
+    /// BadArgument for a skivor or an offer without a valid length.
+    DbResult OfferToPlayer(OfferStatus& status);
+    /// Hires the skivor being talked to on the current offer, then resets; BadArgument when no skivor is.
+    DbResult SignSkivor();
 
     /// The offer panel's rows as texts; empty for a row or kind that has none.
     [[nodiscard]] std::string TermValueText(int32_t row) const;

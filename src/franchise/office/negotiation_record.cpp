@@ -26,6 +26,15 @@ std::optional<NegotiationRecord> NegotiationRecordRead(PlayerId player)
     return record;
 }
 
+bool NegotiationRecordOpen(PlayerId player)
+{
+    const std::optional<NegotiationRecord> record = NegotiationRecordRead(player);
+    if (!record)
+        return false;
+    const auto state = static_cast<NegotiationRecordState>(record->state);
+    return state != NegotiationRecordState::Settled && state != NegotiationRecordState::BrokenOff;
+}
+
 DbResult NegotiationRecordStore(PlayerId player, NegotiationRecordState state, int32_t salary, int32_t bonus,
                                 int32_t length, int32_t inflation)
 {

@@ -29,6 +29,8 @@ struct NegotiationRecord {
 
 /// The player's stored negotiation; nothing when he has none.
 [[nodiscard]] std::optional<NegotiationRecord> NegotiationRecordRead(PlayerId player);
+/// Whether the player has an open offer: a stored negotiation that is neither settled nor broken off.
+[[nodiscard]] bool NegotiationRecordOpen(PlayerId player);
 /// Stores a negotiation as the newest of the log.
 DbResult NegotiationRecordStore(PlayerId player, NegotiationRecordState state, int32_t salary, int32_t bonus,
                                 int32_t length, int32_t inflation);

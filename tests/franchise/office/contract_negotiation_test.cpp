@@ -348,5 +348,58 @@ TEST_F(NegotiationInFranchise, ASkivorIsOfferedHisBestVacantPostAndHisOverallSet
     EXPECT_FLOAT_EQ(SkivorRating01(kUnknownSkivor), 50.0F / 99.0F);
 }
 
+TEST_F(NegotiationInFranchise, AnOfferGoesToThePlayersPoolAndASkivorIsHiredOnTheTermsTalked)
+{
+    static_cast<void>(AnyPlayer());
+    // A player who is in neither pool can't be made an offer, and an offer is no hire.
+    PlayerId freeAgent = kNoPlayer;
+    ASSERT_EQ(DbExec("select PGID into ? from PLAY where TGID = ?"_q, &freeAgent, kFreeAgentTeam), DbResult::Ok);
+    ASSERT_FALSE(DbExists("select * from FAPL where PGID = ?"_q, freeAgent));
+    NegotiationSession session;
+    session.Reset();
+    session.kind = NegotiationKind::Player;
+    session.person = freeAgent;
+    session.team = team;
+    session.offerSalary = 300;
+    session.offerBonus = 30;
+    session.offerLength = 2;
+    OfferStatus status = OfferStatus::Failed;
+    EXPECT_EQ(session.OfferToPlayer(status), DbResult::NoRow);
+    EXPECT_EQ(session.kind, NegotiationKind::Player) << "the talk goes on";
+    EXPECT_EQ(session.SignSkivor(), DbResult::BadArgument);
+
+    // The skivor talked to is hired for the post on offer.
+    SkivorId skivor = kNoSkivor;
+    ASSERT_EQ(DbExec("select CCID into ? from SKVR where TGID = ? and COPS = ?"_q, &skivor, kFreeAgentTeam,
+                     StaffPost::Quarterbacks),
+              DbResult::Ok);
+    ASSERT_EQ(DbExec("update SKVR set CCYL = 1 where TGID = ?"_q, team), DbResult::Ok);
+    ASSERT_EQ(DbExec("update SKVR set CCYL = 0 where TGID = ? and COPS = ?"_q, team, StaffPost::Quarterbacks),
+              DbResult::Ok);
+    session.Reset();
+    session.Begin(NegotiationKind::Skivor, team, skivor);
+    ASSERT_GE(session.positionIndex, 0);
+    const int32_t post = session.roles[static_cast<size_t>(session.positionIndex)];
+    EXPECT_EQ(session.OfferToPlayer(status), DbResult::BadArgument);
+    ASSERT_EQ(session.SignSkivor(), DbResult::Ok);
+    EXPECT_EQ(DbValueOr(kNoTeam, "select TGID from SKVR where CCID = ?"_q, skivor), team);
+    EXPECT_EQ(DbValueOr(-1, "select COPS from SKVR where CCID = ?"_q, skivor), post);
+    EXPECT_EQ(session.kind, NegotiationKind::None);
+}
+
+TEST_F(NegotiationInFranchise, AnOfferIsOpenWhileItsTalkIsNeitherSettledNorBrokenOff)
+{
+    const PlayerId player = AnyPlayer();
+    EXPECT_FALSE(NegotiationRecordOpen(player));
+    const std::vector<std::pair<NegotiationRecordState, bool>> cases{{NegotiationRecordState::Negotiating, true},
+                                                                     {NegotiationRecordState::WillAccept, true},
+                                                                     {NegotiationRecordState::Settled, false},
+                                                                     {NegotiationRecordState::BrokenOff, false}};
+    for (const auto& [state, open] : cases) {
+        ASSERT_EQ(NegotiationRecordStore(player, state, 200, 20, 2, 5), DbResult::Ok);
+        EXPECT_EQ(NegotiationRecordOpen(player), open) << static_cast<int32_t>(state);
+    }
+}
+
 }  // namespace
 }  // namespace franchise

@@ -143,6 +143,21 @@ TEST_F(FranchiseServices, CombineSlotsFollowTheHeadSkivorsEthicAndTheBoard)
     EXPECT_EQ(CombineOpenSlots(team, 2), 11);
     ASSERT_EQ(DbExec("update SKVR set CETH = 50 where TGID = ? and COPS = 0"_q, team), DbResult::Ok);
     EXPECT_EQ(CombineOpenSlots(team, 1), 4);
+
+    // The first day sees the board's passers and kickers, the second its backs and linemen; no day comes after the
+    // fourth.
+    const PlayerId back = DbValueOr(kNoPlayer, "select PGID from PLAY where TGID = ? and PPOS = 1"_q, kDraftPoolTeam);
+    ASSERT_TRUE(FranScoutingAdd(back));
+    std::vector<PlayerId> seen;
+    ASSERT_EQ(CombineDayList(1, seen), DbResult::Ok);
+    EXPECT_EQ(seen.size(), 4u);
+    EXPECT_EQ(std::ranges::count(seen, back), 0);
+    ASSERT_EQ(CombineDayList(2, seen), DbResult::Ok);
+    EXPECT_EQ(seen, std::vector<PlayerId>{back});
+    ASSERT_EQ(CombineDayList(3, seen), DbResult::Ok);
+    EXPECT_TRUE(seen.empty());
+    ASSERT_EQ(CombineDayList(5, seen), DbResult::Ok);
+    EXPECT_TRUE(seen.empty());
 }
 
 TEST_F(FranchiseServices, CombineProspectsComeNearestTheProjectionFirst)

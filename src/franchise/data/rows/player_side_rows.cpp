@@ -59,6 +59,18 @@ bool FranScoutingAdd(PlayerId player)
     return DbExec("insert into PTBS set PGID = ?"_q, player) == DbResult::Ok;
 }
 
+bool FranWatchListed(PlayerId player)
+{
+    return DbExists("select * from LCWF where PGID = ?"_q, player);
+}
+
+bool FranWatchAdd(PlayerId player)
+{
+    if (FranWatchListed(player))
+        return false;
+    return DbExec("insert into LCWF set PGID = ?"_q, player) == DbResult::Ok;
+}
+
 DbResult FranScoutingRemove(PlayerId player)
 {
     return DbExec("delete from PTBS where PGID = ?"_q, player);

@@ -27,6 +27,11 @@ private:
 [[nodiscard]] bool FranScoutingAdd(PlayerId player);
 DbResult FranScoutingRemove(PlayerId player);
 
+/// The players on waivers whom the user watches.
+[[nodiscard]] bool FranWatchListed(PlayerId player);
+/// False, with nothing changed, for a player who is watched already.
+[[nodiscard]] bool FranWatchAdd(PlayerId player);
+
 /// Where a season of a career falls for the roster position: 0 improving, 1 at the peak, 2 declining; kNoSpan
 /// without a span for the position.
 inline constexpr int32_t kNoSpan = 7;

@@ -534,11 +534,16 @@ void ConversationActionRun(ConversationSession& session, const ConversationActio
         ScheduleInterview(session, action.detail);
         break;
     case ActionOp::MakeOffer:
-        (void)pending::ConversationOfferMake();
+        if (NegotiationSession* negotiation = ContractNegotiationCurrent()) {
+            // A refused offer is the player's answer; the talk tells it, and the action has nothing more to do.
+            OfferStatus status = OfferStatus::Failed;
+            (void)negotiation->OfferToPlayer(status);
+        }
         RecheckGoals();
         break;
     case ActionOp::SignCandidate:
-        (void)pending::HiringCandidateSign();
+        if (NegotiationSession* negotiation = ContractNegotiationCurrent())
+            (void)negotiation->SignSkivor();
         break;
     case ActionOp::LowerTrait:
         ChangeTrait(action.detail, -value, false);

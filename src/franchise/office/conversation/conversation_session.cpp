@@ -6,7 +6,6 @@
 #include "franchise/office/conversation/conversation_internal.h"
 #include "franchise/season/fran_random.h"
 #include "franchise/season/season_manager.h"
-#include "pending/franchise_office.h"
 
 #include <algorithm>
 #include <cctype>
@@ -563,9 +562,17 @@ void ConversationSession::TryStartPendingCall()
     StartTopic(Start::NextOfUser, 0, ReplyMode::ByTopic);
 }
 
-bool ConversationSession::AgentCallAboutPlayer(PlayerId player)
+bool AgentCallPossible(PlayerId player)
 {
     constexpr std::array kCallTasks = {static_cast<TaskType>(16), static_cast<TaskType>(17)};
+    const TaskType task = Season().GetTaskType();
+    if (task != TaskType::None && std::ranges::find(kCallTasks, task) == kCallTasks.end())
+        return false;
+    return PlayerTalkTopic(player) >= 0;
+}
+
+bool ConversationSession::AgentCallAboutPlayer(PlayerId player)
+{
     constexpr int32_t kOfferElsewhere = 875;
     constexpr int32_t kWhereHeStands = 1130;
     constexpr int32_t kNoOfferOwnPlayer = 1212;
@@ -575,12 +582,9 @@ bool ConversationSession::AgentCallAboutPlayer(PlayerId player)
     constexpr int32_t kFirstCallState = 2;
     constexpr int32_t kLastCallState = 3;
     constexpr int32_t kPlainCallState = 1;
-    const TaskType task = Season().GetTaskType();
-    if (task != TaskType::None && std::ranges::find(kCallTasks, task) == kCallTasks.end())
+    if (!AgentCallPossible(player))
         return false;
     int32_t topic = PlayerTalkTopic(player);
-    if (topic < 0)
-        return false;
     int32_t agent = -1;
     TeamId team = kNoTeam;
     (void)DbExec("select AGID into ?, TGID into ? from PLAY where PGID = ?"_q, &agent, &team, player);
@@ -591,10 +595,13 @@ bool ConversationSession::AgentCallAboutPlayer(PlayerId player)
         ContractNegotiationCreate();
         if (NegotiationSession* negotiation = ContractNegotiationCurrent())
             negotiation->Begin(NegotiationKind::Player, FranUserTeamId(), player);
-        const pending::NegotiationStart start = pending::NegotiationPrepare(player);
-        if (!start.openOffer)
+        const NegotiationSession* negotiation = ContractNegotiationCurrent();
+        // Without terms to open with there is no offer on the table; terms that the team can't fit under the cap
+        // make the agent wait for the other clubs.
+        const bool openOffer = negotiation != nullptr && negotiation->askedLength > 0;
+        if (!openOffer)
             topic = team == FranUserTeamId() ? kNoOfferOwnPlayer : kNoOfferOtherPlayer;
-        if (topic == kEarlyExtension && !start.secondFlag)
+        if (topic == kEarlyExtension && (!openOffer || !negotiation->fitsUnderCap))
             topic = kWaitForOthers;
     }
     const bool inCall = callScreenState_ >= kFirstCallState && callScreenState_ <= kLastCallState;

@@ -389,5 +389,8 @@ private:
 
 /// The topic for a talk with that player now, or -1 when there is nothing to talk about.
 [[nodiscard]] int32_t PlayerTalkTopic(PlayerId player);
+/// Whether the player's agent can be called about him now: no office task runs, or one of the call tasks does, and
+/// the player has something to talk about.
+[[nodiscard]] bool AgentCallPossible(PlayerId player);
 
 }  // namespace franchise

@@ -313,6 +313,23 @@ int32_t CombineOpenSlots(TeamId team, int32_t group)
     return slots;
 }
 
+DbResult CombineDayList(int32_t day, std::vector<PlayerId>& prospects)
+{
+    prospects.clear();
+    if (day < 1 || static_cast<size_t>(day) > kCombineGroups.size())
+        return DbResult::Ok;
+    const std::span<const int32_t> positions = kCombineGroups[static_cast<size_t>(day - 1)];
+    PlayerId player = kNoPlayer;
+    int32_t position = 0;
+    DbScan board("select PTBS.PGID into ?, PLAY.PPOS into ? from PTBS inner join PLAY on PLAY.PGID = PTBS.PGID"_q,
+                 &player, &position);
+    while (board.Next()) {
+        if (std::ranges::find(positions, position) != positions.end())
+            prospects.push_back(player);
+    }
+    return AllowNoRow(board.Result());
+}
+
 size_t CombineTeamPicks(TeamId team, std::span<int32_t> picks)
 {
     int32_t pick = 0;

@@ -72,5 +72,8 @@ struct CombineProspects {
 DbResult CombineAddProspects(TeamId team, Position position, int32_t projection, int32_t count, int32_t& added);
 /// Narrows the team's picture of the prospect by the best judgement of its skivors.
 DbResult CombineScoutProspect(PlayerId player, TeamId team);
+/// The prospects whom the user's scouts see on a day of the combine (1 to 4): those of his board at the positions of
+/// the day's group, in the board's order. A day outside the combine has none.
+DbResult CombineDayList(int32_t day, std::vector<PlayerId>& prospects);
 
 }  // namespace franchise

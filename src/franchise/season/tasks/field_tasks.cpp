@@ -1,11 +1,12 @@
 // The tasks whose work happens outside the office: practice drills, the days of the combine and game days. With the
 // user they do little here; simulated, a drill runs its whole practice.
+#include "franchise/data/people_queries.h"
+#include "franchise/records/services/franchise_services.h"
 #include "franchise/season/manager/sim_lines.h"
 #include "franchise/season/phases.h"
 #include "franchise/season/season_manager.h"
 #include "franchise/season/tasks/practice.h"
 #include "franchise/season/tasks/task_classes.h"
-#include "pending/ui.h"
 
 #include <array>
 
@@ -41,6 +42,24 @@ constexpr std::array kCombineDays = {
     CombineDay{static_cast<TaskType>(135), 4},
 };
 
+/// Whether a combine day takes the prospects that it grades off the board.
+enum class CombineBoard { Keep, Clear };
+
+/// The user's scouts watch the day's prospects: each is graded by the best judgement of the team's skivors and, when
+/// asked, taken off the board.
+DbResult CombineScoutDay(int32_t day, CombineBoard board)
+{
+    std::vector<PlayerId> prospects;
+    DB_TRY(CombineDayList(day, prospects));
+    const TeamId team = FranUserTeamId();
+    for (const PlayerId prospect : prospects) {
+        DB_TRY(CombineScoutProspect(prospect, team));
+        if (board == CombineBoard::Clear)
+            DB_TRY(DbExec("delete from PTBS where PGID = ?"_q, prospect));
+    }
+    return DbResult::Ok;
+}
+
 class CombineTask final : public OfficeTask {
 public:
     using OfficeTask::OfficeTask;
@@ -53,7 +72,7 @@ protected:
             if (row.type != day.first)
                 continue;
             SimTaskLineWithBody(row, FillText("SL63", {}));
-            return pending::CombineScoutDay(day.day, true);
+            return CombineScoutDay(day.day, CombineBoard::Clear);
         }
         return DbResult::Ok;
     }
