@@ -1,4 +1,5 @@
 #include <array>
+#include <cstdio>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -12,6 +13,7 @@
 #include "pending/ui.h"
 #include "shell/flow/groups.h"
 #include "shell/input/input_contexts.h"
+#include "tdb/query.h"
 #include "ui/generic_popup.h"
 #include "ui/help_topics.h"
 #include "ui/keyboard_popup.h"
@@ -20,6 +22,7 @@
 #include "ui/roster/roster_providers.h"
 #include "ui/roster/roster_screen.h"
 #include "ui/screen_state.h"
+#include "ui/trade/trade_flow.h"
 
 namespace ui {
 
@@ -52,6 +55,7 @@ enum class Kind : uint8_t {
     Reserved,    ///< the shared state of the reserved ids
     PressStart,  ///< a movie that shows its prompt after a while
     IdleMenu,    ///< a front-end movie whose idle frames count towards the attract mode
+    Trade,       ///< the trade screen, which shows the proposal's pending message every frame
     GenericPopup,
     Keyboard,
     SystemPopup,
@@ -111,7 +115,7 @@ constexpr ScreenRow kScreenRows[] = {
     {34, Reserved},
     {35, Empty},
     {36, Reserved},
-    {37, Movie, "objcomputer\\proposetrades\\proposetrades", 2, Set, 5},
+    {37, Trade, "objcomputer\\proposetrades\\proposetrades", 2, Set, 5},
     {38, Reserved},
     {39, Movie, "objcomputer\\gameplan\\gameplan", 2, Restored, 5},
     {40, GenericPopup, {}, 4},
@@ -443,6 +447,22 @@ private:
     int32_t ticks_ = 0;
 };
 
+/// The trade screen: a proposal that the other team made is taken off its offers as the screen opens, and the
+/// proposal's messages come up one a frame.
+class TradeScreenState final : public MovieScreenState {
+public:
+    using MovieScreenState::MovieScreenState;
+    bool Enter() override
+    {
+        using namespace tdb::literals;
+        if (TradeFlow().fromOtherTeam &&
+            tdb::DbExec("delete from TRDS where TROD = ?"_q, TradeProposalOtherTeam()) != tdb::DbResult::Ok)
+            std::fprintf(stderr, "The other team's trade offer could not be withdrawn.\n");
+        return MovieScreenState::Enter();
+    }
+    void Update() override { TradeShowMessage(); }
+};
+
 /// A front-end screen that, left alone, gives way to the attract mode.
 class IdleMenuScreenState final : public MovieScreenState {
 public:
@@ -536,6 +556,9 @@ struct ScreenTable {
             break;
         case Kind::IdleMenu:
             owned[row.id] = std::make_unique<IdleMenuScreenState>(row);
+            break;
+        case Kind::Trade:
+            owned[row.id] = std::make_unique<TradeScreenState>(row);
             break;
         case Kind::GenericPopup:
             owned[row.id] = std::make_unique<GenPopScreenState>();

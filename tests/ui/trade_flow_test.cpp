@@ -18,6 +18,7 @@
 #include "ui/game_ui.h"
 #include "ui/generic_popup.h"
 #include "ui/roster/formation_spots.h"
+#include "ui/screen_manager.h"
 #include "ui/trade/trade_flow.h"
 #include "ui/trade/trade_screen.h"
 
@@ -364,6 +365,25 @@ TEST_F(TradeAnswerTest, AnAcceptedTradeMovesThePlayersAndTidiesTheirOldTeamsChar
     EXPECT_EQ(ui::TradeProposalEntry(0), kEmpty) << "emptied, the teams kept";
     EXPECT_EQ(ui::TradeProposalOtherTeam(), kOther);
     EXPECT_EQ(ui::TradeFlow().attemptsLeft, 5);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(TradeFlowTest, TheTradeScreenShowsThePendingMessageAsItRuns)
+{
+    const int32_t player = Players(5, 1)[0];
+    ASSERT_TRUE(ui::TradeProposalAddUserPlayer(player));
+    ui::TradeProposalPlace(player);  // already offered: the message waits for the screen
+    ASSERT_EQ(ui::TradeFlow().messageCode, ui::kTradeAlreadyListed);
+    constexpr int32_t kTradeScreen = 37;
+    ASSERT_TRUE(ui::ScreenRequestSubmit(kTradeScreen, 2, ui::RequestMode::Normal, ui::kOrdinaryRequest, nullptr));
+    for (int32_t frame = 0; frame < 20 && ui::TradeFlow().messageCode != ui::kTradeNoMessage; ++frame)
+        ui::GameUiFrame();
+    EXPECT_EQ(ui::TradeFlow().messageCode, ui::kTradeNoMessage);
+    EXPECT_EQ(ui::GenPopCurrent().body, franchise::LookupUiText("TD82"));
+    EXPECT_EQ(ui::GenPopCurrent().title, franchise::LookupUiText("TD85"));
 }
 
 }  // namespace
