@@ -16,6 +16,7 @@
 #include "franchise/data/text/ui_text.h"
 #include "franchise/personnel/injuries/injury_model.h"
 #include "franchise/personnel/league/league_structure.h"
+#include "franchise/personnel/players/overall.h"
 #include "franchise/personnel/players/positions.h"
 #include "franchise/season/calendar.h"
 #include "kiv/extension.h"
@@ -74,6 +75,7 @@ protected:
         FranchiseTest::SetUp();
         ASSERT_EQ(franchise::LeagueStructureLoad(), tdb::DbResult::Ok);
         ASSERT_EQ(franchise::PosSchemesLoad(), tdb::DbResult::Ok);
+        ASSERT_EQ(franchise::OverallWeightsLoad(), tdb::DbResult::Ok);
         ASSERT_TRUE(ui::StartGameUi());
         ASSERT_EQ(franchise::SetUiTextTable(franchise::UiTextTable::FrontEnd), tdb::DbResult::Ok);
         // The user runs a team: one of its skivors is his.
@@ -181,7 +183,7 @@ TEST_F(TeamScreensTest, TheListIsTheTeamAsTheDatabaseHoldsItAndTheCardIsTheSelec
     EXPECT_EQ(Shown("cardNameText"), full.size() <= 16 ? full : Upper(first.substr(0, 1) + "." + last));
     EXPECT_EQ(Shown("cardText1").find("#" + std::to_string(number) + " "), 0u) << Shown("cardText1");
     EXPECT_NE(Shown("cardText3").find(Upper(franchise::LookupUiText("GA28"))), std::string::npos);
-    EXPECT_FALSE(Shown("cardAttributeText").empty());
+    EXPECT_FALSE(Shown("cardAttributeText0").empty());
 
     const std::map<int32_t, Row> shown = WalkRows(static_cast<int32_t>(expected.size()));
     ASSERT_EQ(shown.size(), expected.size());
