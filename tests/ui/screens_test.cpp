@@ -288,10 +288,17 @@ TEST_F(GameUi, TheGameReachesAScreenAndItsPopupAtTheirLevelsClips)
     for (std::string* text : {&title, &buttons})
         std::transform(text->begin(), text->end(), text->begin(), [](unsigned char c) { return std::toupper(c); });
     EXPECT_EQ(MovieText("_root.OVERLAY_4.popupTitle"), title);
-    EXPECT_EQ(MovieText("_root.OVERLAY_4.popupButtons"), buttons);
+    EXPECT_EQ(MovieText("_root.OVERLAY_4.button0.label"), buttons);
+    EXPECT_EQ(MovieText("_root.OVERLAY_4.button0.lit._visible"), "true") << "the only button is in focus";
+    EXPECT_EQ(MovieText("_root.OVERLAY_4.button1._visible"), "false");
 
     ui::GenPopChangeTexts("GN03", "GN04", "GN05|GN06");
-    EXPECT_EQ(MovieText("_root.OVERLAY_4.popupButtons"), "GN05      GN06") << "a change is shown at once";
+    EXPECT_EQ(MovieText("_root.OVERLAY_4.button0.label"), "GN05") << "a change is shown at once";
+    EXPECT_EQ(MovieText("_root.OVERLAY_4.button1.label"), "GN06");
+    EXPECT_EQ(MovieText("_root.OVERLAY_4.button1._visible"), "true");
+    EXPECT_EQ(MovieText("_root.OVERLAY_4.button1.lit._visible"), "false") << "only the focused button is lit";
+    EXPECT_EQ(MovieText("_root.OVERLAY_4.button2._visible"), "false");
+    EXPECT_LT(std::stod(MovieText("_root.OVERLAY_4.button0._x")), std::stod(MovieText("_root.OVERLAY_4.button1._x")));
     ui::GenPopAnswer(0);
     ASSERT_TRUE(FramesUntil(ui::kPopupLevel, LevelState::Empty));
     EXPECT_EQ(MovieAnswer("_root.OVERLAY_2.screen", "IsMouseEnabled"), "true");

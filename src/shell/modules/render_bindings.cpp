@@ -21,6 +21,7 @@
 #include "shell/app/fill_rate.h"
 #include "shell/app/program.h"
 #include "shell/input/pads.h"
+#include "tdb/database.h"
 #include "tdb/rows.h"
 
 #include <algorithm>
@@ -193,12 +194,36 @@ void StopDisplayList()
     render::SharedBatchDisable();
 }
 
+/// The skin and hair palettes. Before a franchise is open they come from the standard tables, of which every
+/// franchise's are copies, so that the people of the menus and of a new career have their colours too.
+tdb::DbResult LoadPeoplePalettes()
+{
+    if (tdb::DbIsOpen(franchise::kFranchiseDb))
+        return franchise::FranLoadPeoplePalettes();
+    const bool attachedHere = !tdb::DbIsOpen(franchise::kStandardDb);
+    if (attachedHere)
+        DB_TRY(franchise::StdaDbAttach());
+    tdb::DbResult result = tdb::DbResult::Ok;
+    {
+        const tdb::DbUseScope standard(franchise::kStandardDb);
+        result = standard.Result();
+        if (result == tdb::DbResult::Ok)
+            result = franchise::FranLoadPeoplePalettes();
+    }
+    if (attachedHere)
+        result = tdb::FirstFailure(result, franchise::StdaDbClose());
+    return result;
+}
+
 /// The colour tables that character palettes are recoloured from: skins, hair and the team colours.
 void StartColourPalettes()
 {
-    if (franchise::FranLoadPeoplePalettes() != tdb::DbResult::Ok ||
-        franchise::FranLoadTeamColors() != tdb::DbResult::Ok)
-        LogNote("the colour palettes of people and teams could not be read; characters are drawn in black");
+    const tdb::DbResult people = LoadPeoplePalettes();
+    const tdb::DbResult teams = franchise::FranLoadTeamColors();
+    if (people != tdb::DbResult::Ok || teams != tdb::DbResult::Ok)
+        LogNote(
+            Joined({"the colour palettes of people and teams could not be read (",
+                    tdb::ToString(people != tdb::DbResult::Ok ? people : teams), "); characters are drawn in black"}));
 }
 
 /// The recolouring recipes of character palettes.

@@ -241,8 +241,8 @@ struct FirstDayHand {
     void Plan()
     {
         if (ui::GenPopBusy()) {
-            const std::string buttons = MovieText("_root.OVERLAY_4.popupButtons");
-            if (buttons.rfind("NO", 0) == 0)
+            const std::string buttons = MovieText("_root.OVERLAY_4.button0.label");
+            if (buttons == "NO")
                 keys = {kRightKey, kEnterKey};
             else if (Shown(buttons))
                 keys = {kEnterKey};

@@ -3,6 +3,7 @@
 // for this adapter and its identifier saved, and the texture options reached the texture system. At the end of the
 // run all of it is given back.
 
+#include "franchise/data/rows/looks.h"
 #include "franchise/data/settings/settings.h"
 #include "platform/paths.h"
 #include "platform/window/keyboard_state.h"
@@ -48,6 +49,8 @@ struct AtTheMenu {
     render::AdapterGuid current{};
     int32_t levelBias = -1;
     int32_t expectedBias = -2;
+    franchise::Palette skin{};
+    franchise::Palette team{};
 };
 
 TEST(RenderBindings, TheRunningProgramStartsTheRendererAndChoosesItsDefaults)
@@ -82,6 +85,8 @@ TEST(RenderBindings, TheRunningProgramStartsTheRendererAndChoosesItsDefaults)
                 seen.current = *guid;
         seen.levelBias = render::TextureLevelBias();
         seen.expectedBias = BiasForResolution(franchise::SettingsReadInt("SOPT"_cc, "OVTR"_cc));
+        seen.skin = franchise::FranSkinPalette(0);
+        seen.team = franchise::FranTeamPalette(0);
         EXPECT_TRUE(shell::MainMenuChoose(static_cast<int32_t>(shell::MainMenuChoice::Quit)));
     };
     ASSERT_EQ(shell::RunProgram({.commandLine = "nopicture", .noPicture = true, .afterTick = tick}),
@@ -93,6 +98,11 @@ TEST(RenderBindings, TheRunningProgramStartsTheRendererAndChoosesItsDefaults)
     EXPECT_TRUE(seen.mainView) << "the view module makes the main view";
     EXPECT_EQ(seen.saved, seen.current) << "the defaults were chosen for this adapter";
     EXPECT_EQ(seen.levelBias, seen.expectedBias) << "the texture options reached the texture system";
+    // No franchise is open at the menu: the people's colours come from the standard tables (skin 0 is the starter
+    // set's lightest), the teams' from the colour table on demand.
+    EXPECT_EQ(seen.skin[0], (franchise::Rgb{255, 224, 196}));
+    EXPECT_EQ(seen.skin[3], (franchise::Rgb{255, 246, 215}));
+    EXPECT_NE(seen.team, franchise::Palette{});
 
     EXPECT_EQ(render::SceneBlankTexture(), nullptr);
     EXPECT_EQ(shell::MainView(), nullptr);

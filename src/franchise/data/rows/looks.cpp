@@ -23,6 +23,12 @@ struct LooksState {
 
 LooksState state;
 
+/// A table that is not there is a walk that finds no row: the cache keeps what it had.
+DbResult AllowNoTable(DbResult result)
+{
+    return result == DbResult::NoSuchTable ? DbResult::Ok : result;
+}
+
 template <size_t N>
 DbResult ReadPalettes(const DbTableList& table, FourCc key, std::array<Palette, N>& palettes)
 {
@@ -34,7 +40,7 @@ DbResult ReadPalettes(const DbTableList& table, FourCc key, std::array<Palette, 
         for (size_t i = 0; i < kColourFields.size(); ++i)
             palettes[id][i / 3][i % 3] = static_cast<uint8_t>(rows.Int(kColourFields[i]));
     }
-    return rows.Result();
+    return AllowNoTable(rows.Result());
 }
 
 template <size_t N>
@@ -100,7 +106,7 @@ DbResult FranLoadTeamColors()
         if (logo >= 0 && static_cast<size_t>(logo) < kLogoCount)
             state.logos[static_cast<size_t>(logo)] = colours;
     }
-    return teams.Result();
+    return AllowNoTable(teams.Result());
 }
 
 Palette FranTeamPalette(int32_t index)

@@ -24,7 +24,8 @@ inline constexpr size_t kLogoCount = 34;
 /// one, and none when it has none.
 [[nodiscard]] std::optional<int32_t> FranRandomFaceForSkin(int32_t skin);
 
-/// Reads the skin (CHST) and hair (CHHC) palettes.
+/// Reads the skin (CHST) and hair (CHHC) palettes of the default database; a table it lacks leaves its palettes as
+/// they were.
 DbResult FranLoadPeoplePalettes();
 [[nodiscard]] Palette FranSkinPalette(int32_t skin);
 [[nodiscard]] Palette FranHairPalette(int32_t hair);
