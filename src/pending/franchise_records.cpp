@@ -16,9 +16,4 @@ std::string HudHelpText(int32_t)
 
 void HudTextRequestFlush() {}
 
-tdb::DbResult GameStatsClose(int32_t, int32_t)
-{
-    return tdb::DbResult::Ok;
-}
-
 }  // namespace pending

@@ -1,9 +1,6 @@
-// Stand-ins for what the league records will give the office screens and the game day and that no design gives a
-// working yet: the league web pages' navigation data, the office bar's help texts, and the closing of a game's
-// statistics.
+// Stand-ins for what the league records will give the office screens and that no design gives a working yet: the
+// league web pages' navigation data and the office bar's help texts.
 #pragma once
-
-#include "tdb/result.h"
 
 #include <cstdint>
 #include <string>
@@ -18,9 +15,5 @@ void WebNavDataSetUp();
 [[nodiscard]] std::string HudHelpText(int32_t helpId);
 /// Sends the bar's waiting help text, of which none is kept yet.
 void HudTextRequestFlush();
-
-/// The two closing steps of a finished game's statistics, which act only on a game that has its result (status 2 to
-/// 4); the game statistics keep no per-game record to close yet.
-tdb::DbResult GameStatsClose(int32_t week, int32_t game);
 
 }  // namespace pending

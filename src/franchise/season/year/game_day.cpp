@@ -23,7 +23,6 @@
 #include "franchise/staff/skivors/job_rating.h"
 #include "franchise/staff/skivors/staff_model.h"
 #include "franchise/staff/skivors/staff_posts.h"
-#include "pending/franchise_records.h"
 #include "pending/ui.h"
 
 #include <array>
@@ -162,7 +161,8 @@ DbResult GamePostGame()
     const PeerTaskRow& row = game.row;
     if (row.state != GameState::Prepared)
         return DbResult::Ok;
-    DB_TRY(pending::GameStatsClose(row.week, row.game));
+    // The game's statistics were closed with its result: recording it tears the match down, which rolls the game's
+    // lines into the season and career totals and archives its box score, so nothing of them is left open here.
     DB_TRY(pending::GameTextsFinish(row.week, row.game, static_cast<int32_t>(row.weekType)));
     if (UserPlays(row)) {
         if (SkivorFiringDue(FranUserTeamId()))
