@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -463,7 +464,12 @@ kiv::KivValue* CardShutdown(kiv::KivValue*, int32_t)
 kiv::KivValue* CardCalendarYear(kiv::KivValue*, int32_t)
 {
     const std::optional<int32_t> offset = Param(1);
-    return offset ? kiv::KivNewInteger(*offset + franchise::CalCalendarYear()) : Undefined();
+    if (!offset)
+        return Undefined();
+    // An offset from a script may be any number: the year is kept within what an integer holds.
+    const int64_t year = static_cast<int64_t>(*offset) + franchise::CalCalendarYear();
+    return kiv::KivNewInteger(static_cast<int32_t>(
+        std::clamp<int64_t>(year, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max())));
 }
 
 struct RosterNativeRow {
