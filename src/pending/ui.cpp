@@ -98,20 +98,6 @@ void PlayerListRebuildSlots() {}
 
 void PlayerListClearSlot() {}
 
-int32_t PlayerListRebuildRows(int32_t)
-{
-    return 0;
-}
-
-bool PlayerListSourceLoading(int32_t)
-{
-    return false;
-}
-
-void PlayerListRedraw() {}
-
-void PlayerListWait() {}
-
 bool DraftDayCheck()
 {
     return false;

@@ -57,12 +57,6 @@ void TeamSelectLeave();
 void PlayerListRebuildSlots();
 void PlayerListClearSlot();
 
-/// The player lists' model, which is not written: rebuilding a mode's rows finds none, no source loads, and the
-/// list controller has nothing to redraw or wait for.
-[[nodiscard]] int32_t PlayerListRebuildRows(int32_t mode);
-[[nodiscard]] bool PlayerListSourceLoading(int32_t mode);
-void PlayerListRedraw();
-void PlayerListWait();
 /// Whether today is draft day, as the roster screens ask after it; the draft's calendar is not joined up yet.
 [[nodiscard]] bool DraftDayCheck();
 /// Carries out an action the user confirmed (a release, a call, a watch-list entry, the special task's pick).

@@ -24,6 +24,7 @@
 #include "shell/flow/groups.h"
 #include "tdb/query.h"
 #include "ui/generic_popup.h"
+#include "ui/roster/roster_providers.h"
 #include "ui/saves/save_load_state.h"
 #include "ui/screen_manager.h"
 #include "ui/ui_input.h"
@@ -708,10 +709,10 @@ constexpr uint8_t kFirstButton = 0;
 void RebuildRows()
 {
     PlayerListNavigation& list = flows.list;
-    list.rowCount = pending::PlayerListRebuildRows(list.mode);
+    list.rowCount = RosterRebuildRows(list.mode);
     list.selectedRow = std::clamp(list.selectedRow, 0, std::max(list.rowCount - 1, 0));
     flows.refreshCountdown = kRefreshTicks;
-    pending::PlayerListRedraw();
+    RosterListRedraw();
 }
 
 void ReserveAnswer(uint8_t answer)
@@ -724,7 +725,7 @@ void ReserveAnswer(uint8_t answer)
         GenPopShowInfo("IR04");
         return;
     }
-    pending::PlayerListRedraw();
+    RosterListRedraw();
 }
 
 void SubstitutionsAnswer(uint8_t answer)
@@ -732,7 +733,7 @@ void SubstitutionsAnswer(uint8_t answer)
     if (answer != kFirstButton)
         return;
     pending::MatchSaveLineup();
-    pending::PlayerListRedraw();
+    RosterListRedraw();
 }
 
 }  // namespace
@@ -750,9 +751,9 @@ void PlayerListArmRefresh()
 
 void PlayerListRefresh()
 {
-    if (flows.refreshArmed || pending::PlayerListSourceLoading(flows.list.mode)) {
+    if (flows.refreshArmed || RosterListBuilding()) {
         PlayerListArmRefresh();
-        pending::PlayerListWait();
+        RosterListWait();
         return;
     }
     RebuildRows();
@@ -925,7 +926,7 @@ void RosterAnswer(uint8_t answer)
         return;
     }
     (void)franchise::Season().TickTaskProgress();
-    pending::PlayerListRedraw();
+    RosterListRedraw();
 }
 
 void Ask(RosterKind kind, int32_t player, std::string_view body, bool listAdd = false)

@@ -23,6 +23,7 @@
 #include "support/franchise/franchise_fixture.h"
 #include "tdb/query.h"
 #include "ui/game_ui.h"
+#include "ui/generic_popup.h"
 #include "ui/roster/roster_providers.h"
 #include "ui/roster/roster_screen.h"
 #include "ui/roster/roster_selectors.h"
@@ -53,6 +54,7 @@ constexpr int32_t kRight = 5;
 constexpr int32_t kNextFilter = 9;
 constexpr int32_t kSort = 12;
 constexpr int32_t kNextPage = 1;
+constexpr int32_t kAccept = 7;
 
 struct Row {
     int32_t number = 0;
@@ -433,6 +435,37 @@ TEST_F(TeamScreensTest, TrustListsLeaveOutTheUserAndStopAtATeamWithoutAManager)
     ASSERT_EQ(tdb::DbExec("update SKVR set COPS = 13 where TGID = ? and COPS = 12"_q, third), tdb::DbResult::Ok);
     ASSERT_EQ(ui::GeneralManagerTrust(team, entries), tdb::DbResult::Ok);
     EXPECT_EQ(entries.size(), 2u);
+}
+
+TEST_F(TeamScreensTest, EnterOnAPlayerOutForTheSeasonPutsHimOnInjuredReserve)
+{
+    const int32_t team = franchise::FranUserTeamId();
+    int32_t player = 0;
+    ASSERT_EQ(tdb::DbExec("select PGID into ? from PLAY where TGID = ?"_q, &player, team), tdb::DbResult::Ok);
+    ASSERT_EQ(tdb::DbExec("insert into INJY set PGID = ?, TGID = ?, INJT = 40, INJL = ?, INIR = 0"_q, player, team,
+                          franchise::kInjurySeason),
+              tdb::DbResult::Ok);
+    Open(kInjuryReportScreen);
+    ASSERT_EQ(ui::RosterPlayerAt(0), player);
+    Press(kAccept);
+    ASSERT_TRUE(ui::GenPopBusy()) << "the game asks first";
+    EXPECT_EQ(ui::GenPopCurrent().body, franchise::LookupUiText("IR01"));
+    // The popup's movie comes up on its own level before it takes keys.
+    const auto pick = [] {
+        std::array<char, 128> text{};
+        kiv::KivGetVariableText("_root.OVERLAY_4.popupPick", text);
+        return std::string(text.data());
+    };
+    for (int32_t frame = 0; frame < kFrameLimit && pick() == "undefined"; ++frame)
+        ui::GameUiFrame();
+    Press(kRight);
+    EXPECT_EQ(pick(), "> " + Upper(franchise::LookupUiText("GN03")) + " <");
+    Press(kAccept);
+    int32_t reserve = 0;
+    ASSERT_EQ(tdb::DbExec("select INIR into ? from INJY where PGID = ?"_q, &reserve, player), tdb::DbResult::Ok);
+    EXPECT_EQ(reserve, 1);
+    EXPECT_FALSE(ui::GenPopBusy()) << "no notice of a failure follows";
+    Press(kBack);
 }
 
 }  // namespace

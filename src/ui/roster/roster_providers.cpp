@@ -8,6 +8,7 @@
 #include "shell/flow/groups.h"
 #include "tdb/query.h"
 #include "ui/roster/roster_screen.h"
+#include "ui/roster/roster_selectors.h"
 
 namespace ui {
 namespace {
@@ -64,6 +65,37 @@ void RosterClearListener(RosterViewListener* listener)
 RosterViewListener* RosterListener()
 {
     return g.listener;
+}
+
+int32_t RosterRebuildRows(int32_t mode)
+{
+    RosterScreenState& state = RosterState();
+    if (mode != state.mode || !state.initialised) {
+        (void)RosterSwitchMode(mode);
+    } else {
+        const TeamId team = RosterCurrentTeamId();
+        state.list = RosterBuildList(team == franchise::kNoTeam ? state.team : team);
+    }
+    if (state.current >= RosterPlayerCount())
+        state.current = 0;
+    return RosterPlayerCount();
+}
+
+bool RosterListBuilding()
+{
+    return RosterState().building;
+}
+
+void RosterListRedraw()
+{
+    if (g.listener != nullptr)
+        g.listener->Refresh();
+}
+
+void RosterListWait()
+{
+    if (g.listener != nullptr)
+        g.listener->ShowPleaseWait();
 }
 
 PlayerId RosterPlayerAt(int32_t index)

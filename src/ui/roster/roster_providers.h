@@ -29,6 +29,15 @@ void RosterSetListener(RosterViewListener* listener);
 void RosterClearListener(RosterViewListener* listener);
 [[nodiscard]] RosterViewListener* RosterListener();
 
+/// The list screens' rebuild: switches to the mode when another is shown, else builds the shown team's list anew;
+/// the rows it then has.
+int32_t RosterRebuildRows(int32_t mode);
+/// Whether the list is being built, so that a refresh has to wait for it.
+[[nodiscard]] bool RosterListBuilding();
+/// Tells the grid on screen to draw the list again, or to show that it waits.
+void RosterListRedraw();
+void RosterListWait();
+
 /// The row's player: in the team-less list mode the row itself; 32767 past the list.
 [[nodiscard]] franchise::PlayerId RosterPlayerAt(int32_t index);
 [[nodiscard]] int32_t RosterPlayerCount();

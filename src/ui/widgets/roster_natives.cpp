@@ -23,6 +23,7 @@
 #include "ui/roster/roster_columns.h"
 #include "ui/roster/roster_screen.h"
 #include "ui/roster/roster_selectors.h"
+#include "ui/screen_flows.h"
 #include "ui/script_params.h"
 #include "ui/widgets/widget_registry.h"
 
@@ -239,6 +240,29 @@ kiv::KivValue* GridCurrentRow(kiv::KivValue*, int32_t)
 {
     RosterGridController* grid = Grid();
     return grid ? kiv::KivNewInteger(grid->currentRow) : Undefined();
+}
+
+/// The row's action, as the list screens carry it out for the mode shown.
+kiv::KivValue* GridSelectPlayer(kiv::KivValue*, int32_t)
+{
+    const std::optional<int32_t> row = Param(1);
+    if (!row)
+        return Undefined();
+    RosterSetCurrentIndex(*row);
+    PlayerListState().mode = RosterState().mode;
+    PlayerListItemAction(RosterPlayerAt(*row));
+    return Undefined();
+}
+
+kiv::KivValue* GridRequestPlayerStats(kiv::KivValue*, int32_t)
+{
+    const std::optional<int32_t> row = Param(1);
+    if (!row)
+        return Undefined();
+    RosterSetCurrentIndex(*row);
+    PlayerListState().mode = RosterState().mode;
+    PlayerListOpenStats(RosterPlayerAt(*row));
+    return Undefined();
 }
 
 kiv::KivValue* GridCategory(kiv::KivValue*, int32_t)
@@ -497,6 +521,8 @@ constexpr RosterNativeRow kRosterNatives[] = {
     {W::SkivorRosterGrid, "RetrieveCurrentRow", GridCurrentRow},
     {W::SkivorRosterGrid, "RetrievePlayerCategory", GridCategory},
     {W::SkivorRosterGrid, "AttemptExit", AttemptExit},
+    {W::SkivorRosterGrid, "SelectPlayer", GridSelectPlayer},
+    {W::SkivorRosterGrid, "RequestPlayerStats", GridRequestPlayerStats},
     {W::SkivorRosterGrid, "RetrieveCategoryEnd", GridCategoryEnd},
     {W::SkivorRosterGrid, "RetrieveSortText", GridSortText},
     {W::SkivorRosterGrid, "RetrieveToggleTitle", GridToggleTitle},
