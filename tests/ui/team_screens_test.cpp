@@ -453,13 +453,13 @@ TEST_F(TeamScreensTest, EnterOnAPlayerOutForTheSeasonPutsHimOnInjuredReserve)
     // The popup's movie comes up on its own level before it takes keys.
     const auto pick = [] {
         std::array<char, 128> text{};
-        kiv::KivGetVariableText("_root.OVERLAY_4.popupPick", text);
+        kiv::KivGetVariableText("_root.OVERLAY_4.mGenpopWindow.selected", text);
         return std::string(text.data());
     };
     for (int32_t frame = 0; frame < kFrameLimit && pick() == "undefined"; ++frame)
         ui::GameUiFrame();
     Press(kRight);
-    EXPECT_EQ(pick(), "> " + Upper(franchise::LookupUiText("GN03")) + " <");
+    EXPECT_EQ(pick(), "1") << "the second button, YES";
     Press(kAccept);
     int32_t reserve = 0;
     ASSERT_EQ(tdb::DbExec("select INIR into ? from INJY where PGID = ?"_q, &reserve, player), tdb::DbResult::Ok);
