@@ -341,8 +341,6 @@ bool FormationSelectSet(int32_t)
     return false;
 }
 
-void RosterLoadDepthSlots(int32_t) {}
-
 }  // namespace pending
 
 namespace pending {

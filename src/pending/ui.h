@@ -159,8 +159,6 @@ bool FormationSelectIndex(int32_t index);
 [[nodiscard]] int32_t FormationSetCurrent();
 [[nodiscard]] std::string FormationSetCurrentName();
 bool FormationSelectSet(int32_t set);
-/// Loads the depth slots of a team for the depth screens; nothing to load until they exist.
-void RosterLoadDepthSlots(int32_t team);
 
 }  // namespace pending
 

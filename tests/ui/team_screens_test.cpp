@@ -468,4 +468,39 @@ TEST_F(TeamScreensTest, EnterOnAPlayerOutForTheSeasonPutsHimOnInjuredReserve)
     Press(kBack);
 }
 
+TEST_F(TeamScreensTest, DepthSlotsHoldTheTeamsDepthChartAndEmptyPlacesStayEmpty)
+{
+    const int32_t team = franchise::FranUserTeamId();
+    ASSERT_EQ(ui::RosterLoadDepthSlots(team), tdb::DbResult::Ok);
+    int32_t player = 0;
+    int32_t slot = 0;
+    int32_t place = 0;
+    int32_t rows = 0;
+    tdb::DbScan chart("select PGID into ?, PPOS into ?, ddep into ? from DCHT where TGID = ?"_q, &player, &slot, &place,
+                      team);
+    while (chart.Next()) {
+        EXPECT_EQ(ui::DepthSlotPlayer(slot, place), player) << slot << "/" << place;
+        ++rows;
+    }
+    ASSERT_EQ(chart.Result(), tdb::DbResult::Ok);
+    ASSERT_GT(rows, 30);
+    int32_t filled = 0;
+    for (int32_t s = 0; s < ui::kDepthSlots; ++s)
+        for (int32_t p = 0; p < ui::kDepthPlaces; ++p)
+            filled += ui::DepthSlotPlayer(s, p) != franchise::kNoPlayer ? 1 : 0;
+    EXPECT_EQ(filled, rows) << "a place no row names is empty";
+    EXPECT_EQ(ui::DepthSlotPlayer(ui::kDepthSlots, 0), franchise::kNoPlayer);
+
+    // The starting quarterback starts on offence at his slot, and on defence nowhere.
+    const int32_t quarterback = ui::DepthSlotPlayer(0, 0);
+    ASSERT_NE(quarterback, franchise::kNoPlayer);
+    EXPECT_EQ(ui::DepthSlotOffensePosition(quarterback), 0);
+    EXPECT_EQ(ui::DepthSlotDefensePosition(quarterback), 31);
+    EXPECT_TRUE(ui::DepthSlotOnSide(quarterback, 3));
+    EXPECT_FALSE(ui::DepthSlotOnSide(quarterback, 12));
+
+    ASSERT_EQ(ui::RosterLoadDepthSlots(franchise::kFreeAgentTeam), tdb::DbResult::Ok);
+    EXPECT_EQ(ui::DepthSlotPlayer(0, 0), franchise::kNoPlayer) << "a team without a chart has every place empty";
+}
+
 }  // namespace

@@ -4,6 +4,7 @@
 #include "franchise/data/rows/play_row.h"
 #include "franchise/data/text/ui_text.h"
 #include "franchise/personnel/players/positions.h"
+#include "franchise/personnel/roster/depth_tables.h"
 #include "pending/ui.h"
 #include "shell/flow/groups.h"
 #include "tdb/query.h"
@@ -49,7 +50,84 @@ ProviderModule g;
     return std::to_string(kNoPlayerValue);
 }
 
+constexpr int32_t kLastOffensiveSlot = 9;
+constexpr int32_t kLastDefensiveSlot = 18;
+
+/// The first slot of the range among whose starters the player stands.
+int32_t StarterSlotIn(PlayerId player, int32_t first, int32_t last)
+{
+    for (int32_t slot = first; slot <= last; ++slot) {
+        const int32_t starters = franchise::DepthSlotStarters(static_cast<franchise::Position>(slot));
+        for (int32_t place = 0; place < starters && place < kDepthPlaces; ++place)
+            if (DepthSlotPlayer(slot, place) == player)
+                return slot;
+    }
+    return kNoPosition;
+}
+
 }  // namespace
+
+franchise::DbResult RosterLoadDepthSlots(TeamId team)
+{
+    auto& slots = RosterState().depthSlots;
+    slots.fill(kNoPlayer);
+    PlayerId player = kNoPlayer;
+    int32_t slot = 0;
+    int32_t place = 0;
+    const bool inMatch = shell::IsInGameRunning();
+    tdb::DbScan rows = inMatch ? tdb::DbScan("select PGID into ?, PPOS into ?, ddep into ? from DCGA where TGID = ?"_q,
+                                             &player, &slot, &place, team)
+                               : tdb::DbScan("select PGID into ?, PPOS into ?, ddep into ? from DCHT where TGID = ?"_q,
+                                             &player, &slot, &place, team);
+    while (rows.Next())
+        if (slot >= 0 && slot < kDepthSlots && place >= 0 && place < kDepthPlaces)
+            slots[static_cast<size_t>(slot * kDepthPlaces + place)] = player;
+    return rows.Result();
+}
+
+franchise::DbResult RosterLoadCurrentTeamDepth()
+{
+    TeamId team = RosterCurrentTeamId();
+    if (team == 0 && shell::IsOffFieldRunning())
+        team = franchise::kFreeAgentTeam;
+    return RosterLoadDepthSlots(team);
+}
+
+PlayerId DepthSlotPlayer(int32_t slot, int32_t place)
+{
+    if (slot < 0 || slot >= kDepthSlots || place < 0 || place >= kDepthPlaces)
+        return kNoPlayer;
+    return RosterState().depthSlots[static_cast<size_t>(slot * kDepthPlaces + place)];
+}
+
+int32_t DepthSlotOffensePosition(PlayerId player)
+{
+    return StarterSlotIn(player, 0, kLastOffensiveSlot);
+}
+
+int32_t DepthSlotDefensePosition(PlayerId player)
+{
+    return StarterSlotIn(player, kLastOffensiveSlot + 1, kLastDefensiveSlot);
+}
+
+bool DepthSlotOnSide(PlayerId player, int32_t slot)
+{
+    if (slot >= 0 && slot <= kLastOffensiveSlot)
+        return DepthSlotOffensePosition(player) != kNoPosition;
+    if (slot > kLastOffensiveSlot && slot <= kLastDefensiveSlot)
+        return DepthSlotDefensePosition(player) != kNoPosition;
+    return false;
+}
+
+int32_t RosterPlayerPdro(PlayerId player)
+{
+    return player == kNoPlayer ? kNoPlayerValue : franchise::PlayRow().Pdro(player);
+}
+
+bool PlayerOnShownTeam(PlayerId player)
+{
+    return player != kNoPlayer && franchise::PlayRow().Team(player) == RosterShownTeam();
+}
 
 void RosterSetListener(RosterViewListener* listener)
 {

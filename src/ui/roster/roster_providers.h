@@ -3,6 +3,7 @@
 // state. Player id 32767 is no player everywhere: texts read "127" and numbers 127 for him.
 #pragma once
 
+#include "franchise/data/db.h"
 #include "franchise/data/ids.h"
 
 #include <cstdint>
@@ -37,6 +38,23 @@ int32_t RosterRebuildRows(int32_t mode);
 /// Tells the grid on screen to draw the list again, or to show that it waits.
 void RosterListRedraw();
 void RosterListWait();
+
+/// The team's depth chart into the screen's depth slots (the match's copy while a match runs); every place that no
+/// row fills is empty (32767).
+[[nodiscard]] franchise::DbResult RosterLoadDepthSlots(franchise::TeamId team);
+/// The depth slots of the current team entry's team.
+[[nodiscard]] franchise::DbResult RosterLoadCurrentTeamDepth();
+/// The player at a place of a depth slot; 32767 for an empty place or one outside the chart.
+[[nodiscard]] franchise::PlayerId DepthSlotPlayer(int32_t slot, int32_t place);
+/// The first offensive (0..9) or defensive (10..18) slot among whose starters the player stands; 31 for none.
+[[nodiscard]] int32_t DepthSlotOffensePosition(franchise::PlayerId player);
+[[nodiscard]] int32_t DepthSlotDefensePosition(franchise::PlayerId player);
+/// Whether he starts at the slot, on its side of the ball.
+[[nodiscard]] bool DepthSlotOnSide(franchise::PlayerId player, int32_t slot);
+/// The player's draft-round field, read afresh; 0 when he is not found.
+[[nodiscard]] int32_t RosterPlayerPdro(franchise::PlayerId player);
+/// Whether the player belongs to the team whose roster is shown.
+[[nodiscard]] bool PlayerOnShownTeam(franchise::PlayerId player);
 
 /// The row's player: in the team-less list mode the row itself; 32767 past the list.
 [[nodiscard]] franchise::PlayerId RosterPlayerAt(int32_t index);

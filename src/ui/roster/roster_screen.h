@@ -19,6 +19,8 @@ inline constexpr int32_t kRosterSubViews = 3;
 inline constexpr int32_t kRosterSelectorSlots = 4;
 inline constexpr int32_t kRosterNoSelector = 12;
 inline constexpr int32_t kRosterOverallCode = 33;  ///< the sort-kind code that rates by overall
+inline constexpr int32_t kDepthSlots = 26;
+inline constexpr int32_t kDepthPlaces = 6;  ///< entries kept for each depth slot
 
 enum class RosterMode : int32_t {
     FormationDepth,
@@ -68,6 +70,14 @@ struct TeamEntry {
 /// Where the screen was opened from, and so where leaving it goes.
 enum class LeaveState : int32_t { None = 0, FromOffice = 2, FromManager = 3, FromTrade = 4, Left = 5 };
 
+using DepthSlots = std::array<franchise::PlayerId, kDepthSlots * kDepthPlaces>;
+[[nodiscard]] constexpr DepthSlots EmptyDepthSlots()
+{
+    DepthSlots slots{};
+    slots.fill(franchise::kNoPlayer);
+    return slots;
+}
+
 struct RosterScreenState {
     int32_t mode = kRosterNoMode;
     std::array<int32_t, kRosterModeCount * kRosterSubViews> subViewScreens{};
@@ -101,6 +111,7 @@ struct RosterScreenState {
     int32_t current = 0;                                       ///< the current index into the list
     franchise::PlayerId columnsPlayer = franchise::kNoPlayer;  ///< whose position picks a player card's columns
     bool fatigueShown = true;                                  ///< the match-day roster shows fatigue
+    DepthSlots depthSlots = EmptyDepthSlots();                 ///< slot x 6 + place
     int32_t currentSelector = 0;                               ///< the selector slot that the sort bar has in focus
 };
 

@@ -3,6 +3,7 @@
 #include "franchise/data/text/ui_text.h"
 #include "pending/ui.h"
 #include "ui/roster/roster_lists.h"
+#include "ui/roster/roster_providers.h"
 #include "ui/roster/roster_screen.h"
 #include "ui/team_queries.h"
 
@@ -258,7 +259,8 @@ bool FormationSetListSelect(int32_t item)
 {
     if (!SetWhenBelow(RosterState().formationSet, item, FormationSetListCount()))
         return false;
-    pending::RosterLoadDepthSlots(RosterState().team);
+    if (RosterLoadDepthSlots(RosterState().team) != franchise::DbResult::Ok)
+        RosterState().depthSlots.fill(franchise::kNoPlayer);  // an unread chart shows empty, never stale
     return true;
 }
 
@@ -412,7 +414,8 @@ bool RosterSelectTeamEntry(int32_t entry)
     if (entry < 0 || entry >= static_cast<int32_t>(state.teamEntries.size()))
         return false;
     state.teamEntry = entry;
-    pending::RosterLoadDepthSlots(state.teamEntries[entry].team);
+    if (RosterLoadDepthSlots(state.teamEntries[entry].team) != franchise::DbResult::Ok)
+        state.depthSlots.fill(franchise::kNoPlayer);  // an unread chart shows empty, never stale
     return false;
 }
 
