@@ -4,8 +4,11 @@
 // three to their banks as one set; the on-field set-up hands over the copy alone.
 #pragma once
 
+#include "render/model_image.h"
+
 #include <cstdint>
 #include <span>
+#include <vector>
 
 namespace render {
 
@@ -39,5 +42,9 @@ AnimBlockResult AnimBlockCopy(const AnimDataBlock& block, const void* ignored, s
                               std::span<const std::byte> source, uint32_t part);
 /// The set the scripted actor slots give their banks.
 [[nodiscard]] const AnimBlockCallbacks& ModelAnimBlockCallbacks();
+
+/// The animation blocks of one list of a resolved image's "MAnm" section, each marked loaded (and of several parts
+/// when its table says so) and running to the image's end; none for an image without the section or the list.
+[[nodiscard]] std::vector<AnimDataBlock> ModelAnimBlocks(const ModelImage& image, uint32_t list);
 
 }  // namespace render

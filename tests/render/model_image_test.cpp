@@ -5,12 +5,18 @@
 #include "render/model_image.h"
 #include "support/source_tree.h"
 
+#include "content/anim/bank_writer.h"
+#include "content/anim/clips.h"
 #include "content/common/job.h"
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <array>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 
 namespace {
 
@@ -298,6 +304,114 @@ TEST(AnimBlockCallbacks, ABlockNotLoadedIsCopiedPlainlyAndLeftUnresolved)
     EXPECT_EQ(set.relocate, &AnimBlockRelocate);
     EXPECT_EQ(set.copy, &AnimBlockCopy);
     ASSERT_NE(set.spare, nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace render;
+namespace fs = std::filesystem;
+
+/// The figure with the banks of two clips files in one animation block, written beside it in a folder of its own.
+class ModelWithBank : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(RegisterStockChunkHandlers(kRendererChunkCapacity), ModelResult::Ok);
+        folder_ = fs::temp_directory_path() / ("ModelWithBank_" + std::to_string(getpid()));
+        fs::create_directories(folder_);
+        Write("stand.anim", kStand);
+        Write("wave.anim", kWave);
+        std::string model = content::ReadText(test::SourceTree() / "content/models/figure.model");
+        model += "\nbank stand.anim wave.anim\n";
+        Write("figure.model", model);
+    }
+    void TearDown() override
+    {
+        FreeChunkRegistry();
+        fs::remove_all(folder_);
+    }
+
+    void Write(const char* name, std::string_view text) const { std::ofstream(folder_ / name) << text; }
+    std::vector<std::byte> Compile() const
+    {
+        const fs::path file = folder_ / "figure.model";
+        return content::CompileModelText(content::ReadText(file), file).image;
+    }
+    /// The key frames that the writer gives the clips, back to back.
+    static std::vector<std::byte> WrittenFrames(std::string_view clips)
+    {
+        std::vector<std::byte> frames;
+        for (const content::KeyFrameDesc& frame : content::CompileClipText(clips, "clips.anim").keyFrames) {
+            const std::vector<std::byte> bytes = content::WriteKeyFrame(frame);
+            frames.insert(frames.end(), bytes.begin(), bytes.end());
+        }
+        return frames;
+    }
+
+    static constexpr std::string_view kStand = "clip idle id=1 keys=3 period=24\nheight 1.0\npose head y 10\n";
+    static constexpr std::string_view kWave = "clip sit id=2 keys=4 period=16\nease relbow x 0 30\n";
+    fs::path folder_;
+};
+
+TEST_F(ModelWithBank, TheBlocksPartsGiveBackTheFramesOfTheirClips)
+{
+    ModelImage image(Compile());
+    ASSERT_EQ(ResolveModelImage(image), ModelResult::Ok);
+    const std::vector<AnimDataBlock> blocks = ModelAnimBlocks(image, 0);
+    ASSERT_EQ(blocks.size(), 1u);
+    AnimDataBlock block = blocks[0];
+    EXPECT_EQ(block.flags, kAnimBlockLoaded | kAnimBlockSeveralParts);
+    EXPECT_TRUE(ModelAnimBlocks(image, 1).empty());
+    ASSERT_EQ(AnimBlockRelocate(block), AnimBlockResult::Ok);
+
+    for (const auto& [part, clips] : {std::pair{0u, kStand}, std::pair{1u, kWave}}) {
+        const std::vector<std::byte> expected = WrittenFrames(clips);
+        std::vector<std::byte> destination(expected.size() + 8, std::byte{0x5A});
+        ASSERT_EQ(AnimBlockCopy(block, nullptr, destination, {}, part), AnimBlockResult::Ok) << "part " << part;
+        EXPECT_TRUE(std::equal(expected.begin(), expected.end(), destination.begin())) << "part " << part;
+        EXPECT_EQ(destination.back(), std::byte{0});
+        std::vector<std::byte> small(expected.size() - 1);
+        EXPECT_EQ(AnimBlockCopy(block, nullptr, small, {}, part), AnimBlockResult::Failed) << "no room";
+    }
+    std::vector<std::byte> any(64);
+    EXPECT_EQ(AnimBlockCopy(block, nullptr, any, {}, 2), AnimBlockResult::Failed) << "a part the block lacks";
+
+    const std::vector<std::byte> plain = Figure();
+    ModelImage without(plain);
+    ASSERT_EQ(ResolveModelImage(without), ModelResult::Ok);
+    EXPECT_TRUE(ModelAnimBlocks(without, 0).empty()) << "a model without banks has no section";
+}
+
+TEST_F(ModelWithBank, ADamagedBlockIsNotResolved)
+{
+    ModelImage image(Compile());
+    ASSERT_EQ(ResolveModelImage(image), ModelResult::Ok);
+    const std::span<const std::byte> original = ModelAnimBlocks(image, 0).at(0).bytes;
+    struct Case {
+        const char* what;
+        uint32_t offset;  // in the block
+        uint32_t value;
+    };
+    const Case cases[] = {
+        {"no parts", 0, 0},
+        {"a table longer than the block", 0, 0x10000000},
+        {"a part past the block's end", 4, 0x7FFFFFF0},
+        {"a part longer than the block", 8, 0x7FFFFFF0},
+        {"a part that is no bank", 12 + 4, 2},  // the second part cut to two bytes
+    };
+    for (const Case& c : cases) {
+        std::vector<std::byte> bytes(original.begin(), original.end());
+        std::memcpy(bytes.data() + c.offset, &c.value, 4);
+        AnimDataBlock block{kAnimBlockLoaded | kAnimBlockSeveralParts, bytes};
+        EXPECT_EQ(AnimBlockRelocate(block), AnimBlockResult::Failed) << c.what;
+    }
+    AnimDataBlock single{kAnimBlockLoaded, original};
+    EXPECT_EQ(AnimBlockRelocate(single), AnimBlockResult::Failed) << "two parts where one is promised";
+
+    Write("figure.model", content::ReadText(folder_ / "figure.model") + "bank missing.anim\n");
+    EXPECT_THROW((void)Compile(), content::Error);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "shell/modules/office_drawing.h"
 
 #include "anim/anim_setup.h"
+#include "anim/frame_blocks.h"
 #include "core/containers/collection.h"
 #include "core/containers/record_list.h"
 #include "core/containers/sort.h"
@@ -547,6 +548,8 @@ void StartAnimData()
         return;
     anim::AnimSetupConfig config;
     config.file = GetFile(M::AnimData);
+    // Banks read through a key-frame cache get their frames there in the raw form that the poses read.
+    config.decode = anim::KeyFrameCacheDecode;
     const core::ErrorCode started = anim::AnimSetupStart(config);
     Check(started, "the animation system");
     if (started == core::ErrorCode::Ok)

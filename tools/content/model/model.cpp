@@ -1,5 +1,8 @@
 #include "content/model/model.h"
 
+#include "anim/frame_blocks.h"
+#include "content/anim/bank_writer.h"
+#include "content/anim/clips.h"
 #include "content/pack/pack.h"
 #include "platform/graphics/device.h"
 #include "render/model_image.h"
@@ -61,6 +64,7 @@ struct Model {
     std::vector<Cluster> clusters;
     std::map<uint32_t, std::vector<std::vector<uint16_t>>> swaps;  // group: choices: clusters
     std::optional<render::BoundingBox> box;
+    std::vector<std::vector<std::vector<std::byte>>> banks;  // per animation block, the bank image of each part
 };
 
 // The values each record line holds: position, normal and a coordinate pair, then two more coordinates for plain
@@ -171,6 +175,8 @@ private:
             AddChoice(w);
         else if (key == "locator" && w.size() == 6)
             AddLocator(w);
+        else if (key == "bank" && w.size() >= 2)
+            AddBank(w);
         else
             Fail("\"" + key + "\" is not a statement here, or has the wrong number of words");
     }
@@ -189,6 +195,19 @@ private:
         if (material.textures.size() > render::kMaterialTextureNames)
             Fail("a material names at most 8 textures");
         model_.materials.push_back(material);
+    }
+
+    // An animation block of the model: the clips of each named file, beside the model's own, make one part.
+    void AddBank(const std::vector<std::string>& w)
+    {
+        std::vector<std::vector<std::byte>> parts;
+        for (size_t i = 1; i < w.size(); ++i) {
+            const fs::path clips = file_.parent_path() / w[i];
+            if (!fs::is_regular_file(clips))
+                Fail("the clips file \"" + w[i] + "\" is not there");
+            parts.push_back(WriteBankImage(CompileClipText(ReadText(clips), clips)));
+        }
+        model_.banks.push_back(std::move(parts));
     }
 
     void AddBone(const std::vector<std::string>& w)
@@ -304,6 +323,7 @@ public:
         std::memcpy(bytes_.data() + at, text.data(), text.size());
         return at;
     }
+    std::byte* At(uint32_t at) { return bytes_.data() + at; }
     std::vector<std::byte> Take() { return std::move(bytes_); }
 
 private:
@@ -479,6 +499,30 @@ ChunkPlace WriteLocators(ImageWriter& out, const Model& model)
     return {"Loca", 0, chunk, static_cast<uint32_t>(4 + model.locators.size() * kRecordBytes)};
 }
 
+// The animation section: one list, which names each animation block; a block is its part table and its parts.
+ChunkPlace WriteAnimBlocks(ImageWriter& out, const Model& model)
+{
+    const uint32_t chunk = out.Reserve(8);
+    const uint32_t list = out.Reserve(4 + model.banks.size() * 4);
+    out.Put(chunk, 1u);
+    out.Put(chunk + 4, list);
+    out.Put(list, static_cast<uint32_t>(model.banks.size()));
+    for (size_t b = 0; b < model.banks.size(); ++b) {
+        const std::vector<std::vector<std::byte>>& parts = model.banks[b];
+        const uint32_t block = out.Reserve(anim::kBlockCountBytes + parts.size() * anim::kBlockPartBytes);
+        out.Put(list + 4 + static_cast<uint32_t>(b * 4), block);
+        out.Put(block, static_cast<uint32_t>(parts.size()));
+        for (size_t p = 0; p < parts.size(); ++p) {
+            const uint32_t at = out.Reserve(parts[p].size());
+            std::memcpy(out.At(at), parts[p].data(), parts[p].size());
+            const auto entry = static_cast<uint32_t>(block + anim::kBlockCountBytes + p * anim::kBlockPartBytes);
+            out.Put(entry, at - block);
+            out.Put(entry + 4, static_cast<uint32_t>(parts[p].size()));
+        }
+    }
+    return {"MAnm", 1, chunk, 8};
+}
+
 ChunkPlace WriteExtents(ImageWriter& out, const Model& model)
 {
     const uint32_t chunk = out.Reserve(8);
@@ -539,8 +583,8 @@ CompiledModel CompileModelText(std::string_view text, const fs::path& file)
     const Model model = Parser(text, file).Parse();
     ImageWriter out;
     std::vector<ChunkPlace> chunks;
-    const size_t chunkCount =
-        5 + (model.bones.empty() ? 0 : 1) + (model.swaps.empty() ? 0 : 1) + (model.locators.empty() ? 0 : 1);
+    const size_t chunkCount = 5 + (model.bones.empty() ? 0 : 1) + (model.swaps.empty() ? 0 : 1) +
+                              (model.locators.empty() ? 0 : 1) + (model.banks.empty() ? 0 : 1);
     (void)out.Reserve(render::kModelHeaderBytes + chunkCount * render::kChunkEntryBytes);
     const uint32_t info = out.String(model.name);
     chunks.push_back({"Info", 1, info, static_cast<uint32_t>(model.name.size() + 1)});
@@ -554,6 +598,8 @@ CompiledModel CompileModelText(std::string_view text, const fs::path& file)
         chunks.push_back(WriteSwaps(out, model, file));
     if (!model.locators.empty())
         chunks.push_back(WriteLocators(out, model));
+    if (!model.banks.empty())
+        chunks.push_back(WriteAnimBlocks(out, model));
     if (out.Size() > std::numeric_limits<uint32_t>::max() / 2)
         throw Error(file, "the model is too large");
 
