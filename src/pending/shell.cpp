@@ -69,9 +69,4 @@ std::optional<AcceptedOffer> AcceptedOfferRecorded()
     return offerChoice.accepted;
 }
 
-int32_t SessionStartKind()
-{
-    return 0;
-}
-
 }  // namespace pending

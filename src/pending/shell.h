@@ -44,7 +44,4 @@ struct AcceptedOffer {
 };
 [[nodiscard]] std::optional<AcceptedOffer> AcceptedOfferRecorded();
 
-/// How the session was started (0 a new career from the menus); the shell does not keep it yet, so it is 0.
-[[nodiscard]] int32_t SessionStartKind();
-
 }  // namespace pending

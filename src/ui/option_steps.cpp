@@ -1,5 +1,7 @@
 #include "ui/option_steps.h"
 
+#include "shell/flow/career_start.h"
+
 #include "franchise/data/ids.h"
 #include "franchise/data/people_queries.h"
 #include "franchise/data/rows/skivor_row.h"
@@ -92,7 +94,7 @@ void StepEmphasis(OptionItem& item, int16_t& mine, int16_t& other, Direction dir
 /// The CCID of the n-th template skivor (the last one's past the end); nothing when there is none.
 DbResult TemplateSkivor(int32_t index, franchise::SkivorId& chosen)
 {
-    const int32_t post = pending::SessionStartKind() != 0 ? kTemplatePostLaterStart : kTemplatePostNewCareer;
+    const int32_t post = shell::SessionStartKind() != 0 ? kTemplatePostLaterStart : kTemplatePostNewCareer;
     franchise::SkivorId skivor = franchise::SkvrRow::kNobody;
     tdb::DbScan templates("select CCID into ? from SKVR where TGID = ? and COPS = ? order by CCID"_q, &skivor,
                           franchise::kFreeAgentTeam, post);

@@ -8,6 +8,7 @@
 #include "franchise/data/people_queries.h"
 #include "franchise/data/rows/skivor_row.h"
 #include "pending/match.h"
+#include "shell/flow/career_start.h"
 #include "support/franchise/franchise_fixture.h"
 #include "tdb/query.h"
 #include "ui/option_steps.h"
@@ -170,6 +171,47 @@ TEST_F(SkivorTemplate, TheChosenTemplateIsCopiedOverTheUserSkivorWhoKeepsHisId)
               tdb::DbResult::Ok);
     ASSERT_EQ(tdb::DbExec("select CAGE into ? from SKVR where CCID = ?"_q, &age, user), tdb::DbResult::Ok);
     EXPECT_EQ(age, templateAge);
+}
+
+TEST_F(SkivorTemplate, ACareerThatDidNotStartNewOffersTheLaterStartTemplates)
+{
+    // One unemployed skivor is the later start's template, aged so that it can be told; the others a new career's.
+    int32_t later = 0;
+    ASSERT_EQ(
+        tdb::DbExec("select CCID into ? from SKVR where TGID = ? order by CCID"_q, &later, franchise::kFreeAgentTeam),
+        tdb::DbResult::Ok);
+    ASSERT_EQ(tdb::DbExec("update SKVR set COPS = 1 where TGID = ?"_q, franchise::kFreeAgentTeam), tdb::DbResult::Ok);
+    constexpr int32_t kLaterAge = 61;
+    ASSERT_EQ(tdb::DbExec("update SKVR set COPS = 2, CAGE = ? where CCID = ?"_q, kLaterAge, later), tdb::DbResult::Ok);
+    int32_t user = -1;
+    tdb::DbScan staff("select CCID into ? from SKVR where TGID < ?"_q, &user, franchise::kFreeAgentTeam);
+    ASSERT_TRUE(staff.Next());
+    ASSERT_EQ(staff.Result(), tdb::DbResult::Ok);
+    ASSERT_EQ(franchise::SkvrRow::SetUserSkivor(user), tdb::DbResult::Ok);
+    franchise::FranUserSkivorReset();
+    const auto userAge = [&] {
+        int32_t age = 0;
+        EXPECT_EQ(tdb::DbExec("select CAGE into ? from SKVR where CCID = ?"_q, &age, user), tdb::DbResult::Ok);
+        return age;
+    };
+
+    struct Case {
+        shell::CareerStartKind start;
+        bool laterTemplate;
+    };
+    // The menus are not up, so no start is armed: each choice only says how the session began.
+    constexpr Case kCases[] = {{shell::CareerStartKind::NewCareer, false},
+                               {shell::CareerStartKind::Office, true},
+                               {shell::CareerStartKind::ChooseScreen, true},
+                               {shell::CareerStartKind::NewCareerAgain, true},
+                               {shell::CareerStartKind::NewCareer, false}};
+    for (const Case& c : kCases) {
+        shell::CareerStartChoice(c.start, 0);
+        TemplateChoice item;
+        item.value = TemplateChoice::kPastTheTemplates - 1;  // the last template of the kind
+        ASSERT_EQ(ui::OptionSkivorTemplateNext(item), tdb::DbResult::Ok);
+        EXPECT_EQ(userAge() == kLaterAge, c.laterTemplate) << "start kind " << static_cast<int32_t>(c.start);
+    }
 }
 
 }  // namespace

@@ -39,6 +39,7 @@ struct CareerStart {
     Destination pending = Destination::None;
     int32_t notice = kNoNotice;
     kiv::KivExtensionObject* scripts = nullptr;
+    CareerStartKind sessionKind = CareerStartKind::NewCareer;
 };
 CareerStart careerStart;
 
@@ -158,11 +159,13 @@ void CareerStartChoice(CareerStartKind kind, int32_t answer)
     switch (kind) {
     case CareerStartKind::NewCareer:
     case CareerStartKind::NewCareerAgain:
+        careerStart.sessionKind = kind;
         // A new career begins with every first-time help unseen.
         ui::FirstHelpSeenReset();
         CloseMenusThenStart(Destination::SkivorCreation);
         return;
     case CareerStartKind::Office:
+        careerStart.sessionKind = kind;
         CloseMenusThenStart(Destination::Office);
         return;
     case CareerStartKind::ChooseScreen:
@@ -174,6 +177,11 @@ void CareerStartChoice(CareerStartKind kind, int32_t answer)
                                           ui::kOrdinaryRequest, nullptr);
         return;
     }
+}
+
+int32_t SessionStartKind()
+{
+    return static_cast<int32_t>(careerStart.sessionKind);
 }
 
 void CareerStartArm()

@@ -16,6 +16,9 @@ enum class CareerStartKind : int32_t { NewCareer = 0, NewCareerAgain = 1, Office
 void CareerStartChoice(CareerStartKind kind, int32_t answer);
 /// Lets the next career start act.
 void CareerStartArm();
+/// How the running session's career began: the kind (0, 1 or 2) of the last career start chosen, 0 before any.
+/// Skivor creation offers the templates of a new career for 0 and those of a later start otherwise.
+[[nodiscard]] int32_t SessionStartKind();
 
 /// The main menu's choices, in the order its movie lists them.
 enum class MainMenuChoice : int32_t { Continue = 0, NewCareer, QuickGame, Online, Extras, Settings, Quit };
