@@ -729,6 +729,8 @@ bool OfficeEnvActivateFocus(OfficeEnvironment& room)
         return false;
     room.SetInteractionState(0);
     ReinstallInputContext();
+    if (hs.hooks.interactionEnded != nullptr)
+        hs.hooks.interactionEnded();
     return true;
 }
 

@@ -34,8 +34,9 @@ struct OfficeScreenHooks {
     int32_t (*currentObjectScreen)() = nullptr;
     void (*clearObjectScreen)() = nullptr;
     void (*restoreOfficeView)() = nullptr;
-    /// The UI hears that an interaction has started.
+    /// The UI hears that an interaction has started, and that it has ended.
     void (*interactionStarted)() = nullptr;
+    void (*interactionEnded)() = nullptr;
     /// The two flags the computer's screen 17 needs.
     void (*setComputerFlags)() = nullptr;
     void (*setInputContext)(int32_t context) = nullptr;

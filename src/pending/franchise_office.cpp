@@ -57,11 +57,6 @@ namespace pending {
 
 void OfficeManagerComeUp() {}
 
-bool OfficeAvailable()
-{
-    return false;
-}
-
 bool LegendRoomActive(LegendRoom)
 {
     return false;
@@ -94,26 +89,6 @@ void GamePrepDataFree()
 bool GamePrepDataExists()
 {
     return gamePrepData;
-}
-
-int32_t OfficeFocusedView()
-{
-    constexpr int32_t kNoView = 8;
-    return kNoView;
-}
-
-bool OfficeFocusView(int32_t)
-{
-    return false;
-}
-
-void OfficeBeginInteraction(int32_t) {}
-
-void OfficeEndInteraction() {}
-
-int32_t OfficeViewObject(int32_t)
-{
-    return kNoOfficeObject;
 }
 
 bool InterviewSchedulerHasRoom()

@@ -47,8 +47,6 @@ void OfficeScenePause();
 void OfficeSceneResume();
 void OfficePreloadRelease();
 void OfficePreloadLoad();
-/// Whether the office rooms exist, so that a career can run in them.
-[[nodiscard]] bool OfficeAvailable();
 /// One step of the season manager and the office screens, as the office frame runs it outside skivor creation; the
 /// season manager's step is not written yet, so it does nothing.
 void OfficeSeasonStep();
@@ -65,19 +63,6 @@ enum class LegendRoom : uint8_t { HallOfLegends, SkivorCorridor };
 void GamePrepDataCreate();
 void GamePrepDataFree();
 [[nodiscard]] bool GamePrepDataExists();
-
-/// The office's interactive objects, by their view index (0 to 6; 8 none). There are no rooms yet: no object is
-/// in focus, and none takes the focus.
-[[nodiscard]] int32_t OfficeFocusedView();
-[[nodiscard]] bool OfficeFocusView(int32_t view);
-void OfficeBeginInteraction(int32_t view);
-/// Hands the focus back to the office.
-void OfficeEndInteraction();
-
-/// The office object that stands for a view index (the computer, the phone, the draft notebook ...); there are no
-/// objects without rooms.
-inline constexpr int32_t kNoOfficeObject = -1;
-[[nodiscard]] int32_t OfficeViewObject(int32_t view);
 
 /// Whether the interview scheduler of the office can take one more interview; it is not written yet, and takes none.
 [[nodiscard]] bool InterviewSchedulerHasRoom();

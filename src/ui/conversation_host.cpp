@@ -29,6 +29,8 @@ public:
         return levels != nullptr && levels->IsScreenOnLevel(screen, level);
     }
     void CloseLevel(int32_t level) override { (void)ScreenCloseLevel(level, nullptr); }
+    /// The talk is over: the object it was held at gives the focus back, which takes its screens down.
+    void NormalInput() override { OfficeActivateFocusedView(); }
     void ShowHudHelp(bool shown) override { pending::OfficeHudSetHelpLine(shown ? kOfficeHelp : kNoHelp, 0, true); }
     void Ticker(std::string_view text) override { franchise::Screens().ShowHintBar(text); }
 };

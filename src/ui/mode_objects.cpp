@@ -17,6 +17,7 @@
 #include "franchise/records/league/schedule_support.h"
 #include "franchise/season/calendar.h"
 #include "franchise/season/team_control.h"
+#include "office/office_views.h"
 #include "pending/franchise_office.h"
 #include "pending/match.h"
 #include "pending/ui.h"
@@ -259,14 +260,14 @@ kiv::KivValue* NativeSkivorRosterTitle(kiv::KivValue*, int32_t)
 
 kiv::KivValue* NativeEndInteraction(kiv::KivValue*, int32_t)
 {
-    if (pending::OfficeAvailable() && !GenPopBusy())
-        pending::OfficeEndInteraction();
+    if (office::OfficeAvailable() && !GenPopBusy())
+        office::OfficeEndInteraction();
     return Undefined();
 }
 
 kiv::KivValue* NativeLeaveReport(kiv::KivValue*, int32_t)
 {
-    pending::OfficeEndInteraction();
+    office::OfficeEndInteraction();
     return Undefined();
 }
 

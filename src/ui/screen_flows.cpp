@@ -16,6 +16,7 @@
 #include "franchise/records/roster/depth_fill.h"
 #include "franchise/season/season_manager.h"
 #include "franchise/staff/draft/draft.h"
+#include "office/office_views.h"
 #include "pending/franchise_office.h"
 #include "pending/match.h"
 #include "pending/online.h"
@@ -132,10 +133,10 @@ std::string Upper(std::string text)
 
 int32_t OfficeObjectIndex(int32_t object)
 {
-    if (object == pending::kNoOfficeObject)
+    if (object == office::kNoOfficeObject)
         return kNoOfficeView;
     for (int32_t index = 0; index < kOfficeViewCount; ++index)
-        if (pending::OfficeViewObject(index) == object)
+        if (office::OfficeViewObject(index) == object)
             return index;
     return kNoOfficeView;
 }
@@ -144,8 +145,8 @@ std::optional<int32_t> OfficeObjectByIndex(int32_t index)
 {
     if (!ValidView(index))
         return std::nullopt;
-    const int32_t object = pending::OfficeViewObject(index);
-    return object == pending::kNoOfficeObject ? std::nullopt : std::optional(object);
+    const int32_t object = office::OfficeViewObject(index);
+    return object == office::kNoOfficeObject ? std::nullopt : std::optional(object);
 }
 
 bool IsOfficeViewObject(int32_t object)
@@ -191,13 +192,13 @@ int32_t OfficeSetObjectScreen(int32_t index, int32_t screen)
 
 bool OfficeViewGoTo(int32_t index, int32_t screen, ViewMode mode)
 {
-    if (!ValidView(index) || !pending::OfficeAvailable())
+    if (!ValidView(index) || !office::OfficeAvailable())
         return false;
-    if (index != kConversationView && !pending::OfficeFocusView(index))
+    if (index != kConversationView && !office::OfficeFocusView(index))
         return false;
     flows.views.screens[static_cast<size_t>(index)] = screen;
     flows.views.current = {index, mode, screen};
-    pending::OfficeBeginInteraction(index);
+    office::OfficeBeginInteraction(index);
     return true;
 }
 
@@ -266,15 +267,15 @@ bool OfficeSwitchViewNow(int32_t index, int32_t screen)
 
 int32_t OfficeShowViewScreen(ViewMode mode)
 {
-    const int32_t index = pending::OfficeFocusedView();
-    if (!pending::OfficeAvailable() || !ValidView(index) || !GetScreenLevelManager())
+    const int32_t index = office::OfficeFocusedView();
+    if (!office::OfficeAvailable() || !ValidView(index) || !GetScreenLevelManager())
         return -1;
     if (flows.views.restore) {
         flows.views.restore = false;
         mode = ViewMode::AtOnce;
     }
     if (mode == ViewMode::AtOnce) {
-        pending::OfficeEndInteraction();
+        office::OfficeEndInteraction();
         return index;
     }
     const int32_t defaultScreen = OfficeObjectDefaultScreen(index);
@@ -286,7 +287,7 @@ int32_t OfficeShowViewScreen(ViewMode mode)
         return index;
     }
     if (OnLevel(defaultScreen, kScreenLevel) || OfficeObjectScreen(index) != defaultScreen)
-        pending::OfficeEndInteraction();
+        office::OfficeEndInteraction();
     else
         Request(defaultScreen, kScreenLevel);
     return index;
@@ -299,10 +300,10 @@ int32_t OfficeRestoreViewScreen()
 
 void OfficeActivateFocusedView()
 {
-    if (!ValidView(pending::OfficeFocusedView()) || !GetScreenLevelManager())
+    if (!ValidView(office::OfficeFocusedView()) || !GetScreenLevelManager())
         return;
     flows.views.restore = false;
-    pending::OfficeEndInteraction();
+    office::OfficeEndInteraction();
 }
 
 void OfficeShowWaitingScreen()

@@ -24,10 +24,13 @@
 #include "core/state/state_blocks.h"
 #include "core/system.h"
 #include "core/task_scheduler.h"
+#include "franchise/data/databases/databases.h"
 #include "franchise/data/databases/game_databases.h"
 #include "franchise/data/text/ui_text.h"
 #include "franchise/records/reports/report_sink.h"
+#include "franchise/season/franchise_open.h"
 #include "franchise/season/manager/career_state.h"
+#include "franchise/season/phases.h"
 #include "office/career_start.h"
 #include "office/office_modules.h"
 #include "office/todo_tree.h"
@@ -55,6 +58,7 @@
 #include "shell/saves/career_save.h"
 #include "shell/saves/file_manager.h"
 #include "shell/saves/save_client.h"
+#include "tdb/database.h"
 #include "tdb/result.h"
 #include "ui/help_topics.h"
 
@@ -576,10 +580,38 @@ void StartOfficeRooms()
     BindOfficeDrawing();
 }
 
+// A career still open when the program ends is closed before the engine goes, so that the next start finds no
+// franchise and every table's memory is given back.
+void StopDb()
+{
+    if (franchise::FranGetOpenMode() != franchise::FranOpenMode::Closed)
+        if (const franchise::DbResult ended = franchise::FranModeEnd(); ended != franchise::DbResult::Ok)
+            Note("the career", Joined({"did not close (code ", std::to_string(static_cast<int32_t>(ended)), ")"}));
+    franchise::DbEngineStop();
+}
+
 // Skivor creation: the first day starts from its beginning, with the starter skivor and the team its offers start
 // from drawn afresh, and no offer chosen yet.
 void StartSkivorCreation()
 {
+    // A new career is a new franchise on the starter league: the first day signs its skivor into that franchise.
+    if (franchise::FranGetOpenMode() == franchise::FranOpenMode::Closed) {
+        if (!tdb::DbIsOpen(franchise::kLeagueDb))
+            if (const franchise::DbResult league = franchise::LeagDbAttach(core::MemHeapId::Db);
+                league != franchise::DbResult::Ok)
+                Note("the starter league",
+                     Joined({"could not be attached (code ", std::to_string(static_cast<int32_t>(league)), ")"}));
+        franchise::FranOpenRecord record = franchise::FranOpenRecordInit();
+        record.modeType = franchise::GameModeType::Franchise;
+        record.templateFile = std::string(franchise::kTemplateFile);
+        // Its set-up phase fills the league's rosters and staffs; the career then begins with the preseason.
+        franchise::DbResult opened = franchise::FranOpen(record, franchise::FranOpenMode::New);
+        while (opened == franchise::DbResult::Ok && franchise::CurrentPhase() < franchise::Phase::Preseason)
+            opened = franchise::PhaseAdvance();
+        if (opened != franchise::DbResult::Ok)
+            Note("the new franchise",
+                 Joined({"could not be opened (code ", std::to_string(static_cast<int32_t>(opened)), ")"}));
+    }
     office::OfficeIntroReset();
     pending::SettingsChosenOfferClear();
     if (const franchise::DbResult drawn = office::SkivorCreationStartingTeam(); drawn != franchise::DbResult::Ok)
@@ -634,7 +666,7 @@ const ModuleBody kBodies[] = {
     {M::Remap, [] { Check(core::RemapInit(kPadCount, kPadControls, kRemapCodesPerCell), "the input remapping"); },
      [] { (void)core::RemapShutdown(); }},
     {M::Vek, StartVek, [] { core::UnloadMatrixLibrary(); }},
-    {M::Db, StartDb, [] { franchise::DbEngineStop(); }},
+    {M::Db, StartDb, StopDb},
     {M::DbGame, StartDbGame, StopDbGame},
     {M::InputRules, [] { CreateInputRuleSets(); }, [] { DestroyInputRuleSets(); }},
     {M::Context, StartContext, StopContext},

@@ -8,12 +8,14 @@
 #include "office/corridor_tour.h"
 #include "office/environment.h"
 #include "office/hotspot_handlers.h"
+#include "office/office_views.h"
 #include "pending/shell.h"
 #include "shell/flow/game_flow.h"
 #include "shell/flow/groups.h"
 #include "shell/flow/menus.h"
 #include "shell/input/input_contexts.h"
 #include "ui/generic_popup.h"
+#include "ui/screen_flows.h"
 #include "ui/screen_manager.h"
 #include "ui/ui_host.h"
 
@@ -47,9 +49,30 @@ struct OfficeHookState {
 };
 OfficeHookState hooks;
 
+constexpr int32_t kComputerBackground = 105;
+constexpr int32_t kTelephoneBackground = 106;
+
+/// The computer's and the telephone's backgrounds bring up the screen that waits for them once they are ready.
 void RequestScreen(int32_t screen, int32_t level, int32_t mode)
 {
-    (void)ui::ScreenRequestSubmit(screen, level, static_cast<ui::RequestMode>(mode), ui::kOrdinaryRequest, nullptr);
+    const bool background = screen == kComputerBackground || screen == kTelephoneBackground;
+    (void)ui::ScreenRequestSubmit(screen, level, static_cast<ui::RequestMode>(mode), ui::kOrdinaryRequest,
+                                  background ? ui::OfficeShowWaitingScreen : nullptr);
+}
+
+/// The screen that an object's interaction shows: the one the screens asked for with their view request, else
+/// the screen the object keeps.
+int32_t ObjectScreen(int32_t handlerId)
+{
+    const ui::OfficeViewRequest current = ui::OfficeCurrentView();
+    if (current.screen != 0)
+        return current.screen;
+    return ui::OfficeObjectScreenOf(handlerId);
+}
+
+void SetObjectScreen(int32_t screen)
+{
+    (void)ui::OfficeSetObjectScreen(office::OfficeFocusedView(), screen);
 }
 
 void CloseLevel(int32_t level)
@@ -172,6 +195,10 @@ void BindOfficeHooks()
     screens.popupUp = PopupUp;
     screens.setInputContext = SetOfficeInputContext;
     screens.offFieldState = OffFieldState;
+    screens.objectScreen = ObjectScreen;
+    screens.setObjectScreen = SetObjectScreen;
+    screens.interactionStarted = ui::OfficeViewsSetReady;
+    screens.interactionEnded = ui::OfficeViewsReset;
     office::OfficeSetScreenHooks(screens);
     office::OfficeInstallGameHandlers();
 

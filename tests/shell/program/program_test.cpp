@@ -6,10 +6,9 @@
 #include "franchise/data/people_queries.h"
 #include "franchise/data/settings/settings.h"
 #include "franchise/data/text/ui_text.h"
-#include "franchise/office/conversation/conversation_session.h"
 #include "franchise/office/job_offers.h"
-#include "franchise/season/hooks.h"
 #include "kiv/extension.h"
+#include "office/career_start.h"
 #include "office/environment.h"
 #include "office/hotspot_handlers.h"
 #include "platform/paths.h"
@@ -30,6 +29,7 @@
 #include "shell/saves/save_client.h"
 #include "tdb/result.h"
 #include "ui/generic_popup.h"
+#include "ui/screen_manager.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -37,6 +37,7 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -55,7 +56,9 @@ constexpr uint64_t kPressTicks = 40;
 /// Ticks that the office runs in one state before a test looks at it.
 constexpr uint64_t kOfficeTicks = 120;
 /// A run that has not reached its menu by then has hung.
-constexpr auto kMostTime = std::chrono::seconds(60);
+constexpr auto kMostTime = std::chrono::seconds(30);
+/// A whole first day, played at a hand's pace, takes longer.
+constexpr auto kMostFirstDayTime = std::chrono::seconds(240);
 constexpr int32_t kChangedVolume = 42;
 constexpr franchise::FourCc kMusicVolume = "OVMS"_cc;
 constexpr franchise::FourCc kMasterVolume = "OVMA"_cc;
@@ -78,6 +81,7 @@ struct Player {
     uint64_t ticks = 0;
     bool hung = false;
     std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
+    std::chrono::seconds mostTime = kMostTime;
     uint64_t ticksInState = 0;
     int32_t menuVisits = 0;
     bool onMenu = false;
@@ -100,7 +104,7 @@ struct Player {
         }
         ++ticksInState;
         ++ticks;
-        if (std::chrono::steady_clock::now() - start > kMostTime) {
+        if (std::chrono::steady_clock::now() - start > mostTime) {
             hung = true;
             shell::RequestQuit();
         }
@@ -224,8 +228,10 @@ bool Shown(const std::string& text)
     return !text.empty() && text != "undefined";
 }
 
-/// The first day's step at which the phone call runs.
-constexpr int32_t kCallStep = 7;
+/// The steps at which the first day waits for the user at the computer and at the in-tray.
+constexpr int32_t kComputerStep = 11;
+constexpr int32_t kInTrayStep = 13;
+constexpr int32_t kScreenLevel = 2;
 
 struct FirstDayHand {
     static constexpr uint8_t kEnterKey = 0x1C;
@@ -254,7 +260,12 @@ struct FirstDayHand {
             keys = {kEscapeKey};
             return;
         }
-        keys = {kEnterKey};
+        // A screen on the main level takes the Enter that goes on; in the room itself the day asks for the
+        // computer and then for the in-tray, and otherwise the hand waits.
+        const int32_t step = office::OfficeIntroStep();
+        if (ui::ScreenLevelStateOf(kScreenLevel) == ui::LevelState::Shown || step == kComputerStep ||
+            step == kInTrayStep)
+            keys = {kEnterKey};
     }
 
     void Tick()
@@ -298,32 +309,63 @@ TEST_F(ProgramRun, NewCareerReachesTheOfficeAndItsFirstDay)
     EXPECT_EQ(shell::HeapBlocksLeftAtShutdown(), 0u);
 }
 
-TEST_F(ProgramRun, ANewUserCreatesHisSkivorWithKeysAndTheFirstCallComes)
+/// The user skivor's row as the office finds it.
+struct SignedRow {
+    franchise::TeamId team = franchise::kNoTeam;
+    int32_t salary = 0;
+    int32_t length = 0;
+};
+
+SignedRow UserRow()
+{
+    using namespace tdb::literals;
+    SignedRow row;
+    const franchise::SkivorId skivor = franchise::FranUserSkivorId();
+    EXPECT_EQ(franchise::DbExec("select TGID into ?, CSAL into ?, CCLN into ? from SKVR where CCID = ?"_q, &row.team,
+                                &row.salary, &row.length, skivor),
+              franchise::DbResult::Ok);
+    return row;
+}
+
+// The whole first day with nothing but keys: the skivor is made page by page and accepted, the phone call is
+// answered, the welcome mail read on the computer, the first offer letter in the in-tray accepted, and the office
+// proper comes up. The user's row then holds the offering team and the offer's terms.
+TEST_F(ProgramRun, ANewUserGoesThroughHisFirstDayAndSignsTheFirstOffer)
 {
     Player player;
     player.choices = {shell::MainMenuChoice::NewCareer};
+    player.mostTime = kMostFirstDayTime;
     FirstDayHand hand;
     bool creationList = false;
-    bool calling = false;
+    std::optional<franchise::JobOfferTeam> offer;
+    std::optional<SignedRow> signedRow;
     player.everyOfficeTick = [&] {
         hand.Tick();
         // The creation screen shows the new career's pages, which begin with the profile.
         if (MovieText("_root.OVERLAY_2.pageText").find("PROFILE") != std::string::npos)
             creationList = true;
-        if (office::OfficeIntroStep() == kCallStep && franchise::TheConversation().IsBusy() && !calling) {
-            calling = true;
+        if (!offer && franchise::JobOfferCount() > 0)
+            offer = *franchise::JobOfferAt(0);
+        if (shell::GetGroupState(Group::OffField) == State::OfEnvironment && !signedRow) {
+            signedRow = UserRow();
             shell::RequestQuit();
         }
     };
     ASSERT_EQ(Run(player), shell::kExitNormal) << shell::FatalMessage().value_or("");
     ASSERT_FALSE(player.hung);
     EXPECT_TRUE(creationList);
-    // Skivor creation waits for the user's accept, and the welcome's question and the call come in their order.
-    ASSERT_GE(hand.steps.size(), 4u);
+    EXPECT_TRUE(hand.readMail);
+    // The day's steps come in their order, each waiting for the user where it should, and the day ends.
+    ASSERT_GE(hand.steps.size(), 2u);
     EXPECT_EQ(hand.steps[0], 0);
     EXPECT_EQ(hand.steps[1], 1);
     EXPECT_TRUE(std::ranges::is_sorted(hand.steps));
-    EXPECT_TRUE(calling);
+    EXPECT_EQ(hand.steps.back(), office::kIntroFinished);
+    ASSERT_TRUE(offer);
+    ASSERT_TRUE(signedRow);
+    EXPECT_EQ(signedRow->team, offer->team);
+    EXPECT_EQ(signedRow->salary, static_cast<int32_t>(std::lround(offer->amount * 100)));
+    EXPECT_EQ(signedRow->length, offer->length);
     EXPECT_EQ(shell::HeapBlocksLeftAtShutdown(), 0u);
 }
 

@@ -193,7 +193,9 @@ void ConversationSession::EndConversation(bool runEndActions)
         host.CloseLevel(kBaseLevel);
     if (host.OfficeRunning()) {
         host.ShowHudHelp(true);
-        if (!InSkivorCreation())
+        // The first day's call is held in the office view like any other: it is handed back as well, or its
+        // screens would stay up over a day that goes on without them.
+        if (!InSkivorCreation() || shownKind_ == kCallKind)
             host.NormalInput();
     }
     if (runEndActions)
