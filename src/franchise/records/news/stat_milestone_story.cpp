@@ -11,12 +11,7 @@ constexpr int32_t kMilestoneStoryType = 10;
 /// The marks of the statistic with that code, among the type's statistics.
 std::span<const StatMilestone> MarksOf(FourCc code, StatMilestoneType type, int32_t& slot)
 {
-    for (slot = 0; slot < kMilestoneStatistics; ++slot) {
-        const std::span<const StatMilestone> marks = StatMilestones(static_cast<int32_t>(type), slot);
-        if (!marks.empty() && marks.front().code == static_cast<uint32_t>(code))
-            return marks;
-    }
-    return {};
+    return StatMilestonesOfCode(static_cast<int32_t>(type), static_cast<uint32_t>(code), slot);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "franchise/data/on_demand.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 namespace franchise {
 
@@ -19,8 +20,18 @@ struct StatTablesState {
     std::vector<StatMilestone> milestones;
     std::vector<int32_t> firstMilestone;  ///< by type x 33 + statistic; -1 for none
     std::vector<int32_t> endMilestone;    ///< past the last of each run that firstMilestone starts
+    /// The first statistic of each type whose marks carry a code, by type x 2^32 + code: a game's roll-up asks for
+    /// every field of every player.
+    std::unordered_map<uint64_t, int32_t> statisticOfCode;
 };
 StatTablesState tables;
+
+constexpr uint32_t kCodeBits = 32;
+
+uint64_t CodeKey(int32_t type, uint32_t code)
+{
+    return static_cast<uint64_t>(static_cast<uint32_t>(type)) << kCodeBits | code;
+}
 
 [[nodiscard]] bool IsKey(FourCc field)
 {
@@ -130,6 +141,13 @@ DbResult StatMilestonesLoad()
         tables.firstMilestone[key] = static_cast<int32_t>(i);
         tables.endMilestone[key] = static_cast<int32_t>(end);
     }
+    for (int32_t type = 0; type <= kMilestoneEndType; ++type) {
+        for (int32_t statistic = 0; statistic < kMilestoneStatistics; ++statistic) {
+            const std::span<const StatMilestone> marks = StatMilestones(type, statistic);
+            if (!marks.empty())
+                tables.statisticOfCode.try_emplace(CodeKey(type, marks.front().code), statistic);
+        }
+    }
     return DbResult::Ok;
 }
 
@@ -138,6 +156,7 @@ void StatMilestonesFree()
     tables.milestones.clear();
     tables.firstMilestone.clear();
     tables.endMilestone.clear();
+    tables.statisticOfCode.clear();
 }
 
 std::span<const StatMilestone> StatMilestones(int32_t type, int32_t statistic)
@@ -151,6 +170,17 @@ std::span<const StatMilestone> StatMilestones(int32_t type, int32_t statistic)
         return {};
     return std::span(tables.milestones)
         .subspan(static_cast<size_t>(first), static_cast<size_t>(tables.endMilestone[key] - first));
+}
+
+std::span<const StatMilestone> StatMilestonesOfCode(int32_t type, uint32_t code, int32_t& statistic)
+{
+    const auto found = tables.statisticOfCode.find(CodeKey(type, code));
+    if (type < 0 || found == tables.statisticOfCode.end()) {
+        statistic = kMilestoneStatistics;
+        return {};
+    }
+    statistic = found->second;
+    return StatMilestones(type, statistic);
 }
 
 }  // namespace franchise

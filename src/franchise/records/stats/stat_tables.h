@@ -44,5 +44,8 @@ DbResult StatMilestonesLoad();
 void StatMilestonesFree();
 /// The marks of one statistic of one type, in rising order.
 [[nodiscard]] std::span<const StatMilestone> StatMilestones(int32_t type, int32_t statistic);
+/// The marks of the type's first statistic whose marks carry that code, with the statistic; empty, with the
+/// statistic kMilestoneStatistics, when none do.
+[[nodiscard]] std::span<const StatMilestone> StatMilestonesOfCode(int32_t type, uint32_t code, int32_t& statistic);
 
 }  // namespace franchise
