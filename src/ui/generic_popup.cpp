@@ -5,6 +5,7 @@
 #include "franchise/data/text/ui_text.h"
 #include "kiv/extension.h"
 #include "pending/shell.h"
+#include "shell/flow/groups.h"
 #include "shell/input/input_contexts.h"
 #include "ui/ui_input.h"
 
@@ -22,7 +23,6 @@ constexpr std::string_view kYes = "GN03";
 constexpr std::string_view kNo = "GN04";
 constexpr std::string_view kOk = "GN05";
 constexpr std::string_view kCancel = "GN06";
-constexpr int32_t kPopupContext = 5;
 
 enum class Gate { Close, Leave };
 
@@ -246,7 +246,8 @@ bool GenPopScreenState::Enter()
                            request.option,
                            request.extra};
     ShowGenericPopup(texts, request.callback, request.listener);
-    shell::SetInputContext(static_cast<shell::InputContext>(kPopupContext));
+    // Over a match the popup takes the game day's popup keys, so that the match's own controls stay quiet.
+    shell::SetInputContext(shell::IsInGameRunning() ? shell::InputContext::GameDayPopup : shell::InputContext::Menu);
     return true;
 }
 

@@ -22,6 +22,7 @@
 #include "pending/match.h"
 #include "pending/shell.h"
 #include "pending/ui.h"
+#include "shell/input/input_contexts.h"
 #include "ui/font_library.h"
 #include "ui/frame_listeners.h"
 #include "ui/game_ui.h"
@@ -283,6 +284,7 @@ TEST_F(GameUi, TheGameReachesAScreenAndItsPopupAtTheirLevelsClips)
     ASSERT_TRUE(FramesUntil(ui::kPopupLevel, LevelState::Shown));
     ASSERT_TRUE(FramesUntilStarted(ui::kPopupLevel));
     EXPECT_EQ(MovieAnswer("_root.OVERLAY_2.screen", "IsMouseEnabled"), "false") << "no mouse under the popup";
+    EXPECT_EQ(shell::GetInputContext(), shell::InputContext::Menu) << "outside a match the popup takes the menu keys";
     std::string title = ui::GenPopCurrent().title;
     std::string buttons = ui::GenPopCurrent().buttons;
     for (std::string* text : {&title, &buttons})
