@@ -24,6 +24,7 @@
 #include "tdb/query.h"
 #include "ui/game_ui.h"
 #include "ui/generic_popup.h"
+#include "ui/roster/roster_columns.h"
 #include "ui/roster/roster_providers.h"
 #include "ui/roster/roster_screen.h"
 #include "ui/roster/roster_selectors.h"
@@ -501,6 +502,48 @@ TEST_F(TeamScreensTest, DepthSlotsHoldTheTeamsDepthChartAndEmptyPlacesStayEmpty)
 
     ASSERT_EQ(ui::RosterLoadDepthSlots(franchise::kFreeAgentTeam), tdb::DbResult::Ok);
     EXPECT_EQ(ui::DepthSlotPlayer(0, 0), franchise::kNoPlayer) << "a team without a chart has every place empty";
+}
+
+TEST_F(TeamScreensTest, ContractRowsAreGradedByTheSortShown)
+{
+    (void)ui::RosterSwitchMode(static_cast<int32_t>(ui::RosterMode::Contracts));
+    ui::RosterScreenState& state = ui::RosterState();
+    ASSERT_GE(state.salaryBands[0], 150) << "salaries never shrink from the first season's grades";
+    ASSERT_GE(state.bonusBands[0], 50);
+    ASSERT_GT(ui::RosterPlayerCount(), 2);
+    const int32_t rich = ui::RosterPlayerAt(0);
+    const int32_t poor = ui::RosterPlayerAt(1);
+    for (const int32_t player : {rich, poor})
+        ASSERT_EQ(tdb::DbExec("update PLAY set PSA0 = 0, PSA1 = 0, PSA2 = 0, PSA3 = 0, PSA4 = 0, PSA5 = 0, PSA6 = 0, "
+                              "PSB0 = 0, PSB1 = 0, PSB2 = 0, PSB3 = 0, PSB4 = 0, PSB5 = 0, PSB6 = 0 where PGID = ?"_q,
+                              player),
+                  tdb::DbResult::Ok);
+    ASSERT_EQ(tdb::DbExec("update PLAY set PCON = 3, PCYL = 3, PSA0 = ?, PAGE = 30, PYRP = 0, PFHO = 1 where "
+                          "PGID = ?"_q,
+                          state.salaryBands[0], rich),
+              tdb::DbResult::Ok);
+    ASSERT_EQ(tdb::DbExec("update PLAY set PCON = 1, PCYL = 0, PAGE = 20, PYRP = 7, PFHO = 0 where PGID = ?"_q, poor),
+              tdb::DbResult::Ok);
+    const struct {
+        int32_t sort;
+        int32_t rich;
+        int32_t poor;
+    } cases[] = {
+        {0, 2, 0},   // salary: at the top grade, and nothing paid
+        {1, 0, 0},   // bonus: none paid
+        {2, 2, 0},   // years left: 3, and none
+        {4, 0, -1},  // age: 30, and 20
+        {5, 3, 2},   // years pro: a rookie, and a veteran of seven
+        {6, 2, 3},   // status: holding out, and not
+    };
+    for (const auto& c : cases) {
+        state.sortKind = c.sort;
+        state.sortDetail = 0;
+        EXPECT_EQ(ui::RowGrade(rich), c.rich) << c.sort;
+        EXPECT_EQ(ui::RowGrade(poor), c.poor) << c.sort;
+    }
+    state.sortKind = 9;
+    EXPECT_EQ(ui::RowGrade(rich), 3) << "a sort without grades";
 }
 
 }  // namespace

@@ -278,4 +278,82 @@ int32_t DevelopmentValue(PlayerId player, int32_t column)
     return value;
 }
 
+namespace {
+
+using namespace core::literals;
+
+constexpr int32_t kUngraded = 3;
+constexpr int32_t kContractSeasons = 7;
+
+/// 2, 1 or 0 by the first of the three amounts that the value reaches; -1 below them all.
+int32_t AmountGrade(int32_t value, const std::array<int32_t, 3>& bands)
+{
+    constexpr int32_t kTopGrade = 2;
+    for (size_t i = 0; i < bands.size(); ++i)
+        if (value >= bands[i])
+            return kTopGrade - static_cast<int32_t>(i);
+    return -1;
+}
+
+int32_t SeasonsSum(const franchise::PlayRow& row, PlayerId player, bool bonus)
+{
+    int32_t sum = 0;
+    for (int32_t year = 0; year < kContractSeasons; ++year)
+        sum += bonus ? row.BonusForYear(player, year) : row.SalaryForYear(player, year);
+    return sum;
+}
+
+struct StepGrade {
+    int32_t from;
+    int32_t grade;
+};
+/// The grade of the first step, from the top, that the value reaches.
+int32_t Stepped(int32_t value, std::span<const StepGrade> steps, int32_t below)
+{
+    for (const StepGrade& step : steps)
+        if (value >= step.from)
+            return step.grade;
+    return below;
+}
+
+constexpr StepGrade kYearsLeftSteps[] = {{3, 2}, {1, 1}};
+constexpr StepGrade kAgeSteps[] = {{29, 0}, {25, 1}, {21, 2}};
+constexpr StepGrade kYearsProSteps[] = {{7, 2}, {4, 1}, {1, 0}};
+constexpr int32_t kRookieGrade = 3;
+
+}  // namespace
+
+int32_t RowGrade(PlayerId player)
+{
+    const RosterScreenState& state = RosterState();
+    const franchise::PlayRow row;
+    enum class Sort : int32_t { Salary, Bonus, YearsLeft, Overall, Age, YearsPro, Status };
+    switch (static_cast<Sort>(state.sortKind)) {
+    case Sort::Salary: {
+        const int32_t salary =
+            state.sortDetail == 0 ? SeasonsSum(row, player, false) : row.SalaryForYear(player, state.sortDetail - 1);
+        return AmountGrade(salary, state.salaryBands);
+    }
+    case Sort::Bonus:
+        return AmountGrade(SeasonsSum(row, player, true), state.bonusBands);
+    case Sort::YearsLeft:
+        return Stepped(row.ContractYearsLeft(player), kYearsLeftSteps, 0);
+    case Sort::Overall: {
+        if (RosterPlayerScoutState(player) != 0)
+            return kUngraded;
+        constexpr int32_t kTopGrade = 2;
+        return kTopGrade - RatingBand3(row.ExactOverall(player, RosterShownTeam()));
+    }
+    case Sort::Age:
+        return Stepped(row.Age(player), kAgeSteps, -1);
+    case Sort::YearsPro: {
+        const int32_t yearsPro = row.YearsPro(player);
+        return yearsPro == 0 ? kRookieGrade : Stepped(yearsPro, kYearsProSteps, 0);
+    }
+    case Sort::Status:
+        return row.Field(player, "PFHO"_cc) == 1 ? 2 : kUngraded;
+    }
+    return kUngraded;
+}
+
 }  // namespace ui

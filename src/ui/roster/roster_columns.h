@@ -29,6 +29,9 @@ inline constexpr int32_t kDepthPositionCount = 26;
 /// The outlook of one attribute of a listed player, worked out once per list row; 127 for no player, 0 where no
 /// outlook is shown or the player is not listed.
 [[nodiscard]] int32_t DevelopmentValue(franchise::PlayerId player, int32_t column);
+/// The colour grade of a contract screen row by its sort: 2 the best (or highest-paid) down to 0 or -1, and 3 for a
+/// row the sort does not grade.
+[[nodiscard]] int32_t RowGrade(franchise::PlayerId player);
 /// A value moved by a player's condition on match day, within 0..99; a player without a condition keeps it.
 [[nodiscard]] int32_t MatchAdjustedValue(int32_t value, int32_t condition);
 

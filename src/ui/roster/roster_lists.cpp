@@ -1,8 +1,10 @@
 #include "ui/roster/roster_lists.h"
 
+#include "franchise/personnel/contracts/salary_tables.h"
 #include "franchise/personnel/injuries/injury_model.h"
 #include "franchise/personnel/injuries/injury_queries.h"
 #include "franchise/personnel/league/league_structure.h"
+#include "franchise/season/calendar.h"
 
 #include <array>
 
@@ -43,6 +45,21 @@ struct SortDetailPlan {
 };
 constexpr std::array<SortDetailPlan, 7> kContractSortDetails{{{8, 0}, {4, 3}, {4, 0}, {4, 3}, {4, 0}, {5, 0}, {7, 0}}};
 constexpr SortDetailPlan kRatingSortDetails{4, 3};
+
+// The contract grades of the league's first season, in money units: salaries of $1.5M and $750K, bonuses of $500K
+// and $150K.
+constexpr std::array<int32_t, 3> kFirstSeasonSalaryBands{150, 75, 0};
+constexpr std::array<int32_t, 3> kFirstSeasonBonusBands{50, 15, 0};
+constexpr int32_t kFirstSeasonYear = 2005;  ///< the calendar year of season 0 of the growth table
+
+franchise::DbResult GrowBands(const std::array<int32_t, 3>& first, std::array<int32_t, 3>& grown)
+{
+    grown = first;
+    const int32_t now = franchise::CalCalendarYear() - kFirstSeasonYear;
+    for (int32_t& amount : grown)
+        DB_TRY(franchise::SalaryProject(0, now, amount));
+    return franchise::DbResult::Ok;
+}
 
 }  // namespace
 
@@ -136,6 +153,14 @@ int32_t RosterPlayerInjury(franchise::PlayerId player)
         return kOut;
     const auto status = franchise::InjStatusStep(franchise::InjEffectiveness(*injury));
     return kHurtCodes[static_cast<size_t>(status)];
+}
+
+franchise::DbResult RosterDraftMoneyThresholds()
+{
+    RosterScreenState& state = RosterState();
+    const franchise::DbResult salaries = GrowBands(kFirstSeasonSalaryBands, state.salaryBands);
+    const franchise::DbResult bonuses = GrowBands(kFirstSeasonBonusBands, state.bonusBands);
+    return salaries != franchise::DbResult::Ok ? salaries : bonuses;
 }
 
 }  // namespace ui

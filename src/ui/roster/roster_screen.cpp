@@ -14,6 +14,7 @@
 #include "ui/roster/roster_lists.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <optional>
 
 namespace ui {
@@ -535,6 +536,8 @@ int32_t RosterSwitchMode(int32_t mode)
     const FilterRow* row = CurrentFilterRow();
     g.state.sortKinds = RosterSortKindList(false, row != nullptr ? row->kind : FilterRowKind::All);
     (void)RosterSetupSortDetails();  // whether details apply only matters to the sort-detail selector
+    if (CurrentMode() == RosterMode::Contracts && RosterDraftMoneyThresholds() != franchise::DbResult::Ok)
+        std::fprintf(stderr, "The contract grades could not be grown to this season; they keep the first season's.\n");
     g.state.forcedRefresh = false;
     g.state.list = RosterBuildList(g.state.team);
     g.state.initialised = true;

@@ -112,7 +112,9 @@ struct RosterScreenState {
     franchise::PlayerId columnsPlayer = franchise::kNoPlayer;  ///< whose position picks a player card's columns
     bool fatigueShown = true;                                  ///< the match-day roster shows fatigue
     DepthSlots depthSlots = EmptyDepthSlots();                 ///< slot x 6 + place
-    int32_t currentSelector = 0;                               ///< the selector slot that the sort bar has in focus
+    std::array<int32_t, 3> salaryBands{};  ///< the contract screen's salary grades, money units, highest first
+    std::array<int32_t, 3> bonusBands{};   ///< and its bonus grades
+    int32_t currentSelector = 0;           ///< the selector slot that the sort bar has in focus
 };
 
 /// The shared model; tests and widgets read it, the functions below change it.
