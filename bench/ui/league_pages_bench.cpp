@@ -1,10 +1,13 @@
 // The league pages as a tenth year finds them: the season statistics tables filled to nine tenths of their room with
 // ten seasons of figures, the week's box scores and the teams' season lines. One benchmark opens each page (its
 // spawn, its build and the cells of one screen of rows) and one sorts each page by each of its columns in turn.
+// With STRANDEL_CAREER naming the folder of a career that `strandel-sim --out` saved, both run on that career as its
+// save loads, the figures being those its seasons left.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -29,6 +32,8 @@
 #include "ui/game_ui.h"
 #include "ui/league/box_score.h"
 
+#include "saved_career.h"
+
 namespace {
 
 using namespace tdb::literals;
@@ -38,8 +43,9 @@ constexpr int32_t kSeasons = 10;
 constexpr int32_t kShownRows = 13;
 constexpr int32_t kFillShare = 9;  ///< tenths of a table's room that the seasons fill
 
-const std::array<const char*, 8> kPageKinds{"kglschedule", "teamstandings", "teamrankings", "teamstats",
-                                            "boxscores",   "teamboxscores", "awards",       "draft"};
+const std::array<const char*, 9> kPageKinds{"kglschedule",   "teamstandings", "teamrankings",
+                                            "teamstats",     "leagueleaders", "boxscores",
+                                            "teamboxscores", "awards",        "draft"};
 
 std::string Call(const char* native, std::vector<kiv::KivValue*> arguments)
 {
@@ -124,11 +130,42 @@ bool FillSeasons()
     return teams.Result() == tdb::DbResult::Ok;
 }
 
-/// The game's databases on the starter franchise in its tenth year, and the menus' runtime.
+/// The folder of a career saved by `strandel-sim --out`, when the benchmark is to run on it.
+const char* SavedCareerFolder()
+{
+    const char* folder = std::getenv("STRANDEL_CAREER");
+    return folder != nullptr && *folder != '\0' ? folder : nullptr;
+}
+
+/// The saved career, loaded once for the whole run: its engine and state blocks are the process's own.
+bool SavedCareerReady()
+{
+    static const bool ready = [] {
+        std::filesystem::current_path(test::DataDir());
+        std::string error;
+        if (bench::LoadSavedCareer(SavedCareerFolder(), error))
+            return true;
+        std::fprintf(stderr, "ui_bench: %s failed\n", error.c_str());
+        return false;
+    }();
+    return ready;
+}
+
+/// The game's databases on the starter franchise in its tenth year, or on the career saved in STRANDEL_CAREER, and
+/// the menus' runtime.
 class TenthYear {
 public:
     TenthYear()
     {
+        if (SavedCareerFolder() != nullptr) {
+            saved_ = true;
+            if (!SavedCareerReady() || franchise::LeagueStructureLoad() != tdb::DbResult::Ok)
+                return;
+            if (!ui::StartGameUi() || franchise::SetUiTextTable(franchise::UiTextTable::FrontEnd) != tdb::DbResult::Ok)
+                return;
+            ready_ = true;
+            return;
+        }
         std::filesystem::current_path(test::DataDir());
         home_ = std::filesystem::temp_directory_path() / ("strandel-league-bench-" + std::to_string(::getpid()));
         std::filesystem::create_directories(home_);
@@ -160,6 +197,10 @@ public:
     {
         ui::StopGameUi();
         (void)franchise::UnloadUiTextTable();
+        if (saved_) {
+            franchise::LeagueStructureFree();
+            return;
+        }
         (void)tdb::DbUsePop();
         (void)tdb::DbClose(franchise::kFranchiseDb);
         (void)franchise::GameDatabasesStop();
@@ -174,6 +215,7 @@ public:
 
 private:
     std::filesystem::path home_;
+    bool saved_ = false;
     bool ready_ = false;
 };
 
@@ -241,6 +283,6 @@ void LeaguePageSorts(benchmark::State& state)
     }
     ClosePage();
 }
-BENCHMARK(LeaguePageSorts)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond)->Iterations(12);
+BENCHMARK(LeaguePageSorts)->DenseRange(0, kPageKinds.size() - 1)->Unit(benchmark::kMillisecond)->Iterations(12);
 
 }  // namespace

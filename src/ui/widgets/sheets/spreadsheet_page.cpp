@@ -12,6 +12,7 @@
 #include "ui/widgets/sheets/awards_page.h"
 #include "ui/widgets/sheets/box_score_pages.h"
 #include "ui/widgets/sheets/draft_page.h"
+#include "ui/widgets/sheets/league_leaders_page.h"
 #include "ui/widgets/sheets/player_stats_page.h"
 #include "ui/widgets/sheets/schedule_page.h"
 #include "ui/widgets/sheets/standings_page.h"
@@ -52,6 +53,8 @@ std::unique_ptr<SpreadsheetPage> MakeSpreadsheetPage(ControllerKind kind, std::s
         return std::make_unique<AwardsPage>(kind, std::string(path));
     case ControllerKind::DraftSheet:
         return std::make_unique<DraftPage>(kind, std::string(path));
+    case ControllerKind::LeagueLeadersSheet:
+        return std::make_unique<LeagueLeadersPage>(kind, std::string(path));
     case ControllerKind::PlayerStatsSheet:
         return std::make_unique<PlayerStatsPage>(kind, std::string(path));
     case ControllerKind::TeamStandingsSheet:
