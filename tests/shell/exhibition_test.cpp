@@ -3,7 +3,9 @@
 #include "franchise/data/databases/databases.h"
 #include "franchise/data/db.h"
 #include "franchise/personnel/league/game_info.h"
+#include "franchise/personnel/league/league_structure.h"
 #include "franchise/records/setup/setup_slots.h"
+#include "franchise/staff/skivors/staff_model.h"
 #include "shell/flow/exhibition.h"
 
 #include "support/franchise/franchise_fixture.h"
@@ -83,6 +85,15 @@ TEST_F(ExhibitionTest, EnteringInstallsTheFirstPhaseAndGoingBackAtOnceLeavesTheM
     EXPECT_EQ(Phases(), std::make_pair(1, 4));
     EXPECT_EQ(franchise::PhaseBack(), DbResult::Ok);
     EXPECT_FALSE(franchise::DbIsOpen(kExhibitionDb));
+}
+
+TEST_F(ExhibitionTest, TheModeHoldsTheFranchiseCachesWhileItIsEnteredAndLetsThemGoOnClose)
+{
+    EXPECT_GT(franchise::LeagueTeamCount(), 0) << "the league's structure";
+    EXPECT_GT(franchise::StaffConstantsGet().retirementAge, 0) << "the staff's constants";
+    EXPECT_EQ(ExhibitionModeHooks().close(), DbResult::Ok);
+    EXPECT_EQ(franchise::LeagueTeamCount(), 0);
+    EXPECT_EQ(franchise::StaffConstantsGet().retirementAge, 0);
 }
 
 TEST_F(ExhibitionTest, EnteringCopiesTheLeaguesTeamRowsAndTheMatchCopiesInItsTwoTeams)

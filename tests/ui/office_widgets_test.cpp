@@ -18,6 +18,7 @@
 #include "franchise/season/calendar.h"
 #include "franchise/season/hooks.h"
 #include "franchise/season/season_manager.h"
+#include "franchise/season/tasks/interview_answers.h"
 #include "franchise/season/tasks/meeting_scene.h"
 #include "franchise/season/tasks/task_defs.h"
 #include "kiv/extension.h"
@@ -899,6 +900,27 @@ TEST_F(OfficeWidgets, TheOfficePanelShowsTheTaskAtHandAndTheNextOneAndReadsThemA
         ui::GameUiFrame();
     EXPECT_EQ(MovieText("_root.OVERLAY_2.nextName"), data[4]);
     EXPECT_TRUE(manager->CloseLevel(kLevel, nullptr));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(OfficeWidgets, CallingAFreeSkivorFromTheListMakesHimTheCandidateToInterview)
+{
+    franchise::InterviewReset();
+    Spawn("box", "SkivorScrollItemBox", "AsstSkivores");
+    constexpr int32_t kSkivorList = 2;
+    (void)Call("SkvUISkivorScrollItemBox_GS", "InitializeData", {Text("box"), Int(kSkivorList)});
+    int32_t skivor = -1;
+    ASSERT_EQ(tdb::DbExec("select CCID into ? from SKVR where TGID = ?"_q, &skivor, franchise::kFreeAgentTeam),
+              tdb::DbResult::Ok);
+    ASSERT_FALSE(franchise::CurrentTaskIsComplete()) << "a finished task refuses every call";
+    (void)Call("SkvUISkivorScrollItemBox_GS", "OnSelect", {Text("box"), Int(0), Int(skivor)});
+    EXPECT_EQ(franchise::Interview().candidate, skivor);
+    EXPECT_FALSE(franchise::Interview().playerInterviewed);
+    EXPECT_EQ(franchise::TheConversation().CallerKindOf(), franchise::TalkerKind::Skivor);
+    Kill("box", "SkivorScrollItemBox");
 }
 
 }  // namespace

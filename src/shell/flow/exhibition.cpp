@@ -9,8 +9,8 @@
 #include "franchise/personnel/league/options.h"
 #include "franchise/records/setup/setup_slots.h"
 #include "franchise/records/setup/team_data.h"
+#include "franchise/season/mode_caches.h"
 #include "pending/franchise_data.h"
-#include "pending/franchise_season.h"
 #include "tdb/rows.h"
 
 #include <array>
@@ -330,14 +330,14 @@ const franchise::FranModeHooks& ExhibitionModeHooks()
 
 DbResult ModeCachesLoad()
 {
-    for (DbResult (*hook)() : pending::ModeCacheLoadHooks())
+    for (const franchise::ModeCacheSetup hook : franchise::ModeCacheSetupHooks())
         DB_TRY(hook());
     return DbResult::Ok;
 }
 
 void ModeCachesRelease()
 {
-    for (void (*hook)() : pending::ModeCacheReleaseHooks())
+    for (const franchise::ModeCacheRelease hook : franchise::ModeCacheReleaseHooks())
         hook();
 }
 

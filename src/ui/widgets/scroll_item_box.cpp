@@ -19,12 +19,12 @@
 #include "franchise/season/milestones.h"
 #include "franchise/season/season_manager.h"
 #include "franchise/season/tasks/conversation_steps.h"
+#include "franchise/season/tasks/interview_answers.h"
 #include "franchise/season/tasks/task_defs.h"
 #include "franchise/staff/skivors/staff_model.h"
 #include "franchise/staff/skivors/staff_posts.h"
 #include "kiv/extension.h"
 #include "kiv/value.h"
-#include "pending/franchise_season.h"
 #include "pending/ui.h"
 #include "tdb/query.h"
 #include "ui/frame_listeners.h"
@@ -109,7 +109,8 @@ void CallSkivor(franchise::SkivorId skivor)
     selection.kind = kSkivorList;
     selection.id = skivor;
     franchise::TheConversation().SetCallerPerson(franchise::TalkerKind::Skivor, skivor);
-    pending::MarkSkivorForCall(skivor);
+    // The call may end in an interview; he is the candidate whom it would interview.
+    franchise::InterviewSetCandidate(skivor);
     franchise::ConversationStartTopic(kHireTopic, franchise::ReplyMode::Call);
 }
 
