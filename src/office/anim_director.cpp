@@ -1,5 +1,7 @@
 #include "office/anim_director.h"
 
+#include "office/actor_slots.h"
+
 #include "franchise/season/fran_random.h"
 #include "pending/match.h"
 
@@ -88,9 +90,9 @@ constexpr int32_t kTopGrade = 2;
 
 ActorServices GameActorServices()
 {
-    return {pending::ActorSlotStart,  pending::ActorSlotStep,    pending::ActorSlotRelease,
-            pending::ActorReleaseAll, pending::ActorSlotKind,    pending::ActorSlotAnimSpan,
-            pending::ActorItemInUse,  pending::ActorBankReserve, pending::ActorBankRelease};
+    return {pending::ActorSlotStart, pending::ActorSlotStep,    ActorSlotRelease,
+            ActorSlotsReleaseAll,    pending::ActorSlotKind,    pending::ActorSlotAnimSpan,
+            pending::ActorItemInUse, pending::ActorBankReserve, pending::ActorBankRelease};
 }
 
 OfficeAnimDirector::OfficeAnimDirector(const ActorServices& actors) : actors_(actors)

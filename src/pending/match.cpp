@@ -170,10 +170,6 @@ bool ActorSlotStep(uint8_t)
     return false;
 }
 
-void ActorSlotRelease(uint8_t) {}
-
-void ActorReleaseAll() {}
-
 std::optional<std::pair<uint8_t, uint8_t>> ActorSlotKind(uint8_t)
 {
     return std::nullopt;

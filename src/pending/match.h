@@ -104,8 +104,6 @@ inline constexpr uint8_t kNoActorSlot = 255;
 [[nodiscard]] uint8_t ActorSlotStart(uint8_t column, uint8_t row, uint32_t flags, int32_t option, const void* owner);
 /// False once the slot has finished; a slot that was never started has.
 [[nodiscard]] bool ActorSlotStep(uint8_t slot);
-void ActorSlotRelease(uint8_t slot);
-void ActorReleaseAll();
 /// The kind pair of the animation the slot plays; none for a free slot.
 [[nodiscard]] std::optional<std::pair<uint8_t, uint8_t>> ActorSlotKind(uint8_t slot);
 /// The frame span of the slot's animation; 0 when none.

@@ -1,0 +1,76 @@
+// The actor slots and the actor-resource rows from which their scenes come. A slot plays one scripted scene of the
+// 3D people of the office, the front end or a match; a row is one loaded scene file of a fixed kind (the match's
+// celebrations, the office's people, ...), shared by count between its users. While the match's group of modules
+// runs there are 16 slots, otherwise 32. A free slot has no scene. The data file from which scene files and their
+// animation items are read is the one that the first user of the slots gave.
+//
+// A scene file, as stored: a 32-bit scene count, then one 32-bit offset for each scene from the start of the file;
+// a scene begins with its animation item number (16-bit, counted from the row's animation base) and its member
+// count (16-bit). Numbers are little-endian. A file whose count or offsets reach past its end is refused.
+#pragma once
+
+#include "core/resource/resource_file.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+
+namespace office {
+
+inline constexpr uint8_t kActorRowCount = 14;
+inline constexpr uint8_t kNoActorRow = 255;
+inline constexpr uint8_t kNoActorSlotIndex = 255;
+inline constexpr uint8_t kMatchActorSlots = 16;
+inline constexpr uint8_t kActorSlotCapacity = 32;
+/// The bank's answer when it cannot take an item.
+inline constexpr uint32_t kNoAnimBank = 0xFFFF;
+/// Set in a slot's bank handle: the bank streams the item.
+inline constexpr uint32_t kStreamedBankBit = 0x80000000u;
+
+/// What the slots need of the animation banks; the game's banks are the default.
+struct AnimBankServices {
+    /// Asks the bank for a data-file item; the bank's index, or kNoAnimBank.
+    uint32_t (*request)(uint32_t item) = nullptr;
+    /// Gives the bank's item back.
+    void (*release)(uint32_t bank) = nullptr;
+};
+/// Null members take the game's own.
+void ActorSlotsSetBank(const AnimBankServices& bank);
+
+/// Counts a user; the first one's data file is kept and every slot starts free.
+void ActorSlotsInit(core::ResFileT* dataFile);
+/// Drops a user; the last one releases every slot and forgets the data file.
+void ActorSlotsShutdown();
+[[nodiscard]] core::ResFileT* ActorSlotsDataFile();
+
+/// Loads the row's scene file on its first use, and counts every use. False, and nothing counted, when the row is
+/// unknown, there is no data file or the scene file is missing or refused.
+bool ActorResourceLoad(uint8_t row);
+/// Uncounts a use; the last one releases the scene file. Nothing for a row that is not loaded.
+void ActorResourceRelease(uint8_t row);
+[[nodiscard]] bool ActorResourceIsLoaded(uint8_t row);
+/// The scenes of a loaded row; 0 for a row that is not.
+[[nodiscard]] uint32_t ActorResourceItemCount(uint8_t row);
+/// The data-file item of the scene's animation bank: its animation item number plus the row's base. None for a
+/// scene that the loaded row does not have.
+[[nodiscard]] std::optional<uint32_t> ActorResourceItemId(uint32_t scene, uint8_t row);
+[[nodiscard]] uint32_t ActorResourceBase(uint8_t row);
+/// The byte that a row gives to the scene command of each member: 1 for the office's people.
+[[nodiscard]] uint8_t ActorResourceOfficeFlag(uint8_t row);
+/// The scene kind's row: kind 0 takes 3, kind 1 takes 4, others none.
+[[nodiscard]] uint8_t ActorKindToRow(int32_t kind);
+
+/// 16 while the match's group of modules runs, else 32.
+[[nodiscard]] uint8_t ActorSlotCount();
+/// Takes the lowest free slot for a scene of a loaded row and asks the bank for the scene's animation; the slot,
+/// or kNoActorSlotIndex (nothing kept) when no slot is free, the scene is unknown or the bank cannot take it.
+[[nodiscard]] uint8_t ActorSlotStart(uint32_t scene, uint8_t row);
+[[nodiscard]] bool ActorSlotInUse(uint8_t slot);
+/// The bank handle of a slot in use.
+[[nodiscard]] std::optional<uint32_t> ActorSlotBank(uint8_t slot);
+/// Ends the slot's scene, gives its animation back and frees it; nothing for a free slot or one out of range.
+void ActorSlotRelease(uint8_t slot);
+/// Every slot in use below the slot count, when the slots have a user.
+void ActorSlotsReleaseAll();
+
+}  // namespace office

@@ -1,0 +1,259 @@
+// The meeting character set and the actor slots under it, over a small actor data file written for the test: the
+// office people's rows with a few scenes each, and their animation items, counted so that a release shows.
+#include "core/file_fixture.h"
+#include "core/memory/heap.h"
+#include "core/resource/resource_file.h"
+#include "core/resource/resource_writer.h"
+#include "franchise/data/game_state.h"
+#include "office/actor_slots.h"
+#include "office/meeting_character_set.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstring>
+#include <map>
+#include <vector>
+
+namespace office {
+namespace {
+
+using core::ErrorCode;
+
+/// Scene files of the rows that the test loads, by their data-file item: each scene's animation item number.
+const std::map<uint32_t, std::vector<uint16_t>> kSceneFiles = {
+    {58, {0, 2}},     // row 8: items 173 and 175
+    {60, {1}},        // row 9: item 179
+    {62, {}},         // row 10: no scenes
+    {64, {0, 3, 4}},  // row 11: items 198, 201, 202
+    {66, {5}},        // row 12: item 239
+    {68, {0}},        // row 13: item 243
+    {46, {7}},        // row 2: a row that no office figure uses
+};
+constexpr uint32_t kDamagedSceneFile = 56;  // row 7: its count reaches past its end
+constexpr uint32_t kItemCount = 250;
+
+std::vector<std::byte> SceneFile(const std::vector<uint16_t>& animations)
+{
+    const uint32_t count = static_cast<uint32_t>(animations.size());
+    std::vector<std::byte> bytes(4 + count * 4 + count * 4);
+    std::memcpy(bytes.data(), &count, 4);
+    for (uint32_t scene = 0; scene < count; ++scene) {
+        const uint32_t offset = 4 + count * 4 + scene * 4;
+        std::memcpy(bytes.data() + 4 + scene * 4, &offset, 4);
+        std::memcpy(bytes.data() + offset, &animations[scene], 2);
+    }
+    return bytes;
+}
+
+std::vector<std::byte> ActorDataFile()
+{
+    core::ResWriter writer = core::ResWriterCreate({.itemCount = kItemCount});
+    for (uint32_t item = 0; item < kItemCount; ++item) {
+        std::vector<std::byte> bytes(8, std::byte{0x5a});
+        if (const auto scenes = kSceneFiles.find(item); scenes != kSceneFiles.end())
+            bytes = SceneFile(scenes->second);
+        if (item == kDamagedSceneFile) {
+            constexpr uint32_t kTooMany = 1000;
+            std::memcpy(bytes.data(), &kTooMany, 4);
+        }
+        (void)core::ResWriterAddItem(writer, {}, bytes, 0);
+    }
+    return core::ResWriterFinish(writer);
+}
+
+struct FakeBank {
+    static inline std::vector<uint32_t> requested;
+    static inline std::vector<uint32_t> released;
+    static inline bool full = false;
+    static uint32_t Request(uint32_t item)
+    {
+        if (full)
+            return kNoAnimBank;
+        requested.push_back(item);
+        return static_cast<uint32_t>(requested.size() - 1);
+    }
+    static void Release(uint32_t bank) { released.push_back(bank); }
+};
+
+class MeetingCharacterSetTest : public core::test::FileFixture {
+protected:
+    void SetUp() override
+    {
+        FileFixture::SetUp();
+        constexpr uint32_t kHeapBytes = 4 << 20;
+        ASSERT_EQ(core::MemInit({"MAIN", core::MemHeapId::Main, core::SystemMemory{}, kHeapBytes, 32}), ErrorCode::Ok);
+        ASSERT_EQ(core::ResInit({4, 0}), ErrorCode::Ok);
+        const std::vector<std::byte> image = ActorDataFile();
+        WriteFile(Install() + "actors.res", image);
+        file_ = core::ResOpenEx("actors.res", core::FsDeviceOf(core::FsKind::Install), core::kResCountedItems);
+        ASSERT_NE(file_, nullptr);
+        FakeBank::requested.clear();
+        FakeBank::released.clear();
+        FakeBank::full = false;
+        ActorSlotsSetBank({FakeBank::Request, FakeBank::Release});
+        ActorSlotsInit(file_);
+    }
+    void TearDown() override
+    {
+        MeetingCharacterSetTakeDown();
+        ActorSlotsShutdown();
+        ActorSlotsSetBank({});
+        franchise::SetInGameRunning(false);
+        (void)core::ResShutdown();
+        core::MemShutdown();
+        FileFixture::TearDown();
+    }
+
+    /// Loads every animation item of the row, as the figures' scenes do.
+    void LoadAnimations(uint8_t row) const
+    {
+        for (uint32_t scene = 0; scene < ActorResourceItemCount(row); ++scene)
+            ASSERT_NE(core::ResGetItem(file_, *ActorResourceItemId(scene, row), core::MemHeapId::Main), nullptr);
+    }
+    bool Loaded(uint32_t item) const { return core::ResIsItemLoaded(file_, item); }
+
+    core::ResFileT* file_ = nullptr;
+};
+
+TEST_F(MeetingCharacterSetTest, PeopleAreFoundBySlotAndAnEmptySlotMatchesNobody)
+{
+    MeetingCharacterSet& set = TheMeetingCharacterSet();
+    const int first = 0;
+    const int second = 0;
+    const int stranger = 0;
+    ASSERT_TRUE(set.Seat(0, &first, 4, 0));
+    ASSERT_TRUE(set.Seat(12, &second, 7, 1));
+    EXPECT_FALSE(set.Seat(kMeetingCharacterSlots, &stranger, 9, 0));
+    EXPECT_EQ(set.CharacterCount(), 2);
+
+    EXPECT_EQ(set.SlotOf(&first), 0);
+    EXPECT_EQ(set.SlotOf(&second), 12);
+    EXPECT_EQ(set.Character(12).actorSlot, 7);
+    EXPECT_TRUE(set.Contains(&second));
+    EXPECT_EQ(set.SlotOf(&stranger), kNotInMeetingSet);
+    EXPECT_FALSE(set.Contains(&stranger));
+    EXPECT_EQ(set.SlotOf(nullptr), kNotInMeetingSet) << "the eleven empty slots hold no person";
+    EXPECT_FALSE(set.Contains(nullptr));
+    EXPECT_EQ(set.TargetIndex(), kNoCharacterIndex);
+
+    ASSERT_TRUE(set.Seat(0, nullptr, kNoActorSlotIndex, 0));
+    EXPECT_FALSE(set.Contains(&first));
+    EXPECT_EQ(set.CharacterCount(), 1);
+}
+
+TEST_F(MeetingCharacterSetTest, TurnsQueueInOrderUpToThirteenAndClearToNothing)
+{
+    MeetingCharacterSet& set = TheMeetingCharacterSet();
+    set.ClearTurns();
+    EXPECT_EQ(set.TurnCount(), 0u) << "clearing an empty queue";
+    const int object = 0;
+    for (int32_t turn = 0; turn < static_cast<int32_t>(kTurnQueueCapacity); ++turn)
+        EXPECT_TRUE(set.QueueTurn(turn, turn + 100, turn + 200, &object, static_cast<uint8_t>(turn)));
+    EXPECT_FALSE(set.QueueTurn(99, 0, 0, nullptr, 0)) << "a fourteenth request is dropped";
+    ASSERT_EQ(set.TurnCount(), kTurnQueueCapacity);
+    for (size_t turn = 0; turn < kTurnQueueCapacity; ++turn) {
+        const TurnRequest* request = set.TurnAt(turn);
+        ASSERT_NE(request, nullptr);
+        EXPECT_EQ(request->kind, static_cast<int32_t>(turn));
+        EXPECT_EQ(request->target, static_cast<int32_t>(turn) + 100);
+        EXPECT_EQ(request->pose, static_cast<int32_t>(turn) + 200);
+        EXPECT_EQ(request->object, &object);
+        EXPECT_EQ(request->value, turn);
+    }
+    EXPECT_EQ(set.TurnAt(kTurnQueueCapacity), nullptr);
+    set.ClearTurns();
+    EXPECT_EQ(set.TurnCount(), 0u);
+    EXPECT_EQ(set.TurnAt(0), nullptr);
+    EXPECT_TRUE(set.QueueTurn(1, 2, 3, nullptr, 4)) << "a cleared queue takes requests again";
+}
+
+TEST_F(MeetingCharacterSetTest, ARowsReleaseGivesBackEveryAnimationItemOfItsScenesAndNoOther)
+{
+    const MeetingCharacterSet& set = TheMeetingCharacterSet();
+    for (const uint8_t row : {8, 9, 10, 11, 12, 13})
+        EXPECT_TRUE(ActorResourceIsLoaded(row)) << "the set loads the office people's row " << int{row};
+    EXPECT_EQ(ActorResourceItemCount(11), 3u);
+    EXPECT_EQ(ActorResourceItemId(2, 11), 202u) << "animation item 4 over the row's base 198";
+    EXPECT_EQ(ActorResourceItemId(3, 11), std::nullopt);
+    EXPECT_EQ(ActorResourceItemCount(10), 0u);
+
+    LoadAnimations(11);
+    LoadAnimations(8);
+    set.ReleaseResourceRow(11);
+    for (const uint32_t item : {198u, 201u, 202u})
+        EXPECT_FALSE(Loaded(item)) << item;
+    EXPECT_TRUE(Loaded(173)) << "another row's items stay";
+    set.ReleaseResourceRow(10);  // a row without scenes releases nothing
+    EXPECT_TRUE(Loaded(175));
+
+    LoadAnimations(9);
+    LoadAnimations(12);
+    LoadAnimations(13);
+    set.ReleaseFigures();
+    for (const uint32_t item : {173u, 175u, 179u, 239u, 243u})
+        EXPECT_FALSE(Loaded(item)) << item;
+}
+
+TEST_F(MeetingCharacterSetTest, TakingTheSetDownLetsItsRowsGoWhileAnotherUserKeepsHis)
+{
+    ASSERT_TRUE(ActorResourceLoad(8));  // the front end's menu people share the row
+    (void)TheMeetingCharacterSet();
+    ASSERT_TRUE(TheMeetingCharacterSet().QueueTurn(1, 0, 0, nullptr, 0));
+    EXPECT_TRUE(Loaded(58));
+    MeetingCharacterSetTakeDown();
+    EXPECT_TRUE(ActorResourceIsLoaded(8));
+    EXPECT_FALSE(ActorResourceIsLoaded(13));
+    EXPECT_FALSE(Loaded(68)) << "the last use releases the scene file";
+    ActorResourceRelease(8);
+    EXPECT_FALSE(Loaded(58));
+    ActorResourceRelease(8);  // a row that is not loaded
+    EXPECT_EQ(TheMeetingCharacterSet().TurnCount(), 0u) << "a new set starts with an empty queue";
+}
+
+TEST_F(MeetingCharacterSetTest, AMissingOrDamagedSceneFileLeavesTheRowUnloaded)
+{
+    EXPECT_FALSE(ActorResourceLoad(7)) << "a count past the file's end";
+    EXPECT_FALSE(ActorResourceIsLoaded(7));
+    EXPECT_FALSE(Loaded(kDamagedSceneFile));
+    EXPECT_FALSE(ActorResourceLoad(kActorRowCount));
+    ActorSlotsShutdown();
+    EXPECT_FALSE(ActorResourceLoad(2)) << "no data file once the last user went";
+    ActorSlotsInit(file_);
+}
+
+TEST_F(MeetingCharacterSetTest, SlotsStartLowestFirstAndReleaseAllFreesEveryOneInUse)
+{
+    ASSERT_TRUE(ActorResourceLoad(2));
+    EXPECT_EQ(ActorSlotStart(1, 2), kNoActorSlotIndex) << "a scene that the row does not have";
+    for (uint8_t slot = 0; slot < kActorSlotCapacity; ++slot)
+        ASSERT_EQ(ActorSlotStart(0, 2), slot);
+    EXPECT_EQ(ActorSlotStart(0, 2), kNoActorSlotIndex) << "the thirty-third start";
+    EXPECT_EQ(FakeBank::requested.front(), 95u) << "animation item 7 over row 2's base 88";
+    EXPECT_EQ(ActorSlotBank(3), 3u | kStreamedBankBit);
+
+    ActorSlotRelease(3);
+    ActorSlotRelease(3);
+    EXPECT_EQ(FakeBank::released, std::vector<uint32_t>{3}) << "a second release does nothing";
+    FakeBank::full = true;
+    EXPECT_EQ(ActorSlotStart(0, 2), kNoActorSlotIndex) << "a bank that cannot take the item";
+    EXPECT_FALSE(ActorSlotInUse(3));
+    FakeBank::full = false;
+    EXPECT_EQ(ActorSlotStart(0, 2), 3);
+
+    franchise::SetInGameRunning(true);
+    EXPECT_EQ(ActorSlotCount(), kMatchActorSlots);
+    ActorSlotsReleaseAll();
+    EXPECT_EQ(FakeBank::released.size(), 1u + kMatchActorSlots) << "only the match's sixteen slots";
+    EXPECT_FALSE(ActorSlotInUse(0));
+    franchise::SetInGameRunning(false);
+    EXPECT_TRUE(ActorSlotInUse(kMatchActorSlots));
+    ActorSlotsReleaseAll();
+    EXPECT_EQ(FakeBank::released.size(), 1u + kActorSlotCapacity);
+    for (uint8_t slot = 0; slot < kActorSlotCapacity; ++slot)
+        EXPECT_FALSE(ActorSlotInUse(slot)) << int{slot};
+    ActorResourceRelease(2);
+}
+
+}  // namespace
+}  // namespace office
