@@ -28,12 +28,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-/// How many years a run plays, from the environment: a year takes too long for every run of the tests, so without
-/// STRANDEL_CAREER_YEARS the career is not played.
+/// Three years show the roll-over twice; STRANDEL_CAREER_YEARS asks for another number, and 0 plays none.
+constexpr int kDefaultCareerYears = 3;
+
+/// How many years a run plays.
 int CareerYears()
 {
     const char* years = std::getenv("STRANDEL_CAREER_YEARS");
-    return years != nullptr ? std::max(1, std::atoi(years)) : 0;
+    return years != nullptr ? std::max(0, std::atoi(years)) : kDefaultCareerYears;
 }
 
 class CareerTest : public testing::Test {
@@ -243,7 +245,7 @@ TEST_F(CareerTest, EveryYearIsAWholeSeasonTheSameSeedGivesTheSameTablesAndASaveL
 {
     const int years = CareerYears();
     if (years == 0)
-        GTEST_SKIP() << "set STRANDEL_CAREER_YEARS to play a career";
+        GTEST_SKIP() << "STRANDEL_CAREER_YEARS is 0";
     std::string first;
     ASSERT_EQ(Run("first", 7, years, first), 0) << first;
     for (int year = 1; year <= years; ++year) {
