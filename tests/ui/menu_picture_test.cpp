@@ -1,6 +1,7 @@
 // The main menu drawn on the OpenGL device by the real movies, read back, checked where its shapes lie, and saved
 // as a picture for a person to look at (build/menu_mainmenu.png, the title before it in build/menu_title.png, and a
-// question over the menu in build/menu_popup.png).
+// question over the menu in build/menu_popup.png); the league pages likewise, each page of their rail on a season of
+// figures (build/league_<page>.png).
 #include "../render/gl_fixture.h"
 
 #include <zlib.h>
@@ -11,14 +12,17 @@
 #include "core/memory/heap.h"
 #include "core/resource/resource_file.h"
 #include "franchise/data/text/ui_text.h"
+#include "franchise/season/calendar.h"
 #include "render/app_framework.h"
 #include "render/device_layer.h"
 #include "render/primitive_batcher.h"
 #include "support/franchise/franchise_fixture.h"
+#include "tdb/query.h"
 #include "ui/game_ui.h"
 #include "ui/generic_popup.h"
 #include "ui/screen_manager.h"
 #include "ui/ui_host.h"
+#include "ui/ui_input.h"
 
 namespace {
 
@@ -156,6 +160,62 @@ TEST_F(MenuPicture, TheMainMenuIsDrawnFromItsMovie)
     EXPECT_TRUE(SavePng(test::PictureFolder() / "menu_popup.png", popup, width, height));
     ui::GenPopAnswer(1);
 
+    ui::StopGameUi();
+    render::PrimBatchShutdown();
+    render::DeviceLayerShutdown();
+    EXPECT_EQ(franchise::UnloadUiTextTable(), tdb::DbResult::Ok);
+}
+
+/// The starter franchise, for the league pages.
+class LeaguePicture : public test::FranchiseTest {};
+
+TEST_F(LeaguePicture, EveryLeaguePageIsDrawnWithItsFigures)
+{
+    using namespace tdb::literals;
+    constexpr int32_t kLeagueScreen = 22;
+    constexpr int32_t kNextPage = 1;
+    constexpr int32_t kPages = 7;
+    constexpr int32_t kPlayers = 80;
+    // A season of passing, rushing and receiving figures for the league's first players.
+    const int32_t season = franchise::CalSeasonIndex();
+    int32_t player = 0;
+    tdb::DbScan players("select PGID into ? from PLAY where TGID <= 1008 order by PGID"_q, &player);
+    for (int32_t n = 0; n < kPlayers && players.Next(); ++n) {
+        ASSERT_EQ(tdb::DbExec("insert into PSOF set PGID = ?, SEYR = ?, saat = ?, sacm = ?, saya = ?, satd = ?, "
+                              "sain = ?, suat = ?, suya = ?, scca = ?, scya = ?"_q,
+                              player, season, 300 + n * 3, 180 + n * 2, 2000 + n * 31, 10 + n % 20, 5 + n % 11,
+                              40 + n * 2, 150 + n * 13, 20 + n % 60, 200 + n * 17),
+                  tdb::DbResult::Ok);
+        ASSERT_EQ(tdb::DbExec("insert into PSNG set PGID = ?, SEYR = ?, sgmp = 16"_q, player, season),
+                  tdb::DbResult::Ok);
+    }
+    ASSERT_EQ(franchise::SetUiTextTable(franchise::UiTextTable::FrontEnd), tdb::DbResult::Ok);
+    test::MakeGlDevice(1, 1).reset();
+    QuietApp app;
+    ASSERT_EQ(render::D3DAppCreate(app), render::kAppOk) << app.messages;
+    render::DeviceLayerInit();
+    render::ApplyAllDefaults();
+    render::PrimBatchInit();
+    ui::UiHostDelegate delegate;
+    delegate.drawMovies = true;
+    ASSERT_TRUE(ui::StartGameUi(delegate));
+    ui::ScreenLevelManager* manager = ui::GetScreenLevelManager();
+    ASSERT_TRUE(manager->RequestScreen(kLeagueScreen, kScreenLevel, ui::RequestMode::Normal, 0, nullptr));
+    for (int frame = 0; frame < 30; ++frame)
+        ui::GameUiFrame();
+    ASSERT_EQ(manager->StateOf(kScreenLevel), ui::LevelState::Shown);
+    for (int32_t page = 0; page < kPages; ++page) {
+        render::SetClearColor(0xFF000000);
+        EXPECT_EQ(render::DeviceClear(), platform::gfx::Result::Ok);
+        ui::GetUiHost()->Render();
+        const std::vector<uint32_t> pixels = test::ReadBack(*app.device);
+        EXPECT_TRUE(SavePng(test::PictureFolder() / ("league_" + std::to_string(page) + ".png"), pixels,
+                            app.backBuffer.width, app.backBuffer.height));
+        ui::ForwardInputToUi(0, kNextPage, 1.0f);
+        ui::ForwardInputToUi(0, kNextPage, 0.0f);
+        for (int frame = 0; frame < 3; ++frame)
+            ui::GameUiFrame();
+    }
     ui::StopGameUi();
     render::PrimBatchShutdown();
     render::DeviceLayerShutdown();
