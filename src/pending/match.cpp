@@ -156,10 +156,6 @@ void PlayCallOverlayClosed() {}
 
 void SideControlSlotsClear() {}
 
-void TemplateDbSetup(int32_t) {}
-
-void TemplateDbCloseIfOpen() {}
-
 uint8_t ActorSlotStart(uint8_t, uint8_t, uint32_t, int32_t, const void*)
 {
     return kNoActorSlot;

@@ -78,9 +78,6 @@ void PlayCallOverlayOpened();
 void PlayCallOverlayClosed();
 /// Both side-control slots to none.
 void SideControlSlotsClear();
-/// The template database that the front end reads when no game mode is open, and its close.
-void TemplateDbSetup(int32_t kind);
-void TemplateDbCloseIfOpen();
 
 /// The personal ratings (kinds 1 to 5) and traits (kinds 15 to 18) of the head skivor's character, which is not built
 /// yet: each reads as 0, and a change is dropped.

@@ -6,6 +6,7 @@
 #include "franchise/data/people_queries.h"
 #include "franchise/data/rows/skivor_row.h"
 #include "franchise/data/text/ui_text.h"
+#include "match/flow/front_end_db.h"
 #include "pending/match.h"
 #include "pending/ui.h"
 #include "tdb/database.h"
@@ -232,7 +233,8 @@ void YearMessageBox()
 
 void OnYearMessageClosed()
 {
-    pending::TemplateDbCloseIfOpen();
+    if (match::FrontEndDbIsOpen())
+        (void)match::FrontEndDbClose();
     if (!tdb::DbIsOpen(franchise::kLeagueDb))
         (void)franchise::LeagDbAttach(core::MemHeapId::Db);
     pending::SaveLoadStateStartLoad(kYearLoadType);

@@ -4,12 +4,14 @@
 #include "franchise/records/setup/special_game.h"
 #include "franchise/season/franchise_open.h"
 #include "franchise/season/phases.h"
+#include "match/flow/front_end_db.h"
 #include "pending/audio.h"
 #include "pending/match.h"
 #include "pending/online.h"
 #include "pending/render.h"
 #include "pending/ui.h"
 #include "render/graphics.h"
+#include "shell/app/program.h"
 #include "shell/flow/frame_steps.h"
 #include "shell/flow/groups.h"
 #include "shell/flow/menus.h"
@@ -32,7 +34,6 @@ constexpr uint32_t kReachPeerMilliseconds = 2500;
 constexpr int32_t kLinkLostCode = 2;
 constexpr int32_t kLocalSide = 1;
 constexpr int32_t kPeerSide = 2;
-constexpr int32_t kTemplateDbForMenus = 1;
 
 struct GameFlow {
     bool frontEndRunning = false;
@@ -180,8 +181,11 @@ bool FrontEndShellStart()
         // The front end comes up whatever the franchise reports: a step that fails leaves the season as it stands.
         (void)franchise::PhaseAdvance();
         (void)franchise::SpecialGameFinish();
-    } else {
-        pending::TemplateDbSetup(kTemplateDbForMenus);
+    } else if (const franchise::DbResult opened = match::FrontEndDbOpen(match::FrontEndDbMode::Resume);
+               opened != franchise::DbResult::Ok) {
+        // The menus still come up, but a career begun from them would find no franchise to run in.
+        LogNote(std::string("the front end's franchise database could not be opened: ") +
+                std::string(tdb::ToString(opened)));
     }
     if (gameFlow.musicResume)
         pending::MenuMusicRestart();

@@ -31,6 +31,7 @@
 #include "franchise/season/franchise_open.h"
 #include "franchise/season/manager/career_state.h"
 #include "franchise/season/phases.h"
+#include "match/flow/front_end_db.h"
 #include "office/career_start.h"
 #include "office/office_modules.h"
 #include "office/todo_tree.h"
@@ -303,6 +304,10 @@ void StartDbGame()
 
 void StopDbGame()
 {
+    // The franchise that the menus opened ends before the databases under it go, so that the next start opens it
+    // afresh.
+    if (match::FrontEndDbIsOpen())
+        (void)match::FrontEndDbClose();
     (void)franchise::GameDatabasesStop(DatabaseHooks());
     UnbindRenderServices();
 }
@@ -594,7 +599,12 @@ void StopDb()
 // from drawn afresh, and no offer chosen yet.
 void StartSkivorCreation()
 {
-    // A new career is a new franchise on the starter league: the first day signs its skivor into that franchise.
+    // A new career is a new franchise on the starter league: the first day signs its skivor into that franchise. The
+    // franchise that the menus read gives way to it.
+    if (match::FrontEndDbIsOpen())
+        if (const franchise::DbResult closed = match::FrontEndDbClose(); closed != franchise::DbResult::Ok)
+            Note("the menus' franchise",
+                 Joined({"did not close (code ", std::to_string(static_cast<int32_t>(closed)), ")"}));
     if (franchise::FranGetOpenMode() == franchise::FranOpenMode::Closed) {
         if (!tdb::DbIsOpen(franchise::kLeagueDb))
             if (const franchise::DbResult league = franchise::LeagDbAttach(core::MemHeapId::Db);

@@ -291,9 +291,11 @@ TEST_F(ProgramRun, NewCareerReachesTheOfficeAndItsFirstDay)
     player.choices = {shell::MainMenuChoice::NewCareer};
     bool roomLoaded = false;
     int32_t introStep = -1;
+    franchise::TeamId startingTeam = franchise::kNoTeam;
     player.inOffice = [&] {
         roomLoaded = office::GetCurrentOfficeEnv().IsLoaded();
         introStep = office::OfficeIntroStep();
+        startingTeam = office::SkivorCreationTeam();
         shell::RequestQuit();
     };
     ASSERT_EQ(Run(player), shell::kExitNormal) << shell::FatalMessage().value_or("");
@@ -305,6 +307,8 @@ TEST_F(ProgramRun, NewCareerReachesTheOfficeAndItsFirstDay)
     EXPECT_EQ(player.officeStates, office);
     EXPECT_TRUE(roomLoaded);
     EXPECT_GT(introStep, 0);
+    // Creation draws its starting team from the franchise that the menus opened.
+    EXPECT_NE(startingTeam, franchise::kNoTeam);
     EXPECT_FALSE(shell::MainMenuChoose(shell::kMainMenuChoiceCount));
     EXPECT_EQ(shell::HeapBlocksLeftAtShutdown(), 0u);
 }
