@@ -168,4 +168,9 @@ int32_t SkivorLooksStores()
     return creationFinishes;
 }
 
+std::array<uint8_t, 16> OfficeTaskStaffCounts()
+{
+    return {};
+}
+
 }  // namespace pending

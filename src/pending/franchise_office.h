@@ -5,6 +5,7 @@
 
 #include "tdb/result.h"
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -94,5 +95,9 @@ void OfficeCameraShowView(int32_t view, CameraSwitch how);
 /// written, so a store is only counted.
 void SkivorLooksStore();
 [[nodiscard]] int32_t SkivorLooksStores();
+
+/// How many staff members of each of the sixteen roles the running office task brings into its scene; the task
+/// objects do not say yet, so no task brings any.
+[[nodiscard]] std::array<uint8_t, 16> OfficeTaskStaffCounts();
 
 }  // namespace pending

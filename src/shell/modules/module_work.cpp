@@ -3,6 +3,7 @@
 #include "shell/input/pad_services.h"
 #include "shell/modules/data_files.h"
 #include "shell/modules/office_drawing.h"
+#include "shell/modules/office_skivors.h"
 
 #include "anim/anim_setup.h"
 #include "anim/frame_blocks.h"
@@ -706,6 +707,7 @@ const ModuleBody kBodies[] = {
     {M::OFEnvObjs, StartOfficeObjects, office::OfficeObjectsStop},
     {M::OFEnvMgr, StartOfficeRooms, StopOfficeRooms},
     {M::OFHudTaskList, office::OfficeTodoCreate, office::OfficeTodoDestroy},
+    {M::OFSkivor, StartOfficeSkivors, StopOfficeSkivors},
     {M::OFSkivorCreate, StartSkivorCreation, Nothing},
     {M::DbgMessage, Nothing, Nothing},
     {M::GameTime, Nothing, Nothing},

@@ -10,6 +10,7 @@
 #include "render/app_framework.h"
 #include "render/env_map.h"
 #include "render/figures/dyn_clut.h"
+#include "render/game_objects.h"
 #include "render/graphics.h"
 #include "render/graphics_settings.h"
 #include "render/mesh_drawing.h"
@@ -130,6 +131,7 @@ bool EnvMapsWanted()
 struct Bindings {
     SettingsHost host;
     render::ViewT* mainView = nullptr;
+    render::GameObjList* sceneObjects = nullptr;
 };
 Bindings bindings;
 
@@ -234,6 +236,29 @@ void StartColourRecipes()
         LogNote(Joined({status.item, " could not be read; characters keep the colours their textures were made in"}));
 }
 
+/// The scene's object list: room for this many objects, one stage, no fixed step.
+constexpr uint32_t kSceneObjectCapacity = 336;
+
+void StartGameObjects()
+{
+    if (const core::ErrorCode started = render::GameObjInit(render::kGameObjTypeCount); started != core::ErrorCode::Ok)
+        LogNote(Joined({"the game objects did not start (code ", std::to_string(static_cast<uint32_t>(started)), ")"}));
+}
+
+void StartSceneObjects()
+{
+    bindings.sceneObjects =
+        render::GameObjListMake(kSceneObjectCapacity, 0, nullptr, nullptr, 1, 0, render::kNoFixedStep);
+    if (bindings.sceneObjects == nullptr)
+        LogNote("the scene's object list could not be made");
+}
+
+void StopSceneObjects()
+{
+    render::GameObjListDestroy(bindings.sceneObjects);
+    bindings.sceneObjects = nullptr;
+}
+
 struct RenderModuleBody {
     ModuleId id;
     void (*start)();
@@ -248,6 +273,8 @@ constexpr RenderModuleBody kRenderBodies[] = {
     {ModuleId::DisplayList, StartDisplayList, StopDisplayList},
     {ModuleId::DBColorPalette, StartColourPalettes, [] {}},
     {ModuleId::DynClut, StartColourRecipes, render::DynClutStop},
+    {ModuleId::Obj, StartGameObjects, [] { (void)render::GameObjShutdown(); }},
+    {ModuleId::ObjList3D, StartSceneObjects, StopSceneObjects},
 };
 
 }  // namespace
@@ -288,6 +315,11 @@ bool RunRenderModuleWork(ModuleId id, ModulePhase phase)
 render::ViewT* MainView()
 {
     return bindings.mainView;
+}
+
+render::GameObjList* SceneObjectList()
+{
+    return bindings.sceneObjects;
 }
 
 }  // namespace shell

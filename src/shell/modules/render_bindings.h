@@ -4,6 +4,7 @@
 // game modes; these bindings are the one place where the two meet.
 #pragma once
 
+#include "render/game_objects.h"
 #include "render/views.h"
 #include "shell/modules/module_catalogue.h"
 #include "shell/modules/module_work.h"
@@ -23,5 +24,7 @@ bool RunRenderModuleWork(ModuleId id, ModulePhase phase);
 
 /// The view that the whole screen is drawn in while the view module runs; null otherwise.
 [[nodiscard]] render::ViewT* MainView();
+/// The scene's object list, which the scene modules put their objects into; null while its module is down.
+[[nodiscard]] render::GameObjList* SceneObjectList();
 
 }  // namespace shell

@@ -15,6 +15,9 @@
 #include "platform/window/instance_lock.h"
 #include "platform/window/keyboard_state.h"
 #include "platform/window/window_events.h"
+#include "render/figures/head_skivors.h"
+#include "render/figures/skivor_figures.h"
+#include "render/figures/skivor_pairs.h"
 #include "render/graphics_settings.h"
 #include "shell/app/entry.h"
 #include "shell/app/game_app.h"
@@ -292,10 +295,16 @@ TEST_F(ProgramRun, NewCareerReachesTheOfficeAndItsFirstDay)
     bool roomLoaded = false;
     int32_t introStep = -1;
     franchise::TeamId startingTeam = franchise::kNoTeam;
+    uint32_t figures = 0;
+    uint32_t heads = 0;
+    bool pairUp = false;
     player.inOffice = [&] {
         roomLoaded = office::GetCurrentOfficeEnv().IsLoaded();
         introStep = office::OfficeIntroStep();
         startingTeam = office::SkivorCreationTeam();
+        figures = render::SkivorFigureCount();
+        heads = render::HeadSkivorCount();
+        pairUp = render::SkivorPairEnabled(0);
         shell::RequestQuit();
     };
     ASSERT_EQ(Run(player), shell::kExitNormal) << shell::FatalMessage().value_or("");
@@ -309,6 +318,10 @@ TEST_F(ProgramRun, NewCareerReachesTheOfficeAndItsFirstDay)
     EXPECT_GT(introStep, 0);
     // Creation draws its starting team from the franchise that the menus opened.
     EXPECT_NE(startingTeam, franchise::kNoTeam);
+    // The user's figure pair that the creation pages dress, and the one head skivor character, stand in the room.
+    EXPECT_EQ(figures, 2u);
+    EXPECT_EQ(heads, 1u);
+    EXPECT_TRUE(pairUp);
     EXPECT_FALSE(shell::MainMenuChoose(shell::kMainMenuChoiceCount));
     EXPECT_EQ(shell::HeapBlocksLeftAtShutdown(), 0u);
 }

@@ -1,0 +1,341 @@
+#include "render/figures/skivor_figures.h"
+
+#include "pending/render.h"
+#include "render/figures/character.h"
+#include "render/figures/head_skivors.h"
+#include "render/figures/skivor_changes.h"
+#include "render/figures/skivor_looks.h"
+#include "render/figures/skivor_parts.h"
+
+#include <algorithm>
+#include <memory>
+#include <numeric>
+#include <vector>
+
+namespace render {
+
+namespace {
+
+constexpr uint32_t kDrawStage = 0;
+constexpr int32_t kSideA = 0;
+constexpr int32_t kSideB = 1;
+
+/// Swap groups of a figure's parts and the variant each shows before the person's own looks are known.
+struct SwapDefault {
+    uint32_t group;
+    int8_t variant;
+};
+constexpr std::array<SwapDefault, 6> kSwapDefaults{{
+    {0, 0},            // base head
+    {1, 0},            // body decorations
+    {3, 0},            // hair
+    {4, 0},            // headset
+    {5, kSwapHidden},  // hat
+    {7, kSwapHidden},  // glasses
+}};
+constexpr uint32_t kHatGroup = 5;
+constexpr uint32_t kHatBrimGroup = 6;
+constexpr uint32_t kGlassesGroup = 7;
+
+/// The order in which a figure's part models are bound.
+constexpr std::array<SkivorPartKind, 4> kBindOrder{SkivorPartKind::Hair, SkivorPartKind::Headset, SkivorPartKind::Hat,
+                                                   SkivorPartKind::Glasses};
+
+struct InitRecord {
+    uint32_t index = 0;
+    int32_t side = 0;
+    uint8_t role = 0;
+    bool envMap = false;
+};
+
+struct FigureState {
+    bool running = false;
+    bool drawSwitch = false;
+    SkivorSceneKind scene = SkivorSceneKind::Office;
+    GameObjList* list = nullptr;
+    std::vector<SkivorFigure*> table;
+    std::vector<std::unique_ptr<Character>> characters;
+    uint32_t secondSerials = 0;
+    uint32_t partsMissing = 0;
+};
+FigureState f;
+
+uint32_t CountOf(const SkivorStaffCounts& counts)
+{
+    return std::accumulate(counts.begin(), counts.end(), 0u);
+}
+
+FigureScene LooksSceneOf(SkivorSceneKind scene)
+{
+    switch (scene) {
+    case SkivorSceneKind::Match:
+        return FigureScene::Match;
+    case SkivorSceneKind::FrontEnd:
+        return FigureScene::FrontEnd;
+    case SkivorSceneKind::Office:
+        return FigureScene::Office;
+    }
+    return FigureScene::Elsewhere;
+}
+
+SkivorChangeTarget TargetOf(const SkivorFigure& figure)
+{
+    return SkivorChangeTarget{figure.person, kSkivorPersonKind, figure.index};
+}
+
+/// The figure's part models and the variants of its swap groups, under the material table of its lighting.
+void PartsBuild(SkivorFigure& figure)
+{
+    SkivorChangeTarget target = TargetOf(figure);
+    SkivorPartItemsChoose(target);
+    SkivorMaterialTableSelect(figure.envMap ? SkivorScene::Office : SkivorScene::Sideline);
+    const std::array<uint16_t, kSkivorPartKinds> items{target.hair, target.headset, target.hat, target.glasses};
+    for (size_t i = 0; i < kBindOrder.size(); ++i)
+        if (SkivorPartBind(figure.index, items[i], kBindOrder[i]) != PartReadResult::Ok)
+            ++f.partsMissing;
+    for (const SwapDefault& swap : kSwapDefaults)
+        SkivorSwapSet(figure.index, swap.group, swap.variant);
+    const SkivorAppearance* looks = SkivorAppearanceOf(figure.index);
+    if (looks == nullptr)
+        return;
+    if (looks->glasses != 0)
+        SkivorSwapSet(figure.index, kGlassesGroup, 0);
+    if (looks->hatType != 0) {
+        SkivorSwapSet(figure.index, kHatGroup, 0);
+        SkivorSwapSet(figure.index, kHatBrimGroup, 0);
+    }
+}
+
+void SkivorFigureInit(GameObj* object, void* argument)
+{
+    auto* figure = reinterpret_cast<SkivorFigure*>(object);
+    const auto& init = *static_cast<const InitRecord*>(argument);
+    figure->index = init.index;
+    figure->side = init.side;
+    figure->role = init.role;
+    figure->person = -1;
+    figure->scale = 1.0f;
+    figure->envMap = init.envMap;
+    figure->shown = true;
+    figure->serial = SkivorTextureNextFigure();
+    figure->secondSerial = SkivorSecondSerial();
+    auto character = std::make_unique<Character>();
+    CharacterInit(*character, nullptr, nullptr, nullptr);
+    f.characters[init.index] = std::move(character);
+    const SkivorFigureRef ref{figure->index, figure->side};
+    SkivorAppearanceLoad(&ref, TargetOf(*figure));
+    PartsBuild(*figure);
+}
+
+void SkivorFigureDestroy(GameObj* object)
+{
+    auto* figure = reinterpret_cast<SkivorFigure*>(object);
+    if (figure->index < f.characters.size() && f.characters[figure->index] != nullptr) {
+        CharacterFree(*f.characters[figure->index]);
+        f.characters[figure->index].reset();
+    }
+}
+
+/// Each staff member of the side, role by role, becomes the next figure.
+void BuildSide(const SkivorStaffCounts& counts, int32_t side, uint32_t& next)
+{
+    for (size_t role = 0; role < kStaffRoles; ++role)
+        for (uint8_t member = 0; member < counts[role]; ++member)
+            (void)SkivorFigureCreate(next++, side, static_cast<uint8_t>(role));
+}
+
+void StartHeads(const SkivorPopulationSpec& spec, uint32_t figures)
+{
+    HeadSkivorsStart(spec.heads, figures, spec.list, spec.scene == SkivorSceneKind::Match);
+    if (spec.headsNamed)
+        return;
+    for (uint32_t i = 0; i < spec.heads; ++i) {
+        (void)HeadSkivorCreate(i, -1, kSkivorPersonKind, 0);
+        HeadSkivorSetVisible(i, false);
+    }
+}
+
+/// The figures by side, in table order.
+std::vector<SkivorFigure*> SideFigures(int32_t side)
+{
+    std::vector<SkivorFigure*> figures;
+    for (SkivorFigure* figure : f.table)
+        if (figure != nullptr && figure->side == side)
+            figures.push_back(figure);
+    return figures;
+}
+
+}  // namespace
+
+SkivorPopulation SkivorFiguresStart(const SkivorPopulationSpec& spec)
+{
+    SkivorFiguresStop();
+    SkivorPopulation built;
+    const uint32_t figures = CountOf(spec.teamA) + CountOf(spec.teamB);
+    const bool inMatch = spec.scene == SkivorSceneKind::Match;
+    SkivorPartsStart(figures + spec.heads, inMatch, nullptr);
+    f.running = true;
+    f.scene = spec.scene;
+    f.list = spec.list;
+    f.partsMissing = 0;
+    if (figures > 0) {
+        if (GameObjTypeRegister(kObjSkivor, sizeof(SkivorFigure), figures, SkivorFigureInit, SkivorFigureDestroy) !=
+            core::ErrorCode::Ok) {
+            SkivorPartsStop();
+            f = FigureState{};
+            return built;
+        }
+        if (spec.list != nullptr)
+            GameObjListSetHandler(spec.list, kObjSkivor, kDrawStage, SkivorFigureDraw);
+        f.drawSwitch = true;
+        f.table.assign(figures, nullptr);
+        f.characters.resize(figures);
+    }
+    built.models = SkivorModelFilesLoad(nullptr);
+    SkivorAppearanceTableAlloc(figures + spec.heads, LooksSceneOf(spec.scene));
+    built.textures = SkivorTexturesBuild(figures, spec.heads, spec.envMapItem);
+    if (built.textures == SkivorTextureResult::Ok)
+        built.textures = SkivorTexturesPlace();
+    if (built.textures == SkivorTextureResult::Ok)
+        built.textures = SkivorTexturesCreate(inMatch ? SkivorTextureScene::Match : SkivorTextureScene::Office);
+    if (built.models && !SkivorWholeModelLoad())
+        built.models = false;
+
+    uint32_t next = 0;
+    BuildSide(spec.teamA, kSideA, next);
+    if (!spec.practiceDrill)
+        BuildSide(spec.teamB, kSideB, next);
+    if (spec.heads > 0)
+        StartHeads(spec, figures);
+    if (built.textures == SkivorTextureResult::Ok)
+        (void)SkivorTexturesBulkLoad();
+    // A match keeps only what its figures draw with.
+    if (inMatch)
+        SkivorWholeModelFree();
+    built.figures = static_cast<uint32_t>(std::ranges::count_if(f.table, [](auto* at) { return at != nullptr; }));
+    built.heads = HeadSkivorCount();
+    built.partsMissing = f.partsMissing;
+    return built;
+}
+
+void SkivorFiguresStop()
+{
+    if (!f.running)
+        return;
+    for (SkivorFigure*& figure : f.table) {
+        if (figure == nullptr)
+            continue;
+        if (f.list != nullptr)
+            (void)GameObjListRemove(f.list, &figure->header);
+        GameObjDestroy(&figure->header);
+        figure = nullptr;
+    }
+    if (f.list != nullptr)
+        GameObjListSetHandler(f.list, kObjSkivor, kDrawStage, nullptr);
+    (void)GameObjTypeUnregister(kObjSkivor);
+    HeadSkivorsStop();
+    SkivorPartsStop();
+    SkivorAppearanceTableFree();
+    SkivorTexturesRelease();
+    SkivorTexturesFree();
+    SkivorWholeModelFree();
+    SkivorModelFilesUnload();
+    f = FigureState{};
+}
+
+bool SkivorFiguresRunning()
+{
+    return f.running;
+}
+
+SkivorFigure* SkivorFigureCreate(uint32_t index, int32_t side, uint8_t role)
+{
+    if (!f.running || index >= f.table.size() || f.table[index] != nullptr)
+        return nullptr;
+    InitRecord init{index, side, role, f.scene == SkivorSceneKind::Office};
+    auto* figure = reinterpret_cast<SkivorFigure*>(GameObjCreate(kObjSkivor, 0, &init));
+    if (figure == nullptr)
+        return nullptr;
+    f.table[index] = figure;
+    if (f.list != nullptr) {
+        (void)GameObjListAdd(f.list, &figure->header);
+        (void)GameObjListSetPriority(f.list, &figure->header,
+                                     f.scene == SkivorSceneKind::Match ? kFigureMatchPriority : kFigureScenePriority);
+    }
+    return figure;
+}
+
+SkivorFigure* SkivorFigureAt(uint32_t index)
+{
+    return index < f.table.size() ? f.table[index] : nullptr;
+}
+
+uint32_t SkivorFigureCount()
+{
+    return static_cast<uint32_t>(f.table.size());
+}
+
+uint32_t SkivorSecondSerial()
+{
+    return f.secondSerials++;
+}
+
+bool SetSkivorFigureDrawSwitch(bool on)
+{
+    const bool previous = f.drawSwitch;
+    f.drawSwitch = on;
+    return previous;
+}
+
+int32_t SkivorFigureDraw(GameObj* object, int32_t)
+{
+    const auto* figure = reinterpret_cast<const SkivorFigure*>(object);
+    if (!f.drawSwitch || !figure->shown || !SkivorFigureVisible(figure->index))
+        return 0;
+    if (f.scene != SkivorSceneKind::Match && !SkivorChangeReady(figure->index))
+        return 0;
+    SkivorChangeMarkDrawn(figure->index);
+    pending::SkivorFigureRender(figure->index, 1.0f);
+    return 1;
+}
+
+void SkivorStaffShow(int32_t side, uint32_t member, bool on)
+{
+    const std::vector<SkivorFigure*> figures = SideFigures(side);
+    if (member < figures.size())
+        figures[member]->shown = on;
+}
+
+bool SkivorStaffShown(int32_t side, uint32_t member)
+{
+    const std::vector<SkivorFigure*> figures = SideFigures(side);
+    return member < figures.size() && figures[member]->shown;
+}
+
+void SkivorStaffShowFirstOnly(int32_t side)
+{
+    const std::vector<SkivorFigure*> figures = SideFigures(side);
+    for (size_t i = 0; i < figures.size(); ++i)
+        figures[i]->shown = i == 0;
+}
+
+void SkivorStaffHideAll()
+{
+    for (SkivorFigure* figure : f.table)
+        if (figure != nullptr)
+            figure->shown = false;
+}
+
+void SkivorStaffShowAll()
+{
+    for (SkivorFigure* figure : f.table)
+        if (figure != nullptr)
+            figure->shown = true;
+}
+
+uint32_t SkivorStaffCount(int32_t side)
+{
+    return static_cast<uint32_t>(SideFigures(side).size());
+}
+
+}  // namespace render

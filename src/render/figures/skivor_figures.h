@@ -1,0 +1,96 @@
+// The skivor population of a scene: one sideline figure (a game object of the skivor type) for each staff member of
+// both teams, and the head skivor characters (head_skivors.h) that the office and meetings show. Starting it builds
+// what every figure shares (part rows, appearance records, texture slots) for all of them at once; stopping it takes
+// everything down again. The figure table holds the figures by index, in the order their teams' staff is counted:
+// team A's roles 0 to 15, then team B's. While the draw switch is off no sideline figure is drawn, but their looks
+// still change through the change system (skivor_changes.h).
+#pragma once
+
+#include "render/figures/skivor_textures.h"
+#include "render/game_objects.h"
+
+#include <array>
+#include <cstdint>
+#include <optional>
+
+namespace render {
+
+inline constexpr size_t kStaffRoles = 16;
+/// How many staff members of each role a team brings.
+using SkivorStaffCounts = std::array<uint8_t, kStaffRoles>;
+inline constexpr int32_t kNoEnvMapItem = -1;
+
+/// Object list priorities of the figures: while a match runs they are drawn late, among the people.
+inline constexpr uint16_t kFigureMatchPriority = 13;
+inline constexpr uint16_t kFigureScenePriority = 2;
+
+/// Where the population stands, which decides its draw order, its textures and what it keeps loaded.
+enum class SkivorSceneKind : uint8_t { Match, FrontEnd, Office };
+
+struct SkivorPopulationSpec {
+    SkivorStaffCounts teamA{};
+    SkivorStaffCounts teamB{};
+    uint32_t heads = 0;
+    int32_t envMapItem = kNoEnvMapItem;
+    SkivorSceneKind scene = SkivorSceneKind::Office;
+    /// A practice drill brings only team A's staff.
+    bool practiceDrill = false;
+    /// The game state already names the people the head skivor characters show, so they are not made blank.
+    bool headsNamed = false;
+    /// The list the figures and head skivor characters run in; none leaves them in their table only.
+    GameObjList* list = nullptr;
+};
+
+/// What was built: the figure and head counts, and how the shared models and the textures came up (the figures
+/// exist either way; without their files they keep their looks but have nothing to be drawn with).
+struct SkivorPopulation {
+    uint32_t figures = 0;
+    uint32_t heads = 0;
+    bool models = false;
+    SkivorTextureResult textures = SkivorTextureResult::Ok;
+    uint32_t partsMissing = 0;  ///< part models that could not be bound to their figures
+    [[nodiscard]] uint32_t Count() const { return figures + heads; }
+};
+
+/// A sideline figure, as the object pool holds it.
+struct SkivorFigure {
+    GameObj header;
+    uint32_t index = 0;
+    int32_t person = -1;
+    int32_t side = 0;
+    uint8_t role = 0;
+    uint32_t serial = 0;
+    uint32_t secondSerial = 0;
+    float scale = 1.0f;
+    bool envMap = false;
+    bool shown = true;
+};
+
+/// Builds the population (an earlier one is stopped first); the counts are of the figures actually made.
+SkivorPopulation SkivorFiguresStart(const SkivorPopulationSpec& spec);
+void SkivorFiguresStop();
+[[nodiscard]] bool SkivorFiguresRunning();
+
+/// Makes the figure of that index for a staff member of the side; none when there is no population, the index is
+/// taken or past the table, or the pool is empty.
+SkivorFigure* SkivorFigureCreate(uint32_t index, int32_t side, uint8_t role);
+[[nodiscard]] SkivorFigure* SkivorFigureAt(uint32_t index);
+[[nodiscard]] uint32_t SkivorFigureCount();
+/// The serial the next figure takes after its texture serial.
+[[nodiscard]] uint32_t SkivorSecondSerial();
+
+/// Returns the previous value.
+bool SetSkivorFigureDrawSwitch(bool on);
+/// The stage handler of the figure type: draws a shown figure while the switch is on, once a match runs or its
+/// change is ready. Returns 1 when it drew.
+int32_t SkivorFigureDraw(GameObj* object, int32_t step);
+
+// --- the staff on show, by side and position among the side's figures ---
+void SkivorStaffShow(int32_t side, uint32_t member, bool on);
+[[nodiscard]] bool SkivorStaffShown(int32_t side, uint32_t member);
+void SkivorStaffShowFirstOnly(int32_t side);
+void SkivorStaffHideAll();
+void SkivorStaffShowAll();
+[[nodiscard]] uint32_t SkivorStaffCount(int32_t side);
+
+}  // namespace render

@@ -1,0 +1,121 @@
+#include "shell/modules/office_skivors.h"
+
+#include "franchise/data/people_queries.h"
+#include "franchise/season/franchise_open.h"
+#include "pending/franchise_office.h"
+#include "render/figures/skivor_changes.h"
+#include "render/figures/skivor_figures.h"
+#include "render/figures/skivor_looks.h"
+#include "render/figures/skivor_pairs.h"
+#include "shell/app/program.h"
+#include "shell/flow/game_flow.h"
+#include "shell/modules/render_bindings.h"
+
+#include <algorithm>
+#include <array>
+#include <optional>
+#include <string>
+
+namespace shell {
+namespace {
+
+constexpr uint32_t kEditorPair = 0;
+constexpr uint32_t kPairFirst = 0;
+constexpr uint32_t kPairSecond = 1;
+constexpr uint8_t kHeadSkivorRole = 0;
+
+/// Who stands in one kind of office scene: the team A staff (a fixed head skivor count, or the running task's
+/// staff), the head skivor characters, the environment-map item, and the change records of the change system.
+struct OfficePopulation {
+    int environment;
+    bool fromTask;
+    uint8_t headSkivors;
+    uint32_t heads;
+    int32_t envMapItem;
+    bool changes;
+    uint32_t changeHeads;
+};
+
+constexpr int kCreationScene = 0;
+// clang-format off
+constexpr std::array<OfficePopulation, 7> kPopulations{{
+    {kCreationScene, false, 2, 1,  render::kNoEnvMapItem, true,  1},
+    {1,              true,  0, 2,  render::kNoEnvMapItem, true,  2},
+    {2,              true,  0, 2,  render::kNoEnvMapItem, true,  2},
+    {4,              true,  0, 2,  render::kNoEnvMapItem, true,  2},
+    {64,             false, 1, 29, 159,                   true,  5},
+    {128,            false, 0, 37, 158,                   true,  5},
+    {256,            true,  0, 0,  render::kNoEnvMapItem, false, 0},
+}};
+// clang-format on
+
+std::optional<OfficePopulation> PopulationFor(int environment)
+{
+    const auto* row = std::ranges::find(kPopulations, environment, &OfficePopulation::environment);
+    return row == kPopulations.end() ? std::nullopt : std::optional(*row);
+}
+
+render::SkivorPopulationSpec SpecOf(const OfficePopulation& row)
+{
+    render::SkivorPopulationSpec spec;
+    if (row.fromTask)
+        spec.teamA = pending::OfficeTaskStaffCounts();
+    else
+        spec.teamA[kHeadSkivorRole] = row.headSkivors;
+    spec.heads = row.heads;
+    spec.envMapItem = row.envMapItem;
+    spec.scene = render::SkivorSceneKind::Office;
+    spec.list = SceneObjectList();
+    return spec;
+}
+
+void NoteProblems(const render::SkivorPopulation& built)
+{
+    if (built.textures != render::SkivorTextureResult::Ok)
+        LogNote(Joined({"the office's skivor figures have no textures (code ",
+                        std::to_string(static_cast<int32_t>(built.textures)), ")"}));
+    if (!built.models)
+        LogNote("the office's skivor figures have no models to be drawn with");
+}
+
+/// The user's skivor on both figures of the editor's pair, so that skivor creation edits what he wears.
+void ShowUserOnThePair()
+{
+    render::SkivorPairSet(kEditorPair, true, kPairFirst, kPairSecond);
+    if (!franchise::FranHasUserSkivor())
+        return;
+    const int32_t user = franchise::FranUserSkivorId();
+    render::SkivorFigureSetSkivor(kPairFirst, user, render::kNoFigureTint, true);
+    render::SkivorFigureSetSkivor(kPairSecond, user, render::kNoFigureTint, true);
+}
+
+}  // namespace
+
+void StartOfficeSkivors()
+{
+    const bool creation = InSkivorCreation();
+    // The user's figure wears his office outfit, unless a new franchise has not dressed him yet.
+    if (franchise::FranHasUserSkivor() && (creation || franchise::FranGetOpenMode() != franchise::FranOpenMode::New))
+        if (const tdb::DbResult dressed =
+                render::SkivorCopyAppearanceDefaults(franchise::FranUserSkivorId(), render::SkivorStyle::Office);
+            dressed != tdb::DbResult::Ok)
+            LogNote(Joined({"the user's office outfit could not be put on (", tdb::ToString(dressed), ")"}));
+    const std::optional<OfficePopulation> row = PopulationFor(creation ? kCreationScene : OfficeEnvCurrent());
+    if (!row)
+        return;
+    const render::SkivorPopulation built = render::SkivorFiguresStart(SpecOf(*row));
+    NoteProblems(built);
+    if (row->changes)
+        render::SkivorFigureServiceOn(render::SkivorFigureCount(), row->changeHeads);
+    if (creation)
+        ShowUserOnThePair();
+}
+
+void StopOfficeSkivors()
+{
+    render::SkivorFigureServiceOff();
+    render::SkivorPairsReset();
+    render::SkivorFiguresStop();
+}
+
+}  // namespace shell

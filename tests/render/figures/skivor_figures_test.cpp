@@ -1,0 +1,188 @@
+// The skivor population on the starter franchise: which figures the staff counts make and on which side, the head
+// skivor characters made blank, the draw conditions of both kinds as frames run through their object list, and a
+// stop that leaves nothing registered. No model or texture file is open, so no figure has anything to be drawn with
+// and each change is done in the frame it begins.
+#include "render/figures/skivor_figures.h"
+
+#include "core/math/matrix_stack.h"
+#include "pending/render.h"
+#include "render/figures/head_skivors.h"
+#include "render/figures/skivor_changes.h"
+#include "support/franchise/franchise_fixture.h"
+#include "tdb/query.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace render {
+namespace {
+
+using namespace tdb::literals;
+
+constexpr uint32_t kListCapacity = 64;
+constexpr int32_t kOneTick = 1;
+
+class SkivorFiguresTest : public test::FranchiseTest {
+protected:
+    void SetUp() override
+    {
+        FranchiseTest::SetUp();
+        // A character's frame works on the second stack.
+        ASSERT_EQ(core::MatStacksInit(2), core::ErrorCode::Ok);
+        ASSERT_EQ(core::MatStackCreate(0, 8), core::ErrorCode::Ok);
+        ASSERT_EQ(core::MatStackCreate(1, 8), core::ErrorCode::Ok);
+        core::MatStackSelect(0);
+        ASSERT_EQ(GameObjInit(kGameObjTypeCount), core::ErrorCode::Ok);
+        list_ = GameObjListMake(kListCapacity, 0, nullptr, nullptr, 1, 0, kNoFixedStep);
+        ASSERT_NE(list_, nullptr);
+        pending::SkivorFigureRendersReset();
+        int32_t id = 0;
+        tdb::DbScan rows("select CCID into ? from SKVR where TGID < 32 order by CCID"_q, &id);
+        while (rows.Next() && skivors_.size() < 2)
+            skivors_.push_back(id);
+        ASSERT_EQ(skivors_.size(), 2u);
+    }
+    void TearDown() override
+    {
+        SkivorFigureServiceOff();
+        SkivorFiguresStop();
+        GameObjListDestroy(list_);
+        (void)GameObjShutdown();
+        (void)core::MatStacksShutdown();
+        FranchiseTest::TearDown();
+    }
+    SkivorPopulationSpec Spec() const
+    {
+        SkivorPopulationSpec spec;
+        spec.teamA[0] = 1;  // the head skivor
+        spec.teamA[1] = 2;  // two offensive coordinators
+        spec.teamB[0] = 1;
+        spec.list = list_;
+        return spec;
+    }
+    void Frame()
+    {
+        SkivorFigureService();
+        GameObjListRunStage(list_, kOneTick, 0);
+    }
+    GameObjList* list_ = nullptr;
+    std::vector<int32_t> skivors_;
+};
+
+TEST_F(SkivorFiguresTest, StaffCountsMakeOneFigurePerMemberSideBySideAndADrillOnlyTeamA)
+{
+    struct Case {
+        bool drill;
+        std::vector<int32_t> sides;
+    };
+    const Case cases[] = {{false, {0, 0, 0, 1}}, {true, {0, 0, 0}}};
+    for (const Case& c : cases) {
+        SkivorPopulationSpec spec = Spec();
+        spec.practiceDrill = c.drill;
+        const SkivorPopulation built = SkivorFiguresStart(spec);
+        EXPECT_EQ(built.figures, c.sides.size()) << "drill " << c.drill;
+        EXPECT_EQ(SkivorFigureCount(), 4u) << "the table has room for both teams";
+        std::vector<int32_t> sides;
+        std::vector<uint8_t> roles;
+        for (uint32_t i = 0; i < SkivorFigureCount(); ++i) {
+            if (const SkivorFigure* figure = SkivorFigureAt(i)) {
+                EXPECT_EQ(figure->index, i);
+                sides.push_back(figure->side);
+                roles.push_back(figure->role);
+            }
+        }
+        EXPECT_EQ(sides, c.sides);
+        EXPECT_EQ(roles[0], 0);
+        EXPECT_EQ(roles[1], 1);
+        EXPECT_EQ(roles[2], 1);
+        EXPECT_EQ(SkivorStaffCount(1), c.drill ? 0u : 1u);
+        EXPECT_EQ(SkivorFigureCreate(0, 0, 0), nullptr) << "an index already taken";
+        EXPECT_EQ(SkivorFigureCreate(4, 0, 0), nullptr) << "past the table";
+    }
+    SkivorFiguresStop();
+    EXPECT_EQ(SkivorFigureCount(), 0u);
+    EXPECT_EQ(GameObjCreate(kObjSkivor, 0, nullptr), nullptr) << "the type is gone with the population";
+    EXPECT_EQ(GameObjListCount(list_, GameObjCount::Linked), 0u);
+}
+
+TEST_F(SkivorFiguresTest, HeadSkivorCharactersStartBlankAndHiddenUnlessTheGameNamesThem)
+{
+    SkivorPopulationSpec spec = Spec();
+    spec.heads = 2;
+    const SkivorPopulation built = SkivorFiguresStart(spec);
+    EXPECT_EQ(built.Count(), 6u);
+    ASSERT_EQ(HeadSkivorCount(), 2u);
+    for (uint32_t i = 0; i < 2; ++i) {
+        ASSERT_NE(HeadSkivorAt(i), nullptr);
+        EXPECT_EQ(HeadSkivorAt(i)->person, -1);
+        EXPECT_FALSE(HeadSkivorVisible(i));
+    }
+    EXPECT_EQ(HeadSkivorByPerson(skivors_[0]), nullptr);
+    HeadSkivorSetPerson(1, skivors_[0], kSkivorPersonKind, kNoFigureTint, false);
+    EXPECT_EQ(HeadSkivorByPerson(skivors_[0]), HeadSkivorAt(1));
+
+    spec.headsNamed = true;
+    (void)SkivorFiguresStart(spec);
+    EXPECT_EQ(HeadSkivorCount(), 2u);
+    EXPECT_EQ(HeadSkivorAt(0), nullptr) << "the game makes its named characters itself";
+}
+
+TEST_F(SkivorFiguresTest, WithTheSwitchOffNoFigureIsDrawnButItsChangeStillRuns)
+{
+    const SkivorPopulation built = SkivorFiguresStart(Spec());
+    SkivorFigureServiceOn(built.figures, 0);
+    SkivorFigureSetSkivor(0, skivors_[0], kNoFigureTint, false);
+    SkivorFigureSetSkivor(1, skivors_[1], kNoFigureTint, false);
+    EXPECT_TRUE(SetSkivorFigureDrawSwitch(false));
+    int32_t frames = 0;
+    while (!(SkivorChangeReady(0) && SkivorChangeReady(1)) && frames < 50) {
+        Frame();
+        ++frames;
+    }
+    EXPECT_TRUE(SkivorChangeReady(0) && SkivorChangeReady(1)) << "the changes went on with the switch off";
+    EXPECT_EQ(pending::SkivorFigureRenders(0), 0);
+    EXPECT_FALSE(SetSkivorFigureDrawSwitch(true));
+    Frame();
+    EXPECT_EQ(pending::SkivorFigureRenders(0), 1);
+    EXPECT_EQ(pending::SkivorFigureRenders(1), 1);
+    EXPECT_EQ(pending::SkivorFigureRenders(2), 0) << "a figure that shows nobody yet is not ready";
+
+    SkivorStaffShowFirstOnly(0);
+    EXPECT_TRUE(SkivorStaffShown(0, 0));
+    EXPECT_FALSE(SkivorStaffShown(0, 1));
+    Frame();
+    EXPECT_EQ(pending::SkivorFigureRenders(0), 2);
+    EXPECT_EQ(pending::SkivorFigureRenders(1), 1) << "a member taken off show is not drawn";
+}
+
+TEST_F(SkivorFiguresTest, AHeadSkivorCharacterIsDrawnOnlyOnceShownAndItsChangeIsReady)
+{
+    SkivorPopulationSpec spec = Spec();
+    spec.heads = 1;
+    const SkivorPopulation built = SkivorFiguresStart(spec);
+    SkivorFigureServiceOn(built.figures, built.heads);
+    const uint32_t record = built.figures;
+    HeadSkivorSetPerson(0, skivors_[1], kSkivorPersonKind, kNoFigureTint, false);
+    EXPECT_TRUE(SkivorChangeQueued(record));
+    for (int32_t frame = 0; frame < 2 * kChangeDelayFrames; ++frame)
+        Frame();
+    EXPECT_TRUE(SkivorChangeReady(record));
+    EXPECT_EQ(pending::SkivorFigureRenders(record), 0) << "a hidden character is not drawn, ready or not";
+
+    HeadSkivorSetPerson(0, skivors_[0], kSkivorPersonKind, kNoFigureTint, false);
+    HeadSkivorSetVisible(0, true);
+    int32_t drawnWhileChanging = 0;
+    for (int32_t frame = 0; frame < 50 && !SkivorChangeReady(record); ++frame) {
+        drawnWhileChanging = pending::SkivorFigureRenders(record);
+        Frame();
+    }
+    ASSERT_TRUE(SkivorChangeReady(record));
+    EXPECT_EQ(drawnWhileChanging, 0) << "not drawn while its new looks are built";
+    const int32_t before = pending::SkivorFigureRenders(record);
+    Frame();
+    EXPECT_EQ(pending::SkivorFigureRenders(record), before + 1);
+}
+
+}  // namespace
+}  // namespace render
