@@ -139,7 +139,7 @@ TEST_F(MenuPicture, TheMainMenuIsDrawnFromItsMovie)
     const auto at = [&](uint32_t x, uint32_t y) {
         return pixels[size_t{y * height / kHeight} * width + x * width / kWidth] & 0xFFFFFF;
     };
-    EXPECT_EQ(at(600, 20), 0x0E1A2Bu) << "the root's backdrop";
+    EXPECT_EQ(at(600, 20), 0x000000u) << "the root draws nothing of its own, so what lies behind the menus shows";
     EXPECT_EQ(at(200, 300), 0x1C2E47u) << "the menu's rail";
     EXPECT_EQ(at(200, 110), 0xF2B134u) << "the focus bar on the first choice";
     const std::filesystem::path picture = test::PictureFolder() / "menu_mainmenu.png";

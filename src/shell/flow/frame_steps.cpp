@@ -1,5 +1,7 @@
 #include "shell/flow/frame_steps.h"
 
+#include "shell/modules/office_drawing.h"
+
 #include "core/system.h"
 #include "franchise/data/game_state.h"
 #include "franchise/data/settings/setting_codes.h"
@@ -230,6 +232,7 @@ bool OfficeFrame()
         app.device->BeginScene();
         render::SetClearColor(kClearColour);
         (void)render::DeviceClear();
+        SetOfficeCameraTransforms();
         (void)office::OfficeDrawPass1(0, 0);
         (void)office::OfficeDrawPass3(0, 0);
         MenusDraw();

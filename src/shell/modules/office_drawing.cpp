@@ -1,10 +1,14 @@
 #include "shell/modules/office_drawing.h"
 
+#include "core/math/matrix.h"
 #include "office/environment.h"
 #include "render/cluster_streams.h"
+#include "render/graphics.h"
 #include "render/materials.h"
 #include "render/mesh_drawing.h"
 #include "render/render_context.h"
+#include "render/shader_registry.h"
+#include "render/views.h"
 
 #include <cmath>
 #include <map>
@@ -62,6 +66,15 @@ vektal::VekT WorldMatrix(const std::array<float, 3>& position, int32_t heading)
     return {{c, 0, -s, 0, 0, 1, 0, 0, s, 0, c, 0, position[0], position[1], position[2], 1}};
 }
 
+platform::gfx::Matrix4 DeviceMatrix(const core::Mat4& m)
+{
+    platform::gfx::Matrix4 out;
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c)
+            out.m[r][c] = m[r][c];
+    return out;
+}
+
 }  // namespace
 
 void DrawOfficeObject(const office::OfficeSceneObject& object, const std::array<float, 3>& position, int32_t heading)
@@ -81,6 +94,27 @@ void DrawOfficeObject(const office::OfficeSceneObject& object, const std::array<
         (void)render::DrawClusterWith(model.context, cluster);
     render::ContextSetMaterialList(nullptr);
     render::ContextSetUserValue(previous);
+}
+
+void SetOfficeCameraTransforms()
+{
+    // The rooms' data stand on their y axis, as the objects' headings turn about it.
+    constexpr vektal::Vec3T kUp{0, 1, 0};
+    constexpr float kNearPlane = 1.0f;
+    constexpr float kFarPlane = 4000.0f;
+    const office::OfficeCamera& camera = office::OfficeCameraState();
+    const int32_t width = render::GfxScreenWidth();
+    const int32_t height = render::GfxScreenHeight();
+    if (width <= 0 || height <= 0 || camera.fieldOfView <= 0)
+        return;
+    core::Mat4 projection;
+    render::PerspectiveMatrix(projection, static_cast<float>(camera.fieldOfView),
+                              static_cast<float>(width) / static_cast<float>(height), kNearPlane, kFarPlane);
+    core::Mat4 view;
+    core::MatLookAt(view, {camera.position[0], camera.position[1], camera.position[2]},
+                    {camera.look[0], camera.look[1], camera.look[2]}, kUp);
+    render::SetVertexShaderConstMatrix(render::kProjectionRegister, DeviceMatrix(projection));
+    render::SetVertexShaderConstMatrix(render::kViewMatrixRegister, DeviceMatrix(view));
 }
 
 void BindOfficeDrawing()

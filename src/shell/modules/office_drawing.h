@@ -15,6 +15,9 @@ namespace shell {
 /// a model draw nothing.
 void DrawOfficeObject(const office::OfficeSceneObject& object, const std::array<float, 3>& position, int32_t heading);
 
+/// Gives the vertex pipeline the office camera's view and a perspective of its field of view on the screen.
+void SetOfficeCameraTransforms();
+
 /// Binds the office's object drawing to the renderer; unbinding frees the material lists it made.
 void BindOfficeDrawing();
 void UnbindOfficeDrawing();
