@@ -9,6 +9,7 @@
 #include "franchise/season/franchise_open.h"
 #include "franchise/season/phases.h"
 #include "franchise/season/schedule.h"
+#include "franchise/season/year/calendar_events.h"
 #include "support/franchise/franchise_fixture.h"
 
 #include <string>
@@ -108,6 +109,31 @@ TEST_F(NewFranchise, SetsUpTheWholeLeagueAndPlaysItsFirstWeek)
     EXPECT_EQ(DbValueOr(-1, "select count(*) from SCHD where SEWN = 0 and GSTA >= ? and GSTA <= ?"_q,
                         GameStatus::AwayWon, GameStatus::Tied),
               games);
+    EXPECT_EQ(FranModeEnd(), DbResult::Ok);
+}
+
+// The regular season's start empties the list of players whom the user marked for scouting in the off-season, before
+// it leaves the preseason. (A franchise straight from its set-up has played no preseason, so the phase steps that
+// follow stop on it; only the list is looked at here.)
+TEST_F(NewFranchise, TheRegularSeasonStartsWithNobodyListedForScouting)
+{
+    if (!DbIsOpen(kLeagueDb)) {
+        ASSERT_EQ(LeagDbAttach(core::MemHeapId::Main), DbResult::Ok);
+    }
+    FranOpenRecord record = FranOpenRecordInit();
+    record.modeType = GameModeType::Franchise;
+    record.templateFile = std::string(kTemplateFile);
+    ASSERT_EQ(FranOpen(record, FranOpenMode::New), DbResult::Ok);
+    ASSERT_EQ(PhaseAdvance(), DbResult::Ok);
+    ASSERT_EQ(PhaseAdvance(), DbResult::Ok);
+    ASSERT_EQ(CurrentPhase(), Phase::Preseason);
+    PlayerId listed = kNoPlayer;
+    ASSERT_EQ(DbExec("select PGID into ? from PLAY"_q, &listed), DbResult::Ok);
+    ASSERT_EQ(DbExec("insert into PTBS set PGID = ?, PTSC = 1"_q, listed), DbResult::Ok);
+
+    CalEventHandlerTableInit();
+    (void)CalEventHandle({.type = EventKind::RegularSeason, .slot = CalNow()});
+    EXPECT_FALSE(DbExists("select * from PTBS"_q));
     EXPECT_EQ(FranModeEnd(), DbResult::Ok);
 }
 

@@ -324,6 +324,8 @@ class RegularSeasonEvent final : public CalEventHandler {
 public:
     DbResult Handle(const EventRow& event) override
     {
+        // The scouting list is the off-season's: the season's scouting starts from nobody.
+        DB_TRY(AllowNoRow(FranPtbsClear()));
         if (Season().IsActive())
             SimNoticeLine("STARTING THE REGULAR SEASON", event.slot);
         DB_TRY(PhaseAdvance());
