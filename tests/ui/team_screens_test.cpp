@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cctype>
 #include <map>
+#include <random>
 #include <set>
 #include <string>
 
@@ -544,6 +545,41 @@ TEST_F(TeamScreensTest, ContractRowsAreGradedByTheSortShown)
     }
     state.sortKind = 9;
     EXPECT_EQ(ui::RowGrade(rich), 3) << "a sort without grades";
+}
+
+TEST_F(TeamScreensTest, RandomInputLeavesEveryTeamScreenWorkingAndUnlocked)
+{
+    // The actions a keyboard, a pad and a mouse give on a screen that stays up: moves, pages, choices, sorts and the
+    // wheel. Accept and back lead to popups and other screens, which their own tests drive.
+    constexpr std::array<int32_t, 10> kActions{1, 2, 3, 4, 5, 6, 8, 9, 12, 34};
+    constexpr int32_t kEvents = 800;
+    constexpr int32_t kScreens[] = {kRosterScreen, kSalaryCapScreen, kInjuryReportScreen, kStaffScreen};
+    std::mt19937 random(12);  // one seed, one storm
+    for (const int32_t screen : kScreens) {
+        Open(screen);
+        for (int32_t event = 0; event < kEvents; ++event) {
+            const int32_t action = kActions[random() % kActions.size()];
+            const float value = action == 34 ? (random() % 2 == 0 ? 1.0F : -1.0F) : 1.0F;
+            ui::ForwardInputToUi(0, action, value);
+            ui::ForwardInputToUi(0, action, 0.0F);
+            ui::GameUiFrame();
+        }
+        ASSERT_FALSE(ui::GenPopBusy()) << screen << ": " << ui::GenPopCurrent().body;
+        ui::GetScreenLevelManager()->CloseAll(false);
+        for (int32_t frame = 0; frame < kFrameLimit; ++frame)
+            ui::GameUiFrame();
+        // Opened afresh, the screen still moves its cursor: none of the storm's answers has locked it.
+        ui::RosterStateReset();
+        Open(screen);
+        const std::string before = Shown("rowsText");
+        Press(kDown);
+        if (screen != kInjuryReportScreen) {  // nobody is hurt, so the report has no rows to move through
+            EXPECT_NE(Shown("rowsText"), before) << "screen " << screen;
+        }
+        ui::GetScreenLevelManager()->CloseAll(false);
+        for (int32_t frame = 0; frame < kFrameLimit; ++frame)
+            ui::GameUiFrame();
+    }
 }
 
 }  // namespace
