@@ -1,5 +1,7 @@
 #include "render/display_materials.h"
 
+#include "render/texture_upload.h"
+
 #include <algorithm>
 #include <bit>
 #include <cstring>
@@ -14,10 +16,22 @@ constexpr uint16_t kNullTextureSide = 8;
 constexpr uint32_t kTexelBytes = 4;
 constexpr uint8_t kOpaqueWhite = 0xFF;
 
+/// The text whose address marks a texture record as blended.
+constexpr char kBlendedTextureName[] = "DMBlendedTexture";
+constexpr uint32_t kUploadStage = 0;
+
+/// A blended texture and the composed pixels it is made from.
+struct BlendedTexture {
+    TextureRecord record;
+    std::vector<uint8_t> pixels;
+};
+
 struct DisplayState {
     std::array<uint8_t, size_t{kNullTextureSide} * kNullTextureSide * kTexelBytes> nullPixels{};
     TextureRecord nullTexture;
     bool up = false;
+    /// Every blended texture; those past the registry's capacity are held too, so that none is ever lost.
+    std::vector<std::unique_ptr<BlendedTexture>> blended;
 };
 DisplayState& State()
 {
@@ -47,6 +61,21 @@ void BuildPack(TextureSetEntry& entry)
     entry.pack = std::make_unique<Model>();
     if (!ModelInit(*entry.pack, entry.image))
         (void)ModelInit(*entry.pack, {});
+}
+
+using BlendedList = std::vector<std::unique_ptr<BlendedTexture>>;
+
+BlendedList::iterator BlendedOf(const TextureRecord* texture)
+{
+    BlendedList& all = State().blended;
+    if (!TextureIsBlended(texture))
+        return all.end();
+    return std::ranges::find_if(all, [&](const auto& each) { return &each->record == texture; });
+}
+
+bool Composable(const TextureRecord* texture, const ClutRecord* palette)
+{
+    return texture != nullptr && (!IsPalettizedType(texture->type) || palette != nullptr);
 }
 
 }  // namespace
@@ -296,6 +325,74 @@ void MaterialSetClearTexture(MaterialList& list, const TextureRecord* texture)
     }
 }
 
+bool TextureIsBlended(const TextureRecord* texture)
+{
+    return texture != nullptr && texture->reserved == static_cast<const void*>(kBlendedTextureName);
+}
+
+size_t BlendedTextureCount()
+{
+    return std::min(State().blended.size(), kBlendedTextureCapacity);
+}
+
+void MaterialFlattenLayers(MaterialList& list, size_t slot)
+{
+    const Material* material = MaterialListAt(list, slot);
+    if (material == nullptr || material->slots == nullptr || material->slotCount < 2)
+        return;
+    TextureRecord* base = material->slots[0].texture;
+    ClutRecord* basePalette = material->slots[0].clut;
+    TextureRecord* over = material->slots[1].texture;
+    ClutRecord* overPalette = material->slots[1].clut;
+    if (!Composable(base, basePalette) || !Composable(over, overPalette))
+        return;
+    std::optional<UploadPixels> composed = TextureCompose(*base, basePalette, *over, overPalette);
+    if (!composed)
+        return;
+    MaterialSlotReset(list, slot);
+
+    auto blended = std::make_unique<BlendedTexture>();
+    blended->pixels = std::move(composed->bytes);
+    TextureInit(blended->record, blended->pixels.data(), static_cast<uint16_t>(composed->width),
+                static_cast<uint16_t>(composed->height), static_cast<uint32_t>(TextureType::Argb32),
+                static_cast<uint8_t>(composed->levels));
+    blended->record.reserved = const_cast<char*>(kBlendedTextureName);
+    // The device copy is made now; with no device yet it is made at the first draw, from the pixels kept.
+    (void)TextureBind(kUploadStage, blended->record, nullptr);
+    (void)TextureBindWithClut(kUploadStage, nullptr, nullptr);
+
+    if (EditSlot(list, slot) != nullptr) {
+        MaterialSetTextureAndClut(kBaseLayer, &blended->record, nullptr);
+        MaterialSetPassByName(kOnePassPath);
+        if (MaterialEdited()->slotCount > 1)
+            MaterialSetSlot(1, nullptr, nullptr);
+    }
+    MaterialEdit(nullptr);
+    State().blended.push_back(std::move(blended));
+}
+
+void MaterialReleaseBlended(MaterialList& list, size_t slot)
+{
+    Material* material = MaterialListAt(list, slot);
+    if (material == nullptr || material->slots == nullptr || material->slotCount == 0)
+        return;
+    const auto blended = BlendedOf(material->slots[0].texture);
+    if (blended == State().blended.end())
+        return;
+    material->slots[0].texture = nullptr;
+    TextureReleaseSlot((*blended)->record);
+    State().blended.erase(blended);
+}
+
+void MaterialSlotReset(MaterialList& list, size_t slot)
+{
+    MaterialReleaseBlended(list, slot);
+    MaterialKeepPalette(MaterialLayer::Base, nullptr, list, slot);
+    if (EditSlot(list, slot) != nullptr)
+        MaterialSetTextureAndClut(kBaseLayer, nullptr, nullptr);
+    MaterialEdit(nullptr);
+}
+
 void DisplayMaterialInit()
 {
     DisplayState& s = State();
@@ -313,6 +410,9 @@ void DisplayMaterialShutdown()
     if (!s.up)
         return;
     TextureReleaseSlot(s.nullTexture);
+    for (const std::unique_ptr<BlendedTexture>& blended : s.blended)
+        TextureReleaseSlot(blended->record);
+    s.blended.clear();
     s.up = false;
 }
 

@@ -80,7 +80,28 @@ void MaterialSetShareList(MaterialList& destination, const MaterialList& source,
 /// Every layer of every material that shows the texture shows none.
 void MaterialSetClearTexture(MaterialList& list, const TextureRecord* texture);
 
-/// An 8 x 8 opaque white texture that stands in where a layer names none.
+// --- blended textures ---
+// A slot whose two layers would need the two-pass material can be baked once into one texture, the over layer laid
+// on the base by its alpha, and drawn with the one-pass material. A blended texture is marked by its first word
+// pointing at one text (its identity, not its contents), owns its composed pixels so that its device copy can be made
+// again, and lives until its slot lets it go or the module stops; the registry knows every one of them, up to its
+// capacity (those past it still draw).
+inline constexpr size_t kBlendedTextureCapacity = 1024;
+
+/// Bakes the slot's over layer into its base: the slot then draws its blended texture in one pass, with nothing
+/// over it. Nothing changes for a slot with fewer than two layers, a missing texture, a palettized texture without
+/// its palette, or layers that cannot be composed (sizes that differ).
+void MaterialFlattenLayers(MaterialList& list, size_t slot);
+/// Gives back the slot's blended base texture, if it has one.
+void MaterialReleaseBlended(MaterialList& list, size_t slot);
+/// Gives back a blended base and binds nothing to the base layer.
+void MaterialSlotReset(MaterialList& list, size_t slot);
+[[nodiscard]] bool TextureIsBlended(const TextureRecord* texture);
+/// The blended textures the registry holds.
+[[nodiscard]] size_t BlendedTextureCount();
+
+/// An 8 x 8 opaque white texture that stands in where a layer names none. The module's stop also gives back every
+/// blended texture the registry holds.
 void DisplayMaterialInit();
 void DisplayMaterialShutdown();
 [[nodiscard]] TextureRecord* DisplayNullTexture();

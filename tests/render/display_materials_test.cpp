@@ -7,8 +7,11 @@
 #include "core/resource/item_codec.h"
 #include "core/resource/resource_file.h"
 #include "core/resource/resource_writer.h"
+#include "layer_fixture.h"
 #include "render/display_materials.h"
+#include "render/palette_table.h"
 #include "render/shader_registry.h"
+#include "render/texture_upload.h"
 
 #include <gtest/gtest.h>
 
@@ -217,6 +220,129 @@ TEST_F(DisplayMaterialsTest, TheNullTextureIsWhiteWhileTheModuleRuns)
     EXPECT_EQ(blank->pixels[0], 0xFF);
     DisplayMaterialShutdown();
     EXPECT_EQ(DisplayNullTexture(), nullptr);
+}
+
+/// Materials over the recording device, so that blended textures get their device copies.
+class BlendedTexturesTest : public test::LayerTest {
+protected:
+    void SetUp() override
+    {
+        Start();
+        PaletteTableInit();
+        TextureSystemInit(kSlotGrowStep, kSlotPoolRecords);
+        SetTextureCompression(false);
+        ModelDirectoryInit(kModelDirectoryCapacity);
+        MaterialPoolInit(kMaterialPoolRecords);
+        MaterialSlotClassInit(kRendererSlotClass, kSlotClassRecords);
+        RenderRegistryInit(kRegistryPool, kRegistryTables);
+        StockPassesInit();
+        DisplayMaterialInit();
+        set_[0].name = "base";
+        set_[1].name = "over";
+        // Every byte of the base is 0x80 (and of the over layer 0x81, until a test sets it).
+        TextureSetAttach(Pictures(), set_);
+        MaterialListInit(list_, 2);
+    }
+    void TearDown() override
+    {
+        MaterialListFree(list_);
+        DisplayMaterialShutdown();
+        TextureSetReleaseEntries(set_);
+        StockPassesFree();
+        RenderRegistryFree();
+        MaterialSlotClassesFree();
+        MaterialPoolFree();
+        ModelDirectoryFree();
+        TextureSystemShutdown();
+        PaletteTableFree();
+        LayerTest::TearDown();
+    }
+    static std::vector<std::byte> Pictures() { return NamedPackage({"base", "over"}, 0x80); }
+    void BindBoth(size_t slot, const ModelPart* over)
+    {
+        MaterialBindLayer(list_, slot, MaterialLayer::Base, set_[0].found, nullptr, 0);
+        MaterialBindLayer(list_, slot, MaterialLayer::Over, over, nullptr, 0);
+    }
+    std::array<TextureSetEntry, 4> set_{};
+    MaterialList list_;
+};
+
+TEST_F(BlendedTexturesTest, TwoLayersBakeIntoOneOnePassTextureUntilTheSlotLetsItGo)
+{
+    // The over picture's bytes become 0x40 in place, its alpha included.
+    TextureRecord* over = ModelPartTexture(set_[1].found);
+    ASSERT_NE(over, nullptr);
+    std::memset(over->pixels, 0x40, TexturePixelBytes(*over));
+    BindBoth(0, set_[1].found);
+    const PassObject* twoPass = MaterialListAt(list_, 0)->pass;
+
+    MaterialFlattenLayers(list_, 0);
+    const Material* material = MaterialListAt(list_, 0);
+    ASSERT_NE(material, nullptr);
+    EXPECT_NE(material->pass, twoPass) << "drawn in one pass";
+    ASSERT_GE(material->slotCount, 1u);
+    const TextureRecord* blended = material->slots[0].texture;
+    ASSERT_TRUE(TextureIsBlended(blended));
+    EXPECT_EQ(material->slots[0].clut, nullptr);
+    if (material->slotCount > 1) {
+        EXPECT_EQ(material->slots[1].texture, nullptr) << "nothing over the base";
+    }
+    EXPECT_EQ(BlendedTextureCount(), 1u);
+    EXPECT_NE(blended->slot, kNoSlot) << "its device copy was made";
+    // 0x40 x 0x40 / 256 + 0x80 x (255 - 0x40) / 256 = 16 + 95 in each colour channel, and the alpha is opaque.
+    constexpr int kExpected = 0x40 * 0x40 / 256 + 0x80 * (255 - 0x40) / 256;
+    for (int channel = 0; channel < 4; ++channel) {
+        const int value = blended->pixels[channel];
+        if (value != 0xFF) {
+            EXPECT_NEAR(value, kExpected, 1) << "channel " << channel;
+        }
+    }
+    EXPECT_EQ(std::count(blended->pixels, blended->pixels + 4, uint8_t{0xFF}), 1) << "one channel is the alpha";
+    EXPECT_FALSE(TextureIsBlended(ModelPartTexture(set_[0].found)));
+
+    MaterialReleaseBlended(list_, 0);
+    EXPECT_EQ(MaterialListAt(list_, 0)->slots[0].texture, nullptr);
+    EXPECT_EQ(BlendedTextureCount(), 0u);
+    MaterialReleaseBlended(list_, 0);  // a second time finds nothing to give back
+    EXPECT_EQ(BlendedTextureCount(), 0u);
+}
+
+TEST_F(BlendedTexturesTest, SlotsThatCannotBeComposedKeepTheirMaterial)
+{
+    std::array<TextureSetEntry, 2> large{};
+    large[0].name = "big";
+    TextureSetAttach(NamedPackage({"big"}, 0x20, 4), large);
+    struct Case {
+        const char* what;
+        const ModelPart* over;
+    };
+    const Case cases[] = {{"an empty over layer", nullptr}, {"layers of two sizes", large[0].found}};
+    for (const Case& c : cases) {
+        BindBoth(1, c.over);
+        const Material* before = MaterialListAt(list_, 1);
+        const TextureRecord* base = before->slots[0].texture;
+        MaterialFlattenLayers(list_, 1);
+        EXPECT_EQ(MaterialListAt(list_, 1), before) << c.what;
+        EXPECT_EQ(MaterialListAt(list_, 1)->slots[0].texture, base) << c.what;
+        EXPECT_EQ(BlendedTextureCount(), 0u) << c.what;
+    }
+    TextureSetReleaseEntries(large);
+}
+
+TEST_F(BlendedTexturesTest, TheModuleStopGivesBackEveryBlendedTexture)
+{
+    BindBoth(0, set_[1].found);
+    BindBoth(1, set_[1].found);
+    MaterialFlattenLayers(list_, 0);
+    MaterialFlattenLayers(list_, 1);
+    EXPECT_EQ(BlendedTextureCount(), 2u);
+    MaterialSlotReset(list_, 1);
+    EXPECT_EQ(BlendedTextureCount(), 1u);
+    EXPECT_EQ(MaterialListAt(list_, 1)->slots[0].texture, nullptr);
+    DisplayMaterialShutdown();
+    EXPECT_EQ(BlendedTextureCount(), 0u);
+    // The material still names the texture the stop gave back; it is cleared before the list goes.
+    MaterialSetClearTexture(list_, MaterialListAt(list_, 0)->slots[0].texture);
 }
 
 }  // namespace
