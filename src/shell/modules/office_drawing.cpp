@@ -1,14 +1,12 @@
 #include "shell/modules/office_drawing.h"
 
-#include "core/math/matrix.h"
 #include "office/environment.h"
 #include "render/cluster_streams.h"
+#include "render/device_layer.h"
 #include "render/graphics.h"
 #include "render/materials.h"
 #include "render/mesh_drawing.h"
 #include "render/render_context.h"
-#include "render/shader_registry.h"
-#include "render/views.h"
 
 #include <cmath>
 #include <map>
@@ -66,13 +64,29 @@ vektal::VekT WorldMatrix(const std::array<float, 3>& position, int32_t heading)
     return {{c, 0, -s, 0, 0, 1, 0, 0, s, 0, c, 0, position[0], position[1], position[2], 1}};
 }
 
-platform::gfx::Matrix4 DeviceMatrix(const core::Mat4& m)
+using Axis = std::array<float, 3>;
+
+/// The rooms are built in metres: the camera sees from a hand's breadth to past the far wall.
+constexpr float kNearPlane = 0.05f;
+constexpr float kFarPlane = 100.0f;
+constexpr float kLightLevel = 0.8f;
+constexpr platform::gfx::Vector3 kLightDirection{0.3f, -0.8f, 0.5f};
+constexpr uint32_t kAmbient = 0xFF404040;
+
+float Dot(const Axis& a, const Axis& b)
 {
-    platform::gfx::Matrix4 out;
-    for (int r = 0; r < 4; ++r)
-        for (int c = 0; c < 4; ++c)
-            out.m[r][c] = m[r][c];
-    return out;
+    return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
+}
+
+Axis Normalised(const Axis& v)
+{
+    const float length = std::sqrt(Dot(v, v));
+    return length == 0 ? Axis{} : Axis{v[0] / length, v[1] / length, v[2] / length};
+}
+
+void State(platform::gfx::RenderState state, uint32_t value)
+{
+    render::SetRenderStateCached(static_cast<uint32_t>(state), value);
 }
 
 }  // namespace
@@ -98,23 +112,51 @@ void DrawOfficeObject(const office::OfficeSceneObject& object, const std::array<
 
 void SetOfficeCameraTransforms()
 {
-    // The rooms' data stand on their y axis, as the objects' headings turn about it.
-    constexpr vektal::Vec3T kUp{0, 1, 0};
-    constexpr float kNearPlane = 1.0f;
-    constexpr float kFarPlane = 4000.0f;
     const office::OfficeCamera& camera = office::OfficeCameraState();
     const int32_t width = render::GfxScreenWidth();
     const int32_t height = render::GfxScreenHeight();
-    if (width <= 0 || height <= 0 || camera.fieldOfView <= 0)
+    const Axis forward = Normalised({camera.look[0] - camera.position[0], camera.look[1] - camera.position[1],
+                                     camera.look[2] - camera.position[2]});
+    if (width <= 0 || height <= 0 || camera.fieldOfView <= 0 || Dot(forward, forward) == 0)
         return;
-    core::Mat4 projection;
-    render::PerspectiveMatrix(projection, static_cast<float>(camera.fieldOfView),
-                              static_cast<float>(width) / static_cast<float>(height), kNearPlane, kFarPlane);
-    core::Mat4 view;
-    core::MatLookAt(view, {camera.position[0], camera.position[1], camera.position[2]},
-                    {camera.look[0], camera.look[1], camera.look[2]}, kUp);
-    render::SetVertexShaderConstMatrix(render::kProjectionRegister, DeviceMatrix(projection));
-    render::SetVertexShaderConstMatrix(render::kViewMatrixRegister, DeviceMatrix(view));
+    // The rooms stand on their y axis: right is forward x up, and the camera's up completes the frame.
+    const Axis right = Normalised({-forward[2], 0, forward[0]});
+    const Axis up{right[1] * forward[2] - right[2] * forward[1], right[2] * forward[0] - right[0] * forward[2],
+                  right[0] * forward[1] - right[1] * forward[0]};
+    platform::gfx::Matrix4 view;
+    for (size_t i = 0; i < 3; ++i) {
+        view.m[i][0] = right[i];
+        view.m[i][1] = up[i];
+        view.m[i][2] = forward[i];
+    }
+    view.m[3][0] = -Dot(camera.position, right);
+    view.m[3][1] = -Dot(camera.position, up);
+    view.m[3][2] = -Dot(camera.position, forward);
+    const float halfHeight = std::tan(static_cast<float>(camera.fieldOfView) * std::numbers::pi_v<float> / 360.0f);
+    const float aspect = static_cast<float>(width) / static_cast<float>(height);
+    platform::gfx::Matrix4 projection;
+    projection.m[0][0] = 1 / (halfHeight * aspect);
+    projection.m[1][1] = 1 / halfHeight;
+    projection.m[2][2] = kFarPlane / (kFarPlane - kNearPlane);
+    projection.m[2][3] = 1;
+    projection.m[3][2] = -kNearPlane * kFarPlane / (kFarPlane - kNearPlane);
+    projection.m[3][3] = 0;
+    render::DevSetTransform(platform::gfx::TransformSlot::View, view);
+    render::DevSetTransform(platform::gfx::TransformSlot::Projection, projection);
+    render::DevSetTransform(platform::gfx::TransformSlot::World, platform::gfx::Matrix4{});
+    // One light from above and behind the camera, over a dim ambient, with depth on.
+    platform::gfx::Light light;
+    light.type = platform::gfx::LightType::Directional;
+    light.diffuse = {kLightLevel, kLightLevel, kLightLevel, 1};
+    light.direction = kLightDirection;
+    (void)render::DevSetLight(0, light);
+    (void)render::DevLightEnable(0, true);
+    State(platform::gfx::RenderState::Lighting, 1);
+    State(platform::gfx::RenderState::Ambient, kAmbient);
+    State(platform::gfx::RenderState::ZEnable, 1);
+    State(platform::gfx::RenderState::ZWriteEnable, 1);
+    State(platform::gfx::RenderState::ZFunc, static_cast<uint32_t>(platform::gfx::Compare::LessEqual));
+    State(platform::gfx::RenderState::CullMode, static_cast<uint32_t>(platform::gfx::Cull::None));
 }
 
 void BindOfficeDrawing()
