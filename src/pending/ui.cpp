@@ -209,13 +209,6 @@ namespace pending {
 
 void SaveLoadStateStartLoad(int32_t) {}
 
-void SkivorReportLoad() {}
-
-int32_t SkivorReportOwnerTrust()
-{
-    return 0;
-}
-
 }  // namespace pending
 
 namespace pending {
@@ -223,11 +216,6 @@ namespace pending {
 void AttractModeStart() {}
 
 void ScreenDataResetCachedIds() {}
-
-std::array<uint8_t, 3> SkivorReportStatusValues()
-{
-    return {};
-}
 
 namespace {
 struct FlyOutState {

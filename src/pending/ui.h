@@ -109,12 +109,6 @@ void MeetingFlowStart(int32_t taskRow);
 /// Marks the office's input as given back after the skivor creation's computer; the office input is not written.
 void OfficeInputMarkRestored();
 
-/// The user's report card, which the report screens will load: not written, so the owner's trust reads 0.
-void SkivorReportLoad();
-[[nodiscard]] int32_t SkivorReportOwnerTrust();
-
-/// The user skivor's three status values of his report card; not loaded yet, so all 0.
-[[nodiscard]] std::array<uint8_t, 3> SkivorReportStatusValues();
 /// The fly-out state of the office's or the match's HUD, and the HUD help's closed flag, which those HUDs will read;
 /// only kept.
 void HudFlyOutSetState(bool office, bool shown);

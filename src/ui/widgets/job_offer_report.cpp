@@ -1,5 +1,7 @@
 #include "ui/widgets/job_offer_report.h"
 
+#include "ui/skivor_report_card.h"
+
 #include <algorithm>
 #include <array>
 #include <cstdio>
@@ -205,7 +207,7 @@ int32_t Importance(int32_t kind)
 
 kiv::KivValue* SecurityInit(kiv::KivValue*, int32_t)
 {
-    pending::SkivorReportLoad();
+    SkivorReportLoad();
     report.goalsOpened = franchise::GoalStateEnter(kGoalsModelState) == franchise::DbResult::Ok;
     return List({kiv::KivNewBoolean(true)});
 }
@@ -222,7 +224,7 @@ kiv::KivValue* SecurityGoals(kiv::KivValue*, int32_t)
 
 kiv::KivValue* SecurityTrust(kiv::KivValue*, int32_t)
 {
-    return List({kiv::KivNewInteger(pending::SkivorReportOwnerTrust()), kiv::KivNewInteger(0)});
+    return List({kiv::KivNewInteger(SkivorReportCurrent().OwnerTrust()), kiv::KivNewInteger(0)});
 }
 
 kiv::KivValue* SecurityShutdown(kiv::KivValue*, int32_t)

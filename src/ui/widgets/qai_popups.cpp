@@ -1,5 +1,7 @@
 #include "ui/widgets/qai_popups.h"
 
+#include "ui/skivor_report_card.h"
+
 #include <vector>
 
 #include "franchise/data/text/text_format.h"
@@ -128,15 +130,15 @@ kiv::KivValue* TrueList(kiv::KivValue*, int32_t)
 
 kiv::KivValue* StatusInit(kiv::KivValue* self, int32_t count)
 {
-    pending::SkivorReportLoad();
+    SkivorReportLoad();
     return TrueList(self, count);
 }
 
 kiv::KivValue* StatusData(kiv::KivValue*, int32_t)
 {
-    const std::array<uint8_t, 3> values = pending::SkivorReportStatusValues();
+    const SkivorReportCard& card = SkivorReportCurrent();
     std::vector<kiv::KivValue*> items;
-    for (uint8_t value : values) {
+    for (const uint8_t value : {card.Overall(), card.OwnerTrust(), card.StaffTrust()}) {
         items.push_back(kiv::KivNewInteger(value));
         items.push_back(kiv::KivNewInteger(0));
     }

@@ -19,6 +19,7 @@
 #include "shell/input/input_contexts.h"
 #include "ui/game_script_object.h"
 #include "ui/screen_manager.h"
+#include "ui/skivor_report_card.h"
 #include "ui/trade/trade_screen.h"
 #include "ui/widgets/conversation_natives.h"
 #include "ui/widgets/file_slot_list.h"
@@ -26,8 +27,8 @@
 #include "ui/widgets/office_widget_natives.h"
 #include "ui/widgets/roster_natives.h"
 #include "ui/widgets/salary_cap_readout.h"
-#include "ui/widgets/trust_display.h"
 #include "ui/widgets/sheets/spreadsheet_page.h"
+#include "ui/widgets/trust_display.h"
 #include "ui/widgets/widget_registry.h"
 
 namespace ui {
@@ -118,6 +119,28 @@ kiv::KivValue* BackToOffice()
 kiv::KivValue* NativeBackToOffice(kiv::KivValue*, int32_t)
 {
     return BackToOffice();
+}
+
+kiv::KivValue* NativeAttributesInit(kiv::KivValue*, int32_t)
+{
+    SkivorReportLoad();
+    return kiv::KivNewArray(std::vector<kiv::KivValue*>{kiv::KivNewBoolean(true)});
+}
+
+/// Title, description, value and verdict of each of the report card's lines.
+kiv::KivValue* NativeAttributesData(kiv::KivValue*, int32_t)
+{
+    std::vector<kiv::KivValue*> items;
+    for (int32_t line = 0; line < kReportLines; ++line) {
+        const std::optional<SkivorReportText> text = SkivorReportTexts(SkivorReportCurrent(), line);
+        if (!text)
+            continue;
+        items.push_back(kiv::KivNewString(text->title));
+        items.push_back(kiv::KivNewString(text->description));
+        items.push_back(kiv::KivNewInteger(text->value));
+        items.push_back(kiv::KivNewString(text->verdict));
+    }
+    return kiv::KivNewArray(items);
 }
 
 kiv::KivValue* NativeGamePrepBackToOffice(kiv::KivValue*, int32_t)
@@ -451,6 +474,9 @@ constexpr OwnHandler kOwnHandlers[] = {
     {W::SkivorMenu, "IsRefreshRequired", MenuRefresh},
     {W::SkivorTrustDisplay, "BackToOffice", NativeBackToOffice},
     {W::SkivorJobSecurityDisplay, "BackToOffice", NativeBackToOffice},
+    {W::SkivorAttributesDisplay, "OnInit", NativeAttributesInit},
+    {W::SkivorAttributesDisplay, "GetData", NativeAttributesData},
+    {W::SkivorAttributesDisplay, "BackToOffice", NativeBackToOffice},
     {W::SkivorGamePrep, "BackToOffice", NativeGamePrepBackToOffice},
     {W::SkivorQAIOfficeFlyDown, "OnAPush", NativeFlyDownPush},
     {W::SkivorEmailBox, "LaunchMonthlyCalendar", NativeLaunchMonthlyCalendar},
