@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -99,6 +101,52 @@ TEST_F(RoomsTest, EveryRoomLoadsDressedAndEveryStopOfItsListIsInItsScene)
     ASSERT_NE(officeChair, nullptr);
     ASSERT_NE(meetingChair, nullptr);
     EXPECT_EQ(officeChair->model, meetingChair->model);
+}
+
+// The Hall of Legends has a numbered case for each of the 25 legends, dressed with its case, helmet and bust base,
+// a picture behind from the second on, and empty places for the trophy and the bust that the hall chooses; the
+// documents it makes them from are there by name.
+TEST_F(RoomsTest, TheHallHasAPlaceOfEachKindForEveryLegendAndTheDocumentsOfItsTable)
+{
+    ASSERT_TRUE(OfficeLoadRooms(kEnvAllRooms, objects_, dressings_));
+    SceneList& hall = OfficeRoomAt(RoomIndex::Hall).Scene();
+    struct Kind {
+        const char* prefix;
+        int first;
+        bool dressed;
+    };
+    constexpr Kind kKinds[] = {{"HOL_Case_", 1, true}, {"HOL_helmet_", 1, true},  {"HOL_BustBase_", 1, true},
+                               {"HOL_BG_", 2, true},   {"HOL_trophy_", 1, false}, {"HOL_bust_", 1, false},
+                               {"HOL_sel_", 1, false}};
+    constexpr int kLegends = 25;
+    for (const Kind& kind : kKinds) {
+        for (int k = 1; k <= kLegends; ++k) {
+            char name[kLocatorNameLength + 1];
+            std::snprintf(name, sizeof name, "%s%02d", kind.prefix, k);
+            const SceneEntry* entry = OfficeFindEntry(hall, name);
+            if (k < kind.first) {
+                EXPECT_EQ(entry, nullptr) << name;
+                continue;
+            }
+            ASSERT_NE(entry, nullptr) << name;
+            EXPECT_EQ(entry->object != nullptr, kind.dressed) << name;
+        }
+    }
+    // Cases stand apart: no two in one place.
+    for (int a = 1; a <= kLegends; ++a)
+        for (int b = a + 1; b <= kLegends; ++b) {
+            char first[16];
+            char second[16];
+            std::snprintf(first, sizeof first, "HOL_Case_%02d", a);
+            std::snprintf(second, sizeof second, "HOL_Case_%02d", b);
+            EXPECT_NE(OfficeFindEntry(hall, first)->position, OfficeFindEntry(hall, second)->position) << a << b;
+        }
+
+    ASSERT_TRUE(DynObjsLoad(objects_, dressings_));
+    for (const char* document : {"HOL_Case", "HOL_Helmet", "HOL_BG", "Trophy_ConfB", "Trophy_ConfA", "Trophy_Final",
+                                 "Trophy_KGL", "Trophy_Other", "HOL_selection", "HOL_selectionOn"})
+        EXPECT_TRUE(DynObjsChoose(document).has_value()) << document;
+    DynObjsFree();
 }
 
 TEST_F(RoomsTest, TheOfficeHotspotsFindTheirObjectsAndThePhoneIsPickedWhereItIsSeen)

@@ -5,6 +5,7 @@
 
 #include <toml++/toml.h>
 
+#include <algorithm>
 #include <array>
 #include <map>
 #include <sstream>
@@ -112,6 +113,44 @@ struct Room {
     std::vector<std::pair<std::string, std::string>> dressed;  // locator, object
 };
 
+/// A place named by the room; it shows the object when one is named.
+void AddPlace(const fs::path& file, const toml::node& at, const std::string& locator, const std::vector<float>& where,
+              const std::optional<std::string>& object, const std::map<std::string, size_t>& objects,
+              std::ostringstream& text, Room& out)
+{
+    text << "locator " << locator << ' ' << where[0] << ' ' << where[1] << ' ' << where[2] << ' ' << where[3] << '\n';
+    if (!object)
+        return;
+    if (!objects.contains(*object))
+        throw Error(file, LineOf(at), "no object is called \"" + *object + "\"");
+    out.dressed.emplace_back(locator, *object);
+}
+
+/// The largest row a room may lay out, and the widest number a row's places carry.
+constexpr int64_t kMostRowPlaces = 99;
+
+/// A row of numbered places: the prefix and the number in two digits, each a step further from the first.
+void AddRow(const fs::path& file, const toml::table& row, const std::map<std::string, size_t>& objects,
+            std::ostringstream& text, Room& out)
+{
+    const std::string prefix = Text(file, row, "at");
+    const int64_t first = row["first"].value_or<int64_t>(1);
+    const int64_t count = row["count"].value_or<int64_t>(0);
+    if (count < 1 || first < 0 || first + count - 1 > kMostRowPlaces)
+        throw Error(file, LineOf(row), "a row numbers from \"first\" (0 up) \"count\" places, the last at most 99");
+    const std::vector<float> where = Numbers(file, *row["where"].node(), 4, "a row's \"where\" (x y z heading)");
+    const std::vector<float> step = Numbers(file, *row["step"].node(), 3, "a row's \"step\" (x y z)");
+    const std::optional<std::string> object = row["show"].value<std::string>();
+    for (int64_t i = 0; i < count; ++i) {
+        const int64_t number = first + i;
+        const std::string locator = prefix + (number < 10 ? "0" : "") + std::to_string(number);
+        const auto along = static_cast<float>(i);
+        const std::vector<float> at{where[0] + step[0] * along, where[1] + step[1] * along, where[2] + step[2] * along,
+                                    where[3]};
+        AddPlace(file, row, locator, at, object, objects, text, out);
+    }
+}
+
 Room RoomOf(const fs::path& file, const toml::table& room, const std::map<std::string, size_t>& objects)
 {
     Room out;
@@ -131,13 +170,15 @@ Room RoomOf(const fs::path& file, const toml::table& room, const std::map<std::s
                 throw Error(file, LineOf(node), "a place is a table");
             const std::string locator = Text(file, *place, "at");
             const std::vector<float> where = Numbers(file, *(*place)["where"].node(), 4, "\"where\" (x y z heading)");
-            text << "locator " << locator << ' ' << where[0] << ' ' << where[1] << ' ' << where[2] << ' ' << where[3]
-                 << '\n';
-            if (const std::optional<std::string> object = (*place)["show"].value<std::string>()) {
-                if (!objects.contains(*object))
-                    throw Error(file, LineOf(*place), "no object is called \"" + *object + "\"");
-                out.dressed.emplace_back(locator, *object);
-            }
+            AddPlace(file, *place, locator, where, (*place)["show"].value<std::string>(), objects, text, out);
+        }
+    }
+    if (const toml::array* rows = room["row"].as_array()) {
+        for (const toml::node& node : *rows) {
+            const toml::table* row = node.as_table();
+            if (row == nullptr)
+                throw Error(file, LineOf(node), "a row of places is a table");
+            AddRow(file, *row, objects, text, out);
         }
     }
     if (const toml::array* cameras = room["camera"].as_array()) {
@@ -214,6 +255,21 @@ CompiledOffice CompileOfficeDescription(const fs::path& file)
             const bool selectable =
                 locator.starts_with("SELECT_") || locator.starts_with("select_") || locator.starts_with("Select_");
             dressings.push_back({locator, Dressing(locator, object, selectable)});
+        }
+    }
+    // Documents that scenes create their objects from by name, besides those of the rooms' places.
+    if (const toml::array* documents = description["document"].as_array()) {
+        for (const toml::node& node : *documents) {
+            const toml::table* document = node.as_table();
+            if (document == nullptr)
+                throw Error(file, LineOf(node), "a document is a table of a name and the object it shows");
+            const std::string name = Text(file, *document, "name");
+            const std::string object = Text(file, *document, "show");
+            if (!objects.contains(object))
+                throw Error(file, LineOf(*document), "no object is called \"" + object + "\"");
+            if (std::ranges::any_of(dressings, [&](const PackItem& item) { return item.name == name; }))
+                throw Error(file, LineOf(*document), "the document \"" + name + "\" is named twice");
+            dressings.push_back({name, Dressing(name, object, false)});
         }
     }
     return {WritePack(items), WritePack(dressings)};
