@@ -1,7 +1,7 @@
 // The main menu drawn on the OpenGL device by the real movies, read back, checked where its shapes lie, and saved
 // as a picture for a person to look at (build/menu_mainmenu.png, the title before it in build/menu_title.png, and a
 // question over the menu in build/menu_popup.png); the league pages likewise, each page of their rail on a season of
-// figures (build/league_<page>.png).
+// figures (build/league_<page>.png), and the head skivor's standing (build/office_standing.png).
 #include "../render/gl_fixture.h"
 
 #include <zlib.h>
@@ -11,6 +11,9 @@
 
 #include "core/memory/heap.h"
 #include "core/resource/resource_file.h"
+#include "franchise/data/people_queries.h"
+#include "franchise/data/rows/skivor_row.h"
+#include "franchise/data/rows/yearly_goal_rows.h"
 #include "franchise/data/text/ui_text.h"
 #include "franchise/season/calendar.h"
 #include "render/app_framework.h"
@@ -166,8 +169,46 @@ TEST_F(MenuPicture, TheMainMenuIsDrawnFromItsMovie)
     EXPECT_EQ(franchise::UnloadUiTextTable(), tdb::DbResult::Ok);
 }
 
-/// The starter franchise, for the league pages.
-class LeaguePicture : public test::FranchiseTest {};
+/// The starter franchise drawn on the OpenGL device, for the office's screens.
+class LeaguePicture : public test::FranchiseTest {
+protected:
+    void StartDrawing()
+    {
+        ASSERT_EQ(franchise::SetUiTextTable(franchise::UiTextTable::FrontEnd), tdb::DbResult::Ok);
+        test::MakeGlDevice(1, 1).reset();
+        ASSERT_EQ(render::D3DAppCreate(app_), render::kAppOk) << app_.messages;
+        render::DeviceLayerInit();
+        render::ApplyAllDefaults();
+        render::PrimBatchInit();
+        ui::UiHostDelegate delegate;
+        delegate.drawMovies = true;
+        ASSERT_TRUE(ui::StartGameUi(delegate));
+    }
+    void StopDrawing()
+    {
+        ui::StopGameUi();
+        render::PrimBatchShutdown();
+        render::DeviceLayerShutdown();
+        EXPECT_EQ(franchise::UnloadUiTextTable(), tdb::DbResult::Ok);
+    }
+    void OpenScreen(int32_t screen)
+    {
+        ui::ScreenLevelManager* manager = ui::GetScreenLevelManager();
+        ASSERT_TRUE(manager->RequestScreen(screen, kScreenLevel, ui::RequestMode::Normal, 0, nullptr));
+        for (int frame = 0; frame < 30; ++frame)
+            ui::GameUiFrame();
+        ASSERT_EQ(manager->StateOf(kScreenLevel), ui::LevelState::Shown);
+    }
+    void Picture(const std::string& name)
+    {
+        render::SetClearColor(0xFF000000);
+        EXPECT_EQ(render::DeviceClear(), platform::gfx::Result::Ok);
+        ui::GetUiHost()->Render();
+        EXPECT_TRUE(SavePng(test::PictureFolder() / name, test::ReadBack(*app_.device), app_.backBuffer.width,
+                            app_.backBuffer.height));
+    }
+    QuietApp app_;
+};
 
 TEST_F(LeaguePicture, EveryLeaguePageIsDrawnWithItsFigures)
 {
@@ -189,37 +230,34 @@ TEST_F(LeaguePicture, EveryLeaguePageIsDrawnWithItsFigures)
         ASSERT_EQ(tdb::DbExec("insert into PSNG set PGID = ?, SEYR = ?, sgmp = 16"_q, player, season),
                   tdb::DbResult::Ok);
     }
-    ASSERT_EQ(franchise::SetUiTextTable(franchise::UiTextTable::FrontEnd), tdb::DbResult::Ok);
-    test::MakeGlDevice(1, 1).reset();
-    QuietApp app;
-    ASSERT_EQ(render::D3DAppCreate(app), render::kAppOk) << app.messages;
-    render::DeviceLayerInit();
-    render::ApplyAllDefaults();
-    render::PrimBatchInit();
-    ui::UiHostDelegate delegate;
-    delegate.drawMovies = true;
-    ASSERT_TRUE(ui::StartGameUi(delegate));
-    ui::ScreenLevelManager* manager = ui::GetScreenLevelManager();
-    ASSERT_TRUE(manager->RequestScreen(kLeagueScreen, kScreenLevel, ui::RequestMode::Normal, 0, nullptr));
-    for (int frame = 0; frame < 30; ++frame)
-        ui::GameUiFrame();
-    ASSERT_EQ(manager->StateOf(kScreenLevel), ui::LevelState::Shown);
+    StartDrawing();
+    OpenScreen(kLeagueScreen);
     for (int32_t page = 0; page < kPages; ++page) {
-        render::SetClearColor(0xFF000000);
-        EXPECT_EQ(render::DeviceClear(), platform::gfx::Result::Ok);
-        ui::GetUiHost()->Render();
-        const std::vector<uint32_t> pixels = test::ReadBack(*app.device);
-        EXPECT_TRUE(SavePng(test::PictureFolder() / ("league_" + std::to_string(page) + ".png"), pixels,
-                            app.backBuffer.width, app.backBuffer.height));
+        Picture("league_" + std::to_string(page) + ".png");
         ui::ForwardInputToUi(0, kNextPage, 1.0f);
         ui::ForwardInputToUi(0, kNextPage, 0.0f);
         for (int frame = 0; frame < 3; ++frame)
             ui::GameUiFrame();
     }
-    ui::StopGameUi();
-    render::PrimBatchShutdown();
-    render::DeviceLayerShutdown();
-    EXPECT_EQ(franchise::UnloadUiTextTable(), tdb::DbResult::Ok);
+    StopDrawing();
+}
+
+TEST_F(LeaguePicture, TheStandingScreenIsDrawnWithTheUsersCard)
+{
+    using namespace tdb::literals;
+    constexpr int32_t kStandingScreen = 88;
+    int32_t user = 0;
+    ASSERT_EQ(tdb::DbExec("select CCID into ? from SKVR where COPS = 0 and TGID < 1009"_q, &user), tdb::DbResult::Ok);
+    ASSERT_EQ(franchise::SkvrRow::SetUserSkivor(user), tdb::DbResult::Ok);
+    franchise::FranUserSkivorReset();
+    ASSERT_EQ(tdb::DbExec("delete from YRPG"_q), tdb::DbResult::Ok);
+    for (const int32_t text : {1, 2, 3})
+        ASSERT_EQ(franchise::FranGoalAdd({.longText = text}), tdb::DbResult::Ok);
+    ASSERT_EQ(tdb::DbExec("update YRPG set YGST = 2 where YGGN = 0"_q), tdb::DbResult::Ok);
+    StartDrawing();
+    OpenScreen(kStandingScreen);
+    Picture("office_standing.png");
+    StopDrawing();
 }
 
 }  // namespace

@@ -29,6 +29,7 @@ constexpr int32_t kStandingScreen = 88;
 constexpr int32_t kOfficeScreen = 41;
 constexpr int32_t kScreenLevel = 2;
 constexpr int32_t kBack = 0;
+constexpr int32_t kDown = 3;
 constexpr int32_t kOwnerTrust = 64;
 constexpr int32_t kHeadPost = 0;
 constexpr int32_t kManagerPost = 12;
@@ -115,8 +116,21 @@ TEST_F(StandingScreenTest, TheOwnersGoalsHisTrustAndTheReportCardAreShown)
         EXPECT_EQ(Shown(at + "verdict"), Text(row.verdict)) << row.line;
     }
     EXPECT_EQ(Shown("lines.l13.title"), Text("CA10")) << "fourteen lines, special teams last";
-    EXPECT_EQ(Shown("aboutText"), Text("GA33")) << "the first line is chosen";
+    EXPECT_EQ(Shown("aboutText"), "HIS RATING AS A HEAD SKIVOR, ALL THINGS TAKEN TOGETHER.")
+        << "the first line is chosen";
 
+    // Down to motivation, which the card describes in a sentence, and on to quarterbacks, which it names only.
+    const auto press = [](int32_t action) {
+        ui::ForwardInputToUi(0, action, 1.0f);
+        ui::ForwardInputToUi(0, action, 0.0f);
+        for (int32_t frame = 0; frame < 3; ++frame)
+            ui::GameUiFrame();
+    };
+    press(kDown);
+    EXPECT_EQ(Shown("aboutText"), Text("CA15"));
+    for (int32_t step = 0; step < 4; ++step)
+        press(kDown);
+    EXPECT_EQ(Shown("aboutText"), "HOW WELL HE COACHES " + Text("CA02") + ".");
     ui::ForwardInputToUi(0, kBack, 1.0f);
     ui::ForwardInputToUi(0, kBack, 0.0f);
     for (int32_t frame = 0; frame < 30 && manager->ScreenIdOfLevel(kScreenLevel) != kOfficeScreen; ++frame)
