@@ -1,5 +1,8 @@
 #include "shell/flow/group_updates.h"
 
+#include "franchise/data/databases/databases.h"
+#include "franchise/season/franchise_open.h"
+#include "match/flow/front_end_db.h"
 #include "pending/franchise_office.h"
 #include "pending/render.h"
 #include "shell/app/game_app.h"
@@ -13,6 +16,7 @@
 #include "shell/input/pads.h"
 #include "shell/modules/office_hooks.h"
 #include "shell/saves/save_client.h"
+#include "tdb/database.h"
 #include "ui/saves/save_load_state.h"
 
 namespace shell {
@@ -81,6 +85,19 @@ void PrepareFrontEndLoad()
     PadSetProperty(kAllPads, PadProperty::Bindings, {.bindings = DefaultBindings()});
 }
 
+/// Back at the menus from a career: the career is closed, so that the next one opens afresh, and the menus' own
+/// franchise is opened from its template.
+void ReopenFromTemplates()
+{
+    const tdb::DbResult closed = match::FrontEndDbIsOpen()                ? match::FrontEndDbClose()
+                                 : tdb::DbIsOpen(franchise::kFranchiseDb) ? franchise::FranModeEnd()
+                                                                          : tdb::DbResult::Ok;
+    if (closed != tdb::DbResult::Ok)
+        LogNote(Joined({"the career could not be closed (", tdb::ToString(closed), ")"}));
+    if (const tdb::DbResult opened = match::FrontEndDbOpen(match::FrontEndDbMode::Resume); opened != tdb::DbResult::Ok)
+        LogNote(Joined({"the front end's franchise database could not be opened (", tdb::ToString(opened), ")"}));
+}
+
 void ReleaseFrontEndPads()
 {
     PadSetProperty(kAllPads, PadProperty::Callback, {.callback = nullptr});
@@ -119,12 +136,15 @@ void UpdateMainFE(State state)
         Queue(Group::System, State::System);
         return;
     case State::FeLoadingNoAutoload:
+        PrepareFrontEndLoad();
+        ReopenFromTemplates();
+        Queue(Group::MainFE, tdb::DbIsOpen(franchise::kFranchiseDb) ? State::FeMainMenuStart : State::FeAutoLoadCareer);
+        Queue(Group::Loading, State::LoadingInactive);
+        return;
     case State::FeLoadingAutoload:
     case State::FeLoadingDoload:
         PrepareFrontEndLoad();
-        Queue(Group::MainFE, state == State::FeLoadingDoload     ? State::FeLoadCareer
-                             : state == State::FeLoadingAutoload ? State::FeAutoLoadCareer
-                                                                 : State::FeMainMenuStart);
+        Queue(Group::MainFE, state == State::FeLoadingDoload ? State::FeLoadCareer : State::FeAutoLoadCareer);
         Queue(Group::Loading, State::LoadingInactive);
         return;
     case State::FePressStart:

@@ -326,6 +326,34 @@ TEST_F(ProgramRun, NewCareerReachesTheOfficeAndItsFirstDay)
     EXPECT_EQ(shell::HeapBlocksLeftAtShutdown(), 0u);
 }
 
+TEST_F(ProgramRun, ACareerLeftForTheMenusIsClosedAndTheNextOneOpensAfresh)
+{
+    using namespace tdb::literals;
+    Player player;
+    player.choices = {shell::MainMenuChoice::NewCareer, shell::MainMenuChoice::NewCareer};
+    constexpr std::string_view kMark = "MARKED";
+    int32_t officeVisits = 0;
+    std::string secondName;
+    player.inOffice = [&] {
+        if (officeVisits++ == 0) {
+            // A mark in the first career, and back to the menus as the office's quit does.
+            EXPECT_EQ(tdb::DbExec("update TEAM set TSNA = ? where TGID = 0"_q, std::string(kMark)), tdb::DbResult::Ok);
+            EXPECT_TRUE(shell::SetGroupState(Group::Loading, State::LoadingOfToFe));
+            EXPECT_TRUE(shell::SetGroupState(Group::OffField, State::OfExitToMainFeNormal));
+            return;
+        }
+        EXPECT_EQ(tdb::DbExec("select TSNA into ? from TEAM where TGID = 0"_q, &secondName), tdb::DbResult::Ok);
+        shell::RequestQuit();
+    };
+    ASSERT_EQ(Run(player), shell::kExitNormal) << shell::FatalMessage().value_or("");
+    ASSERT_FALSE(player.hung);
+    EXPECT_EQ(officeVisits, 2);
+    EXPECT_EQ(player.menuVisits, 2);
+    EXPECT_FALSE(secondName.empty());
+    EXPECT_NE(secondName, kMark) << "the second career is a new franchise";
+    EXPECT_EQ(shell::HeapBlocksLeftAtShutdown(), 0u);
+}
+
 /// The user skivor's row as the office finds it.
 struct SignedRow {
     franchise::TeamId team = franchise::kNoTeam;
