@@ -81,8 +81,12 @@ void Ask(GenPopResultCallback callback, GenPopResultListener* listener, Gate gat
 {
     request.callback = listener ? nullptr : callback;
     request.listener = listener;
+    // A popup on screen keeps the input until it is answered: shutting it now would leave that popup deaf and the
+    // game's input shut for good. The request shuts the input when that popup goes instead.
+    const bool popupShown = request.state == GenPopState::Showing;
     request.state = GenPopState::Requested;
-    if (gate == Gate::Close)
+    request.closesInput = gate == Gate::Close;
+    if (request.closesInput && !popupShown)
         SetUiInputGate(false);
 }
 
@@ -257,6 +261,8 @@ bool GenPopScreenState::Exit()
     // this one has gone. Dropping it would leave the input gate that it closed shut for good.
     if (request.state == GenPopState::Showing)
         request.state = GenPopState::Idle;
+    else if (request.state == GenPopState::Requested && request.closesInput)
+        SetUiInputGate(false);
     ClosePopup();
     RestoreInputContext();
     return true;

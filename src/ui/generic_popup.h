@@ -34,6 +34,7 @@ struct GenPopRequest {
     GenPopResultCallback callback = nullptr;
     GenPopResultListener* listener = nullptr;
     GenPopState state = GenPopState::Idle;
+    bool closesInput = false;  ///< the UI takes no input from the request until its popup is up
 };
 
 /// The shared request, for the popup's screen and for tests.

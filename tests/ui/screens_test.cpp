@@ -218,7 +218,7 @@ TEST_F(GameUi, APopupAskedForWhileOneIsUpIsShownNextAndInputComesBack)
     EXPECT_TRUE(ui::IsUiInputGateOpen());
 
     ui::GenPopAskYesNo(Record, "GN02");
-    EXPECT_FALSE(ui::IsUiInputGateOpen());
+    EXPECT_TRUE(ui::IsUiInputGateOpen()) << "the popup on screen still takes its keys";
     ui::GenPopAnswer(0);
     EXPECT_EQ(answers, std::vector<int>{0}) << "the first popup's receiver takes the first answer";
     ASSERT_TRUE(FramesUntil(ui::kPopupLevel, LevelState::Shown)) << "the second popup follows";
@@ -573,6 +573,29 @@ TEST_F(GameUi, APopupOverTheMenuIsAnsweredByItsKeysAndGivesTheMenuBackItsInput)
     Press(kDown);
     Press(kDown, 0);
     EXPECT_NE(MovieText("_root.OVERLAY_2.selected"), menuChoice) << "the menu has its keys again";
+}
+
+TEST_F(GameUi, APopupOnScreenIsAnsweredByItsKeysWhileAnotherWaitsAndTheOtherFollows)
+{
+    constexpr int32_t kAccept = 7;
+    answers.clear();
+    ui::GenPopShowInfoTo("GN01", {}, Record);
+    ASSERT_TRUE(FramesUntil(ui::kPopupLevel, LevelState::Shown));
+    ASSERT_TRUE(FramesUntilStarted(ui::kPopupLevel));
+    // A second question arrives while the first is up: the first must still hear Enter, or neither ever goes.
+    ui::GenPopAskYesNo(Record, "GN02");
+    Press(kAccept);
+    Press(kAccept, 0);
+    EXPECT_EQ(answers, std::vector<int>{0}) << "the notice on screen is answered by its key";
+    ASSERT_TRUE(FramesUntil(ui::kPopupLevel, LevelState::Shown)) << "the waiting question follows";
+    ASSERT_TRUE(FramesUntilStarted(ui::kPopupLevel));
+    EXPECT_EQ(ui::GenPopCurrent().kind, ui::GenPopKind::YesNo);
+    Press(kAccept);
+    Press(kAccept, 0);
+    EXPECT_EQ(answers, (std::vector<int>{0, 0})) << "and it too is answered by its key";
+    EXPECT_TRUE(FramesUntil(ui::kPopupLevel, LevelState::Empty));
+    EXPECT_FALSE(ui::GenPopBusy());
+    EXPECT_TRUE(ui::IsUiInputGateOpen());
 }
 
 }  // namespace
