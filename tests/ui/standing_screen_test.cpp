@@ -1,6 +1,6 @@
-// The head skivor's standing on the real runtime and the starter franchise: the owner's goals with how each is going,
-// the owner's trust and the report card with its verdicts by band, as the screen shows them, and the way back to the
-// office.
+// The head skivor's standing on the real runtime and the starter franchise: its three figures on the office's
+// quick-access panel, and the screen that opens from there with the owner's goals and how each is going, the owner's
+// trust and the report card with its verdicts by band, and the way back to the office.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -30,6 +30,7 @@ constexpr int32_t kOfficeScreen = 41;
 constexpr int32_t kScreenLevel = 2;
 constexpr int32_t kBack = 0;
 constexpr int32_t kDown = 3;
+constexpr int32_t kStanding = 13;  ///< J
 constexpr int32_t kOwnerTrust = 64;
 constexpr int32_t kHeadPost = 0;
 constexpr int32_t kManagerPost = 12;
@@ -60,6 +61,13 @@ protected:
         std::array<char, 2048> buffer{};
         kiv::KivGetVariableText(("_root.OVERLAY_2." + name).c_str(), buffer);
         return buffer.data();
+    }
+    static void Press(int32_t action)
+    {
+        ui::ForwardInputToUi(0, action, 1.0f);
+        ui::ForwardInputToUi(0, action, 0.0f);
+        for (int32_t frame = 0; frame < 3; ++frame)
+            ui::GameUiFrame();
     }
     static std::string Text(const char* id) { return franchise::LookupUiText(id); }
     int32_t user_ = 0;
@@ -93,10 +101,19 @@ TEST_F(StandingScreenTest, TheOwnersGoalsHisTrustAndTheReportCardAreShown)
     ASSERT_EQ(tdb::DbExec("update YRPG set YGST = 3 where YGGN = 0"_q), tdb::DbResult::Ok);
     ASSERT_EQ(tdb::DbExec("update YRPG set YGST = 5 where YGGN = 1"_q), tdb::DbResult::Ok);
 
+    // The office's quick-access panel shows the three figures, and J opens the whole standing.
     ui::ScreenLevelManager* manager = ui::GetScreenLevelManager();
     ASSERT_TRUE(
-        manager->RequestScreen(kStandingScreen, kScreenLevel, ui::RequestMode::Normal, ui::kOrdinaryRequest, nullptr));
+        manager->RequestScreen(kOfficeScreen, kScreenLevel, ui::RequestMode::Normal, ui::kOrdinaryRequest, nullptr));
     for (int32_t frame = 0; frame < 30 && Shown("_currentframe") != "1"; ++frame)
+        ui::GameUiFrame();
+    EXPECT_EQ(Shown("standingText"),
+              "OVERALL " + std::to_string(ui::SkivorReportCurrent().Overall()) + "   OWNER 64   STAFF 50");
+    Press(kStanding);
+    for (int32_t frame = 0; frame < 30 && manager->ScreenIdOfLevel(kScreenLevel) != kStandingScreen; ++frame)
+        ui::GameUiFrame();
+    ASSERT_EQ(manager->ScreenIdOfLevel(kScreenLevel), kStandingScreen);
+    for (int32_t frame = 0; frame < 30 && Shown("trustText") == "undefined"; ++frame)
         ui::GameUiFrame();
     EXPECT_EQ(Shown("trustText"), "THE OWNER'S TRUST: 64 OF 100");
     const std::string shownGoals = Shown("goalText");
@@ -120,16 +137,10 @@ TEST_F(StandingScreenTest, TheOwnersGoalsHisTrustAndTheReportCardAreShown)
         << "the first line is chosen";
 
     // Down to motivation, which the card describes in a sentence, and on to quarterbacks, which it names only.
-    const auto press = [](int32_t action) {
-        ui::ForwardInputToUi(0, action, 1.0f);
-        ui::ForwardInputToUi(0, action, 0.0f);
-        for (int32_t frame = 0; frame < 3; ++frame)
-            ui::GameUiFrame();
-    };
-    press(kDown);
+    Press(kDown);
     EXPECT_EQ(Shown("aboutText"), Text("CA15"));
     for (int32_t step = 0; step < 4; ++step)
-        press(kDown);
+        Press(kDown);
     EXPECT_EQ(Shown("aboutText"), "HOW WELL HE COACHES " + Text("CA02") + ".");
     ui::ForwardInputToUi(0, kBack, 1.0f);
     ui::ForwardInputToUi(0, kBack, 0.0f);
