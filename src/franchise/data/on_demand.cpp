@@ -189,14 +189,20 @@ DbResult DbLoadTable(DbTableId table, DataFile file)
 
 bool DbTableAsLoaded(DbTableId table, DataFile file)
 {
+    tdb::DbTableStamp stamp;
+    return tdb::DbTableStampOf({Resolved(table), table.table}, stamp) == DbResult::Ok &&
+           DbTableAsLoaded(table, file, stamp);
+}
+
+bool DbTableAsLoaded(DbTableId table, DataFile file, const tdb::DbTableStamp& stamp)
+{
     const FourCc database = Resolved(table);
     const std::string& fileName = DbDataFileName(file);
+    // A stamp names one table of the program's life, so an entry with the same stamp is of this very table.
     const auto entry = std::ranges::find_if(state.loaded, [&](const LoadedTable& loaded) {
         return loaded.database == database && loaded.table == table.table;
     });
-    tdb::DbTableStamp stamp;
-    return entry != state.loaded.end() && !fileName.empty() && entry->file == fileName &&
-           tdb::DbTableStampOf({database, table.table}, stamp) == DbResult::Ok && stamp == entry->stamp;
+    return entry != state.loaded.end() && !fileName.empty() && entry->file == fileName && stamp == entry->stamp;
 }
 
 DbResult DbLoadTableIfMissing(DbTableId table, DataFile file)

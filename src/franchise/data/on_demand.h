@@ -4,6 +4,7 @@
 
 #include "core/memory/heap.h"
 #include "franchise/data/db.h"
+#include "tdb/tables.h"
 
 namespace franchise {
 
@@ -32,6 +33,8 @@ DbResult DbLoadTableIfMissing(DbTableId table, DataFile file = DataFile::Stream)
 /// Whether the table was loaded from that data file, whoever loaded it, and has not changed since: its rows are then
 /// the file's, as they are at every such load.
 [[nodiscard]] bool DbTableAsLoaded(DbTableId table, DataFile file);
+/// The same for a table whose stamp is known already.
+[[nodiscard]] bool DbTableAsLoaded(DbTableId table, DataFile file, const tdb::DbTableStamp& stamp);
 /// Drops the table if it is droppable. TableInUse while a cursor reads it.
 DbResult DbUnloadTable(DbTableId table);
 /// Returns the previous flag; false for a table that is not tracked.

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <tuple>
+#include <unordered_map>
 #include <vector>
 
 namespace franchise {
@@ -101,9 +102,20 @@ struct RuleRead {
     std::string pristineFile;  ///< empty when the tables were not both fresh from the file
     std::optional<Rule> rule;
 };
-/// By the rule table, the range table, the position or post and the state.
+/// The rule table, the range table, the position or post and the state.
+using RuleKey = std::tuple<FourCc, FourCc, int32_t, int32_t>;
+struct RuleKeyHash {
+    size_t operator()(const RuleKey& key) const
+    {
+        const auto [rules, ranges, who, state] = key;
+        const uint64_t tables = uint64_t{static_cast<uint32_t>(rules)} << 32 | static_cast<uint32_t>(ranges);
+        const uint64_t rest = uint64_t{static_cast<uint32_t>(who)} << 32 | static_cast<uint32_t>(state);
+        return std::hash<uint64_t>{}(tables * 0x9E3779B97F4A7C15ull ^ rest);
+    }
+};
+/// Development asks for the same rules game after game: they are found by hashing, not by a walk down a tree.
 template <class Rule>
-using RuleReads = std::map<std::tuple<FourCc, FourCc, int32_t, int32_t>, RuleRead<Rule>>;
+using RuleReads = std::unordered_map<RuleKey, RuleRead<Rule>, RuleKeyHash>;
 
 struct ProgressionCache {
     /// By the table and the fields that were read.
@@ -128,7 +140,7 @@ std::optional<Rule> CachedRule(RuleReads<Rule>& reads, const TableRow& rules, co
         tdb::DbTableStampOf(ranges.Table(), stamps[1]) != DbResult::Ok)
         return read();
     const std::string& file = DbDataFileName(DataFile::Progression);
-    const bool pristine = rules.Pristine() && ranges.Pristine() && !file.empty();
+    const bool pristine = rules.Pristine(stamps[0]) && ranges.Pristine(stamps[1]) && !file.empty();
     RuleRead<Rule>& kept = reads[std::make_tuple(rules.Table().table, ranges.Table().table, who, state)];
     const bool holds = kept.stamps == stamps || (pristine && kept.pristineFile == file);
     if (!holds)

@@ -96,6 +96,11 @@ bool TableRow::Pristine() const
     return IsOpen() && loaded_ && DbTableAsLoaded(table_, file_);
 }
 
+bool TableRow::Pristine(const tdb::DbTableStamp& stamp) const
+{
+    return IsOpen() && loaded_ && DbTableAsLoaded(table_, file_, stamp);
+}
+
 void TableRow::OpenJoined(const RowJoin& join, Keys keys)
 {
     FourCc joined = FourCc::None;

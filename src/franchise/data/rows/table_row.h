@@ -71,6 +71,8 @@ public:
     /// Whether the open table came from the data file that it was opened with and has not changed since: its rows are
     /// then the file's, as they are at every such load.
     [[nodiscard]] bool Pristine() const;
+    /// The same, with the open table's stamp known already.
+    [[nodiscard]] bool Pristine(const tdb::DbTableStamp& stamp) const;
     [[nodiscard]] int32_t RowIndex() const { return rowIndex_; }
     [[nodiscard]] bool OnRow() const { return rowIndex_ != kNoRowIndex; }
     /// Of the selection, or in keyed mode of the table; 0 on failure.
