@@ -62,23 +62,6 @@ int32_t ScenePresentationLevel()
 }
 
 namespace {
-struct SkivorChanges {
-    int32_t rebuilds = 0;
-};
-SkivorChanges skivorChanges;
-}  // namespace
-
-void SkivorPairMarkRebuild()
-{
-    ++skivorChanges.rebuilds;
-}
-
-int32_t SkivorPairRebuilds()
-{
-    return skivorChanges.rebuilds;
-}
-
-namespace {
 std::map<uint32_t, int32_t> figureRenders;
 }  // namespace
 

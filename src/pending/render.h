@@ -37,11 +37,6 @@ void RenderModuleWork(std::string_view module, bool start);
 void SetScenePresentationLevel(int32_t level);
 [[nodiscard]] int32_t ScenePresentationLevel();
 
-/// The office's rebuild of its skivor pair after a career is loaded: the office rooms that keep the pair are not
-/// written, so the rebuild is only counted, so that the request can be seen to reach them.
-void SkivorPairMarkRebuild();
-[[nodiscard]] int32_t SkivorPairRebuilds();
-
 /// The character draw of a skivor figure or head skivor character by its change record: the skinned figure render
 /// is not written, so a draw is only counted, so that the figures' draw conditions can be seen to reach it.
 void SkivorFigureRender(uint32_t record, float fade);

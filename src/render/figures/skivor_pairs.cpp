@@ -1,5 +1,6 @@
 #include "render/figures/skivor_pairs.h"
 
+#include "render/figures/skivor_changes.h"
 #include "render/figures/skivor_looks.h"
 
 #include <array>
@@ -109,6 +110,15 @@ void SkivorPairSetGarment(uint32_t pair, uint32_t type, int32_t number)
         return;
     (void)SkivorGarmentSetByType(row->first, type, number);
     (void)SkivorGarmentSetByType(row->second, type, number);
+}
+
+void SkivorPairShowPerson(uint32_t pair, int32_t person)
+{
+    const SkivorPair* row = PairOf(pair);
+    if (row == nullptr || !row->enabled)
+        return;
+    SkivorFigureSetSkivor(row->first, person, kNoFigureTint, false);
+    SkivorFigureSetSkivor(row->second, person, kNoFigureTint, false);
 }
 
 void SkivorPairsReset()

@@ -26,6 +26,8 @@ void SkivorPairRequestSwap(uint32_t pair, bool hide);
 bool SkivorPairSwap(uint32_t pair);
 /// Puts the garment of that type and number on both figures of the pair.
 void SkivorPairSetGarment(uint32_t pair, uint32_t type, int32_t number);
+/// Both figures of an enabled pair show the person (a skivor), as a loaded career's user is shown again.
+void SkivorPairShowPerson(uint32_t pair, int32_t person);
 /// Every pair disabled, with no figures.
 void SkivorPairsReset();
 

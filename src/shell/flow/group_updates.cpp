@@ -1,10 +1,12 @@
 #include "shell/flow/group_updates.h"
 
 #include "franchise/data/databases/databases.h"
+#include "franchise/data/people_queries.h"
 #include "franchise/season/franchise_open.h"
 #include "match/flow/front_end_db.h"
 #include "pending/franchise_office.h"
 #include "pending/render.h"
+#include "render/figures/skivor_pairs.h"
 #include "shell/app/game_app.h"
 #include "shell/app/program.h"
 #include "shell/flow/career_start.h"
@@ -30,6 +32,7 @@ constexpr int32_t kMainMenuScreen = 2;
 constexpr int32_t kMenuBackgroundScreen = 63;
 constexpr int32_t kHintBarScreen = 110;
 constexpr int32_t kLastQuarter = 6;
+constexpr uint32_t kHeadSkivorPair = 0;
 constexpr int kCloseWaitSteps = 300;
 constexpr std::string_view kIntroMovie = "cameo1.dat";
 
@@ -62,7 +65,9 @@ public:
             Queue(Group::MainFE, State::FeResetCareer);
             return;
         }
-        pending::SkivorPairMarkRebuild();
+        // The loaded career's user is shown again on the head skivor figures.
+        if (franchise::FranHasUserSkivor())
+            render::SkivorPairShowPerson(kHeadSkivorPair, franchise::FranUserSkivorId());
         Queue(Group::MainFE, State::FeMainMenuStart);
     }
 };

@@ -8,6 +8,7 @@
 #include "pending/render.h"
 #include "render/figures/head_skivors.h"
 #include "render/figures/skivor_changes.h"
+#include "render/figures/skivor_pairs.h"
 #include "support/franchise/franchise_fixture.h"
 #include "tdb/query.h"
 
@@ -45,6 +46,7 @@ protected:
     }
     void TearDown() override
     {
+        SkivorPairsReset();
         SkivorFigureServiceOff();
         SkivorFiguresStop();
         GameObjListDestroy(list_);
@@ -182,6 +184,19 @@ TEST_F(SkivorFiguresTest, AHeadSkivorCharacterIsDrawnOnlyOnceShownAndItsChangeIs
     const int32_t before = pending::SkivorFigureRenders(record);
     Frame();
     EXPECT_EQ(pending::SkivorFigureRenders(record), before + 1);
+}
+
+TEST_F(SkivorFiguresTest, ALoadedCareersUserIsShownOnBothFiguresOfAnEnabledPairOnly)
+{
+    const SkivorPopulation built = SkivorFiguresStart(Spec());
+    SkivorFigureServiceOn(built.figures, 0);
+    SkivorPairShowPerson(0, skivors_[0]);
+    EXPECT_FALSE(SkivorChangeQueued(0)) << "a pair that is not enabled shows nobody";
+    SkivorPairSet(0, true, 0, 1);
+    SkivorPairShowPerson(0, skivors_[0]);
+    EXPECT_TRUE(SkivorChangeQueued(0));
+    EXPECT_TRUE(SkivorChangeQueued(1));
+    EXPECT_FALSE(SkivorChangeQueued(2));
 }
 
 }  // namespace
