@@ -19,6 +19,7 @@
 #include "ui/widgets/file_slot_list.h"
 #include "ui/widgets/menu_controllers.h"
 #include "ui/widgets/office_hud.h"
+#include "ui/widgets/rookie_report.h"
 #include "ui/widgets/roster_natives.h"
 #include "ui/widgets/screen_factory.h"
 #include "ui/widgets/sheets/spreadsheet_page.h"
@@ -239,6 +240,11 @@ Built BuildMenu(const SpawnRequest& request)
     if (MenuActions* menu = MakeMenuActions(kind))
         return {menu};
     return {Make(kind)};
+}
+
+Built BuildRookieReport(const SpawnRequest&)
+{
+    return {Make<RookieReportController>(RookieReport)};
 }
 
 Built BuildCredits(const SpawnRequest&)
@@ -575,7 +581,7 @@ constexpr FactoryRow kFactories[] = {
     {W::SkivorToggleMenu, Placeholder, false, nullptr},
     {W::SkivorTutorialViewer, TutorialViewer, true},
     {W::SkivorGrid, Placeholder, false, nullptr},
-    {W::SkivorRookieReport, RookieReport, false},
+    {W::SkivorRookieReport, RookieReport, false, BuildRookieReport},
     {W::SkivorSpreadsheetController, Placeholder, false, nullptr},
     {W::TradePlayer, ControllerKind::TradePlayer, true, BuildTradeScreen},
     {W::SkivorSalaryYearCap, Placeholder, false},

@@ -25,6 +25,7 @@
 #include "ui/widgets/file_slot_list.h"
 #include "ui/widgets/menu_controllers.h"
 #include "ui/widgets/office_widget_natives.h"
+#include "ui/widgets/rookie_report.h"
 #include "ui/widgets/roster_natives.h"
 #include "ui/widgets/salary_cap_readout.h"
 #include "ui/widgets/sheets/spreadsheet_page.h"
@@ -539,6 +540,8 @@ kiv::KivHostFunction WidgetNativeHandler(WidgetClass widgetClass, std::string_vi
         return slots;
     if (const kiv::KivHostFunction sheet = SpreadsheetNative(widgetClass, native))
         return sheet;
+    if (const kiv::KivHostFunction rookie = RookieReportNative(widgetClass, native))
+        return rookie;
     if (const kiv::KivHostFunction roster = RosterNative(widgetClass, native))
         return roster;
     if (const kiv::KivHostFunction cap = SalaryCapNative(widgetClass, native))

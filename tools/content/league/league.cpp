@@ -99,6 +99,37 @@ private:
         if (league_.draftClasses.empty())
             figures_["draft"]["classes"].Fail("must be at least 1");
         std::ranges::copy(league_.draftClasses.front(), std::back_inserter(league_.career["PLAY"_cc]));
+        AddCombineBands();
+    }
+
+    /// SCAR: each drill's bands of its rating with the results at their ends. The bands of a drill must follow each
+    /// other without a gap from 0 to 99, so that every rating has its result, and each must be wider than one rating.
+    void AddCombineBands()
+    {
+        constexpr int kFirstDrillRating = 13;
+        constexpr int kLastDrillRating = 17;
+        constexpr int kTopRating = 99;
+        for (const Setting& drill : figures_["draft"]["combine"].Items()) {
+            const int rating = drill["rating"].Int();
+            if (rating < kFirstDrillRating || rating > kLastDrillRating)
+                drill["rating"].Fail("must be 13..17");
+            int next = 0;
+            for (const Setting& band : drill["bands"].Items()) {
+                const std::vector<Setting>& cells = band.Items(4);
+                const int low = cells[0].Int();
+                const int high = cells[1].Int();
+                if (low != next || high <= low || high > kTopRating)
+                    band.Fail("must begin at " + std::to_string(next) + " and rise to at most 99");
+                league_.reference["SCAR"_cc].push_back({{"SAID"_cc, rating},
+                                                        {"PRMI"_cc, low},
+                                                        {"PRMA"_cc, high},
+                                                        {"SICR"_cc, static_cast<float>(cells[2].Real())},
+                                                        {"SACR"_cc, static_cast<float>(cells[3].Real())}});
+                next = high + 1;
+            }
+            if (next != kTopRating + 1)
+                drill["bands"].Fail("must reach 99");
+        }
     }
 
     void AddReferenceTables()
