@@ -12,7 +12,6 @@
 #include "franchise/season/season_manager.h"
 #include "office/todo_tree.h"
 #include "pending/franchise_office.h"
-#include "pending/franchise_records.h"
 #include "pending/match.h"
 #include "pending/ui.h"
 #include "shell/flow/groups.h"

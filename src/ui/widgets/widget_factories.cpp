@@ -9,9 +9,9 @@
 #include "franchise/data/on_demand.h"
 #include "franchise/data/people_queries.h"
 #include "franchise/data/skivors/ranking.h"
+#include "franchise/records/news/story_texts.h"
 #include "franchise/season/franchise_open.h"
 #include "pending/franchise_office.h"
-#include "pending/franchise_records.h"
 #include "pending/match.h"
 #include "pending/ui.h"
 #include "shell/flow/groups.h"
@@ -311,12 +311,28 @@ Built BuildScrollItemBox(const SpawnRequest& request)
     return {list};
 }
 
+/// The league web pages' navigation bar. While any of them lives the story texts are open, so that the article
+/// widgets on the same page can read them; the first one opens them and the last one closes them.
+struct WebNavController final : WidgetController {
+    WebNavController(ControllerKind kind, std::string path) : WidgetController(kind, std::move(path))
+    {
+        if (liveCount++ == 0)
+            (void)franchise::StoryTextsOpen();  // the bar shows its links whatever the texts' state
+    }
+    ~WebNavController() override
+    {
+        if (--liveCount == 0)
+            franchise::StoryTextsClose();
+    }
+    WebNavController(const WebNavController&) = delete;
+    WebNavController& operator=(const WebNavController&) = delete;
+
+    static inline int32_t liveCount = 0;
+};
+
 Built BuildWebNav(const SpawnRequest&)
 {
-    WidgetController* nav = Make(WebNav);
-    if (nav)
-        pending::WebNavDataSetUp();
-    return {nav};
+    return {Make<WebNavController>(WebNav)};
 }
 
 Built BuildTradeScreen(const SpawnRequest& request)
