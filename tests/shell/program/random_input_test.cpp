@@ -1,0 +1,439 @@
+// The running game under a storm of input: the program boots with no picture, goes from the main menu into a new
+// career and its office, and then takes random keys, mouse moves, clicks and wheel turns as fast as it ticks. It
+// must not crash, hang or end up deaf: once the storm stops and every key is let go, the menus take input again.
+// A run that the storm ends itself (a quit chosen by chance) is followed by another until every event is spent.
+// Also, in the running office, every native of every script object the game has registered is called with missing,
+// ill-typed and out-of-range arguments.
+//
+// The share run by the test suite is short; STRANDEL_RANDOM_EVENTS sets the number of events (100000 for the full
+// soak, best under the address sanitizer) and STRANDEL_RANDOM_SEED the seed.
+
+#include "kiv/extension.h"
+#include "kiv/native_hash.h"
+#include "kiv/objects.h"
+#include "platform/paths.h"
+#include "platform/window/keyboard_state.h"
+#include "platform/window/window_events.h"
+#include "shell/app/entry.h"
+#include "shell/app/program.h"
+#include "shell/flow/career_start.h"
+#include "shell/flow/groups.h"
+#include "shell/input/input_contexts.h"
+#include "shell/modules/module_work.h"
+#include "ui/ui_input.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <chrono>
+#include <cinttypes>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using shell::Group;
+using shell::State;
+
+/// Events of the share that the test suite runs.
+constexpr uint64_t kSuiteEvents = 3000;
+constexpr uint64_t kDefaultSeed = 20261229;
+/// Events given to the game on one tick, so that a key can go down and up within one poll as well as across many.
+constexpr uint64_t kMostEventsPerTick = 4;
+/// Ticks that the office runs before the storm starts, so that its first screens are up.
+constexpr uint64_t kOfficeSettleTicks = 120;
+/// Ticks on the main menu before the driver chooses a new career.
+constexpr uint64_t kMenuSettleTicks = 10;
+/// After the storm, the ticks within which the menus must take input again.
+constexpr uint64_t kMostDeafTicks = 3000;
+/// One tick that takes longer than this has hung (generous: the sanitizer slows a tick many times over).
+constexpr auto kMostTickTime = std::chrono::seconds(120);
+/// Runs that end before their storm is spent: more means that the program cannot be driven into the office.
+constexpr int32_t kMostRuns = 200;
+/// Client pixels that the mouse roams over, a little past each edge of the window.
+constexpr int32_t kMouseLow = -40;
+constexpr int32_t kMouseHighX = 1100;
+constexpr int32_t kMouseHighY = 820;
+constexpr int32_t kMostWheelNotches = 5;
+/// PC key codes: all that the key table can name.
+constexpr int32_t kLowestPcKey = 1;
+constexpr int32_t kHighestPcKey = 0xDF;
+/// Virtual keys that a window message can carry.
+constexpr int32_t kHighestVirtualKey = 0xFE;
+
+uint64_t EnvironmentNumber(const char* name, uint64_t fallback)
+{
+    const char* text = std::getenv(name);
+    if (!text || !*text)
+        return fallback;
+    char* end = nullptr;
+    const unsigned long long value = std::strtoull(text, &end, 10);
+    return end && *end == '\0' ? value : fallback;
+}
+
+std::filesystem::path TestFolder(const char* name)
+{
+    const auto folder = std::filesystem::temp_directory_path() / (std::string(name) + "_" + std::to_string(getpid()));
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    return folder;
+}
+
+/// Aborts the process when the game stops ticking, so that a hang fails the test instead of stalling it.
+class TickWatchdog {
+public:
+    TickWatchdog() : thread_([this] { Watch(); }) {}
+    ~TickWatchdog()
+    {
+        stop_ = true;
+        thread_.join();
+    }
+    TickWatchdog(const TickWatchdog&) = delete;
+    TickWatchdog& operator=(const TickWatchdog&) = delete;
+    void Ticked() { lastTick_ = Now(); }
+
+private:
+    static int64_t Now()
+    {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(
+                   std::chrono::steady_clock::now().time_since_epoch())
+            .count();
+    }
+    void Watch()
+    {
+        while (!stop_) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            const int64_t since = Now() - lastTick_;
+            if (since > std::chrono::duration_cast<std::chrono::milliseconds>(kMostTickTime).count()) {
+                std::fprintf(stderr, "the game has not ticked for %" PRId64 " ms: hung\n", since);
+                std::abort();
+            }
+        }
+    }
+    std::atomic<int64_t> lastTick_{Now()};
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+};
+
+/// The storm's source: one seeded generator, one draw a statement.
+class RandomHand {
+public:
+    explicit RandomHand(uint64_t seed) : random_(seed) {}
+
+    /// Gives the game one random event.
+    void Give()
+    {
+        const int32_t kind = Draw(0, 9);
+        switch (kind) {
+        case 0:
+        case 1:
+            ToggleKey();
+            return;
+        case 2:
+        case 3:
+            PostKey();
+            return;
+        case 4:
+        case 5:
+            PostMouse(platform::WindowMessage::MouseMove);
+            return;
+        case 6:
+            PostButton();
+            return;
+        case 7:
+            PostMouse(Draw(0, 1) ? platform::WindowMessage::LeftDoubleClick
+                                 : platform::WindowMessage::RightDoubleClick);
+            return;
+        default:
+            PostWheel();
+            return;
+        }
+    }
+
+    /// Lets go of every key and button the storm holds.
+    void LetGo()
+    {
+        platform::ClearInjectedKeys();
+        held_.fill(false);
+        for (const platform::WindowMessage up : {platform::WindowMessage::LeftUp, platform::WindowMessage::RightUp})
+            platform::PostWindowEvent({.message = up, .x = 320, .y = 240});
+    }
+
+private:
+    int32_t Draw(int32_t low, int32_t high) { return std::uniform_int_distribution<int32_t>(low, high)(random_); }
+    void ToggleKey()
+    {
+        const int32_t key = Draw(kLowestPcKey, kHighestPcKey);
+        held_[static_cast<size_t>(key)] = !held_[static_cast<size_t>(key)];
+        platform::SetInjectedKey(static_cast<uint8_t>(key), held_[static_cast<size_t>(key)]);
+    }
+    void PostKey()
+    {
+        platform::WindowEvent event;
+        event.message = Draw(0, 1) ? platform::WindowMessage::KeyDown : platform::WindowMessage::KeyUp;
+        event.key = static_cast<uint32_t>(Draw(0, kHighestVirtualKey));
+        event.character = static_cast<char>(Draw(0, CHAR_MAX));
+        event.control = Draw(0, 7) == 0;
+        event.shift = Draw(0, 3) == 0;
+        event.alt = Draw(0, 15) == 0;
+        platform::PostWindowEvent(event);
+    }
+    void PostMouse(platform::WindowMessage message)
+    {
+        platform::WindowEvent event;
+        event.message = message;
+        event.x = Draw(kMouseLow, kMouseHighX);
+        event.y = Draw(kMouseLow, kMouseHighY);
+        platform::PostWindowEvent(event);
+    }
+    void PostButton()
+    {
+        constexpr std::array kButtons = {platform::WindowMessage::LeftDown, platform::WindowMessage::LeftUp,
+                                         platform::WindowMessage::RightDown, platform::WindowMessage::RightUp};
+        PostMouse(kButtons[static_cast<size_t>(Draw(0, static_cast<int32_t>(kButtons.size()) - 1))]);
+    }
+    void PostWheel()
+    {
+        platform::WindowEvent event;
+        event.message = platform::WindowMessage::Wheel;
+        event.wheel = Draw(-kMostWheelNotches, kMostWheelNotches) * platform::kWheelNotch;
+        platform::PostWindowEvent(event);
+    }
+
+    std::mt19937_64 random_;
+    std::array<bool, 256> held_{};
+};
+
+/// The title takes a press once its prompt is up; the key goes down and up again over a few ticks.
+void PressThroughTitle(uint64_t& ticksOnTitle)
+{
+    constexpr uint8_t kSpaceKey = 0x39;
+    constexpr uint64_t kPressTicks = 40;
+    if (shell::GetGroupState(Group::MainFE) != State::FePressStart ||
+        shell::GetInputContext() != shell::InputContext::Title)
+        return;
+    platform::SetInjectedKey(kSpaceKey, ticksOnTitle++ % kPressTicks < kPressTicks / 2);
+}
+
+/// Drives one run: into a new career, a storm in the office, then the check that the menus still listen.
+struct StormRun {
+    RandomHand& hand;
+    TickWatchdog& watchdog;
+    uint64_t eventsLeft = 0;
+    uint64_t eventsGiven = 0;
+    uint64_t ticksInOffice = 0;
+    uint64_t menuTicks = 0;
+    uint64_t titleTicks = 0;
+    uint64_t deafTicks = 0;
+    bool stormOver = false;
+    bool listening = false;
+    std::vector<State> officeStates;
+
+    void Tick()
+    {
+        watchdog.Ticked();
+        if (!stormOver)
+            DriveAndStorm();
+        else
+            AwaitListening();
+    }
+
+    void DriveAndStorm()
+    {
+        PressThroughTitle(titleTicks);
+        // On the main menu (at the start, or after the storm led back to it) the driver chooses a new career.
+        if (shell::GetGroupState(Group::MainFE) == State::FeMainMenu && !shell::IsGroupActive(Group::OffField)) {
+            if (++menuTicks == kMenuSettleTicks) {
+                EXPECT_TRUE(shell::MainMenuChoose(static_cast<int32_t>(shell::MainMenuChoice::NewCareer)));
+            }
+        } else {
+            menuTicks = 0;
+        }
+        if (shell::IsGroupActive(Group::OffField)) {
+            const State office = shell::GetGroupState(Group::OffField);
+            if (officeStates.empty() || officeStates.back() != office)
+                officeStates.push_back(office);
+            ++ticksInOffice;
+        }
+        if (ticksInOffice < kOfficeSettleTicks)
+            return;
+        const uint64_t count = std::min<uint64_t>(eventsLeft, 1 + eventsGiven % kMostEventsPerTick);
+        for (uint64_t i = 0; i < count; ++i)
+            hand.Give();
+        eventsGiven += count;
+        eventsLeft -= count;
+        if (eventsLeft == 0) {
+            hand.LetGo();
+            stormOver = true;
+        }
+    }
+
+    void AwaitListening()
+    {
+        if (ui::IsUiInputGateOpen()) {
+            listening = true;
+            shell::RequestQuit();
+            return;
+        }
+        if (++deafTicks > kMostDeafTicks)
+            shell::RequestQuit();
+    }
+};
+
+class RandomInput : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        setenv("STRANDEL_QUIET", "1", 1);
+        home_ = TestFolder("RandomInput");
+        setenv("XDG_DATA_HOME", home_.c_str(), 1);
+        platform::SetHostFolders(std::nullopt, home_ / "strandel");
+    }
+    void TearDown() override
+    {
+        platform::ClearInjectedKeys();
+        std::filesystem::remove_all(home_);
+    }
+
+    std::filesystem::path home_;
+};
+
+TEST_F(RandomInput, TheGameTakesAStormOfInputWithoutCrashHangOrDeafness)
+{
+    const uint64_t events = EnvironmentNumber("STRANDEL_RANDOM_EVENTS", kSuiteEvents);
+    const uint64_t seed = EnvironmentNumber("STRANDEL_RANDOM_SEED", kDefaultSeed);
+    RandomHand hand(seed);
+    TickWatchdog watchdog;
+    uint64_t left = events;
+    int32_t runs = 0;
+    while (left > 0 && runs < kMostRuns) {
+        ++runs;
+        StormRun run{.hand = hand, .watchdog = watchdog, .eventsLeft = left};
+        const int code =
+            shell::RunProgram({.commandLine = "nopicture", .noPicture = true, .afterTick = [&] { run.Tick(); }});
+        ASSERT_EQ(code, shell::kExitNormal)
+            << "run " << runs << " seed " << seed << ": " << shell::FatalMessage().value_or("");
+        EXPECT_EQ(shell::HeapBlocksLeftAtShutdown(), 0u) << "run " << runs;
+        if (run.eventsGiven == 0) {
+            ASSERT_FALSE(run.officeStates.empty()) << "run " << runs << " never reached the office";
+        }
+        left -= run.eventsGiven;
+        std::fprintf(stderr, "run %d: %" PRIu64 " events, %zu office states, %" PRIu64 " left\n", runs, run.eventsGiven,
+                     run.officeStates.size(), left);
+        if (run.stormOver) {
+            EXPECT_TRUE(run.listening) << "the menus stayed closed to input for " << kMostDeafTicks
+                                       << " ticks after the storm (seed " << seed << ")";
+        }
+    }
+    EXPECT_EQ(left, 0u) << "the storm ended " << runs << " runs before its events were spent";
+}
+
+/// The argument sets of the native sweep, made anew for each call: the runtime lets go of arguments once a call
+/// returns. Nothing, undefined and extreme integers, ill-typed values, and numbers past any table.
+constexpr int32_t kArgumentSets = 4;
+std::vector<kiv::KivValue*> ArgumentSet(int32_t set)
+{
+    switch (set) {
+    case 0:
+        return {};
+    case 1:
+        return {kiv::KivExtObject::GetUndefinedValue(), kiv::KivNewInteger(-1), kiv::KivNewInteger(INT32_MIN)};
+    case 2:
+        return {kiv::KivNewString("_root"), kiv::KivNewString("x"), kiv::KivNewFloat(1e30f), kiv::KivNewBoolean(true)};
+    default:
+        return {kiv::KivNewInteger(7), kiv::KivNewInteger(INT32_MAX), kiv::KivNewInteger(999), kiv::KivNewInteger(-5)};
+    }
+}
+
+/// Every native of every script object registered now, as (object, native) names. Gathered before any call, since
+/// a call may register or drop script objects.
+std::vector<std::pair<std::string, std::string>> RegisteredNatives()
+{
+    std::vector<std::pair<std::string, std::string>> natives;
+    kiv::KivNativeHash* objects = kiv::KivGlobalExtensions()->GetNativeHash();
+    for (kiv::KivHashItem* item = objects->FirstEntry(); item; item = objects->NextEntry(item)) {
+        if (!item->value || !item->value->HasNativeHash())
+            continue;
+        const std::string object = item->key->Text();
+        kiv::KivNativeHash* members = item->value->GetNativeHash();
+        for (kiv::KivHashItem* member = members->FirstEntry(); member; member = members->NextEntry(member)) {
+            if (dynamic_cast<kiv::KivNativeFunction*>(member->value))
+                natives.emplace_back(object, member->key->Text());
+        }
+    }
+    return natives;
+}
+
+/// Calls every native registered now with every argument set; the names of the objects swept and the calls made.
+int32_t SweepNatives(std::vector<std::string>& objects)
+{
+    const auto natives = RegisteredNatives();
+    for (const auto& [object, native] : natives) {
+        if (std::find(objects.begin(), objects.end(), object) == objects.end())
+            objects.push_back(object);
+    }
+    int32_t calls = 0;
+    for (int32_t set = 0; set < kArgumentSets; ++set) {
+        for (const auto& [object, native] : natives) {
+            std::array<char, 512> answer{};
+            (void)kiv::KivCallFunctionValues(native.c_str(), answer, object.c_str(), ArgumentSet(set));
+            ++calls;
+        }
+        kiv::KivReleasePass();
+    }
+    return calls;
+}
+
+TEST_F(RandomInput, EveryNativeOfTheRunningGameTakesMissingIllTypedAndOutOfRangeArguments)
+{
+    // The natives are swept on the main menu, where the front end's objects are up, and again in the office.
+    TickWatchdog watchdog;
+    uint64_t officeTicks = 0;
+    uint64_t menuTicks = 0;
+    uint64_t titleTicks = 0;
+    std::vector<std::string> objects;
+    int32_t menuCalls = 0;
+    int32_t officeCalls = 0;
+    uint64_t ticksAfter = 0;
+    constexpr uint64_t kTicksAfterCalls = 200;
+    const auto tick = [&] {
+        watchdog.Ticked();
+        PressThroughTitle(titleTicks);
+        const bool onMenu =
+            shell::GetGroupState(Group::MainFE) == State::FeMainMenu && !shell::IsGroupActive(Group::OffField);
+        menuTicks = onMenu ? menuTicks + 1 : 0;
+        if (officeCalls == 0 && menuTicks == kMenuSettleTicks) {
+            if (menuCalls == 0)
+                menuCalls = SweepNatives(objects);
+            // The sweep may have left the menu's screen; the choice is made through the shell, as the menu does.
+            EXPECT_TRUE(shell::MainMenuChoose(static_cast<int32_t>(shell::MainMenuChoice::NewCareer)));
+        }
+        if (shell::IsGroupActive(Group::OffField))
+            ++officeTicks;
+        if (officeCalls == 0 && officeTicks == kOfficeSettleTicks)
+            officeCalls = SweepNatives(objects);
+        if (officeCalls > 0 && ++ticksAfter == kTicksAfterCalls)
+            shell::RequestQuit();
+    };
+    const int code = shell::RunProgram({.commandLine = "nopicture", .noPicture = true, .afterTick = tick});
+    ASSERT_EQ(code, shell::kExitNormal) << shell::FatalMessage().value_or("");
+    for (const char* expected : {"ScreenManager", "ScreenFactory", "GameGlobal", "GameSound", "Options", "FrontEnd",
+                                 "FrontEnd_GS", "OffField_GS"})
+        EXPECT_NE(std::find(objects.begin(), objects.end(), expected), objects.end()) << expected;
+    EXPECT_GT(menuCalls, 0);
+    EXPECT_GT(officeCalls, 0);
+    EXPECT_EQ(ticksAfter, kTicksAfterCalls) << "the game ran on after the calls";
+    EXPECT_EQ(shell::HeapBlocksLeftAtShutdown(), 0u);
+}
+
+}  // namespace
