@@ -246,20 +246,6 @@ void OfficeCallOwner(int32_t) {}
 
 void TradeProposalStart(int32_t) {}
 
-namespace {
-int32_t selectedPlayer = 0;
-}  // namespace
-
-void ScreenSelectPlayer(int32_t player)
-{
-    selectedPlayer = player;
-}
-
-int32_t ScreenSelectedPlayer()
-{
-    return selectedPlayer;
-}
-
 }  // namespace pending
 
 namespace pending {

@@ -120,11 +120,6 @@ void UiSetQaiClosed(bool closed);
 void OfficeCallOwner(int32_t owner);
 void TradeProposalStart(int32_t team);
 
-/// The player that the roster and player screens have chosen, which those screens will keep: until then a test or a
-/// caller sets it, and 0 is no one.
-void ScreenSelectPlayer(int32_t player);
-[[nodiscard]] int32_t ScreenSelectedPlayer();
-
 }  // namespace pending
 
 namespace pending {

@@ -13,10 +13,10 @@
 #include "franchise/records/league/team_records.h"
 #include "franchise/season/weeks.h"
 #include "kiv/extension.h"
-#include "pending/ui.h"
 #include "support/franchise/franchise_fixture.h"
 #include "tdb/query.h"
 #include "ui/game_ui.h"
+#include "ui/roster/roster_providers.h"
 #include "ui/screen_manager.h"
 #include "ui/screen_state.h"
 #include "ui/ui_input.h"
@@ -298,7 +298,7 @@ TEST_F(LeagueScreenTest, APlayersSeasonsShowOnHisStatisticsScreenAndSortByAKey)
                   tdb::DbResult::Ok);
     ASSERT_EQ(tdb::DbExec("insert into PCOF set PGID = ?, caat = 1200, cacm = 750, caya = 8200"_q, player),
               tdb::DbResult::Ok);
-    pending::ScreenSelectPlayer(player);
+    ui::RosterSelectPlayer(player);
     OpenLeagueScreen(kPlayerStatsScreen);
     EXPECT_EQ(Shown("headingText"), "PLAYER STATISTICS");
     EXPECT_EQ(Shown("toggleText0"), Upper(franchise::LookupUiText("PST0")) + ": " + franchise::LookupUiText("PST1"));

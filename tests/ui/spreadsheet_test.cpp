@@ -15,13 +15,13 @@
 #include "franchise/season/season_manager.h"
 #include "kiv/extension.h"
 #include "kiv/value.h"
-#include "pending/ui.h"
 #include "support/franchise/franchise_fixture.h"
 #include "tdb/query.h"
 #include "tdb/rows.h"
 #include "ui/game_ui.h"
 #include "ui/generic_popup.h"
 #include "ui/league/box_score.h"
+#include "ui/roster/roster_providers.h"
 
 namespace {
 
@@ -209,7 +209,7 @@ TEST_F(SpreadsheetTest, PlayerSeasonsSortByWholeValuesAndKeepTheCareerLast)
                               season.yards, season.carries),
                   tdb::DbResult::Ok);
     ASSERT_EQ(tdb::DbExec("insert into PCOF set PGID = ?, cuya = 1800, cuat = 401"_q, player), tdb::DbResult::Ok);
-    pending::ScreenSelectPlayer(player);
+    ui::RosterSelectPlayer(player);
     Spawn("player", "playerstatsz");
     (void)Call("player", "Initialize");
     EXPECT_EQ(Call("player", "RetrieveToggleValue", {0}), Ui("PST2")) << "a running back opens on rushing";

@@ -258,10 +258,12 @@ TEST_F(TeamScreensTest, ProvidersReadThePlayerAndNoPlayerReadsAsUnknown)
     ui::RosterSetCurrentIndex(count - 1);
     ui::RosterNextPlayer();
     EXPECT_EQ(ui::RosterCurrentIndex(), 0);
+    EXPECT_EQ(ui::RosterSelectedPlayer(), ui::RosterPlayerAt(0)) << "the statistics page opens on the current row";
     ui::RosterPreviousPlayer();
     EXPECT_EQ(ui::RosterCurrentIndex(), count - 1);
     ui::RosterSetCurrentIndex(count);
     EXPECT_EQ(ui::RosterCurrentIndex(), count - 1);
+    EXPECT_EQ(ui::RosterSelectedPlayer(), ui::RosterPlayerAt(count - 1)) << "a refused index keeps the choice";
 
     // The list's colour codes run from the highest down, and each code's last row is where the next begins.
     for (int32_t code = 0; code <= 3; ++code) {

@@ -223,6 +223,9 @@ void UpdateOffField(State state)
     case State::OfEnvironment:
         if (!LeaveUnavailableOffice())
             (void)OfficeFrame();
+        // The office's save and load screens run on the same save-data client as the front end's: without its
+        // step here a save started in the office would never finish.
+        SaveDataClientCreate().Tick();
         return;
     case State::OfLoadingSkivorCreation:
         Queue(Group::OffField, State::OfSkivorCreation);

@@ -198,22 +198,34 @@ int32_t RosterCurrentIndex()
 
 void RosterSetCurrentIndex(int32_t index)
 {
-    if (index >= 0 && index < RosterPlayerCount())
+    if (index >= 0 && index < RosterPlayerCount()) {
         RosterState().current = index;
+        RosterState().selected = RosterPlayerAt(index);
+    }
 }
 
 void RosterNextPlayer()
 {
     const int32_t count = RosterPlayerCount();
     if (count > 0)
-        RosterState().current = (RosterState().current + 1) % count;
+        RosterSetCurrentIndex((RosterState().current + 1) % count);
 }
 
 void RosterPreviousPlayer()
 {
     const int32_t count = RosterPlayerCount();
     if (count > 0)
-        RosterState().current = (count + RosterState().current - 1) % count;
+        RosterSetCurrentIndex((count + RosterState().current - 1) % count);
+}
+
+PlayerId RosterSelectedPlayer()
+{
+    return RosterState().selected;
+}
+
+void RosterSelectPlayer(PlayerId player)
+{
+    RosterState().selected = player;
 }
 
 TeamId RosterCurrentTeamId()

@@ -65,6 +65,10 @@ void RosterSetCurrentIndex(int32_t index);
 /// Step through the list, wrapping at either end; nothing happens on an empty list.
 void RosterNextPlayer();
 void RosterPreviousPlayer();
+/// The player whom the roster and player screens have chosen: the current row's once the list moves, or one that a
+/// league page picked. The player statistics page opens on him; 32767 is no one.
+[[nodiscard]] franchise::PlayerId RosterSelectedPlayer();
+void RosterSelectPlayer(franchise::PlayerId player);
 /// The current team entry's team; 1023 for an entry out of range.
 [[nodiscard]] franchise::TeamId RosterCurrentTeamId();
 [[nodiscard]] franchise::TeamId RosterScreenTeam();

@@ -109,6 +109,7 @@ struct RosterScreenState {
     LeaveState leave = LeaveState::None;
     std::vector<RosterListEntry> list;
     int32_t current = 0;                                       ///< the current index into the list
+    franchise::PlayerId selected = franchise::kNoPlayer;       ///< the chosen player, see RosterSelectedPlayer
     franchise::PlayerId columnsPlayer = franchise::kNoPlayer;  ///< whose position picks a player card's columns
     bool fatigueShown = true;                                  ///< the match-day roster shows fatigue
     DepthSlots depthSlots = EmptyDepthSlots();                 ///< slot x 6 + place

@@ -4,9 +4,9 @@
 
 #include "franchise/data/text/ui_text.h"
 #include "franchise/records/stats/scoring.h"
-#include "pending/ui.h"
 #include "tdb/condition.h"
 #include "tdb/query.h"
+#include "ui/roster/roster_providers.h"
 
 namespace ui {
 
@@ -120,7 +120,7 @@ int32_t ValueOf(tdb::DbScan& rows, const ValueColumn& column, bool career)
 
 void PlayerStatsPage::Initialize()
 {
-    player_ = pending::ScreenSelectedPlayer();
+    player_ = RosterSelectedPlayer();
     int32_t position = -1;
     if (tdb::DbExec("select PPOS into ? from PLAY where PGID = ?"_q, &position, player_) != tdb::DbResult::Ok)
         position = -1;

@@ -1,0 +1,124 @@
+// The save and load screens' flow in the real program: what the office starts on the save-data client finishes
+// there, as it does on the main menu.
+
+#include "platform/paths.h"
+#include "platform/window/keyboard_state.h"
+#include "shell/app/entry.h"
+#include "shell/app/program.h"
+#include "shell/flow/career_start.h"
+#include "shell/flow/groups.h"
+#include "shell/input/input_contexts.h"
+#include "ui/saves/save_load_state.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using shell::Group;
+using shell::State;
+
+constexpr uint64_t kSettleTicks = 120;
+constexpr uint64_t kMenuSettleTicks = 10;
+/// A run that has not reached its end by then has hung.
+constexpr auto kMostTime = std::chrono::seconds(60);
+
+/// Hears the save flow's results and runs what comes next.
+struct Steps final : ui::SaveLoadListener {
+    std::function<void(int32_t)> listed;
+    void ListingFinished(int32_t code, int32_t) override
+    {
+        if (listed)
+            listed(code);
+    }
+};
+
+/// The title, the main menu and the office as a run meets them.
+struct Road {
+    uint64_t titleTicks = 0;
+    uint64_t menuTicks = 0;
+    uint64_t officeTicks = 0;
+    int32_t menuVisits = 0;
+    std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
+    bool hung = false;
+    std::function<void()> onMenu;    ///< once on every visit of the main menu
+    std::function<void()> inOffice;  ///< once, when the office has settled
+
+    void Tick()
+    {
+        if (std::chrono::steady_clock::now() - start > kMostTime) {
+            hung = true;
+            shell::RequestQuit();
+        }
+        constexpr uint8_t kSpaceKey = 0x39;
+        constexpr uint64_t kPressTicks = 40;
+        if (shell::GetGroupState(Group::MainFE) == State::FePressStart &&
+            shell::GetInputContext() == shell::InputContext::Title)
+            platform::SetInjectedKey(kSpaceKey, titleTicks++ % kPressTicks < kPressTicks / 2);
+        const bool menu =
+            shell::GetGroupState(Group::MainFE) == State::FeMainMenu && !shell::IsGroupActive(Group::OffField);
+        menuTicks = menu ? menuTicks + 1 : 0;
+        if (menuTicks == kMenuSettleTicks) {
+            ++menuVisits;
+            if (onMenu)
+                onMenu();
+        }
+        officeTicks = shell::IsGroupActive(Group::OffField) ? officeTicks + 1 : 0;
+        if (officeTicks == kSettleTicks && inOffice)
+            inOffice();
+    }
+};
+
+class SaveRoad : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        setenv("STRANDEL_QUIET", "1", 1);
+        home_ = std::filesystem::temp_directory_path() / ("SaveRoad_" + std::to_string(getpid()));
+        std::filesystem::remove_all(home_);
+        std::filesystem::create_directories(home_);
+        setenv("XDG_DATA_HOME", home_.c_str(), 1);
+        platform::SetHostFolders(std::nullopt, home_ / "strandel");
+    }
+    void TearDown() override
+    {
+        platform::ClearInjectedKeys();
+        std::filesystem::remove_all(home_);
+    }
+    static int Run(Road& road)
+    {
+        return shell::RunProgram({.commandLine = "nopicture", .noPicture = true, .afterTick = [&] { road.Tick(); }});
+    }
+
+    std::filesystem::path home_;
+};
+
+TEST_F(SaveRoad, TheSaveScreensListTheCareersFromTheOffice)
+{
+    ui::SaveLoadState& saves = ui::GetSaveLoadState();
+    int32_t listCode = -1;
+    Steps steps;
+    Road road;
+    road.onMenu = [] { EXPECT_TRUE(shell::MainMenuChoose(static_cast<int32_t>(shell::MainMenuChoice::NewCareer))); };
+    road.inOffice = [&] {
+        saves.SetSelection(ui::FileType::Career);
+        steps.listed = [&](int32_t code) {
+            listCode = code;
+            shell::RequestQuit();
+        };
+        EXPECT_TRUE(saves.BeginListFiles(true, &steps));
+    };
+    ASSERT_EQ(Run(road), shell::kExitNormal) << shell::FatalMessage().value_or("");
+    ASSERT_FALSE(road.hung) << "the listing never finished: the office does not step the save-data client";
+    EXPECT_EQ(listCode, 0);
+    EXPECT_EQ(saves.ListCount(ui::FileType::Career), 0) << "a fresh home holds no careers";
+}
+
+}  // namespace
