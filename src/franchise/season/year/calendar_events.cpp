@@ -28,6 +28,7 @@
 #include "franchise/season/steps/skivor_steps.h"
 #include "franchise/season/tasks/practice.h"
 #include "franchise/season/year/day_templates.h"
+#include "franchise/staff/carousel/staff_offers.h"
 #include "franchise/staff/owner/owner_model.h"
 #include "franchise/staff/skivors/departures.h"
 #include "franchise/staff/skivors/skivor_control.h"
@@ -267,13 +268,34 @@ public:
     DbResult Handle(const EventRow& event) override { return pending::MeetingCharacterSetup(event.data); }
 };
 
+/// The line that tells of a skivor whom the staff carousel signed.
+DbResult ReportCarouselSigning(SkivorId skivor, TeamId team, StaffReply reply)
+{
+    if (reply != StaffReply::Signed)
+        return DbResult::Ok;
+    StaffPost post = StaffPost::None;
+    std::string first;
+    std::string last;
+    DB_TRY(DbExec("select COPS into ?, CRFN into ?, CRLN into ? from SKVR where CCID = ?"_q, &post, &first, &last,
+                  skivor));
+    SimNoticeLine(FillText("SL99", {{"SKIVORNAME", InitialAndName(first, last)},
+                                    {"POSITION", std::string(StaffPostAbbreviation(post))},
+                                    {"TEAMNAME", TeamNameOf(team)}}),
+                  CalNow());
+    return DbResult::Ok;
+}
+
 class ResignPeriodEvent final : public CalEventHandler {
 public:
     DbResult Handle(const EventRow& event) override
     {
+        // The staff carousel runs as the phase moves on, and each of its signings is told as it happens.
+        OfferEventObserverSet(ReportCarouselSigning);
         if (Season().IsActive())
             SimNoticeLine("STARTING RE-SIGN PERIOD...", event.slot);
-        return PhaseAdvance();
+        const DbResult advanced = PhaseAdvance();
+        OfferEventObserverSet({});
+        return advanced;
     }
 };
 
