@@ -215,7 +215,7 @@ TEST_F(LeaguePicture, EveryLeaguePageIsDrawnWithItsFigures)
     using namespace tdb::literals;
     constexpr int32_t kLeagueScreen = 22;
     constexpr int32_t kNextPage = 1;
-    constexpr int32_t kPages = 7;
+    constexpr int32_t kPages = 8;
     constexpr int32_t kPlayers = 80;
     // A season of passing, rushing and receiving figures for the league's first players.
     const int32_t season = franchise::CalSeasonIndex();

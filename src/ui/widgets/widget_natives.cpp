@@ -30,6 +30,7 @@
 #include "ui/widgets/salary_cap_readout.h"
 #include "ui/widgets/sheets/spreadsheet_page.h"
 #include "ui/widgets/trust_display.h"
+#include "ui/widgets/web_pages.h"
 #include "ui/widgets/widget_registry.h"
 
 namespace ui {
@@ -542,6 +543,8 @@ kiv::KivHostFunction WidgetNativeHandler(WidgetClass widgetClass, std::string_vi
         return sheet;
     if (const kiv::KivHostFunction rookie = RookieReportNative(widgetClass, native))
         return rookie;
+    if (const kiv::KivHostFunction web = WebPageNative(widgetClass, native))
+        return web;
     if (const kiv::KivHostFunction roster = RosterNative(widgetClass, native))
         return roster;
     if (const kiv::KivHostFunction cap = SalaryCapNative(widgetClass, native))
