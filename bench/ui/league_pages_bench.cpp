@@ -22,6 +22,7 @@
 #include "franchise/data/databases/game_databases.h"
 #include "franchise/data/text/ui_text.h"
 #include "franchise/personnel/league/league_structure.h"
+#include "franchise/records/stats/stat_queries.h"
 #include "franchise/season/calendar.h"
 #include "kiv/extension.h"
 #include "kiv/value.h"
@@ -189,6 +190,8 @@ public:
         if (franchise::FranDbCreateIndexes() != tdb::DbResult::Ok ||
             franchise::LeagueStructureLoad() != tdb::DbResult::Ok || !FillSeasons())
             return;
+        // The passers' worked-out figures come from a routine that the statistics module registers in the game.
+        franchise::StatQueryStart();
         if (!ui::StartGameUi() || franchise::SetUiTextTable(franchise::UiTextTable::FrontEnd) != tdb::DbResult::Ok)
             return;
         ready_ = true;
@@ -201,6 +204,7 @@ public:
             franchise::LeagueStructureFree();
             return;
         }
+        franchise::StatQueryShutdown();
         (void)tdb::DbUsePop();
         (void)tdb::DbClose(franchise::kFranchiseDb);
         (void)franchise::GameDatabasesStop();
