@@ -16,6 +16,7 @@
 #include "render/device_layer.h"
 #include "render/graphics.h"
 #include "render/loading_screen.h"
+#include "render/screen_meters.h"
 #include "render/screen_transitions.h"
 #include "shell/app/custom_music.h"
 #include "shell/app/game_app.h"
@@ -100,6 +101,8 @@ void DrawFrontEnd(uint32_t now)
     render::SetClearColor(kClearColour);
     (void)render::DeviceClear();
     MenusDraw();
+    render::RenderMeterFrame();
+    DrawMeters();
     app.device->EndScene();
     app.device->Present();
     ++frames.framesDrawn;
@@ -236,6 +239,8 @@ bool OfficeFrame()
         (void)office::OfficeDrawPass1(0, 0);
         (void)office::OfficeDrawPass3(0, 0);
         MenusDraw();
+        render::RenderMeterFrame();
+        DrawMeters();
         app.device->EndScene();
         app.device->Present();
         ++frames.framesDrawn;

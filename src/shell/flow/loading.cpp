@@ -11,9 +11,12 @@
 #include "platform/paths.h"
 #include "render/loading_pictures.h"
 #include "render/loading_screen.h"
+#include "render/screen_meters.h"
 #include "shell/app/program.h"
+#include "shell/flow/frame_steps.h"
 #include "shell/input/input_devices.h"
 #include "tdb/database.h"
+#include "ui/ui_host.h"
 
 #include <array>
 #include <optional>
@@ -46,6 +49,8 @@ constexpr uint32_t kMovieChannel = 2;
 constexpr uint32_t kReleaseWaitMs = 10;
 constexpr int32_t kMostReleaseWaits = 500;
 constexpr uint32_t kPicturesItem = 1;
+constexpr uint16_t kMeterFont = 0;
+constexpr render::Colour4 kMeterColour{1, 1, 1, 1};
 
 struct Loading {
     int32_t kind = kNoLoadingScreen;
@@ -54,8 +59,6 @@ struct Loading {
     render::LoadingPictureSet pictures;
     uint16_t ticksPerFrame = 0;
     bool metersAllowed = false;
-    bool videoMeter = false;
-    bool memoryMeter = false;
     bool movieSkipped = false;
 };
 Loading loading;
@@ -258,8 +261,16 @@ bool PlayMovie(std::string_view file, int32_t userValue, MovieSkip skip, std::sp
 void ApplyMeterSwitches()
 {
     loading.metersAllowed = true;
-    loading.videoMeter = CommandLineHasSwitch("vrammeter");
-    loading.memoryMeter = CommandLineHasSwitch("memmeter");
+    constexpr std::pair<std::string_view, render::ScreenMeter> kSwitches[] = {
+        {"vrammeter", render::ScreenMeter::VideoMemory},
+        {"memmeter", render::ScreenMeter::Memory},
+    };
+    for (const auto& [word, meter] : kSwitches) {
+        if (!CommandLineHasSwitch(word))
+            continue;
+        render::ScreenMeterStart(meter);
+        render::ScreenMeterShow(meter);
+    }
 }
 
 bool MetersAllowed()
@@ -269,9 +280,31 @@ bool MetersAllowed()
 
 void ReleaseMeters()
 {
+    render::ScreenMetersOff();
     loading.metersAllowed = false;
-    loading.videoMeter = false;
-    loading.memoryMeter = false;
+}
+
+float DrawMeterLine(float y)
+{
+    const ui::UiHost* host = ui::GetUiHost();
+    render::FontInstance* font = host != nullptr ? host->Fonts().Font(kMeterFont) : nullptr;
+    const std::vector<std::string> lines = render::ScreenMeterLines();
+    const int32_t line = *FrameMeterLineIndexAddress();
+    if (font == nullptr || line < 0 || static_cast<size_t>(line) >= lines.size())
+        return 0;
+    return render::MeterTextDraw(*font, kMeterColour, render::kMeterLineColumn, y, lines[static_cast<size_t>(line)]);
+}
+
+void DrawMeters()
+{
+    if (!loading.metersAllowed)
+        return;
+    const size_t count = render::ScreenMeterLines().size();
+    float y = render::kMeterListStart;
+    for (size_t k = 0; k < count; ++k) {
+        *FrameMeterLineIndexAddress() = static_cast<int32_t>(k);
+        y -= DrawMeterLine(y);
+    }
 }
 
 }  // namespace shell

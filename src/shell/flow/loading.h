@@ -43,5 +43,10 @@ bool PlayMovie(std::string_view file, int32_t userValue, MovieSkip skip, std::sp
 void ApplyMeterSwitches();
 [[nodiscard]] bool MetersAllowed();
 void ReleaseMeters();
+/// Draws the meter list's current line (the frame meter's line index) in white at the meter column, its top at y,
+/// in the UI's first font; the height used, 0 when there is no such line or no font.
+float DrawMeterLine(float y);
+/// Walks the shown meters' lines up the screen from the list's start, one `DrawMeterLine` each.
+void DrawMeters();
 
 }  // namespace shell
