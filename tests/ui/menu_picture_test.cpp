@@ -1,7 +1,8 @@
 // The main menu drawn on the OpenGL device by the real movies, read back, checked where its shapes lie, and saved
 // as a picture for a person to look at (build/menu_mainmenu.png, the title before it in build/menu_title.png, and a
 // question over the menu in build/menu_popup.png); the league pages likewise, each page of their rail on a season of
-// figures (build/league_<page>.png), and the head skivor's standing (build/office_standing.png).
+// figures (build/league_<page>.png), the head skivor's standing (build/office_standing.png) and a rookie report
+// (build/rookie_report.png).
 #include "../render/gl_fixture.h"
 
 #include <zlib.h>
@@ -15,6 +16,9 @@
 #include "franchise/data/rows/skivor_row.h"
 #include "franchise/data/rows/yearly_goal_rows.h"
 #include "franchise/data/text/ui_text.h"
+#include "franchise/personnel/league/league_structure.h"
+#include "franchise/personnel/players/overall.h"
+#include "franchise/personnel/players/positions.h"
 #include "franchise/season/calendar.h"
 #include "render/app_framework.h"
 #include "render/device_layer.h"
@@ -23,6 +27,8 @@
 #include "tdb/query.h"
 #include "ui/game_ui.h"
 #include "ui/generic_popup.h"
+#include "ui/roster/roster_providers.h"
+#include "ui/roster/roster_screen.h"
 #include "ui/screen_manager.h"
 #include "ui/ui_host.h"
 #include "ui/ui_input.h"
@@ -258,6 +264,30 @@ TEST_F(LeaguePicture, TheStandingScreenIsDrawnWithTheUsersCard)
     OpenScreen(kStandingScreen);
     Picture("office_standing.png");
     StopDrawing();
+}
+
+TEST_F(LeaguePicture, TheRookieReportIsDrawnWithItsCombineResults)
+{
+    using namespace tdb::literals;
+    constexpr int32_t kRookieReportScreen = 99;
+    ASSERT_EQ(franchise::LeagueStructureLoad(), tdb::DbResult::Ok);
+    ASSERT_EQ(franchise::PosSchemesLoad(), tdb::DbResult::Ok);
+    ASSERT_EQ(franchise::OverallWeightsLoad(), tdb::DbResult::Ok);
+    const int32_t team = franchise::LeagueTeamIdAt(0);
+    int32_t skivor = 0;
+    ASSERT_EQ(tdb::DbExec("select CCID into ? from SKVR where TGID = ?"_q, &skivor, team), tdb::DbResult::Ok);
+    ASSERT_EQ(tdb::DbExec("update SKVR set CFUC = 1 where CCID = ?"_q, skivor), tdb::DbResult::Ok);
+    franchise::FranUserSkivorReset();
+    ui::RosterStateReset();
+    (void)ui::RosterSwitchMode(static_cast<int32_t>(ui::RosterMode::Development));
+    ASSERT_GT(ui::RosterPlayerCount(), 0);
+    StartDrawing();
+    OpenScreen(kRookieReportScreen);
+    Picture("rookie_report.png");
+    StopDrawing();
+    franchise::FranUserSkivorReset();
+    franchise::PosSchemesReset();
+    franchise::LeagueStructureFree();
 }
 
 }  // namespace
