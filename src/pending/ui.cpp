@@ -29,23 +29,6 @@ namespace pending {
 
 void UiModuleWork(std::string_view, bool) {}
 
-namespace {
-struct InputScanState {
-    int32_t scanMode = 0;
-};
-InputScanState playerList;
-}  // namespace
-
-void InputSetScanMode(int32_t mode)
-{
-    playerList.scanMode = mode;
-}
-
-int32_t InputScanMode()
-{
-    return playerList.scanMode;
-}
-
 bool ScreenFlowBlocked()
 {
     return false;

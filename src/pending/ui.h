@@ -20,10 +20,6 @@ tdb::DbResult GameTextsFinish(int32_t week, int32_t game, int32_t weekType);
 /// The start or stop of a module of the save screens and the figures on the menus, which are not written yet.
 void UiModuleWork(std::string_view module, bool start);
 
-/// The UI input's controller-scan mode, which the input layer will use; the value is only kept.
-void InputSetScanMode(int32_t mode);
-[[nodiscard]] int32_t InputScanMode();
-
 /// Whether the screen flows hold the screens still (no help popup then); they are not written yet and never do.
 [[nodiscard]] bool ScreenFlowBlocked();
 

@@ -14,6 +14,7 @@
 #include "shell/flow/groups.h"
 #include "shell/input/input_contexts.h"
 #include "tdb/query.h"
+#include "ui/controller_scan.h"
 #include "ui/generic_popup.h"
 #include "ui/help_topics.h"
 #include "ui/keyboard_popup.h"
@@ -337,7 +338,7 @@ public:
         if (e & kListOutOfMatch)
             RosterSetFatigueShown(false);
         if (e & kScanMode)
-            pending::InputSetScanMode(kMenuScanMode);
+            InputSetScanMode(kMenuScanMode);
         if (e & kPlaybook)
             pending::SetMatchPlaybookFlag(true);
         if (e & kPlaybookCleared)
@@ -358,7 +359,7 @@ public:
         if (e & kListOutOfMatch)
             RosterSetFatigueShown(true);
         if (e & kScanMode)
-            pending::InputSetScanMode(kMenuScanMode);
+            InputSetScanMode(kMenuScanMode);
         if (e & kPlaybook)
             pending::SetMatchPlaybookFlag(false);
         if (e & kSideline)

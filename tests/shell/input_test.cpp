@@ -6,6 +6,8 @@
 #include "shell/input/controller_map.h"
 #include "shell/input/input_contexts.h"
 #include "shell/input/input_devices.h"
+#include "shell/input/pads.h"
+#include "ui/controller_scan.h"
 #include "ui/help_topics.h"
 
 #include <gtest/gtest.h>
@@ -83,6 +85,48 @@ TEST(InputDevices, WritesAndClosesAreRefusedWithoutTheLibraryOrTheDevice)
     EXPECT_FALSE(shell::InputDevicePresent(1));
     EXPECT_EQ(shell::CountPresentInputDevices(), 1);
     EXPECT_EQ(shell::InputDeviceWrite(1, block), shell::DeviceStatus::NoDevice) << "a closed device is gone";
+    EXPECT_EQ(shell::InputDevicesShutdown(), shell::DeviceStatus::Ok);
+}
+
+TEST(ControllerScan, AChangedScanModeFindsThePadsWithAPresentControllerAndClearsALoss)
+{
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    const platform::WindowSystem host;
+    ASSERT_EQ(shell::InputDevicesInit({}), shell::DeviceStatus::Ok);
+    ASSERT_EQ(shell::PadInit(shell::kPadCount, shell::kPadControls), shell::PadStatus::Ok);
+    ui::ControllerScanReset();
+    // The keyboard drives pad 0 and the keyboard with the mouse pad 1; pad 3 names a device that was never found.
+    for (int32_t pad = 0; pad < ui::kScannedPads; ++pad)
+        shell::PadSetProperty(pad, shell::PadProperty::Device, {.number = shell::kNoDevice});
+    shell::PadSetProperty(0, shell::PadProperty::Device, {.number = 0});
+    shell::PadSetProperty(1, shell::PadProperty::Device, {.number = 1});
+    shell::PadSetProperty(3, shell::PadProperty::Device, {.number = 5});
+    const ui::ControllerScanState& scan = ui::ControllerScanView();
+
+    ui::ControllerScanSetLoss(ui::ControllerLoss::Lost);
+    ui::InputSetScanMode(3);
+    EXPECT_EQ(ui::InputScanMode(), 3) << "the new mode is kept after its scan";
+    EXPECT_EQ(scan.connectedCount, 2);
+    EXPECT_TRUE(scan.connected[0]);
+    EXPECT_TRUE(scan.connected[1]);
+    EXPECT_FALSE(scan.connected[2]) << "no device, and no online peer";
+    EXPECT_FALSE(scan.connected[3]);
+    EXPECT_EQ(scan.connected, scan.connectedKept);
+    EXPECT_EQ(scan.loss, ui::ControllerLoss::None);
+    EXPECT_EQ(scan.pauseMenuController, ui::kNoScannedController);
+
+    ASSERT_EQ(shell::InputDeviceClose(1), shell::DeviceStatus::Ok);
+    ui::ControllerScanSetLoss(ui::ControllerLoss::Lost);
+    ui::InputSetScanMode(3);
+    EXPECT_EQ(scan.loss, ui::ControllerLoss::Lost) << "the same mode does not scan again";
+    EXPECT_EQ(scan.connectedCount, 2);
+    ui::InputSetScanMode(1);
+    EXPECT_FALSE(scan.connected[1]) << "a closed device no longer counts";
+    EXPECT_EQ(scan.connectedCount, 1);
+    EXPECT_EQ(scan.loss, ui::ControllerLoss::None);
+
+    ui::ControllerScanReset();
+    EXPECT_EQ(shell::PadShutdown(), shell::PadStatus::Ok);
     EXPECT_EQ(shell::InputDevicesShutdown(), shell::DeviceStatus::Ok);
 }
 

@@ -23,6 +23,7 @@
 #include "pending/shell.h"
 #include "pending/ui.h"
 #include "shell/input/input_contexts.h"
+#include "ui/controller_scan.h"
 #include "ui/font_library.h"
 #include "ui/frame_listeners.h"
 #include "ui/game_ui.h"
@@ -141,7 +142,7 @@ Switches Observe()
             ui::RosterState().fatigueShown,
             ui::PauseLockCount(),
             pending::MatchPlaybookFlag(),
-            pending::InputScanMode()};
+            ui::InputScanMode()};
 }
 
 TEST_F(GameUi, ScreensSwitchTheirHelpLinePlayerListAndLocksAndLeaveThemAsTheyGo)
@@ -167,7 +168,7 @@ TEST_F(GameUi, ScreensSwitchTheirHelpLinePlayerListAndLocksAndLeaveThemAsTheyGo)
     for (const auto& c : cases) {
         pending::OfficeHudSetHelpLine(0, 0, false);
         ui::RosterStateReset();
-        pending::InputSetScanMode(0);
+        ui::InputSetScanMode(0);
         const int32_t level = ui::ScreenTableLevel(c.id);
         ASSERT_TRUE(manager_->RequestScreen(c.id, level, ui::RequestMode::Normal, ui::kOrdinaryRequest, nullptr));
         ASSERT_TRUE(FramesUntil(level, LevelState::Shown)) << c.id;

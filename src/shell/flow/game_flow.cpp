@@ -15,6 +15,7 @@
 #include "shell/flow/frame_steps.h"
 #include "shell/flow/groups.h"
 #include "shell/flow/menus.h"
+#include "ui/controller_scan.h"
 #include "ui/help_topics.h"
 
 namespace shell {
@@ -190,13 +191,13 @@ bool FrontEndShellStart()
     if (gameFlow.musicResume)
         pending::MenuMusicRestart();
     FrontEndUiStarted();
-    pending::InputSetScanMode(0);
+    ui::InputSetScanMode(0);
     return gameFlow.frontEndRunning;
 }
 
 void FrontEndShellStop()
 {
-    pending::InputSetScanMode(0);
+    ui::InputSetScanMode(0);
     render::GfxSyncRenderLock();
 }
 
