@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -69,6 +70,12 @@ protected:
         for (int32_t frame = 0; frame < 3; ++frame)
             ui::GameUiFrame();
     }
+    static std::string Upper(std::string text)
+    {
+        for (char& c : text)
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        return text;
+    }
     static std::string Text(const char* id) { return franchise::LookupUiText(id); }
     int32_t user_ = 0;
     int32_t team_ = 0;
@@ -117,9 +124,9 @@ TEST_F(StandingScreenTest, TheOwnersGoalsHisTrustAndTheReportCardAreShown)
         ui::GameUiFrame();
     EXPECT_EQ(Shown("trustText"), "THE OWNER'S TRUST: 64 OF 100");
     const std::string shownGoals = Shown("goalText");
-    EXPECT_NE(shownGoals.find(first + "  (ON COURSE)"), std::string::npos) << shownGoals;
-    EXPECT_NE(shownGoals.find(second + "  (AT RISK)"), std::string::npos) << shownGoals;
-    EXPECT_NE(shownGoals.find(first + "  (OPEN)"), std::string::npos) << "a goal just set is open";
+    EXPECT_NE(shownGoals.find(Upper(first) + "  (ON COURSE)"), std::string::npos) << shownGoals;
+    EXPECT_NE(shownGoals.find(Upper(second) + "  (AT RISK)"), std::string::npos) << shownGoals;
+    EXPECT_NE(shownGoals.find(Upper(first) + "  (OPEN)"), std::string::npos) << "a goal just set is open";
     EXPECT_EQ(ui::SkivorReportCurrent().StaffTrust(), 50);
 
     const struct {
