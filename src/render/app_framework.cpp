@@ -583,6 +583,10 @@ void D3DAppClose(D3DApp& app)
 int32_t D3DAppPause(D3DApp& app, bool pause)
 {
     FrameworkState& s = Framework();
+    // A resume with nothing paused (a menu closed that the framework never saw open) must not leave the count
+    // below zero, where the application would never be ready again.
+    if (!pause && s.pauseCount == 0)
+        return 0;
     s.pauseCount += pause ? 1 : -1;
     app.ready = s.pauseCount == 0;
     if (pause && s.pauseCount == 1 && app.frameMoving)

@@ -172,6 +172,25 @@ TEST(FrameworkTest, OnADisplayOfOneSizeTheWindowKeepsTheSizeAskedFor)
     D3DAppReleaseAll(app);
 }
 
+TEST(FrameworkTest, PausesNestAndAnUnmatchedResumeLeavesTheApplicationReady)
+{
+    GlApp app;
+    app.factory = [](const gfx::WindowDesc&, const gfx::PresentParams& params, std::string&) {
+        return std::make_unique<gfx::RecordingDevice>(params);
+    };
+    ASSERT_EQ(D3DAppCreate(app), kAppOk) << app.messages;
+    EXPECT_EQ(D3DAppPause(app, false), 0);
+    EXPECT_TRUE(app.ready);
+    EXPECT_EQ(D3DAppPause(app, true), 1);
+    EXPECT_EQ(D3DAppPause(app, true), 2);
+    EXPECT_FALSE(app.ready);
+    EXPECT_EQ(D3DAppPause(app, false), 1);
+    EXPECT_FALSE(app.ready) << "one menu is still open";
+    EXPECT_EQ(D3DAppPause(app, false), 0);
+    EXPECT_TRUE(app.ready);
+    D3DAppReleaseAll(app);
+}
+
 TEST(FrameworkTest, OnlyADisplayOfOneSizeIsOfferedTheCommonSizesBelowIt)
 {
     const gfx::DisplayMode desktop{1280, 1024, 60, gfx::Format::X8R8G8B8};
