@@ -50,6 +50,30 @@ constexpr Pipeline kPipelines[] = {
     {"facecluster", "ClusterDX8", "TD3DVertexTDX7_D", ClusterStream},
 };
 
+/// The flexible format that describes each ring layout. A ring that vertex programs read names no format of its own,
+/// but a pipeline on it that has no program (the fixed-function cluster) still needs one to draw by; the layouts are
+/// the lit vertex of 32 bytes and the normal-carrying vertex of 36.
+struct LayoutFormat {
+    uint32_t stride;
+    uint32_t fvf;
+};
+constexpr uint32_t kTwoCoordinatePairs = 2u << gfx::fvf::kTexCountShift;
+constexpr uint32_t kOneCoordinatePair = 1u << gfx::fvf::kTexCountShift;
+constexpr LayoutFormat kLayoutFormats[] = {
+    {32, gfx::fvf::kXyz | gfx::fvf::kDiffuse | kTwoCoordinatePairs},
+    {36, gfx::fvf::kXyz | gfx::fvf::kNormal | gfx::fvf::kDiffuse | kOneCoordinatePair},
+};
+
+uint32_t FlexibleFormatOf(const VertexFormat& format)
+{
+    if (format.vertexRing.fvf != 0)
+        return format.vertexRing.fvf;
+    for (const LayoutFormat& layout : kLayoutFormats)
+        if (layout.stride == format.vertexRing.stride)
+            return layout.fvf;
+    return 0;
+}
+
 // Definitions live as long as the registry that points at them.
 struct PipelineState {
     std::deque<ShaderDeviceRecord> records;
@@ -91,8 +115,8 @@ void RegisterStockPipelines(PassTable& vertex)
         const VertexFormat* format = FindVertexFormat(formatName);
         ShaderDeviceRecord& record = s.records.emplace_back();
         record.format = format;
-        // Without a declaration the object binds its ring's flexible format.
-        record.fvf = format != nullptr ? format->vertexRing.fvf : 0;
+        // Without a declaration the object binds the flexible format of its ring's layout.
+        record.fvf = format != nullptr ? FlexibleFormatOf(*format) : 0;
         PassDefinition& definition = s.definitions.emplace_back(PassDefinition{p.name, &record, {}});
         (void)PassAdd(vertex, definition, nullptr, p.stream);
     }

@@ -1,8 +1,8 @@
-// The user's office drawn by the OpenGL device through the office's draw passes and the renderer's cluster stream:
-// seen from the desk's camera stop, the desk and the computer appear where a perspective projection worked out here
-// from the camera puts them, and nowhere else.
+// The user's office drawn by the OpenGL device as the game's office frame draws it: the renderer's own pipelines and
+// shader pack, with the menus' pipeline on top, the office camera's transforms and both draw passes. Seen from the
+// desk's camera stop, the desk and the computer appear where a perspective projection worked out here from the camera
+// puts them, and nowhere else, with and without vertex-program support.
 #include "../render/gl_fixture.h"
-#include "../render/pipeline_fixture.h"
 
 #include "shell/modules/office_drawing.h"
 
@@ -13,13 +13,17 @@
 #include "render/app_framework.h"
 #include "render/cluster_streams.h"
 #include "render/device_layer.h"
+#include "render/graphics.h"
 #include "render/materials.h"
 #include "render/mesh_drawing.h"
 #include "render/model_image.h"
 #include "render/render_context.h"
 #include "render/screen_transitions.h"
+#include "render/shader_pack.h"
+#include "render/shader_registry.h"
 #include "render/stock_pipelines.h"
 #include "render/textures.h"
+#include "render/vertex_formats.h"
 
 #include <gtest/gtest.h>
 
@@ -36,12 +40,9 @@ namespace gfx = platform::gfx;
 
 constexpr uint32_t kWidth = 640;
 constexpr uint32_t kHeight = 480;
-constexpr uint32_t kRingBytes = 1 << 20;
+constexpr uint32_t kShaderTableCapacity = 32;
 constexpr uint32_t kBackground = 0xFF102030;
 constexpr uint32_t kColourBits = 0xFFFFFF;
-constexpr uint32_t kAmbient = 0xFF404040;
-constexpr float kNear = 0.05f;
-constexpr float kFar = 100.0f;
 
 class GlApp : public D3DApp {
 public:
@@ -65,11 +66,6 @@ std::vector<std::byte> ReadData(const char* name)
     return bytes;
 }
 
-void State(gfx::RenderState state, uint32_t value)
-{
-    SetRenderStateCached(static_cast<uint32_t>(state), value);
-}
-
 using Vec = std::array<float, 3>;
 
 float Dot(const Vec& a, const Vec& b)
@@ -83,7 +79,7 @@ Vec Normalised(const Vec& v)
     return {v[0] / length, v[1] / length, v[2] / length};
 }
 
-/// The camera's axes, with y up as the rooms are built: right, up and forward.
+/// The camera's axes, with z up as the office stands: right, up and forward.
 struct Eye {
     Vec position, right, up, forward;
     float halfHeight = 0;  // tangent of half the vertical field of view
@@ -95,7 +91,7 @@ Eye EyeOf(const office::OfficeCamera& camera)
     eye.position = camera.position;
     eye.forward = Normalised({camera.look[0] - camera.position[0], camera.look[1] - camera.position[1],
                               camera.look[2] - camera.position[2]});
-    eye.right = Normalised({-eye.forward[2], 0, eye.forward[0]});  // forward x up
+    eye.right = Normalised({eye.forward[1], -eye.forward[0], 0});  // forward x up
     const Vec& r = eye.right;
     const Vec& f = eye.forward;
     eye.up = {r[1] * f[2] - r[2] * f[1], r[2] * f[0] - r[0] * f[2], r[0] * f[1] - r[1] * f[0]};
@@ -115,32 +111,7 @@ std::pair<int, int> PixelOf(const Eye& eye, const Vec& point, uint32_t width, ui
             static_cast<int>((1 - y) * 0.5f * static_cast<float>(height))};
 }
 
-/// The same view as row-vector device matrices: world to eye, then a perspective onto depths 0 to 1.
-void SetViewOf(const Eye& eye, uint32_t width, uint32_t height)
-{
-    gfx::Matrix4 view;
-    for (int i = 0; i < 3; ++i) {
-        view.m[i][0] = eye.right[static_cast<size_t>(i)];
-        view.m[i][1] = eye.up[static_cast<size_t>(i)];
-        view.m[i][2] = eye.forward[static_cast<size_t>(i)];
-    }
-    view.m[3][0] = -Dot(eye.position, eye.right);
-    view.m[3][1] = -Dot(eye.position, eye.up);
-    view.m[3][2] = -Dot(eye.position, eye.forward);
-    gfx::Matrix4 projection;
-    const float aspect = static_cast<float>(width) / static_cast<float>(height);
-    projection.m[0][0] = 1 / (eye.halfHeight * aspect);
-    projection.m[1][1] = 1 / eye.halfHeight;
-    projection.m[2][2] = kFar / (kFar - kNear);
-    projection.m[2][3] = 1;
-    projection.m[3][2] = -kNear * kFar / (kFar - kNear);
-    projection.m[3][3] = 0;
-    DevSetTransform(gfx::TransformSlot::View, view);
-    DevSetTransform(gfx::TransformSlot::Projection, projection);
-    DevSetTransform(gfx::TransformSlot::World, gfx::Matrix4{});
-}
-
-class OfficeDrawingTest : public ::testing::Test {
+class OfficeDrawingTest : public ::testing::TestWithParam<bool> {
 protected:
     void SetUp() override
     {
@@ -153,11 +124,11 @@ protected:
                                     (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "data0").string()),
             std::nullopt);
         test::MakeGlDevice(1, 1);
+        app_.hardwareShadersAllowed = GetParam();
         ASSERT_EQ(D3DAppCreate(app_), kAppOk) << app_.messages;
+        ASSERT_EQ(HardwareVertexShaders(), GetParam());
         DynamicBuffersEnable();
         DeviceLayerInit();
-        std::array<const BufferRingDesc*, 3> list{&vertices_, &indices_, nullptr};
-        ASSERT_EQ(DynamicBuffersCreate(list), 2u);
         ASSERT_EQ(RegisterStockChunkHandlers(kRendererChunkCapacity), ModelResult::Ok);
         ASSERT_EQ(RegisterChunkHandler(ChunkTag("Loca"), nullptr, 0), ModelResult::Ok);
         SharedBatchInit();
@@ -166,6 +137,21 @@ protected:
         ModelDirectoryInit(kModelDirectoryCapacity);
         MaterialPoolInit(kMaterialPoolRecords);
         MaterialSlotClassInit(kRendererSlotClass, kSlotClassRecords);
+        // The renderer's start: its registries, the stock pipelines on the formats' rings, and the shader pack, which
+        // leaves the menus' stock pipeline on top.
+        RenderRegistryInit(kRegistryPool, kRegistryTables);
+        StockPassesInit();
+        VertexShaderSystemInit(kShaderTableCapacity);
+        PixelShaderSystemInit(0, kShaderTableCapacity);
+        ShaderSystemStart();
+        shaderBytes_ = ReadData("shaderdat.dat");
+        core::ResFileT* pack = core::ResOpenMemory(shaderBytes_, "shaderdat.mem");
+        ASSERT_NE(pack, nullptr) << "shaderdat.dat was not compiled";
+        LoadShaderProgramsFrom(pack);
+        (void)core::ResClose(pack);
+        ASSERT_TRUE(ShaderProgramsLoaded());
+        render::GfxSetScreenWidth(static_cast<int32_t>(app_.backBuffer.width));
+        render::GfxSetScreenHeight(static_cast<int32_t>(app_.backBuffer.height));
 
         objectBytes_ = ReadData("envobjs.dat");
         dressingBytes_ = ReadData("dynobjs.dat");
@@ -182,6 +168,12 @@ protected:
         office::OfficeShutdownRooms();
         (void)core::ResClose(dressings_);
         (void)core::ResClose(objects_);
+        ShaderSystemStop();
+        FreeVertexFormats();
+        VertexStockFree();
+        PixelStockFree();
+        StockPassesFree();
+        RenderRegistryFree();
         ContextSetUserValue(0);
         ContextSetMaterialList(nullptr);
         SetTextureCached(0, nullptr);
@@ -211,19 +203,16 @@ protected:
         return test::ReadBack(*app_.device);
     }
 
+    static std::string Suffix() { return GetParam() ? "_programs.bmp" : "_fixed.bmp"; }
+
     GlApp app_;
-    const BufferRingDesc vertices_{0, kRingBytes, kRingTypeVertex << kRingTypeShift | kRingSharedBatch, kLitVertexFvf,
-                                   sizeof(LitVertex)};
-    const BufferRingDesc indices_{1, kRingBytes, kRingTypeIndex << kRingTypeShift, 0, 2};
-    std::vector<std::byte> objectBytes_, dressingBytes_;
+    std::vector<std::byte> shaderBytes_, objectBytes_, dressingBytes_;
     core::ResFileT* objects_ = nullptr;
     core::ResFileT* dressings_ = nullptr;
 };
 
-TEST_F(OfficeDrawingTest, TheDeskAndTheComputerDrawWhereTheDeskStopsProjectionPutsThem)
+TEST_P(OfficeDrawingTest, TheDeskAndTheComputerDrawWhereTheDeskStopsProjectionPutsThem)
 {
-    test::TestPipeline pipeline("officecluster", vertices_, indices_, kLitVertexFvf, ClusterStream);
-    StockPassesInit();
     SetLightMode(LightMode::FixedFunction);
     ASSERT_TRUE(office::OfficeLoadRooms(office::kEnvOffice, objects_, dressings_));
     office::OfficeSwitchRoom(office::RoomIndex::Office);
@@ -231,25 +220,12 @@ TEST_F(OfficeDrawingTest, TheDeskAndTheComputerDrawWhereTheDeskStopsProjectionPu
     const Eye eye = EyeOf(office::OfficeCameraState());
     const uint32_t width = app_.backBuffer.width;
     const uint32_t height = app_.backBuffer.height;
-    SetViewOf(eye, width, height);
-    // One light from above and behind the camera, so that faces of different slopes shade apart in the picture.
-    gfx::Light light;
-    light.type = gfx::LightType::Directional;
-    light.diffuse = {0.8f, 0.8f, 0.8f, 1};
-    light.direction = {0.3f, -0.8f, 0.5f};
-    ASSERT_EQ(DevSetLight(0, light), gfx::Result::Ok);
-    ASSERT_EQ(DevLightEnable(0, true), gfx::Result::Ok);
-    State(gfx::RenderState::Lighting, 1);
-    State(gfx::RenderState::Ambient, kAmbient);
-    State(gfx::RenderState::ZEnable, 1);
-    State(gfx::RenderState::ZWriteEnable, 1);
-    State(gfx::RenderState::ZFunc, static_cast<uint32_t>(gfx::Compare::LessEqual));
-    State(gfx::RenderState::CullMode, static_cast<uint32_t>(gfx::Cull::None));
+    shell::SetOfficeCameraTransforms();
     shell::BindOfficeDrawing();
 
     const std::vector<uint32_t> room = DrawFrame();
     ASSERT_EQ(room.size(), size_t{width} * height);
-    EXPECT_TRUE(test::SaveBmp(test::PictureFolder() / "office_from_desk.bmp", room, width, height));
+    EXPECT_TRUE(test::SaveBmp(test::PictureFolder() / ("office_from_desk" + Suffix()), room, width, height));
     size_t covered = 0;
     for (uint32_t pixel : room)
         covered += (pixel & kColourBits) != (kBackground & kColourBits) ? 1 : 0;
@@ -261,7 +237,7 @@ TEST_F(OfficeDrawingTest, TheDeskAndTheComputerDrawWhereTheDeskStopsProjectionPu
         float lift;  // from the locator up to the middle of what is seen of it
         const char* picture;
     };
-    constexpr Seen kSeen[] = {{"DESK", 0.75f, "office_desk_alone.bmp"}, {"SELECT_PC", 0.35f, "office_pc_alone.bmp"}};
+    constexpr Seen kSeen[] = {{"DESK", 0.75f, "office_desk_alone"}, {"SELECT_PC", 0.35f, "office_pc_alone"}};
     office::SceneList& scene = office::GetCurrentOfficeEnv().Scene();
     for (const Seen& seen : kSeen) {
         const office::SceneEntry* target = office::OfficeFindEntry(scene, seen.locator);
@@ -271,17 +247,19 @@ TEST_F(OfficeDrawingTest, TheDeskAndTheComputerDrawWhereTheDeskStopsProjectionPu
             if (entry.object != nullptr)
                 entry.object->visible = &entry == target;
         const std::vector<uint32_t> alone = DrawFrame();
-        EXPECT_TRUE(test::SaveBmp(test::PictureFolder() / seen.picture, alone, width, height));
+        EXPECT_TRUE(test::SaveBmp(test::PictureFolder() / (seen.picture + Suffix()), alone, width, height));
         Vec centre = target->position;
-        centre[1] += seen.lift;
+        centre[2] += seen.lift;
         const auto [column, row] = PixelOf(eye, centre, width, height);
         ASSERT_GE(column, 0) << seen.locator;
         ASSERT_LT(column, static_cast<int>(width)) << seen.locator;
         ASSERT_GE(row, 0) << seen.locator;
         ASSERT_LT(row, static_cast<int>(height)) << seen.locator;
-        EXPECT_NE(alone[static_cast<size_t>(row) * width + static_cast<size_t>(column)] & kColourBits,
-                  kBackground & kColourBits)
+        const size_t at = static_cast<size_t>(row) * width + static_cast<size_t>(column);
+        EXPECT_NE(alone[at] & kColourBits, kBackground & kColourBits)
             << seen.locator << " at " << column << ", " << row;
+        // In the whole room nothing stands in front of it: the room's pixel there is the object's own.
+        EXPECT_EQ(room[at] & kColourBits, alone[at] & kColourBits) << seen.locator << " at " << column << ", " << row;
         for (size_t corner : {size_t{0}, size_t{width - 1}, alone.size() - width, alone.size() - 1})
             EXPECT_EQ(alone[corner] & kColourBits, kBackground & kColourBits) << seen.locator;
         for (office::SceneEntry& entry : scene)
@@ -289,5 +267,10 @@ TEST_F(OfficeDrawingTest, TheDeskAndTheComputerDrawWhereTheDeskStopsProjectionPu
                 entry.object->visible = true;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(VertexPrograms, OfficeDrawingTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? "WithVertexPrograms" : "FixedFunctionOnly";
+                         });
 
 }  // namespace

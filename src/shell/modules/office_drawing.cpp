@@ -7,6 +7,7 @@
 #include "render/materials.h"
 #include "render/mesh_drawing.h"
 #include "render/render_context.h"
+#include "render/shader_registry.h"
 
 #include <cmath>
 #include <map>
@@ -51,17 +52,22 @@ ModelDraw& DrawFor(const std::shared_ptr<render::ModelImage>& image)
     return *slot;
 }
 
+/// The office is lit by the fixed-function lights, as every scene outside a match is.
+constexpr const char* kOfficePipeline = "FFcluster";
+
 /// Every vertex of an office model takes bone 0: the object's one world matrix.
 constexpr std::array<uint8_t, 1> kOneBone = {0};
 
-/// Row vectors: turned about y (the rooms' vertical axis), then moved into place.
+/// Row vectors from the model's axes into the office's: the models are built with their second axis up, as the room
+/// files are, and the office stands on its third (its places are read that way). So the model's (x, y, z) is the
+/// office's (x, -z, y), turned by the heading about the office's vertical axis, then moved into place.
 vektal::VekT WorldMatrix(const std::array<float, 3>& position, int32_t heading)
 {
     const float radians =
         static_cast<float>(heading & office::kBinaryAngleMask) / kBinaryTurn * 2 * std::numbers::pi_v<float>;
     const float c = std::cos(radians);
     const float s = std::sin(radians);
-    return {{c, 0, -s, 0, 0, 1, 0, 0, s, 0, c, 0, position[0], position[1], position[2], 1}};
+    return {{c, s, 0, 0, 0, 0, 1, 0, s, -c, 0, 0, position[0], position[1], position[2], 1}};
 }
 
 using Axis = std::array<float, 3>;
@@ -70,7 +76,7 @@ using Axis = std::array<float, 3>;
 constexpr float kNearPlane = 0.05f;
 constexpr float kFarPlane = 100.0f;
 constexpr float kLightLevel = 0.8f;
-constexpr platform::gfx::Vector3 kLightDirection{0.3f, -0.8f, 0.5f};
+constexpr platform::gfx::Vector3 kLightDirection{0.3f, -0.5f, -0.8f};
 constexpr uint32_t kAmbient = 0xFF404040;
 
 float Dot(const Axis& a, const Axis& b)
@@ -104,8 +110,12 @@ void DrawOfficeObject(const office::OfficeSceneObject& object, const std::array<
     const uintptr_t previous = render::ContextUserValue();
     render::ContextSetUserValue(reinterpret_cast<uintptr_t>(&bones));
     render::ContextSetMaterialList(&model.materials);
+    // Office models are cluster data: the cluster pipeline streams them into lit vertices, whatever pipeline the
+    // menus left on top (theirs takes ready vertices and would draw the cluster bytes as they stand).
+    render::VertexShaderPush(kOfficePipeline);
     for (uint32_t cluster = 0; cluster < model.context.geom->clusters.size(); ++cluster)
         (void)render::DrawClusterWith(model.context, cluster);
+    render::VertexShaderPop();
     render::ContextSetMaterialList(nullptr);
     render::ContextSetUserValue(previous);
 }
@@ -119,8 +129,9 @@ void SetOfficeCameraTransforms()
                                      camera.look[2] - camera.position[2]});
     if (width <= 0 || height <= 0 || camera.fieldOfView <= 0 || Dot(forward, forward) == 0)
         return;
-    // The rooms stand on their y axis: right is forward x up, and the camera's up completes the frame.
-    const Axis right = Normalised({-forward[2], 0, forward[0]});
+    // The office stands on its z axis, as its places and the pointer's ray do: right is forward x up, and the
+    // camera's up completes the frame.
+    const Axis right = Normalised({forward[1], -forward[0], 0});
     const Axis up{right[1] * forward[2] - right[2] * forward[1], right[2] * forward[0] - right[0] * forward[2],
                   right[0] * forward[1] - right[1] * forward[0]};
     platform::gfx::Matrix4 view;
