@@ -223,4 +223,18 @@ std::pair<int32_t, int32_t> SkivorFigureEmphasis()
 
 void SkivorCreationValuesRebuild() {}
 
+namespace {
+bool matchHudFlyOut = false;
+}  // namespace
+
+void MatchHudSetFlyOut(bool shown)
+{
+    matchHudFlyOut = shown;
+}
+
+bool MatchHudFlyOutShown()
+{
+    return matchHudFlyOut;
+}
+
 }  // namespace pending

@@ -129,4 +129,8 @@ void SkivorFigureApplyEmphasis(int32_t a, int32_t b);
 /// The creation screen's cached values of the user's skivor, read again after his row changed.
 void SkivorCreationValuesRebuild();
 
+/// The match HUD's quick-access fly-out, open or closed; the match HUD is not built, so the state is only kept.
+void MatchHudSetFlyOut(bool shown);
+[[nodiscard]] bool MatchHudFlyOutShown();
+
 }  // namespace pending

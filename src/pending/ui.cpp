@@ -200,31 +200,6 @@ void AttractModeStart() {}
 
 void ScreenDataResetCachedIds() {}
 
-namespace {
-struct FlyOutState {
-    bool office = false;
-    bool shown = false;
-    bool closed = true;
-};
-FlyOutState flyOut;
-}  // namespace
-
-void HudFlyOutSetState(bool office, bool shown)
-{
-    flyOut.office = office;
-    flyOut.shown = shown;
-}
-
-void UiSetQaiClosed(bool closed)
-{
-    flyOut.closed = closed;
-}
-
-bool UiQaiClosed()
-{
-    return flyOut.closed;
-}
-
 void OfficeCallOwner(int32_t) {}
 
 void TradeProposalStart(int32_t) {}

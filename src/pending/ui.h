@@ -105,12 +105,6 @@ void MeetingFlowStart(int32_t taskRow);
 /// Marks the office's input as given back after the skivor creation's computer; the office input is not written.
 void OfficeInputMarkRestored();
 
-/// The fly-out state of the office's or the match's HUD, and the HUD help's closed flag, which those HUDs will read;
-/// only kept.
-void HudFlyOutSetState(bool office, bool shown);
-void UiSetQaiClosed(bool closed);
-[[nodiscard]] bool UiQaiClosed();
-
 /// The office's call to an owner and the start of trade talks with a team, which the office's lists ask for; the call
 /// starts nothing, nor do the talks.
 void OfficeCallOwner(int32_t owner);

@@ -47,6 +47,7 @@ struct GameUiState {
     GameScriptObject* gameGlobal = nullptr;
     GameScriptObject* gameSound = nullptr;
     bool loadComplete = false;
+    bool qaiClosed = true;
 };
 GameUiState gameUi;
 
@@ -425,6 +426,16 @@ void GameUiFrame()
 bool GameUiLoadComplete()
 {
     return gameUi.loadComplete;
+}
+
+void UiSetQaiClosed(bool closed)
+{
+    gameUi.qaiClosed = closed;
+}
+
+bool UiQaiClosed()
+{
+    return gameUi.qaiClosed;
 }
 
 }  // namespace ui

@@ -23,4 +23,8 @@ void StopGameUi();
 void GameUiFrame();
 [[nodiscard]] bool GameUiLoadComplete();
 
+/// Whether every quick-access fly-out of the HUDs is closed; a HUD sets it as its fly-out opens and closes.
+void UiSetQaiClosed(bool closed);
+[[nodiscard]] bool UiQaiClosed();
+
 }  // namespace ui

@@ -499,10 +499,15 @@ TEST_F(OfficeWidgets, TheHubAnswersOneAndTheFlyUpRefusesATaskItCannotBegin)
 {
     Spawn("hub", "SkivorQAIHub", "Hub");
     Spawn("up", "SkivorQAIOfficeFlyUp", "Up");
+    ASSERT_TRUE(ui::UiQaiClosed());
     EXPECT_EQ(Call("SkvUISkivorQAIHub_GS", "FlyOutDisplayed", {Text("hub")}), "1");
-    EXPECT_FALSE(pending::UiQaiClosed());
+    EXPECT_TRUE(ui::UiQaiClosed()) << "with neither the office nor a match running, no HUD's fly-out opens";
+    EXPECT_FALSE(ui::OfficeHudFlyOutShown());
+    ui::OfficeHudSetFlyOut(true);
+    EXPECT_FALSE(ui::UiQaiClosed()) << "the office HUD's fly-out tells the UI";
+    ui::OfficeHudSetFlyOut(false);
+    EXPECT_TRUE(ui::UiQaiClosed());
     EXPECT_EQ(Call("SkvUISkivorQAIHub_GS", "OnQAIShutdown", {Text("hub")}), "1");
-    EXPECT_TRUE(pending::UiQaiClosed());
 
     const std::vector<std::string> tasks = Fields(Call("SkvUISkivorQAIOfficeFlyUp_GS", "GetData", {Text("up")}));
     ASSERT_EQ(tasks.size(), 6u);

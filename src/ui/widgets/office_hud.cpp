@@ -17,6 +17,7 @@
 #include "shell/flow/groups.h"
 #include "shell/input/input_contexts.h"
 #include "tdb/query.h"
+#include "ui/game_ui.h"
 
 namespace ui {
 
@@ -43,6 +44,7 @@ constexpr int32_t kUnreadCountMask = 0xFF;
 struct HudState {
     OfficeHud* current = nullptr;
     uint16_t lastSimSlot = 0;
+    bool flyOutShown = false;
 };
 HudState hud;
 
@@ -171,6 +173,17 @@ OfficeHud::~OfficeHud()
 OfficeHud* CurrentOfficeHud()
 {
     return hud.current;
+}
+
+void OfficeHudSetFlyOut(bool shown)
+{
+    hud.flyOutShown = shown;
+    UiSetQaiClosed(!shown);
+}
+
+bool OfficeHudFlyOutShown()
+{
+    return hud.flyOutShown;
 }
 
 uint16_t OfficeHudLastSimSlot()

@@ -57,6 +57,9 @@ private:
 
 /// The office HUD of the moment, null while no taskbar widget lives.
 [[nodiscard]] OfficeHud* CurrentOfficeHud();
+/// The office HUD's quick-access fly-out: open or closed, which also tells the UI whether every fly-out is closed.
+void OfficeHudSetFlyOut(bool shown);
+[[nodiscard]] bool OfficeHudFlyOutShown();
 /// The labels that the taskbar shows when it starts: [second label, "", first label].
 [[nodiscard]] std::array<std::string, 3> OfficeHudInitialLabels();
 /// The help holder was let go: the current input context gets the help event, held unless the help is expanded.

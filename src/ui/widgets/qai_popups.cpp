@@ -14,10 +14,13 @@
 #include "franchise/season/tasks/task_defs.h"
 #include "kiv/extension.h"
 #include "kiv/value.h"
+#include "pending/match.h"
 #include "pending/ui.h"
 #include "shell/flow/groups.h"
+#include "ui/game_ui.h"
 #include "ui/generic_popup.h"
 #include "ui/screen_manager.h"
+#include "ui/widgets/office_hud.h"
 
 namespace ui {
 
@@ -67,11 +70,15 @@ std::optional<TaskRow> FirstRealTaskFrom(Slot slot)
     return std::nullopt;
 }
 
+/// The fly-out belongs to the HUD of the part that runs: the office's, else the match's; with neither, nothing changes.
 void SetFlyOut(bool shown)
 {
-    if (shell::IsOffFieldRunning() || shell::IsInGameRunning())
-        pending::HudFlyOutSetState(shell::IsOffFieldRunning(), shown);
-    pending::UiSetQaiClosed(!shown);
+    if (shell::IsOffFieldRunning())
+        OfficeHudSetFlyOut(shown);
+    else if (shell::IsInGameRunning()) {
+        pending::MatchHudSetFlyOut(shown);
+        UiSetQaiClosed(!shown);
+    }
 }
 
 kiv::KivValue* One()
