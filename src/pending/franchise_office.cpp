@@ -173,16 +173,4 @@ std::array<uint8_t, 16> OfficeTaskStaffCounts()
     return {};
 }
 
-std::string HudHelpTitle(int32_t)
-{
-    return {};
-}
-
-std::string HudHelpText(int32_t)
-{
-    return {};
-}
-
-void HudTextRequestFlush() {}
-
 }  // namespace pending

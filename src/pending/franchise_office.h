@@ -100,10 +100,4 @@ void SkivorLooksStore();
 /// objects do not say yet, so no task brings any.
 [[nodiscard]] std::array<uint8_t, 16> OfficeTaskStaffCounts();
 
-/// The office bar's context help, title and text by help context, which the office's help tables will give from the
-/// texts; none is written yet, so both are empty. The flush sends the bar's waiting help text, of which none is kept.
-[[nodiscard]] std::string HudHelpTitle(int32_t helpId);
-[[nodiscard]] std::string HudHelpText(int32_t helpId);
-void HudTextRequestFlush();
-
 }  // namespace pending

@@ -38,6 +38,7 @@
 #include "ui/widgets/calendar_week.h"
 #include "ui/widgets/job_offer_report.h"
 #include "ui/widgets/office_hud.h"
+#include "ui/widgets/office_hud_notices.h"
 #include "ui/widgets/office_widget_natives.h"
 #include "ui/widgets/scroll_item_box.h"
 #include "ui/widgets/widget_factories.h"
@@ -122,7 +123,7 @@ public:
     {
         for (const char* function : {"UpdateSelection", "ShowHUDHelp", "UpdateContextSensitiveHelp", "UpdateDate",
                                      "UpdateHUDIcon", "UpdateTaskDetails", "UpdateClock", "UpdateProgressDisplay",
-                                     "OnRefresh", "HandleGenPopResult", "HideMenu"})
+                                     "OnRefresh", "HandleGenPopResult", "HideMenu", "VisFlash"})
             Set(function, kiv::KivExtObject::CreateNewKivFunction(Record));
     }
 
@@ -250,6 +251,50 @@ TEST_F(OfficeWidgets, TheHudLivesWithItsTaskbarAndWritesItsFlagsAsOneDigit)
 
     Kill(ClipProbe::kName, "SkivorHUDTaskbar");
     EXPECT_EQ(ui::CurrentOfficeHud(), nullptr) << "between two taskbars every HUD call finds none";
+}
+
+TEST_F(OfficeWidgets, ANoticeWithoutABarWaitsForTheNextTaskbarToStart)
+{
+    ui::OfficeHudFlash(ui::HudNotice::AllGoalsAchieved);
+    EXPECT_EQ(ui::OfficeHudPendingFlash(), ui::HudNotice::AllGoalsAchieved);
+    Spawn(ClipProbe::kName, "SkivorHUDTaskbar", "Office");
+    ClipProbe::calls.clear();
+    (void)Call("SkvUISkivorHUDTaskbar_GS", "OnInit");
+    ASSERT_EQ(ClipProbe::calls.size(), 1u) << "the bar's start shows the notice that waited";
+    EXPECT_EQ(ClipProbe::calls[0], (std::vector<std::string>{"3", Ui("HF03")}));
+    EXPECT_EQ(ui::OfficeHudPendingFlash(), ui::HudNotice::None);
+    (void)Call("SkvUISkivorHUDTaskbar_GS", "OnInit");
+    EXPECT_EQ(ClipProbe::calls.size(), 1u) << "once only";
+
+    ui::OfficeHudFlash(ui::HudNotice::SimulationComplete);
+    ASSERT_EQ(ClipProbe::calls.size(), 2u);
+    EXPECT_EQ(ClipProbe::calls[1], (std::vector<std::string>{"4", Ui("HF06")})) << "a live bar flashes at once";
+    Kill(ClipProbe::kName, "SkivorHUDTaskbar");
+}
+
+TEST_F(OfficeWidgets, TheContextHelpShowsItsTextsAndFoldsAwayWhenTheCountdownEnds)
+{
+    Spawn(ClipProbe::kName, "SkivorHUDTaskbar", "Office");
+    ui::OfficeHud* hud = ui::CurrentOfficeHud();
+    ASSERT_NE(hud, nullptr);
+    ClipProbe::calls.clear();
+    hud->UpdateContextHelp(4, true);
+    hud->UpdateContextHelp(23, true);
+    ASSERT_EQ(ClipProbe::calls.size(), 2u);
+    EXPECT_EQ(ClipProbe::calls[0], (std::vector<std::string>{"1", Ui("HD07"), Ui("HD08")})) << "the in-tray";
+    EXPECT_EQ(ClipProbe::calls[1], (std::vector<std::string>{"1", "", ""})) << "an object without help";
+
+    ClipProbe::calls.clear();
+    ui::OfficeHudSetHelpCountdown(1);
+    ui::OfficeHudHelpTick();
+    EXPECT_TRUE(ClipProbe::calls.empty()) << "one frame left";
+    ui::OfficeHudHelpTick();
+    ASSERT_EQ(ClipProbe::calls.size(), 1u);
+    EXPECT_EQ(ClipProbe::calls[0], (std::vector<std::string>{"0", "", ""}));
+    EXPECT_EQ(ui::OfficeHudHelpCountdown(), ui::kHelpIdle);
+    ui::OfficeHudHelpTick();
+    EXPECT_EQ(ClipProbe::calls.size(), 1u) << "an idle countdown hides nothing";
+    Kill(ClipProbe::kName, "SkivorHUDTaskbar");
 }
 
 TEST_F(OfficeWidgets, IconButtonsMatchTheirKindExactlyAndOnlyTheDepthChartCanBeMarked)

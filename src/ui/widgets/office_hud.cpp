@@ -1,5 +1,7 @@
 #include "ui/widgets/office_hud.h"
 
+#include "ui/widgets/office_hud_notices.h"
+
 #include <algorithm>
 #include <cstdio>
 
@@ -10,6 +12,7 @@
 #include "franchise/season/hooks.h"
 #include "franchise/season/manager/task_texts.h"
 #include "franchise/season/season_manager.h"
+#include "office/help_texts.h"
 #include "office/todo_tree.h"
 #include "pending/franchise_office.h"
 #include "pending/match.h"
@@ -30,6 +33,7 @@ constexpr size_t kLineLimit = 128;
 constexpr size_t kLabelLimit = 16;
 constexpr size_t kHelpTitleLimit = 32;
 constexpr size_t kHelpTextLimit = 128;
+constexpr size_t kFlashLimit = 30;
 constexpr size_t kPlayerNameLimit = 64;
 constexpr size_t kTeamNameLimit = 18;
 constexpr int32_t kLeagueTeams = 32;
@@ -216,10 +220,24 @@ void OfficeHud::ShowHudHelp(uint8_t state)
 
 void OfficeHud::UpdateContextHelp(int32_t helpId, bool shown) const
 {
-    const std::string title = shown ? Cut(pending::HudHelpTitle(helpId), kHelpTitleLimit - 1) : std::string{};
-    const std::string text = shown ? Cut(pending::HudHelpText(helpId), kHelpTextLimit - 1) : std::string{};
+    std::string title;
+    std::string text;
+    if (shown) {
+        (void)office::OfficeHelpTitle(helpId, title);
+        (void)office::OfficeHelpText(helpId, text);
+    }
+    title = Cut(std::move(title), kHelpTitleLimit - 1);
+    text = Cut(std::move(text), kHelpTextLimit - 1);
     const std::array<const char*, 3> arguments{shown ? "1" : "0", title.c_str(), text.c_str()};
     (void)Call("UpdateContextSensitiveHelp", arguments);
+}
+
+void OfficeHud::VisFlash(int32_t notice, std::string_view text) const
+{
+    const std::string number = std::to_string(notice);
+    const std::string shown = Cut(std::string(text), kFlashLimit);
+    const std::array<const char*, 2> arguments{number.c_str(), shown.c_str()};
+    (void)Call("VisFlash", arguments);
 }
 
 void OfficeHud::UpdateDate(std::string_view text) const
@@ -322,7 +340,7 @@ std::array<std::string, 3> OfficeHudInitialLabels()
         first = Cut(franchise::NextTaskTime(), kLabelLimit);
         second = Cut(franchise::NextTaskDate(), kLabelLimit);
     }
-    pending::HudTextRequestFlush();
+    OfficeHudFlashPending();
     return {second, std::string{}, first};
 }
 

@@ -49,6 +49,8 @@ public:
     void UpdateTaskDetails(std::optional<std::string_view> name, std::optional<std::string_view> detail) const;
     void UpdateClock(std::optional<std::string_view> text) const;
     void UpdateProgress() const;
+    /// Flashes a short notice on the bar: its number picks the look, the text is at most 30 characters.
+    void VisFlash(int32_t notice, std::string_view text) const;
     [[nodiscard]] bool HelpExpanded() const { return helpExpanded_; }
 
 private:
