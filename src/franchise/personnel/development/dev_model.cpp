@@ -21,7 +21,7 @@ constexpr std::array<int32_t, 5> kTierFloors{90, 82, 76, 70, 60};
 
 void DevRuleTables::OpenPractice(int32_t category)
 {
-    found_.clear();
+    Forget();
     samePair_ = true;
     (void)lower_.OpenPp(category);
 }
@@ -29,7 +29,7 @@ void DevRuleTables::OpenPractice(int32_t category)
 void DevRuleTables::OpenYearEnd()
 {
     constexpr int32_t kYearEndCategory = 6;
-    found_.clear();
+    Forget();
     samePair_ = true;
     (void)lower_.OpenPs(false, kYearEndCategory, kYearEndCategory);
 }
@@ -37,21 +37,35 @@ void DevRuleTables::OpenYearEnd()
 void DevRuleTables::OpenAfterGame(bool upper, int32_t category, int32_t subCategory, bool secondUpper,
                                   int32_t secondCategory, int32_t secondSubCategory)
 {
-    found_.clear();
+    Forget();
     samePair_ = false;
     (void)lower_.OpenPs(upper, category, subCategory);
     (void)upper_.OpenPs(secondUpper, secondCategory, secondSubCategory);
 }
 
+void DevRuleTables::Forget()
+{
+    for (auto& channels : found_)
+        channels.fill(kNotLookedUp);
+    rules_.clear();
+}
+
 const PlayerProgression* DevRuleTables::Rule(RosterPosition position, int32_t channel)
 {
-    const auto key = std::make_pair(position, channel);
-    auto found = found_.find(key);
-    if (found == found_.end()) {
-        const PpRow& table = samePair_ || channel <= kDevLastLowerChannel ? lower_ : upper_;
-        found = found_.emplace(key, table.Read(position, channel)).first;
+    const size_t at = static_cast<size_t>(position);
+    const PpRow& table = samePair_ || channel <= kDevLastLowerChannel ? lower_ : upper_;
+    if (at >= found_.size() || channel < 0 || channel >= kDevPlayerChannelCount) {
+        // Outside the index: read each time, into a place of its own.
+        rules_.push_back(table.Read(position, channel));
+        return rules_.back() ? &*rules_.back() : nullptr;
     }
-    return found->second ? &*found->second : nullptr;
+    int16_t& found = found_[at][static_cast<size_t>(channel)];
+    if (found == kNotLookedUp) {
+        found = static_cast<int16_t>(rules_.size());
+        rules_.push_back(table.Read(position, channel));
+    }
+    const std::optional<PlayerProgression>& rule = rules_[static_cast<size_t>(found)];
+    return rule ? &*rule : nullptr;
 }
 
 core::Real24 DevRuleContribution(const ProgressionRange& range, int32_t value)

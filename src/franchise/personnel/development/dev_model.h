@@ -6,7 +6,8 @@
 #include "franchise/personnel/development/dev_stats.h"
 #include "franchise/personnel/development/development.h"
 
-#include <map>
+#include <array>
+#include <deque>
 #include <memory>
 
 namespace franchise {
@@ -27,6 +28,7 @@ void DevAccumClear(DevAccum& accum);
 /// The pair of rule tables that a pass reads, with the rules that it has looked up so far.
 class DevRuleTables {
 public:
+    DevRuleTables() { Forget(); }
     /// A practice reads one table for both ranges of channels.
     void OpenPractice(int32_t category);
     /// The year's end reads the rules of one table by their ids.
@@ -37,10 +39,17 @@ public:
     [[nodiscard]] const PlayerProgression* Rule(RosterPosition position, int32_t channel);
 
 private:
+    /// No rule looked up yet.
+    void Forget();
+
     PpRow lower_;
     PpRow upper_;
     bool samePair_ = false;
-    std::map<std::pair<RosterPosition, int32_t>, std::optional<PlayerProgression>> found_;
+    /// Where a position's channel stands in `rules_`, or kNotLookedUp. A pass asks for the same few rules for every
+    /// player, so they are found by index rather than by a search.
+    static constexpr int16_t kNotLookedUp = -1;
+    std::array<std::array<int16_t, kDevPlayerChannelCount>, kRosterPositionCount> found_{};
+    std::deque<std::optional<PlayerProgression>> rules_;  ///< a deque, so that the rules handed out stay put
 };
 
 /// What the rule makes of that value of its statistic, before the weights.

@@ -359,10 +359,23 @@ DbResult StatStampSeasonTeam(std::span<const PlayerId> players)
 {
     int32_t season = 0;
     DB_TRY(DbExec("select SEYR into ? from SEAI"_q, &season));
+    // A game has two teams: each team's identity is looked up once, not joined again for every player.
+    std::vector<std::pair<TeamId, int32_t>> identities;
     for (const PlayerId player : players) {
+        TeamId team = kNoTeam;
+        DB_TRY(DbExec("select TGID into ? from PLGA where PGID = ?"_q, &team, player));
         int32_t identity = 0;
-        DB_TRY(DbExec("select TEAM.TOID into ? from PLGA inner join TEAM on PLGA.TGID = TEAM.TGID where PGID = ?"_q,
-                      &identity, player));
+        const auto known = std::ranges::find(identities, team, &std::pair<TeamId, int32_t>::first);
+        if (known != identities.end()) {
+            identity = known->second;
+        } else if (const DbResult read = DbExec("select TOID into ? from TEAM where TGID = ?"_q, &identity, team);
+                   read == DbResult::Ok) {
+            identities.emplace_back(team, identity);
+        } else {
+            // His first game row names no team: the join finds whichever of his rows does, or fails as it would.
+            DB_TRY(DbExec("select TEAM.TOID into ? from PLGA inner join TEAM on PLGA.TGID = TEAM.TGID where PGID = ?"_q,
+                          &identity, player));
+        }
         DB_TRY(AllowNoRow(DbExec("update PSNG set sgYY = ? where PGID = ? and SEYR = ?"_q, identity, player, season)));
     }
     return DbResult::Ok;

@@ -49,6 +49,20 @@ struct DraftState {
     DraftRequestObserver offerObserver;
     DraftPickObserver pickObserver;
     std::function<void()> spareObserver;
+    /// What every row of one pool refresh shares: the clock, and one reader of the players' rows. The hook's calls
+    /// without a row, at both ends of a refresh, drop it, so that nothing outlives the update.
+    struct PoolPass {
+        std::optional<DbResult> clockRead;
+        int32_t pick = kNoPick;
+        TeamId team = kNoTeam;
+        std::optional<PlayRow> players;
+
+        void Drop()
+        {
+            clockRead.reset();
+            players.reset();
+        }
+    } poolPass;
 };
 
 DraftState state;
@@ -69,15 +83,22 @@ DbResult WriteClock(int32_t pick, TeamId team)
 /// The pool row hook: the prospect's overall as the team on the clock sees it, and his value to the draft.
 bool PoolRowValue(DbValueList* row, int32_t)
 {
-    if (!row)
+    DraftState::PoolPass& pass = state.poolPass;
+    if (!row) {
+        pass.Drop();
         return false;
-    int32_t pick = kNoPick;
-    TeamId team = kNoTeam;
-    if (ReadClock(pick, team) != DbResult::Ok)
+    }
+    // The update changes only the pool, so the clock stays as it was read for the first row.
+    if (!pass.clockRead)
+        pass.clockRead = ReadClock(pass.pick, pass.team);
+    if (*pass.clockRead != DbResult::Ok)
         return false;
+    const int32_t pick = pass.pick;
+    const TeamId team = pass.team;
     const PlayerId player = row->Int("PGID"_cc);
-    const PlayRow players;
-    const int32_t overall = players.ExactOverall(player, team);
+    if (!pass.players)
+        pass.players.emplace();
+    const int32_t overall = pass.players->ExactOverall(player, team);
     const int32_t teams = DraftTeamCount();
     // Both from one read of his row; a row that can't be read gives zeros, as each read alone would.
     DbValueList projection{"PDRO"_cc, "PDPI"_cc};
@@ -275,6 +296,7 @@ void DraftModuleClose()
     state.offerObserver = {};
     state.pickObserver = {};
     state.spareObserver = {};
+    state.poolPass.Drop();
     state.shared.pool.clear();
     state.shared.poolOpen = false;
     state.shared.automatic = false;
