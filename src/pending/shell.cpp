@@ -2,11 +2,6 @@
 
 namespace pending {
 
-tdb::DbResult OfficeEventDispatch(int32_t)
-{
-    return tdb::DbResult::Ok;
-}
-
 std::vector<int32_t> InterviewCandidates()
 {
     return {};

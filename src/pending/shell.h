@@ -1,5 +1,5 @@
-// Stand-in for the shell's office-event dispatcher, which runs the office function registered for an event kind.
-// Nothing is registered yet, so every kind does nothing.
+// Stand-ins for what the shell's session keeps and hands to the franchise and the screens before the shell's own
+// parts hold it.
 #pragma once
 
 #include "tdb/result.h"
@@ -9,8 +9,6 @@
 #include <vector>
 
 namespace pending {
-
-tdb::DbResult OfficeEventDispatch(int32_t kind);
 
 /// The skivors whom the user has asked to interview, as the session keeps them; none yet.
 std::vector<int32_t> InterviewCandidates();

@@ -9,8 +9,9 @@ namespace franchise {
 
 namespace {
 
-/// The calendar events whose awards are given here.
-enum class AwardEvent : int32_t { OfTheYear = 3, WinMilestones = 10, SeasonEnd = 34 };
+/// The conferences by CGID: the title of the second is award 2, of the first award 3.
+constexpr int32_t kFirstConference = 0;
+constexpr int32_t kSecondConference = 1;
 
 [[nodiscard]] TeamId HeadSkivorTeam(SkivorId skivor)
 {
@@ -49,15 +50,23 @@ DbResult SkvrAwardOfTheYear()
 
 DbResult AwardMilestone(int32_t eventKind)
 {
-    switch (static_cast<AwardEvent>(eventKind)) {
-    case AwardEvent::OfTheYear:
+    switch (static_cast<EventKind>(eventKind)) {
+    case EventKind::RegularSeasonOver:
         return SkvrAwardOfTheYear();
-    case AwardEvent::WinMilestones:
+    case EventKind::WeekAdvance:
         return SkvrAwardsWinMilestones();
-    case AwardEvent::SeasonEnd:
+    case EventKind::ChampionshipOver:
+        return AwardGiveGameWinner(WeekType::Championship, SkivorAward::Championship);
+    case EventKind::SecondConferenceGameOver:
+        return AwardGiveConferenceTitle(kSecondConference, SkivorAward::SecondConferenceTitle);
+    case EventKind::FirstConferenceGameOver:
+        return AwardGiveConferenceTitle(kFirstConference, SkivorAward::FirstConferenceTitle);
+    case EventKind::PlayoffsBegin:
         return SkvrAwardsSeasonEnd();
+    default:
+        // The all-star game and every other kind give no award.
+        return DbResult::Ok;
     }
-    return DbResult::Ok;
 }
 
 }  // namespace franchise

@@ -5,6 +5,7 @@
 #include "franchise/data/people_queries.h"
 #include "franchise/data/session_ctl.h"
 #include "franchise/office/mail/mail_inbox.h"
+#include "franchise/office/skivor_awards.h"
 #include "franchise/personnel/development/development.h"
 #include "franchise/personnel/injuries/match_injuries.h"
 #include "franchise/personnel/league/week_engine.h"
@@ -36,7 +37,6 @@
 #include "franchise/staff/steps/roster_steps.h"
 #include "franchise/staff/trades/cpu_trades.h"
 #include "pending/franchise_office.h"
-#include "pending/shell.h"
 
 #include <array>
 #include <memory>
@@ -127,10 +127,7 @@ public:
 
 class OfficeEvent final : public CalEventHandler {
 public:
-    DbResult Handle(const EventRow& event) override
-    {
-        return pending::OfficeEventDispatch(static_cast<int32_t>(event.type));
-    }
+    DbResult Handle(const EventRow& event) override { return AwardMilestone(static_cast<int32_t>(event.type)); }
 };
 
 class SkivorRetireDecisionEvent final : public CalEventHandler {
@@ -690,7 +687,7 @@ DbResult WeekAdvanceEvent::Handle(const EventRow& event)
     DB_TRY(WeekAdvanceUpdatePlayoffGames(season));
     season.MoveToNextAfterMarker();
     DB_TRY(ScheduleOfficeHours(season));
-    DB_TRY(pending::OfficeEventDispatch(static_cast<int32_t>(EventKind::WeekAdvance)));
+    DB_TRY(AwardMilestone(static_cast<int32_t>(EventKind::WeekAdvance)));
     return WeeklyTrustMails();
 }
 
