@@ -14,11 +14,6 @@ DbResult OfficeRoomStep()
     return DbResult::Ok;
 }
 
-tdb::DbResult UserMailSend(int32_t, uint16_t)
-{
-    return tdb::DbResult::Ok;
-}
-
 }  // namespace pending
 
 namespace pending {
@@ -137,8 +132,6 @@ void OfficePreloadLoad() {}
 }  // namespace pending
 
 namespace pending {
-
-void OfficeSeasonStep() {}
 
 namespace {
 int32_t officeCameraView = -1;

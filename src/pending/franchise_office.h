@@ -16,8 +16,6 @@ namespace pending {
 tdb::DbResult MeetingCharacterSetup(uint32_t data);
 /// The office rooms follow the calendar.
 tdb::DbResult OfficeRoomStep();
-/// A letter of that template to the user's inbox, dated at that calendar slot; the inbox does not keep mail yet.
-tdb::DbResult UserMailSend(int32_t templateId, uint16_t date);
 
 /// The start or stop of an office module: the office rooms, their objects and the user's character are not written.
 void OfficeModuleWork(std::string_view module, bool start);
@@ -48,9 +46,6 @@ void OfficeScenePause();
 void OfficeSceneResume();
 void OfficePreloadRelease();
 void OfficePreloadLoad();
-/// One step of the season manager and the office screens, as the office frame runs it outside skivor creation; the
-/// season manager's step is not written yet, so it does nothing.
-void OfficeSeasonStep();
 
 /// The two rooms of the legends: while one is up, its selection chooses what the legend widgets show. Neither room
 /// is built, so neither is ever up, and nothing is selected in them.

@@ -6,6 +6,7 @@
 #include "franchise/data/game_state.h"
 #include "franchise/data/settings/setting_codes.h"
 #include "franchise/data/settings/settings.h"
+#include "franchise/season/season_manager.h"
 #include "office/career_start.h"
 #include "office/environment.h"
 #include "pending/franchise_office.h"
@@ -20,6 +21,7 @@
 #include "render/screen_transitions.h"
 #include "shell/app/custom_music.h"
 #include "shell/app/game_app.h"
+#include "shell/app/program.h"
 #include "shell/flow/game_flow.h"
 #include "shell/flow/groups.h"
 #include "shell/flow/loading.h"
@@ -65,8 +67,29 @@ struct FrameSteps {
     uint32_t pendingSteps = 0;
     uint64_t stepsRun = 0;
     uint64_t framesDrawn = 0;
+    bool seasonFailureNoted = false;
 };
 FrameSteps frames;
+
+/// The office's season work outside skivor creation. The season manager comes up with the office the first time
+/// this runs (a new franchise gets its first calendar then, and the calendar's tasks open the computer's programs),
+/// and takes one step a frame from there. After a failure the manager stands still where it failed; that is noted
+/// once, with the step that failed, and not again until it runs once more.
+void OfficeSeasonStep()
+{
+    franchise::SeasonManager& season = franchise::Season();
+    tdb::DbResult result = season.IsActive() ? tdb::DbResult::Ok : season.StartForOffice();
+    if (result == tdb::DbResult::Ok)
+        result = season.Dispatch();
+    if (result == tdb::DbResult::Ok) {
+        frames.seasonFailureNoted = false;
+        return;
+    }
+    if (std::exchange(frames.seasonFailureNoted, true))
+        return;
+    LogNote(Joined({"the season stopped at ", season.FailedStep().empty() ? "its start" : season.FailedStep(), ": ",
+                    tdb::ToString(result)}));
+}
 
 void RunFrontEndStep()
 {
@@ -223,7 +246,7 @@ bool OfficeFrame()
             if (creating)
                 office::OfficeIntroduction();
             else
-                pending::OfficeSeasonStep();
+                OfficeSeasonStep();
             office::GetCurrentOfficeEnv().Update();
             office::OfficeCameraUpdate();
             render::ScreenTransitionTick();

@@ -7,6 +7,8 @@
 #include "franchise/data/settings/settings.h"
 #include "franchise/data/text/ui_text.h"
 #include "franchise/office/job_offers.h"
+#include "franchise/season/season_manager.h"
+#include "franchise/season/tasks/meeting_scene.h"
 #include "kiv/extension.h"
 #include "office/career_start.h"
 #include "office/environment.h"
@@ -384,17 +386,32 @@ TEST_F(ProgramRun, ANewUserGoesThroughHisFirstDayAndSignsTheFirstOffer)
     bool creationList = false;
     std::optional<franchise::JobOfferTeam> offer;
     std::optional<SignedRow> signedRow;
+    // Once the office proper is up, the season manager runs it: a few steps later it has a calendar and a task.
+    constexpr int32_t kOfficeSteps = 60;
+    int32_t officeSteps = 0;
+    bool seasonActive = false;
+    std::string seasonFailure;
+    franchise::TaskType task{};
+    uint32_t openObjects = 0;
     player.everyOfficeTick = [&] {
+        if (signedRow) {
+            if (++officeSteps < kOfficeSteps)
+                return;
+            seasonActive = franchise::Season().IsActive();
+            seasonFailure = franchise::Season().FailedStep();
+            task = franchise::Season().GetTaskType();
+            openObjects = franchise::GetInteractionMask();
+            shell::RequestQuit();
+            return;
+        }
         hand.Tick();
         // The creation screen shows the new career's pages, which begin with the profile.
         if (MovieText("_root.OVERLAY_2.pageText").find("PROFILE") != std::string::npos)
             creationList = true;
         if (!offer && franchise::JobOfferCount() > 0)
             offer = *franchise::JobOfferAt(0);
-        if (shell::GetGroupState(Group::OffField) == State::OfEnvironment && !signedRow) {
+        if (shell::GetGroupState(Group::OffField) == State::OfEnvironment && !signedRow)
             signedRow = UserRow();
-            shell::RequestQuit();
-        }
     };
     ASSERT_EQ(Run(player), shell::kExitNormal) << shell::FatalMessage().value_or("");
     ASSERT_FALSE(player.hung);
@@ -411,6 +428,10 @@ TEST_F(ProgramRun, ANewUserGoesThroughHisFirstDayAndSignsTheFirstOffer)
     EXPECT_EQ(signedRow->team, offer->team);
     EXPECT_EQ(signedRow->salary, static_cast<int32_t>(std::lround(offer->amount * 100)));
     EXPECT_EQ(signedRow->length, offer->length);
+    EXPECT_TRUE(seasonActive);
+    EXPECT_EQ(seasonFailure, "");
+    EXPECT_NE(task, franchise::TaskType::None);
+    EXPECT_NE(openObjects, 0u) << "the computer's programs open with the season's task";
     EXPECT_EQ(shell::HeapBlocksLeftAtShutdown(), 0u);
 }
 

@@ -5,12 +5,12 @@
 #include "franchise/data/rows/play_row.h"
 #include "franchise/data/rows/skivor_row.h"
 #include "franchise/office/conversation/conversation_internal.h"
+#include "franchise/office/mail/mail_inbox.h"
 #include "franchise/personnel/roster/depth_tables.h"
 #include "franchise/season/fran_random.h"
 #include "franchise/season/milestones.h"
 #include "franchise/season/season_manager.h"
 #include "franchise/staff/carousel/staffing.h"
-#include "pending/franchise_office.h"
 
 #include <algorithm>
 
@@ -282,7 +282,6 @@ bool SleeperPickCondition(ConversationSession& session, int32_t slot)
 
 bool StaffVacancyCondition(ConversationSession& session, int32_t role)
 {
-    constexpr int32_t kVacancyMail = 11;
     constexpr Slot kTwoWeeks = 2 * kSlotsPerWeek;
     if (role < 0 || role >= static_cast<int32_t>(kStaffPostCount))
         return false;
@@ -296,7 +295,7 @@ bool StaffVacancyCondition(ConversationSession& session, int32_t role)
         return false;
     }
     session.SharedFlags().vacancy[static_cast<size_t>(role)] = true;
-    (void)pending::UserMailSend(kVacancyMail, static_cast<uint16_t>(CalNow() + kTwoWeeks));
+    (void)MailInbox::Send(MailType::StaffVacancy, CalNow() + kTwoWeeks);
     constexpr auto kMeetingTask = static_cast<TaskType>(7);
     constexpr auto kOfficeHoursTask = static_cast<TaskType>(30);
     Slot at = kNoSlot;

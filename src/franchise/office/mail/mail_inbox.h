@@ -20,6 +20,7 @@ enum class MailType : int32_t {
     WaiverClaimedByOther = 8,  ///< player, team
     WaiverClaimedByUser = 9,   ///< player
     PlayerOnWaivers = 10,      ///< deadline slot, player, team
+    StaffVacancy = 11,         ///< a post on the user's staff has come open
     TradeOffer = 15,
     StaffCandidates = 17,  ///< three skivors
     SkivorOfTheYear = 70,  ///< skivor, team

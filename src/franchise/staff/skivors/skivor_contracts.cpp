@@ -3,6 +3,7 @@
 #include "franchise/data/people_queries.h"
 #include "franchise/data/rows/skivor_row.h"
 #include "franchise/data/session_ctl.h"
+#include "franchise/office/mail/mail_inbox.h"
 #include "franchise/personnel/contracts/contract_write.h"
 #include "franchise/records/money/payroll.h"
 #include "franchise/records/news/story_events.h"
@@ -13,7 +14,6 @@
 #include "franchise/staff/skivors/skivor_control.h"
 #include "franchise/staff/skivors/staff_history.h"
 #include "franchise/staff/skivors/staff_model.h"
-#include "pending/franchise_office.h"
 
 #include <algorithm>
 
@@ -23,7 +23,6 @@ namespace {
 /// Trust that a skivor gains by joining the user's team, and loses by being fired from it.
 constexpr int32_t kTrustStep = 25;
 /// The letter to the user when he breaks up a full staff.
-constexpr int32_t kFullStaffBrokenMail = 11;
 constexpr int32_t kMailDelayWeeks = 2;
 constexpr int32_t kFullStaff = static_cast<int32_t>(kStaffPostCount);
 /// COTY of the skivor that the user plays.
@@ -169,8 +168,7 @@ DbResult SkivorFire(SkivorId skivor)
     const bool userSkivor = skivor == FranUserSkivorId();
     if (team == FranUserTeamId()) {
         if (DbCount("select * from SKVR where TGID = ? and CCYL > 0"_q, team) == kFullStaff)
-            DB_TRY(pending::UserMailSend(kFullStaffBrokenMail,
-                                         static_cast<Slot>(CalNow() + kMailDelayWeeks * kSlotsPerWeek)));
+            DB_TRY(MailInbox::Send(MailType::StaffVacancy, CalNow() + kMailDelayWeeks * kSlotsPerWeek));
         DB_TRY(FranSkivorSubTrust(skivor, kTrustStep));
     }
     int32_t changesAllowed = 1;
