@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <unordered_map>
 #include <vector>
 
 namespace franchise {
@@ -28,11 +29,16 @@ struct TrackedTable {
 
 /// A table as it stood when it was loaded from a data file.
 struct LoadedTable {
-    FourCc database;
-    FourCc table;
     std::string file;
     tdb::DbTableStamp stamp;
 };
+
+/// One key for a table of one database. Rule lookups ask after their tables' loads over and over, so the loads are
+/// found by hashing rather than by a walk down the list.
+uint64_t LoadedKey(FourCc database, FourCc table)
+{
+    return uint64_t{static_cast<uint32_t>(database)} << 32 | static_cast<uint32_t>(table);
+}
 
 struct OnDemandState {
     std::array<std::string, kDataFileCount> files;
@@ -41,8 +47,8 @@ struct OnDemandState {
     core::MemFlags loadFlags = core::MemFlags::HighEnd;
     bool tracking = false;
     bool defaultDroppable = true;
-    std::vector<TrackedTable> tracked;  ///< oldest first; never more than kTrackedTableLimit
-    std::vector<LoadedTable> loaded;    ///< the last load of each table from a file
+    std::vector<TrackedTable> tracked;                 ///< oldest first; never more than kTrackedTableLimit
+    std::unordered_map<uint64_t, LoadedTable> loaded;  ///< the last load of each table from a file, by LoadedKey
 };
 
 OnDemandState state;
@@ -177,13 +183,7 @@ DbResult DbLoadTable(DbTableId table, DataFile file)
     DB_TRY(tdb::DbTableSetSaveFlag({database, table.table}, tdb::DbSaveFlag::NotSaved));
     tdb::DbTableStamp stamp;
     DB_TRY(tdb::DbTableStampOf({database, table.table}, stamp));
-    const auto earlier = std::ranges::find_if(state.loaded, [&](const LoadedTable& entry) {
-        return entry.database == database && entry.table == table.table;
-    });
-    if (earlier != state.loaded.end())
-        *earlier = {database, table.table, fileName, stamp};
-    else
-        state.loaded.push_back({database, table.table, fileName, stamp});
+    state.loaded[LoadedKey(database, table.table)] = {fileName, stamp};
     return DbResult::Ok;
 }
 
@@ -199,10 +199,9 @@ bool DbTableAsLoaded(DbTableId table, DataFile file, const tdb::DbTableStamp& st
     const FourCc database = Resolved(table);
     const std::string& fileName = DbDataFileName(file);
     // A stamp names one table of the program's life, so an entry with the same stamp is of this very table.
-    const auto entry = std::ranges::find_if(state.loaded, [&](const LoadedTable& loaded) {
-        return loaded.database == database && loaded.table == table.table;
-    });
-    return entry != state.loaded.end() && !fileName.empty() && entry->file == fileName && stamp == entry->stamp;
+    const auto entry = state.loaded.find(LoadedKey(database, table.table));
+    return entry != state.loaded.end() && stamp == entry->second.stamp && !fileName.empty() &&
+           entry->second.file == fileName;
 }
 
 DbResult DbLoadTableIfMissing(DbTableId table, DataFile file)
