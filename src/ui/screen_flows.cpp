@@ -26,6 +26,7 @@
 #include "tdb/query.h"
 #include "ui/generic_popup.h"
 #include "ui/roster/roster_providers.h"
+#include "ui/roster/roster_screen.h"
 #include "ui/saves/save_load_state.h"
 #include "ui/screen_manager.h"
 #include "ui/ui_input.h"
@@ -742,6 +743,18 @@ void SubstitutionsAnswer(uint8_t answer)
 bool PlayerListDrillDownIfIdle()
 {
     return !flows.refreshArmed && PlayerListDrillDown(true);
+}
+
+bool DepthSelectSlot()
+{
+    PlayerListNavigation& list = flows.list;
+    const int32_t shown = RosterState().mode;
+    if (list.mode != shown) {
+        list.mode = shown;
+        list.position = 0;
+    }
+    list.rowCount = RosterPlayerCount();
+    return PlayerListDrillDownIfIdle();
 }
 
 void PlayerListArmRefresh()

@@ -153,6 +153,10 @@ void PlayerListCloseStats();
 void DraftSelectionAsk(int32_t player);
 /// Forward only while no refresh waits.
 bool PlayerListDrillDownIfIdle();
+/// The roster screens' accept: one screen deeper along the chain of the mode that the roster shows (from the combine
+/// list to the rookie report, from a depth chart to its lineup), counting the roster's rows; a mode other than the
+/// one the chain was on starts at its first screen. False while a refresh waits or where there is no deeper screen.
+bool DepthSelectSlot();
 /// Rebuilds the rows now, or, while a delayed refresh is armed, re-arms its countdown.
 void PlayerListRefresh();
 /// The list screens' per-frame step: a delayed refresh counts its ticks down and then rebuilds.

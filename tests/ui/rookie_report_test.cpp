@@ -19,7 +19,9 @@
 #include "ui/game_ui.h"
 #include "ui/roster/roster_providers.h"
 #include "ui/roster/roster_screen.h"
+#include "ui/screen_flows.h"
 #include "ui/screen_manager.h"
+#include "ui/screen_state.h"
 #include "ui/widgets/rookie_report.h"
 
 namespace {
@@ -159,6 +161,39 @@ TEST_F(RookieReportTest, TheReportShowsTheRostersPlayersAndGoesRoundThem)
     (void)Call("SwitchToNextPlayer");
     EXPECT_EQ(ui::RosterCurrentIndex(), 0);
     EXPECT_EQ(Call("GetRookieData")[2], "215 lbs");
+}
+
+/// The combine report's chain: the report, its list, then the rookie report of the player chosen, each reached by the
+/// sort bar's accept on the roster that the report shows.
+TEST_F(RookieReportTest, TheCombineListsAcceptOpensTheRookieReport)
+{
+    constexpr int32_t kCombineList = 97;
+    constexpr int32_t kRookieReport = 99;
+    constexpr int32_t kScreenLevel = 2;
+    (void)ui::RosterSwitchMode(static_cast<int32_t>(ui::RosterMode::Extra));
+    ASSERT_GT(ui::RosterPlayerCount(), 0);
+    ui::PlayerListState() = {};
+    std::array<char, 256> answer{};
+    const std::vector<kiv::KivValue*> spawn{kiv::KivNewString("sortbar"), kiv::KivNewString("SkvUI"),
+                                            kiv::KivNewString("SkivorRosterSort")};
+    ASSERT_TRUE(kiv::KivCallFunctionValues("SpawnComponent", answer, "ScreenFactory", spawn));
+    auto accept = [&answer] {
+        const std::vector<kiv::KivValue*> arguments{kiv::KivNewString("sortbar")};
+        EXPECT_TRUE(kiv::KivCallFunctionValues("AttemptAccept", answer, "SkvUISkivorRosterSort_GS", arguments));
+    };
+    ui::ScreenLevelManager* manager = ui::GetScreenLevelManager();
+    ASSERT_NE(manager, nullptr);
+    auto shown = [manager] {
+        ui::ScreenState* pending = manager->PendingScreen(kScreenLevel);
+        return pending ? pending : manager->LevelScreen(kScreenLevel);
+    };
+    accept();
+    EXPECT_EQ(shown(), ui::ScreenTableEntry(kCombineList));
+    accept();
+    EXPECT_EQ(shown(), ui::ScreenTableEntry(kRookieReport));
+    EXPECT_EQ(ui::PlayerListState().position, 2);
+    accept();
+    EXPECT_EQ(ui::PlayerListState().position, 2) << "the rookie report is the chain's last screen";
 }
 
 }  // namespace

@@ -168,6 +168,12 @@ kiv::KivValue* AttemptExit(kiv::KivValue*, int32_t)
     return Undefined();
 }
 
+kiv::KivValue* SortAttemptAccept(kiv::KivValue*, int32_t)
+{
+    (void)DepthSelectSlot();  // a refusal has shown its popup, or there is nowhere deeper to go
+    return Undefined();
+}
+
 kiv::KivValue* SortSetCurrentToggle(kiv::KivValue*, int32_t)
 {
     if (const std::optional<int32_t> slot = Param(1); slot && *slot >= 0 && *slot < kRosterSelectorSlots)
@@ -509,6 +515,7 @@ constexpr RosterNativeRow kRosterNatives[] = {
     {W::SkivorRosterSort, "ChangeToggleValueLeft", SortToggleLeft},
     {W::SkivorRosterSort, "RetrieveTeamLogoValue", SortTeamLogo},
     {W::SkivorRosterSort, "AttemptExit", AttemptExit},
+    {W::SkivorRosterSort, "AttemptAccept", SortAttemptAccept},
     {W::SkivorRosterSort, "SetCurrentToggle", SortSetCurrentToggle},
     {W::SkivorRosterSort, "RetrieveCurrentToggle", SortCurrentToggle},
     {W::SkivorRosterGrid, "RetrieveNumPlayers", GridNumPlayers},
