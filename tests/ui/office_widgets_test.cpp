@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "franchise/data/people_queries.h"
+#include "franchise/data/skivors/ranking.h"
 #include "franchise/data/text/text_format.h"
 #include "franchise/data/text/ui_text.h"
 #include "franchise/office/conversation/conversation_session.h"
@@ -294,6 +295,24 @@ TEST_F(OfficeWidgets, TheContextHelpShowsItsTextsAndFoldsAwayWhenTheCountdownEnd
     EXPECT_EQ(ui::OfficeHudHelpCountdown(), ui::kHelpIdle);
     ui::OfficeHudHelpTick();
     EXPECT_EQ(ClipProbe::calls.size(), 1u) << "an idle countdown hides nothing";
+    Kill(ClipProbe::kName, "SkivorHUDTaskbar");
+}
+
+TEST_F(OfficeWidgets, TheFirstLookAtTheUsersPlaceAmongSkivorsOnlyNotesIt)
+{
+    ASSERT_EQ(tdb::DbExec("update SKVR set CFUC = 0"_q), tdb::DbResult::Ok);
+    ASSERT_EQ(tdb::DbExec("update SKVR set CFUC = 1 where CCID = 0"_q), tdb::DbResult::Ok);
+    franchise::FranUserSkivorReset();
+    ASSERT_GT(franchise::FranSkivorRankPosition(franchise::FranUserSkivorId()), 0) << "a ranked head skivor";
+    Spawn(ClipProbe::kName, "SkivorHUDTaskbar", "Office");
+    ClipProbe::calls.clear();
+    ui::OfficeHudRankReset();
+    ui::OfficeHudRankFlash();
+    EXPECT_TRUE(ClipProbe::calls.empty()) << "the first look only notes the place";
+    ui::OfficeHudRankFlash();
+    EXPECT_TRUE(ClipProbe::calls.empty()) << "an unchanged place shows nothing";
+    ui::OfficeHudRankReset();
+    franchise::FranUserSkivorReset();
     Kill(ClipProbe::kName, "SkivorHUDTaskbar");
 }
 

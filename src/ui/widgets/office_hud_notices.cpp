@@ -7,6 +7,7 @@
 #include "ui/widgets/office_hud.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <iterator>
 #include <string_view>
 
@@ -91,7 +92,13 @@ void OfficeHudHelpForDraft(bool on)
 void OfficeHudRankFlash()
 {
     // An unranked skivor has place 0, which is no place at all: going from it or to it is neither a rise nor a drop.
-    const int32_t place = franchise::FranSkivorRankPosition(franchise::FranUserSkivorId());
+    const franchise::SkivorId user = franchise::FranUserSkivorId();
+    // The place of the skivor looked up last is kept; the user's must be read afresh.
+    if (franchise::FranSkivorRankingRefresh(user) != franchise::DbResult::Ok) {
+        std::fprintf(stderr, "The skivor ranking cannot be read for the office bar's notice.\n");
+        return;
+    }
+    const int32_t place = franchise::FranSkivorRankPosition(user);
     const bool bothRanked = notices.lastPlace > 0 && place > 0;
     if (bothRanked && place != notices.lastPlace)
         OfficeHudFlash(place < notices.lastPlace ? HudNotice::RankRose : HudNotice::RankDropped);
