@@ -2,6 +2,7 @@
 // earlier frame, with the frame code run from the action queue.
 #include <gtest/gtest.h>
 
+#include "kiv/builtins/listeners.h"
 #include "kiv/display/display_list.h"
 #include "kiv/display/input_dispatch.h"
 #include "kiv/pool_data.h"
@@ -188,6 +189,30 @@ TEST_F(DisplayList, RemovingANamedClipDeletesOnlyItsOwnName)
     EXPECT_FALSE(a->getIsDefined());
     a->Release();
     EXPECT_TRUE(Layout().empty());
+}
+
+TEST_F(DisplayList, AnUnloadHandlerRunsOnItsLiveClipAndLetsGoOfItsListener)
+{
+    // The clip's frame code keeps a note, lists a key listener and sets a handler that lets go of it on unload, as a
+    // screen does with its keys.
+    ActionBuilder code;
+    code.Push({Str("note"), Str("kept")}).Op(0x1D);
+    code.Push({Str("keys"), Int(0)}).Op(0x43).Op(0x1D);
+    code.Push({Str("keys")}).Op(0x1C).Push({Int(1), Str("Key")}).Op(0x1C).Push({Str("addListener")}).Op(0x52).Op(0x17);
+    code.Push({Str("onUnload")});
+    code.Function("", {}, [](ActionBuilder& body) {
+        body.Push({Str("note")}).Op(0x1C).Op(0x26);
+        body.Push({Str("keys")}).Op(0x1C).Push({Int(1), Str("Key")}).Op(0x1C).Push({Str("removeListener")});
+        body.Op(0x52).Op(0x17);
+    });
+    code.Op(0x1D).End();
+    movie_->characters[kSprite]->timeline.frames[0] = {Actions(code)};
+    Frames() = {{PlaceRecord(kSprite, 1, "pad")}, {}, {RemoveRecord(1)}};
+    (void)Tick();
+    (void)Tick();
+    ASSERT_EQ(kiv::KivKeyListeners().UseCount(), 1u);
+    EXPECT_EQ(Tick(), Trace{"kept"});
+    EXPECT_EQ(kiv::KivKeyListeners().UseCount(), 0u);
 }
 
 TEST_F(DisplayList, KindsWithoutInstancesAreRefused)

@@ -20,6 +20,7 @@
 #include "franchise/personnel/players/overall.h"
 #include "franchise/personnel/players/positions.h"
 #include "franchise/season/calendar.h"
+#include "kiv/builtins/listeners.h"
 #include "kiv/extension.h"
 #include "support/franchise/franchise_fixture.h"
 #include "tdb/query.h"
@@ -551,13 +552,15 @@ TEST_F(TeamScreensTest, ContractRowsAreGradedByTheSortShown)
 
 TEST_F(TeamScreensTest, RandomInputLeavesEveryTeamScreenWorkingAndUnlocked)
 {
-    // The actions a keyboard, a pad and a mouse give on a screen that stays up: moves, pages, choices, sorts and the
-    // wheel. Accept and back lead to popups and other screens, which their own tests drive.
-    constexpr std::array<int32_t, 10> kActions{1, 2, 3, 4, 5, 6, 8, 9, 12, 34};
+    // The actions a keyboard, a pad and a mouse give on a screen that stays up: moves, pages, choices, sorts, the
+    // wheel, and accept, whose popups the storm's next keys answer.
+    constexpr std::array<int32_t, 11> kActions{1, 2, 3, 4, 5, 6, 7, 8, 9, 12, 34};
     constexpr int32_t kEvents = 800;
+    constexpr int32_t kAnswerLimit = 8;
     constexpr int32_t kScreens[] = {kRosterScreen, kSalaryCapScreen, kInjuryReportScreen, kStaffScreen};
     std::mt19937 random(12);  // one seed, one storm
     for (const int32_t screen : kScreens) {
+        const uint32_t listeners = kiv::KivKeyListeners().UseCount();
         Open(screen);
         for (int32_t event = 0; event < kEvents; ++event) {
             const int32_t action = kActions[random() % kActions.size()];
@@ -566,10 +569,18 @@ TEST_F(TeamScreensTest, RandomInputLeavesEveryTeamScreenWorkingAndUnlocked)
             ui::ForwardInputToUi(0, action, 0.0F);
             ui::GameUiFrame();
         }
+        // The storm may end on a question; back answers it, and any that its answer asks in turn.
+        for (int32_t answer = 0; answer < kAnswerLimit && ui::GenPopBusy(); ++answer) {
+            for (int32_t frame = 0; frame < kFrameLimit && !ui::GenPopIsShowing(); ++frame)
+                ui::GameUiFrame();
+            Press(kBack);
+        }
         ASSERT_FALSE(ui::GenPopBusy()) << screen << ": " << ui::GenPopCurrent().body;
         ui::GetScreenLevelManager()->CloseAll(false);
         for (int32_t frame = 0; frame < kFrameLimit; ++frame)
             ui::GameUiFrame();
+        // Every screen and popup that went let go of its key listener: none is left holding a place in the list.
+        EXPECT_EQ(kiv::KivKeyListeners().UseCount(), listeners) << "screen " << screen;
         // Opened afresh, the screen still moves its cursor: none of the storm's answers has locked it.
         ui::RosterStateReset();
         Open(screen);

@@ -428,6 +428,18 @@ void KeyPass(const Event& event, const std::vector<KivValue*>& clips)
     }
 }
 
+/// An unload handler runs while its clip is still defined: queued, it would run on a dead clip, whose functions
+/// no longer run, so that what it lets go of (listeners above all) would stay held for good.
+void CallUnloadHandler(KivCIH& clip, KivValue* function)
+{
+    KivActionInterpreter& interpreter = KivInterpreter();
+    const uint32_t depth = interpreter.StackCount();
+    const int32_t token = interpreter.ProtectedEnter();
+    interpreter.CallFunctionValue(&clip, function, 0);
+    interpreter.ProtectedExit(token);
+    interpreter.PopTo(depth);
+}
+
 }  // namespace
 
 void KivDragMovieClip()
@@ -493,6 +505,10 @@ void KivFireClipEvent(KivCIH& clip, uint32_t eventBit, uint32_t eventWord, KivEv
     KivValue* function = LookUp(&clip, QvStringC(name));
     if (!function || !function->isScriptFunction())
         return;
+    if (eventBit == kUnload) {
+        CallUnloadHandler(clip, function);
+        return;
+    }
     if ((eventBit & kQueuedBehind) != 0)
         data->addFunctionBack(&clip, function, DeclaredParameters(function), eventWord);
     else

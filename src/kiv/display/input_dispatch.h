@@ -42,7 +42,7 @@ void KivRunActionQueue();
 enum class KivEventReach : uint8_t { ActionsAndHandler, ActionsOnly };
 
 /// Runs or queues the placement's clip actions bound to the event, then queues the handler of the event (own
-/// properties, then prototypes); text fields fire nothing.
+/// properties, then prototypes); the unload handler runs at once. Text fields fire nothing.
 void KivFireClipEvent(KivCIH& clip, uint32_t eventBit, uint32_t eventWord,
                       KivEventReach reach = KivEventReach::ActionsAndHandler);
 /// Runs one clip action now, with the clip as target.
