@@ -200,6 +200,16 @@ TEST_F(TeamScreensTest, TheListIsTheTeamAsTheDatabaseHoldsItAndTheCardIsTheSelec
     }
 }
 
+TEST_F(TeamScreensTest, APlayerWithSeasonsLeftOnHisDealReadsAsUnderContract)
+{
+    // Neither tagged nor holding out, and with more than this season to run: the plain status of a signed player.
+    const int32_t team = franchise::FranUserTeamId();
+    ASSERT_EQ(tdb::DbExec("update PLAY set PCYL = 3, PCON = 4, PFHO = 0 where TGID = ?"_q, team), tdb::DbResult::Ok);
+    ASSERT_EQ(tdb::DbExec("delete from PFTA"_q), tdb::DbResult::Ok);
+    OpenRoster();
+    EXPECT_EQ(Shown("cardText4"), "CONTRACT: UNDER CONTRACT");
+}
+
 TEST_F(TeamScreensTest, KeysChangeTheTeamThePositionsAndTheSortAndLeadBack)
 {
     OpenRoster();
