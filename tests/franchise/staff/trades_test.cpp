@@ -258,6 +258,29 @@ TEST_F(TradeTablesTest, PicksForEqualPicksAreWorthAllAndTheResultIsKeptInItsBoun
     EXPECT_EQ(percent, 0);
 }
 
+TEST_F(TradeTablesTest, PercentValuesArePartsOfTheHighestValueAnItemCanHave)
+{
+    TradeOffer offer = Offer(0, 0, {}, {});
+    ASSERT_TRUE(TradeOfferAddPick(offer, 0, TradeOfferSide::Offering));
+    ASSERT_TRUE(TradeOfferAddPick(offer, 223, TradeOfferSide::Wanted));
+    TradeValues raw;
+    TradeValues percent;
+    ASSERT_EQ(TradeSideValues(offer, TradeValueScale::Raw, raw), DbResult::Ok);
+    ASSERT_EQ(TradeSideValues(offer, TradeValueScale::Percent, percent), DbResult::Ok);
+    int32_t rounds = 0;
+    ASSERT_EQ(DbExec("select FNDR into ? from MOPT"_q, &rounds), DbResult::Ok);
+    // The divisor is 198 x teams x rounds, which the first pick (175 x teams x rounds - 85) never reaches.
+    const auto divisor = static_cast<uint32_t>(198 * FranTeamCount() * rounds);
+    ASSERT_EQ(percent.offered.picks.size(), 1u);
+    ASSERT_EQ(percent.wanted.picks.size(), 1u);
+    EXPECT_EQ(percent.offered.picks[0],
+              static_cast<int32_t>(static_cast<uint32_t>(raw.offered.picks[0]) * 100 / divisor));
+    EXPECT_EQ(percent.wanted.picks[0],
+              static_cast<int32_t>(static_cast<uint32_t>(raw.wanted.picks[0]) * 100 / divisor));
+    EXPECT_LT(percent.offered.picks[0], 100);
+    EXPECT_GT(percent.offered.picks[0], percent.wanted.picks[0]);
+}
+
 TEST_F(TradeTablesTest, TheLateSeasonClosesTradingOnlyWithTheDeadlineOn)
 {
     struct Case {

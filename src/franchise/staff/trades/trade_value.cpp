@@ -291,16 +291,6 @@ DbResult TradeValuePrepare(TradeOffer& offer)
     return result == DbResult::Ok ? result : TradeEvalRelease(result);
 }
 
-struct SideValues {
-    std::vector<int32_t> players;
-    std::vector<int32_t> picks;
-};
-
-struct TradeValues {
-    SideValues offered;
-    SideValues wanted;
-};
-
 DbResult PlayerValues(TradeOffer& offer, int32_t scale, TradeValues& values)
 {
     const bool prepared = state.cursor.id == kNoCursor;
@@ -326,27 +316,6 @@ DbResult PlayerValues(TradeOffer& offer, int32_t scale, TradeValues& values)
     }
     result = AllowNoRow(result);
     return prepared ? TradeEvalRelease(result) : result;
-}
-
-/// Each traded player and pick, raw on the scale of (overall + importance) x teams x rounds.
-DbResult TradeSideValues(TradeOffer& offer, TradeValues& values)
-{
-    values = {};
-    const int32_t teams = FranTeamCount();
-    int32_t rounds = kDefaultRounds;
-    if (offer.offered.pickCount + offer.wanted.pickCount != 0)
-        DB_TRY(DbExec("select FNDR into ? from MOPT"_q, &rounds));
-    if (offer.offered.playerCount + offer.wanted.playerCount != 0) {
-        if (const DbResult result = PlayerValues(offer, teams * rounds, values); result != DbResult::Ok) {
-            values = {};
-            return result;
-        }
-    }
-    for (const int32_t pick : Used(offer.offered.picks, offer.offered.pickCount))
-        values.offered.picks.push_back(TradePickValue(pick, teams, rounds));
-    for (const int32_t pick : Used(offer.wanted.picks, offer.wanted.pickCount))
-        values.wanted.picks.push_back(TradePickValue(pick, teams, rounds));
-    return DbResult::Ok;
 }
 
 std::vector<int32_t> Descending(const SideValues& side)
@@ -378,6 +347,34 @@ int32_t Score(int32_t wantedIndex, int32_t offeredIndex, int32_t average, int32_
 }
 
 }  // namespace
+
+DbResult TradeSideValues(TradeOffer& offer, TradeValueScale scale, TradeValues& values)
+{
+    values = {};
+    const int32_t teams = FranTeamCount();
+    int32_t rounds = kDefaultRounds;
+    if (offer.offered.pickCount + offer.wanted.pickCount != 0)
+        DB_TRY(DbExec("select FNDR into ? from MOPT"_q, &rounds));
+    if (offer.offered.playerCount + offer.wanted.playerCount != 0) {
+        if (const DbResult result = PlayerValues(offer, teams * rounds, values); result != DbResult::Ok) {
+            values = {};
+            return result;
+        }
+    }
+    for (const int32_t pick : Used(offer.offered.picks, offer.offered.pickCount))
+        values.offered.picks.push_back(TradePickValue(pick, teams, rounds));
+    for (const int32_t pick : Used(offer.wanted.picks, offer.wanted.pickCount))
+        values.wanted.picks.push_back(TradePickValue(pick, teams, rounds));
+    if (scale == TradeValueScale::Percent) {
+        // The highest pick value, 175 x teams x rounds - 85, never reaches this divisor.
+        const auto divisor = static_cast<uint32_t>(kNormalScale * teams * rounds);
+        for (SideValues* side : {&values.offered, &values.wanted})
+            for (std::vector<int32_t>* items : {&side->players, &side->picks})
+                for (int32_t& value : *items)
+                    value = static_cast<int32_t>(static_cast<uint32_t>(value) * kPercent / divisor);
+    }
+    return DbResult::Ok;
+}
 
 int32_t TradePickValue(int32_t pick, int32_t teams, int32_t rounds)
 {
@@ -443,7 +440,7 @@ DbResult TradeAcceptance(TradeOffer& offer, int32_t base, int32_t lowest, int32_
         offer.wanted.playerCount + offer.wanted.pickCount == 0)
         return DbResult::Ok;
     TradeValues values;
-    DB_TRY(TradeSideValues(offer, values));
+    DB_TRY(TradeSideValues(offer, TradeValueScale::Raw, values));
     percent = std::clamp(TradeAcceptanceOfValues(Descending(values.offered), Descending(values.wanted)) + base, lowest,
                          highest);
     return DbResult::Ok;

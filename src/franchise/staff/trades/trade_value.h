@@ -5,11 +5,30 @@
 #include "franchise/staff/trades/trade_offers.h"
 
 #include <span>
+#include <vector>
 
 namespace franchise {
 
 /// On the scale of a player's (overall + importance) x teams x rounds.
 [[nodiscard]] int32_t TradePickValue(int32_t pick, int32_t teams, int32_t rounds);
+
+/// Each traded item's value, players then picks, on each side of a trade.
+struct SideValues {
+    std::vector<int32_t> players;
+    std::vector<int32_t> picks;
+};
+
+struct TradeValues {
+    SideValues offered;
+    SideValues wanted;
+};
+
+/// Raw values are on the scale of (overall + importance) x teams x rounds; percent values are parts of the highest
+/// value any item can have.
+enum class TradeValueScale : uint8_t { Raw = 0, Percent = 1 };
+
+/// Values each traded player and pick; on a failure every value is 0.
+DbResult TradeSideValues(TradeOffer& offer, TradeValueScale scale, TradeValues& values);
 
 /// What the side gets as a percentage of what it gives, from the raw values of each side's items.
 [[nodiscard]] int32_t TradeAcceptanceOfValues(std::span<const int32_t> offered, std::span<const int32_t> wanted);
