@@ -8,6 +8,7 @@
 #include "franchise/season/weeks.h"
 
 #include <algorithm>
+#include <limits>
 #include <set>
 #include <string>
 
@@ -97,19 +98,68 @@ DbValueList PassFields(bool withPoints, std::initializer_list<FourCc> more = {})
     return fields;
 }
 
-/// One attribute of a row, read and written through its three fields.
+/// Where a pass's rows hold the value and spreads of each developing attribute, and its points. A row comes with
+/// the fields of the pass's list, in that order, so the places are found once for the pass and not by code for every
+/// player.
+struct PassLayout {
+    using Places = std::array<size_t, 3>;  ///< value, low spread, high spread
+    static constexpr size_t kNoPlace =
+        std::numeric_limits<size_t>::max();  ///< a code that the list lacks: it is set by code, and so added
+    std::array<Places, kDevelopingAttributeCount> attributes{};
+    std::array<size_t, kDevelopingAttributeCount> points{};
+    std::vector<FourCc> codes;  ///< the list's codes, to tell that a row still has its layout
+
+    /// The first entry of each code answers, as a look-up by code does.
+    static PassLayout Of(const DbValueList& fields)
+    {
+        PassLayout layout;
+        for (const auto& entry : fields)
+            layout.codes.push_back(entry.field.code);
+        const auto place = [&](FourCc code) {
+            const auto found = std::ranges::find(layout.codes, code);
+            return found == layout.codes.end() ? kNoPlace : static_cast<size_t>(found - layout.codes.begin());
+        };
+        for (size_t i = 0; i < kDevelopingAttributeCount; ++i) {
+            const AttributeInfo& info = InfoOf(kDevelopmentOrder[i]);
+            layout.attributes[i] = {place(info.value), place(info.lowSpread), place(info.highSpread)};
+            layout.points[i] = place(PointsField(i));
+        }
+        return layout;
+    }
+    [[nodiscard]] bool Fits(const DbValueList& row) const
+    {
+        return row.size() == codes.size() &&
+               std::ranges::equal(row, codes, {}, [](const auto& entry) { return entry.field.code; });
+    }
+};
+
+/// One attribute of a row, read and written through its three fields: by their places where the row's layout is
+/// known, else by their codes.
 struct Developing {
     DbValueList& row;
     Attribute attribute;
+    const PassLayout::Places* places = nullptr;
 
-    [[nodiscard]] int32_t Value() const { return row.Int(InfoOf(attribute).value); }
-    [[nodiscard]] int32_t Low() const { return row.Int(InfoOf(attribute).lowSpread); }
-    [[nodiscard]] int32_t High() const { return row.Int(InfoOf(attribute).highSpread); }
+    [[nodiscard]] int32_t Read(size_t which, FourCc code) const
+    {
+        return places != nullptr && (*places)[which] != PassLayout::kNoPlace ? row[(*places)[which]].Int()
+                                                                             : row.Int(code);
+    }
+    void Write(size_t which, FourCc code, int32_t value) const
+    {
+        if (places != nullptr && (*places)[which] != PassLayout::kNoPlace)
+            row[(*places)[which]] = value;
+        else
+            row.Set(code, value);
+    }
+    [[nodiscard]] int32_t Value() const { return Read(0, InfoOf(attribute).value); }
+    [[nodiscard]] int32_t Low() const { return Read(1, InfoOf(attribute).lowSpread); }
+    [[nodiscard]] int32_t High() const { return Read(2, InfoOf(attribute).highSpread); }
     void Set(int32_t value, int32_t low, int32_t high) const
     {
-        row.Set(InfoOf(attribute).value, value);
-        row.Set(InfoOf(attribute).lowSpread, low);
-        row.Set(InfoOf(attribute).highSpread, high);
+        Write(0, InfoOf(attribute).value, value);
+        Write(1, InfoOf(attribute).lowSpread, low);
+        Write(2, InfoOf(attribute).highSpread, high);
     }
     [[nodiscard]] int32_t Tier() const { return DevTier(Value() + High()); }
 };
@@ -334,6 +384,7 @@ struct AfterGameContext {
     const DevStatCache& cache;
     const PassTables& tables;
     DevRuleTables& rules;
+    const PassLayout& layout;
 };
 
 /// A player with statistics of the game develops by them: his points come from the game's channels, and then his
@@ -355,13 +406,17 @@ bool DevAfterGameRow(DbValueList& row, AfterGameContext& context)
     }
     const int32_t decline = DrawDecline(row.Int(InfoOf(Attribute::Poise).value));
     const int32_t phase = row.Int("PCPH"_cc);
+    const bool laidOut = context.layout.Fits(row);
     for (size_t i = 0; i < kDevelopingAttributeCount; ++i) {
-        const Developing a{row, kDevelopmentOrder[i]};
+        const Developing a{row, kDevelopmentOrder[i], laidOut ? &context.layout.attributes[i] : nullptr};
         const int32_t points = DevAfterGamePoints(accum[i]);
         const int32_t tier = a.Tier();
         const int32_t level = context.tables.thresholds->Level(position, tier, phase, a.attribute, points);
         ChangeAttribute(a, context.tables.rates->At(position, level, tier, a.attribute));
-        row.Set(PointsField(i), kDevPointsNeutral);
+        if (laidOut && context.layout.points[i] != PassLayout::kNoPlace)
+            row[context.layout.points[i]] = kDevPointsNeutral;
+        else
+            row.Set(PointsField(i), kDevPointsNeutral);
         const int32_t slide = std::min(a.Low(), decline);
         a.Set(a.Value() - slide, a.Low() - slide, a.High() + slide);
     }
@@ -378,9 +433,11 @@ DbResult DevAfterGameTeam(const DevTeamGameRecord& game, MatchSide side, const D
     const DevTeamGame& opponent = game.Opponent(side);
     DevRuleTables rules;
     rules.OpenAfterGame(false, TeamTier(opponent.defenceRating), 0, true, TeamTier(opponent.offenceRating), 0);
-    AfterGameContext context{game, side, cache, tables, rules};
+    DbValueList fields = PassFields(true);
+    const PassLayout layout = PassLayout::Of(fields);
+    AfterGameContext context{game, side, cache, tables, rules, layout};
     const auto edit = [&](DbValueList& row) { return DevAfterGameRow(row, context); };
-    return AllowNoRow(DbUpdateByCallback(DbTableList("PLAY"_cc), DbCol("TGID"_cc) == team, PassFields(true), edit));
+    return AllowNoRow(DbUpdateByCallback(DbTableList("PLAY"_cc), DbCol("TGID"_cc) == team, std::move(fields), edit));
 }
 
 }  // namespace
