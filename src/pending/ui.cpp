@@ -9,7 +9,6 @@ namespace pending {
 using tdb::DbResult;
 
 namespace {
-constexpr int32_t kNoTeam = 1023;
 constexpr int32_t kNoPlayer = 32767;
 }  // namespace
 

@@ -15,7 +15,6 @@ using platform::gfx::TextureOp;
 
 // "None": no batch is open yet.
 constexpr auto kNoPrimitive = static_cast<Primitive>(0x7FFFFFFF);
-constexpr uint32_t kQuadVertices = 6;
 constexpr uint32_t kTriangleVertices = 3;
 constexpr uint32_t kLineVertices = 2;
 
@@ -45,7 +44,7 @@ uint32_t PrimitiveCount(Primitive type, uint32_t vertices)
     case Primitive::LineList:
         return vertices / 2;
     case Primitive::TriangleList:
-        return vertices / 3;
+        return vertices / kTriangleVertices;
     case Primitive::TriangleStrip:
     case Primitive::TriangleFan:
         return vertices >= 2 ? vertices - 2 : 0;

@@ -13,7 +13,6 @@
 namespace franchise {
 namespace {
 
-constexpr FourCc kPlayerId = "PGID"_cc;
 constexpr FourCc kTeamId = "TGID"_cc;
 constexpr size_t kContractYears = 7;
 constexpr std::array<FourCc, kContractYears> kSalaryFields{"PSA0"_cc, "PSA1"_cc, "PSA2"_cc, "PSA3"_cc,

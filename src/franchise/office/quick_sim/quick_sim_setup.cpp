@@ -45,9 +45,6 @@ constexpr std::array<FourCc, kQuickSimRatingCount> kRatingFields{
     "IZIB"_cc, "IZIG"_cc, "PIMP"_cc, "PINJ"_cc, "PSTA"_cc, "PTGH"_cc,
 };
 
-/// Designations of the user's formations do not apply to the simulation's units.
-constexpr FormationId kSimFormation{-1, -1};
-
 struct PickEntry {
     QuickSimUnit unit;
     Position slot;

@@ -697,8 +697,8 @@ void CalEventHandlerTableInit()
 {
     HandlerTable& table = state.handlers;
     table.byKind.fill(&table.none);
-    const auto set = [&table](EventKind kind, CalEventHandler& handler) {
-        table.byKind[static_cast<size_t>(kind)] = &handler;
+    const auto set = [](EventKind kind, CalEventHandler& handler) {
+        state.handlers.byKind[static_cast<size_t>(kind)] = &handler;
     };
     set(EventKind::DayClose, table.dayStart);
     set(EventKind::YearEnd, table.yearEnd);

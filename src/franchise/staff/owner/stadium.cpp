@@ -31,7 +31,7 @@ constexpr int32_t kMiddleBelow = 8;
 constexpr int32_t kWellKeptRating = 85;
 
 constexpr std::array<FourCc, 6> kSeatFields{"SCUL"_cc, "SCUE"_cc, "SCML"_cc, "SCLL"_cc, "SCCS"_cc, "SCLB"_cc};
-constexpr std::array<FourCc, 3> kOfferFields{"SSI1"_cc, "SSI2"_cc, "SSI3"_cc};
+constexpr std::array<FourCc, kOffersPerStadium> kOfferFields{"SSI1"_cc, "SSI2"_cc, "SSI3"_cc};
 /// The sections that a stadium is built of, and the field of each that holds its option.
 struct Section {
     int32_t number;
