@@ -1,6 +1,7 @@
 #include "office/environment.h"
 
 #include "office/corridor_tour.h"
+#include "office/hall_tour.h"
 #include "office/hotspot_handlers.h"
 #include "office/hotspots.h"
 
@@ -106,6 +107,21 @@ public:
         OfficeEnvironment::Enter();
         EnterWith(*this, StopList::Hall, 0, std::nullopt, SeatTable::Hall);
         OfficeRoomEnterScreens(RoomIndex::Hall);
+        HallTourEnter();
+    }
+    bool LoadScene() override;
+    bool FreeScene() override
+    {
+        HallFreeTemplates();
+        const tdb::DbResult released = HallReleaseLegends();
+        return OfficeEnvironment::FreeScene() && released == tdb::DbResult::Ok;
+    }
+    void OnAction(int32_t, int32_t action, float value) override { HallTourAction(action, value); }
+    void Update() override { HallTourUpdate(); }
+    bool Leave() override
+    {
+        HallTourLeave();
+        return OfficeEnvironment::Leave();
     }
 };
 
@@ -156,6 +172,17 @@ RoomsState& Rooms()
 {
     static RoomsState state;
     return state;
+}
+
+// The hall's scene: its locators and one extra entry for the selection marker, dressed for the legends.
+bool HallOfLegends::LoadScene()
+{
+    if (HallLoadLegends() != tdb::DbResult::Ok)
+        return false;
+    if (!OfficeBuildSceneList(scene_, Rooms().models, static_cast<uint32_t>(descriptor_.objectSet), 1))
+        return false;
+    HallDressScene(scene_);
+    return true;
 }
 
 void SetCloseUp(bool open)

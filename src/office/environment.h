@@ -166,6 +166,8 @@ public:
 
     // Camera stops.
     void SetCameraStops(std::vector<CameraRecord> stops) { stops_ = std::move(stops); }
+    /// The stops themselves, for a room that moves its stops along with what it shows.
+    [[nodiscard]] std::vector<CameraRecord>& CameraStops() { return stops_; }
     /// False, with nothing changed, when the stop does not exist or the camera still moves and force is off.
     bool GoToCameraStop(int32_t i, bool force);
     /// Moves the camera to a stop: how 2 behind a screen transition that lands it (with `done` told), how 1 after a

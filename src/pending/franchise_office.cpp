@@ -52,17 +52,12 @@ namespace pending {
 
 void OfficeManagerComeUp() {}
 
-bool LegendRoomActive(LegendRoom)
-{
-    return false;
-}
-
-int32_t LegendRoomSelectedSkivor(LegendRoom)
+int32_t CorridorSelectedSkivor()
 {
     return 0;
 }
 
-int32_t LegendRoomRankColumn(LegendRoom)
+int32_t CorridorRankColumn()
 {
     return 0;
 }

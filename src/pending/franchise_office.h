@@ -47,12 +47,10 @@ void OfficeSceneResume();
 void OfficePreloadRelease();
 void OfficePreloadLoad();
 
-/// The two rooms of the legends: while one is up, its selection chooses what the legend widgets show. Neither room
-/// is built, so neither is ever up, and nothing is selected in them.
-enum class LegendRoom : uint8_t { HallOfLegends, SkivorCorridor };
-[[nodiscard]] bool LegendRoomActive(LegendRoom room);
-[[nodiscard]] int32_t LegendRoomSelectedSkivor(LegendRoom room);
-[[nodiscard]] int32_t LegendRoomRankColumn(LegendRoom room);
+/// The corridor's screen object: the skivor its screens follow and the ranking column they show. The corridor's
+/// cases show teams, and which skivor its screens follow is not written yet, so none is chosen.
+[[nodiscard]] int32_t CorridorSelectedSkivor();
+[[nodiscard]] int32_t CorridorRankColumn();
 
 /// The game preparation screen's data, which the office keeps while that screen is up; it has no content yet, so
 /// only whether it exists is kept.

@@ -7,6 +7,7 @@
 #include "office/career_start.h"
 #include "office/corridor_tour.h"
 #include "office/environment.h"
+#include "office/hall_tour.h"
 #include "office/hotspot_handlers.h"
 #include "office/office_views.h"
 #include "pending/shell.h"
@@ -15,6 +16,7 @@
 #include "shell/flow/menus.h"
 #include "shell/input/input_contexts.h"
 #include "ui/generic_popup.h"
+#include "ui/pause_state.h"
 #include "ui/screen_flows.h"
 #include "ui/screen_manager.h"
 #include "ui/ui_host.h"
@@ -128,6 +130,20 @@ void SetLoadingState(int32_t state)
     (void)SetGroupState(Group::Loading, static_cast<State>(state));
 }
 
+bool LevelShown(int32_t level)
+{
+    return ui::ScreenLevelStateOf(level) == ui::LevelState::Shown;
+}
+
+/// Every room is loaded with the office, so going to the rooms of an environment is a move to its first room.
+void SwitchEnvironment(uint32_t mask)
+{
+    const uint32_t first = mask & (~mask + 1);
+    const office::RoomIndex room = office::OfficeRoomIndexForEnv(first);
+    if (room != office::OfficeCurrentRoomIndex() && office::OfficeRoomAt(room).IsLoaded())
+        office::OfficeSwitchRoom(room);
+}
+
 bool TryScreen(int32_t screen, int32_t level, int32_t mode)
 {
     if (!ui::ScreenLevelsIdle())
@@ -219,7 +235,16 @@ void BindOfficeHooks()
 
     office::CorridorHooks corridor;
     corridor.tryScreen = TryScreen;
+    corridor.levelShown = LevelShown;
+    corridor.switchEnvironment = SwitchEnvironment;
     office::OfficeSetCorridorHooks(corridor);
+
+    office::HallHooks hall;
+    hall.tryScreen = TryScreen;
+    hall.levelShown = LevelShown;
+    hall.paused = ui::PauseIsActive;
+    hall.switchEnvironment = SwitchEnvironment;
+    office::OfficeSetHallHooks(hall);
 }
 
 bool OfficeRoomsReady()

@@ -11,6 +11,8 @@
 #include "franchise/data/skivors/ranking.h"
 #include "franchise/records/news/story_texts.h"
 #include "franchise/season/franchise_open.h"
+#include "office/environment.h"
+#include "office/hall_tour.h"
 #include "pending/franchise_office.h"
 #include "pending/match.h"
 #include "pending/ui.h"
@@ -373,21 +375,18 @@ Built BuildScrollableTextBox(const SpawnRequest& request)
     return {box};
 }
 
-/// The legend room whose selection a view follows: the hall while it is up, else the corridor.
-std::optional<pending::LegendRoom> ActiveLegendRoom(pending::LegendRoom first, pending::LegendRoom second)
+/// Whether the corridor is the office's current room, entered.
+bool CorridorActive()
 {
-    if (pending::LegendRoomActive(first))
-        return first;
-    if (pending::LegendRoomActive(second))
-        return second;
-    return std::nullopt;
+    return office::OfficeCurrentRoomIndex() == office::RoomIndex::Corridor &&
+           office::OfficeRoomAt(office::RoomIndex::Corridor).IsActive();
 }
 
 Built BuildHofStatusPanel(const SpawnRequest&)
 {
-    if (pending::LegendRoomActive(pending::LegendRoom::HallOfLegends))
+    if (office::HallActive())
         return {Make(HofStatusPanelHall)};
-    if (pending::LegendRoomActive(pending::LegendRoom::SkivorCorridor))
+    if (CorridorActive())
         return {Make(HofStatusPanelCorridor)};
     return {};
 }
@@ -395,19 +394,19 @@ Built BuildHofStatusPanel(const SpawnRequest&)
 Built BuildBiography(const SpawnRequest&)
 {
     auto* biography = Make<BiographyServiceController>(BiographyService);
-    const std::optional<pending::LegendRoom> room =
-        ActiveLegendRoom(pending::LegendRoom::HallOfLegends, pending::LegendRoom::SkivorCorridor);
-    if (biography && room)
-        biography->skivorId = pending::LegendRoomSelectedSkivor(*room);
+    if (biography && office::HallActive())
+        biography->skivorId = office::HallSelectedSkivor();
+    else if (biography && CorridorActive())
+        biography->skivorId = pending::CorridorSelectedSkivor();
     return {biography};
 }
 
+/// The ranking column of the legend pages: the corridor's while it is up, else the hall's.
 int32_t RankingColumnNow()
 {
-    const pending::LegendRoom room = pending::LegendRoomActive(pending::LegendRoom::SkivorCorridor)
-                                         ? pending::LegendRoom::SkivorCorridor
-                                         : pending::LegendRoom::HallOfLegends;
-    return pending::LegendRoomRankColumn(room);
+    if (CorridorActive())
+        return pending::CorridorRankColumn();
+    return static_cast<int32_t>(office::HallRankColumn());
 }
 
 Built BuildLegendStatusMenu(const SpawnRequest&)
@@ -424,7 +423,7 @@ Built BuildRPSkivorInfo(const SpawnRequest& request)
     if (!entry)
         return {};
     if (entry->builds == RPSkivorInfoHall) {
-        const bool corridor = pending::LegendRoomActive(pending::LegendRoom::SkivorCorridor);
+        const bool corridor = CorridorActive();
         return {Make(corridor ? RPSkivorInfoCorridor : RPSkivorInfoHall, request.path)};
     }
     auto* info = Make<RankingController>(RPSkivorInfoGeneric);

@@ -23,6 +23,7 @@
 #include "ui/trade/trade_screen.h"
 #include "ui/widgets/conversation_natives.h"
 #include "ui/widgets/file_slot_list.h"
+#include "ui/widgets/legend_natives.h"
 #include "ui/widgets/menu_controllers.h"
 #include "ui/widgets/office_widget_natives.h"
 #include "ui/widgets/rookie_report.h"
@@ -543,6 +544,8 @@ kiv::KivHostFunction WidgetNativeHandler(WidgetClass widgetClass, std::string_vi
         return sheet;
     if (const kiv::KivHostFunction rookie = RookieReportNative(widgetClass, native))
         return rookie;
+    if (const kiv::KivHostFunction legend = LegendWidgetNative(widgetClass, native))
+        return legend;
     if (const kiv::KivHostFunction web = WebPageNative(widgetClass, native))
         return web;
     if (const kiv::KivHostFunction roster = RosterNative(widgetClass, native))
