@@ -2,7 +2,9 @@
 
 #include "office/environment.h"
 #include "office/hotspot_handlers.h"
+#include "tdb/database.h"
 
+#include "franchise/data/databases/databases.h"
 #include "franchise/data/people_queries.h"
 #include "franchise/personnel/league/league_structure.h"
 
@@ -346,6 +348,9 @@ void HallFreeTemplates()
 tdb::DbResult HallLoadLegends()
 {
     hall.legends.fill(0);
+    // Without a franchise there is no history to rank, and every case stands empty.
+    if (!tdb::DbIsOpen(franchise::kFranchiseDb))
+        return tdb::DbResult::Ok;
     const franchise::SkivorId user = franchise::FranUserSkivorId();
     if (!hall.holdsRanking) {
         DB_TRY(franchise::FranSkivorRankingBuild(user));

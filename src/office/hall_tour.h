@@ -72,7 +72,8 @@ void HallDressScene(SceneList& scene);
 /// Forgets the templates that the dressed scene's objects share.
 void HallFreeTemplates();
 
-/// Takes a hold on the skivor ranking for the user, sorts it by total points and keeps the first 25 as the legends.
+/// Takes a hold on the skivor ranking for the user, sorts it by total points and keeps the first 25 as the legends;
+/// with no franchise open the hall has none.
 [[nodiscard]] tdb::DbResult HallLoadLegends();
 /// Lets the ranking go; the legends are forgotten.
 [[nodiscard]] tdb::DbResult HallReleaseLegends();

@@ -103,8 +103,9 @@ TEST_F(RoomsTest, EveryRoomLoadsDressedAndEveryStopOfItsListIsInItsScene)
     EXPECT_EQ(officeChair->model, meetingChair->model);
 }
 
-// The Hall of Legends has a numbered case for each of the 25 legends, dressed with its case, helmet and bust base,
-// a picture behind from the second on, and empty places for the trophy and the bust that the hall chooses; the
+// The Hall of Legends has a numbered case for each of the 25 legends, dressed with its case, helmet, bust base and
+// selection frame, a picture behind from the second on, and empty places for the trophy and the bust that the hall
+// chooses (no franchise is open, so no legend earned a trophy); the
 // documents it makes them from are there by name.
 TEST_F(RoomsTest, TheHallHasAPlaceOfEachKindForEveryLegendAndTheDocumentsOfItsTable)
 {
@@ -117,7 +118,7 @@ TEST_F(RoomsTest, TheHallHasAPlaceOfEachKindForEveryLegendAndTheDocumentsOfItsTa
     };
     constexpr Kind kKinds[] = {{"HOL_Case_", 1, true}, {"HOL_helmet_", 1, true},  {"HOL_BustBase_", 1, true},
                                {"HOL_BG_", 2, true},   {"HOL_trophy_", 1, false}, {"HOL_bust_", 1, false},
-                               {"HOL_sel_", 1, false}};
+                               {"HOL_sel_", 1, true}};
     constexpr int kLegends = 25;
     for (const Kind& kind : kKinds) {
         for (int k = 1; k <= kLegends; ++k) {
