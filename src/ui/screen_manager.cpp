@@ -4,6 +4,7 @@
 
 #include "kiv/extension.h"
 #include "kiv/runtime.h"
+#include "shell/input/input_contexts.h"
 #include "ui/frame_listeners.h"
 #include "ui/game_script_object.h"
 #include "ui/generic_popup.h"
@@ -67,9 +68,27 @@ kiv::KivValue* NativeRequestScreenChange(kiv::KivValue*, int32_t)
     return Answer(true);
 }
 
+/// The office's pause takes a screen's back as its own back input.
+constexpr auto kBackByInputContext = shell::InputContext::OfficePause;
+constexpr int32_t kNoController = -1;
+constexpr uint32_t kBackInput = 6;
+
 kiv::KivValue* NativeRequestScreenGoBack(kiv::KivValue*, int32_t)
 {
-    return Answer(ScreenGoBack(RequestMode::CloseOthers));
+    const shell::InputContext context = shell::GetInputContext();
+    const shell::InputCallback callback = shell::InputContextCallback(context);
+    if (callback && context == kBackByInputContext) {
+        callback(kNoController, kBackInput, 1.0F);
+        return Answer(true);
+    }
+    if (ScreenGoBack(RequestMode::CloseOthers))
+        return Answer(callback != nullptr);
+    // With no layout to go back to, a screen that names its level leaves it, so that back never leaves the user
+    // on a screen he cannot get out of.
+    int32_t level = 0;
+    if (IntegerParam(0, level) && ValidLevel(level) && managerState.manager)
+        return Answer(managerState.manager->CloseLevel(level, nullptr));
+    return Answer(false);
 }
 
 class ScreenManagerObject final : public GameScriptObject {

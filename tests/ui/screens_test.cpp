@@ -662,3 +662,22 @@ TEST_F(GameUi, TheNegotiationScreenShowsTheOfferAndMovesItWithTheKeys)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(GameUi, BackLeavesTheNotAvailableNoticeEvenWithNothingToGoBackTo)
+{
+    constexpr int32_t kScreenWithoutMovie = 7;  // the audio options, which the menus do not offer yet
+    constexpr int32_t kScreenLevel = 2;
+    constexpr int32_t kBack = 0;
+    ASSERT_TRUE(manager_->RequestScreen(kScreenWithoutMovie, kScreenLevel, ui::RequestMode::Normal,
+                                        ui::kOrdinaryRequest, nullptr));
+    ASSERT_TRUE(FramesUntil(kScreenLevel, LevelState::Shown));
+    ASSERT_TRUE(FramesUntilStarted(kScreenLevel));
+    ASSERT_EQ(manager_->StackDepth(), 0) << "no layout was pushed";
+    Press(kBack);
+    Press(kBack, 0);
+    EXPECT_TRUE(FramesUntil(kScreenLevel, LevelState::Empty)) << "the notice goes";
+}
+
+}  // namespace
