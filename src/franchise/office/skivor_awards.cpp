@@ -3,6 +3,8 @@
 #include "franchise/office/skivor_awards.h"
 
 #include "franchise/data/people_queries.h"
+#include "franchise/personnel/league/league_structure.h"
+#include "franchise/records/stats/stat_queries.h"
 
 #include <algorithm>
 
@@ -105,32 +107,28 @@ DbResult AwardGiveConferenceTitle(int32_t conference, SkivorAward award)
 
 DbResult AwardGiveStatLeaders()
 {
-    TeamId best = kNoTeam;
-    TeamId stingiest = kNoTeam;
-    int32_t mostGained = INT32_MIN;
-    int32_t leastAllowed = INT32_MAX;
-    TeamId team = kNoTeam;
-    int32_t gained = 0;
-    int32_t passingAllowed = 0;
-    int32_t rushingAllowed = 0;
-    DbScan teams("select TGID into ?, tsoy into ?, tsdp into ?, tsdy into ? from TSSE where TGID <= ?"_q, &team,
-                 &gained, &passingAllowed, &rushingAllowed, kLastLeagueTeam);
-    while (teams.Next()) {
-        // The first of equals keeps the award.
-        if (gained > mostGained) {
-            mostGained = gained;
-            best = team;
+    // The season's team listing works out the yards allowed (TCya) the way the statistics screens show them, so the
+    // award goes to the team that the rankings put first. The teams are the league's by id, as the rankings choose
+    // them: a relocated team competes too.
+    struct Leader {
+        DbField sort;
+        DbDirection direction;
+        SkivorAward award;
+    };
+    constexpr std::array<Leader, 2> kLeaders{
+        {{"tsoy"_cc, DbDirection::Descending, BestOffence}, {"TCya"_cc, DbDirection::Ascending, BestDefence}}};
+    for (const Leader& leader : kLeaders) {
+        StatListing listing;
+        DB_TRY(TeamStatQuerySeason({DbCol("TEAM"_cc, "TGID"_cc) <= kLastLeagueTeam, leader.sort, leader.direction},
+                                   listing));
+        DbScan& rows = listing.Rows();
+        if (!rows.Next()) {
+            DB_TRY(rows.Result());
+            continue;
         }
-        if (passingAllowed + rushingAllowed < leastAllowed) {
-            leastAllowed = passingAllowed + rushingAllowed;
-            stingiest = team;
-        }
-    }
-    DB_TRY(teams.Result());
-    for (const auto& [leader, award] : {std::pair{best, BestOffence}, {stingiest, BestDefence}}) {
-        const SkivorId skivor = leader == kNoTeam ? kNoSkivor : HeadSkivorOf(leader);
+        const SkivorId skivor = HeadSkivorOf(rows.Int("TGID"_cc));
         if (skivor != kNoSkivor)
-            DB_TRY(AwardGive(skivor, award));
+            DB_TRY(AwardGive(skivor, leader.award));
     }
     return DbResult::Ok;
 }
@@ -138,30 +136,73 @@ DbResult AwardGiveStatLeaders()
 DbResult AwardCandidates(std::array<SkivorId, 3>& best)
 {
     best.fill(kNoSkivor);
-    struct Scored {
-        SkivorId skivor;
-        double score;
+    struct Season {
+        SkivorId skivor = kNoSkivor;
+        int32_t offence = 0;
+        int32_t defence = 0;
+        int32_t wins = 0;
+        int32_t losses = 0;
+        int32_t lastWins = 0;
+        int32_t playoffs = 0;
+        int32_t conferenceRank = 0;
+        int32_t divisionRank = 0;
     };
-    std::vector<Scored> scored;
-    SkivorId skivor = kNoSkivor;
-    int32_t wins = 0;
-    int32_t ties = 0;
-    int32_t losses = 0;
-    int32_t lastWins = 0;
-    int32_t lastTies = 0;
-    int32_t lastLosses = 0;
-    // A season is judged by its record, and by how much better it is than the last one.
-    DbScan teams("select SKVR.CCID into ?, TSWI into ?, TSTI into ?, TSLO into ?, TPSW into ?, TPST into ?, "
-                 "TPSL into ? from TEAM inner join SKVR on SKVR.TGID = TEAM.TGID where TGID <= ? and SKVR.COPS = 0"_q,
-                 &skivor, &wins, &ties, &losses, &lastWins, &lastTies, &lastLosses, kLastLeagueTeam);
-    while (teams.Next()) {
-        const double record = Share(wins, ties, losses);
-        scored.push_back({skivor, record + (record - Share(lastWins, lastTies, lastLosses)) / 2});
+    // The three largest of each rating over the league, largest first; a value held by two teams counts twice.
+    std::array<int32_t, 3> topOffence{};
+    std::array<int32_t, 3> topDefence{};
+    const auto keepTop = [](std::array<int32_t, 3>& top, int32_t value) {
+        const auto place = std::ranges::find_if(top, [&](int32_t kept) { return value > kept; });
+        if (place == top.end())
+            return;
+        std::shift_right(place, top.end(), 1);
+        *place = value;
+    };
+
+    std::vector<Season> seasons;
+    for (const TeamId team : LeagueTeams()) {
+        Season season;
+        DB_TRY(DbExec("select TROF into ?, TRDE into ?, TSWI into ?, TSLO into ?, TPSW into ?, TMPS into ?, tscs into "
+                      "?, TSDS into ? from TEAM where TGID = ?"_q,
+                      &season.offence, &season.defence, &season.wins, &season.losses, &season.lastWins,
+                      &season.playoffs, &season.conferenceRank, &season.divisionRank, team));
+        season.skivor = HeadSkivorOf(team);
+        if (season.skivor == kNoSkivor) {
+            season.offence = 0;
+            season.defence = 0;
+        }
+        keepTop(topOffence, season.offence);
+        keepTop(topDefence, season.defence);
+        seasons.push_back(season);
     }
-    DB_TRY(teams.Result());
-    std::ranges::stable_sort(scored, std::ranges::greater{}, &Scored::score);
-    for (size_t i = 0; i < best.size() && i < scored.size(); ++i)
-        best[i] = scored[i].skivor;
+
+    struct Kept {
+        SkivorId skivor = kNoSkivor;
+        int32_t score = -1;
+    };
+    std::array<Kept, 3> kept{};
+    for (const Season& season : seasons) {
+        const bool inPlayoffs = season.playoffs >= 2 && season.playoffs <= 4;
+        int32_t score = 0;
+        score += season.wins > season.losses ? 1 : 0;
+        score += inPlayoffs ? 1 : 0;
+        score += season.wins > season.lastWins ? 1 : 0;
+        score += season.wins >= season.lastWins + 5 ? 1 : 0;
+        score += season.conferenceRank == 0 ? 1 : 0;
+        score += season.divisionRank == 0 ? 1 : 0;
+        score += season.offence == topOffence[0] || season.defence == topDefence[0] ? 1 : 0;
+        score += season.offence >= topOffence[2] || season.defence >= topDefence[2] ? 1 : 0;
+        // Only a team that reached the playoffs is a candidate, unless fewer than three did.
+        if (!inPlayoffs)
+            score = 0;
+        // Among equal scores the later team goes first.
+        const auto place = std::ranges::find_if(kept, [&](const Kept& each) { return score >= each.score; });
+        if (place == kept.end())
+            continue;
+        std::shift_right(place, kept.end(), 1);
+        *place = {season.skivor, score};
+    }
+    for (size_t i = 0; i < best.size(); ++i)
+        best[i] = kept[i].skivor;
     return DbResult::Ok;
 }
 

@@ -29,11 +29,15 @@ DbResult AwardGive(SkivorId skivor, SkivorAward award);
 /// To the head skivor who won the game of that week type.
 DbResult AwardGiveGameWinner(WeekType week, SkivorAward award);
 DbResult AwardGiveConferenceTitle(int32_t conference, SkivorAward award);
-/// To the head skivors of the teams that gained the most yards and allowed the fewest.
+/// To the head skivors of the league teams that gained the most yards (award 10) and allowed the fewest (award 11),
+/// by the season's team listing; the first of equals in that listing wins. Needs the statistics module started.
 DbResult AwardGiveStatLeaders();
 /// True when the skivor has the award and no higher one of its kind.
 [[nodiscard]] bool AwardHighestInTier(SkivorId skivor, SkivorAward award);
-/// The three head skivors with the best season, best first.
+/// The head skivors of the three league teams with the best season, best first: a point each for a winning record,
+/// the playoffs, more wins than last season, five more, leading the conference, leading the division, the league's
+/// best offence or defence rating, and one of its three best. Only playoff teams score; a later team goes before an
+/// equal score. A team without a head skivor can be kept, and gives kNoSkivor.
 DbResult AwardCandidates(std::array<SkivorId, 3>& best);
 
 /// If the user is among the three candidates he is called to the ceremony; otherwise the winner is named at once.

@@ -1,6 +1,8 @@
 // Head skivors' honours in OWCA: the user keeps all of his, others only the latest winner of each award.
 #include "franchise/data/people_queries.h"
 #include "franchise/office/skivor_awards.h"
+#include "franchise/personnel/league/league_structure.h"
+#include "franchise/records/stats/stat_queries.h"
 #include "franchise/season/year/calendar_events.h"
 #include "support/franchise/sim_league.h"
 
@@ -101,6 +103,75 @@ TEST_F(SkivorAwards, CalendarEventsOfThePlayoffsGiveTheTitles)
         EXPECT_EQ(DbValueOr(0, "select SEYR from OWCA where CCID = ? and CAWD = ?"_q, winner, award), 6);
     }
     EXPECT_EQ(DbCount("select * from OWCA"_q), 3);
+}
+
+/// Best offence by the season's yards gained, best defence by the listing's yards allowed (passing and rushing
+/// together), each to the head skivor of the team the listing puts first.
+TEST_F(SkivorAwards, TheStatLeadersComeFromTheSeasonListing)
+{
+    struct Figures {
+        TeamId team;
+        int32_t gained;
+        int32_t passingAllowed;
+        int32_t rushingAllowed;
+    };
+    // Team 3 allows the most passing yards but the fewest in all; team 2 gains the most.
+    for (const auto [team, gained, passing, rushing] :
+         {Figures{1, 5100, 2900, 1600}, Figures{2, 5600, 2600, 2000}, Figures{3, 4700, 3100, 1100}}) {
+        ASSERT_EQ(DbExec("update TEAM set TSWI = 8, TSLO = 8 where TGID = ?"_q, team), DbResult::Ok);
+        ASSERT_EQ(
+            DbExec("insert into TSSE set TGID = ?, tsoy = ?, tsdp = ?, tsdy = ?"_q, team, gained, passing, rushing),
+            DbResult::Ok);
+    }
+    StatQueryStart();
+    EXPECT_EQ(AwardGiveStatLeaders(), DbResult::Ok);
+    StatQueryShutdown();
+    EXPECT_EQ(DbValueOr(kNoSkivor, "select CCID from OWCA where CAWD = 10"_q), kRival);
+    EXPECT_EQ(DbValueOr(kNoSkivor, "select CCID from OWCA where CAWD = 11"_q), kThird);
+    EXPECT_EQ(DbCount("select * from OWCA"_q), 2);
+
+    // With the statistics module stopped the listing fails: that is reported, and no award is given.
+    ASSERT_EQ(DbExec("delete from OWCA"_q), DbResult::Ok);
+    EXPECT_NE(AwardGiveStatLeaders(), DbResult::Ok);
+    EXPECT_EQ(DbCount("select * from OWCA"_q), 0);
+}
+
+/// The candidates for the skivor of the year are scored by points, only playoff teams score, and among equal scores
+/// the later team of the league's list goes first.
+TEST_F(SkivorAwards, CandidatesAreThePlayoffTeamsWithTheMostPoints)
+{
+    struct Season {
+        TeamId team;
+        int32_t wins;
+        int32_t losses;
+        int32_t lastWins;
+        int32_t playoffs;
+        int32_t conferenceRank;
+        int32_t divisionRank;
+        int32_t offence;
+        int32_t defence;
+    };
+    // Points: team 1 7 (all but five more wins), team 2 3 (record, playoffs, a top-three rating), team 3 7 (all but
+    // leading the conference). By record and gain over last season team 1 would come first.
+    for (const Season& s : {Season{1, 12, 4, 11, 2, 0, 0, 90, 60}, Season{2, 9, 7, 9, 4, 1, 1, 50, 50},
+                            Season{3, 10, 6, 4, 3, 1, 0, 70, 85}})
+        ASSERT_EQ(DbExec("update TEAM set TORD = ?, TSWI = ?, TSLO = ?, TPSW = ?, TMPS = ?, tscs = ?, TSDS = ?, "
+                         "TROF = ?, TRDE = ? where TGID = ?"_q,
+                         s.team, s.wins, s.losses, s.lastWins, s.playoffs, s.conferenceRank, s.divisionRank, s.offence,
+                         s.defence, s.team),
+                  DbResult::Ok);
+    const auto candidates = [] {
+        std::array<SkivorId, 3> best{};
+        EXPECT_EQ(LeagueTeamsLoad(), DbResult::Ok);
+        EXPECT_EQ(AwardCandidates(best), DbResult::Ok);
+        LeagueTeamsFree();
+        return best;
+    };
+    EXPECT_EQ(candidates(), (std::array{kThird, kUser, kRival}));
+
+    // Teams 1 and 2 miss the playoffs: both score nothing, and the later of them takes the second place.
+    ASSERT_EQ(DbExec("update TEAM set TMPS = 1 where TGID <= 2"_q), DbResult::Ok);
+    EXPECT_EQ(candidates(), (std::array{kThird, kRival, kUser}));
 }
 
 }  // namespace
