@@ -161,6 +161,7 @@ TEST_F(HallOfLegendsTest, TheStatusPanelNamesTheLegendAndItsButtonsOnTheRuntime)
     const franchise::SkvrRow row;
     EXPECT_EQ(ui::HofSkivorName(skivors[0]),
               row.FirstName(skivors[0]).substr(0, 11) + " " + row.LastName(skivors[0]).substr(0, 14));
+    EXPECT_EQ(ui::HofSkivorName(0), " ") << "an empty case names nobody";
     EXPECT_EQ(ui::HofCareerYears(skivors[1]), (std::array<int32_t, 2>{kSeason, kSeason}));
     // The panel is up only in the hall, whose ranking is held.
     ASSERT_EQ(office::HallLoadLegends(), tdb::DbResult::Ok);

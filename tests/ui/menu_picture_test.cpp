@@ -1,8 +1,8 @@
 // The main menu drawn on the OpenGL device by the real movies, read back, checked where its shapes lie, and saved
 // as a picture for a person to look at (build/menu_mainmenu.png, the title before it in build/menu_title.png, and a
 // question over the menu in build/menu_popup.png); the league pages likewise, each page of their rail on a season of
-// figures (build/league_<page>.png), the head skivor's standing (build/office_standing.png) and a rookie report
-// (build/rookie_report.png).
+// figures (build/league_<page>.png), the head skivor's standing (build/office_standing.png), a rookie report
+// (build/rookie_report.png) and the Hall of Legends' strip and status (build/hall_strip.png, build/hall_status.png).
 #include "../render/gl_fixture.h"
 
 #include <zlib.h>
@@ -197,13 +197,13 @@ protected:
         render::DeviceLayerShutdown();
         EXPECT_EQ(franchise::UnloadUiTextTable(), tdb::DbResult::Ok);
     }
-    void OpenScreen(int32_t screen)
+    void OpenScreen(int32_t screen, int32_t level = kScreenLevel)
     {
         ui::ScreenLevelManager* manager = ui::GetScreenLevelManager();
-        ASSERT_TRUE(manager->RequestScreen(screen, kScreenLevel, ui::RequestMode::Normal, 0, nullptr));
+        ASSERT_TRUE(manager->RequestScreen(screen, level, ui::RequestMode::Normal, 0, nullptr));
         for (int frame = 0; frame < 30; ++frame)
             ui::GameUiFrame();
-        ASSERT_EQ(manager->StateOf(kScreenLevel), ui::LevelState::Shown);
+        ASSERT_EQ(manager->StateOf(level), ui::LevelState::Shown);
     }
     void Picture(const std::string& name)
     {
@@ -288,6 +288,22 @@ TEST_F(LeaguePicture, TheRookieReportIsDrawnWithItsCombineResults)
     franchise::FranUserSkivorReset();
     franchise::PosSchemesReset();
     franchise::LeagueStructureFree();
+}
+
+TEST_F(LeaguePicture, TheHallOfLegendsStripAndStatusAreDrawn)
+{
+    constexpr int32_t kHallLevel = 3;
+    constexpr int32_t kHallStrip = 14;
+    constexpr int32_t kHallStatus = 64;
+    StartDrawing();
+    OpenScreen(kHallStrip, kHallLevel);
+    Picture("hall_strip.png");
+    ASSERT_TRUE(
+        ui::GetScreenLevelManager()->RequestScreen(kHallStatus, kHallLevel, ui::RequestMode::Normal, 0, nullptr));
+    for (int frame = 0; frame < 60; ++frame)
+        ui::GameUiFrame();
+    Picture("hall_status.png");
+    StopDrawing();
 }
 
 }  // namespace

@@ -141,6 +141,9 @@ constexpr LegendNative kNatives[] = {
 
 std::string HofSkivorName(franchise::SkivorId skivor)
 {
+    // An empty case has no skivor, and the row reader would take id 0 for the row it stands on.
+    if (skivor == 0)
+        return " ";
     const franchise::SkvrRow row;
     const std::string first = row.FirstName(skivor).substr(0, kFirstNameLimit);
     const std::string last = row.LastName(skivor).substr(0, kLastNameLimit);

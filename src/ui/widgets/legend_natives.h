@@ -18,7 +18,7 @@ namespace ui {
 /// The status panel's buttons by code, in the order the panel shows them.
 inline constexpr std::array<int32_t, 5> kHofPanelButtons{0, 1, 2, 5, 7};
 
-/// "%s %s" of his first name (at most 11 characters) and last name (at most 14).
+/// "%s %s" of his first name (at most 11 characters) and last name (at most 14); a blank for no skivor (0).
 [[nodiscard]] std::string HofSkivorName(franchise::SkivorId skivor);
 /// The first and last year of his career history; the current year twice when he has none.
 [[nodiscard]] std::array<int32_t, 2> HofCareerYears(franchise::SkivorId skivor);
