@@ -9,16 +9,6 @@ std::vector<int32_t> InterviewCandidates()
 
 void InterviewCandidateRemove(int32_t) {}
 
-std::vector<ControllerAssignment> MatchControllerAssignments()
-{
-    return {};
-}
-
-int32_t GameHomeTeamId()
-{
-    return 0;
-}
-
 bool SideVibrationSetting(int32_t)
 {
     return false;

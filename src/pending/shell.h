@@ -14,14 +14,6 @@ namespace pending {
 std::vector<int32_t> InterviewCandidates();
 void InterviewCandidateRemove(int32_t skivor);
 
-/// One row of the match's controller assignments: the controller index and the team its slot plays for.
-struct ControllerAssignment {
-    int32_t controller = 0;
-    int32_t team = 0;
-};
-/// The assignments of the match being set up; none before the match set-up exists.
-[[nodiscard]] std::vector<ControllerAssignment> MatchControllerAssignments();
-[[nodiscard]] int32_t GameHomeTeamId();
 /// A side's vibration setting (0 home, 1 away); off until the side settings exist.
 [[nodiscard]] bool SideVibrationSetting(int32_t side);
 

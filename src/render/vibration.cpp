@@ -1,6 +1,7 @@
 #include "render/vibration.h"
 
 #include "pending/shell.h"
+#include "tdb/query.h"
 
 namespace render {
 namespace {
@@ -8,6 +9,9 @@ namespace {
 constexpr uint16_t kWeakStrength = 1;
 constexpr int32_t kHomeSide = 0;
 constexpr int32_t kAwaySide = 1;
+constexpr int32_t kNoTeam = 1023;
+
+using tdb::literals::operator""_q;
 
 struct VibrationState {
     std::array<VibrationDevice, kVibrationDevices> devices{};
@@ -52,12 +56,21 @@ void VibrationSetupFromMatch()
 {
     VibrationState& v = Vibration();
     v.enabled.fill(false);
-    const int32_t home = pending::GameHomeTeamId();
-    for (const pending::ControllerAssignment& row : pending::MatchControllerAssignments()) {
-        const int32_t device = PadDevice(row.controller);
+    int32_t home = kNoTeam;
+    if (tdb::DbExec("select GHTG into ? from GINF"_q, &home) != tdb::DbResult::Ok)
+        home = kNoTeam;
+    // Each controller of the match drives the team of its set-up slot; a slot without a team leaves it off.
+    int32_t slot = 0;
+    int32_t controller = 0;
+    tdb::DbScan assignments("select SLNU into ?, lgid into ? from TMCO"_q, &slot, &controller);
+    while (assignments.Next()) {
+        int32_t team = kNoTeam;
+        if (tdb::DbExec("select TGID into ? from STTM where SLNU = ?"_q, &team, slot) != tdb::DbResult::Ok)
+            continue;
+        const int32_t device = PadDevice(controller);
         if (device >= 0 && static_cast<uint32_t>(device) < kVibrationDevices)
             v.enabled[static_cast<size_t>(device)] =
-                pending::SideVibrationSetting(row.team == home ? kHomeSide : kAwaySide);
+                pending::SideVibrationSetting(team == home ? kHomeSide : kAwaySide);
     }
     v.active = false;
     VibrationReset();
