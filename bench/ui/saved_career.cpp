@@ -4,7 +4,6 @@
 #include <span>
 #include <vector>
 
-#include "core/containers/record_list.h"
 #include "core/file/file_system.h"
 #include "core/memory/heap.h"
 #include "core/random/random_streams.h"
@@ -14,7 +13,6 @@
 #include "franchise/data/databases/game_databases.h"
 #include "franchise/office/quick_sim/quick_sim.h"
 #include "franchise/season/franchise_open.h"
-#include "franchise/season/manager/career_state.h"
 #include "franchise/season/season_manager.h"
 #include "match/flow/front_end_db.h"
 #include "platform/paths.h"
@@ -103,27 +101,13 @@ void RegisterCareerSaves(const std::filesystem::path& folder)
     client.Manager().SetRootDirectory((std::filesystem::absolute(folder) / "Saved").string());
     client.Manager().SetSilent(true);
     client.SetEventListener(&career.load);
-    shell::CareerStateHooks hooks{
-        .writeState =
-            [](std::span<std::byte> records) {
-                const auto bytes = std::span(reinterpret_cast<uint8_t*>(records.data()), records.size());
-                franchise::SeasonStateResultClear();
-                return core::WriteRecordList(bytes, franchise::SeasonStateRecords()) &&
-                       franchise::SeasonStateResult() == DbResult::Ok;
-            },
-        .readState =
-            [](std::span<const std::byte> records) {
-                const auto bytes = std::span(reinterpret_cast<const uint8_t*>(records.data()), records.size());
-                franchise::SeasonStateResultClear();
-                return core::ReadRecordList(bytes, franchise::SeasonStateRecords()) &&
-                       franchise::SeasonStateResult() == DbResult::Ok;
-            },
-        .resetForLoad =
-            [] {
-                franchise::Season().Reset();
-                career.prepared = franchise::ModeBeforeLoad(DbResult::Ok);
-            },
-        .afterLoad = [] { return franchise::ModeAfterLoad(career.prepared) == DbResult::Ok; }};
+    // The career's state list as the game itself writes and reads it, so that the game can go on with the career.
+    shell::CareerStateHooks hooks = shell::CareerStateBlobHooks();
+    hooks.resetForLoad = [] {
+        franchise::Season().Reset();
+        career.prepared = franchise::ModeBeforeLoad(DbResult::Ok);
+    };
+    hooks.afterLoad = [] { return franchise::ModeAfterLoad(career.prepared) == DbResult::Ok; };
     client.RegisterKind(kCareerKind, shell::SaveFileCareerCreate(std::move(hooks)));
 }
 

@@ -5,7 +5,6 @@
 // is written at each year's end, and every table of the franchise once each all-star game is over; the tables as they
 // are saved, and as a resumed career loads them, are written beside them, with the position of the season manager.
 
-#include "core/containers/record_list.h"
 #include "core/file/file_system.h"
 #include "core/memory/heap.h"
 #include "core/random/random_streams.h"
@@ -18,7 +17,6 @@
 #include "franchise/personnel/league/league_structure.h"
 #include "franchise/season/franchise_open.h"
 #include "franchise/season/hooks.h"
-#include "franchise/season/manager/career_state.h"
 #include "franchise/season/phases.h"
 #include "franchise/season/season_manager.h"
 #include "franchise/season/steps/skivor_steps.h"
@@ -202,28 +200,13 @@ void StartSaves(const std::string& out)
     client.Manager().SetRootDirectory((std::filesystem::absolute(out) / "Saved").string());
     client.Manager().SetSilent(true);  // no one is there to answer the prompts
     client.SetEventListener(&saveOutcome);
-    // The season's records of the career's state list, as the game writes and reads them.
-    shell::CareerStateHooks hooks{
-        .writeState =
-            [](std::span<std::byte> records) {
-                const auto bytes = std::span(reinterpret_cast<uint8_t*>(records.data()), records.size());
-                franchise::SeasonStateResultClear();
-                return core::WriteRecordList(bytes, franchise::SeasonStateRecords()) &&
-                       franchise::SeasonStateResult() == DbResult::Ok;
-            },
-        .readState =
-            [](std::span<const std::byte> records) {
-                const auto bytes = std::span(reinterpret_cast<const uint8_t*>(records.data()), records.size());
-                franchise::SeasonStateResultClear();
-                return core::ReadRecordList(bytes, franchise::SeasonStateRecords()) &&
-                       franchise::SeasonStateResult() == DbResult::Ok;
-            },
-        .resetForLoad =
-            [] {
-                franchise::Season().Reset();
-                loadPrepared = franchise::ModeBeforeLoad(DbResult::Ok);
-            },
-        .afterLoad = [] { return franchise::ModeAfterLoad(loadPrepared) == DbResult::Ok; }};
+    // The career's state list as the game itself writes and reads it, so that the game can go on with the career.
+    shell::CareerStateHooks hooks = shell::CareerStateBlobHooks();
+    hooks.resetForLoad = [] {
+        franchise::Season().Reset();
+        loadPrepared = franchise::ModeBeforeLoad(DbResult::Ok);
+    };
+    hooks.afterLoad = [] { return franchise::ModeAfterLoad(loadPrepared) == DbResult::Ok; };
     client.RegisterKind(kCareerKind, shell::SaveFileCareerCreate(std::move(hooks)));
 }
 

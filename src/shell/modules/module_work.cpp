@@ -356,41 +356,11 @@ constexpr size_t kCareerKindSlot = 0;
 constexpr size_t kRosterKindSlot = 1;
 constexpr size_t kExportKindSlot = 2;
 
-/// The game's state objects that a career carries, in their fixed order: the season's and the office's, then the
-/// first-time help's seen bits.
-std::vector<core::ListedRecord*> CareerStateRecords()
-{
-    std::vector<core::ListedRecord*> objects = franchise::SeasonStateRecords();
-    objects.push_back(&ui::FirstHelpRecord());
-    return objects;
-}
-
-/// The career's state blob: the record list of the game's state objects, in their fixed order.
-CareerStateHooks CareerBlobHooks()
-{
-    CareerStateHooks hooks;
-    hooks.writeState = [](std::span<std::byte> records) {
-        const std::vector<core::ListedRecord*> objects = CareerStateRecords();
-        const auto bytes = std::span(reinterpret_cast<uint8_t*>(records.data()), records.size());
-        franchise::SeasonStateResultClear();
-        const bool written = core::WriteRecordList(bytes, objects).has_value();
-        return written && franchise::SeasonStateResult() == franchise::DbResult::Ok;
-    };
-    hooks.readState = [](std::span<const std::byte> records) {
-        const std::vector<core::ListedRecord*> objects = CareerStateRecords();
-        const auto bytes = std::span(reinterpret_cast<const uint8_t*>(records.data()), records.size());
-        franchise::SeasonStateResultClear();
-        const bool read = core::ReadRecordList(bytes, objects).has_value();
-        return read && franchise::SeasonStateResult() == franchise::DbResult::Ok;
-    };
-    return hooks;
-}
-
 void StartMemCard()
 {
     SaveDataClient& client = SaveDataClientCreate();
     client.Init();
-    client.RegisterKind(kCareerKindSlot, SaveFileCareerCreate(CareerBlobHooks()));
+    client.RegisterKind(kCareerKindSlot, SaveFileCareerCreate(CareerStateBlobHooks()));
     client.RegisterKind(kRosterKindSlot, SaveFileLeagueCreate());
     client.RegisterKind(kExportKindSlot, SaveFileThirdCreate());
 }

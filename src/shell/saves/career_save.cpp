@@ -1,10 +1,13 @@
 #include "shell/saves/career_save.h"
 
+#include "core/containers/record_list.h"
 #include "franchise/data/databases/databases.h"
 #include "franchise/data/people_queries.h"
 #include "franchise/data/skivors/career_history.h"
 #include "franchise/data/skivors/ranking.h"
+#include "franchise/season/manager/career_state.h"
 #include "platform/clock.h"
+#include "ui/help_topics.h"
 
 #include <algorithm>
 #include <limits>
@@ -139,6 +142,15 @@ public:
     bool FillSave(std::span<std::byte>, std::span<std::byte>) override { return false; }
 };
 
+/// The game's state objects that a career carries, in their fixed order: the season's and the office's, then the
+/// first-time help's seen bits.
+std::vector<core::ListedRecord*> CareerStateRecords()
+{
+    std::vector<core::ListedRecord*> objects = franchise::SeasonStateRecords();
+    objects.push_back(&ui::FirstHelpRecord());
+    return objects;
+}
+
 }  // namespace
 
 void CareerSummary::Write(std::span<std::byte> out) const
@@ -226,6 +238,27 @@ std::unique_ptr<StreamingSaveKind> SaveFileLeagueCreate()
 std::unique_ptr<SaveKind> SaveFileThirdCreate()
 {
     return std::make_unique<ExportSaveKind>();
+}
+
+/// The career's state blob: the record list of the game's state objects, in their fixed order.
+CareerStateHooks CareerStateBlobHooks()
+{
+    CareerStateHooks hooks;
+    hooks.writeState = [](std::span<std::byte> records) {
+        const std::vector<core::ListedRecord*> objects = CareerStateRecords();
+        const auto bytes = std::span(reinterpret_cast<uint8_t*>(records.data()), records.size());
+        franchise::SeasonStateResultClear();
+        const bool written = core::WriteRecordList(bytes, objects).has_value();
+        return written && franchise::SeasonStateResult() == franchise::DbResult::Ok;
+    };
+    hooks.readState = [](std::span<const std::byte> records) {
+        const std::vector<core::ListedRecord*> objects = CareerStateRecords();
+        const auto bytes = std::span(reinterpret_cast<const uint8_t*>(records.data()), records.size());
+        franchise::SeasonStateResultClear();
+        const bool read = core::ReadRecordList(bytes, objects).has_value();
+        return read && franchise::SeasonStateResult() == franchise::DbResult::Ok;
+    };
+    return hooks;
 }
 
 }  // namespace shell

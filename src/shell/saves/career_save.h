@@ -43,6 +43,11 @@ struct CareerStateHooks {
     std::function<bool()> afterLoad;
 };
 
+/// The career's state blob as the game writes and reads it: the record list of the season's and the office's state
+/// objects and the first-time help's seen bits, in their fixed order. The load's reset and last step are left to the
+/// caller.
+[[nodiscard]] CareerStateHooks CareerStateBlobHooks();
+
 /// Play time is counted from here; a career load moves the start so that the saved time goes on.
 void PlayTimeStart();
 [[nodiscard]] uint32_t PlayTimeSeconds();

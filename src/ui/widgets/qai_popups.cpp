@@ -9,7 +9,6 @@
 #include "franchise/records/goals/weekly_goals.h"
 #include "franchise/season/calendar.h"
 #include "franchise/season/milestones.h"
-#include "franchise/season/phases.h"
 #include "franchise/season/season_manager.h"
 #include "franchise/season/tasks/task_defs.h"
 #include "kiv/extension.h"
@@ -125,7 +124,7 @@ kiv::KivValue* FlyDownData(kiv::KivValue*, int32_t)
         if (const franchise::WeeklyGoal* goal = franchise::WeeklyGoalsEntry(goals, i, kThisWeek);
             goal && goal->achieved)
             ++done;
-    const std::string phase = Cut(std::string(franchise::PhaseName(franchise::CurrentPhase())), kPhaseLabelLimit);
+    const std::string phase = Cut(franchise::WeeklyGoalCategoryTitle(), kPhaseLabelLimit);
     return kiv::KivNewArray(std::vector<kiv::KivValue*>{kiv::KivNewInteger(static_cast<int32_t>(count)),
                                                         kiv::KivNewInteger(done), kiv::KivNewString(phase)});
 }
