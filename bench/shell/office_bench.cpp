@@ -13,6 +13,7 @@
 #include "render/materials.h"
 #include "render/mesh_drawing.h"
 #include "render/model_image.h"
+#include "render/palette_table.h"
 #include "render/render_context.h"
 #include "render/screen_transitions.h"
 #include "render/shader_pack.h"
@@ -100,6 +101,7 @@ struct Office {
         (void)RegisterChunkHandler(ChunkTag("Loca"), nullptr, 0);
         SharedBatchInit();
         ContextInit();
+        PaletteTableInit();
         TextureSystemInit(kSlotGrowStep, kSlotPoolRecords);
         ModelDirectoryInit(kModelDirectoryCapacity);
         MaterialPoolInit(kMaterialPoolRecords);
@@ -130,7 +132,8 @@ struct Office {
         }
         office::OfficeSwitchRoom(office::RoomIndex::Office);
         office::OfficeCameraUpdate();
-        shell::BindOfficeDrawing();
+        if (!shell::BindOfficeDrawing(ReadData("offtex.dat")))
+            failure = "the office's textures did not load";
     }
 };
 

@@ -15,6 +15,8 @@ namespace office {
 inline constexpr const char* kOfficeObjectsFile = "envobjs.dat";
 inline constexpr const char* kOfficeDressingsFile = "dynobjs.dat";
 inline constexpr const char* kOfficeTeamFile = "ofteam.dat";
+/// The package of the surface textures that the office models' materials name.
+inline constexpr const char* kOfficeTexturesFile = "offtex.dat";
 
 /// Opens the object file (and the team file when there is one); FsNotFound when the object file cannot be opened.
 [[nodiscard]] core::ErrorCode OfficeObjectsStart();

@@ -36,6 +36,15 @@ struct MaterialHooks {
     void (*bind)(std::string_view material, int32_t item) = nullptr;
     void (*tint)(std::string_view material, int32_t row, int32_t art) = nullptr;
 };
+/// A team's two colours as the office uses them, each 0xRRGGBB.
+struct OfficeTeamPalette {
+    uint32_t primary = 0;
+    uint32_t secondary = 0;
+};
+/// The office colour table: the colour (0xRRGGBB) of a row for a team, a tone of the office with the share of one of
+/// the team's colours that the row mixes in. A row outside the table is the office's neutral tone.
+[[nodiscard]] uint32_t OfficeRowColour(int32_t row, const OfficeTeamPalette& team);
+
 /// Dresses the office for the user's team; nothing for no team or the unemployed. The art index used, or -1.
 int32_t OfficeTeamColours(int32_t team, int32_t rowArt, const MaterialHooks& hooks);
 

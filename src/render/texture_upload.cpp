@@ -399,10 +399,10 @@ void ClutCreate(ClutRecord& clut)
     desc.bits = static_cast<int32_t>(kPaletteEntryBits);
     desc.alphaMask = 0xFF000000;
     desc.greenMask = 0xFF00;
-    if (clut.format == 0) {
+    if (clut.format == 0 || (clut.format & kClutArgbWords) != 0) {
         desc.redMask = 0xFF0000;
         desc.blueMask = 0xFF;
-        desc.data = clut.entries != nullptr ? clut.entries + kConsoleDataOffset : nullptr;
+        desc.data = clut.format == 0 && clut.entries != nullptr ? clut.entries + kConsoleDataOffset : clut.entries;
     } else {
         desc.redMask = 0xFF;
         desc.blueMask = 0xFF0000;

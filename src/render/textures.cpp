@@ -1,5 +1,7 @@
 #include "render/textures.h"
 
+#include "core/image/image_record.h"
+
 #include "core/image/memory_image.h"
 #include "core/memory/heap.h"
 #include "pending/render.h"
@@ -492,6 +494,15 @@ std::optional<core::MemHeapId> TextureSlotHeap(std::optional<core::MemHeapId> he
 
 namespace {
 
+/// A package's palette format as a palette record's: a package keeps 32-bit entries as 0xAARRGGBB words.
+int32_t ClutFormatOf(uint16_t packageFormat)
+{
+    constexpr uint32_t kWordBits = 32;
+    if (core::PaletteEntryBits(packageFormat) == kWordBits)
+        return kClutBits32 | kClutArgbWords;
+    return packageFormat;
+}
+
 bool ReadPackage(Model& model, std::span<std::byte> package, bool allocate)
 {
     const core::ByteView block(package);
@@ -512,7 +523,7 @@ bool ReadPackage(Model& model, std::span<std::byte> package, bool allocate)
         auto* entries = reinterpret_cast<uint8_t*>(palette->data.MutableBytes().data());
         const int32_t count = palette->length < kSmallPaletteLimit ? kSmallPalette : kLargePalette;
         if (allocate)
-            ClutInit(model.palettes[i], entries, palette->paletteFormat, count);
+            ClutInit(model.palettes[i], entries, ClutFormatOf(palette->paletteFormat), count);
         else
             ClutReplaceEntries(model.palettes[i], std::span(entries, palette->data.Size()));
     }
@@ -528,8 +539,12 @@ bool ReadPackage(Model& model, std::span<std::byte> package, bool allocate)
             continue;
         }
         ModelPart& part = model.parts[i];
-        // Stored names fill their 16 bytes without a terminator; the set keeps terminated copies.
-        if (const std::optional<core::ByteView> name = image->Record16(static_cast<uint32_t>(i))) {
+        // A texture is named by the image's names block, or else by its 16-byte record, whose name fills the 16
+        // bytes without a terminator; the set keeps terminated copies.
+        if (const std::optional<std::string_view> named = image->TextureName(static_cast<uint32_t>(i))) {
+            std::memcpy(model.nameText[i].data(), named->data(), std::min(named->size(), kModelNameLength));
+            part.name = model.nameText[i].data();
+        } else if (const std::optional<core::ByteView> name = image->Record16(static_cast<uint32_t>(i))) {
             const std::span<const std::byte> text = name->Bytes();
             std::memcpy(model.nameText[i].data(), text.data(), std::min(text.size(), kModelNameLength));
             part.name = model.nameText[i].data();

@@ -70,6 +70,11 @@ struct TextureRecord {
 inline constexpr int32_t kClutOneBitAlpha = 0x1;
 inline constexpr int32_t kClutFullAlpha = 0x2;
 inline constexpr int32_t kClutBitsMask = 0x3C;
+/// Entry bits of a 32-bit palette.
+inline constexpr int32_t kClutBits32 = 32;
+/// The entries are 0xAARRGGBB words, as the palettes of texture packages store them; without it a 32-bit palette's
+/// words hold red in their low byte.
+inline constexpr int32_t kClutArgbWords = 0x40;
 inline constexpr uint32_t kConsoleDataOffset = 128;
 
 struct ClutRecord {

@@ -17,6 +17,7 @@
 #include "render/materials.h"
 #include "render/mesh_drawing.h"
 #include "render/model_image.h"
+#include "render/palette_table.h"
 #include "render/render_context.h"
 #include "render/screen_transitions.h"
 #include "render/shader_pack.h"
@@ -133,6 +134,7 @@ protected:
         ASSERT_EQ(RegisterChunkHandler(ChunkTag("Loca"), nullptr, 0), ModelResult::Ok);
         SharedBatchInit();
         ContextInit();
+        PaletteTableInit();
         TextureSystemInit(kSlotGrowStep, kSlotPoolRecords);
         ModelDirectoryInit(kModelDirectoryCapacity);
         MaterialPoolInit(kMaterialPoolRecords);
@@ -182,6 +184,7 @@ protected:
         MaterialSlotClassesFree();
         MaterialPoolFree();
         TextureSystemShutdown();
+        PaletteTableFree();
         ModelDirectoryFree();
         FreeChunkRegistry();
         SharedBatchDisable();
@@ -221,7 +224,7 @@ TEST_P(OfficeDrawingTest, TheDeskAndTheComputerDrawWhereTheDeskStopsProjectionPu
     const uint32_t width = app_.backBuffer.width;
     const uint32_t height = app_.backBuffer.height;
     shell::SetOfficeCameraTransforms();
-    shell::BindOfficeDrawing();
+    ASSERT_TRUE(shell::BindOfficeDrawing(ReadData("offtex.dat")));
 
     const std::vector<uint32_t> room = DrawFrame();
     ASSERT_EQ(room.size(), size_t{width} * height);
@@ -265,6 +268,62 @@ TEST_P(OfficeDrawingTest, TheDeskAndTheComputerDrawWhereTheDeskStopsProjectionPu
         for (office::SceneEntry& entry : scene)
             if (entry.object != nullptr)
                 entry.object->visible = true;
+    }
+}
+
+struct Channels {
+    int r, g, b;
+};
+Channels ChannelsOf(uint32_t pixel)
+{
+    return {static_cast<int>(pixel >> 16 & 0xFF), static_cast<int>(pixel >> 8 & 0xFF), static_cast<int>(pixel & 0xFF)};
+}
+
+// The surfaces are textured, and the team's colours reach the carpet: a red team's carpet is red where a blue team's
+// is blue, while the desk's wood keeps its own brown under both.
+TEST_P(OfficeDrawingTest, TheCarpetTakesTheTeamsColourAndTheDeskStaysWood)
+{
+    SetLightMode(LightMode::FixedFunction);
+    ASSERT_TRUE(office::OfficeLoadRooms(office::kEnvOffice, objects_, dressings_));
+    office::OfficeSwitchRoom(office::RoomIndex::Office);
+    office::OfficeCameraUpdate();
+    const Eye eye = EyeOf(office::OfficeCameraState());
+    const uint32_t width = app_.backBuffer.width;
+    const uint32_t height = app_.backBuffer.height;
+    shell::SetOfficeCameraTransforms();
+    ASSERT_TRUE(shell::BindOfficeDrawing(ReadData("offtex.dat")));
+
+    const office::SceneEntry* desk = office::OfficeFindEntry(office::GetCurrentOfficeEnv().Scene(), "DESK");
+    ASSERT_NE(desk, nullptr);
+    // The middle of the desk, as seen from the stop, and the carpet a metre and more to the camera's side of it.
+    Vec wood = desk->position;
+    wood[2] += 0.75f;
+    const Vec towards = Normalised({eye.position[0] - wood[0], eye.position[1] - wood[1], 0});
+    Vec carpet = desk->position;
+    carpet[0] += towards[0] * 1.2f;
+    carpet[1] += towards[1] * 1.2f;
+    const auto at = [&](const Vec& point) {
+        const auto [column, row] = PixelOf(eye, point, width, height);
+        EXPECT_TRUE(column >= 0 && column < static_cast<int>(width) && row >= 0 && row < static_cast<int>(height));
+        return static_cast<size_t>(std::clamp(row, 0, static_cast<int>(height) - 1)) * width +
+               static_cast<size_t>(std::clamp(column, 0, static_cast<int>(width) - 1));
+    };
+
+    shell::TintOfficeSurfaces({0xD01010, 0xF0F0F0}, 0);
+    const std::vector<uint32_t> red = DrawFrame();
+    EXPECT_TRUE(test::SaveBmp(test::PictureFolder() / ("office_red_team" + Suffix()), red, width, height));
+    shell::TintOfficeSurfaces({0x1020D0, 0xF0F0F0}, 0);
+    const std::vector<uint32_t> blue = DrawFrame();
+    EXPECT_TRUE(test::SaveBmp(test::PictureFolder() / ("office_blue_team" + Suffix()), blue, width, height));
+
+    const Channels redCarpet = ChannelsOf(red[at(carpet)]);
+    const Channels blueCarpet = ChannelsOf(blue[at(carpet)]);
+    EXPECT_GT(redCarpet.r, redCarpet.b + 20) << "a red team's carpet";
+    EXPECT_GT(blueCarpet.b, blueCarpet.r + 20) << "a blue team's carpet";
+    for (const std::vector<uint32_t>* frame : {&red, &blue}) {
+        const Channels seen = ChannelsOf((*frame)[at(wood)]);
+        EXPECT_GT(seen.r, seen.g + 10) << "the desk is wood, whatever the team";
+        EXPECT_GT(seen.g, seen.b + 10) << "the desk is wood, whatever the team";
     }
 }
 

@@ -202,7 +202,8 @@ std::optional<uint32_t> MemoryImage::FindTexture(std::string_view name) const
 
 std::optional<ByteView> MemoryImage::Record16(uint32_t index) const
 {
-    if (Version() < kFirstRecordVersion)
+    // An image without records leaves their offset 0, which would read the image's own header as records.
+    if (Version() < kFirstRecordVersion || block_.U32(kMemImageRecordsAt) == 0)
         return std::nullopt;
     const uint64_t at = block_.U32(kMemImageRecordsAt) + uint64_t{index} * kMemImageRecordSize;
     if (!block_.Holds(at, kMemImageRecordSize))

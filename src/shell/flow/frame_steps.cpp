@@ -258,6 +258,7 @@ bool OfficeFrame()
         app.device->BeginScene();
         render::SetClearColor(kClearColour);
         (void)render::DeviceClear();
+        FollowOfficeTeam();
         SetOfficeCameraTransforms();
         (void)office::OfficeDrawPass1(0, 0);
         (void)office::OfficeDrawPass3(0, 0);

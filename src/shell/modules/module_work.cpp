@@ -553,7 +553,8 @@ void StartOfficeRooms()
     BindOfficeHooks();
     if (!office::OfficeEnvStart(office::kEnvAllRooms, office::kEnvOffice))
         Note("the office rooms", "could not all be built");
-    BindOfficeDrawing();
+    if (!BindOfficeDrawing())
+        Note("the office textures", "could not be loaded; the rooms are drawn untextured");
 }
 
 // A career still open when the program ends is closed before the engine goes, so that the next start finds no

@@ -1,6 +1,10 @@
 #include "shell/modules/office_drawing.h"
 
+#include "core/file/file_system.h"
+#include "franchise/data/ids.h"
+#include "franchise/data/people_queries.h"
 #include "office/environment.h"
+#include "office/office_modules.h"
 #include "render/cluster_streams.h"
 #include "render/device_layer.h"
 #include "render/graphics.h"
@@ -8,11 +12,15 @@
 #include "render/mesh_drawing.h"
 #include "render/render_context.h"
 #include "render/shader_registry.h"
+#include "render/textures.h"
+#include "ui/team_queries.h"
 
 #include <cmath>
 #include <map>
 #include <memory>
 #include <numbers>
+#include <optional>
+#include <vector>
 
 namespace shell {
 namespace {
@@ -28,10 +36,31 @@ struct ModelDraw {
     render::MaterialList materials;
 };
 
+/// The directory name of the office's texture set.
+constexpr const char* kOfficeTextureSet = "office";
+/// The team the office was last dressed for; none before the first dressing.
+constexpr int32_t kNotDressed = -2;
+constexpr core::FsDevice kDataDevice = 0;
+
 struct OfficeDrawingState {
     std::map<const render::ModelImage*, std::unique_ptr<ModelDraw>> models;
+    std::vector<std::byte> textureFile;
+    render::Model textures;
+    bool texturesUp = false;
+    office::OfficeTeamPalette team;  ///< the colours that the tint hook fills palettes with
+    int32_t dressedTeam = kNotDressed;
 };
 OfficeDrawingState drawing;
+
+/// Other texture sets come and go in the directory; a model's materials find their textures in the office's set
+/// only when it is entered, so it is entered again before they are made.
+void EnterOfficeTextures()
+{
+    if (!drawing.texturesUp)
+        return;
+    render::ModelDirectoryRemove(&drawing.textures);
+    (void)render::ModelDirectoryAdd(kOfficeTextureSet, &drawing.textures);
+}
 
 ModelDraw& DrawFor(const std::shared_ptr<render::ModelImage>& image)
 {
@@ -45,6 +74,7 @@ ModelDraw& DrawFor(const std::shared_ptr<render::ModelImage>& image)
         slot->image = image;
         render::ModelContextFill(slot->context, *image);
         if (slot->context.materials != nullptr) {
+            EnterOfficeTextures();
             render::MaterialListInitFromMatl(slot->materials, slot->context.materials);
             render::MaterialListBuild(slot->materials, *slot->context.materials);
         }
@@ -93,6 +123,45 @@ Axis Normalised(const Axis& v)
 void State(platform::gfx::RenderState state, uint32_t value)
 {
     render::SetRenderStateCached(static_cast<uint32_t>(state), value);
+}
+
+// In a tinted surface's picture, index 200 stands for the surface's colour itself; lower indices are its shade.
+constexpr float kTintReference = 200.0f;
+constexpr uint32_t kPaletteEntries = 256;
+constexpr uint32_t kOpaque = 0xFF000000;
+
+/// The tint hook: the material's palette becomes a ramp of its colour row's colour, and the device texture made
+/// with the old palette is dropped so that the next draw shows the new one.
+void TintSurface(std::string_view material, int32_t row, int32_t)
+{
+    const std::string name(material);
+    render::ModelPart* part = render::ModelFindPart(&drawing.textures, name.c_str());
+    render::TextureRecord* texture = render::ModelPartTexture(part);
+    render::ClutRecord* clut = render::ModelPartClut(part, 0);
+    if (texture == nullptr || clut == nullptr || clut->count != static_cast<int32_t>(kPaletteEntries))
+        return;
+    const uint32_t colour = office::OfficeRowColour(row, drawing.team);
+    std::array<uint32_t, kPaletteEntries> entries{};
+    for (uint32_t i = 0; i < kPaletteEntries; ++i) {
+        uint32_t entry = kOpaque;
+        for (uint32_t shift = 0; shift < 24; shift += 8) {
+            const float channel = static_cast<float>((colour >> shift) & 0xFF) * static_cast<float>(i) / kTintReference;
+            entry |= static_cast<uint32_t>(std::min(channel, 255.0f)) << shift;
+        }
+        entries[i] = entry;
+    }
+    render::TextureClutChanged(*texture, *clut);
+    render::ClutReplaceEntries(
+        *clut, std::span(reinterpret_cast<const uint8_t*>(entries.data()), entries.size() * sizeof(uint32_t)));
+}
+
+/// The colours of an office that belongs to no team: a slate and a stone.
+constexpr office::OfficeTeamPalette kNoTeamColours{0x5A6270, 0xA8A49C};
+
+uint32_t Rgb(const std::array<int32_t, 3>& colour)
+{
+    const auto channel = [](int32_t value) { return static_cast<uint32_t>(std::clamp(value, 0, 255)); };
+    return channel(colour[0]) << 16 | channel(colour[1]) << 8 | channel(colour[2]);
 }
 
 }  // namespace
@@ -170,9 +239,32 @@ void SetOfficeCameraTransforms()
     State(platform::gfx::RenderState::CullMode, static_cast<uint32_t>(platform::gfx::Cull::None));
 }
 
-void BindOfficeDrawing()
+bool BindOfficeDrawing()
+{
+    const std::optional<core::FsLoaded> file =
+        core::FsLoadFile(office::kOfficeTexturesFile, kDataDevice, core::MemHeapId::Main);
+    std::vector<std::byte> package;
+    if (file)
+        package.assign(file->data.get(), file->data.get() + file->length);
+    return BindOfficeDrawing(std::move(package));
+}
+
+bool BindOfficeDrawing(std::vector<std::byte> textures)
 {
     office::OfficeSetObjectDraw(DrawOfficeObject);
+    if (drawing.texturesUp)
+        return true;
+    drawing.dressedTeam = kNotDressed;
+    if (textures.empty())
+        return false;
+    drawing.textureFile = std::move(textures);
+    if (!render::ModelInit(drawing.textures, drawing.textureFile)) {
+        drawing.textureFile.clear();
+        return false;
+    }
+    drawing.texturesUp = true;
+    EnterOfficeTextures();
+    return true;
 }
 
 void UnbindOfficeDrawing()
@@ -181,6 +273,36 @@ void UnbindOfficeDrawing()
     for (auto& [image, model] : drawing.models)
         render::MaterialListFree(model->materials);
     drawing.models.clear();
+    if (drawing.texturesUp) {
+        render::ModelDirectoryRemove(&drawing.textures);
+        render::ModelFree(drawing.textures);
+    }
+    drawing.texturesUp = false;
+    drawing.textureFile.clear();
+    drawing.dressedTeam = kNotDressed;
+}
+
+void TintOfficeSurfaces(const office::OfficeTeamPalette& team, int32_t art)
+{
+    drawing.team = team;
+    for (const office::ColourTint& tint : office::OfficeTeamTints())
+        TintSurface(tint.material, tint.row, art);
+}
+
+void FollowOfficeTeam()
+{
+    if (!drawing.texturesUp)
+        return;
+    const int32_t team = franchise::FranUserTeamId();
+    if (team == drawing.dressedTeam)
+        return;
+    drawing.dressedTeam = team;
+    const ui::TeamColours colours = ui::QueryTeamColors(team);
+    drawing.team = {Rgb(colours.primary), Rgb(colours.secondary)};
+    // The office's own tones stay for no team; the team textures of the logos and murals are not among the
+    // office's surfaces, so only the colour rows are filled.
+    if (office::OfficeTeamColours(team, ui::QueryTeamData(team).logo, {nullptr, TintSurface}) < 0)
+        TintOfficeSurfaces(kNoTeamColours, office::kPlainArt);
 }
 
 }  // namespace shell

@@ -1,12 +1,17 @@
 // How the office's rooms reach the screen: each visible scene object of the current room is drawn by the model
 // drawing of the renderer, at its locator's place and turned about the vertical (y) axis by its heading. The material
-// lists made for a model are kept while the binding holds, one per model image, and freed when it is released.
+// lists made for a model are kept while the binding holds, one per model image, and freed when it is released. The
+// office's surface textures ("offtex.dat") are loaded with the binding; the surfaces that take the team's colours
+// have their palettes filled from the office colour table for the user's team.
 #pragma once
 
 #include "office/scene_data.h"
+#include "office/team_colours.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 namespace shell {
 
@@ -18,8 +23,17 @@ void DrawOfficeObject(const office::OfficeSceneObject& object, const std::array<
 /// Gives the vertex pipeline the office camera's view and a perspective of its field of view on the screen.
 void SetOfficeCameraTransforms();
 
-/// Binds the office's object drawing to the renderer; unbinding frees the material lists it made.
-void BindOfficeDrawing();
+/// Binds the office's object drawing to the renderer and loads the surface textures; false when the textures could
+/// not be had, and the rooms are drawn untextured. Unbinding frees the material lists and the textures.
+[[nodiscard]] bool BindOfficeDrawing();
+/// The same with the texture package given.
+[[nodiscard]] bool BindOfficeDrawing(std::vector<std::byte> textures);
 void UnbindOfficeDrawing();
+
+/// Fills the tinted surfaces' palettes with the colours of the office colour table for these team colours.
+void TintOfficeSurfaces(const office::OfficeTeamPalette& team, int32_t art);
+/// Once a frame: the office takes the colours of the user's team whenever that team changes; with no team (or the
+/// unemployed) the surfaces keep the office's neutral tones.
+void FollowOfficeTeam();
 
 }  // namespace shell

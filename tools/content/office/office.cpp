@@ -1,6 +1,7 @@
 #include "content/office/office.h"
 
 #include "content/model/model.h"
+#include "content/office/office_textures.h"
 #include "content/pack/pack.h"
 
 #include <toml++/toml.h>
@@ -8,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <map>
+#include <set>
 #include <sstream>
 
 namespace content {
@@ -46,27 +48,49 @@ std::string Text(const fs::path& file, const toml::table& table, std::string_vie
     return *text;
 }
 
-// The faces of a box from its two corners: four vertices each with the face's normal, two triangles each.
-void AppendBox(std::ostringstream& vertices, std::ostringstream& indices, size_t& next, const std::vector<float>& b)
+/// How a part's texture lies on its faces: tiled a metre to a repeat, or once across each face (a screen, a keypad).
+enum class TextureMap { Metres, Face };
+
+/// A surface texture repeats once a metre.
+constexpr float kMetresPerRepeat = 1.0f;
+
+// The faces of a box from its two corners: four vertices each with the face's normal and texture coordinates, two
+// triangles each. A face's coordinates run along its two other axes, the first of them across.
+void AppendBox(std::ostringstream& vertices, std::ostringstream& indices, size_t& next, const std::vector<float>& b,
+               TextureMap map)
 {
     struct Face {
         std::array<int, 3> normal;
         std::array<std::array<int, 3>, 4> corners;  // 0 takes the low value, 1 the high, per axis
+        std::array<int, 2> axes;                    // the axes that u and v follow
     };
     static constexpr Face kFaces[] = {
-        {{1, 0, 0}, {{{1, 0, 0}, {1, 1, 0}, {1, 1, 1}, {1, 0, 1}}}},
-        {{-1, 0, 0}, {{{0, 0, 1}, {0, 1, 1}, {0, 1, 0}, {0, 0, 0}}}},
-        {{0, 1, 0}, {{{0, 1, 0}, {0, 1, 1}, {1, 1, 1}, {1, 1, 0}}}},
-        {{0, -1, 0}, {{{0, 0, 1}, {0, 0, 0}, {1, 0, 0}, {1, 0, 1}}}},
-        {{0, 0, 1}, {{{1, 0, 1}, {1, 1, 1}, {0, 1, 1}, {0, 0, 1}}}},
-        {{0, 0, -1}, {{{0, 0, 0}, {0, 1, 0}, {1, 1, 0}, {1, 0, 0}}}},
+        {{1, 0, 0}, {{{1, 0, 0}, {1, 1, 0}, {1, 1, 1}, {1, 0, 1}}}, {2, 1}},
+        {{-1, 0, 0}, {{{0, 0, 1}, {0, 1, 1}, {0, 1, 0}, {0, 0, 0}}}, {2, 1}},
+        {{0, 1, 0}, {{{0, 1, 0}, {0, 1, 1}, {1, 1, 1}, {1, 1, 0}}}, {0, 2}},
+        {{0, -1, 0}, {{{0, 0, 1}, {0, 0, 0}, {1, 0, 0}, {1, 0, 1}}}, {0, 2}},
+        {{0, 0, 1}, {{{1, 0, 1}, {1, 1, 1}, {0, 1, 1}, {0, 0, 1}}}, {0, 1}},
+        {{0, 0, -1}, {{{0, 0, 0}, {0, 1, 0}, {1, 1, 0}, {1, 0, 0}}}, {0, 1}},
     };
     for (const Face& face : kFaces) {
         for (const auto& corner : face.corners) {
             vertices << "v";
             for (int axis = 0; axis < 3; ++axis)
                 vertices << ' ' << b[static_cast<size_t>(corner[axis] != 0 ? axis + 3 : axis)];
-            vertices << ' ' << face.normal[0] << ' ' << face.normal[1] << ' ' << face.normal[2] << " 0 0\n";
+            vertices << ' ' << face.normal[0] << ' ' << face.normal[1] << ' ' << face.normal[2];
+            for (size_t k = 0; k < 2; ++k) {
+                const auto axis = static_cast<size_t>(face.axes[k]);
+                const bool high = corner[axis] != 0;
+                // v runs down the picture, so the high end of an upward axis is its top row.
+                const bool flip = k == 1;
+                float coordinate = 0;
+                if (map == TextureMap::Face)
+                    coordinate = (high != flip) ? 1.0f : 0.0f;
+                else
+                    coordinate = (flip ? -1.0f : 1.0f) * b[high ? axis + 3 : axis] / kMetresPerRepeat;
+                vertices << ' ' << coordinate;
+            }
+            vertices << '\n';
         }
         indices << "i " << next << ' ' << next + 1 << ' ' << next + 2 << ' ' << next << ' ' << next + 2 << ' '
                 << next + 3 << '\n';
@@ -74,8 +98,21 @@ void AppendBox(std::ostringstream& vertices, std::ostringstream& indices, size_t
     }
 }
 
+TextureMap MapOf(const fs::path& file, const toml::table& part)
+{
+    const std::string map = part["map"].value_or<std::string>("metres");
+    if (map == "metres")
+        return TextureMap::Metres;
+    if (map == "face")
+        return TextureMap::Face;
+    throw Error(file, LineOf(part), "a part's \"map\" is \"metres\" or \"face\"");
+}
+
+/// Every office surface is drawn with its one texture, modulated by the light.
+constexpr std::string_view kSurfacePass = "stock/OnePass";
+
 // One object: a cluster per coloured part, each made of boxes.
-std::string ObjectText(const fs::path& file, const toml::table& object)
+std::string ObjectText(const fs::path& file, const toml::table& object, std::set<std::string>& materials)
 {
     const std::string name = Text(file, object, "name");
     const toml::array* parts = object["part"].as_array();
@@ -90,7 +127,11 @@ std::string ObjectText(const fs::path& file, const toml::table& object)
         if (table == nullptr)
             throw Error(file, LineOf(node), "a part is a table of a material and boxes");
         const std::string material = Text(file, *table, "material");
-        text << "material " << material << "_" << part << " texture=" << material << '\n';
+        if (!OfficeMaterialDrawn(material))
+            throw Error(file, LineOf(*table), "the office has no texture for the material \"" + material + "\"");
+        materials.insert(material);
+        const TextureMap map = MapOf(file, *table);
+        text << "material " << material << "_" << part << " pass=" << kSurfacePass << " texture=" << material << '\n';
         const toml::array* boxes = (*table)["boxes"].as_array();
         if (boxes == nullptr || boxes->empty())
             throw Error(file, LineOf(*table), "a part has at least one box");
@@ -98,7 +139,7 @@ std::string ObjectText(const fs::path& file, const toml::table& object)
         std::ostringstream indices;
         size_t next = 0;
         for (const toml::node& box : *boxes)
-            AppendBox(vertices, indices, next, Numbers(file, box, 6, "a box"));
+            AppendBox(vertices, indices, next, Numbers(file, box, 6, "a box"), map);
         text << "buffer part" << part << " plain\n" << vertices.str();
         clusters << "cluster part" << part << " material=" << material << "_" << part << '\n' << indices.str();
         ++part;
@@ -161,7 +202,7 @@ Room RoomOf(const fs::path& file, const toml::table& room, const std::map<std::s
     out.set = static_cast<size_t>(*set);
     std::ostringstream text;
     // A model must have geometry: the room's floor.
-    text << "model room_" << name << "\nmaterial floor texture=FLOOR\nbuffer floor plain\n"
+    text << "model room_" << name << "\nmaterial floor pass=" << kSurfacePass << " texture=FLOOR\nbuffer floor plain\n"
          << "v -1 0 -1 0 1 0 0 0\nv 1 0 -1 0 1 0 0 0\nv 0 0 1 0 1 0 0 0\ncluster floor material=floor\ni 0 1 2\n";
     if (const toml::array* places = room["place"].as_array()) {
         for (const toml::node& node : *places) {
@@ -226,12 +267,13 @@ CompiledOffice CompileOfficeDescription(const fs::path& file)
     }
     std::vector<PackItem> items(kFirstObjectItem);
     std::map<std::string, size_t> objects;
+    std::set<std::string> materials{"FLOOR"};
     if (const toml::array* list = description["object"].as_array()) {
         for (const toml::node& node : *list) {
             const toml::table* object = node.as_table();
             if (object == nullptr)
                 throw Error(file, LineOf(node), "an object is a table");
-            CompiledModel model = CompileModelText(ObjectText(file, *object), file);
+            CompiledModel model = CompileModelText(ObjectText(file, *object, materials), file);
             if (objects.contains(model.name))
                 throw Error(file, LineOf(*object), "the object \"" + model.name + "\" is described twice");
             objects[model.name] = items.size();
@@ -272,7 +314,7 @@ CompiledOffice CompileOfficeDescription(const fs::path& file)
             dressings.push_back({name, Dressing(name, object, false)});
         }
     }
-    return {WritePack(items), WritePack(dressings)};
+    return {WritePack(items), WritePack(dressings), OfficeTexturePackage(materials)};
 }
 
 void CompileOffice(const Job& job)
@@ -286,6 +328,7 @@ void CompileOffice(const Job& job)
     };
     WriteOutput(job, "envobjs.dat", bytes(office.objects));
     WriteOutput(job, "dynobjs.dat", bytes(office.dressings));
+    WriteOutput(job, "offtex.dat", bytes(office.textures));
 }
 
 }  // namespace content
