@@ -47,6 +47,7 @@ struct EditorState {
     int32_t view = kProfileView;
     int32_t group = 0;
     render::SkivorStyle style = render::SkivorStyle::Office;
+    const SkivorOptionItem* focused = nullptr;  ///< the item the menu stands on, for the philosophy diagram
 };
 EditorState editor;
 
@@ -1084,10 +1085,16 @@ std::string SkivorOptionItem::LabelText() const
 
 void SkivorOptionItem::Focus()
 {
+    editor.focused = this;
     if (view == editor.view)
         return;
     pending::OfficeCameraShowView(view, pending::CameraSwitch::Force);
     editor.view = view;
+}
+
+bool SkivorEditorDefenseShown()
+{
+    return editor.focused == &Options().defense;
 }
 
 const SkivorOptionList& SkivorEditorList()

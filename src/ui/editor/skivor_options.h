@@ -111,6 +111,9 @@ void SkivorEditorPushBody();
 [[nodiscard]] const BodyShapeWeights& SkivorEditorBodyWeights();
 [[nodiscard]] int32_t SkivorEditorCurrentView();
 
+/// Whether the menu stands on the defensive philosophy, so that the philosophy diagram shows the defence.
+[[nodiscard]] bool SkivorEditorDefenseShown();
+
 /// The UI's name field has stored a typed name: the name item of that field takes it.
 void SkivorEditorNameEntered(int32_t field, std::string_view name);
 

@@ -114,20 +114,12 @@ kiv::KivValue* NativeSelectButton(kiv::KivValue*, int32_t count)
     return GameScriptObject::MakeBoolean(true);
 }
 
-kiv::KivValue* NativeEnterDetailView(kiv::KivValue*, int32_t)
-{
-    if (office::OfficeRoomAt(office::RoomIndex::Hall).IsLoaded())
-        office::OfficeSwitchRoom(office::RoomIndex::Hall);
-    return kiv::KivNewArray(std::vector<kiv::KivValue*>{GameScriptObject::MakeBoolean(true)});
-}
-
 struct LegendNative {
     WidgetClass widgetClass;
     std::string_view native;
     kiv::KivHostFunction handler;
 };
 constexpr LegendNative kNatives[] = {
-    {WidgetClass::QAILegendStatus, "EnterDetailView", NativeEnterDetailView},
     {WidgetClass::SkivorHOFStatusPanel, "RetrieveSkivorName", NativeName},
     {WidgetClass::SkivorHOFStatusPanel, "RetrieveSkivorCareerYears", NativeYears},
     {WidgetClass::SkivorHOFStatusPanel, "RetrieveButtonCount", NativeButtonCount},

@@ -167,17 +167,6 @@ struct EmailBoxController final : WidgetController {
     bool editMode = false;
 };
 
-struct BiographyServiceController final : WidgetController {
-    using WidgetController::WidgetController;
-    int32_t skivorId = 0;
-};
-
-/// Legend-status views that rank skivors by one column.
-struct RankingController final : WidgetController {
-    using WidgetController::WidgetController;
-    int32_t rankingColumn = 0;
-};
-
 struct BackButtonController final : WidgetController {
     using WidgetController::WidgetController;
     int32_t targetScreen = -1;

@@ -18,13 +18,16 @@
 #include "pending/ui.h"
 #include "shell/flow/groups.h"
 #include "ui/trade/trade_screen.h"
+#include "ui/widgets/breakdown_screens.h"
 #include "ui/widgets/file_slot_list.h"
+#include "ui/widgets/legend_status.h"
 #include "ui/widgets/menu_controllers.h"
 #include "ui/widgets/office_hud.h"
 #include "ui/widgets/rookie_report.h"
 #include "ui/widgets/roster_natives.h"
 #include "ui/widgets/screen_factory.h"
 #include "ui/widgets/sheets/spreadsheet_page.h"
+#include "ui/widgets/skivor_biography.h"
 #include "ui/widgets/web_pages.h"
 #include "ui/widgets/widget_natives.h"
 #include "ui/widgets/widget_registry.h"
@@ -393,28 +396,17 @@ Built BuildHofStatusPanel(const SpawnRequest&)
 
 Built BuildBiography(const SpawnRequest&)
 {
-    auto* biography = Make<BiographyServiceController>(BiographyService);
-    if (biography && office::HallActive())
-        biography->skivorId = office::HallSelectedSkivor();
-    else if (biography && CorridorActive())
-        biography->skivorId = pending::CorridorSelectedSkivor();
-    return {biography};
-}
-
-/// The ranking column of the legend pages: the corridor's while it is up, else the hall's.
-int32_t RankingColumnNow()
-{
-    if (CorridorActive())
-        return pending::CorridorRankColumn();
-    return static_cast<int32_t>(office::HallRankColumn());
+    int32_t subject = 0;
+    if (office::HallActive())
+        subject = office::HallSelectedSkivor();
+    else if (CorridorActive())
+        subject = pending::CorridorSelectedSkivor();
+    return {new (std::nothrow) BiographyController(BiographyService, {}, subject)};
 }
 
 Built BuildLegendStatusMenu(const SpawnRequest&)
 {
-    auto* menu = Make<RankingController>(LegendStatusRPMenu);
-    if (menu)
-        menu->rankingColumn = RankingColumnNow();
-    return {menu};
+    return {Make<LegendMenuController>(LegendStatusRPMenu)};
 }
 
 Built BuildRPSkivorInfo(const SpawnRequest& request)
@@ -423,20 +415,18 @@ Built BuildRPSkivorInfo(const SpawnRequest& request)
     if (!entry)
         return {};
     if (entry->builds == RPSkivorInfoHall) {
-        const bool corridor = CorridorActive();
-        return {Make(corridor ? RPSkivorInfoCorridor : RPSkivorInfoHall, request.path)};
+        const ControllerKind kind =
+            ActiveLegendScreen() == LegendScreen::Corridor ? RPSkivorInfoCorridor : RPSkivorInfoHall;
+        return {Make<LegendHudInfoController>(kind, request.path)};
     }
-    auto* info = Make<RankingController>(RPSkivorInfoGeneric);
-    if (!info)
-        return {};
-    info->rankingColumn = RankingColumnNow();
-    const franchise::SkivorId user = franchise::FranUserSkivorId();
-    franchise::DbResult ranked = franchise::FranSkivorRankingBuild(user);
-    if (ranked == franchise::DbResult::Ok)
-        ranked = franchise::FranSkivorRankingSort(static_cast<franchise::RankColumn>(info->rankingColumn), user);
-    if (ranked != franchise::DbResult::Ok)
-        ReportFailure("The skivor ranking could not be built", ranked);
-    return {info};
+    return {new (std::nothrow) LegendInfoController(RPSkivorInfoGeneric, {}, ActiveLegendCategory())};
+}
+
+Built BuildBreakdown(const SpawnRequest& request)
+{
+    const ControllerKind kind =
+        request.widgetClass == WidgetClass::SkivorPlaycallBreakdown ? PlaycallBreakdown : OffBreakdown;
+    return {Make<BreakdownController>(kind)};
 }
 
 Built BuildAttributeFields(const SpawnRequest& request)
@@ -575,8 +565,8 @@ constexpr FactoryRow kFactories[] = {
     {W::SkivorThreeLineText, Placeholder, false},
     {W::ExpandButton, Placeholder, false, nullptr},
     {W::SkivorTeamSummary, TeamSummary, false},
-    {W::SkivorPlaycallBreakdown, PlaycallBreakdown, false},
-    {W::SkivorOffBreakdown, OffBreakdown, false},
+    {W::SkivorPlaycallBreakdown, PlaycallBreakdown, false, BuildBreakdown},
+    {W::SkivorOffBreakdown, OffBreakdown, false, BuildBreakdown},
     {W::SkivorQAIOfficeFlyDown, Placeholder, false},
     {W::SkivorGamePrep, Placeholder, false, BuildGamePrep, Teardown::FreeGamePrep},
     {W::SkivorAttributesDisplay, AttributesDisplayState, false},

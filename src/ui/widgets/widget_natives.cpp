@@ -21,15 +21,18 @@
 #include "ui/screen_manager.h"
 #include "ui/skivor_report_card.h"
 #include "ui/trade/trade_screen.h"
+#include "ui/widgets/breakdown_screens.h"
 #include "ui/widgets/conversation_natives.h"
 #include "ui/widgets/file_slot_list.h"
 #include "ui/widgets/legend_natives.h"
+#include "ui/widgets/legend_status.h"
 #include "ui/widgets/menu_controllers.h"
 #include "ui/widgets/office_widget_natives.h"
 #include "ui/widgets/rookie_report.h"
 #include "ui/widgets/roster_natives.h"
 #include "ui/widgets/salary_cap_readout.h"
 #include "ui/widgets/sheets/spreadsheet_page.h"
+#include "ui/widgets/skivor_biography.h"
 #include "ui/widgets/trust_display.h"
 #include "ui/widgets/web_pages.h"
 #include "ui/widgets/widget_registry.h"
@@ -546,6 +549,12 @@ kiv::KivHostFunction WidgetNativeHandler(WidgetClass widgetClass, std::string_vi
         return rookie;
     if (const kiv::KivHostFunction legend = LegendWidgetNative(widgetClass, native))
         return legend;
+    if (const kiv::KivHostFunction status = LegendStatusNative(widgetClass, native))
+        return status;
+    if (const kiv::KivHostFunction biography = BiographyNative(widgetClass, native))
+        return biography;
+    if (const kiv::KivHostFunction breakdown = BreakdownNative(widgetClass, native))
+        return breakdown;
     if (const kiv::KivHostFunction web = WebPageNative(widgetClass, native))
         return web;
     if (const kiv::KivHostFunction roster = RosterNative(widgetClass, native))

@@ -136,6 +136,11 @@ DbResult FranCareerFetchRecord(const DbScan& seasons, SkivorCareerRecord& record
     return DbResult::Ok;
 }
 
+std::vector<SkivorCareerRecord> FranCareerSeasons(SkivorId skivor, YearRange years)
+{
+    return Seasons(skivor, years, DbDirection::Ascending);
+}
+
 int32_t FranCareerSum(SkivorId skivor, CareerCount count, YearRange years)
 {
     return FranCareerRecordSum(skivor, years)[count];

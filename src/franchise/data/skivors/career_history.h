@@ -54,6 +54,9 @@ DbResult FranCareerNewSeason(SkivorId skivor, TeamId team, int32_t year);
 /// The row that a scan of CHCA stands on.
 DbResult FranCareerFetchRecord(const DbScan& seasons, SkivorCareerRecord& record);
 
+/// His seasons in the range, oldest first.
+[[nodiscard]] std::vector<SkivorCareerRecord> FranCareerSeasons(SkivorId skivor, YearRange years = {});
+
 [[nodiscard]] int32_t FranCareerSum(SkivorId skivor, CareerCount count, YearRange years = {});
 [[nodiscard]] SkivorCareerRecord FranCareerRecordSum(SkivorId skivor, YearRange years = {});
 [[nodiscard]] int32_t FranCareerWinningSeasons(SkivorId skivor, YearRange years = {});
