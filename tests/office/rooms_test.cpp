@@ -1,6 +1,7 @@
 // The five rooms built from the compiled "envobjs.dat" and "dynobjs.dat": every room loads with its dressed
 // objects and camera stops, the office's hotspots find their objects and are picked through the office camera,
 // and going in and out of the office many times gives back all the memory it took.
+#include "office/hall_tour.h"
 #include "office/hotspots.h"
 
 #include "core/memory/heap.h"
@@ -12,6 +13,7 @@
 
 #include <cstdio>
 
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -148,6 +150,50 @@ TEST_F(RoomsTest, TheHallHasAPlaceOfEachKindForEveryLegendAndTheDocumentsOfItsTa
                                  "Trophy_KGL", "Trophy_Other", "HOL_selection", "HOL_selectionOn"})
         EXPECT_TRUE(DynObjsChoose(document).has_value()) << document;
     DynObjsFree();
+}
+
+// Choosing a case in the hall moves its camera stops by that case's place: for every case the case view stands in
+// front of it inside the hall, on the side it faces, and looks at it; the group view stands inside the hall too.
+TEST_F(RoomsTest, EveryHallCaseIsViewedFromInsideTheHallOnTheSideItFaces)
+{
+    ASSERT_TRUE(OfficeLoadRooms(kEnvAllRooms, objects_, dressings_));
+    OfficeSwitchRoom(RoomIndex::Hall);
+    OfficeEnvironment& hall = GetCurrentOfficeEnv();
+    ASSERT_EQ(hall.Descriptor().identity, kEnvHall);
+    // The hall's floor, in the office's axes (x, then the file's -z, with z up), as the shell's first part lays it.
+    constexpr float kMinX = -0.4f;
+    constexpr float kMaxX = 9.0f;
+    constexpr float kMinY = -22.0f;
+    constexpr float kMaxY = 15.0f;
+    constexpr int32_t kCaseStop = 1;
+    constexpr int32_t kGroupStop = 0;
+    constexpr float kAngleToRadians = 2 * 3.14159265f / 16777216.0f;
+    for (int32_t n = 1; n < 25; ++n) {
+        for (int step = 0; step < 600 && !OfficeCameraIsSettled(); ++step)
+            OfficeCameraUpdate();
+        HallSelectCase(n);
+        ASSERT_EQ(HallSelectedCase(), n);
+        char name[16];
+        std::snprintf(name, sizeof name, "HOL_Case_%02d", n + 1);
+        const SceneEntry* showcase = OfficeFindEntry(hall.Scene(), name);
+        ASSERT_NE(showcase, nullptr) << name;
+        const CameraRecord& view = hall.CameraStops()[kCaseStop];
+        const CameraRecord& group = hall.CameraStops()[kGroupStop];
+        for (const CameraRecord* stop : {&view, &group}) {
+            EXPECT_GT(stop->position[0], kMinX) << name;
+            EXPECT_LT(stop->position[0], kMaxX) << name;
+            EXPECT_GT(stop->position[1], kMinY) << name;
+            EXPECT_LT(stop->position[1], kMaxY) << name;
+        }
+        // The case faces along its heading; the camera stands on that side and looks back at the case.
+        const float angle = static_cast<float>(showcase->heading) * kAngleToRadians;
+        const std::array<float, 2> facing{std::sin(angle), std::cos(angle)};
+        const std::array<float, 2> out{view.position[0] - showcase->position[0],
+                                       view.position[1] - showcase->position[1]};
+        EXPECT_GT(out[0] * facing[0] + out[1] * facing[1], 1.0f) << name << " is seen from the side it faces";
+        EXPECT_NEAR(view.look[0], showcase->position[0], 0.3f) << name;
+        EXPECT_NEAR(view.look[1], showcase->position[1], 0.3f) << name;
+    }
 }
 
 TEST_F(RoomsTest, TheOfficeHotspotsFindTheirObjectsAndThePhoneIsPickedWhereItIsSeen)
