@@ -59,16 +59,6 @@ std::optional<std::vector<StrategyMenuItem>> StrategyMenuModel()
     return std::nullopt;
 }
 
-int32_t RosterViewColumnValue(int32_t)
-{
-    return 0;
-}
-
-std::string RosterViewColumnText(int32_t, int32_t)
-{
-    return {};
-}
-
 kiv::KivValue* GameModeNative(kiv::KivValue*, int32_t)
 {
     return kiv::KivUndefinedValue();
@@ -79,20 +69,6 @@ void TeamSelectLeave() {}
 void PlayerListRebuildSlots() {}
 
 void PlayerListClearSlot() {}
-
-bool DraftDayCheck()
-{
-    return false;
-}
-
-void RosterActionRun(int32_t, int32_t) {}
-
-void TradeProposalSetState(int32_t) {}
-
-bool InjuryMovesAllowed()
-{
-    return true;
-}
 
 int32_t PlayerListSlotPlayer(int32_t)
 {
@@ -201,16 +177,9 @@ void ScreenDataResetCachedIds() {}
 
 void OfficeCallOwner(int32_t) {}
 
-void TradeProposalStart(int32_t) {}
-
 }  // namespace pending
 
 namespace pending {
-
-bool RosterInPositionCounts(int32_t, int32_t)
-{
-    return false;
-}
 
 int32_t RosterDepthSlotPosition(int32_t)
 {
@@ -221,11 +190,6 @@ int32_t RosterDepthSlotPosition(int32_t)
 std::string RosterSlotName(int32_t, int32_t)
 {
     return {};
-}
-
-bool RosterTask9Running()
-{
-    return false;
 }
 
 }  // namespace pending
@@ -279,11 +243,6 @@ namespace pending {
 std::optional<int32_t> MatchCondition(int32_t)
 {
     return std::nullopt;
-}
-
-int32_t PlayerAttributeOutlook(int32_t, int32_t)
-{
-    return 0;
 }
 
 std::optional<float> MatchFatigue(int32_t)

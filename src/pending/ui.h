@@ -38,9 +38,6 @@ struct StrategyMenuItem {
     std::string expandedTitle;  ///< text id
 };
 [[nodiscard]] std::optional<std::vector<StrategyMenuItem>> StrategyMenuModel();
-/// The roster view's column value and its text, which the roster screens will keep; nothing is chosen yet.
-[[nodiscard]] int32_t RosterViewColumnValue(int32_t column);
-[[nodiscard]] std::string RosterViewColumnText(int32_t column, int32_t value);
 
 /// The natives of the game-mode objects whose screens and data (negotiation, trophies, the skivor roster, the
 /// draft ticker, the match's statistics and HUDs) are not written yet: each answers the undefined value.
@@ -52,15 +49,6 @@ void TeamSelectLeave();
 /// The player list's slot candidates of the depth chart and substitution screens, which the list model will build.
 void PlayerListRebuildSlots();
 void PlayerListClearSlot();
-
-/// Whether today is draft day, as the roster screens ask after it; the draft's calendar is not joined up yet.
-[[nodiscard]] bool DraftDayCheck();
-/// Carries out an action the user confirmed (a release, a call, a watch-list entry, the special task's pick).
-void RosterActionRun(int32_t kind, int32_t player);
-/// The trade proposal's state once the roster screen has picked its player, which the trade screen's state will keep.
-void TradeProposalSetState(int32_t state);
-/// Whether players may go on or off injured reserve now; the office's rules of the day are not written, so always.
-[[nodiscard]] bool InjuryMovesAllowed();
 
 /// The save and load state's start of a load of the given type after the year's message; what the type selects is
 /// not settled yet, so no load starts.
@@ -105,24 +93,18 @@ void MeetingFlowStart(int32_t taskRow);
 /// Marks the office's input as given back after the skivor creation's computer; the office input is not written.
 void OfficeInputMarkRestored();
 
-/// The office's call to an owner and the start of trade talks with a team, which the office's lists ask for; the call
-/// starts nothing, nor do the talks.
+/// The office's call to an owner, which the office's lists ask for; the call starts nothing.
 void OfficeCallOwner(int32_t owner);
-void TradeProposalStart(int32_t team);
 
 }  // namespace pending
 
 namespace pending {
 
-/// The roster screens' questions to parts not written yet. Whether the player is in the team's position count list
-/// (never, until the weekly counts exist).
-[[nodiscard]] bool RosterInPositionCounts(int32_t team, int32_t player);
-/// The position of the depth slot a depth sub-view rates for; 31, his own, until the depth screens exist.
+/// The roster screens' questions to the depth chart, which is not written yet. The position of the depth slot a
+/// depth sub-view rates for; 31, his own, until the depth screens exist.
 [[nodiscard]] int32_t RosterDepthSlotPosition(int32_t subView);
 /// A position's name in the depth chart's first (0) or second (1) slot-name list; empty until they exist.
 [[nodiscard]] std::string RosterSlotName(int32_t list, int32_t position);
-/// Whether the office's draft-preparation task runs; never, until the player actions exist.
-[[nodiscard]] bool RosterTask9Running();
 
 }  // namespace pending
 
@@ -145,9 +127,6 @@ namespace pending {
 
 /// A player's condition on match day (a signed byte); none while no match is played.
 [[nodiscard]] std::optional<int32_t> MatchCondition(int32_t player);
-/// A player's development outlook for one attribute code, from the progression outlook tables, which are not
-/// written yet: 0, no change foreseen.
-[[nodiscard]] int32_t PlayerAttributeOutlook(int32_t player, int32_t attribute);
 /// A player's fatigue in the running match, 0..1; none while no match is played.
 [[nodiscard]] std::optional<float> MatchFatigue(int32_t player);
 

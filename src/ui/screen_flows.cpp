@@ -25,6 +25,7 @@
 #include "shell/flow/groups.h"
 #include "tdb/query.h"
 #include "ui/generic_popup.h"
+#include "ui/roster/roster_actions.h"
 #include "ui/roster/roster_providers.h"
 #include "ui/roster/roster_screen.h"
 #include "ui/saves/save_load_state.h"
@@ -579,6 +580,12 @@ bool Contains(std::span<const int32_t> screens, int32_t screen)
     return std::find(screens.begin(), screens.end(), screen) != screens.end();
 }
 
+/// The trade screen opened the list to pick a player for its proposal.
+bool InTradeSelection()
+{
+    return RosterExitState() == static_cast<int32_t>(LeaveState::FromTrade);
+}
+
 }  // namespace
 
 PlayerListNavigation& PlayerListState()
@@ -607,7 +614,7 @@ bool PlayerListDrillDown(bool forward)
             GenPopShowInfo("DP12");
             return false;
         }
-        if (list.tradeSelection)
+        if (InTradeSelection())
             Request(screen, kScreenLevel);
         else if (!manager->PushAndRequestScreen(screen, kScreenLevel, RequestMode::Normal, nullptr))
             return false;
@@ -620,7 +627,7 @@ bool PlayerListDrillDown(bool forward)
     const int32_t screen = previous >= 0 ? row[static_cast<size_t>(previous)] : 0;
     if (!screen)
         return false;
-    if (list.tradeSelection)
+    if (InTradeSelection())
         Request(screen, kScreenLevel);
     else if (!manager->PopScreens(RequestMode::CloseOthers))
         return false;
@@ -704,7 +711,6 @@ constexpr int32_t kSalaryCapMode = 4;
 constexpr int32_t kDraftNotebookMode = 9;
 constexpr int32_t kSubstitutionsMode = 0;
 constexpr int32_t kTradeProposalScreen = 37;
-constexpr int32_t kTradeProposalPicked = 5;
 constexpr uint8_t kNoYesYes = 1;  ///< a no-then-yes question answers 1 for yes
 constexpr uint8_t kFirstButton = 0;
 
@@ -791,11 +797,10 @@ int32_t PlayerListRefreshCountdown()
 void PlayerListItemAction(int32_t player)
 {
     PlayerListNavigation& list = flows.list;
-    if (list.tradeSelection) {
+    if (InTradeSelection()) {
         TradeProposalPlace(player);
         list.mode = kNoPlayerListMode;
-        list.tradeSelection = false;
-        pending::TradeProposalSetState(kTradeProposalPicked);
+        RosterSetExitState(static_cast<int32_t>(LeaveState::Left));
         Request(kTradeProposalScreen, kScreenLevel);
         return;
     }
@@ -817,7 +822,7 @@ void PlayerListItemAction(int32_t player)
 
 void InjuryReserveAsk(int32_t player)
 {
-    if (!pending::InjuryMovesAllowed()) {
+    if (!franchise::InjReserveMovesAllowed()) {
         GenPopShowInfo("IR02", "GN01");
         return;
     }
@@ -891,22 +896,11 @@ void OnlineMessagePopup(std::string_view title, std::string_view text, std::stri
 
 namespace {
 
-constexpr int32_t kDraftTask = 9;
-constexpr int32_t kCallTaskA = 17;
-constexpr int32_t kCallTaskB = 16;
-constexpr std::array<int32_t, 3> kSpecialTasks{2, 72, 154};
 constexpr int32_t kScoutingPool = 1015;
 constexpr int32_t kCallPool = 1022;
 constexpr int32_t kFullRoster = 55;
 
-enum class RosterKind : int32_t { None = 0, Release = 1, Scouting = 2, CallOthers = 3, Call = 4, Special = 5 };
-
-struct RosterState {
-    int32_t player = kNoPlayer;
-    RosterKind kind = RosterKind::None;
-    bool listAdd = false;  ///< the scouting question adds the player (else it takes him off)
-};
-RosterState roster;
+using RosterKind = RosterTaskKind;
 
 int32_t PlayerTeam(int32_t player)
 {
@@ -923,30 +917,11 @@ int32_t ReadInt(tdb::DbQuery<2> query, int32_t value)
     return tdb::DbExec(query, &count, value) == franchise::DbResult::Ok ? count : 0;
 }
 
-void RosterAnswer(uint8_t answer)
+/// Asks the question about the player, who becomes the roster screen's selected player; the answer acts on him.
+void Ask(GenPopResultCallback answer, int32_t player, std::string_view body)
 {
-    const RosterState asked = roster;
-    roster = RosterState{};
-    if (answer != kFirstButton || asked.player == kNoPlayer)
-        return;
-    franchise::DbResult done = franchise::DbResult::Ok;
-    if (asked.kind == RosterKind::Scouting)
-        done = asked.listAdd ? tdb::DbExec("insert into PTBS set PGID = ?, PTSC = 0"_q, asked.player)
-                             : tdb::DbExec("delete from PTBS where PGID = ?"_q, asked.player);
-    else
-        pending::RosterActionRun(static_cast<int32_t>(asked.kind), asked.player);
-    if (done != franchise::DbResult::Ok) {
-        std::fprintf(stderr, "The scouting list could not be changed.\n");
-        return;
-    }
-    (void)franchise::Season().TickTaskProgress();
-    RosterListRedraw();
-}
-
-void Ask(RosterKind kind, int32_t player, std::string_view body, bool listAdd = false)
-{
-    roster = {player, kind, listAdd};
-    GenPopAskYesNo(RosterAnswer, body);
+    RosterSelectPlayer(player);
+    GenPopAskYesNo(answer, body);
 }
 
 void CallAction(RosterKind kind, int32_t player, bool office)
@@ -958,19 +933,17 @@ void CallAction(RosterKind kind, int32_t player, bool office)
     }
     const int32_t team = PlayerTeam(player);
     if (kind == RosterKind::CallOthers && team == kCallPool) {
-        if (franchise::FranWatchListed(player)) {
+        if (franchise::FranWatchListed(player))
             GenPopShowInfo("RO61");
-        } else {
-            roster = {player, kind, false};
-            GenPopAskYesNo(RosterAnswer, "RO62");
-        }
+        else
+            Ask(RosterWatchResult, player, "RO62");
         return;
     }
     if (franchise::AgentCallPossible(player)) {
-        Ask(kind, player, "RO58");
+        Ask(RosterReleaseConfirmed, player, "RO58");
         return;
     }
-    if (kind == RosterKind::Call) {
+    if (kind == RosterKind::CallOwn) {
         GenPopShowInfo("RO60");
         return;
     }
@@ -981,61 +954,47 @@ void CallAction(RosterKind kind, int32_t player, bool office)
 
 }  // namespace
 
-int32_t RosterActionKind()
-{
-    const int32_t task = static_cast<int32_t>(franchise::Season().GetTaskType());
-    if (task == kDraftTask)
-        return static_cast<int32_t>(pending::DraftDayCheck() ? RosterKind::Scouting : RosterKind::Release);
-    if (task == kCallTaskA)
-        return static_cast<int32_t>(RosterKind::CallOthers);
-    if (task == kCallTaskB)
-        return static_cast<int32_t>(RosterKind::Call);
-    if (std::find(kSpecialTasks.begin(), kSpecialTasks.end(), task) != kSpecialTasks.end())
-        return static_cast<int32_t>(RosterKind::Special);
-    return static_cast<int32_t>(RosterKind::None);
-}
-
 void RosterAction(int32_t player)
 {
-    const auto kind = static_cast<RosterKind>(RosterActionKind());
+    const RosterKind kind = RosterOfficeTaskKind();
     const bool office = shell::IsOffFieldRunning() && !franchise::CurrentTaskIsComplete();
     const bool rosterMode = flows.list.mode == kRosterMode;
     const int32_t team = PlayerTeam(player);
     const bool own = team == franchise::FranUserTeamId();
     switch (kind) {
-    case RosterKind::Release:
+    case RosterKind::ScoutPick:
         if (!office || !rosterMode) {
             GenPopShowInfo(office ? "RO67" : "RO56");
         } else if (own) {
             GenPopShowInfo("RO54");
         } else if (ReadInt("select SCRG into ? from PLAY where PGID = ?"_q, player) != 0) {
-            Ask(kind, player, "RO55");
+            Ask(RosterPickForTaskResult, player, "RO55");
         } else {
             GenPopShowInfo("RO66");
         }
         return;
-    case RosterKind::Scouting:
+    case RosterKind::ScoutList:
         if (!office || !rosterMode) {
             GenPopShowInfo(office ? "RO68" : "RO56");
         } else if (team != kScoutingPool) {
             GenPopShowInfo("RO53");
         } else if (ReadInt("select count(*) into ? from PTBS where PGID = ?"_q, player) > 0) {
-            Ask(kind, player, "RO52", false);
+            Ask(RosterUnscoutResult, player, "RO52");
         } else {
-            Ask(kind, player, "RO51", true);
+            Ask(RosterPickForTaskResult, player, "RO51");
         }
         return;
     case RosterKind::CallOthers:
-    case RosterKind::Call:
+    case RosterKind::CallOwn:
         CallAction(kind, player, office);
         return;
-    case RosterKind::Special:
+    case RosterKind::SpecialTask:
         if (!office || !rosterMode)
             GenPopShowInfo(office ? "RO71" : "RO57");
         else if (!own)
             GenPopShowInfo("RO65");
         else
-            Ask(kind, player, franchise::NegotiationRecordOpen(player) ? "RO63" : "RO64");
+            Ask(RosterReleaseConfirmed, player, franchise::NegotiationRecordOpen(player) ? "RO63" : "RO64");
         return;
     case RosterKind::None:
         GenPopShowInfo("RO65");

@@ -139,7 +139,6 @@ struct PlayerListNavigation {
     int32_t position = 0;
     int32_t selectedRow = 0;
     int32_t rowCount = 0;
-    bool tradeSelection = false;  ///< the list picks a player for a trade proposal
     int32_t statsPlayer = 0;
 };
 [[nodiscard]] PlayerListNavigation& PlayerListState();
@@ -169,9 +168,6 @@ void PlayerListItemAction(int32_t player);
 /// The question or notice of a roster row's action, by what the office's running task lets the user do with the
 /// player; a yes carries the action out.
 void RosterAction(int32_t player);
-/// The kind of roster action the running office task offers: 0 none, 1 release, 2 scouting list, 3 and 4 calls,
-/// 5 a special task.
-[[nodiscard]] int32_t RosterActionKind();
 /// Asks whether an injured player goes on injured reserve; a yes places him.
 void InjuryReserveAsk(int32_t player);
 /// The depth chart lists' choice of formation: a side's playbook (0 offence, 1 defence), one of its formations and

@@ -2,18 +2,26 @@
 // the sorted player list checked against the database itself.
 #include <gtest/gtest.h>
 
+#include "franchise/data/rows/player_side_rows.h"
 #include "franchise/data/text/ui_text.h"
+#include "franchise/personnel/development/dev_model.h"
 #include "franchise/personnel/league/league_structure.h"
+#include "franchise/personnel/players/attributes.h"
+#include "franchise/personnel/players/career_phase.h"
 #include "franchise/personnel/players/positions.h"
 #include "support/franchise/franchise_fixture.h"
 #include "tdb/query.h"
 #include "ui/roster/roster_actions.h"
 #include "ui/roster/roster_columns.h"
 #include "ui/roster/roster_lists.h"
+#include "ui/roster/roster_outlook.h"
+#include "ui/roster/roster_providers.h"
 #include "ui/roster/roster_screen.h"
 #include "ui/roster/roster_selectors.h"
 #include "ui/team_queries.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <map>
 #include <set>
 
@@ -295,10 +303,11 @@ TEST(RosterColumns, MatchConditionMovesAValueWithinTheShownRange)
         int32_t shown;
     };
     constexpr Case kCases[] = {
-        {50, -128, 49},  // trunc(127 x 198 / 255) = 98: one point down
-        {0, -128, 0},    // never below 0
-        {50, 127, 99},   // never above 99
-        {0, -64, 49},    // trunc(191 x 198 / 255) = 148
+        {62, 0, 62},    // a player at his norm reads his own value, not 99
+        {80, -128, 0},  // trunc(-128 x 198 / 255) = -99, and never below 0
+        {50, -64, 1},   // trunc(-64 x 198 / 255) = -49
+        {40, 10, 47},   // trunc(10 x 198 / 255) = 7
+        {50, 127, 99},  // never above 99
     };
     for (const Case& c : kCases)
         EXPECT_EQ(ui::MatchAdjustedValue(c.value, c.condition), c.shown) << c.value << " " << c.condition;
@@ -378,6 +387,104 @@ TEST_F(RosterScreen, AReleaseThatLeavesThePositionShortIsFlagged)
     ASSERT_EQ(ui::RosterCanRelease(franchise::kNoPlayer, team_, keeps), tdb::DbResult::Ok);
     EXPECT_TRUE(keeps);
     EXPECT_EQ(ui::SlotOptionText(quarterback), franchise::LookupUiText(franchise::PosAbbrev(franchise::Position::QB)));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RosterScreen, TheRosterOutsideTheCountsLeavesOutPlayersWhoCannotPlay)
+{
+    ASSERT_EQ(ui::RosterSwitchMode(Mode(RosterMode::RosterOutsideCounts)), Mode(RosterMode::RosterOutsideCounts));
+    auto listed = [this] {
+        std::set<int32_t> players;
+        for (const ui::RosterListEntry& entry : ui::RosterBuildList(team_))
+            players.insert(entry.player);
+        return players;
+    };
+    const std::set<int32_t> before = listed();
+    ASSERT_EQ(before.size(), TeamField("PAGE").size()) << "every player is under contract";
+    const int32_t expired = *before.begin();
+    ASSERT_EQ(tdb::DbExec("update PLAY set PCYL = 0 where PGID = ?"_q, expired), tdb::DbResult::Ok);
+    const std::set<int32_t> after = listed();
+    EXPECT_EQ(after.size(), before.size() - 1);
+    EXPECT_FALSE(after.contains(expired)) << "his contract has run out";
+
+    ASSERT_EQ(ui::RosterSwitchMode(Mode(RosterMode::Development)), Mode(RosterMode::Development));
+    EXPECT_EQ(ui::RosterBuildList(team_).size(), before.size()) << "other rosters show him";
+}
+
+TEST_F(RosterScreen, TheFilterMinimumIsThePositionsRosterNeed)
+{
+    ui::RosterSwitchMode(Mode(RosterMode::Development));
+    const auto& rows = ui::RosterState().filterRows;
+    const auto quarterbacks = std::find_if(rows.begin(), rows.end(), [](const ui::FilterRow& row) {
+        return row.kind == ui::FilterRowKind::OnePosition && row.value == static_cast<int32_t>(franchise::Position::QB);
+    });
+    ASSERT_NE(quarterbacks, rows.end());
+    EXPECT_EQ(ui::RosterFilterPositionMinimum(), 0) << "the row of all players names no position";
+    ASSERT_TRUE(ui::RosterSelectFilterRow(static_cast<int32_t>(quarterbacks - rows.begin())));
+    const int32_t need = franchise::PosRosterNeed(franchise::RosterPosition::QB);
+    EXPECT_GT(need, 0);
+    EXPECT_EQ(ui::RosterFilterPositionMinimum(), need);
+}
+
+TEST_F(RosterScreen, ActionAnswersActOnlyOnYes)
+{
+    int32_t prospect = 0;
+    ASSERT_EQ(tdb::DbExec("select PGID into ? from PLAY where TGID = ?"_q, &prospect, franchise::kDraftPoolTeam),
+              tdb::DbResult::Ok);
+    ASSERT_EQ(tdb::DbExec("insert into PTBS set PGID = ?, PTSC = 0"_q, prospect), tdb::DbResult::Ok);
+    ui::RosterSelectPlayer(prospect);
+    constexpr uint8_t kNo = 1;
+    constexpr uint8_t kYes = 0;
+    ui::RosterUnscoutResult(kNo);
+    EXPECT_TRUE(franchise::FranScoutingListed(prospect));
+    ui::RosterUnscoutResult(kYes);
+    EXPECT_FALSE(franchise::FranScoutingListed(prospect));
+
+    int32_t waived = 0;
+    ASSERT_EQ(tdb::DbExec("select PGID into ? from PLAY where TGID = ?"_q, &waived, team_), tdb::DbResult::Ok);
+    ASSERT_EQ(tdb::DbExec("update PLAY set TGID = ? where PGID = ?"_q, franchise::kWaiversTeam, waived),
+              tdb::DbResult::Ok);
+    ui::RosterSelectPlayer(waived);
+    ui::RosterWatchResult(kNo);
+    EXPECT_FALSE(franchise::FranWatchListed(waived));
+    ui::RosterWatchResult(kYes);
+    EXPECT_TRUE(franchise::FranWatchListed(waived));
+
+    ui::RosterPickForTaskResult(kYes);
+    EXPECT_EQ(ui::RosterOfficeTaskKind(), ui::RosterTaskKind::None);
+    EXPECT_FALSE(franchise::FranScoutingListed(waived)) << "no scouting task runs to take him";
+}
+
+TEST_F(RosterScreen, TheDevelopmentOutlookFollowsThePointsGathered)
+{
+    ASSERT_EQ(franchise::CareerSpansLoad(), tdb::DbResult::Ok);  // an open franchise has them
+    ASSERT_EQ(ui::RosterSwitchMode(Mode(RosterMode::Development)), Mode(RosterMode::Development));
+    const std::vector<ui::RosterListEntry> list = ui::RosterBuildList(team_);
+    ASSERT_FALSE(list.empty());
+    const auto awareness = static_cast<int32_t>(franchise::Attribute::Awareness);
+    auto outlookWith = [awareness](int32_t player, int32_t points) {
+        // Awareness gathers its points in PP06.
+        EXPECT_EQ(tdb::DbExec("update PLAY set PP06 = ? where PGID = ?"_q, points, player), tdb::DbResult::Ok);
+        return ui::PlayerAttributeOutlook(player, awareness);
+    };
+    bool anyApart = false;
+    for (const ui::RosterListEntry& entry : list) {
+        const int32_t low = outlookWith(entry.player, franchise::kDevPointsLowest);
+        const int32_t neutral = outlookWith(entry.player, franchise::kDevPointsNeutral);
+        const int32_t high = outlookWith(entry.player, franchise::kDevPointsHighest);
+        EXPECT_LE(low, neutral) << entry.player;
+        EXPECT_LE(neutral, high) << entry.player;
+        anyApart |= low < high;
+        EXPECT_EQ(ui::PlayerAttributeOutlook(entry.player, static_cast<int32_t>(franchise::Attribute::Importance)), 0)
+            << "importance does not develop";
+    }
+    EXPECT_TRUE(anyApart) << "points gathered or missed move some player's outlook";
+    EXPECT_EQ(ui::PlayerAttributeOutlook(franchise::kNoPlayer, awareness), 0);
+    ui::RosterLeave();
+    franchise::CareerSpansFree();
 }
 
 }  // namespace

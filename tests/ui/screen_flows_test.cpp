@@ -9,7 +9,9 @@
 #include "support/franchise/franchise_fixture.h"
 #include "tdb/query.h"
 #include "ui/generic_popup.h"
+#include "ui/roster/roster_actions.h"
 #include "ui/roster/roster_providers.h"
+#include "ui/roster/roster_screen.h"
 #include "ui/screen_flows.h"
 #include "ui/screen_manager.h"
 #include "ui/widgets/widget_natives.h"
@@ -155,10 +157,10 @@ TEST_F(Flows, APlayerPickedForATradeProposalGoesBackToTheProposal)
     ui::PlayerListNavigation& list = ui::PlayerListState();
     list = {};
     list.mode = 10;
-    list.tradeSelection = true;
+    ui::RosterSetExitState(static_cast<int32_t>(ui::LeaveState::FromTrade));
     ui::PlayerListItemAction(1234);
     EXPECT_EQ(list.mode, ui::kNoPlayerListMode) << "the list is let go";
-    EXPECT_FALSE(list.tradeSelection);
+    EXPECT_EQ(ui::RosterExitState(), static_cast<int32_t>(ui::LeaveState::Left)) << "the pick is made";
     const bool proposal =
         manager_->PendingScreen(2) == ui::ScreenTableEntry(37) || manager_->LevelScreen(2) == ui::ScreenTableEntry(37);
     EXPECT_TRUE(proposal);
@@ -170,7 +172,7 @@ TEST_F(Flows, ARosterRowWithoutATaskThatActsOnItSaysSo)
     ui::PlayerListNavigation& list = ui::PlayerListState();
     list = {};
     list.mode = kRosterMode;
-    EXPECT_EQ(ui::RosterActionKind(), 0) << "no office task runs";
+    EXPECT_EQ(ui::RosterOfficeTaskKind(), ui::RosterTaskKind::None) << "no office task runs";
     ui::PlayerListItemAction(77);
     EXPECT_TRUE(ui::GenPopBusy());
     EXPECT_EQ(ui::GenPopCurrent().body, franchise::LookupUiText("RO65"));

@@ -1,11 +1,77 @@
 #include "ui/roster/roster_actions.h"
 
+#include "core/system.h"
+#include "franchise/data/people_queries.h"
 #include "franchise/data/rows/play_row.h"
+#include "franchise/data/rows/player_side_rows.h"
 #include "franchise/data/text/ui_text.h"
+#include "franchise/office/conversation/conversation_session.h"
 #include "franchise/records/roster/roster_counts.h"
+#include "franchise/season/milestones.h"
+#include "franchise/season/progress_pump.h"
+#include "franchise/season/season_manager.h"
+#include "franchise/season/tasks/office_task.h"
+#include "shell/flow/groups.h"
+#include "tdb/query.h"
+#include "ui/generic_popup.h"
 #include "ui/roster/roster_lists.h"
+#include "ui/roster/roster_providers.h"
+#include "ui/roster/roster_screen.h"
+
+#include <cstdio>
 
 namespace ui {
+namespace {
+
+using namespace tdb::literals;
+using franchise::TaskType;
+
+/// The calendar period in which the scouting task fills the draft's scouting list.
+constexpr franchise::Period kScoutingListPeriod = franchise::Period::Tenders;
+constexpr uint8_t kYes = 0;
+constexpr int32_t kWholeLeagueEntry = 3;
+
+struct PumpState {
+    uint32_t lastPump = 0;
+};
+PumpState pump;
+
+/// A step of the office task and a redraw, after an action that was carried out.
+void ActionDone()
+{
+    (void)franchise::Season().TickTaskProgress();
+    RosterListRedraw();
+}
+
+void Report(franchise::DbResult result, const char* what)
+{
+    if (result != franchise::DbResult::Ok)
+        std::fprintf(stderr, "The roster action could not %s (result %d).\n", what, static_cast<int>(result));
+}
+
+}  // namespace
+
+RosterTaskKind RosterOfficeTaskKind()
+{
+    const franchise::SeasonManager& season = franchise::Season();
+    switch (season.GetTaskType()) {
+    case TaskType::ScoutPlayers:
+        return franchise::CalNowInPeriod(kScoutingListPeriod) ? RosterTaskKind::ScoutList : RosterTaskKind::ScoutPick;
+    case TaskType::SignPlayers:
+        return RosterTaskKind::CallOthers;
+    case TaskType::ResignPlayers:
+        return RosterTaskKind::CallOwn;
+    default:
+        break;
+    }
+    return season.IsSpecialTask() ? RosterTaskKind::SpecialTask : RosterTaskKind::None;
+}
+
+bool RosterTask9Running()
+{
+    return !shell::IsInGameRunning() && franchise::Season().GetTaskType() == TaskType::ScoutPlayers &&
+           franchise::CalNowInPeriod(kScoutingListPeriod);
+}
 
 franchise::DbResult RosterCanRelease(franchise::PlayerId player, franchise::TeamId team, bool& keepsMinimum)
 {
@@ -21,6 +87,51 @@ franchise::DbResult RosterCanRelease(franchise::PlayerId player, franchise::Team
                                          kOnePlayerFewer, franchise::RosterMeasure::All, keepsMinimum);
 }
 
+void RosterPickForTaskResult(uint8_t answer)
+{
+    const franchise::PlayerId player = RosterSelectedPlayer();
+    if (answer != kYes || player == franchise::kNoPlayer || franchise::Season().GetTaskType() != TaskType::ScoutPlayers)
+        return;
+    bool taken = false;
+    const franchise::DbResult result = franchise::CurrentTaskObject().PickPlayer(player, taken);
+    Report(result, "hand the player to the scout");
+    if (result == franchise::DbResult::Ok && taken)
+        ActionDone();
+}
+
+void RosterUnscoutResult(uint8_t answer)
+{
+    const franchise::PlayerId player = RosterSelectedPlayer();
+    if (answer != kYes || player == franchise::kNoPlayer)
+        return;
+    const franchise::DbResult result = franchise::FranScoutingRemove(player);
+    Report(result, "take the player off the scouting list");
+    if (result == franchise::DbResult::Ok)
+        ActionDone();
+}
+
+void RosterWatchResult(uint8_t answer)
+{
+    const franchise::PlayerId player = RosterSelectedPlayer();
+    if (answer != kYes || player == franchise::kNoPlayer)
+        return;
+    // The question is asked only for a player not yet watched; one watched meanwhile is left as he is.
+    if (franchise::FranWatchAdd(player))
+        ActionDone();
+}
+
+void RosterReleaseConfirmed(uint8_t answer)
+{
+    const franchise::PlayerId player = RosterSelectedPlayer();
+    if (answer != kYes || player == franchise::kNoPlayer)
+        return;
+    if (!franchise::TheConversation().AgentCallAboutPlayer(player)) {
+        GenPopShowInfo("RO65");
+        return;
+    }
+    ActionDone();
+}
+
 bool PlayerIsInjured(franchise::PlayerId player)
 {
     return RosterPlayerInjury(player) != 0;
@@ -30,6 +141,28 @@ std::string SlotOptionText(int32_t position)
 {
     const std::string_view abbreviation = franchise::PosAbbrev(static_cast<franchise::Position>(position));
     return abbreviation.empty() ? std::string() : franchise::LookupUiText(abbreviation);
+}
+
+bool RosterDelayedRefreshDue()
+{
+    const auto mode = static_cast<RosterMode>(RosterState().mode);
+    const bool waitingMode =
+        mode == RosterMode::Development || mode == RosterMode::Contracts || mode == RosterMode::DraftBoard;
+    const RosterScreenState& state = RosterState();
+    const bool wholeLeague = state.teamEntry >= 0 && state.teamEntry < static_cast<int32_t>(state.teamEntries.size()) &&
+                             state.teamEntries[static_cast<size_t>(state.teamEntry)].kind == kWholeLeagueEntry;
+    return shell::IsOffFieldRunning() && waitingMode && wholeLeague;
+}
+
+void RosterFramePump()
+{
+    if (!RosterState().refreshDelayed)
+        return;
+    const uint32_t now = core::SysTicks60();
+    if (now - pump.lastPump <= 1)
+        return;
+    pump.lastPump = now;
+    franchise::ProgressPump();
 }
 
 }  // namespace ui

@@ -4,6 +4,7 @@
 #include "franchise/data/text/ui_text.h"
 #include "franchise/season/season_manager.h"
 #include "pending/ui.h"
+#include "ui/roster/roster_outlook.h"
 #include "ui/roster/roster_providers.h"
 #include "ui/roster/roster_screen.h"
 
@@ -85,11 +86,9 @@ constexpr int32_t kHighestShown = 99;
 constexpr std::array<int32_t, 2> kDepthSubViews{80, 83};
 constexpr std::array<int32_t, 6> kPositionViews{18, 50, 80, 81, 83, 84};
 
-// Condition runs over a signed byte; the adjustment spans -99..+99 across it.
-constexpr int32_t kConditionOffset = 255;
+// Condition runs over a signed byte, 0 being a player at his norm; the adjustment spans about -99..+99 across it.
 constexpr int32_t kConditionSpan = 198;
 constexpr int32_t kConditionScale = 255;
-constexpr int32_t kConditionCentre = 99;
 
 [[nodiscard]] int32_t ShownScreen()
 {
@@ -216,7 +215,8 @@ std::string AttributeFullName(PlayerId player, int32_t column)
 
 int32_t MatchAdjustedValue(int32_t value, int32_t condition)
 {
-    const int32_t shift = (condition + kConditionOffset) * kConditionSpan / kConditionScale - kConditionCentre;
+    // Centred on 0, so that a player at his norm reads his own value and not 99 on every attribute.
+    const int32_t shift = condition * kConditionSpan / kConditionScale;
     return std::clamp(value + shift, kLowestShown, kHighestShown);
 }
 
@@ -226,7 +226,6 @@ int32_t AttributeValue(PlayerId player, int32_t column)
     if (player == franchise::kNoPlayer || !code)
         return kNoRatingValue;
     const int32_t value = ViewOf(player, *code, franchise::RatingMode::Exact);
-    // Only a recorded condition moves the value: a player without one would otherwise read 99 everywhere.
     const std::optional<int32_t> condition = pending::MatchCondition(player);
     return condition ? MatchAdjustedValue(value, *condition) : value;
 }
@@ -247,6 +246,12 @@ bool ShowsDevelopment(int32_t column, bool skipOverall)
     if (season.GetTaskType() != franchise::TaskType::PlayerProgression && !season.IsSpecialTask())
         return false;
     return !(skipOverall && ColumnCode(column) == kRosterOverallCode);
+}
+
+void DevelopmentCacheFree()
+{
+    developmentCache = DevelopmentCache{};
+    RosterOutlookFree();
 }
 
 int32_t DevelopmentValue(PlayerId player, int32_t column)
@@ -274,7 +279,7 @@ int32_t DevelopmentValue(PlayerId player, int32_t column)
     }
     int32_t& value = values.byCode[static_cast<size_t>(*code)];
     if (value == kNoRatingValue)
-        value = pending::PlayerAttributeOutlook(player, *code);
+        value = PlayerAttributeOutlook(player, *code);
     return value;
 }
 

@@ -32,8 +32,10 @@ inline constexpr int32_t kDepthPositionCount = 26;
 /// The colour grade of a contract screen row by its sort: 2 the best (or highest-paid) down to 0 or -1, and 3 for a
 /// row the sort does not grade.
 [[nodiscard]] int32_t RowGrade(franchise::PlayerId player);
-/// A value moved by a player's condition on match day, within 0..99; a player without a condition keeps it.
+/// A value moved by a player's condition on match day, within 0..99; a condition of 0 leaves it as it is.
 [[nodiscard]] int32_t MatchAdjustedValue(int32_t value, int32_t condition);
+/// Forgets the development values worked out for the list, and the rules they came from.
+void DevelopmentCacheFree();
 
 struct AttributeBounds {
     int32_t low = kNoRatingValue;

@@ -8,8 +8,10 @@
 #include "franchise/personnel/injuries/injured_reserve.h"
 #include "franchise/personnel/league/league_structure.h"
 #include "franchise/personnel/players/positions.h"
+#include "franchise/records/roster/roster_counts.h"
 #include "pending/ui.h"
 #include "tdb/query.h"
+#include "ui/roster/roster_actions.h"
 #include "ui/roster/roster_columns.h"
 #include "ui/roster/roster_lists.h"
 
@@ -226,12 +228,34 @@ RosterModule g;
     return true;
 }
 
-[[nodiscard]] bool PassesFilters(const franchise::PlayRow& rows, PlayerId player, const std::vector<PlayerId>& reserve,
-                                 TeamId team)
+/// The players whom a list leaves out before its filters: in the roster outside the counts, those that the team's
+/// position counts hold apart as unavailable (contract run out, too hurt to play, inactive).
+struct ListExclusions {
+    std::vector<PlayerId> reserve;
+    std::vector<PlayerId> counted;
+};
+
+[[nodiscard]] bool Holds(const std::vector<PlayerId>& players, PlayerId player)
 {
-    if (!PassesPositionFilter(rows, player, reserve))
+    return std::find(players.begin(), players.end(), player) != players.end();
+}
+
+[[nodiscard]] std::vector<PlayerId> PositionCountList(TeamId team)
+{
+    franchise::RosterCounts counts;
+    if (franchise::RosterCountByPosition(team, franchise::PosScheme::Player, counts) != franchise::DbResult::Ok) {
+        std::fprintf(stderr, "The position counts of team %d could not be read; the roster shows every player.\n",
+                     team);
+        return {};
+    }
+    return counts.unavailablePlayers;
+}
+
+[[nodiscard]] bool PassesFilters(const franchise::PlayRow& rows, PlayerId player, const ListExclusions& excluded)
+{
+    if (!PassesPositionFilter(rows, player, excluded.reserve))
         return false;
-    if (CurrentMode() == RosterMode::RosterOutsideCounts && pending::RosterInPositionCounts(team, player))
+    if (CurrentMode() == RosterMode::RosterOutsideCounts && Holds(excluded.counted, player))
         return false;
     const FilterRow* row = CurrentFilterRow();
     const bool reserveRow = row != nullptr && row->kind == FilterRowKind::InjuredReserve;
@@ -438,6 +462,22 @@ std::string RosterFilterRowText(int32_t row)
     return {};
 }
 
+int32_t RosterFilterPositionMinimum()
+{
+    const FilterRow* row = CurrentFilterRow();
+    if (row == nullptr || row->kind != FilterRowKind::OnePosition)
+        return 0;
+    const int32_t position =
+        franchise::PosConvert({franchise::PosScheme::Player, row->value}, franchise::PosScheme::Roster);
+    return position < 0 ? 0 : franchise::PosRosterNeed({franchise::PosScheme::Roster, position});
+}
+
+void RosterPopupExitResult(uint8_t result)
+{
+    if (result == 0)
+        RosterLeaveDepth();
+}
+
 int32_t RosterListCount()
 {
     return static_cast<int32_t>(g.state.list.size());
@@ -468,18 +508,21 @@ std::vector<RosterListEntry> RosterBuildList(TeamId team)
     const bool own = team == ratingTeam;
     const TeamId listed = CurrentMode() == RosterMode::DraftBoard ? franchise::kDraftPoolTeam : team;
     franchise::PlayRow rows(listed);
-    std::vector<PlayerId> reserve;
+    ListExclusions excluded;
     const FilterRow* row = CurrentFilterRow();
     if (row != nullptr && row->kind == FilterRowKind::InjuredReserve &&
-        franchise::InjReserveList(team, reserve) != franchise::DbResult::Ok)
-        reserve.clear();
+        franchise::InjReserveList(team, excluded.reserve) != franchise::DbResult::Ok)
+        excluded.reserve.clear();
+    if (CurrentMode() == RosterMode::RosterOutsideCounts)
+        excluded.counted = PositionCountList(team);
     const bool contractsByOverall =
         CurrentMode() == RosterMode::Contracts && g.state.sortKind == static_cast<int32_t>(ContractSort::Overall);
     const int32_t rated = contractsByOverall ? kRosterOverallCode : attribute;
     g.state.building = true;
     for (bool more = rows.First(); more; more = rows.Next()) {
+        RosterFramePump();
         const PlayerId player = rows.CurrentId();
-        if (!PassesFilters(rows, player, reserve, team))
+        if (!PassesFilters(rows, player, excluded))
             continue;
         const Ratings ratings = RateFor(rows, player, std::min(rated, kRosterOverallCode), ratingTeam, own);
         if (!InRatingBand(ratings.high))
@@ -505,7 +548,7 @@ int32_t RosterTeamIndexOfShown()
         return 0;
     if (CurrentMode() == RosterMode::Contracts && g.state.leave == LeaveState::FromTrade)
         return LeagueIndexOf(TradeProposalOtherTeam());
-    if (CurrentMode() == RosterMode::Development && pending::RosterTask9Running())
+    if (CurrentMode() == RosterMode::Development && RosterTask9Running())
         return kDraftTaskEntry;
     return LeagueIndexOf(RosterShownTeam());
 }
@@ -546,6 +589,8 @@ int32_t RosterSwitchMode(int32_t mode)
 
 void RosterLeave()
 {
+    if (CurrentMode() == RosterMode::Development)
+        DevelopmentCacheFree();
     g.state.list.clear();
     g.state.forcedRefresh = true;
     g.state.initialised = false;

@@ -143,6 +143,10 @@ bool RosterSelectFilterRow(int32_t row);
 [[nodiscard]] std::string RosterFilterRowText(int32_t row);
 /// The sort-kind codes of the current list mode, or with `keepAttributes` those of the row kind.
 [[nodiscard]] std::vector<int32_t> RosterSortKindList(bool keepAttributes, FilterRowKind rowKind);
+/// The roster need of the current filter row's position; 0 for a row that names no position.
+[[nodiscard]] int32_t RosterFilterPositionMinimum();
+/// The answer of the question before leaving a depth chart: the first button leaves it.
+void RosterPopupExitResult(uint8_t result);
 /// The entries of the list last built by a mode switch.
 [[nodiscard]] int32_t RosterListCount();
 /// The team entry a mode opens on: the trade partner's from the trade flow, else the shown team's.

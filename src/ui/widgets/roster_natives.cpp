@@ -304,6 +304,11 @@ kiv::KivValue* GridToggleOptionName(kiv::KivValue*, int32_t)
     return option ? kiv::KivNewString(Cut(SlotOptionText(*option), kNameLimit)) : Undefined();
 }
 
+kiv::KivValue* GridMinMaxIndices(kiv::KivValue*, int32_t)
+{
+    return Array({kiv::KivNewInteger(RosterFilterPositionMinimum()), kiv::KivNewInteger(RosterListCount())});
+}
+
 // The player card.
 
 /// "FIRST LAST", or "F.LAST" when that is longer than a card line.
@@ -535,6 +540,7 @@ constexpr RosterNativeRow kRosterNatives[] = {
     {W::SkivorRosterGrid, "RetrieveToggleTitle", GridToggleTitle},
     {W::SkivorRosterGrid, "RetrieveNumToggleOptions", GridNumToggleOptions},
     {W::SkivorRosterGrid, "RetrieveToggleOptionName", GridToggleOptionName},
+    {W::SkivorRosterGrid, "RetrieveMinMaxIndices", GridMinMaxIndices},
     {W::SkivorRosterPlayerModule, "RetrievePlayerData", CardPlayerData},
     {W::SkivorRosterPlayerModule, "UsesFatigue", CardUsesFatigue},
     {W::SkivorRosterPlayerModule, "RetrieveFatigue", CardFatigue},

@@ -523,7 +523,8 @@ private:
             franchise::FranSkivorByTeamRole(team, franchise::StaffPost::GeneralManager);
         franchise::TheConversation().SetCallerPerson(franchise::TalkerKind::GeneralManager,
                                                      manager.value_or(franchise::kNoSkivor));
-        pending::TradeProposalStart(team);
+        (void)TradeProposalBegin();
+        TradeProposalSetOtherTeam(team);
     }
 
     static void CallHeadSkivor(int32_t skivor)

@@ -18,6 +18,7 @@
 #include "pending/ui.h"
 #include "shell/input/input_contexts.h"
 #include "ui/game_script_object.h"
+#include "ui/roster/roster_selectors.h"
 #include "ui/screen_manager.h"
 #include "ui/skivor_report_card.h"
 #include "ui/trade/trade_screen.h"
@@ -321,7 +322,7 @@ kiv::KivValue* NativeGetLabels(kiv::KivValue*, int32_t)
 
 kiv::KivValue* NativeCurrentSortYear(kiv::KivValue*, int32_t)
 {
-    std::string text = pending::RosterViewColumnText(kSortYearColumn, pending::RosterViewColumnValue(kSortYearColumn));
+    std::string text = RosterSlotItemText(kSortYearColumn, RosterSlotCurrent(kSortYearColumn));
     if (text.size() >= kSortTextLimit)
         text.resize(kSortTextLimit - 1);
     int32_t year = 0;

@@ -44,6 +44,12 @@ void InjReserveModuleClose()
     State().hook = nullptr;
 }
 
+bool InjReserveMovesAllowed()
+{
+    int32_t allowed = 0;
+    return DbExec("select OINR into ? from GOPT"_q, &allowed) == DbResult::Ok && allowed == 1;
+}
+
 bool InjIsOnReserve(PlayerId player)
 {
     return DbValueOr(0, "select INIR from INJY where PGID = ?"_q, player) != 0;

@@ -16,6 +16,9 @@ void InjReserveSetHook(ReserveHook hook);
 void InjReserveModuleClose();
 
 [[nodiscard]] bool InjIsOnReserve(PlayerId player);
+/// Whether the league's options allow players on and off injured reserve at all (GOPT.OINR); a league whose options
+/// can't be read allows none.
+[[nodiscard]] bool InjReserveMovesAllowed();
 DbResult InjReserveCount(TeamId team, int32_t& count);
 DbResult InjReserveList(TeamId team, std::vector<PlayerId>& players);
 

@@ -100,6 +100,13 @@ public:
     /// A reply gives the word that a task waiting on the user needs to go on; a task that waits for nothing ignores
     /// it.
     virtual void GoOn() {}
+    /// A roster screen hands the task a player to deal with (a player to scout, say); a task that takes no players
+    /// leaves him alone and answers false.
+    virtual DbResult PickPlayer(PlayerId /*player*/, bool& taken)
+    {
+        taken = false;
+        return DbResult::Ok;
+    }
 
 protected:
     virtual DbResult OnBegin(const TaskRow&) { return DbResult::Ok; }

@@ -15,6 +15,7 @@
 #include "franchise/staff/skivors/staff_model.h"
 #include "pending/shell.h"
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -207,11 +208,51 @@ constexpr int32_t kFirstScoutChance = 6;
 constexpr int32_t kScoutChanceStep = 2;
 constexpr int32_t kCertain = 100;
 
+/// The players whom the user asks the scout to look at first, outside the weeks of the draft's scouting list.
+constexpr size_t kMostPicked = 16;
+
 class ScoutPlayersTask final : public OfficeMeetingTask {
 public:
     using OfficeMeetingTask::OfficeMeetingTask;
 
     int32_t GetSceneId() const override { return kEnteringScene; }
+
+    /// While the draft's scouting list is kept the player goes on it (PTBS); otherwise on this task's own list, whose
+    /// players the scout looks at before any other. A full list, or a player already on it, takes no more.
+    DbResult PickPlayer(PlayerId player, bool& taken) override
+    {
+        taken = false;
+        if (CalNowInPeriod(Period::Tenders)) {
+            if (DbExists("select * from PTBS where PGID = ?"_q, player))
+                return DbResult::Ok;
+            DB_TRY(DbExec("insert into PTBS set PGID = ?, PTSC = 0"_q, player));
+            taken = true;
+            return DbResult::Ok;
+        }
+        const auto listed = picked_.begin() + pickedCount_;
+        if (pickedCount_ >= static_cast<int32_t>(kMostPicked) || std::find(picked_.begin(), listed, player) != listed)
+            return DbResult::Ok;
+        picked_[static_cast<size_t>(pickedCount_++)] = player;
+        taken = true;
+        return DbResult::Ok;
+    }
+
+    void Save(StateWriter& out) const override
+    {
+        OfficeMeetingTask::Save(out);
+        out.Put(pickedCount_);
+        for (const PlayerId player : picked_)
+            out.Put(player);
+    }
+
+    void Load(StateReader& in) override
+    {
+        OfficeMeetingTask::Load(in);
+        in.Get(pickedCount_);
+        for (PlayerId& player : picked_)
+            in.Get(player);
+        pickedCount_ = std::clamp(pickedCount_, 0, static_cast<int32_t>(kMostPicked));
+    }
 
     CharacterSetup GetCharacterSetup() const override
     {
@@ -291,11 +332,17 @@ private:
         const bool markForCombine = CombineWeekAhead();
         PlayerId player = kNoPlayer;
         std::vector<PlayerId> scouted;
+        // The user's own picks are looked at for certain; each has taken its step of the task when it was made.
+        for (int32_t i = 0; i < pickedCount_; ++i)
+            scouted.push_back(picked_[static_cast<size_t>(i)]);
+        pickedCount_ = 0;
         {
             DbScan players("select PGID into ? from PLAY where SCRG > 0 and TGID = ? or TGID = ? order by POVR"_q,
                            &player, teams[0], teams[1]);
             int32_t chance = kFirstScoutChance;
             while (remaining > 0 && players.Next()) {
+                if (std::find(scouted.begin(), scouted.end(), player) != scouted.end())
+                    continue;
                 if (FranRandom(0, kCertain) <= chance) {
                     scouted.push_back(player);
                     --remaining;
@@ -320,6 +367,8 @@ private:
     }
 
     SkivorId scout_ = kNoSkivor;
+    std::array<PlayerId, kMostPicked> picked_{};
+    int32_t pickedCount_ = 0;
 };
 
 // An agent calls back with his player's answer to an offer (CNPL.CNRE).
