@@ -34,6 +34,11 @@ namespace pending {
 
 void MatchModuleWork(std::string_view, bool) {}
 
+uint16_t MatchSideSetting(int32_t, int32_t)
+{
+    return 0;
+}
+
 namespace {
 struct MenuSwitches {
     bool playbook = false;

@@ -26,13 +26,6 @@ DbResult GameTextsFinish(int32_t, int32_t, int32_t)
 
 namespace pending {
 
-void UiModuleWork(std::string_view, bool) {}
-
-bool ScreenFlowBlocked()
-{
-    return false;
-}
-
 kiv::KivValue* WidgetControllerNative(kiv::KivValue*, int32_t)
 {
     return kiv::KivUndefinedValue();
@@ -109,11 +102,6 @@ std::string PlayerListSlotText(int32_t)
     return {};
 }
 
-int32_t ScreenSettingValue(int32_t, int32_t low, int32_t)
-{
-    return low;
-}
-
 int32_t DraftScreenState()
 {
     return 0;
@@ -170,10 +158,6 @@ void SaveLoadStateStartLoad(int32_t) {}
 }  // namespace pending
 
 namespace pending {
-
-void AttractModeStart() {}
-
-void ScreenDataResetCachedIds() {}
 
 void OfficeCallOwner(int32_t) {}
 

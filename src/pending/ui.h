@@ -17,12 +17,6 @@ namespace pending {
 tdb::DbResult GameTextsPrepare(int32_t week, int32_t game, int32_t weekType);
 tdb::DbResult GameTextsFinish(int32_t week, int32_t game, int32_t weekType);
 
-/// The start or stop of a module of the save screens and the figures on the menus, which are not written yet.
-void UiModuleWork(std::string_view module, bool start);
-
-/// Whether the screen flows hold the screens still (no help popup then); they are not written yet and never do.
-[[nodiscard]] bool ScreenFlowBlocked();
-
 /// The natives that serve one widget instance through its controller, whose controller classes are not written
 /// yet: each answers the undefined value, as a native does for an instance without a controller.
 [[nodiscard]] kiv::KivValue* WidgetControllerNative(kiv::KivValue* object, int32_t argumentCount);
@@ -54,12 +48,6 @@ void PlayerListClearSlot();
 /// not settled yet, so no load starts.
 void SaveLoadStateStartLoad(int32_t type);
 
-/// The screen data's cached team and text ids: they are not built yet, so there is nothing to reset.
-void ScreenDataResetCachedIds();
-/// The attract mode, which plays its description file after the front end has stood idle; not built yet, so the
-/// front end stays as it is.
-void AttractModeStart();
-
 /// The depth chart lists' slots, which the list model will keep: no slot holds a player (0x7FFF), storing keeps
 /// nothing, and the texts are empty.
 [[nodiscard]] int32_t PlayerListSlotPlayer(int32_t slot);
@@ -72,8 +60,6 @@ void PlayerListDepthChartUpdate();
 [[nodiscard]] std::string PlayerListPositionText(int32_t player);
 [[nodiscard]] std::string PlayerListSlotText(int32_t slot);
 
-/// A setting of the settings model read within the bounds; the model is not written, so the low bound.
-[[nodiscard]] int32_t ScreenSettingValue(int32_t kind, int32_t low, int32_t high);
 /// The draft screen's state (4 when the draft is done); the screen is not written, so 0.
 [[nodiscard]] int32_t DraftScreenState();
 /// The practice days' counter of the practice screens, which are not written: 0.

@@ -1,6 +1,6 @@
 #include "render/vibration.h"
 
-#include "pending/shell.h"
+#include "pending/match.h"
 #include "tdb/query.h"
 
 namespace render {
@@ -9,6 +9,7 @@ namespace {
 constexpr uint16_t kWeakStrength = 1;
 constexpr int32_t kHomeSide = 0;
 constexpr int32_t kAwaySide = 1;
+constexpr int32_t kVibrationSetting = 1;  ///< the per-side setting that switches a controller's motors
 constexpr int32_t kNoTeam = 1023;
 
 using tdb::literals::operator""_q;
@@ -70,7 +71,7 @@ void VibrationSetupFromMatch()
         const int32_t device = PadDevice(controller);
         if (device >= 0 && static_cast<uint32_t>(device) < kVibrationDevices)
             v.enabled[static_cast<size_t>(device)] =
-                pending::SideVibrationSetting(team == home ? kHomeSide : kAwaySide);
+                pending::MatchSideSetting(team == home ? kHomeSide : kAwaySide, kVibrationSetting) != 0;
     }
     v.active = false;
     VibrationReset();

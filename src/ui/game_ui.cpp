@@ -16,6 +16,7 @@
 #include "pending/match.h"
 #include "pending/ui.h"
 #include "shell/flow/groups.h"
+#include "shell/flow/match_options.h"
 #include "shell/input/input_contexts.h"
 #include "ui/conversation_host.h"
 #include "ui/data_packs.h"
@@ -234,7 +235,7 @@ std::string TextIdParam(int32_t index)
 kiv::KivValue* NativeGenPopUpHelp(kiv::KivValue*, int32_t)
 {
     const std::string body = TextIdParam(0);
-    if (!body.empty() && !pending::ScreenFlowBlocked() && !GenPopBusy())
+    if (!body.empty() && !shell::InputBlocked() && !GenPopBusy())
         GenPopShowInfo(body, TextIdParam(1));
     return Undefined();
 }

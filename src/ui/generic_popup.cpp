@@ -4,7 +4,6 @@
 
 #include "franchise/data/text/ui_text.h"
 #include "kiv/extension.h"
-#include "pending/shell.h"
 #include "shell/flow/groups.h"
 #include "shell/input/input_contexts.h"
 #include "ui/ui_input.h"

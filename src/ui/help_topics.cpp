@@ -3,6 +3,7 @@
 #include "franchise/data/text/ui_text.h"
 #include "pending/match.h"
 #include "pending/ui.h"
+#include "ui/attract_mode.h"
 #include "ui/generic_popup.h"
 
 #include <algorithm>
@@ -430,7 +431,7 @@ void AttractIdleTick()
         ++help.attractIdle;
         return;
     }
-    pending::AttractModeStart();
+    AttractPlayNext();
     help.attractIdle = 0;
 }
 

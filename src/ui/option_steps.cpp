@@ -6,7 +6,6 @@
 #include "franchise/data/people_queries.h"
 #include "franchise/data/rows/skivor_row.h"
 #include "pending/match.h"
-#include "pending/shell.h"
 #include "render/figures/skivor_looks.h"
 #include "tdb/query.h"
 

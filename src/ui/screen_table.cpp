@@ -9,7 +9,6 @@
 #include "kiv/extension.h"
 #include "pending/franchise_office.h"
 #include "pending/match.h"
-#include "pending/shell.h"
 #include "pending/ui.h"
 #include "shell/flow/groups.h"
 #include "shell/input/input_contexts.h"

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "tdb/streams.h"
+#include "tdb/tables.h"
 
 #include <utility>
 
@@ -156,9 +157,16 @@ TEST_F(ExhibitionTest, PhasesRunSetUpMatchAndBackWithTheSlotTeamsInTheMatch)
     ASSERT_EQ(franchise::PhaseAdvance(), DbResult::Ok);
     EXPECT_EQ(Phases(), std::make_pair(0, 1));
     SlotTeams(franchise::TeamId{3}, franchise::TeamId{7});
+    ASSERT_TRUE(tdb::DbTableExists({franchise::kLeagueDb, "CITY"_cc}));
+    const int32_t leaguePlayers = RowCount(franchise::kLeagueDb, "PLAY"_cc, franchise::TeamId{3});
 
     ASSERT_EQ(franchise::PhaseAdvance(), DbResult::Ok);
     EXPECT_EQ(Phases(), std::make_pair(2, 0));
+    // For the match the league keeps the tables a match reads, rows and all, and lets the others go.
+    EXPECT_EQ(RowCount(franchise::kLeagueDb, "PLAY"_cc, franchise::TeamId{3}), leaguePlayers);
+    for (const franchise::FourCc kept : {"TEAM"_cc, "SKVR"_cc, "DCHT"_cc})
+        EXPECT_TRUE(tdb::DbTableExists({franchise::kLeagueDb, kept})) << core::ToString(kept);
+    EXPECT_FALSE(tdb::DbTableExists({franchise::kLeagueDb, "CITY"_cc}));
     franchise::TeamId home = franchise::kNoTeam;
     franchise::TeamId away = franchise::kNoTeam;
     ASSERT_EQ(franchise::DbExec("select GHTG into ?, GATG into ? from GINF"_q, &home, &away), DbResult::Ok);

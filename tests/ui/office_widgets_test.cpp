@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "franchise/data/people_queries.h"
+#include "franchise/data/session_ctl.h"
+#include "franchise/data/settings/settings.h"
 #include "franchise/data/skivors/ranking.h"
 #include "franchise/data/text/text_format.h"
 #include "franchise/data/text/ui_text.h"
@@ -24,8 +26,8 @@
 #include "franchise/season/tasks/task_defs.h"
 #include "kiv/extension.h"
 #include "kiv/value.h"
-#include "pending/shell.h"
 #include "pending/ui.h"
+#include "shell/flow/career_start.h"
 #include "support/franchise/franchise_fixture.h"
 #include "tdb/query.h"
 #include "ui/editor/skivor_options.h"
@@ -66,6 +68,18 @@ TEST(ScreenConditions, ComparisonsAreUnsignedAndUnknownOperatorsFail)
     };
     for (const auto& c : cases)
         EXPECT_EQ(ui::ConditionCompare(c.a, c.op, c.b), c.holds) << c.a << " op " << c.op << " " << c.b;
+}
+
+class ScreenSettingConditions : public test::GameDatabasesTest {};
+
+TEST_F(ScreenSettingConditions, ASettingIsComparedAsStoredAndReadNoHigherThanFifty)
+{
+    constexpr int32_t kEqual = static_cast<int32_t>(ui::ConditionOp::Equal);
+    ASSERT_EQ(franchise::SetGameSetting(franchise::Setting::QuarterLength, 7), franchise::DbResult::Ok);
+    EXPECT_TRUE(ui::ConditionSetting(static_cast<int32_t>(franchise::Setting::QuarterLength), kEqual, 7));
+    EXPECT_FALSE(ui::ConditionSetting(static_cast<int32_t>(franchise::Setting::QuarterLength), kEqual, 8));
+    ASSERT_EQ(franchise::SetGameSetting(franchise::Setting::MasterVolume, 80), franchise::DbResult::Ok);
+    EXPECT_TRUE(ui::ConditionSetting(static_cast<int32_t>(franchise::Setting::MasterVolume), kEqual, 50));
 }
 
 TEST(ScreenConditions, BooleanAndCodeTestsReadTheirStoredForms)
@@ -471,8 +485,22 @@ TEST_F(OfferReport, TheSecondAnswerAcceptsTheChosenOffer)
     ASSERT_TRUE(ui::OfferReportChosen()) << "the letter's mark chooses its offer";
     EXPECT_EQ(franchise::JobOfferAt(static_cast<size_t>(ui::OfferReportChosen()->id - 1))->team, teams_[1]);
     EXPECT_EQ(ui::GenPopCurrent().buttons, Ui("GN04") + "|" + Ui("GN03"));
+    shell::ChosenJobOfferClear();
+    franchise::Session() = franchise::SessionCtl{};
     ui::OfferReportAnswer(0);
-    EXPECT_FALSE(pending::AcceptedOfferRecorded()) << "the first button declines";
+    EXPECT_FALSE(shell::ChosenJobOfferStored()) << "the first button declines";
+    EXPECT_EQ(franchise::Session().GetMode(), franchise::CareerMode::None);
+
+    ui::OfferReportAnswer(1);
+    ASSERT_TRUE(shell::ChosenJobOfferStored());
+    EXPECT_EQ(shell::ChosenJobOfferStored()->offer, ui::OfferReportChosen()->id);
+    // The user has a team, so he moves to the new one at the year's end on its terms: 4.0 over one year.
+    EXPECT_EQ(franchise::Session().GetMode(), franchise::CareerMode::OfferTaken);
+    EXPECT_EQ(franchise::Session().OfferTeam(), teams_[1]);
+    EXPECT_EQ(franchise::Session().OfferValue(), 400);
+    EXPECT_EQ(franchise::Session().OfferTerm(), 1);
+    franchise::Session() = franchise::SessionCtl{};
+    shell::ChosenJobOfferClear();
 }
 
 }  // namespace

@@ -20,7 +20,6 @@
 #include "pending/audio.h"
 #include "pending/franchise_office.h"
 #include "pending/match.h"
-#include "pending/shell.h"
 #include "pending/ui.h"
 #include "shell/input/input_contexts.h"
 #include "ui/controller_scan.h"

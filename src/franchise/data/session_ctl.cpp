@@ -392,6 +392,20 @@ std::optional<int32_t> SessionCtl::EarliestPending() const
     return earliest ? std::optional<int32_t>(earliest->id) : std::nullopt;
 }
 
+std::vector<int32_t> SessionCtl::InterviewList() const
+{
+    std::vector<const PendingItem*> booked;
+    for (const PendingItem& item : pending_)
+        if (item.id != kFree)
+            booked.push_back(&item);
+    std::ranges::stable_sort(booked, {}, &PendingItem::time);
+    std::vector<int32_t> ids;
+    ids.reserve(booked.size());
+    for (const PendingItem* item : booked)
+        ids.push_back(item->id);
+    return ids;
+}
+
 size_t SessionCtl::RemovePending(int32_t id)
 {
     const size_t place = PlaceOf(id);

@@ -8,6 +8,7 @@
 #include <array>
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace franchise {
 
@@ -103,6 +104,8 @@ public:
     void AddPending(int32_t id, int32_t time, uint8_t flags);
     [[nodiscard]] std::optional<int32_t> PendingIdAtTime(int32_t time) const;
     [[nodiscard]] std::optional<int32_t> EarliestPending() const;
+    /// The skivors booked for an interview, the earliest meeting first (places in order on equal times).
+    [[nodiscard]] std::vector<int32_t> InterviewList() const;
     [[nodiscard]] bool HasPending(int32_t id) const { return PlaceOf(id) < kPendingPlaces; }
     [[nodiscard]] bool HasPendingFlag0(int32_t id) const { return PendingFlags(id) & 1; }
     [[nodiscard]] bool HasPendingFlag1(int32_t id) const { return PendingFlags(id) & 2; }

@@ -40,6 +40,7 @@ struct CareerStart {
     int32_t notice = kNoNotice;
     kiv::KivExtensionObject* scripts = nullptr;
     CareerStartKind sessionKind = CareerStartKind::NewCareer;
+    std::optional<ChosenJobOffer> chosenOffer;
 };
 CareerStart careerStart;
 
@@ -240,6 +241,21 @@ void MainMenuScriptsStop()
     kiv::KivExtObjectUnregister(careerStart.scripts);
     careerStart.scripts->Release();
     careerStart.scripts = nullptr;
+}
+
+void ChosenJobOfferStore(ChosenJobOffer chosen)
+{
+    careerStart.chosenOffer = chosen;
+}
+
+std::optional<ChosenJobOffer> ChosenJobOfferStored()
+{
+    return careerStart.chosenOffer;
+}
+
+void ChosenJobOfferClear()
+{
+    careerStart.chosenOffer.reset();
 }
 
 }  // namespace shell

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 namespace shell {
 
@@ -19,6 +20,16 @@ void CareerStartArm();
 /// How the running session's career began: the kind (0, 1 or 2) of the last career start chosen, 0 before any.
 /// Skivor creation offers the templates of a new career for 0 and those of a later start otherwise.
 [[nodiscard]] int32_t SessionStartKind();
+
+/// The job offer that the user took last, as the offer letters number them (from 1) with the flag byte of its kind.
+/// It is kept until a new career clears it; the first day signs the user's skivor with its team.
+struct ChosenJobOffer {
+    uint8_t flag = 0;
+    int32_t offer = 0;
+};
+void ChosenJobOfferStore(ChosenJobOffer chosen);
+[[nodiscard]] std::optional<ChosenJobOffer> ChosenJobOfferStored();
+void ChosenJobOfferClear();
 
 /// The main menu's choices, in the order its movie lists them.
 enum class MainMenuChoice : int32_t { Continue = 0, NewCareer, QuickGame, Online, Extras, Settings, Quit };

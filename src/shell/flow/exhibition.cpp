@@ -10,7 +10,6 @@
 #include "franchise/records/setup/setup_slots.h"
 #include "franchise/records/setup/team_data.h"
 #include "franchise/season/mode_caches.h"
-#include "pending/franchise_data.h"
 #include "tdb/rows.h"
 
 #include <array>
@@ -37,9 +36,11 @@ constexpr franchise::TeamCopyMasks kRosterCopy{franchise::kTeamDepthChart | fran
                                                    franchise::kTeamRow,
                                                franchise::kKeepIds};
 constexpr uint32_t kLeagueRebuildMask = 0x7ffffff;
-/// The two set-up values of the match's table load.
-constexpr uint32_t kMatchTableSet = 59768888;
-constexpr uint32_t kMatchTableKind = 7;
+/// What the league keeps while a match is played: the team-data tables that a match reads (depth charts, injuries,
+/// designations, uniforms, staff, players and teams). The rest of the league goes until a load rebuilds it whole.
+constexpr uint32_t kMatchLeagueTables = franchise::kTeamDepthChart | franchise::kTeamInjuries |
+                                        franchise::kTeamDesignations | franchise::kTeamUniforms |
+                                        franchise::kTeamStaff | franchise::kTeamPlayers | franchise::kTeamRow;
 /// GINF.GQTR once the match is over.
 constexpr int32_t kQuarterFinal = 6;
 /// STTM's slots of the home and the away team.
@@ -362,7 +363,7 @@ DbResult ExhibitionStartMatch()
     (void)franchise::DbSetLoadHeap(core::MemHeapId::Db);
     DB_TRY(franchise::TeamMarkInUse());
     DB_TRY(MatchTeamsCopy());
-    DB_TRY(pending::MatchTablesLoad(kMatchTableSet, kMatchTableKind));
+    DB_TRY(franchise::LeagDbRebuildHeap2(kMatchLeagueTables));
     // The league structure load builds the in-memory team lists as well.
     DB_TRY(franchise::LeagueStructureLoad());
     franchise::TeamId home = franchise::kNoTeam;

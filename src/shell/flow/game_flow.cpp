@@ -1,6 +1,7 @@
 #include "shell/flow/game_flow.h"
 
 #include "franchise/data/game_state.h"
+#include "franchise/data/text/name_cache.h"
 #include "franchise/records/setup/special_game.h"
 #include "franchise/season/franchise_open.h"
 #include "franchise/season/phases.h"
@@ -176,7 +177,7 @@ bool FrontEndShellStart()
         pending::OnlineKitUpdate();
     gameFlow.frontEndRunning = true;
     pending::OnlineSideOrderReset();
-    pending::ScreenDataResetCachedIds();
+    franchise::InvalidateTextCaches();
     // With a game mode open the season goes on where it stands; otherwise the menus read the template database.
     if (franchise::FranModeTypeWritten() && franchise::GetGameModeType() != franchise::GameModeType::None) {
         // The front end comes up whatever the franchise reports: a step that fails leaves the season as it stands.

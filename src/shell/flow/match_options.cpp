@@ -118,6 +118,11 @@ void SetInputBlocked(bool blocked)
     options.inputBlocked = blocked;
 }
 
+bool InputBlocked()
+{
+    return options.inputBlocked;
+}
+
 bool PadEventFilter(uint32_t type)
 {
     if (IsTextEntryActive() && IsGameKey(type))

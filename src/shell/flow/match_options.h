@@ -22,6 +22,8 @@ void TextEntryBegin();
 void TextEntryEnd();
 [[nodiscard]] bool IsTextEntryActive();
 void SetInputBlocked(bool blocked);
+/// Whether the screen flow holds the game's input back while it leaves its screens.
+[[nodiscard]] bool InputBlocked();
 /// Whether an event may go on to its context.
 [[nodiscard]] bool PadEventFilter(uint32_t type);
 

@@ -8,6 +8,7 @@
 #include "pending/ui.h"
 #include "shell/modules/module_work.h"
 #include "shell/modules/office_bindings.h"
+#include "shell/modules/office_skivors.h"
 #include "shell/modules/render_bindings.h"
 #include "shell/saves/save_client.h"
 #include "ui/pause_state.h"
@@ -243,7 +244,7 @@ constexpr ModuleRow kModules[] = {
           M::BBoy, M::IGSkivor, M::IkMgr, M::Plyr)},
     {"Replay", Owner::Match, Deps(M::IGStateActivate, M::ReplayFrame)},
     {"ReplayFrame", Owner::Match, Deps(M::Statics)},
-    {"ScoreboardUI", Owner::Ui, Deps()},
+    {"ScoreboardUI", Owner::Match, Deps()},
     {"ScrmRule", Owner::Match, Deps(M::JoyMsg, M::IGState)},
     {"Shadows", Owner::Render, Deps(M::ObjList3D, M::IGState, M::Light)},
     {"SideAvoid", Owner::Match, Deps(M::IGState)},
@@ -286,18 +287,17 @@ int32_t SaveLoadStop()
 constexpr UiModuleWorkRow kUiModuleWork[] = {
     {M::Pause, ui::PauseInitReady, ui::PauseInitOff},
     {M::SaveLoad, SaveLoadStart, SaveLoadStop},
+    {M::FESkivor, StartFrontEndSkivors, StopFrontEndSkivors},
 };
 
-/// False for an interface module whose work is not written yet.
-bool RunUiModuleWork(ModuleId id, ModulePhase phase)
+void RunUiModuleWork(ModuleId id, ModulePhase phase)
 {
     for (const UiModuleWorkRow& row : kUiModuleWork) {
         if (row.id == id) {
             (void)(phase == ModulePhase::Start ? row.start() : row.stop());
-            return true;
+            return;
         }
     }
-    return false;
 }
 
 /// Runs a start or stop on its owner: the shell's own work, or the stand-in of a subsystem still to be written.
@@ -319,8 +319,7 @@ void RunOwnerWork(Owner owner, ModuleId id, ModulePhase phase)
         pending::MatchModuleWork(name, phase == ModulePhase::Start);
         return;
     case Owner::Ui:
-        if (!RunUiModuleWork(id, phase))
-            pending::UiModuleWork(name, phase == ModulePhase::Start);
+        RunUiModuleWork(id, phase);
         return;
     case Owner::Online:
         pending::OnlineModuleWork(name, phase == ModulePhase::Start);

@@ -36,7 +36,6 @@
 #include "office/career_start.h"
 #include "office/office_modules.h"
 #include "office/todo_tree.h"
-#include "pending/shell.h"
 #include "platform/paths.h"
 #include "render/device_layer.h"
 #include "render/graphics.h"
@@ -46,6 +45,7 @@
 #include "render/vertex_formats.h"
 #include "shell/app/game_app.h"
 #include "shell/app/program.h"
+#include "shell/flow/career_start.h"
 #include "shell/flow/game_flow.h"
 #include "shell/flow/group_updates.h"
 #include "shell/flow/groups.h"
@@ -62,6 +62,7 @@
 #include "shell/saves/save_client.h"
 #include "tdb/database.h"
 #include "tdb/result.h"
+#include "ui/attract_mode.h"
 #include "ui/help_topics.h"
 
 #include <algorithm>
@@ -129,6 +130,7 @@ struct Work {
     const char* auditLabel = "unknown";
     core::StateBlockGroup* stateGroup = nullptr;
     bool randomStreams = false;
+    bool attractShuffled = false;
     bool uiHeap = false;
     bool fmvHeap = false;
     std::vector<DataFile> openFiles;
@@ -496,8 +498,15 @@ void StartGRand()
         return;
     core::OpenStateBlockGroup(*work.stateGroup);
     work.randomStreams = core::CreateRandomStreams(kRandomStreams, core::CpuCycleSeed()) != nullptr;
-    if (!work.randomStreams)
+    if (!work.randomStreams) {
         Note("the random streams", "could not be made");
+        return;
+    }
+    // The attract playlist is shuffled once a run, on the first streams there are to draw from.
+    if (!work.attractShuffled) {
+        ui::AttractReset();
+        work.attractShuffled = true;
+    }
 }
 
 void StartAudit()
@@ -595,7 +604,7 @@ void StartSkivorCreation()
                  Joined({"could not be opened (code ", std::to_string(static_cast<int32_t>(opened)), ")"}));
     }
     office::OfficeIntroReset();
-    pending::SettingsChosenOfferClear();
+    ChosenJobOfferClear();
     if (const franchise::DbResult drawn = office::SkivorCreationStartingTeam(); drawn != franchise::DbResult::Ok)
         Note("skivor creation",
              Joined({"could not draw the starting skivor (code ", std::to_string(static_cast<int32_t>(drawn)), ")"}));

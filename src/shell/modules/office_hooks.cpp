@@ -10,7 +10,7 @@
 #include "office/hall_tour.h"
 #include "office/hotspot_handlers.h"
 #include "office/office_views.h"
-#include "pending/shell.h"
+#include "shell/flow/career_start.h"
 #include "shell/flow/game_flow.h"
 #include "shell/flow/groups.h"
 #include "shell/flow/menus.h"
@@ -174,10 +174,10 @@ bool HudShown()
 /// The team of the offer letter that the user accepted, once the letters' screen reports one.
 std::optional<int32_t> ChosenTeam()
 {
-    const std::optional<int32_t> offer = pending::SettingsChosenOffer();
-    if (!offer || *offer < 1)
+    const std::optional<ChosenJobOffer> chosen = ChosenJobOfferStored();
+    if (!chosen || chosen->offer < 1)
         return std::nullopt;
-    const franchise::JobOfferTeam* team = franchise::JobOfferAt(static_cast<size_t>(*offer - 1));
+    const franchise::JobOfferTeam* team = franchise::JobOfferAt(static_cast<size_t>(chosen->offer - 1));
     if (team == nullptr)
         return std::nullopt;
     return static_cast<int32_t>(team->team);

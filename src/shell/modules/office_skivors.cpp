@@ -72,10 +72,10 @@ render::SkivorPopulationSpec SpecOf(const OfficePopulation& row)
 void NoteProblems(const render::SkivorPopulation& built)
 {
     if (built.textures != render::SkivorTextureResult::Ok)
-        LogNote(Joined({"the office's skivor figures have no textures (code ",
-                        std::to_string(static_cast<int32_t>(built.textures)), ")"}));
+        LogNote(Joined(
+            {"the skivor figures have no textures (code ", std::to_string(static_cast<int32_t>(built.textures)), ")"}));
     if (!built.models)
-        LogNote("the office's skivor figures have no models to be drawn with");
+        LogNote("the skivor figures have no models to be drawn with");
 }
 
 /// The user's skivor on both figures of the editor's pair, so that skivor creation edits what he wears.
@@ -116,6 +116,31 @@ void StopOfficeSkivors()
     render::SkivorFigureServiceOff();
     render::SkivorPairsReset();
     render::SkivorFiguresStop();
+}
+
+int32_t StartFrontEndSkivors()
+{
+    if (franchise::FranHasUserSkivor())
+        if (const tdb::DbResult dressed =
+                render::SkivorCopyAppearanceDefaults(franchise::FranUserSkivorId(), render::SkivorStyle::WarmMatch);
+            dressed != tdb::DbResult::Ok)
+            LogNote(Joined({"the user's match outfit could not be put on (", tdb::ToString(dressed), ")"}));
+    render::SkivorPopulationSpec spec;
+    spec.teamA[kHeadSkivorRole] = 1;
+    spec.teamB[kHeadSkivorRole] = 1;
+    spec.scene = render::SkivorSceneKind::FrontEnd;
+    spec.list = SceneObjectList();
+    const render::SkivorPopulation built = render::SkivorFiguresStart(spec);
+    NoteProblems(built);
+    render::SkivorFigureServiceOn(render::SkivorFigureCount(), 0);
+    return 0;
+}
+
+int32_t StopFrontEndSkivors()
+{
+    render::SkivorFigureServiceOff();
+    render::SkivorFiguresStop();
+    return 0;
 }
 
 }  // namespace shell

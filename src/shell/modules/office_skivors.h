@@ -1,11 +1,17 @@
-// The skivor population of the office's scenes: who stands in the room (the user's figure pair during skivor
-// creation, the staff of the running task, the head skivor characters of the meeting rooms and halls) is chosen by
-// the office environment in use, and started and stopped with the office's skivor module.
+// The skivor populations of the office's scenes and of the front end. In the office, who stands in the room (the
+// user's figure pair during skivor creation, the staff of the running task, the head skivor characters of the meeting
+// rooms and halls) is chosen by the office environment in use, and started and stopped with the office's skivor
+// module. The front end shows one head skivor for each side, in their match outfits, with the change system on.
 #pragma once
 
 namespace shell {
 
 void StartOfficeSkivors();
 void StopOfficeSkivors();
+
+/// The front end's module work: the user's skivor (when there is one) gets his warm-weather match outfit back, then
+/// the front end's figures start. Both answer 0, as every module's work does.
+int32_t StartFrontEndSkivors();
+int32_t StopFrontEndSkivors();
 
 }  // namespace shell

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "pending/ui.h"
+#include "franchise/data/settings/settings.h"
 
 namespace ui {
 
@@ -72,7 +72,8 @@ bool ConditionCode(int32_t a, int32_t op, int32_t code)
 
 bool ConditionSetting(int32_t settingKind, int32_t op, int32_t operand)
 {
-    const int32_t value = pending::ScreenSettingValue(settingKind, kSettingLow, kSettingHigh);
+    const int32_t value =
+        franchise::GetGameSettingWithin(static_cast<franchise::Setting>(settingKind), kSettingLow, kSettingHigh);
     return ConditionCompare(static_cast<uint32_t>(value), op, static_cast<uint32_t>(operand));
 }
 

@@ -9,8 +9,8 @@
 #include "franchise/season/tasks/office_task.h"
 #include "franchise/season/tasks/task_defs.h"
 #include "kiv/extension.h"
+#include "office/hotspot_handlers.h"
 #include "pending/franchise_office.h"
-#include "pending/shell.h"
 #include "shell/flow/groups.h"
 #include "ui/game_script_object.h"
 #include "ui/widgets/widget_registry.h"
@@ -176,7 +176,7 @@ kiv::KivValue* NativeScrollingTitlesInit(kiv::KivValue*, int32_t)
     const std::array<Tab, kDirectoryTabs> tabs = {{
         {"PD03", !creating && manager && (task == kSignTask || task == kTalkTask)},
         {creating ? "PD04" : "PD50",
-         creating ? pending::SkivorCreationStep() == kCreationTradeStep : manager && TradeWindowOpen()},
+         creating ? office::OfficeIntroStep() == kCreationTradeStep : manager && TradeWindowOpen()},
         {"PD51", !creating && pending::InterviewSchedulerHasRoom()},
     }};
     std::vector<kiv::KivValue*> items{kiv::KivNewInteger(kDirectoryTabs)};

@@ -9,6 +9,7 @@
 
 #include "franchise/data/people_queries.h"
 #include "franchise/data/rows/yearly_goal_rows.h"
+#include "franchise/data/session_ctl.h"
 #include "franchise/data/text/text_format.h"
 #include "franchise/data/text/ui_text.h"
 #include "franchise/office/job_offers.h"
@@ -17,8 +18,8 @@
 #include "franchise/season/manager/task_texts.h"
 #include "franchise/season/season_manager.h"
 #include "pending/franchise_office.h"
-#include "pending/shell.h"
 #include "pending/ui.h"
+#include "shell/flow/career_start.h"
 #include "tdb/query.h"
 #include "ui/game_script_object.h"
 #include "ui/generic_popup.h"
@@ -237,13 +238,14 @@ kiv::KivValue* SecurityShutdown(kiv::KivValue*, int32_t)
 
 void Accept(const ChosenOffer& chosen)
 {
-    pending::SettingsStoreChosenOffer(chosen.flag, chosen.id);
+    shell::ChosenJobOfferStore({chosen.flag, chosen.id});
     if (franchise::InSkivorCreation())
         return;
     const franchise::JobOfferTeam* offer = OfferOfId(chosen.id);
     if (franchise::FranUserTeamId() != franchise::kNoTeam && offer) {
-        pending::AcceptedOfferRecord(chosen.id, static_cast<int32_t>(offer->amount * kMoneyCentsPerUnit),
-                                     offer->length);
+        // The skivor moves to the new team at the year's end, on the offer's salary and length.
+        franchise::Session().SetOffer(offer->team, static_cast<int32_t>(offer->amount * kMoneyCentsPerUnit),
+                                      offer->length);
         (void)ScreenRequestSubmit(kOfficeScreen, kScreenLevel, RequestMode::Normal, kOrdinaryRequest, nullptr);
         franchise::SeasonManager& season = franchise::Season();
         // He takes the job: the days that he would have spent looking for one are days off again. A calendar with

@@ -119,6 +119,18 @@ TEST_F(StaffVacancies, TheBestPaidAssistantMakesWayAndTheChangeIsNoted)
     EXPECT_FALSE(session.posts[static_cast<size_t>(StaffPost::Receivers)].open);
 }
 
+TEST(StaffInterviews, TheInterviewListRunsByMeetingTimeAndLosesARemovedCandidate)
+{
+    SessionCtl session;
+    session.AddPending(12, 40, 0);
+    session.AddPending(7, 20, 1);
+    session.AddPending(9, 40, 2);
+    EXPECT_EQ(session.InterviewList(), (std::vector<int32_t>{7, 12, 9})) << "equal times keep their places' order";
+    EXPECT_EQ(session.RemovePending(12), 0u);
+    EXPECT_EQ(session.InterviewList(), (std::vector<int32_t>{7, 9}));
+    EXPECT_TRUE(SessionCtl{}.InterviewList().empty());
+}
+
 TEST(StaffHiring, EachTestOfTheDirectoryEntryHoldsItBack)
 {
     StaffHiringFacts open;

@@ -5,6 +5,7 @@
 #include "franchise/data/game_state.h"
 #include "franchise/data/settings/setting_codes.h"
 
+#include <algorithm>
 #include <array>
 
 namespace franchise {
@@ -128,6 +129,11 @@ int32_t GetGameSetting(Setting setting)
     if (code == nullptr)
         return 0;
     return online && IsProfileNumber(number) ? ReadPersona(*code) : ReadHome(*code);
+}
+
+int32_t GetGameSettingWithin(Setting setting, int32_t low, int32_t high)
+{
+    return std::clamp(GetGameSetting(setting), low, std::max(low, high));
 }
 
 DbResult SetGameSetting(Setting setting, int32_t value)

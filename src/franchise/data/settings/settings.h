@@ -29,6 +29,8 @@ inline constexpr int32_t kSettingCount = 189;
 [[nodiscard]] int32_t GetGameSetting(Setting setting);
 /// BadArgument for a setting without a column.
 DbResult SetGameSetting(Setting setting, int32_t value);
+/// The setting's value kept within [low, high], as the screens' conditions read it.
+[[nodiscard]] int32_t GetGameSettingWithin(Setting setting, int32_t low, int32_t high);
 [[nodiscard]] int32_t GetSettingDefault(Setting setting);
 
 /// Sets every default, and notes today as the day of the reset.

@@ -2,6 +2,7 @@
 // back about an offer, office hours with a position skivor, and the interview of a candidate for the staff.
 #include "franchise/data/people_queries.h"
 #include "franchise/data/rows/play_row.h"
+#include "franchise/data/session_ctl.h"
 #include "franchise/personnel/contracts/contract_write.h"
 #include "franchise/season/fran_random.h"
 #include "franchise/season/hooks.h"
@@ -13,7 +14,6 @@
 #include "franchise/season/tasks/practice.h"
 #include "franchise/season/tasks/task_classes.h"
 #include "franchise/staff/skivors/staff_model.h"
-#include "pending/shell.h"
 
 #include <algorithm>
 #include <array>
@@ -568,7 +568,7 @@ private:
 
     void ResetList()
     {
-        const std::vector<int32_t> candidates = pending::InterviewCandidates();
+        const std::vector<int32_t> candidates = Session().InterviewList();
         listPosition_ = 0;
         candidate_ = candidates.empty() ? kNoSkivor : candidates.front();
     }
@@ -576,7 +576,7 @@ private:
     void DropCandidate()
     {
         if (candidate_ != kNoSkivor)
-            pending::InterviewCandidateRemove(candidate_);
+            (void)Session().RemovePending(candidate_);
         candidate_ = kNoSkivor;
     }
 
