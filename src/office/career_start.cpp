@@ -8,6 +8,7 @@
 
 #include "franchise/data/people_queries.h"
 #include "franchise/office/job_offers.h"
+#include "franchise/office/mail/mail_inbox.h"
 #include "franchise/season/fran_random.h"
 #include "franchise/season/franchise_open.h"
 #include "franchise/season/season_manager.h"
@@ -193,6 +194,9 @@ void StepOffers()
     if (!cs.offersShown) {
         cs.offersShown = true;
         Keep(franchise::JobOffersIntroduction(cs.creationTeam));
+        // The first day asks the user to read his mail before the letters; the league's welcome tells him where
+        // they are.
+        Keep(franchise::MailInbox::Send(franchise::MailType::FirstDayWelcome, franchise::MailNoExpiry()));
         OfficeRequestScreen(kScreenOffers, kLevelFront, 0);
     }
     if (!cs.hintShown && Ask(cs.intro.hudShown)) {

@@ -80,6 +80,7 @@ constexpr int32_t kGroupsWithUnknown[] = {1, 2, 3};
 struct HintsState {
     HudHelp hud;
     HintQueries queries;
+    HintDisplay display = nullptr;
 };
 HintsState hints;
 
@@ -105,6 +106,8 @@ void ShowLine(std::string main, std::string upper)
 {
     hints.hud.main = std::move(main);
     hints.hud.upper = std::move(upper);
+    if (hints.display != nullptr)
+        hints.display(hints.hud);
 }
 
 void ShowRow(const HintRow& row)
@@ -136,6 +139,18 @@ void ShowRow(const HintRow& row)
 void OfficeSetHintQueries(const HintQueries& queries)
 {
     hints.queries = queries;
+}
+
+void OfficeSetHintDisplay(HintDisplay display)
+{
+    hints.display = display;
+}
+
+void OfficeHudHelpSetExists(bool exists)
+{
+    hints.hud.exists = exists;
+    hints.hud.main.clear();
+    hints.hud.upper.clear();
 }
 
 HudHelp& OfficeHudHelp()

@@ -27,6 +27,11 @@ struct HintQueries {
     bool (*fastForwarding)() = nullptr;
 };
 void OfficeSetHintQueries(const HintQueries& queries);
+/// Where a changed help line goes: the HUD that shows it. Unbound, the line is only kept.
+using HintDisplay = void (*)(const HudHelp& help);
+void OfficeSetHintDisplay(HintDisplay display);
+/// Marks the HUD as there or gone; hints are shown only while it is there, and a new HUD starts with no line.
+void OfficeHudHelpSetExists(bool exists);
 
 [[nodiscard]] HudHelp& OfficeHudHelp();
 /// Shows the hint; with alsoPrompt, then the group's prompt, off while the skivor is being created and not at all

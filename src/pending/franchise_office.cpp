@@ -22,20 +22,6 @@ void OfficeModuleWork(std::string_view, bool) {}
 
 void MatchInputEvent(int32_t, int32_t, uint32_t, float) {}
 
-namespace {
-OfficeHelpLine helpLine;
-}  // namespace
-
-void OfficeHudSetHelpLine(int32_t kind, int32_t screen, bool refresh)
-{
-    helpLine = {kind, screen, refresh};
-}
-
-OfficeHelpLine OfficeHudHelpLine()
-{
-    return helpLine;
-}
-
 int32_t OfficeEnvironmentKind()
 {
     return 0;

@@ -22,16 +22,6 @@ void OfficeModuleWork(std::string_view module, bool start);
 /// An event of the match's contexts (cameras, game day, play call): nothing plays it while there is no match.
 void MatchInputEvent(int32_t context, int32_t port, uint32_t type, float value);
 
-/// The office HUD's help line: kind 1 shows the help text of a computer screen, 6 the office's own, 9 none. Until
-/// the HUD exists the last line asked for is kept, so that the screens' requests can be seen.
-struct OfficeHelpLine {
-    int32_t kind = 0;
-    int32_t screen = 0;
-    bool refresh = false;
-};
-void OfficeHudSetHelpLine(int32_t kind, int32_t screen, bool refresh);
-[[nodiscard]] OfficeHelpLine OfficeHudHelpLine();
-
 /// The kind of office environment that is loaded (0 none), and which of the rooms with sounds of their own is
 /// current and active (-1 none): 0 to 4 in the order of their sound contexts. No room is built yet.
 [[nodiscard]] int32_t OfficeEnvironmentKind();

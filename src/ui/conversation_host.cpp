@@ -2,7 +2,7 @@
 
 #include "franchise/office/conversation/conversation_session.h"
 #include "franchise/season/hooks.h"
-#include "pending/franchise_office.h"
+#include "office/help_hints.h"
 #include "shell/flow/groups.h"
 #include "ui/screen_flows.h"
 #include "ui/screen_manager.h"
@@ -31,7 +31,7 @@ public:
     void CloseLevel(int32_t level) override { (void)ScreenCloseLevel(level, nullptr); }
     /// The talk is over: the object it was held at gives the focus back, which takes its screens down.
     void NormalInput() override { OfficeActivateFocusedView(); }
-    void ShowHudHelp(bool shown) override { pending::OfficeHudSetHelpLine(shown ? kOfficeHelp : kNoHelp, 0, true); }
+    void ShowHudHelp(bool shown) override { office::OfficeShowHint(shown ? kOfficeHelp : kNoHelp, 0, true); }
     void Ticker(std::string_view text) override { franchise::Screens().ShowHintBar(text); }
 };
 

@@ -7,7 +7,7 @@
 #include "franchise/data/game_state.h"
 #include "franchise/data/text/ui_text.h"
 #include "kiv/extension.h"
-#include "pending/franchise_office.h"
+#include "office/help_hints.h"
 #include "pending/match.h"
 #include "pending/ui.h"
 #include "shell/flow/groups.h"
@@ -308,7 +308,7 @@ const ScreenEffects& EffectsOf(int32_t id)
     return kNoEffects;
 }
 
-/// Help line kinds of the office HUD.
+/// Hint groups of the office HUD's help line.
 constexpr int32_t kHelpOfScreen = 1;
 constexpr int32_t kHelpOfOffice = 6;
 constexpr int32_t kHelpNone = 9;
@@ -324,11 +324,11 @@ public:
         const bool office = shell::IsOffFieldRunning();
         const int32_t helpScreen = effects_.helpAs != 0 ? effects_.helpAs : id_;
         if ((e & kHelpLine) || ((e & kHelpInOffice) && office))
-            pending::OfficeHudSetHelpLine(kHelpOfScreen, helpScreen, false);
+            office::OfficeShowHint(kHelpOfScreen, helpScreen, false);
         if ((e & kHelpRefreshedInOffice) && office)
-            pending::OfficeHudSetHelpLine(kHelpOfScreen, helpScreen, true);
+            office::OfficeShowHint(kHelpOfScreen, helpScreen, true);
         if ((e & kHelpClearedInOffice) && office)
-            pending::OfficeHudSetHelpLine(kHelpNone, id_, true);
+            office::OfficeShowHint(kHelpNone, id_, true);
         lockTaken_ = (e & kPauseLock) || ((e & kPauseLockOffline) && !franchise::IsOnlineMatchMode());
         if (lockTaken_)
             (void)PauseLockAdd();
@@ -349,7 +349,7 @@ public:
     {
         const uint16_t e = effects_.effects;
         if (e & kHelpDefaultOnExit)
-            pending::OfficeHudSetHelpLine(kHelpOfOffice, id_, false);
+            office::OfficeShowHint(kHelpOfOffice, id_, false);
         if (lockTaken_)
             (void)PauseLockRelease();
         lockTaken_ = false;

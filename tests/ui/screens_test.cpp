@@ -12,11 +12,13 @@
 
 #include "core/memory/heap.h"
 #include "core/resource/resource_file.h"
+#include "franchise/data/text/ui_text.h"
 #include "franchise/office/contract_negotiation.h"
 #include "kiv/extension.h"
 #include "kiv/host_functions.h"
 #include "kiv/pool.h"
 #include "kiv/value.h"
+#include "office/help_hints.h"
 #include "pending/audio.h"
 #include "pending/franchise_office.h"
 #include "pending/match.h"
@@ -117,8 +119,7 @@ TEST_F(GameUi, EveryScreenComesUpAndGoesWithNothingLeft)
 
 /// What the screens switch outside their movies, as the stand-ins keep it.
 struct Switches {
-    int32_t helpKind = 0;
-    int32_t helpScreen = 0;
+    std::string help;
     int32_t listMode = -1;
     bool listInMatch = true;
     int32_t pauseLocks = 0;
@@ -128,44 +129,45 @@ struct Switches {
 };
 std::ostream& operator<<(std::ostream& out, const Switches& s)
 {
-    return out << "help " << s.helpKind << "/" << s.helpScreen << " list " << s.listMode
-               << (s.listInMatch ? "" : " out") << " locks " << s.pauseLocks << (s.playbook ? " playbook" : "")
-               << " scan " << s.scanMode;
+    return out << "help '" << s.help << "' list " << s.listMode << (s.listInMatch ? "" : " out") << " locks "
+               << s.pauseLocks << (s.playbook ? " playbook" : "") << " scan " << s.scanMode;
 }
 Switches Observe()
 {
-    const pending::OfficeHelpLine help = pending::OfficeHudHelpLine();
-    return {help.kind,
-            help.screen,
-            ui::RosterState().initialised ? ui::RosterState().mode : -1,
-            ui::RosterState().fatigueShown,
-            ui::PauseLockCount(),
-            pending::MatchPlaybookFlag(),
-            ui::InputScanMode()};
+    return {office::OfficeHudHelp().main,   ui::RosterState().initialised ? ui::RosterState().mode : -1,
+            ui::RosterState().fatigueShown, ui::PauseLockCount(),
+            pending::MatchPlaybookFlag(),   ui::InputScanMode()};
 }
 
 TEST_F(GameUi, ScreensSwitchTheirHelpLinePlayerListAndLocksAndLeaveThemAsTheyGo)
 {
+    // The hints that the office's HUD shows for the screens, and a mark for a line that a screen leaves as it was.
+    constexpr size_t kHintLength = 63;
+    const std::string kPickALine = franchise::LookupUiText("HD44", kHintLength);
+    const std::string kGamePlan = franchise::LookupUiText("HD71", kHintLength);
+    const std::string kDepthChart = franchise::LookupUiText("HD46", kHintLength);
+    const std::string kUntouched = "UNTOUCHED";
+    office::OfficeHudHelpSetExists(true);
     const struct {
         int32_t id;
         Switches shown;
         Switches gone;
     } cases[] = {
-        {29, {1, 29, 3}, {1, 29, 3}},
-        {82, {1, 29}, {1, 29}},
-        {37, {1, 37, 10, false}, {1, 37, -1, true}},
-        {18, {0, 0, 2}, {0, 0, 2}},
-        {76, {}, {6, 76}},
-        {119, {0, 0, -1, true, 1}, {}},
-        {59, {0, 0, -1, true, 1}, {}},
-        {39, {1, 39, -1, true, 0, true}, {1, 39}},
-        {2, {0, 0, -1, true, 0, false, 1}, {0, 0, -1, true, 0, false, 1}},
+        {29, {kPickALine, 3}, {kPickALine, 3}},
+        {82, {kPickALine}, {kPickALine}},
+        {37, {kGamePlan, 10, false}, {kGamePlan, -1, true}},
+        {18, {kUntouched, 2}, {kUntouched, 2}},
+        {76, {kUntouched}, {""}},
+        {119, {kUntouched, -1, true, 1}, {kUntouched}},
+        {59, {kUntouched, -1, true, 1}, {kUntouched}},
+        {39, {kDepthChart, -1, true, 0, true}, {kDepthChart}},
+        {2, {kUntouched, -1, true, 0, false, 1}, {kUntouched, -1, true, 0, false, 1}},
     };
     // The pause machine starts with one lock of its own; lift it so that the table counts only the screens' locks.
     (void)ui::PauseInitReady();
     (void)ui::PauseLockRelease();
     for (const auto& c : cases) {
-        pending::OfficeHudSetHelpLine(0, 0, false);
+        office::OfficeHudHelp().main = kUntouched;
         ui::RosterStateReset();
         ui::InputSetScanMode(0);
         const int32_t level = ui::ScreenTableLevel(c.id);
@@ -176,6 +178,7 @@ TEST_F(GameUi, ScreensSwitchTheirHelpLinePlayerListAndLocksAndLeaveThemAsTheyGo)
         ASSERT_TRUE(FramesUntil(level, LevelState::Empty)) << c.id;
         EXPECT_EQ(Observe(), c.gone) << "screen " << c.id << " gone";
     }
+    office::OfficeHudHelpSetExists(false);
 }
 
 TEST_F(GameUi, AReloadStartsTheRootMovieAgainWithFreshScreensThatWork)

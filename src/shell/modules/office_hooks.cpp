@@ -1,13 +1,16 @@
 #include "shell/modules/office_hooks.h"
 
+#include "franchise/data/text/ui_text.h"
 #include "franchise/office/conversation/conversation_session.h"
 #include "franchise/office/job_offers.h"
 #include "franchise/season/hooks.h"
+#include "franchise/season/season_manager.h"
 #include "franchise/season/tasks/conversation_steps.h"
 #include "office/career_start.h"
 #include "office/corridor_tour.h"
 #include "office/environment.h"
 #include "office/hall_tour.h"
+#include "office/help_hints.h"
 #include "office/hotspot_handlers.h"
 #include "office/office_views.h"
 #include "shell/flow/career_start.h"
@@ -20,6 +23,7 @@
 #include "ui/screen_flows.h"
 #include "ui/screen_manager.h"
 #include "ui/ui_host.h"
+#include "ui/widgets/office_hud.h"
 
 #include <optional>
 #include <string>
@@ -195,6 +199,36 @@ void OfficeComesUp()
     (void)OfficeEnvSwitch(static_cast<int>(office::kEnvOffice));
 }
 
+/// The first day's task line: a text id, or a text as it stands when no text has that id.
+void IntroTaskLine(std::string_view text)
+{
+    const ui::OfficeHud* hud = ui::CurrentOfficeHud();
+    if (hud == nullptr)
+        return;
+    hud->UpdateTaskDetails(franchise::LookupUiText(text), std::nullopt);
+}
+
+/// The HUD's counts for the icons of the mask, bit n standing for icon n.
+void IntroIcons(uint32_t kinds)
+{
+    const ui::OfficeHud* hud = ui::CurrentOfficeHud();
+    if (hud == nullptr)
+        return;
+    for (const ui::HudIcon icon : {ui::HudIcon::Talk, ui::HudIcon::Computer, ui::HudIcon::Phone, ui::HudIcon::Reports})
+        if (kinds & (1u << static_cast<uint32_t>(icon)))
+            hud->UpdateHudIcon(icon);
+}
+
+bool CreatingSkivor()
+{
+    return franchise::InSkivorCreation();
+}
+
+bool SeasonFastForwarding()
+{
+    return franchise::Season().IsSimming();
+}
+
 }  // namespace
 
 void BindOfficeHooks()
@@ -228,6 +262,8 @@ void BindOfficeHooks()
     intro.startConversation = StartIntroConversation;
     intro.conversationBusy = ConversationBusy;
     intro.hudShown = HudShown;
+    intro.hudTaskLine = IntroTaskLine;
+    intro.hudIcons = IntroIcons;
     intro.chosenTeam = ChosenTeam;
     intro.showText = ShowSignedText;
     intro.officeManagerUp = OfficeComesUp;
@@ -245,6 +281,9 @@ void BindOfficeHooks()
     hall.paused = ui::PauseIsActive;
     hall.switchEnvironment = SwitchEnvironment;
     office::OfficeSetHallHooks(hall);
+
+    office::OfficeSetHintQueries({.creatingSkivor = CreatingSkivor, .fastForwarding = SeasonFastForwarding});
+    office::OfficeSetHintDisplay(ui::OfficeHudShowHelp);
 }
 
 bool OfficeRoomsReady()

@@ -12,6 +12,7 @@
 #include "franchise/season/hooks.h"
 #include "franchise/season/manager/task_texts.h"
 #include "franchise/season/season_manager.h"
+#include "office/help_hints.h"
 #include "office/help_texts.h"
 #include "office/todo_tree.h"
 #include "pending/franchise_office.h"
@@ -166,12 +167,29 @@ OfficeHud::OfficeHud(std::string_view path)
     : WidgetController(ControllerKind::HudTaskbar, std::string(path)), UiMovieTarget(path)
 {
     hud.current = this;
+    office::OfficeHudHelpSetExists(true);
 }
 
 OfficeHud::~OfficeHud()
 {
-    if (hud.current == this)
-        hud.current = nullptr;
+    if (hud.current != this)
+        return;
+    hud.current = nullptr;
+    office::OfficeHudHelpSetExists(false);
+}
+
+void OfficeHudShowHelp(const office::HudHelp& help)
+{
+    if (hud.current != nullptr)
+        hud.current->UpdateHelpLine(help.upper, help.main);
+}
+
+void OfficeHud::UpdateHelpLine(std::string_view upper, std::string_view main) const
+{
+    const std::string first = Cut(std::string(upper), kLineLimit);
+    const std::string second = Cut(std::string(main), kLineLimit);
+    const std::array<const char*, 2> arguments{first.c_str(), second.c_str()};
+    (void)Call("UpdateHelpLine", arguments);
 }
 
 OfficeHud* CurrentOfficeHud()

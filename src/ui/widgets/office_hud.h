@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "office/help_hints.h"
 #include "ui/frame_listeners.h"
 #include "ui/widgets/widget_controller.h"
 
@@ -51,12 +52,17 @@ public:
     void UpdateProgress() const;
     /// Flashes a short notice on the bar: its number picks the look, the text is at most 30 characters.
     void VisFlash(int32_t notice, std::string_view text) const;
+    /// The help line along the foot of the bar: the upper text, if any, before the main one. An empty line gives
+    /// the bar's own hint back.
+    void UpdateHelpLine(std::string_view upper, std::string_view main) const;
     [[nodiscard]] bool HelpExpanded() const { return helpExpanded_; }
 
 private:
     bool helpExpanded_ = false;
 };
 
+/// Shows a changed help line on the office HUD of the moment; nothing while there is none.
+void OfficeHudShowHelp(const office::HudHelp& help);
 /// The office HUD of the moment, null while no taskbar widget lives.
 [[nodiscard]] OfficeHud* CurrentOfficeHud();
 /// The office HUD's quick-access fly-out: open or closed, which also tells the UI whether every fly-out is closed.

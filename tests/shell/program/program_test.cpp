@@ -248,6 +248,7 @@ struct FirstDayHand {
     uint64_t at = 0;
     std::vector<int32_t> steps;
     bool readMail = false;
+    std::string mailSubject;
 
     void Plan()
     {
@@ -262,6 +263,7 @@ struct FirstDayHand {
         // The welcome mail is open: it is read, and Escape goes back to the office.
         if (Shown(MovieText("_root.OVERLAY_2.deleteKey"))) {
             readMail = true;
+            mailSubject = MovieText("_root.OVERLAY_2.mailSubject");
             keys = {kEscapeKey};
             return;
         }
@@ -417,6 +419,7 @@ TEST_F(ProgramRun, ANewUserGoesThroughHisFirstDayAndSignsTheFirstOffer)
     ASSERT_FALSE(player.hung);
     EXPECT_TRUE(creationList);
     EXPECT_TRUE(hand.readMail);
+    EXPECT_EQ(hand.mailSubject, "WELCOME TO THE LEAGUE") << "the first day's mail tells where the offers are";
     // The day's steps come in their order, each waiting for the user where it should, and the day ends.
     ASSERT_GE(hand.steps.size(), 2u);
     EXPECT_EQ(hand.steps[0], 0);

@@ -16,6 +16,7 @@ namespace franchise {
 /// ETPL.EMTP. A kind that has no name here is sent by its number; add the name and say what its parameters are.
 enum class MailType : int32_t {
     JobOffers = 2,             ///< the letters of teams that want the user's skivor
+    FirstDayWelcome = 3,       ///< the league's word on a new career's first day: the offers wait in the in-tray
     WaiverUnclaimed = 7,       ///< player
     WaiverClaimedByOther = 8,  ///< player, team
     WaiverClaimedByUser = 9,   ///< player
