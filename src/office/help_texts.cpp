@@ -223,10 +223,10 @@ DraftHelp OfficeDraftHelp(PlayerId player, TeamId picking)
 DraftHelp OfficeDraftHelpNow()
 {
     // While a team is on the clock the screen shows its candidate; after a pick, the player whom the last team took.
-    constexpr int32_t kTeamOnClockState = 3;
     constexpr int32_t kOnTheClock = 0;
     constexpr int32_t kPickJustMade = -1;
-    const int32_t offset = pending::DraftScreenState() == kTeamOnClockState ? kOnTheClock : kPickJustMade;
+    const int32_t offset =
+        franchise::DraftDay().ClockState() == franchise::DraftDayTask::Clock::User ? kOnTheClock : kPickJustMade;
     return OfficeDraftHelp(franchise::DraftDay().CandidateId(), franchise::DraftTeamOnClock(offset));
 }
 

@@ -7,6 +7,7 @@
 
 #include "franchise/season/milestones.h"
 #include "franchise/season/season_manager.h"
+#include "franchise/season/tasks/draft_day.h"
 #include "franchise/season/tasks/office_task.h"
 #include "pending/audio.h"
 #include "pending/ui.h"
@@ -98,7 +99,6 @@ constexpr TodoNode kFirstDayComputerWork{1, 19};
 // OffField states of skivor creation.
 constexpr int32_t kCreationState = 25;
 constexpr int32_t kCreationRunningState = 26;
-constexpr int32_t kDraftDone = 4;
 
 constexpr int32_t kTransitionFrames = 8;
 constexpr int32_t kTrophyCloseUp = 15;
@@ -661,7 +661,8 @@ void OfficeStandardEnd(InteractionHandler& handler, bool keep)
     CloseLevel(kLevelOverlay);
     CloseLevel(kLevelMain);
     OfficeShowHint(kHintOffers, kHintAny, false);
-    if (TaskType() == franchise::TaskType::DraftDay && pending::DraftScreenState() != kDraftDone)
+    if (TaskType() == franchise::TaskType::DraftDay &&
+        franchise::DraftDay().ClockState() != franchise::DraftDayTask::Clock::Done)
         RequestScreen(kScreenDraftBoard, kLevelMain, kModeKeep);
     const int32_t current = hs.hooks.currentObjectScreen != nullptr ? hs.hooks.currentObjectScreen() : 0;
     if (current != 0 && ScreenOf(handler) == current) {

@@ -118,6 +118,11 @@ void HeadSkivorTraitSet(int32_t, int32_t) {}
 
 void MatchOptionSend(int32_t, int32_t) {}
 
+int32_t PracticeDayCounter()
+{
+    return 0;
+}
+
 int32_t ActivePracticeDrillId()
 {
     return 0;

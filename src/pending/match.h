@@ -93,6 +93,8 @@ void MatchOptionSend(int32_t kind, int32_t choice);
 
 /// The practice drill that runs (8 the combine) and its session's player, event and two progress values; with no
 /// practice field there is no drill (0), no player (-1), no event and no progress.
+/// The practice days' counter of the match's practice screens, which are not written: 0.
+[[nodiscard]] int32_t PracticeDayCounter();
 [[nodiscard]] int32_t ActivePracticeDrillId();
 [[nodiscard]] int32_t DrillSessionPlayer();
 [[nodiscard]] int32_t DrillSessionEvent();

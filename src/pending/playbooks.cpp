@@ -3,6 +3,23 @@
 #include <array>
 
 namespace pending {
+
+namespace {
+struct GamePlanChoice {
+    int32_t selector = 0;
+};
+GamePlanChoice gamePlanChoice;
+}  // namespace
+
+void GamePlanSetSelector(int32_t selector)
+{
+    gamePlanChoice.selector = selector;
+}
+
+int32_t GamePlanSelector()
+{
+    return gamePlanChoice.selector;
+}
 namespace {
 
 using namespace core::literals;

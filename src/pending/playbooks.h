@@ -11,6 +11,11 @@
 
 namespace pending {
 
+/// The game plan screen's side (1 offence, 0 defence), which the office computer chooses before it opens the
+/// screen; the game plan screen is not written, so the side is only kept.
+void GamePlanSetSelector(int32_t selector);
+[[nodiscard]] int32_t GamePlanSelector();
+
 tdb::DbResult PlaybookFilesOpenDefault();
 void PlaybookFilesClose();
 

@@ -31,8 +31,6 @@ kiv::KivValue* WidgetControllerNative(kiv::KivValue*, int32_t)
     return kiv::KivUndefinedValue();
 }
 
-void QaiAttributeStatusFill() {}
-
 namespace {
 int32_t audioSliderSetUps = 0;
 }  // namespace
@@ -102,42 +100,6 @@ std::string PlayerListSlotText(int32_t)
     return {};
 }
 
-int32_t DraftScreenState()
-{
-    return 0;
-}
-
-int32_t PracticeDayCounter()
-{
-    return 0;
-}
-
-namespace {
-struct ScreenChoices {
-    int32_t staffList = 0;
-    int32_t gamePlanSelector = 0;
-};
-ScreenChoices screenChoices;
-}  // namespace
-
-void StaffRosterSetList(int32_t list)
-{
-    screenChoices.staffList = list;
-}
-
-int32_t StaffRosterList()
-{
-    return screenChoices.staffList;
-}
-
-void GamePlanSetSelector(int32_t selector)
-{
-    screenChoices.gamePlanSelector = selector;
-}
-
-int32_t GamePlanSelector()
-{
-    return screenChoices.gamePlanSelector;
 }
 
 bool SavePromptBeforeJump(int32_t)

@@ -20,8 +20,6 @@ tdb::DbResult GameTextsFinish(int32_t week, int32_t game, int32_t weekType);
 /// The natives that serve one widget instance through its controller, whose controller classes are not written
 /// yet: each answers the undefined value, as a native does for an instance without a controller.
 [[nodiscard]] kiv::KivValue* WidgetControllerNative(kiv::KivValue* object, int32_t argumentCount);
-/// The attribute-status record of the quick-access popups, which has no data provider yet; nothing is filled.
-void QaiAttributeStatusFill();
 /// The audio sliders' set-up, which the slider controller will run; counted, so that a spawn can be seen to run it.
 void AudioSliderSetUp();
 [[nodiscard]] int32_t AudioSliderSetUps();
@@ -60,16 +58,6 @@ void PlayerListDepthChartUpdate();
 [[nodiscard]] std::string PlayerListPositionText(int32_t player);
 [[nodiscard]] std::string PlayerListSlotText(int32_t slot);
 
-/// The draft screen's state (4 when the draft is done); the screen is not written, so 0.
-[[nodiscard]] int32_t DraftScreenState();
-/// The practice days' counter of the practice screens, which are not written: 0.
-[[nodiscard]] int32_t PracticeDayCounter();
-/// The roster screen's exit state, the staff roster's list and the game plan's side selector, which those screens
-/// will read; only kept.
-void StaffRosterSetList(int32_t list);
-[[nodiscard]] int32_t StaffRosterList();
-void GamePlanSetSelector(int32_t selector);
-[[nodiscard]] int32_t GamePlanSelector();
 
 /// The save prompt before a calendar jump, which the save flow will show and which then makes the jump itself; until
 /// it exists none is shown (false), and the caller jumps unsaved.

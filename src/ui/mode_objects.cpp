@@ -526,4 +526,13 @@ bool SimLogRegistered()
     return modeState.simLogRegistered;
 }
 
+void SkivorRosterSetList(int32_t list)
+{
+    constexpr int32_t kPositionList = 1;
+    constexpr int32_t kCoordinatorList = 2;
+    modeState.skivorRosterKind = list == kPositionList      ? kPositionSkivorRoster
+                                 : list == kCoordinatorList ? kCoordinatorSkivorRoster
+                                                            : 0;
+}
+
 }  // namespace ui

@@ -21,6 +21,10 @@ void ForgetGameModeObject();
 /// The mode whose object the last creation built; None when none was built or it was forgotten.
 [[nodiscard]] GameMode GameModeObjectMode();
 
+/// Which staff the skivor roster screen lists, as the office computer chooses it before opening the screen: list 1
+/// the position skivors, list 2 the coordinators; any other list names none, and the screen's title says so.
+void SkivorRosterSetList(int32_t list);
+
 /// A progress line of a simulation for the sim-log screen: sent at once while the screen is registered (after the
 /// lines that waited), else kept while fewer than 16 wait.
 void SimLogAddLine(int32_t number, std::string_view text);

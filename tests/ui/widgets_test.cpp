@@ -476,6 +476,12 @@ TEST_F(Widgets, TheModeObjectsAnswerTheirFixedNativesAndRefuseWhatIsMissing)
     EXPECT_EQ(Call("OffField_GS", "Negotiation_GetRowLabels"), "SC32,SC10,ST18");
     EXPECT_EQ(Call("OffField_GS", "Negotiation_GetId"), "undefined") << "no negotiation is under way";
     EXPECT_EQ(Call("OffField_GS", "SkivorRosterGetTitle"), "ERROR") << "no skivor roster is shown";
+    ui::SkivorRosterSetList(2);
+    EXPECT_EQ(Call("OffField_GS", "SkivorRosterGetTitle"), "COORDINATOR SKIVOR ROSTER");
+    ui::SkivorRosterSetList(1);
+    EXPECT_EQ(Call("OffField_GS", "SkivorRosterGetTitle"), "POSITION SKIVOR ROSTER");
+    (void)Call("OffField_GS", "SkivorRosterExitScreen");
+    EXPECT_EQ(Call("OffField_GS", "SkivorRosterGetTitle"), "ERROR") << "leaving the screen forgets its list";
     EXPECT_EQ(Call("OffField_GS", "DraftTicker_RetrieveString", {kiv::KivNewInteger(3)}), "undefined");
     (void)Call("OffField_GS", "ScoutingSetNextReportViewed", {kiv::KivNewInteger(300)});
     EXPECT_EQ(Call("OffField_GS", "ScoutingGetPreviousReportViewed"), "44") << "the index is kept in eight bits";

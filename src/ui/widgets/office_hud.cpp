@@ -13,6 +13,7 @@
 #include "franchise/season/manager/task_texts.h"
 #include "franchise/season/season_manager.h"
 #include "office/help_hints.h"
+#include "franchise/season/tasks/draft_day.h"
 #include "office/help_texts.h"
 #include "office/todo_tree.h"
 #include "pending/franchise_office.h"
@@ -39,7 +40,6 @@ constexpr size_t kPlayerNameLimit = 64;
 constexpr size_t kTeamNameLimit = 18;
 constexpr int32_t kLeagueTeams = 32;
 constexpr int32_t kCombineDrill = 8;
-constexpr int32_t kDraftDoneState = 4;
 constexpr uint32_t kHelpEvent = 16;
 constexpr int32_t kHelpPort = 8;
 constexpr float kHelpHeld = 1.0F;
@@ -142,7 +142,7 @@ std::string CombineLine()
 
 std::string DraftLine()
 {
-    if (pending::DraftScreenState() == kDraftDoneState)
+    if (franchise::DraftDay().ClockState() == franchise::DraftDayTask::Clock::Done)
         return franchise::LookupUiText("DCTT", kLineLimit);
     int32_t pick = 0;
     int32_t team = franchise::kNoTeam;

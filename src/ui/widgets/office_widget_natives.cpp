@@ -1,4 +1,5 @@
 #include "ui/widgets/office_widget_natives.h"
+#include "ui/mode_objects.h"
 
 #include <algorithm>
 #include <array>
@@ -15,6 +16,7 @@
 #include "franchise/season/tasks/meeting_scene.h"
 #include "office/todo_tree.h"
 #include "pending/franchise_office.h"
+#include "pending/playbooks.h"
 #include "pending/ui.h"
 #include "ui/game_script_object.h"
 #include "ui/generic_popup.h"
@@ -234,7 +236,7 @@ void CarryOut(const ComputerButtonRow& row)
     if (row.rosterExit != kUnset)
         RosterSetExitState(row.rosterExit);
     if (row.staffList != kUnset)
-        pending::StaffRosterSetList(row.staffList);
+        SkivorRosterSetList(row.staffList);
     if (row.gamePlanSide != kUnset)
         pending::GamePlanSetSelector(row.gamePlanSide);
     if (row.activatesOffice)

@@ -17,6 +17,7 @@
 #include "pending/match.h"
 #include "pending/ui.h"
 #include "shell/flow/groups.h"
+#include "ui/skivor_report_card.h"
 #include "ui/trade/trade_screen.h"
 #include "ui/widgets/breakdown_screens.h"
 #include "ui/widgets/file_slot_list.h"
@@ -365,7 +366,7 @@ Built BuildQaiAttributesStatus(const SpawnRequest&)
 {
     WidgetController* status = Make(QaiAttributesStatus);
     if (status && franchise::FranGetOpenMode() != franchise::FranOpenMode::New)
-        pending::QaiAttributeStatusFill();
+        SkivorReportLoad();
     return {status};
 }
 

@@ -33,6 +33,10 @@ public:
     /// "02:45": what is left of the clock of the team that is on it.
     [[nodiscard]] std::string ClockText() const;
 
+    /// Where the day's draft stands: starting, the analyst's word, a computer team or the user on the clock, done.
+    enum class Clock : int32_t { Start, Analyst, Cpu, User, Done };
+    [[nodiscard]] Clock ClockState() const { return clock_; }
+
 protected:
     DbResult OnBegin(const TaskRow& row) override;
     DbResult OnResume() override;
@@ -42,8 +46,6 @@ protected:
     DbResult OnSimulate(const TaskRow& row) override;
 
 private:
-    enum class Clock { Start, Analyst, Cpu, User, Done };
-
     template <class Done, class Between>
     DbResult PickUntil(Done done, Between between);
     DbResult StartDraft();
