@@ -100,8 +100,6 @@ std::string PlayerListSlotText(int32_t)
     return {};
 }
 
-}
-
 bool SavePromptBeforeJump(int32_t)
 {
     return false;

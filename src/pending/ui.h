@@ -58,7 +58,6 @@ void PlayerListDepthChartUpdate();
 [[nodiscard]] std::string PlayerListPositionText(int32_t player);
 [[nodiscard]] std::string PlayerListSlotText(int32_t slot);
 
-
 /// The save prompt before a calendar jump, which the save flow will show and which then makes the jump itself; until
 /// it exists none is shown (false), and the caller jumps unsaved.
 [[nodiscard]] bool SavePromptBeforeJump(int32_t taskRow);
