@@ -213,6 +213,20 @@ TEST_F(CareerMilestones, SeasonFlowMarksFiveTenAndTwenty)
     EXPECT_FALSE(MilestonesAnyPending());
 }
 
+TEST_F(CareerMilestones, AMilestoneOfACareerWithoutItsRowMakesTheRow)
+{
+    ASSERT_EQ(DbDelete("CMIL"_cc, {}), DbResult::Ok);
+    ASSERT_EQ(MilestonesLoad(), DbResult::Ok);
+
+    ASSERT_EQ(MilestoneMarkTen(), DbResult::Ok);
+    EXPECT_TRUE(MilestoneReachedByUser(M::SkivorOfTheYear));
+    EXPECT_EQ(DbCount("select * from CMIL"_q), 1);
+    MilestoneMarkFive();
+    ASSERT_EQ(MilestonesCommit(), DbResult::Ok);
+    EXPECT_TRUE(MilestoneReachedByUser(M::HallOfLegends));
+    EXPECT_EQ(DbCount("select * from CMIL"_q), 1);
+}
+
 TEST_F(CareerMilestones, TopFivePickDuringTheDraft)
 {
     ASSERT_EQ(DbExec("update DRPK set DPID = ? where DPNM = 4"_q, team + 1), DbResult::Ok);

@@ -72,7 +72,11 @@ MilestoneState& State()
 DbResult WriteCommitted()
 {
     const StoredSet bytes = Encode(State().committed);
-    return DbExec("update CMIL set CMSF = ?"_q, std::span<const uint8_t>(bytes));
+    const DbResult updated = DbExec("update CMIL set CMSF = ?"_q, std::span<const uint8_t>(bytes));
+    // A career whose table has no row yet gets its single row, the user's, so that what he has reached is kept.
+    if (IsNoRow(updated))
+        return DbExec("insert into CMIL set CCID = ?, CMSF = ?"_q, FranUserSkivorId(), std::span<const uint8_t>(bytes));
+    return updated;
 }
 
 /// One season of the skivor's career, as the tests read it.
