@@ -14,6 +14,7 @@
 #include "franchise/office/negotiation_record.h"
 #include "franchise/personnel/injuries/injured_reserve.h"
 #include "franchise/records/roster/depth_fill.h"
+#include "franchise/records/services/franchise_services.h"
 #include "franchise/season/season_manager.h"
 #include "franchise/staff/draft/draft.h"
 #include "office/office_views.h"
@@ -605,6 +606,12 @@ bool PlayerListDrillDown(bool forward)
     ScreenLevelManager* manager = GetScreenLevelManager();
     if (!manager)
         return false;
+    // Once the screens have settled, the chain's place is the screen that is shown: one left by the movie's own way
+    // back leaves no count behind.
+    const int32_t shown = manager->PendingScreen(kScreenLevel) ? 0 : manager->ScreenIdOfLevel(kScreenLevel);
+    for (size_t i = 0; i < row.size(); ++i)
+        if (shown != 0 && row[i] == shown)
+            list.position = static_cast<int32_t>(i);
     if (forward) {
         const int32_t next = list.position + 1;
         const int32_t screen = next < static_cast<int32_t>(row.size()) ? row[static_cast<size_t>(next)] : 0;
@@ -709,6 +716,7 @@ constexpr int32_t kInjuryReportMode = 1;
 constexpr int32_t kRosterMode = 3;
 constexpr int32_t kSalaryCapMode = 4;
 constexpr int32_t kDraftNotebookMode = 9;
+constexpr int32_t kCombineSelectMode = 8;
 constexpr int32_t kSubstitutionsMode = 0;
 constexpr int32_t kTradeProposalScreen = 37;
 constexpr uint8_t kNoYesYes = 1;  ///< a no-then-yes question answers 1 for yes
@@ -815,9 +823,39 @@ void PlayerListItemAction(int32_t player)
     case kDraftNotebookMode:
         DraftSelectionAsk(player);
         break;
+    case kCombineSelectMode:
+        CombineBoardToggle(player);
+        break;
     default:
         break;
     }
+}
+
+void CombineBoardToggle(int32_t player)
+{
+    const std::string name = franchise::UpperCased(franchise::FormatPlayerShortName(player));
+    const std::string title = franchise::LookupUiText("CB00");
+    if (franchise::FranScoutingListed(player)) {
+        if (franchise::FranScoutingRemove(player) != franchise::DbResult::Ok) {
+            GenPopShowInfo("CB04");
+            return;
+        }
+        GenPopShowCustom(GenPopKind::OneButton, title, franchise::FormatUiText("CB02", name), "OK", nullptr, 0, 0);
+        RosterListRedraw();
+        return;
+    }
+    const franchise::PlayRow players;
+    const int32_t group = franchise::CombineGroupOf(static_cast<int32_t>(players.Position(player)));
+    if (group == 0 || franchise::CombineOpenSlots(franchise::FranUserTeamId(), group) <= 0) {
+        GenPopShowCustom(GenPopKind::OneButton, title, franchise::FormatUiText("CB03", name), "OK", nullptr, 0, 0);
+        return;
+    }
+    if (!franchise::FranScoutingAdd(player)) {
+        GenPopShowInfo("CB04");
+        return;
+    }
+    GenPopShowCustom(GenPopKind::OneButton, title, franchise::FormatUiText("CB01", name), "OK", nullptr, 0, 0);
+    RosterListRedraw();
 }
 
 void InjuryReserveAsk(int32_t player)

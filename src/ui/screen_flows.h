@@ -170,6 +170,9 @@ void PlayerListItemAction(int32_t player);
 void RosterAction(int32_t player);
 /// Asks whether an injured player goes on injured reserve; a yes places him.
 void InjuryReserveAsk(int32_t player);
+/// Puts a prospect on the scouts' list for the combine, or takes him off it; a full group of the combine keeps him
+/// off, and each outcome is told in a notice.
+void CombineBoardToggle(int32_t player);
 /// The depth chart lists' choice of formation: a side's playbook (0 offence, 1 defence), one of its formations and
 /// one of that formation's sets; each choice starts the next at its first entry.
 void PlayerListSelectBook(int32_t side);

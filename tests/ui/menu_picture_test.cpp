@@ -13,6 +13,7 @@
 #include "core/memory/heap.h"
 #include "core/resource/resource_file.h"
 #include "franchise/data/people_queries.h"
+#include "franchise/data/rows/player_side_rows.h"
 #include "franchise/data/rows/skivor_row.h"
 #include "franchise/data/rows/yearly_goal_rows.h"
 #include "franchise/data/text/ui_text.h"
@@ -304,6 +305,135 @@ TEST_F(LeaguePicture, TheHallOfLegendsStripAndStatusAreDrawn)
         ui::GameUiFrame();
     Picture("hall_status.png");
     StopDrawing();
+}
+
+TEST_F(LeaguePicture, TheCombineScreensListTheDraftClassAndLeadToTheRookieReport)
+{
+    using namespace tdb::literals;
+    constexpr int32_t kCombineSelect = 96;
+    constexpr int32_t kCombineList = 97;
+    constexpr int32_t kCombineReport = 98;
+    constexpr int32_t kRookieReport = 99;
+    constexpr int32_t kBack = 0;
+    constexpr int32_t kAccept = 7;
+    ASSERT_EQ(franchise::LeagueStructureLoad(), tdb::DbResult::Ok);
+    ASSERT_EQ(franchise::PosSchemesLoad(), tdb::DbResult::Ok);
+    ASSERT_EQ(franchise::OverallWeightsLoad(), tdb::DbResult::Ok);
+    int32_t skivor = 0;
+    ASSERT_EQ(tdb::DbExec("select CCID into ? from SKVR where TGID = ? and COPS = 0"_q, &skivor,
+                          franchise::LeagueTeamIdAt(0)),
+              tdb::DbResult::Ok);
+    ASSERT_EQ(tdb::DbExec("update SKVR set CFUC = 1 where CCID = ?"_q, skivor), tdb::DbResult::Ok);
+    franchise::FranUserSkivorReset();
+    ui::RosterStateReset();
+    StartDrawing();
+    ui::ScreenLevelManager* manager = ui::GetScreenLevelManager();
+    const auto press = [](int32_t action) {
+        ui::ForwardInputToUi(0, action, 1.0f);
+        ui::ForwardInputToUi(0, action, 0.0f);
+        for (int frame = 0; frame < 30; ++frame)
+            ui::GameUiFrame();
+    };
+    OpenScreen(kCombineReport);
+    ASSERT_GT(ui::RosterPlayerCount(), 0) << "the draft class is listed";
+    EXPECT_EQ(ui::RosterState().team, franchise::kDraftPoolTeam);
+    Picture("combine_98.png");
+    press(kAccept);
+    ASSERT_EQ(manager->ScreenIdOfLevel(kScreenLevel), kCombineList);
+    Picture("combine_97.png");
+    press(kAccept);
+    ASSERT_EQ(manager->ScreenIdOfLevel(kScreenLevel), kRookieReport);
+    press(kBack);
+    press(kBack);
+    press(kBack);
+    OpenScreen(kCombineSelect);
+    Picture("combine_96.png");
+    press(kAccept);
+    ASSERT_EQ(manager->ScreenIdOfLevel(kScreenLevel), kCombineList);
+    const franchise::PlayerId chosen = ui::RosterPlayerAt(ui::RosterCurrentIndex());
+    EXPECT_FALSE(franchise::FranScoutingListed(chosen));
+    press(kAccept);
+    EXPECT_TRUE(franchise::FranScoutingListed(chosen)) << "Enter puts the prospect on the scouts' list";
+    EXPECT_TRUE(ui::GenPopBusy());
+    Picture("combine_97_listed.png");
+    ui::GenPopAnswer(0);
+
+    // The draft notebook leads the same way to the draft list, where Enter asks about the prospect.
+    constexpr int32_t kDraftNotebook = 94;
+    constexpr int32_t kDraftList = 111;
+    OpenScreen(kDraftNotebook);
+    ASSERT_GT(ui::RosterPlayerCount(), 0);
+    Picture("draft_94.png");
+    press(kAccept);
+    ASSERT_EQ(manager->ScreenIdOfLevel(kScreenLevel), kDraftList);
+    press(kAccept);
+    EXPECT_TRUE(ui::GenPopBusy()) << "the draft question, or the notice that the team is not on the clock";
+    Picture("draft_111.png");
+    ui::GenPopAnswer(0);
+    StopDrawing();
+    franchise::FranUserSkivorReset();
+    franchise::PosSchemesReset();
+    franchise::LeagueStructureFree();
+}
+
+TEST_F(LeaguePicture, TheScoutingScreensAreDrawnWithTheNextOpponent)
+{
+    using namespace tdb::literals;
+    constexpr int32_t kScoutingHub = 26;
+    constexpr int32_t kPlaycallBreakdown = 86;
+    constexpr int32_t kSeasonOffence = 74;
+    constexpr int32_t kWeekOffence = 75;
+    ASSERT_EQ(franchise::LeagueStructureLoad(), tdb::DbResult::Ok);
+    ASSERT_EQ(franchise::PosSchemesLoad(), tdb::DbResult::Ok);
+    ASSERT_EQ(franchise::OverallWeightsLoad(), tdb::DbResult::Ok);
+    int32_t skivor = 0;
+    ASSERT_EQ(tdb::DbExec("select CCID into ? from SKVR where TGID = ? and COPS = 0"_q, &skivor,
+                          franchise::LeagueTeamIdAt(0)),
+              tdb::DbResult::Ok);
+    ASSERT_EQ(tdb::DbExec("update SKVR set CFUC = 1 where CCID = ?"_q, skivor), tdb::DbResult::Ok);
+    franchise::FranUserSkivorReset();
+    // The user's last game is still to come, against an opponent with a season of figures.
+    const franchise::TeamId user = franchise::LeagueTeamIdAt(0);
+    int32_t week = 0;
+    int32_t home = 0;
+    int32_t away = 0;
+    ASSERT_EQ(tdb::DbExec("select max(SEWN) into ? from SCHD where GHTG = ?"_q, &week, user), tdb::DbResult::Ok);
+    ASSERT_EQ(tdb::DbExec("select GHTG into ?, GATG into ? from SCHD where SEWN = ? and GHTG = ?"_q, &home, &away, week,
+                          user),
+              tdb::DbResult::Ok);
+    ASSERT_EQ(tdb::DbExec("update SCHD set GSTA = 1 where SEWN = ? and GHTG = ?"_q, week, user), tdb::DbResult::Ok);
+    const franchise::TeamId opponent = away;
+    ASSERT_EQ(tdb::DbExec("insert into TSSE set TGID = ?, tsop = 3410, tsor = 1880, ts3c = 81, ts3d = 190, "
+                          "tsTy = 5640, tsra = 402, tsoz = 51, tsof = 14, tsot = 31, ts1d = 301, tsPy = 712, "
+                          "tssk = 38, tsrt = 15, tsPt = 24"_q,
+                          opponent),
+              tdb::DbResult::Ok);
+    const int32_t season = franchise::CalSeasonIndex();
+    const franchise::DchtRow depth(opponent);
+    const franchise::PlayerId passer = depth.PlayerAt(franchise::Position::QB, 0);
+    ASSERT_EQ(tdb::DbExec("insert into PSOF set PGID = ?, SEYR = ?, saat = 512, sacm = 318, saya = 3390, "
+                          "satd = 24, sain = 11, sasa = 30"_q,
+                          passer, season),
+              tdb::DbResult::Ok);
+    int32_t n = 0;
+    for (const franchise::Position slot : {franchise::Position::HB, franchise::Position::WR, franchise::Position::TE}) {
+        const franchise::PlayerId player = depth.PlayerAt(slot, 0);
+        ASSERT_EQ(tdb::DbExec("insert into PSOF set PGID = ?, SEYR = ?, suat = ?, suya = ?, sutd = ?, scca = ?, "
+                              "scya = ?, sctd = ?"_q,
+                              player, season, 240 - n * 100, 1100 - n * 500, 9 - n * 4, 30 + n * 30, 250 + n * 400,
+                              2 + n * 3),
+                  tdb::DbResult::Ok);
+        ++n;
+    }
+    StartDrawing();
+    for (const int32_t screen : {kScoutingHub, kPlaycallBreakdown, kSeasonOffence, kWeekOffence}) {
+        OpenScreen(screen);
+        Picture("scouting_" + std::to_string(screen) + ".png");
+    }
+    StopDrawing();
+    franchise::FranUserSkivorReset();
+    franchise::PosSchemesReset();
+    franchise::LeagueStructureFree();
 }
 
 }  // namespace

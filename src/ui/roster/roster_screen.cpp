@@ -367,9 +367,9 @@ struct ModeTeams {
 [[nodiscard]] ModeTeams TeamsForMode(RosterMode mode)
 {
     switch (mode) {
-    case RosterMode::Options:
-        return {kNoSecondTeam, kNoSecondTeam};
     case RosterMode::DraftBoard:
+    case RosterMode::Options:  // the combine's screens: the draft class that the scouts watch
+    case RosterMode::Extra:
         return {franchise::kDraftPoolTeam, kNoSecondTeam};
     default:
         return {RosterShownTeam(), kNoSecondTeam};

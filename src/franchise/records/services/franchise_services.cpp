@@ -282,6 +282,14 @@ CombineProspects& CombineProspectList()
     return State().combine;
 }
 
+int32_t CombineGroupOf(int32_t position)
+{
+    for (size_t group = 0; group < kCombineGroups.size(); ++group)
+        if (std::ranges::find(kCombineGroups[group], position) != kCombineGroups[group].end())
+            return static_cast<int32_t>(group) + 1;
+    return 0;
+}
+
 int32_t CombineOpenSlots(TeamId team, int32_t group)
 {
     const auto& groups = kCombineGroups;

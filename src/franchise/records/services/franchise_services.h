@@ -62,6 +62,8 @@ struct CombineProspects {
 };
 
 [[nodiscard]] CombineProspects& CombineProspectList();
+/// The combine group (1 to 4) whose day watches players of the position; 0 for a position that no day watches.
+[[nodiscard]] int32_t CombineGroupOf(int32_t position);
 /// How many more prospects the team may put on its board for a combine group (1 to 4): by its head skivor's work
 /// ethic, less those of the group's positions on the board already.
 [[nodiscard]] int32_t CombineOpenSlots(TeamId team, int32_t group);
