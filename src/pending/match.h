@@ -6,6 +6,7 @@
 
 #include "tdb/result.h"
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <utility>
@@ -72,6 +73,12 @@ void MatchLeaveStatsScreen();
 void MatchSaveLineup();
 /// The in-game message box of an online match.
 void MatchMessageBox(std::string_view title, std::string_view text, std::string_view buttons);
+/// The game messages of an online match that change a depth chart on both sides: one slot's six players, or the
+/// whole chart sorted afresh; there are no online matches yet, so nothing is sent.
+void MatchSendDepthChange(int32_t team, int32_t slot, const std::array<int32_t, 6>& players);
+void MatchSendDepthReorder(int32_t team);
+/// The game-day depth chart's message that the user is done with it, so that the match goes on.
+void MatchSendGameDayDepthDone();
 
 /// The match's play phase (5 is the play call) and the handling of the play-call phase when a menu opens over it or
 /// the last one closes; phase 0 while there is no match engine.

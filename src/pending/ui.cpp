@@ -8,10 +8,6 @@ namespace pending {
 
 using tdb::DbResult;
 
-namespace {
-constexpr int32_t kNoPlayer = 32767;
-}  // namespace
-
 DbResult GameTextsPrepare(int32_t, int32_t, int32_t)
 {
     return DbResult::Ok;
@@ -57,49 +53,6 @@ kiv::KivValue* GameModeNative(kiv::KivValue*, int32_t)
 
 void TeamSelectLeave() {}
 
-void PlayerListRebuildSlots() {}
-
-void PlayerListClearSlot() {}
-
-int32_t PlayerListSlotPlayer(int32_t)
-{
-    return kNoPlayer;
-}
-
-void PlayerListSlotStore(int32_t, int32_t) {}
-
-void PlayerListDepthChartUpdate() {}
-
-bool PlayerListEditable()
-{
-    return false;
-}
-
-bool PlayerFitsSlot(int32_t, int32_t)
-{
-    return false;
-}
-
-bool DepthChartLocked()
-{
-    return false;
-}
-
-std::string PlayerListTeamText()
-{
-    return {};
-}
-
-std::string PlayerListPositionText(int32_t)
-{
-    return {};
-}
-
-std::string PlayerListSlotText(int32_t)
-{
-    return {};
-}
-
 bool SavePromptBeforeJump(int32_t)
 {
     return false;
@@ -120,21 +73,6 @@ void SaveLoadStateStartLoad(int32_t) {}
 namespace pending {
 
 void OfficeCallOwner(int32_t) {}
-
-}  // namespace pending
-
-namespace pending {
-
-int32_t RosterDepthSlotPosition(int32_t)
-{
-    constexpr int32_t kOwnPosition = 31;
-    return kOwnPosition;
-}
-
-std::string RosterSlotName(int32_t, int32_t)
-{
-    return {};
-}
 
 }  // namespace pending
 

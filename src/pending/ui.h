@@ -38,25 +38,9 @@ struct StrategyMenuItem {
 /// the quick game will own; nothing is open to undo yet.
 void TeamSelectLeave();
 
-/// The player list's slot candidates of the depth chart and substitution screens, which the list model will build.
-void PlayerListRebuildSlots();
-void PlayerListClearSlot();
-
 /// The save and load state's start of a load of the given type after the year's message; what the type selects is
 /// not settled yet, so no load starts.
 void SaveLoadStateStartLoad(int32_t type);
-
-/// The depth chart lists' slots, which the list model will keep: no slot holds a player (0x7FFF), storing keeps
-/// nothing, and the texts are empty.
-[[nodiscard]] int32_t PlayerListSlotPlayer(int32_t slot);
-void PlayerListSlotStore(int32_t slot, int32_t player);
-void PlayerListDepthChartUpdate();
-[[nodiscard]] bool PlayerListEditable();
-[[nodiscard]] bool PlayerFitsSlot(int32_t player, int32_t slot);
-[[nodiscard]] bool DepthChartLocked();
-[[nodiscard]] std::string PlayerListTeamText();
-[[nodiscard]] std::string PlayerListPositionText(int32_t player);
-[[nodiscard]] std::string PlayerListSlotText(int32_t slot);
 
 /// The save prompt before a calendar jump, which the save flow will show and which then makes the jump itself; until
 /// it exists none is shown (false), and the caller jumps unsaved.
@@ -68,16 +52,6 @@ void OfficeInputMarkRestored();
 
 /// The office's call to an owner, which the office's lists ask for; the call starts nothing.
 void OfficeCallOwner(int32_t owner);
-
-}  // namespace pending
-
-namespace pending {
-
-/// The roster screens' questions to the depth chart, which is not written yet. The position of the depth slot a
-/// depth sub-view rates for; 31, his own, until the depth screens exist.
-[[nodiscard]] int32_t RosterDepthSlotPosition(int32_t subView);
-/// A position's name in the depth chart's first (0) or second (1) slot-name list; empty until they exist.
-[[nodiscard]] std::string RosterSlotName(int32_t list, int32_t position);
 
 }  // namespace pending
 

@@ -26,6 +26,7 @@
 #include "shell/flow/groups.h"
 #include "tdb/query.h"
 #include "ui/generic_popup.h"
+#include "ui/roster/depth_chart.h"
 #include "ui/roster/roster_actions.h"
 #include "ui/roster/roster_providers.h"
 #include "ui/roster/roster_screen.h"
@@ -627,7 +628,7 @@ bool PlayerListDrillDown(bool forward)
             return false;
         list.position = next;
         if (Contains(kSlotBuildScreens, screen))
-            pending::PlayerListRebuildSlots();
+            DepthRebuildPool();
         return true;
     }
     const int32_t previous = list.position - 1;
@@ -642,7 +643,7 @@ bool PlayerListDrillDown(bool forward)
     if (Contains(kRowResetScreens, screen))
         list.selectedRow = 0;
     if (Contains(kSlotClearScreens, screen))
-        pending::PlayerListClearSlot();
+        DepthClearPool();
     return true;
 }
 
@@ -894,7 +895,7 @@ void DepthChartReorder(int32_t team)
         return;
     }
     RebuildRows();
-    pending::PlayerListRebuildSlots();
+    DepthRebuildPool();
     if (!inMatch)
         (void)franchise::Season().TickTaskProgress();
 }
@@ -1062,13 +1063,14 @@ DepthState depth;
 void ApplyMove(const DepthMove& move)
 {
     if (move.exchangeSlot) {
-        const int32_t other = pending::PlayerListSlotPlayer(*move.exchangeSlot);
-        pending::PlayerListSlotStore(*move.exchangeSlot, pending::PlayerListSlotPlayer(move.slot));
-        pending::PlayerListSlotStore(move.slot, other);
+        const int32_t other = DepthEntryPlayer(*move.exchangeSlot);
+        DepthEntryStore(*move.exchangeSlot, DepthEntryPlayer(move.slot));
+        DepthEntryStore(move.slot, other);
     } else {
-        pending::PlayerListSlotStore(move.slot, move.player);
+        DepthEntryStore(move.slot, move.player);
     }
-    pending::PlayerListDepthChartUpdate();
+    if (DepthChartUpdate() != franchise::DbResult::Ok)
+        std::fprintf(stderr, "The depth chart could not be written; it shows what the table holds.\n");
     if (!shell::IsInGameRunning())
         (void)franchise::Season().TickTaskProgress();
     RebuildRows();
@@ -1120,45 +1122,44 @@ const FormationChoice& PlayerListFormation()
     return depth.formation;
 }
 
-void DepthChartMove(int32_t slot, int32_t player, std::optional<int32_t> exchangeSlot)
+bool DepthChartMove(int32_t slot, int32_t player, std::optional<int32_t> exchangeSlot)
 {
     const bool inMatch = shell::IsInGameRunning();
-    if (!pending::PlayerListEditable()) {
-        GenPopShowInfo(shell::IsOffFieldRunning() && franchise::CurrentTaskIsComplete() ? "DP15" : "DP10");
-        return;
-    }
-    if (!pending::PlayerFitsSlot(player, slot)) {
+    if (DepthEditBlocked())
+        return false;
+    if (!DepthPlayerFits(player, slot)) {
         GenPopShowInfo("SU00", "GN01");
-        return;
+        return false;
     }
     const DepthMove move{slot, player, exchangeSlot};
     const int32_t mode = flows.list.mode;
     if (mode == kSubstitutionsMode) {
         ApplyMove(move);
-        return;
+        return true;
     }
     if (std::find(kDepthChartModes.begin(), kDepthChartModes.end(), mode) == kDepthChartModes.end())
-        return;
-    if (pending::DepthChartLocked()) {
+        return false;
+    if (DepthChartLocked()) {
         GenPopShowInfo("SU00", "GN01");
-        return;
+        return false;
     }
-    const int32_t displaced = pending::PlayerListSlotPlayer(slot);
+    const int32_t displaced = DepthEntryPlayer(slot);
     if (displaced == kNoPlayer || displaced == player) {
         ApplyMove(move);
-        return;
+        return true;
     }
     if (inMatch) {
-        GenPopShowCustom(GenPopKind::OneButton, franchise::LookupUiText("GN01"), franchise::LookupUiText("DP14"),
-                         franchise::LookupUiText("GN05"), nullptr, 0, 0);
-        return;
+        FormationSetNamePopup();
+        return false;
     }
     depth.asked = move;
-    const std::string body = Upper(franchise::FormatUiText(
-        "DP07", pending::PlayerListTeamText().c_str(), franchise::CopyPlayerLastName(displaced).c_str(),
-        pending::PlayerListPositionText(displaced).c_str(), pending::PlayerListSlotText(slot).c_str()));
+    // The names are data: each is an argument of the question's text, never part of its format.
+    const std::string body =
+        Upper(franchise::FormatUiText("DP07", DepthTeamText(), franchise::CopyPlayerLastName(displaced),
+                                      DepthPlayerPositionText(displaced), DepthEntrySlotText(slot)));
     const std::string buttons = franchise::LookupUiText("GN03") + "|" + franchise::LookupUiText("GN04");
     GenPopShowCustom(GenPopKind::OkCancel, franchise::LookupUiText("CP01"), body, buttons, DepthMoveAnswer, 0, 0);
+    return false;
 }
 
 }  // namespace ui

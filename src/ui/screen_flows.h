@@ -187,9 +187,9 @@ struct FormationChoice {
     int32_t set = -1;
 };
 [[nodiscard]] const FormationChoice& PlayerListFormation();
-/// A depth chart or substitution move: the player into the slot, or, with `exchangeSlot`, the two slots' players
-/// swapped. Asked first when it would move a listed player out.
-void DepthChartMove(int32_t slot, int32_t player, std::optional<int32_t> exchangeSlot = std::nullopt);
+/// A depth chart or substitution move: the player into the entry, or, with `exchangeSlot`, the two entries' players
+/// swapped. Asked first when it would move a listed player out; true when it was carried out at once.
+bool DepthChartMove(int32_t slot, int32_t player, std::optional<int32_t> exchangeSlot = std::nullopt);
 /// Re-sorts the team's depth chart (the match's copy in a match) and tells the list.
 void DepthChartReorder(int32_t team);
 /// Leaving the substitutions: asks whether the lineup is kept, while it may still be changed.

@@ -235,7 +235,7 @@ TEST_F(RosterScreen, FilterRowsReadAsTheirTexts)
     const auto& rows = ui::RosterState().filterRows;
     EXPECT_EQ(ui::RosterFilterRowText(0), "ALL PLAYERS");
     EXPECT_EQ(ui::RosterFilterRowText(static_cast<int32_t>(rows.size()) - 1), franchise::LookupUiText("RO11"));
-    EXPECT_EQ(ui::RosterFilterRowText(1), franchise::PosAbbrev(franchise::Position::QB));
+    EXPECT_EQ(ui::RosterFilterRowText(1), franchise::LookupUiText("GP24")) << "a position by its depth slot's name";
     EXPECT_EQ(ui::RosterFilterRowText(-1), "");
     EXPECT_EQ(ui::RosterFilterRowText(static_cast<int32_t>(rows.size())), "");
 }

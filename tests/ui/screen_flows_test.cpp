@@ -184,7 +184,8 @@ TEST_F(Flows, AMoveOnAListThatCannotChangeIsRefusedAndOnlyTwoBooksAreChosen)
 {
     ui::PlayerListState() = {};
     ui::PlayerListState().mode = 2;
-    ui::DepthChartMove(0, 55);
+    ui::RosterStateReset();  // no team is shown, so the chart is none of the user's
+    EXPECT_FALSE(ui::DepthChartMove(0, 55));
     EXPECT_EQ(ui::GenPopCurrent().body, franchise::LookupUiText("DP10"));
     ui::GenPopCancelRequest();
     ui::PlayerListSelectBook(2);

@@ -4,6 +4,7 @@
 #include "franchise/data/text/ui_text.h"
 #include "franchise/season/season_manager.h"
 #include "pending/ui.h"
+#include "ui/roster/depth_chart.h"
 #include "ui/roster/roster_outlook.h"
 #include "ui/roster/roster_providers.h"
 #include "ui/roster/roster_screen.h"
@@ -130,9 +131,8 @@ DevelopmentCache developmentCache;
 
 [[nodiscard]] franchise::PlayRow::Look ViewLook()
 {
-    const int32_t position = Contains(kPositionViews, ShownScreen())
-                                 ? pending::RosterDepthSlotPosition(RosterState().subView)
-                                 : kOwnPosition;
+    const int32_t position =
+        Contains(kPositionViews, ShownScreen()) ? DepthSubViewPosition(RosterState().subView) : kOwnPosition;
     return {static_cast<franchise::Position>(position), franchise::InjuryEffect::Ignored};
 }
 
@@ -185,7 +185,7 @@ std::vector<int32_t> AttributeColumns()
     case RosterMode::GameDayDepth:
     case RosterMode::DrillDepth:
         if (Contains(kDepthSubViews, ShownScreen()))
-            return AttributeColumnsForPosition(pending::RosterDepthSlotPosition(state.subView));
+            return AttributeColumnsForPosition(DepthSubViewPosition(state.subView));
         return AllAttributes();
     case RosterMode::SinglePlayer:
         return AttributeColumnsForPosition(RosterColumnsPlayerPosition());

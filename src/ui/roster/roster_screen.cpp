@@ -9,11 +9,14 @@
 #include "franchise/personnel/league/league_structure.h"
 #include "franchise/personnel/players/positions.h"
 #include "franchise/records/roster/roster_counts.h"
+#include "pending/match.h"
 #include "pending/ui.h"
 #include "tdb/query.h"
+#include "ui/roster/depth_chart.h"
 #include "ui/roster/roster_actions.h"
 #include "ui/roster/roster_columns.h"
 #include "ui/roster/roster_lists.h"
+#include "ui/screen_flows.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -285,9 +288,8 @@ struct Ratings {
 [[nodiscard]] Ratings RateFor(const franchise::PlayRow& rows, PlayerId player, int32_t attribute, TeamId ratingTeam,
                               bool own)
 {
-    const franchise::PlayRow::Look look{
-        static_cast<franchise::Position>(pending::RosterDepthSlotPosition(g.state.subView)),
-        franchise::InjuryEffect::Ignored};
+    const franchise::PlayRow::Look look{static_cast<franchise::Position>(DepthSubViewPosition(g.state.subView)),
+                                        franchise::InjuryEffect::Ignored};
     if (attribute >= kRosterOverallCode) {
         const int32_t low = rows.LowOverall(player, ratingTeam, look);
         return {own ? rows.ExactOverall(player, ratingTeam, look) : rows.HighOverall(player, ratingTeam, look), low};
@@ -452,9 +454,7 @@ std::string RosterFilterRowText(int32_t row)
         return {};
     const FilterRow& filter = g.state.filterRows[row];
     if (filter.kind == FilterRowKind::OnePosition) {
-        std::string name = pending::RosterSlotName(
-            g.state.config.filterKind == 2 || g.state.config.filterKind == 3 ? 1 : 0, filter.value);
-        return name.empty() ? std::string(franchise::PosAbbrev(static_cast<franchise::Position>(filter.value))) : name;
+        return DepthSlotName(g.state.config.filterKind == 2 || g.state.config.filterKind == 3 ? 1 : 0, filter.value);
     }
     for (const FilterRowTextId& text : kFilterRowTexts)
         if (text.kind == filter.kind)
@@ -581,6 +581,7 @@ int32_t RosterSwitchMode(int32_t mode)
     (void)RosterSetupSortDetails();  // whether details apply only matters to the sort-detail selector
     if (CurrentMode() == RosterMode::Contracts && RosterDraftMoneyThresholds() != franchise::DbResult::Ok)
         std::fprintf(stderr, "The contract grades could not be grown to this season; they keep the first season's.\n");
+    DepthChartModeSwitched();
     g.state.forcedRefresh = false;
     g.state.list = RosterBuildList(g.state.team);
     g.state.initialised = true;
@@ -598,6 +599,10 @@ void RosterLeave()
 
 void RosterLeaveDepth()
 {
+    if (CurrentMode() == RosterMode::DepthChart)
+        (void)OfficeRestoreViewScreen();  // without an office to go back to, the screen stays where it is
+    else if (CurrentMode() == RosterMode::GameDayDepth || CurrentMode() == RosterMode::DrillDepth)
+        pending::MatchSendGameDayDepthDone();
     RosterLeave();
     g.state.leave = LeaveState::Left;
 }
@@ -610,6 +615,8 @@ int32_t RosterExitByMode()
     case RosterMode::DepthChart:
     case RosterMode::GameDayDepth:
     case RosterMode::DrillDepth:
+        DepthCheckEmptyStarters();  // it leaves the screen itself, at once or once the user has answered
+        return 0;
     case RosterMode::SinglePlayer:
     case RosterMode::SinglePlayerAlt:
         return 0;  // these leave through their own popups

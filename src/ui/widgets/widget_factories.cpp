@@ -20,6 +20,7 @@
 #include "ui/skivor_report_card.h"
 #include "ui/trade/trade_screen.h"
 #include "ui/widgets/breakdown_screens.h"
+#include "ui/widgets/depth_natives.h"
 #include "ui/widgets/file_slot_list.h"
 #include "ui/widgets/legend_status.h"
 #include "ui/widgets/menu_controllers.h"
@@ -482,6 +483,16 @@ Built BuildRosterGrid(const SpawnRequest& request)
     return {Make<RosterGridController>(RosterGrid, request.path)};
 }
 
+Built BuildDepthLineup(const SpawnRequest& request)
+{
+    return {Make<DepthLineupController>(DepthLineup, request.path)};
+}
+
+Built BuildDepthPosition(const SpawnRequest& request)
+{
+    return {Make<DepthPositionController>(DepthPosition, request.path)};
+}
+
 Built BuildSlider(const SpawnRequest&)
 {
     WidgetController* slider = Make(Slider);
@@ -580,8 +591,8 @@ constexpr FactoryRow kFactories[] = {
     {W::SkivorRosterGrid, RosterGrid, true, BuildRosterGrid},
     {W::SkivorRosterSort, Placeholder, false},
     {W::SkivorRosterPlayerModule, Placeholder, false, BuildRosterPlayerModule, Teardown::ClearCurrentAfter},
-    {W::SkivorDepthLineup, DepthLineup, true},
-    {W::SkivorDepthPosition, DepthPosition, true},
+    {W::SkivorDepthLineup, DepthLineup, true, BuildDepthLineup},
+    {W::SkivorDepthPosition, DepthPosition, true, BuildDepthPosition},
     {W::SkivorStrategy, Strategy, true},
     {W::SkivorPlayDesignerBox, Placeholder, false, nullptr},
     {W::SkivorSidelineNav, SidelineNav, true},

@@ -24,6 +24,7 @@
 #include "ui/trade/trade_screen.h"
 #include "ui/widgets/breakdown_screens.h"
 #include "ui/widgets/conversation_natives.h"
+#include "ui/widgets/depth_natives.h"
 #include "ui/widgets/file_slot_list.h"
 #include "ui/widgets/legend_natives.h"
 #include "ui/widgets/legend_status.h"
@@ -560,6 +561,8 @@ kiv::KivHostFunction WidgetNativeHandler(WidgetClass widgetClass, std::string_vi
         return web;
     if (const kiv::KivHostFunction roster = RosterNative(widgetClass, native))
         return roster;
+    if (const kiv::KivHostFunction depth = DepthNative(widgetClass, native))
+        return depth;
     if (const kiv::KivHostFunction cap = SalaryCapNative(widgetClass, native))
         return cap;
     if (const kiv::KivHostFunction trust = TrustDisplayNative(widgetClass, native))

@@ -1,0 +1,306 @@
+// The depth chart screens' model on the starter league: the units' spots over the team's chart, the pool of the
+// lineup editor, the writes that reach DCHT and so the line-ups of a simulated game, and the exit check.
+#include <gtest/gtest.h>
+
+#include "franchise/data/people_queries.h"
+#include "franchise/data/text/ui_text.h"
+#include "franchise/personnel/league/league_structure.h"
+#include "franchise/personnel/players/positions.h"
+#include "franchise/personnel/roster/depth_tables.h"
+#include "franchise/records/roster/depth_fill.h"
+#include "franchise/records/roster/lineup.h"
+#include "support/franchise/franchise_fixture.h"
+#include "tdb/query.h"
+#include "ui/generic_popup.h"
+#include "ui/roster/depth_chart.h"
+#include "ui/roster/depth_units.h"
+#include "ui/roster/roster_screen.h"
+#include "ui/widgets/depth_natives.h"
+
+#include <algorithm>
+#include <set>
+#include <vector>
+
+namespace {
+
+using namespace tdb::literals;
+using franchise::kNoPlayer;
+using franchise::PlayerId;
+using franchise::Position;
+
+constexpr int32_t kOffence = 0;
+constexpr int32_t kDepthChartMode = static_cast<int32_t>(ui::RosterMode::DepthChart);
+
+class DepthChartTest : public test::FranchiseTest {
+protected:
+    void SetUp() override
+    {
+        test::FranchiseTest::SetUp();
+        ASSERT_EQ(franchise::LeagueStructureLoad(), tdb::DbResult::Ok);
+        ASSERT_EQ(franchise::PosSchemesLoad(), tdb::DbResult::Ok);
+        ASSERT_EQ(franchise::DepthTablesOpen(), tdb::DbResult::Ok);
+        ASSERT_EQ(franchise::SetUiTextTable(franchise::UiTextTable::FrontEnd), tdb::DbResult::Ok);
+        ui::RosterStateReset();
+        ui::DepthStateReset();
+        // A league team's head skivor becomes the user, whose chart the screens show.
+        ASSERT_EQ(tdb::DbExec("update SKVR set CFUC = 0"_q), tdb::DbResult::Ok);
+        int32_t user = 0;
+        ASSERT_EQ(tdb::DbExec("select CCID into ? from SKVR where COPS = 0 and TGID = ?"_q, &user,
+                              franchise::LeagueTeamIdAt(0)),
+                  tdb::DbResult::Ok);
+        ASSERT_EQ(tdb::DbExec("update SKVR set CFUC = 1 where CCID = ?"_q, user), tdb::DbResult::Ok);
+        franchise::FranUserSkivorReset();
+        team_ = franchise::FranUserTeamId();
+        ASSERT_EQ(team_, franchise::LeagueTeamIdAt(0));
+        // The chart as a new career sorts it, best first.
+        ASSERT_EQ(franchise::DepthChartRebuild(team_, franchise::kFranchiseDepth, franchise::DepthOrder::Overall),
+                  tdb::DbResult::Ok);
+        ASSERT_EQ(ui::RosterSwitchMode(kDepthChartMode), kDepthChartMode);
+    }
+    void TearDown() override
+    {
+        franchise::FranUserSkivorReset();
+        ui::GenPopCancelRequest();
+        EXPECT_EQ(franchise::UnloadUiTextTable(), tdb::DbResult::Ok);
+        franchise::DepthTablesClose();
+        franchise::PosSchemesReset();
+        franchise::LeagueStructureFree();
+        test::FranchiseTest::TearDown();
+    }
+
+    /// The slot's players in depth order, straight from the table.
+    [[nodiscard]] std::vector<PlayerId> TableSlot(Position slot) const
+    {
+        std::vector<PlayerId> players;
+        PlayerId player = kNoPlayer;
+        tdb::DbScan rows("select PGID into ? from DCHT where TGID = ? and PPOS = ? order by ddep"_q, &player, team_,
+                         slot);
+        while (rows.Next())
+            players.push_back(player);
+        EXPECT_EQ(rows.Result(), tdb::DbResult::Ok);
+        return players;
+    }
+
+    /// The offence's spot of a slot.
+    [[nodiscard]] static int32_t SpotOf(Position slot)
+    {
+        const auto places = ui::DepthUnitPlaces(kOffence);
+        const auto found = std::find_if(places.begin(), places.end(), [slot](const ui::UnitPlace& p) {
+            return p.slot == static_cast<int32_t>(slot);
+        });
+        return found == places.end() ? -1 : static_cast<int32_t>(found - places.begin());
+    }
+
+    /// Chooses the first offensive spot whose pool has players, and builds that pool; -1 when none has.
+    [[nodiscard]] static int32_t FirstSpotWithAPool()
+    {
+        for (int32_t spot = 0; spot < ui::DepthSpotCount(); ++spot) {
+            ui::DepthSetSelectedSpot(spot);
+            ui::DepthRebuildPool();
+            if (ui::RosterSecondaryCount() > 0)
+                return spot;
+        }
+        return -1;
+    }
+
+    int32_t team_ = 0;
+};
+
+TEST(DepthUnits, EveryDepthSlotStandsOnExactlyOneUnit)
+{
+    std::multiset<int32_t> slots;
+    for (int32_t unit = 0; unit < ui::kDepthUnits; ++unit) {
+        EXPECT_LE(ui::DepthUnitPlaces(unit).size(), static_cast<size_t>(ui::kDepthSpots));
+        for (const ui::UnitPlace& place : ui::DepthUnitPlaces(unit)) {
+            slots.insert(place.slot);
+            EXPECT_GE(place.x, 0.0F);
+            EXPECT_LE(place.x, ui::kDiagramSize);
+            EXPECT_GE(place.y, 0.0F);
+            EXPECT_LE(place.y, ui::kDiagramSize);
+        }
+    }
+    ASSERT_EQ(slots.size(), franchise::kDepthSlotCount);
+    for (int32_t slot = 0; slot < static_cast<int32_t>(franchise::kDepthSlotCount); ++slot)
+        EXPECT_EQ(slots.count(slot), 1u) << slot;
+    EXPECT_TRUE(ui::DepthUnitPlaces(ui::kDepthUnits).empty());
+}
+
+TEST_F(DepthChartTest, TheSpotsReadTheShownTeamsChartAndAnswerNoneOutsideIt)
+{
+    for (int32_t unit = 0; unit < ui::kDepthUnits; ++unit) {
+        ASSERT_TRUE(ui::DepthSelectFormationSet(unit));
+        const auto places = ui::DepthUnitPlaces(unit);
+        EXPECT_EQ(ui::DepthSpotCount(), static_cast<int32_t>(places.size()));
+        for (int32_t spot = 0; spot < static_cast<int32_t>(places.size()); ++spot) {
+            const auto slot = static_cast<Position>(places[static_cast<size_t>(spot)].slot);
+            const std::vector<PlayerId> listed = TableSlot(slot);
+            ASSERT_FALSE(listed.empty()) << spot;
+            EXPECT_EQ(ui::DepthEntriesAtSpot(spot), franchise::DepthMaxPerSlot(slot));
+            EXPECT_EQ(ui::DepthPlayerAtSpot(spot), listed.empty() ? kNoPlayer : listed.front()) << spot;
+            for (int32_t place = 0; place < static_cast<int32_t>(listed.size()); ++place)
+                EXPECT_EQ(ui::DepthEntry(spot, place).player, listed[static_cast<size_t>(place)]);
+            const ui::SpotPoint point = ui::DepthSpotPoint(spot);
+            EXPECT_EQ(point.x, places[static_cast<size_t>(spot)].x);
+        }
+    }
+    EXPECT_FALSE(ui::DepthSelectFormationSet(ui::kDepthUnits)) << "there are three units";
+
+    ASSERT_TRUE(ui::DepthSelectFormationSet(kOffence));
+    const int32_t pastTheUnit = static_cast<int32_t>(ui::DepthUnitPlaces(kOffence).size());
+    const struct {
+        int32_t spot;
+        int32_t place;
+    } outside[] = {{pastTheUnit, 0}, {ui::kDepthSpots, 0}, {-1, 0}, {0, ui::kDepthPlaces}, {0, -1}, {100, 5}};
+    for (const auto& o : outside) {
+        const ui::DepthEntryRef entry = ui::DepthEntry(o.spot, o.place);
+        EXPECT_EQ(entry.player, kNoPlayer) << o.spot << " " << o.place;
+        EXPECT_EQ(entry.entry, ui::kNoDepthEntry) << o.spot << " " << o.place;
+    }
+    EXPECT_EQ(ui::DepthEntriesAtSpot(pastTheUnit), 0);
+    EXPECT_EQ(ui::DepthEntriesAtSpot(ui::kDepthSpots), 0);
+    EXPECT_EQ(ui::DepthListPositionText(ui::kDepthSpots), franchise::LookupUiText("GP48"));
+    EXPECT_EQ(ui::DepthListPositionText(SpotOf(Position::QB)), franchise::LookupUiText("GP24"));
+    EXPECT_EQ(ui::DepthEntryPlayer(ui::kDepthSlots * ui::kDepthPlaces), kNoPlayer);
+
+    ASSERT_EQ(ui::RosterSwitchMode(static_cast<int32_t>(ui::RosterMode::Development)),
+              static_cast<int32_t>(ui::RosterMode::Development));
+    EXPECT_EQ(ui::DepthPlayerAtSpot(0), kNoPlayer) << "a roster mode shows no depth";
+    EXPECT_EQ(ui::DepthEntriesAtSpot(0), 0);
+    EXPECT_EQ(ui::DepthSpotCount(), ui::kDepthSpots);
+}
+
+TEST_F(DepthChartTest, AStarterPutInFromThePoolIsWrittenToTheTableAndStartsTheLineup)
+{
+    const int32_t spot = FirstSpotWithAPool();
+    ASSERT_GE(spot, 0) << "some offensive slot has players who may fill it and are not listed";
+    const auto slot = static_cast<Position>(ui::DepthSelectedPosition());
+    const PlayerId newcomer = ui::RosterSecondaryId(0);
+    const std::vector<PlayerId> before = TableSlot(slot);
+    ASSERT_FALSE(before.empty());
+    EXPECT_EQ(std::count(before.begin(), before.end(), newcomer), 0) << "the pool holds no one listed there";
+    EXPECT_EQ(ui::RosterSecondaryId(ui::RosterSecondaryCount()), 0) << "past the pool there is no one";
+
+    const ui::DepthEntryRef starter = ui::DepthEntryAtSelected(0);
+    ui::DepthEntryStore(starter.entry, newcomer);
+    ASSERT_EQ(ui::DepthChartUpdate(), tdb::DbResult::Ok);
+
+    std::vector<PlayerId> expected = before;
+    expected.front() = newcomer;
+    EXPECT_EQ(TableSlot(slot), expected);
+    EXPECT_EQ(ui::DepthPlayerAtSpot(spot), newcomer) << "the screen reads the chart back";
+    for (int32_t i = 0; i < ui::RosterSecondaryCount(); ++i)
+        EXPECT_NE(ui::RosterSecondaryId(i), newcomer) << "the pool is rebuilt without him";
+
+    // A simulated game builds its line-ups from this table: he now takes the snaps.
+    franchise::LineupBuilderStart();
+    ASSERT_EQ(franchise::DepthCursorOpen(team_, franchise::kNoTeam, franchise::kFranchiseDepth.depth),
+              tdb::DbResult::Ok);
+    franchise::Formation formation{};
+    const auto places = ui::DepthUnitPlaces(kOffence);
+    for (size_t place = 0; place < formation.size(); ++place)
+        formation[place] = {place < places.size() ? static_cast<Position>(places[place].slot) : Position::WR, 0};
+    ASSERT_EQ(franchise::LineupBuild(team_, franchise::FormationId{-1, -1}, formation), tdb::DbResult::Ok);
+    EXPECT_EQ(franchise::RankListLookup(static_cast<size_t>(spot)), newcomer);
+    franchise::DepthCursorClose();
+    franchise::LineupBuilderStop();
+}
+
+TEST_F(DepthChartTest, RemovingAStarterMovesThoseBehindHimUp)
+{
+    ASSERT_TRUE(ui::DepthSelectFormationSet(kOffence));
+    ui::DepthSetSelectedSpot(SpotOf(Position::WR));
+    const std::vector<PlayerId> before = TableSlot(Position::WR);
+    ASSERT_GE(before.size(), 4u) << "three receivers start and one backs them up";
+
+    const PlayerId backup = TableSlot(Position::QB).back();
+    ASSERT_EQ(ui::DepthRemoveStarter(backup), tdb::DbResult::Ok);
+    EXPECT_EQ(TableSlot(Position::WR), before) << "a player who starts nowhere changes nothing";
+
+    ASSERT_EQ(ui::DepthStarterSlotOf(before[1]), static_cast<int32_t>(Position::WR));
+    ASSERT_EQ(ui::DepthRemoveStarter(before[1]), tdb::DbResult::Ok);
+    std::vector<PlayerId> expected = before;
+    expected.erase(expected.begin() + 1);
+    EXPECT_EQ(TableSlot(Position::WR), expected);
+    EXPECT_EQ(ui::DepthEntry(SpotOf(Position::WR), static_cast<int32_t>(before.size()) - 1).player, kNoPlayer)
+        << "the last place is empty";
+}
+
+TEST_F(DepthChartTest, MoveKindsFollowWhereTheTwoPlayersStart)
+{
+    ASSERT_TRUE(ui::DepthSelectFormationSet(kOffence));
+    ui::DepthSetSelectedSpot(SpotOf(Position::QB));
+    const std::vector<PlayerId> quarterbacks = TableSlot(Position::QB);
+    const std::vector<PlayerId> halfbacks = TableSlot(Position::HB);
+    ASSERT_GE(quarterbacks.size(), 2u);
+    ASSERT_FALSE(halfbacks.empty());
+    // The halfback who starts is listed as the second quarterback too, in memory only.
+    ui::DepthEntryStore(ui::DepthEntryAtSelected(1).entry, halfbacks.front());
+
+    const struct {
+        PlayerId first;
+        int32_t firstIndex;
+        PlayerId second;
+        int32_t secondIndex;
+        bool swap;
+        int32_t kind;
+    } cases[] = {
+        {quarterbacks[0], 0, halfbacks[0], 1, false, 2},   // the starter gives way to a starter elsewhere
+        {halfbacks[0], 1, quarterbacks[0], 0, true, 1},    // a starter elsewhere comes in for the starter
+        {halfbacks[0], 1, quarterbacks[0], 0, false, 0},   // without an exchange he does not
+        {kNoPlayer, 0, quarterbacks[0], 0, false, 0},      // an empty starting place
+        {quarterbacks.back(), 2, kNoPlayer, 3, false, 0},  // two backups
+    };
+    for (const auto& c : cases) {
+        ui::DepthMoveAsked() = {c.first, c.firstIndex, c.second, c.secondIndex, c.swap};
+        EXPECT_EQ(ui::DepthMoveKind(), c.kind) << c.first << " " << c.second << " " << c.swap;
+    }
+    ui::DepthMoveAsked() = {kNoPlayer, 2, quarterbacks[0], 0, true};
+    EXPECT_TRUE(ui::DepthMoveFitsStarters()) << "the exchange fills the empty starting place";
+    ui::DepthMoveAsked() = {kNoPlayer, 2, quarterbacks[0], 0, false};
+    EXPECT_FALSE(ui::DepthMoveFitsStarters());
+}
+
+TEST_F(DepthChartTest, OutsideOpenTimeAnEditIsRefusedAndTheTableStays)
+{
+    ASSERT_GE(FirstSpotWithAPool(), 0);
+    const auto slot = static_cast<Position>(ui::DepthSelectedPosition());
+    const std::vector<PlayerId> before = TableSlot(slot);
+    EXPECT_FALSE(ui::DepthRequestSwapWithPool(0, 0));
+    EXPECT_EQ(ui::GenPopCurrent().state, ui::GenPopState::Requested);
+    EXPECT_EQ(ui::GenPopCurrent().body, franchise::LookupUiText("PN08"));
+    EXPECT_EQ(TableSlot(slot), before);
+    ui::GenPopCancelRequest();
+    EXPECT_FALSE(ui::DepthRequestSwapWithPool(0, ui::RosterSecondaryCount())) << "no pool entry there";
+    EXPECT_NE(ui::GenPopCurrent().state, ui::GenPopState::Requested) << "and nothing to say about it";
+    EXPECT_FALSE(ui::DepthRequestSwapWithStarter(4, 5)) << "two empty places";
+}
+
+TEST_F(DepthChartTest, LeavingWithAnEmptyStartingPlaceAsksAndNamesTheSlot)
+{
+    ui::DepthCheckEmptyStarters();
+    EXPECT_NE(ui::GenPopCurrent().state, ui::GenPopState::Requested) << "the starter league's charts are full";
+    EXPECT_EQ(ui::RosterExitState(), static_cast<int32_t>(ui::LeaveState::Left));
+
+    ASSERT_EQ(ui::RosterSwitchMode(kDepthChartMode), kDepthChartMode);
+    const int32_t tightEnd = static_cast<int32_t>(Position::TE) * ui::kDepthPlaces;
+    ui::DepthEntryStore(tightEnd, kNoPlayer);
+    ui::DepthCheckEmptyStarters();
+    ASSERT_EQ(ui::GenPopCurrent().state, ui::GenPopState::Requested);
+    EXPECT_EQ(ui::GenPopCurrent().body,
+              franchise::UpperCased(franchise::FormatUiText("DP13", franchise::LookupUiText("GP28"))));
+    EXPECT_NE(ui::GenPopCurrent().body.find("TIGHT END"), std::string::npos);
+}
+
+TEST(DepthWidgets, OnlyTheWidgetMadeLastIsToldToRefresh)
+{
+    ASSERT_EQ(ui::DepthListener(), nullptr);
+    auto first = std::make_unique<ui::DepthPositionController>(ui::ControllerKind::DepthPosition, "_level0.a");
+    auto second = std::make_unique<ui::DepthLineupController>(ui::ControllerKind::DepthLineup, "_level0.b");
+    EXPECT_EQ(ui::DepthListener(), second.get());
+    first.reset();
+    EXPECT_EQ(ui::DepthListener(), second.get()) << "the older widget does not take the newer one's place away";
+    second.reset();
+    EXPECT_EQ(ui::DepthListener(), nullptr);
+}
+
+}  // namespace
