@@ -9,8 +9,10 @@
 #include "franchise/personnel/roster/depth_tables.h"
 #include "franchise/records/roster/depth_fill.h"
 #include "franchise/records/roster/lineup.h"
+#include "kiv/extension.h"
 #include "support/franchise/franchise_fixture.h"
 #include "tdb/query.h"
+#include "ui/game_ui.h"
 #include "ui/generic_popup.h"
 #include "ui/roster/depth_chart.h"
 #include "ui/roster/depth_units.h"
@@ -18,7 +20,9 @@
 #include "ui/widgets/depth_natives.h"
 
 #include <algorithm>
+#include <array>
 #include <set>
+#include <string>
 #include <vector>
 
 namespace {
@@ -289,6 +293,83 @@ TEST_F(DepthChartTest, LeavingWithAnEmptyStartingPlaceAsksAndNamesTheSlot)
     EXPECT_EQ(ui::GenPopCurrent().body,
               franchise::UpperCased(franchise::FormatUiText("DP13", franchise::LookupUiText("GP28"))));
     EXPECT_NE(ui::GenPopCurrent().body.find("TIGHT END"), std::string::npos);
+}
+
+/// The two depth widgets on the real movie runtime, over the same chart.
+class DepthNatives : public DepthChartTest {
+protected:
+    void SetUp() override
+    {
+        DepthChartTest::SetUp();
+        ASSERT_TRUE(ui::StartGameUi()) << "the content build writes the root movie";
+        Spawn("_root.OVERLAY_2.lineup", "SkivorDepthLineup");
+        Spawn("_root.OVERLAY_2.spots", "SkivorDepthPosition");
+    }
+    void TearDown() override
+    {
+        Kill("_root.OVERLAY_2.spots", "SkivorDepthPosition");
+        Kill("_root.OVERLAY_2.lineup", "SkivorDepthLineup");
+        ui::StopGameUi();
+        DepthChartTest::TearDown();
+    }
+    static std::string Call(const char* object, const char* native, std::vector<kiv::KivValue*> arguments)
+    {
+        std::array<char, 512> answer{};
+        EXPECT_TRUE(kiv::KivCallFunctionValues(native, answer, object, arguments));
+        return answer.data();
+    }
+    static std::string Lineup(const char* native, std::vector<int32_t> values = {})
+    {
+        return Call("SkvUISkivorDepthLineup_GS", native, Arguments("_root.OVERLAY_2.lineup", values));
+    }
+    static std::string Spots(const char* native, std::vector<int32_t> values = {})
+    {
+        return Call("SkvUISkivorDepthPosition_GS", native, Arguments("_root.OVERLAY_2.spots", values));
+    }
+
+private:
+    static std::vector<kiv::KivValue*> Arguments(const char* path, const std::vector<int32_t>& values)
+    {
+        std::vector<kiv::KivValue*> arguments{kiv::KivNewString(path)};
+        for (const int32_t value : values)
+            arguments.push_back(kiv::KivNewInteger(value));
+        return arguments;
+    }
+    static void Spawn(const char* path, const char* klass)
+    {
+        (void)Call("ScreenFactory", "SpawnComponent",
+                   {kiv::KivNewString(path), kiv::KivNewString("SkvUI"), kiv::KivNewString(klass)});
+    }
+    static void Kill(const char* path, const char* klass)
+    {
+        (void)Call("ScreenFactory", "KillComponent",
+                   {kiv::KivNewString(path), kiv::KivNewString("SkvUI"), kiv::KivNewString(klass)});
+    }
+};
+
+TEST_F(DepthNatives, ReadingASpotChoosesItAndThePoolAndPlacesAnswerNoneInTheirOwnWays)
+{
+    const int32_t receivers = SpotOf(Position::WR);
+    const int32_t quarterbacks = SpotOf(Position::QB);
+    EXPECT_EQ(Spots("RetrieveNumPlayers"), std::to_string(ui::DepthUnitPlaces(kOffence).size()));
+    (void)Spots("RetrievePlayerData", {receivers});
+    EXPECT_EQ(Lineup("RetrieveNumStarters"), std::to_string(franchise::DepthMaxPerSlot(Position::WR)))
+        << "the spot read last is the chosen one";
+    (void)Spots("RetrieveDepthData", {quarterbacks, 0});
+    EXPECT_EQ(Lineup("RetrieveNumStarters"), std::to_string(franchise::DepthMaxPerSlot(Position::QB)));
+    EXPECT_EQ(Lineup("RetrieveStarterPlayerID", {0}), std::to_string(TableSlot(Position::QB).front()));
+    EXPECT_EQ(Lineup("RetrieveStarterPlayerID", {ui::kDepthPlaces - 1}), "32767") << "an empty place";
+    EXPECT_EQ(Lineup("RetrievePoolPlayerID", {ui::RosterSecondaryCount()}), "0") << "past the pool";
+    EXPECT_EQ(Spots("RetrievePositionText", {ui::kDepthSpots}), franchise::LookupUiText("GP48"));
+
+    EXPECT_EQ(Lineup("RetrieveStoredValues"), "0,-1,0");
+    (void)Lineup("SetStoredValues", {4, 5});
+    EXPECT_EQ(Lineup("RetrieveStoredValues"), "0,-1,0") << "two values store nothing";
+    (void)Lineup("SetStoredValues", {4, 5, 6});
+    EXPECT_EQ(Lineup("RetrieveStoredValues"), "4,5,6");
+    const int32_t chosen = ui::DepthSelectedSpot();
+    (void)Spots("SelectPlayer");
+    EXPECT_EQ(ui::DepthSelectedSpot(), chosen) << "a native without its spot changes nothing";
 }
 
 TEST(DepthWidgets, OnlyTheWidgetMadeLastIsToldToRefresh)
