@@ -24,4 +24,10 @@ void ShowKeyboardRequest()
         {keyboard.kind, keyboard.first, keyboard.second, keyboard.title, keyboard.text, choices, keyboard.typedText});
 }
 
+bool KeyboardPopupUp()
+{
+    const ScreenLevelManager* levels = GetScreenLevelManager();
+    return levels != nullptr && levels->IsScreenOnLevel(kKeyboardScreen, kPopupLevel);
+}
+
 }  // namespace ui

@@ -25,5 +25,7 @@ struct KeyboardRequest {
 bool RequestKeyboard(KeyboardRequest request);
 /// The keyboard screen's Enter: hands the request to the popup manager.
 void ShowKeyboardRequest();
+/// Whether the keyboard screen is up on its level, and so takes the characters that the user types.
+[[nodiscard]] bool KeyboardPopupUp();
 
 }  // namespace ui

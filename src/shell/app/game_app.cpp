@@ -12,6 +12,7 @@
 #include "shell/flow/menus.h"
 #include "shell/input/input_contexts.h"
 #include "shell/input/pads.h"
+#include "ui/keyboard_popup.h"
 
 #include <algorithm>
 
@@ -247,6 +248,21 @@ void PumpMessages(bool acceptInput)
     }
 }
 
+namespace {
+
+/// A character that the keyboard popup takes: a printable one, or the backspace that erases the last. Enter and
+/// Escape reach it as the pads' actions.
+bool IsTypedCharacter(char character)
+{
+    constexpr unsigned char kBackspace = 0x08;
+    constexpr unsigned char kFirstPrintable = 0x20;
+    constexpr unsigned char kLastPrintable = 0x7E;
+    const auto code = static_cast<unsigned char>(character);
+    return code == kBackspace || (code >= kFirstPrintable && code <= kLastPrintable);
+}
+
+}  // namespace
+
 bool DispatchUiInput()
 {
     ++window.frames;
@@ -258,9 +274,14 @@ bool DispatchUiInput()
             case UiEvent::Ignore:
                 continue;
             case UiEvent::KeyDown:
+                // The menus take their keys as the pads' actions; only the keyboard popup takes what they type,
+                // so that a typed character never doubles as a menu key elsewhere.
+                if (IsTypedCharacter(input.character) && ui::KeyboardPopupUp())
+                    MenusForwardInput(0, static_cast<uint32_t>(UiEvent::KeyDown),
+                                      static_cast<float>(static_cast<unsigned char>(input.character)));
+                handled = true;
+                continue;
             case UiEvent::KeyUp:
-                // The menus take their keys as the pads' actions; typed text reaches them through the keyboard
-                // popup's own entry.
                 handled = true;
                 continue;
             default:

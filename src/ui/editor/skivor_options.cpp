@@ -17,6 +17,7 @@
 #include "render/figures/skivor_pairs.h"
 #include "tdb/query.h"
 #include "ui/option_steps.h"
+#include "ui/widgets/input_text.h"
 
 namespace ui {
 
@@ -954,8 +955,8 @@ constexpr const char* kMouths[] = {"CCM0", "CCM1"};
 
 struct Catalogue {
     PresetItem preset;
-    NameItem firstName{0, "CCLN", NameField::First, kFirstNameLimit};
-    NameItem lastName{1, "CCFN", NameField::Last, kLastNameLimit};
+    NameItem firstName{kFirstNameField, "CCFN", NameField::First, kFirstNameLimit};
+    NameItem lastName{kLastNameField, "CCLN", NameField::Last, kLastNameLimit};
     AgeItem age;
     VoiceItem voice;
     PhilosophyItem offense{"CC51",          UserColumn::Offense, UserColumn::OffensePlaybook,
@@ -1022,6 +1023,13 @@ struct Catalogue {
 Catalogue& Options()
 {
     static Catalogue catalogue;
+    // The name items hear of every name typed on the keyboard, so that a revert keeps it.
+    static const bool listening = [] {
+        InputTextSetNameListener(kFirstNameField, [](std::string_view name) { catalogue.firstName.Entered(name); });
+        InputTextSetNameListener(kLastNameField, [](std::string_view name) { catalogue.lastName.Entered(name); });
+        return true;
+    }();
+    (void)listening;
     return catalogue;
 }
 

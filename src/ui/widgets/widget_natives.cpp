@@ -26,6 +26,7 @@
 #include "ui/widgets/conversation_natives.h"
 #include "ui/widgets/depth_natives.h"
 #include "ui/widgets/file_slot_list.h"
+#include "ui/widgets/input_text.h"
 #include "ui/widgets/legend_natives.h"
 #include "ui/widgets/legend_status.h"
 #include "ui/widgets/menu_controllers.h"
@@ -557,6 +558,8 @@ kiv::KivHostFunction WidgetNativeHandler(WidgetClass widgetClass, std::string_vi
         return biography;
     if (const kiv::KivHostFunction breakdown = BreakdownNative(widgetClass, native))
         return breakdown;
+    if (const kiv::KivHostFunction input = InputTextNative(widgetClass, native))
+        return input;
     if (const kiv::KivHostFunction web = WebPageNative(widgetClass, native))
         return web;
     if (const kiv::KivHostFunction roster = RosterNative(widgetClass, native))

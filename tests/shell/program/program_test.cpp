@@ -34,6 +34,7 @@
 #include "shell/saves/save_client.h"
 #include "tdb/result.h"
 #include "ui/generic_popup.h"
+#include "ui/keyboard_popup.h"
 #include "ui/screen_manager.h"
 
 #include <gtest/gtest.h>
@@ -241,7 +242,13 @@ constexpr int32_t kScreenLevel = 2;
 struct FirstDayHand {
     static constexpr uint8_t kEnterKey = 0x1C;
     static constexpr uint8_t kRightKey = 0xCD;
+    static constexpr uint8_t kUpKey = 0xC8;
+    static constexpr uint8_t kDownKey = 0xD0;
     static constexpr uint8_t kEscapeKey = 0x01;
+    /// The first name he types over the one he starts from: the old one is erased first.
+    static constexpr std::string_view kTypedName = "\b\b\b\b\b\b\b\b\b\b\b\bRowan";
+    enum class Naming { NotYet, Opened, Typed, Done };
+    Naming naming = Naming::NotYet;
     static constexpr uint64_t kHold = 20;
     static constexpr uint64_t kPause = 40;
     std::vector<uint8_t> keys;
@@ -252,6 +259,28 @@ struct FirstDayHand {
 
     void Plan()
     {
+        // On the profile page he goes down to his first name, opens the keyboard on it and types his own; then he
+        // goes back up, off the name, so that Enter turns the page.
+        if (naming == Naming::NotYet && MovieText("_root.OVERLAY_2.pageText").find("PROFILE") != std::string::npos) {
+            naming = Naming::Opened;
+            keys = {kDownKey, kEnterKey};
+            return;
+        }
+        if (naming == Naming::Opened) {
+            if (ui::KeyboardPopupUp()) {
+                naming = Naming::Typed;
+                shell::QueueText(kTypedName);
+                keys = {kEnterKey};
+            }
+            return;
+        }
+        if (naming == Naming::Typed) {
+            if (!ui::KeyboardPopupUp()) {
+                naming = Naming::Done;
+                keys = {kUpKey};
+            }
+            return;
+        }
         if (ui::GenPopBusy()) {
             const std::string buttons = MovieText("_root.OVERLAY_4.button0.label");
             if (buttons == "NO")
@@ -363,6 +392,8 @@ struct SignedRow {
     franchise::TeamId team = franchise::kNoTeam;
     int32_t salary = 0;
     int32_t length = 0;
+    std::string firstName;
+    std::string shortName;
 };
 
 SignedRow UserRow()
@@ -370,8 +401,9 @@ SignedRow UserRow()
     using namespace tdb::literals;
     SignedRow row;
     const franchise::SkivorId skivor = franchise::FranUserSkivorId();
-    EXPECT_EQ(franchise::DbExec("select TGID into ?, CSAL into ?, CCLN into ? from SKVR where CCID = ?"_q, &row.team,
-                                &row.salary, &row.length, skivor),
+    EXPECT_EQ(franchise::DbExec(
+                  "select TGID into ?, CSAL into ?, CCLN into ?, CRFN into ?, CLNA into ? from SKVR where CCID = ?"_q,
+                  &row.team, &row.salary, &row.length, &row.firstName, &row.shortName, skivor),
               franchise::DbResult::Ok);
     return row;
 }
@@ -431,6 +463,9 @@ TEST_F(ProgramRun, ANewUserGoesThroughHisFirstDayAndSignsTheFirstOffer)
     EXPECT_EQ(signedRow->team, offer->team);
     EXPECT_EQ(signedRow->salary, static_cast<int32_t>(std::lround(offer->amount * 100)));
     EXPECT_EQ(signedRow->length, offer->length);
+    EXPECT_EQ(hand.naming, FirstDayHand::Naming::Done);
+    EXPECT_EQ(signedRow->firstName, "Rowan") << "the name he typed is his";
+    EXPECT_EQ(signedRow->shortName.substr(0, 3), "R. ");
     EXPECT_TRUE(seasonActive);
     EXPECT_EQ(seasonFailure, "");
     EXPECT_NE(task, franchise::TaskType::None);
