@@ -106,4 +106,6 @@ int32_t MoviesPlayed()
 
 void AudioStopStream(int32_t) {}
 
+void AudioApplyVolumeSettings() {}
+
 }  // namespace pending

@@ -60,6 +60,9 @@ void MoviePlayerRun(void* channel, void* file, int32_t userValue, MovieContinueT
 /// is no audio director yet.
 void AudioDirectorPump(int32_t kind);
 
+/// The audio director's reading of the nine volume settings into the mixer's levels; there is no mixer yet.
+void AudioApplyVolumeSettings();
+
 /// Stops the sound stream of an audio-director slot; the director's streams are not built, so nothing plays.
 void AudioStopStream(int32_t slot);
 

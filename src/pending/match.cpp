@@ -1,5 +1,7 @@
 #include "pending/match.h"
 
+#include <array>
+
 namespace pending {
 
 tdb::DbResult PracticeFieldEnter(int32_t, int32_t, int32_t, bool, bool& entered)
@@ -37,6 +39,22 @@ void MatchModuleWork(std::string_view, bool) {}
 uint16_t MatchSideSetting(int32_t, int32_t)
 {
     return 0;
+}
+
+namespace {
+constexpr size_t kOptionCount = 138;
+std::array<uint16_t, kOptionCount> optionCache{};
+}  // namespace
+
+uint16_t OptgGet(int32_t index)
+{
+    return index >= 0 && static_cast<size_t>(index) < kOptionCount ? optionCache[static_cast<size_t>(index)] : 0;
+}
+
+void OptgSet(int32_t index, uint16_t value)
+{
+    if (index >= 0 && static_cast<size_t>(index) < kOptionCount)
+        optionCache[static_cast<size_t>(index)] = value;
 }
 
 namespace {

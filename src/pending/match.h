@@ -34,6 +34,10 @@ void MatchModuleWork(std::string_view module, bool start);
 /// A side's setting of the match's option cache (side 0 the home team's); the cache is not built, so every setting
 /// reads 0 (for the vibration setting, index 1: off).
 [[nodiscard]] uint16_t MatchSideSetting(int32_t side, int32_t index);
+/// The match's cache of 138 game options, which the options screens read and change between matches; the cache's
+/// fill from the settings store is the match's and not written, so an option reads as last set (0 at first).
+[[nodiscard]] uint16_t OptgGet(int32_t index);
+void OptgSet(int32_t index, uint16_t value);
 
 /// Switches of the match that its menus set: the playbook in use by the play-calling screens, and the sideline
 /// screen being open. The match keeps them once it exists; here they are only kept.

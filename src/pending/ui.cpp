@@ -27,20 +27,6 @@ kiv::KivValue* WidgetControllerNative(kiv::KivValue*, int32_t)
     return kiv::KivUndefinedValue();
 }
 
-namespace {
-int32_t audioSliderSetUps = 0;
-}  // namespace
-
-void AudioSliderSetUp()
-{
-    ++audioSliderSetUps;
-}
-
-int32_t AudioSliderSetUps()
-{
-    return audioSliderSetUps;
-}
-
 std::optional<std::vector<StrategyMenuItem>> StrategyMenuModel()
 {
     return std::nullopt;

@@ -20,9 +20,6 @@ tdb::DbResult GameTextsFinish(int32_t week, int32_t game, int32_t weekType);
 /// The natives that serve one widget instance through its controller, whose controller classes are not written
 /// yet: each answers the undefined value, as a native does for an instance without a controller.
 [[nodiscard]] kiv::KivValue* WidgetControllerNative(kiv::KivValue* object, int32_t argumentCount);
-/// The audio sliders' set-up, which the slider controller will run; counted, so that a spawn can be seen to run it.
-void AudioSliderSetUp();
-[[nodiscard]] int32_t AudioSliderSetUps();
 
 /// The strategy screen's menu model, which that screen builds on entry; it is not written, so there is none.
 struct StrategyMenuItem {

@@ -26,6 +26,7 @@
 #include "franchise/season/tasks/task_defs.h"
 #include "kiv/extension.h"
 #include "kiv/value.h"
+#include "pending/match.h"
 #include "pending/ui.h"
 #include "shell/flow/career_start.h"
 #include "support/franchise/franchise_fixture.h"
@@ -33,13 +34,16 @@
 #include "ui/editor/skivor_options.h"
 #include "ui/game_ui.h"
 #include "ui/generic_popup.h"
+#include "ui/keyboard_popup.h"
 #include "ui/logic/condition_tests.h"
 #include "ui/mode_objects.h"
+#include "ui/overlay_bridge.h"
 #include "ui/roster/roster_screen.h"
 #include "ui/screen_manager.h"
 #include "ui/ui_input.h"
 #include "ui/widgets/calendar_week.h"
 #include "ui/widgets/job_offer_report.h"
+#include "ui/widgets/name_input.h"
 #include "ui/widgets/office_hud.h"
 #include "ui/widgets/office_hud_notices.h"
 #include "ui/widgets/office_widget_natives.h"
@@ -204,6 +208,96 @@ protected:
     }
     ClipProbe* probe_ = nullptr;
 };
+
+TEST_F(OfficeWidgets, AVolumeSliderIsHeardAtOnceAndKeptInTheOptionsOnlyWhenSaved)
+{
+    constexpr int32_t kAmbienceOption = 80;
+    pending::OptgSet(kAmbienceOption, 95);
+    Spawn("slider", "SkivorSlider", "Default");
+    const auto data = [](int32_t slider) {
+        return Call("SkvUISkivorSlider_GS", "GetSliderData", {Text("slider"), Int(slider)});
+    };
+    EXPECT_EQ(data(0), Ui("TG26") + ",0,99,95");
+    EXPECT_EQ(Call("SkvUISkivorSlider_GS", "AudioSliderChanged", {Text("slider"), Int(0), Int(10)}), "99");
+    EXPECT_EQ(franchise::GetGameSetting(static_cast<franchise::Setting>(188)), 99) << "the setting changes at once";
+    EXPECT_EQ(data(0), Ui("TG26") + ",0,99,95") << "the option waits for the save";
+    EXPECT_EQ(Call("SkvUISkivorSlider_GS", "AudioSliderChanged", {Text("slider"), Int(0), Int(-105)}), "0");
+    EXPECT_EQ(Call("SkvUISkivorSlider_GS", "AudioSliderChanged", {Text("slider"), Int(6), Int(1)}), "0");
+    EXPECT_EQ(data(6), ",0,99,0") << "a slider past the six";
+    (void)Call("SkvUISkivorSlider_GS", "SaveAudioSettings", {Text("slider")});
+    EXPECT_EQ(pending::OptgGet(kAmbienceOption), 0);
+    EXPECT_EQ(data(0), Ui("TG26") + ",0,99,0");
+    Kill("slider", "SkivorSlider");
+}
+
+TEST_F(OfficeWidgets, TheNameFieldsWriteTheUserSkivorsNamesAndHisShortName)
+{
+    int32_t user = -1;
+    {
+        tdb::DbScan heads("select CCID into ? from SKVR where TGID < 32 and COPS = 0"_q, &user);
+        ASSERT_TRUE(heads.Next());
+    }
+    ASSERT_EQ(tdb::DbExec("update SKVR set CFUC = 0"_q), tdb::DbResult::Ok);
+    ASSERT_EQ(tdb::DbExec("update SKVR set CFUC = 1 where CCID = ?"_q, user), tdb::DbResult::Ok);
+    franchise::FranUserSkivorReset();
+    const auto names = [user] {
+        std::string first, last, shortName;
+        EXPECT_EQ(tdb::DbExec("select CRFN into ?, CRLN into ?, CLNA into ? from SKVR where CCID = ?"_q, &first, &last,
+                              &shortName, user),
+                  tdb::DbResult::Ok);
+        return first + "|" + last + "|" + shortName;
+    };
+    struct Listener final : ui::NameChangeListener {
+        void NameChanged(std::string_view name) override { heard = name; }
+        std::string heard;
+    } lastNames;
+    ui::SetNameChangeListener(1, &lastNames);
+
+    Spawn("first", "SkivorInputText", "Default");
+    Spawn("last", "SkivorInputText", "Default");
+    EXPECT_EQ(Call("SkvUISkivorInputText_GS", "SetID", {Text("first"), Int(0)}), "true");
+    EXPECT_EQ(Call("SkvUISkivorInputText_GS", "SetID", {Text("last"), Int(1)}), "true");
+    EXPECT_EQ(Call("SkvUISkivorInputText_GS", "RetrieveTitle", {Text("last")}), Ui("CCLN"));
+    EXPECT_EQ(Call("SkvUISkivorInputText_GS", "SetText", {Text("first"), Text("Bartholomewx")}), "true");
+    EXPECT_EQ(Call("SkvUISkivorInputText_GS", "SetText", {Text("last"), Text("Oakenshield")}), "true");
+    EXPECT_EQ(names(), "Bartholomew|Oakenshield|B. Oakenshield") << "a first name of 12 letters keeps 11";
+    EXPECT_EQ(Call("SkvUISkivorInputText_GS", "RetrieveText", {Text("first")}), "Bartholomew");
+
+    // The keyboard's answer goes to the field that opened it, its widget and the field's listener.
+    EXPECT_EQ(Call("SkvUISkivorInputText_GS", "PopupInput", {Text("last")}), "true");
+    ui::ShowKeyboardRequest();
+    ui::SendTypedText("Quill", 5);
+    EXPECT_EQ(names(), "Bartholomew|Quill|B. Quill");
+    EXPECT_EQ(lastNames.heard, "Quill");
+
+    EXPECT_EQ(Call("SkvUISkivorInputText_GS", "SetID", {Text("first"), Int(2)}), "true");
+    EXPECT_EQ(Call("SkvUISkivorInputText_GS", "RetrieveText", {Text("first")}), "Error");
+    EXPECT_EQ(Call("SkvUISkivorInputText_GS", "SetText", {Text("first"), Text("Nobody")}), "true");
+    EXPECT_EQ(names(), "Bartholomew|Quill|B. Quill") << "field 2 stores nothing";
+    ui::SetNameChangeListener(1, nullptr);
+    Kill("first", "SkivorInputText");
+    Kill("last", "SkivorInputText");
+    franchise::FranUserSkivorReset();
+}
+
+TEST(CreditsRoll, TheRollOpensWithTheTitleAndComesBackAfterFiftyOneEmptyLines)
+{
+    constexpr int32_t kEmptyAfterRoll = 51;
+    int32_t position = 0;
+    std::vector<ui::CreditsLine> roll;
+    do
+        roll.push_back(ui::CreditsNextLine(position));
+    while (position != 0 && roll.size() < 1000);
+    ASSERT_EQ(position, 0) << "the roll comes round again";
+    ASSERT_GT(roll.size(), static_cast<size_t>(kEmptyAfterRoll + 1));
+    EXPECT_EQ(roll.front().style, 2);
+    EXPECT_EQ(roll.front().text, "STRANDEL");
+    const size_t lastLine = roll.size() - kEmptyAfterRoll - 1;
+    EXPECT_FALSE(roll[lastLine].text.empty()) << "the roll's last line";
+    for (size_t i = lastLine + 1; i < roll.size(); ++i)
+        EXPECT_TRUE(roll[i].style == 0 && roll[i].text.empty()) << i;
+    EXPECT_EQ(ui::CreditsNextLine(position).text, "STRANDEL");
+}
 
 TEST_F(OfficeWidgets, ComputerButtonsAnswerTheirStateAndKeepThePreviousCode)
 {

@@ -1,4 +1,5 @@
 #include "ui/widgets/widget_factories.h"
+#include "ui/widgets/audio_sliders.h"
 
 #include <array>
 #include <cstdio>
@@ -497,7 +498,7 @@ Built BuildSlider(const SpawnRequest&)
 {
     WidgetController* slider = Make(Slider);
     if (slider)
-        pending::AudioSliderSetUp();
+        AudioSlidersFill();
     return {slider};
 }
 

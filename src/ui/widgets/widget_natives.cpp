@@ -22,6 +22,7 @@
 #include "ui/screen_manager.h"
 #include "ui/skivor_report_card.h"
 #include "ui/trade/trade_screen.h"
+#include "ui/widgets/audio_sliders.h"
 #include "ui/widgets/breakdown_screens.h"
 #include "ui/widgets/conversation_natives.h"
 #include "ui/widgets/depth_natives.h"
@@ -30,6 +31,7 @@
 #include "ui/widgets/legend_natives.h"
 #include "ui/widgets/legend_status.h"
 #include "ui/widgets/menu_controllers.h"
+#include "ui/widgets/name_input.h"
 #include "ui/widgets/office_widget_natives.h"
 #include "ui/widgets/rookie_report.h"
 #include "ui/widgets/roster_natives.h"
@@ -572,6 +574,10 @@ kiv::KivHostFunction WidgetNativeHandler(WidgetClass widgetClass, std::string_vi
         return trust;
     if (const kiv::KivHostFunction trade = TradeScreenNative(widgetClass, native))
         return trade;
+    if (const kiv::KivHostFunction slider = AudioSliderNative(widgetClass, native))
+        return slider;
+    if (const kiv::KivHostFunction small = NameInputNative(widgetClass, native))
+        return small;
     return pending::WidgetControllerNative;
 }
 

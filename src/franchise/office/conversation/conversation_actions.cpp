@@ -194,6 +194,22 @@ void ChangeStaffRating(int32_t slot, int32_t kind, int32_t change, bool setTo)
     (void)row.SetPositionRating(*skivor, position, rating);
 }
 
+}  // namespace
+
+int32_t UserRatingOfKind(int32_t kind)
+{
+    if (kind >= 1 && kind <= kLastPersonalKind)
+        return pending::HeadSkivorTrait(kind);
+    const int32_t index = kind - kFirstPositionKind;
+    if (index < 0 || index >= static_cast<int32_t>(kRatingKindPositions.size()) || !FranHasUserSkivor())
+        return 0;
+    SkvrRow row;
+    return row.PositionRating(FranUserSkivorId(),
+                              static_cast<Position>(kRatingKindPositions[static_cast<size_t>(index)]));
+}
+
+namespace {
+
 void ChangeTrust(ConversationSession& session, int32_t change)
 {
     const int32_t slot = session.CurrentSlot();
