@@ -43,11 +43,11 @@
 #include "ui/ui_input.h"
 #include "ui/widgets/calendar_week.h"
 #include "ui/widgets/job_offer_report.h"
-#include "ui/widgets/name_input.h"
 #include "ui/widgets/office_hud.h"
 #include "ui/widgets/office_hud_notices.h"
 #include "ui/widgets/office_widget_natives.h"
 #include "ui/widgets/scroll_item_box.h"
+#include "ui/widgets/small_widgets.h"
 #include "ui/widgets/widget_factories.h"
 #include "ui/widgets/widget_natives.h"
 
@@ -228,56 +228,6 @@ TEST_F(OfficeWidgets, AVolumeSliderIsHeardAtOnceAndKeptInTheOptionsOnlyWhenSaved
     EXPECT_EQ(pending::OptgGet(kAmbienceOption), 0);
     EXPECT_EQ(data(0), Ui("TG26") + ",0,99,0");
     Kill("slider", "SkivorSlider");
-}
-
-TEST_F(OfficeWidgets, TheNameFieldsWriteTheUserSkivorsNamesAndHisShortName)
-{
-    int32_t user = -1;
-    {
-        tdb::DbScan heads("select CCID into ? from SKVR where TGID < 32 and COPS = 0"_q, &user);
-        ASSERT_TRUE(heads.Next());
-    }
-    ASSERT_EQ(tdb::DbExec("update SKVR set CFUC = 0"_q), tdb::DbResult::Ok);
-    ASSERT_EQ(tdb::DbExec("update SKVR set CFUC = 1 where CCID = ?"_q, user), tdb::DbResult::Ok);
-    franchise::FranUserSkivorReset();
-    const auto names = [user] {
-        std::string first, last, shortName;
-        EXPECT_EQ(tdb::DbExec("select CRFN into ?, CRLN into ?, CLNA into ? from SKVR where CCID = ?"_q, &first, &last,
-                              &shortName, user),
-                  tdb::DbResult::Ok);
-        return first + "|" + last + "|" + shortName;
-    };
-    struct Listener final : ui::NameChangeListener {
-        void NameChanged(std::string_view name) override { heard = name; }
-        std::string heard;
-    } lastNames;
-    ui::SetNameChangeListener(1, &lastNames);
-
-    Spawn("first", "SkivorInputText", "Default");
-    Spawn("last", "SkivorInputText", "Default");
-    EXPECT_EQ(Call("SkvUISkivorInputText_GS", "SetID", {Text("first"), Int(0)}), "true");
-    EXPECT_EQ(Call("SkvUISkivorInputText_GS", "SetID", {Text("last"), Int(1)}), "true");
-    EXPECT_EQ(Call("SkvUISkivorInputText_GS", "RetrieveTitle", {Text("last")}), Ui("CCLN"));
-    EXPECT_EQ(Call("SkvUISkivorInputText_GS", "SetText", {Text("first"), Text("Bartholomewx")}), "true");
-    EXPECT_EQ(Call("SkvUISkivorInputText_GS", "SetText", {Text("last"), Text("Oakenshield")}), "true");
-    EXPECT_EQ(names(), "Bartholomew|Oakenshield|B. Oakenshield") << "a first name of 12 letters keeps 11";
-    EXPECT_EQ(Call("SkvUISkivorInputText_GS", "RetrieveText", {Text("first")}), "Bartholomew");
-
-    // The keyboard's answer goes to the field that opened it, its widget and the field's listener.
-    EXPECT_EQ(Call("SkvUISkivorInputText_GS", "PopupInput", {Text("last")}), "true");
-    ui::ShowKeyboardRequest();
-    ui::SendTypedText("Quill", 5);
-    EXPECT_EQ(names(), "Bartholomew|Quill|B. Quill");
-    EXPECT_EQ(lastNames.heard, "Quill");
-
-    EXPECT_EQ(Call("SkvUISkivorInputText_GS", "SetID", {Text("first"), Int(2)}), "true");
-    EXPECT_EQ(Call("SkvUISkivorInputText_GS", "RetrieveText", {Text("first")}), "Error");
-    EXPECT_EQ(Call("SkvUISkivorInputText_GS", "SetText", {Text("first"), Text("Nobody")}), "true");
-    EXPECT_EQ(names(), "Bartholomew|Quill|B. Quill") << "field 2 stores nothing";
-    ui::SetNameChangeListener(1, nullptr);
-    Kill("first", "SkivorInputText");
-    Kill("last", "SkivorInputText");
-    franchise::FranUserSkivorReset();
 }
 
 TEST(CreditsRoll, TheRollOpensWithTheTitleAndComesBackAfterFiftyOneEmptyLines)

@@ -31,13 +31,13 @@
 #include "ui/widgets/legend_natives.h"
 #include "ui/widgets/legend_status.h"
 #include "ui/widgets/menu_controllers.h"
-#include "ui/widgets/name_input.h"
 #include "ui/widgets/office_widget_natives.h"
 #include "ui/widgets/rookie_report.h"
 #include "ui/widgets/roster_natives.h"
 #include "ui/widgets/salary_cap_readout.h"
 #include "ui/widgets/sheets/spreadsheet_page.h"
 #include "ui/widgets/skivor_biography.h"
+#include "ui/widgets/small_widgets.h"
 #include "ui/widgets/trust_display.h"
 #include "ui/widgets/web_pages.h"
 #include "ui/widgets/widget_registry.h"
@@ -576,7 +576,7 @@ kiv::KivHostFunction WidgetNativeHandler(WidgetClass widgetClass, std::string_vi
         return trade;
     if (const kiv::KivHostFunction slider = AudioSliderNative(widgetClass, native))
         return slider;
-    if (const kiv::KivHostFunction small = NameInputNative(widgetClass, native))
+    if (const kiv::KivHostFunction small = SmallWidgetNative(widgetClass, native))
         return small;
     return pending::WidgetControllerNative;
 }

@@ -1,0 +1,156 @@
+#include "ui/widgets/small_widgets.h"
+
+#include <algorithm>
+#include <array>
+#include <vector>
+
+#include "franchise/data/text/ui_text.h"
+#include "franchise/office/conversation/conversation_actions.h"
+#include "ui/game_script_object.h"
+#include "ui/screen_manager.h"
+#include "ui/widgets/widget_controller.h"
+#include "ui/widgets/widget_registry.h"
+
+namespace ui {
+namespace {
+
+constexpr size_t kPathLimit = 256;
+constexpr size_t kButtonTextLimit = 255;
+constexpr size_t kCreditsTextLimit = 64;
+constexpr int32_t kEmptyLinesAfterRoll = 51;
+constexpr int32_t kScreenLevel = 2;
+
+enum class CreditsStyle : int32_t { Empty = 0, Body = 1, Heading = 2 };
+struct CreditsRow {
+    CreditsStyle style;
+    const char* text;
+};
+/// The roll, opening with the product's title.
+constexpr CreditsRow kCredits[] = {
+    {CreditsStyle::Heading, "STRANDEL"},
+    {CreditsStyle::Body, "A GAME OF PROFESSIONAL FOOTBALL"},
+    {CreditsStyle::Empty, ""},
+    {CreditsStyle::Heading, "DESIGN"},
+    {CreditsStyle::Body, "THE STRANDEL DESIGN GROUP"},
+    {CreditsStyle::Empty, ""},
+    {CreditsStyle::Heading, "PROGRAMMING"},
+    {CreditsStyle::Body, "THE STRANDEL ENGINEERING GROUP"},
+    {CreditsStyle::Empty, ""},
+    {CreditsStyle::Heading, "LEAGUE, TEAMS AND PEOPLE"},
+    {CreditsStyle::Body, "EVERY TEAM, PLAYER AND SKIVOR IN THIS GAME IS INVENTED"},
+    {CreditsStyle::Empty, ""},
+    {CreditsStyle::Heading, "THANK YOU FOR PLAYING"},
+};
+constexpr auto kCreditsLines = static_cast<int32_t>(std::size(kCredits));
+
+/// The attribute fields while the profile is built: their labels and the rating kinds that they show.
+struct AttributeFieldRow {
+    const char* label;
+    int32_t kind;
+};
+constexpr std::array<AttributeFieldRow, 13> kAttributeFields{{
+    {"CA12", 2},
+    {"CA13", 3},
+    {"CA14", 5},
+    {"CA01", 4},
+    {"CA02", 6},
+    {"CA03", 7},
+    {"CA04", 8},
+    {"CA05", 9},
+    {"CA06", 11},
+    {"CA07", 10},
+    {"CA08", 12},
+    {"CA09", 13},
+    {"CA10", 14},
+}};
+
+kiv::KivValue* Undefined()
+{
+    return kiv::KivExtObject::GetUndefinedValue();
+}
+
+kiv::KivValue* Present(int32_t index)
+{
+    return kiv::KivExtObject::GetParam(index);
+}
+
+kiv::KivValue* RetrieveNextLine(kiv::KivValue*, int32_t)
+{
+    auto* credits = dynamic_cast<CreditsController*>(
+        WidgetInstanceController(WidgetClass::SkivorCredits, TextParam(0, kPathLimit)));
+    int32_t shared = 0;
+    const CreditsLine line = CreditsNextLine(credits ? credits->lineIndex : shared);
+    return kiv::KivNewArray(std::vector<kiv::KivValue*>{kiv::KivNewInteger(line.style), kiv::KivNewString(line.text)});
+}
+
+kiv::KivValue* ButtonText(kiv::KivValue*, int32_t)
+{
+    if (!Present(1))
+        return Undefined();
+    return kiv::KivNewString(TextParam(1, kButtonTextLimit + 1));
+}
+
+kiv::KivValue* AttributeFieldsInit(kiv::KivValue*, int32_t)
+{
+    std::vector<kiv::KivValue*> items;
+    for (const AttributeFieldRow& row : kAttributeFields) {
+        items.push_back(kiv::KivNewString(franchise::LookupUiText(row.label)));
+        items.push_back(kiv::KivNewInteger(franchise::UserRatingOfKind(row.kind)));
+    }
+    items.push_back(kiv::KivNewString(franchise::LookupUiText("CA11")));
+    return kiv::KivNewArray(items);
+}
+
+kiv::KivValue* BackButtonText(kiv::KivValue*, int32_t)
+{
+    return kiv::KivNewString("Back");
+}
+
+kiv::KivValue* BackButtonSelect(kiv::KivValue*, int32_t)
+{
+    const auto* button = dynamic_cast<BackButtonController*>(
+        WidgetInstanceController(WidgetClass::BackButton, TextParam(0, kPathLimit)));
+    if (button != nullptr && button->targetScreen != -1)
+        (void)ScreenRequestSubmit(button->targetScreen, kScreenLevel, RequestMode::Normal, kOrdinaryRequest, nullptr);
+    return Undefined();
+}
+
+struct OwnNative {
+    WidgetClass widgetClass;
+    std::string_view native;
+    kiv::KivHostFunction handler;
+};
+constexpr OwnNative kNatives[] = {
+    {WidgetClass::SkivorCredits, "RetrieveNextLine", RetrieveNextLine},
+    {WidgetClass::Button, "RetrieveText", ButtonText},
+    {WidgetClass::SkivorAttributeFields, "OnInit", AttributeFieldsInit},
+    {WidgetClass::BackButton, "RetrieveText", BackButtonText},
+    {WidgetClass::BackButton, "SelectButton", BackButtonSelect},
+};
+
+}  // namespace
+
+CreditsLine CreditsNextLine(int32_t& position)
+{
+    if (position < 0)
+        position = 0;
+    if (position < kCreditsLines) {
+        const CreditsRow& row = kCredits[position];
+        ++position;
+        return {static_cast<int32_t>(row.style), franchise::UnescapeUiText(row.text, kCreditsTextLimit)};
+    }
+    ++position;
+    if (position >= kCreditsLines + kEmptyLinesAfterRoll)
+        position = 0;
+    return {static_cast<int32_t>(CreditsStyle::Empty), {}};
+}
+
+kiv::KivHostFunction SmallWidgetNative(WidgetClass widgetClass, std::string_view native)
+{
+    for (const OwnNative& own : kNatives)
+        if (own.widgetClass == widgetClass && own.native == native)
+            return own.handler;
+    return nullptr;
+}
+
+}  // namespace ui
