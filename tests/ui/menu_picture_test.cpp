@@ -16,6 +16,8 @@
 #include "franchise/data/rows/player_side_rows.h"
 #include "franchise/data/rows/skivor_row.h"
 #include "franchise/data/rows/yearly_goal_rows.h"
+#include "franchise/data/skivors/career_history.h"
+#include "franchise/data/skivors/ranking.h"
 #include "franchise/data/text/ui_text.h"
 #include "franchise/personnel/league/league_structure.h"
 #include "franchise/personnel/players/overall.h"
@@ -305,6 +307,49 @@ TEST_F(LeaguePicture, TheHallOfLegendsStripAndStatusAreDrawn)
         ui::GameUiFrame();
     Picture("hall_status.png");
     StopDrawing();
+}
+
+TEST_F(LeaguePicture, TheLegendPagesAndTheBiographyAreDrawnFromACareer)
+{
+    using namespace tdb::literals;
+    constexpr int32_t kBiography = 65;
+    constexpr int32_t kLegendStatus = 67;
+    ASSERT_EQ(franchise::LeagueStructureLoad(), tdb::DbResult::Ok);
+    const int32_t year = franchise::CalSeasonBaseYear();
+    std::vector<int32_t> heads;
+    for (int32_t i = 0; i < 6; ++i) {
+        int32_t skivor = 0;
+        ASSERT_EQ(tdb::DbExec("select CCID into ? from SKVR where TGID = ? and COPS = 0"_q, &skivor,
+                              franchise::LeagueTeamIdAt(i)),
+                  tdb::DbResult::Ok);
+        heads.push_back(skivor);
+        for (int32_t back = 0; back < 6 - i; ++back) {
+            ASSERT_EQ(franchise::FranCareerNewSeason(skivor, franchise::LeagueTeamIdAt(i), year - back),
+                      tdb::DbResult::Ok);
+            franchise::SkivorCareerRecord season;
+            ASSERT_EQ(franchise::FranCareerReadSeason(skivor, year - back, season), tdb::DbResult::Ok);
+            season[franchise::CareerCount::RegularWins] = 11 - i;
+            season[franchise::CareerCount::RegularLosses] = 5 + i;
+            season[franchise::CareerCount::Wins] = 11 - i;
+            season[franchise::CareerCount::Losses] = 5 + i;
+            season[franchise::CareerCount::PlayoffWins] = back % 3;
+            season[franchise::CareerCount::PlayoffLosses] = 1;
+            season[franchise::CareerCount::ChampionshipWins] = back == 2 && i < 2 ? 1 : 0;
+            season[franchise::CareerCount::DivisionTitles] = back % 2;
+            ASSERT_EQ(franchise::FranCareerWriteSeason(season), tdb::DbResult::Ok);
+        }
+    }
+    ASSERT_EQ(tdb::DbExec("update SKVR set CFUC = 1 where CCID = ?"_q, heads[1]), tdb::DbResult::Ok);
+    franchise::FranUserSkivorReset();
+    StartDrawing();
+    OpenScreen(kBiography);
+    Picture("hall_biography.png");
+    OpenScreen(kLegendStatus);
+    Picture("hall_legend_status.png");
+    StopDrawing();
+    EXPECT_FALSE(franchise::FranSkivorRankingHeld()) << "the pages let the ranking go as they went";
+    franchise::FranUserSkivorReset();
+    franchise::LeagueStructureFree();
 }
 
 TEST_F(LeaguePicture, TheCombineScreensListTheDraftClassAndLeadToTheRookieReport)

@@ -399,7 +399,8 @@ Built BuildHofStatusPanel(const SpawnRequest&)
 
 Built BuildBiography(const SpawnRequest&)
 {
-    int32_t subject = 0;
+    // Away from the hall and the corridor, a biography tells the user's own career.
+    int32_t subject = franchise::FranUserSkivorId();
     if (office::HallActive())
         subject = office::HallSelectedSkivor();
     else if (CorridorActive())
