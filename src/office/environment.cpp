@@ -2,6 +2,7 @@
 
 #include "office/corridor_tour.h"
 #include "office/hall_tour.h"
+#include "office/help_hints.h"
 #include "office/hotspot_handlers.h"
 #include "office/hotspots.h"
 
@@ -35,6 +36,8 @@ void EnterWith(OfficeEnvironment& room, StopList stops, int32_t firstStop, std::
 }
 
 constexpr int32_t kOfficeFirstStop = 4;
+/// Played as a hotspot takes the focus.
+constexpr int32_t kFocusSound = 58;
 constexpr int32_t kMeetingFirstStop = 4;
 
 class SkivorOfficeEnv final : public OfficeEnvironment {
@@ -406,6 +409,8 @@ bool OfficeEnvironment::FocusHotspot(int32_t i, bool force)
     EndHighlight();
     current_ = i;
     Highlight();
+    OfficePlaySound(kFocusSound);
+    OfficeShowHotspotHint(*this);
     return true;
 }
 

@@ -1,6 +1,8 @@
 #include "office/help_hints.h"
 
 #include "franchise/data/text/ui_text.h"
+#include "office/environment.h"
+#include "office/help_texts.h"
 
 #include <string_view>
 
@@ -177,6 +179,25 @@ void OfficeShowHint(int32_t group, int32_t number, bool alsoPrompt)
         return;
     hints.hud.promptGroup = group;
     hints.hud.promptEnabled = true;
+}
+
+void OfficeShowHotspotHint()
+{
+    OfficeShowHotspotHint(GetCurrentOfficeEnv());
+}
+
+void OfficeShowHotspotHint(const OfficeEnvironment& room)
+{
+    if (!hints.hud.exists)
+        return;
+    const int32_t current = room.CurrentHotspot();
+    const std::span<Hotspot> hotspots = room.Hotspots();
+    int32_t kind = room.CurrentHotspotPrompt();
+    if (kind == kNoPrompt && current >= 0 && static_cast<size_t>(current) < hotspots.size())
+        kind = hotspots[static_cast<size_t>(current)].helpContext;
+    std::string text;
+    (void)OfficeHintText(kind, text);
+    ShowLine(std::move(text), {});
 }
 
 void OfficeSetHudMode(int32_t mode, int32_t currentPrompt)

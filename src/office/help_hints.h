@@ -8,6 +8,10 @@
 #include <string>
 
 namespace office {
+class OfficeEnvironment;
+}
+
+namespace office {
 
 /// What the HUD shows on its help line and how it prompts.
 struct HudHelp {
@@ -37,6 +41,12 @@ void OfficeHudHelpSetExists(bool exists);
 /// Shows the hint; with alsoPrompt, then the group's prompt, off while the skivor is being created and not at all
 /// while the season fast-forwards. Nothing without a HUD.
 void OfficeShowHint(int32_t group, int32_t number, bool alsoPrompt);
+/// Shows the hint of the room's hotspot in focus as the single help line: the text of its prompt kind, or, for a
+/// hotspot that the running task gave no prompt, the hint of the object itself (the computer, the in-tray, ...), so
+/// that the user always reads what Enter will do. Nothing without a HUD.
+void OfficeShowHotspotHint(const OfficeEnvironment& room);
+/// The same for the current room.
+void OfficeShowHotspotHint();
 /// Stores a new mode and tells the HUD the current hotspot's prompt kind.
 void OfficeSetHudMode(int32_t mode, int32_t currentPrompt);
 

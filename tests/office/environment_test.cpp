@@ -1,6 +1,7 @@
 // The rooms' shared machinery: the room table and its environment bits, moving between rooms, hotspots found by
 // name in a room's scene, camera stops that wait for the camera to settle, the seating table and the task prompts.
 #include "office/environment.h"
+#include "office/help_hints.h"
 
 #include <gtest/gtest.h>
 
@@ -100,6 +101,28 @@ TEST_F(RoomTest, HotspotsResolveTheirObjectsByNameAndHighlightTheCurrentOne)
     EXPECT_EQ(spots_[0].disabled + spots_[1].disabled + spots_[2].disabled, 3);
     EXPECT_TRUE(room_.Leave());
     EXPECT_FALSE(spots_[1].select->highlighted) << "leaving ends the highlight";
+}
+
+TEST_F(RoomTest, AFocusedHotspotShowsWhatEnterDoesOnTheHelpLine)
+{
+    constexpr int32_t kComputerContext = 1;
+    constexpr int32_t kPhoneContext = 2;
+    spots_[0].helpContext = kPhoneContext;
+    spots_[1].helpContext = kComputerContext;
+    room_.SetHotspots(spots_, 0);
+    OfficeHudHelpSetExists(true);
+    // Without a prompt from the running task the object's own hint shows; with one, the prompt's.
+    ASSERT_TRUE(room_.FocusHotspot(1, true));
+    EXPECT_EQ(OfficeHudHelp().main, "HD82");
+    room_.SetPromptForTask(1, 0, 1);
+    ASSERT_TRUE(room_.FocusHotspot(1, true));
+    EXPECT_EQ(OfficeHudHelp().main, "HD90") << "the prompt of the task: pick a day";
+    ASSERT_TRUE(room_.FocusHotspot(0, true));
+    EXPECT_EQ(OfficeHudHelp().main, "HD83");
+    // Without a HUD nothing is kept.
+    OfficeHudHelpSetExists(false);
+    ASSERT_TRUE(room_.FocusHotspot(1, true));
+    EXPECT_EQ(OfficeHudHelp().main, "");
 }
 
 TEST_F(RoomTest, ACameraStopWaitsForTheCameraToSettleUnlessForced)
