@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "franchise/data/people_queries.h"
+#include "franchise/data/rows/play_row.h"
 #include "franchise/data/text/ui_text.h"
 #include "franchise/personnel/league/league_structure.h"
 #include "franchise/personnel/players/positions.h"
@@ -16,6 +17,8 @@
 #include "ui/generic_popup.h"
 #include "ui/roster/depth_chart.h"
 #include "ui/roster/depth_units.h"
+#include "ui/roster/formation_spots.h"
+#include "ui/roster/roster_providers.h"
 #include "ui/roster/roster_screen.h"
 #include "ui/widgets/depth_natives.h"
 
@@ -293,6 +296,41 @@ TEST_F(DepthChartTest, LeavingWithAnEmptyStartingPlaceAsksAndNamesTheSlot)
     EXPECT_EQ(ui::GenPopCurrent().body,
               franchise::UpperCased(franchise::FormatUiText("DP13", franchise::LookupUiText("GP28"))));
     EXPECT_NE(ui::GenPopCurrent().body.find("TIGHT END"), std::string::npos);
+}
+
+TEST_F(DepthChartTest, APositionChangeIsAskedAndAYesTakesHimOffTheChartAndTheFormations)
+{
+    const PlayerId player = TableSlot(Position::TE).front();
+    const auto listings = [player] {
+        int32_t depth = 0;
+        int32_t spots = 0;
+        EXPECT_EQ(tdb::DbExec("select count(PGID) into ? from DCHT where PGID = ?"_q, &depth, player),
+                  tdb::DbResult::Ok);
+        EXPECT_EQ(tdb::DbExec("select count(PGID) into ? from PLSU where PGID = ?"_q, &spots, player),
+                  tdb::DbResult::Ok);
+        return depth + spots;
+    };
+    ASSERT_EQ(ui::FormationSpotPut(player, 3, team_, 40, 1), tdb::DbResult::Ok);
+    ui::RosterSelectPlayer(player);
+    ui::DepthChangePositionAsk(static_cast<int32_t>(Position::TE));
+    EXPECT_NE(ui::GenPopCurrent().state, ui::GenPopState::Requested) << "his own position asks nothing";
+
+    const int32_t listed = listings();
+    ui::DepthChangePositionAsk(static_cast<int32_t>(Position::WR));
+    ASSERT_EQ(ui::GenPopCurrent().state, ui::GenPopState::Requested);
+    EXPECT_EQ(ui::GenPopCurrent().body, franchise::LookupUiText("DP11"));
+    ui::GenPopCancelRequest();
+    ui::DepthChangePositionResult(0);
+    EXPECT_EQ(franchise::PlayRow().Position(player), Position::TE) << "a no changes nothing";
+    EXPECT_EQ(listings(), listed);
+
+    ui::DepthChangePositionAsk(static_cast<int32_t>(Position::WR));
+    ui::GenPopCancelRequest();
+    ui::DepthChangePositionResult(1);
+    EXPECT_EQ(franchise::PlayRow().Position(player), Position::WR);
+    EXPECT_EQ(listings(), 0) << "he has to earn his places again";
+    EXPECT_NE(TableSlot(Position::TE).front(), player);
+    EXPECT_EQ(ui::DepthPlayerAtSpot(SpotOf(Position::TE)), TableSlot(Position::TE).front()) << "the screen follows";
 }
 
 /// The two depth widgets on the real movie runtime, over the same chart.

@@ -11,6 +11,7 @@
 #include "shell/flow/groups.h"
 #include "ui/generic_popup.h"
 #include "ui/roster/depth_units.h"
+#include "ui/roster/formation_spots.h"
 #include "ui/roster/roster_actions.h"
 #include "ui/roster/roster_providers.h"
 #include "ui/roster/roster_screen.h"
@@ -30,6 +31,7 @@ using franchise::kNoPlayer;
 using franchise::PlayerId;
 using franchise::Position;
 using franchise::TeamId;
+using namespace core::literals;
 
 constexpr int32_t kLastOffensiveSlot = 9;
 constexpr int32_t kLastDefensiveSlot = 18;
@@ -56,6 +58,8 @@ struct DepthModule {
     std::array<int32_t, 3> stored = kStartingStoredValues;
     std::bitset<kDepthSlots> changed;
     int32_t currentRow = 0;
+    PlayerId movingPlayer = kNoPlayer;  ///< the player whose position change is asked about
+    int32_t newPosition = kNoDepthSlot;
     DepthRefreshListener* listener = nullptr;
 };
 DepthModule g;
@@ -198,6 +202,25 @@ void LeaveAnswer(uint8_t answer)
         RosterLeaveDepth();
 }
 
+/// Takes the player out of his team's depth chart and off every formation spot of both sides.
+DbResult Unlist(PlayerId player, TeamId team)
+{
+    constexpr std::array<int32_t, 2> kSides{0, 1};
+    DB_TRY(franchise::DepthChartRemovePlayer(Tables().depth, team, player, franchise::DepthGap::Close));
+    for (const int32_t side : kSides)
+        DB_TRY(FormationSpotRemovePlayer(team, player, side));
+    return DbResult::Ok;
+}
+
+DbResult ChangePosition(PlayerId player, int32_t position)
+{
+    franchise::PlayRow rows;
+    const TeamId team = rows.Team(player);
+    DB_TRY(rows.SetField(player, "PPOS"_cc, position));
+    DB_TRY(rows.RecomputeOverall(player));
+    return Unlist(player, team);
+}
+
 void ReorderAnswer(uint8_t answer)
 {
     constexpr uint8_t kYes = 0;
@@ -214,6 +237,48 @@ void ReorderAnswer(uint8_t answer)
 }
 
 }  // namespace
+
+void DepthChangePositionAsk(int32_t position)
+{
+    const PlayerId player = RosterSelectedPlayer();
+    if (!PlayerOnShownTeam(player) || position < 0 || position >= static_cast<int32_t>(franchise::kPlayerPositionCount))
+        return;
+    if (position == static_cast<int32_t>(franchise::PlayRow().Position(player))) {
+        if (RosterViewListener* listener = RosterListener())
+            listener->DisableToggle();
+        return;
+    }
+    g.movingPlayer = player;
+    g.newPosition = position;
+    const std::string buttons = franchise::LookupUiText("GN04") + "|" + franchise::LookupUiText("GN03");
+    GenPopShowCustom(GenPopKind::YesNo, franchise::LookupUiText("PE26"), franchise::LookupUiText("DP11"), buttons,
+                     DepthChangePositionResult, 0, 0);
+}
+
+void DepthChangePositionResult(uint8_t answer)
+{
+    constexpr uint8_t kYes = 1;
+    const PlayerId player = g.movingPlayer;
+    const int32_t position = g.newPosition;
+    g.movingPlayer = kNoPlayer;
+    g.newPosition = kNoDepthSlot;
+    RosterViewListener* listener = RosterListener();
+    if (listener != nullptr)
+        listener->DisableToggle();
+    if (answer != kYes || player == kNoPlayer)
+        return;
+    if (const DbResult changed = ChangePosition(player, position); changed != DbResult::Ok)
+        std::fprintf(stderr, "The position of player %d could not be changed (%.*s).\n", player,
+                     static_cast<int>(tdb::ToString(changed).size()), tdb::ToString(changed).data());
+    ReloadChart();
+    if (RosterState().initialised)
+        (void)RosterRebuildRows(RosterState().mode);
+    RosterSelectPlayer(kNoPlayer);
+    if (!shell::IsInGameRunning())
+        (void)franchise::Season().TickTaskProgress();
+    if ((listener = RosterListener()) != nullptr)
+        listener->Refresh();
+}
 
 void DepthSetListener(DepthRefreshListener* listener)
 {

@@ -162,6 +162,12 @@ void DepthCheckEmptyStarters();
 void DepthAutoReorderAsk();
 /// The formation set names' notice.
 void FormationSetNamePopup();
+/// The roster screens' change of the chosen player's position: his own position only closes the choice; another is
+/// asked about first.
+void DepthChangePositionAsk(int32_t position);
+/// The answer: on a yes (1) he plays the new position, rated afresh for it, and leaves every depth chart slot and
+/// formation spot of his team, which he has to earn again.
+void DepthChangePositionResult(uint8_t answer);
 /// Called by each mode switch of the roster screens: reads the chart of the team shown and starts on spot 0.
 void DepthChartModeSwitched();
 /// The lineup editor's swap of a pool player in for a place of the chosen spot: false when he may not stand there
