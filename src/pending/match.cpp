@@ -131,6 +131,8 @@ void MatchSendDepthChange(int32_t, int32_t, const std::array<int32_t, 6>&) {}
 
 void MatchSendDepthReorder(int32_t) {}
 
+void MatchSendFormationChange(const FormationChange&) {}
+
 void MatchSendGameDayDepthDone() {}
 
 int32_t HeadSkivorTrait(int32_t)

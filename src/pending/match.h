@@ -81,6 +81,18 @@ void MatchMessageBox(std::string_view title, std::string_view text, std::string_
 /// whole chart sorted afresh; there are no online matches yet, so nothing is sent.
 void MatchSendDepthChange(int32_t team, int32_t slot, const std::array<int32_t, 6>& players);
 void MatchSendDepthReorder(int32_t team);
+/// A change of the players named for formation spots, as an online match sends it to the peer and applies it on both
+/// sides; there are no online matches yet, so nothing is sent.
+struct FormationChange {
+    enum class Kind : int32_t { Assign = 0, RemovePlayer = 1, ClearSpot = 2, ClearSet = 3 };
+    Kind kind = Kind::Assign;
+    int32_t team = 0;
+    int32_t side = 0;
+    int32_t spot = 0;
+    int32_t set = 0;
+    int32_t player = 0;
+};
+void MatchSendFormationChange(const FormationChange& change);
 /// The game-day depth chart's message that the user is done with it, so that the match goes on.
 void MatchSendGameDayDepthDone();
 

@@ -151,30 +151,6 @@ PlayNameCheck PlayDesignerEditor::CheckName(std::string_view name)
     return PlayNameCheck::Accepted;
 }
 
-void PlaybookOpenFormations(int32_t) {}
-
-int32_t PlaybookFormationCount()
-{
-    return 0;
-}
-
-int32_t PlaybookFormationId(int32_t)
-{
-    return -1;
-}
-
-std::string PlaybookFormationName(int32_t)
-{
-    return {};
-}
-
-void PlaybookOpenSets(int32_t) {}
-
-int32_t PlaybookSetCount()
-{
-    return 0;
-}
-
 void PlaybookPhilosophyReapply(int32_t) {}
 
 }  // namespace pending

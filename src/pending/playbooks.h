@@ -84,15 +84,6 @@ private:
     std::string playName_;
 };
 
-/// The playbook formations that the depth chart lists choose among, which the playbook files will give: a side's
-/// formations and a formation's sets; none are open.
-void PlaybookOpenFormations(int32_t side);
-[[nodiscard]] int32_t PlaybookFormationCount();
-[[nodiscard]] int32_t PlaybookFormationId(int32_t index);
-[[nodiscard]] std::string PlaybookFormationName(int32_t index);
-void PlaybookOpenSets(int32_t formation);
-[[nodiscard]] int32_t PlaybookSetCount();
-
 /// Loads the playbook tables of the game data file, applies them for the skivor's new philosophy and unloads them;
 /// the playbook tables are not read yet, so the skivor's playbooks stay as they were.
 void PlaybookPhilosophyReapply(int32_t skivor);

@@ -64,50 +64,6 @@ void OfficeCallOwner(int32_t) {}
 
 namespace pending {
 
-int32_t FormationCount()
-{
-    return 0;
-}
-
-int32_t FormationCurrent()
-{
-    return 0;
-}
-
-std::string FormationCurrentName()
-{
-    return {};
-}
-
-bool FormationSelectIndex(int32_t)
-{
-    return false;
-}
-
-int32_t FormationSetCount()
-{
-    return 0;
-}
-
-int32_t FormationSetCurrent()
-{
-    return 0;
-}
-
-std::string FormationSetCurrentName()
-{
-    return {};
-}
-
-bool FormationSelectSet(int32_t)
-{
-    return false;
-}
-
-}  // namespace pending
-
-namespace pending {
-
 std::optional<int32_t> MatchCondition(int32_t)
 {
     return std::nullopt;

@@ -54,21 +54,6 @@ void OfficeCallOwner(int32_t owner);
 
 namespace pending {
 
-/// The formation screens' playbook side, which the formation depth is not written for yet: no formations and no
-/// sets, so their selectors have no items and refuse every choice.
-[[nodiscard]] int32_t FormationCount();
-[[nodiscard]] int32_t FormationCurrent();
-[[nodiscard]] std::string FormationCurrentName();
-bool FormationSelectIndex(int32_t index);
-[[nodiscard]] int32_t FormationSetCount();
-[[nodiscard]] int32_t FormationSetCurrent();
-[[nodiscard]] std::string FormationSetCurrentName();
-bool FormationSelectSet(int32_t set);
-
-}  // namespace pending
-
-namespace pending {
-
 /// A player's condition on match day (a signed byte); none while no match is played.
 [[nodiscard]] std::optional<int32_t> MatchCondition(int32_t player);
 /// A player's fatigue in the running match, 0..1; none while no match is played.

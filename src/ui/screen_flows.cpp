@@ -27,6 +27,7 @@
 #include "tdb/query.h"
 #include "ui/generic_popup.h"
 #include "ui/roster/depth_chart.h"
+#include "ui/roster/formation_depth.h"
 #include "ui/roster/roster_actions.h"
 #include "ui/roster/roster_providers.h"
 #include "ui/roster/roster_screen.h"
@@ -1092,27 +1093,26 @@ void PlayerListSelectBook(int32_t side)
         return;
     depth.formation = FormationChoice{};
     depth.formation.side = side;
-    pending::PlaybookOpenFormations(side);
+    (void)FormationOpenSide(side);
     PlayerListSelectFormation(0);
 }
 
 void PlayerListSelectFormation(int32_t index)
 {
     FormationChoice& choice = depth.formation;
-    if (index < 0 || index >= pending::PlaybookFormationCount())
+    if (!FormationSelectIndex(index))
         return;
     choice.formation = index;
-    choice.formationId = pending::PlaybookFormationId(index);
-    choice.formationName = pending::PlaybookFormationName(index);
+    choice.formationId = FormationFamilyId(index);
+    choice.formationName = FormationFamilyName(index);
     choice.shortNames = choice.formationName.size() <= kShortFormationName;
-    pending::PlaybookOpenSets(choice.formationId);
     choice.set = -1;
     PlayerListSelectSet(0);
 }
 
 void PlayerListSelectSet(int32_t index)
 {
-    if (index < 0 || index >= pending::PlaybookSetCount())
+    if (!FormationSelectSet(index))
         return;
     depth.formation.set = index;
 }

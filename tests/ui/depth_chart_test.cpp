@@ -17,6 +17,7 @@
 #include "ui/generic_popup.h"
 #include "ui/roster/depth_chart.h"
 #include "ui/roster/depth_units.h"
+#include "ui/roster/formation_depth.h"
 #include "ui/roster/formation_spots.h"
 #include "ui/roster/roster_providers.h"
 #include "ui/roster/roster_screen.h"
@@ -331,6 +332,69 @@ TEST_F(DepthChartTest, APositionChangeIsAskedAndAYesTakesHimOffTheChartAndTheFor
     EXPECT_EQ(listings(), 0) << "he has to earn his places again";
     EXPECT_NE(TableSlot(Position::TE).front(), player);
     EXPECT_EQ(ui::DepthPlayerAtSpot(SpotOf(Position::TE)), TableSlot(Position::TE).front()) << "the screen follows";
+}
+
+TEST_F(DepthChartTest, TheFormationViewNamesAPlayerForASpotOfASet)
+{
+    ASSERT_EQ(tdb::DbExec("delete from PLSU"_q), tdb::DbResult::Ok);
+    constexpr int32_t kFormationMode = static_cast<int32_t>(ui::RosterMode::FormationDepth);
+    ASSERT_EQ(ui::RosterSwitchMode(kFormationMode), kFormationMode);
+    ASSERT_GT(ui::FormationCount(), 1);
+    ASSERT_GT(ui::FormationSetCount(), 0);
+    EXPECT_EQ(ui::FormationCurrent(), 0);
+    EXPECT_EQ(ui::FormationSetCurrentName(), ui::FormationCurrentName()) << "a family's unnamed set is its base set";
+    EXPECT_FALSE(ui::FormationSelectIndex(ui::FormationCount()));
+    EXPECT_FALSE(ui::FormationSelectSet(ui::FormationSetCount()));
+    EXPECT_EQ(ui::FormationCurrent(), 0) << "a refused choice changes nothing";
+
+    // The quarterback's spot of the set: each spot holds one player, and none yet.
+    int32_t spot = -1;
+    for (int32_t s = 0; s < ui::kDepthSpots; ++s) {
+        EXPECT_EQ(ui::DepthEntriesAtSpot(s), 1);
+        EXPECT_EQ(ui::DepthPlayerAtSpot(s), kNoPlayer);
+        if (ui::DepthListPosition(s) == static_cast<int32_t>(Position::QB))
+            spot = s;
+    }
+    ASSERT_GE(spot, 0);
+    const std::vector<PlayerId> quarterbacks = TableSlot(Position::QB);
+    ASSERT_GE(quarterbacks.size(), 2u);
+    const int32_t set = ui::FormationSetCode();
+    const int32_t side = ui::FormationSideCode(0);
+    const auto named = [&] {
+        std::vector<PlayerId> players;
+        PlayerId player = kNoPlayer;
+        tdb::DbScan rows("select PGID into ? from PLSU where TGID = ? and PLFO = ? and PFIO = ? and PFPI = ?"_q,
+                         &player, team_, set, side, spot);
+        while (rows.Next())
+            players.push_back(player);
+        return players;
+    };
+
+    ui::DepthSetSelectedSpot(spot);
+    ASSERT_EQ(ui::FormationAssignSelected(quarterbacks[1]), tdb::DbResult::Ok);
+    EXPECT_EQ(named(), std::vector<PlayerId>{quarterbacks[1]});
+    EXPECT_EQ(ui::DepthPlayerAtSpot(spot), quarterbacks[1]);
+    EXPECT_FALSE(ui::DepthPlayerFits(quarterbacks[1], spot)) << "he stands on the formation already";
+
+    ui::DepthEntryStore(spot, quarterbacks[0]);
+    ASSERT_EQ(ui::DepthChartUpdate(), tdb::DbResult::Ok);
+    EXPECT_EQ(named(), std::vector<PlayerId>{quarterbacks[0]}) << "naming again replaces the row";
+
+    // A simulated game puts the named player on the spot of that formation.
+    franchise::LineupBuilderStart();
+    ASSERT_EQ(franchise::DepthCursorOpen(team_, franchise::kNoTeam, franchise::kFranchiseDepth.depth),
+              tdb::DbResult::Ok);
+    franchise::Formation formation{};
+    for (size_t place = 0; place < formation.size(); ++place)
+        formation[place] = {static_cast<Position>(ui::DepthListPosition(static_cast<int32_t>(place))), 0};
+    ASSERT_EQ(franchise::LineupBuild(team_, franchise::FormationId{side, set}, formation), tdb::DbResult::Ok);
+    EXPECT_EQ(franchise::RankListLookup(static_cast<size_t>(spot)), quarterbacks[0]);
+    franchise::DepthCursorClose();
+    franchise::LineupBuilderStop();
+
+    ASSERT_EQ(ui::FormationClearCurrentSet(), tdb::DbResult::Ok);
+    EXPECT_TRUE(named().empty());
+    EXPECT_EQ(ui::DepthPlayerAtSpot(spot), kNoPlayer);
 }
 
 /// The two depth widgets on the real movie runtime, over the same chart.

@@ -192,7 +192,8 @@ TEST_F(Flows, AMoveOnAListThatCannotChangeIsRefusedAndOnlyTwoBooksAreChosen)
     EXPECT_EQ(ui::PlayerListFormation().side, -1) << "a third side is no book";
     ui::PlayerListSelectBook(1);
     EXPECT_EQ(ui::PlayerListFormation().side, 1);
-    EXPECT_EQ(ui::PlayerListFormation().formation, -1) << "a book without formations selects none";
+    EXPECT_EQ(ui::PlayerListFormation().formation, 0) << "a book opens on its first formation";
+    EXPECT_EQ(ui::PlayerListFormation().set, 0);
 }
 
 TEST_F(Flows, AnOnlineMessageWithButtonsAsksThroughItsListener)

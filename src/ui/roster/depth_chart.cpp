@@ -11,6 +11,7 @@
 #include "shell/flow/groups.h"
 #include "ui/generic_popup.h"
 #include "ui/roster/depth_units.h"
+#include "ui/roster/formation_depth.h"
 #include "ui/roster/formation_spots.h"
 #include "ui/roster/roster_actions.h"
 #include "ui/roster/roster_providers.h"
@@ -57,6 +58,7 @@ struct DepthModule {
     std::vector<PlayerId> pool;
     std::array<int32_t, 3> stored = kStartingStoredValues;
     std::bitset<kDepthSlots> changed;
+    std::bitset<kDepthSpots> changedSpots;  ///< the formation view's spots named anew
     int32_t currentRow = 0;
     PlayerId movingPlayer = kNoPlayer;  ///< the player whose position change is asked about
     int32_t newPosition = kNoDepthSlot;
@@ -517,8 +519,10 @@ PlayerId DepthEntryPlayer(int32_t entry)
 void DepthEntryStore(int32_t entry, PlayerId player)
 {
     if (FormationMode()) {
-        if (SpotInRange(entry))
+        if (SpotInRange(entry)) {
             g.spots[static_cast<size_t>(entry)].player = player;
+            g.changedSpots.set(static_cast<size_t>(entry));
+        }
         return;
     }
     if (entry < 0 || entry >= kDepthSlots * kDepthPlaces)
@@ -554,8 +558,34 @@ DbResult DepthWriteSlot(int32_t slot)
     return franchise::DepthChartWrite(table, team, chart);
 }
 
+/// Stores the players named anew for the formation view's spots, and reads the set's spots back.
+DbResult FormationSpotsUpdate()
+{
+    DbResult result = DbResult::Ok;
+    const TeamId team = ChartTeam();
+    for (int32_t spot = 0; spot < kDepthSpots; ++spot) {
+        if (!g.changedSpots.test(static_cast<size_t>(spot)))
+            continue;
+        const PlayerId player = g.spots[static_cast<size_t>(spot)].player;
+        const DbResult stored = player == kNoPlayer
+                                    ? FormationClearSpot(FormationSide(), FormationSetCode(), team, spot)
+                                    : FormationAssign(team, FormationSetCode(), spot, player, FormationSide());
+        if (result == DbResult::Ok)
+            result = stored;
+    }
+    g.changedSpots.reset();
+    const DbResult loaded = FormationLoadSpots();
+    return result != DbResult::Ok ? result : loaded;
+}
+
 DbResult DepthChartUpdate()
 {
+    if (FormationMode()) {
+        const DbResult result = FormationSpotsUpdate();
+        DepthRebuildPool();
+        DepthNotify();
+        return result;
+    }
     DbResult result = DbResult::Ok;
     for (int32_t slot = 0; slot < kDepthSlots; ++slot) {
         if (!g.changed.test(static_cast<size_t>(slot)))
@@ -735,9 +765,12 @@ void DepthChartModeSwitched()
     g.selectedSpot = 0;
     g.move = DepthMoveState{};
     g.changed.reset();
+    g.changedSpots.reset();
     DepthClearPool();
     if (ChartMode() || FormationMode())
         ReloadChart();
+    if (FormationMode())
+        (void)FormationOpenSide(FormationSide());  // the side's first formation and set, with their named players
 }
 
 bool DepthRequestSwapWithPool(int32_t place, int32_t poolIndex)

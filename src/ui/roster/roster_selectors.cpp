@@ -2,6 +2,7 @@
 
 #include "franchise/data/text/ui_text.h"
 #include "pending/ui.h"
+#include "ui/roster/formation_depth.h"
 #include "ui/roster/roster_lists.h"
 #include "ui/roster/roster_providers.h"
 #include "ui/roster/roster_screen.h"
@@ -282,28 +283,22 @@ int32_t FormationListCurrent()
 // Kinds 9 and 10: the playbook's formations and the current formation's sets, whose names are shown as stored.
 std::string FormationName(int32_t item)
 {
-    return item >= 0 && item < pending::FormationCount() ? pending::FormationCurrentName() : std::string();
+    return item >= 0 && item < FormationCount() ? FormationCurrentName() : std::string();
 }
 
 bool FormationSelect(int32_t item)
 {
-    if (item < 0 || item >= pending::FormationCount())
-        return false;
-    (void)pending::FormationSelectIndex(item);
-    return true;
+    return FormationSelectIndex(item);
 }
 
 std::string FormationSetName(int32_t item)
 {
-    return item >= 0 && item < pending::FormationSetCount() ? pending::FormationSetCurrentName() : std::string();
+    return item >= 0 && item < FormationSetCount() ? FormationSetCurrentName() : std::string();
 }
 
 bool FormationSetSelect(int32_t item)
 {
-    if (item < 0 || item >= pending::FormationSetCount())
-        return false;
-    (void)pending::FormationSelectSet(item);
-    return true;
+    return FormationSelectSet(item);
 }
 
 struct Selector {
@@ -324,8 +319,8 @@ const std::array<Selector, kRosterSelectorKinds> kSelectors{{
     {"DR05", DraftStatusCount, DraftStatusText, DraftStatusCurrent, DraftStatusSelect},
     {"TR11", FormationSetListCount, FormationSetListText, FormationSetListCurrent, FormationSetListSelect},
     {"RO00", FormationListCount, FormationListText, FormationListCurrent, RosterSelectFormationList},
-    {"RO36", pending::FormationCount, FormationName, pending::FormationCurrent, FormationSelect},
-    {"RO01", pending::FormationSetCount, FormationSetName, pending::FormationSetCurrent, FormationSetSelect},
+    {"RO36", FormationCount, FormationName, FormationCurrent, FormationSelect},
+    {"RO01", FormationSetCount, FormationSetName, FormationSetCurrent, FormationSetSelect},
 }};
 
 // The selector in a slot of the current mode; none for a slot out of range or one the mode leaves empty.
