@@ -89,6 +89,22 @@ inline constexpr std::array<FigureBoneDef, kFigureBoneCount> kFigureBones = {{
     {"RFOOTBALL", kBoneRightElbow, {0, -0.15f, 0.08f}},
 }};
 
+/// The figure models stand the pelvis this high (yards) over their origin, which is the ground under the figure.
+inline constexpr float kFigurePelvisHeight = 1.0f;
+
+/// Each bone's place in the rest pose, in the figure models' space: the offsets down the skeleton from the pelvis.
+[[nodiscard]] constexpr std::array<core::Vec3T, kFigureBoneCount> FigureRestPoints()
+{
+    std::array<core::Vec3T, kFigureBoneCount> points{};
+    for (size_t b = 0; b < kFigureBones.size(); ++b) {
+        const FigureBoneDef& bone = kFigureBones[b];
+        const core::Vec3T base =
+            bone.parent < 0 ? core::Vec3T{0, kFigurePelvisHeight, 0} : points[static_cast<size_t>(bone.parent)];
+        points[b] = {base.x + bone.offset.x, base.y + bone.offset.y, base.z + bone.offset.z};
+    }
+    return points;
+}
+
 /// For each bone, the bone that mirrors it; bones on the middle line mirror themselves.
 [[nodiscard]] constexpr uint8_t FigureMirror(uint32_t bone)
 {

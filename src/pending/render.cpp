@@ -62,26 +62,6 @@ int32_t ScenePresentationLevel()
 }
 
 namespace {
-std::map<uint32_t, int32_t> figureRenders;
-}  // namespace
-
-void SkivorFigureRender(uint32_t record, float)
-{
-    ++figureRenders[record];
-}
-
-int32_t SkivorFigureRenders(uint32_t record)
-{
-    const auto found = figureRenders.find(record);
-    return found == figureRenders.end() ? 0 : found->second;
-}
-
-void SkivorFigureRendersReset()
-{
-    figureRenders.clear();
-}
-
-namespace {
 std::map<int32_t, std::pair<SceneLayerDraw, int32_t>> sceneLayers;
 }  // namespace
 

@@ -37,12 +37,6 @@ void RenderModuleWork(std::string_view module, bool start);
 void SetScenePresentationLevel(int32_t level);
 [[nodiscard]] int32_t ScenePresentationLevel();
 
-/// The character draw of a skivor figure or head skivor character by its change record: the skinned figure render
-/// is not written, so a draw is only counted, so that the figures' draw conditions can be seen to reach it.
-void SkivorFigureRender(uint32_t record, float fade);
-[[nodiscard]] int32_t SkivorFigureRenders(uint32_t record);
-void SkivorFigureRendersReset();
-
 /// The scene's draw layers, which the scene code will order and call: a layer is only recorded (id, draw function,
 /// priority) until then, and nothing is drawn through it.
 using SceneLayerDraw = int32_t (*)(int32_t, int32_t);

@@ -6,13 +6,19 @@
 
 #include "shell/modules/office_drawing.h"
 
+#include "core/file/file_system.h"
+#include "core/math/angle.h"
 #include "core/math/matrix_library.h"
+#include "core/math/matrix_stack.h"
 #include "core/memory/heap.h"
 #include "core/resource/resource_file.h"
 #include "office/environment.h"
 #include "render/app_framework.h"
 #include "render/cluster_streams.h"
 #include "render/device_layer.h"
+#include "render/figures/character.h"
+#include "render/figures/figure_draw.h"
+#include "render/figures/skivor_parts.h"
 #include "render/graphics.h"
 #include "render/materials.h"
 #include "render/mesh_drawing.h"
@@ -119,7 +125,7 @@ protected:
         constexpr uint32_t kHeapBytes = 16 << 20;
         ASSERT_EQ(core::MemInit({"MAIN", core::MemHeapId::Main, core::SystemMemory{}, kHeapBytes, 32}),
                   core::ErrorCode::Ok);
-        ASSERT_EQ(core::ResInit({4, 0}), core::ErrorCode::Ok);
+        ASSERT_EQ(core::ResInit({8, 0}), core::ErrorCode::Ok);
         ASSERT_EQ(
             core::LoadMatrixLibrary(core::MatrixBuild::Release,
                                     (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "data0").string()),
@@ -325,6 +331,75 @@ TEST_P(OfficeDrawingTest, TheCarpetTakesTheTeamsColourAndTheDeskStaysWood)
         EXPECT_GT(seen.r, seen.g + 10) << "the desk is wood, whatever the team";
         EXPECT_GT(seen.g, seen.b + 10) << "the desk is wood, whatever the team";
     }
+}
+
+// A skivor figure stands in the office where its character is placed, upright on the carpet in front of the desk:
+// the starter figure's face, shirt and trousers are seen at their heights, in their tones.
+TEST_P(OfficeDrawingTest, ASkivorFigureStandsUprightInTheOfficeInItsClothes)
+{
+    core::FsConfig files;
+    files.roots[0] = std::string(STRANDEL_DATA_DIR) + "/";
+    files.handleCount = 8;
+    ASSERT_EQ(core::FsInit(files), core::ErrorCode::Ok);
+    struct FilesDown {
+        ~FilesDown()
+        {
+            FigureDrawsRelease();
+            SkivorModelFilesUnload();
+            (void)core::AngleMathShutdown();
+            (void)core::FsShutdown();
+        }
+    } filesDown;
+    SetLightMode(LightMode::FixedFunction);
+    ASSERT_TRUE(office::OfficeLoadRooms(office::kEnvOffice, objects_, dressings_));
+    office::OfficeSwitchRoom(office::RoomIndex::Office);
+    office::OfficeCameraUpdate();
+    const Eye eye = EyeOf(office::OfficeCameraState());
+    const uint32_t width = app_.backBuffer.width;
+    const uint32_t height = app_.backBuffer.height;
+    shell::SetOfficeCameraTransforms();
+    ASSERT_TRUE(shell::BindOfficeDrawing(ReadData("offtex.dat")));
+    ASSERT_TRUE(SkivorModelFilesOpen());
+    ASSERT_TRUE(SkivorModelFilesLoad(nullptr));
+
+    const office::SceneEntry* desk = office::OfficeFindEntry(office::GetCurrentOfficeEnv().Scene(), "DESK");
+    ASSERT_NE(desk, nullptr);
+    const Vec towards = Normalised({eye.position[0] - desk->position[0], eye.position[1] - desk->position[1], 0});
+    Vec feet = desk->position;
+    feet[0] += towards[0] * 1.0f;
+    feet[1] += towards[1] * 1.0f;
+    // A character's placement turns on the second matrix stack, by the angle tables.
+    ASSERT_EQ(core::AngleMathInit(), core::ErrorCode::Ok);
+    ASSERT_EQ(core::MatStacksInit(2), core::ErrorCode::Ok);
+    ASSERT_EQ(core::MatStackCreate(0, 8), core::ErrorCode::Ok);
+    ASSERT_EQ(core::MatStackCreate(1, 8), core::ErrorCode::Ok);
+    core::MatStackSelect(0);
+    Character character;
+    CharacterInit(character, nullptr, nullptr, nullptr);
+    FigureSetPlacement(character, {feet[0], feet[1], feet[2]}, 0);
+    (void)core::MatStacksShutdown();
+
+    SetClearColor(kBackground);
+    EXPECT_EQ(DeviceClear(), gfx::Result::Ok);
+    EXPECT_EQ(DeviceBeginScene(true), gfx::Result::Ok);
+    EXPECT_EQ(office::OfficeDrawPass1(0, 0), 1);
+    EXPECT_TRUE(FigureDraw(0, character, 1.0f));
+    EXPECT_EQ(DeviceEndScene(), gfx::Result::Ok);
+    const std::vector<uint32_t> frame = test::ReadBack(*app_.device);
+    EXPECT_TRUE(test::SaveBmp(test::PictureFolder() / ("office_figure" + Suffix()), frame, width, height));
+    const auto at = [&](float lift) {
+        const auto [column, row] = PixelOf(eye, {feet[0], feet[1], feet[2] + lift}, width, height);
+        EXPECT_TRUE(column >= 0 && column < static_cast<int>(width) && row >= 0 && row < static_cast<int>(height));
+        return ChannelsOf(frame[static_cast<size_t>(std::clamp(row, 0, static_cast<int>(height) - 1)) * width +
+                                static_cast<size_t>(std::clamp(column, 0, static_cast<int>(width) - 1))]);
+    };
+    const Channels face = at(1.72f);
+    const Channels shirt = at(1.35f);
+    const Channels trousers = at(0.7f);
+    EXPECT_GT(face.r, face.b + 20) << "the face is skin";
+    EXPECT_GT(shirt.r + shirt.g + shirt.b, 3 * 80) << "a light shirt";
+    EXPECT_LT(trousers.r + trousers.g + trousers.b, 3 * 90) << "dark trousers";
+    EXPECT_GT(shirt.r + shirt.g + shirt.b, trousers.r + trousers.g + trousers.b + 150);
 }
 
 INSTANTIATE_TEST_SUITE_P(VertexPrograms, OfficeDrawingTest, ::testing::Bool(),

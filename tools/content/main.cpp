@@ -2,6 +2,7 @@
 
 #include "content/anim/clips.h"
 #include "content/common/job.h"
+#include "content/figures/figures.h"
 #include "content/font/font.h"
 #include "content/font/lettering.h"
 #include "content/league/compile.h"
@@ -41,6 +42,9 @@ const std::initializer_list<Kind> kKinds = {
     {"anims", "The people's clips from content/anims/ and the figure skeleton, as \"animdata.dat\"",
      content::CompileAnims},
     {"models", "Model images from the descriptions in content/models/, as one resource file", content::CompileModels},
+    {"figures",
+     "The skivor figures' body, head and part models on the figure skeleton, as \"skivores.dat\" and the part files",
+     content::CompileFigures},
     {"office", "The office rooms and their objects from content/office/, as \"envobjs.dat\" and \"dynobjs.dat\"",
      content::CompileOffice},
     {"saves", "The texts of the save and load prompts from content/saves/, as \"mcdata.dat\"",

@@ -438,6 +438,13 @@ ClutColours DynClutResolve(const ClutRecipe& recipe, const ClutSelection& select
     return colours;
 }
 
+std::optional<ClutColour> DynClutSlotColour(ClutSlot slot, uint8_t number)
+{
+    if (number == kClutUnused)
+        return std::nullopt;
+    return SlotColour(static_cast<size_t>(slot), number);
+}
+
 void DynClutRun(ClutPalette palette, const ClutRecipe& recipe, const ClutColours& colours)
 {
     for (const ClutOperation& op : recipe.operations)

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -112,6 +113,9 @@ void DynClutStop();
 /// Resolves the caller's colour numbers through the franchise's colour tables; the random slots take the number
 /// that the recipe gives them, when it gives one.
 [[nodiscard]] ClutColours DynClutResolve(const ClutRecipe& recipe, const ClutSelection& selection);
+/// The colour that a colour number gives a slot (hair and skin from their palettes, the eyes from theirs, the others
+/// from the team colours); none for a number outside the slot's colours.
+[[nodiscard]] std::optional<ClutColour> DynClutSlotColour(ClutSlot slot, uint8_t number);
 /// Runs the recipe's operations in order with colours already resolved.
 void DynClutRun(ClutPalette palette, const ClutRecipe& recipe, const ClutColours& colours);
 /// Resolves and runs recipe number `recipe`; false, with the palette unchanged, when there is no such recipe.

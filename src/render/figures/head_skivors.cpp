@@ -1,6 +1,7 @@
 #include "render/figures/head_skivors.h"
 
-#include "pending/render.h"
+#include "render/figures/figure_draw.h"
+
 #include "render/figures/skivor_changes.h"
 #include "render/figures/skivor_figures.h"
 #include "render/figures/skivor_looks.h"
@@ -226,8 +227,7 @@ int32_t HeadSkivorUpdate(GameObj* object, int32_t)
     if ((character->flags & kCharacterShown) == 0 || !SkivorChangeReady(record))
         return 0;
     SkivorChangeMarkDrawn(record);
-    pending::SkivorFigureRender(record, SkivorChangeFadeOf(record).value_or(1.0f));
-    return 1;
+    return FigureDraw(record, *character, SkivorChangeFadeOf(record).value_or(1.0f)) ? 1 : 0;
 }
 
 }  // namespace render

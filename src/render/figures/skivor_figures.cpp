@@ -1,7 +1,7 @@
 #include "render/figures/skivor_figures.h"
 
-#include "pending/render.h"
 #include "render/figures/character.h"
+#include "render/figures/figure_draw.h"
 #include "render/figures/head_skivors.h"
 #include "render/figures/skivor_changes.h"
 #include "render/figures/skivor_looks.h"
@@ -240,6 +240,7 @@ void SkivorFiguresStop()
     SkivorTexturesFree();
     SkivorWholeModelFree();
     SkivorModelFilesUnload();
+    FigureDrawsRelease();
     f = FigureState{};
 }
 
@@ -280,6 +281,17 @@ uint32_t SkivorSecondSerial()
     return f.secondSerials++;
 }
 
+void SkivorFigurePlace(uint32_t index, core::Vec3T position, core::Angle heading)
+{
+    if (index < f.characters.size() && f.characters[index] != nullptr)
+        FigureSetPlacement(*f.characters[index], position, heading);
+}
+
+const Character* SkivorFigureCharacter(uint32_t index)
+{
+    return index < f.characters.size() ? f.characters[index].get() : nullptr;
+}
+
 bool SetSkivorFigureDrawSwitch(bool on)
 {
     const bool previous = f.drawSwitch;
@@ -295,8 +307,8 @@ int32_t SkivorFigureDraw(GameObj* object, int32_t)
     if (f.scene != SkivorSceneKind::Match && !SkivorChangeReady(figure->index))
         return 0;
     SkivorChangeMarkDrawn(figure->index);
-    pending::SkivorFigureRender(figure->index, 1.0f);
-    return 1;
+    const Character* character = figure->index < f.characters.size() ? f.characters[figure->index].get() : nullptr;
+    return character != nullptr && FigureDraw(figure->index, *character, 1.0f) ? 1 : 0;
 }
 
 void SkivorStaffShow(int32_t side, uint32_t member, bool on)

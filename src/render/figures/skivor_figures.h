@@ -6,6 +6,7 @@
 // still change through the change system (skivor_changes.h).
 #pragma once
 
+#include "render/figures/character.h"
 #include "render/figures/skivor_textures.h"
 #include "render/game_objects.h"
 
@@ -78,6 +79,11 @@ SkivorFigure* SkivorFigureCreate(uint32_t index, int32_t side, uint8_t role);
 [[nodiscard]] uint32_t SkivorFigureCount();
 /// The serial the next figure takes after its texture serial.
 [[nodiscard]] uint32_t SkivorSecondSerial();
+
+/// Where the figure stands and which way it faces (a binary angle); nothing for a figure outside the table.
+void SkivorFigurePlace(uint32_t index, core::Vec3T position, core::Angle heading);
+/// The figure's character; null outside the table.
+[[nodiscard]] const Character* SkivorFigureCharacter(uint32_t index);
 
 /// Returns the previous value.
 bool SetSkivorFigureDrawSwitch(bool on);

@@ -249,6 +249,7 @@ bool OfficeFrame()
                 OfficeSeasonStep();
             office::GetCurrentOfficeEnv().Update();
             office::OfficeCameraUpdate();
+            StepOfficePeople();
             render::ScreenTransitionTick();
             ++stepsThisPass;
         }
@@ -261,6 +262,7 @@ bool OfficeFrame()
         FollowOfficeTeam();
         SetOfficeCameraTransforms();
         (void)office::OfficeDrawPass1(0, 0);
+        DrawOfficePeople();
         (void)office::OfficeDrawPass3(0, 0);
         MenusDraw();
         render::RenderMeterFrame();

@@ -7,12 +7,18 @@
 #include "office/office_modules.h"
 #include "render/cluster_streams.h"
 #include "render/device_layer.h"
+#include "render/figures/skivor_changes.h"
+#include "render/figures/skivor_figures.h"
+#include "render/figures/skivor_textures.h"
+#include "render/game_objects.h"
 #include "render/graphics.h"
 #include "render/materials.h"
 #include "render/mesh_drawing.h"
 #include "render/render_context.h"
 #include "render/shader_registry.h"
 #include "render/textures.h"
+#include "shell/modules/office_skivors.h"
+#include "shell/modules/render_bindings.h"
 #include "ui/team_queries.h"
 
 #include <cmath>
@@ -41,6 +47,9 @@ constexpr const char* kOfficeTextureSet = "office";
 /// The team the office was last dressed for; none before the first dressing.
 constexpr int32_t kNotDressed = -2;
 constexpr core::FsDevice kDataDevice = 0;
+/// The scene list's stage that draws its people, and the time one office step gives them.
+constexpr uint32_t kPeopleDrawStage = 0;
+constexpr int32_t kOneTick = 1;
 
 struct OfficeDrawingState {
     std::map<const render::ModelImage*, std::unique_ptr<ModelDraw>> models;
@@ -280,6 +289,23 @@ void UnbindOfficeDrawing()
     drawing.texturesUp = false;
     drawing.textureFile.clear();
     drawing.dressedTeam = kNotDressed;
+}
+
+void StepOfficePeople()
+{
+    if (!render::SkivorFiguresRunning())
+        return;
+    FollowOfficeSkivors();
+    render::SkivorTexturesService();
+    render::SkivorFigureService();
+}
+
+void DrawOfficePeople()
+{
+    render::GameObjList* people = SceneObjectList();
+    if (people == nullptr || !render::SkivorFiguresRunning())
+        return;
+    render::GameObjListRunStage(people, kOneTick, kPeopleDrawStage);
 }
 
 void TintOfficeSurfaces(const office::OfficeTeamPalette& team, int32_t art)

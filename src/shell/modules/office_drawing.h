@@ -30,6 +30,13 @@ void SetOfficeCameraTransforms();
 [[nodiscard]] bool BindOfficeDrawing(std::vector<std::byte> textures);
 void UnbindOfficeDrawing();
 
+/// Once an office step: the people's textures stream and their looks go on changing (a figure is drawn once its new
+/// looks are built).
+void StepOfficePeople();
+/// The people of the office's scene, its figures and head skivor characters, drawn where they stand after the
+/// room's opaque objects.
+void DrawOfficePeople();
+
 /// Fills the tinted surfaces' palettes with the colours of the office colour table for these team colours.
 void TintOfficeSurfaces(const office::OfficeTeamPalette& team, int32_t art);
 /// Once a frame: the office takes the colours of the user's team whenever that team changes; with no team (or the

@@ -2,6 +2,8 @@
 
 #include "franchise/data/people_queries.h"
 #include "franchise/season/franchise_open.h"
+#include "office/environment.h"
+#include "office/room_dressing.h"
 #include "pending/franchise_office.h"
 #include "render/figures/skivor_changes.h"
 #include "render/figures/skivor_figures.h"
@@ -78,11 +80,38 @@ void NoteProblems(const render::SkivorPopulation& built)
         LogNote("the skivor figures have no models to be drawn with");
 }
 
+/// The head skivor is made standing at his own desk, behind the head chair, facing the room.
+constexpr int32_t kHeadChairSeat = 0;
+
+/// Skivor creation's pair: whether it shows the user yet and whether it stands at the desk.
+struct CreationPair {
+    bool showsUser = false;
+    bool placed = false;
+};
+CreationPair creationPair;
+
+/// False while the office's room is not loaded, so that the next step tries again.
+bool PlaceThePairAtTheDesk()
+{
+    const office::OfficeEnvironment& room = office::GetCurrentOfficeEnv();
+    if (!room.IsLoaded())
+        return false;
+    const std::optional<office::Placement> seat = office::OfficeSeatPlacement(room.Scene(), kHeadChairSeat);
+    if (!seat)
+        return false;
+    const core::Vec3T at{seat->position[0], seat->position[1], seat->position[2]};
+    for (const uint32_t figure : {kPairFirst, kPairSecond})
+        render::SkivorFigurePlace(figure, at, seat->heading);
+    return true;
+}
+
 /// The user's skivor on both figures of the editor's pair, so that skivor creation edits what he wears.
 void ShowUserOnThePair()
 {
     render::SkivorPairSet(kEditorPair, true, kPairFirst, kPairSecond);
-    if (!franchise::FranHasUserSkivor())
+    creationPair.placed = PlaceThePairAtTheDesk();
+    creationPair.showsUser = franchise::FranHasUserSkivor();
+    if (!creationPair.showsUser)
         return;
     const int32_t user = franchise::FranUserSkivorId();
     render::SkivorFigureSetSkivor(kPairFirst, user, render::kNoFigureTint, true);
@@ -111,8 +140,20 @@ void StartOfficeSkivors()
         ShowUserOnThePair();
 }
 
+void FollowOfficeSkivors()
+{
+    if (!render::SkivorFiguresRunning() || !InSkivorCreation())
+        return;
+    // Creation makes the user's skivor after the office came up, and the rooms load after the figures.
+    if (!creationPair.showsUser && franchise::FranHasUserSkivor())
+        ShowUserOnThePair();
+    if (!creationPair.placed)
+        creationPair.placed = PlaceThePairAtTheDesk();
+}
+
 void StopOfficeSkivors()
 {
+    creationPair = CreationPair{};
     render::SkivorFigureServiceOff();
     render::SkivorPairsReset();
     render::SkivorFiguresStop();

@@ -8,6 +8,9 @@ namespace shell {
 
 void StartOfficeSkivors();
 void StopOfficeSkivors();
+/// Once an office step: during skivor creation the editor's pair shows the user as soon as he exists, standing at
+/// his desk once the office's room is loaded.
+void FollowOfficeSkivors();
 
 /// The front end's module work: the user's skivor (when there is one) gets his warm-weather match outfit back, then
 /// the front end's figures start. Both answer 0, as every module's work does.

@@ -1,14 +1,15 @@
 // The skivor population on the starter franchise: which figures the staff counts make and on which side, the head
 // skivor characters made blank, the draw conditions of both kinds as frames run through their object list, and a
-// stop that leaves nothing registered. No model or texture file is open, so no figure has anything to be drawn with
-// and each change is done in the frame it begins.
+// stop that leaves nothing registered. The figure models are the starter ones; no texture file is open, so each change
+// is done in the frame it begins, and with no device the figures' draws reach the figure draw and no further.
 #include "render/figures/skivor_figures.h"
 
 #include "core/math/matrix_stack.h"
-#include "pending/render.h"
+#include "render/figures/figure_draw.h"
 #include "render/figures/head_skivors.h"
 #include "render/figures/skivor_changes.h"
 #include "render/figures/skivor_pairs.h"
+#include "render/model_image.h"
 #include "support/franchise/franchise_fixture.h"
 #include "tdb/query.h"
 
@@ -35,9 +36,10 @@ protected:
         ASSERT_EQ(core::MatStackCreate(1, 8), core::ErrorCode::Ok);
         core::MatStackSelect(0);
         ASSERT_EQ(GameObjInit(kGameObjTypeCount), core::ErrorCode::Ok);
+        ASSERT_EQ(RegisterStockChunkHandlers(kRendererChunkCapacity), ModelResult::Ok);
         list_ = GameObjListMake(kListCapacity, 0, nullptr, nullptr, 1, 0, kNoFixedStep);
         ASSERT_NE(list_, nullptr);
-        pending::SkivorFigureRendersReset();
+        FigureDrawCountsReset();
         int32_t id = 0;
         tdb::DbScan rows("select CCID into ? from SKVR where TGID < 32 order by CCID"_q, &id);
         while (rows.Next() && skivors_.size() < 2)
@@ -51,6 +53,7 @@ protected:
         SkivorFiguresStop();
         GameObjListDestroy(list_);
         (void)GameObjShutdown();
+        FreeChunkRegistry();
         (void)core::MatStacksShutdown();
         FranchiseTest::TearDown();
     }
@@ -143,19 +146,19 @@ TEST_F(SkivorFiguresTest, WithTheSwitchOffNoFigureIsDrawnButItsChangeStillRuns)
         ++frames;
     }
     EXPECT_TRUE(SkivorChangeReady(0) && SkivorChangeReady(1)) << "the changes went on with the switch off";
-    EXPECT_EQ(pending::SkivorFigureRenders(0), 0);
+    EXPECT_EQ(FigureDrawCount(0), 0u);
     EXPECT_FALSE(SetSkivorFigureDrawSwitch(true));
     Frame();
-    EXPECT_EQ(pending::SkivorFigureRenders(0), 1);
-    EXPECT_EQ(pending::SkivorFigureRenders(1), 1);
-    EXPECT_EQ(pending::SkivorFigureRenders(2), 0) << "a figure that shows nobody yet is not ready";
+    EXPECT_EQ(FigureDrawCount(0), 1u);
+    EXPECT_EQ(FigureDrawCount(1), 1u);
+    EXPECT_EQ(FigureDrawCount(2), 0u) << "a figure that shows nobody yet is not ready";
 
     SkivorStaffShowFirstOnly(0);
     EXPECT_TRUE(SkivorStaffShown(0, 0));
     EXPECT_FALSE(SkivorStaffShown(0, 1));
     Frame();
-    EXPECT_EQ(pending::SkivorFigureRenders(0), 2);
-    EXPECT_EQ(pending::SkivorFigureRenders(1), 1) << "a member taken off show is not drawn";
+    EXPECT_EQ(FigureDrawCount(0), 2u);
+    EXPECT_EQ(FigureDrawCount(1), 1u) << "a member taken off show is not drawn";
 }
 
 TEST_F(SkivorFiguresTest, AHeadSkivorCharacterIsDrawnOnlyOnceShownAndItsChangeIsReady)
@@ -170,20 +173,20 @@ TEST_F(SkivorFiguresTest, AHeadSkivorCharacterIsDrawnOnlyOnceShownAndItsChangeIs
     for (int32_t frame = 0; frame < 2 * kChangeDelayFrames; ++frame)
         Frame();
     EXPECT_TRUE(SkivorChangeReady(record));
-    EXPECT_EQ(pending::SkivorFigureRenders(record), 0) << "a hidden character is not drawn, ready or not";
+    EXPECT_EQ(FigureDrawCount(record), 0u) << "a hidden character is not drawn, ready or not";
 
     HeadSkivorSetPerson(0, skivors_[0], kSkivorPersonKind, kNoFigureTint, false);
     HeadSkivorSetVisible(0, true);
-    int32_t drawnWhileChanging = 0;
+    uint32_t drawnWhileChanging = 0;
     for (int32_t frame = 0; frame < 50 && !SkivorChangeReady(record); ++frame) {
-        drawnWhileChanging = pending::SkivorFigureRenders(record);
+        drawnWhileChanging = FigureDrawCount(record);
         Frame();
     }
     ASSERT_TRUE(SkivorChangeReady(record));
-    EXPECT_EQ(drawnWhileChanging, 0) << "not drawn while its new looks are built";
-    const int32_t before = pending::SkivorFigureRenders(record);
+    EXPECT_EQ(drawnWhileChanging, 0u) << "not drawn while its new looks are built";
+    const uint32_t before = FigureDrawCount(record);
     Frame();
-    EXPECT_EQ(pending::SkivorFigureRenders(record), before + 1);
+    EXPECT_EQ(FigureDrawCount(record), before + 1);
 }
 
 TEST_F(SkivorFiguresTest, ALoadedCareersUserIsShownOnBothFiguresOfAnEnabledPairOnly)

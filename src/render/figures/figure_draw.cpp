@@ -1,0 +1,272 @@
+#include "render/figures/figure_draw.h"
+
+#include "anim/figure_skeleton.h"
+#include "render/cluster_streams.h"
+#include "render/figures/dyn_clut.h"
+#include "render/figures/skivor_parts.h"
+#include "render/lod_sets.h"
+#include "render/materials.h"
+#include "render/mesh_drawing.h"
+#include "render/render_context.h"
+#include "render/scene_lights.h"
+#include "render/shader_registry.h"
+#include "render/textures.h"
+
+#include <algorithm>
+#include <map>
+#include <memory>
+
+namespace render {
+namespace {
+
+constexpr uint32_t kOpaque = 0xFF000000;
+constexpr uint32_t kSwatchSide = 4;
+constexpr size_t kSwatchTexels = size_t{kSwatchSide} * kSwatchSide;
+constexpr uint8_t kPaletteBase = 0;  ///< the base colour of a palette's four levels
+constexpr float kFullAlpha = 255.0f;
+
+/// Figures are lit by the fixed-function lights, as the office around them is.
+constexpr const char* kFigurePipeline = "FFcluster";
+/// Every vertex of a cluster takes the one matrix of the cluster's bone.
+constexpr std::array<uint8_t, 1> kOneBone = {0};
+
+// Which surface each material of the skivor models is, by name.
+constexpr std::pair<std::string_view, FigureSurface> kSurfaces[] = {
+    {"face", FigureSurface::Skin},
+    {"hand_Left", FigureSurface::Skin},
+    {"hand_Rt", FigureSurface::Skin},
+    {"arm_Left", FigureSurface::Skin},
+    {"arm_Rt", FigureSurface::Skin},
+    {"leg_Left", FigureSurface::Skin},
+    {"leg_Rt", FigureSurface::Skin},
+    {"hair", FigureSurface::Hair},
+    {"facialHair", FigureSurface::Hair},
+    {"eye_Left", FigureSurface::Eye},
+    {"eye_Rt", FigureSurface::Eye},
+    {"eyebrows", FigureSurface::Brow},
+    {"shirt", FigureSurface::Shirt},
+    {"jacket", FigureSurface::Shirt},
+    {"sleeve_Left", FigureSurface::Shirt},
+    {"sleeve_Rt", FigureSurface::Shirt},
+    {"pants", FigureSurface::Trousers},
+    {"shorts", FigureSurface::Trousers},
+    {"ankleShoe_Left", FigureSurface::Shoes},
+    {"ankleShoe_Rt", FigureSurface::Shoes},
+    {"hat", FigureSurface::Headwear},
+    {"headset", FigureSurface::Headwear},
+    {"glasses", FigureSurface::Headwear},
+};
+
+/// Where each surface takes its colour from: a slot of the looks' colour numbers, and the tone it has when that
+/// number names no colour.
+struct SurfaceColour {
+    ClutSlot slot;
+    uint32_t plain;
+};
+constexpr std::array<SurfaceColour, kFigureSurfaces> kSurfaceColours = {{
+    {ClutSlot::Skin, 0xFFC89A78},
+    {ClutSlot::Hair, 0xFF3A2A1E},
+    {ClutSlot::Eye, 0xFF40506A},
+    {ClutSlot::Hair, 0xFF2A2018},
+    {ClutSlot::ShirtC1, 0xFFD8D8E0},
+    {ClutSlot::ShirtC2, 0xFF30343C},
+    {ClutSlot::Black, 0xFF1C1A18},
+    {ClutSlot::HatC1, 0xFF303030},
+}};
+
+/// One model a figure draws: the view and the figure's own materials over it.
+struct ModelDraw {
+    const ModelContext* view = nullptr;
+    MaterialList materials;
+};
+
+/// A figure's drawing data: its surface textures and the materials of its two models.
+struct FigureLook {
+    FigureSwatches swatches{};
+    std::array<std::array<uint32_t, kSwatchTexels>, kFigureSurfaces> pixels{};
+    std::array<TextureRecord, kFigureSurfaces> textures{};
+    std::array<ModelDraw, 2> models;
+    bool built = false;
+};
+
+struct FigureDrawState {
+    std::map<uint32_t, std::unique_ptr<FigureLook>> looks;
+    std::map<uint32_t, uint32_t> counts;
+};
+FigureDrawState d;
+
+uint32_t Argb(const ClutRgb& rgb)
+{
+    return kOpaque | uint32_t{rgb[0]} << 16 | uint32_t{rgb[1]} << 8 | rgb[2];
+}
+
+void FreeModels(FigureLook& look)
+{
+    for (ModelDraw& model : look.models) {
+        MaterialListFree(model.materials);
+        model.view = nullptr;
+    }
+}
+
+void FreeLook(FigureLook& look)
+{
+    FreeModels(look);
+    for (TextureRecord& texture : look.textures)
+        TextureReleaseSlot(texture);
+    look.built = false;
+}
+
+/// The swatches become the surface textures; device textures made from the old ones are given back.
+void PaintSwatches(FigureLook& look, const FigureSwatches& swatches)
+{
+    look.swatches = swatches;
+    for (size_t s = 0; s < kFigureSurfaces; ++s) {
+        TextureReleaseSlot(look.textures[s]);
+        look.pixels[s].fill(swatches[s]);
+        TextureInit(look.textures[s], reinterpret_cast<uint8_t*>(look.pixels[s].data()), kSwatchSide, kSwatchSide,
+                    static_cast<uint32_t>(TextureType::Argb32), 1);
+    }
+}
+
+/// The figure's materials over a view: each material's first slot wears the texture of its surface.
+void BuildMaterials(FigureLook& look, ModelDraw& model, const ModelContext* view)
+{
+    MaterialListFree(model.materials);
+    model.view = view;
+    if (view == nullptr || view->materials == nullptr)
+        return;
+    MaterialListInitFromMatl(model.materials, view->materials);
+    MaterialListBuild(model.materials, *view->materials);
+    for (size_t i = 0; i < view->materials->size(); ++i) {
+        const std::optional<FigureSurface> surface = FigureSurfaceOf((*view->materials)[i].name);
+        if (!surface || MaterialListEdit(model.materials, i) == nullptr)
+            continue;
+        MaterialSetTextureIndex(0, &look.textures[static_cast<size_t>(*surface)]);
+    }
+    MaterialEdit(nullptr);
+}
+
+const ModelContext* SharedView(SkivorModelKind kind, uint32_t record)
+{
+    const LodSet* set = SkivorModelSet(kind, record);
+    return set != nullptr ? LodEntryAt(*set, 0) : nullptr;
+}
+
+FigureLook& LookFor(uint32_t record, const FigureSwatches& swatches)
+{
+    std::unique_ptr<FigureLook>& slot = d.looks[record];
+    if (slot == nullptr)
+        slot = std::make_unique<FigureLook>();
+    FigureLook& look = *slot;
+    const std::array<const ModelContext*, 2> views{SharedView(SkivorModelKind::Body, record),
+                                                   SharedView(SkivorModelKind::BaseHead, record)};
+    const bool viewsChanged = look.models[0].view != views[0] || look.models[1].view != views[1];
+    if (!look.built || look.swatches != swatches)
+        PaintSwatches(look, swatches);
+    if (!look.built || viewsChanged)
+        for (size_t m = 0; m < views.size(); ++m)
+            BuildMaterials(look, look.models[m], views[m]);
+    look.built = true;
+    return look;
+}
+
+/// Each bone's matrix from the models' rest space to the world: at rest the world matrix itself; posed, the move
+/// from the bone's rest point into its posed place, then the world matrix.
+std::array<core::Mat4, anim::kFigureBoneCount> Palette(const Character& character)
+{
+    std::array<core::Mat4, anim::kFigureBoneCount> palette;
+    palette.fill(character.world);
+    constexpr size_t kMatricesPerBone = 2;
+    if (character.boneMatrices.size() < palette.size() * kMatricesPerBone)
+        return palette;
+    static constexpr std::array<core::Vec3T, anim::kFigureBoneCount> rest = anim::FigureRestPoints();
+    for (size_t b = 0; b < palette.size(); ++b) {
+        core::Mat4 fromRest = core::Mat4Identity();
+        core::Mat4SetRow(fromRest, core::kRowPosition, {-rest[b].x, -rest[b].y, -rest[b].z});
+        const core::Mat4& posed = character.boneMatrices[b * kMatricesPerBone];
+        palette[b] = core::Mat4Mul(character.world, core::Mat4Mul(posed, fromRest));
+    }
+    return palette;
+}
+
+void DrawModel(const ModelDraw& model, std::span<const core::Mat4> palette)
+{
+    if (model.view == nullptr || model.view->geom == nullptr)
+        return;
+    ContextSetMaterialList(&model.materials);
+    for (uint32_t c = 0; c < model.view->geom->clusters.size(); ++c) {
+        const uint32_t bone =
+            model.view->clusters != nullptr && c < model.view->clusters->size() ? (*model.view->clusters)[c].bone : 0;
+        const ClusterBoneSet bones{palette.subspan(bone < palette.size() ? bone : 0, 1), kOneBone, 0};
+        ContextSetUserValue(reinterpret_cast<uintptr_t>(&bones));
+        (void)DrawClusterWith(*model.view, c);
+    }
+}
+
+}  // namespace
+
+std::optional<FigureSurface> FigureSurfaceOf(std::string_view material)
+{
+    const auto* found = std::ranges::find(kSurfaces, material, &std::pair<std::string_view, FigureSurface>::first);
+    return found == std::end(kSurfaces) ? std::nullopt : std::optional(found->second);
+}
+
+FigureSwatches FigureSwatchesOf(const SkivorAppearance& looks)
+{
+    FigureSwatches swatches{};
+    for (size_t s = 0; s < kFigureSurfaces; ++s) {
+        const SurfaceColour& source = kSurfaceColours[s];
+        const uint8_t number = looks.colours[static_cast<size_t>(source.slot)];
+        const std::optional<ClutColour> colour = DynClutSlotColour(source.slot, number);
+        swatches[s] = colour && colour->present ? Argb(colour->levels[kPaletteBase]) : source.plain;
+    }
+    return swatches;
+}
+
+bool FigureDraw(uint32_t record, const Character& character, float fade)
+{
+    if (fade <= 0)
+        return false;
+    const SkivorAppearance* looks = SkivorAppearanceOf(record);
+    FigureSwatches swatches{};
+    for (size_t s = 0; s < kFigureSurfaces; ++s)
+        swatches[s] = kSurfaceColours[s].plain;
+    if (looks != nullptr)
+        swatches = FigureSwatchesOf(*looks);
+    const FigureLook& look = LookFor(record, swatches);
+    if (look.models[0].view == nullptr && look.models[1].view == nullptr)
+        return false;
+    const std::array<core::Mat4, anim::kFigureBoneCount> palette = Palette(character);
+    const uintptr_t previousBones = ContextUserValue();
+    const uint32_t previousAlpha = GetGlobalAlpha();
+    SetGlobalAlpha(static_cast<uint8_t>(std::clamp(fade, 0.0f, 1.0f) * kFullAlpha));
+    VertexShaderPush(kFigurePipeline);
+    for (const ModelDraw& model : look.models)
+        DrawModel(model, palette);
+    VertexShaderPop();
+    ContextSetMaterialList(nullptr);
+    ContextSetUserValue(previousBones);
+    SetGlobalAlpha(static_cast<uint8_t>(previousAlpha >> 24));
+    ++d.counts[record];
+    return true;
+}
+
+void FigureDrawsRelease()
+{
+    for (auto& [record, look] : d.looks)
+        FreeLook(*look);
+    d.looks.clear();
+}
+
+uint32_t FigureDrawCount(uint32_t record)
+{
+    const auto found = d.counts.find(record);
+    return found == d.counts.end() ? 0 : found->second;
+}
+
+void FigureDrawCountsReset()
+{
+    d.counts.clear();
+}
+
+}  // namespace render

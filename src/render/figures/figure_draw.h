@@ -1,0 +1,41 @@
+// The skinned draw of the skivor figures and head skivor characters: the shared body and base head of the skivor
+// model file, each cluster carried by its bone, placed by the character's world matrix and dressed in the colours of
+// the person's looks (skin and hair from their palettes, the eyes, and the outfit's colour numbers). Each figure keeps
+// its own material lists and a small texture for each surface it wears, rebuilt when its looks change and freed
+// with the population. The draw uses the vertex pipeline, camera and lights that the scene around it set up.
+#pragma once
+
+#include "render/figures/character.h"
+#include "render/figures/skivor_looks.h"
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+namespace render {
+
+/// What a figure's materials are dressed as.
+enum class FigureSurface : uint8_t { Skin, Hair, Eye, Brow, Shirt, Trousers, Shoes, Headwear, Count };
+inline constexpr size_t kFigureSurfaces = static_cast<size_t>(FigureSurface::Count);
+/// One colour a surface, 0xAARRGGBB.
+using FigureSwatches = std::array<uint32_t, kFigureSurfaces>;
+
+/// The surface a skivor material is drawn as; none for a material that figures do not wear.
+[[nodiscard]] std::optional<FigureSurface> FigureSurfaceOf(std::string_view material);
+/// The colours of the looks: skin, hair and eyes by their colour numbers, the shirt, trousers, shoes and headwear
+/// by the outfit's. A colour number that names no colour gives that surface's plain tone.
+[[nodiscard]] FigureSwatches FigureSwatchesOf(const SkivorAppearance& looks);
+
+/// Draws the figure of that change record where its character stands, in its bones' pose when the character has
+/// one (else at rest), with vertex alpha from the fade (0 to 1). False, with nothing drawn, when the shared models
+/// are not loaded or the fade is 0 or less.
+bool FigureDraw(uint32_t record, const Character& character, float fade);
+/// Frees every figure's materials and textures; the figure models belong to the skivor model files.
+void FigureDrawsRelease();
+
+/// How many times the record's figure was drawn since the counts were reset.
+[[nodiscard]] uint32_t FigureDrawCount(uint32_t record);
+void FigureDrawCountsReset();
+
+}  // namespace render

@@ -1,0 +1,242 @@
+#include "content/figures/figures.h"
+
+#include "anim/figure_skeleton.h"
+#include "content/model/model.h"
+#include "content/pack/pack.h"
+
+#include <algorithm>
+#include <array>
+#include <map>
+#include <sstream>
+#include <vector>
+
+namespace content {
+namespace {
+
+using Box = std::array<float, 6>;  // minimum x, y, z, maximum x, y, z
+
+/// One box of a figure, bound to a bone and placed from that bone's rest point.
+struct Piece {
+    anim::FigureBone bone;
+    Box box;
+    std::string_view material;
+};
+
+/// The left half's pieces and the middle ones are listed; the right half is their mirror image.
+enum class Side : uint8_t { Middle, Left };
+struct SidedPiece {
+    Piece piece;
+    Side side;
+    std::string_view rightMaterial;  ///< the mirror's material, when it differs
+};
+
+using anim::kBoneHead;
+using anim::kBoneLeftAnkle;
+using anim::kBoneLeftClavicle;
+using anim::kBoneLeftElbow;
+using anim::kBoneLeftHip;
+using anim::kBoneLeftKnee;
+using anim::kBoneLeftShoulder;
+using anim::kBoneLeftWrist;
+using anim::kBoneLowTorso;
+using anim::kBoneMidTorso;
+using anim::kBoneNeck;
+using anim::kBonePelvis;
+using anim::kBoneUpTorso;
+
+// The body in the office outfit: trousers, a shirt with long sleeves, hands and shoes. Yards, the figure facing +z.
+constexpr SidedPiece kBody[] = {
+    {{kBonePelvis, {-0.16f, -0.1f, -0.11f, 0.16f, 0.1f, 0.11f}, "pants"}, Side::Middle, {}},
+    {{kBoneLowTorso, {-0.16f, 0, -0.11f, 0.16f, 0.15f, 0.11f}, "shirt"}, Side::Middle, {}},
+    {{kBoneMidTorso, {-0.17f, 0, -0.115f, 0.17f, 0.15f, 0.115f}, "shirt"}, Side::Middle, {}},
+    {{kBoneUpTorso, {-0.19f, 0, -0.12f, 0.19f, 0.15f, 0.12f}, "shirt"}, Side::Middle, {}},
+    {{kBoneNeck, {-0.05f, -0.02f, -0.05f, 0.05f, 0.1f, 0.05f}, "face"}, Side::Middle, {}},
+    {{kBoneLeftClavicle, {-0.02f, -0.07f, -0.08f, 0.16f, 0.03f, 0.08f}, "shirt"}, Side::Left, {}},
+    {{kBoneLeftHip, {-0.08f, -0.45f, -0.085f, 0.075f, 0.05f, 0.085f}, "pants"}, Side::Left, {}},
+    {{kBoneLeftKnee, {-0.07f, -0.43f, -0.075f, 0.07f, 0.02f, 0.075f}, "pants"}, Side::Left, {}},
+    {{kBoneLeftAnkle, {-0.055f, -0.05f, -0.06f, 0.055f, 0.05f, 0.2f}, "ankleShoe_Left"}, Side::Left, "ankleShoe_Rt"},
+    {{kBoneLeftShoulder, {-0.055f, -0.3f, -0.055f, 0.055f, 0.04f, 0.055f}, "sleeve_Left"}, Side::Left, "sleeve_Rt"},
+    {{kBoneLeftElbow, {-0.045f, -0.26f, -0.045f, 0.045f, 0.01f, 0.045f}, "sleeve_Left"}, Side::Left, "sleeve_Rt"},
+    {{kBoneLeftWrist, {-0.035f, -0.12f, -0.02f, 0.035f, 0, 0.03f}, "hand_Left"}, Side::Left, "hand_Rt"},
+};
+
+// The base head: the face with its nose, eyes and brows, and short hair over the crown and the back.
+constexpr SidedPiece kHead[] = {
+    {{kBoneHead, {-0.085f, -0.02f, -0.1f, 0.085f, 0.22f, 0.1f}, "face"}, Side::Middle, {}},
+    {{kBoneHead, {-0.015f, 0.06f, 0.1f, 0.015f, 0.1f, 0.125f}, "face"}, Side::Middle, {}},
+    {{kBoneHead, {-0.092f, 0.17f, -0.11f, 0.092f, 0.245f, 0.075f}, "hair"}, Side::Middle, {}},
+    {{kBoneHead, {-0.092f, 0.02f, -0.11f, 0.092f, 0.17f, -0.07f}, "hair"}, Side::Middle, {}},
+    {{kBoneHead, {0.02f, 0.11f, 0.098f, 0.05f, 0.13f, 0.103f}, "eye_Left"}, Side::Left, "eye_Rt"},
+    {{kBoneHead, {0.015f, 0.138f, 0.098f, 0.055f, 0.148f, 0.105f}, "eyebrows"}, Side::Left, {}},
+};
+
+constexpr SidedPiece kHeadset[] = {
+    {{kBoneHead, {-0.1f, 0.22f, -0.02f, 0.1f, 0.25f, 0.02f}, "headset"}, Side::Middle, {}},
+    {{kBoneHead, {0.085f, 0.06f, -0.035f, 0.11f, 0.15f, 0.035f}, "headset"}, Side::Left, {}},
+    {{kBoneHead, {0.07f, 0.03f, 0.03f, 0.085f, 0.05f, 0.13f}, "headset"}, Side::Middle, {}},
+};
+
+constexpr SidedPiece kCap[] = {
+    {{kBoneHead, {-0.095f, 0.17f, -0.11f, 0.095f, 0.26f, 0.09f}, "hat"}, Side::Middle, {}},
+    {{kBoneHead, {-0.09f, 0.17f, 0.09f, 0.09f, 0.185f, 0.2f}, "hat"}, Side::Middle, {}},
+};
+
+constexpr SidedPiece kGlasses[] = {
+    {{kBoneHead, {-0.075f, 0.1f, 0.104f, 0.075f, 0.14f, 0.112f}, "glasses"}, Side::Middle, {}},
+};
+
+// The texture-set entry that each material is dressed from, as the skivor figures' material table names it.
+constexpr std::pair<std::string_view, std::string_view> kSlots[] = {
+    {"face", "FACE"},
+    {"eye_Rt", "EYE"},
+    {"eye_Left", "EYE"},
+    {"eyebrows", "EYEBROWS"},
+    {"hair", "HAIR"},
+    {"headset", "HEADSET"},
+    {"hat", "HAT"},
+    {"glasses", "GLASSES"},
+    {"hand_Left", "HAND"},
+    {"hand_Rt", "HAND"},
+    {"ankleShoe_Rt", "ANKLESHOE"},
+    {"ankleShoe_Left", "ANKLESHOE"},
+    {"sleeve_Rt", "SLEEVE"},
+    {"sleeve_Left", "SLEEVE"},
+    {"shirt", "SHIRT"},
+    {"pants", "PANTS"},
+};
+
+std::string_view SlotOf(std::string_view material)
+{
+    const auto* found = std::ranges::find(kSlots, material, &std::pair<std::string_view, std::string_view>::first);
+    if (found == std::end(kSlots))
+        throw std::runtime_error("the figure material \"" + std::string(material) + "\" names no texture entry");
+    return found->second;
+}
+
+std::vector<Piece> Expanded(std::span<const SidedPiece> pieces)
+{
+    std::vector<Piece> out;
+    for (const SidedPiece& sided : pieces) {
+        out.push_back(sided.piece);
+        if (sided.side != Side::Left)
+            continue;
+        Piece mirror = sided.piece;
+        mirror.bone = static_cast<anim::FigureBone>(anim::FigureMirror(sided.piece.bone));
+        const Box& b = sided.piece.box;
+        mirror.box = {-b[3], b[1], b[2], -b[0], b[4], b[5]};
+        if (!sided.rightMaterial.empty())
+            mirror.material = sided.rightMaterial;
+        out.push_back(mirror);
+    }
+    return out;
+}
+
+// The six faces of a box: four corners each (0 the low value, 1 the high one, per axis) and the face's normal.
+void AppendBox(std::ostringstream& text, const Box& b)
+{
+    struct Face {
+        std::array<int, 3> normal;
+        std::array<std::array<int, 3>, 4> corners;
+    };
+    static constexpr Face kFaces[] = {
+        {{1, 0, 0}, {{{1, 0, 0}, {1, 1, 0}, {1, 1, 1}, {1, 0, 1}}}},
+        {{-1, 0, 0}, {{{0, 0, 1}, {0, 1, 1}, {0, 1, 0}, {0, 0, 0}}}},
+        {{0, 1, 0}, {{{0, 1, 0}, {0, 1, 1}, {1, 1, 1}, {1, 1, 0}}}},
+        {{0, -1, 0}, {{{0, 0, 1}, {0, 0, 0}, {1, 0, 0}, {1, 0, 1}}}},
+        {{0, 0, 1}, {{{1, 0, 1}, {1, 1, 1}, {0, 1, 1}, {0, 0, 1}}}},
+        {{0, 0, -1}, {{{0, 0, 0}, {0, 1, 0}, {1, 1, 0}, {1, 0, 0}}}},
+    };
+    for (const Face& face : kFaces)
+        for (const auto& corner : face.corners) {
+            text << 'v';
+            for (size_t axis = 0; axis < 3; ++axis)
+                text << ' ' << b[corner[axis] != 0 ? axis + 3 : axis];
+            text << ' ' << face.normal[0] << ' ' << face.normal[1] << ' ' << face.normal[2] << ' ' << corner[0] << ' '
+                 << corner[1] << '\n';
+        }
+}
+
+constexpr size_t kFacesPerBox = 6;
+constexpr size_t kCornersPerFace = 4;
+
+std::string ModelText(std::string_view name, const std::vector<Piece>& pieces)
+{
+    constexpr std::array<core::Vec3T, anim::kFigureBoneCount> rest = anim::FigureRestPoints();
+    std::ostringstream text;
+    text << "model " << name << '\n';
+    for (const anim::FigureBoneDef& bone : anim::kFigureBones)
+        text << "bone " << bone.name << ' ' << static_cast<int>(bone.parent) << '\n';
+    std::vector<std::string_view> materials;
+    for (const Piece& piece : pieces)
+        if (std::ranges::find(materials, piece.material) == materials.end())
+            materials.push_back(piece.material);
+    for (std::string_view material : materials)
+        text << "material " << material << " pass=stock/OnePass texture=" << SlotOf(material) << '\n';
+    std::ostringstream clusters;
+    for (size_t p = 0; p < pieces.size(); ++p) {
+        const Piece& piece = pieces[p];
+        const core::Vec3T& at = rest[piece.bone];
+        const Box& b = piece.box;
+        text << "buffer piece" << p << " plain\n";
+        AppendBox(text, {at.x + b[0], at.y + b[1], at.z + b[2], at.x + b[3], at.y + b[4], at.z + b[5]});
+        clusters << "cluster piece" << p << " material=" << piece.material << " bone=" << static_cast<int>(piece.bone)
+                 << '\n';
+        for (size_t face = 0; face < kFacesPerBox; ++face) {
+            const size_t first = face * kCornersPerFace;
+            clusters << "i " << first << ' ' << first + 1 << ' ' << first + 2 << ' ' << first << ' ' << first + 2 << ' '
+                     << first + 3 << '\n';
+        }
+    }
+    text << clusters.str();
+    return text.str();
+}
+
+std::vector<Piece> Pieces(std::string_view which)
+{
+    std::vector<Piece> pieces;
+    if (which == "body" || which == "whole")
+        pieces = Expanded(kBody);
+    if (which == "head" || which == "whole")
+        std::ranges::copy(Expanded(kHead), std::back_inserter(pieces));
+    if (which == "headset")
+        pieces = Expanded(kHeadset);
+    if (which == "cap")
+        pieces = Expanded(kCap);
+    if (which == "glasses")
+        pieces = Expanded(kGlasses);
+    if (pieces.empty())
+        throw std::runtime_error("no figure model is called \"" + std::string(which) + "\"");
+    return pieces;
+}
+
+PackItem Item(std::string_view name, std::string_view which)
+{
+    const std::filesystem::path source = "figures/" + std::string(which);
+    CompiledModel model = CompileModelText(FigureModelText(which), source);
+    return {std::string(name), std::move(model.image)};
+}
+
+void Write(const Job& job, std::string_view file, const std::vector<PackItem>& items)
+{
+    const std::vector<std::byte> pack = WritePack(items);
+    WriteOutput(job, file, {reinterpret_cast<const uint8_t*>(pack.data()), pack.size()});
+}
+
+}  // namespace
+
+std::string FigureModelText(std::string_view which)
+{
+    return ModelText("SKIVORMODEL_" + std::string(which), Pieces(which));
+}
+
+void CompileFigures(const Job& job)
+{
+    Write(job, "skivores.dat",
+          {Item("SKIVORMODEL_WHOLE", "whole"), Item("SKIVORBODY_L1", "body"), Item("SKIVORHEAD_BASE_L1", "head"),
+           Item("SKIVORWHOLE_L1", "whole")});
+    Write(job, "headsets.dat", {Item("SKIVORHEADSETS_GENERIC_L1", "headset")});
+    Write(job, "hats.dat", {Item("SKIVORHAT_GENERICBaseball_L1", "cap")});
+    Write(job, "glasses.dat", {Item("SKIVORGLASSES_GENERIC_L1", "glasses")});
+}
+
+}  // namespace content
