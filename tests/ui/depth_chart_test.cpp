@@ -334,6 +334,24 @@ TEST_F(DepthChartTest, APositionChangeIsAskedAndAYesTakesHimOffTheChartAndTheFor
     EXPECT_EQ(ui::DepthPlayerAtSpot(SpotOf(Position::TE)), TableSlot(Position::TE).front()) << "the screen follows";
 }
 
+TEST_F(DepthChartTest, AReleasedPlayerLeavesTheTeamItsChartAndItsFormations)
+{
+    const PlayerId player = TableSlot(Position::WR).back();
+    ASSERT_EQ(ui::FormationSpotPut(player, 4, team_, 40, 0), tdb::DbResult::Ok);
+    ui::RosterSelectPlayer(player);
+    ui::RosterReleaseResult(0);
+    EXPECT_EQ(franchise::PlayRow().Team(player), team_) << "a no keeps him";
+    ui::RosterSelectPlayer(player);
+    ui::RosterReleaseResult(1);
+    EXPECT_NE(franchise::PlayRow().Team(player), team_);
+    int32_t listed = 0;
+    ASSERT_EQ(tdb::DbExec("select count(PGID) into ? from DCHT where PGID = ?"_q, &listed, player), tdb::DbResult::Ok);
+    EXPECT_EQ(listed, 0);
+    ASSERT_EQ(tdb::DbExec("select count(PGID) into ? from PLSU where PGID = ?"_q, &listed, player), tdb::DbResult::Ok);
+    EXPECT_EQ(listed, 0);
+    EXPECT_EQ(ui::RosterSelectedPlayer(), kNoPlayer);
+}
+
 TEST_F(DepthChartTest, TheFormationViewNamesAPlayerForASpotOfASet)
 {
     ASSERT_EQ(tdb::DbExec("delete from PLSU"_q), tdb::DbResult::Ok);

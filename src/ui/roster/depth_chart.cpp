@@ -3,6 +3,7 @@
 #include "franchise/data/rows/play_row.h"
 #include "franchise/data/text/text_format.h"
 #include "franchise/data/text/ui_text.h"
+#include "franchise/personnel/market/releases.h"
 #include "franchise/personnel/roster/depth_tables.h"
 #include "franchise/records/roster/depth_chart.h"
 #include "franchise/season/season_manager.h"
@@ -280,6 +281,27 @@ void DepthChangePositionResult(uint8_t answer)
         (void)franchise::Season().TickTaskProgress();
     if ((listener = RosterListener()) != nullptr)
         listener->Refresh();
+}
+
+void RosterReleaseResult(uint8_t answer)
+{
+    constexpr uint8_t kYes = 1;
+    const PlayerId player = RosterSelectedPlayer();
+    const TeamId team = RosterShownTeam();
+    if (answer != kYes || !PlayerOnShownTeam(player))
+        return;
+    DbResult released = franchise::PlayerRelease(player, team);
+    if (released == DbResult::Ok)
+        released = Unlist(player, team);
+    if (released != DbResult::Ok)
+        std::fprintf(stderr, "Player %d could not be released (%.*s).\n", player,
+                     static_cast<int>(tdb::ToString(released).size()), tdb::ToString(released).data());
+    ReloadChart();
+    DepthRebuildPool();
+    RosterSelectPlayer(kNoPlayer);
+    if (RosterViewListener* listener = RosterListener())
+        listener->Refresh();
+    DepthNotify();
 }
 
 void DepthSetListener(DepthRefreshListener* listener)

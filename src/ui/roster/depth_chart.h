@@ -160,6 +160,9 @@ void DepthClearPool();
 void DepthCheckEmptyStarters();
 /// Asks whether the chart is sorted afresh by rating; a yes sorts it.
 void DepthAutoReorderAsk();
+/// The answer to releasing the chosen player from the depth screens: a yes (1) releases him from the team shown,
+/// takes him off its depth chart and every formation spot, and the screens draw again.
+void RosterReleaseResult(uint8_t answer);
 /// The formation set names' notice.
 void FormationSetNamePopup();
 /// The roster screens' change of the chosen player's position: his own position only closes the choice; another is
