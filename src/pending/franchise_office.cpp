@@ -128,20 +128,6 @@ int32_t OfficeCameraView()
     return officeCameraView;
 }
 
-namespace {
-int32_t creationFinishes = 0;
-}  // namespace
-
-void SkivorLooksStore()
-{
-    ++creationFinishes;
-}
-
-int32_t SkivorLooksStores()
-{
-    return creationFinishes;
-}
-
 std::array<uint8_t, 16> OfficeTaskStaffCounts()
 {
     return {};

@@ -74,11 +74,6 @@ enum class CameraSwitch { Smooth, Force };
 void OfficeCameraShowView(int32_t view, CameraSwitch how);
 [[nodiscard]] int32_t OfficeCameraView();
 
-/// Stores the looks that the editor gave the head skivor on the office's figure; the figure's appearance store is not
-/// written, so a store is only counted.
-void SkivorLooksStore();
-[[nodiscard]] int32_t SkivorLooksStores();
-
 /// How many staff members of each of the sixteen roles the running office task brings into its scene; the task
 /// objects do not say yet, so no task brings any.
 [[nodiscard]] std::array<uint8_t, 16> OfficeTaskStaffCounts();

@@ -252,6 +252,32 @@ TEST_F(SkivorEditor, AClothingPageDressesInItsStyleAndStoresTheOutfitItLeavesOn)
     EXPECT_EQ(UserColumn("CHTY"_cc, user), 1);
 }
 
+// Accepting the skivor keeps what was left uncommitted: a look changed on the page, the head morphs, and the outfit
+// of the style being edited as that style's stored outfit.
+TEST_F(SkivorEditor, StoringTheLooksKeepsEveryChoiceAndTheOutfitOfTheStyleEdited)
+{
+    using namespace tdb::literals;
+    const int32_t user = MakeUser();
+    ui::SkivorOptionGroup& office = *ui::SkivorEditorGroupAt(kOfficeClothes);
+    office.Enter();
+    office.items[0]->Next();  // from the suit to a sport coat
+    ui::SkivorOptionItem& eyeColour = Item(kFace, 1);
+    const int32_t after = (eyeColour.Get() + 1) % 4;
+    eyeColour.Next();
+    ui::SkivorOptionItem& brow = Item(kFeatures, 0);  // drives head slot 45 straight
+    for (int32_t step = 0; step < 25; ++step)
+        brow.Next();
+
+    ui::SkivorEditorStoreLooks();
+    EXPECT_EQ(UserColumn("CHEC"_cc, user), after);
+    int32_t shirt = 0;
+    int32_t morph = 0;
+    ASSERT_EQ(tdb::DbExec("select UGOS into ? from UCGR"_q, &shirt), tdb::DbResult::Ok);
+    EXPECT_EQ(shirt, 24) << "the office outfit is the sport coat he was made in";
+    ASSERT_EQ(tdb::DbExec("select UF44 into ? from UFBW"_q, &morph), tdb::DbResult::Ok);
+    EXPECT_EQ(morph, 31);
+}
+
 /// The shell as it is while the head skivor is being made, so that the editor offers its creation pages.
 struct CreatingShell final : franchise::ShellHooks {
     bool InSkivorCreation() override { return true; }

@@ -1150,6 +1150,13 @@ void SkivorEditorCommitAll()
     WriteMorphs();
 }
 
+void SkivorEditorStoreLooks()
+{
+    SkivorEditorCommitAll();
+    if (HasUser() && render::SkivorStyleStore(User(), editor.style) != tdb::DbResult::Ok)
+        std::fprintf(stderr, "The skivor's outfit cannot be stored.\n");
+}
+
 void SkivorEditorRevertAll()
 {
     EachItem(SkivorEditorList().groups, [](SkivorOptionItem& item) { item.Revert(); });

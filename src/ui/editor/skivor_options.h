@@ -96,6 +96,9 @@ void SkivorEditorSnapshotAll();
 void SkivorEditorLoadAll();
 /// Also writes the user's head morphs.
 void SkivorEditorCommitAll();
+/// Keeps the looks he was given: every item and the head morphs are written, and the outfit he wears becomes the
+/// stored outfit of the style being edited, which the office and matches dress him in.
+void SkivorEditorStoreLooks();
 /// Also publishes both weight arrays to the figures.
 void SkivorEditorRevertAll();
 void SkivorEditorRevertGroup(int32_t group);

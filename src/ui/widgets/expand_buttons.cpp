@@ -9,7 +9,6 @@
 #include "kiv/extension.h"
 #include "kiv/value.h"
 #include "office/career_start.h"
-#include "pending/franchise_office.h"
 #include "ui/editor/skivor_options.h"
 #include "ui/game_script_object.h"
 #include "ui/generic_popup.h"
@@ -264,7 +263,7 @@ void AnswerAccept(uint8_t answer)
     // undo goes back to.
     if (const franchise::DbResult dressed = office::SkivorCreationDressed(); dressed != franchise::DbResult::Ok)
         std::fprintf(stderr, "The head skivor could not be marked as created (%d).\n", static_cast<int>(dressed));
-    pending::SkivorLooksStore();
+    SkivorEditorStoreLooks();
     SkivorEditorSnapshotAll();
 }
 
