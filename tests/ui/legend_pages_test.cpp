@@ -19,6 +19,7 @@
 #include "ui/widgets/breakdown_screens.h"
 #include "ui/widgets/legend_status.h"
 #include "ui/widgets/skivor_biography.h"
+#include "ui/widgets/team_summary.h"
 
 namespace {
 
@@ -220,6 +221,35 @@ TEST_F(LegendPagesTest, TheOffenceBreakdownReadsNotAvailableBeforeAGameAndZeroPe
     EXPECT_EQ(season[0].find("N/A"), std::string::npos) << season[0];
     EXPECT_NE(season[2].find("ATT|0|YDS|0|PCT|0.0"), std::string::npos) << season[2];
     EXPECT_NE(season[1].find("RUSHING YARDS PER GAME|0.0"), std::string::npos) << season[1];
+}
+
+TEST_F(LegendPagesTest, TheSummaryShortensLongNamesAndReportsFromTheScoutsSentences)
+{
+    struct NameCase {
+        std::string_view first, last, shown;
+    };
+    constexpr NameCase kNames[] = {
+        {"Amos", "Lindqvist", "Amos Lindqvist"},
+        {"Bartholomew", "Fairweat", "B. Fairweat"},      // 11 + 1 + 8 = 20 characters
+        {"Ed", "Featherstonehaug", "Featherstonehaug"},  // 16 characters leave no room for an initial
+        {"", "Okafor-Williamson", "Okafor-Williamson"},
+    };
+    for (const NameCase& c : kNames)
+        EXPECT_EQ(ui::SummaryName(c.first, c.last), c.shown) << c.first << " " << c.last;
+
+    franchise::PlayerId passer = 0;
+    ASSERT_EQ(tdb::DbExec("select PGID into ? from PLAY where PPOS = 0 and TGID = ?"_q, &passer,
+                          franchise::LeagueTeamIdAt(0)),
+              tdb::DbResult::Ok);
+    const std::string report = ui::ScoutingReport(passer);
+    const std::string last = franchise::UpperCased(franchise::CopyPlayerLastName(passer));
+    // A quarterback is told of in seven ratings, each sentence naming him and ending in a full stop.
+    size_t sentences = 0;
+    for (size_t at = report.find(". "); at != std::string::npos; at = report.find(". ", at + 1))
+        ++sentences;
+    EXPECT_EQ(sentences, 7u) << report;
+    EXPECT_NE(report.find(last), std::string::npos) << report;
+    EXPECT_EQ(report.find('%'), std::string::npos) << "every token is filled: " << report;
 }
 
 }  // namespace

@@ -471,7 +471,8 @@ TEST_F(LeaguePicture, TheScoutingScreensAreDrawnWithTheNextOpponent)
         ++n;
     }
     StartDrawing();
-    for (const int32_t screen : {kScoutingHub, kPlaycallBreakdown, kSeasonOffence, kWeekOffence}) {
+    constexpr int32_t kKeyPlayers = 73;
+    for (const int32_t screen : {kScoutingHub, kPlaycallBreakdown, kSeasonOffence, kWeekOffence, kKeyPlayers}) {
         OpenScreen(screen);
         Picture("scouting_" + std::to_string(screen) + ".png");
     }

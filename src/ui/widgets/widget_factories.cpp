@@ -31,6 +31,7 @@
 #include "ui/widgets/screen_factory.h"
 #include "ui/widgets/sheets/spreadsheet_page.h"
 #include "ui/widgets/skivor_biography.h"
+#include "ui/widgets/team_summary.h"
 #include "ui/widgets/web_pages.h"
 #include "ui/widgets/widget_natives.h"
 #include "ui/widgets/widget_registry.h"
@@ -433,6 +434,11 @@ Built BuildBreakdown(const SpawnRequest& request)
     return {Make<BreakdownController>(kind)};
 }
 
+Built BuildTeamSummary(const SpawnRequest&)
+{
+    return {Make<TeamSummaryController>(TeamSummary)};
+}
+
 Built BuildAttributeFields(const SpawnRequest& request)
 {
     WidgetController* fields = Make(AttributeFields, request.path);
@@ -578,7 +584,7 @@ constexpr FactoryRow kFactories[] = {
     {W::SkivorEmailBox, EmailBox, true, BuildEmailBox, Teardown::ClearCurrentAfter},
     {W::SkivorThreeLineText, Placeholder, false},
     {W::ExpandButton, Placeholder, false, nullptr},
-    {W::SkivorTeamSummary, TeamSummary, false},
+    {W::SkivorTeamSummary, TeamSummary, false, BuildTeamSummary},
     {W::SkivorPlaycallBreakdown, PlaycallBreakdown, false, BuildBreakdown},
     {W::SkivorOffBreakdown, OffBreakdown, false, BuildBreakdown},
     {W::SkivorQAIOfficeFlyDown, Placeholder, false},

@@ -38,6 +38,7 @@
 #include "ui/widgets/sheets/spreadsheet_page.h"
 #include "ui/widgets/skivor_biography.h"
 #include "ui/widgets/small_widgets.h"
+#include "ui/widgets/team_summary.h"
 #include "ui/widgets/trust_display.h"
 #include "ui/widgets/web_pages.h"
 #include "ui/widgets/widget_registry.h"
@@ -560,6 +561,8 @@ kiv::KivHostFunction WidgetNativeHandler(WidgetClass widgetClass, std::string_vi
         return biography;
     if (const kiv::KivHostFunction breakdown = BreakdownNative(widgetClass, native))
         return breakdown;
+    if (const kiv::KivHostFunction summary = TeamSummaryNative(widgetClass, native))
+        return summary;
     if (const kiv::KivHostFunction input = InputTextNative(widgetClass, native))
         return input;
     if (const kiv::KivHostFunction web = WebPageNative(widgetClass, native))

@@ -8,6 +8,7 @@
 #include "content/league/owners.h"
 #include "content/league/results.h"
 #include "content/league/roster.h"
+#include "content/league/scouting_sentences.h"
 #include "content/league/stadium_deals.h"
 #include "content/league/staff.h"
 #include "content/league/teams.h"
@@ -144,6 +145,7 @@ private:
         AddStadiumDeals(figures_, league_.career, league_.reference);
         AddAdviserComments(figures_, league_.reference);
         AddMilestones(figures_, league_.reference);
+        AddScoutingSentences(figures_, league_.reference);
     }
 
     void AddModeRows()
