@@ -46,7 +46,8 @@ constexpr int32_t kInjuryReportScreen = 31;
 constexpr int32_t kStaffScreen = 30;
 constexpr int32_t kScreenLevel = 2;
 constexpr int32_t kFrameLimit = 30;
-constexpr int32_t kShownRows = 14;
+constexpr int32_t kShownRows = 13;
+constexpr int32_t kShownContractRows = 10;  ///< the salary cap's list is shorter under its cap figures
 constexpr int32_t kCellsPerRow = 8;
 constexpr int32_t kUserTeamIndex = 5;
 
@@ -187,7 +188,7 @@ TEST_F(TeamScreensTest, TheListIsTheTeamAsTheDatabaseHoldsItAndTheCardIsTheSelec
     const std::string full = Upper(first + " " + last);
     EXPECT_EQ(Shown("cardNameText"), full.size() <= 16 ? full : Upper(first.substr(0, 1) + "." + last));
     EXPECT_EQ(Shown("cardText1").find("#" + std::to_string(number) + " "), 0u) << Shown("cardText1");
-    EXPECT_NE(Shown("cardText3").find(Upper(franchise::LookupUiText("GA28"))), std::string::npos);
+    EXPECT_NE(Shown("cardText2").find(Upper(franchise::LookupUiText("GA28"))), std::string::npos);
     EXPECT_FALSE(Shown("cardAttributeText0").empty());
 
     const std::map<int32_t, Row> shown = WalkRows(static_cast<int32_t>(expected.size()));
@@ -207,7 +208,7 @@ TEST_F(TeamScreensTest, APlayerWithSeasonsLeftOnHisDealReadsAsUnderContract)
     ASSERT_EQ(tdb::DbExec("update PLAY set PCYL = 3, PCON = 4, PFHO = 0 where TGID = ?"_q, team), tdb::DbResult::Ok);
     ASSERT_EQ(tdb::DbExec("delete from PFTA"_q), tdb::DbResult::Ok);
     OpenRoster();
-    EXPECT_EQ(Shown("cardText4"), "CONTRACT: UNDER CONTRACT");
+    EXPECT_EQ(Shown("cardText3"), "CONTRACT: UNDER CONTRACT");
 }
 
 TEST_F(TeamScreensTest, KeysChangeTheTeamThePositionsAndTheSortAndLeadBack)
@@ -339,7 +340,7 @@ TEST_F(TeamScreensTest, TheSalaryCapShowsTheTeamsFiguresAndContractsAsTheTablesG
     ASSERT_EQ(scan.Result(), tdb::DbResult::Ok);
     int32_t checked = 0;
     for (int32_t step = 0; step < 20; ++step) {
-        for (int32_t row = 0; row < 11 && !Cell(row, 0).empty(); ++row) {
+        for (int32_t row = 0; row < kShownContractRows && !Cell(row, 0).empty(); ++row) {
             const auto& expected = contracts.at(std::stoi(Cell(row, 0)));
             EXPECT_EQ(Cell(row, 4), expected.first.substr(0, 8)) << Cell(row, 1);
             EXPECT_EQ(Cell(row, 6), expected.second) << Cell(row, 1);

@@ -9,14 +9,17 @@
 #include "franchise/personnel/league/league_structure.h"
 #include "franchise/personnel/players/positions.h"
 #include "franchise/records/roster/roster_counts.h"
+#include "office/office_views.h"
 #include "pending/match.h"
 #include "pending/ui.h"
+#include "shell/flow/groups.h"
 #include "tdb/query.h"
 #include "ui/roster/depth_chart.h"
 #include "ui/roster/roster_actions.h"
 #include "ui/roster/roster_columns.h"
 #include "ui/roster/roster_lists.h"
 #include "ui/screen_flows.h"
+#include "ui/screen_manager.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -609,6 +612,8 @@ void RosterLeaveDepth()
 
 int32_t RosterExitByMode()
 {
+    constexpr int32_t kTradeProposalScreen = 37;
+    constexpr int32_t kScreenLevel = 2;
     if (g.state.mode >= kRosterModeCount)
         return 0;
     switch (CurrentMode()) {
@@ -619,12 +624,30 @@ int32_t RosterExitByMode()
         return 0;
     case RosterMode::SinglePlayer:
     case RosterMode::SinglePlayerAlt:
-        return 0;  // these leave through their own popups
+        return 0;  // these leave through their own questions
+    case RosterMode::FormationDepth:
+        if (shell::IsInGameRunning()) {
+            pending::MatchSendGameDayDepthDone();
+            return 1;
+        }
+        break;
     case RosterMode::Development:
-        return g.state.leave == LeaveState::FromTrade || g.state.leave == LeaveState::FromOffice ? 1 : 0;
-    default:
+        if (g.state.leave == LeaveState::FromTrade)
+            return ScreenRequestSubmit(kTradeProposalScreen, kScreenLevel, RequestMode::Normal, 0, nullptr) ? 1 : 0;
+        if (g.state.leave == LeaveState::FromOffice)
+            return OfficeRestoreViewScreen() >= 0 ? 1 : 0;
+        return 0;
+    case RosterMode::DraftBoard:
+        if (office::OfficeFocusedView() < 0)
+            return 0;
+        OfficeActivateFocusedView();
         return 1;
+    default:
+        break;
     }
+    // The office screens go back to the object the user came from.
+    (void)OfficeRestoreViewScreen();
+    return 1;
 }
 
 int32_t RosterAttemptExit()
