@@ -4,6 +4,11 @@
 
 namespace pending {
 
+std::optional<std::vector<StrategyMenuItem>> StrategyMenuModel()
+{
+    return std::nullopt;
+}
+
 tdb::DbResult PracticeFieldEnter(int32_t, int32_t, int32_t, bool, bool& entered)
 {
     entered = false;

@@ -9,9 +9,19 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <utility>
+#include <vector>
 
 namespace pending {
+
+/// The menu model of the match's strategy screen, which that screen builds on entry; the screen is not written, so
+/// there is none.
+struct StrategyMenuItem {
+    std::string shortLabel;     ///< text id
+    std::string expandedTitle;  ///< text id
+};
+[[nodiscard]] std::optional<std::vector<StrategyMenuItem>> StrategyMenuModel();
 
 /// Sets up the user's team against itself for a drill and enters the field; `entered` stays false.
 tdb::DbResult PracticeFieldEnter(int32_t team, int32_t drillKind, int32_t drillVariant, bool contact, bool& entered);

@@ -27,11 +27,6 @@ kiv::KivValue* WidgetControllerNative(kiv::KivValue*, int32_t)
     return kiv::KivUndefinedValue();
 }
 
-std::optional<std::vector<StrategyMenuItem>> StrategyMenuModel()
-{
-    return std::nullopt;
-}
-
 kiv::KivValue* GameModeNative(kiv::KivValue*, int32_t)
 {
     return kiv::KivUndefinedValue();

@@ -21,13 +21,6 @@ tdb::DbResult GameTextsFinish(int32_t week, int32_t game, int32_t weekType);
 /// yet: each answers the undefined value, as a native does for an instance without a controller.
 [[nodiscard]] kiv::KivValue* WidgetControllerNative(kiv::KivValue* object, int32_t argumentCount);
 
-/// The strategy screen's menu model, which that screen builds on entry; it is not written, so there is none.
-struct StrategyMenuItem {
-    std::string shortLabel;     ///< text id
-    std::string expandedTitle;  ///< text id
-};
-[[nodiscard]] std::optional<std::vector<StrategyMenuItem>> StrategyMenuModel();
-
 /// The natives of the game-mode objects whose screens and data (negotiation, trophies, the skivor roster, the
 /// draft ticker, the match's statistics and HUDs) are not written yet: each answers the undefined value.
 [[nodiscard]] kiv::KivValue* GameModeNative(kiv::KivValue* object, int32_t argumentCount);

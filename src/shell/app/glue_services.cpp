@@ -3,15 +3,20 @@
 #include "core/random/random_streams.h"
 #include "core/real24.h"
 #include "franchise/data/databases/databases.h"
+#include "franchise/data/databases/user_db.h"
 #include "franchise/data/people_queries.h"
 #include "franchise/data/rows/skivor_row.h"
+#include "franchise/data/settings/settings.h"
 #include "franchise/data/text/ui_text.h"
+#include "franchise/season/franchise_open.h"
 #include "match/flow/front_end_db.h"
 #include "pending/match.h"
 #include "pending/ui.h"
+#include "shell/app/program.h"
 #include "tdb/database.h"
 #include "tdb/query.h"
 #include "ui/generic_popup.h"
+#include "ui/saves/save_load_state.h"
 
 #include <algorithm>
 #include <cctype>
@@ -35,6 +40,8 @@ constexpr int32_t kLastButton = 3;
 constexpr int32_t kAnsweredArgument = 2;
 constexpr int32_t kOptionWithHeadSkivor = 3;
 constexpr int32_t kYearLoadType = 2;
+constexpr int32_t kOffenceAnswer = 0;
+constexpr int32_t kDefenceAnswer = 1;
 
 struct Glue {
     std::vector<int32_t> picks;
@@ -224,6 +231,39 @@ int32_t ToHundredths(float x)
 {
     constexpr float kHundred = 100.0f;
     return core::TruncateTo<int32_t>(x * kHundred);
+}
+
+namespace {
+
+/// A step of the way back that failed: the way goes on, and the note tells what is missing.
+void Keep(std::string_view what, franchise::DbResult result)
+{
+    if (result != franchise::DbResult::Ok)
+        LogNote(std::string(what) + " (" + std::string(tdb::ToString(result)) + ")");
+}
+
+}  // namespace
+
+int32_t ReturnAfterLoad()
+{
+    if (match::FrontEndDbIsOpen())
+        Keep("the menus' franchise could not be closed", match::FrontEndDbClose());
+    if (!tdb::DbIsOpen(franchise::kSettingsDb)) {
+        Keep("the settings could not be attached", franchise::SettDbAttach());
+        if (tdb::DbIsOpen(franchise::kSettingsDb))
+            Keep("the settings could not be read", franchise::LoadSettingsResetDate());
+    }
+    if (!tdb::DbIsOpen(franchise::kUserDb))
+        Keep("the user's profile could not be attached", franchise::UsrDbAttach());
+    // A career that is open, such as the one skivor creation has just begun, lives only in memory: opening the
+    // template over it would lose it, so the menus' franchise waits until the career is closed.
+    if (franchise::FranGetOpenMode() == franchise::FranOpenMode::Closed)
+        Keep("the menus' franchise could not be opened", match::FrontEndDbOpen(match::FrontEndDbMode::Resume));
+    ui::GetSaveLoadState().ClearLists();
+    const int32_t answer = LoadAnswerGet();
+    if (answer == kOffenceAnswer || answer == kDefenceAnswer)
+        return 0;
+    return answer - 1;
 }
 
 void YearMessageBox()

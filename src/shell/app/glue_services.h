@@ -38,6 +38,11 @@ void OnLoadResultChoice(int32_t choice);
 /// The prompt after a franchise load: what to do with the loaded career, four buttons; the answer goes to the
 /// callback through `OnLoadResultChoice`.
 void LoadResultPrompt(LoadResultCallback callback, int32_t argument);
+/// Back from the menus to the career after a load, and as skivor creation starts: the menus' template franchise goes,
+/// the settings and the user's profile are attached if they are not (a profile that is open stays as it is), the
+/// template is opened again only while no career is open, and the save screens' lists are read afresh. Then, by the
+/// prompt's stored answer: the first two buttons (the coordinator posts) give 0, any other answer n gives n - 1.
+int32_t ReturnAfterLoad();
 /// Tells the user that the year has turned; its close reloads the league and starts the year's load.
 void YearMessageBox();
 void OnYearMessageClosed();

@@ -9,6 +9,7 @@
 #include "render/figures/skivor_figures.h"
 #include "render/figures/skivor_looks.h"
 #include "render/figures/skivor_pairs.h"
+#include "shell/app/glue_services.h"
 #include "shell/app/program.h"
 #include "shell/flow/game_flow.h"
 #include "shell/modules/render_bindings.h"
@@ -123,6 +124,9 @@ void ShowUserOnThePair()
 void StartOfficeSkivors()
 {
     const bool creation = InSkivorCreation();
+    // Skivor creation comes from the menus: their franchise makes way for the career.
+    if (creation)
+        (void)ReturnAfterLoad();
     // The user's figure wears his office outfit, unless a new franchise has not dressed him yet.
     if (franchise::FranHasUserSkivor() && (creation || franchise::FranGetOpenMode() != franchise::FranOpenMode::New))
         if (const tdb::DbResult dressed =
