@@ -69,6 +69,7 @@ struct HallData {
     bool selectionChanged = false;
     SceneEntry* hiddenSelection = nullptr;
     int32_t waitScreen = 0;
+    bool pageSeen = false;  ///< the page that the hall waited for has come up
     int32_t moveBlock = 0;
     bool lookRequest = false;
     bool lookingCloser = false;
@@ -428,8 +429,19 @@ void HallTourUpdate()
             hall.state = HallState::Status;
         break;
     case HallState::WaitScreen:
-        if (TryScreen(hall.waitScreen, kLevelOverlay, kModeModal))
+        if (TryScreen(hall.waitScreen, kLevelOverlay, kModeModal)) {
             hall.state = HallState::ScreenShown;
+            hall.pageSeen = false;
+        }
+        break;
+    case HallState::ScreenShown:
+        // A page that the menus' own way back took down leads back to the legend's status, as Back does.
+        if (LevelShown(kLevelOverlay)) {
+            hall.pageSeen = true;
+        } else if (hall.pageSeen) {
+            hall.state = HallState::WaitStatus;
+            hall.waitScreen = 0;
+        }
         break;
     default:
         break;

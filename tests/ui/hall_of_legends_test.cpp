@@ -213,6 +213,20 @@ TEST_F(HallOfLegendsTest, TheWalkGoesAlongTheCasesToTheStatusAndItsPagesAndBack)
     office::HallTourAction(kBack, 1.0f);
     EXPECT_EQ(office::HallTourState(), HallState::WaitStatus) << "back from a page to the status";
     office::HallTourUpdate();
+    // A page that its own screen took away leads back to the status too, once it had come up.
+    office::HallShowBiography();
+    hl.levelShown = false;
+    office::HallTourUpdate();
+    office::HallTourUpdate();
+    EXPECT_EQ(office::HallTourState(), HallState::ScreenShown) << "the page has not come up yet";
+    hl.levelShown = true;
+    office::HallTourUpdate();
+    hl.levelShown = false;
+    office::HallTourUpdate();
+    EXPECT_EQ(office::HallTourState(), HallState::WaitStatus);
+    hl.levelShown = true;
+    office::HallTourUpdate();
+    EXPECT_EQ(office::HallTourState(), HallState::Status);
     office::HallTourAction(kBack, 1.0f);
     EXPECT_EQ(office::HallTourState(), HallState::WaitHud) << "back from the status to the cases";
     hl.levelShown = false;
