@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "franchise/data/people_queries.h"
+#include "franchise/data/position_ids.h"
+#include "franchise/data/rows/player_side_rows.h"
 #include "franchise/data/skivors/career_history.h"
 #include "franchise/data/skivors/ranking.h"
 #include "franchise/data/text/name_cache.h"
@@ -205,7 +207,7 @@ TEST_F(LegendPagesTest, TheDefensiveLineupRepeatsTheLineOfAMissingCornerback)
     EXPECT_EQ(ui::PlaycallLineup(franchise::kNoTeam, ui::LineupSide::Offense)[0], "");
 }
 
-TEST_F(LegendPagesTest, TheOffenceBreakdownReadsNotAvailableBeforeAGameAndZeroPercentWithoutPasses)
+TEST_F(LegendPagesTest, TheOffenceBreakdownReadsTheLastBoxScoreNotAvailableBeforeAGameAndZeroPercentWithoutPasses)
 {
     const TeamId team = franchise::LeagueTeamIdAt(4);
     const std::array<std::string, ui::kBreakdownSections> week =
@@ -213,6 +215,25 @@ TEST_F(LegendPagesTest, TheOffenceBreakdownReadsNotAvailableBeforeAGameAndZeroPe
     EXPECT_NE(week[0].find("'S PREVIOUS WEEK STATS|RECORD:  |N/A|N/A|N/A"), std::string::npos) << week[0];
     EXPECT_EQ(week[2].find_first_of("0123456789"), std::string::npos) << week[2];
     EXPECT_NE(week[7].find("REDZONE TRIPS|N/A"), std::string::npos) << week[7];
+
+    // His last game's box score: the passer's line and the team's figures of that game.
+    franchise::PlayerId passer = franchise::DchtRow(team).PlayerAt(franchise::Position::QB, 0);
+    ASSERT_NE(passer, franchise::kNoPlayer);
+    ASSERT_EQ(tdb::DbExec("insert into BTES set TGID = ?, SEWN = 3, SEWT = 25, SGNM = 2, tsop = 244, tsor = 96, "
+                          "tsoz = 4, tsof = 1, tsot = 2"_q,
+                          team),
+              tdb::DbResult::Ok);
+    ASSERT_EQ(tdb::DbExec("insert into BOFF set PGID = ?, TGID = ?, SEWN = 3, SEWT = 25, SGNM = 2, gaat = 30, "
+                          "gacm = 21, gaya = 244, gatd = 2, gain = 1, gasa = 3"_q,
+                          passer, team),
+              tdb::DbResult::Ok);
+    const std::array<std::string, ui::kBreakdownSections> played =
+        ui::OffenseBreakdownLines(team, ui::BreakdownSpan::PreviousWeek);
+    EXPECT_NE(played[2].find("CMP|21|ATT|30|YDS|244|PCT|70.0|TD|2|INT|1|SACKS|0|"), std::string::npos)
+        << "a week counts no sacks: " << played[2];
+    EXPECT_NE(played[1].find("RUSHING YARDS|96.0|PASSING YARDS|244.0|TOTAL YARDS|340.0"), std::string::npos)
+        << played[1];
+    EXPECT_NE(played[7].find("REDZONE TRIPS|4|REDZONE FIELD GOALS|1|REDZONE TDS|2"), std::string::npos) << played[7];
 
     ASSERT_EQ(tdb::DbExec("insert into TSSE set TGID = ?"_q, team), tdb::DbResult::Ok);
     const std::array<std::string, ui::kBreakdownSections> season =
