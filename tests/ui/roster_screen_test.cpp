@@ -9,6 +9,7 @@
 #include "franchise/personnel/players/attributes.h"
 #include "franchise/personnel/players/career_phase.h"
 #include "franchise/personnel/players/positions.h"
+#include "franchise/season/calendar.h"
 #include "support/franchise/franchise_fixture.h"
 #include "tdb/query.h"
 #include "ui/roster/roster_actions.h"
@@ -275,9 +276,10 @@ TEST_F(RosterScreen, ContractSortDetailsNameTheSeasonsAndARepeatedSortIsRefused)
     EXPECT_EQ(ui::RosterSlotItemText(2, 0), franchise::LookupUiText("RO18")) << "the contract sorts' own names";
     ASSERT_EQ(ui::RosterSlotCount(3), 8);
     EXPECT_EQ(ui::RosterSlotItemText(3, 0), franchise::LookupUiText("RO13"));
-    EXPECT_EQ(ui::RosterSlotItemText(3, 1), franchise::FormatUiText("RO28", state.baseYear));
-    EXPECT_NE(ui::RosterSlotItemText(3, 1).find(std::to_string(state.baseYear)), std::string::npos);
-    EXPECT_EQ(ui::RosterSlotItemText(3, 7), franchise::FormatUiText("RO28", state.baseYear + 6));
+    const int32_t season = franchise::CalCalendarYear();
+    EXPECT_EQ(ui::RosterSlotItemText(3, 1), franchise::FormatUiText("RO28", season)) << "this season first";
+    EXPECT_NE(ui::RosterSlotItemText(3, 1).find(std::to_string(season)), std::string::npos);
+    EXPECT_EQ(ui::RosterSlotItemText(3, 7), franchise::FormatUiText("RO28", season + 6));
     EXPECT_EQ(ui::RosterSlotItemText(3, 8), "");
 
     EXPECT_TRUE(ui::RosterSelectSortKind(4));

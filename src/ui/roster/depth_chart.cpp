@@ -258,6 +258,11 @@ void DepthChangePositionAsk(int32_t position)
                      DepthChangePositionResult, 0, 0);
 }
 
+int32_t DepthChangeNewPosition()
+{
+    return g.newPosition;
+}
+
 void DepthChangePositionResult(uint8_t answer)
 {
     constexpr uint8_t kYes = 1;

@@ -171,6 +171,8 @@ void DepthChangePositionAsk(int32_t position);
 /// The answer: on a yes (1) he plays the new position, rated afresh for it, and leaves every depth chart slot and
 /// formation spot of his team, which he has to earn again.
 void DepthChangePositionResult(uint8_t answer);
+/// The position that the last change asked about would give him; what the roster grid's position toggle shows.
+[[nodiscard]] int32_t DepthChangeNewPosition();
 /// Called by each mode switch of the roster screens: reads the chart of the team shown and starts on spot 0.
 void DepthChartModeSwitched();
 /// The lineup editor's swap of a pool player in for a place of the chosen spot: false when he may not stand there

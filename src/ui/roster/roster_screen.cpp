@@ -9,6 +9,7 @@
 #include "franchise/personnel/league/league_structure.h"
 #include "franchise/personnel/players/positions.h"
 #include "franchise/records/roster/roster_counts.h"
+#include "franchise/season/calendar.h"
 #include "office/office_views.h"
 #include "pending/match.h"
 #include "pending/ui.h"
@@ -575,6 +576,9 @@ int32_t RosterSwitchMode(int32_t mode)
     g.state.mode = mode;
     g.state.subView = 0;
     ResetFiltersAndSorts();
+    // The contract screen names its seasons from this one on, as the salary columns count them.
+    if (CurrentMode() == RosterMode::Contracts)
+        g.state.baseYear = franchise::CalCalendarYear();
     RosterBuildTeamEntries();
     RosterSetTeams(first, second);
     g.state.teamEntry = RosterTeamIndexOfShown();

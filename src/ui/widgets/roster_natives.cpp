@@ -19,6 +19,7 @@
 #include "shell/flow/groups.h"
 #include "tdb/query.h"
 #include "ui/game_script_object.h"
+#include "ui/roster/depth_chart.h"
 #include "ui/roster/roster_actions.h"
 #include "ui/roster/roster_columns.h"
 #include "ui/roster/roster_screen.h"
@@ -304,6 +305,18 @@ kiv::KivValue* GridToggleOptionName(kiv::KivValue*, int32_t)
     return option ? kiv::KivNewString(Cut(SlotOptionText(*option), kNameLimit)) : Undefined();
 }
 
+kiv::KivValue* GridCurrentToggleOption(kiv::KivValue*, int32_t)
+{
+    return kiv::KivNewInteger(DepthChangeNewPosition());
+}
+
+kiv::KivValue* GridSelectToggleOption(kiv::KivValue*, int32_t)
+{
+    if (const std::optional<int32_t> option = Param(1))
+        DepthChangePositionAsk(*option);
+    return Undefined();
+}
+
 kiv::KivValue* GridMinMaxIndices(kiv::KivValue*, int32_t)
 {
     return Array({kiv::KivNewInteger(RosterFilterPositionMinimum()), kiv::KivNewInteger(RosterListCount())});
@@ -539,7 +552,9 @@ constexpr RosterNativeRow kRosterNatives[] = {
     {W::SkivorRosterGrid, "RetrieveSortText", GridSortText},
     {W::SkivorRosterGrid, "RetrieveToggleTitle", GridToggleTitle},
     {W::SkivorRosterGrid, "RetrieveNumToggleOptions", GridNumToggleOptions},
+    {W::SkivorRosterGrid, "RetrieveCurrentToggleOption", GridCurrentToggleOption},
     {W::SkivorRosterGrid, "RetrieveToggleOptionName", GridToggleOptionName},
+    {W::SkivorRosterGrid, "SelectToggleOption", GridSelectToggleOption},
     {W::SkivorRosterGrid, "RetrieveMinMaxIndices", GridMinMaxIndices},
     {W::SkivorRosterPlayerModule, "RetrievePlayerData", CardPlayerData},
     {W::SkivorRosterPlayerModule, "UsesFatigue", CardUsesFatigue},
