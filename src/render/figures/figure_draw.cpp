@@ -176,14 +176,14 @@ std::array<core::Mat4, anim::kFigureBoneCount> Palette(const Character& characte
 {
     std::array<core::Mat4, anim::kFigureBoneCount> palette;
     palette.fill(character.world);
-    constexpr size_t kMatricesPerBone = 2;
-    if (character.boneMatrices.size() < palette.size() * kMatricesPerBone)
+    // The bone matrices hold the posed bones' matrices first, then their local ones.
+    if (character.boneMatrices.size() < palette.size())
         return palette;
     static constexpr std::array<core::Vec3T, anim::kFigureBoneCount> rest = anim::FigureRestPoints();
     for (size_t b = 0; b < palette.size(); ++b) {
         core::Mat4 fromRest = core::Mat4Identity();
         core::Mat4SetRow(fromRest, core::kRowPosition, {-rest[b].x, -rest[b].y, -rest[b].z});
-        const core::Mat4& posed = character.boneMatrices[b * kMatricesPerBone];
+        const core::Mat4& posed = character.boneMatrices[b];
         palette[b] = core::Mat4Mul(character.world, core::Mat4Mul(posed, fromRest));
     }
     return palette;

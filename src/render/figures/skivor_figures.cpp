@@ -2,6 +2,7 @@
 
 #include "render/figures/character.h"
 #include "render/figures/figure_draw.h"
+#include "render/figures/figure_motion.h"
 #include "render/figures/head_skivors.h"
 #include "render/figures/skivor_changes.h"
 #include "render/figures/skivor_looks.h"
@@ -290,6 +291,19 @@ void SkivorFigurePlace(uint32_t index, core::Vec3T position, core::Angle heading
 const Character* SkivorFigureCharacter(uint32_t index)
 {
     return index < f.characters.size() ? f.characters[index].get() : nullptr;
+}
+
+void SkivorFiguresAnimate(float ticks)
+{
+    if (!f.running)
+        return;
+    for (uint32_t i = 0; i < f.characters.size(); ++i)
+        if (f.characters[i] != nullptr && f.table[i] != nullptr)
+            FigureMotionStep(i, *f.characters[i], ticks);
+    const auto figures = static_cast<uint32_t>(f.table.size());
+    for (uint32_t i = 0; i < HeadSkivorCount(); ++i)
+        if (Character* character = HeadSkivorCharacter(i))
+            FigureMotionStep(figures + i, *character, ticks);
 }
 
 bool SetSkivorFigureDrawSwitch(bool on)

@@ -85,6 +85,9 @@ void SkivorFigurePlace(uint32_t index, core::Vec3T position, core::Angle heading
 /// The figure's character; null outside the table.
 [[nodiscard]] const Character* SkivorFigureCharacter(uint32_t index);
 
+/// Moves every figure's and head skivor character's clip on by the ticks and poses it.
+void SkivorFiguresAnimate(float ticks);
+
 /// Returns the previous value.
 bool SetSkivorFigureDrawSwitch(bool on);
 /// The stage handler of the figure type: draws a shown figure while the switch is on, once a match runs or its

@@ -298,6 +298,7 @@ void StepOfficePeople()
     FollowOfficeSkivors();
     render::SkivorTexturesService();
     render::SkivorFigureService();
+    render::SkivorFiguresAnimate(kOneTick);
 }
 
 void DrawOfficePeople()

@@ -1,10 +1,13 @@
 #include "shell/modules/office_skivors.h"
 
+#include "anim/people_clips.h"
+#include "core/resource/resource_file.h"
 #include "franchise/data/people_queries.h"
 #include "franchise/season/franchise_open.h"
 #include "office/environment.h"
 #include "office/room_dressing.h"
 #include "pending/franchise_office.h"
+#include "render/figures/figure_motion.h"
 #include "render/figures/skivor_changes.h"
 #include "render/figures/skivor_figures.h"
 #include "render/figures/skivor_looks.h"
@@ -12,12 +15,14 @@
 #include "shell/app/glue_services.h"
 #include "shell/app/program.h"
 #include "shell/flow/game_flow.h"
+#include "shell/modules/data_files.h"
 #include "shell/modules/render_bindings.h"
 
 #include <algorithm>
 #include <array>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace shell {
 namespace {
@@ -121,8 +126,20 @@ void ShowUserOnThePair()
 
 }  // namespace
 
+/// The figures move on the figure skeleton of the animation data; without it they stand at rest.
+void StartFigureMotions()
+{
+    core::ResFileT* anims = GetFile(ModuleId::AnimData);
+    const uint32_t size = anims != nullptr ? core::ResGetItemSize(anims, anim::kFigureSkeletonItem) : 0;
+    std::vector<std::byte> image(size);
+    if (size == 0 || core::ResReadItem(anims, anim::kFigureSkeletonItem, image) != core::ErrorCode::Ok ||
+        !render::FigureMotionsStart(image))
+        LogNote("the office's figures have no skeleton to move on, and stand still");
+}
+
 void StartOfficeSkivors()
 {
+    StartFigureMotions();
     const bool creation = InSkivorCreation();
     // Skivor creation comes from the menus: their franchise makes way for the career.
     if (creation)
@@ -158,6 +175,7 @@ void FollowOfficeSkivors()
 void StopOfficeSkivors()
 {
     creationPair = CreationPair{};
+    render::FigureMotionsStop();
     render::SkivorFigureServiceOff();
     render::SkivorPairsReset();
     render::SkivorFiguresStop();

@@ -1,0 +1,28 @@
+// The motion of the skivor figures and head skivor characters: each plays one of the people's clips (idle, sit, talk,
+// walk) on the figure skeleton, looped or held at its end as the clip says, and each step its pose becomes its
+// character's bone matrices, which the figure draw skins the figure models by. A figure that was given no clip plays
+// the idle clip. The skeleton is the figure skeleton of the animation data; without it, or without the people bank,
+// figures keep their rest pose.
+#pragma once
+
+#include "render/figures/character.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+namespace render {
+
+/// Takes the figure skeleton from its image; false, with figures left at rest, when the image is refused.
+[[nodiscard]] bool FigureMotionsStart(std::span<const std::byte> skeletonImage);
+void FigureMotionsStop();
+[[nodiscard]] bool FigureMotionsRunning();
+
+/// The record's figure plays the clip from its start; false when the people bank has no such clip.
+bool FigureMotionPlay(uint32_t record, uint16_t clip);
+/// The clip the record's figure plays; 0 before it plays one.
+[[nodiscard]] uint16_t FigureMotionClip(uint32_t record);
+/// Moves the record's clip on by the ticks (60 a second) and poses the character; an idle figure starts idling.
+void FigureMotionStep(uint32_t record, Character& character, float ticks);
+
+}  // namespace render

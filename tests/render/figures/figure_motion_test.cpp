@@ -1,0 +1,111 @@
+// The figures' motion on the starter animation data: a figure that was given no clip idles, its head swaying, and
+// the sit clip brings its pelvis down from standing height to the chair's, as the clip is authored.
+#include "render/figures/figure_motion.h"
+
+#include "anim/anim_setup.h"
+#include "anim/bank_table.h"
+#include "anim/figure_skeleton.h"
+#include "anim/people_clips.h"
+#include "anim/ramp.h"
+#include "anim/tracks.h"
+#include "core/math/angle.h"
+#include "core/memory/heap.h"
+#include "core/resource/resource_file.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+namespace render {
+namespace {
+
+class FigureMotionTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::ifstream in(std::filesystem::path(STRANDEL_DATA_DIR) / anim::kAnimDataFile, std::ios::binary);
+        const std::vector<char> chars{std::istreambuf_iterator<char>(in), {}};
+        bytes_.resize(chars.size());
+        std::memcpy(bytes_.data(), chars.data(), chars.size());
+        ASSERT_FALSE(bytes_.empty()) << "animdata.dat was not compiled";
+        constexpr uint32_t kHeapBytes = 4 << 20;
+        ASSERT_EQ(core::MemInit({"MAIN", core::MemHeapId::Main, core::SystemMemory{}, kHeapBytes, 32}),
+                  core::ErrorCode::Ok);
+        ASSERT_EQ(core::ResInit({4, 0}), core::ErrorCode::Ok);
+        file_ = core::ResOpenMemory(bytes_, "animdata.mem");
+        ASSERT_NE(file_, nullptr);
+        (void)core::AngleMathInit();
+        (void)anim::AnimSystemStart(anim::BankFormat::Plain);
+        ASSERT_EQ(anim::RampKindsInit(anim::kBuiltInRampKinds), core::ErrorCode::Ok);
+        anim::BankTableConfig config;
+        config.file = file_;
+        config.bankSlots = 2;
+        ASSERT_EQ(anim::AnimBankTableInit(config), core::ErrorCode::Ok);
+        ASSERT_EQ(anim::AnimEntryCacheInit(anim::kPeopleSet + 1), core::ErrorCode::Ok);
+        ASSERT_EQ(anim::AnimBankLoad(anim::kPeopleBankItem, nullptr), core::ErrorCode::Ok);
+        std::vector<std::byte> skeleton(core::ResGetItemSize(file_, anim::kFigureSkeletonItem));
+        ASSERT_EQ(core::ResReadItem(file_, anim::kFigureSkeletonItem, skeleton), core::ErrorCode::Ok);
+        ASSERT_TRUE(FigureMotionsStart(skeleton));
+    }
+    void TearDown() override
+    {
+        FigureMotionsStop();
+        anim::AnimEntryCacheFree();
+        anim::AnimBankTableShutdown();
+        anim::RampKindsFree();
+        (void)anim::AnimSystemStop();
+        if (file_ != nullptr)
+            (void)core::ResClose(file_);
+        (void)core::ResShutdown();
+        core::MemShutdown();
+    }
+
+    static core::Vec3T PlaceOf(const Character& character, uint32_t bone)
+    {
+        const core::Mat4& m = character.boneMatrices[bone];
+        return {m[core::kRowPosition][0], m[core::kRowPosition][1], m[core::kRowPosition][2]};
+    }
+
+    std::vector<std::byte> bytes_;
+    core::ResFileT* file_ = nullptr;
+};
+
+TEST_F(FigureMotionTest, AFigureGivenNoClipIdlesAndItsHeadSways)
+{
+    Character character;
+    FigureMotionStep(0, character, 1.0f);
+    EXPECT_EQ(FigureMotionClip(0), anim::kAnimIdle);
+    ASSERT_GE(character.boneMatrices.size(), size_t{anim::kFigureBoneCount});
+    EXPECT_NEAR(PlaceOf(character, anim::kBonePelvis).y, anim::kFigurePelvisHeight, 0.02f) << "standing";
+    const core::Mat4 head = character.boneMatrices[anim::kBoneHead];
+    for (int tick = 0; tick < 300; ++tick)
+        FigureMotionStep(0, character, 1.0f);
+    float moved = 0;
+    for (int row = 0; row < 3; ++row)
+        for (int column = 0; column < 3; ++column)
+            moved = std::max(moved, std::abs(character.boneMatrices[anim::kBoneHead][row][column] - head[row][column]));
+    EXPECT_GT(moved, 0.01f) << "the idle clip turns the head";
+}
+
+TEST_F(FigureMotionTest, SittingBringsThePelvisDownToTheChair)
+{
+    Character character;
+    ASSERT_TRUE(FigureMotionPlay(3, anim::kAnimSit));
+    EXPECT_EQ(FigureMotionClip(3), anim::kAnimSit);
+    FigureMotionStep(3, character, 0.0f);
+    EXPECT_NEAR(PlaceOf(character, anim::kBonePelvis).y, 1.0f, 0.02f) << "the clip starts standing";
+    // 40 keys of 24 sixteenths of a tick each.
+    for (int tick = 0; tick < 70; ++tick)
+        FigureMotionStep(3, character, 1.0f);
+    EXPECT_NEAR(PlaceOf(character, anim::kBonePelvis).y, 0.55f, 0.03f) << "and ends on the chair";
+    EXPECT_LT(PlaceOf(character, anim::kBoneLeftKnee).y, 0.7f);
+    EXPECT_FALSE(FigureMotionPlay(3, 999)) << "a clip the bank lacks is not played";
+}
+
+}  // namespace
+}  // namespace render
