@@ -472,7 +472,9 @@ TEST_F(LeaguePicture, TheScoutingScreensAreDrawnWithTheNextOpponent)
     }
     StartDrawing();
     constexpr int32_t kKeyPlayers = 73;
-    for (const int32_t screen : {kScoutingHub, kPlaycallBreakdown, kSeasonOffence, kWeekOffence, kKeyPlayers}) {
+    constexpr int32_t kKeysToSuccess = 87;
+    for (const int32_t screen :
+         {kScoutingHub, kPlaycallBreakdown, kSeasonOffence, kWeekOffence, kKeyPlayers, kKeysToSuccess}) {
         OpenScreen(screen);
         Picture("scouting_" + std::to_string(screen) + ".png");
     }
