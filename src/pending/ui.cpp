@@ -32,8 +32,6 @@ kiv::KivValue* GameModeNative(kiv::KivValue*, int32_t)
     return kiv::KivUndefinedValue();
 }
 
-void TeamSelectLeave() {}
-
 bool SavePromptBeforeJump(int32_t)
 {
     return false;

@@ -24,9 +24,6 @@ tdb::DbResult GameTextsFinish(int32_t week, int32_t game, int32_t weekType);
 /// The natives of the game-mode objects whose screens and data (negotiation, trophies, the skivor roster, the
 /// draft ticker, the match's statistics and HUDs) are not written yet: each answers the undefined value.
 [[nodiscard]] kiv::KivValue* GameModeNative(kiv::KivValue* object, int32_t argumentCount);
-/// Leaving the quick game's team select: the front end's back hook, the mode rows and the league database, which
-/// the quick game will own; nothing is open to undo yet.
-void TeamSelectLeave();
 
 /// The save and load state's start of a load of the given type after the year's message; what the type selects is
 /// not settled yet, so no load starts.

@@ -8,6 +8,7 @@
 #include <span>
 #include <vector>
 
+#include "franchise/data/databases/databases.h"
 #include "franchise/data/people_queries.h"
 #include "franchise/data/text/name_cache.h"
 #include "franchise/data/text/ui_text.h"
@@ -15,6 +16,7 @@
 #include "franchise/personnel/league/league_structure.h"
 #include "franchise/records/goals/weekly_goals.h"
 #include "franchise/records/league/schedule_support.h"
+#include "franchise/records/setup/special_game.h"
 #include "franchise/season/calendar.h"
 #include "franchise/season/team_control.h"
 #include "office/office_views.h"
@@ -22,6 +24,7 @@
 #include "pending/match.h"
 #include "pending/ui.h"
 #include "shell/flow/groups.h"
+#include "tdb/database.h"
 #include "ui/draft_ticker.h"
 #include "ui/game_script_object.h"
 #include "ui/generic_popup.h"
@@ -106,7 +109,14 @@ kiv::KivValue* NativeTeamSelectGoBack(kiv::KivValue*, int32_t)
 {
     if (franchise::TeamControlClear() != franchise::DbResult::Ok)
         std::fprintf(stderr, "The team choices could not be cleared.\n");
-    pending::TeamSelectLeave();
+    // The quick game's set-up is undone: the mode rows take back what the game stored, and the league goes.
+    // With no game stored there is nothing to take back.
+    if (const franchise::DbResult reset = franchise::SpecialGameEnd();
+        reset != franchise::DbResult::Ok && reset != franchise::DbResult::NoRow)
+        std::fprintf(stderr, "The quick game's mode rows could not be reset (%d).\n", static_cast<int>(reset));
+    if (tdb::DbIsOpen(franchise::kLeagueDb))
+        if (const franchise::DbResult closed = franchise::LeagDbClose(); closed != franchise::DbResult::Ok)
+            std::fprintf(stderr, "The league could not be closed (%d).\n", static_cast<int>(closed));
     (void)ScreenRequestSubmit(kTeamSelectBackground, kBackgroundLevel, RequestMode::CloseOthers, kOrdinaryRequest,
                               nullptr);
     (void)ScreenRequestSubmit(kTeamSelectScreen, kScreenLevel, RequestMode::Normal, kOrdinaryRequest, nullptr);

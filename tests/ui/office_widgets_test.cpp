@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "franchise/data/databases/databases.h"
 #include "franchise/data/people_queries.h"
 #include "franchise/data/session_ctl.h"
 #include "franchise/data/settings/settings.h"
@@ -30,6 +31,7 @@
 #include "pending/ui.h"
 #include "shell/flow/career_start.h"
 #include "support/franchise/franchise_fixture.h"
+#include "tdb/database.h"
 #include "tdb/query.h"
 #include "ui/editor/skivor_options.h"
 #include "ui/game_ui.h"
@@ -805,6 +807,15 @@ TEST_F(OfficeWidgets, TheMailScreenOpensTheInboxAndShowsTheNewestMail)
 }  // namespace
 
 namespace {
+
+TEST_F(OfficeWidgets, LeavingTheTeamSelectLetsTheLeagueGo)
+{
+    ASSERT_EQ(franchise::LeagDbAttach(core::MemHeapId::Db), franchise::DbResult::Ok);
+    ui::CreateGameModeObjectFor(ui::GameMode::FrontEnd);
+    EXPECT_EQ(Call("FrontEnd_GS", "TeamSelect_GoBack"), "undefined");
+    EXPECT_FALSE(tdb::DbIsOpen(franchise::kLeagueDb));
+    ui::ForgetGameModeObject();
+}
 
 TEST_F(OfficeWidgets, TheFranchisesProgressLinesReachTheSimulationLog)
 {
