@@ -2,6 +2,7 @@
 // the sorted player list checked against the database itself.
 #include <gtest/gtest.h>
 
+#include "franchise/data/people_queries.h"
 #include "franchise/data/rows/player_side_rows.h"
 #include "franchise/data/text/ui_text.h"
 #include "franchise/personnel/development/dev_model.h"
@@ -22,6 +23,7 @@
 #include "ui/team_queries.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <map>
 #include <set>
@@ -487,6 +489,64 @@ TEST_F(RosterScreen, TheDevelopmentOutlookFollowsThePointsGathered)
     EXPECT_EQ(ui::PlayerAttributeOutlook(franchise::kNoPlayer, awareness), 0);
     ui::RosterLeave();
     franchise::CareerSpansFree();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RosterScreen, TheDraftBoardFiltersByWhetherAProspectIsTakenAndByWhom)
+{
+    ASSERT_EQ(ui::RosterSwitchMode(Mode(RosterMode::DraftBoard)), Mode(RosterMode::DraftBoard));
+    std::vector<int32_t> prospects;
+    int32_t player = 0;
+    {
+        tdb::DbScan pool("select PGID into ? from PLAY where TGID = ?"_q, &player, franchise::kDraftPoolTeam);
+        while (pool.Next() && prospects.size() < 3)
+            prospects.push_back(player);
+        ASSERT_EQ(pool.Result(), tdb::DbResult::Ok);
+    }
+    ASSERT_EQ(prospects.size(), 3U);
+    constexpr int32_t kAvailable = 15;
+    constexpr int32_t kUserPick = 3;
+    // The user runs a team: one of its skivors is his.
+    const int32_t user = franchise::LeagueTeamIdAt(1);
+    const int32_t other = franchise::LeagueTeamIdAt(2);
+    int32_t skivor = 0;
+    ASSERT_EQ(tdb::DbExec("select CCID into ? from SKVR where TGID = ?"_q, &skivor, user), tdb::DbResult::Ok);
+    ASSERT_EQ(tdb::DbExec("update SKVR set CFUC = 1 where CCID = ?"_q, skivor), tdb::DbResult::Ok);
+    franchise::FranUserSkivorReset();
+    ASSERT_EQ(franchise::FranUserTeamId(), user);
+    ASSERT_EQ(tdb::DbExec("delete from DRPL"_q), tdb::DbResult::Ok);
+    const std::array<std::pair<int32_t, int32_t>, 3> rows{{{kAvailable, 1023}, {kUserPick, user}, {kUserPick, other}}};
+    for (size_t i = 0; i < rows.size(); ++i)
+        ASSERT_EQ(tdb::DbExec("insert into DRPL set PGID = ?, DRPN = ?, DRTM = ?, DPNM = ?"_q, prospects[i],
+                              rows[i].first, rows[i].second, static_cast<int32_t>(i)),
+                  tdb::DbResult::Ok);
+    auto listed = [&prospects] {
+        std::set<int32_t> shown;
+        for (const ui::RosterListEntry& entry : ui::RosterBuildList(franchise::kDraftPoolTeam))
+            if (std::find(prospects.begin(), prospects.end(), entry.player) != prospects.end())
+                shown.insert(entry.player);
+        return shown;
+    };
+    struct Case {
+        int32_t filter;
+        std::set<int32_t> shown;
+        const char* what;
+    };
+    const Case cases[] = {
+        {0, {prospects[0], prospects[1], prospects[2]}, "all"},
+        {1, {prospects[1], prospects[2]}, "drafted only"},
+        {2, {prospects[0]}, "still available only"},
+        {3, {prospects[1]}, "taken by the user's team only"},
+    };
+    for (const Case& c : cases) {
+        ui::RosterState().draftStatusFilter = c.filter;
+        EXPECT_EQ(listed(), c.shown) << c.what;
+    }
+    ASSERT_EQ(tdb::DbExec("update SKVR set CFUC = 0 where CCID = ?"_q, skivor), tdb::DbResult::Ok);
+    franchise::FranUserSkivorReset();
 }
 
 }  // namespace

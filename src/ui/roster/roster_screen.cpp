@@ -19,6 +19,7 @@
 #include "ui/roster/roster_actions.h"
 #include "ui/roster/roster_columns.h"
 #include "ui/roster/roster_lists.h"
+#include "ui/roster/roster_providers.h"
 #include "ui/screen_flows.h"
 #include "ui/screen_manager.h"
 
@@ -235,6 +236,74 @@ RosterModule g;
     return true;
 }
 
+/// A player's row of the draft list: his pick (15 while he is still to be had) and the team that took him.
+struct DraftRecord {
+    int32_t pick = kStillAvailable;
+    TeamId team = franchise::kNoTeam;
+    static constexpr int32_t kStillAvailable = 15;
+};
+
+[[nodiscard]] std::optional<DraftRecord> DraftRecordOf(PlayerId player)
+{
+    DraftRecord record;
+    if (tdb::DbExec("select DRPN into ?, DRTM into ? from DRPL where PGID = ?"_q, &record.pick, &record.team, player) !=
+        tdb::DbResult::Ok)
+        return std::nullopt;
+    return record;
+}
+
+[[nodiscard]] bool IsLeagueTeam(TeamId team)
+{
+    constexpr TeamId kLastLeagueTeam = 1008;
+    constexpr TeamId kLastPoolTeam = 1023;
+    return team <= kLastLeagueTeam || team > kLastPoolTeam;
+}
+
+/// The draft board's scouting and draft-status filters, and the free agents' entry, which leaves out the players
+/// whom a league team has drafted.
+[[nodiscard]] bool PassesDraftFilters(PlayerId player)
+{
+    constexpr int32_t kFreeAgentEntryKind = 1;
+    const bool freeAgentEntry = g.state.teamEntry >= 0 &&
+                                g.state.teamEntry < static_cast<int32_t>(g.state.teamEntries.size()) &&
+                                g.state.teamEntries[static_cast<size_t>(g.state.teamEntry)].kind == kFreeAgentEntryKind;
+    const bool draftBoard = CurrentMode() == RosterMode::DraftBoard;
+    if (!freeAgentEntry && !draftBoard)
+        return true;
+    const std::optional<DraftRecord> record = DraftRecordOf(player);
+    if (freeAgentEntry && record && IsLeagueTeam(record->team))
+        return false;
+    if (!draftBoard)
+        return true;
+    enum class Scouting : int32_t { All, UnscoutedOnly, ScoutedOnly };
+    const bool scouted = RosterPlayerScoutState(player) != 0;
+    switch (static_cast<Scouting>(g.state.scoutingFilter)) {
+    case Scouting::UnscoutedOnly:
+        if (scouted)
+            return false;
+        break;
+    case Scouting::ScoutedOnly:
+        if (!scouted)
+            return false;
+        break;
+    case Scouting::All:
+        break;
+    }
+    enum class DraftStatus : int32_t { All, DraftedOnly, AvailableOnly, TakenByUser };
+    const bool available = !record || record->pick == DraftRecord::kStillAvailable;
+    switch (static_cast<DraftStatus>(g.state.draftStatusFilter)) {
+    case DraftStatus::DraftedOnly:
+        return !available;
+    case DraftStatus::AvailableOnly:
+        return available;
+    case DraftStatus::TakenByUser:
+        return record && record->team == franchise::FranUserTeamId();
+    case DraftStatus::All:
+        break;
+    }
+    return true;
+}
+
 /// The players whom a list leaves out before its filters: in the roster outside the counts, those that the team's
 /// position counts hold apart as unavailable (contract run out, too hurt to play, inactive).
 struct ListExclusions {
@@ -281,6 +350,8 @@ struct ListExclusions {
         return false;
     if (CurrentMode() == RosterMode::Contracts && g.state.config.listMode == 2)
         return PassesContractDetail(rows, player, static_cast<ContractSort>(g.state.sortKind));
+    if (!PassesDraftFilters(player))
+        return false;
     return true;
 }
 
@@ -377,9 +448,20 @@ struct ModeTeams {
     case RosterMode::Options:  // the combine's screens: the draft class that the scouts watch
     case RosterMode::Extra:
         return {franchise::kDraftPoolTeam, kNoSecondTeam};
-    default:
+    case RosterMode::RosterWithReserve:
+    case RosterMode::Development:
+    case RosterMode::Contracts:
+    case RosterMode::RosterOutsideCounts:
         return {RosterShownTeam(), kNoSecondTeam};
+    default:
+        break;
     }
+    if (!shell::IsInGameRunning())
+        return {RosterShownTeam(), kNoSecondTeam};
+    // On game day the user's side comes first and the other side second.
+    const TeamId user = RosterShownTeam();
+    const TeamId home = pending::MatchSideTeamId(0);
+    return {user, home == user ? pending::MatchSideTeamId(1) : home};
 }
 
 void ResetFiltersAndSorts()
@@ -499,7 +581,7 @@ int32_t RosterExitState()
 
 TeamId RosterShownTeam()
 {
-    return franchise::FranUserTeamId();
+    return shell::IsInGameRunning() ? pending::MatchUserTeamId() : franchise::FranUserTeamId();
 }
 
 std::vector<RosterListEntry> RosterBuildList(TeamId team)
@@ -554,13 +636,16 @@ int32_t RosterTeamIndexOfShown()
         return LeagueIndexOf(TradeProposalOtherTeam());
     if (CurrentMode() == RosterMode::Development && RosterTask9Running())
         return kDraftTaskEntry;
-    return LeagueIndexOf(RosterShownTeam());
+    return shell::IsInGameRunning() ? 0 : LeagueIndexOf(RosterShownTeam());
 }
 
 int32_t RosterSwitchMode(int32_t mode)
 {
     if (mode < 0 || mode >= kRosterModeCount)
         return g.state.mode;
+    // On game day the depth chart is the match's: the drill's while a practice drill runs.
+    if (mode == static_cast<int32_t>(RosterMode::DepthChart) && shell::IsInGameRunning())
+        mode = static_cast<int32_t>(pending::PracticeDrillActive() ? RosterMode::DrillDepth : RosterMode::GameDayDepth);
     const bool alreadyShown = mode == g.state.mode && !g.state.forcedRefresh;
     const bool fromDevelopmentOrContracts = mode == static_cast<int32_t>(RosterMode::SinglePlayer) &&
                                             (g.state.mode == static_cast<int32_t>(RosterMode::Development) ||
