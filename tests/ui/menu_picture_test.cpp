@@ -352,6 +352,22 @@ TEST_F(LeaguePicture, TheLegendPagesAndTheBiographyAreDrawnFromACareer)
     franchise::LeagueStructureFree();
 }
 
+TEST_F(LeaguePicture, TheSaveAndLoadScreensListTheCareerFiles)
+{
+    constexpr int32_t kSave = 71;
+    constexpr int32_t kLoad = 72;
+    StartDrawing();
+    OpenScreen(kSave);
+    for (int frame = 0; frame < 60; ++frame)
+        ui::GameUiFrame();
+    Picture("saves_save.png");
+    OpenScreen(kLoad);
+    for (int frame = 0; frame < 60; ++frame)
+        ui::GameUiFrame();
+    Picture("saves_load.png");
+    StopDrawing();
+}
+
 TEST_F(LeaguePicture, TheCombineScreensListTheDraftClassAndLeadToTheRookieReport)
 {
     using namespace tdb::literals;
