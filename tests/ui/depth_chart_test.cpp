@@ -4,12 +4,15 @@
 
 #include "franchise/data/people_queries.h"
 #include "franchise/data/rows/play_row.h"
+#include "franchise/data/text/name_cache.h"
+#include "franchise/data/text/text_format.h"
 #include "franchise/data/text/ui_text.h"
 #include "franchise/personnel/league/league_structure.h"
 #include "franchise/personnel/players/positions.h"
 #include "franchise/personnel/roster/depth_tables.h"
 #include "franchise/records/roster/depth_fill.h"
 #include "franchise/records/roster/lineup.h"
+#include "franchise/season/season_manager.h"
 #include "kiv/extension.h"
 #include "support/franchise/franchise_fixture.h"
 #include "tdb/query.h"
@@ -21,10 +24,12 @@
 #include "ui/roster/formation_spots.h"
 #include "ui/roster/roster_providers.h"
 #include "ui/roster/roster_screen.h"
+#include "ui/screen_flows.h"
 #include "ui/widgets/depth_natives.h"
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -281,6 +286,53 @@ TEST_F(DepthChartTest, OutsideOpenTimeAnEditIsRefusedAndTheTableStays)
     EXPECT_FALSE(ui::DepthRequestSwapWithPool(0, ui::RosterSecondaryCount())) << "no pool entry there";
     EXPECT_NE(ui::GenPopCurrent().state, ui::GenPopState::Requested) << "and nothing to say about it";
     EXPECT_FALSE(ui::DepthRequestSwapWithStarter(4, 5)) << "two empty places";
+}
+
+TEST_F(DepthChartTest, InOpenTimeAPoolPlayerPutInAfterTheQuestionStartsThere)
+{
+    // The day's task becomes open time, the one time the office lets the chart be changed; the season is left as it
+    // was found, for the tests after this one.
+    franchise::SeasonManager& season = franchise::Season();
+    struct SeasonAsFound {
+        franchise::SeasonManager& season;
+        bool active = season.IsActive();
+        std::optional<franchise::TaskRow> task;
+        ~SeasonAsFound()
+        {
+            if (task) {
+                EXPECT_EQ(season.SetTaskTypeAt(task->slot, task->type), tdb::DbResult::Ok);
+            }
+            if (!active) {
+                EXPECT_EQ(season.Shutdown(), tdb::DbResult::Ok);
+            }
+        }
+    } found{season};
+    ASSERT_EQ(season.Start(), tdb::DbResult::Ok);
+    ASSERT_EQ(season.NewFranchiseCalendar(), tdb::DbResult::Ok);
+    found.task = season.GetCurrentTaskRow();
+    ASSERT_EQ(season.SetTaskTypeAt(found.task->slot, franchise::TaskType::OpenTime), tdb::DbResult::Ok);
+    ASSERT_TRUE(season.IsSpecialTask());
+
+    ASSERT_GE(FirstSpotWithAPool(), 0);
+    const auto slot = static_cast<Position>(ui::DepthSelectedPosition());
+    const std::vector<PlayerId> before = TableSlot(slot);
+    const PlayerId newcomer = ui::RosterSecondaryId(0);
+    ui::PlayerListState().mode = kDepthChartMode;  // as the depth chart's chain of screens has it
+    EXPECT_FALSE(ui::DepthRequestSwapWithPool(0, 0)) << "a starter who would lose his place is asked about first";
+    ASSERT_EQ(ui::GenPopCurrent().state, ui::GenPopState::Requested);
+    EXPECT_NE(ui::GenPopCurrent().body.find(franchise::UpperCased(franchise::CopyPlayerLastName(before.front()))),
+              std::string::npos)
+        << ui::GenPopCurrent().body;
+    EXPECT_EQ(TableSlot(slot), before) << "nothing moves before the answer";
+    const ui::GenPopResultCallback answer = ui::GenPopCurrent().callback;
+    ui::GenPopCancelRequest();
+    ASSERT_NE(answer, nullptr);
+    answer(0);
+
+    std::vector<PlayerId> expected = before;
+    expected.front() = newcomer;
+    EXPECT_EQ(TableSlot(slot), expected);
+    EXPECT_EQ(ui::DepthPlayerAtSpot(ui::DepthSelectedSpot()), newcomer);
 }
 
 TEST_F(DepthChartTest, LeavingWithAnEmptyStartingPlaceAsksAndNamesTheSlot)

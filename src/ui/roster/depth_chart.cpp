@@ -738,8 +738,7 @@ bool DepthEditBlocked()
         return true;
     }
     const bool inMatch = shell::IsInGameRunning();
-    const bool openTime =
-        shell::IsOffFieldRunning() && franchise::SeasonIsActive() && franchise::Season().IsSpecialTask();
+    const bool openTime = franchise::SeasonIsActive() && franchise::Season().IsSpecialTask();
     if (!inMatch && !openTime) {
         GenPopShowInfo(FormationMode() ? "PN07" : "PN08");
         return true;
