@@ -70,15 +70,27 @@ TEST_F(RoomsTest, EveryRoomLoadsDressedAndEveryStopOfItsListIsInItsScene)
 {
     ASSERT_TRUE(OfficeLoadRooms(kEnvAllRooms, objects_, dressings_));
     EXPECT_FALSE(DynObjsLoaded()) << "the dressing documents are open for the load only";
-    const std::pair<RoomIndex, StopList> rooms[] = {{RoomIndex::Office, StopList::Office},
-                                                    {RoomIndex::MeetingRoom, StopList::MeetingRoom},
-                                                    {RoomIndex::WarRoom, StopList::WarRoom},
-                                                    {RoomIndex::Hall, StopList::Hall},
-                                                    {RoomIndex::Corridor, StopList::Corridor}};
-    for (const auto& [index, stops] : rooms) {
+    struct Room {
+        RoomIndex index;
+        StopList stops;
+        const char* shell;
+    };
+    const Room rooms[] = {{RoomIndex::Office, StopList::Office, "OFFICE_SHELL"},
+                          {RoomIndex::MeetingRoom, StopList::MeetingRoom, "MEETING_SHELL"},
+                          {RoomIndex::WarRoom, StopList::WarRoom, "WAR_SHELL"},
+                          {RoomIndex::Hall, StopList::Hall, "HALL_SHELL"},
+                          {RoomIndex::Corridor, StopList::Corridor, "CORRIDOR_SHELL"}};
+    const OfficeSceneObject* firstShell = nullptr;
+    for (const auto& [index, stops, shell] : rooms) {
         OfficeEnvironment& room = OfficeRoomAt(index);
         ASSERT_TRUE(room.IsLoaded()) << room.ClassName();
-        EXPECT_NE(OfficeFindEntry(room.Scene(), "SHELL")->object, nullptr) << room.ClassName();
+        const SceneEntry* walls = OfficeFindEntry(room.Scene(), shell);
+        ASSERT_NE(walls, nullptr) << room.ClassName();
+        ASSERT_NE(walls->object, nullptr) << room.ClassName();
+        if (firstShell == nullptr)
+            firstShell = walls->object.get();
+        else
+            EXPECT_NE(walls->object->model, firstShell->model) << room.ClassName() << " has walls of its own";
         for (int32_t id : OfficeStopIds(stops))
             EXPECT_TRUE(CameraStopFromScene(room.Scene(), id, 60)) << room.ClassName() << " stop " << id;
         // Entries without an object come first, then by render order.

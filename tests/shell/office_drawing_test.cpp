@@ -333,6 +333,39 @@ TEST_P(OfficeDrawingTest, TheCarpetTakesTheTeamsColourAndTheDeskStaysWood)
     }
 }
 
+// Each of the five rooms, seen from its first camera stop, is dressed in the team's colours: a fair share of the view
+// takes the team's red, where untinted rooms are grey.
+TEST_P(OfficeDrawingTest, EveryRoomWearsTheTeamsColours)
+{
+    SetLightMode(LightMode::FixedFunction);
+    ASSERT_TRUE(office::OfficeLoadRooms(office::kEnvAllRooms, objects_, dressings_));
+    ASSERT_TRUE(shell::BindOfficeDrawing(ReadData("offtex.dat")));
+    shell::TintOfficeSurfaces({0xC81818, 0xE8E0D0}, 0);
+    struct Room {
+        office::RoomIndex index;
+        const char* picture;
+    };
+    constexpr Room kRooms[] = {{office::RoomIndex::Office, "room_office"},
+                               {office::RoomIndex::MeetingRoom, "room_meeting"},
+                               {office::RoomIndex::WarRoom, "room_war"},
+                               {office::RoomIndex::Hall, "room_hall"},
+                               {office::RoomIndex::Corridor, "room_corridor"}};
+    for (const Room& room : kRooms) {
+        office::OfficeSwitchRoom(room.index);
+        office::OfficeCameraUpdate();
+        shell::SetOfficeCameraTransforms();
+        const std::vector<uint32_t> frame = DrawFrame();
+        EXPECT_TRUE(test::SaveBmp(test::PictureFolder() / (room.picture + Suffix()), frame, app_.backBuffer.width,
+                                  app_.backBuffer.height));
+        size_t red = 0;
+        for (uint32_t pixel : frame) {
+            const Channels c = ChannelsOf(pixel);
+            red += c.r > c.g + 25 && c.r > c.b + 25 ? 1 : 0;
+        }
+        EXPECT_GT(red, frame.size() / 10) << room.picture << " shows the team's colour";
+    }
+}
+
 // A skivor figure stands in the office where its character is placed, upright on the carpet in front of the desk:
 // the starter figure's face, shirt and trousers are seen at their heights, in their tones.
 TEST_P(OfficeDrawingTest, ASkivorFigureStandsUprightInTheOfficeInItsClothes)

@@ -116,7 +116,7 @@ constexpr float kNearPlane = 0.05f;
 constexpr float kFarPlane = 100.0f;
 constexpr float kLightLevel = 0.8f;
 constexpr platform::gfx::Vector3 kLightDirection{0.3f, -0.5f, -0.8f};
-constexpr uint32_t kAmbient = 0xFF404040;
+constexpr uint32_t kAmbient = 0xFF606060;
 
 float Dot(const Axis& a, const Axis& b)
 {
@@ -233,7 +233,7 @@ void SetOfficeCameraTransforms()
     render::DevSetTransform(platform::gfx::TransformSlot::View, view);
     render::DevSetTransform(platform::gfx::TransformSlot::Projection, projection);
     render::DevSetTransform(platform::gfx::TransformSlot::World, platform::gfx::Matrix4{});
-    // One light from above and behind the camera, over a dim ambient, with depth on.
+    // One light from above and behind the camera, over an ambient light, with depth on.
     platform::gfx::Light light;
     light.type = platform::gfx::LightType::Directional;
     light.diffuse = {kLightLevel, kLightLevel, kLightLevel, 1};
@@ -242,6 +242,9 @@ void SetOfficeCameraTransforms()
     (void)render::DevLightEnable(0, true);
     State(platform::gfx::RenderState::Lighting, 1);
     State(platform::gfx::RenderState::Ambient, kAmbient);
+    // The ambient light lifts the vertices' own colour, so that surfaces turned from the light are dim, not black.
+    State(platform::gfx::RenderState::AmbientMaterialSource,
+          static_cast<uint32_t>(platform::gfx::MaterialSource::Diffuse));
     State(platform::gfx::RenderState::ZEnable, 1);
     State(platform::gfx::RenderState::ZWriteEnable, 1);
     State(platform::gfx::RenderState::ZFunc, static_cast<uint32_t>(platform::gfx::Compare::LessEqual));

@@ -281,6 +281,7 @@ CompiledOffice CompileOfficeDescription(const fs::path& file)
         }
     }
     std::vector<PackItem> dressings;
+    std::map<std::string, std::string> dressedWith;  // locator: object
     const toml::array* rooms = description["room"].as_array();
     if (rooms == nullptr || rooms->empty())
         throw Error(file, "the office has no rooms");
@@ -294,6 +295,13 @@ CompiledOffice CompileOfficeDescription(const fs::path& file)
         CompiledModel model = CompileModelText(room.text, file);
         items[room.set] = {model.name, std::move(model.image)};
         for (const auto& [locator, object] : room.dressed) {
+            // A locator's dressing is found by its name alone, so one name dresses one object in every room.
+            if (const auto other = dressedWith.find(locator); other != dressedWith.end() && other->second != object)
+                throw Error(file, LineOf(*table),
+                            "the place \"" + locator + "\" shows \"" + object + "\" here and \"" + other->second +
+                                "\" in another room; a place's name picks one object");
+            if (!dressedWith.emplace(locator, object).second)
+                continue;
             const bool selectable =
                 locator.starts_with("SELECT_") || locator.starts_with("select_") || locator.starts_with("Select_");
             dressings.push_back({locator, Dressing(locator, object, selectable)});
