@@ -781,7 +781,11 @@ void PlayerListArmRefresh()
 
 void PlayerListRefresh()
 {
-    if (flows.refreshArmed || RosterListBuilding()) {
+    // A whole-league list in the office waits for its source; the build that follows keeps the frames coming.
+    const bool delayed = RosterDelayedRefreshDue();
+    if (flows.refreshArmed || RosterListBuilding() || delayed) {
+        if (delayed)
+            RosterState().refreshDelayed = true;
         PlayerListArmRefresh();
         RosterListWait();
         return;
@@ -797,6 +801,7 @@ void PlayerListRefreshTick()
         return;
     flows.refreshArmed = false;
     RebuildRows();
+    RosterState().refreshDelayed = false;
 }
 
 int32_t PlayerListRefreshCountdown()

@@ -550,3 +550,37 @@ TEST_F(RosterScreen, TheDraftBoardFiltersByWhetherAProspectIsTakenAndByWhom)
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(RosterScreen, TheBonusBandsSplitTheContractListWithoutOverlap)
+{
+    ASSERT_EQ(ui::RosterSwitchMode(Mode(RosterMode::Contracts)), Mode(RosterMode::Contracts));
+    constexpr int32_t kBonusSort = 1;
+    constexpr int32_t kAllBonuses = 3;
+    ASSERT_TRUE(ui::RosterSelectSortKind(kBonusSort));
+    ui::RosterScreenState& state = ui::RosterState();
+    ASSERT_EQ(state.sortDetail, kAllBonuses);
+    auto listed = [this] {
+        std::set<int32_t> players;
+        for (const ui::RosterListEntry& entry : ui::RosterBuildList(team_))
+            players.insert(entry.player);
+        return players;
+    };
+    const std::set<int32_t> everyone = listed();
+    ASSERT_EQ(everyone.size(), TeamField("PAGE").size());
+    std::set<int32_t> banded;
+    size_t inBands = 0;
+    for (int32_t detail = 0; detail < kAllBonuses; ++detail) {
+        ASSERT_TRUE(ui::RosterSelectSortDetail(detail));
+        const std::set<int32_t> band = listed();
+        inBands += band.size();
+        banded.insert(band.begin(), band.end());
+    }
+    EXPECT_EQ(inBands, banded.size()) << "no player is in two bands";
+    EXPECT_FALSE(banded.empty()) << "the starter team pays bonuses in the bands";
+    for (const int32_t player : banded)
+        EXPECT_TRUE(everyone.contains(player));
+}
+
+}  // namespace

@@ -193,6 +193,17 @@ RosterModule g;
     return tdb::DbExec("select PGID into ? from PFTA where PGID = ?"_q, &tagged, player) == tdb::DbResult::Ok;
 }
 
+/// The bonus bands of the contract screen's details 0..2, from the season's bonus amounts (highest first): 0 from the
+/// first amount up, 1 from the second to the first, 2 from the third to the second; other details keep everyone.
+[[nodiscard]] bool InBonusBand(int32_t bonus, int32_t detail)
+{
+    const auto& bands = g.state.bonusBands;
+    if (detail < 0 || detail >= static_cast<int32_t>(bands.size()))
+        return true;
+    const int32_t low = bands[static_cast<size_t>(detail)];
+    return bonus >= low && (detail == 0 || bonus < bands[static_cast<size_t>(detail - 1)]);
+}
+
 // The contract screen's detail bands and status conditions; true keeps the player.
 [[nodiscard]] bool PassesContractDetail(const franchise::PlayRow& rows, PlayerId player, ContractSort sort)
 {
@@ -230,6 +241,7 @@ RosterModule g;
             return true;
         }
     case ContractSort::Bonus:
+        return InBonusBand(SalarySum(rows, player, true), detail);
     case ContractSort::Overall:
         return true;
     }
