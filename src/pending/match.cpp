@@ -4,6 +4,11 @@
 
 namespace pending {
 
+kiv::KivValue* MatchModeNative(kiv::KivValue*, int32_t)
+{
+    return kiv::KivUndefinedValue();
+}
+
 std::optional<std::vector<StrategyMenuItem>> StrategyMenuModel()
 {
     return std::nullopt;

@@ -4,6 +4,7 @@
 
 #include <string_view>
 
+#include "kiv/value.h"
 #include "tdb/result.h"
 
 #include <array>
@@ -14,6 +15,11 @@
 #include <vector>
 
 namespace pending {
+
+/// The natives of the game-mode objects that serve the match (its statistics summaries, the game-day popup, the
+/// play-call and practice HUDs, the online status HUD and the play art), whose screens are not written yet: each
+/// answers the undefined value.
+[[nodiscard]] kiv::KivValue* MatchModeNative(kiv::KivValue* object, int32_t argumentCount);
 
 /// The menu model of the match's strategy screen, which that screen builds on entry; the screen is not written, so
 /// there is none.

@@ -21,8 +21,8 @@ tdb::DbResult GameTextsFinish(int32_t week, int32_t game, int32_t weekType);
 /// yet: each answers the undefined value, as a native does for an instance without a controller.
 [[nodiscard]] kiv::KivValue* WidgetControllerNative(kiv::KivValue* object, int32_t argumentCount);
 
-/// The natives of the game-mode objects whose screens and data (negotiation, trophies, the skivor roster, the
-/// draft ticker, the match's statistics and HUDs) are not written yet: each answers the undefined value.
+/// The natives of the office's game-mode object whose screens and data (negotiation, trophies, the skivor roster, the
+/// phone directory, the object selection) are not written yet: each answers the undefined value.
 [[nodiscard]] kiv::KivValue* GameModeNative(kiv::KivValue* object, int32_t argumentCount);
 
 /// The save and load state's start of a load of the given type after the year's message; what the type selects is

@@ -189,17 +189,17 @@ kiv::KivValue* NativeExitStatsScreen(kiv::KivValue*, int32_t)
 }
 
 constexpr NativeEntry kOnFieldNatives[] = {
-    {"GetStatsSummaryData", pending::GameModeNative},
+    {"GetStatsSummaryData", pending::MatchModeNative},
     {"EnterDetailedStats", NativeEnterDetailedStats},
-    {"GetGameStatSummaryCategories", pending::GameModeNative},
+    {"GetGameStatSummaryCategories", pending::MatchModeNative},
     {"GetDefaultStatCategory", NativeDefaultStatCategory},
     {"ExitStatsScreen", NativeExitStatsScreen},
     {"GetCurrentUserTeamId", NativeCurrentUserTeam},
-    {"ExitGamedayQAIPopup", pending::GameModeNative},
-    {"PlayCallActionMenuSetActive", pending::GameModeNative},
+    {"ExitGamedayQAIPopup", pending::MatchModeNative},
+    {"PlayCallActionMenuSetActive", pending::MatchModeNative},
     {"Practice_GetPracticeMode", NativePracticeMode},
-    {"PracticeHUDRegister", pending::GameModeNative},
-    {"OnlineStatusHUDRegister", pending::GameModeNative},
+    {"PracticeHUDRegister", pending::MatchModeNative},
+    {"OnlineStatusHUDRegister", pending::MatchModeNative},
     {"GetIsGameOnlineType", NativeIsGameOnline},
     {"PracticeIsActive", NativePracticeIsActive},
     {nullptr, nullptr},
@@ -425,7 +425,7 @@ constexpr NativeEntry kOffFieldNatives[] = {
     {"DebugNewsCycleLeft", NativeNothing},
     {"DebugNewsCycleRight", NativeNothing},
     {"DebugNewsGetDebugText", NativeNothing},
-    {"ForcePlayArtToUpdate", pending::GameModeNative},
+    {"ForcePlayArtToUpdate", pending::MatchModeNative},
     {nullptr, nullptr},
 };
 

@@ -251,6 +251,51 @@ TEST(CreditsRoll, TheRollOpensWithTheTitleAndComesBackAfterFiftyOneEmptyLines)
     EXPECT_EQ(ui::CreditsNextLine(position).text, "STRANDEL");
 }
 
+TEST_F(OfficeWidgets, ATogglesChoiceComesFromItsSettingAndGoesBackByItsText)
+{
+    Spawn("toggle", "SkivorToggle", "Default");
+    const auto init = [](const char* name) {
+        return Call("SkvUISkivorToggle_GS", "OnInit", {Text("toggle"), Text(name)});
+    };
+    const auto shut = [](const char* name, const std::string& text) {
+        (void)Call("SkvUISkivorToggle_GS", "OnShutdown", {Text("toggle"), Text(name), Text(text.c_str())});
+    };
+    pending::OptgSet(15, 19);
+    const std::string cameras =
+        Ui("TG06") + "," + Ui("TG07") + "," + Ui("TG08") + "," + Ui("TG09") + "," + Ui("TG10") + "," + Ui("TG01");
+    EXPECT_EQ(init("Default Stadium Camera"), Ui("TG05") + ",0," + cameras) << "19 is only the menu's";
+    pending::OptgSet(14, 3);
+    EXPECT_EQ(init("Field Lines Of The Pitch"),
+              Ui("TG17") + ",2," + Ui("TG18") + "," + Ui("TG19") + "," + Ui("TG11") + "," + Ui("GN02"))
+        << "the name is compared as a prefix";
+    EXPECT_EQ(init("Salary"), "undefined");
+
+    shut("Default Practice Camera", Ui("TG09"));
+    EXPECT_EQ(pending::OptgGet(16), 1);
+    EXPECT_EQ(franchise::GetGameSetting(static_cast<franchise::Setting>(187)), 1);
+    shut("Field Lines", "NO SUCH CHOICE");
+    EXPECT_EQ(pending::OptgGet(14), 3) << "a text that is no choice stores nothing";
+
+    int32_t user = -1;
+    {
+        tdb::DbScan heads("select CCID into ? from SKVR where TGID < 32 and COPS = 0"_q, &user);
+        ASSERT_TRUE(heads.Next());
+    }
+    ASSERT_EQ(tdb::DbExec("update SKVR set CFUC = 0"_q), tdb::DbResult::Ok);
+    ASSERT_EQ(tdb::DbExec("update SKVR set CFUC = 1 where CCID = ?"_q, user), tdb::DbResult::Ok);
+    franchise::FranUserSkivorReset();
+    shut("Default Away Uniform", Ui("VO03"));
+    int32_t away = -1;
+    ASSERT_EQ(tdb::DbExec("select TUAW into ? from TEAM where TGID = ?"_q, &away, franchise::FranUserTeamId()),
+              tdb::DbResult::Ok);
+    EXPECT_EQ(away, 0);
+    EXPECT_EQ(init("Default Away Uniform"), Ui("VO02") + ",0," + Ui("VO03") + "," + Ui("VO04"));
+    shut("Default Away Uniform", Ui("VO04"));
+    EXPECT_EQ(init("Default Away Uniform"), Ui("VO02") + ",1," + Ui("VO03") + "," + Ui("VO04"));
+    franchise::FranUserSkivorReset();
+    Kill("toggle", "SkivorToggle");
+}
+
 TEST_F(OfficeWidgets, ComputerButtonsAnswerTheirStateAndKeepThePreviousCode)
 {
     Spawn("gm", "ComputerButton", "gm");

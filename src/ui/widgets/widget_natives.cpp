@@ -35,6 +35,7 @@
 #include "ui/widgets/rookie_report.h"
 #include "ui/widgets/roster_natives.h"
 #include "ui/widgets/salary_cap_readout.h"
+#include "ui/widgets/setting_toggles.h"
 #include "ui/widgets/sheets/spreadsheet_page.h"
 #include "ui/widgets/skivor_biography.h"
 #include "ui/widgets/small_widgets.h"
@@ -581,6 +582,8 @@ kiv::KivHostFunction WidgetNativeHandler(WidgetClass widgetClass, std::string_vi
         return slider;
     if (const kiv::KivHostFunction small = SmallWidgetNative(widgetClass, native))
         return small;
+    if (const kiv::KivHostFunction toggle = SettingToggleNative(widgetClass, native))
+        return toggle;
     return pending::WidgetControllerNative;
 }
 
