@@ -206,6 +206,7 @@ bool File::Commit()
         good = ::fsync(descriptor_) == 0;
         good = ::close(std::exchange(descriptor_, -1)) == 0 && good;
         good = good && ::rename(temporary_.c_str(), path_.c_str()) == 0;
+        ForgetReadPlaces();
         if (good) {
             temporary_.clear();
             SyncFolderOf(path_);
@@ -264,19 +265,25 @@ PathKind KindOf(std::string_view gamePath)
 bool MakeFolder(std::string_view gamePath)
 {
     const std::optional<fs::path> place = PlaceForWriting(gamePath);
-    return place && ::mkdir(place->c_str(), 0755) == 0;
+    const bool done = place && ::mkdir(place->c_str(), 0755) == 0;
+    ForgetReadPlaces();
+    return done;
 }
 
 bool RemoveFolder(std::string_view gamePath)
 {
     const std::optional<fs::path> place = PlaceForWriting(gamePath);
-    return place && ::rmdir(place->c_str()) == 0;
+    const bool done = place && ::rmdir(place->c_str()) == 0;
+    ForgetReadPlaces();
+    return done;
 }
 
 bool RemoveFile(std::string_view gamePath)
 {
     const std::optional<fs::path> place = PlaceForWriting(gamePath);
-    return place && ::unlink(place->c_str()) == 0;
+    const bool done = place && ::unlink(place->c_str()) == 0;
+    ForgetReadPlaces();
+    return done;
 }
 
 bool MakeFileWritable(std::string_view gamePath)

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <mutex>
 #include <system_error>
+#include <unordered_map>
 
 namespace platform {
 namespace {
@@ -14,6 +15,8 @@ struct {
     std::mutex lock;
     std::optional<fs::path> executableDir;
     std::optional<fs::path> dataDir;
+    /// The places that reads of each game path found, as they were found.
+    std::unordered_map<std::string, std::vector<fs::path>> readPlaces;
 } state;
 
 char LowerAscii(char c)
@@ -91,6 +94,32 @@ std::pair<fs::path, bool> ResolveCaseless(const fs::path& path)
     return {resolved, found};
 }
 
+std::vector<fs::path> FindPlacesForReading(std::string_view gamePath)
+{
+    std::vector<fs::path> places;
+    const fs::path path = Absolute(gamePath);
+    if (const std::optional<fs::path> relative = BesideExecutable(path))
+        if (auto [resolved, found] = ResolveCaseless(UserDataDir() / *relative); found)
+            places.push_back(resolved);
+    if (auto [resolved, found] = ResolveCaseless(path); found && std::ranges::find(places, resolved) == places.end())
+        places.push_back(resolved);
+    return places;
+}
+
+std::optional<fs::path> FindPlaceForWriting(std::string_view gamePath)
+{
+    fs::path path = Absolute(gamePath);
+    if (const std::optional<fs::path> relative = BesideExecutable(path))
+        path = UserDataDir() / *relative;
+    if (!path.has_filename())
+        return std::nullopt;
+    auto [folder, folderFound] = ResolveCaseless(path.parent_path());
+    std::error_code error;
+    if (!folderFound && !fs::create_directories(folder, error) && error)
+        return std::nullopt;
+    return FindInFolder(folder, path.filename()).value_or(folder / path.filename());
+}
+
 }  // namespace
 
 std::string ExecutableDir()
@@ -118,6 +147,7 @@ fs::path UserDataDir()
 void SetHostFolders(std::optional<fs::path> executableDir, std::optional<fs::path> dataDir)
 {
     const std::lock_guard guard(state.lock);
+    state.readPlaces.clear();
     state.executableDir = executableDir ? std::optional(fs::absolute(*executableDir).lexically_normal()) : std::nullopt;
     state.dataDir = dataDir ? std::optional(fs::absolute(*dataDir).lexically_normal()) : std::nullopt;
 }
@@ -137,28 +167,36 @@ std::optional<fs::path> FindForReading(std::string_view gamePath)
 
 std::vector<fs::path> PlacesForReading(std::string_view gamePath)
 {
-    std::vector<fs::path> places;
-    const fs::path path = Absolute(gamePath);
-    if (const std::optional<fs::path> relative = BesideExecutable(path))
-        if (auto [resolved, found] = ResolveCaseless(UserDataDir() / *relative); found)
-            places.push_back(resolved);
-    if (auto [resolved, found] = ResolveCaseless(path); found && std::ranges::find(places, resolved) == places.end())
-        places.push_back(resolved);
+    const std::string key(gamePath);
+    std::optional<std::vector<fs::path>> kept;
+    {
+        const std::lock_guard guard(state.lock);
+        const auto found = state.readPlaces.find(key);
+        if (found != state.readPlaces.end())
+            kept = found->second;
+    }
+    // A place that went by other hands than ours sends the read back to the folders.
+    std::error_code error;
+    if (kept && std::ranges::all_of(*kept, [&](const fs::path& place) { return fs::exists(place, error); }))
+        return *kept;
+    std::vector<fs::path> places = FindPlacesForReading(gamePath);
+    if (!places.empty()) {
+        const std::lock_guard guard(state.lock);
+        state.readPlaces.insert_or_assign(key, places);
+    }
     return places;
+}
+
+void ForgetReadPlaces()
+{
+    const std::lock_guard guard(state.lock);
+    state.readPlaces.clear();
 }
 
 std::optional<fs::path> PlaceForWriting(std::string_view gamePath)
 {
-    fs::path path = Absolute(gamePath);
-    if (const std::optional<fs::path> relative = BesideExecutable(path))
-        path = UserDataDir() / *relative;
-    if (!path.has_filename())
-        return std::nullopt;
-    auto [folder, folderFound] = ResolveCaseless(path.parent_path());
-    std::error_code error;
-    if (!folderFound && !fs::create_directories(folder, error) && error)
-        return std::nullopt;
-    return FindInFolder(folder, path.filename()).value_or(folder / path.filename());
+    ForgetReadPlaces();
+    return FindPlaceForWriting(gamePath);
 }
 
 bool SameNameIgnoringCase(std::string_view a, std::string_view b)

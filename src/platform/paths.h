@@ -27,8 +27,13 @@ void SetHostFolders(std::optional<std::filesystem::path> executableDir, std::opt
 /// beside the executable is first looked for at the same place under the user's data folder.
 [[nodiscard]] std::optional<std::filesystem::path> FindForReading(std::string_view gamePath);
 
-/// Every existing place that a read of the game path could use, in the order reads try them.
+/// Every existing place that a read of the game path could use, in the order reads try them. The places found are
+/// kept while they exist and nothing is written through this layer, so a data file that is opened again and again
+/// costs one look at the disk.
 [[nodiscard]] std::vector<std::filesystem::path> PlacesForReading(std::string_view gamePath);
+
+/// Drops the places that reads have found; every change of files or folders through this layer calls it.
+void ForgetReadPlaces();
 
 /// Where a write of the game path goes: under the user's data folder when the path lies beside the executable,
 /// otherwise the path itself. Existing folders and a file of that name are matched without regard to case; the

@@ -2,6 +2,7 @@
 #include "tdb/internal/storage.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <new>
 
@@ -137,8 +138,10 @@ constexpr DbCursorId kLastCursorId = 255;
 
 struct CursorState {
     std::vector<DbCursor*> open;  ///< newest first
-    /// The open cursors by id, for the lookups that every fetch makes.
-    std::array<DbCursor*, kLastCursorId + 1> byId{};
+    /// The open cursors by id, for the lookups that every fetch makes. Changed under the engine lock and read without
+    /// it: a cursor found is used after any lock is gone, so a lookup is sound only for a cursor that the caller's own
+    /// thread keeps open, and for that one an atomic read is enough.
+    std::array<std::atomic<DbCursor*>, kLastCursorId + 1> byId{};
     uint64_t nextSerial = 1;
 };
 CursorState gCursors;
@@ -148,7 +151,7 @@ void Link(DbCursor* cursor)
     const platform::LockGuard guard = DbEngineGuard();
     cursor->serial = gCursors.nextSerial++;
     gCursors.open.insert(gCursors.open.begin(), cursor);
-    gCursors.byId[static_cast<size_t>(cursor->id)] = cursor;
+    gCursors.byId[static_cast<size_t>(cursor->id)].store(cursor, std::memory_order_release);
 }
 
 DbResult NewCursor(DbCursorId id, DbCursor*& cursor)
@@ -199,8 +202,7 @@ DbCursor* DbCursorFind(DbCursorId id)
 {
     if (id <= kNoCursor || id > kLastCursorId)
         return nullptr;
-    const platform::LockGuard guard = DbEngineGuard();
-    return gCursors.byId[static_cast<size_t>(id)];
+    return gCursors.byId[static_cast<size_t>(id)].load(std::memory_order_acquire);
 }
 
 std::span<DbCursor* const> DbOpenCursors()
@@ -336,8 +338,8 @@ void DbCursorFree(DbCursor& cursor)
     {
         const platform::LockGuard guard = DbEngineGuard();
         std::erase(gCursors.open, &cursor);
-        if (gCursors.byId[static_cast<size_t>(cursor.id)] == &cursor)
-            gCursors.byId[static_cast<size_t>(cursor.id)] = nullptr;
+        if (gCursors.byId[static_cast<size_t>(cursor.id)].load(std::memory_order_relaxed) == &cursor)
+            gCursors.byId[static_cast<size_t>(cursor.id)].store(nullptr, std::memory_order_release);
     }
     if (IsIndexKind(cursor)) {
         DbIndex& index = *cursor.index;

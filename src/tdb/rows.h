@@ -11,8 +11,10 @@
 
 namespace tdb {
 
-/// Fills the list from the first matching row.
-DbResult DbSelectFirst(const DbTableList& tables, const DbCond& where, DbValueList& fields);
+struct DbRowStamp;
+/// Fills the list from the first matching row; `stamp`, when given, tells where the first table's row was read.
+DbResult DbSelectFirst(const DbTableList& tables, const DbCond& where, DbValueList& fields,
+                       DbRowStamp* stamp = nullptr);
 /// One number of the first matching row; nothing when it can't be read.
 [[nodiscard]] std::optional<int32_t> DbSelectOneValue(const DbTableList& tables, const DbCond& where, DbField field);
 

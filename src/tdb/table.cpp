@@ -149,7 +149,7 @@ bool DbPackedTextValid(const DbTable& table, const DbColumn& column, const uint8
 // ---------------------------------------------------------------------------------------------------------------------
 // Values
 
-void DbReadValueInto(const DbTable& table, uint8_t position, const uint8_t* record, DbValue& value)
+void DbReadTextInto(const DbTable& table, uint8_t position, const uint8_t* record, DbValue& value)
 {
     const DbColumn& column = table.columns[position];
     switch (column.Type()) {

@@ -207,6 +207,19 @@ DbResult DbTableStampOf(DbTableId id, DbTableStamp& stamp)
     return DbResult::Ok;
 }
 
+bool DbRowUnchanged(DbTableId id, DbRowStamp& stamp)
+{
+    DbTable* table = nullptr;
+    if (DbLookupTable(id, table) != DbResult::Ok || table->serial != stamp.table.table)
+        return false;
+    if (table->Changes() == stamp.table.changes)
+        return true;
+    if (!table->IsLive(stamp.slot) || table->RowChangedSince(stamp.slot, stamp.table.changes))
+        return false;
+    stamp.table.changes = table->Changes();
+    return true;
+}
+
 DbResult DbTableCapacity(DbTableId id, int32_t& capacity)
 {
     capacity = 0;

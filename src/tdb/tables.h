@@ -60,6 +60,16 @@ struct DbTableStamp {
 };
 DbResult DbTableStampOf(DbTableId table, DbTableStamp& stamp);
 
+/// One row as it was read: the stamp of its table then, and the slot that holds it (DbSelectFirst gives it).
+struct DbRowStamp {
+    DbTableStamp table;
+    uint16_t slot = UINT16_MAX;
+};
+/// Whether the row is still in its slot of that very table and has not changed since the stamp was taken, so that
+/// what was read from it holds. When it has not, the stamp moves on to the table's present state: the next test of
+/// a table that did not change since is one comparison.
+[[nodiscard]] bool DbRowUnchanged(DbTableId table, DbRowStamp& stamp);
+
 DbResult DbTableCapacity(DbTableId table, int32_t& capacity);
 /// Grows the table to a larger capacity, keeping its rows.
 DbResult DbTableReserve(DbTableId table, int32_t capacity);

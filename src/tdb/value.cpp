@@ -75,7 +75,8 @@ size_t DbValueList::FirstOf(FourCc field) const
         byCode_.assign(std::bit_ceil(count * 2), 0);
         // Later entries of a code stay out, so that its first one answers.
         for (size_t i = 0; i < count; ++i) {
-            for (size_t probe = Hash(entries_[i].field.code, byCode_.size());; probe = (probe + 1) % byCode_.size()) {
+            for (size_t probe = Hash(entries_[i].field.code, byCode_.size());;
+                 probe = (probe + 1) & (byCode_.size() - 1)) {
                 if (byCode_[probe] == 0) {
                     byCode_[probe] = static_cast<uint16_t>(i + 1);
                     break;
@@ -85,7 +86,7 @@ size_t DbValueList::FirstOf(FourCc field) const
             }
         }
     }
-    for (size_t probe = Hash(field, byCode_.size()); byCode_[probe] != 0; probe = (probe + 1) % byCode_.size())
+    for (size_t probe = Hash(field, byCode_.size()); byCode_[probe] != 0; probe = (probe + 1) & (byCode_.size() - 1))
         if (entries_[byCode_[probe] - 1u].field.code == field)
             return byCode_[probe] - 1u;
     return count;

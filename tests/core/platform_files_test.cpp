@@ -72,6 +72,26 @@ TEST_F(PlatformFilesTest, WritesGoToTheUserFolderWhichReadsTryFirst)
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(shipped), {}), "shipped");
 }
 
+TEST_F(PlatformFilesTest, AFileFoundBeforeGivesWayToEveryChangeOfTheFolders)
+{
+    Write(root_ / "game" / "Data" / "rules.dat", "shipped");
+    ASSERT_EQ(Read(Game("data/rules.dat")), "shipped");
+    // A copy written under the user's folder is read from the next open on, and its removal brings the first back.
+    const std::string text = "own";
+    ASSERT_TRUE(ReplaceFile(Game("data/rules.dat"), std::as_bytes(std::span(text))));
+    EXPECT_EQ(Read(Game("data/rules.dat")), "own");
+    ASSERT_TRUE(RemoveFile(Game("data/rules.dat")));
+    EXPECT_EQ(Read(Game("data/rules.dat")), "shipped");
+    // A file that other hands took away is not found.
+    fs::remove(root_ / "game" / "Data" / "rules.dat");
+    EXPECT_EQ(Read(Game("data/rules.dat")), "<missing>");
+    EXPECT_FALSE(FindForReading(Game("data/rules.dat")));
+    // Nor is a folder's answer kept once another pair of folders is set.
+    Write(root_ / "other" / "Data" / "rules.dat", "other");
+    SetHostFolders(root_ / "other", root_ / "user");
+    EXPECT_EQ(Read("data/rules.dat"), "other");
+}
+
 TEST_F(PlatformFilesTest, AnUncommittedReplacementLeavesTheOldFile)
 {
     Write(root_ / "user" / "save.dat", "old");

@@ -358,6 +358,51 @@ TEST_F(QueryStatements, AnUpdateSinceAStampVisitsOnlyTheRowsThatCameOrChanged)
     EXPECT_EQ(visited({}, later), (std::vector<int32_t>{6}));
 }
 
+TEST_F(QueryStatements, ARowStampHoldsUntilItsOwnRowChangesGoesOrItsTableIsMadeAgain)
+{
+    const auto read = [](uint32_t team) {
+        DbRowStamp stamp;
+        DbValueList wins{"TWIN"_cc};
+        EXPECT_EQ(DbSelectFirst("TEAM"_cc, DbCol("TGID"_cc) == team, wins, &stamp), DbResult::Ok);
+        return stamp;
+    };
+    DbRowStamp first = read(1);
+    DbRowStamp second = read(2);
+    EXPECT_TRUE(DbRowUnchanged("TEAM"_cc, first));
+    EXPECT_FALSE(DbRowUnchanged("PLAY"_cc, first));  // another table
+    EXPECT_FALSE(DbRowUnchanged(DbTableId(kOther, "TEAM"_cc), first));
+
+    // Other rows coming, changing and going leave it, and the stamp moves on with the table.
+    ASSERT_EQ(DbExec("update TEAM set TWIN = 5 where TGID = 2"_q), DbResult::Ok);
+    ASSERT_EQ(DbExec("insert into TEAM set TGID = 9"_q), DbResult::Ok);
+    ASSERT_EQ(DbExec("delete from TEAM where TGID = 3"_q), DbResult::Ok);
+    EXPECT_TRUE(DbRowUnchanged("TEAM"_cc, first));
+    DbTableStamp now;
+    ASSERT_EQ(DbTableStampOf("TEAM"_cc, now), DbResult::Ok);
+    EXPECT_EQ(first.table, now);
+    EXPECT_FALSE(DbRowUnchanged("TEAM"_cc, second));
+
+    // An update that leaves the row as it was is no change; any other, a delete or a new row in its slot is.
+    ASSERT_EQ(DbExec("update TEAM set TWIN = 10 where TGID = 1"_q), DbResult::Ok);
+    EXPECT_TRUE(DbRowUnchanged("TEAM"_cc, first));
+    ASSERT_EQ(DbExec("update TEAM set TWIN = 12 where TGID = 1"_q), DbResult::Ok);
+    EXPECT_FALSE(DbRowUnchanged("TEAM"_cc, first));
+    first = read(1);
+    ASSERT_EQ(DbExec("delete from TEAM where TGID = 1"_q), DbResult::Ok);
+    EXPECT_FALSE(DbRowUnchanged("TEAM"_cc, first));
+    ASSERT_EQ(DbExec("insert into TEAM set TGID = 1, TWIN = 12"_q), DbResult::Ok);
+    EXPECT_FALSE(DbRowUnchanged("TEAM"_cc, first));
+
+    first = read(1);
+    ASSERT_EQ(DbDropTable("TEAM"_cc), DbResult::Ok);
+    EXPECT_FALSE(DbRowUnchanged("TEAM"_cc, first));
+    ASSERT_EQ(DbCreateTable("TEAM"_cc, {{"TGID"_cc, DbValueType::Unsigned, 10}, {"TWIN"_cc, DbValueType::Signed, 8}},
+                            kTeamRows),
+              DbResult::Ok);
+    ASSERT_EQ(DbExec("insert into TEAM set TGID = 1, TWIN = 12"_q), DbResult::Ok);
+    EXPECT_FALSE(DbRowUnchanged("TEAM"_cc, first));
+}
+
 TEST_F(QueryStatements, IndexWithAConditionHoldsOnlyItsRows)
 {
     const FourCc id = "YGIX"_cc;
@@ -398,6 +443,43 @@ TEST_F(QueryStatements, CopiesAndTablesMadeFromSelects)
     uint32_t team = 0;
     EXPECT_EQ(DbExec("select TGID into ? from ?.TEAM"_q, &team, kOther), DbResult::Ok);
     EXPECT_EQ(team, 1u);
+}
+
+TEST_F(QueryStatements, ACopyKeepsEveryValueWhetherItsTargetColumnIsOfTheSameKindAndWidthOrNot)
+{
+    ASSERT_EQ(DbCreateTable("SRCE"_cc,
+                            {{"SIGN"_cc, DbValueType::Signed, 8},
+                             {"UNSG"_cc, DbValueType::Unsigned, 10},
+                             {"FLOT"_cc, DbValueType::Float, 32},
+                             {"WIDE"_cc, DbValueType::Signed, 8},
+                             {"TURN"_cc, DbValueType::Float, 32}},
+                            2),
+              DbResult::Ok);
+    // The first three go across as they are; a wider column and one of another kind take the value.
+    ASSERT_EQ(DbCreateTable("TRGT"_cc,
+                            {{"SIGN"_cc, DbValueType::Signed, 8},
+                             {"UNSG"_cc, DbValueType::Unsigned, 10},
+                             {"FLOT"_cc, DbValueType::Float, 32},
+                             {"WIDE"_cc, DbValueType::Signed, 16},
+                             {"TURN"_cc, DbValueType::Signed, 16}},
+                            2),
+              DbResult::Ok);
+    ASSERT_EQ(DbExec("insert into SRCE set SIGN = -3, UNSG = 700, FLOT = 2.5, WIDE = -100, TURN = -7.75"_q),
+              DbResult::Ok);
+    ASSERT_EQ(DbExec("insert into TRGT * select * from SRCE"_q), DbResult::Ok);
+    int32_t sign = 0;
+    uint32_t unsignedValue = 0;
+    float number = 0;
+    int32_t wide = 0;
+    int32_t turned = 0;
+    ASSERT_EQ(DbExec("select SIGN into ?, UNSG into ?, FLOT into ?, WIDE into ?, TURN into ? from TRGT"_q, &sign,
+                     &unsignedValue, &number, &wide, &turned),
+              DbResult::Ok);
+    EXPECT_EQ(sign, -3);
+    EXPECT_EQ(unsignedValue, 700u);
+    EXPECT_EQ(number, 2.5f);
+    EXPECT_EQ(wide, -100);
+    EXPECT_EQ(turned, -7);
 }
 
 TEST_F(QueryStatements, JoinsReadOuterMissingRowsAsZero)

@@ -240,8 +240,20 @@ public:
 
 /// One value by its column's kind: sign-extended, a text without its zero padding, a packed text from the block.
 [[nodiscard]] DbValue DbReadValue(const DbTable& table, uint8_t column, const uint8_t* record);
-/// The same without giving up the memory of an earlier text in `value`.
-void DbReadValueInto(const DbTable& table, uint8_t column, const uint8_t* record, DbValue& value);
+/// DbReadValueInto for a column of texts or byte strings, fixed or packed.
+void DbReadTextInto(const DbTable& table, uint8_t column, const uint8_t* record, DbValue& value);
+/// The same without giving up the memory of an earlier text in `value`. Statements read numbers by the million, so
+/// those take no call.
+inline void DbReadValueInto(const DbTable& table, uint8_t column, const uint8_t* record, DbValue& value)
+{
+    const DbColumn& described = table.columns[column];
+    if (!described.IsNumber()) {
+        DbReadTextInto(table, column, record, value);
+        return;
+    }
+    const bool isSigned = described.Type() == DbValueType::Signed;
+    value.Assign(described.Type(), DbGetBits(record, described.offset, described.bits, isSigned), {});
+}
 /// A number of any kind as its 32 bits (kind 2 sign-extended); 0 for texts.
 [[nodiscard]] inline uint32_t DbReadNumber(const DbColumn& column, const uint8_t* record)
 {

@@ -138,23 +138,28 @@ void SetStatus(DbStatus* status, int32_t rows, DbResult result)
     }
 }
 
-/// Writes one combination's values into its rows: each table's entries in one update of its row.
+/// Writes one combination's values into its rows: each table's entries in one update of its row. The entries that
+/// `unchanged` marks (when it is given) would leave their fields as they are, and are passed over.
 DbResult WriteCombination(Join& join, std::span<const uint16_t> slots, std::span<const ResolvedEntry> resolved,
-                          const DbValueList& values, std::vector<bool>& written)
+                          const DbValueList& values, std::vector<bool>& written,
+                          std::span<const uint8_t> unchanged = {})
 {
+    const auto writes = [&](size_t i, size_t position) {
+        return resolved[i].table == position && (unchanged.empty() || unchanged[i] == 0);
+    };
     for (size_t position = 0; position < join.Count(); ++position) {
         const uint16_t slot = slots[position];
         DbTable& table = join.Table(position);
         if (slot == kNoSlot || !table.IsLive(slot))
             continue;
         bool any = false;
-        for (const ResolvedEntry& entry : resolved)
-            any = any || entry.table == position;
+        for (size_t i = 0; i < resolved.size() && !any; ++i)
+            any = writes(i, position);
         if (!any)
             continue;
         const auto edit = [&](uint8_t* record) {
             for (size_t i = 0; i < resolved.size(); ++i) {
-                if (resolved[i].table != position)
+                if (!writes(i, position))
                     continue;
                 const DbColumn& column = table.columns[resolved[i].column];
                 statements::CheckFits(table, column, values[i]);
@@ -180,10 +185,11 @@ void RebuildAfterUpdate(Join& join, std::span<const ResolvedEntry> resolved, con
     }
 }
 
-/// Runs `compute` for each matching combination and writes what it gives, with the tables busy.
+/// Runs `compute` for each matching combination and writes what it gives, with the tables busy; `unchanged`, when
+/// given, is what compute marks as leaving its field as it is.
 template <class Compute>
 DbResult UpdateEach(Join& join, std::span<const ResolvedEntry> resolved, DbValueList& values, bool firstOnly,
-                    DbStatus* status, Compute compute, RowsSince since = {})
+                    DbStatus* status, Compute compute, RowsSince since = {}, std::span<const uint8_t> unchanged = {})
 {
     std::vector<uint16_t> combinations;
     DbResult result = Gather(join, combinations, firstOnly, since);
@@ -205,7 +211,7 @@ DbResult UpdateEach(Join& join, std::span<const ResolvedEntry> resolved, DbValue
         bool write = true;
         result = compute(slots, write);
         if (result == DbResult::Ok && write)
-            result = WriteCombination(join, slots, resolved, values, written);
+            result = WriteCombination(join, slots, resolved, values, written, unchanged);
     }
     join.Unlock();
     RebuildAfterUpdate(join, resolved, written);
@@ -234,20 +240,43 @@ DbResult UpdateRows(const DbTableList& tables, const DbCond& where, const DbValu
                       [](std::span<const uint16_t>, bool&) { return DbResult::Ok; });
 }
 
-/// Writes the listed fields of the current combination into a new row of the target.
-DbResult InsertCombination(DbTable& target, std::span<const uint8_t> targetColumns, const DbValueList& values)
+/// Where a copied field comes from when its bits go across as they are: the source column, and the record of the
+/// combination's row (null for an outer join's missing row, which reads 0).
+struct DirectField {
+    const DbColumn* from = nullptr;  ///< null: the field goes through its value
+    const uint8_t* record = nullptr;
+};
+
+/// Writes the listed fields of the current combination into a new row of the target: the direct ones bit for bit, the
+/// others from their values.
+DbResult InsertCombination(DbTable& target, std::span<const uint8_t> targetColumns, const DbValueList& values,
+                           std::span<const DirectField> direct)
 {
     const auto fill = [&](uint8_t* record) {
         for (size_t i = 0; i < targetColumns.size(); ++i) {
             if (targetColumns[i] == kNoColumn)
                 continue;
             const DbColumn& column = target.columns[targetColumns[i]];
+            if (direct[i].from != nullptr) {
+                const uint32_t bits = direct[i].record == nullptr
+                                          ? 0
+                                          : DbGetBits(direct[i].record, direct[i].from->offset, column.bits, false);
+                DbSetBits(record, column.offset, column.bits, bits);
+                continue;
+            }
             statements::CheckFits(target, column, values[i]);
             DB_TRY(DbWriteValue(column, values[i], record));
         }
         return DbResult::Ok;
     };
     return DbTableInsert(target, fill);
+}
+
+/// A number field whose target column has its kind and width: a read and a write would carry its bits unchanged, and
+/// they always fit.
+bool CopiesDirectly(const DbColumn& from, const DbColumn& to)
+{
+    return from.IsNumber() && from.type == to.type && from.bits == to.bits;
 }
 
 /// Keeps a table's row callbacks from hearing of the inserts of a copy that is not to notify.
@@ -309,6 +338,12 @@ DbResult CopySelect(const DbTableList& tables, const DbCond& where, const DbValu
     std::vector<uint8_t> targetColumns;
     for (const DbValueEntry& entry : values)
         targetColumns.push_back(target->Find(entry.field.code));
+    std::vector<DirectField> direct(values.size());
+    for (size_t i = 0; i < values.size(); ++i) {
+        const DbColumn& from = join.Table(resolved[i].table).columns[resolved[i].column];
+        if (targetColumns[i] != kNoColumn && CopiesDirectly(from, target->columns[targetColumns[i]]))
+            direct[i].from = &from;
+    }
 
     std::vector<uint16_t> combinations;
     result = Gather(join, combinations, false);
@@ -323,12 +358,15 @@ DbResult CopySelect(const DbTableList& tables, const DbCond& where, const DbValu
             for (size_t i = 0; i < resolved.size(); ++i) {
                 const DbTable& table = join.Table(resolved[i].table);
                 const uint16_t slot = slots[resolved[i].table];
-                if (slot == kNoSlot || !table.IsLive(slot))
+                const bool live = slot != kNoSlot && table.IsLive(slot);
+                if (direct[i].from != nullptr)
+                    direct[i].record = live ? table.Record(slot) : nullptr;
+                else if (!live)
                     values[i].Assign(values[i].Type(), 0, {});
                 else
                     DbReadValueInto(table, resolved[i].column, table.Record(slot), values[i]);
             }
-            const DbResult added = InsertCombination(*target, targetColumns, values);
+            const DbResult added = InsertCombination(*target, targetColumns, values, direct);
             if (added == DbResult::Ok)
                 ++inserted;
             else if (added != DbResult::DuplicateKey)
@@ -387,7 +425,7 @@ void Fold(const DbTable& table, uint8_t columnIndex, uint16_t slot, Totals& tota
 
 }  // namespace
 
-DbResult DbSelectFirst(const DbTableList& tables, const DbCond& where, DbValueList& fields)
+DbResult DbSelectFirst(const DbTableList& tables, const DbCond& where, DbValueList& fields, DbRowStamp* stamp)
 {
     Join join;
     DB_TRY(SetUp(join, tables, where));
@@ -395,6 +433,8 @@ DbResult DbSelectFirst(const DbTableList& tables, const DbCond& where, DbValueLi
     DB_TRY(Resolve(join, fields, resolved));
     DB_TRY(join.First());
     ReadList(join, resolved, fields);
+    if (stamp != nullptr)
+        *stamp = {{join.Table(0).serial, join.Table(0).Changes()}, join.Slot(0)};
     return DbResult::Ok;
 }
 
@@ -544,6 +584,7 @@ DbResult UpdateByEditor(const DbTableList& tables, const DbCond& where, const Db
     // What each field held as it was read: the tables are locked, so the rows stay so while the editor runs.
     std::vector<uint8_t> live(resolved.size(), 0);
     std::vector<uint32_t> stored(resolved.size(), 0);
+    std::vector<uint8_t> unchanged(resolved.size(), 0);
     const auto compute = [&](std::span<const uint16_t> slots, bool& write) {
         for (size_t i = 0; i < resolved.size(); ++i) {
             const DbTable& table = join.Table(resolved[i].table);
@@ -557,12 +598,14 @@ DbResult UpdateByEditor(const DbTableList& tables, const DbCond& where, const Db
             }
         }
         write = edit(fields);
-        // Most editors hand back most rows as they found them; such a row is left alone rather than written again.
+        // Most editors hand back most rows as they found them, and the rest with a few fields changed: only those
+        // fields are written, and a row without any is left alone.
         if (write) {
             write = false;
-            for (size_t i = 0; i < resolved.size() && !write; ++i) {
+            for (size_t i = 0; i < resolved.size(); ++i) {
                 const DbColumn& column = join.Table(resolved[i].table).columns[resolved[i].column];
-                write = live[i] != 0 && !WritesNothing(column, stored[i], fields[i]);
+                unchanged[i] = live[i] == 0 || WritesNothing(column, stored[i], fields[i]) ? 1 : 0;
+                write = write || unchanged[i] == 0;
             }
         }
         return DbResult::Ok;
@@ -570,7 +613,7 @@ DbResult UpdateByEditor(const DbTableList& tables, const DbCond& where, const Db
     RowsSince rows;
     if (since != nullptr && since->table == join.Table(0).serial)
         rows = {&join.Table(0), since->changes};
-    return UpdateEach(join, resolved, fields, false, status, compute, rows);
+    return UpdateEach(join, resolved, fields, false, status, compute, rows, unchanged);
 }
 
 }  // namespace

@@ -54,16 +54,17 @@ TEST_F(FranchiseTest, RatingViewsShowWhatALoadBroughtIn)
     ASSERT_EQ(DbExec("select PGID into ? from PLAY where TGID = ?"_q, &player, kSomeTeam), DbResult::Ok);
     PlayRow players;
     const int32_t before = players.RatingView({.player = player})->attributes[0];
-    const int32_t changed = before == 40 ? 41 : 40;
-    // The view stays as it was cached; the saved file has the new strength.
-    ASSERT_EQ(DbExec("update PLAY set PSTR = ? where PGID = ?"_q, changed, player), DbResult::Ok);
-    ASSERT_EQ(players.RatingView({.player = player})->attributes[0], before);
+    const int32_t saved = before == 40 ? 41 : 40;
+    // The saved file has one strength, the table another by the time the file is loaded again.
+    ASSERT_EQ(DbExec("update PLAY set PSTR = ? where PGID = ?"_q, saved, player), DbResult::Ok);
     std::vector<uint8_t> image;
     ASSERT_EQ(DbSaveToMemory(kFranchiseDb, image), DbResult::Ok);
+    ASSERT_EQ(DbExec("update PLAY set PSTR = ? where PGID = ?"_q, saved + 1, player), DbResult::Ok);
+    ASSERT_EQ(players.RatingView({.player = player})->attributes[0], saved + 1);
 
     const std::unique_ptr<DbIoOps> source = DbMemorySource(image);
     ASSERT_EQ(FranDbLoad(*source), DbResult::Ok);
-    EXPECT_EQ(players.RatingView({.player = player})->attributes[0], changed);
+    EXPECT_EQ(players.RatingView({.player = player})->attributes[0], saved);
 }
 
 TEST_F(FranchiseTest, EveryOwnersBudgetPaysHisStaffAndARaiseOfFundingLiftsTheBudget)

@@ -153,7 +153,7 @@ TEST(RatingRange, GradesWidenTheScoutedRange)
     }
 }
 
-TEST_F(FranchiseTest, RatingViewsAreCachedAndInvalidatedPlayerByPlayer)
+TEST_F(FranchiseTest, RatingViewsFollowEveryChangeOfWhatTheyWereComputedFrom)
 {
     PlayRow players;
     std::vector<PlayerId> seven;
@@ -167,12 +167,13 @@ TEST_F(FranchiseTest, RatingViewsAreCachedAndInvalidatedPlayerByPlayer)
     const auto exact = [&](PlayerId id) { return players.RatingView({.player = id}); };
     for (const PlayerId id : seven)
         ASSERT_TRUE(exact(id).has_value());
-    // The first player's entry went to the seventh; a change of his strength shows only once it is computed anew.
+    // A change of his strength by a statement shows in the next view, though nothing invalidated him.
     const int32_t strength = exact(seven[1])->attributes[0];
-    ASSERT_EQ(DbExec("update PLAY set PSTR = ? where PGID = ?"_q, strength == 40 ? 41 : 40, seven[1]), DbResult::Ok);
-    EXPECT_EQ(exact(seven[1])->attributes[0], strength);
-    PlayRow::RatingViewInvalidate(seven[1]);
-    EXPECT_NE(exact(seven[1])->attributes[0], strength);
+    const int32_t changed = strength == 40 ? 41 : 40;
+    ASSERT_EQ(DbExec("update PLAY set PSTR = ? where PGID = ?"_q, changed, seven[1]), DbResult::Ok);
+    EXPECT_EQ(exact(seven[1])->attributes[0], changed);
+    EXPECT_EQ(exact(seven[1])->overall, players.ComputeRatingView({.player = seven[1]})->overall);
+    EXPECT_EQ(exact(seven[0])->attributes, players.ComputeRatingView({.player = seven[0]})->attributes);
 
     // Modes are kept apart, and an unknown player has no view.
     const std::optional<PlayerRatingView> high = players.RatingView({.player = seven[2], .mode = RatingMode::High});
@@ -183,16 +184,25 @@ TEST_F(FranchiseTest, RatingViewsAreCachedAndInvalidatedPlayerByPlayer)
     EXPECT_FALSE(players.RatingView({.player = 32000}).has_value());
     EXPECT_EQ(players.ExactOverall(32000, kSomeTeam), kUnknownRating);
 
-    // Attributes 29..32 never feel an injury.
+    // An injury that a statement records lowers the injured view at once; attributes 29..32 never feel it.
+    const RatingViewKey injured{.player = seven[3], .injury = InjuryEffect::Applied};
     ASSERT_EQ(DbExec("delete from INJY where PGID = ?"_q, seven[3]), DbResult::Ok);
-    ASSERT_EQ(DbExec("insert into INJY set PGID = ?, TGID = ?, INJT = 4, INJL = 5"_q, seven[3], kSomeTeam),
+    const std::optional<PlayerRatingView> healthy = players.RatingView(injured);
+    ASSERT_EQ(DbExec("insert into INJY set PGID = ?, TGID = ?, INJT = 4, INJL = 15"_q, seven[3], kSomeTeam),
               DbResult::Ok);
-    const std::optional<PlayerRatingView> healthy = players.RatingView({.player = seven[3]});
-    const std::optional<PlayerRatingView> hurt =
-        players.RatingView({.player = seven[3], .injury = InjuryEffect::Applied});
+    const std::optional<PlayerRatingView> hurt = players.RatingView(injured);
     ASSERT_TRUE(healthy && hurt);
+    ASSERT_NE(players.ComputeRatingView(injured)->attributes, healthy->attributes);
+    EXPECT_EQ(hurt->attributes, players.ComputeRatingView(injured)->attributes);
     for (size_t i = kRatingAttributeCount; i < kAttributeCount; ++i)
         EXPECT_EQ(hurt->attributes[i], healthy->attributes[i]) << i;
+
+    // A row object of one team sees none of another team's players, though another row object keeps a view of one.
+    const PlayRow team(kSomeTeam);
+    const PlayerId outsider = FirstPlayerOf(kSomeTeam + 1);
+    ASSERT_TRUE(players.RatingView({.player = outsider}).has_value());
+    EXPECT_FALSE(team.RatingView({.player = outsider}).has_value());
+    EXPECT_EQ(team.RatingView({.player = seven[0]})->attributes, exact(seven[0])->attributes);
 }
 
 TEST_F(FranchiseTest, TeamRowsAndTheirStandings)

@@ -34,25 +34,41 @@ constexpr std::array<FourCc, kAttributeCount> kPackColumns{
 constexpr std::array<FourCc, 10> kRangeColumns{"PAC1"_cc, "PAC2"_cc, "PAC3"_cc, "PAC4"_cc, "PAC5"_cc,
                                                "PAC6"_cc, "PAC7"_cc, "PAC8"_cc, "PAC9"_cc, "PAC0"_cc};
 
-constexpr size_t kCacheEntries = 6;
+/// What views are made of is kept in sets of ways by a hash of the player, so that all of one player's entries lie in
+/// one set.
+constexpr size_t kCacheSets = 512;
+constexpr size_t kCacheWays = 8;
 constexpr uint32_t kUseCounterWrap = 0xFFFFFFFF;
+
+/// What a view was computed from; it holds while none of these has changed.
+struct ViewSources {
+    tdb::DbRowStamp row;  ///< the player's row, in the table of the row object that asked
+    tdb::DbTableStamp injuries;
+    tdb::DbTableStamp packs;  ///< SPAP and SCAP, which widen the scouted ranges
+    tdb::DbTableStamp spreads;
+};
 
 struct CachedView {
     RatingViewKey key{};
     bool filled = false;
-    PlayerRatingView view;
     uint32_t lastUse = 0;
+    ViewSources sources;
+    /// The selection of the row object that computed it. Held here, its node can't be freed and made again for
+    /// another condition, so the same node is the same selection.
+    DbCond selection;
+    ViewedRatings seen;
 };
 
-/// The philosophies that one team's head skivor, or one skivor, was last found to hold.
+/// The philosophies that one team's head skivor, or one skivor, was last found to hold, while the staff table stays
+/// as it was then.
 struct PhilosophyMemo {
     int32_t whose = kNoTeam;
     Philosophies philosophies;
+    tdb::DbTableStamp staff;
 };
 
 struct RatingViewState {
-    std::array<CachedView, kCacheEntries> entries{};
-    size_t returnedLast = kCacheEntries;  ///< none
+    std::vector<CachedView> entries;  ///< kCacheSets x kCacheWays, made on first use
     uint32_t useCounter = 0;
     PhilosophyMemo team;
     PhilosophyMemo skivor;
@@ -354,7 +370,28 @@ DbResult PlayRow::ReduceScoutingGradeMean(PlayerId player, int32_t firstRating, 
                                step);
 }
 
+namespace {
+
+PlayerRatingView ViewOf(const ViewedRatings& seen, const RatingViewKey& key)
+{
+    const Position position = ViewedPosition(key.position == Position::None ? seen.position : key.position);
+    Ratings ratings{};
+    std::copy_n(seen.attributes.begin(), kRatingAttributeCount, ratings.begin());
+    PlayerRatingView view;
+    view.overall = PlayerOverall(position, ratings, OverallRange::Clamped, PhilosophyFor(position, key.philosophies));
+    view.attributes = seen.attributes;
+    return view;
+}
+
+}  // namespace
+
 std::optional<PlayerRatingView> PlayRow::ComputeRatingView(const RatingViewKey& key) const
+{
+    const std::optional<ViewedRatings> seen = ReadViewedRatings(key, nullptr);
+    return seen ? std::optional(ViewOf(*seen, key)) : std::nullopt;
+}
+
+std::optional<ViewedRatings> PlayRow::ReadViewedRatings(const RatingViewKey& key, tdb::DbRowStamp* row) const
 {
     // The same long list for every view: made once, and copied at the cost of one allocation.
     static const DbValueList kViewFields = [] {
@@ -366,13 +403,9 @@ std::optional<PlayerRatingView> PlayRow::ComputeRatingView(const RatingViewKey& 
         return list;
     }();
     DbValueList fields = kViewFields;
-    if (ReadWhere({{kId, key.player}}, fields) != DbResult::Ok)
+    if (ReadWhere({{kId, key.player}}, fields, row) != DbResult::Ok)
         return std::nullopt;
 
-    franchise::Position position = key.position;
-    if (position == Position::None)
-        position = static_cast<franchise::Position>(fields.Int("PPOS"_cc));
-    position = ViewedPosition(position);
     const int32_t grade = fields.Int("SCRG"_cc);
     const int32_t pack = fields.Int("SCPK"_cc);
 
@@ -404,45 +437,86 @@ std::optional<PlayerRatingView> PlayRow::ComputeRatingView(const RatingViewKey& 
         }
     }
 
-    PlayerRatingView view;
-    view.overall = PlayerOverall(position, ratings, OverallRange::Clamped, PhilosophyFor(position, key.philosophies));
-    std::copy_n(ratings.begin(), kRatingAttributeCount, view.attributes.begin());
-    std::copy(values.begin() + kRatingAttributeCount, values.end(), view.attributes.begin() + kRatingAttributeCount);
-    return view;
+    ViewedRatings seen;
+    seen.position = static_cast<franchise::Position>(fields.Int("PPOS"_cc));
+    std::copy_n(ratings.begin(), kRatingAttributeCount, seen.attributes.begin());
+    std::copy(values.begin() + kRatingAttributeCount, values.end(), seen.attributes.begin() + kRatingAttributeCount);
+    return seen;
 }
 
-std::optional<PlayerRatingView> PlayRow::RatingView(const RatingViewKey& key) const
+namespace {
+
+tdb::DbTableStamp StampOf(FourCc table)
 {
-    if (views.useCounter == kUseCounterWrap) {
-        for (CachedView& entry : views.entries)
-            entry.filled = false;
+    tdb::DbTableStamp stamp;
+    // A table that is not there gives the empty stamp, which a table that comes later never has.
+    static_cast<void>(tdb::DbTableStampOf(table, stamp));
+    return stamp;
+}
+
+/// The sources of a view as they stand, but for its row.
+ViewSources TableSources(const RatingViewKey& key)
+{
+    ViewSources sources;
+    if (key.injury == InjuryEffect::Applied)
+        sources.injuries = StampOf("INJY"_cc);
+    if (key.mode != RatingMode::Exact) {
+        sources.packs = StampOf("SPAP"_cc);
+        sources.spreads = StampOf("SCAP"_cc);
     }
+    return sources;
+}
+
+std::span<CachedView> SetOf(PlayerId player)
+{
+    if (views.entries.empty())
+        views.entries.resize(kCacheSets * kCacheWays);
+    const size_t set = static_cast<uint32_t>(player) % kCacheSets;
+    return std::span(views.entries).subspan(set * kCacheWays, kCacheWays);
+}
+
+}  // namespace
+
+std::optional<PlayerRatingView> PlayRow::RatingView(const RatingViewKey& asked) const
+{
+    if (views.useCounter == kUseCounterWrap)
+        views.entries.clear();
     ++views.useCounter;
-    const auto hit = [&](const CachedView& entry) { return entry.filled && entry.key == key; };
-    if (views.returnedLast < kCacheEntries && hit(views.entries[views.returnedLast])) {
-        views.entries[views.returnedLast].lastUse = views.useCounter;
-        return views.entries[views.returnedLast].view;
-    }
-    for (size_t i = 0; i < kCacheEntries; ++i) {
-        if (hit(views.entries[i])) {
-            views.returnedLast = i;
-            views.entries[i].lastUse = views.useCounter;
-            return views.entries[i].view;
+    // What is kept serves every position and philosophy: those cost one weighted sum each time.
+    const RatingViewKey key{.player = asked.player, .mode = asked.mode, .injury = asked.injury};
+    const std::span<CachedView> set = SetOf(key.player);
+    const auto found =
+        std::ranges::find_if(set, [&](const CachedView& entry) { return entry.filled && entry.key == key; });
+    const ViewSources now = TableSources(key);
+    if (found != set.end()) {
+        ViewSources& kept = found->sources;
+        const bool holds = kept.injuries == now.injuries && kept.packs == now.packs && kept.spreads == now.spreads &&
+                           tdb::DbRowUnchanged(Table(), kept.row);
+        // A row object of another selection may have put the view there: this one's must hold the player too.
+        DbValueList nothing;
+        if (holds && (found->selection.Node() == Selection().Node() || !Selective() ||
+                      ReadWhere({{kId, key.player}}, nothing) == DbResult::Ok)) {
+            found->lastUse = views.useCounter;
+            return ViewOf(found->seen, asked);
         }
+        found->filled = false;
     }
 
-    const auto victim = std::ranges::min_element(views.entries, {}, &CachedView::lastUse);
-    const std::optional<PlayerRatingView> view = ComputeRatingView(key);
-    if (!view)
+    const auto victim =
+        std::ranges::min_element(set, {}, [](const CachedView& entry) { return entry.filled ? entry.lastUse : 0; });
+    ViewSources sources = now;
+    const std::optional<ViewedRatings> seen = ReadViewedRatings(key, &sources.row);
+    if (!seen)
         return std::nullopt;
-    *victim = {key, true, *view, views.useCounter};
-    views.returnedLast = static_cast<size_t>(victim - views.entries.begin());
-    return view;
+    *victim = {key, true, views.useCounter, sources, Selection(), *seen};
+    return ViewOf(*seen, asked);
 }
 
 void PlayRow::RatingViewInvalidate(PlayerId player)
 {
-    for (CachedView& entry : views.entries) {
+    if (views.entries.empty())
+        return;
+    for (CachedView& entry : SetOf(player)) {
         if (entry.key.player == player)
             entry.filled = false;
     }
@@ -520,19 +594,20 @@ int32_t PlayRow::HighAttribute(franchise::Attribute attribute, PlayerId player, 
 
 Philosophies FranTeamHeadSkivorAuq(TeamId team)
 {
-    if (views.team.whose != team) {
-        views.team = {team, HeadSkivorPhilosophies(FranSkivorByTeamRole(team, StaffPost::Head))};
-    }
+    const tdb::DbTableStamp staff = StampOf("SKVR"_cc);
+    if (views.team.whose != team || views.team.staff != staff)
+        views.team = {team, HeadSkivorPhilosophies(FranSkivorByTeamRole(team, StaffPost::Head)), staff};
     return views.team.philosophies;
 }
 
 Philosophies FranSkivorAuq(SkivorId skivor)
 {
-    if (views.skivor.whose != skivor) {
+    const tdb::DbTableStamp staff = StampOf("SKVR"_cc);
+    if (views.skivor.whose != skivor || views.skivor.staff != staff) {
         const std::optional<SkivorId> known = skivor >= 0 && DbExists("select * from SKVR where CCID = ?"_q, skivor)
                                                   ? std::optional(skivor)
                                                   : std::nullopt;
-        views.skivor = {skivor, HeadSkivorPhilosophies(known)};
+        views.skivor = {skivor, HeadSkivorPhilosophies(known), staff};
     }
     return views.skivor.philosophies;
 }

@@ -38,6 +38,13 @@ struct PlayerRatingView {
     std::array<int32_t, kAttributeCount> attributes{};
 };
 
+/// What a view is made of before its overall, which the viewer's position and philosophies then give: the attributes
+/// as the mode and injury show them, and the player's own position.
+struct ViewedRatings {
+    std::array<int32_t, kAttributeCount> attributes{};
+    Position position = Position::None;
+};
+
 struct RosterSelection {
     static constexpr TeamId kAnyTeam = -1;
 
@@ -120,7 +127,8 @@ public:
     DbResult ReduceScoutingGrade(PlayerId player, int32_t scoutRating, ScoutingStep step);
     DbResult ReduceScoutingGradeMean(PlayerId player, int32_t firstRating, int32_t secondRating, ScoutingStep step);
 
-    // Views. The last six are kept: invalidate a player after changing his ratings or injury by a statement.
+    // Views. What they are made of is kept while the rows and tables that it was read from stay unchanged, so a
+    // change by any statement shows in the next view; invalidating a player only drops his entries at once.
     [[nodiscard]] std::optional<PlayerRatingView> RatingView(const RatingViewKey& key) const;
     [[nodiscard]] std::optional<PlayerRatingView> ComputeRatingView(const RatingViewKey& key) const;
     static void RatingViewInvalidate(PlayerId player);
@@ -153,6 +161,8 @@ private:
     [[nodiscard]] int32_t ContractYearField(PlayerId player, int32_t yearOffset, std::span<const FourCc> years) const;
     [[nodiscard]] std::optional<RatingRange> RangeOf(PlayerId player, franchise::Attribute attribute) const;
     [[nodiscard]] std::optional<RatingRange> OverallRangeOf(PlayerId player) const;
+    /// The key's philosophies and position play no part; `row`, when given, tells where the player's row was read.
+    [[nodiscard]] std::optional<ViewedRatings> ReadViewedRatings(const RatingViewKey& key, tdb::DbRowStamp* row) const;
 };
 
 /// The philosophies of a team's head skivor, or of any skivor; the defaults when there is none.

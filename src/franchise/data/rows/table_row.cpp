@@ -296,9 +296,9 @@ DbResult TableRow::DeleteCurrent()
     return DbDelete(DbTableList(table_), current);
 }
 
-DbResult TableRow::ReadWhere(FieldMatches key, DbValueList& fields) const
+DbResult TableRow::ReadWhere(FieldMatches key, DbValueList& fields, tdb::DbRowStamp* stamp) const
 {
-    return DbSelectFirst(DbTableList(table_), selection_ && EqualityChain(key), fields);
+    return DbSelectFirst(DbTableList(table_), selection_ && EqualityChain(key), fields, stamp);
 }
 
 std::optional<DbValue> TableRow::ValueWhere(FieldMatches key, FourCc field) const

@@ -114,7 +114,10 @@ public:
 
 protected:
     // Directly to the first row of the selection that has those values.
-    DbResult ReadWhere(FieldMatches key, DbValueList& fields) const;
+    DbResult ReadWhere(FieldMatches key, DbValueList& fields, tdb::DbRowStamp* stamp = nullptr) const;
+    /// The condition that every row of the selection meets; empty for all rows of the table.
+    [[nodiscard]] const DbCond& Selection() const { return selection_; }
+    [[nodiscard]] bool Selective() const { return !selection_.IsEmpty(); }
     [[nodiscard]] std::optional<DbValue> ValueWhere(FieldMatches key, FourCc field) const;
     [[nodiscard]] int32_t IntWhere(FieldMatches key, FourCc field, int32_t fallback = 0) const;
     [[nodiscard]] std::string TextWhere(FieldMatches key, FourCc field) const;
