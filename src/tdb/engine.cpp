@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <thread>
 
 namespace tdb {
 
@@ -37,6 +38,8 @@ struct EngineState {
     DbPool cursorPool;
     DbCloseObserver closeObserver = nullptr;
     platform::Lock lock;
+    /// The thread that started the engine: the one that attaches and closes databases.
+    std::thread::id owner;
 };
 EngineState gEngine;
 
@@ -64,6 +67,7 @@ DbResult DbInit(const DbConfig& config)
     DbSendNotice(DbNoticeCode::Done);
     DB_TRY(pools);
     gEngine.compare = config.compareTexts;
+    gEngine.owner = std::this_thread::get_id();
     // Indexes with conditions compile them as statements do.
     statements::InstallRowFilterCompiler();
     gEngine.started = true;
@@ -166,7 +170,10 @@ DbDatabase* DbFindDatabase(FourCc code)
 {
     if (code == kDefaultDb)
         code = DbCurrentDatabase();
-    const platform::LockGuard guard = DbEngineGuard();
+    // The list changes only on the engine's own thread and under the lock, so that thread's reads need none; every
+    // statement comes here, and a background job's reads still wait for a change to end.
+    const platform::LockGuard guard =
+        std::this_thread::get_id() == gEngine.owner ? platform::LockGuard() : DbEngineGuard();
     for (const std::unique_ptr<DbDatabase>& database : gEngine.databases)
         if (database->code == code)
             return database.get();

@@ -574,7 +574,45 @@ EvalValue CompiledCondition::Eval(int32_t root, const RowContext& rows) const
 
 bool CompiledCondition::Holds(int32_t root, const RowContext& rows) const
 {
-    return root == kNone || Truth(Eval(root, rows));
+    return root == kNone || Test(root, rows);
+}
+
+bool CompiledCondition::Test(int32_t index, const RowContext& rows) const
+{
+    const CompiledNode& node = Node(index);
+    const DbOp op = node.op;
+    if (op == DbOp::And || op == DbOp::Or) {
+        const bool first = SideHolds(node.left, rows);
+        if (first != (op == DbOp::And))
+            return first;
+        return SideHolds(node.right, rows);
+    }
+    // A number column against a number of its own kind, read straight from the record.
+    if (IsComparison(op) && node.left.kind == OperandKind::Column && IsNumber(node.right.kind) &&
+        node.right.kind != OperandKind::Float) {
+        const DbTable& table = *rows.tables[node.left.table];
+        const DbColumn& column = table.columns[node.left.column];
+        if (static_cast<OperandKind>(column.type) == node.right.kind) {
+            const uint16_t slot = rows.slots[node.left.table];
+            const bool isSigned = node.right.kind == OperandKind::Signed;
+            const uint32_t bits =
+                slot == kNoSlot ? 0 : DbGetBits(table.Record(slot), column.offset, column.bits, isSigned);
+            return ComparisonHolds(op, CompareNumbers(node.right.kind, bits, node.right.value));
+        }
+    }
+    return Truth(Eval(index, rows));
+}
+
+bool CompiledCondition::SideHolds(const CompiledOperand& side, const RowContext& rows) const
+{
+    if (side.kind != OperandKind::SubCondition)
+        return Truth(Operand(side, rows));
+    // Comparisons, and and or give 0 or 1, whose truth is what the side's conversion keeps.
+    const auto inner = static_cast<int32_t>(side.value);
+    const DbOp op = Node(inner).op;
+    if (op == DbOp::And || op == DbOp::Or || IsComparison(op))
+        return Test(inner, rows);
+    return Converted(Eval(inner, rows), OperandKind::Unsigned) != 0;
 }
 
 bool CompiledCondition::UsesColumn(int32_t root, uint8_t table, uint8_t column) const

@@ -115,6 +115,10 @@ private:
                                 CompiledOperand& operand, bool& neutral);
     [[nodiscard]] DbResult Logical(const DbCondNode& node, const TableNames& names, CompileOrigin origin, Built& out);
     [[nodiscard]] EvalValue Operand(const CompiledOperand& operand, const RowContext& rows) const;
+    /// Truth(Eval(index)), with the conditions that statements use most taken without building values on the way.
+    [[nodiscard]] bool Test(int32_t index, const RowContext& rows) const;
+    /// The truth of one side of an and or an or, as Eval takes it.
+    [[nodiscard]] bool SideHolds(const CompiledOperand& side, const RowContext& rows) const;
     int32_t Add(CompiledNode node);
 
     std::vector<CompiledNode> nodes_;
