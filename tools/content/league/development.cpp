@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <map>
 #include <span>
 
 namespace content::league {
@@ -161,10 +162,17 @@ private:
 
     void AddYearRules()
     {
+        // A rule may be given again for other positions, with other weights but its points: it has one range.
+        std::map<int, int> pointsOf;
         for (const Setting& rule : development_["year"].Items()) {
+            const int id = rule["id"].Int();
             const int points = rule["points"].Int();
-            tables_["PSPC"_cc].push_back(RangeRow(rule["id"].Int(), 0, 1, points, points, rule));
-            AddRuleRows(kYearTable, rule["id"].Int(), rule, WeightsOf(rule["weights"]));
+            const auto [given, first] = pointsOf.emplace(id, points);
+            if (first)
+                tables_["PSPC"_cc].push_back(RangeRow(id, 0, 1, points, points, rule));
+            else if (given->second != points)
+                rule["points"].Fail("differ from those of the rule " + std::to_string(id) + " before it");
+            AddRuleRows(kYearTable, id, rule, WeightsOf(rule["weights"]));
         }
         const std::vector<Setting>& rankPoints = development_["leaders"]["rank_points"].Items(kLeaderRanks);
         for (const Setting& leader : development_["leader"].Items()) {
