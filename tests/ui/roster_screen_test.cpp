@@ -2,6 +2,7 @@
 // the sorted player list checked against the database itself.
 #include <gtest/gtest.h>
 
+#include "core/system.h"
 #include "franchise/data/people_queries.h"
 #include "franchise/data/rows/player_side_rows.h"
 #include "franchise/data/text/ui_text.h"
@@ -11,6 +12,8 @@
 #include "franchise/personnel/players/career_phase.h"
 #include "franchise/personnel/players/positions.h"
 #include "franchise/season/calendar.h"
+#include "franchise/season/progress_pump.h"
+#include "platform/clock.h"
 #include "support/franchise/franchise_fixture.h"
 #include "tdb/query.h"
 #include "ui/roster/roster_actions.h"
@@ -581,6 +584,43 @@ TEST_F(RosterScreen, TheBonusBandsSplitTheContractListWithoutOverlap)
     EXPECT_FALSE(banded.empty()) << "the starter team pays bonuses in the bands";
     for (const int32_t player : banded)
         EXPECT_TRUE(everyone.contains(player));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(RosterFramePump, DrawsOnlyDuringADelayedRefreshAndAtMostOnceATick)
+{
+    ui::RosterStateReset();
+    constexpr uint64_t kStart = 1'000'000'000;
+    constexpr uint64_t kMicrosecondsPerTick = 1'000'000 / 60;
+    platform::FixMicroseconds(kStart);
+    ASSERT_EQ(core::SysInit(), core::ErrorCode{});
+    int32_t frames = 0;
+    const franchise::ProgressHandler before = franchise::ProgressPumpSet([&frames] { ++frames; });
+    // Halfway into each tick, so that the millisecond clock beneath the ticks reads that tick.
+    auto at = [](uint64_t ticks) {
+        platform::FixMicroseconds(kStart + ticks * kMicrosecondsPerTick + kMicrosecondsPerTick / 2);
+    };
+
+    at(10);
+    ui::RosterFramePump();
+    EXPECT_EQ(frames, 0) << "no delayed refresh";
+    ui::RosterState().refreshDelayed = true;
+    ui::RosterFramePump();
+    EXPECT_EQ(frames, 1);
+    at(11);
+    ui::RosterFramePump();
+    EXPECT_EQ(frames, 1) << "one tick since the last frame is not enough";
+    at(12);
+    ui::RosterFramePump();
+    EXPECT_EQ(frames, 2);
+
+    (void)franchise::ProgressPumpSet(before);
+    EXPECT_EQ(core::SysShutdown(), core::ErrorCode{});
+    platform::FixMicroseconds(std::nullopt);
+    ui::RosterStateReset();
 }
 
 }  // namespace
