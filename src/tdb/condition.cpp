@@ -1,7 +1,100 @@
 // Conditions built by code: each builder makes one immutable node.
 #include "tdb/condition.h"
 
+#include <new>
+#include <utility>
+
 namespace tdb {
+
+namespace {
+
+/// Statements make and drop conditions by the million, a node at a time. Each thread keeps the blocks of the nodes
+/// that it dropped for the next ones, rather than handing every one back to the heap.
+class NodeBlocks {
+public:
+    static constexpr size_t kBlockBytes = 192;
+    static constexpr size_t kMostKept = 4096;
+
+    NodeBlocks() = default;
+    NodeBlocks(const NodeBlocks&) = delete;
+    NodeBlocks& operator=(const NodeBlocks&) = delete;
+    ~NodeBlocks()
+    {
+        while (free_ != nullptr)
+            ::operator delete(std::exchange(free_, free_->next));
+        gone = true;
+    }
+
+    /// Set once the thread's blocks are given back: conditions that outlive them, in objects of static duration,
+    /// go to the heap alone.
+    static thread_local bool gone;
+
+    void* Take(size_t bytes)
+    {
+        if (bytes > kBlockBytes)
+            return ::operator new(bytes);
+        if (free_ == nullptr)
+            return ::operator new(kBlockBytes);
+        --kept_;
+        return std::exchange(free_, free_->next);
+    }
+
+    void Give(void* block, size_t bytes)
+    {
+        if (bytes > kBlockBytes || kept_ == kMostKept) {
+            ::operator delete(block);
+            return;
+        }
+        free_ = new (block) FreeBlock{free_};
+        ++kept_;
+    }
+
+private:
+    struct FreeBlock {
+        FreeBlock* next;
+    };
+
+    FreeBlock* free_ = nullptr;
+    size_t kept_ = 0;
+};
+
+thread_local bool NodeBlocks::gone = false;
+
+/// Null once the thread's blocks are gone.
+NodeBlocks* Blocks()
+{
+    if (NodeBlocks::gone)
+        return nullptr;
+    thread_local NodeBlocks blocks;
+    return &blocks;
+}
+
+template <class T>
+struct NodeAllocator {
+    using value_type = T;
+
+    NodeAllocator() = default;
+    template <class U>
+    NodeAllocator(const NodeAllocator<U>&)
+    {}
+
+    T* allocate(size_t count)
+    {
+        NodeBlocks* blocks = Blocks();
+        return static_cast<T*>(blocks != nullptr ? blocks->Take(count * sizeof(T)) : ::operator new(count * sizeof(T)));
+    }
+    void deallocate(T* block, size_t count)
+    {
+        if (NodeBlocks* blocks = Blocks())
+            blocks->Give(block, count * sizeof(T));
+        else
+            ::operator delete(block);
+    }
+
+    friend bool operator==(const NodeAllocator&, const NodeAllocator&) { return true; }
+};
+
+}  // namespace
 
 DbCond::DbCond(DbOp op, DbCond left, DbCond right)
 {
@@ -10,10 +103,12 @@ DbCond::DbCond(DbOp op, DbCond left, DbCond right)
     node.op = op;
     node.left = std::move(left);
     node.right = std::move(right);
-    node_ = std::make_shared<const DbCondNode>(std::move(node));
+    node_ = std::allocate_shared<const DbCondNode>(NodeAllocator<DbCondNode>(), std::move(node));
 }
 
-DbCond::DbCond(DbCondNode node) : node_(std::make_shared<const DbCondNode>(std::move(node))) {}
+DbCond::DbCond(DbCondNode node)
+    : node_(std::allocate_shared<const DbCondNode>(NodeAllocator<DbCondNode>(), std::move(node)))
+{}
 
 DbCond DbCond::AsFloat() const
 {

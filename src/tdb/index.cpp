@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <tuple>
 
 namespace tdb {
 
@@ -319,29 +320,55 @@ DbResult DbIndex::Attach(uint16_t slot, uint64_t place)
 
 bool DbIndex::SortByNumberKey(std::vector<uint16_t>& slots) const
 {
-    if (keys.size() != 1 || slots.size() > kNoSlot)
+    // Up to this many whole-number keys sort as packed words; other keys go through the row comparison.
+    constexpr size_t kPackedKeys = 4;
+    if (keys.empty() || keys.size() > kPackedKeys || slots.size() > kNoSlot)
         return false;
-    const DbIndexKey& key = keys.front();
-    const bool isSigned = key.column != kSlotKey && table->columns[key.column].Type() == DbValueType::Signed;
-    if (key.column != kSlotKey && !isSigned && table->columns[key.column].Type() != DbValueType::Unsigned)
-        return false;
-    // One 64-bit word a slot, ordered as the set orders it: the key made unsigned and turned for a descending
-    // index, then the later of equal keys first, then the slot to take back out.
-    constexpr uint32_t kSignBit = 0x80000000u;
-    constexpr uint32_t kHalfBits = 16;
-    constexpr uint32_t kKeyShift = 32;
-    std::vector<uint64_t> words;
-    words.reserve(slots.size());
-    for (size_t i = 0; i < slots.size(); ++i) {
-        uint32_t number = keyCache_[slots[i]];
-        number = isSigned ? number ^ kSignBit : number;
-        number = key.ascending ? number : ~number;
-        const auto later = static_cast<uint64_t>(kNoSlot - i);
-        words.push_back(uint64_t{number} << kKeyShift | later << kHalfBits | slots[i]);
+    for (const DbIndexKey& key : keys) {
+        const DbValueType type = key.column == kSlotKey ? DbValueType::Unsigned : table->columns[key.column].Type();
+        if (type != DbValueType::Signed && type != DbValueType::Unsigned)
+            return false;
     }
-    std::sort(words.begin(), words.end());
-    for (size_t i = 0; i < words.size(); ++i)
-        slots[i] = static_cast<uint16_t>(words[i]);
+    // Each key made unsigned and turned for a descending key, so that plain unsigned order is the set's order.
+    constexpr uint32_t kSignBit = 0x80000000u;
+    const auto word = [&](uint16_t slot, size_t k) {
+        const DbIndexKey& key = keys[k];
+        const bool isSigned = key.column != kSlotKey && table->columns[key.column].Type() == DbValueType::Signed;
+        uint32_t number = keyCache_[size_t{slot} * keys.size() + k];
+        number = isSigned ? number ^ kSignBit : number;
+        return key.ascending ? number : ~number;
+    };
+    if (keys.size() == 1) {
+        // One 64-bit word a slot: the key, then the later of equal keys first, then the slot to take back out.
+        constexpr uint32_t kHalfBits = 16;
+        constexpr uint32_t kKeyShift = 32;
+        std::vector<uint64_t> words;
+        words.reserve(slots.size());
+        for (size_t i = 0; i < slots.size(); ++i) {
+            const auto later = static_cast<uint64_t>(kNoSlot - i);
+            words.push_back(uint64_t{word(slots[i], 0)} << kKeyShift | later << kHalfBits | slots[i]);
+        }
+        std::sort(words.begin(), words.end());
+        for (size_t i = 0; i < words.size(); ++i)
+            slots[i] = static_cast<uint16_t>(words[i]);
+        return true;
+    }
+    struct Packed {
+        std::array<uint32_t, kPackedKeys> key{};
+        uint32_t later = 0;
+        uint16_t slot = 0;
+    };
+    std::vector<Packed> packed(slots.size());
+    for (size_t i = 0; i < slots.size(); ++i) {
+        for (size_t k = 0; k < keys.size(); ++k)
+            packed[i].key[k] = word(slots[i], k);
+        packed[i].later = static_cast<uint32_t>(kNoSlot - i);
+        packed[i].slot = slots[i];
+    }
+    std::sort(packed.begin(), packed.end(),
+              [](const Packed& a, const Packed& b) { return std::tie(a.key, a.later) < std::tie(b.key, b.later); });
+    for (size_t i = 0; i < packed.size(); ++i)
+        slots[i] = packed[i].slot;
     return true;
 }
 

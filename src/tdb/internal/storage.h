@@ -392,7 +392,7 @@ private:
     static constexpr size_t kNowhere = SIZE_MAX;
     [[nodiscard]] int CompareSlots(uint16_t a, uint16_t b) const;
     /// Sorts slots that entered in this order, with nothing before them, into the entries' order when the index has
-    /// a single whole-number key; false, untouched, for other keys.
+    /// only a few whole-number keys; false, untouched, for other keys.
     [[nodiscard]] bool SortByNumberKey(std::vector<uint16_t>& slots) const;
     void CacheKeys(uint16_t slot);
     void Fit(uint16_t slot);
