@@ -25,6 +25,8 @@
 #include "ui/roster/roster_providers.h"
 #include "ui/roster/roster_screen.h"
 #include "ui/screen_flows.h"
+#include "ui/screen_manager.h"
+#include "ui/ui_input.h"
 #include "ui/widgets/depth_natives.h"
 
 #include <algorithm>
@@ -542,6 +544,57 @@ TEST_F(DepthNatives, ReadingASpotChoosesItAndThePoolAndPlacesAnswerNoneInTheirOw
     const int32_t chosen = ui::DepthSelectedSpot();
     (void)Spots("SelectPlayer");
     EXPECT_EQ(ui::DepthSelectedSpot(), chosen) << "a native without its spot changes nothing";
+}
+
+/// The text of a variable of the running movie.
+std::string MovieText(const char* path)
+{
+    std::array<char, 256> buffer{};
+    kiv::KivGetVariableText(path, buffer);
+    return buffer.data();
+}
+
+/// A key of the menus, pressed and let go, with the frames that carry it to the movie.
+void Press(int32_t action)
+{
+    constexpr int32_t kKeyboard = 0;
+    constexpr int32_t kSettleFrames = 3;
+    ui::ForwardInputToUi(kKeyboard, action, 1.0F);
+    ui::ForwardInputToUi(kKeyboard, action, 0.0F);
+    for (int32_t frame = 0; frame < kSettleFrames; ++frame)
+        ui::GameUiFrame();
+}
+
+TEST_F(DepthNatives, TheLineupScreenNamesItsPositionAndItsKeysMoveBetweenItsSides)
+{
+    constexpr int32_t kLineupScreen = 80;
+    constexpr int32_t kScreenLevel = 2;
+    constexpr int32_t kLeft = 4;
+    constexpr int32_t kRight = 5;
+    constexpr int32_t kDown = 3;
+    constexpr int32_t kFrameLimit = 30;
+    ui::DepthSetSelectedSpot(SpotOf(Position::QB));
+    ui::RosterSetCurrentIndex(SpotOf(Position::QB));
+    ui::DepthRebuildPool();
+    ui::ScreenLevelManager* manager = ui::GetScreenLevelManager();
+    ASSERT_NE(manager, nullptr);
+    ASSERT_TRUE(
+        manager->RequestScreen(kLineupScreen, kScreenLevel, ui::RequestMode::Normal, ui::kOrdinaryRequest, nullptr));
+    for (int32_t frame = 0; frame < kFrameLimit && MovieText("_root.OVERLAY_2.headingText").rfind("LINEUP:", 0) != 0;
+         ++frame)
+        ui::GameUiFrame();
+    EXPECT_EQ(MovieText("_root.OVERLAY_2.headingText"), "LINEUP: QUARTERBACK");
+    const std::string left = MovieText("_root.OVERLAY_2.rowCursor._x");
+    const std::string top = MovieText("_root.OVERLAY_2.rowCursor._y");
+    Press(kRight);
+    EXPECT_NE(MovieText("_root.OVERLAY_2.rowCursor._x"), left) << "the cursor goes over to the pool";
+    Press(kLeft);
+    EXPECT_EQ(MovieText("_root.OVERLAY_2.rowCursor._x"), left);
+    Press(kLeft);
+    EXPECT_EQ(MovieText("_root.OVERLAY_2.rowCursor._x"), left) << "and stays on the places";
+    Press(kDown);
+    EXPECT_NE(MovieText("_root.OVERLAY_2.rowCursor._y"), top) << "down moves to the next place";
+    EXPECT_TRUE(manager->CloseLevel(kScreenLevel, nullptr));
 }
 
 TEST(DepthWidgets, OnlyTheWidgetMadeLastIsToldToRefresh)
