@@ -5,6 +5,7 @@
 #include "franchise/data/people_queries.h"
 #include "franchise/data/settings/setting_codes.h"
 #include "franchise/data/settings/settings.h"
+#include "franchise/season/calendar.h"
 #include "shell/saves/career_save.h"
 #include "shell/saves/save_client.h"
 #include "shell/saves/save_file.h"
@@ -419,6 +420,47 @@ TEST_F(GameCareerSaveTest, TheCareerChecksumTellsAChangedCareerFromAnUnchangedOn
     EXPECT_EQ(client_->DescriptorChecksum(0), recorded);
 
     EXPECT_FALSE(client_->DescriptorChecksum(1)) << "no kind is registered there";
+}
+
+TEST_F(GameCareerSaveTest, TheExportCarriesTheCareerWholeAndADamagedCopyIsRefused)
+{
+    const std::unique_ptr<SaveKind> exporter = SaveFileThirdCreate();
+    EXPECT_TRUE(exporter->Raw()) << "the record is written whole";
+    std::vector<std::byte> record(kExportSaveKind.secondSize);
+    ASSERT_TRUE(exporter->FillSave({}, record));
+    const std::optional<CareerExport> read = CareerExport::Read(record);
+    ASSERT_TRUE(read);
+    std::string last;
+    std::string nickname;
+    ASSERT_EQ(tdb::DbExec("select CRLN into ? from SKVR where CCID = ?"_q, &last, skivor_), tdb::DbResult::Ok);
+    ASSERT_EQ(tdb::DbExec("select TDNA into ? from TEAM where TGID = 1"_q, &nickname), tdb::DbResult::Ok);
+    EXPECT_EQ(read->summary.skivor, skivor_);
+    EXPECT_EQ(read->summary.team, 1);
+    EXPECT_EQ(read->summary.lastName, last.substr(0, CareerSummary::kLastNameLength));
+    EXPECT_EQ(read->teamNickname, nickname.substr(0, CareerExport::kNicknameLength));
+    EXPECT_EQ(read->seasonYear, franchise::CalCalendarYear());
+    EXPECT_TRUE(exporter->LoadDone({}, record));
+
+    // Through the save-data client: written as one file of the kind, and read back and accepted.
+    client_->RegisterKind(2, SaveFileThirdCreate());
+    ASSERT_TRUE(client_->SaveKindNow(2, 1, SaveStreaming::Off, SaveDataClient::Overwrite::Answer));
+    Run();
+    ASSERT_EQ(events_.outcomes.back(), "saved");
+    client_->LoadKind(2, exporter->NameForNumber(1), SaveStreaming::Off, SaveDataClient::Silence::Off);
+    Run();
+    EXPECT_EQ(events_.outcomes.back(), "loaded");
+
+    for (const size_t damaged : {size_t{0}, size_t{20}, size_t{80}}) {
+        std::vector<std::byte> copy = record;
+        copy[damaged] ^= std::byte{1};
+        EXPECT_FALSE(CareerExport::Read(copy)) << "byte " << damaged;
+        EXPECT_FALSE(exporter->LoadDone({}, copy)) << "byte " << damaged;
+    }
+    EXPECT_FALSE(CareerExport::Read(std::span(record).first(40))) << "a short record";
+
+    ASSERT_EQ(tdb::DbExec("update SKVR set CFUC = 0"_q), tdb::DbResult::Ok);
+    franchise::FranUserSkivorReset();
+    EXPECT_FALSE(exporter->FillSave({}, record)) << "without a career there is nothing to export";
 }
 
 TEST(SaveFileChecksum, CombinesThePartsChecksumsLowestByteFirst)

@@ -5,8 +5,11 @@
 #include "franchise/data/people_queries.h"
 #include "franchise/data/skivors/career_history.h"
 #include "franchise/data/skivors/ranking.h"
+#include "franchise/season/calendar.h"
 #include "franchise/season/manager/career_state.h"
 #include "platform/clock.h"
+#include "shell/saves/save_file.h"
+#include "tdb/query.h"
 #include "ui/help_topics.h"
 
 #include <algorithm>
@@ -27,6 +30,19 @@ constexpr size_t kLastNameAt = 30;
 constexpr size_t kRankPlaceAt = 45;
 constexpr int kBitsPerByte = 8;
 constexpr int64_t kMillisecondsPerSecond = 1000;
+
+// The export record's layout: a mark, a version, the length and checksum of what follows, then the record.
+constexpr std::array<char, 4> kExportMark{'S', 'K', 'E', 'X'};
+constexpr uint32_t kExportVersion = 1;
+constexpr size_t kExportVersionAt = 4;
+constexpr size_t kExportLengthAt = 6;
+constexpr size_t kExportChecksumAt = 8;
+constexpr size_t kExportBodyAt = 12;
+constexpr size_t kExportYearAt = kExportBodyAt + CareerSummary::kSize;
+constexpr size_t kExportPlaceAt = kExportYearAt + sizeof(uint16_t);
+constexpr size_t kExportNicknameAt = kExportPlaceAt + CareerExport::kPlaceLength;
+constexpr size_t kExportEnd = kExportNicknameAt + CareerExport::kNicknameLength;
+static_assert(kExportEnd <= kExportSaveKind.secondSize, "the export fits its kind");
 
 // The most that each part may take of the career's total, packed.
 constexpr size_t kFranchiseMaximum = 1'740'800;
@@ -136,10 +152,21 @@ private:
 };
 
 // The export kind is named and listed with the others, but nothing of the game streams into it.
+/// The export is written whole, not streamed; with no career there is nothing to write. Loading one checks it and
+/// changes nothing of the game: an export is the career's record to take elsewhere.
 class ExportSaveKind final : public SaveKind {
 public:
     ExportSaveKind() : SaveKind(kExportSaveKind) {}
-    bool FillSave(std::span<std::byte>, std::span<std::byte>) override { return false; }
+    bool FillSave(std::span<std::byte>, std::span<std::byte> second) override
+    {
+        const std::optional<CareerExport> career = CareerExportNow();
+        return career && career->Write(second);
+    }
+    bool LoadDone(std::span<const std::byte>, std::span<const std::byte> second) override
+    {
+        return CareerExport::Read(second).has_value();
+    }
+    bool Raw() const override { return true; }
 };
 
 /// The game's state objects that a career carries, in their fixed order: the season's and the office's, then the
@@ -178,6 +205,57 @@ CareerSummary CareerSummary::Read(std::span<const std::byte> in)
     summary.lastName = GetText(in, kLastNameAt, kLastNameLength);
     summary.rankPlace = std::to_integer<uint8_t>(in[kRankPlaceAt]);
     return summary;
+}
+
+bool CareerExport::Write(std::span<std::byte> out) const
+{
+    if (out.size() < kExportEnd)
+        return false;
+    std::fill(out.begin(), out.end(), std::byte{0});
+    for (size_t i = 0; i < kExportMark.size(); ++i)
+        out[i] = static_cast<std::byte>(kExportMark[i]);
+    Put(out, kExportVersionAt, kExportVersion, sizeof(uint16_t));
+    Put(out, kExportLengthAt, kExportEnd - kExportBodyAt, sizeof(uint16_t));
+    summary.Write(out.subspan(kExportBodyAt, CareerSummary::kSize));
+    Put(out, kExportYearAt, static_cast<uint32_t>(seasonYear), sizeof(uint16_t));
+    PutText(out, kExportPlaceAt, kPlaceLength, teamPlace);
+    PutText(out, kExportNicknameAt, kNicknameLength, teamNickname);
+    Put(out, kExportChecksumAt, SaveCrc(out.subspan(kExportBodyAt, kExportEnd - kExportBodyAt)), sizeof(uint32_t));
+    return true;
+}
+
+std::optional<CareerExport> CareerExport::Read(std::span<const std::byte> in)
+{
+    if (in.size() < kExportEnd)
+        return std::nullopt;
+    for (size_t i = 0; i < kExportMark.size(); ++i)
+        if (in[i] != static_cast<std::byte>(kExportMark[i]))
+            return std::nullopt;
+    if (Get(in, kExportVersionAt, sizeof(uint16_t)) != kExportVersion ||
+        Get(in, kExportLengthAt, sizeof(uint16_t)) != kExportEnd - kExportBodyAt ||
+        Get(in, kExportChecksumAt, sizeof(uint32_t)) != SaveCrc(in.subspan(kExportBodyAt, kExportEnd - kExportBodyAt)))
+        return std::nullopt;
+    CareerExport career;
+    career.summary = CareerSummary::Read(in.subspan(kExportBodyAt, CareerSummary::kSize));
+    career.seasonYear = static_cast<int32_t>(Get(in, kExportYearAt, sizeof(uint16_t)));
+    career.teamPlace = GetText(in, kExportPlaceAt, kPlaceLength);
+    career.teamNickname = GetText(in, kExportNicknameAt, kNicknameLength);
+    return career;
+}
+
+std::optional<CareerExport> CareerExportNow()
+{
+    using namespace tdb::literals;
+    if (!franchise::FranHasUserSkivor())
+        return std::nullopt;
+    CareerExport career;
+    career.summary = CareerSummaryNow(PlayTimeSeconds());
+    career.seasonYear = franchise::CalCalendarYear();
+    (void)tdb::DbExec("select TLNA into ?, TDNA into ? from TEAM where TGID = ?"_q, &career.teamPlace,
+                      &career.teamNickname, career.summary.team);
+    career.teamPlace.resize(std::min(career.teamPlace.size(), CareerExport::kPlaceLength));
+    career.teamNickname.resize(std::min(career.teamNickname.size(), CareerExport::kNicknameLength));
+    return career;
 }
 
 CareerSummary CareerSummaryNow(uint32_t playSeconds)

@@ -9,6 +9,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace shell {
@@ -52,8 +53,28 @@ struct CareerStateHooks {
 void PlayTimeStart();
 [[nodiscard]] uint32_t PlayTimeSeconds();
 
+/// The career export: the career's summary with the season and the user team's names, in one raw record that fills
+/// the export kind's whole second part. It starts with a mark and a version, and a checksum covers what follows, so
+/// that a damaged or foreign file is refused as a whole.
+struct CareerExport {
+    static constexpr size_t kPlaceLength = 16;
+    static constexpr size_t kNicknameLength = 18;
+
+    CareerSummary summary;
+    int32_t seasonYear = 0;
+    std::string teamPlace;
+    std::string teamNickname;
+
+    /// False when `out` is shorter than the record.
+    bool Write(std::span<std::byte> out) const;
+    /// None when the bytes carry no intact export of this version.
+    [[nodiscard]] static std::optional<CareerExport> Read(std::span<const std::byte> in);
+};
+/// The running career as an export; none without a user skivor.
+[[nodiscard]] std::optional<CareerExport> CareerExportNow();
+
 /// The kinds that the save-data client registers as 0, 1 and 2: the career, the league of an online roster, and the
-/// league export, which streams nothing of its own.
+/// career export, which streams nothing of its own and writes its one record raw.
 [[nodiscard]] std::unique_ptr<StreamingSaveKind> SaveFileCareerCreate(CareerStateHooks hooks);
 [[nodiscard]] std::unique_ptr<StreamingSaveKind> SaveFileLeagueCreate();
 [[nodiscard]] std::unique_ptr<SaveKind> SaveFileThirdCreate();
