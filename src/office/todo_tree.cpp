@@ -19,10 +19,46 @@ constexpr Shape kShape[kTodoNodes] = {
     {1, 17, 1}, {1, 7, 2},  {1, 8, 3},  {1, 19, 1}, {2, 2, 0},  {2, 3, 1},  {3, 1, 0},  {4, 0, 0},
 };
 
-// The office's answer to the season's to-do requests, bound while the tree set exists.
+struct HudLink {
+    TodoHudHooks hooks;
+    int32_t kind = 0;
+};
+HudLink hud;
+
+template <typename... Arguments>
+void Tell(void (*hook)(Arguments...), Arguments... arguments)
+{
+    if (hook != nullptr)
+        hook(arguments...);
+}
+
+constexpr int32_t kIconCount = 4;
+
+// The office's answer to the season's to-do and bar requests, bound while the tree set exists.
 class TodoHooks final : public franchise::OfficeHooks {
 public:
     explicit TodoHooks(OfficeTodoTree& tree) : tree_(tree) {}
+    void ShowPrompt(franchise::TodoTree tree) override { Tell(hud.hooks.showActions, static_cast<int32_t>(tree)); }
+    void TodoRecount() override
+    {
+        for (int32_t icon = 0; icon < kIconCount; ++icon)
+            Tell(hud.hooks.showActions, icon);
+    }
+    void RefreshHud() override { Tell(hud.hooks.refreshTask); }
+    void SetHudTaskDetails(std::string_view text) override { Tell(hud.hooks.taskDetails, text); }
+    void ArmReminder() override { Tell(hud.hooks.armReminder); }
+    void OfferTaskEnd(std::string_view title, std::string_view body) override
+    {
+        Tell(hud.hooks.offerTaskEnd, title, body);
+    }
+    void FlashHint(franchise::HudHint hint) override
+    {
+        // The end of a fast-forward is flashed; the draft's hints say which interaction the bar shows next.
+        if (hint == franchise::HudHint::SimComplete)
+            Tell(hud.hooks.flashSimComplete);
+        else
+            hud.kind = static_cast<int32_t>(hint);
+    }
     void TodoClear(franchise::TodoTree tree) override { tree_.ClearTree(static_cast<int32_t>(tree)); }
     void TodoAdd(franchise::TodoTree tree, int32_t node, int32_t amount) override
     {
@@ -152,6 +188,16 @@ bool OfficeTodoTree::Load(std::span<const std::byte> bytes)
         nodes_[i].pending = static_cast<int8_t>(bytes[2 * i + 1]);
     }
     return true;
+}
+
+void OfficeTodoSetHudHooks(const TodoHudHooks& hooks)
+{
+    hud.hooks = hooks;
+}
+
+int32_t OfficeTodoGetKind()
+{
+    return hud.kind;
 }
 
 void OfficeTodoCreate()

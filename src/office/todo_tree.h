@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string_view>
 #include <vector>
 
 namespace office {
@@ -50,6 +51,25 @@ private:
     [[nodiscard]] bool Below(size_t node, size_t ancestor) const;
     std::array<Node, kTodoNodes> nodes_{};
 };
+
+/// What the season's requests to the office bar become; the shell binds them to the bar. Unbound, they do nothing.
+struct TodoHudHooks {
+    /// The running task has changed.
+    void (*refreshTask)() = nullptr;
+    /// The task line's detail; empty for none.
+    void (*taskDetails)(std::string_view text) = nullptr;
+    /// The count of one icon: 0 talk, 1 computer, 2 phone, 3 reports.
+    void (*showActions)(int32_t kind) = nullptr;
+    /// The end-of-task question may be asked once more.
+    void (*armReminder)() = nullptr;
+    /// The fast-forward has reached its target.
+    void (*flashSimComplete)() = nullptr;
+    /// The running task asks whether the user is done with it.
+    void (*offerTaskEnd)(std::string_view title, std::string_view body) = nullptr;
+};
+void OfficeTodoSetHudHooks(const TodoHudHooks& hooks);
+/// The kind of interaction that the bar shows next (the draft's picks, the user on the clock, none).
+[[nodiscard]] int32_t OfficeTodoGetKind();
 
 /// The one tree set of the running HUD task list.
 void OfficeTodoCreate();

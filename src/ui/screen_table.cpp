@@ -23,6 +23,8 @@
 #include "ui/roster/roster_screen.h"
 #include "ui/screen_state.h"
 #include "ui/trade/trade_flow.h"
+#include "ui/widgets/office_hud_notices.h"
+#include "ui/widgets/office_hud_refresh.h"
 
 namespace ui {
 
@@ -59,6 +61,7 @@ enum class Kind : uint8_t {
     GenericPopup,
     Keyboard,
     SystemPopup,
+    Office,  ///< the office view, which keeps the office bar up to date every frame
 };
 
 constexpr int32_t kNoExitContext = -1;
@@ -119,7 +122,7 @@ constexpr ScreenRow kScreenRows[] = {
     {38, Reserved},
     {39, Movie, "objcomputer\\gameplan\\gameplan", 2, Restored, 5},
     {40, GenericPopup, {}, 4},
-    {41, Movie, "offfield\\qaioffice\\qaioffice", 2},
+    {41, Office, "offfield\\qaioffice\\qaioffice", 2},
     {42, Movie, "offfield\\objcomputer\\objcomputer", 2, Set, 5},
     {43, Movie, "offfield\\objtelevision\\objtelevision", 2, Set, 5},
     {44, Movie, "offfield\\objtrophy\\objtrophy", 2},
@@ -463,6 +466,18 @@ public:
     void Update() override { TradeShowMessage(); }
 };
 
+/// The office view: while it is up the office bar follows the calendar, and asks whether the user is done with a
+/// task that has nothing left for him.
+class OfficeScreenState final : public MovieScreenState {
+public:
+    using MovieScreenState::MovieScreenState;
+    void Update() override
+    {
+        OfficeHudRefresh(HudRefresh::Everything);
+        OfficeHudHelpTick();
+    }
+};
+
 /// A front-end screen that, left alone, gives way to the attract mode.
 class IdleMenuScreenState final : public MovieScreenState {
 public:
@@ -568,6 +583,9 @@ struct ScreenTable {
             break;
         case Kind::SystemPopup:
             owned[row.id] = std::make_unique<SystemPopupScreenState>(row);
+            break;
+        case Kind::Office:
+            owned[row.id] = std::make_unique<OfficeScreenState>(row);
             break;
         }
         return owned[row.id].get();

@@ -13,6 +13,7 @@
 #include "office/help_hints.h"
 #include "office/hotspot_handlers.h"
 #include "office/office_views.h"
+#include "office/todo_tree.h"
 #include "shell/flow/career_start.h"
 #include "shell/flow/game_flow.h"
 #include "shell/flow/groups.h"
@@ -24,6 +25,8 @@
 #include "ui/screen_manager.h"
 #include "ui/ui_host.h"
 #include "ui/widgets/office_hud.h"
+#include "ui/widgets/office_hud_notices.h"
+#include "ui/widgets/office_hud_refresh.h"
 
 #include <optional>
 #include <string>
@@ -219,6 +222,22 @@ void IntroIcons(uint32_t kinds)
             hud->UpdateHudIcon(icon);
 }
 
+/// The season's detail for the task line; an empty one leaves the focused object's caption there.
+void TaskDetails(std::string_view text)
+{
+    ui::OfficeHudUpdateTask(std::nullopt, text.empty() ? std::nullopt : std::optional<std::string_view>(text));
+}
+
+void ArmEndOfTaskQuestion()
+{
+    ui::OfficeTaskPromptArm(true);
+}
+
+void FlashSimComplete()
+{
+    ui::OfficeHudFlash(ui::HudNotice::SimulationComplete);
+}
+
 bool CreatingSkivor()
 {
     return franchise::InSkivorCreation();
@@ -284,6 +303,12 @@ void BindOfficeHooks()
 
     office::OfficeSetHintQueries({.creatingSkivor = CreatingSkivor, .fastForwarding = SeasonFastForwarding});
     office::OfficeSetHintDisplay(ui::OfficeHudShowHelp);
+    office::OfficeTodoSetHudHooks({.refreshTask = ui::OfficeHudRefreshTask,
+                                   .taskDetails = TaskDetails,
+                                   .showActions = ui::OfficeHudShowActions,
+                                   .armReminder = ArmEndOfTaskQuestion,
+                                   .flashSimComplete = FlashSimComplete,
+                                   .offerTaskEnd = ui::OfficeOfferTaskEnd});
 }
 
 bool OfficeRoomsReady()

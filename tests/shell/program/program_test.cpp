@@ -36,6 +36,7 @@
 #include "ui/generic_popup.h"
 #include "ui/keyboard_popup.h"
 #include "ui/screen_manager.h"
+#include "ui/widgets/office_hud_refresh.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -421,14 +422,25 @@ TEST_F(ProgramRun, ANewUserGoesThroughHisFirstDayAndSignsTheFirstOffer)
     std::optional<franchise::JobOfferTeam> offer;
     std::optional<SignedRow> signedRow;
     // Once the office proper is up, the season manager runs it: a few steps later it has a calendar and a task.
-    constexpr int32_t kOfficeSteps = 60;
+    constexpr int32_t kOfficeSteps = 400;
     int32_t officeSteps = 0;
     bool seasonActive = false;
     std::string seasonFailure;
     franchise::TaskType task{};
     uint32_t openObjects = 0;
+    // In the office the first task has nothing left for him, so the bar asks once whether he is done with it; he
+    // says no, and is not asked again.
+    bool asked = false;
+    bool answered = false;
+    bool askedAgain = false;
+    bool asking = false;
     player.everyOfficeTick = [&] {
         if (signedRow) {
+            asking = ui::GenPopBusy() && MovieText("_root.OVERLAY_4.popupTitle") == "DONE FOR NOW?";
+            askedAgain = askedAgain || (answered && asking);
+            asked = asked || asking;
+            answered = answered || (asked && !ui::GenPopBusy());
+            platform::SetInjectedKey(FirstDayHand::kEnterKey, asking && officeSteps % kPressTicks < kPressTicks / 2);
             if (++officeSteps < kOfficeSteps)
                 return;
             seasonActive = franchise::Season().IsActive();
@@ -470,6 +482,10 @@ TEST_F(ProgramRun, ANewUserGoesThroughHisFirstDayAndSignsTheFirstOffer)
     EXPECT_EQ(seasonFailure, "");
     EXPECT_NE(task, franchise::TaskType::None);
     EXPECT_NE(openObjects, 0u) << "the computer's programs open with the season's task";
+    EXPECT_TRUE(asked);
+    EXPECT_TRUE(answered) << "his no closed the question";
+    EXPECT_FALSE(askedAgain);
+    EXPECT_TRUE(ui::OfficeTaskPromptShown());
     EXPECT_EQ(shell::HeapBlocksLeftAtShutdown(), 0u);
 }
 

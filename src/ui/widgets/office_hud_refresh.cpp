@@ -1,0 +1,237 @@
+#include "ui/widgets/office_hud_refresh.h"
+
+#include <array>
+#include <iterator>
+#include <string>
+
+#include "franchise/data/text/ui_text.h"
+#include "franchise/office/conversation/conversation_session.h"
+#include "franchise/office/mail/mail_inbox.h"
+#include "franchise/season/calendar.h"
+#include "franchise/season/hooks.h"
+#include "franchise/season/manager/task_texts.h"
+#include "franchise/season/milestones.h"
+#include "franchise/season/season_manager.h"
+#include "franchise/season/tasks/office_task.h"
+#include "franchise/season/tasks/task_defs.h"
+#include "office/environment.h"
+#include "office/help_hints.h"
+#include "office/todo_tree.h"
+#include "shell/flow/groups.h"
+#include "ui/generic_popup.h"
+#include "ui/screen_manager.h"
+#include "ui/widgets/office_hud.h"
+
+namespace ui {
+namespace {
+
+using franchise::GoalMode;
+using franchise::TaskType;
+
+constexpr size_t kTaskDetailLength = 64;
+/// The second button of a NO/YES question.
+constexpr uint8_t kAnswerYes = 1;
+constexpr int32_t kOfficeScreen = 41;
+constexpr int32_t kOfficeScreenLevel = 2;
+constexpr int32_t kPopupLevel = 4;
+/// The hint shown as a task ends at the user's word: the calendar, where the next one waits.
+constexpr int32_t kScreenHints = 1;
+constexpr int32_t kCalendarHint = 27;
+/// A draft day may end only before its picks have begun: from this far into it until the draft ends, it may not.
+constexpr franchise::Slot kDraftOpening = 48;
+
+/// The icons' trees and the root each counts.
+struct ActionIcon {
+    HudIcon icon;
+    int32_t tree;
+    office::TodoRoot root;
+};
+constexpr ActionIcon kActionIcons[] = {
+    {HudIcon::Talk, 0, office::TodoRoot::Talk},
+    {HudIcon::Computer, 1, office::TodoRoot::Computer},
+    {HudIcon::Phone, 2, office::TodoRoot::Phone},
+    {HudIcon::Reports, 3, office::TodoRoot::Reports},
+};
+
+struct RefreshState {
+    bool promptShown = false;
+};
+RefreshState refresh;
+
+bool Creating()
+{
+    return franchise::InSkivorCreation();
+}
+
+bool InMatch()
+{
+    return shell::IsInGameRunning();
+}
+
+int32_t RootCount(const ActionIcon& icon)
+{
+    return office::OfficeTodoCount8(icon.tree, static_cast<int32_t>(icon.root));
+}
+
+void UpdateDate(const OfficeHud& bar)
+{
+    bar.UpdateDate(Creating() ? franchise::LookupUiText("HD38") : franchise::NextTaskDate());
+}
+
+/// Whether the running task has nothing left for the user: a free task when nothing waits at the computer, the
+/// phone or the desk; a counted one when its count is reached; any other at once.
+bool TaskDone()
+{
+    const franchise::OfficeTask& task = franchise::CurrentTaskObject();
+    switch (task.Definition().goalMode) {
+    case GoalMode::Free:
+        return RootCount(kActionIcons[1]) == 0 && RootCount(kActionIcons[2]) == 0 && RootCount(kActionIcons[0]) == 0;
+    case GoalMode::Weighted:
+    case GoalMode::Counted:
+        return franchise::CurrentTaskIsComplete();
+    case GoalMode::None:
+        break;
+    }
+    return true;
+}
+
+/// The office stands as the user left it: its room is up, no object is in use and no talk is running.
+bool OfficeIdle()
+{
+    const office::OfficeEnvironment& room = office::GetCurrentOfficeEnv();
+    return room.IsLoaded() && room.IsActive() && room.InteractionState() == 0 && !franchise::TheConversation().IsBusy();
+}
+
+void EndTaskAnswered(uint8_t answer)
+{
+    if (answer != kAnswerYes)
+        return;
+    office::OfficeShowHint(kScreenHints, kCalendarHint, false);
+    OfficeTaskEndHandle();
+}
+
+void AskEndOfTask()
+{
+    franchise::SeasonManager& season = franchise::Season();
+    const ScreenLevelManager* levels = GetScreenLevelManager();
+    if (refresh.promptShown || levels == nullptr || !season.IsActive() || season.IsSimming() || Creating())
+        return;
+    if (!OfficeIdle() || !TaskDone())
+        return;
+    if (!levels->LevelsIdle() || levels->StateOf(kPopupLevel) != LevelState::Empty ||
+        !levels->IsScreenOnLevel(kOfficeScreen, kOfficeScreenLevel))
+        return;
+    refresh.promptShown = true;
+    GenPopAskNoYes(EndTaskAnswered, "07CR", "SC18");
+}
+
+bool DraftMayEnd()
+{
+    const franchise::Slot now = franchise::Season().CurrentSlot();
+    const franchise::Slot opening = franchise::CalEventSlot(franchise::Milestone::DraftStart) + kDraftOpening;
+    return now < opening || now >= franchise::CalEventSlot(franchise::Milestone::DraftEnd);
+}
+
+}  // namespace
+
+void OfficeHudUpdateTask(std::optional<std::string_view> name, std::optional<std::string_view> detail)
+{
+    if (const OfficeHud* bar = CurrentOfficeHud())
+        bar->UpdateTaskDetails(name, detail);
+}
+
+void OfficeHudShowActions(int32_t kind)
+{
+    const OfficeHud* bar = CurrentOfficeHud();
+    if (bar == nullptr || kind < 0 || kind >= static_cast<int32_t>(std::size(kActionIcons)))
+        return;
+    bar->UpdateHudIcon(kActionIcons[kind].icon);
+}
+
+void OfficeHudShowTaskDetails(std::string_view textId)
+{
+    const OfficeHud* bar = CurrentOfficeHud();
+    if (bar == nullptr)
+        return;
+    const std::string text = franchise::LookupUiText(textId, kTaskDetailLength);
+    const std::array<const char*, 1> arguments{text.c_str()};
+    (void)bar->Call("UpdateTaskDetails", arguments);
+}
+
+void OfficeHudRefresh(HudRefresh kind)
+{
+    const OfficeHud* bar = CurrentOfficeHud();
+    if (bar != nullptr) {
+        switch (kind) {
+        case HudRefresh::Date:
+            UpdateDate(*bar);
+            break;
+        case HudRefresh::DateOutOfMatch:
+            if (!Creating() && !InMatch())
+                UpdateDate(*bar);
+            break;
+        case HudRefresh::Everything:
+            if (InMatch()) {
+                UpdateDate(*bar);
+                bar->UpdateSelection(HudSelection::None, 0, 0);
+            } else if (shell::IsOffFieldRunning()) {
+                UpdateDate(*bar);
+                if (Creating()) {
+                    bar->UpdateClock(std::nullopt);
+                    bar->UpdateSelection(HudSelection::None, 0, 0);
+                } else {
+                    bar->UpdateClock(franchise::NextTaskTime());
+                    if (!franchise::Season().IsSimming())
+                        bar->UpdateSelection(HudSelection::None, 1, 0);
+                }
+            }
+            break;
+        }
+    }
+    AskEndOfTask();
+}
+
+void OfficeHudRefreshTask()
+{
+    OfficeHudUpdateTask(std::nullopt, std::nullopt);
+    OfficeHudRefresh(HudRefresh::Everything);
+}
+
+void OfficeTaskPromptArm(bool allow)
+{
+    refresh.promptShown = !allow;
+}
+
+bool OfficeTaskPromptShown()
+{
+    return refresh.promptShown;
+}
+
+void OfficeOfferTaskEnd(std::string_view title, std::string_view body)
+{
+    GenPopAskNoYes(EndTaskAnswered, body, title);
+}
+
+void OfficeTaskEndHandle()
+{
+    franchise::SeasonManager& season = franchise::Season();
+    switch (season.GetTaskType()) {
+    case TaskType::OpenTime:
+    case TaskType::WeeklyStaffMeeting:
+    case TaskType::OwnerMeeting:
+        season.BeginTask();
+        return;
+    case TaskType::DraftDay:
+        if (DraftMayEnd()) {
+            season.BeginTask();
+            return;
+        }
+        GenPopShowInfo("E303", "E301");
+        return;
+    default:
+        GenPopShowInfo("E302", "E301");
+        return;
+    }
+}
+
+}  // namespace ui
