@@ -12,7 +12,10 @@
 #include "franchise/personnel/players/career_phase.h"
 #include "franchise/personnel/players/positions.h"
 #include "franchise/season/calendar.h"
+#include "franchise/season/milestones.h"
 #include "franchise/season/progress_pump.h"
+#include "franchise/season/season_manager.h"
+#include "franchise/season/tasks/office_task.h"
 #include "platform/clock.h"
 #include "support/franchise/franchise_fixture.h"
 #include "tdb/query.h"
@@ -621,6 +624,38 @@ TEST(RosterFramePump, DrawsOnlyDuringADelayedRefreshAndAtMostOnceATick)
     EXPECT_EQ(core::SysShutdown(), core::ErrorCode{});
     platform::FixMicroseconds(std::nullopt);
     ui::RosterStateReset();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RosterScreen, TheScoutingTaskTakesAPlayerTheUserPicksOnceAndOnlyOnYes)
+{
+    ASSERT_EQ(franchise::Season().Start(), tdb::DbResult::Ok);
+    ASSERT_EQ(franchise::Season().NewFranchiseCalendar(), tdb::DbResult::Ok);
+    ASSERT_EQ(franchise::Season().ReplaceCurrentTask(franchise::TaskType::ScoutPlayers), tdb::DbResult::Ok);
+    ASSERT_FALSE(franchise::CalNowInPeriod(franchise::Period::Tenders)) << "the task keeps its own list now";
+    EXPECT_EQ(ui::RosterOfficeTaskKind(), ui::RosterTaskKind::ScoutPick);
+    EXPECT_FALSE(ui::RosterTask9Running());
+    int32_t player = 0;
+    ASSERT_EQ(tdb::DbExec("select PGID into ? from PLAY where TGID = ?"_q, &player, franchise::LeagueTeamIdAt(3)),
+              tdb::DbResult::Ok);
+    ui::RosterSelectPlayer(player);
+    franchise::OfficeTask& task = franchise::CurrentTaskObject();
+    bool taken = false;
+    ui::RosterPickForTaskResult(1);
+    ASSERT_EQ(task.PickPlayer(player, taken), tdb::DbResult::Ok);
+    EXPECT_TRUE(taken) << "a no leaves him to be picked";
+    ASSERT_EQ(franchise::Season().ReplaceCurrentTask(franchise::TaskType::ScoutPlayers), tdb::DbResult::Ok);
+    ASSERT_EQ(task.Begin(franchise::Season().GetCurrentTaskRow()), tdb::DbResult::Ok);
+    ui::RosterPickForTaskResult(0);
+    ASSERT_EQ(task.PickPlayer(player, taken), tdb::DbResult::Ok);
+    EXPECT_FALSE(taken) << "the yes gave him to the scout already";
+    EXPECT_FALSE(franchise::FranScoutingListed(player)) << "not the draft's list";
+    task.Reset();
+    EXPECT_EQ(franchise::Season().Shutdown(), tdb::DbResult::Ok);
+    franchise::Season().Reset();  // later tests find no office task running
 }
 
 }  // namespace

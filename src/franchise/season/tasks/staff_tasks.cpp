@@ -298,6 +298,7 @@ private:
 
     DbResult SetUp(const TaskRow&)
     {
+        pickedCount_ = 0;  // a task begun afresh starts with no picks of its own
         scout_ = StaffMember(StaffPost::ScoutingDirector);
         if (CombineWeekAhead()) {
             SetGoalFromWeights();
