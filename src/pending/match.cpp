@@ -4,6 +4,11 @@
 
 namespace pending {
 
+kiv::KivValue* MatchWidgetNative(kiv::KivValue*, int32_t)
+{
+    return kiv::KivUndefinedValue();
+}
+
 kiv::KivValue* MatchModeNative(kiv::KivValue*, int32_t)
 {
     return kiv::KivUndefinedValue();

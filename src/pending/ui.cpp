@@ -43,11 +43,7 @@ void OfficeInputMarkRestored() {}
 
 }  // namespace pending
 
-namespace pending {
-
-void SaveLoadStateStartLoad(int32_t) {}
-
-}  // namespace pending
+namespace pending {}  // namespace pending
 
 namespace pending {
 

@@ -17,17 +17,14 @@ namespace pending {
 tdb::DbResult GameTextsPrepare(int32_t week, int32_t game, int32_t weekType);
 tdb::DbResult GameTextsFinish(int32_t week, int32_t game, int32_t weekType);
 
-/// The natives that serve one widget instance through its controller, whose controller classes are not written
-/// yet: each answers the undefined value, as a native does for an instance without a controller.
+/// The natives of the off-field widgets whose controllers are not written yet (the toggle menu, the tutorial viewer,
+/// the quick game's team select, the team summary, the roster grid's toggles and the depth chart lists): each answers
+/// the undefined value, as a native does for an instance without a controller.
 [[nodiscard]] kiv::KivValue* WidgetControllerNative(kiv::KivValue* object, int32_t argumentCount);
 
 /// The natives of the office's game-mode object whose screens and data (negotiation, trophies, the skivor roster, the
 /// phone directory, the object selection) are not written yet: each answers the undefined value.
 [[nodiscard]] kiv::KivValue* GameModeNative(kiv::KivValue* object, int32_t argumentCount);
-
-/// The save and load state's start of a load of the given type after the year's message; what the type selects is
-/// not settled yet, so no load starts.
-void SaveLoadStateStartLoad(int32_t type);
 
 /// The save prompt before a calendar jump, which the save flow will show and which then makes the jump itself; until
 /// it exists none is shown (false), and the caller jumps unsaved.

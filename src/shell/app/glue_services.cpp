@@ -11,7 +11,6 @@
 #include "franchise/season/franchise_open.h"
 #include "match/flow/front_end_db.h"
 #include "pending/match.h"
-#include "pending/ui.h"
 #include "shell/app/program.h"
 #include "tdb/database.h"
 #include "tdb/query.h"
@@ -39,7 +38,6 @@ constexpr int32_t kClosedAnswer = 4;
 constexpr int32_t kLastButton = 3;
 constexpr int32_t kAnsweredArgument = 2;
 constexpr int32_t kOptionWithHeadSkivor = 3;
-constexpr int32_t kYearLoadType = 2;
 constexpr int32_t kOffenceAnswer = 0;
 constexpr int32_t kDefenceAnswer = 1;
 
@@ -277,7 +275,8 @@ void OnYearMessageClosed()
         (void)match::FrontEndDbClose();
     if (!tdb::DbIsOpen(franchise::kLeagueDb))
         (void)franchise::LeagDbAttach(core::MemHeapId::Db);
-    pending::SaveLoadStateStartLoad(kYearLoadType);
+    // The load screens that follow offer the year's exports.
+    ui::GetSaveLoadState().SetSelection(ui::FileType::Export);
 }
 
 int32_t NormaliseKickoffTime(int32_t venueKind, int32_t minutes)

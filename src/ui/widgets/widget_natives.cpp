@@ -541,6 +541,13 @@ void CalendarCaptureBoundsNow()
 
 }  // namespace
 
+/// The widgets of the match, of its play calling and of play design, whose controllers wait with the match.
+constexpr std::array kMatchWidgetClasses{
+    W::SkivorPauseService,    W::SkivorPlayCallClock, W::SkivorPlayCallGroup, W::SkivorPlayCallMenu,
+    W::SkivorGamePlanMenu,    W::SkivorScoreboard,    W::SkivorVoiceControl,  W::SkivorStrategy,
+    W::SkivorPlayDesignerBox, W::SkivorSidelineNav,   W::SkivorGrid,
+};
+
 kiv::KivHostFunction WidgetNativeHandler(WidgetClass widgetClass, std::string_view native)
 {
     for (const OwnHandler& own : kOwnHandlers)
@@ -584,6 +591,8 @@ kiv::KivHostFunction WidgetNativeHandler(WidgetClass widgetClass, std::string_vi
         return small;
     if (const kiv::KivHostFunction toggle = SettingToggleNative(widgetClass, native))
         return toggle;
+    if (std::ranges::find(kMatchWidgetClasses, widgetClass) != kMatchWidgetClasses.end())
+        return pending::MatchWidgetNative;
     return pending::WidgetControllerNative;
 }
 
