@@ -5,6 +5,8 @@
 #include "tdb/statements/compiled_condition.h"
 
 #include <algorithm>
+#include <atomic>
+#include <bit>
 #include <cstring>
 #include <thread>
 
@@ -24,6 +26,15 @@ struct UseEntry {
     FourCc table;  ///< kDefaultDb: the entry makes its database the default one
 };
 
+/// A table that the engine's own thread looked up, and the state of the catalog then.
+struct FoundTable {
+    uint64_t catalog = 0;
+    FourCc database = FourCc::None;
+    FourCc table = FourCc::None;
+    DbTable* found = nullptr;
+};
+constexpr size_t kFoundTables = 64;
+
 struct UpdateCallbackEntry {
     FourCc id = FourCc{0};
     DbUpdateCallback callback;
@@ -40,6 +51,9 @@ struct EngineState {
     platform::Lock lock;
     /// The thread that started the engine: the one that attaches and closes databases.
     std::thread::id owner;
+    /// Moves on with every change of what table ids name; the found tables hold only while it stays.
+    std::atomic<uint64_t> catalog{1};
+    std::array<FoundTable, kFoundTables> foundTables{};
 };
 EngineState gEngine;
 
@@ -56,9 +70,15 @@ int CompareBytes(std::string_view a, std::string_view b, size_t limit)
 // ---------------------------------------------------------------------------------------------------------------------
 // The engine
 
+void DbCatalogChanged()
+{
+    gEngine.catalog.fetch_add(1, std::memory_order_acq_rel);
+}
+
 DbResult DbInit(const DbConfig& config)
 {
     DbShutdown();
+    DbCatalogChanged();
     gEngine.databases.clear();
     gEngine.useStack.clear();
     gEngine.updateCallbacks = {};
@@ -87,11 +107,13 @@ void DbShutdown()
                 if (cursor->database == &database)
                     DbCursorFree(*cursor);
             gEngine.databases.erase(gEngine.databases.begin());
+            DbCatalogChanged();
         }
     }
     gEngine.cursorPool.Destroy();
     gEngine.useStack.clear();
     gEngine.started = false;
+    DbCatalogChanged();
 }
 
 platform::LockGuard DbEngineGuard()
@@ -163,6 +185,7 @@ std::unique_ptr<DbTable> DbDatabase::Unlink(const DbTable& table)
         return nullptr;
     std::unique_ptr<DbTable> unlinked = std::move(*at);
     tables.erase(at);
+    DbCatalogChanged();
     return unlinked;
 }
 
@@ -194,6 +217,7 @@ DbResult DbAttach(FourCc code)
     DbSendNotice(DbNoticeCode::Done);
     const platform::LockGuard guard = DbEngineGuard();
     gEngine.databases.push_back(std::move(database));
+    DbCatalogChanged();
     return DbResult::Ok;
 }
 
@@ -209,6 +233,7 @@ DbResult DbRename(FourCc from, FourCc to)
     for (UseEntry& entry : gEngine.useStack)
         if (entry.database == from)
             entry.database = to;
+    DbCatalogChanged();
     return DbResult::Ok;
 }
 
@@ -230,6 +255,7 @@ DbResult DbClose(FourCc code)
         DB_TRY(DbTableFree(*database->tables.back()));
     const platform::LockGuard guard = DbEngineGuard();
     std::erase_if(gEngine.databases, [&](const std::unique_ptr<DbDatabase>& d) { return d.get() == database; });
+    DbCatalogChanged();
     return DbResult::Ok;
 }
 
@@ -267,6 +293,7 @@ DbResult DbUsePush(FourCc code, std::span<const DbTableId> bindings)
 {
     if (code == kDefaultDb || DbFindDatabase(code) == nullptr)
         return DbResult::DatabaseNotOpen;
+    DbCatalogChanged();
     if (gEngine.useStack.size() >= kUseStackDepth)
         return DbResult::OutOfMemory;
     gEngine.useStack.push_back({code, kDefaultDb});
@@ -281,6 +308,7 @@ DbResult DbUsePush(FourCc code, std::span<const DbTableId> bindings)
 
 DbResult DbUsePop()
 {
+    DbCatalogChanged();
     for (size_t depth = gEngine.useStack.size(); depth > 0; --depth) {
         if (gEngine.useStack[depth - 1].table == kDefaultDb) {
             gEngine.useStack.resize(depth - 1);
@@ -322,13 +350,28 @@ DbUseScope::~DbUseScope()
 
 DbResult DbLookupTable(DbTableId id, DbTable*& table)
 {
+    // Every statement looks its tables up on every run: the engine's own thread keeps what it found while nothing
+    // that an answer rests on has changed.
+    const bool owner = std::this_thread::get_id() == gEngine.owner;
+    const uint64_t catalog = gEngine.catalog.load(std::memory_order_acquire);
+    constexpr uint32_t kSpread = 0x9E3779B1u;
+    const uint32_t hash = (static_cast<uint32_t>(id.table) ^ static_cast<uint32_t>(id.database) * kSpread) * kSpread;
+    FoundTable& memo = gEngine.foundTables[hash >> (32 - std::bit_width(kFoundTables - 1))];
+    if (owner && memo.catalog == catalog && memo.table == id.table && memo.database == id.database) {
+        table = memo.found;
+        return DbResult::Ok;
+    }
     table = nullptr;
     const FourCc code = id.database == kDefaultDb ? DbUseLookup(id.table) : id.database;
     DbDatabase* database = code == kDefaultDb ? nullptr : DbFindDatabase(code);
     if (database == nullptr)
         return DbResult::DatabaseNotOpen;
     table = database->Find(id.table);
-    return table != nullptr ? DbResult::Ok : DbResult::NoSuchTable;
+    if (table == nullptr)
+        return DbResult::NoSuchTable;
+    if (owner)
+        memo = {catalog, id.database, id.table, table};
+    return DbResult::Ok;
 }
 
 // ---------------------------------------------------------------------------------------------------------------------

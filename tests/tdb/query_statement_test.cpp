@@ -403,6 +403,33 @@ TEST_F(QueryStatements, ARowStampHoldsUntilItsOwnRowChangesGoesOrItsTableIsMadeA
     EXPECT_FALSE(DbRowUnchanged("TEAM"_cc, first));
 }
 
+TEST_F(QueryStatements, AStatementRunAgainFindsTheTableThatItsNameNamesNow)
+{
+    const auto teams = [] { return DbCount("select * from TEAM"_q); };
+    EXPECT_EQ(teams(), 3);
+    // The default database changes with the use stack, and back.
+    ASSERT_EQ(DbUsePush(kOther), DbResult::Ok);
+    EXPECT_EQ(teams(), 0);
+    ASSERT_EQ(DbUsePop(), DbResult::Ok);
+    EXPECT_EQ(teams(), 3);
+    // A table made again under its code is the new one.
+    ASSERT_EQ(DbDropTable("TEAM"_cc), DbResult::Ok);
+    EXPECT_EQ(DbExec("select * from TEAM"_q), DbResult::NoSuchTable);
+    ASSERT_EQ(DbCreateTable("TEAM"_cc, {{"TGID"_cc, DbValueType::Unsigned, 10}}, kTeamRows), DbResult::Ok);
+    EXPECT_EQ(teams(), 0);
+    ASSERT_EQ(DbExec("insert into TEAM set TGID = 4"_q), DbResult::Ok);
+    EXPECT_EQ(teams(), 1);
+    // A database under a new code is found by that code alone, and a closed one not at all.
+    const FourCc renamed = "RNMD"_cc;
+    ASSERT_EQ(DbExec("insert into OTHR.TEAM set TGID = 2"_q), DbResult::Ok);
+    EXPECT_EQ(DbCount("select * from OTHR.TEAM"_q), 1);
+    ASSERT_EQ(DbRename(kOther, renamed), DbResult::Ok);
+    EXPECT_EQ(DbExec("select * from OTHR.TEAM"_q), DbResult::DatabaseNotOpen);
+    EXPECT_EQ(DbCount("select * from RNMD.TEAM"_q), 1);
+    ASSERT_EQ(DbClose(renamed), DbResult::Ok);
+    EXPECT_EQ(DbExec("select * from RNMD.TEAM"_q), DbResult::DatabaseNotOpen);
+}
+
 TEST_F(QueryStatements, IndexWithAConditionHoldsOnlyItsRows)
 {
     const FourCc id = "YGIX"_cc;

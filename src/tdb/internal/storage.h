@@ -523,6 +523,10 @@ void DbCursorsOnEntryLeave(const DbIndex& index, uint16_t slot, uint16_t replace
 // ---------------------------------------------------------------------------------------------------------------------
 // Databases and the engine
 
+/// Called whenever what a table id names may change: databases come, go or change code, tables are linked to or
+/// unlinked from a database, or the use stack moves.
+void DbCatalogChanged();
+
 class DbDatabase {
 public:
     FourCc code = FourCc::None;
@@ -534,7 +538,11 @@ public:
     [[nodiscard]] DbTable* Find(FourCc table) const;
     /// Unlinks and returns a table record.
     std::unique_ptr<DbTable> Unlink(const DbTable& table);
-    void Append(std::unique_ptr<DbTable> table) { tables.push_back(std::move(table)); }
+    void Append(std::unique_ptr<DbTable> table)
+    {
+        tables.push_back(std::move(table));
+        DbCatalogChanged();
+    }
 
 private:
     static constexpr uint32_t kFoundBits = 9;

@@ -192,11 +192,12 @@ DbResult Bind(const language::ParsedStatement& statement, DbArgs args, BoundStat
 
 void WriteOutput(const DbArg& out, const DbValue& source, DbTokenKind marker)
 {
-    const DbValue value = marker >= DbTokenKind::ArgSigned8 && marker <= DbTokenKind::ArgUnsigned16 &&
-                                  marker != DbTokenKind::ArgSigned32 && source.Type() != DbValueType::Float &&
-                                  source.Type() >= DbValueType::Signed
-                              ? Integer(DbArg(source.Bits()), marker)
-                              : source;
+    const bool narrowed = marker >= DbTokenKind::ArgSigned8 && marker <= DbTokenKind::ArgUnsigned16 &&
+                          marker != DbTokenKind::ArgSigned32 && source.Type() != DbValueType::Float &&
+                          source.Type() >= DbValueType::Signed;
+    // Most outputs take the value as it was read, which is then not copied.
+    const DbValue narrowedValue = narrowed ? Integer(DbArg(source.Bits()), marker) : DbValue();
+    const DbValue& value = narrowed ? narrowedValue : source;
     const bool isFloat = value.Type() == DbValueType::Float;
     const int64_t integer =
         value.Type() == DbValueType::Unsigned ? static_cast<int64_t>(value.Bits()) : static_cast<int64_t>(value.Int());
