@@ -290,30 +290,37 @@ TEST_F(DepthChartTest, OutsideOpenTimeAnEditIsRefusedAndTheTableStays)
     EXPECT_FALSE(ui::DepthRequestSwapWithStarter(4, 5)) << "two empty places";
 }
 
+/// The season as a test found it, put back when the test ends: the task it changed, and stopped when it was started.
+struct SeasonAsFound {
+    franchise::SeasonManager& season = franchise::Season();
+    bool active = season.IsActive();
+    std::optional<franchise::TaskRow> task;
+    ~SeasonAsFound()
+    {
+        if (task) {
+            EXPECT_EQ(season.SetTaskTypeAt(task->slot, task->type), tdb::DbResult::Ok);
+        }
+        if (!active) {
+            EXPECT_EQ(season.Shutdown(), tdb::DbResult::Ok);
+        }
+    }
+};
+
+/// Makes the day's task open time, the one time the office lets the chart be changed; false when it cannot.
+bool EnterOpenTime(SeasonAsFound& found)
+{
+    franchise::SeasonManager& season = found.season;
+    if (season.Start() != tdb::DbResult::Ok || season.NewFranchiseCalendar() != tdb::DbResult::Ok)
+        return false;
+    found.task = season.GetCurrentTaskRow();
+    return season.SetTaskTypeAt(found.task->slot, franchise::TaskType::OpenTime) == tdb::DbResult::Ok &&
+           season.IsSpecialTask();
+}
+
 TEST_F(DepthChartTest, InOpenTimeAPoolPlayerPutInAfterTheQuestionStartsThere)
 {
-    // The day's task becomes open time, the one time the office lets the chart be changed; the season is left as it
-    // was found, for the tests after this one.
-    franchise::SeasonManager& season = franchise::Season();
-    struct SeasonAsFound {
-        franchise::SeasonManager& season;
-        bool active = season.IsActive();
-        std::optional<franchise::TaskRow> task;
-        ~SeasonAsFound()
-        {
-            if (task) {
-                EXPECT_EQ(season.SetTaskTypeAt(task->slot, task->type), tdb::DbResult::Ok);
-            }
-            if (!active) {
-                EXPECT_EQ(season.Shutdown(), tdb::DbResult::Ok);
-            }
-        }
-    } found{season};
-    ASSERT_EQ(season.Start(), tdb::DbResult::Ok);
-    ASSERT_EQ(season.NewFranchiseCalendar(), tdb::DbResult::Ok);
-    found.task = season.GetCurrentTaskRow();
-    ASSERT_EQ(season.SetTaskTypeAt(found.task->slot, franchise::TaskType::OpenTime), tdb::DbResult::Ok);
-    ASSERT_TRUE(season.IsSpecialTask());
+    SeasonAsFound found;
+    ASSERT_TRUE(EnterOpenTime(found));
 
     ASSERT_GE(FirstSpotWithAPool(), 0);
     const auto slot = static_cast<Position>(ui::DepthSelectedPosition());
@@ -335,6 +342,31 @@ TEST_F(DepthChartTest, InOpenTimeAPoolPlayerPutInAfterTheQuestionStartsThere)
     expected.front() = newcomer;
     EXPECT_EQ(TableSlot(slot), expected);
     EXPECT_EQ(ui::DepthPlayerAtSpot(ui::DepthSelectedSpot()), newcomer);
+}
+
+TEST_F(DepthChartTest, InOpenTimeASortByRatingPutsTheBestBackInFront)
+{
+    SeasonAsFound found;
+    ASSERT_TRUE(EnterOpenTime(found));
+    const std::vector<PlayerId> sorted = TableSlot(Position::QB);
+    ASSERT_GE(sorted.size(), 2u);
+    // The backup goes in front by hand first.
+    ui::DepthSetSelectedSpot(SpotOf(Position::QB));
+    const int32_t first = static_cast<int32_t>(Position::QB) * ui::kDepthPlaces;
+    ui::DepthEntryStore(first, sorted[1]);
+    ui::DepthEntryStore(first + 1, sorted[0]);
+    ASSERT_EQ(ui::DepthChartUpdate(), tdb::DbResult::Ok);
+    ASSERT_EQ(TableSlot(Position::QB).front(), sorted[1]);
+
+    ui::DepthAutoReorderAsk();
+    ASSERT_EQ(ui::GenPopCurrent().state, ui::GenPopState::Requested);
+    EXPECT_EQ(ui::GenPopCurrent().body, franchise::LookupUiText("DP08"));
+    const ui::GenPopResultCallback answer = ui::GenPopCurrent().callback;
+    ui::GenPopCancelRequest();
+    ASSERT_NE(answer, nullptr);
+    answer(0);
+    EXPECT_EQ(TableSlot(Position::QB), sorted);
+    EXPECT_EQ(ui::DepthPlayerAtSpot(SpotOf(Position::QB)), sorted.front()) << "the screen shows the sorted chart";
 }
 
 TEST_F(DepthChartTest, LeavingWithAnEmptyStartingPlaceAsksAndNamesTheSlot)
