@@ -17,7 +17,7 @@ namespace pending {
 tdb::DbResult GameTextsPrepare(int32_t week, int32_t game, int32_t weekType);
 tdb::DbResult GameTextsFinish(int32_t week, int32_t game, int32_t weekType);
 
-/// The natives of the off-field widgets whose controllers are not written yet (the toggle menu, the tutorial viewer,
+/// The natives of the off-field widgets whose controllers are not written yet (the tutorial viewer,
 /// the quick game's team select, the team summary, the roster grid's toggles and the depth chart lists): each answers
 /// the undefined value, as a native does for an instance without a controller.
 [[nodiscard]] kiv::KivValue* WidgetControllerNative(kiv::KivValue* object, int32_t argumentCount);

@@ -11,6 +11,7 @@
 #include "franchise/data/databases/databases.h"
 #include "franchise/data/people_queries.h"
 #include "franchise/data/session_ctl.h"
+#include "franchise/data/settings/ini_file.h"
 #include "franchise/data/settings/settings.h"
 #include "franchise/data/skivors/ranking.h"
 #include "franchise/data/text/text_format.h"
@@ -294,6 +295,48 @@ TEST_F(OfficeWidgets, ATogglesChoiceComesFromItsSettingAndGoesBackByItsText)
     EXPECT_EQ(init("Default Away Uniform"), Ui("VO02") + ",1," + Ui("VO03") + "," + Ui("VO04"));
     franchise::FranUserSkivorReset();
     Kill("toggle", "SkivorToggle");
+}
+
+TEST_F(OfficeWidgets, TheToggleMenuShowsItsMenusAndStoresAChoiceAtOnce)
+{
+    using namespace core::literals;
+    pending::OptgSet(15, 99);
+    pending::OptgSet(14, 77);
+    Spawn("video", "SkivorToggleMenu", "OptionsVideo");
+    Spawn("plain", "SkivorToggleMenu", "Default");
+    const auto call = [](const char* native, std::vector<kiv::KivValue*> more = {}) {
+        more.insert(more.begin(), Text("video"));
+        return Call("SkvUISkivorToggleMenu_GS", native, more);
+    };
+    EXPECT_EQ(Call("SkvUISkivorToggleMenu_GS", "RetrieveMenuCount", {Text("plain")}), "0") << "no menu for Default";
+    EXPECT_EQ(call("RetrieveMenuCount"), "2") << "outside a match the detail menu follows";
+    EXPECT_EQ(call("RetrieveMenuName", {Int(0)}), Ui("VO10"));
+    EXPECT_EQ(call("RetrieveMenuName", {Int(1)}), "DETAIL SETTINGS");
+
+    (void)call("SetSelectedMenu", {Int(0)});
+    EXPECT_EQ(call("RetrieveToggleCount"), "5");
+    EXPECT_EQ(call("RetrieveToggleInfo", {Int(0)}), Ui("TG05") + ",7,1,true")
+        << "an unknown camera reads as the second";
+    EXPECT_EQ(call("RetrieveToggleInfo", {Int(2)}), Ui("TG17") + ",4,0,true") << "unknown field lines keep the first";
+    EXPECT_EQ(call("RetrieveOptionText", {Int(0), Int(6)}), Ui("TG27"));
+    (void)call("SetToggleOption", {Int(0), Int(6)});
+    EXPECT_EQ(pending::OptgGet(15), 19);
+    EXPECT_EQ(franchise::GetGameSetting(static_cast<franchise::Setting>(52)), 19);
+    EXPECT_EQ(call("RetrieveToggleInfo", {Int(0)}), Ui("TG05") + ",7,6,true");
+
+    (void)call("SetSelectedMenu", {Int(1)});
+    EXPECT_EQ(call("RetrieveToggleCount"), "8");
+    constexpr int32_t kFieldDetail = 5;  // after the resolution, OLGT, OIGE, OPLR and OHLM
+    franchise::OptionDescriptor field;
+    ASSERT_EQ(franchise::OptionDescriptorRead("OFDE"_cc, field), franchise::DbResult::Ok);
+    ASSERT_GT(field.choiceCount, 1);
+    EXPECT_EQ(call("RetrieveToggleInfo", {Int(kFieldDetail)}),
+              field.label.substr(0, 31) + "," + std::to_string(field.choiceCount) + ",0,true");
+    (void)call("SetToggleOption", {Int(kFieldDetail), Int(1)});
+    EXPECT_EQ(franchise::SettingsReadInt(field.table, "OFDE"_cc), franchise::OptionValueFromChoice(field, 1));
+    EXPECT_EQ(call("RetrieveOptionText", {Int(kFieldDetail), Int(1)}), franchise::OptionValueText(field, 1));
+    Kill("video", "SkivorToggleMenu");
+    Kill("plain", "SkivorToggleMenu");
 }
 
 TEST_F(OfficeWidgets, ComputerButtonsAnswerTheirStateAndKeepThePreviousCode)

@@ -1,5 +1,6 @@
 #include "ui/widgets/widget_factories.h"
 #include "ui/widgets/audio_sliders.h"
+#include "ui/widgets/toggle_menu.h"
 
 #include <array>
 #include <cstdio>
@@ -649,6 +650,8 @@ Built Build(const FactoryRow& row, const SpawnRequest& request)
             if (row.widgetClass == W::SkivorSpreadsheetController)
                 if (std::unique_ptr<SpreadsheetPage> page = MakeSpreadsheetPage(entry->builds, request.path))
                     return {page.release()};
+            if (row.widgetClass == W::SkivorToggleMenu)
+                return {new (std::nothrow) ToggleMenuController(std::string(request.path))};
             return {Make(entry->builds, request.path)};
         }
     return {Make(row.plain, row.onPath ? request.path : std::string_view{})};

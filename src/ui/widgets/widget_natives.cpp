@@ -40,6 +40,7 @@
 #include "ui/widgets/skivor_biography.h"
 #include "ui/widgets/small_widgets.h"
 #include "ui/widgets/team_summary.h"
+#include "ui/widgets/toggle_menu.h"
 #include "ui/widgets/trust_display.h"
 #include "ui/widgets/web_pages.h"
 #include "ui/widgets/widget_registry.h"
@@ -591,6 +592,8 @@ kiv::KivHostFunction WidgetNativeHandler(WidgetClass widgetClass, std::string_vi
         return small;
     if (const kiv::KivHostFunction toggle = SettingToggleNative(widgetClass, native))
         return toggle;
+    if (const kiv::KivHostFunction menu = ToggleMenuNative(widgetClass, native))
+        return menu;
     if (std::ranges::find(kMatchWidgetClasses, widgetClass) != kMatchWidgetClasses.end())
         return pending::MatchWidgetNative;
     return pending::WidgetControllerNative;
