@@ -67,16 +67,42 @@ struct Drafting {
 /// free agent.
 using DraftingOf = std::unordered_map<PlayerId, Drafting>;
 
-DbResult DraftingRead(DraftingOf& drafting)
+/// The draft list as it was last read: every team's choice reads it, and it changes only with a pick.
+struct DraftingMemo {
+    tdb::DbTableStamp stamp;
+    DraftingOf drafting;
+};
+
+struct ChoiceState {
+    std::optional<DraftingMemo> drafting;
+};
+
+ChoiceState state;
+
+/// Points at the list as the table holds it now; it stays valid until the next read.
+DbResult DraftingRead(const DraftingOf*& drafting)
 {
-    drafting.clear();
-    PlayerId player = kNoPlayer;
-    Drafting row;
-    DbScan rows("select PGID into ?, DRTM into ?, DPNM into ? from DRPL"_q, &player, &row.drafter, &row.pick);
-    // A player listed twice answers with his first row.
-    while (rows.Next())
-        drafting.emplace(player, row);
-    return rows.Result();
+    drafting = nullptr;
+    tdb::DbTableStamp stamp;
+    const bool stamped = tdb::DbTableStampOf("DRPL"_cc, stamp) == DbResult::Ok;
+    if (!stamped || !state.drafting || state.drafting->stamp != stamp) {
+        state.drafting.reset();
+        DraftingOf read;
+        PlayerId player = kNoPlayer;
+        Drafting row;
+        DbScan rows("select PGID into ?, DRTM into ?, DPNM into ? from DRPL"_q, &player, &row.drafter, &row.pick);
+        // A player listed twice answers with his first row.
+        while (rows.Next())
+            read.emplace(player, row);
+        // What a failed or unstamped read found is given as it is, and read again the next time.
+        const DbResult result = rows.Result();
+        const bool keep = stamped && result == DbResult::Ok;
+        state.drafting = DraftingMemo{keep ? stamp : tdb::DbTableStamp{}, std::move(read)};
+        drafting = &state.drafting->drafting;
+        return result;
+    }
+    drafting = &state.drafting->drafting;
+    return DbResult::Ok;
 }
 
 Drafting DraftingFor(const DraftingOf& drafting, PlayerId player)
@@ -154,9 +180,9 @@ DbResult FaCpuScan(RosterPositionMask& positions, TeamId team, FaAttempt attempt
                    FaChoice& choice)
 {
     choice = {attempt, kNoPlayer, 0};
-    DraftingOf drafting;
+    const DraftingOf* drafting = nullptr;
     DB_TRY(AllowNoRow(DraftingRead(drafting)));
-    return Scan(positions, team, attempt, listing, drafting, choice);
+    return Scan(positions, team, attempt, listing, *drafting, choice);
 }
 
 DbResult FaCpuChoose(TeamId team, int32_t threshold, std::span<const FreeAgent> listing, FaChoice& choice)
@@ -196,14 +222,13 @@ DbResult FaCpuChoose(TeamId team, int32_t threshold, std::span<const FreeAgent> 
         Attempt{FaAttempt::Short, belowNeed, true},
         Attempt{FaAttempt::Short, belowNeedUnplanned, true},
     };
-    std::optional<DraftingOf> drafting;
+    const DraftingOf* drafting = nullptr;
     for (const Attempt& a : attempts) {
         if (!a.wanted)
             continue;
         RosterPositionMask positions = a.positions;
-        if (!drafting) {
-            drafting.emplace();
-            const DbResult read = AllowNoRow(DraftingRead(*drafting));
+        if (drafting == nullptr) {
+            const DbResult read = AllowNoRow(DraftingRead(drafting));
             if (read != DbResult::Ok) {
                 choice = {};
                 return read;
