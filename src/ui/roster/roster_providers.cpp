@@ -148,7 +148,7 @@ RosterViewListener* RosterListener()
 int32_t RosterRebuildRows(int32_t mode)
 {
     RosterScreenState& state = RosterState();
-    if (mode != state.mode || !state.initialised) {
+    if (RosterModeShown(mode) != state.mode || !state.initialised) {
         (void)RosterSwitchMode(mode);
     } else {
         const TeamId team = RosterCurrentTeamId();

@@ -651,13 +651,19 @@ int32_t RosterTeamIndexOfShown()
     return shell::IsInGameRunning() ? 0 : LeagueIndexOf(RosterShownTeam());
 }
 
+int32_t RosterModeShown(int32_t mode)
+{
+    // On game day the depth chart is the match's: the drill's while a practice drill runs.
+    if (mode != static_cast<int32_t>(RosterMode::DepthChart) || !shell::IsInGameRunning())
+        return mode;
+    return static_cast<int32_t>(pending::PracticeDrillActive() ? RosterMode::DrillDepth : RosterMode::GameDayDepth);
+}
+
 int32_t RosterSwitchMode(int32_t mode)
 {
     if (mode < 0 || mode >= kRosterModeCount)
         return g.state.mode;
-    // On game day the depth chart is the match's: the drill's while a practice drill runs.
-    if (mode == static_cast<int32_t>(RosterMode::DepthChart) && shell::IsInGameRunning())
-        mode = static_cast<int32_t>(pending::PracticeDrillActive() ? RosterMode::DrillDepth : RosterMode::GameDayDepth);
+    mode = RosterModeShown(mode);
     const bool alreadyShown = mode == g.state.mode && !g.state.forcedRefresh;
     const bool fromDevelopmentOrContracts = mode == static_cast<int32_t>(RosterMode::SinglePlayer) &&
                                             (g.state.mode == static_cast<int32_t>(RosterMode::Development) ||

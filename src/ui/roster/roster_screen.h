@@ -123,6 +123,8 @@ struct RosterScreenState {
 /// Back to the state of a fresh run (no mode shown).
 void RosterStateReset();
 
+/// The mode that a request for a mode shows: on game day the depth chart is the match's (or the drill's).
+[[nodiscard]] int32_t RosterModeShown(int32_t mode);
 /// Switches into a mode and rebuilds the list; the answer is the mode shown afterwards.
 int32_t RosterSwitchMode(int32_t mode);
 /// The team's players as the current mode, filter and sort show them, best first.
