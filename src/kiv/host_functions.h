@@ -89,8 +89,9 @@ struct KivUserFunctions {
     void (*setTransform)(float a, float b, float c, float d, float tx, float ty) = nullptr;
     void (*setColorTransform)(const float (&colourTransform)[8]) = nullptr;
     void (*drawShape)(KivHostObject shape, int32_t mode) = nullptr;
+    /// The placeholder's bounds are on the stage: the corners of what it holds, through its parents' matrices.
     void (*drawExternal)(const char* kindName, const char* instancePath, KivHostObject placeholderShape,
-                         const char* parameterText) = nullptr;
+                         const char* parameterText, float minX, float minY, float maxX, float maxY) = nullptr;
     int32_t (*externalFilter)(KivHostObject object) = nullptr;
     int32_t (*hitTestShape)(float x, float y, const char* targetPath) = nullptr;
     void (*reserved36)() = nullptr;

@@ -36,6 +36,13 @@ constexpr std::array<std::array<core::FourCc, 2>, 2> kPlaybookCodes{{
 
 }  // namespace
 
+bool PlayArtShown()
+{
+    return false;
+}
+
+void PlayArtDraw(int32_t, float, float, float, float) {}
+
 tdb::DbResult PlaybookFilesOpenDefault()
 {
     return tdb::DbResult::Ok;

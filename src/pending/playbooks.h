@@ -16,6 +16,11 @@ namespace pending {
 void GamePlanSetSelector(int32_t selector);
 [[nodiscard]] int32_t GamePlanSelector();
 
+/// Whether play diagrams may be shown, and the diagram of a play drawn into a box of the stage; the play art is not
+/// built, so none is shown.
+[[nodiscard]] bool PlayArtShown();
+void PlayArtDraw(int32_t play, float minX, float minY, float maxX, float maxY);
+
 tdb::DbResult PlaybookFilesOpenDefault();
 void PlaybookFilesClose();
 

@@ -166,7 +166,8 @@ void HostSetValue(const char* name, const char* text)
         (void)host->AdaptiveImages().SetValue(name, text ? text : "");
 }
 
-void HostDrawExternal(const char* kind, const char*, kiv::KivHostObject, const char* parameters)
+void HostDrawExternal(const char* kind, const char* path, kiv::KivHostObject, const char* parameters, float minX,
+                      float minY, float maxX, float maxY)
 {
     UiHost* host = GetUiHost();
     if (!host)
@@ -179,6 +180,9 @@ void HostDrawExternal(const char* kind, const char*, kiv::KivHostObject, const c
     }
     if (kind && std::string_view(kind) == kAdaptiveImage)
         (void)host->AdaptiveImages().DrawInstance(host->Colour(), kAdaptiveBaseColour, parameters ? parameters : "");
+    else if (kind && host->Delegate().drawExternalObject != nullptr && host->Delegate().drawMovies)
+        host->Delegate().drawExternalObject(host->Colour(), kind, path ? path : "", parameters ? parameters : "",
+                                            {minX, minY, maxX, maxY});
     if (host->Delegate().drawMovies)
         RestoreAfterExternal();
 }

@@ -23,6 +23,18 @@
 
 namespace ui {
 
+/// The rectangle of an external object's placeholder on the stage.
+struct StageBox {
+    float minX = 0;
+    float minY = 0;
+    float maxX = 0;
+    float maxY = 0;
+};
+/// Draws an object of a class that the game draws itself (a figure, a bust, play art): its kind, its instance's path,
+/// the parameter text of its properties and its placeholder's box, under the movie's current colour transform.
+using ExternalObjectDraw = void (*)(const ColourTransform& colour, std::string_view kind, std::string_view path,
+                                    std::string_view parameters, const StageBox& box);
+
 /// The settings of one user interface on the host.
 struct UiHostDelegate {
     float stageWidth = 854.0f;
@@ -42,6 +54,8 @@ struct UiHostDelegate {
     int32_t imageLibraryCount = 8;
     /// Told when a library's picture has been made, so that a texture can be made of it.
     UiImageLoadedHook onImageLoaded;
+    /// The objects of the game's own classes; none leaves their placeholders empty.
+    ExternalObjectDraw drawExternalObject = nullptr;
 };
 
 class UiHost {

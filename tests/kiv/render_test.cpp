@@ -41,7 +41,8 @@ struct DrawLog {
 struct ExternalLog {
     static inline std::vector<std::string> calls;
     static inline int32_t filterAnswer = 1;
-    static void Draw(const char* kind, const char* path, kiv::KivHostObject, const char* parameters)
+    static void Draw(const char* kind, const char* path, kiv::KivHostObject, const char* parameters, float, float,
+                     float, float)
     {
         calls.push_back(std::string(kind) + " " + path + " [" + parameters + "]");
     }

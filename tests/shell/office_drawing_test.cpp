@@ -31,6 +31,7 @@
 #include "render/stock_pipelines.h"
 #include "render/textures.h"
 #include "render/vertex_formats.h"
+#include "ui/model_views.h"
 
 #include <gtest/gtest.h>
 
@@ -39,6 +40,8 @@
 #include <fstream>
 #include <iterator>
 #include <numbers>
+#include <string>
+#include <tuple>
 
 namespace {
 
@@ -433,6 +436,73 @@ TEST_P(OfficeDrawingTest, ASkivorFigureStandsUprightInTheOfficeInItsClothes)
     EXPECT_GT(shirt.r + shirt.g + shirt.b, 3 * 80) << "a light shirt";
     EXPECT_LT(trousers.r + trousers.g + trousers.b, 3 * 90) << "dark trousers";
     EXPECT_GT(shirt.r + shirt.g + shirt.b, trousers.r + trousers.g + trousers.b + 150);
+}
+
+// A "Skivor" placeholder's figure is drawn by the UI camera into the placeholder's box and nowhere else; its offset
+// moves it to the right by the offset's pixels.
+TEST_P(OfficeDrawingTest, AFigureInAMenuBoxIsDrawnInsideTheBoxOnly)
+{
+    core::FsConfig files;
+    files.roots[0] = std::string(STRANDEL_DATA_DIR) + "/";
+    files.handleCount = 8;
+    ASSERT_EQ(core::FsInit(files), core::ErrorCode::Ok);
+    struct FilesDown {
+        ~FilesDown()
+        {
+            FigureDrawsRelease();
+            SkivorModelFilesUnload();
+            (void)core::FsShutdown();
+        }
+    } filesDown;
+    SetLightMode(LightMode::FixedFunction);
+    ASSERT_TRUE(SkivorModelFilesLoad(nullptr));
+    const uint32_t width = app_.backBuffer.width;
+    const uint32_t height = app_.backBuffer.height;
+    constexpr float kStageWidth = 854;
+    constexpr float kStageHeight = 480;
+    const ui::StageBox box{560, 40, 800, 440};
+    const auto frameWith = [&](float offsetX) {
+        SetClearColor(kBackground);
+        EXPECT_EQ(DeviceClear(), gfx::Result::Ok);
+        EXPECT_EQ(DeviceBeginScene(true), gfx::Result::Ok);
+        ui::ObjectValues values = ui::kObjectPropertyDefaults;
+        ui::ParseObjectProperties("_value=0&_offsetX=" + std::to_string(static_cast<int>(offsetX)),
+                                  ui::kObjectPropertyNames, values);
+        Character character;
+        CharacterInit(character, nullptr, nullptr, nullptr);
+        ui::DrawFigureInUi(0, character, values, box, kStageWidth, kStageHeight);
+        EXPECT_EQ(DeviceEndScene(), gfx::Result::Ok);
+        return test::ReadBack(*app_.device);
+    };
+    const std::vector<uint32_t> frame = frameWith(0);
+    EXPECT_TRUE(test::SaveBmp(test::PictureFolder() / ("menu_figure" + Suffix()), frame, width, height));
+    const float xScale = static_cast<float>(width) / kStageWidth;
+    const float yScale = static_cast<float>(height) / kStageHeight;
+    // The columns the figure covers, and whether anything was drawn outside the box.
+    const auto extent = [&](const std::vector<uint32_t>& pixels) {
+        int first = static_cast<int>(width);
+        int last = -1;
+        bool outside = false;
+        for (uint32_t y = 0; y < height; ++y)
+            for (uint32_t x = 0; x < width; ++x) {
+                if ((pixels[size_t{y} * width + x] & kColourBits) == (kBackground & kColourBits))
+                    continue;
+                const bool inBox = x >= box.minX * xScale - 1 && x <= box.maxX * xScale + 1 &&
+                                   y >= box.minY * yScale - 1 && y <= box.maxY * yScale + 1;
+                outside = outside || !inBox;
+                first = std::min(first, static_cast<int>(x));
+                last = std::max(last, static_cast<int>(x));
+            }
+        return std::tuple{first, last, outside};
+    };
+    const auto [first, last, outside] = extent(frame);
+    ASSERT_GE(last, first) << "the figure is drawn";
+    EXPECT_FALSE(outside) << "nothing is drawn outside the box";
+    const float middle = (static_cast<float>(first + last)) / 2;
+    EXPECT_NEAR(middle, (box.minX + box.maxX) / 2 * xScale, 12) << "the figure stands in the middle of the box";
+    const auto [movedFirst, movedLast, movedOutside] = extent(frameWith(10));
+    const float moved = (static_cast<float>(movedFirst + movedLast)) / 2;
+    EXPECT_GT(moved, middle + 10 * xScale * 0.5f) << "an offset of 10 stage units moves it right";
 }
 
 INSTANTIATE_TEST_SUITE_P(VertexPrograms, OfficeDrawingTest, ::testing::Bool(),

@@ -129,7 +129,9 @@ bool DrawExternal(KivCIH& sprite, const KivSpriteData& parent)
     KivGetSlashPath(&sprite, path);
     const bool filtered = host.externalFilter && host.externalFilter(movie) != 1;
     const QvStringC parameters = filtered ? QvStringC() : KivEncodeClipVariables(&sprite);
-    host.drawExternal(type->ToString().c_str(), path.c_str(), movie, parameters.c_str());
+    const KivBounds box = KivRootBounds(sprite);
+    host.drawExternal(type->ToString().c_str(), path.c_str(), movie, parameters.c_str(), box.xmin, box.ymin, box.xmax,
+                      box.ymax);
     return true;
 }
 

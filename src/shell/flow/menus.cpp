@@ -6,6 +6,7 @@
 #include "shell/flow/career_start.h"
 #include "shell/flow/options_screen.h"
 #include "ui/game_ui.h"
+#include "ui/model_views.h"
 #include "ui/screen_manager.h"
 #include "ui/ui_host.h"
 #include "ui/ui_input.h"
@@ -36,6 +37,7 @@ void MenusStart()
     // A run with no picture steps the movies but draws none of them.
     ui::UiHostDelegate delegate;
     delegate.drawMovies = !TheGameApp().hiddenWindow;
+    delegate.drawExternalObject = ui::DrawExternalObject;
     // The menus make their fonts' textures as they start, which may be while a loading screen runs.
     {
         const render::LoadingScreenGuard device;
