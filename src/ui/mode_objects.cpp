@@ -29,8 +29,11 @@
 #include "ui/game_script_object.h"
 #include "ui/generic_popup.h"
 #include "ui/negotiation_natives.h"
+#include "ui/roster/roster_columns.h"
 #include "ui/screen_flows.h"
 #include "ui/screen_manager.h"
+#include "ui/widgets/office_hud.h"
+#include "ui/widgets/office_hud_notices.h"
 
 namespace ui {
 
@@ -307,6 +310,26 @@ kiv::KivValue* NativeSkivorRosterExit(kiv::KivValue*, int32_t)
     return Undefined();
 }
 
+kiv::KivValue* NativeShowDevelopmentAttribute(kiv::KivValue*, int32_t)
+{
+    if (!kiv::KivExtObject::GetParam(0))
+        return Undefined();
+    constexpr bool kSkipOverall = true;
+    return kiv::KivNewBoolean(ShowsDevelopment(GameScriptObject::GetParamInt(0), kSkipOverall));
+}
+
+/// Expanded, the help stays until it is collapsed; collapsed, it goes after a few frames.
+kiv::KivValue* NativeHudContextHelpExpanded(kiv::KivValue*, int32_t)
+{
+    constexpr int8_t kStays = -1;
+    constexpr int8_t kCollapsedFrames = 10;
+    const bool expanded = kiv::KivExtObject::GetParam(0) && GameScriptObject::GetParamBool(0);
+    if (OfficeHud* hud = CurrentOfficeHud())
+        hud->ShowHudHelp(expanded ? 1 : 0);
+    OfficeHudSetHelpCountdown(expanded ? kStays : kCollapsedFrames);
+    return Undefined();
+}
+
 kiv::KivValue* NativeDraftTicker(kiv::KivValue*, int32_t)
 {
     const std::optional<std::string> text = DraftTickerText(GameScriptObject::GetParamInt(0));
@@ -404,12 +427,12 @@ constexpr NativeEntry kOffFieldNatives[] = {
     {"SkivorRosterSwapSkivores", pending::GameModeNative},
     {"SkivorRosterExitScreen", NativeSkivorRosterExit},
     {"SkivorRosterGetBudgetData", pending::GameModeNative},
-    {"ShowDevelopmentAttribute", pending::GameModeNative},
+    {"ShowDevelopmentAttribute", NativeShowDevelopmentAttribute},
     {"WeeklyCalendar_SetSelectedTimeSlot", pending::GameModeNative},
     {"ObjectSelection_SelectNext", pending::GameModeNative},
     {"ObjectSelection_SelectPrevious", pending::GameModeNative},
     {"ObjectSelection_BeginObjectInteraction", pending::GameModeNative},
-    {"QAIOffice_SetHUDContextHelpExpanded", pending::GameModeNative},
+    {"QAIOffice_SetHUDContextHelpExpanded", NativeHudContextHelpExpanded},
     {"DraftTicker_RetrieveString", NativeDraftTicker},
     {"DraftTicker_RegisterScreen", NativeDraftTickerRegister},
     {"DraftTicker_UpdateScreen", NativeNothing},

@@ -896,6 +896,19 @@ TEST_F(OfficeWidgets, TheMailScreenOpensTheInboxAndShowsTheNewestMail)
 
 namespace {
 
+TEST_F(OfficeWidgets, TheOfficeHelpStaysWhileExpandedAndTheDevelopmentScreenAloneShowsOutlooks)
+{
+    ui::CreateGameModeObjectFor(ui::GameMode::OffField);
+    EXPECT_EQ(Call("OffField_GS", "QAIOffice_SetHUDContextHelpExpanded", {kiv::KivNewBoolean(true)}), "undefined");
+    EXPECT_EQ(ui::OfficeHudHelpCountdown(), -1);
+    (void)Call("OffField_GS", "QAIOffice_SetHUDContextHelpExpanded", {kiv::KivNewBoolean(false)});
+    EXPECT_EQ(ui::OfficeHudHelpCountdown(), 10) << "collapsed, it goes after ten frames";
+    EXPECT_EQ(Call("OffField_GS", "ShowDevelopmentAttribute", {Int(1)}), "false") << "no development list is up";
+    EXPECT_EQ(Call("OffField_GS", "ShowDevelopmentAttribute"), "undefined");
+    ui::OfficeHudSetHelpCountdown(-1);
+    ui::ForgetGameModeObject();
+}
+
 TEST_F(OfficeWidgets, LeavingTheTeamSelectLetsTheLeagueGo)
 {
     ASSERT_EQ(franchise::LeagDbAttach(core::MemHeapId::Db), franchise::DbResult::Ok);
