@@ -3,6 +3,7 @@
 #include "pending/playbooks.h"
 #include "render/device_layer.h"
 #include "render/figures/figure_draw.h"
+#include "render/figures/skivor_changes.h"
 #include "render/figures/skivor_figures.h"
 #include "render/graphics.h"
 #include "ui/screen_manager.h"
@@ -240,6 +241,10 @@ void DrawSkivor(const std::string_view parameters, const StageBox& box)
     const auto figure = static_cast<int32_t>(values[kPropValue]);
     const UiHost* host = GetUiHost();
     if (figure < 0 || figure >= kStaffFigures || host == nullptr)
+        return;
+    // Of a pair of figures only the one on show is drawn, and only once its looks are built.
+    const auto index = static_cast<uint32_t>(figure);
+    if (!render::SkivorFigureVisible(index) || !render::SkivorChangeReady(index))
         return;
     if (const render::Character* character = render::SkivorFigureCharacter(static_cast<uint32_t>(figure)))
         DrawFigureInUi(static_cast<uint32_t>(figure), *character, values, box, host->Delegate().stageWidth,
