@@ -475,6 +475,16 @@ bool OfficeEnvironment::GoToCameraStop(int32_t i, bool force)
     return true;
 }
 
+int32_t OfficeActiveSoundRoom()
+{
+    return GetCurrentOfficeEnv().IsActive() ? static_cast<int32_t>(OfficeCurrentRoomIndex()) : -1;
+}
+
+bool OfficeCameraToView(int32_t view, bool force)
+{
+    return GetCurrentOfficeEnv().GoToCameraStop(view, force);
+}
+
 constexpr uint32_t kLandingFrames = 8;
 constexpr uint32_t kCrossFadeFrames = 10;
 constexpr uint32_t kCrossFadeGrey = 0x808080;

@@ -213,6 +213,8 @@ protected:
 [[nodiscard]] OfficeEnvironment& GetCurrentOfficeEnv();
 [[nodiscard]] OfficeEnvironment& OfficeRoomAt(RoomIndex index);
 [[nodiscard]] RoomIndex OfficeCurrentRoomIndex();
+/// The current room's place in the room table (each room has sounds of its own) while it is active; -1 while none is.
+[[nodiscard]] int32_t OfficeActiveSoundRoom();
 /// The room of an environment bit; an unknown bit gives the office.
 [[nodiscard]] RoomIndex OfficeRoomIndexForEnv(uint32_t bit);
 /// Leaves the current room and enters the target; nothing when the target is not loaded.
@@ -224,6 +226,10 @@ void OfficeUnloadRooms();
 void OfficeShutdownRooms();
 /// The shared model of a resource that some room's scene already holds, searched in room order.
 [[nodiscard]] const OfficeSceneObject* OfficeFindSharedModel(int32_t resource);
+
+/// Sends the office camera to the current room's stored view of that index (a camera stop); without force only when
+/// the camera has settled. True when it switched.
+bool OfficeCameraToView(int32_t view, bool force);
 
 /// The one office camera.
 [[nodiscard]] OfficeCamera& OfficeCameraState();

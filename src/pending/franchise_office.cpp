@@ -27,11 +27,6 @@ int32_t OfficeEnvironmentKind()
     return 0;
 }
 
-int32_t OfficeActiveSoundRoom()
-{
-    return -1;
-}
-
 }  // namespace pending
 
 namespace pending {
@@ -113,20 +108,6 @@ void OfficePreloadLoad() {}
 }  // namespace pending
 
 namespace pending {
-
-namespace {
-int32_t officeCameraView = -1;
-}  // namespace
-
-void OfficeCameraShowView(int32_t view, CameraSwitch)
-{
-    officeCameraView = view;
-}
-
-int32_t OfficeCameraView()
-{
-    return officeCameraView;
-}
 
 std::array<uint8_t, 16> OfficeTaskStaffCounts()
 {

@@ -22,10 +22,8 @@ void OfficeModuleWork(std::string_view module, bool start);
 /// An event of the match's contexts (cameras, game day, play call): nothing plays it while there is no match.
 void MatchInputEvent(int32_t context, int32_t port, uint32_t type, float value);
 
-/// The kind of office environment that is loaded (0 none), and which of the rooms with sounds of their own is
-/// current and active (-1 none): 0 to 4 in the order of their sound contexts. No room is built yet.
+/// The kind of office environment that is loaded (0 none); which kind has sounds of its own is not settled yet.
 [[nodiscard]] int32_t OfficeEnvironmentKind();
-[[nodiscard]] int32_t OfficeActiveSoundRoom();
 
 /// Tells the office's environment manager to come up with the office's first room; there is no office yet.
 void OfficeManagerComeUp();
@@ -68,11 +66,6 @@ struct GamePrepGoal {
 
 /// Rebuilds the office for the user's team after he took a job; there are no rooms to rebuild yet.
 void OfficeRebuildForUserTeam();
-
-/// The office camera's stored views; the rooms are not built, so the view asked for is only kept.
-enum class CameraSwitch { Smooth, Force };
-void OfficeCameraShowView(int32_t view, CameraSwitch how);
-[[nodiscard]] int32_t OfficeCameraView();
 
 /// How many staff members of each of the sixteen roles the running office task brings into its scene; the task
 /// objects do not say yet, so no task brings any.

@@ -11,6 +11,7 @@
 #include "kiv/extension.h"
 #include "kiv/runtime.h"
 #include "kiv/value.h"
+#include "office/environment.h"
 #include "pending/audio.h"
 #include "pending/franchise_office.h"
 #include "pending/match.h"
@@ -276,6 +277,8 @@ constexpr int32_t kMatchSounds = 24;
 constexpr int32_t kOfficeKindThreeSounds = 25;
 constexpr int32_t kOfficeSounds = 27;
 constexpr int32_t kOfficeKindWithOwnSounds = 3;
+/// The sound contexts of the office's rooms, in the order of the room table: office, meeting room, war room, hall and
+/// corridor.
 constexpr std::array<int32_t, 5> kOfficeRoomSounds{23, 28, 29, 31, 30};
 constexpr int32_t kUiSoundVolume = 127;
 /// In a match the menus' sound 11 is played as 12.
@@ -294,7 +297,7 @@ int32_t UiSoundContext()
     }
     if (pending::OfficeEnvironmentKind() == kOfficeKindWithOwnSounds)
         return kOfficeKindThreeSounds;
-    const int32_t room = pending::OfficeActiveSoundRoom();
+    const int32_t room = office::OfficeActiveSoundRoom();
     if (room >= 0 && static_cast<size_t>(room) < kOfficeRoomSounds.size())
         return kOfficeRoomSounds[static_cast<size_t>(room)];
     return kOfficeSounds;

@@ -29,6 +29,17 @@ TEST(OfficeRooms, ARoomThatIsNotLoadedCannotBeEntered)
     EXPECT_FALSE(OfficeRoomAt(RoomIndex::WarRoom).IsActive());
 }
 
+TEST(OfficeRooms, TheActiveRoomNamesItsSoundsAndNoneWhileItIsLeft)
+{
+    OfficeEnvironment& room = GetCurrentOfficeEnv();
+    ASSERT_FALSE(room.IsActive());
+    EXPECT_EQ(OfficeActiveSoundRoom(), -1);
+    room.Enter();
+    EXPECT_EQ(OfficeActiveSoundRoom(), static_cast<int32_t>(OfficeCurrentRoomIndex()));
+    EXPECT_TRUE(room.Leave());
+    EXPECT_EQ(OfficeActiveSoundRoom(), -1);
+}
+
 TEST(OfficeRooms, TaskPromptsFollowTheirTable)
 {
     const std::tuple<int32_t, int32_t, int32_t> cases[] = {{1, 0, 6},   {2, 7, 5},   {3, 0, 23}, {0, 0, 21}, {0, 1, 9},

@@ -5,7 +5,7 @@
 #include "franchise/data/people_queries.h"
 #include "franchise/data/skivors/career_history.h"
 #include "franchise/season/hooks.h"
-#include "pending/franchise_office.h"
+#include "office/environment.h"
 #include "pending/render.h"
 #include "render/figures/skivor_changes.h"
 #include "render/figures/skivor_looks.h"
@@ -134,12 +134,23 @@ TEST_F(SkivorEditor, TheBodyTypeAndSlidersKeepTheTwoWeightsWithinAHundred)
 
 TEST_F(SkivorEditor, FocusTurnsTheCameraOnlyForANewViewAndResetZeroesTheMorphs)
 {
+    // The room's stored views, each a camera stop of its own, up to the editor's last.
+    constexpr size_t kViews = 33;
+    constexpr int32_t kHeadView = 31;
+    constexpr int32_t kElsewhere = 3;
+    office::OfficeEnvironment& room = office::GetCurrentOfficeEnv();
+    std::vector<office::CameraRecord> stops(kViews);
+    for (size_t i = 0; i < kViews; ++i)
+        stops[i].position = {static_cast<float>(i), 0, 0};
+    room.SetCameraStops(stops);
     ui::SkivorEditorReset();
     Item(kFace, kChin).Focus();
-    EXPECT_EQ(pending::OfficeCameraView(), 31);
-    pending::OfficeCameraShowView(-1, pending::CameraSwitch::Smooth);
+    EXPECT_EQ(room.FocusedStop(), kHeadView);
+    EXPECT_EQ(office::OfficeCameraState().goal[0], static_cast<float>(kHeadView));
+    ASSERT_TRUE(room.GoToCameraStop(kElsewhere, true));
     Item(kFeatures, 0).Focus();
-    EXPECT_EQ(pending::OfficeCameraView(), -1) << "the same view is not switched to again";
+    EXPECT_EQ(room.FocusedStop(), kElsewhere) << "the same view is not switched to again";
+    room.SetCameraStops({});
 
     ui::SkivorOptionItem& brow = Item(kFeatures, 0);
     brow.Next();

@@ -9,6 +9,7 @@
 #include "franchise/data/text/text_format.h"
 #include "franchise/data/text/ui_text.h"
 #include "franchise/season/hooks.h"
+#include "office/environment.h"
 #include "pending/audio.h"
 #include "pending/franchise_office.h"
 #include "pending/render.h"
@@ -1096,7 +1097,8 @@ void SkivorOptionItem::Focus()
     editor.focused = this;
     if (view == editor.view)
         return;
-    pending::OfficeCameraShowView(view, pending::CameraSwitch::Force);
+    // The editor's views are always shown at once, whether the camera has come to rest or not.
+    (void)office::OfficeCameraToView(view, true);
     editor.view = view;
 }
 
