@@ -62,10 +62,6 @@ bool GamePrepDataExists()
     return gamePrepData;
 }
 
-bool InterviewSchedulerHasRoom()
-{
-    return false;
-}
 std::string OfficeFocusedCaption()
 {
     return {};

@@ -46,9 +46,6 @@ void GamePrepDataCreate();
 void GamePrepDataFree();
 [[nodiscard]] bool GamePrepDataExists();
 
-/// Whether the interview scheduler of the office can take one more interview; it is not written yet, and takes none.
-[[nodiscard]] bool InterviewSchedulerHasRoom();
-
 /// The caption of the office object in focus, by its help id; with no rooms there is none.
 [[nodiscard]] std::string OfficeFocusedCaption();
 

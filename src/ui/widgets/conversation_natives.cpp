@@ -2,6 +2,7 @@
 
 #include "franchise/data/people_queries.h"
 #include "franchise/data/rows/skivor_row.h"
+#include "franchise/data/session_ctl.h"
 #include "franchise/data/text/ui_text.h"
 #include "franchise/office/conversation/conversation_session.h"
 #include "franchise/season/season_manager.h"
@@ -10,7 +11,6 @@
 #include "franchise/season/tasks/task_defs.h"
 #include "kiv/extension.h"
 #include "office/hotspot_handlers.h"
-#include "pending/franchise_office.h"
 #include "shell/flow/groups.h"
 #include "ui/game_script_object.h"
 #include "ui/widgets/widget_registry.h"
@@ -177,7 +177,7 @@ kiv::KivValue* NativeScrollingTitlesInit(kiv::KivValue*, int32_t)
         {"PD03", !creating && manager && (task == kSignTask || task == kTalkTask)},
         {creating ? "PD04" : "PD50",
          creating ? office::OfficeIntroStep() == kCreationTradeStep : manager && TradeWindowOpen()},
-        {"PD51", !creating && pending::InterviewSchedulerHasRoom()},
+        {"PD51", !creating && franchise::Session().StaffHiringAvailable()},
     }};
     std::vector<kiv::KivValue*> items{kiv::KivNewInteger(kDirectoryTabs)};
     for (const Tab& tab : tabs) {
