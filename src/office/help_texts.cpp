@@ -7,6 +7,7 @@
 #include "franchise/data/text/name_cache.h"
 #include "franchise/data/text/ui_text.h"
 #include "franchise/season/tasks/draft_day.h"
+#include "office/environment.h"
 #include "pending/ui.h"
 
 #include <algorithm>
@@ -182,6 +183,17 @@ std::string CollegeLine(const franchise::PlayRow& pool, PlayerId player)
 bool OfficeHelpTitle(int32_t context, std::string& out)
 {
     return CopyText(context, &HelpRow::title, kTitleLength, out);
+}
+
+std::string OfficeFocusedCaption()
+{
+    const OfficeEnvironment& room = GetCurrentOfficeEnv();
+    const int32_t current = room.CurrentHotspot();
+    const std::span<Hotspot> hotspots = room.Hotspots();
+    std::string caption;
+    if (room.IsActive() && current >= 0 && static_cast<size_t>(current) < hotspots.size())
+        (void)OfficeHelpTitle(hotspots[static_cast<size_t>(current)].helpContext, caption);
+    return caption;
 }
 
 bool OfficeHelpText(int32_t context, std::string& out)

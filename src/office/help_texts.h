@@ -17,6 +17,8 @@ inline constexpr int32_t kNoHelpContext = 23;
 
 /// Each writes the context's localized text into `out` and returns true; other contexts leave `out` unchanged.
 bool OfficeHelpTitle(int32_t context, std::string& out);
+/// The title of the object in focus in the current room, by its help context; empty when nothing is in focus.
+[[nodiscard]] std::string OfficeFocusedCaption();
 bool OfficeHelpText(int32_t context, std::string& out);
 bool OfficeHintText(int32_t context, std::string& out);
 

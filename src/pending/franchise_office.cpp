@@ -62,11 +62,6 @@ bool GamePrepDataExists()
     return gamePrepData;
 }
 
-std::string OfficeFocusedCaption()
-{
-    return {};
-}
-
 int32_t GamePrepGoalCount()
 {
     return 0;

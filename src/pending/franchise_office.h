@@ -46,9 +46,6 @@ void GamePrepDataCreate();
 void GamePrepDataFree();
 [[nodiscard]] bool GamePrepDataExists();
 
-/// The caption of the office object in focus, by its help id; with no rooms there is none.
-[[nodiscard]] std::string OfficeFocusedCaption();
-
 /// The game preparation goals that the office will derive from the week; there are none yet.
 struct GamePrepGoal {
     std::string text;

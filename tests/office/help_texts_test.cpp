@@ -14,6 +14,7 @@
 #include "franchise/data/rows/play_row.h"
 #include "franchise/data/text/ui_text.h"
 #include "franchise/personnel/players/positions.h"
+#include "office/environment.h"
 #include "support/franchise/franchise_fixture.h"
 #include "tdb/query.h"
 
@@ -24,6 +25,26 @@ using franchise::DbResult;
 using franchise::LookupUiText;
 using namespace tdb::literals;
 using namespace core::literals;
+
+TEST(FocusedCaption, TheObjectInFocusIsNamedByItsHelpContextAndNothingWhileTheRoomIsLeft)
+{
+    constexpr int32_t kComputerContext = 1;
+    constexpr int32_t kInTrayContext = 4;
+    std::array<Hotspot, 2> spots{};
+    spots[0].helpContext = kComputerContext;
+    spots[1].helpContext = kInTrayContext;
+    OfficeEnvironment& room = GetCurrentOfficeEnv();
+    room.SetHotspots(spots, 1);
+    EXPECT_EQ(OfficeFocusedCaption(), "") << "a room that is not entered has nothing in focus";
+    room.Enter();
+    room.SetHotspots(spots, 1);
+    EXPECT_EQ(OfficeFocusedCaption(), LookupUiText("HD07"));
+    room.SetHotspots(spots, 0);
+    EXPECT_EQ(OfficeFocusedCaption(), LookupUiText("HD01"));
+    EXPECT_TRUE(room.Leave());
+    room.SetHotspots({}, -1);
+    EXPECT_EQ(OfficeFocusedCaption(), "");
+}
 
 class HelpTexts : public test::FranchiseTest {
 protected:
