@@ -32,11 +32,6 @@ kiv::KivValue* GameModeNative(kiv::KivValue*, int32_t)
     return kiv::KivUndefinedValue();
 }
 
-bool SavePromptBeforeJump(int32_t)
-{
-    return false;
-}
-
 void MeetingFlowStart(int32_t) {}
 
 void OfficeInputMarkRestored() {}

@@ -26,9 +26,6 @@ tdb::DbResult GameTextsFinish(int32_t week, int32_t game, int32_t weekType);
 /// phone directory, the object selection) are not written yet: each answers the undefined value.
 [[nodiscard]] kiv::KivValue* GameModeNative(kiv::KivValue* object, int32_t argumentCount);
 
-/// The save prompt before a calendar jump, which the save flow will show and which then makes the jump itself; until
-/// it exists none is shown (false), and the caller jumps unsaved.
-[[nodiscard]] bool SavePromptBeforeJump(int32_t taskRow);
 /// The meeting flow that a calendar entry can open; it is not written, so nothing opens.
 void MeetingFlowStart(int32_t taskRow);
 /// Marks the office's input as given back after the skivor creation's computer; the office input is not written.

@@ -42,6 +42,7 @@
 #include "ui/mode_objects.h"
 #include "ui/overlay_bridge.h"
 #include "ui/roster/roster_screen.h"
+#include "ui/saves/jump_save_prompt.h"
 #include "ui/screen_manager.h"
 #include "ui/ui_input.h"
 #include "ui/widgets/calendar_week.h"
@@ -907,6 +908,54 @@ TEST_F(OfficeWidgets, TheOfficeHelpStaysWhileExpandedAndTheDevelopmentScreenAlon
     EXPECT_EQ(Call("OffField_GS", "ShowDevelopmentAttribute"), "undefined");
     ui::OfficeHudSetHelpCountdown(-1);
     ui::ForgetGameModeObject();
+}
+
+TEST_F(OfficeWidgets, TheCalendarsJumpWaitsForTheSaveOrTheUsersNo)
+{
+    static std::vector<franchise::RowId> jumps;
+    jumps.clear();
+    const auto jump = [](franchise::RowId task) { jumps.push_back(task); };
+    ASSERT_EQ(tdb::DbExec("update SKVR set CFUC = 0"_q), tdb::DbResult::Ok);
+    franchise::FranUserSkivorReset();
+    EXPECT_FALSE(ui::JumpSavePromptStart(7, jump)) << "with no career the caller jumps unsaved";
+
+    int32_t user = -1;
+    {
+        tdb::DbScan heads("select CCID into ? from SKVR where TGID < 32 and COPS = 0"_q, &user);
+        ASSERT_TRUE(heads.Next());
+    }
+    ASSERT_EQ(tdb::DbExec("update SKVR set CFUC = 1 where CCID = ?"_q, user), tdb::DbResult::Ok);
+    franchise::FranUserSkivorReset();
+    const auto answer = [](uint8_t button) {
+        for (int32_t frame = 0; frame < 40 && !ui::PopupReceiverSet(); ++frame)
+            ui::GameUiFrame();
+        ASSERT_TRUE(ui::PopupReceiverSet()) << "the prompt is up";
+        ui::DeliverPopupResult(button);
+    };
+    constexpr uint8_t kYes = 0;
+    constexpr uint8_t kNo = 1;
+    constexpr uint8_t kCancel = 2;
+
+    ASSERT_TRUE(ui::JumpSavePromptStart(7, jump));
+    EXPECT_TRUE(ui::JumpSavePromptPending());
+    answer(kNo);
+    EXPECT_EQ(jumps, (std::vector<franchise::RowId>{7})) << "no save, and the jump at once";
+    EXPECT_FALSE(ui::JumpSavePromptPending());
+
+    ASSERT_TRUE(ui::JumpSavePromptStart(8, jump));
+    answer(kCancel);
+    EXPECT_EQ(jumps.size(), 1u) << "cancelled, nothing jumps";
+
+    ASSERT_TRUE(ui::JumpSavePromptStart(9, jump));
+    answer(kYes);
+    EXPECT_TRUE(ui::JumpSavePromptPending()) << "the saved files take it over";
+    ui::JumpSavePromptFinish(ui::kJumpSaveListGone);
+    EXPECT_EQ(jumps.size(), 1u) << "leaving the files unsaved makes no jump";
+    ASSERT_TRUE(ui::JumpSavePromptStart(10, jump));
+    answer(kYes);
+    ui::JumpSavePromptFinish(ui::kJumpSaveDone);
+    EXPECT_EQ(jumps, (std::vector<franchise::RowId>{7, 10})) << "saved, then the jump";
+    franchise::FranUserSkivorReset();
 }
 
 TEST_F(OfficeWidgets, LeavingTheTeamSelectLetsTheLeagueGo)

@@ -1,4 +1,5 @@
 #include "ui/widgets/email_box.h"
+#include "ui/saves/jump_save_prompt.h"
 
 #include <algorithm>
 #include <array>
@@ -327,18 +328,23 @@ kiv::KivValue* LaunchUserMenu(kiv::KivValue*, int32_t)
     }
 }
 
+void JumpNow(franchise::RowId task)
+{
+    if (!franchise::Season().SimToTask(task))
+        std::fprintf(stderr, "The calendar's task %d cannot be reached.\n", task);
+    OfficeActivateFocusedView();
+}
+
 void Jump(franchise::RowId task, bool saveFirst)
 {
-    franchise::SeasonManager& season = franchise::Season();
     if (saveFirst) {
         OfficeMarkViewRestore();
         OfficeActivateFocusedView();
-        if (pending::SavePromptBeforeJump(task))
+        // The save prompt makes the jump itself once the career is saved, or the user declines.
+        if (JumpSavePromptStart(task, JumpNow))
             return;
     }
-    if (!season.SimToTask(task))
-        std::fprintf(stderr, "The calendar's task %d cannot be reached.\n", task);
-    OfficeActivateFocusedView();
+    JumpNow(task);
 }
 
 void AnswerDayOff(uint8_t answer)

@@ -1,4 +1,5 @@
 #include "ui/widgets/file_slot_list.h"
+#include "ui/saves/jump_save_prompt.h"
 
 #include <algorithm>
 #include <array>
@@ -218,6 +219,8 @@ FileSlotListController::FileSlotListController(ControllerKind kind, std::string 
 FileSlotListController::~FileSlotListController()
 {
     GetSaveLoadState().DropScreenListener(this);
+    if (JumpSavePromptPending())
+        JumpSavePromptFinish(kJumpSaveListGone);
 }
 
 std::vector<bool> FileSlotListController::Init()
@@ -410,6 +413,12 @@ void FileSlotListController::AfterChange(int32_t code)
 
 void FileSlotListController::WriteFinished(int32_t code, int32_t)
 {
+    // A save that a jump of the calendar waited for: the screen before comes back, and the jump is made.
+    if (code == 0 && JumpSavePromptPending()) {
+        (void)ScreenGoBack(RequestMode::Normal);
+        JumpSavePromptFinish(kJumpSaveDone);
+        return;
+    }
     AfterChange(code);
 }
 

@@ -1,0 +1,114 @@
+#include "ui/saves/jump_save_prompt.h"
+
+#include <optional>
+#include <string>
+
+#include "franchise/data/people_queries.h"
+#include "ui/generic_popup.h"
+#include "ui/saves/save_load_state.h"
+#include "ui/screen_flows.h"
+#include "ui/screen_manager.h"
+#include "ui/widgets/file_slot_list.h"
+
+namespace ui {
+namespace {
+
+constexpr int32_t kScreenLevel = 2;
+constexpr int32_t kNoPopupKind = 0;
+// The prompt's body: "Save your career now?", after why it is worth it.
+constexpr uint32_t kNothingSavedBit = 1u << 1;
+constexpr uint32_t kChangedBit = 1u << 2;
+constexpr uint32_t kSaveCareerBit = 1u << 3;
+constexpr const char* kTitle = "SL06";
+
+class JumpSavePrompt final : public SaveChoiceDialog, public GenPopResultListener, public SaveLoadListener {
+public:
+    void Start(franchise::RowId task, TaskJump jump)
+    {
+        task_ = task;
+        jump_ = jump;
+        pending_ = true;
+    }
+    [[nodiscard]] bool Pending() const { return pending_; }
+    void End(int32_t code)
+    {
+        if (!pending_)
+            return;
+        pending_ = false;
+        if (code == kJumpSaveDone && jump_ != nullptr)
+            jump_(task_);
+    }
+
+    void Prepare() override {}
+    int32_t FillBody(std::string& body) override
+    {
+        SaveLoadState& flow = GetSaveLoadState();
+        uint32_t flags = kSaveCareerBit;
+        if (flow.CareerDiffers(franchise::FranHasUserSkivor()))
+            flags |= kChangedBit;
+        else
+            flags |= kNothingSavedBit;
+        int32_t kind = 0;
+        body = SaveLoadPromptText(kNoPopupKind, flags, kind);
+        return kind;
+    }
+    void Finish() override { End(kJumpSaveListGone); }
+    GenPopResultListener* Listener() override { return this; }
+
+    void OnPopupResult(uint8_t answer) override
+    {
+        switch (SaveChoiceAnswerBit(answer)) {
+        case kSaveYes:
+            // The saved files finish the prompt: with the save done, or when they go without one.
+            (void)ScreenRequestSubmit(kFileSlotScreen, kScreenLevel, RequestMode::Normal, kOrdinaryRequest, nullptr);
+            return;
+        case kSaveNo:
+            End(kJumpSaveDone);
+            return;
+        default:
+            End(kJumpSaveListGone);
+            return;
+        }
+    }
+    void WriteFinished(int32_t code, int32_t) override
+    {
+        if (code == 0)
+            End(kJumpSaveDone);
+        else
+            End(kJumpSaveListGone);
+    }
+
+private:
+    franchise::RowId task_{};
+    TaskJump jump_ = nullptr;
+    bool pending_ = false;
+};
+JumpSavePrompt prompt;
+
+}  // namespace
+
+bool JumpSavePromptStart(franchise::RowId task, TaskJump jump)
+{
+    if (!franchise::FranHasUserSkivor())
+        return false;
+    prompt.Start(task, jump);
+    if (IsAutoSaveOn()) {
+        if (!GetSaveLoadState().BeginSaveCareerNow(&prompt))
+            prompt.End(kJumpSaveListGone);
+        return true;
+    }
+    SaveChoiceShow(prompt, kTitle, 0, kSaveYes | kSaveNo | kSaveCancel);
+    return true;
+}
+
+bool JumpSavePromptPending()
+{
+    return prompt.Pending();
+}
+
+void JumpSavePromptFinish(int32_t code)
+{
+    prompt.End(code);
+}
+
+}  // namespace ui
