@@ -415,27 +415,38 @@ TEST_P(OfficeDrawingTest, ASkivorFigureStandsUprightInTheOfficeInItsClothes)
     FigureSetPlacement(character, {feet[0], feet[1], feet[2]}, 0);
     (void)core::MatStacksShutdown();
 
-    SetClearColor(kBackground);
-    EXPECT_EQ(DeviceClear(), gfx::Result::Ok);
-    EXPECT_EQ(DeviceBeginScene(true), gfx::Result::Ok);
-    EXPECT_EQ(office::OfficeDrawPass1(0, 0), 1);
-    EXPECT_TRUE(FigureDraw(0, character, 1.0f));
-    EXPECT_EQ(DeviceEndScene(), gfx::Result::Ok);
-    const std::vector<uint32_t> frame = test::ReadBack(*app_.device);
+    const auto frameWith = [&](float fade) {
+        SetClearColor(kBackground);
+        EXPECT_EQ(DeviceClear(), gfx::Result::Ok);
+        EXPECT_EQ(DeviceBeginScene(true), gfx::Result::Ok);
+        EXPECT_EQ(office::OfficeDrawPass1(0, 0), 1);
+        if (fade > 0) {
+            EXPECT_TRUE(FigureDraw(0, character, fade));
+        }
+        EXPECT_EQ(DeviceEndScene(), gfx::Result::Ok);
+        return test::ReadBack(*app_.device);
+    };
+    const std::vector<uint32_t> frame = frameWith(1.0f);
     EXPECT_TRUE(test::SaveBmp(test::PictureFolder() / ("office_figure" + Suffix()), frame, width, height));
-    const auto at = [&](float lift) {
+    const auto at = [&](const std::vector<uint32_t>& pixels, float lift) {
         const auto [column, row] = PixelOf(eye, {feet[0], feet[1], feet[2] + lift}, width, height);
         EXPECT_TRUE(column >= 0 && column < static_cast<int>(width) && row >= 0 && row < static_cast<int>(height));
-        return ChannelsOf(frame[static_cast<size_t>(std::clamp(row, 0, static_cast<int>(height) - 1)) * width +
-                                static_cast<size_t>(std::clamp(column, 0, static_cast<int>(width) - 1))]);
+        return ChannelsOf(pixels[static_cast<size_t>(std::clamp(row, 0, static_cast<int>(height) - 1)) * width +
+                                 static_cast<size_t>(std::clamp(column, 0, static_cast<int>(width) - 1))]);
     };
-    const Channels face = at(1.72f);
-    const Channels shirt = at(1.35f);
-    const Channels trousers = at(0.7f);
+    const Channels face = at(frame, 1.72f);
+    const Channels shirt = at(frame, 1.35f);
+    const Channels trousers = at(frame, 0.7f);
     EXPECT_GT(face.r, face.b + 20) << "the face is skin";
     EXPECT_GT(shirt.r + shirt.g + shirt.b, 3 * 80) << "a light shirt";
     EXPECT_LT(trousers.r + trousers.g + trousers.b, 3 * 90) << "dark trousers";
     EXPECT_GT(shirt.r + shirt.g + shirt.b, trousers.r + trousers.g + trousers.b + 150);
+
+    // Half faded, the trousers are halfway between themselves and the room behind them.
+    const Channels behind = at(frameWith(0), 0.7f);
+    const Channels half = at(frameWith(0.5f), 0.7f);
+    const auto sum = [](const Channels& c) { return c.r + c.g + c.b; };
+    EXPECT_NEAR(sum(half), (sum(trousers) + sum(behind)) / 2, 12) << "a half-faded figure is half seen";
 }
 
 // A "Skivor" placeholder's figure is drawn by the UI camera into the placeholder's box and nowhere else; its offset

@@ -2,6 +2,7 @@
 
 #include "anim/figure_skeleton.h"
 #include "render/cluster_streams.h"
+#include "render/device_layer.h"
 #include "render/figures/dyn_clut.h"
 #include "render/figures/skivor_parts.h"
 #include "render/lod_sets.h"
@@ -24,6 +25,10 @@ constexpr uint32_t kSwatchSide = 4;
 constexpr size_t kSwatchTexels = size_t{kSwatchSide} * kSwatchSide;
 constexpr uint8_t kPaletteBase = 0;  ///< the base colour of a palette's four levels
 constexpr float kFullAlpha = 255.0f;
+/// Below this a figure is drawn as fading.
+constexpr float kOpaqueFade = 0.99f;
+constexpr uint32_t kNoColourWrites = 0;
+constexpr uint32_t kAllColourWrites = 0xF;
 
 /// Figures are lit by the fixed-function lights, as the office around them is.
 constexpr const char* kFigurePipeline = "FFcluster";
@@ -203,6 +208,29 @@ void DrawModel(const ModelDraw& model, std::span<const core::Mat4> palette)
     }
 }
 
+void State(platform::gfx::RenderState state, uint32_t value)
+{
+    SetRenderStateCached(static_cast<uint32_t>(state), value);
+}
+
+/// A fading figure is drawn twice: first into the depth buffer alone, so that only its nearest surfaces are seen,
+/// then in colour, blended over what stands behind it by its vertex alpha.
+void DrawFaded(const FigureLook& look, std::span<const core::Mat4> palette)
+{
+    namespace gfx = platform::gfx;
+    State(gfx::RenderState::ColorWriteEnable, kNoColourWrites);
+    for (const ModelDraw& model : look.models)
+        DrawModel(model, palette);
+    State(gfx::RenderState::ColorWriteEnable, kAllColourWrites);
+    State(gfx::RenderState::AlphaBlendEnable, 1);
+    State(gfx::RenderState::SrcBlend, static_cast<uint32_t>(gfx::Blend::SrcAlpha));
+    State(gfx::RenderState::DestBlend, static_cast<uint32_t>(gfx::Blend::InvSrcAlpha));
+    State(gfx::RenderState::ZFunc, static_cast<uint32_t>(gfx::Compare::LessEqual));
+    for (const ModelDraw& model : look.models)
+        DrawModel(model, palette);
+    State(gfx::RenderState::AlphaBlendEnable, 0);
+}
+
 }  // namespace
 
 std::optional<FigureSurface> FigureSurfaceOf(std::string_view material)
@@ -241,8 +269,11 @@ bool FigureDraw(uint32_t record, const Character& character, float fade)
     const uint32_t previousAlpha = GetGlobalAlpha();
     SetGlobalAlpha(static_cast<uint8_t>(std::clamp(fade, 0.0f, 1.0f) * kFullAlpha));
     VertexShaderPush(kFigurePipeline);
-    for (const ModelDraw& model : look.models)
-        DrawModel(model, palette);
+    if (fade < kOpaqueFade)
+        DrawFaded(look, palette);
+    else
+        for (const ModelDraw& model : look.models)
+            DrawModel(model, palette);
     VertexShaderPop();
     ContextSetMaterialList(nullptr);
     ContextSetUserValue(previousBones);

@@ -28,8 +28,9 @@ using FigureSwatches = std::array<uint32_t, kFigureSurfaces>;
 [[nodiscard]] FigureSwatches FigureSwatchesOf(const SkivorAppearance& looks);
 
 /// Draws the figure of that change record where its character stands, in its bones' pose when the character has
-/// one (else at rest), with vertex alpha from the fade (0 to 1). False, with nothing drawn, when the shared models
-/// are not loaded or the fade is 0 or less.
+/// one (else at rest), with vertex alpha from the fade (0 to 1); below 0.99 it is drawn into the depth buffer first
+/// and then blended over what is behind it. False, with nothing drawn, when the shared models are not loaded or the
+/// fade is 0 or less.
 bool FigureDraw(uint32_t record, const Character& character, float fade);
 /// Frees every figure's materials and textures; the figure models belong to the skivor model files.
 void FigureDrawsRelease();
