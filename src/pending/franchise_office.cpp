@@ -98,11 +98,4 @@ void OfficePreloadLoad() {}
 
 }  // namespace pending
 
-namespace pending {
-
-std::array<uint8_t, 16> OfficeTaskStaffCounts()
-{
-    return {};
-}
-
-}  // namespace pending
+namespace pending {}  // namespace pending

@@ -61,8 +61,4 @@ struct GamePrepGoal {
 /// Rebuilds the office for the user's team after he took a job; there are no rooms to rebuild yet.
 void OfficeRebuildForUserTeam();
 
-/// How many staff members of each of the sixteen roles the running office task brings into its scene; the task
-/// objects do not say yet, so no task brings any.
-[[nodiscard]] std::array<uint8_t, 16> OfficeTaskStaffCounts();
-
 }  // namespace pending

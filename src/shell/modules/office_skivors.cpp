@@ -6,7 +6,7 @@
 #include "franchise/season/franchise_open.h"
 #include "office/environment.h"
 #include "office/room_dressing.h"
-#include "pending/franchise_office.h"
+#include "office/task_cast.h"
 #include "render/figures/figure_motion.h"
 #include "render/figures/skivor_changes.h"
 #include "render/figures/skivor_figures.h"
@@ -67,7 +67,7 @@ render::SkivorPopulationSpec SpecOf(const OfficePopulation& row)
 {
     render::SkivorPopulationSpec spec;
     if (row.fromTask)
-        spec.teamA = pending::OfficeTaskStaffCounts();
+        spec.teamA = office::OfficeTaskStaffCounts();
     else
         spec.teamA[kHeadSkivorRole] = row.headSkivors;
     spec.heads = row.heads;

@@ -1,0 +1,34 @@
+// The staff that an office task brings into its scene follow the task's character set-up, role by role.
+#include "office/task_cast.h"
+
+#include <gtest/gtest.h>
+
+#include "franchise/season/tasks/office_task.h"
+#include "franchise/season/tasks/task_defs.h"
+
+namespace office {
+namespace {
+
+using franchise::TaskType;
+
+TEST(TaskCast, ATaskBringsOnePersonForEachRoleOfItsSetUp)
+{
+    constexpr size_t kHeadSkivor = 0;
+    const struct {
+        TaskType type;
+        std::array<uint8_t, kStaffRoles> counts;
+    } cases[] = {
+        // The owner comes to the office: the user and the owner.
+        {TaskType::StartOfYearMeeting, {1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0}},
+        // A task that asks for nobody brings the user alone.
+        {TaskType::OpenTime, {1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+    };
+    for (const auto& c : cases) {
+        const franchise::OfficeTask& task = franchise::TaskObjectOf(c.type);
+        EXPECT_EQ(OfficeTaskStaffCounts(task), c.counts) << static_cast<int>(c.type);
+    }
+    EXPECT_EQ(OfficeTaskStaffCounts()[kHeadSkivor], 1) << "the user is always in his office";
+}
+
+}  // namespace
+}  // namespace office
