@@ -15,22 +15,29 @@ namespace ui {
 
 namespace {
 
+/// Whether a fixed menu's texts are shown as they stand or looked up as text ids.
+enum class ButtonTexts : uint8_t { Literal, TextIds };
+
 /// A menu whose buttons read fixed texts and do nothing of their own (the movie acts).
 template <size_t kCount>
 class FixedTextMenu : public MenuActions {
 public:
-    FixedTextMenu(ControllerKind kind, const std::array<std::string_view, kCount>& texts)
-        : MenuActions(kind, {}), texts_(texts)
+    FixedTextMenu(ControllerKind kind, const std::array<std::string_view, kCount>& texts, ButtonTexts form)
+        : MenuActions(kind, {}), texts_(texts), form_(form)
     {}
     int32_t ButtonCount() const override { return static_cast<int32_t>(kCount); }
     std::string ButtonText(int32_t index) const override
     {
-        return index >= 0 && index < ButtonCount() ? std::string(texts_[static_cast<size_t>(index)]) : "None";
+        if (index < 0 || index >= ButtonCount())
+            return "None";
+        const std::string_view text = texts_[static_cast<size_t>(index)];
+        return form_ == ButtonTexts::TextIds ? franchise::LookupUiText(text) : std::string(text);
     }
     void SelectButton(int32_t) override {}
 
 private:
     std::array<std::string_view, kCount> texts_;
+    ButtonTexts form_;
 };
 
 /// The front end's main menu: its seven choices, in the order of the shell's career-start choices.
@@ -126,6 +133,10 @@ private:
 constexpr std::array<std::string_view, 1> kAcceptOfferTexts{"Accept Offer?"};
 constexpr std::array<std::string_view, 5> kTeamSelectTexts{"READY", "UNIFORM SELECT", "OFFENSIVE PLAYBOOK",
                                                            "DEFENSIVE PLAYBOOK", "RETURN TO SELECT TEAM"};
+// The roster pages of the office: the players, the staff, the statistics, the depth chart, the injuries, the
+// breakdown, the substitutions, the cap, and the way back.
+constexpr std::array<std::string_view, 9> kOfficeRosterTexts{"ORPR", "ORCR", "ORC2", "ORDC", "ORIR",
+                                                             "RB00", "PC03", "CD07", "GN06"};
 
 }  // namespace
 
@@ -135,9 +146,11 @@ MenuActions* MakeMenuActions(ControllerKind kind)
     case ControllerKind::MainMenu:
         return new (std::nothrow) MainMenuActions();
     case ControllerKind::AcceptOfferMenu:
-        return new (std::nothrow) FixedTextMenu<1>(kind, kAcceptOfferTexts);
+        return new (std::nothrow) FixedTextMenu<1>(kind, kAcceptOfferTexts, ButtonTexts::Literal);
     case ControllerKind::TeamSelectMenu:
-        return new (std::nothrow) FixedTextMenu<5>(kind, kTeamSelectTexts);
+        return new (std::nothrow) FixedTextMenu<5>(kind, kTeamSelectTexts, ButtonTexts::Literal);
+    case ControllerKind::OfficeRosterMenu:
+        return new (std::nothrow) FixedTextMenu<9>(kind, kOfficeRosterTexts, ButtonTexts::TextIds);
     case ControllerKind::WeeklyCalendarMenu:
         return new (std::nothrow) WeeklyCalendarActions();
     default:

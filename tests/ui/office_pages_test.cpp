@@ -1,0 +1,176 @@
+// The office computer's trade and roster-menu pages on the compiled movies and the starter franchise: what they show
+// comes from the proposal and the menu controller, and their keys act through them.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cctype>
+#include <string>
+
+#include "franchise/data/people_queries.h"
+#include "franchise/data/text/ui_text.h"
+#include "franchise/personnel/league/league_structure.h"
+#include "kiv/extension.h"
+#include "support/franchise/franchise_fixture.h"
+#include "tdb/query.h"
+#include "ui/game_ui.h"
+#include "ui/generic_popup.h"
+#include "ui/roster/roster_screen.h"
+#include "ui/screen_manager.h"
+#include "ui/trade/trade_flow.h"
+#include "ui/ui_input.h"
+
+namespace {
+
+using namespace tdb::literals;
+
+constexpr int32_t kTradeScreen = 37;
+constexpr int32_t kOfficeRosterScreen = 23;
+constexpr int32_t kInjuryReportScreen = 31;
+constexpr int32_t kScreenLevel = 2;
+constexpr int32_t kFrameLimit = 30;
+constexpr int32_t kUserTeamIndex = 5;
+constexpr int32_t kOtherTeamIndex = 9;
+constexpr int32_t kFirstOtherSlot = 3;
+constexpr uint8_t kYes = 1;
+
+// The menus' actions as the keyboard gives them.
+constexpr int32_t kUp = 2;
+constexpr int32_t kDown = 3;
+constexpr int32_t kRight = 5;
+constexpr int32_t kBackspace = 6;
+constexpr int32_t kAccept = 7;
+
+class OfficePagesTest : public test::FranchiseTest {
+protected:
+    void SetUp() override
+    {
+        FranchiseTest::SetUp();
+        ASSERT_EQ(franchise::LeagueStructureLoad(), tdb::DbResult::Ok);
+        ASSERT_TRUE(ui::StartGameUi());
+        ASSERT_EQ(franchise::SetUiTextTable(franchise::UiTextTable::FrontEnd), tdb::DbResult::Ok);
+        const int32_t team = franchise::LeagueTeamIdAt(kUserTeamIndex);
+        int32_t skivor = 0;
+        ASSERT_EQ(tdb::DbExec("select CCID into ? from SKVR where TGID = ?"_q, &skivor, team), tdb::DbResult::Ok);
+        ASSERT_EQ(tdb::DbExec("update SKVR set CFUC = 1 where CCID = ?"_q, skivor), tdb::DbResult::Ok);
+        franchise::FranUserSkivorReset();
+        ASSERT_EQ(franchise::FranUserTeamId(), team);
+        ui::RosterStateReset();
+        ui::TradeFlowReset();
+        manager_ = ui::GetScreenLevelManager();
+        ASSERT_NE(manager_, nullptr);
+    }
+    void TearDown() override
+    {
+        ui::StopGameUi();
+        ui::TradeFlowReset();
+        (void)franchise::UnloadUiTextTable();
+        franchise::FranUserSkivorReset();
+        franchise::LeagueStructureFree();
+        FranchiseTest::TearDown();
+    }
+    static std::string Shown(const std::string& name)
+    {
+        std::array<char, 512> buffer{};
+        kiv::KivGetVariableText(("_root.OVERLAY_2." + name).c_str(), buffer);
+        return buffer.data();
+    }
+    static void Settle()
+    {
+        constexpr int32_t kSettleFrames = 3;
+        for (int32_t frame = 0; frame < kSettleFrames; ++frame)
+            ui::GameUiFrame();
+    }
+    static void Press(int32_t action)
+    {
+        ui::ForwardInputToUi(0, action, 1.0f);
+        ui::ForwardInputToUi(0, action, 0.0f);
+        Settle();
+    }
+    void Open(int32_t screen)
+    {
+        ASSERT_TRUE(
+            manager_->RequestScreen(screen, kScreenLevel, ui::RequestMode::Normal, ui::kOrdinaryRequest, nullptr));
+        for (int32_t frame = 0; frame < kFrameLimit && Shown("_currentframe") != "1"; ++frame)
+            ui::GameUiFrame();
+        ASSERT_EQ(Shown("_currentframe"), "1") << "the movie of screen " << screen << " starts";
+    }
+    static int32_t Jersey(int32_t player)
+    {
+        int32_t jersey = 0;
+        EXPECT_EQ(tdb::DbExec("select PJEN into ? from PLAY where PGID = ?"_q, &jersey, player), tdb::DbResult::Ok);
+        return jersey;
+    }
+    static int32_t FirstPlayer(int32_t team)
+    {
+        int32_t player = 0;
+        EXPECT_EQ(tdb::DbExec("select PGID into ? from PLAY where TGID = ?"_q, &player, team), tdb::DbResult::Ok);
+        return player;
+    }
+    static std::string Upper(std::string text)
+    {
+        for (char& c : text)
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        return text;
+    }
+    static std::string TwoDigits(int32_t number) { return (number < 10 ? "0" : "") + std::to_string(number); }
+    ui::ScreenLevelManager* manager_ = nullptr;
+};
+
+TEST_F(OfficePagesTest, TheTradeScreenShowsBothSidesOfTheProposalAndItsKeysWorkOnThePlaces)
+{
+    const int32_t user = ui::TradeProposalBegin();
+    const int32_t other = franchise::LeagueTeamIdAt(kOtherTeamIndex);
+    ui::TradeProposalSetOtherTeam(other);
+    const int32_t given = FirstPlayer(user);
+    const int32_t taken = FirstPlayer(other);
+    ASSERT_TRUE(ui::TradeProposalAddUserPlayer(given));
+    ASSERT_TRUE(ui::TradeProposalAddOtherPlayer(taken));
+    Open(kTradeScreen);
+
+    EXPECT_EQ(Shown("userTeamText"), "YOU GIVE:  " + Upper(ui::TradeTeamNickname17(user)));
+    EXPECT_EQ(Shown("otherTeamText"), "YOU GET:  " + Upper(ui::TradeTeamNickname17(other)));
+    EXPECT_EQ(Shown("slotText0"), "PLAYER  NO. " + TwoDigits(Jersey(given)));
+    EXPECT_EQ(Shown("slotText3"), "PLAYER  NO. " + TwoDigits(Jersey(taken)));
+    EXPECT_EQ(Shown("slotText1"), "-  EMPTY  -");
+    EXPECT_EQ(Shown("slotText5"), "-  EMPTY  -");
+
+    // Down to the second place, which is empty: clearing it says so and asks nothing.
+    Press(kDown);
+    Press(kBackspace);
+    EXPECT_EQ(Shown("statusText"), "THIS PLACE IS EMPTY ALREADY.");
+    EXPECT_FALSE(ui::GenPopBusy());
+
+    // Across to the other side's first place: clearing a filled place asks first, and yes removes the player.
+    Press(kUp);
+    Press(kRight);
+    Press(kBackspace);
+    ASSERT_TRUE(ui::GenPopBusy());
+    for (int32_t frame = 0; frame < kFrameLimit; ++frame)
+        ui::GameUiFrame();
+    ui::GenPopAnswer(kYes);
+    Settle();
+    EXPECT_EQ(ui::TradeProposalEntry(kFirstOtherSlot), ui::kTradeEmptyEntry);
+    EXPECT_EQ(Shown("slotText3"), "-  EMPTY  -") << "the flow's notice redraws the screen";
+    EXPECT_EQ(Shown("slotText0"), "PLAYER  NO. " + TwoDigits(Jersey(given)));
+}
+
+}  // namespace
+
+TEST_F(OfficePagesTest, TheRosterMenuReadsItsButtonsInEnglishAndOpensThePageChosen)
+{
+    Open(kOfficeRosterScreen);
+    constexpr std::array<const char*, 9> kIds{"ORPR", "ORCR", "ORC2", "ORDC", "ORIR", "RB00", "PC03", "CD07", "GN06"};
+    for (size_t i = 0; i < kIds.size(); ++i) {
+        const std::string label = Shown("label" + std::to_string(i));
+        EXPECT_EQ(label, Upper(franchise::LookupUiText(kIds[i])));
+        EXPECT_NE(label, kIds[i]) << "button " << i << " has an English text";
+    }
+    constexpr int32_t kInjuryReportButton = 4;
+    for (int32_t step = 0; step < kInjuryReportButton; ++step)
+        Press(kDown);
+    Press(kAccept);
+    for (int32_t frame = 0; frame < kFrameLimit && manager_->ScreenIdOfLevel(kScreenLevel) != kInjuryReportScreen;
+         ++frame)
+        ui::GameUiFrame();
+    EXPECT_EQ(manager_->ScreenIdOfLevel(kScreenLevel), kInjuryReportScreen);
+}
