@@ -257,6 +257,16 @@ void HelpSelectChild(int32_t index)
     help.topicShown = true;
 }
 
+bool HelpBrowserInGroup()
+{
+    return help.inGroup;
+}
+
+bool HelpTopicShown()
+{
+    return help.topicShown;
+}
+
 void TutorialBodyText(std::span<char> buffer)
 {
     CopyOut(help.body, buffer, kHelpBodyBytes);

@@ -39,6 +39,11 @@ bool HelpBrowserBack();
 void HelpShowChild(int32_t index);
 /// A link enters its group; a topic is shown. An index outside the group changes nothing.
 void HelpSelectChild(int32_t index);
+/// Set when a link or a step back made a group current, cleared when a topic is shown or the browser is reset;
+/// reading it clears nothing.
+[[nodiscard]] bool HelpBrowserInGroup();
+/// Whether a topic of the current group is shown.
+[[nodiscard]] bool HelpTopicShown();
 /// Copy the output texts into a buffer, always terminated, cut to the buffer.
 void TutorialBodyText(std::span<char> buffer);
 void TutorialTitleText(std::span<char> buffer);

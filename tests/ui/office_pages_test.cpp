@@ -26,6 +26,7 @@ using namespace tdb::literals;
 constexpr int32_t kTradeScreen = 37;
 constexpr int32_t kOfficeRosterScreen = 23;
 constexpr int32_t kInjuryReportScreen = 31;
+constexpr int32_t kTutorialsScreen = 56;
 constexpr int32_t kScreenLevel = 2;
 constexpr int32_t kFrameLimit = 30;
 constexpr int32_t kUserTeamIndex = 5;
@@ -34,6 +35,7 @@ constexpr int32_t kFirstOtherSlot = 3;
 constexpr uint8_t kYes = 1;
 
 // The menus' actions as the keyboard gives them.
+constexpr int32_t kBack = 0;
 constexpr int32_t kUp = 2;
 constexpr int32_t kDown = 3;
 constexpr int32_t kRight = 5;
@@ -173,4 +175,30 @@ TEST_F(OfficePagesTest, TheRosterMenuReadsItsButtonsInEnglishAndOpensThePageChos
          ++frame)
         ui::GameUiFrame();
     EXPECT_EQ(manager_->ScreenIdOfLevel(kScreenLevel), kInjuryReportScreen);
+}
+
+TEST_F(OfficePagesTest, TheHelpOpensAGroupShowsItsTopicsAndStepsBackOutOfThem)
+{
+    Open(kTutorialsScreen);
+    EXPECT_EQ(Shown("headingText"), "HELP");
+    const std::string groups = Shown("itemsText");
+    ASSERT_NE(groups, "NO HELP TO SHOW.");
+    const std::string firstGroup =
+        groups.substr(0, groups.find('\r') == std::string::npos ? groups.find('\n') : groups.find('\r'));
+    Press(kAccept);
+    EXPECT_EQ(Shown("headingText"), "HELP  -  " + firstGroup);
+    EXPECT_NE(Shown("itemsText"), groups) << "the group's topics take the place of the groups";
+    // The topic under the cursor is shown as the cursor moves, and Enter opens it.
+    Press(kDown);
+    Press(kAccept);
+    for (int32_t frame = 0; frame < kFrameLimit && Shown("bodyText").empty(); ++frame)
+        ui::GameUiFrame();
+    EXPECT_FALSE(Shown("titleText").empty());
+    EXPECT_FALSE(Shown("bodyText").empty());
+    EXPECT_EQ(Shown("hintText"), "UP/DOWN ANOTHER TOPIC   ESC CLOSE THE TOPIC");
+    Press(kBack);
+    EXPECT_EQ(Shown("headingText"), "HELP  -  " + firstGroup) << "closing the topic keeps the group";
+    Press(kBack);
+    EXPECT_EQ(Shown("headingText"), "HELP");
+    EXPECT_EQ(Shown("itemsText"), groups);
 }

@@ -9,6 +9,7 @@
 #include "franchise/season/tasks/task_defs.h"
 #include "shell/flow/career_start.h"
 #include "ui/generic_popup.h"
+#include "ui/help_topics.h"
 #include "ui/widgets/email_box.h"
 
 namespace ui {
@@ -130,6 +131,21 @@ private:
     mutable bool conflicts_ = true;
 };
 
+/// The help browser's menu: the children of its current group, a link entering its group and a topic showing its
+/// title and body. Making the menu starts the browser at the root of its tree.
+class TutorialsActions final : public MenuActions {
+public:
+    TutorialsActions() : MenuActions(ControllerKind::TutorialsMenu, {}) { (void)HelpBrowserReset(); }
+    int32_t ButtonCount() const override { return HelpBrowserChildCount(); }
+    std::string ButtonText(int32_t index) const override { return HelpChildText(index, kButtonTextBytes); }
+    void SelectButton(int32_t index) override { HelpSelectChild(index); }
+    void FocusButton(int32_t index) override { HelpShowChild(index); }
+    bool RefreshRequired() const override { return HelpBrowserInGroup(); }
+
+private:
+    static constexpr size_t kButtonTextBytes = 64;
+};
+
 constexpr std::array<std::string_view, 1> kAcceptOfferTexts{"Accept Offer?"};
 constexpr std::array<std::string_view, 5> kTeamSelectTexts{"READY", "UNIFORM SELECT", "OFFENSIVE PLAYBOOK",
                                                            "DEFENSIVE PLAYBOOK", "RETURN TO SELECT TEAM"};
@@ -153,6 +169,8 @@ MenuActions* MakeMenuActions(ControllerKind kind)
         return new (std::nothrow) FixedTextMenu<9>(kind, kOfficeRosterTexts, ButtonTexts::TextIds);
     case ControllerKind::WeeklyCalendarMenu:
         return new (std::nothrow) WeeklyCalendarActions();
+    case ControllerKind::TutorialsMenu:
+        return new (std::nothrow) TutorialsActions();
     default:
         return nullptr;
     }

@@ -33,6 +33,7 @@
 #include "ui/widgets/sheets/spreadsheet_page.h"
 #include "ui/widgets/skivor_biography.h"
 #include "ui/widgets/team_summary.h"
+#include "ui/widgets/tutorial_viewer.h"
 #include "ui/widgets/web_pages.h"
 #include "ui/widgets/widget_natives.h"
 #include "ui/widgets/widget_registry.h"
@@ -351,6 +352,11 @@ Built BuildTradeScreen(const SpawnRequest& request)
     return {Make<TradeScreenController>(ControllerKind::TradePlayer, request.path)};
 }
 
+Built BuildTutorialViewer(const SpawnRequest& request)
+{
+    return {Make<TutorialViewerController>(TutorialViewer, request.path)};
+}
+
 Built BuildFileSlotList(const SpawnRequest& request)
 {
     return {Make<FileSlotListController>(FileSlotList, request.path)};
@@ -606,7 +612,7 @@ constexpr FactoryRow kFactories[] = {
     {W::SkivorPlayDesignerBox, Placeholder, false, nullptr},
     {W::SkivorSidelineNav, SidelineNav, true},
     {W::SkivorToggleMenu, Placeholder, false, nullptr},
-    {W::SkivorTutorialViewer, TutorialViewer, true},
+    {W::SkivorTutorialViewer, TutorialViewer, true, BuildTutorialViewer},
     {W::SkivorGrid, Placeholder, false, nullptr},
     {W::SkivorRookieReport, RookieReport, false, BuildRookieReport},
     {W::SkivorSpreadsheetController, Placeholder, false, nullptr},

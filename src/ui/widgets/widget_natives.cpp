@@ -42,6 +42,7 @@
 #include "ui/widgets/team_summary.h"
 #include "ui/widgets/toggle_menu.h"
 #include "ui/widgets/trust_display.h"
+#include "ui/widgets/tutorial_viewer.h"
 #include "ui/widgets/web_pages.h"
 #include "ui/widgets/widget_registry.h"
 
@@ -586,6 +587,8 @@ kiv::KivHostFunction WidgetNativeHandler(WidgetClass widgetClass, std::string_vi
         return trust;
     if (const kiv::KivHostFunction trade = TradeScreenNative(widgetClass, native))
         return trade;
+    if (const kiv::KivHostFunction tutorial = TutorialViewerNative(widgetClass, native))
+        return tutorial;
     if (const kiv::KivHostFunction slider = AudioSliderNative(widgetClass, native))
         return slider;
     if (const kiv::KivHostFunction small = SmallWidgetNative(widgetClass, native))
