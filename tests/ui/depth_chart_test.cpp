@@ -576,6 +576,15 @@ TEST_F(DepthNatives, ReadingASpotChoosesItAndThePoolAndPlacesAnswerNoneInTheirOw
     const int32_t chosen = ui::DepthSelectedSpot();
     (void)Spots("SelectPlayer");
     EXPECT_EQ(ui::DepthSelectedSpot(), chosen) << "a native without its spot changes nothing";
+
+    // The roster list behind the depth chart holds the players of its first position filter.
+    const int32_t pastTheList = ui::RosterPlayerCount();
+    ASSERT_GT(pastTheList, 1);
+    (void)Spots("SetCurrentPlayer", {1});
+    EXPECT_EQ(Spots("RetrieveCurrentPlayer"), "1");
+    (void)Spots("SetCurrentPlayer", {pastTheList});
+    EXPECT_EQ(ui::DepthSelectedSpot(), pastTheList) << "the chosen spot follows";
+    EXPECT_EQ(Spots("RetrieveCurrentPlayer"), "1") << "the list's cursor stays inside the list";
 }
 
 /// The text of a variable of the running movie.
