@@ -71,7 +71,11 @@ public:
     friend DbCond operator<=(const DbCond& a, const DbCond& b) { return {DbOp::LessOrEqual, a, b}; }
     friend DbCond operator>(const DbCond& a, const DbCond& b) { return {DbOp::Greater, a, b}; }
     friend DbCond operator>=(const DbCond& a, const DbCond& b) { return {DbOp::GreaterOrEqual, a, b}; }
-    friend DbCond operator&&(const DbCond& a, const DbCond& b) { return {DbOp::And, a, b}; }
+    /// An empty side holds for every row and drops out at once, rather than in every compile of the tree.
+    friend DbCond operator&&(const DbCond& a, const DbCond& b)
+    {
+        return a.IsEmpty() ? b : b.IsEmpty() ? a : DbCond(DbOp::And, a, b);
+    }
     friend DbCond operator||(const DbCond& a, const DbCond& b) { return {DbOp::Or, a, b}; }
     friend DbCond operator+(const DbCond& a, const DbCond& b) { return {DbOp::Add, a, b}; }
     friend DbCond operator-(const DbCond& a, const DbCond& b) { return {DbOp::Subtract, a, b}; }

@@ -258,26 +258,33 @@ uint16_t DbIndex::Seek(const DbKeyProbe& value, DbOp op) const
         return kNoSlot;
     const bool ascending = keys.front().ascending;
     const uint16_t first = entries_.front();
+    // The entry found is remembered, so that the walk's first step on from it needs no search.
+    const auto remember = [this](std::vector<uint16_t>::const_iterator at) {
+        if (at == entries_.end())
+            return kNoSlot;
+        lastFound_ = static_cast<size_t>(at - entries_.begin());
+        return *at;
+    };
     const auto notBefore = [&] {
-        const auto at = std::lower_bound(entries_.begin(), entries_.end(), value,
-                                         [this](uint16_t a, const DbKeyProbe& b) { return CompareFirstKey(a, b) < 0; });
-        return at == entries_.end() ? kNoSlot : *at;
+        return remember(
+            std::lower_bound(entries_.begin(), entries_.end(), value,
+                             [this](uint16_t a, const DbKeyProbe& b) { return CompareFirstKey(a, b) < 0; }));
     };
     const auto after = [&] {
-        const auto at = std::upper_bound(entries_.begin(), entries_.end(), value,
-                                         [this](const DbKeyProbe& a, uint16_t b) { return CompareFirstKey(b, a) > 0; });
-        return at == entries_.end() ? kNoSlot : *at;
+        return remember(
+            std::upper_bound(entries_.begin(), entries_.end(), value,
+                             [this](const DbKeyProbe& a, uint16_t b) { return CompareFirstKey(b, a) > 0; }));
     };
     switch (op) {
     case DbOp::Less:
     case DbOp::Greater:
         if ((op == DbOp::Less) == ascending)
-            return CompareFirstKey(first, value) < 0 ? first : kNoSlot;
+            return CompareFirstKey(first, value) < 0 ? remember(entries_.begin()) : kNoSlot;
         return after();
     case DbOp::LessOrEqual:
     case DbOp::GreaterOrEqual:
         if ((op == DbOp::LessOrEqual) == ascending)
-            return CompareFirstKey(first, value) <= 0 ? first : kNoSlot;
+            return CompareFirstKey(first, value) <= 0 ? remember(entries_.begin()) : kNoSlot;
         return notBefore();
     case DbOp::Equal: {
         const uint16_t found = notBefore();
