@@ -802,7 +802,10 @@ DbResult DbCursorToTable(DbTableId newTable, DbCursorId id, const DbValueList& f
 
     // One record per row, in the cursor's order.
     table.flags |= kTableBusy;
-    std::vector<uint16_t> slots(sources.size(), kNoSlot);
+    // The new table's columns are in code order, not in the list's.
+    std::vector<const DbColumn*> to;
+    for (const DbFieldDesc& made : columns)
+        to.push_back(&table.columns[table.Find(made.code)]);
     DbValue value;
     const auto copyRow = [&](std::span<const uint16_t> current) {
         uint8_t* record = table.Record(table.inUse++);
@@ -810,9 +813,16 @@ DbResult DbCursorToTable(DbTableId newTable, DbCursorId id, const DbValueList& f
             const uint16_t slot = current[from[i].table];
             if (slot == kNoSlot)
                 continue;
-            DbReadValueInto(*sources[from[i].table], from[i].column, sources[from[i].table]->Record(slot), value);
-            // The new table's columns are in code order, not in the list's.
-            static_cast<void>(DbWriteValue(table.columns[table.Find(columns[i].code)], value, record));
+            const DbTable& source = *sources[from[i].table];
+            const DbColumn& column = source.columns[from[i].column];
+            if (column.IsNumber() && column.type == to[i]->type && column.bits == to[i]->bits) {
+                // A number column made of the same kind and width takes the bits as they are.
+                DbSetBits(record, to[i]->offset, to[i]->bits,
+                          DbGetBits(source.Record(slot), column.offset, column.bits, false));
+                continue;
+            }
+            DbReadValueInto(source, from[i].column, source.Record(slot), value);
+            static_cast<void>(DbWriteValue(*to[i], value, record));
         }
     };
     if (cursor->kind == DbCursorKind::Table) {
