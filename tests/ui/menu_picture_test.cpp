@@ -33,6 +33,7 @@
 #include "ui/roster/roster_providers.h"
 #include "ui/roster/roster_screen.h"
 #include "ui/screen_manager.h"
+#include "ui/trade/trade_flow.h"
 #include "ui/ui_host.h"
 #include "ui/ui_input.h"
 
@@ -497,6 +498,39 @@ TEST_F(LeaguePicture, TheScoutingScreensAreDrawnWithTheNextOpponent)
     StopDrawing();
     franchise::FranUserSkivorReset();
     franchise::PosSchemesReset();
+    franchise::LeagueStructureFree();
+}
+
+TEST_F(LeaguePicture, TheComputerPagesAreDrawnBelowTheOfficeBar)
+{
+    using namespace tdb::literals;
+    constexpr int32_t kComputerMenu = 17;
+    constexpr int32_t kOfficeRoster = 23;
+    constexpr int32_t kTrade = 37;
+    constexpr int32_t kTutorials = 56;
+    ASSERT_EQ(franchise::LeagueStructureLoad(), tdb::DbResult::Ok);
+    int32_t skivor = 0;
+    ASSERT_EQ(tdb::DbExec("select CCID into ? from SKVR where TGID = ? and COPS = 0"_q, &skivor,
+                          franchise::LeagueTeamIdAt(0)),
+              tdb::DbResult::Ok);
+    ASSERT_EQ(tdb::DbExec("update SKVR set CFUC = 1 where CCID = ?"_q, skivor), tdb::DbResult::Ok);
+    franchise::FranUserSkivorReset();
+    ui::TradeFlowReset();
+    (void)ui::TradeProposalBegin();
+    ui::TradeProposalSetOtherTeam(franchise::LeagueTeamIdAt(1));
+    int32_t player = 0;
+    ASSERT_EQ(tdb::DbExec("select PGID into ? from PLAY where TGID = ?"_q, &player, franchise::LeagueTeamIdAt(0)),
+              tdb::DbResult::Ok);
+    ASSERT_TRUE(ui::TradeProposalAddUserPlayer(player));
+    ASSERT_TRUE(ui::TradeProposalAddOtherPick(4, 5));
+    StartDrawing();
+    for (const int32_t screen : {kComputerMenu, kOfficeRoster, kTrade, kTutorials}) {
+        OpenScreen(screen);
+        Picture("computer_" + std::to_string(screen) + ".png");
+    }
+    StopDrawing();
+    ui::TradeFlowReset();
+    franchise::FranUserSkivorReset();
     franchise::LeagueStructureFree();
 }
 

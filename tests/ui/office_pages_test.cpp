@@ -2,6 +2,7 @@
 // comes from the proposal and the menu controller, and their keys act through them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <string>
@@ -14,6 +15,7 @@
 #include "tdb/query.h"
 #include "ui/game_ui.h"
 #include "ui/generic_popup.h"
+#include "ui/help_topics.h"
 #include "ui/roster/roster_screen.h"
 #include "ui/screen_manager.h"
 #include "ui/trade/trade_flow.h"
@@ -156,8 +158,6 @@ TEST_F(OfficePagesTest, TheTradeScreenShowsBothSidesOfTheProposalAndItsKeysWorkO
     EXPECT_EQ(Shown("slotText0"), "PLAYER  NO. " + TwoDigits(Jersey(given)));
 }
 
-}  // namespace
-
 TEST_F(OfficePagesTest, TheRosterMenuReadsItsButtonsInEnglishAndOpensThePageChosen)
 {
     Open(kOfficeRosterScreen);
@@ -181,13 +181,12 @@ TEST_F(OfficePagesTest, TheHelpOpensAGroupShowsItsTopicsAndStepsBackOutOfThem)
 {
     Open(kTutorialsScreen);
     EXPECT_EQ(Shown("headingText"), "HELP");
-    const std::string groups = Shown("itemsText");
-    ASSERT_NE(groups, "NO HELP TO SHOW.");
-    const std::string firstGroup =
-        groups.substr(0, groups.find('\r') == std::string::npos ? groups.find('\n') : groups.find('\r'));
+    const std::string firstGroup = Shown("rowText0");
+    ASSERT_FALSE(firstGroup.empty());
+    const std::string secondGroup = Shown("rowText1");
     Press(kAccept);
     EXPECT_EQ(Shown("headingText"), "HELP  -  " + firstGroup);
-    EXPECT_NE(Shown("itemsText"), groups) << "the group's topics take the place of the groups";
+    EXPECT_NE(Shown("rowText0"), firstGroup) << "the group's topics take the place of the groups";
     // The topic under the cursor is shown as the cursor moves, and Enter opens it.
     Press(kDown);
     Press(kAccept);
@@ -200,5 +199,41 @@ TEST_F(OfficePagesTest, TheHelpOpensAGroupShowsItsTopicsAndStepsBackOutOfThem)
     EXPECT_EQ(Shown("headingText"), "HELP  -  " + firstGroup) << "closing the topic keeps the group";
     Press(kBack);
     EXPECT_EQ(Shown("headingText"), "HELP");
-    EXPECT_EQ(Shown("itemsText"), groups);
+    EXPECT_EQ(Shown("rowText0"), firstGroup);
+    EXPECT_EQ(Shown("rowText1"), secondGroup);
 }
+
+/// A text id left where its text should be: four capitals or digits.
+bool LooksLikeBareId(const std::string& text)
+{
+    constexpr size_t kIdLength = 4;
+    return text.size() == kIdLength && std::ranges::all_of(text, [](char c) {
+               return std::isupper(static_cast<unsigned char>(c)) || std::isdigit(static_cast<unsigned char>(c));
+           });
+}
+
+TEST_F(OfficePagesTest, EveryGroupAndTopicOfTheHelpHasItsTitleAndBodyInEnglish)
+{
+    ASSERT_TRUE(ui::HelpBrowserReset());
+    const int32_t groups = ui::HelpBrowserChildCount();
+    ASSERT_GT(groups, 0);
+    std::array<char, ui::kHelpBodyBytes> body{};
+    for (int32_t group = 0; group < groups; ++group) {
+        const std::string name = ui::HelpChildText(group, ui::kHelpTitleBytes);
+        EXPECT_FALSE(name.empty() || LooksLikeBareId(name)) << "group " << group << ": " << name;
+        ui::HelpSelectChild(group);
+        const int32_t topics = ui::HelpBrowserChildCount();
+        EXPECT_GT(topics, 0) << name;
+        for (int32_t topic = 0; topic < topics; ++topic) {
+            const std::string title = ui::HelpChildText(topic, ui::kHelpTitleBytes);
+            ui::HelpShowChild(topic);
+            ui::TutorialBodyText(body);
+            EXPECT_FALSE(title.empty() || LooksLikeBareId(title)) << name << ", topic " << topic << ": " << title;
+            EXPECT_FALSE(LooksLikeBareId(body.data()) || std::string(body.data()).size() < 8)
+                << name << ", topic " << topic << " (" << title << "): " << body.data();
+        }
+        ASSERT_TRUE(ui::HelpBrowserBack());
+    }
+}
+
+}  // namespace
