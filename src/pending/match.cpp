@@ -150,13 +150,6 @@ void MatchSendFormationChange(const FormationChange&) {}
 
 void MatchSendGameDayDepthDone() {}
 
-int32_t HeadSkivorTrait(int32_t)
-{
-    return 0;
-}
-
-void HeadSkivorTraitSet(int32_t, int32_t) {}
-
 void MatchOptionSend(int32_t, int32_t) {}
 
 int32_t PracticeDayCounter()

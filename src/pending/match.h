@@ -126,11 +126,6 @@ void PlayCallOverlayClosed();
 /// Both side-control slots to none.
 void SideControlSlotsClear();
 
-/// The personal ratings (kinds 1 to 5) and traits (kinds 15 to 18) of the head skivor's character, which is not built
-/// yet: each reads as 0, and a change is dropped.
-[[nodiscard]] int32_t HeadSkivorTrait(int32_t kind);
-void HeadSkivorTraitSet(int32_t kind, int32_t value);
-
 /// The choices of the coin toss told to the other side of a linked match (kind 1 overtime, 2 the toss, 3 the goal);
 /// linked matches are not built yet, so nobody is told.
 void MatchOptionSend(int32_t kind, int32_t choice);

@@ -1,5 +1,7 @@
 // The office conversation against the compiled dialogue and the starter franchise.
 #include "franchise/data/people_queries.h"
+#include "franchise/data/rows/skivor_row.h"
+#include "franchise/office/conversation/conversation_actions.h"
 #include "franchise/office/conversation/conversation_internal.h"
 #include "franchise/office/conversation/conversation_roster_rules.h"
 #include "franchise/office/conversation/conversation_session.h"
@@ -8,6 +10,7 @@
 #include "franchise/season/tasks/conversation_steps.h"
 #include "franchise/season/tasks/office_task.h"
 #include "franchise/season/tasks/task_defs.h"
+#include "franchise/staff/skivors/head_skivor_values.h"
 #include "support/franchise/franchise_fixture.h"
 
 #include <gtest/gtest.h>
@@ -437,6 +440,52 @@ TEST(ConversationScreen, SecondShowOfTheSameKindOnlyAsksForAReshow)
     ConversationHostBind(nullptr);
     EXPECT_TRUE(session.ReshowPending());
     EXPECT_EQ(host.views, (std::vector<std::pair<int32_t, int32_t>>{{3, 59}}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ConversationTest, HeadSkivorsOwnValuesMoveInHisRowAndStayInRange)
+{
+    ConversationSession session;
+    ASSERT_TRUE(session.StartSession(SessionType::Office));
+    const SkivorId user = FranUserSkivorId();
+    ASSERT_NE(user, kNoSkivor);
+    ASSERT_EQ(DbExec("update SKVR set CMOT = 40, CKNW = 60, COTR = 10, CDTA = 95 where CCID = ?"_q, user),
+              DbResult::Ok);
+    SkvrRow row;
+    const auto field = [&](FourCc name) { return row.Field(user, name); };
+    constexpr uint8_t kRaiseRating = 9;
+    constexpr uint8_t kSetRating = 10;
+    constexpr uint8_t kLowerTrait = 37;
+    constexpr uint8_t kRaiseTrait = 38;
+    constexpr uint8_t kSetTrait = 39;
+    struct Case {
+        uint8_t op;
+        uint8_t kind;
+        int16_t value;
+        FourCc field;
+        int32_t expected;
+    };
+    const Case cases[] = {
+        {kRaiseRating, 1, 7, "CMOT"_cc, 47}, {kRaiseRating, 5, 50, "CKNW"_cc, 99}, {kSetRating, 5, 12, "CKNW"_cc, 12},
+        {kLowerTrait, 15, 25, "COTR"_cc, 0}, {kRaiseTrait, 18, 10, "CDTA"_cc, 99}, {kSetTrait, 16, 33, "COTA"_cc, 33},
+    };
+    for (const Case& c : cases) {
+        session.RunAction({c.op, c.kind, c.value});
+        EXPECT_EQ(field(c.field), c.expected) << "op " << int{c.op} << " kind " << int{c.kind};
+        EXPECT_EQ(HeadSkivorValue(c.kind), c.expected);
+        EXPECT_EQ(UserRatingOfKind(c.kind), c.kind <= kLastHeadRatingKind ? c.expected : 0);
+    }
+    // Kinds between the ratings and the tendencies are not the head skivor's own.
+    EXPECT_EQ(SetHeadSkivorValue(14, 5), DbResult::BadArgument);
+    EXPECT_EQ(HeadSkivorValue(0), 0);
+    FranUserSkivorReset();
+    ASSERT_EQ(DbExec("update SKVR set CFUC = 0"_q), DbResult::Ok);
+    FranUserSkivorReset();
+    EXPECT_EQ(SetHeadSkivorValue(1, 5), DbResult::NoRow);
+    EXPECT_EQ(HeadSkivorValue(1), 0);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "franchise/season/tasks/office_task.h"
 #include "franchise/season/tasks/task_defs.h"
 #include "franchise/staff/carousel/staffing.h"
+#include "franchise/staff/skivors/head_skivor_values.h"
 #include "franchise/staff/skivors/skivor_contracts.h"
 #include "pending/franchise_office.h"
 #include "pending/match.h"
@@ -93,9 +94,6 @@ constexpr int32_t kPercent = 100;
 /// The position ratings that rating kinds 6 to 14 of a staff slot name.
 constexpr std::array<int32_t, 9> kRatingKindPositions = {0, 1, 3, 4, 12, 7, 14, 16, 19};
 constexpr int32_t kFirstPositionKind = 6;
-constexpr int32_t kLastPersonalKind = 5;
-constexpr int32_t kFirstTraitKind = 15;
-constexpr int32_t kLastTraitKind = 18;
 constexpr int32_t kUserParticipant = 0;
 constexpr size_t kThisWeekSide = 1;
 constexpr int32_t kFirstDefensivePhilosophy = 5;
@@ -173,9 +171,9 @@ void SetUserFlag(FourCc field, int32_t value, std::string_view ticker)
 /// A rating by rating kind: of the head skivor for participant 0, of the staff member for a slot with a role.
 void ChangeStaffRating(int32_t slot, int32_t kind, int32_t change, bool setTo)
 {
-    if (slot == kUserParticipant && kind >= 1 && kind <= kLastPersonalKind) {
-        const int32_t now = pending::HeadSkivorTrait(kind);
-        pending::HeadSkivorTraitSet(kind, std::clamp(setTo ? change : now + change, 0, kHighestRating));
+    if (slot == kUserParticipant && kind >= kFirstHeadRatingKind && kind <= kLastHeadRatingKind) {
+        const int32_t now = HeadSkivorValue(kind);
+        (void)SetHeadSkivorValue(kind, std::clamp(setTo ? change : now + change, 0, kHighestRating));
         return;
     }
     const StaffPost role = SlotRole(slot);
@@ -198,8 +196,8 @@ void ChangeStaffRating(int32_t slot, int32_t kind, int32_t change, bool setTo)
 
 int32_t UserRatingOfKind(int32_t kind)
 {
-    if (kind >= 1 && kind <= kLastPersonalKind)
-        return pending::HeadSkivorTrait(kind);
+    if (kind >= kFirstHeadRatingKind && kind <= kLastHeadRatingKind)
+        return HeadSkivorValue(kind);
     const int32_t index = kind - kFirstPositionKind;
     if (index < 0 || index >= static_cast<int32_t>(kRatingKindPositions.size()) || !FranHasUserSkivor())
         return 0;
@@ -257,10 +255,10 @@ void UserLeaves(ConversationSession& session, bool fired)
 
 void ChangeTrait(int32_t kind, int32_t change, bool setTo)
 {
-    if (kind < kFirstTraitKind || kind > kLastTraitKind)
+    if (kind < kFirstHeadTendencyKind || kind > kLastHeadTendencyKind)
         return;
-    const int32_t now = pending::HeadSkivorTrait(kind);
-    pending::HeadSkivorTraitSet(kind, std::clamp(setTo ? change : now + change, 0, kHighestRating));
+    const int32_t now = HeadSkivorValue(kind);
+    (void)SetHeadSkivorValue(kind, std::clamp(setTo ? change : now + change, 0, kHighestRating));
 }
 
 /// The weak starter and the better backup of the proposal in hand change places in the depth chart.
