@@ -2,9 +2,14 @@
 
 #include "anim/bank_table.h"
 #include "core/byte_view.h"
+#include "core/crc32.h"
+#include "core/state/state_blocks.h"
 #include "franchise/data/game_state.h"
 
+#include <algorithm>
 #include <array>
+#include <cstring>
+#include <span>
 #include <vector>
 
 namespace office {
@@ -49,22 +54,89 @@ struct LoadedRow {
 
 enum class SlotState : int32_t { Waiting = 0, Done = 10 };
 
+/// A slot as the match's state keeps it: plain numbers only, and no padding left unnamed, so that two copies of
+/// the same slots compare and checksum alike.
 struct Slot {
     int32_t scene = kNoScene;
-    uint8_t row = kNoActorRow;
     uint32_t bank = 0;
     SlotState state = SlotState::Done;
+    uint8_t row = kNoActorRow;
+    std::array<uint8_t, 3> spare{};
 };
+static_assert(std::is_trivially_copyable_v<Slot> && sizeof(Slot) == 16);
 
 struct ActorState {
     int32_t users = 0;
     core::ResFileT* dataFile = nullptr;
     AnimBankServices bank;
     std::array<LoadedRow, kActorRowCount> rows;
-    std::array<Slot, kActorSlotCapacity> slots;
+    /// Where no state group takes the slots ('anms'), they live here.
+    std::array<Slot, kActorSlotCapacity> ownSlots;
+    /// The slots that the 'anms' block holds, once there is one; null while its group is detached.
+    Slot* blockSlots = nullptr;
+    bool inBlock = false;
+    /// The slots that the block was made for: 16 in a match, 32 otherwise.
+    uint8_t blockSlotCount = 0;
 };
 
 ActorState state;
+
+using namespace core::literals;
+constexpr core::FourCc kSlotBlockTag = "anms"_cc;
+
+/// The slot table, or null while its block's group is detached.
+Slot* Slots()
+{
+    return state.inBlock ? state.blockSlots : state.ownSlots.data();
+}
+
+/// The slots that the table holds.
+uint8_t TableSlotCount()
+{
+    return state.inBlock ? state.blockSlotCount : kActorSlotCapacity;
+}
+
+size_t BlockBytes()
+{
+    return size_t{state.blockSlotCount} * sizeof(Slot);
+}
+
+/// Two tables differ when any slot does; a replay that compares the match's state must see every scene.
+uint32_t CompareOrChecksumSlots(const void* data, const void* other)
+{
+    const std::span<const std::byte> bytes{static_cast<const std::byte*>(data), BlockBytes()};
+    if (other == nullptr)
+        return core::Crc32(bytes);
+    return std::memcmp(data, other, BlockBytes()) != 0 ? 1u : 0u;
+}
+
+/// The compact record is the whole table, and a restore brings all of it back: a slot that was kept but not
+/// restored would hold a scene of a later moment beside the restored ones.
+constexpr core::StateBlockSaveCallbacks kSlotSaveCallbacks = {
+    .save = [](const void* data, std::byte* record) { std::memcpy(record, data, BlockBytes()); },
+    .recordSize = [] { return BlockBytes(); },
+    .restore = [](void* data, const std::byte* record) { std::memcpy(data, record, BlockBytes()); },
+};
+
+/// Puts the slot table into the match's state as 'anms' when a state group is attached; otherwise the slots stay
+/// in the module's own memory. A block that its group still holds from an earlier user is taken again.
+void TakeSlotTable()
+{
+    if (state.inBlock && state.blockSlots != nullptr)
+        return;
+    state.inBlock = false;
+    const uint8_t count = ActorSlotCount();
+    core::StateBlock* block =
+        core::RegisterStateBlock(core::kMatchGroup, &state.blockSlots, size_t{count} * sizeof(Slot),
+                                 core::StateBlockKind::Ordinary, kSlotBlockTag);
+    if (block == nullptr)
+        return;
+    state.blockSlotCount = count;
+    core::StateBlockSetCallbacks(*block, {.compareOrChecksum = CompareOrChecksumSlots});
+    core::StateBlockSetSaveCallbacks(*block, kSlotSaveCallbacks);
+    core::CommitStateBlock(*block);
+    state.inBlock = true;
+}
 
 uint32_t GameBankRequest(uint32_t item)
 {
@@ -110,7 +182,8 @@ bool RowKnown(uint8_t row)
 
 void FreeAllSlots()
 {
-    state.slots.fill(Slot{});
+    if (Slot* slots = Slots())
+        std::fill_n(slots, TableSlotCount(), Slot{});
 }
 
 }  // namespace
@@ -125,6 +198,7 @@ void ActorSlotsInit(core::ResFileT* dataFile)
     if (state.users++ > 0)
         return;
     state.dataFile = dataFile;
+    TakeSlotTable();
     FreeAllSlots();
 }
 
@@ -132,7 +206,7 @@ void ActorSlotsShutdown()
 {
     if (state.users == 0 || --state.users > 0)
         return;
-    for (uint8_t slot = 0; slot < kActorSlotCapacity; ++slot)
+    for (uint8_t slot = 0; slot < TableSlotCount(); ++slot)
         ActorSlotRelease(slot);
     state.dataFile = nullptr;
 }
@@ -227,15 +301,20 @@ uint8_t ActorSlotCount()
 uint8_t ActorSlotStart(uint32_t scene, uint8_t row)
 {
     const std::optional<uint32_t> item = ActorResourceItemId(scene, row);
-    if (!item)
+    Slot* slots = Slots();
+    if (!item || slots == nullptr)
         return kNoActorSlotIndex;
-    for (uint8_t slot = 0; slot < ActorSlotCount(); ++slot) {
-        if (state.slots[slot].scene != kNoScene)
+    const uint8_t count = std::min(ActorSlotCount(), TableSlotCount());
+    for (uint8_t slot = 0; slot < count; ++slot) {
+        if (slots[slot].scene != kNoScene)
             continue;
         const uint32_t bank = Bank().request(*item);
         if (bank == kNoAnimBank)
             return kNoActorSlotIndex;
-        state.slots[slot] = {static_cast<int32_t>(scene), row, bank | kStreamedBankBit, SlotState::Waiting};
+        slots[slot] = {.scene = static_cast<int32_t>(scene),
+                       .bank = bank | kStreamedBankBit,
+                       .state = SlotState::Waiting,
+                       .row = row};
         return slot;
     }
     return kNoActorSlotIndex;
@@ -243,21 +322,23 @@ uint8_t ActorSlotStart(uint32_t scene, uint8_t row)
 
 bool ActorSlotInUse(uint8_t slot)
 {
-    return slot < ActorSlotCount() && state.slots[slot].scene != kNoScene;
+    const Slot* slots = Slots();
+    return slots != nullptr && slot < std::min(ActorSlotCount(), TableSlotCount()) && slots[slot].scene != kNoScene;
 }
 
 std::optional<uint32_t> ActorSlotBank(uint8_t slot)
 {
     if (!ActorSlotInUse(slot))
         return std::nullopt;
-    return state.slots[slot].bank;
+    return Slots()[slot].bank;
 }
 
 void ActorSlotRelease(uint8_t slot)
 {
-    if (slot >= kActorSlotCapacity || state.slots[slot].scene == kNoScene)
+    Slot* slots = Slots();
+    if (slots == nullptr || slot >= TableSlotCount() || slots[slot].scene == kNoScene)
         return;
-    Slot& released = state.slots[slot];
+    Slot& released = slots[slot];
     if ((released.bank & kStreamedBankBit) != 0)
         Bank().release(released.bank & ~kStreamedBankBit);
     released = {};

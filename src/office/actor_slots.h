@@ -2,7 +2,8 @@
 // 3D people of the office, the front end or a match; a row is one loaded scene file of a fixed kind (the match's
 // celebrations, the office's people, ...), shared by count between its users. While the match's group of modules
 // runs there are 16 slots, otherwise 32. A free slot has no scene. The data file from which scene files and their
-// animation items are read is the one that the first user of the slots gave.
+// animation items are read is the one that the first user of the slots gave. While a state group of the match is
+// attached, the slot table is its block 'anms', so that a saved and restored match brings every scene back with it.
 //
 // A scene file, as stored: a 32-bit scene count, then one 32-bit offset for each scene from the start of the file;
 // a scene begins with its animation item number (16-bit, counted from the row's animation base) and its member

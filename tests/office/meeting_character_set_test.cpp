@@ -4,6 +4,7 @@
 #include "core/memory/heap.h"
 #include "core/resource/resource_file.h"
 #include "core/resource/resource_writer.h"
+#include "core/state/state_blocks.h"
 #include "franchise/data/game_state.h"
 #include "office/actor_slots.h"
 #include "office/meeting_character_set.h"
@@ -253,6 +254,72 @@ TEST_F(MeetingCharacterSetTest, SlotsStartLowestFirstAndReleaseAllFreesEveryOneI
     for (uint8_t slot = 0; slot < kActorSlotCapacity; ++slot)
         EXPECT_FALSE(ActorSlotInUse(slot)) << int{slot};
     ActorResourceRelease(2);
+}
+
+}  // namespace
+}  // namespace office
+
+namespace office {
+namespace {
+
+/// While a match's state group is attached the slots are its block 'anms': a restore of the block's record brings
+/// back every slot as it was saved, and the block's checksum changes with any slot.
+TEST_F(MeetingCharacterSetTest, TheSlotsBlockRestoresEverySlotAndChecksumsThemAll)
+{
+    using namespace core::literals;
+    ActorSlotsShutdown();
+    constexpr uint32_t kArenaSize = 64 << 10;
+    ASSERT_TRUE(core::CreateStateBlockRegistry(1));
+    core::StateBlockGroup* group = core::CreateStateBlockGroup(
+        core::kMatchGroup, 4, {"STATE", core::MemHeapId::State, core::SystemMemory{}, kArenaSize, 16});
+    ASSERT_NE(group, nullptr);
+    core::OpenStateBlockGroup(*group);
+    franchise::SetInGameRunning(true);
+    ActorSlotsInit(file_);
+    ASSERT_TRUE(ActorResourceLoad(8));
+
+    const core::StateBlock* block = nullptr;
+    core::CollForEach(*group->blocks, [&](core::StateBlock& b) {
+        if (b.tag == "anms"_cc)
+            block = &b;
+        return true;
+    });
+    ASSERT_NE(block, nullptr);
+    ASSERT_EQ(block->saveCallbacks.recordSize(), block->size);
+    std::vector<std::byte> record(block->saveCallbacks.recordSize());
+
+    for (uint8_t slot = 0; slot < 3; ++slot)
+        ASSERT_EQ(ActorSlotStart(slot == 1 ? 1 : 0, 8), slot);
+    const std::array<std::optional<uint32_t>, 3> saved = {ActorSlotBank(0), ActorSlotBank(1), ActorSlotBank(2)};
+    block->saveCallbacks.save(block->data, record.data());
+    const uint32_t savedSum = block->callbacks.compareOrChecksum(block->data, nullptr);
+
+    ActorSlotRelease(0);
+    ActorSlotRelease(2);
+    EXPECT_NE(block->callbacks.compareOrChecksum(block->data, nullptr), savedSum) << "the third slot counts too";
+    EXPECT_NE(block->callbacks.compareOrChecksum(block->data, record.data()), 0u);
+    ASSERT_EQ(ActorSlotStart(0, 8), 0);
+
+    block->saveCallbacks.restore(block->data, record.data());
+    for (uint8_t slot = 0; slot < 3; ++slot) {
+        EXPECT_TRUE(ActorSlotInUse(slot)) << int{slot};
+        EXPECT_EQ(ActorSlotBank(slot), saved[slot]) << int{slot};
+    }
+    EXPECT_FALSE(ActorSlotInUse(3));
+    EXPECT_EQ(block->callbacks.compareOrChecksum(block->data, nullptr), savedSum);
+    EXPECT_EQ(block->callbacks.compareOrChecksum(block->data, record.data()), 0u);
+
+    ActorSlotsReleaseAll();
+    ActorResourceRelease(8);
+    core::DestroyStateBlockGroup(*group);
+    core::DestroyStateBlockRegistry();
+    // Without its group the slots go back to the module's own memory at the next first user.
+    ActorSlotsShutdown();
+    ActorSlotsInit(file_);
+    ASSERT_TRUE(ActorResourceLoad(8));
+    EXPECT_EQ(ActorSlotStart(0, 8), 0);
+    ActorSlotsReleaseAll();
+    ActorResourceRelease(8);
 }
 
 }  // namespace
