@@ -149,10 +149,16 @@ void GameBankRelease(uint32_t bank)
     anim::AnimBankRelease(bank);
 }
 
+bool GameBankInUse(uint32_t item)
+{
+    return anim::AnimBankFindById(static_cast<int32_t>(item)) != anim::kNoSlot;
+}
+
 AnimBankServices Bank()
 {
     return {state.bank.request ? state.bank.request : GameBankRequest,
-            state.bank.release ? state.bank.release : GameBankRelease};
+            state.bank.release ? state.bank.release : GameBankRelease,
+            state.bank.inUse ? state.bank.inUse : GameBankInUse};
 }
 
 /// The animation item numbers of a scene file's scenes; none when its count or an offset reaches past its end.
@@ -267,6 +273,12 @@ std::optional<uint32_t> ActorResourceItemId(uint32_t scene, uint8_t row)
     if (scene >= ActorResourceItemCount(row))
         return std::nullopt;
     return state.rows[row].sceneAnimations[scene] + kRowNumbers[row].animationBase;
+}
+
+bool ActorResourceItemInUse(uint32_t scene, uint8_t row)
+{
+    const std::optional<uint32_t> item = ActorResourceItemId(scene, row);
+    return item && Bank().inUse(*item);
 }
 
 uint32_t ActorResourceBase(uint8_t row)

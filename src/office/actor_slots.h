@@ -34,6 +34,8 @@ struct AnimBankServices {
     uint32_t (*request)(uint32_t item) = nullptr;
     /// Gives the bank's item back.
     void (*release)(uint32_t bank) = nullptr;
+    /// Whether the data-file item is among the animation items that the banks hold.
+    bool (*inUse)(uint32_t item) = nullptr;
 };
 /// Null members take the game's own.
 void ActorSlotsSetBank(const AnimBankServices& bank);
@@ -56,6 +58,9 @@ void ActorResourceRelease(uint8_t row);
 /// scene that the loaded row does not have.
 [[nodiscard]] std::optional<uint32_t> ActorResourceItemId(uint32_t scene, uint8_t row);
 [[nodiscard]] uint32_t ActorResourceBase(uint8_t row);
+/// Whether the scene's animation item is held by the animation banks already, as another person's scene holds it;
+/// false for a scene that the loaded row does not have.
+[[nodiscard]] bool ActorResourceItemInUse(uint32_t scene, uint8_t row);
 /// The byte that a row gives to the scene command of each member: 1 for the office's people.
 [[nodiscard]] uint8_t ActorResourceOfficeFlag(uint8_t row);
 /// The scene kind's row: kind 0 takes 3, kind 1 takes 4, others none.

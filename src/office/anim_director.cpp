@@ -90,9 +90,16 @@ constexpr int32_t kTopGrade = 2;
 
 ActorServices GameActorServices()
 {
-    return {pending::ActorSlotStart, pending::ActorSlotStep,    ActorSlotRelease,
-            ActorSlotsReleaseAll,    pending::ActorSlotKind,    pending::ActorSlotAnimSpan,
-            pending::ActorItemInUse, pending::ActorBankReserve, pending::ActorBankRelease};
+    // A row that cannot be loaded leaves its scenes unplayable: their starts answer no slot.
+    return {pending::ActorSlotStart,
+            pending::ActorSlotStep,
+            ActorSlotRelease,
+            ActorSlotsReleaseAll,
+            pending::ActorSlotKind,
+            pending::ActorSlotAnimSpan,
+            [](uint8_t column, uint8_t row) { return ActorResourceItemInUse(column, row); },
+            [](uint8_t row) { (void)ActorResourceLoad(row); },
+            ActorResourceRelease};
 }
 
 OfficeAnimDirector::OfficeAnimDirector(const ActorServices& actors) : actors_(actors)

@@ -220,15 +220,6 @@ uint32_t ActorSlotAnimSpan(uint8_t)
     return 0;
 }
 
-bool ActorItemInUse(uint8_t, uint8_t)
-{
-    return false;
-}
-
-void ActorBankReserve(uint8_t) {}
-
-void ActorBankRelease(uint8_t) {}
-
 int32_t MatchLocalSide()
 {
     return 0;

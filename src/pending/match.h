@@ -149,11 +149,6 @@ inline constexpr uint8_t kNoActorSlot = 255;
 [[nodiscard]] std::optional<std::pair<uint8_t, uint8_t>> ActorSlotKind(uint8_t slot);
 /// The frame span of the slot's animation; 0 when none.
 [[nodiscard]] uint32_t ActorSlotAnimSpan(uint8_t slot);
-/// Whether the animation item of (column, row) is among the animation system's items in use.
-[[nodiscard]] bool ActorItemInUse(uint8_t column, uint8_t row);
-/// Reserves or releases an actor resource bank group.
-void ActorBankReserve(uint8_t bank);
-void ActorBankRelease(uint8_t bank);
 
 /// The side that this machine plays in a linked match, and the first controller that the player-control table gives
 /// the other side. Without the match's control table the local side is 0 and the other side's first controller 1.

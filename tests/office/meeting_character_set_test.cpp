@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <map>
@@ -75,6 +76,14 @@ struct FakeBank {
         return static_cast<uint32_t>(requested.size() - 1);
     }
     static void Release(uint32_t bank) { released.push_back(bank); }
+    /// Requested under a bank that was not given back.
+    static bool InUse(uint32_t item)
+    {
+        for (uint32_t bank = 0; bank < requested.size(); ++bank)
+            if (requested[bank] == item && std::ranges::find(released, bank) == released.end())
+                return true;
+        return false;
+    }
 };
 
 class MeetingCharacterSetTest : public core::test::FileFixture {
@@ -92,7 +101,7 @@ protected:
         FakeBank::requested.clear();
         FakeBank::released.clear();
         FakeBank::full = false;
-        ActorSlotsSetBank({FakeBank::Request, FakeBank::Release});
+        ActorSlotsSetBank({FakeBank::Request, FakeBank::Release, FakeBank::InUse});
         ActorSlotsInit(file_);
     }
     void TearDown() override
@@ -320,6 +329,27 @@ TEST_F(MeetingCharacterSetTest, TheSlotsBlockRestoresEverySlotAndChecksumsThemAl
     EXPECT_EQ(ActorSlotStart(0, 8), 0);
     ActorSlotsReleaseAll();
     ActorResourceRelease(8);
+}
+
+}  // namespace
+}  // namespace office
+
+namespace office {
+namespace {
+
+/// The office's director passes over an animation that another person's scene holds in the banks.
+TEST_F(MeetingCharacterSetTest, AScenesAnimationIsInUseWhileASlotHoldsIt)
+{
+    EXPECT_FALSE(ActorResourceItemInUse(0, 11)) << "a row that is not loaded";
+    ASSERT_TRUE(ActorResourceLoad(11));
+    const uint8_t slot = ActorSlotStart(1, 11);
+    ASSERT_NE(slot, kNoActorSlotIndex);
+    EXPECT_TRUE(ActorResourceItemInUse(1, 11));
+    EXPECT_FALSE(ActorResourceItemInUse(0, 11));
+    EXPECT_FALSE(ActorResourceItemInUse(3, 11)) << "a scene that the row does not have";
+    ActorSlotRelease(slot);
+    EXPECT_FALSE(ActorResourceItemInUse(1, 11));
+    ActorResourceRelease(11);
 }
 
 }  // namespace
