@@ -506,6 +506,8 @@ TEST_F(LeaguePicture, TheComputerPagesAreDrawnBelowTheOfficeBar)
     using namespace tdb::literals;
     constexpr int32_t kComputerMenu = 17;
     constexpr int32_t kOfficeRoster = 23;
+    constexpr int32_t kWeeklyCalendar = 27;
+    constexpr int32_t kMonthlyCalendar = 28;
     constexpr int32_t kTrade = 37;
     constexpr int32_t kTutorials = 56;
     ASSERT_EQ(franchise::LeagueStructureLoad(), tdb::DbResult::Ok);
@@ -524,7 +526,7 @@ TEST_F(LeaguePicture, TheComputerPagesAreDrawnBelowTheOfficeBar)
     ASSERT_TRUE(ui::TradeProposalAddUserPlayer(player));
     ASSERT_TRUE(ui::TradeProposalAddOtherPick(4, 5));
     StartDrawing();
-    for (const int32_t screen : {kComputerMenu, kOfficeRoster, kTrade, kTutorials}) {
+    for (const int32_t screen : {kComputerMenu, kOfficeRoster, kWeeklyCalendar, kMonthlyCalendar, kTrade, kTutorials}) {
         OpenScreen(screen);
         Picture("computer_" + std::to_string(screen) + ".png");
     }

@@ -10,6 +10,7 @@
 #include "franchise/data/people_queries.h"
 #include "franchise/data/text/ui_text.h"
 #include "franchise/personnel/league/league_structure.h"
+#include "franchise/season/season_manager.h"
 #include "kiv/extension.h"
 #include "support/franchise/franchise_fixture.h"
 #include "tdb/query.h"
@@ -20,6 +21,7 @@
 #include "ui/screen_manager.h"
 #include "ui/trade/trade_flow.h"
 #include "ui/ui_input.h"
+#include "ui/widgets/widget_natives.h"
 
 namespace {
 
@@ -29,6 +31,8 @@ constexpr int32_t kTradeScreen = 37;
 constexpr int32_t kOfficeRosterScreen = 23;
 constexpr int32_t kInjuryReportScreen = 31;
 constexpr int32_t kTutorialsScreen = 56;
+constexpr int32_t kWeeklyCalendarScreen = 27;
+constexpr int32_t kMonthlyCalendarScreen = 28;
 constexpr int32_t kScreenLevel = 2;
 constexpr int32_t kFrameLimit = 30;
 constexpr int32_t kUserTeamIndex = 5;
@@ -43,6 +47,8 @@ constexpr int32_t kDown = 3;
 constexpr int32_t kRight = 5;
 constexpr int32_t kBackspace = 6;
 constexpr int32_t kAccept = 7;
+constexpr int32_t kPreviousMonth = 8;
+constexpr int32_t kNextMonth = 9;
 
 class OfficePagesTest : public test::FranchiseTest {
 protected:
@@ -236,4 +242,37 @@ TEST_F(OfficePagesTest, EveryGroupAndTopicOfTheHelpHasItsTitleAndBodyInEnglish)
     }
 }
 
+TEST_F(OfficePagesTest, TheMonthCalendarTurnsItsMonthsAndOpensTheWeekOfTheDayChosen)
+{
+    constexpr std::array<const char*, 12> kMonths{"JANUARY",   "FEBRUARY", "MARCH",    "APRIL",
+                                                  "MAY",       "JUNE",     "JULY",     "AUGUST",
+                                                  "SEPTEMBER", "OCTOBER",  "NOVEMBER", "DECEMBER"};
+    // A day some four months into the league year, so that the months either side of it lie in the year too.
+    constexpr int32_t kSlotsPerDay = 48;
+    constexpr int32_t kDaysIn = 120;
+    ui::CalendarSelectionState().remembered =
+        static_cast<uint16_t>(franchise::Season().CurrentSlot() + kDaysIn * kSlotsPerDay);
+    Open(kMonthlyCalendarScreen);
+    const std::string shown = Shown("monthText");
+    const auto month = std::ranges::find_if(kMonths, [&](const char* name) { return shown.starts_with(name); });
+    ASSERT_NE(month, kMonths.end()) << shown;
+    const size_t index = static_cast<size_t>(month - kMonths.begin());
+    const int32_t year = std::stoi(shown.substr(shown.rfind(' ') + 1));
+    // The grid starts on the Sunday on or before the first: the first row holds day 1.
+    bool firstInFirstRow = false;
+    for (int32_t column = 0; column < 7; ++column)
+        firstInFirstRow = firstInFirstRow || Shown("cells.c" + std::to_string(column) + ".t") == "1";
+    EXPECT_TRUE(firstInFirstRow);
+
+    Press(kNextMonth);
+    const size_t next = (index + 1) % kMonths.size();
+    EXPECT_EQ(Shown("monthText"), std::string(kMonths[next]) + " " + std::to_string(next == 0 ? year + 1 : year));
+    Press(kPreviousMonth);
+    EXPECT_EQ(Shown("monthText"), shown);
+    Press(kAccept);
+    for (int32_t frame = 0; frame < kFrameLimit && manager_->ScreenIdOfLevel(kScreenLevel) != kWeeklyCalendarScreen;
+         ++frame)
+        ui::GameUiFrame();
+    EXPECT_EQ(manager_->ScreenIdOfLevel(kScreenLevel), kWeeklyCalendarScreen);
+}
 }  // namespace
