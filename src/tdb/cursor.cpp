@@ -495,8 +495,17 @@ DbResult ReadFields(const DbCursor& cursor, DbValueList& fields)
     if (cursor.kind != DbCursorKind::Join) {
         const DbTable& table = *cursor.table;
         const uint8_t* record = table.Record(cursor.slot);
-        for (DbValueEntry& entry : fields) {
-            const uint8_t column = table.Find(entry.field.code);
+        if (cursor.readCodes.size() != fields.size()) {
+            cursor.readCodes.assign(fields.size(), FourCc::None);
+            cursor.readColumns.assign(fields.size(), kNoColumn);
+        }
+        for (size_t i = 0; i < fields.size(); ++i) {
+            DbValueEntry& entry = *(fields.begin() + static_cast<ptrdiff_t>(i));
+            if (cursor.readCodes[i] != entry.field.code || cursor.readColumns[i] == kNoColumn) {
+                cursor.readCodes[i] = entry.field.code;
+                cursor.readColumns[i] = table.Find(entry.field.code);
+            }
+            const uint8_t column = cursor.readColumns[i];
             if (column == kNoColumn)
                 return DbResult::NoSuchField;
             DbReadValueInto(table, column, record, entry.value);

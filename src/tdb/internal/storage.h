@@ -475,6 +475,10 @@ struct DbCursor {
     int32_t record = -1;                   ///< Join: the current result record or -1
     bool marked = false;
     std::function<void(DbCursorId)> callback;
+    /// The columns that the fields of the last list read stood in, by their codes: the same list is read row after
+    /// row, and a kept answer holds while its code is the same (a table keeps its columns for its life).
+    mutable std::vector<FourCc> readCodes;
+    mutable std::vector<uint8_t> readColumns;
 };
 
 /// The lowest id from 1 to 255 that no open cursor has; kNoCursor when all are taken.
