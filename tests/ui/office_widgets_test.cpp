@@ -605,7 +605,8 @@ TEST_F(OfferReport, ATeamNameThatReadsLikeAFormatIsShownAsItStands)
     ASSERT_NE(offer->placeName.find('%'), std::string::npos) << "the offer reads the team's name";
     const std::optional<std::string> letter = ui::OfferPageText(0, 0);
     ASSERT_TRUE(letter);
-    EXPECT_NE(letter->find(offer->placeName), std::string::npos) << *letter;
+    // Upper-cased like the letter's own words, and otherwise as it stands.
+    EXPECT_NE(letter->find(franchise::UpperCased(offer->placeName)), std::string::npos) << *letter;
 }
 
 TEST_F(OfferReport, TheSecondAnswerAcceptsTheChosenOffer)

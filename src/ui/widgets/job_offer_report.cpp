@@ -100,11 +100,16 @@ std::string TeamName(const franchise::JobOfferTeam& offer)
 
 std::string LetterPage(const franchise::JobOfferTeam& offer, const PageTemplates& texts)
 {
+    // The letter's own words come upper-cased from the text table; the names put into them follow suit.
     const UserName user = UserNames();
-    const std::string team = TeamName(offer);
+    const std::string team = franchise::UpperCased(TeamName(offer));
+    const std::string place = franchise::UpperCased(offer.placeName);
+    const std::string nickname = franchise::UpperCased(offer.nickname);
+    const std::string first = franchise::UpperCased(user.first);
+    const std::string last = franchise::UpperCased(user.last);
     std::string page =
-        franchise::FormatText(franchise::LookupUiText(texts.letter), offer.placeName, offer.nickname, team,
-                              report.dateLine, user.last, user.first, user.last, offer.nickname, team, offer.nickname);
+        franchise::FormatText(franchise::LookupUiText(texts.letter), place, nickname, team,
+                              franchise::UpperCased(report.dateLine), last, first, last, nickname, team, nickname);
     page += franchise::FormatText(franchise::LookupUiText(texts.terms), static_cast<double>(offer.amount),
                                   static_cast<int32_t>(offer.length), offer.length >= kPluralYears ? "YEARS" : "YEAR");
     return page;
@@ -127,7 +132,7 @@ std::string ClosingPage(const franchise::JobOfferTeam& offer, const PageTemplate
     for (const std::string& player : offer.bestPlayers)
         if (!player.empty())
             page += "\n" + player;
-    page += franchise::FormatText(franchise::LookupUiText(texts.closing), TeamName(offer),
+    page += franchise::FormatText(franchise::LookupUiText(texts.closing), franchise::UpperCased(TeamName(offer)),
                                   static_cast<double>(offer.amount), static_cast<int32_t>(offer.length));
     return page;
 }
