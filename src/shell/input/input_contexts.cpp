@@ -6,7 +6,10 @@
 #include "shell/flow/menus.h"
 #include "shell/input/pads.h"
 #include "ui/help_topics.h"
+#include "ui/pause_profiles.h"
+#include "ui/pause_state.h"
 #include "ui/screen_flows.h"
+#include "ui/screen_manager.h"
 
 #include <algorithm>
 #include <array>
@@ -39,6 +42,7 @@ enum Event : uint32_t {
     kRightDouble = 27,
     kMouseMove = 31,
     kHoldAction = 52,
+    kPauseAlternate = 61,
     kPressStart = 62,
     kFaceRelease = 134,
     kArrowFirst = 138,
@@ -72,12 +76,16 @@ protected:
     }
 };
 
-/// The office's actions go to the room the user stands in; a room that is not entered takes none.
+/// The office's actions go to the room the user stands in (a room that is not entered takes none), and then to the
+/// office's pause, which Start asks for. A paused office takes no actions: the pause screen has its own input.
 void OfficeAction(int32_t port, int32_t action, float value)
 {
+    if (ui::PauseIsActive())
+        return;
     office::OfficeEnvironment& room = office::GetCurrentOfficeEnv();
     if (room.IsActive())
         room.OnAction(port, action, value);
+    ui::OfficePausePress(port, action, value);
 }
 
 void Forward(int32_t port, uint32_t type, float value)
@@ -188,9 +196,17 @@ void OnHallOfFame(int32_t port, uint32_t type, float value)
     else
         Forward(port, type, value);
 }
+/// The office's pause screen: Start and Back end the pause, every other event is the pause menu's, except while
+/// the pause is already ending.
 void OnOfficePause(int32_t port, uint32_t type, float value)
 {
-    ToMatch(InputContext::OfficePause, port, type, value);
+    if (type == kStart || type == kBack || type == kPauseAlternate) {
+        if (contexts.set && ui::ScreenLevelsIdle())
+            ui::OfficePausePress(port, static_cast<int32_t>(type), value);
+        return;
+    }
+    if (!ui::PauseIsResuming())
+        Forward(port, type, value);
 }
 void OnOfficeComputer(int32_t port, uint32_t type, float value)
 {

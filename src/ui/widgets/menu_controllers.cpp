@@ -8,8 +8,11 @@
 #include "franchise/season/season_manager.h"
 #include "franchise/season/tasks/task_defs.h"
 #include "shell/flow/career_start.h"
+#include "shell/flow/game_flow.h"
 #include "ui/generic_popup.h"
 #include "ui/help_topics.h"
+#include "ui/pause_state.h"
+#include "ui/screen_manager.h"
 #include "ui/widgets/email_box.h"
 
 namespace ui {
@@ -146,6 +149,75 @@ private:
     static constexpr size_t kButtonTextBytes = 64;
 };
 
+/// The office's pause menu: save and load (never offered here: the office saves as the days go), the two settings
+/// screens, leaving for the main menu, and going back to the office.
+class OffFieldPauseActions final : public MenuActions {
+public:
+    OffFieldPauseActions() : MenuActions(ControllerKind::OffFieldPauseMenu, {}) {}
+    int32_t ButtonCount() const override { return static_cast<int32_t>(kButtons.size()); }
+    int32_t DefaultButton() const override { return static_cast<int32_t>(Button::AudioSettings); }
+    std::string ButtonText(int32_t index) const override
+    {
+        if (index < 0 || index >= ButtonCount())
+            return "ERROR";
+        return franchise::LookupUiText(kButtons[static_cast<size_t>(index)].textId);
+    }
+    bool ButtonEnabled(int32_t index) const override
+    {
+        return index > static_cast<int32_t>(Button::SaveLoad) && index < ButtonCount();
+    }
+    void SelectButton(int32_t index) override
+    {
+        if (index < 0 || index >= ButtonCount())
+            return;
+        const ButtonRow& row = kButtons[static_cast<size_t>(index)];
+        switch (row.button) {
+        case Button::SaveLoad:
+        case Button::AudioSettings:
+        case Button::VideoSettings:
+            (void)ScreenPushAndRequest(row.screen, kMenuLevel, RequestMode::CloseOthers, nullptr);
+            return;
+        case Button::Quit:
+            GenPopShowTypedFn("PM04", "MC34", QuitAnswer, static_cast<int32_t>(GenPopKind::YesNo), kNoIsDefault,
+                              RequestMode::Deferred);
+            return;
+        case Button::Resume:
+            (void)PauseEnd();
+            return;
+        }
+    }
+
+private:
+    enum class Button : uint8_t { SaveLoad, AudioSettings, VideoSettings, Quit, Resume };
+    struct ButtonRow {
+        Button button;
+        std::string_view textId;
+        int32_t screen;
+    };
+    static constexpr int32_t kNoScreen = 0;
+    static constexpr std::array<ButtonRow, 5> kButtons{{
+        {Button::SaveLoad, "PM01", 70},
+        {Button::AudioSettings, "eo01", 7},
+        {Button::VideoSettings, "eo02", 10},
+        {Button::Quit, "PM04", kNoScreen},
+        {Button::Resume, "PM07", kNoScreen},
+    }};
+    static constexpr int32_t kMenuLevel = 2;
+    static constexpr int32_t kPauseScreen = 53;
+    static constexpr uint8_t kNoIsDefault = 1;
+    static constexpr uint8_t kYesAnswer = 0;
+    static constexpr uint8_t kNoAnswer = 1;
+
+    /// Yes leaves the office for the main menu; No brings the pause menu back.
+    static void QuitAnswer(uint8_t answer)
+    {
+        if (answer == kYesAnswer)
+            shell::LeaveOfficeToFrontEnd();
+        else if (answer == kNoAnswer)
+            (void)ScreenRequestSubmit(kPauseScreen, kMenuLevel, RequestMode::CloseOthers, kOrdinaryRequest, nullptr);
+    }
+};
+
 constexpr std::array<std::string_view, 1> kAcceptOfferTexts{"Accept Offer?"};
 constexpr std::array<std::string_view, 5> kTeamSelectTexts{"READY", "UNIFORM SELECT", "OFFENSIVE PLAYBOOK",
                                                            "DEFENSIVE PLAYBOOK", "RETURN TO SELECT TEAM"};
@@ -171,6 +243,8 @@ MenuActions* MakeMenuActions(ControllerKind kind)
         return new (std::nothrow) WeeklyCalendarActions();
     case ControllerKind::TutorialsMenu:
         return new (std::nothrow) TutorialsActions();
+    case ControllerKind::OffFieldPauseMenu:
+        return new (std::nothrow) OffFieldPauseActions();
     default:
         return nullptr;
     }
