@@ -3,11 +3,13 @@
 #include <array>
 
 #include "franchise/data/databases/databases.h"
+#include "franchise/data/people_queries.h"
 #include "kiv/extension.h"
 #include "kiv/value.h"
 #include "pending/audio.h"
 #include "pending/franchise_office.h"
 #include "shell/flow/game_flow.h"
+#include "shell/flow/group_updates.h"
 #include "shell/flow/groups.h"
 #include "shell/flow/menus.h"
 #include "tdb/database.h"
@@ -105,13 +107,20 @@ void QuitGame()
     SetFrontEndRunning(1);
 }
 
+/// A career open in memory goes on at once; otherwise the newest saved one is loaded first.
+void ContinueCareer()
+{
+    if (franchise::FranHasUserSkivor() || !ContinueSavedCareer())
+        CareerStartChoice(CareerStartKind::Office, 0);
+}
+
 struct ChoiceRow {
     MainMenuChoice choice;
     void (*act)();
 };
 
 constexpr std::array<ChoiceRow, kMainMenuChoiceCount> kChoices{{
-    {MainMenuChoice::Continue, [] { CareerStartChoice(CareerStartKind::Office, 0); }},
+    {MainMenuChoice::Continue, ContinueCareer},
     {MainMenuChoice::NewCareer, [] { CareerStartChoice(CareerStartKind::NewCareer, 0); }},
     {MainMenuChoice::QuickGame, LeaveFrontEndToMatch},
     {MainMenuChoice::Online, LeaveFrontEndToOnline},

@@ -19,6 +19,7 @@
 #include "shell/modules/office_hooks.h"
 #include "shell/saves/save_client.h"
 #include "tdb/database.h"
+#include "ui/generic_popup.h"
 #include "ui/saves/save_load_state.h"
 
 namespace shell {
@@ -39,6 +40,8 @@ constexpr std::string_view kIntroMovie = "cameo1.dat";
 struct Flow {
     GameModeType gameMode = GameModeType::Exhibition;
     bool onlineExitRequested = false;
+    /// CONTINUE asked for the newest saved career: once it is loaded, the office opens on it.
+    bool continueAfterLoad = false;
 };
 Flow flow;
 
@@ -49,18 +52,29 @@ void Queue(Group group, State state)
 
 /// Hears how the front end's load of a picked career went: a failed one leaves a career that is only part loaded, so
 /// it is reset; either way the main menu comes up next.
+constexpr std::string_view kNothingSavedText = "MC18";
+constexpr std::string_view kListingFailedText = "MC39";
+
 class CareerLoadListener final : public ui::SaveLoadListener {
 public:
     void ListingFinished(int32_t code, int32_t) override
     {
         ui::SaveLoadState& saves = ui::GetSaveLoadState();
         const ui::FileEntry* newest = code == 0 ? saves.Entry(ui::FileType::Career, 0) : nullptr;
-        if (newest == nullptr || !saves.BeginRead(0, this))
-            Queue(Group::MainFE, State::FeMainMenuStart);
+        if (newest != nullptr && saves.BeginRead(0, this))
+            return;
+        if (flow.continueAfterLoad) {
+            // Nothing to continue: the user stays on the main menu and is told why.
+            flow.continueAfterLoad = false;
+            ui::GenPopShowInfo(code == 0 ? kNothingSavedText : kListingFailedText);
+            return;
+        }
+        Queue(Group::MainFE, State::FeMainMenuStart);
     }
     void ReadFinished(int32_t code, int32_t) override
     {
         if (code != 0) {
+            flow.continueAfterLoad = false;
             Queue(Group::Loading, State::LoadingBootToFe);
             Queue(Group::MainFE, State::FeResetCareer);
             return;
@@ -167,6 +181,10 @@ void UpdateMainFE(State state)
     case State::FeMainMenu:
         FrontEndFrame(true);
         (void)FrontEndNoticeShow();
+        if (flow.continueAfterLoad && franchise::FranHasUserSkivor()) {
+            flow.continueAfterLoad = false;
+            CareerStartChoice(CareerStartKind::Office, 0);
+        }
         return;
     case State::FeResetCareer:
         Queue(Group::MainFE, State::FeMainMenuStart);
@@ -346,6 +364,16 @@ void UpdateOnline(State state)
 }
 
 }  // namespace
+
+bool ContinueSavedCareer()
+{
+    ui::SaveLoadState& saves = ui::GetSaveLoadState();
+    saves.SetSelection(ui::FileType::Career);
+    if (!saves.BeginListFiles(true, &careerLoadListener))
+        return false;
+    flow.continueAfterLoad = true;
+    return true;
+}
 
 void RunGroupUpdate(Group group, State state)
 {

@@ -7,6 +7,9 @@
 namespace shell {
 
 void RunGroupUpdate(Group group, State state);
+/// CONTINUE with no career open: lists the saved careers and loads the newest, after which the office opens on it;
+/// with none saved the user is told so on the main menu. False when the listing could not begin.
+bool ContinueSavedCareer();
 /// After the new state's modules have started, before it becomes current.
 bool RunGroupChange(Group group, State oldState, State newState);
 void RunGroupBeginChange(Group group, State newState);

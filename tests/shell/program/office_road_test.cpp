@@ -1,0 +1,284 @@
+// A user's road through the office's pause in the real program, with nothing but keys: a career that the career
+// driver saved is continued from the main menu, which loads it, Escape pauses the office, a setting is changed from
+// the pause menu, the office is left for the main menu and the career continued again. Each step checks what the screen
+// shows, and the end checks the database.
+
+#include "franchise/data/people_queries.h"
+#include "franchise/data/settings/settings.h"
+#include "franchise/season/season_manager.h"
+#include "kiv/extension.h"
+#include "platform/paths.h"
+#include "platform/window/keyboard_state.h"
+#include "shell/app/entry.h"
+#include "shell/app/program.h"
+#include "shell/flow/career_start.h"
+#include "shell/flow/groups.h"
+#include "shell/input/input_contexts.h"
+#include "tdb/result.h"
+#include "ui/generic_popup.h"
+#include "ui/pause_state.h"
+#include "ui/screen_manager.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using shell::Group;
+using shell::State;
+using namespace core::literals;
+using namespace tdb::literals;
+
+constexpr uint8_t kSpaceKey = 0x39;
+constexpr uint8_t kEnterKey = 0x1C;
+constexpr uint8_t kEscapeKey = 0x01;
+constexpr uint8_t kDownKey = 0xD0;
+constexpr uint8_t kLeftKey = 0xCB;
+constexpr uint64_t kHold = 20;
+constexpr uint64_t kPause = 60;
+constexpr int32_t kScreenLevel = 2;
+constexpr int32_t kPopupLevel = 4;
+constexpr int32_t kPauseScreen = 53;
+constexpr int32_t kSoundScreen = 7;
+constexpr int32_t kQuickAccessScreen = 41;
+constexpr int32_t kVolumeStep = 5;
+constexpr franchise::FourCc kSystemOptions = "SOPT"_cc;
+constexpr franchise::FourCc kMasterVolume = "OVMA"_cc;
+constexpr auto kMostTime = std::chrono::seconds(120);
+
+std::string MovieText(const std::string& path)
+{
+    std::array<char, 256> buffer{};
+    kiv::KivGetVariableText(path.c_str(), buffer);
+    return buffer.data();
+}
+
+std::string Level2(const char* name)
+{
+    return MovieText(std::string("_root.OVERLAY_2.") + name);
+}
+
+bool ScreenShown(int32_t screen, int32_t level)
+{
+    const ui::ScreenLevelManager* manager = ui::GetScreenLevelManager();
+    return manager && manager->IsScreenOnLevel(screen, level) && ui::ScreenLevelStateOf(level) == ui::LevelState::Shown;
+}
+
+/// The office room with its quick-access bar, and nothing over it.
+bool InOffice()
+{
+    return shell::IsGroupActive(Group::OffField) && shell::GetGroupState(Group::OffField) == State::OfEnvironment &&
+           ui::ScreenLevelsIdle() && ScreenShown(kQuickAccessScreen, kScreenLevel) && !ui::PauseIsActive();
+}
+
+bool OnMainMenu()
+{
+    return !shell::IsGroupActive(Group::OffField) && shell::GetGroupState(Group::MainFE) == State::FeMainMenu &&
+           !MovieText("_root.OVERLAY_2.choiceTitle").empty();
+}
+
+/// What the office has open in the career's tables: the user's team, its name, and the season's current task.
+struct CareerMark {
+    franchise::TeamId team = franchise::kNoTeam;
+    std::string teamName;
+    franchise::TaskType task = franchise::TaskType::None;
+    bool operator==(const CareerMark&) const = default;
+};
+
+CareerMark ReadCareer()
+{
+    CareerMark mark;
+    mark.team = franchise::FranUserTeamId();
+    EXPECT_EQ(franchise::DbExec("select TDNA into ? from TEAM where TGID = ?"_q, &mark.teamName, mark.team),
+              franchise::DbResult::Ok);
+    mark.task = franchise::Season().GetTaskType();
+    return mark;
+}
+
+/// One step of the road: once `ready` holds (and the keys before have been let go), `act` looks at the screen and
+/// names the keys that the hand presses next.
+struct Step {
+    const char* what;
+    std::function<bool()> ready;
+    std::function<std::vector<uint8_t>()> act;
+};
+
+/// Presses keys as a hand would, down and up over a few ticks with a pause after each, and takes the steps in turn.
+struct Hand {
+    std::vector<Step> steps;
+    size_t next = 0;
+    std::vector<uint8_t> keys;
+    uint64_t at = 0;
+    uint64_t titleTicks = 0;
+    bool hung = false;
+    std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
+
+    void Tick()
+    {
+        if (std::chrono::steady_clock::now() - start > kMostTime) {
+            hung = true;
+            shell::RequestQuit();
+        }
+        if (shell::GetGroupState(Group::MainFE) == State::FePressStart &&
+            shell::GetInputContext() == shell::InputContext::Title)
+            platform::SetInjectedKey(kSpaceKey, titleTicks++ % (2 * kHold) < kHold);
+        const uint64_t phase = at++ % (kHold + kPause);
+        if (!keys.empty()) {
+            platform::SetInjectedKey(keys.front(), phase < kHold);
+            if (phase == kHold)
+                keys.erase(keys.begin());
+            return;
+        }
+        if (phase == 0 && next < steps.size() && steps[next].ready()) {
+            keys = steps[next].act();
+            ++next;
+        }
+    }
+    [[nodiscard]] const char* Waiting() const { return next < steps.size() ? steps[next].what : "nothing"; }
+};
+
+class OfficeRoad : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        setenv("STRANDEL_QUIET", "1", 1);
+        home_ = std::filesystem::temp_directory_path() / ("OfficeRoad_" + std::to_string(getpid()));
+        std::filesystem::remove_all(home_);
+        std::filesystem::create_directories(home_);
+        setenv("XDG_DATA_HOME", home_.c_str(), 1);
+        platform::SetHostFolders(std::nullopt, home_ / "strandel");
+    }
+    void TearDown() override
+    {
+        platform::ClearInjectedKeys();
+        std::filesystem::remove_all(home_);
+    }
+    /// A career of the starter league, saved by the career driver where the user continues it.
+    void SaveACareer() const
+    {
+        const std::filesystem::path driver =
+            std::filesystem::read_symlink("/proc/self/exe").parent_path() / "strandel-sim";
+        const std::string command = driver.string() + " --seed 4 --years 1 --out " + (home_ / "strandel").string() +
+                                    " > " + (home_ / "sim.out").string() + " 2>&1";
+        const int status = std::system(command.c_str());
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the career driver failed";
+    }
+
+    std::filesystem::path home_;
+};
+
+TEST_F(OfficeRoad, ContinueLoadsTheSavedCareerEscapePausesItAndQuitLeavesItForTheMenu)
+{
+    SaveACareer();
+    Hand hand;
+    CareerMark teamBefore;
+    CareerMark teamAfter;
+    int32_t volumeBefore = -1;
+    int32_t volumeChanged = -1;
+    std::string menuFirst;
+    std::string pauseDimmed;
+    std::string pauseFirstChoosable;
+    std::string pauseLast;
+    std::string soundLabel;
+    std::string soundShown;
+    std::string backOnPause;
+    std::string quitTitle;
+    std::string quitYes;
+    bool resumed = false;
+    int32_t menuVisits = 0;
+    const auto continueCareer = [&] {
+        ++menuVisits;
+        menuFirst = Level2("label0");
+        EXPECT_TRUE(shell::MainMenuChoose(static_cast<int32_t>(shell::MainMenuChoice::Continue)));
+        return std::vector<uint8_t>{};
+    };
+    hand.steps = {
+        {"the main menu", OnMainMenu, continueCareer},
+        {"the office", [] { return InOffice(); },
+         [&] {
+             teamBefore = ReadCareer();
+             return std::vector<uint8_t>{kEscapeKey};
+         }},
+        {"the pause menu", [] { return ScreenShown(kPauseScreen, kScreenLevel); },
+         [&] {
+             pauseDimmed = Level2("dimmed0");
+             pauseFirstChoosable = Level2("label1");
+             pauseLast = Level2("label4");
+             volumeBefore = franchise::SettingsReadInt(kSystemOptions, kMasterVolume);
+             return std::vector<uint8_t>{kEnterKey};
+         }},
+        {"the sound settings", [] { return ScreenShown(kSoundScreen, kScreenLevel); },
+         [&] {
+             soundLabel = Level2("line1.label");
+             return std::vector<uint8_t>{kLeftKey};
+         }},
+        {"the lowered volume", [] { return true; },
+         [&] {
+             volumeChanged = franchise::SettingsReadInt(kSystemOptions, kMasterVolume);
+             soundShown = Level2("line1.value");
+             return std::vector<uint8_t>{kEscapeKey};
+         }},
+        {"the pause menu again", [] { return ScreenShown(kPauseScreen, kScreenLevel); },
+         [&] {
+             backOnPause = Level2("label1");
+             return std::vector<uint8_t>{kEscapeKey};
+         }},
+        {"the office again", [] { return InOffice(); },
+         [&] {
+             resumed = !ui::PauseIsActive() && shell::GetInputContext() == shell::InputContext::Office;
+             return std::vector<uint8_t>{kEscapeKey};
+         }},
+        {"the pause menu, to quit", [] { return ScreenShown(kPauseScreen, kScreenLevel); },
+         [] {
+             return std::vector<uint8_t>{kDownKey, kDownKey, kEnterKey};
+         }},
+        {"the quit question",
+         [] { return ui::GenPopBusy() && ui::ScreenLevelStateOf(kPopupLevel) == ui::LevelState::Shown; },
+         [&] {
+             quitTitle = MovieText("_root.OVERLAY_4.popupTitle");
+             quitYes = MovieText("_root.OVERLAY_4.button0.label");
+             return std::vector<uint8_t>{kEnterKey};
+         }},
+        {"the main menu after the office", OnMainMenu, continueCareer},
+        {"the continued office", [] { return InOffice(); },
+         [&] {
+             teamAfter = ReadCareer();
+             shell::RequestQuit();
+             return std::vector<uint8_t>{};
+         }},
+    };
+    const int code =
+        shell::RunProgram({.commandLine = "nopicture", .noPicture = true, .afterTick = [&] { hand.Tick(); }});
+    ASSERT_EQ(code, shell::kExitNormal) << shell::FatalMessage().value_or("");
+    ASSERT_FALSE(hand.hung) << "the road stopped at " << hand.Waiting();
+    EXPECT_EQ(menuFirst, "CONTINUE");
+    // The office's pause menu: saving is not offered there, the sound settings come first and going back last.
+    EXPECT_EQ(pauseDimmed, "SAVE / LOAD");
+    EXPECT_EQ(pauseFirstChoosable, "SOUND");
+    EXPECT_EQ(pauseLast, "BACK TO THE OFFICE");
+    EXPECT_EQ(soundLabel, "MASTER VOLUME");
+    EXPECT_EQ(volumeChanged, std::max(volumeBefore - kVolumeStep, 0));
+    EXPECT_EQ(soundShown, std::to_string(volumeChanged));
+    EXPECT_EQ(backOnPause, "SOUND") << "Escape on the settings goes back to the pause menu";
+    EXPECT_TRUE(resumed) << "Escape on the pause menu gives the office its keys again";
+    EXPECT_EQ(quitTitle, "QUIT TO MAIN MENU");
+    EXPECT_EQ(quitYes, "YES");
+    EXPECT_EQ(menuVisits, 2) << "quitting the office leads to the main menu";
+    // The database: the career continued is the one left, at the same task.
+    EXPECT_NE(teamBefore.team, franchise::kNoTeam) << "CONTINUE opens the saved career, with the user's team";
+    EXPECT_FALSE(teamBefore.teamName.empty());
+    EXPECT_NE(teamBefore.task, franchise::TaskType::None);
+    EXPECT_TRUE(teamAfter == teamBefore) << "the continued career is the one left";
+}
+
+}  // namespace
