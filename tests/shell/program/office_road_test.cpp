@@ -29,6 +29,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -53,6 +54,7 @@ constexpr int32_t kQuickAccessScreen = 41;
 constexpr int32_t kVolumeStep = 5;
 constexpr franchise::FourCc kSystemOptions = "SOPT"_cc;
 constexpr franchise::FourCc kMasterVolume = "OVMA"_cc;
+constexpr std::string_view kTaskEndQuestion = "DONE FOR NOW?";
 constexpr auto kMostTime = std::chrono::seconds(120);
 
 std::string MovieText(const std::string& path)
@@ -77,7 +79,8 @@ bool ScreenShown(int32_t screen, int32_t level)
 bool InOffice()
 {
     return shell::IsGroupActive(Group::OffField) && shell::GetGroupState(Group::OffField) == State::OfEnvironment &&
-           ui::ScreenLevelsIdle() && ScreenShown(kQuickAccessScreen, kScreenLevel) && !ui::PauseIsActive();
+           ui::ScreenLevelsIdle() && ScreenShown(kQuickAccessScreen, kScreenLevel) && !ui::PauseIsActive() &&
+           !ui::GenPopBusy();
 }
 
 bool OnMainMenu()
@@ -136,6 +139,12 @@ struct Hand {
             platform::SetInjectedKey(keys.front(), phase < kHold);
             if (phase == kHold)
                 keys.erase(keys.begin());
+            return;
+        }
+        // The office asks once whether a task with nothing left is done; the user is not yet, and says no.
+        if (phase == 0 && ui::GenPopBusy() && MovieText("_root.OVERLAY_4.popupTitle") == kTaskEndQuestion &&
+            MovieText("_root.OVERLAY_4.button0.label") == "NO") {
+            keys = {kEnterKey};
             return;
         }
         if (phase == 0 && next < steps.size() && steps[next].ready()) {
