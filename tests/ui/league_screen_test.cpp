@@ -262,8 +262,8 @@ TEST_F(LeagueScreenTest, TheMouseSortsByAHeadingScrollsWithTheWheelAndChangesThe
     PlayWeeks();
     OpenLeagueScreen();
     constexpr int32_t kRailLeft = 40;
-    constexpr int32_t kStandingsRow = 88 + 30 + 10;
-    constexpr int32_t kHeadingY = 135;
+    constexpr int32_t kStandingsRow = 100 + 30 + 10;
+    constexpr int32_t kHeadingY = 147;
     Click(kRailLeft, kStandingsRow);
     ASSERT_EQ(Shown("headingText"), "LEAGUE  -  STANDINGS");
     // The grid's columns start where the movie laid them out.

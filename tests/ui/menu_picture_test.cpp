@@ -526,7 +526,11 @@ TEST_F(LeaguePicture, TheComputerPagesAreDrawnBelowTheOfficeBar)
     ASSERT_TRUE(ui::TradeProposalAddUserPlayer(player));
     ASSERT_TRUE(ui::TradeProposalAddOtherPick(4, 5));
     StartDrawing();
-    for (const int32_t screen : {kComputerMenu, kOfficeRoster, kWeeklyCalendar, kMonthlyCalendar, kTrade, kTutorials}) {
+    constexpr int32_t kEmail = 19;
+    constexpr int32_t kPlayerStats = 24;
+    constexpr int32_t kTrust = 30;
+    for (const int32_t screen : {kComputerMenu, kEmail, kOfficeRoster, kPlayerStats, kWeeklyCalendar, kMonthlyCalendar,
+                                 kTrust, kTrade, kTutorials}) {
         OpenScreen(screen);
         Picture("computer_" + std::to_string(screen) + ".png");
     }
