@@ -669,7 +669,7 @@ namespace {
 
 TEST_F(GameUi, BackLeavesTheNotAvailableNoticeEvenWithNothingToGoBackTo)
 {
-    constexpr int32_t kScreenWithoutMovie = 28;  // the monthly calendar, which has no page yet
+    constexpr int32_t kScreenWithoutMovie = 39;  // the game plan, which belongs to the match and has no office page
     constexpr int32_t kScreenLevel = 2;
     constexpr int32_t kBack = 0;
     ASSERT_TRUE(manager_->RequestScreen(kScreenWithoutMovie, kScreenLevel, ui::RequestMode::Normal,
