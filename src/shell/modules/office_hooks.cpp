@@ -6,6 +6,7 @@
 #include "franchise/season/hooks.h"
 #include "franchise/season/season_manager.h"
 #include "franchise/season/tasks/conversation_steps.h"
+#include "match/people/staff_roster.h"
 #include "office/career_start.h"
 #include "office/corridor_tour.h"
 #include "office/environment.h"
@@ -301,6 +302,8 @@ void BindOfficeHooks()
     hall.switchEnvironment = SwitchEnvironment;
     office::OfficeSetHallHooks(hall);
 
+    match::StaffSetSceneHooks({.officeRunning = IsOffFieldRunning,
+                               .inHall = [] { return office::OfficeCurrentRoomIndex() == office::RoomIndex::Hall; }});
     office::OfficeSetHintQueries({.creatingSkivor = CreatingSkivor, .fastForwarding = SeasonFastForwarding});
     office::OfficeSetHintDisplay(ui::OfficeHudShowHelp);
     office::OfficeTodoSetHudHooks({.refreshTask = ui::OfficeHudRefreshTask,

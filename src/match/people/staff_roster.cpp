@@ -1,0 +1,432 @@
+#include "match/people/staff_roster.h"
+
+#include "franchise/data/game_state.h"
+#include "franchise/data/people_queries.h"
+#include "franchise/data/rows/skivor_row.h"
+#include "franchise/data/skivors/ranking.h"
+
+#include <algorithm>
+#include <numeric>
+
+namespace match {
+namespace {
+
+using franchise::SkivorId;
+using franchise::SkvrRow;
+using franchise::StaffPost;
+using franchise::TeamId;
+using tdb::DbResult;
+using namespace core::literals;
+
+StaffSceneHooks hooks;
+std::unique_ptr<StaffRoster> roster;
+
+constexpr uint8_t kUnfoundTrust = 50;
+constexpr std::array<core::FourCc, 4> kTraitFields{"CMOT"_cc, "CHSG"_cc, "CHPE"_cc, "CETH"_cc};
+constexpr std::array<core::FourCc, 5> kHeadFields{"CKNW"_cc, "COTR"_cc, "COTA"_cc, "CDTR"_cc, "CDTA"_cc};
+/// The first head value that an edit may change and SaveRow writes: knowledge is only read.
+constexpr size_t kFirstWrittenHeadValue = 1;
+/// The positions through which the nine group ratings are read.
+constexpr std::array<int32_t, 9> kGroupPositions{0, 1, 3, 4, 7, 12, 14, 16, 19};
+constexpr int32_t kLastPosition = 20;
+
+/// The group (index into kGroupPositions) of a player position 0 to 20.
+size_t GroupOfPosition(int32_t position)
+{
+    if (position == 0)
+        return 0;
+    if (position <= 2)
+        return 1;
+    if (position == 3)
+        return 2;
+    if (position == 4)
+        return 3;
+    if (position <= 9)
+        return 4;
+    if (position <= 12)
+        return 5;
+    if (position <= 15)
+        return 6;
+    if (position <= 18)
+        return 7;
+    return 8;
+}
+
+bool InOffice()
+{
+    return hooks.officeRunning != nullptr && hooks.officeRunning();
+}
+
+uint8_t LowByte(int32_t value)
+{
+    return static_cast<uint8_t>(value & 0xFF);
+}
+
+}  // namespace
+
+StaffCounts StaffCounts::FromRoleCounts(const std::array<uint8_t, 16>& byRole, uint8_t side)
+{
+    StaffCounts counts;
+    for (size_t byte = 0; byte < kCountedRoles.size(); ++byte)
+        counts.bytes[byte] = byRole[static_cast<size_t>(kCountedRoles[byte])];
+    for (size_t single = 12; single < 16; ++single)
+        counts.bytes[single] = counts.bytes[single] != 0 ? 1 : 0;
+    counts.bytes[16] = side;
+    return counts;
+}
+
+uint16_t StaffCounts::Total() const
+{
+    return static_cast<uint16_t>(std::accumulate(bytes.begin(), bytes.begin() + 16, 0));
+}
+
+uint8_t StaffCountHeads(const StaffCounts& counts)
+{
+    return counts.bytes[0];
+}
+
+uint8_t StaffCountCoordinators(const StaffCounts& counts)
+{
+    return static_cast<uint8_t>(counts.bytes[1] + counts.bytes[2]);
+}
+
+uint8_t StaffCountPositionSkivors(const StaffCounts& counts)
+{
+    return static_cast<uint8_t>(std::accumulate(counts.bytes.begin() + 3, counts.bytes.begin() + 12, 0));
+}
+
+uint8_t StaffCountSingles(const StaffCounts& counts)
+{
+    return static_cast<uint8_t>(std::accumulate(counts.bytes.begin() + 12, counts.bytes.begin() + 16, 0));
+}
+
+int32_t StaffRoleValidate(int32_t role)
+{
+    return role >= 0 && role < kStaffOwnerRole ? role : kNoStaffRole;
+}
+
+void StaffSetSceneHooks(const StaffSceneHooks& sceneHooks)
+{
+    hooks = sceneHooks;
+}
+
+// --- characters ---
+
+StaffCharacter::StaffCharacter(uint8_t side, uint8_t overallIndex, int32_t role, bool noPlacement)
+    : side_(side), overallIndex_(overallIndex), role_(role)
+{
+    rowId_ = ResolveRowId(side, role);
+    if (!IsOwner() && (noPlacement || rowId_ == kNoStaffRow)) {
+        SkvrRow row;
+        rowId_ = row.SelectByTeamRole(StaffRoster::TeamIdForSide(side), StaffPost::Head);
+    }
+    LoadRow();
+}
+
+int32_t StaffCharacter::ResolveRowId(uint8_t side, int32_t role)
+{
+    if (IsOwner())
+        return franchise::FranOwnerOfTeam(StaffRoster::TeamIdForSide(side));
+    if (InOffice()) {
+        const std::optional<std::optional<SkivorId>> guest =
+            hooks.meetingGuest != nullptr ? hooks.meetingGuest() : std::nullopt;
+        if (guest && side == 1) {
+            role_ = 0;
+            return guest->value_or(1);
+        }
+        if (hooks.inHall != nullptr && hooks.inHall()) {
+            // The hall shows the best skivor of all time.
+            int32_t best = kNoStaffRow;
+            if (franchise::FranSkivorRankingBuild(franchise::FranUserSkivorId()) == DbResult::Ok) {
+                if (franchise::FranSkivorRankingSort(franchise::RankColumn::Total, franchise::FranUserSkivorId()) ==
+                        DbResult::Ok &&
+                    !franchise::FranSkivorRankedIds().empty())
+                    best = franchise::FranSkivorRankedIds().front();
+                (void)franchise::FranSkivorRankingRelease();
+            }
+            return best;
+        }
+        if (side == 0 && role == 0)
+            return franchise::FranUserSkivorId();
+    }
+    SkvrRow row;
+    return row.SelectByTeamRole(StaffRoster::TeamIdForSide(side), static_cast<StaffPost>(role));
+}
+
+DbResult StaffCharacter::SaveRow()
+{
+    if (!dirty_)
+        return DbResult::Ok;
+    dirty_ = false;
+    if (IsOwner())
+        return DbResult::Ok;
+    SkvrRow row;
+    DbResult result = row.SetField(rowId_, "TRUS"_cc, trust_);
+    for (size_t i = 0; i < kTraitFields.size() && result == DbResult::Ok; ++i)
+        result = row.SetField(rowId_, kTraitFields[i], traits_[i]);
+    for (size_t i = 0; i < kGroupPositions.size() && result == DbResult::Ok; ++i)
+        result = row.SetPositionRating(rowId_, static_cast<franchise::Position>(kGroupPositions[i]), groupRatings_[i]);
+    if (role_ == 0) {
+        for (size_t i = kFirstWrittenHeadValue; i < kHeadFields.size() && result == DbResult::Ok; ++i)
+            result = row.SetField(rowId_, kHeadFields[i], headValues_[i]);
+    }
+    return result;
+}
+
+DbResult StaffCharacter::SetTrust(uint8_t value)
+{
+    trust_ = value;
+    if (IsOwner())
+        return franchise::FranSetOwnerTrust(rowId_, value);
+    return franchise::FranSetSkivorTrust(rowId_, value);
+}
+
+DbResult StaffCharacter::AdjustTrust(int8_t change)
+{
+    const int32_t moved = std::clamp(int32_t{LoadTrust()} + change, 0, int32_t{kStaffTrustCeiling});
+    return SetTrust(static_cast<uint8_t>(moved));
+}
+
+uint8_t StaffCharacter::LoadTrust()
+{
+    if (IsOwner())
+        return LowByte(franchise::FranOwnerTrust(rowId_));
+    SkvrRow row;
+    trust_ = LowByte(row.Field(rowId_, "TRUS"_cc, kUnfoundTrust));
+    return trust_;
+}
+
+void StaffCharacter::LoadRow()
+{
+    dirty_ = false;
+    traits_.fill(0);
+    groupRatings_.fill(0);
+    headValues_.fill(0);
+    if (IsOwner()) {
+        trust_ = kUnfoundTrust;
+        return;
+    }
+    (void)LoadTrust();
+    SkvrRow row;
+    for (size_t i = 0; i < kTraitFields.size(); ++i)
+        traits_[i] = LowByte(row.Field(rowId_, kTraitFields[i]));
+    for (size_t i = 0; i < kGroupPositions.size(); ++i)
+        groupRatings_[i] = LowByte(row.PositionRating(rowId_, static_cast<franchise::Position>(kGroupPositions[i])));
+    if (role_ == 0) {
+        for (size_t i = 0; i < kHeadFields.size(); ++i)
+            headValues_[i] = LowByte(row.Field(rowId_, kHeadFields[i]));
+    }
+}
+
+uint8_t StaffCharacter::Trait(size_t which)
+{
+    if (!HasRatings() || which >= kTraitFields.size())
+        return 0;
+    SkvrRow row;
+    traits_[which] = LowByte(row.Field(rowId_, kTraitFields[which]));
+    return traits_[which];
+}
+
+void StaffCharacter::SetTrait(size_t which, uint8_t value)
+{
+    if (!HasRatings() || which >= kTraitFields.size())
+        return;
+    SkvrRow row;
+    if (row.SetField(rowId_, kTraitFields[which], value) == DbResult::Ok)
+        traits_[which] = value;
+}
+
+uint8_t StaffCharacter::PositionRating(int32_t position)
+{
+    if (!HasRatings() || position < 0 || position > kLastPosition)
+        return 0;
+    SkvrRow row;
+    const size_t group = GroupOfPosition(position);
+    groupRatings_[group] = LowByte(row.PositionRating(rowId_, static_cast<franchise::Position>(position)));
+    return groupRatings_[group];
+}
+
+void StaffCharacter::SetPositionRating(int32_t position, uint8_t value)
+{
+    if (!HasRatings() || position < 0 || position > kLastPosition)
+        return;
+    SkvrRow row;
+    if (row.SetPositionRating(rowId_, static_cast<franchise::Position>(position), value) == DbResult::Ok)
+        groupRatings_[GroupOfPosition(position)] = value;
+}
+
+int32_t StaffCharacter::CombinedRating(int32_t position)
+{
+    if (!HasRatings())
+        return 0;
+    return (int32_t{PositionRating(position)} + Trait(0)) / 2;
+}
+
+void StaffCharacter::EditHeadValue(size_t which, uint8_t value)
+{
+    if (role_ != 0 || which < kFirstWrittenHeadValue || which >= kHeadFields.size())
+        return;
+    headValues_[which] = value;
+    dirty_ = true;
+}
+
+// --- groups ---
+
+StaffGroup::StaffGroup(const StaffCounts& counts, uint8_t firstOverallIndex) : count_(counts.Total())
+{
+    roleIndex_.fill(kNoStaffIndex);
+    const uint8_t side = counts.Side();
+    const bool flag = counts.NoPlacement();
+    size_t next = 0;
+    const auto make = [&](int32_t role, bool noPlacement) {
+        if (next >= members_.size())
+            return;
+        members_[next] =
+            std::make_unique<StaffCharacter>(side, static_cast<uint8_t>(firstOverallIndex + next), role, noPlacement);
+        // The first head names role 0; for every other role the last one made.
+        const size_t slot = static_cast<size_t>(role);
+        if (role != 0 || roleIndex_[0] == kNoStaffIndex)
+            roleIndex_[slot] = static_cast<uint8_t>(next);
+        ++next;
+    };
+    for (uint8_t i = 0; i < counts.bytes[0]; ++i)
+        make(0, flag);
+    // Coordinators stand apart in a match: they take the head's row and are not placed on the sideline.
+    const bool coordinatorFlag = franchise::IsInGameRunning() || flag;
+    for (uint8_t i = 0; i < StaffCountCoordinators(counts); ++i)
+        make(i < counts.bytes[1] ? 1 : 2, coordinatorFlag);
+    // Position skivors by role 3 to 11, each role's count read from its byte.
+    std::array<uint8_t, 9> left{};
+    for (size_t byte = 3; byte < 12; ++byte)
+        left[static_cast<size_t>(StaffCounts::kCountedRoles[byte] - 3)] = counts.bytes[byte];
+    for (uint8_t i = 0; i < StaffCountPositionSkivors(counts); ++i) {
+        const auto role = std::ranges::find_if(left, [](uint8_t n) { return n > 0; });
+        --*role;
+        make(static_cast<int32_t>(role - left.begin()) + 3, flag);
+    }
+    for (int32_t role = 12; role < 16; ++role) {
+        if (counts.bytes[static_cast<size_t>(role)] != 0)
+            make(role, flag);
+    }
+}
+
+StaffCharacter* StaffGroup::MemberAt(size_t index) const
+{
+    return index < members_.size() ? members_[index].get() : nullptr;
+}
+
+std::pair<uint8_t, StaffCharacter*> StaffGroup::FindRole(int32_t role) const
+{
+    if (role < 0 || role >= static_cast<int32_t>(kStaffGroupRoom))
+        return {kNoStaffIndex, nullptr};
+    for (size_t i = 0; i < members_.size(); ++i) {
+        if (members_[i] && members_[i]->Role() == role)
+            return {static_cast<uint8_t>(i), members_[i].get()};
+    }
+    return {kNoStaffIndex, nullptr};
+}
+
+uint8_t StaffGroup::RoleIndex(int32_t role) const
+{
+    return role >= 0 && role < static_cast<int32_t>(kStaffGroupRoom) ? roleIndex_[static_cast<size_t>(role)]
+                                                                     : kNoStaffIndex;
+}
+
+// --- roster ---
+
+bool StaffRoster::AddGroup(const StaffCounts& counts)
+{
+    const uint8_t side = counts.Side();
+    if (side >= kStaffSides || groups_[side])
+        return false;
+    groups_[side] = std::make_unique<StaffGroup>(counts, LowByte(total_));
+    total_ += counts.Total();
+    return true;
+}
+
+StaffGroup* StaffRoster::Group(uint8_t side) const
+{
+    return side < kStaffSides ? groups_[side].get() : nullptr;
+}
+
+std::pair<StaffCharacter*, uint16_t> StaffRoster::MemberAt(int32_t overallIndex) const
+{
+    const uint16_t first = groups_[0] ? groups_[0]->Count() : 0;
+    const uint16_t second = groups_[1] ? groups_[1]->Count() : 0;
+    if (overallIndex >= 0 && overallIndex < first)
+        return {groups_[0]->MemberAt(static_cast<size_t>(overallIndex)), static_cast<uint16_t>(overallIndex)};
+    if (overallIndex >= first && overallIndex < first + second) {
+        const auto index = static_cast<uint16_t>(overallIndex - first);
+        return {groups_[1]->MemberAt(index), index};
+    }
+    return {nullptr, first};
+}
+
+StaffCharacter* StaffRoster::GroupMember(uint8_t side, size_t index) const
+{
+    const StaffGroup* group = Group(side);
+    return group != nullptr ? group->MemberAt(index) : nullptr;
+}
+
+TeamId StaffRoster::TeamIdForSide(uint8_t side)
+{
+    if (franchise::IsInGameRunning() && hooks.matchTeam != nullptr)
+        return hooks.matchTeam(side);
+    return franchise::FranUserTeamId();
+}
+
+StaffRoster& StaffRosterCreate()
+{
+    if (!roster)
+        roster = std::make_unique<StaffRoster>();
+    return *roster;
+}
+
+void StaffRosterDestroy()
+{
+    roster.reset();
+}
+
+StaffRoster* GetStaffRoster()
+{
+    return roster.get();
+}
+
+bool StaffRosterExists()
+{
+    return roster != nullptr;
+}
+
+StaffCharacter* StaffMemberAt(int32_t overallIndex)
+{
+    return roster ? roster->MemberAt(overallIndex).first : nullptr;
+}
+
+StaffCharacter* StaffFindByRole(uint8_t side, int32_t role)
+{
+    const StaffGroup* group = roster ? roster->Group(side) : nullptr;
+    return group != nullptr ? group->FindRole(role).second : nullptr;
+}
+
+StaffCharacter* StaffFindByRoleChecked(uint8_t side, int32_t role)
+{
+    return StaffFindByRole(side, StaffRoleValidate(role));
+}
+
+int32_t StaffFindRoleIndex(uint8_t side, int32_t role, StaffCharacter** found)
+{
+    const StaffGroup* group = roster ? roster->Group(side) : nullptr;
+    if (group == nullptr)
+        return kNoStaffRole;
+    const auto [index, character] = group->FindRole(role);
+    if (found != nullptr)
+        *found = character;
+    return index;
+}
+
+int32_t StaffFindRoleIndexChecked(uint8_t side, int32_t role, StaffCharacter** found)
+{
+    return StaffFindRoleIndex(side, StaffRoleValidate(role), found);
+}
+
+}  // namespace match

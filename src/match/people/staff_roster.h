@@ -1,0 +1,171 @@
+// The staff of a team as the people who stand in a scene: beside the field in a match, and in the rooms of the
+// office. Each character is bound to his database row (the skivor's, or the owner's) and keeps a cache of the values
+// that the row holds; the characters of one team form a group, built from a counts record, and the one roster holds
+// at most a group for each side and numbers every character over both (side 0's first).
+//
+// Roles 0 to 13 are the posts of the staff (the skivor table's COPS), 14 the team's owner and 15 a person without a
+// post; only the posts carry ratings. The motion, animation and figure of a character belong to the scene that
+// shows him.
+#pragma once
+
+#include "franchise/data/ids.h"
+#include "tdb/result.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <utility>
+
+namespace match {
+
+inline constexpr int32_t kStaffOwnerRole = 14;
+inline constexpr int32_t kStaffPlainRole = 15;
+/// What a lookup gives for no role, and for no member.
+inline constexpr int32_t kNoStaffRole = 127;
+inline constexpr uint8_t kNoStaffIndex = 0x7F;
+inline constexpr size_t kStaffGroupRoom = 16;
+inline constexpr size_t kStaffSides = 2;
+inline constexpr int32_t kNoStaffRow = -1;
+inline constexpr uint8_t kStaffTrustCeiling = 99;
+
+/// The figure population's record of who a team brings into a scene. Bytes 0 to 11 count heads, coordinators and
+/// position skivors in the order of kCountedRoles; bytes 12 to 15 ask for one general manager, role-13 character,
+/// owner and person without a post; 16 is the side, 17 the no-placement flag, 18 the figure option.
+struct StaffCounts {
+    std::array<uint8_t, 19> bytes{};
+
+    static constexpr std::array<int32_t, 16> kCountedRoles = {0, 1, 2, 3, 11, 10, 9, 7, 8, 6, 4, 5, 12, 13, 14, 15};
+    /// A record from counts by role (16 entries), for a side.
+    [[nodiscard]] static StaffCounts FromRoleCounts(const std::array<uint8_t, 16>& byRole, uint8_t side);
+    [[nodiscard]] uint8_t Side() const { return bytes[16]; }
+    [[nodiscard]] bool NoPlacement() const { return bytes[17] != 0; }
+    /// The people that the record asks for: the sum of bytes 0 to 15.
+    [[nodiscard]] uint16_t Total() const;
+};
+
+[[nodiscard]] uint8_t StaffCountHeads(const StaffCounts& counts);
+[[nodiscard]] uint8_t StaffCountCoordinators(const StaffCounts& counts);
+[[nodiscard]] uint8_t StaffCountPositionSkivors(const StaffCounts& counts);
+[[nodiscard]] uint8_t StaffCountSingles(const StaffCounts& counts);
+
+/// 0 to 13 unchanged; anything else kNoStaffRole.
+[[nodiscard]] int32_t StaffRoleValidate(int32_t role);
+
+/// What the roster needs to know of the scene that it stands in; the shell binds the office's answers. Null
+/// members answer "not in the office".
+struct StaffSceneHooks {
+    bool (*officeRunning)() = nullptr;
+    /// Whether the office shows its hall of skivors.
+    bool (*inHall)() = nullptr;
+    /// In an office task that meets a skivor of another team: that skivor, or none when the task names none.
+    std::optional<std::optional<franchise::SkivorId>> (*meetingGuest)() = nullptr;
+    /// The team of a side in a match.
+    franchise::TeamId (*matchTeam)(uint8_t side) = nullptr;
+};
+void StaffSetSceneHooks(const StaffSceneHooks& hooks);
+
+class StaffCharacter {
+public:
+    /// Binds the character to his row (ResolveRowId; with the no-placement flag, or when nobody holds the role, the
+    /// row of the side's head skivor) and loads the cache.
+    StaffCharacter(uint8_t side, uint8_t overallIndex, int32_t role, bool noPlacement);
+
+    [[nodiscard]] int32_t RowId() const { return rowId_; }
+    [[nodiscard]] int32_t Role() const { return role_; }
+    [[nodiscard]] uint8_t Side() const { return side_; }
+    [[nodiscard]] uint8_t OverallIndex() const { return overallIndex_; }
+    [[nodiscard]] bool Dirty() const { return dirty_; }
+    [[nodiscard]] bool IsOwner() const { return role_ == kStaffOwnerRole; }
+    [[nodiscard]] bool HasRatings() const { return role_ >= 0 && role_ < kStaffOwnerRole; }
+    [[nodiscard]] uint8_t Trust() const { return trust_; }
+
+    /// The row that a character of the side and role stands for in the scene that runs now.
+    [[nodiscard]] int32_t ResolveRowId(uint8_t side, int32_t role);
+    /// Writes trust and the cached values back when an edit marked them; clears the mark.
+    tdb::DbResult SaveRow();
+    /// Stores the trust and writes it at once.
+    tdb::DbResult SetTrust(uint8_t value);
+    /// The stored trust moved by the change, within 0 to 99.
+    tdb::DbResult AdjustTrust(int8_t change);
+    /// Reads the trust of the row: 50 for a skivor that is not found; the owner's (0 when not found) is returned
+    /// without being kept.
+    uint8_t LoadTrust();
+    /// Reads the cache from the row; an owner caches nothing and has trust 50.
+    void LoadRow();
+
+    /// The four traits: motivation, strategy, play evaluation, work ethic. Read from the row each time.
+    [[nodiscard]] uint8_t Trait(size_t which);
+    void SetTrait(size_t which, uint8_t value);
+    /// By player position 0 to 20, through its position group.
+    [[nodiscard]] uint8_t PositionRating(int32_t position);
+    void SetPositionRating(int32_t position, uint8_t value);
+    /// (position rating + motivation) / 2.
+    [[nodiscard]] int32_t CombinedRating(int32_t position);
+    /// The head's five values (knowledge, offense run and pass, defense run and pass) as last loaded or edited.
+    [[nodiscard]] uint8_t HeadValue(size_t which) const { return headValues_[which]; }
+    /// An edit of a head value, kept until SaveRow writes it (knowledge is read only).
+    void EditHeadValue(size_t which, uint8_t value);
+
+private:
+    uint8_t side_;
+    int32_t rowId_ = kNoStaffRow;
+    uint8_t overallIndex_;
+    uint8_t trust_ = 0;
+    bool dirty_ = false;
+    int32_t role_;
+    std::array<uint8_t, 4> traits_{};
+    std::array<uint8_t, 9> groupRatings_{};
+    std::array<uint8_t, 5> headValues_{};
+};
+
+class StaffGroup {
+public:
+    /// Makes the record's people in build order: heads, coordinators, position skivors, then the single ones.
+    StaffGroup(const StaffCounts& counts, uint8_t firstOverallIndex);
+
+    [[nodiscard]] uint16_t Count() const { return count_; }
+    /// Null past the last member.
+    [[nodiscard]] StaffCharacter* MemberAt(size_t index) const;
+    /// The first member of the role and his index; kNoStaffIndex and null when none.
+    [[nodiscard]] std::pair<uint8_t, StaffCharacter*> FindRole(int32_t role) const;
+    /// The first head, or the last member made for another role; kNoStaffIndex when none.
+    [[nodiscard]] uint8_t RoleIndex(int32_t role) const;
+
+private:
+    uint16_t count_ = 0;
+    std::array<std::unique_ptr<StaffCharacter>, kStaffGroupRoom> members_;
+    std::array<uint8_t, kStaffGroupRoom> roleIndex_{};
+};
+
+class StaffRoster {
+public:
+    [[nodiscard]] int32_t Total() const { return total_; }
+    /// Adds the side's group, numbered on from the characters already in the roster; false when the side has one.
+    bool AddGroup(const StaffCounts& counts);
+    [[nodiscard]] StaffGroup* Group(uint8_t side) const;
+    /// The character of an overall index, and his index within his group; null with group 0's count past the end.
+    [[nodiscard]] std::pair<StaffCharacter*, uint16_t> MemberAt(int32_t overallIndex) const;
+    [[nodiscard]] StaffCharacter* GroupMember(uint8_t side, size_t index) const;
+    /// The match team's id while a match runs, the user's team otherwise.
+    [[nodiscard]] static franchise::TeamId TeamIdForSide(uint8_t side);
+
+private:
+    int32_t total_ = 0;
+    std::array<std::unique_ptr<StaffGroup>, kStaffSides> groups_;
+};
+
+/// The one roster: made once, the same one given back until it is destroyed.
+StaffRoster& StaffRosterCreate();
+void StaffRosterDestroy();
+[[nodiscard]] StaffRoster* GetStaffRoster();
+[[nodiscard]] bool StaffRosterExists();
+[[nodiscard]] StaffCharacter* StaffMemberAt(int32_t overallIndex);
+/// The first of the role in the side's group; null without the group or such a member.
+[[nodiscard]] StaffCharacter* StaffFindByRole(uint8_t side, int32_t role);
+[[nodiscard]] StaffCharacter* StaffFindByRoleChecked(uint8_t side, int32_t role);
+/// The member index of the first of the role; kNoStaffRole when the side has no group.
+[[nodiscard]] int32_t StaffFindRoleIndex(uint8_t side, int32_t role, StaffCharacter** found);
+[[nodiscard]] int32_t StaffFindRoleIndexChecked(uint8_t side, int32_t role, StaffCharacter** found);
+
+}  // namespace match

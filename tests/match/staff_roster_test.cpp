@@ -1,0 +1,205 @@
+// The staff roster over the starter franchise: the user leads the league's first team.
+#include "match/people/staff_roster.h"
+
+#include "franchise/data/game_state.h"
+#include "franchise/data/people_queries.h"
+#include "franchise/data/rows/skivor_row.h"
+#include "franchise/data/skivors/ranking.h"
+#include "franchise/personnel/league/league_structure.h"
+#include "support/franchise/franchise_fixture.h"
+
+#include <gtest/gtest.h>
+
+namespace match {
+namespace {
+
+using franchise::SkivorId;
+using franchise::StaffPost;
+using franchise::TeamId;
+using tdb::DbExec;
+using tdb::DbResult;
+using namespace tdb::literals;
+using namespace core::literals;
+
+class StaffRosterTest : public test::FranchiseTest {
+protected:
+    void SetUp() override
+    {
+        FranchiseTest::SetUp();
+        ASSERT_EQ(franchise::LeagueStructureLoad(), DbResult::Ok);
+        team = franchise::LeagueTeamIdAt(0);
+        ASSERT_EQ(DbExec("update SKVR set CFUC = 0"_q), DbResult::Ok);
+        ASSERT_EQ(DbExec("update SKVR set CFUC = 1 where TGID = ? and COPS = 0"_q, team), DbResult::Ok);
+        franchise::FranUserSkivorReset();
+        ASSERT_EQ(franchise::FranUserTeamId(), team);
+    }
+    void TearDown() override
+    {
+        StaffRosterDestroy();
+        StaffSetSceneHooks({});
+        franchise::SetInGameRunning(false);
+        FranchiseTest::TearDown();
+    }
+    [[nodiscard]] SkivorId Holder(StaffPost post) const
+    {
+        return franchise::FranSkivorByTeamRole(team, post).value_or(-1);
+    }
+
+    TeamId team = franchise::kNoTeam;
+};
+
+StaffCounts Counts(std::initializer_list<std::pair<size_t, uint8_t>> bytes, uint8_t side = 0)
+{
+    StaffCounts counts;
+    for (const auto& [byte, value] : bytes)
+        counts.bytes[byte] = value;
+    counts.bytes[16] = side;
+    return counts;
+}
+
+TEST_F(StaffRosterTest, GroupsAreBuiltInRoleOrderAndNumberedOnAcrossTheSides)
+{
+    StaffRoster& roster = StaffRosterCreate();
+    EXPECT_EQ(&StaffRosterCreate(), &roster) << "one roster";
+    // One head, an OC, a DC, two tight ends, a special-teams skivor, a defensive-backs skivor, the owner and a
+    // person without a post.
+    const StaffCounts first = Counts({{0, 1}, {1, 1}, {2, 1}, {7, 2}, {3, 1}, {4, 1}, {14, 1}, {15, 1}});
+    EXPECT_EQ(StaffCountHeads(first), 1);
+    EXPECT_EQ(StaffCountCoordinators(first), 2);
+    EXPECT_EQ(StaffCountPositionSkivors(first), 4);
+    EXPECT_EQ(StaffCountSingles(first), 2);
+    ASSERT_TRUE(roster.AddGroup(first));
+    EXPECT_FALSE(roster.AddGroup(first)) << "a side's group is added once";
+    ASSERT_TRUE(roster.AddGroup(Counts({{0, 1}, {12, 1}}, 1)));
+    EXPECT_EQ(roster.Total(), 11);
+
+    const int32_t expectedRoles[] = {0, 1, 2, 3, 7, 7, 11, kStaffOwnerRole, kStaffPlainRole, 0, 12};
+    for (int32_t overall = 0; overall < 11; ++overall) {
+        const auto [character, index] = roster.MemberAt(overall);
+        ASSERT_NE(character, nullptr) << overall;
+        EXPECT_EQ(character->Role(), expectedRoles[overall]) << overall;
+        EXPECT_EQ(character->OverallIndex(), overall);
+        EXPECT_EQ(index, overall < 9 ? overall : overall - 9);
+        EXPECT_EQ(character->Side(), overall < 9 ? 0 : 1);
+    }
+    EXPECT_EQ(roster.MemberAt(11), std::make_pair(static_cast<StaffCharacter*>(nullptr), uint16_t{9}));
+    EXPECT_EQ(roster.MemberAt(-1).first, nullptr);
+
+    const StaffGroup* group = roster.Group(0);
+    EXPECT_EQ(group->FindRole(7).first, 4) << "the first tight-ends skivor";
+    EXPECT_EQ(group->RoleIndex(7), 5) << "the last one made for the role";
+    EXPECT_EQ(group->FindRole(5), std::make_pair(kNoStaffIndex, static_cast<StaffCharacter*>(nullptr)));
+    EXPECT_EQ(group->MemberAt(9), nullptr);
+    EXPECT_EQ(StaffFindByRole(1, 12), roster.GroupMember(1, 1));
+    EXPECT_EQ(StaffFindByRoleChecked(0, kStaffOwnerRole), nullptr) << "the checked form takes posts only";
+    EXPECT_NE(StaffFindByRole(0, kStaffOwnerRole), nullptr);
+    StaffCharacter* found = nullptr;
+    EXPECT_EQ(StaffFindRoleIndex(0, 11, &found), 6);
+    EXPECT_EQ(found, roster.GroupMember(0, 6));
+    StaffRosterDestroy();
+    EXPECT_FALSE(StaffRosterExists());
+    EXPECT_EQ(StaffFindRoleIndex(0, 0, &found), kNoStaffRole);
+    EXPECT_EQ(StaffMemberAt(0), nullptr);
+}
+
+TEST_F(StaffRosterTest, EachCharacterStandsForTheRowOfHisRoleInTheSceneThatRuns)
+{
+    ASSERT_EQ(tdb::AllowNoRow(DbExec("update SKVR set COPS = 3 where TGID = ? and COPS = 15"_q, team)), DbResult::Ok);
+    StaffRoster& roster = StaffRosterCreate();
+    ASSERT_TRUE(roster.AddGroup(Counts({{0, 1}, {1, 1}, {14, 1}, {15, 1}})));
+    EXPECT_EQ(roster.GroupMember(0, 0)->RowId(), franchise::FranUserSkivorId());
+    EXPECT_EQ(roster.GroupMember(0, 1)->RowId(), Holder(StaffPost::OffensiveCoordinator));
+    EXPECT_EQ(roster.GroupMember(0, 2)->RowId(), franchise::FranOwnerOfTeam(team));
+    EXPECT_EQ(roster.GroupMember(0, 3)->RowId(), Holder(StaffPost::Head)) << "nobody holds role 15";
+    EXPECT_EQ(roster.GroupMember(0, 2)->PositionRating(0), 0) << "the owner has no ratings";
+    EXPECT_EQ(roster.GroupMember(0, 3)->Trait(0), 0) << "nor has the person without a post";
+    StaffRosterDestroy();
+
+    // In a match the coordinators stand apart with the head's row, and each side's team is the match's.
+    const TeamId other = franchise::LeagueTeamIdAt(1);
+    static TeamId away = 0;
+    away = other;
+    StaffSetSceneHooks({.matchTeam = [](uint8_t side) { return side == 0 ? franchise::LeagueTeamIdAt(0) : away; }});
+    franchise::SetInGameRunning(true);
+    ASSERT_TRUE(StaffRosterCreate().AddGroup(Counts({{1, 1}})));
+    ASSERT_TRUE(StaffRosterCreate().AddGroup(Counts({{0, 1}}, 1)));
+    EXPECT_EQ(StaffMemberAt(0)->RowId(), Holder(StaffPost::Head));
+    EXPECT_EQ(StaffMemberAt(1)->RowId(), franchise::FranSkivorByTeamRole(other, StaffPost::Head).value_or(-2));
+    StaffRosterDestroy();
+    franchise::SetInGameRunning(false);
+
+    // The hall of skivors shows the best of all time; a meeting with another team's skivor seats him on side 1.
+    StaffSetSceneHooks({.officeRunning = [] { return true; }, .inHall = [] { return true; }});
+    ASSERT_TRUE(StaffRosterCreate().AddGroup(Counts({{0, 1}})));
+    ASSERT_EQ(franchise::FranSkivorRankingBuild(franchise::FranUserSkivorId()), DbResult::Ok);
+    ASSERT_EQ(franchise::FranSkivorRankingSort(franchise::RankColumn::Total, franchise::FranUserSkivorId()),
+              DbResult::Ok);
+    ASSERT_FALSE(franchise::FranSkivorRankedIds().empty());
+    EXPECT_EQ(StaffMemberAt(0)->RowId(), franchise::FranSkivorRankedIds().front());
+    (void)franchise::FranSkivorRankingRelease();
+    StaffRosterDestroy();
+    static SkivorId guest = 0;
+    guest = *franchise::FranSkivorByTeamRole(other, StaffPost::DefensiveCoordinator);
+    StaffSetSceneHooks({.officeRunning = [] { return true; },
+                        .meetingGuest = [] { return std::optional<std::optional<SkivorId>>(guest); }});
+    ASSERT_TRUE(StaffRosterCreate().AddGroup(Counts({{0, 1}})));
+    ASSERT_TRUE(StaffRosterCreate().AddGroup(Counts({{2, 1}}, 1)));
+    EXPECT_EQ(StaffMemberAt(0)->RowId(), franchise::FranUserSkivorId());
+    EXPECT_EQ(StaffMemberAt(1)->RowId(), guest);
+    EXPECT_EQ(StaffMemberAt(1)->Role(), 0) << "the guest stands as a head";
+}
+
+TEST_F(StaffRosterTest, TrustStaysInRangeAndOnlyAnEditedHeadWritesHisValuesBack)
+{
+    const SkivorId head = franchise::FranUserSkivorId();
+    ASSERT_EQ(DbExec("update SKVR set TRUS = 95, COTR = 10, CKNW = 40, CMOT = 60, CRQB = 70 where CCID = ?"_q, head),
+              DbResult::Ok);
+    ASSERT_TRUE(StaffRosterCreate().AddGroup(Counts({{0, 1}, {1, 1}})));
+    StaffCharacter& character = *StaffMemberAt(0);
+    EXPECT_EQ(character.Trust(), 95);
+    EXPECT_EQ(character.HeadValue(0), 40);
+    EXPECT_EQ(character.CombinedRating(0), 65);
+    ASSERT_EQ(character.AdjustTrust(10), DbResult::Ok);
+    EXPECT_EQ(franchise::FranSkivorTrust(head), 99);
+    ASSERT_EQ(character.SetTrust(3), DbResult::Ok);
+    ASSERT_EQ(character.AdjustTrust(-10), DbResult::Ok);
+    EXPECT_EQ(franchise::FranSkivorTrust(head), 0);
+
+    character.EditHeadValue(0, 90);  // knowledge is only read
+    EXPECT_FALSE(character.Dirty());
+    character.EditHeadValue(1, 25);
+    ASSERT_EQ(DbExec("update SKVR set COTR = 11 where CCID = ?"_q, head), DbResult::Ok);
+    StaffMemberAt(1)->EditHeadValue(1, 77);  // not a head
+    EXPECT_FALSE(StaffMemberAt(1)->Dirty());
+    ASSERT_TRUE(character.Dirty());
+    ASSERT_EQ(character.SaveRow(), DbResult::Ok);
+    EXPECT_FALSE(character.Dirty());
+    franchise::SkvrRow row;
+    EXPECT_EQ(row.Field(head, "COTR"_cc), 25);
+    EXPECT_EQ(row.Field(head, "CKNW"_cc), 40);
+    ASSERT_EQ(DbExec("update SKVR set COTR = 12 where CCID = ?"_q, head), DbResult::Ok);
+    ASSERT_EQ(character.SaveRow(), DbResult::Ok);
+    EXPECT_EQ(row.Field(head, "COTR"_cc), 12) << "nothing is written without an edit";
+}
+
+TEST(StaffCounts, RoleCountsBecomeTheRecordsBytes)
+{
+    std::array<uint8_t, 16> byRole{};
+    byRole[0] = 1;
+    byRole[4] = 2;   // quarterbacks: byte 10
+    byRole[11] = 1;  // defensive backs: byte 4
+    byRole[14] = 3;  // the owner comes once
+    const StaffCounts counts = StaffCounts::FromRoleCounts(byRole, 1);
+    EXPECT_EQ(counts.bytes[0], 1);
+    EXPECT_EQ(counts.bytes[10], 2);
+    EXPECT_EQ(counts.bytes[4], 1);
+    EXPECT_EQ(counts.bytes[14], 1);
+    EXPECT_EQ(counts.Side(), 1);
+    EXPECT_EQ(counts.Total(), 5);
+    EXPECT_EQ(StaffRoleValidate(13), 13);
+    EXPECT_EQ(StaffRoleValidate(14), kNoStaffRole);
+    EXPECT_EQ(StaffRoleValidate(-1), kNoStaffRole);
+}
+
+}  // namespace
+}  // namespace match
