@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -61,7 +62,8 @@ struct Slot {
     uint32_t bank = 0;
     SlotState state = SlotState::Done;
     uint8_t row = kNoActorRow;
-    std::array<uint8_t, 3> spare{};
+    uint8_t pooled = 0;  ///< the animation buffer is a place of the arena
+    std::array<uint8_t, 2> spare{};
 };
 static_assert(std::is_trivially_copyable_v<Slot> && sizeof(Slot) == 16);
 
@@ -80,6 +82,25 @@ struct ActorState {
 };
 
 ActorState state;
+
+struct PoolRecord {
+    uint32_t size = 0;
+    std::byte* start = nullptr;  ///< null for a free record
+    uint8_t slot = kNoActorSlotIndex;
+};
+
+struct ActorPool {
+    std::unique_ptr<std::byte[]> base;
+    uint32_t count = 0;
+    uint32_t largest = 0;
+    std::array<PoolRecord, kActorSlotCapacity> records;
+    bool ready = false;
+};
+
+ActorPool pool;
+
+/// The match's preloaded rows whose scenes the replay plays from the arena.
+constexpr std::array<uint8_t, 4> kPooledRows = {3, 4, 6, 1};
 
 using namespace core::literals;
 constexpr core::FourCc kSlotBlockTag = "anms"_cc;
@@ -138,7 +159,8 @@ void TakeSlotTable()
     state.inBlock = true;
 }
 
-uint32_t GameBankRequest(uint32_t item)
+/// The game's banks read an item into memory of their own; a buffer offered is left unused.
+uint32_t GameBankRequest(uint32_t item, std::byte*, uint32_t)
 {
     const uint32_t slot = anim::AnimBankLoadDynamicAsync(static_cast<int32_t>(item), nullptr, false);
     return slot == anim::kNoDynamicSlot ? kNoAnimBank : slot;
@@ -310,7 +332,9 @@ uint8_t ActorSlotCount()
     return franchise::IsInGameRunning() ? kMatchActorSlots : kActorSlotCapacity;
 }
 
-uint8_t ActorSlotStart(uint32_t scene, uint8_t row)
+namespace {
+
+uint8_t StartSlot(uint32_t scene, uint8_t row, std::byte* buffer, uint32_t size, bool pooled)
 {
     const std::optional<uint32_t> item = ActorResourceItemId(scene, row);
     Slot* slots = Slots();
@@ -320,16 +344,182 @@ uint8_t ActorSlotStart(uint32_t scene, uint8_t row)
     for (uint8_t slot = 0; slot < count; ++slot) {
         if (slots[slot].scene != kNoScene)
             continue;
-        const uint32_t bank = Bank().request(*item);
+        const uint32_t bank = Bank().request(*item, buffer, size);
         if (bank == kNoAnimBank)
             return kNoActorSlotIndex;
         slots[slot] = {.scene = static_cast<int32_t>(scene),
                        .bank = bank | kStreamedBankBit,
                        .state = SlotState::Waiting,
-                       .row = row};
+                       .row = row,
+                       .pooled = static_cast<uint8_t>(pooled ? 1 : 0)};
         return slot;
     }
     return kNoActorSlotIndex;
+}
+
+bool AnySlotFree()
+{
+    const Slot* slots = Slots();
+    if (slots == nullptr)
+        return false;
+    const uint8_t count = std::min(ActorSlotCount(), TableSlotCount());
+    return std::any_of(slots, slots + count, [](const Slot& slot) { return slot.scene == kNoScene; });
+}
+
+void WriteGuard(std::byte* at)
+{
+    std::memcpy(at, &kActorPoolGuard, sizeof kActorPoolGuard);
+}
+
+}  // namespace
+
+uint8_t ActorSlotStart(uint32_t scene, uint8_t row)
+{
+    return StartSlot(scene, row, nullptr, 0, false);
+}
+
+void ActorPoolInit()
+{
+    pool.records.fill(PoolRecord{});
+    pool.base = std::make_unique<std::byte[]>(kActorPoolBytes);
+    pool.count = 0;
+    pool.ready = true;
+    pool.largest = 0;
+    for (const uint8_t row : kPooledRows) {
+        for (uint32_t scene = 0; scene < ActorResourceItemCount(row); ++scene)
+            pool.largest = std::max(pool.largest, ActorPoolItemSize(row, scene));
+    }
+}
+
+void ActorPoolFreeAll()
+{
+    ActorSlotsReleaseAll();
+    pool.records.fill(PoolRecord{});
+    pool.base.reset();
+    pool.count = 0;
+    pool.largest = 0;
+    pool.ready = false;
+}
+
+bool ActorPoolReady()
+{
+    return pool.ready;
+}
+
+uint32_t ActorPoolLargestItem()
+{
+    return pool.largest;
+}
+
+uint32_t ActorPoolAllocationCount()
+{
+    return pool.count;
+}
+
+uint32_t ActorPoolItemSize(uint8_t row, uint32_t scene)
+{
+    constexpr uint32_t kWordMask = ~3u;
+    constexpr uint32_t kFrameBytes = 16;
+    const std::optional<uint32_t> item = ActorResourceItemId(scene, row);
+    if (!item || state.dataFile == nullptr)
+        return 0;
+    return (core::ResGetItemSize(state.dataFile, *item) & kWordMask) + kFrameBytes;
+}
+
+std::byte* ActorPoolAlloc(uint32_t size)
+{
+    if (!pool.ready || size < 2 * sizeof kActorPoolGuard || size >= kActorPoolBytes)
+        return nullptr;
+    const size_t records = ActorSlotCount();
+    if (pool.count >= records)
+        return nullptr;
+    // Places in use first, by rising address.
+    std::sort(pool.records.begin(), pool.records.begin() + static_cast<ptrdiff_t>(records),
+              [](const PoolRecord& a, const PoolRecord& b) {
+                  if ((a.start == nullptr) != (b.start == nullptr))
+                      return a.start != nullptr;
+                  return a.start < b.start;
+              });
+    std::byte* const base = pool.base.get();
+    std::byte* const end = base + kActorPoolBytes;
+    const auto used = static_cast<size_t>(std::count_if(pool.records.begin(), pool.records.begin() + records,
+                                                        [](const PoolRecord& r) { return r.start != nullptr; }));
+    std::byte* place = nullptr;
+    if (used == 0) {
+        place = base;
+    } else if (static_cast<size_t>(pool.records[0].start - base) > size) {
+        place = base;
+    } else if (const PoolRecord& last = pool.records[used - 1];
+               static_cast<size_t>(end - (last.start + last.size)) > size) {
+        place = end - size;
+    } else {
+        for (size_t i = 0; i + 1 < used; ++i) {
+            std::byte* const after = pool.records[i].start + pool.records[i].size;
+            if (static_cast<size_t>(pool.records[i + 1].start - after) > size) {
+                place = after;
+                break;
+            }
+        }
+    }
+    if (place == nullptr)
+        return nullptr;
+    WriteGuard(place);
+    WriteGuard(place + size - sizeof kActorPoolGuard);
+    pool.records[used] = {size, place, kNoActorSlotIndex};
+    return place;
+}
+
+void ActorPoolFree(uint8_t slot)
+{
+    const auto record =
+        std::ranges::find_if(pool.records, [&](const PoolRecord& r) { return r.start != nullptr && r.slot == slot; });
+    if (record == pool.records.end())
+        return;
+    *record = {};
+    if (pool.count > 0)
+        --pool.count;
+}
+
+namespace {
+
+/// Clears the record of a place that was not taken after all.
+void DropPlace(const std::byte* place)
+{
+    const auto record = std::ranges::find(pool.records, place, &PoolRecord::start);
+    if (record != pool.records.end())
+        *record = {};
+}
+
+}  // namespace
+
+bool ActorPoolHasRoom(std::optional<std::pair<uint32_t, uint8_t>> sceneAndRow)
+{
+    if (!pool.ready || pool.count >= ActorSlotCount())
+        return false;
+    const uint32_t size = sceneAndRow ? ActorPoolItemSize(sceneAndRow->second, sceneAndRow->first) : pool.largest;
+    std::byte* const probe = ActorPoolAlloc(size);
+    if (probe == nullptr)
+        return false;
+    DropPlace(probe);
+    return AnySlotFree();
+}
+
+uint8_t ActorSlotStartPooled(uint32_t scene, uint8_t row)
+{
+    if (!pool.ready || pool.count >= ActorSlotCount())
+        return kNoActorSlotIndex;
+    const uint32_t size = ActorPoolItemSize(row, scene);
+    std::byte* const place = ActorPoolAlloc(size);
+    if (place == nullptr)
+        return kNoActorSlotIndex;
+    const uint8_t slot = StartSlot(scene, row, place + sizeof kActorPoolGuard, size - 2 * sizeof kActorPoolGuard, true);
+    if (slot == kNoActorSlotIndex) {
+        DropPlace(place);
+        return kNoActorSlotIndex;
+    }
+    std::ranges::find(pool.records, place, &PoolRecord::start)->slot = slot;
+    ++pool.count;
+    return slot;
 }
 
 bool ActorSlotInUse(uint8_t slot)
@@ -353,6 +543,8 @@ void ActorSlotRelease(uint8_t slot)
     Slot& released = slots[slot];
     if ((released.bank & kStreamedBankBit) != 0)
         Bank().release(released.bank & ~kStreamedBankBit);
+    if (released.pooled != 0)
+        ActorPoolFree(slot);
     released = {};
 }
 

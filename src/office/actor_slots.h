@@ -30,8 +30,9 @@ inline constexpr uint32_t kStreamedBankBit = 0x80000000u;
 
 /// What the slots need of the animation banks; the game's banks are the default.
 struct AnimBankServices {
-    /// Asks the bank for a data-file item; the bank's index, or kNoAnimBank.
-    uint32_t (*request)(uint32_t item) = nullptr;
+    /// Asks the bank for a data-file item, to be read into the buffer when one is given (else into the bank's own
+    /// memory); the bank's index, or kNoAnimBank.
+    uint32_t (*request)(uint32_t item, std::byte* buffer, uint32_t size) = nullptr;
     /// Gives the bank's item back.
     void (*release)(uint32_t bank) = nullptr;
     /// Whether the data-file item is among the animation items that the banks hold.
@@ -72,6 +73,31 @@ void ActorResourceRelease(uint8_t row);
 /// or kNoActorSlotIndex (nothing kept) when no slot is free, the scene is unknown or the bank cannot take it.
 [[nodiscard]] uint8_t ActorSlotStart(uint32_t scene, uint8_t row);
 [[nodiscard]] bool ActorSlotInUse(uint8_t slot);
+
+/// The arena from which the replay's scenes take their animation buffers: one fixed block, placed into by first
+/// fit, each place framed by two guard words. It lives between ActorPoolInit and ActorPoolFreeAll.
+inline constexpr uint32_t kActorPoolBytes = 204800;
+inline constexpr uint32_t kActorPoolGuard = 0xF0F0F0F0u;
+/// Makes the arena and finds the largest scene of the match's preloaded rows that are loaded now.
+void ActorPoolInit();
+/// Releases every slot and the arena.
+void ActorPoolFreeAll();
+[[nodiscard]] bool ActorPoolReady();
+[[nodiscard]] uint32_t ActorPoolLargestItem();
+[[nodiscard]] uint32_t ActorPoolAllocationCount();
+/// The room that a scene's animation takes in the arena: its item's size rounded down to 4 bytes, and 16 more;
+/// 0 for a scene that the loaded row does not have.
+[[nodiscard]] uint32_t ActorPoolItemSize(uint8_t row, uint32_t scene);
+/// A place of the size, guards written, kept in the next record but not yet counted; null when no place is
+/// strictly larger. Before the first allocation, else at the arena's very end, else in the first gap between two.
+[[nodiscard]] std::byte* ActorPoolAlloc(uint32_t size);
+/// Gives back the first allocation of the slot.
+void ActorPoolFree(uint8_t slot);
+/// Whether a scene of the row (or, without one, the largest scene) would find a place and a free slot.
+[[nodiscard]] bool ActorPoolHasRoom(std::optional<std::pair<uint32_t, uint8_t>> sceneAndRow);
+/// ActorSlotStart with the animation read into a place of the arena, inside its guards; kNoActorSlotIndex, with
+/// nothing kept, when the arena is not made or full, or the start fails.
+[[nodiscard]] uint8_t ActorSlotStartPooled(uint32_t scene, uint8_t row);
 /// The bank handle of a slot in use.
 [[nodiscard]] std::optional<uint32_t> ActorSlotBank(uint8_t slot);
 /// Ends the slot's scene, gives its animation back and frees it; nothing for a free slot or one out of range.

@@ -31,6 +31,7 @@ const std::map<uint32_t, std::vector<uint16_t>> kSceneFiles = {
     {66, {5}},        // row 12: item 239
     {68, {0}},        // row 13: item 243
     {46, {7}},        // row 2: a row that no office figure uses
+    {48, {0, 1}},     // row 3: the replay's scenes, items 97 and 98
 };
 constexpr uint32_t kDamagedSceneFile = 56;  // row 7: its count reaches past its end
 constexpr uint32_t kItemCount = 250;
@@ -68,11 +69,13 @@ struct FakeBank {
     static inline std::vector<uint32_t> requested;
     static inline std::vector<uint32_t> released;
     static inline bool full = false;
-    static uint32_t Request(uint32_t item)
+    static inline std::vector<std::pair<std::byte*, uint32_t>> buffers;
+    static uint32_t Request(uint32_t item, std::byte* buffer, uint32_t size)
     {
         if (full)
             return kNoAnimBank;
         requested.push_back(item);
+        buffers.emplace_back(buffer, size);
         return static_cast<uint32_t>(requested.size() - 1);
     }
     static void Release(uint32_t bank) { released.push_back(bank); }
@@ -100,6 +103,7 @@ protected:
         ASSERT_NE(file_, nullptr);
         FakeBank::requested.clear();
         FakeBank::released.clear();
+        FakeBank::buffers.clear();
         FakeBank::full = false;
         ActorSlotsSetBank({FakeBank::Request, FakeBank::Release, FakeBank::InUse});
         ActorSlotsInit(file_);
@@ -350,6 +354,86 @@ TEST_F(MeetingCharacterSetTest, AScenesAnimationIsInUseWhileASlotHoldsIt)
     ActorSlotRelease(slot);
     EXPECT_FALSE(ActorResourceItemInUse(1, 11));
     ActorResourceRelease(11);
+}
+
+}  // namespace
+}  // namespace office
+
+namespace office {
+namespace {
+
+uint32_t WordAt(const std::byte* at)
+{
+    uint32_t word = 0;
+    std::memcpy(&word, at, sizeof word);
+    return word;
+}
+
+/// First fit in the arena: the base, then the very end, then the first gap between two places that is strictly
+/// larger than the size.
+TEST_F(MeetingCharacterSetTest, ThePoolPlacesFirstAtItsBaseThenAtItsEndThenInAGapStrictlyLarger)
+{
+    EXPECT_EQ(ActorPoolAlloc(100), nullptr) << "no arena yet";
+    ActorPoolInit();
+    std::byte* const base = ActorPoolAlloc(1000);
+    ASSERT_NE(base, nullptr);
+    EXPECT_EQ(WordAt(base), kActorPoolGuard);
+    EXPECT_EQ(WordAt(base + 996), kActorPoolGuard);
+    EXPECT_EQ(ActorPoolAlloc(100000), base + kActorPoolBytes - 100000) << "the second goes to the very end";
+    constexpr uint32_t kGap = kActorPoolBytes - 1000 - 100000;
+    EXPECT_EQ(ActorPoolAlloc(kGap), nullptr) << "a gap of just the size is not taken";
+    EXPECT_EQ(ActorPoolAlloc(kGap - 1), base + 1000);
+    EXPECT_EQ(ActorPoolAllocationCount(), 0u) << "a place is counted by the start that takes it";
+    ActorPoolFreeAll();
+    EXPECT_FALSE(ActorPoolReady());
+
+    ActorPoolInit();
+    ASSERT_NE(ActorPoolAlloc(kActorPoolBytes - 800), nullptr);
+    EXPECT_EQ(ActorPoolAlloc(800), nullptr) << "neither end is larger";
+    EXPECT_NE(ActorPoolAlloc(799), nullptr);
+    ActorPoolFreeAll();
+}
+
+TEST_F(MeetingCharacterSetTest, PooledScenesReadIntoTheArenaUntilItHoldsOneForEverySlot)
+{
+    franchise::SetInGameRunning(true);
+    ASSERT_TRUE(ActorResourceLoad(3));
+    EXPECT_EQ(ActorSlotStartPooled(0, 3), kNoActorSlotIndex) << "no arena yet";
+    ActorPoolInit();
+    EXPECT_EQ(ActorPoolItemSize(3, 0), 8u + 16u);
+    EXPECT_EQ(ActorPoolLargestItem(), 24u);
+    EXPECT_TRUE(ActorPoolHasRoom(std::nullopt));
+    EXPECT_EQ(ActorPoolAllocationCount(), 0u) << "the probe is given back";
+
+    const uint8_t first = ActorSlotStartPooled(1, 3);
+    ASSERT_EQ(first, 0);
+    ASSERT_EQ(FakeBank::buffers.size(), 1u);
+    const auto [buffer, size] = FakeBank::buffers.back();
+    ASSERT_NE(buffer, nullptr);
+    EXPECT_EQ(size, 16u) << "inside the two guards";
+    EXPECT_EQ(WordAt(buffer - 4), kActorPoolGuard);
+    EXPECT_EQ(WordAt(buffer + size), kActorPoolGuard);
+    EXPECT_EQ(ActorPoolAllocationCount(), 1u);
+
+    FakeBank::full = true;
+    EXPECT_EQ(ActorSlotStartPooled(0, 3), kNoActorSlotIndex) << "a bank that cannot take the item";
+    EXPECT_EQ(ActorPoolAllocationCount(), 1u) << "and its place is given back";
+    FakeBank::full = false;
+
+    for (uint8_t slot = 1; slot < kMatchActorSlots; ++slot)
+        ASSERT_EQ(ActorSlotStartPooled(0, 3), slot);
+    EXPECT_EQ(ActorSlotStartPooled(0, 3), kNoActorSlotIndex) << "the seventeenth in a match";
+    EXPECT_FALSE(ActorPoolHasRoom(std::pair<uint32_t, uint8_t>{0, 3}));
+
+    ActorSlotRelease(first);
+    EXPECT_EQ(ActorPoolAllocationCount(), 15u);
+    EXPECT_TRUE(ActorPoolHasRoom(std::pair<uint32_t, uint8_t>{0, 3}));
+    EXPECT_EQ(ActorSlotStartPooled(0, 3), first) << "the freed slot and place are taken again";
+
+    ActorPoolFreeAll();
+    EXPECT_FALSE(ActorSlotInUse(0));
+    EXPECT_EQ(ActorPoolAllocationCount(), 0u);
+    ActorResourceRelease(3);
 }
 
 }  // namespace
