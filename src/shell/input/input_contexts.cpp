@@ -82,10 +82,14 @@ void OfficeAction(int32_t port, int32_t action, float value)
 {
     if (ui::PauseIsActive())
         return;
+    // Only a user standing in the room pauses: the Escape that closes the computer, a call or a talk must not also
+    // open the pause menu behind it.
+    const bool inRoom = contexts.current == InputContext::Office;
     office::OfficeEnvironment& room = office::GetCurrentOfficeEnv();
     if (room.IsActive())
         room.OnAction(port, action, value);
-    ui::OfficePausePress(port, action, value);
+    if (inRoom)
+        ui::OfficePausePress(port, action, value);
 }
 
 void Forward(int32_t port, uint32_t type, float value)
