@@ -511,6 +511,8 @@ TEST_F(LeaguePicture, TheComputerPagesAreDrawnBelowTheOfficeBar)
     constexpr int32_t kTrade = 37;
     constexpr int32_t kTutorials = 56;
     ASSERT_EQ(franchise::LeagueStructureLoad(), tdb::DbResult::Ok);
+    ASSERT_EQ(franchise::PosSchemesLoad(), tdb::DbResult::Ok);
+    ASSERT_EQ(franchise::OverallWeightsLoad(), tdb::DbResult::Ok);
     int32_t skivor = 0;
     ASSERT_EQ(tdb::DbExec("select CCID into ? from SKVR where TGID = ? and COPS = 0"_q, &skivor,
                           franchise::LeagueTeamIdAt(0)),
@@ -537,6 +539,7 @@ TEST_F(LeaguePicture, TheComputerPagesAreDrawnBelowTheOfficeBar)
     StopDrawing();
     ui::TradeFlowReset();
     franchise::FranUserSkivorReset();
+    franchise::PosSchemesReset();
     franchise::LeagueStructureFree();
 }
 
