@@ -3,6 +3,7 @@
 // id containers. A probe object stands in for a widget's clip and records the script calls that reach it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <string>
@@ -58,6 +59,7 @@
 namespace {
 
 using namespace tdb::literals;
+using namespace core::literals;
 
 /// The fields of an answer that the runtime printed with commas between them.
 std::vector<std::string> Fields(const std::string& answer);
@@ -234,23 +236,46 @@ TEST_F(OfficeWidgets, AVolumeSliderIsHeardAtOnceAndKeptInTheOptionsOnlyWhenSaved
     Kill("slider", "SkivorSlider");
 }
 
-TEST(CreditsRoll, TheRollOpensWithTheTitleAndComesBackAfterFiftyOneEmptyLines)
+TEST(CreditsRoll, TheRollIsFollowedByFiftyOneEmptyLinesAndThenComesRound)
 {
     constexpr int32_t kEmptyAfterRoll = 51;
-    int32_t position = 0;
-    std::vector<ui::CreditsLine> roll;
-    do
-        roll.push_back(ui::CreditsNextLine(position));
-    while (position != 0 && roll.size() < 1000);
-    ASSERT_EQ(position, 0) << "the roll comes round again";
-    ASSERT_GT(roll.size(), static_cast<size_t>(kEmptyAfterRoll + 1));
-    EXPECT_EQ(roll.front().style, 2);
-    EXPECT_EQ(roll.front().text, "STRANDEL");
-    const size_t lastLine = roll.size() - kEmptyAfterRoll - 1;
-    EXPECT_FALSE(roll[lastLine].text.empty()) << "the roll's last line";
-    for (size_t i = lastLine + 1; i < roll.size(); ++i)
-        EXPECT_TRUE(roll[i].style == 0 && roll[i].text.empty()) << i;
-    EXPECT_EQ(ui::CreditsNextLine(position).text, "STRANDEL");
+    const std::vector<ui::CreditsLine> roll{{2, "TITLE"}, {0, ""}, {1, "BODY"}};
+    int32_t position = -4;  // a position before the roll starts it
+    std::vector<ui::CreditsLine> lines;
+    for (int32_t i = 0; i < 3 + kEmptyAfterRoll + 1; ++i)
+        lines.push_back(ui::CreditsNextLine(roll, position));
+    EXPECT_EQ(lines[0].text, "TITLE");
+    EXPECT_EQ(lines[2].style, 1);
+    for (size_t i = 3; i < 3 + kEmptyAfterRoll; ++i)
+        EXPECT_TRUE(lines[i].style == 0 && lines[i].text.empty()) << i;
+    EXPECT_EQ(lines.back().text, "TITLE") << "the roll comes round";
+    EXPECT_EQ(position, 1);
+
+    int32_t none = 0;
+    for (int32_t i = 0; i < kEmptyAfterRoll; ++i)
+        EXPECT_EQ(ui::CreditsNextLine({}, none).style, 0);
+    EXPECT_EQ(none, 0) << "an empty roll comes round too";
+}
+
+TEST_F(OfficeWidgets, TheCreditsWidgetRollsTheContentsLinesWhileItHoldsTheirTable)
+{
+    ASSERT_FALSE(tdb::DbTableExists("CRDT"_cc));
+    Spawn("credits", "SkivorCredits", "");
+    ASSERT_TRUE(tdb::DbTableExists("CRDT"_cc)) << "the roll's table while the widget lives";
+    std::vector<std::string> lines;
+    for (int32_t i = 0; i < 200; ++i)
+        lines.push_back(Call("SkvUISkivorCredits_GS", "RetrieveNextLine", {Text("credits")}));
+    EXPECT_EQ(lines.front(), "2,STRANDEL") << "the roll opens with the title as a heading";
+    const auto heading = std::ranges::find(lines, "2,LEAD ENGINEER");
+    ASSERT_NE(heading, lines.end());
+    EXPECT_TRUE(heading[1].starts_with("1,")) << "a name follows its role";
+    const auto round = std::find(lines.begin() + 1, lines.end(), lines.front());
+    ASSERT_NE(round, lines.end()) << "the roll comes round";
+    ASSERT_GT(round - lines.begin(), 51);
+    EXPECT_NE(round[-52], "0,") << "the roll's last line";
+    EXPECT_EQ(std::count(round - 51, round, "0,"), 51) << "the empty lines after the roll";
+    Kill("credits", "SkivorCredits");
+    EXPECT_FALSE(tdb::DbTableExists("CRDT"_cc)) << "the table goes with the widget";
 }
 
 TEST_F(OfficeWidgets, ATogglesChoiceComesFromItsSettingAndGoesBackByItsText)

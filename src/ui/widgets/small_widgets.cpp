@@ -2,16 +2,23 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <vector>
 
+#include "franchise/data/on_demand.h"
 #include "franchise/data/text/ui_text.h"
 #include "franchise/office/conversation/conversation_actions.h"
+#include "tdb/query.h"
 #include "ui/game_script_object.h"
 #include "ui/screen_manager.h"
 #include "ui/widgets/widget_controller.h"
 #include "ui/widgets/widget_registry.h"
 
 namespace ui {
+
+using namespace core::literals;
+using namespace tdb::literals;
+
 namespace {
 
 constexpr size_t kPathLimit = 256;
@@ -19,29 +26,6 @@ constexpr size_t kButtonTextLimit = 255;
 constexpr size_t kCreditsTextLimit = 64;
 constexpr int32_t kEmptyLinesAfterRoll = 51;
 constexpr int32_t kScreenLevel = 2;
-
-enum class CreditsStyle : int32_t { Empty = 0, Body = 1, Heading = 2 };
-struct CreditsRow {
-    CreditsStyle style;
-    const char* text;
-};
-/// The roll, opening with the product's title.
-constexpr CreditsRow kCredits[] = {
-    {CreditsStyle::Heading, "STRANDEL"},
-    {CreditsStyle::Body, "A GAME OF PROFESSIONAL FOOTBALL"},
-    {CreditsStyle::Empty, ""},
-    {CreditsStyle::Heading, "DESIGN"},
-    {CreditsStyle::Body, "THE STRANDEL DESIGN GROUP"},
-    {CreditsStyle::Empty, ""},
-    {CreditsStyle::Heading, "PROGRAMMING"},
-    {CreditsStyle::Body, "THE STRANDEL ENGINEERING GROUP"},
-    {CreditsStyle::Empty, ""},
-    {CreditsStyle::Heading, "LEAGUE, TEAMS AND PEOPLE"},
-    {CreditsStyle::Body, "EVERY TEAM, PLAYER AND SKIVOR IN THIS GAME IS INVENTED"},
-    {CreditsStyle::Empty, ""},
-    {CreditsStyle::Heading, "THANK YOU FOR PLAYING"},
-};
-constexpr auto kCreditsLines = static_cast<int32_t>(std::size(kCredits));
 
 /// The attribute fields while the profile is built: their labels and the rating kinds that they show.
 struct AttributeFieldRow {
@@ -79,7 +63,9 @@ kiv::KivValue* RetrieveNextLine(kiv::KivValue*, int32_t)
     auto* credits = dynamic_cast<CreditsController*>(
         WidgetInstanceController(WidgetClass::SkivorCredits, TextParam(0, kPathLimit)));
     int32_t shared = 0;
-    const CreditsLine line = CreditsNextLine(credits ? credits->lineIndex : shared);
+    static const std::vector<CreditsLine> kNoRoll;
+    const CreditsLine line =
+        credits ? CreditsNextLine(credits->roll, credits->lineIndex) : CreditsNextLine(kNoRoll, shared);
     return kiv::KivNewArray(std::vector<kiv::KivValue*>{kiv::KivNewInteger(line.style), kiv::KivNewString(line.text)});
 }
 
@@ -130,19 +116,48 @@ constexpr OwnNative kNatives[] = {
 
 }  // namespace
 
-CreditsLine CreditsNextLine(int32_t& position)
+CreditsController::~CreditsController()
 {
+    if (loadedTable) {
+        const tdb::DbResult dropped = franchise::DbUnloadTable("CRDT"_cc);
+        if (dropped != tdb::DbResult::Ok) {
+            const std::string_view name = tdb::ToString(dropped);
+            std::fprintf(stderr, "The credits' table CRDT stays loaded (%.*s).\n", static_cast<int>(name.size()),
+                         name.data());
+        }
+    }
+}
+
+tdb::DbResult CreditsLoadRoll(CreditsController& credits)
+{
+    credits.roll.clear();
+    const tdb::DbResult loaded = franchise::DbLoadTableIfMissing("CRDT"_cc, franchise::DataFile::Stream);
+    if (loaded != tdb::DbResult::Ok && loaded != tdb::DbResult::TableExists)
+        return loaded;
+    credits.loadedTable = credits.loadedTable || loaded == tdb::DbResult::Ok;
+    tdb::DbScan rows("select * from CRDT order by CRLN"_q);
+    while (rows.Next()) {
+        CreditsLine line;
+        line.style = rows.Int("CRST"_cc);
+        line.text = franchise::UnescapeUiText(rows.Value("CRTX"_cc).Text(), kCreditsTextLimit);
+        credits.roll.push_back(std::move(line));
+    }
+    if (rows.Result() != tdb::DbResult::Ok)
+        credits.roll.clear();
+    return rows.Result();
+}
+
+CreditsLine CreditsNextLine(const std::vector<CreditsLine>& roll, int32_t& position)
+{
+    const auto lines = static_cast<int32_t>(roll.size());
     if (position < 0)
         position = 0;
-    if (position < kCreditsLines) {
-        const CreditsRow& row = kCredits[position];
-        ++position;
-        return {static_cast<int32_t>(row.style), franchise::UnescapeUiText(row.text, kCreditsTextLimit)};
-    }
+    if (position < lines)
+        return roll[static_cast<size_t>(position++)];
     ++position;
-    if (position >= kCreditsLines + kEmptyLinesAfterRoll)
+    if (position >= lines + kEmptyLinesAfterRoll)
         position = 0;
-    return {static_cast<int32_t>(CreditsStyle::Empty), {}};
+    return {};
 }
 
 kiv::KivHostFunction SmallWidgetNative(WidgetClass widgetClass, std::string_view native)

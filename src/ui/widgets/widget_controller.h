@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace ui {
 
@@ -134,9 +135,19 @@ struct WebArticleSlot final : WidgetController {
     int32_t slot = 0;
 };
 
+/// One line of the credits roll: style 0 an empty line, 1 a body line, 2 a heading.
+struct CreditsLine {
+    int32_t style = 0;
+    std::string text;
+};
+/// The credits roll, read from table CRDT when the widget is made; the table stays loaded while the widget lives, and
+/// goes with it when this controller loaded it.
 struct CreditsController final : WidgetController {
     using WidgetController::WidgetController;
+    ~CreditsController() override;
     int32_t lineIndex = 0;
+    std::vector<CreditsLine> roll;
+    bool loadedTable = false;
 };
 
 struct InputTextController final : WidgetController {

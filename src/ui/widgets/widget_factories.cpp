@@ -32,6 +32,7 @@
 #include "ui/widgets/screen_factory.h"
 #include "ui/widgets/sheets/spreadsheet_page.h"
 #include "ui/widgets/skivor_biography.h"
+#include "ui/widgets/small_widgets.h"
 #include "ui/widgets/team_summary.h"
 #include "ui/widgets/tutorial_viewer.h"
 #include "ui/widgets/web_pages.h"
@@ -263,9 +264,9 @@ Built BuildCredits(const SpawnRequest&)
 {
     auto* credits = Make<CreditsController>(Credits);
     if (credits) {
-        const franchise::DbResult loaded = franchise::DbLoadTable("CRDT"_cc, franchise::DataFile::Stream);
-        if (loaded != franchise::DbResult::Ok)
-            ReportFailure("The credits cannot be read: table CRDT did not load", loaded);
+        const tdb::DbResult loaded = CreditsLoadRoll(*credits);
+        if (loaded != tdb::DbResult::Ok)
+            ReportFailure("The credits cannot be read from table CRDT", loaded);
     }
     return {credits};
 }
