@@ -6,22 +6,6 @@
 
 namespace pending {
 
-using tdb::DbResult;
-
-DbResult GameTextsPrepare(int32_t, int32_t, int32_t)
-{
-    return DbResult::Ok;
-}
-
-DbResult GameTextsFinish(int32_t, int32_t, int32_t)
-{
-    return DbResult::Ok;
-}
-
-}  // namespace pending
-
-namespace pending {
-
 kiv::KivValue* WidgetControllerNative(kiv::KivValue*, int32_t)
 {
     return kiv::KivUndefinedValue();

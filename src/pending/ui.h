@@ -1,5 +1,4 @@
-// Stand-in for the texts that the screens keep about a game: its previews before and its story after. The screens
-// are not built yet, so there is nothing to prepare.
+// Stand-ins for the off-field screens' parts that are not written yet.
 #pragma once
 
 #include "kiv/value.h"
@@ -14,12 +13,9 @@
 
 namespace pending {
 
-tdb::DbResult GameTextsPrepare(int32_t week, int32_t game, int32_t weekType);
-tdb::DbResult GameTextsFinish(int32_t week, int32_t game, int32_t weekType);
-
-/// The natives of the off-field widgets whose controllers are not written yet (the tutorial viewer,
-/// the quick game's team select, the team summary, the roster grid's toggles and the depth chart lists): each answers
-/// the undefined value, as a native does for an instance without a controller.
+/// The natives of the off-field widgets whose controllers are not written yet (the quick game's team select, and
+/// the menus of kinds without a controller of their own): each answers the undefined value, as a native does for an
+/// instance without a controller.
 [[nodiscard]] kiv::KivValue* WidgetControllerNative(kiv::KivValue* object, int32_t argumentCount);
 
 /// The natives of the office's game-mode object whose screens and data (negotiation, trophies, the skivor roster, the

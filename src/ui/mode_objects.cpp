@@ -10,6 +10,7 @@
 
 #include "franchise/data/databases/databases.h"
 #include "franchise/data/people_queries.h"
+#include "franchise/data/rows/play_row.h"
 #include "franchise/data/text/name_cache.h"
 #include "franchise/data/text/ui_text.h"
 #include "franchise/office/contract_negotiation.h"
@@ -19,6 +20,8 @@
 #include "franchise/records/setup/special_game.h"
 #include "franchise/season/calendar.h"
 #include "franchise/season/team_control.h"
+#include "office/environment.h"
+#include "office/hotspots.h"
 #include "office/office_views.h"
 #include "pending/franchise_office.h"
 #include "pending/match.h"
@@ -284,6 +287,47 @@ kiv::KivValue* NativeLeaveReport(kiv::KivValue*, int32_t)
     return Undefined();
 }
 
+/// The player card's small module: his short name, position, overall (exact only once he needs no scouting, else -1)
+/// and the range the user's team sees, height, weight and age.
+kiv::KivValue* NativePlayerMiniModule(kiv::KivValue*, int32_t)
+{
+    constexpr int32_t kWeightBase = 160;
+    const auto player = static_cast<franchise::PlayerId>(GameScriptObject::GetParamInt(0));
+    const franchise::PlayRow rows;
+    const franchise::TeamId viewer = franchise::FranUserTeamId();
+    const int32_t exact = rows.ScoutingGrade(player) != 0 ? -1 : rows.ExactOverall(player, viewer);
+    return kiv::KivNewArray(std::vector<kiv::KivValue*>{
+        kiv::KivNewString(Upper(rows.ShortName(player))), kiv::KivNewString(std::string(rows.PositionAbbrev(player))),
+        kiv::KivNewInteger(exact), kiv::KivNewInteger(rows.LowOverall(player, viewer)),
+        kiv::KivNewInteger(rows.HighOverall(player, viewer)), kiv::KivNewInteger(rows.Height(player)),
+        kiv::KivNewInteger(rows.Weight(player) + kWeightBase), kiv::KivNewInteger(rows.Age(player))});
+}
+
+/// The office's selection steps through the objects that can take the focus, and the selected one can be used.
+void SelectionStep(int32_t direction)
+{
+    if (office::OfficeAvailable())
+        office::OfficeMoveFocus(office::GetCurrentOfficeEnv(), direction);
+}
+
+kiv::KivValue* NativeSelectNext(kiv::KivValue*, int32_t)
+{
+    SelectionStep(+1);
+    return Undefined();
+}
+
+kiv::KivValue* NativeSelectPrevious(kiv::KivValue*, int32_t)
+{
+    SelectionStep(-1);
+    return Undefined();
+}
+
+kiv::KivValue* NativeBeginObjectInteraction(kiv::KivValue*, int32_t)
+{
+    office::OfficeBeginInteraction(office::OfficeFocusedView());
+    return Undefined();
+}
+
 kiv::KivValue* NativeTrophyZoomOut(kiv::KivValue*, int32_t)
 {
     (void)ScreenCloseLevel(kTrophyLevel, nullptr);
@@ -407,7 +451,7 @@ constexpr NativeEntry kOffFieldNatives[] = {
     {"Negotiation_GetRowLabels", NativeNegotiationRowLabels},
     {"Negotiation_GetCurrentBudgetInfo", NativeNegotiationBudget},
     {"Negotiation_GetProjectedBudgetInfo", NativeNegotiationProjectedBudget},
-    {"GetPlayerMiniModuleInfo", pending::GameModeNative},
+    {"GetPlayerMiniModuleInfo", NativePlayerMiniModule},
     {"Negotiation_GetCurrentPlayerOfferData", NativeNegotiationPlayerOffer},
     {"Negotiation_GetCurrentSkivorOfferData", NativeNegotiationSkivorOffer},
     {"Negotiation_GetSkivorInfo", pending::GameModeNative},
@@ -429,9 +473,9 @@ constexpr NativeEntry kOffFieldNatives[] = {
     {"SkivorRosterGetBudgetData", pending::GameModeNative},
     {"ShowDevelopmentAttribute", NativeShowDevelopmentAttribute},
     {"WeeklyCalendar_SetSelectedTimeSlot", pending::GameModeNative},
-    {"ObjectSelection_SelectNext", pending::GameModeNative},
-    {"ObjectSelection_SelectPrevious", pending::GameModeNative},
-    {"ObjectSelection_BeginObjectInteraction", pending::GameModeNative},
+    {"ObjectSelection_SelectNext", NativeSelectNext},
+    {"ObjectSelection_SelectPrevious", NativeSelectPrevious},
+    {"ObjectSelection_BeginObjectInteraction", NativeBeginObjectInteraction},
     {"QAIOffice_SetHUDContextHelpExpanded", NativeHudContextHelpExpanded},
     {"DraftTicker_RetrieveString", NativeDraftTicker},
     {"DraftTicker_RegisterScreen", NativeDraftTickerRegister},

@@ -11,6 +11,7 @@
 
 #include "franchise/data/databases/databases.h"
 #include "franchise/data/people_queries.h"
+#include "franchise/data/rows/play_row.h"
 #include "franchise/data/session_ctl.h"
 #include "franchise/data/settings/ini_file.h"
 #include "franchise/data/settings/settings.h"
@@ -36,8 +37,10 @@
 #include "tdb/database.h"
 #include "tdb/query.h"
 #include "ui/editor/skivor_options.h"
+#include "ui/frame_listeners.h"
 #include "ui/game_ui.h"
 #include "ui/generic_popup.h"
+#include "ui/help_topics.h"
 #include "ui/keyboard_popup.h"
 #include "ui/logic/condition_tests.h"
 #include "ui/mode_objects.h"
@@ -148,7 +151,7 @@ public:
     {
         for (const char* function : {"UpdateSelection", "ShowHUDHelp", "UpdateContextSensitiveHelp", "UpdateDate",
                                      "UpdateHUDIcon", "UpdateTaskDetails", "UpdateClock", "UpdateProgressDisplay",
-                                     "OnRefresh", "HandleGenPopResult", "HideMenu", "VisFlash"})
+                                     "OnRefresh", "HandleGenPopResult", "HideMenu", "VisFlash", "UpdateTutorialText"})
             Set(function, kiv::KivExtObject::CreateNewKivFunction(Record));
     }
 
@@ -157,8 +160,13 @@ private:
     {
         std::vector<std::string> call;
         for (int32_t i = 0; i < count; ++i) {
+            kiv::KivValue* parameter = kiv::KivExtObject::GetParam(i);
+            if (parameter == nullptr) {
+                call.emplace_back("undefined");
+                continue;
+            }
             std::array<char, 256> text{};
-            const size_t length = kiv::KivExtObject::GetParam(i)->ToCString(text);
+            const size_t length = parameter->ToCString(text);
             call.emplace_back(text.data(), length);
         }
         calls.push_back(call);
@@ -266,7 +274,7 @@ TEST_F(OfficeWidgets, TheCreditsWidgetRollsTheContentsLinesWhileItHoldsTheirTabl
     for (int32_t i = 0; i < 200; ++i)
         lines.push_back(Call("SkvUISkivorCredits_GS", "RetrieveNextLine", {Text("credits")}));
     EXPECT_EQ(lines.front(), "2,STRANDEL") << "the roll opens with the title as a heading";
-    const auto heading = std::ranges::find(lines, "2,LEAD ENGINEER");
+    const auto heading = std::ranges::find(lines, "2,PROGRAMMING");
     ASSERT_NE(heading, lines.end());
     EXPECT_TRUE(heading[1].starts_with("1,")) << "a name follows its role";
     const auto round = std::find(lines.begin() + 1, lines.end(), lines.front());
@@ -276,6 +284,37 @@ TEST_F(OfficeWidgets, TheCreditsWidgetRollsTheContentsLinesWhileItHoldsTheirTabl
     EXPECT_EQ(std::count(round - 51, round, "0,"), 51) << "the empty lines after the roll";
     Kill("credits", "SkivorCredits");
     EXPECT_FALSE(tdb::DbTableExists("CRDT"_cc)) << "the table goes with the widget";
+}
+
+TEST_F(OfficeWidgets, TheTutorialViewerShowsTheHelpBrowsersTopicAndStepsItBack)
+{
+    constexpr const char* kViewer = "SkvUISkivorTutorialViewer_GS";
+    ASSERT_TRUE(ui::HelpBrowserReset());
+    ui::HelpSelectChild(0);
+    Spawn(ClipProbe::kName, "SkivorTutorialViewer", "");
+    ui::TutorialSetTextChanged(0);
+    ui::UiFrameListenerList::UpdateAll();
+    EXPECT_TRUE(ClipProbe::calls.empty()) << "no new texts, no call";
+
+    ui::HelpSelectChild(0);  // the group's first topic
+    ui::UiFrameListenerList::UpdateAll();
+    ui::UiFrameListenerList::UpdateAll();
+    EXPECT_EQ(ClipProbe::calls, (std::vector<std::vector<std::string>>{{"undefined"}}))
+        << "the clip hears of the new texts once";
+    std::string data = Call(kViewer, "RetrieveTutorialData");
+    EXPECT_TRUE(data.starts_with(Ui("CR36") + ",")) << data;
+    EXPECT_TRUE(data.ends_with(",0,true")) << "the topic's value, and that a topic is shown";
+
+    (void)Call(kViewer, "OnBackButton");
+    EXPECT_TRUE(Call(kViewer, "RetrieveTutorialData").ends_with(",false"));
+    EXPECT_EQ(ui::HelpBrowserChildCount(), 16) << "the topic closes in its group";
+    (void)Call(kViewer, "OnBackButton");
+    EXPECT_EQ(ui::HelpBrowserChildCount(), 9) << "then the browser goes up";
+    Kill(ClipProbe::kName, "SkivorTutorialViewer");
+    ClipProbe::calls.clear();
+    ui::HelpSelectChild(1);
+    ui::UiFrameListenerList::UpdateAll();
+    EXPECT_TRUE(ClipProbe::calls.empty()) << "the viewer has gone from the frame list";
 }
 
 TEST_F(OfficeWidgets, ATogglesChoiceComesFromItsSettingAndGoesBackByItsText)
@@ -1249,6 +1288,43 @@ TEST_F(OfficeWidgets, CallingAFreeSkivorFromTheListMakesHimTheCandidateToIntervi
     EXPECT_FALSE(franchise::Interview().playerInterviewed);
     EXPECT_EQ(franchise::TheConversation().CallerKindOf(), franchise::TalkerKind::Skivor);
     Kill("box", "SkivorScrollItemBox");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(OfficeWidgets, ThePlayerMiniModuleReadsTheCardsFiguresAsTheUsersTeamSeesThem)
+{
+    ui::CreateGameModeObjectFor(ui::GameMode::OffField);
+    const franchise::TeamId team = franchise::FranUserTeamId();
+    franchise::PlayerId player = franchise::kNoPlayer;
+    {
+        tdb::DbScan players("select PGID into ? from PLAY"_q, &player);
+        ASSERT_TRUE(players.Next());
+    }
+    ASSERT_EQ(tdb::DbExec("update PLAY set PWGT = 40, PHGT = 75, PAGE = 27, SCRG = 0 where PGID = ?"_q, player),
+              tdb::DbResult::Ok);
+    franchise::PlayRow::RatingViewReset();
+    const franchise::PlayRow rows;
+    std::string name = rows.ShortName(player);
+    for (char& letter : name)
+        letter = static_cast<char>(std::toupper(static_cast<unsigned char>(letter)));
+    const std::vector<std::string> fields = Fields(Call("OffField_GS", "GetPlayerMiniModuleInfo", {Int(player)}));
+    ASSERT_EQ(fields.size(), 8u);
+    EXPECT_EQ(fields[0], name);
+    EXPECT_EQ(fields[1], rows.PositionAbbrev(player));
+    EXPECT_EQ(fields[2], std::to_string(rows.ExactOverall(player, team))) << "a scouted player's overall";
+    EXPECT_EQ(fields[3], std::to_string(rows.LowOverall(player, team)));
+    EXPECT_EQ(fields[4], std::to_string(rows.HighOverall(player, team)));
+    EXPECT_EQ((std::vector<std::string>{fields[5], fields[6], fields[7]}),
+              (std::vector<std::string>{"75", "200", "27"}))
+        << "the stored weight is counted from 160 pounds";
+
+    ASSERT_EQ(tdb::DbExec("update PLAY set SCRG = 1 where PGID = ?"_q, player), tdb::DbResult::Ok);
+    EXPECT_EQ(Fields(Call("OffField_GS", "GetPlayerMiniModuleInfo", {Int(player)}))[2], "-1")
+        << "no exact overall while he still wants scouting";
+    ui::ForgetGameModeObject();
 }
 
 }  // namespace

@@ -142,6 +142,11 @@ kiv::KivValue* NativeAttributesInit(kiv::KivValue*, int32_t)
     return kiv::KivNewArray(std::vector<kiv::KivValue*>{kiv::KivNewBoolean(true)});
 }
 
+kiv::KivValue* NativeArrayOfTrue(kiv::KivValue*, int32_t)
+{
+    return kiv::KivNewArray(std::vector<kiv::KivValue*>{kiv::KivNewBoolean(true)});
+}
+
 /// Title, description, value and verdict of each of the report card's lines.
 kiv::KivValue* NativeAttributesData(kiv::KivValue*, int32_t)
 {
@@ -492,6 +497,7 @@ constexpr OwnHandler kOwnHandlers[] = {
     {W::SkivorAttributesDisplay, "OnInit", NativeAttributesInit},
     {W::SkivorAttributesDisplay, "GetData", NativeAttributesData},
     {W::SkivorAttributesDisplay, "BackToOffice", NativeBackToOffice},
+    {W::SkivorAttributesDisplay, "OnShutdown", NativeArrayOfTrue},
     {W::SkivorGamePrep, "BackToOffice", NativeGamePrepBackToOffice},
     {W::SkivorQAIOfficeFlyDown, "OnAPush", NativeFlyDownPush},
     {W::SkivorEmailBox, "LaunchMonthlyCalendar", NativeLaunchMonthlyCalendar},
@@ -547,7 +553,7 @@ void CalendarCaptureBoundsNow()
 constexpr std::array kMatchWidgetClasses{
     W::SkivorPauseService,    W::SkivorPlayCallClock, W::SkivorPlayCallGroup, W::SkivorPlayCallMenu,
     W::SkivorGamePlanMenu,    W::SkivorScoreboard,    W::SkivorVoiceControl,  W::SkivorStrategy,
-    W::SkivorPlayDesignerBox, W::SkivorSidelineNav,   W::SkivorGrid,
+    W::SkivorPlayDesignerBox, W::SkivorSidelineNav,   W::SkivorGrid,          W::SkivorQAIGamedayPopup,
 };
 
 kiv::KivHostFunction WidgetNativeHandler(WidgetClass widgetClass, std::string_view native)

@@ -23,7 +23,6 @@
 #include "franchise/staff/skivors/job_rating.h"
 #include "franchise/staff/skivors/staff_model.h"
 #include "franchise/staff/skivors/staff_posts.h"
-#include "pending/ui.h"
 
 #include <array>
 
@@ -141,7 +140,7 @@ DbResult GamePreGame()
             DB_TRY(AllStarRostersBuild());
         // A game that is played keeps what it records, so its tables must start empty.
         DB_TRY(StatClearGame());
-        DB_TRY(pending::GameTextsPrepare(row.week, row.game, static_cast<int32_t>(row.weekType)));
+        DB_TRY(Screens().PrepareGameTexts(row.week, row.game, static_cast<int32_t>(row.weekType)));
         // The user's players develop by their practices' points on the day of their game, simulated or played.
         if (UserPlays(row) && IsLeagueTeam(FranUserTeamId()))
             DB_TRY(DevWeeklyUserTeam(FranUserTeamId()));
@@ -163,7 +162,7 @@ DbResult GamePostGame()
         return DbResult::Ok;
     // The game's statistics were closed with its result: recording it tears the match down, which rolls the game's
     // lines into the season and career totals and archives its box score, so nothing of them is left open here.
-    DB_TRY(pending::GameTextsFinish(row.week, row.game, static_cast<int32_t>(row.weekType)));
+    DB_TRY(Screens().FinishGameTexts(row.week, row.game, static_cast<int32_t>(row.weekType)));
     if (UserPlays(row)) {
         if (SkivorFiringDue(FranUserTeamId()))
             Session().ModeFromZero();
