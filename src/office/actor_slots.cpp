@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 #include <memory>
 #include <span>
@@ -45,12 +46,20 @@ constexpr std::array<RowNumbers, kActorRowCount> kRowNumbers = {{
 constexpr int32_t kNoScene = -1;
 constexpr uint32_t kSceneHeaderBytes = 4;
 constexpr uint32_t kSceneOffsetBytes = 4;
-constexpr uint32_t kSceneRecordBytes = 4;
+constexpr uint32_t kSceneRecordBytes = 16;
+constexpr uint32_t kEffectBytes = 20;
+constexpr uint32_t kPlacementBytes = 20;
+/// Effect descriptors of kind 0 place scene objects (type 7 marks the scene's origin); of kind 2, particle effects.
+constexpr int32_t kObjectKind = 0;
+constexpr int32_t kParticleKind = 2;
+constexpr int32_t kOriginType = 7;
+constexpr int32_t kLastObjectType = 8;
+constexpr int32_t kLastParticleType = 5;
 
 /// A loaded row: its scene file's item and, for each scene, its animation item number.
 struct LoadedRow {
     uint8_t uses = 0;
-    std::vector<uint16_t> sceneAnimations;
+    std::vector<ActorSceneInfo> scenes;
 };
 
 enum class SlotState : int32_t { Waiting = 0, Done = 10 };
@@ -64,8 +73,9 @@ struct Slot {
     uint8_t row = kNoActorRow;
     uint8_t pooled = 0;  ///< the animation buffer is a place of the arena
     std::array<uint8_t, 2> spare{};
+    ActorSceneLists lists;
 };
-static_assert(std::is_trivially_copyable_v<Slot> && sizeof(Slot) == 16);
+static_assert(std::is_trivially_copyable_v<Slot> && sizeof(Slot) == 16 + sizeof(ActorSceneLists));
 
 struct ActorState {
     int32_t users = 0;
@@ -183,8 +193,8 @@ AnimBankServices Bank()
             state.bank.inUse ? state.bank.inUse : GameBankInUse};
 }
 
-/// The animation item numbers of a scene file's scenes; none when its count or an offset reaches past its end.
-std::optional<std::vector<uint16_t>> DecodeSceneFile(std::span<const std::byte> file)
+/// A scene file's scenes; none when its count, an offset or a count within a scene reaches past its end.
+std::optional<std::vector<ActorSceneInfo>> DecodeSceneFile(std::span<const std::byte> file)
 {
     const core::ByteView view = core::ByteView::ReadOnly(file);
     if (!view.Holds(0, kSceneHeaderBytes))
@@ -192,15 +202,35 @@ std::optional<std::vector<uint16_t>> DecodeSceneFile(std::span<const std::byte> 
     const uint32_t count = view.U32(0);
     if (!view.Holds(kSceneHeaderBytes, uint64_t{count} * kSceneOffsetBytes))
         return std::nullopt;
-    std::vector<uint16_t> animations;
-    animations.reserve(count);
+    std::vector<ActorSceneInfo> scenes;
+    scenes.reserve(count);
     for (uint32_t scene = 0; scene < count; ++scene) {
         const uint32_t offset = view.U32(kSceneHeaderBytes + uint64_t{scene} * kSceneOffsetBytes);
         if (!view.Holds(offset, kSceneRecordBytes))
             return std::nullopt;
-        animations.push_back(view.U16(offset));
+        ActorSceneInfo info{
+            .animation = view.U16(offset), .members = view.U16(offset + 2), .flags = view.U32(offset + 4)};
+        const uint16_t effects = view.U16(offset + 8);
+        const uint32_t effectsAt = view.U32(offset + 12);
+        if (!view.Holds(effectsAt, uint64_t{effects} * kEffectBytes))
+            return std::nullopt;
+        for (uint32_t e = 0; e < effects; ++e) {
+            const uint64_t at = effectsAt + uint64_t{e} * kEffectBytes;
+            const uint32_t placementAt = view.U32(at + 16);
+            if (!view.Holds(placementAt, kPlacementBytes))
+                return std::nullopt;
+            info.effects.push_back({.enabled = view.U16(at + 2) != 0,
+                                    .first = std::bit_cast<float>(view.U32(at + 4)),
+                                    .second = std::bit_cast<float>(view.U32(at + 12)),
+                                    .kind = static_cast<int32_t>(view.U32(placementAt)),
+                                    .type = static_cast<int32_t>(view.U32(placementAt + 4)),
+                                    .angles = {static_cast<int32_t>(view.U32(placementAt + 8)),
+                                               static_cast<int32_t>(view.U32(placementAt + 12)),
+                                               static_cast<int32_t>(view.U32(placementAt + 16))}});
+        }
+        scenes.push_back(std::move(info));
     }
-    return animations;
+    return scenes;
 }
 
 bool RowKnown(uint8_t row)
@@ -256,13 +286,13 @@ bool ActorResourceLoad(uint8_t row)
         const std::byte* data = core::ResGetItem(state.dataFile, item, core::MemHeapId::Main);
         if (data == nullptr)
             return false;
-        const std::optional<std::vector<uint16_t>> scenes =
+        const std::optional<std::vector<ActorSceneInfo>> scenes =
             DecodeSceneFile({data, core::ResGetItemSize(state.dataFile, item)});
         if (!scenes) {
             (void)core::ResReleaseItem(state.dataFile, item);
             return false;
         }
-        loaded.sceneAnimations = *scenes;
+        loaded.scenes = *scenes;
     }
     ++loaded.uses;
     return true;
@@ -287,14 +317,14 @@ bool ActorResourceIsLoaded(uint8_t row)
 
 uint32_t ActorResourceItemCount(uint8_t row)
 {
-    return ActorResourceIsLoaded(row) ? static_cast<uint32_t>(state.rows[row].sceneAnimations.size()) : 0;
+    return ActorResourceIsLoaded(row) ? static_cast<uint32_t>(state.rows[row].scenes.size()) : 0;
 }
 
 std::optional<uint32_t> ActorResourceItemId(uint32_t scene, uint8_t row)
 {
     if (scene >= ActorResourceItemCount(row))
         return std::nullopt;
-    return state.rows[row].sceneAnimations[scene] + kRowNumbers[row].animationBase;
+    return state.rows[row].scenes[scene].animation + kRowNumbers[row].animationBase;
 }
 
 bool ActorResourceItemInUse(uint32_t scene, uint8_t row)
@@ -556,6 +586,48 @@ void ActorSlotsReleaseAll()
         if (ActorSlotInUse(slot))
             ActorSlotRelease(slot);
     }
+}
+
+const ActorSceneInfo* ActorResourceScene(uint32_t scene, uint8_t row)
+{
+    if (scene >= ActorResourceItemCount(row))
+        return nullptr;
+    return &state.rows[row].scenes[scene];
+}
+
+bool ActorSlotCollectEffects(uint8_t slot)
+{
+    if (!ActorSlotInUse(slot))
+        return false;
+    Slot& owner = Slots()[slot];
+    ActorSceneLists& lists = owner.lists;
+    lists = {};
+    const ActorSceneInfo* scene = ActorResourceScene(static_cast<uint32_t>(owner.scene), owner.row);
+    if (scene == nullptr)
+        return false;
+    // A list takes what it has room for; a scene that asks for more plays without the rest.
+    for (size_t index = 0; index < scene->effects.size(); ++index) {
+        const ActorEffectDescriptor& effect = scene->effects[index];
+        if (!effect.enabled)
+            continue;
+        if (effect.kind == kObjectKind && effect.type >= 0 && effect.type <= kLastObjectType &&
+            effect.type != kOriginType && lists.objectCount < kActorSceneObjectRoom) {
+            lists.objectDescriptors[lists.objectCount] = static_cast<uint8_t>(index);
+            lists.objectTypes[lists.objectCount++] = static_cast<uint8_t>(effect.type);
+        } else if (effect.kind == kParticleKind && effect.type >= 0 && effect.type <= kLastParticleType &&
+                   lists.effectCount < kActorSceneEffectRoom) {
+            lists.effectDescriptors[lists.effectCount] = static_cast<uint8_t>(index);
+            lists.effectTypes[lists.effectCount++] = static_cast<uint8_t>(effect.type);
+        }
+    }
+    return lists.objectCount > 0 || lists.effectCount > 0;
+}
+
+std::optional<ActorSceneLists> ActorSlotLists(uint8_t slot)
+{
+    if (!ActorSlotInUse(slot))
+        return std::nullopt;
+    return Slots()[slot].lists;
 }
 
 }  // namespace office

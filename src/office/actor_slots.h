@@ -5,18 +5,57 @@
 // animation items are read is the one that the first user of the slots gave. While a state group of the match is
 // attached, the slot table is its block 'anms', so that a saved and restored match brings every scene back with it.
 //
-// A scene file, as stored: a 32-bit scene count, then one 32-bit offset for each scene from the start of the file;
-// a scene begins with its animation item number (16-bit, counted from the row's animation base) and its member
-// count (16-bit). Numbers are little-endian. A file whose count or offsets reach past its end is refused.
+// A scene file, as stored: a 32-bit scene count, then one 32-bit offset for each scene from the start of the file.
+// A scene's record (16 bytes): its animation item number (16-bit, counted from the row's animation base), its member
+// count (16-bit), its flags (32-bit), the count of its effect descriptors (16-bit, then 16 spare bits) and their
+// offset (32-bit). An effect descriptor (20 bytes): 16 spare bits, enabled (16-bit), the first coordinate (float),
+// 32 spare bits, the second coordinate (float) and the offset of its placement; a placement (20 bytes): kind, type
+// and three angles in thousandths of a degree (32-bit each). Numbers are little-endian; offsets count from the start
+// of the file. A file whose counts or offsets reach past its end is refused.
 #pragma once
 
 #include "core/resource/resource_file.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 namespace office {
+
+/// One effect descriptor of a scene: kind 0 places a scene object of its type (type 7 marks the scene's origin),
+/// kind 2 starts a particle effect of its type.
+struct ActorEffectDescriptor {
+    bool enabled = false;
+    float first = 0.0f;
+    float second = 0.0f;
+    int32_t kind = 0;
+    int32_t type = 0;
+    std::array<int32_t, 3> angles{};
+};
+
+struct ActorSceneInfo {
+    uint16_t animation = 0;
+    uint16_t members = 0;
+    uint32_t flags = 0;
+    std::vector<ActorEffectDescriptor> effects;
+};
+
+inline constexpr uint8_t kActorSceneObjectRoom = 5;
+inline constexpr uint8_t kActorSceneEffectRoom = 7;
+
+/// The scene objects and particle effects that a slot's scene places: each list names descriptors by their index
+/// in the scene, with their types.
+struct ActorSceneLists {
+    uint8_t objectCount = 0;
+    std::array<uint8_t, kActorSceneObjectRoom> objectDescriptors{};
+    std::array<uint8_t, kActorSceneObjectRoom> objectTypes{};
+    uint8_t effectCount = 0;
+    std::array<uint8_t, kActorSceneEffectRoom> effectDescriptors{};
+    std::array<uint8_t, kActorSceneEffectRoom> effectTypes{};
+    std::array<uint8_t, 2> spare{};  ///< keeps the record free of unnamed padding
+};
 
 inline constexpr uint8_t kActorRowCount = 14;
 inline constexpr uint8_t kNoActorRow = 255;
@@ -104,5 +143,13 @@ void ActorPoolFree(uint8_t slot);
 void ActorSlotRelease(uint8_t slot);
 /// Every slot in use below the slot count, when the slots have a user.
 void ActorSlotsReleaseAll();
+
+/// A scene of a loaded row; null for one that the row does not have.
+[[nodiscard]] const ActorSceneInfo* ActorResourceScene(uint32_t scene, uint8_t row);
+/// Lists the enabled descriptors of the slot's scene: scene objects of types 0 to 8 but the origin's, particle
+/// effects of types 0 to 5, each list up to its room, in the scene's order; any other descriptor is passed over.
+/// True when anything was listed.
+bool ActorSlotCollectEffects(uint8_t slot);
+[[nodiscard]] std::optional<ActorSceneLists> ActorSlotLists(uint8_t slot);
 
 }  // namespace office

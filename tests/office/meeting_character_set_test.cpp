@@ -36,15 +36,51 @@ const std::map<uint32_t, std::vector<uint16_t>> kSceneFiles = {
 constexpr uint32_t kDamagedSceneFile = 56;  // row 7: its count reaches past its end
 constexpr uint32_t kItemCount = 250;
 
-std::vector<std::byte> SceneFile(const std::vector<uint16_t>& animations)
+/// An effect descriptor as a scene holds it: enabled, kind and type.
+struct TestEffect {
+    bool enabled;
+    int32_t kind;
+    int32_t type;
+};
+
+/// The effects of row 12's scene: nine scene objects of which the origin (7), a disabled one and an unknown type (9)
+/// are passed over, and nine particle effects of which the last is of an unknown type.
+const std::vector<TestEffect> kRowTwelveEffects = {
+    {true, 0, 7}, {true, 0, 0}, {false, 0, 1}, {true, 0, 9}, {true, 0, 1}, {true, 2, 0},
+    {true, 0, 2}, {true, 0, 4}, {true, 0, 8},  {true, 2, 1}, {true, 0, 5}, {true, 2, 2},
+    {true, 2, 3}, {true, 2, 4}, {true, 2, 5},  {true, 2, 0}, {true, 2, 1}, {true, 2, 6},
+};
+constexpr uint32_t kEffectsSceneFile = 66;
+
+void Put32(std::vector<std::byte>& bytes, size_t at, uint32_t value)
+{
+    std::memcpy(bytes.data() + at, &value, 4);
+}
+
+std::vector<std::byte> SceneFile(const std::vector<uint16_t>& animations, const std::vector<TestEffect>& effects = {})
 {
     const uint32_t count = static_cast<uint32_t>(animations.size());
-    std::vector<std::byte> bytes(4 + count * 4 + count * 4);
-    std::memcpy(bytes.data(), &count, 4);
+    constexpr uint32_t kRecord = 16;
+    constexpr uint32_t kEffect = 20;
+    const uint32_t effectsAt = 4 + count * 4 + count * kRecord;
+    const uint32_t placementsAt = effectsAt + static_cast<uint32_t>(effects.size()) * kEffect;
+    std::vector<std::byte> bytes(placementsAt + effects.size() * 20);
+    Put32(bytes, 0, count);
     for (uint32_t scene = 0; scene < count; ++scene) {
-        const uint32_t offset = 4 + count * 4 + scene * 4;
-        std::memcpy(bytes.data() + 4 + scene * 4, &offset, 4);
+        const uint32_t offset = 4 + count * 4 + scene * kRecord;
+        Put32(bytes, 4 + scene * 4, offset);
         std::memcpy(bytes.data() + offset, &animations[scene], 2);
+        if (scene == 0 && !effects.empty()) {
+            Put32(bytes, offset + 8, static_cast<uint32_t>(effects.size()));
+            Put32(bytes, offset + 12, effectsAt);
+        }
+    }
+    for (size_t e = 0; e < effects.size(); ++e) {
+        const size_t at = effectsAt + e * kEffect;
+        Put32(bytes, at, effects[e].enabled ? 1u << 16 : 0u);
+        Put32(bytes, at + 16, static_cast<uint32_t>(placementsAt + e * 20));
+        Put32(bytes, placementsAt + e * 20, static_cast<uint32_t>(effects[e].kind));
+        Put32(bytes, placementsAt + e * 20 + 4, static_cast<uint32_t>(effects[e].type));
     }
     return bytes;
 }
@@ -55,7 +91,8 @@ std::vector<std::byte> ActorDataFile()
     for (uint32_t item = 0; item < kItemCount; ++item) {
         std::vector<std::byte> bytes(8, std::byte{0x5a});
         if (const auto scenes = kSceneFiles.find(item); scenes != kSceneFiles.end())
-            bytes = SceneFile(scenes->second);
+            bytes =
+                SceneFile(scenes->second, item == kEffectsSceneFile ? kRowTwelveEffects : std::vector<TestEffect>{});
         if (item == kDamagedSceneFile) {
             constexpr uint32_t kTooMany = 1000;
             std::memcpy(bytes.data(), &kTooMany, 4);
@@ -434,6 +471,43 @@ TEST_F(MeetingCharacterSetTest, PooledScenesReadIntoTheArenaUntilItHoldsOneForEv
     EXPECT_FALSE(ActorSlotInUse(0));
     EXPECT_EQ(ActorPoolAllocationCount(), 0u);
     ActorResourceRelease(3);
+}
+
+}  // namespace
+}  // namespace office
+
+namespace office {
+namespace {
+
+/// A scene that asks for more scene objects and effects than the lists hold plays with the first that fit.
+TEST_F(MeetingCharacterSetTest, ASlotListsItsScenesObjectsAndEffectsUpToTheirRoom)
+{
+    ASSERT_TRUE(ActorResourceLoad(12));
+    const ActorSceneInfo* scene = ActorResourceScene(0, 12);
+    ASSERT_NE(scene, nullptr);
+    EXPECT_EQ(scene->effects.size(), kRowTwelveEffects.size());
+    const uint8_t slot = ActorSlotStart(0, 12);
+    ASSERT_NE(slot, kNoActorSlotIndex);
+    ASSERT_TRUE(ActorSlotCollectEffects(slot));
+    const std::optional<ActorSceneLists> lists = ActorSlotLists(slot);
+    ASSERT_TRUE(lists);
+    EXPECT_EQ(lists->objectCount, kActorSceneObjectRoom);
+    EXPECT_EQ(lists->objectDescriptors, (std::array<uint8_t, 5>{1, 4, 6, 7, 8}));
+    EXPECT_EQ(lists->objectTypes, (std::array<uint8_t, 5>{0, 1, 2, 4, 8}));
+    EXPECT_EQ(lists->effectCount, kActorSceneEffectRoom);
+    EXPECT_EQ(lists->effectDescriptors, (std::array<uint8_t, 7>{5, 9, 11, 12, 13, 14, 15}));
+    EXPECT_EQ(lists->effectTypes, (std::array<uint8_t, 7>{0, 1, 2, 3, 4, 5, 0}));
+    ActorSlotRelease(slot);
+    EXPECT_FALSE(ActorSlotCollectEffects(slot)) << "a free slot";
+
+    // A scene without descriptors lists nothing.
+    ASSERT_TRUE(ActorResourceLoad(9));
+    const uint8_t plain = ActorSlotStart(0, 9);
+    EXPECT_FALSE(ActorSlotCollectEffects(plain));
+    EXPECT_EQ(ActorSlotLists(plain)->objectCount, 0);
+    ActorSlotRelease(plain);
+    ActorResourceRelease(9);
+    ActorResourceRelease(12);
 }
 
 }  // namespace
