@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <optional>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "franchise/data/databases/databases.h"
@@ -14,12 +15,14 @@
 #include "franchise/data/text/name_cache.h"
 #include "franchise/data/text/ui_text.h"
 #include "franchise/office/contract_negotiation.h"
+#include "franchise/personnel/contracts/salary_tables.h"
 #include "franchise/personnel/league/league_structure.h"
 #include "franchise/records/goals/weekly_goals.h"
 #include "franchise/records/league/schedule_support.h"
 #include "franchise/records/setup/special_game.h"
 #include "franchise/season/calendar.h"
 #include "franchise/season/team_control.h"
+#include "franchise/staff/skivors/staff_posts.h"
 #include "office/environment.h"
 #include "office/hotspots.h"
 #include "office/office_views.h"
@@ -28,6 +31,7 @@
 #include "pending/ui.h"
 #include "shell/flow/groups.h"
 #include "tdb/database.h"
+#include "tdb/query.h"
 #include "ui/draft_ticker.h"
 #include "ui/game_script_object.h"
 #include "ui/generic_popup.h"
@@ -41,6 +45,8 @@
 namespace ui {
 
 namespace {
+
+using namespace tdb::literals;
 
 constexpr size_t kSimLogCapacity = 16;
 constexpr size_t kSimLineKept = 35;
@@ -345,6 +351,67 @@ kiv::KivValue* NativePlayerStatsPlayer(kiv::KivValue*, int32_t)
     return kiv::KivNewInteger(PlayerListState().statsPlayer);
 }
 
+/// The posts that a skivor roster lists: the coordinators and the special teams' skivor, or the eight position
+/// skivors; none for any other kind.
+std::pair<franchise::StaffPost, franchise::StaffPost> SkivorRosterPosts(int32_t kind)
+{
+    using franchise::StaffPost;
+    if (kind == kCoordinatorSkivorRoster)
+        return {StaffPost::OffensiveCoordinator, StaffPost::SpecialTeams};
+    if (kind == kPositionSkivorRoster)
+        return {StaffPost::Quarterbacks, StaffPost::DefensiveBacks};
+    return {StaffPost::None, StaffPost::None};
+}
+
+/// The user team's skivors of the roster's posts, in post order, as pairs of id and post abbreviation, centred among
+/// blank pairs so that the screen always has its eight places: an odd blank goes after them.
+kiv::KivValue* NativeSkivorRosterDisplayData(kiv::KivValue*, int32_t)
+{
+    constexpr size_t kPlaces = 8;
+    const auto [first, last] = SkivorRosterPosts(modeState.skivorRosterKind);
+    std::vector<std::pair<int32_t, std::string>> listed;
+    if (first != franchise::StaffPost::None) {
+        const franchise::TeamId team = franchise::FranUserTeamId();
+        for (auto post = static_cast<int32_t>(first); post <= static_cast<int32_t>(last); ++post) {
+            const franchise::SkivorId skivor =
+                tdb::DbValueOr(franchise::kNoSkivor, "select CCID from SKVR where TGID = ? and COPS = ?"_q, team, post);
+            if (skivor != franchise::kNoSkivor)
+                listed.emplace_back(
+                    skivor, std::string(franchise::StaffPostAbbreviation(static_cast<franchise::StaffPost>(post))));
+        }
+    }
+    const size_t blanks = listed.size() < kPlaces ? kPlaces - listed.size() : 0;
+    std::vector<kiv::KivValue*> items;
+    const auto blank = [&items] {
+        items.push_back(kiv::KivNewInteger(kNoSkivor));
+        items.push_back(kiv::KivNewString(" "));
+    };
+    for (size_t i = 0; i < blanks / 2; ++i)
+        blank();
+    for (const auto& [skivor, abbreviation] : listed) {
+        items.push_back(kiv::KivNewInteger(skivor));
+        items.push_back(kiv::KivNewString(abbreviation));
+    }
+    for (size_t i = 0; i < blanks - blanks / 2; ++i)
+        blank();
+    return kiv::KivNewArray(items);
+}
+
+/// What the user team's assistants are paid, and what the owner's budget for them leaves, in money.
+kiv::KivValue* NativeSkivorRosterBudget(kiv::KivValue*, int32_t)
+{
+    const franchise::TeamId team = franchise::FranUserTeamId();
+    const auto money = [](int32_t units) {
+        int32_t amount = 0;
+        if (franchise::SalaryToMoney(units, amount) != franchise::DbResult::Ok)
+            std::fprintf(stderr, "A skivor salary of %d units has no money figure.\n", units);
+        return amount;
+    };
+    return kiv::KivNewArray(
+        std::vector<kiv::KivValue*>{kiv::KivNewInteger(money(franchise::FranTeamTcsa(team))),
+                                    kiv::KivNewInteger(money(franchise::FranStaffBudgetLeft(team).plain))});
+}
+
 kiv::KivValue* NativeSkivorRosterExit(kiv::KivValue*, int32_t)
 {
     if (GenPopBusy())
@@ -464,13 +531,13 @@ constexpr NativeEntry kOffFieldNatives[] = {
     {"RetrievePlayerStatsPlayerID", NativePlayerStatsPlayer},
     {"SkivorRosterGetTitle", NativeSkivorRosterTitle},
     {"SkivorRosterGetSelectedSkivorStats", pending::GameModeNative},
-    {"SkivorRosterGetSkivorDisplayData", pending::GameModeNative},
+    {"SkivorRosterGetSkivorDisplayData", NativeSkivorRosterDisplayData},
     {"SkivorRosterPromoteSkivor", pending::GameModeNative},
     {"SkivorRosterRenegotiateSkivor", pending::GameModeNative},
     {"SkivorRosterTerminateSkivor", pending::GameModeNative},
     {"SkivorRosterSwapSkivores", pending::GameModeNative},
     {"SkivorRosterExitScreen", NativeSkivorRosterExit},
-    {"SkivorRosterGetBudgetData", pending::GameModeNative},
+    {"SkivorRosterGetBudgetData", NativeSkivorRosterBudget},
     {"ShowDevelopmentAttribute", NativeShowDevelopmentAttribute},
     {"WeeklyCalendar_SetSelectedTimeSlot", pending::GameModeNative},
     {"ObjectSelection_SelectNext", NativeSelectNext},

@@ -21,6 +21,7 @@
 #include "franchise/office/conversation/conversation_session.h"
 #include "franchise/office/job_offers.h"
 #include "franchise/office/mail/mail_inbox.h"
+#include "franchise/personnel/contracts/salary_tables.h"
 #include "franchise/personnel/league/league_structure.h"
 #include "franchise/season/calendar.h"
 #include "franchise/season/hooks.h"
@@ -1325,6 +1326,56 @@ TEST_F(OfficeWidgets, ThePlayerMiniModuleReadsTheCardsFiguresAsTheUsersTeamSeesT
     EXPECT_EQ(Fields(Call("OffField_GS", "GetPlayerMiniModuleInfo", {Int(player)}))[2], "-1")
         << "no exact overall while he still wants scouting";
     ui::ForgetGameModeObject();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(OfficeWidgets, TheSkivorRosterCentresItsSkivorsAmongBlankPlacesAndReadsTheStaffBudget)
+{
+    ui::CreateGameModeObjectFor(ui::GameMode::OffField);
+    ASSERT_EQ(franchise::LeagueStructureLoad(), franchise::DbResult::Ok);
+    // A league team's head skivor becomes the user.
+    ASSERT_EQ(tdb::DbExec("update SKVR set CFUC = 0"_q), tdb::DbResult::Ok);
+    const franchise::SkivorId user = tdb::DbValueOr(
+        franchise::kNoSkivor, "select CCID from SKVR where COPS = 0 and TGID = ?"_q, franchise::LeagueTeamIdAt(0));
+    ASSERT_EQ(tdb::DbExec("update SKVR set CFUC = 1 where CCID = ?"_q, user), tdb::DbResult::Ok);
+    franchise::FranUserSkivorReset();
+    const franchise::TeamId team = franchise::FranUserTeamId();
+    ASSERT_EQ(team, franchise::LeagueTeamIdAt(0));
+    const auto holder = [team](int32_t post) {
+        return std::to_string(
+            tdb::DbValueOr(franchise::kNoSkivor, "select CCID from SKVR where TGID = ? and COPS = ?"_q, team, post));
+    };
+    const std::string offence = holder(1);
+    const std::string special = holder(3);
+    ASSERT_NE(offence, std::to_string(franchise::kNoSkivor)) << "the starter franchise staffs the user's team";
+    ASSERT_NE(special, std::to_string(franchise::kNoSkivor));
+
+    ui::SkivorRosterSetList(2);  // the coordinators
+    EXPECT_EQ(Fields(Call("OffField_GS", "SkivorRosterGetSkivorDisplayData")),
+              (std::vector<std::string>{"-1", " ", "-1", " ", offence, "OC", holder(2), "DC", special, "SP", "-1", " ",
+                                        "-1", " ", "-1", " "}))
+        << "an odd blank place goes after the skivors";
+    ASSERT_EQ(tdb::DbExec("update SKVR set COPS = 15 where TGID = ? and COPS = 2"_q, team), tdb::DbResult::Ok);
+    EXPECT_EQ(Fields(Call("OffField_GS", "SkivorRosterGetSkivorDisplayData")),
+              (std::vector<std::string>{"-1", " ", "-1", " ", "-1", " ", offence, "OC", special, "SP", "-1", " ", "-1",
+                                        " ", "-1", " "}))
+        << "a vacant post leaves a blank place";
+    ui::SkivorRosterSetList(1);  // the position skivors
+    EXPECT_EQ(Fields(Call("OffField_GS", "SkivorRosterGetSkivorDisplayData"))[1], "QB");
+    ui::SkivorRosterSetList(0);
+    EXPECT_EQ(Fields(Call("OffField_GS", "SkivorRosterGetSkivorDisplayData")).size(), 16u) << "eight blanks";
+
+    int32_t paid = 0;
+    int32_t left = 0;
+    ASSERT_EQ(franchise::SalaryToMoney(franchise::FranTeamTcsa(team), paid), franchise::DbResult::Ok);
+    ASSERT_EQ(franchise::SalaryToMoney(franchise::FranStaffBudgetLeft(team).plain, left), franchise::DbResult::Ok);
+    EXPECT_EQ(Call("OffField_GS", "SkivorRosterGetBudgetData"), std::to_string(paid) + "," + std::to_string(left));
+    ui::ForgetGameModeObject();
+    franchise::LeagueStructureFree();
+    franchise::FranUserSkivorReset();
 }
 
 }  // namespace
