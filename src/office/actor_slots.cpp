@@ -3,6 +3,8 @@
 #include "anim/bank_table.h"
 #include "core/byte_view.h"
 #include "core/crc32.h"
+#include "core/four_cc.h"
+#include "core/math/angle.h"
 #include "core/state/state_blocks.h"
 #include "franchise/data/game_state.h"
 
@@ -46,7 +48,8 @@ constexpr std::array<RowNumbers, kActorRowCount> kRowNumbers = {{
 constexpr int32_t kNoScene = -1;
 constexpr uint32_t kSceneHeaderBytes = 4;
 constexpr uint32_t kSceneOffsetBytes = 4;
-constexpr uint32_t kSceneRecordBytes = 16;
+constexpr uint32_t kSceneRecordBytes = 20;
+constexpr uint32_t kEntryBytes = 32;
 constexpr uint32_t kEffectBytes = 20;
 constexpr uint32_t kPlacementBytes = 20;
 /// Effect descriptors of kind 0 place scene objects (type 7 marks the scene's origin); of kind 2, particle effects.
@@ -193,6 +196,16 @@ AnimBankServices Bank()
             state.bank.inUse ? state.bank.inUse : GameBankInUse};
 }
 
+/// A member's prop as the scene plays it: a code that no prop answers to is cleared, and the member holds nothing.
+uint32_t KnownProp(uint32_t code)
+{
+    using namespace core::literals;
+    constexpr std::array<core::FourCc, 9> kKnown = {"BALL"_cc, "HELM"_cc, "BUCK"_cc, "DRYE"_cc, "TPHY"_cc,
+                                                    "SCRN"_cc, "CLIP"_cc, "COIN"_cc, "NONE"_cc};
+    return std::ranges::any_of(kKnown, [&](core::FourCc known) { return static_cast<uint32_t>(known) == code; }) ? code
+                                                                                                                 : 0;
+}
+
 /// A scene file's scenes; none when its count, an offset or a count within a scene reaches past its end.
 std::optional<std::vector<ActorSceneInfo>> DecodeSceneFile(std::span<const std::byte> file)
 {
@@ -227,6 +240,22 @@ std::optional<std::vector<ActorSceneInfo>> DecodeSceneFile(std::span<const std::
                                     .angles = {static_cast<int32_t>(view.U32(placementAt + 8)),
                                                static_cast<int32_t>(view.U32(placementAt + 12)),
                                                static_cast<int32_t>(view.U32(placementAt + 16))}});
+        }
+        const uint32_t entriesAt = view.U32(offset + 16);
+        if (!view.Holds(entriesAt, uint64_t{info.members} * kEntryBytes))
+            return std::nullopt;
+        for (uint32_t m = 0; m < info.members; ++m) {
+            const uint64_t at = entriesAt + uint64_t{m} * kEntryBytes;
+            info.entries.push_back(
+                {.role = view.U32(at),
+                 .animation = view.U16(at + 4),
+                 .startEnabled = view.Bytes()[at + 6] != std::byte{0},
+                 .oppositeSide = view.Bytes()[at + 7] != std::byte{0},
+                 .prop = KnownProp(view.U32(at + 8)),
+                 .facing = std::bit_cast<float>(view.U32(at + 12)),
+                 .offset = {std::bit_cast<float>(view.U32(at + 24)), std::bit_cast<float>(view.U32(at + 16)),
+                            std::bit_cast<float>(view.U32(at + 20))},
+                 .model = view.U16(at + 28)});
         }
         scenes.push_back(std::move(info));
     }
@@ -628,6 +657,28 @@ std::optional<ActorSceneLists> ActorSlotLists(uint8_t slot)
     if (!ActorSlotInUse(slot))
         return std::nullopt;
     return Slots()[slot].lists;
+}
+
+bool ActorSceneNeedsProps(const ActorSceneInfo& scene)
+{
+    using namespace core::literals;
+    return std::ranges::any_of(scene.entries, [](const ActorSceneEntry& entry) {
+        return entry.prop == static_cast<uint32_t>("HELM"_cc) || entry.prop == static_cast<uint32_t>("TPHY"_cc) ||
+               entry.prop == static_cast<uint32_t>("DRYE"_cc) || entry.prop == static_cast<uint32_t>("BUCK"_cc);
+    });
+}
+
+ActorSpot ActorMemberSpot(const ActorSceneInfo& scene, size_t member, const ActorOrigin& origin)
+{
+    if (member == 0 || member >= scene.entries.size())
+        return {origin.position, origin.angle};
+    const ActorSceneEntry& entry = scene.entries[member];
+    const core::SinCos turn = core::AngleSinCos(origin.angle);
+    const auto& [x, y, z] = entry.offset;
+    const std::array<float, 3> position = {origin.position[0] + x * turn.cos - y * turn.sin,
+                                           origin.position[1] + x * turn.sin + y * turn.cos, origin.position[2] + z};
+    const auto facing = static_cast<core::Angle>(entry.facing * core::kAnglePerRadian);
+    return {position, (origin.angle + facing) & core::kAngleMask};
 }
 
 }  // namespace office

@@ -6,12 +6,15 @@
 // attached, the slot table is its block 'anms', so that a saved and restored match brings every scene back with it.
 //
 // A scene file, as stored: a 32-bit scene count, then one 32-bit offset for each scene from the start of the file.
-// A scene's record (16 bytes): its animation item number (16-bit, counted from the row's animation base), its member
-// count (16-bit), its flags (32-bit), the count of its effect descriptors (16-bit, then 16 spare bits) and their
-// offset (32-bit). An effect descriptor (20 bytes): 16 spare bits, enabled (16-bit), the first coordinate (float),
-// 32 spare bits, the second coordinate (float) and the offset of its placement; a placement (20 bytes): kind, type
-// and three angles in thousandths of a degree (32-bit each). Numbers are little-endian; offsets count from the start
-// of the file. A file whose counts or offsets reach past its end is refused.
+// A scene's record (20 bytes): its animation item number (16-bit, counted from the row's animation base), its member
+// count (16-bit), its flags (32-bit), the count of its effect descriptors (16-bit, then 16 spare bits), their offset
+// (32-bit) and the offset of its member entries (32-bit). A member entry (32 bytes): role code (32-bit), animation
+// number (16-bit), start enabled and opposite side (a byte each), prop code (32-bit), facing in radians, offset y,
+// z and x (floats), model id (16-bit) and 16 spare bits. An effect descriptor (20 bytes): 16 spare bits, enabled
+// (16-bit), the first coordinate (float), 32 spare bits, the second coordinate (float) and the offset of its placement;
+// a placement (20 bytes): kind, type and three angles in thousandths of a degree (32-bit each). Numbers are
+// little-endian; offsets count from the start of the file. A file whose counts or offsets reach past its end is
+// refused.
 #pragma once
 
 #include "core/resource/resource_file.h"
@@ -35,11 +38,34 @@ struct ActorEffectDescriptor {
     std::array<int32_t, 3> angles{};
 };
 
+/// One member of a scene; entry 0 is the lead.
+struct ActorSceneEntry {
+    uint32_t role = 0;  ///< a four-character code, or 0 to 19 for the numbered roles
+    uint16_t animation = 0;
+    bool startEnabled = false;
+    bool oppositeSide = false;
+    uint32_t prop = 0;              ///< 'BALL', 'HELM', ... or 0 for none
+    float facing = 0.0f;            ///< radians, from the scene's angle
+    std::array<float, 3> offset{};  ///< x, y, z from the lead, before the scene's turn
+    uint16_t model = 0;
+};
+
 struct ActorSceneInfo {
     uint16_t animation = 0;
     uint16_t members = 0;
     uint32_t flags = 0;
     std::vector<ActorEffectDescriptor> effects;
+    std::vector<ActorSceneEntry> entries;
+};
+
+/// Where a scene stands: its origin in field coordinates and its angle (a binary angle).
+struct ActorOrigin {
+    std::array<float, 3> position{};
+    int32_t angle = 0;
+};
+struct ActorSpot {
+    std::array<float, 3> position{};
+    int32_t facing = 0;
 };
 
 inline constexpr uint8_t kActorSceneObjectRoom = 5;
@@ -151,5 +177,12 @@ void ActorSlotsReleaseAll();
 /// True when anything was listed.
 bool ActorSlotCollectEffects(uint8_t slot);
 [[nodiscard]] std::optional<ActorSceneLists> ActorSlotLists(uint8_t slot);
+
+/// Whether a member of the scene holds a prop that must be loaded first: a helmet, the trophy, the dryer or the
+/// bucket.
+[[nodiscard]] bool ActorSceneNeedsProps(const ActorSceneInfo& scene);
+/// Where a member stands and faces: the lead at the origin at the scene's angle, every other member at his offset
+/// turned by the angle, facing the angle plus his own facing. Angle tables must be built.
+[[nodiscard]] ActorSpot ActorMemberSpot(const ActorSceneInfo& scene, size_t member, const ActorOrigin& origin);
 
 }  // namespace office

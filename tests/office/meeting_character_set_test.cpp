@@ -1,6 +1,7 @@
 // The meeting character set and the actor slots under it, over a small actor data file written for the test: the
 // office people's rows with a few scenes each, and their animation items, counted so that a release shows.
 #include "core/file_fixture.h"
+#include "core/math/angle.h"
 #include "core/memory/heap.h"
 #include "core/resource/resource_file.h"
 #include "core/resource/resource_writer.h"
@@ -57,14 +58,46 @@ void Put32(std::vector<std::byte>& bytes, size_t at, uint32_t value)
     std::memcpy(bytes.data() + at, &value, 4);
 }
 
-std::vector<std::byte> SceneFile(const std::vector<uint16_t>& animations, const std::vector<TestEffect>& effects = {})
+/// A member of a scene: prop code, facing in radians and offset x, y, z.
+struct TestEntry {
+    uint32_t prop;
+    float facing;
+    std::array<float, 3> offset;
+};
+
+using namespace core::literals;
+const std::vector<TestEntry> kRowThirteenMembers = {
+    {static_cast<uint32_t>("BALL"_cc), 0.0f, {}},
+    {static_cast<uint32_t>("HELM"_cc), 1.5707964f, {2.0f, 0.0f, 1.0f}},
+    {static_cast<uint32_t>("ABCD"_cc), 0.0f, {0.0f, 3.0f, 0.0f}},
+    {static_cast<uint32_t>("BOOK"_cc), 0.0f, {}},
+};
+constexpr uint32_t kMembersSceneFile = 68;
+
+void PutFloat(std::vector<std::byte>& bytes, size_t at, float value)
+{
+    std::memcpy(bytes.data() + at, &value, 4);
+}
+
+std::vector<std::byte> SceneFile(const std::vector<uint16_t>& animations, const std::vector<TestEffect>& effects = {},
+                                 const std::vector<TestEntry>& entries = {})
 {
     const uint32_t count = static_cast<uint32_t>(animations.size());
-    constexpr uint32_t kRecord = 16;
+    constexpr uint32_t kRecord = 20;
     constexpr uint32_t kEffect = 20;
+    constexpr uint32_t kEntry = 32;
     const uint32_t effectsAt = 4 + count * 4 + count * kRecord;
     const uint32_t placementsAt = effectsAt + static_cast<uint32_t>(effects.size()) * kEffect;
-    std::vector<std::byte> bytes(placementsAt + effects.size() * 20);
+    const uint32_t entriesAt = placementsAt + static_cast<uint32_t>(effects.size()) * 20;
+    std::vector<std::byte> bytes(entriesAt + entries.size() * kEntry);
+    for (size_t m = 0; m < entries.size(); ++m) {
+        const size_t at = entriesAt + m * kEntry;
+        Put32(bytes, at + 8, entries[m].prop);
+        PutFloat(bytes, at + 12, entries[m].facing);
+        PutFloat(bytes, at + 16, entries[m].offset[1]);
+        PutFloat(bytes, at + 20, entries[m].offset[2]);
+        PutFloat(bytes, at + 24, entries[m].offset[0]);
+    }
     Put32(bytes, 0, count);
     for (uint32_t scene = 0; scene < count; ++scene) {
         const uint32_t offset = 4 + count * 4 + scene * kRecord;
@@ -73,6 +106,11 @@ std::vector<std::byte> SceneFile(const std::vector<uint16_t>& animations, const 
         if (scene == 0 && !effects.empty()) {
             Put32(bytes, offset + 8, static_cast<uint32_t>(effects.size()));
             Put32(bytes, offset + 12, effectsAt);
+        }
+        if (scene == 0 && !entries.empty()) {
+            const auto members = static_cast<uint16_t>(entries.size());
+            std::memcpy(bytes.data() + offset + 2, &members, 2);
+            Put32(bytes, offset + 16, entriesAt);
         }
     }
     for (size_t e = 0; e < effects.size(); ++e) {
@@ -91,8 +129,8 @@ std::vector<std::byte> ActorDataFile()
     for (uint32_t item = 0; item < kItemCount; ++item) {
         std::vector<std::byte> bytes(8, std::byte{0x5a});
         if (const auto scenes = kSceneFiles.find(item); scenes != kSceneFiles.end())
-            bytes =
-                SceneFile(scenes->second, item == kEffectsSceneFile ? kRowTwelveEffects : std::vector<TestEffect>{});
+            bytes = SceneFile(scenes->second, item == kEffectsSceneFile ? kRowTwelveEffects : std::vector<TestEffect>{},
+                              item == kMembersSceneFile ? kRowThirteenMembers : std::vector<TestEntry>{});
         if (item == kDamagedSceneFile) {
             constexpr uint32_t kTooMany = 1000;
             std::memcpy(bytes.data(), &kTooMany, 4);
@@ -508,6 +546,47 @@ TEST_F(MeetingCharacterSetTest, ASlotListsItsScenesObjectsAndEffectsUpToTheirRoo
     ActorSlotRelease(plain);
     ActorResourceRelease(9);
     ActorResourceRelease(12);
+}
+
+}  // namespace
+}  // namespace office
+
+namespace office {
+namespace {
+
+TEST_F(MeetingCharacterSetTest, MembersHoldOnlyKnownPropsAndStandTurnedWithTheScene)
+{
+    ASSERT_EQ(core::AngleMathInit(), ErrorCode::Ok);
+    ASSERT_TRUE(ActorResourceLoad(13));
+    ASSERT_TRUE(ActorResourceLoad(12));
+    const ActorSceneInfo* scene = ActorResourceScene(0, 13);
+    ASSERT_NE(scene, nullptr);
+    ASSERT_EQ(scene->entries.size(), 4u);
+    EXPECT_EQ(scene->entries[1].prop, static_cast<uint32_t>("HELM"_cc));
+    EXPECT_EQ(scene->entries[2].prop, 0u) << "a code that no prop answers to";
+    EXPECT_EQ(scene->entries[3].prop, 0u) << "nor does the book";
+    EXPECT_TRUE(ActorSceneNeedsProps(*scene)) << "the helmet loads first";
+    EXPECT_FALSE(ActorSceneNeedsProps(*ActorResourceScene(0, 12)));
+
+    const ActorOrigin origin{{10.0f, 20.0f, 0.5f}, core::kQuarterTurn};
+    const ActorSpot lead = ActorMemberSpot(*scene, 0, origin);
+    EXPECT_EQ(lead.position, origin.position);
+    EXPECT_EQ(lead.facing, core::kQuarterTurn);
+    // A quarter turn carries the offset along x onto y.
+    const ActorSpot second = ActorMemberSpot(*scene, 1, origin);
+    EXPECT_NEAR(second.position[0], 10.0f, 1e-4f);
+    EXPECT_NEAR(second.position[1], 22.0f, 1e-4f);
+    EXPECT_NEAR(second.position[2], 1.5f, 1e-6f);
+    EXPECT_NEAR(second.facing, core::kHalfTurn, 2);
+    const ActorSpot third = ActorMemberSpot(*scene, 2, origin);
+    EXPECT_NEAR(third.position[0], 7.0f, 1e-4f);
+    EXPECT_NEAR(third.position[1], 20.0f, 1e-4f);
+    // The facing wraps round the full turn.
+    const ActorSpot wrapped = ActorMemberSpot(*scene, 1, {{}, 3 * core::kQuarterTurn});
+    EXPECT_LT(wrapped.facing < core::kHalfTurn ? wrapped.facing : core::kFullTurn - wrapped.facing, 3);
+    ActorResourceRelease(12);
+    ActorResourceRelease(13);
+    (void)core::AngleMathShutdown();
 }
 
 }  // namespace
