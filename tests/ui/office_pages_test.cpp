@@ -28,6 +28,7 @@ namespace {
 using namespace tdb::literals;
 
 constexpr int32_t kTradeScreen = 37;
+constexpr int32_t kRosterScreen = 29;
 constexpr int32_t kOfficeRosterScreen = 23;
 constexpr int32_t kInjuryReportScreen = 31;
 constexpr int32_t kTutorialsScreen = 56;
@@ -162,6 +163,29 @@ TEST_F(OfficePagesTest, TheTradeScreenShowsBothSidesOfTheProposalAndItsKeysWorkO
     EXPECT_EQ(ui::TradeProposalEntry(kFirstOtherSlot), ui::kTradeEmptyEntry);
     EXPECT_EQ(Shown("slotText3"), "-  EMPTY  -") << "the flow's notice redraws the screen";
     EXPECT_EQ(Shown("slotText0"), "PLAYER  NO. " + TwoDigits(Jersey(given)));
+
+    // Enter on a place goes to the roster to choose the player for it.
+    Press(kAccept);
+    for (int32_t frame = 0; frame < kFrameLimit && manager_->ScreenIdOfLevel(kScreenLevel) != kRosterScreen; ++frame)
+        ui::GameUiFrame();
+    ASSERT_EQ(manager_->ScreenIdOfLevel(kScreenLevel), kRosterScreen);
+    // The roster's Enter hands the player under its cursor to the place and comes back to the trade.
+    constexpr int32_t kListBuildFrames = 90;
+    for (int32_t frame = 0; frame < kListBuildFrames; ++frame)
+        ui::GameUiFrame();
+    Press(kAccept);
+    for (int32_t frame = 0; frame < kFrameLimit && manager_->ScreenIdOfLevel(kScreenLevel) != kTradeScreen; ++frame)
+        ui::GameUiFrame();
+    ASSERT_EQ(manager_->ScreenIdOfLevel(kScreenLevel), kTradeScreen);
+    const int32_t placed = ui::TradeProposalEntry(kFirstOtherSlot);
+    ASSERT_NE(placed, ui::kTradeEmptyEntry);
+    int32_t placedTeam = 0;
+    ASSERT_EQ(tdb::DbExec("select TGID into ? from PLAY where PGID = ?"_q, &placedTeam, placed), tdb::DbResult::Ok);
+    EXPECT_EQ(placedTeam, other) << "the other side's place takes one of the other team's players";
+    const std::string expected = "PLAYER  NO. " + TwoDigits(Jersey(placed));
+    for (int32_t frame = 0; frame < kFrameLimit && Shown("slotText3") != expected; ++frame)
+        ui::GameUiFrame();
+    EXPECT_EQ(Shown("slotText3"), expected);
 }
 
 TEST_F(OfficePagesTest, TheRosterMenuReadsItsButtonsInEnglishAndOpensThePageChosen)

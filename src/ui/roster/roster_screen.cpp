@@ -455,6 +455,10 @@ struct ModeTeams {
 
 [[nodiscard]] ModeTeams TeamsForMode(RosterMode mode)
 {
+    // Choosing a player for a place of the proposal lists the team of that place's side: the other team's places
+    // take the other team's players.
+    if (g.state.leave == LeaveState::FromTrade)
+        return {mode == RosterMode::Contracts ? TradeProposalOtherTeam() : TradeProposalSelectedTeam(), kNoSecondTeam};
     switch (mode) {
     case RosterMode::DraftBoard:
     case RosterMode::Options:  // the combine's screens: the draft class that the scouts watch
@@ -646,6 +650,8 @@ int32_t RosterTeamIndexOfShown()
         return 0;
     if (CurrentMode() == RosterMode::Contracts && g.state.leave == LeaveState::FromTrade)
         return LeagueIndexOf(TradeProposalOtherTeam());
+    if (g.state.leave == LeaveState::FromTrade)
+        return LeagueIndexOf(TradeProposalSelectedTeam());
     if (CurrentMode() == RosterMode::Development && RosterTask9Running())
         return kDraftTaskEntry;
     return shell::IsInGameRunning() ? 0 : LeagueIndexOf(RosterShownTeam());
