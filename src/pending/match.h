@@ -17,8 +17,9 @@
 namespace pending {
 
 /// The natives of the match's widgets (the pause service, play calling, the game plan, the scoreboard, voice control,
-/// the strategy and sideline screens, the play designer and its grid), whose controllers are not written yet: each
-/// answers the undefined value, as a native does for an instance without a controller.
+/// the strategy and sideline screens, the play designer and its grid, and the game-day popup with its most tired
+/// players and side control), whose controllers are not written yet: each answers the undefined value, as a native
+/// does for an instance without a controller.
 [[nodiscard]] kiv::KivValue* MatchWidgetNative(kiv::KivValue* object, int32_t argumentCount);
 
 /// The natives of the game-mode objects that serve the match (its statistics summaries, the game-day popup, the
