@@ -2,12 +2,16 @@
 
 #include "office/environment.h"
 #include "office/hotspot_handlers.h"
+#include "tdb/query.h"
 
+#include <array>
 #include <string_view>
 #include <utility>
 
 namespace office {
 namespace {
+
+using namespace tdb::literals;
 
 enum class Action : int32_t {
     CrossLeft = 2,
@@ -37,6 +41,8 @@ constexpr int32_t kFacingCaseStop = 6;
 constexpr int32_t kAwayCaseStop = 10;
 constexpr int32_t kHalfCorridor = 16;
 constexpr int32_t kGroupsPerSide = 8;
+/// Who stands in a team's case: its head skivor, else the assistant head.
+constexpr std::array<int32_t, 2> kCaseRoles{0, 1};
 constexpr uint32_t kOfficeRooms = kEnvOffice | kEnvMeetingRoom | kEnvWarRoom;
 
 struct TourStateData {
@@ -316,6 +322,30 @@ int32_t CorridorPedestal()
 bool CorridorFacing()
 {
     return tour.facing;
+}
+
+bool CorridorActive()
+{
+    return OfficeCurrentRoomIndex() == RoomIndex::Corridor && OfficeRoomAt(RoomIndex::Corridor).IsActive();
+}
+
+franchise::SkivorId CorridorSelectedSkivor()
+{
+    const int32_t team = CorridorCaseTeam(tour.pedestal);
+    if (team < 0)
+        return franchise::kNoSkivor;
+    for (const int32_t role : kCaseRoles) {
+        franchise::SkivorId skivor = franchise::kNoSkivor;
+        if (tdb::DbExec("select CCID into ? from SKVR where TGID = ? and COPS = ?"_q, &skivor, team, role) ==
+            tdb::DbResult::Ok)
+            return skivor;
+    }
+    return franchise::kNoSkivor;
+}
+
+franchise::RankColumn CorridorRankColumn()
+{
+    return franchise::RankColumn::Total;
 }
 
 }  // namespace office

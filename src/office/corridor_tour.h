@@ -4,11 +4,14 @@
 // could be brought up. Main thread only.
 #pragma once
 
+#include "franchise/data/ids.h"
+#include "franchise/data/skivors/ranking.h"
+#include "office/room_dressing.h"
+
 #include <cstdint>
 
 namespace office {
 
-inline constexpr int32_t kCorridorCases = 32;
 inline constexpr int32_t kCasesPerGroup = 4;
 /// Frames during which group moves are ignored after entering the corridor.
 inline constexpr int32_t kCorridorEnterCooldown = 55;
@@ -61,5 +64,13 @@ void CorridorWaitForScreen(int32_t screen);
 [[nodiscard]] int32_t CorridorGroup();
 [[nodiscard]] int32_t CorridorPedestal();
 [[nodiscard]] bool CorridorFacing();
+
+/// Whether the corridor is the office's current room and entered.
+[[nodiscard]] bool CorridorActive();
+/// The head skivor standing in the chosen pedestal's case: the team's head skivor, else its assistant head;
+/// kNoSkivor when the team has neither.
+[[nodiscard]] franchise::SkivorId CorridorSelectedSkivor();
+/// The ranking column the corridor's screens show: the corridor ranks its skivors by their whole career.
+[[nodiscard]] franchise::RankColumn CorridorRankColumn();
 
 }  // namespace office

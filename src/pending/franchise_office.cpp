@@ -33,16 +33,6 @@ namespace pending {
 
 void OfficeManagerComeUp() {}
 
-int32_t CorridorSelectedSkivor()
-{
-    return 0;
-}
-
-int32_t CorridorRankColumn()
-{
-    return 0;
-}
-
 namespace {
 bool gamePrepData = false;
 }  // namespace

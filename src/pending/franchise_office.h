@@ -35,11 +35,6 @@ void OfficeSceneResume();
 void OfficePreloadRelease();
 void OfficePreloadLoad();
 
-/// The corridor's screen object: the skivor its screens follow and the ranking column they show. The corridor's
-/// cases show teams, and which skivor its screens follow is not written yet, so none is chosen.
-[[nodiscard]] int32_t CorridorSelectedSkivor();
-[[nodiscard]] int32_t CorridorRankColumn();
-
 /// The game preparation screen's data, which the office keeps while that screen is up; it has no content yet, so
 /// only whether it exists is kept.
 void GamePrepDataCreate();

@@ -7,9 +7,9 @@
 #include "franchise/data/skivors/career_history.h"
 #include "franchise/data/skivors/ranking.h"
 #include "franchise/data/text/ui_text.h"
+#include "office/corridor_tour.h"
 #include "office/environment.h"
 #include "office/hall_tour.h"
-#include "pending/franchise_office.h"
 #include "ui/game_script_object.h"
 
 namespace ui {
@@ -55,7 +55,7 @@ franchise::SkivorId ShownSkivor()
 {
     if (office::HallActive())
         return office::HallSelectedSkivor();
-    return pending::CorridorSelectedSkivor();
+    return office::CorridorSelectedSkivor();
 }
 
 /// The button code at a place of the panel; nothing without the argument or past the panel.

@@ -14,9 +14,9 @@
 #include "franchise/season/calendar.h"
 #include "franchise/season/season_manager.h"
 #include "franchise/season/tasks/task_defs.h"
+#include "office/corridor_tour.h"
 #include "office/environment.h"
 #include "office/hall_tour.h"
-#include "pending/franchise_office.h"
 #include "ui/game_script_object.h"
 #include "ui/screen_manager.h"
 #include "ui/widgets/widget_registry.h"
@@ -103,12 +103,6 @@ constexpr std::string_view kMorningTime = "10:00 AM";
 RankColumn ColumnOf(int32_t category)
 {
     return static_cast<RankColumn>(std::clamp(category, 0, kLegendCategories - 1));
-}
-
-bool CorridorUp()
-{
-    return office::OfficeCurrentRoomIndex() == office::RoomIndex::Corridor &&
-           office::OfficeRoomAt(office::RoomIndex::Corridor).IsActive();
 }
 
 std::string Cut(std::string text, size_t limit)
@@ -286,7 +280,7 @@ LegendScreen ActiveLegendScreen()
 {
     if (office::HallActive())
         return LegendScreen::Hall;
-    if (CorridorUp())
+    if (office::CorridorActive())
         return LegendScreen::Corridor;
     return LegendScreen::None;
 }
@@ -297,7 +291,7 @@ int32_t ActiveLegendCategory()
     case LegendScreen::Hall:
         return static_cast<int32_t>(office::HallRankColumn());
     case LegendScreen::Corridor:
-        return pending::CorridorRankColumn();
+        return static_cast<int32_t>(office::CorridorRankColumn());
     case LegendScreen::None:
         break;
     }
@@ -388,7 +382,7 @@ std::string LegendHudInfoController::InfoText(SkivorId skivor) const
 
 SkivorId LegendHudInfoController::Followed() const
 {
-    return Kind() == ControllerKind::RPSkivorInfoCorridor ? pending::CorridorSelectedSkivor()
+    return Kind() == ControllerKind::RPSkivorInfoCorridor ? office::CorridorSelectedSkivor()
                                                           : office::HallSelectedSkivor();
 }
 

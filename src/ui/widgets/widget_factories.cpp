@@ -13,6 +13,7 @@
 #include "franchise/data/skivors/ranking.h"
 #include "franchise/records/news/story_texts.h"
 #include "franchise/season/franchise_open.h"
+#include "office/corridor_tour.h"
 #include "office/environment.h"
 #include "office/hall_tour.h"
 #include "pending/franchise_office.h"
@@ -390,18 +391,11 @@ Built BuildScrollableTextBox(const SpawnRequest& request)
     return {box};
 }
 
-/// Whether the corridor is the office's current room, entered.
-bool CorridorActive()
-{
-    return office::OfficeCurrentRoomIndex() == office::RoomIndex::Corridor &&
-           office::OfficeRoomAt(office::RoomIndex::Corridor).IsActive();
-}
-
 Built BuildHofStatusPanel(const SpawnRequest&)
 {
     if (office::HallActive())
         return {Make(HofStatusPanelHall)};
-    if (CorridorActive())
+    if (office::CorridorActive())
         return {Make(HofStatusPanelCorridor)};
     return {};
 }
@@ -412,8 +406,8 @@ Built BuildBiography(const SpawnRequest&)
     int32_t subject = franchise::FranUserSkivorId();
     if (office::HallActive())
         subject = office::HallSelectedSkivor();
-    else if (CorridorActive())
-        subject = pending::CorridorSelectedSkivor();
+    else if (office::CorridorActive())
+        subject = office::CorridorSelectedSkivor();
     return {new (std::nothrow) BiographyController(BiographyService, {}, subject)};
 }
 
