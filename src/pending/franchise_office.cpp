@@ -33,40 +33,6 @@ namespace pending {
 
 void OfficeManagerComeUp() {}
 
-namespace {
-bool gamePrepData = false;
-}  // namespace
-
-void GamePrepDataCreate()
-{
-    gamePrepData = true;
-}
-
-void GamePrepDataFree()
-{
-    gamePrepData = false;
-}
-
-bool GamePrepDataExists()
-{
-    return gamePrepData;
-}
-
-int32_t GamePrepGoalCount()
-{
-    return 0;
-}
-
-std::optional<GamePrepGoal> GamePrepGoalAt(int32_t)
-{
-    return std::nullopt;
-}
-
-std::string GamePrepPeriodName()
-{
-    return {};
-}
-
 void OfficeRebuildForUserTeam() {}
 
 }  // namespace pending

@@ -35,24 +35,6 @@ void OfficeSceneResume();
 void OfficePreloadRelease();
 void OfficePreloadLoad();
 
-/// The game preparation screen's data, which the office keeps while that screen is up; it has no content yet, so
-/// only whether it exists is kept.
-void GamePrepDataCreate();
-void GamePrepDataFree();
-[[nodiscard]] bool GamePrepDataExists();
-
-/// The game preparation goals that the office will derive from the week; there are none yet.
-struct GamePrepGoal {
-    std::string text;
-    bool valued = false;  ///< a goal with a number, else a yes-or-no goal
-    bool done = false;
-    uint8_t value = 0;
-};
-[[nodiscard]] int32_t GamePrepGoalCount();
-/// Nothing for an index at or past the count.
-[[nodiscard]] std::optional<GamePrepGoal> GamePrepGoalAt(int32_t index);
-[[nodiscard]] std::string GamePrepPeriodName();
-
 /// Rebuilds the office for the user's team after he took a job; there are no rooms to rebuild yet.
 void OfficeRebuildForUserTeam();
 

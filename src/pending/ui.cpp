@@ -18,8 +18,6 @@ kiv::KivValue* GameModeNative(kiv::KivValue*, int32_t)
 
 void MeetingFlowStart(int32_t) {}
 
-void OfficeInputMarkRestored() {}
-
 }  // namespace pending
 
 namespace pending {}  // namespace pending

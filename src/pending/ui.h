@@ -25,8 +25,6 @@ namespace pending {
 
 /// The meeting flow that a calendar entry can open; it is not written, so nothing opens.
 void MeetingFlowStart(int32_t taskRow);
-/// Marks the office's input as given back after the skivor creation's computer; the office input is not written.
-void OfficeInputMarkRestored();
 
 /// The office's call to an owner, which the office's lists ask for; the call starts nothing.
 void OfficeCallOwner(int32_t owner);

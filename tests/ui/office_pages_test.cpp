@@ -10,8 +10,10 @@
 #include "franchise/data/people_queries.h"
 #include "franchise/data/text/ui_text.h"
 #include "franchise/personnel/league/league_structure.h"
+#include "franchise/records/goals/weekly_goals.h"
 #include "franchise/season/season_manager.h"
 #include "kiv/extension.h"
+#include "office/game_prep.h"
 #include "support/franchise/franchise_fixture.h"
 #include "tdb/query.h"
 #include "ui/game_ui.h"
@@ -299,4 +301,40 @@ TEST_F(OfficePagesTest, TheMonthCalendarTurnsItsMonthsAndOpensTheWeekOfTheDayCho
         ui::GameUiFrame();
     EXPECT_EQ(manager_->ScreenIdOfLevel(kScreenLevel), kWeeklyCalendarScreen);
 }
+
+constexpr int32_t kGamePrepScreen = 76;
+
+// This week's goals beside their states, numbered, and the widget's goals gone with the page.
+TEST_F(OfficePagesTest, TheGamePreparationListsThisWeeksGoalsWithTheirStates)
+{
+    constexpr uint32_t kCurrent = static_cast<uint32_t>(franchise::GoalSide::Current);
+    constexpr uint32_t kHeadTrainerPost = 3;
+    franchise::WeeklyGoalList list;
+    franchise::WeeklyGoalsClear(list);
+    ASSERT_TRUE(franchise::WeeklyGoalsAddStaff(list, kHeadTrainerPost));
+    ASSERT_TRUE(franchise::WeeklyGoalsAddPlain(list, franchise::GoalKind::RunPlays));
+    list.slots[kCurrent][0].progress = franchise::kGoalComplete;
+    list.slots[kCurrent][0].achieved = 1;
+    list.slots[kCurrent][1].progress = 40;
+    ASSERT_EQ(franchise::WeeklyGoalsSave(list), tdb::DbResult::Ok);
+
+    Open(kGamePrepScreen);
+    ASSERT_TRUE(office::GamePrepDataExists());
+    const auto lines = [](std::string text) {
+        std::ranges::replace(text, '\r', '\n');
+        return text;
+    };
+    EXPECT_EQ(lines(Shown("goalText")), "1.  " + Upper(franchise::WeeklyGoalText(list, 0, kCurrent)) + "\n2.  " +
+                                            Upper(franchise::WeeklyGoalText(list, 1, kCurrent)));
+    EXPECT_EQ(lines(Shown("stateText")), "DONE\n40%");
+    EXPECT_EQ(Shown("periodText"), Upper(franchise::WeeklyGoalCategoryTitle()));
+    EXPECT_EQ(Shown("hintText"), "ESC  BACK");
+
+    Press(kBack);
+    for (int32_t frame = 0; frame < kFrameLimit && manager_->ScreenIdOfLevel(kScreenLevel) == kGamePrepScreen; ++frame)
+        ui::GameUiFrame();
+    EXPECT_NE(manager_->ScreenIdOfLevel(kScreenLevel), kGamePrepScreen);
+    EXPECT_FALSE(office::GamePrepDataExists()) << "the page's widget took the goals with it";
+}
+
 }  // namespace

@@ -14,8 +14,7 @@
 #include "franchise/office/contract_negotiation.h"
 #include "kiv/extension.h"
 #include "kiv/value.h"
-#include "pending/franchise_office.h"
-#include "pending/ui.h"
+#include "office/game_prep.h"
 #include "ui/game_ui.h"
 #include "ui/mode_objects.h"
 #include "ui/negotiation_natives.h"
@@ -338,9 +337,9 @@ TEST_F(Widgets, ClassStateFollowsTheNewestInstanceAndItsKind)
     EXPECT_EQ(button->buttonBit, 32u);
 
     (void)Spawn("prep", "SkivorGamePrep");
-    EXPECT_TRUE(pending::GamePrepDataExists());
+    EXPECT_TRUE(office::GamePrepDataExists());
     (void)Kill("prep", "SkivorGamePrep");
-    EXPECT_FALSE(pending::GamePrepDataExists());
+    EXPECT_FALSE(office::GamePrepDataExists());
 
     (void)Spawn("trade", "TradePlayer");
     EXPECT_TRUE(ui::TradePlayerScratchExists());

@@ -400,7 +400,8 @@ kiv::KivValue* BackToComputer(kiv::KivValue*, int32_t)
 {
     CloseInbox();
     if (franchise::InSkivorCreation()) {
-        pending::OfficeInputMarkRestored();
+        // The creation's computer took the pads' callbacks; they go back to the current context first.
+        shell::ReinstallInputContext();
         OfficeActivateFocusedView();
         shell::SetInputContext(shell::InputContext::OfficeComputer);
     } else if (ScreenLevelsIdle()) {

@@ -14,6 +14,7 @@
 #include "franchise/season/manager/task_texts.h"
 #include "franchise/season/season_manager.h"
 #include "franchise/season/tasks/meeting_scene.h"
+#include "office/game_prep.h"
 #include "office/todo_tree.h"
 #include "pending/franchise_office.h"
 #include "pending/playbooks.h"
@@ -348,17 +349,17 @@ kiv::KivValue* FalseList(kiv::KivValue*, int32_t)
 
 kiv::KivValue* GamePrepGoalCount(kiv::KivValue*, int32_t)
 {
-    if (!pending::GamePrepDataExists())
+    if (!office::GamePrepDataExists())
         return kiv::KivNewInteger(0);
-    return kiv::KivNewInteger(std::min(pending::GamePrepGoalCount(), kShownGoals));
+    return kiv::KivNewInteger(std::min(office::GamePrepGoalCount(), kShownGoals));
 }
 
 kiv::KivValue* GamePrepGoalInfo(kiv::KivValue*, int32_t)
 {
     if (!Present(1))
         return Undefined();
-    const std::optional<pending::GamePrepGoal> goal =
-        pending::GamePrepDataExists() ? pending::GamePrepGoalAt(GameScriptObject::GetParamInt(1)) : std::nullopt;
+    const std::optional<office::GamePrepGoal> goal =
+        office::GamePrepDataExists() ? office::GamePrepGoalAt(GameScriptObject::GetParamInt(1)) : std::nullopt;
     if (!goal)
         return Array({kiv::KivNewString(""), kiv::KivNewInteger(0), kiv::KivNewBoolean(true)});
     kiv::KivValue* state = goal->valued ? kiv::KivNewInteger(goal->value) : kiv::KivNewBoolean(goal->done);
@@ -367,7 +368,7 @@ kiv::KivValue* GamePrepGoalInfo(kiv::KivValue*, int32_t)
 
 kiv::KivValue* GamePrepPeriod(kiv::KivValue*, int32_t)
 {
-    return kiv::KivNewString(Cut(pending::GamePrepPeriodName(), kPeriodNameLimit));
+    return kiv::KivNewString(Cut(office::GamePrepPeriodName(), kPeriodNameLimit));
 }
 
 struct OfficeNative {

@@ -15,6 +15,7 @@
 #include "franchise/season/franchise_open.h"
 #include "office/corridor_tour.h"
 #include "office/environment.h"
+#include "office/game_prep.h"
 #include "office/hall_tour.h"
 #include "pending/franchise_office.h"
 #include "pending/match.h"
@@ -469,8 +470,8 @@ Built BuildEmailBox(const SpawnRequest& request)
 Built BuildGamePrep(const SpawnRequest&)
 {
     WidgetController* prep = Make(Placeholder);
-    if (prep)
-        pending::GamePrepDataCreate();
+    if (prep && office::GamePrepDataCreate() != tdb::DbResult::Ok)
+        std::fprintf(stderr, "The week's goals could not be read for the game preparation.\n");
     return {prep};
 }
 
@@ -710,7 +711,7 @@ void DestroyController(WidgetClass widgetClass, InstanceKey key, WidgetControlle
     case Teardown::ClearCurrentAfter:
         break;
     case Teardown::FreeGamePrep:
-        pending::GamePrepDataFree();
+        office::GamePrepDataFree();
         break;
     }
     delete controller;
