@@ -103,10 +103,18 @@ void PopupAnswered(uint8_t answer)
         answerTo(answer);
 }
 
-/// The office names its popups' texts by id: a title, a body and one button, or the usual NO then YES pair.
+/// The office names its popups' texts by id: a title, a body and one button, or the usual NO then YES pair. A
+/// popup that waits for no answer is a notice with one OK button; with a single text, that text is its message.
 void Popup(std::string_view titleId, std::string_view bodyId, std::string_view buttonId, office::PopupAnswer answer)
 {
     hooks.popupAnswer = answer;
+    if (buttonId.empty() && answer == nullptr) {
+        if (bodyId.empty())
+            ui::GenPopShowInfo(titleId);
+        else
+            ui::GenPopShowInfo(bodyId, titleId);
+        return;
+    }
     if (buttonId.empty())
         ui::GenPopAskNoYes(PopupAnswered, bodyId, titleId);
     else

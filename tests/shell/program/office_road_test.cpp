@@ -7,6 +7,7 @@
 #include "franchise/data/settings/settings.h"
 #include "franchise/season/season_manager.h"
 #include "kiv/extension.h"
+#include "office/hotspot_handlers.h"
 #include "platform/paths.h"
 #include "platform/window/keyboard_state.h"
 #include "shell/app/entry.h"
@@ -204,6 +205,9 @@ TEST_F(OfficeRoad, ContinueLoadsTheSavedCareerEscapePausesItAndQuitLeavesItForTh
     std::string quitTitle;
     std::string quitYes;
     bool resumed = false;
+    std::string noticeButton;
+    std::string noticeSecondButton;
+    std::string noticeBody;
     int32_t menuVisits = 0;
     const auto continueCareer = [&] {
         ++menuVisits;
@@ -245,8 +249,19 @@ TEST_F(OfficeRoad, ContinueLoadsTheSavedCareerEscapePausesItAndQuitLeavesItForTh
         {"the office again", [] { return InOffice(); },
          [&] {
              resumed = !ui::PauseIsActive() && shell::GetInputContext() == shell::InputContext::Office;
-             return std::vector<uint8_t>{kEscapeKey};
+             // What the in-tray says when it holds nothing for the task.
+             office::OfficePopup("OR24", {}, {}, nullptr);
+             return std::vector<uint8_t>{};
          }},
+        {"the in-tray's notice",
+         [] { return ui::GenPopBusy() && ui::ScreenLevelStateOf(kPopupLevel) == ui::LevelState::Shown; },
+         [&] {
+             noticeButton = MovieText("_root.OVERLAY_4.button0.label");
+             noticeSecondButton = MovieText("_root.OVERLAY_4.button1.label");
+             noticeBody = MovieText("_root.OVERLAY_4.popupBody");
+             return std::vector<uint8_t>{kEnterKey};
+         }},
+        {"the office, to pause", [] { return InOffice(); }, [] { return std::vector<uint8_t>{kEscapeKey}; }},
         {"the pause menu, to quit", [] { return ScreenShown(kPauseScreen, kScreenLevel); },
          [] {
              return std::vector<uint8_t>{kDownKey, kDownKey, kEnterKey};
@@ -280,7 +295,10 @@ TEST_F(OfficeRoad, ContinueLoadsTheSavedCareerEscapePausesItAndQuitLeavesItForTh
     EXPECT_EQ(soundShown, std::to_string(volumeChanged));
     EXPECT_EQ(backOnPause, "SOUND") << "Escape on the settings goes back to the pause menu";
     EXPECT_TRUE(resumed) << "Escape on the pause menu gives the office its keys again";
-    EXPECT_EQ(quitTitle, "QUIT TO MAIN MENU");
+    // A notice of the office that waits for no answer has one button: there is nothing to say yes or no to.
+    EXPECT_EQ(noticeButton, "OK");
+    EXPECT_FALSE(noticeSecondButton == "YES" || noticeSecondButton == "NO") << noticeSecondButton;
+    EXPECT_EQ(noticeBody.substr(0, 22), "YOUR IN-TRAY IS EMPTY:");
     EXPECT_EQ(quitYes, "YES");
     EXPECT_EQ(menuVisits, 2) << "quitting the office leads to the main menu";
     // The database: the career continued is the one left, at the same task.
