@@ -11,6 +11,7 @@
 #include "franchise/data/text/ui_text.h"
 #include "franchise/personnel/league/league_structure.h"
 #include "franchise/records/goals/weekly_goals.h"
+#include "franchise/season/calendar.h"
 #include "franchise/season/season_manager.h"
 #include "kiv/extension.h"
 #include "office/game_prep.h"
@@ -23,6 +24,7 @@
 #include "ui/screen_manager.h"
 #include "ui/trade/trade_flow.h"
 #include "ui/ui_input.h"
+#include "ui/widgets/office_hud_refresh.h"
 #include "ui/widgets/widget_natives.h"
 
 namespace {
@@ -335,6 +337,36 @@ TEST_F(OfficePagesTest, TheGamePreparationListsThisWeeksGoalsWithTheirStates)
         ui::GameUiFrame();
     EXPECT_NE(manager_->ScreenIdOfLevel(kScreenLevel), kGamePrepScreen);
     EXPECT_FALSE(office::GamePrepDataExists()) << "the page's widget took the goals with it";
+}
+
+}  // namespace
+
+namespace {
+
+// The question once a part of the year has all its goals met names that part, the next one and the day it begins.
+TEST_F(OfficePagesTest, ThePeriodQuestionNamesThePeriodsAndTheNextOnesFirstDay)
+{
+    using franchise::GoalCategory;
+    struct Case {
+        GoalCategory category;
+        const char* current;
+        const char* next;
+    };
+    constexpr std::array<Case, 3> kCases{{{GoalCategory::StaffWeek, "KV00", "KV01"},
+                                          {GoalCategory::Resigning, "KV01", "KV02"},
+                                          {GoalCategory::TrainingCamp, "KV04", "KV05"}}};
+    for (const Case& c : kCases) {
+        const std::string text = ui::OfficePeriodQuestionText(c.category);
+        const std::string start =
+            franchise::CalFormatSlot(franchise::WeeklyGoalEventSlot(franchise::WeeklyGoalCategoryEvent(c.category)),
+                                     franchise::ClockStyle::AmPm)
+                .date;
+        EXPECT_EQ(text.find('<'), std::string::npos) << text;
+        EXPECT_NE(text.find(franchise::LookupUiText(c.current)), std::string::npos) << text;
+        EXPECT_NE(text.find(franchise::LookupUiText(c.next)), std::string::npos) << text;
+        EXPECT_FALSE(start.empty());
+        EXPECT_NE(text.find(Upper("begins on " + start)), std::string::npos) << text;
+    }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "ui/widgets/office_hud_refresh.h"
 
+#include <algorithm>
 #include <array>
 #include <iterator>
 #include <string>
@@ -7,6 +8,8 @@
 #include "franchise/data/text/ui_text.h"
 #include "franchise/office/conversation/conversation_session.h"
 #include "franchise/office/mail/mail_inbox.h"
+#include "franchise/records/goals/goal_updates.h"
+#include "franchise/records/goals/weekly_goals.h"
 #include "franchise/season/calendar.h"
 #include "franchise/season/hooks.h"
 #include "franchise/season/manager/task_texts.h"
@@ -14,6 +17,7 @@
 #include "franchise/season/season_manager.h"
 #include "franchise/season/tasks/office_task.h"
 #include "franchise/season/tasks/task_defs.h"
+#include "franchise/season/text_template.h"
 #include "office/environment.h"
 #include "office/help_hints.h"
 #include "office/todo_tree.h"
@@ -125,6 +129,105 @@ void AskEndOfTask()
     GenPopAskNoYes(EndTaskAnswered, "07CR", "SC18");
 }
 
+/// The period question's buttons, in the order of the answers.
+enum class PeriodAnswer : uint8_t { NextPeriod = 0, NextOwnerMeeting = 1, Stay = 2 };
+constexpr size_t kPeriodBodyLength = 512;
+constexpr franchise::GoalCategory kLastAskedCategory = franchise::GoalCategory::TrainingCamp;
+
+franchise::GoalCategory NextCategory(franchise::GoalCategory category)
+{
+    return static_cast<franchise::GoalCategory>(static_cast<int32_t>(category) + 1);
+}
+
+/// Runs the calendar ahead to the first task at or after the slot.
+void RunAheadTo(franchise::Slot slot)
+{
+    franchise::SeasonManager& season = franchise::Season();
+    const std::optional<franchise::TaskRow> aim = season.TaskAtOrAfter(slot);
+    if (!aim)
+        return;
+    office::OfficeShowHint(kScreenHints, kCalendarHint, false);
+    (void)season.SimToTask(aim->id);
+}
+
+void PeriodAnswered(uint8_t answer)
+{
+    const franchise::Slot periodStart = franchise::WeeklyGoalCategoryEndSlot();
+    switch (static_cast<PeriodAnswer>(answer)) {
+    case PeriodAnswer::NextPeriod:
+        RunAheadTo(periodStart);
+        return;
+    case PeriodAnswer::NextOwnerMeeting: {
+        // The owner's next meeting from tomorrow on, from the start of its day, unless the period begins first.
+        const franchise::SeasonManager& season = franchise::Season();
+        const auto tomorrow =
+            static_cast<franchise::Slot>(franchise::CalDayStart(season.CurrentSlot()) + franchise::kSlotsPerDay);
+        const std::optional<franchise::TaskRow> meeting = season.FindTaskAfter(TaskType::OwnerMeeting, tomorrow);
+        if (!meeting)
+            return;
+        RunAheadTo(std::min(franchise::CalDayStart(meeting->slot), periodStart));
+        return;
+    }
+    case PeriodAnswer::Stay:
+        return;
+    }
+}
+
+}  // namespace
+
+std::string OfficePeriodQuestionText(franchise::GoalCategory category)
+{
+    const std::string current = franchise::WeeklyGoalCategoryTitleOf(category);
+    const std::string next = franchise::WeeklyGoalCategoryTitleOf(NextCategory(category));
+    const std::string start =
+        franchise::CalFormatSlot(franchise::WeeklyGoalEventSlot(franchise::WeeklyGoalCategoryEvent(category)),
+                                 franchise::ClockStyle::AmPm)
+            .date;
+    const auto fill = [&](std::string_view token) -> std::string {
+        if (token == "PERIOD_NAME_NEXT")
+            return next;
+        if (token == "PERIOD_NAME_CURRENT")
+            return current;
+        if (token == "PERIOD_START")
+            return start;
+        return std::string(token);
+    };
+    std::string body;
+    (void)franchise::SplitTokens(franchise::LookupUiText("SM02"), body, kPeriodBodyLength, fill);
+    return body;
+}
+
+namespace {
+
+/// Once every goal of the period is met, offers to run ahead to the next period or to the owner's next meeting.
+void AskPeriodQuestion()
+{
+    const ScreenLevelManager* levels = GetScreenLevelManager();
+    if (levels == nullptr || !franchise::Season().IsActive() || franchise::Season().IsSimming() || Creating())
+        return;
+    const franchise::GoalCategory category = franchise::WeeklyGoalCategory();
+    if (franchise::WeeklyGoalsPromptWasShown() || !franchise::WeeklyGoalsPromptAllowed() ||
+        static_cast<int32_t>(category) > static_cast<int32_t>(kLastAskedCategory) ||
+        category == franchise::GoalCategory::Draft)
+        return;
+    if (!OfficeIdle() || !levels->LevelsIdle() || levels->StateOf(kPopupLevel) != LevelState::Empty ||
+        !levels->IsScreenOnLevel(kOfficeScreen, kOfficeScreenLevel))
+        return;
+    franchise::WeeklyGoalList goals;
+    if (franchise::WeeklyGoalsLoad(goals) != franchise::DbResult::Ok)
+        return;
+    constexpr auto kUserSide = static_cast<uint32_t>(franchise::GoalSide::Current);
+    const uint32_t count = franchise::WeeklyGoalsCount(goals, kUserSide);
+    // A period that set no goals has none met.
+    if (count == 0 || franchise::WeeklyGoalsAchievedCount(goals, kUserSide) != count)
+        return;
+    const std::string buttons =
+        franchise::LookupUiText("SM04") + "|" + franchise::LookupUiText("SM05") + "|" + franchise::LookupUiText("GN06");
+    GenPopShowCustom(GenPopKind::YesNo, franchise::LookupUiText("SM03"), OfficePeriodQuestionText(category), buttons,
+                     PeriodAnswered, 0, 0);
+    franchise::WeeklyGoalsPromptShown();
+}
+
 bool DraftMayEnd()
 {
     const franchise::Slot now = franchise::Season().CurrentSlot();
@@ -188,6 +291,7 @@ void OfficeHudRefresh(HudRefresh kind)
             break;
         }
     }
+    AskPeriodQuestion();
     AskEndOfTask();
 }
 

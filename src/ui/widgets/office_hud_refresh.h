@@ -2,11 +2,16 @@
 // refresh of its date and clock that the office screen runs every frame, and the question, once the running task
 // has nothing left to do, whether the user is done with it. The question is asked once after each arming: a task
 // that begins arms it. Answering yes ends the task, for the kinds of task that may end at the user's word; the
-// others tell him so. Every call is safe while no bar exists. Main thread only.
+// others tell him so. Once every goal of the part of the year is met, a refresh also asks, once until the goals are
+// measured anew, whether to run ahead to the next part or to the owner's next meeting. Every call is safe while no
+// bar exists. Main thread only.
 #pragma once
+
+#include "franchise/records/goals/weekly_goals.h"
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace ui {
@@ -37,5 +42,7 @@ void OfficeOfferTaskEnd(std::string_view title, std::string_view body);
 /// The user's yes to the end-of-task question: a task of open time, a staff or an owner meeting, or a draft day
 /// outside its picks, ends; any other is told that it cannot.
 void OfficeTaskEndHandle();
+/// The period question's text for a part of the year: its name, the next part's name and the day that one begins.
+[[nodiscard]] std::string OfficePeriodQuestionText(franchise::GoalCategory category);
 
 }  // namespace ui

@@ -558,7 +558,7 @@ GoalCategory WeeklyGoalCategory()
     return GoalCategory::None;
 }
 
-std::string WeeklyGoalCategoryTitle()
+std::string WeeklyGoalCategoryTitleOf(GoalCategory category)
 {
     struct CategoryTitle {
         GoalCategory category;
@@ -572,12 +572,16 @@ std::string WeeklyGoalCategoryTitle()
                                                            {GoalCategory::TrainingCamp, "KV04"},
                                                            {GoalCategory::GameWeek, "KV05"},
                                                            {GoalCategory::NoTeam, "KV06"}}};
-    const GoalCategory category = WeeklyGoalCategory();
     for (const CategoryTitle& title : kTitles) {
         if (title.category == category)
             return LookupUiText(title.textId);
     }
     return {};
+}
+
+std::string WeeklyGoalCategoryTitle()
+{
+    return WeeklyGoalCategoryTitleOf(WeeklyGoalCategory());
 }
 
 int32_t WeeklyGoalCategoryEvent(GoalCategory category)

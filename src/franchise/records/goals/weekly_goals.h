@@ -144,6 +144,7 @@ enum class GoalCategory : int32_t {
 [[nodiscard]] GoalCategory WeeklyGoalCategory();
 /// Empty for a category without one.
 [[nodiscard]] std::string WeeklyGoalCategoryTitle();
+[[nodiscard]] std::string WeeklyGoalCategoryTitleOf(GoalCategory category);
 /// The index of the calendar event at which the category's goals end; kNoGoalEvent for a category without one.
 inline constexpr int32_t kNoGoalEvent = 9;
 [[nodiscard]] int32_t WeeklyGoalCategoryEvent(GoalCategory category);
