@@ -187,7 +187,8 @@ kiv::KivValue* OfferSelect(kiv::KivValue*, int32_t)
     if (!offer)
         return Undefined();
     report.chosen = ChosenOffer{id, offer->variant};
-    const std::string body = franchise::FormatText(franchise::LookupUiText("CC01"), TeamName(*offer));
+    const std::string body =
+        franchise::FormatText(franchise::LookupUiText("CC01"), franchise::UpperCased(TeamName(*offer)));
     const std::string buttons = franchise::LookupUiText("GN04") + "|" + franchise::LookupUiText("GN03");
     GenPopShowCustom(GenPopKind::YesNo, franchise::LookupUiText("GN08"), body, buttons, OfferReportAnswer, 0, 0);
     return Undefined();
