@@ -370,3 +370,29 @@ TEST_F(OfficePagesTest, ThePeriodQuestionNamesThePeriodsAndTheNextOnesFirstDay)
 }
 
 }  // namespace
+
+namespace {
+
+// The office bar's foot shows the room's key hints over the office view only; a page in front keeps its own foot.
+TEST_F(OfficePagesTest, TheOfficeBarsFootGivesWayToThePageInFront)
+{
+    constexpr int32_t kOfficeBarScreen = 15;
+    constexpr int32_t kOfficeBarLevel = 3;
+    constexpr int32_t kOfficeViewScreen = 41;
+    constexpr int32_t kEmailScreen = 19;
+    ASSERT_TRUE(manager_->RequestScreen(kOfficeBarScreen, kOfficeBarLevel, ui::RequestMode::Normal,
+                                        ui::kOrdinaryRequest, nullptr));
+    const auto footShown = [] {
+        std::array<char, 16> buffer{};
+        kiv::KivGetVariableText("_root.OVERLAY_3.foot._visible", buffer);
+        return std::string(buffer.data());
+    };
+    Open(kOfficeViewScreen);
+    Settle();
+    EXPECT_EQ(footShown(), "true");
+    Open(kEmailScreen);
+    Settle();
+    EXPECT_EQ(footShown(), "false") << "the mail's own hints are not covered";
+}
+
+}  // namespace
