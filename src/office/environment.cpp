@@ -296,6 +296,13 @@ void OfficeEnvironment::Enter()
     Redress();
 }
 
+void OfficeRoomsRefresh()
+{
+    OfficeEnvironment& room = GetCurrentOfficeEnv();
+    if (room.IsLoaded() && room.IsActive())
+        room.Redress();
+}
+
 bool OfficeEnvironment::Leave()
 {
     EndHighlight();

@@ -217,6 +217,9 @@ protected:
 [[nodiscard]] int32_t OfficeActiveSoundRoom();
 /// The room of an environment bit; an unknown bit gives the office.
 [[nodiscard]] RoomIndex OfficeRoomIndexForEnv(uint32_t bit);
+/// Dresses the current room again, as something that changes its looks (the date, the hour) has happened; nothing
+/// while it is not loaded and entered.
+void OfficeRoomsRefresh();
 /// Leaves the current room and enters the target; nothing when the target is not loaded.
 void OfficeSwitchRoom(RoomIndex index);
 /// Loads every room whose bit is in the mask, in table order, with the dressing documents open for the load.

@@ -1,6 +1,7 @@
 #include "office/todo_tree.h"
 
 #include "franchise/season/hooks.h"
+#include "office/environment.h"
 
 #include <memory>
 
@@ -67,6 +68,7 @@ public:
         else
             (void)tree_.Remove(static_cast<int32_t>(tree), node, -amount);
     }
+    void RefreshRooms() override { OfficeRoomsRefresh(); }
     std::vector<std::byte> TodoSave() override { return tree_.Save(); }
     void TodoLoad(std::span<const std::byte> bytes) override { (void)tree_.Load(bytes); }
 

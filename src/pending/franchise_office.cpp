@@ -9,11 +9,6 @@ DbResult MeetingCharacterSetup(uint32_t)
     return DbResult::Ok;
 }
 
-DbResult OfficeRoomStep()
-{
-    return DbResult::Ok;
-}
-
 }  // namespace pending
 
 namespace pending {

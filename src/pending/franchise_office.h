@@ -14,8 +14,6 @@ namespace pending {
 
 /// Sets up the characters of an office meeting from the event's data.
 tdb::DbResult MeetingCharacterSetup(uint32_t data);
-/// The office rooms follow the calendar.
-tdb::DbResult OfficeRoomStep();
 
 /// The start or stop of an office module: the office rooms, their objects and the user's character are not written.
 void OfficeModuleWork(std::string_view module, bool start);

@@ -374,7 +374,12 @@ public:
 
 class OfficeRoomEvent final : public CalEventHandler {
 public:
-    DbResult Handle(const EventRow&) override { return pending::OfficeRoomStep(); }
+    DbResult Handle(const EventRow&) override
+    {
+        // The rooms are dressed for the date: their boards and lights follow the calendar.
+        Office().RefreshRooms();
+        return DbResult::Ok;
+    }
 };
 
 class WeekAdvanceEvent final : public CalEventHandler {
