@@ -166,9 +166,9 @@ bool DbIndex::Order::operator()(uint16_t a, uint16_t b) const
     return index->sequence_[a] > index->sequence_[b];
 }
 
-int DbIndex::CompareFirstKey(uint16_t slot, const DbKeyProbe& value) const
+int DbIndex::CompareKey(uint16_t slot, size_t k, const DbKeyProbe& value) const
 {
-    const DbIndexKey& key = keys.front();
+    const DbIndexKey& key = keys[k];
     int order = 0;
     if (key.column == kSlotKey) {
         order = Order3<uint32_t>(slot, value.number);
@@ -186,7 +186,7 @@ int DbIndex::CompareFirstKey(uint16_t slot, const DbKeyProbe& value) const
             break;
         }
         default:
-            order = CompareColumn(column, keyCache_[size_t{slot} * keys.size()], value.number, record, record);
+            order = CompareColumn(column, keyCache_[size_t{slot} * keys.size() + k], value.number, record, record);
             break;
         }
     }
@@ -295,6 +295,24 @@ uint16_t DbIndex::Seek(const DbKeyProbe& value, DbOp op) const
         return found != kNoSlot ? found : Last();
     }
     }
+}
+
+uint16_t DbIndex::SeekEqual(std::span<const DbKeyProbe> values) const
+{
+    if (values.empty() || values.size() > keys.size())
+        return kNoSlot;
+    const auto compare = [&](uint16_t slot) {
+        for (size_t k = 0; k < values.size(); ++k)
+            if (const int order = CompareKey(slot, k, values[k]); order != 0)
+                return order;
+        return 0;
+    };
+    const auto at =
+        std::partition_point(entries_.begin(), entries_.end(), [&](uint16_t slot) { return compare(slot) < 0; });
+    if (at == entries_.end() || compare(*at) != 0)
+        return kNoSlot;
+    lastFound_ = static_cast<size_t>(at - entries_.begin());
+    return *at;
 }
 
 DbResult DbIndex::Attach(uint16_t slot, uint64_t place)
@@ -503,23 +521,40 @@ std::unique_ptr<DbIndex> DbIndexCreateTemp(DbTable& table, std::vector<DbIndexKe
     return index;
 }
 
-DbIndex* DbIndexAutomatic(DbTable& table, uint8_t column)
+DbIndex* DbIndexAutomatic(DbTable& table, std::span<const uint8_t> columns)
 {
-    // Each one costs every later change of its column, so a table keeps only a few.
+    // Each one costs every later change of its columns, so a table keeps only a few.
     constexpr size_t kMaxAutomaticIndexes = 6;
-    if (column >= table.columns.size())
+    if (columns.empty() || columns.size() >= kSlotKey)
         return nullptr;
+    for (const uint8_t column : columns)
+        if (column >= table.columns.size())
+            return nullptr;
+    // Its keys: the columns in the order given, then the slot.
+    const auto sameKeys = [&](const DbIndex& index) {
+        if (index.keys.size() != columns.size() + 1)
+            return false;
+        for (size_t k = 0; k < columns.size(); ++k)
+            if (index.keys[k].column != columns[k])
+                return false;
+        return true;
+    };
     size_t held = 0;
     for (const std::unique_ptr<DbIndex>& index : table.indexes) {
         if (!index->automatic)
             continue;
-        if (index->keys.front().column == column)
+        if (sameKeys(*index))
             return index.get();
         ++held;
     }
     if (held >= kMaxAutomaticIndexes)
         return nullptr;
-    auto index = std::make_unique<DbIndex>(table, std::vector<DbIndexKey>{{column, true}, {kSlotKey, true}}, false);
+    std::vector<DbIndexKey> keys;
+    keys.reserve(columns.size() + 1);
+    for (const uint8_t column : columns)
+        keys.push_back({column, true});
+    keys.push_back({kSlotKey, true});
+    auto index = std::make_unique<DbIndex>(table, std::move(keys), false);
     index->id = FourCc{0};
     index->temporary = true;
     index->automatic = true;

@@ -406,6 +406,52 @@ TEST_P(QueryOracle, LookupOfOneKeyMeetsRowsInTheOrderOfAScan)
     }
 }
 
+TEST_P(QueryOracle, LookupOfTwoKeysMeetsRowsInTheOrderOfAScan)
+{
+    // A few values shared by many rows, so that each pair of keys has several rows to put in order.
+    for (int i = 0; i < 60; ++i) {
+        const int32_t key = nextKey_++;
+        const int32_t value = Draw(-2, 2);
+        const int32_t group = Draw(0, 9);
+        ASSERT_EQ(DbExec("insert into TSTA set AKEY = ?, AVAL = ?, AGRP = ?"_q, uint32_t(key), value, uint32_t(group)),
+                  DbResult::Ok);
+        oracle_.Exec("insert into TSTA values (" + std::to_string(key) + "," + std::to_string(value) + "," +
+                     std::to_string(group) + ")");
+    }
+    const auto keysOf = [](auto query, uint32_t group, int32_t value) {
+        std::vector<uint32_t> keys;
+        uint32_t key = 0;
+        DbScan scan(query, &key, group, group, value, value);
+        while (scan.Next())
+            keys.push_back(key);
+        EXPECT_EQ(scan.Result(), DbResult::Ok);
+        return keys;
+    };
+    // Rounds of changes in between: the index that the first lookups make must follow the rows that come, go and
+    // change their keys.
+    for (int round = 0; round < 3; ++round) {
+        for (uint32_t group = 0; group <= 9; ++group) {
+            for (int32_t value = -2; value <= 2; ++value) {
+                const std::vector<uint32_t> looked =
+                    keysOf("select AKEY into ? from TSTA where AGRP = ? and AGRP = ? and AVAL = ? and AVAL = ?"_q,
+                           group, value);
+                const std::vector<uint32_t> scanned =
+                    keysOf("select AKEY into ? from TSTA where AGRP >= ? and AGRP <= ? and AVAL >= ? and AVAL <= ?"_q,
+                           group, value);
+                ASSERT_EQ(looked, scanned) << "group " << group << " value " << value;
+                ASSERT_EQ(looked.size(),
+                          oracle_.Query("select count(*) from TSTA where AGRP = " + std::to_string(group) +
+                                        " and AVAL = " + std::to_string(value))[0][0]);
+            }
+        }
+        for (int i = 0; i < kQuickStatementsPerSetup / 8; ++i) {
+            RandomStatement();
+            if (HasFatalFailure())
+                FAIL() << "statement " << i;
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Indexes, QueryOracle, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "WithIndexes" : "WithoutIndexes"; });
 

@@ -346,8 +346,16 @@ public:
     /// Where the rows begin whose first key satisfies `op` (a comparison) against the value; kNoSlot when none do.
     /// Any other operator gives the first entry not before the value.
     [[nodiscard]] uint16_t Seek(const DbKeyProbe& value, DbOp op) const;
+    /// The first entry whose leading keys equal the values, one value for each key from the first; kNoSlot when none
+    /// does. Equal leading keys stand together, so the walk on from it meets all of them before any other row.
+    [[nodiscard]] uint16_t SeekEqual(std::span<const DbKeyProbe> values) const;
     /// Compares the row in a slot with the probe on the first key, in index order (a descending key reversed).
-    [[nodiscard]] int CompareFirstKey(uint16_t slot, const DbKeyProbe& value) const;
+    [[nodiscard]] int CompareFirstKey(uint16_t slot, const DbKeyProbe& value) const
+    {
+        return CompareKey(slot, 0, value);
+    }
+    /// Compares the row in a slot with the probe on key `k`, in index order.
+    [[nodiscard]] int CompareKey(uint16_t slot, size_t k, const DbKeyProbe& value) const;
 
     /// Enters a live row, when it satisfies the condition. DuplicateKey in a unique index.
     [[nodiscard]] DbResult Add(uint16_t slot) { return Attach(slot, kNewPlace); }
@@ -422,10 +430,10 @@ private:
 /// number, ascending.
 [[nodiscard]] std::unique_ptr<DbIndex> DbIndexCreateTemp(DbTable& table, std::vector<DbIndexKey> keys,
                                                          std::unique_ptr<DbRowFilter> filter = nullptr);
-/// The planner's linked index on one column, in slot order among equal keys, so that a walk of the rows with one key
-/// meets them in the order of a scan; made and filled on first use, and kept current with the table from then on.
-/// Null when the table has as many of them as it may hold, or the column cannot be a key.
-[[nodiscard]] DbIndex* DbIndexAutomatic(DbTable& table, uint8_t column);
+/// The planner's linked index on one column or a few, in slot order among equal keys, so that a walk of the rows with
+/// one set of keys meets them in the order of a scan; made and filled on first use, and kept current with the table
+/// from then on. Null when the table has as many of them as it may hold, or a column cannot be a key.
+[[nodiscard]] DbIndex* DbIndexAutomatic(DbTable& table, std::span<const uint8_t> columns);
 /// Drops a linked index; while cursors walk it, it only becomes theirs.
 [[nodiscard]] DbResult DbIndexDrop(DbIndex& index);
 [[nodiscard]] DbIndex* DbIndexFind(const DbTable& table, FourCc id);

@@ -200,17 +200,18 @@ void Join::FindSeek(size_t depth, int32_t root, uint8_t column, int32_t& seek) c
         seek = root;
 }
 
-void Join::FindEqualKey(size_t depth, int32_t root, int32_t& seek) const
+void Join::FindEqualKey(size_t depth, int32_t root, uint8_t other, int32_t& seek) const
 {
     if (root == kNone || seek != kNone)
         return;
     const CompiledNode& node = condition_.Node(root);
     if (node.op == DbOp::And) {
-        FindEqualKey(depth, static_cast<int32_t>(node.left.value), seek);
-        FindEqualKey(depth, static_cast<int32_t>(node.right.value), seek);
+        FindEqualKey(depth, static_cast<int32_t>(node.left.value), other, seek);
+        FindEqualKey(depth, static_cast<int32_t>(node.right.value), other, seek);
         return;
     }
-    if (node.op != DbOp::Equal || node.left.kind != OperandKind::Column || node.left.table != depth)
+    if (node.op != DbOp::Equal || node.left.kind != OperandKind::Column || node.left.table != depth ||
+        node.left.column == other)
         return;
     // Number keys only: they are read from the index's own key cache.
     const auto kind = static_cast<OperandKind>(tables_[depth]->columns[node.left.column].type);
@@ -222,19 +223,32 @@ void Join::FindEqualKey(size_t depth, int32_t root, int32_t& seek) const
 
 void Join::PlanAutomatic(size_t depth)
 {
-    // Only a seek for one key: its rows come from an index in slot order, as a scan would meet them.
+    // Only seeks for keys that each equal one value: their rows come from an index in slot order, as a scan would
+    // meet them. A second such key narrows the seek to the rows of both (a player's row of one season, say).
     DbTable& table = *tables_[depth];
     if (table.LiveRows() < kAutomaticIndexRows)
         return;
     int32_t seek = kNone;
-    FindEqualKey(depth, own_[depth], seek);
+    FindEqualKey(depth, own_[depth], kNoColumn, seek);
     if (seek == kNone)
         return;
-    DbIndex* index = DbIndexAutomatic(table, condition_.Node(seek).left.column);
+    const uint8_t first = condition_.Node(seek).left.column;
+    int32_t second = kNone;
+    FindEqualKey(depth, own_[depth], first, second);
+    DbIndex* index = nullptr;
+    if (second != kNone) {
+        const std::array<uint8_t, 2> columns{first, condition_.Node(second).left.column};
+        index = DbIndexAutomatic(table, columns);
+    }
+    if (index == nullptr) {
+        second = kNone;
+        index = DbIndexAutomatic(table, std::span<const uint8_t>(&first, 1));
+    }
     if (index == nullptr)
         return;
     walks_[depth].index = index;
     walks_[depth].seek = seek;
+    walks_[depth].seekSecond = second;
 }
 
 void Join::PlanTable(size_t depth)
@@ -282,15 +296,24 @@ bool Join::Candidate(size_t depth, bool first)
         } else if (walk.seek == kNone) {
             slot = walk.index->First();
         } else {
-            const CompiledNode& node = condition_.Node(walk.seek);
-            EvalValue probe;
-            if (node.right.kind == OperandKind::Column)
-                probe = ReadColumn(*tables_[node.right.table], node.right.column, slots_[node.right.table]);
-            else if (node.right.kind == OperandKind::Text || node.right.kind == OperandKind::Bytes)
-                probe = {node.right.kind, 0, condition_.Text(node.right)};
-            else
-                probe = {node.right.kind, node.right.value, {}};
-            slot = walk.index->Seek({probe.bits, probe.bytes}, node.op);
+            const auto probeOf = [&](int32_t seek) -> EvalValue {
+                const CompiledNode& node = condition_.Node(seek);
+                if (node.right.kind == OperandKind::Column)
+                    return ReadColumn(*tables_[node.right.table], node.right.column, slots_[node.right.table]);
+                if (node.right.kind == OperandKind::Text || node.right.kind == OperandKind::Bytes)
+                    return {node.right.kind, 0, condition_.Text(node.right)};
+                return {node.right.kind, node.right.value, {}};
+            };
+            const EvalValue probe = probeOf(walk.seek);
+            if (walk.seekSecond == kNone) {
+                slot = walk.index->Seek({probe.bits, probe.bytes}, condition_.Node(walk.seek).op);
+            } else {
+                // Both are number keys, so the probes hold no bytes that the second one's reading could move.
+                const EvalValue second = probeOf(walk.seekSecond);
+                const std::array<DbKeyProbe, 2> probes{DbKeyProbe{probe.bits, probe.bytes},
+                                                       DbKeyProbe{second.bits, second.bytes}};
+                slot = walk.index->SeekEqual(probes);
+            }
         }
     } else if (slot != kNoSlot) {
         slot = walk.index == nullptr ? DbLiveFrom(table, static_cast<uint32_t>(slot) + 1) : walk.index->Next(slot);
@@ -299,6 +322,8 @@ bool Join::Candidate(size_t depth, bool first)
          slot = walk.index == nullptr ? DbLiveFrom(table, static_cast<uint32_t>(slot) + 1) : walk.index->Next(slot)) {
         if (walk.seek != kNone && !condition_.Holds(walk.seek, rows))
             break;  // past the rows that the seek found
+        if (walk.seekSecond != kNone && !condition_.Holds(walk.seekSecond, rows))
+            break;
         if (condition_.Holds(own_[depth], rows))
             return true;
     }

@@ -4,9 +4,10 @@
 // condition too; with several tables, the comparisons of the where condition between a column and a value that are
 // reached through and alone move to their table, and the rest is tested on every full combination. Planning chooses
 // for each table the index that serves it (a seek on its first key), or else, for a key that must equal one value, an
-// index of the engine's own that keeps equal keys in slot order; and the walk goes depth first: the first table's
-// rows in slot or index order, and for each of them the joined tables' rows. A table of a left outer join that has no
-// matching row takes part once with no row, whose columns read as 0 or empty.
+// index of the engine's own that keeps equal keys in slot order (on two columns when two keys must each equal one
+// value, so that a lookup in a long table costs what it does in a short one); and the walk goes depth first: the first
+// table's rows in slot or index order, and for each of them the joined tables' rows. A table of a left outer join that
+// has no matching row takes part once with no row, whose columns read as 0 or empty.
 #pragma once
 
 #include "tdb/internal/storage.h"
@@ -54,8 +55,9 @@ public:
 private:
     struct Walk {
         DbIndex* index = nullptr;
-        int32_t seek = kNone;  ///< the comparison on the index's first key that positions the walk
-        bool nullRow = false;  ///< an outer join's missing row stands in
+        int32_t seek = kNone;        ///< the comparison on the index's first key that positions the walk
+        int32_t seekSecond = kNone;  ///< an equality on its second key too: an automatic index on two columns
+        bool nullRow = false;        ///< an outer join's missing row stands in
     };
 
     [[nodiscard]] DbResult Descend(size_t depth);
@@ -65,7 +67,8 @@ private:
     void PlanTable(size_t depth);
     [[nodiscard]] bool Seekable(size_t depth, int32_t node, uint8_t column) const;
     void FindSeek(size_t depth, int32_t root, uint8_t column, int32_t& seek) const;
-    void FindEqualKey(size_t depth, int32_t root, int32_t& seek) const;
+    /// An equality between a number column of the table, other than `other`, and a value that a seek can probe.
+    void FindEqualKey(size_t depth, int32_t root, uint8_t other, int32_t& seek) const;
     void PlanAutomatic(size_t depth);
 
     size_t count_ = 0;
