@@ -12,6 +12,7 @@
 #include "franchise/data/databases/databases.h"
 #include "franchise/data/people_queries.h"
 #include "franchise/data/rows/play_row.h"
+#include "franchise/data/rows/skivor_row.h"
 #include "franchise/data/text/name_cache.h"
 #include "franchise/data/text/ui_text.h"
 #include "franchise/office/contract_negotiation.h"
@@ -41,12 +42,14 @@
 #include "ui/screen_manager.h"
 #include "ui/widgets/office_hud.h"
 #include "ui/widgets/office_hud_notices.h"
+#include "ui/widgets/widget_natives.h"
 
 namespace ui {
 
 namespace {
 
 using namespace tdb::literals;
+using namespace core::literals;
 
 constexpr size_t kSimLogCapacity = 16;
 constexpr size_t kSimLineKept = 35;
@@ -412,6 +415,51 @@ kiv::KivValue* NativeSkivorRosterBudget(kiv::KivValue*, int32_t)
                                     kiv::KivNewInteger(money(franchise::FranStaffBudgetLeft(team).plain))});
 }
 
+/// The chosen skivor of the roster: his overall and his thirteen skills, his names, what he is paid (or, without a
+/// contract, whether an assistant's post or another is meant) and his contract years; dashes while nobody is chosen.
+kiv::KivValue* NativeSkivorRosterSelectedStats(kiv::KivValue*, int32_t)
+{
+    constexpr size_t kStatsFields = 18;
+    constexpr size_t kFirstNameLimit = 11;
+    constexpr size_t kLastNameLimit = 14;
+    const int32_t skivor = GameScriptObject::GetParamInt(0);
+    std::vector<kiv::KivValue*> items;
+    if (skivor == kNoSkivor) {
+        for (size_t i = 0; i < kStatsFields; ++i)
+            items.push_back(kiv::KivNewString("--"));
+        return kiv::KivNewArray(items);
+    }
+    const franchise::SkvrRow row;
+    if (!row.Exists(skivor))
+        return Undefined();
+    for (const int32_t value : row.RatingSummary(skivor))
+        items.push_back(kiv::KivNewInteger(value));
+    const auto cut = [](std::string text, size_t limit) {
+        text.resize(std::min(text.size(), limit));
+        return text;
+    };
+    items.push_back(kiv::KivNewString(cut(row.FirstName(skivor), kFirstNameLimit)));
+    items.push_back(kiv::KivNewString(cut(row.LastName(skivor), kLastNameLimit)));
+    const int32_t years = row.Field(skivor, "CCYL"_cc);
+    const bool assistant = franchise::IsAssistantPost(row.Role(skivor));
+    if (assistant && years > 0) {
+        int32_t salary = 0;
+        if (franchise::SalaryToMoney(row.Field(skivor, "CSAL"_cc), salary) != franchise::DbResult::Ok)
+            std::fprintf(stderr, "The salary of skivor %d has no money figure.\n", skivor);
+        items.push_back(kiv::KivNewInteger(salary));
+    } else {
+        items.push_back(kiv::KivNewString(franchise::LookupUiText(assistant ? "SC55" : "SC53")));
+    }
+    items.push_back(kiv::KivNewInteger(years));
+    return kiv::KivNewArray(items);
+}
+
+kiv::KivValue* NativeWeeklyCalendarSelectSlot(kiv::KivValue*, int32_t)
+{
+    CalendarSelectionState().selected = static_cast<uint16_t>(GameScriptObject::GetParamInt(0));
+    return Undefined();
+}
+
 kiv::KivValue* NativeSkivorRosterExit(kiv::KivValue*, int32_t)
 {
     if (GenPopBusy())
@@ -530,7 +578,7 @@ constexpr NativeEntry kOffFieldNatives[] = {
     {"ClosePlayerStatsScreen", NativeClosePlayerStats},
     {"RetrievePlayerStatsPlayerID", NativePlayerStatsPlayer},
     {"SkivorRosterGetTitle", NativeSkivorRosterTitle},
-    {"SkivorRosterGetSelectedSkivorStats", pending::GameModeNative},
+    {"SkivorRosterGetSelectedSkivorStats", NativeSkivorRosterSelectedStats},
     {"SkivorRosterGetSkivorDisplayData", NativeSkivorRosterDisplayData},
     {"SkivorRosterPromoteSkivor", pending::GameModeNative},
     {"SkivorRosterRenegotiateSkivor", pending::GameModeNative},
@@ -539,7 +587,7 @@ constexpr NativeEntry kOffFieldNatives[] = {
     {"SkivorRosterExitScreen", NativeSkivorRosterExit},
     {"SkivorRosterGetBudgetData", NativeSkivorRosterBudget},
     {"ShowDevelopmentAttribute", NativeShowDevelopmentAttribute},
-    {"WeeklyCalendar_SetSelectedTimeSlot", pending::GameModeNative},
+    {"WeeklyCalendar_SetSelectedTimeSlot", NativeWeeklyCalendarSelectSlot},
     {"ObjectSelection_SelectNext", NativeSelectNext},
     {"ObjectSelection_SelectPrevious", NativeSelectPrevious},
     {"ObjectSelection_BeginObjectInteraction", NativeBeginObjectInteraction},

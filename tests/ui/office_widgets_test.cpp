@@ -12,6 +12,7 @@
 #include "franchise/data/databases/databases.h"
 #include "franchise/data/people_queries.h"
 #include "franchise/data/rows/play_row.h"
+#include "franchise/data/rows/skivor_row.h"
 #include "franchise/data/session_ctl.h"
 #include "franchise/data/settings/ini_file.h"
 #include "franchise/data/settings/settings.h"
@@ -1331,6 +1332,49 @@ TEST_F(OfficeWidgets, ThePlayerMiniModuleReadsTheCardsFiguresAsTheUsersTeamSeesT
 }  // namespace
 
 namespace {
+
+TEST_F(OfficeWidgets, TheSkivorRosterShowsTheChosenSkivorsRatingsNamesAndTerms)
+{
+    ui::CreateGameModeObjectFor(ui::GameMode::OffField);
+    EXPECT_EQ(Fields(Call("OffField_GS", "SkivorRosterGetSelectedSkivorStats", {Int(-1)})),
+              std::vector<std::string>(18, "--"))
+        << "nobody chosen";
+    EXPECT_EQ(Call("OffField_GS", "SkivorRosterGetSelectedSkivorStats", {Int(30000)}), "undefined");
+
+    const franchise::SkvrRow row;
+    const auto holder = [](int32_t post) {
+        return tdb::DbValueOr(franchise::kNoSkivor, "select CCID from SKVR where COPS = ? and CCYL > 0"_q, post);
+    };
+    const franchise::SkivorId coordinator = holder(1);
+    ASSERT_NE(coordinator, franchise::kNoSkivor);
+    ASSERT_EQ(tdb::DbExec("update SKVR set CRFN = ?, CRLN = ? where CCID = ?"_q, "Maximilianus", "Vandersteenhoven",
+                          coordinator),
+              tdb::DbResult::Ok)
+        << "names longer than the roster's places";
+    std::vector<std::string> expected;
+    for (const int32_t value : row.RatingSummary(coordinator))
+        expected.push_back(std::to_string(value));
+    int32_t salary = 0;
+    ASSERT_EQ(franchise::SalaryToMoney(row.Field(coordinator, "CSAL"_cc), salary), franchise::DbResult::Ok);
+    const std::string years = std::to_string(row.Field(coordinator, "CCYL"_cc));
+    expected.insert(expected.end(), {"Maximilianu", "Vandersteenhov", std::to_string(salary), years});
+    EXPECT_EQ(Fields(Call("OffField_GS", "SkivorRosterGetSelectedSkivorStats", {Int(coordinator)})), expected);
+
+    // Without a contract an assistant shows what his post's talks are called, anyone else the other text.
+    ASSERT_NE(Ui("SC55"), Ui("SC53"));
+    ASSERT_EQ(tdb::DbExec("update SKVR set CCYL = 0 where CCID = ?"_q, coordinator), tdb::DbResult::Ok);
+    EXPECT_EQ(Fields(Call("OffField_GS", "SkivorRosterGetSelectedSkivorStats", {Int(coordinator)}))[16], Ui("SC55"));
+    const franchise::SkivorId head = holder(0);
+    ASSERT_NE(head, franchise::kNoSkivor);
+    const std::vector<std::string> headStats =
+        Fields(Call("OffField_GS", "SkivorRosterGetSelectedSkivorStats", {Int(head)}));
+    ASSERT_EQ(headStats.size(), 18u);
+    EXPECT_EQ(headStats[16], Ui("SC53")) << "a head skivor is not paid from the staff budget";
+
+    EXPECT_EQ(Call("OffField_GS", "WeeklyCalendar_SetSelectedTimeSlot", {Int(1234)}), "undefined");
+    EXPECT_EQ(ui::CalendarSelectionState().selected, 1234);
+    ui::ForgetGameModeObject();
+}
 
 TEST_F(OfficeWidgets, TheSkivorRosterCentresItsSkivorsAmongBlankPlacesAndReadsTheStaffBudget)
 {
