@@ -220,6 +220,23 @@ bool DbRowUnchanged(DbTableId id, DbRowStamp& stamp)
     return true;
 }
 
+bool DbReadStampedRow(DbTableId id, const DbRowStamp& stamp, DbValueList& fields)
+{
+    DbTable* table = nullptr;
+    if (DbLookupTable(id, table) != DbResult::Ok || table->serial != stamp.table.table ||
+        table->Changes() != stamp.table.changes || !table->IsLive(stamp.slot))
+        return false;
+    for (DbValueEntry& entry : fields) {
+        if (entry.field.table != FourCc::None && entry.field.table != table->code)
+            return false;
+        const uint8_t column = table->Find(entry.field.code);
+        if (column == kNoColumn)
+            return false;
+        DbReadValueInto(*table, column, table->Record(stamp.slot), entry.value);
+    }
+    return true;
+}
+
 DbResult DbTableCapacity(DbTableId id, int32_t& capacity)
 {
     capacity = 0;

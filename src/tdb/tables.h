@@ -69,6 +69,10 @@ struct DbRowStamp {
 /// what was read from it holds. When it has not, the stamp moves on to the table's present state: the next test of
 /// a table that did not change since is one comparison.
 [[nodiscard]] bool DbRowUnchanged(DbTableId table, DbRowStamp& stamp);
+/// Reads the listed fields of the row of the stamp, provided that its table has not changed at all since the stamp was
+/// taken: the first row that a condition on that table finds is then still the one that it found. False when the
+/// table has changed or lacks a field; the list then holds nothing that can be relied on.
+[[nodiscard]] bool DbReadStampedRow(DbTableId table, const DbRowStamp& stamp, DbValueList& fields);
 
 DbResult DbTableCapacity(DbTableId table, int32_t& capacity);
 /// Grows the table to a larger capacity, keeping its rows.

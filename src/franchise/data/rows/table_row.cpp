@@ -64,6 +64,7 @@ void TableRow::Open(DbTableId table, Keys keys, const DbOrder& order, const DbCo
     keys_ = std::move(keys);
     selection_ = where;
     found_.reset();
+    lastKeyed_.valid = false;
     rowIndex_ = kNoRowIndex;
 
     DbCursorId cursor = kNoCursor;
@@ -133,6 +134,7 @@ void TableRow::Bind(DbTableId table, Keys keys)
     keys_ = std::move(keys);
     selection_ = {};
     found_.reset();
+    lastKeyed_.valid = false;
     result_ = DbResult::Ok;
 }
 
@@ -158,6 +160,7 @@ void TableRow::Close()
     keys_.clear();
     selection_ = {};
     found_.reset();
+    lastKeyed_.valid = false;
 }
 
 int32_t TableRow::RowCount() const
@@ -304,8 +307,17 @@ DbResult TableRow::ReadWhere(FieldMatches key, DbValueList& fields, tdb::DbRowSt
 std::optional<DbValue> TableRow::ValueWhere(FieldMatches key, FourCc field) const
 {
     DbValueList fields{field};
-    if (ReadWhere(key, fields) != DbResult::Ok)
+    const bool sameKey =
+        lastKeyed_.valid && std::ranges::equal(key, lastKeyed_.key, [](const FieldMatch& a, const FieldMatch& b) {
+            return a.field == b.field && a.value == b.value;
+        });
+    if (sameKey && tdb::DbReadStampedRow(table_, lastKeyed_.row, fields))
+        return fields[0];
+    lastKeyed_.valid = false;
+    if (ReadWhere(key, fields, &lastKeyed_.row) != DbResult::Ok)
         return std::nullopt;
+    lastKeyed_.key.assign(key.begin(), key.end());
+    lastKeyed_.valid = true;
     return fields[0];
 }
 

@@ -142,6 +142,15 @@ private:
     bool ownsTable_ = false;
     std::unique_ptr<OnDemandTable> loaded_;
     DataFile file_ = DataFile::Stream;  ///< where a table opened on demand comes from
+
+    /// The row that the last keyed read found. The accessors read a row one field at a time, and while the table
+    /// stays as it was the same key finds the same row: its fields are then read from it without a new search.
+    struct LastKeyed {
+        std::vector<FieldMatch> key;
+        tdb::DbRowStamp row;
+        bool valid = false;
+    };
+    mutable LastKeyed lastKeyed_;
 };
 
 }  // namespace franchise
