@@ -403,6 +403,26 @@ TEST_F(QueryStatements, ARowStampHoldsUntilItsOwnRowChangesGoesOrItsTableIsMadeA
     EXPECT_FALSE(DbRowUnchanged("TEAM"_cc, first));
 }
 
+TEST_F(QueryStatements, AStampedRowIsReadAgainOnlyWhileItsTableIsUnchanged)
+{
+    DbRowStamp stamp;
+    DbValueList first{"TWIN"_cc};
+    ASSERT_EQ(DbExec("update TEAM set TWIN = 7 where TGID = 2"_q), DbResult::Ok);
+    ASSERT_EQ(DbSelectFirst("TEAM"_cc, DbCol("TGID"_cc) == 2u, first, &stamp), DbResult::Ok);
+    DbValueList again{"TGID"_cc, "TWIN"_cc};
+    ASSERT_TRUE(DbReadStampedRow("TEAM"_cc, stamp, again));
+    EXPECT_EQ(again.Int("TGID"_cc), 2);
+    EXPECT_EQ(again.Int("TWIN"_cc), 7);
+
+    DbValueList missing{"ZZZZ"_cc};
+    EXPECT_FALSE(DbReadStampedRow("TEAM"_cc, stamp, missing));
+    DbValueList wins{"TWIN"_cc};
+    EXPECT_FALSE(DbReadStampedRow("PLAY"_cc, stamp, wins));
+    // A new row elsewhere may be the one that the same condition now finds first: the stamp no longer serves.
+    ASSERT_EQ(DbExec("insert into TEAM set TGID = 9"_q), DbResult::Ok);
+    EXPECT_FALSE(DbReadStampedRow("TEAM"_cc, stamp, wins));
+}
+
 TEST_F(QueryStatements, AStatementRunAgainFindsTheTableThatItsNameNamesNow)
 {
     const auto teams = [] { return DbCount("select * from TEAM"_q); };
