@@ -1,6 +1,9 @@
 // The save-data module as the game starts it: the client with the game's own three save kinds, and the save screens'
 // state working on it, so that a career the game wrote is found again by the save and load lists.
 #include "franchise/data/db.h"
+#include "franchise/data/rows/play_row.h"
+#include "franchise/personnel/players/overall.h"
+#include "franchise/season/franchise_open.h"
 #include "shell/flow/group_updates.h"
 #include "shell/flow/groups.h"
 #include "shell/modules/module_catalogue.h"
@@ -113,6 +116,39 @@ TEST_F(SaveModulesTest, TheFrontEndLoadsThePickedCareerOnceAndItsDataComesBack)
     EXPECT_TRUE(std::filesystem::exists(root_ / "Career2"));
     EXPECT_FALSE(std::filesystem::exists(root_ / "Career0"));
     EXPECT_FALSE(flow.CareerDiffers(true)) << "the career is as it was saved";
+}
+
+TEST_F(SaveModulesTest, ALoadedCareerRatesItsPlayersWithTheLoadedFranchisesWeights)
+{
+    // The franchise is open as the front end opens it, before any career is loaded into it.
+    franchise::FranModeHooksSet(franchise::FranchiseModeHooks());
+    franchise::FranSetOpenMode(franchise::FranOpenMode::Resume);
+    ASSERT_EQ(franchise::OverallWeightsLoad(), tdb::DbResult::Ok);
+    constexpr franchise::TeamId kTeam = 1;
+    franchise::PlayRow rows(kTeam);
+    ASSERT_TRUE(rows.First());
+    const franchise::PlayerId player = rows.CurrentId();
+    const int32_t rated = rows.ExactOverall(player, kTeam);
+    ASSERT_GT(rated, franchise::kLowestOverall) << "the fixture's player must rate above the floor";
+
+    ASSERT_TRUE(client_->SaveKindNow(0, 1, SaveStreaming::On, SaveDataClient::Overwrite::Answer));
+    Run();
+    // What the subsystems held before the load is gone, as when the front end started them on an empty franchise.
+    franchise::OverallWeightsClear();
+    ui::SaveLoadState& flow = ui::GetSaveLoadState();
+    flow.Init(client_);
+    Listing listing;
+    ASSERT_TRUE(flow.BeginListFiles(true, &listing));
+    Run();
+    ASSERT_TRUE(flow.BeginRead(0, &listing));
+    RunGroupUpdate(Group::MainFE, State::FeLoadCareer);
+    Run();
+
+    EXPECT_EQ(franchise::PlayRow(kTeam).ExactOverall(player, kTeam), rated)
+        << "the load starts the franchise's subsystems on the loaded tables";
+    franchise::FranStopSubsystems();
+    franchise::FranSetOpenMode(franchise::FranOpenMode::Closed);
+    franchise::FranModeHooksSet({});
 }
 
 }  // namespace

@@ -190,9 +190,6 @@ public:
 };
 SaveOutcome saveOutcome;
 
-/// What the open mode answered as a load began; the load's last step passes it on.
-DbResult loadPrepared = DbResult::Ok;
-
 void StartSaves(const std::string& out)
 {
     shell::SaveDataClient& client = shell::SaveDataClientCreate();
@@ -201,13 +198,7 @@ void StartSaves(const std::string& out)
     client.Manager().SetSilent(true);  // no one is there to answer the prompts
     client.SetEventListener(&saveOutcome);
     // The career's state list as the game itself writes and reads it, so that the game can go on with the career.
-    shell::CareerStateHooks hooks = shell::CareerStateBlobHooks();
-    hooks.resetForLoad = [] {
-        franchise::Season().Reset();
-        loadPrepared = franchise::ModeBeforeLoad(DbResult::Ok);
-    };
-    hooks.afterLoad = [] { return franchise::ModeAfterLoad(loadPrepared) == DbResult::Ok; };
-    client.RegisterKind(kCareerKind, shell::SaveFileCareerCreate(std::move(hooks)));
+    client.RegisterKind(kCareerKind, shell::SaveFileCareerCreate(shell::CareerLoadHooks()));
 }
 
 /// Ticks the save manager until it is idle, and fails unless the operation ended as wanted.

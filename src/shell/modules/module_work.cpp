@@ -362,7 +362,7 @@ void StartMemCard()
 {
     SaveDataClient& client = SaveDataClientCreate();
     client.Init();
-    client.RegisterKind(kCareerKindSlot, SaveFileCareerCreate(CareerStateBlobHooks()));
+    client.RegisterKind(kCareerKindSlot, SaveFileCareerCreate(CareerLoadHooks()));
     client.RegisterKind(kRosterKindSlot, SaveFileLeagueCreate());
     client.RegisterKind(kExportKindSlot, SaveFileThirdCreate());
 }

@@ -6,7 +6,9 @@
 #include "franchise/data/skivors/career_history.h"
 #include "franchise/data/skivors/ranking.h"
 #include "franchise/season/calendar.h"
+#include "franchise/season/franchise_open.h"
 #include "franchise/season/manager/career_state.h"
+#include "franchise/season/season_manager.h"
 #include "platform/clock.h"
 #include "shell/saves/save_file.h"
 #include "tdb/query.h"
@@ -14,6 +16,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <memory>
 
 namespace shell {
 namespace {
@@ -336,6 +339,19 @@ CareerStateHooks CareerStateBlobHooks()
         const bool read = core::ReadRecordList(bytes, objects).has_value();
         return read && franchise::SeasonStateResult() == franchise::DbResult::Ok;
     };
+    return hooks;
+}
+
+CareerStateHooks CareerLoadHooks()
+{
+    CareerStateHooks hooks = CareerStateBlobHooks();
+    // The before-load step's result is handed to the after-load step, which fails the load on it.
+    auto prepared = std::make_shared<franchise::DbResult>(franchise::DbResult::Ok);
+    hooks.resetForLoad = [prepared] {
+        franchise::Season().Reset();
+        *prepared = franchise::ModeBeforeLoad(franchise::DbResult::Ok);
+    };
+    hooks.afterLoad = [prepared] { return franchise::ModeAfterLoad(*prepared) == franchise::DbResult::Ok; };
     return hooks;
 }
 

@@ -49,6 +49,11 @@ struct CareerStateHooks {
 /// caller.
 [[nodiscard]] CareerStateHooks CareerStateBlobHooks();
 
+/// The blob's hooks with the load's reset and last step of the open franchise's mode: the season starts over before
+/// the tables are replaced, and the mode's after-load then starts the franchise's subsystems on the loaded tables (the
+/// overall weights, the league structure, the phase). Without that last step, what they read before the load stays.
+[[nodiscard]] CareerStateHooks CareerLoadHooks();
+
 /// Play time is counted from here; a career load moves the start so that the saved time goes on.
 void PlayTimeStart();
 [[nodiscard]] uint32_t PlayTimeSeconds();
