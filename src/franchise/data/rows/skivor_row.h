@@ -42,6 +42,8 @@ class SkvrRow : public PersonRow {
 public:
     static constexpr SkivorId kNobody = -1;
     static constexpr int32_t kUnknown = 255;
+    /// A philosophy (AUQQ, AUQB) not chosen yet: he takes his team's when he becomes its head. It names no weights.
+    static constexpr int32_t kTeamDefaultStyle = 63;
     enum class Limit { None, Highest };
 
     SkvrRow() : PersonRow({"SKVR"_cc, "CCID"_cc, "CRFN"_cc, "CRLN"_cc}) {}

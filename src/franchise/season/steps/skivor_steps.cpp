@@ -2,6 +2,7 @@
 
 #include "franchise/data/on_demand.h"
 #include "franchise/data/people_queries.h"
+#include "franchise/data/rows/skivor_row.h"
 #include "franchise/data/session_ctl.h"
 #include "franchise/data/skivors/career_history.h"
 #include "franchise/data/skivors/ranking.h"
@@ -328,7 +329,7 @@ constexpr std::array kCreatedRatings = {"CMOT"_cc, "CHSG"_cc, "CHPE"_cc, "CETH"_
                                         "CRLB"_cc, "CRDB"_cc, "CRSA"_cc, "CHST"_cc, "CRKS"_cc};
 /// What a new skivor starts with: his team's default philosophies, an unset job security, the computer
 /// at every task and even tendencies.
-constexpr int32_t kTeamDefaultStyle = 63;
+constexpr int32_t kTeamDefaultStyle = SkvrRow::kTeamDefaultStyle;
 constexpr int32_t kUnsetRating = 127;
 constexpr int32_t kEvenTendency = 50;
 

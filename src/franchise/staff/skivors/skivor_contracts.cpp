@@ -5,6 +5,7 @@
 #include "franchise/data/session_ctl.h"
 #include "franchise/office/mail/mail_inbox.h"
 #include "franchise/personnel/contracts/contract_write.h"
+#include "franchise/personnel/players/positions.h"
 #include "franchise/records/money/payroll.h"
 #include "franchise/records/news/story_events.h"
 #include "franchise/season/calendar.h"
@@ -46,6 +47,25 @@ DbResult PayrollAdd(TeamId team, int64_t amount)
     // TCSA is unsigned: a payroll is never taken below nothing.
     const int64_t result = std::max<int64_t>(static_cast<uint32_t>(payroll) + amount, 0);
     return DbExec("update TEAM set TCSA = ? where TGID = ?"_q, static_cast<uint32_t>(result), team);
+}
+
+/// A philosophy that the new head has not chosen yet becomes the one his team plays now: its head's, or with no head
+/// each position's usual one. Left unresolved it names no weights, and every player would rate at the bottom.
+DbResult TakeTeamsPhilosophies(SkivorId head, TeamId team)
+{
+    const SkvrRow skivors;
+    const std::optional<SkivorId> current = FranSkivorByTeamRole(team, StaffPost::Head);
+    for (const FourCc field : {"AUQQ"_cc, "AUQB"_cc}) {
+        if (skivors.Field(head, field, SkvrRow::kUnknown) != SkvrRow::kTeamDefaultStyle)
+            continue;
+        int32_t teams = kDefaultPhilosophy;
+        if (current && *current != head)
+            teams = skivors.Field(*current, field, kDefaultPhilosophy);
+        if (teams == SkvrRow::kTeamDefaultStyle)
+            teams = kDefaultPhilosophy;
+        DB_TRY(DbExec("update SKVR set ? = ? where CCID = ?"_q, field, teams, head));
+    }
+    return DbResult::Ok;
 }
 
 }  // namespace
@@ -238,6 +258,7 @@ DbResult SkivorQuit(SkivorId skivor, TeamId team)
 DbResult UserTakesTeam(SkivorId user, TeamId team, int32_t salary, int32_t length)
 {
     const TeamId former = FranUserTeamId();
+    DB_TRY(TakeTeamsPhilosophies(user, team));
     if (team != former) {
         if (const auto head = FranSkivorByTeamRole(team, StaffPost::Head)) {
             DB_TRY(SkivorFire(*head));
