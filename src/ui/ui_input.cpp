@@ -188,6 +188,10 @@ void SendKey(int32_t controller, int32_t action, int32_t code, float value)
     switch (action) {
     case action::kPointerButton:
         kiv::KivButtonEvent(key::kPointer, value > 0 ? kStatePressed : kStateReleased, kPointerGroup);
+        // A quick click brings its press and its release in one tick; held to one a tick, the release would be lost
+        // and the button that waits for it would never act.
+        if (ValidController(controller))
+            input.busy[controller] = false;
         return;
     case action::kCharacterDown:
     case action::kCharacterUp:

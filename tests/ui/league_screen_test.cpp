@@ -182,6 +182,14 @@ protected:
         for (int32_t frame = 0; frame < 3; ++frame)
             ui::GameUiFrame();
     }
+    /// A click whose press and release come in the same tick, as a quick tap or a touchpad's gives them.
+    static void QuickClick(int32_t x, int32_t y)
+    {
+        ui::ForwardPointerAndInputToUi(0, kPointerButton, 1.0f, x, y);
+        ui::ForwardPointerAndInputToUi(0, kPointerButton, 0.0f, x, y);
+        for (int32_t frame = 0; frame < 3; ++frame)
+            ui::GameUiFrame();
+    }
     static void Wheel(float steps)
     {
         ui::ForwardInputToUi(0, kWheel, steps);
@@ -280,6 +288,8 @@ TEST_F(LeagueScreenTest, TheMouseSortsByAHeadingScrollsWithTheWheelAndChangesThe
     EXPECT_EQ(Shown("cells.h2.t").find(" v"), std::string::npos);
     Click(lefts[3] + 6, kHeadingY);
     EXPECT_NE(Shown("cells.h3.t").find(" v"), std::string::npos) << "the same heading again turns the order";
+    QuickClick(lefts[3] + 6, kHeadingY);
+    EXPECT_NE(Shown("cells.h3.t").find(" ^"), std::string::npos) << "a press and release in one tick click too";
     Wheel(-1.0f);
     EXPECT_EQ(Shown("rowsText"), "ROWS 4-16 OF 32") << "the wheel's back step scrolls three rows down";
     Wheel(1.0f);

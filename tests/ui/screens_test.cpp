@@ -578,6 +578,50 @@ TEST_F(GameUi, APopupOverTheMenuIsAnsweredByItsKeysAndGivesTheMenuBackItsInput)
     EXPECT_NE(MovieText("_root.OVERLAY_2.selected"), menuChoice) << "the menu has its keys again";
 }
 
+/// A quick click at a point of the stage: its press and its release in one tick.
+void Click(int32_t x, int32_t y)
+{
+    constexpr int32_t kPointerButton = 23;
+    constexpr int32_t kSettleFrames = 3;
+    ui::ForwardPointerAndInputToUi(0, kPointerButton, 1.0f, x, y);
+    ui::ForwardPointerAndInputToUi(0, kPointerButton, 0.0f, x, y);
+    for (int32_t frame = 0; frame < kSettleFrames; ++frame)
+        ui::GameUiFrame();
+}
+
+TEST_F(GameUi, AClickOnAMainMenuChoiceChoosesItUnlessAPopupIsUp)
+{
+    constexpr int32_t kMainMenu = 2;
+    constexpr int32_t kScreenLevel = 2;
+    constexpr int32_t kAccept = 7;
+    // The rows as the menu lays them out: the first from 95, each 45 high, in the rail from 60 to 360.
+    constexpr int32_t kRowX = 200;
+    constexpr auto RowY = [](int32_t row) { return 95 + row * 45 + 20; };
+    ASSERT_TRUE(
+        manager_->RequestScreen(kMainMenu, kScreenLevel, ui::RequestMode::Normal, ui::kOrdinaryRequest, nullptr));
+    ASSERT_TRUE(FramesUntil(kScreenLevel, LevelState::Shown));
+    ASSERT_TRUE(FramesUntilStarted(kScreenLevel));
+    ASSERT_EQ(MovieText("_root.OVERLAY_2.selected"), "0");
+
+    answers.clear();
+    ui::GenPopShowInfoTo("GN01", {}, Record);
+    ASSERT_TRUE(FramesUntil(ui::kPopupLevel, LevelState::Shown));
+    ASSERT_TRUE(FramesUntilStarted(ui::kPopupLevel));
+    Click(kRowX, RowY(4));
+    EXPECT_EQ(MovieText("_root.OVERLAY_2.selected"), "0") << "the menu under a popup takes no clicks";
+    Press(kAccept);
+    Press(kAccept, 0);
+    ASSERT_TRUE(FramesUntil(ui::kPopupLevel, LevelState::Empty));
+
+    Click(kRowX, RowY(7));
+    EXPECT_EQ(MovieText("_root.OVERLAY_2.selected"), "0") << "below the last choice";
+    Click(kRowX, RowY(4));
+    for (int32_t frame = 0;
+         frame < kFrameLimit && manager_->LevelScreen(kScreenLevel) == ui::ScreenTableEntry(kMainMenu); ++frame)
+        ui::GameUiFrame();
+    EXPECT_NE(manager_->LevelScreen(kScreenLevel), ui::ScreenTableEntry(kMainMenu)) << "the click chose the extras";
+}
+
 TEST_F(GameUi, APopupOnScreenIsAnsweredByItsKeysWhileAnotherWaitsAndTheOtherFollows)
 {
     constexpr int32_t kAccept = 7;
