@@ -1,5 +1,7 @@
 #include "office/actor_slots.h"
 
+#include "office/actor_scenes.h"
+
 #include "anim/bank_table.h"
 #include "core/byte_view.h"
 #include "core/crc32.h"
@@ -65,25 +67,15 @@ struct LoadedRow {
     std::vector<ActorSceneInfo> scenes;
 };
 
-enum class SlotState : int32_t { Waiting = 0, Done = 10 };
-
-/// A slot as the match's state keeps it: plain numbers only, and no padding left unnamed, so that two copies of
-/// the same slots compare and checksum alike.
-struct Slot {
-    int32_t scene = kNoScene;
-    uint32_t bank = 0;
-    SlotState state = SlotState::Done;
-    uint8_t row = kNoActorRow;
-    uint8_t pooled = 0;  ///< the animation buffer is a place of the arena
-    std::array<uint8_t, 2> spare{};
-    ActorSceneLists lists;
-};
-static_assert(std::is_trivially_copyable_v<Slot> && sizeof(Slot) == 16 + sizeof(ActorSceneLists));
+using Slot = ActorSlotRecord;
+static_assert(std::is_trivially_copyable_v<Slot> && sizeof(ActorRequest) % alignof(ActorMember*) == 0 &&
+              sizeof(Slot) % alignof(ActorMember*) == 0);
 
 struct ActorState {
     int32_t users = 0;
     core::ResFileT* dataFile = nullptr;
     AnimBankServices bank;
+    ActorSlotHooks hooks;
     std::array<LoadedRow, kActorRowCount> rows;
     /// Where no state group takes the slots ('anms'), they live here.
     std::array<Slot, kActorSlotCapacity> ownSlots;
@@ -189,11 +181,16 @@ bool GameBankInUse(uint32_t item)
     return anim::AnimBankFindById(static_cast<int32_t>(item)) != anim::kNoSlot;
 }
 
+bool GameBankReady(uint32_t bank)
+{
+    return anim::AnimBankState(bank) == anim::SlotState::Ready;
+}
+
 AnimBankServices Bank()
 {
     return {state.bank.request ? state.bank.request : GameBankRequest,
             state.bank.release ? state.bank.release : GameBankRelease,
-            state.bank.inUse ? state.bank.inUse : GameBankInUse};
+            state.bank.inUse ? state.bank.inUse : GameBankInUse, state.bank.ready ? state.bank.ready : GameBankReady};
 }
 
 /// A member's prop as the scene plays it: a code that no prop answers to is cleared, and the member holds nothing.
@@ -278,6 +275,26 @@ void FreeAllSlots()
 void ActorSlotsSetBank(const AnimBankServices& bank)
 {
     state.bank = bank;
+}
+
+AnimBankServices ActorSlotsBank()
+{
+    return Bank();
+}
+
+void ActorSlotsSetHooks(const ActorSlotHooks& hooks)
+{
+    state.hooks = hooks;
+}
+
+const ActorSlotHooks& ActorSlotsHooks()
+{
+    return state.hooks;
+}
+
+ActorRequest ActorRequestInit()
+{
+    return ActorRequest{};
 }
 
 void ActorSlotsInit(core::ResFileT* dataFile)
@@ -393,24 +410,28 @@ uint8_t ActorSlotCount()
 
 namespace {
 
-uint8_t StartSlot(uint32_t scene, uint8_t row, std::byte* buffer, uint32_t size, bool pooled)
+uint8_t StartSlot(const ActorRequest& request, std::byte* buffer, uint32_t size)
 {
-    const std::optional<uint32_t> item = ActorResourceItemId(scene, row);
+    if (request.scene < 0 || request.row < 0 || request.row >= kActorRowCount)
+        return kNoActorSlotIndex;
+    const auto row = static_cast<uint8_t>(request.row);
+    const std::optional<uint32_t> item = ActorResourceItemId(static_cast<uint32_t>(request.scene), row);
     Slot* slots = Slots();
     if (!item || slots == nullptr)
         return kNoActorSlotIndex;
     const uint8_t count = std::min(ActorSlotCount(), TableSlotCount());
     for (uint8_t slot = 0; slot < count; ++slot) {
-        if (slots[slot].scene != kNoScene)
+        if (slots[slot].request.scene != kNoScene)
             continue;
         const uint32_t bank = Bank().request(*item, buffer, size);
         if (bank == kNoAnimBank)
             return kNoActorSlotIndex;
-        slots[slot] = {.scene = static_cast<int32_t>(scene),
-                       .bank = bank | kStreamedBankBit,
-                       .state = SlotState::Waiting,
-                       .row = row,
-                       .pooled = static_cast<uint8_t>(pooled ? 1 : 0)};
+        Slot& taken = slots[slot];
+        taken = Slot{};
+        taken.request = request;
+        taken.request.bank = bank | kStreamedBankBit;
+        taken.memberPropFlags[0] = 0;
+        taken.stage = ActorStage::Wait;
         return slot;
     }
     return kNoActorSlotIndex;
@@ -422,7 +443,7 @@ bool AnySlotFree()
     if (slots == nullptr)
         return false;
     const uint8_t count = std::min(ActorSlotCount(), TableSlotCount());
-    return std::any_of(slots, slots + count, [](const Slot& slot) { return slot.scene == kNoScene; });
+    return std::any_of(slots, slots + count, [](const Slot& slot) { return slot.request.scene == kNoScene; });
 }
 
 void WriteGuard(std::byte* at)
@@ -432,9 +453,9 @@ void WriteGuard(std::byte* at)
 
 }  // namespace
 
-uint8_t ActorSlotStart(uint32_t scene, uint8_t row)
+uint8_t ActorSlotStart(const ActorRequest& request, std::byte* buffer, uint32_t size)
 {
-    return StartSlot(scene, row, nullptr, 0, false);
+    return StartSlot(request, buffer, size);
 }
 
 void ActorPoolInit()
@@ -563,15 +584,18 @@ bool ActorPoolHasRoom(std::optional<std::pair<uint32_t, uint8_t>> sceneAndRow)
     return AnySlotFree();
 }
 
-uint8_t ActorSlotStartPooled(uint32_t scene, uint8_t row)
+uint8_t ActorSlotStartPooled(const ActorRequest& request)
 {
-    if (!pool.ready || pool.count >= ActorSlotCount())
+    if (!pool.ready || pool.count >= ActorSlotCount() || request.scene < 0 || request.row < 0 ||
+        request.row >= kActorRowCount)
         return kNoActorSlotIndex;
-    const uint32_t size = ActorPoolItemSize(row, scene);
+    const uint32_t size = ActorPoolItemSize(static_cast<uint8_t>(request.row), static_cast<uint32_t>(request.scene));
     std::byte* const place = ActorPoolAlloc(size);
     if (place == nullptr)
         return kNoActorSlotIndex;
-    const uint8_t slot = StartSlot(scene, row, place + sizeof kActorPoolGuard, size - 2 * sizeof kActorPoolGuard, true);
+    ActorRequest pooled = request;
+    pooled.flags |= kActorPooled;
+    const uint8_t slot = StartSlot(pooled, place + sizeof kActorPoolGuard, size - 2 * sizeof kActorPoolGuard);
     if (slot == kNoActorSlotIndex) {
         DropPlace(place);
         return kNoActorSlotIndex;
@@ -584,25 +608,37 @@ uint8_t ActorSlotStartPooled(uint32_t scene, uint8_t row)
 bool ActorSlotInUse(uint8_t slot)
 {
     const Slot* slots = Slots();
-    return slots != nullptr && slot < std::min(ActorSlotCount(), TableSlotCount()) && slots[slot].scene != kNoScene;
+    return slots != nullptr && slot < std::min(ActorSlotCount(), TableSlotCount()) &&
+           slots[slot].request.scene != kNoScene;
+}
+
+ActorSlotRecord* ActorSlotGet(uint8_t slot)
+{
+    return ActorSlotInUse(slot) ? &Slots()[slot] : nullptr;
 }
 
 std::optional<uint32_t> ActorSlotBank(uint8_t slot)
 {
     if (!ActorSlotInUse(slot))
         return std::nullopt;
-    return Slots()[slot].bank;
+    return Slots()[slot].request.bank;
 }
 
 void ActorSlotRelease(uint8_t slot)
 {
     Slot* slots = Slots();
-    if (slots == nullptr || slot >= TableSlotCount() || slots[slot].scene == kNoScene)
+    if (slots == nullptr || slot >= TableSlotCount() || slots[slot].request.scene == kNoScene)
         return;
     Slot& released = slots[slot];
-    if ((released.bank & kStreamedBankBit) != 0)
-        Bank().release(released.bank & ~kStreamedBankBit);
-    if (released.pooled != 0)
+    released.stage = ActorStage::Done;
+    ActorSlotStopMembers(released);
+    ActorSlotEndMemberCommands(slot, released);
+    ActorSlotReleaseProps(slot, released);
+    ActorSlotReleaseObjects(slot, released);
+    ActorSlotClearMemberFlags(released);
+    if ((released.request.bank & kStreamedBankBit) != 0)
+        Bank().release(released.request.bank & ~kStreamedBankBit);
+    if ((released.request.flags & kActorPooled) != 0)
         ActorPoolFree(slot);
     released = {};
 }
@@ -631,7 +667,8 @@ bool ActorSlotCollectEffects(uint8_t slot)
     Slot& owner = Slots()[slot];
     ActorSceneLists& lists = owner.lists;
     lists = {};
-    const ActorSceneInfo* scene = ActorResourceScene(static_cast<uint32_t>(owner.scene), owner.row);
+    const ActorSceneInfo* scene =
+        ActorResourceScene(static_cast<uint32_t>(owner.request.scene), static_cast<uint8_t>(owner.request.row));
     if (scene == nullptr)
         return false;
     // A list takes what it has room for; a scene that asks for more plays without the rest.

@@ -18,6 +18,7 @@
 #pragma once
 
 #include "core/resource/resource_file.h"
+#include "match/assign/assign_script.h"
 
 #include <array>
 #include <cstddef>
@@ -102,7 +103,10 @@ struct AnimBankServices {
     void (*release)(uint32_t bank) = nullptr;
     /// Whether the data-file item is among the animation items that the banks hold.
     bool (*inUse)(uint32_t item) = nullptr;
+    /// Whether the bank has its item loaded and can be played from.
+    bool (*ready)(uint32_t bank) = nullptr;
 };
+[[nodiscard]] AnimBankServices ActorSlotsBank();
 /// Null members take the game's own.
 void ActorSlotsSetBank(const AnimBankServices& bank);
 
@@ -134,10 +138,184 @@ void ActorResourceRelease(uint8_t row);
 
 /// 16 while the match's group of modules runs, else 32.
 [[nodiscard]] uint8_t ActorSlotCount();
-/// Takes the lowest free slot for a scene of a loaded row and asks the bank for the scene's animation; the slot,
-/// or kNoActorSlotIndex (nothing kept) when no slot is free, the scene is unknown or the bank cannot take it.
-[[nodiscard]] uint8_t ActorSlotStart(uint32_t scene, uint8_t row);
+
+inline constexpr size_t kActorMembers = 24;
+/// The kinds of people that scenes cast, and the scene command of each kind's script.
+enum class ActorMemberKind : uint8_t { Player = 0, Official = 1, Staff = 2 };
+inline constexpr uint8_t kPlayerSceneCommand = 50;
+inline constexpr uint8_t kOfficialSceneCommand = 17;
+inline constexpr uint8_t kStaffSceneCommand = 3;
+/// Entity flags that scenes set and read: in a scene that marks its people, holding the scene's ball outside a
+/// match, and a flag that a player loses when he takes his scene command.
+inline constexpr uint32_t kInSceneFlag = 0x2000;
+inline constexpr uint32_t kHoldsSceneBall = 0x40000;
+inline constexpr uint32_t kSceneClearedFlag = 0x08000000;
+/// The animation event of a scene's tracks, by which they are stopped.
+inline constexpr uint8_t kSceneTrackEvent = 10;
+
+/// A member's scene animation as it is started: the bank that holds it, the member's model, the entry's animation,
+/// the side bit of its track and whether the track starts enabled.
+struct ActorTrack {
+    uint32_t bank = 0;
+    uint16_t model = 0;
+    uint16_t animation = 0;
+    bool oppositeSide = false;
+    bool enabled = false;
+    uint8_t event = kSceneTrackEvent;
+};
+
+/// A person who can be cast in a scene: a player, an official or a staff character of the scene that shows him.
+/// His script runs the scene command while he plays his part.
+class ActorMember : public match::AssignEntity {
+public:
+    ActorMember() { script = commands_.data(); }
+    virtual ~ActorMember() = default;
+    ActorMember(const ActorMember&) = delete;
+    ActorMember& operator=(const ActorMember&) = delete;
+
+    [[nodiscard]] virtual ActorMemberKind Kind() const = 0;
+    /// Where he stands and faces.
+    [[nodiscard]] virtual ActorSpot Spot() const = 0;
+    /// Stands him at the spot, his body and his model turned to its facing.
+    virtual void Place(const ActorSpot& spot) = 0;
+    /// Starts his scene animation; its length in ticks, or none when his bank has no such animation.
+    virtual std::optional<float> StartSceneTrack(const ActorTrack& track) = 0;
+    /// Stops the scene's tracks; with `settle`, his pose settles from them.
+    virtual void StopSceneTracks(bool settle) = 0;
+    /// End frame less start frame of the scene animation that he plays; 0 when none.
+    [[nodiscard]] virtual uint32_t SceneTrackSpan() const = 0;
+    /// The animation that he plays while nothing else is asked of him.
+    virtual void PlayIdle() = 0;
+    [[nodiscard]] virtual uint16_t ModelId() const { return 0; }
+    /// Whether he answers to a scene entry's role code (0 answers to everyone).
+    [[nodiscard]] virtual bool PassesRole(uint32_t role) const { return role == 0; }
+    /// A player locked with another cannot be cast until he is free.
+    [[nodiscard]] virtual bool Engaged() const { return false; }
+
+    [[nodiscard]] match::AssignKind ScriptKind() const;
+    [[nodiscard]] uint8_t SceneCommand() const;
+    [[nodiscard]] uint8_t HeadCommand() const { return commands_[0].Opcode(); }
+    [[nodiscard]] const match::AssignmentCommand& Head() const { return commands_[0]; }
+
+    uint32_t flags = 0;
+    /// The scene command's work: the ticks played and the animation's length, the slot and entry it plays, and
+    /// whether it holds the last frame.
+    float sceneElapsed = 0.0f;
+    float sceneDuration = 0.0f;
+    uint8_t sceneSlot = kNoActorSlotIndex;
+    uint8_t sceneEntry = 0;
+    uint8_t sceneHold = 0;
+
+private:
+    std::array<match::AssignmentCommand, match::kPlayerScriptSlots> commands_{};
+};
+
+/// Request flags.
+inline constexpr uint32_t kActorWideCasting = 0x1;
+inline constexpr uint32_t kActorInvertPropKeys = 0x2;
+inline constexpr uint32_t kActorMovesMembers = 0x4;
+inline constexpr uint32_t kActorPooled = 0x8;
+inline constexpr uint32_t kActorMemberAskedEnd = 0x10;
+inline constexpr uint32_t kActorEndBeforeStart = 0x20;
+inline constexpr uint32_t kActorBallCarrier = 0x40;
+inline constexpr uint32_t kActorNotReady = 0x100;
+inline constexpr uint32_t kActorCelebration = 0x200;
+inline constexpr uint32_t kActorHold = 0x400;
+inline constexpr uint32_t kActorInjuredCast = 0x800;
+inline constexpr uint32_t kActorWaitForPostPlay = 0x1000;
+inline constexpr uint32_t kActorPreferredRow = 0x2000;
+/// Scene flags: the front end mirrors the angle for a lead at negative x or y; members keep their last pose; the
+/// members carry kInSceneFlag and prop spots are not lifted.
+inline constexpr uint32_t kSceneMirrorX = 0x1;
+inline constexpr uint32_t kSceneMirrorY = 0x2;
+inline constexpr uint32_t kSceneKeepsPose = 0x40;
+inline constexpr uint32_t kSceneMarksMembers = 0x400;
+inline constexpr uint8_t kDefaultCastingKind = 6;
+
+/// What a caller asks a slot to play: the scene of a row, its cast (member 0 is the lead; empty places are cast
+/// from the people at hand), their props, the scene camera and origin. Made with ActorRequestInit.
+struct ActorRequest {
+    std::array<ActorMember*, kActorMembers> members{};
+    std::array<uint32_t, kActorMembers> memberProps{};
+    int32_t scene = -1;
+    int32_t row = kNoActorRow;
+    uint32_t flags = 0;
+    int32_t option = 0;  ///< the caller's value, not read by the slots
+    ActorOrigin origin;
+    uint32_t bank = 0;
+    uint32_t partnerRole = 0;
+    int16_t clipGroup = -1;
+    int16_t clipIndex = -1;
+    uint8_t sceneCamera = 0;
+    uint8_t originGiven = 0;
+    uint8_t situation = 0;
+    uint8_t situation2 = 0;
+    uint8_t kind = kDefaultCastingKind;
+    std::array<uint8_t, 7> spare{};  ///< keeps the record free of unnamed padding
+};
+[[nodiscard]] ActorRequest ActorRequestInit();
+
+/// The sequencer's states.
+enum class ActorStage : int32_t {
+    Wait = 0,
+    Load = 1,
+    Cast = 2,
+    Props = 3,
+    WaitProps = 4,
+    Effects = 5,
+    Spawn = 6,
+    Hold = 7,
+    Ready = 8,
+    Playing = 9,
+    Done = 10,
+};
+
+/// A slot in use: its request, the props that the members' scene commands flag, what its scene places, and where
+/// its sequencer stands. Plain numbers and pointers only, and no padding left unnamed, so that two copies of the
+/// same slots compare and checksum alike.
+struct ActorSlotRecord {
+    ActorRequest request;
+    std::array<uint32_t, kActorMembers> memberPropFlags{};
+    ActorSceneLists lists;
+    ActorStage stage = ActorStage::Done;
+    uint8_t propWait = 0;
+    std::array<uint8_t, 7> spare{};
+};
+
+/// Takes the lowest free slot for the request's scene of a loaded row and asks the bank for the scene's animation,
+/// read into the buffer when one is given; the slot, or kNoActorSlotIndex (nothing kept) when no slot is free, the
+/// scene is unknown or the bank cannot take it.
+[[nodiscard]] uint8_t ActorSlotStart(const ActorRequest& request, std::byte* buffer = nullptr, uint32_t size = 0);
 [[nodiscard]] bool ActorSlotInUse(uint8_t slot);
+/// The slot in use; null for a free slot or one out of range.
+[[nodiscard]] ActorSlotRecord* ActorSlotGet(uint8_t slot);
+
+/// One step of the slot's sequencer: load, cast, props, effects, hold, ready, playing; false once the scene is over
+/// (the caller then releases the slot).
+bool ActorSlotStep(uint8_t slot);
+[[nodiscard]] bool ActorSlotIsActive(uint8_t slot);
+[[nodiscard]] bool ActorSlotIsHolding(uint8_t slot);
+[[nodiscard]] bool ActorSlotIsDone(uint8_t slot);
+[[nodiscard]] bool ActorSlotBankReady(uint8_t slot);
+/// End frame less start frame of the lead's scene animation; 0 when none.
+[[nodiscard]] uint32_t ActorSlotAnimSpan(uint8_t slot);
+/// A member asks the scene that he plays in to end.
+void ActorSlotMarkEnding(const ActorMember* member);
+/// Starts the member's animation of his slot's entry, unless restarting; false when there is none.
+bool ActorSlotTrackStart(ActorMember& member, bool restart);
+/// The slot and entry of a member of a slot in use.
+[[nodiscard]] std::optional<std::pair<uint8_t, size_t>> ActorSlotFindMember(const ActorMember* member);
+
+/// What the slots need of the program around them; the shell binds them. Null members do nothing.
+struct ActorSlotHooks {
+    void (*soundEvent)(int32_t event) = nullptr;
+    /// Whether the front end's group of modules runs.
+    bool (*frontEnd)() = nullptr;
+    /// The people at hand from which a scene's empty places are cast, outside a match.
+    std::span<ActorMember* const> (*candidates)() = nullptr;
+};
+void ActorSlotsSetHooks(const ActorSlotHooks& hooks);
+[[nodiscard]] const ActorSlotHooks& ActorSlotsHooks();
 
 /// The arena from which the replay's scenes take their animation buffers: one fixed block, placed into by first
 /// fit, each place framed by two guard words. It lives between ActorPoolInit and ActorPoolFreeAll.
@@ -162,10 +340,11 @@ void ActorPoolFree(uint8_t slot);
 [[nodiscard]] bool ActorPoolHasRoom(std::optional<std::pair<uint32_t, uint8_t>> sceneAndRow);
 /// ActorSlotStart with the animation read into a place of the arena, inside its guards; kNoActorSlotIndex, with
 /// nothing kept, when the arena is not made or full, or the start fails.
-[[nodiscard]] uint8_t ActorSlotStartPooled(uint32_t scene, uint8_t row);
+[[nodiscard]] uint8_t ActorSlotStartPooled(const ActorRequest& request);
 /// The bank handle of a slot in use.
 [[nodiscard]] std::optional<uint32_t> ActorSlotBank(uint8_t slot);
-/// Ends the slot's scene, gives its animation back and frees it; nothing for a free slot or one out of range.
+/// Ends the slot's scene (its members stop and take up their own commands, its props, objects and effects are given
+/// back), gives its animation back and frees it; nothing for a free slot or one out of range.
 void ActorSlotRelease(uint8_t slot);
 /// Every slot in use below the slot count, when the slots have a user.
 void ActorSlotsReleaseAll();

@@ -2,8 +2,10 @@
 
 #include "office/actor_slots.h"
 
+#include "anim/people_clips.h"
 #include "franchise/season/fran_random.h"
-#include "pending/match.h"
+#include "render/figures/figure_motion.h"
+#include "render/figures/skivor_figures.h"
 
 #include <algorithm>
 
@@ -86,20 +88,79 @@ constexpr std::string_view kOfficeChair = "mO_Chair Top";
 constexpr std::string_view kGradeTwoOfficeChair = "uO_Chair Top";
 constexpr int32_t kTopGrade = 2;
 
+/// A scene of the row (the table's column) for the character alone: he is its lead, and the rest of a larger cast
+/// is found among the people at hand.
+uint8_t StartCharacterScene(uint8_t column, uint8_t row, uint32_t flags, int32_t option, OfficeCharacter* owner)
+{
+    ActorRequest request = ActorRequestInit();
+    request.scene = row;
+    request.row = column;
+    request.flags = flags;
+    request.option = option;
+    request.members[0] = owner;
+    return ActorSlotStart(request);
+}
+
+/// The row and scene that the slot plays.
+std::optional<Pair> SlotKind(uint8_t slot)
+{
+    const ActorSlotRecord* record = ActorSlotGet(slot);
+    if (record == nullptr)
+        return std::nullopt;
+    return Pair{static_cast<uint8_t>(record->request.row), static_cast<uint8_t>(record->request.scene)};
+}
+
 }  // namespace
 
 ActorServices GameActorServices()
 {
     // A row that cannot be loaded leaves its scenes unplayable: their starts answer no slot.
-    return {pending::ActorSlotStart,
-            pending::ActorSlotStep,
+    return {StartCharacterScene,
+            ActorSlotStep,
             ActorSlotRelease,
             ActorSlotsReleaseAll,
-            pending::ActorSlotKind,
-            pending::ActorSlotAnimSpan,
-            [](uint8_t column, uint8_t row) { return ActorResourceItemInUse(column, row); },
+            SlotKind,
+            ActorSlotAnimSpan,
+            [](uint8_t column, uint8_t row) { return ActorResourceItemInUse(row, column); },
             [](uint8_t row) { (void)ActorResourceLoad(row); },
             ActorResourceRelease};
+}
+
+void OfficeCharacter::Place(const ActorSpot& spot)
+{
+    spot_ = spot;
+    if (figure_ && *figure_ < render::SkivorFigureCount())
+        render::SkivorFigurePlace(*figure_, {spot.position[0], spot.position[1], spot.position[2]}, spot.facing);
+}
+
+std::optional<float> OfficeCharacter::StartSceneTrack(const ActorTrack& track)
+{
+    if (!figure_ || !render::FigureMotionPlay(*figure_, track.animation))
+        return std::nullopt;
+    sceneClip_ = track.animation;
+    return render::FigureMotionLength(*figure_);
+}
+
+void OfficeCharacter::StopSceneTracks(bool)
+{
+    // A figure has no pose of its own to settle into: it goes back to idling from the clip's end.
+    if (sceneClip_ == 0)
+        return;
+    sceneClip_ = 0;
+    PlayIdle();
+}
+
+uint32_t OfficeCharacter::SceneTrackSpan() const
+{
+    if (!figure_ || sceneClip_ == 0 || render::FigureMotionClip(*figure_) != sceneClip_)
+        return 0;
+    return render::FigureMotionKeys(*figure_);
+}
+
+void OfficeCharacter::PlayIdle()
+{
+    if (figure_ && render::FigureMotionClip(*figure_) != anim::kAnimIdle)
+        (void)render::FigureMotionPlay(*figure_, anim::kAnimIdle);
 }
 
 OfficeAnimDirector::OfficeAnimDirector(const ActorServices& actors) : actors_(actors)
@@ -325,7 +386,7 @@ void OfficeAnimDirector::ChairFollowFigure(const OfficeCharacter* user)
         if (kind && *kind == kStandingKind && span > kShortestStand && span < kLongestStand)
             return;  // a long standing animation turns the figure away from its chair
     }
-    chair_->heading = user->heading;
+    chair_->heading = user->Heading();
 }
 
 }  // namespace office

@@ -5,6 +5,7 @@
 // thread only.
 #pragma once
 
+#include "office/actor_slots.h"
 #include "office/environment.h"
 
 #include <array>
@@ -24,15 +25,34 @@ inline constexpr int32_t kRequestNeverPlayed = 39;
 /// The transition phase at which queued requests play.
 inline constexpr int32_t kTransitionMiddle = 3;
 
-/// An office person as the director sees it: its animation state and the heading its figure faces.
-struct OfficeCharacter {
+/// An office person as the director and the actor scenes see him: his animation state, where he stands, and the
+/// figure that shows him (a person without one stands and plays nothing).
+class OfficeCharacter : public ActorMember {
+public:
+    explicit OfficeCharacter(std::optional<uint32_t> figure = std::nullopt) : figure_(figure) {}
+
+    [[nodiscard]] ActorMemberKind Kind() const override { return ActorMemberKind::Staff; }
+    [[nodiscard]] ActorSpot Spot() const override { return spot_; }
+    void Place(const ActorSpot& spot) override;
+    /// The entry's animation is a clip of the people's bank, played on his figure.
+    std::optional<float> StartSceneTrack(const ActorTrack& track) override;
+    void StopSceneTracks(bool settle) override;
+    [[nodiscard]] uint32_t SceneTrackSpan() const override;
+    void PlayIdle() override;
+    [[nodiscard]] std::optional<uint32_t> Figure() const { return figure_; }
+    [[nodiscard]] int32_t Heading() const { return spot_.facing; }
+
     int32_t state = 0;
-    int32_t heading = 0;
+
+private:
+    std::optional<uint32_t> figure_;
+    ActorSpot spot_{};
+    uint16_t sceneClip_ = 0;
 };
 
 /// What the director needs of the actor system; the defaults are the game's.
 struct ActorServices {
-    uint8_t (*start)(uint8_t column, uint8_t row, uint32_t flags, int32_t option, const void* owner) = nullptr;
+    uint8_t (*start)(uint8_t column, uint8_t row, uint32_t flags, int32_t option, OfficeCharacter* owner) = nullptr;
     bool (*step)(uint8_t slot) = nullptr;
     void (*release)(uint8_t slot) = nullptr;
     void (*releaseAll)() = nullptr;

@@ -11,6 +11,7 @@ struct ModulesState {
     core::ResFileT* objects = nullptr;
     core::ResFileT* team = nullptr;
     bool roomsUp = false;
+    uint32_t environment = 0;
 };
 ModulesState modules;
 
@@ -56,6 +57,7 @@ bool OfficeEnvStart(uint32_t mask, uint32_t environment)
     if (dressings != nullptr)
         (void)core::ResClose(dressings);
     modules.roomsUp = true;
+    modules.environment = environment;
     OfficeSwitchRoom(OfficeRoomIndexForEnv(environment));
     return loaded && dressings != nullptr;
 }
@@ -66,6 +68,12 @@ void OfficeEnvStop()
         return;
     OfficeShutdownRooms();
     modules.roomsUp = false;
+    modules.environment = 0;
+}
+
+uint32_t OfficeEnvironmentKind()
+{
+    return modules.roomsUp ? modules.environment : 0;
 }
 
 }  // namespace office

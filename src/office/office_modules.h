@@ -27,5 +27,7 @@ void OfficeObjectsStop();
 /// Loads the rooms of the mask and enters the room of the environment bit; false when a room could not be built.
 [[nodiscard]] bool OfficeEnvStart(uint32_t mask, uint32_t environment);
 void OfficeEnvStop();
+/// The environment that the office environment was started with; 0 while it is not up.
+[[nodiscard]] uint32_t OfficeEnvironmentKind();
 
 }  // namespace office

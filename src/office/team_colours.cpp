@@ -97,4 +97,19 @@ int32_t OfficeTeamColours(int32_t team, int32_t rowArt, const MaterialHooks& hoo
     return art;
 }
 
+namespace {
+void (*teamDresser)() = nullptr;
+}  // namespace
+
+void OfficeSetTeamDresser(void (*dress)())
+{
+    teamDresser = dress;
+}
+
+void OfficeRebuildForUserTeam()
+{
+    if (teamDresser != nullptr)
+        teamDresser();
+}
+
 }  // namespace office

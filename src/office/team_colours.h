@@ -48,4 +48,10 @@ struct OfficeTeamPalette {
 /// Dresses the office for the user's team; nothing for no team or the unemployed. The art index used, or -1.
 int32_t OfficeTeamColours(int32_t team, int32_t rowArt, const MaterialHooks& hooks);
 
+/// The office's dressing for the user's team as the program that draws the office runs it; null while nothing
+/// draws the office.
+void OfficeSetTeamDresser(void (*dress)());
+/// Dresses the office again for the user's team (after he took a job); nothing while the office is not drawn.
+void OfficeRebuildForUserTeam();
+
 }  // namespace office

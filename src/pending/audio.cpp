@@ -108,4 +108,18 @@ void AudioStopStream(int32_t) {}
 
 void AudioApplyVolumeSettings() {}
 
+namespace {
+int32_t lastSoundEvent = 0;
+}  // namespace
+
+void SoundPostEvent(int32_t event)
+{
+    lastSoundEvent = event;
+}
+
+int32_t LastSoundEvent()
+{
+    return lastSoundEvent;
+}
+
 }  // namespace pending

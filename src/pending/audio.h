@@ -19,6 +19,11 @@ struct UiSoundRequest {
 void UiSoundPlay(int32_t context, int32_t sound, int32_t volume);
 [[nodiscard]] UiSoundRequest LastUiSound();
 
+/// Posts a sound event with no position and no object (63 ends an actor scene); nothing is heard while there is
+/// no sound system, and the last event posted is kept so that callers can be seen to post it.
+void SoundPostEvent(int32_t event);
+[[nodiscard]] int32_t LastSoundEvent();
+
 /// Fades the music out over that many milliseconds, then lets the mixer finish for at most the given time.
 void MusicFadeOutAndSettle(uint32_t fadeMilliseconds, uint32_t settleMilliseconds);
 

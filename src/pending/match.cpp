@@ -200,25 +200,60 @@ void PlayCallOverlayClosed() {}
 
 void SideControlSlotsClear() {}
 
-uint8_t ActorSlotStart(uint8_t, uint8_t, uint32_t, int32_t, const void*)
-{
-    return kNoActorSlot;
-}
+void MatchInputEvent(int32_t, int32_t, uint32_t, float) {}
 
-bool ActorSlotStep(uint8_t)
+bool MatchSceneCast(uint8_t)
 {
     return false;
 }
 
-std::optional<std::pair<uint8_t, uint8_t>> ActorSlotKind(uint8_t)
+bool MatchSceneChecks(uint8_t)
+{
+    return false;
+}
+
+bool MatchSceneReadyAfterPlay(uint8_t)
+{
+    return false;
+}
+
+void MatchSceneBegun(uint8_t, bool) {}
+
+bool MatchSceneOfficialCommand(uint8_t, size_t)
+{
+    return false;
+}
+
+std::optional<std::array<float, 3>> StadiumObjectPosition(int32_t)
 {
     return std::nullopt;
 }
 
-uint32_t ActorSlotAnimSpan(uint8_t)
+void MatchSceneBallRelease(uint8_t) {}
+
+bool PropRequest(uint32_t)
+{
+    return false;
+}
+
+bool PropsLoaded()
+{
+    return true;
+}
+
+uint32_t PropBind(uint32_t, uint8_t, size_t)
 {
     return 0;
 }
+
+void PropRelease(uint32_t, uint32_t) {}
+
+bool SceneObjectsSpawn(uint8_t)
+{
+    return true;
+}
+
+void SceneObjectsRelease(uint8_t) {}
 
 int32_t MatchLocalSide()
 {

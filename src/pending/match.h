@@ -51,6 +51,9 @@ tdb::DbResult PracticeDrillRun(int32_t team, int32_t drillKind, int32_t drillVar
 /// A side's score at the end of a quarter (0 is the kick-off) of the match on the field; side 0 is home.
 [[nodiscard]] int32_t MatchScoreAfterQuarter(int32_t side, int32_t quarter);
 
+/// An event of the match's input contexts (cameras, game day, play call): nothing plays it while there is no match.
+void MatchInputEvent(int32_t context, int32_t port, uint32_t type, float value);
+
 /// The start or stop of a match module: nothing of the match is brought up while there is no match engine.
 void MatchModuleWork(std::string_view module, bool start);
 /// A side's setting of the match's option cache (side 0 the home team's); the cache is not built, so every setting
@@ -140,16 +143,38 @@ void MatchOptionSend(int32_t kind, int32_t choice);
 [[nodiscard]] int32_t DrillSessionEvent();
 [[nodiscard]] std::optional<std::pair<int32_t, int32_t>> DrillSessionProgress();
 
-/// The office's actor slots, which play the office characters' animations; not built yet. A slot handle is a byte,
-/// 255 when no slot was started, so every start fails and nothing plays.
-inline constexpr uint8_t kNoActorSlot = 255;
-[[nodiscard]] uint8_t ActorSlotStart(uint8_t column, uint8_t row, uint32_t flags, int32_t option, const void* owner);
-/// False once the slot has finished; a slot that was never started has.
-[[nodiscard]] bool ActorSlotStep(uint8_t slot);
-/// The kind pair of the animation the slot plays; none for a free slot.
-[[nodiscard]] std::optional<std::pair<uint8_t, uint8_t>> ActorSlotKind(uint8_t slot);
-/// The frame span of the slot's animation; 0 when none.
-[[nodiscard]] uint32_t ActorSlotAnimSpan(uint8_t slot);
+/// The match's part of an actor scene, which needs its players, officials, ball, props and camera; none of them
+/// exist yet. A scene is named by its slot.
+/// Fills a scene's empty places from the match's players and officials: with none on the field nobody is cast.
+[[nodiscard]] bool MatchSceneCast(uint8_t slot);
+/// The match's checks before a scene begins (an injured player in the cast, a member who must hold the ball, an
+/// official whom another scene holds): with no match on the field they cannot pass.
+[[nodiscard]] bool MatchSceneChecks(uint8_t slot);
+/// Whether the end of the play lets a scene begin now (its frames of post-play, the spot, the rulings): not while
+/// no play is run.
+[[nodiscard]] bool MatchSceneReadyAfterPlay(uint8_t slot);
+/// A scene of the match has begun: its ball is handed off, it joins the recent scenes, the game camera turns to it
+/// when asked and the replay is signalled; with no match there is nothing to tell.
+void MatchSceneBegun(uint8_t slot, bool sceneCamera);
+/// Whether an official of the match takes a scene's command (he may only when it becomes his head command); there
+/// are no officials while there is no match.
+[[nodiscard]] bool MatchSceneOfficialCommand(uint8_t slot, size_t member);
+/// The position of a scene object of the stadium (27 is the one from which scene origins are measured); the
+/// stadium's scene is not built, so there is none.
+[[nodiscard]] std::optional<std::array<float, 3>> StadiumObjectPosition(int32_t object);
+/// The ball that a member held in the scene goes back to play.
+void MatchSceneBallRelease(uint8_t slot);
+/// The props of the on-field world (a free helmet, the trophy, the dryer, the bucket): asked for, loaded, bound to a
+/// member (a handle, 0 when there is none) and given back. Without the on-field world there is no prop block: a
+/// request asks nothing, nothing waits, and no prop can be bound.
+[[nodiscard]] bool PropRequest(uint32_t code);
+[[nodiscard]] bool PropsLoaded();
+[[nodiscard]] uint32_t PropBind(uint32_t code, uint8_t slot, size_t member);
+void PropRelease(uint32_t code, uint32_t handle);
+/// The scene objects (display slots, the big screen) and particle effects that a scene places in the stadium; the
+/// stadium's scene is not built, so nothing is placed and a scene plays without them.
+[[nodiscard]] bool SceneObjectsSpawn(uint8_t slot);
+void SceneObjectsRelease(uint8_t slot);
 
 /// The side that this machine plays in a linked match, and the first controller that the player-control table gives
 /// the other side. Without the match's control table the local side is 0 and the other side's first controller 1.

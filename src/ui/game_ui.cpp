@@ -12,6 +12,7 @@
 #include "kiv/runtime.h"
 #include "kiv/value.h"
 #include "office/environment.h"
+#include "office/office_modules.h"
 #include "pending/audio.h"
 #include "pending/franchise_office.h"
 #include "pending/match.h"
@@ -276,7 +277,7 @@ constexpr int32_t kFrontEndSounds = 26;
 constexpr int32_t kMatchSounds = 24;
 constexpr int32_t kOfficeKindThreeSounds = 25;
 constexpr int32_t kOfficeSounds = 27;
-constexpr int32_t kOfficeKindWithOwnSounds = 3;
+constexpr uint32_t kOfficeKindWithOwnSounds = 3;
 /// The sound contexts of the office's rooms, in the order of the room table: office, meeting room, war room, hall and
 /// corridor.
 constexpr std::array<int32_t, 5> kOfficeRoomSounds{23, 28, 29, 31, 30};
@@ -295,7 +296,7 @@ int32_t UiSoundContext()
     default:
         break;
     }
-    if (pending::OfficeEnvironmentKind() == kOfficeKindWithOwnSounds)
+    if (office::OfficeEnvironmentKind() == kOfficeKindWithOwnSounds)
         return kOfficeKindThreeSounds;
     const int32_t room = office::OfficeActiveSoundRoom();
     if (room >= 0 && static_cast<size_t>(room) < kOfficeRoomSounds.size())

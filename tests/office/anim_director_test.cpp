@@ -27,7 +27,7 @@ FakeActors fake;
 
 ActorServices Fakes()
 {
-    return {[](uint8_t column, uint8_t row, uint32_t, int32_t, const void*) {
+    return {[](uint8_t column, uint8_t row, uint32_t, int32_t, OfficeCharacter*) {
                 fake.started.emplace_back(column, row);
                 fake.running.insert(fake.next);
                 return fake.next++;
@@ -105,8 +105,10 @@ TEST_F(DirectorTest, TheChoiceSkipsAnimationsThatArePlaying)
 TEST_F(DirectorTest, CharactersStartIdleAndTheLoopRestartsOnlyWhatEnded)
 {
     OfficeAnimDirector director(Fakes());
-    OfficeCharacter user{7, 0};
-    OfficeCharacter guest{3, 0};
+    OfficeCharacter user;
+    OfficeCharacter guest;
+    user.state = 7;
+    guest.state = 3;
     OfficeCharacter* people[] = {&user, &guest, &user};
     director.Start(people);
     EXPECT_EQ(director.CharacterCount(), 2u) << "a character present once keeps one slot";
@@ -163,7 +165,8 @@ TEST_F(DirectorTest, TheChairTurnsWithTheSeatedUserButNotDuringALongStand)
     SceneEntry& chair = room.Scene().emplace_back();
     chair.name = "M_Chair Top";
     OfficeAnimDirector director(Fakes());
-    OfficeCharacter user{0, 0x123456};
+    OfficeCharacter user;
+    user.Place({{}, 0x123456});
     OfficeCharacter* people[] = {&user};
     director.Start(people);
     director.SeatChair(room, 1);
@@ -171,7 +174,7 @@ TEST_F(DirectorTest, TheChairTurnsWithTheSeatedUserButNotDuringALongStand)
     director.Tick(&user);
     EXPECT_EQ(chair.heading, 0x123456);
 
-    user.heading = 0x200000;
+    user.Place({{}, 0x200000});
     fake.kind = {4, 10};
     fake.span = 300;
     director.Tick(&user);
@@ -180,7 +183,7 @@ TEST_F(DirectorTest, TheChairTurnsWithTheSeatedUserButNotDuringALongStand)
     director.Tick(&user);
     EXPECT_EQ(chair.heading, 0x200000);
     director.SetState(&user, 6);
-    user.heading = 0x300000;
+    user.Place({{}, 0x300000});
     director.Tick(&user);
     EXPECT_EQ(chair.heading, 0x200000) << "state 6 is not seated";
 }

@@ -140,6 +140,14 @@ std::vector<std::byte> ActorDataFile()
     return core::ResWriterFinish(writer);
 }
 
+ActorRequest Scene(uint32_t scene, uint8_t row)
+{
+    ActorRequest request = ActorRequestInit();
+    request.scene = static_cast<int32_t>(scene);
+    request.row = row;
+    return request;
+}
+
 struct FakeBank {
     static inline std::vector<uint32_t> requested;
     static inline std::vector<uint32_t> released;
@@ -314,10 +322,10 @@ TEST_F(MeetingCharacterSetTest, AMissingOrDamagedSceneFileLeavesTheRowUnloaded)
 TEST_F(MeetingCharacterSetTest, SlotsStartLowestFirstAndReleaseAllFreesEveryOneInUse)
 {
     ASSERT_TRUE(ActorResourceLoad(2));
-    EXPECT_EQ(ActorSlotStart(1, 2), kNoActorSlotIndex) << "a scene that the row does not have";
+    EXPECT_EQ(ActorSlotStart(Scene(1, 2)), kNoActorSlotIndex) << "a scene that the row does not have";
     for (uint8_t slot = 0; slot < kActorSlotCapacity; ++slot)
-        ASSERT_EQ(ActorSlotStart(0, 2), slot);
-    EXPECT_EQ(ActorSlotStart(0, 2), kNoActorSlotIndex) << "the thirty-third start";
+        ASSERT_EQ(ActorSlotStart(Scene(0, 2)), slot);
+    EXPECT_EQ(ActorSlotStart(Scene(0, 2)), kNoActorSlotIndex) << "the thirty-third start";
     EXPECT_EQ(FakeBank::requested.front(), 95u) << "animation item 7 over row 2's base 88";
     EXPECT_EQ(ActorSlotBank(3), 3u | kStreamedBankBit);
 
@@ -325,10 +333,10 @@ TEST_F(MeetingCharacterSetTest, SlotsStartLowestFirstAndReleaseAllFreesEveryOneI
     ActorSlotRelease(3);
     EXPECT_EQ(FakeBank::released, std::vector<uint32_t>{3}) << "a second release does nothing";
     FakeBank::full = true;
-    EXPECT_EQ(ActorSlotStart(0, 2), kNoActorSlotIndex) << "a bank that cannot take the item";
+    EXPECT_EQ(ActorSlotStart(Scene(0, 2)), kNoActorSlotIndex) << "a bank that cannot take the item";
     EXPECT_FALSE(ActorSlotInUse(3));
     FakeBank::full = false;
-    EXPECT_EQ(ActorSlotStart(0, 2), 3);
+    EXPECT_EQ(ActorSlotStart(Scene(0, 2)), 3);
 
     franchise::SetInGameRunning(true);
     EXPECT_EQ(ActorSlotCount(), kMatchActorSlots);
@@ -377,7 +385,7 @@ TEST_F(MeetingCharacterSetTest, TheSlotsBlockRestoresEverySlotAndChecksumsThemAl
     std::vector<std::byte> record(block->saveCallbacks.recordSize());
 
     for (uint8_t slot = 0; slot < 3; ++slot)
-        ASSERT_EQ(ActorSlotStart(slot == 1 ? 1 : 0, 8), slot);
+        ASSERT_EQ(ActorSlotStart(Scene(slot == 1 ? 1 : 0, 8)), slot);
     const std::array<std::optional<uint32_t>, 3> saved = {ActorSlotBank(0), ActorSlotBank(1), ActorSlotBank(2)};
     block->saveCallbacks.save(block->data, record.data());
     const uint32_t savedSum = block->callbacks.compareOrChecksum(block->data, nullptr);
@@ -386,7 +394,7 @@ TEST_F(MeetingCharacterSetTest, TheSlotsBlockRestoresEverySlotAndChecksumsThemAl
     ActorSlotRelease(2);
     EXPECT_NE(block->callbacks.compareOrChecksum(block->data, nullptr), savedSum) << "the third slot counts too";
     EXPECT_NE(block->callbacks.compareOrChecksum(block->data, record.data()), 0u);
-    ASSERT_EQ(ActorSlotStart(0, 8), 0);
+    ASSERT_EQ(ActorSlotStart(Scene(0, 8)), 0);
 
     block->saveCallbacks.restore(block->data, record.data());
     for (uint8_t slot = 0; slot < 3; ++slot) {
@@ -405,7 +413,7 @@ TEST_F(MeetingCharacterSetTest, TheSlotsBlockRestoresEverySlotAndChecksumsThemAl
     ActorSlotsShutdown();
     ActorSlotsInit(file_);
     ASSERT_TRUE(ActorResourceLoad(8));
-    EXPECT_EQ(ActorSlotStart(0, 8), 0);
+    EXPECT_EQ(ActorSlotStart(Scene(0, 8)), 0);
     ActorSlotsReleaseAll();
     ActorResourceRelease(8);
 }
@@ -421,7 +429,7 @@ TEST_F(MeetingCharacterSetTest, AScenesAnimationIsInUseWhileASlotHoldsIt)
 {
     EXPECT_FALSE(ActorResourceItemInUse(0, 11)) << "a row that is not loaded";
     ASSERT_TRUE(ActorResourceLoad(11));
-    const uint8_t slot = ActorSlotStart(1, 11);
+    const uint8_t slot = ActorSlotStart(Scene(1, 11));
     ASSERT_NE(slot, kNoActorSlotIndex);
     EXPECT_TRUE(ActorResourceItemInUse(1, 11));
     EXPECT_FALSE(ActorResourceItemInUse(0, 11));
@@ -473,14 +481,14 @@ TEST_F(MeetingCharacterSetTest, PooledScenesReadIntoTheArenaUntilItHoldsOneForEv
 {
     franchise::SetInGameRunning(true);
     ASSERT_TRUE(ActorResourceLoad(3));
-    EXPECT_EQ(ActorSlotStartPooled(0, 3), kNoActorSlotIndex) << "no arena yet";
+    EXPECT_EQ(ActorSlotStartPooled(Scene(0, 3)), kNoActorSlotIndex) << "no arena yet";
     ActorPoolInit();
     EXPECT_EQ(ActorPoolItemSize(3, 0), 8u + 16u);
     EXPECT_EQ(ActorPoolLargestItem(), 24u);
     EXPECT_TRUE(ActorPoolHasRoom(std::nullopt));
     EXPECT_EQ(ActorPoolAllocationCount(), 0u) << "the probe is given back";
 
-    const uint8_t first = ActorSlotStartPooled(1, 3);
+    const uint8_t first = ActorSlotStartPooled(Scene(1, 3));
     ASSERT_EQ(first, 0);
     ASSERT_EQ(FakeBank::buffers.size(), 1u);
     const auto [buffer, size] = FakeBank::buffers.back();
@@ -491,19 +499,19 @@ TEST_F(MeetingCharacterSetTest, PooledScenesReadIntoTheArenaUntilItHoldsOneForEv
     EXPECT_EQ(ActorPoolAllocationCount(), 1u);
 
     FakeBank::full = true;
-    EXPECT_EQ(ActorSlotStartPooled(0, 3), kNoActorSlotIndex) << "a bank that cannot take the item";
+    EXPECT_EQ(ActorSlotStartPooled(Scene(0, 3)), kNoActorSlotIndex) << "a bank that cannot take the item";
     EXPECT_EQ(ActorPoolAllocationCount(), 1u) << "and its place is given back";
     FakeBank::full = false;
 
     for (uint8_t slot = 1; slot < kMatchActorSlots; ++slot)
-        ASSERT_EQ(ActorSlotStartPooled(0, 3), slot);
-    EXPECT_EQ(ActorSlotStartPooled(0, 3), kNoActorSlotIndex) << "the seventeenth in a match";
+        ASSERT_EQ(ActorSlotStartPooled(Scene(0, 3)), slot);
+    EXPECT_EQ(ActorSlotStartPooled(Scene(0, 3)), kNoActorSlotIndex) << "the seventeenth in a match";
     EXPECT_FALSE(ActorPoolHasRoom(std::pair<uint32_t, uint8_t>{0, 3}));
 
     ActorSlotRelease(first);
     EXPECT_EQ(ActorPoolAllocationCount(), 15u);
     EXPECT_TRUE(ActorPoolHasRoom(std::pair<uint32_t, uint8_t>{0, 3}));
-    EXPECT_EQ(ActorSlotStartPooled(0, 3), first) << "the freed slot and place are taken again";
+    EXPECT_EQ(ActorSlotStartPooled(Scene(0, 3)), first) << "the freed slot and place are taken again";
 
     ActorPoolFreeAll();
     EXPECT_FALSE(ActorSlotInUse(0));
@@ -524,7 +532,7 @@ TEST_F(MeetingCharacterSetTest, ASlotListsItsScenesObjectsAndEffectsUpToTheirRoo
     const ActorSceneInfo* scene = ActorResourceScene(0, 12);
     ASSERT_NE(scene, nullptr);
     EXPECT_EQ(scene->effects.size(), kRowTwelveEffects.size());
-    const uint8_t slot = ActorSlotStart(0, 12);
+    const uint8_t slot = ActorSlotStart(Scene(0, 12));
     ASSERT_NE(slot, kNoActorSlotIndex);
     ASSERT_TRUE(ActorSlotCollectEffects(slot));
     const std::optional<ActorSceneLists> lists = ActorSlotLists(slot);
@@ -540,7 +548,7 @@ TEST_F(MeetingCharacterSetTest, ASlotListsItsScenesObjectsAndEffectsUpToTheirRoo
 
     // A scene without descriptors lists nothing.
     ASSERT_TRUE(ActorResourceLoad(9));
-    const uint8_t plain = ActorSlotStart(0, 9);
+    const uint8_t plain = ActorSlotStart(Scene(0, 9));
     EXPECT_FALSE(ActorSlotCollectEffects(plain));
     EXPECT_EQ(ActorSlotLists(plain)->objectCount, 0);
     ActorSlotRelease(plain);

@@ -103,6 +103,31 @@ uint16_t FigureMotionClip(uint32_t record)
     return found == m.motions.end() || !found->second->playing ? 0 : found->second->clip;
 }
 
+namespace {
+
+const anim::AnimCursor* PlayingCursor(uint32_t record)
+{
+    const auto found = m.motions.find(record);
+    if (found == m.motions.end() || !found->second->playing)
+        return nullptr;
+    const anim::AnimCursor& cursor = found->second->tracks[0].cursor;
+    return cursor.keyCount == anim::kKeyCountUnknown ? nullptr : &cursor;
+}
+
+}  // namespace
+
+float FigureMotionLength(uint32_t record)
+{
+    const anim::AnimCursor* cursor = PlayingCursor(record);
+    return cursor == nullptr ? 0.0f : static_cast<float>(cursor->keyCount) * cursor->period;
+}
+
+uint32_t FigureMotionKeys(uint32_t record)
+{
+    const anim::AnimCursor* cursor = PlayingCursor(record);
+    return cursor == nullptr ? 0 : cursor->keyCount;
+}
+
 void FigureMotionStep(uint32_t record, Character& character, float ticks)
 {
     if (m.skeleton == nullptr)

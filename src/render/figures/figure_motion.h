@@ -22,6 +22,10 @@ void FigureMotionsStop();
 bool FigureMotionPlay(uint32_t record, uint16_t clip);
 /// The clip the record's figure plays; 0 before it plays one.
 [[nodiscard]] uint16_t FigureMotionClip(uint32_t record);
+/// The length in ticks of one pass of the clip that the record's figure plays, and its key frames; 0 when it plays
+/// none.
+[[nodiscard]] float FigureMotionLength(uint32_t record);
+[[nodiscard]] uint32_t FigureMotionKeys(uint32_t record);
 /// Moves the record's clip on by the ticks (60 a second) and poses the character; an idle figure starts idling.
 void FigureMotionStep(uint32_t record, Character& character, float ticks);
 

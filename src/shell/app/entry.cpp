@@ -127,6 +127,7 @@ void StopMemoryBeforeTheLoop()
 int RunProgram(const ProgramOptions& options)
 {
     ClearFatal();
+    ResetModuleCounts();
     // The heaps come first, so that everything the start-up makes can be counted in them.
     (void)Module(ModuleId::Memory).Start();
     SaveCommandLine(options.commandLine);

@@ -5,8 +5,8 @@
 #include "core/stream/stream_ring.h"
 #include "core/text/config_text.h"
 #include "franchise/data/databases/databases.h"
+#include "office/office_anim_manager.h"
 #include "pending/audio.h"
-#include "pending/franchise_office.h"
 #include "platform/clock.h"
 #include "platform/paths.h"
 #include "render/loading_pictures.h"
@@ -223,10 +223,10 @@ bool PlayMovie(std::string_view file, int32_t userValue, MovieSkip skip, std::sp
     const bool franchise = tdb::DbIsOpen(franchise::kFranchiseDb);
     if (franchise)
         (void)franchise::FranDbDropIndexes();
-    const bool office = pending::OfficeSceneExists();
-    if (office) {
-        pending::OfficeScenePause();
-        pending::OfficePreloadRelease();
+    office::OfficeAnimManager* const officeScene = office::GetOfficeAnimManager();
+    if (officeScene != nullptr) {
+        officeScene->Pause();
+        officeScene->PreloadRelease();
     }
     std::vector<std::byte> own;
     if (buffer.empty()) {
@@ -244,9 +244,10 @@ bool PlayMovie(std::string_view file, int32_t userValue, MovieSkip skip, std::sp
         core::StreamRingDestroy(ring);
     if (movie != nullptr)
         (void)core::ResClose(movie);
-    if (office) {
-        pending::OfficePreloadLoad();
-        pending::OfficeSceneResume();
+    if (officeScene != nullptr) {
+        if (!officeScene->PreloadLoad())
+            LogNote("the office people's animations could not all be read again after the movie");
+        officeScene->Resume();
     }
     if (franchise)
         (void)franchise::FranDbCreateIndexes();

@@ -1,7 +1,7 @@
 #include "shell/input/input_contexts.h"
 
 #include "office/environment.h"
-#include "pending/franchise_office.h"
+#include "pending/match.h"
 #include "shell/flow/game_flow.h"
 #include "shell/flow/menus.h"
 #include "shell/input/pads.h"

@@ -415,4 +415,10 @@ ModuleCounts ModuleStartsAndStops(ModuleId id)
     return TheCatalogue().modules[static_cast<size_t>(id)].counts;
 }
 
+void ResetModuleCounts()
+{
+    for (CatalogueModule& module : TheCatalogue().modules)
+        module.counts = {};
+}
+
 }  // namespace shell

@@ -213,11 +213,13 @@ inline constexpr size_t kModuleCount = static_cast<size_t>(ModuleId::Count);
 [[nodiscard]] std::optional<ModuleId> FindModule(std::string_view name);
 [[nodiscard]] bool IsModuleRunning(ModuleId id);
 
-/// Every module's start and stop is counted, so that a test can see that they balance.
+/// Every module's start and stop in a run of the program is counted, so that a test can see that they balance.
 struct ModuleCounts {
     uint32_t starts = 0;
     uint32_t stops = 0;
 };
 [[nodiscard]] ModuleCounts ModuleStartsAndStops(ModuleId id);
+/// A run of the program begins its counts at 0.
+void ResetModuleCounts();
 
 }  // namespace shell

@@ -64,6 +64,7 @@
 #include "tdb/result.h"
 #include "ui/attract_mode.h"
 #include "ui/help_topics.h"
+#include "ui/widgets/office_hud_refresh.h"
 
 #include <algorithm>
 #include <array>
@@ -610,6 +611,13 @@ void StartSkivorCreation()
              Joined({"could not draw the starting skivor (code ", std::to_string(static_cast<int32_t>(drawn)), ")"}));
 }
 
+/// The office's to-do tree comes up with the question at a task's end not yet asked.
+void StartOfficeTaskList()
+{
+    office::OfficeTodoCreate();
+    ui::OfficeTaskPromptArm(true);
+}
+
 void StopOfficeRooms()
 {
     UnbindOfficeDrawing();
@@ -686,7 +694,7 @@ const ModuleBody kBodies[] = {
     {M::OFGlib, Nothing, Nothing},
     {M::OFEnvObjs, StartOfficeObjects, office::OfficeObjectsStop},
     {M::OFEnvMgr, StartOfficeRooms, StopOfficeRooms},
-    {M::OFHudTaskList, office::OfficeTodoCreate, office::OfficeTodoDestroy},
+    {M::OFHudTaskList, StartOfficeTaskList, office::OfficeTodoDestroy},
     {M::OFSkivor, StartOfficeSkivors, StopOfficeSkivors},
     {M::OFSkivorCreate, StartSkivorCreation, Nothing},
     {M::DbgMessage, Nothing, Nothing},

@@ -1,9 +1,15 @@
 #include "shell/modules/office_bindings.h"
 
 #include "franchise/office/conversation/conversation_session.h"
+#include "office/actor_slots.h"
+#include "office/environment.h"
+#include "office/office_anim_manager.h"
+#include "pending/audio.h"
+#include "shell/app/program.h"
 #include "shell/flow/game_flow.h"
 #include "shell/flow/group_updates.h"
 #include "shell/flow/groups.h"
+#include "shell/modules/data_files.h"
 #include "ui/pause_profiles.h"
 #include "ui/pause_state.h"
 
@@ -40,10 +46,46 @@ void StopOfficeSession()
     SetOfficeRunning(false);
 }
 
+std::span<office::ActorMember* const> OfficePeople()
+{
+    const office::OfficeAnimManager* manager = office::GetOfficeAnimManager();
+    return manager == nullptr ? std::span<office::ActorMember* const>{} : manager->People();
+}
+
+void DirectorTransition(int32_t phase)
+{
+    if (office::OfficeAnimManager* manager = office::GetOfficeAnimManager())
+        manager->Director().OnTransition(phase);
+}
+
+/// The office's animations: a share of the actor slots over the animation data, and the manager whose director
+/// animates the office's people; the middle of each office transition plays the director's queued requests.
+void StartOfficeAnimations()
+{
+    office::ActorSlotsSetHooks(
+        {.soundEvent = pending::SoundPostEvent, .frontEnd = IsMainFERunning, .candidates = OfficePeople});
+    office::OfficeAnimManager& manager = office::OfficeAnimManagerCreate(GetFile(ModuleId::AnimData));
+    if (!manager.PreloadLoad())
+        LogNote("the office people's animations could not all be read");
+    office::OfficeSetTransitionHooks({.director = DirectorTransition});
+}
+
+void StopOfficeAnimations()
+{
+    office::OfficeAnimManagerDestroy();
+}
+
 }  // namespace
 
 bool RunOfficeModuleWork(ModuleId id, ModulePhase phase)
 {
+    if (id == ModuleId::OFAnimMgr) {
+        if (phase == ModulePhase::Start)
+            StartOfficeAnimations();
+        else
+            StopOfficeAnimations();
+        return true;
+    }
     if (id == ModuleId::OffField) {
         if (phase == ModulePhase::Start)
             StartOfficeSession();

@@ -1,5 +1,7 @@
 #include "shell/modules/office_drawing.h"
 
+#include "office/office_anim_manager.h"
+
 #include "core/file/file_system.h"
 #include "franchise/data/ids.h"
 #include "franchise/data/people_queries.h"
@@ -173,6 +175,8 @@ uint32_t Rgb(const std::array<int32_t, 3>& colour)
     return channel(colour[0]) << 16 | channel(colour[1]) << 8 | channel(colour[2]);
 }
 
+void RedressOffice();
+
 }  // namespace
 
 void DrawOfficeObject(const office::OfficeSceneObject& object, const std::array<float, 3>& position, int32_t heading)
@@ -264,6 +268,7 @@ bool BindOfficeDrawing()
 bool BindOfficeDrawing(std::vector<std::byte> textures)
 {
     office::OfficeSetObjectDraw(DrawOfficeObject);
+    office::OfficeSetTeamDresser(RedressOffice);
     if (drawing.texturesUp)
         return true;
     drawing.dressedTeam = kNotDressed;
@@ -282,6 +287,7 @@ bool BindOfficeDrawing(std::vector<std::byte> textures)
 void UnbindOfficeDrawing()
 {
     office::OfficeSetObjectDraw(nullptr);
+    office::OfficeSetTeamDresser(nullptr);
     for (auto& [image, model] : drawing.models)
         render::MaterialListFree(model->materials);
     drawing.models.clear();
@@ -299,6 +305,8 @@ void StepOfficePeople()
     if (!render::SkivorFiguresRunning())
         return;
     FollowOfficeSkivors();
+    if (office::OfficeAnimManager* manager = office::GetOfficeAnimManager())
+        manager->Frame();
     render::SkivorTexturesService();
     render::SkivorFigureService();
     render::SkivorFiguresAnimate(kOneTick);
@@ -318,6 +326,17 @@ void TintOfficeSurfaces(const office::OfficeTeamPalette& team, int32_t art)
     for (const office::ColourTint& tint : office::OfficeTeamTints())
         TintSurface(tint.material, tint.row, art);
 }
+
+namespace {
+
+/// The office is dressed again for the user's team, even when it is the team it wears.
+void RedressOffice()
+{
+    drawing.dressedTeam = kNotDressed;
+    FollowOfficeTeam();
+}
+
+}  // namespace
 
 void FollowOfficeTeam()
 {

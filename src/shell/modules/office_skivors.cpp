@@ -5,7 +5,9 @@
 #include "franchise/data/people_queries.h"
 #include "franchise/season/franchise_open.h"
 #include "office/environment.h"
+#include "office/office_anim_manager.h"
 #include "office/room_dressing.h"
+#include "office/staff_commands.h"
 #include "office/task_cast.h"
 #include "render/figures/figure_motion.h"
 #include "render/figures/skivor_changes.h"
@@ -153,12 +155,19 @@ void StartOfficeSkivors()
     const std::optional<OfficePopulation> row = PopulationFor(creation ? kCreationScene : OfficeEnvCurrent());
     if (!row)
         return;
+    office::StaffCommandsInstall();
     const render::SkivorPopulation built = render::SkivorFiguresStart(SpecOf(*row));
     NoteProblems(built);
     if (row->changes)
         render::SkivorFigureServiceOn(render::SkivorFigureCount(), row->changeHeads);
     if (creation)
         ShowUserOnThePair();
+    // The office animation manager animates the head skivor being made; other scenes bring their people later.
+    if (office::OfficeAnimManager* manager = office::GetOfficeAnimManager()) {
+        const std::array<uint32_t, 1> headSkivor = {kPairFirst};
+        (void)manager->Begin(creation && built.figures > 0 ? std::span<const uint32_t>(headSkivor)
+                                                           : std::span<const uint32_t>{});
+    }
 }
 
 void FollowOfficeSkivors()
@@ -174,6 +183,9 @@ void FollowOfficeSkivors()
 
 void StopOfficeSkivors()
 {
+    if (office::OfficeAnimManager* manager = office::GetOfficeAnimManager(); manager != nullptr && manager->Busy())
+        manager->Finish();
+    office::StaffCommandsRemove();
     creationPair = CreationPair{};
     render::FigureMotionsStop();
     render::SkivorFigureServiceOff();

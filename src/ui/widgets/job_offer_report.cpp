@@ -17,7 +17,7 @@
 #include "franchise/season/hooks.h"
 #include "franchise/season/manager/task_texts.h"
 #include "franchise/season/season_manager.h"
-#include "pending/franchise_office.h"
+#include "office/team_colours.h"
 #include "pending/ui.h"
 #include "shell/flow/career_start.h"
 #include "tdb/query.h"
@@ -261,11 +261,11 @@ void Accept(const ChosenOffer& chosen)
                                     "JOB ACCEPTANCE ROWS NOT SETTLED");
         if (const std::optional<franchise::TaskRow> next = season.FindTaskAfter(franchise::TaskType::NextSeason))
             (void)season.SetSimTarget(next->id);
-        pending::OfficeRebuildForUserTeam();
+        office::OfficeRebuildForUserTeam();
         season.BeginTask();
     } else {
         (void)ScreenRequestSubmit(kOfficeScreen, kScreenLevel, RequestMode::Normal, kOrdinaryRequest, nullptr);
-        pending::OfficeRebuildForUserTeam();
+        office::OfficeRebuildForUserTeam();
     }
     OfficeActivateFocusedView();
 }

@@ -1,0 +1,134 @@
+#include "office/office_anim_manager.h"
+
+#include "office/hotspot_handlers.h"
+#include "office/staff_commands.h"
+
+namespace office {
+namespace {
+
+std::unique_ptr<OfficeAnimManager> manager;
+
+/// A person of the office starts standing idle.
+void StartIdle(OfficeCharacter& person)
+{
+    match::AssignClear(match::AssignKind::Staff, person.script);
+    match::AssignReplace(match::AssignKind::Staff, person.script, {{kStaffIdleCommand, 0, 0, 0}}, person);
+}
+
+/// The rows whose scenes' animations the preload block holds, in its order.
+constexpr uint8_t kPreloadRows[] = {12, 11, 10, 8, 9, 13};
+constexpr uint32_t kWordBytes = 4;
+
+uint32_t RoundedUp(uint32_t size)
+{
+    return (size + kWordBytes - 1) & ~(kWordBytes - 1);
+}
+
+}  // namespace
+
+OfficeAnimManager::OfficeAnimManager(core::ResFileT* dataFile, const ActorServices& actors)
+    : director_((ActorSlotsInit(dataFile), actors)), dataFile_(dataFile)
+{}
+
+OfficeAnimManager::~OfficeAnimManager()
+{
+    PreloadRelease();
+    Finish();
+    ActorSlotsShutdown();
+}
+
+bool OfficeAnimManager::Begin(std::span<const uint32_t> figures)
+{
+    if (Busy())
+        return false;
+    people_.clear();
+    members_.clear();
+    std::vector<OfficeCharacter*> started;
+    for (const uint32_t figure : figures) {
+        people_.push_back(std::make_unique<OfficeCharacter>(figure));
+        members_.push_back(people_.back().get());
+        started.push_back(people_.back().get());
+        StartIdle(*people_.back());
+    }
+    director_.Start(started);
+    OfficeSetCharacterCamera(&director_, User());
+    return true;
+}
+
+void OfficeAnimManager::Finish()
+{
+    // The slots go first: releasing them lets the people off their scene commands.
+    director_.Reset();
+    OfficeSetCharacterCamera(nullptr, nullptr);
+    members_.clear();
+    people_.clear();
+}
+
+void OfficeAnimManager::Resume()
+{
+    paused_ = false;
+    director_.RestartAll();
+}
+
+bool OfficeAnimManager::PreloadLoad()
+{
+    if (dataFile_ == nullptr)
+        return true;
+    // The items are counted first so that the block is made once, at its full size.
+    std::vector<std::pair<uint32_t, uint32_t>> items;
+    size_t total = 0;
+    for (const uint8_t row : kPreloadRows) {
+        for (uint32_t scene = 0; scene < ActorResourceItemCount(row); ++scene) {
+            const std::optional<uint32_t> item = ActorResourceItemId(scene, row);
+            if (!item)
+                continue;
+            const uint32_t size = core::ResGetItemSize(dataFile_, *item);
+            items.emplace_back(*item, size);
+            total += RoundedUp(size);
+        }
+    }
+    preload_.assign(total, std::byte{0});
+    size_t at = 0;
+    bool read = true;
+    for (const auto& [item, size] : items) {
+        if (core::ResReadItem(dataFile_, item, std::span(preload_).subspan(at, size)) != core::ErrorCode::Ok) {
+            std::fill_n(preload_.begin() + static_cast<ptrdiff_t>(at), size, std::byte{0});
+            read = false;
+        }
+        at += RoundedUp(size);
+    }
+    return read;
+}
+
+void OfficeAnimManager::PreloadRelease()
+{
+    preload_ = {};
+}
+
+void OfficeAnimManager::Frame()
+{
+    if (paused_)
+        return;
+    for (const std::unique_ptr<OfficeCharacter>& person : people_)
+        match::AssignTick(match::AssignKind::Staff, person->script, *person, false);
+    director_.Tick(User());
+}
+
+OfficeAnimManager& OfficeAnimManagerCreate(core::ResFileT* dataFile)
+{
+    if (manager == nullptr)
+        manager = std::make_unique<OfficeAnimManager>(dataFile);
+    return *manager;
+}
+
+void OfficeAnimManagerDestroy()
+{
+    manager.reset();
+}
+
+OfficeAnimManager* GetOfficeAnimManager()
+{
+    return manager.get();
+}
+
+}  // namespace office

@@ -1,0 +1,64 @@
+// The office animation manager: what the office's animation module keeps while the office runs. It holds a share of
+// the actor slots, the people's animation director and the office people whom the director animates, each shown by
+// his figure. Begin hands it its people and starts the director; Finish ends that work again. Each frame every
+// person's script runs, then the director's loop. One manager at most; main thread only.
+#pragma once
+
+#include "core/resource/resource_file.h"
+#include "office/anim_director.h"
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <vector>
+
+namespace office {
+
+class OfficeAnimManager {
+public:
+    /// Takes a share of the actor slots over the animation data file.
+    explicit OfficeAnimManager(core::ResFileT* dataFile, const ActorServices& actors = GameActorServices());
+    ~OfficeAnimManager();
+    OfficeAnimManager(const OfficeAnimManager&) = delete;
+    OfficeAnimManager& operator=(const OfficeAnimManager&) = delete;
+
+    /// Starts the director for the people shown by these figures (none is allowed); false, with nothing changed,
+    /// while it is busy.
+    bool Begin(std::span<const uint32_t> figures);
+    [[nodiscard]] bool Busy() const { return director_.Started(); }
+    /// Ends the director's work and lets its people go.
+    void Finish();
+    /// Every frame: each person's script, then the director's loop, the user (the first person) turning his chair;
+    /// nothing while paused.
+    void Frame();
+    /// Around a full-screen movie: the people stand still, and afterwards each plays a new animation of his state.
+    void Pause() { paused_ = true; }
+    void Resume();
+    [[nodiscard]] bool Paused() const { return paused_; }
+    /// The preload block: the animation items of the office people's scenes (rows 12, 11, 10, 8, 9 and 13, in that
+    /// order), each rounded up to whole words, read into one block while the office runs and freed around a movie.
+    /// False when an item could not be read (its place in the block stays zero).
+    [[nodiscard]] bool PreloadLoad();
+    void PreloadRelease();
+    [[nodiscard]] std::span<const std::byte> Preload() const { return preload_; }
+
+    [[nodiscard]] OfficeAnimDirector& Director() { return director_; }
+    /// The people, from whom a scene's further places are cast.
+    [[nodiscard]] std::span<ActorMember* const> People() const { return members_; }
+    [[nodiscard]] OfficeCharacter* User() const { return people_.empty() ? nullptr : people_.front().get(); }
+
+private:
+    OfficeAnimDirector director_;
+    std::vector<std::unique_ptr<OfficeCharacter>> people_;
+    std::vector<ActorMember*> members_;
+    core::ResFileT* dataFile_ = nullptr;
+    std::vector<std::byte> preload_;
+    bool paused_ = false;
+};
+
+/// Makes the manager over the data file when there is none; the one there is.
+OfficeAnimManager& OfficeAnimManagerCreate(core::ResFileT* dataFile);
+void OfficeAnimManagerDestroy();
+[[nodiscard]] OfficeAnimManager* GetOfficeAnimManager();
+
+}  // namespace office

@@ -1,0 +1,20 @@
+// The commands of the staff characters' scripts as the office and the menus run them: the empty command, standing
+// idle and playing a part in an actor scene. Every entity that runs this table is an ActorMember. The sideline's own
+// behaviours (facing, pacing with the ball, gestures, turning to the field and away) belong to the match, and the
+// table has no rows for them: a script that holds one runs it as nothing.
+#pragma once
+
+#include "match/assign/assign_script.h"
+
+namespace office {
+
+inline constexpr uint8_t kStaffIdleCommand = 2;
+
+/// The table for the staff kind.
+[[nodiscard]] const match::AssignTable& StaffCommandTable();
+/// Makes the directory of tables when there is none and puts the staff table in it; the staff figures' start does
+/// this, and their stop takes it out again.
+void StaffCommandsInstall();
+void StaffCommandsRemove();
+
+}  // namespace office
