@@ -127,6 +127,19 @@ DbCond DbCond::Constant(DbValue value)
     return DbCond(std::move(node));
 }
 
+bool DbCondSame(const DbCond& a, const DbCond& b)
+{
+    const DbCondNode* x = a.Node();
+    const DbCondNode* y = b.Node();
+    if (x == y)
+        return true;
+    if (x == nullptr || y == nullptr)
+        return false;
+    return x->kind == y->kind && x->asFloat == y->asFloat && x->op == y->op && x->column.table == y->column.table &&
+           x->column.code == y->column.code && x->value == y->value && x->lower == y->lower &&
+           DbCondSame(x->left, y->left) && DbCondSame(x->right, y->right);
+}
+
 DbCond DbCol(FourCc field)
 {
     DbCondNode node;

@@ -109,6 +109,9 @@ struct DbCondNode {
 [[nodiscard]] DbCond DbBetween(DbCond value, int32_t lower, int32_t upper);
 [[nodiscard]] DbCond DbNotBetween(DbCond value, int32_t lower, int32_t upper);
 
+/// Whether two trees are built alike, node for node: the same test, whatever the objects that hold it.
+[[nodiscard]] bool DbCondSame(const DbCond& a, const DbCond& b);
+
 enum class DbJoinKind : uint8_t { Inner = 0, LeftOuter = 1, First = 2 };
 
 struct DbTableEntry {

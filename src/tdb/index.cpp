@@ -467,6 +467,27 @@ void DbIndex::Reset()
     ++moves;
 }
 
+bool DbIndex::RenewAsBuilt()
+{
+    // A fresh build enters the rows in slot order, and the later of equal keys goes first: the entries must be in
+    // key order with equal keys in descending slot order, which is one order only.
+    for (size_t i = 1; i < entries_.size(); ++i) {
+        const int order = CompareSlots(entries_[i - 1], entries_[i]);
+        if (order > 0 || (order == 0 && entries_[i - 1] < entries_[i]))
+            return false;
+    }
+    nextSequence_ = 1;
+    for (size_t slot = 0; slot < present_.size(); ++slot)
+        if (present_[slot] != 0)
+            sequence_[slot] = nextSequence_++;
+    lastFound_ = kNowhere;
+    detachedPrev_ = kNoSlot;
+    detachedNext_ = kNoSlot;
+    moves = entries_.size();
+    changed = false;
+    return true;
+}
+
 DbIndex* DbIndexFind(const DbTable& table, FourCc id)
 {
     for (const std::unique_ptr<DbIndex>& index : table.indexes)
@@ -487,6 +508,23 @@ std::vector<uint16_t> DbLiveSlots(const DbTable& table)
     return slots;
 }
 
+/// The table's dropped index, when it has the definition asked for and the table has not changed since its drop;
+/// null otherwise, and then the kept index is given up.
+std::unique_ptr<DbIndex> TakeBackDropped(DbTable& table, FourCc id, const std::vector<DbIndexKey>& keys,
+                                         const DbCond& condition, bool unique)
+{
+    std::unique_ptr<DbIndex> kept = std::move(table.dropped);
+    if (kept == nullptr || table.Changes() != table.droppedAt || kept->id != id || kept->unique != unique ||
+        !DbCondSame(kept->condition, condition) || kept->keys.size() != keys.size())
+        return nullptr;
+    for (size_t k = 0; k < keys.size(); ++k)
+        if (kept->keys[k].column != keys[k].column || kept->keys[k].ascending != keys[k].ascending)
+            return nullptr;
+    if (!kept->RenewAsBuilt())
+        return nullptr;
+    return kept;
+}
+
 }  // namespace
 
 DbResult DbIndexCreate(DbTable& table, FourCc id, std::vector<DbIndexKey> keys, const DbCond& condition, bool unique,
@@ -498,12 +536,17 @@ DbResult DbIndexCreate(DbTable& table, FourCc id, std::vector<DbIndexKey> keys, 
         if (key.column != kSlotKey && key.column >= table.columns.size())
             return DbResult::NoSuchField;
     DbSendNotice(DbNoticeCode::TableBlock, table.database->code, table.code);
-    auto index = std::make_unique<DbIndex>(table, std::move(keys), unique);
+    std::unique_ptr<DbIndex> index = TakeBackDropped(table, id, keys, condition, unique);
+    const bool takenBack = index != nullptr;
+    if (!takenBack)
+        index = std::make_unique<DbIndex>(table, std::move(keys), unique);
     DbSendNotice(DbNoticeCode::Done);
-    index->id = id;
-    index->condition = condition;
-    DB_TRY(DbCompileRowFilter(table, condition, false, index->filter));
-    DB_TRY(index->AddAll(DbLiveSlots(table)));
+    if (!takenBack) {
+        index->id = id;
+        index->condition = condition;
+        DB_TRY(DbCompileRowFilter(table, condition, false, index->filter));
+        DB_TRY(index->AddAll(DbLiveSlots(table)));
+    }
     index->changed = false;
     if (created)
         *created = index.get();
@@ -577,6 +620,10 @@ DbResult DbIndexDrop(DbIndex& index)
         index.temporary = true;
         index.id = FourCc{0};
         return DbResult::Ok;
+    }
+    if (!index.automatic && !index.temporary && index.id != FourCc{0}) {
+        table.dropped = std::move(*linked);
+        table.droppedAt = table.Changes();
     }
     table.indexes.erase(linked);
     return DbResult::Ok;

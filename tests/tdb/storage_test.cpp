@@ -344,6 +344,57 @@ TEST_F(StorageTest, EqualKeysComeNewestFirstAndDescendingKeysReverse)
     EXPECT_EQ(DbReadNumber(table.columns[table.Find("VALU"_cc)], table.Record(index.Next(index.First()))), 6U);
 }
 
+TEST_F(StorageTest, AnIndexMadeAgainOnRowsUnchangedSinceItsDropWalksAsOneBuiltAfresh)
+{
+    MakeTable(10);
+    for (const auto& [key, value] : std::vector<std::pair<int32_t, uint32_t>>{{5, 1}, {0, 2}, {7, 3}, {0, 4}})
+        ASSERT_EQ(Insert(key, value), DbResult::Ok);
+    const DbOrder keys{{"KEYS"_cc}};
+    const auto values = [](FourCc id) {
+        std::vector<uint32_t> order;
+        const DbTable& table = Table();
+        const DbIndex& index = *DbIndexFind(table, id);
+        for (uint16_t slot = index.First(); slot != kNoSlot; slot = index.Next(slot))
+            order.push_back(DbReadNumber(table.columns[table.Find("VALU"_cc)], table.Record(slot)));
+        return order;
+    };
+    const auto makeAgain = [&] {
+        ASSERT_EQ(DbDropIndex(kTable, "ORDR"_cc), DbResult::Ok);
+        ASSERT_EQ(DbCreateIndex(kTable, "ORDR"_cc, keys), DbResult::Ok);
+    };
+    ASSERT_EQ(DbCreateIndex(kTable, "ORDR"_cc, keys), DbResult::Ok);
+
+    // A row arrives in the first slot while the index lives, with a key that others have: it stands first among them,
+    // where a build would put it last.
+    ASSERT_EQ(DbDelete(kTable, DbCol("VALU"_cc) == 1), DbResult::Ok);
+    ASSERT_EQ(Insert(0, 5), DbResult::Ok);
+    makeAgain();
+    ASSERT_EQ(DbCreateIndex(kTable, "FRSA"_cc, keys), DbResult::Ok);
+    EXPECT_EQ(values("ORDR"_cc), values("FRSA"_cc));
+    EXPECT_EQ(values("ORDR"_cc), (std::vector<uint32_t>{4, 2, 5, 3}));
+
+    // One arrives in an early slot with a key of its own, so that the index's order is a build's; what comes after
+    // the index is made again finds it as it would find a fresh one.
+    ASSERT_EQ(DbDelete(kTable, DbCol("VALU"_cc) == 2), DbResult::Ok);
+    ASSERT_EQ(Insert(6, 8), DbResult::Ok);
+    makeAgain();
+    ASSERT_EQ(DbCreateIndex(kTable, "FRSB"_cc, keys), DbResult::Ok);
+    ASSERT_EQ(DbUpdate(kTable, DbCol("VALU"_cc) == 8, {{"KEYS"_cc, 7}}), DbResult::Ok);
+    ASSERT_EQ(Insert(0, 9), DbResult::Ok);
+    EXPECT_EQ(values("ORDR"_cc), values("FRSB"_cc));
+    EXPECT_EQ(values("ORDR"_cc), (std::vector<uint32_t>{9, 4, 5, 8, 3}));
+
+    // Rows that come after the drop are in the index made again.
+    ASSERT_EQ(DbDropIndex(kTable, "ORDR"_cc), DbResult::Ok);
+    ASSERT_EQ(Insert(-1, 10), DbResult::Ok);
+    ASSERT_EQ(DbCreateIndex(kTable, "ORDR"_cc, keys), DbResult::Ok);
+    EXPECT_EQ(values("ORDR"_cc), (std::vector<uint32_t>{10, 9, 4, 5, 3, 8}));
+    // And an index of another definition under the same name is built for what it asks.
+    ASSERT_EQ(DbDropIndex(kTable, "ORDR"_cc), DbResult::Ok);
+    ASSERT_EQ(DbCreateIndex(kTable, "ORDR"_cc, {{"KEYS"_cc, DbDirection::Descending}}), DbResult::Ok);
+    EXPECT_EQ(values("ORDR"_cc), (std::vector<uint32_t>{3, 8, 9, 4, 5, 10}));
+}
+
 TEST_F(StorageTest, SeekFindsWhereTheMatchingRowsBegin)
 {
     MakeTable(10);

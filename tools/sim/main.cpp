@@ -37,6 +37,8 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
+#include <iterator>
 
 #include <cstdio>
 #include <cstdlib>
@@ -239,33 +241,44 @@ void LoadCareer()
     FinishSaveOperation("loading the saved career", "loaded");
 }
 
-std::string CsvCell(const tdb::DbValue& value)
+/// Appends one value as a CSV cell: a text quoted with its quotes doubled, bytes in hex, a float to nine places.
+void AppendCsvCell(std::string& line, const tdb::DbValue& value)
 {
     switch (value.Type()) {
-    case tdb::DbValueType::Text: {
-        std::string cell = "\"";
-        for (const char c : value.Text())
-            cell += c == '"' ? std::string("\"\"") : std::string(1, c);
-        return cell + "\"";
-    }
-    case tdb::DbValueType::Bytes: {
-        std::string cell;
-        char hex[3];
+    case tdb::DbValueType::Text:
+        line += '"';
         for (const char c : value.Text()) {
-            std::snprintf(hex, sizeof hex, "%02x", static_cast<unsigned char>(c));
-            cell += hex;
+            if (c == '"')
+                line += '"';
+            line += c;
         }
-        return cell;
+        line += '"';
+        return;
+    case tdb::DbValueType::Bytes: {
+        constexpr std::string_view kHexDigits = "0123456789abcdef";
+        constexpr unsigned kNibble = 4;
+        constexpr unsigned kLowNibble = 0xF;
+        for (const char c : value.Text()) {
+            const auto byte = static_cast<unsigned char>(c);
+            line += kHexDigits[byte >> kNibble];
+            line += kHexDigits[byte & kLowNibble];
+        }
+        return;
     }
     case tdb::DbValueType::Float: {
         char number[32];
-        std::snprintf(number, sizeof number, "%.9g", static_cast<double>(value.Float()));
-        return number;
+        const int length = std::snprintf(number, sizeof number, "%.9g", static_cast<double>(value.Float()));
+        line.append(number, static_cast<size_t>(std::clamp(length, 0, static_cast<int>(sizeof number) - 1)));
+        return;
     }
-    case tdb::DbValueType::Signed:
-        return std::to_string(value.Int());
-    default:
-        return std::to_string(value.Bits());
+    default: {
+        char number[16];
+        const auto written = value.Type() == tdb::DbValueType::Signed
+                                 ? std::to_chars(std::begin(number), std::end(number), value.Int())
+                                 : std::to_chars(std::begin(number), std::end(number), value.Bits());
+        line.append(number, written.ptr);
+        return;
+    }
     }
 }
 
@@ -299,21 +312,28 @@ void WriteTables(const std::string& out, const std::string& name, TableSet set)
             continue;
         std::vector<tdb::DbFieldDesc> fields;
         Check("reading the fields of " + core::ToString(table), tdb::DbGetFieldList(id, fields));
-        std::ofstream csv(folder / (core::ToString(table) + ".csv"));
+        // The whole file is put together first and written in one go: tables of thousands of rows are written
+        // several times a year.
+        std::string text;
         for (size_t i = 0; i < fields.size(); ++i)
-            csv << (i ? "," : "") << core::ToString(fields[i].code);
-        csv << "\n";
+            text += (i ? "," : "") + core::ToString(fields[i].code);
+        text += '\n';
         tdb::DbValueList values;
         for (const tdb::DbFieldDesc& field : fields)
             values.Add(field.code);
         tdb::DbScan rows(tdb::DbTableList(id), {});
         while (rows.Next()) {
             Check("reading a row of " + core::ToString(table), rows.Read(values));
-            for (size_t i = 0; i < fields.size(); ++i)
-                csv << (i ? "," : "") << CsvCell(values[i]);
-            csv << "\n";
+            for (size_t i = 0; i < fields.size(); ++i) {
+                if (i > 0)
+                    text += ',';
+                AppendCsvCell(text, values[i]);
+            }
+            text += '\n';
         }
         Check("reading the rows of " + core::ToString(table), rows.Result());
+        std::ofstream csv(folder / (core::ToString(table) + ".csv"));
+        csv.write(text.data(), static_cast<std::streamsize>(text.size()));
         if (!csv)
             Fail("writing " + (folder / (core::ToString(table) + ".csv")).string(), DbResult::Ok);
     }

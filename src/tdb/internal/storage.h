@@ -214,6 +214,11 @@ public:
     uint8_t* records = nullptr;                     ///< capacity x width bytes, from the database's heap
     std::vector<uint8_t> texts;                     ///< the packed text block
     std::vector<std::unique_ptr<DbIndex>> indexes;  ///< creation and load order
+    /// The named index that was dropped last, kept aside while the table stays as it was: a statement that makes an
+    /// index of the same definition again takes it back rather than reading every row anew. Some indexes are made
+    /// and dropped around each step of a long task over a table that only the step itself changes.
+    std::unique_ptr<DbIndex> dropped;
+    uint64_t droppedAt = 0;  ///< the change count when it was dropped
     std::array<DbRowCallback, 4> callbacks{};
     int32_t callbackCount = 0;
     /// Copies of a row before and after a change, for the callbacks; made when the first one is bound.
@@ -378,6 +383,11 @@ public:
     [[nodiscard]] DbResult Attach(uint16_t slot, uint64_t place);
     /// After a Detach that no Attach undid: the cursors on the row move to its old neighbour.
     void AfterLeave(uint16_t slot);
+    /// Makes an index that was kept current over rows that have not changed since what an index of its definition
+    /// built afresh from them is, bit for bit in all that any later operation reads: the same entries in the same
+    /// order, and the same order of arrival among them. False, untouched, when its entries are not in the order that
+    /// a fresh build gives.
+    [[nodiscard]] bool RenewAsBuilt();
 
     DbTable* table;
     FourCc id = FourCc::None;  ///< FourCc{0} for temporary indexes

@@ -94,6 +94,48 @@ DbResult PostGroupRating(TeamId team, StaffPost post, size_t group, int32_t& rat
     return DbResult::Ok;
 }
 
+/// His overall for the post, drawn towards his ratings in the groups where the team's staff falls short.
+DbResult FitForTeam(const SkvrRow& skivors, SkivorId skivor, TeamId team, StaffPost post, int32_t& rating)
+{
+    auto fit = static_cast<uint32_t>(std::max(skivors.OverallForRole(skivor, post, SkvrRow::Limit::None), 0));
+    const bool offence = post == StaffPost::Head || post == StaffPost::OffensiveCoordinator;
+    const bool defence = post == StaffPost::Head || post == StaffPost::DefensiveCoordinator;
+    for (size_t g = 0; g < kGroupCount; ++g) {
+        if (g <= kLastOffenceGroup ? !offence : !defence)
+            continue;
+        bool weak = false;
+        const bool searching = team != kNoTeam && team == state.searchingTeam;
+        std::optional<bool>& known = state.searchingTeamWeak[g];
+        if (searching && known) {
+            weak = *known;
+        } else {
+            DB_TRY(TeamStaffWeakInGroup(team, static_cast<PositionGroup>(g), weak));
+            if (searching)
+                known = weak;
+        }
+        // A candidate counts for more where the staff he would join falls short, and the later groups weigh most.
+        if (weak) {
+            const auto groupRating = static_cast<uint32_t>(skivors.Field(skivor, kGroupFields[g], 0));
+            fit = (fit + groupRating) / 2;
+        }
+    }
+    rating = static_cast<int32_t>(fit);
+    return DbResult::Ok;
+}
+
+/// The same, with the pool's averages made for the call when no search holds them.
+DbResult FitWithAverages(const SkvrRow& skivors, SkivorId skivor, TeamId team, StaffPost post, int32_t& rating)
+{
+    rating = 0;
+    const bool builtHere = !state.averages;
+    if (builtHere)
+        DB_TRY(StaffPoolSnapshotBuild());
+    const DbResult result = FitForTeam(skivors, skivor, team, post, rating);
+    if (builtHere)
+        state.averages.reset();
+    return result;
+}
+
 /// The candidate-score callback: each pool row gets the skivor's fit for the searched post, or 0 when his own post
 /// is not one from which it is filled.
 bool StaffCandidateScoreRow(DbValueList* row, int32_t)
@@ -102,11 +144,12 @@ bool StaffCandidateScoreRow(DbValueList* row, int32_t)
         return false;
     const SkivorId skivor = row->Int("CCID"_cc);
     int32_t score = 0;
-    const auto own = static_cast<StaffPost>(
-        DbValueOr(static_cast<int32_t>(StaffPost::None), "select COPS from SKVR where CCID = ?"_q, skivor));
+    // One row object for all that is read of the candidate: its reads after the first take his row without a search.
+    const SkvrRow skivors;
+    const auto own = static_cast<StaffPost>(skivors.Field(skivor, "COPS"_cc, static_cast<int32_t>(StaffPost::None)));
     if (state.scoreEveryPost || StaffRoleFits(own, state.searchedPost)) {
         int32_t fit = 0;
-        if (SkivorFitForTeam(skivor, state.searchingTeam, state.searchedPost, fit) == DbResult::Ok)
+        if (FitWithAverages(skivors, skivor, state.searchingTeam, state.searchedPost, fit) == DbResult::Ok)
             score = std::clamp(fit, 0, kScoreHighest);
     }
     row->Set("COWR"_cc, score);
@@ -139,37 +182,6 @@ DbResult PoolTablesEmpty()
     DB_TRY(AllowNoRow(DbExec("delete from OWSC"_q)));
     DB_TRY(AllowNoRow(DbExec("delete from OSCE"_q)));
     return AllowNoRow(DbExec("delete from OCSS"_q));
-}
-
-/// His overall for the post, drawn towards his ratings in the groups where the team's staff falls short.
-DbResult FitForTeam(SkivorId skivor, TeamId team, StaffPost post, int32_t& rating)
-{
-    const SkvrRow skivors;
-    auto fit = static_cast<uint32_t>(std::max(skivors.OverallForRole(skivor, post, SkvrRow::Limit::None), 0));
-    const bool offence = post == StaffPost::Head || post == StaffPost::OffensiveCoordinator;
-    const bool defence = post == StaffPost::Head || post == StaffPost::DefensiveCoordinator;
-    for (size_t g = 0; g < kGroupCount; ++g) {
-        if (g <= kLastOffenceGroup ? !offence : !defence)
-            continue;
-        bool weak = false;
-        const bool searching = team != kNoTeam && team == state.searchingTeam;
-        std::optional<bool>& known = state.searchingTeamWeak[g];
-        if (searching && known) {
-            weak = *known;
-        } else {
-            DB_TRY(TeamStaffWeakInGroup(team, static_cast<PositionGroup>(g), weak));
-            if (searching)
-                known = weak;
-        }
-        // A candidate counts for more where the staff he would join falls short, and the later groups weigh most.
-        if (weak) {
-            const auto groupRating =
-                static_cast<uint32_t>(DbValueOr(0, "select ? from SKVR where CCID = ?"_q, kGroupFields[g], skivor));
-            fit = (fit + groupRating) / 2;
-        }
-    }
-    rating = static_cast<int32_t>(fit);
-    return DbResult::Ok;
 }
 
 }  // namespace
@@ -336,14 +348,8 @@ DbResult TeamStaffWeakInGroup(TeamId team, PositionGroup group, bool& weak)
 
 DbResult SkivorFitForTeam(SkivorId skivor, TeamId team, StaffPost post, int32_t& rating)
 {
-    rating = 0;
-    const bool builtHere = !state.averages;
-    if (builtHere)
-        DB_TRY(StaffPoolSnapshotBuild());
-    const DbResult result = FitForTeam(skivor, team, post, rating);
-    if (builtHere)
-        state.averages.reset();
-    return result;
+    const SkvrRow skivors;
+    return FitWithAverages(skivors, skivor, team, post, rating);
 }
 
 DbResult StaffCandidatesScore(TeamId team, StaffPost post, bool everyPost)
