@@ -445,10 +445,27 @@ std::optional<ClutColour> DynClutSlotColour(ClutSlot slot, uint8_t number)
     return SlotColour(static_cast<size_t>(slot), number);
 }
 
+namespace {
+
+/// Turns a blue-first palette into the red-first order the operations work in, and back again.
+void SwapRedBlue(ClutPalette palette)
+{
+    if (palette.layout != kClutLayoutBgra)
+        return;
+    constexpr size_t kRed = 0;
+    constexpr size_t kBlue = 2;
+    for (size_t i = 0; i < palette.bytes.size() / kEntryBytes; ++i)
+        std::swap(Entry(palette.bytes, i)[kRed], Entry(palette.bytes, i)[kBlue]);
+}
+
+}  // namespace
+
 void DynClutRun(ClutPalette palette, const ClutRecipe& recipe, const ClutColours& colours)
 {
+    SwapRedBlue(palette);
     for (const ClutOperation& op : recipe.operations)
         RunOperation(palette.bytes, op, colours);
+    SwapRedBlue(palette);
 }
 
 bool DynClutApply(ClutPalette palette, int32_t recipe, const ClutSelection& selection)
@@ -462,6 +479,7 @@ bool DynClutApply(ClutPalette palette, int32_t recipe, const ClutSelection& sele
 
 void DynClutTint(ClutPalette palette, ClutTint preset)
 {
+    SwapRedBlue(palette);
     const TintPreset& p = kTintPresets[static_cast<size_t>(preset)];
     const size_t entries = palette.bytes.size() / kEntryBytes;
     for (size_t i = 0; i < entries; ++i) {
@@ -470,6 +488,7 @@ void DynClutTint(ClutPalette palette, ClutTint preset)
         const ClutRgb rgb = FromHsv(p.hue, p.saturation, p.valueLow + (p.valueHigh - p.valueLow) * value);
         std::copy(rgb.begin(), rgb.end(), e);
     }
+    SwapRedBlue(palette);
 }
 
 }  // namespace render

@@ -74,6 +74,11 @@ struct ClutRecipe {
     std::vector<ClutOperation> operations;
 };
 
+/// Palette layouts: entries in the order red, green, blue and a fourth byte, or (the game's texture images) as
+/// little-endian 0xAARRGGBB words, blue first.
+inline constexpr uint16_t kClutLayoutRgba = 0;
+inline constexpr uint16_t kClutLayoutBgra = 1;
+
 /// A palette as textures hand it over: two layout words and the entry bytes (4 a entry).
 struct ClutPalette {
     uint16_t layout = 0;

@@ -3,8 +3,10 @@
 #include "anim/figure_skeleton.h"
 #include "render/cluster_streams.h"
 #include "render/device_layer.h"
+#include "render/display_materials.h"
 #include "render/figures/dyn_clut.h"
 #include "render/figures/skivor_parts.h"
+#include "render/figures/skivor_textures.h"
 #include "render/lod_sets.h"
 #include "render/materials.h"
 #include "render/mesh_drawing.h"
@@ -88,6 +90,7 @@ struct ModelDraw {
 /// A figure's drawing data: its surface textures and the materials of its two models.
 struct FigureLook {
     FigureSwatches swatches{};
+    uint32_t texturesRevision = 0;  ///< of the figure's texture slots when the materials were bound
     std::array<std::array<uint32_t, kSwatchTexels>, kFigureSurfaces> pixels{};
     std::array<TextureRecord, kFigureSurfaces> textures{};
     std::array<ModelDraw, 2> models;
@@ -133,8 +136,24 @@ void PaintSwatches(FigureLook& look, const FigureSwatches& swatches)
     }
 }
 
-/// The figure's materials over a view: each material's first slot wears the texture of its surface.
-void BuildMaterials(FigureLook& look, ModelDraw& model, const ModelContext* view)
+/// The texture that the figure's slots, or the textures all figures share, hold under the material's texture name.
+const ModelPart* SlotTextureOf(uint32_t record, const MaterialEntry& material)
+{
+    if (material.textures.empty())
+        return nullptr;
+    const std::string& name = material.textures.front();
+    if (SkivorTextureSet* set = SkivorTextureSetOf(record))
+        if (const TextureSetEntry* entry = TextureSetFind(std::span(set->textures), name); entry != nullptr)
+            return entry->found;
+    for (TextureSetSpan shared : {SkivorHeadsetTextures(), SkivorGlassesTextures(), SkivorDecal2Textures()})
+        if (const TextureSetEntry* entry = TextureSetFind(shared, name); entry != nullptr)
+            return entry->found;
+    return nullptr;
+}
+
+/// The figure's materials over a view: each material's first slot wears its texture slot's picture, or the plain
+/// texture of its surface where the slot holds none.
+void BuildMaterials(uint32_t record, FigureLook& look, ModelDraw& model, const ModelContext* view)
 {
     MaterialListFree(model.materials);
     model.view = view;
@@ -143,12 +162,17 @@ void BuildMaterials(FigureLook& look, ModelDraw& model, const ModelContext* view
     MaterialListInitFromMatl(model.materials, view->materials);
     MaterialListBuild(model.materials, *view->materials);
     for (size_t i = 0; i < view->materials->size(); ++i) {
-        const std::optional<FigureSurface> surface = FigureSurfaceOf((*view->materials)[i].name);
+        const MaterialEntry& material = (*view->materials)[i];
+        if (const ModelPart* texture = SlotTextureOf(record, material)) {
+            MaterialBindEntry(model.materials, i, MaterialLayer::Base, texture);
+            continue;
+        }
+        const std::optional<FigureSurface> surface = FigureSurfaceOf(material.name);
         if (!surface || MaterialListEdit(model.materials, i) == nullptr)
             continue;
         MaterialSetTextureIndex(0, &look.textures[static_cast<size_t>(*surface)]);
+        MaterialEdit(nullptr);
     }
-    MaterialEdit(nullptr);
 }
 
 const ModelContext* SharedView(SkivorModelKind kind, uint32_t record)
@@ -166,11 +190,15 @@ FigureLook& LookFor(uint32_t record, const FigureSwatches& swatches)
     const std::array<const ModelContext*, 2> views{SharedView(SkivorModelKind::Body, record),
                                                    SharedView(SkivorModelKind::BaseHead, record)};
     const bool viewsChanged = look.models[0].view != views[0] || look.models[1].view != views[1];
-    if (!look.built || look.swatches != swatches)
+    const SkivorTextureSet* slots = SkivorTextureSetOf(record);
+    const uint32_t revision = slots != nullptr ? slots->revision : 0;
+    const bool swatchesChanged = !look.built || look.swatches != swatches;
+    if (swatchesChanged)
         PaintSwatches(look, swatches);
-    if (!look.built || viewsChanged)
+    if (swatchesChanged || viewsChanged || revision != look.texturesRevision)
         for (size_t m = 0; m < views.size(); ++m)
-            BuildMaterials(look, look.models[m], views[m]);
+            BuildMaterials(record, look, look.models[m], views[m]);
+    look.texturesRevision = revision;
     look.built = true;
     return look;
 }

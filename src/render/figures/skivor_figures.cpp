@@ -199,6 +199,11 @@ SkivorPopulation SkivorFiguresStart(const SkivorPopulationSpec& spec)
         built.textures = SkivorTexturesPlace();
     if (built.textures == SkivorTextureResult::Ok)
         built.textures = SkivorTexturesCreate(inMatch ? SkivorTextureScene::Match : SkivorTextureScene::Office);
+    // Figures whose textures could not be had wear their plain colours: no slot waits for a read that never comes.
+    if (built.textures != SkivorTextureResult::Ok) {
+        SkivorTexturesRelease();
+        SkivorTexturesFree();
+    }
     if (built.models && !SkivorWholeModelLoad())
         built.models = false;
 

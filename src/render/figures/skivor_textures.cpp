@@ -86,6 +86,7 @@ struct State {
     std::array<std::vector<std::byte>, kSkivorSharedSlots> sharedImages;
     std::array<core::ResFileT*, 2> files{};
     int32_t pool = -1;
+    bool created = false;  ///< the slots' texture packs are attached
     std::array<ExtraSet, kExtraCount> extras;
     bool match = false;
     bool glassesTinted = false;
@@ -155,7 +156,7 @@ void Recolour(SkivorTextureSet& set, uint32_t slot)
         return;
     ClutSelection selection{};
     std::copy(set.colours.begin(), set.colours.end(), selection.begin());
-    const ClutPalette target{0, 0, std::span(reinterpret_cast<uint8_t*>(palette.data()), palette.size())};
+    const ClutPalette target{kClutLayoutBgra, 0, std::span(reinterpret_cast<uint8_t*>(palette.data()), palette.size())};
     (void)DynClutApply(target, row, selection);
 }
 
@@ -166,6 +167,27 @@ void ReleaseDeviceCopies(SkivorTextureSet& set, uint32_t slot)
         return;
     if (TextureRecord* texture = ModelPartTexture(entry.found))
         TextureAndClutRelease(texture, ModelPartClut(entry.found, 0));
+}
+
+/// The slot's texture pack is made again over what the slot holds now: a per-figure slot's memory, or the shared
+/// image with the figure's own palette, so that what was installed or recoloured is what draws.
+void AttachSlot(SkivorTextureSet& set, uint32_t slot)
+{
+    ReleaseDeviceCopies(set, slot);
+    const std::span<TextureSetEntry> entry(&set.textures[slot], 1);
+    TextureSetReleaseEntries(entry);
+    ++set.revision;
+    if (set.slots[slot].item == kNoSlotItem)
+        return;
+    if (!Shared(slot)) {
+        TextureSetAttachFirst(set.memory[slot], entry);
+        return;
+    }
+    std::vector<std::byte> image = s.sharedImages[slot];
+    const std::span<std::byte> palette = PaletteIn(image);
+    if (palette.size() == set.sharedPalettes[slot].size())
+        std::ranges::copy(set.sharedPalettes[slot], palette.begin());
+    TextureSetAttachFirst(image, entry);
 }
 
 /// Installs an image into the slot: per-figure slots copy it into their memory (an image larger than the memory is
@@ -185,7 +207,8 @@ bool Install(SkivorTextureSet& set, uint32_t slot, std::span<const std::byte> im
             return false;
     }
     Recolour(set, slot);
-    ReleaseDeviceCopies(set, slot);
+    if (s.created)
+        AttachSlot(set, slot);
     return true;
 }
 
@@ -334,7 +357,7 @@ void TintPalette(std::span<std::byte> palette, uint8_t tint)
 {
     if (palette.empty())
         return;
-    DynClutTint({0, 0, std::span(reinterpret_cast<uint8_t*>(palette.data()), palette.size())},
+    DynClutTint({kClutLayoutBgra, 0, std::span(reinterpret_cast<uint8_t*>(palette.data()), palette.size())},
                 static_cast<ClutTint>(tint));
 }
 
@@ -419,14 +442,11 @@ SkivorTextureResult SkivorTexturesCreate(SkivorTextureScene scene)
     s.pool = anim::StreamPoolAlloc(1, s.largest, kStreamPriority, StreamDone);
     if (s.pool < 0)
         return SkivorTextureResult::NoFile;
+    s.created = true;
     for (SkivorTextureSet& set : s.sets)
-        for (uint32_t slot = 0; slot < kSkivorTextureSlots; ++slot) {
-            if (set.slots[slot].item == kNoSlotItem)
-                continue;
-            const std::span<const std::byte> image =
-                Shared(slot) ? std::span<const std::byte>(s.sharedImages[slot]) : set.memory[slot];
-            TextureSetAttachFirst(image, std::span(&set.textures[slot], 1));
-        }
+        for (uint32_t slot = 0; slot < kSkivorTextureSlots; ++slot)
+            if (set.slots[slot].item != kNoSlotItem)
+                AttachSlot(set, slot);
     return SkivorTextureResult::Ok;
 }
 
@@ -473,6 +493,7 @@ void SkivorTexturesRelease()
         anim::StreamPoolDestroy(s.pool);
     s.pool = -1;
     s.inFlight = 0;
+    s.created = false;
     for (SkivorTextureSet& set : s.sets)
         TextureSetReleaseEntries(std::span(set.textures).first(kSkivorTextureSlots));
     for (ExtraSet& set : s.extras)
@@ -535,8 +556,11 @@ void SkivorTextureSlotCancel(uint32_t figure, uint32_t slot)
 
 void SkivorTextureSlotRecolour(uint32_t figure, uint32_t slot)
 {
-    if (SlotOf(figure, slot) != nullptr)
-        Recolour(s.sets[figure], slot);
+    if (SlotOf(figure, slot) == nullptr)
+        return;
+    Recolour(s.sets[figure], slot);
+    if (s.created)
+        AttachSlot(s.sets[figure], slot);
 }
 
 void SkivorTexturesSetColours(uint32_t figure, std::span<const uint8_t, kSkivorColourBytes> colours)
@@ -621,7 +645,8 @@ void SkivorTexturesTint(uint32_t figure, uint8_t tint)
         if (set.slots[slot].item == kNoSlotItem)
             continue;
         TintPalette(SkivorTextureSlotPalette(figure, slot), tint);
-        ReleaseDeviceCopies(set, slot);
+        if (s.created)
+            AttachSlot(set, slot);
     }
     ExtraSet& glasses = s.extras[static_cast<size_t>(Extra::Glasses)];
     if (!s.glassesTinted && glasses.loaded) {

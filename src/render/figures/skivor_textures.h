@@ -58,6 +58,8 @@ struct SkivorTextureSet {
     std::array<std::span<std::byte>, kSkivorTextureSlots> memory{};         ///< slots 5-15; empty for no item
     uint8_t skinTone = 0;
     uint8_t eyeColour = 0;
+    /// Counts the installs into the figure's textures: materials bound to them are bound again when it moves on.
+    uint32_t revision = 0;
 };
 
 enum class SkivorTextureResult { Ok, AlreadyBuilt, NoFile, ReadFailed, BadImage, TooLarge };

@@ -1,5 +1,6 @@
 #include "shell/modules/render_bindings.h"
 
+#include "anim/stream_pool.h"
 #include "franchise/data/databases/databases.h"
 #include "franchise/data/game_state.h"
 #include "franchise/data/rows/looks.h"
@@ -236,6 +237,9 @@ void StartColourRecipes()
         LogNote(Joined({status.item, " could not be read; characters keep the colours their textures were made in"}));
 }
 
+/// The game streams its characters' textures through one pool.
+constexpr uint32_t kStreamPools = 1;
+
 /// The scene's object list: room for this many objects, one stage, no fixed step.
 constexpr uint32_t kSceneObjectCapacity = 336;
 
@@ -273,6 +277,7 @@ constexpr RenderModuleBody kRenderBodies[] = {
     {ModuleId::DisplayList, StartDisplayList, StopDisplayList},
     {ModuleId::DBColorPalette, StartColourPalettes, [] {}},
     {ModuleId::DynClut, StartColourRecipes, render::DynClutStop},
+    {ModuleId::ARes, [] { anim::StreamPoolsStart(kStreamPools); }, anim::StreamPoolsShutdown},
     {ModuleId::Obj, StartGameObjects, [] { (void)render::GameObjShutdown(); }},
     {ModuleId::ObjList3D, StartSceneObjects, StopSceneObjects},
 };

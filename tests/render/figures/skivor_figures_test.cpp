@@ -2,13 +2,16 @@
 // skivor characters made blank, the draw conditions of both kinds as frames run through their object list, and a
 // stop that leaves nothing registered. The figure models are the starter ones; no texture file is open, so each change
 // is done in the frame it begins, and with no device the figures' draws reach the figure draw and no further.
+#include "anim/stream_pool.h"
 #include "render/figures/skivor_figures.h"
 
 #include "core/math/matrix_stack.h"
+#include "core/resource/resource_loading.h"
 #include "render/figures/figure_draw.h"
 #include "render/figures/head_skivors.h"
 #include "render/figures/skivor_changes.h"
 #include "render/figures/skivor_pairs.h"
+#include "render/figures/skivor_textures.h"
 #include "render/model_image.h"
 #include "support/franchise/franchise_fixture.h"
 #include "tdb/query.h"
@@ -36,6 +39,7 @@ protected:
         ASSERT_EQ(core::MatStackCreate(1, 8), core::ErrorCode::Ok);
         core::MatStackSelect(0);
         ASSERT_EQ(GameObjInit(kGameObjTypeCount), core::ErrorCode::Ok);
+        anim::StreamPoolsStart(1);  // the textures stream through it
         ASSERT_EQ(RegisterStockChunkHandlers(kRendererChunkCapacity), ModelResult::Ok);
         list_ = GameObjListMake(kListCapacity, 0, nullptr, nullptr, 1, 0, kNoFixedStep);
         ASSERT_NE(list_, nullptr);
@@ -51,6 +55,7 @@ protected:
         SkivorPairsReset();
         SkivorFigureServiceOff();
         SkivorFiguresStop();
+        anim::StreamPoolsShutdown();
         GameObjListDestroy(list_);
         (void)GameObjShutdown();
         FreeChunkRegistry();
@@ -66,8 +71,11 @@ protected:
         spec.list = list_;
         return spec;
     }
+    /// A frame as the office runs it; the texture read it starts has arrived by the next.
     void Frame()
     {
+        (void)core::ResWaitIdle(core::ResWaitMode::Wait);
+        SkivorTexturesService();
         SkivorFigureService();
         GameObjListRunStage(list_, kOneTick, 0);
     }
@@ -170,7 +178,8 @@ TEST_F(SkivorFiguresTest, AHeadSkivorCharacterIsDrawnOnlyOnceShownAndItsChangeIs
     const uint32_t record = built.figures;
     HeadSkivorSetPerson(0, skivors_[1], kSkivorPersonKind, kNoFigureTint, false);
     EXPECT_TRUE(SkivorChangeQueued(record));
-    for (int32_t frame = 0; frame < 2 * kChangeDelayFrames; ++frame)
+    // The change waits out its delay, then streams the character's textures one read a frame.
+    for (int32_t frame = 0; frame < 50 && !SkivorChangeReady(record); ++frame)
         Frame();
     EXPECT_TRUE(SkivorChangeReady(record));
     EXPECT_EQ(FigureDrawCount(record), 0u) << "a hidden character is not drawn, ready or not";

@@ -1,5 +1,7 @@
 #include "content/figures/figures.h"
 
+#include "content/figures/figure_textures.h"
+
 #include "anim/figure_skeleton.h"
 #include "content/model/model.h"
 #include "content/pack/pack.h"
@@ -15,11 +17,16 @@ namespace {
 
 using Box = std::array<float, 6>;  // minimum x, y, z, maximum x, y, z
 
+/// How a piece's texture lies on it: once across each face, or (a face) across the front alone, the other faces
+/// taking the picture's plain lower left corner.
+enum class Wrap : uint8_t { EachFace, Front };
+
 /// One box of a figure, bound to a bone and placed from that bone's rest point.
 struct Piece {
     anim::FigureBone bone;
     Box box;
     std::string_view material;
+    Wrap wrap = Wrap::EachFace;
 };
 
 /// The left half's pieces and the middle ones are listed; the right half is their mirror image.
@@ -62,7 +69,7 @@ constexpr SidedPiece kBody[] = {
 
 // The base head: the face with its nose, eyes and brows, and short hair over the crown and the back.
 constexpr SidedPiece kHead[] = {
-    {{kBoneHead, {-0.085f, -0.02f, -0.1f, 0.085f, 0.22f, 0.1f}, "face"}, Side::Middle, {}},
+    {{kBoneHead, {-0.085f, -0.02f, -0.1f, 0.085f, 0.22f, 0.1f}, "face", Wrap::Front}, Side::Middle, {}},
     {{kBoneHead, {-0.015f, 0.06f, 0.1f, 0.015f, 0.1f, 0.125f}, "face"}, Side::Middle, {}},
     {{kBoneHead, {-0.092f, 0.17f, -0.11f, 0.092f, 0.245f, 0.075f}, "hair"}, Side::Middle, {}},
     {{kBoneHead, {-0.092f, 0.02f, -0.11f, 0.092f, 0.17f, -0.07f}, "hair"}, Side::Middle, {}},
@@ -131,28 +138,42 @@ std::vector<Piece> Expanded(std::span<const SidedPiece> pieces)
     return out;
 }
 
-// The six faces of a box: four corners each (0 the low value, 1 the high one, per axis) and the face's normal.
-void AppendBox(std::ostringstream& text, const Box& b)
+// The six faces of a box: four corners each (0 the low value, 1 the high one, per axis), the face's normal, and the
+// two axes its texture runs along: across, and down from the top (for the top and bottom, from the back).
+void AppendBox(std::ostringstream& text, const Box& b, Wrap wrap)
 {
     struct Face {
         std::array<int, 3> normal;
         std::array<std::array<int, 3>, 4> corners;
+        size_t across;
+        size_t down;
     };
+    static constexpr size_t kX = 0;
+    static constexpr size_t kY = 1;
+    static constexpr size_t kZ = 2;
     static constexpr Face kFaces[] = {
-        {{1, 0, 0}, {{{1, 0, 0}, {1, 1, 0}, {1, 1, 1}, {1, 0, 1}}}},
-        {{-1, 0, 0}, {{{0, 0, 1}, {0, 1, 1}, {0, 1, 0}, {0, 0, 0}}}},
-        {{0, 1, 0}, {{{0, 1, 0}, {0, 1, 1}, {1, 1, 1}, {1, 1, 0}}}},
-        {{0, -1, 0}, {{{0, 0, 1}, {0, 0, 0}, {1, 0, 0}, {1, 0, 1}}}},
-        {{0, 0, 1}, {{{1, 0, 1}, {1, 1, 1}, {0, 1, 1}, {0, 0, 1}}}},
-        {{0, 0, -1}, {{{0, 0, 0}, {0, 1, 0}, {1, 1, 0}, {1, 0, 0}}}},
+        {{1, 0, 0}, {{{1, 0, 0}, {1, 1, 0}, {1, 1, 1}, {1, 0, 1}}}, kZ, kY},
+        {{-1, 0, 0}, {{{0, 0, 1}, {0, 1, 1}, {0, 1, 0}, {0, 0, 0}}}, kZ, kY},
+        {{0, 1, 0}, {{{0, 1, 0}, {0, 1, 1}, {1, 1, 1}, {1, 1, 0}}}, kX, kZ},
+        {{0, -1, 0}, {{{0, 0, 1}, {0, 0, 0}, {1, 0, 0}, {1, 0, 1}}}, kX, kZ},
+        {{0, 0, 1}, {{{1, 0, 1}, {1, 1, 1}, {0, 1, 1}, {0, 0, 1}}}, kX, kY},
+        {{0, 0, -1}, {{{0, 0, 0}, {0, 1, 0}, {1, 1, 0}, {1, 0, 0}}}, kX, kY},
     };
+    // The faces of a front-wrapped piece other than its front show this corner of the picture.
+    static constexpr float kPlainU = 0.06f;
+    static constexpr float kPlainV = 0.94f;
     for (const Face& face : kFaces)
         for (const auto& corner : face.corners) {
             text << 'v';
             for (size_t axis = 0; axis < 3; ++axis)
                 text << ' ' << b[corner[axis] != 0 ? axis + 3 : axis];
-            text << ' ' << face.normal[0] << ' ' << face.normal[1] << ' ' << face.normal[2] << ' ' << corner[0] << ' '
-                 << corner[1] << '\n';
+            const bool plain = wrap == Wrap::Front && face.normal[kZ] != 1;
+            // The figure faces +z: seen from the front its +x side is on the viewer's left.
+            const int u = face.across == kX ? 1 - corner[kX] : corner[face.across];
+            const int v = face.down == kY ? 1 - corner[kY] : corner[face.down];
+            text << ' ' << face.normal[0] << ' ' << face.normal[1] << ' ' << face.normal[2] << ' '
+                 << (plain ? kPlainU : static_cast<float>(u)) << ' ' << (plain ? kPlainV : static_cast<float>(v))
+                 << '\n';
         }
 }
 
@@ -178,7 +199,7 @@ std::string ModelText(std::string_view name, const std::vector<Piece>& pieces)
         const core::Vec3T& at = rest[piece.bone];
         const Box& b = piece.box;
         text << "buffer piece" << p << " plain\n";
-        AppendBox(text, {at.x + b[0], at.y + b[1], at.z + b[2], at.x + b[3], at.y + b[4], at.z + b[5]});
+        AppendBox(text, {at.x + b[0], at.y + b[1], at.z + b[2], at.x + b[3], at.y + b[4], at.z + b[5]}, piece.wrap);
         clusters << "cluster piece" << p << " material=" << piece.material << " bone=" << static_cast<int>(piece.bone)
                  << '\n';
         for (size_t face = 0; face < kFacesPerBox; ++face) {
@@ -237,6 +258,7 @@ void CompileFigures(const Job& job)
     Write(job, "headsets.dat", {Item("SKIVORHEADSETS_GENERIC_L1", "headset")});
     Write(job, "hats.dat", {Item("SKIVORHAT_GENERICBaseball_L1", "cap")});
     Write(job, "glasses.dat", {Item("SKIVORGLASSES_GENERIC_L1", "glasses")});
+    CompileFigureTextures(job);
 }
 
 }  // namespace content
