@@ -6,12 +6,14 @@
 #include "render/figures/skivor_figures.h"
 
 #include "core/math/matrix_stack.h"
+#include "core/memory/heap.h"
 #include "core/resource/resource_loading.h"
 #include "render/figures/figure_draw.h"
 #include "render/figures/head_skivors.h"
 #include "render/figures/skivor_changes.h"
 #include "render/figures/skivor_pairs.h"
 #include "render/figures/skivor_textures.h"
+#include "render/lod_sets.h"
 #include "render/model_image.h"
 #include "support/franchise/franchise_fixture.h"
 #include "tdb/query.h"
@@ -209,6 +211,34 @@ TEST_F(SkivorFiguresTest, ALoadedCareersUserIsShownOnBothFiguresOfAnEnabledPairO
     EXPECT_TRUE(SkivorChangeQueued(0));
     EXPECT_TRUE(SkivorChangeQueued(1));
     EXPECT_FALSE(SkivorChangeQueued(2));
+}
+
+TEST_F(SkivorFiguresTest, TwentyVisitsOfTheOfficesFiguresLeaveTheHeapsAndTheirListsAsTheyWere)
+{
+    SkivorPopulationSpec spec = Spec();
+    spec.heads = 2;
+    spec.scene = SkivorSceneKind::Office;
+    const core::MemHeapStats before = core::MemStats(core::MemHeapId::Main);
+    const uint32_t candidatesBefore = LodCandidateCount(LodList::People);
+    for (int visit = 0; visit < 20; ++visit) {
+        const SkivorPopulation built = SkivorFiguresStart(spec);
+        ASSERT_EQ(built.textures, SkivorTextureResult::Ok) << "visit " << visit;
+        SkivorFigureServiceOn(built.figures, built.heads);
+        SkivorFigureSetSkivor(0, skivors_[visit % 2], kNoFigureTint, false);
+        HeadSkivorSetPerson(0, skivors_[1 - visit % 2], kSkivorPersonKind, kNoFigureTint, false);
+        HeadSkivorSetVisible(0, true);
+        for (int32_t frame = 0; frame < 100 && !(SkivorChangeReady(0) && SkivorChangeReady(built.figures)); ++frame)
+            Frame();
+        ASSERT_TRUE(SkivorChangeReady(0) && SkivorChangeReady(built.figures)) << "visit " << visit;
+        SkivorFigureServiceOff();
+        SkivorFiguresStop();
+    }
+    const core::MemHeapStats after = core::MemStats(core::MemHeapId::Main);
+    EXPECT_EQ(after.usedBlocks, before.usedBlocks);
+    EXPECT_EQ(after.usedBytes, before.usedBytes);
+    EXPECT_EQ(LodCandidateCount(LodList::People), candidatesBefore);
+    EXPECT_EQ(anim::StreamPoolsOutstanding(), 0u);
+    EXPECT_EQ(SkivorTextureFigureCount(), 0u) << "the texture slots went with the figures";
 }
 
 }  // namespace
