@@ -216,7 +216,7 @@ void DrawModelView(uint32_t figure, const render::Character& placed, const Pixel
     for (int r = 0; r < 4; ++r)
         for (int c = 0; c < 4; ++c)
             shown.world[r][c] = model.m[r][c];
-    (void)render::FigureDraw(figure, shown, alpha);
+    (void)render::FigureDraw(figure, shown, alpha, render::FigureCulling::Never);
 
     render::DevSetTransform(gfx::TransformSlot::View, savedView);
     render::DevSetTransform(gfx::TransformSlot::Projection, savedProjection);

@@ -20,6 +20,7 @@
 #include "render/figures/figure_draw.h"
 #include "render/figures/skivor_parts.h"
 #include "render/graphics.h"
+#include "render/lod_sets.h"
 #include "render/materials.h"
 #include "render/mesh_drawing.h"
 #include "render/model_image.h"
@@ -416,6 +417,9 @@ TEST_P(OfficeDrawingTest, ASkivorFigureStandsUprightInTheOfficeInItsClothes)
     (void)core::MatStacksShutdown();
 
     const auto frameWith = [&](float fade) {
+        // As the office's frame does: the camera, and the people's levels of detail measured anew.
+        shell::SetOfficeCameraTransforms();
+        LodFrameDone(false);
         SetClearColor(kBackground);
         EXPECT_EQ(DeviceClear(), gfx::Result::Ok);
         EXPECT_EQ(DeviceBeginScene(true), gfx::Result::Ok);
@@ -447,6 +451,18 @@ TEST_P(OfficeDrawingTest, ASkivorFigureStandsUprightInTheOfficeInItsClothes)
     const Channels half = at(frameWith(0.5f), 0.7f);
     const auto sum = [](const Channels& c) { return c.r + c.g + c.b; };
     EXPECT_NEAR(sum(half), (sum(trousers) + sum(behind)) / 2, 12) << "a half-faded figure is half seen";
+
+    // Behind the camera the frame's level-of-detail pass culls the figure, unless its draw asks never to be culled.
+    ASSERT_EQ(core::MatStacksInit(2), core::ErrorCode::Ok);
+    ASSERT_EQ(core::MatStackCreate(0, 8), core::ErrorCode::Ok);
+    ASSERT_EQ(core::MatStackCreate(1, 8), core::ErrorCode::Ok);
+    core::MatStackSelect(0);
+    FigureSetPlacement(character, {eye.position[0] + towards[0] * 2, eye.position[1] + towards[1] * 2, feet[2]}, 0);
+    shell::SetOfficeCameraTransforms();
+    LodFrameDone(false);
+    EXPECT_FALSE(FigureDraw(0, character, 1.0f)) << "culled behind the camera";
+    EXPECT_TRUE(FigureDraw(0, character, 1.0f, FigureCulling::Never));
+    (void)core::MatStacksShutdown();
 }
 
 // A "Skivor" placeholder's figure is drawn by the UI camera into the placeholder's box and nowhere else; its offset

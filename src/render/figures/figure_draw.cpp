@@ -95,6 +95,8 @@ struct FigureLook {
     std::array<TextureRecord, kFigureSurfaces> textures{};
     std::array<ModelDraw, 2> models;
     bool built = false;
+    LodCandidate candidate;
+    bool listed = false;  ///< the candidate is on the level-of-detail list
 };
 
 struct FigureDrawState {
@@ -118,6 +120,9 @@ void FreeModels(FigureLook& look)
 
 void FreeLook(FigureLook& look)
 {
+    if (look.listed)
+        LodCandidateRemove(&look.candidate, LodList::People);
+    look.listed = false;
     FreeModels(look);
     for (TextureRecord& texture : look.textures)
         TextureReleaseSlot(texture);
@@ -279,7 +284,33 @@ FigureSwatches FigureSwatchesOf(const SkivorAppearance& looks)
     return swatches;
 }
 
-bool FigureDraw(uint32_t record, const Character& character, float fade)
+namespace {
+
+/// Puts the figure's candidate on the lighter characters' list at its first draw (a full list leaves it off, and
+/// the figure is then never culled), following the character's world matrix.
+void ListCandidate(FigureLook& look, const Character& character, uint32_t record)
+{
+    look.candidate.world = &character.world;
+    if (look.listed)
+        return;
+    look.candidate.box = kFigureBox;
+    look.candidate.clipMask = kClipAll;
+    look.candidate.set = const_cast<LodSet*>(SkivorModelSet(SkivorModelKind::Body, record));
+    const uint32_t before = LodCandidateCount(LodList::People);
+    LodCandidateAdd(&look.candidate, LodList::People);
+    look.listed = LodCandidateCount(LodList::People) > before;
+}
+
+/// Whether the frame's level-of-detail pass found the figure off the screen.
+bool CulledByView(FigureLook& look)
+{
+    LodAssignFrame(false);
+    return look.listed && (look.candidate.clip & look.candidate.clipMask) != 0;
+}
+
+}  // namespace
+
+bool FigureDraw(uint32_t record, const Character& character, float fade, FigureCulling culling)
 {
     if (fade <= 0)
         return false;
@@ -289,8 +320,11 @@ bool FigureDraw(uint32_t record, const Character& character, float fade)
         swatches[s] = kSurfaceColours[s].plain;
     if (looks != nullptr)
         swatches = FigureSwatchesOf(*looks);
-    const FigureLook& look = LookFor(record, swatches);
+    FigureLook& look = LookFor(record, swatches);
     if (look.models[0].view == nullptr && look.models[1].view == nullptr)
+        return false;
+    ListCandidate(look, character, record);
+    if (culling == FigureCulling::ByView && CulledByView(look))
         return false;
     const std::array<core::Mat4, anim::kFigureBoneCount> palette = Palette(character);
     const uintptr_t previousBones = ContextUserValue();

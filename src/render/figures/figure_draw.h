@@ -7,6 +7,7 @@
 
 #include "render/figures/character.h"
 #include "render/figures/skivor_looks.h"
+#include "render/model_image.h"
 
 #include <array>
 #include <cstdint>
@@ -27,12 +28,21 @@ using FigureSwatches = std::array<uint32_t, kFigureSurfaces>;
 /// by the outfit's. A colour number that names no colour gives that surface's plain tone.
 [[nodiscard]] FigureSwatches FigureSwatchesOf(const SkivorAppearance& looks);
 
+/// Whether a figure may be left out where the frame's level-of-detail pass found it outside the view: figures of
+/// the scene are, a figure drawn into a menu's box with a camera of its own is not.
+enum class FigureCulling : uint8_t { ByView, Never };
+
+/// Every figure is a candidate of the lighter characters' level-of-detail list from its first draw until the
+/// figures are released, measured by this box about its feet (minimum x, y, z, maximum x, y, z in yards).
+inline constexpr BoundingBox kFigureBox{{-0.5f, 0, -0.5f}, {0.5f, 2.0f, 0.5f}};
+
 /// Draws the figure of that change record where its character stands, in its bones' pose when the character has
 /// one (else at rest), with vertex alpha from the fade (0 to 1); below 0.99 it is drawn into the depth buffer first
-/// and then blended over what is behind it. False, with nothing drawn, when the shared models are not loaded or the
-/// fade is 0 or less.
-bool FigureDraw(uint32_t record, const Character& character, float fade);
-/// Frees every figure's materials and textures; the figure models belong to the skivor model files.
+/// and then blended over what is behind it. False, with nothing drawn, when the shared models are not loaded, the
+/// fade is 0 or less, or (culled by view) the frame's level-of-detail pass found the figure's box off the screen.
+bool FigureDraw(uint32_t record, const Character& character, float fade, FigureCulling culling = FigureCulling::ByView);
+/// Frees every figure's materials and textures and takes the figures off the level-of-detail list; the figure
+/// models belong to the skivor model files.
 void FigureDrawsRelease();
 
 /// How many times the record's figure was drawn since the counts were reset.

@@ -3,6 +3,7 @@
 #include "office/office_anim_manager.h"
 
 #include "core/file/file_system.h"
+#include "core/math/matrix_stack.h"
 #include "franchise/data/ids.h"
 #include "franchise/data/people_queries.h"
 #include "office/environment.h"
@@ -14,6 +15,7 @@
 #include "render/figures/skivor_textures.h"
 #include "render/game_objects.h"
 #include "render/graphics.h"
+#include "render/lod_sets.h"
 #include "render/materials.h"
 #include "render/mesh_drawing.h"
 #include "render/render_context.h"
@@ -202,6 +204,23 @@ void DrawOfficeObject(const office::OfficeSceneObject& object, const std::array<
     render::ContextSetUserValue(previous);
 }
 
+namespace {
+
+/// The matrix slots through which boxes are measured on the screen: the camera's view, and the projection.
+constexpr size_t kCameraSlot = 3;
+constexpr size_t kCullingProjectionSlot = 4;
+
+core::Mat4 CoreMatrix(const platform::gfx::Matrix4& device)
+{
+    core::Mat4 out;
+    for (size_t r = 0; r < 4; ++r)
+        for (size_t c = 0; c < 4; ++c)
+            out.m[r * 4 + c] = device.m[r][c];
+    return out;
+}
+
+}  // namespace
+
 void SetOfficeCameraTransforms()
 {
     const office::OfficeCamera& camera = office::OfficeCameraState();
@@ -236,6 +255,9 @@ void SetOfficeCameraTransforms()
     projection.m[3][3] = 0;
     render::DevSetTransform(platform::gfx::TransformSlot::View, view);
     render::DevSetTransform(platform::gfx::TransformSlot::Projection, projection);
+    // The people's level-of-detail pass measures their boxes through the camera's view and projection slots.
+    core::MatSlotSet(kCameraSlot, CoreMatrix(view));
+    core::MatSlotSet(kCullingProjectionSlot, CoreMatrix(projection));
     render::DevSetTransform(platform::gfx::TransformSlot::World, platform::gfx::Matrix4{});
     // One light from above and behind the camera, over an ambient light, with depth on.
     platform::gfx::Light light;
@@ -317,6 +339,8 @@ void DrawOfficePeople()
     render::GameObjList* people = SceneObjectList();
     if (people == nullptr || !render::SkivorFiguresRunning())
         return;
+    // The people's levels of detail and culling are measured anew at the first figure drawn in the frame.
+    render::LodFrameDone(false);
     render::GameObjListRunStage(people, kOneTick, kPeopleDrawStage);
 }
 
