@@ -227,7 +227,7 @@ int32_t HeadSkivorUpdate(GameObj* object, int32_t)
     if ((character->flags & kCharacterShown) == 0 || !SkivorChangeReady(record))
         return 0;
     SkivorChangeMarkDrawn(record);
-    return FigureDraw(record, *character, SkivorChangeFadeOf(record).value_or(1.0f)) ? 1 : 0;
+    return FigureDraw(record, *character, SkivorChangeFadeOf(record).value_or(1.0f), SkivorFiguresCulling()) ? 1 : 0;
 }
 
 }  // namespace render

@@ -327,7 +327,12 @@ int32_t SkivorFigureDraw(GameObj* object, int32_t)
         return 0;
     SkivorChangeMarkDrawn(figure->index);
     const Character* character = figure->index < f.characters.size() ? f.characters[figure->index].get() : nullptr;
-    return character != nullptr && FigureDraw(figure->index, *character, 1.0f) ? 1 : 0;
+    return character != nullptr && FigureDraw(figure->index, *character, 1.0f, SkivorFiguresCulling()) ? 1 : 0;
+}
+
+FigureCulling SkivorFiguresCulling()
+{
+    return f.running && f.scene == SkivorSceneKind::Office ? FigureCulling::ByView : FigureCulling::Never;
 }
 
 void SkivorStaffShow(int32_t side, uint32_t member, bool on)

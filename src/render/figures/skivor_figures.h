@@ -7,6 +7,7 @@
 #pragma once
 
 #include "render/figures/character.h"
+#include "render/figures/figure_draw.h"
 #include "render/figures/skivor_textures.h"
 #include "render/game_objects.h"
 
@@ -52,6 +53,10 @@ struct SkivorPopulation {
     uint32_t partsMissing = 0;  ///< part models that could not be bound to their figures
     [[nodiscard]] uint32_t Count() const { return figures + heads; }
 };
+
+/// How the population's figures may be culled: in the office, where the office camera measures them each frame, by
+/// view; elsewhere (a match, the menus) never.
+[[nodiscard]] FigureCulling SkivorFiguresCulling();
 
 /// A sideline figure, as the object pool holds it.
 struct SkivorFigure {

@@ -40,6 +40,7 @@ protected:
         ASSERT_EQ(core::MatStackCreate(0, 8), core::ErrorCode::Ok);
         ASSERT_EQ(core::MatStackCreate(1, 8), core::ErrorCode::Ok);
         core::MatStackSelect(0);
+        LookAtTheFigures();
         ASSERT_EQ(GameObjInit(kGameObjTypeCount), core::ErrorCode::Ok);
         anim::StreamPoolsStart(1);  // the textures stream through it
         ASSERT_EQ(RegisterStockChunkHandlers(kRendererChunkCapacity), ModelResult::Ok);
@@ -73,9 +74,27 @@ protected:
         spec.list = list_;
         return spec;
     }
+    /// The office camera's view and projection slots, ten yards in front of the figures at the origin, through
+    /// which the office's frame measures them.
+    static void LookAtTheFigures()
+    {
+        constexpr float kNear = 1;
+        constexpr float kFar = 100;
+        core::Mat4 view = core::Mat4Identity();
+        view.m[14] = 10;
+        core::Mat4 projection{};
+        projection.m[0] = 1;
+        projection.m[5] = 1;
+        projection.m[10] = kFar / (kFar - kNear);
+        projection.m[11] = 1;
+        projection.m[14] = -kNear * kFar / (kFar - kNear);
+        core::MatSlotSet(3, view);
+        core::MatSlotSet(4, projection);
+    }
     /// A frame as the office runs it; the texture read it starts has arrived by the next.
     void Frame()
     {
+        LodFrameDone(false);
         (void)core::ResWaitIdle(core::ResWaitMode::Wait);
         SkivorTexturesService();
         SkivorFigureService();
