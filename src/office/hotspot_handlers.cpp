@@ -4,6 +4,7 @@
 
 #include "office/help_hints.h"
 #include "office/todo_tree.h"
+#include "office/trophy_case.h"
 
 #include "franchise/season/milestones.h"
 #include "franchise/season/season_manager.h"
@@ -449,10 +450,14 @@ public:
         hs.closeUpMode = kTrophyCloseUp;
         hs.trophyOpen = true;
         hs.trophySubView = false;
+        // The close-up starts at the middle cell, whose camera stop is the trophy stop.
+        TrophyCaseSetCell(kTrophyStop);
         (void)GetCurrentOfficeEnv().GoToCameraStop(kTrophyStop, true);
         SetInputContext(kContextTrophy);
-        hs.trophyTitle.assign(kTrophyTitleLength, '\0');
-        hs.trophyText.assign(kTrophyTextLength, '\0');
+        hs.trophyTitle.clear();
+        hs.trophyTitle.reserve(kTrophyTitleLength);
+        hs.trophyText.clear();
+        hs.trophyText.reserve(kTrophyTextLength);
         OfficeShowHint(kHintTrophy, kHintAny, false);
         Sound(kSoundTrophyOpen);
         busy = 1;
@@ -821,13 +826,20 @@ void OfficeTrophySubView(int32_t argument)
     if (!hs.trophyOpen)
         return;
     if (argument == 1) {
+        if (hs.trophySubView || !TrophyCaseZoom(true))
+            return;
         Sound(kSoundTrophyDetail);
+        hs.trophyTitle = TrophyCaseTitle(TrophyCaseCell());
+        hs.trophyText = TrophyCaseText(TrophyCaseCell());
         RequestScreen(kScreenTrophyDetail, kLevelOverlay);
         hs.closeUpMode = kTrophyDetailCloseUp;
         hs.trophySubView = true;
     } else if (hs.trophySubView) {
         hs.closeUpMode = kTrophyCloseUp;
         CloseLevel(kLevelOverlay);
+        (void)TrophyCaseZoom(false);
+        hs.trophyTitle.clear();
+        hs.trophyText.clear();
         hs.trophySubView = false;
     } else {
         OfficeTrophyCloseUpEnd();
@@ -852,6 +864,26 @@ void OfficeTrophyCloseUpEnd()
     hs.closeUpMode = kNoCloseUpMode;
     hs.trophyTitle = {};
     hs.trophyText = {};
+    TrophyCaseSetCell(kNoCell);
+}
+
+void OfficeTrophyGridMove(int32_t direction)
+{
+    constexpr int32_t kSoundTrophyMove = 80;
+    if (!hs.trophyOpen || hs.trophySubView || direction < 0 || direction > static_cast<int32_t>(CellMove::Right))
+        return;
+    Sound(kSoundTrophyMove);
+    (void)TrophyCaseMove(static_cast<CellMove>(direction));
+}
+
+std::string_view OfficeTrophyTitle()
+{
+    return hs.trophyTitle;
+}
+
+std::string_view OfficeTrophyText()
+{
+    return hs.trophyText;
 }
 
 bool OfficeTrophyCloseUpOpen()

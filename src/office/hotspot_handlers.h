@@ -109,6 +109,11 @@ void OfficeRoomEnterScreens(RoomIndex room);
 void OfficeTrophySubView(int32_t argument);
 /// Ends the trophy close-up and the trophy case's interaction.
 void OfficeTrophyCloseUpEnd();
+/// Moves the trophy case's cell with a sound (0 up, 1 down, 2 left, 3 right) while the case is browsed.
+void OfficeTrophyGridMove(int32_t direction);
+/// The title and the description of the trophy seen close up; empty while none is.
+[[nodiscard]] std::string_view OfficeTrophyTitle();
+[[nodiscard]] std::string_view OfficeTrophyText();
 [[nodiscard]] bool OfficeTrophyCloseUpOpen();
 
 }  // namespace office

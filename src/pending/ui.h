@@ -18,11 +18,6 @@ namespace pending {
 /// instance without a controller.
 [[nodiscard]] kiv::KivValue* WidgetControllerNative(kiv::KivValue* object, int32_t argumentCount);
 
-/// The natives of the office's game-mode object whose screens and data are not written yet (the negotiation's skivor
-/// card, the trophies, the skivor roster's stats and actions, the phone directory, the computer's window state and the
-/// weekly calendar's chosen slot): each answers the undefined value.
-[[nodiscard]] kiv::KivValue* GameModeNative(kiv::KivValue* object, int32_t argumentCount);
-
 /// The meeting flow that a calendar entry can open; it is not written, so nothing opens.
 void MeetingFlowStart(int32_t taskRow);
 

@@ -25,11 +25,11 @@
 #include "franchise/season/team_control.h"
 #include "franchise/staff/skivors/staff_posts.h"
 #include "office/environment.h"
+#include "office/hotspot_handlers.h"
 #include "office/hotspots.h"
 #include "office/office_views.h"
 #include "pending/franchise_office.h"
 #include "pending/match.h"
-#include "pending/ui.h"
 #include "shell/flow/groups.h"
 #include "tdb/database.h"
 #include "tdb/query.h"
@@ -37,11 +37,14 @@
 #include "ui/game_script_object.h"
 #include "ui/generic_popup.h"
 #include "ui/negotiation_natives.h"
+#include "ui/phone_directory.h"
 #include "ui/roster/roster_columns.h"
 #include "ui/screen_flows.h"
 #include "ui/screen_manager.h"
+#include "ui/staff_roster_moves.h"
 #include "ui/widgets/office_hud.h"
 #include "ui/widgets/office_hud_notices.h"
+#include "ui/widgets/office_widget_natives.h"
 #include "ui/widgets/widget_natives.h"
 
 namespace ui {
@@ -65,7 +68,6 @@ constexpr int32_t kScreenLevel = 2;
 constexpr int32_t kForegroundLevel = 3;
 constexpr int32_t kPositionSkivorRoster = 8;
 constexpr int32_t kCoordinatorSkivorRoster = 16;
-constexpr int32_t kNoRole = 15;
 constexpr int32_t kNoSkivor = -1;
 constexpr int32_t kDetailedStatsScreen = 122;
 constexpr int32_t kStatsLeftScreen = 95;
@@ -85,8 +87,6 @@ struct ModeState {
     std::vector<SimLine> simLines;
     std::string draftTickerPath;
     uint8_t scoutingReport = 0;
-    std::array<int32_t, 2> swapRoles{kNoRole, kNoRole};
-    int32_t renegotiated = kNoSkivor;
     int32_t skivorRosterKind = 0;
     int32_t statCategory = 0;
 };
@@ -542,6 +542,26 @@ kiv::KivValue* NativeAllGoals(kiv::KivValue*, int32_t)
     return kiv::KivNewArray(texts);
 }
 
+kiv::KivValue* NativeTrophyTitle(kiv::KivValue*, int32_t)
+{
+    return kiv::KivNewString(office::OfficeTrophyTitle());
+}
+
+kiv::KivValue* NativeTrophyText(kiv::KivValue*, int32_t)
+{
+    return kiv::KivNewString(office::OfficeTrophyText());
+}
+
+/// What the computer's last button press answered, and which button it was, so that the computer's menu comes back
+/// as the user left it.
+kiv::KivValue* NativeComputerWindowState(kiv::KivValue*, int32_t)
+{
+    const ComputerSelection& last = LastComputerSelection();
+    const std::array<kiv::KivValue*, 2> pair{kiv::KivNewInteger(last.code),
+                                             kiv::KivNewInteger(static_cast<int32_t>(last.button))};
+    return kiv::KivNewArray(pair);
+}
+
 kiv::KivValue* NativeNothing(kiv::KivValue*, int32_t)
 {
     return Undefined();
@@ -550,8 +570,8 @@ kiv::KivValue* NativeNothing(kiv::KivValue*, int32_t)
 constexpr NativeEntry kOffFieldNatives[] = {
     {"EndInteraction", NativeEndInteraction},
     {"GenPopIsActive", NativeGenPopIsActive},
-    {"GetTrophyTitle", pending::GameModeNative},
-    {"GetTrophyText", pending::GameModeNative},
+    {"GetTrophyTitle", NativeTrophyTitle},
+    {"GetTrophyText", NativeTrophyText},
     {"RequestTrophyZoomOut", NativeTrophyZoomOut},
     {"Negotiation_GetId", NativeNegotiationId},
     {"Negotiation_SubmitChanges", NativeNegotiationSubmit},
@@ -569,21 +589,21 @@ constexpr NativeEntry kOffFieldNatives[] = {
     {"GetPlayerMiniModuleInfo", NativePlayerMiniModule},
     {"Negotiation_GetCurrentPlayerOfferData", NativeNegotiationPlayerOffer},
     {"Negotiation_GetCurrentSkivorOfferData", NativeNegotiationSkivorOffer},
-    {"Negotiation_GetSkivorInfo", pending::GameModeNative},
+    {"Negotiation_GetSkivorInfo", NativeNegotiationSkivorInfo},
     {"KeysToVictory_RetrieveAllGoals", NativeAllGoals},
     {"KeysToVictory_GetTeamName", NativeKeysTeamName},
-    {"OBJComputer_GetWindowState", pending::GameModeNative},
-    {"PhoneDirectory_WarnDisabled", pending::GameModeNative},
-    {"PhoneDirectory_EmulateInitialSelection", pending::GameModeNative},
+    {"OBJComputer_GetWindowState", NativeComputerWindowState},
+    {"PhoneDirectory_WarnDisabled", NativePhoneDirectoryWarn},
+    {"PhoneDirectory_EmulateInitialSelection", NativePhoneDirectoryStart},
     {"ClosePlayerStatsScreen", NativeClosePlayerStats},
     {"RetrievePlayerStatsPlayerID", NativePlayerStatsPlayer},
     {"SkivorRosterGetTitle", NativeSkivorRosterTitle},
     {"SkivorRosterGetSelectedSkivorStats", NativeSkivorRosterSelectedStats},
     {"SkivorRosterGetSkivorDisplayData", NativeSkivorRosterDisplayData},
-    {"SkivorRosterPromoteSkivor", pending::GameModeNative},
-    {"SkivorRosterRenegotiateSkivor", pending::GameModeNative},
-    {"SkivorRosterTerminateSkivor", pending::GameModeNative},
-    {"SkivorRosterSwapSkivores", pending::GameModeNative},
+    {"SkivorRosterPromoteSkivor", NativeSkivorRosterPromote},
+    {"SkivorRosterRenegotiateSkivor", NativeSkivorRosterRenegotiate},
+    {"SkivorRosterTerminateSkivor", NativeSkivorRosterTerminate},
+    {"SkivorRosterSwapSkivores", NativeSkivorRosterSwap},
     {"SkivorRosterExitScreen", NativeSkivorRosterExit},
     {"SkivorRosterGetBudgetData", NativeSkivorRosterBudget},
     {"ShowDevelopmentAttribute", NativeShowDevelopmentAttribute},
@@ -716,6 +736,11 @@ int32_t SimLogWaitingLines()
 bool SimLogRegistered()
 {
     return modeState.simLogRegistered;
+}
+
+int32_t SkivorRosterKind()
+{
+    return modeState.skivorRosterKind;
 }
 
 void SkivorRosterSetList(int32_t list)

@@ -24,6 +24,8 @@ void ForgetGameModeObject();
 /// Which staff the skivor roster screen lists, as the office computer chooses it before opening the screen: list 1
 /// the position skivors, list 2 the coordinators; any other list names none, and the screen's title says so.
 void SkivorRosterSetList(int32_t list);
+/// The roster's kind: 8 the position skivors, 16 the coordinators, 0 none.
+[[nodiscard]] int32_t SkivorRosterKind();
 
 /// A progress line of a simulation for the sim-log screen: sent at once while the screen is registered (after the
 /// lines that waited), else kept while fewer than 16 wait.

@@ -1,11 +1,14 @@
 #include "ui/negotiation_natives.h"
 
+#include "core/random/random_streams.h"
 #include "franchise/data/people_queries.h"
+#include "franchise/data/rows/skivor_row.h"
 #include "franchise/data/text/ui_text.h"
 #include "franchise/office/contract_negotiation.h"
 #include "franchise/office/conversation/conversation_session.h"
 #include "franchise/personnel/contracts/contracts.h"
 #include "franchise/personnel/contracts/salary_tables.h"
+#include "franchise/personnel/players/attributes.h"
 #include "franchise/season/calendar.h"
 #include "ui/game_script_object.h"
 #include "ui/generic_popup.h"
@@ -15,6 +18,8 @@
 #include <algorithm>
 #include <array>
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace ui {
 namespace {
@@ -280,6 +285,43 @@ kiv::KivValue* NativeNegotiationBack(kiv::KivValue*, int32_t)
         franchise::TheConversation().StartTopic(Hooks::Start::Topic, kSkivorWalkAwayTopic, Hooks::ReplyMode::Report);
     }
     return Undefined();
+}
+
+/// A skivor's card in his negotiation: his name, then his thirteen ratings labelled. Another team's skivor keeps an
+/// unscouted rating to himself; a rating known only roughly (stored above the scale) shows as a guess in the eighties.
+kiv::KivValue* NativeNegotiationSkivorInfo(kiv::KivValue*, int32_t)
+{
+    constexpr std::array<const char*, franchise::kSkivorSkillCount> kLabels{
+        "CA12", "CA13", "CA01", "CA14", "CA02", "CA03", "CA04", "CA05", "CA06", "CA07", "CA08", "CA09", "CA10"};
+    using namespace core::literals;
+    constexpr core::FourCc kTeamField = "TGID"_cc;
+    constexpr int32_t kScaleTop = 99;
+    constexpr int32_t kGuessBase = 80;
+    constexpr int32_t kGuessSpread = 19;
+    kiv::KivValue* parameter = kiv::KivExtObject::GetParam(0);
+    if (parameter == nullptr || parameter->getVtblIndex() == kiv::KivValueType::None)
+        return Undefined();
+    const int32_t skivor = GameScriptObject::GetParamInt(0);
+    const franchise::SkvrRow row;
+    if (!row.Exists(skivor))
+        return Undefined();
+    const bool ownStaff = row.Field(skivor, kTeamField) == franchise::FranUserTeamId();
+    const std::array<int32_t, 1 + franchise::kSkivorSkillCount> ratings = row.RatingSummary(skivor);
+    std::vector<kiv::KivValue*> lines{kiv::KivNewString(row.FirstName(skivor) + " " + row.LastName(skivor))};
+    for (size_t i = 0; i < kLabels.size(); ++i) {
+        const std::string label = franchise::LookupUiText(kLabels[i]);
+        const int32_t rating = ratings[1 + i];
+        std::string line;
+        if (rating <= kScaleTop)
+            line = label + ": " + std::to_string(rating);
+        else if (rating == franchise::kUnknownRating && !ownStaff)
+            line = label + ": ??";
+        else
+            line = label + ": " +
+                   std::to_string(kGuessBase + core::RandomBetween(core::RandomStream::Scene, 1, kGuessSpread));
+        lines.push_back(kiv::KivNewString(line));
+    }
+    return kiv::KivNewArray(lines);
 }
 
 }  // namespace ui

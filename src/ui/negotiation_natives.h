@@ -32,6 +32,9 @@ namespace ui {
 [[nodiscard]] kiv::KivValue* NativeNegotiationPlayerOffer(kiv::KivValue* object, int32_t argumentCount);
 /// A staff offer: its salary text, its yearly amount, and its length and role.
 [[nodiscard]] kiv::KivValue* NativeNegotiationSkivorOffer(kiv::KivValue* object, int32_t argumentCount);
+/// The negotiated skivor's name and his thirteen labelled ratings, as the user may know them; undefined for an id
+/// that no skivor has.
+[[nodiscard]] kiv::KivValue* NativeNegotiationSkivorInfo(kiv::KivValue* object, int32_t argumentCount);
 
 /// The conversation topic that answers an outcome of a talk; nothing for an outcome that has no answer.
 [[nodiscard]] std::optional<int32_t> NegotiationAnswerTopic(bool player, int32_t outcome);

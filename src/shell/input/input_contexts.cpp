@@ -1,6 +1,7 @@
 #include "shell/input/input_contexts.h"
 
 #include "office/environment.h"
+#include "office/hotspot_handlers.h"
 #include "pending/match.h"
 #include "shell/flow/game_flow.h"
 #include "shell/flow/menus.h"
@@ -62,6 +63,7 @@ struct Contexts {
     std::unique_ptr<InputRuleSet> frontEnd;
     std::unique_ptr<InputActionRuleSet> office;
     std::unique_ptr<InputActionRuleSet> officeWalk;
+    std::unique_ptr<InputRuleSet> officeNavigation;
     std::unique_ptr<InputRuleSet> conversation;
     std::unique_ptr<InputRuleSet> officeComputer;
 };
@@ -73,6 +75,47 @@ protected:
     {
         if ((type == kStart || type == kMouseLeft) && value == 1.0f)
             ReturnToFrontEndCareer();
+    }
+};
+
+/// The trophy case's keys: Accept looks at the cell's trophy close up and Back steps out again (out of the case
+/// once no trophy is close), the stick and the arrows move between the cells.
+class NavigationRules final : public InputRuleSet {
+protected:
+    void Handle(int32_t, uint32_t type, float value) override
+    {
+        enum GridMove : int32_t { kUp = 0, kDown = 1, kLeft = 2, kRight = 3 };
+        const bool pressed = value > 0.0f;
+        switch (type) {
+        case kBack:
+            if (pressed)
+                office::OfficeTrophySubView(0);
+            break;
+        case kAccept:
+            if (pressed)
+                office::OfficeTrophySubView(1);
+            break;
+        case kStickX:
+            if (value != 0.0f)
+                office::OfficeTrophyGridMove(value < 0.0f ? kLeft : kRight);
+            break;
+        case kStickY:
+            if (value != 0.0f)
+                office::OfficeTrophyGridMove(value > 0.0f ? kUp : kDown);
+            break;
+        // The arrows of the keyboard arrive as the face buttons.
+        case kFaceUp:
+        case kFaceDown:
+        case kFaceLeft:
+        case kFaceRight:
+            if (pressed) {
+                constexpr GridMove kFaceMoves[] = {kUp, kDown, kLeft, kRight};
+                office::OfficeTrophyGridMove(kFaceMoves[type - kFaceUp]);
+            }
+            break;
+        default:
+            break;
+        }
     }
 };
 
@@ -183,8 +226,8 @@ void OnOfficeWalk(int32_t port, uint32_t type, float value)
 }
 void OnOfficeNavigation(int32_t port, uint32_t type, float value)
 {
-    if (contexts.set && !MenusBusy())
-        OfficeAction(port, static_cast<int32_t>(type), value);
+    if (contexts.set && !MenusBusy() && office::OfficeCameraIsSettled())
+        TranslateThenDispatch(contexts.officeNavigation.get(), port, type, value);
 }
 void OnScreenNoBack(int32_t port, uint32_t type, float value)
 {
@@ -425,11 +468,14 @@ bool CreateInputRuleSets()
         contexts.officeComputer = std::make_unique<InputRuleSet>();
     if (!contexts.officeWalk)
         contexts.officeWalk = std::make_unique<InputActionRuleSet>(OfficeAction);
+    if (!contexts.officeNavigation)
+        contexts.officeNavigation = std::make_unique<NavigationRules>();
     return true;
 }
 
 bool DestroyInputRuleSets()
 {
+    contexts.officeNavigation.reset();
     contexts.officeWalk.reset();
     contexts.officeComputer.reset();
     contexts.conversation.reset();
