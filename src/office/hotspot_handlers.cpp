@@ -891,4 +891,9 @@ bool OfficeTrophyCloseUpOpen()
     return hs.trophyOpen;
 }
 
+bool OfficeTrophySubViewOpen()
+{
+    return hs.trophyOpen && hs.trophySubView;
+}
+
 }  // namespace office

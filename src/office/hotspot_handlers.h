@@ -115,5 +115,7 @@ void OfficeTrophyGridMove(int32_t direction);
 [[nodiscard]] std::string_view OfficeTrophyTitle();
 [[nodiscard]] std::string_view OfficeTrophyText();
 [[nodiscard]] bool OfficeTrophyCloseUpOpen();
+/// Whether a trophy of the case is seen close up (screen 44 is up for it).
+[[nodiscard]] bool OfficeTrophySubViewOpen();
 
 }  // namespace office

@@ -337,9 +337,13 @@ kiv::KivValue* NativeBeginObjectInteraction(kiv::KivValue*, int32_t)
     return Undefined();
 }
 
+/// Back from a trophy seen close up to the case; without one only the level goes.
 kiv::KivValue* NativeTrophyZoomOut(kiv::KivValue*, int32_t)
 {
-    (void)ScreenCloseLevel(kTrophyLevel, nullptr);
+    if (office::OfficeTrophySubViewOpen())
+        office::OfficeTrophySubView(0);
+    else
+        (void)ScreenCloseLevel(kTrophyLevel, nullptr);
     return Undefined();
 }
 

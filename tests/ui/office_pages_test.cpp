@@ -20,6 +20,7 @@
 #include "ui/game_ui.h"
 #include "ui/generic_popup.h"
 #include "ui/help_topics.h"
+#include "ui/mode_objects.h"
 #include "ui/roster/roster_screen.h"
 #include "ui/screen_manager.h"
 #include "ui/trade/trade_flow.h"
@@ -393,6 +394,63 @@ TEST_F(OfficePagesTest, TheOfficeBarsFootGivesWayToThePageInFront)
     Open(kEmailScreen);
     Settle();
     EXPECT_EQ(footShown(), "false") << "the mail's own hints are not covered";
+}
+
+}  // namespace
+
+namespace {
+
+// The phone's directory names its tabs, says why a closed one is closed, and on the agents' tab goes from the teams
+// to the chosen team's players and back.
+TEST_F(OfficePagesTest, ThePhoneDirectoryListsTheTeamsOfAnOpenTabAndTheirPlayers)
+{
+    constexpr int32_t kPhoneDirectoryScreen = 52;
+    constexpr int32_t kLeft = 4;
+    constexpr int32_t kEscape = 0;  // the back button
+    ui::CreateGameModeObjectFor(ui::GameMode::OffField);
+    Open(kPhoneDirectoryScreen);
+    Settle();
+    EXPECT_EQ(Shown("tabText0"), "(" + Upper(franchise::LookupUiText("PD03")) + ")") << "closed outside its task";
+    EXPECT_NE(Shown("closedText"), "");
+    Press(kRight);
+    Press(kAccept);
+    EXPECT_EQ(ui::GenPopCurrent().body, franchise::LookupUiText("PD08")) << "the trades' tab says why it is closed";
+    ui::GenPopCancelRequest();
+    Press(kLeft);
+    ui::ForgetGameModeObject();
+    ui::StopGameUi();
+
+    // In the re-signing task the user, as his own general manager, calls the agents.
+    ASSERT_EQ(tdb::DbExec("update SKVR set CIGM = 1 where CFUC = 1"_q), tdb::DbResult::Ok);
+    franchise::FranUserSkivorReset();
+    ASSERT_EQ(franchise::Season().Start(), tdb::DbResult::Ok);
+    ASSERT_EQ(franchise::Season().NewFranchiseCalendar(), tdb::DbResult::Ok);
+    ASSERT_EQ(franchise::Season().ReplaceCurrentTask(franchise::TaskType::ResignPlayers), tdb::DbResult::Ok);
+    ASSERT_EQ(franchise::Season().Dispatch(), tdb::DbResult::Ok);
+    ASSERT_TRUE(ui::StartGameUi());
+    ui::CreateGameModeObjectFor(ui::GameMode::OffField);
+    manager_ = ui::GetScreenLevelManager();
+    Open(kPhoneDirectoryScreen);
+    Settle();
+    EXPECT_EQ(Shown("tabText0"), Upper(franchise::LookupUiText("PD03")));
+    EXPECT_EQ(Shown("closedText"), "");
+    // The free agents come first, then the teams in the league's order; the user's own team is called now.
+    const franchise::TeamId user = franchise::FranUserTeamId();
+    const int32_t place = tdb::DbValueOr(0, "select TORD from TEAM where TGID = ?"_q, user);
+    ASSERT_GT(place, 0);
+    for (int32_t row = 0; row < place; ++row)
+        Press(kDown);
+    const std::string shownTeam = Shown("counterText");
+    EXPECT_EQ(shownTeam, std::to_string(place + 1) + " OF 33");
+    Press(kAccept);
+    ASSERT_NE(ui::GenPopCurrent().state, ui::GenPopState::Requested) << ui::GenPopCurrent().body;
+    const int32_t players = tdb::DbCount("select * from PLAY where TGID = ?"_q, user);
+    ASSERT_GT(players, 0);
+    EXPECT_EQ(Shown("counterText"), "1 OF " + std::to_string(players)) << "the chosen team's players";
+    Press(kEscape);
+    EXPECT_EQ(Shown("counterText"), "1 OF 33") << "back to the teams";
+    ui::ForgetGameModeObject();
+    (void)franchise::Season().Shutdown();
 }
 
 }  // namespace
