@@ -78,8 +78,8 @@ protected:
     }
 };
 
-/// The trophy case's keys: Accept looks at the cell's trophy close up and Back steps out again (out of the case
-/// once no trophy is close), the stick and the arrows move between the cells.
+/// The trophy case's keys: Accept looks at the cell's trophy close up and Back (or Start) steps out again, out of the
+/// case once no trophy is close; the stick and the arrows move between the cells.
 class NavigationRules final : public InputRuleSet {
 protected:
     void Handle(int32_t, uint32_t type, float value) override
@@ -87,6 +87,8 @@ protected:
         enum GridMove : int32_t { kUp = 0, kDown = 1, kLeft = 2, kRight = 3 };
         const bool pressed = value > 0.0f;
         switch (type) {
+        // The keyboard's Escape arrives as Start; the room's help promises that it closes the case.
+        case kStart:
         case kBack:
             if (pressed)
                 office::OfficeTrophySubView(0);
