@@ -55,7 +55,7 @@ constexpr int32_t kQuickAccessScreen = 41;
 constexpr int32_t kVolumeStep = 5;
 constexpr franchise::FourCc kSystemOptions = "SOPT"_cc;
 constexpr franchise::FourCc kMasterVolume = "OVMA"_cc;
-constexpr std::string_view kTaskEndQuestion = "DONE FOR NOW?";
+constexpr std::string_view kTaskEndQuestion = "ARE YOU SURE?";
 constexpr auto kMostTime = std::chrono::seconds(120);
 
 std::string MovieText(const std::string& path)

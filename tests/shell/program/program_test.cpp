@@ -436,7 +436,7 @@ TEST_F(ProgramRun, ANewUserGoesThroughHisFirstDayAndSignsTheFirstOffer)
     bool asking = false;
     player.everyOfficeTick = [&] {
         if (signedRow) {
-            asking = ui::GenPopBusy() && MovieText("_root.OVERLAY_4.popupTitle") == "DONE FOR NOW?";
+            asking = ui::GenPopBusy() && MovieText("_root.OVERLAY_4.popupTitle") == "ARE YOU SURE?";
             askedAgain = askedAgain || (answered && asking);
             asked = asked || asking;
             answered = answered || (asked && !ui::GenPopBusy());
