@@ -50,6 +50,7 @@
 #include "ui/roster/roster_screen.h"
 #include "ui/saves/jump_save_prompt.h"
 #include "ui/screen_manager.h"
+#include "ui/screen_state.h"
 #include "ui/ui_input.h"
 #include "ui/widgets/calendar_week.h"
 #include "ui/widgets/job_offer_report.h"
@@ -60,6 +61,7 @@
 #include "ui/widgets/small_widgets.h"
 #include "ui/widgets/widget_factories.h"
 #include "ui/widgets/widget_natives.h"
+#include "ui/widgets/widget_registry.h"
 
 namespace {
 
@@ -439,6 +441,38 @@ TEST_F(OfficeWidgets, ComputerButtonsAnswerTheirStateAndKeepThePreviousCode)
     ui::GenPopCancelRequest();
     (void)Call("SkvUIComputerButton_GS", "OnDisabledSelect", {Text("gm")});
     EXPECT_EQ(ui::GenPopCurrent().body, Ui("42HP"));
+}
+
+TEST_F(OfficeWidgets, AComputerButtonWhoseScreenReplacesTheComputerOutlivesItsOwnEnd)
+{
+    constexpr int32_t kComputerScreen = 17;
+    constexpr int32_t kPlayerRosterScreen = 29;
+    constexpr int32_t kLevel = 2;
+    constexpr int32_t kMostFrames = 20;
+    ui::ScreenLevelManager& manager = *ui::GetScreenLevelManager();
+    const auto framesUntil = [&](int32_t screen) {
+        for (int32_t frame = 0; frame < kMostFrames; ++frame) {
+            if (manager.StateOf(kLevel) == ui::LevelState::Shown &&
+                manager.LevelScreen(kLevel) == ui::ScreenTableEntry(screen))
+                return true;
+            ui::GameUiFrame();
+        }
+        return false;
+    };
+    ASSERT_TRUE(manager.RequestScreen(kComputerScreen, kLevel, ui::RequestMode::Normal, ui::kOrdinaryRequest, nullptr));
+    ASSERT_TRUE(framesUntil(kComputerScreen));
+    // The computer's movie spawns its third button, the player roster's, on its clip b2.
+    const char* rosterButton = "_level0.OVERLAY_2.b2";
+    for (int32_t frame = 0;
+         frame < kMostFrames && !ui::WidgetInstanceController(ui::WidgetClass::ComputerButton, rosterButton); ++frame)
+        ui::GameUiFrame();
+    ASSERT_NE(ui::WidgetInstanceController(ui::WidgetClass::ComputerButton, rosterButton), nullptr);
+    // The roster's request closes the computer's screen at once, and its movie ends the button being served.
+    (void)Call("SkvUIComputerButton_GS", "OnSelect", {Text(rosterButton)});
+    EXPECT_EQ(ui::WidgetInstanceController(ui::WidgetClass::ComputerButton, rosterButton), nullptr);
+    EXPECT_EQ(ui::LastComputerSelection().button, 1u << 2);
+    EXPECT_TRUE(framesUntil(kPlayerRosterScreen));
+    EXPECT_TRUE(manager.CloseLevel(kLevel, nullptr));
 }
 
 TEST_F(OfficeWidgets, TheHudLivesWithItsTaskbarAndWritesItsFlagsAsOneDigit)

@@ -21,6 +21,7 @@
 #include "ui/generic_popup.h"
 #include "ui/saves/save_load_state.h"
 #include "ui/widgets/file_slot_list.h"
+#include "ui/widgets/widget_registry.h"
 
 namespace {
 
@@ -408,6 +409,22 @@ TEST_F(FileSlotListTest, RowsShowEachCareersSummaryAndARemovalRebuildsTheList)
               std::count(SlotClip::calls.begin(), SlotClip::calls.end(), "end"))
         << "every busy state ends";
     EXPECT_EQ(ui::FileSlotListController::StatusText(), franchise::LookupUiText("MC21"));
+}
+
+TEST_F(FileSlotListTest, AListEndedWhileItsListingRunsIsNotToldAndTheNextListingIs)
+{
+    Spawn();
+    (void)Call("OnInit", {Key()});
+    ASSERT_TRUE(flow_.Busy()) << "the list's own listing runs";
+    (void)Call("KillComponent", {Key(), kiv::KivNewString("SkvUI"), kiv::KivNewString("SkivorFileSlotList")},
+               "ScreenFactory");
+    ASSERT_EQ(ui::LiveWidgetInstanceCount(), 0);
+    Run();
+    EXPECT_FALSE(flow_.Busy());
+    EXPECT_EQ(flow_.Storage(), ui::StorageState::Listed) << "the listing ran to its end, telling no one";
+    outcomes_.seen.clear();
+    List();
+    EXPECT_EQ(outcomes_.seen, (std::vector<std::string>{"list 0"}));
 }
 
 TEST_F(FileSlotListTest, TheFileTypeSelectKeepsTheFlowsSelection)

@@ -249,6 +249,13 @@ void SaveLoadState::DropScreenListener(const SaveLoadListener* listener)
         screenListener_ = nullptr;
 }
 
+void SaveLoadState::DropListener(const SaveLoadListener* listener)
+{
+    DropScreenListener(listener);
+    if (listener_ == listener)
+        listener_ = nullptr;
+}
+
 bool SaveLoadState::CareerDiffers(bool franchiseHasUserSkivor) const
 {
     if (selection_ != FileType::Career || !franchiseHasUserSkivor)

@@ -157,6 +157,9 @@ public:
     void SetScreenListener(SaveLoadListener* listener) { screenListener_ = listener; }
     /// Drops it only when it is the stored one.
     void DropScreenListener(const SaveLoadListener* listener);
+    /// Forgets a listener that goes away, as the screen listener and as the running operation's: that operation
+    /// still runs to its end, and tells no one.
+    void DropListener(const SaveLoadListener* listener);
     [[nodiscard]] SaveLoadListener* ScreenListener() const { return screenListener_; }
 
     /// Whether the running career differs from the file it was last saved to or loaded from.

@@ -218,7 +218,8 @@ FileSlotListController::FileSlotListController(ControllerKind kind, std::string 
 
 FileSlotListController::~FileSlotListController()
 {
-    GetSaveLoadState().DropScreenListener(this);
+    // The list may go while an operation it began still runs: a closed screen ends its widgets at once.
+    GetSaveLoadState().DropListener(this);
     if (JumpSavePromptPending())
         JumpSavePromptFinish(kJumpSaveListGone);
 }

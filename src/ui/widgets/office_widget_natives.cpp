@@ -251,12 +251,14 @@ kiv::KivValue* ComputerButtonSelect(kiv::KivValue*, int32_t)
     const auto* button = Calling<ComputerButtonState>(W::ComputerButton);
     if (!button)
         return Undefined();
-    if (const ComputerButtonRow* row = ButtonRow(button->buttonBit)) {
+    // Carrying the choice out may close the computer's screen, and its movie then ends this very button.
+    const uint32_t buttonBit = button->buttonBit;
+    if (const ComputerButtonRow* row = ButtonRow(buttonBit)) {
         CarryOut(*row);
         if (row->code != kNoCode)
             office.selection.code = row->code;
     }
-    office.selection.button = button->buttonBit;
+    office.selection.button = buttonBit;
     return kiv::KivNewInteger(office.selection.code);
 }
 

@@ -3,7 +3,9 @@
 // must not crash, hang or end up deaf: once the storm stops and every key is let go, the menus take input again.
 // A run that the storm ends itself (a quit chosen by chance) is followed by another until every event is spent.
 // Also, in the running office, every native of every script object the game has registered is called with missing,
-// ill-typed and out-of-range arguments.
+// ill-typed and out-of-range arguments; and so is every native of every widget class and of every game mode, from
+// their tables, first with no instance to serve and then, with each screen of the table open in turn, with the
+// paths of the live widget instances before the bad arguments.
 //
 // The share run by the test suite is short; STRANDEL_RANDOM_EVENTS sets the number of events (100000 for the full
 // soak, best under the address sanitizer) and STRANDEL_RANDOM_SEED the seed.
@@ -20,7 +22,13 @@
 #include "shell/flow/groups.h"
 #include "shell/input/input_contexts.h"
 #include "shell/modules/module_work.h"
+#include "ui/game_script_object.h"
+#include "ui/mode_objects.h"
+#include "ui/screen_manager.h"
+#include "ui/screen_state.h"
 #include "ui/ui_input.h"
+#include "ui/widgets/widget_classes.h"
+#include "ui/widgets/widget_registry.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -31,10 +39,13 @@
 #include <chrono>
 #include <cinttypes>
 #include <climits>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <limits>
 #include <random>
+#include <span>
 #include <string>
 #include <thread>
 #include <vector>
@@ -339,10 +350,14 @@ TEST_F(RandomInput, TheGameTakesAStormOfInputWithoutCrashHangOrDeafness)
 }
 
 /// The argument sets of the native sweep, made anew for each call: the runtime lets go of arguments once a call
-/// returns. Nothing, undefined and extreme integers, ill-typed values, and numbers past any table.
-constexpr int32_t kArgumentSets = 4;
-std::vector<kiv::KivValue*> ArgumentSet(int32_t set)
+/// returns. Nothing, undefined and extreme integers, ill-typed values, numbers past any table, a text longer than any
+/// field with numbers that are not numbers, arrays and objects where texts and numbers belong, and the most
+/// arguments a call can carry.
+constexpr int32_t kArgumentSets = 7;
+constexpr size_t kLongText = 5000;
+std::vector<kiv::KivValue*> ArgumentSet(int32_t set, uint32_t room = kiv::kMaxCallArguments)
 {
+    constexpr float kInfinity = std::numeric_limits<float>::infinity();
     switch (set) {
     case 0:
         return {};
@@ -350,9 +365,34 @@ std::vector<kiv::KivValue*> ArgumentSet(int32_t set)
         return {kiv::KivExtObject::GetUndefinedValue(), kiv::KivNewInteger(-1), kiv::KivNewInteger(INT32_MIN)};
     case 2:
         return {kiv::KivNewString("_root"), kiv::KivNewString("x"), kiv::KivNewFloat(1e30f), kiv::KivNewBoolean(true)};
-    default:
+    case 3:
         return {kiv::KivNewInteger(7), kiv::KivNewInteger(INT32_MAX), kiv::KivNewInteger(999), kiv::KivNewInteger(-5)};
+    case 4:
+        return {kiv::KivNewString(std::string(kLongText, 'W')), kiv::KivNewFloat(std::nanf("")),
+                kiv::KivNewFloat(-kInfinity), kiv::KivNewString(std::string(kLongText, '%'))};
+    case 5: {
+        std::vector<kiv::KivValue*> items{kiv::KivNewInteger(INT32_MAX), kiv::KivNewString("")};
+        kiv::KivValue* object = kiv::KivExtObject::CreateNewKivObject();
+        return {kiv::KivNewArray(items), object, kiv::KivNewArray(std::span<kiv::KivValue* const>{}),
+                kiv::KivNewFloat(kInfinity)};
     }
+    default: {
+        std::vector<kiv::KivValue*> most;
+        for (uint32_t n = 0; n < room; ++n)
+            most.push_back(n % 2 ? kiv::KivNewInteger(-static_cast<int32_t>(n) * 1000003) : kiv::KivNewString(""));
+        return most;
+    }
+    }
+}
+
+/// The same sets behind the path of a live widget instance, so that the native finds its controller and meets the
+/// bad arguments there.
+std::vector<kiv::KivValue*> InstanceArgumentSet(const std::string& path, int32_t set)
+{
+    std::vector<kiv::KivValue*> arguments{kiv::KivNewString(path)};
+    const std::vector<kiv::KivValue*> rest = ArgumentSet(set, kiv::kMaxCallArguments - 1);
+    arguments.insert(arguments.end(), rest.begin(), rest.end());
+    return arguments;
 }
 
 /// Every native of every script object registered now, as (object, native) names. Gathered before any call, since
@@ -432,6 +472,272 @@ TEST_F(RandomInput, EveryNativeOfTheRunningGameTakesMissingIllTypedAndOutOfRange
         EXPECT_NE(std::find(objects.begin(), objects.end(), expected), objects.end()) << expected;
     EXPECT_GT(menuCalls, 0);
     EXPECT_GT(officeCalls, 0);
+    EXPECT_EQ(ticksAfter, kTicksAfterCalls) << "the game ran on after the calls";
+    EXPECT_EQ(shell::HeapBlocksLeftAtShutdown(), 0u);
+}
+
+/// Calls each named native of the script object with every argument set; the calls made.
+int32_t SweepObject(const std::string& object, const std::vector<std::string>& natives)
+{
+    int32_t calls = 0;
+    for (int32_t set = 0; set < kArgumentSets; ++set) {
+        for (const std::string& native : natives) {
+            std::array<char, 512> answer{};
+            (void)kiv::KivCallFunctionValues(native.c_str(), answer, object.c_str(), ArgumentSet(set));
+            ++calls;
+        }
+        kiv::KivReleasePass();
+    }
+    return calls;
+}
+
+/// The names of a widget class's natives, from its table.
+std::vector<std::string> WidgetNatives(ui::WidgetClass widgetClass)
+{
+    std::vector<std::string> natives;
+    std::string_view names = ui::WidgetClassOf(widgetClass).natives;
+    while (!names.empty()) {
+        const size_t blank = names.find(' ');
+        natives.emplace_back(names.substr(0, blank));
+        names = blank == std::string_view::npos ? std::string_view{} : names.substr(blank + 1);
+    }
+    return natives;
+}
+
+/// The members of a registered script object that are natives.
+std::vector<std::string> ObjectNatives(const char* object)
+{
+    std::vector<std::string> natives;
+    for (const auto& [owner, native] : RegisteredNatives())
+        if (owner == object)
+            natives.push_back(native);
+    return natives;
+}
+
+/// Every game mode's object, built in turn, its natives swept; the office's object is built last, so that it is the
+/// one that stays.
+int32_t SweepGameModes(std::vector<std::string>& swept)
+{
+    constexpr std::array kModes{std::pair{ui::GameMode::FrontEnd, "FrontEnd_GS"},
+                                std::pair{ui::GameMode::OnField, "OnField_GS"},
+                                std::pair{ui::GameMode::OffField, "OffField_GS"}};
+    int32_t calls = 0;
+    for (const auto& [mode, name] : kModes) {
+        ui::CreateGameModeObjectFor(mode);
+        const std::vector<std::string> natives = ObjectNatives(name);
+        if (!natives.empty())
+            swept.emplace_back(name);
+        calls += SweepObject(name, natives);
+    }
+    return calls;
+}
+
+/// Every widget class's natives from its table, with its script object made for the sweep when no instance lives.
+int32_t SweepWidgetClasses(std::vector<std::string>& swept)
+{
+    int32_t calls = 0;
+    for (size_t index = 0; index < ui::kWidgetScriptClasses; ++index) {
+        const auto widgetClass = static_cast<ui::WidgetClass>(index);
+        ui::WidgetClassDescriptor* descriptor = ui::GetWidgetClassDescriptor(widgetClass);
+        descriptor->Spawn();
+        const std::string object(ui::WidgetClassOf(widgetClass).scriptName);
+        if (ui::WidgetScriptObjectOf(widgetClass) != nullptr)
+            swept.push_back(object);
+        calls += SweepObject(object, WidgetNatives(widgetClass));
+        descriptor->Kill();
+    }
+    return calls;
+}
+
+/// The paths that the movies have spawned widgets at. Most controllers keep no path of their own, and their natives
+/// find them by the key of the path that the movie passes; the factory's spawn native is wrapped to learn them.
+struct SpawnRecord {
+    kiv::KivHostFunction spawn = nullptr;
+    std::vector<std::string> paths;
+};
+SpawnRecord spawnRecord;
+
+kiv::KivValue* RecordingSpawn(kiv::KivValue* self, int32_t count)
+{
+    constexpr size_t kPathLimit = 256;
+    std::string path = ui::TextParam(0, kPathLimit);
+    if (!path.empty() && std::find(spawnRecord.paths.begin(), spawnRecord.paths.end(), path) == spawnRecord.paths.end())
+        spawnRecord.paths.push_back(std::move(path));
+    return spawnRecord.spawn(self, count);
+}
+
+/// Wraps the screen factory's spawn native in the recorder; false when the factory has none.
+bool RecordSpawns()
+{
+    kiv::KivNativeHash* objects = kiv::KivGlobalExtensions()->GetNativeHash();
+    kiv::KivValue* factory = objects->Lookup(kiv::QvStringC("ScreenFactory"));
+    auto* object = dynamic_cast<kiv::KivExtensionObject*>(factory);
+    auto* spawn =
+        object ? dynamic_cast<kiv::KivNativeFunction*>(object->Lookup(kiv::QvStringC("SpawnComponent"))) : nullptr;
+    if (!spawn)
+        return false;
+    if (spawn->Function() != RecordingSpawn) {
+        spawnRecord.spawn = spawn->Function();
+        object->Set(kiv::QvStringC("SpawnComponent"), kiv::KivExtObject::CreateNewKivFunction(RecordingSpawn));
+    }
+    return true;
+}
+
+/// The live widget instances, as (class, path), gathered before any call: a call may end instances.
+std::vector<std::pair<ui::WidgetClass, std::string>> LiveInstances()
+{
+    std::vector<std::pair<ui::WidgetClass, std::string>> live;
+    for (size_t index = 0; index < ui::kWidgetScriptClasses; ++index) {
+        const auto widgetClass = static_cast<ui::WidgetClass>(index);
+        for (const std::string& path : spawnRecord.paths)
+            if (ui::WidgetInstanceController(widgetClass, path) != nullptr)
+                live.emplace_back(widgetClass, path);
+    }
+    return live;
+}
+
+/// Every native of every live instance's class, called with the instance's path and each argument set; the calls.
+int32_t SweepLiveInstances(std::vector<std::string>& classesServed)
+{
+    int32_t calls = 0;
+    for (const auto& [widgetClass, path] : LiveInstances()) {
+        const std::string object(ui::WidgetClassOf(widgetClass).scriptName);
+        if (std::find(classesServed.begin(), classesServed.end(), object) == classesServed.end())
+            classesServed.push_back(object);
+        for (int32_t set = 0; set < kArgumentSets; ++set) {
+            for (const std::string& native : WidgetNatives(widgetClass)) {
+                std::array<char, 512> answer{};
+                (void)kiv::KivCallFunctionValues(native.c_str(), answer, object.c_str(),
+                                                 InstanceArgumentSet(path, set));
+                ++calls;
+            }
+            kiv::KivReleasePass();
+        }
+    }
+    return calls;
+}
+
+/// Opens each screen of the table in the running office, sweeps the natives of its live widget instances, and
+/// closes it again, one step a tick.
+struct ScreenSweep {
+    enum class Step { Request, AwaitShown, Settle, AwaitClosed, Done };
+    Step step = Step::Request;
+    int32_t screen = 1;
+    uint64_t waited = 0;
+    int32_t shown = 0;
+    int32_t calls = 0;
+    std::vector<std::string> classesServed;
+    std::vector<int32_t> neverShown;
+
+    /// Ticks that a screen has to come up or go, and ticks that it settles before the sweep.
+    static constexpr uint64_t kMostWait = 240;
+    static constexpr uint64_t kSettleTicks = 15;
+    static constexpr int32_t kDefaultLevel = 2;
+
+    [[nodiscard]] int32_t Level() const
+    {
+        const int32_t level = ui::ScreenTableLevel(screen);
+        return level != 0 ? level : kDefaultLevel;
+    }
+    void Tick()
+    {
+        ui::ScreenLevelManager* manager = ui::GetScreenLevelManager();
+        if (step == Step::Done || manager == nullptr)
+            return;
+        ++waited;
+        switch (step) {
+        case Step::Request:
+            waited = 0;
+            step = manager->RequestScreen(screen, Level(), ui::RequestMode::Normal, ui::kOrdinaryRequest, nullptr)
+                       ? Step::AwaitShown
+                       : Step::AwaitClosed;
+            return;
+        case Step::AwaitShown:
+            if (manager->StateOf(Level()) == ui::LevelState::Shown) {
+                ++shown;
+                waited = 0;
+                step = Step::Settle;
+            } else if (waited > kMostWait) {
+                neverShown.push_back(screen);
+                Close(*manager);
+            }
+            return;
+        case Step::Settle:
+            if (waited >= kSettleTicks) {
+                calls += SweepLiveInstances(classesServed);
+                Close(*manager);
+            }
+            return;
+        case Step::AwaitClosed:
+            if (manager->StateOf(Level()) == ui::LevelState::Empty || waited > kMostWait)
+                Next();
+            return;
+        case Step::Done:
+            return;
+        }
+    }
+    void Close(ui::ScreenLevelManager& manager)
+    {
+        (void)manager.CloseLevel(Level(), nullptr);
+        waited = 0;
+        step = Step::AwaitClosed;
+    }
+    void Next() { step = ++screen > ui::kMaxScreenId ? Step::Done : Step::Request; }
+};
+
+TEST_F(RandomInput, EveryWidgetAndGameModeNativeTakesBadArgumentsWithAndWithoutItsInstanceOnEveryScreen)
+{
+    TickWatchdog watchdog;
+    uint64_t officeTicks = 0;
+    uint64_t menuTicks = 0;
+    uint64_t titleTicks = 0;
+    std::vector<std::string> swept;
+    int32_t modeCalls = 0;
+    int32_t classCalls = 0;
+    ScreenSweep screens;
+    uint64_t ticksAfter = 0;
+    bool listening = false;
+    constexpr uint64_t kTicksAfterCalls = 200;
+    const auto tick = [&] {
+        watchdog.Ticked();
+        PressThroughTitle(titleTicks);
+        const bool onMenu =
+            shell::GetGroupState(Group::MainFE) == State::FeMainMenu && !shell::IsGroupActive(Group::OffField);
+        menuTicks = onMenu ? menuTicks + 1 : 0;
+        if (classCalls == 0 && menuTicks == kMenuSettleTicks) {
+            EXPECT_TRUE(shell::MainMenuChoose(static_cast<int32_t>(shell::MainMenuChoice::NewCareer)));
+        }
+        if (shell::IsGroupActive(Group::OffField))
+            ++officeTicks;
+        if (classCalls == 0 && officeTicks == kOfficeSettleTicks) {
+            modeCalls = SweepGameModes(swept);
+            classCalls = SweepWidgetClasses(swept);
+            EXPECT_TRUE(RecordSpawns());
+        }
+        if (classCalls == 0)
+            return;
+        if (screens.step != ScreenSweep::Step::Done) {
+            screens.Tick();
+            return;
+        }
+        // The sweeps may have left input closed behind some screen; within the run's last ticks it must open.
+        listening = listening || ui::IsUiInputGateOpen();
+        if (++ticksAfter == kTicksAfterCalls)
+            shell::RequestQuit();
+    };
+    const int code = shell::RunProgram({.commandLine = "nopicture", .noPicture = true, .afterTick = tick});
+    ASSERT_EQ(code, shell::kExitNormal) << shell::FatalMessage().value_or("");
+    for (const char* mode : {"FrontEnd_GS", "OnField_GS", "OffField_GS"})
+        EXPECT_NE(std::find(swept.begin(), swept.end(), mode), swept.end()) << mode;
+    EXPECT_EQ(swept.size(), 3 + ui::kWidgetScriptClasses) << "every widget class's script object was made and swept";
+    EXPECT_GT(modeCalls, 0);
+    EXPECT_GT(classCalls, 0);
+    EXPECT_EQ(screens.step, ScreenSweep::Step::Done) << "the screens were swept up to " << screens.screen;
+    EXPECT_GT(screens.shown, ui::kMaxScreenId / 2);
+    EXPECT_GT(screens.classesServed.size(), ui::kWidgetScriptClasses / 3) << "widget classes met on the screens";
+    std::fprintf(stderr, "%d screens shown, %zu never, %zu classes served on them in %d calls\n", screens.shown,
+                 screens.neverShown.size(), screens.classesServed.size(), screens.calls);
+    EXPECT_TRUE(listening) << "the menus stayed closed to input after the sweeps";
     EXPECT_EQ(ticksAfter, kTicksAfterCalls) << "the game ran on after the calls";
     EXPECT_EQ(shell::HeapBlocksLeftAtShutdown(), 0u);
 }
