@@ -631,7 +631,7 @@ struct ScreenSweep {
 
     /// Ticks that a screen has to come up or go, and ticks that it settles before the sweep.
     static constexpr uint64_t kMostWait = 240;
-    static constexpr uint64_t kSettleTicks = 15;
+    static constexpr uint64_t kSettleTicks = 8;
     static constexpr int32_t kDefaultLevel = 2;
 
     [[nodiscard]] int32_t Level() const
