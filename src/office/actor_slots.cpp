@@ -21,31 +21,7 @@
 namespace office {
 namespace {
 
-/// The fixed numbers of a row: its scene file and companion items in the data file, the base of its scenes'
-/// animation items, and the byte it gives to each member's scene command.
-struct RowNumbers {
-    uint32_t sceneItem;
-    uint32_t companionItem;
-    uint32_t animationBase;
-    uint8_t officeFlag;
-};
-
-constexpr std::array<RowNumbers, kActorRowCount> kRowNumbers = {{
-    {42, 43, 70, 0},   // match preload
-    {44, 45, 79, 0},   // match preload
-    {46, 47, 88, 0},   // on request
-    {48, 49, 97, 0},   // match preload, scene kind 0
-    {50, 51, 101, 0},  // match preload, scene kind 1
-    {52, 53, 146, 0},  // match presentation scenes
-    {54, 55, 152, 0},  // match preload
-    {56, 57, 170, 0},  // on request
-    {58, 59, 173, 1},  // office and menu 3D people
-    {60, 61, 178, 0},  // office
-    {62, 63, 185, 0},  // office
-    {64, 65, 198, 0},  // office
-    {66, 67, 234, 0},  // office
-    {68, 69, 243, 1},  // office
-}};
+constexpr const std::array<ActorRowNumbers, kActorRowCount>& kRowNumbers = kActorRows;
 
 constexpr int32_t kNoScene = -1;
 constexpr uint32_t kSceneHeaderBytes = 4;

@@ -19,6 +19,7 @@
 
 #include "core/resource/resource_file.h"
 #include "match/assign/assign_script.h"
+#include "office/actor_rows.h"
 
 #include <array>
 #include <cstddef>
@@ -84,7 +85,6 @@ struct ActorSceneLists {
     std::array<uint8_t, 2> spare{};  ///< keeps the record free of unnamed padding
 };
 
-inline constexpr uint8_t kActorRowCount = 14;
 inline constexpr uint8_t kNoActorRow = 255;
 inline constexpr uint8_t kNoActorSlotIndex = 255;
 inline constexpr uint8_t kMatchActorSlots = 16;

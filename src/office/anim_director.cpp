@@ -126,6 +126,14 @@ ActorServices GameActorServices()
             ActorResourceRelease};
 }
 
+ActorSpot OfficeCharacter::Spot() const
+{
+    if (figure_)
+        if (const render::Character* shown = render::SkivorFigureCharacter(*figure_))
+            return {{shown->position.x, shown->position.y, shown->position.z}, shown->heading};
+    return spot_;
+}
+
 void OfficeCharacter::Place(const ActorSpot& spot)
 {
     spot_ = spot;
@@ -135,7 +143,7 @@ void OfficeCharacter::Place(const ActorSpot& spot)
 
 std::optional<float> OfficeCharacter::StartSceneTrack(const ActorTrack& track)
 {
-    if (!figure_ || !render::FigureMotionPlay(*figure_, track.animation))
+    if (!figure_ || !render::FigureMotionPlayFrom(*figure_, track.bank, track.animation))
         return std::nullopt;
     sceneClip_ = track.animation;
     return render::FigureMotionLength(*figure_);
@@ -143,11 +151,13 @@ std::optional<float> OfficeCharacter::StartSceneTrack(const ActorTrack& track)
 
 void OfficeCharacter::StopSceneTracks(bool)
 {
-    // A figure has no pose of its own to settle into: it goes back to idling from the clip's end.
+    // A figure has no pose of its own to settle into: it goes back to idling from the clip's end, on the people's
+    // bank, before the scene's bank is given back.
     if (sceneClip_ == 0)
         return;
     sceneClip_ = 0;
-    PlayIdle();
+    if (figure_)
+        (void)render::FigureMotionPlay(*figure_, anim::kAnimIdle);
 }
 
 uint32_t OfficeCharacter::SceneTrackSpan() const

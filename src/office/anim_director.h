@@ -32,15 +32,16 @@ public:
     explicit OfficeCharacter(std::optional<uint32_t> figure = std::nullopt) : figure_(figure) {}
 
     [[nodiscard]] ActorMemberKind Kind() const override { return ActorMemberKind::Staff; }
-    [[nodiscard]] ActorSpot Spot() const override { return spot_; }
+    /// Where his figure stands, or where he was last placed when he has none.
+    [[nodiscard]] ActorSpot Spot() const override;
     void Place(const ActorSpot& spot) override;
-    /// The entry's animation is a clip of the people's bank, played on his figure.
+    /// The entry's animation is a clip of the scene's bank, played on his figure.
     std::optional<float> StartSceneTrack(const ActorTrack& track) override;
     void StopSceneTracks(bool settle) override;
     [[nodiscard]] uint32_t SceneTrackSpan() const override;
     void PlayIdle() override;
     [[nodiscard]] std::optional<uint32_t> Figure() const { return figure_; }
-    [[nodiscard]] int32_t Heading() const { return spot_.facing; }
+    [[nodiscard]] int32_t Heading() const { return Spot().facing; }
 
     int32_t state = 0;
 

@@ -7,6 +7,7 @@
 #include "anim/people_clips.h"
 #include "anim/pose.h"
 #include "anim/ramp.h"
+#include "anim/script.h"
 #include "anim/skeleton.h"
 #include "anim/tracks.h"
 #include "core/math/matrix.h"
@@ -45,17 +46,14 @@ Motion& MotionOf(uint32_t record)
     return *slot;
 }
 
-/// Starts the clip's first source of the people bank on a fresh track; false when the bank has none.
-bool Start(Motion& motion, uint16_t clip)
+/// Starts the first source of the clip's row of the bank in that slot on a fresh track; false when there is none.
+bool StartFrom(Motion& motion, uint32_t slot, int32_t row, uint16_t clip)
 {
-    std::array<anim::AnimSourcePair, anim::kMaxSources> sources;
-    if (anim::AnimCollectSources(sources, clip, anim::kPeopleSet) == 0 || sources[0].slot < 0 || sources[0].row < 0)
+    const anim::AnimBank* bank = anim::AnimBankAt(slot);
+    if (bank == nullptr || row < 0 || static_cast<size_t>(row) >= bank->rows.size() ||
+        bank->rows[static_cast<size_t>(row)].sources.empty())
         return false;
-    const anim::AnimBank* bank = anim::AnimBankAt(static_cast<uint32_t>(sources[0].slot));
-    if (bank == nullptr || static_cast<size_t>(sources[0].row) >= bank->rows.size() ||
-        bank->rows[static_cast<size_t>(sources[0].row)].sources.empty())
-        return false;
-    const uint16_t entry = bank->rows[static_cast<size_t>(sources[0].row)].sources[0].entry;
+    const uint16_t entry = bank->rows[static_cast<size_t>(row)].sources[0].entry;
     motion.tracks = {};
     anim::AnimTrackListSet(motion.list, kPlainTracks, anim::kPeopleSet, kTracksPerFigure);
     anim::AnimTrackListInit(motion.list, motion.tracks);
@@ -63,12 +61,21 @@ bool Start(Motion& motion, uint16_t clip)
     motion.layers.layers[0] = {clip, anim::LayerState::Playing};
     (void)anim::RampSet(motion.layers.layers[0].ramp, kFullWeight, kFullWeight,
                         static_cast<int32_t>(anim::RampKind::Constant), nullptr);
-    if (anim::AnimTrackStart(motion.list, motion.tracks, static_cast<uint8_t>(sources[0].slot),
-                             static_cast<int16_t>(entry), kFullWeight, clip, nullptr) < 0)
+    if (anim::AnimTrackStart(motion.list, motion.tracks, static_cast<uint8_t>(slot), static_cast<int16_t>(entry),
+                             kFullWeight, clip, nullptr) < 0)
         return false;
     motion.clip = clip;
     motion.playing = true;
     return true;
+}
+
+/// Starts the clip of the people bank; false when the bank has none.
+bool Start(Motion& motion, uint16_t clip)
+{
+    std::array<anim::AnimSourcePair, anim::kMaxSources> sources;
+    if (anim::AnimCollectSources(sources, clip, anim::kPeopleSet) == 0 || sources[0].slot < 0 || sources[0].row < 0)
+        return false;
+    return StartFrom(motion, static_cast<uint32_t>(sources[0].slot), sources[0].row, clip);
 }
 
 }  // namespace
@@ -97,6 +104,14 @@ bool FigureMotionPlay(uint32_t record, uint16_t clip)
     return Start(motion, clip);
 }
 
+bool FigureMotionPlayFrom(uint32_t record, uint32_t bankSlot, uint16_t clip)
+{
+    Motion& motion = MotionOf(record);
+    motion.playing = false;
+    const anim::AnimBank* bank = anim::AnimBankAt(bankSlot);
+    return bank != nullptr && StartFrom(motion, bankSlot, anim::AnimBankRowOf(*bank, clip), clip);
+}
+
 uint16_t FigureMotionClip(uint32_t record)
 {
     const auto found = m.motions.find(record);
@@ -111,7 +126,7 @@ const anim::AnimCursor* PlayingCursor(uint32_t record)
     if (found == m.motions.end() || !found->second->playing)
         return nullptr;
     const anim::AnimCursor& cursor = found->second->tracks[0].cursor;
-    return cursor.keyCount == anim::kKeyCountUnknown ? nullptr : &cursor;
+    return cursor.script == nullptr ? nullptr : &cursor;
 }
 
 }  // namespace
@@ -119,13 +134,13 @@ const anim::AnimCursor* PlayingCursor(uint32_t record)
 float FigureMotionLength(uint32_t record)
 {
     const anim::AnimCursor* cursor = PlayingCursor(record);
-    return cursor == nullptr ? 0.0f : static_cast<float>(cursor->keyCount) * cursor->period;
+    return cursor == nullptr ? 0.0f : anim::AnimScriptDuration(cursor->script);
 }
 
 uint32_t FigureMotionKeys(uint32_t record)
 {
     const anim::AnimCursor* cursor = PlayingCursor(record);
-    return cursor == nullptr ? 0 : cursor->keyCount;
+    return cursor == nullptr ? 0 : anim::AnimScriptFrameCount(cursor->script);
 }
 
 void FigureMotionStep(uint32_t record, Character& character, float ticks)

@@ -5,6 +5,7 @@
 #include "anim/script.h"
 #include "anim/skeleton.h"
 #include "anim/tracks.h"
+#include "content/anim/office_scenes.h"
 #include "content/pack/pack.h"
 
 #include <charconv>
@@ -315,6 +316,8 @@ void CompileAnims(const Job& job)
     const std::vector<std::byte> skeleton = WriteFigureSkeleton();
     items[anim::kPlayerSkeletonItem] = {"PLAYER_SKELETON", skeleton};
     items[anim::kFigureSkeletonItem] = {"FIGURE_SKELETON", skeleton};
+    for (const fs::path& file : FilesBelow(folder, ".scenes"))
+        CompileOfficeScenes(ReadText(file), file, people, items);
     for (size_t i = 0; i < items.size(); ++i)
         if (items[i].name.empty())
             items[i].name = "SPARE_" + std::to_string(i);

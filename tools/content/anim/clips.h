@@ -15,7 +15,8 @@ namespace content {
 /// One description, as a bank of the people set; faults name the file and line.
 [[nodiscard]] BankDesc CompileClipText(std::string_view text, const std::filesystem::path& file);
 
-/// content/anims/*.anim, in file-name order, into "animdata.dat": the people bank and the figure skeleton.
+/// content/anims/*.anim, in file-name order, into "animdata.dat": the people bank and the figure skeleton; then
+/// content/anims/*.scenes, the office people's actor scenes and their banks.
 void CompileAnims(const Job& job);
 
 }  // namespace content
