@@ -16,6 +16,7 @@
 #include <cstring>
 #include <memory>
 #include <span>
+#include <utility>
 #include <vector>
 
 namespace office {
@@ -53,6 +54,8 @@ struct ActorState {
     AnimBankServices bank;
     ActorSlotHooks hooks;
     std::array<LoadedRow, kActorRowCount> rows;
+    /// The rows that ActorScenePreload holds.
+    std::array<bool, kActorRowCount> preloaded{};
     /// Where no state group takes the slots ('anms'), they live here.
     std::array<Slot, kActorSlotCapacity> ownSlots;
     /// The slots that the 'anms' block holds, once there is one; null while its group is detached.
@@ -330,6 +333,25 @@ void ActorResourceRelease(uint8_t row)
     if (state.dataFile != nullptr)
         (void)core::ResReleaseItem(state.dataFile, kRowNumbers[row].sceneItem);
     loaded = {};
+}
+
+/// The rows that a match loads before its first scene.
+constexpr std::array<uint8_t, 5> kPreloadedRows = {3, 4, 0, 6, 1};
+
+void ActorScenePreload()
+{
+    // A row that cannot be loaded leaves its scenes unplayable; the match plays the others. Only the rows taken are
+    // given back, so that another user's count stays his.
+    for (const uint8_t row : kPreloadedRows)
+        if (!state.preloaded[row])
+            state.preloaded[row] = ActorResourceLoad(row);
+}
+
+void ActorSceneUnload()
+{
+    for (const uint8_t row : kPreloadedRows)
+        if (std::exchange(state.preloaded[row], false))
+            ActorResourceRelease(row);
 }
 
 bool ActorResourceIsLoaded(uint8_t row)

@@ -122,6 +122,9 @@ bool ActorResourceLoad(uint8_t row);
 /// Uncounts a use; the last one releases the scene file. Nothing for a row that is not loaded.
 void ActorResourceRelease(uint8_t row);
 [[nodiscard]] bool ActorResourceIsLoaded(uint8_t row);
+/// The match's preloaded rows, 3, 4, 0, 6 and 1 in that order: each loaded (and counted) once more, or released.
+void ActorScenePreload();
+void ActorSceneUnload();
 /// The scenes of a loaded row; 0 for a row that is not.
 [[nodiscard]] uint32_t ActorResourceItemCount(uint8_t row);
 /// The data-file item of the scene's animation bank: its animation item number plus the row's base. None for a

@@ -87,15 +87,14 @@ const match::AssignTable& StaffCommandTable()
     return kTable;
 }
 
-void StaffCommandsInstall()
+void AssignInstallStaffTable(match::AssignKind kind)
 {
-    match::AssignTablesCreate(match::kAssignKindCount);
-    match::AssignRegisterTable(match::AssignKind::Staff, &kTable);
+    match::AssignRegisterTable(kind, &kTable);
 }
 
-void StaffCommandsRemove()
+void AssignRemoveStaffTable(match::AssignKind kind)
 {
-    match::AssignUnregisterTable(match::AssignKind::Staff);
+    match::AssignUnregisterTable(kind);
 }
 
 }  // namespace office

@@ -12,9 +12,9 @@ inline constexpr uint8_t kStaffIdleCommand = 2;
 
 /// The table for the staff kind.
 [[nodiscard]] const match::AssignTable& StaffCommandTable();
-/// Makes the directory of tables when there is none and puts the staff table in it; the staff figures' start does
-/// this, and their stop takes it out again.
-void StaffCommandsInstall();
-void StaffCommandsRemove();
+/// Puts the staff table in the directory of tables under the kind (always the staff kind); the staff figures' start
+/// does this, and their stop takes it out again.
+void AssignInstallStaffTable(match::AssignKind kind);
+void AssignRemoveStaffTable(match::AssignKind kind);
 
 }  // namespace office

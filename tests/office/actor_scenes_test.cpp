@@ -175,7 +175,8 @@ protected:
         ActorSlotsInit(file_);
         ASSERT_TRUE(ActorResourceLoad(8));
         ASSERT_TRUE(ActorResourceLoad(9));
-        StaffCommandsInstall();
+        match::AssignTablesCreate(match::kAssignKindCount);
+        AssignInstallStaffTable(match::AssignKind::Staff);
         match::SetMatchTimeStep(2.0f);
         StartIdle(lead_);
     }
@@ -185,7 +186,8 @@ protected:
         ActorResourceRelease(8);
         ActorResourceRelease(9);
         ActorSlotsShutdown();
-        StaffCommandsRemove();
+        AssignRemoveStaffTable(match::AssignKind::Staff);
+        match::AssignTablesDestroy();
         ActorSlotsSetBank({});
         ActorSlotsSetHooks({});
         (void)core::AngleMathShutdown();

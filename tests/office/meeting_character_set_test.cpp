@@ -308,6 +308,19 @@ TEST_F(MeetingCharacterSetTest, TakingTheSetDownLetsItsRowsGoWhileAnotherUserKee
     EXPECT_EQ(TheMeetingCharacterSet().TurnCount(), 0u) << "a new set starts with an empty queue";
 }
 
+TEST_F(MeetingCharacterSetTest, TheMatchPreloadTakesTheRowsThatLoadAndGivesBackOnlyThose)
+{
+    ASSERT_TRUE(ActorResourceLoad(3));  // another user's
+    ActorScenePreload();
+    ActorScenePreload();  // a second preload takes nothing more
+    EXPECT_FALSE(ActorResourceIsLoaded(4)) << "a row whose scene file is missing";
+    ActorSceneUnload();
+    EXPECT_TRUE(ActorResourceIsLoaded(3)) << "the other user's count stays";
+    ActorSceneUnload();
+    ActorResourceRelease(3);
+    EXPECT_FALSE(ActorResourceIsLoaded(3));
+}
+
 TEST_F(MeetingCharacterSetTest, AMissingOrDamagedSceneFileLeavesTheRowUnloaded)
 {
     EXPECT_FALSE(ActorResourceLoad(7)) << "a count past the file's end";

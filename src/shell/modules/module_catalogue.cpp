@@ -1,5 +1,7 @@
 #include "shell/modules/module_catalogue.h"
 
+#include "match/assign/assign_script.h"
+
 #include "pending/audio.h"
 #include "pending/franchise_office.h"
 #include "pending/match.h"
@@ -316,6 +318,14 @@ void RunOwnerWork(Owner owner, ModuleId id, ModulePhase phase)
         pending::AudioModuleWork(name, phase == ModulePhase::Start);
         return;
     case Owner::Match:
+        // The directory of the people's command tables is up while any scene with people runs.
+        if (id == ModuleId::Ass) {
+            if (phase == ModulePhase::Start)
+                match::AssignTablesCreate(match::kAssignKindCount);
+            else
+                match::AssignTablesDestroy();
+            return;
+        }
         pending::MatchModuleWork(name, phase == ModulePhase::Start);
         return;
     case Owner::Ui:

@@ -155,7 +155,7 @@ void StartOfficeSkivors()
     const std::optional<OfficePopulation> row = PopulationFor(creation ? kCreationScene : OfficeEnvCurrent());
     if (!row)
         return;
-    office::StaffCommandsInstall();
+    office::AssignInstallStaffTable(match::AssignKind::Staff);
     const render::SkivorPopulation built = render::SkivorFiguresStart(SpecOf(*row));
     NoteProblems(built);
     if (row->changes)
@@ -185,7 +185,7 @@ void StopOfficeSkivors()
 {
     if (office::OfficeAnimManager* manager = office::GetOfficeAnimManager(); manager != nullptr && manager->Busy())
         manager->Finish();
-    office::StaffCommandsRemove();
+    office::AssignRemoveStaffTable(match::AssignKind::Staff);
     creationPair = CreationPair{};
     render::FigureMotionsStop();
     render::SkivorFigureServiceOff();
