@@ -14,7 +14,6 @@
 #include "office/environment.h"
 #include "office/office_modules.h"
 #include "pending/audio.h"
-#include "pending/franchise_office.h"
 #include "pending/match.h"
 #include "pending/ui.h"
 #include "shell/flow/groups.h"
