@@ -27,14 +27,13 @@ uint32_t RoundedUp(uint32_t size)
 }  // namespace
 
 OfficeAnimManager::OfficeAnimManager(core::ResFileT* dataFile, const ActorServices& actors)
-    : director_((ActorSlotsInit(dataFile), actors)), dataFile_(dataFile)
+    : share_(dataFile), director_(actors), dataFile_(dataFile)
 {}
 
 OfficeAnimManager::~OfficeAnimManager()
 {
     PreloadRelease();
     Finish();
-    ActorSlotsShutdown();
 }
 
 bool OfficeAnimManager::Begin(std::span<const uint32_t> figures)

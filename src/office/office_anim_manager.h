@@ -48,6 +48,14 @@ public:
     [[nodiscard]] OfficeCharacter* User() const { return people_.empty() ? nullptr : people_.front().get(); }
 
 private:
+    /// The share of the actor slots, taken before the director reserves its rows and given up after it released them.
+    struct SlotShare {
+        explicit SlotShare(core::ResFileT* dataFile) { ActorSlotsInit(dataFile); }
+        ~SlotShare() { ActorSlotsShutdown(); }
+        SlotShare(const SlotShare&) = delete;
+        SlotShare& operator=(const SlotShare&) = delete;
+    };
+    SlotShare share_;
     OfficeAnimDirector director_;
     std::vector<std::unique_ptr<OfficeCharacter>> people_;
     std::vector<ActorMember*> members_;

@@ -83,6 +83,11 @@ TEST_F(StaffRosterTest, GroupsAreBuiltInRoleOrderAndNumberedOnAcrossTheSides)
         EXPECT_EQ(character->Side(), overall < 9 ? 0 : 1);
     }
     EXPECT_EQ(roster.MemberAt(11), std::make_pair(static_cast<StaffCharacter*>(nullptr), uint16_t{9}));
+    // Side 1's first character is overall index 9: kind 6, team 1, index 9.
+    EXPECT_EQ(roster.MemberAt(9).first->Handle(), 0x00090106u);
+    EXPECT_EQ(roster.FindByHandle(0x00090106u), roster.MemberAt(9).first);
+    EXPECT_EQ(roster.FindByHandle(0x00090006u), nullptr) << "index 9 is not on side 0";
+    EXPECT_EQ(roster.FindByHandle(0x00020006u), roster.MemberAt(2).first);
     EXPECT_EQ(roster.MemberAt(-1).first, nullptr);
 
     const StaffGroup* group = roster.Group(0);

@@ -401,5 +401,24 @@ TEST_F(ActorScenesTest, TheManagerPreloadsItsPeoplesAnimationsRowByRowAndBeginsO
     EXPECT_FALSE(manager.Busy());
 }
 
+TEST_F(ActorScenesTest, TheLastManagerGivesItsRowsScenesFilesBackToTheDataFile)
+{
+    ActorResourceRelease(8);
+    ActorResourceRelease(9);
+    ActorSlotsShutdown();
+    {
+        OfficeAnimManager manager(file_);
+        EXPECT_TRUE(ActorResourceIsLoaded(8));
+        EXPECT_TRUE(core::ResIsItemLoaded(file_, kActorRows[9].sceneItem));
+    }
+    EXPECT_FALSE(ActorResourceIsLoaded(8));
+    EXPECT_FALSE(core::ResIsItemLoaded(file_, kActorRows[8].sceneItem));
+    EXPECT_FALSE(core::ResIsItemLoaded(file_, kActorRows[9].sceneItem));
+    // The fixture's share, as its tear-down expects it.
+    ActorSlotsInit(file_);
+    ASSERT_TRUE(ActorResourceLoad(8));
+    ASSERT_TRUE(ActorResourceLoad(9));
+}
+
 }  // namespace
 }  // namespace office

@@ -397,6 +397,30 @@ bool StaffRosterExists()
     return roster != nullptr;
 }
 
+uint32_t StaffCharacter::Handle() const
+{
+    constexpr uint32_t kTeamShift = 8;
+    constexpr uint32_t kIndexShift = 16;
+    const uint32_t team = side_ != 0 ? 1u : 0u;
+    return kStaffEntityKind | team << kTeamShift | uint32_t{overallIndex_} << kIndexShift;
+}
+
+StaffCharacter* StaffRoster::FindByHandle(uint32_t handle) const
+{
+    constexpr int32_t kHandledIndexes = 32;
+    for (int32_t overall = 0; overall < kHandledIndexes; ++overall) {
+        StaffCharacter* character = MemberAt(overall).first;
+        if (character != nullptr && character->Handle() == handle)
+            return character;
+    }
+    return nullptr;
+}
+
+TeamId StaffUserTeamId()
+{
+    return franchise::FranUserTeamId();
+}
+
 StaffCharacter* StaffMemberAt(int32_t overallIndex)
 {
     return roster ? roster->MemberAt(overallIndex).first : nullptr;

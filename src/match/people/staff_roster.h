@@ -79,6 +79,8 @@ public:
     [[nodiscard]] bool IsOwner() const { return role_ == kStaffOwnerRole; }
     [[nodiscard]] bool HasRatings() const { return role_ >= 0 && role_ < kStaffOwnerRole; }
     [[nodiscard]] uint8_t Trust() const { return trust_; }
+    /// The 32-bit handle by which other records name him: kind 6, team 1 for side 1 (else 0), his overall index.
+    [[nodiscard]] uint32_t Handle() const;
 
     /// The row that a character of the side and role stands for in the scene that runs now.
     [[nodiscard]] int32_t ResolveRowId(uint8_t side, int32_t role);
@@ -147,6 +149,8 @@ public:
     /// The character of an overall index, and his index within his group; null with group 0's count past the end.
     [[nodiscard]] std::pair<StaffCharacter*, uint16_t> MemberAt(int32_t overallIndex) const;
     [[nodiscard]] StaffCharacter* GroupMember(uint8_t side, size_t index) const;
+    /// The character whose handle it is, among overall indexes 0 to 31; null when none.
+    [[nodiscard]] StaffCharacter* FindByHandle(uint32_t handle) const;
     /// The match team's id while a match runs, the user's team otherwise.
     [[nodiscard]] static franchise::TeamId TeamIdForSide(uint8_t side);
 
@@ -154,6 +158,11 @@ private:
     int32_t total_ = 0;
     std::array<std::unique_ptr<StaffGroup>, kStaffSides> groups_;
 };
+
+/// The entity kind of a staff character in a handle.
+inline constexpr uint8_t kStaffEntityKind = 6;
+/// The user's team, for whom the office's staff stand.
+[[nodiscard]] franchise::TeamId StaffUserTeamId();
 
 /// The one roster: made once, the same one given back until it is destroyed.
 StaffRoster& StaffRosterCreate();
