@@ -1,11 +1,15 @@
 #include "ui/model_views.h"
 
+#include "franchise/office/conversation/conversation_session.h"
 #include "pending/playbooks.h"
 #include "render/device_layer.h"
+#include "render/figures/busts.h"
 #include "render/figures/figure_draw.h"
+#include "render/figures/head_skivors.h"
 #include "render/figures/skivor_changes.h"
 #include "render/figures/skivor_figures.h"
 #include "render/graphics.h"
+#include "shell/flow/game_flow.h"
 #include "ui/screen_manager.h"
 
 #include <algorithm>
@@ -21,6 +25,16 @@ namespace gfx = platform::gfx;
 
 constexpr std::string_view kPlayArt = "playCallArt";
 constexpr std::string_view kSkivor = "Skivor";
+constexpr std::string_view kPhoneHead = "PhoneHead";
+constexpr std::string_view kSkivorBust = "SkivorBust";
+/// A phone call whose caller is of a kind past this one shows no bust.
+constexpr int32_t kLastBustCaller = 3;
+/// The bust types a placeholder names, and the office environments whose lights a bust is loaded for.
+constexpr int32_t kBustTypeOwner = 1;
+constexpr int32_t kBustTypeAgent = 2;
+constexpr int32_t kOfficeEnvironment = 64;
+constexpr int32_t kHallEnvironment = 128;
+constexpr float kFullAlpha = 100.0f;
 constexpr size_t kValueCharacters = 15;
 /// A "Skivor" placeholder shows nothing while a screen is up on this overlay level.
 constexpr int32_t kFigureBlockingLevel = 4;
@@ -251,6 +265,73 @@ void DrawSkivor(const std::string_view parameters, const StageBox& box)
                        host->Delegate().stageHeight);
 }
 
+/// The person kind a bust type is loaded as.
+int32_t BustKindOf(float bustType)
+{
+    const auto type = static_cast<int32_t>(bustType);
+    return type == kBustTypeOwner   ? render::kBustOwner
+           : type == kBustTypeAgent ? render::kBustAgent
+                                    : render::kBustSkivor;
+}
+
+/// The light a bust is loaded for: that of the office environment in use.
+uint8_t BustLightOf(int32_t environment)
+{
+    return environment == kOfficeEnvironment ? render::kBustOfficeLight
+           : environment == kHallEnvironment ? render::kBustHallLight
+                                             : render::kBustNoLight;
+}
+
+/// A bust placeholder: the person of "_value" in the bust slot "_bustIndex", drawn once the slot shows him; a slot
+/// that shows another (or is not yet loading him) is asked to load him, and shows him on a later frame.
+void DrawBust(const ObjectValues& values, const StageBox& box)
+{
+    const auto person = static_cast<int32_t>(values[kPropValue]);
+    const UiHost* host = GetUiHost();
+    if (person < 0 || values[kPropBustIndex] < 0 || host == nullptr)
+        return;
+    render::Bust* bust = render::BustAt(static_cast<uint32_t>(values[kPropBustIndex]));
+    if (bust == nullptr)
+        return;
+    if (bust->person == person && (bust->flags & render::kBustShown) != 0) {
+        const uint32_t record = render::BustRecord(*bust);
+        if (const render::Character* character = render::HeadSkivorCharacter(bust->slot)) {
+            // A bust keeps its own alpha, whatever the placeholder's.
+            ObjectValues shown = values;
+            shown[kPropAlpha] = kFullAlpha;
+            DrawFigureInUi(record, *character, shown, box, host->Delegate().stageWidth, host->Delegate().stageHeight);
+        }
+        return;
+    }
+    if (bust->person == person && (bust->flags & render::kBustLoading) != 0)
+        return;
+    render::BustLoad(bust->slot, person, BustKindOf(values[kPropBustType]), BustLightOf(shell::OfficeEnvCurrent()));
+}
+
+/// The phone's caller as a bust of slot 0: agents and owners by their own kinds, anyone else as a skivor.
+void DrawPhoneHead(const std::string_view parameters, const StageBox& box)
+{
+    const franchise::ConversationSession& call = franchise::TheConversation();
+    const auto caller = static_cast<int32_t>(call.CallerKindOf());
+    ObjectValues values = kObjectPropertyDefaults;
+    ParseObjectProperties(parameters, kObjectPropertyNames, values);
+    values[kPropValue] = static_cast<float>(call.CallerId());
+    values[kPropBustIndex] = 0;
+    if (caller > kLastBustCaller)
+        return;
+    values[kPropBustType] = caller == static_cast<int32_t>(franchise::TalkerKind::Agent)   ? kBustTypeAgent
+                            : caller == static_cast<int32_t>(franchise::TalkerKind::Owner) ? kBustTypeOwner
+                                                                                           : 0;
+    DrawBust(values, box);
+}
+
+void DrawSkivorBust(const std::string_view parameters, const StageBox& box)
+{
+    ObjectValues values = kObjectPropertyDefaults;
+    ParseObjectProperties(parameters, kObjectPropertyNames, values);
+    DrawBust(values, box);
+}
+
 void DrawPlayArt(const std::string_view parameters, const StageBox& box)
 {
     ObjectValues values = kObjectPropertyDefaults;
@@ -324,6 +405,10 @@ void DrawExternalObject(const ColourTransform&, std::string_view kind, std::stri
         DrawPlayArt(parameters, box);
     else if (kind == kSkivor)
         DrawSkivor(parameters, box);
+    else if (kind == kPhoneHead)
+        DrawPhoneHead(parameters, box);
+    else if (kind == kSkivorBust)
+        DrawSkivorBust(parameters, box);
 }
 
 bool SetUiFiguresAllowed(bool on)

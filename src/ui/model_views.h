@@ -1,7 +1,8 @@
 // The game's 3D objects inside the movies' rectangles. A movie places an instance of a class that the game draws
 // itself, with a parameter text of its properties; the game UI draws it into the placeholder's box with a camera of
 // its own, the box as its scissor rectangle and its own render states. A "Skivor" placeholder shows one of the scene's
-// two staff figures; "playCallArt" shows a play's diagram. Other kinds leave the placeholder empty.
+// two staff figures; "SkivorBust" shows a person in a bust slot and "PhoneHead" the phone's caller in slot 0, each
+// once the slot has built his looks; "playCallArt" shows a play's diagram. Other kinds leave the placeholder empty.
 #pragma once
 
 #include "render/figures/character.h"

@@ -1,5 +1,6 @@
 #include "render/figures/head_skivors.h"
 
+#include "render/figures/busts.h"
 #include "render/figures/figure_draw.h"
 
 #include "render/figures/skivor_changes.h"
@@ -101,6 +102,7 @@ void HeadSkivorsStart(uint32_t count, uint32_t firstRecord, GameObjList* list, b
 
 void HeadSkivorsStop()
 {
+    BustsReset();
     if (!h.started)
         return;
     for (HeadSkivor*& head : h.table) {

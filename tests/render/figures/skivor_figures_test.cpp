@@ -8,6 +8,7 @@
 #include "core/math/matrix_stack.h"
 #include "core/memory/heap.h"
 #include "core/resource/resource_loading.h"
+#include "render/figures/busts.h"
 #include "render/figures/figure_draw.h"
 #include "render/figures/head_skivors.h"
 #include "render/figures/skivor_changes.h"
@@ -230,6 +231,27 @@ TEST_F(SkivorFiguresTest, ALoadedCareersUserIsShownOnBothFiguresOfAnEnabledPairO
     EXPECT_TRUE(SkivorChangeQueued(0));
     EXPECT_TRUE(SkivorChangeQueued(1));
     EXPECT_FALSE(SkivorChangeQueued(2));
+}
+
+TEST_F(SkivorFiguresTest, ABustSlotIsAHeadCharacterThatShowsItsPersonOnceHisLooksAreBuilt)
+{
+    SkivorPopulationSpec spec = Spec();
+    spec.heads = 1;
+    const SkivorPopulation built = SkivorFiguresStart(spec);
+    SkivorFigureServiceOn(built.figures, built.heads);
+    EXPECT_EQ(BustAt(1), nullptr) << "no character, no slot";
+    Bust* bust = BustAt(0);
+    ASSERT_NE(bust, nullptr);
+    EXPECT_EQ(BustRecord(*bust), built.figures);
+    BustLoad(0, skivors_[0], kBustSkivor, kBustOfficeLight);
+    EXPECT_EQ(BustAt(0)->flags, kBustLoading);
+    EXPECT_EQ(HeadSkivorAt(0)->person, skivors_[0]);
+    for (int32_t frame = 0; frame < 50 && (BustAt(0)->flags & kBustShown) == 0; ++frame)
+        Frame();
+    EXPECT_EQ(BustAt(0)->flags, kBustShown);
+    EXPECT_EQ(BustAt(0)->person, skivors_[0]);
+    SkivorFiguresStop();
+    EXPECT_EQ(BustAt(0), nullptr) << "the slots went with the characters";
 }
 
 TEST_F(SkivorFiguresTest, TwentyVisitsOfTheOfficesFiguresLeaveTheHeapsAndTheirListsAsTheyWere)
