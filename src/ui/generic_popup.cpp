@@ -4,8 +4,10 @@
 
 #include "franchise/data/text/ui_text.h"
 #include "kiv/extension.h"
+#include "shell/flow/game_flow.h"
 #include "shell/flow/groups.h"
 #include "shell/input/input_contexts.h"
+#include "ui/model_views.h"
 #include "ui/ui_input.h"
 
 namespace ui {
@@ -237,6 +239,16 @@ void GenPopAnswer(uint8_t answer)
     DeliverPopupResult(answer);
 }
 
+namespace {
+
+/// Whether the popup is up over the menus or the office, whose screens' figures it hides.
+bool FiguresGiveWay()
+{
+    return shell::IsFrontEndRunning() || shell::IsOfficeRunning();
+}
+
+}  // namespace
+
 bool GenPopScreenState::Enter()
 {
     request.state = GenPopState::Showing;
@@ -251,6 +263,9 @@ bool GenPopScreenState::Enter()
     ShowGenericPopup(texts, request.callback, request.listener);
     // Over a match the popup takes the game day's popup keys, so that the match's own controls stay quiet.
     shell::SetInputContext(shell::IsInGameRunning() ? shell::InputContext::GameDayPopup : shell::InputContext::Menu);
+    // Over the menus and the office the popup hides the figures that screens draw in their boxes.
+    if (FiguresGiveWay())
+        (void)SetUiFiguresAllowed(false);
     return true;
 }
 
@@ -262,6 +277,8 @@ bool GenPopScreenState::Exit()
         request.state = GenPopState::Idle;
     else if (request.state == GenPopState::Requested && request.closesInput)
         SetUiInputGate(false);
+    if (FiguresGiveWay())
+        (void)SetUiFiguresAllowed(true);
     ClosePopup();
     RestoreInputContext();
     return true;

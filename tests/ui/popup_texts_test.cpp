@@ -7,8 +7,10 @@
 #include <vector>
 
 #include "franchise/data/text/ui_text.h"
+#include "shell/flow/game_flow.h"
 #include "support/franchise/franchise_fixture.h"
 #include "ui/generic_popup.h"
+#include "ui/model_views.h"
 
 namespace {
 
@@ -55,6 +57,23 @@ TEST_F(PopupTexts, EachTypeOfPopupShowsItsButtonsInWords)
         ui::GenPopCancelRequest();
     }
     EXPECT_NE(word("GN05"), "GN05") << "the starter texts hold the stock buttons";
+}
+
+// Over the office or the menus a popup hides the figures that screens draw in their boxes until it goes; over
+// anything else it leaves them.
+TEST_F(PopupTexts, APopupOverTheOfficeHidesTheScreensFiguresUntilItCloses)
+{
+    for (const bool office : {true, false}) {
+        shell::SetOfficeRunning(office);
+        ui::GenPopShowTypedFn("GN01", "GN02", Ignore, 0, 0, ui::RequestMode::Deferred);
+        ui::GenPopScreenState popup;
+        ASSERT_TRUE(popup.Enter());
+        EXPECT_EQ(ui::SetUiFiguresAllowed(!office), !office) << "office " << office;
+        ASSERT_TRUE(popup.Exit());
+        EXPECT_TRUE(ui::SetUiFiguresAllowed(true)) << "office " << office;
+        ui::GenPopCancelRequest();
+    }
+    shell::SetOfficeRunning(false);
 }
 
 }  // namespace
