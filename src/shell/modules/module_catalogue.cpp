@@ -13,6 +13,7 @@
 #include "shell/modules/office_skivors.h"
 #include "shell/modules/render_bindings.h"
 #include "shell/saves/save_client.h"
+#include "ui/movie_objects.h"
 #include "ui/pause_state.h"
 #include "ui/saves/save_load_state.h"
 
@@ -190,7 +191,7 @@ constexpr ModuleRow kModules[] = {
     {"Env", Owner::Match, Deps(M::IGState, M::GRand, M::OwnerModeIGState)},
     {"Fatigue", Owner::Match, Deps(M::IGState)},
     {"Feel", Owner::Match, Deps(M::AnimData)},
-    {"MovieObjects", Owner::Match, Deps(M::Adapt)},
+    {"MovieObjects", Owner::Ui, Deps(M::Adapt)},
     {"GameClass", Owner::Match, Deps(M::Env, M::PlyrCtrl, M::ScrmRule, M::IGState, M::Ball, M::TeamDb)},
     {"GameIntf", Owner::Match, Deps(M::IGState)},
     {"GamePlay", Owner::Match,
@@ -286,10 +287,24 @@ int32_t SaveLoadStop()
     return 0;
 }
 
+/// The scene side of the movies' 3D objects, on the view the UI draws into.
+int32_t MovieObjectsStart()
+{
+    ui::MovieObjectsStart(MainView());
+    return 0;
+}
+
+int32_t MovieObjectsStop()
+{
+    ui::MovieObjectsStop();
+    return 0;
+}
+
 constexpr UiModuleWorkRow kUiModuleWork[] = {
     {M::Pause, ui::PauseInitReady, ui::PauseInitOff},
     {M::SaveLoad, SaveLoadStart, SaveLoadStop},
     {M::FESkivor, StartFrontEndSkivors, StopFrontEndSkivors},
+    {M::MovieObjects, MovieObjectsStart, MovieObjectsStop},
 };
 
 void RunUiModuleWork(ModuleId id, ModulePhase phase)
