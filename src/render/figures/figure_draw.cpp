@@ -156,6 +156,31 @@ const ModelPart* SlotTextureOf(uint32_t record, const MaterialEntry& material)
     return nullptr;
 }
 
+// The eyes look through a window a quarter of the eye picture wide, moved by the eye's look; the picture is
+// clamped, so that the white of the eye fills the rest.
+constexpr std::array<std::string_view, 2> kEyeMaterials = {"eye_Left", "eye_Rt"};
+constexpr const char* kEyePass = "stock/OnePassTX";
+constexpr float kEyeScale = 4.0f;
+constexpr float kEyeCentre = 0.375f;
+constexpr uint32_t kClampAddress = 2;
+constexpr size_t kEyeTextureSlot = 4;
+
+/// The eye slots' texture transforms for the looks (offsets per eye), and their pictures clamped.
+void FigureEyes(MaterialList& materials, const EyeLook& look)
+{
+    for (size_t eye = 0; eye < kEyeMaterials.size(); ++eye) {
+        const int32_t slot = MaterialListFind(materials, kEyeMaterials[eye]);
+        if (slot < 0)
+            continue;
+        const auto index = static_cast<size_t>(slot);
+        MaterialSlotSetPass(materials, index, kEyePass);
+        const auto fixed = [](float value) { return static_cast<int32_t>(value * kTexXformOne); };
+        MaterialSetTexXform(materials, index, fixed(kEyeScale), fixed(kEyeScale),
+                            fixed((look.u[eye] - kEyeCentre) * kEyeScale),
+                            fixed((look.v[eye] - kEyeCentre) * kEyeScale));
+    }
+}
+
 /// The figure's materials over a view: each material's first slot wears its texture slot's picture, or the plain
 /// texture of its surface where the slot holds none.
 void BuildMaterials(uint32_t record, FigureLook& look, ModelDraw& model, const ModelContext* view)
@@ -169,6 +194,9 @@ void BuildMaterials(uint32_t record, FigureLook& look, ModelDraw& model, const M
     for (size_t i = 0; i < view->materials->size(); ++i) {
         const MaterialEntry& material = (*view->materials)[i];
         if (const ModelPart* texture = SlotTextureOf(record, material)) {
+            if (std::ranges::find(kEyeMaterials, material.name) != kEyeMaterials.end())
+                if (TextureRecord* picture = ModelPartTexture(texture))
+                    TextureSetAddressing(*picture, kClampAddress, kClampAddress);
             MaterialBindEntry(model.materials, i, MaterialLayer::Base, texture);
             continue;
         }
@@ -178,6 +206,10 @@ void BuildMaterials(uint32_t record, FigureLook& look, ModelDraw& model, const M
         MaterialSetTextureIndex(0, &look.textures[static_cast<size_t>(*surface)]);
         MaterialEdit(nullptr);
     }
+    // Only eyes that wear their own picture look: the plain swatch has no iris to move.
+    const SkivorTextureSet* slots = SkivorTextureSetOf(record);
+    if (slots != nullptr && slots->textures[kEyeTextureSlot].found != nullptr)
+        FigureEyes(model.materials, EyeLookOffsetsOf(0, {}));
 }
 
 const ModelContext* SharedView(SkivorModelKind kind, uint32_t record)
