@@ -1,15 +1,23 @@
 // One office frame at 1024 x 768 as the game's office frame draws it: the renderer's own pipelines and shader pack,
-// the office camera's transforms from the desk's stop, and both draw passes over the starter office, presented.
-// Under software OpenGL the office should hold 30 frames a second, 33 ms a frame.
+// the office camera's transforms from the desk's stop, and both draw passes over the starter office, presented;
+// and the same frame with two skivor figures standing before the desk. Under software OpenGL the office should hold
+// 30 frames a second, 33 ms a frame.
 #include "shell/modules/office_drawing.h"
 
+#include "core/file/file_system.h"
+#include "core/math/angle.h"
 #include "core/math/matrix_library.h"
+#include "core/math/matrix_stack.h"
 #include "core/memory/heap.h"
 #include "core/resource/resource_file.h"
 #include "office/environment.h"
 #include "render/app_framework.h"
 #include "render/device_layer.h"
+#include "render/figures/character.h"
+#include "render/figures/figure_draw.h"
+#include "render/figures/skivor_parts.h"
 #include "render/graphics.h"
+#include "render/lod_sets.h"
 #include "render/materials.h"
 #include "render/mesh_drawing.h"
 #include "render/model_image.h"
@@ -25,6 +33,8 @@
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include <array>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -40,6 +50,8 @@ constexpr uint32_t kWidth = 1024;
 constexpr uint32_t kHeight = 768;
 constexpr uint32_t kHeapBytes = 16 << 20;
 constexpr uint32_t kShaderTableCapacity = 32;
+/// The office's files, and the figures' model files.
+constexpr uint32_t kResourceFiles = 12;
 constexpr uint32_t kClearColour = 0xFF000000;
 
 class BenchApp : public D3DApp {
@@ -86,7 +98,7 @@ struct Office {
         }
         if (core::MemInit({"MAIN", core::MemHeapId::Main, core::SystemMemory{}, kHeapBytes, 32}) !=
                 core::ErrorCode::Ok ||
-            core::ResInit({4, 0}) != core::ErrorCode::Ok ||
+            core::ResInit({kResourceFiles, 0}) != core::ErrorCode::Ok ||
             core::LoadMatrixLibrary(core::MatrixBuild::Release, (DataFolder() / "data0").string()) != std::nullopt) {
             failure = "the heaps, resources or matrix library did not start";
             return;
@@ -163,5 +175,82 @@ void OfficeFrame(benchmark::State& state)
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(OfficeFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+/// Two skivor figures standing a yard and two yards in front of the desk, facing the camera, as the office's
+/// people stand in its rooms.
+struct OfficePeople {
+    std::array<render::Character, 2> people{};
+    std::string failure;
+
+    OfficePeople()
+    {
+        core::FsConfig files;
+        files.roots[0] = DataFolder().string() + "/";
+        files.handleCount = 8;
+        if (core::FsInit(files) != core::ErrorCode::Ok) {
+            failure = "the data folder could not be opened";
+            return;
+        }
+        if (!SkivorModelFilesOpen() || !SkivorModelFilesLoad(nullptr)) {
+            failure = "the skivor figure models did not load";
+            return;
+        }
+        office::SceneEntry* desk = office::OfficeFindEntry(office::GetCurrentOfficeEnv().Scene(), "DESK");
+        if (desk == nullptr) {
+            failure = "the office has no desk";
+            return;
+        }
+        const office::OfficeCamera& camera = office::OfficeCameraState();
+        std::array<float, 2> towards{camera.position[0] - desk->position[0], camera.position[1] - desk->position[1]};
+        const float length = std::hypot(towards[0], towards[1]);
+        for (float& t : towards)
+            t /= length;
+        // A character's placement turns on the second matrix stack, by the angle tables.
+        (void)core::AngleMathInit();
+        (void)core::MatStacksInit(2);
+        (void)core::MatStackCreate(0, 8);
+        (void)core::MatStackCreate(1, 8);
+        core::MatStackSelect(0);
+        for (size_t i = 0; i < people.size(); ++i) {
+            render::CharacterInit(people[i], nullptr, nullptr, nullptr);
+            const float yards = 1.0f + static_cast<float>(i);
+            const float aside = i == 0 ? 0.4f : -0.4f;
+            render::FigureSetPlacement(people[i],
+                                       {desk->position[0] + towards[0] * yards - towards[1] * aside,
+                                        desk->position[1] + towards[1] * yards + towards[0] * aside, desk->position[2]},
+                                       0);
+        }
+    }
+};
+
+/// The same frame with two figures in it, drawn as the office's people are.
+void OfficeFrameWithFigures(benchmark::State& state)
+{
+    Office& office = TheOffice();
+    if (!office.failure.empty()) {
+        state.SkipWithError(office.failure.c_str());
+        return;
+    }
+    static OfficePeople people;
+    if (!people.failure.empty()) {
+        state.SkipWithError(people.failure.c_str());
+        return;
+    }
+    for (auto _ : state) {
+        (void)DeviceBeginScene(true);
+        SetClearColor(kClearColour);
+        (void)DeviceClear();
+        shell::SetOfficeCameraTransforms();
+        (void)office::OfficeDrawPass1(0, 0);
+        render::LodFrameDone(false);
+        for (uint32_t record = 0; record < people.people.size(); ++record)
+            (void)render::FigureDraw(record, people.people[record], 1.0f);
+        (void)office::OfficeDrawPass3(0, 0);
+        (void)DeviceEndScene();
+        office.app.device->Present();
+    }
+    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(OfficeFrameWithFigures)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -348,8 +348,11 @@ Picture PaintFace(uint32_t side, uint32_t seed, const Levels& skin)
         if ((Grain(x, y, seed) & 31) == 0)
             --level;
         p = At(kOwn, level);
-        if ((f.stubble || f.beard) && fy > 0.68f && (Grain(x, y, seed + 1) % (f.beard ? 2 : 3)) == 0)
-            p = At(kThird, f.beard ? kMidtone : kBase);
+        // Stubble is a shadow of the skin about the jaw; a beard is hair.
+        if (f.stubble && !f.beard && fy > 0.7f && (Grain(x, y, seed + 1) % 4) == 0)
+            p = At(kOwn, kMidtone + 1);
+        if (f.beard && fy > 0.66f && (Grain(x, y, seed + 1) % 3) != 0)
+            p = At(kThird, kMidtone);
     });
     const float noseTop = 0.62f - f.noseLength;
     Columns(c, 0.44f, 0.47f, noseTop, 0.62f, At(kOwn, kMidtone + 2));
