@@ -164,7 +164,9 @@ uint32_t OfficeCharacter::SceneTrackSpan() const
 {
     if (!figure_ || sceneClip_ == 0 || render::FigureMotionClip(*figure_) != sceneClip_)
         return 0;
-    return render::FigureMotionKeys(*figure_);
+    // From the first key to the last.
+    const uint32_t keys = render::FigureMotionKeys(*figure_);
+    return keys > 0 ? keys - 1 : 0;
 }
 
 void OfficeCharacter::PlayIdle()

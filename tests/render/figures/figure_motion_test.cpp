@@ -11,6 +11,7 @@
 #include "core/math/angle.h"
 #include "core/memory/heap.h"
 #include "core/resource/resource_file.h"
+#include "office/actor_rows.h"
 
 #include <gtest/gtest.h>
 
@@ -46,7 +47,7 @@ protected:
         config.file = file_;
         config.bankSlots = 2;
         ASSERT_EQ(anim::AnimBankTableInit(config), core::ErrorCode::Ok);
-        ASSERT_EQ(anim::AnimEntryCacheInit(anim::kPeopleSet + 1), core::ErrorCode::Ok);
+        ASSERT_EQ(anim::AnimEntryCacheInit(office::kActorSceneBankSet + 1), core::ErrorCode::Ok);
         ASSERT_EQ(anim::AnimBankLoad(anim::kPeopleBankItem, nullptr), core::ErrorCode::Ok);
         std::vector<std::byte> skeleton(core::ResGetItemSize(file_, anim::kFigureSkeletonItem));
         ASSERT_EQ(core::ResReadItem(file_, anim::kFigureSkeletonItem, skeleton), core::ErrorCode::Ok);
@@ -105,6 +106,29 @@ TEST_F(FigureMotionTest, SittingBringsThePelvisDownToTheChair)
     EXPECT_NEAR(PlaceOf(character, anim::kBonePelvis).y, 0.55f, 0.03f) << "and ends on the chair";
     EXPECT_LT(PlaceOf(character, anim::kBoneLeftKnee).y, 0.7f);
     EXPECT_FALSE(FigureMotionPlay(3, 999)) << "a clip the bank lacks is not played";
+}
+
+TEST_F(FigureMotionTest, AScenesOwnBankPlaysItsClipForTheClipsLength)
+{
+    // The first scene of the office's seating row: a bank of its own that holds the people's clips.
+    const auto item = static_cast<int32_t>(office::kActorRows[8].animationBase);
+    ASSERT_EQ(anim::AnimBankLoad(item, nullptr), core::ErrorCode::Ok);
+    const uint32_t slot = anim::AnimBankFindById(item);
+    ASSERT_NE(slot, anim::kNoSlot);
+    ASSERT_TRUE(FigureMotionPlayFrom(5, slot, anim::kAnimSit));
+    EXPECT_EQ(FigureMotionClip(5), anim::kAnimSit);
+    EXPECT_EQ(FigureMotionKeys(5), 40u);
+    EXPECT_FLOAT_EQ(FigureMotionLength(5), 58.5f) << "from the first of 40 keys to the last, 24 sixteenths apart";
+    Character character;
+    for (int tick = 0; tick < 70; ++tick)
+        FigureMotionStep(5, character, 1.0f);
+    EXPECT_NEAR(PlaceOf(character, anim::kBonePelvis).y, 0.55f, 0.03f) << "the scene's sit ends on the chair too";
+    ASSERT_TRUE(FigureMotionPlayFrom(5, slot, anim::kAnimTalk));
+    EXPECT_FLOAT_EQ(FigureMotionLength(5), 120.0f) << "a loop runs on to its first pose: 60 steps of two ticks";
+    EXPECT_FALSE(FigureMotionPlayFrom(5, slot, 999)) << "a clip the bank lacks";
+    EXPECT_FALSE(FigureMotionPlayFrom(5, slot + 1, anim::kAnimSit)) << "a slot that holds no bank";
+    EXPECT_EQ(FigureMotionClip(5), 0) << "nothing plays after a refused start";
+    EXPECT_FLOAT_EQ(FigureMotionLength(5), 0.0f);
 }
 
 }  // namespace
