@@ -148,9 +148,19 @@ int DbIndex::CompareSlots(uint16_t a, uint16_t b) const
     const uint32_t* cacheB = keyCache_.data() + size_t{b} * keys.size();
     for (size_t k = 0; k < keys.size(); ++k) {
         const DbIndexKey& key = keys[k];
-        const int order = key.column == kSlotKey ? Order3(cacheA[k], cacheB[k])
-                                                 : CompareColumn(table->columns[key.column], cacheA[k], cacheB[k],
-                                                                 table->Record(a), table->Record(b));
+        int order = 0;
+        if (key.column == kSlotKey) {
+            order = Order3(cacheA[k], cacheB[k]);
+        } else {
+            // Whole numbers compare from the key cache; only the other kinds need the records.
+            const DbColumn& column = table->columns[key.column];
+            if (column.Type() == DbValueType::Signed)
+                order = Order3(static_cast<int32_t>(cacheA[k]), static_cast<int32_t>(cacheB[k]));
+            else if (column.Type() == DbValueType::Unsigned)
+                order = Order3(cacheA[k], cacheB[k]);
+            else
+                order = CompareColumn(column, cacheA[k], cacheB[k], table->Record(a), table->Record(b));
+        }
         if (order != 0)
             return key.ascending ? order : -order;
     }
@@ -174,20 +184,29 @@ int DbIndex::CompareKey(uint16_t slot, size_t k, const DbKeyProbe& value) const
         order = Order3<uint32_t>(slot, value.number);
     } else {
         const DbColumn& column = table->columns[key.column];
-        const uint8_t* record = table->Record(slot);
+        const uint32_t cached = keyCache_[size_t{slot} * keys.size() + k];
         switch (column.Type()) {
+        // Whole numbers, the keys of nearly every seek, compare from the key cache without reading the record.
+        case DbValueType::Signed:
+            order = Order3(static_cast<int32_t>(cached), static_cast<int32_t>(value.number));
+            break;
+        case DbValueType::Unsigned:
+            order = Order3(cached, value.number);
+            break;
         case DbValueType::Text:
-            order = DbCompareTexts(DbFixedBytes(column, record), value.bytes, column.Bytes());
+            order = DbCompareTexts(DbFixedBytes(column, table->Record(slot)), value.bytes, column.Bytes());
             break;
         case DbValueType::Bytes: {
             std::string padded(value.bytes.substr(0, column.Bytes()));
             padded.resize(column.Bytes(), '\0');
-            order = Order3(std::memcmp(record + column.offset / 8, padded.data(), column.Bytes()), 0);
+            order = Order3(std::memcmp(table->Record(slot) + column.offset / 8, padded.data(), column.Bytes()), 0);
             break;
         }
-        default:
-            order = CompareColumn(column, keyCache_[size_t{slot} * keys.size() + k], value.number, record, record);
+        default: {
+            const uint8_t* record = table->Record(slot);
+            order = CompareColumn(column, cached, value.number, record, record);
             break;
+        }
         }
     }
     return key.ascending ? order : -order;

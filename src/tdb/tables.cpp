@@ -220,21 +220,46 @@ bool DbRowUnchanged(DbTableId id, DbRowStamp& stamp)
     return true;
 }
 
-bool DbReadStampedRow(DbTableId id, const DbRowStamp& stamp, DbValueList& fields)
+namespace {
+
+/// The table of the stamp, when it has not changed at all since the stamp was taken; null otherwise.
+const DbTable* StampedTable(DbTableId id, const DbRowStamp& stamp)
 {
     DbTable* table = nullptr;
     if (DbLookupTable(id, table) != DbResult::Ok || table->serial != stamp.table.table ||
         table->Changes() != stamp.table.changes || !table->IsLive(stamp.slot))
+        return nullptr;
+    return table;
+}
+
+bool ReadStampedField(const DbTable& table, const DbRowStamp& stamp, DbField field, DbValue& value)
+{
+    if (field.table != FourCc::None && field.table != table.code)
         return false;
-    for (DbValueEntry& entry : fields) {
-        if (entry.field.table != FourCc::None && entry.field.table != table->code)
-            return false;
-        const uint8_t column = table->Find(entry.field.code);
-        if (column == kNoColumn)
-            return false;
-        DbReadValueInto(*table, column, table->Record(stamp.slot), entry.value);
-    }
+    const uint8_t column = table.Find(field.code);
+    if (column == kNoColumn)
+        return false;
+    DbReadValueInto(table, column, table.Record(stamp.slot), value);
     return true;
+}
+
+}  // namespace
+
+bool DbReadStampedRow(DbTableId id, const DbRowStamp& stamp, DbValueList& fields)
+{
+    const DbTable* table = StampedTable(id, stamp);
+    if (table == nullptr)
+        return false;
+    for (DbValueEntry& entry : fields)
+        if (!ReadStampedField(*table, stamp, entry.field, entry.value))
+            return false;
+    return true;
+}
+
+bool DbReadStampedValue(DbTableId id, const DbRowStamp& stamp, DbField field, DbValue& value)
+{
+    const DbTable* table = StampedTable(id, stamp);
+    return table != nullptr && ReadStampedField(*table, stamp, field, value);
 }
 
 DbResult DbTableCapacity(DbTableId id, int32_t& capacity)

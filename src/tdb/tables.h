@@ -73,6 +73,8 @@ struct DbRowStamp {
 /// taken: the first row that a condition on that table finds is then still the one that it found. False when the
 /// table has changed or lacks a field; the list then holds nothing that can be relied on.
 [[nodiscard]] bool DbReadStampedRow(DbTableId table, const DbRowStamp& stamp, DbValueList& fields);
+/// One field of the row of the stamp, on the same terms.
+[[nodiscard]] bool DbReadStampedValue(DbTableId table, const DbRowStamp& stamp, DbField field, DbValue& value);
 
 DbResult DbTableCapacity(DbTableId table, int32_t& capacity);
 /// Grows the table to a larger capacity, keeping its rows.

@@ -306,14 +306,17 @@ DbResult TableRow::ReadWhere(FieldMatches key, DbValueList& fields, tdb::DbRowSt
 
 std::optional<DbValue> TableRow::ValueWhere(FieldMatches key, FourCc field) const
 {
-    DbValueList fields{field};
     const bool sameKey =
         lastKeyed_.valid && std::ranges::equal(key, lastKeyed_.key, [](const FieldMatch& a, const FieldMatch& b) {
             return a.field == b.field && a.value == b.value;
         });
-    if (sameKey && tdb::DbReadStampedRow(table_, lastKeyed_.row, fields))
-        return fields[0];
+    if (sameKey) {
+        DbValue value;
+        if (tdb::DbReadStampedValue(table_, lastKeyed_.row, field, value))
+            return value;
+    }
     lastKeyed_.valid = false;
+    DbValueList fields{field};
     if (ReadWhere(key, fields, &lastKeyed_.row) != DbResult::Ok)
         return std::nullopt;
     lastKeyed_.key.assign(key.begin(), key.end());
