@@ -57,6 +57,10 @@ protected:
         ASSERT_EQ(franchise::SetUiTextTable(franchise::UiTextTable::FrontEnd), tdb::DbResult::Ok);
         ui::RosterStateReset();
         ui::DepthStateReset();
+        // What other screens chose stays for the run: the chain of list screens and the formation book that they
+        // opened. These tests start as the depth chart's own screen does, from none, on the offence's book.
+        ui::PlayerListState() = {};
+        ASSERT_TRUE(ui::FormationOpenSide(0));
         // A league team's head skivor becomes the user, whose chart the screens show.
         ASSERT_EQ(tdb::DbExec("update SKVR set CFUC = 0"_q), tdb::DbResult::Ok);
         int32_t user = 0;

@@ -108,6 +108,8 @@ DbResult SeasonManager::Shutdown()
     tasks_.Close();
     peerTasks_.Close();
     FranClearTickHook();
+    // The calendar's clock goes with the manager, as it came with its start: a stopped manager has no slot to give.
+    CalSetClockSource(nullptr);
     return result;
 }
 

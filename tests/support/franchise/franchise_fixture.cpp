@@ -7,6 +7,7 @@
 #include "franchise/data/databases/game_databases.h"
 #include "franchise/records/awards/award_tables.h"
 #include "franchise/records/stats/stat_queries.h"
+#include "franchise/season/franchise_open.h"
 #include "tdb/strict.h"
 
 #include <cstdlib>
@@ -62,6 +63,9 @@ void GameDatabasesTest::OpenFranchise()
 void GameDatabasesTest::TearDown()
 {
     if (franchiseOpen_) {
+        // What a test started of the franchise's subsystems stops as when the franchise closes, so that the next test
+        // finds none of it, as a fresh run would.
+        franchise::FranStopSubsystems();
         franchise::AwardModuleStop();
         franchise::StatQueryShutdown();
         EXPECT_EQ(tdb::DbUsePop(), tdb::DbResult::Ok);
