@@ -150,6 +150,36 @@ TEST_F(RosterScreen, TheListHoldsTheWholeTeamBestFirst)
         EXPECT_TRUE(listed.contains(player)) << player;
 }
 
+TEST_F(RosterScreen, EachTeamEntryListsItsOwnPlayersAndThePoolsTheirs)
+{
+    // The office's player roster.
+    ASSERT_EQ(ui::RosterSwitchMode(Mode(RosterMode::Development)), Mode(RosterMode::Development));
+    constexpr int32_t kTeamSlot = 0;
+    constexpr int32_t kFreeAgentsEntry = 32;
+    constexpr int32_t kDraftProspectsEntry = 33;
+    const ui::RosterScreenState& state = ui::RosterState();
+    ASSERT_EQ(state.teamEntries.size(), 35u);
+    struct Case {
+        int32_t entry;
+        franchise::TeamId team;
+    };
+    const Case kCases[] = {
+        {1, franchise::LeagueTeamIdAt(1)},
+        {kFreeAgentsEntry, franchise::kFreeAgentTeam},
+        {kDraftProspectsEntry, franchise::kDraftPoolTeam},
+        {0, franchise::LeagueTeamIdAt(0)},
+    };
+    for (const Case& c : kCases) {
+        ASSERT_EQ(ui::RosterToggleChange(kTeamSlot, c.entry), 1);
+        ASSERT_EQ(state.teamEntry, c.entry);
+        const int32_t expected = tdb::DbValueOr(-1, "select count(*) from PLAY where TGID = ?"_q, c.team);
+        EXPECT_EQ(static_cast<int32_t>(state.list.size()), expected) << "entry " << c.entry;
+        for (const ui::RosterListEntry& listed : state.list)
+            EXPECT_EQ(tdb::DbValueOr(-1, "select TGID from PLAY where PGID = ?"_q, listed.player), c.team)
+                << "entry " << c.entry << ", player " << listed.player;
+    }
+}
+
 TEST_F(RosterScreen, TheOffenceRowKeepsOnlyOffensivePlayers)
 {
     ASSERT_EQ(ui::RosterSwitchMode(Mode(RosterMode::Development)), Mode(RosterMode::Development));

@@ -151,8 +151,7 @@ int32_t RosterRebuildRows(int32_t mode)
     if (RosterModeShown(mode) != state.mode || !state.initialised) {
         (void)RosterSwitchMode(mode);
     } else {
-        const TeamId team = RosterCurrentTeamId();
-        state.list = RosterBuildList(team == franchise::kNoTeam ? state.team : team);
+        state.list = RosterBuildList(RosterListTeam());
     }
     if (state.current >= RosterPlayerCount())
         state.current = 0;
@@ -234,6 +233,25 @@ TeamId RosterCurrentTeamId()
     if (state.teamEntry < 0 || state.teamEntry >= static_cast<int32_t>(state.teamEntries.size()))
         return franchise::kNoTeam;
     return state.teamEntries[static_cast<size_t>(state.teamEntry)].team;
+}
+
+TeamId RosterListTeam()
+{
+    // The entry kinds that name a pool of players rather than a team.
+    enum class EntryKind : int32_t { Team = 0, FreeAgents = 1, DraftProspects = 2 };
+    const RosterScreenState& state = RosterState();
+    if (state.teamEntry < 0 || state.teamEntry >= static_cast<int32_t>(state.teamEntries.size()))
+        return state.team;
+    const TeamEntry& entry = state.teamEntries[static_cast<size_t>(state.teamEntry)];
+    switch (static_cast<EntryKind>(entry.kind)) {
+    case EntryKind::Team:
+        return entry.team;
+    case EntryKind::FreeAgents:
+        return franchise::kFreeAgentTeam;
+    case EntryKind::DraftProspects:
+        return franchise::kDraftPoolTeam;
+    }
+    return state.team;
 }
 
 TeamId RosterScreenTeam()

@@ -71,6 +71,9 @@ void RosterPreviousPlayer();
 void RosterSelectPlayer(franchise::PlayerId player);
 /// The current team entry's team; 1023 for an entry out of range.
 [[nodiscard]] franchise::TeamId RosterCurrentTeamId();
+/// The team whose players the list shows for the current entry: a team's own, the free agents' pool, the draft
+/// prospects' pool, and for the other entries the screen's team.
+[[nodiscard]] franchise::TeamId RosterListTeam();
 [[nodiscard]] franchise::TeamId RosterScreenTeam();
 /// The first word of the current mode's configuration row, which the sort bar reads as its toggle count.
 [[nodiscard]] int32_t RosterModeLayout();

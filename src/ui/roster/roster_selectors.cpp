@@ -398,8 +398,7 @@ int32_t RosterToggleChange(int32_t toggle, int32_t value)
             return 0;
         (void)selector->select(value);  // the list is built anew whichever way the choice went
     }
-    const TeamEntry* entry = CurrentTeamEntry();
-    state.list = RosterBuildList(entry != nullptr && entry->kind == kTeamEntryKind ? entry->team : state.team);
+    state.list = RosterBuildList(RosterListTeam());
     return 1;
 }
 
