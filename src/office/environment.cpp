@@ -11,6 +11,7 @@
 #include <cmath>
 #include <memory>
 #include <numbers>
+#include <utility>
 
 namespace office {
 namespace {
@@ -713,15 +714,17 @@ void OfficeTransitionCallback(int32_t phase, float progress)
         (void)room.GoToCameraStop(std::exchange(state.transitionStop, kNoStop), true);
         state.cameraMoved = true;
     }
-    if (state.arrivalHandled)
-        return;
-    state.arrivalHandled = true;
+    const bool arrival = !std::exchange(state.arrivalHandled, true);
     if (room.InteractionState() == 0) {
-        SetCloseUp(false);
+        if (arrival)
+            SetCloseUp(false);
+        // Every way back from an object ends here, so the room's own screen returns after each of them.
         if (hooks.showOfficeView != nullptr)
             hooks.showOfficeView();
         return;
     }
+    if (!arrival)
+        return;
     const InteractionHandler* handler = room.CurrentHotspotHandler();
     if (room.InteractionState() == 1 && handler != nullptr && (handler == state.television || handler == state.phone))
         SetCloseUp(true);

@@ -1,6 +1,7 @@
 #include "office/office_modules.h"
 
 #include "core/resource/resource_file.h"
+#include "office/meeting_cast.h"
 
 namespace office {
 namespace {
@@ -58,6 +59,7 @@ bool OfficeEnvStart(uint32_t mask, uint32_t environment)
         (void)core::ResClose(dressings);
     modules.roomsUp = true;
     modules.environment = environment;
+    OfficeMeetingCastBind();
     OfficeSwitchRoom(OfficeRoomIndexForEnv(environment));
     return loaded && dressings != nullptr;
 }
@@ -66,6 +68,7 @@ void OfficeEnvStop()
 {
     if (!modules.roomsUp)
         return;
+    OfficeMeetingCastUnbind();
     OfficeShutdownRooms();
     modules.roomsUp = false;
     modules.environment = 0;

@@ -18,7 +18,11 @@ class UiConversationHost final : public franchise::ConversationHost {
 public:
     bool OfficeRunning() override { return shell::IsOffFieldRunning(); }
     bool FrontEndRunning() override { return shell::IsMainFERunning(); }
-    void SwitchView(int32_t view, int32_t screen) override { (void)OfficeSwitchView(view, screen); }
+    /// A view asked for without a screen brings up its own.
+    void SwitchView(int32_t view, int32_t screen) override
+    {
+        (void)OfficeSwitchView(view, screen != 0 ? screen : OfficeObjectDefaultScreen(view));
+    }
     void RequestScreen(int32_t screen, int32_t level, int32_t mode) override
     {
         (void)ScreenRequestSubmit(screen, level, static_cast<RequestMode>(mode), kOrdinaryRequest, nullptr);

@@ -246,7 +246,11 @@ bool OfficeViewSwitch(ViewMode mode, int32_t index, int32_t screen)
     if (index == flows.views.current.index) {
         if (!GetScreenLevelManager())
             return false;
-        if (screen != flows.views.waitingScreen && !OnLevel(screen, kScreenLevel))
+        // The computer's and the phone's screens wait for their backgrounds; the conversation has none to wait for.
+        const bool waitsForBackground = screen == flows.views.waitingScreen && index != kConversationView;
+        if (index == kConversationView && screen == flows.views.waitingScreen)
+            flows.views.waitingScreen = 0;
+        if (!waitsForBackground && !OnLevel(screen, kScreenLevel))
             Request(screen, kScreenLevel);
         return true;
     }

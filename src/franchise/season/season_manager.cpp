@@ -3,6 +3,7 @@
 
 #include "franchise/data/people_queries.h"
 #include "franchise/data/tick_hook.h"
+#include "franchise/office/mail/mail_hooks.h"
 #include "franchise/season/hooks.h"
 #include "franchise/season/manager/sim_lines.h"
 #include "franchise/season/manager/sim_reports.h"
@@ -55,6 +56,7 @@ DbResult SeasonManager::Start()
     FranSetTickHook([](auto) { Screens().KeepAlive(); }, kKeepAlivePeriod);
     CalSetClockSource([] { return Season().CurrentSlot(); });
     RetirementSchedulersInstall();
+    MailHooksInstall();
     PickUpAfterPause();
     return DbResult::Ok;
 }

@@ -56,7 +56,7 @@ void StartPendingCareer()
     careerStart.armed = false;
     pending::MusicFadeOutAndSettle(kMusicFadeMilliseconds, kAudioSettleMilliseconds);
     if (destination == Destination::SkivorCreation) {
-        pending::OfficeManagerComeUp();
+        // Leaving for skivor creation also tells the office manager to come up in the first office.
         LeaveFrontEndToOffice(OfficeEntry::SkivorCreation);
         return;
     }

@@ -257,6 +257,38 @@ bool SeasonFastForwarding()
     return franchise::Season().IsSimming();
 }
 
+constexpr int32_t kOfficeViewScreen = 41;
+constexpr int32_t kOfficeViewLevel = 2;
+constexpr int32_t kKeepMode = 2;
+constexpr int32_t kOfficeContext = 12;
+constexpr int32_t kCreationState = 25;
+constexpr int32_t kCreationRunningState = 26;
+
+bool OfficeViewScreenUp()
+{
+    const ui::ScreenLevelManager* levels = ui::GetScreenLevelManager();
+    return levels != nullptr && levels->IsScreenOnLevel(kOfficeViewScreen, kOfficeViewLevel);
+}
+
+/// The office view is idle when no screen of an object is up over the room.
+bool OfficeViewIdle()
+{
+    return ui::ScreenLevelsIdle() &&
+           (OfficeViewScreenUp() || ui::ScreenLevelStateOf(kOfficeViewLevel) == ui::LevelState::Empty);
+}
+
+/// The camera has come back from an object: the room's own screen and input return, unless the skivor is still
+/// being made (his screens hold the office then).
+void ShowOfficeView()
+{
+    const int32_t state = OffFieldState();
+    // A room that is already back, or a popup over it, keeps the input it has.
+    if (state == kCreationState || state == kCreationRunningState || OfficeViewScreenUp() || PopupUp())
+        return;
+    RequestScreen(kOfficeViewScreen, kOfficeViewLevel, kKeepMode);
+    SetOfficeInputContext(kOfficeContext);
+}
+
 }  // namespace
 
 void BindOfficeHooks()
@@ -278,6 +310,7 @@ void BindOfficeHooks()
     screens.interactionStarted = ui::OfficeViewsSetReady;
     screens.interactionEnded = ui::OfficeViewsReset;
     office::OfficeSetScreenHooks(screens);
+    office::OfficeSetTransitionHooks({.officeViewIdle = OfficeViewIdle, .showOfficeView = ShowOfficeView});
     office::OfficeInstallGameHandlers();
 
     office::FrontEndHooks frontEnd;

@@ -120,6 +120,9 @@ void AskEndOfTask()
     const ScreenLevelManager* levels = GetScreenLevelManager();
     if (refresh.promptShown || levels == nullptr || !season.IsActive() || season.IsSimming() || Creating())
         return;
+    // Between two tasks the counts are those of neither: the question waits until the next one has begun.
+    if (!season.IsTaskInProgress() || season.GetRunState() != franchise::RunState::TaskRunning)
+        return;
     if (!OfficeIdle() || !TaskDone())
         return;
     if (!levels->LevelsIdle() || levels->StateOf(kPopupLevel) != LevelState::Empty ||
@@ -333,6 +336,12 @@ void OfficeTaskEndHandle()
         GenPopShowInfo("E303", "E301");
         return;
     default:
+        // The question is asked once nothing of the task waits for the user, so his YES ends it; only a task that
+        // has work left since is kept.
+        if (TaskDone()) {
+            season.BeginTask();
+            return;
+        }
         GenPopShowInfo("E302", "E301");
         return;
     }

@@ -170,12 +170,11 @@ void ConversationSession::ShowScreen(int32_t kind, bool first)
         host.SwitchView(InSkivorCreation() ? kCreationView : kOfficeView, kCreationScreen);
         return;
     }
-    // Screen 0 is no screen: asking the main level for it would leave the level waiting for ever.
-    if (screen == 0)
-        return;
+    // In the office the conversation view shows its own screen when none is named. Elsewhere screen 0 is no
+    // screen: asking the main level for it would leave the level waiting for ever.
     if (host.OfficeRunning()) {
         host.SwitchView(kConversationView, screen);
-    } else {
+    } else if (screen != 0) {
         host.RequestScreen(screen, kMainLevel, kShowMode);
         suppress_ = false;  // the screen that was asked for goes again at the end
     }

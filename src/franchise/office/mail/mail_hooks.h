@@ -1,4 +1,4 @@
-// The mail that waivers and restricted free agency send to the user.
+// The mail that waivers send to the user, and the deadline that ends a player's time on waivers.
 #pragma once
 
 #include "franchise/data/db.h"
@@ -14,8 +14,5 @@ DbResult OnPlayerWaived(PlayerId player, TeamId team);
 DbResult OnWaiverDeadline(PlayerId player);
 /// Tells the user where he went.
 DbResult OnWaiverDone(PlayerId player, TeamId team);
-
-/// Offers the user three skivors out of work, for a post that he still has to fill if there is one.
-DbResult StaffCandidatesMail();
 
 }  // namespace franchise

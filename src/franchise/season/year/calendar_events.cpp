@@ -4,6 +4,7 @@
 #include "core/random/random_streams.h"
 #include "franchise/data/people_queries.h"
 #include "franchise/data/session_ctl.h"
+#include "franchise/office/mail/mail_hooks.h"
 #include "franchise/office/mail/mail_inbox.h"
 #include "franchise/office/skivor_awards.h"
 #include "franchise/personnel/development/development.h"
@@ -36,7 +37,6 @@
 #include "franchise/staff/skivors/staff_posts.h"
 #include "franchise/staff/steps/roster_steps.h"
 #include "franchise/staff/trades/cpu_trades.h"
-#include "pending/franchise_office.h"
 
 #include <array>
 #include <memory>
@@ -260,9 +260,10 @@ public:
     }
 };
 
-class MeetingCharacterEvent final : public CalEventHandler {
+/// A waived player's claims close: his data word is the player.
+class WaiverDeadlineEvent final : public CalEventHandler {
 public:
-    DbResult Handle(const EventRow& event) override { return pending::MeetingCharacterSetup(event.data); }
+    DbResult Handle(const EventRow& event) override { return OnWaiverDeadline(static_cast<PlayerId>(event.data)); }
 };
 
 /// The line that tells of a skivor whom the staff carousel signed.
@@ -401,7 +402,7 @@ struct HandlerTable {
     StaffFillEvent staffFill;
     StaffFillFinalEvent staffFillFinal;
     WeeklyStoryEvent weeklyStory;
-    MeetingCharacterEvent meetingCharacter;
+    WaiverDeadlineEvent waiverDeadline;
     ResignPeriodEvent resignPeriod;
     OffseasonStepEvent offseasonStep;
     TrainingCampEvent trainingCamp;
@@ -720,7 +721,7 @@ void CalEventHandlerTableInit()
     set(EventKind::StaffFill, table.staffFill);
     set(EventKind::StaffFillFinal, table.staffFillFinal);
     set(EventKind::WeeklyStory, table.weeklyStory);
-    set(EventKind::WaiverDeadline, table.meetingCharacter);
+    set(EventKind::WaiverDeadline, table.waiverDeadline);
     set(EventKind::ResignPeriod, table.resignPeriod);
     for (const EventKind kind :
          {EventKind::OfferSheetsOpen, EventKind::FreeAgencyOpens, EventKind::DraftOpens, EventKind::DraftCloses})

@@ -1,0 +1,204 @@
+#include "office/meeting_cast.h"
+
+#include "office/room_dressing.h"
+#include "office/task_cast.h"
+#include "render/figures/skivor_figures.h"
+
+#include <array>
+
+namespace office {
+namespace {
+
+using franchise::CastMember;
+
+constexpr int32_t kFigureSide = 0;
+
+struct Seat {
+    CastMember member;
+    int32_t hotspot = -1;
+    int32_t help = kEmptyChairHelp;  ///< what the chair said before he sat down
+    bool taken = false;
+};
+
+struct CastState {
+    std::array<Seat, kSceneSeats> seats{};
+    franchise::MeetingHooks* bound = nullptr;
+};
+CastState cast;
+
+bool ValidSlot(int32_t slot)
+{
+    return slot >= 0 && slot < kSceneSeats;
+}
+
+/// The figure of the room's population that stands for the member; the visitor has none of his own.
+render::SkivorFigure* FigureOf(const CastMember& member)
+{
+    uint8_t role = 0;
+    switch (member.kind) {
+    case CastMember::Kind::Owner:
+        role = static_cast<uint8_t>(kOwnerRole);
+        break;
+    case CastMember::Kind::Staff:
+        role = static_cast<uint8_t>(member.role);
+        break;
+    case CastMember::Kind::Visitor:
+        return nullptr;
+    }
+    for (uint32_t i = 0; i < render::SkivorFigureCount(); ++i) {
+        render::SkivorFigure* figure = render::SkivorFigureAt(i);
+        if (figure != nullptr && figure->side == kFigureSide && figure->role == role)
+            return figure;
+    }
+    return nullptr;
+}
+
+bool IsHeadSkivor(const CastMember& member)
+{
+    return member.kind == CastMember::Kind::Staff && member.role == 0;
+}
+
+Hotspot* ChairOf(OfficeEnvironment& room, int32_t hotspot)
+{
+    const std::span<Hotspot> spots = room.Hotspots();
+    if (hotspot < 0 || static_cast<size_t>(hotspot) >= spots.size())
+        return nullptr;
+    return &spots[static_cast<size_t>(hotspot)];
+}
+
+/// The figure takes the seat's locator and is shown; the head skivor keeps the place that the room gave him.
+void SeatFigure(const OfficeEnvironment& room, const SeatRow& row, const CastMember& member)
+{
+    render::SkivorFigure* figure = FigureOf(member);
+    if (figure == nullptr || IsHeadSkivor(member))
+        return;
+    if (const std::optional<Placement> at = OfficeSeatPlacement(room.Scene(), row.seat)) {
+        render::SkivorFigurePlace(figure->index, core::Vec3T{at->position[0], at->position[1], at->position[2]},
+                                  at->heading);
+        figure->shown = true;
+    }
+}
+
+void Unseat(OfficeEnvironment& room, Seat& seat)
+{
+    if (!seat.taken)
+        return;
+    if (Hotspot* chair = ChairOf(room, seat.hotspot)) {
+        chair->argument = 0;
+        chair->helpContext = seat.help;
+    }
+    if (render::SkivorFigure* figure = FigureOf(seat.member); figure != nullptr && !IsHeadSkivor(seat.member))
+        figure->shown = false;
+    seat = Seat{};
+}
+
+/// The season's tasks set their scenes up in whichever room is current.
+class OfficeMeetingHooks final : public franchise::MeetingHooks {
+public:
+    int32_t OpenScene() override
+    {
+        OfficeFreeAllSlots(GetCurrentOfficeEnv());
+        return static_cast<int32_t>(OfficeCurrentRoomIndex());
+    }
+    void ReopenScene(int32_t) override { OfficeFreeAllSlots(GetCurrentOfficeEnv()); }
+    void FreeSlot(int32_t slot) override { OfficeFreeSlot(GetCurrentOfficeEnv(), slot); }
+    std::optional<franchise::CastPlace> FindPlace(const CastMember& member) override
+    {
+        const SeatRow* row = OfficeFindCastEntry(GetCurrentOfficeEnv(), member);
+        if (row == nullptr)
+            return std::nullopt;
+        return franchise::CastPlace{.slot = row->seat, .participant = row->value};
+    }
+    void Place(int32_t slot, const CastMember& member) override
+    {
+        (void)OfficePlaceCharacter(GetCurrentOfficeEnv(), slot, member);
+    }
+    void ShowSlotView(int32_t slot) override
+    {
+        if (!ValidSlot(slot) || !cast.seats[static_cast<size_t>(slot)].taken)
+            return;
+        OfficeEnvironment& room = GetCurrentOfficeEnv();
+        if (const Hotspot* chair = ChairOf(room, cast.seats[static_cast<size_t>(slot)].hotspot))
+            (void)room.GoToCameraStop(chair->cameraStop, false);
+    }
+    void ShowView(int32_t view) override { (void)OfficeCameraToView(view, false); }
+    void RestoreCharacters() override { OfficeReseatCast(GetCurrentOfficeEnv()); }
+    void ReleaseCast(Looks) override { OfficeFreeAllSlots(GetCurrentOfficeEnv()); }
+};
+
+}  // namespace
+
+const SeatRow* OfficeFindCastEntry(const OfficeEnvironment& room, const CastMember& member)
+{
+    return room.SeatFind(member.group, static_cast<int32_t>(member.kind), member.role);
+}
+
+bool OfficePlaceCharacter(OfficeEnvironment& room, int32_t slot, const CastMember& member)
+{
+    const SeatRow* row = OfficeFindCastEntry(room, member);
+    if (!ValidSlot(slot) || row == nullptr)
+        return false;
+    Seat& seat = cast.seats[static_cast<size_t>(slot)];
+    Unseat(room, seat);
+    seat.member = member;
+    seat.hotspot = row->hotspot;
+    seat.taken = true;
+    // The head skivor's own row names no chair to talk to: he is the one who talks.
+    if (Hotspot* chair = ChairOf(room, row->hotspot); chair != nullptr && !IsHeadSkivor(member)) {
+        seat.help = chair->helpContext;
+        chair->argument = row->value;
+        chair->helpContext = kTalkHelp;
+        chair->disabled = 0;
+    } else {
+        seat.hotspot = -1;
+    }
+    SeatFigure(room, *row, member);
+    return true;
+}
+
+void OfficeFreeSlot(OfficeEnvironment& room, int32_t slot)
+{
+    if (ValidSlot(slot))
+        Unseat(room, cast.seats[static_cast<size_t>(slot)]);
+}
+
+void OfficeFreeAllSlots(OfficeEnvironment& room)
+{
+    for (Seat& seat : cast.seats)
+        Unseat(room, seat);
+}
+
+std::optional<CastMember> OfficeSlotMember(int32_t slot)
+{
+    if (!ValidSlot(slot) || !cast.seats[static_cast<size_t>(slot)].taken)
+        return std::nullopt;
+    return cast.seats[static_cast<size_t>(slot)].member;
+}
+
+void OfficeReseatCast(OfficeEnvironment& room)
+{
+    for (int32_t slot = 0; slot < kSceneSeats; ++slot) {
+        Seat& seat = cast.seats[static_cast<size_t>(slot)];
+        if (!seat.taken)
+            continue;
+        const CastMember member = seat.member;
+        Unseat(room, seat);
+        (void)OfficePlaceCharacter(room, slot, member);
+    }
+}
+
+void OfficeMeetingCastBind()
+{
+    static OfficeMeetingHooks hooks;
+    cast.bound = &hooks;
+    franchise::BoundHooks().meeting = &hooks;
+}
+
+void OfficeMeetingCastUnbind()
+{
+    if (franchise::BoundHooks().meeting == cast.bound && cast.bound != nullptr)
+        franchise::BoundHooks().meeting = nullptr;
+    cast = CastState{};
+}
+
+}  // namespace office

@@ -1,0 +1,41 @@
+// The people of the running office task in the current room: the room's seating table says where each of them sits
+// and which conversation participant he is, his figure takes that seat, and the room's conversation chair speaks to
+// him. The season's tasks reach this through their meeting hooks, which the office binds while its rooms are up; a
+// seat of the scene holds one person at a time, and releasing the cast leaves the head skivor alone at his desk.
+// Main thread only.
+#pragma once
+
+#include "franchise/season/hooks.h"
+#include "office/environment.h"
+
+#include <cstdint>
+#include <optional>
+
+namespace office {
+
+/// The scene's seats, one for each character slot of a meeting scene.
+inline constexpr int32_t kSceneSeats = 21;
+/// The help context of a chair that nobody sits in, and of one where somebody waits to talk.
+inline constexpr int32_t kEmptyChairHelp = 23;
+inline constexpr int32_t kTalkHelp = 6;
+
+/// The room's seating row of the person, or none when the room has no seat for him.
+[[nodiscard]] const SeatRow* OfficeFindCastEntry(const OfficeEnvironment& room, const franchise::CastMember& member);
+
+/// Seats the person in the slot: his chair names him as its conversation participant and its help says that he
+/// waits to talk, and his figure, when the room's population has one, takes the chair's locator. False when the slot or
+/// the room's row for him is missing.
+bool OfficePlaceCharacter(OfficeEnvironment& room, int32_t slot, const franchise::CastMember& member);
+/// Empties one seat, or every seat.
+void OfficeFreeSlot(OfficeEnvironment& room, int32_t slot);
+void OfficeFreeAllSlots(OfficeEnvironment& room);
+/// Who sits in the slot now.
+[[nodiscard]] std::optional<franchise::CastMember> OfficeSlotMember(int32_t slot);
+/// Seats every member again after the room was entered anew (the room's entry leaves only the head skivor shown).
+void OfficeReseatCast(OfficeEnvironment& room);
+
+/// Binds the meeting hooks of the season's tasks to the office's rooms, and takes them back.
+void OfficeMeetingCastBind();
+void OfficeMeetingCastUnbind();
+
+}  // namespace office

@@ -1,0 +1,121 @@
+// The people of a meeting in the office: the start-of-year meeting seats the owner at the visitor's chair, the chair
+// speaks to him and spins while he has something to say, and the meeting's end empties the chair again.
+#include "office/meeting_cast.h"
+
+#include "office/hotspot_handlers.h"
+#include "office/todo_tree.h"
+
+#include "franchise/data/people_queries.h"
+#include "franchise/office/conversation/conversation_session.h"
+#include "franchise/personnel/league/league_structure.h"
+#include "franchise/season/season_manager.h"
+#include "franchise/season/tasks/office_task.h"
+#include "franchise/season/tasks/task_defs.h"
+#include "render/screen_transitions.h"
+#include "support/franchise/franchise_fixture.h"
+
+#include <gtest/gtest.h>
+
+namespace office {
+namespace {
+
+using namespace tdb;
+using franchise::ConversationHooks;
+using franchise::DbResult;
+using franchise::TaskType;
+
+constexpr int32_t kChair = 2;
+constexpr int32_t kTalkTree = 0;
+constexpr int32_t kTalkNode = 4;
+
+class MeetingCast : public test::FranchiseTest {
+protected:
+    void SetUp() override
+    {
+        test::FranchiseTest::SetUp();
+        ASSERT_EQ(franchise::LeagueStructureLoad(), DbResult::Ok);
+        ASSERT_EQ(DbExec("update SKVR set CFUC = 0"_q), DbResult::Ok);
+        ASSERT_EQ(DbExec("update SKVR set CFUC = 1 where TGID = ? and COPS = 0"_q, franchise::LeagueTeamIdAt(0)),
+                  DbResult::Ok);
+        franchise::FranUserSkivorReset();
+        OfficeSetScreenHooks({});
+        OfficeInstallGameHandlers();
+        OfficeHandlersReset();
+        OfficeHotspotsReset();
+        OfficeTodoCreate();
+        OfficeMeetingCastBind();
+        ASSERT_TRUE(franchise::TheConversation().StartSession(franchise::SessionType::Office));
+        // The office with every select object of its table in the scene, entered at the desk.
+        OfficeEnvironment& room = Office();
+        room.Scene().clear();
+        for (std::string_view name :
+             {"SELECT_PC", "SELECT_INBOX", "select_Conver", "SELECT_PHONE", "SELECT_TROPHY", "SELECT_TV"}) {
+            SceneEntry& entry = room.Scene().emplace_back();
+            entry.name = name;
+            entry.object = std::make_unique<OfficeSceneObject>();
+        }
+        room.Enter();
+        ASSERT_EQ(franchise::Season().Start(), DbResult::Ok);
+        ASSERT_EQ(franchise::Season().NewFranchiseCalendar(), DbResult::Ok);
+    }
+    void TearDown() override
+    {
+        franchise::TaskObjectOf(TaskType::StartOfYearMeeting).Reset();
+        (void)franchise::Season().Shutdown();
+        franchise::Season().Reset();
+        (void)franchise::TheConversation().StopSession();
+        Office().Leave();
+        Office().Scene().clear();
+        OfficeMeetingCastUnbind();
+        OfficeTodoDestroy();
+        OfficeSetHandlers({});
+        render::ScreenTransitionRelease();
+        franchise::FranUserSkivorReset();
+        test::FranchiseTest::TearDown();
+    }
+    static OfficeEnvironment& Office() { return OfficeRoomAt(RoomIndex::Office); }
+    static const Hotspot& Chair() { return Office().Hotspots()[kChair]; }
+    static franchise::OfficeTask& Meeting() { return franchise::TaskObjectOf(TaskType::StartOfYearMeeting); }
+};
+
+TEST_F(MeetingCast, TheStartOfYearMeetingSeatsTheOwnerWhoWaitsAtTheChairUntilItEnds)
+{
+    const int32_t emptyHelp = Chair().helpContext;
+    ASSERT_EQ(franchise::Season().ReplaceCurrentTask(TaskType::StartOfYearMeeting), DbResult::Ok);
+    ASSERT_EQ(Meeting().Begin(franchise::Season().GetCurrentTaskRow()), DbResult::Ok);
+
+    EXPECT_EQ(Chair().argument, ConversationHooks::kOwnerParticipant) << "the chair speaks to the owner";
+    EXPECT_EQ(Chair().helpContext, kTalkHelp);
+    const std::optional<franchise::CastMember> seated = OfficeSlotMember(1);
+    ASSERT_TRUE(seated.has_value());
+    EXPECT_EQ(seated->kind, franchise::CastMember::Kind::Owner);
+    // His welcome to a first season and the meeting's closing word wait for the user, on the chair and the bar.
+    InteractionHandler* chair = OfficeGameHandlers().chair;
+    EXPECT_EQ(chair->Pending(Chair().argument), 2);
+    EXPECT_EQ(OfficeTodoCount8(kTalkTree, kTalkNode), 2);
+
+    ASSERT_TRUE(chair->Activate(Chair().argument));
+    EXPECT_TRUE(franchise::TheConversation().IsBusy());
+    EXPECT_EQ(franchise::TheConversation().CurrentTopic(), 13);
+    franchise::TheConversation().End(ConversationHooks::Ending::Close);
+    EXPECT_EQ(chair->Pending(Chair().argument), 1);
+
+    ASSERT_EQ(Meeting().End(franchise::Season().GetCurrentTaskRow()), DbResult::Ok);
+    EXPECT_EQ(Chair().argument, 0) << "nobody is left in the chair";
+    EXPECT_EQ(Chair().helpContext, emptyHelp);
+    EXPECT_FALSE(OfficeSlotMember(1).has_value());
+}
+
+TEST_F(MeetingCast, APersonWithoutASeatInTheRoomIsNotPlaced)
+{
+    const franchise::CastMember visitor{.kind = franchise::CastMember::Kind::Visitor, .role = 3};
+    EXPECT_EQ(OfficeFindCastEntry(Office(), visitor), nullptr);
+    EXPECT_FALSE(OfficePlaceCharacter(Office(), 1, visitor));
+    EXPECT_FALSE(franchise::Meeting().FindPlace(visitor).has_value());
+    const franchise::CastMember owner{.kind = franchise::CastMember::Kind::Owner, .role = 15};
+    EXPECT_FALSE(OfficePlaceCharacter(Office(), kSceneSeats, owner)) << "past the last seat";
+    EXPECT_EQ(Chair().argument, 0);
+}
+
+}  // namespace
+}  // namespace office
