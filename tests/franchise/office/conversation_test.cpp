@@ -436,10 +436,12 @@ TEST(ConversationScreen, SecondShowOfTheSameKindOnlyAsksForAReshow)
     ConversationSession session;
     session.ShowScreen(4, true);
     session.ShowScreen(4, false);
-    session.ShowScreen(0, false);  // no screen of its own: nothing is asked for
-    ConversationHostBind(nullptr);
     EXPECT_TRUE(session.ReshowPending());
-    EXPECT_EQ(host.views, (std::vector<std::pair<int32_t, int32_t>>{{3, 59}}));
+    // A meeting's topic names no screen: in the office its view comes up with the view's own.
+    session.ShowScreen(0, false);
+    ConversationHostBind(nullptr);
+    EXPECT_EQ(host.views, (std::vector<std::pair<int32_t, int32_t>>{{3, 59}, {3, 0}}));
+    EXPECT_TRUE(host.requests.empty());
 }
 
 }  // namespace
