@@ -1,0 +1,109 @@
+// The office's animation as the game runs it, on the compiled animation data: the manager's director starts a scene
+// for the user, the scene's bank comes in through the file system's workers, his figure plays the scene's clip for
+// exactly its length at two ticks a frame, and the director then gives him the next scene.
+#include "anim/anim_data.h"
+#include "anim/bank_table.h"
+#include "anim/people_clips.h"
+#include "anim/ramp.h"
+#include "anim/script.h"
+#include "core/math/angle.h"
+#include "match/assign/assign_script.h"
+#include "office/actor_slots.h"
+#include "office/office_anim_manager.h"
+#include "office/staff_commands.h"
+#include "render/figures/figure_motion.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace office {
+namespace {
+
+constexpr uint32_t kUserFigure = 0;
+constexpr float kTicksAFrame = 2.0f;
+
+class OfficeAnimationTest : public anim::testing::AnimDataFileTest {
+protected:
+    void SetUp() override
+    {
+        AnimDataFileTest::SetUp();
+        (void)core::AngleMathInit();
+        (void)anim::AnimSystemStart(anim::BankFormat::Plain);
+        ASSERT_EQ(anim::RampKindsInit(anim::kBuiltInRampKinds), core::ErrorCode::Ok);
+        anim::BankTableConfig config;
+        config.file = file_;
+        config.bankSlots = 2;
+        config.dynamicSlots = 8;
+        ASSERT_EQ(anim::AnimBankTableInit(config), core::ErrorCode::Ok);
+        ASSERT_EQ(anim::AnimEntryCacheInit(kActorSceneBankSet + 1), core::ErrorCode::Ok);
+        ASSERT_EQ(anim::AnimBankLoad(anim::kPeopleBankItem, nullptr), core::ErrorCode::Ok);
+        std::vector<std::byte> skeleton(core::ResGetItemSize(file_, anim::kFigureSkeletonItem));
+        ASSERT_EQ(core::ResReadItem(file_, anim::kFigureSkeletonItem, skeleton), core::ErrorCode::Ok);
+        ASSERT_TRUE(render::FigureMotionsStart(skeleton));
+        match::AssignTablesCreate(match::kAssignKindCount);
+        AssignInstallStaffTable(match::AssignKind::Staff);
+        match::SetMatchTimeStep(kTicksAFrame);
+    }
+    void TearDown() override
+    {
+        match::AssignTablesDestroy();
+        render::FigureMotionsStop();
+        anim::AnimEntryCacheFree();
+        anim::AnimBankTableShutdown();
+        anim::RampKindsFree();
+        (void)anim::AnimSystemStop();
+        (void)core::AngleMathShutdown();
+        AnimDataFileTest::TearDown();
+    }
+
+    /// One frame of the office: the workers' reads are delivered, the manager steps, the figure moves on.
+    static void Frame(OfficeAnimManager& manager)
+    {
+        Settle();
+        core::ResStreamPoll(0);
+        manager.Frame();
+        render::Character character;
+        render::FigureMotionStep(kUserFigure, character, kTicksAFrame);
+    }
+};
+
+TEST_F(OfficeAnimationTest, TheUsersSceneLastsItsClipAndTheNextOneFollows)
+{
+    OfficeAnimManager manager(file_);
+    const std::array<uint32_t, 1> figures = {kUserFigure};
+    ASSERT_TRUE(manager.Begin(figures));
+    OfficeCharacter& user = *manager.User();
+    int frame = 0;
+    for (; frame < 20 && user.HeadCommand() != kStaffSceneCommand; ++frame)
+        Frame(manager);
+    ASSERT_EQ(user.HeadCommand(), kStaffSceneCommand) << "the first scene began once its bank came in";
+    const uint8_t slot = user.Head().bytes[1];
+    const ActorSlotRecord* record = ActorSlotGet(slot);
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->request.members[0], &user);
+    const ActorSceneInfo* scene =
+        ActorResourceScene(static_cast<uint32_t>(record->request.scene), static_cast<uint8_t>(record->request.row));
+    ASSERT_NE(scene, nullptr);
+    EXPECT_EQ(render::FigureMotionClip(kUserFigure), scene->entries[0].animation) << "his figure plays the scene";
+    const float length = render::FigureMotionLength(kUserFigure);
+    ASSERT_GT(length, 0.0f);
+
+    // The part began in the frame that gave the command; it is over in the frame whose step reaches its length.
+    const int frames = static_cast<int>(std::ceil(length / kTicksAFrame));
+    for (int played = 1; played < frames; ++played) {
+        Frame(manager);
+        ASSERT_EQ(user.HeadCommand(), kStaffSceneCommand) << "still playing after " << played << " frames";
+    }
+    Frame(manager);
+    EXPECT_NE(user.HeadCommand(), kStaffSceneCommand) << "over after " << frames << " frames";
+    for (int wait = 0; wait < 20 && user.HeadCommand() != kStaffSceneCommand; ++wait)
+        Frame(manager);
+    ASSERT_EQ(user.HeadCommand(), kStaffSceneCommand) << "the director gave him the next scene";
+    EXPECT_NE(ActorSlotGet(user.Head().bytes[1]), nullptr);
+    manager.Finish();
+    EXPECT_EQ(render::FigureMotionClip(kUserFigure), anim::kAnimIdle) << "let go, he idles on the people's bank";
+}
+
+}  // namespace
+}  // namespace office
