@@ -78,5 +78,31 @@ TEST_F(LineupTest, ThePlayersNamedForThePlacesComeBeforeTheChart)
     EXPECT_EQ(RankListLookup(0), kNoPlayer);
 }
 
+TEST_F(LineupTest, ALineupBuiltAgainFollowsAChangedChartAndANewlyInactivePlayer)
+{
+    const PlayerId starter = Listed(Position::QB, 0);
+    const PlayerId backup = Listed(Position::QB, 1);
+    ASSERT_NE(backup, kNoPlayer);
+    Formation formation = Offence();
+    ASSERT_EQ(LineupBuild(team, kFormation, formation), DbResult::Ok);
+    ASSERT_EQ(RankListLookup(0), starter);
+
+    // The two quarterbacks trade places in the chart.
+    constexpr int32_t kAside = 31;  // ddep is five bits
+    ASSERT_EQ(DbExec("update DCHT set ddep = ? where TGID = ? and PGID = ?"_q, kAside, team, starter), DbResult::Ok);
+    ASSERT_EQ(DbExec("update DCHT set ddep = 0 where TGID = ? and PGID = ?"_q, team, backup), DbResult::Ok);
+    ASSERT_EQ(DbExec("update DCHT set ddep = 1 where TGID = ? and PGID = ?"_q, team, starter), DbResult::Ok);
+    formation = Offence();
+    ASSERT_EQ(LineupBuild(team, kFormation, formation), DbResult::Ok);
+    EXPECT_EQ(RankListLookup(0), backup);
+
+    // The new starter goes onto the inactive list, with the chart as it stands.
+    ASSERT_EQ(DbExec("insert into PLIA set TGID = ?, PGID = ?"_q, team, backup), DbResult::Ok);
+    ASSERT_EQ(DepthCursorOpen(team, kNoTeam, "DCHT"_cc), DbResult::Ok);
+    formation = Offence();
+    ASSERT_EQ(LineupBuild(team, kFormation, formation), DbResult::Ok);
+    EXPECT_EQ(RankListLookup(0), starter);
+}
+
 }  // namespace
 }  // namespace franchise

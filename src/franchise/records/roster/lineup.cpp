@@ -5,6 +5,7 @@
 #include "franchise/personnel/roster/depth_tables.h"
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 namespace franchise {
@@ -44,9 +45,22 @@ struct Builder {
     std::vector<std::pair<PlayerId, size_t>> designations;
     LineupSkipTest testA = TooHurtToPlay;
     LineupSkipTest testB = nullptr;
+    /// The depth read last and what it was read from. A simulated game reads each side's depth again at every
+    /// change of its line-ups, mostly with its depth table and its inactive players as they were.
+    struct DepthRead {
+        TeamId team = kNoTeam;
+        FourCc table = FourCc::None;
+        tdb::DbTableStamp stamp;
+        std::vector<PlayerId> excluded;
+        std::vector<Candidate> candidates;
+    };
+    std::optional<DepthRead> lastDepth;
 };
 
 Builder builder;
+
+/// The team's entries of the depth table in depth order, without the inactive players.
+DbResult ReadDepth(TeamId team);
 
 constexpr bool Within(Position position, Position first, Position last)
 {
@@ -216,6 +230,25 @@ bool LineupIsExcluded(PlayerId player)
 
 DbResult LineupReadDepth(TeamId team)
 {
+    tdb::DbTableStamp stamp;
+    const bool stamped = tdb::DbTableStampOf(builder.depthTable, stamp) == DbResult::Ok;
+    const std::optional<Builder::DepthRead>& last = builder.lastDepth;
+    if (stamped && last && last->team == team && last->table == builder.depthTable && last->stamp == stamp &&
+        last->excluded == builder.excluded) {
+        builder.candidates = last->candidates;
+        return DbResult::Ok;
+    }
+    builder.lastDepth.reset();
+    DB_TRY(ReadDepth(team));
+    if (stamped)
+        builder.lastDepth = Builder::DepthRead{team, builder.depthTable, stamp, builder.excluded, builder.candidates};
+    return DbResult::Ok;
+}
+
+namespace {
+
+DbResult ReadDepth(TeamId team)
+{
     builder.candidates.clear();
     Candidate entry{};
     DbScan entries("select PGID into ?, PPOS into ?, ddep into ? from ? where TGID = ? order by ddep, PPOS desc"_q,
@@ -226,6 +259,8 @@ DbResult LineupReadDepth(TeamId team)
     }
     return entries.Result();
 }
+
+}  // namespace
 
 void LineupInitSlots(Formation& formation)
 {
