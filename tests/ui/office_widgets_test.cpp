@@ -1126,7 +1126,11 @@ TEST_F(OfficeWidgets, TheComputerScreenLabelsItsButtonsFromTheirWidgets)
         kiv::KivGetVariableText("_level0.OVERLAY_2.label0", text);
     }
     EXPECT_EQ(std::string(text.data()), Ui("CD01")) << "the mail button, with nothing unread";
-    kiv::KivGetVariableText("_level0.OVERLAY_2.label8", text);
+    kiv::KivGetVariableText("_level0.OVERLAY_2.label4", text);
+    EXPECT_EQ(std::string(text.data()), Ui("CD08")) << "the roster breakdown";
+    kiv::KivGetVariableText("_level0.OVERLAY_2.label9", text);
+    EXPECT_EQ(std::string(text.data()), "SAVE / LOAD") << "the computer's own line, with no program widget";
+    kiv::KivGetVariableText("_level0.OVERLAY_2.label10", text);
     EXPECT_EQ(std::string(text.data()), Ui("EXCM"));
 }
 
@@ -1454,6 +1458,42 @@ TEST_F(OfficeWidgets, TheSkivorRosterCentresItsSkivorsAmongBlankPlacesAndReadsTh
     ui::ForgetGameModeObject();
     franchise::LeagueStructureFree();
     franchise::FranUserSkivorReset();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(OfficeWidgets, TheSaveLoadMenuOffersSavingOnlyWhileTheUsersCareerCanBeSaved)
+{
+    using Offer = std::pair<std::string, std::string>;  // the enabled buttons, and the first one
+    const auto menu = [this] {
+        Spawn("saveload", "SkivorMenu", "SaveLoad");
+        return Offer{Call("SkvUISkivorMenu_GS", "RetrieveButtonEnabled", {Text("saveload")}),
+                     Call("SkvUISkivorMenu_GS", "RetrieveButtonDefault", {Text("saveload")})};
+    };
+    EXPECT_EQ(Call("SkvUISkivorMenu_GS", "RetrieveButtonText", {Text("saveload")}), "undefined");
+    // No career in progress: only loading and the way back, and loading first.
+    EXPECT_EQ(menu(), Offer("false,false,true,true", "2"));
+    EXPECT_EQ(Call("SkvUISkivorMenu_GS", "RetrieveButtonText", {Text("saveload")}),
+              UpperText("SL01") + "," + UpperText("SL05") + "," + UpperText("SL03") + "," + UpperText("GN16"));
+
+    // A career runs, but nobody is the user's skivor yet: still nothing to save.
+    ASSERT_EQ(franchise::Season().Start(), tdb::DbResult::Ok);
+    ASSERT_EQ(franchise::Season().NewFranchiseCalendar(), tdb::DbResult::Ok);
+    EXPECT_EQ(menu(), Offer("false,false,true,true", "2"));
+
+    // His own career, with the calendar standing still: saving comes first.
+    ASSERT_EQ(franchise::LeagueStructureLoad(), franchise::DbResult::Ok);
+    int32_t skivor = 0;
+    ASSERT_EQ(tdb::DbExec("select CCID into ? from SKVR where TGID = ?"_q, &skivor, franchise::LeagueTeamIdAt(0)),
+              tdb::DbResult::Ok);
+    ASSERT_EQ(tdb::DbExec("update SKVR set CFUC = 1 where CCID = ?"_q, skivor), tdb::DbResult::Ok);
+    franchise::FranUserSkivorReset();
+    EXPECT_EQ(menu(), Offer("true,true,true,true", "0"));
+    EXPECT_EQ(franchise::Season().Shutdown(), tdb::DbResult::Ok);
+    franchise::FranUserSkivorReset();
+    franchise::LeagueStructureFree();
 }
 
 }  // namespace

@@ -454,6 +454,33 @@ TEST_F(RosterScreen, TheRosterOutsideTheCountsLeavesOutPlayersWhoCannotPlay)
     EXPECT_EQ(ui::RosterBuildList(team_).size(), before.size()) << "other rosters show him";
 }
 
+TEST_F(RosterScreen, TheBreakdownRowsAreTheTeamsPlayersWithTheirNumbers)
+{
+    // The breakdown shows the user's own team.
+    int32_t skivor = 0;
+    ASSERT_EQ(tdb::DbExec("select CCID into ? from SKVR where TGID = ?"_q, &skivor, team_), tdb::DbResult::Ok);
+    ASSERT_EQ(tdb::DbExec("update SKVR set CFUC = 1 where CCID = ?"_q, skivor), tdb::DbResult::Ok);
+    franchise::FranUserSkivorReset();
+    ASSERT_EQ(franchise::FranUserTeamId(), team_);
+    ASSERT_EQ(ui::RosterSwitchMode(Mode(RosterMode::RosterOutsideCounts)), Mode(RosterMode::RosterOutsideCounts));
+    const int32_t rows = ui::RosterPlayerCount();
+    ASSERT_GT(rows, 1);
+    std::set<int32_t> seen;
+    for (int32_t row = 0; row < rows; ++row) {
+        const int32_t player = ui::RosterPlayerAt(row);
+        int32_t team = 0;
+        int32_t jersey = 0;
+        ASSERT_EQ(tdb::DbExec("select TGID into ?, PJEN into ? from PLAY where PGID = ?"_q, &team, &jersey, player),
+                  tdb::DbResult::Ok)
+            << "row " << row << " names player " << player;
+        EXPECT_EQ(team, ui::RosterState().team) << "row " << row;
+        EXPECT_EQ(ui::RosterPlayerNumber(player), jersey) << "row " << row;
+        seen.insert(player);
+    }
+    EXPECT_EQ(static_cast<int32_t>(seen.size()), rows) << "each row is a player of its own";
+    franchise::FranUserSkivorReset();
+}
+
 TEST_F(RosterScreen, TheFilterMinimumIsThePositionsRosterNeed)
 {
     ui::RosterSwitchMode(Mode(RosterMode::Development));

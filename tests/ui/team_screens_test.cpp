@@ -399,6 +399,51 @@ TEST_F(TeamScreensTest, TheInjuryReportPutsTheHurtFirstWithTheirInjury)
     Press(kBack);
 }
 
+TEST_F(TeamScreensTest, TheBreakdownCountsEachPositionAgainstWhatARosterNeeds)
+{
+    constexpr int32_t kBreakdownScreen = 90;
+    const int32_t team = franchise::FranUserTeamId();
+    const int32_t need = franchise::PosRosterNeed(franchise::RosterPosition::QB);
+    ASSERT_GE(need, 2);
+    // All but one of the quarterbacks a roster needs stay under contract; the others' deals have run out.
+    std::vector<std::pair<int32_t, int32_t>> quarterbacks;  // player, jersey
+    int32_t player = 0;
+    int32_t number = 0;
+    tdb::DbScan scan("select PGID into ?, PJEN into ? from PLAY where TGID = ? and PPOS = ?"_q, &player, &number, team,
+                     static_cast<int32_t>(franchise::Position::QB));
+    while (scan.Next())
+        quarterbacks.emplace_back(player, number);
+    ASSERT_EQ(scan.Result(), tdb::DbResult::Ok);
+    const size_t kept = static_cast<size_t>(need - 1);
+    ASSERT_GE(quarterbacks.size(), kept);
+    for (size_t i = kept; i < quarterbacks.size(); ++i)
+        ASSERT_EQ(tdb::DbExec("update PLAY set PCYL = 0 where PGID = ?"_q, quarterbacks[i].first), tdb::DbResult::Ok);
+    int32_t underContract = 0;
+    ASSERT_EQ(tdb::DbExec("select count(*) into ? from PLAY where TGID = ? and PCYL > 0"_q, &underContract, team),
+              tdb::DbResult::Ok);
+
+    Open(kBreakdownScreen);
+    EXPECT_EQ(Shown("cells.t1.t"), std::to_string(underContract)) << "every player under contract, first";
+    EXPECT_EQ(Shown("cells.t2.t"), "-") << "the whole roster has no need of its own";
+    EXPECT_EQ(Shown("cells.s4.t"), std::to_string(kept)) << "the quarterbacks' count is marked short";
+    EXPECT_EQ(Shown("cells.t5.t"), std::to_string(need));
+
+    Press(kDown);
+    EXPECT_EQ(Shown("chosenText"),
+              Shown("cells.t3.t") + ": " + std::to_string(kept) + (kept == 1 ? " PLAYER" : " PLAYERS"));
+    EXPECT_EQ(Shown("verdictText"), "A ROSTER NEEDS " + std::to_string(need) + ": 1 SHORT");
+    // The list holds those quarterbacks, by their own numbers: a row is a player, never his place in the list.
+    std::set<std::string> listed;
+    for (int32_t row = 0; row < static_cast<int32_t>(kept) + 1; ++row)
+        if (!Cell(row, 0).empty())
+            listed.insert(Cell(row, 0));
+    std::set<std::string> expected;
+    for (size_t i = 0; i < kept; ++i)
+        expected.insert(std::to_string(quarterbacks[i].second));
+    EXPECT_EQ(listed, expected);
+    Press(kBack);
+}
+
 TEST_F(TeamScreensTest, TheStaffScreenListsTheTrustOfStaffAgentsAndGeneralManagers)
 {
     const int32_t team = franchise::FranUserTeamId();

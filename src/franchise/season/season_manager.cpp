@@ -33,6 +33,19 @@ bool SeasonIsActive()
     return Season().IsActive();
 }
 
+int32_t SessionKind()
+{
+    constexpr int32_t kFranchiseInProgress = 1;
+    constexpr int32_t kNoSession = 0;
+    return SeasonIsActive() ? kFranchiseInProgress : kNoSession;
+}
+
+bool SeasonCanSave()
+{
+    const SeasonManager& season = Season();
+    return season.IsActive() && !season.IsSimming() && !season.IsSimActive();
+}
+
 TaskType CurrentTaskType()
 {
     return Season().GetTaskType();

@@ -271,6 +271,11 @@ private:
 
 [[nodiscard]] SeasonManager& Season();
 [[nodiscard]] bool SeasonIsActive();
+/// The kind of session that runs: 1 while a franchise is in progress, 0 when none is.
+[[nodiscard]] int32_t SessionKind();
+/// True when the season lets the user save now: a franchise is in progress and no days are being simulated, so the
+/// saved calendar is one the user stands on.
+[[nodiscard]] bool SeasonCanSave();
 [[nodiscard]] TaskType CurrentTaskType();
 [[nodiscard]] OfficeTask& CurrentTaskObject();
 /// True when the running task counts its steps and has had them all.

@@ -35,11 +35,6 @@ struct ProviderModule {
 };
 ProviderModule g;
 
-[[nodiscard]] bool TeamlessList()
-{
-    return static_cast<RosterMode>(RosterState().mode) == RosterMode::RosterOutsideCounts;
-}
-
 [[nodiscard]] bool DraftBoard()
 {
     return static_cast<RosterMode>(RosterState().mode) == RosterMode::DraftBoard;
@@ -177,8 +172,7 @@ void RosterListWait()
 
 PlayerId RosterPlayerAt(int32_t index)
 {
-    if (TeamlessList())
-        return index;
+    // Every mode lists real players, the breakdown's too: a row's place in the list is never a player id.
     const auto& list = RosterState().list;
     if (index < 0 || index >= static_cast<int32_t>(list.size()))
         return kNoPlayer;
@@ -295,7 +289,7 @@ int32_t RosterPlayerNumber(PlayerId player)
 {
     if (player == kNoPlayer)
         return kNoPlayerValue;
-    return TeamlessList() ? 0 : franchise::PlayRow().JerseyNumber(player);
+    return franchise::PlayRow().JerseyNumber(player);
 }
 
 PlayerHeight RosterPlayerHeight(PlayerId player)

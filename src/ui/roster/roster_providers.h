@@ -56,7 +56,7 @@ void RosterListWait();
 /// Whether the player belongs to the team whose roster is shown.
 [[nodiscard]] bool PlayerOnShownTeam(franchise::PlayerId player);
 
-/// The row's player: in the team-less list mode the row itself; 32767 past the list.
+/// The row's player; 32767 past the list.
 [[nodiscard]] franchise::PlayerId RosterPlayerAt(int32_t index);
 [[nodiscard]] int32_t RosterPlayerCount();
 [[nodiscard]] int32_t RosterCurrentIndex();
@@ -92,7 +92,7 @@ struct PlayerPosition {
     std::string abbreviation;
 };
 [[nodiscard]] PlayerPosition RosterPlayerPosition(franchise::PlayerId player);
-/// The jersey number; 0 in the team-less list mode.
+/// The jersey number.
 [[nodiscard]] int32_t RosterPlayerNumber(franchise::PlayerId player);
 /// Inches, and the text feet'inches.
 struct PlayerHeight {

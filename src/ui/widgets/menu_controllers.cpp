@@ -4,6 +4,7 @@
 #include <new>
 #include <string_view>
 
+#include "franchise/data/people_queries.h"
 #include "franchise/data/text/ui_text.h"
 #include "franchise/season/season_manager.h"
 #include "franchise/season/tasks/task_defs.h"
@@ -12,6 +13,7 @@
 #include "ui/generic_popup.h"
 #include "ui/help_topics.h"
 #include "ui/pause_state.h"
+#include "ui/saves/save_load_state.h"
 #include "ui/screen_manager.h"
 #include "ui/widgets/email_box.h"
 
@@ -218,6 +220,100 @@ private:
     }
 };
 
+/// Keeps the career in its own file, then leaves the office for the main menu; a failed save stays in the office
+/// and says why.
+class SaveAndQuit final : public SaveLoadListener {
+public:
+    void Start()
+    {
+        SaveLoadState& flow = GetSaveLoadState();
+        if (!flow.BeginSaveCareerNow(this))
+            GenPopShowInfo(flow.StorageUsable() ? "MC37" : "MC40");
+    }
+    void WriteFinished(int32_t code, int32_t) override
+    {
+        if (code == static_cast<int32_t>(SaveLoadCode::Ok))
+            shell::LeaveOfficeToFrontEnd();
+        else
+            GenPopShowInfo("MC38");
+    }
+};
+SaveAndQuit saveAndQuit;
+
+/// The save/load menu: save into a chosen file, save and quit, load a career, and go back. Saving is offered only
+/// while a career of the user's own runs and the season lets it be saved.
+class SaveLoadActions final : public MenuActions {
+public:
+    SaveLoadActions() : MenuActions(ControllerKind::SaveLoadMenu, {}) {}
+    int32_t ButtonCount() const override { return static_cast<int32_t>(Button::Count); }
+    int32_t DefaultButton() const override
+    {
+        switch (franchise::SessionKind()) {
+        case kFranchiseInProgress:
+            return static_cast<int32_t>(SavingAllowed() ? Button::Save : Button::Load);
+        case kNoSession:
+            return static_cast<int32_t>(Button::Load);
+        default:
+            return static_cast<int32_t>(Button::Save);
+        }
+    }
+    std::string ButtonText(int32_t index) const override
+    {
+        switch (static_cast<Button>(index)) {
+        case Button::Save:
+            return franchise::LookupUiText(IsAutoSaveOn() ? "SL04" : "SL01");
+        case Button::SaveAndQuit:
+            return franchise::LookupUiText("SL05");
+        case Button::Load:
+            return franchise::LookupUiText("SL03");
+        case Button::Back:
+            return franchise::LookupUiText("GN16");
+        default:
+            return "ERROR";
+        }
+    }
+    bool ButtonEnabled(int32_t index) const override
+    {
+        if (index < 0 || index >= ButtonCount())
+            return false;
+        const int32_t session = franchise::SessionKind();
+        if (session != kFranchiseInProgress && session != kNoSession)
+            return false;
+        const bool saving =
+            index == static_cast<int32_t>(Button::Save) || index == static_cast<int32_t>(Button::SaveAndQuit);
+        return !saving || (session == kFranchiseInProgress && SavingAllowed());
+    }
+    void SelectButton(int32_t index) override
+    {
+        if (!ButtonEnabled(index))
+            return;
+        switch (static_cast<Button>(index)) {
+        case Button::Save:
+            // The file lists open over the screen behind the menu, which stays as it is.
+            (void)ScreenPushAndRequest(kSaveScreen, kMenuLevel, RequestMode::Normal, nullptr);
+            return;
+        case Button::SaveAndQuit:
+            saveAndQuit.Start();
+            return;
+        case Button::Load:
+            (void)ScreenPushAndRequest(kLoadScreen, kMenuLevel, RequestMode::Normal, nullptr);
+            return;
+        default:
+            return;  // going back is the screen's own
+        }
+    }
+
+private:
+    enum class Button : int32_t { Save, SaveAndQuit, Load, Back, Count };
+    static constexpr int32_t kFranchiseInProgress = 1;
+    static constexpr int32_t kNoSession = 0;
+    static constexpr int32_t kSaveScreen = 71;
+    static constexpr int32_t kLoadScreen = 72;
+    static constexpr int32_t kMenuLevel = 2;
+
+    static bool SavingAllowed() { return franchise::FranHasUserSkivor() && franchise::SeasonCanSave(); }
+};
+
 constexpr std::array<std::string_view, 1> kAcceptOfferTexts{"Accept Offer?"};
 constexpr std::array<std::string_view, 5> kTeamSelectTexts{"READY", "UNIFORM SELECT", "OFFENSIVE PLAYBOOK",
                                                            "DEFENSIVE PLAYBOOK", "RETURN TO SELECT TEAM"};
@@ -245,6 +341,8 @@ MenuActions* MakeMenuActions(ControllerKind kind)
         return new (std::nothrow) TutorialsActions();
     case ControllerKind::OffFieldPauseMenu:
         return new (std::nothrow) OffFieldPauseActions();
+    case ControllerKind::SaveLoadMenu:
+        return new (std::nothrow) SaveLoadActions();
     default:
         return nullptr;
     }
