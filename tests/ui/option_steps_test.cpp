@@ -8,7 +8,9 @@
 #include "franchise/data/people_queries.h"
 #include "franchise/data/rows/skivor_row.h"
 #include "pending/match.h"
+#include "platform/clock.h"
 #include "shell/flow/career_start.h"
+#include "shell/saves/career_save.h"
 #include "support/franchise/franchise_fixture.h"
 #include "tdb/query.h"
 #include "ui/option_steps.h"
@@ -212,6 +214,17 @@ TEST_F(SkivorTemplate, ACareerThatDidNotStartNewOffersTheLaterStartTemplates)
         ASSERT_EQ(ui::OptionSkivorTemplateNext(item), tdb::DbResult::Ok);
         EXPECT_EQ(userAge() == kLaterAge, c.laterTemplate) << "start kind " << static_cast<int32_t>(c.start);
     }
+}
+
+TEST_F(SkivorTemplate, ANewCareerCountsItsPlayTimeFromItsStart)
+{
+    constexpr int64_t kStart = 1'800'000'000'000;  // some wall-clock time, far from zero
+    constexpr int64_t kPlayed = 90'000;
+    platform::FixWallMilliseconds(kStart);
+    shell::CareerStartChoice(shell::CareerStartKind::NewCareer, 0);
+    platform::FixWallMilliseconds(kStart + kPlayed);
+    EXPECT_EQ(shell::PlayTimeSeconds(), 90u) << "the saves' play time, not the time since the clock's epoch";
+    platform::FixWallMilliseconds(std::nullopt);
 }
 
 }  // namespace

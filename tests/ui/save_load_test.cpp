@@ -20,6 +20,7 @@
 #include "ui/game_ui.h"
 #include "ui/generic_popup.h"
 #include "ui/saves/save_load_state.h"
+#include "ui/screen_manager.h"
 #include "ui/widgets/file_slot_list.h"
 #include "ui/widgets/widget_registry.h"
 
@@ -425,6 +426,68 @@ TEST_F(FileSlotListTest, AListEndedWhileItsListingRunsIsNotToldAndTheNextListing
     outcomes_.seen.clear();
     List();
     EXPECT_EQ(outcomes_.seen, (std::vector<std::string>{"list 0"}));
+}
+
+TEST_F(FileSlotListTest, TheSaveAndLoadScreensShowEveryStoredCareerOnARowOfItsOwn)
+{
+    for (int n = 0; n < 2; ++n) {
+        List();
+        ASSERT_TRUE(flow_.BeginWriteNew(&outcomes_));
+        Run();
+    }
+    constexpr int32_t kScreenLevel = 2;
+    const auto shown = [](const std::string& name) {
+        std::array<char, 256> text{};
+        kiv::KivGetVariableText(("_root.OVERLAY_2.lines." + name).c_str(), text);
+        return std::string(text.data());
+    };
+    for (const int32_t screen : {ui::kFileSlotScreen, ui::kFileSlotScreen + 1}) {
+        ui::ScreenLevelManager* manager = ui::GetScreenLevelManager();
+        ASSERT_TRUE(
+            manager->RequestScreen(screen, kScreenLevel, ui::RequestMode::Normal, ui::kOrdinaryRequest, nullptr));
+        for (int32_t frame = 0; frame < 60 && shown("r1.d").find("FILE") == std::string::npos; ++frame) {
+            ui::GameUiFrame();
+            Run();
+        }
+        // Both careers are written by the same skivor; each row reads its own file.
+        for (const std::string row : {"r0", "r1"}) {
+            EXPECT_EQ(shown(row + ".t"), "A.BRISK") << "screen " << screen << ", " << row;
+            EXPECT_NE(shown(row + ".d").find("FILE: CAREER"), std::string::npos) << "screen " << screen << ", " << row;
+        }
+        EXPECT_NE(shown("r0.d"), shown("r1.d")) << "two files";
+        EXPECT_EQ(shown("r2.t"), "") << "nothing past the stored files";
+    }
+}
+
+TEST_F(FileSlotListTest, TheManagersMessagesArePopupsWhoseAnswerLetsTheSaveFinish)
+{
+    List();
+    client_->Manager().SetSilent(false);
+    client_->SetPromptListener(&flow_);
+    const auto tick = [] {
+        constexpr int kTicks = 50;
+        for (int i = 0; i < kTicks; ++i)
+            (void)shell::SaveManagerTick();
+    };
+    ASSERT_TRUE(flow_.BeginWriteNew(&outcomes_));
+    tick();
+    // The file is written, and the manager waits for the user to take note of it.
+    EXPECT_TRUE(std::filesystem::exists(root_ / "Career0"));
+    EXPECT_EQ(outcomes_.seen.back(), "list 0") << "nothing is finished before the message is answered";
+    const ui::GenPopRequest& popup = ui::GenPopCurrent();
+    for (int32_t frame = 0; frame < 30 && !ui::GenPopIsShowing(); ++frame)
+        ui::GameUiFrame();
+    ASSERT_TRUE(ui::GenPopIsShowing()) << "the message is a popup";
+    EXPECT_EQ(popup.kind, ui::GenPopKind::OneButton);
+    EXPECT_EQ(popup.listener, static_cast<ui::GenPopResultListener*>(&flow_)) << "its answer goes to the manager";
+    EXPECT_NE(flow_.Flags() & ui::SaveLoadFlag::kQuestionPopup, 0u);
+    ui::GenPopAnswer(0);
+    tick();
+    EXPECT_EQ(outcomes_.seen.back(), "write 0");
+    EXPECT_EQ(flow_.Flags() & (ui::SaveLoadFlag::kQuestionPopup | ui::SaveLoadFlag::kMessagePopup), 0u);
+    flow_.Shutdown();
+    EXPECT_EQ(client_->PromptListener(), nullptr) << "a state that has gone answers nothing";
+    client_->SetPromptListener(&prompts_);
 }
 
 TEST_F(FileSlotListTest, TheFileTypeSelectKeepsTheFlowsSelection)

@@ -381,8 +381,11 @@ void StartCareer(const Options& options)
         Check("handing the task " + core::ToString(taskSwitch) + " to the computer",
               franchise::SkivorTaskSwitchSet(franchise::FranUserSkivorId(), taskSwitch, true));
     Check("starting the season manager", franchise::Season().Start());
-    if (options.resume.empty())
+    if (options.resume.empty()) {
+        // A new career's saves count its play time from its start; a resumed one goes on from its save's.
+        shell::PlayTimeStart();
         Check("laying the first calendar", franchise::Season().NewFranchiseCalendar());
+    }
 }
 
 /// A user who has lost his job takes the first head post that stands open, as he would answer the first offer.

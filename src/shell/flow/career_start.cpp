@@ -12,6 +12,7 @@
 #include "shell/flow/group_updates.h"
 #include "shell/flow/groups.h"
 #include "shell/flow/menus.h"
+#include "shell/saves/career_save.h"
 #include "tdb/database.h"
 #include "ui/generic_popup.h"
 #include "ui/help_topics.h"
@@ -170,8 +171,9 @@ void CareerStartChoice(CareerStartKind kind, int32_t answer)
     case CareerStartKind::NewCareer:
     case CareerStartKind::NewCareerAgain:
         careerStart.sessionKind = kind;
-        // A new career begins with every first-time help unseen.
+        // A new career begins with every first-time help unseen, and its saves count its play time from now.
         ui::FirstHelpSeenReset();
+        PlayTimeStart();
         CloseMenusThenStart(Destination::SkivorCreation);
         return;
     case CareerStartKind::Office:

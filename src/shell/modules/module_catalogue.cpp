@@ -275,9 +275,12 @@ struct UiModuleWorkRow {
     int32_t (*stop)();
 };
 /// The save and load screens' state works on the one save-data client, which the save-data module made before.
+/// The state also shows the manager's messages and questions, and hands their answers back.
 int32_t SaveLoadStart()
 {
-    ui::GetSaveLoadState().Init(&SaveDataClientCreate());
+    SaveDataClient& client = SaveDataClientCreate();
+    ui::GetSaveLoadState().Init(&client);
+    client.SetPromptListener(&ui::GetSaveLoadState());
     return 0;
 }
 

@@ -104,6 +104,7 @@ public:
     [[nodiscard]] std::optional<uint32_t> DescriptorChecksum(size_t index) const;
     [[nodiscard]] bool KindBusy(size_t index) const { return kinds_[index] && kinds_[index]->Busy(); }
     void SetPromptListener(SavePromptListener* listener) { promptListener_ = listener; }
+    [[nodiscard]] SavePromptListener* PromptListener() const { return promptListener_; }
     void SetEventListener(SaveEventListener* listener) { eventListener_ = listener; }
     [[nodiscard]] SaveDataManager& Manager() { return *manager_; }
 

@@ -8,6 +8,8 @@
 #include "franchise/data/text/ui_text.h"
 #include "shell/flow/groups.h"
 #include "shell/saves/save_file.h"
+#include "shell/saves/save_manager.h"
+#include "ui/generic_popup.h"
 
 namespace ui {
 
@@ -177,11 +179,52 @@ void SaveLoadState::Init(shell::SaveDataClient* client)
         client_->SetEventListener(this);
 }
 
+void SaveLoadState::Show(const std::string& title, const std::string& text, const std::vector<std::string>& labels)
+{
+    constexpr char kButtonSeparator = '|';
+    if (labels.empty()) {
+        flags_ = (flags_ | kMessagePopup) & ~kQuestionPopup;
+        GenPopShowCustom(GenPopKind::OneButton, title, text, "", nullptr, 0, 0);
+        return;
+    }
+    // One question at a time: a popup of the manager's that is still up gives way to the new one.
+    if (flags_ & (kMessagePopup | kQuestionPopup))
+        Close();
+    std::string buttons;
+    for (const std::string& label : labels)
+        buttons += (buttons.empty() ? "" : std::string(1, kButtonSeparator)) + label;
+    flags_ = (flags_ | kQuestionPopup) & ~kMessagePopup;
+    GenPopShowCustomTo(labels.size() > 1 ? GenPopKind::YesNo : GenPopKind::OneButton, title, text, buttons, this, 0, 0);
+}
+
+void SaveLoadState::Close()
+{
+    if (!(flags_ & (kMessagePopup | kQuestionPopup)))
+        return;
+    flags_ &= ~(kMessagePopup | kQuestionPopup);
+    if (GenPopIsShowing())
+        GenPopAnswer(kNoAnswer);
+    else
+        GenPopCancelRequest();
+}
+
+void SaveLoadState::OnPopupResult(uint8_t answer)
+{
+    if (!(flags_ & kQuestionPopup))
+        return;  // a question that was closed first
+    flags_ &= ~kQuestionPopup;
+    // The first button declines where there are two; anything but the second is taken as the first.
+    if (client_)
+        client_->Manager().Answer(answer == 1 ? shell::SaveAnswer::Second : shell::SaveAnswer::First);
+}
+
 void SaveLoadState::Shutdown()
 {
     ClearLists();
     if (client_)
         client_->SetEventListener(nullptr);
+    if (client_ && client_->PromptListener() == this)
+        client_->SetPromptListener(nullptr);
     client_ = nullptr;
     listener_ = nullptr;
     screenListener_ = nullptr;

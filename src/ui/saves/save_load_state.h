@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "shell/saves/save_client.h"
+#include "ui/overlay_bridge.h"
 
 namespace ui {
 
@@ -122,12 +123,21 @@ public:
     virtual void StorageNotice(int32_t /*code*/) {}
 };
 
-class SaveLoadState final : public shell::SaveEventListener {
+class SaveLoadState final : public shell::SaveEventListener,
+                            public shell::SavePromptListener,
+                            public GenPopResultListener {
 public:
     /// Storage set up, lists empty; becomes the save-data client's event listener when one is given.
     void Init(shell::SaveDataClient* client);
     /// Deletes the lists and leaves the client.
     void Shutdown();
+
+    /// The save-data manager's messages, as the client hands them on: a notice without answers is a message popup,
+    /// one with answers a question popup (closing a popup already up), whose answer goes back to the manager.
+    void Show(const std::string& title, const std::string& text, const std::vector<std::string>& labels) override;
+    /// Takes down the message or question that the manager no longer needs.
+    void Close() override;
+    void OnPopupResult(uint8_t answer) override;
 
     [[nodiscard]] FileType Selection() const { return selection_; }
     void SetSelection(FileType type) { selection_ = type; }

@@ -205,8 +205,8 @@ constexpr SlotNative kSlotNatives[] = {
 
 }  // namespace
 
-FileSlotListController::FileSlotListController(ControllerKind kind, std::string path)
-    : WidgetController(kind, path), UiMovieTarget(path)
+FileSlotListController::FileSlotListController(ControllerKind kind, std::string path, FileSlotPurpose purpose)
+    : WidgetController(kind, path), UiMovieTarget(path), purpose_(purpose)
 {
     SaveLoadState& flow = GetSaveLoadState();
     flow.SetScreenListener(this);
@@ -227,9 +227,11 @@ FileSlotListController::~FileSlotListController()
 std::vector<bool> FileSlotListController::Init()
 {
     SaveLoadState& flow = GetSaveLoadState();
-    // The screen decides what it shows: careers always, and a new career file only while a career runs to be saved.
+    // The screen decides what it shows: careers always, and a new career file only on the save screen while a
+    // career runs to be saved.
     constexpr uint32_t kCareerBit = 1u << static_cast<uint32_t>(FileType::Career);
-    flow.SetScreenTypes(kCareerBit, shell::IsOffFieldRunning() ? kCareerBit : 0u);
+    const bool newFile = purpose_ == FileSlotPurpose::Save && shell::IsOffFieldRunning();
+    flow.SetScreenTypes(kCareerBit, newFile ? kCareerBit : 0u);
     slots_.clear();
     CallWidget("OnBeginProcessing");
     flow.SetSelection(FileType::Career);

@@ -31,12 +31,16 @@ struct FileSlotRow {
     int32_t team = -1;
 };
 
+/// What the screen of a slot list is for: the load screen's list (instance kind "Load") never offers a new file.
+enum class FileSlotPurpose : uint8_t { Save, Load };
+inline constexpr std::string_view kLoadSlotListKind = "Load";
+
 class FileSlotListController final : public WidgetController,
                                      public UiMovieTarget,
                                      public UiFrameListener,
                                      public SaveLoadListener {
 public:
-    FileSlotListController(ControllerKind kind, std::string path);
+    FileSlotListController(ControllerKind kind, std::string path, FileSlotPurpose purpose = FileSlotPurpose::Save);
     ~FileSlotListController() override;
 
     /// Clears the list and starts listing every file; the per-type permissions, for types 0 to 2.
@@ -66,6 +70,7 @@ private:
 
     std::vector<FileSlot> slots_;
     int32_t lastOperation_ = -1;
+    FileSlotPurpose purpose_ = FileSlotPurpose::Save;
 };
 
 /// The handler of a file slot list or file type select native; null for any other.

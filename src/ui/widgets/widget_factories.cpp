@@ -362,7 +362,8 @@ Built BuildTutorialViewer(const SpawnRequest& request)
 
 Built BuildFileSlotList(const SpawnRequest& request)
 {
-    return {Make<FileSlotListController>(FileSlotList, request.path)};
+    const FileSlotPurpose purpose = request.kind == kLoadSlotListKind ? FileSlotPurpose::Load : FileSlotPurpose::Save;
+    return {new (std::nothrow) FileSlotListController(FileSlotList, std::string(request.path), purpose)};
 }
 
 Built BuildWebArticle(const SpawnRequest& request)
