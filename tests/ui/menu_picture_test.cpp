@@ -2,7 +2,8 @@
 // as a picture for a person to look at (build/menu_mainmenu.png, the title before it in build/menu_title.png, and a
 // question over the menu in build/menu_popup.png); the league pages likewise, each page of their rail on a season of
 // figures (build/league_<page>.png), the head skivor's standing (build/office_standing.png), a rookie report
-// (build/rookie_report.png) and the Hall of Legends' strip and status (build/hall_strip.png, build/hall_status.png).
+// (build/rookie_report.png), the Hall of Legends' strip and status (build/hall_strip.png, build/hall_status.png)
+// and the corridor's strip (build/hall_corridor.png).
 #include "../render/gl_fixture.h"
 
 #include <zlib.h>
@@ -307,6 +308,9 @@ TEST_F(LeaguePicture, TheHallOfLegendsStripAndStatusAreDrawn)
     for (int frame = 0; frame < 60; ++frame)
         ui::GameUiFrame();
     Picture("hall_status.png");
+    constexpr int32_t kCorridorStrip = 116;
+    OpenScreen(kCorridorStrip, kHallLevel);
+    Picture("hall_corridor.png");
     StopDrawing();
 }
 

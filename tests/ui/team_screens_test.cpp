@@ -444,6 +444,65 @@ TEST_F(TeamScreensTest, TheBreakdownCountsEachPositionAgainstWhatARosterNeeds)
     Press(kBack);
 }
 
+TEST_F(TeamScreensTest, EachPagesListViewShowsItsPlayersAndLeadsBackToThePage)
+{
+    constexpr int32_t kListCellsPerRow = 16;
+    const int32_t team = franchise::FranUserTeamId();
+    int32_t hurt = 0;
+    int32_t hurtNumber = 0;
+    ASSERT_EQ(tdb::DbExec("select PGID into ?, PJEN into ? from PLAY where TGID = ?"_q, &hurt, &hurtNumber, team),
+              tdb::DbResult::Ok);
+    const franchise::Injury injury{12, franchise::kInjuryWeeks + 3 * franchise::kInjuryUnitsPerWeek};
+    ASSERT_EQ(tdb::DbExec("insert into INJY set PGID = ?, TGID = ?, INJT = ?, INJL = ?, INIR = 0"_q, hurt, team,
+                          injury.type, injury.length),
+              tdb::DbResult::Ok);
+    struct Case {
+        int32_t page;
+        int32_t list;
+        int32_t column;  ///< a heading that only the list has
+        std::string heading;
+    };
+    const Case cases[] = {{kRosterScreen, 82, 4, "OVR"},
+                          {kInjuryReportScreen, 89, 5, "INJURY"},
+                          {kSalaryCapScreen, 101, 4, std::to_string(franchise::CalCalendarYear())}};
+    for (const Case& c : cases) {
+        ui::RosterStateReset();
+        Open(c.page);
+        const std::string firstOnPage = Cell(0, 0);
+        const int32_t rows = ui::RosterPlayerCount();
+        ASSERT_GT(rows, 0) << c.page;
+        Press(kNextPage);
+        for (int32_t frame = 0; frame < kFrameLimit && manager_->ScreenIdOfLevel(kScreenLevel) != c.list; ++frame)
+            ui::GameUiFrame();
+        ASSERT_EQ(manager_->ScreenIdOfLevel(kScreenLevel), c.list) << "T opens the list of page " << c.page;
+        for (int32_t frame = 0; frame < kFrameLimit && Shown("_currentframe") != "1"; ++frame)
+            ui::GameUiFrame();
+        EXPECT_EQ(Shown("cells.c0.t"), firstOnPage) << "the same players in the same order, list " << c.list;
+        EXPECT_EQ(Shown("cells.h" + std::to_string(c.column) + ".t"), c.heading) << c.list;
+        EXPECT_EQ(Shown("rowsText"), "PLAYER 1 OF " + std::to_string(rows)) << c.list;
+        if (c.list == 89) {
+            EXPECT_EQ(Shown("cells.c" + std::to_string(5) + ".t"), Upper(franchise::InjTypeName(injury.type)));
+            EXPECT_EQ(Shown("cells.c" + std::to_string(6) + ".t"), Upper(franchise::InjStatusText(injury)));
+        }
+        if (c.list == 101) {
+            const int32_t player = ui::RosterPlayerAt(0);
+            int32_t left = 0;
+            ASSERT_EQ(tdb::DbExec("select PCYL into ? from PLAY where PGID = ?"_q, &left, player), tdb::DbResult::Ok);
+            for (int32_t year = 0; year < 7; ++year)
+                EXPECT_EQ(Shown("cells.c" + std::to_string(4 + year) + ".t") == "-", year >= left)
+                    << "year " << year << " of a deal with " << left << " left";
+        }
+        EXPECT_TRUE(Shown("cells.c" + std::to_string(kListCellsPerRow) + ".t").empty() == (rows < 2)) << c.list;
+        Press(kBack);
+        for (int32_t frame = 0; frame < kFrameLimit && manager_->ScreenIdOfLevel(kScreenLevel) != c.page; ++frame)
+            ui::GameUiFrame();
+        EXPECT_EQ(manager_->ScreenIdOfLevel(kScreenLevel), c.page) << "back to the page, the roster still open";
+        manager_->CloseAll(false);
+        for (int32_t frame = 0; frame < kFrameLimit; ++frame)
+            ui::GameUiFrame();
+    }
+}
+
 TEST_F(TeamScreensTest, TheStaffScreenListsTheTrustOfStaffAgentsAndGeneralManagers)
 {
     const int32_t team = franchise::FranUserTeamId();
@@ -613,11 +672,29 @@ TEST_F(TeamScreensTest, RandomInputLeavesEveryTeamScreenWorkingAndUnlocked)
     constexpr std::array<int32_t, 11> kActions{1, 2, 3, 4, 5, 6, 7, 8, 9, 12, 34};
     constexpr int32_t kEvents = 800;
     constexpr int32_t kAnswerLimit = 8;
-    constexpr int32_t kScreens[] = {kRosterScreen, kSalaryCapScreen, kInjuryReportScreen, kStaffScreen};
+    static constexpr int32_t kRosterList = 82;
+    static constexpr int32_t kInjuryList = 89;
+    constexpr int32_t kBreakdown = 90;
+    static constexpr int32_t kContractList = 101;
+    constexpr int32_t kScreens[] = {kRosterScreen, kSalaryCapScreen, kInjuryReportScreen, kStaffScreen,
+                                    kRosterList,   kInjuryList,      kBreakdown,          kContractList};
+    // A list view shows the players of the page it opens from, as the user reaches it.
+    const auto openScreen = [this](int32_t screen) {
+        const std::map<int32_t, int32_t> pageOfList{
+            {kRosterList, kRosterScreen}, {kInjuryList, kInjuryReportScreen}, {kContractList, kSalaryCapScreen}};
+        if (!pageOfList.contains(screen)) {
+            Open(screen);
+            return;
+        }
+        Open(pageOfList.at(screen));
+        Press(kNextPage);
+        for (int32_t frame = 0; frame < kFrameLimit && Shown("_currentframe") != "1"; ++frame)
+            ui::GameUiFrame();
+    };
     std::mt19937 random(12);  // one seed, one storm
     for (const int32_t screen : kScreens) {
         const uint32_t listeners = kiv::KivKeyListeners().UseCount();
-        Open(screen);
+        openScreen(screen);
         for (int32_t event = 0; event < kEvents; ++event) {
             const int32_t action = kActions[random() % kActions.size()];
             const float value = action == 34 ? (random() % 2 == 0 ? 1.0F : -1.0F) : 1.0F;
@@ -639,10 +716,11 @@ TEST_F(TeamScreensTest, RandomInputLeavesEveryTeamScreenWorkingAndUnlocked)
         EXPECT_EQ(kiv::KivKeyListeners().UseCount(), listeners) << "screen " << screen;
         // Opened afresh, the screen still moves its cursor: none of the storm's answers has locked it.
         ui::RosterStateReset();
-        Open(screen);
+        openScreen(screen);
         const std::string before = Shown("rowsText");
         Press(kDown);
-        if (screen != kInjuryReportScreen) {  // nobody is hurt, so the report has no rows to move through
+        // Nobody is hurt, so the injury pages have no rows to move through; the breakdown moves through positions.
+        if (screen != kInjuryReportScreen && screen != kInjuryList && screen != kBreakdown) {
             EXPECT_NE(Shown("rowsText"), before) << "screen " << screen;
         }
         ui::GetScreenLevelManager()->CloseAll(false);
