@@ -277,6 +277,20 @@ uint16_t DbIndex::Seek(const DbKeyProbe& value, DbOp op) const
         return kNoSlot;
     const bool ascending = keys.front().ascending;
     const uint16_t first = entries_.front();
+    // A whole-number first key, that of nearly every seek, is compared here from the key cache; the search then
+    // makes no call for each entry that it looks at.
+    const uint8_t keyColumn = keys.front().column;
+    const DbValueType keyType = keyColumn == kSlotKey ? DbValueType::Bytes : table->columns[keyColumn].Type();
+    const size_t stride = keys.size();
+    const int direction = ascending ? 1 : -1;
+    const auto compare = [&](uint16_t slot) {
+        const uint32_t cached = keyCache_[size_t{slot} * stride];
+        if (keyType == DbValueType::Signed)
+            return direction * Order3(static_cast<int32_t>(cached), static_cast<int32_t>(value.number));
+        if (keyType == DbValueType::Unsigned)
+            return direction * Order3(cached, value.number);
+        return CompareFirstKey(slot, value);
+    };
     // The entry found is remembered, so that the walk's first step on from it needs no search.
     const auto remember = [this](std::vector<uint16_t>::const_iterator at) {
         if (at == entries_.end())
@@ -285,29 +299,27 @@ uint16_t DbIndex::Seek(const DbKeyProbe& value, DbOp op) const
         return *at;
     };
     const auto notBefore = [&] {
-        return remember(
-            std::lower_bound(entries_.begin(), entries_.end(), value,
-                             [this](uint16_t a, const DbKeyProbe& b) { return CompareFirstKey(a, b) < 0; }));
+        return remember(std::lower_bound(entries_.begin(), entries_.end(), value,
+                                         [&](uint16_t a, const DbKeyProbe&) { return compare(a) < 0; }));
     };
     const auto after = [&] {
-        return remember(
-            std::upper_bound(entries_.begin(), entries_.end(), value,
-                             [this](const DbKeyProbe& a, uint16_t b) { return CompareFirstKey(b, a) > 0; }));
+        return remember(std::upper_bound(entries_.begin(), entries_.end(), value,
+                                         [&](const DbKeyProbe&, uint16_t b) { return compare(b) > 0; }));
     };
     switch (op) {
     case DbOp::Less:
     case DbOp::Greater:
         if ((op == DbOp::Less) == ascending)
-            return CompareFirstKey(first, value) < 0 ? remember(entries_.begin()) : kNoSlot;
+            return compare(first) < 0 ? remember(entries_.begin()) : kNoSlot;
         return after();
     case DbOp::LessOrEqual:
     case DbOp::GreaterOrEqual:
         if ((op == DbOp::LessOrEqual) == ascending)
-            return CompareFirstKey(first, value) <= 0 ? remember(entries_.begin()) : kNoSlot;
+            return compare(first) <= 0 ? remember(entries_.begin()) : kNoSlot;
         return notBefore();
     case DbOp::Equal: {
         const uint16_t found = notBefore();
-        return found != kNoSlot && CompareFirstKey(found, value) == 0 ? found : kNoSlot;
+        return found != kNoSlot && compare(found) == 0 ? found : kNoSlot;
     }
     default: {
         const uint16_t found = notBefore();
