@@ -165,6 +165,28 @@ TEST(DynClutTest, OperationsGiveTheirWorkedValues)
     EXPECT_EQ(bright.At(3)[0], 100);
 }
 
+TEST(DynClutTest, ABlueFirstPaletteIsRecolouredAndTintedInItsOwnOrder)
+{
+    // The game's texture images hold their entries as 0xAARRGGBB words: blue in the first byte.
+    const ClutColours skin = WithSkin(Flat({200, 100, 50}));
+    TestPalette palette;
+    ClutPalette blueFirst = palette.View();
+    blueFirst.layout = kClutLayoutBgra;
+    DynClutRun(blueFirst, Parse(R"(<op type="set" colorname="SKIN" range="2"/>)"), skin);
+    EXPECT_EQ(palette.At(2), (ClutRgb{50, 100, 200}));
+    EXPECT_EQ(palette.At(3), (ClutRgb{3, 3, 3})) << "the entries outside the range are as they were";
+    TestPalette gold;
+    gold.storage[4 + 5 * 4] = 255;  // a pure blue entry, blue first
+    ClutPalette goldFirst = gold.View();
+    goldFirst.layout = kClutLayoutBgra;
+    DynClutTint(goldFirst, ClutTint::Gold);
+    TestPalette reference;
+    reference.storage[4 + 5 * 4 + 2] = 255;  // the same entry, red first
+    DynClutTint(reference.View(), ClutTint::Gold);
+    const ClutRgb red = reference.At(5);
+    EXPECT_EQ(gold.At(5), (ClutRgb{red[2], red[1], red[0]}));
+}
+
 TEST(DynClutTest, RangesPastAShortPaletteStayInside)
 {
     const ClutColours skin = WithSkin(Flat({200, 100, 50}));

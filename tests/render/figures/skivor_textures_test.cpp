@@ -175,6 +175,25 @@ TEST_F(SkivorTexturesTest, HeadCharactersKeepNoClothesAndSlotsReadFromTheirFile)
     EXPECT_EQ(SkivorTexturesBuild(1, 1, kNoSlotItem), SkivorTextureResult::AlreadyBuilt);
 }
 
+TEST_F(SkivorTexturesTest, WhatASlotInstallsIsWhatItsTextureShows)
+{
+    BuildAll(2, 0);
+    (void)SkivorTexturesBulkLoad();
+    const auto shown = [](uint32_t figure, uint32_t slot) {
+        const ModelPart* part = SkivorTextureSetOf(figure)->textures[slot].found;
+        const TextureRecord* texture = part != nullptr ? ModelPartTexture(part) : nullptr;
+        return texture != nullptr && texture->pixels != nullptr ? texture->pixels[0] : uint8_t{0};
+    };
+    EXPECT_EQ(shown(0, 7), 57);
+    const uint32_t before = SkivorTextureSetOf(0)->revision;
+    SkivorTextureSlotSet(0, 7, 58, kNoColourRow, false);
+    (void)SkivorTexturesBulkLoad();
+    EXPECT_EQ(shown(0, 7), 58) << "the new shirt, not the one the texture was made over";
+    EXPECT_EQ(shown(1, 7), 57) << "the other figure's shirt is its own";
+    EXPECT_GT(SkivorTextureSetOf(0)->revision, before) << "materials bound to the old texture know to bind again";
+    EXPECT_EQ(shown(0, 0), 84) << "a shared slot shows the shared picture";
+}
+
 TEST_F(SkivorTexturesTest, ASlotChangesOnlyWhenItsItemOrColourRowDoesOrWhenForced)
 {
     BuildAll(1, 1);
