@@ -698,6 +698,8 @@ void ForgetGameModeObject()
 {
     modeState.object = nullptr;
     modeState.mode = GameMode::None;
+    // The staff list that the office chose goes with the office's object: the next one has chosen none.
+    modeState.skivorRosterKind = 0;
 }
 
 GameMode GameModeObjectMode()

@@ -8,6 +8,8 @@
 #include "franchise/records/awards/award_tables.h"
 #include "franchise/records/stats/stat_queries.h"
 #include "franchise/season/franchise_open.h"
+#include "franchise/season/season_manager.h"
+#include "platform/paths.h"
 #include "tdb/strict.h"
 
 #include <cstdlib>
@@ -31,6 +33,8 @@ void GameDatabasesTest::SetUp()
                                                           std::string(test->name()) + "-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dataHome_);
     ::setenv("XDG_DATA_HOME", dataHome_.c_str(), 1);
+    // The host layer settles its data folder once; it is told of this test's own, and forgets it again after.
+    platform::SetHostFolders(std::nullopt, dataHome_ / "strandel");
 
     constexpr uint32_t kMainHeapSize = 512u << 20;  // the databases of a whole league
     constexpr uint32_t kFileHandles = 16;
@@ -63,9 +67,11 @@ void GameDatabasesTest::OpenFranchise()
 void GameDatabasesTest::TearDown()
 {
     if (franchiseOpen_) {
-        // What a test started of the franchise's subsystems stops as when the franchise closes, so that the next test
-        // finds none of it, as a fresh run would.
+        // What a test started of the franchise's subsystems and its season stops as when the franchise closes, so that
+        // the next test finds none of it, as a fresh run would.
         franchise::FranStopSubsystems();
+        EXPECT_EQ(franchise::Season().Shutdown(), tdb::DbResult::Ok);
+        franchise::Season().Reset();
         franchise::AwardModuleStop();
         franchise::StatQueryShutdown();
         EXPECT_EQ(tdb::DbUsePop(), tdb::DbResult::Ok);
@@ -80,6 +86,7 @@ void GameDatabasesTest::TearDown()
     for (const std::string& fault : faults)
         ADD_FAILURE() << "strict mode: " << fault;
     std::filesystem::current_path(previousDir_);
+    platform::SetHostFolders(std::nullopt, std::nullopt);
     std::error_code ignored;
     std::filesystem::remove_all(dataHome_, ignored);
 }
