@@ -32,6 +32,7 @@
 #include "franchise/season/tasks/task_defs.h"
 #include "kiv/extension.h"
 #include "kiv/value.h"
+#include "office/todo_tree.h"
 #include "pending/match.h"
 #include "pending/ui.h"
 #include "shell/flow/career_start.h"
@@ -56,6 +57,7 @@
 #include "ui/widgets/job_offer_report.h"
 #include "ui/widgets/office_hud.h"
 #include "ui/widgets/office_hud_notices.h"
+#include "ui/widgets/office_hud_refresh.h"
 #include "ui/widgets/office_widget_natives.h"
 #include "ui/widgets/scroll_item_box.h"
 #include "ui/widgets/small_widgets.h"
@@ -1057,6 +1059,32 @@ TEST_F(OfficeWidgets, TheCalendarsJumpWaitsForTheSaveOrTheUsersNo)
     ui::JumpSavePromptFinish(ui::kJumpSaveDone);
     EXPECT_EQ(jumps, (std::vector<franchise::RowId>{7, 10})) << "saved, then the jump";
     franchise::FranUserSkivorReset();
+}
+
+TEST_F(OfficeWidgets, TheUsersDoneEndsAMeetingWhoseTalkIsOverButNotOneWithTalkLeft)
+{
+    ASSERT_EQ(franchise::LeagueStructureLoad(), tdb::DbResult::Ok);
+    franchise::SeasonManager& season = franchise::Season();
+    ASSERT_EQ(season.Start(), tdb::DbResult::Ok);
+    ASSERT_EQ(season.NewFranchiseCalendar(), tdb::DbResult::Ok);
+    ASSERT_EQ(season.ReplaceCurrentTask(franchise::TaskType::StartOfYearMeeting), tdb::DbResult::Ok);
+    season.SetRunState(franchise::RunState::TaskRunning);
+    office::OfficeTodoCreate();
+    constexpr int32_t kTalkTree = 0;
+    constexpr int32_t kTalkNode = 4;
+    ASSERT_TRUE(office::OfficeTodo()->Add(kTalkTree, kTalkNode, 1));
+
+    ui::OfficeTaskEndHandle();
+    EXPECT_EQ(ui::GenPopCurrent().body, Ui("E302")) << "the owner still has something to say";
+    EXPECT_EQ(season.GetRunState(), franchise::RunState::TaskRunning);
+    ui::GenPopCancelRequest();
+
+    ASSERT_TRUE(office::OfficeTodo()->Remove(kTalkTree, kTalkNode, 1));
+    ui::OfficeTaskEndHandle();
+    EXPECT_NE(season.GetRunState(), franchise::RunState::TaskRunning) << "the season goes on to the next task";
+    office::OfficeTodoDestroy();
+    (void)season.Shutdown();
+    season.Reset();
 }
 
 TEST_F(OfficeWidgets, LeavingTheTeamSelectLetsTheLeagueGo)
