@@ -110,6 +110,8 @@ public:
     void Reset();
     /// The chair the user's figure turns with: by the room's class name and the office grade.
     void SeatChair(OfficeEnvironment& room, int32_t officeGrade);
+    /// No chair turns any more (its room is left or unloaded).
+    void ClearChair() { chair_ = nullptr; }
     void Hold(OfficeCharacter* character, bool hold);
 
     /// The animation chosen for a state: uniformly among its rows whose item is not in use; none when all are.

@@ -1,6 +1,7 @@
 #include "office/office_anim_manager.h"
 
 #include "office/hotspot_handlers.h"
+#include "office/room_dressing.h"
 #include "office/staff_commands.h"
 
 namespace office {
@@ -18,6 +19,16 @@ void StartIdle(OfficeCharacter& person)
 /// The rows whose scenes' animations the preload block holds, in its order.
 constexpr uint8_t kPreloadRows[] = {12, 11, 10, 8, 9, 13};
 constexpr uint32_t kWordBytes = 4;
+
+/// The grade of the office that the room was built as: the grade whose object set it holds, else the usual one.
+int32_t GradeOf(const OfficeEnvironment& room)
+{
+    constexpr int32_t kUsualGrade = 1;
+    for (int32_t grade = 0; grade < kOfficeGrades; ++grade)
+        if (OfficeGradeDescriptor(grade).objectSet == room.Descriptor().objectSet)
+            return grade;
+    return kUsualGrade;
+}
 
 uint32_t RoundedUp(uint32_t size)
 {
@@ -58,6 +69,8 @@ void OfficeAnimManager::Finish()
 {
     // The slots go first: releasing them lets the people off their scene commands.
     director_.Reset();
+    director_.ClearChair();
+    seatedRoom_ = nullptr;
     OfficeSetCharacterCamera(nullptr, nullptr);
     members_.clear();
     people_.clear();
@@ -110,6 +123,17 @@ void OfficeAnimManager::Frame()
         return;
     for (const std::unique_ptr<OfficeCharacter>& person : people_)
         match::AssignTick(match::AssignKind::Staff, person->script, *person, false);
+    // The rooms load after the people: the chair is found once the room the user is in has its scene, and let go
+    // when he leaves the room or its scene goes.
+    OfficeEnvironment& room = GetCurrentOfficeEnv();
+    if (seatedRoom_ != nullptr && (seatedRoom_ != &room || !room.IsLoaded())) {
+        director_.ClearChair();
+        seatedRoom_ = nullptr;
+    }
+    if (Busy() && seatedRoom_ == nullptr && room.IsLoaded()) {
+        director_.SeatChair(room, GradeOf(room));
+        seatedRoom_ = &room;
+    }
     director_.Tick(User());
 }
 

@@ -28,8 +28,8 @@ public:
     [[nodiscard]] bool Busy() const { return director_.Started(); }
     /// Ends the director's work and lets its people go.
     void Finish();
-    /// Every frame: each person's script, then the director's loop, the user (the first person) turning his chair;
-    /// nothing while paused.
+    /// Every frame: each person's script, then the director's loop, the user (the first person) turning the chair of
+    /// the room he is in; nothing while paused.
     void Frame();
     /// Around a full-screen movie: the people stand still, and afterwards each plays a new animation of his state.
     void Pause() { paused_ = true; }
@@ -60,6 +60,8 @@ private:
     std::vector<std::unique_ptr<OfficeCharacter>> people_;
     std::vector<ActorMember*> members_;
     core::ResFileT* dataFile_ = nullptr;
+    /// The room whose chair the director turns, once that room was loaded.
+    const OfficeEnvironment* seatedRoom_ = nullptr;
     std::vector<std::byte> preload_;
     bool paused_ = false;
 };
