@@ -1030,9 +1030,11 @@ TEST_F(OfficeWidgets, TheCalendarsJumpWaitsForTheSaveOrTheUsersNo)
     ASSERT_EQ(tdb::DbExec("update SKVR set CFUC = 1 where CCID = ?"_q, user), tdb::DbResult::Ok);
     franchise::FranUserSkivorReset();
     const auto answer = [](uint8_t button) {
-        for (int32_t frame = 0; frame < 40 && !ui::PopupReceiverSet(); ++frame)
+        // Its popup on screen, not merely a receiver: one that an earlier popup left unanswered is not the prompt's.
+        const auto up = [] { return ui::GenPopCurrent().state == ui::GenPopState::Showing && ui::PopupReceiverSet(); };
+        for (int32_t frame = 0; frame < 40 && !up(); ++frame)
             ui::GameUiFrame();
-        ASSERT_TRUE(ui::PopupReceiverSet()) << "the prompt is up";
+        ASSERT_TRUE(up()) << "the prompt is up";
         ui::DeliverPopupResult(button);
     };
     constexpr uint8_t kYes = 0;
