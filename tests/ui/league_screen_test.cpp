@@ -239,9 +239,9 @@ TEST_F(LeagueScreenTest, KeysChangeTheGroupSortTheTableAndLeadBack)
     PlayWeeks();
     OpenLeagueScreen();
     Press(kNextPage);
-    EXPECT_EQ(Shown("toggleText0").find(franchise::LookupUiText("NC19")), 0u) << Shown("toggleText0");
+    EXPECT_EQ(Shown("toggleText0").find(Upper(franchise::LookupUiText("NC19"))), 0u) << Shown("toggleText0");
     Press(kRight);
-    EXPECT_NE(Shown("toggleText0").find(franchise::LookupUiText("WN08")), std::string::npos) << "a conference";
+    EXPECT_NE(Shown("toggleText0").find(Upper(franchise::LookupUiText("WN08"))), std::string::npos) << "a conference";
     EXPECT_NE(Shown("cells.h2.t").find(" v"), std::string::npos) << "sorted by wins, most first";
     Press(kSort);
     EXPECT_EQ(Shown("cells.h2.t").find(" v"), std::string::npos);
@@ -311,7 +311,7 @@ TEST_F(LeagueScreenTest, APlayersSeasonsShowOnHisStatisticsScreenAndSortByAKey)
     ui::RosterSelectPlayer(player);
     OpenLeagueScreen(kPlayerStatsScreen);
     EXPECT_EQ(Shown("headingText"), "PLAYER STATISTICS");
-    EXPECT_EQ(Shown("toggleText0"), Upper(franchise::LookupUiText("PST0")) + ": " + franchise::LookupUiText("PST1"));
+    EXPECT_EQ(Shown("toggleText0"), Upper(franchise::LookupUiText("PST0") + ": " + franchise::LookupUiText("PST1")));
     EXPECT_EQ(Shown("rowsText"), "ROWS 1-4 OF 4") << "three seasons and the career";
     EXPECT_EQ(Cell(0, 0), "2006");
     EXPECT_EQ(Cell(0, 2), "2100");
