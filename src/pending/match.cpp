@@ -307,4 +307,6 @@ bool MatchHudFlyOutShown()
     return matchHudFlyOut;
 }
 
+void QuickGameKickOff(std::array<int32_t, 2>, std::array<bool, 2>) {}
+
 }  // namespace pending

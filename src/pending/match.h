@@ -198,4 +198,10 @@ void SkivorCreationValuesRebuild();
 void MatchHudSetFlyOut(bool shown);
 [[nodiscard]] bool MatchHudFlyOutShown();
 
+/// The quick game's kick-off, once both sides of the team select are ready: records the game between the teams of
+/// screen slots 0 and 1 (each with whether it brings a roster of its own rather than the user's franchise team),
+/// advances the season phase, closes the league and starts the match once the team select has gone. The match is
+/// not built, so no game starts.
+void QuickGameKickOff(std::array<int32_t, 2> teams, std::array<bool, 2> ownRosters);
+
 }  // namespace pending

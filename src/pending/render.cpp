@@ -80,4 +80,8 @@ bool SceneLayerExists(int32_t id)
     return sceneLayers.contains(id);
 }
 
+void FrontEndSideFigureState(int32_t, std::array<int32_t, 3>) {}
+
+void FrontEndSideFigureSkivor(int32_t, int32_t) {}
+
 }  // namespace pending

@@ -8,6 +8,7 @@
 #include "render/model_image.h"
 #include "render/textures.h"
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -43,5 +44,11 @@ using SceneLayerDraw = int32_t (*)(int32_t, int32_t);
 void SceneLayerCreate(int32_t id, SceneLayerDraw draw, int32_t priority);
 void SceneLayerDestroy(int32_t id);
 [[nodiscard]] bool SceneLayerExists(int32_t id);
+
+/// The pose of the front end's figure of a match side (0 or 1) on the team select, three numbers of the scene's
+/// figure states; the front-end scene does not show the figures yet, so nothing changes.
+void FrontEndSideFigureState(int32_t side, std::array<int32_t, 3> state);
+/// Dresses a side's front-end figure as that skivor (-1 none); nothing is shown yet.
+void FrontEndSideFigureSkivor(int32_t side, int32_t skivor);
 
 }  // namespace pending

@@ -23,14 +23,17 @@
 #include "franchise/office/job_offers.h"
 #include "franchise/office/mail/mail_inbox.h"
 #include "franchise/personnel/contracts/salary_tables.h"
+#include "franchise/personnel/league/game_info.h"
 #include "franchise/personnel/league/league_structure.h"
 #include "franchise/season/calendar.h"
 #include "franchise/season/hooks.h"
+#include "franchise/season/team_control.h"
 #include "franchise/season/season_manager.h"
 #include "franchise/season/tasks/interview_answers.h"
 #include "franchise/season/tasks/meeting_scene.h"
 #include "franchise/season/tasks/task_defs.h"
 #include "kiv/extension.h"
+#include "match/flow/team_slots.h"
 #include "kiv/value.h"
 #include "office/todo_tree.h"
 #include "pending/match.h"
@@ -61,6 +64,7 @@
 #include "ui/widgets/office_widget_natives.h"
 #include "ui/widgets/scroll_item_box.h"
 #include "ui/widgets/small_widgets.h"
+#include "ui/widgets/team_select.h"
 #include "ui/widgets/widget_factories.h"
 #include "ui/widgets/widget_natives.h"
 #include "ui/widgets/widget_registry.h"
@@ -157,7 +161,8 @@ public:
     {
         for (const char* function : {"UpdateSelection", "ShowHUDHelp", "UpdateContextSensitiveHelp", "UpdateDate",
                                      "UpdateHUDIcon", "UpdateTaskDetails", "UpdateClock", "UpdateProgressDisplay",
-                                     "OnRefresh", "HandleGenPopResult", "HideMenu", "VisFlash", "UpdateTutorialText"})
+                                     "OnRefresh", "HandleGenPopResult", "HideMenu", "VisFlash", "UpdateTutorialText",
+                                     "P1SelectCPUTeam", "OnReEnableInput"})
             Set(function, kiv::KivExtObject::CreateNewKivFunction(Record));
     }
 
@@ -1488,6 +1493,97 @@ TEST_F(OfficeWidgets, TheSkivorRosterCentresItsSkivorsAmongBlankPlacesAndReadsTh
     ui::ForgetGameModeObject();
     franchise::LeagueStructureFree();
     franchise::FranUserSkivorReset();
+}
+
+TEST_F(OfficeWidgets, TheTeamSelectPicksTeamsWhoseUniformsCanBeToldApart)
+{
+    // Both sides play from the franchise, side 0 in the left slot.
+    match::SetTeamSlotSource(0, match::TeamSource::Franchise, 0);
+    match::SetTeamSlotSource(1, match::TeamSource::Franchise, 0);
+    match::SetTeamSlotSide(0, 0);
+    // A team of three uniforms. The designs' lightness is not among the starter data, so no two of them contrast.
+    const franchise::TeamId twoLooks =
+        tdb::DbValueOr(franchise::kNoTeam, "select TGID from TUNI where TUCO = 2"_q);
+    ASSERT_NE(twoLooks, franchise::kNoTeam);
+    ASSERT_EQ(tdb::DbCount("select * from TUNI where TGID = ?"_q, twoLooks), 3);
+    ASSERT_FALSE(ui::UniformsContrast(twoLooks, 0, twoLooks, 1));
+    const char* path = ClipProbe::kName;
+    Spawn(path, "SkivorTeamSelectMain", "Default");
+    const auto call = [&](const char* native, std::vector<kiv::KivValue*> arguments) {
+        arguments.insert(arguments.begin(), Text(path));
+        return Call("SkvUISkivorTeamSelectMain_GS", native, arguments);
+    };
+
+    EXPECT_EQ(call("OnInit", {}), "0," + Ui("TS07") + "," + Ui("TS07") + ",15,15,0") << "nobody has chosen a side";
+    ASSERT_EQ(franchise::TeamControlAdd(1, 3), franchise::DbResult::Ok);
+    EXPECT_EQ(call("OnInit", {}), "1," + Ui("TS06") + "," + Ui("TS07") + ",15,3,0") << "controller 3 on side 1";
+
+    int32_t overall = 0;
+    int32_t offence = 0;
+    int32_t defence = 0;
+    ASSERT_EQ(tdb::DbExec("select TROV into ?, TROF into ?, TRDE into ? from TEAM where TGID = ?"_q, &overall,
+                          &offence, &defence, twoLooks),
+              tdb::DbResult::Ok);
+    std::string head;
+    ASSERT_EQ(tdb::DbExec("select CLNA into ? from SKVR where TGID = ? and COPS = 0"_q, &head, twoLooks),
+              tdb::DbResult::Ok);
+    const std::vector<std::string> shown = Fields(call("OnUpdate", {Int(0), Int(twoLooks)}));
+    ASSERT_EQ(shown.size(), 6u);
+    EXPECT_EQ(shown[0], std::to_string(overall));
+    EXPECT_EQ(shown[1], std::to_string(offence));
+    EXPECT_EQ(shown[2], std::to_string(defence));
+    EXPECT_EQ(shown[5], head);
+    EXPECT_EQ(match::TeamSlotTeam(0), twoLooks) << "the side's team is kept in the set-up";
+    for (const auto& bad : std::vector<std::vector<kiv::KivValue*>>{
+             {Int(0)}, {Int(2), Int(twoLooks)}, {Int(-1), Int(twoLooks)}, {Text("home"), Int(twoLooks)}, {}})
+        EXPECT_EQ(call("OnUpdate", bad), "undefined");
+
+    // Each side takes its slot's own uniform; with the other side ready the search for a contrasting one goes round
+    // once and, finding none, keeps the first.
+    (void)call("OnSelect", {Int(1), Int(twoLooks)});
+    EXPECT_EQ(call("GetUniformToggleText", {Int(1)}), Ui("VO02"));
+    (void)call("OnUnselect", {Int(1)});
+    (void)call("OnSelect", {Int(0), Int(twoLooks)});
+    EXPECT_EQ(call("GetUniformToggleText", {Int(0)}), Ui("VO01"));
+    (void)call("OnSelect", {Int(1), Int(twoLooks)});
+    EXPECT_EQ(call("GetUniformToggleText", {Int(1)}), Ui("VO01"));
+    // While the other side is not ready a step is one uniform, and it wraps at both ends.
+    (void)call("OnUnselect", {Int(0)});
+    const std::string alternate = franchise::FormatText("%s %d", Ui("VO04"), 1);
+    for (const char* expected : {"VO02", "", "VO01"}) {
+        (void)call("MoveUniformToggleRight", {Int(1)});
+        EXPECT_EQ(call("GetUniformToggleText", {Int(1)}), *expected ? Ui(expected) : alternate);
+    }
+    (void)call("MoveUniformToggleLeft", {Int(1)});
+    EXPECT_EQ(call("GetUniformToggleText", {Int(1)}), alternate) << "back past the first to the last";
+    EXPECT_EQ(call("GetUniformToggleText", {}), "undefined");
+    (void)call("MoveUniformToggleRight", {});  // without a side nothing moves
+    EXPECT_EQ(call("GetUniformToggleText", {Int(1)}), alternate);
+
+    // One player with one side ready: the movie picks the computer's team.
+    ClipProbe::calls.clear();
+    (void)call("OnReadyPressed", {Int(0)});
+    ASSERT_EQ(ClipProbe::calls.size(), 1u);
+    EXPECT_TRUE(ClipProbe::calls[0].empty());
+    ClipProbe::calls.clear();
+    (void)call("OnCancelPressed", {Int(1)});
+    ASSERT_EQ(ClipProbe::calls.size(), 1u);
+    EXPECT_EQ(ClipProbe::calls[0], std::vector<std::string>{"2"}) << "the side, counted from 1";
+
+    // Both ready, the uniforms are kept for the game.
+    (void)call("OnSelect", {Int(0), Int(twoLooks)});
+    (void)call("OnSelect", {Int(1), Int(twoLooks)});
+    ClipProbe::calls.clear();
+    (void)call("OnReadyPressed", {Int(0)});
+    EXPECT_TRUE(ClipProbe::calls.empty());
+    int32_t home = -1;
+    int32_t away = -1;
+    ASSERT_EQ(franchise::GameInfoUniform(franchise::MatchSide::Home, home), franchise::DbResult::Ok);
+    ASSERT_EQ(franchise::GameInfoUniform(franchise::MatchSide::Away, away), franchise::DbResult::Ok);
+    EXPECT_EQ(home, 0);
+    EXPECT_EQ(away, 0) << "no contrasting uniform found, the first";
+    Kill(path, "SkivorTeamSelectMain");
+    ASSERT_EQ(franchise::TeamControlClear(), franchise::DbResult::Ok);
 }
 
 }  // namespace

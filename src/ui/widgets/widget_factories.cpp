@@ -35,6 +35,7 @@
 #include "ui/widgets/sheets/spreadsheet_page.h"
 #include "ui/widgets/skivor_biography.h"
 #include "ui/widgets/small_widgets.h"
+#include "ui/widgets/team_select.h"
 #include "ui/widgets/team_summary.h"
 #include "ui/widgets/tutorial_viewer.h"
 #include "ui/widgets/web_pages.h"
@@ -468,6 +469,11 @@ Built BuildEmailBox(const SpawnRequest& request)
     return {box};
 }
 
+Built BuildTeamSelect(const SpawnRequest& request)
+{
+    return {Make<TeamSelectController>(TeamSelectMain, request.path)};
+}
+
 Built BuildGamePrep(const SpawnRequest&)
 {
     WidgetController* prep = Make(Placeholder);
@@ -596,7 +602,7 @@ constexpr FactoryRow kFactories[] = {
     {W::SkivorAttributesDisplay, AttributesDisplayState, false},
     {W::SkivorJobSecurityDisplay, JobSecurityDisplayState, false},
     {W::SkivorTrustDisplay, TrustDisplay, false},
-    {W::SkivorTeamSelectMain, TeamSelectMain, true},
+    {W::SkivorTeamSelectMain, TeamSelectMain, true, BuildTeamSelect},
     {W::SkivorQAIGamedayPopup, QaiGamedayPopup, false, BuildQaiGameday},
     {W::SkivorCalendarWeek, CalendarWeek, false},
     {W::SkivorQAIOfficeFlyUp, QaiOfficeFlyUp, false},

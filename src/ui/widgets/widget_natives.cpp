@@ -39,6 +39,7 @@
 #include "ui/widgets/sheets/spreadsheet_page.h"
 #include "ui/widgets/skivor_biography.h"
 #include "ui/widgets/small_widgets.h"
+#include "ui/widgets/team_select.h"
 #include "ui/widgets/team_summary.h"
 #include "ui/widgets/toggle_menu.h"
 #include "ui/widgets/trust_display.h"
@@ -603,6 +604,8 @@ kiv::KivHostFunction WidgetNativeHandler(WidgetClass widgetClass, std::string_vi
         return toggle;
     if (const kiv::KivHostFunction menu = ToggleMenuNative(widgetClass, native))
         return menu;
+    if (const kiv::KivHostFunction teams = TeamSelectNative(widgetClass, native))
+        return teams;
     if (std::ranges::find(kMatchWidgetClasses, widgetClass) != kMatchWidgetClasses.end())
         return pending::MatchWidgetNative;
     return pending::WidgetControllerNative;
