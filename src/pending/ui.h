@@ -13,9 +13,8 @@
 
 namespace pending {
 
-/// The natives of the off-field widgets whose controllers are not written yet (the quick game's team select, and
-/// the menus of kinds without a controller of their own): each answers the undefined value, as a native does for an
-/// instance without a controller.
+/// The natives of the office's menu whose controller is not written yet (the calendar's task replacement): each
+/// answers the undefined value, as a native does for an instance without a controller.
 [[nodiscard]] kiv::KivValue* WidgetControllerNative(kiv::KivValue* object, int32_t argumentCount);
 
 /// The meeting flow that a calendar entry can open; it is not written, so nothing opens.

@@ -425,6 +425,7 @@ TEST_F(OfficePagesTest, ThePhoneDirectoryListsTheTeamsOfAnOpenTabAndTheirPlayers
     franchise::FranUserSkivorReset();
     ASSERT_EQ(franchise::Season().Start(), tdb::DbResult::Ok);
     ASSERT_EQ(franchise::Season().NewFranchiseCalendar(), tdb::DbResult::Ok);
+    const franchise::TaskType before = franchise::Season().GetTaskType();
     ASSERT_EQ(franchise::Season().ReplaceCurrentTask(franchise::TaskType::ResignPlayers), tdb::DbResult::Ok);
     ASSERT_EQ(franchise::Season().Dispatch(), tdb::DbResult::Ok);
     ASSERT_TRUE(ui::StartGameUi());
@@ -450,6 +451,9 @@ TEST_F(OfficePagesTest, ThePhoneDirectoryListsTheTeamsOfAnOpenTabAndTheirPlayers
     Press(kEscape);
     EXPECT_EQ(Shown("counterText"), "1 OF 33") << "back to the teams";
     ui::ForgetGameModeObject();
+    // The calendar's own task again, so that no later page finds the signing task running.
+    ASSERT_EQ(franchise::Season().ReplaceCurrentTask(before), tdb::DbResult::Ok);
+    ASSERT_EQ(franchise::Season().Dispatch(), tdb::DbResult::Ok);
     (void)franchise::Season().Shutdown();
 }
 

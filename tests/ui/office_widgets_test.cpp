@@ -27,15 +27,15 @@
 #include "franchise/personnel/league/league_structure.h"
 #include "franchise/season/calendar.h"
 #include "franchise/season/hooks.h"
-#include "franchise/season/team_control.h"
 #include "franchise/season/season_manager.h"
 #include "franchise/season/tasks/interview_answers.h"
 #include "franchise/season/tasks/meeting_scene.h"
 #include "franchise/season/tasks/task_defs.h"
+#include "franchise/season/team_control.h"
 #include "kiv/extension.h"
-#include "match/flow/team_slots.h"
 #include "kiv/value.h"
 #include "office/todo_tree.h"
+#include "match/flow/team_slots.h"
 #include "pending/match.h"
 #include "pending/ui.h"
 #include "shell/flow/career_start.h"
@@ -159,10 +159,10 @@ public:
     kiv::QvStringC ClassName() const override { return kName; }
     void RegisterNatives() override
     {
-        for (const char* function : {"UpdateSelection", "ShowHUDHelp", "UpdateContextSensitiveHelp", "UpdateDate",
-                                     "UpdateHUDIcon", "UpdateTaskDetails", "UpdateClock", "UpdateProgressDisplay",
-                                     "OnRefresh", "HandleGenPopResult", "HideMenu", "VisFlash", "UpdateTutorialText",
-                                     "P1SelectCPUTeam", "OnReEnableInput"})
+        for (const char* function :
+             {"UpdateSelection", "ShowHUDHelp", "UpdateContextSensitiveHelp", "UpdateDate", "UpdateHUDIcon",
+              "UpdateTaskDetails", "UpdateClock", "UpdateProgressDisplay", "OnRefresh", "HandleGenPopResult",
+              "HideMenu", "VisFlash", "UpdateTutorialText", "P1SelectCPUTeam", "OnReEnableInput"})
             Set(function, kiv::KivExtObject::CreateNewKivFunction(Record));
     }
 
@@ -1502,8 +1502,7 @@ TEST_F(OfficeWidgets, TheTeamSelectPicksTeamsWhoseUniformsCanBeToldApart)
     match::SetTeamSlotSource(1, match::TeamSource::Franchise, 0);
     match::SetTeamSlotSide(0, 0);
     // A team of three uniforms. The designs' lightness is not among the starter data, so no two of them contrast.
-    const franchise::TeamId twoLooks =
-        tdb::DbValueOr(franchise::kNoTeam, "select TGID from TUNI where TUCO = 2"_q);
+    const franchise::TeamId twoLooks = tdb::DbValueOr(franchise::kNoTeam, "select TGID from TUNI where TUCO = 2"_q);
     ASSERT_NE(twoLooks, franchise::kNoTeam);
     ASSERT_EQ(tdb::DbCount("select * from TUNI where TGID = ?"_q, twoLooks), 3);
     ASSERT_FALSE(ui::UniformsContrast(twoLooks, 0, twoLooks, 1));
@@ -1521,8 +1520,8 @@ TEST_F(OfficeWidgets, TheTeamSelectPicksTeamsWhoseUniformsCanBeToldApart)
     int32_t overall = 0;
     int32_t offence = 0;
     int32_t defence = 0;
-    ASSERT_EQ(tdb::DbExec("select TROV into ?, TROF into ?, TRDE into ? from TEAM where TGID = ?"_q, &overall,
-                          &offence, &defence, twoLooks),
+    ASSERT_EQ(tdb::DbExec("select TROV into ?, TROF into ?, TRDE into ? from TEAM where TGID = ?"_q, &overall, &offence,
+                          &defence, twoLooks),
               tdb::DbResult::Ok);
     std::string head;
     ASSERT_EQ(tdb::DbExec("select CLNA into ? from SKVR where TGID = ? and COPS = 0"_q, &head, twoLooks),
@@ -1584,6 +1583,42 @@ TEST_F(OfficeWidgets, TheTeamSelectPicksTeamsWhoseUniformsCanBeToldApart)
     EXPECT_EQ(away, 0) << "no contrasting uniform found, the first";
     Kill(path, "SkivorTeamSelectMain");
     ASSERT_EQ(franchise::TeamControlClear(), franchise::DbResult::Ok);
+}
+
+TEST_F(OfficeWidgets, TheExtrasMenusNameTheirButtonsAndTheArchiveKeepsLockedFilmsShut)
+{
+    const auto menu = [&](const char* path, const char* native, std::vector<kiv::KivValue*> arguments = {}) {
+        arguments.insert(arguments.begin(), Text(path));
+        return Call("SkvUISkivorMenu_GS", native, arguments);
+    };
+    Spawn("extras", "SkivorMenu", "OptionsRoot");
+    EXPECT_EQ(menu("extras", "RetrieveButtonText"),
+              UpperText("EO09") + "," + UpperText("EO06") + "," + UpperText("EO08") + "," + UpperText("EO07"));
+    Spawn("settings", "SkivorMenu", "SettingsRoot");
+    EXPECT_EQ(menu("settings", "RetrieveButtonCount"), "3");
+    EXPECT_EQ(menu("settings", "RetrieveMenuTitle"), UpperText("MM07"));
+    Spawn("preview", "SkivorMenu", "SeasonPreview");
+    EXPECT_EQ(menu("preview", "RetrieveButtonText"), UpperText("SP11") + "," + UpperText("SP13"));
+
+    // The archive's first button is the film of a career's first day; the user has reached no milestone yet.
+    Spawn("archive", "SkivorMenu", "QuarlMenu");
+    EXPECT_EQ(menu("archive", "RetrieveButtonCount"), "27");
+    const std::vector<std::string> films = Fields(menu("archive", "RetrieveButtonText"));
+    ASSERT_EQ(films.size(), 27u);
+    EXPECT_EQ(films[0], "*" + UpperText("SM35")) << "locked films are starred";
+    EXPECT_EQ(menu("archive", "SelectButton", {Int(0)}), "true");
+    EXPECT_EQ(ui::GenPopCurrent().title, Ui("SM35"));
+    EXPECT_EQ(ui::GenPopCurrent().body, Ui("SM65")) << "a locked film tells how it is earned";
+    ui::GenPopCancelRequest();
+    EXPECT_EQ(menu("archive", "SelectButton", {Int(27)}), "true");
+    EXPECT_NE(ui::GenPopCurrent().state, ui::GenPopState::Requested) << "a button past the list does nothing";
+
+    // A kind that builds no controller, and a path that names no menu, answer undefined.
+    Spawn("roster", "SkivorMenu", "PlayerRoster");
+    EXPECT_EQ(menu("roster", "RetrieveButtonCount"), "undefined");
+    EXPECT_EQ(menu("nowhere", "RetrieveButtonCount"), "undefined");
+    for (const char* path : {"extras", "settings", "preview", "archive", "roster"})
+        Kill(path, "SkivorMenu");
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "kiv/extension.h"
 #include "kiv/value.h"
 #include "office/game_prep.h"
+#include "pending/match.h"
 #include "ui/game_ui.h"
 #include "ui/mode_objects.h"
 #include "ui/negotiation_natives.h"
@@ -589,6 +590,26 @@ TEST(SimLog, LinesWaitForTheScreenAndASeventeenthIsDropped)
         ui::SimLogAddLine(line, "DRIVE");
     ui::SimLogAddLine(99, "");
     EXPECT_EQ(ui::SimLogWaitingLines(), 16);
+}
+
+// Every native that a widget class publishes is served: by its own handler, or, for the match's widgets, by the
+// match. A native left to the fallback for names nobody serves would answer undefined for ever.
+TEST(WidgetNatives, EveryPublishedNativeHasAHandler)
+{
+    std::vector<std::string> unserved;
+    for (size_t index = 0; index < ui::kWidgetScriptClasses; ++index) {
+        const ui::WidgetClassInfo& info = ui::WidgetClassOf(static_cast<ui::WidgetClass>(index));
+        const kiv::KivHostFunction nobody = ui::WidgetNativeHandler(info.id, "NoSuchNativeAnywhere");
+        std::string_view names = info.natives;
+        while (!names.empty()) {
+            const size_t blank = names.find(' ');
+            const std::string_view name = names.substr(0, blank);
+            if (ui::WidgetNativeHandler(info.id, name) == nobody && nobody != pending::MatchWidgetNative)
+                unserved.push_back(std::string(info.className) + "." + std::string(name));
+            names = blank == std::string_view::npos ? std::string_view{} : names.substr(blank + 1);
+        }
+    }
+    EXPECT_EQ(unserved, std::vector<std::string>{});
 }
 
 }  // namespace

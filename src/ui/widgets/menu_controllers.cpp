@@ -2,14 +2,19 @@
 
 #include <array>
 #include <new>
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "franchise/data/people_queries.h"
+#include "franchise/data/text/text_format.h"
 #include "franchise/data/text/ui_text.h"
+#include "franchise/records/goals/career_milestones.h"
 #include "franchise/season/season_manager.h"
 #include "franchise/season/tasks/task_defs.h"
 #include "shell/flow/career_start.h"
 #include "shell/flow/game_flow.h"
+#include "shell/flow/loading.h"
 #include "ui/generic_popup.h"
 #include "ui/help_topics.h"
 #include "ui/pause_state.h"
@@ -322,6 +327,112 @@ constexpr std::array<std::string_view, 5> kTeamSelectTexts{"READY", "UNIFORM SEL
 constexpr std::array<std::string_view, 9> kOfficeRosterTexts{"ORPR", "ORCR", "ORC2", "ORDC", "ORIR",
                                                              "RB00", "PC03", "CD07", "GN06"};
 
+constexpr std::string_view kCrossSellFile = "xsell.dat";
+constexpr int32_t kMenuScreenLevel = 2;
+
+void PushScreen(int32_t screen)
+{
+    (void)ScreenPushAndRequest(screen, kMenuScreenLevel, RequestMode::CloseOthers, nullptr);
+}
+
+/// A menu of fixed text ids whose buttons open screens (0 for a button that opens none), and whose release of a
+/// button may play a cross-sell movie (-1 for none).
+struct ScreenButton {
+    std::string_view textId;
+    int32_t screen = 0;
+    int32_t movie = -1;
+};
+
+template <size_t kCount>
+class ScreenButtonMenu final : public MenuActions {
+public:
+    ScreenButtonMenu(ControllerKind kind, const std::array<ScreenButton, kCount>& buttons, std::string_view outside,
+                     std::string_view title = {})
+        : MenuActions(kind, {}), buttons_(buttons), outside_(outside), title_(title)
+    {}
+    int32_t ButtonCount() const override { return static_cast<int32_t>(kCount); }
+    std::string ButtonText(int32_t index) const override
+    {
+        const ScreenButton* button = At(index);
+        return button ? franchise::LookupUiText(button->textId) : std::string(outside_);
+    }
+    void SelectButton(int32_t index) override
+    {
+        if (const ScreenButton* button = At(index); button && button->screen != 0)
+            PushScreen(button->screen);
+    }
+    void SelectButtonUp(int32_t index) override
+    {
+        if (const ScreenButton* button = At(index); button && button->movie >= 0)
+            (void)shell::PlayMovie(kCrossSellFile, button->movie, shell::MovieSkip::Skippable);
+    }
+    std::string MenuTitle() const override { return title_.empty() ? std::string{} : franchise::LookupUiText(title_); }
+
+private:
+    const ScreenButton* At(int32_t index) const
+    {
+        return index >= 0 && index < ButtonCount() ? &buttons_[static_cast<size_t>(index)] : nullptr;
+    }
+    std::array<ScreenButton, kCount> buttons_;
+    std::string_view outside_;
+    std::string_view title_;
+};
+
+// The extras: the film archive, the season preview, the credits, and the cross-sell movie of the fourth button.
+constexpr std::array<ScreenButton, 4> kOptionsRootButtons{{{"EO09", 125}, {"EO06", 124}, {"EO08", 0, 5}, {"EO07", 8}}};
+constexpr std::array<ScreenButton, 3> kSettingsRootButtons{{{"eo01", 7}, {"eo02", 10}, {"eo03", 70}}};
+constexpr std::array<ScreenButton, 2> kSeasonPreviewButtons{{{"SP11", 0, 3}, {"SP13", 0, 4}}};
+
+/// The film archive: one film for each career milestone, shown in the archive's order. A film opens once the user's
+/// skivor has reached its milestone; a locked one says how it is earned, an open one plays when its button is let go.
+class FilmArchiveMenu final : public MenuActions {
+public:
+    FilmArchiveMenu() : MenuActions(ControllerKind::QuarlMenu, {}) {}
+    int32_t ButtonCount() const override { return static_cast<int32_t>(kOrder.size()); }
+    std::string ButtonText(int32_t index) const override
+    {
+        const std::optional<int32_t> film = FilmAt(index);
+        if (!film)
+            return {};
+        const std::string name = franchise::LookupUiText(kNames[static_cast<size_t>(*film)]);
+        return Unlocked(*film) ? name : "*" + name;
+    }
+    void SelectButton(int32_t index) override
+    {
+        const std::optional<int32_t> film = FilmAt(index);
+        if (!film || Unlocked(*film))
+            return;
+        const auto at = static_cast<size_t>(*film);
+        GenPopShowCustom(GenPopKind::OneButton, franchise::LookupUiText(kNames[at]),
+                         franchise::LookupUiText(kLocked[at]), "OK", nullptr, 0, 0);
+    }
+    void SelectButtonUp(int32_t index) override
+    {
+        if (const std::optional<int32_t> film = FilmAt(index); film && Unlocked(*film))
+            franchise::MilestonePlayClip(static_cast<franchise::CareerMilestone>(*film));
+    }
+
+private:
+    static std::optional<int32_t> FilmAt(int32_t index)
+    {
+        if (index < 0 || index >= static_cast<int32_t>(kOrder.size()))
+            return std::nullopt;
+        return kOrder[static_cast<size_t>(index)];
+    }
+    static bool Unlocked(int32_t film)
+    {
+        return franchise::MilestoneReachedByUser(static_cast<franchise::CareerMilestone>(film));
+    }
+    static constexpr std::array<int32_t, franchise::kCareerMilestoneCount> kOrder{
+        26, 25, 22, 13, 17, 16, 24, 23, 18, 19, 21, 20, 10, 14, 15, 12, 8, 7, 4, 9, 6, 3, 11, 2, 1, 5, 0};
+    static constexpr std::array<std::string_view, franchise::kCareerMilestoneCount> kNames{
+        "SM36", "SM10", "SM11", "SM12", "SM13", "SM14", "SM15", "SM16", "SM17", "SM18", "SM19", "SM20", "SM21", "SM22",
+        "SM23", "SM24", "SM25", "SM26", "SM32", "SM28", "SM29", "SM30", "SM31", "SM27", "SM33", "SM34", "SM35"};
+    static constexpr std::array<std::string_view, franchise::kCareerMilestoneCount> kLocked{
+        "SM41", "SM40", "SM42", "SM43", "SM44", "SM66", "SM46", "SM47", "SM48", "SM49", "SM45", "SM50", "SM51", "SM52",
+        "SM53", "SM54", "SM55", "SM56", "SM57", "SM58", "SM59", "SM60", "SM61", "SM62", "SM63", "SM64", "SM65"};
+};
+
 }  // namespace
 
 MenuActions* MakeMenuActions(ControllerKind kind)
@@ -343,6 +454,14 @@ MenuActions* MakeMenuActions(ControllerKind kind)
         return new (std::nothrow) OffFieldPauseActions();
     case ControllerKind::SaveLoadMenu:
         return new (std::nothrow) SaveLoadActions();
+    case ControllerKind::OptionsRootMenu:
+        return new (std::nothrow) ScreenButtonMenu<4>(kind, kOptionsRootButtons, "ERROR");
+    case ControllerKind::SettingsRootMenu:
+        return new (std::nothrow) ScreenButtonMenu<3>(kind, kSettingsRootButtons, "ERROR", "MM07");
+    case ControllerKind::SeasonPreviewMenu:
+        return new (std::nothrow) ScreenButtonMenu<2>(kind, kSeasonPreviewButtons, "None");
+    case ControllerKind::QuarlMenu:
+        return new (std::nothrow) FilmArchiveMenu();
     default:
         return nullptr;
     }

@@ -377,11 +377,35 @@ std::string Cut(std::string text, size_t limit)
     return text;
 }
 
+/// A native that no handler serves answers as one of an instance without a controller does.
+kiv::KivValue* NoControllerNative(kiv::KivValue*, int32_t)
+{
+    return Undefined();
+}
+
+/// The menus of the match, of its play calling and of play design, whose controllers wait with the match.
+constexpr std::array kMatchMenuKinds{ControllerKind::PlayCallMenu,     ControllerKind::PlayCallDrillMenu,
+                                     ControllerKind::InGamePauseMenu,  ControllerKind::GamePlanMenu,
+                                     ControllerKind::GamedayPopupMenu, ControllerKind::PresnapMenu,
+                                     ControllerKind::PlayDesignerMenu, ControllerKind::PracticePlayerSelectMenu};
+/// The office's menus whose controllers are not written yet.
+constexpr std::array kPendingMenuKinds{ControllerKind::TaskReplacementMenu};
+
+/// The calling menu's controller answers; a menu of the match or one not written yet goes to its stand-in, and an
+/// instance without a controller (a kind that builds none, or no instance at that path) answers undefined.
 template <typename Answer>
 kiv::KivValue* ServeMenu(kiv::KivValue* self, int32_t count, Answer answer)
 {
-    MenuActions* menu = CallingMenu();
-    return menu ? answer(*menu) : pending::WidgetControllerNative(self, count);
+    if (MenuActions* menu = CallingMenu())
+        return answer(*menu);
+    const WidgetController* controller = WidgetInstanceController(WidgetClass::SkivorMenu, TextParam(0, kPathLimit));
+    if (controller == nullptr)
+        return Undefined();
+    if (std::ranges::find(kMatchMenuKinds, controller->Kind()) != kMatchMenuKinds.end())
+        return pending::MatchWidgetNative(self, count);
+    if (std::ranges::find(kPendingMenuKinds, controller->Kind()) != kPendingMenuKinds.end())
+        return pending::WidgetControllerNative(self, count);
+    return Undefined();
 }
 
 std::vector<std::string> MenuTexts(const MenuActions& menu)
@@ -608,7 +632,7 @@ kiv::KivHostFunction WidgetNativeHandler(WidgetClass widgetClass, std::string_vi
         return teams;
     if (std::ranges::find(kMatchWidgetClasses, widgetClass) != kMatchWidgetClasses.end())
         return pending::MatchWidgetNative;
-    return pending::WidgetControllerNative;
+    return NoControllerNative;
 }
 
 void WidgetObjectSetUp(WidgetClass widgetClass)
