@@ -139,6 +139,10 @@ void SetDrawStateExternal()
 void RestoreAfterExternal()
 {
     ClampAndModulateStage0();
+    // The external switch tests depth against the scene; what the movies draw after it (a popup over a screen with
+    // a figure box) must draw over the scene again, as every movie shape does.
+    render::SetRenderStateCached(Value(gfx::RenderState::ZFunc), Value(gfx::Compare::Always));
+    drawStateMemo.mode = DrawStateMode::NotSet;
 }
 
 void ForgetDrawStateMode()

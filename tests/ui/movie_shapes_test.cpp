@@ -1,7 +1,9 @@
 // Shapes of compiled movies: read from the image, coloured through the colour transform, and the one mask level
-// with its clearing before external objects.
+// with its clearing before external objects, and the device state that an external object leaves to what is drawn
+// after it.
 #include <gtest/gtest.h>
 
+#include "../render/layer_fixture.h"
 #include "content/movie/movie.h"
 #include "ui/movie_shapes.h"
 
@@ -78,6 +80,26 @@ TEST(MovieShapes, AnEndedMaskIsClearedBeforeAnExternalObjectOrTheNextBegin)
     EXPECT_TRUE(ui::StepMask(mask, ui::ShapeDrawMode::BeginMask)) << "a begin over a written mask starts a new one";
     EXPECT_TRUE(mask.active);
     EXPECT_TRUE(mask.pending);
+}
+
+using ExternalObjectState = test::LayerTest;
+
+// A figure box on a screen switches to depth-tested drawing; a popup drawn over that screen afterwards must draw over
+// the scene as every movie shape does, not vanish behind the room's depth.
+TEST_F(ExternalObjectState, ShapesAfterAnExternalObjectDrawOverTheScene)
+{
+    namespace gfx = platform::gfx;
+    ui::SetDrawState2D();
+    EXPECT_EQ(device().GetRenderState(gfx::RenderState::ZFunc), static_cast<uint32_t>(gfx::Compare::Always));
+    ui::SetDrawStateExternal();
+    EXPECT_EQ(device().GetRenderState(gfx::RenderState::ZFunc), static_cast<uint32_t>(gfx::Compare::GreaterEqual));
+    ui::RestoreAfterExternal();
+    EXPECT_EQ(device().GetRenderState(gfx::RenderState::ZFunc), static_cast<uint32_t>(gfx::Compare::Always));
+    EXPECT_EQ(device().GetRenderState(gfx::RenderState::ZWriteEnable), 0u);
+    ui::SetDrawStateExternal();
+    EXPECT_EQ(device().GetRenderState(gfx::RenderState::ZFunc), static_cast<uint32_t>(gfx::Compare::GreaterEqual))
+        << "the next external object sets its own state again";
+    ui::SetDrawState3D();
 }
 
 }  // namespace
