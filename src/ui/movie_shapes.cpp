@@ -139,9 +139,10 @@ void SetDrawStateExternal()
 void RestoreAfterExternal()
 {
     ClampAndModulateStage0();
-    // The external switch tests depth against the scene; what the movies draw after it (a popup over a screen with
-    // a figure box) must draw over the scene again, as every movie shape does.
-    render::SetRenderStateCached(Value(gfx::RenderState::ZFunc), Value(gfx::Compare::Always));
+    // The external switch tests depth against the scene, and a figure drawn into its box writes depth and culls;
+    // what the movies draw after it (a popup over a screen with a figure box) must draw over the scene again, as
+    // every movie shape does.
+    Apply(kDrawState2D);
     drawStateMemo.mode = DrawStateMode::NotSet;
 }
 

@@ -5,6 +5,7 @@
 
 #include "../render/layer_fixture.h"
 #include "content/movie/movie.h"
+#include "render/device_layer.h"
 #include "ui/movie_shapes.h"
 
 namespace {
@@ -93,9 +94,14 @@ TEST_F(ExternalObjectState, ShapesAfterAnExternalObjectDrawOverTheScene)
     EXPECT_EQ(device().GetRenderState(gfx::RenderState::ZFunc), static_cast<uint32_t>(gfx::Compare::Always));
     ui::SetDrawStateExternal();
     EXPECT_EQ(device().GetRenderState(gfx::RenderState::ZFunc), static_cast<uint32_t>(gfx::Compare::GreaterEqual));
+    // What a figure in the box sets for itself.
+    render::SetRenderStateCached(static_cast<uint32_t>(gfx::RenderState::ZWriteEnable), 1);
+    render::SetRenderStateCached(static_cast<uint32_t>(gfx::RenderState::CullMode),
+                                 static_cast<uint32_t>(gfx::Cull::Clockwise));
     ui::RestoreAfterExternal();
     EXPECT_EQ(device().GetRenderState(gfx::RenderState::ZFunc), static_cast<uint32_t>(gfx::Compare::Always));
     EXPECT_EQ(device().GetRenderState(gfx::RenderState::ZWriteEnable), 0u);
+    EXPECT_EQ(device().GetRenderState(gfx::RenderState::CullMode), static_cast<uint32_t>(gfx::Cull::None));
     ui::SetDrawStateExternal();
     EXPECT_EQ(device().GetRenderState(gfx::RenderState::ZFunc), static_cast<uint32_t>(gfx::Compare::GreaterEqual))
         << "the next external object sets its own state again";
