@@ -355,14 +355,16 @@ void ActorSlotBegin(uint8_t index, ActorSlotRecord& slot)
 {
     if (slot.stage != ActorStage::Ready)
         return;
-    if (InMatch() && !pending::MatchSceneChecks(index))
-        return;
-    ActorSlotPlaceMembers(slot);
-    if (ActorSlotGiveMemberCommands(index, slot) && ActorSlotAttachProps(index, slot)) {
-        slot.stage = ActorStage::Playing;
-        // The ball's hand-off, the recent scenes, the game camera and the replay are the match's.
-        if (InMatch())
-            pending::MatchSceneBegun(index, slot.request.sceneCamera != 0);
+    // A scene that the match's checks (an injured cast, the ball, the officials) refuse ends as one whose members
+    // or props fail: a scene left waiting here would hold its slot for the rest of the match.
+    if (!InMatch() || pending::MatchSceneChecks(index)) {
+        ActorSlotPlaceMembers(slot);
+        if (ActorSlotGiveMemberCommands(index, slot) && ActorSlotAttachProps(index, slot)) {
+            slot.stage = ActorStage::Playing;
+            // The ball's hand-off, the recent scenes, the game camera and the replay are the match's.
+            if (InMatch())
+                pending::MatchSceneBegun(index, slot.request.sceneCamera != 0);
+        }
     }
     if (slot.stage != ActorStage::Playing) {
         slot.stage = ActorStage::Done;

@@ -330,6 +330,22 @@ TEST_F(ActorScenesTest, HoldAndEndFlagsAndABusyMemberStopTheSequencerWhereTheySh
     EXPECT_EQ(Stage(second), ActorStage::Playing);
 }
 
+TEST_F(ActorScenesTest, ASceneThatTheMatchsChecksRefuseEndsInsteadOfWaiting)
+{
+    // Without the on-field world the match refuses every scene's checks.
+    const uint8_t slot = Start(9, 0);
+    ActorSlotRecord* record = ActorSlotGet(slot);
+    record->stage = ActorStage::Ready;
+    franchise::SetInGameRunning(true);
+    ActorSlotBegin(slot, *record);
+    franchise::SetInGameRunning(false);
+    EXPECT_EQ(record->stage, ActorStage::Done);
+    EXPECT_TRUE(lead_.log.empty()) << "nobody was placed";
+    EXPECT_EQ(lead_.HeadCommand(), kStaffIdleCommand);
+    EXPECT_FALSE(ActorSlotStep(slot));
+    EXPECT_EQ(lastSound, kSceneEndSound);
+}
+
 TEST_F(ActorScenesTest, AKeptPoseStaysAndAPropThatCannotBeHadEndsTheScene)
 {
     Bank::ready = true;
