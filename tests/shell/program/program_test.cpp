@@ -13,6 +13,7 @@
 #include "office/career_start.h"
 #include "office/environment.h"
 #include "office/hotspot_handlers.h"
+#include "office/todo_tree.h"
 #include "platform/paths.h"
 #include "platform/window/instance_lock.h"
 #include "platform/window/keyboard_state.h"
@@ -428,25 +429,21 @@ TEST_F(ProgramRun, ANewUserGoesThroughHisFirstDayAndSignsTheFirstOffer)
     std::string seasonFailure;
     franchise::TaskType task{};
     uint32_t openObjects = 0;
-    // In the office the first task has nothing left for him, so the bar asks once whether he is done with it; he
-    // says no, and is not asked again.
+    // In the office the first task is the start-of-year meeting: the owner waits with his talk, so the bar does not
+    // ask whether the user is done with it while he has not heard him.
     bool asked = false;
-    bool answered = false;
-    bool askedAgain = false;
-    bool asking = false;
+    bool talkPending = false;
     player.everyOfficeTick = [&] {
         if (signedRow) {
-            asking = ui::GenPopBusy() && MovieText("_root.OVERLAY_4.popupTitle") == "ARE YOU SURE?";
-            askedAgain = askedAgain || (answered && asking);
-            asked = asked || asking;
-            answered = answered || (asked && !ui::GenPopBusy());
-            platform::SetInjectedKey(FirstDayHand::kEnterKey, asking && officeSteps % kPressTicks < kPressTicks / 2);
+            asked = asked || (ui::GenPopBusy() && MovieText("_root.OVERLAY_4.popupTitle") == "ARE YOU SURE?");
             if (++officeSteps < kOfficeSteps)
                 return;
             seasonActive = franchise::Season().IsActive();
             seasonFailure = franchise::Season().FailedStep();
             task = franchise::Season().GetTaskType();
             openObjects = franchise::GetInteractionMask();
+            const office::OfficeTodoTree* todo = office::OfficeTodo();
+            talkPending = todo != nullptr && todo->HasPending(0, static_cast<int32_t>(office::TodoRoot::Talk));
             shell::RequestQuit();
             return;
         }
@@ -480,12 +477,11 @@ TEST_F(ProgramRun, ANewUserGoesThroughHisFirstDayAndSignsTheFirstOffer)
     EXPECT_EQ(signedRow->shortName.substr(0, 3), "R. ");
     EXPECT_TRUE(seasonActive);
     EXPECT_EQ(seasonFailure, "");
-    EXPECT_NE(task, franchise::TaskType::None);
+    EXPECT_EQ(task, franchise::TaskType::StartOfYearMeeting);
     EXPECT_NE(openObjects, 0u) << "the computer's programs open with the season's task";
-    EXPECT_TRUE(asked);
-    EXPECT_TRUE(answered) << "his no closed the question";
-    EXPECT_FALSE(askedAgain);
-    EXPECT_TRUE(ui::OfficeTaskPromptShown());
+    EXPECT_TRUE(talkPending) << "the owner has his talk for the user";
+    EXPECT_FALSE(asked) << "the meeting is not over before it has begun";
+    EXPECT_FALSE(ui::OfficeTaskPromptShown());
     EXPECT_EQ(shell::HeapBlocksLeftAtShutdown(), 0u);
 }
 
