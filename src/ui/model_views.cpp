@@ -62,6 +62,7 @@ constexpr uint32_t kAmbient = 0xFF606060;
 struct ModelViewState {
     bool allowed = true;
     std::array<float, 3> rotations{};
+    void (*relight)() = nullptr;
 };
 ModelViewState views;
 
@@ -235,6 +236,8 @@ void DrawModelView(uint32_t figure, const render::Character& placed, const Pixel
     render::DevSetTransform(gfx::TransformSlot::View, savedView);
     render::DevSetTransform(gfx::TransformSlot::Projection, savedProjection);
     State(gfx::RenderState::Lighting, savedLighting);
+    if (views.relight != nullptr && shell::IsOfficeRunning())
+        views.relight();
 }
 
 /// A screen on the blocking level hides the figures.
@@ -409,6 +412,11 @@ void DrawExternalObject(const ColourTransform&, std::string_view kind, std::stri
         DrawPhoneHead(parameters, box);
     else if (kind == kSkivorBust)
         DrawSkivorBust(parameters, box);
+}
+
+void SetUiFigureRelight(void (*relight)())
+{
+    views.relight = relight;
 }
 
 bool SetUiFiguresAllowed(bool on)

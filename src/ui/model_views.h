@@ -50,6 +50,10 @@ void DrawFigureInUi(uint32_t record, const render::Character& character, const O
 void DrawExternalObject(const ColourTransform& colour, std::string_view kind, std::string_view path,
                         std::string_view parameters, const StageBox& box);
 
+/// The scene's own lighting, set again after each figure that was drawn into a box under the UI's light while the
+/// office runs, so that what the office draws after the movies is lit as its rooms are; null for none.
+void SetUiFigureRelight(void (*relight)());
+
 /// Whether 3D figures may be drawn in the UI (they are not while a generic popup is up); the previous value.
 bool SetUiFiguresAllowed(bool on);
 /// The rotations, in degrees about x, y and z, of the last figure view.

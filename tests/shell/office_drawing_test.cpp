@@ -32,6 +32,7 @@
 #include "render/stock_pipelines.h"
 #include "render/textures.h"
 #include "render/vertex_formats.h"
+#include "shell/flow/game_flow.h"
 #include "ui/model_views.h"
 
 #include <gtest/gtest.h>
@@ -530,6 +531,68 @@ TEST_P(OfficeDrawingTest, AFigureInAMenuBoxIsDrawnInsideTheBoxOnly)
     const auto [movedFirst, movedLast, movedOutside] = extent(frameWith(10));
     const float moved = (static_cast<float>(movedFirst + movedLast)) / 2;
     EXPECT_GT(moved, middle + 10 * xScale * 0.5f) << "an offset of 10 stage units moves it right";
+}
+
+// A figure in a menu box is lit by the UI's own light; while the office runs, the room drawn after it is lit by the
+// office's light again, as it is in a frame with no box.
+TEST_P(OfficeDrawingTest, AFigureInAMenuBoxLeavesTheRoomLitAsBefore)
+{
+    core::FsConfig files;
+    files.roots[0] = std::string(STRANDEL_DATA_DIR) + "/";
+    files.handleCount = 8;
+    ASSERT_EQ(core::FsInit(files), core::ErrorCode::Ok);
+    struct Down {
+        ~Down()
+        {
+            shell::SetOfficeRunning(false);
+            FigureDrawsRelease();
+            SkivorModelFilesUnload();
+            (void)core::FsShutdown();
+        }
+    } down;
+    SetLightMode(LightMode::FixedFunction);
+    ASSERT_TRUE(office::OfficeLoadRooms(office::kEnvOffice, objects_, dressings_));
+    office::OfficeSwitchRoom(office::RoomIndex::Office);
+    office::OfficeCameraUpdate();
+    ASSERT_TRUE(shell::BindOfficeDrawing(ReadData("offtex.dat")));
+    ASSERT_TRUE(SkivorModelFilesLoad(nullptr));
+    shell::SetOfficeRunning(true);
+    const uint32_t width = app_.backBuffer.width;
+    const uint32_t height = app_.backBuffer.height;
+    constexpr float kStageWidth = 854;
+    constexpr float kStageHeight = 480;
+    const ui::StageBox box{20, 40, 200, 440};
+    const auto frameWith = [&](bool figureInBox) {
+        shell::SetOfficeCameraTransforms();
+        SetClearColor(kBackground);
+        EXPECT_EQ(DeviceClear(), gfx::Result::Ok);
+        EXPECT_EQ(DeviceBeginScene(true), gfx::Result::Ok);
+        if (figureInBox) {
+            Character character;
+            CharacterInit(character, nullptr, nullptr, nullptr);
+            ui::DrawFigureInUi(0, character, ui::kObjectPropertyDefaults, box, kStageWidth, kStageHeight);
+            // The figure culls its own back faces; the room draws both sides of its walls.
+            SetRenderStateCached(static_cast<uint32_t>(gfx::RenderState::CullMode),
+                                 static_cast<uint32_t>(gfx::Cull::None));
+        }
+        EXPECT_EQ(office::OfficeDrawPass1(0, 0), 1);
+        EXPECT_EQ(DeviceEndScene(), gfx::Result::Ok);
+        return test::ReadBack(*app_.device);
+    };
+    const std::vector<uint32_t> plain = frameWith(false);
+    const std::vector<uint32_t> boxed = frameWith(true);
+    // The room right of the box, where the figure is not.
+    const auto firstColumn = static_cast<uint32_t>(box.maxX / kStageWidth * static_cast<float>(width)) + 2;
+    size_t differing = 0;
+    size_t room = 0;
+    for (uint32_t y = 0; y < height; ++y)
+        for (uint32_t x = firstColumn; x < width; ++x) {
+            const uint32_t before = plain[size_t{y} * width + x] & kColourBits;
+            room += before != (kBackground & kColourBits) ? 1 : 0;
+            differing += before != (boxed[size_t{y} * width + x] & kColourBits) ? 1 : 0;
+        }
+    ASSERT_GT(room, size_t{0}) << "the room is drawn";
+    EXPECT_EQ(differing, size_t{0}) << "the room after a boxed figure is lit as it is without one";
 }
 
 INSTANTIATE_TEST_SUITE_P(VertexPrograms, OfficeDrawingTest, ::testing::Bool(),

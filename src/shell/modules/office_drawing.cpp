@@ -23,6 +23,7 @@
 #include "render/textures.h"
 #include "shell/modules/office_skivors.h"
 #include "shell/modules/render_bindings.h"
+#include "ui/model_views.h"
 #include "ui/team_queries.h"
 
 #include <cmath>
@@ -259,7 +260,16 @@ void SetOfficeCameraTransforms()
     core::MatSlotSet(kCameraSlot, CoreMatrix(view));
     core::MatSlotSet(kCullingProjectionSlot, CoreMatrix(projection));
     render::DevSetTransform(platform::gfx::TransformSlot::World, platform::gfx::Matrix4{});
-    // One light from above and behind the camera, over an ambient light, with depth on.
+    LightOfficeScene();
+    State(platform::gfx::RenderState::ZEnable, 1);
+    State(platform::gfx::RenderState::ZWriteEnable, 1);
+    State(platform::gfx::RenderState::ZFunc, static_cast<uint32_t>(platform::gfx::Compare::LessEqual));
+    State(platform::gfx::RenderState::CullMode, static_cast<uint32_t>(platform::gfx::Cull::None));
+}
+
+void LightOfficeScene()
+{
+    // One light from above and behind the camera, over an ambient light.
     platform::gfx::Light light;
     light.type = platform::gfx::LightType::Directional;
     light.diffuse = {kLightLevel, kLightLevel, kLightLevel, 1};
@@ -271,10 +281,6 @@ void SetOfficeCameraTransforms()
     // The ambient light lifts the vertices' own colour, so that surfaces turned from the light are dim, not black.
     State(platform::gfx::RenderState::AmbientMaterialSource,
           static_cast<uint32_t>(platform::gfx::MaterialSource::Diffuse));
-    State(platform::gfx::RenderState::ZEnable, 1);
-    State(platform::gfx::RenderState::ZWriteEnable, 1);
-    State(platform::gfx::RenderState::ZFunc, static_cast<uint32_t>(platform::gfx::Compare::LessEqual));
-    State(platform::gfx::RenderState::CullMode, static_cast<uint32_t>(platform::gfx::Cull::None));
 }
 
 bool BindOfficeDrawing()
@@ -291,6 +297,7 @@ bool BindOfficeDrawing(std::vector<std::byte> textures)
 {
     office::OfficeSetObjectDraw(DrawOfficeObject);
     office::OfficeSetTeamDresser(RedressOffice);
+    ui::SetUiFigureRelight(LightOfficeScene);
     if (drawing.texturesUp)
         return true;
     drawing.dressedTeam = kNotDressed;
@@ -310,6 +317,7 @@ void UnbindOfficeDrawing()
 {
     office::OfficeSetObjectDraw(nullptr);
     office::OfficeSetTeamDresser(nullptr);
+    ui::SetUiFigureRelight(nullptr);
     for (auto& [image, model] : drawing.models)
         render::MaterialListFree(model->materials);
     drawing.models.clear();

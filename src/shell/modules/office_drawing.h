@@ -22,6 +22,9 @@ void DrawOfficeObject(const office::OfficeSceneObject& object, const std::array<
 
 /// Gives the vertex pipeline the office camera's view and a perspective of its field of view on the screen.
 void SetOfficeCameraTransforms();
+/// The office's light and ambient light, set with the camera and again after a figure in a UI box was drawn under
+/// the UI's own light.
+void LightOfficeScene();
 
 /// Binds the office's object drawing to the renderer and loads the surface textures; false when the textures could
 /// not be had, and the rooms are drawn untextured. Unbinding frees the material lists and the textures.
