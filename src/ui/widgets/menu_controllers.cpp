@@ -14,6 +14,7 @@
 #include "franchise/season/tasks/task_defs.h"
 #include "shell/flow/career_start.h"
 #include "shell/flow/game_flow.h"
+#include "shell/flow/groups.h"
 #include "shell/flow/loading.h"
 #include "ui/generic_popup.h"
 #include "ui/help_topics.h"
@@ -303,9 +304,20 @@ public:
         case Button::Load:
             (void)ScreenPushAndRequest(kLoadScreen, kMenuLevel, RequestMode::Normal, nullptr);
             return;
+        case Button::Back:
+            BackButton();
+            return;
         default:
-            return;  // going back is the screen's own
+            return;
         }
+    }
+    /// Back to the screens the menu was opened over; the office computer opens it without keeping them, and there
+    /// the way back is the computer's menu.
+    void BackButton() override
+    {
+        if (ScreenGoBack(RequestMode::CloseOthers) || !shell::IsOffFieldRunning())
+            return;
+        (void)ScreenRequestSubmit(kComputerScreen, kMenuLevel, RequestMode::Normal, kOrdinaryRequest, nullptr);
     }
 
 private:
@@ -314,6 +326,7 @@ private:
     static constexpr int32_t kNoSession = 0;
     static constexpr int32_t kSaveScreen = 71;
     static constexpr int32_t kLoadScreen = 72;
+    static constexpr int32_t kComputerScreen = 17;
     static constexpr int32_t kMenuLevel = 2;
 
     static bool SavingAllowed() { return franchise::FranHasUserSkivor() && franchise::SeasonCanSave(); }
