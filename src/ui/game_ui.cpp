@@ -49,6 +49,8 @@ struct GameUiState {
     GameScriptObject* gameGlobal = nullptr;
     GameScriptObject* gameSound = nullptr;
     bool loadComplete = false;
+    /// Why the last start failed; empty while none has.
+    std::string startFailure;
     bool qaiClosed = true;
 };
 GameUiState gameUi;
@@ -345,6 +347,35 @@ void ReleaseGameObjects()
     }
 }
 
+/// Why the root movie did not load: its project table or its pack cannot be read, or the movie never finished.
+std::string RootMovieFailure()
+{
+    std::string reason = MovieProjectName(kRootMovie);
+    UiProjectTable& project = gameUi.host->Project();
+    if (project.Entries().empty()) {
+        reason.assign(kProjectFile);
+        reason.append(" is missing or damaged, so no movie can be found");
+        return reason;
+    }
+    const UiProjectEntry* entry = project.FindByName(reason);
+    if (entry == nullptr) {
+        reason.append(" is not listed in ");
+        reason.append(kProjectFile);
+        return reason;
+    }
+    // The movie's own item is read once more to tell a pack that cannot be read from a movie that never finished.
+    const bool readable = !project.LoadEntry(entry).empty();
+    project.ReleaseEntry(entry);
+    if (!readable && entry->pack < project.Packs().size()) {
+        reason.append(" cannot be read: ");
+        reason.append(project.Packs()[entry->pack].fileName);
+        reason.append(" is missing or damaged");
+        return reason;
+    }
+    reason.append(" did not finish loading");
+    return reason;
+}
+
 /// Loads the root movie with the game's two script objects, and steps it until it says it is ready; false (and
 /// said why) when it never does.
 bool LoadRootMovie()
@@ -361,7 +392,8 @@ bool LoadRootMovie()
         gameUi.host->Update(kUiFrameMilliseconds);
     if (gameUi.loadComplete)
         return true;
-    std::fprintf(stderr, "The menus cannot start: %s did not finish loading.\n", MovieProjectName(kRootMovie).c_str());
+    gameUi.startFailure = RootMovieFailure();
+    std::fprintf(stderr, "The menus cannot start: %s.\n", gameUi.startFailure.c_str());
     return false;
 }
 
@@ -369,9 +401,11 @@ bool LoadRootMovie()
 
 bool StartGameUi(const UiHostDelegate& delegate)
 {
+    gameUi.startFailure.clear();
     gameUi.host = std::make_unique<UiHost>();
     if (!gameUi.host->KivHostInstall(delegate)) {
-        std::fprintf(stderr, "The menus cannot start: the movie runtime has no memory.\n");
+        gameUi.startFailure = "the movie runtime has no memory";
+        std::fprintf(stderr, "The menus cannot start: %s.\n", gameUi.startFailure.c_str());
         gameUi.host.reset();
         return false;
     }
@@ -425,6 +459,11 @@ void GameUiFrame()
     ClearUiInputBusy();
     if (ScreenLevelManager* manager = GetScreenLevelManager())
         manager->Tick(true);
+}
+
+std::string GameUiStartFailure()
+{
+    return gameUi.startFailure;
 }
 
 bool GameUiLoadComplete()

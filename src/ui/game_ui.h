@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "ui/ui_host.h"
 
@@ -15,6 +16,9 @@ inline constexpr uint32_t kUiFrameMilliseconds = 33;
 
 /// Brings the game UI up; false (with nothing left running) when the runtime or the root movie fails.
 [[nodiscard]] bool StartGameUi(const UiHostDelegate& delegate = {});
+/// Why the last start failed, naming the data file that could not be read where one is to blame; empty after a
+/// start that succeeded.
+[[nodiscard]] std::string GameUiStartFailure();
 void StopGameUi();
 /// Starts the root movie again on the running host, with fresh screens; false when it did not finish loading or
 /// no host runs.

@@ -100,6 +100,13 @@ bool ReadMovieFile(std::string_view name, std::vector<uint8_t>& image, std::vect
     // The movie takes copies of its items, so the entry is needed only while they are read; a pinned entry stays
     // loaded all the same.
     const std::span<const std::byte> loaded = host->Project().LoadEntry(entry);
+    if (loaded.empty() && entry->pack < host->Project().Packs().size()) {
+        // A pack that could not be read at all has said so already; one that was read lacks the movie's item.
+        const UiProjectPack& pack = host->Project().Packs()[entry->pack];
+        if (pack.bytes)
+            std::fprintf(stderr, "%s: the menus' movie pack is damaged: %.*s cannot be read from it.\n",
+                         pack.fileName.c_str(), static_cast<int>(name.size()), name.data());
+    }
     std::vector<std::byte> movie(loaded.begin(), loaded.end());
     host->Project().ReleaseEntry(entry);
     for (auto [item, out] : {std::pair{kImageItem, &image}, std::pair{kHeaderItem, &header}}) {

@@ -43,8 +43,9 @@ void MenusStart()
         const render::LoadingScreenGuard device;
         menus.up = ui::StartGameUi(delegate);
     }
+    // With no menus nothing can be chosen, not even to quit: the run ends and says why.
     if (!menus.up) {
-        LogNote("the menus did not start, and the game runs without them");
+        ReportFatal(Joined({"The menus cannot start: ", ui::GameUiStartFailure(), "."}));
         return;
     }
     MainMenuScriptsStart();

@@ -1,7 +1,16 @@
 // The real program started beside each of its data files removed or cut short in turn: a file it cannot do without
 // ends the run at once with a message that names it, one it can do without is skipped, and nothing crashes or
-// hangs. Each run is a process of its own, with the program and its data copied into a folder of the test's.
+// hangs. Each run is a process of its own, with the program and its data copied into a folder of the test's. Then
+// every data file, removed and cut short in turn, on the road from the title through a new career into the office:
+// the run gets there, or ends with a message that names the file; it never crashes or hangs.
 
+#include "platform/paths.h"
+#include "platform/window/keyboard_state.h"
+#include "shell/app/entry.h"
+#include "shell/app/program.h"
+#include "shell/flow/career_start.h"
+#include "shell/flow/groups.h"
+#include "shell/input/input_contexts.h"
 #include "shell/modules/module_work.h"
 
 #include <gtest/gtest.h>
@@ -9,13 +18,17 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -45,12 +58,12 @@ protected:
         folder_ = fs::temp_directory_path() / ("DataFiles_" + std::to_string(getpid()));
         fs::remove_all(folder_);
         fs::create_directories(folder_ / "home");
-        // The program reads beside itself, so it is copied with its data; the data files are links but for the one
-        // under test, which becomes a copy of its own.
+        // The program reads beside itself, so it is copied with what lies beside it (the data files, the matrix
+        // library's folder); those are links but for the data file under test, which becomes a copy of its own.
         fs::copy_file(BuiltFolder() / "strandel", folder_ / "strandel");
         for (const fs::directory_entry& entry : fs::directory_iterator(BuiltFolder())) {
             const std::string name = entry.path().filename().string();
-            if (entry.is_regular_file() && (name.ends_with(".dat") || name.ends_with(".db")))
+            if (name != "strandel")
                 fs::create_symlink(entry.path(), folder_ / name);
         }
     }
@@ -169,6 +182,183 @@ TEST_F(DataFiles, ALoadingFileCutShortEndsTheRunNamingIt)
     ASSERT_TRUE(outcome.exitCode) << "ended by a signal: " << outcome.errors;
     EXPECT_EQ(*outcome.exitCode, 1) << outcome.errors;
     EXPECT_NE(outcome.errors.find("loaddata.dat"), std::string::npos) << outcome.errors;
+}
+
+/// The game's data files beside the program: every resource file and database that the build compiles.
+std::vector<std::string> BuiltDataFiles()
+{
+    std::vector<std::string> names;
+    for (const fs::directory_entry& entry : fs::directory_iterator(BuiltFolder())) {
+        std::string extension = entry.path().extension().string();
+        std::transform(extension.begin(), extension.end(), extension.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        if (entry.is_regular_file() && (extension == ".dat" || extension == ".db" || extension == ".qkl"))
+            names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+/// How a run on the road into the office ended, as the child process's exit status tells it.
+enum class RoadEnd : int { InOffice = 0, Refused = 1, QuitBeforeOffice = 3, OtherCode = 4 };
+
+/// Ticks on the main menu before the new career is chosen, in the office before the run quits, and in all before
+/// a run that never reaches the office is ended.
+constexpr uint64_t kMenuTicks = 10;
+constexpr uint64_t kOfficeTicks = 60;
+constexpr uint64_t kMostRoadTicks = 4000;
+/// The processes that run at once, and the time that one may take before it counts as hung.
+constexpr size_t kRunsAtOnce = 3;
+constexpr auto kMostRoadTime = std::chrono::seconds(180);
+
+/// In the child: drives the game in-process from the title into a new career's office, then quits; never returns.
+[[noreturn]] void DriveIntoTheOffice(const fs::path& folder)
+{
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    unsetenv("STRANDEL_QUIET");
+    setenv("XDG_DATA_HOME", (folder / "home").c_str(), 1);
+    platform::SetHostFolders(folder.string() + "/", folder / "home" / "strandel");
+    uint64_t ticks = 0;
+    uint64_t menuTicks = 0;
+    uint64_t officeTicks = 0;
+    uint64_t titleTicks = 0;
+    const auto tick = [&] {
+        constexpr uint8_t kSpaceKey = 0x39;
+        constexpr uint64_t kPressTicks = 40;
+        ++ticks;
+        if (shell::GetGroupState(shell::Group::MainFE) == shell::State::FePressStart &&
+            shell::GetInputContext() == shell::InputContext::Title)
+            platform::SetInjectedKey(kSpaceKey, titleTicks++ % kPressTicks < kPressTicks / 2);
+        const bool onMenu = shell::GetGroupState(shell::Group::MainFE) == shell::State::FeMainMenu &&
+                            !shell::IsGroupActive(shell::Group::OffField);
+        menuTicks = onMenu ? menuTicks + 1 : 0;
+        if (menuTicks == kMenuTicks)
+            (void)shell::MainMenuChoose(static_cast<int32_t>(shell::MainMenuChoice::NewCareer));
+        if (shell::IsGroupActive(shell::Group::OffField))
+            ++officeTicks;
+        if (officeTicks == kOfficeTicks || ticks == kMostRoadTicks)
+            shell::RequestQuit();
+    };
+    const int code = shell::RunProgram({.commandLine = "nopicture", .noPicture = true, .afterTick = tick});
+    if (const std::optional<std::string> fatal = shell::FatalMessage())
+        std::fprintf(stderr, "%s\n", fatal->c_str());
+    std::fflush(stderr);
+    RoadEnd end = RoadEnd::OtherCode;
+    if (code == shell::kExitNormal)
+        end = officeTicks >= kOfficeTicks ? RoadEnd::InOffice : RoadEnd::QuitBeforeOffice;
+    else if (code == shell::kExitRefused)
+        end = RoadEnd::Refused;
+    _exit(static_cast<int>(end));
+}
+
+/// One case of the road: its folder of data (links but for the file under test), its process and its outcome.
+struct RoadCase {
+    std::string file;
+    bool cut = false;
+    fs::path folder;
+    pid_t child = 0;
+    std::chrono::steady_clock::time_point start;
+    Outcome outcome;
+    bool done = false;
+};
+
+void PrepareRoadCase(RoadCase& road, const fs::path& root, int32_t number)
+{
+    road.folder = root / ("case" + std::to_string(number));
+    fs::create_directories(road.folder / "home");
+    for (const fs::directory_entry& entry : fs::directory_iterator(BuiltFolder())) {
+        const std::string name = entry.path().filename().string();
+        if (name == road.file) {
+            if (!road.cut)
+                continue;
+            const auto size = fs::file_size(entry.path());
+            std::ifstream in(entry.path(), std::ios::binary);
+            std::string bytes(size / 2, '\0');
+            in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+            std::ofstream(road.folder / name, std::ios::binary)
+                .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+            continue;
+        }
+        if (entry.is_regular_file() || entry.is_directory())
+            fs::create_symlink(entry.path(), road.folder / name);
+    }
+}
+
+void StartRoadCase(RoadCase& road)
+{
+    road.start = std::chrono::steady_clock::now();
+    road.child = fork();
+    if (road.child == 0) {
+        if (!freopen((road.folder / "errors.txt").c_str(), "w", stderr))
+            _exit(static_cast<int>(RoadEnd::OtherCode));
+        DriveIntoTheOffice(road.folder);
+    }
+}
+
+/// Collects the case's end once its process has ended or overrun its time; true when it is over.
+bool PollRoadCase(RoadCase& road)
+{
+    int status = 0;
+    const pid_t ended = waitpid(road.child, &status, WNOHANG);
+    if (ended == 0) {
+        if (std::chrono::steady_clock::now() - road.start < kMostRoadTime)
+            return false;
+        road.outcome.hung = true;
+        kill(road.child, SIGKILL);
+        waitpid(road.child, &status, 0);
+    }
+    if (WIFEXITED(status))
+        road.outcome.exitCode = WEXITSTATUS(status);
+    std::ifstream in(road.folder / "errors.txt");
+    std::stringstream text;
+    text << in.rdbuf();
+    road.outcome.errors = text.str();
+    road.done = true;
+    return true;
+}
+
+void RunRoadCases(std::vector<RoadCase>& cases)
+{
+    size_t next = 0;
+    std::vector<RoadCase*> running;
+    while (next < cases.size() || !running.empty()) {
+        while (running.size() < kRunsAtOnce && next < cases.size()) {
+            StartRoadCase(cases[next]);
+            running.push_back(&cases[next++]);
+        }
+        std::erase_if(running, [](RoadCase* road) { return PollRoadCase(*road); });
+        std::this_thread::sleep_for(kPollEvery);
+    }
+}
+
+TEST_F(DataFiles, EachOneRemovedOrCutShortOnTheRoadIntoTheOfficeIsNamedOrSkippedNeverACrashOrAHang)
+{
+    const std::vector<std::string> files = BuiltDataFiles();
+    ASSERT_GE(files.size(), shell::RequiredDataFiles().size());
+    std::vector<RoadCase> cases;
+    for (const std::string& file : files)
+        for (const bool cut : {false, true})
+            cases.push_back({.file = file, .cut = cut});
+    for (size_t n = 0; n < cases.size(); ++n)
+        PrepareRoadCase(cases[n], folder_, static_cast<int32_t>(n));
+    RunRoadCases(cases);
+    int32_t reachedOffice = 0;
+    for (const RoadCase& road : cases) {
+        SCOPED_TRACE(road.file + (road.cut ? " cut short" : " removed"));
+        const Outcome& outcome = road.outcome;
+        EXPECT_FALSE(outcome.hung) << outcome.errors;
+        ASSERT_TRUE(outcome.exitCode) << "ended by a signal: " << outcome.errors;
+        const auto end = static_cast<RoadEnd>(*outcome.exitCode);
+        EXPECT_TRUE(end == RoadEnd::InOffice || end == RoadEnd::Refused)
+            << "exit " << *outcome.exitCode << ": " << outcome.errors;
+        if (end == RoadEnd::Refused) {
+            EXPECT_NE(outcome.errors.find(road.file), std::string::npos) << outcome.errors;
+        }
+        reachedOffice += end == RoadEnd::InOffice ? 1 : 0;
+        std::fprintf(stderr, "%-20s %-10s %s\n", road.file.c_str(), road.cut ? "cut short" : "removed",
+                     end == RoadEnd::InOffice ? "reached the office" : "ended naming it");
+    }
+    EXPECT_GT(reachedOffice, 0) << "some files are not needed on the way, or are read only later";
 }
 
 }  // namespace

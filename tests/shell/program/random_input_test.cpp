@@ -1,7 +1,9 @@
-// The running game under a storm of input: the program boots with no picture, goes from the main menu into a new
-// career and its office, and then takes random keys, mouse moves, clicks and wheel turns as fast as it ticks. It
-// must not crash, hang or end up deaf: once the storm stops and every key is let go, the menus take input again.
-// A run that the storm ends itself (a quit chosen by chance) is followed by another until every event is spent.
+// The running game under a storm of input: the program boots with no picture, goes from the main menu into the
+// office, and then takes random keys, mouse moves, clicks and wheel turns as fast as it ticks. It must not crash,
+// hang or end up deaf: once the storm stops and every key is let go, the menus take input again. The runs take two
+// roads in turn, each with half the storm: a new career, whose office opens on the skivor's creation, and a career
+// that the career driver saved, continued into an ordinary day of the office. A run that the storm ends itself (a
+// quit chosen by chance) is followed by another until every event is spent.
 // Also, in the running office, every native of every script object the game has registered is called with missing,
 // ill-typed and out-of-range arguments; and so is every native of every widget class and of every game mode, from
 // their tables, first with no instance to serve and then, with each screen of the table open in turn, with the
@@ -31,6 +33,7 @@
 #include "ui/widgets/widget_registry.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -235,10 +238,12 @@ void PressThroughTitle(uint64_t& ticksOnTitle)
     platform::SetInjectedKey(kSpaceKey, ticksOnTitle++ % kPressTicks < kPressTicks / 2);
 }
 
-/// Drives one run: into a new career, a storm in the office, then the check that the menus still listen.
+/// Drives one run: into the office by the road's choice on the main menu, a storm there, then the check that the
+/// menus still listen.
 struct StormRun {
     RandomHand& hand;
     TickWatchdog& watchdog;
+    shell::MainMenuChoice road = shell::MainMenuChoice::NewCareer;
     uint64_t eventsLeft = 0;
     uint64_t eventsGiven = 0;
     uint64_t ticksInOffice = 0;
@@ -261,10 +266,10 @@ struct StormRun {
     void DriveAndStorm()
     {
         PressThroughTitle(titleTicks);
-        // On the main menu (at the start, or after the storm led back to it) the driver chooses a new career.
+        // On the main menu (at the start, or after the storm led back to it) the driver takes the run's road.
         if (shell::GetGroupState(Group::MainFE) == State::FeMainMenu && !shell::IsGroupActive(Group::OffField)) {
             if (++menuTicks == kMenuSettleTicks) {
-                EXPECT_TRUE(shell::MainMenuChoose(static_cast<int32_t>(shell::MainMenuChoice::NewCareer)));
+                EXPECT_TRUE(shell::MainMenuChoose(static_cast<int32_t>(road)));
             }
         } else {
             menuTicks = 0;
@@ -315,6 +320,16 @@ protected:
         platform::ClearInjectedKeys();
         std::filesystem::remove_all(home_);
     }
+    /// A career of the starter league, saved by the career driver where the main menu's Continue finds it.
+    void SaveACareer() const
+    {
+        const std::filesystem::path driver =
+            std::filesystem::read_symlink("/proc/self/exe").parent_path() / "strandel-sim";
+        const std::string command = driver.string() + " --seed 4 --years 1 --out " + (home_ / "strandel").string() +
+                                    " > " + (home_ / "sim.out").string() + " 2>&1";
+        const int status = std::system(command.c_str());
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the career driver failed";
+    }
 
     std::filesystem::path home_;
 };
@@ -323,13 +338,19 @@ TEST_F(RandomInput, TheGameTakesAStormOfInputWithoutCrashHangOrDeafness)
 {
     const uint64_t events = EnvironmentNumber("STRANDEL_RANDOM_EVENTS", kSuiteEvents);
     const uint64_t seed = EnvironmentNumber("STRANDEL_RANDOM_SEED", kDefaultSeed);
+    SaveACareer();
+    constexpr std::array kRoads{shell::MainMenuChoice::NewCareer, shell::MainMenuChoice::Continue};
     RandomHand hand(seed);
     TickWatchdog watchdog;
     uint64_t left = events;
+    std::array<uint64_t, kRoads.size()> roadLeft{events / 2, events - events / 2};
     int32_t runs = 0;
     while (left > 0 && runs < kMostRuns) {
+        const size_t road = static_cast<size_t>(runs) % kRoads.size();
         ++runs;
-        StormRun run{.hand = hand, .watchdog = watchdog, .eventsLeft = left};
+        if (roadLeft[road] == 0)
+            continue;
+        StormRun run{.hand = hand, .watchdog = watchdog, .road = kRoads[road], .eventsLeft = roadLeft[road]};
         const int code =
             shell::RunProgram({.commandLine = "nopicture", .noPicture = true, .afterTick = [&] { run.Tick(); }});
         ASSERT_EQ(code, shell::kExitNormal)
@@ -339,8 +360,9 @@ TEST_F(RandomInput, TheGameTakesAStormOfInputWithoutCrashHangOrDeafness)
             ASSERT_FALSE(run.officeStates.empty()) << "run " << runs << " never reached the office";
         }
         left -= run.eventsGiven;
-        std::fprintf(stderr, "run %d: %" PRIu64 " events, %zu office states, %" PRIu64 " left\n", runs, run.eventsGiven,
-                     run.officeStates.size(), left);
+        roadLeft[road] -= run.eventsGiven;
+        std::fprintf(stderr, "run %d (%s): %" PRIu64 " events, %zu office states, %" PRIu64 " left\n", runs,
+                     road == 0 ? "new career" : "continued", run.eventsGiven, run.officeStates.size(), left);
         if (run.stormOver) {
             EXPECT_TRUE(run.listening) << "the menus stayed closed to input for " << kMostDeafTicks
                                        << " ticks after the storm (seed " << seed << ")";
