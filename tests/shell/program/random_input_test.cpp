@@ -650,6 +650,7 @@ struct ScreenSweep {
     int32_t calls = 0;
     std::vector<std::string> classesServed;
     std::vector<int32_t> neverShown;
+    std::vector<int32_t> neverClosed;
 
     /// Ticks that a screen has to come up or go, and ticks that it settles before the sweep.
     static constexpr uint64_t kMostWait = 240;
@@ -691,8 +692,15 @@ struct ScreenSweep {
             }
             return;
         case Step::AwaitClosed:
-            if (manager->StateOf(Level()) == ui::LevelState::Empty || waited > kMostWait)
+            // The office may bring its own screen back on the level as soon as the swept one has gone.
+            if (manager->StateOf(Level()) == ui::LevelState::Empty ||
+                (manager->StateOf(Level()) == ui::LevelState::Shown &&
+                 manager->LevelScreen(Level()) != ui::ScreenTableEntry(screen))) {
                 Next();
+            } else if (waited > kMostWait) {
+                neverClosed.push_back(screen);
+                Next();
+            }
             return;
         case Step::Done:
             return;
@@ -757,8 +765,9 @@ TEST_F(RandomInput, EveryWidgetAndGameModeNativeTakesBadArgumentsWithAndWithoutI
     EXPECT_EQ(screens.step, ScreenSweep::Step::Done) << "the screens were swept up to " << screens.screen;
     EXPECT_GT(screens.shown, ui::kMaxScreenId / 2);
     EXPECT_GT(screens.classesServed.size(), ui::kWidgetScriptClasses / 3) << "widget classes met on the screens";
-    std::fprintf(stderr, "%d screens shown, %zu never, %zu classes served on them in %d calls\n", screens.shown,
-                 screens.neverShown.size(), screens.classesServed.size(), screens.calls);
+    std::fprintf(stderr, "%d screens shown, %zu never, %zu never closed, %zu classes served on them in %d calls\n",
+                 screens.shown, screens.neverShown.size(), screens.neverClosed.size(), screens.classesServed.size(),
+                 screens.calls);
     EXPECT_TRUE(listening) << "the menus stayed closed to input after the sweeps";
     EXPECT_EQ(ticksAfter, kTicksAfterCalls) << "the game ran on after the calls";
     EXPECT_EQ(shell::HeapBlocksLeftAtShutdown(), 0u);
