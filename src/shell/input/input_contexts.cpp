@@ -1,16 +1,22 @@
 #include "shell/input/input_contexts.h"
 
+#include "franchise/data/people_queries.h"
+#include "franchise/office/conversation/conversation_session.h"
+#include "franchise/season/season_manager.h"
+#include "franchise/season/tasks/draft_day.h"
 #include "office/environment.h"
 #include "office/hotspot_handlers.h"
 #include "pending/match.h"
 #include "shell/flow/game_flow.h"
 #include "shell/flow/menus.h"
 #include "shell/input/pads.h"
+#include "ui/generic_popup.h"
 #include "ui/help_topics.h"
 #include "ui/pause_profiles.h"
 #include "ui/pause_state.h"
 #include "ui/screen_flows.h"
 #include "ui/screen_manager.h"
+#include "ui/widgets/qai_popups.h"
 
 #include <algorithm>
 #include <array>
@@ -36,6 +42,7 @@ enum Event : uint32_t {
     kBack = 6,
     kAccept = 7,
     kCancel = 8,
+    kNextTask = 9,
     kStickX = 16,
     kStickY = 17,
     kMouseLeft = 23,
@@ -131,6 +138,12 @@ void OfficeAction(int32_t port, int32_t action, float value)
     // open the pause menu behind it.
     const bool inRoom = contexts.current == InputContext::Office;
     office::OfficeEnvironment& room = office::GetCurrentOfficeEnv();
+    if (action == kNextTask) {
+        // The same advance as the quick-access panel's: the task in hand begins or ends, or the user is told why not.
+        if (inRoom && value == 1.0f)
+            ui::QaiAdvanceTask();
+        return;
+    }
     if (room.IsActive())
         room.OnAction(port, action, value);
     if (inRoom)
@@ -140,6 +153,34 @@ void OfficeAction(int32_t port, int32_t action, float value)
 void Forward(int32_t port, uint32_t type, float value)
 {
     MenusForwardInput(port, type, value);
+}
+
+/// The last round of the draft, from 0; a later round means the draft is over.
+constexpr int32_t kLastDraftRound = 6;
+/// The office screen's level, and the draft's own screens on it that take the pick themselves.
+constexpr int32_t kOfficeScreenLevel = 2;
+constexpr int32_t kDraftBoardScreen = 94;
+constexpr int32_t kDraftPickScreen = 59;
+
+/// Whether the draft runs now: the draft day is the task in hand and its last round is not over.
+bool DraftUnderway()
+{
+    const franchise::SeasonManager& season = franchise::Season();
+    return season.IsActive() && season.GetTaskType() == franchise::TaskType::DraftDay &&
+           franchise::DraftCurrentRound() <= kLastDraftRound;
+}
+
+/// While the user's team is on the clock the draft waits for his pick; the key that would move on says so, unless
+/// a talk runs or a draft screen that takes the pick is in front.
+bool UserMustPick()
+{
+    const ui::ScreenLevelManager* levels = ui::GetScreenLevelManager();
+    if (levels == nullptr || franchise::TheConversation().IsBusy())
+        return false;
+    if (levels->IsScreenOnLevel(kDraftBoardScreen, kOfficeScreenLevel) ||
+        levels->IsScreenOnLevel(kDraftPickScreen, kOfficeScreenLevel))
+        return false;
+    return franchise::DraftTeamOnClock(0) == franchise::FranUserTeamId();
 }
 
 void TranslateThenDispatch(InputRuleSet* rules, int32_t port, uint32_t type, float value)
@@ -389,6 +430,9 @@ void InputActionRuleSet::Handle(int32_t port, uint32_t type, float value)
         if (!officeBlocked)
             OnAction(port, static_cast<int32_t>(type), value);
         return;
+    case kNextTask:
+        NextTaskKey(port, value);
+        return;
     case kHoldAction:
         if (!blocked_)
             OnAction(port, kHoldAction, value);
@@ -405,6 +449,18 @@ void InputActionRuleSet::Handle(int32_t port, uint32_t type, float value)
         OnAction(port, static_cast<int32_t>(type), value);
         return;
     }
+}
+
+void InputActionRuleSet::NextTaskKey(int32_t port, float value)
+{
+    if (!DraftUnderway()) {
+        if (!blocked_ && ui::ScreenLevelStateOf(kOfficeScreenLevel) == ui::LevelState::Shown)
+            OnAction(port, kNextTask, value);
+        return;
+    }
+    if (!blocked_ && value == 1.0f && UserMustPick())
+        ui::GenPopShowInfo("AYTT");
+    Forward(port, kNextTask, value);
 }
 
 InputRuleSet* TitleRuleSet()

@@ -87,6 +87,8 @@ protected:
     void Handle(int32_t port, uint32_t type, float value) override;
 
 private:
+    /// The office's key for the next task: an action outside the draft, a reminder while the user must pick.
+    void NextTaskKey(int32_t port, float value);
     ActionHandler onAction_;
     bool blocked_ = false;
 };

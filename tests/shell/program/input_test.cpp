@@ -3,6 +3,7 @@
 #include "shell/flow/frame_steps.h"
 #include "shell/input/input_contexts.h"
 #include "shell/input/pads.h"
+#include "ui/screen_manager.h"
 
 #include <gtest/gtest.h>
 
@@ -205,6 +206,26 @@ TEST(InputRuleSet, ActionsRenumberAndBlockingStopsMouseActions)
     rules.Dispatch(0, 23, 1.0f);
     EXPECT_FALSE(rules.ButtonsAsAxes());
     EXPECT_EQ(actions, (std::vector<int32_t>{23, 24, 23}));
+    ASSERT_TRUE(shell::DestroyInputRuleSets());
+}
+
+TEST(InputRuleSet, TheNextTaskKeyIsAnActionOnlyWhileTheOfficeScreenIsShownAndNotBlocked)
+{
+    static std::vector<std::pair<int32_t, float>> actions;
+    actions.clear();
+    constexpr uint32_t kNextTaskKey = 9;
+    constexpr int32_t kOfficeLevel = 2;
+    ASSERT_TRUE(shell::CreateInputRuleSets());
+    ui::CreateScreenManager();
+    shell::InputActionRuleSet rules([](int32_t, int32_t action, float value) { actions.emplace_back(action, value); });
+    rules.Dispatch(0, kNextTaskKey, 1.0f);  // no office screen in front yet
+    ui::GetScreenLevelManager()->SetLevelState(ui::LevelState::Shown, kOfficeLevel);
+    rules.Dispatch(0, kNextTaskKey, 1.0f);
+    rules.Dispatch(0, kNextTaskKey, 0.0f);
+    rules.SetBlocked(true);
+    rules.Dispatch(0, kNextTaskKey, 1.0f);
+    EXPECT_EQ(actions, (std::vector<std::pair<int32_t, float>>{{9, 1.0f}, {9, 0.0f}}));
+    ui::DestroyScreenManager();
     ASSERT_TRUE(shell::DestroyInputRuleSets());
 }
 
