@@ -15,6 +15,7 @@
 #include "franchise/data/people_queries.h"
 #include "franchise/office/quick_sim/quick_sim.h"
 #include "franchise/personnel/league/league_structure.h"
+#include "franchise/records/goals/career_milestones.h"
 #include "franchise/season/franchise_open.h"
 #include "franchise/season/hooks.h"
 #include "franchise/season/phases.h"
@@ -370,6 +371,8 @@ void StartCareer(const Options& options)
         Check("making the user's skivor", franchise::SkivorCreate(user));
         Check("handing the user his team", franchise::UserTakesTeam(user, options.team.value_or(FirstLeagueTeam()),
                                                                     kUserSalary, kUserContractYears));
+        // His career begins here: its milestones start empty but for the start itself, in his own row.
+        Check("starting the career's milestones", franchise::MilestonesNewCareer(user));
     } else if (options.team) {
         Check("handing the user his team",
               franchise::UserTakesTeam(franchise::FranUserSkivorId(), *options.team, kUserSalary, kUserContractYears));

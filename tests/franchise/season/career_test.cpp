@@ -3,6 +3,7 @@
 
 #include "career_tables.h"
 #include "franchise/data/ids.h"
+#include "franchise/records/goals/career_milestones.h"
 #include "franchise/season/phases.h"
 #include "franchise/season/weeks.h"
 #include "support/franchise/franchise_fixture.h"
@@ -228,6 +229,26 @@ void ExpectUsersRegularRecord(const std::string& printed, const fs::path& tables
     EXPECT_EQ((std::array{wins, losses, ties}), record) << "year " << year << ": " << line;
 }
 
+/// The new career's milestones are one row, the user's own, that holds the career's start from the first year on.
+void ExpectTheUsersMilestoneRow(const fs::path& tables)
+{
+    const CsvTable milestones(tables / "CMIL.csv");
+    ASSERT_EQ(milestones.Size(), 1u) << tables;
+    const CsvTable skivors(tables / "SKVR.csv");
+    constexpr int64_t kUserMade = 2;  // SKVR.COTY of the skivor that the user plays
+    std::vector<int64_t> users;
+    for (size_t row = 0; row < skivors.Size(); ++row)
+        if (skivors.Int(row, "COTY") == kUserMade)
+            users.push_back(skivors.Int(row, "CCID"));
+    EXPECT_EQ(users, std::vector<int64_t>{milestones.Int(0, "CCID")});
+    // The set is stored as bytes, in hexadecimal: the career's start is bit 2 of the fourth byte.
+    const std::string& set = milestones.Text(0, "CMSF");
+    constexpr size_t kStartByte = static_cast<size_t>(CareerMilestone::CareerStart) / 8;
+    ASSERT_GT(set.size(), kStartByte * 2 + 1) << set;
+    const int byte = std::stoi(set.substr(kStartByte * 2, 2), nullptr, 16);
+    EXPECT_NE(byte & (1 << (static_cast<int>(CareerMilestone::CareerStart) % 8)), 0) << set;
+}
+
 /// Every table of one folder, byte for byte in the other.
 void ExpectSameTables(const fs::path& tables, const fs::path& twins)
 {
@@ -254,6 +275,7 @@ TEST_F(CareerTest, EveryYearIsAWholeSeasonTheSameSeedGivesTheSameTablesAndASaveL
         ExpectUsersRegularRecord(first, Tables("first", year), year);
     }
     ExpectPhasesInOrder(first, years);
+    ExpectTheUsersMilestoneRow(Tables("first", 1));
 
     std::string again;
     ASSERT_EQ(Run("again", 7, 1, again), 0) << again;
