@@ -3,9 +3,11 @@
 #include "franchise/data/people_queries.h"
 #include "franchise/data/rows/play_row.h"
 #include "franchise/data/rows/skivor_row.h"
+#include "franchise/data/settings/settings.h"
 #include "franchise/personnel/players/overall.h"
 #include "franchise/personnel/players/positions.h"
 #include "franchise/season/steps/skivor_steps.h"
+#include "franchise/staff/skivors/job_rating.h"
 #include "franchise/staff/skivors/skivor_contracts.h"
 #include "support/franchise/franchise_fixture.h"
 
@@ -90,6 +92,46 @@ TEST_F(UserTakesTeamTest, ChosenPhilosophiesStayAndATeamWithoutAHeadGivesEachPos
     EXPECT_EQ(Philosophy(user, "AUQB"_cc), kDefaultPhilosophy);
     for (const auto& [player, overall] : TeamOveralls())
         EXPECT_GT(overall, kLowestOverall) << "player " << player;
+}
+
+TEST_F(UserTakesTeamTest, AMovedSkivorReplacesTheHeadTakesHisPhilosophiesAndIsRatedByHisTeamsStrength)
+{
+    ASSERT_EQ(SkivorRatingModuleOpen(), DbResult::Ok);
+    const JobRatingTuning& tuning = SkivorRatingTuning();
+    ASSERT_NE(tuning.startAtWorstTeam, tuning.startAtBestTeam) << "the fixture must tell the two ends apart";
+    // The weakest team of the league gives the highest starting rating.
+    ASSERT_EQ(DbExec("update TEAM set TROV = 0 where TGID = ?"_q, kTeam), DbResult::Ok);
+    const std::optional<SkivorId> head = FranSkivorByTeamRole(kTeam, StaffPost::Head);
+    ASSERT_TRUE(head);
+    const int32_t offence = Philosophy(*head, "AUQQ"_cc);
+
+    SkivorId moved = kNoSkivor;
+    ASSERT_EQ(SkivorCreate(moved), DbResult::Ok);
+    ASSERT_EQ(SkivorMoveTeam(moved, kTeam), DbResult::Ok);
+
+    EXPECT_EQ(FranSkivorByTeamRole(kTeam, StaffPost::Head), moved);
+    EXPECT_EQ(DbValueOr(-1, "select TGID from SKVR where CCID = ?"_q, *head), kNoTeam);
+    EXPECT_EQ(Philosophy(moved, "AUQQ"_cc), offence);
+    EXPECT_EQ(DbValueOr(-1, "select CRAT from SKVR where CCID = ?"_q, moved), tuning.startAtWorstTeam);
+
+    // Taken off his team, he has no team to be weighed by.
+    ASSERT_EQ(SkivorMoveTeam(moved, kNoTeam), DbResult::Ok);
+    EXPECT_EQ(DbValueOr(-1, "select TGID from SKVR where CCID = ?"_q, moved), kNoTeam);
+    EXPECT_EQ(DbValueOr(-1, "select CRAT from SKVR where CCID = ?"_q, moved), tuning.startAtBestTeam);
+    SkivorRatingModuleClose();
+}
+
+TEST_F(UserTakesTeamTest, InOwnerModeAMovedSkivorLeavesTheOwnersHeadInPlace)
+{
+    ASSERT_EQ(SetGameSetting(Setting::OwnerMode, 1), DbResult::Ok);
+    const std::optional<SkivorId> head = FranSkivorByTeamRole(kTeam, StaffPost::Head);
+    ASSERT_TRUE(head);
+    SkivorId moved = kNoSkivor;
+    ASSERT_EQ(SkivorCreate(moved), DbResult::Ok);
+    ASSERT_EQ(SkivorMoveTeam(moved, kTeam), DbResult::Ok);
+
+    EXPECT_EQ(DbValueOr(-1, "select TGID from SKVR where CCID = ?"_q, *head), kTeam);
+    EXPECT_EQ(DbValueOr(-1, "select TGID from SKVR where CCID = ?"_q, moved), kTeam);
 }
 
 }  // namespace

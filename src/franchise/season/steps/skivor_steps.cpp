@@ -4,6 +4,7 @@
 #include "franchise/data/people_queries.h"
 #include "franchise/data/rows/skivor_row.h"
 #include "franchise/data/session_ctl.h"
+#include "franchise/data/settings/settings.h"
 #include "franchise/data/skivors/career_history.h"
 #include "franchise/data/skivors/ranking.h"
 #include "franchise/personnel/league/league_structure.h"
@@ -12,6 +13,7 @@
 #include "franchise/staff/skivors/free_ids.h"
 #include "franchise/staff/skivors/hall_of_fame.h"
 #include "franchise/staff/skivors/job_rating.h"
+#include "franchise/staff/skivors/skivor_contracts.h"
 #include "franchise/staff/skivors/staff_posts.h"
 
 #include <algorithm>
@@ -487,6 +489,24 @@ DbResult SkivorCreate(SkivorId& skivor)
                       std::min(value * kRatingPerPatternValue, kMostSkivorRating), skivor));
     }
     return DbResult::Ok;
+}
+
+DbResult SkivorMoveTeam(SkivorId skivor, TeamId team)
+{
+    int32_t rating = 0;
+    if (team != kNoTeam) {
+        DB_TRY(TakeTeamsPhilosophies(skivor, team));
+        // In owner mode the owner decides who leads his team, so the head he has stays on.
+        if (GetGameSetting(Setting::OwnerMode) == 0) {
+            if (const auto head = FranSkivorByTeamRole(team, StaffPost::Head); head && *head != skivor)
+                DB_TRY(DbExec("update SKVR set TGID = ? where CCID = ?"_q, kNoTeam, *head));
+        }
+    }
+    // A team that can't be weighed against the league gives its new head the rating of the best team's.
+    DB_TRY(SkivorInitialRating(team, rating));
+    // The staff's count is read from the skivors' rows, so moving the row is what changes it.
+    return DbExec("update SKVR set TGID = ?, COPS = ?, CRAT = ? where CCID = ?"_q, team, StaffPost::Head, rating,
+                  skivor);
 }
 
 DbResult NewSeasonCareerRows()

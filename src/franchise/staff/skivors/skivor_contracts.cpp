@@ -49,25 +49,6 @@ DbResult PayrollAdd(TeamId team, int64_t amount)
     return DbExec("update TEAM set TCSA = ? where TGID = ?"_q, static_cast<uint32_t>(result), team);
 }
 
-/// A philosophy that the new head has not chosen yet becomes the one his team plays now: its head's, or with no head
-/// each position's usual one. Left unresolved it names no weights, and every player would rate at the bottom.
-DbResult TakeTeamsPhilosophies(SkivorId head, TeamId team)
-{
-    const SkvrRow skivors;
-    const std::optional<SkivorId> current = FranSkivorByTeamRole(team, StaffPost::Head);
-    for (const FourCc field : {"AUQQ"_cc, "AUQB"_cc}) {
-        if (skivors.Field(head, field, SkvrRow::kUnknown) != SkvrRow::kTeamDefaultStyle)
-            continue;
-        int32_t teams = kDefaultPhilosophy;
-        if (current && *current != head)
-            teams = skivors.Field(*current, field, kDefaultPhilosophy);
-        if (teams == SkvrRow::kTeamDefaultStyle)
-            teams = kDefaultPhilosophy;
-        DB_TRY(DbExec("update SKVR set ? = ? where CCID = ?"_q, field, teams, head));
-    }
-    return DbResult::Ok;
-}
-
 }  // namespace
 
 DbResult SkivorSign(StaffTerms terms)
@@ -252,6 +233,23 @@ DbResult SkivorQuit(SkivorId skivor, TeamId team)
     }
     if (news == 1)
         DB_TRY(StaffNewsPost(team, skivor, static_cast<int32_t>(StaffPost::Head), false));
+    return DbResult::Ok;
+}
+
+DbResult TakeTeamsPhilosophies(SkivorId head, TeamId team)
+{
+    const SkvrRow skivors;
+    const std::optional<SkivorId> current = FranSkivorByTeamRole(team, StaffPost::Head);
+    for (const FourCc field : {"AUQQ"_cc, "AUQB"_cc}) {
+        if (skivors.Field(head, field, SkvrRow::kUnknown) != SkvrRow::kTeamDefaultStyle)
+            continue;
+        int32_t teams = kDefaultPhilosophy;
+        if (current && *current != head)
+            teams = skivors.Field(*current, field, kDefaultPhilosophy);
+        if (teams == SkvrRow::kTeamDefaultStyle)
+            teams = kDefaultPhilosophy;
+        DB_TRY(DbExec("update SKVR set ? = ? where CCID = ?"_q, field, teams, head));
+    }
     return DbResult::Ok;
 }
 

@@ -29,6 +29,10 @@ void SkivorHookSet(SkivorFiredHook hook);
 /// Takes a season off the contract of every skivor of a league team.
 DbResult StaffContractYearRoll();
 
+/// A philosophy that a new head of the team has not chosen yet becomes the one the team plays now: its head's, or
+/// with no head each position's usual one. Left unresolved it names no weights, and every player would rate at the
+/// bottom. Call it before he takes the post.
+DbResult TakeTeamsPhilosophies(SkivorId head, TeamId team);
 /// Makes the user's skivor the head of a team, and hands his former team to the computer.
 DbResult UserTakesTeam(SkivorId user, TeamId team, int32_t salary, int32_t length);
 /// Whether he acts as his team's general manager.
