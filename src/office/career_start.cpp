@@ -9,6 +9,7 @@
 #include "franchise/data/people_queries.h"
 #include "franchise/office/job_offers.h"
 #include "franchise/office/mail/mail_inbox.h"
+#include "franchise/records/goals/career_milestones.h"
 #include "franchise/season/fran_random.h"
 #include "franchise/season/franchise_open.h"
 #include "franchise/season/season_manager.h"
@@ -245,6 +246,8 @@ void StepSign()
     Keep(signed_);
     if (signed_ != franchise::DbResult::Ok)
         return;  // the first day stays at the signing
+    // His first contract is the start of his career: its milestones begin with it.
+    Keep(franchise::MilestonesNewCareer(terms.skivor));
     OfficeCloseLevel(kLevelOverlay);
     Next();
 }

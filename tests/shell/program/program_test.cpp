@@ -396,6 +396,7 @@ struct SignedRow {
     int32_t length = 0;
     std::string firstName;
     std::string shortName;
+    bool milestonesBegun = false;
 };
 
 SignedRow UserRow()
@@ -407,6 +408,9 @@ SignedRow UserRow()
                   "select TGID into ?, CSAL into ?, CCLN into ?, CRFN into ?, CLNA into ? from SKVR where CCID = ?"_q,
                   &row.team, &row.salary, &row.length, &row.firstName, &row.shortName, skivor),
               franchise::DbResult::Ok);
+    int32_t owner = 0;
+    row.milestonesBegun =
+        franchise::DbExec("select CCID into ? from CMIL where CCID = ?"_q, &owner, skivor) == franchise::DbResult::Ok;
     return row;
 }
 
@@ -472,6 +476,7 @@ TEST_F(ProgramRun, ANewUserGoesThroughHisFirstDayAndSignsTheFirstOffer)
     EXPECT_EQ(signedRow->team, offer->team);
     EXPECT_EQ(signedRow->salary, static_cast<int32_t>(std::lround(offer->amount * 100)));
     EXPECT_EQ(signedRow->length, offer->length);
+    EXPECT_TRUE(signedRow->milestonesBegun) << "his first contract starts his career's milestones";
     EXPECT_EQ(hand.naming, FirstDayHand::Naming::Done);
     EXPECT_EQ(signedRow->firstName, "Rowan") << "the name he typed is his";
     EXPECT_EQ(signedRow->shortName.substr(0, 3), "R. ");
