@@ -204,4 +204,9 @@ void MatchHudSetFlyOut(bool shown);
 /// not built, so no game starts.
 void QuickGameKickOff(std::array<int32_t, 2> teams, std::array<bool, 2> ownRosters);
 
+/// A player's condition on match day (a signed byte); none while no match is played.
+[[nodiscard]] std::optional<int32_t> MatchCondition(int32_t player);
+/// A player's fatigue in the running match, 0..1; none while no match is played.
+[[nodiscard]] std::optional<float> MatchFatigue(int32_t player);
+
 }  // namespace pending

@@ -22,17 +22,3 @@ namespace pending {
 void OfficeCallOwner(int32_t) {}
 
 }  // namespace pending
-
-namespace pending {
-
-std::optional<int32_t> MatchCondition(int32_t)
-{
-    return std::nullopt;
-}
-
-std::optional<float> MatchFatigue(int32_t)
-{
-    return std::nullopt;
-}
-
-}  // namespace pending

@@ -24,12 +24,3 @@ void MeetingFlowStart(int32_t taskRow);
 void OfficeCallOwner(int32_t owner);
 
 }  // namespace pending
-
-namespace pending {
-
-/// A player's condition on match day (a signed byte); none while no match is played.
-[[nodiscard]] std::optional<int32_t> MatchCondition(int32_t player);
-/// A player's fatigue in the running match, 0..1; none while no match is played.
-[[nodiscard]] std::optional<float> MatchFatigue(int32_t player);
-
-}  // namespace pending

@@ -3,7 +3,7 @@
 #include "franchise/data/rows/play_row.h"
 #include "franchise/data/text/ui_text.h"
 #include "franchise/season/season_manager.h"
-#include "pending/ui.h"
+#include "pending/match.h"
 #include "ui/roster/depth_chart.h"
 #include "ui/roster/roster_outlook.h"
 #include "ui/roster/roster_providers.h"

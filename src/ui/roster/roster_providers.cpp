@@ -5,7 +5,7 @@
 #include "franchise/data/text/ui_text.h"
 #include "franchise/personnel/players/positions.h"
 #include "franchise/personnel/roster/depth_tables.h"
-#include "pending/ui.h"
+#include "pending/match.h"
 #include "shell/flow/groups.h"
 #include "tdb/query.h"
 #include "ui/roster/roster_screen.h"
