@@ -4,4 +4,6 @@ namespace pending {
 
 void OfficeModuleWork(std::string_view, bool) {}
 
+void OfficeSkivorStaffSetUp() {}
+
 }  // namespace pending

@@ -12,8 +12,10 @@
 
 namespace pending {
 
-/// The start or stop of the office's light and post-creation modules: the office lights and the playbook state of a
-/// new head skivor are not written.
+/// The start or stop of the office's light module: the office lights are not written.
 void OfficeModuleWork(std::string_view module, bool start);
+
+/// The office's staff set-up over the skivor table, when a loaded franchise asks for new staff; not written.
+void OfficeSkivorStaffSetUp();
 
 }  // namespace pending

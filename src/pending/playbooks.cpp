@@ -160,4 +160,9 @@ PlayNameCheck PlayDesignerEditor::CheckName(std::string_view name)
 
 void PlaybookPhilosophyReapply(int32_t) {}
 
+void PostCreatePlaybooksPrepare() {}
+void PostCreatePlaybooksLoad() {}
+void PostCreatePlaybooksRelease() {}
+void PostCreateGamePlanSetUp() {}
+
 }  // namespace pending

@@ -93,4 +93,12 @@ private:
 /// the playbook tables are not read yet, so the skivor's playbooks stay as they were.
 void PlaybookPhilosophyReapply(int32_t skivor);
 
+/// The playbook state that the office keeps after the head skivor is made: prepared, filled from the in-game
+/// playbooks, and released; the playbooks are not built, so nothing is kept.
+void PostCreatePlaybooksPrepare();
+void PostCreatePlaybooksLoad();
+void PostCreatePlaybooksRelease();
+/// The user's head skivor's game plan, set up for the office; the game plan is not built.
+void PostCreateGamePlanSetUp();
+
 }  // namespace pending

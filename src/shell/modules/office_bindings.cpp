@@ -1,10 +1,15 @@
 #include "shell/modules/office_bindings.h"
 
 #include "franchise/office/conversation/conversation_session.h"
+#include "franchise/season/schedule.h"
+#include "match/assign/assign_script.h"
 #include "office/actor_slots.h"
 #include "office/environment.h"
 #include "office/office_anim_manager.h"
 #include "pending/audio.h"
+#include "pending/franchise_office.h"
+#include "pending/playbooks.h"
+#include "shell/app/glue_services.h"
 #include "shell/app/program.h"
 #include "shell/flow/game_flow.h"
 #include "shell/flow/group_updates.h"
@@ -75,10 +80,52 @@ void StopOfficeAnimations()
     office::OfficeAnimManagerDestroy();
 }
 
+/// Outside a match the office's people keep kind-0 scripts and stored assignments that are only found, counted and
+/// cleared: a table with no opcodes and the kind's slot count serves exactly that.
+constexpr uint16_t kOfficeScriptSlots = 10;
+constexpr match::AssignTable kOfficeKindZeroTable{.opcodes = 0, .slots = kOfficeScriptSlots, .rows = nullptr};
+
+/// The answers of the prompt after a franchise load, as the head skivor's set-up reads them.
+enum class LoadAnswer : int32_t { Continue = 0, Restart = 1, NewStaff = 2, Closed = 4 };
+
+/// After the head skivor is made: the kind-0 table goes in, then the load prompt's answer decides what is set up,
+/// and the answer is spent (closed) whatever it was.
+void StartPostSkivorCreate()
+{
+    match::AssignRegisterTable(match::AssignKind::Player, &kOfficeKindZeroTable);
+    const auto answer = static_cast<LoadAnswer>(LoadAnswerGet());
+    if (answer == LoadAnswer::NewStaff)
+        pending::OfficeSkivorStaffSetUp();
+    if (answer == LoadAnswer::Continue || answer == LoadAnswer::Restart || answer == LoadAnswer::NewStaff) {
+        pending::PostCreatePlaybooksPrepare();
+        pending::PostCreatePlaybooksLoad();
+        pending::PostCreateGamePlanSetUp();
+    } else if (answer == LoadAnswer::Closed) {
+        pending::PostCreatePlaybooksPrepare();
+        franchise::Slot savedSlot = 0;
+        if (franchise::SeasonGetSavedSlot(savedSlot) == tdb::DbResult::Ok && savedSlot == 0)
+            pending::PostCreateGamePlanSetUp();
+    }
+    LoadAnswerSet(static_cast<int32_t>(LoadAnswer::Closed));
+}
+
+void StopPostSkivorCreate()
+{
+    pending::PostCreatePlaybooksRelease();
+    match::AssignUnregisterTable(match::AssignKind::Player);
+}
+
 }  // namespace
 
 bool RunOfficeModuleWork(ModuleId id, ModulePhase phase)
 {
+    if (id == ModuleId::OFPostSkivorCreate) {
+        if (phase == ModulePhase::Start)
+            StartPostSkivorCreate();
+        else
+            StopPostSkivorCreate();
+        return true;
+    }
     if (id == ModuleId::OFAnimMgr) {
         if (phase == ModulePhase::Start)
             StartOfficeAnimations();
