@@ -11,8 +11,6 @@ kiv::KivValue* WidgetControllerNative(kiv::KivValue*, int32_t)
     return kiv::KivUndefinedValue();
 }
 
-void MeetingFlowStart(int32_t) {}
-
 }  // namespace pending
 
 namespace pending {}  // namespace pending

@@ -17,9 +17,6 @@ namespace pending {
 /// answers the undefined value, as a native does for an instance without a controller.
 [[nodiscard]] kiv::KivValue* WidgetControllerNative(kiv::KivValue* object, int32_t argumentCount);
 
-/// The meeting flow that a calendar entry can open; it is not written, so nothing opens.
-void MeetingFlowStart(int32_t taskRow);
-
 /// The office's call to an owner, which the office's lists ask for; the call starts nothing.
 void OfficeCallOwner(int32_t owner);
 

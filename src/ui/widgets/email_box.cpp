@@ -14,7 +14,6 @@
 #include "franchise/season/milestones.h"
 #include "franchise/season/season_manager.h"
 #include "franchise/season/tasks/task_defs.h"
-#include "pending/ui.h"
 #include "shell/input/input_contexts.h"
 #include "tdb/query.h"
 #include "ui/frame_listeners.h"
@@ -513,7 +512,10 @@ void EmailCalendarAct(bool saveFirst)
     if (!chosen)
         return;
     if (chosen->type == kMeetingFlowTask) {
-        pending::MeetingFlowStart(chosen->id);
+        // The meeting is opened where it stands on the calendar: the clock moves to its row, which begins.
+        OfficeActivateFocusedView();
+        if (!season.JumpToTask(chosen->id))
+            std::fprintf(stderr, "The calendar's meeting %d cannot be opened.\n", chosen->id);
         return;
     }
     const std::optional<TaskRow> aim = season.TaskAtOrAfter(box.choice->slot);
