@@ -4,14 +4,7 @@
 
 #include "tdb/query.h"
 
-namespace pending {
-
-kiv::KivValue* WidgetControllerNative(kiv::KivValue*, int32_t)
-{
-    return kiv::KivUndefinedValue();
-}
-
-}  // namespace pending
+namespace pending {}  // namespace pending
 
 namespace pending {}  // namespace pending
 

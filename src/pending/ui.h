@@ -13,10 +13,6 @@
 
 namespace pending {
 
-/// The natives of the office's menu whose controller is not written yet (the calendar's task replacement): each
-/// answers the undefined value, as a native does for an instance without a controller.
-[[nodiscard]] kiv::KivValue* WidgetControllerNative(kiv::KivValue* object, int32_t argumentCount);
-
 /// The office's call to an owner, which the office's lists ask for; the call starts nothing.
 void OfficeCallOwner(int32_t owner);
 

@@ -1658,3 +1658,18 @@ TEST_F(OfficeWidgets, TheSaveLoadMenuOffersSavingOnlyWhileTheUsersCareerCanBeSav
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(OfficeWidgets, TheTaskReplacementMenuAnswersFromTheCalendarAndOffersNothingWithoutAChosenEntry)
+{
+    ASSERT_EQ(franchise::Season().Start(), tdb::DbResult::Ok);
+    ASSERT_EQ(franchise::Season().NewFranchiseCalendar(), tdb::DbResult::Ok);
+    Spawn("replace", "SkivorMenu", "TaskReplacementMenu");
+    EXPECT_EQ(Call("SkvUISkivorMenu_GS", "IsRefreshRequired", {Text("replace")}), "true");
+    EXPECT_EQ(Call("SkvUISkivorMenu_GS", "RetrieveButtonCount", {Text("replace")}), "0");
+    Kill("replace", "SkivorMenu");
+    EXPECT_EQ(franchise::Season().Shutdown(), tdb::DbResult::Ok);
+}
+
+}  // namespace

@@ -1,10 +1,13 @@
 #include "ui/widgets/menu_controllers.h"
 
+#include <algorithm>
 #include <array>
+#include <cstdio>
 #include <new>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "franchise/data/people_queries.h"
 #include "franchise/data/text/text_format.h"
@@ -72,6 +75,80 @@ private:
 
 /// The action menu of the weekly calendar's chosen entry: go to the task (or simulate up to it), replace it, or
 /// leave the menu. The entry is the one that the calendar's e-mail box chose.
+/// The calendar's task replacement: the types that may take the place of the task at the selected slot, in the
+/// order of the task-type table. Next to a fixed task (the combine's and the season's end's own days), no other
+/// fixed type may be put.
+class TaskReplacementActions final : public MenuActions {
+public:
+    TaskReplacementActions() : MenuActions(ControllerKind::TaskReplacementMenu, {}) {}
+    int32_t ButtonCount() const override
+    {
+        Walk();
+        return static_cast<int32_t>(candidates_.size());
+    }
+    std::string ButtonText(int32_t index) const override
+    {
+        if (index < 0 || index >= static_cast<int32_t>(candidates_.size()))
+            return {};
+        return franchise::TaskTypeName(candidates_[static_cast<size_t>(index)]);
+    }
+    void SelectButton(int32_t index) override
+    {
+        const std::optional<CalendarChoice> choice = EmailCalendarChoice();
+        if (!choice || index < 0 || index >= static_cast<int32_t>(candidates_.size()))
+            return;
+        franchise::SeasonManager& season = franchise::Season();
+        const std::optional<franchise::TaskRow> held = season.Tasks().FindCovering(choice->slot);
+        if (!held)
+            return;
+        const franchise::TaskType type = candidates_[static_cast<size_t>(index)];
+        if (season.RemoveTask(held->id) != franchise::DbResult::Ok ||
+            season.PlaceTaskInFreeTime(type, choice->slot, franchise::TaskDefOf(type).length, 0) !=
+                franchise::DbResult::Ok)
+            std::fprintf(stderr, "The calendar's task cannot be replaced at slot %d.\n", choice->slot);
+        (void)EmailCalendarCallWidget("CloseScrollBox");
+    }
+    bool RefreshRequired() const override { return true; }
+
+private:
+    struct TypeRange {
+        int32_t first;
+        int32_t last;
+    };
+    static constexpr std::array kFixedTypeRanges{TypeRange{21, 27}, TypeRange{158, 164}};
+
+    static bool FixedType(franchise::TaskType type)
+    {
+        const auto number = static_cast<int32_t>(type);
+        return std::ranges::any_of(kFixedTypeRanges,
+                                   [number](TypeRange range) { return number >= range.first && number <= range.last; });
+    }
+
+    /// Recounts from the calendar as it is now: the menu may be asked again after any change.
+    void Walk() const
+    {
+        candidates_.clear();
+        const std::optional<CalendarChoice> choice = EmailCalendarChoice();
+        if (!choice)
+            return;
+        const franchise::SeasonManager& season = franchise::Season();
+        const std::optional<franchise::TaskRow> held = season.Tasks().FindCovering(choice->slot);
+        if (!held)
+            return;
+        const auto freeLength = static_cast<franchise::Slot>(held->End() - choice->slot);
+        const std::optional<franchise::TaskRow> before =
+            held->slot > 0 ? season.Tasks().FindCovering(static_cast<franchise::Slot>(held->slot - 1)) : std::nullopt;
+        const std::optional<franchise::TaskRow> after = season.Tasks().FindCovering(held->End());
+        const bool besideFixed = (before && FixedType(before->type)) || (after && FixedType(after->type));
+        for (const franchise::TaskType type : franchise::PlannerCandidates(freeLength, choice->slot)) {
+            if (!(besideFixed && FixedType(type)))
+                candidates_.push_back(type);
+        }
+    }
+
+    mutable std::vector<franchise::TaskType> candidates_;
+};
+
 class WeeklyCalendarActions final : public MenuActions {
 public:
     WeeklyCalendarActions() : MenuActions(ControllerKind::WeeklyCalendarMenu, {}) {}
@@ -461,6 +538,8 @@ MenuActions* MakeMenuActions(ControllerKind kind)
         return new (std::nothrow) FixedTextMenu<9>(kind, kOfficeRosterTexts, ButtonTexts::TextIds);
     case ControllerKind::WeeklyCalendarMenu:
         return new (std::nothrow) WeeklyCalendarActions();
+    case ControllerKind::TaskReplacementMenu:
+        return new (std::nothrow) TaskReplacementActions();
     case ControllerKind::TutorialsMenu:
         return new (std::nothrow) TutorialsActions();
     case ControllerKind::OffFieldPauseMenu:

@@ -388,10 +388,8 @@ constexpr std::array kMatchMenuKinds{ControllerKind::PlayCallMenu,     Controlle
                                      ControllerKind::InGamePauseMenu,  ControllerKind::GamePlanMenu,
                                      ControllerKind::GamedayPopupMenu, ControllerKind::PresnapMenu,
                                      ControllerKind::PlayDesignerMenu, ControllerKind::PracticePlayerSelectMenu};
-/// The office's menus whose controllers are not written yet.
-constexpr std::array kPendingMenuKinds{ControllerKind::TaskReplacementMenu};
 
-/// The calling menu's controller answers; a menu of the match or one not written yet goes to its stand-in, and an
+/// The calling menu's controller answers; a menu of the match goes to its stand-in, and an
 /// instance without a controller (a kind that builds none, or no instance at that path) answers undefined.
 template <typename Answer>
 kiv::KivValue* ServeMenu(kiv::KivValue* self, int32_t count, Answer answer)
@@ -403,8 +401,6 @@ kiv::KivValue* ServeMenu(kiv::KivValue* self, int32_t count, Answer answer)
         return Undefined();
     if (std::ranges::find(kMatchMenuKinds, controller->Kind()) != kMatchMenuKinds.end())
         return pending::MatchWidgetNative(self, count);
-    if (std::ranges::find(kPendingMenuKinds, controller->Kind()) != kPendingMenuKinds.end())
-        return pending::WidgetControllerNative(self, count);
     return Undefined();
 }
 
