@@ -70,13 +70,12 @@ void RequestScreen(int32_t screen, int32_t level, int32_t mode)
                                   background ? ui::OfficeShowWaitingScreen : nullptr);
 }
 
-/// The screen that an object's interaction shows: the one the screens asked for with their view request for this
-/// object, else the screen the object keeps. A request for another view (the talk that was held last) is not this
-/// object's: the phone would open on an empty talk.
+/// The screen that an object's interaction shows: the one the screens asked for with their view request, else
+/// the screen the object keeps.
 int32_t ObjectScreen(int32_t handlerId)
 {
     const ui::OfficeViewRequest current = ui::OfficeCurrentView();
-    if (current.screen != 0 && current.index == ui::OfficeObjectIndex(handlerId))
+    if (current.screen != 0)
         return current.screen;
     return ui::OfficeObjectScreenOf(handlerId);
 }
