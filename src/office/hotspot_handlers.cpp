@@ -6,7 +6,6 @@
 #include "office/todo_tree.h"
 #include "office/trophy_case.h"
 
-#include "franchise/office/conversation/conversation_session.h"
 #include "franchise/season/milestones.h"
 #include "franchise/season/season_manager.h"
 #include "franchise/season/tasks/draft_day.h"
@@ -309,10 +308,6 @@ public:
         if (s == kScreenMessages && OfficeTodo() != nullptr &&
             OfficeTodo()->HasPending(kPhoneMessages.tree, kPhoneMessages.id) && !Ask(hs.hooks.seasonManagerBusy))
             s = kScreenCalls;
-        // The call screen kept from a call that is over would show an empty line: with nothing waiting at the
-        // phone and no talk going on, it opens on the directory.
-        if (s == kScreenCalls && Pending(argument) == 0 && !franchise::TheConversation().IsBusy())
-            s = kScreenMessages;
         SetScreen(s);
         OfficeShowHint(kHintPhone, s, false);
         OfficeShowHint(kHintPhone, s, true);

@@ -194,19 +194,6 @@ TEST_F(HandlerTest, ThePhoneSpinsForCallsOrMessagesAndAnswersMessagesAsCalls)
     EXPECT_EQ(phone.busy, 1);
 }
 
-TEST_F(HandlerTest, ThePhoneKeptOnAFinishedCallOpensOnTheDirectoryOnlyWhenNothingWaits)
-{
-    rec.objectScreen = 51;
-    Select(3);
-    EXPECT_EQ(rec.currentObjectScreen, 52) << "the last call is over and nobody is on the line";
-    EXPECT_TRUE(Has(rec.screens, {106, 1, 0}));
-
-    ASSERT_TRUE(OfficeGameHandlers().phone->End(0));
-    ASSERT_TRUE(OfficeTodo()->Add(2, 2, 1));
-    Select(3);
-    EXPECT_EQ(rec.currentObjectScreen, 51) << "a waiting call keeps the call screen";
-}
-
 TEST_F(HandlerTest, TheInTrayWithNothingToReadShowsAPopupAndStartsNothing)
 {
     const int32_t before = Office().InteractionState();
