@@ -3,6 +3,7 @@
 // the pause menu, the office is left for the main menu and the career continued again. Each step checks what the screen
 // shows, and the end checks the database.
 
+#include "driver_career.h"
 #include "franchise/data/people_queries.h"
 #include "franchise/data/settings/settings.h"
 #include "franchise/season/season_manager.h"
@@ -174,15 +175,7 @@ protected:
         std::filesystem::remove_all(home_);
     }
     /// A career of the starter league, saved by the career driver where the user continues it.
-    void SaveACareer() const
-    {
-        const std::filesystem::path driver =
-            std::filesystem::read_symlink("/proc/self/exe").parent_path() / "strandel-sim";
-        const std::string command = driver.string() + " --seed 4 --years 1 --out " + (home_ / "strandel").string() +
-                                    " > " + (home_ / "sim.out").string() + " 2>&1";
-        const int status = std::system(command.c_str());
-        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the career driver failed";
-    }
+    void SaveACareer() const { SaveDriverCareer(home_); }
 
     std::filesystem::path home_;
 };

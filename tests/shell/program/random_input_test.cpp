@@ -12,6 +12,7 @@
 // The share run by the test suite is short; STRANDEL_RANDOM_EVENTS sets the number of events (100000 for the full
 // soak, best under the address sanitizer) and STRANDEL_RANDOM_SEED the seed.
 
+#include "driver_career.h"
 #include "kiv/extension.h"
 #include "kiv/native_hash.h"
 #include "kiv/objects.h"
@@ -321,15 +322,7 @@ protected:
         std::filesystem::remove_all(home_);
     }
     /// A career of the starter league, saved by the career driver where the main menu's Continue finds it.
-    void SaveACareer() const
-    {
-        const std::filesystem::path driver =
-            std::filesystem::read_symlink("/proc/self/exe").parent_path() / "strandel-sim";
-        const std::string command = driver.string() + " --seed 4 --years 1 --out " + (home_ / "strandel").string() +
-                                    " > " + (home_ / "sim.out").string() + " 2>&1";
-        const int status = std::system(command.c_str());
-        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the career driver failed";
-    }
+    void SaveACareer() const { SaveDriverCareer(home_); }
 
     std::filesystem::path home_;
 };
