@@ -8,6 +8,7 @@
 #include "ui/game_ui.h"
 #include "ui/model_views.h"
 #include "ui/screen_manager.h"
+#include "ui/ui_figures.h"
 #include "ui/ui_host.h"
 #include "ui/ui_input.h"
 
@@ -73,8 +74,10 @@ bool MenusUp()
 
 void MenusFrame()
 {
-    if (menus.up)
-        ui::GameUiFrame();
+    if (!menus.up)
+        return;
+    ui::GameUiFrame();
+    ui::StepUiFigures();
 }
 
 void MenusDraw()

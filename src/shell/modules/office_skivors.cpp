@@ -19,6 +19,7 @@
 #include "shell/flow/game_flow.h"
 #include "shell/modules/data_files.h"
 #include "shell/modules/render_bindings.h"
+#include "ui/ui_figures.h"
 
 #include <algorithm>
 #include <array>
@@ -208,11 +209,13 @@ int32_t StartFrontEndSkivors()
     const render::SkivorPopulation built = render::SkivorFiguresStart(spec);
     NoteProblems(built);
     render::SkivorFigureServiceOn(render::SkivorFigureCount(), 0);
+    ui::StartUiFigures(GetFile(ModuleId::AnimData));
     return 0;
 }
 
 int32_t StopFrontEndSkivors()
 {
+    ui::StopUiFigures();
     render::SkivorFigureServiceOff();
     render::SkivorFiguresStop();
     return 0;
