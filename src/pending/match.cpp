@@ -276,24 +276,6 @@ bool MatchSideHasHuman(int32_t)
 }
 
 namespace {
-std::pair<int32_t, int32_t> figureEmphasis;
-}  // namespace
-
-void SkivorFigureRefresh() {}
-
-void SkivorFigureApplyEmphasis(int32_t a, int32_t b)
-{
-    figureEmphasis = {a, b};
-}
-
-std::pair<int32_t, int32_t> SkivorFigureEmphasis()
-{
-    return figureEmphasis;
-}
-
-void SkivorCreationValuesRebuild() {}
-
-namespace {
 bool matchHudFlyOut = false;
 }  // namespace
 

@@ -185,15 +185,6 @@ void SceneObjectsRelease(uint8_t slot);
 [[nodiscard]] int32_t MatchControllerSide(int32_t controller);
 [[nodiscard]] bool MatchSideHasHuman(int32_t side);
 
-/// The head skivor's figure on the creation screen: its rebuild from the stored creation values, and the emphasis
-/// percentages written into its head slots and record before the same rebuild. The figures are not built yet, so
-/// the last emphasis written is only kept.
-void SkivorFigureRefresh();
-void SkivorFigureApplyEmphasis(int32_t a, int32_t b);
-[[nodiscard]] std::pair<int32_t, int32_t> SkivorFigureEmphasis();
-/// The creation screen's cached values of the user's skivor, read again after his row changed.
-void SkivorCreationValuesRebuild();
-
 /// The match HUD's quick-access fly-out, open or closed; the match HUD is not built, so the state is only kept.
 void MatchHudSetFlyOut(bool shown);
 [[nodiscard]] bool MatchHudFlyOutShown();

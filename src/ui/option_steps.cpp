@@ -5,9 +5,9 @@
 #include "franchise/data/ids.h"
 #include "franchise/data/people_queries.h"
 #include "franchise/data/rows/skivor_row.h"
-#include "pending/match.h"
 #include "render/figures/skivor_looks.h"
 #include "tdb/query.h"
+#include "ui/editor/skivor_options.h"
 
 #include <algorithm>
 #include <array>
@@ -32,20 +32,17 @@ struct Preset {
 /// The emphasis preset item's states, in the order the steps visit them.
 constexpr std::array<Preset, 4> kEmphasisPresets{{{0, 0}, {kFullEmphasis, 0}, {0, kFullEmphasis}, {50, 50}}};
 
-struct OptionStepsState {
-    CreationEmphasis emphasis;
-};
-OptionStepsState steps;
-
+/// The percentages are the head skivor's body shape: written into the figure's record and its two mirroring head
+/// slots, then the figure is rebuilt.
 void ApplyEmphasisToFigure()
 {
-    pending::SkivorFigureApplyEmphasis(steps.emphasis.a, steps.emphasis.b);
+    SkivorEditorPushBody();
 }
 
 void FigureRefresh(const OptionItem& item)
 {
     if (item.refreshKind == kRefreshFromStoredValues)
-        pending::SkivorFigureRefresh();
+        SkivorEditorRefreshFigure();
     else
         ApplyEmphasisToFigure();
 }
@@ -72,21 +69,26 @@ void ApplyPreset(OptionItem& item, int32_t next)
 {
     item.value = next;
     const size_t index = static_cast<size_t>(std::clamp<int32_t>(next, 0, kEmphasisPresets.size() - 1));
-    steps.emphasis = {kEmphasisPresets[index].a, kEmphasisPresets[index].b};
+    SetCreationEmphasis({kEmphasisPresets[index].a, kEmphasisPresets[index].b});
     ApplyEmphasisToFigure();
 }
 
 enum class Direction { Up, Down };
+enum class Half { A, B };
 
-/// Moves `mine` within the item's limits; a raise past 100 together takes the excess from `other`.
-void StepEmphasis(OptionItem& item, int16_t& mine, int16_t& other, Direction direction)
+/// Moves one percentage within the item's limits; a raise past 100 together takes the excess from the other.
+void StepEmphasis(OptionItem& item, Half half, Direction direction)
 {
+    CreationEmphasis emphasis = GetCreationEmphasis();
+    int16_t& mine = half == Half::A ? emphasis.a : emphasis.b;
+    int16_t& other = half == Half::A ? emphasis.b : emphasis.a;
     const int32_t moved = direction == Direction::Up ? std::min(mine + item.step, item.Maximum())
                                                      : std::max(mine - item.step, item.Minimum());
     mine = static_cast<int16_t>(moved);
     item.value = moved;
     if (direction == Direction::Up && mine + other > kFullEmphasis)
         other = static_cast<int16_t>(kFullEmphasis - mine);
+    SetCreationEmphasis(emphasis);
     FigureRefresh(item);
 }
 
@@ -119,19 +121,20 @@ DbResult OptionSkivorTemplateApply(int32_t index)
     DB_TRY(rows.CopyTo(chosen, user));
     DB_TRY(tdb::DbExec("update SKVR set CFUC = 1, COTY = ? where CCID = ?"_q, kCreatedSkivorKind, user));
     DB_TRY(render::SkivorCopyAppearanceDefaults(user, kCreatedAppearanceStyle));
-    pending::SkivorCreationValuesRebuild();
+    SkivorEditorReloadValues();
     franchise::FranUserSkivorReset();
     return DbResult::Ok;
 }
 
 CreationEmphasis GetCreationEmphasis()
 {
-    return steps.emphasis;
+    const BodyShapeWeights& body = SkivorEditorBodyWeights();
+    return {body[1], body[2]};
 }
 
 void SetCreationEmphasis(CreationEmphasis emphasis)
 {
-    steps.emphasis = emphasis;
+    SkivorEditorSetBodyShape(emphasis.a, emphasis.b);
 }
 
 void OptionStepUpClamped(OptionItem& item)
@@ -182,22 +185,22 @@ void OptionEmphasisPresetPrev(OptionItem& item)
 
 void OptionEmphasisAUp(OptionItem& item)
 {
-    StepEmphasis(item, steps.emphasis.a, steps.emphasis.b, Direction::Up);
+    StepEmphasis(item, Half::A, Direction::Up);
 }
 
 void OptionEmphasisADown(OptionItem& item)
 {
-    StepEmphasis(item, steps.emphasis.a, steps.emphasis.b, Direction::Down);
+    StepEmphasis(item, Half::A, Direction::Down);
 }
 
 void OptionEmphasisBUp(OptionItem& item)
 {
-    StepEmphasis(item, steps.emphasis.b, steps.emphasis.a, Direction::Up);
+    StepEmphasis(item, Half::B, Direction::Up);
 }
 
 void OptionEmphasisBDown(OptionItem& item)
 {
-    StepEmphasis(item, steps.emphasis.b, steps.emphasis.a, Direction::Down);
+    StepEmphasis(item, Half::B, Direction::Down);
 }
 
 void OptionResetToDefault(OptionItem& item)

@@ -30,7 +30,8 @@ public:
     int32_t refreshKind = 0;
 };
 
-/// The two halves of the head skivor's emphasis on the creation screen.
+/// The two halves of the head skivor's emphasis on the creation screen: his body shape, the editor's body weights 1
+/// and 2, so that the settings steps and the editor's body items move the same values.
 struct CreationEmphasis {
     int16_t a = 0;
     int16_t b = 0;

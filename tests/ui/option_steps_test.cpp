@@ -7,12 +7,12 @@
 #include "franchise/data/ids.h"
 #include "franchise/data/people_queries.h"
 #include "franchise/data/rows/skivor_row.h"
-#include "pending/match.h"
 #include "platform/clock.h"
 #include "shell/flow/career_start.h"
 #include "shell/saves/career_save.h"
 #include "support/franchise/franchise_fixture.h"
 #include "tdb/query.h"
+#include "ui/editor/skivor_options.h"
 #include "ui/option_steps.h"
 
 namespace {
@@ -92,7 +92,10 @@ TEST(OptionSteps, ARaiseTakesTheExcessFromTheOtherPercentageAndALoweringNever)
         const ui::CreationEmphasis now = ui::GetCreationEmphasis();
         EXPECT_EQ(now, c.to) << c.from.a << "/" << c.from.b;
         EXPECT_EQ(item.value, c.step == ui::OptionEmphasisBUp || c.step == ui::OptionEmphasisBDown ? now.b : now.a);
-        EXPECT_EQ(pending::SkivorFigureEmphasis(), (std::pair<int32_t, int32_t>(now.a, now.b))) << "the figure hears";
+        EXPECT_EQ(ui::SkivorEditorBodyWeights()[1], now.a) << "the figure's record takes the percentages";
+        EXPECT_EQ(ui::SkivorEditorBodyWeights()[2], now.b);
+        EXPECT_EQ(ui::SkivorEditorHeadWeights()[49], now.a) << "and so do both of its mirroring head slots";
+        EXPECT_EQ(ui::SkivorEditorHeadWeights()[50], now.b);
     }
 }
 
@@ -139,6 +142,12 @@ TEST_F(SkivorTemplate, TheChosenTemplateIsCopiedOverTheUserSkivorWhoKeepsHisId)
     ASSERT_EQ(scan.Result(), tdb::DbResult::Ok);
     ASSERT_GE(templates.size(), 2u);
     std::sort(templates.begin(), templates.end());
+    constexpr int32_t kTemplateFat = 30;
+    constexpr int32_t kTemplateMuscle = 44;
+    ASSERT_EQ(
+        tdb::DbExec("update SKVR set CBFL = ?, CBML = ? where CCID = ?"_q, kTemplateFat, kTemplateMuscle, templates[1]),
+        tdb::DbResult::Ok);
+    ui::SetCreationEmphasis({0, 0});
     int32_t templateAge = 0;
     ASSERT_EQ(tdb::DbExec("select CAGE into ? from SKVR where CCID = ?"_q, &templateAge, templates[1]),
               tdb::DbResult::Ok);
@@ -164,6 +173,8 @@ TEST_F(SkivorTemplate, TheChosenTemplateIsCopiedOverTheUserSkivorWhoKeepsHisId)
     EXPECT_EQ(userFlag, 1);
     EXPECT_EQ(kind, 2);
     EXPECT_EQ(franchise::FranUserSkivorId(), user);
+    EXPECT_EQ(ui::GetCreationEmphasis(), (ui::CreationEmphasis{kTemplateFat, kTemplateMuscle}))
+        << "the creation screen's values are read again from the copied row";
 
     // Past the last template the last one is taken.
     ASSERT_LT(templates.size(), size_t{TemplateChoice::kPastTheTemplates});

@@ -1041,11 +1041,6 @@ void PresetItem::Apply() const
         std::fprintf(stderr, "The skivor template %d could not be copied (%d).\n", value, static_cast<int>(copied));
         return;
     }
-    SkivorEditorSnapshotAll();
-    SkivorEditorLoadAll();
-    SkivorEditorRevertAll();
-    Refresh();
-    franchise::FranUserSkivorReset();
 }
 
 template <typename Action>
@@ -1202,6 +1197,25 @@ void SkivorEditorPushBody()
     editor.head[kBodyMirrorFirst] = editor.body[1];
     editor.head[kBodyMirrorFirst + 1] = editor.body[2];
     SkivorEditorPushHead();
+}
+
+void SkivorEditorSetBodyShape(int16_t first, int16_t second)
+{
+    editor.body[1] = first;
+    editor.body[2] = second;
+}
+
+void SkivorEditorRefreshFigure()
+{
+    Refresh();
+}
+
+void SkivorEditorReloadValues()
+{
+    SkivorEditorSnapshotAll();
+    SkivorEditorLoadAll();
+    SkivorEditorRevertAll();
+    Refresh();
 }
 
 const HeadMorphWeights& SkivorEditorHeadWeights()

@@ -109,6 +109,13 @@ void SkivorEditorClearModified();
 void SkivorEditorPushHead();
 /// Body weights 1 and 2 also drive head slots 49 and 50.
 void SkivorEditorPushBody();
+/// Sets body weights 1 and 2, the creation screen's two shared percentages, without showing them yet.
+void SkivorEditorSetBodyShape(int16_t first, int16_t second);
+/// The spare figure of the editor's pair is rebuilt from the looks its record holds and shown once complete.
+void SkivorEditorRefreshFigure();
+/// After the user's row was replaced: every item takes its stored value again (snapshot, load, revert), both weight
+/// arrays are published and the figure is rebuilt.
+void SkivorEditorReloadValues();
 
 [[nodiscard]] const HeadMorphWeights& SkivorEditorHeadWeights();
 [[nodiscard]] const BodyShapeWeights& SkivorEditorBodyWeights();
