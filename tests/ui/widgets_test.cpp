@@ -468,6 +468,17 @@ TEST_F(Widgets, TheSummaryPagesClampTheIndexAndUpperCaseTheTitle)
     EXPECT_EQ(ui::TeamSummaryPageCount(), 0) << "the pages go with the script object";
 }
 
+TEST_F(Widgets, TheCaptionReadsItsKindAfterItsOwnPath)
+{
+    // The caption's path names it, as every widget's path does; a path that happens to read like a kind is no kind.
+    (void)Spawn("TaskTransitionCaption", "SkivorThreeLineText");
+    const char* object = "SkvUISkivorThreeLineText_GS";
+    EXPECT_EQ(Call(object, "OnInit", {Text("TaskTransitionCaption")}), "undefined");
+    EXPECT_EQ(Call(object, "OnInit", {Text("TaskTransitionCaption"), Text("Other")}), "ERROR,ERROR,ERROR");
+    EXPECT_NE(Call(object, "OnInit", {Text("TaskTransitionCaption"), Text("TaskTransitionNext")}).substr(0, 6),
+              "ERROR,");
+}
+
 TEST_F(Widgets, TheModeObjectsAnswerTheirFixedNativesAndRefuseWhatIsMissing)
 {
     ui::CreateGameModeObjectFor(ui::GameMode::OffField);

@@ -398,9 +398,10 @@ kiv::KivValue* NativeScreenInfo(kiv::KivValue*, int32_t count)
     return StringArray(OffenseBreakdownLines(team, span));
 }
 
+/// The diagram's text argument comes after the widget's path and is not read, but it must be there.
 kiv::KivValue* NativePhilosophy(kiv::KivValue*, int32_t count)
 {
-    if (count < 1)
+    if (count < 2)
         return GameScriptObject::Undefined();
     const std::optional<PhilosophyDiagram> diagram = PhilosophyDiagramNow();
     if (!diagram)

@@ -213,12 +213,13 @@ kiv::KivValue* NativeEnterDetailView(kiv::KivValue*, int32_t)
     return TrueList();
 }
 
+/// Parameter 0 is the caption's own path, as for every widget; the kind of text follows it.
 kiv::KivValue* NativeThreeLines(kiv::KivValue*, int32_t count)
 {
-    if (count < 1)
+    if (count < 2)
         return Undefined();
     std::vector<kiv::KivValue*> lines;
-    for (const std::string& line : ThreeLineText(GameScriptObject::GetParamText(0)))
+    for (const std::string& line : ThreeLineText(GameScriptObject::GetParamText(1)))
         lines.push_back(GameScriptObject::MakeString(line));
     return kiv::KivNewArray(lines);
 }
