@@ -1292,7 +1292,14 @@ TEST_F(ScrollLists, ThePhoneCallShowsTheCallersCardAndItsMessageFollowsTheAnswer
     EXPECT_EQ(MovieText("_root.OVERLAY_2.nameCaption"), Ui("PHN1"));
     EXPECT_EQ(MovieText("_root.OVERLAY_2.nameText"), conversation.CallerText());
     EXPECT_EQ(MovieText("_root.OVERLAY_2.messageCaption"), Ui("PHN3"));
-    EXPECT_EQ(MovieText("_root.OVERLAY_2.lineText"), conversation.LineText());
+    // The line is written in mixed case and takes in names in capitals; the screen shows all of it in capitals.
+    const auto shown = [](std::string line) {
+        for (char& c : line)
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        return line;
+    };
+    ASSERT_NE(conversation.LineText(), shown(conversation.LineText())) << "a line with small letters to show";
+    EXPECT_EQ(MovieText("_root.OVERLAY_2.lineText"), shown(conversation.LineText()));
     EXPECT_EQ(MovieText("_root.OVERLAY_2.choice0"), conversation.ResponseText(0, 0).value_or("?"));
 
     ui::ForwardInputToUi(0, kAccept, 1.0f);
@@ -1300,7 +1307,8 @@ TEST_F(ScrollLists, ThePhoneCallShowsTheCallersCardAndItsMessageFollowsTheAnswer
     ui::ForwardInputToUi(0, kAccept, 0.0f);
     ui::GameUiFrame();
     EXPECT_EQ(conversation.CurrentTopic(), kFollowUp) << "Enter gives the answer in focus";
-    EXPECT_EQ(MovieText("_root.OVERLAY_2.lineText"), conversation.LineText()) << "the caller's next line is shown";
+    EXPECT_EQ(MovieText("_root.OVERLAY_2.lineText"), shown(conversation.LineText()))
+        << "the caller's next line is shown";
     EXPECT_TRUE(manager->CloseLevel(kLevel, nullptr));
     for (int32_t frame = 0; frame < 20 && manager->StateOf(kLevel) != ui::LevelState::Empty; ++frame)
         ui::GameUiFrame();

@@ -157,26 +157,36 @@ TEST_F(RosterScreen, EachTeamEntryListsItsOwnPlayersAndThePoolsTheirs)
     constexpr int32_t kTeamSlot = 0;
     constexpr int32_t kFreeAgentsEntry = 32;
     constexpr int32_t kDraftProspectsEntry = 33;
+    constexpr int32_t kAllTeamsEntry = 34;
     const ui::RosterScreenState& state = ui::RosterState();
     ASSERT_EQ(state.teamEntries.size(), 35u);
     struct Case {
         int32_t entry;
-        franchise::TeamId team;
+        franchise::TeamId first;  ///< the players of the teams from this one
+        franchise::TeamId last;   ///< to this one
     };
     const Case kCases[] = {
-        {1, franchise::LeagueTeamIdAt(1)},
-        {kFreeAgentsEntry, franchise::kFreeAgentTeam},
-        {kDraftProspectsEntry, franchise::kDraftPoolTeam},
-        {0, franchise::LeagueTeamIdAt(0)},
+        {1, franchise::LeagueTeamIdAt(1), franchise::LeagueTeamIdAt(1)},
+        {kFreeAgentsEntry, franchise::kFreeAgentTeam, franchise::kFreeAgentTeam},
+        {kDraftProspectsEntry, franchise::kDraftPoolTeam, franchise::kDraftPoolTeam},
+        {kAllTeamsEntry, 0, franchise::kLastLeagueTeam},
+        {0, franchise::LeagueTeamIdAt(0), franchise::LeagueTeamIdAt(0)},
     };
     for (const Case& c : kCases) {
         ASSERT_EQ(ui::RosterToggleChange(kTeamSlot, c.entry), 1);
         ASSERT_EQ(state.teamEntry, c.entry);
-        const int32_t expected = tdb::DbValueOr(-1, "select count(*) from PLAY where TGID = ?"_q, c.team);
+        const int32_t expected =
+            tdb::DbValueOr(-1, "select count(*) from PLAY where TGID >= ? and TGID <= ?"_q, c.first, c.last);
         EXPECT_EQ(static_cast<int32_t>(state.list.size()), expected) << "entry " << c.entry;
-        for (const ui::RosterListEntry& listed : state.list)
-            EXPECT_EQ(tdb::DbValueOr(-1, "select TGID from PLAY where PGID = ?"_q, listed.player), c.team)
-                << "entry " << c.entry << ", player " << listed.player;
+        std::set<int32_t> teams;
+        for (const ui::RosterListEntry& listed : state.list) {
+            const int32_t team = tdb::DbValueOr(-1, "select TGID from PLAY where PGID = ?"_q, listed.player);
+            EXPECT_TRUE(team >= c.first && team <= c.last) << "entry " << c.entry << ", player " << listed.player;
+            teams.insert(team);
+        }
+        if (c.entry == kAllTeamsEntry) {
+            EXPECT_EQ(static_cast<int32_t>(teams.size()), franchise::LeagueTeamCount());
+        }
     }
 }
 

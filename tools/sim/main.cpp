@@ -69,6 +69,11 @@ constexpr int64_t kStuckFrames = 1'000'000;
 /// A new contract of the user's skivor: the money and the years of the league's standard offer.
 constexpr int32_t kUserSalary = 0;
 constexpr int32_t kUserContractYears = 3;
+/// What skivor creation gives the user's skivor before the user changes it: a name he is known by and the age that
+/// the creation screen starts at.
+constexpr std::string_view kUserFirstName = "Tobin";
+constexpr std::string_view kUserLastName = "Ashgrove";
+constexpr int32_t kUserAge = 35;
 /// The wall clock of every run, so that dates written into the tables repeat: 1 September 2026, UTC.
 constexpr int64_t kFixedWallMilliseconds = 1'788'220'800'000;
 
@@ -350,6 +355,18 @@ franchise::TeamId FirstLeagueTeam()
     return team;
 }
 
+/// Names the new skivor as the user would on the creation screen, with the short name that the lists show, and gives
+/// him the screen's starting age.
+DbResult NameUserSkivor(franchise::SkivorId skivor)
+{
+    using namespace tdb::literals;
+    const std::string first{kUserFirstName};
+    const std::string last{kUserLastName};
+    const std::string shortName = first.substr(0, 1) + "." + last;
+    return tdb::DbExec("update SKVR set CRFN = ?, CRLN = ?, CLNA = ?, CAGE = ? where CCID = ?"_q, first, last,
+                       shortName, kUserAge, skivor);
+}
+
 void StartCareer(const Options& options)
 {
     Check("opening the franchise", match::FrontEndDbOpen(match::FrontEndDbMode::Resume));
@@ -369,6 +386,7 @@ void StartCareer(const Options& options)
               franchise::FranDefaultOptions(franchise::GameModeType::Franchise));
         franchise::SkivorId user = franchise::kNoSkivor;
         Check("making the user's skivor", franchise::SkivorCreate(user));
+        Check("naming the user's skivor", NameUserSkivor(user));
         Check("handing the user his team", franchise::UserTakesTeam(user, options.team.value_or(FirstLeagueTeam()),
                                                                     kUserSalary, kUserContractYears));
         // His career begins here: its milestones start empty but for the start itself, in his own row.

@@ -232,7 +232,7 @@ TeamId RosterCurrentTeamId()
 TeamId RosterListTeam()
 {
     // The entry kinds that name a pool of players rather than a team.
-    enum class EntryKind : int32_t { Team = 0, FreeAgents = 1, DraftProspects = 2 };
+    enum class EntryKind : int32_t { Team = 0, FreeAgents = 1, DraftProspects = 2, AllTeams = 3 };
     const RosterScreenState& state = RosterState();
     if (state.teamEntry < 0 || state.teamEntry >= static_cast<int32_t>(state.teamEntries.size()))
         return state.team;
@@ -244,6 +244,8 @@ TeamId RosterListTeam()
         return franchise::kFreeAgentTeam;
     case EntryKind::DraftProspects:
         return franchise::kDraftPoolTeam;
+    case EntryKind::AllTeams:
+        return franchise::kNoTeam;
     }
     return state.team;
 }

@@ -607,9 +607,13 @@ std::vector<RosterListEntry> RosterBuildList(TeamId team)
     if (!ModeHasRows(attribute))
         return entries;
     const TeamId ratingTeam = RosterShownTeam();
-    const bool own = team == ratingTeam;
     const TeamId listed = CurrentMode() == RosterMode::DraftBoard ? franchise::kDraftPoolTeam : team;
-    franchise::PlayRow rows(listed);
+    // No team is the whole league: the players of every league team, each rated as his own team's are.
+    const bool wholeLeague = listed == franchise::kNoTeam;
+    franchise::PlayRow rows =
+        wholeLeague ? franchise::PlayRow(franchise::RosterSelection{.team = franchise::kLastLeagueTeam,
+                                                                    .teams = franchise::RosterSelection::Teams::UpTo})
+                    : franchise::PlayRow(listed);
     ListExclusions excluded;
     const FilterRow* row = CurrentFilterRow();
     if (row != nullptr && row->kind == FilterRowKind::InjuredReserve &&
@@ -626,6 +630,7 @@ std::vector<RosterListEntry> RosterBuildList(TeamId team)
         const PlayerId player = rows.CurrentId();
         if (!PassesFilters(rows, player, excluded))
             continue;
+        const bool own = (wholeLeague ? rows.Team(player) : team) == ratingTeam;
         const Ratings ratings = RateFor(rows, player, std::min(rated, kRosterOverallCode), ratingTeam, own);
         if (!InRatingBand(ratings.high))
             continue;

@@ -241,6 +241,16 @@ void ExpectTheUsersMilestoneRow(const fs::path& tables)
         if (skivors.Int(row, "COTY") == kUserMade)
             users.push_back(skivors.Int(row, "CCID"));
     EXPECT_EQ(users, std::vector<int64_t>{milestones.Int(0, "CCID")});
+    // He has a name, as skivor creation gives him one, and the lists' short name is made of it.
+    for (size_t row = 0; row < skivors.Size(); ++row) {
+        if (skivors.Int(row, "COTY") != kUserMade)
+            continue;
+        const std::string& first = skivors.Text(row, "CRFN");
+        const std::string& last = skivors.Text(row, "CRLN");
+        ASSERT_FALSE(first.empty() || last.empty()) << "the user's skivor has no name";
+        EXPECT_EQ(skivors.Text(row, "CLNA"), first.substr(0, 1) + "." + last);
+        EXPECT_GT(skivors.Int(row, "CAGE"), 0) << "the user's skivor has no age";
+    }
     // The set is stored as bytes, in hexadecimal: the career's start is bit 2 of the fourth byte.
     const std::string& set = milestones.Text(0, "CMSF");
     constexpr size_t kStartByte = static_cast<size_t>(CareerMilestone::CareerStart) / 8;
