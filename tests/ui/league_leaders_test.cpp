@@ -201,6 +201,45 @@ TEST_F(LeagueLeadersTest, ATeamFilterKeepsItsPlayersAndDropsTheTeamColumn)
     ASSERT_EQ(Rows(), std::min<int64_t>(inConference, ui::LeagueLeadersPage::kMostLeaders) + 1);
 }
 
+TEST_F(LeagueLeadersTest, ARatingRanksOnlyThePassersWithEnoughAttemptsForTheWeek)
+{
+    const int32_t season = franchise::CalSeasonIndex();
+    const int32_t year = season + ui::kFirstStatYear;
+    const std::vector<Passer> passers = WritePassers(season);
+    // A backup's perfect afternoon: far the best rating, on five throws.
+    int32_t backup = 0;
+    ASSERT_EQ(tdb::DbExec("select PGID into ? from PLAY where TGID <= 1008 order by PGID desc"_q, &backup),
+              tdb::DbResult::Ok);
+    ASSERT_EQ(tdb::DbExec("insert into PSOF set PGID = ?, SEYR = ?, saat = 5, sacm = 5, saya = 120, satd = 2, "
+                          "sain = 0"_q,
+                          backup, season),
+              tdb::DbResult::Ok);
+    ASSERT_EQ(tdb::DbExec("insert into PSNG set PGID = ?, SEYR = ?, sgmp = 1"_q, backup, season), tdb::DbResult::Ok);
+    for (const Passer& p : passers)
+        ASSERT_GT(ui::StatSeasonPasserRating10(backup, year), ui::StatSeasonPasserRating10(p.player, year));
+    constexpr int32_t kPasserRating = 7;
+    const auto leaders = [&] {
+        std::array<franchise::PlayerId, ui::LeagueLeadersPage::kMostLeaders> out{};
+        const int32_t count = ui::StatLeaderList(out, kPasserRating, ui::LeaderScope::Everyone, 0, year,
+                                                 franchise::StatCategory::Passing);
+        return std::vector<franchise::PlayerId>(out.begin(), out.begin() + count);
+    };
+
+    // In week 8 a passer needs (8 + 1) x 12.5, 112 attempts: the starters' 400 rank, the backup's 5 do not.
+    ASSERT_EQ(tdb::DbExec("update SEAI set SEWN = 8"_q), tdb::DbResult::Ok);
+    std::vector<franchise::PlayerId> listed = leaders();
+    EXPECT_EQ(listed.size(), static_cast<size_t>(ui::LeagueLeadersPage::kMostLeaders));
+    EXPECT_EQ(std::ranges::count(listed, backup), 0) << "five attempts rank above four hundred";
+    EXPECT_EQ(ui::PlayerStatValue(backup, kPasserRating, year), ui::StatSeasonPasserRating10(backup, year))
+        << "his rating is still his";
+
+    // With nobody at the bound, everybody who threw ranks.
+    for (const Passer& p : passers)
+        ASSERT_EQ(tdb::DbExec("delete from PSOF where PGID = ?"_q, p.player), tdb::DbResult::Ok);
+    listed = leaders();
+    EXPECT_EQ(listed, std::vector<franchise::PlayerId>{backup});
+}
+
 TEST_F(LeagueLeadersTest, WorkedOutFiguresFollowTheirExamples)
 {
     int32_t kicker = 0;

@@ -31,7 +31,9 @@ constexpr int32_t kOfficeScreen = 41;
 constexpr int32_t kScreenLevel = 2;
 constexpr int32_t kBack = 0;
 constexpr int32_t kDown = 3;
-constexpr int32_t kStanding = 13;  ///< J
+constexpr int32_t kPointerButton = 23;
+constexpr int32_t kStandingPanelX = 700;  ///< the office panel's standing, on its stage
+constexpr int32_t kStandingPanelY = 270;
 constexpr int32_t kOwnerTrust = 64;
 constexpr int32_t kHeadPost = 0;
 constexpr int32_t kManagerPost = 12;
@@ -67,6 +69,16 @@ protected:
     {
         ui::ForwardInputToUi(0, action, 1.0f);
         ui::ForwardInputToUi(0, action, 0.0f);
+        for (int32_t frame = 0; frame < 3; ++frame)
+            ui::GameUiFrame();
+    }
+    /// A click of the pointer at a point of the stage.
+    static void Click(int32_t x, int32_t y)
+    {
+        ui::ForwardPointerAndInputToUi(0, kPointerButton, 1.0f, x, y);
+        for (int32_t frame = 0; frame < 2; ++frame)
+            ui::GameUiFrame();
+        ui::ForwardPointerAndInputToUi(0, kPointerButton, 0.0f, x, y);
         for (int32_t frame = 0; frame < 3; ++frame)
             ui::GameUiFrame();
     }
@@ -108,7 +120,7 @@ TEST_F(StandingScreenTest, TheOwnersGoalsHisTrustAndTheReportCardAreShown)
     ASSERT_EQ(tdb::DbExec("update YRPG set YGST = 3 where YGGN = 0"_q), tdb::DbResult::Ok);
     ASSERT_EQ(tdb::DbExec("update YRPG set YGST = 5 where YGGN = 1"_q), tdb::DbResult::Ok);
 
-    // The office's quick-access panel shows the three figures, and J opens the whole standing.
+    // The office's quick-access panel shows the three figures, and a click on them opens the whole standing.
     ui::ScreenLevelManager* manager = ui::GetScreenLevelManager();
     ASSERT_TRUE(
         manager->RequestScreen(kOfficeScreen, kScreenLevel, ui::RequestMode::Normal, ui::kOrdinaryRequest, nullptr));
@@ -116,7 +128,7 @@ TEST_F(StandingScreenTest, TheOwnersGoalsHisTrustAndTheReportCardAreShown)
         ui::GameUiFrame();
     EXPECT_EQ(Shown("standingText"),
               "OVERALL " + std::to_string(ui::SkivorReportCurrent().Overall()) + "   OWNER 64   STAFF 50");
-    Press(kStanding);
+    Click(kStandingPanelX, kStandingPanelY);
     for (int32_t frame = 0; frame < 30 && manager->ScreenIdOfLevel(kScreenLevel) != kStandingScreen; ++frame)
         ui::GameUiFrame();
     ASSERT_EQ(manager->ScreenIdOfLevel(kScreenLevel), kStandingScreen);

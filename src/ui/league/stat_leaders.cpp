@@ -14,6 +14,7 @@ namespace {
 using core::FourCc;
 using franchise::PlayerId;
 using namespace core::literals;
+using namespace tdb::literals;
 
 using K = StatValueKind;
 constexpr FourCc kNoTable = FourCc::None;
@@ -65,6 +66,21 @@ constexpr std::array<FourCc, 4> kComputedTables{"PCCO"_cc, "PCCR"_cc, "PCCK"_cc,
 /// Fewer is better in these.
 constexpr std::array<int32_t, 3> kAscendingCategories{5, 43, 44};
 
+/// A rate ranks only the players who have done the thing often enough for the rate to say something: so many of
+/// the counted events a week of the season, in hundredths, as the league's awards and all-star selection count
+/// them. A season that is over counts all its weeks.
+struct QualifyingBound {
+    int32_t category;
+    FourCc table;
+    FourCc count;
+    int32_t perWeek100;
+};
+constexpr std::array<QualifyingBound, 2> kQualifyingBounds{{
+    {7, "PSOF"_cc, "saat"_cc, 1250},  // passer rating: attempts
+    {41, "PSKI"_cc, "spat"_cc, 93},   // yards per punt: punts
+}};
+constexpr int32_t kHundredths = 100;
+
 using SeasonValue = int32_t (*)(PlayerId, int32_t);
 struct ComputedValue {
     int32_t category;
@@ -114,6 +130,37 @@ int32_t TenthsOf(FourCc table, FourCc numerator, FourCc denominator, PlayerId pl
 bool InRange(int32_t category)
 {
     return category >= 0 && category < kStatCategoryCount;
+}
+
+/// The week that a season's bounds count to: the running week of the running season, the last week of one that is
+/// over; 0 when the season's state can't be read.
+uint32_t BoundWeek(int32_t year)
+{
+    int32_t season = 0;
+    int32_t week = 0;
+    int32_t regularWeeks = 0;
+    int32_t playoffWeeks = 0;
+    if (tdb::DbExec("select SEYR into ?, SEWN into ?, SERW into ?, SNPW into ? from SEAI"_q, &season, &week,
+                    &regularWeeks, &playoffWeeks) != tdb::DbResult::Ok)
+        return 0;
+    return static_cast<uint32_t>(std::max(0, year - kFirstStatYear < season ? regularWeeks + playoffWeeks : week));
+}
+
+/// Keeps the players who reach the category's bound in that season; all of them when none does, as an early week
+/// may leave nobody there yet.
+std::vector<PlayerId> Qualified(std::vector<PlayerId> players, int32_t category, int32_t year)
+{
+    const auto bound = std::ranges::find(kQualifyingBounds, category, &QualifyingBound::category);
+    if (bound == kQualifyingBounds.end())
+        return players;
+    const uint32_t least = (BoundWeek(year) + 1) * static_cast<uint32_t>(bound->perWeek100) / kHundredths;
+    std::vector<PlayerId> qualified;
+    for (const PlayerId player : players) {
+        const int32_t count = SeasonFigures<1>(bound->table, {bound->count}, player, year)[0];
+        if (count >= 0 && static_cast<uint32_t>(count) >= least)
+            qualified.push_back(player);
+    }
+    return qualified.empty() ? players : qualified;
 }
 
 /// The list's players in PGID order, for ordering by a worked-out value here.
@@ -239,7 +286,7 @@ int32_t StatLeaderList(std::span<PlayerId> out, int32_t category, LeaderScope sc
             int32_t value;
         };
         std::vector<Ranked> ranked;
-        for (const PlayerId player : ListedPlayers(listing))
+        for (const PlayerId player : Qualified(ListedPlayers(listing), category, year))
             ranked.push_back({player, PlayerStatValue(player, category, year)});
         std::ranges::stable_sort(ranked, [descending](const Ranked& a, const Ranked& b) {
             return descending ? a.value > b.value : a.value < b.value;
