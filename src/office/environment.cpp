@@ -6,6 +6,10 @@
 #include "office/hotspot_handlers.h"
 #include "office/hotspots.h"
 
+#include "office/room_dressing.h"
+
+#include "core/random/random_streams.h"
+#include "render/scene_light_sets.h"
 #include "render/screen_transitions.h"
 
 #include <cmath>
@@ -41,6 +45,16 @@ constexpr int32_t kOfficeFirstStop = 4;
 constexpr int32_t kFocusSound = 58;
 constexpr int32_t kMeetingFirstStop = 4;
 
+// The rooms' light sets: the meeting room takes one of three by its dressing, the others one each.
+constexpr int32_t kMeetingLightSets = 16;
+constexpr int32_t kMeetingLightVariants = 3;
+constexpr int32_t kWarRoomLightSet = 19;
+constexpr int32_t kHallLightSet = 15;
+constexpr int32_t kCorridorLightSet = 12;
+/// The office's grade and light variant when nobody says: the head skivor's office by day.
+constexpr int32_t kPlainGrade = 1;
+constexpr int32_t kDayVariant = 0;
+
 class SkivorOfficeEnv final : public OfficeEnvironment {
 public:
     SkivorOfficeEnv() : OfficeEnvironment({57, kEnvOffice, 0, 0, 7, 4, 8, "LM_OFFICE"}) {}
@@ -57,6 +71,7 @@ public:
     {
         OfficeRoomInput(*this, static_cast<RoomAction>(action), value);
     }
+    void Redress() override;
 };
 
 class MeetingRoomEnv final : public OfficeEnvironment {
@@ -73,6 +88,12 @@ public:
     {
         OfficeRoomInput(*this, static_cast<RoomAction>(action), value);
     }
+    // The meeting room is seen by day, under a grey sky or late, as its dressing falls.
+    void Redress() override
+    {
+        (void)SetDressingVariant(core::RandomInRange(core::RandomStream::Scene, kMeetingLightVariants));
+        ApplyLightSet(kMeetingLightSets + DressingVariant());
+    }
 };
 
 class WarRoom final : public OfficeEnvironment {
@@ -84,6 +105,7 @@ public:
         OfficeEnvironment::Enter();
         EnterWith(*this, StopList::WarRoom, 0, HotspotTable::WarRoom, SeatTable::WarRoom);
         OfficeRoomEnterScreens(RoomIndex::WarRoom);
+        ApplyLightSet(kWarRoomLightSet);
     }
     void OnAction(int32_t, int32_t action, float value) override
     {
@@ -112,6 +134,7 @@ public:
         EnterWith(*this, StopList::Hall, 0, std::nullopt, SeatTable::Hall);
         OfficeRoomEnterScreens(RoomIndex::Hall);
         HallTourEnter();
+        ApplyLightSet(kHallLightSet);
     }
     bool LoadScene() override;
     bool FreeScene() override
@@ -139,6 +162,7 @@ public:
         EnterWith(*this, StopList::Corridor, 0, std::nullopt, std::nullopt);
         OfficeRoomEnterScreens(RoomIndex::Corridor);
         CorridorTourEnter();
+        ApplyLightSet(kCorridorLightSet);
     }
     void OnAction(int32_t, int32_t action, float value) override { CorridorTourAction(action, value); }
     void Update() override { CorridorTourUpdate(); }
@@ -165,6 +189,7 @@ struct RoomsState {
     bool closeUp = false;
     const InteractionHandler* television = nullptr;
     const InteractionHandler* phone = nullptr;
+    int32_t (*officeLightChoice)() = nullptr;
     struct {
         float x = 0;
         float y = 0;
@@ -176,6 +201,13 @@ RoomsState& Rooms()
 {
     static RoomsState state;
     return state;
+}
+
+void SkivorOfficeEnv::Redress()
+{
+    const RoomsState& state = Rooms();
+    ApplyLightSet(state.officeLightChoice != nullptr ? state.officeLightChoice()
+                                                     : OfficeLightSet(kPlainGrade, kDayVariant));
 }
 
 // The hall's scene: its locators and one extra entry for the selection marker, dressed for the legends.
@@ -537,6 +569,19 @@ void OfficeEnvironment::OrbitCameraStop(int32_t angle)
     OfficeCamera& camera = OfficeCameraState();
     camera.goal = {stop.look[0] + dx * std::cos(a) - dy * std::sin(a),
                    stop.look[1] + dx * std::sin(a) + dy * std::cos(a), stop.position[2]};
+}
+
+void OfficeEnvironment::ApplyLightSet(int32_t n)
+{
+    if (!render::SceneLightsTakeRoomSet(n))
+        return;
+    lightSet_ = n;
+    render::SceneLightsRefresh();
+}
+
+void OfficeSetLightChoice(int32_t (*lightSet)())
+{
+    Rooms().officeLightChoice = lightSet;
 }
 
 int32_t OfficeEnvironment::SetDressingVariant(int32_t v)

@@ -179,6 +179,10 @@ public:
     [[nodiscard]] int32_t RememberedStop() const { return rememberedStop_; }
     void RememberStop(int32_t stop) { rememberedStop_ = stop; }
 
+    /// The room's light set n goes onto the scene's lights, which are refreshed; a number the light data lacks
+    /// changes nothing.
+    void ApplyLightSet(int32_t n);
+    [[nodiscard]] int32_t LightSet() const { return lightSet_; }
     /// The dressing variant becomes v when below the variant count, else 0; returns the count.
     int32_t SetDressingVariant(int32_t v);
     [[nodiscard]] int32_t DressingVariant() const { return dressing_; }
@@ -229,6 +233,10 @@ void OfficeUnloadRooms();
 void OfficeShutdownRooms();
 /// The shared model of a resource that some room's scene already holds, searched in room order.
 [[nodiscard]] const OfficeSceneObject* OfficeFindSharedModel(int32_t resource);
+
+/// The light set of the user's office now, by its grade and the hour; the shell binds it. Unbound, the office
+/// takes its plain daylight set.
+void OfficeSetLightChoice(int32_t (*lightSet)());
 
 /// Sends the office camera to the current room's stored view of that index (a camera stop); without force only when
 /// the camera has settled. True when it switched.

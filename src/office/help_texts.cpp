@@ -8,7 +8,6 @@
 #include "franchise/data/text/ui_text.h"
 #include "franchise/season/tasks/draft_day.h"
 #include "office/environment.h"
-#include "pending/ui.h"
 
 #include <algorithm>
 #include <array>

@@ -221,6 +221,11 @@ void SceneLightModeUpdate(int32_t dayPhase, bool heavyWeather)
     State().mode = mode;
 }
 
+void SceneLightModeSet(SceneLightMode mode)
+{
+    State().mode = mode;
+}
+
 void LightDirectionUpdate(LightRecord& light, const std::optional<std::array<core::Angle, 3>>& cameraRotation)
 {
     if (!cameraRotation)
@@ -280,6 +285,12 @@ bool LoadDome(int32_t item)
 void SkySetHooks(const SkyHooks& hooks)
 {
     Sky().hooks = hooks;
+}
+
+std::optional<SkyWeather> SkyGameWeather()
+{
+    const SkyHooks& hooks = Sky().hooks;
+    return hooks.weather != nullptr ? hooks.weather() : std::nullopt;
 }
 
 GameObj* SkyCreate(GameObjList* list)

@@ -67,10 +67,13 @@ inline constexpr int32_t kLightPresetCount = 7;
 void LightSetBlend(DayLightSet& destination, const DayLightSet& source, const DayLightSet& target, float fraction,
                    const std::optional<SkyWeather>& weather);
 
-enum class SceneLightMode : int32_t { Day = 1, Dusk = 2, Night = 3 };
+/// The match's modes follow the day; a scene lit by a built-in set chosen by number takes that number, so the
+/// office under its lamps is in mode 6.
+enum class SceneLightMode : int32_t { Day = 1, Dusk = 2, Night = 3, Indoors = 6 };
 [[nodiscard]] SceneLightMode CurrentSceneLightMode();
 /// Night whenever the weather is heavy; otherwise by the day phase.
 void SceneLightModeUpdate(int32_t dayPhase, bool heavyWeather);
+void SceneLightModeSet(SceneLightMode mode);
 
 /// A light that follows the camera.
 struct LightRecord {
@@ -94,6 +97,8 @@ struct SkyHooks {
     core::ResFileT* (*stadiumFile)() = nullptr;
 };
 void SkySetHooks(const SkyHooks& hooks);
+/// The game day's weather through the bound hook; none outside a match, or unbound.
+[[nodiscard]] std::optional<SkyWeather> SkyGameWeather();
 
 /// Makes the one sky in the list, drawn first of all; the sky that exists already, or none when its dome cannot
 /// be read (missing, larger than its buffer, or damaged).

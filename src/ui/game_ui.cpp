@@ -15,7 +15,6 @@
 #include "office/office_modules.h"
 #include "pending/audio.h"
 #include "pending/match.h"
-#include "pending/ui.h"
 #include "shell/flow/groups.h"
 #include "shell/flow/match_options.h"
 #include "shell/input/input_contexts.h"

@@ -2,7 +2,6 @@
 
 #include "franchise/data/text/ui_text.h"
 #include "pending/match.h"
-#include "pending/ui.h"
 #include "ui/attract_mode.h"
 #include "ui/generic_popup.h"
 

@@ -28,7 +28,6 @@
 #include "office/hotspot_handlers.h"
 #include "office/hotspots.h"
 #include "office/office_views.h"
-#include "pending/franchise_office.h"
 #include "pending/match.h"
 #include "shell/flow/groups.h"
 #include "tdb/database.h"

@@ -9,7 +9,6 @@
 #include "kiv/extension.h"
 #include "office/help_hints.h"
 #include "pending/match.h"
-#include "pending/ui.h"
 #include "shell/flow/groups.h"
 #include "shell/input/input_contexts.h"
 #include "tdb/query.h"

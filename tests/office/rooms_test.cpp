@@ -3,10 +3,14 @@
 // and going in and out of the office many times gives back all the memory it took.
 #include "office/hall_tour.h"
 #include "office/hotspots.h"
+#include "office/room_dressing.h"
 
 #include "core/memory/heap.h"
+#include "core/random/random_streams.h"
 #include "core/resource/resource_file.h"
+#include "core/state/state_blocks.h"
 #include "render/model_image.h"
+#include "render/scene_light_sets.h"
 #include "render/screen_transitions.h"
 
 #include <gtest/gtest.h>
@@ -40,6 +44,13 @@ protected:
         ASSERT_EQ(core::MemInit({"MAIN", core::MemHeapId::Main, core::SystemMemory{}, kHeapBytes, 32}),
                   core::ErrorCode::Ok);
         ASSERT_EQ(core::ResInit({4, 0}), core::ErrorCode::Ok);
+        // The meeting room draws its dressing from the scene's stream.
+        ASSERT_TRUE(core::CreateStateBlockRegistry(1));
+        randomGroup_ = core::CreateStateBlockGroup(core::kMatchGroup, 4,
+                                                   {"STATE", core::MemHeapId::State, core::SystemMemory{}, 4096, 16});
+        ASSERT_NE(randomGroup_, nullptr);
+        core::OpenStateBlockGroup(*randomGroup_);
+        ASSERT_NE(core::CreateRandomStreams(core::kRandomStreamCount, 3), nullptr);
         ASSERT_EQ(render::RegisterStockChunkHandlers(render::kRendererChunkCapacity), render::ModelResult::Ok);
         ASSERT_EQ(render::RegisterChunkHandler(render::ChunkTag("Loca"), nullptr, 0), render::ModelResult::Ok);
         objectBytes_ = ReadData("envobjs.dat");
@@ -57,10 +68,14 @@ protected:
         (void)core::ResClose(dressings_);
         (void)core::ResClose(objects_);
         render::FreeChunkRegistry();
+        if (randomGroup_ != nullptr)
+            core::DestroyStateBlockGroup(*randomGroup_);
+        core::DestroyStateBlockRegistry();
         (void)core::ResShutdown();
         core::MemShutdown();
     }
 
+    core::StateBlockGroup* randomGroup_ = nullptr;
     std::vector<std::byte> objectBytes_, dressingBytes_;
     core::ResFileT* objects_ = nullptr;
     core::ResFileT* dressings_ = nullptr;
@@ -271,6 +286,40 @@ TEST_F(RoomsTest, EnteringAndLeavingTheOfficeTwentyTimesGivesBackItsMemory)
     const core::MemHeapStats after = core::MemStats(core::MemHeapId::Main);
     EXPECT_EQ(after.usedBlocks, before.usedBlocks);
     EXPECT_EQ(after.usedBytes, before.usedBytes);
+}
+
+int32_t OfficeEvening()
+{
+    return OfficeLightSet(2, 1);
+}
+
+// Each room lights the scene with its own set as it is entered: the office by its grade and hour, the meeting room
+// by the dressing it falls on, the others one set each.
+TEST_F(RoomsTest, EachRoomPutsItsLightSetOnTheSceneAsItIsEntered)
+{
+    ASSERT_TRUE(OfficeLoadRooms(kEnvAllRooms, objects_, dressings_));
+    const auto lit = [](RoomIndex index, int32_t set) {
+        OfficeSwitchRoom(index);
+        const OfficeEnvironment& room = GetCurrentOfficeEnv();
+        EXPECT_EQ(room.LightSet(), set) << room.ClassName();
+        EXPECT_EQ(render::SceneLights().sun.colour, render::RoomLightSetData(set)->sun.colour) << room.ClassName();
+    };
+    lit(RoomIndex::Office, OfficeLightSet(1, 0));
+    lit(RoomIndex::WarRoom, 19);
+    lit(RoomIndex::Hall, 15);
+    lit(RoomIndex::Corridor, 12);
+    OfficeSetLightChoice(OfficeEvening);
+    lit(RoomIndex::Office, 9);
+    OfficeSetLightChoice(nullptr);
+    std::array<bool, 3> seen{};
+    for (int visit = 0; visit < 40; ++visit) {
+        OfficeSwitchRoom(RoomIndex::MeetingRoom);
+        const OfficeEnvironment& meeting = GetCurrentOfficeEnv();
+        ASSERT_EQ(meeting.LightSet(), 16 + meeting.DressingVariant());
+        seen[static_cast<size_t>(meeting.DressingVariant())] = true;
+        OfficeSwitchRoom(RoomIndex::Office);
+    }
+    EXPECT_EQ(seen, (std::array<bool, 3>{true, true, true})) << "the meeting room is seen in all three lights";
 }
 
 std::vector<std::pair<std::string, int32_t>> drawn;

@@ -11,7 +11,9 @@
 #include "core/math/matrix_library.h"
 #include "core/math/matrix_stack.h"
 #include "core/memory/heap.h"
+#include "core/random/random_streams.h"
 #include "core/resource/resource_file.h"
+#include "core/state/state_blocks.h"
 #include "office/environment.h"
 #include "render/app_framework.h"
 #include "render/cluster_streams.h"
@@ -131,6 +133,13 @@ protected:
         ASSERT_EQ(core::MemInit({"MAIN", core::MemHeapId::Main, core::SystemMemory{}, kHeapBytes, 32}),
                   core::ErrorCode::Ok);
         ASSERT_EQ(core::ResInit({8, 0}), core::ErrorCode::Ok);
+        // The meeting room draws its dressing from the scene's stream.
+        ASSERT_TRUE(core::CreateStateBlockRegistry(1));
+        randomGroup_ = core::CreateStateBlockGroup(core::kMatchGroup, 4,
+                                                   {"STATE", core::MemHeapId::State, core::SystemMemory{}, 4096, 16});
+        ASSERT_NE(randomGroup_, nullptr);
+        core::OpenStateBlockGroup(*randomGroup_);
+        ASSERT_NE(core::CreateRandomStreams(core::kRandomStreamCount, 3), nullptr);
         ASSERT_EQ(
             core::LoadMatrixLibrary(core::MatrixBuild::Release,
                                     (std::filesystem::read_symlink("/proc/self/exe").parent_path() / "data0").string()),
@@ -201,9 +210,14 @@ protected:
         SharedBatchDisable();
         DynamicBuffersShutdown();
         DeviceLayerShutdown();
+        if (randomGroup_ != nullptr)
+            core::DestroyStateBlockGroup(*randomGroup_);
+        core::DestroyStateBlockRegistry();
         (void)core::ResShutdown();
         core::MemShutdown();
     }
+
+    core::StateBlockGroup* randomGroup_ = nullptr;
 
     /// One frame of the current room through both draw passes; the back buffer read back.
     std::vector<uint32_t> DrawFrame()

@@ -1,6 +1,13 @@
-// The office's module work after the head skivor is made: the kind-0 command table that the office's people use
-// outside a match, and the load prompt's answer, which the set-up spends.
+// The office's module work: the lights it starts under, and after the head skivor is made the kind-0 command table
+// that the office's people use outside a match and the load prompt's answer, which the set-up spends (new staff
+// fill the user's empty posts).
+#include "franchise/data/people_queries.h"
+#include "franchise/season/range_tables.h"
+#include "franchise/staff/carousel/staffing.h"
+#include "franchise/staff/skivors/skivor_contracts.h"
+#include "franchise/staff/skivors/staff_model.h"
 #include "match/assign/assign_script.h"
+#include "render/scene_light_sets.h"
 #include "shell/app/glue_services.h"
 #include "shell/modules/module_catalogue.h"
 #include "shell/modules/office_bindings.h"
@@ -11,6 +18,8 @@
 
 namespace shell {
 namespace {
+
+using namespace tdb::literals;
 
 class OfficeModulesTest : public test::FranchiseTest {
 protected:
@@ -50,6 +59,50 @@ TEST_F(OfficeModulesTest, PostSkivorCreateSpendsEveryLoadAnswer)
         EXPECT_EQ(LoadAnswerGet(), 4) << "answer " << answer;
         ASSERT_TRUE(RunOfficeModuleWork(ModuleId::OFPostSkivorCreate, ModulePhase::Stop));
     }
+}
+
+TEST_F(OfficeModulesTest, TheOfficeLightsStartUnderTheLampsAndAChoiceAboveTheLastLeavesNoSet)
+{
+    render::OfficeLightsChoose(7);
+    ASSERT_EQ(render::SceneLightSet(), nullptr);
+    ASSERT_TRUE(RunOfficeModuleWork(ModuleId::OFLight, ModulePhase::Start));
+    ASSERT_NE(render::SceneLightSet(), nullptr);
+    EXPECT_EQ(render::SceneLightSet()->lights[0].direction, render::LightSetPreset(6)->lights[0].direction);
+    EXPECT_EQ(render::CurrentSceneLightMode(), render::SceneLightMode::Indoors);
+    EXPECT_TRUE(RunOfficeModuleWork(ModuleId::OFLight, ModulePhase::Stop));
+}
+
+TEST_F(OfficeModulesTest, NewStaffFillTheUsersEmptyPostsAndTheOtherAnswersHireNobody)
+{
+    using franchise::StaffPost;
+    ASSERT_EQ(franchise::RangeTablesInit(), franchise::DbResult::Ok);
+    ASSERT_EQ(franchise::StaffConstantsLoad(), franchise::DbResult::Ok);
+    constexpr franchise::TeamId team = 2;
+    ASSERT_EQ(tdb::DbExec("update SKVR set CFUC = 0"_q), franchise::DbResult::Ok);
+    ASSERT_EQ(tdb::DbExec("update SKVR set CFUC = 1 where TGID = ? and COPS = 0"_q, team), franchise::DbResult::Ok);
+    franchise::FranUserSkivorReset();
+    ASSERT_EQ(franchise::FranUserTeamId(), team);
+    const auto release = [team](StaffPost post) {
+        const std::optional<franchise::SkivorId> holder = franchise::FranSkivorByTeamRole(team, post);
+        ASSERT_TRUE(holder);
+        ASSERT_EQ(franchise::SkivorRelease(team, *holder), franchise::DbResult::Ok);
+    };
+    release(StaffPost::OffensiveCoordinator);
+    for (const int32_t answer : {0, 1, 4}) {
+        LoadAnswerSet(answer);
+        ASSERT_TRUE(RunOfficeModuleWork(ModuleId::OFPostSkivorCreate, ModulePhase::Start));
+        ASSERT_TRUE(RunOfficeModuleWork(ModuleId::OFPostSkivorCreate, ModulePhase::Stop));
+        EXPECT_FALSE(franchise::FranSkivorByTeamRole(team, StaffPost::OffensiveCoordinator)) << "answer " << answer;
+    }
+    release(StaffPost::Linebackers);
+    LoadAnswerSet(2);
+    ASSERT_TRUE(RunOfficeModuleWork(ModuleId::OFPostSkivorCreate, ModulePhase::Start));
+    ASSERT_TRUE(RunOfficeModuleWork(ModuleId::OFPostSkivorCreate, ModulePhase::Stop));
+    for (const StaffPost post : franchise::kStaffPosts)
+        EXPECT_TRUE(franchise::FranSkivorByTeamRole(team, post)) << static_cast<int32_t>(post);
+    franchise::FranUserSkivorReset();
+    franchise::StaffConstantsClear();
+    franchise::RangeTablesShutdown();
 }
 
 }  // namespace

@@ -37,7 +37,6 @@
 #include "match/flow/team_slots.h"
 #include "office/todo_tree.h"
 #include "pending/match.h"
-#include "pending/ui.h"
 #include "shell/flow/career_start.h"
 #include "support/franchise/franchise_fixture.h"
 #include "tdb/database.h"
@@ -930,6 +929,44 @@ TEST_F(ScrollLists, TheConversationListShowsTheRunningTopicsRepliesAndAChoiceSen
     EXPECT_EQ(Call("SkvUISkivorScrollItemBox_GS", "GetNumDataEntries", {Text("choices")}), "0");
     Kill("choices", "SkivorScrollItemBox");
     Kill(ClipProbe::kName, "SkivorConversationPane");
+    EXPECT_TRUE(conversation.StopSession());
+}
+
+/// The shell as it is while the head skivor is being made: the owner list calls the teams' owners.
+struct CreatingShell final : franchise::ShellHooks {
+    bool InSkivorCreation() override { return true; }
+};
+
+TEST_F(ScrollLists, WhileTheHeadSkivorIsMadeATeamOfTheOwnerListPutsItsOwnerOnThePhone)
+{
+    franchise::ConversationSession& conversation = franchise::TheConversation();
+    ASSERT_TRUE(conversation.StartSession(franchise::SessionType::Office));
+    CreatingShell creating;
+    franchise::ShellHooks* previous = franchise::BoundHooks().shell;
+    franchise::BoundHooks().shell = &creating;
+    franchise::TeamId team = 0;
+    ASSERT_EQ(tdb::DbExec("select TGID into ? from TEAM where TORD = 3"_q, &team), tdb::DbResult::Ok);
+    std::string first;
+    std::string last;
+    ASSERT_EQ(tdb::DbExec("select CRFN into ?, CRLN into ? from OWNR where TGID = ?"_q, &first, &last, team),
+              tdb::DbResult::Ok);
+    std::string owner = first + " " + last;
+    std::ranges::transform(owner, owner.begin(), [](unsigned char c) { return std::toupper(c); });
+
+    Spawn("owners", "SkivorScrollItemBox", "TeamsToCall");
+    (void)Call("SkvUISkivorScrollItemBox_GS", "InitializeData", {Text("owners"), Int(1)});
+    (void)Call("SkvUISkivorScrollItemBox_GS", "OnSelect", {Text("owners"), Int(1), Int(team)});
+    EXPECT_TRUE(conversation.IsBusy());
+    EXPECT_EQ(conversation.CurrentTopic(), 1220);
+    EXPECT_EQ(conversation.CallerKindOf(), franchise::TalkerKind::Owner);
+    EXPECT_EQ(conversation.CallerText(), owner);
+    EXPECT_NE(conversation.LineText().find(owner), std::string::npos) << conversation.LineText();
+    ASSERT_EQ(conversation.ResponseCount(0), 2);
+    EXPECT_EQ(conversation.ResponseText(1, 0).value_or(""), "WHAT MAKES YOUR CLUB THE RIGHT ONE?");
+
+    conversation.EndConversation(false);
+    franchise::BoundHooks().shell = previous;
+    Kill("owners", "SkivorScrollItemBox");
     EXPECT_TRUE(conversation.StopSession());
 }
 

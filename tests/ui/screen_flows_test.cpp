@@ -5,7 +5,6 @@
 #include "franchise/data/people_queries.h"
 #include "franchise/data/text/ui_text.h"
 #include "franchise/personnel/league/league_structure.h"
-#include "pending/ui.h"
 #include "support/franchise/franchise_fixture.h"
 #include "tdb/query.h"
 #include "ui/generic_popup.h"

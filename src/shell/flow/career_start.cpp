@@ -7,7 +7,6 @@
 #include "kiv/extension.h"
 #include "kiv/value.h"
 #include "pending/audio.h"
-#include "pending/franchise_office.h"
 #include "shell/flow/game_flow.h"
 #include "shell/flow/group_updates.h"
 #include "shell/flow/groups.h"

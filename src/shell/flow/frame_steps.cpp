@@ -9,7 +9,6 @@
 #include "franchise/season/season_manager.h"
 #include "office/career_start.h"
 #include "office/environment.h"
-#include "pending/franchise_office.h"
 #include "pending/online.h"
 #include "platform/clock.h"
 #include "platform/processor.h"

@@ -10,7 +10,6 @@
 #include "pending/match.h"
 #include "pending/online.h"
 #include "pending/render.h"
-#include "pending/ui.h"
 #include "render/graphics.h"
 #include "shell/app/program.h"
 #include "shell/flow/frame_steps.h"

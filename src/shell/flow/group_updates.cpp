@@ -4,7 +4,6 @@
 #include "franchise/data/people_queries.h"
 #include "franchise/season/franchise_open.h"
 #include "match/flow/front_end_db.h"
-#include "pending/franchise_office.h"
 #include "pending/render.h"
 #include "render/figures/skivor_pairs.h"
 #include "shell/app/game_app.h"

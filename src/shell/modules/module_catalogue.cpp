@@ -3,11 +3,10 @@
 #include "match/assign/assign_script.h"
 
 #include "pending/audio.h"
-#include "pending/franchise_office.h"
 #include "pending/match.h"
 #include "pending/online.h"
 #include "pending/render.h"
-#include "pending/ui.h"
+#include "shell/app/program.h"
 #include "shell/modules/module_work.h"
 #include "shell/modules/office_bindings.h"
 #include "shell/modules/office_skivors.h"
@@ -19,6 +18,7 @@
 
 #include <algorithm>
 #include <array>
+#include <string>
 #include <vector>
 
 namespace shell {
@@ -357,7 +357,7 @@ void RunOwnerWork(Owner owner, ModuleId id, ModulePhase phase)
         if (ShellDoesModuleWork(id))
             RunShellModuleWork(id, phase);
         else if (!RunOfficeModuleWork(id, phase))
-            pending::OfficeModuleWork(name, phase == ModulePhase::Start);
+            LogNote(std::string(name) + ": the office has no start or stop for this module");
         return;
     }
 }

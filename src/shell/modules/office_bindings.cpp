@@ -1,5 +1,6 @@
 #include "shell/modules/office_bindings.h"
 
+#include "franchise/data/session_ctl.h"
 #include "franchise/office/conversation/conversation_session.h"
 #include "franchise/season/schedule.h"
 #include "match/assign/assign_script.h"
@@ -7,14 +8,16 @@
 #include "office/environment.h"
 #include "office/office_anim_manager.h"
 #include "pending/audio.h"
-#include "pending/franchise_office.h"
 #include "pending/playbooks.h"
+#include "render/scene_light_sets.h"
+#include "render/views.h"
 #include "shell/app/glue_services.h"
 #include "shell/app/program.h"
 #include "shell/flow/game_flow.h"
 #include "shell/flow/group_updates.h"
 #include "shell/flow/groups.h"
 #include "shell/modules/data_files.h"
+#include "shell/modules/render_bindings.h"
 #include "ui/pause_profiles.h"
 #include "ui/pause_state.h"
 
@@ -94,8 +97,9 @@ void StartPostSkivorCreate()
 {
     match::AssignRegisterTable(match::AssignKind::Player, &kOfficeKindZeroTable);
     const auto answer = static_cast<LoadAnswer>(LoadAnswerGet());
-    if (answer == LoadAnswer::NewStaff)
-        pending::OfficeSkivorStaffSetUp();
+    // New staff: every post of the user's team that nobody holds is filled before the playbooks are read.
+    if (answer == LoadAnswer::NewStaff && franchise::Session().FillStaffVacancies() != tdb::DbResult::Ok)
+        LogNote("the user's staff could not all be hired");
     if (answer == LoadAnswer::Continue || answer == LoadAnswer::Restart || answer == LoadAnswer::NewStaff) {
         pending::PostCreatePlaybooksPrepare();
         pending::PostCreatePlaybooksLoad();
@@ -115,10 +119,38 @@ void StopPostSkivorCreate()
     match::AssignUnregisterTable(match::AssignKind::Player);
 }
 
+/// The lights are worked out in the view's first stage, before what it draws there; the office starts under its
+/// lamps, and each room puts its own set on as it is entered.
+constexpr uint32_t kLightsStage = 1;
+constexpr uint32_t kLightsOrder = 1;
+constexpr int32_t kOfficeLampPreset = 6;
+
+void StartOfficeLights()
+{
+    if (render::ViewT* view = MainView();
+        view != nullptr &&
+        render::ViewAddRenderCallback(view, kLightsStage, render::SceneLightsDraw, kLightsOrder) != core::ErrorCode::Ok)
+        LogNote("the office lights could not be added to the view");
+    render::OfficeLightsChoose(kOfficeLampPreset);
+}
+
+void StopOfficeLights()
+{
+    if (render::ViewT* view = MainView())
+        render::ViewRemoveRenderCallback(view, render::SceneLightsDraw);
+}
+
 }  // namespace
 
 bool RunOfficeModuleWork(ModuleId id, ModulePhase phase)
 {
+    if (id == ModuleId::OFLight) {
+        if (phase == ModulePhase::Start)
+            StartOfficeLights();
+        else
+            StopOfficeLights();
+        return true;
+    }
     if (id == ModuleId::OFPostSkivorCreate) {
         if (phase == ModulePhase::Start)
             StartPostSkivorCreate();

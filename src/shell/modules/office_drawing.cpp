@@ -19,6 +19,7 @@
 #include "render/materials.h"
 #include "render/mesh_drawing.h"
 #include "render/render_context.h"
+#include "render/scene_light_sets.h"
 #include "render/shader_registry.h"
 #include "render/textures.h"
 #include "shell/modules/office_skivors.h"
@@ -119,9 +120,6 @@ using Axis = std::array<float, 3>;
 /// The rooms are built in metres: the camera sees from a hand's breadth to past the far wall.
 constexpr float kNearPlane = 0.05f;
 constexpr float kFarPlane = 100.0f;
-constexpr float kLightLevel = 0.8f;
-constexpr platform::gfx::Vector3 kLightDirection{0.3f, -0.5f, -0.8f};
-constexpr uint32_t kAmbient = 0xFF606060;
 
 float Dot(const Axis& a, const Axis& b)
 {
@@ -269,15 +267,8 @@ void SetOfficeCameraTransforms()
 
 void LightOfficeScene()
 {
-    // One light from above and behind the camera, over an ambient light.
-    platform::gfx::Light light;
-    light.type = platform::gfx::LightType::Directional;
-    light.diffuse = {kLightLevel, kLightLevel, kLightLevel, 1};
-    light.direction = kLightDirection;
-    (void)render::DevSetLight(0, light);
-    (void)render::DevLightEnable(0, true);
-    State(platform::gfx::RenderState::Lighting, 1);
-    State(platform::gfx::RenderState::Ambient, kAmbient);
+    // The scene's lights: the office's lamps, or the set of the room entered last.
+    render::SceneLightsRefresh();
     // The ambient light lifts the vertices' own colour, so that surfaces turned from the light are dim, not black.
     State(platform::gfx::RenderState::AmbientMaterialSource,
           static_cast<uint32_t>(platform::gfx::MaterialSource::Diffuse));

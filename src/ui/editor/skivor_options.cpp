@@ -11,7 +11,6 @@
 #include "franchise/season/hooks.h"
 #include "office/environment.h"
 #include "pending/audio.h"
-#include "pending/franchise_office.h"
 #include "pending/render.h"
 #include "render/figures/skivor_changes.h"
 #include "render/figures/skivor_looks.h"

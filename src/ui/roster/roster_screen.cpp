@@ -12,7 +12,6 @@
 #include "franchise/season/calendar.h"
 #include "office/office_views.h"
 #include "pending/match.h"
-#include "pending/ui.h"
 #include "shell/flow/groups.h"
 #include "tdb/query.h"
 #include "ui/roster/depth_chart.h"

@@ -1,7 +1,6 @@
 #include "ui/roster/roster_selectors.h"
 
 #include "franchise/data/text/ui_text.h"
-#include "pending/ui.h"
 #include "ui/roster/formation_depth.h"
 #include "ui/roster/roster_lists.h"
 #include "ui/roster/roster_providers.h"

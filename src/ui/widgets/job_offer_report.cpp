@@ -18,7 +18,6 @@
 #include "franchise/season/manager/task_texts.h"
 #include "franchise/season/season_manager.h"
 #include "office/team_colours.h"
-#include "pending/ui.h"
 #include "shell/flow/career_start.h"
 #include "tdb/query.h"
 #include "ui/game_script_object.h"

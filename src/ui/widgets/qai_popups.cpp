@@ -14,7 +14,6 @@
 #include "kiv/extension.h"
 #include "kiv/value.h"
 #include "pending/match.h"
-#include "pending/ui.h"
 #include "shell/flow/groups.h"
 #include "ui/game_ui.h"
 #include "ui/generic_popup.h"

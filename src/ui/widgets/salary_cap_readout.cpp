@@ -12,7 +12,6 @@
 #include "franchise/personnel/contracts/salary_tables.h"
 #include "franchise/season/calendar.h"
 #include "kiv/extension.h"
-#include "pending/ui.h"
 #include "tdb/query.h"
 #include "ui/game_script_object.h"
 #include "ui/roster/roster_providers.h"

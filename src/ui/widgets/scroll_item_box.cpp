@@ -25,7 +25,6 @@
 #include "franchise/staff/skivors/staff_posts.h"
 #include "kiv/extension.h"
 #include "kiv/value.h"
-#include "pending/ui.h"
 #include "tdb/query.h"
 #include "ui/frame_listeners.h"
 #include "ui/game_script_object.h"
@@ -59,6 +58,8 @@ constexpr int32_t kPersonListings = 7;
 constexpr int32_t kCalendarListings = 2;
 constexpr int32_t kTeamListings = 4;
 constexpr int32_t kHireTopic = 825;
+/// What a team's owner says when the user calls him while his head skivor is made.
+constexpr int32_t kOwnerCallTopic = 1220;
 constexpr int32_t kRosterLimit = 55;
 constexpr int32_t kFreeAgentLogo = 15;
 constexpr int32_t kStrongCandidate = 75;
@@ -505,11 +506,9 @@ private:
     static void SelectTeam(int32_t team)
     {
         if (franchise::InSkivorCreation()) {
-            int32_t owner = franchise::kNoOwner;
-            (void)tdb::DbExec("select OWID into ? from OWNR where TGID = ?"_q, &owner, team);
-            // The conversation knows an owner by his team.
+            // The conversation knows an owner by his team; he answers the phone about the job he has to offer.
             franchise::TheConversation().SetCallerPerson(franchise::TalkerKind::Owner, team);
-            pending::OfficeCallOwner(owner);
+            franchise::ConversationStartTopic(kOwnerCallTopic, franchise::ReplyMode::Call);
             return;
         }
         if (!TradeWindowOpen()) {

@@ -15,7 +15,6 @@
 #include "franchise/season/calendar.h"
 #include "franchise/season/milestones.h"
 #include "pending/match.h"
-#include "pending/ui.h"
 #include "shell/input/input_contexts.h"
 #include "ui/game_script_object.h"
 #include "ui/roster/roster_selectors.h"

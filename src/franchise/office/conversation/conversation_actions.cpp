@@ -17,7 +17,6 @@
 #include "franchise/staff/carousel/staffing.h"
 #include "franchise/staff/skivors/head_skivor_values.h"
 #include "franchise/staff/skivors/skivor_contracts.h"
-#include "pending/franchise_office.h"
 #include "pending/match.h"
 #include "pending/playbooks.h"
 
