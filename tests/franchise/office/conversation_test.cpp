@@ -1,6 +1,7 @@
 // The office conversation against the compiled dialogue and the starter franchise.
 #include "franchise/data/people_queries.h"
 #include "franchise/data/rows/skivor_row.h"
+#include "franchise/office/contract_negotiation.h"
 #include "franchise/office/conversation/conversation_actions.h"
 #include "franchise/office/conversation/conversation_internal.h"
 #include "franchise/office/conversation/conversation_roster_rules.h"
@@ -442,6 +443,27 @@ TEST(ConversationScreen, SecondShowOfTheSameKindOnlyAsksForAReshow)
     ConversationHostBind(nullptr);
     EXPECT_EQ(host.views, (std::vector<std::pair<int32_t, int32_t>>{{3, 59}, {3, 0}}));
     EXPECT_TRUE(host.requests.empty());
+}
+
+TEST(ConversationScreen, LetsTalkOpensTheNegotiationTableOfThePersonInTheTalk)
+{
+    RecordingHost host;
+    ConversationHostBind(&host);
+    ContractNegotiationCreate();
+    NegotiationSession& negotiation = *ContractNegotiationCurrent();
+    ConversationSession session;
+    constexpr ConversationAction kLetsTalk{41, 24, 14};
+    negotiation.kind = NegotiationKind::None;
+    session.RunAction(kLetsTalk);
+    negotiation.kind = NegotiationKind::Player;
+    session.RunAction(kLetsTalk);
+    negotiation.kind = NegotiationKind::Skivor;
+    ConversationEndActionRun(session, kLetsTalk);
+    ContractNegotiationDestroy();
+    session.RunAction(kLetsTalk);
+    ConversationHostBind(nullptr);
+    EXPECT_EQ(host.requests, (std::vector<std::pair<int32_t, int32_t>>{{100, 2}, {114, 2}}));
+    EXPECT_TRUE(host.views.empty());
 }
 
 }  // namespace

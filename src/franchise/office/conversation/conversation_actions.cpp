@@ -405,6 +405,27 @@ void ShowMeeting(ConversationSession& session)
     }
 }
 
+constexpr int32_t kNegotiationGoTo = 24;
+constexpr int32_t kOpenNegotiation = 14;
+
+/// The talk goes on at the negotiation table: the player's or the skivor's, by what the negotiation is about.
+void OpenNegotiationScreen()
+{
+    constexpr int32_t kPlayerNegotiationScreen = 100;
+    constexpr int32_t kSkivorNegotiationScreen = 114;
+    constexpr int32_t kMainLevel = 2;
+    constexpr int32_t kDeferredBatch = 2;
+    ConversationHost& host = ConversationHostBound();
+    host.NormalHud();
+    const NegotiationSession* negotiation = ContractNegotiationCurrent();
+    if (!negotiation)
+        return;
+    if (negotiation->kind == NegotiationKind::Player)
+        host.RequestScreen(kPlayerNegotiationScreen, kMainLevel, kDeferredBatch);
+    else if (negotiation->kind == NegotiationKind::Skivor)
+        host.RequestScreen(kSkivorNegotiationScreen, kMainLevel, kDeferredBatch);
+}
+
 void DraftGoesOn()
 {
     int32_t pick = 0;
@@ -608,8 +629,6 @@ void ConversationActionRun(ConversationSession& session, const ConversationActio
 
 void ConversationEndActionRun(ConversationSession& session, const ConversationAction& action)
 {
-    constexpr int32_t kNegotiationType = 24;
-    constexpr int32_t kNegotiationCode = 14;
     ConversationHost& host = ConversationHostBound();
     switch (static_cast<ActionOp>(action.op)) {
     case ActionOp::DraftGoesOn:
@@ -633,8 +652,8 @@ void ConversationEndActionRun(ConversationSession& session, const ConversationAc
         ShowMeeting(session);
         break;
     case ActionOp::GoTo:
-        if (action.detail == kNegotiationType && action.value == kNegotiationCode)
-            ConversationGoTo(kNegotiationType, kNegotiationCode);
+        if (action.detail == kNegotiationGoTo && action.value == kOpenNegotiation)
+            OpenNegotiationScreen();
         break;
     default:
         break;
@@ -667,9 +686,18 @@ void ConversationGoTo(int32_t type, int32_t code)
         host.CloseLevel(kFrameLevel);
         return;
     }
+    if (type == kNegotiationGoTo && code == kOpenNegotiation) {
+        OpenNegotiationScreen();
+        return;
+    }
     const auto found = std::ranges::find_if(kRows, [&](const Row& r) { return r.type == type && r.code == code; });
     if (found == std::end(kRows))
         return;
+    // Leaving the call's conversation screen, the office HUD comes back to its normal state first.
+    constexpr int32_t kCallConversationScreen = 51;
+    constexpr int32_t kMainLevel = 2;
+    if (type == kNegotiationGoTo && code == 5 && host.ScreenShown(kCallConversationScreen, kMainLevel))
+        host.NormalHud();
     if (code == 103 || code == 104)
         host.SetAlternateView(code == 103);
     if (code == 8 || code == 101)
