@@ -298,6 +298,7 @@ void OfficeEnvironment::Draw(int32_t pass)
     RoomsState& state = Rooms();
     if (pass == kOpaquePass) {
         OfficeRoomFrame();
+        OfficeFadeInWhenSettled();
         if (OfficePickRequested() && state.pointer.width > 0)
             (void)OfficePickAt(*this, state.pointer.x, state.pointer.y, state.pointer.width, state.pointer.height);
     }

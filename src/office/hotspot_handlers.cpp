@@ -685,6 +685,17 @@ void OfficeStandardEnd(InteractionHandler& handler, bool keep)
     handler.busy = 0;
 }
 
+void OfficeFadeInWhenSettled()
+{
+    // A fade to colour holds the room hidden while the camera jumps behind it; once it has reached its colour and
+    // the screens over the room have settled, the room fades in again, which also ends the hold. Left holding, it
+    // would keep telling the office its camera has just arrived, frame after frame.
+    const bool holding = render::ScreenTransitionType() == render::TransitionType::FadeOutToColourAndHold &&
+                         render::ScreenTransitionProgress() >= 1.0f;
+    if (holding && OfficeScreenLevelsIdle() && !Ask(hs.hooks.popupUp))
+        render::ScreenTransitionStart(render::TransitionType::FadeInFromColour, kTransitionFrames, 0, nullptr);
+}
+
 void OfficeSkipNextTransition()
 {
     hs.skipTransition = true;

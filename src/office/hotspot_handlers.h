@@ -75,6 +75,9 @@ void OfficeHandlersReset();
 void OfficeReturnCamera();
 /// The end most handlers share; keep leaves the office screens and input context as they are.
 void OfficeStandardEnd(InteractionHandler& handler, bool keep);
+/// Fades the room in again from a close-up fade that has reached its colour, once the screen levels are idle and no
+/// popup is up; called by the room's opaque drawing pass.
+void OfficeFadeInWhenSettled();
 /// The next close-up transition is skipped (the flag clears itself then).
 void OfficeSkipNextTransition();
 [[nodiscard]] int32_t OfficeCloseUpMode();

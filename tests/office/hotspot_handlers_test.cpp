@@ -32,6 +32,7 @@ struct Recorded {
     int32_t computerFlags = 0;
     int32_t offFieldState = 29;
     bool popupUp = false;
+    bool levelsIdle = true;
     bool meetingCharacters = false;
 };
 Recorded rec;
@@ -46,6 +47,7 @@ OfficeScreenHooks RecordingHooks()
         rec.answer = answer;
     };
     h.popupUp = [] { return rec.popupUp; };
+    h.levelsIdle = [] { return rec.levelsIdle; };
     h.objectScreen = [](int32_t) { return rec.objectScreen; };
     h.setObjectScreen = [](int32_t s) { rec.currentObjectScreen = s; };
     h.currentObjectScreen = [] { return rec.currentObjectScreen; };
@@ -173,6 +175,41 @@ TEST_F(HandlerTest, TheComputerOpensBehindTheDeskFrameAndItsEndBringsBackTheOffi
     ASSERT_TRUE(OfficeEnvActivateFocus(Office()));
     EXPECT_TRUE(Has(rec.screens, {41, 2, 2}));
     EXPECT_EQ(rec.contexts.back(), 12);
+}
+
+// The fade of the way back holds the room hidden until its screens have settled; then the room fades in, and the
+// hold, which tells the office of its camera's arrival on every frame, ends.
+TEST_F(HandlerTest, TheWayBackFromTheComputerFadesInOnceTheScreensHaveSettled)
+{
+    rec.objectScreen = 17;
+    Select(0);
+    render::ScreenTransitionRelease();
+    ASSERT_TRUE(OfficeEnvActivateFocus(Office()));
+    ASSERT_EQ(render::ScreenTransitionType(), render::TransitionType::FadeOutToColourAndHold);
+    rec.levelsIdle = true;
+    OfficeFadeInWhenSettled();
+    EXPECT_EQ(render::ScreenTransitionType(), render::TransitionType::FadeOutToColourAndHold)
+        << "a fade that has not reached its colour runs on";
+
+    for (int frame = 0; frame < 20; ++frame)
+        render::ScreenTransitionTick();
+    ASSERT_EQ(render::ScreenTransitionType(), render::TransitionType::FadeOutToColourAndHold) << "it holds";
+    struct Case {
+        bool levelsIdle;
+        bool popupUp;
+        render::TransitionType after;
+    };
+    for (const Case& c : {Case{false, false, render::TransitionType::FadeOutToColourAndHold},
+                          Case{true, true, render::TransitionType::FadeOutToColourAndHold},
+                          Case{true, false, render::TransitionType::FadeInFromColour}}) {
+        rec.levelsIdle = c.levelsIdle;
+        rec.popupUp = c.popupUp;
+        OfficeFadeInWhenSettled();
+        EXPECT_EQ(render::ScreenTransitionType(), c.after) << "levels idle " << c.levelsIdle << ", popup " << c.popupUp;
+    }
+    for (int frame = 0; frame < 20; ++frame)
+        render::ScreenTransitionTick();
+    EXPECT_EQ(render::ScreenTransitionType(), render::TransitionType::None) << "the fade-in ends by itself";
 }
 
 TEST_F(HandlerTest, ThePhoneSpinsForCallsOrMessagesAndAnswersMessagesAsCalls)

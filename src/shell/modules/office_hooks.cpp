@@ -282,8 +282,10 @@ bool OfficeViewIdle()
 void ShowOfficeView()
 {
     const int32_t state = OffFieldState();
-    // A room that is already back, or a popup over it, keeps the input it has.
-    if (state == kCreationState || state == kCreationRunningState || OfficeViewScreenUp() || PopupUp())
+    // A room that is already back, or a popup or the pause over it, keeps the screens and input it has: the pause
+    // puts the room's screen back itself when it closes.
+    if (state == kCreationState || state == kCreationRunningState || OfficeViewScreenUp() || PopupUp() ||
+        ui::PauseIsActive())
         return;
     RequestScreen(kOfficeViewScreen, kOfficeViewLevel, kKeepMode);
     SetOfficeInputContext(kOfficeContext);

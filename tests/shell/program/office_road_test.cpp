@@ -1,14 +1,16 @@
 // A user's road through the office's pause in the real program, with nothing but keys: a career that the career
-// driver saved is continued from the main menu, which loads it, Escape pauses the office, a setting is changed from
-// the pause menu, the office is left for the main menu and the career continued again. Each step checks what the screen
-// shows, and the end checks the database.
+// driver saved is continued from the main menu, which loads it, the computer is visited and left, Escape pauses the
+// office, a setting is changed from the pause menu, the office is left for the main menu and the career continued
+// again. Each step checks what the screen shows, and the end checks the database.
 
 #include "driver_career.h"
 #include "franchise/data/people_queries.h"
 #include "franchise/data/settings/settings.h"
 #include "franchise/season/season_manager.h"
 #include "kiv/extension.h"
+#include "office/environment.h"
 #include "office/hotspot_handlers.h"
+#include "office/hotspots.h"
 #include "platform/paths.h"
 #include "platform/window/keyboard_state.h"
 #include "shell/app/entry.h"
@@ -46,13 +48,16 @@ constexpr uint8_t kEnterKey = 0x1C;
 constexpr uint8_t kEscapeKey = 0x01;
 constexpr uint8_t kDownKey = 0xD0;
 constexpr uint8_t kLeftKey = 0xCB;
+constexpr uint8_t kRightKey = 0xCD;
 constexpr uint64_t kHold = 20;
 constexpr uint64_t kPause = 60;
+constexpr int32_t kRoomLevel = 1;
 constexpr int32_t kScreenLevel = 2;
 constexpr int32_t kPopupLevel = 4;
 constexpr int32_t kPauseScreen = 53;
 constexpr int32_t kSoundScreen = 7;
 constexpr int32_t kQuickAccessScreen = 41;
+constexpr int32_t kComputerScreen = 105;
 constexpr int32_t kVolumeStep = 5;
 constexpr franchise::FourCc kSystemOptions = "SOPT"_cc;
 constexpr franchise::FourCc kMasterVolume = "OVMA"_cc;
@@ -83,6 +88,19 @@ bool InOffice()
     return shell::IsGroupActive(Group::OffField) && shell::GetGroupState(Group::OffField) == State::OfEnvironment &&
            ui::ScreenLevelsIdle() && ScreenShown(kQuickAccessScreen, kScreenLevel) && !ui::PauseIsActive() &&
            !ui::GenPopBusy();
+}
+
+/// The office's view rests on the computer on the desk, so that Enter uses it.
+bool ComputerInView()
+{
+    office::OfficeEnvironment& room = office::GetCurrentOfficeEnv();
+    const std::span<office::Hotspot> spots = room.Hotspots();
+    const int32_t focused = room.CurrentHotspot();
+    if (focused < 0 || static_cast<size_t>(focused) >= spots.size())
+        return false;
+    const office::Hotspot& spot = spots[static_cast<size_t>(focused)];
+    return spot.handlerId == static_cast<int32_t>(office::HandlerId::Computer) &&
+           spot.cameraStop == room.FocusedStop() && office::OfficeCameraIsSettled();
 }
 
 bool OnMainMenu()
@@ -213,8 +231,14 @@ TEST_F(OfficeRoad, ContinueLoadsTheSavedCareerEscapePausesItAndQuitLeavesItForTh
         {"the office", [] { return InOffice(); },
          [&] {
              teamBefore = ReadCareer();
-             return std::vector<uint8_t>{kEscapeKey};
+             // The room opens on the whole office; the arrows turn the view to the in-tray and back to the desk.
+             return std::vector<uint8_t>{kRightKey, kLeftKey};
          }},
+        // Enter, once the view rests on the desk's computer, sits the user down at it.
+        {"the desk", [] { return ComputerInView(); }, [] { return std::vector<uint8_t>{kEnterKey}; }},
+        {"the computer", [] { return ScreenShown(kComputerScreen, kRoomLevel); },
+         [] { return std::vector<uint8_t>{kEscapeKey}; }},
+        {"the office after the computer", [] { return InOffice(); }, [] { return std::vector<uint8_t>{kEscapeKey}; }},
         {"the pause menu", [] { return ScreenShown(kPauseScreen, kScreenLevel); },
          [&] {
              pauseDimmed = Level2("dimmed0");
