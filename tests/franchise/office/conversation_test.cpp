@@ -348,6 +348,24 @@ TEST(ConversationText, MoneyAndPlaceholdersFollowTheirForms)
     EXPECT_EQ(session.ExpandTemplate("<%DAY><%DAY><%DAY>", 12), "THIS WEEK<%");  // cut at every round
 }
 
+TEST_F(ConversationTest, ContractTalkPlaceholdersTellTheTermsAsked)
+{
+    ConversationSession session;
+    ASSERT_TRUE(session.StartSession(SessionType::Office));
+    constexpr std::string_view kTerms = "<%SALARY> + <%BONUS> over <%YEARS>, tag <%FRANSALARY>";
+    ContractNegotiationCreate();
+    NegotiationSession& negotiation = *ContractNegotiationCurrent();
+    negotiation.kind = NegotiationKind::None;
+    EXPECT_EQ(session.ExpandTemplate(kTerms, kConversationTextSize), " +  over , tag ") << "no talks, no terms";
+    negotiation.kind = NegotiationKind::Player;
+    negotiation.askedSalary = 125;
+    negotiation.askedBonus = 5;
+    negotiation.askedLength = 3;
+    negotiation.franchiseTagAmount = 2000;
+    EXPECT_EQ(session.ExpandTemplate(kTerms, kConversationTextSize), "$1.25M + $50K over 3 YEARS, tag $20.00M");
+    ContractNegotiationDestroy();
+}
+
 TEST_F(ConversationTest, TypedNameThatNamesItselfExpandsOnlySoOften)
 {
     ConversationSession session;

@@ -4,11 +4,13 @@
 #include "franchise/data/rows/yearly_goal_rows.h"
 #include "franchise/data/text/display_format.h"
 #include "franchise/data/text/ui_text.h"
+#include "franchise/office/contract_negotiation.h"
 #include "franchise/office/conversation/conversation_internal.h"
 #include "franchise/personnel/contracts/contracts.h"
 #include "franchise/personnel/players/positions.h"
 #include "franchise/records/goals/weekly_goals.h"
 #include "franchise/season/season_manager.h"
+#include "franchise/season/tasks/interview_answers.h"
 
 #include <algorithm>
 #include <cctype>
@@ -119,6 +121,25 @@ std::optional<std::string> YearlyGoalToken(std::string_view token)
     return std::nullopt;
 }
 
+/// The terms that the other side of the contract talks asks for, and the post on offer; nothing without talks.
+std::optional<std::string> NegotiationToken(std::string_view token)
+{
+    const NegotiationSession* negotiation = ContractNegotiationCurrent();
+    if (negotiation == nullptr || negotiation->kind == NegotiationKind::None)
+        return std::nullopt;
+    if (token == "%SALARY")
+        return NegotiationMoneyText(negotiation->askedSalary);
+    if (token == "%BONUS")
+        return NegotiationMoneyText(negotiation->askedBonus);
+    if (token == "%YEARS")
+        return NegotiationYearsText(negotiation->askedLength);
+    if (token == "%FRANSALARY")
+        return NegotiationMoneyText(negotiation->franchiseTagAmount);
+    if (token == "%INTERVIEW_POSITION")
+        return negotiation->RoleText();
+    return std::nullopt;
+}
+
 }  // namespace
 
 std::string SkivorTickerText(std::string_view text, std::string_view name, std::string_view position)
@@ -192,11 +213,14 @@ std::optional<std::string> ConversationSession::TokenValue(std::string_view toke
     if (token == "%STAFFBUDGET")
         return StaffBudgetText(FranOwnerSalaryBudget(team).plain);
     if (token == "%OFFENSIVE" || token == "%DEFENSIVE") {
+        // In an interview the talk is of the candidate's philosophy, not the user's own.
+        const SkivorId skivor =
+            Season().GetTaskType() == TaskType::InterviewSkivor ? franchise::Interview().candidate : user;
         int32_t philosophy = -1;
         if (token == "%OFFENSIVE")
-            (void)DbExec("select AUQQ into ? from SKVR where CCID = ?"_q, &philosophy, user);
+            (void)DbExec("select AUQQ into ? from SKVR where CCID = ?"_q, &philosophy, skivor);
         else
-            (void)DbExec("select AUQB into ? from SKVR where CCID = ?"_q, &philosophy, user);
+            (void)DbExec("select AUQB into ? from SKVR where CCID = ?"_q, &philosophy, skivor);
         if (token == "%OFFENSIVE" && philosophy >= kFirstDefensivePhilosophy)
             return std::string(kInvalidPhilosophy);
         if (token == "%DEFENSIVE" && philosophy < kFirstDefensivePhilosophy)
@@ -246,6 +270,10 @@ std::optional<std::string> ConversationSession::TokenValue(std::string_view toke
             return FormatMoney(offer_.first);
         return std::to_string(offer_.second) + (offer_.second == 1 ? " YEAR" : " YEARS");
     }
+    if (std::optional<std::string> negotiation = NegotiationToken(token))
+        return negotiation;
+    if (token == "%SKIVORINTERVIEWREPLY")
+        return franchise::Interview().answer;
     if (token == "%CAP_PENALTY") {
         constexpr int32_t kUnitsPerMillion = 100;
         DeadMoney dead;
