@@ -81,6 +81,28 @@ protected:
     core::ResFileT* dressings_ = nullptr;
 };
 
+/// Where a point of the office falls on an 800 x 600 screen, by the camera's own axes.
+std::pair<float, float> ScreenPoint(const OfficeCamera& camera, const std::array<float, 3>& point)
+{
+    std::array<float, 3> f{}, d{};
+    for (size_t a = 0; a < 3; ++a) {
+        f[a] = camera.look[a] - camera.position[a];
+        d[a] = point[a] - camera.position[a];
+    }
+    const float fl = std::sqrt(f[0] * f[0] + f[1] * f[1] + f[2] * f[2]);
+    for (float& c : f)
+        c /= fl;
+    const std::array<float, 3> right = {f[1], -f[0], 0};  // forward x up
+    const float rl = std::hypot(right[0], right[1]);
+    const std::array<float, 3> r = {right[0] / rl, right[1] / rl, 0};
+    const std::array<float, 3> u = {r[1] * f[2] - r[2] * f[1], r[2] * f[0] - r[0] * f[2], r[0] * f[1] - r[1] * f[0]};
+    const float depth = d[0] * f[0] + d[1] * f[1] + d[2] * f[2];
+    const float half = std::tan(static_cast<float>(camera.fieldOfView) * 3.14159265f / 360.0f);
+    const float x = 400 + 400 * (d[0] * r[0] + d[1] * r[1] + d[2] * r[2]) / depth / (half * 800.0f / 600.0f);
+    const float y = 300 - 300 * (d[0] * u[0] + d[1] * u[1] + d[2] * u[2]) / depth / half;
+    return {x, y};
+}
+
 TEST_F(RoomsTest, EveryRoomLoadsDressedAndEveryStopOfItsListIsInItsScene)
 {
     ASSERT_TRUE(OfficeLoadRooms(kEnvAllRooms, objects_, dressings_));
@@ -244,27 +266,30 @@ TEST_F(RoomsTest, TheOfficeHotspotsFindTheirObjectsAndThePhoneIsPickedWhereItIsS
     const SceneEntry* phone = OfficeFindEntry(room.Scene(), "SELECT_PHONE");
     std::array<float, 3> centre = phone->position;
     centre[2] -= spots[3].size / 6;
-    std::array<float, 3> f{}, d{};
-    for (size_t a = 0; a < 3; ++a) {
-        f[a] = camera.look[a] - camera.position[a];
-        d[a] = centre[a] - camera.position[a];
-    }
-    const float fl = std::sqrt(f[0] * f[0] + f[1] * f[1] + f[2] * f[2]);
-    for (float& c : f)
-        c /= fl;
-    const std::array<float, 3> right = {f[1], -f[0], 0};  // forward x up
-    const float rl = std::hypot(right[0], right[1]);
-    const std::array<float, 3> r = {right[0] / rl, right[1] / rl, 0};
-    const std::array<float, 3> u = {r[1] * f[2] - r[2] * f[1], r[2] * f[0] - r[0] * f[2], r[0] * f[1] - r[1] * f[0]};
-    const float depth = d[0] * f[0] + d[1] * f[1] + d[2] * f[2];
-    const float half = std::tan(static_cast<float>(camera.fieldOfView) * 3.14159265f / 360.0f);
-    const float x = 400 + 400 * (d[0] * r[0] + d[1] * r[1] + d[2] * r[2]) / depth / (half * 800.0f / 600.0f);
-    const float y = 300 - 300 * (d[0] * u[0] + d[1] * u[1] + d[2] * u[2]) / depth / half;
+    const auto [x, y] = ScreenPoint(camera, centre);
     ASSERT_GT(x, 0);
     ASSERT_LT(x, 800);
     EXPECT_EQ(OfficePickAt(room, x, y, 800, 600), 3);
     EXPECT_EQ(room.CurrentHotspot(), 3);
     EXPECT_EQ(OfficePickAt(room, 5, 5, 800, 600), -1) << "the ceiling corner holds no hotspot";
+
+    // The visitor's chair is seen from the stop its hotspot keeps, left of the task panel that covers the right
+    // third, and whoever sits there is seen at his seat.
+    EXPECT_EQ(spots[2].selectName, "select_Conver");
+    EXPECT_EQ(spots[2].cameraStop, 4);
+    const SceneEntry* seat = OfficeFindEntry(room.Scene(), "Chair_01");
+    ASSERT_NE(seat, nullptr);
+    std::array<float, 3> head = seat->position;
+    head[2] += 1.2f;
+    const auto [headX, headY] = ScreenPoint(camera, head);
+    EXPECT_GT(headX, 40);
+    EXPECT_LT(headX, 520);
+    EXPECT_GT(headY, 60);
+    EXPECT_LT(headY, 540);
+    std::array<float, 3> chairCentre = OfficeFindEntry(room.Scene(), "select_Conver")->position;
+    chairCentre[2] -= spots[2].size / 6;
+    const auto [chairX, chairY] = ScreenPoint(camera, chairCentre);
+    EXPECT_EQ(OfficePickAt(room, chairX, chairY, 800, 600), 2);
 }
 
 TEST_F(RoomsTest, EnteringAndLeavingTheOfficeTwentyTimesGivesBackItsMemory)
