@@ -67,17 +67,23 @@ constexpr std::array<FourCc, 4> kComputedTables{"PCCO"_cc, "PCCR"_cc, "PCCK"_cc,
 constexpr std::array<int32_t, 3> kAscendingCategories{5, 43, 44};
 
 /// A rate ranks only the players who have done the thing often enough for the rate to say something: so many of
-/// the counted events a week of the season, in hundredths, as the league's awards and all-star selection count
-/// them. A season that is over counts all its weeks.
+/// the counted events a week of the season, in hundredths. Passing and punting count as the league's awards and
+/// all-star selection do; the other rates ask about a starter's share of his team's carries, catches, returns and
+/// kicks. A season that is over counts all its weeks.
 struct QualifyingBound {
     int32_t category;
     FourCc table;
     FourCc count;
     int32_t perWeek100;
 };
-constexpr std::array<QualifyingBound, 2> kQualifyingBounds{{
+constexpr std::array<QualifyingBound, 7> kQualifyingBounds{{
     {7, "PSOF"_cc, "saat"_cc, 1250},  // passer rating: attempts
+    {10, "PSOF"_cc, "suat"_cc, 500},  // yards per carry: carries
+    {15, "PSOF"_cc, "scca"_cc, 150},  // yards per catch: catches
+    {30, "PSKP"_cc, "srka"_cc, 100},  // yards per kick return: kick returns
+    {35, "PSKP"_cc, "srpa"_cc, 100},  // yards per punt return: punt returns
     {41, "PSKI"_cc, "spat"_cc, 93},   // yards per punt: punts
+    {55, "PSKI"_cc, "skfa"_cc, 75},   // field goal percentage: attempts
 }};
 constexpr int32_t kHundredths = 100;
 
