@@ -229,6 +229,46 @@ void ExpectUsersRegularRecord(const std::string& printed, const fs::path& tables
     EXPECT_EQ((std::array{wins, losses, ties}), record) << "year " << year << ": " << line;
 }
 
+/// The head skivors' rows of the season count its games: each regular game once as a win and once as a loss (or
+/// twice as a tie), every play-off game, the final and both conference finals.
+void ExpectTheHeadsSeasonRows(const fs::path& tables, int year)
+{
+    constexpr int64_t kSeasonZeroSince1900 = 105;  // CHCA.CCYR of the season whose SEAI.SEYR is 0
+    const CsvTable season(tables / "SEAI.csv");
+    ASSERT_EQ(season.Size(), 1u) << tables;
+    const int64_t stored = season.Int(0, "SEYR") + kSeasonZeroSince1900;
+    const CsvTable schedule(tables / "SCHD.csv");
+    int64_t regularGames = 0;
+    int64_t regularTies = 0;
+    int64_t playoffGames = 0;
+    for (size_t row = 0; row < schedule.Size(); ++row) {
+        const int64_t type = schedule.Int(row, "SEWT");
+        const bool tied = static_cast<GameStatus>(schedule.Int(row, "GSTA")) == GameStatus::Tied;
+        if (type == static_cast<int64_t>(WeekType::Regular)) {
+            ++regularGames;
+            regularTies += tied;
+        }
+        playoffGames += IsPlayoffGame(type);
+    }
+    std::map<std::string, int64_t> sums;
+    const CsvTable careers(tables / "CHCA.csv");
+    for (size_t row = 0; row < careers.Size(); ++row) {
+        if (careers.Int(row, "CCYR") != stored)
+            continue;
+        for (const char* field : {"CHWI", "CCRW", "CCRL", "CCRT", "CHPW", "CHPL", "CCSW", "CCSL", "CCNW", "CCAW"})
+            sums[field] += careers.Int(row, field);
+    }
+    EXPECT_EQ(sums["CCRW"], regularGames - regularTies) << "year " << year;
+    EXPECT_EQ(sums["CCRL"], regularGames - regularTies) << "year " << year;
+    EXPECT_EQ(sums["CCRT"], 2 * regularTies) << "year " << year;
+    EXPECT_EQ(sums["CHPW"], playoffGames) << "year " << year;
+    EXPECT_EQ(sums["CHPL"], playoffGames) << "year " << year;
+    EXPECT_EQ(sums["CHWI"], regularGames - regularTies + playoffGames) << "year " << year;
+    EXPECT_EQ(sums["CCSW"], 1) << "year " << year;
+    EXPECT_EQ(sums["CCSL"], 1) << "year " << year;
+    EXPECT_EQ(sums["CCNW"] + sums["CCAW"], 2) << "year " << year << ": a conference final in each conference";
+}
+
 /// The new career's milestones are one row, the user's own, that holds the career's start from the first year on.
 void ExpectTheUsersMilestoneRow(const fs::path& tables)
 {
@@ -283,6 +323,7 @@ TEST_F(CareerTest, EveryYearIsAWholeSeasonTheSameSeedGivesTheSameTablesAndASaveL
         EXPECT_NE(first.find("year " + std::to_string(year) + ": champion"), std::string::npos) << first;
         ExpectAWholeSeason(Tables("first", year), year);
         ExpectUsersRegularRecord(first, Tables("first", year), year);
+        ExpectTheHeadsSeasonRows(Tables("first", year), year);
     }
     ExpectPhasesInOrder(first, years);
     ExpectTheUsersMilestoneRow(Tables("first", 1));

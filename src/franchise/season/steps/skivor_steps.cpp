@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <vector>
 
 namespace franchise {
@@ -296,6 +297,58 @@ void CountGame(SkivorRecord& r, Outcome outcome, int32_t pointsFor, int32_t poin
     }
 }
 
+/// The counters of a season row that one kind of game fills: a win, a loss and, where games can end level, a tie.
+struct CareerCounters {
+    CareerCount win;
+    CareerCount loss;
+    std::optional<CareerCount> tie;
+};
+constexpr CareerCounters kEveryGame{CareerCount::Wins, CareerCount::Losses, CareerCount::Ties};
+constexpr CareerCounters kRegularGame{CareerCount::RegularWins, CareerCount::RegularLosses, CareerCount::RegularTies};
+constexpr CareerCounters kPlayoffGame{CareerCount::PlayoffWins, CareerCount::PlayoffLosses, std::nullopt};
+constexpr CareerCounters kFinal{CareerCount::ChampionshipWins, CareerCount::ChampionshipLosses, std::nullopt};
+constexpr CareerCounters kFirstConferenceFinal{CareerCount::FirstConferenceWins, CareerCount::FirstConferenceLosses,
+                                               std::nullopt};
+constexpr CareerCounters kSecondConferenceFinal{CareerCount::SecondConferenceWins, CareerCount::SecondConferenceLosses,
+                                                std::nullopt};
+
+void CountCareer(SkivorCareerRecord& season, const CareerCounters& counters, Outcome outcome)
+{
+    if (outcome == Outcome::Win)
+        ++season[counters.win];
+    else if (outcome == Outcome::Loss)
+        ++season[counters.loss];
+    else if (counters.tie)
+        ++season[*counters.tie];
+}
+
+/// Adds the game to the head skivor's row of the season: every game, and by the week the regular season, the
+/// play-offs, the final and the conference final of his team's conference. A head who took the team over without a
+/// row of the season gets one.
+DbResult CountCareerSeason(SkivorId skivor, TeamId team, Outcome outcome, WeekType type)
+{
+    const int32_t year = CalSeasonBaseYear();
+    SkivorCareerRecord season;
+    DbResult read = FranCareerReadSeason(skivor, year, season);
+    if (IsNoRow(read)) {
+        DB_TRY(FranCareerNewSeason(skivor, team, year));
+        read = FranCareerReadSeason(skivor, year, season);
+    }
+    DB_TRY(read);
+    CountCareer(season, kEveryGame, outcome);
+    if (type == WeekType::Regular)
+        CountCareer(season, kRegularGame, outcome);
+    if (type >= WeekType::WildCard && type <= WeekType::Championship)
+        CountCareer(season, kPlayoffGame, outcome);
+    if (type == WeekType::Championship)
+        CountCareer(season, kFinal, outcome);
+    if (type == WeekType::Conference) {
+        const bool firstConference = LeagueConfIndexOf(LeagueTeamConf(team)) == 0;
+        CountCareer(season, firstConference ? kFirstConferenceFinal : kSecondConferenceFinal, outcome);
+    }
+    return FranCareerWriteSeason(season);
+}
+
 DbResult RecordSide(TeamId team, Outcome outcome, int32_t pointsFor, int32_t pointsAgainst, WeekType type,
                     bool lastRegularWeek)
 {
@@ -313,7 +366,8 @@ DbResult RecordSide(TeamId team, Outcome outcome, int32_t pointsFor, int32_t poi
         if (status >= kWildCard && status <= kTopSeed)
             ++record.regularFinishes;
     }
-    return WriteRecord(skivor, record);
+    DB_TRY(WriteRecord(skivor, record));
+    return CountCareerSeason(skivor, team, outcome, type);
 }
 
 /// A new skivor's ratings come from a role pattern: the values 1 to 20 in five groups of four, one group of which,
