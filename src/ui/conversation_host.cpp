@@ -2,6 +2,8 @@
 
 #include "franchise/office/conversation/conversation_session.h"
 #include "franchise/season/hooks.h"
+#include "franchise/season/manager/sim_lines.h"
+#include "franchise/season/season_manager.h"
 #include "office/help_hints.h"
 #include "shell/flow/groups.h"
 #include "ui/screen_flows.h"
@@ -36,7 +38,8 @@ public:
     /// The talk is over: the object it was held at gives the focus back, which takes its screens down.
     void NormalInput() override { OfficeActivateFocusedView(); }
     void ShowHudHelp(bool shown) override { office::OfficeShowHint(shown ? kOfficeHelp : kNoHelp, 0, true); }
-    void Ticker(std::string_view text) override { franchise::Screens().ShowHintBar(text); }
+    /// The office's ticker is the news list of the simulation screen: the line waits there until the list is seen.
+    void Ticker(std::string_view text) override { franchise::SimNoticeLine(text, franchise::Season().CurrentSlot()); }
 };
 
 UiConversationHost host;

@@ -27,6 +27,7 @@
 #include "franchise/personnel/league/league_structure.h"
 #include "franchise/season/calendar.h"
 #include "franchise/season/hooks.h"
+#include "franchise/season/manager/sim_lines.h"
 #include "franchise/season/season_manager.h"
 #include "franchise/season/tasks/interview_answers.h"
 #include "franchise/season/tasks/meeting_scene.h"
@@ -579,6 +580,29 @@ TEST_F(OfficeWidgets, IconButtonsMatchTheirKindExactlyAndOnlyTheDepthChartCanBeM
               "Injury Report,false");
     EXPECT_EQ(Call("SkvUISkivorHUDIconButton_GS", "OnInit", {Text("icon"), Text("depthchartx")}), ",false");
     EXPECT_EQ(Call("SkvUISkivorHUDIconButton_GS", "OnInit", {Text("icon"), Text("depth")}), ",false");
+}
+
+TEST_F(OfficeWidgets, AConversationsTickerLineGoesToTheNewsOfTheSimulationScreen)
+{
+    struct NewsRecorder final : franchise::ScreenHooks {
+        void AddSimLine(franchise::SimLineKind kind, std::string_view text) override
+        {
+            lines.emplace_back(kind, std::string(text));
+        }
+        std::vector<std::pair<franchise::SimLineKind, std::string>> lines;
+    } news;
+    franchise::FranchiseHooks& hooks = franchise::BoundHooks();
+    franchise::ScreenHooks* const bound = std::exchange(hooks.screens, &news);
+    franchise::ResetSimLines();
+    franchise::ConversationHostBound().Ticker(Ui("SL91"));
+    hooks.screens = bound;
+    const std::vector<std::pair<franchise::SimLineKind, std::string>> expected{
+        {franchise::SimLineKind::Header, "LEAGUE NEWS"},
+        {franchise::SimLineKind::Body, "THE STAFF WILL SIGN FREE AGENTS FROM NOW ON"}};
+    EXPECT_EQ(news.lines, expected);
+    // Every line that a reply puts on the ticker has its text.
+    for (const char* id : {"02SL", "SL41", "SL49", "SL90", "SL91", "SL93"})
+        EXPECT_NE(Ui(id), id);
 }
 
 TEST_F(OfficeWidgets, ThePhoneCardLabelsItsFieldsAndRefreshesTheFirstMessageField)
