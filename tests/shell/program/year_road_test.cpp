@@ -1,0 +1,486 @@
+// A user's road into a new football year in the real program, with nothing but keys: a career that the career
+// driver saved between years is continued, the start-of-year meeting with the owner is held and ended, the league
+// pages' standings are read row by row and held against a count of the year's schedule that the driver wrote out,
+// the depth chart's quarterbacks are swapped, and the career is saved and quit to the main menu and continued
+// again. Each step checks what the screen shows, and the database at the end.
+
+#include "driver_career.h"
+#include "franchise/data/people_queries.h"
+#include "franchise/data/text/ui_text.h"
+#include "franchise/season/season_manager.h"
+#include "kiv/extension.h"
+#include "office/help_texts.h"
+#include "platform/paths.h"
+#include "platform/window/keyboard_state.h"
+#include "shell/app/entry.h"
+#include "shell/app/program.h"
+#include "shell/flow/career_start.h"
+#include "shell/flow/groups.h"
+#include "shell/input/input_contexts.h"
+#include "tdb/result.h"
+#include "ui/generic_popup.h"
+#include "ui/pause_state.h"
+#include "ui/screen_manager.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <array>
+#include <cctype>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+using shell::Group;
+using shell::State;
+using namespace tdb::literals;
+
+constexpr uint8_t kSpaceKey = 0x39;
+constexpr uint8_t kEnterKey = 0x1C;
+constexpr uint8_t kEscapeKey = 0x01;
+constexpr uint8_t kDownKey = 0xD0;
+constexpr uint8_t kLeftKey = 0xCB;
+constexpr uint8_t kRightKey = 0xCD;
+constexpr uint8_t kTKey = 0x14;
+constexpr uint64_t kHold = 20;
+constexpr uint64_t kPause = 30;
+constexpr int32_t kScreenLevel = 2;
+constexpr int32_t kPopupLevel = 4;
+constexpr int32_t kQuickAccessScreen = 41;
+constexpr int32_t kComputerScreen = 17;
+constexpr int32_t kDepthChartScreen = 18;
+constexpr int32_t kLeagueScreen = 22;
+constexpr int32_t kConversationScreen = 59;
+constexpr int32_t kSaveLoadScreen = 70;
+constexpr int32_t kDepthLineupScreen = 80;
+constexpr int32_t kDepthPositionScreen = 81;
+constexpr int32_t kMenuLabels = 12;
+constexpr int32_t kShownRows = 13;
+constexpr int32_t kLeagueCellsPerRow = 16;
+constexpr int32_t kDepthCellsPerRow = 4;
+constexpr int32_t kLineupCellsPerRow = 10;
+constexpr int32_t kRegularSeasonWeekType = 25;
+constexpr int32_t kQuarterbackSlot = 0;
+constexpr std::string_view kTaskEndQuestion = "ARE YOU SURE?";
+constexpr auto kMostTime = std::chrono::seconds(300);
+
+std::string MovieText(const std::string& path)
+{
+    std::array<char, 256> buffer{};
+    kiv::KivGetVariableText(path.c_str(), buffer);
+    return buffer.data();
+}
+
+std::string Level2(const std::string& name)
+{
+    return MovieText("_root.OVERLAY_2." + name);
+}
+
+std::string Upper(std::string text)
+{
+    for (char& c : text)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
+
+bool ScreenShown(int32_t screen, int32_t level = kScreenLevel)
+{
+    const ui::ScreenLevelManager* manager = ui::GetScreenLevelManager();
+    return manager && manager->IsScreenOnLevel(screen, level) && ui::ScreenLevelStateOf(level) == ui::LevelState::Shown;
+}
+
+bool PopupShown()
+{
+    return ui::GenPopBusy() && ui::ScreenLevelStateOf(kPopupLevel) == ui::LevelState::Shown;
+}
+
+/// The office room with its quick-access bar, and nothing over it.
+bool InOffice()
+{
+    return shell::IsGroupActive(Group::OffField) && shell::GetGroupState(Group::OffField) == State::OfEnvironment &&
+           ui::ScreenLevelsIdle() && ScreenShown(kQuickAccessScreen) && !ui::PauseIsActive() && !ui::GenPopBusy();
+}
+
+bool OnMainMenu()
+{
+    return !shell::IsGroupActive(Group::OffField) && shell::GetGroupState(Group::MainFE) == State::FeMainMenu &&
+           !MovieText("_root.OVERLAY_2.choiceTitle").empty();
+}
+
+/// Down to the menu line of that caption (as the menu shows it, in capitals), then Enter; nothing when the menu has
+/// no such line, so that the road stops there and says where.
+std::vector<uint8_t> ChooseLine(std::string_view caption)
+{
+    for (int32_t line = 0; line < kMenuLabels; ++line) {
+        // A line that needs the user is marked with a star before its caption.
+        std::string shown = Upper(Level2("label" + std::to_string(line)));
+        if (shown.starts_with("* "))
+            shown.erase(0, 2);
+        if (shown == caption) {
+            std::vector<uint8_t> keys(static_cast<size_t>(line), kDownKey);
+            keys.push_back(kEnterKey);
+            return keys;
+        }
+    }
+    ADD_FAILURE() << "the menu has no line " << caption;
+    return {};
+}
+
+struct Record {
+    int32_t wins = 0;
+    int32_t losses = 0;
+    int32_t ties = 0;
+    int32_t scored = 0;
+    int32_t allowed = 0;
+    bool operator==(const Record&) const = default;
+};
+
+/// One line of a table that the driver wrote out, by its heading's field names.
+using CsvRow = std::map<std::string, std::string>;
+
+std::vector<CsvRow> ReadCsv(const std::filesystem::path& file)
+{
+    std::ifstream in(file);
+    std::vector<CsvRow> rows;
+    std::string line;
+    std::vector<std::string> heads;
+    const auto split = [](const std::string& text) {
+        std::vector<std::string> cells;
+        std::stringstream cellStream(text);
+        std::string cell;
+        while (std::getline(cellStream, cell, ','))
+            cells.push_back(cell);
+        return cells;
+    };
+    if (std::getline(in, line))
+        heads = split(line);
+    while (std::getline(in, line)) {
+        const std::vector<std::string> cells = split(line);
+        CsvRow row;
+        for (size_t i = 0; i < heads.size() && i < cells.size(); ++i)
+            row[heads[i]] = cells[i];
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+/// Every team's regular-season record, counted from the games of the driver's finished year alone, by team id.
+std::map<int32_t, Record> CountSchedule(const std::filesystem::path& schedule)
+{
+    constexpr int32_t kFirstResult = 2;
+    constexpr int32_t kLastResult = 4;
+    std::map<int32_t, Record> byTeam;
+    for (const CsvRow& game : ReadCsv(schedule)) {
+        const int32_t status = std::stoi(game.at("GSTA"));
+        if (std::stoi(game.at("SEWT")) != kRegularSeasonWeekType || status < kFirstResult || status > kLastResult)
+            continue;
+        const int32_t homeScore = std::stoi(game.at("GHSC"));
+        const int32_t awayScore = std::stoi(game.at("GASC"));
+        const auto add = [&](int32_t team, int32_t own, int32_t other) {
+            Record& record = byTeam[team];
+            record.wins += own > other;
+            record.losses += own < other;
+            record.ties += own == other;
+            record.scored += own;
+            record.allowed += other;
+        };
+        add(std::stoi(game.at("GHTG")), homeScore, awayScore);
+        add(std::stoi(game.at("GATG")), awayScore, homeScore);
+    }
+    return byTeam;
+}
+
+/// The user's starting quarterback in the depth chart's table.
+franchise::PlayerId StartingQuarterback()
+{
+    franchise::PlayerId player{};
+    EXPECT_EQ(franchise::DbExec("select PGID into ? from DCHT where TGID = ? and PPOS = ? and ddep = 0"_q, &player,
+                                franchise::FranUserTeamId(), kQuarterbackSlot),
+              franchise::DbResult::Ok);
+    return player;
+}
+
+/// One step of the road: once `ready` holds (and the keys before have been let go), `act` looks at the screen and
+/// names the keys that the hand presses next. A step that sets `again` is taken once more.
+struct Step {
+    const char* what;
+    std::function<bool()> ready;
+    std::function<std::vector<uint8_t>()> act;
+};
+
+/// Presses keys as a hand would, down and up over a few ticks with a pause after each, and takes the steps in turn.
+struct Hand {
+    std::vector<Step> steps;
+    size_t next = 0;
+    bool again = false;
+    std::vector<uint8_t> keys;
+    uint64_t at = 0;
+    uint64_t titleTicks = 0;
+    bool hung = false;
+    std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
+
+    void Tick()
+    {
+        if (std::chrono::steady_clock::now() - start > kMostTime) {
+            hung = true;
+            shell::RequestQuit();
+        }
+        if (shell::GetGroupState(Group::MainFE) == State::FePressStart &&
+            shell::GetInputContext() == shell::InputContext::Title)
+            platform::SetInjectedKey(kSpaceKey, titleTicks++ % (2 * kHold) < kHold);
+        const uint64_t phase = at++ % (kHold + kPause);
+        if (!keys.empty()) {
+            platform::SetInjectedKey(keys.front(), phase < kHold);
+            if (phase == kHold)
+                keys.erase(keys.begin());
+            return;
+        }
+        if (phase == 0 && next < steps.size() && steps[next].ready()) {
+            again = false;
+            keys = steps[next].act();
+            if (!again)
+                ++next;
+        }
+    }
+    [[nodiscard]] const char* Waiting() const { return next < steps.size() ? steps[next].what : "nothing"; }
+};
+
+class YearRoad : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        setenv("STRANDEL_QUIET", "1", 1);
+        home_ = std::filesystem::temp_directory_path() / ("YearRoad_" + std::to_string(getpid()));
+        std::filesystem::remove_all(home_);
+        std::filesystem::create_directories(home_);
+        setenv("XDG_DATA_HOME", home_.c_str(), 1);
+        platform::SetHostFolders(std::nullopt, home_ / "strandel");
+    }
+    void TearDown() override
+    {
+        platform::ClearInjectedKeys();
+        std::filesystem::remove_all(home_);
+    }
+
+    std::filesystem::path home_;
+};
+
+TEST_F(YearRoad, TheOwnersMeetingTheStandingsTheDepthChartAndASaveOfTheNewYear)
+{
+    SaveDriverCareer(home_);
+    // The driver writes each finished year's tables out; the first year's schedule holds every game and its score.
+    const std::map<int32_t, Record> counted = CountSchedule(home_ / "strandel" / "tables" / "1" / "SCHD.csv");
+    ASSERT_EQ(counted.size(), 32u) << "every team played the year";
+
+    Hand hand;
+    franchise::TeamId team = franchise::kNoTeam;
+    franchise::TaskType taskAtStart = franchise::TaskType::None;
+    franchise::TaskType taskAfterMeeting = franchise::TaskType::None;
+    franchise::TaskType taskContinued = franchise::TaskType::None;
+    std::string ownerLine;
+    std::string ownerReply;
+    std::string question;
+    std::string standingsHeading;
+    std::string standingsRows;
+    std::map<int32_t, Record> onScreen;
+    std::map<std::string, int32_t> teamByName;
+    int32_t standingsSteps = 0;
+    std::string depthHeading;
+    std::string starterBefore;
+    std::string secondBefore;
+    std::string starterShown;
+    std::string swapQuestion;
+    franchise::PlayerId quarterbackBefore{};
+    franchise::PlayerId quarterbackAfter{};
+    franchise::PlayerId quarterbackContinued{};
+    std::string quitLine;
+    int32_t menuVisits = 0;
+    std::string lastCaption;
+
+    const auto continueCareer = [&] {
+        ++menuVisits;
+        EXPECT_TRUE(shell::MainMenuChoose(static_cast<int32_t>(shell::MainMenuChoice::Continue)));
+        return std::vector<uint8_t>{};
+    };
+    // In the office the arrows turn from object to object along the room; the hand turns one way until the
+    // computer is in focus, and the other way once the end of the room stops him.
+    uint8_t turn = kRightKey;
+    const auto turnToComputer = [&] {
+        const std::string caption = office::OfficeFocusedCaption();
+        if (Upper(caption) == Upper(franchise::LookupUiText("HD01")))
+            return std::vector<uint8_t>{kEnterKey};
+        if (caption == lastCaption)
+            turn = turn == kRightKey ? kLeftKey : kRightKey;
+        lastCaption = caption;
+        hand.again = true;
+        return std::vector<uint8_t>{turn};
+    };
+    const auto readStandings = [&] {
+        for (int32_t row = 0; row < kShownRows; ++row) {
+            const auto cell = [row](int32_t column) {
+                return Level2("cells.c" + std::to_string(row * kLeagueCellsPerRow + column) + ".t");
+            };
+            const std::string name = cell(0);
+            if (name.empty() || !teamByName.contains(name))
+                continue;
+            onScreen[teamByName[name]] = {std::stoi(cell(2)), std::stoi(cell(3)), std::stoi(cell(4)),
+                                          std::stoi(cell(5)), std::stoi(cell(6))};
+        }
+        // The cursor walks down every row; the rows in view scroll with it.
+        if (++standingsSteps <= static_cast<int32_t>(counted.size())) {
+            hand.again = true;
+            return std::vector<uint8_t>{kDownKey};
+        }
+        return std::vector<uint8_t>{kEscapeKey};
+    };
+    const auto lineupCell = [](int32_t row, int32_t column) {
+        return Level2("cells.c" + std::to_string(row * kLineupCellsPerRow + column) + ".t");
+    };
+
+    hand.steps = {
+        {"the main menu", OnMainMenu, continueCareer},
+        {"the office", InOffice,
+         [&] {
+             team = franchise::FranUserTeamId();
+             taskAtStart = franchise::Season().GetTaskType();
+             for (const auto& [id, record] : counted) {
+                 std::string name;
+                 EXPECT_EQ(franchise::DbExec("select TDNA into ? from TEAM where TGID = ?"_q, &name, id),
+                           franchise::DbResult::Ok);
+                 teamByName[Upper(name)] = id;
+             }
+             quarterbackBefore = StartingQuarterback();
+             // The owner waits in the chair, two objects to the right of the computer.
+             return std::vector<uint8_t>{kRightKey, kRightKey, kEnterKey};
+         }},
+        {"the owner's talk", [] { return ScreenShown(kConversationScreen) && !Level2("choice0").empty(); },
+         [&] {
+             ownerLine = Level2("lineText");
+             ownerReply = Level2("choice0");
+             return std::vector<uint8_t>{kEnterKey};
+         }},
+        {"the question whether the meeting is done",
+         [] { return PopupShown() && MovieText("_root.OVERLAY_4.popupTitle") == kTaskEndQuestion; },
+         [&] {
+             question = MovieText("_root.OVERLAY_4.popupBody");
+             EXPECT_EQ(MovieText("_root.OVERLAY_4.button1.label"), "YES");
+             return std::vector<uint8_t>{kRightKey, kEnterKey};
+         }},
+        {"the office after the meeting",
+         [] { return InOffice() && franchise::Season().GetTaskType() != franchise::TaskType::StartOfYearMeeting; },
+         [&] {
+             taskAfterMeeting = franchise::Season().GetTaskType();
+             return turnToComputer();
+         }},
+        {"the computer", [] { return ScreenShown(kComputerScreen); }, [] { return ChooseLine("LEAGUE PAGES"); }},
+        {"the league pages", [] { return ScreenShown(kLeagueScreen) && !Level2("headingText").empty(); },
+         [] { return std::vector<uint8_t>{kTKey}; }},
+        {"the standings", [] { return ScreenShown(kLeagueScreen) && Level2("headingText") == "LEAGUE  -  STANDINGS"; },
+         [&] {
+             if (standingsSteps == 0) {
+                 standingsHeading = Level2("headingText");
+                 standingsRows = Level2("rowsText");
+             }
+             return readStandings();
+         }},
+        {"the computer again", [] { return ScreenShown(kComputerScreen); }, [] { return ChooseLine("DEPTH CHART"); }},
+        {"the depth chart", [] { return ScreenShown(kDepthChartScreen) && !Level2("cells.c2.t").empty(); },
+         [&] {
+             depthHeading = Level2("cells.c0.t");
+             return std::vector<uint8_t>{kEnterKey};
+         }},
+        {"the quarterbacks' depth", [] { return ScreenShown(kDepthPositionScreen); },
+         [] { return std::vector<uint8_t>{kEnterKey}; }},
+        {"the quarterbacks' lineup", [&] { return ScreenShown(kDepthLineupScreen) && !lineupCell(1, 2).empty(); },
+         [&] {
+             starterBefore = lineupCell(0, 2);
+             secondBefore = lineupCell(1, 2);
+             // The starter is marked and the second man swapped into his place.
+             return std::vector<uint8_t>{kEnterKey, kDownKey, kEnterKey};
+         }},
+        {"the question of the swap", PopupShown,
+         [&] {
+             swapQuestion = MovieText("_root.OVERLAY_4.popupBody");
+             EXPECT_EQ(MovieText("_root.OVERLAY_4.button0.label"), "YES");
+             return std::vector<uint8_t>{kEnterKey};
+         }},
+        {"the lineup after the swap", [&] { return ScreenShown(kDepthLineupScreen) && !ui::GenPopBusy(); },
+         [&] {
+             starterShown = lineupCell(0, 2);
+             quarterbackAfter = StartingQuarterback();
+             return std::vector<uint8_t>{kEscapeKey, kEscapeKey, kEscapeKey};
+         }},
+        {"the computer, to save", [] { return ScreenShown(kComputerScreen); },
+         [] { return ChooseLine("SAVE / LOAD"); }},
+        {"the save menu", [] { return ScreenShown(kSaveLoadScreen) && !Level2("label1").empty(); },
+         [&] {
+             quitLine = Upper(Level2("label1"));
+             return ChooseLine("SAVE AND QUIT TO THE MAIN MENU");
+         }},
+        {"the main menu after the save", OnMainMenu, continueCareer},
+        {"the continued office",
+         [] {
+             return shell::IsGroupActive(Group::OffField) &&
+                    shell::GetGroupState(Group::OffField) == State::OfEnvironment && ScreenShown(kQuickAccessScreen);
+         },
+         [&] {
+             taskContinued = franchise::Season().GetTaskType();
+             quarterbackContinued = StartingQuarterback();
+             shell::RequestQuit();
+             return std::vector<uint8_t>{};
+         }},
+    };
+    const int code =
+        shell::RunProgram({.commandLine = "nopicture", .noPicture = true, .afterTick = [&] { hand.Tick(); }});
+    ASSERT_EQ(code, shell::kExitNormal) << shell::FatalMessage().value_or("");
+    ASSERT_FALSE(hand.hung) << "the road stopped at " << hand.Waiting() << " (in focus: " << lastCaption << ", task "
+                            << static_cast<int32_t>(franchise::Season().GetTaskType()) << ")";
+
+    // The driver stops between years: the new one opens with the owner's meeting, which the user ends.
+    EXPECT_EQ(taskAtStart, franchise::TaskType::StartOfYearMeeting);
+    EXPECT_FALSE(ownerLine.empty()) << "the owner says his piece";
+    EXPECT_FALSE(ownerReply.empty());
+    EXPECT_FALSE(question.empty());
+    EXPECT_EQ(taskAfterMeeting, franchise::TaskType::OpenTime);
+
+    // The standings of the year just played, as the screen shows them, equal the count of the schedule's games.
+    EXPECT_EQ(standingsHeading, "LEAGUE  -  STANDINGS");
+    EXPECT_NE(standingsRows.find("OF 32"), std::string::npos) << standingsRows;
+    EXPECT_EQ(onScreen.size(), counted.size());
+    for (const auto& [id, record] : counted) {
+        ASSERT_TRUE(onScreen.contains(id)) << "team " << id << " is not on the standings";
+        const Record& shown = onScreen[id];
+        EXPECT_EQ(shown.wins, record.wins) << "team " << id;
+        EXPECT_EQ(shown.losses, record.losses) << "team " << id;
+        EXPECT_EQ(shown.ties, record.ties) << "team " << id;
+        EXPECT_EQ(shown.scored, record.scored) << "team " << id;
+        EXPECT_EQ(shown.allowed, record.allowed) << "team " << id;
+    }
+
+    // The depth chart: the second quarterback now starts, on the screen and in the table, and the save keeps him.
+    EXPECT_EQ(depthHeading, "QUARTERBACK");
+    EXPECT_FALSE(starterBefore.empty());
+    EXPECT_NE(starterBefore, secondBefore);
+    EXPECT_FALSE(swapQuestion.empty());
+    EXPECT_EQ(starterShown, secondBefore) << "the lineup shows the swap";
+    EXPECT_NE(quarterbackAfter, quarterbackBefore);
+    EXPECT_EQ(quarterbackContinued, quarterbackAfter) << "the saved career keeps the new starter";
+
+    // Saving and quitting leads to the main menu, and the career continued is the one saved, at the task left.
+    EXPECT_EQ(quitLine, "SAVE AND QUIT TO THE MAIN MENU");
+    EXPECT_EQ(menuVisits, 2);
+    EXPECT_NE(team, franchise::kNoTeam);
+    EXPECT_EQ(taskContinued, franchise::TaskType::OpenTime);
+}
+
+}  // namespace
