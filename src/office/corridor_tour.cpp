@@ -278,7 +278,7 @@ void CorridorPickPedestal(int32_t target)
 void CorridorDialogAnswer(int32_t answer)
 {
     const Dialog dialog = std::exchange(tour.dialog, Dialog::None);
-    if (answer != 0)
+    if (answer != kPopupAnswerYes)
         return;
     if (dialog == Dialog::LeaveForOffice) {
         tour.state = TourState::Leaving;

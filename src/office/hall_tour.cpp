@@ -532,7 +532,7 @@ void HallSelectCase(int32_t n)
 void HallDialogAnswer(int32_t answer)
 {
     const Dialog dialog = std::exchange(hall.dialog, Dialog::None);
-    if (answer != 0)
+    if (answer != kPopupAnswerYes)
         return;
     if (dialog == Dialog::LeaveHall) {
         hall.state = HallState::Leaving;

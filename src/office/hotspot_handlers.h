@@ -93,7 +93,9 @@ void OfficeSetIntroInTrayQuestion(bool armed);
 /// The hooks' services for the office's other drivers; each does nothing while its hook is unbound.
 void OfficeRequestScreen(int32_t screen, int32_t level, int32_t mode);
 void OfficeCloseLevel(int32_t level);
+/// Without a button of its own the popup is a question with NO, then YES; the answer is the button's place.
 void OfficePopup(std::string_view title, std::string_view text, std::string_view button, PopupAnswer answer);
+inline constexpr int32_t kPopupAnswerYes = 1;
 void OfficeSetInputContext(int32_t context);
 void OfficeIdleInput();
 void OfficePlaySound(int32_t sound);

@@ -143,22 +143,24 @@ TEST_F(CorridorTest, ACaseIsViewedItsPedestalsPickedWithinTheGroupAndLeftAgain)
     EXPECT_EQ(CorridorTourState(), TourState::Groups);
 }
 
-TEST_F(CorridorTest, TheQuestionsLeaveForTheOfficeOrTheHallOnlyOnTheFirstButton)
+TEST_F(CorridorTest, TheQuestionsLeaveForTheOfficeOrTheHallOnlyOnYes)
 {
+    // The office's questions show NO, then YES.
+    constexpr int32_t kNo = 0;
     Act(6);
     ASSERT_EQ(tl.popups, std::vector<std::string>{"HL55/HL61"});
-    std::exchange(tl.answer, nullptr)(1);
+    std::exchange(tl.answer, nullptr)(kNo);
     EXPECT_EQ(CorridorTourState(), TourState::Groups);
     EXPECT_TRUE(tl.environments.empty());
     Act(6);
-    std::exchange(tl.answer, nullptr)(0);
+    std::exchange(tl.answer, nullptr)(kPopupAnswerYes);
     EXPECT_EQ(CorridorTourState(), TourState::Leaving);
     EXPECT_EQ(tl.environments, std::vector<uint32_t>{kEnvOffice | kEnvMeetingRoom | kEnvWarRoom});
 
     CorridorSetTourState(TourState::Groups);
     Act(8);
     EXPECT_EQ(tl.popups.back(), "00TU/HL59");
-    std::exchange(tl.answer, nullptr)(0);
+    std::exchange(tl.answer, nullptr)(kPopupAnswerYes);
     EXPECT_EQ(tl.environments.back(), kEnvHall);
 }
 

@@ -233,14 +233,14 @@ TEST_F(HallOfLegendsTest, TheWalkGoesAlongTheCasesToTheStatusAndItsPagesAndBack)
     office::HallTourUpdate();
     EXPECT_EQ(office::HallTourState(), HallState::Browsing);
 
-    // Leaving asks first; only the first button leaves, for the office's rooms.
+    // Leaving asks first; NO, the first button, stays, and YES leaves for the office's rooms.
     hl.levelShown = true;
     office::HallTourAction(kBack, 1.0f);
     ASSERT_EQ(hl.popups, std::vector<std::string>{"00TU/HL60"});
-    hl.answer(1);
+    hl.answer(0);
     EXPECT_EQ(office::HallTourState(), HallState::Browsing);
     office::HallTourAction(kBack, 1.0f);
-    hl.answer(0);
+    hl.answer(office::kPopupAnswerYes);
     EXPECT_EQ(office::HallTourState(), HallState::Leaving);
     EXPECT_EQ(hl.environments,
               std::vector<uint32_t>{office::kEnvOffice | office::kEnvMeetingRoom | office::kEnvWarRoom});
