@@ -205,6 +205,12 @@ uint8_t OfficeAnimDirector::ActorOf(const OfficeCharacter* character) const
     return found == slots_.end() ? kNoActor : found->actor;
 }
 
+uint32_t OfficeAnimDirector::PlayingSpan(const OfficeCharacter* character) const
+{
+    const uint8_t actor = ActorOf(character);
+    return actor == kNoActor || actors_.span == nullptr ? 0 : actors_.span(actor);
+}
+
 void OfficeAnimDirector::AddCharacter(OfficeCharacter* character)
 {
     if (character == nullptr || SlotOf(character) != nullptr)
@@ -223,6 +229,17 @@ void OfficeAnimDirector::RemoveCharacter(OfficeCharacter* character)
         return;
     *slot = Slot{};
     --count_;
+}
+
+void OfficeAnimDirector::Dismiss(OfficeCharacter* character)
+{
+    Slot* slot = SlotOf(character);
+    if (slot == nullptr)
+        return;
+    if (slot->actor != kNoActor)
+        actors_.release(std::exchange(slot->actor, kNoActor));
+    std::erase_if(queue_, [character](const AnimRequest& request) { return request.character == character; });
+    RemoveCharacter(character);
 }
 
 void OfficeAnimDirector::SetState(OfficeCharacter* character, int32_t state)

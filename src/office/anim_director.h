@@ -99,6 +99,8 @@ public:
 
     void AddCharacter(OfficeCharacter* character);
     void RemoveCharacter(OfficeCharacter* character);
+    /// The character leaves for good: his animation is let go and his queued requests dropped before he is removed.
+    void Dismiss(OfficeCharacter* character);
     void SetState(OfficeCharacter* character, int32_t state);
     void AddAnimation(uint8_t column, uint8_t row, int32_t state);
     /// Sets the state and plays (column, row), or one chosen for the state, with the option value.
@@ -120,6 +122,8 @@ public:
     [[nodiscard]] std::span<const AnimRow> Table() const { return table_; }
     [[nodiscard]] std::span<const AnimRequest> Requests() const { return queue_; }
     [[nodiscard]] uint8_t ActorOf(const OfficeCharacter* character) const;
+    /// How many frames the character's animation spans; 0 while he plays none.
+    [[nodiscard]] uint32_t PlayingSpan(const OfficeCharacter* character) const;
     [[nodiscard]] bool Started() const { return started_; }
     [[nodiscard]] SceneEntry* Chair() const { return chair_; }
 

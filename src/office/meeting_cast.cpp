@@ -1,9 +1,11 @@
 #include "office/meeting_cast.h"
 
+#include "office/office_anim_manager.h"
 #include "office/room_dressing.h"
 #include "office/task_cast.h"
 #include "render/figures/skivor_figures.h"
 
+#include <algorithm>
 #include <array>
 
 namespace office {
@@ -15,6 +17,7 @@ constexpr int32_t kFigureSide = 0;
 
 struct Seat {
     CastMember member;
+    int32_t participant = -1;  ///< his place in the conversation
     int32_t hotspot = -1;
     int32_t help = kEmptyChairHelp;  ///< what the chair said before he sat down
     bool taken = false;
@@ -23,6 +26,7 @@ struct Seat {
 struct CastState {
     std::array<Seat, kSceneSeats> seats{};
     franchise::MeetingHooks* bound = nullptr;
+    std::optional<uint32_t> speaker;  ///< the figure of whoever spoke last
 };
 CastState cast;
 
@@ -58,6 +62,10 @@ bool IsHeadSkivor(const CastMember& member)
     return member.kind == CastMember::Kind::Staff && member.role == 0;
 }
 
+constexpr CastMember kHeadSkivor{};
+/// The state in which the office's people sit at rest.
+constexpr int32_t kRestState = 0;
+
 Hotspot* ChairOf(OfficeEnvironment& room, int32_t hotspot)
 {
     const std::span<Hotspot> spots = room.Hotspots();
@@ -76,6 +84,9 @@ void SeatFigure(const OfficeEnvironment& room, const SeatRow& row, const CastMem
         render::SkivorFigurePlace(figure->index, core::Vec3T{at->position[0], at->position[1], at->position[2]},
                                   at->heading);
         figure->shown = true;
+        // Seated, he rests in his chair until he speaks.
+        if (OfficeAnimManager* manager = GetOfficeAnimManager())
+            (void)manager->PersonFor(figure->index);
     }
 }
 
@@ -87,8 +98,13 @@ void Unseat(OfficeEnvironment& room, Seat& seat)
         chair->argument = 0;
         chair->helpContext = seat.help;
     }
-    if (render::SkivorFigure* figure = FigureOf(seat.member); figure != nullptr && !IsHeadSkivor(seat.member))
+    if (render::SkivorFigure* figure = FigureOf(seat.member); figure != nullptr && !IsHeadSkivor(seat.member)) {
         figure->shown = false;
+        if (OfficeAnimManager* manager = GetOfficeAnimManager())
+            manager->DismissPerson(figure->index);
+        if (cast.speaker == figure->index)
+            cast.speaker.reset();
+    }
     seat = Seat{};
 }
 
@@ -123,6 +139,8 @@ public:
     }
     void ShowView(int32_t view) override { (void)OfficeCameraToView(view, false); }
     void RestoreCharacters() override { OfficeReseatCast(GetCurrentOfficeEnv()); }
+    bool SpeakerHoldsPose(int32_t frames) override { return OfficeSpeakerHoldsPose(frames); }
+    void TurnBack() override { OfficeStopTalkAnimations(); }
     void ReleaseCast(Looks) override { OfficeFreeAllSlots(GetCurrentOfficeEnv()); }
 };
 
@@ -141,6 +159,7 @@ bool OfficePlaceCharacter(OfficeEnvironment& room, int32_t slot, const CastMembe
     Seat& seat = cast.seats[static_cast<size_t>(slot)];
     Unseat(room, seat);
     seat.member = member;
+    seat.participant = row->value;
     seat.hotspot = row->hotspot;
     seat.taken = true;
     // The head skivor's own row names no chair to talk to: he is the one who talks.
@@ -185,6 +204,43 @@ void OfficeReseatCast(OfficeEnvironment& room)
         Unseat(room, seat);
         (void)OfficePlaceCharacter(room, slot, member);
     }
+}
+
+void OfficeAnimateTalk(int32_t participant, TalkPose other, TalkPose own)
+{
+    OfficeAnimManager* manager = GetOfficeAnimManager();
+    if (manager == nullptr)
+        return;
+    const auto seat = std::ranges::find_if(cast.seats, [participant](const Seat& s) {
+        return s.taken && s.participant == participant && !IsHeadSkivor(s.member);
+    });
+    if (seat != cast.seats.end() && other.state >= 0)
+        if (const render::SkivorFigure* figure = FigureOf(seat->member)) {
+            manager->PlayOn(figure->index, other.state, other.option);
+            cast.speaker = figure->index;
+        }
+    if (own.state >= 0)
+        if (const render::SkivorFigure* head = FigureOf(kHeadSkivor))
+            manager->PlayOn(head->index, own.state, own.option);
+}
+
+void OfficeStopTalkAnimations()
+{
+    OfficeAnimManager* manager = GetOfficeAnimManager();
+    if (manager == nullptr)
+        return;
+    if (cast.speaker)
+        manager->PlayOn(*cast.speaker, kRestState, 0);
+    if (const render::SkivorFigure* head = FigureOf(kHeadSkivor))
+        manager->PlayOn(head->index, kRestState, 0);
+}
+
+bool OfficeSpeakerHoldsPose(int32_t frames)
+{
+    const OfficeAnimManager* manager = GetOfficeAnimManager();
+    if (manager == nullptr || !cast.speaker)
+        return true;
+    return manager->SpanOf(*cast.speaker) <= static_cast<uint32_t>(std::max(frames, 0));
 }
 
 void OfficeMeetingCastBind()

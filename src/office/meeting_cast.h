@@ -34,6 +34,20 @@ void OfficeFreeAllSlots(OfficeEnvironment& room);
 /// Seats every member again after the room was entered anew (the room's entry leaves only the head skivor shown).
 void OfficeReseatCast(OfficeEnvironment& room);
 
+/// A state of the office people's animation director and the option its actor request is made with.
+struct TalkPose {
+    int32_t state = -1;  ///< none: that side plays nothing new
+    int32_t option = 0;
+};
+/// A line of a conversation is spoken: the person seated as the participant and the user's head skivor take the
+/// poses given, each joining the animation director when he first must. A participant nobody sits for poses nobody
+/// but the head skivor.
+void OfficeAnimateTalk(int32_t participant, TalkPose other, TalkPose own);
+/// The talk is over: the last speaker and the head skivor go back to rest.
+void OfficeStopTalkAnimations();
+/// True when nobody has spoken, or the last speaker's animation spans at most that many frames.
+[[nodiscard]] bool OfficeSpeakerHoldsPose(int32_t frames);
+
 /// Binds the meeting hooks of the season's tasks to the office's rooms, and takes them back.
 void OfficeMeetingCastBind();
 void OfficeMeetingCastUnbind();

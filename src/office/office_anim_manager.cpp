@@ -9,6 +9,9 @@ namespace {
 
 std::unique_ptr<OfficeAnimManager> manager;
 
+/// The state in which an office person sits or stands at rest.
+constexpr int32_t kIdleState = 0;
+
 /// A person of the office starts standing idle.
 void StartIdle(OfficeCharacter& person)
 {
@@ -60,9 +63,52 @@ bool OfficeAnimManager::Begin(std::span<const uint32_t> figures)
         started.push_back(people_.back().get());
         StartIdle(*people_.back());
     }
+    user_ = people_.empty() ? nullptr : people_.front().get();
     director_.Start(started);
     OfficeSetCharacterCamera(&director_, User());
     return true;
+}
+
+OfficeCharacter* OfficeAnimManager::PersonFor(uint32_t figure)
+{
+    if (!Busy())
+        return nullptr;
+    for (const std::unique_ptr<OfficeCharacter>& person : people_)
+        if (person->Figure() == figure)
+            return person.get();
+    people_.push_back(std::make_unique<OfficeCharacter>(figure));
+    OfficeCharacter* person = people_.back().get();
+    members_.push_back(person);
+    StartIdle(*person);
+    director_.AddAndPlay(person, kIdleState);
+    return person;
+}
+
+void OfficeAnimManager::DismissPerson(uint32_t figure)
+{
+    const auto found = std::ranges::find_if(
+        people_, [figure](const std::unique_ptr<OfficeCharacter>& person) { return person->Figure() == figure; });
+    if (found == people_.end() || found->get() == user_)
+        return;
+    OfficeCharacter* person = found->get();
+    director_.Dismiss(person);
+    match::AssignClear(match::AssignKind::Staff, person->script);
+    std::erase(members_, static_cast<ActorMember*>(person));
+    people_.erase(found);
+}
+
+uint32_t OfficeAnimManager::SpanOf(uint32_t figure) const
+{
+    for (const std::unique_ptr<OfficeCharacter>& person : people_)
+        if (person->Figure() == figure)
+            return director_.PlayingSpan(person.get());
+    return 0;
+}
+
+void OfficeAnimManager::PlayOn(uint32_t figure, int32_t state, int32_t option)
+{
+    if (OfficeCharacter* person = PersonFor(figure))
+        director_.Play(state, kChooseAnimation, kChooseAnimation, person, option);
 }
 
 void OfficeAnimManager::Finish()
@@ -73,6 +119,7 @@ void OfficeAnimManager::Finish()
     seatedRoom_ = nullptr;
     OfficeSetCharacterCamera(nullptr, nullptr);
     members_.clear();
+    user_ = nullptr;
     people_.clear();
 }
 

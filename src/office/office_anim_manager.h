@@ -45,7 +45,17 @@ public:
     [[nodiscard]] OfficeAnimDirector& Director() { return director_; }
     /// The people, from whom a scene's further places are cast.
     [[nodiscard]] std::span<ActorMember* const> People() const { return members_; }
-    [[nodiscard]] OfficeCharacter* User() const { return people_.empty() ? nullptr : people_.front().get(); }
+    /// The user's head skivor as Begin was given him; none when it was given nobody.
+    [[nodiscard]] OfficeCharacter* User() const { return user_; }
+    /// The person shown by the figure. One the director does not know yet joins it, standing idle, the first time a
+    /// scene asks for him; none while the director is not started.
+    OfficeCharacter* PersonFor(uint32_t figure);
+    /// The figure's person leaves: his animation is let go, then the director forgets him. The user stays.
+    void DismissPerson(uint32_t figure);
+    /// Plays a state on the figure's person (who joins when he must), with the option for the actor request.
+    void PlayOn(uint32_t figure, int32_t state, int32_t option);
+    /// How many frames the animation of the figure's person spans; 0 for nobody, or while he plays none.
+    [[nodiscard]] uint32_t SpanOf(uint32_t figure) const;
 
 private:
     /// The share of the actor slots, taken before the director reserves its rows and given up after it released them.
@@ -59,6 +69,7 @@ private:
     OfficeAnimDirector director_;
     std::vector<std::unique_ptr<OfficeCharacter>> people_;
     std::vector<ActorMember*> members_;
+    OfficeCharacter* user_ = nullptr;
     core::ResFileT* dataFile_ = nullptr;
     /// The room whose chair the director turns, once that room was loaded.
     const OfficeEnvironment* seatedRoom_ = nullptr;

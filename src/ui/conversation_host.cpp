@@ -5,6 +5,7 @@
 #include "franchise/season/manager/sim_lines.h"
 #include "franchise/season/season_manager.h"
 #include "office/help_hints.h"
+#include "office/meeting_cast.h"
 #include "shell/flow/groups.h"
 #include "ui/screen_flows.h"
 #include "ui/screen_manager.h"
@@ -40,6 +41,12 @@ public:
     void ShowHudHelp(bool shown) override { office::OfficeShowHint(shown ? kOfficeHelp : kNoHelp, 0, true); }
     /// The office's ticker is the news list of the simulation screen: the line waits there until the list is seen.
     void Ticker(std::string_view text) override { franchise::SimNoticeLine(text, franchise::Season().CurrentSlot()); }
+    /// The one spoken to is the participant that the talk is with now.
+    void Animate(int32_t otherAnimation, int32_t otherBlend, int32_t ownAnimation, int32_t ownBlend) override
+    {
+        office::OfficeAnimateTalk(franchise::TheConversation().CurrentSlot(), {otherAnimation, otherBlend},
+                                  {ownAnimation, ownBlend});
+    }
 };
 
 UiConversationHost host;

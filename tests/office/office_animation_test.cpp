@@ -1,6 +1,7 @@
 // The office's animation as the game runs it, on the compiled animation data: the manager's director starts a scene
 // for the user, the scene's bank comes in through the file system's workers, his figure plays the scene's clip for
-// exactly its length at two ticks a frame, and the director then gives him the next scene.
+// exactly its length at two ticks a frame, and the director then gives him the next scene. A person a meeting seats
+// joins the director when a line asks him to pose, and leaves it again with his scene let go.
 #include "anim/anim_data.h"
 #include "anim/bank_table.h"
 #include "anim/people_clips.h"
@@ -103,6 +104,39 @@ TEST_F(OfficeAnimationTest, TheUsersSceneLastsItsClipAndTheNextOneFollows)
     EXPECT_NE(ActorSlotGet(user.Head().bytes[1]), nullptr);
     manager.Finish();
     EXPECT_EQ(render::FigureMotionClip(kUserFigure), anim::kAnimIdle) << "let go, he idles on the people's bank";
+}
+
+TEST_F(OfficeAnimationTest, APersonJoinsWhenHeMustPoseAndLeavesWithHisSceneLetGo)
+{
+    constexpr uint32_t kVisitorFigure = 1;
+    constexpr int32_t kTalkState = 19;
+    OfficeAnimManager manager(file_);
+    EXPECT_EQ(manager.PersonFor(kVisitorFigure), nullptr) << "nobody joins a director that has not started";
+    ASSERT_TRUE(manager.Begin({}));
+    EXPECT_EQ(manager.User(), nullptr) << "outside skivor creation the office begins with nobody";
+
+    manager.PlayOn(kVisitorFigure, kTalkState, 20);
+    ASSERT_EQ(manager.People().size(), 1u);
+    OfficeCharacter* visitor = manager.PersonFor(kVisitorFigure);
+    ASSERT_NE(visitor, nullptr);
+    EXPECT_EQ(manager.People()[0], visitor);
+    EXPECT_EQ(manager.PersonFor(kVisitorFigure), visitor) << "one person for one figure";
+    EXPECT_EQ(visitor->state, kTalkState);
+    EXPECT_EQ(manager.User(), nullptr) << "a visitor never becomes the user";
+    const uint8_t actor = manager.Director().ActorOf(visitor);
+    ASSERT_NE(actor, kNoActor) << "the talk state has a scene to play";
+    for (int frame = 0; frame < 20 && visitor->HeadCommand() != kStaffSceneCommand; ++frame)
+        Frame(manager);
+    ASSERT_EQ(visitor->HeadCommand(), kStaffSceneCommand) << "his scene began once its bank came in";
+    EXPECT_GT(manager.SpanOf(kVisitorFigure), 0u);
+    EXPECT_EQ(manager.SpanOf(kVisitorFigure + 1), 0u) << "a figure without a person spans nothing";
+
+    manager.DismissPerson(kVisitorFigure);
+    EXPECT_TRUE(manager.People().empty());
+    EXPECT_EQ(manager.Director().CharacterCount(), 0u);
+    EXPECT_EQ(ActorSlotGet(actor), nullptr) << "his scene is let go with him";
+    Frame(manager);  // the director's loop runs on without him
+    manager.Finish();
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "office/hall_tour.h"
 #include "office/help_hints.h"
 #include "office/hotspot_handlers.h"
+#include "office/meeting_cast.h"
 #include "office/office_views.h"
 #include "office/todo_tree.h"
 #include "shell/flow/career_start.h"
@@ -311,6 +312,7 @@ void BindOfficeHooks()
     screens.setObjectScreen = SetObjectScreen;
     screens.interactionStarted = ui::OfficeViewsSetReady;
     screens.interactionEnded = ui::OfficeViewsReset;
+    screens.stopConversationAnimations = office::OfficeStopTalkAnimations;
     office::OfficeSetScreenHooks(screens);
     office::OfficeSetTransitionHooks({.officeViewIdle = OfficeViewIdle, .showOfficeView = ShowOfficeView});
     office::OfficeInstallGameHandlers();
