@@ -2,15 +2,21 @@
 // that the office's people use outside a match and the load prompt's answer, which the set-up spends (new staff
 // fill the user's empty posts).
 #include "franchise/data/people_queries.h"
+#include "franchise/personnel/league/league_structure.h"
 #include "franchise/season/range_tables.h"
+#include "franchise/season/season_manager.h"
 #include "franchise/staff/carousel/staffing.h"
 #include "franchise/staff/skivors/skivor_contracts.h"
 #include "franchise/staff/skivors/staff_model.h"
 #include "match/assign/assign_script.h"
+#include "office/environment.h"
+#include "office/room_dressing.h"
 #include "render/scene_light_sets.h"
+#include "render/screen_transitions.h"
 #include "shell/app/glue_services.h"
 #include "shell/modules/module_catalogue.h"
 #include "shell/modules/office_bindings.h"
+#include "shell/modules/office_drawing.h"
 
 #include "support/franchise/franchise_fixture.h"
 
@@ -70,6 +76,38 @@ TEST_F(OfficeModulesTest, TheOfficeLightsStartUnderTheLampsAndAChoiceAboveTheLas
     EXPECT_EQ(render::SceneLightSet()->lights[0].direction, render::LightSetPreset(6)->lights[0].direction);
     EXPECT_EQ(render::CurrentSceneLightMode(), render::SceneLightMode::Indoors);
     EXPECT_TRUE(RunOfficeModuleWork(ModuleId::OFLight, ModulePhase::Stop));
+}
+
+TEST_F(OfficeModulesTest, TheOfficeIsLitByTheDayUntilItsTeamPlaysUnderARoof)
+{
+    // The drawing binds the office's light choice even when its textures cannot be had.
+    EXPECT_FALSE(BindOfficeDrawing(std::vector<std::byte>{}));
+    office::OfficeEnvironment& office = office::OfficeRoomAt(office::RoomIndex::Office);
+    office.Enter();
+    EXPECT_EQ(office.LightSet(), office::OfficeLightSet(1, 0)) << "no season: the office by day";
+    EXPECT_TRUE(office.Leave());
+
+    ASSERT_EQ(franchise::LeagueStructureLoad(), franchise::DbResult::Ok);
+    constexpr franchise::TeamId team = 2;
+    ASSERT_EQ(tdb::DbExec("update SKVR set CFUC = 0"_q), franchise::DbResult::Ok);
+    ASSERT_EQ(tdb::DbExec("update SKVR set CFUC = 1 where TGID = ? and COPS = 0"_q, team), franchise::DbResult::Ok);
+    franchise::FranUserSkivorReset();
+    int32_t stadium = 0;
+    ASSERT_EQ(tdb::DbExec("select SGID into ? from TEAM where TGID = ?"_q, &stadium, team), franchise::DbResult::Ok);
+    ASSERT_EQ(tdb::DbExec("update STAD set STRY = 1 where SGID = ?"_q, stadium), franchise::DbResult::Ok);
+    ASSERT_EQ(franchise::Season().Start(), franchise::DbResult::Ok);
+    ASSERT_EQ(franchise::Season().NewFranchiseCalendar(), franchise::DbResult::Ok);
+    ASSERT_TRUE(franchise::SeasonIsActive());
+    office.Enter();
+    EXPECT_EQ(office.LightSet(), office::OfficeLightSet(1, 3)) << "a dome: the lamps alone";
+    EXPECT_EQ(render::SceneLights().sun.colour, render::RoomLightSetData(office::OfficeLightSet(1, 3))->sun.colour);
+    EXPECT_TRUE(office.Leave());
+
+    (void)franchise::Season().Shutdown();
+    franchise::Season().Reset();
+    franchise::FranUserSkivorReset();
+    UnbindOfficeDrawing();
+    render::ScreenTransitionRelease();
 }
 
 TEST_F(OfficeModulesTest, NewStaffFillTheUsersEmptyPostsAndTheOtherAnswersHireNobody)

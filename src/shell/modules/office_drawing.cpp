@@ -6,8 +6,11 @@
 #include "core/math/matrix_stack.h"
 #include "franchise/data/ids.h"
 #include "franchise/data/people_queries.h"
+#include "franchise/season/calendar.h"
+#include "franchise/season/season_manager.h"
 #include "office/environment.h"
 #include "office/office_modules.h"
+#include "office/room_dressing.h"
 #include "render/cluster_streams.h"
 #include "render/device_layer.h"
 #include "render/figures/skivor_changes.h"
@@ -22,6 +25,7 @@
 #include "render/scene_light_sets.h"
 #include "render/shader_registry.h"
 #include "render/textures.h"
+#include "shell/flow/game_flow.h"
 #include "shell/modules/office_skivors.h"
 #include "shell/modules/render_bindings.h"
 #include "ui/model_views.h"
@@ -178,6 +182,41 @@ uint32_t Rgb(const std::array<int32_t, 3>& colour)
 
 void RedressOffice();
 
+// The office keeps no grade of its own yet: it is the head skivor's office, the bare one while he is being made.
+constexpr int32_t kSessionGrade = 1;
+constexpr int32_t kNoPendingGrade = -1;
+constexpr int32_t kHoursToClock = 100;
+
+/// The stadium kind of the user's team (1 a dome); 0 without a team or a stadium.
+int32_t UserStadiumKind()
+{
+    using namespace tdb::literals;
+    int32_t stadium = 0;
+    int32_t kind = 0;
+    if (tdb::DbExec("select SGID into ? from TEAM where TGID = ?"_q, &stadium, franchise::FranUserTeamId()) ==
+        tdb::DbResult::Ok)
+        (void)tdb::DbExec("select STRY into ? from STAD where SGID = ?"_q, &kind, stadium);
+    return kind;
+}
+
+/// The user's office lights by its grade and the hour of the running task: the lamps from five in the evening, and
+/// the lamps alone when the team plays under a roof.
+int32_t OfficeLightChoice()
+{
+    const bool season = franchise::SeasonIsActive();
+    const franchise::TaskRow& task = franchise::Season().GetCurrentTaskRow();
+    int32_t pending = kNoPendingGrade;
+    const int32_t grade = office::OfficeGradeFor(InSkivorCreation(), season ? static_cast<int32_t>(task.type) : 0,
+                                                 kSessionGrade, pending);
+    int32_t clock = 0;
+    if (season) {
+        const franchise::DateTime at = franchise::CalSlotToDateTime(task.slot);
+        clock = at.hour * kHoursToClock + at.minute;
+    }
+    const int32_t kind = season ? UserStadiumKind() : 0;
+    return office::OfficeLightSet(grade, office::OfficeLightVariant(season, kind, clock, grade));
+}
+
 }  // namespace
 
 void DrawOfficeObject(const office::OfficeSceneObject& object, const std::array<float, 3>& position, int32_t heading)
@@ -288,6 +327,7 @@ bool BindOfficeDrawing(std::vector<std::byte> textures)
 {
     office::OfficeSetObjectDraw(DrawOfficeObject);
     office::OfficeSetTeamDresser(RedressOffice);
+    office::OfficeSetLightChoice(OfficeLightChoice);
     ui::SetUiFigureRelight(LightOfficeScene);
     if (drawing.texturesUp)
         return true;
@@ -308,6 +348,7 @@ void UnbindOfficeDrawing()
 {
     office::OfficeSetObjectDraw(nullptr);
     office::OfficeSetTeamDresser(nullptr);
+    office::OfficeSetLightChoice(nullptr);
     ui::SetUiFigureRelight(nullptr);
     for (auto& [image, model] : drawing.models)
         render::MaterialListFree(model->materials);
