@@ -24,6 +24,7 @@
 #include "ui/roster/formation_spots.h"
 #include "ui/roster/roster_providers.h"
 #include "ui/roster/roster_screen.h"
+#include "ui/roster/roster_selectors.h"
 #include "ui/screen_flows.h"
 #include "ui/screen_manager.h"
 #include "ui/ui_input.h"
@@ -503,6 +504,38 @@ TEST_F(DepthChartTest, TheFormationViewNamesAPlayerForASpotOfASet)
     ASSERT_EQ(ui::FormationClearCurrentSet(), tdb::DbResult::Ok);
     EXPECT_TRUE(named().empty());
     EXPECT_EQ(ui::DepthPlayerAtSpot(spot), kNoPlayer);
+}
+
+// The formation view's first selector chooses the book: the offence's or the defence's, opened on its first
+// formation and set, whose lists the next two selectors then show.
+TEST_F(DepthChartTest, TheFormationViewsBookSelectorOpensTheChosenSidesFormations)
+{
+    constexpr int32_t kFormationMode = static_cast<int32_t>(ui::RosterMode::FormationDepth);
+    constexpr int32_t kBookSlot = 0;
+    constexpr int32_t kFormationSlot = 1;
+    constexpr int32_t kDefence = 1;
+    ASSERT_EQ(ui::RosterSwitchMode(kFormationMode), kFormationMode);
+    ASSERT_EQ(ui::RosterSlotCount(kBookSlot), 2);
+    const std::string offenceFirst = ui::FormationFamilyName(0);
+    ASSERT_TRUE(ui::RosterSlotSelect(kBookSlot, kDefence));
+    EXPECT_EQ(ui::RosterSlotCurrent(kBookSlot), kDefence);
+    EXPECT_EQ(ui::FormationSide(), kDefence);
+    EXPECT_EQ(ui::PlayerListFormation().side, kDefence);
+    EXPECT_EQ(ui::PlayerListFormation().formation, 0);
+    EXPECT_EQ(ui::PlayerListFormation().set, 0);
+    ASSERT_GT(ui::FormationCount(), 0);
+    EXPECT_NE(ui::FormationFamilyName(0), offenceFirst) << "the defence's own formations";
+    EXPECT_EQ(ui::RosterSlotCount(kFormationSlot), ui::FormationCount());
+    EXPECT_EQ(ui::RosterSlotCurrent(kFormationSlot), 0);
+
+    EXPECT_FALSE(ui::RosterSelectFormationList(2)) << "there are two books only";
+    EXPECT_FALSE(ui::RosterSelectFormationList(-1));
+    EXPECT_EQ(ui::RosterSlotCurrent(kBookSlot), kDefence) << "a refused book changes nothing";
+    EXPECT_EQ(ui::FormationSide(), kDefence);
+
+    ASSERT_TRUE(ui::RosterSlotSelect(kBookSlot, kOffence));
+    EXPECT_EQ(ui::FormationSide(), kOffence);
+    EXPECT_EQ(ui::FormationFamilyName(0), offenceFirst);
 }
 
 /// The two depth widgets on the real movie runtime, over the same chart.

@@ -187,12 +187,12 @@ TEST_F(Flows, AMoveOnAListThatCannotChangeIsRefusedAndOnlyTwoBooksAreChosen)
     EXPECT_FALSE(ui::DepthChartMove(0, 55));
     EXPECT_EQ(ui::GenPopCurrent().body, franchise::LookupUiText("DP10"));
     ui::GenPopCancelRequest();
-    ui::PlayerListSelectBook(2);
-    EXPECT_EQ(ui::PlayerListFormation().side, -1) << "a third side is no book";
     ui::PlayerListSelectBook(1);
     EXPECT_EQ(ui::PlayerListFormation().side, 1);
     EXPECT_EQ(ui::PlayerListFormation().formation, 0) << "a book opens on its first formation";
     EXPECT_EQ(ui::PlayerListFormation().set, 0);
+    ui::PlayerListSelectBook(2);
+    EXPECT_EQ(ui::PlayerListFormation().side, 1) << "a third side is no book: the open one stays";
 }
 
 TEST_F(Flows, AnOnlineMessageWithButtonsAsksThroughItsListener)

@@ -5,6 +5,7 @@
 #include "ui/roster/roster_lists.h"
 #include "ui/roster/roster_providers.h"
 #include "ui/roster/roster_screen.h"
+#include "ui/screen_flows.h"
 #include "ui/team_queries.h"
 
 #include <array>
@@ -429,7 +430,11 @@ bool RosterSelectSortDetail(int32_t detail)
 
 bool RosterSelectFormationList(int32_t list)
 {
-    return SetWhenBelow(RosterState().formationList, list, FormationListCount());
+    if (!SetWhenBelow(RosterState().formationList, list, FormationListCount()))
+        return false;
+    // The two lists are the offence's and the defence's books: the chosen one opens on its first formation and set.
+    PlayerListSelectBook(list);
+    return true;
 }
 
 int32_t RosterTeamEntryLogo()

@@ -33,7 +33,8 @@ bool RosterSelectTeamEntry(int32_t entry);
 /// Refuses a kind out of range or already current; else the answer of the new sort details.
 bool RosterSelectSortKind(int32_t kind);
 bool RosterSelectSortDetail(int32_t detail);
-/// Only the first two formation lists exist; true when one was chosen.
+/// Opens the offence's (0) or the defence's (1) book of formations on its first formation and set; any other list is
+/// refused with false.
 bool RosterSelectFormationList(int32_t list);
 /// The logo of the current team entry: the team's own, 15 for the special lists, 0 for none.
 [[nodiscard]] int32_t RosterTeamEntryLogo();
