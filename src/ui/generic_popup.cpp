@@ -40,6 +40,8 @@ constexpr TypedButtons kTypedButtons[] = {
 };
 
 GenPopRequest request;
+/// Set while an answer closes the popup's level, whose exit must then leave the receivers to the answer.
+bool answering = false;
 
 std::string Cut(std::string_view text, size_t limit)
 {
@@ -235,7 +237,11 @@ void GenPopPump()
 
 void GenPopAnswer(uint8_t answer)
 {
+    // The level closes first, so that a receiver that asks for the next popup finds the level on its way out; the
+    // popup's exit meanwhile keeps the receivers that this answer is for.
+    answering = true;
     (void)ScreenCloseLevel(kPopupLevel, nullptr);
+    answering = false;
     DeliverPopupResult(answer);
 }
 
@@ -279,6 +285,10 @@ bool GenPopScreenState::Exit()
         SetUiInputGate(false);
     if (FiguresGiveWay())
         (void)SetUiFiguresAllowed(true);
+    // A popup taken away unanswered (its screen went back, or the levels were cleared) takes its receivers along: a
+    // key that its leaving movie still hears must not answer a question that is no longer asked.
+    if (!answering)
+        ForgetPopupReceivers();
     ClosePopup();
     RestoreInputContext();
     return true;

@@ -189,6 +189,12 @@ bool PopupReceiverSet()
     return bridge.callback || bridge.listener;
 }
 
+void ForgetPopupReceivers()
+{
+    bridge.callback = nullptr;
+    bridge.listener = nullptr;
+}
+
 void SendTypedText(const char* text, int32_t length)
 {
     if (bridge.typedText)

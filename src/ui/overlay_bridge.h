@@ -69,6 +69,8 @@ void ShowGenericPopup(const PopupTexts& popup, GenPopResultCallback callback, Ge
 void DeliverPopupResult(uint8_t answer);
 /// Whether a receiver waits for the popup on screen.
 [[nodiscard]] bool PopupReceiverSet();
+/// Drops the receivers of a popup that went without an answer, so that nothing can answer it afterwards.
+void ForgetPopupReceivers();
 void SendTypedText(const char* text, int32_t length);
 
 /// The choice list the keyboard popup receives, each choice followed by a comma.

@@ -643,6 +643,53 @@ TEST_F(GameUi, APopupOnScreenIsAnsweredByItsKeysWhileAnotherWaitsAndTheOtherFoll
     EXPECT_TRUE(ui::IsUiInputGateOpen());
 }
 
+/// The answers of a second asker, told apart from the first one's.
+std::vector<int> otherAnswers;
+void RecordOther(uint8_t answer)
+{
+    otherAnswers.push_back(answer);
+}
+
+// A question taken away unanswered (the screen under it went back) keeps no hold on the answers: each popup that
+// follows is answered to its own receiver, or to none.
+TEST_F(GameUi, APopupThatGoesUnansweredLeavesTheNextPopupsAnswerToTheNext)
+{
+    constexpr int32_t kAccept = 7;
+    constexpr int32_t kOptionsScreen = 49;
+    constexpr int32_t kScreenLevel = 2;
+    answers.clear();
+    otherAnswers.clear();
+    ASSERT_TRUE(manager_->PushAndRequestScreen(kOptionsScreen, kScreenLevel, ui::RequestMode::Normal, nullptr));
+    ASSERT_TRUE(FramesUntil(kScreenLevel, LevelState::Shown));
+    ui::GenPopAskYesNo(Record, "GN02");
+    ASSERT_TRUE(FramesUntil(ui::kPopupLevel, LevelState::Shown));
+    ASSERT_TRUE(FramesUntilStarted(ui::kPopupLevel));
+    ASSERT_TRUE(ui::ScreenGoBack(ui::RequestMode::CloseOthers)) << "back, as a screen's back button asks";
+    ASSERT_TRUE(FramesUntil(ui::kPopupLevel, LevelState::Empty)) << "the question goes with the screen";
+    EXPECT_FALSE(ui::GenPopBusy());
+    EXPECT_FALSE(ui::PopupReceiverSet()) << "the question that went waits for no answer";
+    ui::GenPopAnswer(0);
+    EXPECT_TRUE(answers.empty()) << "a late key of the leaving popup answers nothing";
+
+    ui::GenPopShowInfo("GN01");
+    ASSERT_TRUE(FramesUntil(ui::kPopupLevel, LevelState::Shown));
+    ASSERT_TRUE(FramesUntilStarted(ui::kPopupLevel));
+    Press(kAccept);
+    Press(kAccept, 0);
+    ASSERT_TRUE(FramesUntil(ui::kPopupLevel, LevelState::Empty));
+    EXPECT_TRUE(answers.empty()) << "a notice's OK is no answer to the question that went";
+
+    ui::GenPopShowInfoTo("GN01", {}, RecordOther);
+    ASSERT_TRUE(FramesUntil(ui::kPopupLevel, LevelState::Shown));
+    ASSERT_TRUE(FramesUntilStarted(ui::kPopupLevel));
+    Press(kAccept);
+    Press(kAccept, 0);
+    EXPECT_EQ(otherAnswers, std::vector<int>{0});
+    EXPECT_TRUE(answers.empty());
+    ASSERT_TRUE(FramesUntil(ui::kPopupLevel, LevelState::Empty));
+    EXPECT_FALSE(ui::PopupReceiverSet()) << "nothing is left waiting for an answer";
+}
+
 }  // namespace
 
 namespace {
