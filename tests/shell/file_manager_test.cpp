@@ -5,7 +5,9 @@
 #include "franchise/data/databases/databases.h"
 #include "franchise/data/settings/setting_codes.h"
 #include "franchise/data/settings/settings.h"
+#include "franchise/season/hooks.h"
 #include "platform/paths.h"
+#include "shell/modules/office_hooks.h"
 
 #include "support/franchise/franchise_fixture.h"
 
@@ -13,6 +15,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <string>
 
 namespace shell {
 namespace {
@@ -132,6 +136,31 @@ TEST_F(FileManagerTest, NamesThatLeaveTheirFolderAreRefused)
     EXPECT_TRUE(std::filesystem::exists(Written("keep.bmp")));
     EXPECT_FALSE(std::filesystem::exists(home_ / "keep.bmp"));
     EXPECT_FALSE(std::filesystem::exists(test::DataDir() / "keep.bmp"));
+}
+
+TEST_F(FileManagerTest, TheGamesReportsAreSavedNumberedInTheirFolderAndNoFolderLeadsOut)
+{
+    FileMgrInit();
+    // The game's own binding, as the league pages' export and the screenshots reach it.
+    BindOfficeHooks();
+    franchise::ShellHooks& game = franchise::Shell();
+    const FileTypeId report = FileType(FileKind::StatReport, FileSubKind::StatReportCsv);
+    const std::string table = "\"RANK\",\"TEAM\"\r\n";
+    ASSERT_EQ(game.SaveReportFile(report, {}, {}, table), 0);
+    EXPECT_TRUE(std::filesystem::exists(Written("Stats/statreport0000.csv")));
+    EXPECT_TRUE(game.ReportFileExists(report, {}, "statreport0000"));
+    ASSERT_EQ(game.SaveReportFile(report, "Mine", "week3", table), 0);
+    std::ifstream saved(Written("Mine/week3.csv"));
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(saved), {}), table);
+
+    std::ofstream(Written("keep.csv")) << "keep";
+    for (const std::string folder : {"..", "..\\..", "a/../..", "c:"}) {
+        EXPECT_EQ(FileMgrSaveReport(report, folder, "keep", table), static_cast<int32_t>(FileResult::DiskError))
+            << folder;
+        EXPECT_FALSE(FileMgrReportExists(report, folder, "keep")) << folder;
+    }
+    std::ifstream kept(Written("keep.csv"));
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "keep");
 }
 
 TEST_F(FileManagerTest, SettingsThatCantBeReadGiveWayToDefaultsAndTheFileIsKept)

@@ -102,18 +102,11 @@ public:
     int32_t SaveReportFile(uint32_t type, std::string_view directory, std::string_view name,
                            std::span<const char> bytes) override
     {
-        if (!directory.empty())
-            shell::FileMgrSetDirectory(type, directory);
-        const std::string fileName = name.empty() ? shell::FileMgrDefaultName(type) : std::string(name);
-        std::vector<std::byte> data(bytes.size());
-        std::memcpy(data.data(), bytes.data(), bytes.size());
-        return shell::SaveFile(type, fileName, {.data = data});
+        return shell::FileMgrSaveReport(type, directory, name, bytes);
     }
     bool ReportFileExists(uint32_t type, std::string_view directory, std::string_view name) override
     {
-        if (!directory.empty())
-            shell::FileMgrSetDirectory(type, directory);
-        return shell::FileMgrExists(type, name);
+        return shell::FileMgrReportExists(type, directory, name);
     }
 };
 DriverShell driverShell;

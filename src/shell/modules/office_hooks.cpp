@@ -21,6 +21,7 @@
 #include "shell/flow/groups.h"
 #include "shell/flow/menus.h"
 #include "shell/input/input_contexts.h"
+#include "shell/saves/file_manager.h"
 #include "ui/generic_popup.h"
 #include "ui/pause_state.h"
 #include "ui/screen_flows.h"
@@ -50,6 +51,15 @@ public:
         return franchise::ProcessGroup::None;
     }
     bool InSkivorCreation() override { return shell::InSkivorCreation(); }
+    int32_t SaveReportFile(uint32_t type, std::string_view directory, std::string_view name,
+                           std::span<const char> bytes) override
+    {
+        return FileMgrSaveReport(type, directory, name, bytes);
+    }
+    bool ReportFileExists(uint32_t type, std::string_view directory, std::string_view name) override
+    {
+        return FileMgrReportExists(type, directory, name);
+    }
 };
 
 struct OfficeHookState {

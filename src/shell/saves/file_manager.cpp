@@ -13,6 +13,7 @@
 #include <charconv>
 #include <cstdio>
 #include <optional>
+#include <vector>
 
 namespace shell {
 namespace {
@@ -449,6 +450,32 @@ int32_t SaveFile(FileTypeId type, std::string_view name, const FileArguments& ar
     if (state.lastCode == 0)
         FileMgrRescanType(type);
     return state.lastCode;
+}
+
+int32_t FileMgrSaveReport(FileTypeId type, std::string_view directory, std::string_view name,
+                          std::span<const char> bytes)
+{
+    if (!directory.empty()) {
+        if (!IsSafeName(directory)) {
+            SetResult(static_cast<int32_t>(FileResult::DiskError), "Disk access error.");
+            return state.lastCode;
+        }
+        FileMgrSetDirectory(type, directory);
+    }
+    const std::string fileName = name.empty() ? FileMgrDefaultName(type) : std::string(name);
+    std::vector<std::byte> data(bytes.size());
+    std::ranges::transform(bytes, data.begin(), [](char c) { return static_cast<std::byte>(c); });
+    return SaveFile(type, fileName, {.data = data});
+}
+
+bool FileMgrReportExists(FileTypeId type, std::string_view directory, std::string_view name)
+{
+    if (!directory.empty()) {
+        if (!IsSafeName(directory))
+            return false;
+        FileMgrSetDirectory(type, directory);
+    }
+    return FileMgrExists(type, name);
 }
 
 int32_t LoadFile(FileTypeId type, std::string_view name, const FileArguments& arguments)

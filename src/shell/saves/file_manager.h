@@ -83,6 +83,13 @@ struct FileArguments {
 };
 
 int32_t SaveFile(FileTypeId type, std::string_view name, const FileArguments& arguments = {});
+/// Writes a report for the user, such as a statistics table or a screenshot: a directory that is given becomes the
+/// kind's folder first, and an empty name is the kind's next numbered one. A directory that would lead out of the
+/// user's folder is refused with a disk error. The file manager's result.
+int32_t FileMgrSaveReport(FileTypeId type, std::string_view directory, std::string_view name,
+                          std::span<const char> bytes);
+/// Whether the report is there, in the directory when one is given; never for a directory that is refused.
+[[nodiscard]] bool FileMgrReportExists(FileTypeId type, std::string_view directory, std::string_view name);
 int32_t LoadFile(FileTypeId type, std::string_view name, const FileArguments& arguments = {});
 /// 0 deleted, 1 not found, 3 failed. With kTemporaryFileType the name is a path under the temporary folder.
 int32_t FileMgrDeleteFile(int64_t type, std::string_view name);
