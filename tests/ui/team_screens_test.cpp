@@ -20,12 +20,14 @@
 #include "franchise/personnel/players/overall.h"
 #include "franchise/personnel/players/positions.h"
 #include "franchise/season/calendar.h"
+#include "franchise/staff/skivors/staff_posts.h"
 #include "kiv/builtins/listeners.h"
 #include "kiv/extension.h"
 #include "support/franchise/franchise_fixture.h"
 #include "tdb/query.h"
 #include "ui/game_ui.h"
 #include "ui/generic_popup.h"
+#include "ui/mode_objects.h"
 #include "ui/roster/roster_columns.h"
 #include "ui/roster/roster_providers.h"
 #include "ui/roster/roster_screen.h"
@@ -532,6 +534,71 @@ TEST_F(TeamScreensTest, TheStaffScreenListsTheTrustOfStaffAgentsAndGeneralManage
     Press(kNextPage);
     EXPECT_EQ(Shown("headingText"), "TRUST  -  GENERAL MANAGERS");
     Press(kBack);
+}
+
+// Opened for the position skivors, the staff screen starts on their roster as the database holds it, with the chosen
+// one's skills beside it; Enter opens what can be done with him, and a release outside the staff's task is refused
+// with a notice and changes nothing. The trust lists are the next pages.
+TEST_F(TeamScreensTest, ThePositionSkivorRosterListsThePostsAndRefusesAReleaseOutsideTheStaffTask)
+{
+    using franchise::StaffPost;
+    const int32_t team = franchise::FranUserTeamId();
+    std::vector<std::pair<std::string, std::string>> expected;  // post and name, in post order
+    for (auto post = static_cast<int32_t>(StaffPost::Quarterbacks);
+         post <= static_cast<int32_t>(StaffPost::DefensiveBacks); ++post) {
+        std::string first;
+        std::string last;
+        if (tdb::DbExec("select CRFN into ?, CRLN into ? from SKVR where TGID = ? and COPS = ?"_q, &first, &last, team,
+                        post) == tdb::DbResult::Ok)
+            expected.emplace_back(std::string(franchise::StaffPostAbbreviation(static_cast<StaffPost>(post))),
+                                  Upper(first.substr(0, 11) + " " + last.substr(0, 14)));
+    }
+    ASSERT_FALSE(expected.empty());
+    // The computer's button for the position skivors names the roster, and the office's game-mode object answers the
+    // screen's questions.
+    ui::CreateGameModeObjectFor(ui::GameMode::OffField);
+    ui::SkivorRosterSetList(1);
+    Open(kStaffScreen);
+    EXPECT_EQ(Shown("headingText"), "POSITION SKIVOR ROSTER");
+    const auto rosterCell = [](size_t row, int32_t column) {
+        return Shown("cells.r" + std::to_string(static_cast<int32_t>(row) * 5 + column) + ".t");
+    };
+    for (size_t row = 0; row < expected.size(); ++row) {
+        EXPECT_EQ(rosterCell(row, 0), expected[row].first) << "row " << row;
+        EXPECT_EQ(rosterCell(row, 1), expected[row].second) << "row " << row;
+    }
+    EXPECT_TRUE(rosterCell(expected.size(), 0).empty());
+    EXPECT_EQ(Shown("noteText").find("MOTIVATION"), 0u) << Shown("noteText");
+    EXPECT_EQ(Shown("rowsText").find("PAY $"), 0u) << Shown("rowsText");
+
+    const int32_t chosen = franchise::FranSkivorByTeamRole(team, StaffPost::Quarterbacks).value_or(-1);
+    Press(kAccept);
+    EXPECT_NE(Shown("noteText").find("> PROMOTE"), std::string::npos) << Shown("noteText");
+    Press(kDown);
+    Press(kDown);
+    EXPECT_NE(Shown("noteText").find("> RELEASE"), std::string::npos) << Shown("noteText");
+    Press(kAccept);
+    EXPECT_TRUE(ui::GenPopBusy()) << "the release is refused in a notice";
+    EXPECT_EQ(tdb::DbValueOr(-1, "select TGID from SKVR where CCID = ?"_q, chosen), team) << "he stays on the staff";
+    // The popup's movie comes up on its own level before it takes keys.
+    const auto popupUp = [] {
+        std::array<char, 128> text{};
+        kiv::KivGetVariableText("_root.OVERLAY_4.mGenpopWindow.selected", text);
+        return std::string(text.data()) != "undefined";
+    };
+    for (int32_t frame = 0; frame < kFrameLimit && !popupUp(); ++frame)
+        ui::GameUiFrame();
+    Press(kAccept);
+    for (int32_t frame = 0; frame < kFrameLimit && ui::GenPopBusy(); ++frame)
+        ui::GameUiFrame();
+    ASSERT_FALSE(ui::GenPopBusy()) << "OK closes the notice";
+
+    Press(kNextPage);
+    EXPECT_EQ(Shown("headingText"), "TRUST  -  YOUR STAFF");
+    EXPECT_TRUE(rosterCell(0, 1).empty()) << "the roster's cells stand empty under the trust list";
+    EXPECT_FALSE(Shown("cells.c0.t").empty());
+    ui::SkivorRosterSetList(0);
+    ui::ForgetGameModeObject();
 }
 
 TEST_F(TeamScreensTest, TrustListsLeaveOutTheUserAndStopAtATeamWithoutAManager)
