@@ -16,6 +16,7 @@
 #include "kiv/value.h"
 #include "support/franchise/franchise_fixture.h"
 #include "tdb/query.h"
+#include "tdb/rows.h"
 #include "ui/game_ui.h"
 #include "ui/league/stat_leaders.h"
 #include "ui/widgets/sheets/league_leaders_page.h"
@@ -238,6 +239,63 @@ TEST_F(LeagueLeadersTest, ARatingRanksOnlyThePassersWithEnoughAttemptsForTheWeek
         ASSERT_EQ(tdb::DbExec("delete from PSOF where PGID = ?"_q, p.player), tdb::DbResult::Ok);
     listed = leaders();
     EXPECT_EQ(listed, std::vector<franchise::PlayerId>{backup});
+}
+
+TEST_F(LeagueLeadersTest, EveryRateLeavesOutAFlukeThatMissesItsWeeksBound)
+{
+    const int32_t season = franchise::CalSeasonIndex();
+    const int32_t year = season + ui::kFirstStatYear;
+    std::vector<int32_t> players;
+    int32_t player = 0;
+    tdb::DbScan rows("select PGID into ? from PLAY where TGID <= 1008 order by PGID"_q, &player);
+    while (players.size() < 2 && rows.Next())
+        players.push_back(player);
+    rows.Close();
+    ASSERT_EQ(players.size(), 2u);
+    const int32_t regular = players[0];
+    const int32_t fluke = players[1];
+    // In week 8 every regular's count reaches its bound, and the fluke's one event, with the better rate, does not.
+    ASSERT_EQ(tdb::DbExec("update SEAI set SEWN = 8"_q), tdb::DbResult::Ok);
+    struct Case {
+        int32_t category;
+        franchise::StatCategory list;
+        core::FourCc table;
+        core::FourCc count;
+        core::FourCc total;
+        int32_t regularCount;
+        int32_t regularTotal;
+        int32_t flukeTotal;
+    };
+    using franchise::StatCategory;
+    const Case kCases[] = {
+        {10, StatCategory::Rushing, "PSOF"_cc, "suat"_cc, "suya"_cc, 150, 600, 60},
+        {15, StatCategory::Receiving, "PSOF"_cc, "scca"_cc, "scya"_cc, 40, 480, 70},
+        {30, StatCategory::Returns, "PSKP"_cc, "srka"_cc, "srky"_cc, 20, 500, 90},
+        {35, StatCategory::Returns, "PSKP"_cc, "srpa"_cc, "srpy"_cc, 20, 200, 60},
+        {41, StatCategory::Punting, "PSKI"_cc, "spat"_cc, "spya"_cc, 40, 1700, 70},
+        {55, StatCategory::Kicking, "PSKI"_cc, "skfa"_cc, "skfm"_cc, 20, 15, 1},
+    };
+    for (const Case& c : kCases) {
+        for (const auto table : {"PSOF"_cc, "PSKI"_cc, "PSKP"_cc, "PSNG"_cc})
+            ASSERT_EQ(tdb::DbDelete(tdb::DbTableList(table), {}), tdb::DbResult::Ok);
+        for (const int32_t p : players) {
+            const bool regularOne = p == regular;
+            ASSERT_EQ(tdb::DbInsertRow(c.table, {{"PGID"_cc, p},
+                                                 {"SEYR"_cc, season},
+                                                 {c.count, regularOne ? c.regularCount : 1},
+                                                 {c.total, regularOne ? c.regularTotal : c.flukeTotal}}),
+                      tdb::DbResult::Ok)
+                << c.category;
+            ASSERT_EQ(tdb::DbExec("insert into PSNG set PGID = ?, SEYR = ?, sgmp = 8"_q, p, season), tdb::DbResult::Ok);
+        }
+        ASSERT_GT(ui::PlayerStatValue(fluke, c.category, year), ui::PlayerStatValue(regular, c.category, year))
+            << "category " << c.category << ": the fluke's rate is the better one";
+        std::array<franchise::PlayerId, ui::LeagueLeadersPage::kMostLeaders> out{};
+        const int32_t count = ui::StatLeaderList(out, c.category, ui::LeaderScope::Everyone, 0, year, c.list);
+        EXPECT_EQ(std::vector<franchise::PlayerId>(out.begin(), out.begin() + count),
+                  std::vector<franchise::PlayerId>{regular})
+            << "category " << c.category;
+    }
 }
 
 TEST_F(LeagueLeadersTest, WorkedOutFiguresFollowTheirExamples)
