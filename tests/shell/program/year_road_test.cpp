@@ -1,13 +1,15 @@
 // A user's road into a new football year in the real program, with nothing but keys: a career that the career
 // driver saved between years is continued, the start-of-year meeting with the owner is held and ended, the league
 // pages' standings are read row by row and held against a count of the year's schedule that the driver wrote out,
-// the depth chart's quarterbacks are swapped, and the career is saved and quit to the main menu and continued
-// again. Each step checks what the screen shows, and the database at the end.
+// the depth chart's quarterbacks are swapped, the tasks are gone through to the staff's, where a position skivor is
+// released from the roster, and the career is saved and quit to the main menu and continued again. Each step checks
+// what the screen shows, and the database at the end.
 
 #include "driver_career.h"
 #include "franchise/data/people_queries.h"
 #include "franchise/data/text/ui_text.h"
 #include "franchise/season/season_manager.h"
+#include "franchise/staff/skivors/staff_posts.h"
 #include "kiv/extension.h"
 #include "office/help_texts.h"
 #include "platform/paths.h"
@@ -51,6 +53,7 @@ constexpr uint8_t kDownKey = 0xD0;
 constexpr uint8_t kLeftKey = 0xCB;
 constexpr uint8_t kRightKey = 0xCD;
 constexpr uint8_t kTKey = 0x14;
+constexpr uint8_t kNextTaskKey = 0x1B;
 constexpr uint64_t kHold = 20;
 constexpr uint64_t kPause = 30;
 constexpr int32_t kScreenLevel = 2;
@@ -58,6 +61,7 @@ constexpr int32_t kPopupLevel = 4;
 constexpr int32_t kQuickAccessScreen = 41;
 constexpr int32_t kComputerScreen = 17;
 constexpr int32_t kDepthChartScreen = 18;
+constexpr int32_t kStaffScreen = 30;
 constexpr int32_t kLeagueScreen = 22;
 constexpr int32_t kConversationScreen = 59;
 constexpr int32_t kSaveLoadScreen = 70;
@@ -199,6 +203,15 @@ std::map<int32_t, Record> CountSchedule(const std::filesystem::path& schedule)
     return byTeam;
 }
 
+/// The staff post of an abbreviation such as "RB".
+franchise::StaffPost PostNamed(const std::string& abbreviation)
+{
+    for (const franchise::StaffPost post : franchise::kStaffPosts)
+        if (franchise::StaffPostAbbreviation(post) == abbreviation)
+            return post;
+    return franchise::StaffPost::None;
+}
+
 /// The user's starting quarterback in the depth chart's table.
 franchise::PlayerId StartingQuarterback()
 {
@@ -275,7 +288,7 @@ protected:
     std::filesystem::path home_;
 };
 
-TEST_F(YearRoad, TheOwnersMeetingTheStandingsTheDepthChartAndASaveOfTheNewYear)
+TEST_F(YearRoad, TheOwnersMeetingTheStandingsTheDepthChartTheStaffAndASaveOfTheNewYear)
 {
     SaveDriverCareer(home_);
     // The driver writes each finished year's tables out; the first year's schedule holds every game and its score.
@@ -306,6 +319,12 @@ TEST_F(YearRoad, TheOwnersMeetingTheStandingsTheDepthChartAndASaveOfTheNewYear)
     std::string quitLine;
     int32_t menuVisits = 0;
     std::string lastCaption;
+    std::string rosterHeading;
+    std::string releasedPost;
+    std::string releaseQuestion;
+    std::string rowAfterRelease;
+    franchise::SkivorId released = franchise::kNoSkivor;
+    franchise::TeamId releasedTeam = franchise::kNoTeam;
 
     const auto continueCareer = [&] {
         ++menuVisits;
@@ -420,6 +439,49 @@ TEST_F(YearRoad, TheOwnersMeetingTheStandingsTheDepthChartAndASaveOfTheNewYear)
              quarterbackAfter = StartingQuarterback();
              return std::vector<uint8_t>{kEscapeKey, kEscapeKey, kEscapeKey};
          }},
+        {"the computer, to leave it", [] { return ScreenShown(kComputerScreen); },
+         [] { return std::vector<uint8_t>{kEscapeKey}; }},
+        // The staff is managed in its task, two days on: the hand moves on task by task, saying yes each time the
+        // office asks whether he is done with one, and OK to a notice.
+        {"the tasks up to managing the staff",
+         [] {
+             return shell::IsGroupActive(Group::OffField) &&
+                    shell::GetGroupState(Group::OffField) == State::OfEnvironment;
+         },
+         [&] {
+             if (franchise::Season().GetTaskType() == franchise::TaskType::ManageStaff && InOffice())
+                 return turnToComputer();
+             hand.again = true;
+             if (PopupShown())
+                 return MovieText("_root.OVERLAY_4.button0.label") == "NO" ? std::vector<uint8_t>{kRightKey, kEnterKey}
+                                                                           : std::vector<uint8_t>{kEnterKey};
+             if (InOffice())
+                 return std::vector<uint8_t>{kNextTaskKey};
+             return std::vector<uint8_t>{};
+         }},
+        {"the computer in the staff's task", [] { return ScreenShown(kComputerScreen); },
+         [] { return ChooseLine("POSITION SKIVORS"); }},
+        {"the position skivors", [] { return ScreenShown(kStaffScreen) && !Level2("cells.r1.t").empty(); },
+         [&] {
+             rosterHeading = Level2("headingText");
+             releasedPost = Level2("cells.r5.t");
+             const franchise::TeamId userTeam = franchise::FranUserTeamId();
+             released =
+                 franchise::FranSkivorByTeamRole(userTeam, PostNamed(releasedPost)).value_or(franchise::kNoSkivor);
+             // The second row's skivor: Enter opens the menu, twice down is the release.
+             return std::vector<uint8_t>{kDownKey, kEnterKey, kDownKey, kDownKey, kEnterKey};
+         }},
+        {"the question of the release", PopupShown,
+         [&] {
+             releaseQuestion = MovieText("_root.OVERLAY_4.popupBody");
+             return std::vector<uint8_t>{kRightKey, kEnterKey};
+         }},
+        {"the roster after the release", [] { return ScreenShown(kStaffScreen) && !ui::GenPopBusy(); },
+         [&] {
+             rowAfterRelease = Level2("cells.r5.t");
+             releasedTeam = tdb::DbValueOr(franchise::kNoTeam, "select TGID from SKVR where CCID = ?"_q, released);
+             return std::vector<uint8_t>{kEscapeKey};
+         }},
         {"the computer, to save", [] { return ScreenShown(kComputerScreen); },
          [] { return ChooseLine("SAVE / LOAD"); }},
         {"the save menu", [] { return ScreenShown(kSaveLoadScreen) && !Level2("label1").empty(); },
@@ -476,11 +538,19 @@ TEST_F(YearRoad, TheOwnersMeetingTheStandingsTheDepthChartAndASaveOfTheNewYear)
     EXPECT_NE(quarterbackAfter, quarterbackBefore);
     EXPECT_EQ(quarterbackContinued, quarterbackAfter) << "the saved career keeps the new starter";
 
+    // The staff: the roster of the position skivors, and a release that the user agrees to takes the skivor off it.
+    EXPECT_EQ(rosterHeading, "POSITION SKIVOR ROSTER");
+    EXPECT_FALSE(releasedPost.empty());
+    EXPECT_NE(released, franchise::kNoSkivor) << "the second row is the skivor of post " << releasedPost;
+    EXPECT_FALSE(releaseQuestion.empty());
+    EXPECT_NE(releasedTeam, team) << "the released skivor has left the user's staff";
+    EXPECT_NE(rowAfterRelease, releasedPost) << "his post is no longer on the roster";
+
     // Saving and quitting leads to the main menu, and the career continued is the one saved, at the task left.
     EXPECT_EQ(quitLine, "SAVE AND QUIT TO THE MAIN MENU");
     EXPECT_EQ(menuVisits, 2);
     EXPECT_NE(team, franchise::kNoTeam);
-    EXPECT_EQ(taskContinued, franchise::TaskType::OpenTime);
+    EXPECT_EQ(taskContinued, franchise::TaskType::ManageStaff);
 }
 
 }  // namespace
