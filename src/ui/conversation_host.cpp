@@ -16,6 +16,8 @@ namespace {
 /// The kinds of help line that the office's HUD shows: its own, or none while a conversation plays.
 constexpr int32_t kOfficeHelp = 6;
 constexpr int32_t kNoHelp = 9;
+constexpr int32_t kDraftBoardView = 2;
+constexpr int32_t kDraftBoardScreen = 94;
 
 class UiConversationHost final : public franchise::ConversationHost {
 public:
@@ -38,6 +40,14 @@ public:
     void CloseLevel(int32_t level) override { (void)ScreenCloseLevel(level, nullptr); }
     /// The talk is over: the object it was held at gives the focus back, which takes its screens down.
     void NormalInput() override { OfficeActivateFocusedView(); }
+    /// What the office's bar offers next: the conversation hands it back to nothing in particular.
+    void SetInteractionKind(int32_t kind) override
+    {
+        franchise::Office().FlashHint(static_cast<franchise::HudHint>(kind));
+    }
+    void RefreshTaskList() override { franchise::Office().RefreshHud(); }
+    /// The pick is in: the war room's board of the draft comes up again.
+    void OpenDraftBoard() override { SwitchView(kDraftBoardView, kDraftBoardScreen); }
     void ShowHudHelp(bool shown) override { office::OfficeShowHint(shown ? kOfficeHelp : kNoHelp, 0, true); }
     /// The office's ticker is the news list of the simulation screen: the line waits there until the list is seen.
     void Ticker(std::string_view text) override { franchise::SimNoticeLine(text, franchise::Season().CurrentSlot()); }

@@ -605,6 +605,16 @@ TEST_F(OfficeWidgets, AConversationsTickerLineGoesToTheNewsOfTheSimulationScreen
         EXPECT_NE(Ui(id), id);
 }
 
+TEST_F(OfficeWidgets, AConversationThatEndsTheUsersPickTakesTheBarsDraftPromptAway)
+{
+    office::OfficeTodoCreate();
+    franchise::Office().FlashHint(franchise::HudHint::OnTheClock);
+    ASSERT_EQ(office::OfficeTodoGetKind(), static_cast<int32_t>(franchise::HudHint::OnTheClock));
+    franchise::ConversationHostBound().SetInteractionKind(0);
+    EXPECT_EQ(office::OfficeTodoGetKind(), 0);
+    office::OfficeTodoDestroy();
+}
+
 TEST_F(OfficeWidgets, ThePhoneCardLabelsItsFieldsAndRefreshesTheFirstMessageField)
 {
     Spawn("name", "SkivorPhoneCallerInfo", "Name");
