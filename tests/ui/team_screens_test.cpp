@@ -55,6 +55,7 @@ constexpr int32_t kUserTeamIndex = 5;
 
 // The menus' actions as the keyboard gives them.
 constexpr int32_t kBack = 0;
+constexpr int32_t kUp = 2;
 constexpr int32_t kDown = 3;
 constexpr int32_t kRight = 5;
 constexpr int32_t kNextFilter = 9;
@@ -536,24 +537,34 @@ TEST_F(TeamScreensTest, TheStaffScreenListsTheTrustOfStaffAgentsAndGeneralManage
     Press(kBack);
 }
 
-// Opened for the position skivors, the staff screen starts on their roster as the database holds it, with the chosen
-// one's skills beside it; Enter opens what can be done with him, and a release outside the staff's task is refused
-// with a notice and changes nothing. The trust lists are the next pages.
+// Opened for the position skivors, the staff screen starts on their roster as the database holds it, an open post in
+// its place, with the chosen one's skills beside it; Enter opens what can be done with him, and a release outside the
+// staff's task is refused with a notice and changes nothing. The trust lists are the next pages.
 TEST_F(TeamScreensTest, ThePositionSkivorRosterListsThePostsAndRefusesAReleaseOutsideTheStaffTask)
 {
     using franchise::StaffPost;
     const int32_t team = franchise::FranUserTeamId();
+    // The tight ends' skivor has left: his post is open.
+    ASSERT_EQ(tdb::DbExec("update SKVR set TGID = ? where TGID = ? and COPS = ?"_q, franchise::kFreeAgentTeam, team,
+                          static_cast<int32_t>(StaffPost::TightEnds)),
+              tdb::DbResult::Ok);
     std::vector<std::pair<std::string, std::string>> expected;  // post and name, in post order
+    size_t openRow = 0;
     for (auto post = static_cast<int32_t>(StaffPost::Quarterbacks);
          post <= static_cast<int32_t>(StaffPost::DefensiveBacks); ++post) {
         std::string first;
         std::string last;
+        const std::string abbreviation(franchise::StaffPostAbbreviation(static_cast<StaffPost>(post)));
         if (tdb::DbExec("select CRFN into ?, CRLN into ? from SKVR where TGID = ? and COPS = ?"_q, &first, &last, team,
-                        post) == tdb::DbResult::Ok)
-            expected.emplace_back(std::string(franchise::StaffPostAbbreviation(static_cast<StaffPost>(post))),
-                                  Upper(first.substr(0, 11) + " " + last.substr(0, 14)));
+                        post) == tdb::DbResult::Ok) {
+            expected.emplace_back(abbreviation, Upper(first.substr(0, 11) + " " + last.substr(0, 14)));
+        } else {
+            openRow = expected.size();
+            expected.emplace_back(abbreviation, "- OPEN POST -");
+        }
     }
-    ASSERT_FALSE(expected.empty());
+    ASSERT_EQ(expected.size(), 8u);
+    ASSERT_EQ(expected[openRow].first, "TE");
     // The computer's button for the position skivors names the roster, and the office's game-mode object answers the
     // screen's questions.
     ui::CreateGameModeObjectFor(ui::GameMode::OffField);
@@ -568,6 +579,13 @@ TEST_F(TeamScreensTest, ThePositionSkivorRosterListsThePostsAndRefusesAReleaseOu
         EXPECT_EQ(rosterCell(row, 1), expected[row].second) << "row " << row;
     }
     EXPECT_TRUE(rosterCell(expected.size(), 0).empty());
+    // On the open post Enter opens no menu, and the side says how the post is filled.
+    for (size_t row = 0; row < openRow; ++row)
+        Press(kDown);
+    Press(kAccept);
+    EXPECT_EQ(Shown("noteText").find("NOBODY HOLDS THIS POST"), 0u) << Shown("noteText");
+    for (size_t row = 0; row < openRow; ++row)
+        Press(kUp);
     EXPECT_EQ(Shown("noteText").find("MOTIVATION"), 0u) << Shown("noteText");
     EXPECT_EQ(Shown("rowsText").find("PAY $"), 0u) << Shown("rowsText");
 

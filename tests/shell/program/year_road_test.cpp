@@ -478,7 +478,7 @@ TEST_F(YearRoad, TheOwnersMeetingTheStandingsTheDepthChartTheStaffAndASaveOfTheN
          }},
         {"the roster after the release", [] { return ScreenShown(kStaffScreen) && !ui::GenPopBusy(); },
          [&] {
-             rowAfterRelease = Level2("cells.r5.t");
+             rowAfterRelease = Level2("cells.r6.t");
              releasedTeam = tdb::DbValueOr(franchise::kNoTeam, "select TGID from SKVR where CCID = ?"_q, released);
              return std::vector<uint8_t>{kEscapeKey};
          }},
@@ -544,7 +544,7 @@ TEST_F(YearRoad, TheOwnersMeetingTheStandingsTheDepthChartTheStaffAndASaveOfTheN
     EXPECT_NE(released, franchise::kNoSkivor) << "the second row is the skivor of post " << releasedPost;
     EXPECT_FALSE(releaseQuestion.empty());
     EXPECT_NE(releasedTeam, team) << "the released skivor has left the user's staff";
-    EXPECT_NE(rowAfterRelease, releasedPost) << "his post is no longer on the roster";
+    EXPECT_EQ(rowAfterRelease, "- OPEN POST -") << "his post stands open on the roster";
 
     // Saving and quitting leads to the main menu, and the career continued is the one saved, at the task left.
     EXPECT_EQ(quitLine, "SAVE AND QUIT TO THE MAIN MENU");
