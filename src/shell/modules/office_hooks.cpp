@@ -96,6 +96,19 @@ void SetObjectScreen(int32_t screen)
     (void)ui::OfficeSetObjectScreen(office::OfficeFocusedView(), screen);
 }
 
+/// The screen that the UI keeps for the object in focus.
+int32_t CurrentObjectScreen()
+{
+    return ui::OfficeObjectScreen(office::OfficeFocusedView());
+}
+
+/// An interaction that ends on the screen it opened gives its object its own screen back: a phone that took the
+/// screen of a talk held over it opens its directory next time, not the talk that is over.
+void ClearObjectScreen()
+{
+    ui::OfficeResetObjectScreen(office::OfficeFocusedView());
+}
+
 void CloseLevel(int32_t level)
 {
     (void)ui::ScreenCloseLevel(level, nullptr);
@@ -320,6 +333,8 @@ void BindOfficeHooks()
     screens.offFieldState = OffFieldState;
     screens.objectScreen = ObjectScreen;
     screens.setObjectScreen = SetObjectScreen;
+    screens.currentObjectScreen = CurrentObjectScreen;
+    screens.clearObjectScreen = ClearObjectScreen;
     screens.interactionStarted = ui::OfficeViewsSetReady;
     screens.interactionEnded = ui::OfficeViewsReset;
     screens.stopConversationAnimations = office::OfficeStopTalkAnimations;

@@ -490,6 +490,99 @@ TEST_F(ProgramRun, ANewUserGoesThroughHisFirstDayAndSignsTheFirstOffer)
     EXPECT_EQ(shell::HeapBlocksLeftAtShutdown(), 0u);
 }
 
+/// The office room with its quick-access screen up and nothing over it.
+bool OfficeIdle()
+{
+    constexpr int32_t kQuickAccessScreen = 41;
+    const ui::ScreenLevelManager* levels = ui::GetScreenLevelManager();
+    return shell::GetGroupState(Group::OffField) == State::OfEnvironment && ui::ScreenLevelsIdle() &&
+           levels != nullptr && levels->IsScreenOnLevel(kQuickAccessScreen, kScreenLevel) &&
+           ui::ScreenLevelStateOf(kScreenLevel) == ui::LevelState::Shown && !ui::GenPopBusy();
+}
+
+// The first day's call is held over the phone, on the talk's screen. Once the day is over the phone is the
+// office's again: picked up, it opens its directory, not the screen of a call that has ended, and Escape hangs up
+// and gives the office its bar back.
+TEST_F(ProgramRun, AfterTheFirstDayThePhoneOpensItsDirectoryAndEscapeHangsUp)
+{
+    constexpr int32_t kPhoneHotspot = 3;
+    constexpr int32_t kDirectoryScreen = 52;
+    constexpr int32_t kTalkScreen = 59;
+    Player player;
+    player.choices = {shell::MainMenuChoice::NewCareer};
+    player.mostTime = kMostFirstDayTime;
+    FirstDayHand hand;
+    enum class Road { FirstDay, ToPhone, PickedUp, HungUp, Done };
+    Road road = Road::FirstDay;
+    int32_t focusedAtPickUp = -1;
+    bool directory = false;
+    bool talk = false;
+    player.everyOfficeTick = [&] {
+        if (road == Road::FirstDay && shell::GetGroupState(Group::OffField) != State::OfEnvironment) {
+            hand.Tick();
+            return;
+        }
+        if (road == Road::FirstDay) {
+            // A key the day was pressing when it ended is let go.
+            if (!hand.keys.empty())
+                platform::SetInjectedKey(hand.keys.front(), false);
+            hand.keys.clear();
+            road = Road::ToPhone;
+        }
+        const uint64_t phase = hand.at % (FirstDayHand::kHold + FirstDayHand::kPause);
+        if (!hand.keys.empty()) {
+            platform::SetInjectedKey(hand.keys.front(), phase < FirstDayHand::kHold);
+            if (phase == FirstDayHand::kHold)
+                hand.keys.erase(hand.keys.begin());
+            ++hand.at;
+            return;
+        }
+        ++hand.at;
+        if (phase != 0)
+            return;
+        const office::OfficeEnvironment& room = office::GetCurrentOfficeEnv();
+        switch (road) {
+        case Road::ToPhone:
+            if (!OfficeIdle())
+                return;
+            // From the computer, the phone is the last object to the right.
+            if (room.CurrentHotspot() != kPhoneHotspot) {
+                hand.keys = {FirstDayHand::kRightKey};
+                return;
+            }
+            focusedAtPickUp = room.CurrentHotspot();
+            hand.keys = {FirstDayHand::kEnterKey};
+            road = Road::PickedUp;
+            return;
+        case Road::PickedUp:
+            if (!ui::ScreenLevelsIdle() || ui::ScreenLevelStateOf(kScreenLevel) != ui::LevelState::Shown ||
+                OfficeIdle())
+                return;
+            directory = ui::GetScreenLevelManager()->IsScreenOnLevel(kDirectoryScreen, kScreenLevel);
+            talk = ui::GetScreenLevelManager()->IsScreenOnLevel(kTalkScreen, kScreenLevel);
+            hand.keys = {FirstDayHand::kEscapeKey};
+            road = Road::HungUp;
+            return;
+        case Road::HungUp:
+            if (!OfficeIdle() || shell::GetInputContext() != shell::InputContext::Office)
+                return;
+            road = Road::Done;
+            shell::RequestQuit();
+            return;
+        default:
+            return;
+        }
+    };
+    ASSERT_EQ(Run(player), shell::kExitNormal) << shell::FatalMessage().value_or("");
+    EXPECT_FALSE(player.hung) << "the road stopped short of its end";
+    EXPECT_EQ(hand.steps.back(), office::kIntroFinished);
+    EXPECT_EQ(focusedAtPickUp, kPhoneHotspot);
+    EXPECT_TRUE(directory) << "the phone opens its directory";
+    EXPECT_FALSE(talk) << "the first day's call is over";
+    EXPECT_EQ(road, Road::Done) << "Escape hangs up and the office has its bar and input back";
+    EXPECT_EQ(shell::HeapBlocksLeftAtShutdown(), 0u);
+}
+
 TEST_F(ProgramRun, TheSettingsScreenShowsTheCatalogueAndAKeyChangesAnOption)
 {
     constexpr uint8_t kRightKey = 0xCD;
