@@ -303,6 +303,18 @@ TEST_F(OfficePagesTest, TheMonthCalendarTurnsItsMonthsAndOpensTheWeekOfTheDayCho
          ++frame)
         ui::GameUiFrame();
     EXPECT_EQ(manager_->ScreenIdOfLevel(kScreenLevel), kWeeklyCalendarScreen);
+    for (int32_t frame = 0; frame < kFrameLimit && (Shown("monthText").empty() || Shown("monthText") == "undefined");
+         ++frame)
+        ui::GameUiFrame();
+    EXPECT_EQ(Shown("monthText"), shown) << "the week shown is the one of the day chosen, months from today";
+
+    // Escape on the month leads back to the week.
+    Open(kMonthlyCalendarScreen);
+    Press(kBack);
+    for (int32_t frame = 0; frame < kFrameLimit && manager_->ScreenIdOfLevel(kScreenLevel) != kWeeklyCalendarScreen;
+         ++frame)
+        ui::GameUiFrame();
+    EXPECT_EQ(manager_->ScreenIdOfLevel(kScreenLevel), kWeeklyCalendarScreen);
 }
 
 constexpr int32_t kGamePrepScreen = 76;
