@@ -56,6 +56,9 @@ struct FigureChange {
     bool drawn = false;
     bool ready = false;
     bool visible = true;
+    /// Whether a change was ever asked for the figure: until then the record holds no target of its, and the
+    /// figure shows the looks it was made with.
+    bool requested = false;
 };
 
 struct ChangeState {
@@ -370,6 +373,7 @@ void SkivorFigureRequestChange(const SkivorChangeTarget& target, const SkivorFig
         record->name = cut;
     }
     record->hasPerson = target.person >= 0;
+    record->requested = true;
     record->target = target;
     record->figure = figure ? std::optional<SkivorFigureRef>(*figure) : std::nullopt;
     SkivorAppearanceLoad(figure, target);
@@ -396,6 +400,7 @@ void SkivorChangeRequestRefresh(uint32_t figure, uint8_t priority)
         return;
     record->delay = kChangeDelayFrames;
     record->hasPerson = true;
+    record->requested = true;
     Enqueue(figure, priority, true);
 }
 
@@ -408,7 +413,7 @@ bool SkivorChangeQueued(uint32_t figure)
 bool SkivorChangeReady(uint32_t figure)
 {
     const FigureChange* record = RecordOf(figure);
-    return !s.on || record == nullptr || record->ready;
+    return !s.on || record == nullptr || !record->requested || record->ready;
 }
 
 void SkivorChangeMarkDrawn(uint32_t figure)

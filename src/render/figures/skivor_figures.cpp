@@ -46,6 +46,7 @@ struct InitRecord {
     uint32_t index = 0;
     int32_t side = 0;
     uint8_t role = 0;
+    int32_t person = -1;
     bool envMap = false;
 };
 
@@ -81,7 +82,9 @@ FigureScene LooksSceneOf(SkivorSceneKind scene)
 
 SkivorChangeTarget TargetOf(const SkivorFigure& figure)
 {
-    return SkivorChangeTarget{figure.person, kSkivorPersonKind, figure.index};
+    // The owner's looks are in his own table; everyone else of the staff is a skivor.
+    const int32_t kind = figure.role == kFigureOwnerRole ? kOwnerPersonKind : kSkivorPersonKind;
+    return SkivorChangeTarget{figure.person, kind, figure.index};
 }
 
 /// The figure's part models and the variants of its swap groups, under the material table of its lighting.
@@ -114,7 +117,7 @@ void SkivorFigureInit(GameObj* object, void* argument)
     figure->index = init.index;
     figure->side = init.side;
     figure->role = init.role;
-    figure->person = -1;
+    figure->person = init.person;
     figure->scale = 1.0f;
     figure->envMap = init.envMap;
     figure->shown = true;
@@ -137,12 +140,14 @@ void SkivorFigureDestroy(GameObj* object)
     }
 }
 
-/// Each staff member of the side, role by role, becomes the next figure.
-void BuildSide(const SkivorStaffCounts& counts, int32_t side, uint32_t& next)
+/// Each staff member of the side, role by role, becomes the next figure, showing the row the roster names.
+void BuildSide(const SkivorStaffCounts& counts, int32_t side, const SkivorPersonOf& personOf, uint32_t& next)
 {
     for (size_t role = 0; role < kStaffRoles; ++role)
-        for (uint8_t member = 0; member < counts[role]; ++member)
-            (void)SkivorFigureCreate(next++, side, static_cast<uint8_t>(role));
+        for (uint8_t member = 0; member < counts[role]; ++member) {
+            const auto post = static_cast<uint8_t>(role);
+            (void)SkivorFigureCreate(next++, side, post, personOf ? personOf(side, post) : -1);
+        }
 }
 
 void StartHeads(const SkivorPopulationSpec& spec, uint32_t figures)
@@ -208,9 +213,9 @@ SkivorPopulation SkivorFiguresStart(const SkivorPopulationSpec& spec)
         built.models = false;
 
     uint32_t next = 0;
-    BuildSide(spec.teamA, kSideA, next);
+    BuildSide(spec.teamA, kSideA, spec.personOf, next);
     if (!spec.practiceDrill)
-        BuildSide(spec.teamB, kSideB, next);
+        BuildSide(spec.teamB, kSideB, spec.personOf, next);
     if (spec.heads > 0)
         StartHeads(spec, figures);
     if (built.textures == SkivorTextureResult::Ok)
@@ -255,11 +260,11 @@ bool SkivorFiguresRunning()
     return f.running;
 }
 
-SkivorFigure* SkivorFigureCreate(uint32_t index, int32_t side, uint8_t role)
+SkivorFigure* SkivorFigureCreate(uint32_t index, int32_t side, uint8_t role, int32_t person)
 {
     if (!f.running || index >= f.table.size() || f.table[index] != nullptr)
         return nullptr;
-    InitRecord init{index, side, role, f.scene == SkivorSceneKind::Office};
+    InitRecord init{index, side, role, person, f.scene == SkivorSceneKind::Office};
     auto* figure = reinterpret_cast<SkivorFigure*>(GameObjCreate(kObjSkivor, 0, &init));
     if (figure == nullptr)
         return nullptr;

@@ -13,6 +13,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 namespace render {
@@ -21,6 +22,10 @@ inline constexpr size_t kStaffRoles = 16;
 /// How many staff members of each role a team brings.
 using SkivorStaffCounts = std::array<uint8_t, kStaffRoles>;
 inline constexpr int32_t kNoEnvMapItem = -1;
+/// The staff role that stands for the team's owner: his figure shows an owner's row, not a skivor's.
+inline constexpr uint8_t kFigureOwnerRole = 14;
+/// The row a staff figure shows: the scene's staff roster answers by side and role; -1 for nobody.
+using SkivorPersonOf = std::function<int32_t(int32_t side, uint8_t role)>;
 
 /// Object list priorities of the figures: while a match runs they are drawn late, among the people.
 inline constexpr uint16_t kFigureMatchPriority = 13;
@@ -41,6 +46,8 @@ struct SkivorPopulationSpec {
     bool headsNamed = false;
     /// The list the figures and head skivor characters run in; none leaves them in their table only.
     GameObjList* list = nullptr;
+    /// Whom each staff figure shows; without it the figures show nobody in particular.
+    SkivorPersonOf personOf;
 };
 
 /// What was built: the figure and head counts, and how the shared models and the textures came up (the figures
@@ -79,7 +86,7 @@ void SkivorFiguresStop();
 
 /// Makes the figure of that index for a staff member of the side; none when there is no population, the index is
 /// taken or past the table, or the pool is empty.
-SkivorFigure* SkivorFigureCreate(uint32_t index, int32_t side, uint8_t role);
+SkivorFigure* SkivorFigureCreate(uint32_t index, int32_t side, uint8_t role, int32_t person = -1);
 [[nodiscard]] SkivorFigure* SkivorFigureAt(uint32_t index);
 [[nodiscard]] uint32_t SkivorFigureCount();
 /// The serial the next figure takes after its texture serial.

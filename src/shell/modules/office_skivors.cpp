@@ -4,6 +4,7 @@
 #include "core/resource/resource_file.h"
 #include "franchise/data/people_queries.h"
 #include "franchise/season/franchise_open.h"
+#include "match/people/staff_roster.h"
 #include "office/environment.h"
 #include "office/office_anim_manager.h"
 #include "office/room_dressing.h"
@@ -34,6 +35,8 @@ constexpr uint32_t kEditorPair = 0;
 constexpr uint32_t kPairFirst = 0;
 constexpr uint32_t kPairSecond = 1;
 constexpr uint8_t kHeadSkivorRole = 0;
+/// The office shows the user's team, as side 0 of the roster.
+constexpr uint8_t kOfficeSide = 0;
 
 /// Who stands in one kind of office scene: the team A staff (a fixed head skivor count, or the running task's
 /// staff), the head skivor characters, the environment-map item, and the change records of the change system.
@@ -66,6 +69,13 @@ std::optional<OfficePopulation> PopulationFor(int environment)
     return row == kPopulations.end() ? std::nullopt : std::optional(*row);
 }
 
+/// The row of the roster's first character of the role on the side: whom his figure shows.
+int32_t RosterPerson(int32_t side, uint8_t role)
+{
+    const match::StaffCharacter* character = match::StaffFindByRole(static_cast<uint8_t>(side), role);
+    return character != nullptr ? character->RowId() : match::kNoStaffRow;
+}
+
 render::SkivorPopulationSpec SpecOf(const OfficePopulation& row)
 {
     render::SkivorPopulationSpec spec;
@@ -73,6 +83,10 @@ render::SkivorPopulationSpec SpecOf(const OfficePopulation& row)
         spec.teamA = office::OfficeTaskStaffCounts();
     else
         spec.teamA[kHeadSkivorRole] = row.headSkivors;
+    // The staff roster binds each of the team's people to his row; the figures show whom it names.
+    match::StaffRosterDestroy();
+    (void)match::StaffRosterCreate().AddGroup(match::StaffCounts::FromRoleCounts(spec.teamA, kOfficeSide));
+    spec.personOf = RosterPerson;
     spec.heads = row.heads;
     spec.envMapItem = row.envMapItem;
     spec.scene = render::SkivorSceneKind::Office;
@@ -92,15 +106,16 @@ void NoteProblems(const render::SkivorPopulation& built)
 /// The head skivor is made standing at his own desk, behind the head chair, facing the room.
 constexpr int32_t kHeadChairSeat = 0;
 
-/// Skivor creation's pair: whether it shows the user yet and whether it stands at the desk.
+/// Skivor creation's pair: whether it shows the user yet; and whether the head skivor stands at his desk.
 struct CreationPair {
     bool showsUser = false;
     bool placed = false;
 };
 CreationPair creationPair;
 
-/// False while the office's room is not loaded, so that the next step tries again.
-bool PlaceThePairAtTheDesk()
+/// Every head skivor figure of the user's side (skivor creation's pair, or the one of a task scene) stands at the
+/// desk; false while the office's room is not loaded, so that the next step tries again.
+bool PlaceTheHeadAtTheDesk()
 {
     const office::OfficeEnvironment& room = office::GetCurrentOfficeEnv();
     if (!room.IsLoaded())
@@ -109,8 +124,10 @@ bool PlaceThePairAtTheDesk()
     if (!seat)
         return false;
     const core::Vec3T at{seat->position[0], seat->position[1], seat->position[2]};
-    for (const uint32_t figure : {kPairFirst, kPairSecond})
-        render::SkivorFigurePlace(figure, at, seat->heading);
+    for (uint32_t i = 0; i < render::SkivorFigureCount(); ++i)
+        if (const render::SkivorFigure* figure = render::SkivorFigureAt(i);
+            figure != nullptr && figure->side == kOfficeSide && figure->role == kHeadSkivorRole)
+            render::SkivorFigurePlace(i, at, seat->heading);
     return true;
 }
 
@@ -118,7 +135,7 @@ bool PlaceThePairAtTheDesk()
 void ShowUserOnThePair()
 {
     render::SkivorPairSet(kEditorPair, true, kPairFirst, kPairSecond);
-    creationPair.placed = PlaceThePairAtTheDesk();
+    creationPair.placed = PlaceTheHeadAtTheDesk();
     creationPair.showsUser = franchise::FranHasUserSkivor();
     if (!creationPair.showsUser)
         return;
@@ -163,6 +180,8 @@ void StartOfficeSkivors()
         render::SkivorFigureServiceOn(render::SkivorFigureCount(), row->changeHeads);
     if (creation)
         ShowUserOnThePair();
+    else
+        creationPair.placed = PlaceTheHeadAtTheDesk();
     // The office animation manager animates the head skivor being made; other scenes bring their people later.
     if (office::OfficeAnimManager* manager = office::GetOfficeAnimManager()) {
         const std::array<uint32_t, 1> headSkivor = {kPairFirst};
@@ -173,13 +192,13 @@ void StartOfficeSkivors()
 
 void FollowOfficeSkivors()
 {
-    if (!render::SkivorFiguresRunning() || !InSkivorCreation())
+    if (!render::SkivorFiguresRunning())
         return;
     // Creation makes the user's skivor after the office came up, and the rooms load after the figures.
-    if (!creationPair.showsUser && franchise::FranHasUserSkivor())
+    if (InSkivorCreation() && !creationPair.showsUser && franchise::FranHasUserSkivor())
         ShowUserOnThePair();
     if (!creationPair.placed)
-        creationPair.placed = PlaceThePairAtTheDesk();
+        creationPair.placed = PlaceTheHeadAtTheDesk();
 }
 
 void StopOfficeSkivors()
@@ -192,6 +211,7 @@ void StopOfficeSkivors()
     render::SkivorFigureServiceOff();
     render::SkivorPairsReset();
     render::SkivorFiguresStop();
+    match::StaffRosterDestroy();
 }
 
 int32_t StartFrontEndSkivors()

@@ -181,7 +181,7 @@ TEST_F(SkivorFiguresTest, WithTheSwitchOffNoFigureIsDrawnButItsChangeStillRuns)
     Frame();
     EXPECT_EQ(FigureDrawCount(0), 1u);
     EXPECT_EQ(FigureDrawCount(1), 1u);
-    EXPECT_EQ(FigureDrawCount(2), 0u) << "a figure that shows nobody yet is not ready";
+    EXPECT_EQ(FigureDrawCount(2), 1u) << "a figure that no change was asked of shows the looks it was made with";
 
     SkivorStaffShowFirstOnly(0);
     EXPECT_TRUE(SkivorStaffShown(0, 0));
@@ -189,6 +189,36 @@ TEST_F(SkivorFiguresTest, WithTheSwitchOffNoFigureIsDrawnButItsChangeStillRuns)
     Frame();
     EXPECT_EQ(FigureDrawCount(0), 2u);
     EXPECT_EQ(FigureDrawCount(1), 1u) << "a member taken off show is not drawn";
+
+    SkivorStaffShowAll();
+    SkivorFigureSetSkivor(2, -1, kNoFigureTint, true);
+    Frame();
+    EXPECT_FALSE(SkivorChangeReady(2));
+    EXPECT_EQ(FigureDrawCount(2), 1u) << "a figure asked to show nobody is not ready, and not drawn";
+}
+
+TEST_F(SkivorFiguresTest, EachStaffFigureShowsTheRowThatTheRosterNamesForItsSideAndRole)
+{
+    SkivorPopulationSpec spec = Spec();
+    spec.teamA[kFigureOwnerRole] = 1;
+    std::vector<std::pair<int32_t, uint8_t>> asked;
+    spec.personOf = [&](int32_t side, uint8_t role) {
+        asked.emplace_back(side, role);
+        return role == kFigureOwnerRole ? 7 : skivors_[static_cast<size_t>(side)];
+    };
+    const SkivorPopulation built = SkivorFiguresStart(spec);
+    SkivorFigureServiceOn(built.figures, 0);
+    const std::vector<std::pair<int32_t, uint8_t>> expected{{0, 0}, {0, 1}, {0, 1}, {0, kFigureOwnerRole}, {1, 0}};
+    EXPECT_EQ(asked, expected) << "one question for each member, side by side and role by role";
+    const std::vector<int32_t> persons{skivors_[0], skivors_[0], skivors_[0], 7, skivors_[1]};
+    for (uint32_t i = 0; i < persons.size(); ++i) {
+        ASSERT_NE(SkivorFigureAt(i), nullptr);
+        EXPECT_EQ(SkivorFigureAt(i)->person, persons[i]) << "figure " << i;
+    }
+    // Made with their people's looks, they are drawn in the first frame: nothing waits for a change never asked.
+    Frame();
+    for (uint32_t i = 0; i < persons.size(); ++i)
+        EXPECT_EQ(FigureDrawCount(i), 1u) << "figure " << i;
 }
 
 TEST_F(SkivorFiguresTest, AHeadSkivorCharacterIsDrawnOnlyOnceShownAndItsChangeIsReady)
