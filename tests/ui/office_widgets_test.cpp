@@ -738,6 +738,34 @@ TEST_F(OfferReport, PagesFillTheirTemplatesAndTellOneYearFromSeveral)
     EXPECT_EQ(list->back(), '.');
 }
 
+// The first day offers five teams: each of their letters can be read and the last one chosen.
+TEST_F(OfferReport, EveryOfTheFirstDaysFiveOffersHasItsLetterAndCanBeChosen)
+{
+    ASSERT_EQ(franchise::JobOffersIntroduction(teams_[0]), franchise::DbResult::Ok);
+    ASSERT_EQ(franchise::JobOfferCount(), franchise::kMostJobOffers);
+    ui::OfferReportReset();
+    ui::OfferReportPrepare();
+    EXPECT_EQ(ui::OfferReportUnreadCount(), 5);
+    for (int32_t offer = 0; offer < 5; ++offer) {
+        const std::optional<std::string> letter = ui::OfferPageText(offer, 0);
+        ASSERT_TRUE(letter) << "offer " << offer + 1;
+        const franchise::JobOfferTeam* record = franchise::JobOfferAt(static_cast<size_t>(offer));
+        EXPECT_NE(letter->find(franchise::UpperCased(record->nickname)), std::string::npos) << *letter;
+    }
+    EXPECT_EQ(ui::OfferReportUnreadCount(), 0);
+    EXPECT_FALSE(ui::OfferPageText(5, 0)) << "no sixth offer";
+
+    Spawn("report", "SkivorApprovalReport", "Offers");
+    const std::vector<std::string> last =
+        Fields(Call("SkvUISkivorApprovalReport_GS", "OnUpdate", {Text("report"), Int(4), Int(2)}));
+    ASSERT_EQ(last.size(), 5u);
+    EXPECT_EQ(last[0], "5");
+    EXPECT_EQ(last[4], "1") << "the fifth letter has its page";
+    (void)Call("SkvUISkivorApprovalReport_GS", "OnSelect", {Text("report"), Int(std::stoi(last[2]))});
+    ASSERT_TRUE(ui::OfferReportChosen()) << "the fifth letter's mark chooses its offer";
+    EXPECT_EQ(ui::OfferReportChosen()->id, 5);
+}
+
 TEST_F(OfferReport, ATeamNameThatReadsLikeAFormatIsShownAsItStands)
 {
     const franchise::JobOfferTeam* offer = franchise::JobOfferByTeam(teams_[0]);

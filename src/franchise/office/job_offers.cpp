@@ -15,7 +15,6 @@ namespace franchise {
 namespace {
 
 constexpr size_t kDrawnOffers = 3;
-constexpr size_t kIntroductionOffers = 5;
 /// The teams from which a new career's other offers are drawn.
 constexpr std::array<TeamId, 10> kIntroductionTeams{23, 3, 18, 9, 31, 24, 32, 19, 20, 27};
 /// From here on a team id is no league team; a skivor of such a team is out of work.
@@ -212,7 +211,7 @@ DbResult JobOffersIntroduction(TeamId chosen)
 {
     JobOffersClear(JobOfferSaveClear::Keep);
     std::vector<TeamId> teams{chosen};
-    while (teams.size() < kIntroductionOffers) {
+    while (teams.size() < kMostJobOffers) {
         const TeamId team =
             kIntroductionTeams[static_cast<size_t>(FranRandom(0, static_cast<int32_t>(kIntroductionTeams.size())))];
         if (std::ranges::find(teams, team) == teams.end())
@@ -248,7 +247,7 @@ DbResult JobOffersFromRows(std::span<const TeamId> teams, std::span<const float>
 
 bool JobOffersSelect(TeamId team)
 {
-    const size_t shown = std::min(state.offers.size(), kIntroductionOffers);
+    const size_t shown = std::min(state.offers.size(), kMostJobOffers);
     const auto offers = std::span(state.offers).first(shown);
     if (std::ranges::find(offers, team, &JobOfferTeam::team) == offers.end())
         return false;

@@ -13,6 +13,9 @@
 
 namespace franchise {
 
+/// The most offers that one set holds and the screens show: the first day's five.
+inline constexpr size_t kMostJobOffers = 5;
+
 /// What the save keeps of a drawn set: up to three teams (kNoTeam where none) and their terms.
 struct JobOfferSave {
     static constexpr size_t kSlots = 3;

@@ -44,7 +44,6 @@ constexpr int32_t kMoneyCentsPerUnit = 100;
 constexpr int32_t kPluralYears = 2;
 /// The owner's goals are shown with their long texts.
 constexpr franchise::GoalState kGoalsModelState = franchise::GoalState::LongTexts;
-constexpr size_t kMaxOffers = 3;
 
 /// The templates of the four pages for each kind of offer (its kind count 0, 1 or 2).
 struct PageTemplates {
@@ -63,7 +62,7 @@ constexpr std::array<PageTemplates, 3> kTemplates{{
 
 struct ReportState {
     std::string dateLine;
-    std::array<bool, kMaxOffers> unread{};
+    std::array<bool, franchise::kMostJobOffers> unread{};
     bool prepared = false;
     std::optional<ChosenOffer> chosen;
     bool goalsOpened = false;
@@ -159,7 +158,7 @@ int32_t OfferId(size_t index)
 
 const franchise::JobOfferTeam* OfferOfId(int32_t id)
 {
-    if (id < 1 || static_cast<size_t>(id) > std::min(franchise::JobOfferCount(), kMaxOffers))
+    if (id < 1 || static_cast<size_t>(id) > std::min(franchise::JobOfferCount(), franchise::kMostJobOffers))
         return nullptr;
     return franchise::JobOfferAt(static_cast<size_t>(id - 1));
 }
@@ -309,13 +308,13 @@ void OfferReportReset()
 
 int32_t OfferReportUnreadCount()
 {
-    const size_t offers = std::min(franchise::JobOfferCount(), kMaxOffers);
+    const size_t offers = std::min(franchise::JobOfferCount(), franchise::kMostJobOffers);
     return static_cast<int32_t>(std::count(report.unread.begin(), report.unread.begin() + offers, true));
 }
 
 std::optional<std::string> OfferPageText(int32_t offer, int32_t page)
 {
-    if (offer < 0 || static_cast<size_t>(offer) >= std::min(franchise::JobOfferCount(), kMaxOffers))
+    if (offer < 0 || static_cast<size_t>(offer) >= std::min(franchise::JobOfferCount(), franchise::kMostJobOffers))
         return std::nullopt;
     const franchise::JobOfferTeam* record = franchise::JobOfferAt(static_cast<size_t>(offer));
     if (!record || record->variant >= kTemplates.size())
