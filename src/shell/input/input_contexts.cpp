@@ -7,6 +7,8 @@
 #include "office/environment.h"
 #include "office/hotspot_handlers.h"
 #include "pending/match.h"
+#include "render/figures/skivor_figures.h"
+#include "render/figures/skivor_pairs.h"
 #include "shell/flow/game_flow.h"
 #include "shell/flow/menus.h"
 #include "shell/input/pads.h"
@@ -73,6 +75,7 @@ struct Contexts {
     std::unique_ptr<InputRuleSet> officeNavigation;
     std::unique_ptr<InputRuleSet> conversation;
     std::unique_ptr<InputRuleSet> officeComputer;
+    std::unique_ptr<InputRuleSet> skivorCreation;
 };
 Contexts contexts;
 
@@ -182,6 +185,96 @@ bool UserMustPick()
         return false;
     return franchise::DraftTeamOnClock(0) == franchise::FranUserTeamId();
 }
+
+/// The event that a control fires every frame while held: controls 2 to 13 have one.
+constexpr uint32_t kHeldOffset = 45;
+constexpr uint32_t Held(uint32_t control)
+{
+    return kHeldOffset + control;
+}
+
+/// The skivor-creation screen's keys: a fixed set of events goes on to the screen (the shoulder buttons as the
+/// screen's own page events), the held sideways keys turn the preview figure, and every other event is dropped.
+class SkivorCreationRules final : public InputRuleSet {
+public:
+    void TranslateEvent(int32_t port, uint32_t& type, float& value) override
+    {
+        if (port != kKeyboardPort && port != kReservedPort)
+            return;
+        if (type != kTurnLeftHeld && type != kTurnRightHeld)
+            return;
+        if (value == 0.0f) {
+            type = kTurnReleased;
+            return;
+        }
+        value = type == kTurnLeftHeld ? -1.0f : 1.0f;
+        type = kTurnFigure;
+    }
+
+protected:
+    void Handle(int32_t port, uint32_t type, float value) override
+    {
+        if (type == kTurnFigure) {
+            TurnPreview(value);
+            return;
+        }
+        for (const CreationForward& row : kForwards)
+            if (row.event == type) {
+                Forward(port, row.action, value);
+                return;
+            }
+    }
+
+private:
+    static constexpr uint32_t kTurnFigure = 18;
+    static constexpr uint32_t kTurnLeftHeld = 142;
+    static constexpr uint32_t kTurnRightHeld = 143;
+    static constexpr uint32_t kTurnReleased = 136;
+    /// One frame's turn of the preview, in binary-angle units; a turn the other way is its complement.
+    static constexpr core::Angle kTurnStep = 139810;
+    static constexpr uint32_t kPreviewPair = 0;
+
+    static constexpr uint32_t kLeftShoulder = 10;
+    static constexpr uint32_t kRightShoulder = 11;
+
+    struct CreationForward {
+        uint32_t event;
+        uint32_t action;
+    };
+    // A press of a shoulder counts as its held event, so the screen pages once for a press as it does for a hold.
+    static constexpr CreationForward kForwards[] = {
+        {kStart, kStart},
+        {kBack, kBack},
+        {kAccept, kAccept},
+        {kCancel, kCancel},
+        {kNextTask, kNextTask},
+        {kLeftShoulder, Held(kLeftShoulder)},
+        {kRightShoulder, Held(kRightShoulder)},
+        {kStickX, kStickX},
+        {kStickY, kStickY},
+        {Held(kFaceUp), Held(kFaceUp)},
+        {Held(kFaceDown), Held(kFaceDown)},
+        {Held(kFaceLeft), Held(kFaceLeft)},
+        {Held(kFaceRight), Held(kFaceRight)},
+        {Held(kLeftShoulder), Held(kLeftShoulder)},
+        {Held(kRightShoulder), Held(kRightShoulder)},
+    };
+
+    /// Both figures of the preview pair face the way the shown one now faces, so an exchange of the two after an
+    /// edit does not snap the preview back.
+    static void TurnPreview(float value)
+    {
+        const uint32_t first = render::SkivorPairFirstFigure(kPreviewPair);
+        const render::Character* shown = render::SkivorFigureCharacter(first);
+        if (shown == nullptr)
+            return;
+        const core::Angle step = value >= 0.0f ? kTurnStep : core::kFullTurn - kTurnStep;
+        const core::Angle heading = (shown->heading + step) & core::kAngleMask;
+        for (const uint32_t figure : {first, render::SkivorPairSecondFigure(kPreviewPair)})
+            if (const render::Character* character = render::SkivorFigureCharacter(figure))
+                render::SkivorFigurePlace(figure, character->position, heading);
+    }
+};
 
 void TranslateThenDispatch(InputRuleSet* rules, int32_t port, uint32_t type, float value)
 {
@@ -312,7 +405,7 @@ void OnOfficeComputer(int32_t port, uint32_t type, float value)
 }
 void OnSkivorCreation(int32_t port, uint32_t type, float value)
 {
-    Forward(port, type, value);
+    TranslateThenDispatch(contexts.skivorCreation.get(), port, type, value);
 }
 void OnScreenBack(int32_t port, uint32_t type, float value)
 {
@@ -473,6 +566,11 @@ InputActionRuleSet* OfficeRuleSet()
     return contexts.office.get();
 }
 
+InputRuleSet* SkivorCreationRuleSet()
+{
+    return contexts.skivorCreation.get();
+}
+
 void SetInputContext(InputContext context)
 {
     contexts.current = context;
@@ -522,6 +620,8 @@ bool CreateInputRuleSets()
         contexts.office = std::make_unique<InputActionRuleSet>(OfficeAction);
     if (!contexts.conversation)
         contexts.conversation = std::make_unique<InputRuleSet>();
+    if (!contexts.skivorCreation)
+        contexts.skivorCreation = std::make_unique<SkivorCreationRules>();
     if (!contexts.officeComputer)
         contexts.officeComputer = std::make_unique<InputRuleSet>();
     if (!contexts.officeWalk)
@@ -536,6 +636,7 @@ bool DestroyInputRuleSets()
     contexts.officeNavigation.reset();
     contexts.officeWalk.reset();
     contexts.officeComputer.reset();
+    contexts.skivorCreation.reset();
     contexts.conversation.reset();
     contexts.office.reset();
     contexts.frontEnd.reset();

@@ -96,6 +96,9 @@ private:
 /// The rule set of the title screen: a press of start or of the mouse goes on to the career.
 [[nodiscard]] InputRuleSet* TitleRuleSet();
 [[nodiscard]] InputActionRuleSet* OfficeRuleSet();
+/// The rule set of the skivor-creation screen: its sideways keys turn the preview, a fixed set of events goes on to
+/// the screen, and the rest are dropped.
+[[nodiscard]] InputRuleSet* SkivorCreationRuleSet();
 
 /// The init and shutdown of the module "InputRules".
 bool CreateInputRuleSets();

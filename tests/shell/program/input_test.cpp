@@ -192,6 +192,37 @@ TEST(InputRuleSet, TranslateTurnsArrowsAndFaceButtonsOnTheKeyboardPortsOnly)
         EXPECT_TRUE(shell::InputRuleSet::HasHandler(type)) << type;
 }
 
+TEST(InputRuleSet, SkivorCreationTurnsOnTheHeldSidewaysKeysOfTheKeyboardPortsOnly)
+{
+    struct Case {
+        int32_t port;
+        uint32_t type;
+        float value;
+        uint32_t translatedType;
+        float translatedValue;
+    };
+    constexpr Case kCases[] = {
+        {0, 142, 1.0f, 18, -1.0f}, {8, 143, 0.5f, 18, 1.0f},   // held left and right turn the preview
+        {0, 142, 0.0f, 136, 0.0f}, {0, 143, 0.0f, 136, 0.0f},  // a release turns nothing
+        {0, 138, 1.0f, 138, 1.0f}, {0, 2, 1.0f, 2, 1.0f},      // arrows and face buttons are not made stick moves
+        {3, 142, 1.0f, 142, 1.0f},                             // a game controller's held keys are left alone
+    };
+    ASSERT_TRUE(shell::CreateInputRuleSets());
+    shell::InputRuleSet* rules = shell::SkivorCreationRuleSet();
+    ASSERT_NE(rules, nullptr);
+    for (const Case& c : kCases) {
+        uint32_t type = c.type;
+        float value = c.value;
+        rules->TranslateEvent(c.port, type, value);
+        EXPECT_EQ(type, c.translatedType) << c.port << " " << c.type;
+        EXPECT_EQ(value, c.translatedValue) << c.port << " " << c.type;
+    }
+    // With no preview figures up a turn has nothing to move, and must not reach for one.
+    shell::InputContextCallback(shell::InputContext::SkivorCreation)(0, 142, 1.0f);
+    ASSERT_TRUE(shell::DestroyInputRuleSets());
+    EXPECT_EQ(shell::SkivorCreationRuleSet(), nullptr);
+}
+
 TEST(InputRuleSet, ActionsRenumberAndBlockingStopsMouseActions)
 {
     static std::vector<int32_t> actions;
