@@ -3,6 +3,7 @@
 #include "shell/app/glue_services.h"
 
 #include "franchise/data/databases/databases.h"
+#include "franchise/data/people_queries.h"
 #include "franchise/season/franchise_open.h"
 #include "franchise/season/phases.h"
 #include "match/flow/front_end_db.h"
@@ -52,6 +53,55 @@ TEST_F(ReturnAfterLoad, ACareerJustBegunIsKeptAndTheMenusFranchiseWaits)
     std::string name;
     ASSERT_EQ(tdb::DbExec("select TLNA into ? from TEAM where TGID = ?"_q, &name, team), DbResult::Ok);
     EXPECT_EQ(name, "Newcareer") << "the career's own rows are still there";
+}
+
+/// The starter league open as a career that is running, so that the way back leaves it as it is.
+class UserSkivorAfterLoad : public test::FranchiseTest {
+protected:
+    void SetUp() override
+    {
+        test::FranchiseTest::SetUp();
+        franchise::FranSetOpenMode(franchise::FranOpenMode::Resume);
+    }
+    void TearDown() override
+    {
+        franchise::FranSetOpenMode(franchise::FranOpenMode::Closed);
+        franchise::FranUserSkivorReset();
+        shell::LoadAnswerSet(0);
+        test::FranchiseTest::TearDown();
+    }
+};
+
+TEST_F(UserSkivorAfterLoad, ACoordinatorAnswerReadsTheUsersSkivorAfreshAndAnotherKeepsWhatWasRead)
+{
+    std::vector<int32_t> skivors;
+    {
+        int32_t id = 0;
+        tdb::DbScan rows("select CCID into ? from SKVR order by CCID"_q, &id);
+        while (rows.Next() && skivors.size() < 2)
+            skivors.push_back(id);
+    }
+    ASSERT_EQ(skivors.size(), 2u);
+    // The loaded career names another user than the one remembered from before the load.
+    const auto makeUser = [](int32_t skivor) {
+        ASSERT_EQ(tdb::DbExec("update SKVR set CFUC = ?"_q, 0), DbResult::Ok);
+        ASSERT_EQ(tdb::DbExec("update SKVR set CFUC = ? where CCID = ?"_q, 1, skivor), DbResult::Ok);
+    };
+    struct Case {
+        int32_t answer;
+        int32_t returned;
+        bool readAfresh;
+    };
+    constexpr Case kCases[] = {{0, 0, true}, {1, 0, true}, {2, 1, false}};
+    for (const Case& c : kCases) {
+        makeUser(skivors[0]);
+        franchise::FranUserSkivorReset();
+        ASSERT_EQ(franchise::FranUserSkivorId(), skivors[0]);
+        makeUser(skivors[1]);
+        shell::LoadAnswerSet(c.answer);
+        EXPECT_EQ(shell::ReturnAfterLoad(), c.returned) << c.answer;
+        EXPECT_EQ(franchise::FranUserSkivorId(), c.readAfresh ? skivors[1] : skivors[0]) << c.answer;
+    }
 }
 
 TEST_F(ReturnAfterLoad, WithNoCareerTheMenusFranchiseComesBack)

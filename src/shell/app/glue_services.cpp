@@ -4,6 +4,7 @@
 #include "core/real24.h"
 #include "franchise/data/databases/databases.h"
 #include "franchise/data/databases/user_db.h"
+#include "franchise/data/ids.h"
 #include "franchise/data/people_queries.h"
 #include "franchise/data/rows/skivor_row.h"
 #include "franchise/data/settings/settings.h"
@@ -242,6 +243,16 @@ void Keep(std::string_view what, franchise::DbResult result)
 
 }  // namespace
 
+franchise::DbResult ResetUserSkivor(int32_t mode)
+{
+    franchise::SkvrRow row;
+    const franchise::DbResult opened =
+        row.OpenTeamStaff(franchise::kFreeAgentTeam, static_cast<franchise::StaffPost>(mode));
+    row.Close();
+    franchise::FranUserSkivorReset();
+    return opened;
+}
+
 int32_t ReturnAfterLoad()
 {
     if (match::FrontEndDbIsOpen())
@@ -259,8 +270,10 @@ int32_t ReturnAfterLoad()
         Keep("the menus' franchise could not be opened", match::FrontEndDbOpen(match::FrontEndDbMode::Resume));
     ui::GetSaveLoadState().ClearLists();
     const int32_t answer = LoadAnswerGet();
-    if (answer == kOffenceAnswer || answer == kDefenceAnswer)
+    if (answer == kOffenceAnswer || answer == kDefenceAnswer) {
+        Keep("the user's skivor could not be read afresh", ResetUserSkivor(answer + 1));
         return 0;
+    }
     return answer - 1;
 }
 

@@ -3,6 +3,8 @@
 // to the prompt after a franchise load, and the normalised kickoff time of a game.
 #pragma once
 
+#include "franchise/data/db.h"
+
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -38,10 +40,15 @@ void OnLoadResultChoice(int32_t choice);
 /// The prompt after a franchise load: what to do with the loaded career, four buttons; the answer goes to the
 /// callback through `OnLoadResultChoice`.
 void LoadResultPrompt(LoadResultCallback callback, int32_t argument);
+/// After a load the user's skivor is read afresh: the row of the free pool's skivor in the post that the mode names
+/// (1 the offensive, 2 the defensive coordinator) is opened and the remembered user-skivor records are reset, so that
+/// nothing of the career before the load answers for him. A failure to read the row is reported.
+[[nodiscard]] franchise::DbResult ResetUserSkivor(int32_t mode);
 /// Back from the menus to the career after a load, and as skivor creation starts: the menus' template franchise goes,
 /// the settings and the user's profile are attached if they are not (a profile that is open stays as it is), the
 /// template is opened again only while no career is open, and the save screens' lists are read afresh. Then, by the
-/// prompt's stored answer: the first two buttons (the coordinator posts) give 0, any other answer n gives n - 1.
+/// prompt's stored answer: the first two buttons (the coordinator posts) reset the user's skivor records for their
+/// post and give 0, any other answer n gives n - 1.
 int32_t ReturnAfterLoad();
 /// Tells the user that the year has turned; its close reloads the league and starts the year's load.
 void YearMessageBox();
