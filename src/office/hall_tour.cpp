@@ -74,6 +74,8 @@ struct HallData {
     bool lookRequest = false;
     bool lookingCloser = false;
     Dialog dialog = Dialog::None;
+    bool endScreenAsked = false;
+    bool endScreenDone = false;
     franchise::RankColumn column = franchise::RankColumn::Total;
     std::array<CameraRecord, kSavedStops> savedStops{};
 };
@@ -92,6 +94,25 @@ bool LevelShown(int32_t level)
 bool Paused()
 {
     return hall.hooks.paused != nullptr && hall.hooks.paused();
+}
+
+bool CareerOver()
+{
+    return hall.hooks.careerOver != nullptr && hall.hooks.careerOver();
+}
+
+bool EndScreenReady()
+{
+    return hall.hooks.endScreenReady == nullptr || hall.hooks.endScreenReady();
+}
+
+/// The career-end screen is asked once to tell when it is through.
+void HandOverToEndScreen()
+{
+    if (hall.endScreenAsked || hall.hooks.whenEndScreenDone == nullptr)
+        return;
+    hall.endScreenAsked = true;
+    hall.hooks.whenEndScreenDone([] { hall.endScreenDone = true; });
 }
 
 OfficeEnvironment& Room()
@@ -227,7 +248,8 @@ void OnBack()
 {
     switch (hall.state) {
     case HallState::Browsing:
-        if (LevelShown(kLevelFront))
+        // At the career's end there is nowhere to go back to.
+        if (LevelShown(kLevelFront) && !CareerOver())
             Ask(Dialog::LeaveHall, "00TU", "HL60");
         return;
     case HallState::Status:
@@ -262,6 +284,10 @@ void OnLeave()
 {
     if (hall.state != HallState::Browsing)
         return;
+    if (CareerOver()) {
+        Ask(Dialog::Notice, "HL55", "PN13");
+        return;
+    }
     const franchise::TeamId team = franchise::FranUserTeamId();
     if (franchise::FranUserSkivorId() != 0 && franchise::TeamIsLeagueType(team))
         Ask(Dialog::ToCorridor, "HL55", "HL57");
@@ -394,8 +420,13 @@ void HallTourEnter()
     hall.lookingCloser = false;
     hall.dialog = Dialog::None;
     hall.column = franchise::RankColumn::Total;
-    // The room's entry has asked for the hud and the hall's input context already.
-    hall.state = HallState::Browsing;
+    hall.endScreenAsked = false;
+    hall.endScreenDone = false;
+    // The room's entry has asked for the hud and the hall's input context already, except at the career's end.
+    if (!CareerOver())
+        hall.state = HallState::Browsing;
+    else
+        hall.state = EndScreenReady() ? HallState::WaitHud : HallState::TaskHandOver;
     SaveStops();
     HallSelectCase(kHallFirstCase);
 }
@@ -433,6 +464,9 @@ void HallTourUpdate()
             hall.state = HallState::ScreenShown;
             hall.pageSeen = false;
         }
+        break;
+    case HallState::TaskHandOver:
+        HandOverToEndScreen();
         break;
     case HallState::ScreenShown:
         // A page that the menus' own way back took down leads back to the legend's status, as Back does.
@@ -597,6 +631,11 @@ int32_t HallScreenToWaitFor()
 franchise::RankColumn HallRankColumn()
 {
     return hall.column;
+}
+
+bool HallEndScreenDone()
+{
+    return hall.endScreenDone;
 }
 
 void HallShowBiography()

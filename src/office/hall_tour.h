@@ -51,6 +51,13 @@ struct HallHooks {
     bool (*paused)() = nullptr;
     /// The office asks for the rooms of an environment mask.
     void (*switchEnvironment)(uint32_t mask) = nullptr;
+    /// Whether the running task is the end of the user's career: the hall is then his farewell, which he cannot walk
+    /// out of.
+    bool (*careerOver)() = nullptr;
+    /// Whether the career-end task's own screen could come up now; unbound, nothing stands in its way.
+    bool (*endScreenReady)() = nullptr;
+    /// Asks the career-end task's screen to call `done` once it is through.
+    void (*whenEndScreenDone)(void (*done)()) = nullptr;
 };
 void OfficeSetHallHooks(const HallHooks& hooks);
 
@@ -81,7 +88,9 @@ void HallFreeTemplates();
 /// Legend k (1 to 25); 0 outside that range or past the ranked skivors.
 [[nodiscard]] franchise::SkivorId HallLegend(int32_t k);
 
-/// The hall as it is entered: the last case chosen, the hud asked for, the camera stops kept relative to case 9.
+/// The hall as it is entered: the last case chosen, the hud asked for, the camera stops kept relative to case 9. At
+/// the career's end the hud waits for the end's own screen, or the hall hands over to that screen when it cannot
+/// come up yet.
 void HallTourEnter();
 void HallTourLeave();
 /// One frame: the move block runs down, a waiting state moves on when its screen came up, and the entries near the
@@ -106,6 +115,8 @@ void HallVisibilityUpdate();
 [[nodiscard]] franchise::SkivorId HallSelectedSkivor();
 [[nodiscard]] int32_t HallScreenToWaitFor();
 [[nodiscard]] franchise::RankColumn HallRankColumn();
+/// Whether the career-end task's screen, which the hall handed over to, is through.
+[[nodiscard]] bool HallEndScreenDone();
 
 /// The status screen's requests: the legend's biography, his seasons (which closes the status first), and the
 /// legend-status page of a ranking column. Each waits to bring its screen up on level 2.

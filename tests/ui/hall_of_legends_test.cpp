@@ -247,4 +247,65 @@ TEST_F(HallOfLegendsTest, TheWalkGoesAlongTheCasesToTheStatusAndItsPagesAndBack)
     office::HallTourLeave();
 }
 
+TEST_F(HallOfLegendsTest, AtTheCareersEndTheHallWaitsForTheEndsScreenAndCannotBeWalkedOutOf)
+{
+    static bool careerOver = false;
+    static bool endScreenReady = false;
+    static std::vector<void (*)()> whenDone;
+    office::HallHooks hooks;
+    hooks.tryScreen = [](int32_t screen, int32_t level, int32_t) {
+        hl.screens.emplace_back(screen, level);
+        return true;
+    };
+    hooks.levelShown = [](int32_t) { return hl.levelShown; };
+    hooks.careerOver = [] { return careerOver; };
+    hooks.endScreenReady = [] { return endScreenReady; };
+    hooks.whenEndScreenDone = [](void (*done)()) { whenDone.push_back(done); };
+    office::OfficeSetHallHooks(hooks);
+    ASSERT_EQ(office::HallLoadLegends(), tdb::DbResult::Ok);
+    constexpr int32_t kBack = 6;
+    constexpr int32_t kLeave = 8;
+
+    // With the end's screen able to come up, the hud is asked for and the walk begins, but neither Back nor the
+    // corridor lead out: the way out only says why.
+    careerOver = true;
+    endScreenReady = true;
+    office::HallTourEnter();
+    EXPECT_EQ(office::HallTourState(), HallState::WaitHud);
+    office::HallTourUpdate();
+    EXPECT_EQ(office::HallTourState(), HallState::Browsing);
+    EXPECT_EQ(hl.screens.back(), std::make_pair(office::kHallHudScreen, 3));
+    office::HallTourAction(kBack, 1.0f);
+    EXPECT_TRUE(hl.popups.empty()) << "no question about leaving";
+    office::HallTourAction(kLeave, 1.0f);
+    EXPECT_EQ(hl.popups, std::vector<std::string>{"HL55/PN13"});
+    office::HallTourLeave();
+
+    // While the end's screen cannot come up the hall hands over to it, asks it once to tell when it is through,
+    // and takes no walking in the meantime.
+    endScreenReady = false;
+    hl.popups.clear();
+    office::HallTourEnter();
+    EXPECT_EQ(office::HallTourState(), HallState::TaskHandOver);
+    office::HallTourUpdate();
+    office::HallTourUpdate();
+    ASSERT_EQ(whenDone.size(), 1u);
+    EXPECT_FALSE(office::HallEndScreenDone());
+    whenDone.front()();
+    EXPECT_TRUE(office::HallEndScreenDone());
+    office::HallTourAction(kLeave, 1.0f);
+    EXPECT_TRUE(hl.popups.empty());
+    office::HallTourLeave();
+
+    // In an ordinary year the corridor is offered as before.
+    careerOver = false;
+    office::HallTourEnter();
+    EXPECT_EQ(office::HallTourState(), HallState::Browsing);
+    EXPECT_FALSE(office::HallEndScreenDone());
+    office::HallTourAction(kLeave, 1.0f);
+    ASSERT_EQ(hl.popups.size(), 1u);
+    EXPECT_NE(hl.popups.front(), "HL55/PN13");
+    office::HallTourLeave();
+}
+
 }  // namespace

@@ -281,6 +281,11 @@ bool SeasonFastForwarding()
     return franchise::Season().IsSimming();
 }
 
+bool CareerOver()
+{
+    return franchise::SeasonIsActive() && franchise::CurrentTaskType() == franchise::TaskType::GameOver;
+}
+
 constexpr int32_t kOfficeViewScreen = 41;
 constexpr int32_t kOfficeViewLevel = 2;
 constexpr int32_t kKeepMode = 2;
@@ -370,6 +375,7 @@ void BindOfficeHooks()
     hall.levelShown = LevelShown;
     hall.paused = ui::PauseIsActive;
     hall.switchEnvironment = SwitchEnvironment;
+    hall.careerOver = CareerOver;
     office::OfficeSetHallHooks(hall);
 
     match::StaffSetSceneHooks({.officeRunning = IsOffFieldRunning,
