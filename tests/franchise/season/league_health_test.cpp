@@ -5,6 +5,7 @@
 
 #include "career_tables.h"
 #include "franchise/data/ids.h"
+#include "franchise/data/rows/skivor_row.h"
 #include "franchise/season/weeks.h"
 
 #include <gtest/gtest.h>
@@ -42,6 +43,10 @@ constexpr int64_t kVeteranAge = 30;
 constexpr int kChampionsCareerYears = 25;
 constexpr size_t kLeastChampions = 10;
 constexpr int64_t kNoTeamInSchedule = 1023;
+/// The staffs' mean skill may drift this far from the first year's, and so many of their skills may have sunk to
+/// nothing.
+constexpr double kSkivorSkillDrift = 5.0;
+constexpr double kMostSkivorSkillsAtNothing = 0.01;
 
 /// A player or a skivor as the same person from one year to the next: ids are given again once their holders have
 /// gone, so the name goes with the id.
@@ -59,12 +64,17 @@ struct YearFigures {
     double meanAge = 0;
     int careersEnded = 0;  ///< veterans who left the league since the year before
     int rookieStarters = 0;
-    int staffMoves = 0;  ///< skivors on a team other than the year before's
+    int staffMoves = 0;                ///< skivors on a team other than the year before's
+    double skivorSkill = 0;            ///< the mean skill of the league's skivors whose posts develop
+    double skivorSkillsAtNothing = 0;  ///< the share of their skills at 0
+    int skivorsRose = 0;               ///< of those who were there the year before, with more skill in all
+    int skivorsFell = 0;
 };
 
 struct KickoffPeople {
     std::map<Person, int64_t> playerAges;
     std::map<Person, int64_t> skivorTeams;
+    std::map<Person, int64_t> skivorSkills;  ///< the sum of every skill of those whose posts develop
 };
 
 bool IsLeagueTeam(int64_t team)
@@ -158,10 +168,27 @@ KickoffPeople ReadKickoff(const fs::path& folder, YearFigures& figures)
     EXPECT_GT(starters, 0) << folder;
     figures.starterRating = static_cast<double>(ratings) / static_cast<double>(std::max<int64_t>(1, starters));
 
+    int64_t skills = 0;
+    int64_t skillsAtNothing = 0;
     for (size_t row = 0; row < skivors.Size(); ++row) {
-        people.skivorTeams[{skivors.Int(row, "CCID"), skivors.Text(row, "CRFN"), skivors.Text(row, "CRLN")}] =
-            skivors.Int(row, "TGID");
+        const Person skivor{skivors.Int(row, "CCID"), skivors.Text(row, "CRFN"), skivors.Text(row, "CRLN")};
+        people.skivorTeams[skivor] = skivors.Int(row, "TGID");
+        if (!IsLeagueTeam(skivors.Int(row, "TGID")) ||
+            skivors.Int(row, "COPS") > static_cast<int64_t>(StaffPost::DefensiveBacks))
+            continue;
+        int64_t sum = 0;
+        for (const FourCc field : kSkivorSkillFields) {
+            const int64_t skill = skivors.Int(row, ToString(field));
+            sum += skill;
+            skillsAtNothing += skill == 0 ? 1 : 0;
+        }
+        people.skivorSkills[skivor] = sum;
+        skills += sum;
     }
+    const auto skillCount =
+        static_cast<double>(std::max<size_t>(1, people.skivorSkills.size() * kSkivorSkillFields.size()));
+    figures.skivorSkill = static_cast<double>(skills) / skillCount;
+    figures.skivorSkillsAtNothing = static_cast<double>(skillsAtNothing) / skillCount;
     return people;
 }
 
@@ -195,6 +222,17 @@ int CountCareersEnded(const KickoffPeople& before, const KickoffPeople& now)
     return ended;
 }
 
+void CountSkivorChanges(const KickoffPeople& before, const KickoffPeople& now, YearFigures& figures)
+{
+    for (const auto& [skivor, skill] : now.skivorSkills) {
+        const auto earlier = before.skivorSkills.find(skivor);
+        if (earlier == before.skivorSkills.end())
+            continue;
+        figures.skivorsRose += skill > earlier->second ? 1 : 0;
+        figures.skivorsFell += skill < earlier->second ? 1 : 0;
+    }
+}
+
 int CountStaffMoves(const KickoffPeople& before, const KickoffPeople& now)
 {
     int moves = 0;
@@ -220,6 +258,7 @@ std::vector<YearFigures> ReadCareer(const fs::path& out)
             // careers are over.
             figures.careersEnded = CountCareersEnded(before, people);
             figures.staffMoves = CountStaffMoves(before, people);
+            CountSkivorChanges(before, people, figures);
         }
         before = people;
         years.push_back(figures);
@@ -230,13 +269,15 @@ std::vector<YearFigures> ReadCareer(const fs::path& out)
 std::string FiguresTable(const std::vector<YearFigures>& years)
 {
     std::ostringstream text;
-    text << "year champion roster short payroll points starters age ended rookies staff\n";
+    text << "year champion roster short payroll points starters age ended rookies staff skivors at-0 rose fell\n";
     for (const YearFigures& y : years) {
-        char line[160];
-        std::snprintf(line, sizeof line, "%4d %8lld %3lld-%-3lld %5d %6.0f%% %6.1f %8.1f %4.1f %5d %7d %5d\n", y.year,
-                      static_cast<long long>(y.champion), static_cast<long long>(y.smallestRoster),
+        char line[200];
+        std::snprintf(line, sizeof line,
+                      "%4d %8lld %3lld-%-3lld %5d %6.0f%% %6.1f %8.1f %4.1f %5d %7d %5d %7.1f %4.1f%% %4d %4d\n",
+                      y.year, static_cast<long long>(y.champion), static_cast<long long>(y.smallestRoster),
                       static_cast<long long>(y.largestRoster), y.shortTeams, 100.0 * y.highestPayroll, y.points,
-                      y.starterRating, y.meanAge, y.careersEnded, y.rookieStarters, y.staffMoves);
+                      y.starterRating, y.meanAge, y.careersEnded, y.rookieStarters, y.staffMoves, y.skivorSkill,
+                      100.0 * y.skivorSkillsAtNothing, y.skivorsRose, y.skivorsFell);
         text << line;
     }
     return text.str();
@@ -259,9 +300,14 @@ void ExpectHealthyCareer(const fs::path& out)
         EXPECT_GE(y.meanAge, kYoungestMeanAge) << where;
         EXPECT_LE(y.meanAge, kOldestMeanAge) << where;
         EXPECT_GT(y.rookieStarters, 0) << where;
+        // The staffs' skills move both ways from year to year, but the league's staff stays as good on the whole.
+        EXPECT_LE(std::abs(y.skivorSkill - first.skivorSkill), kSkivorSkillDrift) << where << ": skivors' skills";
+        EXPECT_LE(y.skivorSkillsAtNothing, kMostSkivorSkillsAtNothing) << where << ": skivors' skills at 0";
         if (y.year > 1) {
             EXPECT_GT(y.careersEnded, 0) << where;
             EXPECT_GT(y.staffMoves, 0) << where;
+            EXPECT_GT(y.skivorsRose, 0) << where << ": no skivor's skills rose";
+            EXPECT_GT(y.skivorsFell, 0) << where << ": no skivor's skills fell";
         }
         EXPECT_TRUE(IsLeagueTeam(y.champion)) << where;
         champions.insert(y.champion);
@@ -284,7 +330,7 @@ std::vector<fs::path> CareerFolders()
     return folders;
 }
 
-TEST(LeagueHealth, RostersPayrollsScoringRatingsAgesAndCareersStayHealthyToTheEnd)
+TEST(LeagueHealth, RostersPayrollsScoringRatingsAgesCareersAndStaffsStayHealthyToTheEnd)
 {
     const std::vector<fs::path> folders = CareerFolders();
     if (folders.empty())

@@ -256,7 +256,8 @@ private:
     static constexpr std::array<FourCc, 12> kRateFields{"PCMO"_cc, "PCST"_cc, "PCPE"_cc, "PCWE"_cc,
                                                         "PCQB"_cc, "PCRB"_cc, "PCWR"_cc, "PCTE"_cc,
                                                         "PCOL"_cc, "PCDL"_cc, "PCLB"_cc, "PCDB"_cc};
-    static constexpr int kWinChannel = 46;
+    /// The team channels of a game; the year-end rules have the numbers above them.
+    static constexpr int kLastGameChannel = 51;
     static constexpr int kYearTable = 49;
     static constexpr int kRuleTables = 85;
     static constexpr int kPosts = 14;
@@ -292,16 +293,24 @@ private:
                                       {"PSPX"_cc, Byte(highPoints, where)}});
     }
 
-    /// Every after-game table has the rule of a win, whatever the opponent.
+    /// Every after-game table has the same game rules, whatever the opponent: each channel of the team's game, with
+    /// its range and the points at either end of it.
     void AddGameRules()
     {
-        const Setting& win = development_["win"];
-        AddRange(kWinChannel, 0, 1, win.Low(), win.High(), win);
-        for (int table = 1; table <= kRuleTables; ++table) {
-            if (table == kYearTable)
-                continue;
-            for (int post = 0; post < Posts(); ++post)
-                AddRule(Numbered("PC00"_cc, table), post, kWinChannel, win);
+        for (const Setting& rule : development_["game"].Items()) {
+            const int channel = rule["channel"].Int();
+            if (channel < 0 || channel > kLastGameChannel)
+                rule["channel"].Fail("must be 0.." + std::to_string(kLastGameChannel));
+            if (rule["range"].Low() >= rule["range"].High())
+                rule["range"].Fail("must rise");
+            AddRange(channel, rule["range"].Low(), rule["range"].High(), rule["points"].Low(), rule["points"].High(),
+                     rule);
+            for (int table = 1; table <= kRuleTables; ++table) {
+                if (table == kYearTable)
+                    continue;
+                for (int post = 0; post < Posts(); ++post)
+                    AddRule(Numbered("PC00"_cc, table), post, channel, rule);
+            }
         }
     }
 
