@@ -9,6 +9,8 @@
 #include "shell/flow/groups.h"
 #include "ui/screen_flows.h"
 #include "ui/screen_manager.h"
+#include "ui/widgets/job_offer_report.h"
+#include "ui/widgets/widget_registry.h"
 
 namespace ui {
 namespace {
@@ -46,6 +48,14 @@ public:
         franchise::Office().FlashHint(static_cast<franchise::HudHint>(kind));
     }
     void RefreshTaskList() override { franchise::Office().RefreshHud(); }
+    /// Only a report that is up is prepared again: a first preparation marks every offer unread, which must wait
+    /// until the offers are there to be read.
+    void UpdateApprovalReport() override
+    {
+        const WidgetInstanceMap* reports = GetWidgetInstanceMap(WidgetClass::SkivorApprovalReport);
+        if (reports != nullptr && reports->Instances() != nullptr)
+            OfferReportPrepare();
+    }
     /// The pick is in: the war room's board of the draft comes up again.
     void OpenDraftBoard() override { SwitchView(kDraftBoardView, kDraftBoardScreen); }
     void ShowHudHelp(bool shown) override { office::OfficeShowHint(shown ? kOfficeHelp : kNoHelp, 0, true); }

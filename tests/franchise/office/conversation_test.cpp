@@ -484,6 +484,33 @@ TEST(ConversationScreen, LetsTalkOpensTheNegotiationTableOfThePersonInTheTalk)
     EXPECT_TRUE(host.views.empty());
 }
 
+struct FrameHost : ConversationHost {
+    void CloseLevel(int32_t level) override { closed.push_back(level); }
+    void UpdateApprovalReport() override { ++reportUpdates; }
+    std::vector<int32_t> closed;
+    int32_t reportUpdates = 0;
+};
+
+TEST_F(ConversationTest, TheCreationsFrameClosesWithTheLeaguesReceiptAndTheOfferReportIsBroughtUpToDate)
+{
+    FrameHost host;
+    ConversationHostBind(&host);
+    const int32_t before = DbCount("select * from MAIL"_q);
+    ConversationGoTo(20, 0);
+    ConversationGoTo(21, 0);
+    ConversationHostBind(nullptr);
+    EXPECT_EQ(host.closed, std::vector<int32_t>{3});
+    EXPECT_EQ(host.reportUpdates, 1);
+    ASSERT_EQ(DbCount("select * from MAIL"_q), before + 1);
+    // The receipt is the newest mail, one of the receipt's letters, and gone with the first purge of the career.
+    int32_t text = -1;
+    int32_t expiry = 0;
+    ASSERT_EQ(DbExec("select EMID into ?, EMEX into ? from MAIL where SLOT = ?"_q, &text, &expiry, before),
+              DbResult::Ok);
+    EXPECT_EQ(expiry, 1);
+    EXPECT_EQ(DbCount("select * from ETPL where EMTP = ? and EMID = ?"_q, 4, text), 1);
+}
+
 }  // namespace
 
 namespace {

@@ -5,6 +5,7 @@
 #include "franchise/data/text/ui_text.h"
 #include "franchise/office/contract_negotiation.h"
 #include "franchise/office/conversation/conversation_internal.h"
+#include "franchise/office/mail/mail_inbox.h"
 #include "franchise/personnel/players/attributes.h"
 #include "franchise/records/goals/goal_updates.h"
 #include "franchise/records/goals/weekly_goals.h"
@@ -683,7 +684,16 @@ void ConversationGoTo(int32_t type, int32_t code)
     }
     if (type == 20 && code == 0) {
         constexpr int32_t kFrameLevel = 3;
+        // Dated to the calendar's first slot: the receipt belongs to the making of the skivor, and the first purge
+        // of the running career takes it away.
+        constexpr MailExpiry kCreationOnly = 1;
         host.CloseLevel(kFrameLevel);
+        CheckConsistency(MailInbox::SendSimple(MailType::CreationNotice, kCreationOnly) == DbResult::Ok,
+                         "CREATION NOTICE NOT SENT");
+        return;
+    }
+    if (type == 21 && code == 0) {
+        host.UpdateApprovalReport();
         return;
     }
     if (type == kNegotiationGoTo && code == kOpenNegotiation) {

@@ -123,6 +123,8 @@ public:
     /// The talked-to person shows how a reply went down with him.
     virtual void React(bool /*positive*/) {}
     virtual void RefreshTaskList() {}
+    /// The job-offer report on show, if any, is brought up to date.
+    virtual void UpdateApprovalReport() {}
     /// The two characters of a meeting walk to their places at the table.
     virtual void WalkMeetingCharactersToPlaces() {}
     /// The office marks that the draft's question about the team's candidate is being asked.

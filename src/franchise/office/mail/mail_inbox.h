@@ -17,6 +17,7 @@ namespace franchise {
 enum class MailType : int32_t {
     JobOffers = 2,             ///< the letters of teams that want the user's skivor
     FirstDayWelcome = 3,       ///< the league's word on a new career's first day: the offers wait in the in-tray
+    CreationNotice = 4,        ///< the league's receipt of a skivor's papers while he is being made
     WaiverUnclaimed = 7,       ///< player
     WaiverClaimedByOther = 8,  ///< player, team
     WaiverClaimedByUser = 9,   ///< player
