@@ -27,6 +27,7 @@
 #include "franchise/season/progress_pump.h"
 #include "franchise/season/range_tables.h"
 #include "franchise/season/schedule.h"
+#include "franchise/season/season_manager.h"
 #include "franchise/season/steps/draft_classes.h"
 #include "franchise/season/team_control.h"
 #include "franchise/season/tie_breaks.h"
@@ -224,7 +225,9 @@ DbResult OpenRestarted()
 DbResult CloseFranchise()
 {
     state.closing = true;
-    DbResult result = PhaseLeave();
+    // The season manager runs the calendar of this franchise only: a franchise opened next starts its own.
+    DbResult result = Season().Shutdown();
+    result = FirstFailure(result, PhaseLeave());
     FranStopSubsystems();
     if (state.usePushed) {
         result = FirstFailure(result, DbUsePop());

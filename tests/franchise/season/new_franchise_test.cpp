@@ -9,6 +9,7 @@
 #include "franchise/season/franchise_open.h"
 #include "franchise/season/phases.h"
 #include "franchise/season/schedule.h"
+#include "franchise/season/season_manager.h"
 #include "franchise/season/year/calendar_events.h"
 #include "support/franchise/franchise_fixture.h"
 
@@ -68,6 +69,27 @@ DbResult PlayQuickly()
 
 // The set-up copies the league's teams in through their slots, so the league comes out whole, with a roster and a
 // head skivor on every team, the preseason begins, and its first week is played.
+TEST_F(NewFranchise, ClosingItStopsItsSeasonSoThatTheNextCareerLaysItsOwnCalendar)
+{
+    if (!DbIsOpen(kLeagueDb)) {
+        ASSERT_EQ(LeagDbAttach(core::MemHeapId::Main), DbResult::Ok);
+    }
+    FranOpenRecord record = FranOpenRecordInit();
+    record.modeType = GameModeType::Franchise;
+    record.templateFile = std::string(kTemplateFile);
+    for (int32_t career = 0; career < 2; ++career) {
+        ASSERT_EQ(FranOpen(record, FranOpenMode::New), DbResult::Ok) << career;
+        ASSERT_FALSE(Season().IsActive()) << "career " << career << " finds the season of the one before stopped";
+        ASSERT_EQ(Season().StartForOffice(), DbResult::Ok) << career;
+        EXPECT_TRUE(Season().IsActive());
+        Slot saved = 0;
+        EXPECT_EQ(SeasonGetSavedSlot(saved), DbResult::Ok);
+        EXPECT_NE(saved, 0) << "the new career has its calendar";
+        EXPECT_EQ(FranModeEnd(), DbResult::Ok);
+        EXPECT_FALSE(Season().IsActive()) << "the season goes with its franchise";
+    }
+}
+
 TEST_F(NewFranchise, SetsUpTheWholeLeagueAndPlaysItsFirstWeek)
 {
     if (!DbIsOpen(kLeagueDb)) {
