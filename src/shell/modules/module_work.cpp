@@ -28,6 +28,7 @@
 #include "franchise/data/databases/databases.h"
 #include "franchise/data/databases/game_databases.h"
 #include "franchise/data/text/ui_text.h"
+#include "franchise/office/quick_sim/quick_sim.h"
 #include "franchise/records/reports/report_sink.h"
 #include "franchise/season/franchise_open.h"
 #include "franchise/season/manager/career_state.h"
@@ -297,6 +298,9 @@ void StartDbGame()
         return;
     }
     BindRenderServices();
+    // Every simulated game draws from the quick simulation's own generator: the office's calendar settles the
+    // league's games, the user's among them, for as long as the game's databases are up.
+    franchise::QuickSimRandomOpen();
     const tdb::DbResult result = franchise::GameDatabasesStart(DatabaseHooks());
     if (result != tdb::DbResult::Ok) {
         std::string files;
@@ -313,6 +317,7 @@ void StopDbGame()
     if (match::FrontEndDbIsOpen())
         (void)match::FrontEndDbClose();
     (void)franchise::GameDatabasesStop(DatabaseHooks());
+    franchise::QuickSimRandomClose();
     UnbindRenderServices();
 }
 

@@ -14,6 +14,7 @@
 #include "office/help_hints.h"
 #include "office/hotspot_handlers.h"
 #include "office/meeting_cast.h"
+#include "office/office_modules.h"
 #include "office/office_views.h"
 #include "office/todo_tree.h"
 #include "shell/flow/career_start.h"
@@ -59,6 +60,17 @@ public:
     bool ReportFileExists(uint32_t type, std::string_view directory, std::string_view name) override
     {
         return FileMgrReportExists(type, directory, name);
+    }
+
+    /// Every room is loaded with the office, so a task in another room is a walk to that room.
+    void SwitchView(franchise::OfficeView view) override
+    {
+        const auto environment = static_cast<uint32_t>(view);
+        (void)OfficeEnvSetCurrent(static_cast<int>(environment));
+        const office::RoomIndex room = office::OfficeRoomIndexForEnv(environment);
+        if (office::OfficeEnvironmentKind() != 0 && room != office::OfficeCurrentRoomIndex() &&
+            office::OfficeRoomAt(room).IsLoaded())
+            office::OfficeSwitchRoom(room);
     }
 };
 

@@ -299,6 +299,16 @@ kiv::KivValue* LaunchUserMenu(kiv::KivValue*, int32_t)
     const std::optional<TaskRow> current = EntryAt(season.CurrentSlot());
     const std::optional<TaskRow> chosen = EntryAt(slot);
     const Slot draftStart = EventSlot(Milestone::DraftStart);
+    // Outside the draft's weeks nothing can be moved, but the season can still be run ahead to a game of the user's
+    // team: everything before it is simulated, and the game comes next.
+    if (chosen && chosen->type == TaskType::GameDay) {
+        if (current && slot < season.CurrentSlot() + current->length) {
+            ShowNotMovable();
+            return kiv::KivNewBoolean(false);
+        }
+        box.choice = CalendarChoice{value, slot};
+        return kiv::KivNewBoolean(true);
+    }
     if (slot + kSlotsPerWeek < draftStart || slot >= EventSlot(Milestone::DraftEnd) || !chosen) {
         ShowOutOfRange();
         return kiv::KivNewBoolean(false);
@@ -522,7 +532,7 @@ void EmailCalendarAct(bool saveFirst)
     if (!aim)
         return;
     const TaskRow planned = season.NextStop(*aim);
-    if (EventSlot(Milestone::DraftEnd) < planned.slot) {
+    if (EventSlot(Milestone::DraftEnd) < planned.slot && planned.type != TaskType::GameDay) {
         ShowOutOfRange();
         return;
     }
