@@ -122,7 +122,7 @@ TEST_F(FormerPlayersTest, TheScarcestPostGetsTheBestSuitedRetiredPlayerAndKicker
     EXPECT_EQ(name, last.substr(0, name.size()));
 }
 
-TEST_F(FormerPlayersTest, NoSkivorIsMadeWhenEveryIdIsTaken)
+TEST_F(FormerPlayersTest, NoSkivorIsMadeWhenEveryIdIsTakenAndTheSeasonGoesOn)
 {
     std::vector<int32_t> free;
     ASSERT_EQ(FreeSkivorIds("SKVR"_cc, 1000, free), DbResult::Ok);
@@ -134,6 +134,13 @@ TEST_F(FormerPlayersTest, NoSkivorIsMadeWhenEveryIdIsTaken)
     EXPECT_EQ(SkivorFromFormerPlayer(corner, StaffPost::DefensiveBacks), DbResult::TableFull);
     EXPECT_EQ(DbCount("select * from SKVR"_q), skivors);
     EXPECT_EQ(DbCount("select * from SKVR where CCID = ?"_q, kNoSkivor), 0);
+
+    // The season's step then leaves the scarcest post as it is, and the season goes on.
+    ASSERT_EQ(DbExec("update SKVR set TGID = ? where COPS = ? and TGID = ?"_q, kRetiredTeam, StaffPost::DefensiveBacks,
+                     kFreeAgentTeam),
+              DbResult::Ok);
+    EXPECT_EQ(FormerPlayersToStaffPool(), DbResult::Ok);
+    EXPECT_EQ(DbCount("select * from SKVR"_q), skivors);
 }
 
 }  // namespace

@@ -182,7 +182,11 @@ DbResult FillScarcestPosts(std::vector<Candidate>& candidates)
         Candidate& best = candidates.front();
         if (best.player == kNoPlayer)
             break;
-        DB_TRY(SkivorFromFormerPlayer(best.player, post));
+        const DbResult made = SkivorFromFormerPlayer(best.player, post);
+        // Every skivor id is taken: the pool takes nobody more this season, and the season goes on.
+        if (made == DbResult::TableFull)
+            break;
+        DB_TRY(made);
         best.player = kNoPlayer;
         best.scores.fill(kUsedScore);
         ++counts[static_cast<size_t>(post)];

@@ -6,7 +6,8 @@
 
 namespace franchise {
 
-/// At the start of a season in owner mode: the most aware retired players fill the scarcest position posts.
+/// At the start of a season in owner mode: the most aware retired players fill the scarcest position posts, until
+/// no skivor id is left.
 DbResult FormerPlayersToStaffPool();
 /// Adds an unemployed skivor with the player's name and looks. TableFull when no skivor id is free.
 DbResult SkivorFromFormerPlayer(PlayerId player, StaffPost post);
