@@ -11,6 +11,7 @@
 #include "office/environment.h"
 #include "office/hotspot_handlers.h"
 #include "office/hotspots.h"
+#include "office_people.h"
 #include "platform/paths.h"
 #include "platform/window/keyboard_state.h"
 #include "shell/app/entry.h"
@@ -231,6 +232,7 @@ TEST_F(OfficeRoad, ContinueLoadsTheSavedCareerEscapePausesItAndQuitLeavesItForTh
         {"the office", [] { return InOffice(); },
          [&] {
              teamBefore = ReadCareer();
+             ExpectTheMeetingsPeople("the loaded career's office");
              // The room opens on the whole office; the arrows turn the view to the in-tray and back to the desk.
              return std::vector<uint8_t>{kRightKey, kLeftKey};
          }},

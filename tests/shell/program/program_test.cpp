@@ -2,6 +2,8 @@
 // on keys pressed into its input devices, quits as the menu's quit choice does, and leaves every module stopped and
 // every heap empty. A setting changed on the way is in the INI file and is read again at the next start.
 
+#include "office_people.h"
+
 #include "core/module/module_base.h"
 #include "franchise/data/people_queries.h"
 #include "franchise/data/settings/settings.h"
@@ -448,6 +450,7 @@ TEST_F(ProgramRun, ANewUserGoesThroughHisFirstDayAndSignsTheFirstOffer)
             openObjects = franchise::GetInteractionMask();
             const office::OfficeTodoTree* todo = office::OfficeTodo();
             talkPending = todo != nullptr && todo->HasPending(0, static_cast<int32_t>(office::TodoRoot::Talk));
+            ExpectTheMeetingsPeople("the new career's first meeting");
             shell::RequestQuit();
             return;
         }
