@@ -743,14 +743,77 @@ bool SameColumns(const DbTable& a, const DbTable& b)
            std::memcmp(a.columns.data(), b.columns.data(), a.columns.size() * sizeof(DbColumn)) == 0;
 }
 
+/// The target's column of the image column's field, when it can hold every value of it: the same type, and at least
+/// as wide (a float exactly as wide).
+const DbColumn* HoldingColumn(const DbTable& target, const DbColumn& column)
+{
+    const auto found = std::ranges::find(target.columns, column.code, &DbColumn::code);
+    if (found == target.columns.end() || found->type != column.type || found->bits < column.bits)
+        return nullptr;
+    if (found->Type() == DbValueType::Float && found->bits != column.bits)
+        return nullptr;
+    return &*found;
+}
+
+/// An image saved before fields were added to its table comes in under the target's layout: each of its fields goes
+/// to the target's field of that name, and a field that it lacks takes its zero default. An image with a field that
+/// the target cannot hold would lose it, and is refused. The live rows keep their order, without gaps.
+DbResult AdaptToLayout(const DbTable& target, const DbTable& image, std::unique_ptr<DbTable>& adapted)
+{
+    std::vector<std::pair<const DbColumn*, const DbColumn*>> moves;  // image column, target column
+    for (const DbColumn& column : image.columns) {
+        const DbColumn* holder = HoldingColumn(target, column);
+        if (holder == nullptr)
+            return DbResult::LayoutMismatch;
+        moves.emplace_back(&column, holder);
+    }
+    std::unique_ptr<DbTable> table = DbTableMakeEmpty(*target.database, target.code);
+    table->width = target.width;
+    table->freeBit = target.freeBit;
+    table->columns = target.columns;
+    const int32_t live = image.LiveRows();
+    table->capacity = static_cast<uint16_t>(live);
+    table->freeHead = kNoSlot;
+    if (live > 0) {
+        const size_t size = static_cast<size_t>(live) * target.width;
+        table->records = DbMemAllocTemp(size);
+        if (table->records == nullptr)
+            return DbResult::OutOfMemory;
+        std::memset(table->records, 0, size);
+    }
+    for (uint16_t from = DbLiveFrom(image, 0); from != kNoSlot; from = DbLiveFrom(image, from + 1u)) {
+        uint8_t* record = table->Record(table->inUse++);
+        const uint8_t* source = image.Record(from);
+        for (const auto& [column, holder] : moves) {
+            if (column->IsFixed()) {
+                DbWriteFixed(record, holder->offset, holder->bits, source + column->offset / 8, column->Bytes());
+                continue;
+            }
+            const bool isSigned = column->Type() == DbValueType::Signed;
+            DbSetBits(record, holder->offset, holder->bits, DbGetBits(source, column->offset, column->bits, isSigned));
+        }
+    }
+    adapted = std::move(table);
+    return DbResult::Ok;
+}
+
+DbResult AppendSameLayout(DbTable& target, const DbTable& image);
+
 /// Takes the image table's rows into the target: into its empty slots as the image has them when the target is
 /// empty, else one by one into never-used slots and then the free list. A refusal of an index ends it.
 DbResult AppendRows(DbTable& target, const DbTable& image)
 {
     if (target.IsPacked() || image.IsPacked())
         return DbResult::PackedTexts;
-    if (!SameColumns(target, image) || target.width != image.width)
-        return DbResult::LayoutMismatch;
+    if (SameColumns(target, image) && target.width == image.width)
+        return AppendSameLayout(target, image);
+    std::unique_ptr<DbTable> adapted;
+    DB_TRY(AdaptToLayout(target, image, adapted));
+    return AppendSameLayout(target, *adapted);
+}
+
+DbResult AppendSameLayout(DbTable& target, const DbTable& image)
+{
     const int32_t live = image.LiveRows();
     if (live == 0)
         return DbResult::Ok;

@@ -212,6 +212,54 @@ TEST_F(ImageTest, EachLoadModeTreatsExistingTablesItsOwnWay)
     EXPECT_EQ(DbLoadFromMemory(kTarget, image, DbLoadMode{7}), DbResult::BadArgument);
 }
 
+TEST_F(ImageTest, AnImageSavedBeforeAFieldWasAddedLoadsWithItsDefaultAndOneWithAFieldTooManyIsRefused)
+{
+    Fill();
+    const std::vector<uint8_t> image = Saved(kSource);
+    // The game's table has grown a field in the middle and widened another since the image was saved.
+    const DbTableId grown{kTarget, kPlayers};
+    ASSERT_EQ(DbCreateTable(grown,
+                            {{"PGID"_cc, DbValueType::Unsigned, 16},
+                             {"PNEW"_cc, DbValueType::Unsigned, 9},
+                             {"PAGE"_cc, DbValueType::Signed, 12},
+                             {"PNAM"_cc, DbValueType::Text, 16 * 8},
+                             {"PRAT"_cc, DbValueType::Float, 32},
+                             {"PFLG"_cc, DbValueType::Bytes, 24}},
+                            12),
+              DbResult::Ok);
+    ASSERT_EQ(DbInsertRow(grown, {{"PGID"_cc, 1}, {"PNEW"_cc, 3}}), DbResult::Ok);
+    ASSERT_EQ(DbLoadFromMemory(kTarget, image, DbLoadMode::ReplaceRows), DbResult::Ok);
+    int32_t count = 0;
+    ASSERT_EQ(DbCountRows(grown, {}, count), DbResult::Ok);
+    EXPECT_EQ(count, 6) << "the image's live rows replace the table's own";
+    for (const int32_t i : {0, 1, 3, 4, 6, 7}) {
+        DbValueList row{"PNEW"_cc, "PAGE"_cc, "PNAM"_cc, "PRAT"_cc, "PFLG"_cc};
+        ASSERT_EQ(DbSelectFirst(DbTableList(grown), DbCol("PGID"_cc) == 100 + i, row), DbResult::Ok) << i;
+        EXPECT_EQ(row.Int("PNEW"_cc), 0) << "a field the image lacks takes its default";
+        EXPECT_EQ(row.Int("PAGE"_cc), 20 - i * 7) << "negative ages keep their sign in the wider field";
+        EXPECT_EQ(row.Text("PNAM"_cc), "Player " + std::to_string(i));
+        EXPECT_EQ(row.Float("PRAT"_cc), 0.5f * static_cast<float>(i));
+        const char flags[] = {static_cast<char>(i), '\xFF', static_cast<char>(i * 3)};
+        EXPECT_EQ(row.Text("PFLG"_cc), std::string(flags, 3));
+    }
+
+    // A game whose table lacks one of the image's fields, or holds it narrower, would lose it.
+    for (const DbFieldDesc changed :
+         {DbFieldDesc{"PAGX"_cc, DbValueType::Signed, 7}, DbFieldDesc{"PAGE"_cc, DbValueType::Signed, 6},
+          DbFieldDesc{"PAGE"_cc, DbValueType::Unsigned, 7}}) {
+        ASSERT_EQ(DbDropTable(grown), DbResult::Ok);
+        ASSERT_EQ(DbCreateTable(grown,
+                                {{"PGID"_cc, DbValueType::Unsigned, 16},
+                                 changed,
+                                 {"PNAM"_cc, DbValueType::Text, 13 * 8},
+                                 {"PRAT"_cc, DbValueType::Float, 32},
+                                 {"PFLG"_cc, DbValueType::Bytes, 24}},
+                                12),
+                  DbResult::Ok);
+        EXPECT_EQ(DbLoadFromMemory(kTarget, image, DbLoadMode::ReplaceRows), DbResult::LayoutMismatch);
+    }
+}
+
 TEST_F(ImageTest, ATableListLoadsOnlyItsTables)
 {
     Fill();

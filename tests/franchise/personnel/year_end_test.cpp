@@ -49,6 +49,28 @@ protected:
     PlayerId prospect = 0;
 };
 
+TEST_F(PlayerYearTest, TheCapFigureOfTheSeasonThatEndedIsKeptForTheNext)
+{
+    Set(veteran, {{"PCON"_cc, 4}, {"PCYL"_cc, 3}, {"PCSA"_cc, 410}, {"PSA2"_cc, 500}, {"PSB2"_cc, 20}, {"LYCP"_cc, 7}});
+    Set(expiring, {{"PCON"_cc, 3}, {"PCYL"_cc, 1}, {"PCSA"_cc, 300}, {"LYCP"_cc, 280}});
+    Set(prospect, {{"TGID"_cc, kFreeAgentTeam}, {"PCON"_cc, 0}, {"PCYL"_cc, 0}, {"PCSA"_cc, 0}, {"LYCP"_cc, 150}});
+    ASSERT_EQ(PlayerYearAdvance(), DbResult::Ok);
+    struct Case {
+        PlayerId player;
+        int32_t lastSeason;
+        int32_t thisSeason;
+    };
+    const Case cases[] = {
+        {veteran, 410, 520},  // under contract: last season's figure, and the next year's
+        {expiring, 300, 0},   // the contract ran out: what he was paid stays on record
+        {prospect, 0, 0},     // unsigned all season: nothing to remember
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Get(c.player, "LYCP"_cc), c.lastSeason) << c.player;
+        EXPECT_EQ(Get(c.player, "PCSA"_cc), c.thisSeason) << c.player;
+    }
+}
+
 TEST_F(PlayerYearTest, AgesCareersAndContractsMoveOnAYear)
 {
     Set(veteran, {{"PAGE"_cc, 30},

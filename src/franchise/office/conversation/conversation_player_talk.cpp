@@ -18,6 +18,7 @@ constexpr int32_t kEarlyExtensionTopic = 844;
 constexpr int32_t kRestrictedTopic = 846;
 constexpr int32_t kTenderedTopic = 849;
 constexpr int32_t kOfferSheetTopic = 1213;
+constexpr int32_t kWhereHeStandsTopic = 1130;
 
 constexpr int32_t kFirstGivenAnswer = 4;
 constexpr int32_t kLastGivenAnswer = 9;
@@ -42,6 +43,18 @@ std::optional<int32_t> LastAnswer(PlayerId player)
     return answer;
 }
 
+/// A team that has put its franchise tag on a player no longer talks about an early extension.
+bool TeamHasTagged(TeamId team)
+{
+    return DbExists("select * from PFTA where TGID = ?"_q, team);
+}
+
+/// His cap figure of the season before; a career saved without that record answers 0.
+int32_t LastSeasonCapFigure(PlayerId player)
+{
+    return DbValueOr(0, "select LYCP from PLAY where PGID = ?"_q, player);
+}
+
 bool InRestrictedPool(PlayerId player)
 {
     return DbCount("select * from RFPL where PGID = ?"_q, player) > 0;
@@ -62,7 +75,7 @@ Contract ContractOf(PlayerId player)
     return c;
 }
 
-int32_t OwnPlayerTopic(PlayerId player, TaskType task)
+int32_t OwnPlayerTopic(PlayerId player, TaskType task, TeamId user)
 {
     const Contract contract = ContractOf(player);
     const bool signing = task == kSignTask;
@@ -73,7 +86,7 @@ int32_t OwnPlayerTopic(PlayerId player, TaskType task)
         if (!InPeriod(Period::Resigning))
             return talking ? kFreeAgentTopic : kNoTopic;
         if (signing)
-            return InPeriod(Period::Tagging) ? kEarlyExtensionTopic : kResignTopic;
+            return InPeriod(Period::Tagging) && !TeamHasTagged(user) ? kEarlyExtensionTopic : kResignTopic;
         return kNoTopic;
     }
     const bool restricted = InRestrictedPool(player);
@@ -117,7 +130,7 @@ int32_t PlayerTalkTopic(PlayerId player)
             topic =
                 !InPeriod(Period::Resigning) && (task == kSignTask || task == kTalkTask) ? kFreeAgentTopic : kNoTopic;
         else if (team == user)
-            topic = OwnPlayerTopic(player, task);
+            topic = OwnPlayerTopic(player, task, user);
         else if (team < kFreeAgentTeam)
             topic = OtherTeamsPlayerTopic(player, task, user);
     }
@@ -125,10 +138,11 @@ int32_t PlayerTalkTopic(PlayerId player)
         return kNoTopic;
     if (given(answer))
         return kAnsweredTopic;
-    // The talk about where a player of the user's stands needs his last contract's cap figure, which the player
-    // table does not keep; every offer taken elsewhere is told as such.
-    if (answer == kOfferTakenElsewhere)
-        return kOfferElsewhereTopic;
+    // A player of the user's who was paid last season still wants to hear where he stands.
+    if (answer == kOfferTakenElsewhere) {
+        const bool paidByUser = PlayRow().Team(player) == user && LastSeasonCapFigure(player) != 0;
+        return paidByUser ? kWhereHeStandsTopic : kOfferElsewhereTopic;
+    }
     return topic;
 }
 

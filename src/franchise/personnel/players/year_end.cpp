@@ -39,6 +39,9 @@ void PlayerYearRow(DbValueList& row)
         row.Set("PCPH"_cc, static_cast<int32_t>(stage));
     }
 
+    // A career saved before the field was kept has no record of the season before.
+    if (row.Has("LYCP"_cc))
+        row.Set("LYCP"_cc, row.Int("PCSA"_cc));
     int32_t yearsLeft = row.Int("PCYL"_cc);
     if (yearsLeft <= 0)
         return;
@@ -67,6 +70,8 @@ DbResult PlayerYearAdvance()
                        "PFHO"_cc, "PTSA"_cc, "PSBO"_cc, "PCON"_cc, "PCYL"_cc, "PCSA"_cc};
     fields.Add(kSalaryFields);
     fields.Add(kBonusFields);
+    if (DbFieldExists("PLAY"_cc, "LYCP"_cc))
+        fields.Add("LYCP"_cc);
     return AllowNoRow(DbUpdateByCallback(DbTableList("PLAY"_cc), {}, fields, [](DbValueList& row) {
         PlayerYearRow(row);
         return true;
