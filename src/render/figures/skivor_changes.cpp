@@ -1,6 +1,7 @@
 #include "render/figures/skivor_changes.h"
 
 #include "core/resource/resource_loading.h"
+#include "render/figures/skivor_figures.h"
 #include "render/figures/skivor_pairs.h"
 #include "render/figures/skivor_parts.h"
 #include "render/figures/skivor_textures.h"
@@ -56,9 +57,6 @@ struct FigureChange {
     bool drawn = false;
     bool ready = false;
     bool visible = true;
-    /// Whether a change was ever asked for the figure: until then the record holds no target of its, and the
-    /// figure shows the looks it was made with.
-    bool requested = false;
 };
 
 struct ChangeState {
@@ -325,8 +323,21 @@ void SkivorFigureServiceOn(uint32_t first, uint32_t heads)
 {
     s.records.assign(first + heads, FigureChange{});
     for (uint32_t i = 0; i < s.records.size(); ++i) {
-        s.records[i].target.figure = i;
-        s.records[i].headSkivor = i >= first;
+        FigureChange& record = s.records[i];
+        record.target.figure = i;
+        record.headSkivor = i >= first;
+        // A figure made for a person already wears his looks: it is ready, and a change is asked only when he or
+        // his looks change. A figure made for nobody waits for the person it is to show.
+        if (const SkivorFigure* figure = i < first ? SkivorFigureAt(i) : nullptr;
+            figure != nullptr && figure->person >= 0) {
+            const int32_t kind = figure->role == kFigureOwnerRole ? kOwnerPersonKind : kSkivorPersonKind;
+            record.person = figure->person;
+            record.target.person = figure->person;
+            record.target.kind = kind;
+            record.name = SkivorNameTextOf(figure->person, kind).substr(0, kNameRoom);
+            record.hasPerson = true;
+            record.ready = true;
+        }
     }
     s.queue.clear();
     s.current.reset();
@@ -373,7 +384,6 @@ void SkivorFigureRequestChange(const SkivorChangeTarget& target, const SkivorFig
         record->name = cut;
     }
     record->hasPerson = target.person >= 0;
-    record->requested = true;
     record->target = target;
     record->figure = figure ? std::optional<SkivorFigureRef>(*figure) : std::nullopt;
     SkivorAppearanceLoad(figure, target);
@@ -400,7 +410,6 @@ void SkivorChangeRequestRefresh(uint32_t figure, uint8_t priority)
         return;
     record->delay = kChangeDelayFrames;
     record->hasPerson = true;
-    record->requested = true;
     Enqueue(figure, priority, true);
 }
 
@@ -413,7 +422,7 @@ bool SkivorChangeQueued(uint32_t figure)
 bool SkivorChangeReady(uint32_t figure)
 {
     const FigureChange* record = RecordOf(figure);
-    return !s.on || record == nullptr || !record->requested || record->ready;
+    return !s.on || record == nullptr || record->ready;
 }
 
 void SkivorChangeMarkDrawn(uint32_t figure)

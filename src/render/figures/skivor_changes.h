@@ -40,8 +40,7 @@ void SkivorChangeRequestRefresh(uint32_t figure, uint8_t priority);
 
 /// False while the system is off or for an unknown figure.
 [[nodiscard]] bool SkivorChangeQueued(uint32_t figure);
-/// Whether the figure may be drawn: true while the system is off, for a figure without a record, and for one that no
-/// change was ever asked of (it shows the looks it was made with).
+/// Whether the figure may be drawn: true while the system is off or for a figure without a record.
 [[nodiscard]] bool SkivorChangeReady(uint32_t figure);
 /// The draw tells each frame that it drew the figure; a request for a figure not drawn hides it at once.
 void SkivorChangeMarkDrawn(uint32_t figure);

@@ -181,7 +181,7 @@ TEST_F(SkivorFiguresTest, WithTheSwitchOffNoFigureIsDrawnButItsChangeStillRuns)
     Frame();
     EXPECT_EQ(FigureDrawCount(0), 1u);
     EXPECT_EQ(FigureDrawCount(1), 1u);
-    EXPECT_EQ(FigureDrawCount(2), 1u) << "a figure that no change was asked of shows the looks it was made with";
+    EXPECT_EQ(FigureDrawCount(2), 0u) << "a figure that shows nobody yet is not ready";
 
     SkivorStaffShowFirstOnly(0);
     EXPECT_TRUE(SkivorStaffShown(0, 0));
@@ -189,12 +189,6 @@ TEST_F(SkivorFiguresTest, WithTheSwitchOffNoFigureIsDrawnButItsChangeStillRuns)
     Frame();
     EXPECT_EQ(FigureDrawCount(0), 2u);
     EXPECT_EQ(FigureDrawCount(1), 1u) << "a member taken off show is not drawn";
-
-    SkivorStaffShowAll();
-    SkivorFigureSetSkivor(2, -1, kNoFigureTint, true);
-    Frame();
-    EXPECT_FALSE(SkivorChangeReady(2));
-    EXPECT_EQ(FigureDrawCount(2), 1u) << "a figure asked to show nobody is not ready, and not drawn";
 }
 
 TEST_F(SkivorFiguresTest, EachStaffFigureShowsTheRowThatTheRosterNamesForItsSideAndRole)
@@ -219,6 +213,11 @@ TEST_F(SkivorFiguresTest, EachStaffFigureShowsTheRowThatTheRosterNamesForItsSide
     Frame();
     for (uint32_t i = 0; i < persons.size(); ++i)
         EXPECT_EQ(FigureDrawCount(i), 1u) << "figure " << i;
+    // Asked to show another, a figure's looks are changed; asked to show the one he shows, nothing is queued.
+    SkivorFigureSetSkivor(0, skivors_[1], kNoFigureTint, false);
+    SkivorFigureSetSkivor(4, skivors_[1], kNoFigureTint, false);
+    EXPECT_TRUE(SkivorChangeQueued(0));
+    EXPECT_FALSE(SkivorChangeQueued(4));
 }
 
 TEST_F(SkivorFiguresTest, AHeadSkivorCharacterIsDrawnOnlyOnceShownAndItsChangeIsReady)
