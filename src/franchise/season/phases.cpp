@@ -41,6 +41,7 @@
 #include "franchise/staff/owner/trainers.h"
 #include "franchise/staff/skivors/skivor_contracts.h"
 #include "franchise/staff/skivors/staff_history.h"
+#include "franchise/staff/skivors/staff_progression.h"
 #include "franchise/staff/steps/phase_steps.h"
 #include "franchise/staff/steps/roster_steps.h"
 
@@ -199,7 +200,8 @@ DbResult EnterOffseason()
     DB_TRY(InstallPhase(Phase::Offseason));
     if (!OwnerModeOn())
         DB_TRY(Pumped(HeadSkivorsEnsure()));
-    DB_TRY(RunPumped({PlayerYearAdvance, UserTeamsRosterSteps, StaffReleaseExpired, CapChargesAdvanceYear}));
+    DB_TRY(RunPumped(
+        {PlayerYearAdvance, SkivorsAgeYear, UserTeamsRosterSteps, StaffReleaseExpired, CapChargesAdvanceYear}));
     // Next season's dead money is this season's now.
     DB_TRY(Pumped(LeaguePayrollStore(ReservePay::LeftOut, CapCharge::Counted)));
     return Pumped(EnterResignStart());

@@ -274,11 +274,13 @@ namespace {
 
 constexpr size_t kSpareArrays = 16;
 
-/// Node arrays given back by conditions that ended, with their memory.
+/// Node arrays given back by conditions that ended, with their memory. Made once and never destroyed: the conditions
+/// of databases still open when the program exits end among the static destructors, after a list made later than
+/// those databases would be gone, and still give their arrays back.
 std::vector<std::vector<CompiledNode>>& SpareArrays()
 {
-    static std::vector<std::vector<CompiledNode>> spare;
-    return spare;
+    static auto* spare = new std::vector<std::vector<CompiledNode>>;
+    return *spare;
 }
 
 }  // namespace

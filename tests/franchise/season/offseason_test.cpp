@@ -1,6 +1,6 @@
 // The turn from a finished season to the off-season, on the starter franchise with its subsystems started: the
 // season's record becomes last season's as the season ends, and the teams' dead money moves up a season and the
-// payrolls count what is now this season's.
+// payrolls count what is now this season's, and the skivors grow a year older as the players do.
 #include "franchise/data/databases/databases.h"
 #include "franchise/records/money/payroll.h"
 #include "franchise/season/franchise_open.h"
@@ -9,6 +9,7 @@
 #include "support/franchise/franchise_fixture.h"
 
 #include <array>
+#include <map>
 
 namespace franchise {
 namespace {
@@ -81,5 +82,36 @@ TEST_F(Offseason, TheSeasonsRecordIsLastSeasonsAsSoonAsTheSeasonEnds)
     EXPECT_EQ(DbValueOr(-1, "select TPSL from TEAM where TGID = ?"_q, team), 5);
     EXPECT_EQ(DbValueOr(-1, "select TPST from TEAM where TGID = ?"_q, team), 1);
 }
+
+/// Every skivor's age by his id.
+std::map<SkivorId, int32_t> SkivorAges()
+{
+    std::map<SkivorId, int32_t> ages;
+    SkivorId skivor = kNoSkivor;
+    int32_t age = 0;
+    DbScan rows("select CCID into ?, CAGE into ? from SKVR"_q, &skivor, &age);
+    while (rows.Next())
+        ages[skivor] = age;
+    EXPECT_EQ(rows.Result(), DbResult::Ok);
+    return ages;
+}
+
+TEST_F(Offseason, EverySkivorGrowsAYearOlderAsTheOffSeasonBegins)
+{
+    ASSERT_EQ(DbExec("update GOPT set OOWN = 0"_q), DbResult::Ok);
+    const std::map<SkivorId, int32_t> before = SkivorAges();
+    ASSERT_GT(DbCount("select * from SKVR where TGID <= ?"_q, kLastLeagueTeam), 0);
+    ASSERT_GT(DbCount("select * from SKVR where TGID = ?"_q, kFreeAgentTeam), 0);
+
+    ASSERT_EQ(PhaseEnter(Phase::Offseason), DbResult::Ok);
+
+    const std::map<SkivorId, int32_t> after = SkivorAges();
+    ASSERT_EQ(after.size(), before.size());
+    for (const auto& [skivor, age] : before) {
+        ASSERT_TRUE(after.contains(skivor)) << skivor;
+        EXPECT_EQ(after.at(skivor), age + 1) << skivor;
+    }
+}
+
 }  // namespace
 }  // namespace franchise

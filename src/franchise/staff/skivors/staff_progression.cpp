@@ -508,4 +508,9 @@ DbResult StaffProgressionRun()
     return StaffProgressionPass();
 }
 
+DbResult SkivorsAgeYear()
+{
+    return AllowNoRow(DbExec("update SKVR set CAGE = CAGE + 1"_q));
+}
+
 }  // namespace franchise

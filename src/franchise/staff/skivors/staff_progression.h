@@ -46,6 +46,9 @@ inline constexpr int32_t kNoProgressSlot = 21;
 DbResult StaffProgressionRun();
 /// The pass itself, with its tables loaded.
 DbResult StaffProgressionPass();
+/// Every skivor, on a team, in the pool or in the archive, grows a year older. The season runs this at the year's
+/// end, where the players age, and not the whole pass: his ratings already move with his team's results there.
+DbResult SkivorsAgeYear();
 
 /// The team's statistics of the pass, in league order: its rank by rating, its season's yards and its player groups.
 DbResult TeamProgressStatsFill(std::vector<ProgressStats>& teams);
