@@ -12,6 +12,7 @@
 #include "core/resource/resource_file.h"
 #include "office/environment.h"
 #include "render/app_framework.h"
+#include "render/cluster_batch.h"
 #include "render/device_layer.h"
 #include "render/figures/character.h"
 #include "render/figures/figure_draw.h"
@@ -245,6 +246,7 @@ void OfficeFrameWithFigures(benchmark::State& state)
         render::LodFrameDone(false);
         for (uint32_t record = 0; record < people.people.size(); ++record)
             (void)render::FigureDraw(record, people.people[record], 1.0f);
+        render::ClusterBatchFlush();
         (void)office::OfficeDrawPass3(0, 0);
         (void)DeviceEndScene();
         office.app.device->Present();

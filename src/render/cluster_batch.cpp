@@ -282,6 +282,8 @@ void ClusterBatchDraw()
     }
     if (shaderPath && match)
         PixelShaderSetTop("spec");
+    // The runs are sized by the rings of the pipeline they draw with, so that one is made current first.
+    VertexShaderApply();
     MergeWalk(ClusterBatchRecords());
     if (shaderPath)
         PixelShaderSetTop("fixedfunction");
@@ -391,6 +393,13 @@ void NeutralRenderState()
     for (const StageStateValue* stage = kNeutralStages; stage->type != kStateListEnd; ++stage)
         SetTextureStageStateCached(stage->stage, stage->type, stage->value);
     VSConstantIdentity(kNeutralIdentityRegister);
+}
+
+void RevertNeutralRenderState()
+{
+    ResetRenderStates(kNeutralStates);
+    ResetSamplerStates(kNeutralSamplers);
+    ResetStageStates(kNeutralStages);
 }
 
 }  // namespace render

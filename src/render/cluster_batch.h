@@ -38,6 +38,9 @@ void ClusterBindStreams(const RenderStateSet& set, const ClusterRecord& record);
 platform::gfx::Result ClusterDrawRun(uint32_t first, uint32_t last, uint32_t triangles, uint32_t vertices);
 /// The fixed state the renderer is left in after a batch.
 void NeutralRenderState();
+/// Every state that the neutral state sets goes back to its base value, so that what is drawn after a batch is
+/// drawn as if there had been none.
+void RevertNeutralRenderState();
 
 /// The pixel shader a record draws with: by its material's pass, else the one its block names.
 [[nodiscard]] const char* ClusterPixelShader(const ClusterRecord& record, bool shaderPath);

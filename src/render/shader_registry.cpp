@@ -599,6 +599,14 @@ const gfx::Matrix4& CurrentProjection()
     return Registry().projection;
 }
 
+void SetCameraTransforms(const gfx::Matrix4& view, const gfx::Matrix4& projection)
+{
+    SetVertexShaderConstMatrix(kRegView, view);
+    VSConstantsCommit(kRegView, kMatrixRegisters);
+    SetVertexShaderConstMatrix(kRegProjection, projection);
+    VSConstantsCommit(kRegProjection, kMatrixRegisters);
+}
+
 bool VertexShaderCaps(int32_t level)
 {
     if (level < 0 || level > 2)

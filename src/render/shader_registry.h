@@ -135,6 +135,9 @@ void VSConstantsGet(uint32_t reg, std::span<float> out);
 platform::gfx::Matrix4 VSConstantMatrixGet(uint32_t reg);
 /// The projection last mirrored from its register.
 const platform::gfx::Matrix4& CurrentProjection();
+/// A camera's view and projection, set through their registers, so that what sets the projection again later (a
+/// depth bias, the cluster batch) starts from this camera's.
+void SetCameraTransforms(const platform::gfx::Matrix4& view, const platform::gfx::Matrix4& projection);
 /// 0 and 1 ask for hardware or mixed vertex processing, 2 for hardware vertex programs.
 bool VertexShaderCaps(int32_t level);
 

@@ -2,6 +2,7 @@
 
 #include "franchise/office/conversation/conversation_session.h"
 #include "pending/playbooks.h"
+#include "render/cluster_batch.h"
 #include "render/device_layer.h"
 #include "render/figures/busts.h"
 #include "render/figures/figure_draw.h"
@@ -9,6 +10,8 @@
 #include "render/figures/skivor_changes.h"
 #include "render/figures/skivor_figures.h"
 #include "render/graphics.h"
+#include "render/scene_lights.h"
+#include "render/shader_registry.h"
 #include "shell/flow/game_flow.h"
 #include "ui/screen_manager.h"
 
@@ -212,10 +215,12 @@ void DrawModelView(uint32_t figure, const render::Character& placed, const Pixel
     const Mat savedView = device->GetTransform(gfx::TransformSlot::View);
     const Mat savedProjection = device->GetTransform(gfx::TransformSlot::Projection);
     const uint32_t savedLighting = device->GetRenderState(gfx::RenderState::Lighting);
-    render::DevSetTransform(gfx::TransformSlot::View, CameraView());
-    render::DevSetTransform(gfx::TransformSlot::Projection, Projection(aspect, centreX, centreY, width, height));
+    render::SetCameraTransforms(CameraView(), Projection(aspect, centreX, centreY, width, height));
     render::SetScissorClipped(left, top, right, bottom);
     (void)render::DeviceClearDepth();
+    // The scene's first light is the UI's while the figure is drawn, as the batch lights what it draws by it.
+    render::SetLightDirection(0, kLightDirection, false);
+    render::SetLightDiffuse(0, {kLightLevel, kLightLevel, kLightLevel, 1});
     gfx::Light light;
     light.type = gfx::LightType::Directional;
     light.diffuse = {kLightLevel, kLightLevel, kLightLevel, 1};
@@ -232,9 +237,9 @@ void DrawModelView(uint32_t figure, const render::Character& placed, const Pixel
         for (int c = 0; c < 4; ++c)
             shown.world[r][c] = model.m[r][c];
     (void)render::FigureDraw(figure, shown, alpha, render::FigureCulling::Never);
+    render::ClusterBatchFlush();
 
-    render::DevSetTransform(gfx::TransformSlot::View, savedView);
-    render::DevSetTransform(gfx::TransformSlot::Projection, savedProjection);
+    render::SetCameraTransforms(savedView, savedProjection);
     State(gfx::RenderState::Lighting, savedLighting);
     if (views.relight != nullptr && shell::IsOfficeRunning())
         views.relight();

@@ -16,10 +16,12 @@
 #include "core/state/state_blocks.h"
 #include "office/environment.h"
 #include "render/app_framework.h"
+#include "render/cluster_batch.h"
 #include "render/cluster_streams.h"
 #include "render/device_layer.h"
 #include "render/figures/character.h"
 #include "render/figures/figure_draw.h"
+#include "render/figures/figure_passes.h"
 #include "render/figures/skivor_parts.h"
 #include "render/graphics.h"
 #include "render/lod_sets.h"
@@ -441,6 +443,7 @@ TEST_P(OfficeDrawingTest, ASkivorFigureStandsUprightInTheOfficeInItsClothes)
         EXPECT_EQ(office::OfficeDrawPass1(0, 0), 1);
         if (fade > 0) {
             EXPECT_TRUE(FigureDraw(0, character, fade));
+            ClusterBatchFlush();
         }
         EXPECT_EQ(DeviceEndScene(), gfx::Result::Ok);
         return test::ReadBack(*app_.device);
@@ -478,6 +481,108 @@ TEST_P(OfficeDrawingTest, ASkivorFigureStandsUprightInTheOfficeInItsClothes)
     EXPECT_FALSE(FigureDraw(0, character, 1.0f)) << "culled behind the camera";
     EXPECT_TRUE(FigureDraw(0, character, 1.0f, FigureCulling::Never));
     (void)core::MatStacksShutdown();
+}
+
+// A figure's records wait in the frame's batch until the scene flushes it, each under its pass kind and sort key, so
+// that sorted the eyes come first, then the body, the face, the brows and the hair; each carries the one bone of the
+// figure's pose that its cluster hangs on. Figures that follow are drawn in their leader's pose, evaluating none of
+// their own; a fading figure draws its depth and then its colour at once, tested at its fade.
+TEST_P(OfficeDrawingTest, AFiguresRecordsWaitInTheBatchByPassSortKeyAndPose)
+{
+    core::FsConfig files;
+    files.roots[0] = std::string(STRANDEL_DATA_DIR) + "/";
+    files.handleCount = 8;
+    ASSERT_EQ(core::FsInit(files), core::ErrorCode::Ok);
+    struct FilesDown {
+        ~FilesDown()
+        {
+            FigureDrawsRelease();
+            SkivorModelFilesUnload();
+            (void)core::FsShutdown();
+        }
+    } filesDown;
+    SetLightMode(LightMode::FixedFunction);
+    ASSERT_TRUE(SkivorModelFilesLoad(nullptr));
+    const LodSet* bodySet = SkivorModelSet(SkivorModelKind::Body, 0);
+    ASSERT_NE(bodySet, nullptr);
+    const ModelContext* body = LodEntryAt(*bodySet, 0);
+    std::array<Character, 3> people;
+    for (Character& person : people)
+        CharacterInit(person, nullptr, nullptr, nullptr);
+    ClusterBatchReset();
+    FigureDrawCountsReset();
+    EXPECT_EQ(DeviceBeginScene(true), gfx::Result::Ok);
+
+    ASSERT_TRUE(FigureDraw(0, people[0], 1.0f, FigureCulling::Never));
+    const std::vector<ClusterRecord> leader(ClusterBatchRecords().begin(), ClusterBatchRecords().end());
+    ASSERT_FALSE(leader.empty()) << "an opaque figure waits for the scene's flush";
+    struct Expected {
+        std::string_view material;
+        FigurePass pass;
+        uint32_t key;
+    };
+    constexpr Expected kHead[] = {{"eye_Left", FigurePass::Group, 4},
+                                  {"eye_Rt", FigurePass::Group, 4},
+                                  {"face", FigurePass::Group, 6},
+                                  {"eyebrows", FigurePass::Group, 7},
+                                  {"hair", FigurePass::Record, 7}};
+    size_t bodyRecords = 0;
+    for (const ClusterRecord& record : leader) {
+        ASSERT_NE(record.material, nullptr);
+        ASSERT_NE(record.material->source, nullptr);
+        const std::string_view name = record.material->source->name;
+        FigurePass pass = FigurePass::Record;
+        uint32_t key = 5;
+        if (record.parts != body) {
+            const auto* row = std::ranges::find(kHead, name, &Expected::material);
+            ASSERT_NE(row, std::end(kHead)) << name << " is not a material of the head";
+            pass = row->pass;
+            key = row->key;
+        } else {
+            ++bodyRecords;
+        }
+        EXPECT_EQ(record.sortKey, key) << name;
+        EXPECT_EQ(record.states, &FigurePassStates(pass)) << name;
+        EXPECT_EQ(record.look.block[kFigureAlphaWord], 255u) << name;
+        const auto* bones = static_cast<const ClusterBoneSet*>(record.pose);
+        ASSERT_NE(bones, nullptr) << name;
+        EXPECT_EQ(bones->matrices.size(), 1u) << "one bone carries a cluster";
+        EXPECT_EQ(bones->boneIndices.size(), 1u);
+    }
+    EXPECT_GT(bodyRecords, 0u);
+    EXPECT_LT(bodyRecords, leader.size());
+    ClusterBatchSort();
+    std::vector<uint32_t> keys;
+    for (const ClusterRecord& record : ClusterBatchRecords())
+        if (keys.empty() || keys.back() != record.sortKey)
+            keys.push_back(record.sortKey);
+    EXPECT_EQ(keys, (std::vector<uint32_t>{4, 5, 6, 7}));
+
+    // Two figures follow the leader: their records are his, carried by his pose.
+    ClusterBatchReset();
+    FigureDrawCountsReset();
+    ASSERT_TRUE(FigureDraw(0, people[0], 1.0f, FigureCulling::Never, FigureGroup::Leads));
+    ASSERT_TRUE(FigureDraw(1, people[1], 1.0f, FigureCulling::Never, FigureGroup::Follows));
+    ASSERT_TRUE(FigureDraw(2, people[2], 1.0f, FigureCulling::Never, FigureGroup::Follows));
+    EXPECT_EQ(FigurePoseCount(), 1u) << "only the leader evaluates a pose";
+    const std::span<const ClusterRecord> group = ClusterBatchRecords();
+    ASSERT_EQ(group.size(), 3 * leader.size());
+    for (size_t i = 0; i < leader.size(); ++i)
+        for (size_t follower = 1; follower < 3; ++follower) {
+            const auto* own = static_cast<const ClusterBoneSet*>(group[i].pose);
+            const auto* theirs = static_cast<const ClusterBoneSet*>(group[follower * leader.size() + i].pose);
+            EXPECT_EQ(theirs->matrices.data(), own->matrices.data()) << "record " << i << " of figure " << follower;
+        }
+    ASSERT_TRUE(FigureDraw(1, people[1], 1.0f, FigureCulling::Never));
+    EXPECT_EQ(FigurePoseCount(), 2u) << "a figure that leads poses itself";
+
+    // Fading: what waited is drawn, then the figure's depth and colour; nothing of it is left waiting.
+    for (const float fade : {0.5f, 0.99f}) {
+        ASSERT_TRUE(FigureDraw(0, people[0], fade, FigureCulling::Never));
+        EXPECT_TRUE(ClusterBatchRecords().empty()) << fade;
+        EXPECT_EQ(FigurePassFadeReference(), static_cast<uint32_t>(fade * 240.0f)) << fade;
+    }
+    EXPECT_EQ(DeviceEndScene(), gfx::Result::Ok);
 }
 
 // A "Skivor" placeholder's figure is drawn by the UI camera into the placeholder's box and nowhere else; its offset

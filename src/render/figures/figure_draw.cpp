@@ -1,23 +1,22 @@
 #include "render/figures/figure_draw.h"
 
 #include "anim/figure_skeleton.h"
+#include "render/cluster_batch.h"
 #include "render/cluster_streams.h"
 #include "render/device_layer.h"
 #include "render/display_materials.h"
 #include "render/figures/dyn_clut.h"
+#include "render/figures/figure_passes.h"
 #include "render/figures/skivor_parts.h"
 #include "render/figures/skivor_textures.h"
 #include "render/lod_sets.h"
 #include "render/materials.h"
-#include "render/mesh_drawing.h"
-#include "render/render_context.h"
-#include "render/scene_lights.h"
-#include "render/shader_registry.h"
 #include "render/textures.h"
 
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <vector>
 
 namespace render {
 namespace {
@@ -27,13 +26,9 @@ constexpr uint32_t kSwatchSide = 4;
 constexpr size_t kSwatchTexels = size_t{kSwatchSide} * kSwatchSide;
 constexpr uint8_t kPaletteBase = 0;  ///< the base colour of a palette's four levels
 constexpr float kFullAlpha = 255.0f;
-/// Below this a figure is drawn as fading.
+/// At or below this a figure is drawn as fading.
 constexpr float kOpaqueFade = 0.99f;
-constexpr uint32_t kNoColourWrites = 0;
-constexpr uint32_t kAllColourWrites = 0xF;
 
-/// Figures are lit by the fixed-function lights, as the office around them is.
-constexpr const char* kFigurePipeline = "FFcluster";
 /// Every vertex of a cluster takes the one matrix of the cluster's bone.
 constexpr std::array<uint8_t, 1> kOneBone = {0};
 
@@ -81,10 +76,14 @@ constexpr std::array<SurfaceColour, kFigureSurfaces> kSurfaceColours = {{
     {ClutSlot::HatC1, 0xFF303030},
 }};
 
-/// One model a figure draws: the view and the figure's own materials over it.
+using BonePalette = std::array<core::Mat4, anim::kFigureBoneCount>;
+
+/// One model a figure draws: the view, the figure's own materials over it, and for each cluster the bone it is
+/// carried by, as the batch's records hand it to the cluster stream.
 struct ModelDraw {
     const ModelContext* view = nullptr;
     MaterialList materials;
+    std::vector<ClusterBoneSet> bones;
 };
 
 /// A figure's drawing data: its surface textures and the materials of its two models.
@@ -94,6 +93,8 @@ struct FigureLook {
     std::array<std::array<uint32_t, kSwatchTexels>, kFigureSurfaces> pixels{};
     std::array<TextureRecord, kFigureSurfaces> textures{};
     std::array<ModelDraw, 2> models;
+    /// The pose this figure evaluated last, which the figures that follow it in its group are drawn with too.
+    BonePalette palette{};
     bool built = false;
     LodCandidate candidate;
     bool listed = false;  ///< the candidate is on the level-of-detail list
@@ -102,6 +103,9 @@ struct FigureLook {
 struct FigureDrawState {
     std::map<uint32_t, std::unique_ptr<FigureLook>> looks;
     std::map<uint32_t, uint32_t> counts;
+    /// The shared pose of the group being drawn: that of its first figure that was posed; none before.
+    const BonePalette* groupPose = nullptr;
+    uint32_t poses = 0;
 };
 FigureDrawState d;
 
@@ -259,41 +263,54 @@ std::array<core::Mat4, anim::kFigureBoneCount> Palette(const Character& characte
     return palette;
 }
 
-void DrawModel(const ModelDraw& model, std::span<const core::Mat4> palette)
+/// Each cluster of the model is carried by its own bone of the pose.
+void BindBones(ModelDraw& model, const BonePalette& pose)
 {
+    model.bones.clear();
     if (model.view == nullptr || model.view->geom == nullptr)
         return;
-    ContextSetMaterialList(&model.materials);
+    const std::span<const core::Mat4> palette(pose);
     for (uint32_t c = 0; c < model.view->geom->clusters.size(); ++c) {
         const uint32_t bone =
             model.view->clusters != nullptr && c < model.view->clusters->size() ? (*model.view->clusters)[c].bone : 0;
-        const ClusterBoneSet bones{palette.subspan(bone < palette.size() ? bone : 0, 1), kOneBone, 0};
-        ContextSetUserValue(reinterpret_cast<uintptr_t>(&bones));
-        (void)DrawClusterWith(*model.view, c);
+        model.bones.push_back({palette.subspan(bone < palette.size() ? bone : 0, 1), kOneBone, 0});
     }
 }
 
-void State(platform::gfx::RenderState state, uint32_t value)
+/// The kind a fading figure's depth pass or its colour pass draws the material under, and its sort key.
+FigureSubmission SubmissionFor(FigureModelPart part, const ModelDraw& model, uint32_t cluster, bool depthPass)
 {
-    SetRenderStateCached(static_cast<uint32_t>(state), value);
+    std::optional<FigureSurface> surface;
+    const GeomCluster& geom = model.view->geom->clusters[cluster];
+    if (model.view->materials != nullptr && geom.material >= 0 &&
+        static_cast<size_t>(geom.material) < model.view->materials->size())
+        surface = FigureSurfaceOf((*model.view->materials)[static_cast<size_t>(geom.material)].name);
+    FigureSubmission submission = FigureSubmissionOf(part, surface);
+    if (depthPass)
+        submission.pass = FigurePass::Fading;
+    return submission;
 }
 
-/// A fading figure is drawn twice: first into the depth buffer alone, so that only its nearest surfaces are seen,
-/// then in colour, blended over what stands behind it by its vertex alpha.
-void DrawFaded(const FigureLook& look, std::span<const core::Mat4> palette)
+/// Adds one record for each cluster of the figure's models to the frame's batch, drawn with that vertex alpha.
+void SubmitFigure(FigureLook& look, uint8_t alpha, bool depthPass)
 {
-    namespace gfx = platform::gfx;
-    State(gfx::RenderState::ColorWriteEnable, kNoColourWrites);
-    for (const ModelDraw& model : look.models)
-        DrawModel(model, palette);
-    State(gfx::RenderState::ColorWriteEnable, kAllColourWrites);
-    State(gfx::RenderState::AlphaBlendEnable, 1);
-    State(gfx::RenderState::SrcBlend, static_cast<uint32_t>(gfx::Blend::SrcAlpha));
-    State(gfx::RenderState::DestBlend, static_cast<uint32_t>(gfx::Blend::InvSrcAlpha));
-    State(gfx::RenderState::ZFunc, static_cast<uint32_t>(gfx::Compare::LessEqual));
-    for (const ModelDraw& model : look.models)
-        DrawModel(model, palette);
-    State(gfx::RenderState::AlphaBlendEnable, 0);
+    constexpr std::array<FigureModelPart, 2> kParts = {FigureModelPart::Body, FigureModelPart::Head};
+    ClusterTemplate template_;
+    template_.block[kFigureAlphaWord] = alpha;
+    for (size_t m = 0; m < look.models.size(); ++m) {
+        ModelDraw& model = look.models[m];
+        if (model.view == nullptr || model.view->geom == nullptr)
+            continue;
+        for (uint32_t c = 0; c < model.view->geom->clusters.size() && c < model.bones.size(); ++c) {
+            const FigureSubmission submission = SubmissionFor(kParts[m], model, c, depthPass);
+            const std::array<uint16_t, 1> cluster{static_cast<uint16_t>(c)};
+            const size_t first = ClusterBatchRecords().size();
+            const uint32_t added = ClusterAddList(&model.materials, model.view, nullptr, template_,
+                                                  &FigurePassStates(submission.pass), cluster, submission.sortKey);
+            if (added != 0)
+                ClusterBatchRecords()[first].pose = &model.bones[c];
+        }
+    }
 }
 
 }  // namespace
@@ -342,8 +359,11 @@ bool CulledByView(FigureLook& look)
 
 }  // namespace
 
-bool FigureDraw(uint32_t record, const Character& character, float fade, FigureCulling culling)
+bool FigureDraw(uint32_t record, const Character& character, float fade, FigureCulling culling, FigureGroup group)
 {
+    // A figure that leads starts a group of its own, whose pose is not evaluated yet.
+    if (group == FigureGroup::Leads)
+        d.groupPose = nullptr;
     if (fade <= 0)
         return false;
     const SkivorAppearance* looks = SkivorAppearanceOf(record);
@@ -358,26 +378,34 @@ bool FigureDraw(uint32_t record, const Character& character, float fade, FigureC
     ListCandidate(look, character, record);
     if (culling == FigureCulling::ByView && CulledByView(look))
         return false;
-    const std::array<core::Mat4, anim::kFigureBoneCount> palette = Palette(character);
-    const uintptr_t previousBones = ContextUserValue();
-    const uint32_t previousAlpha = GetGlobalAlpha();
-    SetGlobalAlpha(static_cast<uint8_t>(std::clamp(fade, 0.0f, 1.0f) * kFullAlpha));
-    VertexShaderPush(kFigurePipeline);
-    if (fade < kOpaqueFade)
-        DrawFaded(look, palette);
-    else
-        for (const ModelDraw& model : look.models)
-            DrawModel(model, palette);
-    VertexShaderPop();
-    ContextSetMaterialList(nullptr);
-    ContextSetUserValue(previousBones);
-    SetGlobalAlpha(static_cast<uint8_t>(previousAlpha >> 24));
+    if (d.groupPose == nullptr) {
+        look.palette = Palette(character);
+        d.groupPose = &look.palette;
+        ++d.poses;
+    }
+    for (ModelDraw& model : look.models)
+        BindBones(model, *d.groupPose);
+    const auto alpha = static_cast<uint8_t>(std::clamp(fade, 0.0f, 1.0f) * kFullAlpha);
+    if (fade > kOpaqueFade) {
+        SubmitFigure(look, alpha, false);
+    } else {
+        // What stands in the batch is drawn first, then the figure's depth alone, then its colour over it.
+        ClusterBatchFlush();
+        FigurePassSetFade(fade);
+        SubmitFigure(look, alpha, true);
+        ClusterBatchFlush();
+        SubmitFigure(look, alpha, false);
+        ClusterBatchFlush();
+    }
     ++d.counts[record];
     return true;
 }
 
 void FigureDrawsRelease()
 {
+    // Records still waiting in the batch point at the figures' materials and bones.
+    ClusterBatchReset();
+    d.groupPose = nullptr;
     for (auto& [record, look] : d.looks)
         FreeLook(*look);
     d.looks.clear();
@@ -392,6 +420,12 @@ uint32_t FigureDrawCount(uint32_t record)
 void FigureDrawCountsReset()
 {
     d.counts.clear();
+    d.poses = 0;
+}
+
+uint32_t FigurePoseCount()
+{
+    return d.poses;
 }
 
 }  // namespace render

@@ -2,7 +2,8 @@
 // model file, each cluster carried by its bone, placed by the character's world matrix and dressed in the colours of
 // the person's looks (skin and hair from their palettes, the eyes, and the outfit's colour numbers). Each figure keeps
 // its own material lists and a small texture for each surface it wears, rebuilt when its looks change and freed
-// with the population. The draw uses the vertex pipeline, camera and lights that the scene around it set up.
+// with the population. Its records join the frame's cluster batch, which draws them with the scene's camera and
+// lights when the scene flushes it.
 #pragma once
 
 #include "render/figures/character.h"
@@ -36,17 +37,26 @@ enum class FigureCulling : uint8_t { ByView, Never };
 /// figures are released, measured by this box about its feet (minimum x, y, z, maximum x, y, z in yards).
 inline constexpr BoundingBox kFigureBox{{-0.5f, 0, -0.5f}, {0.5f, 2.0f, 0.5f}};
 
-/// Draws the figure of that change record where its character stands, in its bones' pose when the character has
-/// one (else at rest), with vertex alpha from the fade (0 to 1); below 0.99 it is drawn into the depth buffer first
-/// and then blended over what is behind it. False, with nothing drawn, when the shared models are not loaded, the
-/// fade is 0 or less, or (culled by view) the frame's level-of-detail pass found the figure's box off the screen.
-bool FigureDraw(uint32_t record, const Character& character, float fade, FigureCulling culling = FigureCulling::ByView);
-/// Frees every figure's materials and textures and takes the figures off the level-of-detail list; the figure
-/// models belong to the skivor model files.
+/// A figure leads a group of its own, or follows the group drawn before it and is drawn in that group's pose (the
+/// pose of the group's first figure that was not culled), evaluating none of its own.
+enum class FigureGroup : uint8_t { Leads, Follows };
+
+/// Adds the figure of that change record to the frame's cluster batch where its character stands, in its bones'
+/// pose when the character has one (else at rest), with vertex alpha from the fade (0 to 1). Above 0.99 its records
+/// wait in the batch for the scene's flush; at 0.99 or below the batch is flushed, the figure is drawn into the depth
+/// buffer alone and flushed, then blended over what is behind it and flushed. False, with nothing drawn, when the
+/// shared models are not loaded, the fade is 0 or less, or (culled by view) the frame's level-of-detail pass found
+/// the figure's box off the screen.
+bool FigureDraw(uint32_t record, const Character& character, float fade, FigureCulling culling = FigureCulling::ByView,
+                FigureGroup group = FigureGroup::Leads);
+/// Frees every figure's materials and textures, empties the batch of what it still holds, and takes the figures off
+/// the level-of-detail list; the figure models belong to the skivor model files.
 void FigureDrawsRelease();
 
 /// How many times the record's figure was drawn since the counts were reset.
 [[nodiscard]] uint32_t FigureDrawCount(uint32_t record);
+/// How many poses the draws evaluated since the counts were reset.
+[[nodiscard]] uint32_t FigurePoseCount();
 void FigureDrawCountsReset();
 
 }  // namespace render

@@ -11,6 +11,7 @@
 #include "office/environment.h"
 #include "office/office_modules.h"
 #include "office/room_dressing.h"
+#include "render/cluster_batch.h"
 #include "render/cluster_streams.h"
 #include "render/device_layer.h"
 #include "render/figures/skivor_changes.h"
@@ -291,12 +292,17 @@ void SetOfficeCameraTransforms()
     projection.m[2][3] = 1;
     projection.m[3][2] = -kNearPlane * kFarPlane / (kFarPlane - kNearPlane);
     projection.m[3][3] = 0;
-    render::DevSetTransform(platform::gfx::TransformSlot::View, view);
-    render::DevSetTransform(platform::gfx::TransformSlot::Projection, projection);
+    render::SetCameraTransforms(view, projection);
     // The people's level-of-detail pass measures their boxes through the camera's view and projection slots.
     core::MatSlotSet(kCameraSlot, CoreMatrix(view));
     core::MatSlotSet(kCullingProjectionSlot, CoreMatrix(projection));
     render::DevSetTransform(platform::gfx::TransformSlot::World, platform::gfx::Matrix4{});
+    SetOfficeRoomStates();
+}
+
+void SetOfficeRoomStates()
+{
+    render::RevertNeutralRenderState();
     LightOfficeScene();
     State(platform::gfx::RenderState::ZEnable, 1);
     State(platform::gfx::RenderState::ZWriteEnable, 1);
@@ -328,7 +334,7 @@ bool BindOfficeDrawing(std::vector<std::byte> textures)
     office::OfficeSetObjectDraw(DrawOfficeObject);
     office::OfficeSetTeamDresser(RedressOffice);
     office::OfficeSetLightChoice(OfficeLightChoice);
-    ui::SetUiFigureRelight(LightOfficeScene);
+    ui::SetUiFigureRelight(SetOfficeRoomStates);
     if (drawing.texturesUp)
         return true;
     drawing.dressedTeam = kNotDressed;
@@ -382,6 +388,8 @@ void DrawOfficePeople()
     // The people's levels of detail and culling are measured anew at the first figure drawn in the frame.
     render::LodFrameDone(false);
     render::GameObjListRunStage(people, kOneTick, kPeopleDrawStage);
+    render::ClusterBatchFlush();
+    SetOfficeRoomStates();
 }
 
 void TintOfficeSurfaces(const office::OfficeTeamPalette& team, int32_t art)

@@ -22,9 +22,12 @@ void DrawOfficeObject(const office::OfficeSceneObject& object, const std::array<
 
 /// Gives the vertex pipeline the office camera's view and a perspective of its field of view on the screen.
 void SetOfficeCameraTransforms();
-/// The office's light and ambient light, set with the camera and again after a figure in a UI box was drawn under
-/// the UI's own light.
+/// The office's light and ambient light.
 void LightOfficeScene();
+/// The states the rooms are drawn with, the office's light among them, whatever the people's batch or a figure
+/// drawn into a menu box under the UI's light left behind: set with the camera, after the people and after each
+/// figure in a box.
+void SetOfficeRoomStates();
 
 /// Binds the office's object drawing to the renderer and loads the surface textures; false when the textures could
 /// not be had, and the rooms are drawn untextured. Unbinding frees the material lists and the textures.
