@@ -22,6 +22,7 @@
 #include "render/figures/character.h"
 #include "render/figures/figure_draw.h"
 #include "render/figures/figure_passes.h"
+#include "render/figures/skivor_looks.h"
 #include "render/figures/skivor_parts.h"
 #include "render/graphics.h"
 #include "render/lod_sets.h"
@@ -46,6 +47,7 @@
 #include <fstream>
 #include <iterator>
 #include <numbers>
+#include <set>
 #include <string>
 #include <tuple>
 
@@ -583,6 +585,99 @@ TEST_P(OfficeDrawingTest, AFiguresRecordsWaitInTheBatchByPassSortKeyAndPose)
         EXPECT_EQ(FigurePassFadeReference(), static_cast<uint32_t>(fade * 240.0f)) << fade;
     }
     EXPECT_EQ(DeviceEndScene(), gfx::Result::Ok);
+}
+
+// A figure with a face shape draws its head from the shared head cache, which is made once, 800,000 bytes, for all
+// figures, and written afresh each time the batch that drew from it is empty: a fat head is wider at the chin than
+// the base head, by the head shape's own morph target. A figure with no face shape draws the base head.
+TEST_P(OfficeDrawingTest, AFaceShapeShapesTheHeadInTheSharedHeadCache)
+{
+    core::FsConfig files;
+    files.roots[0] = std::string(STRANDEL_DATA_DIR) + "/";
+    files.handleCount = 8;
+    ASSERT_EQ(core::FsInit(files), core::ErrorCode::Ok);
+    struct FilesDown {
+        ~FilesDown()
+        {
+            FigureDrawsRelease();
+            SkivorAppearanceTableFree();
+            SkivorModelFilesUnload();
+            (void)core::FsShutdown();
+        }
+    } filesDown;
+    SetLightMode(LightMode::FixedFunction);
+    ASSERT_TRUE(SkivorModelFilesLoad(nullptr));
+    SkivorAppearanceTableAlloc(3, FigureScene::Office);
+    constexpr size_t kFat = 51;
+    constexpr size_t kSquare = 54;
+    SkivorFigureMorphSetOne(1, MorphMode::Face, kFat, 100);
+    SkivorFigureMorphSetOne(2, MorphMode::Face, kSquare, 100);
+    const ModelContext* base = LodEntryAt(*SkivorModelSet(SkivorModelKind::BaseHead, 0), 0);
+    ASSERT_NE(base, nullptr);
+    std::array<Character, 3> people;
+    for (Character& person : people)
+        CharacterInit(person, nullptr, nullptr, nullptr);
+    const uint32_t creations = FigureHeadCache().creations;
+    ClusterBatchReset();
+    EXPECT_EQ(DeviceBeginScene(true), gfx::Result::Ok);
+
+    const auto headViews = [&] {
+        std::set<const ModelContext*> views;
+        for (const ClusterRecord& record : ClusterBatchRecords())
+            if (record.material != nullptr && std::string_view(record.material->source->name) == "face" &&
+                record.parts->geom == base->geom)
+                views.insert(record.parts);
+        return views;
+    };
+    ASSERT_TRUE(FigureDraw(0, people[0], 1.0f, FigureCulling::Never));
+    EXPECT_EQ(headViews(), std::set<const ModelContext*>{base}) << "no face shape, the base head";
+    EXPECT_FALSE(FigureHeadCache().made);
+    ASSERT_TRUE(FigureDraw(1, people[1], 1.0f, FigureCulling::Never));
+    const FigureHeadCacheState one = FigureHeadCache();
+    ASSERT_TRUE(FigureDraw(2, people[2], 1.0f, FigureCulling::Never));
+    const FigureHeadCacheState two = FigureHeadCache();
+    EXPECT_TRUE(two.made);
+    EXPECT_EQ(two.bytes, 800000u);
+    EXPECT_EQ(two.creations, creations + 1) << "one cache for all figures";
+    EXPECT_GT(one.used, 0u);
+    EXPECT_EQ(two.used, 2 * one.used);
+    const std::set<const ModelContext*> heads = headViews();
+    ASSERT_EQ(heads.size(), 3u) << "the base head and two shaped ones";
+
+    // The fat head's face: its widest corner stands out further than the base face's.
+    const auto widest = [](std::span<const std::byte> vertices, uint32_t stride) {
+        float most = 0;
+        for (size_t at = 0; at + stride <= vertices.size(); at += stride) {
+            float x = 0;
+            std::memcpy(&x, vertices.data() + at, sizeof x);
+            most = std::max(most, std::abs(x));
+        }
+        return most;
+    };
+    const ClusterRecord* fatFace = nullptr;
+    for (const ClusterRecord& record : ClusterBatchRecords())
+        if (record.parts != base && record.parts->geom == base->geom && record.parts->overrides &&
+            std::string_view(record.material->source->name) == "face" &&
+            !(*record.parts->overrides)[record.parts->geom->clusters[record.subMesh].vertexBuffer].vertices.empty()) {
+            fatFace = &record;
+            break;
+        }
+    ASSERT_NE(fatFace, nullptr);
+    const GeomVertexBuffer& buffer = base->geom->buffers[base->geom->clusters[fatFace->subMesh].vertexBuffer];
+    const uint32_t stride = VertexLayoutBytes(buffer.layout);
+    const float plain = widest(base->image->VertexBytes(buffer), stride);
+    const float fat =
+        widest((*fatFace->parts->overrides)[base->geom->clusters[fatFace->subMesh].vertexBuffer].vertices, stride);
+    EXPECT_NEAR(fat - plain, 0.025f, 0.002f) << "the fat shape's chin";
+
+    ClusterBatchFlush();
+    ASSERT_TRUE(FigureDraw(1, people[1], 1.0f, FigureCulling::Never));
+    EXPECT_EQ(FigureHeadCache().used, one.used) << "once the batch is drawn the cache is written afresh";
+    EXPECT_EQ(FigureHeadCache().creations, creations + 1);
+    ClusterBatchFlush();
+    EXPECT_EQ(DeviceEndScene(), gfx::Result::Ok);
+    FigureDrawsRelease();
+    EXPECT_FALSE(FigureHeadCache().made) << "freed with the figures";
 }
 
 // A "Skivor" placeholder's figure is drawn by the UI camera into the placeholder's box and nowhere else; its offset

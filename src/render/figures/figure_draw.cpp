@@ -11,6 +11,7 @@
 #include "render/figures/skivor_textures.h"
 #include "render/lod_sets.h"
 #include "render/materials.h"
+#include "render/mesh_drawing.h"
 #include "render/textures.h"
 
 #include <algorithm>
@@ -28,6 +29,13 @@ constexpr uint8_t kPaletteBase = 0;  ///< the base colour of a palette's four le
 constexpr float kFullAlpha = 255.0f;
 /// At or below this a figure is drawn as fading.
 constexpr float kOpaqueFade = 0.99f;
+
+// The shared head cache: one block, aligned for the vertex streams, that holds every shaped head of a frame.
+constexpr uint32_t kHeadCacheBytes = 800000;
+constexpr uint32_t kHeadCacheAlignment = 32;
+/// A face shape's weights: weight n drives the head's morph target n; the first is the base's own.
+constexpr size_t kFaceShapeWeights = 55;
+constexpr int16_t kBaseWeight = 4096;
 
 /// Every vertex of a cluster takes the one matrix of the cluster's bone.
 constexpr std::array<uint8_t, 1> kOneBone = {0};
@@ -78,12 +86,14 @@ constexpr std::array<SurfaceColour, kFigureSurfaces> kSurfaceColours = {{
 
 using BonePalette = std::array<core::Mat4, anim::kFigureBoneCount>;
 
-/// One model a figure draws: the view, the figure's own materials over it, and for each cluster the bone it is
-/// carried by, as the batch's records hand it to the cluster stream.
+/// One model a figure draws: the view, the figure's own materials over it, for each cluster the bone it is carried
+/// by, as the batch's records hand it to the cluster stream, and the view its records draw (the head's may be the
+/// figure's face shape in the shared head cache).
 struct ModelDraw {
     const ModelContext* view = nullptr;
     MaterialList materials;
     std::vector<ClusterBoneSet> bones;
+    const ModelContext* drawn = nullptr;
 };
 
 /// A figure's drawing data: its surface textures and the materials of its two models.
@@ -95,12 +105,23 @@ struct FigureLook {
     std::array<ModelDraw, 2> models;
     /// The pose this figure evaluated last, which the figures that follow it in its group are drawn with too.
     BonePalette palette{};
+    /// The base head with its vertex buffers taken, where the figure's face shape moved them, from the head cache.
+    ModelContext shapedHead;
     bool built = false;
     LodCandidate candidate;
     bool listed = false;  ///< the candidate is on the level-of-detail list
 };
 
+/// Where the figures' shaped heads are written for the frame's batch: one block for every figure, made at the first
+/// shaped head and written afresh once the batch that drew from it is empty.
+struct HeadCache {
+    Arena arena;
+    bool made = false;
+    uint32_t creations = 0;
+};
+
 struct FigureDrawState {
+    HeadCache heads;
     std::map<uint32_t, std::unique_ptr<FigureLook>> looks;
     std::map<uint32_t, uint32_t> counts;
     /// The shared pose of the group being drawn: that of its first figure that was posed; none before.
@@ -270,11 +291,50 @@ void BindBones(ModelDraw& model, const BonePalette& pose)
     if (model.view == nullptr || model.view->geom == nullptr)
         return;
     const std::span<const core::Mat4> palette(pose);
+    // Every cluster gets its bone, morph targets among them, so that a cluster's bones stand at its index.
     for (uint32_t c = 0; c < model.view->geom->clusters.size(); ++c) {
         const uint32_t bone =
             model.view->clusters != nullptr && c < model.view->clusters->size() ? (*model.view->clusters)[c].bone : 0;
         model.bones.push_back({palette.subspan(bone < palette.size() ? bone : 0, 1), kOneBone, 0});
     }
+}
+
+/// The figure's head as its face shape makes it: the base head's shaped face written into the shared head cache with
+/// the figure's face weights. The base head itself for a figure without a face shape, a head with nothing to shape,
+/// or when the cache has no room left for the frame.
+const ModelContext* ShapedHead(uint32_t record, FigureLook& look)
+{
+    const ModelContext* base = look.models[1].view;
+    if (base == nullptr || base->geom == nullptr)
+        return base;
+    std::array<int16_t, kFaceShapeWeights> weights{};
+    bool shaped = false;
+    for (size_t i = 1; i < weights.size(); ++i) {
+        const int32_t weight = SkivorFigureMorphWeight(record, MorphMode::Face, i);
+        weights[i] = static_cast<int16_t>(std::clamp<int32_t>(weight, INT16_MIN, INT16_MAX));
+        shaped = shaped || weights[i] != 0;
+    }
+    if (!shaped)
+        return base;
+    weights[0] = kBaseWeight;
+    HeadCache& cache = d.heads;
+    if (!cache.made) {
+        ArenaInit(cache.arena, kHeadCacheBytes, kHeadCacheAlignment);
+        cache.made = true;
+        ++cache.creations;
+    }
+    if (look.shapedHead.geom != base->geom)
+        look.shapedHead = *base;
+    MorphInit(&cache.arena);
+    MorphBind(base, look.shapedHead);
+    ModelContextClearOverrides(look.shapedHead);
+    MorphSetWeights(weights);
+    MorphAllClusters();
+    MorphUnbind();
+    MorphInit(nullptr);
+    const bool written = std::ranges::any_of(*look.shapedHead.overrides,
+                                             [](const ModelContext::Override& slot) { return !slot.vertices.empty(); });
+    return written ? &look.shapedHead : base;
 }
 
 /// The kind a fading figure's depth pass or its colour pass draws the material under, and its sort key.
@@ -301,11 +361,13 @@ void SubmitFigure(FigureLook& look, uint8_t alpha, bool depthPass)
         ModelDraw& model = look.models[m];
         if (model.view == nullptr || model.view->geom == nullptr)
             continue;
-        for (uint32_t c = 0; c < model.view->geom->clusters.size() && c < model.bones.size(); ++c) {
+        const std::vector<GeomCluster>& clusters = model.view->geom->clusters;
+        // A cluster's morph targets follow it and are not drawn themselves.
+        for (uint32_t c = 0; c < clusters.size() && c < model.bones.size(); c += 1u + clusters[c].morphTargets) {
             const FigureSubmission submission = SubmissionFor(kParts[m], model, c, depthPass);
             const std::array<uint16_t, 1> cluster{static_cast<uint16_t>(c)};
             const size_t first = ClusterBatchRecords().size();
-            const uint32_t added = ClusterAddList(&model.materials, model.view, nullptr, template_,
+            const uint32_t added = ClusterAddList(&model.materials, model.drawn, nullptr, template_,
                                                   &FigurePassStates(submission.pass), cluster, submission.sortKey);
             if (added != 0)
                 ClusterBatchRecords()[first].pose = &model.bones[c];
@@ -383,8 +445,14 @@ bool FigureDraw(uint32_t record, const Character& character, float fade, FigureC
         d.groupPose = &look.palette;
         ++d.poses;
     }
-    for (ModelDraw& model : look.models)
+    for (ModelDraw& model : look.models) {
         BindBones(model, *d.groupPose);
+        model.drawn = model.view;
+    }
+    // No record of the batch draws from the head cache once it is empty, so the cache is written afresh.
+    if (d.heads.made && ClusterBatchRecords().empty())
+        ArenaReset(d.heads.arena);
+    look.models[1].drawn = ShapedHead(record, look);
     const auto alpha = static_cast<uint8_t>(std::clamp(fade, 0.0f, 1.0f) * kFullAlpha);
     if (fade > kOpaqueFade) {
         SubmitFigure(look, alpha, false);
@@ -406,6 +474,9 @@ void FigureDrawsRelease()
     // Records still waiting in the batch point at the figures' materials and bones.
     ClusterBatchReset();
     d.groupPose = nullptr;
+    if (d.heads.made)
+        ArenaFree(d.heads.arena);
+    d.heads.made = false;
     for (auto& [record, look] : d.looks)
         FreeLook(*look);
     d.looks.clear();
@@ -426,6 +497,12 @@ void FigureDrawCountsReset()
 uint32_t FigurePoseCount()
 {
     return d.poses;
+}
+
+FigureHeadCacheState FigureHeadCache()
+{
+    const HeadCache& cache = d.heads;
+    return {cache.made, cache.made ? cache.arena.size : 0, cache.made ? cache.arena.used : 0, cache.creations};
 }
 
 }  // namespace render

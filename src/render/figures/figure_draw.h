@@ -42,7 +42,8 @@ inline constexpr BoundingBox kFigureBox{{-0.5f, 0, -0.5f}, {0.5f, 2.0f, 0.5f}};
 enum class FigureGroup : uint8_t { Leads, Follows };
 
 /// Adds the figure of that change record to the frame's cluster batch where its character stands, in its bones'
-/// pose when the character has one (else at rest), with vertex alpha from the fade (0 to 1). Above 0.99 its records
+/// pose when the character has one (else at rest), its head in the record's face shape, with vertex alpha from the
+/// fade (0 to 1). Above 0.99 its records
 /// wait in the batch for the scene's flush; at 0.99 or below the batch is flushed, the figure is drawn into the depth
 /// buffer alone and flushed, then blended over what is behind it and flushed. False, with nothing drawn, when the
 /// shared models are not loaded, the fade is 0 or less, or (culled by view) the frame's level-of-detail pass found
@@ -57,6 +58,15 @@ void FigureDrawsRelease();
 [[nodiscard]] uint32_t FigureDrawCount(uint32_t record);
 /// How many poses the draws evaluated since the counts were reset.
 [[nodiscard]] uint32_t FigurePoseCount();
+/// The shared head cache that the figures' shaped heads are written into for the frame: made once, at the first
+/// figure with a face shape, and freed with the figures.
+struct FigureHeadCacheState {
+    bool made = false;
+    uint32_t bytes = 0;
+    uint32_t used = 0;
+    uint32_t creations = 0;  ///< since the program started
+};
+[[nodiscard]] FigureHeadCacheState FigureHeadCache();
 void FigureDrawCountsReset();
 
 }  // namespace render

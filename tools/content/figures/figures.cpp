@@ -27,6 +27,8 @@ struct Piece {
     Box box;
     std::string_view material;
     Wrap wrap = Wrap::EachFace;
+    /// The face that the figure's face shape morphs: it carries one morph target for each face-shape value.
+    bool shaped = false;
 };
 
 /// The left half's pieces and the middle ones are listed; the right half is their mirror image.
@@ -69,7 +71,7 @@ constexpr SidedPiece kBody[] = {
 
 // The base head: the face with its nose, eyes and brows, and short hair over the crown and the back.
 constexpr SidedPiece kHead[] = {
-    {{kBoneHead, {-0.085f, -0.02f, -0.1f, 0.085f, 0.22f, 0.1f}, "face", Wrap::Front}, Side::Middle, {}},
+    {{kBoneHead, {-0.085f, -0.02f, -0.1f, 0.085f, 0.22f, 0.1f}, "face", Wrap::Front, true}, Side::Middle, {}},
     {{kBoneHead, {-0.015f, 0.06f, 0.1f, 0.015f, 0.1f, 0.125f}, "face"}, Side::Middle, {}},
     {{kBoneHead, {-0.092f, 0.17f, -0.11f, 0.092f, 0.245f, 0.075f}, "hair"}, Side::Middle, {}},
     {{kBoneHead, {-0.092f, 0.02f, -0.11f, 0.092f, 0.17f, -0.07f}, "hair"}, Side::Middle, {}},
@@ -140,29 +142,30 @@ std::vector<Piece> Expanded(std::span<const SidedPiece> pieces)
 
 // The six faces of a box: four corners each (0 the low value, 1 the high one, per axis), the face's normal, and the
 // two axes its texture runs along: across, and down from the top (for the top and bottom, from the back).
+struct BoxFace {
+    std::array<int, 3> normal;
+    std::array<std::array<int, 3>, 4> corners;
+    size_t across;
+    size_t down;
+};
+constexpr size_t kX = 0;
+constexpr size_t kY = 1;
+constexpr size_t kZ = 2;
+constexpr BoxFace kFaces[] = {
+    {{1, 0, 0}, {{{1, 0, 0}, {1, 1, 0}, {1, 1, 1}, {1, 0, 1}}}, kZ, kY},
+    {{-1, 0, 0}, {{{0, 0, 1}, {0, 1, 1}, {0, 1, 0}, {0, 0, 0}}}, kZ, kY},
+    {{0, 1, 0}, {{{0, 1, 0}, {0, 1, 1}, {1, 1, 1}, {1, 1, 0}}}, kX, kZ},
+    {{0, -1, 0}, {{{0, 0, 1}, {0, 0, 0}, {1, 0, 0}, {1, 0, 1}}}, kX, kZ},
+    {{0, 0, 1}, {{{1, 0, 1}, {1, 1, 1}, {0, 1, 1}, {0, 0, 1}}}, kX, kY},
+    {{0, 0, -1}, {{{0, 0, 0}, {0, 1, 0}, {1, 1, 0}, {1, 0, 0}}}, kX, kY},
+};
+
 void AppendBox(std::ostringstream& text, const Box& b, Wrap wrap)
 {
-    struct Face {
-        std::array<int, 3> normal;
-        std::array<std::array<int, 3>, 4> corners;
-        size_t across;
-        size_t down;
-    };
-    static constexpr size_t kX = 0;
-    static constexpr size_t kY = 1;
-    static constexpr size_t kZ = 2;
-    static constexpr Face kFaces[] = {
-        {{1, 0, 0}, {{{1, 0, 0}, {1, 1, 0}, {1, 1, 1}, {1, 0, 1}}}, kZ, kY},
-        {{-1, 0, 0}, {{{0, 0, 1}, {0, 1, 1}, {0, 1, 0}, {0, 0, 0}}}, kZ, kY},
-        {{0, 1, 0}, {{{0, 1, 0}, {0, 1, 1}, {1, 1, 1}, {1, 1, 0}}}, kX, kZ},
-        {{0, -1, 0}, {{{0, 0, 1}, {0, 0, 0}, {1, 0, 0}, {1, 0, 1}}}, kX, kZ},
-        {{0, 0, 1}, {{{1, 0, 1}, {1, 1, 1}, {0, 1, 1}, {0, 0, 1}}}, kX, kY},
-        {{0, 0, -1}, {{{0, 0, 0}, {0, 1, 0}, {1, 1, 0}, {1, 0, 0}}}, kX, kY},
-    };
     // The faces of a front-wrapped piece other than its front show this corner of the picture.
     static constexpr float kPlainU = 0.06f;
     static constexpr float kPlainV = 0.94f;
-    for (const Face& face : kFaces)
+    for (const BoxFace& face : kFaces)
         for (const auto& corner : face.corners) {
             text << 'v';
             for (size_t axis = 0; axis < 3; ++axis)
@@ -179,6 +182,55 @@ void AppendBox(std::ostringstream& text, const Box& b, Wrap wrap)
 
 constexpr size_t kFacesPerBox = 6;
 constexpr size_t kCornersPerFace = 4;
+
+// The face-shape values that a shaped face follows, one morph target each after the face's own cluster: target n
+// answers value n. Values 51 to 54 are the weights of the four head shapes; the finer values before them have no
+// shape in these plain heads, and their targets move nothing.
+constexpr size_t kFaceShapeTargets = 54;
+constexpr size_t kFirstHeadShapeTarget = 51;
+
+/// How a head shape moves the face's corners: sideways outward at the chin and at the crown, and down at the chin
+/// (negative values inward and up).
+struct HeadShape {
+    float chinOut;
+    float crownOut;
+    float chinDown;
+    float crownUp;
+};
+constexpr std::array<HeadShape, 4> kHeadShapes = {{
+    {0.025f, 0.010f, 0.0f, 0.0f},        // fat: full cheeks
+    {0.030f, -0.010f, 0.030f, 0.0f},     // ogre: a heavy, long jaw under a narrow crown
+    {-0.010f, -0.010f, 0.015f, 0.010f},  // oval: narrow and long
+    {0.012f, 0.012f, -0.010f, 0.0f},     // square: wide corners, a short chin
+}};
+
+std::array<std::array<int, 3>, kFacesPerBox * kCornersPerFace> BoxCorners()
+{
+    std::array<std::array<int, 3>, kFacesPerBox * kCornersPerFace> corners{};
+    size_t v = 0;
+    for (const BoxFace& face : kFaces)
+        for (const auto& corner : face.corners)
+            corners[v++] = corner;
+    return corners;
+}
+
+/// The delta buffer of one morph target of a shaped face.
+void AppendShapeTarget(std::ostringstream& text, size_t target)
+{
+    if (target < kFirstHeadShapeTarget) {
+        text << "d 0 0 0 0 0 0 0\n";
+        return;
+    }
+    const HeadShape& shape = kHeadShapes[target - kFirstHeadShapeTarget];
+    const auto corners = BoxCorners();
+    for (size_t v = 0; v < corners.size(); ++v) {
+        const auto& [x, y, z] = corners[v];
+        const float outward = x != 0 ? 1.0f : -1.0f;
+        const float dx = outward * (y != 0 ? shape.crownOut : shape.chinOut);
+        const float dy = y != 0 ? shape.crownUp : -shape.chinDown;
+        text << "d " << dx << ' ' << dy << " 0 " << v << " 0 0 0\n";
+    }
+}
 
 std::string ModelText(std::string_view name, const std::vector<Piece>& pieces)
 {
@@ -200,12 +252,22 @@ std::string ModelText(std::string_view name, const std::vector<Piece>& pieces)
         const Box& b = piece.box;
         text << "buffer piece" << p << " plain\n";
         AppendBox(text, {at.x + b[0], at.y + b[1], at.z + b[2], at.x + b[3], at.y + b[4], at.z + b[5]}, piece.wrap);
-        clusters << "cluster piece" << p << " material=" << piece.material << " bone=" << static_cast<int>(piece.bone)
-                 << '\n';
+        clusters << "cluster piece" << p << " material=" << piece.material << " bone=" << static_cast<int>(piece.bone);
+        if (piece.shaped)
+            clusters << " targets=" << kFaceShapeTargets << " morph=1";
+        clusters << '\n';
         for (size_t face = 0; face < kFacesPerBox; ++face) {
             const size_t first = face * kCornersPerFace;
             clusters << "i " << first << ' ' << first + 1 << ' ' << first + 2 << ' ' << first << ' ' << first + 2 << ' '
                      << first + 3 << '\n';
+        }
+        if (!piece.shaped)
+            continue;
+        for (size_t target = 1; target <= kFaceShapeTargets; ++target) {
+            text << "buffer shape" << p << '_' << target << " delta\n";
+            AppendShapeTarget(text, target);
+            clusters << "cluster shape" << p << '_' << target << " material=" << piece.material
+                     << " bone=" << static_cast<int>(piece.bone) << " morph=1\n";
         }
     }
     text << clusters.str();
@@ -219,6 +281,10 @@ std::vector<Piece> Pieces(std::string_view which)
         pieces = Expanded(kBody);
     if (which == "head" || which == "whole")
         std::ranges::copy(Expanded(kHead), std::back_inserter(pieces));
+    // Only the base head is shaped: the whole figure is drawn as it stands.
+    if (which == "whole")
+        for (Piece& piece : pieces)
+            piece.shaped = false;
     if (which == "headset")
         pieces = Expanded(kHeadset);
     if (which == "cap")
