@@ -239,6 +239,7 @@ void SceneLightsRefresh()
     for (uint32_t light = 0; light < lighting.lights.size(); ++light) {
         (void)DevSetLight(light, lighting.lights[light]);
         (void)DevLightEnable(light, true);
+        StoreSceneLight(light, lighting.lights[light]);
     }
     SetRenderStateCached(static_cast<uint32_t>(gfx::RenderState::Lighting), 1);
     SetRenderStateCached(static_cast<uint32_t>(gfx::RenderState::Ambient), lighting.ambient);

@@ -271,6 +271,15 @@ void ApplyLight(uint32_t light, bool enable)
     (void)DevLightEnable(light, enable);
 }
 
+void StoreSceneLight(uint32_t light, const gfx::Light& value)
+{
+    if (light >= kSceneLights)
+        return;
+    LightCopy& copy = Lights().lights[light].Now();
+    copy.light = value;
+    copy.enabled = true;
+}
+
 void SetPrimaryLight(uint32_t light)
 {
     LightsState& s = Lights();

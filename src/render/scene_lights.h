@@ -54,6 +54,9 @@ bool EnableLight(uint32_t light, bool on);
 void PushLight(uint32_t light);
 void PopLight(uint32_t light);
 void ApplyLight(uint32_t light, bool enable);
+/// Keeps a light that the device was given directly as the scene's own, switched on, so that what sends the scene's
+/// lights again (the characters' batch) sends the same one.
+void StoreSceneLight(uint32_t light, const platform::gfx::Light& value);
 /// The light takes the registers of slot 0.
 void SetPrimaryLight(uint32_t light);
 void SetSpecularStates(bool on);

@@ -109,6 +109,9 @@ struct FigureLook {
     ModelContext shapedHead;
     bool built = false;
     LodCandidate candidate;
+    /// Where a figure that is never culled stood at its last draw, which its candidate is measured by: the character
+    /// drawn into a menu box is a copy that does not outlive the draw.
+    core::Mat4 world = core::Mat4Identity();
     bool listed = false;  ///< the candidate is on the level-of-detail list
 };
 
@@ -398,10 +401,12 @@ FigureSwatches FigureSwatchesOf(const SkivorAppearance& looks)
 namespace {
 
 /// Puts the figure's candidate on the lighter characters' list at its first draw (a full list leaves it off, and
-/// the figure is then never culled), following the character's world matrix.
-void ListCandidate(FigureLook& look, const Character& character, uint32_t record)
+/// the figure is then never culled), following the character's world matrix: the scene's characters outlive their
+/// draws.
+void ListCandidate(FigureLook& look, const Character& character, uint32_t record, FigureCulling culling)
 {
-    look.candidate.world = &character.world;
+    look.world = character.world;
+    look.candidate.world = culling == FigureCulling::ByView ? &character.world : &look.world;
     if (look.listed)
         return;
     look.candidate.box = kFigureBox;
@@ -437,7 +442,7 @@ bool FigureDraw(uint32_t record, const Character& character, float fade, FigureC
     FigureLook& look = LookFor(record, swatches);
     if (look.models[0].view == nullptr && look.models[1].view == nullptr)
         return false;
-    ListCandidate(look, character, record);
+    ListCandidate(look, character, record, culling);
     if (culling == FigureCulling::ByView && CulledByView(look))
         return false;
     if (d.groupPose == nullptr) {
