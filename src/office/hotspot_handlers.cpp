@@ -6,6 +6,7 @@
 #include "office/todo_tree.h"
 #include "office/trophy_case.h"
 
+#include "franchise/season/hooks.h"
 #include "franchise/season/milestones.h"
 #include "franchise/season/season_manager.h"
 #include "franchise/season/tasks/draft_day.h"
@@ -530,12 +531,27 @@ public:
     bool Activate(int32_t argument) override
     {
         busy = 0;
+        // An empty seat shows the talk that the office already holds there; with none, it is nothing to use.
+        if (argument == 0 && !franchise::Conversation().IsBusy())
+            return false;
         SetScreen(TakeScreen());
-        if (argument != 0) {
-            busy = 1;
-            CloseLevel(kLevelMain);
-            if (Task() != nullptr)
-                Task()->OnObjectResult(InteractionOf(argument));
+        if (argument == 0)
+            return true;
+        busy = 1;
+        CloseLevel(kLevelMain);
+        if (Task() != nullptr)
+            Task()->OnObjectResult(InteractionOf(argument));
+        // A seat with nobody to talk to, or a topic that the running task's conversation lacks, holds no
+        // conversation: the office is handed straight back. The talk's screen is given up as well, both as the one
+        // waiting to be shown and as the view requested, or the next object used would open the empty talk.
+        if (!franchise::Conversation().IsBusy()) {
+            OfficeStandardEnd(*this, false);
+            SetScreen(0);
+            if (hs.hooks.clearObjectScreen != nullptr)
+                hs.hooks.clearObjectScreen();
+            if (hs.hooks.interactionEnded != nullptr)
+                hs.hooks.interactionEnded();
+            return false;
         }
         return true;
     }

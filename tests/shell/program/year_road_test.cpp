@@ -12,6 +12,7 @@
 #include "franchise/staff/skivors/staff_posts.h"
 #include "kiv/extension.h"
 #include "office/help_texts.h"
+#include "office/office_views.h"
 #include "platform/paths.h"
 #include "platform/window/keyboard_state.h"
 #include "shell/app/entry.h"
@@ -303,6 +304,8 @@ TEST_F(YearRoad, TheOwnersMeetingTheStandingsTheDepthChartTheStaffAndASaveOfTheN
     std::string ownerLine;
     std::string ownerReply;
     std::string question;
+    int32_t ownerChair = -1;
+    int32_t chairAfterMeeting = -2;
     std::string standingsHeading;
     std::string standingsRows;
     std::map<int32_t, Record> onScreen;
@@ -385,6 +388,7 @@ TEST_F(YearRoad, TheOwnersMeetingTheStandingsTheDepthChartTheStaffAndASaveOfTheN
         {"the owner's talk", [] { return ScreenShown(kConversationScreen) && !Level2("choice0").empty(); },
          [&] {
              ownerLine = Level2("lineText");
+             ownerChair = office::OfficeFocusedView();
              ownerReply = Level2("choice0");
              return std::vector<uint8_t>{kEnterKey};
          }},
@@ -399,8 +403,12 @@ TEST_F(YearRoad, TheOwnersMeetingTheStandingsTheDepthChartTheStaffAndASaveOfTheN
          [] { return InOffice() && franchise::Season().GetTaskType() != franchise::TaskType::StartOfYearMeeting; },
          [&] {
              taskAfterMeeting = franchise::Season().GetTaskType();
-             return turnToComputer();
+             chairAfterMeeting = office::OfficeFocusedView();
+             // The owner has gone: Enter on his chair again holds no conversation.
+             return std::vector<uint8_t>{kEnterKey};
          }},
+        {"the office after Enter on the empty chair", [] { return InOffice() && !ScreenShown(kConversationScreen); },
+         [&] { return turnToComputer(); }},
         {"the computer", [] { return ScreenShown(kComputerScreen); }, [] { return ChooseLine("LEAGUE PAGES"); }},
         {"the league pages", [] { return ScreenShown(kLeagueScreen) && !Level2("headingText").empty(); },
          [] { return std::vector<uint8_t>{kTKey}; }},
@@ -514,6 +522,8 @@ TEST_F(YearRoad, TheOwnersMeetingTheStandingsTheDepthChartTheStaffAndASaveOfTheN
     EXPECT_FALSE(ownerReply.empty());
     EXPECT_FALSE(question.empty());
     EXPECT_EQ(taskAfterMeeting, franchise::TaskType::OpenTime);
+    EXPECT_GE(ownerChair, 0);
+    EXPECT_EQ(chairAfterMeeting, ownerChair) << "Enter after the meeting is pressed on the owner's chair";
 
     // The standings of the year just played, as the screen shows them, equal the count of the schedule's games.
     EXPECT_EQ(standingsHeading, "LEAGUE  -  STANDINGS");
