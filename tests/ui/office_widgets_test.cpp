@@ -25,9 +25,12 @@
 #include "franchise/personnel/contracts/salary_tables.h"
 #include "franchise/personnel/league/game_info.h"
 #include "franchise/personnel/league/league_structure.h"
+#include "franchise/personnel/players/positions.h"
 #include "franchise/season/calendar.h"
 #include "franchise/season/hooks.h"
 #include "franchise/season/manager/sim_lines.h"
+#include "franchise/season/milestones.h"
+#include "franchise/season/phases.h"
 #include "franchise/season/season_manager.h"
 #include "franchise/season/tasks/interview_answers.h"
 #include "franchise/season/tasks/meeting_scene.h"
@@ -53,6 +56,7 @@
 #include "ui/overlay_bridge.h"
 #include "ui/roster/roster_screen.h"
 #include "ui/saves/jump_save_prompt.h"
+#include "ui/saves/save_load_state.h"
 #include "ui/screen_manager.h"
 #include "ui/screen_state.h"
 #include "ui/ui_input.h"
@@ -162,7 +166,8 @@ public:
         for (const char* function :
              {"UpdateSelection", "ShowHUDHelp", "UpdateContextSensitiveHelp", "UpdateDate", "UpdateHUDIcon",
               "UpdateTaskDetails", "UpdateClock", "UpdateProgressDisplay", "OnRefresh", "HandleGenPopResult",
-              "HideMenu", "VisFlash", "UpdateTutorialText", "P1SelectCPUTeam", "OnReEnableInput"})
+              "HideMenu", "VisFlash", "UpdateTutorialText", "P1SelectCPUTeam", "OnReEnableInput", "OnBeginProcessing",
+              "RefreshOptions", "OnEndProcessing"})
             Set(function, kiv::KivExtObject::CreateNewKivFunction(Record));
     }
 
@@ -1081,6 +1086,158 @@ TEST_F(OfficeWidgets, TheSkivorExpandButtonServesTheEditorsList)
 }  // namespace
 
 namespace {
+
+/// The play-now options on the probe's path, with both sides on the default rosters and side 0 at home.
+class PlayNowOptionsTest : public OfficeWidgets {
+protected:
+    void SetUp() override
+    {
+        OfficeWidgets::SetUp();
+        match::SetTeamSlotSource(0, match::TeamSource::League, 0);
+        match::SetTeamSlotSide(0, 0);
+        ui::GetSaveLoadState().ClearLists();
+        // The user is the head skivor of a league team.
+        int32_t user = -1;
+        {
+            tdb::DbScan heads("select CCID into ? from SKVR where TGID < 32 and COPS = 0"_q, &user);
+            ASSERT_TRUE(heads.Next());
+        }
+        ASSERT_EQ(tdb::DbExec("update SKVR set CFUC = 0"_q), tdb::DbResult::Ok);
+        ASSERT_EQ(tdb::DbExec("update SKVR set CFUC = 1 where CCID = ?"_q, user), tdb::DbResult::Ok);
+        franchise::FranUserSkivorReset();
+    }
+    void TearDown() override
+    {
+        Kill(ClipProbe::kName, "ExpandButton");
+        ui::GetSaveLoadState().ClearLists();
+        franchise::CalSetClockSource(nullptr);
+        franchise::FranUserSkivorReset();
+        OfficeWidgets::TearDown();
+    }
+    static std::string Native(const char* native, std::vector<kiv::KivValue*> arguments = {})
+    {
+        arguments.insert(arguments.begin(), Text(ClipProbe::kName));
+        return Call("SkvUIExpandButton_GS", native, arguments);
+    }
+    static std::string Shown(int32_t option) { return Native("RetrieveOptionData", {Int(0), Int(option)}); }
+    static std::string Roster(const char* listId, const std::string& caption)
+    {
+        return "0," + Ui(listId) + "," + caption + ",true";
+    }
+    static void AddRosterFile(const char* name)
+    {
+        shell::SaveEntry file;
+        file.name = name;
+        ASSERT_NE(ui::GetSaveLoadState().FileFound(ui::FileType::Roster, 0, file), nullptr);
+        ui::GetSaveLoadState().BatchStep();
+    }
+};
+
+TEST_F(PlayNowOptionsTest, TheOptionsShowTheRostersTheSideAndTheStartAndListTheRosterFilesOnce)
+{
+    ASSERT_TRUE(franchise::FranUserHasLeagueTeam()) << "the starter career's user coaches a league team";
+    Spawn(ClipProbe::kName, "ExpandButton", "SkivorNowOptions");
+    // Processing begins and the options are shown; the flow has no storage here, so the listing is refused at once
+    // and its notice shows the options again (once for the refusal, once for the notice) and ends processing,
+    // without asking for a listing again.
+    EXPECT_EQ(ClipProbe::calls.size(), 5u) << "the roster files are listed at creation";
+    ClipProbe::calls.clear();
+    (void)Native("ValueChangedRight", {Int(0), Int(3)});
+    EXPECT_TRUE(ClipProbe::calls.empty()) << "the start entry has no list";
+
+    EXPECT_EQ(Native("RetrieveCategoryCount"), "1");
+    EXPECT_EQ(Native("RetrieveCategoryName", {Int(0)}), Ui("CCHN"));
+    EXPECT_EQ(Native("RetrieveOptionCount", {Int(0)}), "4");
+    EXPECT_EQ(Native("RetrieveSelectedOption", {Int(0)}), "3") << "the start entry has the focus";
+    EXPECT_EQ(Shown(0), Roster("SS01", Ui("SS03")));
+    EXPECT_EQ(Shown(1), Roster("SS02", Ui("SS03")));
+    EXPECT_EQ(Shown(2), Roster("SS05", Ui("SS06")));
+    EXPECT_EQ(Shown(3), "3," + Ui("SS08") + ",true");
+    EXPECT_EQ(Native("RetrieveOptionData", {Int(0)}), "0,,,true") << "a missing option gives the record's defaults";
+    EXPECT_EQ(Native("RetrieveOptionHelpText", {Int(0), Int(0)}), "undefined");
+
+    // Side 0 steps to the franchise team; the other side keeps the default rosters.
+    EXPECT_EQ(Native("ValueChangedRight", {Int(0), Int(0)}), "0");
+    EXPECT_EQ(match::TeamSlotSource(0), match::TeamSource::Franchise);
+    EXPECT_EQ(match::TeamSlotSource(1), match::TeamSource::League);
+    EXPECT_EQ(Shown(0), Roster("SS01", Ui("SS04")));
+    // The side option wraps both ways and puts side 0 into the away slot.
+    (void)Native("ValueChangedLeft", {Int(0), Int(2)});
+    EXPECT_EQ(match::TeamSlotSide(0), 1);
+    EXPECT_EQ(Shown(2), Roster("SS05", Ui("SS07")));
+    (void)Native("ValueChangedRight", {Int(0), Int(2)});
+    EXPECT_EQ(match::TeamSlotSide(0), 0);
+}
+
+TEST_F(PlayNowOptionsTest, ASavedRosterIsSharedByTheSidesAndOneThatIsGoneFallsBack)
+{
+    AddRosterFile("ROSTER00");
+    Spawn(ClipProbe::kName, "ExpandButton", "SkivorNowOptions");
+    ASSERT_EQ(ui::GetSaveLoadState().ListCount(ui::FileType::Roster), 1);
+    // Left from the default rosters wraps to the last entry, the file; side 0 is carried along with it.
+    (void)Native("ValueChangedLeft", {Int(0), Int(1)});
+    EXPECT_EQ(match::TeamSlotSource(1), match::TeamSource::SavedFile);
+    EXPECT_EQ(match::TeamSlotSource(0), match::TeamSource::SavedFile);
+    EXPECT_EQ(Shown(1), Roster("SS02", "ROSTER00"));
+    EXPECT_EQ(Shown(0), Roster("SS01", "ROSTER00")) << "the other list is matched to the set-up again";
+
+    // The file is gone when the options come back: side 0 falls back to the franchise team, side 1 to the default.
+    Kill(ClipProbe::kName, "ExpandButton");
+    ui::GetSaveLoadState().ClearLists();
+    Spawn(ClipProbe::kName, "ExpandButton", "SkivorNowOptions");
+    EXPECT_EQ(match::TeamSlotSource(0), match::TeamSource::Franchise);
+    EXPECT_EQ(match::TeamSlotSource(1), match::TeamSource::League);
+    EXPECT_EQ(Shown(0), Roster("SS01", Ui("SS04")));
+    EXPECT_EQ(Shown(1), Roster("SS02", Ui("SS03")));
+}
+
+TEST_F(PlayNowOptionsTest, AFranchiseTeamThatCannotPlayIsRefusedAndChangesNothing)
+{
+    ASSERT_EQ(franchise::PosSchemesLoad(), franchise::DbResult::Ok) << "the positions' roster needs";
+    static franchise::Slot now = 0;
+    franchise::CalSetClockSource([]() -> franchise::Slot { return now; });
+    ASSERT_TRUE(franchise::CalNowInPeriod(franchise::Period::StaffWeek)) << "the calendar opens in the staff week";
+    Spawn(ClipProbe::kName, "ExpandButton", "SkivorNowOptions");
+    (void)Native("ValueChangedRight", {Int(0), Int(0)});
+    ASSERT_EQ(match::TeamSlotSource(0), match::TeamSource::Franchise);
+    const auto refusal = [&] {
+        ui::GenPopCancelRequest();
+        EXPECT_EQ(Native("ConfirmOptions", {Int(0)}), "true");
+        EXPECT_EQ(ui::GenPopCurrent().title, Ui("SS11"));
+        EXPECT_EQ(tdb::DbCount("select * from MTGI where MTGT = 1"_q), 0) << "no game was set up";
+        return ui::GenPopCurrent().body;
+    };
+    ASSERT_EQ(tdb::DbExec("update SEAI set SECT = 1"_q), tdb::DbResult::Ok);
+    EXPECT_EQ(refusal(), Ui("SS12")) << "the staff week";
+    constexpr franchise::Slot kWeek = 336;
+    while (franchise::CalNowInPeriod(franchise::Period::StaffWeek) && now < 60 * kWeek)
+        now = static_cast<franchise::Slot>(now + kWeek);
+    ASSERT_FALSE(franchise::CalNowInPeriod(franchise::Period::StaffWeek));
+    ASSERT_EQ(tdb::DbExec("update SEAI set SECT = 0"_q), tdb::DbResult::Ok);
+    EXPECT_EQ(refusal(), Ui("SS12")) << "no calendar laid yet";
+    ASSERT_EQ(tdb::DbExec("update SEAI set SECT = 1"_q), tdb::DbResult::Ok);
+    ASSERT_EQ(tdb::DbExec("update PLAY set TGID = ? where TGID = ?"_q, franchise::kFreeAgentTeam,
+                          franchise::FranUserTeamId()),
+              tdb::DbResult::Ok);
+    EXPECT_EQ(refusal(), Ui("SS13")) << "a team without players";
+    franchise::PosSchemesReset();
+}
+
+TEST_F(PlayNowOptionsTest, StartingWithTheDefaultRostersSetsUpTheGameAndGivesTheUserSideZero)
+{
+    Spawn(ClipProbe::kName, "ExpandButton", "SkivorNowOptions");
+    (void)Native("ValueChangedRight", {Int(0), Int(2)});  // side 0 plays away
+    EXPECT_EQ(Native("ConfirmOptions", {Int(0)}), "true");
+    EXPECT_EQ(tdb::DbCount("select * from MTGI where MTGT = 1"_q), 1);
+    int32_t modeType = -1;
+    int32_t phase = -1;
+    ASSERT_EQ(tdb::DbExec("select MTYP into ?, MCSA into ? from MOIN"_q, &modeType, &phase), tdb::DbResult::Ok);
+    EXPECT_EQ(modeType, 0);
+    EXPECT_EQ(phase, static_cast<int32_t>(franchise::Phase::MatchSetup));
+    EXPECT_EQ(tdb::DbCount("select * from TMCO"_q), 1);
+    EXPECT_EQ(franchise::TeamControllerOfSlot(1), ui::UiControllerId()) << "the user's controller drives side 0";
+    (void)franchise::LeagDbClose();
+}
 
 TEST_F(OfficeWidgets, TheMailScreenOpensTheInboxAndShowsTheNewestMail)
 {

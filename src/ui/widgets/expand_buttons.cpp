@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "franchise/data/text/ui_text.h"
@@ -13,6 +14,7 @@
 #include "ui/game_script_object.h"
 #include "ui/generic_popup.h"
 #include "ui/screen_manager.h"
+#include "ui/widgets/play_now_options.h"
 #include "ui/widgets/widget_controller.h"
 #include "ui/widgets/widget_registry.h"
 
@@ -301,15 +303,37 @@ constexpr ExpandNative kExpandNatives[] = {
     {"AcceptSkivor", Accept},
 };
 
+PlayNowOptions* CallingPlayNow()
+{
+    return dynamic_cast<PlayNowOptions*>(WidgetInstanceController(W::ExpandButton, TextParam(0, kPathLimit)));
+}
+
+/// Each native serves the kind of the instance that calls it: the play-now options answer for themselves, the
+/// head-skivor editor through the handlers above.
+template <size_t Row>
+kiv::KivValue* Route(kiv::KivValue* self, int32_t count)
+{
+    if (PlayNowOptions* options = CallingPlayNow())
+        return PlayNowOptionsNative(*options, kExpandNatives[Row].native);
+    return kExpandNatives[Row].handler(self, count);
+}
+
+template <size_t... Rows>
+constexpr auto RouteTable(std::index_sequence<Rows...>)
+{
+    return std::array<kiv::KivHostFunction, sizeof...(Rows)>{Route<Rows>...};
+}
+constexpr auto kRoutes = RouteTable(std::make_index_sequence<std::size(kExpandNatives)>{});
+
 }  // namespace
 
 kiv::KivHostFunction ExpandButtonNative(WidgetClass widgetClass, std::string_view native)
 {
     if (widgetClass != W::ExpandButton)
         return nullptr;
-    for (const ExpandNative& row : kExpandNatives)
-        if (row.native == native)
-            return row.handler;
+    for (size_t row = 0; row < std::size(kExpandNatives); ++row)
+        if (kExpandNatives[row].native == native)
+            return kRoutes[row];
     return nullptr;
 }
 

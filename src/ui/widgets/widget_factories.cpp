@@ -27,6 +27,7 @@
 #include "ui/widgets/legend_status.h"
 #include "ui/widgets/menu_controllers.h"
 #include "ui/widgets/office_hud.h"
+#include "ui/widgets/play_now_options.h"
 #include "ui/widgets/rookie_report.h"
 #include "ui/widgets/roster_natives.h"
 #include "ui/widgets/screen_factory.h"
@@ -659,6 +660,8 @@ Built Build(const FactoryRow& row, const SpawnRequest& request)
                     return {page.release()};
             if (row.widgetClass == W::SkivorToggleMenu)
                 return {new (std::nothrow) ToggleMenuController(std::string(request.path))};
+            if (entry->builds == ExpandButtonNowOptions)
+                return {new (std::nothrow) PlayNowOptions(std::string(request.path))};
             return {Make(entry->builds, request.path)};
         }
     return {Make(row.plain, row.onPath ? request.path : std::string_view{})};
