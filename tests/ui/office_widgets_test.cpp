@@ -1093,6 +1093,7 @@ protected:
     void SetUp() override
     {
         OfficeWidgets::SetUp();
+        match::SetTeamSlotSource(1, match::TeamSource::League, 0);
         match::SetTeamSlotSource(0, match::TeamSource::League, 0);
         match::SetTeamSlotSide(0, 0);
         ui::GetSaveLoadState().ClearLists();
