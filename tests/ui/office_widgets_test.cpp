@@ -1195,7 +1195,8 @@ TEST_F(PlayNowOptionsTest, ASavedRosterIsSharedByTheSidesAndOneThatIsGoneFallsBa
 TEST_F(PlayNowOptionsTest, AFranchiseTeamThatCannotPlayIsRefusedAndChangesNothing)
 {
     ASSERT_EQ(franchise::PosSchemesLoad(), franchise::DbResult::Ok) << "the positions' roster needs";
-    static franchise::Slot now = 0;
+    static franchise::Slot now;
+    now = 0;
     franchise::CalSetClockSource([]() -> franchise::Slot { return now; });
     ASSERT_TRUE(franchise::CalNowInPeriod(franchise::Period::StaffWeek)) << "the calendar opens in the staff week";
     Spawn(ClipProbe::kName, "ExpandButton", "SkivorNowOptions");
