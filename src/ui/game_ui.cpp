@@ -26,7 +26,7 @@
 #include "ui/overlay_bridge.h"
 #include "ui/screen_manager.h"
 #include "ui/script_params.h"
-#include "ui/sim_log_hooks.h"
+#include "ui/season_screens.h"
 #include "ui/team_queries.h"
 #include "ui/text_layout.h"
 #include "ui/ui_host.h"
@@ -417,7 +417,7 @@ bool StartGameUi(const UiHostDelegate& delegate)
     SetScreenManagerMovieStep(StepMovies);
     CreateScreenFactory();
     CreateScreenManager();
-    BindSimLogHooks();
+    BindSeasonScreens();
     BindConversationHost();
     return true;
 }
@@ -440,7 +440,7 @@ bool ReloadGameUi()
 void StopGameUi()
 {
     UnbindConversationHost();
-    UnbindSimLogHooks();
+    UnbindSeasonScreens();
     DestroyScreenManager();
     DestroyScreenFactory();
     SetScreenManagerMovieStep(nullptr);

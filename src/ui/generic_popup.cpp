@@ -40,6 +40,8 @@ constexpr TypedButtons kTypedButtons[] = {
 };
 
 GenPopRequest request;
+/// The second page of a help set, shown when the first is closed.
+std::array<std::string, 2> helpSecondPage;
 /// Set while an answer closes the popup's level, whose exit must then leave the receivers to the answer.
 bool answering = false;
 
@@ -127,6 +129,36 @@ void GenPopShowByIds(GenPopKind kind, int32_t value, GenPopResultCallback callba
 void GenPopShowInfo(std::string_view bodyId, std::string_view titleId)
 {
     GenPopShowInfoTo(bodyId, titleId, nullptr);
+}
+
+namespace {
+
+void ShowHelpSecondPage(uint8_t)
+{
+    std::array<std::string, 2> page;
+    page.swap(helpSecondPage);
+    GenPopShowInfo(page[1], page[0]);
+}
+
+}  // namespace
+
+void GenPopHelpSet(const std::array<std::string_view, 4>& ids)
+{
+    const bool firstPage = !ids[0].empty() || !ids[1].empty();
+    const bool secondPage = !ids[2].empty() || !ids[3].empty();
+    helpSecondPage = {};
+    if (!firstPage && !secondPage)
+        return;
+    if (!firstPage) {
+        GenPopShowInfo(ids[3], ids[2]);
+        return;
+    }
+    if (!secondPage) {
+        GenPopShowInfo(ids[1], ids[0]);
+        return;
+    }
+    helpSecondPage = {std::string(ids[2]), std::string(ids[3])};
+    GenPopShowInfoTo(ids[1], ids[0], ShowHelpSecondPage);
 }
 
 void GenPopShowInfoEx(std::string_view bodyId, std::string_view, std::string_view, std::string_view titleId)

@@ -4,6 +4,7 @@
 // reaches the requester once. A request that arrives while a popup is up waits and is shown after it, never lost.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -49,6 +50,9 @@ void GenPopShowInfoTo(std::string_view bodyId, std::string_view titleId, GenPopR
 /// The information form that callers give two more text ids; only the body and the title are shown.
 void GenPopShowInfoEx(std::string_view bodyId, std::string_view firstExtraId, std::string_view secondExtraId,
                       std::string_view titleId = {});
+/// A set of help pages given as two title and body pairs of text ids (title, body, title, body): the second page
+/// comes up once the first is closed; an empty pair is left out.
+void GenPopHelpSet(const std::array<std::string_view, 4>& ids);
 /// Yes then no; an empty title id shows the question title.
 void GenPopAskYesNo(GenPopResultCallback callback, std::string_view bodyId, std::string_view titleId = {});
 void GenPopAskNoYes(GenPopResultCallback callback, std::string_view bodyId, std::string_view titleId = {});

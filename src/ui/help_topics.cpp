@@ -320,6 +320,9 @@ void FirstHelpShowTopic(int32_t topic)
     if (!ValidTopic(topic) || FirstHelpTopicSeen(topic))
         return;
     const HelpTopic cell = CellOf(topic);
+    // A topic with no help would be an empty popup.
+    if (cell.title.empty() && cell.body.empty())
+        return;
     GenPopShowInfoTo(cell.body, cell.title, MarkPendingTopic);
     help.pendingTopic = topic;
 }

@@ -59,7 +59,7 @@ void TutorialSetTextChanged(uint8_t changed);
 [[nodiscard]] int32_t ScreenHelpIndex(int32_t screenId);
 /// A topic's seen bit, with no folding; false above the last topic.
 [[nodiscard]] bool FirstHelpTopicSeen(int32_t topic);
-/// Shows an unseen topic's popup; the topic counts as seen once the popup closes.
+/// Shows an unseen topic's popup; the topic counts as seen once the popup closes. A topic without help shows none.
 void FirstHelpShowTopic(int32_t topic);
 /// Shows an unseen topic's popup with the caller's listener, and counts it as seen at once.
 void FirstHelpShowTopicOnce(int32_t topic, GenPopResultCallback listener);

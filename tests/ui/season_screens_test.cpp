@@ -1,0 +1,141 @@
+// The season's screens as the running game binds them: it reads which first-time help was seen, its questions and
+// help pages come up as generic popups whose close reaches the season, and its screen requests land on the screen
+// manager's levels.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string_view>
+
+#include "core/memory/heap.h"
+#include "core/resource/resource_file.h"
+#include "franchise/data/text/ui_text.h"
+#include "franchise/season/hooks.h"
+#include "ui/game_ui.h"
+#include "ui/generic_popup.h"
+#include "ui/help_topics.h"
+#include "ui/screen_manager.h"
+
+namespace {
+
+using franchise::ScreenLevel;
+using franchise::TaskType;
+using ui::LevelState;
+
+constexpr int32_t kFrameLimit = 20;
+
+class SeasonScreens : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        constexpr uint32_t kHeapBytes = 4 << 20;
+        ASSERT_EQ(core::MemInit({"MAIN", core::MemHeapId::Main, core::SystemMemory{}, kHeapBytes, 32}),
+                  core::ErrorCode::Ok);
+        ASSERT_EQ(core::ResInit({16, 0}), core::ErrorCode::Ok);
+        ASSERT_TRUE(ui::StartGameUi()) << "the content build writes the root movie";
+        manager_ = ui::GetScreenLevelManager();
+        ASSERT_NE(manager_, nullptr);
+        ui::FirstHelpSeenReset();
+    }
+    void TearDown() override
+    {
+        ui::StopGameUi();
+        EXPECT_EQ(franchise::BoundHooks().screens, nullptr) << "the menus take their hooks with them";
+        (void)core::ResShutdown();
+        core::MemShutdown();
+    }
+    bool FramesUntil(int32_t level, LevelState state)
+    {
+        for (int32_t frame = 0; frame < kFrameLimit; ++frame) {
+            if (manager_->StateOf(level) == state)
+                return true;
+            ui::GameUiFrame();
+        }
+        return manager_->StateOf(level) == state;
+    }
+    /// Waits for the popup, checks its texts, answers it and waits for it to go.
+    void AnswerPopup(std::string_view title, std::string_view body, uint8_t answer = 0)
+    {
+        ASSERT_TRUE(FramesUntil(ui::kPopupLevel, LevelState::Shown)) << title;
+        EXPECT_TRUE(manager_->IsScreenOnLevel(ui::kGenericPopupScreen, ui::kPopupLevel));
+        EXPECT_EQ(ui::GenPopCurrent().title, title);
+        EXPECT_EQ(ui::GenPopCurrent().body, body);
+        ui::GenPopAnswer(answer);
+        EXPECT_NE(manager_->StateOf(ui::kPopupLevel), LevelState::Shown) << title;
+        ui::GameUiFrame();
+    }
+    ui::ScreenLevelManager* manager_ = nullptr;
+};
+
+TEST_F(SeasonScreens, TheSeasonReadsTheFirstTimeHelpThatATasksTopicShowedOnce)
+{
+    ASSERT_NE(franchise::BoundHooks().screens, nullptr) << "the menus bind the season's screens";
+    franchise::ScreenHooks& screens = franchise::Screens();
+    EXPECT_FALSE(screens.FirstTimeHelpSeen(TaskType::GameOver));
+    ui::FirstHelpShowTopic(static_cast<int32_t>(TaskType::GameOver));
+    EXPECT_TRUE(screens.PopupIsUp());
+    AnswerPopup(franchise::LookupUiText("25HP"), franchise::LookupUiText("26HP"));
+    ASSERT_TRUE(FramesUntil(ui::kPopupLevel, LevelState::Empty));
+    EXPECT_TRUE(screens.FirstTimeHelpSeen(TaskType::GameOver));
+    EXPECT_FALSE(screens.PopupIsUp());
+    ui::FirstHelpShowTopic(static_cast<int32_t>(TaskType::GameOver));
+    EXPECT_FALSE(screens.PopupIsUp()) << "a topic's help is shown once";
+    // A topic without help shows no empty popup; a drill without contact shares its contact drill's help.
+    ui::FirstHelpShowTopic(static_cast<int32_t>(TaskType::SeasonEndScreen));
+    EXPECT_FALSE(screens.PopupIsUp());
+    ui::FirstHelpShowTopic(static_cast<int32_t>(TaskType::LinemenNoContact));
+    AnswerPopup(franchise::LookupUiText("00HP"), franchise::LookupUiText("01HP"));
+    EXPECT_TRUE(screens.FirstTimeHelpSeen(TaskType::LinemenContact));
+}
+
+TEST_F(SeasonScreens, PopupsTellTheSeasonWhenTheyCloseAndHelpSetsShowTheirPagesInTurn)
+{
+    franchise::ScreenHooks& screens = franchise::Screens();
+    int32_t closed = 0;
+    screens.ShowPopup(franchise::PopupKind::Confirm, "DRAFT", "TRY AGAIN", [&closed] { ++closed; });
+    ASSERT_TRUE(FramesUntil(ui::kPopupLevel, LevelState::Shown));
+    EXPECT_EQ(ui::GenPopCurrent().kind, ui::GenPopKind::OneButton);
+    EXPECT_EQ(ui::GenPopCurrent().buttons, franchise::LookupUiText("GN05"));
+    EXPECT_EQ(closed, 0);
+    AnswerPopup("DRAFT", "TRY AGAIN");
+    EXPECT_EQ(closed, 1);
+
+    screens.ShowPopup(franchise::PopupKind::NoYes, "END", "DONE?", [&closed] { ++closed; });
+    ASSERT_TRUE(FramesUntil(ui::kPopupLevel, LevelState::Shown));
+    EXPECT_EQ(ui::GenPopCurrent().buttons, franchise::LookupUiText("GN04") + "|" + franchise::LookupUiText("GN03"));
+    AnswerPopup("END", "DONE?", 1);
+    EXPECT_EQ(closed, 2);
+
+    screens.ShowHelp({"HP52", "HP53", "HP54", "HP55"});
+    AnswerPopup(franchise::LookupUiText("HP52"), franchise::LookupUiText("HP53"));
+    AnswerPopup(franchise::LookupUiText("HP54"), franchise::LookupUiText("HP55"));
+    EXPECT_TRUE(FramesUntil(ui::kPopupLevel, LevelState::Empty));
+    EXPECT_FALSE(screens.PopupIsUp()) << "two pages, no third";
+}
+
+TEST_F(SeasonScreens, RequestsKeepsAndClosesReachTheLevels)
+{
+    franchise::ScreenHooks& screens = franchise::Screens();
+    EXPECT_TRUE(screens.LevelsIdle());
+    screens.Request(franchise::ScreenId::Simulation, ScreenLevel::Top);
+    EXPECT_FALSE(screens.LevelsIdle()) << "the level is on its way in";
+    ASSERT_TRUE(FramesUntil(static_cast<int32_t>(ScreenLevel::Top), LevelState::Shown));
+    EXPECT_TRUE(screens.LevelShown(ScreenLevel::Top));
+    EXPECT_TRUE(manager_->IsScreenOnLevel(static_cast<int32_t>(franchise::ScreenId::Simulation),
+                                          static_cast<int32_t>(ScreenLevel::Top)));
+    screens.Keep(ScreenLevel::Top);
+    EXPECT_TRUE(manager_->Kept(static_cast<int32_t>(ScreenLevel::Top)));
+    screens.Release(ScreenLevel::Top);
+    EXPECT_FALSE(manager_->Kept(static_cast<int32_t>(ScreenLevel::Top)));
+
+    screens.Request(franchise::ScreenId::SimProgress, ScreenLevel::Main, 1);
+    ASSERT_TRUE(FramesUntil(static_cast<int32_t>(ScreenLevel::Main), LevelState::Shown));
+    EXPECT_EQ(screens.MainScreen(), franchise::OrientationScreen::Other);
+    screens.Close(ScreenLevel::Top);
+    screens.Close(ScreenLevel::Main);
+    EXPECT_TRUE(FramesUntil(static_cast<int32_t>(ScreenLevel::Top), LevelState::Empty));
+    EXPECT_TRUE(FramesUntil(static_cast<int32_t>(ScreenLevel::Main), LevelState::Empty));
+    EXPECT_FALSE(screens.LevelShown(ScreenLevel::Main));
+    EXPECT_EQ(screens.MainScreen(), franchise::OrientationScreen::Other);
+}
+
+}  // namespace
