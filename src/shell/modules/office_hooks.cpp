@@ -278,6 +278,15 @@ void ArmEndOfTaskQuestion()
     ui::OfficeTaskPromptArm(true);
 }
 
+/// An object put down leaves the office idle again. A user who answered NO to the end-of-task question has had
+/// his last word, so the question is asked once more: without it a task whose work is done (a meeting whose speaker
+/// has left, a day with nothing waiting) could never be ended, since such a task cannot be skipped.
+void OfficeInteractionEnded()
+{
+    ui::OfficeViewsReset();
+    ui::OfficeTaskPromptArm(true);
+}
+
 void FlashSimComplete()
 {
     ui::OfficeHudFlash(ui::HudNotice::SimulationComplete);
@@ -353,7 +362,7 @@ void BindOfficeHooks()
     screens.currentObjectScreen = CurrentObjectScreen;
     screens.clearObjectScreen = ClearObjectScreen;
     screens.interactionStarted = ui::OfficeViewsSetReady;
-    screens.interactionEnded = ui::OfficeViewsReset;
+    screens.interactionEnded = OfficeInteractionEnded;
     screens.stopConversationAnimations = office::OfficeStopTalkAnimations;
     office::OfficeSetScreenHooks(screens);
     office::OfficeSetTransitionHooks({.officeViewIdle = OfficeViewIdle, .showOfficeView = ShowOfficeView});

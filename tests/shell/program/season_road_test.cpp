@@ -112,6 +112,11 @@ struct SeasonHand {
     std::function<void()> watch;
     /// When the hand goes to the computer.
     std::function<bool(const SeasonHand&)> toComputer = [](const SeasonHand&) { return false; };
+    /// When the hand sits down in the conversation chair though nobody there waits for him.
+    std::function<bool(const SeasonHand&)> toChair = [](const SeasonHand&) { return false; };
+    /// How many end-of-task questions the hand answers NO before he says YES.
+    int32_t declines = 0;
+    int32_t chairVisits = 0;
     /// The day of the team's first game, as the calendar shows it.
     franchise::DateTime gameDate{};
     bool weekOfTheGame = false;
@@ -150,9 +155,13 @@ struct SeasonHand {
             const std::string title = MovieText("_root.OVERLAY_4.popupTitle");
             const std::string first = MovieText("_root.OVERLAY_4.button0.label");
             Note("popup " + title + " [" + first + "] " + MovieText("_root.OVERLAY_4.popupBody"));
+            const bool decline = title == kTaskEndQuestion && first == "NO" && declines > 0;
             if (title == kTaskEndQuestion)
                 askedDone.push_back(Task());
-            keys = first == "NO" ? std::vector<uint8_t>{kRightKey, kEnterKey} : std::vector<uint8_t>{kEnterKey};
+            if (decline)
+                --declines;
+            keys = first == "NO" && !decline ? std::vector<uint8_t>{kRightKey, kEnterKey}
+                                             : std::vector<uint8_t>{kEnterKey};
             return;
         }
         if (franchise::TheConversation().IsBusy()) {
@@ -193,10 +202,19 @@ struct SeasonHand {
         // With the meetings held, the computer: the mail, then the calendar, to run the season ahead to its game.
         if (waiting == hotspots.end() && toComputer(*this))
             waiting = std::ranges::find(hotspots, kComputerHandler, &office::Hotspot::handlerId);
+        bool idleChair = false;
+        if (waiting == hotspots.end() && toChair(*this)) {
+            waiting = std::ranges::find(hotspots, kChairHandler, &office::Hotspot::handlerId);
+            idleChair = true;
+        }
         if (waiting != hotspots.end()) {
             const auto index = static_cast<int32_t>(waiting - hotspots.begin());
             // A walk that comes back to where it has been, or ends at the room's edge, turns the other way.
             if (index == room.CurrentHotspot()) {
+                if (idleChair) {
+                    ++chairVisits;
+                    Note("the chair, with nobody waiting");
+                }
                 visited.clear();
                 keys = {kEnterKey};
                 return;
@@ -421,6 +439,39 @@ TEST_F(SeasonRoad, TheOwnerAndTheStaffAreHeardWhereTheyMeetAndTheCalendarRunsThe
     EXPECT_LE(reached, game->slot);
     EXPECT_GE(reached + franchise::kSlotsPerDay, game->slot) << "the run stops on the day of the game";
     EXPECT_EQ(nextTask, TaskType::GameDay);
+}
+
+// A user who answers NO when the office asks whether he is done with the owner's meeting stays in it, with the owner
+// gone and nothing left to say. The meeting cannot be skipped, so the office must ask again: once he has sat in the
+// chair and been told there is nothing new, the question comes back, and his YES moves the day on.
+TEST_F(SeasonRoad, AMeetingDeclinedAtItsEndIsOfferedAgainOnceTheUserHasPutDownWhatHeTookUp)
+{
+    using franchise::TaskType;
+    constexpr int32_t kMostChairVisits = 2;
+    SaveDriverCareer(home_);
+    SeasonHand hand;
+    hand.declines = 1;
+    const auto meetingAsked = [](const SeasonHand& seen) {
+        return std::ranges::count(seen.askedDone, TaskType::StartOfYearMeeting);
+    };
+    hand.toChair = [&](const SeasonHand& seen) {
+        return Task() == TaskType::StartOfYearMeeting && meetingAsked(seen) == 1 && seen.chairVisits < kMostChairVisits;
+    };
+    hand.stopAfter = [&](const SeasonHand& seen) {
+        return meetingAsked(seen) > 0 && Task() != TaskType::StartOfYearMeeting;
+    };
+    const int code =
+        shell::RunProgram({.commandLine = "nopicture", .noPicture = true, .afterTick = [&] { hand.Tick(); }});
+    ASSERT_EQ(code, shell::kExitNormal) << shell::FatalMessage().value_or("");
+    std::string road;
+    for (const std::string& step : hand.trace)
+        road += "\n  " + step;
+    ASSERT_FALSE(hand.hung) << "the road stopped; it went:" << road;
+    EXPECT_EQ(hand.declines, 0) << "the meeting's end was offered at all" << road;
+    EXPECT_GE(hand.chairVisits, 1) << road;
+    EXPECT_EQ(meetingAsked(hand), 2) << "asked once, declined, and asked once more after the chair" << road;
+    ASSERT_FALSE(hand.rooms.empty());
+    EXPECT_NE(hand.rooms.back().first, TaskType::StartOfYearMeeting) << "the second answer ended the meeting" << road;
 }
 
 }  // namespace
