@@ -24,6 +24,8 @@ inline constexpr uint8_t kNoActor = 255;
 inline constexpr int32_t kRequestNeverPlayed = 39;
 /// The transition phase at which queued requests play.
 inline constexpr int32_t kTransitionMiddle = 3;
+/// The state whose animations take a person down into the chair he was placed at and hold him there.
+inline constexpr int32_t kSeatedState = 2;
 
 /// An office person as the director and the actor scenes see him: his animation state, where he stands, and the
 /// figure that shows him (a person without one stands and plays nothing).

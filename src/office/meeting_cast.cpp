@@ -84,9 +84,9 @@ void SeatFigure(const OfficeEnvironment& room, const SeatRow& row, const CastMem
         render::SkivorFigurePlace(figure->index, core::Vec3T{at->position[0], at->position[1], at->position[2]},
                                   at->heading);
         figure->shown = true;
-        // Seated, he rests in his chair until he speaks.
+        // He sits down in the chair and stays seated until he speaks.
         if (OfficeAnimManager* manager = GetOfficeAnimManager())
-            (void)manager->PersonFor(figure->index);
+            manager->SeatPerson(figure->index);
     }
 }
 
@@ -229,8 +229,9 @@ void OfficeStopTalkAnimations()
     OfficeAnimManager* manager = GetOfficeAnimManager();
     if (manager == nullptr)
         return;
+    // The speaker is always a seated person: he sits down again.
     if (cast.speaker)
-        manager->PlayOn(*cast.speaker, kRestState, 0);
+        manager->SeatPerson(*cast.speaker);
     if (const render::SkivorFigure* head = FigureOf(kHeadSkivor))
         manager->PlayOn(head->index, kRestState, 0);
 }

@@ -43,7 +43,7 @@ struct TalkPose {
 /// poses given, each joining the animation director when he first must. A participant nobody sits for poses nobody
 /// but the head skivor.
 void OfficeAnimateTalk(int32_t participant, TalkPose other, TalkPose own);
-/// The talk is over: the last speaker and the head skivor go back to rest.
+/// The talk is over: the last speaker sits down again and the head skivor goes back to rest.
 void OfficeStopTalkAnimations();
 /// True when nobody has spoken, or the last speaker's animation spans at most that many frames.
 [[nodiscard]] bool OfficeSpeakerHoldsPose(int32_t frames);

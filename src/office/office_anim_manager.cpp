@@ -71,6 +71,21 @@ bool OfficeAnimManager::Begin(std::span<const uint32_t> figures)
 
 OfficeCharacter* OfficeAnimManager::PersonFor(uint32_t figure)
 {
+    return Join(figure, kIdleState);
+}
+
+void OfficeAnimManager::SeatPerson(uint32_t figure)
+{
+    const auto known = std::ranges::find_if(
+        people_, [figure](const std::unique_ptr<OfficeCharacter>& person) { return person->Figure() == figure; });
+    if (known != people_.end())
+        director_.Play(kSeatedState, kChooseAnimation, kChooseAnimation, known->get(), 0);
+    else
+        (void)Join(figure, kSeatedState);
+}
+
+OfficeCharacter* OfficeAnimManager::Join(uint32_t figure, int32_t state)
+{
     if (!Busy())
         return nullptr;
     for (const std::unique_ptr<OfficeCharacter>& person : people_)
@@ -80,7 +95,7 @@ OfficeCharacter* OfficeAnimManager::PersonFor(uint32_t figure)
     OfficeCharacter* person = people_.back().get();
     members_.push_back(person);
     StartIdle(*person);
-    director_.AddAndPlay(person, kIdleState);
+    director_.AddAndPlay(person, state);
     return person;
 }
 

@@ -50,6 +50,9 @@ public:
     /// The person shown by the figure. One the director does not know yet joins it, standing idle, the first time a
     /// scene asks for him; none while the director is not started.
     OfficeCharacter* PersonFor(uint32_t figure);
+    /// The figure's person sits down where his figure was placed, joining the director when he must, and stays
+    /// seated until he is given something else to play.
+    void SeatPerson(uint32_t figure);
     /// The figure's person leaves: his animation is let go, then the director forgets him. The user stays.
     void DismissPerson(uint32_t figure);
     /// Plays a state on the figure's person (who joins when he must), with the option for the actor request.
@@ -58,6 +61,8 @@ public:
     [[nodiscard]] uint32_t SpanOf(uint32_t figure) const;
 
 private:
+    /// The figure's person, who joins playing the state when the director does not know him yet.
+    OfficeCharacter* Join(uint32_t figure, int32_t state);
     /// The share of the actor slots, taken before the director reserves its rows and given up after it released them.
     struct SlotShare {
         explicit SlotShare(core::ResFileT* dataFile) { ActorSlotsInit(dataFile); }

@@ -1,7 +1,8 @@
 // The office's animation as the game runs it, on the compiled animation data: the manager's director starts a scene
 // for the user, the scene's bank comes in through the file system's workers, his figure plays the scene's clip for
 // exactly its length at two ticks a frame, and the director then gives him the next scene. A person a meeting seats
-// joins the director when a line asks him to pose, and leaves it again with his scene let go.
+// sits down and stays seated, joins the director when a line asks him to pose, and leaves it again with his scene let
+// go.
 #include "anim/anim_data.h"
 #include "anim/bank_table.h"
 #include "anim/people_clips.h"
@@ -59,13 +60,13 @@ protected:
     }
 
     /// One frame of the office: the workers' reads are delivered, the manager steps, the figure moves on.
-    static void Frame(OfficeAnimManager& manager)
+    static void Frame(OfficeAnimManager& manager, uint32_t figure = kUserFigure)
     {
         Settle();
         core::ResStreamPoll(0);
         manager.Frame();
         render::Character character;
-        render::FigureMotionStep(kUserFigure, character, kTicksAFrame);
+        render::FigureMotionStep(figure, character, kTicksAFrame);
     }
 };
 
@@ -136,6 +137,44 @@ TEST_F(OfficeAnimationTest, APersonJoinsWhenHeMustPoseAndLeavesWithHisSceneLetGo
     EXPECT_EQ(manager.Director().CharacterCount(), 0u);
     EXPECT_EQ(ActorSlotGet(actor), nullptr) << "his scene is let go with him";
     Frame(manager);  // the director's loop runs on without him
+    manager.Finish();
+}
+
+TEST_F(OfficeAnimationTest, ASeatedPersonSitsDownStaysSeatedAndSitsAgainAfterHisLine)
+{
+    constexpr uint32_t kOwnerFigure = 1;
+    constexpr int32_t kTalkState = 19;
+    OfficeAnimManager manager(file_);
+    ASSERT_TRUE(manager.Begin({}));
+    manager.SeatPerson(kOwnerFigure);
+    OfficeCharacter* owner = manager.PersonFor(kOwnerFigure);
+    ASSERT_NE(owner, nullptr);
+    EXPECT_EQ(owner->state, kSeatedState);
+    ASSERT_NE(manager.Director().ActorOf(owner), kNoActor) << "the seated state has a scene to play";
+    const auto playsSoon = [&](uint16_t clip) {
+        for (int frame = 0; frame < 20; ++frame) {
+            if (owner->HeadCommand() == kStaffSceneCommand && render::FigureMotionClip(kOwnerFigure) == clip)
+                return true;
+            Frame(manager, kOwnerFigure);
+        }
+        return false;
+    };
+    ASSERT_TRUE(playsSoon(anim::kAnimSit)) << "he sits down once his scene's bank came in";
+
+    // Well past the clip's end he is still in his chair, not standing up to idle.
+    const int frames = static_cast<int>(std::ceil(render::FigureMotionLength(kOwnerFigure) / kTicksAFrame));
+    ASSERT_GT(frames, 0);
+    for (int frame = 0; frame < 3 * frames; ++frame)
+        Frame(manager, kOwnerFigure);
+    EXPECT_EQ(owner->HeadCommand(), kStaffSceneCommand);
+    EXPECT_EQ(render::FigureMotionClip(kOwnerFigure), anim::kAnimSit);
+
+    manager.PlayOn(kOwnerFigure, kTalkState, 0);
+    ASSERT_TRUE(playsSoon(anim::kAnimTalk)) << "he speaks his line";
+    manager.SeatPerson(kOwnerFigure);
+    EXPECT_EQ(manager.People().size(), 1u) << "the same person sits down again";
+    EXPECT_EQ(owner->state, kSeatedState);
+    EXPECT_TRUE(playsSoon(anim::kAnimSit)) << "and is seated again after it";
     manager.Finish();
 }
 
