@@ -14,6 +14,7 @@
 #include "office_people.h"
 #include "platform/paths.h"
 #include "platform/window/keyboard_state.h"
+#include "program_home.h"
 #include "shell/app/entry.h"
 #include "shell/app/program.h"
 #include "shell/flow/career_start.h"
@@ -176,27 +177,10 @@ struct Hand {
     [[nodiscard]] const char* Waiting() const { return next < steps.size() ? steps[next].what : "nothing"; }
 };
 
-class OfficeRoad : public testing::Test {
+class OfficeRoad : public ProgramHome {
 protected:
-    void SetUp() override
-    {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        setenv("STRANDEL_QUIET", "1", 1);
-        home_ = std::filesystem::temp_directory_path() / ("OfficeRoad_" + std::to_string(getpid()));
-        std::filesystem::remove_all(home_);
-        std::filesystem::create_directories(home_);
-        setenv("XDG_DATA_HOME", home_.c_str(), 1);
-        platform::SetHostFolders(std::nullopt, home_ / "strandel");
-    }
-    void TearDown() override
-    {
-        platform::ClearInjectedKeys();
-        std::filesystem::remove_all(home_);
-    }
     /// A career of the starter league, saved by the career driver where the user continues it.
     void SaveACareer() const { SaveDriverCareer(home_); }
-
-    std::filesystem::path home_;
 };
 
 TEST_F(OfficeRoad, ContinueLoadsTheSavedCareerEscapePausesItAndQuitLeavesItForTheMenu)

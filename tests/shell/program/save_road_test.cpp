@@ -3,6 +3,7 @@
 
 #include "platform/paths.h"
 #include "platform/window/keyboard_state.h"
+#include "program_home.h"
 #include "shell/app/entry.h"
 #include "shell/app/program.h"
 #include "shell/flow/career_start.h"
@@ -75,29 +76,12 @@ struct Road {
     }
 };
 
-class SaveRoad : public testing::Test {
+class SaveRoad : public ProgramHome {
 protected:
-    void SetUp() override
-    {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        setenv("STRANDEL_QUIET", "1", 1);
-        home_ = std::filesystem::temp_directory_path() / ("SaveRoad_" + std::to_string(getpid()));
-        std::filesystem::remove_all(home_);
-        std::filesystem::create_directories(home_);
-        setenv("XDG_DATA_HOME", home_.c_str(), 1);
-        platform::SetHostFolders(std::nullopt, home_ / "strandel");
-    }
-    void TearDown() override
-    {
-        platform::ClearInjectedKeys();
-        std::filesystem::remove_all(home_);
-    }
     static int Run(Road& road)
     {
         return shell::RunProgram({.commandLine = "nopicture", .noPicture = true, .afterTick = [&] { road.Tick(); }});
     }
-
-    std::filesystem::path home_;
 };
 
 TEST_F(SaveRoad, TheSaveScreensListTheCareersFromTheOffice)

@@ -13,6 +13,7 @@
 #include "office/hotspot_handlers.h"
 #include "platform/paths.h"
 #include "platform/window/keyboard_state.h"
+#include "program_home.h"
 #include "shell/app/entry.h"
 #include "shell/app/program.h"
 #include "shell/flow/career_start.h"
@@ -315,26 +316,7 @@ struct SeasonHand {
     }
 };
 
-class SeasonRoad : public testing::Test {
-protected:
-    void SetUp() override
-    {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        setenv("STRANDEL_QUIET", "1", 1);
-        home_ = std::filesystem::temp_directory_path() / ("SeasonRoad_" + std::to_string(getpid()));
-        std::filesystem::remove_all(home_);
-        std::filesystem::create_directories(home_);
-        setenv("XDG_DATA_HOME", home_.c_str(), 1);
-        platform::SetHostFolders(std::nullopt, home_ / "strandel");
-    }
-    void TearDown() override
-    {
-        platform::ClearInjectedKeys();
-        std::filesystem::remove_all(home_);
-    }
-
-    std::filesystem::path home_;
-};
+class SeasonRoad : public ProgramHome {};
 
 /// The user's first game as the schedule has it, and its result once played.
 struct FirstGame {

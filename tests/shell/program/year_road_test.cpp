@@ -15,6 +15,7 @@
 #include "office/office_views.h"
 #include "platform/paths.h"
 #include "platform/window/keyboard_state.h"
+#include "program_home.h"
 #include "shell/app/entry.h"
 #include "shell/app/program.h"
 #include "shell/flow/career_start.h"
@@ -268,26 +269,7 @@ struct Hand {
     [[nodiscard]] const char* Waiting() const { return next < steps.size() ? steps[next].what : "nothing"; }
 };
 
-class YearRoad : public testing::Test {
-protected:
-    void SetUp() override
-    {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        setenv("STRANDEL_QUIET", "1", 1);
-        home_ = std::filesystem::temp_directory_path() / ("YearRoad_" + std::to_string(getpid()));
-        std::filesystem::remove_all(home_);
-        std::filesystem::create_directories(home_);
-        setenv("XDG_DATA_HOME", home_.c_str(), 1);
-        platform::SetHostFolders(std::nullopt, home_ / "strandel");
-    }
-    void TearDown() override
-    {
-        platform::ClearInjectedKeys();
-        std::filesystem::remove_all(home_);
-    }
-
-    std::filesystem::path home_;
-};
+class YearRoad : public ProgramHome {};
 
 TEST_F(YearRoad, TheOwnersMeetingTheStandingsTheDepthChartTheStaffAndASaveOfTheNewYear)
 {
