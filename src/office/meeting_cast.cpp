@@ -29,6 +29,8 @@ struct CastState {
     std::optional<uint32_t> speaker;  ///< the figure of whoever spoke last
 };
 CastState cast;
+/// Outlives the binding of the hooks: the people are made by their own module.
+void (*peopleForTask)() = nullptr;
 
 bool ValidSlot(int32_t slot)
 {
@@ -108,15 +110,23 @@ void Unseat(OfficeEnvironment& room, Seat& seat)
     seat = Seat{};
 }
 
+/// A task's scene begins with every seat free and the people that the task brings.
+void FreeSeatsForTask()
+{
+    OfficeFreeAllSlots(GetCurrentOfficeEnv());
+    if (peopleForTask != nullptr)
+        peopleForTask();
+}
+
 /// The season's tasks set their scenes up in whichever room is current.
 class OfficeMeetingHooks final : public franchise::MeetingHooks {
 public:
     int32_t OpenScene() override
     {
-        OfficeFreeAllSlots(GetCurrentOfficeEnv());
+        FreeSeatsForTask();
         return static_cast<int32_t>(OfficeCurrentRoomIndex());
     }
-    void ReopenScene(int32_t) override { OfficeFreeAllSlots(GetCurrentOfficeEnv()); }
+    void ReopenScene(int32_t) override { FreeSeatsForTask(); }
     void FreeSlot(int32_t slot) override { OfficeFreeSlot(GetCurrentOfficeEnv(), slot); }
     std::optional<franchise::CastPlace> FindPlace(const CastMember& member) override
     {
@@ -242,6 +252,11 @@ bool OfficeSpeakerHoldsPose(int32_t frames)
     if (manager == nullptr || !cast.speaker)
         return true;
     return manager->SpanOf(*cast.speaker) <= static_cast<uint32_t>(std::max(frames, 0));
+}
+
+void OfficeSetTaskPeopleHook(void (*hook)())
+{
+    peopleForTask = hook;
 }
 
 void OfficeMeetingCastBind()

@@ -48,6 +48,10 @@ void OfficeStopTalkAnimations();
 /// True when nobody has spoken, or the last speaker's animation spans at most that many frames.
 [[nodiscard]] bool OfficeSpeakerHoldsPose(int32_t frames);
 
+/// Whoever makes the office's people is told when a task's scene opens, its seats all free, so that the people are
+/// those the task brings before it seats them; none unbinds it.
+void OfficeSetTaskPeopleHook(void (*peopleForTask)());
+
 /// Binds the meeting hooks of the season's tasks to the office's rooms, and takes them back.
 void OfficeMeetingCastBind();
 void OfficeMeetingCastUnbind();

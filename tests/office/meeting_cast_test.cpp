@@ -3,6 +3,7 @@
 #include "office/meeting_cast.h"
 
 #include "office/hotspot_handlers.h"
+#include "office/task_cast.h"
 #include "office/todo_tree.h"
 
 #include "franchise/data/people_queries.h"
@@ -15,6 +16,9 @@
 #include "support/franchise/franchise_fixture.h"
 
 #include <gtest/gtest.h>
+
+#include <array>
+#include <vector>
 
 namespace office {
 namespace {
@@ -104,6 +108,39 @@ TEST_F(MeetingCast, TheStartOfYearMeetingSeatsTheOwnerWhoWaitsAtTheChairUntilItE
     EXPECT_EQ(Chair().argument, 0) << "nobody is left in the chair";
     EXPECT_EQ(Chair().helpContext, emptyHelp);
     EXPECT_FALSE(OfficeSlotMember(1).has_value());
+}
+
+/// What the maker of the office's people saw when it was told that a task's scene opens.
+struct PeopleCall {
+    std::array<uint8_t, kStaffRoles> staff{};
+    bool seatsFree = false;
+};
+std::vector<PeopleCall> peopleCalls;
+
+void NotePeopleCall()
+{
+    PeopleCall call{.staff = OfficeTaskStaffCounts(), .seatsFree = true};
+    for (int32_t slot = 0; slot < kSceneSeats; ++slot)
+        call.seatsFree = call.seatsFree && !OfficeSlotMember(slot).has_value();
+    peopleCalls.push_back(call);
+}
+
+// An office made while no task ran has nobody but the head skivor: the meeting's scene asks for its own people, with
+// every seat free, before it seats the owner.
+TEST_F(MeetingCast, TheMeetingAsksForItsPeopleBeforeItSeatsThem)
+{
+    ASSERT_TRUE(OfficePlaceCharacter(Office(), 1, {.kind = franchise::CastMember::Kind::Owner, .role = 15}));
+    peopleCalls.clear();
+    OfficeSetTaskPeopleHook(NotePeopleCall);
+    ASSERT_EQ(franchise::Season().ReplaceCurrentTask(TaskType::StartOfYearMeeting), DbResult::Ok);
+    ASSERT_EQ(Meeting().Begin(franchise::Season().GetCurrentTaskRow()), DbResult::Ok);
+    OfficeSetTaskPeopleHook(nullptr);
+
+    ASSERT_EQ(peopleCalls.size(), 1u);
+    EXPECT_TRUE(peopleCalls[0].seatsFree) << "a seat left over from before is freed first";
+    EXPECT_EQ(peopleCalls[0].staff[0], 1) << "the head skivor";
+    EXPECT_EQ(peopleCalls[0].staff[kOwnerRole], 1) << "the owner comes to the meeting";
+    EXPECT_TRUE(OfficeSlotMember(1).has_value()) << "and is seated once his people are made";
 }
 
 TEST_F(MeetingCast, APersonWithoutASeatInTheRoomIsNotPlaced)

@@ -6,6 +6,7 @@
 #include "franchise/season/franchise_open.h"
 #include "match/people/staff_roster.h"
 #include "office/environment.h"
+#include "office/meeting_cast.h"
 #include "office/office_anim_manager.h"
 #include "office/room_dressing.h"
 #include "office/staff_commands.h"
@@ -76,13 +77,21 @@ int32_t RosterPerson(int32_t side, uint8_t role)
     return character != nullptr ? character->RowId() : match::kNoStaffRow;
 }
 
-render::SkivorPopulationSpec SpecOf(const OfficePopulation& row)
+/// The team A staff of the scene: the running task's, or the scene's own count of head skivors.
+render::SkivorStaffCounts StaffOf(const OfficePopulation& row)
+{
+    render::SkivorStaffCounts staff{};
+    if (row.fromTask)
+        staff = office::OfficeTaskStaffCounts();
+    else
+        staff[kHeadSkivorRole] = row.headSkivors;
+    return staff;
+}
+
+render::SkivorPopulationSpec SpecOf(const OfficePopulation& row, const render::SkivorStaffCounts& staff)
 {
     render::SkivorPopulationSpec spec;
-    if (row.fromTask)
-        spec.teamA = office::OfficeTaskStaffCounts();
-    else
-        spec.teamA[kHeadSkivorRole] = row.headSkivors;
+    spec.teamA = staff;
     // The staff roster binds each of the team's people to his row; the figures show whom it names.
     match::StaffRosterDestroy();
     (void)match::StaffRosterCreate().AddGroup(match::StaffCounts::FromRoleCounts(spec.teamA, kOfficeSide));
@@ -106,12 +115,15 @@ void NoteProblems(const render::SkivorPopulation& built)
 /// The head skivor is made standing at his own desk, behind the head chair, facing the room.
 constexpr int32_t kHeadChairSeat = 0;
 
-/// Skivor creation's pair: whether it shows the user yet; and whether the head skivor stands at his desk.
-struct CreationPair {
+/// The office's people as they were made: the scene's population and its team A staff; skivor creation's pair,
+/// whether it shows the user yet; and whether the head skivor stands at his desk.
+struct OfficePeople {
+    std::optional<OfficePopulation> population;
+    render::SkivorStaffCounts staff{};
     bool showsUser = false;
     bool placed = false;
 };
-CreationPair creationPair;
+OfficePeople people;
 
 /// Every head skivor figure of the user's side (skivor creation's pair, or the one of a task scene) stands at the
 /// desk; false while the office's room is not loaded, so that the next step tries again.
@@ -135,13 +147,49 @@ bool PlaceTheHeadAtTheDesk()
 void ShowUserOnThePair()
 {
     render::SkivorPairSet(kEditorPair, true, kPairFirst, kPairSecond);
-    creationPair.placed = PlaceTheHeadAtTheDesk();
-    creationPair.showsUser = franchise::FranHasUserSkivor();
-    if (!creationPair.showsUser)
+    people.placed = PlaceTheHeadAtTheDesk();
+    people.showsUser = franchise::FranHasUserSkivor();
+    if (!people.showsUser)
         return;
     const int32_t user = franchise::FranUserSkivorId();
     render::SkivorFigureSetSkivor(kPairFirst, user, render::kNoFigureTint, true);
     render::SkivorFigureSetSkivor(kPairSecond, user, render::kNoFigureTint, true);
+}
+
+/// Makes the scene's people: its figures with their change records, the head skivor at his desk (skivor creation's
+/// pair showing the user), and the animation manager started for them.
+void MakeOfficePeople(const OfficePopulation& row, bool creation)
+{
+    people.population = row;
+    people.staff = StaffOf(row);
+    const render::SkivorPopulation built = render::SkivorFiguresStart(SpecOf(row, people.staff));
+    NoteProblems(built);
+    if (row.changes)
+        render::SkivorFigureServiceOn(render::SkivorFigureCount(), row.changeHeads);
+    if (creation)
+        ShowUserOnThePair();
+    else
+        people.placed = PlaceTheHeadAtTheDesk();
+    // The office animation manager animates the head skivor being made; other scenes bring their people later.
+    if (office::OfficeAnimManager* manager = office::GetOfficeAnimManager()) {
+        const std::array<uint32_t, 1> headSkivor = {kPairFirst};
+        (void)manager->Begin(creation && built.figures > 0 ? std::span<const uint32_t>(headSkivor)
+                                                           : std::span<const uint32_t>{});
+    }
+}
+
+/// Lets the people go again: the animation manager's people first, then their motions, their figures and the
+/// roster behind them.
+void UnmakeOfficePeople()
+{
+    if (office::OfficeAnimManager* manager = office::GetOfficeAnimManager(); manager != nullptr && manager->Busy())
+        manager->Finish();
+    people = OfficePeople{};
+    render::FigureMotionsStop();
+    render::SkivorFigureServiceOff();
+    render::SkivorPairsReset();
+    render::SkivorFiguresStop();
+    match::StaffRosterDestroy();
 }
 
 }  // namespace
@@ -156,6 +204,26 @@ void StartFigureMotions()
         !render::FigureMotionsStart(image))
         LogNote("the office's figures have no skeleton to move on, and stand still");
 }
+
+namespace {
+
+/// The scene of a task opens with its seats free: when the scene's people follow the task and the task brings other
+/// staff than they were made for (the office came up before the task began), they are made anew for it.
+void MakePeopleForTask()
+{
+    if (!render::SkivorFiguresRunning() || InSkivorCreation() || !people.population || !people.population->fromTask)
+        return;
+    const std::optional<OfficePopulation> row = PopulationFor(OfficeEnvCurrent());
+    if (!row || !row->fromTask)
+        return;
+    if (row->environment == people.population->environment && StaffOf(*row) == people.staff)
+        return;
+    UnmakeOfficePeople();
+    StartFigureMotions();
+    MakeOfficePeople(*row, false);
+}
+
+}  // namespace
 
 void StartOfficeSkivors()
 {
@@ -174,20 +242,8 @@ void StartOfficeSkivors()
     if (!row)
         return;
     office::AssignInstallStaffTable(match::AssignKind::Staff);
-    const render::SkivorPopulation built = render::SkivorFiguresStart(SpecOf(*row));
-    NoteProblems(built);
-    if (row->changes)
-        render::SkivorFigureServiceOn(render::SkivorFigureCount(), row->changeHeads);
-    if (creation)
-        ShowUserOnThePair();
-    else
-        creationPair.placed = PlaceTheHeadAtTheDesk();
-    // The office animation manager animates the head skivor being made; other scenes bring their people later.
-    if (office::OfficeAnimManager* manager = office::GetOfficeAnimManager()) {
-        const std::array<uint32_t, 1> headSkivor = {kPairFirst};
-        (void)manager->Begin(creation && built.figures > 0 ? std::span<const uint32_t>(headSkivor)
-                                                           : std::span<const uint32_t>{});
-    }
+    MakeOfficePeople(*row, creation);
+    office::OfficeSetTaskPeopleHook(MakePeopleForTask);
 }
 
 void FollowOfficeSkivors()
@@ -195,23 +251,17 @@ void FollowOfficeSkivors()
     if (!render::SkivorFiguresRunning())
         return;
     // Creation makes the user's skivor after the office came up, and the rooms load after the figures.
-    if (InSkivorCreation() && !creationPair.showsUser && franchise::FranHasUserSkivor())
+    if (InSkivorCreation() && !people.showsUser && franchise::FranHasUserSkivor())
         ShowUserOnThePair();
-    if (!creationPair.placed)
-        creationPair.placed = PlaceTheHeadAtTheDesk();
+    if (!people.placed)
+        people.placed = PlaceTheHeadAtTheDesk();
 }
 
 void StopOfficeSkivors()
 {
-    if (office::OfficeAnimManager* manager = office::GetOfficeAnimManager(); manager != nullptr && manager->Busy())
-        manager->Finish();
+    office::OfficeSetTaskPeopleHook(nullptr);
+    UnmakeOfficePeople();
     office::AssignRemoveStaffTable(match::AssignKind::Staff);
-    creationPair = CreationPair{};
-    render::FigureMotionsStop();
-    render::SkivorFigureServiceOff();
-    render::SkivorPairsReset();
-    render::SkivorFiguresStop();
-    match::StaffRosterDestroy();
 }
 
 int32_t StartFrontEndSkivors()

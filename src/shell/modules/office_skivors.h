@@ -1,7 +1,8 @@
 // The skivor populations of the office's scenes and of the front end. In the office, who stands in the room (the
 // user's figure pair during skivor creation, the staff of the running task, the head skivor characters of the meeting
 // rooms and halls) is chosen by the office environment in use, and started and stopped with the office's skivor
-// module. The front end shows one head skivor for each side, in their match outfits, with the change system on.
+// module; a task whose scene opens with other staff than the office's people were made for has them made anew. The
+// front end shows one head skivor for each side, in their match outfits, with the change system on.
 #pragma once
 
 namespace shell {

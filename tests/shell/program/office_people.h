@@ -40,32 +40,21 @@ inline std::optional<OfficePerson> OfficeFigureOf(uint8_t role)
     return std::nullopt;
 }
 
-/// Checks that the user's head skivor is drawn at his desk; `when` names the moment in the failure messages.
-inline void ExpectTheHeadSkivorAtHisDesk(const std::string& when)
+/// Checks the meeting's two people; `when` names the moment in the failure messages.
+inline void ExpectTheMeetingsPeople(const std::string& when)
 {
     constexpr uint8_t kHeadSkivorRole = 0;
     constexpr int32_t kHeadChairSeat = 0;
     const std::optional<OfficePerson> head = OfficeFigureOf(kHeadSkivorRole);
-    ASSERT_TRUE(head) << when << ": the office brings the head skivor";
+    const std::optional<OfficePerson> owner = OfficeFigureOf(static_cast<uint8_t>(office::kOwnerRole));
+    ASSERT_TRUE(head && owner) << when << ": the meeting brings the head skivor and the owner";
     EXPECT_EQ(head->person, franchise::FranUserSkivorId()) << when;
     EXPECT_TRUE(head->shown && head->drawable) << when << ": the head skivor is drawn";
     const office::OfficeEnvironment& room = office::GetCurrentOfficeEnv();
     const std::optional<office::Placement> desk = office::OfficeSeatPlacement(room.Scene(), kHeadChairSeat);
     ASSERT_TRUE(desk) << when;
     EXPECT_EQ(head->at, desk->position) << when << ": the head skivor stands at his desk";
-}
-
-/// Checks the meeting's two people; `when` names the moment in the failure messages.
-inline void ExpectTheMeetingsPeople(const std::string& when)
-{
-    constexpr int32_t kHeadChairSeat = 0;
-    ExpectTheHeadSkivorAtHisDesk(when);
-    const std::optional<OfficePerson> owner = OfficeFigureOf(static_cast<uint8_t>(office::kOwnerRole));
-    ASSERT_TRUE(owner) << when << ": the meeting brings the owner";
     EXPECT_EQ(owner->person, franchise::FranOwnerOfTeam(franchise::FranUserTeamId())) << when;
     EXPECT_TRUE(owner->shown && owner->drawable) << when << ": the owner is drawn";
-    const office::OfficeEnvironment& room = office::GetCurrentOfficeEnv();
-    const std::optional<office::Placement> desk = office::OfficeSeatPlacement(room.Scene(), kHeadChairSeat);
-    ASSERT_TRUE(desk) << when;
     EXPECT_NE(owner->at, desk->position) << when << ": the owner has the visitor's chair";
 }

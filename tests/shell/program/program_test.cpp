@@ -450,9 +450,7 @@ TEST_F(ProgramRun, ANewUserGoesThroughHisFirstDayAndSignsTheFirstOffer)
             openObjects = franchise::GetInteractionMask();
             const office::OfficeTodoTree* todo = office::OfficeTodo();
             talkPending = todo != nullptr && todo->HasPending(0, static_cast<int32_t>(office::TodoRoot::Talk));
-            // A new career's office is made before its first meeting begins, and the owner's figure is not yet
-            // brought in for it, so only the head skivor is checked here; the loaded career's road checks both.
-            ExpectTheHeadSkivorAtHisDesk("the new career's first meeting");
+            ExpectTheMeetingsPeople("the new career's first meeting");
             shell::RequestQuit();
             return;
         }
