@@ -13,6 +13,7 @@
 #include "shell/input/input_contexts.h"
 #include "shell/input/pads.h"
 #include "ui/keyboard_popup.h"
+#include "ui/ui_host.h"
 
 #include <algorithm>
 
@@ -73,8 +74,12 @@ UiInput MouseInput(UiEvent type)
     const float height = std::max<float>(1.0f, static_cast<float>(app.clientRect.bottom - app.clientRect.top));
     UiInput input;
     input.type = type;
-    input.x = static_cast<float>(window.mouseX) * kUiWidth / width + kUiLeft;
-    input.y = static_cast<float>(window.mouseY) * kUiHeight / height;
+    // The menus draw their whole stage stretched over the client area, so the pointer lies on the stage at the share
+    // of the stage that it lies at of the client: a click hits what is drawn under it, at the edges as in the middle.
+    const ui::UiHost* host = ui::GetUiHost();
+    const ui::UiHostDelegate stage = host != nullptr ? host->Delegate() : ui::UiHostDelegate{};
+    input.x = static_cast<float>(window.mouseX) * stage.stageWidth / width;
+    input.y = static_cast<float>(window.mouseY) * stage.stageHeight / height;
     return input;
 }
 

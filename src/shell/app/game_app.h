@@ -41,10 +41,6 @@ struct UiInput {
 };
 
 inline constexpr size_t kUiQueueLength = 15;
-/// The interface's coordinates: 640 by 480, shifted right to centre on a wide screen.
-inline constexpr float kUiWidth = 640.0f;
-inline constexpr float kUiHeight = 480.0f;
-inline constexpr float kUiLeft = 107.0f;
 
 class GameApp final : public render::D3DApp {
 public:

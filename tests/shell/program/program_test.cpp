@@ -683,6 +683,61 @@ TEST_F(ProgramRun, TheLoadResultPromptOffersFourAnswersAndTheLastClosesIt)
     EXPECT_EQ(promptArgument, 7);
 }
 
+// The menus draw their whole stage over the client area, so a click near a corner of the client lies near that corner
+// of the stage: it lands on what is drawn under it, at the edges as in the middle. The points hold nothing to click.
+TEST_F(ProgramRun, AClickLiesOnTheStageWhereTheMenusAreDrawnUnderIt)
+{
+    struct Point {
+        double x;  // share of the client's width and height
+        double y;
+    };
+    constexpr std::array kPoints{Point{0.05, 0.05}, Point{0.95, 0.95}, Point{0.05, 0.95}};
+    constexpr uint64_t kTicksAPoint = 10;
+    constexpr double kStageWidth = 854.0;
+    constexpr double kStageHeight = 480.0;
+    std::vector<std::pair<double, double>> seen;
+    uint64_t titleTicks = 0;
+    uint64_t menuTicks = 0;
+    const auto start = std::chrono::steady_clock::now();
+    const auto post = [](platform::WindowMessage message, int32_t x, int32_t y) {
+        platform::WindowEvent event;
+        event.message = message;
+        event.x = x;
+        event.y = y;
+        platform::PostWindowEvent(event);
+    };
+    const auto hand = [&] {
+        if (std::chrono::steady_clock::now() - start > std::chrono::minutes(2))
+            shell::RequestQuit();
+        const State state = shell::GetGroupState(Group::MainFE);
+        if (state == State::FePressStart && shell::GetInputContext() == shell::InputContext::Title)
+            platform::SetInjectedKey(kSpaceKey, titleTicks++ % kPressTicks < kPressTicks / 2);
+        if (state != State::FeMainMenu)
+            return;
+        const platform::gfx::Rect client = shell::TheGameApp().clientRect;
+        // Point i is clicked at tick 10 (i + 1) of the menu and read half way to the next.
+        const uint64_t at = ++menuTicks / kTicksAPoint;
+        if (menuTicks % kTicksAPoint == kTicksAPoint / 2 && at >= 1 && at <= kPoints.size())
+            seen.emplace_back(std::stod(MovieText("_root._xmouse")), std::stod(MovieText("_root._ymouse")));
+        if (menuTicks % kTicksAPoint == 0 && at >= 1 && at <= kPoints.size()) {
+            const auto x = static_cast<int32_t>(kPoints[at - 1].x * (client.right - client.left));
+            const auto y = static_cast<int32_t>(kPoints[at - 1].y * (client.bottom - client.top));
+            post(platform::WindowMessage::MouseMove, x, y);
+            post(platform::WindowMessage::LeftDown, x, y);
+            post(platform::WindowMessage::LeftUp, x, y);
+        }
+        if (at > kPoints.size())
+            shell::RequestQuit();
+    };
+    ASSERT_EQ(shell::RunProgram({.commandLine = "nopicture", .noPicture = true, .afterTick = hand}), shell::kExitNormal)
+        << shell::FatalMessage().value_or("");
+    ASSERT_EQ(seen.size(), kPoints.size());
+    for (size_t i = 0; i < kPoints.size(); ++i) {
+        EXPECT_NEAR(seen[i].first, kPoints[i].x * kStageWidth, 2.0) << i;
+        EXPECT_NEAR(seen[i].second, kPoints[i].y * kStageHeight, 2.0) << i;
+    }
+}
+
 TEST_F(ProgramRun, ASecondInstanceLeavesAtOnce)
 {
     std::optional<platform::InstanceLock> first = platform::InstanceLock::Acquire(dataDir_ / "strandel.lock");
