@@ -643,16 +643,15 @@ void Press(int32_t action)
         ui::GameUiFrame();
 }
 
-TEST_F(DepthNatives, TheLineupScreenNamesItsPositionAndItsKeysMoveBetweenItsSides)
+constexpr int32_t kLineupScreen = 80;
+constexpr int32_t kScreenLevel = 2;
+
+/// Opens the lineup of the quarterbacks and waits for its movie to name them.
+void OpenQuarterbackLineup(int32_t spot)
 {
-    constexpr int32_t kLineupScreen = 80;
-    constexpr int32_t kScreenLevel = 2;
-    constexpr int32_t kLeft = 4;
-    constexpr int32_t kRight = 5;
-    constexpr int32_t kDown = 3;
     constexpr int32_t kFrameLimit = 30;
-    ui::DepthSetSelectedSpot(SpotOf(Position::QB));
-    ui::RosterSetCurrentIndex(SpotOf(Position::QB));
+    ui::DepthSetSelectedSpot(spot);
+    ui::RosterSetCurrentIndex(spot);
     ui::DepthRebuildPool();
     ui::ScreenLevelManager* manager = ui::GetScreenLevelManager();
     ASSERT_NE(manager, nullptr);
@@ -661,7 +660,16 @@ TEST_F(DepthNatives, TheLineupScreenNamesItsPositionAndItsKeysMoveBetweenItsSide
     for (int32_t frame = 0; frame < kFrameLimit && MovieText("_root.OVERLAY_2.headingText").rfind("LINEUP:", 0) != 0;
          ++frame)
         ui::GameUiFrame();
-    EXPECT_EQ(MovieText("_root.OVERLAY_2.headingText"), "LINEUP: QUARTERBACK");
+    ASSERT_EQ(MovieText("_root.OVERLAY_2.headingText"), "LINEUP: QUARTERBACK");
+}
+
+TEST_F(DepthNatives, TheLineupScreenNamesItsPositionAndItsKeysMoveBetweenItsSides)
+{
+    constexpr int32_t kLeft = 4;
+    constexpr int32_t kRight = 5;
+    constexpr int32_t kDown = 3;
+    OpenQuarterbackLineup(SpotOf(Position::QB));
+    ui::ScreenLevelManager* manager = ui::GetScreenLevelManager();
     const std::string left = MovieText("_root.OVERLAY_2.rowCursor._x");
     const std::string top = MovieText("_root.OVERLAY_2.rowCursor._y");
     Press(kRight);
@@ -673,6 +681,28 @@ TEST_F(DepthNatives, TheLineupScreenNamesItsPositionAndItsKeysMoveBetweenItsSide
     Press(kDown);
     EXPECT_NE(MovieText("_root.OVERLAY_2.rowCursor._y"), top) << "down moves to the next place";
     EXPECT_TRUE(manager->CloseLevel(kScreenLevel, nullptr));
+}
+
+TEST_F(DepthNatives, TheLineupNamesEveryPlayerByHisInitialAndLastNameWhateverTheirLength)
+{
+    // The card shortens only a long whole name; the chart's rows must read alike for long and short ones.
+    const std::vector<PlayerId> listed = TableSlot(Position::QB);
+    ASSERT_GE(listed.size(), 2u);
+    ASSERT_EQ(tdb::DbExec("update PLAY set PFNA = ?, PLNA = ? where PGID = ?"_q, std::string("Bartholomew"),
+                          std::string("Clatterbuck"), listed[0]),
+              tdb::DbResult::Ok);
+    ASSERT_EQ(tdb::DbExec("update PLAY set PFNA = ?, PLNA = ? where PGID = ?"_q, std::string("Al"), std::string("Orr"),
+                          listed[1]),
+              tdb::DbResult::Ok);
+    OpenQuarterbackLineup(SpotOf(Position::QB));
+    constexpr int32_t kNameColumn = 2;
+    constexpr int32_t kCellsPerRow = 10;
+    const auto name = [](int32_t row) {
+        return MovieText(("_root.OVERLAY_2.cells.c" + std::to_string(row * kCellsPerRow + kNameColumn) + ".t").c_str());
+    };
+    EXPECT_EQ(name(0), "B. CLATTERBUCK");
+    EXPECT_EQ(name(1), "A. ORR");
+    EXPECT_TRUE(ui::GetScreenLevelManager()->CloseLevel(kScreenLevel, nullptr));
 }
 
 TEST(DepthWidgets, OnlyTheWidgetMadeLastIsToldToRefresh)

@@ -396,7 +396,8 @@ TEST_F(TeamScreensTest, TheInjuryReportPutsTheHurtFirstWithTheirInjury)
     Open(kInjuryReportScreen);
     EXPECT_EQ(Cell(0, 0), std::to_string(number)) << "the one hurt player is the report";
     EXPECT_EQ(ui::RosterPlayerCount(), 1);
-    EXPECT_EQ(Cell(0, 5), Upper(franchise::InjTypeName(injury.type) + "  " + franchise::InjStatusText(injury)));
+    EXPECT_EQ(Cell(0, 4), Upper(franchise::InjTypeName(injury.type)));
+    EXPECT_EQ(Cell(0, 5), Upper(franchise::InjStatusText(injury))) << "how long he is out, in a column of its own";
     EXPECT_TRUE(Cell(1, 0).empty());
     EXPECT_TRUE(Shown("toggleText1").empty()) << "the report offers the team alone";
     Press(kBack);
@@ -534,6 +535,24 @@ TEST_F(TeamScreensTest, TheStaffScreenListsTheTrustOfStaffAgentsAndGeneralManage
     EXPECT_EQ(Shown("rowsText"), "ROW 1 OF " + std::to_string(agents));
     Press(kNextPage);
     EXPECT_EQ(Shown("headingText"), "TRUST  -  GENERAL MANAGERS");
+    // Each general manager stands beside the team he runs.
+    std::set<std::string> managers;  // "NAME|TEAM"
+    std::string name;
+    int32_t managed = 0;
+    tdb::DbScan gms("select CLNA into ?, TGID into ? from SKVR where COPS = 12 and TGID != ?"_q, &name, &managed, team);
+    while (gms.Next()) {
+        std::string teamName;
+        if (tdb::DbExec("select TDNA into ? from TEAM where TGID = ?"_q, &teamName, managed) == tdb::DbResult::Ok)
+            managers.insert(Upper(name) + "|" + Upper(teamName));
+    }
+    ASSERT_EQ(gms.Result(), tdb::DbResult::Ok);
+    ASSERT_FALSE(Shown("cells.c0.t").empty());
+    for (int32_t row = 0; row < 16 && !Shown("cells.c" + std::to_string(row * 4) + ".t").empty(); ++row) {
+        const std::string shown = Shown("cells.c" + std::to_string(row * 4) + ".t") + "|" +
+                                  Shown("cells.c" + std::to_string(row * 4 + 1) + ".t");
+        EXPECT_EQ(managers.count(shown), 1u) << shown;
+    }
+    EXPECT_EQ(Shown("cells.h1.t"), "TEAM");
     Press(kBack);
 }
 
