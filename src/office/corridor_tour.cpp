@@ -14,6 +14,7 @@ namespace {
 using namespace tdb::literals;
 
 enum class Action : int32_t {
+    Start = 0,
     CrossLeft = 2,
     CrossRight = 3,
     Left = 4,
@@ -233,6 +234,7 @@ void CorridorTourAction(int32_t action, float value)
             CorridorPickPedestal(tour.pedestal + step);
         return;
     }
+    case Action::Start:  // Escape, which the corridor's hints offer as the way back
     case Action::Back:
         if (one && settled)
             OnBack();

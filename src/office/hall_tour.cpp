@@ -22,6 +22,7 @@ namespace office {
 namespace {
 
 enum class Action : int32_t {
+    Start = 0,
     CrossLeft = 2,
     CrossRight = 3,
     Right = 4,
@@ -505,6 +506,7 @@ void HallTourAction(int32_t action, float value)
         hall.moveBlock = kHallMoveBlock;
         Step(one ? -1 : 1);
         return;
+    case Action::Start:  // Escape, which the hall's hints offer as the way back
     case Action::Back:
         if (one && OfficeCameraIsSettled())
             OnBack();

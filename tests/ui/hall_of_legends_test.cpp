@@ -233,9 +233,11 @@ TEST_F(HallOfLegendsTest, TheWalkGoesAlongTheCasesToTheStatusAndItsPagesAndBack)
     office::HallTourUpdate();
     EXPECT_EQ(office::HallTourState(), HallState::Browsing);
 
-    // Leaving asks first; NO, the first button, stays, and YES leaves for the office's rooms.
+    // Leaving asks first, whether Escape or the back key asks; NO, the first button, stays, and YES leaves for the
+    // office's rooms.
+    constexpr int32_t kEscape = 0;
     hl.levelShown = true;
-    office::HallTourAction(kBack, 1.0f);
+    office::HallTourAction(kEscape, 1.0f);
     ASSERT_EQ(hl.popups, std::vector<std::string>{"00TU/HL60"});
     hl.answer(0);
     EXPECT_EQ(office::HallTourState(), HallState::Browsing);
