@@ -14,6 +14,7 @@
 #include "shell/input/pads.h"
 #include "ui/generic_popup.h"
 #include "ui/help_topics.h"
+#include "ui/mode_objects.h"
 #include "ui/pause_profiles.h"
 #include "ui/pause_state.h"
 #include "ui/screen_flows.h"
@@ -411,12 +412,22 @@ void OnScreenBack(int32_t port, uint32_t type, float value)
 {
     ui::ScreenBackInput(port, type, value);
 }
+/// Once the season's run has ended, the log's accept hands the office back to the user.
+void SimLogAction(uint32_t type, float value)
+{
+    franchise::SeasonManager& season = franchise::Season();
+    if (type != kAccept || value != 1.0f || !season.IsActive() ||
+        season.GetRunState() != franchise::RunState::SimComplete)
+        return;
+    ui::SimLogNotifyButton();
+    season.RequestSimStart();
+}
 void OnSimLog(int32_t port, uint32_t type, float value)
 {
-    if (MenusBusy())
+    if (MenusBusy() || !ui::ScreenLevelsIdle())
         return;
     if (type == kBack || type == kAccept || type == kCancel)
-        OfficeAction(port, static_cast<int32_t>(type), value);
+        SimLogAction(type, value);
     else
         Forward(port, type, value);
 }

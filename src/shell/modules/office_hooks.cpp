@@ -333,9 +333,10 @@ void ShowOfficeView()
 {
     const int32_t state = OffFieldState();
     // A room that is already back, or a popup or the pause over it, keeps the screens and input it has: the pause
-    // puts the room's screen back itself when it closes.
+    // puts the room's screen back itself when it closes. While the season runs ahead, its screens hold the office
+    // until the user takes over.
     if (state == kCreationState || state == kCreationRunningState || OfficeViewScreenUp() || PopupUp() ||
-        ui::PauseIsActive())
+        ui::PauseIsActive() || franchise::Season().IsSimming())
         return;
     RequestScreen(kOfficeViewScreen, kOfficeViewLevel, kKeepMode);
     SetOfficeInputContext(kOfficeContext);

@@ -27,7 +27,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
+#include <cctype>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -66,7 +68,7 @@ constexpr int32_t kWeekScreen = 27;
 constexpr int32_t kMonthScreen = 28;
 constexpr int32_t kSimLogScreen = 93;
 constexpr std::string_view kTaskEndQuestion = "ARE YOU SURE?";
-constexpr auto kMostTime = std::chrono::seconds(180);
+constexpr auto kMostTime = std::chrono::seconds(240);
 
 std::string MovieText(const std::string& path)
 {
@@ -341,8 +343,10 @@ void ReadResult(FirstGame& game)
 }
 
 constexpr int32_t kToBePlayed = 1;
+constexpr int32_t kFirstFinalState = 2;
+constexpr int32_t kLastFinalState = 4;
 
-TEST_F(SeasonRoad, TheOwnerAndTheStaffAreHeardWhereTheyMeetAndTheCalendarRunsTheSeasonAheadToTheFirstGame)
+TEST_F(SeasonRoad, TheOwnerAndTheStaffAreHeardWhereTheyMeetAndTheCalendarRunsTheSeasonToTheFirstGamesResult)
 {
     using franchise::TaskType;
     SaveDriverCareer(home_);
@@ -365,24 +369,31 @@ TEST_F(SeasonRoad, TheOwnerAndTheStaffAreHeardWhereTheyMeetAndTheCalendarRunsThe
         }
         return true;
     };
-    // The road ends once the calendar's run has stopped before the game, with the game the next task.
+    // The calendar's run stops before the game, with the game the next task; the road ends back in the office once
+    // the game has been simulated.
     franchise::RunState runEnd{};
     franchise::Slot reached = 0;
     franchise::TaskType nextTask{};
     std::string failedStep;
-    hand.stopAfter = [&](const SeasonHand&) { return game && reached != 0; };
     hand.watch = [&] {
         const franchise::SeasonManager& season = franchise::Season();
-        if (!game || !season.IsActive() || reached != 0)
+        if (!game || !season.IsActive() || !shell::IsOffFieldRunning())
             return;
-        failedStep = season.FailedStep();
-        if (season.GetRunState() != franchise::RunState::SimComplete && failedStep.empty())
+        if (failedStep.empty())
+            failedStep = season.FailedStep();
+        if (reached != 0 || (season.GetRunState() != franchise::RunState::SimComplete && failedStep.empty()))
             return;
         runEnd = season.GetRunState();
         reached = season.CurrentSlot();
         nextTask = season.NextTaskRow().type;
+        if (!failedStep.empty())
+            hand.done = true;
+    };
+    hand.stopAfter = [&](const SeasonHand&) {
+        if (!game || reached == 0)
+            return false;
         ReadResult(*game);
-        hand.done = true;
+        return game->state != kToBePlayed;
     };
     const int code =
         shell::RunProgram({.commandLine = "nopicture", .noPicture = true, .afterTick = [&] { hand.Tick(); }});
@@ -414,13 +425,24 @@ TEST_F(SeasonRoad, TheOwnerAndTheStaffAreHeardWhereTheyMeetAndTheCalendarRunsThe
     EXPECT_FALSE(hand.mailSubject.empty());
     EXPECT_EQ(hand.menuChoice, "SIMULATE TO THIS TASK");
     ASSERT_TRUE(game);
-    EXPECT_TRUE(game->home == team || game->away == team);
-    EXPECT_EQ(game->state, kToBePlayed);
     EXPECT_EQ(failedStep, "") << "every task and game on the way is simulated";
     EXPECT_EQ(runEnd, franchise::RunState::SimComplete);
     EXPECT_LE(reached, game->slot);
     EXPECT_GE(reached + franchise::kSlotsPerDay, game->slot) << "the run stops on the day of the game";
     EXPECT_EQ(nextTask, TaskType::GameDay);
+    // The game itself is settled by the simulation, and its log shows the result, as the schedule has it.
+    EXPECT_TRUE(game->home == team || game->away == team);
+    EXPECT_GE(game->state, kFirstFinalState);
+    EXPECT_LE(game->state, kLastFinalState);
+    ASSERT_GE(hand.simLogs.size(), 2u) << "a log for the run to the game, and one for the game";
+    std::string homeName;
+    EXPECT_EQ(franchise::DbExec("select TDNA into ? from TEAM where TGID = ?"_q, &homeName, game->home),
+              franchise::DbResult::Ok);
+    std::ranges::transform(homeName, homeName.begin(), [](unsigned char c) { return std::toupper(c); });
+    const std::string& gameLog = hand.simLogs.back();
+    EXPECT_NE(gameLog.find(homeName), std::string::npos) << gameLog;
+    EXPECT_NE(gameLog.find(std::to_string(game->homeScore)), std::string::npos) << gameLog;
+    EXPECT_NE(gameLog.find(std::to_string(game->awayScore)), std::string::npos) << gameLog;
 }
 
 // A user who answers NO when the office asks whether he is done with the owner's meeting stays in it, with the owner

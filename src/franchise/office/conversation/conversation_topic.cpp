@@ -166,6 +166,10 @@ void ConversationSession::ShowScreen(int32_t kind, bool first)
         return;
     }
     shownKind_ = kind;
+    // A conversation that the season plays out while it runs ahead shows nothing: its screens would replace the
+    // simulation's log.
+    if (mode_ == static_cast<int32_t>(ReplyMode::Unattended))
+        return;
     if (kind == kCreationKind) {
         host.SwitchView(InSkivorCreation() ? kCreationView : kOfficeView, kCreationScreen);
         return;
@@ -188,9 +192,10 @@ void ConversationSession::End(Ending ending)
 void ConversationSession::EndConversation(bool runEndActions)
 {
     ConversationHost& host = ConversationHostBound();
-    if (!host.OfficeRunning() && !suppress_ && shownKind_ != kCreationKind)
+    if (!host.OfficeRunning() && !suppress_ && shownKind_ != kCreationKind &&
+        mode_ != static_cast<int32_t>(ReplyMode::Unattended))
         host.CloseLevel(kBaseLevel);
-    if (host.OfficeRunning()) {
+    if (host.OfficeRunning() && mode_ != static_cast<int32_t>(ReplyMode::Unattended)) {
         host.ShowHudHelp(true);
         // The first day's call is held in the office view like any other: it is handed back as well, or its
         // screens would stay up over a day that goes on without them.
