@@ -738,6 +738,17 @@ void OfficeSetTransitionHooks(const OfficeTransitionHooks& hooks)
     Rooms().transitionHooks = hooks;
 }
 
+void OfficeSetTransitionDirector(void (*director)(int32_t phase))
+{
+    Rooms().transitionHooks.director = director;
+}
+
+void OfficeSetTransitionViews(bool (*officeViewIdle)(), void (*showOfficeView)())
+{
+    Rooms().transitionHooks.officeViewIdle = officeViewIdle;
+    Rooms().transitionHooks.showOfficeView = showOfficeView;
+}
+
 void OfficeSetCloseUpHandlers(const InteractionHandler* television, const InteractionHandler* phone)
 {
     Rooms().television = television;

@@ -258,6 +258,10 @@ struct OfficeTransitionHooks {
     void (*closeUp)(bool open) = nullptr;
 };
 void OfficeSetTransitionHooks(const OfficeTransitionHooks& hooks);
+/// Set one part of the hooks each, and keep the others: the office's animations, whose director is set anew each
+/// time their module starts, and the room's own screen, which the shell binds once for the program's run.
+void OfficeSetTransitionDirector(void (*director)(int32_t phase));
+void OfficeSetTransitionViews(bool (*officeViewIdle)(), void (*showOfficeView)());
 /// The callback of the office's camera transitions.
 void OfficeTransitionCallback(int32_t phase, float progress);
 /// Sends the camera back to the room's remembered stop, when it has one.

@@ -829,22 +829,44 @@ bool OfficeRoomTakesHotspots()
     return !OfficeInSkivorCreation() && TaskType() != franchise::TaskType::SelectClothing;
 }
 
-void OfficeRoomEnterScreens(RoomIndex room)
+namespace {
+
+/// The entry row of a room, or nothing for a room that asks nothing on entry.
+const EnterRow* EnterRowOf(RoomIndex room)
 {
     const auto* row = std::ranges::find(kEnterRows, room, &EnterRow::room);
-    if (row == std::end(kEnterRows))
-        return;
-    const bool waitForCreation = room == RoomIndex::Office && OfficeInSkivorCreation();
-    const bool hallHidden = room == RoomIndex::Hall && TaskType() == franchise::TaskType::GameOver;
+    return row == std::end(kEnterRows) ? nullptr : row;
+}
+
+void RequestRoomScreens(const EnterRow& row)
+{
+    const bool waitForCreation = row.room == RoomIndex::Office && OfficeInSkivorCreation();
+    const bool hallHidden = row.room == RoomIndex::Hall && TaskType() == franchise::TaskType::GameOver;
     if (!waitForCreation && !hallHidden)
-        RequestScreen(row->frontScreen, kLevelFront, row->frontMode);
-    if (!waitForCreation && row->hudScreen != kNoScreen)
-        RequestScreen(row->hudScreen, kLevelOverlay);
+        RequestScreen(row.frontScreen, kLevelFront, row.frontMode);
+    if (!waitForCreation && row.hudScreen != kNoScreen)
+        RequestScreen(row.hudScreen, kLevelOverlay);
     if (!waitForCreation)
-        SetInputContext(row->context);
-    if (row->idleAfter && hs.hooks.idleInput != nullptr)
+        SetInputContext(row.context);
+    if (row.idleAfter && hs.hooks.idleInput != nullptr)
         hs.hooks.idleInput();
+}
+
+}  // namespace
+
+void OfficeRoomEnterScreens(RoomIndex room)
+{
+    const EnterRow* row = EnterRowOf(room);
+    if (row == nullptr)
+        return;
+    RequestRoomScreens(*row);
     PlayRoomMusic(row->music, room);
+}
+
+void OfficeRoomScreensBack(RoomIndex room)
+{
+    if (const EnterRow* row = EnterRowOf(room))
+        RequestRoomScreens(*row);
 }
 
 void OfficeTrophySubView(int32_t argument)

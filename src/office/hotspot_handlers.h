@@ -109,6 +109,9 @@ void OfficePlaySound(int32_t sound);
 /// What a room asks of the screens and input when it is entered: its screens on levels 3 and 2, its input context
 /// (with the idle input after it in the hall and the corridor) and its music.
 void OfficeRoomEnterScreens(RoomIndex room);
+/// The same screens and input for a room that the user never left, after something closed them all: its music
+/// plays on.
+void OfficeRoomScreensBack(RoomIndex room);
 
 /// The trophy case's sub-view: 1 opens it (screen 44), 0 leaves it, or ends the close-up when it is not open.
 void OfficeTrophySubView(int32_t argument);

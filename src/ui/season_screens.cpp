@@ -54,6 +54,11 @@ public:
         (void)ScreenRequestSubmit(static_cast<int32_t>(screen), LevelOf(level), RequestMode::Normal, argument, nullptr);
     }
     void Close(ScreenLevel level) override { (void)ScreenCloseLevel(LevelOf(level), nullptr); }
+    void CloseAll() override
+    {
+        if (ScreenLevelManager* levels = GetScreenLevelManager())
+            levels->CloseAll(false);
+    }
     void Keep(ScreenLevel level) override
     {
         if (ScreenLevelManager* levels = GetScreenLevelManager())

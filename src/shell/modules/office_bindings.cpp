@@ -75,7 +75,7 @@ void StartOfficeAnimations()
     office::OfficeAnimManager& manager = office::OfficeAnimManagerCreate(GetFile(ModuleId::AnimData));
     if (!manager.PreloadLoad())
         LogNote("the office people's animations could not all be read");
-    office::OfficeSetTransitionHooks({.director = DirectorTransition});
+    office::OfficeSetTransitionDirector(DirectorTransition);
 }
 
 void StopOfficeAnimations()

@@ -62,15 +62,19 @@ public:
         return FileMgrReportExists(type, directory, name);
     }
 
-    /// Every room is loaded with the office, so a task in another room is a walk to that room.
+    /// Every room is loaded with the office, so a task in another room is a walk to that room. The season closes
+    /// all screens before it changes the view, so a task in the room the user is in brings that room's screens back.
     void SwitchView(franchise::OfficeView view) override
     {
         const auto environment = static_cast<uint32_t>(view);
         (void)OfficeEnvSetCurrent(static_cast<int>(environment));
         const office::RoomIndex room = office::OfficeRoomIndexForEnv(environment);
-        if (office::OfficeEnvironmentKind() != 0 && room != office::OfficeCurrentRoomIndex() &&
-            office::OfficeRoomAt(room).IsLoaded())
+        if (office::OfficeEnvironmentKind() == 0 || !office::OfficeRoomAt(room).IsLoaded())
+            return;
+        if (room != office::OfficeCurrentRoomIndex())
             office::OfficeSwitchRoom(room);
+        else
+            office::OfficeRoomScreensBack(room);
     }
 };
 
@@ -366,7 +370,7 @@ void BindOfficeHooks()
     screens.interactionEnded = OfficeInteractionEnded;
     screens.stopConversationAnimations = office::OfficeStopTalkAnimations;
     office::OfficeSetScreenHooks(screens);
-    office::OfficeSetTransitionHooks({.officeViewIdle = OfficeViewIdle, .showOfficeView = ShowOfficeView});
+    office::OfficeSetTransitionViews(OfficeViewIdle, ShowOfficeView);
     office::OfficeInstallGameHandlers();
 
     office::FrontEndHooks frontEnd;

@@ -2,6 +2,7 @@
 // on keys pressed into its input devices, quits as the menu's quit choice does, and leaves every module stopped and
 // every heap empty. A setting changed on the way is in the INI file and is read again at the next start.
 
+#include "first_day_hand.h"
 #include "office_people.h"
 
 #include "core/module/module_base.h"
@@ -229,101 +230,7 @@ std::string MovieText(const char* path)
     return buffer.data();
 }
 
-/// A new user on his first day, with nothing but keys: he reads what is on the screen and takes the plain way on.
-/// A question that offers NO before YES gets the arrow to YES first. Each key goes down and up over a few ticks,
-/// with a pause after it, as a hand would press it.
-/// Whether a script variable is there: a missing one reads as "undefined".
-bool Shown(const std::string& text)
-{
-    return !text.empty() && text != "undefined";
-}
-
-/// The steps at which the first day waits for the user at the computer and at the in-tray.
-constexpr int32_t kComputerStep = 11;
-constexpr int32_t kInTrayStep = 13;
 constexpr int32_t kScreenLevel = 2;
-
-struct FirstDayHand {
-    static constexpr uint8_t kEnterKey = 0x1C;
-    static constexpr uint8_t kRightKey = 0xCD;
-    static constexpr uint8_t kUpKey = 0xC8;
-    static constexpr uint8_t kDownKey = 0xD0;
-    static constexpr uint8_t kEscapeKey = 0x01;
-    /// The first name he types over the one he starts from: the old one is erased first.
-    static constexpr std::string_view kTypedName = "\b\b\b\b\b\b\b\b\b\b\b\bRowan";
-    enum class Naming { NotYet, Opened, Typed, Done };
-    Naming naming = Naming::NotYet;
-    static constexpr uint64_t kHold = 20;
-    static constexpr uint64_t kPause = 40;
-    std::vector<uint8_t> keys;
-    uint64_t at = 0;
-    std::vector<int32_t> steps;
-    bool readMail = false;
-    std::string mailSubject;
-
-    void Plan()
-    {
-        // On the profile page he goes down to his first name, opens the keyboard on it and types his own; then he
-        // goes back up, off the name, so that Enter turns the page.
-        if (naming == Naming::NotYet && MovieText("_root.OVERLAY_2.pageText").find("PROFILE") != std::string::npos) {
-            naming = Naming::Opened;
-            keys = {kDownKey, kEnterKey};
-            return;
-        }
-        if (naming == Naming::Opened) {
-            if (ui::KeyboardPopupUp()) {
-                naming = Naming::Typed;
-                shell::QueueText(kTypedName);
-                keys = {kEnterKey};
-            }
-            return;
-        }
-        if (naming == Naming::Typed) {
-            if (!ui::KeyboardPopupUp()) {
-                naming = Naming::Done;
-                keys = {kUpKey};
-            }
-            return;
-        }
-        if (ui::GenPopBusy()) {
-            const std::string buttons = MovieText("_root.OVERLAY_4.button0.label");
-            if (buttons == "NO")
-                keys = {kRightKey, kEnterKey};
-            else if (Shown(buttons))
-                keys = {kEnterKey};
-            return;
-        }
-        // The welcome mail is open: it is read, and Escape goes back to the office.
-        if (Shown(MovieText("_root.OVERLAY_2.deleteKey"))) {
-            readMail = true;
-            mailSubject = MovieText("_root.OVERLAY_2.mailSubject");
-            keys = {kEscapeKey};
-            return;
-        }
-        // A screen on the main level takes the Enter that goes on; in the room itself the day asks for the
-        // computer and then for the in-tray, and otherwise the hand waits.
-        const int32_t step = office::OfficeIntroStep();
-        if (ui::ScreenLevelStateOf(kScreenLevel) == ui::LevelState::Shown || step == kComputerStep ||
-            step == kInTrayStep)
-            keys = {kEnterKey};
-    }
-
-    void Tick()
-    {
-        const int32_t step = office::OfficeIntroStep();
-        if (steps.empty() || steps.back() != step)
-            steps.push_back(step);
-        const uint64_t phase = at % (kHold + kPause);
-        if (phase == 0 && keys.empty())
-            Plan();
-        const bool down = !keys.empty() && phase < kHold;
-        if (!keys.empty())
-            platform::SetInjectedKey(keys.front(), down);
-        if (!keys.empty() && phase == kHold)
-            keys.erase(keys.begin());
-        ++at;
-    }
-};
 
 TEST_F(ProgramRun, NewCareerReachesTheOfficeAndItsFirstDay)
 {

@@ -1,0 +1,440 @@
+// A user's hand in the office of a running career, with nothing but keys: from the main menu into the office, where
+// he hears out whoever waits for him, answers the office's questions, leaves open time with `]`, and, when the test
+// says so, goes to his computer for the mail and the calendar, runs the season ahead and reads the simulation's log.
+// Every step is read from what the screens show.
+#pragma once
+
+#include "franchise/data/db.h"
+#include "franchise/data/people_queries.h"
+#include "franchise/office/conversation/conversation_session.h"
+#include "franchise/season/calendar.h"
+#include "franchise/season/season_manager.h"
+#include "kiv/extension.h"
+#include "office/environment.h"
+#include "office/hotspot_handlers.h"
+#include "platform/window/keyboard_state.h"
+#include "shell/app/program.h"
+#include "shell/flow/career_start.h"
+#include "shell/flow/groups.h"
+#include "shell/input/input_contexts.h"
+#include "tdb/result.h"
+#include "ui/generic_popup.h"
+#include "ui/pause_state.h"
+#include "ui/screen_manager.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <optional>
+#include <set>
+#include <span>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace season_road {
+
+using shell::Group;
+using shell::State;
+using namespace tdb::literals;
+
+constexpr uint8_t kSpaceKey = 0x39;
+constexpr uint8_t kEnterKey = 0x1C;
+constexpr uint8_t kEscapeKey = 0x01;
+constexpr uint8_t kRightKey = 0xCD;
+constexpr uint8_t kDownKey = 0xD0;
+constexpr uint8_t kLeftKey = 0xCB;
+constexpr uint8_t kNextTaskKey = 0x1B;  // ]
+constexpr uint64_t kHold = 20;
+constexpr uint64_t kPause = 40;
+constexpr int32_t kScreenLevel = 2;
+constexpr int32_t kQuickAccessScreen = 41;
+constexpr uint8_t kUpKey = 0xC8;
+constexpr int32_t kComputerItems = 12;
+constexpr int32_t kDaysInWeek = 7;
+constexpr uint8_t kMonthKey = 0x23;  // H
+constexpr int32_t kChairHandler = 0;
+constexpr int32_t kComputerHandler = 2;
+constexpr int32_t kComputerScreen = 17;
+constexpr int32_t kMailScreen = 19;
+constexpr int32_t kWeekScreen = 27;
+constexpr int32_t kMonthScreen = 28;
+constexpr int32_t kSimLogScreen = 93;
+constexpr std::string_view kTaskEndQuestion = "ARE YOU SURE?";
+constexpr auto kMostTime = std::chrono::seconds(240);
+
+inline std::string MovieText(const std::string& path)
+{
+    std::array<char, 512> buffer{};
+    kiv::KivGetVariableText(path.c_str(), buffer);
+    return buffer.data();
+}
+
+inline bool ScreenShown(int32_t screen, int32_t level)
+{
+    const ui::ScreenLevelManager* manager = ui::GetScreenLevelManager();
+    return manager && manager->IsScreenOnLevel(screen, level) && ui::ScreenLevelStateOf(level) == ui::LevelState::Shown;
+}
+
+/// A room of the office with its quick-access bar, and nothing over it.
+inline bool InRoom()
+{
+    return shell::IsGroupActive(Group::OffField) && shell::GetGroupState(Group::OffField) == State::OfEnvironment &&
+           ui::ScreenLevelsIdle() && ScreenShown(kQuickAccessScreen, kScreenLevel) && !ui::PauseIsActive() &&
+           !ui::GenPopBusy() && !franchise::TheConversation().IsBusy();
+}
+
+inline bool OnMainMenu()
+{
+    return !shell::IsGroupActive(Group::OffField) && shell::GetGroupState(Group::MainFE) == State::FeMainMenu &&
+           !MovieText("_root.OVERLAY_2.choiceTitle").empty();
+}
+
+inline franchise::TaskType Task()
+{
+    return franchise::Season().GetTaskType();
+}
+
+/// Reads the screen as a user would and presses what goes on: the plain way through each thing the office shows.
+struct SeasonHand {
+    /// What he chooses on the main menu.
+    shell::MainMenuChoice menuEntry = shell::MainMenuChoice::Continue;
+    /// A road that has not ended by then has hung.
+    std::chrono::seconds mostTime = kMostTime;
+    std::vector<uint8_t> keys;
+    uint64_t at = 0;
+    uint64_t titleTicks = 0;
+    bool hung = false;
+    bool done = false;
+    /// Where the road ends.
+    std::function<bool(const SeasonHand&)> stopAfter = [](const SeasonHand&) { return false; };
+    /// Looks at the game on every tick.
+    std::function<void()> watch;
+    /// When the hand goes to the computer.
+    std::function<bool(const SeasonHand&)> toComputer = [](const SeasonHand&) { return false; };
+    /// When the hand sits down in the conversation chair though nobody there waits for him.
+    std::function<bool(const SeasonHand&)> toChair = [](const SeasonHand&) { return false; };
+    /// How many end-of-task questions the hand answers NO before he says YES.
+    int32_t declines = 0;
+    int32_t chairVisits = 0;
+    /// The day of the team's first game, as the calendar shows it.
+    franchise::DateTime gameDate{};
+    bool weekOfTheGame = false;
+    std::string mailSubject;
+    std::string menuChoice;
+    std::vector<std::string> simLogs;
+    uint8_t walk = kRightKey;
+    std::set<std::pair<int32_t, uint8_t>> visited;
+    std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
+    std::vector<std::string> trace;
+    /// What the road met, for the checks at its end.
+    struct Talk {
+        franchise::TaskType task;
+        office::RoomIndex room;
+        std::string speaker;
+        std::string line;
+    };
+    std::vector<Talk> talks;
+    std::vector<franchise::TaskType> askedDone;                            ///< the tasks that the office asked to end
+    std::vector<std::pair<franchise::TaskType, office::RoomIndex>> rooms;  ///< each task as it ran, and where
+
+    void Note(std::string what)
+    {
+        if (trace.empty() || trace.back() != what)
+            trace.push_back(std::move(what));
+    }
+
+    void Plan()
+    {
+        if (OnMainMenu()) {
+            Note("main menu");
+            (void)shell::MainMenuChoose(static_cast<int32_t>(menuEntry));
+            return;
+        }
+        if (ui::GenPopBusy()) {
+            const std::string title = MovieText("_root.OVERLAY_4.popupTitle");
+            const std::string first = MovieText("_root.OVERLAY_4.button0.label");
+            Note("popup " + title + " [" + first + "] " + MovieText("_root.OVERLAY_4.popupBody"));
+            const bool decline = title == kTaskEndQuestion && first == "NO" && declines > 0;
+            if (title == kTaskEndQuestion)
+                askedDone.push_back(Task());
+            if (decline)
+                --declines;
+            keys = first == "NO" && !decline ? std::vector<uint8_t>{kRightKey, kEnterKey}
+                                             : std::vector<uint8_t>{kEnterKey};
+            return;
+        }
+        if (franchise::TheConversation().IsBusy()) {
+            const Talk talk{Task(), office::OfficeCurrentRoomIndex(), MovieText("_root.OVERLAY_2.titleText"),
+                            MovieText("_root.OVERLAY_2.lineText")};
+            if (talk.line.empty())
+                return;
+            Note("talk " + talk.speaker + ": " + talk.line);
+            talks.push_back(talk);
+            keys = {kEnterKey};
+            return;
+        }
+        if (ComputerScreens())
+            return;
+        if (ScreenShown(kSimLogScreen, kScreenLevel)) {
+            const std::string heading = MovieText("_root.OVERLAY_2.headingText");
+            Note("simulation: " + heading);
+            if (heading == "SIMULATION COMPLETE") {
+                simLogs.push_back(MovieText("_root.OVERLAY_2.logText"));
+                keys = {kEnterKey};
+            }
+            return;
+        }
+        if (!InRoom() || franchise::Season().GetRunState() != franchise::RunState::TaskRunning)
+            return;
+        const office::OfficeEnvironment& room = office::GetCurrentOfficeEnv();
+        if (rooms.empty() || rooms.back().first != Task())
+            rooms.emplace_back(Task(), office::OfficeCurrentRoomIndex());
+        if (stopAfter(*this))
+            done = true;
+        if (done)
+            return;
+        // Somebody with something to say turns in his chair: the hand walks the focus round to him and listens.
+        const std::span<office::Hotspot> hotspots = room.Hotspots();
+        auto waiting = std::ranges::find_if(hotspots, [](const office::Hotspot& spot) {
+            return spot.handlerId == kChairHandler && spot.handler && spot.handler->Pending(spot.argument) != 0;
+        });
+        // With the meetings held, the computer: the mail, then the calendar, to run the season ahead to its game.
+        if (waiting == hotspots.end() && toComputer(*this))
+            waiting = std::ranges::find(hotspots, kComputerHandler, &office::Hotspot::handlerId);
+        bool idleChair = false;
+        if (waiting == hotspots.end() && toChair(*this)) {
+            waiting = std::ranges::find(hotspots, kChairHandler, &office::Hotspot::handlerId);
+            idleChair = true;
+        }
+        if (waiting != hotspots.end()) {
+            const auto index = static_cast<int32_t>(waiting - hotspots.begin());
+            // A walk that comes back to where it has been, or ends at the room's edge, turns the other way.
+            if (index == room.CurrentHotspot()) {
+                if (idleChair) {
+                    ++chairVisits;
+                    Note("the chair, with nobody waiting");
+                }
+                visited.clear();
+                keys = {kEnterKey};
+                return;
+            }
+            if (!visited.insert({room.CurrentHotspot(), walk}).second) {
+                walk = walk == kLeftKey ? kRightKey : kLeftKey;
+                visited.clear();
+            }
+            keys = {walk};
+            return;
+        }
+        if (Task() == franchise::TaskType::OpenTime || Task() == franchise::TaskType::FreeTime) {
+            keys = {kNextTaskKey};
+            return;
+        }
+        done = true;
+    }
+
+    /// The computer's menu, its mail and its two calendars; false when none of them is up.
+    bool ComputerScreens()
+    {
+        if (ScreenShown(kComputerScreen, kScreenLevel)) {
+            const std::string wanted = mailSubject.empty() ? "E-MAIL" : "CALENDAR";
+            const int32_t selected = std::atoi(MovieText("_root.OVERLAY_2.selected").c_str());
+            for (int32_t i = 0; i < kComputerItems; ++i) {
+                if (MovieText("_root.OVERLAY_2.label" + std::to_string(i)).find(wanted) == std::string::npos)
+                    continue;
+                Note("computer, for the " + wanted);
+                keys = {i == selected ? kEnterKey : i < selected ? kUpKey : kDownKey};
+                return true;
+            }
+            return true;
+        }
+        if (ScreenShown(kMailScreen, kScreenLevel)) {
+            mailSubject = MovieText("_root.OVERLAY_2.mailSubject");
+            Note("mail: " + mailSubject);
+            keys = {kEscapeKey};
+            return true;
+        }
+        if (ScreenShown(kMonthScreen, kScreenLevel)) {
+            const int32_t month = std::atoi(MovieText("_root.OVERLAY_2.month").c_str());
+            const int32_t day = std::atoi(MovieText("_root.OVERLAY_2.day").c_str());
+            Note("month calendar " + MovieText("_root.OVERLAY_2.monthText") + " day " + std::to_string(day));
+            if (month != gameDate.month)
+                keys = {kNextTaskKey};
+            else if (std::abs(day - gameDate.day) >= kDaysInWeek)
+                keys = {day < gameDate.day ? kDownKey : kUpKey};
+            else if (day != gameDate.day)
+                keys = {day < gameDate.day ? kRightKey : kLeftKey};
+            else {
+                weekOfTheGame = true;
+                keys = {kEnterKey};
+            }
+            return true;
+        }
+        if (ScreenShown(kWeekScreen, kScreenLevel)) {
+            const std::string title = MovieText("_root.OVERLAY_2.taskTitle");
+            const bool menuOpen = MovieText("_root.OVERLAY_2.menuOpen") == "true";
+            Note("week calendar " + MovieText("_root.OVERLAY_2.monthText") + ": " + title +
+                 (menuOpen ? " menu " + MovieText("_root.OVERLAY_2.actions.label0") : ""));
+            if (!weekOfTheGame)
+                keys = {kMonthKey};
+            else if (title != "GAMEDAY")
+                keys = {kDownKey};
+            else {
+                if (menuOpen)
+                    menuChoice = MovieText("_root.OVERLAY_2.actions.label0");
+                keys = {kEnterKey};
+            }
+            return true;
+        }
+        return false;
+    }
+
+    void Tick()
+    {
+        if (watch)
+            watch();
+        if (std::chrono::steady_clock::now() - start > mostTime) {
+            hung = true;
+            shell::RequestQuit();
+        }
+        if (shell::GetGroupState(Group::MainFE) == State::FePressStart &&
+            shell::GetInputContext() == shell::InputContext::Title)
+            platform::SetInjectedKey(kSpaceKey, titleTicks++ % (2 * kHold) < kHold);
+        const uint64_t phase = at++ % (kHold + kPause);
+        if (keys.empty() && phase == 0)
+            Plan();
+        if (done) {
+            shell::RequestQuit();
+            return;
+        }
+        if (keys.empty())
+            return;
+        platform::SetInjectedKey(keys.front(), phase < kHold);
+        if (phase == kHold)
+            keys.erase(keys.begin());
+    }
+};
+
+/// The user's first game as the schedule has it, and its result once played.
+struct FirstGame {
+    int32_t week = -1;
+    int32_t number = -1;
+    franchise::Slot slot = 0;
+    int32_t state = 0;
+    int32_t homeScore = 0;
+    int32_t awayScore = 0;
+    franchise::TeamId home = franchise::kNoTeam;
+    franchise::TeamId away = franchise::kNoTeam;
+};
+
+/// The schedule row of the peer task: what the game's state and score are now.
+inline void ReadResult(FirstGame& game)
+{
+    EXPECT_EQ(franchise::DbExec("select GSTA into ?, GHSC into ?, GASC into ?, GHTG into ?, GATG into ? from SCHD "
+                                "where SEWN = ? and SGNM = ?"_q,
+                                &game.state, &game.homeScore, &game.awayScore, &game.home, &game.away, game.week,
+                                game.number),
+              franchise::DbResult::Ok);
+}
+
+constexpr int32_t kToBePlayed = 1;
+constexpr int32_t kFirstFinalState = 2;
+constexpr int32_t kLastFinalState = 4;
+
+/// The road from the office to the user's first game: once the first days' meetings are held he goes to his
+/// computer, reads the mail and runs the season ahead from the calendar to the game's day; the run stops there with
+/// the game the next task, the game is simulated, and the road ends back in the office with the result in the
+/// schedule. What it met is kept for the checks at the end; the database is read while the program runs.
+struct RunToFirstGame {
+    std::optional<FirstGame> game;
+    franchise::TeamId team = franchise::kNoTeam;
+    franchise::RunState runEnd{};
+    franchise::Slot reached = 0;
+    franchise::TaskType nextTask{};
+    std::string failedStep;
+    std::string homeName;
+
+    void Bind(SeasonHand& hand)
+    {
+        hand.toComputer = [this, &hand](const SeasonHand& seen) { return ToComputer(hand, seen); };
+        hand.watch = [this, &hand] { Watch(hand); };
+        hand.stopAfter = [this](const SeasonHand&) { return GamePlayed(); };
+    }
+
+    bool ToComputer(SeasonHand& hand, const SeasonHand& seen)
+    {
+        if (std::ranges::find(seen.askedDone, franchise::TaskType::WeeklyStaffMeeting) == seen.askedDone.end())
+            return false;
+        if (game)
+            return true;
+        team = franchise::FranUserTeamId();
+        const std::optional<franchise::PeerTaskRow> first =
+            franchise::Season().PeerTaskAtOrAfter(franchise::Season().CurrentSlot(), team);
+        if (!first)
+            return false;
+        game = FirstGame{.week = first->week, .number = first->game, .slot = first->slot};
+        ReadResult(*game);
+        hand.gameDate = franchise::CalSlotToDateTime(first->slot);
+        return true;
+    }
+
+    /// Notes where the run to the game ended, or the step that failed on the way.
+    void Watch(SeasonHand& hand)
+    {
+        const franchise::SeasonManager& season = franchise::Season();
+        if (!game || !season.IsActive() || !shell::IsOffFieldRunning())
+            return;
+        if (failedStep.empty())
+            failedStep = season.FailedStep();
+        if (reached != 0 || (season.GetRunState() != franchise::RunState::SimComplete && failedStep.empty()))
+            return;
+        runEnd = season.GetRunState();
+        reached = season.CurrentSlot();
+        nextTask = season.NextTaskRow().type;
+        if (!failedStep.empty())
+            hand.done = true;
+    }
+
+    bool GamePlayed()
+    {
+        if (!game || reached == 0)
+            return false;
+        ReadResult(*game);
+        EXPECT_EQ(franchise::DbExec("select TDNA into ? from TEAM where TGID = ?"_q, &homeName, game->home),
+                  franchise::DbResult::Ok);
+        return game->state != kToBePlayed;
+    }
+
+    void ExpectTheGamesResult(const SeasonHand& hand) const
+    {
+        // The calendar runs the season ahead to the game, whose day the month shows, and the game is simulated.
+        EXPECT_FALSE(hand.mailSubject.empty());
+        EXPECT_EQ(hand.menuChoice, "SIMULATE TO THIS TASK");
+        ASSERT_TRUE(game);
+        EXPECT_EQ(failedStep, "") << "every task and game on the way is simulated";
+        EXPECT_EQ(runEnd, franchise::RunState::SimComplete);
+        EXPECT_LE(reached, game->slot);
+        EXPECT_GE(reached + franchise::kSlotsPerDay, game->slot) << "the run stops on the day of the game";
+        EXPECT_EQ(nextTask, franchise::TaskType::GameDay);
+        // The game itself is settled by the simulation, and its log shows the result, as the schedule has it.
+        EXPECT_TRUE(game->home == team || game->away == team);
+        EXPECT_GE(game->state, kFirstFinalState);
+        EXPECT_LE(game->state, kLastFinalState);
+        ASSERT_GE(hand.simLogs.size(), 2u) << "a log for the run to the game, and one for the game";
+        ASSERT_FALSE(homeName.empty());
+        std::string upperName = homeName;
+        std::ranges::transform(upperName, upperName.begin(), [](unsigned char c) { return std::toupper(c); });
+        const std::string& gameLog = hand.simLogs.back();
+        EXPECT_NE(gameLog.find(upperName), std::string::npos) << gameLog;
+        EXPECT_NE(gameLog.find(std::to_string(game->homeScore)), std::string::npos) << gameLog;
+        EXPECT_NE(gameLog.find(std::to_string(game->awayScore)), std::string::npos) << gameLog;
+    }
+};
+
+}  // namespace season_road
