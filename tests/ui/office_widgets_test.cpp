@@ -648,6 +648,63 @@ TEST_F(OfficeWidgets, ThePhoneCardLabelsItsFieldsAndRefreshesTheFirstMessageFiel
     EXPECT_EQ(ClipProbe::calls[0].size(), 1u);
 }
 
+// At the user's own staff meetings the head skivor is the conversation's caller; the one who speaks, and whom the
+// conversation's title names, is the staff member seated for the participant talked to.
+TEST_F(OfficeWidgets, AtTheUsersMeetingTheSeatedStaffMemberSpeaksAndOtherwiseTheCaller)
+{
+    constexpr int32_t kQuarterbacksSeat = 2;
+    constexpr int32_t kOwnerSeat = 1;
+    // The user heads a league team whose staff has a quarterbacks skivor.
+    franchise::TeamId team = franchise::kNoTeam;
+    ASSERT_EQ(tdb::DbExec("select TGID into ? from SKVR where TGID < 32 and COPS = ?"_q, &team,
+                          franchise::StaffPost::Quarterbacks),
+              tdb::DbResult::Ok);
+    ASSERT_EQ(tdb::DbExec("update SKVR set CFUC = 0"_q), tdb::DbResult::Ok);
+    ASSERT_EQ(tdb::DbExec("update SKVR set CFUC = 1 where TGID = ? and COPS = 0"_q, team), tdb::DbResult::Ok);
+    franchise::FranUserSkivorReset();
+    ASSERT_EQ(franchise::FranUserTeamId(), team);
+    const franchise::SkivorId user = franchise::FranUserSkivorId();
+    const std::optional<franchise::SkivorId> quarterbacks =
+        franchise::FranSkivorByTeamRole(team, franchise::StaffPost::Quarterbacks);
+    const std::optional<franchise::SkivorId> coordinator =
+        franchise::FranSkivorByTeamRole(team, franchise::StaffPost::OffensiveCoordinator);
+    ASSERT_TRUE(quarterbacks && coordinator) << "the user's staff fills both posts";
+    const auto nameOf = [](franchise::SkivorId skivor) {
+        std::string first;
+        std::string last;
+        EXPECT_EQ(tdb::DbExec("select CRFN into ?, CRLN into ? from SKVR where CCID = ?"_q, &first, &last, skivor),
+                  tdb::DbResult::Ok);
+        std::string name = first + " " + last;
+        for (char& c : name)
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        return name;
+    };
+    franchise::ConversationSession& conversation = franchise::TheConversation();
+    struct Case {
+        const char* what;
+        franchise::SkivorId caller;
+        int32_t seat;
+        franchise::SkivorId speaker;
+    };
+    const Case cases[] = {
+        {"the user asks his quarterbacks skivor", user, kQuarterbacksSeat, *quarterbacks},
+        {"a seat without a post leaves the caller", user, kOwnerSeat, user},
+        {"another caller speaks for himself", *coordinator, kQuarterbacksSeat, *coordinator},
+    };
+    for (const Case& c : cases) {
+        conversation.SetCallerPerson(franchise::TalkerKind::Skivor, c.caller);
+        conversation.SetParticipant(c.seat, {});
+        const franchise::ConversationSession::Speaker speaker = conversation.CurrentSpeaker();
+        EXPECT_EQ(speaker.kind, franchise::TalkerKind::Skivor) << c.what;
+        EXPECT_EQ(speaker.id, c.speaker) << c.what;
+        EXPECT_EQ(speaker.text, nameOf(c.speaker)) << c.what;
+    }
+    conversation.SetCallerPerson(franchise::TalkerKind::None, -1);
+    EXPECT_EQ(conversation.CurrentSpeaker().kind, franchise::TalkerKind::None);
+    EXPECT_EQ(conversation.CurrentSpeaker().text, "INVALID CALLER");
+    franchise::FranUserSkivorReset();
+}
+
 TEST_F(OfficeWidgets, TheEmailBoxListsNewestFirstAndChecksTheMoviesIndex)
 {
     PostMail(0, 1);

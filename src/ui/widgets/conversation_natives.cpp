@@ -77,11 +77,12 @@ std::string ConversationPaneTitle()
     if (!shell::IsOffFieldRunning())
         return "CONVERSATION:";
     const franchise::ConversationSession& session = franchise::TheConversation();
-    const std::string& name = session.CallerText();
-    switch (session.CallerKindOf()) {
+    const franchise::ConversationSession::Speaker speaker = session.CurrentSpeaker();
+    const std::string& name = speaker.text;
+    switch (speaker.kind) {
     case TalkerKind::Skivor: {
         franchise::SkvrRow row;
-        const franchise::StaffPost role = row.Role(session.CallerId());
+        const franchise::StaffPost role = row.Role(speaker.id);
         const std::string_view abbreviation = franchise::StaffPostAbbreviation(role);
         const bool positionSkivor = role >= kFirstSkivorRole && role <= kLastSkivorRole;
         return Titled(positionSkivor ? "%s, %s SKIVOR" : "%s, %s", name, abbreviation);

@@ -390,6 +390,19 @@ void ConversationSession::SetCallerPerson(TalkerKind kind, int32_t id)
     caller_ = {kind, id, PersonText(kind, id, kInvalidCaller, kCallerSize)};
 }
 
+ConversationSession::Speaker ConversationSession::CurrentSpeaker() const
+{
+    const bool userAsks = caller_.kind == TalkerKind::Skivor && caller_.id == FranUserSkivorId();
+    if (userAsks) {
+        if (const StaffPost role = SlotRole(currentSlot_); role != StaffPost::None) {
+            if (const std::optional<SkivorId> skivor = FranSkivorByTeamRole(FranUserTeamId(), role))
+                return {TalkerKind::Skivor, *skivor,
+                        PersonText(TalkerKind::Skivor, *skivor, kInvalidCaller, kCallerSize)};
+        }
+    }
+    return {caller_.kind, caller_.id, caller_.text};
+}
+
 void ConversationSession::SetSubject(TalkerKind kind, int32_t id)
 {
     subject_ = {kind, id, PersonText(kind, id, kInvalidObject, kSubjectSize)};

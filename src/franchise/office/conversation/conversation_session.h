@@ -197,6 +197,15 @@ public:
     [[nodiscard]] int32_t CallerId() const { return caller_.id; }
     [[nodiscard]] const std::string& CallerText() const { return caller_.text; }
     [[nodiscard]] const std::string& SubjectText() const { return subject_.text; }
+    /// Who speaks the current topic, as the conversation's title names him.
+    struct Speaker {
+        TalkerKind kind = TalkerKind::None;
+        int32_t id = -1;
+        std::string text;
+    };
+    /// The caller, unless the caller is the user himself: at his staff's meetings the head skivor is the one who
+    /// asks, and the staff member seated for the participant talked to is the one who speaks.
+    [[nodiscard]] Speaker CurrentSpeaker() const;
     /// The trust of the person behind a participant slot; 50 for nobody and while the head skivor is made.
     [[nodiscard]] int32_t TrustOf(int32_t slot) const;
     void SetTrustOf(int32_t slot, int32_t trust);
