@@ -648,9 +648,10 @@ TEST_F(OfficeWidgets, ThePhoneCardLabelsItsFieldsAndRefreshesTheFirstMessageFiel
     EXPECT_EQ(ClipProbe::calls[0].size(), 1u);
 }
 
-// At the user's own staff meetings the head skivor is the conversation's caller; the one who speaks, and whom the
-// conversation's title names, is the staff member seated for the participant talked to.
-TEST_F(OfficeWidgets, AtTheUsersMeetingTheSeatedStaffMemberSpeaksAndOtherwiseTheCaller)
+// At the user's own meetings the head skivor is the conversation's caller, or nobody has called; the one who speaks,
+// and whom the conversation's title names, is the person seated for the participant talked to: the staff member of
+// that post, or the team's owner at his chair.
+TEST_F(OfficeWidgets, AtTheUsersMeetingTheSeatedPersonSpeaksAndOtherwiseTheCaller)
 {
     constexpr int32_t kQuarterbacksSeat = 2;
     constexpr int32_t kOwnerSeat = 1;
@@ -669,6 +670,13 @@ TEST_F(OfficeWidgets, AtTheUsersMeetingTheSeatedStaffMemberSpeaksAndOtherwiseThe
     const std::optional<franchise::SkivorId> coordinator =
         franchise::FranSkivorByTeamRole(team, franchise::StaffPost::OffensiveCoordinator);
     ASSERT_TRUE(quarterbacks && coordinator) << "the user's staff fills both posts";
+    std::string ownerFirst;
+    std::string ownerLast;
+    ASSERT_EQ(tdb::DbExec("select CRFN into ?, CRLN into ? from OWNR where TGID = ?"_q, &ownerFirst, &ownerLast, team),
+              tdb::DbResult::Ok);
+    std::string ownerName = ownerFirst + " " + ownerLast;
+    for (char& c : ownerName)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     const auto nameOf = [](franchise::SkivorId skivor) {
         std::string first;
         std::string last;
@@ -680,28 +688,40 @@ TEST_F(OfficeWidgets, AtTheUsersMeetingTheSeatedStaffMemberSpeaksAndOtherwiseThe
         return name;
     };
     franchise::ConversationSession& conversation = franchise::TheConversation();
+    constexpr auto kSkivor = franchise::TalkerKind::Skivor;
+    constexpr auto kOwner = franchise::TalkerKind::Owner;
+    constexpr auto kNobody = franchise::TalkerKind::None;
+    constexpr int32_t kPhoneSeat = 15;
     struct Case {
         const char* what;
-        franchise::SkivorId caller;
+        franchise::TalkerKind callerKind;
+        int32_t caller;
         int32_t seat;
-        franchise::SkivorId speaker;
+        franchise::TalkerKind speakerKind;
+        int32_t speaker;
+        std::string title;
     };
     const Case cases[] = {
-        {"the user asks his quarterbacks skivor", user, kQuarterbacksSeat, *quarterbacks},
-        {"a seat without a post leaves the caller", user, kOwnerSeat, user},
-        {"another caller speaks for himself", *coordinator, kQuarterbacksSeat, *coordinator},
+        {"the user asks his quarterbacks skivor", kSkivor, user, kQuarterbacksSeat, kSkivor, *quarterbacks,
+         nameOf(*quarterbacks)},
+        {"the user at the owner's chair", kSkivor, user, kOwnerSeat, kOwner, team, ownerName},
+        {"a talk with no caller at the owner's chair", kNobody, -1, kOwnerSeat, kOwner, team, ownerName},
+        {"a talk with no caller at a staff chair", kNobody, -1, kQuarterbacksSeat, kSkivor, *quarterbacks,
+         nameOf(*quarterbacks)},
+        {"a seat of nobody leaves the user", kSkivor, user, kPhoneSeat, kSkivor, user, nameOf(user)},
+        {"a seat of nobody and no caller", kNobody, -1, kPhoneSeat, kNobody, -1, "INVALID CALLER"},
+        {"another caller speaks for himself", kSkivor, *coordinator, kQuarterbacksSeat, kSkivor, *coordinator,
+         nameOf(*coordinator)},
     };
     for (const Case& c : cases) {
-        conversation.SetCallerPerson(franchise::TalkerKind::Skivor, c.caller);
+        conversation.SetCallerPerson(c.callerKind, c.caller);
         conversation.SetParticipant(c.seat, {});
         const franchise::ConversationSession::Speaker speaker = conversation.CurrentSpeaker();
-        EXPECT_EQ(speaker.kind, franchise::TalkerKind::Skivor) << c.what;
+        EXPECT_EQ(speaker.kind, c.speakerKind) << c.what;
         EXPECT_EQ(speaker.id, c.speaker) << c.what;
-        EXPECT_EQ(speaker.text, nameOf(c.speaker)) << c.what;
+        EXPECT_EQ(speaker.text, c.title) << c.what;
     }
-    conversation.SetCallerPerson(franchise::TalkerKind::None, -1);
-    EXPECT_EQ(conversation.CurrentSpeaker().kind, franchise::TalkerKind::None);
-    EXPECT_EQ(conversation.CurrentSpeaker().text, "INVALID CALLER");
+    conversation.SetCallerPerson(kNobody, -1);
     franchise::FranUserSkivorReset();
 }
 

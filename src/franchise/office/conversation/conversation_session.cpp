@@ -392,13 +392,18 @@ void ConversationSession::SetCallerPerson(TalkerKind kind, int32_t id)
 
 ConversationSession::Speaker ConversationSession::CurrentSpeaker() const
 {
-    const bool userAsks = caller_.kind == TalkerKind::Skivor && caller_.id == FranUserSkivorId();
-    if (userAsks) {
-        if (const StaffPost role = SlotRole(currentSlot_); role != StaffPost::None) {
-            if (const std::optional<SkivorId> skivor = FranSkivorByTeamRole(FranUserTeamId(), role))
-                return {TalkerKind::Skivor, *skivor,
-                        PersonText(TalkerKind::Skivor, *skivor, kInvalidCaller, kCallerSize)};
-        }
+    // At the user's own meetings he is the one who asks, or nobody has called at all: whoever is seated for the
+    // participant talked to speaks, a member of his staff by post or his team's owner.
+    const bool userAsks =
+        caller_.kind == TalkerKind::None || (caller_.kind == TalkerKind::Skivor && caller_.id == FranUserSkivorId());
+    if (!userAsks)
+        return {caller_.kind, caller_.id, caller_.text};
+    const TeamId team = FranUserTeamId();
+    if (const StaffPost role = SlotRole(currentSlot_); role != StaffPost::None) {
+        if (const std::optional<SkivorId> skivor = FranSkivorByTeamRole(team, role))
+            return {TalkerKind::Skivor, *skivor, PersonText(TalkerKind::Skivor, *skivor, kInvalidCaller, kCallerSize)};
+    } else if (currentSlot_ == ConversationHooks::kOwnerParticipant && team != kFreeAgentTeam) {
+        return {TalkerKind::Owner, team, PersonText(TalkerKind::Owner, team, kInvalidCaller, kCallerSize)};
     }
     return {caller_.kind, caller_.id, caller_.text};
 }

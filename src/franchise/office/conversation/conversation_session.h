@@ -203,8 +203,8 @@ public:
         int32_t id = -1;
         std::string text;
     };
-    /// The caller, unless the caller is the user himself: at his staff's meetings the head skivor is the one who
-    /// asks, and the staff member seated for the participant talked to is the one who speaks.
+    /// The caller, unless the caller is the user himself or nobody: at the user's meetings the one who speaks is
+    /// the person seated for the participant talked to, the staff member of that post or the team's owner.
     [[nodiscard]] Speaker CurrentSpeaker() const;
     /// The trust of the person behind a participant slot; 50 for nobody and while the head skivor is made.
     [[nodiscard]] int32_t TrustOf(int32_t slot) const;
