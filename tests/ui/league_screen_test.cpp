@@ -17,6 +17,7 @@
 #include "tdb/query.h"
 #include "ui/game_ui.h"
 #include "ui/roster/roster_providers.h"
+#include "ui/screen_flows.h"
 #include "ui/screen_manager.h"
 #include "ui/screen_state.h"
 #include "ui/ui_input.h"
@@ -308,7 +309,11 @@ TEST_F(LeagueScreenTest, APlayersSeasonsShowOnHisStatisticsScreenAndSortByAKey)
                   tdb::DbResult::Ok);
     ASSERT_EQ(tdb::DbExec("insert into PCOF set PGID = ?, caat = 1200, cacm = 750, caya = 8200"_q, player),
               tdb::DbResult::Ok);
-    ui::RosterSelectPlayer(player);
+    // The page is that of the player whose statistics were asked for, not of the roster list's chosen player.
+    int32_t other = 0;
+    ASSERT_EQ(tdb::DbExec("select PGID into ? from PLAY where PPOS = 3"_q, &other), tdb::DbResult::Ok);
+    ui::RosterSelectPlayer(other);
+    ui::PlayerListState().statsPlayer = player;
     OpenLeagueScreen(kPlayerStatsScreen);
     EXPECT_EQ(Shown("headingText"), "PLAYER STATISTICS");
     EXPECT_EQ(Shown("toggleText0"), Upper(franchise::LookupUiText("PST0") + ": " + franchise::LookupUiText("PST1")));

@@ -22,6 +22,7 @@
 #include "ui/generic_popup.h"
 #include "ui/league/box_score.h"
 #include "ui/roster/roster_providers.h"
+#include "ui/screen_flows.h"
 
 namespace {
 
@@ -209,7 +210,7 @@ TEST_F(SpreadsheetTest, PlayerSeasonsSortByWholeValuesAndKeepTheCareerLast)
                               season.yards, season.carries),
                   tdb::DbResult::Ok);
     ASSERT_EQ(tdb::DbExec("insert into PCOF set PGID = ?, cuya = 1800, cuat = 401"_q, player), tdb::DbResult::Ok);
-    ui::RosterSelectPlayer(player);
+    ui::PlayerListState().statsPlayer = player;
     Spawn("player", "playerstatsz");
     (void)Call("player", "Initialize");
     EXPECT_EQ(Call("player", "RetrieveToggleValue", {0}), Ui("PST2")) << "a running back opens on rushing";

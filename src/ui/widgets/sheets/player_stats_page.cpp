@@ -7,6 +7,7 @@
 #include "tdb/condition.h"
 #include "tdb/query.h"
 #include "ui/roster/roster_providers.h"
+#include "ui/screen_flows.h"
 
 namespace ui {
 
@@ -120,7 +121,9 @@ int32_t ValueOf(tdb::DbScan& rows, const ValueColumn& column, bool career)
 
 void PlayerStatsPage::Initialize()
 {
-    player_ = RosterSelectedPlayer();
+    // The player whose statistics were asked for: from the depth chart he is the spot's player, who need not be the
+    // roster list's chosen one.
+    player_ = PlayerListState().statsPlayer;
     int32_t position = -1;
     if (tdb::DbExec("select PPOS into ? from PLAY where PGID = ?"_q, &position, player_) != tdb::DbResult::Ok)
         position = -1;
