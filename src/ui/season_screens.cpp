@@ -1,11 +1,13 @@
 #include "ui/season_screens.h"
 
+#include "franchise/data/people_queries.h"
 #include "franchise/data/text/ui_text.h"
 #include "franchise/season/hooks.h"
 #include "ui/generic_popup.h"
 #include "ui/help_topics.h"
 #include "ui/mode_objects.h"
 #include "ui/overlay_bridge.h"
+#include "ui/saves/save_load_state.h"
 #include "ui/screen_manager.h"
 
 #include <functional>
@@ -31,6 +33,23 @@ int32_t LevelOf(ScreenLevel level)
 {
     return static_cast<int32_t>(level);
 }
+
+/// The season's automatic save, asked for before a run and at the turn of a day while the user has chosen to save
+/// automatically: the career is written at once, over the file it was last saved to or loaded from (or into a new
+/// one), while the save screens show, and the season waits until the write has ended. Its result is the save
+/// flow's to report.
+class SeasonAutoSave final : public SaveLoadListener {
+public:
+    void Start() { writing_ = franchise::FranHasUserSkivor() && GetSaveLoadState().BeginSaveCareerNow(this); }
+    [[nodiscard]] bool Finished() const { return !writing_; }
+    void Forget() { writing_ = false; }
+
+    void WriteFinished(int32_t, int32_t) override { writing_ = false; }
+    void StorageNotice(int32_t) override { writing_ = false; }
+
+private:
+    bool writing_ = false;
+};
 
 class SeasonScreenHooks final : public franchise::ScreenHooks {
 public:
@@ -75,6 +94,17 @@ public:
         SimLogAddLine(static_cast<int32_t>(kind), upperCaseText);
     }
     void SimComplete(bool autoSaveOn) override { SimLogNotifyComplete(autoSaveOn); }
+
+    bool AutoSaveOn() override { return IsAutoSaveOn(); }
+    void ShowSavePopup() override { autoSave_.Start(); }
+    bool SavePopupFinished() override { return autoSave_.Finished(); }
+    /// The save screens go with the save.
+    void CloseSavePopup() override
+    {
+        autoSave_.Forget();
+        CloseIfShown(franchise::ScreenId::SaveBackdrop, ScreenLevel::Base);
+        CloseIfShown(franchise::ScreenId::SaveProgress, ScreenLevel::Frame);
+    }
     void ShowHintBar(std::string_view text) override
     {
         const std::string argument(text);
@@ -110,8 +140,15 @@ public:
 
 private:
     static void PopupClosed(uint8_t);
+    static void CloseIfShown(franchise::ScreenId screen, ScreenLevel level)
+    {
+        const ScreenLevelManager* levels = GetScreenLevelManager();
+        if (levels != nullptr && levels->IsScreenOnLevel(static_cast<int32_t>(screen), LevelOf(level)))
+            (void)ScreenCloseLevel(LevelOf(level), nullptr);
+    }
 
     std::function<void()> closed_;
+    SeasonAutoSave autoSave_;
 };
 
 SeasonScreenHooks seasonScreens;

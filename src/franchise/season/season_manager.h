@@ -236,6 +236,7 @@ private:
     void EnterNextView();
     void ShowSimScreen();
     void ShowSaveScreens();
+    void RoomBackAfterSave();
     bool CloseFinishedSavePopup();
     DbResult RunSimBegin();
     DbResult RunSimEnter();

@@ -6,6 +6,8 @@
 
 #include "driver_career.h"
 #include "franchise/data/people_queries.h"
+#include "franchise/data/settings/setting_codes.h"
+#include "franchise/data/settings/settings.h"
 #include "program_home.h"
 #include "season_hand.h"
 #include "shell/app/entry.h"
@@ -14,6 +16,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -90,6 +93,43 @@ TEST_F(SeasonRoad, AMeetingDeclinedAtItsEndIsOfferedAgainOnceTheUserHasPutDownWh
     EXPECT_EQ(meetingAsked(hand), 2) << "asked once, declined, and asked once more after the chair" << road;
     ASSERT_FALSE(hand.rooms.empty());
     EXPECT_NE(hand.rooms.back().first, TaskType::StartOfYearMeeting) << "the second answer ended the meeting" << road;
+}
+
+// With automatic saving chosen, the season saves the career as the day turns: the save screens come up while the
+// career is written over the file it was loaded from, and the day goes on in the office to its next task.
+TEST_F(SeasonRoad, WithAutomaticSavingTheCareerIsSavedOverItsFileAsTheDayTurns)
+{
+    using franchise::TaskType;
+    using namespace core::literals;
+    constexpr int32_t kSaveBackdrop = 104;
+    constexpr int32_t kBackdropLevel = 1;
+    SaveDriverCareer(home_);
+    const std::filesystem::path career = home_ / "strandel" / "Saved" / "Career1" / "Career1";
+    ASSERT_TRUE(std::filesystem::exists(career));
+    const std::filesystem::file_time_type savedAt = std::filesystem::last_write_time(career);
+    SeasonHand hand;
+    bool optionSet = false;
+    bool saveScreens = false;
+    hand.watch = [&] {
+        // The user turns it on in the office, as the options there do: the career's load brings its own options.
+        if (!optionSet && InRoom())
+            optionSet = franchise::SettingsWriteInt(franchise::kSystemOptions, "OASA"_cc, 1) == tdb::DbResult::Ok;
+        saveScreens = saveScreens || ScreenShown(kSaveBackdrop, kBackdropLevel);
+    };
+    hand.stopAfter = [](const SeasonHand&) { return Task() == TaskType::WeeklyStaffMeeting; };
+    const int code =
+        shell::RunProgram({.commandLine = "nopicture", .noPicture = true, .afterTick = [&] { hand.Tick(); }});
+    ASSERT_EQ(code, shell::kExitNormal) << shell::FatalMessage().value_or("");
+    std::string road;
+    for (const std::string& step : hand.trace)
+        road += "\n  " + step;
+    ASSERT_FALSE(hand.hung) << "the road stopped; it went:" << road;
+    EXPECT_TRUE(optionSet);
+    EXPECT_TRUE(saveScreens) << "the save screens show while the career is written" << road;
+    EXPECT_NE(std::filesystem::last_write_time(career), savedAt) << "the career is written over its file";
+    ASSERT_FALSE(hand.rooms.empty());
+    EXPECT_EQ(hand.rooms.back(), std::pair(TaskType::WeeklyStaffMeeting, office::RoomIndex::MeetingRoom))
+        << "after the save the day goes on in its room" << road;
 }
 
 }  // namespace

@@ -60,7 +60,10 @@ DbResult SeasonManager::RunCurrentState()
     case RunState::ViewChange:
         return Screens().LevelsIdle() ? RunViewChange() : DbResult::Ok;
     case RunState::SaveDone:
-        return goWhen(CloseFinishedSavePopup(), RunState::SaveSettle);
+        if (!CloseFinishedSavePopup())
+            return DbResult::Ok;
+        RoomBackAfterSave();
+        return goWhen(true, RunState::SaveSettle);
     case RunState::SaveSettle:
         return goWhen(Screens().LevelsIdle(), RunState::Idle);
     case RunState::SaveThenSim:
@@ -117,6 +120,14 @@ bool SeasonManager::CloseFinishedSavePopup()
     Screens().CloseSavePopup();
     saveRequested_ = false;
     return true;
+}
+
+/// The save screens took the place of the room's own, and the day goes on in the room: its screens come back.
+void SeasonManager::RoomBackAfterSave()
+{
+    const ViewEntry view = ViewOf(at_.viewKind);
+    if (!view.onTheField)
+        Shell().SwitchView(view.view);
 }
 
 void SeasonManager::EnterNextView()
