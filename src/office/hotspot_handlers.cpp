@@ -667,6 +667,25 @@ void OfficeHandlersReset()
     hs.user = user;
 }
 
+bool OfficePhoneBusy()
+{
+    const OfficeEnvironment& room = GetCurrentOfficeEnv();
+    for (const Hotspot& spot : room.Hotspots())
+        if (spot.handlerId == static_cast<int32_t>(HandlerId::Phone) && spot.handler != nullptr)
+            return spot.handler->busy != 0;
+    return false;
+}
+
+bool OfficePhoneInFocus()
+{
+    return GetCurrentOfficeEnv().CurrentHotspotHandler() == &phone;
+}
+
+bool OfficePhoneRinging()
+{
+    return OfficePhoneInFocus() && phone.Pending(0) != 0;
+}
+
 void OfficeReturnCamera()
 {
     OfficeEnvironment& room = GetCurrentOfficeEnv();

@@ -126,4 +126,11 @@ void OfficeTrophyGridMove(int32_t direction);
 /// Whether a trophy of the case is seen close up (screen 44 is up for it).
 [[nodiscard]] bool OfficeTrophySubViewOpen();
 
+/// The current room's phone (the first day's or the office's own) is in use: its interaction runs.
+[[nodiscard]] bool OfficePhoneBusy();
+/// The office's own phone is the current room's object in focus.
+[[nodiscard]] bool OfficePhoneInFocus();
+/// The phone in focus rings: calls or messages wait on it.
+[[nodiscard]] bool OfficePhoneRinging();
+
 }  // namespace office

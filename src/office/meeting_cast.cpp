@@ -246,6 +246,18 @@ void OfficeStopTalkAnimations()
         manager->PlayOn(head->index, kRestState, 0);
 }
 
+void OfficeLookAtParticipant(int32_t participant)
+{
+    OfficeEnvironment& room = GetCurrentOfficeEnv();
+    const auto seat = std::ranges::find_if(cast.seats, [participant](const Seat& s) {
+        return s.taken && s.participant == participant && !IsHeadSkivor(s.member);
+    });
+    if (seat == cast.seats.end())
+        return;
+    if (const Hotspot* chair = ChairOf(room, seat->hotspot))
+        (void)room.GoToCameraStop(chair->cameraStop, false);
+}
+
 bool OfficeSpeakerHoldsPose(int32_t frames)
 {
     const OfficeAnimManager* manager = GetOfficeAnimManager();

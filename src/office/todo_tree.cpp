@@ -202,6 +202,11 @@ int32_t OfficeTodoGetKind()
     return hud.kind;
 }
 
+void OfficeTodoSetKind(int32_t kind)
+{
+    hud.kind = kind;
+}
+
 void OfficeTodoCreate()
 {
     if (todo.tree != nullptr)

@@ -70,6 +70,7 @@ struct TodoHudHooks {
 void OfficeTodoSetHudHooks(const TodoHudHooks& hooks);
 /// The kind of interaction that the bar shows next (the draft's picks, the user on the clock, none).
 [[nodiscard]] int32_t OfficeTodoGetKind();
+void OfficeTodoSetKind(int32_t kind);
 
 /// The one tree set of the running HUD task list.
 void OfficeTodoCreate();

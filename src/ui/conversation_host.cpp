@@ -4,13 +4,26 @@
 #include "franchise/season/hooks.h"
 #include "franchise/season/manager/sim_lines.h"
 #include "franchise/season/season_manager.h"
+#include "office/environment.h"
 #include "office/help_hints.h"
+#include "office/hotspot_handlers.h"
 #include "office/meeting_cast.h"
+#include "office/office_views.h"
+#include "office/todo_tree.h"
+#include "pending/playbooks.h"
 #include "shell/flow/groups.h"
+#include "shell/input/input_contexts.h"
+#include "ui/generic_popup.h"
+#include "ui/pause_state.h"
+#include "ui/roster/roster_screen.h"
 #include "ui/screen_flows.h"
 #include "ui/screen_manager.h"
 #include "ui/widgets/job_offer_report.h"
+#include "ui/widgets/office_hud_notices.h"
+#include "ui/widgets/office_hud_refresh.h"
 #include "ui/widgets/widget_registry.h"
+
+#include <utility>
 
 namespace ui {
 namespace {
@@ -20,6 +33,26 @@ constexpr int32_t kOfficeHelp = 6;
 constexpr int32_t kNoHelp = 9;
 constexpr int32_t kDraftBoardView = 2;
 constexpr int32_t kDraftBoardScreen = 94;
+constexpr int32_t kPhoneView = 1;
+constexpr int32_t kPhoneCallScreen = 51;
+constexpr int32_t kConversationView = 3;
+constexpr int32_t kConversationScreen = 59;
+constexpr int32_t kOfficeViewScreen = 41;
+constexpr int32_t kOfficeViewLevel = 2;
+constexpr int32_t kInteractionRunning = 1;
+
+/// The office's side of a meeting held through the conversation: whether one is under way, and whether the office
+/// is to take its own view back once the talk is over.
+struct MeetingState {
+    bool marked = false;
+    bool resume = false;
+};
+MeetingState meeting;
+
+/// The poses that the talked-to person alone takes: a reply that pleased him, or one that did not.
+constexpr office::TalkPose kPleased{7, 0};
+constexpr office::TalkPose kDispleased{8, 0};
+constexpr office::TalkPose kNoPose{};
 
 class UiConversationHost final : public franchise::ConversationHost {
 public:
@@ -42,11 +75,23 @@ public:
     void CloseLevel(int32_t level) override { (void)ScreenCloseLevel(level, nullptr); }
     /// The talk is over: the object it was held at gives the focus back, which takes its screens down.
     void NormalInput() override { OfficeActivateFocusedView(); }
-    /// What the office's bar offers next: the conversation hands it back to nothing in particular.
-    void SetInteractionKind(int32_t kind) override
+    /// The bar leaves the talk's help line for the office's own and brings its task line up to date.
+    void NormalHud() override
     {
-        franchise::Office().FlashHint(static_cast<franchise::HudHint>(kind));
+        office::OfficeShowHint(kOfficeHelp, 0, true);
+        OfficeHudRefreshTask();
     }
+    void HudFlash(franchise::GoalNotice notice) override { OfficeHudFlash(static_cast<HudNotice>(notice)); }
+    void SetInteractionKind(int32_t kind) override { office::OfficeTodoSetKind(kind); }
+    void SetPendingView(int32_t view, int32_t mode) override
+    {
+        OfficeSetDeferredView(view, static_cast<ViewMode>(mode));
+    }
+    /// The game plan screen keeps which side it opens on: the offence while the flag is set.
+    void SetAlternateView(bool on) override { pending::GamePlanSetSelector(on ? 1 : 0); }
+    void SetTaskViewMode(int32_t mode) override { RosterSetExitState(mode); }
+    void SetMeetingMarker(bool on) override { meeting.marked = on; }
+    void SetResume() override { meeting.resume = true; }
     void RefreshTaskList() override { franchise::Office().RefreshHud(); }
     /// Only a report that is up is prepared again: a first preparation marks every offer unread, which must wait
     /// until the offers are there to be read.
@@ -67,6 +112,37 @@ public:
         office::OfficeAnimateTalk(franchise::TheConversation().CurrentSlot(), {otherAnimation, otherBlend},
                                   {ownAnimation, ownBlend});
     }
+    void React(bool positive) override
+    {
+        if (OfficeRunning())
+            office::OfficeAnimateTalk(franchise::TheConversation().CurrentSlot(), positive ? kPleased : kDispleased,
+                                      kNoPose);
+    }
+    /// The talk is done: the person talked to sits down in his chair again and the head skivor goes back to rest.
+    void WalkMeetingCharactersToPlaces() override { office::OfficeStopTalkAnimations(); }
+    bool PhoneBusy() override { return office::OfficePhoneBusy(); }
+    bool PhoneIsCurrentObject() override { return office::OfficePhoneInFocus(); }
+    bool PhoneIsRinging() override { return office::OfficePhoneRinging(); }
+    void ActivateFocusedObject() override { office::OfficeEndInteraction(); }
+    /// The office forgets the interaction that the call ended, so that the switch after it is made at once.
+    void ResetOfficeFlags() override { OfficeViewsClearFlags(); }
+    /// A call held outside the office was pushed over the screens; they come back.
+    void PopCallLevel() override
+    {
+        const ScreenLevelManager* levels = GetScreenLevelManager();
+        if (levels != nullptr && levels->StackDepth() > 0)
+            (void)ScreenGoBack(RequestMode::Normal);
+    }
+    /// A call is held at the phone, on its call screen; the object in use is put down for it first.
+    void ShowCall(int32_t) override { (void)OfficeSwitchView(kPhoneView, kPhoneCallScreen); }
+    /// The talk goes on in the office's conversation view, whoever it is with.
+    void ShowOfficeConversation(int32_t) override { (void)OfficeSwitchView(kConversationView, kConversationScreen); }
+    /// The staff member who asked for the meeting is looked at, and the talk icon counts it.
+    void AnnounceMeeting(int32_t) override
+    {
+        office::OfficeLookAtParticipant(franchise::TheConversation().CurrentSlot());
+        franchise::Office().ShowPrompt(franchise::TodoTree::Talk);
+    }
 };
 
 UiConversationHost host;
@@ -81,6 +157,25 @@ void BindConversationHost()
 void UnbindConversationHost()
 {
     franchise::ConversationHostBind(nullptr);
+    meeting = MeetingState{};
+}
+
+void ConversationHostStep()
+{
+    if (!meeting.resume || franchise::TheConversation().IsBusy() || !ScreenLevelsIdle() || GenPopBusy() ||
+        PauseIsActive())
+        return;
+    meeting.resume = false;
+    const bool held = std::exchange(meeting.marked, false);
+    // An object still in use puts the office's view back itself when it is put down.
+    if (!held || !shell::IsOffFieldRunning() || franchise::InSkivorCreation() ||
+        office::GetCurrentOfficeEnv().InteractionState() == kInteractionRunning)
+        return;
+    const ScreenLevelManager* levels = GetScreenLevelManager();
+    if (levels == nullptr || levels->IsScreenOnLevel(kOfficeViewScreen, kOfficeViewLevel))
+        return;
+    (void)ScreenRequestSubmit(kOfficeViewScreen, kOfficeViewLevel, RequestMode::Deferred, kOrdinaryRequest, nullptr);
+    shell::SetInputContext(shell::InputContext::Office);
 }
 
 }  // namespace ui

@@ -6,5 +6,8 @@ namespace ui {
 
 void BindConversationHost();
 void UnbindConversationHost();
+/// One office frame: a meeting that has been settled hands the office its own view and input back once the talk
+/// is over and the screens are still.
+void ConversationHostStep();
 
 }  // namespace ui

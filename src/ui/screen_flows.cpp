@@ -237,6 +237,18 @@ void OfficeMarkViewRestore()
         flows.views.restore = true;
 }
 
+void OfficeSetDeferredView(int32_t index, ViewMode mode)
+{
+    flows.views.deferred.index = index;
+    flows.views.deferred.mode = mode;
+}
+
+void OfficeViewsClearFlags()
+{
+    flows.views.ready = false;
+    flows.views.restore = false;
+}
+
 bool OfficeViewSwitch(ViewMode mode, int32_t index, int32_t screen)
 {
     if (index >= kOfficeViewCount)

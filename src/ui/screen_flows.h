@@ -50,6 +50,11 @@ void OfficeViewsSetReady();
 [[nodiscard]] bool OfficeViewsNotReady();
 [[nodiscard]] bool OfficeViewDeferredPending();
 void OfficeMarkViewRestore();
+/// The view and mode of the switch that waits for the running interaction to end; its screen stays as it was.
+void OfficeSetDeferredView(int32_t index, ViewMode mode);
+/// Forgets that an interaction has begun and that its screen is to be shown again, so that the next switch is made
+/// at once.
+void OfficeViewsClearFlags();
 /// Switches to a view's screen: at once for the view in focus, deferred while an interaction is starting.
 bool OfficeViewSwitch(ViewMode mode, int32_t index, int32_t screen);
 bool OfficeSwitchView(int32_t index, int32_t screen);

@@ -231,6 +231,27 @@ TEST_F(HandlerTest, ThePhoneSpinsForCallsOrMessagesAndAnswersMessagesAsCalls)
     EXPECT_EQ(phone.busy, 1);
 }
 
+TEST_F(HandlerTest, ThePhoneRingsOnlyInFocusWithCallsWaitingAndIsBusyWhileInUse)
+{
+    constexpr int32_t kPhone = 3;
+    constexpr int32_t kComputer = 0;
+    ASSERT_TRUE(OfficeTodo()->Add(2, 3, 1));
+    Office().SetHotspots(Office().Hotspots(), kComputer);
+    EXPECT_FALSE(OfficePhoneInFocus());
+    EXPECT_FALSE(OfficePhoneRinging()) << "a phone out of focus is not the one that rings";
+    Office().SetHotspots(Office().Hotspots(), kPhone);
+    EXPECT_TRUE(OfficePhoneInFocus());
+    EXPECT_TRUE(OfficePhoneRinging());
+    EXPECT_FALSE(OfficePhoneBusy());
+    ASSERT_TRUE(OfficeTodo()->Remove(2, 3, 1));
+    EXPECT_FALSE(OfficePhoneRinging()) << "nothing waits on it any more";
+
+    Select(kPhone);
+    EXPECT_TRUE(OfficePhoneBusy()) << "picked up";
+    ASSERT_TRUE(OfficeEnvActivateFocus(Office()));
+    EXPECT_FALSE(OfficePhoneBusy()) << "put down";
+}
+
 TEST_F(HandlerTest, TheInTrayWithNothingToReadShowsAPopupAndStartsNothing)
 {
     const int32_t before = Office().InteractionState();

@@ -41,6 +41,7 @@
 #include "match/flow/team_slots.h"
 #include "office/todo_tree.h"
 #include "pending/match.h"
+#include "pending/playbooks.h"
 #include "shell/flow/career_start.h"
 #include "support/franchise/franchise_fixture.h"
 #include "tdb/database.h"
@@ -618,6 +619,38 @@ TEST_F(OfficeWidgets, AConversationThatEndsTheUsersPickTakesTheBarsDraftPromptAw
     franchise::ConversationHostBound().SetInteractionKind(0);
     EXPECT_EQ(office::OfficeTodoGetKind(), 0);
     office::OfficeTodoDestroy();
+}
+
+TEST_F(OfficeWidgets, AConversationsGoalNoticeFlashesItsOwnTextOnTheBar)
+{
+    Spawn(ClipProbe::kName, "SkivorHUDTaskbar", "Office");
+    const struct {
+        franchise::GoalNotice notice;
+        const char* number;
+        const char* text;
+    } cases[] = {{franchise::GoalNotice::Gained, "1", "HF01"},
+                 {franchise::GoalNotice::Lost, "2", "HF02"},
+                 {franchise::GoalNotice::AllAchieved, "3", "HF03"}};
+    for (const auto& c : cases) {
+        ClipProbe::calls.clear();
+        franchise::ConversationHostBound().HudFlash(c.notice);
+        ASSERT_EQ(ClipProbe::calls.size(), 1u) << c.text;
+        EXPECT_EQ(ClipProbe::calls[0], (std::vector<std::string>{c.number, Ui(c.text)}));
+    }
+    Kill(ClipProbe::kName, "SkivorHUDTaskbar");
+}
+
+TEST_F(OfficeWidgets, AReplyThatOpensTheRosterOrTheGamePlanSetsWhatTheScreenOpensOn)
+{
+    constexpr int32_t kGoTo = 41;
+    franchise::ConversationSession& session = franchise::TheConversation();
+    ui::RosterSetExitState(0);
+    session.RunAction({kGoTo, 24, 8});
+    EXPECT_EQ(ui::RosterExitState(), 2) << "leaving the roster goes back to the office";
+    session.RunAction({kGoTo, 20, 104});
+    EXPECT_EQ(pending::GamePlanSelector(), 0) << "the defence";
+    session.RunAction({kGoTo, 24, 103});
+    EXPECT_EQ(pending::GamePlanSelector(), 1) << "the offence";
 }
 
 TEST_F(OfficeWidgets, ThePhoneCardLabelsItsFieldsAndRefreshesTheFirstMessageField)

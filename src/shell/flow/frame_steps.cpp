@@ -27,6 +27,7 @@
 #include "shell/flow/menus.h"
 #include "shell/input/controller_map.h"
 #include "shell/input/pads.h"
+#include "ui/conversation_host.h"
 #include "ui/pause_state.h"
 
 #include <algorithm>
@@ -242,10 +243,12 @@ bool OfficeFrame()
             PadEvaluateBindings(kAllPads);
             MenusFrame();
             ui::PauseTick();
-            if (creating)
+            if (creating) {
                 office::OfficeIntroduction();
-            else
+            } else {
                 OfficeSeasonStep();
+                ui::ConversationHostStep();
+            }
             office::GetCurrentOfficeEnv().Update();
             office::OfficeCameraUpdate();
             StepOfficePeople();

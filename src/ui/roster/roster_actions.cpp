@@ -17,6 +17,7 @@
 #include "ui/roster/roster_lists.h"
 #include "ui/roster/roster_providers.h"
 #include "ui/roster/roster_screen.h"
+#include "ui/screen_manager.h"
 
 #include <cstdio>
 
@@ -120,12 +121,35 @@ void RosterWatchResult(uint8_t answer)
         ActionDone();
 }
 
+namespace {
+
+/// A call made from one of the computer's player lists goes back to that list when it ends.
+void NoteCallOrigin()
+{
+    struct Origin {
+        int32_t screen;
+        int32_t callState;
+    };
+    constexpr Origin kOrigins[] = {{101, 2}, {82, 3}};
+    constexpr int32_t kListLevel = 2;
+    const ScreenLevelManager* levels = GetScreenLevelManager();
+    if (levels == nullptr)
+        return;
+    for (const Origin& origin : kOrigins)
+        if (levels->IsScreenOnLevel(origin.screen, kListLevel))
+            franchise::TheConversation().SetCallScreenState(origin.callState);
+}
+
+}  // namespace
+
 void RosterReleaseConfirmed(uint8_t answer)
 {
     const franchise::PlayerId player = RosterSelectedPlayer();
     if (answer != kYes || player == franchise::kNoPlayer)
         return;
+    NoteCallOrigin();
     if (!franchise::TheConversation().AgentCallAboutPlayer(player)) {
+        franchise::TheConversation().SetCallScreenState(0);
         GenPopShowInfo("RO65");
         return;
     }

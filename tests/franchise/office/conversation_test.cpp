@@ -484,6 +484,53 @@ TEST(ConversationScreen, LetsTalkOpensTheNegotiationTableOfThePersonInTheTalk)
     EXPECT_TRUE(host.views.empty());
 }
 
+struct CallEndHost : ConversationHost {
+    bool OfficeRunning() override { return true; }
+    bool PhoneBusy() override { return phoneBusy; }
+    void ResetOfficeFlags() override { ++flagResets; }
+    void SwitchView(int32_t view, int32_t screen) override
+    {
+        if (view != 3)  // the talk's own view
+            views.emplace_back(view, screen);
+    }
+    bool phoneBusy = false;
+    int32_t flagResets = 0;
+    std::vector<std::pair<int32_t, int32_t>> views;
+};
+
+TEST_F(ConversationTest, ACallEndsOnTheListItWasMadeFromOnceThePhoneIsDown)
+{
+    using Views = std::vector<std::pair<int32_t, int32_t>>;
+    const struct {
+        int32_t state;
+        ReplyMode mode;
+        bool phoneBusy;
+        Views views;
+        int32_t stateAfter;
+    } cases[] = {
+        {2, ReplyMode::Call, false, {{0, 101}}, 0},  // the salary cap list
+        {3, ReplyMode::Call, false, {{0, 82}}, 0},   // the player roster list
+        {2, ReplyMode::Call, true, {}, 2},           // the phone is still in use: nothing yet
+        {1, ReplyMode::Call, false, {}, 0},          // a plain call
+        {2, ReplyMode::Default, false, {}, 2},       // a talk that is no call leaves the call alone
+    };
+    for (const auto& c : cases) {
+        CallEndHost host;
+        host.phoneBusy = c.phoneBusy;
+        ConversationHostBind(&host);
+        ConversationSession session;
+        ASSERT_TRUE(session.StartSession(SessionType::Office));
+        session.SetCallScreenState(c.state);
+        session.StartTopic(Start::Topic, 1088, c.mode);
+        ASSERT_TRUE(session.IsBusy());
+        session.End(ConversationHooks::Ending::Close);
+        ConversationHostBind(nullptr);
+        EXPECT_EQ(host.views, c.views) << "state " << c.state;
+        EXPECT_EQ(host.flagResets, static_cast<int32_t>(c.views.size())) << "state " << c.state;
+        EXPECT_EQ(session.CallScreenState(), c.stateAfter) << "state " << c.state;
+    }
+}
+
 struct FrameHost : ConversationHost {
     void CloseLevel(int32_t level) override { closed.push_back(level); }
     void UpdateApprovalReport() override { ++reportUpdates; }

@@ -129,11 +129,11 @@ void RecheckGoals()
     if (after == before)
         return;
     if (after == count)
-        host.HudFlash("HF03");
+        host.HudFlash(GoalNotice::AllAchieved);
     else if (after < before)
-        host.HudFlash("HF02");
+        host.HudFlash(GoalNotice::Lost);
     else
-        host.HudFlash("HF01");
+        host.HudFlash(GoalNotice::Gained);
 }
 
 void SetUserFlag(FourCc field, int32_t value, std::string_view ticker)

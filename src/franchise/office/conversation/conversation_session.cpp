@@ -622,8 +622,11 @@ bool ConversationSession::AgentCallAboutPlayer(PlayerId player)
         if (topic == kEarlyExtension && (!openOffer || !negotiation->fitsUnderCap))
             topic = kWaitForOthers;
     }
+    // A call made from a list of the computer goes back to that list when it ends; any other is a plain call.
     const bool inCall = callScreenState_ >= kFirstCallState && callScreenState_ <= kLastCallState;
-    ConversationHostBound().ShowCall(inCall ? callScreenState_ : kPlainCallState);
+    if (!inCall)
+        callScreenState_ = kPlainCallState;
+    ConversationHostBound().ShowCall(callScreenState_);
     currentSlot_ = kPhoneParticipant;
     StartTopic(Start::Topic, topic, ReplyMode::Call);
     return true;
@@ -713,10 +716,10 @@ void ConversationSession::EndOfCallStep()
 
 void ConversationSession::AfterTopic()
 {
-    constexpr int32_t kCallMode = 5;
     if (silent_)
         return;
-    if (sessionMode_ == kCallMode)
+    // A topic played in the mode of a call is the end of a call.
+    if (mode_ == static_cast<int32_t>(ReplyMode::Call))
         EndOfCallStep();
     else if (!ConversationHostBound().OfficeRunning() && !active_)
         ConversationHostBound().PopCallLevel();

@@ -10,6 +10,7 @@
 #pragma once
 
 #include "franchise/data/ids.h"
+#include "franchise/records/goals/goal_updates.h"
 #include "franchise/season/hooks.h"
 
 #include <array>
@@ -108,13 +109,20 @@ public:
     virtual void NormalHud() {}
     virtual void NormalInput() {}
     virtual void Ticker(std::string_view /*text*/) {}
-    virtual void HudFlash(std::string_view /*textId*/) {}
+    /// The bar flashes how the week's goals changed.
+    virtual void HudFlash(GoalNotice) {}
+    /// What the office's bar offers next.
     virtual void SetInteractionKind(int32_t /*kind*/) {}
-    virtual void SetPendingView(int32_t /*first*/, int32_t /*second*/) {}
+    /// The office view (and its mode) that comes up once the object in use is put down.
+    virtual void SetPendingView(int32_t /*view*/, int32_t /*mode*/) {}
+    /// The game plan screen opens on the offence (on) or the defence.
     virtual void SetAlternateView(bool /*on*/) {}
+    /// Where leaving the roster screen goes.
     virtual void SetTaskViewMode(int32_t /*mode*/) {}
     virtual void OpenDraftBoard() {}
+    /// A meeting is held in the office (on), or the one that was pending is settled.
     virtual void SetMeetingMarker(bool /*on*/) {}
+    /// Once the talk is over the office goes back to its own view.
     virtual void SetResume() {}
     /// The other party of a topic and the head skivor play an animation with its blend.
     virtual void Animate(int32_t /*otherAnimation*/, int32_t /*otherBlend*/, int32_t /*ownAnimation*/,
