@@ -252,10 +252,11 @@ void OfficeLookAtParticipant(int32_t participant)
     const auto seat = std::ranges::find_if(cast.seats, [participant](const Seat& s) {
         return s.taken && s.participant == participant && !IsHeadSkivor(s.member);
     });
-    if (seat == cast.seats.end())
+    // An object in use keeps the focus; the talk waits on its screens.
+    constexpr int32_t kInteractionRunning = 1;
+    if (seat == cast.seats.end() || room.InteractionState() == kInteractionRunning)
         return;
-    if (const Hotspot* chair = ChairOf(room, seat->hotspot))
-        (void)room.GoToCameraStop(chair->cameraStop, false);
+    (void)room.FocusHotspot(seat->hotspot, false);
 }
 
 bool OfficeSpeakerHoldsPose(int32_t frames)

@@ -45,7 +45,8 @@ struct TalkPose {
 void OfficeAnimateTalk(int32_t participant, TalkPose other, TalkPose own);
 /// The talk is over: the last speaker sits down again and the head skivor goes back to rest.
 void OfficeStopTalkAnimations();
-/// The camera turns to the chair of the person seated as the participant; nothing when nobody sits for him.
+/// The chair of the person seated as the participant takes the focus, and the camera turns to it; nothing when
+/// nobody sits for him or while an object is in use.
 void OfficeLookAtParticipant(int32_t participant);
 /// True when nobody has spoken, or the last speaker's animation spans at most that many frames.
 [[nodiscard]] bool OfficeSpeakerHoldsPose(int32_t frames);

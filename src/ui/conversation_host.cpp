@@ -123,7 +123,12 @@ public:
     bool PhoneBusy() override { return office::OfficePhoneBusy(); }
     bool PhoneIsCurrentObject() override { return office::OfficePhoneInFocus(); }
     bool PhoneIsRinging() override { return office::OfficePhoneRinging(); }
-    void ActivateFocusedObject() override { office::OfficeEndInteraction(); }
+    /// The object the call was taken at is put down, unless the end of the talk has done so already.
+    void ActivateFocusedObject() override
+    {
+        if (office::GetCurrentOfficeEnv().InteractionState() == kInteractionRunning)
+            office::OfficeEndInteraction();
+    }
     /// The office forgets the interaction that the call ended, so that the switch after it is made at once.
     void ResetOfficeFlags() override { OfficeViewsClearFlags(); }
     /// A call held outside the office was pushed over the screens; they come back.
@@ -133,11 +138,11 @@ public:
         if (levels != nullptr && levels->StackDepth() > 0)
             (void)ScreenGoBack(RequestMode::Normal);
     }
-    /// A call is held at the phone, on its call screen; the object in use is put down for it first.
+    /// A call is held at the phone, on its call screen; while another object is in use the switch waits for it.
     void ShowCall(int32_t) override { (void)OfficeSwitchView(kPhoneView, kPhoneCallScreen); }
     /// The talk goes on in the office's conversation view, whoever it is with.
     void ShowOfficeConversation(int32_t) override { (void)OfficeSwitchView(kConversationView, kConversationScreen); }
-    /// The staff member who asked for the meeting is looked at, and the talk icon counts it.
+    /// The staff member who asked for the meeting is turned to, and the talk icon counts it.
     void AnnounceMeeting(int32_t) override
     {
         office::OfficeLookAtParticipant(franchise::TheConversation().CurrentSlot());

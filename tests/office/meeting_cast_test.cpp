@@ -143,6 +143,24 @@ TEST_F(MeetingCast, TheMeetingAsksForItsPeopleBeforeItSeatsThem)
     EXPECT_TRUE(OfficeSlotMember(1).has_value()) << "and is seated once his people are made";
 }
 
+TEST_F(MeetingCast, AMeetingAskedForTurnsTheOfficeToTheChairOfWhoAskedUnlessAnObjectIsInUse)
+{
+    ASSERT_EQ(franchise::Season().ReplaceCurrentTask(TaskType::StartOfYearMeeting), DbResult::Ok);
+    ASSERT_EQ(Meeting().Begin(franchise::Season().GetCurrentTaskRow()), DbResult::Ok);
+    constexpr int32_t kComputer = 0;
+    constexpr int32_t kNobodysParticipant = 13;
+    ASSERT_TRUE(Office().FocusHotspot(kComputer, true));
+    OfficeLookAtParticipant(kNobodysParticipant);
+    EXPECT_EQ(Office().CurrentHotspot(), kComputer) << "nobody sits for him";
+    Office().SetInteractionState(1);
+    OfficeLookAtParticipant(ConversationHooks::kOwnerParticipant);
+    EXPECT_EQ(Office().CurrentHotspot(), kComputer) << "the computer is in use";
+    Office().SetInteractionState(0);
+    OfficeLookAtParticipant(ConversationHooks::kOwnerParticipant);
+    EXPECT_EQ(Office().CurrentHotspot(), kChair);
+    EXPECT_EQ(Office().FocusedStop(), Chair().cameraStop) << "the camera looks at him";
+}
+
 TEST_F(MeetingCast, APersonWithoutASeatInTheRoomIsNotPlaced)
 {
     const franchise::CastMember visitor{.kind = franchise::CastMember::Kind::Visitor, .role = 3};
