@@ -145,8 +145,7 @@ TEST_F(MeetingCast, TheMeetingAsksForItsPeopleBeforeItSeatsThem)
 
 TEST_F(MeetingCast, AMeetingAskedForTurnsTheOfficeToTheChairOfWhoAskedUnlessAnObjectIsInUse)
 {
-    ASSERT_EQ(franchise::Season().ReplaceCurrentTask(TaskType::StartOfYearMeeting), DbResult::Ok);
-    ASSERT_EQ(Meeting().Begin(franchise::Season().GetCurrentTaskRow()), DbResult::Ok);
+    ASSERT_TRUE(OfficePlaceCharacter(Office(), 1, {.kind = franchise::CastMember::Kind::Owner, .role = 15}));
     constexpr int32_t kComputer = 0;
     constexpr int32_t kNobodysParticipant = 13;
     ASSERT_TRUE(Office().FocusHotspot(kComputer, true));
