@@ -46,7 +46,7 @@ constexpr std::array<HelpRow, kHelpContexts> kHelpRows{{
     {"HD07", "HD08", "HD84"},  // the in-tray
     {"HD11", "HD12", "HD88"},  // moving around the office
     {"CR78", "34HP", "HD87"},  // a meeting in progress
-    {"HDCT", "HDCM", "HD37"},  // the war room's clipboard
+    {"HDCT", "HDCM", "HDCH"},  // the war room's clipboard
     {"HD13", "HD14", "HD93"},  // the war room's chair
     {"16HD", "HD16", "HD90"},  // the calendar
     {"17HD", "HD18", "HD91"},  // the depth chart

@@ -22,6 +22,7 @@
 #include "franchise/records/league/schedule_support.h"
 #include "franchise/records/setup/special_game.h"
 #include "franchise/season/calendar.h"
+#include "franchise/season/tasks/draft_day.h"
 #include "franchise/season/team_control.h"
 #include "franchise/staff/skivors/staff_posts.h"
 #include "office/environment.h"
@@ -57,6 +58,7 @@ constexpr size_t kSimLogCapacity = 16;
 constexpr size_t kSimLineKept = 35;
 constexpr size_t kSimLineSent = 255;
 constexpr size_t kPathLimit = 32;
+constexpr size_t kDraftScreenPathLimit = 128;
 constexpr int32_t kNoTeamIndex = 0xFFFF;
 constexpr std::array<std::string_view, 2> kDefaultTeams{"ALD", "BRK"};
 constexpr int32_t kTeamSelectBackground = 63;
@@ -84,7 +86,6 @@ struct ModeState {
     std::string simLogPath;
     bool simLogRegistered = false;
     std::vector<SimLine> simLines;
-    std::string draftTickerPath;
     uint8_t scoutingReport = 0;
     int32_t skivorRosterKind = 0;
     int32_t statCategory = 0;
@@ -240,9 +241,10 @@ kiv::KivValue* NativeSimLogUnregister(kiv::KivValue*, int32_t)
     return Undefined();
 }
 
+/// The draft keeps the ticker's path: its picks and its clock are sent to the ticker's screen there.
 kiv::KivValue* NativeDraftTickerRegister(kiv::KivValue*, int32_t)
 {
-    modeState.draftTickerPath = TextParam(0, kPathLimit);
+    franchise::DraftSetScreenPath(TextParam(0, kDraftScreenPathLimit));
     return Undefined();
 }
 

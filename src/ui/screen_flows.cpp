@@ -16,6 +16,7 @@
 #include "franchise/records/roster/depth_fill.h"
 #include "franchise/records/services/franchise_services.h"
 #include "franchise/season/season_manager.h"
+#include "franchise/season/tasks/draft_day.h"
 #include "franchise/staff/draft/draft.h"
 #include "office/office_views.h"
 #include "pending/match.h"
@@ -694,11 +695,11 @@ void DraftAnswer(uint8_t answer)
     flows.draftPlayer = kNoPlayer;
     if (answer != kDraftYes || player == kNoPlayer)
         return;
-    franchise::DraftRequestState state{};
-    const franchise::DbResult submitted =
-        franchise::DraftRequestSubmit(player, franchise::FranUserTeamId(), franchise::DraftPickKind::User, state);
-    if (submitted != franchise::DbResult::Ok || state != franchise::DraftRequestState::Accepted)
+    // The draft's day takes the pick: it asks the commissioner, records it and puts the next team on the clock.
+    if (franchise::DraftDay().UserPicks(player) != franchise::DbResult::Ok) {
+        std::fprintf(stderr, "The draft could not take the user's pick of player %d.\n", player);
         GenPopShowInfo("DRF3");
+    }
 }
 
 }  // namespace

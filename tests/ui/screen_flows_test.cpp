@@ -2,9 +2,16 @@
 // lists' drill-down, the office views' switches, and the pause menu and system popup on the screen manager.
 #include <gtest/gtest.h>
 
+#include "core/random/random_streams.h"
+#include "core/state/state_blocks.h"
 #include "franchise/data/people_queries.h"
 #include "franchise/data/text/ui_text.h"
 #include "franchise/personnel/league/league_structure.h"
+#include "franchise/personnel/players/career_phase.h"
+#include "franchise/personnel/players/positions.h"
+#include "franchise/personnel/roster/depth_tables.h"
+#include "franchise/personnel/roster/team_evaluation.h"
+#include "franchise/staff/draft/draft.h"
 #include "support/franchise/franchise_fixture.h"
 #include "tdb/query.h"
 #include "ui/generic_popup.h"
@@ -215,35 +222,57 @@ protected:
     void SetUp() override
     {
         FranchiseTest::SetUp();
-        // The user leads the first team of the league, which is on the clock.
+        // The draft's clock draws its delays from the scene's stream.
+        constexpr uint32_t kArenaSize = 64 << 10;
+        ASSERT_TRUE(core::CreateStateBlockRegistry(1));
+        group_ = core::CreateStateBlockGroup(core::kMatchGroup, 4,
+                                             {"STATE", core::MemHeapId::State, core::SystemMemory{}, kArenaSize, 16});
+        ASSERT_NE(group_, nullptr);
+        core::OpenStateBlockGroup(*group_);
+        ASSERT_NE(core::CreateRandomStreams(core::kRandomStreamCount, 5), nullptr);
+        // The starter's draft class, with its draft started and the first pick's owner on the clock: the user leads
+        // that team.
         ASSERT_EQ(franchise::LeagueStructureLoad(), tdb::DbResult::Ok);
+        ASSERT_EQ(franchise::PosSchemesLoad(), tdb::DbResult::Ok);
+        ASSERT_EQ(franchise::DepthTablesOpen(), tdb::DbResult::Ok);
+        ASSERT_EQ(franchise::YearsFitLoad(), tdb::DbResult::Ok);
+        ASSERT_EQ(franchise::DraftModuleOpen(), tdb::DbResult::Ok);
+        ASSERT_EQ(franchise::DraftStart(), tdb::DbResult::Ok);
+        bool finished = false;
+        ASSERT_EQ(franchise::DraftAdvancePick(finished), tdb::DbResult::Ok);
+        int32_t onClock = franchise::kNoTeam;
+        ASSERT_EQ(tdb::DbExec("select TGID into ? from DRIN"_q, &onClock), tdb::DbResult::Ok);
         ASSERT_EQ(tdb::DbExec("update SKVR set CFUC = 0"_q), tdb::DbResult::Ok);
-        ASSERT_EQ(tdb::DbExec("update SKVR set CFUC = 1 where TGID = ? and COPS = 0"_q, franchise::LeagueTeamIdAt(0)),
-                  tdb::DbResult::Ok);
+        ASSERT_EQ(tdb::DbExec("update SKVR set CFUC = 1 where TGID = ? and COPS = 0"_q, onClock), tdb::DbResult::Ok);
         franchise::FranUserSkivorReset();
-        ASSERT_EQ(tdb::DbExec("delete from DRIN"_q), tdb::DbResult::Ok);
-        ASSERT_EQ(tdb::DbExec("insert into DRIN set DRST = 1, DPNM = 0, TGID = ?"_q, franchise::FranUserTeamId()),
-                  tdb::DbResult::Ok);
-        ASSERT_EQ(tdb::DbExec("select PGID into ? from PLAY where TGID = 1009"_q, &prospect_), tdb::DbResult::Ok);
-        ASSERT_EQ(tdb::DbExec("insert into DRPL set PGID = ?, PPOS = 0, PDRP = 0, POVR = 60, PWRA = 0, DRTM = 1023, "
-                              "DPNM = 0, DRPN = 15, DGRA = 14, DGPO = 0"_q,
-                              prospect_),
+        ASSERT_EQ(tdb::DbExec("select PGID into ? from DRPL where DRTM = ?"_q, &prospect_, franchise::kNoTeam),
                   tdb::DbResult::Ok);
     }
     void TearDown() override
     {
         franchise::FranUserSkivorReset();
+        franchise::DraftModuleClose();
+        franchise::TeamEvalTrackingClose();
+        franchise::YearsFitFree();
+        franchise::DepthTablesClose();
+        franchise::PosSchemesReset();
         franchise::LeagueStructureFree();
+        if (group_) {
+            core::DestroyStateBlockGroup(*group_);
+            group_ = nullptr;
+        }
+        core::DestroyStateBlockRegistry();
         FranchiseTest::TearDown();
     }
-    int32_t Requests()
+    /// The team that has drafted the prospect; the pool's own while nobody has.
+    int32_t DraftedBy()
     {
-        int32_t count = -1;
-        EXPECT_EQ(tdb::DbExec("select count(*) into ? from DRRS where PGID = ?"_q, &count, prospect_),
-                  tdb::DbResult::Ok);
-        return count;
+        int32_t team = -1;
+        EXPECT_EQ(tdb::DbExec("select DRTM into ? from DRPL where PGID = ?"_q, &team, prospect_), tdb::DbResult::Ok);
+        return team;
     }
     int32_t prospect_ = 0;
+    core::StateBlockGroup* group_ = nullptr;
 };
 
 TEST_F(DraftQuestion, YesComesFirstAndOnlyYesDrafts)
@@ -256,14 +285,14 @@ TEST_F(DraftQuestion, YesComesFirstAndOnlyYesDrafts)
     const ui::GenPopResultCallback answer = asked.callback;
     ui::GenPopCancelRequest();
     answer(1);
-    EXPECT_EQ(Requests(), 0) << "no";
+    EXPECT_EQ(DraftedBy(), franchise::kNoTeam) << "no";
     answer(0);
-    EXPECT_EQ(Requests(), 0) << "an answer counts once: the question was spent by the first";
+    EXPECT_EQ(DraftedBy(), franchise::kNoTeam) << "an answer counts once: the question was spent by the first";
     ui::DraftSelectionAsk(prospect_);
     const ui::GenPopResultCallback again = ui::GenPopCurrent().callback;
     ui::GenPopCancelRequest();
     again(0);
-    EXPECT_EQ(Requests(), 1) << "yes";
+    EXPECT_EQ(DraftedBy(), franchise::FranUserTeamId()) << "yes drafts him for the user's team";
 }
 
 }  // namespace

@@ -1,0 +1,355 @@
+// A user's draft day in the real program, with nothing but keys: a career that the career driver saved between years
+// is continued, and the season manager runs it ahead to the draft's first day, as the calendar's run ahead does. In
+// the war room the ticker shows the picks to come and the best prospects left; the draft clipboard opens the draft
+// notebook and its list, a pick asked for before the user's team is on the clock is refused, and once it is, the
+// question whether to draft the prospect chosen drafts him on YES and leaves him in the pool on NO. Each step reads
+// what the screen shows, and the end checks the database.
+
+#include "driver_career.h"
+#include "franchise/data/ids.h"
+#include "franchise/data/people_queries.h"
+#include "franchise/data/text/name_cache.h"
+#include "franchise/data/text/ui_text.h"
+#include "franchise/season/season_manager.h"
+#include "kiv/extension.h"
+#include "office/help_texts.h"
+#include "platform/paths.h"
+#include "platform/window/keyboard_state.h"
+#include "program_home.h"
+#include "shell/app/entry.h"
+#include "shell/app/program.h"
+#include "shell/flow/career_start.h"
+#include "shell/flow/groups.h"
+#include "shell/input/input_contexts.h"
+#include "tdb/result.h"
+#include "ui/generic_popup.h"
+#include "ui/pause_state.h"
+#include "ui/screen_manager.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cctype>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+using shell::Group;
+using shell::State;
+using namespace tdb::literals;
+
+constexpr uint8_t kSpaceKey = 0x39;
+constexpr uint8_t kEnterKey = 0x1C;
+constexpr uint8_t kLeftKey = 0xCB;
+constexpr uint8_t kDownKey = 0xD0;
+constexpr uint8_t kRightKey = 0xCD;
+constexpr uint64_t kHold = 20;
+constexpr uint64_t kPause = 30;
+constexpr int32_t kTickerLevel = 1;
+constexpr int32_t kScreenLevel = 2;
+constexpr int32_t kPopupLevel = 4;
+constexpr int32_t kDraftScreen = 118;
+constexpr int32_t kNotebookScreen = 94;
+constexpr int32_t kDraftListScreen = 111;
+constexpr int32_t kCellsPerRow = 8;
+constexpr int32_t kShownRows = 13;
+constexpr std::string_view kDraftQuestion = "ARE YOU SURE?";
+constexpr auto kMostTime = std::chrono::seconds(900);
+
+std::string MovieText(const std::string& path)
+{
+    std::array<char, 512> buffer{};
+    kiv::KivGetVariableText(path.c_str(), buffer);
+    return buffer.data();
+}
+
+std::string Upper(std::string text)
+{
+    for (char& c : text)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
+
+bool ScreenShown(int32_t screen, int32_t level)
+{
+    const ui::ScreenLevelManager* manager = ui::GetScreenLevelManager();
+    return manager && manager->IsScreenOnLevel(screen, level) && ui::ScreenLevelStateOf(level) == ui::LevelState::Shown;
+}
+
+bool PopupShown()
+{
+    return ui::GenPopBusy() && ui::ScreenLevelStateOf(kPopupLevel) == ui::LevelState::Shown;
+}
+
+bool OnMainMenu()
+{
+    return !shell::IsGroupActive(Group::OffField) && shell::GetGroupState(Group::MainFE) == State::FeMainMenu &&
+           !MovieText("_root.OVERLAY_2.choiceTitle").empty();
+}
+
+bool InOfficeEnvironment()
+{
+    return shell::IsGroupActive(Group::OffField) && shell::GetGroupState(Group::OffField) == State::OfEnvironment &&
+           franchise::Season().IsActive();
+}
+
+/// The team on the draft's clock.
+franchise::TeamId TeamOnClock()
+{
+    return tdb::DbValueOr(franchise::kNoTeam, "select TGID from DRIN"_q);
+}
+
+/// The team that drafted the player; the pool's own team while nobody has.
+franchise::TeamId DraftedBy(franchise::PlayerId player)
+{
+    return tdb::DbValueOr(franchise::kNoTeam, "select DRTM from DRPL where PGID = ?"_q, player);
+}
+
+/// The prospect that a row of the draft list names, found in the pool by his shown name.
+franchise::PlayerId ProspectNamed(const std::string& shown)
+{
+    franchise::PlayerId player{};
+    tdb::DbScan pool("select PGID into ? from DRPL where DRTM = ?"_q, &player, franchise::kNoTeam);
+    while (pool.Next())
+        if (Upper(franchise::CopyPlayerFirstName(player) + " " + franchise::CopyPlayerLastName(player)) == shown)
+            return player;
+    return franchise::kNoPlayer;
+}
+
+std::string ListCell(int32_t row, int32_t column)
+{
+    return MovieText("_root.OVERLAY_2.cells.c" + std::to_string(row * kCellsPerRow + column) + ".t");
+}
+
+/// One step of the road: once `ready` holds (and the keys before have been let go), `act` looks at the screen and
+/// names the keys that the hand presses next. A step that sets `again` is taken once more.
+struct Step {
+    const char* what;
+    std::function<bool()> ready;
+    std::function<std::vector<uint8_t>()> act;
+};
+
+/// Presses keys as a hand would, down and up over a few ticks with a pause after each, and takes the steps in turn.
+/// Between the steps the season manager's run ahead is let go on at its end, as the simulation screen's button does.
+struct Hand {
+    std::vector<Step> steps;
+    size_t next = 0;
+    bool again = false;
+    std::vector<uint8_t> keys;
+    uint64_t at = 0;
+    uint64_t titleTicks = 0;
+    bool hung = false;
+    std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
+
+    void Tick()
+    {
+        if (std::chrono::steady_clock::now() - start > kMostTime) {
+            hung = true;
+            shell::RequestQuit();
+        }
+        if (shell::GetGroupState(Group::MainFE) == State::FePressStart &&
+            shell::GetInputContext() == shell::InputContext::Title)
+            platform::SetInjectedKey(kSpaceKey, titleTicks++ % (2 * kHold) < kHold);
+        franchise::SeasonManager& season = franchise::Season();
+        if (InOfficeEnvironment() && season.GetRunState() == franchise::RunState::SimComplete)
+            season.RequestSimStart();
+        const uint64_t phase = at++ % (kHold + kPause);
+        if (!keys.empty()) {
+            platform::SetInjectedKey(keys.front(), phase < kHold);
+            if (phase == kHold)
+                keys.erase(keys.begin());
+            return;
+        }
+        if (phase == 0 && next < steps.size() && steps[next].ready()) {
+            if (std::getenv("STRANDEL_ROAD_TRACE"))
+                std::fprintf(stderr, "road: %s\n", steps[next].what);
+            again = false;
+            keys = steps[next].act();
+            if (!again)
+                ++next;
+        }
+    }
+    [[nodiscard]] const char* Waiting() const { return next < steps.size() ? steps[next].what : "nothing"; }
+};
+
+class DraftRoad : public ProgramHome {};
+
+TEST_F(DraftRoad, TheTickerTheNotebookAndAPickOnTheClockThatYesDraftsAndNoDoesNot)
+{
+    // The driver's year leaves this team the draft's second pick: one computer team picks before the user's.
+    constexpr franchise::TeamId kSecondPickTeam = 32;
+    SaveDriverCareer(home_, kSecondPickTeam);
+    Hand hand;
+    franchise::TeamId team = franchise::kNoTeam;
+    std::string tickerComing;
+    std::string tickerBest;
+    std::string firstOnClock;
+    std::string clipboardCaption;
+    std::string notebookHeading;
+    std::string offClockAnswer;
+    std::string notOnClockText;
+    std::string questionText;
+    std::string chosenName;
+    franchise::PlayerId chosen = franchise::kNoPlayer;
+    std::string questionTitle;
+    std::string questionBody;
+    franchise::TeamId afterNo = franchise::kNoTeam;
+    franchise::TeamId afterYes = franchise::kNoTeam;
+    franchise::TeamId teamOfPlayer = franchise::kNoTeam;
+    int32_t picksBefore = 0;
+    int32_t picksAfter = 0;
+    std::string lastCaption;
+    uint8_t turn = kLeftKey;
+
+    const auto userPicks = [] {
+        return tdb::DbValueOr(0, "select count(*) from DRPL where DRTM = ?"_q, franchise::FranUserTeamId());
+    };
+    // The draft list's row of the best prospect still in the pool, as the list is ordered.
+    const auto firstUndrafted = [&] {
+        for (int32_t row = 0; row < kShownRows; ++row) {
+            const franchise::PlayerId player = ProspectNamed(ListCell(row, 0));
+            if (player != franchise::kNoPlayer)
+                return row;
+        }
+        return -1;
+    };
+    const auto pickRow = [&] {
+        const int32_t row = firstUndrafted();
+        EXPECT_GE(row, 0) << "the list shows a prospect still in the pool";
+        chosenName = ListCell(row, 0);
+        chosen = ProspectNamed(chosenName);
+        std::vector<uint8_t> keys(static_cast<size_t>(std::max(row, 0)), kDownKey);
+        keys.push_back(kEnterKey);
+        return keys;
+    };
+
+    hand.steps = {
+        {"the main menu", OnMainMenu,
+         [] {
+             EXPECT_TRUE(shell::MainMenuChoose(static_cast<int32_t>(shell::MainMenuChoice::Continue)));
+             return std::vector<uint8_t>{};
+         }},
+        {"the office of the new year",
+         [] { return InOfficeEnvironment() && ui::ScreenLevelsIdle() && !ui::GenPopBusy(); },
+         [&] {
+             team = franchise::FranUserTeamId();
+             franchise::SeasonManager& season = franchise::Season();
+             const std::optional<franchise::TaskRow> draft = season.FindTaskAfter(franchise::TaskType::DraftDay);
+             EXPECT_TRUE(draft && season.SimToTask(draft->id)) << "the calendar holds the draft";
+             return std::vector<uint8_t>{};
+         }},
+        {"the draft's ticker",
+         [] {
+             return franchise::Season().GetTaskType() == franchise::TaskType::DraftDay &&
+                    ScreenShown(kDraftScreen, kTickerLevel) && !MovieText("_root.OVERLAY_1.comingText").empty() &&
+                    !ui::GenPopBusy();
+         },
+         [&] {
+             tickerComing = MovieText("_root.OVERLAY_1.comingText");
+             tickerBest = MovieText("_root.OVERLAY_1.bestText");
+             firstOnClock = Upper(franchise::CopyTeamNickname(TeamOnClock()));
+             return std::vector<uint8_t>{};
+         }},
+        // The room's objects lie in a row: the hand turns one way until the clipboard is in focus, and the other way
+        // once the end of the room stops him.
+        {"the draft clipboard", [] { return ui::ScreenLevelsIdle() && !ui::GenPopBusy(); },
+         [&] {
+             const std::string caption = office::OfficeFocusedCaption();
+             if (Upper(caption) == Upper(franchise::LookupUiText("HDCT"))) {
+                 clipboardCaption = caption;
+                 return std::vector<uint8_t>{kEnterKey};
+             }
+             if (caption == lastCaption)
+                 turn = turn == kRightKey ? kLeftKey : kRightKey;
+             lastCaption = caption;
+             hand.again = true;
+             return std::vector<uint8_t>{turn};
+         }},
+        {"the draft notebook", [] { return ScreenShown(kNotebookScreen, kScreenLevel) && !ListCell(0, 0).empty(); },
+         [&] {
+             notebookHeading = MovieText("_root.OVERLAY_2.rowsText");
+             return std::vector<uint8_t>{kEnterKey};
+         }},
+        {"the draft list before the user's turn",
+         [] { return ScreenShown(kDraftListScreen, kScreenLevel) && !ListCell(0, 0).empty() && !ui::GenPopBusy(); },
+         [&] {
+             if (TeamOnClock() == franchise::FranUserTeamId()) {
+                 ADD_FAILURE() << "the user's team is on the clock at once";
+                 return std::vector<uint8_t>{};
+             }
+             return pickRow();
+         }},
+        {"the answer off the clock", PopupShown,
+         [&] {
+             offClockAnswer = MovieText("_root.OVERLAY_4.popupBody");
+             notOnClockText = Upper(franchise::LookupUiText("DRF4"));
+             return std::vector<uint8_t>{kEnterKey};
+         }},
+        {"the user's team on the clock",
+         [] {
+             return ScreenShown(kDraftListScreen, kScreenLevel) && !ui::GenPopBusy() &&
+                    TeamOnClock() == franchise::FranUserTeamId() && !ListCell(0, 0).empty();
+         },
+         [&] {
+             picksBefore = userPicks();
+             return pickRow();
+         }},
+        {"the question, answered NO",
+         [] { return PopupShown() && MovieText("_root.OVERLAY_4.popupTitle") == kDraftQuestion; },
+         [&] {
+             questionTitle = MovieText("_root.OVERLAY_4.popupTitle");
+             questionBody = MovieText("_root.OVERLAY_4.popupBody");
+             questionText = Upper(franchise::FormatUiText("DRF1", chosenName.c_str()));
+             EXPECT_EQ(MovieText("_root.OVERLAY_4.button1.label"), "NO");
+             return std::vector<uint8_t>{kRightKey, kEnterKey};
+         }},
+        {"the list after NO", [] { return ScreenShown(kDraftListScreen, kScreenLevel) && !ui::GenPopBusy(); },
+         [&] {
+             afterNo = DraftedBy(chosen);
+             return pickRow();
+         }},
+        {"the question, answered YES",
+         [] { return PopupShown() && MovieText("_root.OVERLAY_4.popupTitle") == kDraftQuestion; },
+         [&] {
+             EXPECT_EQ(MovieText("_root.OVERLAY_4.button0.label"), "YES");
+             return std::vector<uint8_t>{kEnterKey};
+         }},
+        {"the pick made", [&] { return !ui::GenPopBusy() && DraftedBy(chosen) != franchise::kNoTeam; },
+         [&] {
+             afterYes = DraftedBy(chosen);
+             teamOfPlayer = tdb::DbValueOr(franchise::kNoTeam, "select TGID from PLAY where PGID = ?"_q, chosen);
+             picksAfter = userPicks();
+             shell::RequestQuit();
+             return std::vector<uint8_t>{};
+         }},
+    };
+    const int code =
+        shell::RunProgram({.commandLine = "nopicture", .noPicture = true, .afterTick = [&] { hand.Tick(); }});
+    ASSERT_EQ(code, shell::kExitNormal) << shell::FatalMessage().value_or("");
+    ASSERT_FALSE(hand.hung) << "the road stopped at " << hand.Waiting() << " (in focus: " << lastCaption << ", task "
+                            << static_cast<int32_t>(franchise::Season().GetTaskType()) << ")";
+
+    // The ticker: the first pick's team is on the clock, and the best prospects are listed by rank.
+    EXPECT_TRUE(tickerComing.starts_with("PICK 1  " + firstOnClock)) << tickerComing;
+    EXPECT_TRUE(tickerBest.starts_with("1) ")) << tickerBest;
+    EXPECT_EQ(clipboardCaption, "DRAFT CLIPBOARD");
+    EXPECT_TRUE(notebookHeading.starts_with("PROSPECT 1 OF ")) << notebookHeading;
+    EXPECT_EQ(offClockAnswer, notOnClockText);
+
+    // The question names the prospect; NO leaves him in the pool, YES drafts him for the user's team.
+    EXPECT_NE(chosen, franchise::kNoPlayer) << chosenName;
+    EXPECT_EQ(questionTitle, kDraftQuestion);
+    EXPECT_EQ(questionBody, questionText);
+    EXPECT_EQ(afterNo, franchise::kNoTeam) << "NO drafts nobody";
+    EXPECT_EQ(afterYes, team);
+    EXPECT_EQ(picksAfter, picksBefore + 1);
+    EXPECT_NE(teamOfPlayer, team) << "a pick is the user's to sign: until then he is on no roster";
+}
+
+}  // namespace
