@@ -10,9 +10,13 @@
 #include "franchise/data/people_queries.h"
 #include "franchise/data/text/name_cache.h"
 #include "franchise/data/text/ui_text.h"
+#include "franchise/office/conversation/conversation_session.h"
+#include "franchise/season/calendar.h"
 #include "franchise/season/season_manager.h"
 #include "kiv/extension.h"
+#include "office/environment.h"
 #include "office/help_texts.h"
+#include "office/hotspot_handlers.h"
 #include "platform/paths.h"
 #include "platform/window/keyboard_state.h"
 #include "program_home.h"
@@ -28,12 +32,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -126,6 +132,35 @@ std::string ListCell(int32_t row, int32_t column)
 {
     return MovieText("_root.OVERLAY_2.cells.c" + std::to_string(row * kCellsPerRow + column) + ".t");
 }
+
+/// In the office, the arrows that bring the focus to the chair where somebody waits to talk, then Enter; nothing
+/// when nobody waits. A walk that comes back to where it has been turns the other way.
+struct ChairWalk {
+    uint8_t walk = kRightKey;
+    std::vector<int32_t> seen;
+
+    std::vector<uint8_t> Keys()
+    {
+        constexpr int32_t kChairHandler = 0;
+        const office::OfficeEnvironment& room = office::GetCurrentOfficeEnv();
+        const std::span<office::Hotspot> hotspots = room.Hotspots();
+        const auto waiting = std::ranges::find_if(hotspots, [](const office::Hotspot& spot) {
+            return spot.handlerId == kChairHandler && spot.handler && spot.handler->Pending(spot.argument) != 0;
+        });
+        if (waiting == hotspots.end())
+            return {};
+        if (static_cast<int32_t>(waiting - hotspots.begin()) == room.CurrentHotspot()) {
+            seen.clear();
+            return {kEnterKey};
+        }
+        if (std::ranges::find(seen, room.CurrentHotspot()) != seen.end()) {
+            walk = walk == kLeftKey ? kRightKey : kLeftKey;
+            seen.clear();
+        }
+        seen.push_back(room.CurrentHotspot());
+        return {walk};
+    }
+};
 
 /// One step of the road: once `ready` holds (and the keys before have been let go), `act` looks at the screen and
 /// names the keys that the hand presses next. A step that sets `again` is taken once more.
@@ -350,6 +385,99 @@ TEST_F(DraftRoad, TheTickerTheNotebookAndAPickOnTheClockThatYesDraftsAndNoDoesNo
     EXPECT_EQ(afterYes, team);
     EXPECT_EQ(picksAfter, picksBefore + 1);
     EXPECT_NE(teamOfPlayer, team) << "a pick is the user's to sign: until then he is on no roster";
+}
+
+// The season's end: the calendar runs the year ahead to the end-of-year meeting with the owner, the user hears him
+// out and ends the meeting, and the days after it lead through the roll-over into the next year, whose first task
+// is the start-of-year meeting. The year's number, the calendar and the league's year of its players move on once.
+TEST_F(DraftRoad, TheEndOfYearMeetingLeadsThroughTheRollOverToTheNextYearsFirstTask)
+{
+    SaveDriverCareer(home_);
+    Hand hand;
+    int32_t yearBefore = 0;
+    int32_t yearAfter = 0;
+    franchise::TaskType meetingTask = franchise::TaskType::None;
+    std::string ownerLine;
+    std::string question;
+    franchise::TaskType firstTask = franchise::TaskType::None;
+    franchise::Slot firstSlot = 0;
+    std::vector<std::string> talks;
+
+    const auto ownerTalks = [] { return franchise::TheConversation().IsBusy(); };
+    ChairWalk chair;
+    hand.steps = {
+        {"the main menu", OnMainMenu,
+         [] {
+             EXPECT_TRUE(shell::MainMenuChoose(static_cast<int32_t>(shell::MainMenuChoice::Continue)));
+             return std::vector<uint8_t>{};
+         }},
+        {"the office of the new year",
+         [] { return InOfficeEnvironment() && ui::ScreenLevelsIdle() && !ui::GenPopBusy(); },
+         [&] {
+             yearBefore = franchise::CalCalendarYear();
+             franchise::SeasonManager& season = franchise::Season();
+             const std::optional<franchise::TaskRow> meeting =
+                 season.FindTaskAfter(franchise::TaskType::EndOfYearMeeting);
+             EXPECT_TRUE(meeting && season.SimToTask(meeting->id)) << "the calendar holds the end of the year";
+             return std::vector<uint8_t>{};
+         }},
+        // The owner says his piece; the user answers with the first reply each time, until the office asks whether
+        // he is done, and says yes.
+        {"the end-of-year meeting",
+         [] {
+             return InOfficeEnvironment() && franchise::Season().GetRunState() == franchise::RunState::TaskRunning &&
+                    franchise::Season().GetTaskType() == franchise::TaskType::EndOfYearMeeting &&
+                    ui::ScreenLevelsIdle();
+         },
+         [&] {
+             meetingTask = franchise::Season().GetTaskType();
+             if (PopupShown() && MovieText("_root.OVERLAY_4.popupTitle") == kDraftQuestion) {
+                 question = MovieText("_root.OVERLAY_4.popupBody");
+                 return MovieText("_root.OVERLAY_4.button0.label") == "NO" ? std::vector<uint8_t>{kRightKey, kEnterKey}
+                                                                           : std::vector<uint8_t>{kEnterKey};
+             }
+             hand.again = true;
+             if (PopupShown())
+                 return std::vector<uint8_t>{kEnterKey};
+             if (ownerTalks()) {
+                 const std::string line = MovieText("_root.OVERLAY_2.lineText");
+                 if (line.empty())
+                     return std::vector<uint8_t>{};
+                 if (talks.empty() || talks.back() != line)
+                     talks.push_back(line);
+                 if (ownerLine.empty())
+                     ownerLine = line;
+                 return std::vector<uint8_t>{kEnterKey};
+             }
+             return chair.Keys();
+         }},
+        {"the next year's first task",
+         [&] {
+             const franchise::SeasonManager& season = franchise::Season();
+             return InOfficeEnvironment() && season.GetRunState() == franchise::RunState::TaskRunning &&
+                    franchise::CalCalendarYear() != yearBefore && ui::ScreenLevelsIdle();
+         },
+         [&] {
+             yearAfter = franchise::CalCalendarYear();
+             firstTask = franchise::Season().GetTaskType();
+             firstSlot = franchise::Season().CurrentSlot();
+             shell::RequestQuit();
+             return std::vector<uint8_t>{};
+         }},
+    };
+    const int code =
+        shell::RunProgram({.commandLine = "nopicture", .noPicture = true, .afterTick = [&] { hand.Tick(); }});
+    ASSERT_EQ(code, shell::kExitNormal) << shell::FatalMessage().value_or("");
+    ASSERT_FALSE(hand.hung) << "the road stopped at " << hand.Waiting() << " (task "
+                            << static_cast<int32_t>(franchise::Season().GetTaskType()) << ", run state "
+                            << static_cast<int32_t>(franchise::Season().GetRunState()) << ")";
+
+    EXPECT_EQ(meetingTask, franchise::TaskType::EndOfYearMeeting);
+    EXPECT_FALSE(ownerLine.empty()) << "the owner has his say at the year's end";
+    EXPECT_FALSE(question.empty()) << "the office asks whether the meeting is done";
+    EXPECT_EQ(yearAfter, yearBefore + 1);
+    EXPECT_EQ(firstTask, franchise::TaskType::StartOfYearMeeting);
+    EXPECT_LT(firstSlot, franchise::kSlotsPerDay) << "the new year opens on its first day";
 }
 
 }  // namespace
