@@ -1,9 +1,9 @@
-// A user's draft day in the real program, with nothing but keys: a career that the career driver saved between years
-// is continued, and the season manager runs it ahead to the draft's first day, as the calendar's run ahead does. In
-// the war room the ticker shows the picks to come and the best prospects left; the draft clipboard opens the draft
-// notebook and its list, a pick asked for before the user's team is on the clock is refused, and once it is, the
-// question whether to draft the prospect chosen drafts him on YES and leaves him in the pool on NO. Each step reads
-// what the screen shows, and the end checks the database.
+// A user's draft day and the season's end in the real program, with nothing but keys: a career that the career driver
+// saved between years is continued, and the season manager runs it ahead to the draft's first day, as the calendar's
+// run ahead does. In the war room the ticker shows the picks to come and the best prospects left; the draft clipboard
+// opens the draft notebook and its list, a pick asked for before the user's team is on the clock is refused, and once
+// it is, the question whether to draft the prospect chosen drafts him on YES and leaves him in the pool on NO. Each
+// step reads what the screen shows, and the end checks the database.
 
 #include "driver_career.h"
 #include "franchise/data/ids.h"
@@ -214,6 +214,7 @@ struct Hand {
 };
 
 class DraftRoad : public ProgramHome {};
+class SeasonEndRoad : public ProgramHome {};
 
 TEST_F(DraftRoad, TheTickerTheNotebookAndAPickOnTheClockThatYesDraftsAndNoDoesNot)
 {
@@ -282,8 +283,8 @@ TEST_F(DraftRoad, TheTickerTheNotebookAndAPickOnTheClockThatYesDraftsAndNoDoesNo
         {"the draft's ticker",
          [] {
              return franchise::Season().GetTaskType() == franchise::TaskType::DraftDay &&
-                    ScreenShown(kDraftScreen, kTickerLevel) && !MovieText("_root.OVERLAY_1.comingText").empty() &&
-                    !ui::GenPopBusy();
+                    ScreenShown(kDraftScreen, kTickerLevel) &&
+                    MovieText("_root.OVERLAY_1.comingText").starts_with("PICK") && !ui::GenPopBusy();
          },
          [&] {
              tickerComing = MovieText("_root.OVERLAY_1.comingText");
@@ -390,7 +391,7 @@ TEST_F(DraftRoad, TheTickerTheNotebookAndAPickOnTheClockThatYesDraftsAndNoDoesNo
 // The season's end: the calendar runs the year ahead to the end-of-year meeting with the owner, the user hears him
 // out and ends the meeting, and the days after it lead through the roll-over into the next year, whose first task
 // is the start-of-year meeting. The year's number, the calendar and the league's year of its players move on once.
-TEST_F(DraftRoad, TheEndOfYearMeetingLeadsThroughTheRollOverToTheNextYearsFirstTask)
+TEST_F(SeasonEndRoad, TheEndOfYearMeetingLeadsThroughTheRollOverToTheNextYearsFirstTask)
 {
     SaveDriverCareer(home_);
     Hand hand;
