@@ -466,7 +466,7 @@ TEST_F(TeamScreensTest, EachPagesListViewShowsItsPlayersAndLeadsBackToThePage)
         int32_t column;  ///< a heading that only the list has
         std::string heading;
     };
-    const Case cases[] = {{kRosterScreen, 82, 4, "OVR"},
+    const Case cases[] = {{kRosterScreen, 82, 4, "OVR v"},  // the order's column is marked as on the page
                           {kInjuryReportScreen, 89, 5, "INJURY"},
                           {kSalaryCapScreen, 101, 4, std::to_string(franchise::CalCalendarYear())}};
     for (const Case& c : cases) {
