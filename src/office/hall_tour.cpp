@@ -467,7 +467,10 @@ void HallTourUpdate()
         }
         break;
     case HallState::TaskHandOver:
+        // Once the farewell is through the hall is his to look around, as it is when he enters after it.
         HandOverToEndScreen();
+        if (hall.endScreenDone)
+            hall.state = HallState::WaitHud;
         break;
     case HallState::ScreenShown:
         // A page that the menus' own way back took down leads back to the legend's status, as Back does.

@@ -89,8 +89,8 @@ void HallFreeTemplates();
 [[nodiscard]] franchise::SkivorId HallLegend(int32_t k);
 
 /// The hall as it is entered: the last case chosen, the hud asked for, the camera stops kept relative to case 9. At
-/// the career's end the hud waits for the end's own screen, or the hall hands over to that screen when it cannot
-/// come up yet.
+/// the career's end the hud waits for the end's own screen, or the hall hands over to that screen while it is not
+/// through, and brings the hud up once it is.
 void HallTourEnter();
 void HallTourLeave();
 /// One frame: the move block runs down, a waiting state moves on when its screen came up, and the entries near the

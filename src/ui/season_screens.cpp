@@ -3,13 +3,21 @@
 #include "franchise/data/people_queries.h"
 #include "franchise/data/text/ui_text.h"
 #include "franchise/season/hooks.h"
+#include "franchise/season/tasks/draft_day.h"
+#include "office/environment.h"
+#include "render/screen_transitions.h"
 #include "ui/generic_popup.h"
 #include "ui/help_topics.h"
 #include "ui/mode_objects.h"
 #include "ui/overlay_bridge.h"
 #include "ui/saves/save_load_state.h"
+#include "ui/screen_flows.h"
 #include "ui/screen_manager.h"
+#include "ui/task_screens.h"
+#include "ui/ui_input.h"
 
+#include <algorithm>
+#include <array>
 #include <functional>
 #include <string>
 #include <utility>
@@ -17,11 +25,37 @@
 namespace ui {
 namespace {
 
+using franchise::OrientationScreen;
 using franchise::ScreenLevel;
 
 /// The office's own screen, on the screens' level, which the orientation tells apart from every other.
 constexpr int32_t kOfficeScreen = 41;
 constexpr int32_t kScreensLevel = 2;
+
+/// The screens that the orientation walks the user to, in its order: the computer, the in-tray and the calendars.
+struct OrientationRow {
+    int32_t screen;
+    OrientationScreen target;
+};
+constexpr std::array<OrientationRow, 7> kOrientationTargets{{
+    {17, OrientationScreen::FirstTarget},
+    {42, OrientationScreen::FirstTarget},
+    {26, OrientationScreen::SecondTarget},
+    {60, OrientationScreen::SecondTarget},
+    {73, OrientationScreen::SecondTarget},
+    {27, OrientationScreen::ThirdTarget},
+    {28, OrientationScreen::ThirdTarget},
+}};
+
+/// The screens that show the shared player list (salary cap, roster, roster list, draft notebook): a refresh of the
+/// screens rebuilds their rows, so that the draft's picks leave the list as they are made.
+constexpr std::array<int32_t, 4> kPlayerListScreens{25, 29, 82, 94};
+
+/// Leaving a meeting: the room fades back in over this many frames.
+constexpr uint32_t kMeetingFadeFrames = 30;
+
+/// The draft screen's clock, a function of the draft screen's own clip.
+constexpr const char* kDraftClock = "UpdateDraftClock";
 constexpr const char* kHintBar = "_root.OVERLAY_2.TheHintBarComponent";
 constexpr const char* kShowHintBar = "ShowHintBar";
 /// The generic popup's OK, NO and YES buttons.
@@ -51,16 +85,37 @@ private:
     bool writing_ = false;
 };
 
+/// The fade out of a meeting ends as the office's own transitions do: the camera lands and the room's screen
+/// returns.
+void MeetingFadeCallback(render::TransitionPhase phase, float progress)
+{
+    office::OfficeTransitionCallback(static_cast<int32_t>(phase), progress);
+}
+
+struct SeasonScreenState {
+    void (*keepAliveStep)() = nullptr;
+};
+SeasonScreenState state;
+
 class SeasonScreenHooks final : public franchise::ScreenHooks {
 public:
+    void KeepAlive() override
+    {
+        if (state.keepAliveStep != nullptr)
+            state.keepAliveStep();
+    }
     bool LevelsIdle() override { return ScreenLevelsIdle(); }
     bool LevelShown(ScreenLevel level) override { return ScreenLevelStateOf(LevelOf(level)) == LevelState::Shown; }
-    franchise::OrientationScreen MainScreen() override
+    OrientationScreen MainScreen() override
     {
         const ScreenLevelManager* levels = GetScreenLevelManager();
-        if (levels == nullptr || levels->ScreenIdOfLevel(kScreensLevel) == kOfficeScreen)
-            return franchise::OrientationScreen::Office;
-        return franchise::OrientationScreen::Other;
+        if (levels == nullptr)
+            return OrientationScreen::Office;
+        const int32_t screen = levels->ScreenIdOfLevel(kScreensLevel);
+        if (screen == kOfficeScreen)
+            return OrientationScreen::Office;
+        const auto* row = std::ranges::find(kOrientationTargets, screen, &OrientationRow::screen);
+        return row != kOrientationTargets.end() ? row->target : OrientationScreen::Other;
     }
     /// A level that already shows the screen keeps it: the season asks for the office's own screens again as a
     /// meeting ends, and bringing them up anew would drop the state they hold.
@@ -88,6 +143,21 @@ public:
         if (ScreenLevelManager* levels = GetScreenLevelManager())
             levels->UnkeepLevel(LevelOf(level));
     }
+    void Refresh() override
+    {
+        const ScreenLevelManager* levels = GetScreenLevelManager();
+        if (levels == nullptr || levels->StateOf(kScreensLevel) != LevelState::Shown)
+            return;
+        if (std::ranges::find(kPlayerListScreens, levels->ScreenIdOfLevel(kScreensLevel)) != kPlayerListScreens.end())
+            PlayerListRefresh();
+    }
+    /// The meeting gave the office its input back; the room fades in again and its own screen returns.
+    void FadeOutOfMeeting() override
+    {
+        SetUiInputLock(false);
+        render::ScreenTransitionStart(render::TransitionType::FadeInFromColour, kMeetingFadeFrames, 0,
+                                      MeetingFadeCallback);
+    }
 
     void AddSimLine(franchise::SimLineKind kind, std::string_view upperCaseText) override
     {
@@ -112,6 +182,7 @@ public:
         CallMovieFunction(kHintBar, kShowHintBar, arguments);
     }
 
+    void ShowTaskScreen(franchise::TaskType type) override { ShowOfficeTaskScreen(type); }
     void ShowPopup(franchise::PopupKind kind, std::string_view title, std::string_view body,
                    const std::function<void()>& closed) override
     {
@@ -136,6 +207,16 @@ public:
         const std::string target(function.substr(0, dot));
         const std::string name(function.substr(dot + 1));
         CallMovieFunction(target.c_str(), name.c_str());
+    }
+    void SetDraftClock(std::string_view text) override
+    {
+        const std::string& path = franchise::DraftScreenPath();
+        if (path.empty())
+            return;
+        const std::string target = path + ".screen";
+        const std::string clock(text);
+        const char* const arguments[] = {clock.c_str()};
+        CallMovieFunction(target.c_str(), kDraftClock, arguments);
     }
 
 private:
@@ -174,6 +255,12 @@ void UnbindSeasonScreens()
     franchise::FranchiseHooks& hooks = franchise::BoundHooks();
     if (hooks.screens == &seasonScreens)
         hooks.screens = nullptr;
+    TaskScreensReset();
+}
+
+void SetSeasonKeepAliveStep(void (*step)())
+{
+    state.keepAliveStep = step;
 }
 
 }  // namespace ui

@@ -297,7 +297,17 @@ TEST_F(HallOfLegendsTest, AtTheCareersEndTheHallWaitsForTheEndsScreenAndCannotBe
     EXPECT_TRUE(office::HallEndScreenDone());
     office::HallTourAction(kLeave, 1.0f);
     EXPECT_TRUE(hl.popups.empty());
+    // Once it is through the hall comes up to be looked around, still with no way out.
+    office::HallTourUpdate();
+    EXPECT_EQ(office::HallTourState(), HallState::WaitHud);
+    office::HallTourUpdate();
+    EXPECT_EQ(office::HallTourState(), HallState::Browsing);
+    EXPECT_EQ(hl.screens.back(), std::make_pair(office::kHallHudScreen, 3));
+    EXPECT_EQ(whenDone.size(), 1u) << "asked once";
+    office::HallTourAction(kLeave, 1.0f);
+    EXPECT_EQ(hl.popups, std::vector<std::string>{"HL55/PN13"});
     office::HallTourLeave();
+    hl.popups.clear();
 
     // In an ordinary year the corridor is offered as before.
     careerOver = false;

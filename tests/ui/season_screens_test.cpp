@@ -10,18 +10,29 @@
 #include "core/resource/resource_file.h"
 #include "franchise/data/text/ui_text.h"
 #include "franchise/season/hooks.h"
+#include "render/screen_transitions.h"
 #include "ui/game_ui.h"
 #include "ui/generic_popup.h"
 #include "ui/help_topics.h"
 #include "ui/screen_manager.h"
+#include "ui/task_screens.h"
 
 namespace {
 
+using franchise::OrientationScreen;
 using franchise::ScreenLevel;
 using franchise::TaskType;
 using ui::LevelState;
 
 constexpr int32_t kFrameLimit = 20;
+constexpr auto kMain = static_cast<int32_t>(ScreenLevel::Main);
+constexpr auto kTop = static_cast<int32_t>(ScreenLevel::Top);
+
+int32_t farewellsDone = 0;
+void CountFarewell()
+{
+    ++farewellsDone;
+}
 
 class SeasonScreens : public testing::Test {
 protected:
@@ -136,6 +147,87 @@ TEST_F(SeasonScreens, RequestsKeepsAndClosesReachTheLevels)
     EXPECT_TRUE(FramesUntil(static_cast<int32_t>(ScreenLevel::Main), LevelState::Empty));
     EXPECT_FALSE(screens.LevelShown(ScreenLevel::Main));
     EXPECT_EQ(screens.MainScreen(), franchise::OrientationScreen::Other);
+}
+
+TEST_F(SeasonScreens, ATaskThatBeginsIsIntroducedByItsFirstTimeHelpOnlyTheFirstTime)
+{
+    franchise::ScreenHooks& screens = franchise::Screens();
+    screens.ShowTaskScreen(TaskType::OwnerMeeting);
+    EXPECT_TRUE(screens.PopupIsUp());
+    AnswerPopup(franchise::LookupUiText("HP54"), franchise::LookupUiText("HP55"));
+    ASSERT_TRUE(FramesUntil(ui::kPopupLevel, LevelState::Empty));
+    EXPECT_TRUE(screens.FirstTimeHelpSeen(TaskType::OwnerMeeting));
+    screens.ShowTaskScreen(TaskType::OwnerMeeting);
+    EXPECT_FALSE(screens.PopupIsUp()) << "the next meeting begins without it";
+    screens.ShowTaskScreen(TaskType::SeasonEndScreen);
+    EXPECT_FALSE(screens.PopupIsUp()) << "a task without help begins without a popup";
+}
+
+TEST_F(SeasonScreens, TheCareersFarewellIsWaitedForUntilItsPopupHasGone)
+{
+    farewellsDone = 0;
+    EXPECT_TRUE(ui::TaskScreenReady(TaskType::OwnerMeeting)) << "only the career's end has a screen to wait for";
+    EXPECT_FALSE(ui::TaskScreenReady(TaskType::GameOver));
+    ui::TaskScreenOnDone(TaskType::GameOver, CountFarewell);
+    EXPECT_TRUE(franchise::Screens().FirstTimeHelpSeen(TaskType::GameOver)) << "seen as soon as it is up";
+    EXPECT_FALSE(ui::TaskScreenReady(TaskType::GameOver));
+    ui::GameUiFrame();
+    EXPECT_EQ(farewellsDone, 0);
+    AnswerPopup(franchise::LookupUiText("25HP"), franchise::LookupUiText("26HP"));
+    EXPECT_EQ(farewellsDone, 1);
+    EXPECT_TRUE(ui::TaskScreenReady(TaskType::GameOver));
+    ui::TaskScreenOnDone(TaskType::GameOver, CountFarewell);
+    EXPECT_EQ(farewellsDone, 2) << "a farewell that is through tells at once";
+    EXPECT_FALSE(ui::OfficeFirstVisitHelp(TaskType::GameOver)) << "and does not come again";
+
+    // A farewell whose popup is cleared away unanswered is through all the same, or the hall would wait for good.
+    ui::FirstHelpSeenReset();
+    ASSERT_TRUE(ui::OfficeFirstVisitHelp(TaskType::GameOver));
+    ui::TaskScreenOnDone(TaskType::GameOver, CountFarewell);
+    ASSERT_TRUE(FramesUntil(ui::kPopupLevel, LevelState::Shown));
+    franchise::Screens().CloseAll();
+    ASSERT_TRUE(FramesUntil(ui::kPopupLevel, LevelState::Empty));
+    ui::GameUiFrame();
+    EXPECT_EQ(farewellsDone, 3);
+    EXPECT_TRUE(ui::TaskScreenReady(TaskType::GameOver));
+}
+
+TEST_F(SeasonScreens, ClosingAllLeavesTheKeptLevels)
+{
+    franchise::ScreenHooks& screens = franchise::Screens();
+    screens.Request(franchise::ScreenId::Simulation, ScreenLevel::Top);
+    screens.Keep(ScreenLevel::Top);
+    screens.Request(franchise::ScreenId::SimProgress, ScreenLevel::Main, 1);
+    ASSERT_TRUE(FramesUntil(kMain, LevelState::Shown));
+    ASSERT_TRUE(FramesUntil(kTop, LevelState::Shown));
+    screens.CloseAll();
+    EXPECT_TRUE(FramesUntil(kMain, LevelState::Empty));
+    EXPECT_EQ(manager_->StateOf(kTop), LevelState::Shown);
+    EXPECT_TRUE(manager_->Kept(kTop)) << "a keep outlasts the close";
+}
+
+TEST_F(SeasonScreens, TheOrientationTellsItsTargetScreensApart)
+{
+    constexpr struct {
+        int32_t screen;
+        OrientationScreen seen;
+    } kCases[] = {
+        {41, OrientationScreen::Office},       {17, OrientationScreen::FirstTarget},
+        {60, OrientationScreen::SecondTarget}, {28, OrientationScreen::ThirdTarget},
+        {29, OrientationScreen::Other},
+    };
+    for (const auto& row : kCases) {
+        ASSERT_TRUE(ui::ScreenRequestSubmit(row.screen, kMain, ui::RequestMode::Normal, ui::kOrdinaryRequest, nullptr));
+        ASSERT_TRUE(FramesUntil(kMain, LevelState::Shown)) << row.screen;
+        EXPECT_EQ(franchise::Screens().MainScreen(), row.seen) << row.screen;
+    }
+}
+
+TEST_F(SeasonScreens, LeavingAMeetingFadesTheRoomIn)
+{
+    franchise::Screens().FadeOutOfMeeting();
+    EXPECT_EQ(render::ScreenTransitionType(), render::TransitionType::FadeInFromColour);
+    render::ScreenTransitionRelease();
 }
 
 }  // namespace

@@ -54,8 +54,9 @@ public:
     virtual void CloseAll() {}
     virtual void Keep(ScreenLevel) {}
     virtual void Release(ScreenLevel) {}
+    /// The shown screens read what they show anew.
     virtual void Refresh() {}
-    /// Takes the input from the office and fades out of a meeting.
+    /// Gives the office its input back and fades out of a meeting into the room.
     virtual void FadeOutOfMeeting() {}
     /// The screens' texts about one scheduled game (week, game number and week type): made ready before the game is
     /// played or simulated, and finished once its result is in. Unwatched there are no such texts to keep.
@@ -71,7 +72,7 @@ public:
     virtual bool SavePopupFinished() { return true; }
     virtual void CloseSavePopup() {}
 
-    /// Introduces a task that has just begun.
+    /// Introduces a task that has just begun: a due summary question, else the task's first-time help.
     virtual void ShowTaskScreen(TaskType) {}
     /// `closed` runs when the user has dismissed the popup.
     virtual void ShowPopup(PopupKind, std::string_view /*title*/, std::string_view /*body*/,
@@ -87,6 +88,7 @@ public:
 
     /// Calls a script function of a screen, named by its whole path.
     virtual void CallScript(std::string_view /*function*/) {}
+    /// Shows the draft clock's time on the draft screen.
     virtual void SetDraftClock(std::string_view /*text*/) {}
 };
 

@@ -68,6 +68,8 @@ struct FrameSteps {
     uint64_t stepsRun = 0;
     uint64_t framesDrawn = 0;
     bool seasonFailureNoted = false;
+    bool inSeasonStep = false;
+    bool keepingAlive = false;
 };
 FrameSteps frames;
 
@@ -78,9 +80,11 @@ FrameSteps frames;
 void OfficeSeasonStep()
 {
     franchise::SeasonManager& season = franchise::Season();
+    frames.inSeasonStep = true;
     tdb::DbResult result = season.IsActive() ? tdb::DbResult::Ok : season.StartForOffice();
     if (result == tdb::DbResult::Ok)
         result = season.Dispatch();
+    frames.inSeasonStep = false;
     if (result == tdb::DbResult::Ok) {
         frames.seasonFailureNoted = false;
         return;
@@ -123,6 +127,26 @@ void DrawFrontEnd(uint32_t now)
     app.device->BeginScene();
     render::SetClearColor(kClearColour);
     (void)render::DeviceClear();
+    MenusDraw();
+    render::RenderMeterFrame();
+    DrawMeters();
+    app.device->EndScene();
+    app.device->Present();
+    ++frames.framesDrawn;
+}
+
+void DrawOffice()
+{
+    GameApp& app = TheGameApp();
+    const render::LoadingScreenGuard device;
+    app.device->BeginScene();
+    render::SetClearColor(kClearColour);
+    (void)render::DeviceClear();
+    FollowOfficeTeam();
+    SetOfficeCameraTransforms();
+    (void)office::OfficeDrawPass1(0, 0);
+    DrawOfficePeople();
+    (void)office::OfficeDrawPass3(0, 0);
     MenusDraw();
     render::RenderMeterFrame();
     DrawMeters();
@@ -256,29 +280,34 @@ bool OfficeFrame()
             ++stepsThisPass;
         }
     }
-    if (deviceReady && stepsThisPass > 0) {
-        const render::LoadingScreenGuard device;
-        app.device->BeginScene();
-        render::SetClearColor(kClearColour);
-        (void)render::DeviceClear();
-        FollowOfficeTeam();
-        SetOfficeCameraTransforms();
-        (void)office::OfficeDrawPass1(0, 0);
-        DrawOfficePeople();
-        (void)office::OfficeDrawPass3(0, 0);
-        MenusDraw();
-        render::RenderMeterFrame();
-        DrawMeters();
-        app.device->EndScene();
-        app.device->Present();
-        ++frames.framesDrawn;
-    }
+    if (deviceReady && stepsThisPass > 0)
+        DrawOffice();
     if (!pace.due) {
         PumpMessages(true);
         WaitForNextStep(elapsed);
     }
     render::SetFpuControlWord(kFpuWord);
     return IsOfficeRunning();
+}
+
+void OfficeKeepAliveFrame()
+{
+    // Only the season's own long steps, which the office's frame waits on, are kept alive: a long action of a
+    // screen runs inside the menus' frame, and a second frame there would step the movies from within themselves.
+    if (!frames.inSeasonStep || frames.keepingAlive)
+        return;
+    frames.keepingAlive = true;
+    PumpMessages(true);
+    frames.inputSinceDraw |= DispatchUiInput();
+    PadFireCallback(kAllPads);
+    PadEvaluateBindings(kAllPads);
+    MenusFrame();
+    render::ScreenTransitionTick();
+    CustomMusicService(IsAppActive());
+    const GameApp& app = TheGameApp();
+    if (app.device != nullptr && app.deviceReady)
+        DrawOffice();
+    frames.keepingAlive = false;
 }
 
 void FrontEndPrepare()

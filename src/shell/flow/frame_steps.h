@@ -12,6 +12,9 @@ namespace shell {
 bool FrontEndFrameStep();
 /// The office's pass while skivor creation or the office runs, paced as the front end is; the office's running flag.
 bool OfficeFrame();
+/// One frame of the menus, the pads, the music and the picture while a long step of the season holds the office's
+/// frame, so that the screen stays alive; nothing outside such a step, nor from within one such frame.
+void OfficeKeepAliveFrame();
 /// Part of every front-end load: pacing and render options.
 void FrontEndPrepare();
 /// Run when the front-end shell starts: display mode, music, the view's render callback.

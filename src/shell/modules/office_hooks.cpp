@@ -18,6 +18,7 @@
 #include "office/office_views.h"
 #include "office/todo_tree.h"
 #include "shell/flow/career_start.h"
+#include "shell/flow/frame_steps.h"
 #include "shell/flow/game_flow.h"
 #include "shell/flow/groups.h"
 #include "shell/flow/menus.h"
@@ -27,6 +28,8 @@
 #include "ui/pause_state.h"
 #include "ui/screen_flows.h"
 #include "ui/screen_manager.h"
+#include "ui/season_screens.h"
+#include "ui/task_screens.h"
 #include "ui/ui_host.h"
 #include "ui/widgets/office_hud.h"
 #include "ui/widgets/office_hud_notices.h"
@@ -311,6 +314,17 @@ bool CareerOver()
     return franchise::SeasonIsActive() && franchise::CurrentTaskType() == franchise::TaskType::GameOver;
 }
 
+/// The career's farewell, which the hall waits for at the career's end.
+bool FarewellThrough()
+{
+    return ui::TaskScreenReady(franchise::TaskType::GameOver);
+}
+
+void WhenFarewellDone(void (*done)())
+{
+    ui::TaskScreenOnDone(franchise::TaskType::GameOver, done);
+}
+
 constexpr int32_t kOfficeViewScreen = 41;
 constexpr int32_t kOfficeViewLevel = 2;
 constexpr int32_t kKeepMode = 2;
@@ -402,7 +416,10 @@ void BindOfficeHooks()
     hall.paused = ui::PauseIsActive;
     hall.switchEnvironment = SwitchEnvironment;
     hall.careerOver = CareerOver;
+    hall.endScreenReady = FarewellThrough;
+    hall.whenEndScreenDone = WhenFarewellDone;
     office::OfficeSetHallHooks(hall);
+    ui::SetSeasonKeepAliveStep(OfficeKeepAliveFrame);
 
     match::StaffSetSceneHooks({.officeRunning = IsOffFieldRunning,
                                .inHall = [] { return office::OfficeCurrentRoomIndex() == office::RoomIndex::Hall; }});

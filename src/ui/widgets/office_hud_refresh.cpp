@@ -203,32 +203,33 @@ std::string OfficePeriodQuestionText(franchise::GoalCategory category)
 namespace {
 
 /// Once every goal of the period is met, offers to run ahead to the next period or to the owner's next meeting.
-void AskPeriodQuestion()
+bool AskPeriodQuestion()
 {
     const ScreenLevelManager* levels = GetScreenLevelManager();
     if (levels == nullptr || !franchise::Season().IsActive() || franchise::Season().IsSimming() || Creating())
-        return;
+        return false;
     const franchise::GoalCategory category = franchise::WeeklyGoalCategory();
     if (franchise::WeeklyGoalsPromptWasShown() || !franchise::WeeklyGoalsPromptAllowed() ||
         static_cast<int32_t>(category) > static_cast<int32_t>(kLastAskedCategory) ||
         category == franchise::GoalCategory::Draft)
-        return;
+        return false;
     if (!OfficeIdle() || !levels->LevelsIdle() || levels->StateOf(kPopupLevel) != LevelState::Empty ||
         !levels->IsScreenOnLevel(kOfficeScreen, kOfficeScreenLevel))
-        return;
+        return false;
     franchise::WeeklyGoalList goals;
     if (franchise::WeeklyGoalsLoad(goals) != franchise::DbResult::Ok)
-        return;
+        return false;
     constexpr auto kUserSide = static_cast<uint32_t>(franchise::GoalSide::Current);
     const uint32_t count = franchise::WeeklyGoalsCount(goals, kUserSide);
     // A period that set no goals has none met.
     if (count == 0 || franchise::WeeklyGoalsAchievedCount(goals, kUserSide) != count)
-        return;
+        return false;
     const std::string buttons =
         franchise::LookupUiText("SM04") + "|" + franchise::LookupUiText("SM05") + "|" + franchise::LookupUiText("GN06");
     GenPopShowCustom(GenPopKind::YesNo, franchise::LookupUiText("SM03"), OfficePeriodQuestionText(category), buttons,
                      PeriodAnswered, 0, 0);
     franchise::WeeklyGoalsPromptShown();
+    return true;
 }
 
 bool DraftMayEnd()
@@ -239,6 +240,11 @@ bool DraftMayEnd()
 }
 
 }  // namespace
+
+bool OfficeAskPeriodQuestion()
+{
+    return AskPeriodQuestion();
+}
 
 void OfficeHudUpdateTask(std::optional<std::string_view> name, std::optional<std::string_view> detail)
 {
@@ -294,7 +300,7 @@ void OfficeHudRefresh(HudRefresh kind)
             break;
         }
     }
-    AskPeriodQuestion();
+    (void)AskPeriodQuestion();
     AskEndOfTask();
 }
 

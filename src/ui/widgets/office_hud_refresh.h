@@ -42,6 +42,9 @@ void OfficeOfferTaskEnd(std::string_view title, std::string_view body);
 /// The user's yes to the end-of-task question: a task of open time, a staff or an owner meeting, or a draft day
 /// outside its picks, ends; any other is told that it cannot.
 void OfficeTaskEndHandle();
+/// Once every goal of the part of the year is met, asks (once until the goals are measured anew) whether to run
+/// ahead to the next part or to the owner's next meeting; true when the question came up now.
+bool OfficeAskPeriodQuestion();
 /// The period question's text for a part of the year: its name, the next part's name and the day that one begins.
 [[nodiscard]] std::string OfficePeriodQuestionText(franchise::GoalCategory category);
 

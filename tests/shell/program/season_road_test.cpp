@@ -8,6 +8,7 @@
 #include "franchise/data/people_queries.h"
 #include "franchise/data/settings/setting_codes.h"
 #include "franchise/data/settings/settings.h"
+#include "franchise/data/text/ui_text.h"
 #include "program_home.h"
 #include "season_hand.h"
 #include "shell/app/entry.h"
@@ -33,8 +34,19 @@ TEST_F(SeasonRoad, TheOwnerAndTheStaffAreHeardWhereTheyMeetAndTheCalendarRunsThe
     SeasonHand hand;
     RunToFirstGame run;
     run.Bind(hand);
-    const int code =
-        shell::RunProgram({.commandLine = "nopicture", .noPicture = true, .afterTick = [&] { hand.Tick(); }});
+    // The staff meeting's first-time help as its popup shows it, in capitals, read while the texts are loaded.
+    std::string help;
+    const auto shown = [](std::string_view id) {
+        std::string text = franchise::LookupUiText(id);
+        std::ranges::transform(text, text.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+        return text;
+    };
+    const auto tick = [&] {
+        if (help.empty() && franchise::LookupUiText("HP52") != "HP52")
+            help = "popup " + shown("HP52") + " [OK] " + shown("HP53");
+        hand.Tick();
+    };
+    const int code = shell::RunProgram({.commandLine = "nopicture", .noPicture = true, .afterTick = tick});
     ASSERT_EQ(code, shell::kExitNormal) << shell::FatalMessage().value_or("");
     std::string road;
     for (const std::string& step : hand.trace)
@@ -55,6 +67,8 @@ TEST_F(SeasonRoad, TheOwnerAndTheStaffAreHeardWhereTheyMeetAndTheCalendarRunsThe
     ASSERT_NE(talkAt(TaskType::WeeklyStaffMeeting), hand.talks.end()) << "the staff member who waits is heard";
     EXPECT_EQ(talkAt(TaskType::WeeklyStaffMeeting)->room, office::RoomIndex::MeetingRoom);
     EXPECT_FALSE(talkAt(TaskType::WeeklyStaffMeeting)->line.empty());
+    // The staff meeting opens, the first time, with its help, which OK puts away.
+    EXPECT_NE(std::ranges::find(hand.trace, help), hand.trace.end()) << "the staff meeting's first-time help";
     // Once all is said, the office asks whether the user is done, and his YES moves the day on.
     EXPECT_NE(std::ranges::find(hand.askedDone, TaskType::StartOfYearMeeting), hand.askedDone.end());
     EXPECT_NE(std::ranges::find(hand.askedDone, TaskType::WeeklyStaffMeeting), hand.askedDone.end());
