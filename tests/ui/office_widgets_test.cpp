@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -1063,11 +1064,27 @@ TEST_F(ScrollLists, AKindMustBeginWithAProvidersNameAndTheTeamListSkipsTheUsersT
     (void)Call("SkvUISkivorScrollItemBox_GS", "InitializeData", {Text("teams"), Int(0)});
     EXPECT_EQ(Call("SkvUISkivorScrollItemBox_GS", "GetNumDataEntries", {Text("teams")}), "33");
     EXPECT_EQ(Data("teams", 0, 2), std::to_string(franchise::kFreeAgentTeam)) << "the free agents come first";
+    // Then every team of the league once, the first in the league's order included, and no other.
+    std::set<std::string> agents;
+    for (int32_t entry = 1; entry < 33; ++entry)
+        agents.insert(Data("teams", entry, 2));
+    franchise::TeamId firstListed = 0;
+    ASSERT_EQ(tdb::DbExec("select TGID into ? from TEAM where TGID <= ? order by TORD"_q, &firstListed,
+                          franchise::kLastLeagueTeam),
+              tdb::DbResult::Ok);
+    EXPECT_EQ(Data("teams", 1, 2), std::to_string(firstListed));
+    EXPECT_EQ(agents.size(), 32u);
+    EXPECT_FALSE(agents.contains(std::to_string(franchise::kFreeAgentTeam)));
 
     (void)Call("SkvUISkivorScrollItemBox_GS", "InitializeData", {Text("teams"), Int(1)});
     EXPECT_EQ(Call("SkvUISkivorScrollItemBox_GS", "GetNumDataEntries", {Text("teams")}), "31");
-    for (int32_t entry = 0; entry < 31; ++entry)
+    std::set<std::string> managers;
+    for (int32_t entry = 0; entry < 31; ++entry) {
         EXPECT_NE(Data("teams", entry, 2), std::to_string(userTeam_)) << entry;
+        managers.insert(Data("teams", entry, 2));
+    }
+    EXPECT_EQ(managers.size(), 31u) << "every other team of the league once";
+    EXPECT_TRUE(std::ranges::includes(agents, managers));
     EXPECT_EQ(Data("teams", 31, 0), "") << "past the list";
 }
 

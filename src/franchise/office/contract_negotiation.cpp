@@ -989,7 +989,10 @@ DbResult NegotiationSession::Commit()
             OfferStatus status = OfferStatus::Failed;
             result = RfaOfferSubmit(ContractOffer{person, team, terms, OfferKind::User}, status);
         } else if (situation == NegotiationSituation::Rookie) {
-            result = ContractSign(person, team, terms);
+            // A player of another pool (a free agent, a prospect nobody drafted) moves to the team with his
+            // contract; one drafted by the team is on its roster already.
+            const bool onTeam = DbValueOr(kNoTeam, "select TGID from PLAY where PGID = ?"_q, person) == team;
+            result = onTeam ? ContractSign(person, team, terms) : FaSign(person, team, terms);
             if (result == DbResult::Ok)
                 result = DbExec("update PLAY set SCRG = 0 where PGID = ?"_q, person);
         }

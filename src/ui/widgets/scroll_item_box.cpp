@@ -60,6 +60,8 @@ constexpr int32_t kTeamListings = 4;
 constexpr int32_t kHireTopic = 825;
 /// What a team's owner says when the user calls him while his head skivor is made.
 constexpr int32_t kOwnerCallTopic = 1220;
+/// A general manager taking the user's call about a trade.
+constexpr int32_t kTradeCallTopic = 593;
 constexpr int32_t kRosterLimit = 55;
 constexpr int32_t kFreeAgentLogo = 15;
 constexpr int32_t kStrongCandidate = 75;
@@ -369,10 +371,7 @@ public:
     int32_t NumListings() override { return kTeamListings; }
     void Initialize() override
     {
-        userPlace_ = -1;
-        if (!franchise::InSkivorCreation())
-            (void)tdb::DbExec("select TORD into ? from TEAM where TGID = ?"_q, &userPlace_,
-                              franchise::FranUserTeamId());
+        ReadLeagueOrder();
         if (selection.kind == kScrollIdle || selection.kind == kPlayerList)
             selection.kind = state;
         selection.id = 0;
@@ -423,19 +422,40 @@ public:
 private:
     static constexpr int32_t kLeagueTeams = 32;
 
-    static std::optional<int32_t> TeamAtPlace(int32_t place)
+    /// The league's teams in the order of the lists, and the user's place among them. The order is read as ranks,
+    /// whatever number the first place is stored with, so that no league team is left out of the list and no other
+    /// team joins it.
+    void ReadLeagueOrder()
     {
+        leagueOrder_.clear();
+        userPlace_ = -1;
         int32_t team = 0;
-        if (tdb::DbExec("select TGID into ? from TEAM where TORD = ?"_q, &team, place) != tdb::DbResult::Ok)
+        tdb::DbScan league("select TGID into ? from TEAM where TGID <= ? order by TORD"_q, &team,
+                           franchise::kLastLeagueTeam);
+        while (league.Next())
+            leagueOrder_.push_back(team);
+        if (league.Result() != tdb::DbResult::Ok)
+            std::fprintf(stderr, "The league's teams cannot be listed in their order.\n");
+        if (franchise::InSkivorCreation())
+            return;
+        const auto user = std::ranges::find(leagueOrder_, franchise::FranUserTeamId());
+        if (user != leagueOrder_.end())
+            userPlace_ = static_cast<int32_t>(user - leagueOrder_.begin());
+    }
+
+    /// The team at a place of the league's order, counted from 0.
+    std::optional<int32_t> TeamAtPlace(int32_t place) const
+    {
+        if (place < 0 || place >= static_cast<int32_t>(leagueOrder_.size()))
             return std::nullopt;
-        return team;
+        return leagueOrder_[static_cast<size_t>(place)];
     }
 
     /// Entry n of the team lists, passing over the user's own team outside the skivor creation.
     std::optional<int32_t> ListedTeam(int32_t entry) const
     {
-        int32_t place = entry + 1;
-        if (!franchise::InSkivorCreation() && userPlace_ >= 0 && place >= userPlace_)
+        int32_t place = entry;
+        if (userPlace_ >= 0 && place >= userPlace_)
             ++place;
         return TeamAtPlace(place);
     }
@@ -446,7 +466,7 @@ private:
             return std::nullopt;
         switch (state) {
         case 0:
-            return entry == 0 ? std::optional<int32_t>(franchise::kFreeAgentTeam) : TeamAtPlace(entry);
+            return entry == 0 ? std::optional<int32_t>(franchise::kFreeAgentTeam) : TeamAtPlace(entry - 1);
         case 1:
             return ListedTeam(entry);
         case 2:
@@ -515,15 +535,18 @@ private:
             TradeWindowMessage();
             return;
         }
-        if (team == TradeProposalOtherTeam())
-            return;
-        // The caller's text, "TEAM GM: FIRST LAST", comes from the general manager's row.
-        const std::optional<franchise::SkivorId> manager =
-            franchise::FranSkivorByTeamRole(team, franchise::StaffPost::GeneralManager);
-        franchise::TheConversation().SetCallerPerson(franchise::TalkerKind::GeneralManager,
-                                                     manager.value_or(franchise::kNoSkivor));
-        (void)TradeProposalBegin();
-        TradeProposalSetOtherTeam(team);
+        // A call to the team already talked with goes on with the proposal as it stands.
+        if (team != TradeProposalOtherTeam()) {
+            // The caller's text, "TEAM GM: FIRST LAST", comes from the general manager's row.
+            const std::optional<franchise::SkivorId> manager =
+                franchise::FranSkivorByTeamRole(team, franchise::StaffPost::GeneralManager);
+            franchise::TheConversation().SetCallerPerson(franchise::TalkerKind::GeneralManager,
+                                                         manager.value_or(franchise::kNoSkivor));
+            (void)TradeProposalBegin();
+            TradeProposalSetOtherTeam(team);
+        }
+        // The general manager answers; a deal is put together on the trade screen.
+        franchise::ConversationStartTopic(kTradeCallTopic, franchise::ReplyMode::Call);
     }
 
     static void CallHeadSkivor(int32_t skivor)
@@ -553,7 +576,8 @@ private:
             franchise::ConversationStartTopic(topic, franchise::ReplyMode::Call);
     }
 
-    int32_t userPlace_ = -1;
+    std::vector<int32_t> leagueOrder_;
+    int32_t userPlace_ = -1;  ///< in the league's order; -1 while the user's team is listed with the others
     std::vector<int32_t> freeSkivors_;
 };
 

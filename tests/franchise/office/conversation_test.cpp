@@ -28,11 +28,11 @@ using ReplyMode = ConversationHooks::ReplyMode;
 /// Every topic that the office, its tasks and its screens start by number.
 constexpr int32_t kAskedTopics[] = {
     4,    13,   28,   51,   59,   74,   91,   106,  123,  138,  175,  195,  220,  225,  230,  385,  390,
-    391,  397,  398,  399,  400,  571,  572,  573,  574,  575,  576,  591,  592,  595,  611,  613,  614,
-    642,  782,  783,  784,  801,  804,  805,  822,  825,  826,  828,  837,  838,  844,  845,  846,  847,
-    848,  849,  853,  855,  863,  865,  866,  867,  868,  874,  875,  876,  878,  879,  880,  902,  925,
-    927,  950,  961,  962,  963,  965,  967,  968,  976,  1013, 1014, 1015, 1016, 1017, 1018, 1019, 1020,
-    1086, 1088, 1108, 1113, 1130, 1131, 1165, 1211, 1212, 1213, 1215, 1216, 1217, 1218, 1219};
+    391,  397,  398,  399,  400,  571,  572,  573,  574,  575,  576,  591,  592,  593,  595,  611,  613,
+    614,  642,  782,  783,  784,  801,  804,  805,  822,  825,  826,  828,  837,  838,  844,  845,  846,
+    847,  848,  849,  853,  855,  863,  865,  866,  867,  868,  874,  875,  876,  878,  879,  880,  902,
+    925,  927,  950,  961,  962,  963,  965,  967,  968,  976,  1013, 1014, 1015, 1016, 1017, 1018, 1019,
+    1020, 1086, 1088, 1108, 1113, 1130, 1131, 1165, 1211, 1212, 1213, 1215, 1216, 1217, 1218, 1219};
 
 class ConversationTest : public FranchiseTest {
 protected:
@@ -256,6 +256,47 @@ TEST_F(ConversationTest, TheSeasonsStepsPlayEveryPendingTopicOutThroughTheSessio
     EXPECT_FALSE(session.IsBusy());
     session.StopSession();
     EXPECT_NE(&Conversation(), &session);
+}
+
+struct HandBackHost : ConversationHost {
+    bool OfficeRunning() override { return true; }
+    void NormalInput() override { ++handBacks; }
+    void RequestScreen(int32_t screen, int32_t, int32_t) override { screens.push_back(screen); }
+    int32_t handBacks = 0;
+    std::vector<int32_t> screens;
+};
+
+TEST_F(ConversationTest, ATalkThatGoesOnAtTheNegotiationTableKeepsTheObjectItWasHeldAt)
+{
+    constexpr int32_t kExtensionTopic = 844;
+    HandBackHost host;
+    ConversationHostBind(&host);
+    ContractNegotiationCreate();
+    ContractNegotiationCurrent()->kind = NegotiationKind::Player;
+    ConversationSession session;
+    ASSERT_TRUE(session.StartSession(SessionType::Office));
+    // "NOT THIS YEAR." ends the agent's call, and the office has its focus back.
+    session.StartTopic(Start::Topic, kExtensionTopic, ReplyMode::Call);
+    ASSERT_TRUE(session.IsBusy());
+    ConversationAnswerStep(1, 0);
+    EXPECT_FALSE(session.IsBusy());
+    EXPECT_EQ(host.handBacks, 1);
+    EXPECT_TRUE(host.screens.empty());
+    // "LET'S TALK." goes on at the table, whose screen stays up at the phone.
+    session.StartTopic(Start::Topic, kExtensionTopic, ReplyMode::Call);
+    ConversationAnswerStep(0, 0);
+    EXPECT_FALSE(session.IsBusy());
+    EXPECT_EQ(host.handBacks, 1);
+    ASSERT_FALSE(host.screens.empty());
+    EXPECT_EQ(host.screens.back(), 100);
+    // Asked for outside a talk, the table hands nothing over: the next talk that ends hands the focus back.
+    ConversationGoTo(24, 14);
+    session.StartTopic(Start::Topic, kExtensionTopic, ReplyMode::Call);
+    ConversationAnswerStep(1, 0);
+    EXPECT_EQ(host.handBacks, 2);
+    session.StopSession();
+    ContractNegotiationDestroy();
+    ConversationHostBind(nullptr);
 }
 
 TEST_F(ConversationTest, TheTourMovesToTheStageThatAReplyNames)

@@ -410,7 +410,7 @@ constexpr int32_t kNegotiationGoTo = 24;
 constexpr int32_t kOpenNegotiation = 14;
 
 /// The talk goes on at the negotiation table: the player's or the skivor's, by what the negotiation is about.
-void OpenNegotiationScreen()
+void OpenNegotiationScreen(ConversationSession& session)
 {
     constexpr int32_t kPlayerNegotiationScreen = 100;
     constexpr int32_t kSkivorNegotiationScreen = 114;
@@ -421,6 +421,8 @@ void OpenNegotiationScreen()
     const NegotiationSession* negotiation = ContractNegotiationCurrent();
     if (!negotiation)
         return;
+    if (negotiation->kind != NegotiationKind::None)
+        session.HandOverToNegotiation();
     if (negotiation->kind == NegotiationKind::Player)
         host.RequestScreen(kPlayerNegotiationScreen, kMainLevel, kDeferredBatch);
     else if (negotiation->kind == NegotiationKind::Skivor)
@@ -506,7 +508,10 @@ void ConversationActionRun(ConversationSession& session, const ConversationActio
         host.SetInteractionKind(0);
         break;
     case ActionOp::GoTo:
-        ConversationGoTo(action.detail, value);
+        if (action.detail == kNegotiationGoTo && value == kOpenNegotiation)
+            OpenNegotiationScreen(session);
+        else
+            ConversationGoTo(action.detail, value);
         break;
     case ActionOp::AdvanceTask:
         Season().TickTaskProgress();
@@ -654,7 +659,7 @@ void ConversationEndActionRun(ConversationSession& session, const ConversationAc
         break;
     case ActionOp::GoTo:
         if (action.detail == kNegotiationGoTo && action.value == kOpenNegotiation)
-            OpenNegotiationScreen();
+            OpenNegotiationScreen(session);
         break;
     default:
         break;
@@ -697,7 +702,7 @@ void ConversationGoTo(int32_t type, int32_t code)
         return;
     }
     if (type == kNegotiationGoTo && code == kOpenNegotiation) {
-        OpenNegotiationScreen();
+        OpenNegotiationScreen(TheConversation());
         return;
     }
     const auto found = std::ranges::find_if(kRows, [&](const Row& r) { return r.type == type && r.code == code; });

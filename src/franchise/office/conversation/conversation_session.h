@@ -263,6 +263,10 @@ public:
     void ClearLinePending() { linePending_ = false; }
     [[nodiscard]] std::span<const ConversationAction> Actions() const { return actions_; }
     void SetDeferral(int32_t screenKind);
+    /// The running talk goes on at the negotiation table: when it ends, the office object it was held at stays in
+    /// use, so that the negotiation's screen is not taken down with the talk's. Without a talk there is nothing to
+    /// hand over.
+    void HandOverToNegotiation() { negotiationTakesOver_ = busy_; }
 
     // ---- texts
     /// Fills the placeholders of a line: "<%TOKEN>" becomes the token's value.
@@ -380,6 +384,7 @@ private:
     int32_t callScreenState_ = 0;
     int32_t deferralKind_ = 0;
     bool deferring_ = false;
+    bool negotiationTakesOver_ = false;
     int32_t deferredTopic_ = 0;
     uint16_t objectPlayer_ = kNoTalkPlayer;
     int32_t storedPosition_ = kNoDepthSlot;

@@ -199,7 +199,7 @@ void ConversationSession::EndConversation(bool runEndActions)
         host.ShowHudHelp(true);
         // The first day's call is held in the office view like any other: it is handed back as well, or its
         // screens would stay up over a day that goes on without them.
-        if (!InSkivorCreation() || shownKind_ == kCallKind)
+        if ((!InSkivorCreation() || shownKind_ == kCallKind) && !negotiationTakesOver_)
             host.NormalInput();
     }
     if (runEndActions)
@@ -210,6 +210,7 @@ void ConversationSession::EndConversation(bool runEndActions)
     reshow_ = false;
     suppress_ = true;
     deferring_ = false;
+    negotiationTakesOver_ = false;
     deferralKind_ = 0;
     deferredTopic_ = 0;
     topic_ = 0;
