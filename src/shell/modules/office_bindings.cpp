@@ -20,6 +20,7 @@
 #include "shell/modules/render_bindings.h"
 #include "ui/pause_profiles.h"
 #include "ui/pause_state.h"
+#include "ui/screen_flows.h"
 
 namespace shell {
 namespace {
@@ -47,10 +48,12 @@ void StartOfficeSession()
     SetOfficeRunning(true);
 }
 
-/// The office's session ends: a pause still shown goes with it.
+/// The office's session ends: a pause still shown goes with it, and so does what its views were showing or about to
+/// show, which would otherwise hold the next office's first view (a call, a meeting) off its screen.
 void StopOfficeSession()
 {
     (void)ui::PauseInitOff();
+    ui::OfficeViewsClear();
     SetOfficeRunning(false);
 }
 

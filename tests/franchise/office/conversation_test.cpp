@@ -116,6 +116,45 @@ TEST_F(ConversationTest, StartedTopicIsBusyUntilItEnds)
     EXPECT_EQ(session.LookupString(65000), "ASSERT: String 65000 not found in string table!");
 }
 
+struct RecordingHost : ConversationHost {
+    bool OfficeRunning() override { return true; }
+    void SwitchView(int32_t view, int32_t screen) override { views.emplace_back(view, screen); }
+    void RequestScreen(int32_t screen, int32_t level, int32_t) override { requests.emplace_back(screen, level); }
+    std::vector<std::pair<int32_t, int32_t>> views;
+    std::vector<std::pair<int32_t, int32_t>> requests;
+};
+
+// The user may leave for the menus in the middle of a talk; the next career's session starts with no talk of its
+// own: nothing busy, no follow-up held for a screen, no caller, and its first topic shown.
+TEST_F(ConversationTest, ASessionStoppedInTheMiddleOfATalkLeavesNothingOfItToTheNext)
+{
+    RecordingHost host;
+    ConversationHostBind(&host);
+    ConversationSession session;
+    ASSERT_TRUE(session.StartSession(SessionType::Office));
+    session.StartTopic(Start::Topic, 1088, ReplyMode::Unattended);
+    ASSERT_TRUE(session.IsBusy());
+    session.ShowScreen(4, true);
+    session.SetDeferral(2);
+    session.PendingLinesAppend(878);
+    session.SetCallerPerson(TalkerKind::Owner, 0);
+    session.StopSession();
+
+    ASSERT_TRUE(session.StartSession(SessionType::Office));
+    EXPECT_FALSE(session.IsBusy());
+    EXPECT_EQ(session.CurrentTopic(), 0);
+    EXPECT_FALSE(session.LinePending());
+    EXPECT_FALSE(session.DeferTopic(28)) << "the old talk's deferral is gone";
+    EXPECT_EQ(session.PendingLinesCount(), 0u);
+    EXPECT_EQ(session.CallerKindOf(), TalkerKind::None) << "nobody has called in this session";
+    host.views.clear();
+    session.StartTopic(Start::Topic, 1088, ReplyMode::Default);
+    ASSERT_TRUE(session.IsBusy());
+    EXPECT_EQ(host.views.size(), 1u) << "the new talk shows its screen, as an unattended one would not";
+    session.StopSession();
+    ConversationHostBind(nullptr);
+}
+
 TEST(ConversationRules, GroupsHoldOnlyWhenEveryRuleHolds)
 {
     constexpr uint8_t kAlways = 1;
@@ -462,14 +501,6 @@ TEST(ConversationSave, LoadDropsZerosAndRepeats)
     EXPECT_EQ(loaded.SleeperOf(14), 777);
     EXPECT_EQ(loaded.SaveLists(), lists);
 }
-
-struct RecordingHost : ConversationHost {
-    bool OfficeRunning() override { return true; }
-    void SwitchView(int32_t view, int32_t screen) override { views.emplace_back(view, screen); }
-    void RequestScreen(int32_t screen, int32_t level, int32_t) override { requests.emplace_back(screen, level); }
-    std::vector<std::pair<int32_t, int32_t>> views;
-    std::vector<std::pair<int32_t, int32_t>> requests;
-};
 
 TEST(ConversationScreen, ADeferralWaitsOnlyForAScreenThatExists)
 {

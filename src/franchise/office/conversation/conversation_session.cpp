@@ -136,13 +136,30 @@ bool ConversationSession::StartSession(SessionType type)
     return true;
 }
 
+// A session may stop in the middle of a talk (the user leaves for the menus at a meeting): what the talk held goes
+// with it, its screen, deferral, reply mode and call, and whom it was with and about. Otherwise the next session, in
+// the next career, would start from it: its first call would be shown as that career's meeting, in the name of a
+// speaker of another franchise.
 bool ConversationSession::StopSession()
 {
     for (int32_t slot = 0; slot < kConversationSlots; ++slot)
         ClearSlot(slot, false);
     rules_.clear();
-    ResetTopic();
-    busy_ = false;
+    ForgetTopic();
+    linePending_ = false;
+    mode_ = static_cast<int32_t>(TopicMode::Plain);
+    callScreenState_ = 0;
+    pendingLines_.clear();
+    pendingLinesKind_ = 0;
+    currentSlot_ = 0;
+    caller_ = {TalkerKind::None, -1, std::string(kInvalidCaller)};
+    subject_ = {TalkerKind::None, -1, std::string(kInvalidObject)};
+    objectPlayer_ = kNoTalkPlayer;
+    storedPosition_ = kNoDepthSlot;
+    plural_ = false;
+    speakerCode_ = 0;
+    screenKind_ = 0;
+    flags_ = Flags{};
     active_ = false;
     if (BoundHooks().conversation == this)
         BoundHooks().conversation = nullptr;

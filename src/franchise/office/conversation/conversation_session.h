@@ -352,6 +352,9 @@ private:
     friend struct ConversationActions;
 
     void ResetTopic();
+    /// The talk in hand is over as far as the session knows: not busy, no screen shown or to be shown again, no
+    /// follow-up waiting for a screen, nothing handed over to the negotiation table.
+    void ForgetTopic();
     [[nodiscard]] size_t NthGroup(int32_t n) const;
     void ResetLists();
     void PrepareSubject(int32_t topic);

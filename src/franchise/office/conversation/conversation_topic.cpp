@@ -205,6 +205,11 @@ void ConversationSession::EndConversation(bool runEndActions)
     if (runEndActions)
         RunEndActions();
     AfterTopic();
+    ForgetTopic();
+}
+
+void ConversationSession::ForgetTopic()
+{
     busy_ = false;
     shownKind_ = -1;
     reshow_ = false;
