@@ -99,7 +99,7 @@ TEST_F(HelpTexts, ContextsReadTheirOwnIds)
         const char* hint;
     } cases[] = {
         {0, "HD09", "HD10", "HD85"},  {1, "HD01", "HD02", "HD82"},  {6, "CR78", "34HP", "HD87"},
-        {7, "HDCT", "HDCM", "HD37"},  {9, "16HD", "HD16", "HD90"},  {11, "HD19", "HD20", "02HD"},
+        {7, "HDCT", "HDCM", "HDCH"},  {9, "16HD", "HD16", "HD90"},  {11, "HD19", "HD20", "02HD"},
         {19, "HD35", "HD36", "01HD"}, {21, "HP88", "20HD", "HD89"},
     };
     for (const auto& c : cases) {
