@@ -523,16 +523,25 @@ TEST_F(OfficeWidgets, ANoticeWithoutABarWaitsForTheNextTaskbarToStart)
     EXPECT_EQ(ui::OfficeHudPendingFlash(), ui::HudNotice::AllGoalsAchieved);
     Spawn(ClipProbe::kName, "SkivorHUDTaskbar", "Office");
     ClipProbe::calls.clear();
+    // The bar's start also tells it the four icons' counts; the notices are the calls that are not those.
+    const auto flashes = [] {
+        std::vector<std::vector<std::string>> shown;
+        for (const std::vector<std::string>& call : ClipProbe::calls)
+            if (!call.empty() && call[0] != "computer" && call[0] != "phone" && call[0] != "reports" &&
+                call[0] != "talk")
+                shown.push_back(call);
+        return shown;
+    };
     (void)Call("SkvUISkivorHUDTaskbar_GS", "OnInit");
-    ASSERT_EQ(ClipProbe::calls.size(), 1u) << "the bar's start shows the notice that waited";
-    EXPECT_EQ(ClipProbe::calls[0], (std::vector<std::string>{"3", Ui("HF03")}));
+    ASSERT_EQ(flashes().size(), 1u) << "the bar's start shows the notice that waited";
+    EXPECT_EQ(flashes()[0], (std::vector<std::string>{"3", Ui("HF03")}));
     EXPECT_EQ(ui::OfficeHudPendingFlash(), ui::HudNotice::None);
     (void)Call("SkvUISkivorHUDTaskbar_GS", "OnInit");
-    EXPECT_EQ(ClipProbe::calls.size(), 1u) << "once only";
+    EXPECT_EQ(flashes().size(), 1u) << "once only";
 
     ui::OfficeHudFlash(ui::HudNotice::SimulationComplete);
-    ASSERT_EQ(ClipProbe::calls.size(), 2u);
-    EXPECT_EQ(ClipProbe::calls[1], (std::vector<std::string>{"4", Ui("HF06")})) << "a live bar flashes at once";
+    ASSERT_EQ(flashes().size(), 2u);
+    EXPECT_EQ(flashes()[1], (std::vector<std::string>{"4", Ui("HF06")})) << "a live bar flashes at once";
     Kill(ClipProbe::kName, "SkivorHUDTaskbar");
 }
 

@@ -341,6 +341,14 @@ void OfficeHud::UpdateProgress() const
         UpdateClock(franchise::NextTaskTime());
 }
 
+void OfficeHudRefreshCounts()
+{
+    if (hud.current == nullptr || InMatch())
+        return;
+    for (const HudIcon icon : kRefreshOrder)
+        hud.current->UpdateHudIcon(icon);
+}
+
 std::array<std::string, 3> OfficeHudInitialLabels()
 {
     std::string first;

@@ -70,6 +70,9 @@ void OfficeHudSetFlyOut(bool shown);
 [[nodiscard]] bool OfficeHudFlyOutShown();
 /// The labels that the taskbar shows when it starts: [second label, "", first label].
 [[nodiscard]] std::array<std::string, 3> OfficeHudInitialLabels();
+/// Tells a taskbar that has just come up what waits at each icon, so that it never opens on counts of nothing while
+/// mail or calls wait; nothing in a match or without a taskbar.
+void OfficeHudRefreshCounts();
 /// The help holder was let go: the current input context gets the help event, held unless the help is expanded.
 void OfficeHudHelpReleased();
 /// The sim-to slot that the task line showed last; 0 after a task line of another kind.

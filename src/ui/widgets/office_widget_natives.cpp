@@ -274,6 +274,7 @@ kiv::KivValue* ComputerButtonDisabledSelect(kiv::KivValue*, int32_t)
 kiv::KivValue* TaskbarInit(kiv::KivValue*, int32_t)
 {
     const std::array<std::string, 3> labels = OfficeHudInitialLabels();
+    OfficeHudRefreshCounts();
     return Array({kiv::KivNewString(labels[0]), kiv::KivNewString(labels[1]), kiv::KivNewString(labels[2])});
 }
 

@@ -10,6 +10,7 @@
 #include "franchise/data/settings/settings.h"
 #include "franchise/data/text/ui_text.h"
 #include "franchise/office/job_offers.h"
+#include "franchise/office/mail/mail_inbox.h"
 #include "franchise/season/season_manager.h"
 #include "franchise/season/tasks/meeting_scene.h"
 #include "kiv/extension.h"
@@ -346,6 +347,8 @@ TEST_F(ProgramRun, ANewUserGoesThroughHisFirstDayAndSignsTheFirstOffer)
     // ask whether the user is done with it while he has not heard him.
     bool asked = false;
     bool talkPending = false;
+    // What the HUD counts while the welcome mail waits unread.
+    std::string countsWithMailWaiting;
     player.everyOfficeTick = [&] {
         if (signedRow) {
             asked = asked || (ui::GenPopBusy() && MovieText("_root.OVERLAY_4.popupTitle") == "ARE YOU SURE?");
@@ -361,6 +364,8 @@ TEST_F(ProgramRun, ANewUserGoesThroughHisFirstDayAndSignsTheFirstOffer)
             shell::RequestQuit();
             return;
         }
+        if (!hand.readMail && ui::GenPopBusy() && franchise::MailInbox::UnreadCount() > 0)
+            countsWithMailWaiting = MovieText("_root.OVERLAY_3.countText");
         hand.Tick();
         // The creation screen shows the new career's pages, which begin with the profile.
         if (MovieText("_root.OVERLAY_2.pageText").find("PROFILE") != std::string::npos)
@@ -375,6 +380,8 @@ TEST_F(ProgramRun, ANewUserGoesThroughHisFirstDayAndSignsTheFirstOffer)
     EXPECT_TRUE(creationList);
     EXPECT_TRUE(hand.readMail);
     EXPECT_EQ(hand.mailSubject, "WELCOME TO THE LEAGUE") << "the first day's mail tells where the offers are";
+    EXPECT_NE(countsWithMailWaiting.find("MAIL 1"), std::string::npos)
+        << "the HUD counts the unread welcome: " << countsWithMailWaiting;
     // The day's steps come in their order, each waiting for the user where it should, and the day ends.
     ASSERT_GE(hand.steps.size(), 2u);
     EXPECT_EQ(hand.steps[0], 0);
