@@ -33,8 +33,6 @@ constexpr size_t kLineLimit = 31;
 constexpr int32_t kLockedRow = 2;
 constexpr int32_t kComputerObject = 1;
 constexpr int32_t kComputerScreen = 51;
-constexpr int32_t kStaffScreen = 41;
-constexpr int32_t kScreenLevel = 2;
 constexpr uint8_t kConfirmAnswer = 1;
 constexpr int32_t kPlayerWalkAwayTopic = 1113;
 constexpr int32_t kSkivorWalkAwayTopic = 876;
@@ -189,13 +187,11 @@ void NegotiationSubmitAnswer(uint8_t answer)
     NegotiationSession* talk = Talk();
     if (answer != kConfirmAnswer || !talk)
         return;
+    // The table is put down: the agent answers on the phone, the skivor across the desk in the conversation view.
     const bool player = talk->kind == NegotiationKind::Player;
-    if (player) {
-        (void)OfficeRestoreViewScreen();
+    (void)OfficeRestoreViewScreen();
+    if (player)
         PlayerCallerOnComputer(*talk);
-    } else {
-        (void)ScreenRequestSubmit(kStaffScreen, kScreenLevel, RequestMode::Normal, kOrdinaryRequest, nullptr);
-    }
     const int32_t outcome = static_cast<int32_t>(talk->Evaluate());
     const std::optional<int32_t> topic = NegotiationAnswerTopic(player, outcome);
     if (topic)

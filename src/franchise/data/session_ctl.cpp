@@ -320,6 +320,21 @@ bool SessionCtl::StaffHiringAvailable() const
     return StaffHiringAllowed(facts);
 }
 
+bool SessionCtl::StaffTaskTimeUp() const
+{
+    if (!StaffTaskActive())
+        return false;
+    if (!StaffHiringAvailable())
+        return true;
+    // A candidate booked for an interview is the one who may fill an open post; each post needs one.
+    constexpr uint8_t kCandidateItem = 4;
+    const auto open =
+        std::ranges::count_if(kStaffPosts, [](StaffPost post) { return IsAssistantPost(post) && PostIsVacant(post); });
+    const auto booked = std::ranges::count_if(
+        pending_, [](const PendingItem& item) { return item.id != kFree && (item.flags & kCandidateItem) != 0; });
+    return booked >= open;
+}
+
 bool StaffHiringAllowed(const StaffHiringFacts& facts)
 {
     if (facts.creatingSkivor)

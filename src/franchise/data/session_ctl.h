@@ -83,6 +83,9 @@ public:
     /// place free, in the running staff task while it is not done, and open time left before the staff week ends
     /// (in the staff week) or before the team's next game.
     [[nodiscard]] bool StaffHiringAvailable() const;
+    /// Whether the running staff task's time is up: no candidate can be called about a post any more (no post open,
+    /// no meeting place free, no open time left for an interview), or an interview is booked for every open post.
+    [[nodiscard]] bool StaffTaskTimeUp() const;
     /// Calls off the meeting of that skivor: its task becomes open time and its place is freed. `cancelled` tells
     /// whether he had one.
     DbResult PendingItemCancel(int32_t id, bool& cancelled);

@@ -147,13 +147,8 @@ public:
     /// Puts the job offers into the in-tray and tells how many there are.
     virtual int32_t SetUpOffers() { return 0; }
 
-    /// Opens the contract talks with a player, or with a skivor, for the user's team.
+    /// Opens the contract talks with a player for the user's team.
     virtual void OpenPlayerTalks(PlayerId) {}
-    struct SkivorTalks {
-        int32_t post = 0;  ///< COPS
-        int32_t askingPerYear = 0;
-    };
-    virtual SkivorTalks OpenSkivorTalks(SkivorId, bool /*alreadyOnStaff*/) { return {}; }
     virtual void CloseTalks() {}
 };
 

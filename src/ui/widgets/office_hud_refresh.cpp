@@ -5,6 +5,7 @@
 #include <iterator>
 #include <string>
 
+#include "franchise/data/session_ctl.h"
 #include "franchise/data/text/ui_text.h"
 #include "franchise/office/conversation/conversation_session.h"
 #include "franchise/office/mail/mail_inbox.h"
@@ -83,7 +84,8 @@ void UpdateDate(const OfficeHud& bar)
 }
 
 /// Whether the running task has nothing left for the user: a free task when nothing waits at the computer, the
-/// phone or the desk; a counted one when its count is reached; any other at once.
+/// phone or the desk; a counted one when its count is reached, or, for the staff's task, once its time is up; any
+/// other at once.
 bool TaskDone()
 {
     const franchise::OfficeTask& task = franchise::CurrentTaskObject();
@@ -92,7 +94,7 @@ bool TaskDone()
         return RootCount(kActionIcons[1]) == 0 && RootCount(kActionIcons[2]) == 0 && RootCount(kActionIcons[0]) == 0;
     case GoalMode::Weighted:
     case GoalMode::Counted:
-        return franchise::CurrentTaskIsComplete();
+        return franchise::CurrentTaskIsComplete() || franchise::Session().StaffTaskTimeUp();
     case GoalMode::None:
         break;
     }
@@ -318,6 +320,11 @@ void OfficeTaskPromptArm(bool allow)
 bool OfficeTaskPromptShown()
 {
     return refresh.promptShown;
+}
+
+bool OfficeCountedTaskMayEnd()
+{
+    return franchise::CurrentTaskObject().IsCounted() && TaskDone();
 }
 
 void OfficeOfferTaskEnd(std::string_view title, std::string_view body)

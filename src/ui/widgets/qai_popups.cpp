@@ -19,6 +19,7 @@
 #include "ui/generic_popup.h"
 #include "ui/screen_manager.h"
 #include "ui/widgets/office_hud.h"
+#include "ui/widgets/office_hud_refresh.h"
 
 namespace ui {
 
@@ -219,6 +220,11 @@ void QaiAdvanceTask()
         }
         break;
     default:
+        // A task that counts its work ends once it is done, as the end-of-task question would end it.
+        if (OfficeCountedTaskMayEnd()) {
+            season.BeginTask();
+            return;
+        }
         break;
     }
     GenPopShowInfo("E303", "E301");

@@ -1,6 +1,7 @@
 // The office conversation against the compiled dialogue and the starter franchise.
 #include "franchise/data/people_queries.h"
 #include "franchise/data/rows/skivor_row.h"
+#include "franchise/data/session_ctl.h"
 #include "franchise/office/contract_negotiation.h"
 #include "franchise/office/conversation/conversation_actions.h"
 #include "franchise/office/conversation/conversation_internal.h"
@@ -8,7 +9,9 @@
 #include "franchise/office/conversation/conversation_session.h"
 #include "franchise/personnel/league/league_structure.h"
 #include "franchise/season/fran_random.h"
+#include "franchise/season/season_manager.h"
 #include "franchise/season/tasks/conversation_steps.h"
+#include "franchise/season/tasks/interview_answers.h"
 #include "franchise/season/tasks/office_task.h"
 #include "franchise/season/tasks/task_defs.h"
 #include "franchise/staff/skivors/head_skivor_values.h"
@@ -32,7 +35,7 @@ constexpr int32_t kAskedTopics[] = {
     614,  642,  782,  783,  784,  801,  804,  805,  822,  825,  826,  828,  837,  838,  844,  845,  846,
     847,  848,  849,  853,  855,  863,  865,  866,  867,  868,  874,  875,  876,  878,  879,  880,  902,
     925,  927,  950,  961,  962,  963,  965,  967,  968,  976,  1013, 1014, 1015, 1016, 1017, 1018, 1019,
-    1020, 1086, 1088, 1108, 1113, 1130, 1131, 1165, 1211, 1212, 1213, 1215, 1216, 1217, 1218, 1219};
+    1020, 1086, 1088, 1108, 1113, 1130, 1131, 1139, 1165, 1211, 1212, 1213, 1215, 1216, 1217, 1218, 1219};
 
 class ConversationTest : public FranchiseTest {
 protected:
@@ -554,6 +557,47 @@ TEST(ConversationScreen, LetsTalkOpensTheNegotiationTableOfThePersonInTheTalk)
     ConversationHostBind(nullptr);
     EXPECT_EQ(host.requests, (std::vector<std::pair<int32_t, int32_t>>{{100, 2}, {114, 2}}));
     EXPECT_TRUE(host.views.empty());
+}
+
+// The offer that the user makes to a candidate on the phone books the candidate's interview: a task on the
+// calendar, a place on the staff's list of meetings, and a step of the running task's work. A candidate marked by an
+// earlier call is not booked by a call to somebody else.
+TEST_F(ConversationTest, AnOfferOnThePhoneBooksTheCalledCandidatesInterview)
+{
+    SeasonManager& season = Season();
+    ASSERT_EQ(season.Start(), DbResult::Ok);
+    ASSERT_EQ(season.NewFranchiseCalendar(), DbResult::Ok);
+    Session() = SessionCtl{};
+    ConversationSession session;
+    ASSERT_TRUE(session.StartSession(SessionType::Office));
+    std::vector<SkivorId> pool;
+    SkivorId id = kNoSkivor;
+    DbScan free("select CCID into ? from SKVR where TGID = 1009 and COPS != 0"_q, &id);
+    while (free.Next() && pool.size() < 2)
+        pool.push_back(id);
+    ASSERT_EQ(pool.size(), 2u);
+    const auto interviewsOf = [](SkivorId skivor) {
+        return DbCount("select * from CZTT where CZTB = ? and CZTE = ?"_q, TaskType::InterviewSkivor, skivor);
+    };
+    constexpr ConversationAction kInterview{22, 0, 0};
+
+    InterviewSetCandidate(pool[0]);
+    session.SetCaller(ConversationHooks::CallerKind::Skivor, pool[0]);
+    session.RunAction(kInterview);
+    EXPECT_EQ(interviewsOf(pool[0]), 1);
+    EXPECT_TRUE(Session().HasPending(pool[0]));
+    EXPECT_EQ(Session().InterviewList(), std::vector<int32_t>{pool[0]});
+
+    session.SetCaller(ConversationHooks::CallerKind::Skivor, pool[1]);
+    session.RunAction(kInterview);
+    EXPECT_EQ(interviewsOf(pool[1]), 0);
+    EXPECT_FALSE(Session().HasPending(pool[1]));
+    EXPECT_EQ(interviewsOf(pool[0]), 1) << "the earlier candidate is not booked twice";
+
+    session.StopSession();
+    InterviewReset();
+    Session() = SessionCtl{};
+    ASSERT_EQ(season.Shutdown(), DbResult::Ok);
 }
 
 struct CallEndHost : ConversationHost {

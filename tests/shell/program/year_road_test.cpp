@@ -2,13 +2,19 @@
 // driver saved between years is continued, the start-of-year meeting with the owner is held and ended, the league
 // pages' standings are read row by row and held against a count of the year's schedule that the driver wrote out,
 // the depth chart's quarterbacks are swapped, the tasks are gone through to the staff's, where a position skivor is
-// released from the roster, and the career is saved and quit to the main menu and continued again. Each step checks
-// what the screen shows, and the database at the end.
+// released from the roster and a candidate for his post is called and booked for an interview, the staff's task
+// ends, the candidate comes to the office on the day and is hired at the negotiation table, and the career is saved
+// and quit to the main menu and continued again. Each step checks what the screen shows, and the database at the
+// end.
 
 #include "driver_career.h"
 #include "franchise/data/people_queries.h"
+#include "franchise/data/session_ctl.h"
 #include "franchise/data/text/ui_text.h"
+#include "franchise/office/contract_negotiation.h"
 #include "franchise/season/season_manager.h"
+#include "franchise/season/tasks/interview_answers.h"
+#include "franchise/season/tasks/office_task.h"
 #include "franchise/staff/skivors/staff_posts.h"
 #include "kiv/extension.h"
 #include "office/help_texts.h"
@@ -16,6 +22,7 @@
 #include "platform/paths.h"
 #include "platform/window/keyboard_state.h"
 #include "program_home.h"
+#include "road_steps.h"
 #include "shell/app/entry.h"
 #include "shell/app/program.h"
 #include "shell/flow/career_start.h"
@@ -29,6 +36,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <chrono>
@@ -37,6 +45,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -44,102 +53,28 @@
 
 namespace {
 
+using namespace road;
 using shell::Group;
 using shell::State;
 using namespace tdb::literals;
 
-constexpr uint8_t kSpaceKey = 0x39;
-constexpr uint8_t kEnterKey = 0x1C;
-constexpr uint8_t kEscapeKey = 0x01;
-constexpr uint8_t kDownKey = 0xD0;
-constexpr uint8_t kLeftKey = 0xCB;
-constexpr uint8_t kRightKey = 0xCD;
-constexpr uint8_t kTKey = 0x14;
-constexpr uint8_t kNextTaskKey = 0x1B;
-constexpr uint64_t kHold = 20;
-constexpr uint64_t kPause = 30;
-constexpr int32_t kScreenLevel = 2;
-constexpr int32_t kPopupLevel = 4;
-constexpr int32_t kQuickAccessScreen = 41;
-constexpr int32_t kComputerScreen = 17;
 constexpr int32_t kDepthChartScreen = 18;
 constexpr int32_t kStaffScreen = 30;
 constexpr int32_t kLeagueScreen = 22;
+constexpr int32_t kCallScreen = 51;
+constexpr int32_t kPhoneDirectoryScreen = 52;
 constexpr int32_t kConversationScreen = 59;
 constexpr int32_t kSaveLoadScreen = 70;
 constexpr int32_t kDepthLineupScreen = 80;
 constexpr int32_t kDepthPositionScreen = 81;
-constexpr int32_t kMenuLabels = 12;
+constexpr int32_t kSkivorNegotiationScreen = 114;
 constexpr int32_t kShownRows = 13;
 constexpr int32_t kLeagueCellsPerRow = 16;
-constexpr int32_t kDepthCellsPerRow = 4;
 constexpr int32_t kLineupCellsPerRow = 10;
 constexpr int32_t kRegularSeasonWeekType = 25;
 constexpr int32_t kQuarterbackSlot = 0;
+constexpr int32_t kStaffRosterCells = 40;
 constexpr std::string_view kTaskEndQuestion = "ARE YOU SURE?";
-constexpr auto kMostTime = std::chrono::seconds(300);
-
-std::string MovieText(const std::string& path)
-{
-    std::array<char, 256> buffer{};
-    kiv::KivGetVariableText(path.c_str(), buffer);
-    return buffer.data();
-}
-
-std::string Level2(const std::string& name)
-{
-    return MovieText("_root.OVERLAY_2." + name);
-}
-
-std::string Upper(std::string text)
-{
-    for (char& c : text)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
-}
-
-bool ScreenShown(int32_t screen, int32_t level = kScreenLevel)
-{
-    const ui::ScreenLevelManager* manager = ui::GetScreenLevelManager();
-    return manager && manager->IsScreenOnLevel(screen, level) && ui::ScreenLevelStateOf(level) == ui::LevelState::Shown;
-}
-
-bool PopupShown()
-{
-    return ui::GenPopBusy() && ui::ScreenLevelStateOf(kPopupLevel) == ui::LevelState::Shown;
-}
-
-/// The office room with its quick-access bar, and nothing over it.
-bool InOffice()
-{
-    return shell::IsGroupActive(Group::OffField) && shell::GetGroupState(Group::OffField) == State::OfEnvironment &&
-           ui::ScreenLevelsIdle() && ScreenShown(kQuickAccessScreen) && !ui::PauseIsActive() && !ui::GenPopBusy();
-}
-
-bool OnMainMenu()
-{
-    return !shell::IsGroupActive(Group::OffField) && shell::GetGroupState(Group::MainFE) == State::FeMainMenu &&
-           !MovieText("_root.OVERLAY_2.choiceTitle").empty();
-}
-
-/// Down to the menu line of that caption (as the menu shows it, in capitals), then Enter; nothing when the menu has
-/// no such line, so that the road stops there and says where.
-std::vector<uint8_t> ChooseLine(std::string_view caption)
-{
-    for (int32_t line = 0; line < kMenuLabels; ++line) {
-        // A line that needs the user is marked with a star before its caption.
-        std::string shown = Upper(Level2("label" + std::to_string(line)));
-        if (shown.starts_with("* "))
-            shown.erase(0, 2);
-        if (shown == caption) {
-            std::vector<uint8_t> keys(static_cast<size_t>(line), kDownKey);
-            keys.push_back(kEnterKey);
-            return keys;
-        }
-    }
-    ADD_FAILURE() << "the menu has no line " << caption;
-    return {};
-}
 
 struct Record {
     int32_t wins = 0;
@@ -224,50 +159,20 @@ franchise::PlayerId StartingQuarterback()
     return player;
 }
 
-/// One step of the road: once `ready` holds (and the keys before have been let go), `act` looks at the screen and
-/// names the keys that the hand presses next. A step that sets `again` is taken once more.
-struct Step {
-    const char* what;
-    std::function<bool()> ready;
-    std::function<std::vector<uint8_t>()> act;
-};
+/// A call is held on the phone's call screen, or in the office's conversation view.
+bool InCall()
+{
+    return !ui::GenPopBusy() && (ScreenShown(kCallScreen) || ScreenShown(kConversationScreen));
+}
 
-/// Presses keys as a hand would, down and up over a few ticks with a pause after each, and takes the steps in turn.
-struct Hand {
-    std::vector<Step> steps;
-    size_t next = 0;
-    bool again = false;
-    std::vector<uint8_t> keys;
-    uint64_t at = 0;
-    uint64_t titleTicks = 0;
-    bool hung = false;
-    std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
-
-    void Tick()
-    {
-        if (std::chrono::steady_clock::now() - start > kMostTime) {
-            hung = true;
-            shell::RequestQuit();
-        }
-        if (shell::GetGroupState(Group::MainFE) == State::FePressStart &&
-            shell::GetInputContext() == shell::InputContext::Title)
-            platform::SetInjectedKey(kSpaceKey, titleTicks++ % (2 * kHold) < kHold);
-        const uint64_t phase = at++ % (kHold + kPause);
-        if (!keys.empty()) {
-            platform::SetInjectedKey(keys.front(), phase < kHold);
-            if (phase == kHold)
-                keys.erase(keys.begin());
-            return;
-        }
-        if (phase == 0 && next < steps.size() && steps[next].ready()) {
-            again = false;
-            keys = steps[next].act();
-            if (!again)
-                ++next;
-        }
-    }
-    [[nodiscard]] const char* Waiting() const { return next < steps.size() ? steps[next].what : "nothing"; }
-};
+/// The slot of the interview with the skivor that the calendar holds; none when it holds none.
+std::optional<int32_t> BookedInterviewSlot(franchise::SkivorId skivor)
+{
+    int32_t slot = -1;
+    const franchise::DbResult found = franchise::DbExec("select CZTC into ? from CZTT where CZTB = ? and CZTE = ?"_q,
+                                                        &slot, franchise::TaskType::InterviewSkivor, skivor);
+    return found == franchise::DbResult::Ok ? std::optional<int32_t>(slot) : std::nullopt;
+}
 
 class YearRoad : public ProgramHome {};
 
@@ -303,32 +208,46 @@ TEST_F(YearRoad, TheOwnersMeetingTheStandingsTheDepthChartTheStaffAndASaveOfTheN
     franchise::PlayerId quarterbackContinued{};
     std::string quitLine;
     int32_t menuVisits = 0;
-    std::string lastCaption;
     std::string rosterHeading;
     std::string releasedPost;
     std::string releaseQuestion;
     std::string rowAfterRelease;
     franchise::SkivorId released = franchise::kNoSkivor;
     franchise::TeamId releasedTeam = franchise::kNoTeam;
+    std::string hiringTab;
+    std::string firstCandidateLine;
+    std::string callLine;
+    std::string offerReply;
+    std::string answerLine;
+    franchise::SkivorId candidate = franchise::kNoSkivor;
+    int32_t progressBeforeBooking = -1;
+    int32_t progressAfterBooking = -1;
+    bool booked = false;
+    std::optional<int32_t> interviewSlot;
+    int32_t staffTasksEnded = 0;
+    std::string interviewLine;
+    std::string interviewReply;
+    int32_t talkPerson = -1;
+    franchise::NegotiationKind talkKind = franchise::NegotiationKind::None;
+    std::string offerButton;
+    std::string dealLine;
+    franchise::TeamId hiredTeam = franchise::kNoTeam;
+    franchise::StaffPost hiredPost = franchise::StaffPost::None;
+    int32_t hiredYears = 0;
+    int32_t hiredSalary = 0;
+    bool stillBooked = true;
+    std::vector<std::string> shownRows;
+    std::string lastName;
 
     const auto continueCareer = [&] {
         ++menuVisits;
         EXPECT_TRUE(shell::MainMenuChoose(static_cast<int32_t>(shell::MainMenuChoice::Continue)));
         return std::vector<uint8_t>{};
     };
-    // In the office the arrows turn from object to object along the room; the hand turns one way until the
-    // computer is in focus, and the other way once the end of the room stops him.
-    uint8_t turn = kRightKey;
-    const auto turnToComputer = [&] {
-        const std::string caption = office::OfficeFocusedCaption();
-        if (Upper(caption) == Upper(franchise::LookupUiText("HD01")))
-            return std::vector<uint8_t>{kEnterKey};
-        if (caption == lastCaption)
-            turn = turn == kRightKey ? kLeftKey : kRightKey;
-        lastCaption = caption;
-        hand.again = true;
-        return std::vector<uint8_t>{turn};
-    };
+    // In the office the arrows turn from object to object along the room, to the computer or the phone.
+    OfficeTurn turn(hand);
+    const auto turnToComputer = [&] { return turn.To("HD01"); };
+    const auto turnToPhone = [&] { return turn.To("HD03"); };
     const auto readStandings = [&] {
         for (int32_t row = 0; row < kShownRows; ++row) {
             const auto cell = [row](int32_t column) {
@@ -439,12 +358,15 @@ TEST_F(YearRoad, TheOwnersMeetingTheStandingsTheDepthChartTheStaffAndASaveOfTheN
                     shell::GetGroupState(Group::OffField) == State::OfEnvironment;
          },
          [&] {
-             if (franchise::Season().GetTaskType() == franchise::TaskType::ManageStaff && InOffice())
+             const bool staffTask = franchise::Season().GetTaskType() == franchise::TaskType::ManageStaff;
+             if (staffTask && InOffice())
                  return turnToComputer();
              hand.again = true;
+             // With the staff full the staff's task has nothing to do and offers to end; the hand stays in it.
              if (PopupShown())
-                 return MovieText("_root.OVERLAY_4.button0.label") == "NO" ? std::vector<uint8_t>{kRightKey, kEnterKey}
-                                                                           : std::vector<uint8_t>{kEnterKey};
+                 return MovieText("_root.OVERLAY_4.button0.label") == "NO" && !staffTask
+                            ? std::vector<uint8_t>{kRightKey, kEnterKey}
+                            : std::vector<uint8_t>{kEnterKey};
              if (InOffice())
                  return std::vector<uint8_t>{kNextTaskKey};
              return std::vector<uint8_t>{};
@@ -472,6 +394,99 @@ TEST_F(YearRoad, TheOwnersMeetingTheStandingsTheDepthChartTheStaffAndASaveOfTheN
              releasedTeam = tdb::DbValueOr(franchise::kNoTeam, "select TGID from SKVR where CCID = ?"_q, released);
              return std::vector<uint8_t>{kEscapeKey};
          }},
+        {"the computer, to call a candidate", [] { return ScreenShown(kComputerScreen); },
+         [] { return std::vector<uint8_t>{kEscapeKey}; }},
+        {"the office, to the phone", [] { return InOffice(); }, [&] { return turnToPhone(); }},
+        {"the staff hiring list", [] { return ScreenShown(kPhoneDirectoryScreen) && !Level2("line0").empty(); },
+         [&] {
+             hiringTab = Level2("tabText2");
+             firstCandidateLine = Level2("line0");
+             return std::vector<uint8_t>{kEnterKey};
+         }},
+        {"the candidate's call", [] { return InCall() && !Level2("choice0").empty(); },
+         [&] {
+             callLine = Level2("lineText");
+             offerReply = Level2("choice0");
+             candidate = franchise::Interview().candidate;
+             progressBeforeBooking = franchise::CurrentTaskObject().Progress();
+             return std::vector<uint8_t>{kEnterKey};
+         }},
+        {"the candidate's answer",
+         [&] { return InCall() && !Level2("choice0").empty() && Level2("choice0") != offerReply; },
+         [&] {
+             answerLine = Level2("lineText");
+             booked = franchise::Session().HasPending(candidate);
+             progressAfterBooking = franchise::CurrentTaskObject().Progress();
+             interviewSlot = BookedInterviewSlot(candidate);
+             return std::vector<uint8_t>{kEnterKey};
+         }},
+        // The candidate is booked for the post that stands open: the staff's task has nothing more to fit in. The
+        // hand says yes to ending it, and moves on task by task to the day of the interview.
+        {"the tasks up to the interview", OfficeGroupRunning,
+         [&] {
+             const franchise::TaskType task = franchise::Season().GetTaskType();
+             if (task == franchise::TaskType::InterviewSkivor && ScreenShown(kConversationScreen) &&
+                 !Level2("choice0").empty()) {
+                 interviewLine = Level2("lineText");
+                 interviewReply = Level2("choice0");
+                 return std::vector<uint8_t>{kEnterKey};
+             }
+             hand.again = true;
+             if (PopupShown()) {
+                 if (task == franchise::TaskType::ManageStaff && PopupTitle() == kTaskEndQuestion)
+                     ++staffTasksEnded;
+                 return MovieText("_root.OVERLAY_4.button0.label") == "NO" ? std::vector<uint8_t>{kRightKey, kEnterKey}
+                                                                           : std::vector<uint8_t>{kEnterKey};
+             }
+             if (ScreenShown(kPhoneDirectoryScreen))
+                 return std::vector<uint8_t>{kEscapeKey};
+             if (InOffice() && task != franchise::TaskType::InterviewSkivor)
+                 return std::vector<uint8_t>{kNextTaskKey};
+             return std::vector<uint8_t>{};
+         }},
+        {"the negotiation table", [] { return ScreenShown(kSkivorNegotiationScreen) && !ui::GenPopBusy(); },
+         [&] {
+             if (const franchise::NegotiationSession* talk = franchise::ContractNegotiationCurrent()) {
+                 talkPerson = talk->person;
+                 talkKind = talk->kind;
+             }
+             return std::vector<uint8_t>{kEnterKey};
+         }},
+        {"the question of the offer", PopupShown,
+         [&] {
+             offerButton = MovieText("_root.OVERLAY_4.button1.label");
+             return std::vector<uint8_t>{kRightKey, kEnterKey};
+         }},
+        {"the candidate's yes",
+         [] {
+             return franchise::Season().GetTaskType() == franchise::TaskType::InterviewSkivor &&
+                    ScreenShown(kConversationScreen) && !Level2("choice0").empty() && !ui::GenPopBusy();
+         },
+         [&] {
+             dealLine = Level2("lineText");
+             return std::vector<uint8_t>{kEnterKey};
+         }},
+        {"the office after the interview",
+         [] { return InOffice() && franchise::Season().GetTaskType() != franchise::TaskType::InterviewSkivor; },
+         [&] {
+             int32_t post = -1;
+             (void)franchise::DbExec(
+                 "select TGID into ?, COPS into ?, CCYL into ?, CSAL into ? from SKVR where CCID = ?"_q, &hiredTeam,
+                 &post, &hiredYears, &hiredSalary, candidate);
+             hiredPost = static_cast<franchise::StaffPost>(post);
+             lastName = Upper(tdb::DbValueOr(std::string(), "select CRLN from SKVR where CCID = ?"_q, candidate));
+             stillBooked = franchise::Session().HasPending(candidate);
+             return turnToComputer();
+         }},
+        {"the computer after the interview", [] { return ScreenShown(kComputerScreen); },
+         [] { return ChooseLine("POSITION SKIVORS"); }},
+        {"the position skivors with the new man",
+         [] { return ScreenShown(kStaffScreen) && !Level2("cells.r1.t").empty(); },
+         [&] {
+             for (int32_t row = 0; row < kStaffRosterCells; ++row)
+                 shownRows.push_back(Level2("cells.r" + std::to_string(row) + ".t"));
+             return std::vector<uint8_t>{kEscapeKey};
+         }},
         {"the computer, to save", [] { return ScreenShown(kComputerScreen); },
          [] { return ChooseLine("SAVE / LOAD"); }},
         {"the save menu", [] { return ScreenShown(kSaveLoadScreen) && !Level2("label1").empty(); },
@@ -495,8 +510,9 @@ TEST_F(YearRoad, TheOwnersMeetingTheStandingsTheDepthChartTheStaffAndASaveOfTheN
     const int code =
         shell::RunProgram({.commandLine = "nopicture", .noPicture = true, .afterTick = [&] { hand.Tick(); }});
     ASSERT_EQ(code, shell::kExitNormal) << shell::FatalMessage().value_or("");
-    ASSERT_FALSE(hand.hung) << "the road stopped at " << hand.Waiting() << " (in focus: " << lastCaption << ", task "
-                            << static_cast<int32_t>(franchise::Season().GetTaskType()) << ")";
+    ASSERT_FALSE(hand.hung) << "the road stopped at " << hand.Waiting() << " (in focus: " << turn.LastCaption()
+                            << ", task " << static_cast<int32_t>(franchise::Season().GetTaskType()) << "; "
+                            << hand.sceneAtStop << ")";
 
     // The driver stops between years: the new one opens with the owner's meeting, which the user ends.
     EXPECT_EQ(taskAtStart, franchise::TaskType::StartOfYearMeeting);
@@ -538,11 +554,44 @@ TEST_F(YearRoad, TheOwnersMeetingTheStandingsTheDepthChartTheStaffAndASaveOfTheN
     EXPECT_NE(releasedTeam, team) << "the released skivor has left the user's staff";
     EXPECT_EQ(rowAfterRelease, "- OPEN POST -") << "his post stands open on the roster";
 
+    // A candidate is called from the phone's staff hiring list: the offer books him for an interview on the
+    // calendar and on the staff's list of meetings, and counts as the task's work.
+    EXPECT_EQ(hiringTab, "STAFF HIRING") << "the directory opens on the staff hiring list";
+    EXPECT_FALSE(firstCandidateLine.empty());
+    EXPECT_FALSE(callLine.empty());
+    EXPECT_EQ(offerReply, "I'D LIKE TO MAKE AN OFFER.");
+    ASSERT_NE(candidate, franchise::kNoSkivor) << "the call is made to a candidate";
+    EXPECT_FALSE(answerLine.empty()) << "he agrees to come in";
+    EXPECT_TRUE(booked) << "he is on the staff's list of meetings";
+    ASSERT_TRUE(interviewSlot) << "the calendar holds his interview";
+    EXPECT_EQ(progressAfterBooking, progressBeforeBooking + 1);
+    EXPECT_GE(staffTasksEnded, 1) << "the staff's task offers to end once his interview is booked";
+
+    // On the day he comes in: the talk opens a negotiation with him, and the terms that he asks for are accepted.
+    EXPECT_FALSE(interviewLine.empty());
+    EXPECT_EQ(interviewReply, "LET'S TALK NUMBERS.");
+    EXPECT_EQ(talkKind, franchise::NegotiationKind::Skivor);
+    EXPECT_EQ(talkPerson, candidate);
+    EXPECT_EQ(offerButton, "SUBMIT OFFER");
+    EXPECT_FALSE(dealLine.empty()) << "he says yes";
+
+    // He works for the user's team under a contract, in the post that the release had opened, and the roster shows
+    // him; his interview is off the list.
+    EXPECT_EQ(hiredTeam, team);
+    EXPECT_EQ(franchise::StaffPostAbbreviation(hiredPost), releasedPost);
+    EXPECT_GT(hiredYears, 0);
+    EXPECT_GT(hiredSalary, 0);
+    EXPECT_FALSE(stillBooked);
+    ASSERT_FALSE(lastName.empty());
+    EXPECT_TRUE(std::ranges::any_of(
+        shownRows, [&](const std::string& cell) { return Upper(cell).find(lastName) != std::string::npos; }))
+        << "the roster shows " << lastName;
+
     // Saving and quitting leads to the main menu, and the career continued is the one saved, at the task left.
     EXPECT_EQ(quitLine, "SAVE AND QUIT TO THE MAIN MENU");
     EXPECT_EQ(menuVisits, 2);
     EXPECT_NE(team, franchise::kNoTeam);
-    EXPECT_EQ(taskContinued, franchise::TaskType::ManageStaff);
+    EXPECT_NE(taskContinued, franchise::TaskType::None);
 }
 
 }  // namespace

@@ -71,6 +71,7 @@ constexpr ActionName kActions[] = {
     {"franchise-tag", 19, Shape::None},
     {"draft-on", 20, Shape::None},
     {"commit-resume", 21, Shape::None},
+    {"interview", 22, Shape::None},
     {"resume", 24, Shape::None},
     {"trust-", 26, Shape::Value},
     {"trust+", 27, Shape::Value},

@@ -2,6 +2,7 @@
 
 #include "franchise/data/people_queries.h"
 #include "franchise/data/rows/skivor_row.h"
+#include "franchise/data/session_ctl.h"
 #include "franchise/data/text/ui_text.h"
 #include "franchise/office/contract_negotiation.h"
 #include "franchise/office/conversation/conversation_internal.h"
@@ -13,6 +14,7 @@
 #include "franchise/season/goals/yearly_goals.h"
 #include "franchise/season/milestones.h"
 #include "franchise/season/season_manager.h"
+#include "franchise/season/tasks/interview_answers.h"
 #include "franchise/season/tasks/office_task.h"
 #include "franchise/season/tasks/task_defs.h"
 #include "franchise/staff/carousel/staffing.h"
@@ -319,26 +321,45 @@ constexpr auto kStaffMeetingTask = static_cast<TaskType>(6);
 constexpr auto kOpenTimeTask = static_cast<TaskType>(2);
 constexpr int32_t kInterviewLength = 0;  // the type's own
 constexpr int32_t kFirstRoleDetail = 27;
+// The kinds of a booked interview, as the staff's list of meetings keeps them: a staff member's promotion talk, a
+// talk about his contract, and a candidate for a post.
 constexpr int32_t kStaffPersonKind = 1;
 constexpr int32_t kTalkedToPersonKind = 2;
+constexpr int32_t kCandidateKind = 4;
 constexpr uint32_t kInterviewLaterGroup = 1165;
 
-/// An interview with a staff member of the user's team, by the role that the reply names, put on the calendar.
+/// Books the interview on the calendar and on the staff's list of meetings; false when the calendar has no room.
+bool BookInterview(ConversationSession& session, SkivorId skivor, int32_t kind)
+{
+    Slot slot = 0;
+    if (Season().ScheduleTask(TaskType::InterviewSkivor, kInterviewLength, skivor, &slot) != DbResult::Ok)
+        return false;
+    session.SetScheduledInterview({skivor, slot, kind});
+    Session().AddPending(skivor, slot, static_cast<uint8_t>(kind));
+    return true;
+}
+
+/// An interview put on the calendar: with the candidate whom the user has called about a post, or else with the
+/// staff member of the user's team whose role the reply names.
 void ScheduleInterview(ConversationSession& session, int32_t detail)
 {
     if (Season().GetTaskType() == kStaffMeetingTask)
         return;
-    const int32_t role = detail - kFirstRoleDetail;
-    if (role < 0 || role >= static_cast<int32_t>(kStaffPostCount))
-        return;
-    const std::optional<SkivorId> skivor = FranSkivorByTeamRole(FranUserTeamId(), static_cast<StaffPost>(role));
-    if (!skivor)
-        return;
-    Slot slot = 0;
-    if (Season().ScheduleTask(TaskType::InterviewSkivor, kInterviewLength, *skivor, &slot) != DbResult::Ok)
-        return;
-    session.SetScheduledInterview({*skivor, slot, kStaffPersonKind});
-    Season().TickTaskProgress();
+    // The candidate is the one whom the call was made to; a stale mark of an earlier call names nobody here.
+    SkivorId skivor = Interview().candidate;
+    int32_t kind = kCandidateKind;
+    if (skivor == kNoSkivor || TalkedToSkivor(session) != skivor) {
+        const int32_t role = detail - kFirstRoleDetail;
+        if (role < 0 || role >= static_cast<int32_t>(kStaffPostCount))
+            return;
+        const std::optional<SkivorId> member = FranSkivorByTeamRole(FranUserTeamId(), static_cast<StaffPost>(role));
+        if (!member)
+            return;
+        skivor = *member;
+        kind = kStaffPersonKind;
+    }
+    if (BookInterview(session, skivor, kind))
+        Season().TickTaskProgress();
 }
 
 /// At the end of a staff meeting: the talked-to skivor's interview before the staff week is over, or later.
@@ -348,12 +369,9 @@ void ScheduleInterviewAtEnd(ConversationSession& session)
         return;
     const std::optional<TaskRow> open = Season().FindTaskAfter(kOpenTimeTask);
     const std::optional<SkivorId> skivor = TalkedToSkivor(session);
-    Slot slot = 0;
     if (open && skivor && open->slot < CalEventSlot(Milestone::StaffWeekEnd) &&
-        Season().ScheduleTask(TaskType::InterviewSkivor, kInterviewLength, *skivor, &slot) == DbResult::Ok) {
-        session.SetScheduledInterview({*skivor, slot, kTalkedToPersonKind});
+        BookInterview(session, *skivor, kTalkedToPersonKind))
         return;
-    }
     session.AddResult(session.CurrentSlot(), kInterviewLaterGroup);
     ConversationHostBound().RefreshTaskList();
 }
@@ -429,6 +447,13 @@ void OpenNegotiationScreen(ConversationSession& session)
         host.RequestScreen(kSkivorNegotiationScreen, kMainLevel, kDeferredBatch);
 }
 
+/// The talk with an interviewed skivor is over, whether it ended in a deal or not: his interview may end.
+void InterviewTalkOver()
+{
+    if (Season().GetTaskType() == TaskType::InterviewSkivor)
+        TaskObjectOf(TaskType::InterviewSkivor).GoOn();
+}
+
 void DraftGoesOn()
 {
     int32_t pick = 0;
@@ -477,6 +502,7 @@ void ConversationActionRun(ConversationSession& session, const ConversationActio
             host.SetMeetingMarker(false);
             host.SetResume();
         }
+        InterviewTalkOver();
         break;
     case ActionOp::LowerTrust:
         ChangeTrust(session, -value);
@@ -569,6 +595,7 @@ void ConversationActionRun(ConversationSession& session, const ConversationActio
             host.SetMeetingMarker(false);
             host.SetResume();
         }
+        InterviewTalkOver();
         break;
     case ActionOp::ScheduleInterview:
         ScheduleInterview(session, action.detail);

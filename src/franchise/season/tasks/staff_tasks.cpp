@@ -2,7 +2,10 @@
 // back about an offer, office hours with a position skivor, and the interview of a candidate for the staff.
 #include "franchise/data/people_queries.h"
 #include "franchise/data/rows/play_row.h"
+#include "franchise/data/rows/skivor_row.h"
 #include "franchise/data/session_ctl.h"
+#include "franchise/data/text/ui_text.h"
+#include "franchise/office/contract_negotiation.h"
 #include "franchise/personnel/contracts/contract_write.h"
 #include "franchise/season/fran_random.h"
 #include "franchise/season/hooks.h"
@@ -10,6 +13,7 @@
 #include "franchise/season/milestones.h"
 #include "franchise/season/season_manager.h"
 #include "franchise/season/tasks/conversation_steps.h"
+#include "franchise/season/tasks/interview_answers.h"
 #include "franchise/season/tasks/meeting_scene.h"
 #include "franchise/season/tasks/practice.h"
 #include "franchise/season/tasks/task_classes.h"
@@ -503,7 +507,20 @@ private:
     static constexpr int32_t kOfficeHoursTopic = 782;
 };
 
-// The interview of a skivor who wants a post on the user's staff.
+// The interview of a skivor who wants a post on the user's staff: he comes to the office, the contract talk with
+// him is opened, and once it is over, with a deal or without, he leaves and the day goes on.
+
+/// The reminders that an interview can leave behind about posts that are still open.
+struct StaffReminder {
+    StaffPost post;  ///< None: the reminder of a staff with nobody on it
+    std::string_view textId;
+};
+constexpr std::array<StaffReminder, 3> kPostReminders{{
+    {StaffPost::None, "SC27"},
+    {StaffPost::OffensiveCoordinator, "SC28"},
+    {StaffPost::DefensiveCoordinator, "SC29"},
+}};
+constexpr std::string_view kOpenPostReminder = "SC73";
 
 class InterviewTask final : public OfficeMeetingTask {
 public:
@@ -530,29 +547,82 @@ public:
         in.Get(candidate_, listPosition_);
     }
 
+    /// The talk with the candidate is over.
+    void GoOn() override
+    {
+        if (IsRunning())
+            finished_ = true;
+    }
+
 protected:
     DbResult OnBegin(const TaskRow& row) override
     {
         DB_TRY(OfficeMeetingTask::OnBegin(row));
         Office().ShowHud(false);
+        step_ = Step::Talking;
+        finished_ = false;
+        reminder_ = {};
+        role_ = StaffPost::None;
         ResetList();
         if (candidate_ == kNoSkivor)
             return DbResult::Ok;
         const CastMember visitor{.kind = CastMember::Kind::Visitor, .role = candidate_};
         PlaceCastMember(visitor, kEnteringScene);
         Conversation().SetCaller(CallerKind::Skivor, candidate_);
-        const bool onStaff = FranSkivorTeam(candidate_) == FranUserTeamId();
-        const OfficeHooks::SkivorTalks talks = Office().OpenSkivorTalks(candidate_, onStaff);
-        (void)talks;
-        ConversationStartTopic(onStaff ? kAlreadyOnStaffTopic : kCandidateTopic, ReplyMode::Default);
+        ConversationStartTopic(OpenTalks(), ReplyMode::Default);
         Office().ListenToObjects();
+        return DbResult::Ok;
+    }
+
+    DbResult OnResume() override
+    {
+        DB_TRY(OfficeMeetingTask::OnResume());
+        // A resumed interview waits for its talk to end, as a new one does.
+        step_ = Step::Talking;
+        finished_ = false;
+        if (candidate_ != kNoSkivor) {
+            Conversation().SetCaller(CallerKind::Skivor, candidate_);
+            (void)OpenTalks();
+        }
+        return DbResult::Ok;
+    }
+
+    /// Once the talk is over the candidate leaves, and the next task begins; a post still open is called to mind
+    /// first.
+    DbResult OnTick() override
+    {
+        constexpr int32_t kPartingPoseFrames = 32;
+        switch (step_) {
+        case Step::Talking:
+            if (finished_)
+                step_ = Step::Reminding;
+            break;
+        case Step::Reminding:
+            reminder_ = ReminderText();
+            step_ = Step::Leaving;
+            RequestLeave();
+            break;
+        case Step::Leaving:
+            if (!LeaveWhenPoseHeld(kPartingPoseFrames))
+                break;
+            finished_ = false;
+            step_ = Step::Gone;
+            if (reminder_.empty())
+                Season().BeginTask();
+            else
+                Screens().ShowPopup(PopupKind::Notice, LookupUiText("GN01"), LookupUiText(reminder_),
+                                    [] { Season().BeginTask(); });
+            break;
+        case Step::Gone:
+            break;
+        }
         return DbResult::Ok;
     }
 
     DbResult OnEnd(const TaskRow& row) override
     {
+        ResetTalks();
         DropCandidate();
-        Office().CloseTalks();
         return OfficeMeetingTask::OnEnd(row);
     }
 
@@ -564,14 +634,67 @@ protected:
     }
 
 private:
+    enum class Step { Talking, Reminding, Leaving, Gone };
+    static constexpr int32_t kOverBudgetTopic = 1218;
     static constexpr int32_t kAlreadyOnStaffTopic = 876;
+    static constexpr int32_t kDefenceCandidateTopic = 1139;
     static constexpr int32_t kCandidateTopic = 1131;
+
+    /// Opens the contract talk with the candidate for the user's team, and names the topic that greets him: his
+    /// asking salary beyond the staff budget, a talk with one of the user's own staff, or a candidate for a post on
+    /// the defence's side or elsewhere.
+    int32_t OpenTalks()
+    {
+        // The office's one negotiation session, made when the first talk needs it.
+        ContractNegotiationCreate();
+        NegotiationSession* talk = ContractNegotiationCurrent();
+        const bool onStaff = FranSkivorTeam(candidate_) == FranUserTeamId();
+        if (talk == nullptr)
+            return onStaff ? kAlreadyOnStaffTopic : kCandidateTopic;
+        talk->Begin(NegotiationKind::Skivor, FranUserTeamId(), candidate_);
+        talk->LockRole(Session().HasPendingFlag0(candidate_));
+        role_ = talk->positionIndex >= 0 ? static_cast<StaffPost>(talk->roles[static_cast<size_t>(talk->positionIndex)])
+                                         : StaffPost::None;
+        const int32_t askingPerYear = talk->askedLength > 0 ? talk->askedSalary / talk->askedLength : 0;
+        if (FranStaffBudgetLeft(FranUserTeamId()).plain < askingPerYear)
+            return kOverBudgetTopic;
+        if (onStaff)
+            return kAlreadyOnStaffTopic;
+        constexpr std::array kDefencePosts{StaffPost::DefensiveCoordinator, StaffPost::DefensiveLine,
+                                           StaffPost::Linebackers, StaffPost::DefensiveBacks};
+        return std::ranges::find(kDefencePosts, role_) != kDefencePosts.end() ? kDefenceCandidateTopic
+                                                                              : kCandidateTopic;
+    }
+
+    /// The talk with this candidate is dropped; another person's talk is left alone.
+    void ResetTalks() const
+    {
+        NegotiationSession* talk = ContractNegotiationCurrent();
+        if (talk != nullptr && talk->kind == NegotiationKind::Skivor && talk->person == candidate_)
+            talk->Reset();
+    }
+
+    /// What the user is reminded of once the candidate has gone: a staff with nobody on it, or the post that he
+    /// was talked to about when it is still open.
+    [[nodiscard]] std::string_view ReminderText() const
+    {
+        const TeamId team = FranUserTeamId();
+        if (SkvrRow::FilledRoles(team).empty())
+            return kPostReminders[0].textId;
+        if (role_ == StaffPost::None || FranSkivorByTeamRole(team, role_))
+            return {};
+        for (const StaffReminder& reminder : kPostReminders)
+            if (reminder.post == role_)
+                return reminder.textId;
+        return kOpenPostReminder;
+    }
 
     void ResetList()
     {
         const std::vector<int32_t> candidates = Session().InterviewList();
         listPosition_ = 0;
         candidate_ = candidates.empty() ? kNoSkivor : candidates.front();
+        InterviewSetCandidate(candidate_);
     }
 
     void DropCandidate()
@@ -583,6 +706,10 @@ private:
 
     SkivorId candidate_ = kNoSkivor;
     int32_t listPosition_ = 0;
+    Step step_ = Step::Gone;
+    bool finished_ = false;
+    std::string_view reminder_;
+    StaffPost role_ = StaffPost::None;
 };
 
 }  // namespace
