@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "franchise/data/text/ui_text.h"
+#include "franchise/season/tasks/orientation_help.h"
 #include "shell/flow/game_flow.h"
 #include "support/franchise/franchise_fixture.h"
 #include "ui/generic_popup.h"
@@ -74,6 +75,20 @@ TEST_F(PopupTexts, APopupOverTheOfficeHidesTheScreensFiguresUntilItCloses)
         ui::GenPopCancelRequest();
     }
     shell::SetOfficeRunning(false);
+}
+
+// Each help set of the orientation names texts that the content holds: every page shows words, not ids.
+TEST_F(PopupTexts, EachOrientationHelpPageShowsItsTexts)
+{
+    for (const franchise::OrientationHelpSet& set : franchise::kOrientationHelp) {
+        for (const std::string_view id : set)
+            EXPECT_NE(franchise::LookupUiText(std::string(id)), id) << "the content lacks " << id;
+        ui::GenPopHelpSet(set);
+        ASSERT_TRUE(ui::GenPopBusy()) << set[0];
+        EXPECT_EQ(ui::GenPopCurrent().title, franchise::LookupUiText(std::string(set[0])));
+        EXPECT_EQ(ui::GenPopCurrent().body, franchise::LookupUiText(std::string(set[1])));
+        ui::GenPopCancelRequest();
+    }
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "franchise/season/tasks/conversation_steps.h"
 #include "franchise/season/tasks/interview_answers.h"
 #include "franchise/season/tasks/meeting_scene.h"
+#include "franchise/season/tasks/orientation_help.h"
 #include "franchise/season/tasks/practice.h"
 #include "franchise/season/tasks/task_classes.h"
 #include "franchise/staff/skivors/staff_model.h"
@@ -69,14 +70,6 @@ constexpr std::array kOrientationAnswers = {
     OrientationStep{3, 961},  OrientationStep{6, 963},  OrientationStep{9, 967},
     OrientationStep{12, 976}, OrientationStep{13, 976},
 };
-
-using HelpSet = std::array<std::string_view, 4>;
-constexpr std::array<HelpSet, 4> kOrientationHelp = {{
-    {"OR09", "OR01", "OR08", "OR00"},
-    {"OR11", "OR03", "OR10", "OR02"},
-    {"OR15", "OR05", "OR14", "OR04"},
-    {"OR13", "OR07", "OR12", "OR06"},
-}};
 
 /// On these steps a screen that is shown brings up help and the next step; on the others a target screen does.
 struct ScreenStep {
