@@ -24,10 +24,6 @@
 namespace office {
 namespace {
 
-constexpr uint32_t kDeviceLostSleep = 250;
-constexpr uint32_t kMovieStepMilliseconds = 33;
-constexpr int32_t kCameraStepsPerStep = 2;
-
 constexpr std::string_view kIntroMovie = "TOVIKMOV.DAT";
 constexpr std::string_view kSigningMovie = "quarlmov.dat";
 constexpr int32_t kIntroPart = 1;
@@ -71,12 +67,7 @@ struct CareerState {
     FrontEndHooks frontEnd;
     bool armed = true;
     bool toCreation = false;
-    OfficeFrameServices frame;
     IntroServices intro;
-    uint32_t lastTick = 0;
-    int32_t pending = 0;
-    int32_t lastSteps = 0;
-    bool running = false;
     bool offersShown = false;
     bool hintShown = false;
     bool advance = false;
@@ -119,18 +110,6 @@ void FirstDayHotspots(int32_t focus)
 {
     OfficeEnvironment& room = GetCurrentOfficeEnv();
     room.SetHotspots(OfficeHotspotTable(HotspotTable::OfficeFirstDay), focus);
-}
-
-void RunStep()
-{
-    Call(cs.frame.pollControllers);
-    Call(cs.frame.stepUi);
-    Call(cs.frame.advanceMovies, kMovieStepMilliseconds);
-    Call(cs.frame.stepAudio);
-    if (OfficeInSkivorCreation())
-        OfficeIntroduction();
-    else
-        Call(cs.frame.stepSeason);
 }
 
 // The welcome's answer brings up skivor creation; its accept moves the first day on from step 1.
@@ -457,67 +436,6 @@ franchise::DbResult SkivorCreationDressed()
     return DbExec("update SKVR set COTY = ? where CCID = ?"_q, kSkivorCreated, FranUserSkivorId());
 }
 
-int32_t OfficeFrameSteps(uint32_t elapsedTicks)
-{
-    if (elapsedTicks < kTicksPerStep)
-        return 0;
-    const auto steps = static_cast<int32_t>(elapsedTicks / kTicksPerStep);
-    return steps >= kStallSteps ? 1 : steps;
-}
-
-void OfficeSetFrameServices(const OfficeFrameServices& services)
-{
-    cs.frame = services;
-}
-
-// The host's rounding mode stays as it is for the frame: all arithmetic here is plain float.
-bool OfficeFrame()
-{
-    const uint32_t now = cs.frame.tick != nullptr ? cs.frame.tick() : cs.lastTick;
-    const uint32_t elapsed = now - cs.lastTick;
-    const int32_t steps = OfficeFrameSteps(elapsed);
-    const bool ready = cs.frame.deviceReady == nullptr || cs.frame.deviceReady();
-    if (elapsed >= kTicksPerStep) {
-        cs.lastTick = now;
-        if (!ready)
-            Call(cs.frame.sleepMilliseconds, kDeviceLostSleep);
-        Call(cs.frame.pumpMessages);
-    }
-    if (ready && steps != 0 && cs.pending < kMaxPendingSteps)
-        cs.pending += steps;
-    int32_t ran = 0;
-    while (cs.pending > 0) {
-        --cs.pending;
-        ++ran;
-        RunStep();
-        Call(cs.frame.hudClock, now);
-        Call(cs.frame.cameraSteps, kCameraStepsPerStep * steps);
-        GetCurrentOfficeEnv().Update();
-        OfficeCameraUpdate();
-    }
-    if (ran > 0)
-        cs.lastSteps = ran;
-    Call(cs.frame.finishTiming, elapsed);
-    if (Ask(cs.frame.shouldDraw) && ran > 0)
-        Call(cs.frame.draw);
-    return cs.running;
-}
-
-void OfficeSetRunning(bool running)
-{
-    cs.running = running;
-}
-
-int32_t OfficePendingSteps()
-{
-    return cs.pending;
-}
-
-int32_t OfficeLastFrameSteps()
-{
-    return cs.lastSteps;
-}
-
 void OfficeSetIntroServices(const IntroServices& services)
 {
     cs.intro = services;
@@ -608,11 +526,9 @@ void OfficeIntroRequestAdvance()
 
 void OfficeIntroReset()
 {
-    const OfficeFrameServices frame = cs.frame;
     const IntroServices intro = cs.intro;
     const FrontEndHooks frontEnd = cs.frontEnd;
     cs = CareerState{};
-    cs.frame = frame;
     cs.intro = intro;
     cs.frontEnd = frontEnd;
     OfficeSetIntroStep(0);

@@ -1,9 +1,8 @@
-// The office side's frame loop and the first day of a new career. The frame loop turns the ticks since the last
-// frame into a few fixed simulation steps (two ticks a step, never more than four waiting, a long stall counting as
-// one) and runs the office's services in each. The first day is a script of 21 steps that runs one step a frame
-// while the skivor is created: an introduction movie, a phone call, the job offers and the signing. Steps that wait
-// are moved on by the popups, transitions and screens they started. What the frame and the script need of the host,
-// the UI and the movie player goes through the services below, which the shell binds. Main thread only.
+// The office side's first day of a new career: a script of 21 steps that runs one step a frame while the skivor is
+// created: an introduction movie, a phone call, the job offers and the signing. Steps that wait are moved on by the
+// popups, transitions and screens they started. What the script needs of the host, the UI and the movie player goes
+// through the services below, which the shell binds; the office frame loop that runs it is the shell's. Main thread
+// only.
 #pragma once
 
 #include "franchise/data/db.h"
@@ -14,47 +13,9 @@
 
 namespace office {
 
-/// Ticks per simulation step; an elapsed time below this runs nothing.
-inline constexpr uint32_t kTicksPerStep = 2;
-/// At most this many steps wait to be run.
-inline constexpr int32_t kMaxPendingSteps = 4;
-/// A stall of this many steps or more is run as one.
-inline constexpr int32_t kStallSteps = 5;
 inline constexpr int32_t kIntroLastStep = 20;
 /// The step that skivor creation's end leaves the script at.
 inline constexpr int32_t kIntroFinished = 21;
-
-/// The simulation steps that an elapsed time gives.
-[[nodiscard]] int32_t OfficeFrameSteps(uint32_t elapsedTicks);
-
-/// What one office frame drives.
-struct OfficeFrameServices {
-    uint32_t (*tick)() = nullptr;
-    bool (*deviceReady)() = nullptr;
-    void (*sleepMilliseconds)(uint32_t) = nullptr;
-    void (*pumpMessages)() = nullptr;
-    void (*pollControllers)() = nullptr;
-    /// The UI and the screen manager.
-    void (*stepUi)() = nullptr;
-    void (*advanceMovies)(uint32_t milliseconds) = nullptr;
-    void (*stepAudio)() = nullptr;
-    /// The season manager and the office screens, outside skivor creation.
-    void (*stepSeason)() = nullptr;
-    /// The office HUD's movie clock, from the frame's tick.
-    void (*hudClock)(uint32_t tick) = nullptr;
-    void (*cameraSteps)(int32_t count) = nullptr;
-    void (*finishTiming)(uint32_t elapsedTicks) = nullptr;
-    bool (*shouldDraw)() = nullptr;
-    void (*draw)() = nullptr;
-};
-void OfficeSetFrameServices(const OfficeFrameServices& services);
-
-/// One frame of the office (the OffField group's update in states 26 and 29); returns the office-running flag.
-bool OfficeFrame();
-void OfficeSetRunning(bool running);
-[[nodiscard]] int32_t OfficePendingSteps();
-/// The step count of the last frame that ran any.
-[[nodiscard]] int32_t OfficeLastFrameSteps();
 
 /// What the first day needs beyond the screens.
 struct IntroServices {

@@ -1,5 +1,5 @@
-// The office frame's fixed steps from the ticks since the last frame, and the first day's script walked as the
-// user meets it: the movie and its popup, the call, the offers and the in-tray's question, up to the signing.
+// The first day's script walked as the user meets it: the movie and its popup, the call, the offers and the
+// in-tray's question, up to the signing.
 #include "office/career_start.h"
 
 #include "office/hotspot_handlers.h"
@@ -17,9 +17,6 @@ namespace office {
 namespace {
 
 struct Log {
-    uint32_t tick = 0;
-    int32_t polls = 0;
-    int32_t draws = 0;
     std::vector<std::string> movies;
     std::vector<std::string> popups;
     PopupAnswer answer = nullptr;
@@ -31,42 +28,6 @@ struct Log {
     int32_t offField = 26;
 };
 Log logged;
-
-TEST(OfficeFrame, ElapsedTicksBecomeFixedSteps)
-{
-    const std::pair<uint32_t, int32_t> cases[] = {{0, 0}, {1, 0}, {2, 1}, {4, 2}, {9, 4}, {10, 1}, {12, 1}};
-    for (const auto& [elapsed, steps] : cases)
-        EXPECT_EQ(OfficeFrameSteps(elapsed), steps) << elapsed << " ticks";
-
-    logged = Log{};
-    logged.offField = 29;
-    OfficeScreenHooks screens;
-    screens.offFieldState = [] { return logged.offField; };
-    OfficeSetScreenHooks(screens);
-    OfficeFrameServices services;
-    services.tick = [] { return logged.tick; };
-    services.pollControllers = [] { ++logged.polls; };
-    services.shouldDraw = [] { return true; };
-    services.draw = [] { ++logged.draws; };
-    OfficeSetFrameServices(services);
-    OfficeSetRunning(true);
-    (void)OfficeFrame();  // settles the last tick
-    const int32_t pollsBefore = logged.polls;
-    const int32_t drawsBefore = logged.draws;
-    const std::pair<uint32_t, int32_t> frames[] = {{1, 0}, {4, 2}, {12, 1}};
-    for (const auto& [elapsed, steps] : frames) {
-        const int32_t polls = logged.polls;
-        logged.tick += elapsed;
-        EXPECT_TRUE(OfficeFrame());
-        EXPECT_EQ(logged.polls - polls, steps) << "controllers are polled once a step";
-        EXPECT_EQ(OfficePendingSteps(), 0);
-    }
-    EXPECT_EQ(logged.polls - pollsBefore, 3);
-    EXPECT_EQ(logged.draws - drawsBefore, 2) << "a frame that ran no step draws nothing";
-    OfficeSetFrameServices({});
-    OfficeSetScreenHooks({});
-    OfficeSetRunning(false);
-}
 
 class FirstDayTest : public ::testing::Test {
 protected:

@@ -262,7 +262,8 @@ TEST(InputRuleSet, TheNextTaskKeyIsAnActionOnlyWhileTheOfficeScreenIsShownAndNot
 
 TEST(FramePacing, FrontEndStepsAndTheCutAfterAStall)
 {
-    constexpr std::array<std::pair<uint32_t, uint32_t>, 6> kCases = {{{0, 0}, {1, 0}, {2, 1}, {7, 3}, {9, 4}, {10, 1}}};
+    constexpr std::array<std::pair<uint32_t, uint32_t>, 8> kCases = {
+        {{0, 0}, {1, 0}, {2, 1}, {4, 2}, {7, 3}, {9, 4}, {10, 1}, {12, 1}}};
     for (const auto& [elapsed, steps] : kCases) {
         const shell::FrontEndPace pace = shell::PaceFrontEnd(elapsed);
         EXPECT_EQ(pace.due, elapsed >= 2) << elapsed;
