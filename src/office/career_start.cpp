@@ -64,9 +64,6 @@ struct CareerState {
     ManagerHooks manager;
     uint32_t managerBit = 0;
     bool managerWaiting = false;
-    FrontEndHooks frontEnd;
-    bool armed = true;
-    bool toCreation = false;
     IntroServices intro;
     bool offersShown = false;
     bool hintShown = false;
@@ -261,39 +258,6 @@ constexpr int32_t kIntroDressed = 2;
 constexpr int32_t kContextManager = 14;
 constexpr int32_t kOpaqueLayerPriority = 1;
 constexpr int32_t kAlphaLayerPriority = 3;
-constexpr uint32_t kMusicFade = 750;
-constexpr uint32_t kMusicSettle = 3000;
-constexpr int32_t kLoadingFrontEndToOffice = 46;
-constexpr int32_t kFrontEndExitToCreation = 23;
-constexpr int32_t kFrontEndExitToOffice = 22;
-constexpr int32_t kLevelMain = 1;
-constexpr int32_t kLevelPopup = 3;
-constexpr int32_t kScreenNewCareer = 2;
-constexpr int32_t kScreenLoadCareer = 3;
-constexpr int32_t kModeModal = 1;
-constexpr int32_t kModeKeep = 2;
-
-// Leaves the front end for skivor creation or the office, once per arming.
-void LeaveFrontEnd()
-{
-    if (!std::exchange(cs.armed, false))
-        return;
-    Call(cs.frontEnd.fadeMusic, kMusicFade, kMusicSettle);
-    Call(cs.frontEnd.setLoadingState, kLoadingFrontEndToOffice);
-    if (cs.toCreation)
-        Call(cs.frontEnd.officeManagerUp);
-    Call(cs.frontEnd.setMainFrontEndState, cs.toCreation ? kFrontEndExitToCreation : kFrontEndExitToOffice);
-}
-
-// Level 1 closes, then level 3, then the front end is left.
-void CloseThenLeave()
-{
-    if (cs.frontEnd.closeLevelThen == nullptr) {
-        LeaveFrontEnd();
-        return;
-    }
-    cs.frontEnd.closeLevelThen(kLevelMain, [] { cs.frontEnd.closeLevelThen(kLevelPopup, LeaveFrontEnd); });
-}
 
 bool IsCoordinator(int32_t post)
 {
@@ -340,34 +304,6 @@ void OfficeManagerRoomsLoaded()
     OfficeSetInteractionAllowed(!orientation);
     OfficeSwitchRoom(room);
     Call(cs.manager.directorFollow);
-}
-
-void OfficeSetFrontEndHooks(const FrontEndHooks& hooks)
-{
-    cs.frontEnd = hooks;
-}
-
-void CareerStartChoice(CareerChoice kind, int32_t answer)
-{
-    switch (kind) {
-    case CareerChoice::NewCareer:
-    case CareerChoice::NewCareerAgain:
-    case CareerChoice::ToOffice:
-        cs.toCreation = kind != CareerChoice::ToOffice;
-        CloseThenLeave();
-        return;
-    case CareerChoice::LoadPrompt:
-        if (answer == 0)
-            OfficeRequestScreen(kScreenNewCareer, kLevelOverlay, kModeKeep);
-        else if (answer == 1)
-            OfficeRequestScreen(kScreenLoadCareer, kLevelOverlay, kModeModal);
-        return;
-    }
-}
-
-void CareerStartArm()
-{
-    cs.armed = true;
 }
 
 void SkivorCreationEnd(void (*releaseGoalTables)())
@@ -527,10 +463,8 @@ void OfficeIntroRequestAdvance()
 void OfficeIntroReset()
 {
     const IntroServices intro = cs.intro;
-    const FrontEndHooks frontEnd = cs.frontEnd;
     cs = CareerState{};
     cs.intro = intro;
-    cs.frontEnd = frontEnd;
     OfficeSetIntroStep(0);
     OfficeSetIntroInTrayQuestion(false);
 }

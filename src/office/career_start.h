@@ -61,22 +61,6 @@ void OfficeIntroReset();
 /// begins), and the skivor is marked as created.
 [[nodiscard]] franchise::DbResult SkivorCreationDressed();
 
-/// What the front end's decisions set going in the module groups above the office.
-struct FrontEndHooks {
-    /// Closes a screen level and calls back once it is closed.
-    void (*closeLevelThen)(int32_t level, void (*closed)()) = nullptr;
-    void (*fadeMusic)(uint32_t fadeMilliseconds, uint32_t settleMilliseconds) = nullptr;
-    void (*setLoadingState)(int32_t state) = nullptr;
-    void (*setMainFrontEndState)(int32_t state) = nullptr;
-    void (*officeManagerUp)() = nullptr;
-};
-void OfficeSetFrontEndHooks(const FrontEndHooks& hooks);
-
-enum class CareerChoice : int32_t { NewCareer = 0, NewCareerAgain = 1, ToOffice = 2, LoadPrompt = 4 };
-/// The front end's decision: start skivor creation, go to the office, or (answer 0 or 1) open a load screen.
-void CareerStartChoice(CareerChoice kind, int32_t answer);
-/// Lets the next decision start creation or the office again; each arming starts one.
-void CareerStartArm();
 /// The end of skivor creation: the yearly-goal tables are released unless clothing is the running task, and the
 /// first day is over.
 void SkivorCreationEnd(void (*releaseGoalTables)());

@@ -185,60 +185,6 @@ TEST_F(FirstDayTest, TheLastStepsEndCreationAndBringTheOfficeUp)
 namespace office {
 namespace {
 
-struct FrontEndLog {
-    std::vector<std::string> calls;
-    std::vector<std::pair<int32_t, int32_t>> screens;
-};
-FrontEndLog fe;
-
-TEST(CareerStart, TheFrontEndsDecisionLeavesOncePerArmingAfterItsLevelsClose)
-{
-    fe = FrontEndLog{};
-    FrontEndHooks hooks;
-    hooks.closeLevelThen = [](int32_t level, void (*closed)()) {
-        fe.calls.push_back("close " + std::to_string(level));
-        closed();
-    };
-    hooks.fadeMusic = [](uint32_t fade, uint32_t settle) {
-        fe.calls.push_back("fade " + std::to_string(fade) + " " + std::to_string(settle));
-    };
-    hooks.setLoadingState = [](int32_t state) { fe.calls.push_back("loading " + std::to_string(state)); };
-    hooks.setMainFrontEndState = [](int32_t state) { fe.calls.push_back("front end " + std::to_string(state)); };
-    hooks.officeManagerUp = [] { fe.calls.push_back("office manager"); };
-    OfficeSetFrontEndHooks(hooks);
-    OfficeScreenHooks screens;
-    screens.requestScreen = [](int32_t s, int32_t l, int32_t m) { fe.screens.emplace_back(s, l * 10 + m); };
-    OfficeSetScreenHooks(screens);
-
-    CareerStartArm();
-    CareerStartChoice(CareerChoice::NewCareer, 0);
-    const std::vector<std::string> toCreation{"close 1",    "close 3",        "fade 750 3000",
-                                              "loading 46", "office manager", "front end 23"};
-    EXPECT_EQ(fe.calls, toCreation);
-    fe.calls.clear();
-    CareerStartChoice(CareerChoice::ToOffice, 0);
-    EXPECT_EQ(fe.calls, (std::vector<std::string>{"close 1", "close 3"})) << "not armed again";
-
-    fe.calls.clear();
-    CareerStartArm();
-    CareerStartChoice(CareerChoice::ToOffice, 0);
-    const std::vector<std::string> toOffice{"close 1", "close 3", "fade 750 3000", "loading 46", "front end 22"};
-    EXPECT_EQ(fe.calls, toOffice);
-
-    CareerStartChoice(CareerChoice::LoadPrompt, 0);
-    CareerStartChoice(CareerChoice::LoadPrompt, 1);
-    EXPECT_EQ(fe.screens, (std::vector<std::pair<int32_t, int32_t>>{{2, 22}, {3, 21}}));
-    OfficeSetFrontEndHooks({});
-    OfficeSetScreenHooks({});
-    CareerStartArm();
-}
-
-}  // namespace
-}  // namespace office
-
-namespace office {
-namespace {
-
 struct ManagerLog {
     std::vector<std::string> calls;
     std::optional<int32_t> eventRoom;

@@ -133,11 +133,6 @@ void CloseLevel(int32_t level)
     (void)ui::ScreenCloseLevel(level, nullptr);
 }
 
-void CloseLevelThen(int32_t level, void (*closed)())
-{
-    (void)ui::ScreenCloseLevel(level, closed);
-}
-
 void PopupAnswered(uint8_t answer)
 {
     const office::PopupAnswer answerTo = hooks.popupAnswer;
@@ -177,16 +172,6 @@ void SetOfficeInputContext(int32_t context)
 int32_t OffFieldState()
 {
     return static_cast<int32_t>(GetGroupState(Group::OffField));
-}
-
-void SetMainFrontEndState(int32_t state)
-{
-    (void)SetGroupState(Group::MainFE, static_cast<State>(state));
-}
-
-void SetLoadingState(int32_t state)
-{
-    (void)SetGroupState(Group::Loading, static_cast<State>(state));
 }
 
 bool LevelShown(int32_t level)
@@ -386,12 +371,6 @@ void BindOfficeHooks()
     office::OfficeSetScreenHooks(screens);
     office::OfficeSetTransitionViews(OfficeViewIdle, ShowOfficeView);
     office::OfficeInstallGameHandlers();
-
-    office::FrontEndHooks frontEnd;
-    frontEnd.closeLevelThen = CloseLevelThen;
-    frontEnd.setLoadingState = SetLoadingState;
-    frontEnd.setMainFrontEndState = SetMainFrontEndState;
-    office::OfficeSetFrontEndHooks(frontEnd);
 
     office::IntroServices intro;
     intro.startConversation = StartIntroConversation;
