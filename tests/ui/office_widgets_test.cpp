@@ -1488,6 +1488,48 @@ TEST_F(OfficeWidgets, TheUsersDoneEndsAMeetingWhoseTalkIsOverButNotOneWithTalkLe
     season.Reset();
 }
 
+franchise::Slot directoryClock = 0;
+
+// The conversation directory's trade tab follows the trade window: a trade task offers trades only while the
+// calendar's trading days last.
+TEST_F(OfficeWidgets, TheDirectorysTradeTabIsOpenOnlyInTheTradingDays)
+{
+    ASSERT_EQ(franchise::LeagueStructureLoad(), tdb::DbResult::Ok);
+    franchise::SeasonManager& season = franchise::Season();
+    ASSERT_EQ(season.Start(), tdb::DbResult::Ok);
+    ASSERT_EQ(season.NewFranchiseCalendar(), tdb::DbResult::Ok);
+    ASSERT_EQ(season.ReplaceCurrentTask(franchise::TaskType::TradePlayers), tdb::DbResult::Ok);
+    ASSERT_EQ(tdb::DbExec("update SKVR set CFUC = 0"_q), tdb::DbResult::Ok);
+    franchise::SkivorId head = franchise::kNoSkivor;
+    ASSERT_EQ(tdb::DbExec("select CCID into ? from SKVR where TGID < 32 and COPS = 0"_q, &head), tdb::DbResult::Ok);
+    ASSERT_EQ(tdb::DbExec("update SKVR set CFUC = 1, CIGM = 1 where CCID = ?"_q, head), tdb::DbResult::Ok);
+    franchise::FranUserSkivorReset();
+    ASSERT_TRUE(franchise::FranUserCigm());
+    Spawn("tabs", "SkivorHorizScrollingTitles", "Directory");
+    franchise::CalSetClockSource([] { return directoryClock; });
+    const franchise::Slot opens = franchise::CalEventSlot(franchise::Milestone::TradingOpens);
+    const franchise::Slot deadline = franchise::CalEventSlot(franchise::Milestone::TradeDeadline);
+    constexpr size_t kTradeTabEnabled = 4;
+    const struct {
+        franchise::Slot now;
+        const char* enabled;
+    } cases[] = {{static_cast<franchise::Slot>(opens - 1), "0"},
+                 {opens, "1"},
+                 {deadline, "1"},
+                 {static_cast<franchise::Slot>(deadline + 1), "0"}};
+    for (const auto& c : cases) {
+        directoryClock = c.now;
+        const std::vector<std::string> tabs =
+            Fields(Call("SkvUISkivorHorizScrollingTitles_GS", "OnInit", {Text("tabs"), Text("Directory")}));
+        ASSERT_EQ(tabs.size(), 7u);
+        EXPECT_EQ(tabs[kTradeTabEnabled], c.enabled) << "slot " << c.now;
+    }
+    franchise::CalSetClockSource([] { return franchise::Season().CurrentSlot(); });
+    (void)season.Shutdown();
+    season.Reset();
+    franchise::FranUserSkivorReset();
+}
+
 TEST_F(OfficeWidgets, LeavingTheTeamSelectLetsTheLeagueGo)
 {
     ASSERT_EQ(franchise::LeagDbAttach(core::MemHeapId::Db), franchise::DbResult::Ok);

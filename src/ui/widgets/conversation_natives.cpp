@@ -7,12 +7,12 @@
 #include "franchise/office/conversation/conversation_session.h"
 #include "franchise/season/season_manager.h"
 #include "franchise/season/tasks/conversation_steps.h"
-#include "franchise/season/tasks/office_task.h"
 #include "franchise/season/tasks/task_defs.h"
 #include "kiv/extension.h"
 #include "office/hotspot_handlers.h"
 #include "shell/flow/groups.h"
 #include "ui/game_script_object.h"
+#include "ui/trade/trade_flow.h"
 #include "ui/widgets/widget_registry.h"
 
 #include <array>
@@ -34,8 +34,6 @@ constexpr int32_t kCreationTradeStep = 6;
 
 constexpr auto kSignTask = static_cast<franchise::TaskType>(16);
 constexpr auto kTalkTask = static_cast<franchise::TaskType>(17);
-constexpr auto kTradeTask = static_cast<franchise::TaskType>(165);
-constexpr auto kTradeDayTask = static_cast<franchise::TaskType>(15);
 
 kiv::KivValue* TrueArray()
 {
@@ -56,18 +54,6 @@ std::string Titled(std::string_view format, const std::string& name, std::string
     if (const size_t second = title.find("%s"); second != std::string::npos)
         title.replace(second, 2, abbreviation);
     return title;
-}
-
-/// Trading is possible while a trade task runs, or on a trade day whose goal is not yet met.
-bool TradeWindowOpen()
-{
-    const franchise::TaskType type = franchise::Season().GetTaskType();
-    if (type == kTradeTask)
-        return true;
-    if (type != kTradeDayTask)
-        return false;
-    const franchise::OfficeTask& task = franchise::TaskObjectOf(type);
-    return task.Progress() < task.Goal();
 }
 
 }  // namespace
