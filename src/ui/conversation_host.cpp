@@ -75,6 +75,7 @@ public:
     void CloseLevel(int32_t level) override { (void)ScreenCloseLevel(level, nullptr); }
     /// The talk is over: the object it was held at gives the focus back, which takes its screens down.
     void NormalInput() override { OfficeActivateFocusedView(); }
+    void DropWaitingTalkView() override { (void)OfficeDropDeferredView(kConversationView); }
     /// The bar leaves the talk's help line for the office's own and brings its task line up to date.
     void NormalHud() override
     {

@@ -232,6 +232,14 @@ bool OfficeViewDeferredPending()
     return flows.views.deferred != kIdleView;
 }
 
+bool OfficeDropDeferredView(int32_t index)
+{
+    if (flows.views.deferred == kIdleView || flows.views.deferred.index != index)
+        return false;
+    flows.views.deferred = kIdleView;
+    return true;
+}
+
 void OfficeMarkViewRestore()
 {
     if (flows.views.current != kIdleView)

@@ -49,6 +49,9 @@ void OfficeViewsReset();
 void OfficeViewsSetReady();
 [[nodiscard]] bool OfficeViewsNotReady();
 [[nodiscard]] bool OfficeViewDeferredPending();
+/// Forgets the switch to the view that waits for the running interaction to end, when it is to that view: what it
+/// was to show is gone. True when one was forgotten.
+bool OfficeDropDeferredView(int32_t index);
 void OfficeMarkViewRestore();
 /// The view and mode of the switch that waits for the running interaction to end; its screen stays as it was.
 void OfficeSetDeferredView(int32_t index, ViewMode mode);

@@ -52,6 +52,7 @@ using namespace tdb::literals;
 
 constexpr uint8_t kSpaceKey = 0x39;
 constexpr uint8_t kEnterKey = 0x1C;
+constexpr uint8_t kEscapeKey = 0x01;
 constexpr uint8_t kLeftKey = 0xCB;
 constexpr uint8_t kDownKey = 0xD0;
 constexpr uint8_t kRightKey = 0xCD;
@@ -63,6 +64,10 @@ constexpr int32_t kPopupLevel = 4;
 constexpr int32_t kDraftScreen = 118;
 constexpr int32_t kNotebookScreen = 94;
 constexpr int32_t kDraftListScreen = 111;
+constexpr int32_t kTalkScreen = 59;
+constexpr int32_t kSimLogScreen = 93;
+constexpr int32_t kMostLogEnters = 5;
+constexpr int32_t kMostEscapes = 6;
 constexpr int32_t kCellsPerRow = 8;
 constexpr int32_t kShownRows = 13;
 constexpr std::string_view kDraftQuestion = "ARE YOU SURE?";
@@ -171,7 +176,8 @@ struct Step {
 };
 
 /// Presses keys as a hand would, down and up over a few ticks with a pause after each, and takes the steps in turn.
-/// Between the steps the season manager's run ahead is let go on at its end, as the simulation screen's button does.
+/// Between the steps the end of each run ahead is accepted with Enter on the simulation's log, as a user does; a log
+/// that Enter does not let go of stops the road.
 struct Hand {
     std::vector<Step> steps;
     size_t next = 0;
@@ -180,6 +186,8 @@ struct Hand {
     uint64_t at = 0;
     uint64_t titleTicks = 0;
     bool hung = false;
+    int32_t logEnters = 0;
+    int32_t logTries = 0;  ///< Enters on the log that is up now
     std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
 
     void Tick()
@@ -191,9 +199,6 @@ struct Hand {
         if (shell::GetGroupState(Group::MainFE) == State::FePressStart &&
             shell::GetInputContext() == shell::InputContext::Title)
             platform::SetInjectedKey(kSpaceKey, titleTicks++ % (2 * kHold) < kHold);
-        franchise::SeasonManager& season = franchise::Season();
-        if (InOfficeEnvironment() && season.GetRunState() == franchise::RunState::SimComplete)
-            season.RequestSimStart();
         const uint64_t phase = at++ % (kHold + kPause);
         if (!keys.empty()) {
             platform::SetInjectedKey(keys.front(), phase < kHold);
@@ -201,6 +206,17 @@ struct Hand {
                 keys.erase(keys.begin());
             return;
         }
+        if (phase == 0 && RunAheadComplete()) {
+            ++logEnters;
+            if (++logTries > kMostLogEnters) {
+                hung = true;
+                shell::RequestQuit();
+            }
+            keys = {kEnterKey};
+            return;
+        }
+        if (phase == 0)
+            logTries = 0;
         if (phase == 0 && next < steps.size() && steps[next].ready()) {
             if (std::getenv("STRANDEL_ROAD_TRACE"))
                 std::fprintf(stderr, "road: %s\n", steps[next].what);
@@ -209,6 +225,12 @@ struct Hand {
             if (!again)
                 ++next;
         }
+    }
+    /// The simulation's log reads that the run ahead is over, and waits for the user's word.
+    static bool RunAheadComplete()
+    {
+        return ScreenShown(kSimLogScreen, kScreenLevel) && ui::ScreenLevelsIdle() &&
+               MovieText("_root.OVERLAY_2.headingText") == "SIMULATION COMPLETE";
     }
     [[nodiscard]] const char* Waiting() const { return next < steps.size() ? steps[next].what : "nothing"; }
 };
@@ -242,6 +264,12 @@ TEST_F(DraftRoad, TheTickerTheNotebookAndAPickOnTheClockThatYesDraftsAndNoDoesNo
     int32_t picksAfter = 0;
     std::string lastCaption;
     uint8_t turn = kLeftKey;
+    int32_t escapes = 0;
+    bool talkAfterPick = false;
+    bool officeBack = false;
+    bool turnedBack = false;
+    std::string captionBack;
+    std::string captionMoved;
 
     const auto userPicks = [] {
         return tdb::DbValueOr(0, "select count(*) from DRPL where DRTM = ?"_q, franchise::FranUserTeamId());
@@ -361,6 +389,34 @@ TEST_F(DraftRoad, TheTickerTheNotebookAndAPickOnTheClockThatYesDraftsAndNoDoesNo
              afterYes = DraftedBy(chosen);
              teamOfPlayer = tdb::DbValueOr(franchise::kNoTeam, "select TGID from PLAY where PGID = ?"_q, chosen);
              picksAfter = userPicks();
+             return std::vector<uint8_t>{};
+         }},
+        // Escape takes the user back out of the list and the notebook to the war room, whose objects answer the
+        // arrows again; the talk with the scouts is over and does not come back.
+        {"the office after the pick", [] { return ui::ScreenLevelsIdle() && !ui::GenPopBusy(); },
+         [&] {
+             talkAfterPick = talkAfterPick || ScreenShown(kTalkScreen, kScreenLevel);
+             const bool back = InOfficeEnvironment() && shell::GetInputContext() == shell::InputContext::Office &&
+                               office::GetCurrentOfficeEnv().InteractionState() == 0;
+             if (!back && escapes < kMostEscapes) {
+                 ++escapes;
+                 hand.again = true;
+                 return std::vector<uint8_t>{kEscapeKey};
+             }
+             officeBack = back;
+             captionBack = office::OfficeFocusedCaption();
+             return std::vector<uint8_t>{turn};
+         }},
+        {"the office's focus moves", [] { return ui::ScreenLevelsIdle() && !ui::GenPopBusy(); },
+         [&] {
+             captionMoved = office::OfficeFocusedCaption();
+             talkAfterPick = talkAfterPick || ScreenShown(kTalkScreen, kScreenLevel);
+             // At the end of the room's row the focus can only go the other way.
+             if (captionMoved == captionBack && !turnedBack) {
+                 turnedBack = true;
+                 hand.again = true;
+                 return std::vector<uint8_t>{turn == kRightKey ? kLeftKey : kRightKey};
+             }
              shell::RequestQuit();
              return std::vector<uint8_t>{};
          }},
@@ -369,8 +425,10 @@ TEST_F(DraftRoad, TheTickerTheNotebookAndAPickOnTheClockThatYesDraftsAndNoDoesNo
         shell::RunProgram({.commandLine = "nopicture", .noPicture = true, .afterTick = [&] { hand.Tick(); }});
     ASSERT_EQ(code, shell::kExitNormal) << shell::FatalMessage().value_or("");
     ASSERT_FALSE(hand.hung) << "the road stopped at " << hand.Waiting() << " (in focus: " << lastCaption << ", task "
-                            << static_cast<int32_t>(franchise::Season().GetTaskType()) << ")";
+                            << static_cast<int32_t>(franchise::Season().GetTaskType()) << ", Enter on the log "
+                            << hand.logEnters << " times)";
 
+    EXPECT_GT(hand.logEnters, 0) << "the run ahead to the draft ends on the simulation's log";
     // The ticker: the first pick's team is on the clock, and the best prospects are listed by rank.
     EXPECT_TRUE(tickerComing.starts_with("PICK 1  " + firstOnClock)) << tickerComing;
     EXPECT_TRUE(tickerBest.starts_with("1) ")) << tickerBest;
@@ -386,6 +444,11 @@ TEST_F(DraftRoad, TheTickerTheNotebookAndAPickOnTheClockThatYesDraftsAndNoDoesNo
     EXPECT_EQ(afterYes, team);
     EXPECT_EQ(picksAfter, picksBefore + 1);
     EXPECT_NE(teamOfPlayer, team) << "a pick is the user's to sign: until then he is on no roster";
+
+    // After the pick the war room is the user's again.
+    EXPECT_TRUE(officeBack) << "Escape leads back to the office (" << escapes << " presses)";
+    EXPECT_FALSE(talkAfterPick) << "the scouts' talk stays over once the pick is made";
+    EXPECT_NE(captionMoved, captionBack) << "the arrows move the office's focus";
 }
 
 // The season's end: the calendar runs the year ahead to the end-of-year meeting with the owner, the user hears him

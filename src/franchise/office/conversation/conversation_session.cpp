@@ -178,9 +178,14 @@ void ConversationSession::Open(int32_t conversationSet)
 
 void ConversationSession::Reset()
 {
-    // The topic in hand goes without its end actions; what the participants still have to say stays.
-    if (busy_)
+    // The topic in hand goes without its end actions; what the participants still have to say stays. A talk
+    // called off while its view still waits for the object in use to be put down (the scouts' candidate while the
+    // user works the draft list) leaves nothing to show: its view is forgotten, or putting the object down would
+    // open the talk's screen empty, with no way out of it.
+    if (busy_) {
+        ConversationHostBound().DropWaitingTalkView();
         EndConversation(false);
+    }
     ResetTopic();
 }
 

@@ -108,6 +108,8 @@ public:
     virtual void ShowHudHelp(bool /*shown*/) {}
     virtual void NormalHud() {}
     virtual void NormalInput() {}
+    /// The talk's view, asked for while another object was in use and not reached yet, is given up.
+    virtual void DropWaitingTalkView() {}
     virtual void Ticker(std::string_view /*text*/) {}
     /// The bar flashes how the week's goals changed.
     virtual void HudFlash(GoalNotice) {}
