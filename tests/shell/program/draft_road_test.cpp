@@ -20,6 +20,7 @@
 #include "platform/paths.h"
 #include "platform/window/keyboard_state.h"
 #include "program_home.h"
+#include "road_steps.h"
 #include "shell/app/entry.h"
 #include "shell/app/program.h"
 #include "shell/flow/career_start.h"
@@ -46,21 +47,22 @@
 
 namespace {
 
+using road::kDownKey;
+using road::kEnterKey;
+using road::kEscapeKey;
+using road::kHold;
+using road::kLeftKey;
+using road::kPause;
+using road::kPopupLevel;
+using road::kRightKey;
+using road::kScreenLevel;
+using road::kSpaceKey;
+using road::MovieText;
 using shell::Group;
 using shell::State;
 using namespace tdb::literals;
 
-constexpr uint8_t kSpaceKey = 0x39;
-constexpr uint8_t kEnterKey = 0x1C;
-constexpr uint8_t kEscapeKey = 0x01;
-constexpr uint8_t kLeftKey = 0xCB;
-constexpr uint8_t kDownKey = 0xD0;
-constexpr uint8_t kRightKey = 0xCD;
-constexpr uint64_t kHold = 20;
-constexpr uint64_t kPause = 30;
 constexpr int32_t kTickerLevel = 1;
-constexpr int32_t kScreenLevel = 2;
-constexpr int32_t kPopupLevel = 4;
 constexpr int32_t kDraftScreen = 118;
 constexpr int32_t kNotebookScreen = 94;
 constexpr int32_t kDraftListScreen = 111;
@@ -72,13 +74,6 @@ constexpr int32_t kCellsPerRow = 8;
 constexpr int32_t kShownRows = 13;
 constexpr std::string_view kDraftQuestion = "ARE YOU SURE?";
 constexpr auto kMostTime = std::chrono::seconds(900);
-
-std::string MovieText(const std::string& path)
-{
-    std::array<char, 512> buffer{};
-    kiv::KivGetVariableText(path.c_str(), buffer);
-    return buffer.data();
-}
 
 std::string Upper(std::string text)
 {

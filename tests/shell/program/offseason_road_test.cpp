@@ -17,6 +17,7 @@
 #include "platform/paths.h"
 #include "platform/window/keyboard_state.h"
 #include "program_home.h"
+#include "road_steps.h"
 #include "shell/app/entry.h"
 #include "shell/app/program.h"
 #include "shell/flow/career_start.h"
@@ -41,20 +42,21 @@
 namespace {
 
 using franchise::TaskType;
+using road::kDownKey;
+using road::kEnterKey;
+using road::kHold;
+using road::kLeftKey;
+using road::kPause;
+using road::kPopupLevel;
+using road::kQuickAccessScreen;
+using road::kRightKey;
+using road::kScreenLevel;
+using road::kSpaceKey;
+using road::MovieText;
 using shell::Group;
 using shell::State;
 using namespace tdb::literals;
 
-constexpr uint8_t kSpaceKey = 0x39;
-constexpr uint8_t kEnterKey = 0x1C;
-constexpr uint8_t kDownKey = 0xD0;
-constexpr uint8_t kLeftKey = 0xCB;
-constexpr uint8_t kRightKey = 0xCD;
-constexpr uint64_t kHold = 20;
-constexpr uint64_t kPause = 30;
-constexpr int32_t kScreenLevel = 2;
-constexpr int32_t kPopupLevel = 4;
-constexpr int32_t kQuickAccessScreen = 41;
 constexpr int32_t kPhoneCallScreen = 51;
 constexpr int32_t kDirectoryScreen = 52;
 constexpr int32_t kNegotiationScreen = 100;
@@ -63,13 +65,6 @@ constexpr int32_t kDirectoryRows = 12;
 constexpr int32_t kSettled = 0;
 constexpr std::string_view kDeal = "WE HAVE A DEAL";
 constexpr auto kMostTime = std::chrono::seconds(240);
-
-std::string MovieText(const std::string& path)
-{
-    std::array<char, 512> buffer{};
-    kiv::KivGetVariableText(path.c_str(), buffer);
-    return buffer.data();
-}
 
 std::string Level2(const std::string& name)
 {

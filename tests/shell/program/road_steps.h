@@ -52,7 +52,7 @@ using Keys = std::vector<uint8_t>;
 
 inline std::string MovieText(const std::string& path)
 {
-    std::array<char, 256> buffer{};
+    std::array<char, 512> buffer{};
     kiv::KivGetVariableText(path.c_str(), buffer);
     return buffer.data();
 }
