@@ -6,6 +6,7 @@
 
 #include "platform/paths.h"
 #include "platform/window/keyboard_state.h"
+#include "road_steps.h"
 #include "shell/app/entry.h"
 #include "shell/app/program.h"
 #include "shell/flow/career_start.h"
@@ -223,12 +224,8 @@ constexpr auto kMostRoadTime = std::chrono::seconds(180);
     uint64_t officeTicks = 0;
     uint64_t titleTicks = 0;
     const auto tick = [&] {
-        constexpr uint8_t kSpaceKey = 0x39;
-        constexpr uint64_t kPressTicks = 40;
         ++ticks;
-        if (shell::GetGroupState(shell::Group::MainFE) == shell::State::FePressStart &&
-            shell::GetInputContext() == shell::InputContext::Title)
-            platform::SetInjectedKey(kSpaceKey, titleTicks++ % kPressTicks < kPressTicks / 2);
+        road::PressThroughTitle(titleTicks);
         const bool onMenu = shell::GetGroupState(shell::Group::MainFE) == shell::State::FeMainMenu &&
                             !shell::IsGroupActive(shell::Group::OffField);
         menuTicks = onMenu ? menuTicks + 1 : 0;

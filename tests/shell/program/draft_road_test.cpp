@@ -40,6 +40,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -47,19 +48,7 @@
 
 namespace {
 
-using road::kDownKey;
-using road::kEnterKey;
-using road::kEscapeKey;
-using road::kHold;
-using road::kLeftKey;
-using road::kPause;
-using road::kPopupLevel;
-using road::kRightKey;
-using road::kScreenLevel;
-using road::kSpaceKey;
-using road::MovieText;
-using shell::Group;
-using shell::State;
+using namespace road;
 using namespace tdb::literals;
 
 constexpr int32_t kTickerLevel = 1;
@@ -75,34 +64,9 @@ constexpr int32_t kShownRows = 13;
 constexpr std::string_view kDraftQuestion = "ARE YOU SURE?";
 constexpr auto kMostTime = std::chrono::seconds(900);
 
-std::string Upper(std::string text)
-{
-    for (char& c : text)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
-}
-
-bool ScreenShown(int32_t screen, int32_t level)
-{
-    const ui::ScreenLevelManager* manager = ui::GetScreenLevelManager();
-    return manager && manager->IsScreenOnLevel(screen, level) && ui::ScreenLevelStateOf(level) == ui::LevelState::Shown;
-}
-
-bool PopupShown()
-{
-    return ui::GenPopBusy() && ui::ScreenLevelStateOf(kPopupLevel) == ui::LevelState::Shown;
-}
-
-bool OnMainMenu()
-{
-    return !shell::IsGroupActive(Group::OffField) && shell::GetGroupState(Group::MainFE) == State::FeMainMenu &&
-           !MovieText("_root.OVERLAY_2.choiceTitle").empty();
-}
-
 bool InOfficeEnvironment()
 {
-    return shell::IsGroupActive(Group::OffField) && shell::GetGroupState(Group::OffField) == State::OfEnvironment &&
-           franchise::Season().IsActive();
+    return OfficeGroupRunning() && franchise::Season().IsActive();
 }
 
 /// The team on the draft's clock.
@@ -133,101 +97,36 @@ std::string ListCell(int32_t row, int32_t column)
     return MovieText("_root.OVERLAY_2.cells.c" + std::to_string(row * kCellsPerRow + column) + ".t");
 }
 
-/// In the office, the arrows that bring the focus to the chair where somebody waits to talk, then Enter; nothing
-/// when nobody waits. A walk that comes back to where it has been turns the other way.
-struct ChairWalk {
-    uint8_t walk = kRightKey;
-    std::vector<int32_t> seen;
+/// The simulation's log reads that the run ahead is over, and waits for the user's word.
+bool RunAheadComplete()
+{
+    return ScreenShown(kSimLogScreen, kScreenLevel) && ui::ScreenLevelsIdle() &&
+           MovieText("_root.OVERLAY_2.headingText") == "SIMULATION COMPLETE";
+}
 
-    std::vector<uint8_t> Keys()
-    {
-        constexpr int32_t kChairHandler = 0;
-        const office::OfficeEnvironment& room = office::GetCurrentOfficeEnv();
-        const std::span<office::Hotspot> hotspots = room.Hotspots();
-        const auto waiting = std::ranges::find_if(hotspots, [](const office::Hotspot& spot) {
-            return spot.handlerId == kChairHandler && spot.handler && spot.handler->Pending(spot.argument) != 0;
-        });
-        if (waiting == hotspots.end())
-            return {};
-        if (static_cast<int32_t>(waiting - hotspots.begin()) == room.CurrentHotspot()) {
-            seen.clear();
-            return {kEnterKey};
-        }
-        if (std::ranges::find(seen, room.CurrentHotspot()) != seen.end()) {
-            walk = walk == kLeftKey ? kRightKey : kLeftKey;
-            seen.clear();
-        }
-        seen.push_back(room.CurrentHotspot());
-        return {walk};
-    }
-};
-
-/// One step of the road: once `ready` holds (and the keys before have been let go), `act` looks at the screen and
-/// names the keys that the hand presses next. A step that sets `again` is taken once more.
-struct Step {
-    const char* what;
-    std::function<bool()> ready;
-    std::function<std::vector<uint8_t>()> act;
-};
-
-/// Presses keys as a hand would, down and up over a few ticks with a pause after each, and takes the steps in turn.
-/// Between the steps the end of each run ahead is accepted with Enter on the simulation's log, as a user does; a log
-/// that Enter does not let go of stops the road.
-struct Hand {
-    std::vector<Step> steps;
-    size_t next = 0;
-    bool again = false;
-    std::vector<uint8_t> keys;
-    uint64_t at = 0;
-    uint64_t titleTicks = 0;
-    bool hung = false;
+/// The hand of a road that runs the season ahead: between the steps it accepts the end of each run ahead with Enter
+/// on the simulation's log, as a user does; a log that Enter does not let go of stops the road.
+struct LogClosingHand : Hand {
     int32_t logEnters = 0;
     int32_t logTries = 0;  ///< Enters on the log that is up now
-    std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
 
-    void Tick()
+    LogClosingHand()
     {
-        if (std::chrono::steady_clock::now() - start > kMostTime) {
-            hung = true;
-            shell::RequestQuit();
-        }
-        if (shell::GetGroupState(Group::MainFE) == State::FePressStart &&
-            shell::GetInputContext() == shell::InputContext::Title)
-            platform::SetInjectedKey(kSpaceKey, titleTicks++ % (2 * kHold) < kHold);
-        const uint64_t phase = at++ % (kHold + kPause);
-        if (!keys.empty()) {
-            platform::SetInjectedKey(keys.front(), phase < kHold);
-            if (phase == kHold)
-                keys.erase(keys.begin());
-            return;
-        }
-        if (phase == 0 && RunAheadComplete()) {
-            ++logEnters;
-            if (++logTries > kMostLogEnters) {
-                hung = true;
-                shell::RequestQuit();
+        mostTime = kMostTime;
+        mostWait = kMostTime;
+        aside = [this]() -> std::optional<Keys> {
+            if (!RunAheadComplete()) {
+                logTries = 0;
+                return std::nullopt;
             }
-            keys = {kEnterKey};
-            return;
-        }
-        if (phase == 0)
-            logTries = 0;
-        if (phase == 0 && next < steps.size() && steps[next].ready()) {
-            if (std::getenv("STRANDEL_ROAD_TRACE"))
-                std::fprintf(stderr, "road: %s\n", steps[next].what);
-            again = false;
-            keys = steps[next].act();
-            if (!again)
-                ++next;
-        }
+            ++logEnters;
+            if (++logTries > kMostLogEnters)
+                GiveUp();
+            return Keys{kEnterKey};
+        };
     }
-    /// The simulation's log reads that the run ahead is over, and waits for the user's word.
-    static bool RunAheadComplete()
-    {
-        return ScreenShown(kSimLogScreen, kScreenLevel) && ui::ScreenLevelsIdle() &&
-               MovieText("_root.OVERLAY_2.headingText") == "SIMULATION COMPLETE";
-    }
-    [[nodiscard]] const char* Waiting() const { return next < steps.size() ? steps[next].what : "nothing"; }
+    LogClosingHand(const LogClosingHand&) = delete;
+    LogClosingHand& operator=(const LogClosingHand&) = delete;
 };
 
 class DraftRoad : public ProgramHome {};
@@ -238,7 +137,7 @@ TEST_F(DraftRoad, TheTickerTheNotebookAndAPickOnTheClockThatYesDraftsAndNoDoesNo
     // The driver's year leaves this team the draft's second pick: one computer team picks before the user's.
     constexpr franchise::TeamId kSecondPickTeam = 32;
     SaveDriverCareer(home_, kSecondPickTeam);
-    Hand hand;
+    LogClosingHand hand;
     franchise::TeamId team = franchise::kNoTeam;
     std::string tickerComing;
     std::string tickerBest;
@@ -257,8 +156,7 @@ TEST_F(DraftRoad, TheTickerTheNotebookAndAPickOnTheClockThatYesDraftsAndNoDoesNo
     franchise::TeamId teamOfPlayer = franchise::kNoTeam;
     int32_t picksBefore = 0;
     int32_t picksAfter = 0;
-    std::string lastCaption;
-    uint8_t turn = kLeftKey;
+    OfficeTurn turn(hand, kLeftKey);
     int32_t escapes = 0;
     bool talkAfterPick = false;
     bool officeBack = false;
@@ -289,19 +187,12 @@ TEST_F(DraftRoad, TheTickerTheNotebookAndAPickOnTheClockThatYesDraftsAndNoDoesNo
     };
 
     hand.steps = {
-        {"the main menu", OnMainMenu,
-         [] {
-             EXPECT_TRUE(shell::MainMenuChoose(static_cast<int32_t>(shell::MainMenuChoice::Continue)));
-             return std::vector<uint8_t>{};
-         }},
+        ContinueOnMainMenu(),
         {"the office of the new year",
          [] { return InOfficeEnvironment() && ui::ScreenLevelsIdle() && !ui::GenPopBusy(); },
          [&] {
              team = franchise::FranUserTeamId();
-             franchise::SeasonManager& season = franchise::Season();
-             const std::optional<franchise::TaskRow> draft = season.FindTaskAfter(franchise::TaskType::DraftDay);
-             EXPECT_TRUE(draft && season.SimToTask(draft->id)) << "the calendar holds the draft";
-             return std::vector<uint8_t>{};
+             return RunAheadTo(franchise::TaskType::DraftDay);
          }},
         {"the draft's ticker",
          [] {
@@ -319,16 +210,10 @@ TEST_F(DraftRoad, TheTickerTheNotebookAndAPickOnTheClockThatYesDraftsAndNoDoesNo
         // once the end of the room stops him.
         {"the draft clipboard", [] { return ui::ScreenLevelsIdle() && !ui::GenPopBusy(); },
          [&] {
-             const std::string caption = office::OfficeFocusedCaption();
-             if (Upper(caption) == Upper(franchise::LookupUiText("HDCT"))) {
-                 clipboardCaption = caption;
-                 return std::vector<uint8_t>{kEnterKey};
-             }
-             if (caption == lastCaption)
-                 turn = turn == kRightKey ? kLeftKey : kRightKey;
-             lastCaption = caption;
-             hand.again = true;
-             return std::vector<uint8_t>{turn};
+             Keys keys = turn.To("HDCT");
+             if (!hand.again)
+                 clipboardCaption = office::OfficeFocusedCaption();
+             return keys;
          }},
         {"the draft notebook", [] { return ScreenShown(kNotebookScreen, kScreenLevel) && !ListCell(0, 0).empty(); },
          [&] {
@@ -400,7 +285,7 @@ TEST_F(DraftRoad, TheTickerTheNotebookAndAPickOnTheClockThatYesDraftsAndNoDoesNo
              }
              officeBack = back;
              captionBack = office::OfficeFocusedCaption();
-             return std::vector<uint8_t>{turn};
+             return std::vector<uint8_t>{turn.Way()};
          }},
         {"the office's focus moves", [] { return ui::ScreenLevelsIdle() && !ui::GenPopBusy(); },
          [&] {
@@ -410,7 +295,7 @@ TEST_F(DraftRoad, TheTickerTheNotebookAndAPickOnTheClockThatYesDraftsAndNoDoesNo
              if (captionMoved == captionBack && !turnedBack) {
                  turnedBack = true;
                  hand.again = true;
-                 return std::vector<uint8_t>{turn == kRightKey ? kLeftKey : kRightKey};
+                 return std::vector<uint8_t>{turn.Way() == kRightKey ? kLeftKey : kRightKey};
              }
              shell::RequestQuit();
              return std::vector<uint8_t>{};
@@ -419,9 +304,9 @@ TEST_F(DraftRoad, TheTickerTheNotebookAndAPickOnTheClockThatYesDraftsAndNoDoesNo
     const int code =
         shell::RunProgram({.commandLine = "nopicture", .noPicture = true, .afterTick = [&] { hand.Tick(); }});
     ASSERT_EQ(code, shell::kExitNormal) << shell::FatalMessage().value_or("");
-    ASSERT_FALSE(hand.hung) << "the road stopped at " << hand.Waiting() << " (in focus: " << lastCaption << ", task "
-                            << static_cast<int32_t>(franchise::Season().GetTaskType()) << ", Enter on the log "
-                            << hand.logEnters << " times)";
+    ASSERT_FALSE(hand.hung) << "the road stopped at " << hand.Waiting() << " (in focus: " << turn.LastCaption()
+                            << ", task " << static_cast<int32_t>(franchise::Season().GetTaskType())
+                            << ", Enter on the log " << hand.logEnters << " times)";
 
     EXPECT_GT(hand.logEnters, 0) << "the run ahead to the draft ends on the simulation's log";
     // The ticker: the first pick's team is on the clock, and the best prospects are listed by rank.
@@ -452,7 +337,7 @@ TEST_F(DraftRoad, TheTickerTheNotebookAndAPickOnTheClockThatYesDraftsAndNoDoesNo
 TEST_F(SeasonEndRoad, TheEndOfYearMeetingLeadsThroughTheRollOverToTheNextYearsFirstTask)
 {
     SaveDriverCareer(home_);
-    Hand hand;
+    LogClosingHand hand;
     int32_t yearBefore = 0;
     int32_t yearAfter = 0;
     franchise::TaskType meetingTask = franchise::TaskType::None;
@@ -463,22 +348,19 @@ TEST_F(SeasonEndRoad, TheEndOfYearMeetingLeadsThroughTheRollOverToTheNextYearsFi
     std::vector<std::string> talks;
 
     const auto ownerTalks = [] { return franchise::TheConversation().IsBusy(); };
-    ChairWalk chair;
+    // In the office the arrows bring the focus to the chair where somebody waits to talk, and Enter sits down.
+    SpotWalk chair;
+    const auto toWaitingChair = [&] {
+        const std::optional<int32_t> waiting = WaitingChair();
+        return waiting ? chair.To(*waiting) : Keys{};
+    };
     hand.steps = {
-        {"the main menu", OnMainMenu,
-         [] {
-             EXPECT_TRUE(shell::MainMenuChoose(static_cast<int32_t>(shell::MainMenuChoice::Continue)));
-             return std::vector<uint8_t>{};
-         }},
+        ContinueOnMainMenu(),
         {"the office of the new year",
          [] { return InOfficeEnvironment() && ui::ScreenLevelsIdle() && !ui::GenPopBusy(); },
          [&] {
              yearBefore = franchise::CalCalendarYear();
-             franchise::SeasonManager& season = franchise::Season();
-             const std::optional<franchise::TaskRow> meeting =
-                 season.FindTaskAfter(franchise::TaskType::EndOfYearMeeting);
-             EXPECT_TRUE(meeting && season.SimToTask(meeting->id)) << "the calendar holds the end of the year";
-             return std::vector<uint8_t>{};
+             return RunAheadTo(franchise::TaskType::EndOfYearMeeting);
          }},
         // The owner says his piece; the user answers with the first reply each time, until the office asks whether
         // he is done, and says yes.
@@ -508,7 +390,7 @@ TEST_F(SeasonEndRoad, TheEndOfYearMeetingLeadsThroughTheRollOverToTheNextYearsFi
                      ownerLine = line;
                  return std::vector<uint8_t>{kEnterKey};
              }
-             return chair.Keys();
+             return toWaitingChair();
          }},
         {"the next year's first task",
          [&] {

@@ -15,6 +15,7 @@
 #include "platform/paths.h"
 #include "platform/window/keyboard_state.h"
 #include "program_home.h"
+#include "road_steps.h"
 #include "shell/app/entry.h"
 #include "shell/app/program.h"
 #include "shell/flow/career_start.h"
@@ -34,63 +35,28 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace {
 
-using shell::Group;
-using shell::State;
+using namespace road;
 using namespace core::literals;
 using namespace tdb::literals;
 
-constexpr uint8_t kSpaceKey = 0x39;
-constexpr uint8_t kEnterKey = 0x1C;
-constexpr uint8_t kEscapeKey = 0x01;
-constexpr uint8_t kDownKey = 0xD0;
-constexpr uint8_t kLeftKey = 0xCB;
-constexpr uint8_t kRightKey = 0xCD;
-constexpr uint64_t kHold = 20;
-constexpr uint64_t kPause = 60;
 constexpr int32_t kRoomLevel = 1;
-constexpr int32_t kScreenLevel = 2;
-constexpr int32_t kPopupLevel = 4;
 constexpr int32_t kPauseScreen = 53;
 constexpr int32_t kSoundScreen = 7;
-constexpr int32_t kQuickAccessScreen = 41;
-constexpr int32_t kComputerScreen = 105;
+constexpr int32_t kDeskComputerScreen = 105;
 constexpr int32_t kVolumeStep = 5;
 constexpr franchise::FourCc kSystemOptions = "SOPT"_cc;
 constexpr franchise::FourCc kMasterVolume = "OVMA"_cc;
 constexpr std::string_view kTaskEndQuestion = "ARE YOU SURE?";
 constexpr auto kMostTime = std::chrono::seconds(120);
-
-std::string MovieText(const std::string& path)
-{
-    std::array<char, 256> buffer{};
-    kiv::KivGetVariableText(path.c_str(), buffer);
-    return buffer.data();
-}
-
-std::string Level2(const char* name)
-{
-    return MovieText(std::string("_root.OVERLAY_2.") + name);
-}
-
-bool ScreenShown(int32_t screen, int32_t level)
-{
-    const ui::ScreenLevelManager* manager = ui::GetScreenLevelManager();
-    return manager && manager->IsScreenOnLevel(screen, level) && ui::ScreenLevelStateOf(level) == ui::LevelState::Shown;
-}
-
-/// The office room with its quick-access bar, and nothing over it.
-bool InOffice()
-{
-    return shell::IsGroupActive(Group::OffField) && shell::GetGroupState(Group::OffField) == State::OfEnvironment &&
-           ui::ScreenLevelsIdle() && ScreenShown(kQuickAccessScreen, kScreenLevel) && !ui::PauseIsActive() &&
-           !ui::GenPopBusy();
-}
+/// This road's hand takes its time between keys.
+constexpr uint64_t kLongPause = 60;
 
 /// The office's view rests on the computer on the desk, so that Enter uses it.
 bool ComputerInView()
@@ -103,12 +69,6 @@ bool ComputerInView()
     const office::Hotspot& spot = spots[static_cast<size_t>(focused)];
     return spot.handlerId == static_cast<int32_t>(office::HandlerId::Computer) &&
            spot.cameraStop == room.FocusedStop() && office::OfficeCameraIsSettled();
-}
-
-bool OnMainMenu()
-{
-    return !shell::IsGroupActive(Group::OffField) && shell::GetGroupState(Group::MainFE) == State::FeMainMenu &&
-           !MovieText("_root.OVERLAY_2.choiceTitle").empty();
 }
 
 /// What the office has open in the career's tables: the user's team, its name, and the season's current task.
@@ -129,53 +89,13 @@ CareerMark ReadCareer()
     return mark;
 }
 
-/// One step of the road: once `ready` holds (and the keys before have been let go), `act` looks at the screen and
-/// names the keys that the hand presses next.
-struct Step {
-    const char* what;
-    std::function<bool()> ready;
-    std::function<std::vector<uint8_t>()> act;
-};
-
-/// Presses keys as a hand would, down and up over a few ticks with a pause after each, and takes the steps in turn.
-struct Hand {
-    std::vector<Step> steps;
-    size_t next = 0;
-    std::vector<uint8_t> keys;
-    uint64_t at = 0;
-    uint64_t titleTicks = 0;
-    bool hung = false;
-    std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
-
-    void Tick()
-    {
-        if (std::chrono::steady_clock::now() - start > kMostTime) {
-            hung = true;
-            shell::RequestQuit();
-        }
-        if (shell::GetGroupState(Group::MainFE) == State::FePressStart &&
-            shell::GetInputContext() == shell::InputContext::Title)
-            platform::SetInjectedKey(kSpaceKey, titleTicks++ % (2 * kHold) < kHold);
-        const uint64_t phase = at++ % (kHold + kPause);
-        if (!keys.empty()) {
-            platform::SetInjectedKey(keys.front(), phase < kHold);
-            if (phase == kHold)
-                keys.erase(keys.begin());
-            return;
-        }
-        // The office asks once whether a task with nothing left is done; the user is not yet, and says no.
-        if (phase == 0 && ui::GenPopBusy() && MovieText("_root.OVERLAY_4.popupTitle") == kTaskEndQuestion &&
-            MovieText("_root.OVERLAY_4.button0.label") == "NO") {
-            keys = {kEnterKey};
-            return;
-        }
-        if (phase == 0 && next < steps.size() && steps[next].ready()) {
-            keys = steps[next].act();
-            ++next;
-        }
-    }
-    [[nodiscard]] const char* Waiting() const { return next < steps.size() ? steps[next].what : "nothing"; }
-};
+/// The office asks once whether a task with nothing left is done; the user is not yet, and says no.
+std::optional<road::Keys> NotDoneYet()
+{
+    if (ui::GenPopBusy() && PopupTitle() == kTaskEndQuestion && MovieText("_root.OVERLAY_4.button0.label") == "NO")
+        return road::Keys{kEnterKey};
+    return std::nullopt;
+}
 
 class OfficeRoad : public ProgramHome {
 protected:
@@ -186,7 +106,7 @@ protected:
 TEST_F(OfficeRoad, ContinueLoadsTheSavedCareerEscapePausesItAndQuitLeavesItForTheMenu)
 {
     SaveACareer();
-    Hand hand;
+    Hand hand{.pause = kLongPause, .mostTime = kMostTime, .mostWait = kMostTime, .aside = NotDoneYet};
     CareerMark teamBefore;
     CareerMark teamAfter;
     int32_t volumeBefore = -1;
@@ -208,8 +128,7 @@ TEST_F(OfficeRoad, ContinueLoadsTheSavedCareerEscapePausesItAndQuitLeavesItForTh
     const auto continueCareer = [&] {
         ++menuVisits;
         menuFirst = Level2("label0");
-        EXPECT_TRUE(shell::MainMenuChoose(static_cast<int32_t>(shell::MainMenuChoice::Continue)));
-        return std::vector<uint8_t>{};
+        return ChooseOnMainMenu(shell::MainMenuChoice::Continue);
     };
     hand.steps = {
         {"the main menu", OnMainMenu, continueCareer},
@@ -222,7 +141,7 @@ TEST_F(OfficeRoad, ContinueLoadsTheSavedCareerEscapePausesItAndQuitLeavesItForTh
          }},
         // Enter, once the view rests on the desk's computer, sits the user down at it.
         {"the desk", [] { return ComputerInView(); }, [] { return std::vector<uint8_t>{kEnterKey}; }},
-        {"the computer", [] { return ScreenShown(kComputerScreen, kRoomLevel); },
+        {"the computer", [] { return ScreenShown(kDeskComputerScreen, kRoomLevel); },
          [] { return std::vector<uint8_t>{kEscapeKey}; }},
         {"the office after the computer", [] { return InOffice(); }, [] { return std::vector<uint8_t>{kEscapeKey}; }},
         {"the pause menu", [] { return ScreenShown(kPauseScreen, kScreenLevel); },
@@ -256,8 +175,7 @@ TEST_F(OfficeRoad, ContinueLoadsTheSavedCareerEscapePausesItAndQuitLeavesItForTh
              office::OfficePopup("OR24", {}, {}, nullptr);
              return std::vector<uint8_t>{};
          }},
-        {"the in-tray's notice",
-         [] { return ui::GenPopBusy() && ui::ScreenLevelStateOf(kPopupLevel) == ui::LevelState::Shown; },
+        {"the in-tray's notice", PopupShown,
          [&] {
              noticeButton = MovieText("_root.OVERLAY_4.button0.label");
              noticeSecondButton = MovieText("_root.OVERLAY_4.button1.label");
@@ -269,8 +187,7 @@ TEST_F(OfficeRoad, ContinueLoadsTheSavedCareerEscapePausesItAndQuitLeavesItForTh
          [] {
              return std::vector<uint8_t>{kDownKey, kDownKey, kEnterKey};
          }},
-        {"the quit question",
-         [] { return ui::GenPopBusy() && ui::ScreenLevelStateOf(kPopupLevel) == ui::LevelState::Shown; },
+        {"the quit question", PopupShown,
          [&] {
              quitTitle = MovieText("_root.OVERLAY_4.popupTitle");
              quitYes = MovieText("_root.OVERLAY_4.button0.label");

@@ -42,19 +42,7 @@
 namespace {
 
 using franchise::TaskType;
-using road::kDownKey;
-using road::kEnterKey;
-using road::kHold;
-using road::kLeftKey;
-using road::kPause;
-using road::kPopupLevel;
-using road::kQuickAccessScreen;
-using road::kRightKey;
-using road::kScreenLevel;
-using road::kSpaceKey;
-using road::MovieText;
-using shell::Group;
-using shell::State;
+using namespace road;
 using namespace tdb::literals;
 
 constexpr int32_t kPhoneCallScreen = 51;
@@ -65,42 +53,6 @@ constexpr int32_t kDirectoryRows = 12;
 constexpr int32_t kSettled = 0;
 constexpr std::string_view kDeal = "WE HAVE A DEAL";
 constexpr auto kMostTime = std::chrono::seconds(240);
-
-std::string Level2(const std::string& name)
-{
-    return MovieText("_root.OVERLAY_2." + name);
-}
-
-std::string Upper(std::string text)
-{
-    for (char& c : text)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
-}
-
-bool ScreenShown(int32_t screen, int32_t level = kScreenLevel)
-{
-    const ui::ScreenLevelManager* manager = ui::GetScreenLevelManager();
-    return manager && manager->IsScreenOnLevel(screen, level) && ui::ScreenLevelStateOf(level) == ui::LevelState::Shown;
-}
-
-bool PopupShown()
-{
-    return ui::GenPopBusy() && ui::ScreenLevelStateOf(kPopupLevel) == ui::LevelState::Shown;
-}
-
-bool InOffice()
-{
-    return shell::IsGroupActive(Group::OffField) && shell::GetGroupState(Group::OffField) == State::OfEnvironment &&
-           ui::ScreenLevelsIdle() && ScreenShown(kQuickAccessScreen) && !ui::PauseIsActive() && !ui::GenPopBusy() &&
-           !franchise::TheConversation().IsBusy();
-}
-
-bool OnMainMenu()
-{
-    return !shell::IsGroupActive(Group::OffField) && shell::GetGroupState(Group::MainFE) == State::FeMainMenu &&
-           !MovieText("_root.OVERLAY_2.choiceTitle").empty();
-}
 
 /// A call on the phone's call screen, with the other party's message and the answers to give.
 bool CallShown()
@@ -113,52 +65,6 @@ bool DirectoryShown()
 {
     return ScreenShown(kDirectoryScreen) && !Level2("counterText").empty() && !franchise::TheConversation().IsBusy();
 }
-
-/// One step of the road: once `ready` holds (and the keys before have been let go), `act` looks at the screen and
-/// names the keys that the hand presses next. A step that sets `again` is taken once more.
-struct Step {
-    const char* what;
-    std::function<bool()> ready;
-    std::function<std::vector<uint8_t>()> act;
-};
-
-/// Presses keys as a hand would, down and up over a few ticks with a pause after each, and takes the steps in turn.
-struct Hand {
-    std::vector<Step> steps;
-    size_t next = 0;
-    bool again = false;
-    std::vector<uint8_t> keys;
-    uint64_t at = 0;
-    uint64_t titleTicks = 0;
-    bool hung = false;
-    std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
-
-    void Tick()
-    {
-        if (std::chrono::steady_clock::now() - start > kMostTime) {
-            hung = true;
-            shell::RequestQuit();
-        }
-        if (shell::GetGroupState(Group::MainFE) == State::FePressStart &&
-            shell::GetInputContext() == shell::InputContext::Title)
-            platform::SetInjectedKey(kSpaceKey, titleTicks++ % (2 * kHold) < kHold);
-        const uint64_t phase = at++ % (kHold + kPause);
-        if (!keys.empty()) {
-            platform::SetInjectedKey(keys.front(), phase < kHold);
-            if (phase == kHold)
-                keys.erase(keys.begin());
-            return;
-        }
-        if (phase == 0 && next < steps.size() && steps[next].ready()) {
-            again = false;
-            keys = steps[next].act();
-            if (!again)
-                ++next;
-        }
-    }
-    [[nodiscard]] const char* Waiting() const { return next < steps.size() ? steps[next].what : "nothing"; }
-    void Add(std::vector<Step> more) { steps.insert(steps.end(), more.begin(), more.end()); }
-};
 
 /// A player's contract as the table holds it.
 struct Contract {
@@ -202,17 +108,8 @@ protected:
     {
         SaveDriverCareer(home_);
         hand_.Add({
-            {"the main menu", OnMainMenu,
-             [] {
-                 EXPECT_TRUE(shell::MainMenuChoose(static_cast<int32_t>(shell::MainMenuChoice::Continue)));
-                 return std::vector<uint8_t>{};
-             }},
-            {"the office", InOffice,
-             [type] {
-                 const std::optional<franchise::TaskRow> row = franchise::Season().FindTaskAfter(type);
-                 EXPECT_TRUE(row && franchise::Season().SimToTask(row->id)) << "the year has the task";
-                 return std::vector<uint8_t>{};
-             }},
+            ContinueOnMainMenu(),
+            {"the office", InQuietOffice, [type] { return RunAheadTo(type); }},
             {"the run's finished log",
              [] { return ScreenShown(kSimLogScreen) && Level2("headingText") == "SIMULATION COMPLETE"; },
              [] { return std::vector<uint8_t>{kEnterKey}; }},
@@ -221,7 +118,7 @@ protected:
              [type] {
                  const bool atTask = franchise::Season().GetTaskType() == type &&
                                      franchise::Season().GetRunState() == franchise::RunState::TaskRunning;
-                 return atTask && (InOffice() || PopupShown());
+                 return atTask && (InQuietOffice() || PopupShown());
              },
              [this, type] {
                  if (PopupShown()) {
@@ -232,27 +129,9 @@ protected:
                  task_ = type;
                  return std::vector<uint8_t>{};
              }},
-            {"the phone", InOffice, [this] { return TurnTo("HD03"); }},
+            {"the phone", InQuietOffice, [this] { return turn_.To("HD03"); }},
             {"the phone's directory", DirectoryShown, [] { return std::vector<uint8_t>{}; }},
         });
-    }
-
-    /// The arrows turn from object to object along the room; the hand turns one way until the object is in focus,
-    /// and the other way once the end of the room stops him. Enter takes it up.
-    std::vector<uint8_t> TurnTo(std::string_view captionId)
-    {
-        const std::string caption = Upper(office::OfficeFocusedCaption());
-        // The focus may sit on an object that the camera has not turned to: the hand looks along the room first.
-        if (looked_ && caption == Upper(franchise::LookupUiText(captionId))) {
-            looked_ = false;
-            return {kEnterKey};
-        }
-        if (looked_ && caption == lastCaption_)
-            turn_ = turn_ == kRightKey ? kLeftKey : kRightKey;
-        looked_ = true;
-        lastCaption_ = caption;
-        hand_.again = true;
-        return {turn_};
     }
 
     /// Down the directory's list to the first line that `wanted` takes, then Enter. The list scrolls with the cursor,
@@ -321,7 +200,7 @@ protected:
                  talk.answer = Level2("lineText");
                  return std::vector<uint8_t>{kEnterKey};
              }},
-            {"the office after the call", InOffice,
+            {"the office after the call", InQuietOffice,
              [&talk] {
                  // The tables are read while the career is open.
                  talk.user = franchise::FranUserTeamId();
@@ -364,12 +243,11 @@ protected:
         EXPECT_TRUE(talk.recordState == -1 || talk.recordState == kSettled) << "the talk's record is settled";
     }
 
-    Hand hand_;
+    Hand hand_{.mostTime = kMostTime, .mostWait = kMostTime};
+    /// The arrows turn from object to object along the room, and Enter takes the one wanted up.
+    OfficeTurn turn_{hand_, kRightKey, FirstLook::AlongTheRoom};
     TaskType task_ = TaskType::None;
     std::vector<std::string> notices_;
-    std::string lastCaption_;
-    uint8_t turn_ = kRightKey;
-    bool looked_ = false;
 };
 
 /// The user's team as the directory lists it.

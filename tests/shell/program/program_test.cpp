@@ -4,6 +4,7 @@
 
 #include "first_day_hand.h"
 #include "office_people.h"
+#include "road_steps.h"
 
 #include "core/module/module_base.h"
 #include "franchise/data/people_queries.h"
@@ -59,12 +60,10 @@
 namespace {
 
 using namespace core::literals;
+using road::MovieText;
 using shell::Group;
 using shell::State;
 
-constexpr uint8_t kSpaceKey = 0x39;
-/// The key goes down and up again over this many ticks.
-constexpr uint64_t kPressTicks = 40;
 /// Ticks that the office runs in one state before a test looks at it.
 constexpr uint64_t kOfficeTicks = 120;
 /// A run that has not reached its menu by then has hung.
@@ -95,6 +94,7 @@ struct Player {
     std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
     std::chrono::seconds mostTime = kMostTime;
     uint64_t ticksInState = 0;
+    uint64_t titleTicks = 0;
     int32_t menuVisits = 0;
     bool onMenu = false;
     std::function<void()> atMenu;
@@ -120,9 +120,7 @@ struct Player {
             hung = true;
             shell::RequestQuit();
         }
-        // The title takes a press once its prompt is up, which selects the title's input.
-        if (state == State::FePressStart && shell::GetInputContext() == shell::InputContext::Title)
-            platform::SetInjectedKey(kSpaceKey, ticksInState % kPressTicks < kPressTicks / 2);
+        road::PressThroughTitle(titleTicks);
         if (shell::IsGroupActive(Group::OffField)) {
             const State office = shell::GetGroupState(Group::OffField);
             if (officeStates.empty() || officeStates.back() != office) {
@@ -222,16 +220,6 @@ TEST_F(ProgramRun, BootsToTheMenuQuitsAndKeepsASetting)
     EXPECT_EQ(volumeAtStart, kChangedVolume);
     EXPECT_EQ(heightAtStart, 600) << "the display mode chosen in the menus";
 }
-
-/// A script variable of the menus as text; empty when there is nothing at the path.
-std::string MovieText(const char* path)
-{
-    std::array<char, 256> buffer{};
-    kiv::KivGetVariableText(path, buffer);
-    return buffer.data();
-}
-
-constexpr int32_t kScreenLevel = 2;
 
 TEST_F(ProgramRun, NewCareerReachesTheOfficeAndItsFirstDay)
 {
@@ -383,11 +371,11 @@ TEST_F(ProgramRun, ANewUserGoesThroughHisFirstDayAndSignsTheFirstOffer)
     EXPECT_NE(countsWithMailWaiting.find("MAIL 1"), std::string::npos)
         << "the HUD counts the unread welcome: " << countsWithMailWaiting;
     // The day's steps come in their order, each waiting for the user where it should, and the day ends.
-    ASSERT_GE(hand.steps.size(), 2u);
-    EXPECT_EQ(hand.steps[0], 0);
-    EXPECT_EQ(hand.steps[1], 1);
-    EXPECT_TRUE(std::ranges::is_sorted(hand.steps));
-    EXPECT_EQ(hand.steps.back(), office::kIntroFinished);
+    ASSERT_GE(hand.introSteps.size(), 2u);
+    EXPECT_EQ(hand.introSteps[0], 0);
+    EXPECT_EQ(hand.introSteps[1], 1);
+    EXPECT_TRUE(std::ranges::is_sorted(hand.introSteps));
+    EXPECT_EQ(hand.introSteps.back(), office::kIntroFinished);
     ASSERT_TRUE(offer);
     ASSERT_TRUE(signedRow);
     EXPECT_EQ(signedRow->team, offer->team);
@@ -407,16 +395,6 @@ TEST_F(ProgramRun, ANewUserGoesThroughHisFirstDayAndSignsTheFirstOffer)
     EXPECT_EQ(shell::HeapBlocksLeftAtShutdown(), 0u);
 }
 
-/// The office room with its quick-access screen up and nothing over it.
-bool OfficeIdle()
-{
-    constexpr int32_t kQuickAccessScreen = 41;
-    const ui::ScreenLevelManager* levels = ui::GetScreenLevelManager();
-    return shell::GetGroupState(Group::OffField) == State::OfEnvironment && ui::ScreenLevelsIdle() &&
-           levels != nullptr && levels->IsScreenOnLevel(kQuickAccessScreen, kScreenLevel) &&
-           ui::ScreenLevelStateOf(kScreenLevel) == ui::LevelState::Shown && !ui::GenPopBusy();
-}
-
 // The first day's call is held over the phone, on the talk's screen. Once the day is over the phone is the
 // office's again: picked up, it opens its directory, not the screen of a call that has ended, and Escape hangs up
 // and gives the office its bar back.
@@ -429,82 +407,61 @@ TEST_F(ProgramRun, AfterTheFirstDayThePhoneOpensItsDirectoryAndEscapeHangsUp)
     player.choices = {shell::MainMenuChoice::NewCareer};
     player.mostTime = kMostFirstDayTime;
     FirstDayHand hand;
-    enum class Road { FirstDay, ToPhone, PickedUp, HungUp, Done };
-    Road road = Road::FirstDay;
     int32_t focusedAtPickUp = -1;
     bool directory = false;
     bool talk = false;
+    bool hungUp = false;
+    bool dayOver = false;
+    const auto currentHotspot = [] { return office::GetCurrentOfficeEnv().CurrentHotspot(); };
+    hand.Add({
+        // From the computer, the phone is the last object to the right.
+        {"the phone", road::InOffice,
+         [&] {
+             if (currentHotspot() != kPhoneHotspot) {
+                 hand.again = true;
+                 return road::Keys{road::kRightKey};
+             }
+             focusedAtPickUp = currentHotspot();
+             return road::Keys{road::kEnterKey};
+         }},
+        {"what the phone opens",
+         [] {
+             return ui::ScreenLevelsIdle() && ui::ScreenLevelStateOf(road::kScreenLevel) == ui::LevelState::Shown &&
+                    !road::InOffice();
+         },
+         [&] {
+             directory = road::ScreenShown(kDirectoryScreen);
+             talk = road::ScreenShown(kTalkScreen);
+             return road::Keys{road::kEscapeKey};
+         }},
+        {"the office after hanging up",
+         [] { return road::InOffice() && shell::GetInputContext() == shell::InputContext::Office; },
+         [&] {
+             hungUp = true;
+             shell::RequestQuit();
+             return road::Keys{};
+         }},
+    });
     player.everyOfficeTick = [&] {
-        if (road == Road::FirstDay && shell::GetGroupState(Group::OffField) != State::OfEnvironment) {
-            hand.Tick();
-            return;
+        // A key the day was pressing when it ended is let go.
+        if (!dayOver && shell::GetGroupState(Group::OffField) == State::OfEnvironment) {
+            dayOver = true;
+            hand.LetGo();
         }
-        if (road == Road::FirstDay) {
-            // A key the day was pressing when it ended is let go.
-            if (!hand.keys.empty())
-                platform::SetInjectedKey(hand.keys.front(), false);
-            hand.keys.clear();
-            road = Road::ToPhone;
-        }
-        const uint64_t phase = hand.at % (FirstDayHand::kHold + FirstDayHand::kPause);
-        if (!hand.keys.empty()) {
-            platform::SetInjectedKey(hand.keys.front(), phase < FirstDayHand::kHold);
-            if (phase == FirstDayHand::kHold)
-                hand.keys.erase(hand.keys.begin());
-            ++hand.at;
-            return;
-        }
-        ++hand.at;
-        if (phase != 0)
-            return;
-        const office::OfficeEnvironment& room = office::GetCurrentOfficeEnv();
-        switch (road) {
-        case Road::ToPhone:
-            if (!OfficeIdle())
-                return;
-            // From the computer, the phone is the last object to the right.
-            if (room.CurrentHotspot() != kPhoneHotspot) {
-                hand.keys = {FirstDayHand::kRightKey};
-                return;
-            }
-            focusedAtPickUp = room.CurrentHotspot();
-            hand.keys = {FirstDayHand::kEnterKey};
-            road = Road::PickedUp;
-            return;
-        case Road::PickedUp:
-            if (!ui::ScreenLevelsIdle() || ui::ScreenLevelStateOf(kScreenLevel) != ui::LevelState::Shown ||
-                OfficeIdle())
-                return;
-            directory = ui::GetScreenLevelManager()->IsScreenOnLevel(kDirectoryScreen, kScreenLevel);
-            talk = ui::GetScreenLevelManager()->IsScreenOnLevel(kTalkScreen, kScreenLevel);
-            hand.keys = {FirstDayHand::kEscapeKey};
-            road = Road::HungUp;
-            return;
-        case Road::HungUp:
-            if (!OfficeIdle() || shell::GetInputContext() != shell::InputContext::Office)
-                return;
-            road = Road::Done;
-            shell::RequestQuit();
-            return;
-        default:
-            return;
-        }
+        hand.Tick();
     };
     ASSERT_EQ(Run(player), shell::kExitNormal) << shell::FatalMessage().value_or("");
     EXPECT_FALSE(player.hung) << "the road stopped short of its end";
-    EXPECT_EQ(hand.steps.back(), office::kIntroFinished);
+    EXPECT_EQ(hand.introSteps.back(), office::kIntroFinished);
     EXPECT_EQ(focusedAtPickUp, kPhoneHotspot);
     EXPECT_TRUE(directory) << "the phone opens its directory";
     EXPECT_FALSE(talk) << "the first day's call is over";
-    EXPECT_EQ(road, Road::Done) << "Escape hangs up and the office has its bar and input back";
+    EXPECT_TRUE(hungUp) << "Escape hangs up and the office has its bar and input back";
     EXPECT_EQ(shell::HeapBlocksLeftAtShutdown(), 0u);
 }
 
 TEST_F(ProgramRun, TheSettingsScreenShowsTheCatalogueAndAKeyChangesAnOption)
 {
-    constexpr uint8_t kRightKey = 0xCD;
-    constexpr uint8_t kEscapeKey = 0x01;
-    constexpr uint64_t kSettleTicks = 30;
     // The first option, in focus when the screen opens, is the master volume, which a press to the right raises by
     // five.
     const std::string label = "_root.OVERLAY_2.line1.label";
@@ -516,29 +473,33 @@ TEST_F(ProgramRun, TheSettingsScreenShowsTheCatalogueAndAKeyChangesAnOption)
     std::string shownAfter;
     Player player;
     player.choices = {shell::MainMenuChoice::Settings};
-    uint64_t onSettings = 0;
     bool backOnMenu = false;
+    road::Hand hand;
+    hand.steps = {
+        {"the settings", [&] { return ui::ScreenLevelsIdle() && !road::MovieText(label).empty(); },
+         [&] {
+             before = franchise::SettingsReadInt(kSystemOptions, kMasterVolume);
+             shownLabel = road::MovieText(label);
+             shownBefore = road::MovieText(value);
+             return road::Keys{road::kRightKey};
+         }},
+        // Escape goes back to the menu, where the player quits.
+        {"the raised volume", [] { return true; },
+         [&] {
+             after = franchise::SettingsReadInt(kSystemOptions, kMasterVolume);
+             shownAfter = road::MovieText(value);
+             return road::Keys{road::kEscapeKey};
+         }},
+        {"the menu again", [] { return true; },
+         [&] {
+             backOnMenu = !road::Level2("choiceTitle").empty();
+             return road::ChooseOnMainMenu(shell::MainMenuChoice::Quit);
+         }},
+    };
     const auto settingsTick = [&] {
         player.Tick();
-        if (player.menuVisits != 1 || shell::GetGroupState(Group::MainFE) != State::FeMainMenu)
-            return;
-        ++onSettings;
-        if (onSettings == kSettleTicks) {
-            before = franchise::SettingsReadInt(kSystemOptions, kMasterVolume);
-            shownLabel = MovieText(label.c_str());
-            shownBefore = MovieText(value.c_str());
-        }
-        platform::SetInjectedKey(kRightKey, onSettings > kSettleTicks && onSettings <= kSettleTicks + kPressTicks / 2);
-        if (onSettings == kSettleTicks * 3) {
-            after = franchise::SettingsReadInt(kSystemOptions, kMasterVolume);
-            shownAfter = MovieText(value.c_str());
-        }
-        // Escape goes back to the menu, where the player quits.
-        platform::SetInjectedKey(kEscapeKey, onSettings > kSettleTicks * 3 && onSettings <= kSettleTicks * 3 + 10);
-        if (onSettings == kSettleTicks * 5) {
-            backOnMenu = !MovieText("_root.OVERLAY_2.choiceTitle").empty();
-            EXPECT_TRUE(shell::MainMenuChoose(static_cast<int32_t>(shell::MainMenuChoice::Quit)));
-        }
+        if (player.menuVisits == 1)
+            hand.Tick();
     };
     const int code = shell::RunProgram({.commandLine = "nopicture", .noPicture = true, .afterTick = settingsTick});
     ASSERT_EQ(code, shell::kExitNormal) << shell::FatalMessage().value_or("");
@@ -613,33 +574,18 @@ TEST_F(ProgramRun, AClickLiesOnTheStageWhereTheMenusAreDrawnUnderIt)
     uint64_t titleTicks = 0;
     uint64_t menuTicks = 0;
     const auto start = std::chrono::steady_clock::now();
-    const auto post = [](platform::WindowMessage message, int32_t x, int32_t y) {
-        platform::WindowEvent event;
-        event.message = message;
-        event.x = x;
-        event.y = y;
-        platform::PostWindowEvent(event);
-    };
     const auto hand = [&] {
         if (std::chrono::steady_clock::now() - start > std::chrono::minutes(2))
             shell::RequestQuit();
-        const State state = shell::GetGroupState(Group::MainFE);
-        if (state == State::FePressStart && shell::GetInputContext() == shell::InputContext::Title)
-            platform::SetInjectedKey(kSpaceKey, titleTicks++ % kPressTicks < kPressTicks / 2);
-        if (state != State::FeMainMenu)
+        road::PressThroughTitle(titleTicks);
+        if (shell::GetGroupState(Group::MainFE) != State::FeMainMenu)
             return;
-        const platform::gfx::Rect client = shell::TheGameApp().clientRect;
         // Point i is clicked at tick 10 (i + 1) of the menu and read half way to the next.
         const uint64_t at = ++menuTicks / kTicksAPoint;
         if (menuTicks % kTicksAPoint == kTicksAPoint / 2 && at >= 1 && at <= kPoints.size())
             seen.emplace_back(std::stod(MovieText("_root._xmouse")), std::stod(MovieText("_root._ymouse")));
-        if (menuTicks % kTicksAPoint == 0 && at >= 1 && at <= kPoints.size()) {
-            const auto x = static_cast<int32_t>(kPoints[at - 1].x * (client.right - client.left));
-            const auto y = static_cast<int32_t>(kPoints[at - 1].y * (client.bottom - client.top));
-            post(platform::WindowMessage::MouseMove, x, y);
-            post(platform::WindowMessage::LeftDown, x, y);
-            post(platform::WindowMessage::LeftUp, x, y);
-        }
+        if (menuTicks % kTicksAPoint == 0 && at >= 1 && at <= kPoints.size())
+            road::Click(kPoints[at - 1].x, kPoints[at - 1].y);
         if (at > kPoints.size())
             shell::RequestQuit();
     };

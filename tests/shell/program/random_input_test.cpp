@@ -19,6 +19,7 @@
 #include "platform/paths.h"
 #include "platform/window/keyboard_state.h"
 #include "platform/window/window_events.h"
+#include "road_steps.h"
 #include "shell/app/entry.h"
 #include "shell/app/program.h"
 #include "shell/flow/career_start.h"
@@ -228,17 +229,6 @@ private:
     std::array<bool, 256> held_{};
 };
 
-/// The title takes a press once its prompt is up; the key goes down and up again over a few ticks.
-void PressThroughTitle(uint64_t& ticksOnTitle)
-{
-    constexpr uint8_t kSpaceKey = 0x39;
-    constexpr uint64_t kPressTicks = 40;
-    if (shell::GetGroupState(Group::MainFE) != State::FePressStart ||
-        shell::GetInputContext() != shell::InputContext::Title)
-        return;
-    platform::SetInjectedKey(kSpaceKey, ticksOnTitle++ % kPressTicks < kPressTicks / 2);
-}
-
 /// Drives one run: into the office by the road's choice on the main menu, a storm there, then the check that the
 /// menus still listen.
 struct StormRun {
@@ -266,7 +256,7 @@ struct StormRun {
 
     void DriveAndStorm()
     {
-        PressThroughTitle(titleTicks);
+        road::PressThroughTitle(titleTicks);
         // On the main menu (at the start, or after the storm led back to it) the driver takes the run's road.
         if (shell::GetGroupState(Group::MainFE) == State::FeMainMenu && !shell::IsGroupActive(Group::OffField)) {
             if (++menuTicks == kMenuSettleTicks) {
@@ -463,7 +453,7 @@ TEST_F(RandomInput, EveryNativeOfTheRunningGameTakesMissingIllTypedAndOutOfRange
     constexpr uint64_t kTicksAfterCalls = 200;
     const auto tick = [&] {
         watchdog.Ticked();
-        PressThroughTitle(titleTicks);
+        road::PressThroughTitle(titleTicks);
         const bool onMenu =
             shell::GetGroupState(Group::MainFE) == State::FeMainMenu && !shell::IsGroupActive(Group::OffField);
         menuTicks = onMenu ? menuTicks + 1 : 0;
@@ -723,7 +713,7 @@ TEST_F(RandomInput, EveryWidgetAndGameModeNativeTakesBadArgumentsWithAndWithoutI
     constexpr uint64_t kTicksAfterCalls = 200;
     const auto tick = [&] {
         watchdog.Ticked();
-        PressThroughTitle(titleTicks);
+        road::PressThroughTitle(titleTicks);
         const bool onMenu =
             shell::GetGroupState(Group::MainFE) == State::FeMainMenu && !shell::IsGroupActive(Group::OffField);
         menuTicks = onMenu ? menuTicks + 1 : 0;

@@ -11,6 +11,7 @@
 #include "render/graphics_settings.h"
 #include "render/shader_pack.h"
 #include "render/textures.h"
+#include "road_steps.h"
 #include "shell/app/entry.h"
 #include "shell/app/program.h"
 #include "shell/flow/career_start.h"
@@ -30,8 +31,6 @@ using namespace core::literals;
 using shell::Group;
 using shell::State;
 
-constexpr uint8_t kSpaceKey = 0x39;
-constexpr uint64_t kPressTicks = 40;
 constexpr uint64_t kSettleTicks = 10;
 constexpr auto kMostTime = std::chrono::seconds(30);
 
@@ -64,6 +63,7 @@ TEST(RenderBindings, TheRunningProgramStartsTheRendererAndChoosesItsDefaults)
 
     AtTheMenu seen;
     uint64_t ticksInState = 0;
+    uint64_t titleTicks = 0;
     State last = State::FeFirstStart;
     const auto start = std::chrono::steady_clock::now();
     const auto tick = [&] {
@@ -72,8 +72,7 @@ TEST(RenderBindings, TheRunningProgramStartsTheRendererAndChoosesItsDefaults)
         last = state;
         if (std::chrono::steady_clock::now() - start > kMostTime)
             shell::RequestQuit();
-        if (state == State::FePressStart && shell::GetInputContext() == shell::InputContext::Title)
-            platform::SetInjectedKey(kSpaceKey, ticksInState % kPressTicks < kPressTicks / 2);
+        road::PressThroughTitle(titleTicks);
         if (state != State::FeMainMenu || ticksInState != kSettleTicks || seen.reached)
             return;
         seen.reached = true;

@@ -1,15 +1,21 @@
-// The hand of the program's road tests: keys pressed as a user presses them, a road of steps that each wait for the
-// screen to be ready and then say which keys come next, and what the hand looks at on the screen (the menus' texts,
-// the levels' screens, the popup, the office and the object in focus).
+// The hand of the program's road tests: keys pressed as a user presses them, text typed and clicks made, a road of
+// steps that each wait for the screen to be ready (within a time bound) and then say which keys come next, and what
+// the hand looks at on the screen (the menus' texts, the levels' screens, the popup, the office and the object in
+// focus). Every road test drives the program through this one hand.
 #pragma once
 
 #include "franchise/data/text/ui_text.h"
 #include "franchise/office/conversation/conversation_session.h"
+#include "franchise/season/season_manager.h"
 #include "kiv/extension.h"
 #include "office/environment.h"
 #include "office/help_texts.h"
+#include "office/hotspot_handlers.h"
 #include "platform/window/keyboard_state.h"
+#include "platform/window/window_events.h"
+#include "shell/app/game_app.h"
 #include "shell/app/program.h"
+#include "shell/flow/career_start.h"
 #include "shell/flow/groups.h"
 #include "shell/input/input_contexts.h"
 #include "ui/generic_popup.h"
@@ -18,11 +24,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
+#include <optional>
+#include <set>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,10 +45,12 @@ constexpr uint8_t kSpaceKey = 0x39;
 constexpr uint8_t kEnterKey = 0x1C;
 constexpr uint8_t kEscapeKey = 0x01;
 constexpr uint8_t kDownKey = 0xD0;
+constexpr uint8_t kUpKey = 0xC8;
 constexpr uint8_t kLeftKey = 0xCB;
 constexpr uint8_t kRightKey = 0xCD;
 constexpr uint8_t kTKey = 0x14;
-constexpr uint8_t kNextTaskKey = 0x1B;
+constexpr uint8_t kNextTaskKey = 0x1B;  // ]
+constexpr uint8_t kMonthKey = 0x23;     // H
 constexpr uint64_t kHold = 20;
 constexpr uint64_t kPause = 30;
 constexpr int32_t kScreenLevel = 2;
@@ -44,11 +58,44 @@ constexpr int32_t kPopupLevel = 4;
 constexpr int32_t kQuickAccessScreen = 41;
 constexpr int32_t kComputerScreen = 17;
 constexpr int32_t kMenuLabels = 12;
+/// The handlers of the office's objects that a road walks to.
+constexpr int32_t kChairHandler = 0;
+constexpr int32_t kComputerHandler = 2;
 /// The longest that the whole road may take, and that the hand may wait for one step to be ready.
 constexpr auto kMostTime = std::chrono::seconds(600);
 constexpr auto kMostWait = std::chrono::seconds(60);
 
 using Keys = std::vector<uint8_t>;
+
+/// On the title, Space goes down and up again until the title lets the front end go on; `ticks` counts the title's
+/// ticks for the press's rhythm.
+inline void PressThroughTitle(uint64_t& ticks)
+{
+    using shell::Group;
+    if (shell::GetGroupState(Group::MainFE) == shell::State::FePressStart &&
+        shell::GetInputContext() == shell::InputContext::Title)
+        platform::SetInjectedKey(kSpaceKey, ticks++ % (2 * kHold) < kHold);
+}
+
+/// Types the text into the screen that has the keyboard, as key presses would ("\b" rubs out a character).
+inline void Type(std::string_view text)
+{
+    shell::QueueText(text);
+}
+
+/// Moves the mouse to a point of the window, given as a share of its width and height, and clicks there.
+inline void Click(double x, double y)
+{
+    const platform::gfx::Rect client = shell::TheGameApp().clientRect;
+    platform::WindowEvent event;
+    event.x = static_cast<int32_t>(x * (client.right - client.left));
+    event.y = static_cast<int32_t>(y * (client.bottom - client.top));
+    for (const platform::WindowMessage message :
+         {platform::WindowMessage::MouseMove, platform::WindowMessage::LeftDown, platform::WindowMessage::LeftUp}) {
+        event.message = message;
+        platform::PostWindowEvent(event);
+    }
+}
 
 inline std::string MovieText(const std::string& path)
 {
@@ -92,6 +139,12 @@ inline bool InOffice()
     return shell::IsGroupActive(Group::OffField) &&
            shell::GetGroupState(Group::OffField) == shell::State::OfEnvironment && ui::ScreenLevelsIdle() &&
            ScreenShown(kQuickAccessScreen) && !ui::PauseIsActive() && !ui::GenPopBusy();
+}
+
+/// The office room with nothing over it, and no talk under way that has yet to show its screen.
+inline bool InQuietOffice()
+{
+    return InOffice() && !franchise::TheConversation().IsBusy();
 }
 
 /// The office's group runs its room, whatever is shown over it.
@@ -153,11 +206,22 @@ struct Step {
 };
 
 /// Presses keys as a hand would, down and up over a few ticks with a pause after each, and takes the steps in turn.
+/// Before each step `aside` may answer what comes up between the steps (a question, a log to close): the keys it
+/// names are pressed first. A road that takes longer than `mostTime`, or waits longer than `mostWait` for one step to
+/// be ready, has hung: the hand notes what the screen showed and asks the program to quit. With STRANDEL_ROAD_TRACE
+/// set, each step is written to the error stream as it is taken.
 struct Hand {
     std::vector<Step> steps;
     size_t next = 0;
     bool again = false;
     Keys keys;
+    /// Ticks between letting one key go and pressing the next.
+    uint64_t pause = kPause;
+    std::chrono::seconds mostTime = kMostTime;
+    std::chrono::seconds mostWait = kMostWait;
+    std::function<std::optional<Keys>()> aside;
+    /// Looks at the game on every tick, before the hand does anything.
+    std::function<void()> watch;
     uint64_t at = 0;
     uint64_t titleTicks = 0;
     bool hung = false;
@@ -167,24 +231,30 @@ struct Hand {
 
     void Tick()
     {
-        using shell::Group;
+        if (watch)
+            watch();
         const auto now = std::chrono::steady_clock::now();
-        if (!hung && (now - start > kMostTime || now - lastStep > kMostWait)) {
-            hung = true;
-            sceneAtStop = SceneNow() + "; line: " + Level2("lineText") + "; first reply: " + Level2("choice0");
-            shell::RequestQuit();
-        }
-        if (shell::GetGroupState(Group::MainFE) == shell::State::FePressStart &&
-            shell::GetInputContext() == shell::InputContext::Title)
-            platform::SetInjectedKey(kSpaceKey, titleTicks++ % (2 * kHold) < kHold);
-        const uint64_t phase = at++ % (kHold + kPause);
+        if (!hung && (now - start > mostTime || now - lastStep > mostWait))
+            GiveUp();
+        PressThroughTitle(titleTicks);
+        const uint64_t phase = at++ % (kHold + pause);
         if (!keys.empty()) {
             platform::SetInjectedKey(keys.front(), phase < kHold);
             if (phase == kHold)
                 keys.erase(keys.begin());
             return;
         }
-        if (phase == 0 && next < steps.size() && steps[next].ready()) {
+        if (phase != 0)
+            return;
+        if (aside) {
+            if (std::optional<Keys> answer = aside()) {
+                keys = std::move(*answer);
+                return;
+            }
+        }
+        if (next < steps.size() && steps[next].ready()) {
+            if (std::getenv("STRANDEL_ROAD_TRACE"))
+                std::fprintf(stderr, "road: %s\n", steps[next].what);
             lastStep = now;
             again = false;
             keys = steps[next].act();
@@ -192,31 +262,123 @@ struct Hand {
                 ++next;
         }
     }
+    /// Lets go of the key held now and forgets the ones still to come, for a road that changes course.
+    void LetGo()
+    {
+        if (!keys.empty())
+            platform::SetInjectedKey(keys.front(), false);
+        keys.clear();
+    }
+    /// Stops the road where it is: notes what the screen shows and asks the program to quit.
+    void GiveUp()
+    {
+        hung = true;
+        sceneAtStop = SceneNow() + "; line: " + Level2("lineText") + "; first reply: " + Level2("choice0");
+        shell::RequestQuit();
+    }
+    void Add(std::vector<Step> more) { steps.insert(steps.end(), more.begin(), more.end()); }
     [[nodiscard]] const char* Waiting() const { return next < steps.size() ? steps[next].what : "nothing"; }
 };
+
+/// Makes the main menu's choice, as its line would on Enter.
+inline Keys ChooseOnMainMenu(shell::MainMenuChoice choice)
+{
+    EXPECT_TRUE(shell::MainMenuChoose(static_cast<int32_t>(choice)));
+    return {};
+}
+
+/// The first step of a road that continues the saved career from the main menu.
+inline Step ContinueOnMainMenu()
+{
+    return {"the main menu", OnMainMenu, [] { return ChooseOnMainMenu(shell::MainMenuChoice::Continue); }};
+}
+
+/// Runs the season ahead to the next task of the type, as the calendar's run ahead does.
+inline Keys RunAheadTo(franchise::TaskType type)
+{
+    franchise::SeasonManager& season = franchise::Season();
+    const std::optional<franchise::TaskRow> row = season.FindTaskAfter(type);
+    EXPECT_TRUE(row && season.SimToTask(row->id)) << "the calendar holds task " << static_cast<int32_t>(type);
+    return {};
+}
+
+/// The office's object where somebody waits to talk: a chair with something pending; none when nobody waits.
+inline std::optional<int32_t> WaitingChair()
+{
+    const std::span<office::Hotspot> spots = office::GetCurrentOfficeEnv().Hotspots();
+    const auto waiting = std::ranges::find_if(spots, [](const office::Hotspot& spot) {
+        return spot.handlerId == kChairHandler && spot.handler && spot.handler->Pending(spot.argument) != 0;
+    });
+    return waiting == spots.end() ? std::nullopt : std::optional(static_cast<int32_t>(waiting - spots.begin()));
+}
+
+/// The office's first object with that handler; none when the room has none.
+inline std::optional<int32_t> SpotOf(int32_t handler)
+{
+    const std::span<office::Hotspot> spots = office::GetCurrentOfficeEnv().Hotspots();
+    const auto found = std::ranges::find(spots, handler, &office::Hotspot::handlerId);
+    return found == spots.end() ? std::nullopt : std::optional(static_cast<int32_t>(found - spots.begin()));
+}
+
+/// Walks the office's focus from object to object to the one wanted, and presses Enter on it: one way, and the other
+/// once the walk comes back to where it has been or the room's edge stops it.
+class SpotWalk {
+public:
+    Keys To(int32_t spot)
+    {
+        const int32_t focus = office::GetCurrentOfficeEnv().CurrentHotspot();
+        if (spot == focus) {
+            visited_.clear();
+            return {kEnterKey};
+        }
+        if (!visited_.insert({focus, way_}).second) {
+            way_ = way_ == kLeftKey ? kRightKey : kLeftKey;
+            visited_.clear();
+        }
+        return {way_};
+    }
+
+private:
+    uint8_t way_ = kRightKey;
+    std::set<std::pair<int32_t, uint8_t>> visited_;
+};
+
+/// Where a turn along the office starts: with the object in focus, or with a look along the room, for a focus that
+/// may sit on an object that the camera has not turned to.
+enum class FirstLook : uint8_t { AtFocus, AlongTheRoom };
 
 /// Turns along the office's objects to the one whose caption is that text's, and presses Enter on it: one way until
 /// the end of the room stops the hand, then the other.
 class OfficeTurn {
 public:
-    explicit OfficeTurn(Hand& hand) : hand_(hand) {}
+    explicit OfficeTurn(Hand& hand, uint8_t firstWay = kRightKey, FirstLook look = FirstLook::AtFocus)
+        : hand_(hand), turn_(firstWay), look_(look)
+    {}
 
     Keys To(std::string_view captionId)
     {
         const std::string caption = office::OfficeFocusedCaption();
-        if (Upper(caption) == Upper(franchise::LookupUiText(captionId)))
+        const bool looked = looked_ || look_ == FirstLook::AtFocus;
+        if (looked && Upper(caption) == Upper(franchise::LookupUiText(captionId))) {
+            looked_ = false;
             return {kEnterKey};
-        if (caption == last_)
+        }
+        if (looked && caption == last_)
             turn_ = turn_ == kRightKey ? kLeftKey : kRightKey;
+        looked_ = true;
         last_ = caption;
         hand_.again = true;
         return {turn_};
     }
     [[nodiscard]] const std::string& LastCaption() const { return last_; }
+    /// The arrow that the hand turned with last.
+    [[nodiscard]] uint8_t Way() const { return turn_; }
 
 private:
     Hand& hand_;
-    uint8_t turn_ = kRightKey;
+    uint8_t turn_;
+    FirstLook look_;
+    bool looked_ = false;
     std::string last_;
 };
 

@@ -4,6 +4,7 @@
 #include "platform/paths.h"
 #include "platform/window/keyboard_state.h"
 #include "program_home.h"
+#include "road_steps.h"
 #include "shell/app/entry.h"
 #include "shell/app/program.h"
 #include "shell/flow/career_start.h"
@@ -57,11 +58,7 @@ struct Road {
             hung = true;
             shell::RequestQuit();
         }
-        constexpr uint8_t kSpaceKey = 0x39;
-        constexpr uint64_t kPressTicks = 40;
-        if (shell::GetGroupState(Group::MainFE) == State::FePressStart &&
-            shell::GetInputContext() == shell::InputContext::Title)
-            platform::SetInjectedKey(kSpaceKey, titleTicks++ % kPressTicks < kPressTicks / 2);
+        road::PressThroughTitle(titleTicks);
         const bool menu =
             shell::GetGroupState(Group::MainFE) == State::FeMainMenu && !shell::IsGroupActive(Group::OffField);
         menuTicks = menu ? menuTicks + 1 : 0;

@@ -13,6 +13,7 @@
 #include "office/environment.h"
 #include "office/hotspot_handlers.h"
 #include "platform/window/keyboard_state.h"
+#include "road_steps.h"
 #include "shell/app/program.h"
 #include "shell/flow/career_start.h"
 #include "shell/flow/groups.h"
@@ -44,78 +45,40 @@ using shell::Group;
 using shell::State;
 using namespace tdb::literals;
 
-constexpr uint8_t kSpaceKey = 0x39;
-constexpr uint8_t kEnterKey = 0x1C;
-constexpr uint8_t kEscapeKey = 0x01;
-constexpr uint8_t kRightKey = 0xCD;
-constexpr uint8_t kDownKey = 0xD0;
-constexpr uint8_t kLeftKey = 0xCB;
-constexpr uint8_t kNextTaskKey = 0x1B;  // ]
-constexpr uint64_t kHold = 20;
-constexpr uint64_t kPause = 40;
-constexpr int32_t kScreenLevel = 2;
-constexpr int32_t kQuickAccessScreen = 41;
-constexpr uint8_t kUpKey = 0xC8;
+using namespace road;
+
 constexpr int32_t kComputerItems = 12;
 constexpr int32_t kDaysInWeek = 7;
-constexpr uint8_t kMonthKey = 0x23;  // H
-constexpr int32_t kChairHandler = 0;
-constexpr int32_t kComputerHandler = 2;
-constexpr int32_t kComputerScreen = 17;
 constexpr int32_t kMailScreen = 19;
 constexpr int32_t kWeekScreen = 27;
 constexpr int32_t kMonthScreen = 28;
 constexpr int32_t kSimLogScreen = 93;
 constexpr std::string_view kTaskEndQuestion = "ARE YOU SURE?";
-constexpr auto kMostTime = std::chrono::seconds(240);
-
-inline std::string MovieText(const std::string& path)
-{
-    std::array<char, 512> buffer{};
-    kiv::KivGetVariableText(path.c_str(), buffer);
-    return buffer.data();
-}
-
-inline bool ScreenShown(int32_t screen, int32_t level)
-{
-    const ui::ScreenLevelManager* manager = ui::GetScreenLevelManager();
-    return manager && manager->IsScreenOnLevel(screen, level) && ui::ScreenLevelStateOf(level) == ui::LevelState::Shown;
-}
-
-/// A room of the office with its quick-access bar, and nothing over it.
-inline bool InRoom()
-{
-    return shell::IsGroupActive(Group::OffField) && shell::GetGroupState(Group::OffField) == State::OfEnvironment &&
-           ui::ScreenLevelsIdle() && ScreenShown(kQuickAccessScreen, kScreenLevel) && !ui::PauseIsActive() &&
-           !ui::GenPopBusy() && !franchise::TheConversation().IsBusy();
-}
-
-inline bool OnMainMenu()
-{
-    return !shell::IsGroupActive(Group::OffField) && shell::GetGroupState(Group::MainFE) == State::FeMainMenu &&
-           !MovieText("_root.OVERLAY_2.choiceTitle").empty();
-}
+constexpr auto kMostSeasonTime = std::chrono::seconds(240);
+constexpr uint64_t kSeasonPause = 40;
 
 inline franchise::TaskType Task()
 {
     return franchise::Season().GetTaskType();
 }
 
-/// Reads the screen as a user would and presses what goes on: the plain way through each thing the office shows.
-struct SeasonHand {
+/// Reads the screen as a user would and presses what goes on: the plain way through each thing the office shows. Its
+/// road is one step, taken again and again, that plans the next keys from the screen until the road's end is reached.
+struct SeasonHand : Hand {
+    SeasonHand()
+    {
+        pause = kSeasonPause;
+        mostTime = kMostSeasonTime;
+        steps = {{"the season's plain way", [] { return true; }, [this] { return PlanNext(); }}};
+    }
+    SeasonHand(const SeasonHand&) = delete;
+    SeasonHand& operator=(const SeasonHand&) = delete;
+
     /// What he chooses on the main menu.
     shell::MainMenuChoice menuEntry = shell::MainMenuChoice::Continue;
-    /// A road that has not ended by then has hung.
-    std::chrono::seconds mostTime = kMostTime;
-    std::vector<uint8_t> keys;
-    uint64_t at = 0;
-    uint64_t titleTicks = 0;
-    bool hung = false;
     bool done = false;
     /// Where the road ends.
     std::function<bool(const SeasonHand&)> stopAfter = [](const SeasonHand&) { return false; };
-    /// Looks at the game on every tick.
-    std::function<void()> watch;
     /// When the hand goes to the computer.
     std::function<bool(const SeasonHand&)> toComputer = [](const SeasonHand&) { return false; };
     /// When the hand sits down in the conversation chair though nobody there waits for him.
@@ -129,9 +92,7 @@ struct SeasonHand {
     std::string mailSubject;
     std::string menuChoice;
     std::vector<std::string> simLogs;
-    uint8_t walk = kRightKey;
-    std::set<std::pair<int32_t, uint8_t>> visited;
-    std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
+    SpotWalk walk;
     std::vector<std::string> trace;
     /// What the road met, for the checks at its end.
     struct Talk {
@@ -148,6 +109,14 @@ struct SeasonHand {
     {
         if (trace.empty() || trace.back() != what)
             trace.push_back(std::move(what));
+    }
+
+    /// The keys that the screen asks for now; the road goes on until it is done.
+    Keys PlanNext()
+    {
+        again = true;
+        Plan();
+        return std::exchange(keys, {});
     }
 
     void Plan()
@@ -182,7 +151,7 @@ struct SeasonHand {
         }
         if (ComputerScreens())
             return;
-        if (ScreenShown(kSimLogScreen, kScreenLevel)) {
+        if (ScreenShown(kSimLogScreen)) {
             const std::string heading = MovieText("_root.OVERLAY_2.headingText");
             Note("simulation: " + heading);
             if (heading == "SIMULATION COMPLETE") {
@@ -191,9 +160,8 @@ struct SeasonHand {
             }
             return;
         }
-        if (!InRoom() || franchise::Season().GetRunState() != franchise::RunState::TaskRunning)
+        if (!InQuietOffice() || franchise::Season().GetRunState() != franchise::RunState::TaskRunning)
             return;
-        const office::OfficeEnvironment& room = office::GetCurrentOfficeEnv();
         if (rooms.empty() || rooms.back().first != Task())
             rooms.emplace_back(Task(), office::OfficeCurrentRoomIndex());
         if (stopAfter(*this))
@@ -201,35 +169,21 @@ struct SeasonHand {
         if (done)
             return;
         // Somebody with something to say turns in his chair: the hand walks the focus round to him and listens.
-        const std::span<office::Hotspot> hotspots = room.Hotspots();
-        auto waiting = std::ranges::find_if(hotspots, [](const office::Hotspot& spot) {
-            return spot.handlerId == kChairHandler && spot.handler && spot.handler->Pending(spot.argument) != 0;
-        });
+        std::optional<int32_t> target = WaitingChair();
         // With the meetings held, the computer: the mail, then the calendar, to run the season ahead to its game.
-        if (waiting == hotspots.end() && toComputer(*this))
-            waiting = std::ranges::find(hotspots, kComputerHandler, &office::Hotspot::handlerId);
+        if (!target && toComputer(*this))
+            target = SpotOf(kComputerHandler);
         bool idleChair = false;
-        if (waiting == hotspots.end() && toChair(*this)) {
-            waiting = std::ranges::find(hotspots, kChairHandler, &office::Hotspot::handlerId);
+        if (!target && toChair(*this)) {
+            target = SpotOf(kChairHandler);
             idleChair = true;
         }
-        if (waiting != hotspots.end()) {
-            const auto index = static_cast<int32_t>(waiting - hotspots.begin());
-            // A walk that comes back to where it has been, or ends at the room's edge, turns the other way.
-            if (index == room.CurrentHotspot()) {
-                if (idleChair) {
-                    ++chairVisits;
-                    Note("the chair, with nobody waiting");
-                }
-                visited.clear();
-                keys = {kEnterKey};
-                return;
+        if (target) {
+            if (*target == office::GetCurrentOfficeEnv().CurrentHotspot() && idleChair) {
+                ++chairVisits;
+                Note("the chair, with nobody waiting");
             }
-            if (!visited.insert({room.CurrentHotspot(), walk}).second) {
-                walk = walk == kLeftKey ? kRightKey : kLeftKey;
-                visited.clear();
-            }
-            keys = {walk};
+            keys = walk.To(*target);
             return;
         }
         if (Task() == franchise::TaskType::OpenTime || Task() == franchise::TaskType::FreeTime) {
@@ -242,7 +196,7 @@ struct SeasonHand {
     /// The computer's menu, its mail and its two calendars; false when none of them is up.
     bool ComputerScreens()
     {
-        if (ScreenShown(kComputerScreen, kScreenLevel)) {
+        if (ScreenShown(kComputerScreen)) {
             const std::string wanted = mailSubject.empty() ? "E-MAIL" : "CALENDAR";
             const int32_t selected = std::atoi(MovieText("_root.OVERLAY_2.selected").c_str());
             for (int32_t i = 0; i < kComputerItems; ++i) {
@@ -254,13 +208,13 @@ struct SeasonHand {
             }
             return true;
         }
-        if (ScreenShown(kMailScreen, kScreenLevel)) {
+        if (ScreenShown(kMailScreen)) {
             mailSubject = MovieText("_root.OVERLAY_2.mailSubject");
             Note("mail: " + mailSubject);
             keys = {kEscapeKey};
             return true;
         }
-        if (ScreenShown(kMonthScreen, kScreenLevel)) {
+        if (ScreenShown(kMonthScreen)) {
             const int32_t month = std::atoi(MovieText("_root.OVERLAY_2.month").c_str());
             const int32_t day = std::atoi(MovieText("_root.OVERLAY_2.day").c_str());
             Note("month calendar " + MovieText("_root.OVERLAY_2.monthText") + " day " + std::to_string(day));
@@ -276,7 +230,7 @@ struct SeasonHand {
             }
             return true;
         }
-        if (ScreenShown(kWeekScreen, kScreenLevel)) {
+        if (ScreenShown(kWeekScreen)) {
             const std::string title = MovieText("_root.OVERLAY_2.taskTitle");
             const bool menuOpen = MovieText("_root.OVERLAY_2.menuOpen") == "true";
             Note("week calendar " + MovieText("_root.OVERLAY_2.monthText") + ": " + title +
@@ -297,27 +251,9 @@ struct SeasonHand {
 
     void Tick()
     {
-        if (watch)
-            watch();
-        if (std::chrono::steady_clock::now() - start > mostTime) {
-            hung = true;
+        Hand::Tick();
+        if (done)
             shell::RequestQuit();
-        }
-        if (shell::GetGroupState(Group::MainFE) == State::FePressStart &&
-            shell::GetInputContext() == shell::InputContext::Title)
-            platform::SetInjectedKey(kSpaceKey, titleTicks++ % (2 * kHold) < kHold);
-        const uint64_t phase = at++ % (kHold + kPause);
-        if (keys.empty() && phase == 0)
-            Plan();
-        if (done) {
-            shell::RequestQuit();
-            return;
-        }
-        if (keys.empty())
-            return;
-        platform::SetInjectedKey(keys.front(), phase < kHold);
-        if (phase == kHold)
-            keys.erase(keys.begin());
     }
 };
 

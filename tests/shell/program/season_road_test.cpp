@@ -127,7 +127,7 @@ TEST_F(SeasonRoad, WithAutomaticSavingTheCareerIsSavedOverItsFileAsTheDayTurns)
     bool saveScreens = false;
     hand.watch = [&] {
         // The user turns it on in the office, as the options there do: the career's load brings its own options.
-        if (!optionSet && InRoom())
+        if (!optionSet && InQuietOffice())
             optionSet = franchise::SettingsWriteInt(franchise::kSystemOptions, "OASA"_cc, 1) == tdb::DbResult::Ok;
         saveScreens = saveScreens || ScreenShown(kSaveBackdrop, kBackdropLevel);
     };

@@ -241,8 +241,7 @@ TEST_F(YearRoad, TheOwnersMeetingTheStandingsTheDepthChartTheStaffAndASaveOfTheN
 
     const auto continueCareer = [&] {
         ++menuVisits;
-        EXPECT_TRUE(shell::MainMenuChoose(static_cast<int32_t>(shell::MainMenuChoice::Continue)));
-        return std::vector<uint8_t>{};
+        return ChooseOnMainMenu(shell::MainMenuChoice::Continue);
     };
     // In the office the arrows turn from object to object along the room, to the computer or the phone.
     OfficeTurn turn(hand);
