@@ -103,10 +103,12 @@ void MoveOnFrom(int32_t waitingStep)
         Next();
 }
 
+/// The first day's objects, with the focus on one of them: the HUD says what it is and what Enter does to it.
 void FirstDayHotspots(int32_t focus)
 {
     OfficeEnvironment& room = GetCurrentOfficeEnv();
     room.SetHotspots(OfficeHotspotTable(HotspotTable::OfficeFirstDay), focus);
+    OfficeShowHotspotHint(room);
 }
 
 // The welcome's answer brings up skivor creation; its accept moves the first day on from step 1.
@@ -184,6 +186,8 @@ void StepOffers()
         Call(cs.intro.hudIcons, kIconsComputer);
         if (OfficeTodo() != nullptr)
             (void)OfficeTodo()->Add(kComputerTree, kFirstDayComputerNode, 1);
+        // The computer's prompt was set before there was a bar to show it: the bar shows it now.
+        OfficeShowHotspotHint(GetCurrentOfficeEnv());
     }
     if (std::exchange(cs.advance, false))
         Next();

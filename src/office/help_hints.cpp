@@ -3,7 +3,9 @@
 #include "franchise/data/text/ui_text.h"
 #include "office/environment.h"
 #include "office/help_texts.h"
+#include "office/hotspots.h"
 
+#include <algorithm>
 #include <string_view>
 
 namespace office {
@@ -104,8 +106,28 @@ const HintRow* FindHint(int32_t group, int32_t number)
     return nullptr;
 }
 
-void ShowLine(std::string main, std::string upper)
+/// The prompt of a hotspot by what its handler does; a hotspot that does nothing prompts nothing.
+HudObjectPrompt PromptOf(HandlerId handler)
 {
+    struct Row {
+        HandlerId handler;
+        HudObjectPrompt prompt;
+    };
+    constexpr Row kRows[] = {
+        {HandlerId::Chair, HudObjectPrompt::Talk},
+        {HandlerId::InTray, HudObjectPrompt::Reports},
+        {HandlerId::Computer, HudObjectPrompt::Computer},
+        {HandlerId::Phone, HudObjectPrompt::Phone},
+        {HandlerId::Television, HudObjectPrompt::Television},
+        {HandlerId::TrophyCase, HudObjectPrompt::Trophy},
+    };
+    const auto* row = std::ranges::find(kRows, handler, &Row::handler);
+    return row == std::end(kRows) ? HudObjectPrompt::None : row->prompt;
+}
+
+void ShowLine(std::string main, std::string upper, std::optional<HudObjectPrompt> objectPrompt = std::nullopt)
+{
+    hints.hud.objectPrompt = objectPrompt;
     hints.hud.main = std::move(main);
     hints.hud.upper = std::move(upper);
     if (hints.display != nullptr)
@@ -197,7 +219,11 @@ void OfficeShowHotspotHint(const OfficeEnvironment& room)
         kind = hotspots[static_cast<size_t>(current)].helpContext;
     std::string text;
     (void)OfficeHintText(kind, text);
-    ShowLine(std::move(text), {});
+    HudObjectPrompt prompt = HudObjectPrompt::None;
+    if (current >= 0 && static_cast<size_t>(current) < hotspots.size() &&
+        hotspots[static_cast<size_t>(current)].disabled == 0)
+        prompt = PromptOf(static_cast<HandlerId>(hotspots[static_cast<size_t>(current)].handlerId));
+    ShowLine(std::move(text), {}, prompt);
 }
 
 void OfficeSetHudMode(int32_t mode, int32_t currentPrompt)

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace office {
@@ -13,9 +14,22 @@ class OfficeEnvironment;
 
 namespace office {
 
+/// What Enter does to the object in focus, as the HUD's prompt names it.
+enum class HudObjectPrompt : int32_t {
+    Talk = 0,
+    Computer = 1,
+    Phone = 2,
+    Reports = 3,
+    None = 6,
+    Trophy = 7,
+    Television = 8,
+};
+
 /// What the HUD shows on its help line and how it prompts.
 struct HudHelp {
     bool exists = false;
+    /// Set with the hint of the hotspot in focus; none when the line was asked for by a hint of its own.
+    std::optional<HudObjectPrompt> objectPrompt;
     std::string main;
     std::string upper;
     int32_t promptGroup = -1;  ///< the hint group whose prompt is up; -1 for none
@@ -43,7 +57,8 @@ void OfficeHudHelpSetExists(bool exists);
 void OfficeShowHint(int32_t group, int32_t number, bool alsoPrompt);
 /// Shows the hint of the room's hotspot in focus as the single help line: the text of its prompt kind, or, for a
 /// hotspot that the running task gave no prompt, the hint of the object itself (the computer, the in-tray, ...), so
-/// that the user always reads what Enter will do. Nothing without a HUD.
+/// that the user always reads what Enter will do; the HUD's prompt names what Enter does to it. Nothing without a
+/// HUD.
 void OfficeShowHotspotHint(const OfficeEnvironment& room);
 /// The same for the current room.
 void OfficeShowHotspotHint();

@@ -48,12 +48,13 @@ constexpr HotspotRow kOfficeRows[] = {
 };
 
 constexpr HotspotRow kFirstDayRows[] = {
-    {"SELECT_PC", "ICON_COMPUTER", 2.25f, H::Computer, Use::FirstDayComputer, 4, 8, 0, 5, 1, 0},
-    {"SELECT_INBOX", "ICON_INBOX", 2.0f, H::InTray, Use::FirstDayInTray, 4, 8, 0, 0, 2, 0},
-    {"NOTHING", "NOTHING", 2.0f, H::Nothing, Use::None, 4, 255, 1, 1, 3, 0},
-    {"SELECT_PHONE", "ICON_PHONE", 2.0f, H::Phone, Use::FirstDayPhone, 4, 8, 0, 2, -1, 0},
-    {"NOTHING", "NOTHING", 2.0f, H::Nothing, Use::None, 6, 255, 1, -1, 5, 0},
-    {"NOTHING", "NOTHING", 3.5f, H::Nothing, Use::None, 5, 255, 1, 4, 0, 0},
+    // The first day's objects say what they are, as they do on every other day.
+    {"SELECT_PC", "ICON_COMPUTER", 2.25f, H::Computer, Use::FirstDayComputer, 4, 8, 0, 5, 1, 1},
+    {"SELECT_INBOX", "ICON_INBOX", 2.0f, H::InTray, Use::FirstDayInTray, 4, 8, 0, 0, 2, 4},
+    {"NOTHING", "NOTHING", 2.0f, H::Nothing, Use::None, 4, 255, 1, 1, 3, 23},
+    {"SELECT_PHONE", "ICON_PHONE", 2.0f, H::Phone, Use::FirstDayPhone, 4, 8, 0, 2, -1, 2},
+    {"NOTHING", "NOTHING", 2.0f, H::Nothing, Use::None, 6, 255, 1, -1, 5, 23},
+    {"NOTHING", "NOTHING", 3.5f, H::Nothing, Use::None, 5, 255, 1, 4, 0, 23},
 };
 
 constexpr HotspotRow kWarRoomRows[] = {

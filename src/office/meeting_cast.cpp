@@ -151,6 +151,7 @@ public:
     void RestoreCharacters() override { OfficeReseatCast(GetCurrentOfficeEnv()); }
     bool SpeakerHoldsPose(int32_t frames) override { return OfficeSpeakerHoldsPose(frames); }
     void TurnBack() override { OfficeStopTalkAnimations(); }
+    void DismissSpeaker() override { OfficeDismissSpeaker(GetCurrentOfficeEnv()); }
     void ReleaseCast(Looks) override { OfficeFreeAllSlots(GetCurrentOfficeEnv()); }
 };
 
@@ -202,6 +203,18 @@ std::optional<CastMember> OfficeSlotMember(int32_t slot)
     if (!ValidSlot(slot) || !cast.seats[static_cast<size_t>(slot)].taken)
         return std::nullopt;
     return cast.seats[static_cast<size_t>(slot)].member;
+}
+
+void OfficeDismissSpeaker(OfficeEnvironment& room)
+{
+    if (!cast.speaker)
+        return;
+    const auto seat = std::ranges::find_if(cast.seats, [](const Seat& s) {
+        const render::SkivorFigure* figure = s.taken ? FigureOf(s.member) : nullptr;
+        return figure != nullptr && figure->index == *cast.speaker && !IsHeadSkivor(s.member);
+    });
+    if (seat != cast.seats.end())
+        Unseat(room, *seat);
 }
 
 void OfficeReseatCast(OfficeEnvironment& room)

@@ -31,6 +31,9 @@ void OfficeFreeSlot(OfficeEnvironment& room, int32_t slot);
 void OfficeFreeAllSlots(OfficeEnvironment& room);
 /// Who sits in the slot now.
 [[nodiscard]] std::optional<franchise::CastMember> OfficeSlotMember(int32_t slot);
+/// The last speaker gets up and leaves his seat, whose chair says again what it said before he sat down; nothing
+/// when nobody has spoken.
+void OfficeDismissSpeaker(OfficeEnvironment& room);
 /// Seats every member again after the room was entered anew (the room's entry leaves only the head skivor shown).
 void OfficeReseatCast(OfficeEnvironment& room);
 

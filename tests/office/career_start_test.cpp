@@ -1,6 +1,7 @@
 // The first day's script walked as the user meets it: the movie and its popup, the call, the offers and the
 // in-tray's question, up to the signing.
 #include "office/career_start.h"
+#include "office/help_hints.h"
 
 #include "office/hotspot_handlers.h"
 #include "office/todo_tree.h"
@@ -55,6 +56,8 @@ protected:
         OfficeHandlersReset();
         OfficeIntroReset();
         OfficeTodoCreate();
+        OfficeHudHelp() = HudHelp{};
+        OfficeHudHelp().exists = true;
         OfficeEnvironment& room = OfficeRoomAt(RoomIndex::Office);
         room.Scene().clear();
         for (std::string_view name : {"SELECT_PC", "SELECT_INBOX", "SELECT_PHONE", "NOTHING"}) {
@@ -136,11 +139,18 @@ TEST_F(FirstDayTest, TheMovieTheCallAndTheOffersLeadToTheInTraysQuestion)
     EXPECT_EQ(logged.popups.back(), "CC81/CC82");
     EXPECT_EQ(OfficeTodoCount8(1, 19), 1) << "the computer has the offers waiting";
     EXPECT_EQ(OfficeIntroStep(), 11) << "until the offers' screen asks to go on";
+    // Once the bar is up it says what the computer in focus is for, and what Enter does to it.
+    EXPECT_EQ(OfficeHudHelp().main, "HD82");
+    EXPECT_EQ(OfficeHudHelp().objectPrompt, HudObjectPrompt::Computer);
     OfficeIntroRequestAdvance();
     RunUntilWaiting();
     EXPECT_EQ(OfficeIntroStep(), 13);
     EXPECT_EQ(OfficeTodoCount8(1, 19), 0);
     EXPECT_EQ(GetCurrentOfficeEnv().CurrentHotspot(), 1) << "the in-tray holds the letters";
+    EXPECT_EQ(OfficeHudHelp().main, "HD84") << "the bar follows the focus to the in-tray";
+    EXPECT_EQ(OfficeHudHelp().objectPrompt, HudObjectPrompt::Reports);
+    OfficeShowHint(6, 0, false);
+    EXPECT_FALSE(OfficeHudHelp().objectPrompt) << "a hint of its own leaves the object's prompt as it was";
 
     // The in-tray's question, through the handler: YES moves the first day on to the signing.
     ASSERT_TRUE(GetCurrentOfficeEnv().GoToCameraStop(4, true));

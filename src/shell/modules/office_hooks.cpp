@@ -209,10 +209,13 @@ bool ConversationBusy()
 
 constexpr int32_t kHudLevel = 3;
 
-/// The office HUD is shown once its level has taken its screen.
+/// The office HUD is shown once its level has taken its screen and its bar is up: what the first day writes on it
+/// then stays, where a bar that a request still waits to replace would take it away with it.
 bool HudShown()
 {
-    return ui::ScreenLevelStateOf(kHudLevel) == ui::LevelState::Shown;
+    const ui::ScreenLevelManager* levels = ui::GetScreenLevelManager();
+    return levels != nullptr && ui::ScreenLevelStateOf(kHudLevel) == ui::LevelState::Shown &&
+           levels->PendingScreen(kHudLevel) == nullptr && ui::CurrentOfficeHud() != nullptr;
 }
 
 /// The team of the offer letter that the user accepted, once the letters' screen reports one.

@@ -178,8 +178,12 @@ OfficeHud::~OfficeHud()
 
 void OfficeHudShowHelp(const office::HudHelp& help)
 {
-    if (hud.current != nullptr)
-        hud.current->UpdateHelpLine(help.upper, help.main);
+    if (hud.current == nullptr)
+        return;
+    hud.current->UpdateHelpLine(help.upper, help.main);
+    // The second flag marks the prompt as that of the object in focus, which the bar keeps until the focus moves.
+    if (help.objectPrompt)
+        hud.current->UpdateSelection(static_cast<HudSelection>(*help.objectPrompt), 1, 1);
 }
 
 void OfficeHud::UpdateHelpLine(std::string_view upper, std::string_view main) const

@@ -418,6 +418,8 @@ void ShowMeeting(ConversationSession& session)
                                     : kind == TalkerKind::Player ? kPlayerConversation
                                                                  : kStaffConversation);
         session.Address(0);
+        // The staff member has made his report: once the talk is over the meeting breaks up.
+        CurrentTaskObject().RequestLeave();
     } else if (type == kCallbackTask) {
         session.Address(0);
         host.ShowOfficeConversation(kCallbackConversation);

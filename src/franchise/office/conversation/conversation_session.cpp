@@ -6,6 +6,7 @@
 #include "franchise/office/conversation/conversation_internal.h"
 #include "franchise/season/fran_random.h"
 #include "franchise/season/season_manager.h"
+#include "franchise/season/tasks/draft_day.h"
 
 #include <algorithm>
 #include <cctype>
@@ -544,7 +545,7 @@ void ConversationSession::StartTopic(Start start, int32_t topic, ReplyMode reply
     busy_ = true;
     ShowScreen(screenKind_, first);
     if (topic == kDraftCandidateTopic)
-        host.SetDraftTopicFlags();
+        DraftDay().PromptForPick();
 }
 
 void ConversationSession::AnimateSpeakers(int32_t speakerCode)

@@ -137,8 +137,6 @@ public:
     virtual void UpdateApprovalReport() {}
     /// The two characters of a meeting walk to their places at the table.
     virtual void WalkMeetingCharactersToPlaces() {}
-    /// The office marks that the draft's question about the team's candidate is being asked.
-    virtual void SetDraftTopicFlags() {}
     /// The office's phone, its object of category 2, is in use.
     virtual bool PhoneBusy() { return false; }
     /// The phone is the office's current object, and it rings.

@@ -428,6 +428,12 @@ DbResult DraftDayTask::TickAnalyst()
     return DbResult::Ok;
 }
 
+void DraftDayTask::PromptForPick()
+{
+    prompting_ = true;
+    Office().FlashHint(HudHint::DraftPick);
+}
+
 DbResult DraftDayTask::TickCpuClock()
 {
     const bool due = elapsed_ + cpuDelay_ * kSecondsPerMinute >= kCpuClock || boardShown_;
@@ -437,10 +443,8 @@ DbResult DraftDayTask::TickCpuClock()
         return Finish();
     DB_TRY(MakePick());
     ResetClock();
-    if (!boardShown_ && DraftCurrentPick() < kDraftPicks && !prompting_) {
-        prompting_ = true;
-        Office().FlashHint(HudHint::DraftPick);
-    }
+    if (!boardShown_ && DraftCurrentPick() < kDraftPicks && !prompting_)
+        PromptForPick();
     if (clock_ != Clock::Done && DraftTeamOnClock(0) == FranUserTeamId())
         DB_TRY(UserOnClock());
     return DbResult::Ok;

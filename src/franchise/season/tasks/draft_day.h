@@ -28,6 +28,9 @@ public:
     void ShowBoard(bool shown);
     /// While the user is on the clock, the player whom his staff would take; else the last player picked.
     [[nodiscard]] PlayerId CandidateId() const;
+    /// The staff's question about the team's candidate is put: the HUD prompts for the pick, and the prompt goes
+    /// again once the clock has run a while without the board.
+    void PromptForPick();
     /// Asks the draft screen to redraw the ticker of picks.
     void UpdateTicker() const;
     /// "02:45": what is left of the clock of the team that is on it.

@@ -99,7 +99,7 @@ float OfficeTask::ProgressRatio() const
 
 bool OfficeTask::LeaveWhenPoseHeld(int32_t frames)
 {
-    if (!leaveRequested_ || !Meeting().SpeakerHoldsPose(frames))
+    if (!leaveRequested_ || Conversation().IsBusy() || !Meeting().SpeakerHoldsPose(frames))
         return false;
     leaveRequested_ = false;
     Screens().FadeOutOfMeeting();

@@ -118,7 +118,8 @@ protected:
 
     [[nodiscard]] TaskType Type() const { return def_.type; }
     void SetGoal(int32_t steps) { goal_ = steps; }
-    /// Fades out of the meeting if that was asked for and the speaker has come to a pose of at most that many frames.
+    /// Fades out of the meeting if that was asked for, the talk is over and the speaker has come to a pose of at most
+    /// that many frames.
     [[nodiscard]] bool LeaveWhenPoseHeld(int32_t frames);
 
 private:
