@@ -166,6 +166,35 @@ TEST_F(TradeFlowTest, TrustMovesInStepsOfFiveWithinItsBoundsAndSetsTheBonus)
     EXPECT_EQ(ui::TradeFlow().partnerTrust, 0) << "not below 0";
 }
 
+TEST_F(TradeFlowTest, ACallToANewTeamsManagerStartsTheTalksWithHisTrust)
+{
+    struct Case {
+        int32_t trust;
+        int32_t bonus;
+        int32_t attempts;
+    };
+    constexpr Case kCases[] = {{90, 6, 5}, {80, 3, 5}, {20, 0, 4}, {10, 0, 3}};
+    constexpr int32_t kThird = 7;
+    const std::optional<franchise::SkivorId> found =
+        franchise::FranSkivorByTeamRole(kThird, franchise::StaffPost::GeneralManager);
+    ASSERT_TRUE(found) << "every team has a general manager";
+    const franchise::SkivorId manager = *found;
+    for (const Case& c : kCases) {
+        ASSERT_EQ(tdb::DbExec("update SKVR set TRUS = ? where CCID = ?"_q, c.trust, manager), tdb::DbResult::Ok);
+        // A proposal with the team talked with before is dropped with its partner.
+        ui::TradePartnerSet(manager + 1, 99);
+        ASSERT_TRUE(ui::TradeProposalAddUserPlayer(Players(5, 1)[0]));
+        ui::TradeTalksBegin(kThird, manager);
+        EXPECT_EQ(Entries(), std::vector<int32_t>(ui::kTradeEntries, kEmpty));
+        EXPECT_EQ(ui::TradeProposalUserTeam(), 5);
+        EXPECT_EQ(ui::TradeProposalOtherTeam(), kThird);
+        EXPECT_EQ(ui::TradeFlow().partnerManager, manager);
+        EXPECT_EQ(ui::TradeFlow().partnerTrust, c.trust);
+        EXPECT_EQ(ui::TradeFlow().trustBonus, c.bonus) << "trust " << c.trust;
+        EXPECT_EQ(ui::TradeFlow().attemptsLeft, c.attempts) << "trust " << c.trust;
+    }
+}
+
 TEST_F(TradeFlowTest, AnEmptySideIsToldAndASubmissionIsAskedFirst)
 {
     ui::TradePropose();

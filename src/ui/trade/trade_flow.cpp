@@ -239,8 +239,13 @@ DbResult TidyTradedPlayers()
 
 void Executed()
 {
-    if (franchise::TradeExecute(trade.offer) != DbResult::Ok)
+    if (franchise::TradeExecute(trade.offer) != DbResult::Ok) {
+        // The other team said yes, but the league's tables did not take the trade: the user is told so rather than
+        // hearing of a deal, and the proposal stays on the screen.
         std::fprintf(stderr, "The trade could not be carried out.\n");
+        GenPopShowInfo("TD99", "TD85");
+        return;
+    }
     if (trade.flow.context == TradeContext::DraftDay) {
         const int32_t current = franchise::DraftCurrentPick();
         if (ListsPick(SideA(), current)) {
@@ -586,6 +591,17 @@ void TradePartnerTrustStep(bool up)
     if (franchise::FranSetSkivorTrust(trade.flow.partnerManager, trust) != DbResult::Ok)
         std::fprintf(stderr, "The trust of manager %d could not be kept.\n", trade.flow.partnerManager);
     trade.flow.trustBonus = TrustBonus(trust);
+}
+
+void TradeTalksBegin(TeamId team, franchise::SkivorId manager)
+{
+    const TradeContext context = trade.flow.context;
+    TradeFlowReset();
+    trade.flow.context = context;
+    (void)TradeProposalBegin();
+    TradeProposalSetOtherTeam(team);
+    TradePartnerSet(manager, franchise::FranSkivorTrust(manager));
+    trade.flow.attemptsLeft = AttemptsFor(trade.flow.partnerTrust);
 }
 
 void TradeAskRemove(int32_t value)

@@ -542,8 +542,7 @@ private:
                 franchise::FranSkivorByTeamRole(team, franchise::StaffPost::GeneralManager);
             franchise::TheConversation().SetCallerPerson(franchise::TalkerKind::GeneralManager,
                                                          manager.value_or(franchise::kNoSkivor));
-            (void)TradeProposalBegin();
-            TradeProposalSetOtherTeam(team);
+            TradeTalksBegin(team, manager.value_or(franchise::kNoSkivor));
         }
         // The general manager answers; a deal is put together on the trade screen.
         franchise::ConversationStartTopic(kTradeCallTopic, franchise::ReplyMode::Call);

@@ -7,6 +7,7 @@
 
 #include "driver_career.h"
 #include "franchise/data/people_queries.h"
+#include "franchise/data/text/name_cache.h"
 #include "franchise/data/text/ui_text.h"
 #include "franchise/office/contract_negotiation.h"
 #include "franchise/office/conversation/conversation_session.h"
@@ -26,7 +27,9 @@
 #include "tdb/result.h"
 #include "ui/generic_popup.h"
 #include "ui/pause_state.h"
+#include "ui/roster/roster_screen.h"
 #include "ui/screen_manager.h"
+#include "ui/trade/trade_flow.h"
 
 #include <gtest/gtest.h>
 
@@ -49,10 +52,15 @@ constexpr int32_t kPhoneCallScreen = 51;
 constexpr int32_t kDirectoryScreen = 52;
 constexpr int32_t kNegotiationScreen = 100;
 constexpr int32_t kSimLogScreen = 93;
+constexpr int32_t kTradeScreen = 37;
+constexpr int32_t kRosterScreen = 29;
+constexpr int32_t kSubmitButton = 6;
+constexpr char kEmptyPlace[] = "-  EMPTY  -";
+constexpr std::string_view kShortWarning = "THIS TRADE WILL CAUSE YOUR TEAM TO HAVE BELOW THE MINIMUM";
 constexpr int32_t kDirectoryRows = 12;
 constexpr int32_t kSettled = 0;
 constexpr std::string_view kDeal = "WE HAVE A DEAL";
-constexpr auto kMostTime = std::chrono::seconds(240);
+constexpr auto kMostTime = std::chrono::seconds(300);
 
 /// A call on the phone's call screen, with the other party's message and the answers to give.
 bool CallShown()
@@ -98,6 +106,62 @@ struct Talk {
     Contract before;
     Contract after;
     int32_t recordState = -1;  ///< of the talk's record; -1 when it has none
+};
+
+/// Which player of a roster the hand looks for.
+enum class Rated { Best, Weakest };
+
+int32_t RatingOf(franchise::PlayerId player)
+{
+    int32_t rating = 0;
+    EXPECT_EQ(franchise::DbExec("select POVR into ? from PLAY where PGID = ?"_q, &rating, player),
+              franchise::DbResult::Ok);
+    return rating;
+}
+
+/// A player in his place on the trade screen.
+std::string Shown(franchise::PlayerId player)
+{
+    int32_t jersey = 0;
+    EXPECT_EQ(franchise::DbExec("select PJEN into ? from PLAY where PGID = ?"_q, &jersey, player),
+              franchise::DbResult::Ok);
+    constexpr int32_t kLastSingleDigit = 9;
+    return std::string("PLAYER  NO. ") + (jersey > kLastSingleDigit ? "" : "0") + std::to_string(jersey);
+}
+
+/// The user's team as the directory lists it.
+std::string OwnTeamListed()
+{
+    std::string name;
+    EXPECT_EQ(franchise::DbExec("select TDNA into ? from TEAM where TGID = ?"_q, &name, franchise::FranUserTeamId()),
+              franchise::DbResult::Ok);
+    return Upper(name);
+}
+
+/// What the road saw of one proposal: what the trade screen said was offered, the question before it went off, and
+/// the other team's answer.
+struct Proposal {
+    std::string sides;
+    std::vector<std::string> slots;
+    std::vector<std::string> proposed;  ///< the places as the proposal holds them, in the words of the screen
+    std::string teams;                  ///< the two teams as the proposal holds them, in the words of the screen
+    std::string question;
+    std::string answer;
+};
+
+/// What the road saw of a trade talked over with one team, and the players' teams before and after it.
+struct Trade {
+    std::string partner;  ///< the other team's line in the directory
+    std::string opening;
+    std::vector<Proposal> proposals;
+    std::vector<franchise::PlayerId> given;
+    franchise::PlayerId got = franchise::kNoPlayer;
+    franchise::TeamId user = franchise::kNoTeam;
+    franchise::TeamId other = franchise::kNoTeam;
+    std::vector<franchise::TeamId> givenBefore;
+    franchise::TeamId gotBefore = franchise::kNoTeam;
+    std::vector<franchise::TeamId> givenAfter;
+    franchise::TeamId gotAfter = franchise::kNoTeam;
 };
 
 class OffseasonRoad : public ProgramHome {
@@ -213,6 +277,163 @@ protected:
         });
     }
 
+    /// From the directory's list of teams: the general manager of the team called, on the first call one other than
+    /// the user's, and his reply that puts a deal together taken, which opens the trade screen.
+    void CallManager(Trade& trade)
+    {
+        hand_.Add({
+            {"a team in the directory", DirectoryShown,
+             [this, &trade] {
+                 if (!trade.partner.empty())
+                     return ChooseListed([&trade](const std::string& line) { return line == trade.partner; }, nullptr);
+                 const std::string own = OwnTeamListed();
+                 return ChooseListed(
+                     [own](const std::string& line) { return !line.empty() && line != own && line != "FREE AGENTS"; },
+                     &trade.partner);
+             }},
+            {"the general manager or the refusal of the call", [] { return CallShown() || PopupShown(); },
+             [] {
+                 if (PopupShown()) {
+                     ADD_FAILURE() << "the call was refused: " << MovieText("_root.OVERLAY_4.popupBody");
+                     shell::RequestQuit();
+                 }
+                 return std::vector<uint8_t>{};
+             }},
+            {"the general manager on the phone", CallShown,
+             [&trade] {
+                 trade.opening = Level2("lineText");
+                 EXPECT_EQ(Level2("choice0"), "LET'S PUT A DEAL TOGETHER.");
+                 return std::vector<uint8_t>{kEnterKey};
+             }},
+        });
+    }
+
+    /// On the trade screen: the cursor taken to the place (0 to 2 the user's, 3 to 5 the other team's; 6 the submit
+    /// button) and Enter pressed on it. Up and down run through a side's places and its button, left and right cross.
+    std::vector<uint8_t> PressAt(int32_t place)
+    {
+        constexpr int32_t kSubmit = 6;
+        constexpr int32_t kLeave = 7;
+        const int32_t at = std::atoi(Level2("selected").c_str());
+        const auto column = [](int32_t spot) { return spot == kLeave ? 1 : spot == kSubmit ? 0 : spot / 3; };
+        if (at == place)
+            return {kEnterKey};
+        hand_.again = true;
+        return {column(at) != column(place) ? kRightKey : kDownKey};
+    }
+
+    /// A place of the trade screen filled from the roster of its side's team: the hand goes down (or up) the list to
+    /// the player of the highest or the lowest overall rating, and the roster screen hands him back to the proposal,
+    /// in place of what the place held.
+    void FillPlace(int32_t place, Rated rated)
+    {
+        hand_.Add({
+            {"the trade screen", [] { return ScreenShown(kTradeScreen) && !Level2("userTeamText").empty(); },
+             [this, place] { return PressAt(place); }},
+            {"the roster to choose from", [] { return ScreenShown(kRosterScreen) && !ui::RosterState().list.empty(); },
+             [this, rated] {
+                 const ui::RosterScreenState& roster = ui::RosterState();
+                 int32_t row = 0;
+                 int32_t chosenRating = -1;
+                 for (int32_t at = 0; at < std::ssize(roster.list); ++at) {
+                     const int32_t rating = RatingOf(roster.list[static_cast<size_t>(at)].player);
+                     if (chosenRating < 0 || (rated == Rated::Best ? rating > chosenRating : rating < chosenRating)) {
+                         row = at;
+                         chosenRating = rating;
+                     }
+                 }
+                 chosen_ = roster.list[static_cast<size_t>(row)].player;
+                 const int32_t steps = row - roster.current;
+                 std::vector<uint8_t> keys(static_cast<size_t>(std::abs(steps)), steps > 0 ? kDownKey : kUpKey);
+                 keys.push_back(kEnterKey);
+                 return keys;
+             }},
+            {"the player in his place",
+             [this, place] { return ScreenShown(kTradeScreen) && ui::TradeProposalEntry(place) == chosen_; },
+             [] { return std::vector<uint8_t>{}; }},
+        });
+    }
+
+    /// The proposal as the trade screen shows it, sent after its question, and the other team's answer on the phone,
+    /// back to the office. When the team takes it, the players' teams are read before and after.
+    void Propose(Trade& trade)
+    {
+        hand_.Add({
+            {"the proposal on the trade screen", [] { return ScreenShown(kTradeScreen); },
+             [this, &trade] {
+                 Proposal proposal;
+                 proposal.sides = Level2("userTeamText") + " / " + Level2("otherTeamText");
+                 proposal.teams = "YOU GIVE:  " + Upper(franchise::CopyTeamNickname(ui::TradeProposalUserTeam())) +
+                                  " / YOU GET:  " + Upper(franchise::CopyTeamNickname(ui::TradeProposalOtherTeam()));
+                 for (int32_t place = 0; place < ui::kTradeEntries; ++place) {
+                     const int32_t entry = ui::TradeProposalEntry(place);
+                     proposal.slots.push_back(Level2("slotText" + std::to_string(place)));
+                     proposal.proposed.push_back(entry == ui::kTradeEmptyEntry ? kEmptyPlace : Shown(entry));
+                 }
+                 trade.proposals.push_back(proposal);
+                 trade.user = franchise::FranUserTeamId();
+                 trade.other = ui::TradeProposalOtherTeam();
+                 trade.given.clear();
+                 trade.givenBefore.clear();
+                 for (int32_t place = 0; place < ui::kTradeEntriesPerSide; ++place)
+                     if (const int32_t given = ui::TradeProposalEntry(place); given != ui::kTradeEmptyEntry) {
+                         trade.given.push_back(given);
+                         trade.givenBefore.push_back(ContractOf(given).team);
+                     }
+                 trade.got = ui::TradeProposalEntry(ui::kTradeEntriesPerSide);
+                 trade.gotBefore = ContractOf(trade.got).team;
+                 return std::vector<uint8_t>{};
+             }},
+            {"the submit button", [] { return ScreenShown(kTradeScreen); }, [this] { return PressAt(kSubmitButton); }},
+            {"the question before the proposal goes", PopupShown,
+             [&trade] {
+                 trade.proposals.back().question = road::PopupTitle() + " / " + MovieText("_root.OVERLAY_4.popupBody");
+                 EXPECT_EQ(MovieText("_root.OVERLAY_4.button1.label"), "YES");
+                 return std::vector<uint8_t>{kRightKey, kEnterKey};
+             }},
+            {"the other team's answer", [] { return CallShown() || PopupShown(); },
+             [this, &trade] {
+                 if (PopupShown() && MovieText("_root.OVERLAY_4.popupBody").starts_with(kShortWarning)) {
+                     // A position left short is the user's to accept.
+                     hand_.again = true;
+                     return std::vector<uint8_t>{kRightKey, kEnterKey};
+                 }
+                 if (PopupShown()) {
+                     ADD_FAILURE() << "the proposal was refused by a rule: " << MovieText("_root.OVERLAY_4.popupBody");
+                     shell::RequestQuit();
+                     return std::vector<uint8_t>{};
+                 }
+                 trade.proposals.back().answer = Level2("lineText");
+                 return std::vector<uint8_t>{kEnterKey};
+             }},
+            {"the office after the answer", InQuietOffice,
+             [&trade] {
+                 trade.givenAfter.clear();
+                 for (const franchise::PlayerId player : trade.given)
+                     trade.givenAfter.push_back(ContractOf(player).team);
+                 trade.gotAfter = ContractOf(trade.got).team;
+                 return std::vector<uint8_t>{};
+             }},
+        });
+    }
+
+    /// The phone taken up again from the office, to its directory.
+    void ToDirectory()
+    {
+        hand_.Add({
+            {"the phone again", InQuietOffice, [this] { return turn_.To("HD03"); }},
+            {"the phone's directory again", DirectoryShown, [] { return std::vector<uint8_t>{}; }},
+        });
+    }
+
+    void Quit()
+    {
+        hand_.Add({{"the end of the road", InQuietOffice, [] {
+                        shell::RequestQuit();
+                        return std::vector<uint8_t>{};
+                    }}});
+    }
+
     void Run()
     {
         const int code =
@@ -224,8 +445,8 @@ protected:
         ASSERT_FALSE(hand_.hung) << "the road stopped at " << hand_.Waiting() << " (task "
                                  << static_cast<int32_t>(franchise::Season().GetTaskType()) << ", run state "
                                  << static_cast<int32_t>(franchise::Season().GetRunState()) << ", levels" << levels
-                                 << ", talk " << franchise::TheConversation().IsBusy() << ", popup "
-                                 << MovieText("_root.OVERLAY_4.popupTitle") << ")";
+                                 << ", talk " << franchise::TheConversation().IsBusy() << "; " << hand_.sceneAtStop
+                                 << ")";
     }
 
     /// The deal as the screens told it and as the tables keep it: the player signed for the user's team for the
@@ -248,16 +469,8 @@ protected:
     OfficeTurn turn_{hand_, kRightKey, FirstLook::AlongTheRoom};
     TaskType task_ = TaskType::None;
     std::vector<std::string> notices_;
+    franchise::PlayerId chosen_ = franchise::kNoPlayer;  ///< the player last chosen from a roster
 };
-
-/// The user's team as the directory lists it.
-std::string OwnTeamListed()
-{
-    std::string name;
-    EXPECT_EQ(franchise::DbExec("select TDNA into ? from TEAM where TGID = ?"_q, &name, franchise::FranUserTeamId()),
-              franchise::DbResult::Ok);
-    return Upper(name);
-}
 
 TEST_F(OffseasonRoad, AnExpiringContractOfTheUsersOwnIsRenewedThroughHisAgent)
 {
@@ -286,6 +499,43 @@ TEST_F(OffseasonRoad, AFreeAgentSignsWithTheUsersTeam)
     EXPECT_EQ(talk.before.team, franchise::kFreeAgentTeam);
     EXPECT_EQ(talk.status, "STATUS:  FREE AGENT");
     ExpectSigned(talk);
+}
+
+// The user's weakest player for the other team's best is turned down for its value; called again, the manager takes
+// the user's best for his team's weakest in their places.
+TEST_F(OffseasonRoad, ATradeTurnedDownForItsValueIsMadeWhenTheUserOffersMore)
+{
+    ReachTask(TaskType::TradePlayers);
+    Trade trade;
+    CallManager(trade);
+    FillPlace(0, Rated::Weakest);
+    FillPlace(ui::kTradeEntriesPerSide, Rated::Best);
+    Propose(trade);
+    ToDirectory();
+    CallManager(trade);
+    FillPlace(0, Rated::Best);
+    FillPlace(ui::kTradeEntriesPerSide, Rated::Weakest);
+    Propose(trade);
+    Quit();
+    Run();
+
+    EXPECT_EQ(task_, TaskType::TradePlayers);
+    EXPECT_FALSE(trade.opening.empty());
+    ASSERT_EQ(trade.proposals.size(), 2u);
+    for (const Proposal& proposal : trade.proposals) {
+        EXPECT_EQ(proposal.sides, proposal.teams);
+        EXPECT_EQ(proposal.slots, proposal.proposed) << "the screen shows each place as the proposal holds it";
+        EXPECT_EQ(proposal.question, "ATTENTION / SEND THIS PROPOSAL TO THE OTHER TEAM?");
+    }
+    EXPECT_EQ(trade.proposals[0].answer, "THAT DOESN'T COME CLOSE TO WHAT WE WOULD BE GIVING UP. WE TURN IT DOWN.");
+    EXPECT_EQ(trade.proposals[1].answer, "YOU'VE GOT A DEAL. OUR PEOPLE WILL SEND OVER THE PAPERWORK.");
+    ASSERT_EQ(trade.given.size(), 1u) << "the best player took the weakest one's place";
+    ASSERT_NE(trade.got, ui::kTradeEmptyEntry);
+    ASSERT_NE(trade.other, trade.user);
+    EXPECT_EQ(trade.givenBefore, std::vector<franchise::TeamId>{trade.user});
+    EXPECT_EQ(trade.gotBefore, trade.other);
+    EXPECT_EQ(trade.givenAfter, std::vector<franchise::TeamId>{trade.other});
+    EXPECT_EQ(trade.gotAfter, trade.user);
 }
 
 }  // namespace
