@@ -324,15 +324,25 @@ bool SessionCtl::StaffTaskTimeUp() const
 {
     if (!StaffTaskActive())
         return false;
-    if (!StaffHiringAvailable())
-        return true;
-    // A candidate booked for an interview is the one who may fill an open post; each post needs one.
+    return !StaffHiringAvailable() || OpenPostsAllBooked();
+}
+
+bool SessionCtl::OpenPostsAllBooked() const
+{
+    // A post whose holder's contract has run out is settled by a meeting with him; any other open post waits for a
+    // candidate, and each candidate booked may fill one of them.
     constexpr uint8_t kCandidateItem = 4;
-    const auto open =
-        std::ranges::count_if(kStaffPosts, [](StaffPost post) { return IsAssistantPost(post) && PostIsVacant(post); });
-    const auto booked = std::ranges::count_if(
+    const TeamId team = FranUserTeamId();
+    const auto waiting = std::ranges::count_if(kStaffPosts, [&](StaffPost post) {
+        if (!IsAssistantPost(post) || !PostIsVacant(post))
+            return false;
+        SkivorId holder = kNoSkivor;
+        (void)StaffPostHolder(team, post, holder);
+        return holder == kNoSkivor || !HasPending(holder);
+    });
+    const auto candidates = std::ranges::count_if(
         pending_, [](const PendingItem& item) { return item.id != kFree && (item.flags & kCandidateItem) != 0; });
-    return booked >= open;
+    return candidates >= waiting;
 }
 
 bool StaffHiringAllowed(const StaffHiringFacts& facts)

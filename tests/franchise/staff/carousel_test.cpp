@@ -2,13 +2,17 @@
 // that must leave every staff that the computer handles complete, and stop when the pool has nobody left.
 #include "franchise/data/on_demand.h"
 #include "franchise/data/people_queries.h"
+#include "franchise/data/session_ctl.h"
 #include "franchise/personnel/league/league_structure.h"
 #include "franchise/season/fran_random.h"
 #include "franchise/season/franchise_open.h"
 #include "franchise/season/range_tables.h"
+#include "franchise/season/tasks/task_classes.h"
+#include "franchise/season/tasks/task_defs.h"
 #include "franchise/staff/carousel/hiring.h"
 #include "franchise/staff/carousel/staff_offers.h"
 #include "franchise/staff/carousel/staff_pool.h"
+#include "franchise/staff/carousel/staffing.h"
 #include "franchise/staff/skivors/skivor_value.h"
 #include "franchise/staff/skivors/staff_model.h"
 #include "support/franchise/franchise_fixture.h"
@@ -325,6 +329,45 @@ TEST_F(CarouselTest, AddingASkivorTwiceReplacesHisPoolRowAndExpectedTerms)
     for (const StaffPost post : kStaffPosts)
         fitting += StaffRoleFits(StaffPost::Receivers, post) ? 1 : 0;
     EXPECT_EQ(DbCount("select * from OSCE where CCID = ?"_q, skivor), fitting);
+}
+
+TEST_F(CarouselTest, AStaffMemberInForHisContractEntersThePoolAfreshAndSignsAtTheTable)
+{
+    constexpr TeamId team = 2;
+    ASSERT_EQ(DbExec("update SKVR set CFUC = 0"_q), DbResult::Ok);
+    ASSERT_EQ(DbExec("update SKVR set CFUC = 1 where TGID = ? and COPS = 0"_q, team), DbResult::Ok);
+    FranUserSkivorReset();
+    ASSERT_EQ(FranUserTeamId(), team);
+    const std::optional<SkivorId> member = FranSkivorByTeamRole(team, StaffPost::Receivers);
+    ASSERT_TRUE(member);
+    ASSERT_EQ(DbExec("update SKVR set CCYL = 1 where CCID = ?"_q, *member), DbResult::Ok);
+    ASSERT_EQ(DbExec("update OCSI set SCSS = 1"_q), DbResult::Ok);
+    ASSERT_EQ(StaffPoolPrepare(), DbResult::Ok);
+    constexpr uint8_t kContractTalk = 2;
+    constexpr Slot kMeeting = 130;
+    Session() = SessionCtl{};
+    Session().AddPending(*member, kMeeting, kContractTalk);
+
+    const TaskPtr interview = MakeInterviewTask(TaskDefOf(TaskType::InterviewSkivor));
+    const TaskRow row{.type = TaskType::InterviewSkivor, .slot = kMeeting, .length = 1, .value = *member};
+    ASSERT_EQ(interview->Begin(row), DbResult::Ok);
+    EXPECT_EQ(DbValueOr(0, "select SCOT from OWSC where CCID = ?"_q, *member), kNoTeam) << "in the pool, unoffered";
+    EXPECT_GT(DbCount("select * from OSCE where CCID = ? and COPS = ?"_q, *member, StaffPost::Receivers), 0)
+        << "with the terms that he expects for his post";
+
+    // The offer at the table, made on his own terms, is recorded in the pool and signed at once.
+    const int32_t length = SkivorContractYearsRange(StaffPost::Receivers).standard;
+    int32_t salary = 0;
+    ASSERT_EQ(
+        DbExec("select CESL into ? from OSCE where CCID = ? and COPS = ?"_q, &salary, *member, StaffPost::Receivers),
+        DbResult::Ok);
+    bool hired = false;
+    ASSERT_EQ(StaffHire({*member, team, StaffPost::Receivers, salary, length}, hired), DbResult::Ok);
+    EXPECT_TRUE(hired);
+    EXPECT_EQ(FranSkivorByTeamRole(team, StaffPost::Receivers), member);
+    EXPECT_EQ(DbValueOr(0, "select CCYL from SKVR where CCID = ?"_q, *member), length);
+    EXPECT_EQ(DbCount("select * from OWSC where CCID = ?"_q, *member), 0) << "signed, he has left the pool";
+    Session() = SessionCtl{};
 }
 
 TEST_F(CarouselTest, AVacantPostCountsAsThePoolsAverageInTheWeakGroupTest)

@@ -89,6 +89,63 @@ TEST_F(StaffVacancies, APostIsOpenWhenNobodyHoldsItWithSeasonsLeft)
     EXPECT_FALSE(StaffSlotOpen(kTeam == 1 ? 3 : 1, StaffPost::Receivers));
 }
 
+TEST_F(StaffVacancies, StandingOffersOfTheCarouselDecideAPost)
+{
+    const std::optional<SkivorId> receivers = FranSkivorByTeamRole(kTeam, StaffPost::Receivers);
+    const std::optional<SkivorId> linebackers = FranSkivorByTeamRole(kTeam, StaffPost::Linebackers);
+    ASSERT_TRUE(receivers && linebackers);
+    ASSERT_EQ(DbExec("update SKVR set CCYL = 2 where TGID = ?"_q, kTeam), DbResult::Ok);
+    ASSERT_EQ(DbExec("delete from OWSC"_q), DbResult::Ok);
+    const TeamId other = kTeam == 1 ? 3 : 1;
+    const SkivorId candidate = DbValueOr(kNoSkivor, "select CCID from SKVR where TGID = 1009"_q);
+    ASSERT_NE(candidate, kNoSkivor);
+
+    // The linebackers' skivor is in the pool with nobody's offer: he stays.
+    ASSERT_EQ(DbExec("insert into OWSC set CCID = ?, SCOT = ?, COPS = ?"_q, *linebackers, kNoTeam, StaffPost::None),
+              DbResult::Ok);
+    EXPECT_FALSE(StaffSlotOpen(kTeam, StaffPost::Linebackers));
+    // Another team's standing offer takes him away: his post is to be filled.
+    ASSERT_EQ(DbExec("update OWSC set SCOT = ?, COPS = ? where CCID = ?"_q, other, StaffPost::Head, *linebackers),
+              DbResult::Ok);
+    EXPECT_TRUE(StaffSlotOpen(kTeam, StaffPost::Linebackers));
+
+    // A post that the team has offered to somebody is not open, though its holder's contract has run out.
+    ASSERT_EQ(DbExec("update SKVR set CCYL = 0 where CCID = ?"_q, *receivers), DbResult::Ok);
+    EXPECT_TRUE(StaffSlotOpen(kTeam, StaffPost::Receivers));
+    ASSERT_EQ(DbExec("insert into OWSC set CCID = ?, SCOT = ?, COPS = ?"_q, candidate, kTeam, StaffPost::Receivers),
+              DbResult::Ok);
+    EXPECT_FALSE(StaffSlotOpen(kTeam, StaffPost::Receivers));
+    ASSERT_EQ(DbExec("delete from OWSC"_q), DbResult::Ok);
+}
+
+TEST_F(StaffVacancies, EachOpenPostWaitsForItsMeeting)
+{
+    const std::optional<SkivorId> coordinator = FranSkivorByTeamRole(kTeam, StaffPost::OffensiveCoordinator);
+    const std::optional<SkivorId> receivers = FranSkivorByTeamRole(kTeam, StaffPost::Receivers);
+    ASSERT_TRUE(coordinator && receivers);
+    ASSERT_EQ(DbExec("update SKVR set CCYL = 2 where TGID = ?"_q, kTeam), DbResult::Ok);
+    EXPECT_TRUE(session.OpenPostsAllBooked()) << "no post open";
+
+    // The coordinator's contract has run out and the receivers' post is empty.
+    ASSERT_EQ(DbExec("update SKVR set CCYL = 0 where CCID = ?"_q, *coordinator), DbResult::Ok);
+    ASSERT_EQ(SkivorRelease(kTeam, *receivers), DbResult::Ok);
+    constexpr uint8_t kRenegotiation = 2;
+    constexpr uint8_t kCandidate = 4;
+    constexpr int32_t kFirstCandidate = 401;
+    constexpr int32_t kSecondCandidate = 402;
+    EXPECT_FALSE(session.OpenPostsAllBooked());
+    // A talk with the coordinator about his contract settles his post; the empty one still waits.
+    session.AddPending(*coordinator, 100, kRenegotiation);
+    EXPECT_FALSE(session.OpenPostsAllBooked());
+    session.AddPending(kFirstCandidate, 110, kCandidate);
+    EXPECT_TRUE(session.OpenPostsAllBooked());
+    // Without the coordinator's talk, the one candidate can fill only one of the two posts.
+    ASSERT_LT(session.RemovePending(*coordinator), SessionCtl::kPendingPlaces);
+    EXPECT_FALSE(session.OpenPostsAllBooked());
+    session.AddPending(kSecondCandidate, 120, kCandidate);
+    EXPECT_TRUE(session.OpenPostsAllBooked());
+}
+
 TEST_F(StaffVacancies, AnExtensionForTheHeadSkivorRunsAnyLengthHisPostAllows)
 {
     const StaffContractYears range = SkivorContractYearsRange(StaffPost::Head);

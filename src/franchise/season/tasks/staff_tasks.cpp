@@ -18,6 +18,7 @@
 #include "franchise/season/tasks/orientation_help.h"
 #include "franchise/season/tasks/practice.h"
 #include "franchise/season/tasks/task_classes.h"
+#include "franchise/staff/carousel/staff_pool.h"
 #include "franchise/staff/skivors/staff_model.h"
 
 #include <algorithm>
@@ -562,6 +563,8 @@ protected:
         const CastMember visitor{.kind = CastMember::Kind::Visitor, .role = candidate_};
         PlaceCastMember(visitor, kEnteringScene);
         Conversation().SetCaller(CallerKind::Skivor, candidate_);
+        if (Session().HasPendingFlag0(candidate_) || Session().HasPendingFlag1(candidate_))
+            DB_TRY(PrepareStaffMemberTalk());
         ConversationStartTopic(OpenTalks(), ReplyMode::Default);
         Office().ListenToObjects();
         return DbResult::Ok;
@@ -657,6 +660,16 @@ private:
                                            StaffPost::Linebackers, StaffPost::DefensiveBacks};
         return std::ranges::find(kDefencePosts, role_) != kDefencePosts.end() ? kDefenceCandidateTopic
                                                                               : kCandidateTopic;
+    }
+
+    /// A member of the user's staff who comes in about a promotion or his contract while the carousel runs enters
+    /// its pool afresh: any standing offer to him is cleared, and the terms that he expects are today's. An offer
+    /// made to him at the table is recorded in the pool like any other before he signs it.
+    [[nodiscard]] DbResult PrepareStaffMemberTalk() const
+    {
+        bool poolOpen = false;
+        DB_TRY(StaffPoolIsOpen(poolOpen));
+        return poolOpen ? StaffPoolAdd(candidate_) : DbResult::Ok;
     }
 
     /// The talk with this candidate is dropped; another person's talk is left alone.

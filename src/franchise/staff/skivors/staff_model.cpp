@@ -108,8 +108,18 @@ DbResult StaffPostHolderUnderContract(TeamId team, StaffPost post, SkivorId& hol
 
 bool StaffSlotOpen(TeamId team, StaffPost post)
 {
+    // The team's own standing offer for the post is the post's answer until the carousel signs it.
+    if (DbExists("select * from OWSC where SCOT = ? and COPS = ?"_q, team, post))
+        return false;
     SkivorId holder = kNoSkivor;
-    return StaffPostHolderUnderContract(team, post, holder) == DbResult::Ok && holder == kNoSkivor;
+    if (StaffPostHolderUnderContract(team, post, holder) != DbResult::Ok)
+        return false;
+    if (holder == kNoSkivor)
+        return true;
+    // A holder whom another team's standing offer is taking away leaves the post to be filled.
+    TeamId suitor = kNoTeam;
+    return DbExec("select SCOT into ? from OWSC where CCID = ?"_q, &suitor, holder) == DbResult::Ok &&
+           suitor != kNoTeam;
 }
 
 bool SkivorStaffIncomplete(TeamId team)

@@ -39,7 +39,9 @@ DbResult SkivorSetContractYears(SkivorId skivor, int32_t years);
 DbResult StaffPostHolder(TeamId team, StaffPost post, SkivorId& holder);
 /// The same, but only a holder with seasons left on his contract.
 DbResult StaffPostHolderUnderContract(TeamId team, StaffPost post, SkivorId& holder);
-/// Whether the team may hire for the post: nobody holds it with seasons left. False when the staff can't be read.
+/// Whether the team may hire for the post: it has made no standing offer for it, and nobody holds it with seasons
+/// left, or its holder has a standing offer from a team. A holder whose contract has run out leaves the post open
+/// though he sits in it until the carousel ends. False when the staff can't be read.
 [[nodiscard]] bool StaffSlotOpen(TeamId team, StaffPost post);
 /// True unless the team has exactly fourteen skivors under contract.
 [[nodiscard]] bool SkivorStaffIncomplete(TeamId team);
