@@ -256,6 +256,9 @@ public:
     /// The running topic's groups of replies.
     virtual std::span<const std::vector<Reply>> ReplyGroups() { return {}; }
     virtual void ApplyEffects(int32_t /*effect*/) {}
+    /// The topic that follows a reply once its effects have run: the reply's own, unless an effect has turned the
+    /// talk elsewhere.
+    virtual int32_t FollowUpAfterEffects(int32_t planned) { return planned; }
     /// When a screen is to come before the follow-up: opens it, keeps the topic and returns true.
     virtual bool DeferTopic(int32_t /*followUp*/) { return false; }
     /// Ends a deferral and returns the topic that it kept, or 0.

@@ -15,6 +15,7 @@
 #include "franchise/season/tasks/office_task.h"
 #include "franchise/season/tasks/task_defs.h"
 #include "franchise/staff/skivors/head_skivor_values.h"
+#include "franchise/staff/skivors/skivor_contracts.h"
 #include "support/franchise/franchise_fixture.h"
 
 #include <gtest/gtest.h>
@@ -561,9 +562,15 @@ TEST(ConversationScreen, LetsTalkOpensTheNegotiationTableOfThePersonInTheTalk)
 
 // The offer that the user makes to a candidate on the phone books the candidate's interview: a task on the
 // calendar, a place on the staff's list of meetings, and a step of the running task's work. A candidate marked by an
-// earlier call is not booked by a call to somebody else.
+// earlier call is not booked by a call to somebody else; once the one open post has its candidate, the next one
+// called is told so instead of being booked.
 TEST_F(ConversationTest, AnOfferOnThePhoneBooksTheCalledCandidatesInterview)
 {
+    const TeamId team = LeagueTeamIdAt(0);
+    const std::optional<SkivorId> receivers = FranSkivorByTeamRole(team, StaffPost::Receivers);
+    ASSERT_TRUE(receivers);
+    ASSERT_EQ(DbExec("update SKVR set CCYL = 2 where TGID = ?"_q, team), DbResult::Ok);
+    ASSERT_EQ(SkivorRelease(team, *receivers), DbResult::Ok);
     SeasonManager& season = Season();
     ASSERT_EQ(season.Start(), DbResult::Ok);
     ASSERT_EQ(season.NewFranchiseCalendar(), DbResult::Ok);
@@ -593,6 +600,17 @@ TEST_F(ConversationTest, AnOfferOnThePhoneBooksTheCalledCandidatesInterview)
     EXPECT_EQ(interviewsOf(pool[1]), 0);
     EXPECT_FALSE(Session().HasPending(pool[1]));
     EXPECT_EQ(interviewsOf(pool[0]), 1) << "the earlier candidate is not booked twice";
+    constexpr int32_t kBookedTopic = 827;
+    EXPECT_EQ(session.FollowUpAfterEffects(kBookedTopic), kBookedTopic) << "nothing to say for the stale mark";
+
+    InterviewSetCandidate(pool[1]);
+    session.RunAction(kInterview);
+    EXPECT_EQ(interviewsOf(pool[1]), 0) << "no open post waits for him";
+    EXPECT_FALSE(Session().HasPending(pool[1]));
+    const int32_t answer = session.FollowUpAfterEffects(kBookedTopic);
+    EXPECT_NE(answer, kBookedTopic) << "he says why";
+    EXPECT_TRUE(session.LoadLine(answer, kMiddleTrust));
+    EXPECT_EQ(session.FollowUpAfterEffects(kBookedTopic), kBookedTopic) << "the turn is taken once";
 
     session.StopSession();
     InterviewReset();

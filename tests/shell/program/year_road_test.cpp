@@ -75,6 +75,8 @@ constexpr int32_t kRegularSeasonWeekType = 25;
 constexpr int32_t kQuarterbackSlot = 0;
 constexpr int32_t kStaffRosterCells = 40;
 constexpr std::string_view kTaskEndQuestion = "ARE YOU SURE?";
+constexpr int32_t kRosterCellsPerRow = 5;
+constexpr int32_t kPayCell = 3;
 
 struct Record {
     int32_t wins = 0;
@@ -591,6 +593,176 @@ TEST_F(YearRoad, TheOwnersMeetingTheStandingsTheDepthChartTheStaffAndASaveOfTheN
     EXPECT_EQ(menuVisits, 2);
     EXPECT_NE(team, franchise::kNoTeam);
     EXPECT_NE(taskContinued, franchise::TaskType::None);
+}
+
+// A staff member whose contract ran out with the year sits in his post still, and the post counts as open: the user
+// books a talk with him about a new contract, which is the post's work, so the staff's task offers to end; on the day
+// he comes in, the table opens on his own post, and the deal he says yes to keeps him on the staff for its seasons.
+TEST_F(YearRoad, AStaffMemberWhoseContractRanOutIsKeptByATalkAtTheTable)
+{
+    SaveDriverCareer(home_);
+    Hand hand;
+    OfficeTurn turn(hand);
+    const std::string renegotiate = "RENEGOTIATE";
+    franchise::TeamId team = franchise::kNoTeam;
+    franchise::SkivorId member = franchise::kNoSkivor;
+    franchise::StaffPost post = franchise::StaffPost::None;
+    int32_t memberRow = -1;
+    int32_t yearsBefore = -1;
+    std::string confirmButton;
+    std::string bookingNotice;
+    bool booked = false;
+    bool askedToEnd = false;
+    std::string interviewReply;
+    franchise::NegotiationKind talkKind = franchise::NegotiationKind::None;
+    int32_t talkPerson = -1;
+    int32_t offeredRole = -1;
+    std::string tableTitle;
+    std::string dealLine;
+    franchise::TeamId teamAfter = franchise::kNoTeam;
+    int32_t postAfter = -1;
+    int32_t yearsAfter = -1;
+    bool stillInPool = true;
+
+    const auto staffTask = [] { return franchise::Season().GetTaskType() == franchise::TaskType::ManageStaff; };
+    hand.steps = {
+        ContinueOnMainMenu(),
+        {"the office", InOffice,
+         [&] {
+             team = franchise::FranUserTeamId();
+             // The owner waits in the chair, two objects to the right of the computer.
+             return Keys{kRightKey, kRightKey, kEnterKey};
+         }},
+        {"the owner's talk", [] { return ScreenShown(kConversationScreen) && !Level2("choice0").empty(); },
+         [] { return Keys{kEnterKey}; }},
+        {"the question whether the meeting is done", [] { return PopupShown() && PopupTitle() == kTaskEndQuestion; },
+         [] {
+             return Keys{kRightKey, kEnterKey};
+         }},
+        {"the tasks up to managing the staff", OfficeGroupRunning,
+         [&] {
+             if (staffTask() && InOffice())
+                 return turn.To("HD01");
+             hand.again = true;
+             if (PopupShown())
+                 return MovieText("_root.OVERLAY_4.button0.label") == "NO" && !staffTask() ? Keys{kRightKey, kEnterKey}
+                                                                                           : Keys{kEnterKey};
+             return InOffice() ? Keys{kNextTaskKey} : Keys{};
+         }},
+        {"the computer in the staff's task", [] { return ScreenShown(kComputerScreen); },
+         [] { return ChooseLine("POSITION SKIVORS"); }},
+        {"the position skivors", [] { return ScreenShown(kStaffScreen) && !Level2("cells.r1.t").empty(); },
+         [&] {
+             for (int32_t row = 0; row < kStaffRosterCells / kRosterCellsPerRow && memberRow < 0; ++row) {
+                 const auto cell = [row](int32_t column) {
+                     return Level2("cells.r" + std::to_string(row * kRosterCellsPerRow + column) + ".t");
+                 };
+                 if (cell(kPayCell) == renegotiate) {
+                     memberRow = row;
+                     post = PostNamed(cell(0));
+                 }
+             }
+             member = franchise::FranSkivorByTeamRole(team, post).value_or(franchise::kNoSkivor);
+             yearsBefore = tdb::DbValueOr(-1, "select CCYL from SKVR where CCID = ?"_q, member);
+             // His row, Enter for the menu, and its second line: a new contract.
+             Keys keys(static_cast<size_t>(std::max(memberRow, 0)), kDownKey);
+             keys.insert(keys.end(), {kEnterKey, kDownKey, kEnterKey});
+             return keys;
+         }},
+        {"the question of the meeting", PopupShown,
+         [&] {
+             confirmButton = MovieText("_root.OVERLAY_4.button1.label");
+             return Keys{kRightKey, kEnterKey};
+         }},
+        {"the notice of the booking", PopupShown,
+         [&] {
+             bookingNotice = MovieText("_root.OVERLAY_4.popupBody");
+             return Keys{kEnterKey};
+         }},
+        {"the roster after the booking", [] { return ScreenShown(kStaffScreen) && !ui::GenPopBusy(); },
+         [&] {
+             booked = franchise::Session().HasPending(member);
+             return Keys{kEscapeKey};
+         }},
+        {"the computer, to leave it", [] { return ScreenShown(kComputerScreen); }, [] { return Keys{kEscapeKey}; }},
+        // With his talk booked, no post waits for anybody: the staff's task asks whether the user is done.
+        {"the question whether the staff's work is done",
+         [&] { return staffTask() && PopupShown() && PopupTitle() == kTaskEndQuestion; },
+         [&] {
+             askedToEnd = true;
+             return Keys{kRightKey, kEnterKey};
+         }},
+        {"the tasks up to his talk", OfficeGroupRunning,
+         [&] {
+             const bool interview = franchise::Season().GetTaskType() == franchise::TaskType::InterviewSkivor;
+             if (interview && ScreenShown(kConversationScreen) && !Level2("choice0").empty()) {
+                 interviewReply = Level2("choice0");
+                 return Keys{kEnterKey};
+             }
+             hand.again = true;
+             if (PopupShown())
+                 return MovieText("_root.OVERLAY_4.button0.label") == "NO" ? Keys{kRightKey, kEnterKey}
+                                                                           : Keys{kEnterKey};
+             return InOffice() && !interview ? Keys{kNextTaskKey} : Keys{};
+         }},
+        {"the negotiation table", [] { return ScreenShown(kSkivorNegotiationScreen) && !ui::GenPopBusy(); },
+         [&] {
+             tableTitle = Level2("title");
+             if (const franchise::NegotiationSession* talk = franchise::ContractNegotiationCurrent()) {
+                 talkKind = talk->kind;
+                 talkPerson = talk->person;
+                 if (talk->positionIndex >= 0)
+                     offeredRole = talk->roles[static_cast<size_t>(talk->positionIndex)];
+             }
+             return Keys{kEnterKey};
+         }},
+        {"the question of the offer", PopupShown,
+         [] {
+             return Keys{kRightKey, kEnterKey};
+         }},
+        {"his yes",
+         [] {
+             return franchise::Season().GetTaskType() == franchise::TaskType::InterviewSkivor &&
+                    ScreenShown(kConversationScreen) && !Level2("choice0").empty() && !ui::GenPopBusy();
+         },
+         [&] {
+             dealLine = Level2("lineText");
+             return Keys{kEnterKey};
+         }},
+        {"the office after his talk",
+         [] { return InOffice() && franchise::Season().GetTaskType() != franchise::TaskType::InterviewSkivor; },
+         [&] {
+             (void)franchise::DbExec("select TGID into ?, COPS into ?, CCYL into ? from SKVR where CCID = ?"_q,
+                                     &teamAfter, &postAfter, &yearsAfter, member);
+             stillInPool = tdb::DbExists("select * from OWSC where CCID = ?"_q, member);
+             shell::RequestQuit();
+             return Keys{};
+         }},
+    };
+    const int code =
+        shell::RunProgram({.commandLine = "nopicture", .noPicture = true, .afterTick = [&] { hand.Tick(); }});
+    ASSERT_EQ(code, shell::kExitNormal) << shell::FatalMessage().value_or("");
+    ASSERT_FALSE(hand.hung) << "the road stopped at " << hand.Waiting() << " (task "
+                            << static_cast<int32_t>(franchise::Season().GetTaskType()) << "; " << hand.sceneAtStop
+                            << ")";
+
+    ASSERT_GE(memberRow, 0) << "the roster shows a contract to renegotiate";
+    ASSERT_NE(member, franchise::kNoSkivor);
+    EXPECT_EQ(yearsBefore, 0) << "his contract ran out with the year";
+    EXPECT_EQ(confirmButton, "RENEGOTIATE");
+    EXPECT_FALSE(bookingNotice.empty());
+    EXPECT_TRUE(booked) << "his talk is on the staff's list of meetings";
+    EXPECT_TRUE(askedToEnd);
+    EXPECT_FALSE(interviewReply.empty());
+    EXPECT_EQ(tableTitle, "STAFF CONTRACT");
+    EXPECT_EQ(talkKind, franchise::NegotiationKind::Skivor);
+    EXPECT_EQ(talkPerson, member);
+    EXPECT_EQ(offeredRole, static_cast<int32_t>(post)) << "the talk is about his own post";
+    EXPECT_FALSE(dealLine.empty()) << "he says yes";
+    EXPECT_EQ(teamAfter, team);
+    EXPECT_EQ(postAfter, static_cast<int32_t>(post));
+    EXPECT_GT(yearsAfter, 0) << "his new contract runs on";
+    EXPECT_FALSE(stillInPool) << "signed, he has left the carousel's pool";
 }
 
 }  // namespace

@@ -339,26 +339,34 @@ bool BookInterview(ConversationSession& session, SkivorId skivor, int32_t kind)
     return true;
 }
 
+/// What a called candidate answers an offer that can't be taken up: every open post of the staff has its meeting
+/// booked already, or the calendar has no open time left for one more.
+constexpr int32_t kNoPostForCandidateTopic = 1222;
+constexpr int32_t kNoTimeForCandidateTopic = 1223;
+
 /// An interview put on the calendar: with the candidate whom the user has called about a post, or else with the
-/// staff member of the user's team whose role the reply names.
+/// staff member of the user's team whose role the reply names. A candidate whom no open post waits for, or for whom
+/// the calendar has no time, says so instead.
 void ScheduleInterview(ConversationSession& session, int32_t detail)
 {
     if (Season().GetTaskType() == kStaffMeetingTask)
         return;
     // The candidate is the one whom the call was made to; a stale mark of an earlier call names nobody here.
-    SkivorId skivor = Interview().candidate;
-    int32_t kind = kCandidateKind;
-    if (skivor == kNoSkivor || TalkedToSkivor(session) != skivor) {
-        const int32_t role = detail - kFirstRoleDetail;
-        if (role < 0 || role >= static_cast<int32_t>(kStaffPostCount))
-            return;
-        const std::optional<SkivorId> member = FranSkivorByTeamRole(FranUserTeamId(), static_cast<StaffPost>(role));
-        if (!member)
-            return;
-        skivor = *member;
-        kind = kStaffPersonKind;
+    const SkivorId candidate = Interview().candidate;
+    if (candidate != kNoSkivor && TalkedToSkivor(session) == candidate) {
+        if (Session().OpenPostsAllBooked())
+            session.RedirectFollowUp(kNoPostForCandidateTopic);
+        else if (!BookInterview(session, candidate, kCandidateKind))
+            session.RedirectFollowUp(kNoTimeForCandidateTopic);
+        else
+            Season().TickTaskProgress();
+        return;
     }
-    if (BookInterview(session, skivor, kind))
+    const int32_t role = detail - kFirstRoleDetail;
+    if (role < 0 || role >= static_cast<int32_t>(kStaffPostCount))
+        return;
+    const std::optional<SkivorId> member = FranSkivorByTeamRole(FranUserTeamId(), static_cast<StaffPost>(role));
+    if (member && BookInterview(session, *member, kStaffPersonKind))
         Season().TickTaskProgress();
 }
 

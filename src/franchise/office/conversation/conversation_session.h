@@ -192,6 +192,9 @@ public:
     void End(Ending ending) override;
     std::span<const std::vector<Reply>> ReplyGroups() override { return replyView_; }
     void ApplyEffects(int32_t effect) override;
+    int32_t FollowUpAfterEffects(int32_t planned) override;
+    /// An effect of the reply being played turns the talk to this topic in place of the reply's own.
+    void RedirectFollowUp(int32_t topic) { redirect_ = topic; }
     bool DeferTopic(int32_t followUp) override;
     int32_t TakeDeferredTopic() override;
     std::vector<std::byte> SaveState() override;
@@ -389,6 +392,7 @@ private:
     bool deferring_ = false;
     bool negotiationTakesOver_ = false;
     int32_t deferredTopic_ = 0;
+    int32_t redirect_ = 0;  ///< none
     uint16_t objectPlayer_ = kNoTalkPlayer;
     int32_t storedPosition_ = kNoDepthSlot;
     std::pair<int32_t, int32_t> offer_{};

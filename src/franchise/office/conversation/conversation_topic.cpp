@@ -2,6 +2,8 @@
 #include "franchise/office/conversation/conversation_internal.h"
 #include "franchise/season/fran_random.h"
 
+#include <utility>
+
 namespace franchise {
 namespace {
 
@@ -112,11 +114,18 @@ void ConversationSession::LoadEffectList(int32_t effect)
 
 void ConversationSession::ApplyEffects(int32_t effect)
 {
+    redirect_ = 0;
     LoadEffectList(effect);
     // An action may end the conversation or start another topic, which replaces the list: run a copy.
     const std::vector<ConversationAction> actions = actions_;
     for (const ConversationAction& action : actions)
         RunAction(action);
+}
+
+int32_t ConversationSession::FollowUpAfterEffects(int32_t planned)
+{
+    const int32_t redirected = std::exchange(redirect_, 0);
+    return redirected != 0 ? redirected : planned;
 }
 
 size_t ConversationSession::NthGroup(int32_t n) const

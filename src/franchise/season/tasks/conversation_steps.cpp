@@ -29,6 +29,7 @@ void GoOnTo(int32_t followUp)
 void Play(Reply reply, Attended attended)
 {
     Conversation().ApplyEffects(reply.effect);
+    reply.followUp = Conversation().FollowUpAfterEffects(reply.followUp);
     if (attended == Attended::Yes && Shell().RunningGroup() == ProcessGroup::FrontEnd && Conversation().Trust() == 0)
         reply.followUp = 0;
     if (!Conversation().DeferTopic(reply.followUp))
