@@ -5,7 +5,9 @@
 // released from the roster and a candidate for his post is called and booked for an interview, the staff's task
 // ends, the candidate comes to the office on the day and is hired at the negotiation table, and the career is saved
 // and quit to the main menu and continued again. Each step checks what the screen shows, and the database at the
-// end.
+// end. A second road keeps a staff member whose contract ran out with the year: a talk with him booked from the
+// roster lets the staff's task end, a candidate called then is told why no post waits for him, and the staff
+// member signs again at the negotiation table.
 
 #include "driver_career.h"
 #include "franchise/data/people_queries.h"
@@ -613,6 +615,10 @@ TEST_F(YearRoad, AStaffMemberWhoseContractRanOutIsKeptByATalkAtTheTable)
     std::string bookingNotice;
     bool booked = false;
     bool askedToEnd = false;
+    franchise::SkivorId candidate = franchise::kNoSkivor;
+    std::string offerReply;
+    std::string candidateAnswer;
+    bool candidateBooked = true;
     std::string interviewReply;
     franchise::NegotiationKind talkKind = franchise::NegotiationKind::None;
     int32_t talkPerson = -1;
@@ -685,12 +691,41 @@ TEST_F(YearRoad, AStaffMemberWhoseContractRanOutIsKeptByATalkAtTheTable)
              return Keys{kEscapeKey};
          }},
         {"the computer, to leave it", [] { return ScreenShown(kComputerScreen); }, [] { return Keys{kEscapeKey}; }},
-        // With his talk booked, no post waits for anybody: the staff's task asks whether the user is done.
-        {"the question whether the staff's work is done",
+        // With his talk booked, no post waits for anybody: the staff's task asks whether the user is done. The user
+        // stays, and calls a candidate from the hiring list, which his post still stands open on.
+        {"the question whether the staff's work is done, at first",
          [&] { return staffTask() && PopupShown() && PopupTitle() == kTaskEndQuestion; },
          [&] {
              askedToEnd = true;
-             return Keys{kRightKey, kEnterKey};
+             return Keys{kEnterKey};
+         }},
+        {"the office, to the phone", InOffice, [&] { return turn.To("HD03"); }},
+        {"the staff hiring list", [] { return ScreenShown(kPhoneDirectoryScreen) && !Level2("line0").empty(); },
+         [] { return Keys{kEnterKey}; }},
+        {"the candidate's call", [] { return InCall() && !Level2("choice0").empty(); },
+         [&] {
+             candidate = franchise::Interview().candidate;
+             offerReply = Level2("choice0");
+             return Keys{kEnterKey};
+         }},
+        {"the candidate's answer",
+         [&] { return InCall() && !Level2("choice0").empty() && Level2("choice0") != offerReply; },
+         [&] {
+             candidateAnswer = Level2("lineText");
+             candidateBooked = franchise::Session().HasPending(candidate);
+             return Keys{kEnterKey};
+         }},
+        // Back from the phone, the staff's task ends: by the question when it comes, or by ].
+        {"the end of the staff's task", OfficeGroupRunning,
+         [&] {
+             if (!staffTask())
+                 return Keys{};
+             hand.again = true;
+             if (ScreenShown(kPhoneDirectoryScreen))
+                 return Keys{kEscapeKey};
+             if (PopupShown())
+                 return PopupTitle() == kTaskEndQuestion ? Keys{kRightKey, kEnterKey} : Keys{kEnterKey};
+             return InOffice() ? Keys{kNextTaskKey} : Keys{};
          }},
         {"the tasks up to his talk", OfficeGroupRunning,
          [&] {
@@ -753,6 +788,11 @@ TEST_F(YearRoad, AStaffMemberWhoseContractRanOutIsKeptByATalkAtTheTable)
     EXPECT_FALSE(bookingNotice.empty());
     EXPECT_TRUE(booked) << "his talk is on the staff's list of meetings";
     EXPECT_TRUE(askedToEnd);
+    // A candidate called now hears why he can't be taken up, and is not booked.
+    EXPECT_NE(candidate, franchise::kNoSkivor);
+    EXPECT_EQ(offerReply, "I'D LIKE TO MAKE AN OFFER.");
+    EXPECT_NE(Upper(candidateAnswer).find("ALREADY HAS SOMEBODY COMING IN"), std::string::npos) << candidateAnswer;
+    EXPECT_FALSE(candidateBooked);
     EXPECT_FALSE(interviewReply.empty());
     EXPECT_EQ(tableTitle, "STAFF CONTRACT");
     EXPECT_EQ(talkKind, franchise::NegotiationKind::Skivor);
