@@ -548,3 +548,38 @@ TEST_F(LeaguePicture, TheComputerPagesAreDrawnBelowTheOfficeBar)
 }
 
 }  // namespace
+
+// The salary cap and the roster, each drawn for the user's team and then for the lists that stand for no team: all
+// teams' contracts and the free agents (build/contracts_<screen>_<step>.png).
+TEST_F(LeaguePicture, TheContractScreensAreDrawnForTheUsersTeamAllTeamsAndTheFreeAgents)
+{
+    using namespace tdb::literals;
+    constexpr int32_t kSalaryCap = 25;
+    constexpr int32_t kPlayerRoster = 29;
+    constexpr int32_t kNextTeam = 4;  // to the left, where the lists that stand for no team come first
+    constexpr int32_t kSteps = 4;
+    ASSERT_EQ(franchise::LeagueStructureLoad(), tdb::DbResult::Ok);
+    ASSERT_EQ(franchise::PosSchemesLoad(), tdb::DbResult::Ok);
+    ASSERT_EQ(franchise::OverallWeightsLoad(), tdb::DbResult::Ok);
+    int32_t skivor = 0;
+    ASSERT_EQ(tdb::DbExec("select CCID into ? from SKVR where TGID = ? and COPS = 0"_q, &skivor,
+                          franchise::LeagueTeamIdAt(0)),
+              tdb::DbResult::Ok);
+    ASSERT_EQ(tdb::DbExec("update SKVR set CFUC = 1 where CCID = ?"_q, skivor), tdb::DbResult::Ok);
+    franchise::FranUserSkivorReset();
+    StartDrawing();
+    for (const int32_t screen : {kSalaryCap, kPlayerRoster}) {
+        OpenScreen(screen);
+        for (int32_t step = 0; step < kSteps; ++step) {
+            Picture("contracts_" + std::to_string(screen) + "_" + std::to_string(step) + ".png");
+            ui::ForwardInputToUi(0, kNextTeam, 1.0f);
+            ui::ForwardInputToUi(0, kNextTeam, 0.0f);
+            for (int frame = 0; frame < 3; ++frame)
+                ui::GameUiFrame();
+        }
+    }
+    StopDrawing();
+    franchise::FranUserSkivorReset();
+    franchise::PosSchemesReset();
+    franchise::LeagueStructureFree();
+}

@@ -274,6 +274,7 @@ protected:
         ASSERT_EQ(franchise::LeagueStructureLoad(), tdb::DbResult::Ok);
         ASSERT_EQ(tdb::DbExec("delete from CZPT"_q), tdb::DbResult::Ok);
         ASSERT_EQ(tdb::DbExec("delete from SCCO"_q), tdb::DbResult::Ok);
+        ASSERT_EQ(tdb::DbExec("delete from SCHD"_q), tdb::DbResult::Ok);
         ASSERT_EQ(tdb::DbExec("update SEAI set SEWT = 0, SEWN = 0"_q), tdb::DbResult::Ok);
         const std::vector<int32_t> ids = TeamIds();
         user_ = franchise::FranUserTeamId();
@@ -338,6 +339,29 @@ TEST_F(ScheduleSheetTest, ResultsReadFromTheChosenTeamsSideOnlyInItsOwnGames)
     EXPECT_EQ(Call("schedule", "RetrieveToggleValue", {1}), "REGULAR - 1");
     (void)Call("schedule", "ToggleChangedLeft", {1});
     EXPECT_EQ(Call("schedule", "RetrieveToggleValue", {1}), "PRESEASON - 4");
+}
+
+// A game just played is final in the schedule of the phase in play, while the year's copy learns of it only when the
+// week closes: the page shows the result at once, and its box score the same score.
+TEST_F(ScheduleSheetTest, AGamePlayedThisWeekShowsItsResultBeforeTheWeekCloses)
+{
+    constexpr int32_t kRegular = 25;
+    AddGame(1, 100, 0, 0, kRegular, user_, others_[0], 0, 0, 1);
+    AddGame(2, 110, 1, 0, kRegular, others_[1], user_, 0, 0, 1);
+    ASSERT_EQ(tdb::DbExec("insert into SCHD set SEWN = 0, SGNM = 0, SEWT = ?, GHTG = ?, GATG = ?, GHSC = 27, "
+                          "GASC = 20, GSTA = 3"_q,
+                          kRegular, user_, others_[0]),
+              tdb::DbResult::Ok);
+    ASSERT_EQ(tdb::DbExec("insert into SCHD set SEWN = 1, SGNM = 0, SEWT = ?, GHTG = ?, GATG = ?, GSTA = 1"_q, kRegular,
+                          others_[1], user_),
+              tdb::DbResult::Ok);
+    ASSERT_EQ(tdb::DbExec("update SEAI set SEWT = ?, SEWN = 0"_q, kRegular), tdb::DbResult::Ok);
+    Start();
+    Spawn("schedule", "kglschedule");
+    (void)Call("schedule", "Initialize");
+    ASSERT_EQ(Call("schedule", "RetrieveNumRows"), "3");
+    EXPECT_EQ(Call("schedule", "RetrieveCellData", {1, 1}), "W  27 - 20");
+    EXPECT_EQ(Call("schedule", "RetrieveCellData", {2, 1}), "  --  ") << "the next week's game is to be played";
 }
 
 TEST_F(ScheduleSheetTest, PlayoffGamesWithoutTeamsShowTheirRoundAndTheTeamToggleRests)

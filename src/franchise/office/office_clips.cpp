@@ -25,8 +25,13 @@ DbResult QueueClips(int32_t week, int32_t game, WeekType weekType, std::initiali
 {
     MilestoneGame played;
     played.weekType = weekType;
-    DB_TRY(DbExec("select GHTG into ?, GATG into ?, GSTA into ? from SCHD where SEWN = ? and SGNM = ? and SEWT = ?"_q,
-                  &played.home, &played.away, &played.status, week, game, weekType));
+    const DbResult read =
+        DbExec("select GHTG into ?, GATG into ?, GSTA into ? from SCHD where SEWN = ? and SGNM = ? and SEWT = ?"_q,
+               &played.home, &played.away, &played.status, week, game, weekType);
+    // A match outside the week's schedule is no game of the user's career.
+    if (IsNoRow(read))
+        return DbResult::Ok;
+    DB_TRY(read);
     const TeamId team = FranUserTeamId();
     if (played.home != team && played.away != team && weekType != WeekType::AllStar)
         return DbResult::Ok;

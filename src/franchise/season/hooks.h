@@ -58,11 +58,6 @@ public:
     virtual void Refresh() {}
     /// Gives the office its input back and fades out of a meeting into the room.
     virtual void FadeOutOfMeeting() {}
-    /// The screens' texts about one scheduled game (week, game number and week type): made ready before the game is
-    /// played or simulated, and finished once its result is in. Unwatched there are no such texts to keep.
-    virtual DbResult PrepareGameTexts(int32_t /*week*/, int32_t /*game*/, int32_t /*weekType*/) { return DbResult::Ok; }
-    virtual DbResult FinishGameTexts(int32_t /*week*/, int32_t /*game*/, int32_t /*weekType*/) { return DbResult::Ok; }
-
     virtual void AddSimLine(SimLineKind, std::string_view /*upperCaseText*/) {}
     virtual void ShowHintBar(std::string_view /*text*/) {}
     virtual void SimComplete(bool /*autoSaveOn*/) {}

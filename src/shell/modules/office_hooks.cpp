@@ -3,6 +3,7 @@
 #include "franchise/data/text/ui_text.h"
 #include "franchise/office/conversation/conversation_session.h"
 #include "franchise/office/job_offers.h"
+#include "franchise/records/goals/career_milestones.h"
 #include "franchise/season/hooks.h"
 #include "franchise/season/season_manager.h"
 #include "franchise/season/tasks/conversation_steps.h"
@@ -21,6 +22,7 @@
 #include "shell/flow/frame_steps.h"
 #include "shell/flow/game_flow.h"
 #include "shell/flow/groups.h"
+#include "shell/flow/loading.h"
 #include "shell/flow/menus.h"
 #include "shell/input/input_contexts.h"
 #include "shell/saves/file_manager.h"
@@ -313,6 +315,14 @@ void WhenFarewellDone(void (*done)())
     ui::TaskScreenOnDone(franchise::TaskType::GameOver, done);
 }
 
+// The career's clips, one for each milestone, which the user may skip.
+constexpr std::string_view kMilestoneMovie = "quarlmov.dat";
+
+void PlayMilestoneClip(franchise::CareerMilestone milestone)
+{
+    (void)PlayMovie(kMilestoneMovie, static_cast<int32_t>(milestone), MovieSkip::Skippable);
+}
+
 constexpr int32_t kOfficeViewScreen = 41;
 constexpr int32_t kOfficeViewLevel = 2;
 constexpr int32_t kKeepMode = 2;
@@ -356,6 +366,7 @@ void BindOfficeHooks()
         return;
     hooks.bound = true;
     franchise::BoundHooks().shell = &hooks.flow;
+    franchise::MilestonesSetClipPlayer(PlayMilestoneClip);
     office::OfficeScreenHooks screens;
     screens.requestScreen = RequestScreen;
     screens.closeLevel = CloseLevel;

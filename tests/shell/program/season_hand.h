@@ -111,11 +111,12 @@ struct SeasonHand : Hand {
             trace.push_back(std::move(what));
     }
 
-    /// The keys that the screen asks for now; the road goes on until it is done.
+    /// The keys that the screen asks for now; the road goes on until it is done, and then to the steps added after
+    /// it, if any.
     Keys PlanNext()
     {
-        again = true;
         Plan();
+        again = !done;
         return std::exchange(keys, {});
     }
 
@@ -252,7 +253,7 @@ struct SeasonHand : Hand {
     void Tick()
     {
         Hand::Tick();
-        if (done)
+        if (done && next >= steps.size())
             shell::RequestQuit();
     }
 };

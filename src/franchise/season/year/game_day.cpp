@@ -3,6 +3,7 @@
 #include "franchise/data/on_demand.h"
 #include "franchise/data/people_queries.h"
 #include "franchise/data/session_ctl.h"
+#include "franchise/office/office_clips.h"
 #include "franchise/office/quick_sim/quick_sim.h"
 #include "franchise/personnel/development/development.h"
 #include "franchise/personnel/injuries/match_injuries.h"
@@ -140,7 +141,7 @@ DbResult GamePreGame()
             DB_TRY(AllStarRostersBuild());
         // A game that is played keeps what it records, so its tables must start empty.
         DB_TRY(StatClearGame());
-        DB_TRY(Screens().PrepareGameTexts(row.week, row.game, static_cast<int32_t>(row.weekType)));
+        DB_TRY(QueueGameDayClips(row.week, row.game, row.weekType));
         // The user's players develop by their practices' points on the day of their game, simulated or played.
         if (UserPlays(row) && IsLeagueTeam(FranUserTeamId()))
             DB_TRY(DevWeeklyUserTeam(FranUserTeamId()));
@@ -162,7 +163,7 @@ DbResult GamePostGame()
         return DbResult::Ok;
     // The game's statistics were closed with its result: recording it tears the match down, which rolls the game's
     // lines into the season and career totals and archives its box score, so nothing of them is left open here.
-    DB_TRY(Screens().FinishGameTexts(row.week, row.game, static_cast<int32_t>(row.weekType)));
+    DB_TRY(QueueGameResultClips(row.week, row.game, row.weekType));
     if (UserPlays(row)) {
         if (SkivorFiringDue(FranUserTeamId()))
             Session().ModeFromZero();
