@@ -364,7 +364,16 @@ TEST_F(SeasonRoad, AfterARegularSeasonGameTheLeaguePagesShowItsResultBoxScoreSta
     // Once the game is final, the road goes on from the office to the league pages.
     road::OfficeTurn turn(season);
     season.Add({
-        {"the office after the game", road::InOffice, [&] { return turn.To("HD01"); }},
+        // A run of the calendar that the game's day set going may still end on its log; Enter puts it away.
+        {"the office after the game", [] { return road::InOffice() || road::ScreenShown(kSimLogScreen); },
+         [&] {
+             if (road::ScreenShown(kSimLogScreen)) {
+                 season.again = true;
+                 return road::Level2("headingText") == "SIMULATION COMPLETE" ? road::Keys{road::kEnterKey}
+                                                                             : road::Keys{};
+             }
+             return turn.To("HD01");
+         }},
         {"the computer", [] { return road::ScreenShown(road::kComputerScreen); },
          [] { return road::ChooseLine("LEAGUE PAGES"); }},
         {"the user's schedule", [&] { return onPage("SCHEDULE") && !cell(0, 2).empty(); },
