@@ -365,12 +365,16 @@ TEST_F(SeasonRoad, AfterARegularSeasonGameTheLeaguePagesShowItsResultBoxScoreSta
     road::OfficeTurn turn(season);
     season.Add({
         // A run of the calendar that the game's day set going may still end on its log; Enter puts it away.
-        {"the office after the game", [] { return road::InOffice() || road::ScreenShown(kSimLogScreen); },
+        {"the office after the game",
+         [] {
+             return road::InOffice() ||
+                    (road::ScreenShown(kSimLogScreen) && road::Level2("headingText") == "SIMULATION COMPLETE");
+         },
          [&] {
              if (road::ScreenShown(kSimLogScreen)) {
+                 season.Note("simulation after the game: " + road::Level2("logText"));
                  season.again = true;
-                 return road::Level2("headingText") == "SIMULATION COMPLETE" ? road::Keys{road::kEnterKey}
-                                                                             : road::Keys{};
+                 return road::Keys{road::kEnterKey};
              }
              return turn.To("HD01");
          }},
