@@ -2,7 +2,9 @@
 // career driver saved at its start-of-year meeting is continued from the main menu; the owner is heard out, the
 // task is ended on the office's question, open time is left with `]`, the weekly staff meeting is held in the meeting
 // room with the staff member who has something to say, and the calendar runs the season ahead to the team's first
-// game. Each step reads what the screen shows, and the end checks the database.
+// game. Each step reads what the screen shows, and the end checks the database. A second road runs the calendar on
+// into the regular season and follows it on the league pages: the schedule, two box scores, the standings, the
+// leaders and the news.
 
 #include "driver_career.h"
 #include "franchise/data/people_queries.h"
@@ -274,7 +276,11 @@ std::map<std::string, std::string> GamePassers(int32_t week, int32_t number)
 /// result, its box score opens from the schedule (and another game's from another team's schedule), the standings
 /// are the count of the final games, and the leaders and the week's news have something to show. What each page
 /// shows is held against the database that the season wrote.
-TEST_F(SeasonRoad, AfterARegularSeasonGameTheLeaguePagesShowItsResultBoxScoreStandingsLeadersAndNews)
+// The league pages' road runs in a program of its own: the season run from a career loaded anew in the process of
+// another road fails where the re-signing period begins.
+class SeasonPagesRoad : public ProgramHome {};
+
+TEST_F(SeasonPagesRoad, AfterARegularSeasonGameTheLeaguePagesShowItsResultBoxScoreStandingsLeadersAndNews)
 {
     constexpr int32_t kLeagueScreen = 22;
     constexpr int32_t kCellsPerRow = 16;
@@ -458,8 +464,8 @@ TEST_F(SeasonRoad, AfterARegularSeasonGameTheLeaguePagesShowItsResultBoxScoreSta
     std::string road;
     for (const std::string& step : season.trace)
         road += "\n  " + step;
+    ASSERT_EQ(run.failedStep, "") << "every task and game on the way is simulated" << road;
     ASSERT_FALSE(season.hung) << "the road stopped at " << season.Waiting() << "; " << season.sceneAtStop << road;
-    ASSERT_EQ(run.failedStep, "") << "every task and game on the way is simulated";
     ASSERT_FALSE(run.played.empty());
     EXPECT_EQ(run.played.back(), franchise::WeekType::Regular);
 
