@@ -51,7 +51,7 @@ struct OfficeScreenHooks {
     int32_t (*offFieldState)() = nullptr;
     bool (*seasonManagerBusy)() = nullptr;
     bool (*seasonManagerExists)() = nullptr;
-    /// Whether the first row kind's table holds rows (the in-tray's draft reports).
+    /// Whether the scouting list holds anybody: the in-tray's draft reports are written on its prospects.
     bool (*reportRowsExist)() = nullptr;
     bool (*meetingCharactersPresent)() = nullptr;
     /// Aims (true) or returns (false) the trophy camera.

@@ -1,5 +1,6 @@
 #include "shell/modules/office_hooks.h"
 
+#include "franchise/data/rows/player_side_rows.h"
 #include "franchise/data/text/ui_text.h"
 #include "franchise/office/conversation/conversation_session.h"
 #include "franchise/office/job_offers.h"
@@ -382,6 +383,7 @@ void BindOfficeHooks()
     screens.interactionStarted = ui::OfficeViewsSetReady;
     screens.interactionEnded = OfficeInteractionEnded;
     screens.stopConversationAnimations = office::OfficeStopTalkAnimations;
+    screens.reportRowsExist = franchise::FranScoutingListHolds;
     office::OfficeSetScreenHooks(screens);
     office::OfficeSetTransitionViews(OfficeViewIdle, ShowOfficeView);
     office::OfficeInstallGameHandlers();

@@ -113,6 +113,12 @@ TEST_F(RookieContractsTest, AnOfferOfHisDemandIsAcceptedAndScoresAHundred)
     half.salary /= 2;
     ASSERT_EQ(RookieOfferScore(rookie, half, 0, 0, 150, score), DbResult::Ok);
     EXPECT_LT(score, 100);
+    // An offer without a bonus is judged against the demand for no bonus: its salary alone meets it.
+    RookieTerms noBonus;
+    ASSERT_EQ(RookieContractDemand(rookie, 0, demand.years, true, noBonus), DbResult::Ok);
+    ASSERT_EQ(noBonus.bonus, 0);
+    ASSERT_EQ(RookieOfferScore(rookie, noBonus, 0, 0, 150, score), DbResult::Ok);
+    EXPECT_EQ(score, 100);
 
     TeamId team = kNoTeam;
     ASSERT_EQ(DbExec("select TGID into ? from TEAM where TGID <= ?"_q, &team, kLastLeagueTeam), DbResult::Ok);

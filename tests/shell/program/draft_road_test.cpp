@@ -8,10 +8,13 @@
 #include "driver_career.h"
 #include "franchise/data/ids.h"
 #include "franchise/data/people_queries.h"
+#include "franchise/data/rows/play_row.h"
 #include "franchise/data/text/name_cache.h"
 #include "franchise/data/text/ui_text.h"
+#include "franchise/office/contract_negotiation.h"
 #include "franchise/office/conversation/conversation_session.h"
 #include "franchise/season/calendar.h"
+#include "franchise/season/milestones.h"
 #include "franchise/season/season_manager.h"
 #include "kiv/extension.h"
 #include "office/environment.h"
@@ -29,6 +32,8 @@
 #include "tdb/result.h"
 #include "ui/generic_popup.h"
 #include "ui/pause_state.h"
+#include "ui/roster/roster_providers.h"
+#include "ui/roster/roster_screen.h"
 #include "ui/screen_manager.h"
 
 #include <gtest/gtest.h>
@@ -40,6 +45,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -419,6 +425,473 @@ TEST_F(SeasonEndRoad, TheEndOfYearMeetingLeadsThroughTheRollOverToTheNextYearsFi
     EXPECT_EQ(yearAfter, yearBefore + 1);
     EXPECT_EQ(firstTask, franchise::TaskType::StartOfYearMeeting);
     EXPECT_LT(firstSlot, franchise::kSlotsPerDay) << "the new year opens on its first day";
+}
+
+constexpr int32_t kRosterScreen = 29;
+constexpr int32_t kPhoneCallScreen = 51;
+constexpr int32_t kDirectoryScreen = 52;
+constexpr int32_t kNegotiationScreen = 100;
+constexpr int32_t kRosterCellsPerRow = 8;
+constexpr int32_t kDirectoryRows = 12;
+constexpr int32_t kMostToggles = 40;
+constexpr std::string_view kProspectsToggle = "TEAM: DRAFT PROSPECTS";
+constexpr std::string_view kDeal = "WE HAVE A DEAL";
+/// The table's Right arrow raises a player's salary by this many money units; the hand offers this much more than
+/// the agent asks.
+constexpr int32_t kSalaryStep = 5;
+constexpr int32_t kRaisePercent = 15;
+
+/// The office at the task that the run ahead reached, with nothing over the room.
+bool AtTask(franchise::TaskType type)
+{
+    const franchise::SeasonManager& season = franchise::Season();
+    return season.GetTaskType() == type && season.GetRunState() == franchise::RunState::TaskRunning &&
+           (road::InOffice() || PopupShown());
+}
+
+/// The roster's list once it shows the team that its first toggle names.
+bool RosterShown()
+{
+    return ScreenShown(kRosterScreen, kScreenLevel) && !road::Level2("toggleText0").empty() && !ui::GenPopBusy();
+}
+
+std::string RosterCell(int32_t row, int32_t column)
+{
+    return road::Level2("cells.c" + std::to_string(row * kRosterCellsPerRow + column) + ".t");
+}
+
+/// The low and high end of the overall rating that the player card shows ("OVR 40-95"), as the scouts know it.
+std::pair<int32_t, int32_t> CardOverallRange()
+{
+    const std::string ratings = road::Level2("cardAttributeText0");
+    int32_t low = -1;
+    int32_t high = -1;
+    if (std::sscanf(ratings.c_str(), "OVR %d-%d", &low, &high) != 2)
+        return {-1, -1};
+    return {low, high};
+}
+
+int32_t ScoutGrade(franchise::PlayerId player)
+{
+    return tdb::DbValueOr(-1, "select SCRG from PLAY where PGID = ?"_q, player);
+}
+
+/// Where the player stands in the roster's list as it is ordered now; -1 when it does not hold him.
+int32_t RosterIndexOf(franchise::PlayerId player)
+{
+    for (int32_t index = 0; index < ui::RosterListCount(); ++index)
+        if (ui::RosterPlayerAt(index) == player)
+            return index;
+    return -1;
+}
+
+/// The roster's first toggle turned to the draft's prospects.
+std::vector<uint8_t> ToProspects(Hand& hand, int32_t& toggles)
+{
+    if (road::Level2("toggleText0") == kProspectsToggle)
+        return {};
+    if (++toggles > kMostToggles) {
+        ADD_FAILURE() << "the roster's teams hold no draft prospects: " << road::Level2("toggleText0");
+        return {};
+    }
+    hand.again = true;
+    return {kRightKey};
+}
+
+/// What the road saw of the prospect whom the user asked the scouting director about.
+struct ProspectAsked {
+    franchise::PlayerId prospect = franchise::kNoPlayer;
+    franchise::TeamId team = franchise::kNoTeam;
+    std::string listedName;
+    std::string cardName;
+    std::string fullName;
+    std::string question;
+    std::string questionBody;
+    std::string questionAsked;
+    std::pair<int32_t, int32_t> range{-1, -1};
+    int32_t grade = -1;
+};
+
+/// At the computer on a scouting day: the player roster turned to the draft prospects, the first of them chosen, the
+/// question that the task asks about him (of the text `questionId`) answered YES, and the computer left.
+std::vector<Step> AskTheScoutAbout(Hand& hand, OfficeTurn& room, ProspectAsked& asked, std::string_view questionId)
+{
+    auto toggles = std::make_shared<int32_t>(0);
+    return {
+        {"the computer on the scouting day", [] { return AtTask(franchise::TaskType::ScoutPlayers); },
+         [&hand, &room] {
+             if (PopupShown()) {
+                 hand.again = true;
+                 return std::vector<uint8_t>{kEnterKey};
+             }
+             return room.To("HD01");
+         }},
+        {"the computer's menu", [] { return ScreenShown(kComputerScreen, kScreenLevel); },
+         [] { return ChooseLine("PLAYER ROSTER"); }},
+        {"the draft prospects", RosterShown, [&hand, toggles] { return ToProspects(hand, *toggles); }},
+        {"the first prospect",
+         [] { return RosterShown() && Level2("toggleText0") == kProspectsToggle && !RosterCell(0, 1).empty(); },
+         [&asked] {
+             asked.prospect = ui::RosterPlayerAt(0);
+             asked.team = tdb::DbValueOr(franchise::kNoTeam, "select TGID from PLAY where PGID = ?"_q, asked.prospect);
+             asked.listedName = RosterCell(0, 1);
+             asked.cardName = Level2("cardNameText");
+             asked.fullName = Upper(franchise::CopyPlayerFirstName(asked.prospect) + " " +
+                                    franchise::CopyPlayerLastName(asked.prospect));
+             asked.range = CardOverallRange();
+             asked.grade = ScoutGrade(asked.prospect);
+             return std::vector<uint8_t>{kEnterKey};
+         }},
+        {"the question to the scout", PopupShown,
+         [&asked, questionId] {
+             asked.question = PopupTitle();
+             asked.questionBody = MovieText("_root.OVERLAY_4.popupBody");
+             asked.questionAsked = Upper(franchise::LookupUiText(questionId));
+             EXPECT_EQ(MovieText("_root.OVERLAY_4.button0.label"), "YES");
+             return std::vector<uint8_t>{kEnterKey};
+         }},
+        {"the roster after YES", RosterShown, [] { return std::vector<uint8_t>{kEscapeKey}; }},
+        {"the computer, to leave it", [] { return ScreenShown(kComputerScreen, kScreenLevel); },
+         [] { return std::vector<uint8_t>{kEscapeKey}; }},
+    };
+}
+
+/// The question about the prospect as the screens showed it, and the prospect the card named.
+void ExpectAsked(const ProspectAsked& asked)
+{
+    EXPECT_EQ(asked.team, franchise::kDraftPoolTeam);
+    EXPECT_FALSE(asked.listedName.empty());
+    EXPECT_EQ(asked.cardName, asked.fullName) << "the card names the prospect at the top of the list";
+    EXPECT_EQ(asked.question, kDraftQuestion);
+    EXPECT_EQ(asked.questionBody, asked.questionAsked);
+}
+
+/// Runs the season on from the task that is running now to the next, as the calendar's run ahead does.
+std::vector<uint8_t> RunOnToTheNextTask()
+{
+    franchise::SeasonManager& season = franchise::Season();
+    const std::optional<franchise::TaskRow> next = season.TaskAtOrAfter(season.GetCurrentTaskRow().End());
+    EXPECT_TRUE(next && season.SimToTask(next->id)) << "a task follows the scouting";
+    return {};
+}
+
+// Scouting by hand: on the day that the scouting director works, the user opens the player roster on the computer,
+// turns it to the draft prospects and asks the director to look at one of them. Once the task's time is over, as the
+// calendar's run ahead has it, the scouts know the prospect better: his card shows a narrower range of ratings.
+TEST_F(DraftRoad, AProspectThatTheUserHasScoutedShowsANarrowerRangeOfRatings)
+{
+    SaveDriverCareer(home_);
+    LogClosingHand hand;
+    hand.mostWait = kMostWait;
+    OfficeTurn room(hand, kRightKey, FirstLook::AlongTheRoom);
+    OfficeTurn roomAfter(hand, kRightKey, FirstLook::AlongTheRoom);
+    int32_t toggles = 0;
+    ProspectAsked asked;
+    std::string cardNameAfter;
+    std::pair<int32_t, int32_t> rangeAfter{-1, -1};
+    int32_t gradeAfter = -1;
+
+    hand.steps = {
+        ContinueOnMainMenu(),
+        // The week after the combine: the draft class is what the scouts look at.
+        {"the office of the new year", InOffice,
+         [] {
+             franchise::SeasonManager& season = franchise::Season();
+             const std::optional<franchise::TaskRow> scouting = season.FindTaskAfter(
+                 franchise::TaskType::ScoutPlayers, franchise::CalEventSlot(franchise::Milestone::OfferSheetsStart));
+             EXPECT_TRUE(scouting && season.SimToTask(scouting->id)) << "the calendar holds a scouting day";
+             return std::vector<uint8_t>{};
+         }},
+    };
+    hand.Add(AskTheScoutAbout(hand, room, asked, "RO55"));
+    hand.Add({
+        // The director's time runs out as the calendar runs on to the next task.
+        {"the office after the roster", InOffice, RunOnToTheNextTask},
+        {"the computer after the scouting",
+         [] {
+             return franchise::Season().GetTaskType() != franchise::TaskType::ScoutPlayers &&
+                    AtTask(franchise::Season().GetTaskType());
+         },
+         [&] {
+             if (PopupShown()) {
+                 hand.again = true;
+                 return std::vector<uint8_t>{kEnterKey};
+             }
+             return roomAfter.To("HD01");
+         }},
+        {"the computer's menu again", [] { return ScreenShown(kComputerScreen, kScreenLevel); },
+         [] { return ChooseLine("PLAYER ROSTER"); }},
+        {"the draft prospects again", RosterShown, [&] { return ToProspects(hand, toggles); }},
+        {"the scouted prospect in the list",
+         [] { return RosterShown() && Level2("toggleText0") == kProspectsToggle && !RosterCell(0, 1).empty(); },
+         [&] {
+             const int32_t index = RosterIndexOf(asked.prospect);
+             EXPECT_GE(index, 0) << "the prospect is still listed";
+             hand.brisk = true;
+             return std::vector<uint8_t>(static_cast<size_t>(std::max(index, 0)), kDownKey);
+         }},
+        {"the scouted prospect's card", RosterShown,
+         [&] {
+             cardNameAfter = Level2("cardNameText");
+             rangeAfter = CardOverallRange();
+             gradeAfter = ScoutGrade(asked.prospect);
+             shell::RequestQuit();
+             return std::vector<uint8_t>{};
+         }},
+    });
+    const int code =
+        shell::RunProgram({.commandLine = "nopicture", .noPicture = true, .afterTick = [&] { hand.Tick(); }});
+    ASSERT_EQ(code, shell::kExitNormal) << shell::FatalMessage().value_or("");
+    ASSERT_FALSE(hand.hung) << "the road stopped at " << hand.Waiting() << " (" << hand.sceneAtStop << ")";
+
+    ExpectAsked(asked);
+    EXPECT_EQ(cardNameAfter, asked.cardName) << "the card shows the scouted prospect";
+    ASSERT_GE(asked.range.first, 0) << "the card shows a range of his overall rating";
+    ASSERT_GE(rangeAfter.first, 0);
+    EXPECT_LT(gradeAfter, asked.grade) << "the scouts know the prospect better";
+    EXPECT_LT(rangeAfter.second - rangeAfter.first, asked.range.second - asked.range.first)
+        << "before " << asked.range.first << "-" << asked.range.second << ", after " << rangeAfter.first << "-"
+        << rangeAfter.second;
+}
+
+/// A call on the phone's call screen, with the other party's message and the answers to give.
+bool CallShown()
+{
+    return ScreenShown(kPhoneCallScreen, kScreenLevel) && franchise::TheConversation().IsBusy() &&
+           !road::Level2("choice0").empty();
+}
+
+/// The directory's list as it stands, once it has been drawn.
+bool DirectoryShown()
+{
+    return ScreenShown(kDirectoryScreen, kScreenLevel) && !road::Level2("counterText").empty() &&
+           !franchise::TheConversation().IsBusy();
+}
+
+/// Down the directory's list to the first line that `wanted` takes, then Enter. The list scrolls with the cursor,
+/// which starts at the top, so the line under it is that many rows from the first shown.
+std::vector<uint8_t> ChooseListed(Hand& hand, const std::function<bool(const std::string&)>& wanted,
+                                  std::string* chosen)
+{
+    const int32_t selected = std::atoi(road::Level2("selected").c_str());
+    const int32_t first = selected >= kDirectoryRows ? selected - kDirectoryRows + 1 : 0;
+    const std::string line = road::Level2("line" + std::to_string(selected - first));
+    if (wanted(line)) {
+        if (chosen)
+            *chosen = line;
+        return {kEnterKey};
+    }
+    const std::string counter = road::Level2("counterText");
+    if (counter == std::to_string(selected + 1) + " OF " + std::to_string(selected + 1)) {
+        ADD_FAILURE() << "the list holds no line that the road wants; the last is " << line;
+        shell::RequestQuit();
+        return {};
+    }
+    hand.again = true;
+    hand.brisk = true;
+    return {kDownKey};
+}
+
+/// A person's name as the directory's lists write it: in full, or the first name's initial once that is long, cut
+/// short once even that is.
+std::string DirectoryName(const std::string& first, const std::string& last)
+{
+    constexpr size_t kLongName = 15;
+    constexpr size_t kCutAt = 18;
+    std::string name = first + " " + last;
+    if (name.size() >= kLongName) {
+        name = std::string(1, first.empty() ? ' ' : first.front()) + ". " + last;
+        if (name.size() >= kCutAt)
+            name = name.substr(0, kCutAt) + "...";
+    }
+    return Upper(name);
+}
+
+/// The contract that a player's row holds.
+struct Contract {
+    franchise::TeamId team = franchise::kNoTeam;
+    int32_t yearsLeft = -1;
+    int32_t length = -1;
+    int32_t scoutGrade = -1;
+};
+
+Contract ContractOf(franchise::PlayerId player)
+{
+    Contract contract;
+    EXPECT_EQ(franchise::DbExec("select TGID into ?, PCYL into ?, PCON into ?, SCRG into ? from PLAY where PGID = ?"_q,
+                                &contract.team, &contract.yearsLeft, &contract.length, &contract.scoutGrade, player),
+              franchise::DbResult::Ok);
+    return contract;
+}
+
+/// Of the user's draft picks who have not signed yet, the one whom the directory's list of unsigned players shows
+/// first (by position, then the best first); his rights stay with the user's team after the draft.
+franchise::PlayerId UnsignedPick()
+{
+    franchise::PlayerId player = franchise::kNoPlayer;
+    tdb::DbScan unsignedPlayers("select PGID into ? from PLAY where TGID = ? order by PPOS, POVR desc"_q, &player,
+                                franchise::kFreeAgentTeam);
+    while (unsignedPlayers.Next())
+        if (DraftedBy(player) == franchise::FranUserTeamId())
+            return player;
+    return franchise::kNoPlayer;
+}
+
+// Signing the draft's picks: after the draft the user's picks wait among the unsigned players with their rights
+// kept for his team. In a signing task of the weeks after the draft the user calls the agent of one of them from
+// the phone's directory, takes the rookie's terms to the negotiation table and offers what the agent asks; the
+// rookie signs with the user's team for the years offered.
+TEST_F(DraftRoad, TheUsersDraftPickSignsHisRookieContractThroughHisAgent)
+{
+    SaveDriverCareer(home_);
+    LogClosingHand hand;
+    hand.mostWait = kMostWait;
+    OfficeTurn room(hand, kRightKey, FirstLook::AlongTheRoom);
+    franchise::PlayerId rookie = franchise::kNoPlayer;
+    std::string rookieListed;  ///< the start of his line in the directory: position and name
+    std::string rookiePosition;
+    std::string listed;
+    std::string opening;
+    std::string status;
+    std::string subject;
+    std::string question;
+    std::string answer;
+    franchise::NegotiationSituation situation = franchise::NegotiationSituation::None;
+    bool drafted = false;
+    bool raised = false;
+    int32_t askedSalary = 0;
+    int32_t offeredSalary = 0;
+    std::string askedTerm;
+    std::string offeredTerm;
+    int32_t offeredLength = 0;
+    franchise::TeamId user = franchise::kNoTeam;
+    franchise::TeamId drafter = franchise::kNoTeam;
+    Contract before;
+    Contract after;
+    int32_t recordState = -1;
+
+    hand.steps = {
+        ContinueOnMainMenu(),
+        // The run ahead takes the draft as it comes, the user's picks included.
+        {"the office of the new year", road::InOffice,
+         [] {
+             franchise::SeasonManager& season = franchise::Season();
+             const std::optional<franchise::TaskRow> signing = season.FindTaskAfter(
+                 franchise::TaskType::SignPlayers, franchise::CalEventSlot(franchise::Milestone::LateSigningStart));
+             EXPECT_TRUE(signing && season.SimToTask(signing->id)) << "the calendar holds signing days after the draft";
+             return std::vector<uint8_t>{};
+         }},
+        {"the phone in the signing task", [] { return AtTask(franchise::TaskType::SignPlayers); },
+         [&] {
+             if (PopupShown()) {
+                 hand.again = true;
+                 return std::vector<uint8_t>{kEnterKey};
+             }
+             if (rookie == franchise::kNoPlayer) {
+                 user = franchise::FranUserTeamId();
+                 rookie = UnsignedPick();
+                 if (rookie == franchise::kNoPlayer) {
+                     ADD_FAILURE() << "the user's team has no unsigned pick after the draft";
+                     shell::RequestQuit();
+                     return std::vector<uint8_t>{};
+                 }
+                 rookieListed =
+                     Upper(std::string(franchise::PlayRow().PositionAbbrev(rookie))) + "   " +
+                     DirectoryName(franchise::CopyPlayerFirstName(rookie), franchise::CopyPlayerLastName(rookie)) +
+                     "   ";
+                 rookiePosition = std::string(franchise::PlayRow().PositionAbbrev(rookie));
+                 drafter = DraftedBy(rookie);
+                 before = ContractOf(rookie);
+             }
+             return room.To("HD03");
+         }},
+        {"the unsigned players in the directory", DirectoryShown,
+         [&] {
+             return ChooseListed(
+                 hand, [](const std::string& line) { return line == "FREE AGENTS"; }, nullptr);
+         }},
+        {"the rookie in the list",
+         [] { return DirectoryShown() && road::Level2("line0").find("AGENT") != std::string::npos; },
+         [&] {
+             return ChooseListed(
+                 hand, [&](const std::string& line) { return line.starts_with(rookieListed); }, &listed);
+         }},
+        {"the agent on the phone", CallShown,
+         [&] {
+             opening = road::Level2("lineText");
+             EXPECT_EQ(road::Level2("choice0"), "LET'S TALK.");
+             return std::vector<uint8_t>{kEnterKey};
+         }},
+        // The user offers a little more salary than the agent asks, as a user who wants his pick signed does.
+        {"the negotiation table",
+         [] { return ScreenShown(kNegotiationScreen, kScreenLevel) && !Level2("term0").empty(); },
+         [&] {
+             const franchise::NegotiationSession* talk = franchise::ContractNegotiationCurrent();
+             if (!talk) {
+                 ADD_FAILURE() << "the table has no negotiation";
+                 return std::vector<uint8_t>{kEnterKey};
+             }
+             if (!raised) {
+                 raised = true;
+                 EXPECT_EQ(talk->person, rookie);
+                 situation = talk->situation;
+                 drafted = talk->draftedByTeam;
+                 askedSalary = talk->askedSalary;
+                 askedTerm = Level2("term0");
+                 status = Level2("statusLine");
+                 subject = Level2("subjectLine");
+                 const int32_t more =
+                     std::max(1, (talk->askedSalary * kRaisePercent / 100 + kSalaryStep - 1) / kSalaryStep);
+                 hand.again = true;
+                 hand.brisk = true;
+                 return std::vector<uint8_t>(static_cast<size_t>(more), kRightKey);
+             }
+             offeredSalary = talk->offerSalary;
+             offeredLength = talk->offerLength;
+             offeredTerm = Level2("term0");
+             return std::vector<uint8_t>{kEnterKey};
+         }},
+        {"the question of the offer", PopupShown,
+         [&] {
+             question = road::PopupTitle();
+             EXPECT_EQ(MovieText("_root.OVERLAY_4.button1.label"), "SUBMIT OFFER");
+             return std::vector<uint8_t>{kRightKey, kEnterKey};
+         }},
+        {"the agent's answer", CallShown,
+         [&] {
+             answer = road::Level2("lineText");
+             return std::vector<uint8_t>{kEnterKey};
+         }},
+        {"the office after the call", road::InOffice,
+         [&] {
+             after = ContractOf(rookie);
+             recordState = tdb::DbValueOr(-1, "select CNRE from CNPL where PGID = ?"_q, rookie);
+             shell::RequestQuit();
+             return std::vector<uint8_t>{};
+         }},
+    };
+    const int code =
+        shell::RunProgram({.commandLine = "nopicture", .noPicture = true, .afterTick = [&] { hand.Tick(); }});
+    ASSERT_EQ(code, shell::kExitNormal) << shell::FatalMessage().value_or("");
+    ASSERT_FALSE(hand.hung) << "the road stopped at " << hand.Waiting() << " (" << hand.sceneAtStop << ")";
+
+    EXPECT_EQ(drafter, user) << "the rookie is the user's own pick";
+    EXPECT_EQ(before.team, franchise::kFreeAgentTeam) << "unsigned until the deal";
+    EXPECT_FALSE(opening.empty());
+    EXPECT_NE(listed.find("   FA   "), std::string::npos) << listed;
+    EXPECT_NE(subject.find(rookiePosition), std::string::npos) << "the table names the rookie: " << subject;
+    EXPECT_EQ(situation, franchise::NegotiationSituation::Rookie);
+    EXPECT_TRUE(drafted) << "the rookie's demand follows the rookie scale of his pick";
+    EXPECT_GT(offeredSalary, askedSalary) << "the Right arrow raises the salary offered";
+    EXPECT_NE(offeredTerm, askedTerm) << "the table shows the raised salary";
+    EXPECT_EQ(question, "SUBMIT OFFER");
+    EXPECT_TRUE(answer.starts_with(kDeal)) << answer;
+    ASSERT_GT(offeredLength, 0);
+    EXPECT_EQ(after.team, user);
+    EXPECT_EQ(after.length, offeredLength);
+    EXPECT_EQ(after.yearsLeft, offeredLength);
+    EXPECT_EQ(after.scoutGrade, 0) << "his own team knows its signed rookie";
+    EXPECT_TRUE(recordState == -1 || recordState == 0) << "the talk's record is settled: " << recordState;
 }
 
 }  // namespace

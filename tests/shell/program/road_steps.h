@@ -53,6 +53,9 @@ constexpr uint8_t kNextTaskKey = 0x1B;  // ]
 constexpr uint8_t kMonthKey = 0x23;     // H
 constexpr uint64_t kHold = 20;
 constexpr uint64_t kPause = 30;
+/// A key of a long walk down a list is held and let go this briskly.
+constexpr uint64_t kBriskHold = 3;
+constexpr uint64_t kBriskPause = 3;
 constexpr int32_t kScreenLevel = 2;
 constexpr int32_t kPopupLevel = 4;
 constexpr int32_t kQuickAccessScreen = 41;
@@ -214,6 +217,8 @@ struct Hand {
     std::vector<Step> steps;
     size_t next = 0;
     bool again = false;
+    /// Set by a step whose keys walk a long list: each of them is pressed and let go within a few ticks.
+    bool brisk = false;
     Keys keys;
     /// Ticks between letting one key go and pressing the next.
     uint64_t pause = kPause;
@@ -237,10 +242,11 @@ struct Hand {
         if (!hung && (now - start > mostTime || now - lastStep > mostWait))
             GiveUp();
         PressThroughTitle(titleTicks);
-        const uint64_t phase = at++ % (kHold + pause);
+        const uint64_t hold = brisk ? kBriskHold : kHold;
+        const uint64_t phase = at++ % (hold + (brisk ? kBriskPause : pause));
         if (!keys.empty()) {
-            platform::SetInjectedKey(keys.front(), phase < kHold);
-            if (phase == kHold)
+            platform::SetInjectedKey(keys.front(), phase < hold);
+            if (phase == hold)
                 keys.erase(keys.begin());
             return;
         }
@@ -249,6 +255,7 @@ struct Hand {
         if (aside) {
             if (std::optional<Keys> answer = aside()) {
                 keys = std::move(*answer);
+                brisk = false;
                 return;
             }
         }
@@ -257,7 +264,10 @@ struct Hand {
                 std::fprintf(stderr, "road: %s\n", steps[next].what);
             lastStep = now;
             again = false;
+            brisk = false;
             keys = steps[next].act();
+            if (!keys.empty())
+                at = 0;  // the keys start on a cycle of their own cadence
             if (!again)
                 ++next;
         }

@@ -52,6 +52,11 @@ bool FranScoutingListed(PlayerId player)
     return DbExists("select * from PTBS where PGID = ?"_q, player);
 }
 
+bool FranScoutingListHolds()
+{
+    return DbExists("select * from PTBS"_q);
+}
+
 bool FranScoutingAdd(PlayerId player)
 {
     if (FranScoutingListed(player))

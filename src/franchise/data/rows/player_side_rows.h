@@ -23,6 +23,8 @@ private:
 
 /// The players listed for scouting.
 [[nodiscard]] bool FranScoutingListed(PlayerId player);
+/// Whether anybody is listed: the scouts' draft reports are written on the listed prospects.
+[[nodiscard]] bool FranScoutingListHolds();
 /// False, with nothing changed, for a player who is listed already.
 [[nodiscard]] bool FranScoutingAdd(PlayerId player);
 DbResult FranScoutingRemove(PlayerId player);

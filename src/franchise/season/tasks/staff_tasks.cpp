@@ -303,7 +303,37 @@ private:
             int32_t listed = 0;
             DB_TRY(DbExec("select count(*) into ? from PTBS"_q, &listed));
             SetGoal(listed);
+        } else if (CalEventInWindow(Milestone::CombineEnd, kSlotsPerWeek, CalNow())) {
+            DB_TRY(ScoutListed());
         }
+        return DbResult::Ok;
+    }
+
+    /// The scout's two judgements of players, as his row keeps them.
+    DbResult ReadJudgements(int32_t& first, int32_t& second) const
+    {
+        return DbExec("select CHPE into ?, CPES into ? from SKVR where CCID = ?"_q, &first, &second, scout_);
+    }
+
+    /// In the week that the combine ends, the scout reports on everybody on the scouting list.
+    DbResult ScoutListed()
+    {
+        if (scout_ == kNoSkivor)
+            return DbResult::Ok;
+        int32_t judgement = 0;
+        int32_t secondJudgement = 0;
+        DB_TRY(ReadJudgements(judgement, secondJudgement));
+        std::vector<PlayerId> listed;
+        PlayerId player = kNoPlayer;
+        {
+            DbScan rows("select PGID into ? from PTBS"_q, &player);
+            while (rows.Next())
+                listed.push_back(player);
+            DB_TRY(AllowNoRow(rows.Result()));
+        }
+        PlayRow ratings;
+        for (const PlayerId prospect : listed)
+            DB_TRY(ratings.ReduceScoutingGradeMean(prospect, judgement, secondJudgement, ScoutingStep::Whole));
         return DbResult::Ok;
     }
 
@@ -352,8 +382,7 @@ private:
         }
         int32_t judgement = 0;
         int32_t secondJudgement = 0;
-        DB_TRY(
-            DbExec("select CHPE into ?, CPES into ? from SKVR where CCID = ?"_q, &judgement, &secondJudgement, scout_));
+        DB_TRY(ReadJudgements(judgement, secondJudgement));
         PlayRow rows;
         for (const PlayerId found : scouted) {
             if (markForCombine)

@@ -201,10 +201,10 @@ DbResult RookieOfferScore(PlayerId player, const RookieTerms& offer, int32_t bas
     score = 0;
     RookieTerms demand;
     DB_TRY(RookieContractDemand(player, offer.bonus, offer.years, true, demand));
-    // A demand of nothing is met by any offer.
+    // A demand of nothing is met by any offer: a rookie who asks no bonus scores the bonus as met, or his own asking
+    // terms would score him half of what he wants.
     int32_t points = demand.salary > 0 ? offer.salary * kPercent / demand.salary : kPercent;
-    if (demand.bonus > 0)
-        points += offer.bonus * kPercent / demand.bonus;
+    points += demand.bonus > 0 ? offer.bonus * kPercent / demand.bonus : kPercent;
     score = std::clamp(base + points / 2, lowest, highest);
     return DbResult::Ok;
 }
