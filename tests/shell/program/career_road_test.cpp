@@ -1,0 +1,155 @@
+// A new user's road from the main menu to his first game in the real program, with nothing but keys: he starts a
+// new career, makes his head skivor, answers the phone, reads the welcome mail, accepts the first offer in the
+// in-tray, and comes into the office proper; there he hears out the owner and the staff, reads a mail, runs the
+// season ahead from the calendar, reads the simulation's log, and sees his first game simulated and the office come
+// back. Each step reads what the screens show; the database is checked as the program runs.
+
+#include "first_day_hand.h"
+#include "franchise/data/people_queries.h"
+#include "franchise/office/job_offers.h"
+#include "office/career_start.h"
+#include "program_home.h"
+#include "season_hand.h"
+#include "shell/app/entry.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+using namespace season_road;
+
+/// A new career's first day and then its first weeks take a hand's pace twice over.
+constexpr auto kMostCareerTime = std::chrono::seconds(420);
+
+class CareerRoad : public ProgramHome {};
+
+/// The user skivor's row: his team and the terms of his contract.
+struct SkivorRow {
+    franchise::TeamId team = franchise::kNoTeam;
+    int32_t salary = 0;
+    int32_t length = 0;
+};
+
+SkivorRow ReadSkivorRow()
+{
+    SkivorRow row;
+    EXPECT_EQ(franchise::DbExec("select TGID into ?, CSAL into ?, CCLN into ? from SKVR where CCID = ?"_q, &row.team,
+                                &row.salary, &row.length, franchise::FranUserSkivorId()),
+              franchise::DbResult::Ok);
+    return row;
+}
+
+bool Saw(const std::vector<std::string>& seen, std::string_view what)
+{
+    return std::ranges::any_of(seen, [&](const std::string& step) { return step.find(what) != std::string::npos; });
+}
+
+/// Where a step is in what the hand saw; the end when he never saw it.
+size_t WhenSeen(const std::vector<std::string>& seen, std::string_view what)
+{
+    const auto found =
+        std::ranges::find_if(seen, [&](const std::string& step) { return step.find(what) != std::string::npos; });
+    return static_cast<size_t>(found - seen.begin());
+}
+
+std::string Listed(const std::vector<std::string>& steps)
+{
+    std::string text;
+    for (const std::string& step : steps)
+        text += "\n  " + step;
+    return text;
+}
+
+TEST_F(CareerRoad, ANewCareerGoesThroughItsFirstDayIntoTheOfficeAndTheCalendarRunsItToItsFirstGamesResult)
+{
+    using franchise::TaskType;
+    FirstDayHand firstDay;
+    SeasonHand hand;
+    hand.menuEntry = shell::MainMenuChoice::NewCareer;
+    hand.mostTime = kMostCareerTime;
+    RunToFirstGame run;
+    run.Bind(hand);
+    std::optional<franchise::JobOfferTeam> offer;
+    std::optional<SkivorRow> signedRow;
+    std::optional<SkivorRow> rowAtTheGame;
+    const auto gamePlayed = hand.stopAfter;
+    hand.stopAfter = [&](const SeasonHand& seen) {
+        if (!gamePlayed(seen))
+            return false;
+        rowAtTheGame = ReadSkivorRow();
+        return true;
+    };
+    // Until the office proper is up, the first day's hand has the keys; then the season's.
+    const auto tick = [&] {
+        const bool inOffice = shell::IsGroupActive(shell::Group::OffField);
+        if (!inOffice || signedRow) {
+            hand.Tick();
+            return;
+        }
+        if (!offer && franchise::JobOfferCount() > 0)
+            offer = *franchise::JobOfferAt(0);
+        if (shell::GetGroupState(shell::Group::OffField) != shell::State::OfEnvironment) {
+            firstDay.Tick();
+            return;
+        }
+        // A key the day was pressing when it ended is let go.
+        if (!firstDay.keys.empty())
+            platform::SetInjectedKey(firstDay.keys.front(), false);
+        firstDay.keys.clear();
+        signedRow = ReadSkivorRow();
+    };
+    const int code = shell::RunProgram({.commandLine = "nopicture", .noPicture = true, .afterTick = tick});
+    ASSERT_EQ(code, shell::kExitNormal) << shell::FatalMessage().value_or("");
+    const std::string firstDayRoad = Listed(firstDay.seen);
+    const std::string officeRoad = Listed(hand.trace);
+    ASSERT_FALSE(hand.hung) << "the road stopped; the first day went:" << firstDayRoad
+                            << "\nthe office went:" << officeRoad;
+
+    // The first day: the creation's pages from the profile on, the creation accepted, the phone call, the welcome
+    // mail and the offer accepted, in that order, and the day over.
+    EXPECT_TRUE(Saw(firstDay.seen, "PROFILE")) << firstDayRoad;
+    EXPECT_EQ(firstDay.naming, FirstDayHand::Naming::Done) << firstDayRoad;
+    EXPECT_EQ(firstDay.mailSubject, "WELCOME TO THE LEAGUE") << firstDayRoad;
+    EXPECT_LT(WhenSeen(firstDay.seen, "PROFILE"), WhenSeen(firstDay.seen, "popup ACCEPT SKIVOR")) << firstDayRoad;
+    EXPECT_LT(WhenSeen(firstDay.seen, "popup ACCEPT SKIVOR"), WhenSeen(firstDay.seen, "mail WELCOME")) << firstDayRoad;
+    EXPECT_LT(WhenSeen(firstDay.seen, "mail WELCOME"), WhenSeen(firstDay.seen, "popup JOB OFFER")) << firstDayRoad;
+    ASSERT_FALSE(firstDay.steps.empty());
+    EXPECT_TRUE(std::ranges::is_sorted(firstDay.steps)) << "the day's steps come in their order";
+    EXPECT_EQ(firstDay.steps.back(), office::kIntroFinished);
+    // He is signed by the team of the offer he accepted, on its terms, and still is at his first game.
+    ASSERT_TRUE(offer);
+    ASSERT_TRUE(signedRow);
+    EXPECT_EQ(signedRow->team, offer->team);
+    EXPECT_EQ(signedRow->salary, static_cast<int32_t>(std::lround(offer->amount * 100)));
+    EXPECT_EQ(signedRow->length, offer->length);
+    ASSERT_TRUE(rowAtTheGame) << "the road ended before the game (" << run.failedStep
+                              << "); the office went:" << officeRoad;
+    EXPECT_EQ(rowAtTheGame->team, offer->team);
+    EXPECT_EQ(run.team, offer->team) << "the first game is his new team's";
+
+    // The office: the owner's meeting at his desk, then the weekly staff meeting in the meeting room, each ended on
+    // the office's question.
+    const auto talkAt = [&](TaskType task) { return std::ranges::find(hand.talks, task, &SeasonHand::Talk::task); };
+    ASSERT_NE(talkAt(TaskType::StartOfYearMeeting), hand.talks.end()) << officeRoad;
+    EXPECT_EQ(talkAt(TaskType::StartOfYearMeeting)->room, office::RoomIndex::Office);
+    EXPECT_FALSE(talkAt(TaskType::StartOfYearMeeting)->line.empty());
+    EXPECT_NE(std::ranges::find(hand.askedDone, TaskType::StartOfYearMeeting), hand.askedDone.end()) << officeRoad;
+    EXPECT_NE(std::ranges::find(hand.askedDone, TaskType::WeeklyStaffMeeting), hand.askedDone.end()) << officeRoad;
+    // The mail, the calendar and the run: the month shows the game's day, the week offers to simulate to it, the
+    // log shows the run and then the game, and the office comes back with the game played.
+    EXPECT_LT(WhenSeen(hand.trace, "mail: "), WhenSeen(hand.trace, "month calendar")) << officeRoad;
+    EXPECT_LT(WhenSeen(hand.trace, "month calendar"), WhenSeen(hand.trace, "simulation: SIMULATING")) << officeRoad;
+    EXPECT_TRUE(Saw(hand.trace, "simulation: SIMULATION COMPLETE")) << officeRoad;
+    run.ExpectTheGamesResult(hand);
+    EXPECT_TRUE(hand.done) << "the office came back after the game";
+}
+
+}  // namespace
