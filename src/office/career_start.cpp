@@ -222,7 +222,7 @@ void StepSign()
         terms.salary = static_cast<int32_t>(std::lround(offer->amount * kSalaryScale));
         terms.length = offer->length;
     }
-    const franchise::DbResult signed_ = franchise::SkivorSign(terms);
+    const franchise::DbResult signed_ = franchise::UserTakesTeam(terms.skivor, terms.team, terms.salary, terms.length);
     Keep(signed_);
     if (signed_ != franchise::DbResult::Ok)
         return;  // the first day stays at the signing
@@ -240,6 +240,9 @@ void StepClearOffers()
         OfficeTodo()->ClearTree(kComputerTree);
         OfficeTodo()->ClearTree(kReportsTree);
     }
+    // The letters are answered: the HUD no longer asks for them, and its counts show the trees emptied.
+    Call(cs.intro.hudTaskLine, std::string_view{});
+    Call(cs.intro.hudIcons, kIconsComputerAndReports);
     Next();
 }
 
@@ -252,7 +255,7 @@ void StepWhenIdle(void (*then)())
     Next();
 }
 
-// The skivor that a new franchise gives the user, and the terms on which a resumed one hires its coordinator.
+// The skivor that a new franchise gives the user, and the terms on which a resumed one hires its coordinator as his.
 constexpr franchise::SkivorId kStarterSkivor = 17;
 constexpr int32_t kStarterSalary = 666;
 constexpr int32_t kStarterLength = 5;
@@ -348,7 +351,8 @@ franchise::DbResult SkivorCreationStartingTeam()
     if (FranGetOpenMode() != FranOpenMode::New) {
         if (team == kNoTeam)
             return DbResult::NoRow;
-        return SkivorSign({chosen.first, team, static_cast<StaffPost>(chosen.second), kStarterSalary, kStarterLength});
+        // The coordinator is hired as the user's skivor, at the head of the team his first offers start from.
+        return UserTakesTeam(chosen.first, team, kStarterSalary, kStarterLength);
     }
     DB_TRY(DbExec("update SKVR set CFUC = ?, CFRP = ?, CFFA = ?, CFDA = ?, CFDP = ?, CFFR = ?, CFRR = ?, CFEX = ?, "
                   "CFCO = ? where CCID = ?"_q,

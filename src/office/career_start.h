@@ -53,7 +53,8 @@ void OfficeIntroduction();
 void OfficeIntroRequestAdvance();
 void OfficeIntroReset();
 /// Chooses the career's first skivor: a random out-of-work coordinator and a random league team. In a resumed
-/// franchise the coordinator is hired by that team; in a new one the starter skivor becomes the user's.
+/// franchise the coordinator becomes the user's skivor, hired as that team's head; in a new one the starter skivor
+/// becomes the user's.
 [[nodiscard]] franchise::DbResult SkivorCreationStartingTeam();
 /// The league team that the last SkivorCreationStartingTeam drew; the first day's offers start with it.
 [[nodiscard]] franchise::TeamId SkivorCreationTeam();

@@ -1,6 +1,6 @@
 // The career's first skivor on the starter league: a new franchise hands the user its starter skivor, a resumed one
-// hires a coordinator, and the first day's signing puts the user's skivor on the team whose offer he took, on that
-// offer's terms.
+// hires a coordinator as his, and the first day's signing puts the user's skivor on the team whose offer he took, on
+// that offer's terms.
 #include "office/career_start.h"
 
 #include "office/hotspot_handlers.h"
@@ -101,13 +101,36 @@ TEST_F(CareerSigning, ANewFranchiseGivesTheUserTheStarterSkivorAndTheSigningPlac
     EXPECT_EQ(SkivorValue("CCLN", user), offer->length);
 }
 
-TEST_F(CareerSigning, AResumedFranchiseHiresAnOutOfWorkCoordinator)
+// The ready franchise that a new career runs in: an out-of-work coordinator becomes the user's skivor at the head of
+// the drawn team, and the team's own head makes way; the first day's signing then moves him to the offering team.
+TEST_F(CareerSigning, AResumedFranchiseHiresAnOutOfWorkCoordinatorAsTheUsersSkivor)
 {
     franchise::FranSetOpenMode(franchise::FranOpenMode::Resume);
     const int32_t before = StartingTermsHires();
     ASSERT_EQ(SkivorCreationStartingTeam(), DbResult::Ok);
     EXPECT_EQ(StartingTermsHires(), before + 1) << "one coordinator signed for 666 over five seasons";
-    EXPECT_FALSE(franchise::FranHasUserSkivor()) << "no skivor is handed to the user";
+    ASSERT_TRUE(franchise::FranHasUserSkivor());
+    const franchise::SkivorId user = franchise::FranUserSkivorId();
+    const franchise::TeamId drawn = SkivorCreationTeam();
+    EXPECT_EQ(SkivorValue("TGID", user), drawn);
+    EXPECT_EQ(SkivorValue("COPS", user), 0) << "as the head skivor";
+    EXPECT_EQ(SkivorValue("CSAL", user), 666);
+    EXPECT_EQ(tdb::DbCount("select * from SKVR where TGID = ? and COPS = 0"_q, drawn), 1) << "one head for the team";
+
+    ASSERT_EQ(franchise::JobOffersIntroduction(drawn), DbResult::Ok);
+    const franchise::JobOfferTeam* offer = franchise::JobOfferAt(1);
+    ASSERT_NE(offer, nullptr);
+    ASSERT_NE(offer->team, drawn);
+    OfficeSetIntroStep(14);
+    chosenTeam = offer->team;
+    OfficeIntroduction();
+    ASSERT_EQ(OfficeIntroFailure(), DbResult::Ok);
+    EXPECT_EQ(franchise::FranUserSkivorId(), user) << "still the user's skivor";
+    EXPECT_EQ(SkivorValue("TGID", user), offer->team);
+    EXPECT_EQ(SkivorValue("CSAL", user), static_cast<int32_t>(std::lround(offer->amount * 100)));
+    EXPECT_EQ(SkivorValue("CCLN", user), offer->length);
+    EXPECT_EQ(tdb::DbCount("select * from SKVR where TGID = ? and COPS = 0"_q, offer->team), 1)
+        << "the offering team's head made way for him";
 }
 
 }  // namespace

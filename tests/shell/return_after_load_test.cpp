@@ -1,5 +1,5 @@
-// The way back to the career from the menus: a career that skivor creation has just opened stays open and untouched,
-// while with no career open the menus' franchise comes back from its template.
+// The way back to the career from the menus: a career that is open stays open and untouched, while the menus'
+// franchise, or none, gives way to a fresh one from its template.
 #include "shell/app/glue_services.h"
 
 #include "franchise/data/databases/databases.h"
@@ -102,6 +102,41 @@ TEST_F(UserSkivorAfterLoad, ACoordinatorAnswerReadsTheUsersSkivorAfreshAndAnothe
         EXPECT_EQ(shell::ReturnAfterLoad(), c.returned) << c.answer;
         EXPECT_EQ(franchise::FranUserSkivorId(), c.readAfresh ? skivors[1] : skivors[0]) << c.answer;
     }
+}
+
+// The menus' franchise, which has no user's skivor, gives way to a fresh copy of its template for the career that
+// begins; once the career has its skivor, the same franchise is the career and stays as it is.
+TEST_F(ReturnAfterLoad, TheMenusFranchiseIsOpenedAfreshAndACareerInItIsKept)
+{
+    ASSERT_EQ(franchise::LeagDbAttach(core::MemHeapId::Db), DbResult::Ok);
+    ASSERT_EQ(match::FrontEndDbOpen(match::FrontEndDbMode::Resume), DbResult::Ok);
+    ASSERT_FALSE(franchise::FranHasUserSkivor()) << "the template has no user's skivor";
+    int32_t team = -1;
+    std::string templateName;
+    ASSERT_EQ(tdb::DbExec("select TGID into ?, TLNA into ? from TEAM"_q, &team, &templateName), DbResult::Ok);
+    const auto teamName = [&] {
+        std::string name;
+        EXPECT_EQ(tdb::DbExec("select TLNA into ? from TEAM where TGID = ?"_q, &name, team), DbResult::Ok);
+        return name;
+    };
+    ASSERT_EQ(tdb::DbExec("update TEAM set TLNA = ? where TGID = ?"_q, std::string("Menutouched"), team), DbResult::Ok);
+
+    shell::LoadAnswerSet(3);
+    (void)shell::ReturnAfterLoad();
+    EXPECT_TRUE(match::FrontEndDbIsOpen());
+    EXPECT_EQ(franchise::FranGetOpenMode(), franchise::FranOpenMode::Resume);
+    EXPECT_EQ(teamName(), templateName) << "opened afresh from the template";
+
+    franchise::SkivorId user = -1;
+    ASSERT_EQ(tdb::DbExec("select CCID into ? from SKVR"_q, &user), DbResult::Ok);
+    ASSERT_EQ(tdb::DbExec("update SKVR set CFUC = ? where CCID = ?"_q, 1, user), DbResult::Ok);
+    franchise::FranUserSkivorReset();
+    ASSERT_EQ(tdb::DbExec("update TEAM set TLNA = ? where TGID = ?"_q, std::string("Careerteam"), team), DbResult::Ok);
+    shell::LoadAnswerSet(3);
+    (void)shell::ReturnAfterLoad();
+    EXPECT_TRUE(match::FrontEndDbIsOpen());
+    EXPECT_EQ(franchise::FranUserSkivorId(), user);
+    EXPECT_EQ(teamName(), "Careerteam") << "the career's own rows are still there";
 }
 
 TEST_F(ReturnAfterLoad, WithNoCareerTheMenusFranchiseComesBack)

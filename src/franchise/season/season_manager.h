@@ -138,6 +138,9 @@ public:
     [[nodiscard]] bool NextRowRead() const { return at_.nextRowRead; }
     [[nodiscard]] const PeerTaskRow& CurrentPeerTaskRow() const { return peerTask_; }
     [[nodiscard]] bool IsTaskInProgress() const { return at_.taskInProgress; }
+    /// True once the running task has taken a step since it began: until then what it sets going on its first step
+    /// (a guide's welcome) has not started, and the office can't tell whether its work is done.
+    [[nodiscard]] bool TaskHasStepped() const { return taskStepped_; }
     /// True in the short tasks that lie between the others.
     [[nodiscard]] bool IsSpecialTask() const;
     /// True when a counted task has at most one step left.
@@ -261,6 +264,7 @@ private:
     bool tradeOpen_ = false;
     bool simScreenShown_ = false;
     bool saveRequested_ = false;
+    bool taskStepped_ = false;
     RowId passedInterruption_ = 0;  ///< the task that ContinueSim runs through
     int32_t settleFrames_ = 0;
     std::optional<ViewKind> viewBackup_;

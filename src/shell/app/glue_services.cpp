@@ -255,7 +255,9 @@ franchise::DbResult ResetUserSkivor(int32_t mode)
 
 int32_t ReturnAfterLoad()
 {
-    if (match::FrontEndDbIsOpen())
+    // The menus' franchise, which has no user's skivor, gives way to a fresh copy of its template for the career
+    // that begins; a career that is open has his skivor and lives only in memory, so it is kept as it stands.
+    if (match::FrontEndDbIsOpen() && !franchise::FranHasUserSkivor())
         Keep("the menus' franchise could not be closed", match::FrontEndDbClose());
     if (!tdb::DbIsOpen(franchise::kSettingsDb)) {
         Keep("the settings could not be attached", franchise::SettDbAttach());
@@ -264,8 +266,8 @@ int32_t ReturnAfterLoad()
     }
     if (!tdb::DbIsOpen(franchise::kUserDb))
         Keep("the user's profile could not be attached", franchise::UsrDbAttach());
-    // A career that is open, such as the one skivor creation has just begun, lives only in memory: opening the
-    // template over it would lose it, so the menus' franchise waits until the career is closed.
+    // With a career open, opening the template over it would lose it, so the menus' franchise waits until the
+    // career is closed.
     if (franchise::FranGetOpenMode() == franchise::FranOpenMode::Closed)
         Keep("the menus' franchise could not be opened", match::FrontEndDbOpen(match::FrontEndDbMode::Resume));
     ui::GetSaveLoadState().ClearLists();

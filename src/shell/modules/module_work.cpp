@@ -27,6 +27,7 @@
 #include "core/task_scheduler.h"
 #include "franchise/data/databases/databases.h"
 #include "franchise/data/databases/game_databases.h"
+#include "franchise/data/people_queries.h"
 #include "franchise/data/text/ui_text.h"
 #include "franchise/office/quick_sim/quick_sim.h"
 #include "franchise/records/reports/report_sink.h"
@@ -586,31 +587,23 @@ void StopDb()
 // from drawn afresh, and no offer chosen yet.
 void StartSkivorCreation()
 {
-    // A new career is a new franchise on the starter league: the first day signs its skivor into that franchise. The
-    // franchise that the menus read gives way to it.
-    if (match::FrontEndDbIsOpen())
-        if (const franchise::DbResult closed = match::FrontEndDbClose(); closed != franchise::DbResult::Ok)
-            Note("the menus' franchise",
-                 Joined({"did not close (code ", std::to_string(static_cast<int32_t>(closed)), ")"}));
-    if (franchise::FranGetOpenMode() == franchise::FranOpenMode::Closed) {
-        if (!tdb::DbIsOpen(franchise::kLeagueDb))
-            if (const franchise::DbResult league = franchise::LeagDbAttach(core::MemHeapId::Db);
-                league != franchise::DbResult::Ok)
-                Note("the starter league",
-                     Joined({"could not be attached (code ", std::to_string(static_cast<int32_t>(league)), ")"}));
-        franchise::FranOpenRecord record = franchise::FranOpenRecordInit();
-        record.modeType = franchise::GameModeType::Franchise;
-        record.templateFile = std::string(franchise::kTemplateFile);
-        // Its set-up phase fills the league's rosters and staffs; the career then begins with the preseason.
-        franchise::DbResult opened = franchise::FranOpen(record, franchise::FranOpenMode::New);
-        while (opened == franchise::DbResult::Ok && franchise::CurrentPhase() < franchise::Phase::Preseason)
-            opened = franchise::PhaseAdvance();
-        if (opened != franchise::DbResult::Ok)
-            Note("the new franchise",
+    // A new career runs in the ready franchise of the starter league, which stands at the turn of a year, where a
+    // franchise year's calendar begins: the menus' franchise, opened afresh from its template as the creation's
+    // office came up.
+    if (franchise::FranGetOpenMode() == franchise::FranOpenMode::Closed)
+        if (const franchise::DbResult opened = match::FrontEndDbOpen(match::FrontEndDbMode::Resume);
+            opened != franchise::DbResult::Ok)
+            Note("the new career's franchise",
                  Joined({"could not be opened (code ", std::to_string(static_cast<int32_t>(opened)), ")"}));
-    }
     office::OfficeIntroReset();
     ChosenJobOfferClear();
+    // A career that has its skivor already (a change of clothes) keeps him and its options.
+    if (franchise::FranHasUserSkivor())
+        return;
+    if (const franchise::DbResult options = franchise::FranDefaultOptions(franchise::GameModeType::Franchise);
+        options != franchise::DbResult::Ok)
+        Note("the new career's options",
+             Joined({"could not be written (code ", std::to_string(static_cast<int32_t>(options)), ")"}));
     if (const franchise::DbResult drawn = office::SkivorCreationStartingTeam(); drawn != franchise::DbResult::Ok)
         Note("skivor creation",
              Joined({"could not draw the starting skivor (code ", std::to_string(static_cast<int32_t>(drawn)), ")"}));

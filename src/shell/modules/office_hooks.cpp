@@ -245,13 +245,25 @@ void OfficeComesUp()
     (void)OfficeEnvSwitch(static_cast<int>(office::kEnvOffice));
 }
 
-/// The first day's task line: a text id, or a text as it stands when no text has that id.
+/// The first day's task line: a text id, or a text as it stands when no text has that id; none clears the line.
 void IntroTaskLine(std::string_view text)
 {
     const ui::OfficeHud* hud = ui::CurrentOfficeHud();
     if (hud == nullptr)
         return;
+    if (text.empty()) {
+        const std::array<const char*, 1> nothing{""};
+        (void)hud->Call("UpdateTaskDetails", nothing);
+        return;
+    }
     hud->UpdateTaskDetails(franchise::LookupUiText(text), std::nullopt);
+}
+
+/// Skivor creation ends: what its objects were showing or about to show goes with them, so that the office that
+/// comes up shows its own first view (a guide's talk, a meeting) on its screen.
+void CreationEnds()
+{
+    ui::OfficeViewsClear();
 }
 
 /// The HUD's counts for the icons of the mask, bit n standing for icon n.
@@ -397,6 +409,7 @@ void BindOfficeHooks()
     intro.chosenTeam = ChosenTeam;
     intro.showText = ShowSignedText;
     intro.officeManagerUp = OfficeComesUp;
+    intro.creationEnd = CreationEnds;
     office::OfficeSetIntroServices(intro);
 
     office::CorridorHooks corridor;

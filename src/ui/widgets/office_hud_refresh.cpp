@@ -122,8 +122,10 @@ void AskEndOfTask()
     const ScreenLevelManager* levels = GetScreenLevelManager();
     if (refresh.promptShown || levels == nullptr || !season.IsActive() || season.IsSimming() || Creating())
         return;
-    // Between two tasks the counts are those of neither: the question waits until the next one has begun.
-    if (!season.IsTaskInProgress() || season.GetRunState() != franchise::RunState::TaskRunning)
+    // Between two tasks the counts are those of neither: the question waits until the next one has begun and taken
+    // its first step.
+    if (!season.IsTaskInProgress() || season.GetRunState() != franchise::RunState::TaskRunning ||
+        !season.TaskHasStepped())
         return;
     if (!OfficeIdle() || !TaskDone())
         return;

@@ -1,8 +1,8 @@
 // A new user's road from the main menu to his first game in the real program, with nothing but keys: he starts a
 // new career, makes his head skivor, answers the phone, reads the welcome mail, accepts the first offer in the
-// in-tray, and comes into the office proper; there he hears out the owner and the staff, reads a mail, runs the
-// season ahead from the calendar, reads the simulation's log, and sees his first game simulated and the office come
-// back. Each step reads what the screens show; the database is checked as the program runs.
+// in-tray, and comes into the office proper; there he is shown round, hears out the owner and the staff, reads a mail,
+// runs the season ahead from the calendar, reads the simulation's log, and sees his first game simulated and the office
+// come back. Each step reads what the screens show; the database is checked as the program runs.
 
 #include "first_day_hand.h"
 #include "franchise/data/people_queries.h"
@@ -124,6 +124,19 @@ TEST_F(CareerRoad, ANewCareerGoesThroughItsFirstDayIntoTheOfficeAndTheCalendarRu
     ASSERT_FALSE(firstDay.steps.empty());
     EXPECT_TRUE(std::ranges::is_sorted(firstDay.steps)) << "the day's steps come in their order";
     EXPECT_EQ(firstDay.steps.back(), office::kIntroFinished);
+    // The HUD asks for the letters while they wait in the in-tray; once he has signed, the HUD under the next popup
+    // no longer does, and the in-tray is empty.
+    const auto hudAt = [&](std::string_view title) {
+        return std::ranges::find(firstDay.hudAtPopup, std::string(title), &std::pair<std::string, std::string>::first);
+    };
+    const auto offerHud = hudAt("JOB OFFER");
+    const auto signedHud = hudAt("YOUR HEAD SKIVOR");
+    ASSERT_NE(offerHud, firstDay.hudAtPopup.end()) << firstDayRoad;
+    ASSERT_NE(signedHud, firstDay.hudAtPopup.end()) << firstDayRoad;
+    EXPECT_NE(offerHud->second.find("READ OFFER LETTERS"), std::string::npos) << offerHud->second;
+    EXPECT_NE(offerHud->second.find("IN-TRAY 5"), std::string::npos) << offerHud->second;
+    EXPECT_EQ(signedHud->second.find("READ OFFER LETTERS"), std::string::npos) << signedHud->second;
+    EXPECT_NE(signedHud->second.find("IN-TRAY 0"), std::string::npos) << signedHud->second;
     // He is signed by the team of the offer he accepted, on its terms, and still is at his first game.
     ASSERT_TRUE(offer);
     ASSERT_TRUE(signedRow);
@@ -133,11 +146,20 @@ TEST_F(CareerRoad, ANewCareerGoesThroughItsFirstDayIntoTheOfficeAndTheCalendarRu
     ASSERT_TRUE(rowAtTheGame) << "the road ended before the game (" << run.failedStep
                               << "); the office went:" << officeRoad;
     EXPECT_EQ(rowAtTheGame->team, offer->team);
+    EXPECT_EQ(rowAtTheGame->salary, signedRow->salary) << "on the terms he signed";
+    EXPECT_EQ(rowAtTheGame->length, signedRow->length);
     EXPECT_EQ(run.team, offer->team) << "the first game is his new team's";
 
-    // The office: the owner's meeting at his desk, then the weekly staff meeting in the meeting room, each ended on
-    // the office's question.
+    // The office: the first year's orientation, whose guide welcomes him at his desk before the office asks about
+    // anything, then the owner's meeting at his desk, then the weekly staff meeting in the meeting room, each ended
+    // on the office's question.
     const auto talkAt = [&](TaskType task) { return std::ranges::find(hand.talks, task, &SeasonHand::Talk::task); };
+    ASSERT_NE(talkAt(TaskType::Orientation), hand.talks.end()) << officeRoad;
+    EXPECT_EQ(talkAt(TaskType::Orientation)->room, office::RoomIndex::Office);
+    EXPECT_NE(talkAt(TaskType::Orientation)->line.find("WELCOME TO YOUR OFFICE"), std::string::npos) << officeRoad;
+    EXPECT_LT(WhenSeen(hand.trace, "talk " + talkAt(TaskType::Orientation)->speaker), WhenSeen(hand.trace, "popup "))
+        << "the guide speaks before the office's first question" << officeRoad;
+    EXPECT_LT(talkAt(TaskType::Orientation), talkAt(TaskType::StartOfYearMeeting)) << officeRoad;
     ASSERT_NE(talkAt(TaskType::StartOfYearMeeting), hand.talks.end()) << officeRoad;
     EXPECT_EQ(talkAt(TaskType::StartOfYearMeeting)->room, office::RoomIndex::Office);
     EXPECT_FALSE(talkAt(TaskType::StartOfYearMeeting)->line.empty());

@@ -38,6 +38,8 @@ struct FirstDayHand : road::Hand {
     /// What the screens showed him, in order, each once as it came up: the creation's pages, the popups' titles
     /// with their first button, and the mail.
     std::vector<std::string> seen;
+    /// The office HUD's task line and counts as each popup came up, by the popup's title.
+    std::vector<std::pair<std::string, std::string>> hudAtPopup;
 
     /// Whether a script variable is there: a missing one reads as "undefined".
     static bool Present(const std::string& text) { return !text.empty() && text != "undefined"; }
@@ -94,8 +96,13 @@ struct FirstDayHand : road::Hand {
         }
         if (ui::GenPopBusy()) {
             const std::string buttons = road::MovieText("_root.OVERLAY_4.button0.label");
-            if (Present(buttons))
-                Note("popup " + road::MovieText("_root.OVERLAY_4.popupTitle") + " [" + buttons + "]");
+            if (Present(buttons)) {
+                const std::string title = road::MovieText("_root.OVERLAY_4.popupTitle");
+                if (seen.empty() || seen.back() != "popup " + title + " [" + buttons + "]")
+                    hudAtPopup.emplace_back(title, road::MovieText("_root.OVERLAY_3.taskText") + " | " +
+                                                       road::MovieText("_root.OVERLAY_3.countText"));
+                Note("popup " + title + " [" + buttons + "]");
+            }
             if (buttons == "NO")
                 keys = {road::kRightKey, road::kEnterKey};
             else if (Present(buttons))

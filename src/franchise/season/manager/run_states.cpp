@@ -35,9 +35,12 @@ DbResult SeasonManager::RunCurrentState()
     };
 
     switch (at_.runState) {
-    case RunState::TaskRunning:
+    case RunState::TaskRunning: {
         Conversation().Step();
-        return CurrentTaskObject().Tick();
+        const DbResult stepped = CurrentTaskObject().Tick();
+        taskStepped_ = true;
+        return stepped;
+    }
     case RunState::SimPrepare:
         RefreshRows();
         if (!IsSimming())
@@ -220,6 +223,7 @@ DbResult SeasonManager::RunIdle()
         return DbResult::Ok;
     }
     at_.runState = RunState::TaskRunning;
+    taskStepped_ = false;
     DB_TRY(StartCurrentTask());
     Office().TodoRecount();
     return DbResult::Ok;

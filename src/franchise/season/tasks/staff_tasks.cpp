@@ -155,7 +155,10 @@ protected:
     DbResult OnTick() override
     {
         if (step_ == 0) {
-            SetStep(1);
+            // The guide's welcome waits for the office's screens to settle: a talk begun under another screen
+            // would come up without its words.
+            if (Screens().LevelsIdle())
+                SetStep(1);
             return DbResult::Ok;
         }
         for (const ScreenStep& rule : kOrientationScreenSteps) {
