@@ -101,9 +101,7 @@ TEST_F(CareerRoad, ANewCareerGoesThroughItsFirstDayIntoTheOfficeAndTheCalendarRu
             return;
         }
         // A key the day was pressing when it ended is let go.
-        if (!firstDay.keys.empty())
-            platform::SetInjectedKey(firstDay.keys.front(), false);
-        firstDay.keys.clear();
+        firstDay.LetGo();
         signedRow = ReadSkivorRow();
     };
     const int code = shell::RunProgram({.commandLine = "nopicture", .noPicture = true, .afterTick = tick});
@@ -121,9 +119,9 @@ TEST_F(CareerRoad, ANewCareerGoesThroughItsFirstDayIntoTheOfficeAndTheCalendarRu
     EXPECT_LT(WhenSeen(firstDay.seen, "PROFILE"), WhenSeen(firstDay.seen, "popup ACCEPT SKIVOR")) << firstDayRoad;
     EXPECT_LT(WhenSeen(firstDay.seen, "popup ACCEPT SKIVOR"), WhenSeen(firstDay.seen, "mail WELCOME")) << firstDayRoad;
     EXPECT_LT(WhenSeen(firstDay.seen, "mail WELCOME"), WhenSeen(firstDay.seen, "popup JOB OFFER")) << firstDayRoad;
-    ASSERT_FALSE(firstDay.steps.empty());
-    EXPECT_TRUE(std::ranges::is_sorted(firstDay.steps)) << "the day's steps come in their order";
-    EXPECT_EQ(firstDay.steps.back(), office::kIntroFinished);
+    ASSERT_FALSE(firstDay.introSteps.empty());
+    EXPECT_TRUE(std::ranges::is_sorted(firstDay.introSteps)) << "the day's steps come in their order";
+    EXPECT_EQ(firstDay.introSteps.back(), office::kIntroFinished);
     // The HUD asks for the letters while they wait in the in-tray; once he has signed, the HUD under the next popup
     // no longer does, and the in-tray is empty.
     const auto hudAt = [&](std::string_view title) {

@@ -12,6 +12,7 @@
 #include "franchise/data/text/ui_text.h"
 #include "franchise/office/job_offers.h"
 #include "franchise/office/mail/mail_inbox.h"
+#include "franchise/personnel/league/league_structure.h"
 #include "franchise/season/season_manager.h"
 #include "franchise/season/tasks/meeting_scene.h"
 #include "kiv/extension.h"
@@ -267,15 +268,18 @@ TEST_F(ProgramRun, ACareerLeftForTheMenusIsClosedAndTheNextOneOpensAfresh)
     constexpr std::string_view kMark = "MARKED";
     int32_t officeVisits = 0;
     std::string secondName;
+    franchise::TeamId marked = franchise::kNoTeam;
     player.inOffice = [&] {
         if (officeVisits++ == 0) {
-            // A mark in the first career, and back to the menus as the office's quit does.
-            EXPECT_EQ(tdb::DbExec("update TEAM set TSNA = ? where TGID = 0"_q, std::string(kMark)), tdb::DbResult::Ok);
+            // A mark in the first career's first team, and back to the menus as the office's quit does.
+            marked = franchise::LeagueTeams().front();
+            EXPECT_EQ(tdb::DbExec("update TEAM set TSNA = ? where TGID = ?"_q, std::string(kMark), marked),
+                      tdb::DbResult::Ok);
             EXPECT_TRUE(shell::SetGroupState(Group::Loading, State::LoadingOfToFe));
             EXPECT_TRUE(shell::SetGroupState(Group::OffField, State::OfExitToMainFeNormal));
             return;
         }
-        EXPECT_EQ(tdb::DbExec("select TSNA into ? from TEAM where TGID = 0"_q, &secondName), tdb::DbResult::Ok);
+        EXPECT_EQ(tdb::DbExec("select TSNA into ? from TEAM where TGID = ?"_q, &secondName, marked), tdb::DbResult::Ok);
         shell::RequestQuit();
     };
     ASSERT_EQ(Run(player), shell::kExitNormal) << shell::FatalMessage().value_or("");
@@ -283,7 +287,7 @@ TEST_F(ProgramRun, ACareerLeftForTheMenusIsClosedAndTheNextOneOpensAfresh)
     EXPECT_EQ(officeVisits, 2);
     EXPECT_EQ(player.menuVisits, 2);
     EXPECT_FALSE(secondName.empty());
-    EXPECT_NE(secondName, kMark) << "the second career is a new franchise";
+    EXPECT_NE(secondName, kMark) << "the second career is a fresh franchise";
     EXPECT_EQ(shell::HeapBlocksLeftAtShutdown(), 0u);
 }
 
@@ -331,24 +335,23 @@ TEST_F(ProgramRun, ANewUserGoesThroughHisFirstDayAndSignsTheFirstOffer)
     std::string seasonFailure;
     franchise::TaskType task{};
     uint32_t openObjects = 0;
-    // In the office the first task is the start-of-year meeting: the owner waits with his talk, so the bar does not
-    // ask whether the user is done with it while he has not heard him.
+    // In the office the first task is the first year's orientation: its guide welcomes the user at once, so the bar
+    // does not ask whether he is done with it before he has heard him.
     bool asked = false;
-    bool talkPending = false;
+    bool welcomed = false;
     // What the HUD counts while the welcome mail waits unread.
     std::string countsWithMailWaiting;
     player.everyOfficeTick = [&] {
         if (signedRow) {
             asked = asked || (ui::GenPopBusy() && MovieText("_root.OVERLAY_4.popupTitle") == "ARE YOU SURE?");
+            welcomed = welcomed || MovieText("_root.OVERLAY_2.lineText").starts_with("WELCOME TO YOUR OFFICE");
             if (++officeSteps < kOfficeSteps)
                 return;
             seasonActive = franchise::Season().IsActive();
             seasonFailure = franchise::Season().FailedStep();
             task = franchise::Season().GetTaskType();
             openObjects = franchise::GetInteractionMask();
-            const office::OfficeTodoTree* todo = office::OfficeTodo();
-            talkPending = todo != nullptr && todo->HasPending(0, static_cast<int32_t>(office::TodoRoot::Talk));
-            ExpectTheMeetingsPeople("the new career's first meeting");
+            ExpectTheMeetingsPeople("the new career's orientation");
             shell::RequestQuit();
             return;
         }
@@ -387,10 +390,10 @@ TEST_F(ProgramRun, ANewUserGoesThroughHisFirstDayAndSignsTheFirstOffer)
     EXPECT_EQ(signedRow->shortName.substr(0, 3), "R. ");
     EXPECT_TRUE(seasonActive);
     EXPECT_EQ(seasonFailure, "");
-    EXPECT_EQ(task, franchise::TaskType::StartOfYearMeeting);
+    EXPECT_EQ(task, franchise::TaskType::Orientation);
     EXPECT_NE(openObjects, 0u) << "the computer's programs open with the season's task";
-    EXPECT_TRUE(talkPending) << "the owner has his talk for the user";
-    EXPECT_FALSE(asked) << "the meeting is not over before it has begun";
+    EXPECT_TRUE(welcomed) << "the guide's welcome is on the talk's screen";
+    EXPECT_FALSE(asked) << "the orientation is not over before it has begun";
     EXPECT_FALSE(ui::OfficeTaskPromptShown());
     EXPECT_EQ(shell::HeapBlocksLeftAtShutdown(), 0u);
 }
@@ -413,9 +416,22 @@ TEST_F(ProgramRun, AfterTheFirstDayThePhoneOpensItsDirectoryAndEscapeHangsUp)
     bool hungUp = false;
     bool dayOver = false;
     const auto currentHotspot = [] { return office::GetCurrentOfficeEnv().CurrentHotspot(); };
+    // The first year begins with the orientation: its guide's welcome is answered, and the office's question
+    // whether the user is done with it is answered yes, so that the office is his own; a notice that comes up on the
+    // way is read.
+    hand.aside = [&]() -> std::optional<road::Keys> {
+        if (!dayOver || !ui::GenPopBusy() || road::MovieText("_root.OVERLAY_4.button0.label").empty())
+            return std::nullopt;
+        if (road::PopupTitle() == "ARE YOU SURE?")
+            return road::Keys{road::kRightKey, road::kEnterKey};
+        return road::Keys{road::kEnterKey};
+    };
     hand.Add({
+        {"the guide's welcome", [] { return road::Level2("lineText").starts_with("WELCOME TO YOUR OFFICE"); },
+         [] { return road::Keys{road::kEnterKey}; }},
         // From the computer, the phone is the last object to the right.
-        {"the phone", road::InOffice,
+        {"the phone",
+         [] { return road::InOffice() && franchise::CurrentTaskType() != franchise::TaskType::Orientation; },
          [&] {
              if (currentHotspot() != kPhoneHotspot) {
                  hand.again = true;
