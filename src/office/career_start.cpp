@@ -46,6 +46,7 @@ constexpr int32_t kScreenCreation = 58;
 constexpr int32_t kScreenOffers = 15;
 constexpr int32_t kScreenOfficeHud = 41;
 constexpr int32_t kHintOffers = 6;
+constexpr int32_t kHintCleared = 9;
 constexpr int32_t kHintAny = 0;
 constexpr int32_t kSalaryScale = 100;
 constexpr int32_t kTextLength = 16;
@@ -240,9 +241,12 @@ void StepClearOffers()
         OfficeTodo()->ClearTree(kComputerTree);
         OfficeTodo()->ClearTree(kReportsTree);
     }
-    // The letters are answered: the HUD no longer asks for them, and its counts show the trees emptied.
+    // The letters are answered: the HUD no longer asks for them, its counts show the trees emptied, and the in-tray,
+    // put out of use by the signing, is no longer offered on its help line.
     Call(cs.intro.hudTaskLine, std::string_view{});
     Call(cs.intro.hudIcons, kIconsComputerAndReports);
+    OfficeShowHotspotHint(GetCurrentOfficeEnv());
+    OfficeShowHint(kHintCleared, kHintAny, false);
     Next();
 }
 

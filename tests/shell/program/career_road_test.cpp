@@ -123,7 +123,7 @@ TEST_F(CareerRoad, ANewCareerGoesThroughItsFirstDayIntoTheOfficeAndTheCalendarRu
     EXPECT_TRUE(std::ranges::is_sorted(firstDay.introSteps)) << "the day's steps come in their order";
     EXPECT_EQ(firstDay.introSteps.back(), office::kIntroFinished);
     // The HUD asks for the letters while they wait in the in-tray; once he has signed, the HUD under the next popup
-    // no longer does, and the in-tray is empty.
+    // no longer does, on its task line or its help line, and the in-tray is empty.
     const auto hudAt = [&](std::string_view title) {
         return std::ranges::find(firstDay.hudAtPopup, std::string(title), &std::pair<std::string, std::string>::first);
     };

@@ -38,7 +38,7 @@ struct FirstDayHand : road::Hand {
     /// What the screens showed him, in order, each once as it came up: the creation's pages, the popups' titles
     /// with their first button, and the mail.
     std::vector<std::string> seen;
-    /// The office HUD's task line and counts as each popup came up, by the popup's title.
+    /// The office HUD's task line, counts and help line as each popup came up, by the popup's title.
     std::vector<std::pair<std::string, std::string>> hudAtPopup;
 
     /// Whether a script variable is there: a missing one reads as "undefined".
@@ -100,7 +100,8 @@ struct FirstDayHand : road::Hand {
                 const std::string title = road::MovieText("_root.OVERLAY_4.popupTitle");
                 if (seen.empty() || seen.back() != "popup " + title + " [" + buttons + "]")
                     hudAtPopup.emplace_back(title, road::MovieText("_root.OVERLAY_3.taskText") + " | " +
-                                                       road::MovieText("_root.OVERLAY_3.countText"));
+                                                       road::MovieText("_root.OVERLAY_3.countText") + " | " +
+                                                       road::MovieText("_root.OVERLAY_3.helpText"));
                 Note("popup " + title + " [" + buttons + "]");
             }
             if (buttons == "NO")
