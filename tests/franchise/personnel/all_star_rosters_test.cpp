@@ -2,6 +2,8 @@
 // kinds of kick, every copy a new player on the team of his conference, and the honour recorded once.
 #include "franchise/data/position_ids.h"
 #include "franchise/personnel/roster/all_star_rosters.h"
+#include "franchise/records/news/news_run.h"
+#include "franchise/records/news/story_candidates.h"
 #include "support/franchise/franchise_fixture.h"
 
 #include <gtest/gtest.h>
@@ -9,7 +11,14 @@
 namespace franchise {
 namespace {
 
-class AllStarRostersTest : public test::FranchiseTest {};
+class AllStarRostersTest : public test::FranchiseTest {
+protected:
+    void TearDown() override
+    {
+        StoryDefsFree();
+        test::FranchiseTest::TearDown();
+    }
+};
 
 TEST_F(AllStarRostersTest, SelectionsBecomeCopiesOnTheTeamOfTheirConference)
 {
@@ -17,6 +26,12 @@ TEST_F(AllStarRostersTest, SelectionsBecomeCopiesOnTheTeamOfTheirConference)
     ASSERT_GE(conference, 0);
     ASSERT_EQ(DbExec("delete from PPBS"_q), DbResult::Ok);
     ASSERT_EQ(DbExec("delete from AYPL"_q), DbResult::Ok);
+    ASSERT_EQ(DbExec("delete from stNL"_q), DbResult::Ok);
+    // The league writes news, in the week of the all-star game, from the starter's stories.
+    constexpr int32_t kAllStarWeek = 150;
+    ASSERT_EQ(DbExec("update MOPT set MOEN = 1"_q), DbResult::Ok);
+    ASSERT_EQ(DbExec("update SEAI set SEWT = ?"_q, kAllStarWeek), DbResult::Ok);
+    ASSERT_EQ(StoryDefsLoad(), DbResult::Ok);
     // Seven receivers of the conference are selected, best last; the league takes six.
     std::vector<PlayerId> receivers;
     PlayerId player = kNoPlayer;
@@ -49,6 +64,17 @@ TEST_F(AllStarRostersTest, SelectionsBecomeCopiesOnTheTeamOfTheirConference)
     for (const PlayerId receiver : receivers)
         EXPECT_LE(DbValueOr(kNoTeam, "select TGID from PLAY where PGID = ?"_q, receiver), 1008);
     EXPECT_EQ(DbCount("select * from AYPL where PAat = 14"_q), 7);
+    // Each selection's story tells of the player's own club, never of the squad, which has no city or name.
+    TeamId storyTeam = kNoTeam;
+    PlayerId storyPlayer = kNoPlayer;
+    int32_t stories = 0;
+    DbScan filed("select TGID into ?, stR1 into ? from stNL"_q, &storyTeam, &storyPlayer);
+    while (filed.Next()) {
+        ++stories;
+        EXPECT_EQ(storyTeam, DbValueOr(kNoTeam, "select TGID from PLAY where PGID = ?"_q, storyPlayer));
+    }
+    EXPECT_EQ(filed.Result(), DbResult::Ok);
+    EXPECT_GT(stories, 0);
 }
 
 }  // namespace

@@ -60,7 +60,9 @@ DbResult SelectionsCopy(std::array<AllStarTeam, 2>& teams, FourCc copies, int32_
             continue;
         Position position = Position::None;
         int32_t jersey = kNoJersey;
-        DB_TRY(DbExec("select PPOS into ?, PJEN into ? from PLAY where PGID = ?"_q, &position, &jersey, player));
+        TeamId club = kNoTeam;
+        DB_TRY(DbExec("select PPOS into ?, PJEN into ?, TGID into ? from PLAY where PGID = ?"_q, &position, &jersey,
+                      &club, player));
         const Position depth = slot < kReturnerSlot ? position : Position::KR;
         AllStarTeam* team = nullptr;
         for (AllStarTeam& candidate : teams)
@@ -83,8 +85,10 @@ DbResult SelectionsCopy(std::array<AllStarTeam, 2>& teams, FourCc copies, int32_
             if (!FranOpenedAsNew())
                 DB_TRY(DbExec("insert into AYPL set SEYR = ?, PGID = ?, PAat = ?, CGID = ?"_q, year, player,
                               kAllStarHonour, conference));
+            // The story tells of the player and his own club, whose head skivor it may be: the squad he joins has
+            // no city, no name of its own and no skivor.
             if (news)
-                DB_TRY(NewsStoryAllStar(team->team, player));
+                DB_TRY(NewsStoryAllStar(club, player));
         }
         if (slot == kReturnerSlot) {
             DB_TRY(DepthAdd(team->team, copy, Position::KR));
