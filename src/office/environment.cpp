@@ -5,6 +5,7 @@
 #include "office/help_hints.h"
 #include "office/hotspot_handlers.h"
 #include "office/hotspots.h"
+#include "office/meeting_cast.h"
 
 #include "office/room_dressing.h"
 
@@ -38,6 +39,8 @@ void EnterWith(OfficeEnvironment& room, StopList stops, int32_t firstStop, std::
         room.SetHotspots(OfficeHotspotTable(*hotspots), 0);
     if (seats)
         room.SetSeatTable(OfficeSeatTable(*seats));
+    if (hotspots)
+        OfficeCastReturnTo(room);
 }
 
 constexpr int32_t kOfficeFirstStop = 4;

@@ -27,6 +27,7 @@ struct CastState {
     std::array<Seat, kSceneSeats> seats{};
     franchise::MeetingHooks* bound = nullptr;
     std::optional<uint32_t> speaker;  ///< the figure of whoever spoke last
+    uint32_t room = 0;                ///< the identity of the room that the cast was seated in
 };
 CastState cast;
 /// Outlives the binding of the hooks: the people are made by their own module.
@@ -169,6 +170,7 @@ bool OfficePlaceCharacter(OfficeEnvironment& room, int32_t slot, const CastMembe
         return false;
     Seat& seat = cast.seats[static_cast<size_t>(slot)];
     Unseat(room, seat);
+    cast.room = room.Descriptor().identity;
     seat.member = member;
     seat.participant = row->value;
     seat.hotspot = row->hotspot;
@@ -227,6 +229,12 @@ void OfficeReseatCast(OfficeEnvironment& room)
         Unseat(room, seat);
         (void)OfficePlaceCharacter(room, slot, member);
     }
+}
+
+void OfficeCastReturnTo(OfficeEnvironment& room)
+{
+    if (room.Descriptor().identity == cast.room)
+        OfficeReseatCast(room);
 }
 
 void OfficeAnimateTalk(int32_t participant, TalkPose other, TalkPose own)

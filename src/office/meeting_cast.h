@@ -36,6 +36,10 @@ void OfficeFreeAllSlots(OfficeEnvironment& room);
 void OfficeDismissSpeaker(OfficeEnvironment& room);
 /// Seats every member again after the room was entered anew (the room's entry leaves only the head skivor shown).
 void OfficeReseatCast(OfficeEnvironment& room);
+/// The room is entered again after the user left it for another (the hall, the corridor): its objects are new, so
+/// the cast seated in it sits down again and those who wait to talk wait at their chairs. The cast of another room
+/// stays where it is.
+void OfficeCastReturnTo(OfficeEnvironment& room);
 
 /// A state of the office people's animation director and the option its actor request is made with.
 struct TalkPose {

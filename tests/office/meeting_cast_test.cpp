@@ -110,6 +110,26 @@ TEST_F(MeetingCast, TheStartOfYearMeetingSeatsTheOwnerWhoWaitsAtTheChairUntilItE
     EXPECT_FALSE(OfficeSlotMember(1).has_value());
 }
 
+// A trip to the hall and back enters the office anew, with its objects as they were first made: the owner who waits
+// sits down in his chair again, and the chair speaks to him as before.
+TEST_F(MeetingCast, TheOwnerStillWaitsAtHisChairWhenTheUserComesBackToTheOffice)
+{
+    ASSERT_EQ(franchise::Season().ReplaceCurrentTask(TaskType::StartOfYearMeeting), DbResult::Ok);
+    ASSERT_EQ(Meeting().Begin(franchise::Season().GetCurrentTaskRow()), DbResult::Ok);
+    ASSERT_EQ(Chair().argument, ConversationHooks::kOwnerParticipant);
+
+    Office().Leave();
+    Office().Enter();
+
+    EXPECT_EQ(Chair().argument, ConversationHooks::kOwnerParticipant);
+    EXPECT_EQ(Chair().helpContext, kTalkHelp);
+    EXPECT_EQ(OfficeGameHandlers().chair->Pending(Chair().argument), 2) << "his talks still wait for the user";
+    const std::optional<franchise::CastMember> seated = OfficeSlotMember(1);
+    ASSERT_TRUE(seated.has_value());
+    EXPECT_EQ(seated->kind, franchise::CastMember::Kind::Owner);
+    EXPECT_EQ(Meeting().End(franchise::Season().GetCurrentTaskRow()), DbResult::Ok);
+}
+
 /// What the maker of the office's people saw when it was told that a task's scene opens.
 struct PeopleCall {
     std::array<uint8_t, kStaffRoles> staff{};
