@@ -3,6 +3,7 @@
 #include "ui/widgets/office_hud_notices.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 
 #include "franchise/data/text/name_cache.h"
@@ -146,7 +147,10 @@ std::string DraftLine()
     int32_t team = franchise::kNoTeam;
     if (tdb::DbExec("select DPNM into ?, TGID into ? from DRIN"_q, &pick, &team) != tdb::DbResult::Ok)
         std::fprintf(stderr, "The draft's clock cannot be read for the office bar.\n");
-    const std::string onTheClock = Cut(franchise::CopyTeamNickname(team), kTeamNameLimit);
+    // The bar shows its texts in capitals, and the team's name with them.
+    std::string onTheClock = Cut(franchise::CopyTeamNickname(team), kTeamNameLimit);
+    std::ranges::transform(onTheClock, onTheClock.begin(),
+                           [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
     return Format("%s %i  %s %i  %s   ", franchise::LookupUiText("DHT1").c_str(), pick / kLeagueTeams + 1,
                   franchise::LookupUiText("DHT2").c_str(), pick + 1, onTheClock.c_str());
 }
