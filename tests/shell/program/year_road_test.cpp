@@ -193,6 +193,7 @@ TEST_F(YearRoad, TheOwnersMeetingTheStandingsTheDepthChartTheStaffAndASaveOfTheN
     franchise::TaskType taskAfterMeeting = franchise::TaskType::None;
     franchise::TaskType taskContinued = franchise::TaskType::None;
     std::string ownerLine;
+    std::vector<std::string> ownerLines;
     std::string ownerReply;
     std::string question;
     int32_t ownerChair = -1;
@@ -292,8 +293,23 @@ TEST_F(YearRoad, TheOwnersMeetingTheStandingsTheDepthChartTheStaffAndASaveOfTheN
         {"the owner's talk", [] { return ScreenShown(kConversationScreen) && !Level2("choice0").empty(); },
          [&] {
              ownerLine = Level2("lineText");
+             ownerLines.push_back(ownerLine);
              ownerChair = office::OfficeFocusedView();
              ownerReply = Level2("choice0");
+             return std::vector<uint8_t>{kEnterKey};
+         }},
+        // He says the rest of his piece, and has a last word once the user sits down with him again.
+        {"the rest of the owner's talks",
+         [] {
+             return PopupShown() || (ScreenShown(kConversationScreen) && !Level2("choice0").empty()) ||
+                    (InOffice() && WaitingChair() == office::GetCurrentOfficeEnv().CurrentHotspot());
+         },
+         [&] {
+             if (PopupShown())
+                 return std::vector<uint8_t>{};
+             hand.again = true;
+             if (ScreenShown(kConversationScreen))
+                 ownerLines.push_back(Level2("lineText"));
              return std::vector<uint8_t>{kEnterKey};
          }},
         {"the question whether the meeting is done",
@@ -520,6 +536,8 @@ TEST_F(YearRoad, TheOwnersMeetingTheStandingsTheDepthChartTheStaffAndASaveOfTheN
     // The driver stops between years: the new one opens with the owner's meeting, which the user ends.
     EXPECT_EQ(taskAtStart, franchise::TaskType::StartOfYearMeeting);
     EXPECT_FALSE(ownerLine.empty()) << "the owner says his piece";
+    EXPECT_GE(ownerLines.size(), 3u) << "he opens the year, gives the staff budget and has his last word";
+    EXPECT_NE(ownerLines.front(), ownerLines.back()) << "the meeting does not open with its last word";
     EXPECT_FALSE(ownerReply.empty());
     EXPECT_FALSE(question.empty());
     EXPECT_EQ(taskAfterMeeting, franchise::TaskType::OpenTime);
