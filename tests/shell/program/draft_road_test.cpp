@@ -61,7 +61,6 @@ constexpr int32_t kTickerLevel = 1;
 constexpr int32_t kDraftScreen = 118;
 constexpr int32_t kNotebookScreen = 94;
 constexpr int32_t kDraftListScreen = 111;
-constexpr int32_t kTalkScreen = 59;
 constexpr int32_t kSimLogScreen = 93;
 constexpr int32_t kMostLogEnters = 5;
 constexpr int32_t kMostEscapes = 6;

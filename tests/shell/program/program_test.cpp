@@ -405,7 +405,6 @@ TEST_F(ProgramRun, AfterTheFirstDayThePhoneOpensItsDirectoryAndEscapeHangsUp)
 {
     constexpr int32_t kPhoneHotspot = 3;
     constexpr int32_t kDirectoryScreen = 52;
-    constexpr int32_t kTalkScreen = 59;
     Player player;
     player.choices = {shell::MainMenuChoice::NewCareer};
     player.mostTime = kMostFirstDayTime;
@@ -447,7 +446,7 @@ TEST_F(ProgramRun, AfterTheFirstDayThePhoneOpensItsDirectoryAndEscapeHangsUp)
          },
          [&] {
              directory = road::ScreenShown(kDirectoryScreen);
-             talk = road::ScreenShown(kTalkScreen);
+             talk = road::ScreenShown(road::kTalkScreen);
              return road::Keys{road::kEscapeKey};
          }},
         {"the office after hanging up",

@@ -60,6 +60,7 @@ constexpr int32_t kScreenLevel = 2;
 constexpr int32_t kPopupLevel = 4;
 constexpr int32_t kQuickAccessScreen = 41;
 constexpr int32_t kComputerScreen = 17;
+constexpr int32_t kTalkScreen = 59;
 constexpr int32_t kMenuLabels = 12;
 /// The handlers of the office's objects that a road walks to.
 constexpr int32_t kChairHandler = 0;
@@ -352,6 +353,31 @@ private:
     uint8_t way_ = kRightKey;
     std::set<std::pair<int32_t, uint8_t>> visited_;
 };
+
+/// A talk in the office's conversation view, with the replies to give.
+inline bool TalkShown()
+{
+    return ScreenShown(kTalkScreen) && !Level2("choice0").empty();
+}
+
+/// Hears out whoever waits in the chair in focus: Enter on each line of his talks, and on his chair again while he
+/// still has something to say, until the office asks whether the task is done. Each line heard is kept in `lines`.
+inline Step HearOutTheChair(Hand& hand, std::vector<std::string>& lines)
+{
+    return {"the rest of the talks in the chair",
+            [] {
+                return PopupShown() || TalkShown() ||
+                       (InOffice() && WaitingChair() == office::GetCurrentOfficeEnv().CurrentHotspot());
+            },
+            [&hand, &lines] {
+                if (PopupShown())
+                    return Keys{};
+                hand.again = true;
+                if (TalkShown())
+                    lines.push_back(Level2("lineText"));
+                return Keys{kEnterKey};
+            }};
+}
 
 /// Where a turn along the office starts: with the object in focus, or with a look along the room, for a focus that
 /// may sit on an object that the camera has not turned to.

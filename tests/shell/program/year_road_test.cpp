@@ -299,19 +299,7 @@ TEST_F(YearRoad, TheOwnersMeetingTheStandingsTheDepthChartTheStaffAndASaveOfTheN
              return std::vector<uint8_t>{kEnterKey};
          }},
         // He says the rest of his piece, and has a last word once the user sits down with him again.
-        {"the rest of the owner's talks",
-         [] {
-             return PopupShown() || (ScreenShown(kConversationScreen) && !Level2("choice0").empty()) ||
-                    (InOffice() && WaitingChair() == office::GetCurrentOfficeEnv().CurrentHotspot());
-         },
-         [&] {
-             if (PopupShown())
-                 return std::vector<uint8_t>{};
-             hand.again = true;
-             if (ScreenShown(kConversationScreen))
-                 ownerLines.push_back(Level2("lineText"));
-             return std::vector<uint8_t>{kEnterKey};
-         }},
+        HearOutTheChair(hand, ownerLines),
         {"the question whether the meeting is done",
          [] { return PopupShown() && MovieText("_root.OVERLAY_4.popupTitle") == kTaskEndQuestion; },
          [&] {
@@ -649,6 +637,7 @@ TEST_F(YearRoad, AStaffMemberWhoseContractRanOutIsKeptByATalkAtTheTable)
     bool stillInPool = true;
 
     const auto staffTask = [] { return franchise::Season().GetTaskType() == franchise::TaskType::ManageStaff; };
+    std::vector<std::string> ownerLines;
     hand.steps = {
         ContinueOnMainMenu(),
         {"the office", InOffice,
@@ -659,6 +648,7 @@ TEST_F(YearRoad, AStaffMemberWhoseContractRanOutIsKeptByATalkAtTheTable)
          }},
         {"the owner's talk", [] { return ScreenShown(kConversationScreen) && !Level2("choice0").empty(); },
          [] { return Keys{kEnterKey}; }},
+        HearOutTheChair(hand, ownerLines),
         {"the question whether the meeting is done", [] { return PopupShown() && PopupTitle() == kTaskEndQuestion; },
          [] {
              return Keys{kRightKey, kEnterKey};
