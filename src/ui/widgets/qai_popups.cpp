@@ -6,6 +6,7 @@
 
 #include "franchise/data/text/text_format.h"
 #include "franchise/data/text/ui_text.h"
+#include "franchise/office/conversation/conversation_session.h"
 #include "franchise/records/goals/weekly_goals.h"
 #include "franchise/season/calendar.h"
 #include "franchise/season/milestones.h"
@@ -17,6 +18,7 @@
 #include "shell/flow/groups.h"
 #include "ui/game_ui.h"
 #include "ui/generic_popup.h"
+#include "ui/screen_flows.h"
 #include "ui/screen_manager.h"
 #include "ui/widgets/office_hud.h"
 #include "ui/widgets/office_hud_refresh.h"
@@ -37,6 +39,7 @@ constexpr size_t kPhaseLabelLimit = 24;
 constexpr Slot kDraftOpening = 48;
 constexpr int32_t kStatusScreen = 88;
 constexpr int32_t kScreenLevel = 2;
+constexpr int32_t kConversationScreen = 59;
 
 std::string Cut(std::string text, size_t limit)
 {
@@ -197,6 +200,35 @@ std::array<std::string, 6> QaiOfficeTasks()
     return texts;
 }
 
+namespace {
+
+/// An interview whose talk shows nowhere: the screens have settled, and neither the talk's screen nor a switch to it
+/// is waiting. The room then stands with nobody to answer, and only the user can move the day on.
+bool InterviewTalkLost()
+{
+    const ScreenLevelManager* levels = GetScreenLevelManager();
+    if (levels == nullptr || !levels->LevelsIdle() || OfficeViewDeferredPending())
+        return false;
+    return !levels->IsScreenOnLevel(kConversationScreen, kScreenLevel);
+}
+
+/// The advance ends an interview that has lost its talk: the talk that nobody can answer is dropped, and the task
+/// ends as it does when the candidate leaves.
+bool EndLostInterview()
+{
+    const franchise::SeasonManager& season = franchise::Season();
+    // Once the interview has asked for the next task itself, that request stands alone.
+    if (season.GetRunState() != franchise::RunState::TaskRunning || !season.IsTaskInProgress() || !InterviewTalkLost())
+        return false;
+    franchise::ConversationSession& talk = franchise::TheConversation();
+    if (talk.IsBusy())
+        talk.End(franchise::ConversationHooks::Ending::Abandon);
+    franchise::Season().BeginTask();
+    return true;
+}
+
+}  // namespace
+
 void QaiAdvanceTask()
 {
     franchise::SeasonManager& season = franchise::Season();
@@ -218,6 +250,10 @@ void QaiAdvanceTask()
             season.BeginTask();
             return;
         }
+        break;
+    case TaskType::InterviewSkivor:
+        if (EndLostInterview())
+            return;
         break;
     default:
         // A task that counts its work ends once it is done, as the end-of-task question would end it.

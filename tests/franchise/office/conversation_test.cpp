@@ -342,6 +342,63 @@ TEST_F(ConversationTest, ATalkThatGoesOnAtTheNegotiationTableKeepsTheObjectItWas
     ConversationHostBind(nullptr);
 }
 
+// On the day of a booked interview the candidate comes in and the talk with him begins; a talk cut off before its end
+// (the office left and taken up again) begins again when the interview resumes, since nothing is left on screen to
+// answer. An interview whose booking has gone holds nobody: the day goes on.
+TEST_F(ConversationTest, TheBookedCandidateIsGreetedAgainOnResumeAndAnInterviewWithNobodyEnds)
+{
+    const TeamId team = LeagueTeamIdAt(0);
+    const std::optional<SkivorId> receivers = FranSkivorByTeamRole(team, StaffPost::Receivers);
+    ASSERT_TRUE(receivers);
+    ASSERT_EQ(DbExec("update SKVR set CCYL = 2 where TGID = ?"_q, team), DbResult::Ok);
+    ASSERT_EQ(SkivorRelease(team, *receivers), DbResult::Ok);
+    SeasonManager& season = Season();
+    ASSERT_EQ(season.Start(), DbResult::Ok);
+    ASSERT_EQ(season.NewFranchiseCalendar(), DbResult::Ok);
+    Session() = SessionCtl{};
+    ConversationSession session;
+    ASSERT_TRUE(session.StartSession(SessionType::Office));
+    const SkivorId candidate = tdb::DbValueOr(kNoSkivor, "select CCID from SKVR where TGID = 1009 and COPS != 0"_q);
+    ASSERT_NE(candidate, kNoSkivor);
+    InterviewSetCandidate(candidate);
+    session.SetCaller(ConversationHooks::CallerKind::Skivor, candidate);
+    session.RunAction(ConversationAction{22, 0, 0});
+    const std::optional<TaskRow> row = season.FindTaskAfter(TaskType::InterviewSkivor, 0);
+    ASSERT_TRUE(row);
+    ASSERT_EQ(row->value, candidate);
+    InterviewReset();
+
+    OfficeTask& interview = TaskObjectOf(TaskType::InterviewSkivor);
+    ASSERT_EQ(interview.Begin(*row), DbResult::Ok);
+    EXPECT_TRUE(session.IsBusy()) << "the talk begins";
+    EXPECT_EQ(session.CallerId(), candidate);
+    EXPECT_EQ(Interview().candidate, candidate);
+    const int32_t greeting = session.CurrentTopic();
+
+    session.End(ConversationHooks::Ending::Abandon);
+    ASSERT_EQ(interview.Finish(), DbResult::Ok);
+    ASSERT_EQ(interview.Resume(), DbResult::Ok);
+    EXPECT_TRUE(session.IsBusy()) << "the cut-off talk begins again";
+    EXPECT_EQ(session.CallerId(), candidate);
+    EXPECT_EQ(session.CurrentTopic(), greeting);
+    ASSERT_EQ(interview.Tick(), DbResult::Ok);
+    EXPECT_NE(season.GetRunState(), RunState::SimPrepare) << "the interview waits for its talk";
+    session.End(ConversationHooks::Ending::Abandon);
+    ASSERT_EQ(interview.End(*row), DbResult::Ok);
+    EXPECT_FALSE(Session().HasPending(candidate)) << "his meeting is off the list once it is held";
+
+    ASSERT_EQ(interview.Begin(*row), DbResult::Ok);
+    EXPECT_FALSE(session.IsBusy()) << "nobody comes";
+    ASSERT_EQ(interview.Tick(), DbResult::Ok);
+    EXPECT_EQ(season.GetRunState(), RunState::SimPrepare) << "the day goes on";
+    ASSERT_EQ(interview.End(*row), DbResult::Ok);
+
+    session.StopSession();
+    ContractNegotiationDestroy();
+    Session() = SessionCtl{};
+    ASSERT_EQ(season.Shutdown(), DbResult::Ok);
+}
+
 TEST_F(ConversationTest, TheTourMovesToTheStageThatAReplyNames)
 {
     ConversationSession session;

@@ -589,15 +589,14 @@ protected:
         finished_ = false;
         reminder_ = {};
         role_ = StaffPost::None;
-        ResetList();
-        if (candidate_ == kNoSkivor)
+        ResetList(row.value);
+        if (candidate_ == kNoSkivor) {
+            // His booking has gone (the meeting was called off, or he took another post): nobody comes, and the day
+            // goes on rather than waiting for a visitor who never walks in.
+            step_ = Step::NobodyCame;
             return DbResult::Ok;
-        const CastMember visitor{.kind = CastMember::Kind::Visitor, .role = candidate_};
-        PlaceCastMember(visitor, kEnteringScene);
-        Conversation().SetCaller(CallerKind::Skivor, candidate_);
-        if (Session().HasPendingFlag0(candidate_) || Session().HasPendingFlag1(candidate_))
-            DB_TRY(PrepareStaffMemberTalk());
-        ConversationStartTopic(OpenTalks(), ReplyMode::Default);
+        }
+        DB_TRY(WelcomeCandidate());
         Office().ListenToObjects();
         return DbResult::Ok;
     }
@@ -605,14 +604,21 @@ protected:
     DbResult OnResume() override
     {
         DB_TRY(OfficeMeetingTask::OnResume());
-        // A resumed interview waits for its talk to end, as a new one does.
-        step_ = Step::Talking;
+        // A resumed interview waits for its talk to end, as a new one does. A talk that was cut off before its end
+        // (the office left, the career saved and continued) left nothing on screen to answer, so the candidate is
+        // welcomed again; an interview without a candidate goes on with the day.
         finished_ = false;
-        if (candidate_ != kNoSkivor) {
+        if (candidate_ == kNoSkivor) {
+            step_ = Step::NobodyCame;
+            return DbResult::Ok;
+        }
+        step_ = Step::Talking;
+        if (Conversation().IsBusy()) {
             Conversation().SetCaller(CallerKind::Skivor, candidate_);
             (void)OpenTalks();
+            return DbResult::Ok;
         }
-        return DbResult::Ok;
+        return WelcomeCandidate();
     }
 
     /// Once the talk is over the candidate leaves, and the next task begins; a post still open is called to mind
@@ -621,6 +627,10 @@ protected:
     {
         constexpr int32_t kPartingPoseFrames = 32;
         switch (step_) {
+        case Step::NobodyCame:
+            step_ = Step::Gone;
+            Season().BeginTask();
+            break;
         case Step::Talking:
             if (finished_)
                 step_ = Step::Reminding;
@@ -654,19 +664,31 @@ protected:
         return OfficeMeetingTask::OnEnd(row);
     }
 
-    DbResult OnSimulate(const TaskRow&) override
+    DbResult OnSimulate(const TaskRow& row) override
     {
-        ResetList();
+        ResetList(row.value);
         DropCandidate();
         return DbResult::Ok;
     }
 
 private:
-    enum class Step { Talking, Reminding, Leaving, Gone };
+    enum class Step { NobodyCame, Talking, Reminding, Leaving, Gone };
     static constexpr int32_t kOverBudgetTopic = 1218;
     static constexpr int32_t kAlreadyOnStaffTopic = 876;
     static constexpr int32_t kDefenceCandidateTopic = 1139;
     static constexpr int32_t kCandidateTopic = 1131;
+
+    /// The candidate walks in, and the talk with him begins with its greeting.
+    [[nodiscard]] DbResult WelcomeCandidate()
+    {
+        const CastMember visitor{.kind = CastMember::Kind::Visitor, .role = candidate_};
+        PlaceCastMember(visitor, kEnteringScene);
+        Conversation().SetCaller(CallerKind::Skivor, candidate_);
+        if (Session().HasPendingFlag0(candidate_) || Session().HasPendingFlag1(candidate_))
+            DB_TRY(PrepareStaffMemberTalk());
+        ConversationStartTopic(OpenTalks(), ReplyMode::Default);
+        return DbResult::Ok;
+    }
 
     /// Opens the contract talk with the candidate for the user's team, and names the topic that greets him: his
     /// asking salary beyond the staff budget, a talk with one of the user's own staff, or a candidate for a post on
@@ -727,11 +749,16 @@ private:
         return kOpenPostReminder;
     }
 
-    void ResetList()
+    /// The candidate is the one whom the calendar's row was booked for while his meeting stands; a row that names
+    /// nobody booked takes the earliest meeting of the staff's list.
+    void ResetList(int32_t booked)
     {
         const std::vector<int32_t> candidates = Session().InterviewList();
         listPosition_ = 0;
-        candidate_ = candidates.empty() ? kNoSkivor : candidates.front();
+        if (std::ranges::find(candidates, booked) != candidates.end())
+            candidate_ = booked;
+        else
+            candidate_ = candidates.empty() ? kNoSkivor : candidates.front();
         InterviewSetCandidate(candidate_);
     }
 
