@@ -1,5 +1,6 @@
 #include "render/figures/skivor_figures.h"
 
+#include "render/blob_shadows.h"
 #include "render/figures/character.h"
 #include "render/figures/figure_draw.h"
 #include "render/figures/figure_motion.h"
@@ -59,8 +60,12 @@ struct FigureState {
     std::vector<std::unique_ptr<Character>> characters;
     uint32_t secondSerials = 0;
     uint32_t partsMissing = 0;
+    bool ownsShadows = false;  ///< the population brought the list of shadows up, and takes it down
 };
 FigureState f;
+
+/// The people's entity kind under which a figure has its shadow.
+constexpr int32_t kSkivorShadowKind = 6;
 
 uint32_t CountOf(const SkivorStaffCounts& counts)
 {
@@ -126,6 +131,8 @@ void SkivorFigureInit(GameObj* object, void* argument)
     auto character = std::make_unique<Character>();
     CharacterInit(*character, nullptr, nullptr, nullptr);
     f.characters[init.index] = std::move(character);
+    // He stands on the ground: his shadow follows him and goes with him when he is hidden.
+    (void)BlobShadowAdd(kSkivorShadowKind, &f.characters[init.index]->position, &figure->shown, figure, false);
     const SkivorFigureRef ref{figure->index, figure->side};
     SkivorAppearanceLoad(&ref, TargetOf(*figure));
     PartsBuild(*figure);
@@ -134,6 +141,7 @@ void SkivorFigureInit(GameObj* object, void* argument)
 void SkivorFigureDestroy(GameObj* object)
 {
     auto* figure = reinterpret_cast<SkivorFigure*>(object);
+    BlobShadowRemove(figure);
     if (figure->index < f.characters.size() && f.characters[figure->index] != nullptr) {
         CharacterFree(*f.characters[figure->index]);
         f.characters[figure->index].reset();
@@ -181,6 +189,9 @@ SkivorPopulation SkivorFiguresStart(const SkivorPopulationSpec& spec)
     const bool inMatch = spec.scene == SkivorSceneKind::Match;
     SkivorPartsStart(figures + spec.heads, inMatch, nullptr);
     f.running = true;
+    f.ownsShadows = !BlobShadowsRunning();
+    if (f.ownsShadows)
+        BlobShadowsStart();
     f.scene = spec.scene;
     f.list = spec.list;
     f.partsMissing = 0;
@@ -188,6 +199,8 @@ SkivorPopulation SkivorFiguresStart(const SkivorPopulationSpec& spec)
         if (GameObjTypeRegister(kObjSkivor, sizeof(SkivorFigure), figures, SkivorFigureInit, SkivorFigureDestroy) !=
             core::ErrorCode::Ok) {
             SkivorPartsStop();
+            if (f.ownsShadows)
+                BlobShadowsStop();
             f = FigureState{};
             return built;
         }
@@ -252,6 +265,8 @@ void SkivorFiguresStop()
     SkivorWholeModelFree();
     SkivorModelFilesUnload();
     FigureDrawsRelease();
+    if (f.ownsShadows)
+        BlobShadowsStop();
     f = FigureState{};
 }
 

@@ -11,6 +11,7 @@
 #include "office/environment.h"
 #include "office/office_modules.h"
 #include "office/room_dressing.h"
+#include "render/blob_shadows.h"
 #include "render/cluster_batch.h"
 #include "render/cluster_streams.h"
 #include "render/device_layer.h"
@@ -387,6 +388,9 @@ void DrawOfficePeople()
         return;
     // The people's levels of detail and culling are measured anew at the first figure drawn in the frame.
     render::LodFrameDone(false);
+    // Their shadows go down first: the people stand on them.
+    render::BlobShadowsDraw(render::BlobGround::Office);
+    SetOfficeRoomStates();
     render::GameObjListRunStage(people, kOneTick, kPeopleDrawStage);
     render::ClusterBatchFlush();
     SetOfficeRoomStates();

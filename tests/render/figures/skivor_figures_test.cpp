@@ -8,6 +8,7 @@
 #include "core/math/matrix_stack.h"
 #include "core/memory/heap.h"
 #include "core/resource/resource_loading.h"
+#include "render/blob_shadows.h"
 #include "render/figures/busts.h"
 #include "render/figures/figure_draw.h"
 #include "render/figures/head_skivors.h"
@@ -21,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace render {
@@ -139,6 +141,23 @@ TEST_F(SkivorFiguresTest, StaffCountsMakeOneFigurePerMemberSideBySideAndADrillOn
     EXPECT_EQ(SkivorFigureCount(), 0u);
     EXPECT_EQ(GameObjCreate(kObjSkivor, 0, nullptr), nullptr) << "the type is gone with the population";
     EXPECT_EQ(GameObjListCount(list_, GameObjCount::Linked), 0u);
+}
+
+TEST_F(SkivorFiguresTest, EachFigureStandsOnAShadowThatFollowsHimAndGoesWithHim)
+{
+    const SkivorPopulation built = SkivorFiguresStart(Spec());
+    ASSERT_TRUE(BlobShadowsRunning()) << "the population brings its shadows";
+    ASSERT_EQ(BlobShadows().size(), built.figures);
+    SkivorFigurePlace(1, core::Vec3T{3, 4, 0}, 0);
+    const auto his = std::ranges::find(BlobShadows(), static_cast<const void*>(SkivorFigureAt(1)), &BlobShadow::owner);
+    ASSERT_NE(his, BlobShadows().end());
+    EXPECT_EQ(his->position->x, 3);
+    EXPECT_EQ(his->position->y, 4);
+    EXPECT_EQ(BlobShadowsVisible(), built.figures);
+    SkivorFigureAt(1)->shown = false;
+    EXPECT_EQ(BlobShadowsVisible(), built.figures - 1) << "a hidden figure casts none";
+    SkivorFiguresStop();
+    EXPECT_FALSE(BlobShadowsRunning()) << "and takes them with it";
 }
 
 TEST_F(SkivorFiguresTest, HeadSkivorCharactersStartBlankAndHiddenUnlessTheGameNamesThem)
