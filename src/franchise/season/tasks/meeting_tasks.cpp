@@ -162,11 +162,8 @@ private:
     static constexpr int32_t kDeskView = 2;
     static constexpr int32_t kPartingPoseFrames = 32;
 
-    bool ownerSpoke_ = false;
-
     DbResult OnBegin(const TaskRow& row) override
     {
-        ownerSpoke_ = false;
         DB_TRY(OfficeMeetingTask::OnBegin(row));
         DB_TRY(GoalStateEnter(GoalState::AllTexts));
         PlaceCastMember(kOwnerCast, GetSceneId());
@@ -179,18 +176,9 @@ private:
         return DbResult::Ok;
     }
 
-    /// The end of the year's meeting breaks up once the owner has had his say and has nothing more to bring up.
     DbResult OnTick() override
     {
-        if (Type() != EndOfYearMeeting)
-            return DbResult::Ok;
-        if (Conversation().IsBusy())
-            ownerSpoke_ = true;
-        else if (ownerSpoke_ && Conversation().PendingFor(ConversationHooks::kOwnerParticipant) == 0) {
-            ownerSpoke_ = false;
-            RequestLeave();
-        }
-        if (LeaveWhenPoseHeld(kPartingPoseFrames))
+        if (Type() == EndOfYearMeeting && LeaveWhenPoseHeld(kPartingPoseFrames))
             Season().BeginTask();
         return DbResult::Ok;
     }
