@@ -4,6 +4,7 @@
 // again. Each step checks what the screen shows, and the end checks the database.
 
 #include "driver_career.h"
+#include "first_day_hand.h"
 #include "franchise/data/people_queries.h"
 #include "franchise/data/settings/settings.h"
 #include "franchise/season/season_manager.h"
@@ -226,6 +227,54 @@ TEST_F(OfficeRoad, ContinueLoadsTheSavedCareerEscapePausesItAndQuitLeavesItForTh
     EXPECT_FALSE(teamBefore.teamName.empty());
     EXPECT_NE(teamBefore.task, franchise::TaskType::None);
     EXPECT_TRUE(teamAfter == teamBefore) << "the continued career is the one left";
+}
+
+// A new user's first day says on the office's bar what to do and what Enter does: once he has heard the call, the
+// bar's task line asks him to read his mail and then to accept a letter in his in-tray, and with the computer in
+// focus its prompt and its help name the computer; once the mail is read the focus is on the in-tray, and the bar
+// follows it there.
+TEST_F(OfficeRoad, TheFirstDaysBarSaysWhatToDoAndWhatEnterDoesToTheObjectInFocus)
+{
+    struct Bar {
+        std::string task;
+        std::string prompt;
+        std::string help;
+    };
+    const auto readBar = [] {
+        return Bar{MovieText("_root.OVERLAY_3.taskText"), MovieText("_root.OVERLAY_3.promptText"),
+                   MovieText("_root.OVERLAY_3.foot.helpText")};
+    };
+    // The bar as the user reads it at a step, with no question over it.
+    const auto barAt = [](int32_t step) {
+        return office::OfficeIntroStep() == step && !ui::GenPopBusy() && ui::ScreenLevelsIdle();
+    };
+    FirstDayHand hand;
+    hand.steps.insert(hand.steps.begin(),
+                      road::Step{"the main menu", road::OnMainMenu,
+                                 [] { return road::ChooseOnMainMenu(shell::MainMenuChoice::NewCareer); }});
+    std::optional<Bar> atComputer;
+    std::optional<Bar> atInTray;
+    hand.watch = [&] {
+        // The bar is read once it is up and prompts for the object in focus.
+        if (!atComputer && barAt(FirstDayHand::kComputerStep) && FirstDayHand::Present(readBar().prompt))
+            atComputer = readBar();
+        if (!atInTray && barAt(FirstDayHand::kInTrayStep) && FirstDayHand::Present(readBar().prompt))
+            atInTray = readBar();
+        if (atComputer && atInTray)
+            shell::RequestQuit();
+    };
+    const int code =
+        shell::RunProgram({.commandLine = "nopicture", .noPicture = true, .afterTick = [&] { hand.Tick(); }});
+    ASSERT_EQ(code, shell::kExitNormal) << shell::FatalMessage().value_or("");
+    ASSERT_FALSE(hand.hung) << "the road stopped at " << hand.Waiting() << ": " << hand.sceneAtStop;
+    ASSERT_TRUE(atComputer) << "the computer waits with the bar up";
+    ASSERT_TRUE(atInTray) << "the in-tray waits with the bar up";
+    EXPECT_EQ(atComputer->task, "TO DO: READ YOUR MAIL, THEN ACCEPT AN OFFER LETTER IN YOUR IN-TRAY");
+    EXPECT_EQ(atComputer->prompt, "ENTER  USE THE COMPUTER");
+    EXPECT_EQ(atComputer->help, "PRESS ENTER TO USE THE COMPUTER");
+    EXPECT_EQ(atInTray->task, "TO DO: READ OFFER LETTERS");
+    EXPECT_EQ(atInTray->prompt, "ENTER  READ YOUR IN-TRAY");
+    EXPECT_EQ(atInTray->help, "PRESS ENTER TO READ THE PAPERS IN YOUR IN-TRAY");
 }
 
 }  // namespace
