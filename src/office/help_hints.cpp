@@ -175,6 +175,10 @@ void OfficeHudHelpSetExists(bool exists)
     hints.hud.exists = exists;
     hints.hud.main.clear();
     hints.hud.upper.clear();
+    hints.hud.objectPrompt.reset();
+    // A bar that comes up over a room says at once what the object in focus is and what Enter does to it.
+    if (exists && GetCurrentOfficeEnv().CurrentHotspot() >= 0)
+        OfficeShowHotspotHint();
 }
 
 HudHelp& OfficeHudHelp()

@@ -48,7 +48,8 @@ void OfficeSetHintQueries(const HintQueries& queries);
 /// Where a changed help line goes: the HUD that shows it. Unbound, the line is only kept.
 using HintDisplay = void (*)(const HudHelp& help);
 void OfficeSetHintDisplay(HintDisplay display);
-/// Marks the HUD as there or gone; hints are shown only while it is there, and a new HUD starts with no line.
+/// Marks the HUD as there or gone; hints are shown only while it is there, and a new HUD starts with the hint of
+/// the room's hotspot in focus, or with no line when none is.
 void OfficeHudHelpSetExists(bool exists);
 
 [[nodiscard]] HudHelp& OfficeHudHelp();

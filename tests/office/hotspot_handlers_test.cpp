@@ -140,6 +140,29 @@ TEST_F(HandlerTest, EnteringARoomBringsUpItsScreensAndInputButNotDuringSkivorCre
     EXPECT_TRUE(Office().Hotspots().empty()) << "the first day installs its own hotspots";
 }
 
+// The bar that the room's entry brings up says at once what the object in focus is, without a move of the focus.
+TEST_F(HandlerTest, ANewBarOverTheRoomSaysWhatTheObjectInFocusIsFor)
+{
+    const struct {
+        int32_t focus;
+        const char* hint;
+        HudObjectPrompt prompt;
+    } cases[] = {{0, "HD82", HudObjectPrompt::Computer},
+                 {1, "HD84", HudObjectPrompt::Reports},
+                 {3, "HD83", HudObjectPrompt::Phone}};
+    for (const auto& c : cases) {
+        Office().SetHotspots(Office().Hotspots(), c.focus);
+        OfficeHudHelpSetExists(false);
+        OfficeHudHelpSetExists(true);
+        EXPECT_EQ(OfficeHudHelp().main, c.hint) << c.focus;
+        EXPECT_EQ(OfficeHudHelp().objectPrompt, c.prompt) << c.focus;
+    }
+    Office().SetHotspots({}, -1);
+    OfficeHudHelpSetExists(true);
+    EXPECT_TRUE(OfficeHudHelp().main.empty()) << "a room without objects starts the bar with no line";
+    EXPECT_FALSE(OfficeHudHelp().objectPrompt);
+}
+
 TEST_F(HandlerTest, TheComputerOpensBehindTheDeskFrameAndItsEndBringsBackTheOfficeHud)
 {
     rec.objectScreen = 17;
