@@ -81,6 +81,9 @@ constexpr HintRow kHints[] = {
 /// Groups whose other numbers show the unknown-hint text.
 constexpr int32_t kGroupsWithUnknown[] = {1, 2, 3};
 
+/// The help context of moving around the office, from object to object.
+constexpr int32_t kMovingAroundContext = 5;
+
 struct HintsState {
     HudHelp hud;
     HintQueries queries;
@@ -218,15 +221,25 @@ void OfficeShowHotspotHint(const OfficeEnvironment& room)
         return;
     const int32_t current = room.CurrentHotspot();
     const std::span<Hotspot> hotspots = room.Hotspots();
+    const Hotspot* spot = current >= 0 && static_cast<size_t>(current) < hotspots.size()
+                              ? &hotspots[static_cast<size_t>(current)]
+                              : nullptr;
+    // An object is used from its own camera stop: while the view rests elsewhere (the whole room, as it opens)
+    // Enter does nothing to it, and the line says how to get to the objects instead.
+    if (spot != nullptr && spot->cameraStop != room.FocusedStop()) {
+        std::string text;
+        (void)OfficeHintText(kMovingAroundContext, text);
+        ShowLine(std::move(text), {}, HudObjectPrompt::None);
+        return;
+    }
     int32_t kind = room.CurrentHotspotPrompt();
-    if (kind == kNoPrompt && current >= 0 && static_cast<size_t>(current) < hotspots.size())
-        kind = hotspots[static_cast<size_t>(current)].helpContext;
+    if (kind == kNoPrompt && spot != nullptr)
+        kind = spot->helpContext;
     std::string text;
     (void)OfficeHintText(kind, text);
     HudObjectPrompt prompt = HudObjectPrompt::None;
-    if (current >= 0 && static_cast<size_t>(current) < hotspots.size() &&
-        hotspots[static_cast<size_t>(current)].disabled == 0)
-        prompt = PromptOf(static_cast<HandlerId>(hotspots[static_cast<size_t>(current)].handlerId));
+    if (spot != nullptr && spot->disabled == 0)
+        prompt = PromptOf(static_cast<HandlerId>(spot->handlerId));
     ShowLine(std::move(text), {}, prompt);
 }
 

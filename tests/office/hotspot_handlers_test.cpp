@@ -140,7 +140,8 @@ TEST_F(HandlerTest, EnteringARoomBringsUpItsScreensAndInputButNotDuringSkivorCre
     EXPECT_TRUE(Office().Hotspots().empty()) << "the first day installs its own hotspots";
 }
 
-// The bar that the room's entry brings up says at once what the object in focus is, without a move of the focus.
+// The bar that the room's entry brings up says at once what the object in focus is, without a move of the focus,
+// or, while the view rests away from it, how to get to it.
 TEST_F(HandlerTest, ANewBarOverTheRoomSaysWhatTheObjectInFocusIsFor)
 {
     const struct {
@@ -149,7 +150,9 @@ TEST_F(HandlerTest, ANewBarOverTheRoomSaysWhatTheObjectInFocusIsFor)
         HudObjectPrompt prompt;
     } cases[] = {{0, "HD82", HudObjectPrompt::Computer},
                  {1, "HD84", HudObjectPrompt::Reports},
-                 {3, "HD83", HudObjectPrompt::Phone}};
+                 {3, "HD83", HudObjectPrompt::Phone},
+                 // The television is used from a stop of its own: from the desk the line says how to get there.
+                 {5, "HD88", HudObjectPrompt::None}};
     for (const auto& c : cases) {
         Office().SetHotspots(Office().Hotspots(), c.focus);
         OfficeHudHelpSetExists(false);
