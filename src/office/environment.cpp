@@ -516,6 +516,9 @@ bool OfficeEnvironment::GoToCameraStop(int32_t i, bool force)
     }
     camera.fieldOfView = stop.fieldOfView;
     focusedStop_ = i;
+    // The line of the object in focus follows the view: from the object's own stop Enter uses it, from another not.
+    if (this == &GetCurrentOfficeEnv() && OfficeHudHelp().objectPrompt)
+        OfficeShowHotspotHint(*this);
     return true;
 }
 

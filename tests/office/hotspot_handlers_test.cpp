@@ -160,6 +160,18 @@ TEST_F(HandlerTest, ANewBarOverTheRoomSaysWhatTheObjectInFocusIsFor)
         EXPECT_EQ(OfficeHudHelp().main, c.hint) << c.focus;
         EXPECT_EQ(OfficeHudHelp().objectPrompt, c.prompt) << c.focus;
     }
+    // The line follows the view: turned away from the computer in focus and back again.
+    Office().SetHotspots(Office().Hotspots(), 0);
+    OfficeHudHelpSetExists(true);
+    ASSERT_TRUE(Office().GoToCameraStop(5, true));
+    EXPECT_EQ(OfficeHudHelp().main, "HD88");
+    EXPECT_EQ(OfficeHudHelp().objectPrompt, HudObjectPrompt::None);
+    ASSERT_TRUE(Office().GoToCameraStop(4, true));
+    EXPECT_EQ(OfficeHudHelp().main, "HD82");
+    OfficeShowHint(4, 0, false);
+    ASSERT_TRUE(Office().GoToCameraStop(5, true));
+    EXPECT_EQ(OfficeHudHelp().main, "HD60") << "a hint of its own stays while the view moves";
+
     Office().SetHotspots({}, -1);
     OfficeHudHelpSetExists(true);
     EXPECT_TRUE(OfficeHudHelp().main.empty()) << "a room without objects starts the bar with no line";
