@@ -77,6 +77,13 @@ protected:
         EXPECT_EQ(players.size(), count);
         return players;
     }
+    static franchise::SkivorId ManagerOf(int32_t team)
+    {
+        const std::optional<franchise::SkivorId> manager =
+            franchise::FranSkivorByTeamRole(team, franchise::StaffPost::GeneralManager);
+        EXPECT_TRUE(manager) << "every team has a general manager";
+        return manager.value_or(franchise::kNoSkivor);
+    }
     static std::vector<int32_t> Entries()
     {
         std::vector<int32_t> entries;
@@ -175,16 +182,13 @@ TEST_F(TradeFlowTest, ACallToANewTeamsManagerStartsTheTalksWithHisTrust)
     };
     constexpr Case kCases[] = {{90, 6, 5}, {80, 3, 5}, {20, 0, 4}, {10, 0, 3}};
     constexpr int32_t kThird = 7;
-    const std::optional<franchise::SkivorId> found =
-        franchise::FranSkivorByTeamRole(kThird, franchise::StaffPost::GeneralManager);
-    ASSERT_TRUE(found) << "every team has a general manager";
-    const franchise::SkivorId manager = *found;
+    const franchise::SkivorId manager = ManagerOf(kThird);
     for (const Case& c : kCases) {
         ASSERT_EQ(tdb::DbExec("update SKVR set TRUS = ? where CCID = ?"_q, c.trust, manager), tdb::DbResult::Ok);
-        // A proposal with the team talked with before is dropped with its partner.
-        ui::TradePartnerSet(manager + 1, 99);
+        // The proposal with the team talked with before is dropped with its partner.
+        ui::TradeCallManager(kOther, ManagerOf(kOther));
         ASSERT_TRUE(ui::TradeProposalAddUserPlayer(Players(5, 1)[0]));
-        ui::TradeTalksBegin(kThird, manager);
+        ui::TradeCallManager(kThird, manager);
         EXPECT_EQ(Entries(), std::vector<int32_t>(ui::kTradeEntries, kEmpty));
         EXPECT_EQ(ui::TradeProposalUserTeam(), 5);
         EXPECT_EQ(ui::TradeProposalOtherTeam(), kThird);
@@ -193,6 +197,26 @@ TEST_F(TradeFlowTest, ACallToANewTeamsManagerStartsTheTalksWithHisTrust)
         EXPECT_EQ(ui::TradeFlow().trustBonus, c.bonus) << "trust " << c.trust;
         EXPECT_EQ(ui::TradeFlow().attemptsLeft, c.attempts) << "trust " << c.trust;
     }
+}
+
+TEST_F(TradeFlowTest, ACallToTheSameManagerGoesOnUnlessTheTalksWereOver)
+{
+    const franchise::SkivorId manager = ManagerOf(kOther);
+    ASSERT_EQ(tdb::DbExec("update SKVR set TRUS = 50 where CCID = ?"_q, manager), tdb::DbResult::Ok);
+    ui::TradeCallManager(kOther, manager);
+    const int32_t player = Players(5, 1)[0];
+    ASSERT_TRUE(ui::TradeProposalAddUserPlayer(player));
+    ui::TradePartnerTrustStep(true);
+    ui::TradeCallManager(kOther, manager);
+    EXPECT_EQ(ui::TradeProposalEntry(0), player) << "the proposal stands";
+    EXPECT_EQ(ui::TradeFlow().partnerTrust, 55);
+    // A deal in the trade task, or the end of the talks, starts the flow over: the next call has a partner again.
+    ui::TradeFlowReset();
+    ui::TradeCallManager(kOther, manager);
+    EXPECT_EQ(ui::TradeFlow().partnerManager, manager);
+    EXPECT_EQ(ui::TradeFlow().partnerTrust, 55) << "as the step wrote it to his row";
+    EXPECT_EQ(ui::TradeFlow().attemptsLeft, 5);
+    EXPECT_EQ(ui::TradeProposalEntry(0), kEmpty);
 }
 
 TEST_F(TradeFlowTest, AnEmptySideIsToldAndASubmissionIsAskedFirst)

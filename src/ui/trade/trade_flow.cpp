@@ -593,8 +593,11 @@ void TradePartnerTrustStep(bool up)
     trade.flow.trustBonus = TrustBonus(trust);
 }
 
-void TradeTalksBegin(TeamId team, franchise::SkivorId manager)
+void TradeCallManager(TeamId team, franchise::SkivorId manager)
 {
+    // A deal made in the trade task, and the end of the talks, leave the flow without a partner.
+    if (team == SideB().team && trade.flow.partnerManager != kTradeEmptyEntry)
+        return;
     const TradeContext context = trade.flow.context;
     TradeFlowReset();
     trade.flow.context = context;

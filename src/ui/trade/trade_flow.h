@@ -89,10 +89,11 @@ void TradeNoteSet(std::string_view text);
 void TradePartnerSet(franchise::SkivorId manager, int32_t trust);
 /// Five points up or down, written to the manager; refused above 94 going up and below 5 going down.
 void TradePartnerTrustStep(bool up);
-/// The user calls the manager of a team that he is not yet talking with: the proposal begins afresh between the
-/// user's team and that one, the flow starts over (keeping where the trade runs), and the manager becomes the
-/// partner with his trust as the table holds it, which gives him his bonus and the turn-downs that he will take.
-void TradeTalksBegin(franchise::TeamId team, franchise::SkivorId manager);
+/// The user calls a team's general manager about a trade. With the team of the proposal, while the talks with it go
+/// on, the proposal and the talks stay as they stand. Otherwise the proposal begins afresh between the user's team and
+/// that one, the flow starts over (keeping where the trade runs), and the manager becomes the partner with his trust
+/// as the table holds it, which gives him his bonus and the turn-downs that he will take.
+void TradeCallManager(franchise::TeamId team, franchise::SkivorId manager);
 
 /// Asks whether to take the entry's item off; yes removes it and tells the screen.
 void TradeAskRemove(int32_t value);

@@ -535,15 +535,11 @@ private:
             TradeWindowMessage();
             return;
         }
-        // A call to the team already talked with goes on with the proposal as it stands.
-        if (team != TradeProposalOtherTeam()) {
-            // The caller's text, "TEAM GM: FIRST LAST", comes from the general manager's row.
-            const std::optional<franchise::SkivorId> manager =
-                franchise::FranSkivorByTeamRole(team, franchise::StaffPost::GeneralManager);
-            franchise::TheConversation().SetCallerPerson(franchise::TalkerKind::GeneralManager,
-                                                         manager.value_or(franchise::kNoSkivor));
-            TradeTalksBegin(team, manager.value_or(franchise::kNoSkivor));
-        }
+        // The caller's text, "TEAM GM: FIRST LAST", comes from the general manager's row.
+        const franchise::SkivorId manager =
+            franchise::FranSkivorByTeamRole(team, franchise::StaffPost::GeneralManager).value_or(franchise::kNoSkivor);
+        franchise::TheConversation().SetCallerPerson(franchise::TalkerKind::GeneralManager, manager);
+        TradeCallManager(team, manager);
         // The general manager answers; a deal is put together on the trade screen.
         franchise::ConversationStartTopic(kTradeCallTopic, franchise::ReplyMode::Call);
     }
