@@ -1680,13 +1680,13 @@ TEST_F(OfficeWidgets, TheWeekCalendarListsTheDaysTasksAndItsMenuOffersToGoToTheC
     EXPECT_FALSE(MovieText("_root.OVERLAY_2.monthText").empty());
     EXPECT_EQ(MovieText("_root.OVERLAY_2.dayText0").substr(0, 3), "SUN") << "the week strip starts on Sunday";
 
-    // The list keeps one row a half hour: the meeting two rows down.
-    for (int32_t step = 0; step < 2; ++step) {
-        ui::ForwardInputToUi(0, kDown, 1.0f);
-        ui::GameUiFrame();
-        ui::ForwardInputToUi(0, kDown, 0.0f);
-        ui::GameUiFrame();
-    }
+    // Each task is listed once, however many half hours it takes: the hour's lunch, then the meeting on the next row.
+    EXPECT_NE(MovieText("_root.OVERLAY_2.line1").find(meeting), std::string::npos);
+    EXPECT_EQ(MovieText("_root.OVERLAY_2.line1").find(lunch), std::string::npos);
+    ui::ForwardInputToUi(0, kDown, 1.0f);
+    ui::GameUiFrame();
+    ui::ForwardInputToUi(0, kDown, 0.0f);
+    ui::GameUiFrame();
     EXPECT_EQ(MovieText("_root.OVERLAY_2.taskTitle"), meeting);
     EXPECT_NE(MovieText("_root.OVERLAY_2.taskWhen").find("1.0 HOURS"), std::string::npos);
 

@@ -49,6 +49,8 @@ constexpr TaskType kMeetingFlowTask = TaskType::FirstCombine;  ///< chosen on th
 struct EmailBoxState {
     std::unique_ptr<franchise::MailInbox> inbox;
     int32_t count = 0;
+    /// The calendar list's rows: for each task in the window from the cursor, the first slot it is listed at.
+    std::vector<Slot> listed;
     std::optional<CalendarChoice> choice;
     std::optional<franchise::RowId> askedJump;  ///< the day-off jump that waits for the user's answer
     bool askedSaveFirst = false;
@@ -153,17 +155,33 @@ kiv::KivValue* MailHeaderRows()
 
 // The calendar list.
 
-int32_t CountCalendarSlots()
+/// The calendar list looks at the slots of a window from the cursor but lists each task once, at the first slot of
+/// the window that it holds: a task of several half hours would otherwise fill the list with repeats of itself and
+/// push the tasks after it out of sight. The user's game day ends the list.
+std::vector<Slot> ListCalendarTasks()
 {
     const Slot from = Cursor();
-    int32_t count = 0;
-    while (count < kListedSlots) {
-        const std::optional<TaskRow> entry = EntryAt(static_cast<Slot>(from + count));
-        ++count;
+    std::vector<Slot> rows;
+    std::optional<franchise::RowId> previous;
+    for (int32_t offset = 0; offset < kListedSlots; ++offset) {
+        const auto slot = static_cast<Slot>(from + offset);
+        const std::optional<TaskRow> entry = EntryAt(slot);
+        const std::optional<franchise::RowId> id = entry ? std::optional(entry->id) : std::nullopt;
+        if (!rows.empty() && id == previous)
+            continue;
+        previous = id;
+        // A task that begins later in the window is listed at its own start, whose slot its menu acts on.
+        rows.push_back(entry && entry->slot > slot && entry->slot < from + kListedSlots ? entry->slot : slot);
         if (entry && entry->type == TaskType::GameDay)
             break;
     }
-    return count;
+    return rows;
+}
+
+int32_t CountCalendarSlots()
+{
+    box.listed = ListCalendarTasks();
+    return static_cast<int32_t>(box.listed.size());
 }
 
 std::string EntryName(const TaskRow& entry, Slot slot)
@@ -193,11 +211,12 @@ kiv::KivValue* CalendarRow(Slot slot)
     const bool last = entry.type == TaskType::GameDay;
     // The calendar marks the tasks at which a fast-forward stops, that the user does not miss them.
     const float hours = static_cast<float>(entry.length) * kHoursPerSlot;
-    Slot start = slot;
-    Slot end = static_cast<Slot>(slot + entry.length);
-    if (last && franchise::Season().GetRunState() != static_cast<franchise::RunState>(kRunningTaskReached)) {
-        start = entry.slot;
-        end = entry.End();
+    // Listed once, a task shows its own start and end, also when the window opens part-way through it.
+    Slot start = found ? entry.slot : slot;
+    Slot end = found ? entry.End() : slot;
+    if (last && franchise::Season().GetRunState() == static_cast<franchise::RunState>(kRunningTaskReached)) {
+        start = slot;
+        end = static_cast<Slot>(slot + entry.length);
     }
     return List({kiv::KivNewInteger(entry.id), kiv::KivNewInteger(relation),
                  kiv::KivNewBoolean(franchise::TaskDefOf(entry.type).interruptsSim),
@@ -212,9 +231,9 @@ kiv::KivValue* CalendarHeaderRows()
     if (box.count == 0)
         return Undefined();
     std::vector<kiv::KivValue*> rows;
-    const Slot from = Cursor();
-    for (int32_t i = 0; i < box.count; ++i)
-        rows.push_back(CalendarRow(static_cast<Slot>(from + i)));
+    rows.reserve(box.listed.size());
+    for (const Slot slot : box.listed)
+        rows.push_back(CalendarRow(slot));
     return kiv::KivNewArray(rows);
 }
 
