@@ -50,6 +50,20 @@ protected:
         ASSERT_EQ(DbExec("update SKVR set CFUC = 1 where TGID = ? and COPS = 0"_q, LeagueTeamIdAt(0)), DbResult::Ok);
         FranUserSkivorReset();
     }
+
+    /// The user's receivers skivor is let go, so that his team has one post open with two seasons left on every other
+    /// contract, and the year's calendar is laid with a fresh session.
+    static void OpenReceiversPostAndStartTheYear()
+    {
+        const TeamId team = LeagueTeamIdAt(0);
+        const std::optional<SkivorId> receivers = FranSkivorByTeamRole(team, StaffPost::Receivers);
+        ASSERT_TRUE(receivers);
+        ASSERT_EQ(DbExec("update SKVR set CCYL = 2 where TGID = ?"_q, team), DbResult::Ok);
+        ASSERT_EQ(SkivorRelease(team, *receivers), DbResult::Ok);
+        ASSERT_EQ(Season().Start(), DbResult::Ok);
+        ASSERT_EQ(Season().NewFranchiseCalendar(), DbResult::Ok);
+        Session() = SessionCtl{};
+    }
 };
 
 /// Topics that differ by trust are read as a person of middling trust hears them.
@@ -347,15 +361,8 @@ TEST_F(ConversationTest, ATalkThatGoesOnAtTheNegotiationTableKeepsTheObjectItWas
 // answer. An interview whose booking has gone holds nobody: the day goes on.
 TEST_F(ConversationTest, TheBookedCandidateIsGreetedAgainOnResumeAndAnInterviewWithNobodyEnds)
 {
-    const TeamId team = LeagueTeamIdAt(0);
-    const std::optional<SkivorId> receivers = FranSkivorByTeamRole(team, StaffPost::Receivers);
-    ASSERT_TRUE(receivers);
-    ASSERT_EQ(DbExec("update SKVR set CCYL = 2 where TGID = ?"_q, team), DbResult::Ok);
-    ASSERT_EQ(SkivorRelease(team, *receivers), DbResult::Ok);
+    ASSERT_NO_FATAL_FAILURE(OpenReceiversPostAndStartTheYear());
     SeasonManager& season = Season();
-    ASSERT_EQ(season.Start(), DbResult::Ok);
-    ASSERT_EQ(season.NewFranchiseCalendar(), DbResult::Ok);
-    Session() = SessionCtl{};
     ConversationSession session;
     ASSERT_TRUE(session.StartSession(SessionType::Office));
     const SkivorId candidate = tdb::DbValueOr(kNoSkivor, "select CCID from SKVR where TGID = 1009 and COPS != 0"_q);
@@ -623,15 +630,8 @@ TEST(ConversationScreen, LetsTalkOpensTheNegotiationTableOfThePersonInTheTalk)
 // called is told so instead of being booked.
 TEST_F(ConversationTest, AnOfferOnThePhoneBooksTheCalledCandidatesInterview)
 {
-    const TeamId team = LeagueTeamIdAt(0);
-    const std::optional<SkivorId> receivers = FranSkivorByTeamRole(team, StaffPost::Receivers);
-    ASSERT_TRUE(receivers);
-    ASSERT_EQ(DbExec("update SKVR set CCYL = 2 where TGID = ?"_q, team), DbResult::Ok);
-    ASSERT_EQ(SkivorRelease(team, *receivers), DbResult::Ok);
+    ASSERT_NO_FATAL_FAILURE(OpenReceiversPostAndStartTheYear());
     SeasonManager& season = Season();
-    ASSERT_EQ(season.Start(), DbResult::Ok);
-    ASSERT_EQ(season.NewFranchiseCalendar(), DbResult::Ok);
-    Session() = SessionCtl{};
     ConversationSession session;
     ASSERT_TRUE(session.StartSession(SessionType::Office));
     std::vector<SkivorId> pool;

@@ -203,6 +203,25 @@ inline std::string SceneNow()
 
 /// One step of the road: once `ready` holds (and the keys before have been let go), `act` looks at the screen and
 /// names the keys that the hand presses next. A step that sets the hand's `again` is taken once more.
+/// A team's record as the standings show it, and as a count of the schedule's games makes it.
+struct Record {
+    int32_t wins = 0;
+    int32_t losses = 0;
+    int32_t ties = 0;
+    int32_t scored = 0;
+    int32_t allowed = 0;
+    /// Counts one game of the team: its own score and the other side's.
+    void Add(int32_t own, int32_t other)
+    {
+        wins += own > other ? 1 : 0;
+        losses += own < other ? 1 : 0;
+        ties += own == other ? 1 : 0;
+        scored += own;
+        allowed += other;
+    }
+    bool operator==(const Record&) const = default;
+};
+
 struct Step {
     const char* what;
     std::function<bool()> ready;

@@ -200,20 +200,10 @@ struct RunToRegularGame {
     }
 };
 
-/// A team's record as the standings show it.
-struct Record {
-    int32_t wins = 0;
-    int32_t losses = 0;
-    int32_t ties = 0;
-    int32_t scored = 0;
-    int32_t allowed = 0;
-    bool operator==(const Record&) const = default;
-};
-
 /// Every team's regular-season record, counted from the final games of the schedule.
-std::map<franchise::TeamId, Record> CountRegularSeason()
+std::map<franchise::TeamId, road::Record> CountRegularSeason()
 {
-    std::map<franchise::TeamId, Record> records;
+    std::map<franchise::TeamId, road::Record> records;
     franchise::TeamId home = franchise::kNoTeam;
     franchise::TeamId away = franchise::kNoTeam;
     int32_t homeScore = 0;
@@ -223,14 +213,7 @@ std::map<franchise::TeamId, Record> CountRegularSeason()
                       &home, &away, &homeScore, &awayScore, franchise::WeekType::Regular, kFirstFinalState,
                       kLastFinalState);
     while (games.Next()) {
-        const auto add = [&](franchise::TeamId team, int32_t own, int32_t other) {
-            Record& record = records[team];
-            record.wins += own > other ? 1 : 0;
-            record.losses += own < other ? 1 : 0;
-            record.ties += own == other ? 1 : 0;
-            record.scored += own;
-            record.allowed += other;
-        };
+        const auto add = [&](franchise::TeamId team, int32_t own, int32_t other) { records[team].Add(own, other); };
         add(home, homeScore, awayScore);
         add(away, awayScore, homeScore);
     }
@@ -358,8 +341,8 @@ TEST_F(SeasonPagesRoad, AfterARegularSeasonGameTheLeaguePagesShowItsResultBoxSco
         return road::Keys{road::kEscapeKey};
     };
     int32_t teamSteps = 0;
-    std::map<franchise::TeamId, Record> counted;
-    std::map<franchise::TeamId, Record> onScreen;
+    std::map<franchise::TeamId, road::Record> counted;
+    std::map<franchise::TeamId, road::Record> onScreen;
     int32_t standingsSteps = 0;
     std::string leaderRank;
     std::string leaderTeam;

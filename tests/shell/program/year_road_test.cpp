@@ -80,15 +80,6 @@ constexpr std::string_view kTaskEndQuestion = "ARE YOU SURE?";
 constexpr int32_t kRosterCellsPerRow = 5;
 constexpr int32_t kPayCell = 3;
 
-struct Record {
-    int32_t wins = 0;
-    int32_t losses = 0;
-    int32_t ties = 0;
-    int32_t scored = 0;
-    int32_t allowed = 0;
-    bool operator==(const Record&) const = default;
-};
-
 /// One line of a table that the driver wrote out, by its heading's field names.
 using CsvRow = std::map<std::string, std::string>;
 
@@ -119,25 +110,18 @@ std::vector<CsvRow> ReadCsv(const std::filesystem::path& file)
 }
 
 /// Every team's regular-season record, counted from the games of the driver's finished year alone, by team id.
-std::map<int32_t, Record> CountSchedule(const std::filesystem::path& schedule)
+std::map<int32_t, road::Record> CountSchedule(const std::filesystem::path& schedule)
 {
     constexpr int32_t kFirstResult = 2;
     constexpr int32_t kLastResult = 4;
-    std::map<int32_t, Record> byTeam;
+    std::map<int32_t, road::Record> byTeam;
     for (const CsvRow& game : ReadCsv(schedule)) {
         const int32_t status = std::stoi(game.at("GSTA"));
         if (std::stoi(game.at("SEWT")) != kRegularSeasonWeekType || status < kFirstResult || status > kLastResult)
             continue;
         const int32_t homeScore = std::stoi(game.at("GHSC"));
         const int32_t awayScore = std::stoi(game.at("GASC"));
-        const auto add = [&](int32_t team, int32_t own, int32_t other) {
-            Record& record = byTeam[team];
-            record.wins += own > other;
-            record.losses += own < other;
-            record.ties += own == other;
-            record.scored += own;
-            record.allowed += other;
-        };
+        const auto add = [&](int32_t team, int32_t own, int32_t other) { byTeam[team].Add(own, other); };
         add(std::stoi(game.at("GHTG")), homeScore, awayScore);
         add(std::stoi(game.at("GATG")), awayScore, homeScore);
     }
@@ -184,7 +168,7 @@ TEST_F(YearRoad, TheOwnersMeetingTheStandingsTheDepthChartTheStaffAndASaveOfTheN
 {
     SaveDriverCareer(home_);
     // The driver writes each finished year's tables out; the first year's schedule holds every game and its score.
-    const std::map<int32_t, Record> counted = CountSchedule(home_ / "strandel" / "tables" / "1" / "SCHD.csv");
+    const std::map<int32_t, road::Record> counted = CountSchedule(home_ / "strandel" / "tables" / "1" / "SCHD.csv");
     ASSERT_EQ(counted.size(), 32u) << "every team played the year";
 
     Hand hand;
@@ -200,7 +184,7 @@ TEST_F(YearRoad, TheOwnersMeetingTheStandingsTheDepthChartTheStaffAndASaveOfTheN
     int32_t chairAfterMeeting = -2;
     std::string standingsHeading;
     std::string standingsRows;
-    std::map<int32_t, Record> onScreen;
+    std::map<int32_t, road::Record> onScreen;
     std::map<std::string, int32_t> teamByName;
     int32_t standingsSteps = 0;
     std::string depthHeading;
@@ -538,7 +522,7 @@ TEST_F(YearRoad, TheOwnersMeetingTheStandingsTheDepthChartTheStaffAndASaveOfTheN
     EXPECT_EQ(onScreen.size(), counted.size());
     for (const auto& [id, record] : counted) {
         ASSERT_TRUE(onScreen.contains(id)) << "team " << id << " is not on the standings";
-        const Record& shown = onScreen[id];
+        const road::Record& shown = onScreen[id];
         EXPECT_EQ(shown.wins, record.wins) << "team " << id;
         EXPECT_EQ(shown.losses, record.losses) << "team " << id;
         EXPECT_EQ(shown.ties, record.ties) << "team " << id;
