@@ -8,6 +8,7 @@
 #include <string>
 
 #include "franchise/data/people_queries.h"
+#include "franchise/data/rows/play_row.h"
 #include "franchise/data/text/ui_text.h"
 #include "franchise/personnel/league/league_structure.h"
 #include "franchise/records/goals/weekly_goals.h"
@@ -116,6 +117,17 @@ protected:
         EXPECT_EQ(tdb::DbExec("select PJEN into ? from PLAY where PGID = ?"_q, &jersey, player), tdb::DbResult::Ok);
         return jersey;
     }
+    /// A player in his place on the trade screen: short name, position and jersey.
+    static std::string SlotText(int32_t player)
+    {
+        std::string first;
+        std::string last;
+        EXPECT_EQ(tdb::DbExec("select PFNA into ?, PLNA into ? from PLAY where PGID = ?"_q, &first, &last, player),
+                  tdb::DbResult::Ok);
+        EXPECT_FALSE(last.empty());
+        return Upper(first.substr(0, 1) + ". " + last) + ", " +
+               std::string(franchise::PlayRow{}.PositionAbbrev(player)) + "  -  NO. " + TwoDigits(Jersey(player));
+    }
     static int32_t FirstPlayer(int32_t team)
     {
         int32_t player = 0;
@@ -145,8 +157,8 @@ TEST_F(OfficePagesTest, TheTradeScreenShowsBothSidesOfTheProposalAndItsKeysWorkO
 
     EXPECT_EQ(Shown("userTeamText"), "YOU GIVE:  " + Upper(ui::TradeTeamNickname17(user)));
     EXPECT_EQ(Shown("otherTeamText"), "YOU GET:  " + Upper(ui::TradeTeamNickname17(other)));
-    EXPECT_EQ(Shown("slotText0"), "PLAYER  NO. " + TwoDigits(Jersey(given)));
-    EXPECT_EQ(Shown("slotText3"), "PLAYER  NO. " + TwoDigits(Jersey(taken)));
+    EXPECT_EQ(Shown("slotText0"), SlotText(given));
+    EXPECT_EQ(Shown("slotText3"), SlotText(taken));
     EXPECT_EQ(Shown("slotText1"), "-  EMPTY  -");
     EXPECT_EQ(Shown("slotText5"), "-  EMPTY  -");
 
@@ -167,7 +179,7 @@ TEST_F(OfficePagesTest, TheTradeScreenShowsBothSidesOfTheProposalAndItsKeysWorkO
     Settle();
     EXPECT_EQ(ui::TradeProposalEntry(kFirstOtherSlot), ui::kTradeEmptyEntry);
     EXPECT_EQ(Shown("slotText3"), "-  EMPTY  -") << "the flow's notice redraws the screen";
-    EXPECT_EQ(Shown("slotText0"), "PLAYER  NO. " + TwoDigits(Jersey(given)));
+    EXPECT_EQ(Shown("slotText0"), SlotText(given));
 
     // Enter on a place goes to the roster to choose the player for it.
     Press(kAccept);
@@ -187,7 +199,7 @@ TEST_F(OfficePagesTest, TheTradeScreenShowsBothSidesOfTheProposalAndItsKeysWorkO
     int32_t placedTeam = 0;
     ASSERT_EQ(tdb::DbExec("select TGID into ? from PLAY where PGID = ?"_q, &placedTeam, placed), tdb::DbResult::Ok);
     EXPECT_EQ(placedTeam, other) << "the other side's place takes one of the other team's players";
-    const std::string expected = "PLAYER  NO. " + TwoDigits(Jersey(placed));
+    const std::string expected = SlotText(placed);
     for (int32_t frame = 0; frame < kFrameLimit && Shown("slotText3") != expected; ++frame)
         ui::GameUiFrame();
     EXPECT_EQ(Shown("slotText3"), expected);

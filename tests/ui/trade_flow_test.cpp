@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "franchise/data/people_queries.h"
+#include "franchise/data/text/name_cache.h"
 #include "franchise/data/text/ui_text.h"
 #include "franchise/personnel/league/league_structure.h"
 #include "franchise/personnel/players/positions.h"
@@ -252,21 +253,31 @@ protected:
     }
 };
 
-TEST_F(TradeScreenTest, SlotsShowJerseysAndPicksAndTheTeamsTheirTradeableCounts)
+TEST_F(TradeScreenTest, SlotsShowPlayersWithNamePositionAndJerseyAndPicksAndTheTeamsTheirTradeableCounts)
 {
     const std::vector<int32_t> mine = Players(5, 2);
-    ASSERT_EQ(tdb::DbExec("update PLAY set PJEN = 7 where PGID = ?"_q, mine[0]), tdb::DbResult::Ok);
-    ASSERT_EQ(tdb::DbExec("update PLAY set PJEN = 12 where PGID = ?"_q, mine[1]), tdb::DbResult::Ok);
+    const int32_t theirs = Players(kOther, 1)[0];
+    struct Named {
+        int32_t player;
+        int32_t jersey;
+        const char* first;
+        const char* last;
+        int32_t position;
+    };
+    for (const Named& named : {Named{mine[0], 7, "Dorran", "Banwell", 0}, Named{mine[1], 12, "Elk", "Surrow", 3},
+                               Named{theirs, 33, "Tobin", "Varga", 12}})
+        ASSERT_EQ(tdb::DbExec("update PLAY set PJEN = ?, PFNA = ?, PLNA = ?, PPOS = ? where PGID = ?"_q, named.jersey,
+                              named.first, named.last, named.position, named.player),
+                  tdb::DbResult::Ok);
+    franchise::InvalidatePlayerCache();
     ASSERT_TRUE(ui::TradeProposalAddUserPlayer(mine[0]));
     ASSERT_TRUE(ui::TradeProposalAddUserPlayer(mine[1]));
-    const int32_t theirs = Players(kOther, 1)[0];
-    ASSERT_EQ(tdb::DbExec("update PLAY set PJEN = 33 where PGID = ?"_q, theirs), tdb::DbResult::Ok);
     ASSERT_TRUE(ui::TradeProposalAddOtherPlayer(theirs));
     ASSERT_TRUE(ui::TradeProposalAddOtherPick(4, 5));
     Spawn();
-    EXPECT_EQ(Call("GetPlayerData"), "07," + std::to_string(mine[0]) + ",12," + std::to_string(mine[1]) + ",,0,33," +
-                                         std::to_string(theirs) + ",D1,32005,,0")
-        << "jerseys in two digits; a first-round pick in slot 4";
+    EXPECT_EQ(Call("GetPlayerData"), "07," + std::to_string(mine[0]) + ",D. BANWELL,QB,12," + std::to_string(mine[1]) +
+                                         ",E. SURROW,WR,,0,33," + std::to_string(theirs) + ",T. VARGA,DT,D1,32005,,0")
+        << "jerseys in two digits with the short name and position; a first-round pick in slot 4";
 
     int32_t roster = 0;
     ASSERT_EQ(tdb::DbExec("select count(*) into ? from PLAY where TGID = 5"_q, &roster), tdb::DbResult::Ok);

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstdio>
 
+#include "franchise/data/rows/play_row.h"
 #include "franchise/data/text/name_cache.h"
 #include "franchise/season/milestones.h"
 #include "kiv/extension.h"
@@ -119,17 +120,26 @@ std::string PlayerLabel(int32_t player)
     return Format(jersey > kLastSingleDigit ? "%d" : "0%d", jersey);
 }
 
+/// A player's place: his jersey and id, then his short name and position so that the user sees whom he trades.
+kiv::KivValue* PlayerEntry(const franchise::PlayRow& rows, int32_t player)
+{
+    return Array({kiv::KivNewString(PlayerLabel(player)), kiv::KivNewInteger(player),
+                  kiv::KivNewString(Upper(franchise::FormatPlayerShortName(player))),
+                  kiv::KivNewString(std::string(rows.PositionAbbrev(player)))});
+}
+
 kiv::KivValue* GetPlayerData(kiv::KivValue*, int32_t)
 {
     if (!Calling())
         return Undefined();
+    const franchise::PlayRow rows;
     std::vector<kiv::KivValue*> pairs;
     for (int32_t entry = 0; entry < kTradeEntries; ++entry) {
         const int32_t value = TradeProposalEntry(entry);
         if (value == kTradeEmptyEntry)
             pairs.push_back(Pair("", 0));
         else if (value < kTradePickBase)
-            pairs.push_back(Pair(PlayerLabel(value), value));
+            pairs.push_back(PlayerEntry(rows, value));
         else if (value - kTradePickBase < kDraftPicks)
             pairs.push_back(Pair(Format("D%d", (value - kTradePickBase) / kPicksPerRound + 1), value));
         else

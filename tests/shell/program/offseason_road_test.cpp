@@ -7,6 +7,7 @@
 
 #include "driver_career.h"
 #include "franchise/data/people_queries.h"
+#include "franchise/data/rows/play_row.h"
 #include "franchise/data/text/name_cache.h"
 #include "franchise/data/text/ui_text.h"
 #include "franchise/office/contract_negotiation.h"
@@ -125,8 +126,17 @@ std::string Shown(franchise::PlayerId player)
     int32_t jersey = 0;
     EXPECT_EQ(franchise::DbExec("select PJEN into ? from PLAY where PGID = ?"_q, &jersey, player),
               franchise::DbResult::Ok);
+    std::string first;
+    std::string last;
+    EXPECT_EQ(franchise::DbExec("select PFNA into ?, PLNA into ? from PLAY where PGID = ?"_q, &first, &last, player),
+              franchise::DbResult::Ok);
+    EXPECT_FALSE(last.empty());
+    std::string name = first.substr(0, 1) + ". " + last;
+    for (char& c : name)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     constexpr int32_t kLastSingleDigit = 9;
-    return std::string("PLAYER  NO. ") + (jersey > kLastSingleDigit ? "" : "0") + std::to_string(jersey);
+    return name + ", " + std::string(franchise::PlayRow{}.PositionAbbrev(player)) + "  -  NO. " +
+           (jersey > kLastSingleDigit ? "" : "0") + std::to_string(jersey);
 }
 
 /// The user's team as the directory lists it.
