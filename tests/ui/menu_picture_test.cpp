@@ -195,6 +195,20 @@ protected:
         delegate.drawMovies = true;
         ASSERT_TRUE(ui::StartGameUi(delegate));
     }
+    /// The league's tables that the player screens read are loaded, and the user is the first team's head skivor.
+    static void UserLeadsTheFirstTeam()
+    {
+        using namespace tdb::literals;
+        ASSERT_EQ(franchise::LeagueStructureLoad(), tdb::DbResult::Ok);
+        ASSERT_EQ(franchise::PosSchemesLoad(), tdb::DbResult::Ok);
+        ASSERT_EQ(franchise::OverallWeightsLoad(), tdb::DbResult::Ok);
+        int32_t skivor = 0;
+        ASSERT_EQ(tdb::DbExec("select CCID into ? from SKVR where TGID = ? and COPS = 0"_q, &skivor,
+                              franchise::LeagueTeamIdAt(0)),
+                  tdb::DbResult::Ok);
+        ASSERT_EQ(tdb::DbExec("update SKVR set CFUC = 1 where CCID = ?"_q, skivor), tdb::DbResult::Ok);
+        franchise::FranUserSkivorReset();
+    }
     void StopDrawing()
     {
         ui::StopGameUi();
@@ -382,15 +396,7 @@ TEST_F(LeaguePicture, TheCombineScreensListTheDraftClassAndLeadToTheRookieReport
     constexpr int32_t kRookieReport = 99;
     constexpr int32_t kBack = 0;
     constexpr int32_t kAccept = 7;
-    ASSERT_EQ(franchise::LeagueStructureLoad(), tdb::DbResult::Ok);
-    ASSERT_EQ(franchise::PosSchemesLoad(), tdb::DbResult::Ok);
-    ASSERT_EQ(franchise::OverallWeightsLoad(), tdb::DbResult::Ok);
-    int32_t skivor = 0;
-    ASSERT_EQ(tdb::DbExec("select CCID into ? from SKVR where TGID = ? and COPS = 0"_q, &skivor,
-                          franchise::LeagueTeamIdAt(0)),
-              tdb::DbResult::Ok);
-    ASSERT_EQ(tdb::DbExec("update SKVR set CFUC = 1 where CCID = ?"_q, skivor), tdb::DbResult::Ok);
-    franchise::FranUserSkivorReset();
+    ASSERT_NO_FATAL_FAILURE(UserLeadsTheFirstTeam());
     ui::RosterStateReset();
     StartDrawing();
     ui::ScreenLevelManager* manager = ui::GetScreenLevelManager();
@@ -449,15 +455,7 @@ TEST_F(LeaguePicture, TheScoutingScreensAreDrawnWithTheNextOpponent)
     constexpr int32_t kPlaycallBreakdown = 86;
     constexpr int32_t kSeasonOffence = 74;
     constexpr int32_t kWeekOffence = 75;
-    ASSERT_EQ(franchise::LeagueStructureLoad(), tdb::DbResult::Ok);
-    ASSERT_EQ(franchise::PosSchemesLoad(), tdb::DbResult::Ok);
-    ASSERT_EQ(franchise::OverallWeightsLoad(), tdb::DbResult::Ok);
-    int32_t skivor = 0;
-    ASSERT_EQ(tdb::DbExec("select CCID into ? from SKVR where TGID = ? and COPS = 0"_q, &skivor,
-                          franchise::LeagueTeamIdAt(0)),
-              tdb::DbResult::Ok);
-    ASSERT_EQ(tdb::DbExec("update SKVR set CFUC = 1 where CCID = ?"_q, skivor), tdb::DbResult::Ok);
-    franchise::FranUserSkivorReset();
+    ASSERT_NO_FATAL_FAILURE(UserLeadsTheFirstTeam());
     // The user's last game is still to come, against an opponent with a season of figures.
     const franchise::TeamId user = franchise::LeagueTeamIdAt(0);
     int32_t week = 0;
@@ -514,15 +512,7 @@ TEST_F(LeaguePicture, TheComputerPagesAreDrawnBelowTheOfficeBar)
     constexpr int32_t kMonthlyCalendar = 28;
     constexpr int32_t kTrade = 37;
     constexpr int32_t kTutorials = 56;
-    ASSERT_EQ(franchise::LeagueStructureLoad(), tdb::DbResult::Ok);
-    ASSERT_EQ(franchise::PosSchemesLoad(), tdb::DbResult::Ok);
-    ASSERT_EQ(franchise::OverallWeightsLoad(), tdb::DbResult::Ok);
-    int32_t skivor = 0;
-    ASSERT_EQ(tdb::DbExec("select CCID into ? from SKVR where TGID = ? and COPS = 0"_q, &skivor,
-                          franchise::LeagueTeamIdAt(0)),
-              tdb::DbResult::Ok);
-    ASSERT_EQ(tdb::DbExec("update SKVR set CFUC = 1 where CCID = ?"_q, skivor), tdb::DbResult::Ok);
-    franchise::FranUserSkivorReset();
+    ASSERT_NO_FATAL_FAILURE(UserLeadsTheFirstTeam());
     ui::TradeFlowReset();
     (void)ui::TradeProposalBegin();
     ui::TradeProposalSetOtherTeam(franchise::LeagueTeamIdAt(1));
@@ -558,15 +548,7 @@ TEST_F(LeaguePicture, TheContractScreensAreDrawnForTheUsersTeamAllTeamsAndTheFre
     constexpr int32_t kPlayerRoster = 29;
     constexpr int32_t kNextTeam = 4;  // to the left, where the lists that stand for no team come first
     constexpr int32_t kSteps = 4;
-    ASSERT_EQ(franchise::LeagueStructureLoad(), tdb::DbResult::Ok);
-    ASSERT_EQ(franchise::PosSchemesLoad(), tdb::DbResult::Ok);
-    ASSERT_EQ(franchise::OverallWeightsLoad(), tdb::DbResult::Ok);
-    int32_t skivor = 0;
-    ASSERT_EQ(tdb::DbExec("select CCID into ? from SKVR where TGID = ? and COPS = 0"_q, &skivor,
-                          franchise::LeagueTeamIdAt(0)),
-              tdb::DbResult::Ok);
-    ASSERT_EQ(tdb::DbExec("update SKVR set CFUC = 1 where CCID = ?"_q, skivor), tdb::DbResult::Ok);
-    franchise::FranUserSkivorReset();
+    ASSERT_NO_FATAL_FAILURE(UserLeadsTheFirstTeam());
     StartDrawing();
     for (const int32_t screen : {kSalaryCap, kPlayerRoster}) {
         OpenScreen(screen);
