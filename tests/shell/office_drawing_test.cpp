@@ -6,6 +6,8 @@
 
 #include "shell/modules/office_drawing.h"
 
+#include "anim/figure_skeleton.h"
+
 #include "core/file/file_system.h"
 #include "core/math/angle.h"
 #include "core/math/matrix_library.h"
@@ -584,6 +586,91 @@ TEST_P(OfficeDrawingTest, AFiguresRecordsWaitInTheBatchByPassSortKeyAndPose)
         EXPECT_TRUE(ClusterBatchRecords().empty()) << fade;
         EXPECT_EQ(FigurePassFadeReference(), static_cast<uint32_t>(fade * 240.0f)) << fade;
     }
+    EXPECT_EQ(DeviceEndScene(), gfx::Result::Ok);
+}
+
+// A figure that wears the separate hand models draws them in place of his body's own hands: no record of the body's
+// hands is left, and each separate hand's palm, fingers and thumb are carried by the wrist, hand and thumb bones of
+// his pose, where the body's own hand hung on the wrist. Without hands to wear, he draws his body's as before.
+TEST_P(OfficeDrawingTest, AFigureWearingTheHandModelsDrawsThemOnHisHandBonesInPlaceOfHisBodysOwn)
+{
+    core::FsConfig files;
+    files.roots[0] = std::string(STRANDEL_DATA_DIR) + "/";
+    files.handleCount = 8;
+    ASSERT_EQ(core::FsInit(files), core::ErrorCode::Ok);
+    std::array<SkivorPartDisplay, kSkivorHands> displays{};
+    struct FilesDown {
+        std::array<SkivorPartDisplay, kSkivorHands>& displays;
+        ~FilesDown()
+        {
+            FigureDrawsRelease();
+            SkivorPartSetsFreeAll(displays, kSkivorHands);
+            SkivorModelFilesUnload();
+            (void)core::FsShutdown();
+        }
+    } filesDown{displays};
+    SetLightMode(LightMode::FixedFunction);
+    ASSERT_TRUE(SkivorModelFilesLoad(nullptr));
+    const ModelContext* body = LodEntryAt(*SkivorModelSet(SkivorModelKind::Body, 0), 0);
+    const std::array<const LodSet*, kSkivorHands> sets{SkivorHandSet(SkivorHand::Left),
+                                                       SkivorHandSet(SkivorHand::Right)};
+    ASSERT_NE(sets[0], nullptr);
+    ASSERT_NE(sets[1], nullptr);
+    Character person;
+    CharacterInit(person, nullptr, nullptr, nullptr);
+    EXPECT_EQ(DeviceBeginScene(true), gfx::Result::Ok);
+
+    // The bone that carries each record of a hand material, as the pose's matrix it points at.
+    using Carried = std::multiset<std::pair<std::string, const core::Mat4*>>;
+    const auto handRecords = [&](const ModelContext* from) {
+        Carried carried;
+        for (const ClusterRecord& record : ClusterBatchRecords()) {
+            const std::string name = record.material->source->name;
+            if (record.parts == from && name.starts_with("hand_"))
+                carried.emplace(name, static_cast<const ClusterBoneSet*>(record.pose)->matrices.data());
+        }
+        return carried;
+    };
+    ClusterBatchReset();
+    ASSERT_TRUE(FigureDraw(0, person, 1.0f, FigureCulling::Never));
+    const Carried own = handRecords(body);
+    ASSERT_EQ(own.size(), 2u) << "without hands to wear he draws his body's two";
+    const core::Mat4* leftWrist = nullptr;
+    for (const auto& [name, bone] : own)
+        if (name == "hand_Left")
+            leftWrist = bone;
+    ASSERT_NE(leftWrist, nullptr);
+    // The pose holds one matrix a bone, in bone order.
+    const auto bone = [&](uint32_t index) { return leftWrist - anim::kBoneLeftWrist + index; };
+    EXPECT_EQ(own, (Carried{{"hand_Left", bone(anim::kBoneLeftWrist)}, {"hand_Rt", bone(anim::kBoneRightWrist)}}));
+
+    for (size_t hand = 0; hand < kSkivorHands; ++hand) {
+        ASSERT_EQ(SkivorPartSetsLoadAll(std::span(&displays[hand], 1), *sets[hand], 1), 1u);
+        (void)DisplayMaterialSetByte(displays[hand].record.swap, 0, 0);
+    }
+    const FigureHands worn{kSwapHidden, {&displays[0], &displays[1]}};
+    ClusterBatchReset();
+    ASSERT_TRUE(FigureDraw(0, person, 1.0f, FigureCulling::Never, FigureGroup::Leads, &worn));
+    EXPECT_TRUE(handRecords(body).empty()) << "the body's own hands are hidden";
+    const std::array<std::array<uint32_t, 3>, kSkivorHands> kHandBones{{
+        {anim::kBoneLeftWrist, anim::kBoneLeftHand, anim::kBoneLeftThumb},
+        {anim::kBoneRightWrist, anim::kBoneRightHand, anim::kBoneRightThumb},
+    }};
+    const std::array<std::string, kSkivorHands> kMaterials{"hand_Left", "hand_Rt"};
+    for (size_t hand = 0; hand < kSkivorHands; ++hand) {
+        Carried expected;
+        for (uint32_t index : kHandBones[hand])
+            expected.emplace(kMaterials[hand], bone(index));
+        EXPECT_EQ(handRecords(displays[hand].record.view), expected) << "hand " << hand;
+        EXPECT_NE(displays[hand].record.materials, nullptr) << "the display draws with the figure's hand materials";
+    }
+    // A hand whose group shows nothing is not drawn, whatever is worn.
+    (void)DisplayMaterialSetByte(displays[1].record.swap, 0, kNoVariant);
+    ClusterBatchReset();
+    ASSERT_TRUE(FigureDraw(0, person, 1.0f, FigureCulling::Never, FigureGroup::Leads, &worn));
+    EXPECT_TRUE(handRecords(displays[1].record.view).empty());
+    EXPECT_EQ(handRecords(displays[0].record.view).size(), 3u);
+    ClusterBatchReset();
     EXPECT_EQ(DeviceEndScene(), gfx::Result::Ok);
 }
 

@@ -94,15 +94,22 @@ struct ModelDraw {
     MaterialList materials;
     std::vector<ClusterBoneSet> bones;
     const ModelContext* drawn = nullptr;
+    /// Clusters of the model's swap groups that the figure does not show.
+    std::vector<uint16_t> leftOut;
+    /// A separate hand's display: only the clusters of its draw list are drawn.
+    const SkivorPartDisplay* display = nullptr;
 };
 
-/// A figure's drawing data: its surface textures and the materials of its two models.
+/// The models of a figure, in the order they are drawn.
+enum FigureModel : size_t { kBodyModel, kHeadModel, kLeftHandModel, kRightHandModel, kFigureModels };
+
+/// A figure's drawing data: its surface textures and the materials of its models.
 struct FigureLook {
     FigureSwatches swatches{};
     uint32_t texturesRevision = 0;  ///< of the figure's texture slots when the materials were bound
     std::array<std::array<uint32_t, kSwatchTexels>, kFigureSurfaces> pixels{};
     std::array<TextureRecord, kFigureSurfaces> textures{};
-    std::array<ModelDraw, 2> models;
+    std::array<ModelDraw, kFigureModels> models;
     /// The pose this figure evaluated last, which the figures that follow it in its group are drawn with too.
     BonePalette palette{};
     /// The base head with its vertex buffers taken, where the figure's face shape moved them, from the head cache.
@@ -210,8 +217,9 @@ void FigureEyes(MaterialList& materials, const EyeLook& look)
 }
 
 /// The figure's materials over a view: each material's first slot wears its texture slot's picture, or the plain
-/// texture of its surface where the slot holds none.
-void BuildMaterials(uint32_t record, FigureLook& look, ModelDraw& model, const ModelContext* view)
+/// texture of its surface where the slot holds none. A separate hand's display draws with the materials so made.
+void BuildMaterials(uint32_t record, FigureLook& look, ModelDraw& model, const ModelContext* view,
+                    SkivorPartDisplay* display)
 {
     MaterialListFree(model.materials);
     model.view = view;
@@ -225,7 +233,10 @@ void BuildMaterials(uint32_t record, FigureLook& look, ModelDraw& model, const M
             if (std::ranges::find(kEyeMaterials, material.name) != kEyeMaterials.end())
                 if (TextureRecord* picture = ModelPartTexture(texture))
                     TextureSetAddressing(*picture, kClampAddress, kClampAddress);
-            MaterialBindEntry(model.materials, i, MaterialLayer::Base, texture);
+            if (display != nullptr)
+                SkivorPartMaterialBind(MaterialLayer::Base, model.materials, *display, texture, 0, i);
+            else
+                MaterialBindEntry(model.materials, i, MaterialLayer::Base, texture);
             continue;
         }
         const std::optional<FigureSurface> surface = FigureSurfaceOf(material.name);
@@ -246,15 +257,53 @@ const ModelContext* SharedView(SkivorModelKind kind, uint32_t record)
     return set != nullptr ? LodEntryAt(*set, 0) : nullptr;
 }
 
-FigureLook& LookFor(uint32_t record, const FigureSwatches& swatches)
+/// The clusters of the model's group that its variant does not list (all of them for a hidden group).
+std::vector<uint16_t> ClustersLeftOut(const ModelContext* view, uint32_t group, int8_t variant)
+{
+    std::vector<uint16_t> leftOut;
+    if (view == nullptr || view->swap == nullptr || group >= view->swap->groups.size())
+        return leftOut;
+    std::array<uint16_t, kPartDrawListRoom> listed{};
+    const uint32_t choices = view->swap->groups[group].choiceCount;
+    for (uint32_t choice = 0; choice < choices; ++choice)
+        if (static_cast<int32_t>(choice) != variant) {
+            const uint32_t count = SwapChoiceClusters(view->swap, listed, group, choice);
+            leftOut.insert(leftOut.end(), listed.begin(), listed.begin() + count);
+        }
+    if (variant >= 0 && static_cast<uint32_t>(variant) < choices) {
+        const uint32_t count = SwapChoiceClusters(view->swap, listed, group, static_cast<uint32_t>(variant));
+        std::erase_if(leftOut, [&](uint16_t c) {
+            return std::find(listed.begin(), listed.begin() + count, c) != listed.begin() + count;
+        });
+    }
+    return leftOut;
+}
+
+/// The separate hand's display, when the figure wears that hand: its draw list brought up to date.
+SkivorPartDisplay* WornHand(const FigureHands* hands, size_t hand)
+{
+    SkivorPartDisplay* display = hands != nullptr ? hands->displays[hand] : nullptr;
+    if (display == nullptr || display->record.view == nullptr)
+        return nullptr;
+    PartDrawRefresh(display->record);
+    return display;
+}
+
+FigureLook& LookFor(uint32_t record, const FigureSwatches& swatches, const FigureHands* hands)
 {
     std::unique_ptr<FigureLook>& slot = d.looks[record];
     if (slot == nullptr)
         slot = std::make_unique<FigureLook>();
     FigureLook& look = *slot;
-    const std::array<const ModelContext*, 2> views{SharedView(SkivorModelKind::Body, record),
-                                                   SharedView(SkivorModelKind::BaseHead, record)};
-    const bool viewsChanged = look.models[0].view != views[0] || look.models[1].view != views[1];
+    const std::array<SkivorPartDisplay*, kFigureModels> displays{nullptr, nullptr, WornHand(hands, 0),
+                                                                 WornHand(hands, 1)};
+    std::array<const ModelContext*, kFigureModels> views{SharedView(SkivorModelKind::Body, record),
+                                                         SharedView(SkivorModelKind::BaseHead, record)};
+    for (size_t m = kLeftHandModel; m < kFigureModels; ++m)
+        views[m] = displays[m] != nullptr ? displays[m]->record.view : nullptr;
+    bool viewsChanged = false;
+    for (size_t m = 0; m < kFigureModels; ++m)
+        viewsChanged = viewsChanged || look.models[m].view != views[m];
     const SkivorTextureSet* slots = SkivorTextureSetOf(record);
     const uint32_t revision = slots != nullptr ? slots->revision : 0;
     const bool swatchesChanged = !look.built || look.swatches != swatches;
@@ -262,7 +311,14 @@ FigureLook& LookFor(uint32_t record, const FigureSwatches& swatches)
         PaintSwatches(look, swatches);
     if (swatchesChanged || viewsChanged || revision != look.texturesRevision)
         for (size_t m = 0; m < views.size(); ++m)
-            BuildMaterials(record, look, look.models[m], views[m]);
+            BuildMaterials(record, look, look.models[m], views[m], displays[m]);
+    for (size_t m = 0; m < kFigureModels; ++m) {
+        look.models[m].display = displays[m];
+        if (displays[m] != nullptr)
+            displays[m]->record.materials = &look.models[m].materials;
+    }
+    look.models[kBodyModel].leftOut =
+        ClustersLeftOut(views[kBodyModel], kBodyHandsGroup, hands != nullptr ? hands->bodyHands : 0);
     look.texturesRevision = revision;
     look.built = true;
     return look;
@@ -307,7 +363,7 @@ void BindBones(ModelDraw& model, const BonePalette& pose)
 /// or when the cache has no room left for the frame.
 const ModelContext* ShapedHead(uint32_t record, FigureLook& look)
 {
-    const ModelContext* base = look.models[1].view;
+    const ModelContext* base = look.models[kHeadModel].view;
     if (base == nullptr || base->geom == nullptr)
         return base;
     std::array<int16_t, kFaceShapeWeights> weights{};
@@ -354,10 +410,22 @@ FigureSubmission SubmissionFor(FigureModelPart part, const ModelDraw& model, uin
     return submission;
 }
 
+/// Whether the figure shows that cluster of the model: not one its swap groups leave out, and, for a separate
+/// hand, one of its display's draw list.
+bool ClusterShown(const ModelDraw& model, uint16_t cluster)
+{
+    if (std::ranges::find(model.leftOut, cluster) != model.leftOut.end())
+        return false;
+    return model.display == nullptr ||
+           std::ranges::find(model.display->record.list, cluster) != model.display->record.list.end();
+}
+
 /// Adds one record for each cluster of the figure's models to the frame's batch, drawn with that vertex alpha.
 void SubmitFigure(FigureLook& look, uint8_t alpha, bool depthPass)
 {
-    constexpr std::array<FigureModelPart, 2> kParts = {FigureModelPart::Body, FigureModelPart::Head};
+    // The hands are drawn as the body is.
+    constexpr std::array<FigureModelPart, kFigureModels> kParts = {FigureModelPart::Body, FigureModelPart::Head,
+                                                                   FigureModelPart::Body, FigureModelPart::Body};
     ClusterTemplate template_;
     template_.block[kFigureAlphaWord] = alpha;
     for (size_t m = 0; m < look.models.size(); ++m) {
@@ -367,6 +435,8 @@ void SubmitFigure(FigureLook& look, uint8_t alpha, bool depthPass)
         const std::vector<GeomCluster>& clusters = model.view->geom->clusters;
         // A cluster's morph targets follow it and are not drawn themselves.
         for (uint32_t c = 0; c < clusters.size() && c < model.bones.size(); c += 1u + clusters[c].morphTargets) {
+            if (!ClusterShown(model, static_cast<uint16_t>(c)))
+                continue;
             const FigureSubmission submission = SubmissionFor(kParts[m], model, c, depthPass);
             const std::array<uint16_t, 1> cluster{static_cast<uint16_t>(c)};
             const size_t first = ClusterBatchRecords().size();
@@ -426,7 +496,8 @@ bool CulledByView(FigureLook& look)
 
 }  // namespace
 
-bool FigureDraw(uint32_t record, const Character& character, float fade, FigureCulling culling, FigureGroup group)
+bool FigureDraw(uint32_t record, const Character& character, float fade, FigureCulling culling, FigureGroup group,
+                const FigureHands* hands)
 {
     // A figure that leads starts a group of its own, whose pose is not evaluated yet.
     if (group == FigureGroup::Leads)
@@ -439,8 +510,8 @@ bool FigureDraw(uint32_t record, const Character& character, float fade, FigureC
         swatches[s] = kSurfaceColours[s].plain;
     if (looks != nullptr)
         swatches = FigureSwatchesOf(*looks);
-    FigureLook& look = LookFor(record, swatches);
-    if (look.models[0].view == nullptr && look.models[1].view == nullptr)
+    FigureLook& look = LookFor(record, swatches, hands);
+    if (look.models[kBodyModel].view == nullptr && look.models[kHeadModel].view == nullptr)
         return false;
     ListCandidate(look, character, record, culling);
     if (culling == FigureCulling::ByView && CulledByView(look))
@@ -457,7 +528,7 @@ bool FigureDraw(uint32_t record, const Character& character, float fade, FigureC
     // No record of the batch draws from the head cache once it is empty, so the cache is written afresh.
     if (d.heads.made && ClusterBatchRecords().empty())
         ArenaReset(d.heads.arena);
-    look.models[1].drawn = ShapedHead(record, look);
+    look.models[kHeadModel].drawn = ShapedHead(record, look);
     const auto alpha = static_cast<uint8_t>(std::clamp(fade, 0.0f, 1.0f) * kFullAlpha);
     if (fade > kOpaqueFade) {
         SubmitFigure(look, alpha, false);

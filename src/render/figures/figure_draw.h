@@ -1,5 +1,6 @@
 // The skinned draw of the skivor figures and head skivor characters: the shared body and base head of the skivor
-// model file, each cluster carried by its bone, placed by the character's world matrix and dressed in the colours of
+// model file, and the separate hand models for a figure that wears them in place of its body's own hands, each
+// cluster carried by its bone, placed by the character's world matrix and dressed in the colours of
 // the person's looks (skin and hair from their palettes, the eyes, and the outfit's colour numbers). Each figure keeps
 // its own material lists and a small texture for each surface it wears, rebuilt when its looks change and freed
 // with the population. Its records join the frame's cluster batch, which draws them with the scene's camera and
@@ -8,6 +9,7 @@
 
 #include "render/figures/character.h"
 #include "render/figures/skivor_looks.h"
+#include "render/figures/skivor_parts.h"
 #include "render/model_image.h"
 
 #include <array>
@@ -41,15 +43,25 @@ inline constexpr BoundingBox kFigureBox{{-0.5f, 0, -0.5f}, {0.5f, 2.0f, 0.5f}};
 /// pose of the group's first figure that was not culled), evaluating none of its own.
 enum class FigureGroup : uint8_t { Leads, Follows };
 
+/// The swap group of the body model that holds its own hands.
+inline constexpr uint32_t kBodyHandsGroup = 10;
+/// The hands a figure is drawn with: the variant that its body's own-hands group shows (kSwapHidden hides them),
+/// and the displays of the separate hand models, left and right (a hand without a display, or whose display has no
+/// view, is not worn).
+struct FigureHands {
+    int8_t bodyHands = 0;
+    std::array<SkivorPartDisplay*, kSkivorHands> displays{};
+};
+
 /// Adds the figure of that change record to the frame's cluster batch where its character stands, in its bones'
 /// pose when the character has one (else at rest), its head in the record's face shape, with vertex alpha from the
 /// fade (0 to 1). Above 0.99 its records
 /// wait in the batch for the scene's flush; at 0.99 or below the batch is flushed, the figure is drawn into the depth
 /// buffer alone and flushed, then blended over what is behind it and flushed. False, with nothing drawn, when the
 /// shared models are not loaded, the fade is 0 or less, or (culled by view) the frame's level-of-detail pass found
-/// the figure's box off the screen.
+/// the figure's box off the screen. Without hands the figure shows its body's own.
 bool FigureDraw(uint32_t record, const Character& character, float fade, FigureCulling culling = FigureCulling::ByView,
-                FigureGroup group = FigureGroup::Leads);
+                FigureGroup group = FigureGroup::Leads, const FigureHands* hands = nullptr);
 /// Frees every figure's materials and textures, empties the batch of what it still holds, and takes the figures off
 /// the level-of-detail list; the figure models belong to the skivor model files.
 void FigureDrawsRelease();

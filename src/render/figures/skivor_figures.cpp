@@ -8,6 +8,9 @@
 #include "render/figures/skivor_changes.h"
 #include "render/figures/skivor_looks.h"
 #include "render/figures/skivor_parts.h"
+#include "render/lod_sets.h"
+
+#include "pending/match.h"
 
 #include <algorithm>
 #include <memory>
@@ -43,12 +46,25 @@ constexpr uint32_t kGlassesGroup = 7;
 constexpr std::array<SkivorPartKind, 4> kBindOrder{SkivorPartKind::Hair, SkivorPartKind::Headset, SkivorPartKind::Hat,
                                                    SkivorPartKind::Glasses};
 
+/// The group of a separate hand model that shows its hand.
+constexpr uint32_t kHandModelGroup = 0;
+
+// A figure's breath in the cold of a match: a puff of the breath effect every interval plus a random few ticks.
+constexpr int32_t kBreathEffect = 13;
+constexpr uint32_t kBreathInterval = 100;
+constexpr uint32_t kBreathRandomRange = 40;
+constexpr float kBreathRate = 0.04f;
+constexpr float kFullBreathRate = 1.0f;
+
 struct InitRecord {
     uint32_t index = 0;
     int32_t side = 0;
     uint8_t role = 0;
     int32_t person = -1;
+    uint32_t flags = 0;
     bool envMap = false;
+    bool breath = false;
+    std::array<const LodSet*, kFigureModelSets> models{};
 };
 
 struct FigureState {
@@ -58,11 +74,18 @@ struct FigureState {
     GameObjList* list = nullptr;
     std::vector<SkivorFigure*> table;
     std::vector<std::unique_ptr<Character>> characters;
+    std::vector<SkivorHandDisplays> hands;  ///< by figure index
     uint32_t secondSerials = 0;
     uint32_t partsMissing = 0;
     bool ownsShadows = false;  ///< the population brought the list of shadows up, and takes it down
 };
 FigureState f;
+
+/// Whether the figures breathe: a switch of the game's, kept from one population to the next.
+struct BreathState {
+    bool on = true;
+};
+BreathState breathing;
 
 /// The people's entity kind under which a figure has its shadow.
 constexpr int32_t kSkivorShadowKind = 6;
@@ -115,6 +138,13 @@ void PartsBuild(SkivorFigure& figure)
     }
 }
 
+/// A figure without both hand models loaded keeps his body's own hands: a flag must never leave him handless.
+HandsForce HandsForceOf(const SkivorFigure& figure)
+{
+    const bool both = figure.models[kFigureLeftHandSet] != nullptr && figure.models[kFigureRightHandSet] != nullptr;
+    return both ? HandsForce::AsFlagged : HandsForce::BodyHands;
+}
+
 void SkivorFigureInit(GameObj* object, void* argument)
 {
     auto* figure = reinterpret_cast<SkivorFigure*>(object);
@@ -123,9 +153,12 @@ void SkivorFigureInit(GameObj* object, void* argument)
     figure->side = init.side;
     figure->role = init.role;
     figure->person = init.person;
+    figure->flags = init.flags;
     figure->scale = 1.0f;
     figure->envMap = init.envMap;
     figure->shown = true;
+    figure->models = init.models;
+    figure->breath = nullptr;
     figure->serial = SkivorTextureNextFigure();
     figure->secondSerial = SkivorSecondSerial();
     auto character = std::make_unique<Character>();
@@ -133,15 +166,26 @@ void SkivorFigureInit(GameObj* object, void* argument)
     f.characters[init.index] = std::move(character);
     // He stands on the ground: his shadow follows him and goes with him when he is hidden.
     (void)BlobShadowAdd(kSkivorShadowKind, &f.characters[init.index]->position, &figure->shown, figure, false);
+    if (init.breath) {
+        figure->breath = pending::BreathEmitterCreate(kBreathEffect, kBreathInterval, kBreathRandomRange);
+        pending::BreathEmitterSetRate(*figure->breath, kBreathRate);
+    }
+    SkivorFigureHandsBuild(*figure);
     const SkivorFigureRef ref{figure->index, figure->side};
     SkivorAppearanceLoad(&ref, TargetOf(*figure));
     PartsBuild(*figure);
+    // Dressing him set his swap groups afresh, his hands among them.
+    SkivorFigureHands(*figure, HandsForceOf(*figure));
 }
 
 void SkivorFigureDestroy(GameObj* object)
 {
     auto* figure = reinterpret_cast<SkivorFigure*>(object);
     BlobShadowRemove(figure);
+    if (figure->index < f.hands.size())
+        SkivorPartSetsFreeAll(f.hands[figure->index], kSkivorHands);
+    pending::BreathEmitterRelease(figure->breath);
+    figure->breath = nullptr;
     if (figure->index < f.characters.size() && f.characters[figure->index] != nullptr) {
         CharacterFree(*f.characters[figure->index]);
         f.characters[figure->index].reset();
@@ -149,12 +193,13 @@ void SkivorFigureDestroy(GameObj* object)
 }
 
 /// Each staff member of the side, role by role, becomes the next figure, showing the row the roster names.
-void BuildSide(const SkivorStaffCounts& counts, int32_t side, const SkivorPersonOf& personOf, uint32_t& next)
+void BuildSide(const SkivorPopulationSpec& spec, const SkivorStaffCounts& counts, int32_t side, uint32_t& next)
 {
     for (size_t role = 0; role < kStaffRoles; ++role)
         for (uint8_t member = 0; member < counts[role]; ++member) {
             const auto post = static_cast<uint8_t>(role);
-            (void)SkivorFigureCreate(next++, side, post, personOf ? personOf(side, post) : -1);
+            (void)SkivorFigureCreate(next++, side, post, spec.personOf ? spec.personOf(side, post) : -1,
+                                     spec.figureFlags);
         }
 }
 
@@ -196,19 +241,16 @@ SkivorPopulation SkivorFiguresStart(const SkivorPopulationSpec& spec)
     f.list = spec.list;
     f.partsMissing = 0;
     if (figures > 0) {
-        if (GameObjTypeRegister(kObjSkivor, sizeof(SkivorFigure), figures, SkivorFigureInit, SkivorFigureDestroy) !=
-            core::ErrorCode::Ok) {
+        if (SkivorFigureTypeRegister(spec.list, kObjSkivor, figures) != core::ErrorCode::Ok) {
             SkivorPartsStop();
             if (f.ownsShadows)
                 BlobShadowsStop();
             f = FigureState{};
             return built;
         }
-        if (spec.list != nullptr)
-            GameObjListSetHandler(spec.list, kObjSkivor, kDrawStage, SkivorFigureDraw);
-        f.drawSwitch = true;
         f.table.assign(figures, nullptr);
         f.characters.resize(figures);
+        f.hands.assign(figures, SkivorHandDisplays{});
     }
     built.models = SkivorModelFilesLoad(nullptr);
     SkivorAppearanceTableAlloc(figures + spec.heads, LooksSceneOf(spec.scene));
@@ -226,9 +268,9 @@ SkivorPopulation SkivorFiguresStart(const SkivorPopulationSpec& spec)
         built.models = false;
 
     uint32_t next = 0;
-    BuildSide(spec.teamA, kSideA, spec.personOf, next);
+    BuildSide(spec, spec.teamA, kSideA, next);
     if (!spec.practiceDrill)
-        BuildSide(spec.teamB, kSideB, spec.personOf, next);
+        BuildSide(spec, spec.teamB, kSideB, next);
     if (spec.heads > 0)
         StartHeads(spec, figures);
     if (built.textures == SkivorTextureResult::Ok)
@@ -275,11 +317,26 @@ bool SkivorFiguresRunning()
     return f.running;
 }
 
-SkivorFigure* SkivorFigureCreate(uint32_t index, int32_t side, uint8_t role, int32_t person)
+core::ErrorCode SkivorFigureTypeRegister(GameObjList* list, GameObjType type, uint32_t count)
+{
+    const core::ErrorCode registered =
+        GameObjTypeRegister(type, sizeof(SkivorFigure), count, SkivorFigureInit, SkivorFigureDestroy);
+    if (registered != core::ErrorCode::Ok)
+        return registered;
+    if (list != nullptr)
+        GameObjListSetHandler(list, type, kDrawStage, SkivorFigureDraw);
+    f.drawSwitch = true;
+    return core::ErrorCode::Ok;
+}
+
+SkivorFigure* SkivorFigureCreate(uint32_t index, int32_t side, uint8_t role, int32_t person, uint32_t flags)
 {
     if (!f.running || index >= f.table.size() || f.table[index] != nullptr)
         return nullptr;
-    InitRecord init{index, side, role, person, f.scene == SkivorSceneKind::Office};
+    InitRecord init{
+        index, side, role, person, flags, f.scene == SkivorSceneKind::Office, f.scene == SkivorSceneKind::Match};
+    init.models = {SkivorModelSet(SkivorModelKind::Body, index), SkivorModelSet(SkivorModelKind::BaseHead, index),
+                   SkivorHandSet(SkivorHand::Left), SkivorHandSet(SkivorHand::Right)};
     auto* figure = reinterpret_cast<SkivorFigure*>(GameObjCreate(kObjSkivor, 0, &init));
     if (figure == nullptr)
         return nullptr;
@@ -331,6 +388,62 @@ void SkivorFiguresAnimate(float ticks)
             FigureMotionStep(figures + i, *character, ticks);
 }
 
+void SkivorFigureHands(SkivorFigure& figure, HandsForce force)
+{
+    if (figure.index >= f.hands.size())
+        return;
+    const bool separate = (figure.flags & kFigureHandModels) != 0 && force == HandsForce::AsFlagged;
+    for (size_t hand = 0; hand < kSkivorHands; ++hand) {
+        SkivorPartDisplay& display = f.hands[figure.index][hand];
+        if (!separate) {
+            SkivorPartSetsFreeAll(std::span(&display, 1), 1);
+            continue;
+        }
+        const LodSet* set = figure.models[kFigureLeftHandSet + hand];
+        if (display.record.view == nullptr && set != nullptr)
+            (void)SkivorPartSetsLoadAll(std::span(&display, 1), *set, 1);
+        (void)DisplayMaterialSetByte(display.record.swap, kHandModelGroup, 0);
+        PartDrawRefresh(display.record);
+    }
+    SkivorSwapSet(figure.index, kBodyHandsGroup, separate ? kSwapHidden : 0);
+}
+
+void SkivorFigureHandsBuild(SkivorFigure& figure)
+{
+    if (figure.index < f.hands.size())
+        SkivorPartSetsFreeAll(f.hands[figure.index], kSkivorHands);
+    SkivorFigureHands(figure, HandsForceOf(figure));
+}
+
+const SkivorHandDisplays* SkivorFigureHandDisplays(uint32_t index)
+{
+    return index < f.hands.size() ? &f.hands[index] : nullptr;
+}
+
+void SkivorFigureBreathing(bool on)
+{
+    breathing.on = on;
+}
+
+void SkivorFigureBreathStep(SkivorFigure& figure)
+{
+    if (!breathing.on || figure.breath == nullptr)
+        return;
+    if (!pending::MatchBreathingSwitch()) {
+        pending::BreathEmitterStop(*figure.breath);
+        return;
+    }
+    pending::BreathEmitterStep(*figure.breath);
+    if ((figure.flags & kFigureBreathRate) != 0)
+        pending::BreathEmitterSetRate(*figure.breath, kFullBreathRate);
+}
+
+bool SkivorBreathingSet(bool on)
+{
+    SkivorFigureBreathing(on);
+    return pending::MatchBreathingSwitchSet(on) != on;
+}
+
 bool SetSkivorFigureDrawSwitch(bool on)
 {
     const bool previous = f.drawSwitch;
@@ -340,14 +453,22 @@ bool SetSkivorFigureDrawSwitch(bool on)
 
 int32_t SkivorFigureDraw(GameObj* object, int32_t)
 {
-    const auto* figure = reinterpret_cast<const SkivorFigure*>(object);
+    auto* figure = reinterpret_cast<SkivorFigure*>(object);
     if (!f.drawSwitch || !figure->shown || !SkivorFigureVisible(figure->index))
         return 0;
     if (f.scene != SkivorSceneKind::Match && !SkivorChangeReady(figure->index))
         return 0;
     SkivorChangeMarkDrawn(figure->index);
+    SkivorFigureBreathStep(*figure);
+    // A change of his looks dresses him afresh, his hands' group with the rest: his hands are chosen as he is drawn.
+    SkivorFigureHands(*figure, HandsForceOf(*figure));
+    SkivorHandDisplays& displays = f.hands[figure->index];
+    FigureHands hands{SkivorSwapGet(figure->index, kBodyHandsGroup), {&displays[0], &displays[1]}};
     const Character* character = figure->index < f.characters.size() ? f.characters[figure->index].get() : nullptr;
-    return character != nullptr && FigureDraw(figure->index, *character, 1.0f, SkivorFiguresCulling()) ? 1 : 0;
+    return character != nullptr &&
+                   FigureDraw(figure->index, *character, 1.0f, SkivorFiguresCulling(), FigureGroup::Leads, &hands)
+               ? 1
+               : 0;
 }
 
 FigureCulling SkivorFiguresCulling()

@@ -3,11 +3,14 @@
 // what every figure shares (part rows, appearance records, texture slots) for all of them at once; stopping it takes
 // everything down again. The figure table holds the figures by index, in the order their teams' staff is counted:
 // team A's roles 0 to 15, then team B's. While the draw switch is off no sideline figure is drawn, but their looks
-// still change through the change system (skivor_changes.h).
+// still change through the change system (skivor_changes.h). A figure flagged for the separate hand models wears
+// them in place of its body's own hands whenever both are loaded; every other figure shows its body's hands. While a
+// match runs each figure breathes in the cold through a breath emitter of the match's effects.
 #pragma once
 
 #include "render/figures/character.h"
 #include "render/figures/figure_draw.h"
+#include "render/figures/skivor_parts.h"
 #include "render/figures/skivor_textures.h"
 #include "render/game_objects.h"
 
@@ -15,6 +18,10 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+
+namespace pending {
+struct BreathEmitter;
+}
 
 namespace render {
 
@@ -48,6 +55,8 @@ struct SkivorPopulationSpec {
     GameObjList* list = nullptr;
     /// Whom each staff figure shows; without it the figures show nobody in particular.
     SkivorPersonOf personOf;
+    /// The flags every staff figure is made with (SkivorFigureFlag).
+    uint32_t figureFlags = 0;
 };
 
 /// What was built: the figure and head counts, and how the shared models and the textures came up (the figures
@@ -65,6 +74,16 @@ struct SkivorPopulation {
 /// view; elsewhere (a match, the menus) never.
 [[nodiscard]] FigureCulling SkivorFiguresCulling();
 
+/// Bits of a figure's flag word.
+enum SkivorFigureFlag : uint32_t {
+    kFigureBreathRate = 0x4,   ///< his breath emitter is driven at full rate as it steps
+    kFigureHandModels = 0x20,  ///< he wears the separate hand models in place of his body's own hands
+};
+
+/// The models a figure is drawn with, as its init record hands them over.
+enum FigureModelSet : size_t { kFigureBodySet, kFigureBaseHeadSet, kFigureLeftHandSet, kFigureRightHandSet };
+inline constexpr size_t kFigureModelSets = 4;
+
 /// A sideline figure, as the object pool holds it.
 struct SkivorFigure {
     GameObj header;
@@ -72,11 +91,14 @@ struct SkivorFigure {
     int32_t person = -1;
     int32_t side = 0;
     uint8_t role = 0;
+    uint32_t flags = 0;
     uint32_t serial = 0;
     uint32_t secondSerial = 0;
     float scale = 1.0f;
     bool envMap = false;
     bool shown = true;
+    std::array<const LodSet*, kFigureModelSets> models{};
+    pending::BreathEmitter* breath = nullptr;  ///< only while a match runs
 };
 
 /// Builds the population (an earlier one is stopped first); the counts are of the figures actually made.
@@ -84,9 +106,9 @@ SkivorPopulation SkivorFiguresStart(const SkivorPopulationSpec& spec);
 void SkivorFiguresStop();
 [[nodiscard]] bool SkivorFiguresRunning();
 
-/// Makes the figure of that index for a staff member of the side; none when there is no population, the index is
-/// taken or past the table, or the pool is empty.
-SkivorFigure* SkivorFigureCreate(uint32_t index, int32_t side, uint8_t role, int32_t person = -1);
+/// Makes the figure of that index for a staff member of the side, with those flags; none when there is no
+/// population, the index is taken or past the table, or the pool is empty.
+SkivorFigure* SkivorFigureCreate(uint32_t index, int32_t side, uint8_t role, int32_t person = -1, uint32_t flags = 0);
 [[nodiscard]] SkivorFigure* SkivorFigureAt(uint32_t index);
 [[nodiscard]] uint32_t SkivorFigureCount();
 /// The serial the next figure takes after its texture serial.
@@ -97,8 +119,33 @@ void SkivorFigurePlace(uint32_t index, core::Vec3T position, core::Angle heading
 /// The figure's character; null outside the table.
 [[nodiscard]] const Character* SkivorFigureCharacter(uint32_t index);
 
+using SkivorHandDisplays = std::array<SkivorPartDisplay, kSkivorHands>;
+/// The figure's separate hands' displays, left and right, empty unless he wears them; null outside the table.
+[[nodiscard]] const SkivorHandDisplays* SkivorFigureHandDisplays(uint32_t index);
+
 /// Moves every figure's and head skivor character's clip on by the ticks and poses it.
 void SkivorFiguresAnimate(float ticks);
+
+/// Registers the type for that many objects with the sideline figures' init and destroy and, in the list when one
+/// is given, their draw as its stage handler; the draw switch comes on.
+[[nodiscard]] core::ErrorCode SkivorFigureTypeRegister(GameObjList* list, GameObjType type, uint32_t count);
+
+/// Whether a figure's hands are chosen by his flag, or forced to his body's own.
+enum class HandsForce : uint8_t { AsFlagged, BodyHands };
+/// A figure flagged for the separate hand models, not forced, wears them (each hand's group 0 shows variant 0) and
+/// his body's own hands are hidden; otherwise his hand displays are emptied and his body's hands shown.
+void SkivorFigureHands(SkivorFigure& figure, HandsForce force);
+/// Builds the figure's hand displays from his hand sets and chooses his hands; a figure whose hand sets are not
+/// both loaded keeps his body's hands, whatever his flag.
+void SkivorFigureHandsBuild(SkivorFigure& figure);
+
+/// Turns the figures' breathing on or off.
+void SkivorFigureBreathing(bool on);
+/// While breathing is on, the figure's breath emitter steps when the match's breathing switch is on and stops when
+/// it is off; a figure flagged for it is driven at full rate as well. Nothing for a figure without an emitter.
+void SkivorFigureBreathStep(SkivorFigure& figure);
+/// Sets the figures' breathing and the match's switch; whether the switch changed.
+bool SkivorBreathingSet(bool on);
 
 /// Returns the previous value.
 bool SetSkivorFigureDrawSwitch(bool on);

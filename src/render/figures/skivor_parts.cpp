@@ -592,6 +592,7 @@ struct SharedState {
     SharedModel body;
     SharedModel baseHead;
     SharedModel whole;
+    std::array<SharedModel, kSkivorHands> hands;
     SharedModel onDemand;
     std::vector<std::byte> onDemandBuffer;
     std::atomic<uint8_t> onDemandState{0};
@@ -698,8 +699,21 @@ bool SkivorModelFilesLoad(const SkeletonChunk* skeleton)
     SkivorMaterialTableSelect(SkivorScene::Sideline);
     const bool body = LoadShared(s.body, kSkivorBodyItem);
     const bool head = LoadShared(s.baseHead, kSkivorBaseHeadItem);
+    // Without a hand model a figure keeps its body's own hands: the hands are not needed to draw him.
+    for (size_t hand = 0; hand < kSkivorHands; ++hand) {
+        const int32_t item = core::ResFindItem(SkivorModelFile(SkivorPartKind::Hair), kSkivorHandNames[hand]);
+        if (item > 0 && item < kNoSkivorItem)
+            (void)LoadShared(s.hands[hand], static_cast<uint16_t>(item));
+        else
+            Release(s.hands[hand]);
+    }
     SkivorMaterialTableSelect(previous);
     return body && head;
+}
+
+const LodSet* SkivorHandSet(SkivorHand hand)
+{
+    return Loaded(Shared().hands[static_cast<size_t>(hand)]);
 }
 
 void SkivorModelFilesUnload()
@@ -707,10 +721,12 @@ void SkivorModelFilesUnload()
     SharedState& s = Shared();
     (void)core::ResWaitIdle(core::ResWaitMode::Wait);
     s.onDemandState = kRequestIdle;
+    SkivorBodyFree();  // it may share the base head
     Release(s.body);
     Release(s.baseHead);
+    for (SharedModel& hand : s.hands)
+        Release(hand);
     SkivorWholeModelFree();
-    SkivorBodyFree();
     SkivorModelFilesClose();
 }
 
@@ -787,6 +803,33 @@ PartReadResult SkivorBodyLoadAsync(uint16_t item, void* argument, SkivorPartCall
     return PartReadResult::Ok;
 }
 
+void SkivorBodyShareBaseHead()
+{
+    SharedState& s = Shared();
+    if (s.onDemandState != kRequestIdle) {
+        (void)core::ResWaitIdle(core::ResWaitMode::Wait);
+        ServiceOnDemand();
+    }
+    SkivorBodyFree();
+    if (!s.baseHead.loaded)
+        return;
+    s.onDemand.entries = {};
+    LodEntry& entry = s.onDemand.entries[0];
+    entry.threshold = kSkivorSharedThreshold;
+    entry.item = kSkivorBaseHeadItem;
+    entry.view = s.baseHead.entries[0].view;
+    entry.viewImage = s.baseHead.entries[0].viewImage;
+    entry.hasView = true;
+    s.onDemand.entries[1].item = kLodListEndItem;
+    // No file: releasing the shared set must never give the base head's item back to it.
+    s.onDemand.set = LodSet{};
+    s.onDemand.set.name = "SKIVORMODEL";
+    s.onDemand.set.count = 1;
+    s.onDemand.set.entries = s.onDemand.entries;
+    s.onDemand.loaded = true;
+    s.onDemandItem = kSkivorBaseHeadItem;
+}
+
 void SkivorBodyFree()
 {
     SharedState& s = Shared();
@@ -825,6 +868,35 @@ uint16_t SkivorModelItem(SkivorModelKind kind, uint32_t figure, uint32_t row)
     if (set == nullptr || row >= set->count)
         return kNoSkivorItem;
     return static_cast<uint16_t>(set->entries[row].item);
+}
+
+uint32_t SkivorPartSetsLoadAll(std::span<SkivorPartDisplay> displays, const LodSet& set, uint32_t count,
+                               std::span<const uint32_t> kinds)
+{
+    const auto made = static_cast<uint32_t>(std::min<size_t>({count, displays.size(), set.count}));
+    for (uint32_t i = 0; i < made; ++i) {
+        SkivorPartDisplay& display = displays[i];
+        PartDrawInit(display.record);
+        PartDrawSetView(display.record, LodEntryAt(set, i));
+        display.kind = i < kinds.size() ? kinds[i] : kSkivorPartDisplayKind;
+    }
+    return made;
+}
+
+void SkivorPartSetsFreeAll(std::span<SkivorPartDisplay> displays, uint32_t count)
+{
+    for (size_t i = 0; i < count && i < displays.size(); ++i)
+        displays[i] = SkivorPartDisplay{};
+}
+
+void SkivorPartMaterialBind(MaterialLayer layer, MaterialList& materials, SkivorPartDisplay& display,
+                            const ModelPart* source, int32_t paletteN, size_t slot)
+{
+    MaterialBindLayer(materials, slot, layer, source, source, paletteN);
+    display.record.materials = &materials;
+    display.record.flags[0] |= kPartDrawNewView;
+    display.record.flags[1] |= kPartDrawNewView;
+    display.record.swap.dirty.fill(~uint32_t{0});
 }
 
 }  // namespace render

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "core/resource/resource_file.h"
+#include "render/display_materials.h"
 #include "render/lod_sets.h"
 
 #include <array>
@@ -140,6 +141,19 @@ void SkivorModelFilesUnload();
 [[nodiscard]] bool SkivorWholeModelLoad();
 void SkivorWholeModelFree();
 
+/// The on-demand body set takes the shared base head in place of a body of its own (any body read on demand is
+/// freed), until the next on-demand load; nothing when the base head is not loaded.
+void SkivorBodyShareBaseHead();
+
+/// The separate hand models that a figure may wear in place of its body's own hands, found by name in the shared
+/// file.
+enum class SkivorHand : uint8_t { Left, Right };
+inline constexpr size_t kSkivorHands = 2;
+inline constexpr std::array<std::string_view, kSkivorHands> kSkivorHandNames{"SKIVORHAND_LEFT_L1",
+                                                                             "SKIVORHAND_RIGHT_L1"};
+/// The shared set of that hand, loaded with the body; null when the file has no such model.
+[[nodiscard]] const LodSet* SkivorHandSet(SkivorHand hand);
+
 /// The on-demand whole body of office scenes, read at once (kNoSkivorItem frees it).
 [[nodiscard]] PartReadResult SkivorBodyLoad(uint16_t item);
 /// The same in the background; the callback comes from the service step, or at once for kNoSkivorItem.
@@ -161,5 +175,25 @@ enum class SkivorModelKind : uint8_t {
 [[nodiscard]] const LodSet* SkivorModelSet(SkivorModelKind kind, uint32_t figure);
 /// The item of the set's entry row; kNoSkivorItem outside the set.
 [[nodiscard]] uint16_t SkivorModelItem(SkivorModelKind kind, uint32_t figure, uint32_t row);
+
+// --- part displays ---
+
+/// What a part display is made as when the caller names no kind.
+inline constexpr uint32_t kSkivorPartDisplayKind = 16;
+/// A display of one model of a set: the part-draw record that hands the model to the batch, and its kind.
+struct SkivorPartDisplay {
+    PartDrawRecord record;
+    uint32_t kind = 0;
+};
+/// Makes a display for each of the first `count` models of the set (cut at the displays given and the set's
+/// levels), each over its level's view, of its kind in `kinds` or of kSkivorPartDisplayKind without; the number made.
+uint32_t SkivorPartSetsLoadAll(std::span<SkivorPartDisplay> displays, const LodSet& set, uint32_t count,
+                               std::span<const uint32_t> kinds = {});
+/// Releases the first `count` displays: none keeps a view, a draw list or materials.
+void SkivorPartSetsFreeAll(std::span<SkivorPartDisplay> displays, uint32_t count);
+/// Binds the texture and palette n of the source to the layer of the material slot, and makes the display draw with
+/// those materials, marked changed so that its draw list is built again.
+void SkivorPartMaterialBind(MaterialLayer layer, MaterialList& materials, SkivorPartDisplay& display,
+                            const ModelPart* source, int32_t paletteN, size_t slot);
 
 }  // namespace render

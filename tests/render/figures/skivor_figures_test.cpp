@@ -8,6 +8,7 @@
 #include "core/math/matrix_stack.h"
 #include "core/memory/heap.h"
 #include "core/resource/resource_loading.h"
+#include "pending/match.h"
 #include "render/blob_shadows.h"
 #include "render/figures/busts.h"
 #include "render/figures/figure_draw.h"
@@ -328,6 +329,102 @@ TEST_F(SkivorFiguresTest, TwentyVisitsOfTheOfficesFiguresLeaveTheHeapsAndTheirLi
     EXPECT_EQ(LodCandidateCount(LodList::People), candidatesBefore);
     EXPECT_EQ(anim::StreamPoolsOutstanding(), 0u);
     EXPECT_EQ(SkivorTextureFigureCount(), 0u) << "the texture slots went with the figures";
+}
+
+// A figure flagged for the separate hand models wears both, each showing its hand's group, and his body's own hands
+// are hidden; any other figure, or a flagged one forced to, shows his body's hands and has empty hand displays. A
+// change of looks, which dresses a figure's swap groups afresh, leaves him the hands his flag gives once he is drawn.
+TEST_F(SkivorFiguresTest, AFigureFlaggedForTheHandModelsWearsThemInPlaceOfHisBodysHands)
+{
+    SkivorPopulationSpec spec = Spec();
+    spec.figureFlags = kFigureHandModels;
+    const SkivorPopulation built = SkivorFiguresStart(spec);
+    ASSERT_TRUE(built.models);
+    const std::array<const LodSet*, kSkivorHands> sets{SkivorHandSet(SkivorHand::Left),
+                                                       SkivorHandSet(SkivorHand::Right)};
+    ASSERT_NE(sets[0], nullptr) << "the starter hands are in the shared file";
+    ASSERT_NE(sets[1], nullptr);
+    const auto wearsHands = [&](uint32_t index) {
+        const SkivorHandDisplays* displays = SkivorFigureHandDisplays(index);
+        EXPECT_NE(displays, nullptr);
+        for (size_t hand = 0; hand < kSkivorHands; ++hand) {
+            const PartDrawRecord& record = (*displays)[hand].record;
+            EXPECT_EQ(record.view, LodEntryAt(*sets[hand], 0)) << "hand " << hand;
+            EXPECT_EQ(record.swap.variants[0], 0) << "hand " << hand;
+            // The hand's group lists every cluster of the hand model: palm, fingers and thumb.
+            EXPECT_EQ(record.list.size(), 3u) << "hand " << hand;
+        }
+        EXPECT_EQ(SkivorSwapGet(index, kBodyHandsGroup), kSwapHidden);
+    };
+    const auto bodyHands = [&](uint32_t index) {
+        const SkivorHandDisplays* displays = SkivorFigureHandDisplays(index);
+        ASSERT_NE(displays, nullptr);
+        for (const SkivorPartDisplay& display : *displays) {
+            EXPECT_EQ(display.record.view, nullptr);
+            EXPECT_TRUE(display.record.list.empty());
+        }
+        EXPECT_EQ(SkivorSwapGet(index, kBodyHandsGroup), 0);
+    };
+    wearsHands(0);
+    EXPECT_EQ(SkivorFigureAt(0)->models[kFigureLeftHandSet], sets[0]);
+
+    SkivorFigureHands(*SkivorFigureAt(0), HandsForce::BodyHands);
+    bodyHands(0);
+    SkivorFigureAt(1)->flags = 0;
+    SkivorFigureHands(*SkivorFigureAt(1), HandsForce::AsFlagged);
+    bodyHands(1);
+
+    // A change dresses the figures afresh; drawn, each has the hands his flag gives again.
+    SkivorFigureServiceOn(built.figures, 0);
+    SkivorFigureSetSkivor(0, skivors_[1], kNoFigureTint, false);
+    SkivorFigureSetSkivor(1, skivors_[1], kNoFigureTint, false);
+    for (int32_t frame = 0; frame < 50 && !(SkivorChangeReady(0) && SkivorChangeReady(1)); ++frame)
+        Frame();
+    ASSERT_TRUE(SkivorChangeReady(0) && SkivorChangeReady(1));
+    Frame();
+    EXPECT_GT(FigureDrawCount(0), 0u);
+    wearsHands(0);
+    bodyHands(1);
+
+    SkivorFiguresStop();
+    EXPECT_EQ(SkivorFigureHandDisplays(0), nullptr);
+}
+
+// Only a match's figures breathe: each has an emitter of the breath effect that steps while the match's switch is
+// on and stops while it is off, and none of it while the figures' breathing is off. The office's have none.
+TEST_F(SkivorFiguresTest, AMatchsFiguresBreatheWhileTheSwitchIsOnAndTheOfficesNever)
+{
+    SkivorPopulationSpec spec = Spec();
+    spec.figureFlags = kFigureBreathRate;
+    spec.scene = SkivorSceneKind::Office;
+    (void)SkivorFiguresStart(spec);
+    EXPECT_EQ(SkivorFigureAt(0)->breath, nullptr);
+
+    spec.scene = SkivorSceneKind::Match;
+    (void)SkivorFiguresStart(spec);
+    SkivorFigure& figure = *SkivorFigureAt(0);
+    ASSERT_NE(figure.breath, nullptr);
+    const pending::BreathEmitter& breath = *figure.breath;
+    EXPECT_EQ(breath.effect, 13);
+    EXPECT_EQ(breath.interval, 100u);
+    EXPECT_EQ(breath.randomRange, 40u);
+    EXPECT_FLOAT_EQ(breath.rate, 0.04f);
+
+    EXPECT_FALSE(SkivorBreathingSet(true)) << "the switch starts on";
+    SkivorFigureBreathStep(figure);
+    EXPECT_EQ(breath.steps, 1u);
+    EXPECT_FLOAT_EQ(breath.rate, 1.0f) << "a figure flagged for it is driven at full rate";
+    EXPECT_TRUE(SkivorBreathingSet(false));
+    SkivorFigureBreathStep(figure);
+    EXPECT_EQ(breath.steps, 1u) << "the figures' breathing is off";
+    SkivorFigureBreathing(true);
+    SkivorFigureBreathStep(figure);
+    EXPECT_TRUE(breath.stopped) << "the match's switch is off";
+    EXPECT_EQ(breath.steps, 1u);
+    EXPECT_TRUE(SkivorBreathingSet(true));
+    SkivorFigureBreathStep(figure);
+    EXPECT_FALSE(breath.stopped);
+    EXPECT_EQ(breath.steps, 2u);
 }
 
 }  // namespace

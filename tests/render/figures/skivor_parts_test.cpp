@@ -70,12 +70,13 @@ protected:
                   {{1, {"SKIVOR_BODY", 0}},
                    {2, {"SKIVOR_BASE_HEAD", 0}},
                    {3, {"SKIVORMODEL", 0}},
+                   {4, {std::string(kSkivorHandNames[0]), 0}},
                    {150, {"SKIVORHEAD_SMITH_L1", 64}},
                    {151, {"SKIVORHEAD_" + kLongName + "_L1", 64}},
                    {166, {"SKIVORHAIR_DEFAULT_HAIR_L1", 64}},
                    {170, {"SKIVORHAIR_SMITH_HATHAIR_L1", 64}},
                    {171, {"SKIVORHAIR_GenericOval_Brown_HAIR_L1", 64}}},
-                  {{1, figure}, {2, figure}, {3, figure}, {170, figure}, {171, figure}});
+                  {{1, figure}, {2, figure}, {3, figure}, {4, figure}, {170, figure}, {171, figure}});
         WriteFile(folder / "headsets.dat",
                   {{3, {"SKIVORHEADSETS_SMITH_L1", 100}},
                    {4, {"SKIVORHEADSETS_BIG_L1", 22785}},
@@ -270,6 +271,44 @@ TEST_F(SkivorPartsTest, SharedModelsLoadAndTheOnDemandBodyArrivesInTheServiceSte
     SkivorBodyFree();
     EXPECT_EQ(SkivorModelSet(SkivorModelKind::OnDemandBody, 0), nullptr);
     EXPECT_EQ(SkivorModelSet(static_cast<SkivorModelKind>(9), 0), nullptr);
+}
+
+// A hand is found by its name in the shared file, and a file without it gives none; a set's displays draw its
+// levels' views, of the kind asked or 16; the on-demand body may stand for the base head without ever giving the
+// head's item back to the file.
+TEST_F(SkivorPartsTest, HandsDisplaysAndTheOnDemandBodySharingTheBaseHead)
+{
+    ASSERT_TRUE(SkivorModelFilesLoad(nullptr));
+    const LodSet* left = SkivorHandSet(SkivorHand::Left);
+    ASSERT_NE(left, nullptr);
+    EXPECT_EQ(left->entries[0].item, 4u);
+    EXPECT_EQ(SkivorHandSet(SkivorHand::Right), nullptr) << "this file has no right hand";
+
+    std::array<SkivorPartDisplay, 3> displays{};
+    EXPECT_EQ(SkivorPartSetsLoadAll(displays, *left, 3), 1u) << "the set has one level";
+    EXPECT_EQ(displays[0].record.view, LodEntryAt(*left, 0));
+    EXPECT_EQ(displays[0].kind, kSkivorPartDisplayKind);
+    EXPECT_EQ(displays[1].record.view, nullptr);
+    const std::array<uint32_t, 1> kinds{7};
+    EXPECT_EQ(SkivorPartSetsLoadAll(displays, *left, 1, kinds), 1u);
+    EXPECT_EQ(displays[0].kind, 7u);
+    SkivorPartSetsFreeAll(displays, 3);
+    EXPECT_EQ(displays[0].record.view, nullptr);
+    EXPECT_EQ(displays[0].record.inUse, 0u);
+
+    core::ResFileT* shared = SkivorModelFile(SkivorPartKind::Hair);
+    const ModelContext* head = LodEntryAt(*SkivorModelSet(SkivorModelKind::BaseHead, 0), 0);
+    ASSERT_NE(head, nullptr);
+    EXPECT_EQ(SkivorBodyLoad(171), PartReadResult::Ok);
+    SkivorBodyShareBaseHead();
+    const LodSet* onDemand = SkivorModelSet(SkivorModelKind::OnDemandBody, 0);
+    ASSERT_NE(onDemand, nullptr);
+    EXPECT_EQ(SkivorModelItem(SkivorModelKind::OnDemandBody, 0, 0), kSkivorBaseHeadItem);
+    EXPECT_EQ(LodEntryAt(*onDemand, 0)->geom, head->geom) << "the body read on demand gave way to the base head";
+    SkivorBodyFree();
+    EXPECT_EQ(SkivorModelSet(SkivorModelKind::OnDemandBody, 0), nullptr);
+    EXPECT_TRUE(core::ResIsItemLoaded(shared, kSkivorBaseHeadItem)) << "the base head is still the shared one";
+    EXPECT_EQ(LodEntryAt(*SkivorModelSet(SkivorModelKind::BaseHead, 0), 0)->geom, head->geom);
 }
 
 TEST_F(SkivorPartsTest, MaterialTablesBindPassesAndSlotsForEachScene)

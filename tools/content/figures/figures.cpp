@@ -17,6 +17,12 @@ namespace {
 
 using Box = std::array<float, 6>;  // minimum x, y, z, maximum x, y, z
 
+constexpr int kNoSwapGroup = -1;
+/// The body's own hands form one swap group, which a figure wearing the separate hand models hides.
+constexpr int kOwnHandsGroup = 10;
+/// The separate hand models show their hand as variant 0 of their group 0.
+constexpr int kHandModelGroup = 0;
+
 /// How a piece's texture lies on it: once across each face, or (a face) across the front alone, the other faces
 /// taking the picture's plain lower left corner.
 enum class Wrap : uint8_t { EachFace, Front };
@@ -29,6 +35,8 @@ struct Piece {
     Wrap wrap = Wrap::EachFace;
     /// The face that the figure's face shape morphs: it carries one morph target for each face-shape value.
     bool shaped = false;
+    /// The swap group whose one choice the piece belongs to; none: the piece is always drawn.
+    int swapGroup = kNoSwapGroup;
 };
 
 /// The left half's pieces and the middle ones are listed; the right half is their mirror image.
@@ -43,9 +51,11 @@ using anim::kBoneHead;
 using anim::kBoneLeftAnkle;
 using anim::kBoneLeftClavicle;
 using anim::kBoneLeftElbow;
+using anim::kBoneLeftHand;
 using anim::kBoneLeftHip;
 using anim::kBoneLeftKnee;
 using anim::kBoneLeftShoulder;
+using anim::kBoneLeftThumb;
 using anim::kBoneLeftWrist;
 using anim::kBoneLowTorso;
 using anim::kBoneMidTorso;
@@ -66,7 +76,32 @@ constexpr SidedPiece kBody[] = {
     {{kBoneLeftAnkle, {-0.055f, -0.05f, -0.06f, 0.055f, 0.05f, 0.2f}, "ankleShoe_Left"}, Side::Left, "ankleShoe_Rt"},
     {{kBoneLeftShoulder, {-0.055f, -0.3f, -0.055f, 0.055f, 0.04f, 0.055f}, "sleeve_Left"}, Side::Left, "sleeve_Rt"},
     {{kBoneLeftElbow, {-0.045f, -0.26f, -0.045f, 0.045f, 0.01f, 0.045f}, "sleeve_Left"}, Side::Left, "sleeve_Rt"},
-    {{kBoneLeftWrist, {-0.035f, -0.12f, -0.02f, 0.035f, 0, 0.03f}, "hand_Left"}, Side::Left, "hand_Rt"},
+    {{kBoneLeftWrist, {-0.035f, -0.12f, -0.02f, 0.035f, 0, 0.03f}, "hand_Left", Wrap::EachFace, false, kOwnHandsGroup},
+     Side::Left,
+     "hand_Rt"},
+};
+
+// The separate left hand, worn in place of the body's own: a palm on the wrist, the fingers on the hand bone, which
+// carries them as the hand turns, and the thumb on its own bone, forward of the palm. The right hand is its mirror.
+constexpr Piece kLeftHand[] = {
+    {kBoneLeftWrist,
+     {-0.034f, -0.075f, -0.018f, 0.034f, 0.005f, 0.028f},
+     "hand_Left",
+     Wrap::EachFace,
+     false,
+     kHandModelGroup},
+    {kBoneLeftHand,
+     {-0.032f, -0.075f, -0.012f, 0.032f, -0.025f, 0.022f},
+     "hand_Left",
+     Wrap::EachFace,
+     false,
+     kHandModelGroup},
+    {kBoneLeftThumb,
+     {-0.012f, -0.035f, -0.006f, 0.012f, 0.012f, 0.018f},
+     "hand_Left",
+     Wrap::EachFace,
+     false,
+     kHandModelGroup},
 };
 
 // The base head: the face with its nose, eyes and brows, and short hair over the crown and the back.
@@ -122,20 +157,25 @@ std::string_view SlotOf(std::string_view material)
     return found->second;
 }
 
+/// The piece on the other side: its bone's mirror, its box turned over x, and its own material when it has one.
+Piece Mirrored(const Piece& piece, std::string_view rightMaterial)
+{
+    Piece mirror = piece;
+    mirror.bone = static_cast<anim::FigureBone>(anim::FigureMirror(piece.bone));
+    const Box& b = piece.box;
+    mirror.box = {-b[3], b[1], b[2], -b[0], b[4], b[5]};
+    if (!rightMaterial.empty())
+        mirror.material = rightMaterial;
+    return mirror;
+}
+
 std::vector<Piece> Expanded(std::span<const SidedPiece> pieces)
 {
     std::vector<Piece> out;
     for (const SidedPiece& sided : pieces) {
         out.push_back(sided.piece);
-        if (sided.side != Side::Left)
-            continue;
-        Piece mirror = sided.piece;
-        mirror.bone = static_cast<anim::FigureBone>(anim::FigureMirror(sided.piece.bone));
-        const Box& b = sided.piece.box;
-        mirror.box = {-b[3], b[1], b[2], -b[0], b[4], b[5]};
-        if (!sided.rightMaterial.empty())
-            mirror.material = sided.rightMaterial;
-        out.push_back(mirror);
+        if (sided.side == Side::Left)
+            out.push_back(Mirrored(sided.piece, sided.rightMaterial));
     }
     return out;
 }
@@ -246,6 +286,8 @@ std::string ModelText(std::string_view name, const std::vector<Piece>& pieces)
     for (std::string_view material : materials)
         text << "material " << material << " pass=stock/OnePass texture=" << SlotOf(material) << '\n';
     std::ostringstream clusters;
+    std::map<int, std::vector<size_t>> choices;  // swap group: its one choice's clusters
+    size_t cluster = 0;
     for (size_t p = 0; p < pieces.size(); ++p) {
         const Piece& piece = pieces[p];
         const core::Vec3T& at = rest[piece.bone];
@@ -256,6 +298,9 @@ std::string ModelText(std::string_view name, const std::vector<Piece>& pieces)
         if (piece.shaped)
             clusters << " targets=" << kFaceShapeTargets << " morph=1";
         clusters << '\n';
+        if (piece.swapGroup != kNoSwapGroup)
+            choices[piece.swapGroup].push_back(cluster);
+        cluster += 1 + (piece.shaped ? kFaceShapeTargets : 0);
         for (size_t face = 0; face < kFacesPerBox; ++face) {
             const size_t first = face * kCornersPerFace;
             clusters << "i " << first << ' ' << first + 1 << ' ' << first + 2 << ' ' << first << ' ' << first + 2 << ' '
@@ -271,6 +316,12 @@ std::string ModelText(std::string_view name, const std::vector<Piece>& pieces)
         }
     }
     text << clusters.str();
+    for (const auto& [group, listed] : choices) {
+        text << "choice " << group;
+        for (size_t c : listed)
+            text << ' ' << c;
+        text << '\n';
+    }
     return text.str();
 }
 
@@ -291,6 +342,11 @@ std::vector<Piece> Pieces(std::string_view which)
         pieces = Expanded(kCap);
     if (which == "glasses")
         pieces = Expanded(kGlasses);
+    if (which == "lefthand")
+        pieces.assign(std::begin(kLeftHand), std::end(kLeftHand));
+    if (which == "righthand")
+        for (const Piece& piece : kLeftHand)
+            pieces.push_back(Mirrored(piece, "hand_Rt"));
     if (pieces.empty())
         throw std::runtime_error("no figure model is called \"" + std::string(which) + "\"");
     return pieces;
@@ -320,7 +376,8 @@ void CompileFigures(const Job& job)
 {
     Write(job, "skivores.dat",
           {Item("SKIVORMODEL_WHOLE", "whole"), Item("SKIVORBODY_L1", "body"), Item("SKIVORHEAD_BASE_L1", "head"),
-           Item("SKIVORWHOLE_L1", "whole")});
+           Item("SKIVORWHOLE_L1", "whole"), Item("SKIVORHAND_LEFT_L1", "lefthand"),
+           Item("SKIVORHAND_RIGHT_L1", "righthand")});
     Write(job, "headsets.dat", {Item("SKIVORHEADSETS_GENERIC_L1", "headset")});
     Write(job, "hats.dat", {Item("SKIVORHAT_GENERICBaseball_L1", "cap")});
     Write(job, "glasses.dat", {Item("SKIVORGLASSES_GENERIC_L1", "glasses")});
