@@ -385,6 +385,10 @@ TEST_F(SkivorFiguresTest, AFigureFlaggedForTheHandModelsWearsThemInPlaceOfHisBod
     EXPECT_GT(FigureDrawCount(0), 0u);
     wearsHands(0);
     bodyHands(1);
+    // Without both hand models a flagged figure keeps his body's hands rather than none.
+    SkivorFigureAt(0)->models[kFigureRightHandSet] = nullptr;
+    Frame();
+    bodyHands(0);
 
     SkivorFiguresStop();
     EXPECT_EQ(SkivorFigureHandDisplays(0), nullptr);
