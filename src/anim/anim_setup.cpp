@@ -4,6 +4,7 @@
 #include "anim/ramp.h"
 #include "anim/tracks.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace anim {
@@ -76,8 +77,14 @@ core::ErrorCode AnimSetupStart(const AnimSetupConfig& config)
         return core::SetLastErrorCode(result);
     }
     AnimHandlersInit(kAnimSetCount);
+    // The key-frame caches take their frames from the bank table's heap.
     for (size_t i = 0; i < kFrameCacheSizes.size(); ++i)
-        state.caches[i] = AnimFrameCacheCreate(kFrameCacheSizes[i].frames, kFrameCacheSizes[i].frameBytes);
+        state.caches[i] =
+            AnimFrameCacheCreateOn(AnimBankHeap(), kFrameCacheSizes[i].frames, kFrameCacheSizes[i].frameBytes);
+    if (std::ranges::any_of(state.caches, [](const auto& cache) { return cache == nullptr; })) {
+        AnimSetupStop();
+        return core::SetLastErrorCode(core::ErrorCode::AnimNoMemory);
+    }
     AnimEventCallbacksSet(config.events, config.silentEvents);
     AnimBankSetReleaseHook(config.release);
     AnimBankSetRelocateHook(config.relocate);

@@ -371,7 +371,7 @@ void MakeMostRecent(AnimFrameCache& cache, int32_t index)
 
 std::span<std::byte> EntryData(AnimFrameCache& cache, int32_t index)
 {
-    return std::span(cache.data).subspan(static_cast<size_t>(index) * cache.frameBytes, cache.frameBytes);
+    return cache.data->Bytes().subspan(static_cast<size_t>(index) * cache.frameBytes, cache.frameBytes);
 }
 
 std::span<const std::byte> ThroughCache(AnimBank& bank, KeyFrameRef& ref, uint8_t trackFlags, uint8_t slot,
@@ -406,12 +406,32 @@ std::span<const std::byte> ThroughCache(AnimBank& bank, KeyFrameRef& ref, uint8_
 
 }  // namespace
 
-std::unique_ptr<AnimFrameCache> AnimFrameCacheCreate(uint16_t entries, uint16_t frameBytes)
+AnimFrameCache::Block::~Block()
 {
+    if (fromHeap_)
+        core::MemFree(bytes_);
+    else
+        delete[] bytes_;
+}
+
+std::unique_ptr<AnimFrameCache> AnimFrameCacheCreate(uint16_t entries, core::MemHeapId heap, uint16_t frameBytes)
+{
+    const size_t bytes = static_cast<size_t>(entries) * frameBytes;
+    std::unique_ptr<AnimFrameCache::Block> block;
+    if (core::MemFindHeap(heap)) {
+        auto* memory = static_cast<std::byte*>(core::MemAllocInHeap(heap, std::max<size_t>(bytes, 1)));
+        if (memory == nullptr)
+            return nullptr;
+        block = std::make_unique<AnimFrameCache::Block>(memory, bytes, true);
+    } else {
+        block = std::make_unique<AnimFrameCache::Block>(new std::byte[std::max<size_t>(bytes, 1)](), bytes, false);
+    }
     auto cache = std::make_unique<AnimFrameCache>();
     cache->frameBytes = frameBytes;
+    cache->heap = heap;
+    cache->data = std::move(block);
+    std::ranges::fill(cache->data->Bytes(), std::byte{0});
     cache->entries.resize(entries);
-    cache->data.resize(static_cast<size_t>(entries) * frameBytes);
     for (int32_t i = 0; i < entries; ++i) {
         cache->entries[static_cast<size_t>(i)].previous = i - 1;
         cache->entries[static_cast<size_t>(i)].next = i + 1 < entries ? i + 1 : -1;
@@ -419,6 +439,16 @@ std::unique_ptr<AnimFrameCache> AnimFrameCacheCreate(uint16_t entries, uint16_t 
     cache->leastRecent = entries > 0 ? 0 : -1;
     cache->mostRecent = entries - 1;
     return cache;
+}
+
+std::unique_ptr<AnimFrameCache> AnimFrameCacheCreate1(uint16_t entries, uint16_t frameBytes)
+{
+    return AnimFrameCacheCreate(entries, core::MemHeapId::Main, frameBytes);
+}
+
+std::unique_ptr<AnimFrameCache> AnimFrameCacheCreateOn(core::MemHeapId heap, uint16_t entries, uint16_t frameBytes)
+{
+    return AnimFrameCacheCreate(entries, heap, frameBytes);
 }
 
 void AnimFrameCacheDestroy(std::unique_ptr<AnimFrameCache> cache)

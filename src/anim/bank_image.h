@@ -10,6 +10,7 @@
 #include "anim/script.h"
 
 #include "core/last_error.h"
+#include "core/memory/heap.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -154,9 +155,26 @@ struct AnimFrameCache {
         bool inUse = false;
         uint16_t row = kNoRow;
     };
+    /// The frames' memory: a block of the named heap the cache was made on when that heap is up, else the system's.
+    class Block {
+    public:
+        Block() = default;
+        Block(std::byte* bytes, size_t size, bool fromHeap) : bytes_(bytes), size_(size), fromHeap_(fromHeap) {}
+        ~Block();
+        Block(const Block&) = delete;
+        Block& operator=(const Block&) = delete;
+        [[nodiscard]] std::span<std::byte> Bytes() const { return {bytes_, size_}; }
+        [[nodiscard]] bool FromHeap() const { return fromHeap_; }
+
+    private:
+        std::byte* bytes_ = nullptr;
+        size_t size_ = 0;
+        bool fromHeap_ = false;
+    };
     uint16_t frameBytes = 0;
+    core::MemHeapId heap = core::MemHeapId::Main;
     std::vector<Entry> entries;
-    std::vector<std::byte> data;  ///< entries x frame bytes
+    std::unique_ptr<Block> data;  ///< entries x frame bytes
     int32_t leastRecent = -1;
     int32_t mostRecent = -1;
 };
@@ -165,7 +183,15 @@ struct AnimFrameCache {
 using AnimFrameDecodeHook = void (*)(const AnimBank& bank, uint8_t trackFlags, std::span<std::byte> destination,
                                      std::span<const std::byte> source, uint16_t frameBytes, uint16_t row);
 
-[[nodiscard]] std::unique_ptr<AnimFrameCache> AnimFrameCacheCreate(uint16_t entries, uint16_t frameBytes);
+/// A cache of `entries` frames of `frameBytes` each, its frames taken from the heap when that heap is up (from the
+/// system's memory while it is not); null when the heap is up and has no room for them.
+[[nodiscard]] std::unique_ptr<AnimFrameCache> AnimFrameCacheCreate(uint16_t entries, core::MemHeapId heap,
+                                                                   uint16_t frameBytes);
+/// The same on the main heap.
+[[nodiscard]] std::unique_ptr<AnimFrameCache> AnimFrameCacheCreate1(uint16_t entries, uint16_t frameBytes);
+/// The same with the heap first.
+[[nodiscard]] std::unique_ptr<AnimFrameCache> AnimFrameCacheCreateOn(core::MemHeapId heap, uint16_t entries,
+                                                                     uint16_t frameBytes);
 /// Unbinds the cache from every bank slot and puts every cached reference back.
 void AnimFrameCacheDestroy(std::unique_ptr<AnimFrameCache> cache);
 void AnimFrameCacheRestoreAll(AnimFrameCache& cache);

@@ -243,6 +243,16 @@ void AnimBankSetResContext(core::ResFileT* file)
     state.config.file = file;
 }
 
+core::MemHeapId AnimBankHeap()
+{
+    return state.config.heap;
+}
+
+void AnimBankSetHeap(core::MemHeapId heap)
+{
+    state.config.heap = heap;
+}
+
 core::ErrorCode AnimBankLoad(int32_t resourceId, AnimFrameCache* cache)
 {
     return AnimBankLoadWithDesc(resourceId, cache, nullptr);

@@ -8,6 +8,7 @@
 #include "anim/bank_image.h"
 
 #include "core/last_error.h"
+#include "core/memory/heap.h"
 #include "core/resource/resource_file.h"
 
 #include <cstddef>
@@ -41,6 +42,8 @@ struct BankTableConfig {
     uint16_t dynamicSlots = 0;
     uint32_t loadPriority = 0;
     std::vector<FixedSlotDesc> fixed;  ///< one per fixed slot
+    /// The heap that the banks' key-frame caches take their frames from.
+    core::MemHeapId heap = core::MemHeapId::Main;
 };
 
 /// A key-frame record of a packed container: 252 bytes whose 15 offsets (every 16 bytes from byte 24) name data in
@@ -96,6 +99,8 @@ void AnimBankPumpOn();
 void AnimBankPumpOff();
 [[nodiscard]] core::ResFileT* AnimBankResContext();
 void AnimBankSetResContext(core::ResFileT* file);
+[[nodiscard]] core::MemHeapId AnimBankHeap();
+void AnimBankSetHeap(core::MemHeapId heap);
 
 /// Into the first free bank slot; AnimNoBankSlot when none is free, AnimBankDamaged for an image that does not hold
 /// together (the slot stays free).

@@ -304,7 +304,7 @@ void OfficeManagerRoomsLoaded()
     Call(cs.manager.environmentBit, bit);
     const std::optional<int32_t> eventRoom =
         cs.manager.seasonEventRoom != nullptr ? cs.manager.seasonEventRoom(bit) : std::nullopt;
-    RoomIndex room = OfficeRoomIndexForEnv(bit);
+    RoomIndex room = OfficeRoomForEnv(bit);
     if (eventRoom && *eventRoom >= 0 && *eventRoom < kRoomCount)
         room = static_cast<RoomIndex>(*eventRoom);
     else

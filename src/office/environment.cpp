@@ -281,13 +281,19 @@ bool OfficeEnvironment::LoadScene()
 {
     if (!OfficeBuildSceneList(scene_, Rooms().models, static_cast<uint32_t>(descriptor_.objectSet), 0))
         return false;
-    for (SceneEntry& entry : scene_) {
+    OfficeCreateSceneObjects(*this);
+    return true;
+}
+
+void OfficeCreateSceneObjects(OfficeEnvironment& room)
+{
+    SceneList& scene = room.Scene();
+    for (SceneEntry& entry : scene) {
         if (std::optional<DynOperation> op = DynObjsChoose(entry.name))
             entry.object = DynObjsCreate(*op, OfficeFindSharedModel);
     }
-    if (scene_.size() >= 2)
-        SceneListSort(scene_);
-    return true;
+    if (scene.size() >= 2)
+        SceneListSort(scene);
 }
 
 bool OfficeEnvironment::FreeScene()
@@ -614,12 +620,17 @@ RoomIndex OfficeCurrentRoomIndex()
     return Rooms().current;
 }
 
-RoomIndex OfficeRoomIndexForEnv(uint32_t bit)
+RoomIndex OfficeRoomForEnv(uint32_t bit)
 {
     for (const EnvRow& row : kEnvRooms)
         if (row.bit == bit)
             return row.room;
     return RoomIndex::Office;
+}
+
+void OfficeForwardAction(int32_t port, int32_t action, float value)
+{
+    GetCurrentOfficeEnv().OnAction(port, action, value);
 }
 
 void OfficeSwitchRoom(RoomIndex index)

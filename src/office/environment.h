@@ -220,10 +220,15 @@ protected:
 /// The current room's place in the room table (each room has sounds of its own) while it is active; -1 while none is.
 [[nodiscard]] int32_t OfficeActiveSoundRoom();
 /// The room of an environment bit; an unknown bit gives the office.
-[[nodiscard]] RoomIndex OfficeRoomIndexForEnv(uint32_t bit);
+[[nodiscard]] RoomIndex OfficeRoomForEnv(uint32_t bit);
 /// Dresses the current room again, as something that changes its looks (the date, the hour) has happened; nothing
 /// while it is not loaded and entered.
 void OfficeRoomsRefresh();
+/// The current room's OnAction: the office's input as its rules route it.
+void OfficeForwardAction(int32_t port, int32_t action, float value);
+/// Dresses every entry of the room's scene list with the object its dressing documents choose for the entry's name
+/// (entries that no document dresses stay empty), then puts the list in drawing order.
+void OfficeCreateSceneObjects(OfficeEnvironment& room);
 /// Leaves the current room and enters the target; nothing when the target is not loaded.
 void OfficeSwitchRoom(RoomIndex index);
 /// Loads every room whose bit is in the mask, in table order, with the dressing documents open for the load.

@@ -242,7 +242,7 @@ void Ask(Dialog dialog, std::string_view title, std::string_view text)
 
 void Step(int32_t delta)
 {
-    HallSelectCase(hall.selected + delta);
+    SelectCase(hall.selected + delta);
 }
 
 void OnBack()
@@ -429,7 +429,7 @@ void HallTourEnter()
     else
         hall.state = EndScreenReady() ? HallState::WaitHud : HallState::TaskHandOver;
     SaveStops();
-    HallSelectCase(kHallFirstCase);
+    SelectCase(kHallFirstCase);
 }
 
 void HallTourLeave()
@@ -533,7 +533,7 @@ void HallTourAction(int32_t action, float value)
     }
 }
 
-void HallSelectCase(int32_t n)
+void SelectCase(int32_t n)
 {
     if (n < 0 || n >= kHallLegends || !OfficeCameraIsSettled())
         return;

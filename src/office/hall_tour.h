@@ -99,7 +99,7 @@ void HallTourUpdate();
 /// The hall's input.
 void HallTourAction(int32_t action, float value);
 /// Moves the choice to case n (0 to 24) while the camera is settled.
-void HallSelectCase(int32_t n);
+void SelectCase(int32_t n);
 /// The answer to the hall's last question (0 the first button).
 void HallDialogAnswer(int32_t answer);
 /// Shows the helmets, pictures, trophies and cases near the camera, and hides those far off or past the choice.

@@ -161,6 +161,34 @@ void ShowRow(const HintRow& row)
     }
 }
 
+/// The help line of the room's hotspot in focus and the prompt that goes with it.
+struct HotspotLine {
+    std::string text;
+    HudObjectPrompt prompt = HudObjectPrompt::None;
+};
+HotspotLine HotspotHint(const OfficeEnvironment& room)
+{
+    const int32_t current = room.CurrentHotspot();
+    const std::span<Hotspot> hotspots = room.Hotspots();
+    const Hotspot* spot = current >= 0 && static_cast<size_t>(current) < hotspots.size()
+                              ? &hotspots[static_cast<size_t>(current)]
+                              : nullptr;
+    HotspotLine line;
+    // An object is used from its own camera stop: while the view rests elsewhere (the whole room, as it opens)
+    // Enter does nothing to it, and the line says how to get to the objects instead.
+    if (spot != nullptr && spot->cameraStop != room.FocusedStop()) {
+        (void)OfficeHintText(kMovingAroundContext, line.text);
+        return line;
+    }
+    int32_t kind = room.CurrentHotspotPrompt();
+    if (kind == kNoPrompt && spot != nullptr)
+        kind = spot->helpContext;
+    (void)OfficeHintText(kind, line.text);
+    if (spot != nullptr && spot->disabled == 0)
+        line.prompt = PromptOf(static_cast<HandlerId>(spot->handlerId));
+    return line;
+}
+
 }  // namespace
 
 void OfficeSetHintQueries(const HintQueries& queries)
@@ -215,32 +243,22 @@ void OfficeShowHotspotHint()
     OfficeShowHotspotHint(GetCurrentOfficeEnv());
 }
 
+std::string OfficeHotspotHintText(const OfficeEnvironment& room, size_t size)
+{
+    std::string text = HotspotHint(room).text;
+    if (size == 0)
+        return {};
+    if (text.size() >= size)
+        text.resize(size - 1);
+    return text;
+}
+
 void OfficeShowHotspotHint(const OfficeEnvironment& room)
 {
     if (!hints.hud.exists)
         return;
-    const int32_t current = room.CurrentHotspot();
-    const std::span<Hotspot> hotspots = room.Hotspots();
-    const Hotspot* spot = current >= 0 && static_cast<size_t>(current) < hotspots.size()
-                              ? &hotspots[static_cast<size_t>(current)]
-                              : nullptr;
-    // An object is used from its own camera stop: while the view rests elsewhere (the whole room, as it opens)
-    // Enter does nothing to it, and the line says how to get to the objects instead.
-    if (spot != nullptr && spot->cameraStop != room.FocusedStop()) {
-        std::string text;
-        (void)OfficeHintText(kMovingAroundContext, text);
-        ShowLine(std::move(text), {}, HudObjectPrompt::None);
-        return;
-    }
-    int32_t kind = room.CurrentHotspotPrompt();
-    if (kind == kNoPrompt && spot != nullptr)
-        kind = spot->helpContext;
-    std::string text;
-    (void)OfficeHintText(kind, text);
-    HudObjectPrompt prompt = HudObjectPrompt::None;
-    if (spot != nullptr && spot->disabled == 0)
-        prompt = PromptOf(static_cast<HandlerId>(spot->handlerId));
-    ShowLine(std::move(text), {}, prompt);
+    HotspotLine line = HotspotHint(room);
+    ShowLine(std::move(line.text), {}, line.prompt);
 }
 
 void OfficeSetHudMode(int32_t mode, int32_t currentPrompt)

@@ -63,6 +63,9 @@ void OfficeShowHint(int32_t group, int32_t number, bool alsoPrompt);
 void OfficeShowHotspotHint(const OfficeEnvironment& room);
 /// The same for the current room.
 void OfficeShowHotspotHint();
+/// The text that OfficeShowHotspotHint shows for the room, cut to fit a buffer of that size (its last place kept for
+/// the end of the text); empty for a size of 0.
+[[nodiscard]] std::string OfficeHotspotHintText(const OfficeEnvironment& room, size_t size);
 /// Stores a new mode and tells the HUD the current hotspot's prompt kind.
 void OfficeSetHudMode(int32_t mode, int32_t currentPrompt);
 

@@ -77,22 +77,6 @@ Hotspot* ChairOf(OfficeEnvironment& room, int32_t hotspot)
     return &spots[static_cast<size_t>(hotspot)];
 }
 
-/// The figure takes the seat's locator and is shown; the head skivor keeps the place that the room gave him.
-void SeatFigure(const OfficeEnvironment& room, const SeatRow& row, const CastMember& member)
-{
-    render::SkivorFigure* figure = FigureOf(member);
-    if (figure == nullptr || IsHeadSkivor(member))
-        return;
-    if (const std::optional<Placement> at = OfficeSeatPlacement(room.Scene(), row.seat)) {
-        render::SkivorFigurePlace(figure->index, core::Vec3T{at->position[0], at->position[1], at->position[2]},
-                                  at->heading);
-        figure->shown = true;
-        // He sits down in the chair and stays seated until he speaks.
-        if (OfficeAnimManager* manager = GetOfficeAnimManager())
-            manager->SeatPerson(figure->index);
-    }
-}
-
 void Unseat(OfficeEnvironment& room, Seat& seat)
 {
     if (!seat.taken)
@@ -163,6 +147,25 @@ const SeatRow* OfficeFindCastEntry(const OfficeEnvironment& room, const CastMemb
     return room.SeatFind(member.group, static_cast<int32_t>(member.kind), member.role);
 }
 
+OfficeSceneObject* OfficeSeatPartner(OfficeEnvironment& room, const CastMember& member)
+{
+    const SeatRow* row = OfficeFindCastEntry(room, member);
+    render::SkivorFigure* figure = FigureOf(member);
+    if (row == nullptr || figure == nullptr || IsHeadSkivor(member))
+        return nullptr;
+    const std::optional<Placement> at = OfficeSeatPlacement(room.Scene(), row->seat);
+    if (!at)
+        return nullptr;
+    render::SkivorFigurePlace(figure->index, core::Vec3T{at->position[0], at->position[1], at->position[2]},
+                              at->heading);
+    figure->shown = true;
+    // He sits down in the chair and stays seated until he speaks.
+    if (OfficeAnimManager* manager = GetOfficeAnimManager())
+        manager->SeatPerson(figure->index);
+    const SceneEntry* chair = OfficeFindEntry(room.Scene(), row->chair);
+    return chair != nullptr ? chair->object.get() : nullptr;
+}
+
 bool OfficePlaceCharacter(OfficeEnvironment& room, int32_t slot, const CastMember& member)
 {
     const SeatRow* row = OfficeFindCastEntry(room, member);
@@ -184,7 +187,7 @@ bool OfficePlaceCharacter(OfficeEnvironment& room, int32_t slot, const CastMembe
     } else {
         seat.hotspot = -1;
     }
-    SeatFigure(room, *row, member);
+    (void)OfficeSeatPartner(room, member);
     return true;
 }
 

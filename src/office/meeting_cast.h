@@ -22,6 +22,10 @@ inline constexpr int32_t kTalkHelp = 6;
 /// The room's seating row of the person, or none when the room has no seat for him.
 [[nodiscard]] const SeatRow* OfficeFindCastEntry(const OfficeEnvironment& room, const franchise::CastMember& member);
 
+/// Places the other party of a conversation: his figure takes the seat locator of the room's row for him and sits
+/// down there, held seated by the animation director. The chair's scene object, or null when the room has no row or
+/// no seat for him, when nobody in the room's population shows him, or for the head skivor, whom the room places.
+OfficeSceneObject* OfficeSeatPartner(OfficeEnvironment& room, const franchise::CastMember& member);
 /// Seats the person in the slot: his chair names him as its conversation participant and its help says that he
 /// waits to talk, and his figure, when the room's population has one, takes the chair's locator. False when the slot or
 /// the room's row for him is missing.

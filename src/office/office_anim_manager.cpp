@@ -3,6 +3,7 @@
 #include "office/hotspot_handlers.h"
 #include "office/room_dressing.h"
 #include "office/staff_commands.h"
+#include "render/figures/skivor_figures.h"
 
 namespace office {
 namespace {
@@ -214,6 +215,47 @@ void OfficeAnimManagerDestroy()
 OfficeAnimManager* GetOfficeAnimManager()
 {
     return manager.get();
+}
+
+FoundCharacter FindCharacter(int32_t group, int32_t kind, int32_t key)
+{
+    if (group < 0 || group >= static_cast<int32_t>(match::kStaffSides))
+        return {};
+    int32_t role = match::kNoStaffRole;
+    switch (static_cast<CharacterKind>(kind)) {
+    case CharacterKind::Post:
+        role = match::StaffRoleValidate(key);
+        break;
+    case CharacterKind::Owner:
+        role = match::kStaffOwnerRole;
+        break;
+    case CharacterKind::NoPost:
+        role = match::kStaffPlainRole;
+        break;
+    }
+    if (role == match::kNoStaffRole)
+        return {};
+    FoundCharacter found;
+    found.result = match::StaffFindRoleIndex(static_cast<uint8_t>(group), role, &found.character);
+    if (found.character == nullptr)
+        found.result = match::kNoStaffRole;
+    return found;
+}
+
+void DismissCharacter(int32_t group, int32_t kind, int32_t key)
+{
+    const FoundCharacter found = FindCharacter(group, kind, key);
+    if (found.character == nullptr)
+        return;
+    for (uint32_t i = 0; i < render::SkivorFigureCount(); ++i) {
+        render::SkivorFigure* figure = render::SkivorFigureAt(i);
+        if (figure == nullptr || figure->side != group || figure->role != found.character->Role())
+            continue;
+        figure->shown = false;
+        if (OfficeAnimManager* manager = GetOfficeAnimManager())
+            manager->DismissPerson(figure->index);
+        return;
+    }
 }
 
 }  // namespace office

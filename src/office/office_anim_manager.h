@@ -5,6 +5,7 @@
 #pragma once
 
 #include "core/resource/resource_file.h"
+#include "match/people/staff_roster.h"
 #include "office/anim_director.h"
 
 #include <cstdint>
@@ -81,6 +82,22 @@ private:
     std::vector<std::byte> preload_;
     bool paused_ = false;
 };
+
+/// Who FindCharacter looks for in a staff group.
+enum class CharacterKind : int32_t { Post = 0, Owner = 1, NoPost = 2 };
+/// A staff member as FindCharacter finds him: the staff lookup's result (his index in the group, or
+/// match::kNoStaffRole) and his character record, null when there is none.
+struct FoundCharacter {
+    int32_t result = match::kNoStaffRole;
+    match::StaffCharacter* character = nullptr;
+};
+/// The member of staff group `group` (a side of the staff roster) of that kind: for CharacterKind::Post the holder
+/// of post `key` (0 to 13), else the team's owner or the person without a post. An unknown kind or post, or a side
+/// without a group, gives match::kNoStaffRole and no character.
+[[nodiscard]] FoundCharacter FindCharacter(int32_t group, int32_t kind, int32_t key);
+/// The member that FindCharacter finds leaves the room: his figure is hidden and the animation director lets him go.
+/// Nothing when he is not found.
+void DismissCharacter(int32_t group, int32_t kind, int32_t key);
 
 /// Makes the manager over the data file when there is none; the one there is.
 OfficeAnimManager& OfficeAnimManagerCreate(core::ResFileT* dataFile);

@@ -60,7 +60,7 @@ bool OfficeEnvStart(uint32_t mask, uint32_t environment)
     modules.roomsUp = true;
     modules.environment = environment;
     OfficeMeetingCastBind();
-    OfficeSwitchRoom(OfficeRoomIndexForEnv(environment));
+    OfficeSwitchRoom(OfficeRoomForEnv(environment));
     return loaded && dressings != nullptr;
 }
 

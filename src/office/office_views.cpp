@@ -4,6 +4,8 @@
 #include "office/hotspot_handlers.h"
 #include "office/hotspots.h"
 
+#include "franchise/season/season_manager.h"
+
 #include <array>
 
 namespace office {
@@ -28,6 +30,9 @@ int32_t ViewOfObject(int32_t object)
             return view;
     return kNoView;
 }
+
+/// Whether the interaction was ended for the task that is complete now.
+bool endedForDoneTask = false;
 
 }  // namespace
 
@@ -81,6 +86,18 @@ void OfficeEndInteraction()
 {
     if (OfficeAvailable())
         (void)OfficeEnvActivateFocus(GetCurrentOfficeEnv());
+}
+
+void OfficeEndWhenTaskDone()
+{
+    if (!franchise::CurrentTaskIsComplete()) {
+        endedForDoneTask = false;
+        return;
+    }
+    if (endedForDoneTask)
+        return;
+    endedForDoneTask = true;
+    (void)OfficeEnvActivateFocus(GetCurrentOfficeEnv());
 }
 
 }  // namespace office

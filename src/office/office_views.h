@@ -26,5 +26,8 @@ inline constexpr int32_t kNoOfficeObject = -1;
 void OfficeBeginInteraction(int32_t view);
 /// Ends the interaction with the object in focus and hands the input back to the office.
 void OfficeEndInteraction();
+/// Once the running task is complete, ends the interaction in hand once; a task that is no longer complete lets the
+/// next completion end it again.
+void OfficeEndWhenTaskDone();
 
 }  // namespace office

@@ -51,6 +51,13 @@ namespace pending {
 
 void MatchModuleWork(std::string_view, bool) {}
 
+bool MatchModuleStart()
+{
+    return false;
+}
+
+void OfficeMatchEnd() {}
+
 uint16_t MatchSideSetting(int32_t, int32_t)
 {
     return 0;

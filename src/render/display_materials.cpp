@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <optional>
 
 namespace render {
 namespace {
@@ -32,6 +33,8 @@ struct DisplayState {
     bool up = false;
     /// Every blended texture; those past the registry's capacity are held too, so that none is ever lost.
     std::vector<std::unique_ptr<BlendedTexture>> blended;
+    /// The blended textures that the registry knows, up to its capacity; it exists while the module is up.
+    std::optional<std::vector<const TextureRecord*>> registry;
 };
 DisplayState& State()
 {
@@ -332,7 +335,25 @@ bool TextureIsBlended(const TextureRecord* texture)
 
 size_t BlendedTextureCount()
 {
-    return std::min(State().blended.size(), kBlendedTextureCapacity);
+    const DisplayState& s = State();
+    return s.registry ? s.registry->size() : 0;
+}
+
+void BlendedTextureRegister(const TextureRecord* texture)
+{
+    DisplayState& s = State();
+    if (!s.registry || s.registry->size() >= kBlendedTextureCapacity)
+        return;
+    s.registry->push_back(texture);
+}
+
+void BlendedTextureUnregister(const TextureRecord* texture)
+{
+    DisplayState& s = State();
+    if (!s.registry)
+        return;
+    if (const auto found = std::ranges::find(*s.registry, texture); found != s.registry->end())
+        s.registry->erase(found);
 }
 
 void MaterialFlattenLayers(MaterialList& list, size_t slot)
@@ -368,6 +389,7 @@ void MaterialFlattenLayers(MaterialList& list, size_t slot)
             MaterialSetSlot(1, nullptr, nullptr);
     }
     MaterialEdit(nullptr);
+    BlendedTextureRegister(&blended->record);
     State().blended.push_back(std::move(blended));
 }
 
@@ -380,6 +402,7 @@ void MaterialReleaseBlended(MaterialList& list, size_t slot)
     if (blended == State().blended.end())
         return;
     material->slots[0].texture = nullptr;
+    BlendedTextureUnregister(&(*blended)->record);
     TextureReleaseSlot((*blended)->record);
     State().blended.erase(blended);
 }
@@ -399,6 +422,8 @@ void DisplayMaterialInit()
     if (s.up)
         return;
     s.nullPixels.fill(kOpaqueWhite);
+    s.registry.emplace();
+    s.registry->reserve(kBlendedTextureCapacity);
     TextureInit(s.nullTexture, s.nullPixels.data(), kNullTextureSide, kNullTextureSide,
                 static_cast<uint32_t>(TextureType::Argb32), 1);
     s.up = true;
@@ -410,9 +435,11 @@ void DisplayMaterialShutdown()
     if (!s.up)
         return;
     TextureReleaseSlot(s.nullTexture);
+    // The registry's textures go with it, and so do those past its capacity, which nothing else would give back.
     for (const std::unique_ptr<BlendedTexture>& blended : s.blended)
         TextureReleaseSlot(blended->record);
     s.blended.clear();
+    s.registry.reset();
     s.up = false;
 }
 

@@ -99,6 +99,10 @@ void MaterialSlotReset(MaterialList& list, size_t slot);
 [[nodiscard]] bool TextureIsBlended(const TextureRecord* texture);
 /// The blended textures the registry holds.
 [[nodiscard]] size_t BlendedTextureCount();
+/// The registry learns of a blended texture; nothing while the module is down or when the registry is full.
+void BlendedTextureRegister(const TextureRecord* texture);
+/// The registry forgets the texture; nothing for one it does not hold.
+void BlendedTextureUnregister(const TextureRecord* texture);
 
 /// An 8 x 8 opaque white texture that stands in where a layer names none. The module's stop also gives back every
 /// blended texture the registry holds.

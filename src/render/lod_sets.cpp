@@ -205,6 +205,11 @@ uint32_t DisplayMaterialSetByte(SwapSelection& selection, uint32_t group, uint8_
     return word;
 }
 
+uint32_t SwapSelectionSetForPart(std::span<PartDrawRecord> parts, size_t part, uint32_t group, uint8_t value)
+{
+    return part < parts.size() ? DisplayMaterialSetByte(parts[part].swap, group, value) : 0;
+}
+
 void PartDrawInit(PartDrawRecord& record)
 {
     record = PartDrawRecord{};

@@ -86,6 +86,9 @@ struct PartDrawRecord {
     const MaterialList* materials = nullptr;
 };
 void PartDrawInit(PartDrawRecord& record);
+/// DisplayMaterialSetByte on the swap selection of one of a character's part-draw records (kNoVariant hides the
+/// group); 0, with nothing changed, for a part the character does not have.
+uint32_t SwapSelectionSetForPart(std::span<PartDrawRecord> parts, size_t part, uint32_t group, uint8_t value);
 /// A new view marks the record for a rebuild of its draw list.
 void PartDrawSetView(PartDrawRecord& record, const ModelContext* view);
 /// Rebuilds the draw list when the selection changed.

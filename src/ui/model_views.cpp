@@ -269,8 +269,8 @@ void DrawSkivor(const std::string_view parameters, const StageBox& box)
     if (!render::SkivorFigureVisible(index) || !render::SkivorChangeReady(index))
         return;
     if (const render::Character* character = render::SkivorFigureCharacter(static_cast<uint32_t>(figure)))
-        DrawFigureInUi(static_cast<uint32_t>(figure), *character, values, box, host->Delegate().stageWidth,
-                       host->Delegate().stageHeight);
+        DrawModelInUi(static_cast<uint32_t>(figure), *character, values, box, host->Delegate().stageWidth,
+                      host->Delegate().stageHeight);
 }
 
 /// The person kind a bust type is loaded as.
@@ -307,7 +307,7 @@ void DrawBust(const ObjectValues& values, const StageBox& box)
             // A bust keeps its own alpha, whatever the placeholder's.
             ObjectValues shown = values;
             shown[kPropAlpha] = kFullAlpha;
-            DrawFigureInUi(record, *character, shown, box, host->Delegate().stageWidth, host->Delegate().stageHeight);
+            DrawModelInUi(record, *character, shown, box, host->Delegate().stageWidth, host->Delegate().stageHeight);
         }
         return;
     }
@@ -366,8 +366,8 @@ float DecimalValue(std::string_view text)
 
 }  // namespace
 
-void DrawFigureInUi(uint32_t record, const render::Character& character, const ObjectValues& values,
-                    const StageBox& box, float stageWidth, float stageHeight)
+void DrawModelInUi(uint32_t record, const render::Character& character, const ObjectValues& values, const StageBox& box,
+                   float stageWidth, float stageHeight)
 {
     if (stageWidth <= 0 || stageHeight <= 0)
         return;

@@ -43,8 +43,8 @@ void ParseObjectProperties(std::string_view text, std::span<const std::string_vi
 /// A figure drawn into a placeholder's box, as a "Skivor" placeholder draws its staff figure: the box (stage units)
 /// becomes screen pixels and the scissor rectangle, the figure is turned, scaled, moved and faded by the values, seen
 /// by the UI camera, and posed as its character is.
-void DrawFigureInUi(uint32_t record, const render::Character& character, const ObjectValues& values,
-                    const StageBox& box, float stageWidth, float stageHeight);
+void DrawModelInUi(uint32_t record, const render::Character& character, const ObjectValues& values, const StageBox& box,
+                   float stageWidth, float stageHeight);
 
 /// The game UI's draw of an external object: dispatch by kind.
 void DrawExternalObject(const ColourTransform& colour, std::string_view kind, std::string_view path,

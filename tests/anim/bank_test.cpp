@@ -286,7 +286,7 @@ TEST_F(BankTableTest, TheKeyFrameCacheKeepsTheMostRecentFrames)
             ++decodes;
             std::copy_n(in.begin(), std::min(in.size(), out.size()), out.begin());
         });
-    std::unique_ptr<AnimFrameCache> cache = AnimFrameCacheCreate(10, 32);
+    std::unique_ptr<AnimFrameCache> cache = AnimFrameCacheCreate1(10, 32);
     const uint32_t slot = Register({kTestSet, 0, Frames(12), {Keys(0, 12)}, {{5, {0}}}});
     AnimBankSetCache(slot, cache.get());
     AnimBank& bank = *AnimBankAt(slot);
@@ -387,4 +387,30 @@ TEST_F(BankLoadTest, FixedSlotsKeepWhatTheyHoldAndRefuseWhatDoesNotFit)
 }
 
 }  // namespace
+TEST(FrameCacheHeap, AFrameCacheTakesItsFramesFromItsHeapWhileThatHeapIsUp)
+{
+    // No heap is up: the frames come from the system's memory.
+    std::unique_ptr<AnimFrameCache> loose = AnimFrameCacheCreate1(4, 16);
+    ASSERT_NE(loose, nullptr);
+    EXPECT_FALSE(loose->data->FromHeap());
+    EXPECT_EQ(loose->data->Bytes().size(), 64u);
+
+    constexpr uint32_t kHeapBytes = 64 * 1024;
+    ASSERT_EQ(core::MemInit({"MAIN", core::MemHeapId::Main, core::SystemMemory{}, kHeapBytes, 16}),
+              core::ErrorCode::Ok);
+    const uint32_t usedBefore = core::MemStats(core::MemHeapId::Main).usedBlocks;
+    {
+        std::unique_ptr<AnimFrameCache> cache = AnimFrameCacheCreateOn(core::MemHeapId::Main, 10, 124);
+        ASSERT_NE(cache, nullptr);
+        EXPECT_TRUE(cache->data->FromHeap());
+        EXPECT_EQ(cache->heap, core::MemHeapId::Main);
+        EXPECT_EQ(core::MemStats(core::MemHeapId::Main).usedBlocks, usedBefore + 1);
+        EXPECT_TRUE(std::ranges::all_of(cache->data->Bytes(), [](std::byte b) { return b == std::byte{0}; }));
+        // More frames than the heap holds: no cache, rather than one that writes past its memory.
+        EXPECT_EQ(AnimFrameCacheCreate(1024, core::MemHeapId::Main, 178), nullptr);
+    }
+    EXPECT_EQ(core::MemStats(core::MemHeapId::Main).usedBlocks, usedBefore) << "the frames went back to the heap";
+    core::MemShutdown();
+}
+
 }  // namespace anim

@@ -14,7 +14,7 @@ TEST(OfficeRooms, EnvironmentBitsNameTheirRoomsAndUnknownBitsTheOffice)
         {1, RoomIndex::Office},     {2, RoomIndex::MeetingRoom}, {4, RoomIndex::WarRoom}, {64, RoomIndex::Hall},
         {128, RoomIndex::Corridor}, {256, RoomIndex::Office},    {8, RoomIndex::Office},  {0, RoomIndex::Office}};
     for (const auto& [bit, room] : cases)
-        EXPECT_EQ(OfficeRoomIndexForEnv(bit), room) << "bit " << bit;
+        EXPECT_EQ(OfficeRoomForEnv(bit), room) << "bit " << bit;
     EXPECT_EQ(OfficeRoomAt(RoomIndex::Hall).ClassName(), "HallOfLegends");
     EXPECT_EQ(OfficeRoomAt(RoomIndex::Office).Descriptor().objectSet, 57);
     EXPECT_EQ(OfficeRoomAt(RoomIndex::WarRoom).Descriptor().objectSet, 129);

@@ -220,7 +220,7 @@ TEST_F(RoomsTest, EveryHallCaseIsViewedFromInsideTheHallOnTheSideItFaces)
     for (int32_t n = 1; n < 25; ++n) {
         for (int step = 0; step < 600 && !OfficeCameraIsSettled(); ++step)
             OfficeCameraUpdate();
-        HallSelectCase(n);
+        SelectCase(n);
         ASSERT_EQ(HallSelectedCase(), n);
         char name[16];
         std::snprintf(name, sizeof name, "HOL_Case_%02d", n + 1);

@@ -345,4 +345,24 @@ TEST_F(BlendedTexturesTest, TheModuleStopGivesBackEveryBlendedTexture)
     MaterialSetClearTexture(list_, MaterialListAt(list_, 0)->slots[0].texture);
 }
 
+TEST_F(BlendedTexturesTest, TheRegistryHoldsUpToItsCapacityAndNothingWhileTheModuleIsDown)
+{
+    std::vector<TextureRecord> textures(kBlendedTextureCapacity + 1);
+    for (const TextureRecord& texture : textures)
+        BlendedTextureRegister(&texture);
+    EXPECT_EQ(BlendedTextureCount(), kBlendedTextureCapacity) << "the last one stays unregistered";
+    BlendedTextureUnregister(&textures.back());
+    EXPECT_EQ(BlendedTextureCount(), kBlendedTextureCapacity) << "one it does not hold";
+    BlendedTextureUnregister(&textures.front());
+    EXPECT_EQ(BlendedTextureCount(), kBlendedTextureCapacity - 1);
+    for (const TextureRecord& texture : textures)
+        BlendedTextureUnregister(&texture);
+    EXPECT_EQ(BlendedTextureCount(), 0u);
+
+    DisplayMaterialShutdown();
+    BlendedTextureRegister(&textures.front());
+    EXPECT_EQ(BlendedTextureCount(), 0u) << "no registry";
+    BlendedTextureUnregister(&textures.front());
+}
+
 }  // namespace

@@ -116,6 +116,20 @@ TEST_F(LodSetsTest, SelectionsMarkTheirGroupsAndShowTheirVariants)
     EXPECT_EQ(SwapListBuild(list, entry.view, selection), 1u);
 }
 
+TEST_F(LodSetsTest, APartsSelectionChangesOnlyThatPart)
+{
+    std::array<PartDrawRecord, 3> parts{};
+    for (PartDrawRecord& part : parts)
+        PartDrawInit(part);
+    for (PartDrawRecord& part : parts)
+        part.swap.dirty = {};
+    EXPECT_EQ(SwapSelectionSetForPart(parts, 2, 9, 1), 1u << 9);
+    EXPECT_EQ(parts[2].swap.variants[9], 1);
+    EXPECT_EQ(parts[1].swap.variants[9], kNoVariant);
+    EXPECT_EQ(parts[1].swap.dirty[0], 0u);
+    EXPECT_EQ(SwapSelectionSetForPart(parts, 3, 9, 1), 0u) << "a part the character lacks";
+}
+
 TEST_F(LodSetsTest, PartRecordsSubmitTheirListedSubMeshes)
 {
     LodEntry entry;

@@ -799,7 +799,7 @@ TEST_P(OfficeDrawingTest, AFigureInAMenuBoxIsDrawnInsideTheBoxOnly)
                                   ui::kObjectPropertyNames, values);
         Character character;
         CharacterInit(character, nullptr, nullptr, nullptr);
-        ui::DrawFigureInUi(0, character, values, box, kStageWidth, kStageHeight);
+        ui::DrawModelInUi(0, character, values, box, kStageWidth, kStageHeight);
         EXPECT_EQ(DeviceEndScene(), gfx::Result::Ok);
         return test::ReadBack(*app_.device);
     };
@@ -871,7 +871,7 @@ TEST_P(OfficeDrawingTest, AFigureInAMenuBoxLeavesTheRoomLitAsBefore)
         if (figureInBox) {
             Character character;
             CharacterInit(character, nullptr, nullptr, nullptr);
-            ui::DrawFigureInUi(0, character, ui::kObjectPropertyDefaults, box, kStageWidth, kStageHeight);
+            ui::DrawModelInUi(0, character, ui::kObjectPropertyDefaults, box, kStageWidth, kStageHeight);
             // The figure culls its own back faces; the room draws both sides of its walls.
             SetRenderStateCached(static_cast<uint32_t>(gfx::RenderState::CullMode),
                                  static_cast<uint32_t>(gfx::Cull::None));

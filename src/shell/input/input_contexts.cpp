@@ -149,7 +149,7 @@ void OfficeAction(int32_t port, int32_t action, float value)
         return;
     }
     if (room.IsActive())
-        room.OnAction(port, action, value);
+        office::OfficeForwardAction(port, action, value);
     if (inRoom)
         ui::OfficePausePress(port, action, value);
 }

@@ -344,6 +344,13 @@ void RunOwnerWork(Owner owner, ModuleId id, ModulePhase phase)
                 match::AssignTablesDestroy();
             return;
         }
+        if (id == ModuleId::InGame) {
+            if (phase == ModulePhase::Start)
+                (void)pending::MatchModuleStart();
+            else
+                pending::OfficeMatchEnd();
+            return;
+        }
         pending::MatchModuleWork(name, phase == ModulePhase::Start);
         return;
     case Owner::Ui:

@@ -585,7 +585,7 @@ void StopDb()
 
 // Skivor creation: the first day starts from its beginning, with the starter skivor and the team its offers start
 // from drawn afresh, and no offer chosen yet.
-void StartSkivorCreation()
+void SkivorCreationStart()
 {
     // A new career runs in the ready franchise of the starter league, which stands at the turn of a year, where a
     // franchise year's calendar begins: the menus' franchise, opened afresh from its template as the creation's
@@ -694,7 +694,7 @@ const ModuleBody kBodies[] = {
     {M::OFEnvMgr, StartOfficeRooms, StopOfficeRooms},
     {M::OFHudTaskList, StartOfficeTaskList, office::OfficeTodoDestroy},
     {M::OFSkivor, StartOfficeSkivors, StopOfficeSkivors},
-    {M::OFSkivorCreate, StartSkivorCreation, Nothing},
+    {M::OFSkivorCreate, SkivorCreationStart, Nothing},
     {M::DbgMessage, Nothing, Nothing},
     {M::GameTime, Nothing, Nothing},
     {M::ProfLoad, Nothing, Nothing},

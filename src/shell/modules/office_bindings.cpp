@@ -1,6 +1,7 @@
 #include "shell/modules/office_bindings.h"
 
 #include "franchise/data/session_ctl.h"
+#include "franchise/office/contract_negotiation.h"
 #include "franchise/office/conversation/conversation_session.h"
 #include "franchise/season/schedule.h"
 #include "match/assign/assign_script.h"
@@ -39,9 +40,10 @@ franchise::SessionType ConversationTypeNow()
 
 /// The office's session begins: its pause starts afresh on the office's profile, and may be asked for at once (the
 /// screens that must not be interrupted take locks of their own); the shell now knows that an office runs, which is
-/// what lets the user leave it for the main menu.
-void StartOfficeSession()
+/// what lets the user leave it for the main menu. Its one contract negotiation record lives as long as it does.
+void OfficeModulesStart()
 {
+    franchise::ContractNegotiationCreate();
     (void)ui::PauseInitReady();
     ui::PauseInstallOfficeProfile();
     (void)ui::PauseLockRelease();
@@ -50,10 +52,11 @@ void StartOfficeSession()
 
 /// The office's session ends: a pause still shown goes with it, and so does what its views were showing or about to
 /// show, which would otherwise hold the next office's first view (a call, a meeting) off its screen.
-void StopOfficeSession()
+void OfficeModulesStop()
 {
     (void)ui::PauseInitOff();
     ui::OfficeViewsClear();
+    franchise::ContractNegotiationDestroy();
     SetOfficeRunning(false);
 }
 
@@ -170,9 +173,9 @@ bool RunOfficeModuleWork(ModuleId id, ModulePhase phase)
     }
     if (id == ModuleId::OffField) {
         if (phase == ModulePhase::Start)
-            StartOfficeSession();
+            OfficeModulesStart();
         else
-            StopOfficeSession();
+            OfficeModulesStop();
         return true;
     }
     if (id != ModuleId::Conversation)

@@ -74,7 +74,7 @@ public:
     {
         const auto environment = static_cast<uint32_t>(view);
         (void)OfficeEnvSetCurrent(static_cast<int>(environment));
-        const office::RoomIndex room = office::OfficeRoomIndexForEnv(environment);
+        const office::RoomIndex room = office::OfficeRoomForEnv(environment);
         if (office::OfficeEnvironmentKind() == 0 || !office::OfficeRoomAt(room).IsLoaded())
             return;
         if (room != office::OfficeCurrentRoomIndex())
@@ -186,7 +186,7 @@ bool LevelShown(int32_t level)
 void SwitchEnvironment(uint32_t mask)
 {
     const uint32_t first = mask & (~mask + 1);
-    const office::RoomIndex room = office::OfficeRoomIndexForEnv(first);
+    const office::RoomIndex room = office::OfficeRoomForEnv(first);
     if (room != office::OfficeCurrentRoomIndex() && office::OfficeRoomAt(room).IsLoaded())
         office::OfficeSwitchRoom(room);
 }
@@ -217,8 +217,7 @@ constexpr int32_t kHudLevel = 3;
 bool HudShown()
 {
     const ui::ScreenLevelManager* levels = ui::GetScreenLevelManager();
-    return levels != nullptr && ui::ScreenLevelStateOf(kHudLevel) == ui::LevelState::Shown &&
-           levels->PendingScreen(kHudLevel) == nullptr && ui::CurrentOfficeHud() != nullptr;
+    return levels != nullptr && ui::OfficeHudIsShown() && levels->PendingScreen(kHudLevel) == nullptr;
 }
 
 /// The team of the offer letter that the user accepted, once the letters' screen reports one.

@@ -22,6 +22,7 @@
 #include "shell/input/input_contexts.h"
 #include "tdb/query.h"
 #include "ui/game_ui.h"
+#include "ui/screen_manager.h"
 
 namespace ui {
 
@@ -40,6 +41,8 @@ constexpr size_t kTeamNameLimit = 18;
 constexpr int32_t kLeagueTeams = 32;
 constexpr int32_t kCombineDrill = 8;
 constexpr uint32_t kHelpEvent = 16;
+/// The overlay level that the office HUD's screen stands on.
+constexpr int32_t kHudLevel = 3;
 constexpr int32_t kHelpPort = 8;
 constexpr float kHelpHeld = 1.0F;
 constexpr float kHelpReleased = 0.0F;
@@ -201,6 +204,16 @@ void OfficeHud::UpdateHelpLine(std::string_view upper, std::string_view main) co
 OfficeHud* CurrentOfficeHud()
 {
     return hud.current;
+}
+
+bool OfficeHudIsShown()
+{
+    return hud.current != nullptr && ScreenLevelStateOf(kHudLevel) == LevelState::Shown;
+}
+
+bool OfficeHelpExpanded()
+{
+    return hud.current != nullptr && hud.current->HelpExpanded();
 }
 
 void OfficeHudSetFlyOut(bool shown)
@@ -378,8 +391,7 @@ std::array<std::string, 3> OfficeHudInitialLabels()
 
 void OfficeHudHelpReleased()
 {
-    const OfficeHud* bar = CurrentOfficeHud();
-    const float value = bar && bar->HelpExpanded() ? kHelpReleased : kHelpHeld;
+    const float value = OfficeHelpExpanded() ? kHelpReleased : kHelpHeld;
     if (const shell::InputCallback handler = shell::InputContextCallback(shell::GetInputContext()))
         handler(kHelpPort, kHelpEvent, value);
 }

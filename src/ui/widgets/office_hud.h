@@ -65,6 +65,10 @@ private:
 void OfficeHudShowHelp(const office::HudHelp& help);
 /// The office HUD of the moment, null while no taskbar widget lives.
 [[nodiscard]] OfficeHud* CurrentOfficeHud();
+/// True while there is an office HUD and the HUD's overlay level shows its screen.
+[[nodiscard]] bool OfficeHudIsShown();
+/// Whether the office HUD's context help is expanded; false while there is no HUD.
+[[nodiscard]] bool OfficeHelpExpanded();
 /// The office HUD's quick-access fly-out: open or closed, which also tells the UI whether every fly-out is closed.
 void OfficeHudSetFlyOut(bool shown);
 [[nodiscard]] bool OfficeHudFlyOutShown();

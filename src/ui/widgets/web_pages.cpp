@@ -161,8 +161,8 @@ kiv::KivValue* StoryText(StoryTextKind kind)
     const WebArticleSlot* article = Article();
     if (!article)
         return GameScriptObject::Undefined();
-    const size_t limit = franchise::StoryPartBufferSize(kind) - 1;
-    return kiv::KivNewString(Upper(Cut(franchise::StoryTextCached(kind, article->slot), limit)));
+    return kiv::KivNewString(
+        Upper(franchise::GetWebTextCell(franchise::StoryPartBufferSize(kind), kind, article->slot)));
 }
 
 kiv::KivValue* Title(kiv::KivValue*, int32_t)

@@ -216,9 +216,13 @@ TEST_F(NewsContent, AMarkReachedBecomesThisWeeksStoryWithItsTextsKeptForTheWeek)
     ASSERT_EQ(StoryTextsOpen(), DbResult::Ok);
     std::string last;
     ASSERT_EQ(DbExec("select PLNA into ? from PLAY where PGID = ?"_q, &last, player), DbResult::Ok);
-    const std::string headline = StoryTextCached(StoryTextKind::Headline, 0);
+    const std::string headline = GetWebTextCell(kHeadlineBuffer, StoryTextKind::Headline, 0);
     EXPECT_NE(headline.find(last), std::string::npos) << headline;
     EXPECT_TRUE(StoryTextCacheHas(StoryTextKind::Headline, 0));
+    // A smaller buffer takes the front of the kept cell; the cell itself stays whole.
+    ASSERT_GT(headline.size(), 4u);
+    EXPECT_EQ(GetWebTextCell(5, StoryTextKind::Headline, 0), headline.substr(0, 4));
+    EXPECT_EQ(GetWebTextCell(kHeadlineBuffer, StoryTextKind::Headline, 0), headline);
     EXPECT_FALSE(StoryTextCacheHas(StoryTextKind::Body, 0));
     const std::string body = StoryTextGet(kBodyBuffer, 0, 0, StoryTextKind::Body);
     EXPECT_NE(body.find("3012"), std::string::npos) << body;

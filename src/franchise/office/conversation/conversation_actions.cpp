@@ -475,7 +475,7 @@ void DraftGoesOn()
 
 }  // namespace
 
-void ConversationActionRun(ConversationSession& session, const ConversationAction& action)
+void ExtLogicAction(ConversationSession& session, const ConversationAction& action)
 {
     ConversationHost& host = ConversationHostBound();
     const int32_t value = action.value;

@@ -6,7 +6,7 @@
 namespace franchise {
 
 /// Runs one action of a reply; an op that means nothing does nothing.
-void ConversationActionRun(ConversationSession& session, const ConversationAction& action);
+void ExtLogicAction(ConversationSession& session, const ConversationAction& action);
 /// Runs the part of an action that belongs to the end of the conversation.
 void ConversationEndActionRun(ConversationSession& session, const ConversationAction& action);
 /// The user's head skivor's rating of a rating kind: 1 to 5 his personal ratings, 6 to 14 his position ratings; 0

@@ -156,7 +156,7 @@ int32_t ConversationSession::ResponseCount(int32_t n) const
 
 void ConversationSession::RunAction(const ConversationAction& action)
 {
-    ConversationActionRun(*this, action);
+    ExtLogicAction(*this, action);
 }
 
 void ConversationSession::RunEndActions()

@@ -176,17 +176,17 @@ std::string StoryTextGet(size_t outSize, int32_t list, int32_t rank, StoryTextKi
     return out;
 }
 
-std::string StoryTextCached(StoryTextKind kind, int32_t slot)
+std::string GetWebTextCell(size_t size, StoryTextKind row, int32_t column)
 {
-    const KindInfo* info = InfoOf(kind);
-    if (!info)
-        return std::string(kBlank);
-    if (slot < 0 || slot >= texts.slots)
-        return StoryTextGet(info->bufferSize, slot, 0, kind);
-    std::string& cached = texts.cache[static_cast<size_t>(kind)][static_cast<size_t>(slot)];
+    const KindInfo* info = InfoOf(row);
+    if (!info || size == 0)
+        return size == 0 ? std::string{} : std::string(kBlank);
+    if (column < 0 || column >= texts.slots)
+        return StoryTextGet(size, column, 0, row);
+    std::string& cached = texts.cache[static_cast<size_t>(row)][static_cast<size_t>(column)];
     if (cached.empty())
-        cached = StoryTextGet(info->bufferSize, slot, 0, kind);
-    return cached;
+        cached = StoryTextGet(info->bufferSize, column, 0, row);
+    return cached.size() < size ? cached : cached.substr(0, size - 1);
 }
 
 int32_t StoryPickId(int32_t list, int32_t rank)

@@ -28,8 +28,10 @@ void StoryTextCacheFree();
 
 /// The finished text of a picked story, cut to outSize - 1 characters; one blank when there is none.
 [[nodiscard]] std::string StoryTextGet(size_t outSize, int32_t list, int32_t rank, StoryTextKind kind);
-/// The text of the list's top story through the cache; past the cache's slots it is read afresh.
-[[nodiscard]] std::string StoryTextCached(StoryTextKind kind, int32_t slot);
+/// A cell of the web pages' text table: the text of one kind (the row) of the top story of a list (the column), cut
+/// to size - 1 characters. A cell is filled once, in full, and kept; a column past the cache's slots is read afresh
+/// at the caller's size.
+[[nodiscard]] std::string GetWebTextCell(size_t size, StoryTextKind row, int32_t column);
 
 /// 0 when there is no such pick.
 [[nodiscard]] int32_t StoryPickId(int32_t list, int32_t rank);
