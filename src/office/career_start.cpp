@@ -7,6 +7,7 @@
 #include "office/todo_tree.h"
 
 #include "franchise/data/people_queries.h"
+#include "franchise/data/skivors/ranking.h"
 #include "franchise/office/job_offers.h"
 #include "franchise/office/mail/mail_inbox.h"
 #include "franchise/records/goals/career_milestones.h"
@@ -382,6 +383,17 @@ franchise::DbResult SkivorCreationDressed()
     if (!FranHasUserSkivor())
         return DbResult::NoRow;
     return DbExec("update SKVR set COTY = ? where CCID = ?"_q, kSkivorCreated, FranUserSkivorId());
+}
+
+franchise::DbResult SkivorCreationCommit()
+{
+    using namespace franchise;
+    if (!FranHasUserSkivor())
+        return DbResult::Ok;
+    const SkivorId skivor = FranUserSkivorId();
+    if (FranOpenedAsNew())
+        DB_TRY(DbExec("update SKVR set COTY = ? where CCID = ?"_q, kSkivorCreated, skivor));
+    return FranSkivorRankingRefresh(skivor);
 }
 
 void OfficeSetIntroServices(const IntroServices& services)

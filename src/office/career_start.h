@@ -62,6 +62,10 @@ void OfficeIntroReset();
 /// begins), and the skivor is marked as created.
 [[nodiscard]] franchise::DbResult SkivorCreationDressed();
 
+/// The skivor just made is the career's: in a new franchise he is marked as created, and the skivor ranking looks
+/// him up afresh. Nothing for a career without a skivor of the user's.
+[[nodiscard]] franchise::DbResult SkivorCreationCommit();
+
 /// The end of skivor creation: the yearly-goal tables are released unless clothing is the running task, and the
 /// first day is over.
 void SkivorCreationEnd(void (*releaseGoalTables)());

@@ -6,6 +6,7 @@
 #include "office/hotspot_handlers.h"
 
 #include "franchise/data/people_queries.h"
+#include "franchise/data/skivors/ranking.h"
 #include "franchise/office/job_offers.h"
 #include "franchise/personnel/league/league_structure.h"
 #include "franchise/season/fran_random.h"
@@ -134,4 +135,21 @@ TEST_F(CareerSigning, AResumedFranchiseHiresAnOutOfWorkCoordinatorAsTheUsersSkiv
 }
 
 }  // namespace
+TEST_F(CareerSigning, CommittingTheSkivorMarksHimCreatedOnlyInANewFranchise)
+{
+    EXPECT_EQ(SkivorCreationCommit(), DbResult::Ok) << "no skivor of the user's: nothing to commit";
+    for (const franchise::FranOpenMode mode : {franchise::FranOpenMode::Resume, franchise::FranOpenMode::New}) {
+        franchise::FranSetOpenMode(mode);
+        ASSERT_EQ(DbExec("update SKVR set CFUC = 0"_q), DbResult::Ok);
+        franchise::FranUserSkivorReset();
+        ASSERT_EQ(SkivorCreationStartingTeam(), DbResult::Ok);
+        ASSERT_TRUE(franchise::FranHasUserSkivor());
+        const franchise::SkivorId user = franchise::FranUserSkivorId();
+        ASSERT_EQ(DbExec("update SKVR set COTY = 0 where CCID = ?"_q, user), DbResult::Ok);
+        ASSERT_EQ(SkivorCreationCommit(), DbResult::Ok);
+        const int32_t created = mode == franchise::FranOpenMode::New ? 2 : 0;
+        EXPECT_EQ(SkivorValue("COTY", user), created) << static_cast<int32_t>(mode);
+    }
+}
+
 }  // namespace office

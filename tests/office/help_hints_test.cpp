@@ -2,8 +2,11 @@
 // skivor is being created, and the prompt that follows a hint. Without the database a text shows as its id.
 #include "office/help_hints.h"
 
+#include "office/environment.h"
+
 #include <gtest/gtest.h>
 
+#include <array>
 #include <tuple>
 
 namespace office {
@@ -89,4 +92,19 @@ TEST_F(HintTest, AFastForwardingSeasonTakesNoPromptAndNoHudTakesNothing)
 }
 
 }  // namespace
+TEST_F(HintTest, TheHotspotHintTextIsTheShownLineCutToTheBuffer)
+{
+    // A room whose one hotspot, seen from its own stop, prompts for the first help context.
+    OfficeEnvironment room(RoomDescriptor{});
+    std::array<Hotspot, 1> spots{};
+    spots[0].prompt = 0;
+    room.SetHotspots(spots, 0);
+    OfficeShowHotspotHint(room);
+    const std::string shown = OfficeHudHelp().main;
+    ASSERT_GT(shown.size(), 2u);
+    EXPECT_EQ(OfficeHotspotHintText(room, 64), shown);
+    EXPECT_EQ(OfficeHotspotHintText(room, 3), shown.substr(0, 2)) << "the last place ends the text";
+    EXPECT_EQ(OfficeHotspotHintText(room, 0), "");
+}
+
 }  // namespace office

@@ -6,6 +6,7 @@
 #include "franchise/season/schedule.h"
 #include "match/assign/assign_script.h"
 #include "office/actor_slots.h"
+#include "office/career_start.h"
 #include "office/environment.h"
 #include "office/office_anim_manager.h"
 #include "pending/audio.h"
@@ -102,6 +103,8 @@ enum class LoadAnswer : int32_t { Continue = 0, Restart = 1, NewStaff = 2, Close
 void StartPostSkivorCreate()
 {
     match::AssignRegisterTable(match::AssignKind::Player, &kOfficeKindZeroTable);
+    if (office::SkivorCreationCommit() != tdb::DbResult::Ok)
+        LogNote("the user's new skivor could not be committed");
     const auto answer = static_cast<LoadAnswer>(LoadAnswerGet());
     // New staff: every post of the user's team that nobody holds is filled before the playbooks are read.
     if (answer == LoadAnswer::NewStaff && franchise::Session().FillStaffVacancies() != tdb::DbResult::Ok)
