@@ -6,6 +6,7 @@
 #include "office/hotspot_handlers.h"
 #include "office/hotspots.h"
 #include "office/meeting_cast.h"
+#include "office/office_materials.h"
 
 #include "office/room_dressing.h"
 
@@ -294,6 +295,11 @@ void OfficeCreateSceneObjects(OfficeEnvironment& room)
     }
     if (scene.size() >= 2)
         SceneListSort(scene);
+}
+
+void OfficeEnvironment::BindTextures()
+{
+    OfficeMaterialsApply(*this);
 }
 
 bool OfficeEnvironment::FreeScene()
@@ -665,6 +671,7 @@ void OfficeUnloadRooms()
     for (const std::unique_ptr<OfficeEnvironment>& room : Rooms().rooms)
         if (room->IsLoaded())
             (void)room->Unload();
+    OfficeMaterialsFree();
 }
 
 void OfficeShutdownRooms()

@@ -125,7 +125,8 @@ public:
     virtual bool Unload();
     virtual bool LoadScene();
     virtual bool FreeScene();
-    virtual void BindTextures() {}
+    /// Makes the materials of the room's models from the office's material sets.
+    virtual void BindTextures();
     virtual void AfterUnload() {}
     /// Pass 1 runs the frame's hotspot bookkeeping and a pointer pick when one was asked for, then draws the
     /// opaque objects; pass 3 draws those with alpha.
@@ -233,6 +234,7 @@ void OfficeCreateSceneObjects(OfficeEnvironment& room);
 void OfficeSwitchRoom(RoomIndex index);
 /// Loads every room whose bit is in the mask, in table order, with the dressing documents open for the load.
 bool OfficeLoadRooms(uint32_t mask, core::ResFileT* models, core::ResFileT* documents);
+/// Unloads every loaded room, then frees the office's material sets.
 void OfficeUnloadRooms();
 /// Leaves the current room when it is active and unloads every room; the rooms go back to their first state.
 void OfficeShutdownRooms();

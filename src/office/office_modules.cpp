@@ -2,6 +2,7 @@
 
 #include "core/resource/resource_file.h"
 #include "office/meeting_cast.h"
+#include "office/office_materials.h"
 
 namespace office {
 namespace {
@@ -54,6 +55,9 @@ bool OfficeEnvStart(uint32_t mask, uint32_t environment)
     if (modules.objects == nullptr)
         return false;
     core::ResFileT* dressings = core::ResOpen(kOfficeDressingsFile, kDataDevice);
+    // The surfaces' textures come first, so that each room makes its models' materials as it is loaded; without
+    // them the rooms are drawn untextured, which the drawing's binding reports.
+    (void)OfficeTextureSetLoad(kOfficeTexturesFile, {});
     const bool loaded = OfficeLoadRooms(mask, modules.objects, dressings);
     if (dressings != nullptr)
         (void)core::ResClose(dressings);

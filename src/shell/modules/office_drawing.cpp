@@ -2,13 +2,13 @@
 
 #include "office/office_anim_manager.h"
 
-#include "core/file/file_system.h"
 #include "core/math/matrix_stack.h"
 #include "franchise/data/ids.h"
 #include "franchise/data/people_queries.h"
 #include "franchise/season/calendar.h"
 #include "franchise/season/season_manager.h"
 #include "office/environment.h"
+#include "office/office_materials.h"
 #include "office/office_modules.h"
 #include "office/room_dressing.h"
 #include "render/blob_shadows.h"
@@ -46,62 +46,16 @@ namespace {
 /// A full turn in binary angle units.
 constexpr float kBinaryTurn = 16777216.0f;
 
-/// What one model needs to be drawn again: its chunk slots and its materials. The weak hold tells a model that is
-/// gone from a new one that was given the same address.
-struct ModelDraw {
-    std::weak_ptr<render::ModelImage> image;
-    render::ModelContext context;
-    render::MaterialList materials;
-};
-
-/// The directory name of the office's texture set.
-constexpr const char* kOfficeTextureSet = "office";
 /// The team the office was last dressed for; none before the first dressing.
 constexpr int32_t kNotDressed = -2;
-constexpr core::FsDevice kDataDevice = 0;
 /// The scene list's stage that draws its people, and the time one office step gives them.
 constexpr uint32_t kPeopleDrawStage = 0;
 constexpr int32_t kOneTick = 1;
 
 struct OfficeDrawingState {
-    std::map<const render::ModelImage*, std::unique_ptr<ModelDraw>> models;
-    std::vector<std::byte> textureFile;
-    render::Model textures;
-    bool texturesUp = false;
-    office::OfficeTeamPalette team;  ///< the colours that the tint hook fills palettes with
     int32_t dressedTeam = kNotDressed;
 };
 OfficeDrawingState drawing;
-
-/// Other texture sets come and go in the directory; a model's materials find their textures in the office's set
-/// only when it is entered, so it is entered again before they are made.
-void EnterOfficeTextures()
-{
-    if (!drawing.texturesUp)
-        return;
-    render::ModelDirectoryRemove(&drawing.textures);
-    (void)render::ModelDirectoryAdd(kOfficeTextureSet, &drawing.textures);
-}
-
-ModelDraw& DrawFor(const std::shared_ptr<render::ModelImage>& image)
-{
-    std::unique_ptr<ModelDraw>& slot = drawing.models[image.get()];
-    if (slot != nullptr && slot->image.lock() != image) {
-        render::MaterialListFree(slot->materials);
-        slot.reset();
-    }
-    if (slot == nullptr) {
-        slot = std::make_unique<ModelDraw>();
-        slot->image = image;
-        render::ModelContextFill(slot->context, *image);
-        if (slot->context.materials != nullptr) {
-            EnterOfficeTextures();
-            render::MaterialListInitFromMatl(slot->materials, slot->context.materials);
-            render::MaterialListBuild(slot->materials, *slot->context.materials);
-        }
-    }
-    return *slot;
-}
 
 /// The office is lit by the fixed-function lights, as every scene outside a match is.
 constexpr const char* kOfficePipeline = "FFcluster";
@@ -141,36 +95,6 @@ Axis Normalised(const Axis& v)
 void State(platform::gfx::RenderState state, uint32_t value)
 {
     render::SetRenderStateCached(static_cast<uint32_t>(state), value);
-}
-
-// In a tinted surface's picture, index 200 stands for the surface's colour itself; lower indices are its shade.
-constexpr float kTintReference = 200.0f;
-constexpr uint32_t kPaletteEntries = 256;
-constexpr uint32_t kOpaque = 0xFF000000;
-
-/// The tint hook: the material's palette becomes a ramp of its colour row's colour, and the device texture made
-/// with the old palette is dropped so that the next draw shows the new one.
-void TintSurface(std::string_view material, int32_t row, int32_t)
-{
-    const std::string name(material);
-    render::ModelPart* part = render::ModelFindPart(&drawing.textures, name.c_str());
-    render::TextureRecord* texture = render::ModelPartTexture(part);
-    render::ClutRecord* clut = render::ModelPartClut(part, 0);
-    if (texture == nullptr || clut == nullptr || clut->count != static_cast<int32_t>(kPaletteEntries))
-        return;
-    const uint32_t colour = office::OfficeRowColour(row, drawing.team);
-    std::array<uint32_t, kPaletteEntries> entries{};
-    for (uint32_t i = 0; i < kPaletteEntries; ++i) {
-        uint32_t entry = kOpaque;
-        for (uint32_t shift = 0; shift < 24; shift += 8) {
-            const float channel = static_cast<float>((colour >> shift) & 0xFF) * static_cast<float>(i) / kTintReference;
-            entry |= static_cast<uint32_t>(std::min(channel, 255.0f)) << shift;
-        }
-        entries[i] = entry;
-    }
-    render::TextureClutChanged(*texture, *clut);
-    render::ClutReplaceEntries(
-        *clut, std::span(reinterpret_cast<const uint8_t*>(entries.data()), entries.size() * sizeof(uint32_t)));
 }
 
 /// The colours of an office that belongs to no team: a slate and a stone.
@@ -225,7 +149,7 @@ void DrawOfficeObject(const office::OfficeSceneObject& object, const std::array<
 {
     if (object.model == nullptr)
         return;
-    ModelDraw& model = DrawFor(object.model);
+    office::OfficeModelMaterials& model = office::OfficeMaterialsFor(object.model);
     if (model.context.geom == nullptr)
         return;
     // The cluster stream takes the world matrix as the vertices' bone, so the device's world transform stays as it is.
@@ -320,35 +244,27 @@ void LightOfficeScene()
           static_cast<uint32_t>(platform::gfx::MaterialSource::Diffuse));
 }
 
-bool BindOfficeDrawing()
-{
-    const std::optional<core::FsLoaded> file =
-        core::FsLoadFile(office::kOfficeTexturesFile, kDataDevice, core::MemHeapId::Main);
-    std::vector<std::byte> package;
-    if (file)
-        package.assign(file->data.get(), file->data.get() + file->length);
-    return BindOfficeDrawing(std::move(package));
-}
-
-bool BindOfficeDrawing(std::vector<std::byte> textures)
+void BindOfficeHooksForDrawing()
 {
     office::OfficeSetObjectDraw(DrawOfficeObject);
     office::OfficeSetTeamDresser(RedressOffice);
     office::OfficeSetLightChoice(OfficeLightChoice);
     ui::SetUiFigureRelight(SetOfficeRoomStates);
-    if (drawing.texturesUp)
+}
+
+bool BindOfficeDrawing()
+{
+    BindOfficeHooksForDrawing();
+    return office::OfficeMaterialsLoaded() || office::OfficeTextureSetLoad(office::kOfficeTexturesFile, {});
+}
+
+bool BindOfficeDrawing(std::vector<std::byte> textures)
+{
+    BindOfficeHooksForDrawing();
+    if (office::OfficeMaterialsLoaded())
         return true;
     drawing.dressedTeam = kNotDressed;
-    if (textures.empty())
-        return false;
-    drawing.textureFile = std::move(textures);
-    if (!render::ModelInit(drawing.textures, drawing.textureFile)) {
-        drawing.textureFile.clear();
-        return false;
-    }
-    drawing.texturesUp = true;
-    EnterOfficeTextures();
-    return true;
+    return office::OfficeMaterialsLoad(std::move(textures));
 }
 
 void UnbindOfficeDrawing()
@@ -357,15 +273,7 @@ void UnbindOfficeDrawing()
     office::OfficeSetTeamDresser(nullptr);
     office::OfficeSetLightChoice(nullptr);
     ui::SetUiFigureRelight(nullptr);
-    for (auto& [image, model] : drawing.models)
-        render::MaterialListFree(model->materials);
-    drawing.models.clear();
-    if (drawing.texturesUp) {
-        render::ModelDirectoryRemove(&drawing.textures);
-        render::ModelFree(drawing.textures);
-    }
-    drawing.texturesUp = false;
-    drawing.textureFile.clear();
+    office::OfficeMaterialsFree();
     drawing.dressedTeam = kNotDressed;
 }
 
@@ -398,9 +306,9 @@ void DrawOfficePeople()
 
 void TintOfficeSurfaces(const office::OfficeTeamPalette& team, int32_t art)
 {
-    drawing.team = team;
+    office::OfficeMaterialsSetTeam(team);
     for (const office::ColourTint& tint : office::OfficeTeamTints())
-        TintSurface(tint.material, tint.row, art);
+        office::OfficeTintMaterial(tint.material, tint.row, art);
 }
 
 namespace {
@@ -416,17 +324,20 @@ void RedressOffice()
 
 void FollowOfficeTeam()
 {
-    if (!drawing.texturesUp)
+    if (!office::OfficeMaterialsLoaded())
         return;
     const int32_t team = franchise::FranUserTeamId();
     if (team == drawing.dressedTeam)
         return;
     drawing.dressedTeam = team;
     const ui::TeamColours colours = ui::QueryTeamColors(team);
-    drawing.team = {Rgb(colours.primary), Rgb(colours.secondary)};
-    // The office's own tones stay for no team; the team textures of the logos and murals are not among the
-    // office's surfaces, so only the colour rows are filled.
-    if (office::OfficeTeamColours(team, ui::QueryTeamData(team).logo, {nullptr, TintSurface}) < 0)
+    office::OfficeMaterialsSetTeam({Rgb(colours.primary), Rgb(colours.secondary)});
+    // The office's own tones stay for no team. The team textures of the logos and murals come from the second set,
+    // where the data has one.
+    const office::MaterialHooks hooks{
+        [](std::string_view material, int32_t item) { (void)office::OfficeBindSecond(material, item); },
+        office::OfficeTintMaterial};
+    if (office::OfficeTeamColours(team, ui::QueryTeamData(team).logo, hooks) < 0)
         TintOfficeSurfaces(kNoTeamColours, office::kPlainArt);
 }
 

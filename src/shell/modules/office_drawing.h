@@ -1,8 +1,8 @@
 // How the office's rooms reach the screen: each visible scene object of the current room is drawn by the model
-// drawing of the renderer, at its locator's place and turned about the vertical (y) axis by its heading. The material
-// lists made for a model are kept while the binding holds, one per model image, and freed when it is released. The
-// office's surface textures ("offtex.dat") are loaded with the binding; the surfaces that take the team's colours
-// have their palettes filled from the office colour table for the user's team.
+// drawing of the renderer, at its locator's place and turned about the vertical (y) axis by its heading, with the
+// materials that the office's material sets give its model. The binding makes sure that the office's surface
+// textures ("offtex.dat") are loaded, and unbinding frees them; the surfaces that take the team's colours have their
+// palettes filled from the office colour table for the user's team.
 #pragma once
 
 #include "office/scene_data.h"
@@ -29,8 +29,9 @@ void LightOfficeScene();
 /// figure in a box.
 void SetOfficeRoomStates();
 
-/// Binds the office's object drawing to the renderer and loads the surface textures; false when the textures could
-/// not be had, and the rooms are drawn untextured. Unbinding frees the material lists and the textures.
+/// Binds the office's object drawing to the renderer and loads the surface textures unless the rooms' start did;
+/// false when the textures could not be had, and the rooms are drawn untextured. Unbinding frees the material lists
+/// and the textures.
 [[nodiscard]] bool BindOfficeDrawing();
 /// The same with the texture package given.
 [[nodiscard]] bool BindOfficeDrawing(std::vector<std::byte> textures);

@@ -1,0 +1,132 @@
+// The office's material sets on the compiled surface textures: the set stands in the texture directory while it is
+// loaded and its textures are found by name, a surface bound to another texture shows that texture's pixels only
+// where the two are drawn alike, and a tinted surface gets the palette it came with back.
+#include "office/office_materials.h"
+
+#include "render/palette_table.h"
+#include "render/textures.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace office {
+namespace {
+
+std::vector<std::byte> ReadData(const char* name)
+{
+    std::ifstream in(std::filesystem::path(STRANDEL_DATA_DIR) / name, std::ios::binary);
+    const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<std::byte> out(bytes.size());
+    std::ranges::transform(bytes, out.begin(), [](char c) { return static_cast<std::byte>(c); });
+    return out;
+}
+
+std::vector<uint8_t> Palette(std::string_view material)
+{
+    const std::string name(material);
+    const render::ClutRecord* clut = render::ModelPartClut(render::ModelFindPart(OfficeMaterialSet(), name.c_str()), 0);
+    size_t bytes = 0;
+    const uint8_t* entries = clut != nullptr ? render::ClutInfo(*clut, &bytes) : nullptr;
+    return entries != nullptr ? std::vector<uint8_t>(entries, entries + bytes) : std::vector<uint8_t>{};
+}
+
+std::vector<uint8_t> Pixels(std::string_view material)
+{
+    const std::string name(material);
+    const render::TextureRecord* texture =
+        render::ModelPartTexture(render::ModelFindPart(OfficeMaterialSet(), name.c_str()));
+    return texture != nullptr ? std::vector<uint8_t>(texture->pixels, texture->pixels + TexturePixelBytes(*texture))
+                              : std::vector<uint8_t>{};
+}
+
+class OfficeMaterials : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        render::PaletteTableInit();
+        render::TextureSystemInit(render::kSlotGrowStep, render::kSlotPoolRecords);
+        render::ModelDirectoryInit(render::kModelDirectoryCapacity);
+        package_ = ReadData("offtex.dat");
+        ASSERT_FALSE(package_.empty()) << "offtex.dat was not compiled";
+    }
+    void TearDown() override
+    {
+        OfficeMaterialsFree();
+        render::ModelDirectoryFree();
+        render::TextureSystemShutdown();
+    }
+    std::vector<std::byte> package_;
+};
+
+TEST_F(OfficeMaterials, TheSetStandsInTheDirectoryWhileLoadedAndNamesItsTextures)
+{
+    EXPECT_FALSE(OfficeMaterialsLoad({}));
+    EXPECT_FALSE(OfficeMaterialsLoaded());
+    EXPECT_EQ(OfficeMaterialItem("CARPET"), -1) << "no set";
+
+    ASSERT_TRUE(OfficeMaterialsLoad(package_));
+    EXPECT_FALSE(OfficeSecondMaterialsLoaded()) << "none was given";
+    const int32_t carpet = OfficeMaterialItem("CARPET");
+    ASSERT_GE(carpet, 0);
+    EXPECT_EQ(OfficeMaterialItem("CARPET the office floor"), carpet) << "the name ends at its first blank";
+    EXPECT_NE(OfficeMaterialItem("WALL1"), carpet);
+    EXPECT_EQ(OfficeMaterialItem("NO_SUCH_SURFACE"), -1);
+    EXPECT_NE(render::ModelFindPart(nullptr, "office/CARPET"), nullptr) << "found through the directory";
+
+    OfficeMaterialsFree();
+    EXPECT_EQ(render::ModelFindPart(nullptr, "office/CARPET"), nullptr) << "gone from the directory";
+    EXPECT_EQ(OfficeMaterialItem("CARPET"), -1);
+}
+
+TEST_F(OfficeMaterials, ABoundSurfaceShowsTheOtherTextureOnlyWhereBothAreDrawnAlike)
+{
+    ASSERT_TRUE(OfficeMaterialsLoad(package_));
+    const std::vector<uint8_t> wall = Pixels("WALL1");
+    const std::vector<uint8_t> carpet = Pixels("CARPET");
+    ASSERT_NE(wall, carpet);
+
+    EXPECT_FALSE(OfficeBindFirst("CARPET", OfficeMaterialItem("DESKWOOD"))) << "full colour over a palette";
+    EXPECT_FALSE(OfficeBindFirst("CARPET", 100000)) << "no such item";
+    EXPECT_FALSE(OfficeBindFirst("NO_SUCH_SURFACE", OfficeMaterialItem("WALL1")));
+    EXPECT_FALSE(OfficeBindSecond("CARPET", OfficeMaterialItem("WALL1"))) << "there is no second set";
+    EXPECT_EQ(Pixels("CARPET"), carpet) << "a refused binding changes nothing";
+
+    EXPECT_TRUE(OfficeBindFirst("CARPET", OfficeMaterialItem("CARPET"))) << "its own texture";
+    EXPECT_TRUE(OfficeBindFirst("CARPET", OfficeMaterialItem("WALL1")));
+    EXPECT_EQ(Pixels("CARPET"), wall);
+    EXPECT_EQ(Palette("CARPET"), Palette("WALL1"));
+}
+
+TEST_F(OfficeMaterials, ATintedSurfaceTakesItsRowsColourAndGetsItsOwnPaletteBack)
+{
+    ASSERT_TRUE(OfficeMaterialsLoad(package_));
+    const std::vector<uint8_t> own = Palette("CARPET");
+    ASSERT_EQ(own.size(), 256u * 4u);
+    constexpr int32_t kCarpetRow = 19;
+    const OfficeTeamPalette red{0xD01010, 0xF0F0F0};
+    OfficeMaterialsSetTeam(red);
+
+    OfficeTintMaterial("CARPET", kCarpetRow, 4);
+    const std::vector<uint8_t> tinted = Palette("CARPET");
+    ASSERT_EQ(tinted.size(), own.size());
+    // Index 200 is the row's colour itself, opaque.
+    uint32_t reference = 0;
+    std::copy_n(tinted.begin() + 200 * 4, 4, reinterpret_cast<uint8_t*>(&reference));
+    EXPECT_EQ(reference, 0xFF000000u | OfficeRowColour(kCarpetRow, red));
+    OfficeTintMaterial("CARPET", kCarpetRow, 4);
+    EXPECT_EQ(Palette("CARPET"), tinted) << "a second tint is the same";
+
+    OfficeTintMaterial("CARPET", kCarpetRow, kOwnColours);
+    EXPECT_EQ(Palette("CARPET"), own);
+    OfficeTintMaterial("CARPET", kCarpetRow, kOwnColours);
+    EXPECT_EQ(Palette("CARPET"), own) << "nothing more to give back";
+    OfficeTintMaterial("DESKWOOD", kCarpetRow, 4);  // full colour: no palette to fill
+    OfficeTintMaterial("NO_SUCH_SURFACE", kCarpetRow, 4);
+}
+
+}  // namespace
+}  // namespace office
