@@ -123,6 +123,29 @@ TEST_F(Flows, ThePauseMenuWithAFullStackStillOpensWithoutSaving)
     EXPECT_EQ(manager_->StackDepth(), ui::kStackCapacity - 1);
 }
 
+// The pause puts its menu where the room's screens were and gives them back as it closes: a talk that was up, or
+// still on its way up, is among them, so that its question can still be answered once the pause is over.
+TEST_F(Flows, ATalkUpOrOnItsWayUpComesBackWhenThePauseCloses)
+{
+    constexpr int32_t kTalkScreen = 59;
+    constexpr int32_t kPauseMenu = 53;
+    const auto onLevel = [&](int32_t screen) {
+        const ui::ScreenState* wanted = ui::ScreenTableEntry(screen);
+        return manager_->PendingScreen(2) == wanted || manager_->LevelScreen(2) == wanted;
+    };
+    for (const bool settled : {false, true}) {
+        ASSERT_TRUE(manager_->RequestScreen(kTalkScreen, 2, ui::RequestMode::Normal, ui::kOrdinaryRequest, nullptr));
+        if (settled)
+            for (int32_t step = 0; step < 8; ++step)
+                manager_->Tick(false);
+        ui::PauseMenuOpen();
+        EXPECT_TRUE(onLevel(kPauseMenu)) << "settled " << settled;
+        ui::PauseMenuClose();
+        EXPECT_TRUE(onLevel(kTalkScreen)) << "settled " << settled;
+        EXPECT_EQ(manager_->StackDepth(), 0);
+    }
+}
+
 TEST_F(Flows, OfficeSwitchesWaitWhileAnInteractionStartsAndOnlyTheLastIsCarriedOut)
 {
     ui::OfficeViewsClear();

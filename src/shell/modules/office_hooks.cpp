@@ -288,8 +288,9 @@ void ArmEndOfTaskQuestion()
 }
 
 /// An object put down leaves the office idle again. A user who answered NO to the end-of-task question has had
-/// his last word, so the question is asked once more: without it a task whose work is done (a meeting whose speaker
-/// has left, a day with nothing waiting) could never be ended, since such a task cannot be skipped.
+/// his last word, so the question may be asked once more: without it a task whose work is done (a meeting whose
+/// speaker has left, a day with nothing waiting) could never be ended, since such a task cannot be skipped. The
+/// question itself waits until the task is done, so a walk through the orientation's stages is not asked after each.
 void OfficeInteractionEnded()
 {
     ui::OfficeViewsReset();

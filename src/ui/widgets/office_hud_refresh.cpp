@@ -83,12 +83,14 @@ void UpdateDate(const OfficeHud& bar)
     bar.UpdateDate(Creating() ? franchise::LookupUiText("HD38") : franchise::NextTaskDate());
 }
 
-/// Whether the running task has nothing left for the user: a free task when nothing waits at the computer, the
-/// phone or the desk; a counted one when its count is reached, or, for the staff's task, once its time is up; any
-/// other at once.
+/// Whether the running task has nothing left for the user: a task of stages (the orientation's walk) once its
+/// stages are gone through; a free task when nothing waits at the computer, the phone or the desk; a counted one when
+/// its count is reached, or, for the staff's task, once its time is up; any other at once.
 bool TaskDone()
 {
     const franchise::OfficeTask& task = franchise::CurrentTaskObject();
+    if (task.StagesLeft() > 0)
+        return false;
     switch (task.Definition().goalMode) {
     case GoalMode::Free:
         return RootCount(kActionIcons[1]) == 0 && RootCount(kActionIcons[2]) == 0 && RootCount(kActionIcons[0]) == 0;
@@ -341,6 +343,8 @@ void OfficeTaskEndHandle()
     case TaskType::OpenTime:
     case TaskType::WeeklyStaffMeeting:
     case TaskType::OwnerMeeting:
+    // The user may leave the orientation's walk at any stage: he is asked only once it is over or when he asks.
+    case TaskType::Orientation:
         season.BeginTask();
         return;
     case TaskType::DraftDay:

@@ -255,6 +255,10 @@ void QaiAdvanceTask()
         if (EndLostInterview())
             return;
         break;
+    case TaskType::Orientation:
+        // The walk asks whether the user is done only once its stages are over; the advance asks it at once.
+        OfficeOfferTaskEnd("SC18", "07CR");
+        return;
     default:
         // A task that counts its work ends once it is done, as the end-of-task question would end it.
         if (OfficeCountedTaskMayEnd()) {

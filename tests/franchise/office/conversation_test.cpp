@@ -173,6 +173,26 @@ TEST_F(ConversationTest, ASessionStoppedInTheMiddleOfATalkLeavesNothingOfItToThe
     ConversationHostBind(nullptr);
 }
 
+// A run ahead, or a meeting ended with its talks still waiting, plays them out without the user; the next talk that
+// he is to answer (an interview on the day the run stopped at) still shows, though it is begun with the mode it finds.
+TEST_F(ConversationTest, ATalkAfterOnePlayedOutWithoutTheUserShowsItsScreen)
+{
+    RecordingHost host;
+    ConversationHostBind(&host);
+    ConversationSession session;
+    ASSERT_TRUE(session.StartSession(SessionType::Office));
+    session.StartTopic(Start::Topic, 1088, ReplyMode::Unattended);
+    ASSERT_TRUE(session.IsBusy());
+    EXPECT_TRUE(host.views.empty()) << "a talk played out without the user shows nothing";
+    session.End(ConversationHooks::Ending::Abandon);
+    constexpr int32_t kCandidateGreeting = 1131;
+    session.StartTopic(Start::Topic, kCandidateGreeting, ReplyMode::Default);
+    ASSERT_TRUE(session.IsBusy());
+    EXPECT_EQ(host.views.size(), 1u) << "the interview's greeting shows in the office's talk view";
+    session.StopSession();
+    ConversationHostBind(nullptr);
+}
+
 TEST(ConversationRules, GroupsHoldOnlyWhenEveryRuleHolds)
 {
     constexpr uint8_t kAlways = 1;

@@ -6,6 +6,7 @@
 #include "driver_career.h"
 #include "first_day_hand.h"
 #include "franchise/data/people_queries.h"
+#include "franchise/data/session_ctl.h"
 #include "franchise/data/settings/settings.h"
 #include "franchise/season/season_manager.h"
 #include "kiv/extension.h"
@@ -51,6 +52,7 @@ constexpr int32_t kRoomLevel = 1;
 constexpr int32_t kPauseScreen = 53;
 constexpr int32_t kSoundScreen = 7;
 constexpr int32_t kDeskComputerScreen = 105;
+constexpr int32_t kSimLogScreen = 93;
 constexpr int32_t kVolumeStep = 5;
 constexpr franchise::FourCc kSystemOptions = "SOPT"_cc;
 constexpr franchise::FourCc kMasterVolume = "OVMA"_cc;
@@ -275,6 +277,116 @@ TEST_F(OfficeRoad, TheFirstDaysBarSaysWhatToDoAndWhatEnterDoesToTheObjectInFocus
     EXPECT_EQ(atInTray->task, "TO DO: READ OFFER LETTERS");
     EXPECT_EQ(atInTray->prompt, "ENTER  READ YOUR IN-TRAY");
     EXPECT_EQ(atInTray->help, "PRESS ENTER TO READ THE PAPERS IN YOUR IN-TRAY");
+}
+
+/// An out-of-work skivor is booked for an interview in the calendar's first open time, as an offer made to him on
+/// the phone books him; returns him.
+franchise::SkivorId BookAnInterview()
+{
+    constexpr uint8_t kCandidateMeeting = 4;
+    const franchise::SkivorId skivor =
+        tdb::DbValueOr(franchise::kNoSkivor, "select CCID from SKVR where TGID = ?"_q, franchise::kFreeAgentTeam);
+    franchise::Slot slot = 0;
+    EXPECT_EQ(franchise::Season().ScheduleTask(franchise::TaskType::InterviewSkivor, 0, skivor, &slot),
+              franchise::DbResult::Ok);
+    franchise::Session().AddPending(skivor, slot, kCandidateMeeting);
+    return skivor;
+}
+
+// The run ahead from the calendar plays out the talks of the tasks it passes, with nobody to answer them; it stops at
+// the day of an interview, and the candidate's greeting shows in the office's talk view all the same, with his name
+// on it, so that the user can answer him.
+TEST_F(OfficeRoad, AnInterviewThatARunAheadStopsAtShowsTheCandidatesTalk)
+{
+    SaveACareer();
+    Hand hand;
+    franchise::SkivorId candidate = franchise::kNoSkivor;
+    std::string line;
+    std::string reply;
+    int32_t caller = -1;
+    hand.steps = {
+        ContinueOnMainMenu(),
+        {"the office", InQuietOffice,
+         [&] {
+             candidate = BookAnInterview();
+             return RunAheadTo(franchise::TaskType::InterviewSkivor);
+         }},
+        {"the run's log", [] { return ScreenShown(kSimLogScreen) && Level2("headingText") == "SIMULATION COMPLETE"; },
+         [] { return Keys{kEnterKey}; }},
+        {"the candidate's talk",
+         [] { return franchise::Season().GetTaskType() == franchise::TaskType::InterviewSkivor && TalkShown(); },
+         [&] {
+             line = Level2("lineText");
+             reply = Level2("choice0");
+             caller = franchise::TheConversation().CallerId();
+             shell::RequestQuit();
+             return Keys{};
+         }},
+    };
+    const int code =
+        shell::RunProgram({.commandLine = "nopicture", .noPicture = true, .afterTick = [&] { hand.Tick(); }});
+    ASSERT_EQ(code, shell::kExitNormal) << shell::FatalMessage().value_or("");
+    ASSERT_FALSE(hand.hung) << "the road stopped at " << hand.Waiting() << ": " << hand.sceneAtStop;
+    ASSERT_NE(candidate, franchise::kNoSkivor);
+    EXPECT_EQ(caller, candidate) << "the talk is with the booked candidate";
+    EXPECT_FALSE(line.empty());
+    EXPECT_EQ(reply, "LET'S TALK NUMBERS.");
+}
+
+// The orientation is a walk of talks and screens: the office asks whether the user is done with it when he asks
+// (the advance key) or once the walk is over, never after each of its talks; and after a NO it may still be ended.
+TEST_F(OfficeRoad, TheTourAsksWhetherItIsDoneOnlyWhenAskedAndStaysEndable)
+{
+    using franchise::TaskType;
+    FirstDayHand hand;
+    hand.steps.insert(hand.steps.begin(),
+                      road::Step{"the main menu", road::OnMainMenu,
+                                 [] { return road::ChooseOnMainMenu(shell::MainMenuChoice::NewCareer); }});
+    const auto inTour = [] { return franchise::Season().GetTaskType() == TaskType::Orientation; };
+    const auto questionShown = [] { return PopupShown() && PopupTitle() == kTaskEndQuestion; };
+    std::string welcome;
+    bool advanced = false;
+    std::vector<std::string> popupsBeforeAsking;
+    int32_t quietLooks = 0;
+    constexpr int32_t kQuietLooks = 6;
+    hand.watch = [&] {
+        if (!advanced && inTour() && PopupShown() &&
+            (popupsBeforeAsking.empty() || popupsBeforeAsking.back() != PopupTitle()))
+            popupsBeforeAsking.push_back(PopupTitle());
+    };
+    TaskType after = TaskType::None;
+    hand.Add({
+        {"the guide's welcome", [&] { return inTour() && TalkShown() && !ui::GenPopBusy(); },
+         [&] {
+             welcome = Level2("lineText");
+             return Keys{kEnterKey};
+         }},
+        // The office stands idle a while after the talk, with the walk still ahead: nothing asks anything.
+        {"the office after the welcome", [&] { return inTour() && InQuietOffice() && ++quietLooks > kQuietLooks; },
+         [&] {
+             advanced = true;
+             return Keys{kNextTaskKey};
+         }},
+        {"the question asked for", questionShown, [] { return Keys{kEnterKey}; }},
+        {"the office after NO", [&] { return inTour() && InQuietOffice(); }, [] { return Keys{kNextTaskKey}; }},
+        {"the question again", questionShown,
+         [] {
+             return Keys{kRightKey, kEnterKey};
+         }},
+        {"the task after the tour", [&] { return !inTour() && OfficeGroupRunning(); },
+         [&] {
+             after = franchise::Season().GetTaskType();
+             shell::RequestQuit();
+             return Keys{};
+         }},
+    });
+    const int code =
+        shell::RunProgram({.commandLine = "nopicture", .noPicture = true, .afterTick = [&] { hand.Tick(); }});
+    ASSERT_EQ(code, shell::kExitNormal) << shell::FatalMessage().value_or("");
+    ASSERT_FALSE(hand.hung) << "the road stopped at " << hand.Waiting() << ": " << hand.sceneAtStop;
+    EXPECT_NE(welcome.find("WELCOME TO YOUR OFFICE"), std::string::npos) << welcome;
+    EXPECT_TRUE(popupsBeforeAsking.empty()) << "the tour asked of itself: " << popupsBeforeAsking.front();
+    EXPECT_NE(after, TaskType::Orientation);
 }
 
 }  // namespace

@@ -187,7 +187,10 @@ struct SeasonHand : Hand {
             keys = walk.To(*target);
             return;
         }
-        if (Task() == franchise::TaskType::OpenTime || Task() == franchise::TaskType::FreeTime) {
+        // Free time goes on with the advance; so does the orientation, whose walk the hand does not take: the
+        // advance asks whether he is done with it.
+        if (Task() == franchise::TaskType::OpenTime || Task() == franchise::TaskType::FreeTime ||
+            Task() == franchise::TaskType::Orientation) {
             keys = {kNextTaskKey};
             return;
         }

@@ -228,6 +228,11 @@ void ConversationSession::ForgetTopic()
     deferralKind_ = 0;
     deferredTopic_ = 0;
     topic_ = 0;
+    // A talk played out without the user leaves nothing of that behind: the next talk, begun with the mode it finds,
+    // would otherwise show on no screen (an interview after a run ahead, or after a meeting whose talks were played
+    // out at its end, would wait for ever for answers that nobody can give).
+    if (mode_ == static_cast<int32_t>(ReplyMode::Unattended))
+        mode_ = static_cast<int32_t>(TopicMode::Plain);
     ResetTopic();
 }
 

@@ -79,6 +79,9 @@ public:
     [[nodiscard]] int32_t Goal() const { return goal_; }
     [[nodiscard]] int32_t Progress() const { return progress_; }
     [[nodiscard]] int32_t StepsLeft() const { return goal_ - progress_; }
+    /// What a task of stages (a walk through talks and screens) still has for the user to go through; 0 for a task
+    /// without stages, and for one that is not running.
+    [[nodiscard]] virtual int32_t StagesLeft() const { return 0; }
     void SetProgress(int32_t steps) { progress_ = steps; }
     /// 0 for a task that counts no steps.
     [[nodiscard]] float ProgressRatio() const;

@@ -94,7 +94,7 @@ constexpr int32_t kOrientationLastStep = 13;
 constexpr int32_t kOrientationUnstarted = 16;
 
 /// How many of the walk's stages are left, as the HUD counts them.
-constexpr int32_t StagesLeft(int32_t step)
+constexpr int32_t StagesLeftAt(int32_t step)
 {
     return step == 1 ? 4 : step >= 2 && step <= 4 ? 3 : step >= 5 && step <= 7 ? 2 : step >= 8 && step <= 10 ? 1 : 0;
 }
@@ -126,6 +126,9 @@ public:
         SetStep(step);
     }
 
+    /// The walk's stages still ahead of the user; the welcome that waits for the screens counts as the first.
+    int32_t StagesLeft() const override { return IsRunning() ? StagesLeftAt(step_ == 0 ? 1 : step_) : 0; }
+
     void OnObjectResult(const Interaction& interaction) override
     {
         if (!Conversation().IsBusy()) {
@@ -137,7 +140,7 @@ public:
             Conversation().StartTopic(Start::Topic, topic, ReplyMode::Default);
         }
         OfficeMeetingTask::OnObjectResult(interaction);
-        Office().SetHudTaskDetails(std::to_string(std::max(StagesLeft(step_) - 1, 0)));
+        Office().SetHudTaskDetails(std::to_string(std::max(StagesLeftAt(step_) - 1, 0)));
     }
 
 protected:
@@ -196,7 +199,7 @@ private:
             if (topic.step == step)
                 ConversationStartTopic(topic.topic, ReplyMode::Default);
         }
-        Office().SetHudTaskDetails(step == 0 ? std::string() : std::to_string(StagesLeft(step)));
+        Office().SetHudTaskDetails(step == 0 ? std::string() : std::to_string(StagesLeftAt(step)));
     }
 
     int32_t step_ = kOrientationUnstarted;
