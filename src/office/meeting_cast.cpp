@@ -14,6 +14,9 @@ namespace {
 using franchise::CastMember;
 
 constexpr int32_t kFigureSide = 0;
+/// A visitor (an interview's candidate) is the head of the scene's other side.
+constexpr int32_t kVisitorSide = 1;
+constexpr uint8_t kVisitorRole = 0;
 
 struct Seat {
     CastMember member;
@@ -38,9 +41,11 @@ bool ValidSlot(int32_t slot)
     return slot >= 0 && slot < kSceneSeats;
 }
 
-/// The figure of the room's population that stands for the member; the visitor has none of his own.
+/// The figure of the room's population that stands for the member: one of the user's side by his role, or the head
+/// of the visiting side for a visitor.
 render::SkivorFigure* FigureOf(const CastMember& member)
 {
+    int32_t side = kFigureSide;
     uint8_t role = 0;
     switch (member.kind) {
     case CastMember::Kind::Owner:
@@ -50,11 +55,13 @@ render::SkivorFigure* FigureOf(const CastMember& member)
         role = static_cast<uint8_t>(member.role);
         break;
     case CastMember::Kind::Visitor:
-        return nullptr;
+        side = kVisitorSide;
+        role = kVisitorRole;
+        break;
     }
     for (uint32_t i = 0; i < render::SkivorFigureCount(); ++i) {
         render::SkivorFigure* figure = render::SkivorFigureAt(i);
-        if (figure != nullptr && figure->side == kFigureSide && figure->role == role)
+        if (figure != nullptr && figure->side == side && figure->role == role)
             return figure;
     }
     return nullptr;

@@ -10,14 +10,32 @@ std::array<uint8_t, kStaffRoles> OfficeTaskStaffCounts()
     return OfficeTaskStaffCounts(franchise::CurrentTaskObject());
 }
 
+namespace {
+
+/// The set-up's bits follow the roles up to the owner.
+std::array<uint8_t, kStaffRoles> CountsOf(const std::bitset<17>& bits)
+{
+    std::array<uint8_t, kStaffRoles> counts{};
+    for (size_t role = 0; role <= kOwnerRole; ++role)
+        counts[role] = bits[role] ? 1 : 0;
+    return counts;
+}
+
+}  // namespace
+
 std::array<uint8_t, kStaffRoles> OfficeTaskStaffCounts(const franchise::OfficeTask& task)
 {
-    const franchise::CharacterSetup setup = task.GetCharacterSetup();
-    std::array<uint8_t, kStaffRoles> counts{};
-    // The set-up's bits follow the roles up to the owner; its visitor is nobody of the staff.
-    for (size_t role = 0; role <= kOwnerRole; ++role)
-        counts[role] = setup.people[role] ? 1 : 0;
-    return counts;
+    return CountsOf(task.GetCharacterSetup().people);
+}
+
+std::array<uint8_t, kStaffRoles> OfficeTaskGuestCounts()
+{
+    return OfficeTaskGuestCounts(franchise::CurrentTaskObject());
+}
+
+std::array<uint8_t, kStaffRoles> OfficeTaskGuestCounts(const franchise::OfficeTask& task)
+{
+    return CountsOf(task.GetCharacterSetup().guests);
 }
 
 }  // namespace office

@@ -19,5 +19,9 @@ inline constexpr size_t kOwnerRole = 14;
 [[nodiscard]] std::array<uint8_t, kStaffRoles> OfficeTaskStaffCounts();
 /// The counts that one task brings.
 [[nodiscard]] std::array<uint8_t, kStaffRoles> OfficeTaskStaffCounts(const franchise::OfficeTask& task);
+/// The visiting side's counts of the task that runs now, by the same roles: an interview brings its candidate as
+/// that side's head; most tasks bring nobody.
+[[nodiscard]] std::array<uint8_t, kStaffRoles> OfficeTaskGuestCounts();
+[[nodiscard]] std::array<uint8_t, kStaffRoles> OfficeTaskGuestCounts(const franchise::OfficeTask& task);
 
 }  // namespace office

@@ -32,8 +32,10 @@
 #include "franchise/office/quick_sim/quick_sim.h"
 #include "franchise/records/reports/report_sink.h"
 #include "franchise/season/franchise_open.h"
+#include "franchise/season/goals/yearly_goals.h"
 #include "franchise/season/manager/career_state.h"
 #include "franchise/season/phases.h"
+#include "franchise/season/season_manager.h"
 #include "match/flow/front_end_db.h"
 #include "office/career_start.h"
 #include "office/office_modules.h"
@@ -597,6 +599,15 @@ void SkivorCreationStart()
                  Joined({"could not be opened (code ", std::to_string(static_cast<int32_t>(opened)), ")"}));
     office::OfficeIntroReset();
     ChosenJobOfferClear();
+    // Creation holds the league's yearly goals, by which its offers are drawn, until its end lets them go; a change
+    // of clothes needs none.
+    const bool clothing =
+        franchise::SeasonIsActive() && franchise::CurrentTaskType() == franchise::TaskType::SelectClothing;
+    if (!clothing)
+        if (const franchise::DbResult goals = franchise::GoalStateEnter(franchise::GoalState::League);
+            goals != franchise::DbResult::Ok)
+            Note("skivor creation's yearly goals",
+                 Joined({"could not be loaded (code ", std::to_string(static_cast<int32_t>(goals)), ")"}));
     // A career that has its skivor already (a change of clothes) keeps him and its options.
     if (franchise::FranHasUserSkivor())
         return;

@@ -5,6 +5,7 @@
 #include "franchise/office/conversation/conversation_session.h"
 #include "franchise/office/job_offers.h"
 #include "franchise/records/goals/career_milestones.h"
+#include "franchise/season/goals/yearly_goals.h"
 #include "franchise/season/hooks.h"
 #include "franchise/season/season_manager.h"
 #include "franchise/season/tasks/conversation_steps.h"
@@ -19,6 +20,7 @@
 #include "office/office_modules.h"
 #include "office/office_views.h"
 #include "office/todo_tree.h"
+#include "shell/app/program.h"
 #include "shell/flow/career_start.h"
 #include "shell/flow/frame_steps.h"
 #include "shell/flow/game_flow.h"
@@ -27,6 +29,7 @@
 #include "shell/flow/menus.h"
 #include "shell/input/input_contexts.h"
 #include "shell/saves/file_manager.h"
+#include "tdb/result.h"
 #include "ui/generic_popup.h"
 #include "ui/pause_state.h"
 #include "ui/screen_flows.h"
@@ -265,6 +268,13 @@ void CreationEnds()
     ui::OfficeViewsClear();
 }
 
+/// The yearly goals that skivor creation held go with it.
+void ReleaseCreationGoals()
+{
+    if (const franchise::DbResult released = franchise::GoalStateLeave(); released != franchise::DbResult::Ok)
+        LogNote(Joined({"skivor creation's yearly goals were not let go: ", tdb::ToString(released)}));
+}
+
 /// The HUD's counts for the icons of the mask, bit n standing for icon n.
 void IntroIcons(uint32_t kinds)
 {
@@ -300,6 +310,17 @@ void OfficeInteractionEnded()
 void FlashSimComplete()
 {
     ui::OfficeHudFlash(ui::HudNotice::SimulationComplete);
+}
+
+/// The skivor whom the running interview meets, as its calendar row names him: he comes into the office as the
+/// visiting side's head. Nothing outside an interview.
+std::optional<std::optional<franchise::SkivorId>> InterviewGuest()
+{
+    if (!franchise::SeasonIsActive() || franchise::CurrentTaskType() != franchise::TaskType::InterviewSkivor)
+        return std::nullopt;
+    const int32_t booked = franchise::Season().GetCurrentTaskRow().value;
+    return booked >= 0 && booked != franchise::kNoSkivor ? std::optional<franchise::SkivorId>(booked)
+                                                         : std::optional<franchise::SkivorId>{};
 }
 
 bool CreatingSkivor()
@@ -410,6 +431,7 @@ void BindOfficeHooks()
     intro.showText = ShowSignedText;
     intro.officeManagerUp = OfficeComesUp;
     intro.creationEnd = CreationEnds;
+    intro.releaseGoalTables = ReleaseCreationGoals;
     office::OfficeSetIntroServices(intro);
 
     office::CorridorHooks corridor;
@@ -430,7 +452,8 @@ void BindOfficeHooks()
     ui::SetSeasonKeepAliveStep(OfficeKeepAliveFrame);
 
     match::StaffSetSceneHooks({.officeRunning = IsOffFieldRunning,
-                               .inHall = [] { return office::OfficeCurrentRoomIndex() == office::RoomIndex::Hall; }});
+                               .inHall = [] { return office::OfficeCurrentRoomIndex() == office::RoomIndex::Hall; },
+                               .meetingGuest = InterviewGuest});
     office::OfficeSetHintQueries({.creatingSkivor = CreatingSkivor, .fastForwarding = SeasonFastForwarding});
     office::OfficeSetHintDisplay(ui::OfficeHudShowHelp);
     office::OfficeTodoSetHudHooks({.refreshTask = ui::OfficeHudRefreshTask,

@@ -36,8 +36,9 @@ constexpr uint32_t kEditorPair = 0;
 constexpr uint32_t kPairFirst = 0;
 constexpr uint32_t kPairSecond = 1;
 constexpr uint8_t kHeadSkivorRole = 0;
-/// The office shows the user's team, as side 0 of the roster.
+/// The office shows the user's team, as side 0 of the roster, and a visitor (an interview's candidate) as side 1.
 constexpr uint8_t kOfficeSide = 0;
+constexpr uint8_t kVisitingSide = 1;
 
 /// Who stands in one kind of office scene: the team A staff (a fixed head skivor count, or the running task's
 /// staff), the head skivor characters, the environment-map item, and the change records of the change system.
@@ -88,13 +89,29 @@ render::SkivorStaffCounts StaffOf(const OfficePopulation& row)
     return staff;
 }
 
-render::SkivorPopulationSpec SpecOf(const OfficePopulation& row, const render::SkivorStaffCounts& staff)
+/// The visiting side of the scene: whom the running task brings from outside the user's team.
+render::SkivorStaffCounts GuestsOf(const OfficePopulation& row)
+{
+    return row.fromTask ? office::OfficeTaskGuestCounts() : render::SkivorStaffCounts{};
+}
+
+bool Anyone(const render::SkivorStaffCounts& counts)
+{
+    return std::ranges::any_of(counts, [](uint8_t count) { return count != 0; });
+}
+
+render::SkivorPopulationSpec SpecOf(const OfficePopulation& row, const render::SkivorStaffCounts& staff,
+                                    const render::SkivorStaffCounts& guests)
 {
     render::SkivorPopulationSpec spec;
     spec.teamA = staff;
-    // The staff roster binds each of the team's people to his row; the figures show whom it names.
+    spec.teamB = guests;
+    // The staff roster binds each of the people to his row; the figures show whom it names.
     match::StaffRosterDestroy();
-    (void)match::StaffRosterCreate().AddGroup(match::StaffCounts::FromRoleCounts(spec.teamA, kOfficeSide));
+    match::StaffRoster& roster = match::StaffRosterCreate();
+    (void)roster.AddGroup(match::StaffCounts::FromRoleCounts(spec.teamA, kOfficeSide));
+    if (Anyone(spec.teamB))
+        (void)roster.AddGroup(match::StaffCounts::FromRoleCounts(spec.teamB, kVisitingSide));
     spec.personOf = RosterPerson;
     spec.heads = row.heads;
     spec.envMapItem = row.envMapItem;
@@ -120,6 +137,7 @@ constexpr int32_t kHeadChairSeat = 0;
 struct OfficePeople {
     std::optional<OfficePopulation> population;
     render::SkivorStaffCounts staff{};
+    render::SkivorStaffCounts guests{};
     bool showsUser = false;
     bool placed = false;
 };
@@ -162,7 +180,8 @@ void MakeOfficePeople(const OfficePopulation& row, bool creation)
 {
     people.population = row;
     people.staff = StaffOf(row);
-    const render::SkivorPopulation built = render::SkivorFiguresStart(SpecOf(row, people.staff));
+    people.guests = GuestsOf(row);
+    const render::SkivorPopulation built = render::SkivorFiguresStart(SpecOf(row, people.staff, people.guests));
     NoteProblems(built);
     if (row.changes)
         render::SkivorFigureServiceOn(render::SkivorFigureCount(), row.changeHeads);
@@ -216,7 +235,8 @@ void MakePeopleForTask()
     const std::optional<OfficePopulation> row = PopulationFor(OfficeEnvCurrent());
     if (!row || !row->fromTask)
         return;
-    if (row->environment == people.population->environment && StaffOf(*row) == people.staff)
+    if (row->environment == people.population->environment && StaffOf(*row) == people.staff &&
+        GuestsOf(*row) == people.guests)
         return;
     UnmakeOfficePeople();
     StartFigureMotions();

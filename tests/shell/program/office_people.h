@@ -25,12 +25,13 @@ struct OfficePerson {
     std::array<float, 3> at{};
 };
 
-inline std::optional<OfficePerson> OfficeFigureOf(uint8_t role)
+/// A figure of the user's side by its role; side 1 is a visitor's (an interview's candidate is its head).
+inline std::optional<OfficePerson> OfficeFigureOf(uint8_t role, uint8_t side = 0)
 {
     for (uint32_t i = 0; i < render::SkivorFigureCount(); ++i) {
         const render::SkivorFigure* figure = render::SkivorFigureAt(i);
         const render::Character* character = render::SkivorFigureCharacter(i);
-        if (figure == nullptr || character == nullptr || figure->side != 0 || figure->role != role)
+        if (figure == nullptr || character == nullptr || figure->side != side || figure->role != role)
             continue;
         return OfficePerson{figure->person,
                             figure->shown,

@@ -17,6 +17,8 @@
 #include "platform/paths.h"
 #include "platform/window/keyboard_state.h"
 #include "program_home.h"
+#include "render/figures/skivor_figures.h"
+#include "render/figures/skivor_pairs.h"
 #include "road_steps.h"
 #include "shell/app/entry.h"
 #include "shell/app/program.h"
@@ -294,8 +296,8 @@ franchise::SkivorId BookAnInterview()
 }
 
 // The run ahead from the calendar plays out the talks of the tasks it passes, with nobody to answer them; it stops at
-// the day of an interview, and the candidate's greeting shows in the office's talk view all the same, with his name
-// on it, so that the user can answer him.
+// the day of an interview, and the candidate comes in: he sits drawn in the visitor's chair, and his greeting shows
+// in the office's talk view all the same, so that the user can answer him.
 TEST_F(OfficeRoad, AnInterviewThatARunAheadStopsAtShowsTheCandidatesTalk)
 {
     SaveACareer();
@@ -304,6 +306,8 @@ TEST_F(OfficeRoad, AnInterviewThatARunAheadStopsAtShowsTheCandidatesTalk)
     std::string line;
     std::string reply;
     int32_t caller = -1;
+    std::optional<OfficePerson> visitor;
+    std::optional<OfficePerson> head;
     hand.steps = {
         ContinueOnMainMenu(),
         {"the office", InQuietOffice,
@@ -319,6 +323,10 @@ TEST_F(OfficeRoad, AnInterviewThatARunAheadStopsAtShowsTheCandidatesTalk)
              line = Level2("lineText");
              reply = Level2("choice0");
              caller = franchise::TheConversation().CallerId();
+             constexpr uint8_t kHeadRole = 0;
+             constexpr uint8_t kVisitingSide = 1;
+             visitor = OfficeFigureOf(kHeadRole, kVisitingSide);
+             head = OfficeFigureOf(kHeadRole);
              shell::RequestQuit();
              return Keys{};
          }},
@@ -331,6 +339,11 @@ TEST_F(OfficeRoad, AnInterviewThatARunAheadStopsAtShowsTheCandidatesTalk)
     EXPECT_EQ(caller, candidate) << "the talk is with the booked candidate";
     EXPECT_FALSE(line.empty());
     EXPECT_EQ(reply, "LET'S TALK NUMBERS.");
+    ASSERT_TRUE(visitor) << "the interview brings its candidate into the room";
+    EXPECT_EQ(visitor->person, candidate);
+    EXPECT_TRUE(visitor->shown && visitor->drawable) << "the candidate is drawn";
+    ASSERT_TRUE(head);
+    EXPECT_NE(visitor->at, head->at) << "he sits in the visitor's chair, not at the desk";
 }
 
 // The orientation is a walk of talks and screens: the office asks whether the user is done with it when he asks
@@ -345,6 +358,8 @@ TEST_F(OfficeRoad, TheTourAsksWhetherItIsDoneOnlyWhenAskedAndStaysEndable)
     const auto inTour = [] { return franchise::Season().GetTaskType() == TaskType::Orientation; };
     const auto questionShown = [] { return PopupShown() && PopupTitle() == kTaskEndQuestion; };
     std::string welcome;
+    bool creationPairLeft = true;
+    int32_t headFigures = -1;
     bool advanced = false;
     std::vector<std::string> popupsBeforeAsking;
     int32_t quietLooks = 0;
@@ -359,6 +374,14 @@ TEST_F(OfficeRoad, TheTourAsksWhetherItIsDoneOnlyWhenAskedAndStaysEndable)
         {"the guide's welcome", [&] { return inTour() && TalkShown() && !ui::GenPopBusy(); },
          [&] {
              welcome = Level2("lineText");
+             // Skivor creation's people went with it: its pair of head figures is gone, and the office has one.
+             constexpr uint32_t kCreationPair = 0;
+             creationPairLeft = render::SkivorPairEnabled(kCreationPair);
+             headFigures = 0;
+             for (uint32_t i = 0; i < render::SkivorFigureCount(); ++i)
+                 if (const render::SkivorFigure* figure = render::SkivorFigureAt(i);
+                     figure != nullptr && figure->side == 0 && figure->role == 0)
+                     ++headFigures;
              return Keys{kEnterKey};
          }},
         // The office stands idle a while after the talk, with the walk still ahead: nothing asks anything.
@@ -386,6 +409,8 @@ TEST_F(OfficeRoad, TheTourAsksWhetherItIsDoneOnlyWhenAskedAndStaysEndable)
     ASSERT_FALSE(hand.hung) << "the road stopped at " << hand.Waiting() << ": " << hand.sceneAtStop;
     EXPECT_NE(welcome.find("WELCOME TO YOUR OFFICE"), std::string::npos) << welcome;
     EXPECT_TRUE(popupsBeforeAsking.empty()) << "the tour asked of itself: " << popupsBeforeAsking.front();
+    EXPECT_FALSE(creationPairLeft) << "skivor creation's figure pair is stopped with it";
+    EXPECT_EQ(headFigures, 1) << "the office's own people, not creation's";
     EXPECT_NE(after, TaskType::Orientation);
 }
 

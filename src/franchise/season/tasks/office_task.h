@@ -10,10 +10,10 @@
 
 namespace franchise {
 
-/// The figures that a room must have loaded: one bit for each post of the staff, then the owner and a visitor.
+/// The figures that a room must have loaded: for the user's side one bit for each post of the staff, then the owner;
+/// for the visiting side the same bits (the candidate of an interview comes as its head).
 struct CharacterSetup {
     static constexpr size_t kOwner = 14;
-    static constexpr size_t kVisitor = 16;
 
     std::bitset<17> people{1};
     std::bitset<17> guests;

@@ -557,10 +557,11 @@ public:
 
     int32_t GetSceneId() const override { return kEnteringScene; }
 
+    /// The user at his desk, and the candidate, who comes as the head of the visiting side.
     CharacterSetup GetCharacterSetup() const override
     {
         CharacterSetup setup;
-        setup.guests.set(CharacterSetup::kVisitor);
+        setup.guests.set(static_cast<size_t>(StaffPost::Head));
         return setup;
     }
 
@@ -684,7 +685,9 @@ private:
     /// The candidate walks in, and the talk with him begins with its greeting.
     [[nodiscard]] DbResult WelcomeCandidate()
     {
-        const CastMember visitor{.kind = CastMember::Kind::Visitor, .role = candidate_};
+        // The room's cast table seats the visitor by the role of a person without a post; whom he shows is the
+        // candidate that the interview names.
+        const CastMember visitor{.kind = CastMember::Kind::Visitor, .role = static_cast<int32_t>(StaffPost::None)};
         PlaceCastMember(visitor, kEnteringScene);
         Conversation().SetCaller(CallerKind::Skivor, candidate_);
         if (Session().HasPendingFlag0(candidate_) || Session().HasPendingFlag1(candidate_))
