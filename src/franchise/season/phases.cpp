@@ -2,6 +2,7 @@
 
 #include "franchise/data/databases/databases.h"
 #include "franchise/data/on_demand.h"
+#include "franchise/data/rows/person_rows.h"
 #include "franchise/data/stat_run.h"
 #include "franchise/personnel/contracts/contracts.h"
 #include "franchise/personnel/league/league_structure.h"
@@ -200,8 +201,9 @@ DbResult EnterOffseason()
     DB_TRY(InstallPhase(Phase::Offseason));
     if (!OwnerModeOn())
         DB_TRY(Pumped(HeadSkivorsEnsure()));
-    DB_TRY(RunPumped(
-        {PlayerYearAdvance, SkivorsAgeYear, UserTeamsRosterSteps, StaffReleaseExpired, CapChargesAdvanceYear}));
+    // The players, the skivors and the players' agents all grow a year older together.
+    DB_TRY(RunPumped({PlayerYearAdvance, SkivorsAgeYear, AgntRow::AgeAll, UserTeamsRosterSteps, StaffReleaseExpired,
+                      CapChargesAdvanceYear}));
     // Next season's dead money is this season's now.
     DB_TRY(Pumped(LeaguePayrollStore(ReservePay::LeftOut, CapCharge::Counted)));
     return Pumped(EnterResignStart());

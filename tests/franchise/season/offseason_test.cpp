@@ -1,6 +1,7 @@
 // The turn from a finished season to the off-season, on the starter franchise with its subsystems started: the
 // season's record becomes last season's as the season ends, and the teams' dead money moves up a season and the
-// payrolls count what is now this season's, and the skivors grow a year older as the players do.
+// payrolls count what is now this season's, and the skivors and the players' agents grow a year older as the players
+// do.
 #include "franchise/data/databases/databases.h"
 #include "franchise/records/money/payroll.h"
 #include "franchise/season/franchise_open.h"
@@ -96,21 +97,42 @@ std::map<SkivorId, int32_t> SkivorAges()
     return ages;
 }
 
-TEST_F(Offseason, EverySkivorGrowsAYearOlderAsTheOffSeasonBegins)
+/// Every agent's age by his id.
+std::map<AgentId, int32_t> AgentAges()
+{
+    std::map<AgentId, int32_t> ages;
+    AgentId agent = 0;
+    int32_t age = 0;
+    DbScan rows("select AGID into ?, CAGE into ? from AGNT"_q, &agent, &age);
+    while (rows.Next())
+        ages[agent] = age;
+    EXPECT_EQ(rows.Result(), DbResult::Ok);
+    return ages;
+}
+
+template <typename Id>
+void ExpectAYearOlder(const std::map<Id, int32_t>& before, const std::map<Id, int32_t>& after, const char* who)
+{
+    ASSERT_EQ(after.size(), before.size()) << who;
+    for (const auto& [id, age] : before) {
+        ASSERT_TRUE(after.contains(id)) << who << " " << id;
+        EXPECT_EQ(after.at(id), age + 1) << who << " " << id;
+    }
+}
+
+TEST_F(Offseason, EverySkivorAndEveryAgentGrowsAYearOlderAsTheOffSeasonBegins)
 {
     ASSERT_EQ(DbExec("update GOPT set OOWN = 0"_q), DbResult::Ok);
-    const std::map<SkivorId, int32_t> before = SkivorAges();
+    const std::map<SkivorId, int32_t> skivorsBefore = SkivorAges();
+    const std::map<AgentId, int32_t> agentsBefore = AgentAges();
     ASSERT_GT(DbCount("select * from SKVR where TGID <= ?"_q, kLastLeagueTeam), 0);
     ASSERT_GT(DbCount("select * from SKVR where TGID = ?"_q, kFreeAgentTeam), 0);
+    ASSERT_FALSE(agentsBefore.empty()) << "the league has its agents";
 
     ASSERT_EQ(PhaseEnter(Phase::Offseason), DbResult::Ok);
 
-    const std::map<SkivorId, int32_t> after = SkivorAges();
-    ASSERT_EQ(after.size(), before.size());
-    for (const auto& [skivor, age] : before) {
-        ASSERT_TRUE(after.contains(skivor)) << skivor;
-        EXPECT_EQ(after.at(skivor), age + 1) << skivor;
-    }
+    ExpectAYearOlder(skivorsBefore, SkivorAges(), "skivor");
+    ExpectAYearOlder(agentsBefore, AgentAges(), "agent");
 }
 
 }  // namespace
