@@ -11,6 +11,7 @@
 #include "franchise/season/schedule.h"
 #include "franchise/season/tasks/meeting_scene.h"
 #include "franchise/season/tasks/office_task.h"
+#include "franchise/season/tasks/task_defs.h"
 #include "franchise/season/year/calendar_events.h"
 #include "franchise/season/year/game_day.h"
 
@@ -63,6 +64,9 @@ bool CurrentTaskIsComplete()
 
 DbResult SeasonManager::Start()
 {
+    // The manager starts with each franchise that opens: its tasks begin with nothing kept from a career before it in
+    // this run, and a saved career gives its running task's state back only once the task resumes.
+    TaskObjectsRenew();
     DB_TRY(TaskDefLoadWeights());
     DB_TRY(OpenCalendars());
     active_ = true;

@@ -443,6 +443,28 @@ TEST_F(ConversationTest, TheTourMovesToTheStageThatAReplyNames)
     EXPECT_FALSE(session.IsBusy());
 }
 
+// The tour that one career has given is given again to the next career that this run plays: what the task's object
+// kept of the first career goes with the season that closed with it.
+TEST_F(ConversationTest, TheTourOfOneCareerIsGivenAgainInTheNextOne)
+{
+    constexpr int32_t kWelcomeTopic = 611;
+    constexpr int32_t kTourOver = 13;
+    ConversationSession session;
+    ASSERT_TRUE(session.StartSession(SessionType::Office));
+    const TaskRow row{.id = 1, .type = TaskType::Orientation, .slot = 1, .length = 1};
+    for (int32_t career = 0; career < 2; ++career) {
+        ASSERT_EQ(Season().Start(), DbResult::Ok) << career;
+        OfficeTask& tour = TaskObjectOf(TaskType::Orientation);
+        ASSERT_EQ(tour.Begin(row), DbResult::Ok) << career;
+        ASSERT_EQ(tour.Tick(), DbResult::Ok) << career;
+        EXPECT_EQ(session.CurrentTopic(), kWelcomeTopic) << "career " << career << " is welcomed";
+        session.End(ConversationHooks::Ending::Close);
+        tour.MoveToStage(kTourOver);
+        ASSERT_EQ(tour.End(row), DbResult::Ok) << career;
+        ASSERT_EQ(Season().Shutdown(), DbResult::Ok) << career;
+    }
+}
+
 TEST_F(ConversationTest, TrustMovesByTheReplyAndStaysWithinItsRange)
 {
     ConversationSession session;

@@ -209,6 +209,14 @@ OfficeTask& TaskObjectOf(TaskType type)
     return *EntryOf(type).task;
 }
 
+void TaskObjectsRenew()
+{
+    for (int32_t number = 0; number < kTaskTypeCount; ++number) {
+        Entry& entry = EntryOf(static_cast<TaskType>(number));
+        entry.task = (entry.row ? entry.row->make : MakeIdleTask)(entry.def);
+    }
+}
+
 std::string TaskTypeName(TaskType type)
 {
     if (type == Lunch)

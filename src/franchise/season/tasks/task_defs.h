@@ -35,6 +35,9 @@ struct TaskDef {
 /// A number that is no task type gives the definition of TaskType::None.
 [[nodiscard]] const TaskDef& TaskDefOf(TaskType type);
 [[nodiscard]] OfficeTask& TaskObjectOf(TaskType type);
+/// Every type's object made anew, as it was before its first task: what a task object kept from a career played
+/// before (how far a tour went, a meeting's stage) does not reach the next one. Only while no task runs.
+void TaskObjectsRenew();
 [[nodiscard]] std::string TaskTypeName(TaskType type);
 
 DbResult TaskDefLoadWeights();
