@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "franchise/data/people_queries.h"
+#include "franchise/data/rows/trade_offers.h"
 #include "franchise/data/text/name_cache.h"
 #include "franchise/data/text/ui_text.h"
 #include "franchise/personnel/players/positions.h"
@@ -674,21 +675,19 @@ void TradeOtherTeamOffer()
     trade.flow.attemptsLeft = AttemptsFor(trade.flow.partnerTrust);
     trade.flow.taskStamp = TaskProgress();
     const TeamId other = SideB().team;
-    int32_t expires = 0;
-    PlayerId offered = franchise::kNoPlayer;
-    PlayerId wanted = franchise::kNoPlayer;
-    if (tdb::DbExec("select EXPD into ?, TO1T into ?, TW1T into ? from TRDS where TROD = ?"_q, &expires, &offered,
-                    &wanted, other) != DbResult::Ok) {
+    const std::optional<franchise::TradeOfferState> pending =
+        franchise::FranTradeOfferCheck(other, static_cast<uint16_t>(franchise::CalNow()));
+    if (!pending) {
         ManagerSpeaks(kTopicNoOffer);
         return;
     }
-    if (expires <= franchise::CalNow()) {
-        (void)tdb::DbExec("delete from TRDS where TROD = ?"_q, other);
+    if (pending->expired) {
+        (void)franchise::FranTradeOfferDelete(other);
         ManagerSpeaks(kTopicOfferGone);
         return;
     }
-    (void)AddPlayer(SideA(), wanted);
-    (void)AddPlayer(SideB(), offered);
+    (void)AddPlayer(SideA(), pending->offer.wanted);
+    (void)AddPlayer(SideB(), pending->offer.offered);
     trade.flow.fromOtherTeam = true;
     franchise::TradeCheckCode code = franchise::TradeCheckCode::Failed;
     const bool checked = franchise::TradeCheck(trade.offer, code) == DbResult::Ok;
@@ -696,7 +695,7 @@ void TradeOtherTeamOffer()
     if (!checked || code != franchise::TradeCheckCode::Allowed) {
         trade.flow.fromOtherTeam = false;
         TradeProposalClearKeepTeams();
-        (void)tdb::DbExec("delete from TRDS where TROD = ?"_q, other);
+        (void)franchise::FranTradeOfferDelete(other);
         ManagerSpeaks(kTopicOfferGone);
         return;
     }

@@ -10,6 +10,7 @@
 #include "franchise/data/ids.h"
 #include "franchise/data/people_queries.h"
 #include "franchise/data/rows/skivor_row.h"
+#include "franchise/data/rows/trade_offers.h"
 #include "franchise/data/session_ctl.h"
 #include "franchise/data/text/text_format.h"
 #include "franchise/data/text/ui_text.h"
@@ -540,8 +541,12 @@ private:
             franchise::FranSkivorByTeamRole(team, franchise::StaffPost::GeneralManager).value_or(franchise::kNoSkivor);
         franchise::TheConversation().SetCallerPerson(franchise::TalkerKind::GeneralManager, manager);
         TradeCallManager(team, manager);
-        // The general manager answers; a deal is put together on the trade screen.
-        franchise::ConversationStartTopic(kTradeCallTopic, franchise::ReplyMode::Call);
+        // A team that has sent the user an offer speaks of it first; any other asks what he has in mind, and a deal is
+        // put together on the trade screen.
+        if (franchise::FranTradeOfferCheck(team, static_cast<uint16_t>(franchise::CalNow())))
+            TradeOtherTeamOffer();
+        else
+            franchise::ConversationStartTopic(kTradeCallTopic, franchise::ReplyMode::Call);
     }
 
     static void CallHeadSkivor(int32_t skivor)

@@ -8,11 +8,14 @@
 #include "driver_career.h"
 #include "franchise/data/people_queries.h"
 #include "franchise/data/rows/play_row.h"
+#include "franchise/data/rows/trade_offers.h"
 #include "franchise/data/text/name_cache.h"
 #include "franchise/data/text/ui_text.h"
 #include "franchise/office/contract_negotiation.h"
 #include "franchise/office/conversation/conversation_session.h"
+#include "franchise/office/mail/mail_inbox.h"
 #include "franchise/season/season_manager.h"
+#include "franchise/season/year/calendar_events.h"
 #include "kiv/extension.h"
 #include "office/environment.h"
 #include "office/help_texts.h"
@@ -139,13 +142,26 @@ std::string Shown(franchise::PlayerId player)
            (jersey > kLastSingleDigit ? "" : "0") + std::to_string(jersey);
 }
 
+/// A team as the directory lists it.
+std::string TeamListed(franchise::TeamId team)
+{
+    std::string name;
+    EXPECT_EQ(franchise::DbExec("select TDNA into ? from TEAM where TGID = ?"_q, &name, team), franchise::DbResult::Ok);
+    return Upper(name);
+}
+
 /// The user's team as the directory lists it.
 std::string OwnTeamListed()
 {
-    std::string name;
-    EXPECT_EQ(franchise::DbExec("select TDNA into ? from TEAM where TGID = ?"_q, &name, franchise::FranUserTeamId()),
+    return TeamListed(franchise::FranUserTeamId());
+}
+
+std::string LastNameOf(franchise::PlayerId player)
+{
+    std::string last;
+    EXPECT_EQ(franchise::DbExec("select PLNA into ? from PLAY where PGID = ?"_q, &last, player),
               franchise::DbResult::Ok);
-    return Upper(name);
+    return Upper(last);
 }
 
 /// What the road saw of one proposal: what the trade screen said was offered, the question before it went off, and
@@ -174,11 +190,26 @@ struct Trade {
     franchise::TeamId gotAfter = franchise::kNoTeam;
 };
 
+/// What the road saw of a computer team's own offer: the offer as it was remembered, its mail, its general manager's
+/// call, and the proposal that it put on the trade screen.
+struct OtherTeamsOffer {
+    franchise::TrdsOffer offer;
+    std::string offeredName;
+    std::string wantedName;
+    std::string subject;
+    std::string body;
+    std::string line;
+    std::string firstReply;
+    int32_t shownUserEntry = -1;
+    int32_t shownOtherEntry = -1;
+    int32_t rowsWithTheScreenUp = -1;  ///< of TRDS for the offering team
+};
+
 class OffseasonRoad : public ProgramHome {
 protected:
     /// The first steps of every road: the saved career continued, its season run ahead to the first task of the type,
     /// and the run's end handed to the user, as the simulation screen's continue does.
-    void ReachTask(TaskType type)
+    void ReachTask(TaskType type, std::function<void()> atTask = {})
     {
         SaveDriverCareer(home_);
         hand_.Add({
@@ -194,13 +225,15 @@ protected:
                                      franchise::Season().GetRunState() == franchise::RunState::TaskRunning;
                  return atTask && (InQuietOffice() || PopupShown());
              },
-             [this, type] {
+             [this, type, atTask] {
                  if (PopupShown()) {
                      notices_.push_back(MovieText("_root.OVERLAY_4.popupTitle"));
                      hand_.again = true;
                      return std::vector<uint8_t>{kEnterKey};
                  }
                  task_ = type;
+                 if (atTask)
+                     atTask();
                  return std::vector<uint8_t>{};
              }},
             {"the phone", InQuietOffice, [this] { return turn_.To("HD03"); }},
@@ -436,6 +469,60 @@ protected:
         });
     }
 
+    /// At the office's task: the computer's weekly look for an offer is made until a team offers a swap, and the
+    /// offer and the newest mail are read.
+    static void MakeOtherTeamsOffer(OtherTeamsOffer& seen)
+    {
+        constexpr int32_t kMostLooks = 64;
+        for (int32_t look = 0; look < kMostLooks && franchise::DbCount("select * from TRDS"_q) == 0; ++look)
+            ASSERT_EQ(franchise::CpuTradeOfferNotice(), franchise::DbResult::Ok);
+        ASSERT_EQ(franchise::DbExec("select TROD into ?, TO1T into ?, TW1T into ? from TRDS"_q, &seen.offer.team,
+                                    &seen.offer.offered, &seen.offer.wanted),
+                  franchise::DbResult::Ok)
+            << "no team offered a swap";
+        seen.offeredName = LastNameOf(seen.offer.offered);
+        seen.wantedName = LastNameOf(seen.offer.wanted);
+        // The mail that carries the team and the two players, as the e-mail screen lists it.
+        int32_t slot = -1;
+        ASSERT_EQ(franchise::DbExec("select SLOT into ? from MAIL where EMP1 = ? and EMP2 = ? and EMP3 = ?"_q, &slot,
+                                    seen.offer.team, seen.offer.offered, seen.offer.wanted),
+                  franchise::DbResult::Ok)
+            << "no mail names the offer";
+        franchise::MailInbox inbox;
+        ASSERT_EQ(inbox.Load(), franchise::DbResult::Ok);
+        const int32_t index = franchise::MailInbox::Count() - 1 - slot;
+        seen.subject = Upper(inbox.GetHeader(index).subject);
+        seen.body = Upper(inbox.GetText(index));
+        ASSERT_EQ(inbox.Close(), franchise::DbResult::Ok);
+    }
+
+    /// From the directory's list of teams: the offering team's general manager called, who speaks of his offer, and
+    /// the user's first reply taken, which brings the offer to the trade screen.
+    void TakeUpOffer(OtherTeamsOffer& seen)
+    {
+        hand_.Add({
+            {"the offering team in the directory", DirectoryShown,
+             [this, &seen] {
+                 const std::string name = TeamListed(seen.offer.team);
+                 return ChooseListed([name](const std::string& line) { return line == name; }, nullptr);
+             }},
+            {"the general manager on his offer", CallShown,
+             [&seen] {
+                 seen.line = Level2("lineText");
+                 seen.firstReply = Level2("choice0");
+                 return std::vector<uint8_t>{kEnterKey};
+             }},
+            {"the offer on the trade screen",
+             [] { return ScreenShown(kTradeScreen) && !Level2("userTeamText").empty(); },
+             [&seen] {
+                 seen.shownUserEntry = ui::TradeProposalEntry(0);
+                 seen.shownOtherEntry = ui::TradeProposalEntry(ui::kTradeEntriesPerSide);
+                 seen.rowsWithTheScreenUp = franchise::DbCount("select * from TRDS where TROD = ?"_q, seen.offer.team);
+                 return std::vector<uint8_t>{};
+             }},
+        });
+    }
+
     void Quit()
     {
         hand_.Add({{"the end of the road", InQuietOffice, [] {
@@ -545,6 +632,37 @@ TEST_F(OffseasonRoad, ATradeTurnedDownForItsValueIsMadeWhenTheUserOffersMore)
     EXPECT_EQ(trade.givenBefore, std::vector<franchise::TeamId>{trade.user});
     EXPECT_EQ(trade.gotBefore, trade.other);
     EXPECT_EQ(trade.givenAfter, std::vector<franchise::TeamId>{trade.other});
+    EXPECT_EQ(trade.gotAfter, trade.user);
+}
+
+// A computer team's offer of one of its players for one of the user's comes as a mail that names them; its general
+// manager, called from the phone, speaks of it, the user takes it up, and sent back from the trade screen it is made.
+TEST_F(OffseasonRoad, AnotherTeamsOfferComesByMailAndIsMadeWhenTheUserTakesItUpWithItsManager)
+{
+    OtherTeamsOffer seen;
+    ReachTask(TaskType::TradePlayers, [&seen] { MakeOtherTeamsOffer(seen); });
+    TakeUpOffer(seen);
+    Trade trade;
+    Propose(trade);
+    Quit();
+    Run();
+
+    EXPECT_EQ(task_, TaskType::TradePlayers);
+    ASSERT_NE(seen.offer.team, franchise::kNoTeam);
+    EXPECT_TRUE(seen.subject.starts_with("TRADE OFFER")) << seen.subject;
+    EXPECT_NE(seen.body.find(seen.offeredName), std::string::npos) << seen.body;
+    EXPECT_NE(seen.body.find(seen.wantedName), std::string::npos) << seen.body;
+    EXPECT_EQ(seen.line, "OUR OFFER STILL STANDS. ARE YOU READY TO PULL THE TRIGGER?");
+    EXPECT_EQ(seen.firstReply, "LET'S DO IT.");
+    EXPECT_EQ(seen.shownUserEntry, seen.offer.wanted) << "the user gives the player that the team asked for";
+    EXPECT_EQ(seen.shownOtherEntry, seen.offer.offered) << "and gets the one it offered";
+    EXPECT_EQ(seen.rowsWithTheScreenUp, 0) << "the offer is taken off the team's list as the screen shows it";
+    ASSERT_EQ(trade.proposals.size(), 1u);
+    EXPECT_EQ(trade.proposals[0].answer, "YOU'VE GOT A DEAL. OUR PEOPLE WILL SEND OVER THE PAPERWORK.");
+    EXPECT_EQ(trade.other, seen.offer.team);
+    EXPECT_EQ(trade.givenBefore, std::vector<franchise::TeamId>{trade.user});
+    EXPECT_EQ(trade.givenAfter, std::vector<franchise::TeamId>{seen.offer.team});
+    EXPECT_EQ(trade.gotBefore, seen.offer.team);
     EXPECT_EQ(trade.gotAfter, trade.user);
 }
 

@@ -23,9 +23,9 @@ enum class MailType : int32_t {
     WaiverClaimedByUser = 9,   ///< player
     PlayerOnWaivers = 10,      ///< deadline slot, player, team
     StaffVacancy = 11,         ///< a post on the user's staff has come open
-    TradeOffer = 15,
-    StaffCandidates = 17,  ///< three skivors
-    SkivorOfTheYear = 70,  ///< skivor, team
+    TradeOffer = 15,           ///< offering team, its player, the user's player that it wants
+    StaffCandidates = 17,      ///< three skivors
+    SkivorOfTheYear = 70,      ///< skivor, team
     FreeAgentSweep = 74,
     SkivorLeavesForOffer = 75,  ///< skivor
     OfferSheetSigned = 77,      ///< player, agent

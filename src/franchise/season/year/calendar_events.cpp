@@ -463,14 +463,7 @@ DbResult WeekStartNotices(const SeasonManager& season)
     (void)DbExec("select CIGM into ? from SKVR where CCID = ?"_q, &generalManager, FranUserSkivorId());
     if (!generalManager || (season.IsSimming() && season.SimTarget() > CalNow() + kTradeNoticeHorizon))
         return DbResult::Ok;
-    if (CalNowInEventRange(Milestone::BreakStart, Milestone::BreakEnd))
-        return DbResult::Ok;
-    bool found = false;
-    TradeOffer offer;
-    DB_TRY(CpuTradeOfferToUser(kTradeOfferPercent, kTradeOfferStride, RememberOffer::Yes, found, offer));
-    if (!found)
-        return DbResult::Ok;
-    return MailInbox::Send(MailType::TradeOffer, CalNowPlusTwoWeeks(), offer.number);
+    return CpuTradeOfferNotice();
 }
 
 // The user's play-off week is laid anew once its games are known.
@@ -563,6 +556,20 @@ bool UserLostConferenceGame()
                WeekType::Conference, team, team) != DbResult::Ok)
         return false;
     return home == team ? status == GameStatus::AwayWon : status == GameStatus::HomeWon;
+}
+
+DbResult CpuTradeOfferNotice()
+{
+    if (CalNowInEventRange(Milestone::BreakStart, Milestone::BreakEnd))
+        return DbResult::Ok;
+    bool found = false;
+    TradeOffer offer;
+    DB_TRY(CpuTradeOfferToUser(kTradeOfferPercent, kTradeOfferStride, RememberOffer::Yes, found, offer));
+    if (!found)
+        return DbResult::Ok;
+    // The mail names the offering team, the player it offers and the user's player it wants.
+    return MailInbox::Send(MailType::TradeOffer, CalNowPlusTwoWeeks(), offer.offered.team, offer.offered.players[0],
+                           offer.wanted.players[0]);
 }
 
 namespace {

@@ -32,4 +32,9 @@ void RetirementSchedulersInstall();
 /// Whether the user's team lost its conference final, as the season's copy of the schedule has it.
 [[nodiscard]] bool UserLostConferenceGame();
 
+/// A computer team may offer the user a swap of one player for one of his: outside the summer's break the offer is
+/// looked for, remembered for two weeks and mailed to the user. A week's start runs it for a user who is his own
+/// general manager.
+DbResult CpuTradeOfferNotice();
+
 }  // namespace franchise
