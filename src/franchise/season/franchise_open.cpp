@@ -478,6 +478,10 @@ DbResult FranAfterLoad()
 
 void FranStopSubsystems()
 {
+    // The carousel's pool keeps its averages and its score routine only while its franchise is open: a carousel
+    // left running goes with its career, so the next one to open, in this run or after the engine has started
+    // again, prepares its own and ends it cleanly.
+    static_cast<void>(SkivorCandidatesModuleClose());
     ResignModuleClose();
     SkivorRatingModuleClose();
     RelocationConstantsClear();

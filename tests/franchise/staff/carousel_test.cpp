@@ -107,6 +107,23 @@ protected:
     std::vector<std::string> diagnostics;
 };
 
+// A carousel still running when its career closes goes with that career. The engine forgets every routine when it
+// starts again, so a second career in the same run, saved during its own carousel, prepares its pool afresh and
+// ends its carousel cleanly as its re-sign period begins.
+TEST_F(CarouselTest, ACarouselLeftRunningByAClosedCareerLeavesNothingToTheNextOne)
+{
+    ASSERT_EQ(CarouselOpenStep(), DbResult::Ok);
+    ASSERT_TRUE(StaffPoolSnapshotExists());
+    FranStopSubsystems();
+    EXPECT_FALSE(StaffPoolSnapshotExists()) << "the first career's averages went with it";
+    EXPECT_EQ(DbUnregisterUpdateCallback(kCandidateScoreCallback), DbResult::NoSuchCallback)
+        << "the first career's score routine went with it";
+
+    ASSERT_EQ(StaffPoolResumeHook(), DbResult::Ok);
+    EXPECT_TRUE(StaffPoolSnapshotExists()) << "the next career's pool is prepared";
+    EXPECT_EQ(SkivorCandidateTablesClear(), DbResult::Ok) << "and its carousel ends";
+}
+
 TEST_F(CarouselTest, TheCarouselLeavesEveryComputerStaffCompleteWithATruePayroll)
 {
     ContractsRunOut(3);

@@ -28,7 +28,6 @@ constexpr size_t kLastOffenceGroup = 4;
 /// The pool walk lets the screen breathe this often.
 constexpr int32_t kPumpEvery = 20;
 constexpr int32_t kScoreHighest = 255;  ///< COWR is a byte
-inline constexpr FourCc kCandidateScoreCallback = "SCIS"_cc;
 /// FARE of a pool row without an offer.
 constexpr int32_t kNoOfferKind = 7;
 

@@ -8,6 +8,9 @@
 
 namespace franchise {
 
+/// The database routine that scores the pool's rows for a search; it is registered while the pool is prepared.
+inline constexpr FourCc kCandidateScoreCallback = "SCIS"_cc;
+
 /// Fills the pool anew and prepares it.
 DbResult StaffPoolOpen();
 /// Enters the skivor with fresh terms and no offer, in place of any row that he has.
