@@ -666,4 +666,36 @@ TEST_F(OffseasonRoad, AnotherTeamsOfferComesByMailAndIsMadeWhenTheUserTakesItUpW
     EXPECT_EQ(trade.gotAfter, trade.user);
 }
 
+// A career continued while its staff carousel runs, and left, leaves nothing of its carousel behind: the next career
+// that the same process continues (the program started anew) runs its calendar through the re-sign period, where its
+// carousel ends, to the task of re-signing players.
+TEST_F(OffseasonRoad, AfterACareerLeftDuringItsCarouselTheNextRunsThroughItsReSignPeriod)
+{
+    SaveDriverCareer(home_);
+    int32_t carousel = -1;
+    Hand first{.mostTime = kMostTime, .mostWait = kMostTime};
+    first.Add({
+        ContinueOnMainMenu(),
+        {"the first career's office", InQuietOffice,
+         [&carousel] {
+             carousel = franchise::DbValueOr(-1, "select SCSS from OCSI"_q);
+             shell::RequestQuit();
+             return std::vector<uint8_t>{};
+         }},
+    });
+    const int code =
+        shell::RunProgram({.commandLine = "nopicture", .noPicture = true, .afterTick = [&first] { first.Tick(); }});
+    ASSERT_EQ(code, shell::kExitNormal) << shell::FatalMessage().value_or("");
+    ASSERT_FALSE(first.hung) << "the first career stopped at " << first.Waiting() << "; " << first.sceneAtStop;
+    ASSERT_EQ(carousel, 1) << "the first career was left during its carousel";
+
+    ReachTask(TaskType::ResignPlayers);
+    hand_.Add({{"the end of the road", DirectoryShown, [] {
+                    shell::RequestQuit();
+                    return std::vector<uint8_t>{};
+                }}});
+    Run();
+    EXPECT_EQ(task_, TaskType::ResignPlayers) << "the second career's calendar went through its re-sign period";
+}
+
 }  // namespace
