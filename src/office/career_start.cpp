@@ -385,15 +385,22 @@ franchise::DbResult SkivorCreationDressed()
     return DbExec("update SKVR set COTY = ? where CCID = ?"_q, kSkivorCreated, FranUserSkivorId());
 }
 
-franchise::DbResult SkivorCreationCommit()
+franchise::DbResult SkivorCreationCommit(const CreationCommitHooks& hooks)
 {
     using namespace franchise;
+    // The creation and the signing wrote his rows by statements: what was remembered of the user is stale.
+    FranUserSkivorReset();
     if (!FranHasUserSkivor())
         return DbResult::Ok;
     const SkivorId skivor = FranUserSkivorId();
+    if (hooks.bindOfficeCharacter != nullptr)
+        hooks.bindOfficeCharacter(skivor);
     if (FranOpenedAsNew())
         DB_TRY(DbExec("update SKVR set COTY = ? where CCID = ?"_q, kSkivorCreated, skivor));
-    return FranSkivorRankingRefresh(skivor);
+    DB_TRY(FranSkivorRankingRefresh(skivor));
+    if (hooks.refreshStaff != nullptr)
+        hooks.refreshStaff();
+    return DbResult::Ok;
 }
 
 void OfficeSetIntroServices(const IntroServices& services)

@@ -62,9 +62,17 @@ void OfficeIntroReset();
 /// begins), and the skivor is marked as created.
 [[nodiscard]] franchise::DbResult SkivorCreationDressed();
 
-/// The skivor just made is the career's: in a new franchise he is marked as created, and the skivor ranking looks
-/// him up afresh. Nothing for a career without a skivor of the user's.
-[[nodiscard]] franchise::DbResult SkivorCreationCommit();
+/// What finishing creation needs of the office's scene, which the shell binds; either may be none (no scene).
+struct CreationCommitHooks {
+    /// The office character shows the skivor.
+    void (*bindOfficeCharacter)(franchise::SkivorId skivor) = nullptr;
+    /// The office's staff characters read their rows again: the signing may have changed who holds the posts.
+    void (*refreshStaff)() = nullptr;
+};
+/// The skivor just made is the career's: the office character shows him, the user's facts that the screens read are
+/// read afresh, in a new franchise he is marked as created, the skivor ranking looks him up afresh and the office's
+/// staff are bound to their rows again. Nothing for a career without a skivor of the user's.
+[[nodiscard]] franchise::DbResult SkivorCreationCommit(const CreationCommitHooks& hooks);
 
 /// The end of skivor creation: the yearly-goal tables are released unless clothing is the running task, and the
 /// first day is over.

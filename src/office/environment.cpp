@@ -14,6 +14,7 @@
 #include "render/scene_light_sets.h"
 #include "render/screen_transitions.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <numbers>
@@ -688,6 +689,27 @@ void OfficeShutdownRooms()
     state.cameraMoved = false;
     if (state.closeUp)
         SetCloseUp(false);
+}
+
+bool OfficeRoomsReset()
+{
+    RoomsState& state = Rooms();
+    const bool roomUp = std::ranges::any_of(state.rooms, [](const std::unique_ptr<OfficeEnvironment>& room) {
+        return room->IsLoaded() || room->IsActive();
+    });
+    if (roomUp)
+        return false;
+    if (state.closeUp)
+        SetCloseUp(false);
+    state.current = RoomIndex::Office;
+    state.models = nullptr;
+    state.camera = OfficeCamera{};
+    state.transitionDone = nullptr;
+    state.transitionStop = kNoStop;
+    state.arrivalHandled = false;
+    state.cameraMoved = false;
+    state.pointer = {};
+    return true;
 }
 
 const OfficeSceneObject* OfficeFindSharedModel(int32_t resource)

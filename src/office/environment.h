@@ -238,6 +238,10 @@ bool OfficeLoadRooms(uint32_t mask, core::ResFileT* models, core::ResFileT* docu
 void OfficeUnloadRooms();
 /// Leaves the current room when it is active and unloads every room; the rooms go back to their first state.
 void OfficeShutdownRooms();
+/// The rooms' shared state as a fresh office finds it: the office current, the camera at rest with no goal, no
+/// transition or remembered stop pending, the close-up closed. The bindings that the shell made stay. While a room
+/// is loaded or entered the state is its own, and nothing is reset (false).
+bool OfficeRoomsReset();
 /// The shared model of a resource that some room's scene already holds, searched in room order.
 [[nodiscard]] const OfficeSceneObject* OfficeFindSharedModel(int32_t resource);
 

@@ -154,6 +154,26 @@ TEST_F(StaffRosterTest, EachCharacterStandsForTheRowOfHisRoleInTheSceneThatRuns)
     EXPECT_EQ(StaffMemberAt(1)->Role(), 0) << "the guest stands as a head";
 }
 
+// A signing while the people stand: the user's skivor moves to another team, and a rebinding finds the new team's
+// staff where the old team's stood, the head being the user himself.
+TEST_F(StaffRosterTest, ARebindingFollowsTheUsersNewTeam)
+{
+    StaffRoster& roster = StaffRosterCreate();
+    ASSERT_TRUE(roster.AddGroup(Counts({{0, 1}, {1, 1}})));
+    const SkivorId user = franchise::FranUserSkivorId();
+    ASSERT_EQ(roster.GroupMember(0, 1)->RowId(), Holder(StaffPost::OffensiveCoordinator));
+    const TeamId next = franchise::LeagueTeamIdAt(1);
+    ASSERT_EQ(DbExec("update SKVR set TGID = ? where TGID = ? and COPS = 0"_q, franchise::kFreeAgentTeam, next),
+              DbResult::Ok);
+    ASSERT_EQ(DbExec("update SKVR set TGID = ? where CCID = ?"_q, next, user), DbResult::Ok);
+    franchise::FranUserSkivorReset();
+    team = next;
+    EXPECT_NE(roster.GroupMember(0, 1)->RowId(), Holder(StaffPost::OffensiveCoordinator)) << "the premise";
+    roster.RebindAll();
+    EXPECT_EQ(roster.GroupMember(0, 0)->RowId(), user);
+    EXPECT_EQ(roster.GroupMember(0, 1)->RowId(), Holder(StaffPost::OffensiveCoordinator));
+}
+
 TEST_F(StaffRosterTest, TrustStaysInRangeAndOnlyAnEditedHeadWritesHisValuesBack)
 {
     const SkivorId head = franchise::FranUserSkivorId();

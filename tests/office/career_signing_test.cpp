@@ -135,9 +135,18 @@ TEST_F(CareerSigning, AResumedFranchiseHiresAnOutOfWorkCoordinatorAsTheUsersSkiv
 }
 
 }  // namespace
+franchise::SkivorId boundSkivor = -1;
+int32_t staffRefreshes = 0;
+
 TEST_F(CareerSigning, CommittingTheSkivorMarksHimCreatedOnlyInANewFranchise)
 {
-    EXPECT_EQ(SkivorCreationCommit(), DbResult::Ok) << "no skivor of the user's: nothing to commit";
+    const CreationCommitHooks hooks{.bindOfficeCharacter = [](franchise::SkivorId skivor) { boundSkivor = skivor; },
+                                    .refreshStaff = [] { ++staffRefreshes; }};
+    boundSkivor = -1;
+    staffRefreshes = 0;
+    EXPECT_EQ(SkivorCreationCommit(hooks), DbResult::Ok) << "no skivor of the user's: nothing to commit";
+    EXPECT_EQ(boundSkivor, -1);
+    EXPECT_EQ(staffRefreshes, 0);
     for (const franchise::FranOpenMode mode : {franchise::FranOpenMode::Resume, franchise::FranOpenMode::New}) {
         franchise::FranSetOpenMode(mode);
         ASSERT_EQ(DbExec("update SKVR set CFUC = 0"_q), DbResult::Ok);
@@ -146,10 +155,32 @@ TEST_F(CareerSigning, CommittingTheSkivorMarksHimCreatedOnlyInANewFranchise)
         ASSERT_TRUE(franchise::FranHasUserSkivor());
         const franchise::SkivorId user = franchise::FranUserSkivorId();
         ASSERT_EQ(DbExec("update SKVR set COTY = 0 where CCID = ?"_q, user), DbResult::Ok);
-        ASSERT_EQ(SkivorCreationCommit(), DbResult::Ok);
+        ASSERT_EQ(SkivorCreationCommit(hooks), DbResult::Ok);
         const int32_t created = mode == franchise::FranOpenMode::New ? 2 : 0;
         EXPECT_EQ(SkivorValue("COTY", user), created) << static_cast<int32_t>(mode);
+        EXPECT_EQ(boundSkivor, user) << "the office character shows him";
     }
+    EXPECT_EQ(staffRefreshes, 2) << "the staff are bound again after each commit";
+}
+
+TEST_F(CareerSigning, CommittingTakesTheUserThatTheRowsNameNotTheOneRemembered)
+{
+    franchise::FranSetOpenMode(franchise::FranOpenMode::New);
+    ASSERT_EQ(SkivorCreationStartingTeam(), DbResult::Ok);
+    const franchise::SkivorId remembered = franchise::FranUserSkivorId();
+    ASSERT_NE(remembered, -1);
+    const franchise::SkivorId other = DbValueOr(-1, "select CCID from SKVR where CCID != ?"_q, remembered);
+    ASSERT_NE(other, -1);
+    // The user's row changes by statements alone, as the creation's writes do.
+    ASSERT_EQ(DbExec("update SKVR set CFUC = 0"_q), DbResult::Ok);
+    ASSERT_EQ(DbExec("update SKVR set CFUC = 1, COTY = 0 where CCID = ?"_q, other), DbResult::Ok);
+    ASSERT_EQ(franchise::FranUserSkivorId(), remembered) << "the fixture's premise: the user is remembered";
+    boundSkivor = -1;
+    ASSERT_EQ(SkivorCreationCommit({.bindOfficeCharacter = [](franchise::SkivorId s) { boundSkivor = s; }}),
+              DbResult::Ok);
+    EXPECT_EQ(franchise::FranUserSkivorId(), other);
+    EXPECT_EQ(boundSkivor, other);
+    EXPECT_EQ(SkivorValue("COTY", other), 2);
 }
 
 }  // namespace office

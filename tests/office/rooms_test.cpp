@@ -436,5 +436,26 @@ TEST_F(RoomsTest, ACameraLandingMovesTheCameraOnceAndOpensTheTelevisionsCloseUp)
     OfficeSetHandlers({});
 }
 
+// The office's people are bound to rows by the room they stand in (the hall shows its best skivor), before the
+// next office's rooms come up: a session that ended in the hall must not leave the next one in it.
+TEST_F(RoomsTest, ANewOfficeStartsInTheOfficeButARoomThatIsUpKeepsItsState)
+{
+    ASSERT_TRUE(OfficeLoadRooms(kEnvOffice | kEnvHall, objects_, dressings_));
+    OfficeSwitchRoom(RoomIndex::Hall);
+    ASSERT_EQ(OfficeCurrentRoomIndex(), RoomIndex::Hall);
+    OfficeCameraState().goal = {1, 2, 3};
+    EXPECT_FALSE(OfficeRoomsReset()) << "the hall is entered";
+    EXPECT_EQ(OfficeCurrentRoomIndex(), RoomIndex::Hall);
+    EXPECT_EQ(OfficeCameraState().goal, (std::array<float, 3>{1, 2, 3}));
+
+    OfficeShutdownRooms();
+    ASSERT_EQ(OfficeCurrentRoomIndex(), RoomIndex::Hall) << "the premise: the rooms' shutdown keeps the index";
+    EXPECT_TRUE(OfficeRoomsReset());
+    EXPECT_EQ(OfficeCurrentRoomIndex(), RoomIndex::Office);
+    EXPECT_FALSE(OfficeArrivalHandled());
+    EXPECT_FALSE(OfficeCameraMoved());
+    EXPECT_TRUE(OfficeCameraState().snap);
+}
+
 }  // namespace
 }  // namespace office

@@ -113,12 +113,17 @@ void StaffSetSceneHooks(const StaffSceneHooks& sceneHooks)
 // --- characters ---
 
 StaffCharacter::StaffCharacter(uint8_t side, uint8_t overallIndex, int32_t role, bool noPlacement)
-    : side_(side), overallIndex_(overallIndex), role_(role)
+    : side_(side), noPlacement_(noPlacement), overallIndex_(overallIndex), role_(role)
 {
-    rowId_ = ResolveRowId(side, role);
-    if (!IsOwner() && (noPlacement || rowId_ == kNoStaffRow)) {
+    Rebind();
+}
+
+void StaffCharacter::Rebind()
+{
+    rowId_ = ResolveRowId(side_, role_);
+    if (!IsOwner() && (noPlacement_ || rowId_ == kNoStaffRow)) {
         SkvrRow row;
-        rowId_ = row.SelectByTeamRole(StaffRoster::TeamIdForSide(side), StaffPost::Head);
+        rowId_ = row.SelectByTeamRole(StaffRoster::TeamIdForSide(side_), StaffPost::Head);
     }
     LoadRow();
 }
@@ -360,6 +365,13 @@ std::pair<StaffCharacter*, uint16_t> StaffRoster::MemberAt(int32_t overallIndex)
         return {groups_[1]->MemberAt(index), index};
     }
     return {nullptr, first};
+}
+
+void StaffRoster::RebindAll()
+{
+    for (const std::unique_ptr<StaffGroup>& group : groups_)
+        for (size_t i = 0; group && i < group->Count(); ++i)
+            group->MemberAt(i)->Rebind();
 }
 
 StaffCharacter* StaffRoster::GroupMember(uint8_t side, size_t index) const

@@ -95,6 +95,9 @@ public:
     uint8_t LoadTrust();
     /// Reads the cache from the row; an owner caches nothing and has trust 50.
     void LoadRow();
+    /// Binds him to his row afresh, as at his making, and loads the cache: for when who holds the posts changed
+    /// while he stood (the user's new skivor signed by a team). Unsaved edits of the old row are dropped.
+    void Rebind();
 
     /// The four traits: motivation, strategy, play evaluation, work ethic. Read from the row each time.
     [[nodiscard]] uint8_t Trait(size_t which);
@@ -111,6 +114,7 @@ public:
 
 private:
     uint8_t side_;
+    bool noPlacement_ = false;
     int32_t rowId_ = kNoStaffRow;
     uint8_t overallIndex_;
     uint8_t trust_ = 0;
@@ -151,6 +155,8 @@ public:
     [[nodiscard]] StaffCharacter* GroupMember(uint8_t side, size_t index) const;
     /// The character whose handle it is, among overall indexes 0 to 31; null when none.
     [[nodiscard]] StaffCharacter* FindByHandle(uint32_t handle) const;
+    /// Every character bound to his row afresh (StaffCharacter::Rebind).
+    void RebindAll();
     /// The match team's id while a match runs, the user's team otherwise.
     [[nodiscard]] static franchise::TeamId TeamIdForSide(uint8_t side);
 

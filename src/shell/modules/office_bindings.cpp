@@ -11,6 +11,7 @@
 #include "office/office_anim_manager.h"
 #include "pending/audio.h"
 #include "pending/playbooks.h"
+#include "render/graphics.h"
 #include "render/scene_light_sets.h"
 #include "render/views.h"
 #include "shell/app/glue_services.h"
@@ -19,6 +20,7 @@
 #include "shell/flow/group_updates.h"
 #include "shell/flow/groups.h"
 #include "shell/modules/data_files.h"
+#include "shell/modules/office_skivors.h"
 #include "shell/modules/render_bindings.h"
 #include "ui/pause_profiles.h"
 #include "ui/pause_state.h"
@@ -44,6 +46,9 @@ franchise::SessionType ConversationTypeNow()
 /// what lets the user leave it for the main menu. Its one contract negotiation record lives as long as it does.
 void OfficeModulesStart()
 {
+    // The rooms come up after this module, so their shared state is the last office's leftovers, never a room's.
+    if (!office::OfficeRoomsReset())
+        LogNote("the office rooms were up before the office began, and keep their state");
     franchise::ContractNegotiationCreate();
     (void)ui::PauseInitReady();
     ui::PauseInstallOfficeProfile();
@@ -55,6 +60,9 @@ void OfficeModulesStart()
 /// show, which would otherwise hold the next office's first view (a call, a meeting) off its screen.
 void OfficeModulesStop()
 {
+    // A frame still being drawn may read the office's state; the second wait covers a frame queued behind it.
+    render::GfxSyncRenderLock();
+    render::GfxSyncRenderLock();
     (void)ui::PauseInitOff();
     ui::OfficeViewsClear();
     franchise::ContractNegotiationDestroy();
@@ -103,7 +111,9 @@ enum class LoadAnswer : int32_t { Continue = 0, Restart = 1, NewStaff = 2, Close
 void StartPostSkivorCreate()
 {
     match::AssignRegisterTable(match::AssignKind::Player, &kOfficeKindZeroTable);
-    if (office::SkivorCreationCommit() != tdb::DbResult::Ok)
+    const office::CreationCommitHooks commit{.bindOfficeCharacter = ShowSkivorOnTheOfficeCharacter,
+                                             .refreshStaff = RebindOfficeStaff};
+    if (office::SkivorCreationCommit(commit) != tdb::DbResult::Ok)
         LogNote("the user's new skivor could not be committed");
     const auto answer = static_cast<LoadAnswer>(LoadAnswerGet());
     // New staff: every post of the user's team that nobody holds is filled before the playbooks are read.

@@ -277,6 +277,23 @@ void FollowOfficeSkivors()
         people.placed = PlaceTheHeadAtTheDesk();
 }
 
+void ShowSkivorOnTheOfficeCharacter(int32_t skivor)
+{
+    if (!render::SkivorFiguresRunning())
+        return;
+    for (uint32_t i = 0; i < render::SkivorFigureCount(); ++i)
+        if (const render::SkivorFigure* figure = render::SkivorFigureAt(i);
+            figure != nullptr && figure->side == kOfficeSide && figure->role == kHeadSkivorRole)
+            render::SkivorFigureSetSkivor(i, skivor, render::kNoFigureTint, false);
+    people.showsUser = true;
+}
+
+void RebindOfficeStaff()
+{
+    if (match::StaffRoster* roster = match::GetStaffRoster())
+        roster->RebindAll();
+}
+
 void StopOfficeSkivors()
 {
     office::OfficeSetTaskPeopleHook(nullptr);

@@ -12,6 +12,11 @@ void StopOfficeSkivors();
 /// Once an office step: during skivor creation the editor's pair shows the user as soon as he exists, standing at
 /// his desk once the office's room is loaded.
 void FollowOfficeSkivors();
+/// Every head skivor figure of the user's side shows the skivor (the user's, once his creation is committed);
+/// nothing while no figures stand.
+void ShowSkivorOnTheOfficeCharacter(int32_t skivor);
+/// The office's staff characters bound to their rows afresh, when a signing changed who holds the posts.
+void RebindOfficeStaff();
 
 /// The front end's module work: the user's skivor (when there is one) gets his warm-weather match outfit back, then
 /// the front end's figures start. Both answer 0, as every module's work does.
