@@ -570,6 +570,26 @@ TEST_F(OfficeWidgets, TheContextHelpShowsItsTextsAndFoldsAwayWhenTheCountdownEnd
     Kill(ClipProbe::kName, "SkivorHUDTaskbar");
 }
 
+// Whether the help is expanded is the bar's own state, so the help key's release asks the bar that is up now.
+TEST_F(OfficeWidgets, TheHelpIsExpandedOnlyWhileTheBarThatIsUpShowsItSo)
+{
+    EXPECT_FALSE(ui::OfficeHelpExpanded()) << "no bar";
+    Spawn(ClipProbe::kName, "SkivorHUDTaskbar", "Office");
+    ui::OfficeHud* hud = ui::CurrentOfficeHud();
+    ASSERT_NE(hud, nullptr);
+    EXPECT_FALSE(ui::OfficeHelpExpanded());
+    hud->ShowHudHelp(1);
+    EXPECT_TRUE(ui::OfficeHelpExpanded());
+    hud->ShowHudHelp(0);
+    EXPECT_FALSE(ui::OfficeHelpExpanded());
+    hud->ShowHudHelp(1);
+    Kill(ClipProbe::kName, "SkivorHUDTaskbar");
+    EXPECT_FALSE(ui::OfficeHelpExpanded()) << "the bar that had it expanded is gone";
+    Spawn(ClipProbe::kName, "SkivorHUDTaskbar", "Office");
+    EXPECT_FALSE(ui::OfficeHelpExpanded()) << "the next bar starts folded";
+    Kill(ClipProbe::kName, "SkivorHUDTaskbar");
+}
+
 TEST_F(OfficeWidgets, TheFirstLookAtTheUsersPlaceAmongSkivorsOnlyNotesIt)
 {
     ASSERT_EQ(tdb::DbExec("update SKVR set CFUC = 0"_q), tdb::DbResult::Ok);
