@@ -11,6 +11,8 @@
 #include "office/room_dressing.h"
 
 #include "core/random/random_streams.h"
+#include "franchise/season/milestones.h"
+#include "franchise/season/season_manager.h"
 #include "render/scene_light_sets.h"
 #include "render/screen_transitions.h"
 
@@ -60,6 +62,13 @@ constexpr int32_t kCorridorLightSet = 12;
 constexpr int32_t kPlainGrade = 1;
 constexpr int32_t kDayVariant = 0;
 
+constexpr int32_t kNoTeamArt = -1;
+constexpr std::string_view kBoardMaterials[] = {"DRYERASE", "DRYERASE3"};
+constexpr std::string_view kStadiumMaterials[] = {"STADIUMBG1", "STADIUMBG2"};
+
+void DressBoards();
+void DressLightmap(const OfficeEnvironment& room);
+
 class SkivorOfficeEnv final : public OfficeEnvironment {
 public:
     SkivorOfficeEnv() : OfficeEnvironment({57, kEnvOffice, 0, 0, 7, 4, 8, "LM_OFFICE"}) {}
@@ -93,11 +102,14 @@ public:
     {
         OfficeRoomInput(*this, static_cast<RoomAction>(action), value);
     }
-    // The meeting room is seen by day, under a grey sky or late, as its dressing falls.
+    // The meeting room is seen by day, under a grey sky or late, as its dressing falls; the boards and the lightmap
+    // are dressed before the fall and again after it.
     void Redress() override
     {
+        OfficeEnvironment::Redress();
         (void)SetDressingVariant(core::RandomInRange(core::RandomStream::Scene, kMeetingLightVariants));
         ApplyLightSet(kMeetingLightSets + DressingVariant());
+        OfficeEnvironment::Redress();
     }
 };
 
@@ -195,6 +207,8 @@ struct RoomsState {
     const InteractionHandler* television = nullptr;
     const InteractionHandler* phone = nullptr;
     int32_t (*officeLightChoice)() = nullptr;
+    int32_t (*officeGrade)() = nullptr;
+    int32_t teamArt = kNoTeamArt;
     struct {
         float x = 0;
         float y = 0;
@@ -213,6 +227,45 @@ void SkivorOfficeEnv::Redress()
     const RoomsState& state = Rooms();
     ApplyLightSet(state.officeLightChoice != nullptr ? state.officeLightChoice()
                                                      : OfficeLightSet(kPlainGrade, kDayVariant));
+    OfficeEnvironment::Redress();
+}
+
+/// The boards show notes of the time of year: two different textures of its range, drawn afresh each time. Surfaces
+/// are found by name in the office's material set; without the boards there is nothing to draw for.
+void DressBoards()
+{
+    using franchise::Milestone;
+    if (OfficeMaterialItem(kBoardMaterials[0]) < 0 && OfficeMaterialItem(kBoardMaterials[1]) < 0)
+        return;
+    const bool season = franchise::SeasonIsActive();
+    const auto now = [season](Milestone first, Milestone end) {
+        return season && franchise::CalNowInEventRange(first, end);
+    };
+    const BoardMilestones milestones{.creatingSkivor = OfficeInSkivorCreation(),
+                                     .draftDays = now(Milestone::DraftStart, Milestone::DraftEnd),
+                                     .postseasonDays = now(Milestone::PostseasonStart, Milestone::PostseasonEnd),
+                                     .seasonDays = now(Milestone::PreseasonStart, Milestone::RegularSeasonEnd)};
+    const auto [first, second] = DryEraseBoards(DryEraseRange(milestones));
+    (void)OfficeBindFirst(kBoardMaterials[0], first);
+    (void)OfficeBindFirst(kBoardMaterials[1], second);
+}
+
+/// The stadium pictures behind the office's window (its better grades only) and the room's lightmap, for the
+/// dressing variant; nothing in a room without lightmap variants.
+void DressLightmap(const OfficeEnvironment& room)
+{
+    const RoomDescriptor& descriptor = room.Descriptor();
+    if (descriptor.lightmapVariants <= 0)
+        return;
+    const RoomsState& state = Rooms();
+    const int32_t grade = state.officeGrade != nullptr ? state.officeGrade() : kPlainGrade;
+    if (grade >= kPlainGrade && state.teamArt != kNoTeamArt) {
+        const auto [near, far] =
+            StadiumBackgroundTextures(room.DressingVariant(), state.teamArt, descriptor.lightmapVariants);
+        (void)OfficeBindSecond(kStadiumMaterials[0], near);
+        (void)OfficeBindSecond(kStadiumMaterials[1], far);
+    }
+    (void)OfficeBindFirst(descriptor.lightmapObject, descriptor.lightmapBase + room.DressingVariant());
 }
 
 // The hall's scene: its locators and one extra entry for the selection marker, dressed for the legends.
@@ -344,6 +397,12 @@ void OfficeEnvironment::Enter()
     Rooms().transitionStop = kNoStop;
     Rooms().cameraMoved = false;
     Redress();
+}
+
+void OfficeEnvironment::Redress()
+{
+    DressBoards();
+    DressLightmap(*this);
 }
 
 void OfficeRoomsRefresh()
@@ -602,6 +661,19 @@ void OfficeEnvironment::ApplyLightSet(int32_t n)
 void OfficeSetLightChoice(int32_t (*lightSet)())
 {
     Rooms().officeLightChoice = lightSet;
+}
+
+void OfficeSetGradeChoice(int32_t (*grade)())
+{
+    Rooms().officeGrade = grade;
+}
+
+void OfficeRoomDressTeam(int32_t art)
+{
+    Rooms().teamArt = art;
+    const OfficeEnvironment& room = GetCurrentOfficeEnv();
+    if (room.IsLoaded() && room.IsActive())
+        DressLightmap(room);
 }
 
 int32_t OfficeEnvironment::SetDressingVariant(int32_t v)

@@ -131,7 +131,9 @@ public:
     /// Pass 1 runs the frame's hotspot bookkeeping and a pointer pick when one was asked for, then draws the
     /// opaque objects; pass 3 draws those with alpha.
     virtual void Draw(int32_t pass);
-    virtual void Redress() {}
+    /// The two dry-erase boards picked for the day, then, in a room with lightmap variants, its stadium pictures
+    /// and its lightmap for the dressing variant.
+    virtual void Redress();
     virtual void Enter();
     [[nodiscard]] virtual bool IsActive() const { return active_; }
     virtual void OnAction(int32_t, int32_t, float) {}
@@ -248,6 +250,11 @@ bool OfficeRoomsReset();
 /// The light set of the user's office now, by its grade and the hour; the shell binds it. Unbound, the office
 /// takes its plain daylight set.
 void OfficeSetLightChoice(int32_t (*lightSet)());
+/// The grade of the user's office now (0 to 2); the shell binds it. Unbound, the office is of the plain grade.
+void OfficeSetGradeChoice(int32_t (*grade)());
+/// The office is dressed for a team of that art index (its logo number): the stadium pictures follow it from now on,
+/// and the current room, when it is loaded and entered, shows them and its lightmap at once.
+void OfficeRoomDressTeam(int32_t art);
 
 /// Sends the office camera to the current room's stored view of that index (a camera stop); without force only when
 /// the camera has settled. True when it switched.

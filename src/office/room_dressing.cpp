@@ -29,9 +29,9 @@ constexpr int32_t kLightSetsPerGrade = 4;
 constexpr int32_t kTeamBackgroundBase = 264;
 
 constexpr std::pair<int32_t, int32_t> kCreationBoards{21, 23};
-constexpr std::pair<int32_t, int32_t> kPreseasonBoards{24, 26};
-constexpr std::pair<int32_t, int32_t> kDraftBoards{27, 28};
-constexpr std::pair<int32_t, int32_t> kPostseasonBoards{29, 31};
+constexpr std::pair<int32_t, int32_t> kDraftDaysBoards{24, 26};
+constexpr std::pair<int32_t, int32_t> kPostseasonBoards{27, 28};
+constexpr std::pair<int32_t, int32_t> kSeasonBoards{29, 31};
 
 constexpr std::string_view kTrophies[] = {"Trophy_CoY",      "Trophy_Title",    "Trophy_Conf2",    "Trophy_Conf1",
                                           "Trophy_AllStar",  "Trophy_Contin5",  "Trophy_Contin10", "Trophy_Contin20",
@@ -114,12 +114,12 @@ std::pair<int32_t, int32_t> DryEraseRange(const BoardMilestones& milestones)
 {
     if (milestones.creatingSkivor)
         return kCreationBoards;
-    if (milestones.preseason)
-        return kPreseasonBoards;
-    if (milestones.draft)
-        return kDraftBoards;
-    if (milestones.postseason)
+    if (milestones.draftDays)
+        return kDraftDaysBoards;
+    if (milestones.postseasonDays)
         return kPostseasonBoards;
+    if (milestones.seasonDays)
+        return kSeasonBoards;
     return kCreationBoards;
 }
 

@@ -32,9 +32,9 @@ inline constexpr int32_t kOfficeGrades = 3;
 /// The calendar ranges that pick the boards' texture range; the milestone tests are the caller's.
 struct BoardMilestones {
     bool creatingSkivor = false;
-    bool preseason = false;   ///< milestones 5 to 6
-    bool draft = false;       ///< milestones 57 to 58
-    bool postseason = false;  ///< milestones 51 to 55
+    bool draftDays = false;       ///< milestones 5 to 6
+    bool postseasonDays = false;  ///< milestones 57 to 58
+    bool seasonDays = false;      ///< milestones 51 to 55, the preseason and the regular season
 };
 [[nodiscard]] std::pair<int32_t, int32_t> DryEraseRange(const BoardMilestones& milestones);
 /// Two different textures from the range, drawn from the scene's random stream.

@@ -3,6 +3,8 @@
 // where the two are drawn alike, and a tinted surface gets the palette it came with back.
 #include "office/office_materials.h"
 
+#include "office/environment.h"
+
 #include "render/palette_table.h"
 #include "render/textures.h"
 
@@ -99,6 +101,32 @@ TEST_F(OfficeMaterials, ABoundSurfaceShowsTheOtherTextureOnlyWhereBothAreDrawnAl
     EXPECT_TRUE(OfficeBindFirst("CARPET", OfficeMaterialItem("WALL1")));
     EXPECT_EQ(Pixels("CARPET"), wall);
     EXPECT_EQ(Palette("CARPET"), Palette("WALL1"));
+}
+
+// A room's dressing puts the texture of its dressing variant on its lightmap surface, counted from the room's
+// lightmap base; a room without variants leaves the surface alone. Here the carpet stands in for a lightmap.
+TEST_F(OfficeMaterials, ARoomsDressingShowsTheLightmapOfItsVariant)
+{
+    class Room : public OfficeEnvironment {
+    public:
+        explicit Room(const RoomDescriptor& descriptor) : OfficeEnvironment(descriptor) {}
+    };
+    ASSERT_TRUE(OfficeMaterialsLoad(package_));
+    const std::vector<uint8_t> carpet = Pixels("CARPET");
+    const std::vector<uint8_t> wall = Pixels("WALL1");
+    const int32_t wallItem = OfficeMaterialItem("WALL1");
+    ASSERT_GE(wallItem, 1);
+
+    Room plain({0, kEnvWarRoom, 0, -1, -1, 0, wallItem, "CARPET"});
+    plain.Redress();
+    EXPECT_EQ(Pixels("CARPET"), carpet) << "no lightmap variants";
+
+    Room lit({0, kEnvWarRoom, 0, -1, -1, 2, wallItem - 1, "CARPET"});
+    lit.Redress();
+    EXPECT_NE(Pixels("CARPET"), wall) << "variant 0 is the base's texture, not the wall's";
+    EXPECT_EQ(lit.SetDressingVariant(1), 2);
+    lit.Redress();
+    EXPECT_EQ(Pixels("CARPET"), wall);
 }
 
 TEST_F(OfficeMaterials, ATintedSurfaceTakesItsRowsColourAndGetsItsOwnPaletteBack)

@@ -122,9 +122,11 @@ TEST(DryErase, TheBoardsComeFromTheSeasonsRangeAndNeverShowTheSameTexture)
     core::OpenStateBlockGroup(*group);
     ASSERT_NE(core::CreateRandomStreams(core::kRandomStreamCount, 3), nullptr);
 
-    EXPECT_EQ(DryEraseRange({.creatingSkivor = true, .draft = true}), (std::pair<int32_t, int32_t>{21, 23}));
-    EXPECT_EQ(DryEraseRange({.draft = true}), (std::pair<int32_t, int32_t>{27, 28}));
-    EXPECT_EQ(DryEraseRange({.postseason = true}), (std::pair<int32_t, int32_t>{29, 31}));
+    EXPECT_EQ(DryEraseRange({.creatingSkivor = true, .postseasonDays = true}), (std::pair<int32_t, int32_t>{21, 23}));
+    EXPECT_EQ(DryEraseRange({.draftDays = true, .seasonDays = true}), (std::pair<int32_t, int32_t>{24, 26}))
+        << "the first range that holds";
+    EXPECT_EQ(DryEraseRange({.postseasonDays = true}), (std::pair<int32_t, int32_t>{27, 28}));
+    EXPECT_EQ(DryEraseRange({.seasonDays = true}), (std::pair<int32_t, int32_t>{29, 31}));
     EXPECT_EQ(DryEraseRange({}), (std::pair<int32_t, int32_t>{21, 23}));
     for (int i = 0; i < 200; ++i) {
         const auto [first, second] = DryEraseBoards({27, 28});

@@ -127,13 +127,20 @@ int32_t UserStadiumKind()
 
 /// The user's office lights by its grade and the hour of the running task: the lamps from five in the evening, and
 /// the lamps alone when the team plays under a roof.
-int32_t OfficeLightChoice()
+int32_t OfficeGradeNow()
 {
     const bool season = franchise::SeasonIsActive();
     const franchise::TaskRow& task = franchise::Season().GetCurrentTaskRow();
     int32_t pending = kNoPendingGrade;
-    const int32_t grade = office::OfficeGradeFor(InSkivorCreation(), season ? static_cast<int32_t>(task.type) : 0,
-                                                 kSessionGrade, pending);
+    return office::OfficeGradeFor(InSkivorCreation(), season ? static_cast<int32_t>(task.type) : 0, kSessionGrade,
+                                  pending);
+}
+
+int32_t OfficeLightChoice()
+{
+    const bool season = franchise::SeasonIsActive();
+    const franchise::TaskRow& task = franchise::Season().GetCurrentTaskRow();
+    const int32_t grade = OfficeGradeNow();
     int32_t clock = 0;
     if (season) {
         const franchise::DateTime at = franchise::CalSlotToDateTime(task.slot);
@@ -249,6 +256,7 @@ void BindOfficeHooksForDrawing()
     office::OfficeSetObjectDraw(DrawOfficeObject);
     office::OfficeSetTeamDresser(RedressOffice);
     office::OfficeSetLightChoice(OfficeLightChoice);
+    office::OfficeSetGradeChoice(OfficeGradeNow);
     ui::SetUiFigureRelight(SetOfficeRoomStates);
 }
 
@@ -272,6 +280,7 @@ void UnbindOfficeDrawing()
     office::OfficeSetObjectDraw(nullptr);
     office::OfficeSetTeamDresser(nullptr);
     office::OfficeSetLightChoice(nullptr);
+    office::OfficeSetGradeChoice(nullptr);
     ui::SetUiFigureRelight(nullptr);
     office::OfficeMaterialsFree();
     drawing.dressedTeam = kNotDressed;
@@ -337,8 +346,11 @@ void FollowOfficeTeam()
     const office::MaterialHooks hooks{
         [](std::string_view material, int32_t item) { (void)office::OfficeBindSecond(material, item); },
         office::OfficeTintMaterial};
-    if (office::OfficeTeamColours(team, ui::QueryTeamData(team).logo, hooks) < 0)
+    const int32_t art = office::OfficeTeamColours(team, ui::QueryTeamData(team).logo, hooks);
+    if (art < 0)
         TintOfficeSurfaces(kNoTeamColours, office::kPlainArt);
+    else
+        office::OfficeRoomDressTeam(art);
 }
 
 }  // namespace shell
