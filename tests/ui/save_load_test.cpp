@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "ui/game_ui.h"
 #include "ui/generic_popup.h"
 #include "ui/saves/save_load_state.h"
+#include "ui/saves/save_screen_listener.h"
 #include "ui/screen_manager.h"
 #include "ui/widgets/file_slot_list.h"
 #include "ui/widgets/widget_registry.h"
@@ -168,19 +170,23 @@ protected:
         void ListingFinished(int32_t code, int32_t) override { seen.push_back("list " + std::to_string(code)); }
         void WriteFinished(int32_t code, int32_t) override { seen.push_back("write " + std::to_string(code)); }
         void RemoveFinished(int32_t code, int32_t) override { seen.push_back("remove " + std::to_string(code)); }
+        void ReadFinished(int32_t code, int32_t) override { seen.push_back("read " + std::to_string(code)); }
         std::vector<std::string> seen;
     };
 
-    /// The user accepts every question the manager asks.
+    /// The user accepts every question the manager asks, unless told to decline them.
     struct Accepting : shell::SavePromptListener {
         void Show(const std::string&, const std::string&, const std::vector<std::string>& labels) override
         {
             ++shown;
             buttons = labels.size();
+            questions += labels.size() > 1 ? 1 : 0;
         }
         void Close() override {}
         int shown = 0;
         size_t buttons = 0;
+        int questions = 0;
+        bool decline = false;
     };
 
     void Run()
@@ -190,9 +196,27 @@ protected:
             if (shell::SaveManagerTick() == 0)
                 return;
             if (prompts_.shown != shown)
-                client_->Manager().Answer(prompts_.buttons > 1 ? shell::SaveAnswer::Second : shell::SaveAnswer::First);
+                client_->Manager().Answer(prompts_.buttons > 1 && !prompts_.decline ? shell::SaveAnswer::Second
+                                                                                    : shell::SaveAnswer::First);
         }
         FAIL() << "the manager never went idle";
+    }
+
+    void SaveNew()
+    {
+        List();
+        ASSERT_TRUE(flow_.BeginWriteNew(&outcomes_));
+        Run();
+        ASSERT_EQ(outcomes_.seen.back(), "write 0");
+    }
+    /// The team number that the career file of that slot was written with.
+    int32_t WrittenBy(int32_t slot) const
+    {
+        const std::string name = "Career" + std::to_string(slot);
+        for (int32_t n = 0; n < flow_.ListCount(FileType::Career); ++n)
+            if (const ui::FileEntry* entry = flow_.Entry(FileType::Career, n); entry->name == name)
+                return shell::CareerSummary::Read(entry->extra).team;
+        return -1;
     }
 
     void List()
@@ -312,6 +336,172 @@ TEST_F(SaveLoadFlowTest, ScreenTypesAreOnlyThoseTheScreenSets)
     EXPECT_TRUE(flow_.TypeListed(FileType::Export));
     EXPECT_TRUE(flow_.TypePermitted(FileType::Career));
     EXPECT_FALSE(flow_.TypePermitted(FileType::Export));
+}
+
+TEST_F(SaveLoadFlowTest, AStoredFileIsWrittenOverOnlyOnceTheUserSaysSoUnlessItIsTheCareersOwn)
+{
+    SaveNew();
+    SaveNew();  // the career's own file is now slot 1, the last it was saved to
+    List();
+    const int32_t first = WrittenBy(0);
+    prompts_.questions = 0;
+    prompts_.decline = true;
+    ASSERT_TRUE(flow_.BeginWriteChosen(0, &outcomes_, true));
+    Run();
+    EXPECT_EQ(prompts_.questions, 1) << "another career's file is asked about";
+    EXPECT_EQ(outcomes_.seen.back(), "write 12") << "declined";
+    List();
+    EXPECT_EQ(WrittenBy(0), first) << "a declined overwrite leaves the file as it was";
+
+    ASSERT_TRUE(flow_.BeginWriteChosen(1, &outcomes_, false));
+    Run();
+    EXPECT_EQ(prompts_.questions, 2) << "without the overwrite flag even its own file is asked about";
+    EXPECT_EQ(outcomes_.seen.back(), "write 12");
+    prompts_.decline = false;
+    List();
+    ASSERT_TRUE(flow_.BeginWriteEntry(0, &outcomes_));
+    Run();
+    EXPECT_EQ(prompts_.questions, 3) << "a stored file's row asks too";
+    EXPECT_EQ(outcomes_.seen.back(), "write 0");
+    List();
+    const int32_t rewritten = WrittenBy(0);
+    EXPECT_GT(rewritten, first);
+    ASSERT_TRUE(flow_.BeginWriteChosen(0, &outcomes_, true));
+    Run();
+    EXPECT_EQ(prompts_.questions, 3) << "its own file, just saved, is written over unasked";
+    EXPECT_EQ(outcomes_.seen.back(), "write 0");
+    List();
+    EXPECT_GT(WrittenBy(0), rewritten);
+}
+
+TEST_F(SaveLoadFlowTest, TheNewestCareerLoadsAndItsFileTakesTheNextSave)
+{
+    List();
+    EXPECT_FALSE(flow_.ReadNewest(&outcomes_)) << "nothing saved, nothing to load";
+    EXPECT_EQ(flow_.Step(), ui::StepState::Idle);
+    SaveNew();
+    SaveNew();
+    SaveNew();
+    // Slot 1 was written last, the others an hour and two before.
+    const auto now = std::filesystem::file_time_type::clock::now();
+    for (const int slot : {0, 2}) {
+        const std::string name = "Career" + std::to_string(slot);
+        std::filesystem::last_write_time(root_ / name / name, now - std::chrono::hours(1 + slot));
+    }
+    List();
+    ASSERT_EQ(flow_.NewestEntry(FileType::Career)->name, "Career1");
+    const int32_t loaded = WrittenBy(1);
+    ASSERT_TRUE(flow_.ReadNewest(&outcomes_));
+    EXPECT_EQ(flow_.StepCode(), static_cast<int32_t>(ui::SaveLoadOperation::Read));
+    Run();
+    EXPECT_EQ(outcomes_.seen.back(), "read 0");
+    ASSERT_TRUE(flow_.BeginSaveCareerNow(&outcomes_));
+    Run();
+    List();
+    EXPECT_EQ(flow_.ListCount(FileType::Career), 3) << "the loaded career's save goes back into its own file";
+    EXPECT_GT(WrittenBy(1), loaded);
+}
+
+TEST_F(SaveLoadFlowTest, ANewCareersFirstSaveTakesANewFileNotTheFileOfTheCareerBefore)
+{
+    SaveNew();
+    List();
+    const int32_t before = WrittenBy(0);
+    flow_.NewSession();
+    ASSERT_TRUE(flow_.BeginSaveCareerNow(&outcomes_));
+    Run();
+    List();
+    EXPECT_EQ(flow_.ListCount(FileType::Career), 2);
+    EXPECT_EQ(WrittenBy(0), before) << "the career before keeps its file";
+}
+
+TEST_F(SaveLoadFlowTest, AListingRequestEndsWithTheStoragesAnswer)
+{
+    ASSERT_TRUE(flow_.BeginAutoList(&outcomes_));
+    EXPECT_EQ(flow_.StepCode(), static_cast<int32_t>(ui::SaveLoadOperation::ListRequest));
+    EXPECT_FALSE(flow_.BeginList(true, &outcomes_)) << "one operation at a time";
+    EXPECT_EQ(outcomes_.seen.back(), "list 15");
+    Run();
+    EXPECT_EQ(outcomes_.seen.back(), "list 0");
+    EXPECT_EQ(flow_.Step(), ui::StepState::Idle);
+}
+
+/// A save screen's listener that records how it finished.
+struct Finishing final : ui::SaveScreenListener {
+    using SaveScreenListener::SaveScreenListener;
+    void Open() { MakeCurrent(); }
+    void Finish(int32_t code) override { finished.push_back(code); }
+    std::vector<int32_t> finished;
+};
+
+TEST_F(SaveLoadFlowTest, ASaveScreenListenerFinishesOnceWithTheCodeOfItsNotice)
+{
+    using Notice = void (*)(Finishing&);
+    const struct {
+        const char* what;
+        Notice notice;
+        int32_t finished;
+    } cases[] = {
+        {"a save done, whatever its detail", [](Finishing& l) { l.WriteFinished(0, 3); }, 0},
+        {"a save that failed", [](Finishing& l) { l.WriteFinished(7, 7); }, 3},
+        {"a read done", [](Finishing& l) { l.ReadFinished(0, 0); }, 0},
+        {"a read that only found the file there", [](Finishing& l) { l.ReadFinished(2, 11); }, 0},
+        {"a removal that failed", [](Finishing& l) { l.RemoveFinished(9, 9); }, 3},
+        {"the storage lost outside the save", [](Finishing& l) { l.StorageNotice(1); }, 3},
+    };
+    for (const auto& c : cases) {
+        Finishing listener;
+        listener.Open();
+        ASSERT_EQ(ui::SaveScreenListenerCurrent(), &listener);
+        c.notice(listener);
+        EXPECT_EQ(listener.finished, (std::vector<int32_t>{c.finished})) << c.what;
+        EXPECT_EQ(ui::SaveScreenListenerCurrent(), nullptr) << c.what;
+        EXPECT_TRUE(listener.IsNotCurrent()) << c.what;
+    }
+    EXPECT_EQ(ui::SaveScreenPopupType(), 0) << "no notice was shown";
+
+    Finishing missing;
+    missing.Open();
+    missing.WriteFinished(1, 3);
+    EXPECT_TRUE(ui::SaveScreenDeviceMissing());
+
+    Finishing waiting;
+    waiting.Open();
+    waiting.WriteFinished(1, 2);
+    EXPECT_TRUE(waiting.finished.empty()) << "storage not ready is told first";
+    EXPECT_EQ(ui::SaveScreenPopupType(), ui::kSaveScreenStoragePopup);
+    EXPECT_EQ(ui::SaveScreenListenerCurrent(), &waiting);
+    EXPECT_FALSE(ui::SaveScreenDeviceMissing());
+    waiting.OnPopupResult(0);
+    EXPECT_EQ(waiting.finished, (std::vector<int32_t>{3}));
+    EXPECT_EQ(ui::SaveScreenListenerCurrent(), nullptr);
+    ui::GenPopCancelRequest();
+
+    Finishing reporting(Finishing::kScreenKind, Finishing::Mode::ReportsFailures);
+    reporting.Open();
+    EXPECT_EQ(reporting.ProgressCode(11), 11);
+    EXPECT_FALSE(ui::SaveScreenErrorSeen()) << "an overwrite is no failure";
+    EXPECT_EQ(reporting.ProgressCode(7), 7);
+    ui::SaveScreenListenerFinish(reporting, 0);
+    EXPECT_EQ(reporting.finished, (std::vector<int32_t>{2})) << "a failure seen on the way is reported";
+}
+
+TEST_F(SaveLoadFlowTest, ASaveScreenListenersStartSavesTheCareerAndItsEndFinishesIt)
+{
+    List();
+    Finishing listener;
+    listener.Start();
+    EXPECT_EQ(ui::SaveScreenListenerCurrent(), &listener);
+    Run();
+    EXPECT_EQ(listener.finished, (std::vector<int32_t>{0}));
+    EXPECT_EQ(ui::SaveScreenListenerCurrent(), nullptr);
+    EXPECT_TRUE(std::filesystem::exists(root_ / "Career0"));
+
+    ASSERT_TRUE(flow_.BeginListFiles(true, &outcomes_));
+    Finishing refused;
+    refused.Start();
+    EXPECT_EQ(refused.finished, (std::vector<int32_t>{3})) << "another operation runs: refused and finished";
+    Run();
 }
 
 /// Takes the place of the slot list's clip and records the script calls on it.

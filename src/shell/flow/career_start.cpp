@@ -173,6 +173,7 @@ void CareerStartChoice(CareerStartKind kind, int32_t answer)
         // A new career begins with every first-time help unseen, and its saves count its play time from now.
         ui::FirstHelpSeenReset();
         PlayTimeStart();
+        ui::GetSaveLoadState().NewSession();
         CloseMenusThenStart(Destination::SkivorCreation);
         return;
     case CareerStartKind::Office:

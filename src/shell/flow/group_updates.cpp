@@ -59,9 +59,11 @@ public:
     void ListingFinished(int32_t code, int32_t) override
     {
         ui::SaveLoadState& saves = ui::GetSaveLoadState();
-        const ui::FileEntry* newest = code == 0 ? saves.Entry(ui::FileType::Career, 0) : nullptr;
-        if (newest != nullptr && saves.BeginRead(0, this))
+        const ui::FileEntry* newest = code == 0 ? saves.NewestEntry(ui::FileType::Career) : nullptr;
+        if (newest != nullptr) {
+            saves.LoadCareer(*newest);
             return;
+        }
         if (flow.continueAfterLoad) {
             // Nothing to continue: the user stays on the main menu and is told why.
             flow.continueAfterLoad = false;

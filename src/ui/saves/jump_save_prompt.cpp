@@ -6,6 +6,7 @@
 #include "franchise/data/people_queries.h"
 #include "ui/generic_popup.h"
 #include "ui/saves/save_load_state.h"
+#include "ui/saves/save_screen_listener.h"
 #include "ui/screen_flows.h"
 #include "ui/screen_manager.h"
 #include "ui/widgets/file_slot_list.h"
@@ -21,20 +22,34 @@ constexpr uint32_t kChangedBit = 1u << 2;
 constexpr uint32_t kSaveCareerBit = 1u << 3;
 constexpr const char* kTitle = "SL06";
 
-class JumpSavePrompt final : public SaveChoiceDialog, public GenPopResultListener, public SaveLoadListener {
+/// The choice's answer, apart from the answer to the storage notice that the listener base takes.
+class JumpSaveChoice final : public GenPopResultListener {
 public:
-    void Start(franchise::RowId task, TaskJump jump)
+    explicit JumpSaveChoice(class JumpSavePrompt& prompt) : prompt_(prompt) {}
+    void OnPopupResult(uint8_t answer) override;
+
+private:
+    JumpSavePrompt& prompt_;
+};
+
+class JumpSavePrompt final : public SaveChoiceDialog, public SaveScreenListener {
+public:
+    void Open(franchise::RowId task, TaskJump jump)
     {
         task_ = task;
         jump_ = jump;
-        pending_ = true;
+        MakeCurrent();
     }
-    [[nodiscard]] bool Pending() const { return pending_; }
+    [[nodiscard]] bool Pending() const { return !IsNotCurrent(); }
+    /// Ends it while it waits: with a code of a done save it jumps, with any other it only lets go.
     void End(int32_t code)
     {
-        if (!pending_)
-            return;
-        pending_ = false;
+        if (Pending())
+            SaveScreenListenerFinish(*this, code);
+    }
+
+    void Finish(int32_t code) override
+    {
         if (code == kJumpSaveDone && jump_ != nullptr)
             jump_(task_);
     }
@@ -53,9 +68,9 @@ public:
         return kind;
     }
     void Finish() override { End(kJumpSaveListGone); }
-    GenPopResultListener* Listener() override { return this; }
+    GenPopResultListener* Listener() override { return &choice_; }
 
-    void OnPopupResult(uint8_t answer) override
+    void Chosen(uint8_t answer)
     {
         switch (SaveChoiceAnswerBit(answer)) {
         case kSaveYes:
@@ -70,20 +85,18 @@ public:
             return;
         }
     }
-    void WriteFinished(int32_t code, int32_t) override
-    {
-        if (code == 0)
-            End(kJumpSaveDone);
-        else
-            End(kJumpSaveListGone);
-    }
 
 private:
+    JumpSaveChoice choice_{*this};
     franchise::RowId task_{};
     TaskJump jump_ = nullptr;
-    bool pending_ = false;
 };
 JumpSavePrompt prompt;
+
+void JumpSaveChoice::OnPopupResult(uint8_t answer)
+{
+    prompt_.Chosen(answer);
+}
 
 }  // namespace
 
@@ -91,10 +104,10 @@ bool JumpSavePromptStart(franchise::RowId task, TaskJump jump)
 {
     if (!franchise::FranHasUserSkivor())
         return false;
-    prompt.Start(task, jump);
+    prompt.Open(task, jump);
     if (IsAutoSaveOn()) {
-        if (!GetSaveLoadState().BeginSaveCareerNow(&prompt))
-            prompt.End(kJumpSaveListGone);
+        // The save's end finishes the prompt, a refused start included.
+        prompt.Start();
         return true;
     }
     SaveChoiceShow(prompt, kTitle, 0, kSaveYes | kSaveNo | kSaveCancel);

@@ -10,6 +10,7 @@
 #include "shell/saves/save_file.h"
 #include "shell/saves/save_manager.h"
 #include "ui/generic_popup.h"
+#include "ui/saves/save_screen_listener.h"
 
 namespace ui {
 
@@ -28,6 +29,10 @@ constexpr int32_t kBusyNoticePopup = 2;
 constexpr int32_t kFailureResult = 1;
 constexpr int32_t kOverwriteResult = 3;
 constexpr int32_t kRunningCode = -1;
+// Every prompt of the manager: answered unasked between operations, put to the user while one runs.
+constexpr uint32_t kAllPrompts = 0xFFFFFFFFu;
+constexpr int kMaskAnswer = 1;
+constexpr int kMaskAsk = 2;
 
 constexpr size_t kExtraSizes[kFileTypeCount] = {kCareerExtraSize, kRosterExtraSize, 0};
 
@@ -168,6 +173,8 @@ void SaveLoadState::Init(shell::SaveDataClient* client)
     selection_ = FileType::Career;
     recordToLoad_.reset();
     savedChecksum_.reset();
+    currentFile_ = -1;
+    recordFile_ = -1;
     ClearLists();
     storage_ = StorageState::SetUp;
     step_ = StepState::Idle;
@@ -175,8 +182,10 @@ void SaveLoadState::Init(shell::SaveDataClient* client)
     stepCode_ = 0;
     listener_ = nullptr;
     screenListener_ = nullptr;
-    if (client_)
+    if (client_) {
         client_->SetEventListener(this);
+        client_->SetFileMask(kAllPrompts, kMaskAnswer);
+    }
 }
 
 void SaveLoadState::Show(const std::string& title, const std::string& text, const std::vector<std::string>& labels)
@@ -319,6 +328,9 @@ void SaveLoadState::NewSession()
 {
     flags_ &= ~(kRecordCopied | kOverwritePending);
     savedChecksum_.reset();
+    // A new career has no file yet: saving it at once must not write over the file of the one before.
+    currentFile_ = -1;
+    recordFile_ = -1;
 }
 
 void SaveLoadState::ClearLists()
@@ -366,14 +378,31 @@ bool SaveLoadState::Begin(SaveLoadOperation operation, int32_t stepCode, SaveLoa
         Tell(listener, operation, static_cast<int32_t>(SaveLoadCode::NotStarted), 0);
         return false;
     }
+    client_->SetFileMask(kAllPrompts, kMaskAsk);
     listener_ = listener;
     step_ = StepState::Running;
     operation_ = operation;
     stepCode_ = stepCode;
     firstValue_ = 0;
     secondValue_ = 0;
+    flags_ &= ~kStopRequested;
     chosen_ = selection_;
     return true;
+}
+
+bool SaveLoadState::BeginList(bool unasked, SaveLoadListener* listener)
+{
+    const auto request = static_cast<int32_t>(SaveLoadOperation::ListRequest);
+    if (!Begin(SaveLoadOperation::ListRequest, request, listener))
+        return false;
+    flags_ &= ~kResultPending;
+    client_->SetSilentFor(unasked);
+    return true;
+}
+
+bool SaveLoadState::BeginAutoList(SaveLoadListener* listener)
+{
+    return BeginList(!IsAutoSaveOn(), listener);
 }
 
 bool SaveLoadState::BeginListFiles(bool check, SaveLoadListener* listener)
@@ -405,35 +434,24 @@ bool SaveLoadState::BeginWriteNew(SaveLoadListener* listener)
             listener->WriteFinished(static_cast<int32_t>(SaveLoadCode::ListFull), 0);
         return false;
     }
-    if (!Begin(SaveLoadOperation::Write, static_cast<int32_t>(SaveLoadOperation::Write), listener))
-        return false;
-    flags_ = (flags_ | kResultPending) & ~kStopRequested;
-    currentFile_ = slot;
-    const std::span<std::byte> copyBack =
-        selection_ == FileType::Career ? std::span<std::byte>(ownRecord_) : std::span<std::byte>();
-    if (!client_->SaveKindNow(Index(selection_), slot, shell::SaveStreaming::On,
-                              shell::SaveDataClient::Overwrite::Answer, copyBack)) {
-        EndOperation(static_cast<int32_t>(SaveLoadCode::Failed));
-        return false;
-    }
-    return true;
+    return StartWrite(slot, listener, shell::SaveDataClient::Overwrite::Ask);
 }
 
 bool SaveLoadState::BeginWriteEntry(int32_t position, SaveLoadListener* listener)
 {
     const FileEntry* entry = Entry(selection_, position);
-    if (!entry || !Begin(SaveLoadOperation::Write, static_cast<int32_t>(SaveLoadOperation::Write), listener))
+    if (!entry)
         return false;
-    flags_ = (flags_ | kResultPending) & ~kStopRequested;
-    currentFile_ = entry->index;
-    const std::span<std::byte> copyBack =
-        selection_ == FileType::Career ? std::span<std::byte>(ownRecord_) : std::span<std::byte>();
-    if (!client_->SaveKindNow(Index(selection_), entry->index, shell::SaveStreaming::On,
-                              shell::SaveDataClient::Overwrite::Answer, copyBack)) {
-        EndOperation(static_cast<int32_t>(SaveLoadCode::Failed));
-        return false;
-    }
-    return true;
+    // A stored file is written over only once the user has said so.
+    return StartWrite(entry->index, listener, shell::SaveDataClient::Overwrite::Ask);
+}
+
+bool SaveLoadState::BeginWriteChosen(int32_t slot, SaveLoadListener* listener, bool overwrite)
+{
+    const bool ownFile =
+        selection_ == FileType::Career && overwrite && (flags_ & kRecordCopied) != 0 && recordFile_ == slot;
+    return StartWrite(slot, listener,
+                      ownFile ? shell::SaveDataClient::Overwrite::Answer : shell::SaveDataClient::Overwrite::Ask);
 }
 
 bool SaveLoadState::BeginSaveCareerNow(SaveLoadListener* listener)
@@ -441,11 +459,24 @@ bool SaveLoadState::BeginSaveCareerNow(SaveLoadListener* listener)
     selection_ = FileType::Career;
     if (currentFile_ < 0)
         return BeginWriteNew(listener);
+    return StartWrite(currentFile_, listener, shell::SaveDataClient::Overwrite::Answer);
+}
+
+bool SaveLoadState::StartWrite(int32_t slot, SaveLoadListener* listener, shell::SaveDataClient::Overwrite overwrite)
+{
+    if (slot < 0 || slot >= kFileListSlots) {
+        Tell(listener, SaveLoadOperation::Write, static_cast<int32_t>(SaveLoadCode::NotStarted), 0);
+        return false;
+    }
     if (!Begin(SaveLoadOperation::Write, static_cast<int32_t>(SaveLoadOperation::Write), listener))
         return false;
-    flags_ = (flags_ | kResultPending) & ~kStopRequested;
-    if (!client_->SaveKindNow(Index(FileType::Career), currentFile_, shell::SaveStreaming::On,
-                              shell::SaveDataClient::Overwrite::Answer, std::span<std::byte>(ownRecord_))) {
+    flags_ |= kResultPending;
+    // Only a career's write is the running career's file; a roster or an export leaves that alone.
+    const bool career = selection_ == FileType::Career;
+    if (career)
+        currentFile_ = slot;
+    const std::span<std::byte> copyBack = career ? std::span<std::byte>(ownRecord_) : std::span<std::byte>();
+    if (!client_->SaveKindNow(Index(selection_), slot, shell::SaveStreaming::On, overwrite, copyBack)) {
         EndOperation(static_cast<int32_t>(SaveLoadCode::Failed));
         return false;
     }
@@ -458,24 +489,55 @@ bool SaveLoadState::BeginRead(int32_t position, SaveLoadListener* listener)
     if (!entry)
         return false;
     if (selection_ == FileType::Career) {
-        // A career is loaded by the game flow, which must first leave what runs now.
-        flags_ |= kLoadRecordCopied;
-        recordToLoad_ = *entry;
-        if (shell::IsMainFERunning()) {
-            (void)shell::SetGroupState(shell::Group::MainFE, shell::State::FeLoadCareer);
-        } else if (shell::IsOffFieldRunning()) {
-            (void)shell::SetGroupState(shell::Group::Loading, shell::State::LoadingOfToFe);
-            (void)shell::SetGroupState(shell::Group::OffField, shell::State::OfExitToMainFeToload);
-        }
+        LoadCareer(*entry);
         return true;
     }
     if (selection_ != FileType::Roster)
         return false;
-    const std::string name = entry->name;
+    return BeginReadNamed(entry->name, listener);
+}
+
+bool SaveLoadState::BeginReadNamed(std::string_view name, SaveLoadListener* listener)
+{
+    const std::string held(name);  // the entry that named it may go when the lists are emptied
     if (!Begin(SaveLoadOperation::Read, static_cast<int32_t>(SaveLoadOperation::Read), listener))
         return false;
-    flags_ &= ~(kResultPending | kStopRequested | kOverwritePending);
-    client_->LoadKind(Index(selection_), name, shell::SaveStreaming::On, shell::SaveDataClient::Silence::Off);
+    flags_ &= ~(kResultPending | kOverwritePending);
+    client_->LoadKind(Index(selection_), held, shell::SaveStreaming::On, shell::SaveDataClient::Silence::Off);
+    return true;
+}
+
+void SaveLoadState::LoadCareer(const FileEntry& entry)
+{
+    // A career is loaded by the game flow, which must first leave what runs now.
+    flags_ |= kLoadRecordCopied;
+    recordToLoad_ = entry;
+    if (shell::IsMainFERunning()) {
+        (void)shell::SetGroupState(shell::Group::MainFE, shell::State::FeLoadCareer);
+    } else if (shell::IsOffFieldRunning()) {
+        (void)shell::SetGroupState(shell::Group::Loading, shell::State::LoadingOfToFe);
+        (void)shell::SetGroupState(shell::Group::OffField, shell::State::OfExitToMainFeToload);
+    }
+}
+
+bool SaveLoadState::ReadNewest(SaveLoadListener* listener)
+{
+    const FileEntry* newest = NewestEntry(chosen_);
+    if (!newest)
+        return false;
+    const FileEntry picked = *newest;
+    selection_ = FileType::Career;
+    return StartCareerRead(picked, listener, shell::SaveDataClient::Silence::Off);
+}
+
+bool SaveLoadState::StartCareerRead(const FileEntry& entry, SaveLoadListener* listener,
+                                    shell::SaveDataClient::Silence silence)
+{
+    if (!Begin(SaveLoadOperation::Read, static_cast<int32_t>(SaveLoadOperation::Read), listener))
+        return false;
+    flags_ &= ~(kResultPending | kOverwritePending);
+    currentFile_ = entry.index;
+    client_->LoadKind(Index(FileType::Career), entry.name, shell::SaveStreaming::On, silence);
     return true;
 }
 
@@ -491,14 +553,11 @@ bool SaveLoadState::BeginPendingLoad(SaveLoadListener* listener)
     if (!picked)
         return false;
     selection_ = FileType::Career;
-    if (!Begin(SaveLoadOperation::Read, static_cast<int32_t>(SaveLoadOperation::Read), listener))
+    if (!StartCareerRead(*picked, listener, shell::SaveDataClient::Silence::On))
         return true;
     // The pick is taken: a failed load must not be tried again on the next pass through the front end.
-    flags_ &= ~(kLoadRecordCopied | kResultPending | kStopRequested | kOverwritePending);
+    flags_ &= ~kLoadRecordCopied;
     recordToLoad_.reset();
-    currentFile_ = picked->index;
-    client_->LoadKind(Index(FileType::Career), picked->name, shell::SaveStreaming::On,
-                      shell::SaveDataClient::Silence::On);
     return true;
 }
 
@@ -511,7 +570,7 @@ bool SaveLoadState::BeginRemove(int32_t position, SaveLoadListener* listener)
     const int32_t slot = entry->index;
     if (!Begin(SaveLoadOperation::Remove, static_cast<int32_t>(SaveLoadOperation::Remove), listener))
         return false;
-    flags_ = (flags_ | kResultPending) & ~kStopRequested;
+    flags_ |= kResultPending;
     batchSlot_ = slot;
     client_->DeleteKind(Index(selection_), name);
     return true;
@@ -533,12 +592,16 @@ void SaveLoadState::FinishStep(int32_t first, int32_t second)
         return;
     }
     resultKind_ = SaveLoadResultKind(second);
+    if (client_)
+        client_->SetFileMask(kAllPrompts, kMaskAnswer);
     step_ = StepState::Ending;
 }
 
 void SaveLoadState::RecordResult(int32_t code)
 {
     lastCode_ = code;
+    if (SaveScreenListener* waiting = SaveScreenListenerCurrent())
+        (void)waiting->ProgressCode(code);
     const auto overwrite = static_cast<int32_t>(SaveLoadCode::Overwrite);
     if (code == 0 || code == overwrite)
         flags_ &= ~kError;
@@ -571,24 +634,47 @@ void SaveLoadState::Saved()
 {
     if (operation_ != SaveLoadOperation::Write)
         return;
-    if (chosen_ == FileType::Career && client_) {
-        flags_ |= kRecordCopied;
-        savedChecksum_ = client_->DescriptorChecksum(Index(FileType::Career));
-    }
+    if (chosen_ == FileType::Career)
+        KeepCareerRecord();
     EndOperation(0);
 }
 
 void SaveLoadState::Loaded()
 {
-    if (operation_ == SaveLoadOperation::Read)
-        EndOperation(0);
+    if (operation_ != SaveLoadOperation::Read)
+        return;
+    // The career just loaded is its file's copy, until it changes.
+    if (selection_ == FileType::Career)
+        KeepCareerRecord();
+    EndOperation(0);
+}
+
+void SaveLoadState::KeepCareerRecord()
+{
+    if (!client_)
+        return;
+    flags_ |= kRecordCopied;
+    recordFile_ = currentFile_;
+    savedChecksum_ = client_->DescriptorChecksum(Index(FileType::Career));
+}
+
+void SaveLoadState::SilentModeSet(shell::SaveStatus status, shell::SaveError error, bool)
+{
+    if (operation_ != SaveLoadOperation::ListRequest)
+        return;
+    int32_t code = static_cast<int32_t>(error);
+    if (status == shell::SaveStatus::Cancelled)
+        code = static_cast<int32_t>(SaveLoadCode::Cancelled);
+    else if (status != shell::SaveStatus::Ok && code <= 0)
+        code = static_cast<int32_t>(SaveLoadCode::Failed);
+    EndOperation(code);
 }
 
 void SaveLoadState::Deleted()
 {
     if (operation_ != SaveLoadOperation::Remove)
         return;
-    if (chosen_ == FileType::Career && currentFile_ == batchSlot_)
+    if (chosen_ == FileType::Career && recordFile_ == batchSlot_)
         flags_ &= ~kRecordCopied;
     EndOperation(0);
 }

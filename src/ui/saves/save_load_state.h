@@ -179,11 +179,16 @@ public:
     [[nodiscard]] std::optional<FileEntry> PendingLoad() const;
     /// Forgets the career picked to load, so that the front end's load state finds none; a load under way runs on.
     void ResetLoad();
-    /// A new career or a fresh start: nothing was saved from it yet.
+    /// A new career or a fresh start: nothing was saved from it yet, and it has no file of its own.
     void NewSession();
     /// Deletes every entry; a listed storage goes back to set up.
     void ClearLists();
 
+    /// Asks the storage whether it may save unasked (the manager's silent mode, `unasked`); the listener hears of it
+    /// as of a listing.
+    bool BeginList(bool unasked, SaveLoadListener* listener);
+    /// The same, unasked only while the user's auto-save setting is off.
+    bool BeginAutoList(SaveLoadListener* listener);
     /// Lists every file; with entries already listed, only when `check` and a summary is still unread, else the
     /// listener is told (0, 0) at once. False when nothing was started.
     bool BeginListFiles(bool check, SaveLoadListener* listener);
@@ -192,8 +197,18 @@ public:
     bool BeginWriteNew(SaveLoadListener* listener);
     /// Writes over the file at that position of the selected list.
     bool BeginWriteEntry(int32_t position, SaveLoadListener* listener);
+    /// Writes the selected type's file of that slot; a career's is written over unasked only when `overwrite` is set
+    /// and it is the file that the running career was last saved to or loaded from, else the user is asked first.
+    bool BeginWriteChosen(int32_t slot, SaveLoadListener* listener, bool overwrite);
     /// A career becomes the one to load (the game flow loads it); a roster is read at once; an export not at all.
     bool BeginRead(int32_t position, SaveLoadListener* listener);
+    /// Reads the named file of the selected type.
+    bool BeginReadNamed(std::string_view name, SaveLoadListener* listener);
+    /// Makes the entry the career to load and sends the running group to the state that loads it: the front end
+    /// loads it at once, the office first leaves for the front end.
+    void LoadCareer(const FileEntry& entry);
+    /// Loads the newest career of the chosen list at once; false, and nothing started, when the list is empty.
+    bool ReadNewest(SaveLoadListener* listener);
     /// Loads the career that a read picked, without prompts, and forgets the pick; the listener hears of it as of a
     /// read. False (and the listener not told) when no career was picked.
     bool BeginPendingLoad(SaveLoadListener* listener);
@@ -211,6 +226,7 @@ public:
     void Failed(shell::SaveOperation operation, shell::SaveStatus status, shell::SaveError error) override;
     void EntryFound(size_t kind, const shell::SaveEntry& entry) override;
     void EnumerationCompleted(shell::SaveError error) override;
+    void SilentModeSet(shell::SaveStatus status, shell::SaveError error, bool silent) override;
 
     /// Makes an entry of a found file in the slot its name gives; none for a type or slot out of range. A slot that
     /// holds an entry keeps it.
@@ -221,9 +237,13 @@ public:
 private:
     static size_t Index(FileType type) { return static_cast<size_t>(type); }
     bool Begin(SaveLoadOperation operation, int32_t stepCode, SaveLoadListener* listener);
+    bool StartWrite(int32_t slot, SaveLoadListener* listener, shell::SaveDataClient::Overwrite overwrite);
+    bool StartCareerRead(const FileEntry& entry, SaveLoadListener* listener, shell::SaveDataClient::Silence silence);
     static void Tell(SaveLoadListener* listener, SaveLoadOperation operation, int32_t code, int32_t detail);
     void RecordResult(int32_t code);
     void EndOperation(int32_t code);
+    /// Remembers the career as its file holds it, after a save or a load of the career's file.
+    void KeepCareerRecord();
     [[nodiscard]] FileList& MutableList(FileType type) { return lists_[Index(type)]; }
 
     shell::SaveDataClient* client_ = nullptr;
@@ -245,6 +265,7 @@ private:
     std::optional<uint32_t> savedChecksum_;
     std::optional<FileEntry> recordToLoad_;
     int32_t currentFile_ = -1;
+    int32_t recordFile_ = -1;  ///< the career file that the kept record was saved to or loaded from
     std::array<std::byte, kCareerExtraSize> ownRecord_{};
     uint32_t listedTypes_ = 0;
     uint32_t permittedTypes_ = 0;

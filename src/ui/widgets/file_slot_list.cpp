@@ -1,5 +1,5 @@
 #include "ui/widgets/file_slot_list.h"
-#include "ui/saves/jump_save_prompt.h"
+#include "ui/saves/save_screen_listener.h"
 
 #include <algorithm>
 #include <array>
@@ -220,8 +220,8 @@ FileSlotListController::~FileSlotListController()
 {
     // The list may go while an operation it began still runs: a closed screen ends its widgets at once.
     GetSaveLoadState().DropListener(this);
-    if (JumpSavePromptPending())
-        JumpSavePromptFinish(kJumpSaveListGone);
+    if (SaveScreenListener* waiting = SaveScreenListenerCurrent())
+        SaveScreenListenerFinish(*waiting, kSaveScreenNotDone);
 }
 
 std::vector<bool> FileSlotListController::Init()
@@ -417,9 +417,9 @@ void FileSlotListController::AfterChange(int32_t code)
 void FileSlotListController::WriteFinished(int32_t code, int32_t)
 {
     // A save that a jump of the calendar waited for: the screen before comes back, and the jump is made.
-    if (code == 0 && JumpSavePromptPending()) {
+    if (SaveScreenListener* waiting = SaveScreenListenerCurrent(); code == 0 && waiting) {
         (void)ScreenGoBack(RequestMode::Normal);
-        JumpSavePromptFinish(kJumpSaveDone);
+        SaveScreenListenerFinish(*waiting, kSaveScreenDone);
         return;
     }
     AfterChange(code);
