@@ -317,6 +317,20 @@ TEST_F(SaveLoadFlowTest, ListingAListedTypeWithoutTheCheckAnswersAtOnce)
     EXPECT_EQ(flow_.ListCount(FileType::Career), 1) << "the lists are kept";
 }
 
+TEST_F(SaveLoadFlowTest, AnUncheckedListingNamesTheFilesAndACheckedOneReadsWhatIsUnread)
+{
+    SaveNew();
+    flow_.ClearLists();
+    ASSERT_TRUE(flow_.BeginListFiles(false, &outcomes_));
+    Run();
+    ASSERT_EQ(flow_.ListCount(FileType::Career), 1);
+    EXPECT_FALSE(flow_.Entry(FileType::Career, 0)->done) << "its summary is not read";
+    ASSERT_TRUE(flow_.BeginListFiles(true, &outcomes_)) << "an unread summary is worth a checked listing";
+    Run();
+    EXPECT_TRUE(flow_.Entry(FileType::Career, 0)->done);
+    EXPECT_FALSE(flow_.BeginListFiles(true, &outcomes_)) << "all read: nothing more to list";
+}
+
 TEST_F(SaveLoadFlowTest, PromptTextsJoinTheirPartsWithOneBlank)
 {
     int32_t kind = 0;

@@ -415,7 +415,10 @@ bool SaveLoadState::BeginListFiles(bool check, SaveLoadListener* listener)
     if (!Begin(SaveLoadOperation::ListFiles, kListFilesStep, listener))
         return false;
     ClearLists();
-    flags_ = (flags_ | kBatchContinues) & ~(kResultPending | kStopRequested);
+    flags_ = (flags_ | kBatchContinues) & ~kResultPending;
+    // An unchecked listing of an empty list only names the files; their summaries stay unread.
+    if (!check)
+        flags_ &= ~kBatchContinues;
     client_->EnumerateAll();
     return true;
 }
@@ -734,9 +737,10 @@ FileEntry* SaveLoadState::FileFound(FileType type, int32_t slot, const shell::Sa
 
 void SaveLoadState::BatchStep()
 {
+    const bool readSummaries = (flags_ & kBatchContinues) != 0 && client_ != nullptr;
     for (FileList& list : lists_) {
         for (auto& entry : list.entries) {
-            if (!entry || entry->done || entry->extraSize == 0 || !client_)
+            if (!readSummaries || !entry || entry->done || entry->extraSize == 0)
                 continue;
             shell::SaveParts parts;
             if (shell::ReadSave(client_->Manager().RootDirectory(), entry->name, parts) != shell::SaveResult::Ok)

@@ -231,7 +231,7 @@ public:
     /// Makes an entry of a found file in the slot its name gives; none for a type or slot out of range. A slot that
     /// holds an entry keeps it.
     FileEntry* FileFound(FileType type, int32_t slot, const shell::SaveEntry& entry);
-    /// Reads the career summaries that are still unread, compacts and orders every list.
+    /// Reads the summaries that are still unread (in a listing that reads them), compacts and orders every list.
     void BatchStep();
 
 private:
