@@ -132,6 +132,7 @@ protected:
         client_->RegisterKind(0, std::make_unique<SummaryKind>());
         client_->SetPromptListener(&prompts_);
         flow_.Init(client_);
+        flow_.NewSession();  // no file of a career that an earlier test saved
         // The flow is the program's one; a screen that ran before (the file slot list of any test) leaves the types
         // it set, which Init keeps.
         flow_.SetScreenTypes(0, 0);

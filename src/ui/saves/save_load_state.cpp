@@ -173,8 +173,7 @@ void SaveLoadState::Init(shell::SaveDataClient* client)
     selection_ = FileType::Career;
     recordToLoad_.reset();
     savedChecksum_.reset();
-    currentFile_ = -1;
-    recordFile_ = -1;
+    // The running career's file is kept: the state starts again with the interface between the menus and the office.
     ClearLists();
     storage_ = StorageState::SetUp;
     step_ = StepState::Idle;
