@@ -633,6 +633,25 @@ TEST_F(FileSlotListTest, AListEndedWhileItsListingRunsIsNotToldAndTheNextListing
     EXPECT_EQ(outcomes_.seen, (std::vector<std::string>{"list 0"}));
 }
 
+TEST_F(FileSlotListTest, AListThatGoesWhileASaveScreenWaitsFinishesItUnsavedAndASaveThroughItFinishesItDone)
+{
+    Finishing waiting;
+    waiting.Open();
+    Spawn();
+    (void)Call("KillComponent", {Key(), kiv::KivNewString("SkvUI"), kiv::KivNewString("SkivorFileSlotList")},
+               "ScreenFactory");
+    EXPECT_EQ(waiting.finished, (std::vector<int32_t>{3}));
+    EXPECT_EQ(ui::SaveScreenListenerCurrent(), nullptr);
+
+    Finishing saving;
+    saving.Open();
+    ui::FileSlotListController list(ui::ControllerKind{}, "list");
+    list.WriteFinished(0, 0);
+    EXPECT_EQ(saving.finished, (std::vector<int32_t>{0})) << "the save it waited for is done";
+    list.WriteFinished(0, 0);
+    EXPECT_EQ(saving.finished.size(), 1u) << "finished once";
+}
+
 TEST_F(FileSlotListTest, TheSaveAndLoadScreensShowEveryStoredCareerOnARowOfItsOwn)
 {
     for (int n = 0; n < 2; ++n) {

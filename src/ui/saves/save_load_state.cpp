@@ -29,10 +29,6 @@ constexpr int32_t kBusyNoticePopup = 2;
 constexpr int32_t kFailureResult = 1;
 constexpr int32_t kOverwriteResult = 3;
 constexpr int32_t kRunningCode = -1;
-// Every prompt of the manager: answered unasked between operations, put to the user while one runs.
-constexpr uint32_t kAllPrompts = 0xFFFFFFFFu;
-constexpr int kMaskAnswer = 1;
-constexpr int kMaskAsk = 2;
 
 constexpr size_t kExtraSizes[kFileTypeCount] = {kCareerExtraSize, kRosterExtraSize, 0};
 
@@ -181,10 +177,8 @@ void SaveLoadState::Init(shell::SaveDataClient* client)
     stepCode_ = 0;
     listener_ = nullptr;
     screenListener_ = nullptr;
-    if (client_) {
+    if (client_)
         client_->SetEventListener(this);
-        client_->SetFileMask(kAllPrompts, kMaskAnswer);
-    }
 }
 
 void SaveLoadState::Show(const std::string& title, const std::string& text, const std::vector<std::string>& labels)
@@ -377,7 +371,6 @@ bool SaveLoadState::Begin(SaveLoadOperation operation, int32_t stepCode, SaveLoa
         Tell(listener, operation, static_cast<int32_t>(SaveLoadCode::NotStarted), 0);
         return false;
     }
-    client_->SetFileMask(kAllPrompts, kMaskAsk);
     listener_ = listener;
     step_ = StepState::Running;
     operation_ = operation;
@@ -594,8 +587,6 @@ void SaveLoadState::FinishStep(int32_t first, int32_t second)
         return;
     }
     resultKind_ = SaveLoadResultKind(second);
-    if (client_)
-        client_->SetFileMask(kAllPrompts, kMaskAnswer);
     step_ = StepState::Ending;
 }
 
