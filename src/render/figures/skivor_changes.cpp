@@ -394,7 +394,12 @@ void SkivorFigureSetSkivor(uint32_t figure, int32_t skivor, int32_t tint, bool f
 {
     FigureChange* record = RecordOf(figure);
     const SkivorChangeTarget target{skivor, kSkivorPersonKind, figure};
-    const SkivorFigureRef ref{figure, 0};
+    if (SkivorFigure* object = SkivorFigureAt(figure))
+        object->person = skivor;
+    // The front end shows one head skivor for each side, figure n for side n, each in his side's looks; elsewhere
+    // the figures that show a chosen person stand for the user's side.
+    const int32_t side = SkivorFiguresScene() == SkivorSceneKind::FrontEnd ? static_cast<int32_t>(figure) : 0;
+    const SkivorFigureRef ref{figure, side};
     if (record == nullptr || !s.on) {
         SkivorAppearanceLoad(&ref, target);
         return;

@@ -317,6 +317,11 @@ bool SkivorFiguresRunning()
     return f.running;
 }
 
+SkivorSceneKind SkivorFiguresScene()
+{
+    return f.scene;
+}
+
 core::ErrorCode SkivorFigureTypeRegister(GameObjList* list, GameObjType type, uint32_t count)
 {
     const core::ErrorCode registered =

@@ -105,6 +105,8 @@ struct SkivorFigure {
 SkivorPopulation SkivorFiguresStart(const SkivorPopulationSpec& spec);
 void SkivorFiguresStop();
 [[nodiscard]] bool SkivorFiguresRunning();
+/// The kind of scene the population was built for.
+[[nodiscard]] SkivorSceneKind SkivorFiguresScene();
 
 /// Makes the figure of that index for a staff member of the side, with those flags; none when there is no
 /// population, the index is taken or past the table, or the pool is empty.

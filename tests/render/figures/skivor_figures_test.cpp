@@ -238,6 +238,7 @@ TEST_F(SkivorFiguresTest, EachStaffFigureShowsTheRowThatTheRosterNamesForItsSide
     SkivorFigureSetSkivor(4, skivors_[1], kNoFigureTint, false);
     EXPECT_TRUE(SkivorChangeQueued(0));
     EXPECT_FALSE(SkivorChangeQueued(4));
+    EXPECT_EQ(SkivorFigureAt(0)->person, skivors_[1]) << "the figure keeps whom he shows now";
 }
 
 TEST_F(SkivorFiguresTest, AHeadSkivorCharacterIsDrawnOnlyOnceShownAndItsChangeIsReady)
