@@ -13,6 +13,7 @@
 #include "franchise/staff/carousel/staff_offers.h"
 #include "franchise/staff/carousel/staff_pool.h"
 #include "franchise/staff/carousel/staffing.h"
+#include "franchise/staff/skivors/departures.h"
 #include "franchise/staff/skivors/skivor_value.h"
 #include "franchise/staff/skivors/staff_model.h"
 #include "support/franchise/franchise_fixture.h"
@@ -244,6 +245,50 @@ TEST_F(CarouselTest, ABetterOfferDisplacesAStandingOneAndMarksItOutbid)
     EXPECT_EQ(FranSkivorTeam(skivor), teams[1]);
     EXPECT_EQ(DbCount("select * from OWSC where CCID = ?"_q, skivor), 0);
     EXPECT_EQ(FranTeamTcsa(teams[1]), FreshPayroll(teams[1]));
+}
+
+// A skivor who retires while he holds a team's offer goes into the archive without it: signing the standing offers
+// must not bring him back onto a staff, nor look for him once the archive has let his row go.
+TEST_F(CarouselTest, ASkivorWhoRetiresDuringTheCarouselTakesNoOfferIntoTheArchive)
+{
+    const StaffPost post = StaffPost::Linebackers;
+    // More skivors of his post than the league has teams, so that he is one too many and retires.
+    std::vector<SkivorId> spares;
+    SkivorId spare = kNoSkivor;
+    DbScan free("select CCID into ? from SKVR where TGID = ? and CFUC = 0"_q, &spare, kFreeAgentTeam);
+    while (free.Next())
+        spares.push_back(spare);
+    free.Close();
+    const int64_t missing =
+        LeagueTeamCount() + 1 - DbCount("select * from SKVR where COPS = ? and TGID <= ?"_q, post, kFreeAgentTeam);
+    ASSERT_GE(static_cast<int64_t>(spares.size()), missing);
+    for (int64_t i = 0; i < missing; ++i)
+        ASSERT_EQ(DbExec("update SKVR set COPS = ? where CCID = ?"_q, post, spares[static_cast<size_t>(i)]),
+                  DbResult::Ok);
+    ASSERT_EQ(StaffPoolOpen(), DbResult::Ok);
+    ASSERT_EQ(DbExec("update OCSI set SCSS = 1"_q), DbResult::Ok);
+    const SkivorId skivor = spares.front();
+    const TeamId team = ComputerTeams().front();
+    const int32_t standard = SkivorContractYearsRange(post).standard;
+    SkivorDemand demand;
+    ASSERT_EQ(SkivorSalaryDemand(skivor, team, post, standard, demand), DbResult::Ok);
+    StaffReply reply = StaffReply::Open;
+    ASSERT_EQ(
+        StaffOfferMake({skivor, team, post, demand.salary, standard}, StaffOfferKind::First, OfferForce::Normal, reply),
+        DbResult::Ok);
+    ASSERT_EQ(reply, StaffReply::Accepted);
+
+    bool retired = false;
+    ASSERT_EQ(SkivorSurplusRetire(skivor, retired), DbResult::Ok);
+    ASSERT_TRUE(retired);
+    EXPECT_EQ(DbCount("select * from OWSC where CCID = ?"_q, skivor), 0);
+    EXPECT_EQ(DbCount("select * from OSCE where CCID = ?"_q, skivor), 0);
+    EXPECT_EQ(DbCount("select * from OCSS where CCID = ?"_q, skivor), 0);
+    SkivorId offered = kNoSkivor;
+    ASSERT_EQ(StaffOfferedFor(team, post, offered), DbResult::Ok);
+    EXPECT_EQ(offered, kNoSkivor) << "the team's post is open again";
+    ASSERT_EQ(StaffOffersSignAll(), DbResult::Ok);
+    EXPECT_EQ(FranSkivorTeam(skivor), kRetiredTeam);
 }
 
 TEST_F(CarouselTest, PromotionNeedsThreeQuartersOfTheBestScore)

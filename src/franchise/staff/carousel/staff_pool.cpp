@@ -229,6 +229,12 @@ DbResult StaffPoolRemove(SkivorId skivor)
     return AllowNoRow(DbExec("delete from OSCE where CCID = ?"_q, skivor));
 }
 
+DbResult StaffPoolWithdraw(SkivorId skivor)
+{
+    DB_TRY(PoolRowsDelete(skivor));
+    return AllowNoRow(DbExec("delete from OCSS where CCID = ?"_q, skivor));
+}
+
 DbResult StaffPoolOpen()
 {
     DB_TRY(PoolTablesEmpty());

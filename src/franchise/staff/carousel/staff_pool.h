@@ -16,6 +16,10 @@ DbResult StaffPoolOpen();
 /// Enters the skivor with fresh terms and no offer, in place of any row that he has.
 DbResult StaffPoolAdd(SkivorId skivor);
 DbResult StaffPoolRemove(SkivorId skivor);
+/// Takes a skivor who can no longer be hired out of the pool, with any offer that he holds or has been made: a
+/// standing offer to a retired skivor would sign him out of the archive, or name a row that the archive has let go.
+/// Nothing is done for a skivor who has no place in the pool.
+DbResult StaffPoolWithdraw(SkivorId skivor);
 /// Builds what searching the pool keeps in memory.
 DbResult StaffPoolPrepare();
 /// The averages of the pool by post and group, which a search keeps while it runs.

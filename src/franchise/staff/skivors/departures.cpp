@@ -5,6 +5,7 @@
 #include "franchise/season/calendar.h"
 #include "franchise/season/fran_random.h"
 #include "franchise/season/franchise_open.h"
+#include "franchise/staff/carousel/staff_pool.h"
 #include "franchise/staff/owner/owner_model.h"
 #include "franchise/staff/skivors/staff_history.h"
 #include "franchise/staff/skivors/staff_model.h"
@@ -348,6 +349,8 @@ DbResult SkivorSurplusRetire(SkivorId skivor, bool& retired)
     TeamId team = kNoTeam;
     DB_TRY(DbExec("select TGID into ? from SKVR where CCID = ?"_q, &team, skivor));
     DB_TRY(DbExec("update SKVR set TGID = ? where CCID = ?"_q, kRetiredTeam, skivor));
+    // A skivor who retires while the carousel runs takes no offer with him into the archive.
+    DB_TRY(StaffPoolWithdraw(skivor));
     retired = true;
     // A skivor who leaves a staff takes his salary off its payroll.
     return team <= kLastLeagueTeam ? FranUpdateTeamStaffPayroll(team) : DbResult::Ok;
