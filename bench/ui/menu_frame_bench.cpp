@@ -34,8 +34,12 @@ void MenuFrame(benchmark::State& state)
     if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr)
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
     constexpr uint32_t kHeapBytes = 16 << 20;
-    if (core::MemInit({"MAIN", core::MemHeapId::Main, core::SystemMemory{}, kHeapBytes, 32}) != core::ErrorCode::Ok ||
-        core::ResInit({16, 0}) != core::ErrorCode::Ok) {
+    // The league of the other benchmarks keeps the heap and the resource files up for the whole process; the menu
+    // runs on them when they are, and starts and ends its own when it runs alone.
+    const bool ownEngine = !core::MemFindHeap(core::MemHeapId::Main);
+    if (ownEngine &&
+        (core::MemInit({"MAIN", core::MemHeapId::Main, core::SystemMemory{}, kHeapBytes, 32}) != core::ErrorCode::Ok ||
+         core::ResInit({16, 0}) != core::ErrorCode::Ok)) {
         state.SkipWithError("no memory");
         return;
     }
@@ -65,8 +69,10 @@ void MenuFrame(benchmark::State& state)
     ui::StopGameUi();
     render::PrimBatchShutdown();
     render::DeviceLayerShutdown();
-    (void)core::ResShutdown();
-    core::MemShutdown();
+    if (ownEngine) {
+        (void)core::ResShutdown();
+        core::MemShutdown();
+    }
 }
 BENCHMARK(MenuFrame)->Unit(benchmark::kMillisecond);
 

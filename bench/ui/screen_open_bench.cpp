@@ -123,14 +123,15 @@ std::string Call(const char* object, const char* native, std::vector<int32_t> nu
     return answer.data();
 }
 
-/// One step of a sort toggle and the rows that the grid then shows.
-void SortStep(int32_t toggle)
+/// One step of a sort toggle and the rows that the grid then shows; the rows of the list that it leaves.
+int32_t SortStep(int32_t toggle)
 {
     (void)Call("SkvUISkivorRosterSort_GS", "ChangeToggleValueRight", {toggle});
     for (int32_t row = 0; row < kShownRows; ++row) {
         benchmark::DoNotOptimize(Call("SkvUISkivorRosterGrid_GS", "RetrievePlayerData", {row}));
         benchmark::DoNotOptimize(Call("SkvUISkivorRosterGrid_GS", "RetrievePlayerLastName", {row}));
     }
+    return std::atoi(Call("SkvUISkivorRosterGrid_GS", "RetrieveNumPlayers").c_str());
 }
 
 void RosterSorts(benchmark::State& state)
@@ -153,17 +154,21 @@ void RosterSorts(benchmark::State& state)
     const int32_t toggles = std::atoi(Call("SkvUISkivorRosterSort_GS", "RetrieveNumToggles").c_str());
     double worst = 0;
     int32_t steps = 0;
+    // A toggle may filter the list as well as sort it: the longest list that a step sorted tells what was measured.
+    int32_t mostRows = std::atoi(Call("SkvUISkivorRosterGrid_GS", "RetrieveNumPlayers").c_str());
     for (auto _ : state) {
         for (int32_t toggle = 0; toggle < toggles; ++toggle) {
             const auto start = std::chrono::steady_clock::now();
-            SortStep(toggle);
+            const int32_t rows = SortStep(toggle);
             worst = std::max(
                 worst, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+            mostRows = std::max(mostRows, rows);
             ++steps;
         }
     }
     state.counters["toggles"] = toggles;
     state.counters["rows"] = std::atoi(Call("SkvUISkivorRosterGrid_GS", "RetrieveNumPlayers").c_str());
+    state.counters["mostRows"] = mostRows;
     state.counters["worst"] = worst;
     (void)manager.CloseLevel(level, nullptr);
     (void)FramesUntil(level, LevelState::Empty);
