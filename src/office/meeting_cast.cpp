@@ -88,7 +88,11 @@ void Unseat(OfficeEnvironment& room, Seat& seat)
 {
     if (!seat.taken)
         return;
-    if (Hotspot* chair = ChairOf(room, seat.hotspot)) {
+    // The chair is given back only in the room the cast was seated in: another room's hotspot of that index is
+    // another object (the office's visitor's chair is the war room's computer), and a room's own table is made anew
+    // each time it is entered.
+    Hotspot* chair = room.Descriptor().identity == cast.room ? ChairOf(room, seat.hotspot) : nullptr;
+    if (chair != nullptr) {
         chair->argument = 0;
         chair->helpContext = seat.help;
     }

@@ -33,6 +33,7 @@ constexpr int32_t kOfficeHelp = 6;
 constexpr int32_t kNoHelp = 9;
 constexpr int32_t kDraftBoardView = 2;
 constexpr int32_t kDraftBoardScreen = 94;
+constexpr int32_t kComputerView = 0;
 constexpr int32_t kPhoneView = 1;
 constexpr int32_t kPhoneCallScreen = 51;
 constexpr int32_t kConversationView = 3;
@@ -139,8 +140,16 @@ public:
         if (levels != nullptr && levels->StackDepth() > 0)
             (void)ScreenGoBack(RequestMode::Normal);
     }
-    /// A call is held at the phone, on its call screen; while another object is in use the switch waits for it.
-    void ShowCall(int32_t) override { (void)OfficeSwitchView(kPhoneView, kPhoneCallScreen); }
+    /// A call is held at the phone, on its call screen. While another object is in use the switch waits for it to be
+    /// put down; a call placed from the computer's screens puts the computer down, so that the phone takes the call
+    /// at once (the call's end brings back the list that it was placed from).
+    void ShowCall(int32_t) override
+    {
+        (void)OfficeSwitchView(kPhoneView, kPhoneCallScreen);
+        if (office::OfficeFocusedView() == kComputerView &&
+            office::GetCurrentOfficeEnv().InteractionState() == kInteractionRunning)
+            OfficeActivateFocusedView();
+    }
     /// The talk goes on in the office's conversation view, whoever it is with.
     void ShowOfficeConversation(int32_t) override { (void)OfficeSwitchView(kConversationView, kConversationScreen); }
     /// The staff member who asked for the meeting is turned to, and the talk icon counts it.

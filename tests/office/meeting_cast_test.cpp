@@ -180,6 +180,26 @@ TEST_F(MeetingCast, AMeetingAskedForTurnsTheOfficeToTheChairOfWhoAskedUnlessAnOb
     EXPECT_EQ(Office().FocusedStop(), Chair().cameraStop) << "the camera looks at him";
 }
 
+// The scene of a task that opens in another room frees the seats of the last one: the chair's index there names
+// another object (the office's visitor's chair is the war room's computer), which keeps what it says and holds.
+TEST_F(MeetingCast, SeatsFreedInAnotherRoomLeaveThatRoomsObjectsAsTheyAre)
+{
+    ASSERT_TRUE(OfficePlaceCharacter(Office(), 1, {.kind = franchise::CastMember::Kind::Owner, .role = 15}));
+    Office().Leave();
+    OfficeEnvironment& warRoom = OfficeRoomAt(RoomIndex::WarRoom);
+    warRoom.Enter();
+    ASSERT_GT(warRoom.Hotspots().size(), static_cast<size_t>(kChair));
+    const Hotspot before = warRoom.Hotspots()[kChair];
+    ASSERT_NE(before.handlerId, Chair().handlerId) << "another object than a chair";
+
+    OfficeFreeAllSlots(warRoom);
+    EXPECT_FALSE(OfficeSlotMember(1).has_value()) << "the owner has left his seat";
+    EXPECT_EQ(warRoom.Hotspots()[kChair].helpContext, before.helpContext);
+    EXPECT_EQ(warRoom.Hotspots()[kChair].argument, before.argument);
+    warRoom.Leave();
+    Office().Enter();
+}
+
 TEST_F(MeetingCast, APersonWithoutASeatInTheRoomIsNotPlaced)
 {
     const franchise::CastMember visitor{.kind = franchise::CastMember::Kind::Visitor, .role = 3};

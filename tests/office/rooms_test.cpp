@@ -292,6 +292,44 @@ TEST_F(RoomsTest, TheOfficeHotspotsFindTheirObjectsAndThePhoneIsPickedWhereItIsS
     EXPECT_EQ(OfficePickAt(room, chairX, chairY, 800, 600), 2);
 }
 
+// Whoever a room's seating places sits at a place of its scene, beside the chair that speaks to him; the head
+// skivor has his own chair in every room where people sit down with him.
+TEST_F(RoomsTest, EveryRoomHasThePlacesThatItsSeatingSitsPeopleAt)
+{
+    ASSERT_TRUE(OfficeLoadRooms(kEnvAllRooms, objects_, dressings_));
+    constexpr int32_t kHeadSeat = 0;
+    constexpr float kNearTheChair = 0.5f;
+    struct Seating {
+        RoomIndex room;
+        SeatTable table;
+        bool headSits;
+    };
+    constexpr Seating kSeatings[] = {{RoomIndex::Office, SeatTable::Office, true},
+                                     {RoomIndex::MeetingRoom, SeatTable::MeetingRoom, true},
+                                     {RoomIndex::WarRoom, SeatTable::WarRoom, true},
+                                     {RoomIndex::Hall, SeatTable::Hall, false}};
+    for (const Seating& seating : kSeatings) {
+        SceneList& scene = OfficeRoomAt(seating.room).Scene();
+        const std::string name(OfficeRoomAt(seating.room).ClassName());
+        if (seating.headSits) {
+            EXPECT_TRUE(OfficeSeatPlacement(scene, kHeadSeat)) << name << ": the head skivor's chair";
+        }
+        for (const SeatRow& row : OfficeSeatTable(seating.table)) {
+            if (row.seat == kHeadSeat)
+                continue;
+            const std::optional<Placement> seat = OfficeSeatPlacement(scene, row.seat);
+            ASSERT_TRUE(seat) << name << ": seat " << row.seat;
+            const SceneEntry* chair = OfficeFindEntry(scene, row.chair);
+            ASSERT_NE(chair, nullptr) << name << ": " << row.chair;
+            if (seating.headSits) {
+                EXPECT_LT(std::hypot(seat->position[0] - chair->position[0], seat->position[1] - chair->position[1]),
+                          kNearTheChair)
+                    << name << ": seat " << row.seat << " at " << row.chair;
+            }
+        }
+    }
+}
+
 TEST_F(RoomsTest, EnteringAndLeavingTheOfficeTwentyTimesGivesBackItsMemory)
 {
     const core::MemHeapStats before = core::MemStats(core::MemHeapId::Main);

@@ -256,6 +256,65 @@ TEST_F(RosterScreen, ContractSortsByAgeAndYearsPro)
     EXPECT_EQ(static_cast<int32_t>(list.size()), young);
 }
 
+constexpr int32_t kContractSeasons = 7;
+using SeasonPay = std::array<int32_t, kContractSeasons>;
+
+// The salary of each player in each season from this one on, as the contract screen's columns show it: the contract
+// year of a season is the contract's length less the years left, plus how many seasons ahead it lies.
+std::map<int32_t, SeasonPay> SeasonSalaries(int32_t team)
+{
+    std::map<int32_t, SeasonPay> salaries;
+    int32_t player = 0;
+    int32_t length = 0;
+    int32_t left = 0;
+    SeasonPay years{};
+    tdb::DbScan scan("select PGID into ?, PCON into ?, PCYL into ?, PSA0 into ?, PSA1 into ?, PSA2 into ?, PSA3 into "
+                     "?, PSA4 into ?, PSA5 into ?, PSA6 into ? from PLAY where TGID = ?"_q,
+                     &player, &length, &left, &years[0], &years[1], &years[2], &years[3], &years[4], &years[5],
+                     &years[6], team);
+    while (scan.Next()) {
+        SeasonPay& seasons = salaries[player];
+        for (int32_t ahead = 0; ahead < kContractSeasons; ++ahead) {
+            const int32_t year = length - left + ahead;
+            seasons[static_cast<size_t>(ahead)] =
+                year >= 0 && year < kContractSeasons ? years[static_cast<size_t>(year)] : 0;
+        }
+    }
+    return salaries;
+}
+
+// Sorted by salary the contract screen lists the highest paid first by the salary that it shows: this season's for
+// all seasons, and the chosen season's, among those paid in it, for a season.
+TEST_F(RosterScreen, TheSalarySortOrdersByTheSeasonsSalaryAsShown)
+{
+    ASSERT_EQ(ui::RosterSwitchMode(Mode(RosterMode::Contracts)), Mode(RosterMode::Contracts));
+    ui::RosterScreenState& state = ui::RosterState();
+    ASSERT_EQ(state.sortKind, 0) << "the salary sort comes first";
+    const std::map<int32_t, SeasonPay> salaries = SeasonSalaries(team_);
+    bool midContract = false;
+    for (const auto& [player, seasons] : salaries)
+        midContract = midContract || seasons[0] != seasons[1];
+    ASSERT_TRUE(midContract) << "the team's salaries change from season to season";
+
+    struct Case {
+        int32_t detail;
+        size_t season;
+        bool paidOnly;
+    };
+    constexpr Case kCases[] = {{0, 0, false}, {1, 0, true}, {2, 1, true}, {3, 2, true}};
+    for (const Case& c : kCases) {
+        ASSERT_TRUE(ui::RosterSelectSortDetail(c.detail) || state.sortDetail == c.detail);
+        const std::vector<ui::RosterListEntry> list = ui::RosterBuildList(team_);
+        size_t paid = 0;
+        for (const auto& [player, seasons] : salaries)
+            paid += seasons[c.season] != 0 ? 1 : 0;
+        EXPECT_EQ(list.size(), c.paidOnly ? paid : salaries.size()) << "detail " << c.detail;
+        for (size_t i = 1; i < list.size(); ++i)
+            EXPECT_GE(salaries.at(list[i - 1].player)[c.season], salaries.at(list[i].player)[c.season])
+                << "detail " << c.detail << ", place " << i;
+    }
+}
+
 TEST_F(RosterScreen, ExitWaitsForABuildAndLeavesOnlyWhereTheModeAllows)
 {
     ASSERT_EQ(ui::RosterSwitchMode(Mode(RosterMode::Development)), Mode(RosterMode::Development));

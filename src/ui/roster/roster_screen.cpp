@@ -169,11 +169,11 @@ RosterModule g;
     return true;
 }
 
-[[nodiscard]] int32_t SalarySum(const franchise::PlayRow& rows, PlayerId player, bool bonus)
+[[nodiscard]] int32_t BonusSum(const franchise::PlayRow& rows, PlayerId player)
 {
     int32_t sum = 0;
     for (int32_t year = 0; year < kContractYears; ++year)
-        sum += bonus ? rows.BonusForYear(player, year) : rows.SalaryForYear(player, year);
+        sum += rows.BonusForYear(player, year);
     return sum;
 }
 
@@ -240,7 +240,7 @@ RosterModule g;
             return true;
         }
     case ContractSort::Bonus:
-        return InBonusBand(SalarySum(rows, player, true), detail);
+        return InBonusBand(BonusSum(rows, player), detail);
     case ContractSort::Overall:
         return true;
     }
@@ -399,6 +399,16 @@ struct Ratings {
     return band == g.state.sortDetail;
 }
 
+/// The season whose salary orders the contract screen: the one that the sort detail names (1 is this season), and
+/// this season when the detail keeps every season, since that is the salary that the contract screen shows beside
+/// each player. A sum over the seasons would order the players by what their whole contracts are worth, which
+/// no column shows.
+[[nodiscard]] int32_t SortedSalarySeason()
+{
+    const int32_t detail = g.state.sortDetail;
+    return detail >= 1 && detail <= kContractYears ? detail - 1 : 0;
+}
+
 [[nodiscard]] RosterListEntry KeysOf(const franchise::PlayRow& rows, PlayerId player, Ratings ratings)
 {
     if (CurrentMode() != RosterMode::Contracts || g.state.config.listMode != 2)
@@ -407,12 +417,9 @@ struct Ratings {
     const int32_t yearsPro = rows.YearsPro(player);
     switch (static_cast<ContractSort>(g.state.sortKind)) {
     case ContractSort::Salary:
-        return {player,
-                g.state.sortDetail == 0 ? SalarySum(rows, player, false)
-                                        : rows.SalaryForYear(player, g.state.sortDetail - 1),
-                player};
+        return {player, rows.SalaryForYear(player, SortedSalarySeason()), player};
     case ContractSort::Bonus:
-        return {player, SalarySum(rows, player, true), player};
+        return {player, BonusSum(rows, player), player};
     case ContractSort::YearsLeft:
     case ContractSort::Status:
         return {player, -rows.ContractYearsLeft(player), rows.ContractLength(player)};

@@ -2,8 +2,9 @@
 // career driver saved between years is continued and its season run ahead to the task through the season manager, as
 // the calendar's run does, and the finished run's log is closed; there the user takes up the phone and, from its
 // directory, calls the agent of one of his own players whose contract has run out, or of a free agent, talks terms at
-// the negotiation table and makes the offer that the agent asks for, which he takes. Each step reads what the screen
-// shows, and the end checks the database.
+// the negotiation table and makes the offer that the agent asks for, which he takes. The same call can be placed from
+// the computer's list of the salary cap, and on draft day the war room's chair seats the scouts. Each step reads what
+// the screen shows, and the end checks the database.
 
 #include "driver_career.h"
 #include "franchise/data/people_queries.h"
@@ -19,9 +20,13 @@
 #include "kiv/extension.h"
 #include "office/environment.h"
 #include "office/help_texts.h"
+#include "office/meeting_cast.h"
+#include "office/scene_data.h"
 #include "platform/paths.h"
 #include "platform/window/keyboard_state.h"
 #include "program_home.h"
+#include "render/figures/character.h"
+#include "render/figures/skivor_figures.h"
 #include "road_steps.h"
 #include "shell/app/entry.h"
 #include "shell/app/program.h"
@@ -37,9 +42,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -58,6 +65,10 @@ constexpr int32_t kNegotiationScreen = 100;
 constexpr int32_t kSimLogScreen = 93;
 constexpr int32_t kTradeScreen = 37;
 constexpr int32_t kRosterScreen = 29;
+constexpr int32_t kSalaryCapScreen = 25;
+constexpr int32_t kSalaryListScreen = 101;
+constexpr int32_t kComputerBackground = 105;
+constexpr int32_t kBackgroundLevel = 1;
 constexpr int32_t kSubmitButton = 6;
 constexpr char kEmptyPlace[] = "-  EMPTY  -";
 constexpr std::string_view kShortWarning = "THIS TRADE WILL CAUSE YOUR TEAM TO HAVE BELOW THE MINIMUM";
@@ -70,6 +81,13 @@ constexpr auto kMostTime = std::chrono::seconds(300);
 bool CallShown()
 {
     return ScreenShown(kPhoneCallScreen) && franchise::TheConversation().IsBusy() && !Level2("choice0").empty();
+}
+
+/// The computer's list of the salary cap's contracts, drawn, with no talk under way.
+bool SalaryListShown()
+{
+    return ScreenShown(kSalaryListScreen) && ScreenShown(kComputerBackground, kBackgroundLevel) &&
+           !ui::RosterState().list.empty() && !franchise::TheConversation().IsBusy() && !PopupShown();
 }
 
 /// The directory's list as it stands, once it has been drawn.
@@ -97,12 +115,14 @@ Contract ContractOf(franchise::PlayerId player)
 
 /// What the road saw of one contract talk, and the terms that the table was left with.
 struct Talk {
-    std::string listed;  ///< the player's line in the directory
+    std::string listed;                                 ///< the player's line in the directory
+    franchise::PlayerId called = franchise::kNoPlayer;  ///< the player chosen on a list of the computer
     std::string opening;
     std::string subject;
     std::string status;
     std::string terms;
     std::string question;
+    std::string callQuestion;  ///< asked before a call from a list of the computer
     std::string answer;
     franchise::PlayerId player = franchise::kNoPlayer;
     int32_t offeredLength = 0;
@@ -236,8 +256,6 @@ protected:
                      atTask();
                  return std::vector<uint8_t>{};
              }},
-            {"the phone", InQuietOffice, [this] { return turn_.To("HD03"); }},
-            {"the phone's directory", DirectoryShown, [] { return std::vector<uint8_t>{}; }},
         });
     }
 
@@ -264,7 +282,7 @@ protected:
     }
 
     /// From the directory's list of teams: the team's players, one of them chosen, his agent called, terms talked and
-    /// offered as the agent asks, and the deal that he comes back with taken.
+    /// offered as the agent asks, and the deal that he comes back with taken, back in the office.
     void TalkContract(std::function<std::string()> team, std::function<bool(const std::string&)> player, Talk& talk)
     {
         hand_.Add({
@@ -276,6 +294,23 @@ protected:
             {"the team's players",
              [] { return DirectoryShown() && Level2("line0").find("AGENT") != std::string::npos; },
              [this, player, &talk] { return ChooseListed(player, &talk.listed); }},
+        });
+        AgreeTerms(talk, {"the office after the call", InQuietOffice});
+    }
+
+    /// The agent on the phone's call screen: terms talked and offered as he asks, and the deal that he comes back
+    /// with taken; `back` is where the road waits once the call is over, and the tables are read there.
+    void AgreeTerms(Talk& talk, Step back)
+    {
+        back.act = [&talk] {
+            // The tables are read while the career is open.
+            talk.user = franchise::FranUserTeamId();
+            talk.after = ContractOf(talk.player);
+            (void)franchise::DbExec("select CNRE into ? from CNPL where PGID = ?"_q, &talk.recordState, talk.player);
+            shell::RequestQuit();
+            return std::vector<uint8_t>{};
+        };
+        hand_.Add({
             {"the agent on the phone", CallShown,
              [&talk] {
                  talk.opening = Level2("lineText");
@@ -307,15 +342,49 @@ protected:
                  talk.answer = Level2("lineText");
                  return std::vector<uint8_t>{kEnterKey};
              }},
-            {"the office after the call", InQuietOffice,
+            std::move(back),
+        });
+    }
+
+    /// From the office: the computer taken up, its salary cap page, and the page's list of contracts by season.
+    void ToSalaryList()
+    {
+        hand_.Add({
+            {"the computer", InQuietOffice, [this] { return turn_.To("HD01"); }},
+            {"the computer's menu", [] { return ScreenShown(kComputerScreen); },
+             [] { return ChooseLine("SALARY CAP"); }},
+            {"the salary cap page", [] { return ScreenShown(kSalaryCapScreen) && !ui::RosterState().list.empty(); },
+             [] { return std::vector<uint8_t>{kTKey}; }},
+            {"the salary cap list", SalaryListShown, [] { return std::vector<uint8_t>{}; }},
+        });
+    }
+
+    /// Down the salary cap list to the first of the user's players whose contract has run out and whose agent takes
+    /// a call about him, and Enter on him; the question whether to call is answered yes.
+    void CallFromSalaryList(Talk& talk)
+    {
+        hand_.Add({
+            {"a player to call about", SalaryListShown,
              [&talk] {
-                 // The tables are read while the career is open.
-                 talk.user = franchise::FranUserTeamId();
-                 talk.after = ContractOf(talk.player);
-                 (void)franchise::DbExec("select CNRE into ? from CNPL where PGID = ?"_q, &talk.recordState,
-                                         talk.player);
-                 shell::RequestQuit();
-                 return std::vector<uint8_t>{};
+                 const ui::RosterScreenState& roster = ui::RosterState();
+                 const auto callable = std::ranges::find_if(roster.list, [](const ui::RosterListEntry& entry) {
+                     return ContractOf(entry.player).yearsLeft == 0 && franchise::AgentCallPossible(entry.player);
+                 });
+                 if (callable == roster.list.end()) {
+                     ADD_FAILURE() << "no player of the list can be called about";
+                     shell::RequestQuit();
+                     return std::vector<uint8_t>{};
+                 }
+                 talk.called = callable->player;
+                 const int32_t steps = static_cast<int32_t>(callable - roster.list.begin()) - roster.current;
+                 std::vector<uint8_t> keys(static_cast<size_t>(std::abs(steps)), steps > 0 ? kDownKey : kUpKey);
+                 keys.push_back(kEnterKey);
+                 return keys;
+             }},
+            {"the question of the call", PopupShown,
+             [&talk] {
+                 talk.callQuestion = MovieText("_root.OVERLAY_4.popupBody");
+                 return std::vector<uint8_t>{kEnterKey};
              }},
         });
     }
@@ -460,12 +529,12 @@ protected:
         });
     }
 
-    /// The phone taken up again from the office, to its directory.
+    /// The phone taken up from the office, to its directory.
     void ToDirectory()
     {
         hand_.Add({
-            {"the phone again", InQuietOffice, [this] { return turn_.To("HD03"); }},
-            {"the phone's directory again", DirectoryShown, [] { return std::vector<uint8_t>{}; }},
+            {"the phone", InQuietOffice, [this] { return turn_.To("HD03"); }},
+            {"the phone's directory", DirectoryShown, [] { return std::vector<uint8_t>{}; }},
         });
     }
 
@@ -572,6 +641,7 @@ protected:
 TEST_F(OffseasonRoad, AnExpiringContractOfTheUsersOwnIsRenewedThroughHisAgent)
 {
     ReachTask(TaskType::ResignPlayers);
+    ToDirectory();
     Talk talk;
     TalkContract(
         OwnTeamListed, [](const std::string& line) { return line.find("   0 YRS   ") != std::string::npos; }, talk);
@@ -587,6 +657,7 @@ TEST_F(OffseasonRoad, AnExpiringContractOfTheUsersOwnIsRenewedThroughHisAgent)
 TEST_F(OffseasonRoad, AFreeAgentSignsWithTheUsersTeam)
 {
     ReachTask(TaskType::SignPlayers);
+    ToDirectory();
     Talk talk;
     TalkContract([] { return std::string("FREE AGENTS"); },
                  [](const std::string& line) { return line.find("   FA   ") != std::string::npos; }, talk);
@@ -598,11 +669,30 @@ TEST_F(OffseasonRoad, AFreeAgentSignsWithTheUsersTeam)
     ExpectSigned(talk);
 }
 
+// A call made from the computer's salary cap list: the computer is put down for the phone, the agent's talk runs on
+// its call screen and at the negotiation table, and once it is over the computer brings the list back.
+TEST_F(OffseasonRoad, AnAgentCalledFromTheSalaryCapListTalksOnThePhoneAndTheListComesBack)
+{
+    ReachTask(TaskType::ResignPlayers);
+    ToSalaryList();
+    Talk talk;
+    CallFromSalaryList(talk);
+    AgreeTerms(talk, {"the salary cap list after the call", SalaryListShown});
+    Run();
+
+    EXPECT_EQ(talk.callQuestion, "CALL THIS PLAYER'S AGENT?");
+    EXPECT_EQ(talk.player, talk.called) << "the talk is about the player chosen on the list";
+    EXPECT_EQ(talk.before.team, talk.user);
+    EXPECT_EQ(talk.status, "STATUS:  RE-SIGNING");
+    ExpectSigned(talk);
+}
+
 // The user's weakest player for the other team's best is turned down for its value; called again, the manager takes
 // the user's best for his team's weakest in their places.
 TEST_F(OffseasonRoad, ATradeTurnedDownForItsValueIsMadeWhenTheUserOffersMore)
 {
     ReachTask(TaskType::TradePlayers);
+    ToDirectory();
     Trade trade;
     CallManager(trade);
     FillPlace(0, Rated::Weakest);
@@ -641,6 +731,7 @@ TEST_F(OffseasonRoad, AnotherTeamsOfferComesByMailAndIsMadeWhenTheUserTakesItUpW
 {
     OtherTeamsOffer seen;
     ReachTask(TaskType::TradePlayers, [&seen] { MakeOtherTeamsOffer(seen); });
+    ToDirectory();
     TakeUpOffer(seen);
     Trade trade;
     Propose(trade);
@@ -690,12 +781,69 @@ TEST_F(OffseasonRoad, AfterACareerLeftDuringItsCarouselTheNextRunsThroughItsReSi
     ASSERT_EQ(carousel, 1) << "the first career was left during its carousel";
 
     ReachTask(TaskType::ResignPlayers);
+    ToDirectory();
     hand_.Add({{"the end of the road", DirectoryShown, [] {
                     shell::RequestQuit();
                     return std::vector<uint8_t>{};
                 }}});
     Run();
     EXPECT_EQ(task_, TaskType::ResignPlayers) << "the second career's calendar went through its re-sign period";
+}
+
+// On draft day the scouting director sits with the user in the war room: the chair that says somebody waits to talk
+// has him drawn in it, and the objects of the room keep their own help.
+TEST_F(OffseasonRoad, OnDraftDayTheWarRoomsChairThatOffersATalkHasTheScoutSittingInIt)
+{
+    constexpr int32_t kDraftTickerScreen = 118;
+    constexpr int32_t kComputerHelp = 1;
+    constexpr float kAtTheChair = 0.5f;
+    struct Seen {
+        int32_t talkChairs = 0;
+        int32_t occupied = 0;
+        int32_t computerHelp = -1;
+    } seen;
+    SaveDriverCareer(home_);
+    hand_.Add({
+        ContinueOnMainMenu(),
+        {"the office", InQuietOffice, [] { return RunAheadTo(TaskType::DraftDay); }},
+        {"the run's finished log",
+         [] { return ScreenShown(kSimLogScreen) && Level2("headingText") == "SIMULATION COMPLETE"; },
+         [] { return std::vector<uint8_t>{kEnterKey}; }},
+        {"the war room on draft day",
+         [] {
+             return franchise::Season().GetTaskType() == TaskType::DraftDay &&
+                    ScreenShown(kDraftTickerScreen, kBackgroundLevel) && ui::ScreenLevelsIdle() && !PopupShown();
+         },
+         [&seen] {
+             office::OfficeEnvironment& room = office::GetCurrentOfficeEnv();
+             for (const office::Hotspot& spot : room.Hotspots()) {
+                 if (spot.handlerId == kComputerHandler)
+                     seen.computerHelp = spot.helpContext;
+                 if (spot.handlerId != kChairHandler || spot.helpContext != office::kTalkHelp)
+                     continue;
+                 ++seen.talkChairs;
+                 const office::SceneEntry* chair = office::OfficeFindEntry(room.Scene(), spot.selectName);
+                 if (chair == nullptr)
+                     continue;
+                 for (uint32_t i = 0; i < render::SkivorFigureCount(); ++i) {
+                     const render::SkivorFigure* figure = render::SkivorFigureAt(i);
+                     const render::Character* body = render::SkivorFigureCharacter(i);
+                     if (figure == nullptr || body == nullptr || !figure->shown || figure->role == 0)
+                         continue;
+                     const float away =
+                         std::hypot(body->position.x - chair->position[0], body->position.y - chair->position[1]);
+                     seen.occupied += away < kAtTheChair ? 1 : 0;
+                 }
+             }
+             shell::RequestQuit();
+             return std::vector<uint8_t>{};
+         }},
+    });
+    Run();
+
+    EXPECT_EQ(seen.talkChairs, 1) << "the chair says somebody waits to talk";
+    EXPECT_EQ(seen.occupied, seen.talkChairs) << "and somebody sits in it";
+    EXPECT_EQ(seen.computerHelp, kComputerHelp) << "the computer keeps its own help";
 }
 
 }  // namespace
