@@ -1,6 +1,7 @@
 #include "office/help_hints.h"
 
 #include "franchise/data/text/ui_text.h"
+#include "franchise/season/hooks.h"
 #include "office/environment.h"
 #include "office/help_texts.h"
 #include "office/hotspots.h"
@@ -186,6 +187,9 @@ HotspotLine HotspotHint(const OfficeEnvironment& room)
     (void)OfficeHintText(kind, line.text);
     if (spot != nullptr && spot->disabled == 0)
         line.prompt = PromptOf(static_cast<HandlerId>(spot->handlerId));
+    // An empty chair, with no talk held there, is nothing to use: it offers no talk.
+    if (line.prompt == HudObjectPrompt::Talk && spot->argument == 0 && !franchise::Conversation().IsBusy())
+        line.prompt = HudObjectPrompt::None;
     return line;
 }
 

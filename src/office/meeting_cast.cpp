@@ -1,5 +1,6 @@
 #include "office/meeting_cast.h"
 
+#include "office/help_hints.h"
 #include "office/office_anim_manager.h"
 #include "office/room_dressing.h"
 #include "office/task_cast.h"
@@ -95,6 +96,9 @@ void Unseat(OfficeEnvironment& room, Seat& seat)
     if (chair != nullptr) {
         chair->argument = 0;
         chair->helpContext = seat.help;
+        // The chair in focus says at once that nobody waits in it any more.
+        if (&room == &GetCurrentOfficeEnv() && room.CurrentHotspot() == seat.hotspot)
+            OfficeShowHotspotHint(room);
     }
     if (render::SkivorFigure* figure = FigureOf(seat.member); figure != nullptr && !IsHeadSkivor(seat.member)) {
         figure->shown = false;

@@ -1695,7 +1695,7 @@ TEST_F(OfficeWidgets, TheWeekCalendarListsTheDaysTasksAndItsMenuOffersToGoToTheC
     const std::string meeting = franchise::TaskTypeName(franchise::TaskType::OwnerMeeting);
     ASSERT_FALSE(lunch.empty());
     EXPECT_NE(MovieText("_root.OVERLAY_2.line0").find(lunch), std::string::npos) << "today's first task, marked now";
-    EXPECT_EQ(MovieText("_root.OVERLAY_2.line0").substr(0, 1), ">");
+    EXPECT_EQ(MovieText("_root.OVERLAY_2.when0").substr(0, 1), ">");
     EXPECT_EQ(MovieText("_root.OVERLAY_2.taskTitle"), lunch);
     EXPECT_FALSE(MovieText("_root.OVERLAY_2.monthText").empty());
     EXPECT_EQ(MovieText("_root.OVERLAY_2.dayText0").substr(0, 3), "SUN") << "the week strip starts on Sunday";
@@ -1718,6 +1718,42 @@ TEST_F(OfficeWidgets, TheWeekCalendarListsTheDaysTasksAndItsMenuOffersToGoToTheC
               UpperText("CR83") + "," + UpperText("CR84") + "," + UpperText("GN06"))
         << "the meeting is not the next task: the menu offers to simulate up to it";
     EXPECT_TRUE(manager->CloseLevel(kLevel, nullptr));
+}
+
+TEST_F(OfficeWidgets, TheWeekCalendarNamesTheWeekdayOfATaskThatStartsOnALaterDay)
+{
+    constexpr int32_t kWeekCalendar = 27;
+    constexpr int32_t kLevel = 2;
+    constexpr franchise::Slot kReach = 60;
+    constexpr franchise::Slot kTomorrow = franchise::kSlotsPerDay + 2;
+    franchise::SeasonManager& season = franchise::Season();
+    const franchise::Slot now = season.CurrentSlot();
+    const auto clear = [&] {
+        EXPECT_EQ(season.DeleteTasksBetween(now, static_cast<franchise::Slot>(now + kReach)), franchise::DbResult::Ok);
+    };
+    clear();
+    ASSERT_EQ(season.InsertTask(franchise::TaskType::Lunch, now, 2), franchise::DbResult::Ok);
+    const auto tomorrow = static_cast<franchise::Slot>(now + kTomorrow);
+    ASSERT_EQ(season.InsertTask(franchise::TaskType::OwnerMeeting, tomorrow, 2), franchise::DbResult::Ok);
+    ui::ScreenLevelManager* manager = ui::GetScreenLevelManager();
+    ASSERT_NE(manager, nullptr);
+    ASSERT_TRUE(manager->RequestScreen(kWeekCalendar, kLevel, ui::RequestMode::Normal, ui::kOrdinaryRequest, nullptr));
+    for (int32_t frame = 0; frame < 20 && !ui::CurrentWidgetInstance(ui::WidgetClass::SkivorMenu); ++frame)
+        ui::GameUiFrame();
+
+    const std::string meeting = franchise::TaskTypeName(franchise::TaskType::OwnerMeeting);
+    EXPECT_NE(MovieText("_root.OVERLAY_2.line1").find(meeting), std::string::npos) << "the next task is tomorrow's";
+    const franchise::DateTimeText today = franchise::CalFormatSlot(now, franchise::ClockStyle::AmPm);
+    const std::optional<franchise::TaskRow> placed = season.Tasks().FindCovering(static_cast<franchise::Slot>(now + 2));
+    ASSERT_TRUE(placed.has_value());
+    const franchise::DateTimeText next = franchise::CalFormatSlot(placed->slot, franchise::ClockStyle::AmPm);
+    ASSERT_NE(today.date, next.date);
+    EXPECT_EQ(MovieText("_root.OVERLAY_2.when1").substr(0, 4), next.date.substr(0, 3) + " ")
+        << "a task of another day names its weekday: " << MovieText("_root.OVERLAY_2.when1");
+    EXPECT_EQ(MovieText("_root.OVERLAY_2.when0").find(today.date.substr(0, 3)), std::string::npos)
+        << "today's task shows its time alone";
+    EXPECT_TRUE(manager->CloseLevel(kLevel, nullptr));
+    clear();
 }
 
 }  // namespace

@@ -202,6 +202,19 @@ std::string SlotTime(Slot slot)
     return franchise::CalFormatSlot(slot, franchise::ClockStyle::AmPm).time;
 }
 
+/// A task's start as the list shows it: the time, and before it the weekday when the task starts on another day than
+/// the cursor's, since the list runs on past midnight.
+std::string ListedStart(Slot slot)
+{
+    constexpr size_t kWeekdayLength = 3;
+    const franchise::DateTimeText start = franchise::CalFormatSlot(slot, franchise::ClockStyle::AmPm);
+    const franchise::DateTimeText cursor = franchise::CalFormatSlot(Cursor(), franchise::ClockStyle::AmPm);
+    if (start.date == cursor.date)
+        return start.time;
+    const size_t digit = start.time.find_first_not_of(' ');
+    return start.date.substr(0, kWeekdayLength) + " " + start.time.substr(digit == std::string::npos ? 0 : digit);
+}
+
 kiv::KivValue* CalendarRow(Slot slot)
 {
     const std::optional<TaskRow> found = EntryAt(slot);
@@ -222,7 +235,7 @@ kiv::KivValue* CalendarRow(Slot slot)
                  kiv::KivNewBoolean(franchise::TaskDefOf(entry.type).interruptsSim),
                  kiv::KivNewString(found ? EntryName(entry, slot) : std::string{}),
                  kiv::KivNewString(franchise::FormatText("DURATION: %2.1f HOURS", hours)), kiv::KivNewString(""),
-                 kiv::KivNewString(SlotTime(start)), kiv::KivNewInteger(slot), kiv::KivNewString(SlotTime(end)),
+                 kiv::KivNewString(ListedStart(start)), kiv::KivNewInteger(slot), kiv::KivNewString(SlotTime(end)),
                  kiv::KivNewBoolean(last)});
 }
 

@@ -163,6 +163,9 @@ std::string TaskLine(std::optional<std::string_view> name, std::optional<std::st
     const char* label = franchise::CurrentTaskIsComplete() ? "DONE:" : "TO DO:";
     const std::string task = Cut(name ? std::string(*name) : franchise::NextTaskName(), kLineLimit);
     const std::string now = Cut(detail ? std::string(*detail) : office::OfficeFocusedCaption(), kLineLimit);
+    // With nothing in focus (a screen over the room) a bare "NOW:" would say nothing: the line names the task alone.
+    if (now.empty())
+        return Cut(Format("%s %s", label, task.c_str()), kLineLimit);
     return Cut(Format("%s %s    %s %s", label, task.c_str(), "NOW:", now.c_str()), kLineLimit);
 }
 
