@@ -710,7 +710,9 @@ int32_t RosterSwitchMode(int32_t mode)
         std::fprintf(stderr, "The contract grades could not be grown to this season; they keep the first season's.\n");
     DepthChartModeSwitched();
     g.state.forcedRefresh = false;
-    g.state.list = RosterBuildList(g.state.team);
+    // The list is that of the team entry the mode opens on, which is not always the shown team (the draft
+    // prospects while the scouts take names), so that the team named above the list is the one listed.
+    g.state.list = RosterBuildList(RosterListTeam());
     g.state.initialised = true;
     return g.state.mode;
 }
