@@ -756,6 +756,30 @@ TEST(RosterFramePump, DrawsOnlyDuringADelayedRefreshAndAtMostOnceATick)
 
 namespace {
 
+TEST_F(RosterScreen, OnTheScoutsDayThePlayerRosterOpensOnTheProspectsAndListsThem)
+{
+    constexpr int32_t kDraftProspectsEntry = 33;
+    franchise::SeasonManager& season = franchise::Season();
+    ASSERT_EQ(season.Start(), tdb::DbResult::Ok);
+    ASSERT_EQ(season.NewFranchiseCalendar(), tdb::DbResult::Ok);
+    const std::optional<franchise::TaskRow> scouting = season.FindTaskAfter(
+        franchise::TaskType::ScoutPlayers, franchise::CalEventSlot(franchise::Milestone::TendersStart));
+    ASSERT_TRUE(scouting && season.JumpToTask(scouting->id)) << "the calendar holds a scouting day";
+    ASSERT_EQ(season.ReplaceCurrentTask(franchise::TaskType::ScoutPlayers), tdb::DbResult::Ok);
+    ASSERT_TRUE(ui::RosterTask9Running()) << "the scouts take names in the tenders' weeks";
+    ASSERT_EQ(ui::RosterSwitchMode(Mode(RosterMode::Development)), Mode(RosterMode::Development));
+    const ui::RosterScreenState& state = ui::RosterState();
+    EXPECT_EQ(state.teamEntry, kDraftProspectsEntry) << "the team line names the draft prospects";
+    ASSERT_FALSE(state.list.empty());
+    for (const ui::RosterListEntry& listed : state.list)
+        EXPECT_EQ(tdb::DbValueOr(-1, "select TGID from PLAY where PGID = ?"_q, listed.player),
+                  franchise::kDraftPoolTeam)
+            << "the list is the prospects the line names, not the user's team";
+    franchise::CurrentTaskObject().Reset();
+    EXPECT_EQ(season.Shutdown(), tdb::DbResult::Ok);
+    season.Reset();
+}
+
 TEST_F(RosterScreen, TheScoutingTaskTakesAPlayerTheUserPicksOnceAndOnlyOnYes)
 {
     ASSERT_EQ(franchise::Season().Start(), tdb::DbResult::Ok);
