@@ -428,6 +428,18 @@ TEST_F(SaveLoadFlowTest, ANewCareersFirstSaveTakesANewFileNotTheFileOfTheCareerB
     List();
     EXPECT_EQ(flow_.ListCount(FileType::Career), 2);
     EXPECT_EQ(WrittenBy(0), before) << "the career before keeps its file";
+
+    // With the lists unread, as after the interface started again, the files are listed first.
+    flow_.NewSession();
+    flow_.ClearLists();
+    ASSERT_EQ(flow_.Storage(), ui::StorageState::SetUp);
+    outcomes_.seen.clear();
+    ASSERT_TRUE(flow_.BeginSaveCareerNow(&outcomes_));
+    Run();
+    EXPECT_EQ(outcomes_.seen, (std::vector<std::string>{"write 0"})) << "the listing is the save's own affair";
+    List();
+    EXPECT_EQ(flow_.ListCount(FileType::Career), 3);
+    EXPECT_EQ(WrittenBy(0), before);
 }
 
 TEST_F(SaveLoadFlowTest, AListingRequestEndsWithTheStoragesAnswer)

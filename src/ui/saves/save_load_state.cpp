@@ -158,6 +158,36 @@ std::string SaveLoadPromptText(int32_t popupKind, uint32_t flags, int32_t& kind)
     return text;
 }
 
+// A save that waits for the listing.
+
+void SaveAfterListing::Arm(SaveLoadListener* listener)
+{
+    waiting_ = listener;
+    armed_ = true;
+}
+
+void SaveAfterListing::Drop(const SaveLoadListener* listener)
+{
+    if (waiting_ == listener)
+        waiting_ = nullptr;
+}
+
+void SaveAfterListing::ListingFinished(int32_t code, int32_t detail)
+{
+    if (!armed_)
+        return;
+    armed_ = false;
+    SaveLoadListener* listener = waiting_;
+    waiting_ = nullptr;
+    if (code != 0) {
+        // The listing's failure is the save's: nothing was written.
+        if (listener)
+            listener->WriteFinished(code, detail);
+        return;
+    }
+    (void)flow_.BeginWriteNew(listener);
+}
+
 // The flow.
 
 void SaveLoadState::Init(shell::SaveDataClient* client)
@@ -297,6 +327,7 @@ void SaveLoadState::DropScreenListener(const SaveLoadListener* listener)
 void SaveLoadState::DropListener(const SaveLoadListener* listener)
 {
     DropScreenListener(listener);
+    saveAfterListing_.Drop(listener);
     if (listener_ == listener)
         listener_ = nullptr;
 }
@@ -452,6 +483,10 @@ bool SaveLoadState::BeginWriteChosen(int32_t slot, SaveLoadListener* listener, b
 bool SaveLoadState::BeginSaveCareerNow(SaveLoadListener* listener)
 {
     selection_ = FileType::Career;
+    if (currentFile_ < 0 && storage_ == StorageState::SetUp) {
+        saveAfterListing_.Arm(listener);
+        return BeginListFiles(true, &saveAfterListing_);
+    }
     if (currentFile_ < 0)
         return BeginWriteNew(listener);
     return StartWrite(currentFile_, listener, shell::SaveDataClient::Overwrite::Answer);

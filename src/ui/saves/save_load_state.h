@@ -123,6 +123,23 @@ public:
     virtual void StorageNotice(int32_t /*code*/) {}
 };
 
+class SaveLoadState;
+
+/// A save of a career that has no file yet, while the lists are unread: the files are listed first, so that the new
+/// file takes a free slot, and the save's listener hears only of the save.
+class SaveAfterListing final : public SaveLoadListener {
+public:
+    explicit SaveAfterListing(SaveLoadState& flow) : flow_(flow) {}
+    void Arm(SaveLoadListener* listener);
+    void Drop(const SaveLoadListener* listener);
+    void ListingFinished(int32_t code, int32_t detail) override;
+
+private:
+    SaveLoadState& flow_;
+    SaveLoadListener* waiting_ = nullptr;
+    bool armed_ = false;
+};
+
 class SaveLoadState final : public shell::SaveEventListener,
                             public shell::SavePromptListener,
                             public GenPopResultListener {
@@ -212,7 +229,8 @@ public:
     /// Loads the career that a read picked, without prompts, and forgets the pick; the listener hears of it as of a
     /// read. False (and the listener not told) when no career was picked.
     bool BeginPendingLoad(SaveLoadListener* listener);
-    /// Saves the running career at once: over the file it was last saved to or loaded from, else into a new file.
+    /// Saves the running career at once: over the file it was last saved to or loaded from, else into a new file,
+    /// listing the files first when they are unread.
     bool BeginSaveCareerNow(SaveLoadListener* listener);
     bool BeginRemove(int32_t position, SaveLoadListener* listener);
     /// Stores the step's two values and ends it with its result kind.
@@ -267,6 +285,7 @@ private:
     int32_t currentFile_ = -1;
     int32_t recordFile_ = -1;  ///< the career file that the kept record was saved to or loaded from
     std::array<std::byte, kCareerExtraSize> ownRecord_{};
+    SaveAfterListing saveAfterListing_{*this};
     uint32_t listedTypes_ = 0;
     uint32_t permittedTypes_ = 0;
 };
