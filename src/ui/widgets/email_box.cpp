@@ -10,6 +10,7 @@
 #include "franchise/data/text/text_format.h"
 #include "franchise/data/text/ui_text.h"
 #include "franchise/office/mail/mail_inbox.h"
+#include "franchise/season/calendar.h"
 #include "franchise/season/hooks.h"
 #include "franchise/season/milestones.h"
 #include "franchise/season/season_manager.h"
@@ -166,6 +167,10 @@ std::vector<Slot> ListCalendarTasks()
     for (int32_t offset = 0; offset < kListedSlots; ++offset) {
         const auto slot = static_cast<Slot>(from + offset);
         const std::optional<TaskRow> entry = EntryAt(slot);
+        // Past the day's last task the calendar holds nothing until the next morning, whose first task belongs to
+        // the next day's list and not to this one.
+        if (!rows.empty() && entry && entry->slot >= franchise::CalDayStart(from) + franchise::kSlotsPerDay)
+            break;
         const std::optional<franchise::RowId> id = entry ? std::optional(entry->id) : std::nullopt;
         if (!rows.empty() && id == previous)
             continue;
