@@ -190,6 +190,9 @@ HotspotLine HotspotHint(const OfficeEnvironment& room)
     // An empty chair, with no talk held there, is nothing to use: it offers no talk.
     if (line.prompt == HudObjectPrompt::Talk && spot->argument == 0 && !franchise::Conversation().IsBusy())
         line.prompt = HudObjectPrompt::None;
+    // The war room's clipboard works as the in-tray does, but what it opens is the draft notebook.
+    if (line.prompt == HudObjectPrompt::Reports && spot->helpContext == kDraftClipboardContext)
+        line.prompt = HudObjectPrompt::Notebook;
     return line;
 }
 

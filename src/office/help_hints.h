@@ -23,6 +23,7 @@ enum class HudObjectPrompt : int32_t {
     None = 6,
     Trophy = 7,
     Television = 8,
+    Notebook = 10,  ///< the war room's clipboard, which opens the draft notebook
 };
 
 /// What the HUD shows on its help line and how it prompts.

@@ -12,6 +12,7 @@
 namespace office {
 
 inline constexpr int32_t kHelpContexts = 22;
+inline constexpr int32_t kDraftClipboardContext = 7;
 inline constexpr int32_t kDraftHelpContext = 20;
 inline constexpr int32_t kNoHelpContext = 23;
 

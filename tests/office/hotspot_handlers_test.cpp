@@ -4,6 +4,7 @@
 #include "office/hotspot_handlers.h"
 
 #include "office/help_hints.h"
+#include "office/help_texts.h"
 #include "office/todo_tree.h"
 #include "render/screen_transitions.h"
 
@@ -171,6 +172,16 @@ TEST_F(HandlerTest, ANewBarOverTheRoomSaysWhatTheObjectInFocusIsFor)
     OfficeShowHint(4, 0, false);
     ASSERT_TRUE(Office().GoToCameraStop(5, true));
     EXPECT_EQ(OfficeHudHelp().main, "HD60") << "a hint of its own stays while the view moves";
+
+    // The war room's clipboard is used as the in-tray is, and the bar says that it opens the draft notebook.
+    std::vector<Hotspot> warRoom(Office().Hotspots().begin(), Office().Hotspots().end());
+    warRoom[1].helpContext = kDraftClipboardContext;
+    Office().SetHotspots(warRoom, 1);
+    ASSERT_TRUE(Office().GoToCameraStop(warRoom[1].cameraStop, true));
+    OfficeHudHelpSetExists(false);
+    OfficeHudHelpSetExists(true);
+    EXPECT_EQ(OfficeHudHelp().main, "HDCH");
+    EXPECT_EQ(OfficeHudHelp().objectPrompt, HudObjectPrompt::Notebook);
 
     Office().SetHotspots({}, -1);
     OfficeHudHelpSetExists(true);

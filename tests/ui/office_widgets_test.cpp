@@ -498,7 +498,7 @@ TEST_F(OfficeWidgets, TheHudLivesWithItsTaskbarAndWritesItsFlagsAsOneDigit)
 
     hud->UpdateSelection(ui::HudSelection::Tv, 12, 0);
     hud->UpdateSelection(ui::HudSelection::Unnamed, 1, 1);
-    hud->UpdateSelection(static_cast<ui::HudSelection>(10), 1, 1);
+    hud->UpdateSelection(static_cast<ui::HudSelection>(11), 1, 1);
     ASSERT_EQ(ClipProbe::calls.size(), 1u) << "kinds without a name make no call";
     EXPECT_EQ(ClipProbe::calls[0], (std::vector<std::string>{"tv", "1", "0"}));
 

@@ -64,7 +64,7 @@ constexpr SelectionName kSelectionNames[] = {
     {HudSelection::Phone, "phone"},       {HudSelection::Reports, "reports"},
     {HudSelection::Practice, "practice"}, {HudSelection::None, "none"},
     {HudSelection::Trophy, "trophy"},     {HudSelection::Tv, "tv"},
-    {HudSelection::Generic, "generic"},
+    {HudSelection::Generic, "generic"},   {HudSelection::Notebook, "notebook"},
 };
 
 struct IconRow {

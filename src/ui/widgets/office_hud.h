@@ -28,6 +28,7 @@ enum class HudSelection : int32_t {
     Trophy = 7,
     Tv = 8,
     Generic = 9,
+    Notebook = 10,
 };
 
 /// The icons that carry a count of things to do.
