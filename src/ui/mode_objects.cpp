@@ -55,7 +55,6 @@ using namespace tdb::literals;
 using namespace core::literals;
 
 constexpr size_t kSimLogCapacity = 16;
-constexpr size_t kSimLineKept = 35;
 constexpr size_t kSimLineSent = 255;
 constexpr size_t kPathLimit = 32;
 constexpr size_t kDraftScreenPathLimit = 128;
@@ -718,7 +717,8 @@ void SimLogAddLine(int32_t number, std::string_view text)
         return;
     }
     if (!text.empty() && modeState.simLines.size() < kSimLogCapacity)
-        modeState.simLines.push_back({number, std::string(text.substr(0, std::min(text.size(), kSimLineKept)))});
+        // A line that waits for the screen is kept whole, as a line sent at once is: a pick's line names the player.
+        modeState.simLines.push_back({number, std::string(text.substr(0, std::min(text.size(), kSimLineSent)))});
 }
 
 void SimLogNotifyComplete(bool autoSave)
@@ -738,6 +738,11 @@ void SimLogNotifyButton()
 int32_t SimLogWaitingLines()
 {
     return static_cast<int32_t>(modeState.simLines.size());
+}
+
+std::string SimLogWaitingLine(size_t index)
+{
+    return index < modeState.simLines.size() ? modeState.simLines[index].text : std::string();
 }
 
 bool SimLogRegistered()

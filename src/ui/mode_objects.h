@@ -33,6 +33,8 @@ void SimLogAddLine(int32_t number, std::string_view text);
 void SimLogNotifyComplete(bool autoSave);
 void SimLogNotifyButton();
 [[nodiscard]] int32_t SimLogWaitingLines();
+/// The text of a line that waits for the screen, in the order of their coming; empty past the last.
+[[nodiscard]] std::string SimLogWaitingLine(size_t index);
 [[nodiscard]] bool SimLogRegistered();
 
 }  // namespace ui

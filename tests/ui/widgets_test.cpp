@@ -595,12 +595,15 @@ TEST(BreakdownRows, EachSectionJoinsItsFieldsAndReadsNotAvailableWithoutValues)
     EXPECT_EQ(ui::FormatBreakdownSection(2, record, true).size(), 511u) << "a long row is cut to the buffer";
 }
 
-TEST(SimLog, LinesWaitForTheScreenAndASeventeenthIsDropped)
+TEST(SimLog, LinesWaitForTheScreenWholeAndASeventeenthIsDropped)
 {
-    for (int32_t line = 0; line < 17; ++line)
+    const std::string pick = "FIRST ROUND: YOU DRAFTED MALCOLM KETTERINGTON, CB";
+    ui::SimLogAddLine(0, pick);
+    for (int32_t line = 1; line < 17; ++line)
         ui::SimLogAddLine(line, "DRIVE");
     ui::SimLogAddLine(99, "");
     EXPECT_EQ(ui::SimLogWaitingLines(), 16);
+    EXPECT_EQ(ui::SimLogWaitingLine(0), pick) << "the player's name and position are not cut";
 }
 
 // Every native that a widget class publishes is served: by its own handler, or, for the match's widgets, by the
