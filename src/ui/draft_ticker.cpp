@@ -53,7 +53,8 @@ std::string ComingPick(int32_t pick)
     return text;
 }
 
-/// A pick made: the team, and the position and name of the player it took.
+/// A pick made: the team, and the position and name of the player it took. The column is headed as the last picks,
+/// so the line opens with the bare number, which leaves the player's name room to be whole.
 std::string RecentPick(int32_t pick)
 {
     int32_t player = 0;
@@ -63,7 +64,7 @@ std::string RecentPick(int32_t pick)
                     &team, &position, pick, franchise::kNoTeam) != DbResult::Ok)
         return {};
     char text[96];
-    std::snprintf(text, sizeof text, "PICK  %i  %s  %s  %s   ", pick + 1, franchise::CopyTeamAbbrev(team).c_str(),
+    std::snprintf(text, sizeof text, "%i  %s  %s  %s   ", pick + 1, franchise::CopyTeamAbbrev(team).c_str(),
                   Position(position).c_str(), franchise::FormatPlayerShortName(player).c_str());
     return text;
 }

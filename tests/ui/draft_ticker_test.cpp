@@ -88,9 +88,9 @@ TEST_F(DraftTicker, TheTickerFollowsTheClock)
 
     ASSERT_EQ(DraftExecutePick(0, best, first, DraftPickKind::BestAvailable), DbResult::Ok);
     ASSERT_EQ(DraftAdvancePick(finished), DbResult::Ok);
-    EXPECT_EQ(ui::DraftTickerText(1), Upper("PICK  1  " + CopyTeamAbbrev(first) + "  " +
-                                            std::string(PosAbbrev(static_cast<Position>(position))) + "  " +
-                                            FormatPlayerShortName(best) + "   "));
+    EXPECT_EQ(ui::DraftTickerText(1),
+              Upper("1  " + CopyTeamAbbrev(first) + "  " + std::string(PosAbbrev(static_cast<Position>(position))) +
+                    "  " + FormatPlayerShortName(best) + "   "));
     EXPECT_NE(ui::DraftTickerText(10), Upper(bestLine)) << "the player taken has left the pool";
 }
 
