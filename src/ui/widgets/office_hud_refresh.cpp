@@ -118,6 +118,13 @@ void EndTaskAnswered(uint8_t answer)
     OfficeTaskEndHandle();
 }
 
+bool DraftMayEnd()
+{
+    const franchise::Slot now = franchise::Season().CurrentSlot();
+    const franchise::Slot opening = franchise::CalEventSlot(franchise::Milestone::DraftStart) + kDraftOpening;
+    return now < opening || now >= franchise::CalEventSlot(franchise::Milestone::DraftEnd);
+}
+
 void AskEndOfTask()
 {
     franchise::SeasonManager& season = franchise::Season();
@@ -130,6 +137,9 @@ void AskEndOfTask()
         !season.TaskHasStepped())
         return;
     if (!OfficeIdle() || !TaskDone())
+        return;
+    // While the draft's picks run it cannot be ended: an offer to end it would only be refused.
+    if (season.GetTaskType() == TaskType::DraftDay && !DraftMayEnd())
         return;
     if (!levels->LevelsIdle() || levels->StateOf(kPopupLevel) != LevelState::Empty ||
         !levels->IsScreenOnLevel(kOfficeScreen, kOfficeScreenLevel))
@@ -236,13 +246,6 @@ bool AskPeriodQuestion()
                      PeriodAnswered, 0, 0);
     franchise::WeeklyGoalsPromptShown();
     return true;
-}
-
-bool DraftMayEnd()
-{
-    const franchise::Slot now = franchise::Season().CurrentSlot();
-    const franchise::Slot opening = franchise::CalEventSlot(franchise::Milestone::DraftStart) + kDraftOpening;
-    return now < opening || now >= franchise::CalEventSlot(franchise::Milestone::DraftEnd);
 }
 
 }  // namespace
