@@ -11,13 +11,17 @@
 #include "office/room_dressing.h"
 
 #include "core/random/random_streams.h"
+#include "franchise/data/people_queries.h"
+#include "franchise/data/skivors/ranking.h"
 #include "franchise/season/milestones.h"
 #include "franchise/season/season_manager.h"
+#include "render/figures/skivor_figures.h"
 #include "render/scene_light_sets.h"
 #include "render/screen_transitions.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <memory>
 #include <numbers>
 #include <utility>
@@ -63,11 +67,34 @@ constexpr int32_t kPlainGrade = 1;
 constexpr int32_t kDayVariant = 0;
 
 constexpr int32_t kNoTeamArt = -1;
+/// The user's head skivor: the first member of the first staff group.
+constexpr int32_t kUserStaffSide = 0;
+constexpr uint32_t kUserStaffMember = 0;
 constexpr std::string_view kBoardMaterials[] = {"DRYERASE", "DRYERASE3"};
 constexpr std::string_view kStadiumMaterials[] = {"STADIUMBG1", "STADIUMBG2"};
 
 void DressBoards();
 void DressLightmap(const OfficeEnvironment& room);
+
+/// Every room starts with nobody in it but the user's head skivor, the first of the first staff group; the room's
+/// own cast is placed after.
+void ShowOnlyUserSkivor()
+{
+    render::SkivorStaffHideAll();
+    render::SkivorStaffShow(kUserStaffSide, kUserStaffMember, true);
+}
+
+/// Places the user's skivor in the ranking of all skivors, so that what the rooms show of his standing is current.
+/// Outside a career there is nobody to rank.
+void LookUpUserRank()
+{
+    if (!franchise::FranHasUserSkivor())
+        return;
+    const tdb::DbResult result = franchise::FranSkivorRankingRefresh(franchise::FranUserSkivorId());
+    if (result != tdb::DbResult::Ok)
+        std::fprintf(stderr, "The skivor ranking could not be built on entering an office room (%.*s).\n",
+                     static_cast<int>(tdb::ToString(result).size()), tdb::ToString(result).data());
+}
 
 class SkivorOfficeEnv final : public OfficeEnvironment {
 public:
@@ -396,7 +423,9 @@ void OfficeEnvironment::Enter()
     Rooms().camera.snap = true;
     Rooms().transitionStop = kNoStop;
     Rooms().cameraMoved = false;
+    ShowOnlyUserSkivor();
     Redress();
+    LookUpUserRank();
 }
 
 void OfficeEnvironment::Redress()

@@ -112,6 +112,13 @@ bool FigureMotionPlayFrom(uint32_t record, uint32_t bankSlot, uint16_t clip)
     return bank != nullptr && StartFrom(motion, bankSlot, anim::AnimBankRowOf(*bank, clip), clip);
 }
 
+void FigureMotionReset(uint32_t record)
+{
+    Motion& motion = MotionOf(record);
+    motion.playing = false;
+    (void)Start(motion, anim::kAnimIdle);
+}
+
 uint16_t FigureMotionClip(uint32_t record)
 {
     const auto found = m.motions.find(record);

@@ -23,6 +23,9 @@ bool FigureMotionPlay(uint32_t record, uint16_t clip);
 /// The record's figure plays the clip of the bank in that slot (a scene's own bank) from its start; false when the
 /// slot holds no bank or the bank no such clip. The bank must outlive the clip's play.
 bool FigureMotionPlayFrom(uint32_t record, uint32_t bankSlot, uint16_t clip);
+/// The record's figure starts idling again from the idle clip's first frame, whatever it played. Without the people
+/// bank it stays at rest and starts idling at the first step that finds the bank.
+void FigureMotionReset(uint32_t record);
 /// The clip the record's figure plays; 0 before it plays one.
 [[nodiscard]] uint16_t FigureMotionClip(uint32_t record);
 /// The length in ticks of one pass of the clip that the record's figure plays, and its key frames; 0 when it plays

@@ -1,6 +1,7 @@
 #include "render/figures/skivor_changes.h"
 
 #include "core/resource/resource_loading.h"
+#include "render/figures/figure_motion.h"
 #include "render/figures/skivor_figures.h"
 #include "render/figures/skivor_pairs.h"
 #include "render/figures/skivor_parts.h"
@@ -396,6 +397,8 @@ void SkivorFigureSetSkivor(uint32_t figure, int32_t skivor, int32_t tint, bool f
     const SkivorChangeTarget target{skivor, kSkivorPersonKind, figure};
     if (SkivorFigure* object = SkivorFigureAt(figure))
         object->person = skivor;
+    // A new person starts from the idle stance, not midway through what the figure played for the last one.
+    FigureMotionReset(figure);
     // The front end shows one head skivor for each side, figure n for side n, each in his side's looks; elsewhere
     // the figures that show a chosen person stand for the user's side.
     const int32_t side = SkivorFiguresScene() == SkivorSceneKind::FrontEnd ? static_cast<int32_t>(figure) : 0;

@@ -127,6 +127,7 @@ void PartsBuild(SkivorFigure& figure)
             ++f.partsMissing;
     for (const SwapDefault& swap : kSwapDefaults)
         SkivorSwapSet(figure.index, swap.group, swap.variant);
+    SkivorEyebrowSwap(figure.index);
     const SkivorAppearance* looks = SkivorAppearanceOf(figure.index);
     if (looks == nullptr)
         return;

@@ -496,6 +496,12 @@ void SkivorSwapSet(uint32_t figure, uint32_t group, int8_t variant)
         looks->swaps[group] = variant;
 }
 
+void SkivorEyebrowSwap(uint32_t figure)
+{
+    if (FigureLooks* looks = LooksOf(figure))
+        EyebrowSwap(*looks);
+}
+
 int8_t SkivorSwapGet(uint32_t figure, uint32_t group)
 {
     const FigureLooks* looks = LooksOf(figure);

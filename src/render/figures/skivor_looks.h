@@ -105,6 +105,9 @@ void SkivorPartItemsChoose(SkivorChangeTarget& target);
 // --- swap variants of a figure ---
 void SkivorSwapSet(uint32_t figure, uint32_t group, int8_t variant);
 [[nodiscard]] int8_t SkivorSwapGet(uint32_t figure, uint32_t group);
+/// The eyebrows' group shows its first variant when the figure has eyebrows and is hidden when his eyebrow id is 0;
+/// nothing for a figure outside the table.
+void SkivorEyebrowSwap(uint32_t figure);
 [[nodiscard]] const SkivorSwaps* SkivorSwapsOf(uint32_t figure);
 [[nodiscard]] const OutfitOutputs* SkivorOutfitOutputsOf(uint32_t figure);
 

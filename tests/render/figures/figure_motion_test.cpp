@@ -108,6 +108,32 @@ TEST_F(FigureMotionTest, SittingBringsThePelvisDownToTheChair)
     EXPECT_FALSE(FigureMotionPlay(3, 999)) << "a clip the bank lacks is not played";
 }
 
+TEST_F(FigureMotionTest, AResetFigureIdlesAgainFromTheIdleClipsFirstFrame)
+{
+    Character fresh;
+    FigureMotionStep(7, fresh, 0.0f);
+    // One figure sat down, another idled for a while: after a reset both stand where an untouched figure stands.
+    struct Case {
+        uint32_t record;
+        uint16_t clip;
+    };
+    for (const Case c : {Case{3, anim::kAnimSit}, Case{4, anim::kAnimIdle}}) {
+        Character character;
+        ASSERT_TRUE(FigureMotionPlay(c.record, c.clip));
+        for (int tick = 0; tick < 70; ++tick)
+            FigureMotionStep(c.record, character, 1.0f);
+        FigureMotionReset(c.record);
+        EXPECT_EQ(FigureMotionClip(c.record), anim::kAnimIdle) << "clip " << c.clip;
+        FigureMotionStep(c.record, character, 0.0f);
+        ASSERT_EQ(character.boneMatrices.size(), fresh.boneMatrices.size());
+        for (size_t bone = 0; bone < fresh.boneMatrices.size(); ++bone)
+            for (int row = 0; row < 4; ++row)
+                for (int column = 0; column < 4; ++column)
+                    EXPECT_NEAR(character.boneMatrices[bone][row][column], fresh.boneMatrices[bone][row][column], 1e-5f)
+                        << "clip " << c.clip << " bone " << bone;
+    }
+}
+
 TEST_F(FigureMotionTest, AScenesOwnBankPlaysItsClipForTheClipsLength)
 {
     // The first scene of the office's seating row: a bank of its own that holds the people's clips.

@@ -14,6 +14,7 @@
 #include "render/figures/figure_draw.h"
 #include "render/figures/head_skivors.h"
 #include "render/figures/skivor_changes.h"
+#include "render/figures/skivor_looks.h"
 #include "render/figures/skivor_pairs.h"
 #include "render/figures/skivor_textures.h"
 #include "render/lod_sets.h"
@@ -330,6 +331,36 @@ TEST_F(SkivorFiguresTest, TwentyVisitsOfTheOfficesFiguresLeaveTheHeapsAndTheirLi
     EXPECT_EQ(LodCandidateCount(LodList::People), candidatesBefore);
     EXPECT_EQ(anim::StreamPoolsOutstanding(), 0u);
     EXPECT_EQ(SkivorTextureFigureCount(), 0u) << "the texture slots went with the figures";
+}
+
+TEST_F(SkivorFiguresTest, TheEyebrowsGroupShowsOnlyOnAFigureWhosePersonHasEyebrows)
+{
+    constexpr uint32_t kEyebrowsGroup = 2;
+    constexpr int32_t kNoSuchStyle = 255;
+    constexpr int32_t kThinBrows = 12;
+    ASSERT_EQ(tdb::DbExec("update SKVR set CHEB = ? where CCID = ?"_q, kNoSuchStyle, skivors_[0]), tdb::DbResult::Ok);
+    ASSERT_EQ(tdb::DbExec("update SKVR set CHEB = ? where CCID = ?"_q, kThinBrows, skivors_[1]), tdb::DbResult::Ok);
+    SkivorPopulationSpec spec = Spec();
+    spec.personOf = [&](int32_t side, uint8_t) { return skivors_[static_cast<size_t>(side)]; };
+    const SkivorPopulation built = SkivorFiguresStart(spec);
+    ASSERT_EQ(built.figures, 4u);
+    const std::array<bool, 4> hasBrows{false, false, false, true};
+    for (uint32_t i = 0; i < hasBrows.size(); ++i) {
+        ASSERT_EQ(SkivorLooksGet(i, LooksValue::EyebrowId) != 0, hasBrows[i]) << "figure " << i;
+        EXPECT_EQ(SkivorSwapGet(i, kEyebrowsGroup), hasBrows[i] ? 0 : kSwapHidden) << "figure " << i;
+    }
+    // An edit of the eyebrows takes effect on the group, whatever variant it held.
+    struct Case {
+        int32_t eyebrowId;
+        int8_t variant;
+    };
+    for (const Case c : {Case{0, kSwapHidden}, Case{1, 0}}) {
+        SkivorSwapSet(3, kEyebrowsGroup, 3);
+        SkivorLooksSet(3, LooksValue::EyebrowId, c.eyebrowId);
+        SkivorEyebrowSwap(3);
+        EXPECT_EQ(SkivorSwapGet(3, kEyebrowsGroup), c.variant) << "eyebrow id " << c.eyebrowId;
+    }
+    SkivorEyebrowSwap(SkivorFigureCount());  // a figure outside the table is left alone
 }
 
 // A figure flagged for the separate hand models wears both, each showing its hand's group, and his body's own hands
