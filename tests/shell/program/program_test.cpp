@@ -415,9 +415,9 @@ TEST_F(ProgramRun, AfterTheFirstDayThePhoneOpensItsDirectoryAndEscapeHangsUp)
     bool hungUp = false;
     bool dayOver = false;
     const auto currentHotspot = [] { return office::GetCurrentOfficeEnv().CurrentHotspot(); };
-    // The first year begins with the orientation: its guide's welcome is answered, and the office's question
-    // whether the user is done with it is answered yes, so that the office is his own; a notice that comes up on the
-    // way is read.
+    // The first year begins with the orientation: its guide's welcome is answered, the user asks to end the walk,
+    // and the office's question whether he is done with it is answered yes, so that the office is his own; a notice
+    // that comes up on the way is read.
     hand.aside = [&]() -> std::optional<road::Keys> {
         if (!dayOver || !ui::GenPopBusy() || road::MovieText("_root.OVERLAY_4.button0.label").empty())
             return std::nullopt;
@@ -428,6 +428,13 @@ TEST_F(ProgramRun, AfterTheFirstDayThePhoneOpensItsDirectoryAndEscapeHangsUp)
     hand.Add({
         {"the guide's welcome", [] { return road::Level2("lineText").starts_with("WELCOME TO YOUR OFFICE"); },
          [] { return road::Keys{road::kEnterKey}; }},
+        // The walk asks nothing after its talks: the user asks to end it with the advance key.
+        {"the walk, ended by the user",
+         [] {
+             return road::InOffice() && franchise::CurrentTaskType() == franchise::TaskType::Orientation &&
+                    shell::GetInputContext() == shell::InputContext::Office && !ui::GenPopBusy();
+         },
+         [] { return road::Keys{road::kNextTaskKey}; }},
         // From the computer, the phone is the last object to the right.
         {"the phone",
          [] { return road::InOffice() && franchise::CurrentTaskType() != franchise::TaskType::Orientation; },
