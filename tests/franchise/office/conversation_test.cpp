@@ -465,6 +465,35 @@ TEST_F(ConversationTest, TheTourOfOneCareerIsGivenAgainInTheNextOne)
     }
 }
 
+// The re-signing task holds the user until its work is done, and by hand that work is the agents' calls: letting a
+// player go at the end of his contract moves the task on, as a deal does; an offer still being weighed does not.
+TEST_F(ConversationTest, LettingAPlayerGoMovesTheReSigningTaskOnAndAnOfferWeighedDoesNot)
+{
+    constexpr int32_t kExtensionOffer = 844;
+    constexpr int32_t kYearsApart = 573;
+    ASSERT_EQ(Season().Start(), DbResult::Ok);
+    ASSERT_EQ(Season().NewFranchiseCalendar(), DbResult::Ok);
+    ASSERT_EQ(Season().ReplaceCurrentTask(TaskType::ResignPlayers), DbResult::Ok);
+    const OfficeTask& task = CurrentTaskObject();
+    ConversationSession session;
+    ASSERT_TRUE(session.StartSession(SessionType::Office));
+    const auto progressAfter = [&](int32_t topic, std::string_view reply) {
+        session.StartTopic(Start::Topic, topic, ReplyMode::ByTopic);
+        EXPECT_TRUE(session.IsBusy());
+        const int32_t before = task.Progress();
+        for (int32_t n = 0; n < session.ResponseCount(0); ++n)
+            if (session.ResponseText(n, 0) == reply)
+                session.ApplyEffects(session.ReplyGroups()[0][static_cast<size_t>(n)].effect);
+        session.End(ConversationHooks::Ending::Close);
+        return task.Progress() - before;
+    };
+    EXPECT_EQ(progressAfter(kExtensionOffer, "NOT THIS YEAR."), 1);
+    EXPECT_EQ(progressAfter(kYearsApart, "I'LL THINK ABOUT IT."), 0);
+    CurrentTaskObject().Reset();
+    EXPECT_EQ(Season().Shutdown(), DbResult::Ok);
+    Season().Reset();
+}
+
 TEST_F(ConversationTest, TrustMovesByTheReplyAndStaysWithinItsRange)
 {
     ConversationSession session;
