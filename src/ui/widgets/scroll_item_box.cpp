@@ -22,6 +22,7 @@
 #include "franchise/season/tasks/conversation_steps.h"
 #include "franchise/season/tasks/interview_answers.h"
 #include "franchise/season/tasks/task_defs.h"
+#include "franchise/staff/draft/draft.h"
 #include "franchise/staff/skivors/staff_model.h"
 #include "franchise/staff/skivors/staff_posts.h"
 #include "kiv/extension.h"
@@ -180,10 +181,15 @@ public:
                 ids_.push_back(id);
             Report(rows.Result());
         } else if (state == kPlayerList) {
+            const bool freeAgents = selection.listTeam == franchise::kFreeAgentTeam;
             tdb::DbScan rows("select PGID into ? from PLAY where TGID = ? order by PPOS, POVR desc"_q, &id,
                              selection.listTeam);
-            while (rows.Next())
+            while (rows.Next()) {
+                // An unsigned draft pick is his team's to sign: the other teams' picks are nobody's to call.
+                if (freeAgents && !OwnOrFree(RightsHolder(id)))
+                    continue;
                 ids_.push_back(id);
+            }
             Report(rows.Result());
         }
     }
@@ -269,6 +275,30 @@ private:
         }
     }
 
+    /// The team that holds the unsigned player's draft rights; kNoTeam for a player whose rights nobody holds, or
+    /// whose rights cannot be read (reported).
+    static franchise::TeamId RightsHolder(int32_t player)
+    {
+        franchise::TeamId holder = franchise::kNoTeam;
+        const tdb::DbResult result = franchise::DraftRightsHolder(player, holder);
+        Report(result);
+        return result == tdb::DbResult::Ok ? holder : franchise::kNoTeam;
+    }
+
+    static bool OwnOrFree(franchise::TeamId holder)
+    {
+        return holder == franchise::kNoTeam || holder == franchise::FranUserTeamId();
+    }
+
+    /// What the list says of a free agent: "FA", or for the user's own unsigned pick the round he was drafted in.
+    static std::string FreeAgentMark(int32_t player)
+    {
+        if (RightsHolder(player) != franchise::FranUserTeamId())
+            return "FA";
+        const int32_t round = tdb::DbValueOr(0, "select PDRO from PLAY where PGID = ?"_q, player);
+        return franchise::FormatText("ROUND %d PICK", round);
+    }
+
     static std::string PlayerData(int32_t player, int32_t listing)
     {
         std::string first;
@@ -293,7 +323,7 @@ private:
             return Number(trust);
         case 3:
             if (selection.listTeam == franchise::kFreeAgentTeam)
-                return "FA";
+                return FreeAgentMark(player);
             return franchise::FormatText("%d YR%s", years, years != 1 ? "S" : "");
         case 4:
             return Number(player);

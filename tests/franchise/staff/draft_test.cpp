@@ -305,6 +305,43 @@ TEST_F(DraftTest, AWholeDraftGivesEveryPickToItsOwnerAndFreesTheRest)
     EXPECT_FALSE(running);
 }
 
+TEST_F(DraftTest, AnUnsignedPicksRightsStayWithHisTeamUntilHeSignsOrIsLetGo)
+{
+    EveryTeamLeavesTheDraftToTheComputer(1);
+    ASSERT_EQ(DraftStart(), DbResult::Ok);
+    ASSERT_EQ(DraftAutoRun(), DbResult::Ok);
+    ASSERT_EQ(DraftFinish(), DbResult::Ok);
+    const Board board = ReadBoard();
+    ASSERT_GE(board.byPick.size(), 3U);
+    const auto [waiting, waitingTeam] = board.byPick.at(0);
+    const auto [signing, signingTeam] = board.byPick.at(1);
+    const auto [letGo, letGoTeam] = board.byPick.at(2);
+    PlayerId undrafted = kNoPlayer;
+    ASSERT_EQ(DbExec("select PGID into ? from DRPL where DRTM = ?"_q, &undrafted, kNoTeam), DbResult::Ok);
+    // One pick signs with his team; another signs and is let go again, as a release leaves him.
+    ASSERT_EQ(DbExec("update PLAY set TGID = ? where PGID = ?"_q, signingTeam, signing), DbResult::Ok);
+    ASSERT_EQ(DbExec("update PLAY set TGID = ?, PPTI = ? where PGID = ?"_q, kFreeAgentTeam, letGoTeam, letGo),
+              DbResult::Ok);
+
+    struct Case {
+        PlayerId player;
+        TeamId holder;
+        const char* who;
+    };
+    const Case cases[] = {
+        {waiting, waitingTeam, "an unsigned pick"},
+        {signing, kNoTeam, "a pick who has signed"},
+        {letGo, kNoTeam, "a pick his team has let go"},
+        {undrafted, kNoTeam, "a prospect nobody drafted"},
+        {kNoPlayer, kNoTeam, "nobody"},
+    };
+    for (const Case& c : cases) {
+        TeamId holder = -1;
+        EXPECT_EQ(DraftRightsHolder(c.player, holder), DbResult::Ok) << c.who;
+        EXPECT_EQ(holder, c.holder) << c.who;
+    }
+}
+
 TEST_F(DraftTest, AutomaticModeWritesNoGradeAndATeamThatDraftsItselfPasses)
 {
     EveryTeamLeavesTheDraftToTheComputer(0);

@@ -16,6 +16,7 @@
 #include "franchise/season/calendar.h"
 #include "franchise/season/milestones.h"
 #include "franchise/season/season_manager.h"
+#include "franchise/season/tasks/office_task.h"
 #include "kiv/extension.h"
 #include "office/environment.h"
 #include "office/help_texts.h"
@@ -653,6 +654,139 @@ TEST_F(DraftRoad, AProspectThatTheUserHasScoutedShowsANarrowerRangeOfRatings)
         << rangeAfter.second;
 }
 
+/// The prospects on the scouting list, in the order that the list holds them.
+std::vector<franchise::PlayerId> ScoutingList()
+{
+    std::vector<franchise::PlayerId> listed;
+    franchise::PlayerId player = franchise::kNoPlayer;
+    tdb::DbScan rows("select PGID into ? from PTBS"_q, &player);
+    while (rows.Next())
+        listed.push_back(player);
+    EXPECT_EQ(tdb::AllowNoRow(rows.Result()), tdb::DbResult::Ok);
+    return listed;
+}
+
+// The combine's list by hand: on the scouting day of the week before the combine the scouting task asks the user for
+// prospects to list. He opens the player roster on the computer, turns it to the draft prospects and puts the first
+// few on the list, each with YES to the question; each counts towards the task. The list is the combine's and
+// outlasts the task.
+TEST_F(DraftRoad, TheUserListsProspectsForTheCombineFromTheRoster)
+{
+    constexpr size_t kToList = 3;
+    SaveDriverCareer(home_);
+    LogClosingHand hand;
+    hand.mostWait = kMostWait;
+    OfficeTurn room(hand, kRightKey, FirstLook::AlongTheRoom);
+    int32_t toggles = 0;
+    int32_t goal = -1;
+    int32_t listedBefore = -1;
+    std::vector<franchise::PlayerId> chosen;
+    std::vector<std::string> questions;
+    std::vector<franchise::PlayerId> listedAtTheEnd;
+    int32_t progress = -1;
+    bool completeAfter = false;
+    std::vector<franchise::PlayerId> listedAfterTheTask;
+    franchise::TaskType nextTask = franchise::TaskType::None;
+    std::string askedText;
+    std::vector<franchise::TeamId> chosenTeams;
+
+    hand.steps = {
+        ContinueOnMainMenu(),
+        {"the office of the new year", InOffice,
+         [] {
+             franchise::SeasonManager& season = franchise::Season();
+             const franchise::Slot weekBefore = static_cast<franchise::Slot>(
+                 franchise::CalEventSlot(franchise::Milestone::CombineStart) - franchise::kSlotsPerWeek);
+             const std::optional<franchise::TaskRow> scouting =
+                 season.FindTaskAfter(franchise::TaskType::ScoutPlayers, weekBefore);
+             EXPECT_TRUE(scouting && season.SimToTask(scouting->id))
+                 << "the week before the combine has a scouting day";
+             return std::vector<uint8_t>{};
+         }},
+        {"the computer on the scouting day", [] { return AtTask(franchise::TaskType::ScoutPlayers); },
+         [&] {
+             if (PopupShown()) {
+                 hand.again = true;
+                 return std::vector<uint8_t>{kEnterKey};
+             }
+             if (goal < 0) {
+                 askedText = Upper(franchise::LookupUiText("RO51"));
+                 goal = franchise::CurrentTaskObject().Goal();
+                 listedBefore = static_cast<int32_t>(ScoutingList().size());
+             }
+             return room.To("HD01");
+         }},
+        {"the computer's menu", [] { return ScreenShown(kComputerScreen, kScreenLevel); },
+         [] { return ChooseLine("PLAYER ROSTER"); }},
+        {"the draft prospects", RosterShown, [&] { return ToProspects(hand, toggles); }},
+        // Down the list to the next prospect not yet chosen, and Enter asks whether to list him.
+        {"the next prospect",
+         [] {
+             return PopupShown() ||
+                    (RosterShown() && Level2("toggleText0") == kProspectsToggle && !RosterCell(0, 1).empty());
+         },
+         [&] {
+             if (PopupShown()) {
+                 questions.push_back(MovieText("_root.OVERLAY_4.popupBody"));
+                 EXPECT_EQ(MovieText("_root.OVERLAY_4.button0.label"), "YES");
+                 hand.again = true;
+                 return std::vector<uint8_t>{kEnterKey};
+             }
+             if (chosen.size() == kToList) {
+                 listedAtTheEnd = ScoutingList();
+                 progress = franchise::CurrentTaskObject().Progress();
+                 completeAfter = franchise::CurrentTaskIsComplete();
+                 return std::vector<uint8_t>{kEscapeKey};
+             }
+             const auto index = static_cast<int32_t>(chosen.size());
+             chosen.push_back(ui::RosterPlayerAt(index));
+             chosenTeams.push_back(
+                 tdb::DbValueOr(franchise::kNoTeam, "select TGID from PLAY where PGID = ?"_q, chosen.back()));
+             hand.again = true;
+             hand.brisk = true;
+             std::vector<uint8_t> keys(static_cast<size_t>(std::max(index - ui::RosterCurrentIndex(), 0)), kDownKey);
+             keys.push_back(kEnterKey);
+             return keys;
+         }},
+        {"the computer, to leave it", [] { return ScreenShown(kComputerScreen, kScreenLevel); },
+         [] { return std::vector<uint8_t>{kEscapeKey}; }},
+        {"the office after the roster", InOffice, RunOnToTheNextTask},
+        {"the task after the scouting",
+         [] {
+             return franchise::Season().GetTaskType() != franchise::TaskType::ScoutPlayers &&
+                    AtTask(franchise::Season().GetTaskType());
+         },
+         [&] {
+             nextTask = franchise::Season().GetTaskType();
+             listedAfterTheTask = ScoutingList();
+             shell::RequestQuit();
+             return std::vector<uint8_t>{};
+         }},
+    };
+    const int code =
+        shell::RunProgram({.commandLine = "nopicture", .noPicture = true, .afterTick = [&] { hand.Tick(); }});
+    ASSERT_EQ(code, shell::kExitNormal) << shell::FatalMessage().value_or("");
+    ASSERT_FALSE(hand.hung) << "the road stopped at " << hand.Waiting() << " (" << hand.sceneAtStop << ")";
+
+    EXPECT_EQ(listedBefore, 0) << "nobody is listed before the user lists them";
+    EXPECT_GE(goal, static_cast<int32_t>(kToList)) << "the task asks for prospects to list";
+    ASSERT_EQ(questions.size(), kToList);
+    for (const std::string& question : questions)
+        EXPECT_EQ(question, askedText);
+    for (const franchise::TeamId team : chosenTeams)
+        EXPECT_EQ(team, franchise::kDraftPoolTeam) << "the prospects chosen are of the draft class";
+    for (const franchise::PlayerId prospect : chosen) {
+        EXPECT_NE(std::ranges::find(listedAtTheEnd, prospect), listedAtTheEnd.end()) << "listed: " << prospect;
+    }
+    EXPECT_EQ(listedAtTheEnd.size(), kToList) << "the list holds the prospects chosen, once each";
+    EXPECT_EQ(progress, static_cast<int32_t>(kToList)) << "each prospect listed is a step of the task";
+    EXPECT_EQ(completeAfter, goal == static_cast<int32_t>(kToList));
+    EXPECT_NE(nextTask, franchise::TaskType::None);
+    std::ranges::sort(listedAtTheEnd);
+    std::ranges::sort(listedAfterTheTask);
+    EXPECT_EQ(listedAfterTheTask, listedAtTheEnd) << "the combine's list outlasts the task";
+}
+
 /// A call on the phone's call screen, with the other party's message and the answers to give.
 bool CallShown()
 {
@@ -712,15 +846,42 @@ struct Contract {
     int32_t yearsLeft = -1;
     int32_t length = -1;
     int32_t scoutGrade = -1;
+    int32_t round = -1;  ///< of the draft that took him
 };
 
 Contract ContractOf(franchise::PlayerId player)
 {
     Contract contract;
-    EXPECT_EQ(franchise::DbExec("select TGID into ?, PCYL into ?, PCON into ?, SCRG into ? from PLAY where PGID = ?"_q,
-                                &contract.team, &contract.yearsLeft, &contract.length, &contract.scoutGrade, player),
+    EXPECT_EQ(franchise::DbExec("select TGID into ?, PCYL into ?, PCON into ?, SCRG into ?, PDRO into ? from PLAY "
+                                "where PGID = ?"_q,
+                                &contract.team, &contract.yearsLeft, &contract.length, &contract.scoutGrade,
+                                &contract.round, player),
               franchise::DbResult::Ok);
     return contract;
+}
+
+/// The unsigned players as the database holds them: those whom the user may call (nobody's picks, or his own), and
+/// the picks of other teams, whose rights lie with those teams.
+struct Unsigned {
+    int32_t callable = 0;
+    int32_t othersPicks = 0;
+};
+
+Unsigned CountUnsigned()
+{
+    Unsigned counts;
+    franchise::PlayerId player = franchise::kNoPlayer;
+    franchise::TeamId previous = franchise::kNoTeam;
+    tdb::DbScan players("select PGID into ?, PPTI into ? from PLAY where TGID = ?"_q, &player, &previous,
+                        franchise::kFreeAgentTeam);
+    while (players.Next()) {
+        const franchise::TeamId drafter = DraftedBy(player);
+        const bool othersPick = previous == franchise::kDraftPoolTeam && drafter <= franchise::kLastLeagueTeam &&
+                                drafter != franchise::FranUserTeamId();
+        ++(othersPick ? counts.othersPicks : counts.callable);
+    }
+    EXPECT_EQ(players.Result(), tdb::DbResult::Ok);
+    return counts;
 }
 
 /// Of the user's draft picks who have not signed yet, the one whom the directory's list of unsigned players shows
@@ -768,6 +929,8 @@ TEST_F(DraftRoad, TheUsersDraftPickSignsHisRookieContractThroughHisAgent)
     Contract before;
     Contract after;
     int32_t recordState = -1;
+    std::string counter;
+    Unsigned freeAgents;
 
     hand.steps = {
         ContinueOnMainMenu(),
@@ -812,6 +975,10 @@ TEST_F(DraftRoad, TheUsersDraftPickSignsHisRookieContractThroughHisAgent)
         {"the rookie in the list",
          [] { return DirectoryShown() && road::Level2("line0").find("AGENT") != std::string::npos; },
          [&] {
+             if (counter.empty()) {
+                 counter = road::Level2("counterText");
+                 freeAgents = CountUnsigned();
+             }
              return ChooseListed(
                  hand, [&](const std::string& line) { return line.starts_with(rookieListed); }, &listed);
          }},
@@ -877,7 +1044,11 @@ TEST_F(DraftRoad, TheUsersDraftPickSignsHisRookieContractThroughHisAgent)
     EXPECT_EQ(drafter, user) << "the rookie is the user's own pick";
     EXPECT_EQ(before.team, franchise::kFreeAgentTeam) << "unsigned until the deal";
     EXPECT_FALSE(opening.empty());
-    EXPECT_NE(listed.find("   FA   "), std::string::npos) << listed;
+    EXPECT_NE(listed.find("   ROUND " + std::to_string(before.round) + " PICK   "), std::string::npos)
+        << "the directory marks the user's own pick: " << listed;
+    EXPECT_GT(freeAgents.othersPicks, 0) << "the other teams have picks of their own still to sign";
+    EXPECT_EQ(counter, "1 OF " + std::to_string(freeAgents.callable))
+        << "the free agents listed leave out the other teams' " << freeAgents.othersPicks << " picks";
     EXPECT_NE(subject.find(rookiePosition), std::string::npos) << "the table names the rookie: " << subject;
     EXPECT_EQ(situation, franchise::NegotiationSituation::Rookie);
     EXPECT_TRUE(drafted) << "the rookie's demand follows the rookie scale of his pick";

@@ -4,6 +4,9 @@
 #include "franchise/office/conversation/conversation_session.h"
 #include "franchise/season/milestones.h"
 #include "franchise/season/season_manager.h"
+#include "franchise/staff/draft/draft.h"
+
+#include <cstdio>
 
 namespace franchise {
 namespace {
@@ -53,6 +56,18 @@ bool TeamHasTagged(TeamId team)
 int32_t LastSeasonCapFigure(PlayerId player)
 {
     return DbValueOr(0, "select LYCP from PLAY where PGID = ?"_q, player);
+}
+
+/// A free agent whose draft rights another league team holds is that team's to sign: nobody else talks to him.
+bool RightsHeldElsewhere(PlayerId player, TeamId user)
+{
+    TeamId holder = kNoTeam;
+    if (const DbResult result = DraftRightsHolder(player, holder); result != DbResult::Ok) {
+        std::fprintf(stderr, "The draft rights of player %d cannot be read (result %d).\n", int32_t{player},
+                     static_cast<int>(result));
+        return true;  // unknown rights are not taken for free
+    }
+    return holder != kNoTeam && holder != user;
 }
 
 bool InRestrictedPool(PlayerId player)
@@ -127,8 +142,10 @@ int32_t PlayerTalkTopic(PlayerId player)
         if (team != user && DbCount("select * from PLAY where TGID = ?"_q, user) > kFullRoster)
             return kNoTopic;
         if (team == kFreeAgentTeam)
-            topic =
-                !InPeriod(Period::Resigning) && (task == kSignTask || task == kTalkTask) ? kFreeAgentTopic : kNoTopic;
+            topic = !InPeriod(Period::Resigning) && (task == kSignTask || task == kTalkTask) &&
+                            !RightsHeldElsewhere(player, user)
+                        ? kFreeAgentTopic
+                        : kNoTopic;
         else if (team == user)
             topic = OwnPlayerTopic(player, task, user);
         else if (team < kFreeAgentTeam)

@@ -30,8 +30,13 @@ void OfficeTask::Prepare()
 
 void OfficeTask::SetGoalFromWeights()
 {
+    SetGoalFromWeights(def_.type);
+}
+
+void OfficeTask::SetGoalFromWeights(TaskType weightsOf)
+{
     const int32_t ethic = DbValueOr(kMiddlingWorkEthic, "select CETH from SKVR where CCID = ?"_q, FranUserSkivorId());
-    goal_ = def_.weights[ethic < kMiddlingWorkEthic ? 0 : ethic < kHighWorkEthic ? 1 : 2];
+    goal_ = TaskDefOf(weightsOf).weights[ethic < kMiddlingWorkEthic ? 0 : ethic < kHighWorkEthic ? 1 : 2];
 }
 
 DbResult OfficeTask::Begin(const TaskRow& row)

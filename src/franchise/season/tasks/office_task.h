@@ -71,6 +71,8 @@ public:
 
     /// Sets the number of steps from the type's weights and the user's work ethic.
     void SetGoalFromWeights();
+    /// The same from the weights of another type, which may stand for work that has no task of its own.
+    void SetGoalFromWeights(TaskType weightsOf);
     [[nodiscard]] bool IsCounted() const
     {
         return def_.goalMode == GoalMode::Weighted || def_.goalMode == GoalMode::Counted;

@@ -215,6 +215,10 @@ constexpr int32_t kCertain = 100;
 /// The players whom the user asks the scout to look at first, outside the weeks of the draft's scouting list.
 constexpr size_t kMostPicked = 16;
 
+/// The combine's list is no task of its own; the weights of this type tell how many prospects the user lists for it
+/// in the week before the combine, by his work ethic.
+constexpr TaskType kCombineListWeights = static_cast<TaskType>(13);
+
 class ScoutPlayersTask final : public OfficeMeetingTask {
 public:
     using OfficeMeetingTask::OfficeMeetingTask;
@@ -280,7 +284,9 @@ protected:
     DbResult OnEnd(const TaskRow& row) override
     {
         DbResult result = ScoutForTimeSpent(row);
-        const bool keepList = CombineWeekAhead() || CalNowInEventRange(Milestone::CombineEnd, Milestone::DraftEnd);
+        // The list that the user builds in the weeks up to the combine is the combine's: it is kept until the draft.
+        const bool keepList = CombineWeekAhead() || CalNowInPeriod(Period::Tenders) ||
+                              CalNowInEventRange(Milestone::CombineEnd, Milestone::DraftEnd);
         if (!keepList)
             result = FirstFailure(result, DbExec("delete from PTBS"_q));
         result = FirstFailure(result, OfficeMeetingTask::OnEnd(row));
@@ -305,10 +311,11 @@ private:
         pickedCount_ = 0;  // a task begun afresh starts with no picks of its own
         scout_ = StaffMember(StaffPost::ScoutingDirector);
         if (CombineWeekAhead()) {
-            SetGoalFromWeights();
+            // The goal is the combine's list: the prospects already on it count as listed.
+            SetGoalFromWeights(kCombineListWeights);
             int32_t listed = 0;
             DB_TRY(DbExec("select count(*) into ? from PTBS"_q, &listed));
-            SetGoal(listed);
+            SetProgress(std::min(listed, Goal()));
         } else if (CalEventInWindow(Milestone::CombineEnd, kSlotsPerWeek, CalNow())) {
             DB_TRY(ScoutListed());
         }
@@ -391,8 +398,8 @@ private:
         DB_TRY(ReadJudgements(judgement, secondJudgement));
         PlayRow rows;
         for (const PlayerId found : scouted) {
-            if (markForCombine)
-                DB_TRY(DbExec("update PTBS set PTSC = 1 where PGID = ?"_q, found));
+            if (markForCombine)  // a prospect whom the user has not listed has no row to mark
+                DB_TRY(AllowNoRow(DbExec("update PTBS set PTSC = 1 where PGID = ?"_q, found)));
             else
                 DB_TRY(rows.ReduceScoutingGradeMean(found, judgement, secondJudgement, ScoutingStep::Whole));
         }

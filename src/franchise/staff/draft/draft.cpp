@@ -358,6 +358,22 @@ DbResult DraftReleaseUndrafted()
     return ReleaseUndrafted();
 }
 
+DbResult DraftRightsHolder(PlayerId player, TeamId& holder)
+{
+    holder = kNoTeam;
+    TeamId team = kNoTeam;
+    TeamId previous = kNoTeam;
+    const DbResult found =
+        DbExec("select TGID into ?, PPTI into ? from PLAY where PGID = ?"_q, &team, &previous, player);
+    if (found != DbResult::Ok || team != kFreeAgentTeam || previous != kDraftPoolTeam)
+        return AllowNoRow(found);
+    TeamId drafter = kNoTeam;
+    DB_TRY(AllowNoRow(DbExec("select DRTM into ? from DRPL where PGID = ?"_q, &drafter, player)));
+    if (drafter <= kLastLeagueTeam)
+        holder = drafter;
+    return DbResult::Ok;
+}
+
 DbResult DraftStart()
 {
     // The clock's one row, made with the first draft of a league that came without it.

@@ -50,6 +50,10 @@ DbResult DraftInfoSetField(FourCc field, int32_t value);
 DbResult DraftMarkTeamTraded(TeamId team);
 /// Every player still in the draft pool becomes a free agent.
 DbResult DraftReleaseUndrafted();
+/// The league team that holds the player's draft rights: the team that drafted him, while he waits among the free
+/// agents unsigned (his previous team is still the draft pool). kNoTeam for anybody else, a pick who has signed, or
+/// one his team has let go.
+DbResult DraftRightsHolder(PlayerId player, TeamId& holder);
 
 /// Whether a request would be accepted; the user's requests (kind User) must be on the clock for a free prospect.
 DbResult DraftRequestValidate(PlayerId player, TeamId team, DraftPickKind kind, DraftRequestState& state);
