@@ -33,6 +33,7 @@
 #include "franchise/season/milestones.h"
 #include "franchise/season/phases.h"
 #include "franchise/season/season_manager.h"
+#include "franchise/season/tasks/draft_day.h"
 #include "franchise/season/tasks/interview_answers.h"
 #include "franchise/season/tasks/meeting_scene.h"
 #include "franchise/season/tasks/task_defs.h"
@@ -1503,6 +1504,30 @@ TEST_F(OfficeWidgets, TheUsersDoneEndsAMeetingWhoseTalkIsOverButNotOneWithTalkLe
     ASSERT_TRUE(office::OfficeTodo()->Remove(kTalkTree, kTalkNode, 1));
     ui::OfficeTaskEndHandle();
     EXPECT_NE(season.GetRunState(), franchise::RunState::TaskRunning) << "the season goes on to the next task";
+    office::OfficeTodoDestroy();
+    (void)season.Shutdown();
+    season.Reset();
+}
+
+// The first draft day has nothing on the office's to-do lists, yet its picks are still to come: a YES to being done
+// must not leave the war room and so have the user's picks made for him.
+TEST_F(OfficeWidgets, TheUsersDoneDoesNotEndADraftDayWhosePicksAreStillToCome)
+{
+    ASSERT_EQ(franchise::LeagueStructureLoad(), tdb::DbResult::Ok);
+    franchise::SeasonManager& season = franchise::Season();
+    ASSERT_EQ(season.Start(), tdb::DbResult::Ok);
+    ASSERT_EQ(season.NewFranchiseCalendar(), tdb::DbResult::Ok);
+    ASSERT_EQ(season.ReplaceCurrentTask(franchise::TaskType::DraftDay), tdb::DbResult::Ok);
+    season.SetRunState(franchise::RunState::TaskRunning);
+    office::OfficeTodoCreate();
+    ASSERT_NE(franchise::DraftDay().ClockState(), franchise::DraftDayTask::Clock::Done);
+    const int32_t pick = franchise::DraftCurrentPick();
+
+    ui::OfficeTaskEndHandle();
+    EXPECT_EQ(ui::GenPopCurrent().body, Ui("E303")) << "the user is told the draft cannot be left yet";
+    EXPECT_EQ(season.GetRunState(), franchise::RunState::TaskRunning);
+    EXPECT_EQ(franchise::DraftCurrentPick(), pick) << "no pick is made for anybody";
+    ui::GenPopCancelRequest();
     office::OfficeTodoDestroy();
     (void)season.Shutdown();
     season.Reset();

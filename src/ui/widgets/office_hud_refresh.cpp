@@ -14,8 +14,8 @@
 #include "franchise/season/calendar.h"
 #include "franchise/season/hooks.h"
 #include "franchise/season/manager/task_texts.h"
-#include "franchise/season/milestones.h"
 #include "franchise/season/season_manager.h"
+#include "franchise/season/tasks/draft_day.h"
 #include "franchise/season/tasks/office_task.h"
 #include "franchise/season/tasks/task_defs.h"
 #include "franchise/season/text_template.h"
@@ -42,8 +42,6 @@ constexpr int32_t kPopupLevel = 4;
 /// The hint shown as a task ends at the user's word: the calendar, where the next one waits.
 constexpr int32_t kScreenHints = 1;
 constexpr int32_t kCalendarHint = 27;
-/// A draft day may end only before its picks have begun: from this far into it until the draft ends, it may not.
-constexpr franchise::Slot kDraftOpening = 48;
 
 /// The icons' trees and the root each counts.
 struct ActionIcon {
@@ -118,11 +116,10 @@ void EndTaskAnswered(uint8_t answer)
     OfficeTaskEndHandle();
 }
 
+/// The draft's day may be left once its picks are over: before that an end would make the user's picks for him.
 bool DraftMayEnd()
 {
-    const franchise::Slot now = franchise::Season().CurrentSlot();
-    const franchise::Slot opening = franchise::CalEventSlot(franchise::Milestone::DraftStart) + kDraftOpening;
-    return now < opening || now >= franchise::CalEventSlot(franchise::Milestone::DraftEnd);
+    return franchise::DraftDay().ClockState() == franchise::DraftDayTask::Clock::Done;
 }
 
 void AskEndOfTask()
@@ -138,7 +135,7 @@ void AskEndOfTask()
         return;
     if (!OfficeIdle() || !TaskDone())
         return;
-    // While the draft's picks run it cannot be ended: an offer to end it would only be refused.
+    // While the draft's picks run it cannot be ended: the draft asks by itself once the day's picks are over.
     if (season.GetTaskType() == TaskType::DraftDay && !DraftMayEnd())
         return;
     if (!levels->LevelsIdle() || levels->StateOf(kPopupLevel) != LevelState::Empty ||
@@ -336,6 +333,8 @@ bool OfficeCountedTaskMayEnd()
 
 void OfficeOfferTaskEnd(std::string_view title, std::string_view body)
 {
+    // The question is put: the office does not put it a second time behind it.
+    refresh.promptShown = true;
     GenPopAskNoYes(EndTaskAnswered, body, title);
 }
 
