@@ -148,8 +148,10 @@ TEST_F(FileManagerTest, TheGamesReportsAreSavedNumberedInTheirFolderAndNoFolderL
     const std::string table = "\"RANK\",\"TEAM\"\r\n";
     ASSERT_EQ(game.SaveReportFile(report, {}, {}, table), 0);
     EXPECT_TRUE(std::filesystem::exists(Written("Stats/statreport0000.csv")));
+    EXPECT_EQ(game.LastReportPath(), "Stats/statreport0000.csv") << "the numbered name it was written by";
     EXPECT_TRUE(game.ReportFileExists(report, {}, "statreport0000"));
     ASSERT_EQ(game.SaveReportFile(report, "Mine", "week3", table), 0);
+    EXPECT_EQ(game.LastReportPath(), "Mine/week3.csv");
     std::ifstream saved(Written("Mine/week3.csv"));
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(saved), {}), table);
 
@@ -157,6 +159,7 @@ TEST_F(FileManagerTest, TheGamesReportsAreSavedNumberedInTheirFolderAndNoFolderL
     for (const std::string folder : {"..", "..\\..", "a/../..", "c:"}) {
         EXPECT_EQ(FileMgrSaveReport(report, folder, "keep", table), static_cast<int32_t>(FileResult::DiskError))
             << folder;
+        EXPECT_EQ(game.LastReportPath(), "") << "no path for a report that was not written";
         EXPECT_FALSE(FileMgrReportExists(report, folder, "keep")) << folder;
     }
     std::ifstream kept(Written("keep.csv"));

@@ -17,6 +17,7 @@
 #include "franchise/records/stats/scoring.h"
 #include "franchise/season/calendar.h"
 #include "franchise/season/hooks.h"
+#include "franchise/season/season_manager.h"
 #include "kiv/extension.h"
 #include "kiv/value.h"
 #include "support/franchise/franchise_fixture.h"
@@ -228,6 +229,40 @@ TEST_F(TeamStatsPageTest, TheTeamsPassingLineIsWorkedOutFromItsPlayersSums)
     EXPECT_EQ(Call("team", "RetrieveCellData", {2, 0}), "") << "past the last row";
 }
 
+TEST_F(TeamStatsPageTest, GamesNameTheOpponentAsTheOtherPagesDo)
+{
+    ASSERT_EQ(franchise::LeagueStructureLoad(), tdb::DbResult::Ok);
+    ASSERT_EQ(tdb::DbExec("delete from CZPT"_q), tdb::DbResult::Ok);
+    ASSERT_EQ(tdb::DbExec("delete from SCCO"_q), tdb::DbResult::Ok);
+    ASSERT_EQ(tdb::DbExec("delete from SCHD"_q), tdb::DbResult::Ok);
+    std::vector<int32_t> others;
+    for (const int32_t team : teams_)
+        if (team != user_)
+            others.push_back(team);
+    ASSERT_GE(others.size(), 2u);
+    // A home game, then a road game, of the regular season.
+    const std::array<std::array<int32_t, 4>, 2> games{{{1, 100, user_, others[0]}, {2, 110, others[1], user_}}};
+    for (const auto& [id, slot, home, away] : games) {
+        const int32_t number = id - 1;
+        const uint32_t packed = static_cast<uint32_t>(number) << 8 | uint32_t{25} << 16;
+        ASSERT_EQ(tdb::DbExec("insert into CZPT set CZPA = ?, CZPB = 1, CZPC = ?, CZPD = 12, CZPE = ?, CZPF = ?, "
+                              "CZPG = ?"_q,
+                              id, slot, home, away, packed),
+                  tdb::DbResult::Ok);
+        ASSERT_EQ(tdb::DbExec("insert into SCCO set SEWN = 0, SGNM = ?, SEWT = 25, GHTG = ?, GATG = ?, GHSC = 0, "
+                              "GASC = 0, GSTA = 1"_q,
+                              number, home, away),
+                  tdb::DbResult::Ok);
+    }
+    ASSERT_EQ(franchise::Season().Start(), tdb::DbResult::Ok);
+    Spawn("team", "teamstats");
+    (void)Call("team", "Initialize");
+    EXPECT_EQ(Call("team", "RetrieveCellData", {1, 1}), Name(others[0]));
+    EXPECT_EQ(Call("team", "RetrieveCellData", {2, 1}), "AT " + Name(others[1]));
+    EXPECT_EQ(Call("team", "RetrieveCellData", {3, 1}), "") << "only the team's two games";
+    (void)franchise::Season().Shutdown();
+}
+
 TEST_F(TeamStatsPageTest, TotalsShowTheRecordAndTheTeamsSeasonFigures)
 {
     ASSERT_EQ(tdb::DbExec("update TEAM set TSWI = 5, TSLO = 3, TSTI = 1 where TGID = ?"_q, user_), tdb::DbResult::Ok);
@@ -260,9 +295,12 @@ struct KeptReport final : franchise::ShellHooks {
     int32_t SaveReportFile(uint32_t, std::string_view, std::string_view, std::span<const char> bytes) override
     {
         text.assign(bytes.begin(), bytes.end());
+        ++saves;
         return 0;
     }
+    std::string LastReportPath() override { return "Stats/statreport" + std::to_string(saves) + ".csv"; }
     std::string text;
+    int32_t saves = 0;
 };
 
 TEST_F(TeamPagesTest, ARankingsPageIsExportedAsItsGridShowsIt)
@@ -275,9 +313,12 @@ TEST_F(TeamPagesTest, ARankingsPageIsExportedAsItsGridShowsIt)
     Spawn("rank", "teamrankings");
     (void)Call("rank", "Initialize");
     (void)Call("rank", "ToggleChangedRight", {1});  // scoring
+    EXPECT_EQ(Call("rank", "GetExportedPath"), "") << "nothing exported yet";
     EXPECT_EQ(Call("rank", "ExportTable"), "0");
+    EXPECT_EQ(Call("rank", "GetExportedPath"), "Stats/statreport1.csv") << "the note says where the file went";
     franchise::ReportSinksShutdown();
     EXPECT_EQ(Call("rank", "ExportTable"), "-1") << "no report can be made without its writer";
+    EXPECT_EQ(Call("rank", "GetExportedPath"), "") << "a failed export names no file";
     franchise::BoundHooks().shell = previous;
 
     std::vector<std::string> lines;

@@ -309,6 +309,9 @@ public:
     {
         return 8;
     }
+    /// Where the last report that SaveReportFile wrote went, under the user's folder; empty when it was not written
+    /// or while nothing is bound.
+    virtual std::string LastReportPath() { return {}; }
     /// Whether a report of that type and name is in that folder; never while nothing is bound.
     virtual bool ReportFileExists(uint32_t /*type*/, std::string_view /*directory*/, std::string_view /*name*/)
     {

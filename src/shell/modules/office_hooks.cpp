@@ -66,6 +66,7 @@ public:
     {
         return FileMgrSaveReport(type, directory, name, bytes);
     }
+    std::string LastReportPath() override { return FileMgrLastReportPath(); }
     bool ReportFileExists(uint32_t type, std::string_view directory, std::string_view name) override
     {
         return FileMgrReportExists(type, directory, name);

@@ -96,6 +96,7 @@ struct FileManagerState {
     std::array<std::string, kFileSubKindCount> currentSubNames;
     int32_t lastCode = 0;
     std::string lastMessage;
+    std::string lastReportPath;
     FranchiseFileHandlers franchise;
 };
 FileManagerState state;
@@ -452,9 +453,35 @@ int32_t SaveFile(FileTypeId type, std::string_view name, const FileArguments& ar
     return state.lastCode;
 }
 
+namespace {
+
+/// A path as the user finds it on disk under the user's folder: parts parted by '/', without the "." of a kind
+/// whose files lie in the kind's own folder.
+std::string UserShownPath(std::string_view path)
+{
+    std::string shown;
+    size_t from = 0;
+    while (from <= path.size()) {
+        size_t end = path.find_first_of("\\/", from);
+        if (end == std::string_view::npos)
+            end = path.size();
+        const std::string_view part = path.substr(from, end - from);
+        if (!part.empty() && part != ".") {
+            if (!shown.empty())
+                shown += '/';
+            shown += part;
+        }
+        from = end + 1;
+    }
+    return shown;
+}
+
+}  // namespace
+
 int32_t FileMgrSaveReport(FileTypeId type, std::string_view directory, std::string_view name,
                           std::span<const char> bytes)
 {
+    state.lastReportPath.clear();
     if (!directory.empty()) {
         if (!IsSafeName(directory)) {
             SetResult(static_cast<int32_t>(FileResult::DiskError), "Disk access error.");
@@ -465,7 +492,17 @@ int32_t FileMgrSaveReport(FileTypeId type, std::string_view directory, std::stri
     const std::string fileName = name.empty() ? FileMgrDefaultName(type) : std::string(name);
     std::vector<std::byte> data(bytes.size());
     std::ranges::transform(bytes, data.begin(), [](char c) { return static_cast<std::byte>(c); });
-    return SaveFile(type, fileName, {.data = data});
+    // The path is taken before the save, as a successful save moves the kind's numbering on.
+    const std::string path = FileMgrMakePath(type, fileName);
+    const int32_t result = SaveFile(type, fileName, {.data = data});
+    if (result == 0)
+        state.lastReportPath = UserShownPath(path);
+    return result;
+}
+
+std::string FileMgrLastReportPath()
+{
+    return state.lastReportPath;
 }
 
 bool FileMgrReportExists(FileTypeId type, std::string_view directory, std::string_view name)

@@ -88,6 +88,8 @@ int32_t SaveFile(FileTypeId type, std::string_view name, const FileArguments& ar
 /// user's folder is refused with a disk error. The file manager's result.
 int32_t FileMgrSaveReport(FileTypeId type, std::string_view directory, std::string_view name,
                           std::span<const char> bytes);
+/// Where the last report was written, as "folder/name.ext" under the user's folder; empty when it failed.
+[[nodiscard]] std::string FileMgrLastReportPath();
 /// Whether the report is there, in the directory when one is given; never for a directory that is refused.
 [[nodiscard]] bool FileMgrReportExists(FileTypeId type, std::string_view directory, std::string_view name);
 int32_t LoadFile(FileTypeId type, std::string_view name, const FileArguments& arguments = {});

@@ -162,7 +162,7 @@ constexpr std::array<WidgetClassInfo, kWidgetScriptClasses> kWidgetClasses{{
     {SkivorSpreadsheetController, "SkivorSpreadsheetController", "SkvUISkivorSpreadsheetController_GS",
      "Initialize Shutdown RetrieveNumToggles RetrieveToggleTitle RetrieveToggleValue ToggleChangedLeft "
      "ToggleChangedRight RetrieveNumRows RetrieveNumColumns RetrieveCellData IsRowTagged SelectCell SortByColumn "
-     "GetSortInfo SetRowColumnIndex GetNoDataMessage ExportTable",
+     "GetSortInfo SetRowColumnIndex GetNoDataMessage ExportTable GetExportedPath",
      0},
     {TradePlayer, "TradePlayer", "SkvUITradePlayer_GS",
      "GetPlayerData GetTeamData GetDraftPickInfo CancelTrade ClearSlot FillSlot GetDraftPickCount GetDraftPickList "

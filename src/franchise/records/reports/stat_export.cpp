@@ -4,6 +4,7 @@
 #include "franchise/data/settings/setting_codes.h"
 #include "franchise/data/settings/settings.h"
 #include "franchise/records/reports/report_sink.h"
+#include "franchise/season/hooks.h"
 
 #include <algorithm>
 
@@ -32,8 +33,10 @@ std::string CellText(const StatTableProvider& table, int32_t row, int32_t column
 
 }  // namespace
 
-int32_t StatTableExport(const StatTableProvider& table)
+int32_t StatTableExport(const StatTableProvider& table, std::string* savedPath)
 {
+    if (savedPath)
+        savedPath->clear();
     const bool html = SettingsReadInt(kGameOptions, "OSRM"_cc) == kHtmlMode;
     const uint32_t type = html ? kStatReportHtml : kStatReportCsv;
     const int32_t rows = std::max(table.rows, 0);
@@ -71,6 +74,8 @@ int32_t StatTableExport(const StatTableProvider& table)
     const std::string_view name = SettingsReadInt(kGameOptions, "OSRF"_cc) != 0 ? kFixedName : std::string_view{};
     const int32_t saved = ReportSinkSaveIn(sink, type, directory, name);
     ReportSinkDestroy(sink);
+    if (saved == 0 && savedPath)
+        *savedPath = Shell().LastReportPath();
     return saved;
 }
 

@@ -18,7 +18,8 @@ struct StatTableProvider {
 /// What an export gives when no report could be made for it.
 inline constexpr int32_t kExportNoReport = -1;
 
-/// Writes the table with its header row. The file manager's result: 0 when the file was written.
-[[nodiscard]] int32_t StatTableExport(const StatTableProvider& table);
+/// Writes the table with its header row. The file manager's result: 0 when the file was written, and then
+/// `savedPath` (when given) is where it went under the user's folder; else it is emptied.
+[[nodiscard]] int32_t StatTableExport(const StatTableProvider& table, std::string* savedPath = nullptr);
 
 }  // namespace franchise

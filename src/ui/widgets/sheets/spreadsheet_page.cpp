@@ -74,6 +74,9 @@ std::unique_ptr<SpreadsheetPage> MakeSpreadsheetPage(ControllerKind kind, std::s
 
 namespace {
 
+/// Where the last table export went, kept for the page that asks for it in its note.
+std::string lastExportPath;
+
 using W = WidgetClass;
 constexpr size_t kPathLimit = 256;
 
@@ -244,7 +247,13 @@ kiv::KivValue* NativeExportTable(kiv::KivValue*, int32_t)
         .header = [page](int32_t column) { return Cut(page->CellText(0, column), kSheetTextLimit); },
         .cell = [page](int32_t row, int32_t column) { return Cut(page->CellText(row + 1, column), kSheetTextLimit); },
     };
-    return kiv::KivNewInteger(franchise::StatTableExport(table));
+    return kiv::KivNewInteger(franchise::StatTableExport(table, &lastExportPath));
+}
+
+/// Where the last table export went under the user's folder, for the page's note; empty when it failed.
+kiv::KivValue* NativeExportedPath(kiv::KivValue*, int32_t)
+{
+    return Calling() ? kiv::KivNewString(lastExportPath) : Undefined();
 }
 
 struct SheetNative {
@@ -269,6 +278,7 @@ constexpr SheetNative kSheetNatives[] = {
     {"SetRowColumnIndex", NativeRowColumnIndex},
     {"GetNoDataMessage", NativeNoDataMessage},
     {"ExportTable", NativeExportTable},
+    {"GetExportedPath", NativeExportedPath},
 };
 
 }  // namespace

@@ -400,7 +400,7 @@ std::string TeamStatsPage::GameCell(const Game& game, int32_t column) const
     case 0:
         return franchise::CalFormatSlot(game.slot, franchise::ClockStyle::AmPm).date;
     case 1: {
-        const std::string opponent = franchise::TeamRow().ShortName(home ? game.away : game.home);
+        const std::string opponent = franchise::TeamRow().DisplayName(home ? game.away : game.home);
         return home ? opponent : Format("at %s", opponent.c_str());
     }
     case 2: {
