@@ -167,7 +167,7 @@ TEST(WidgetKeys, EveryClassHasItsNamesAndNativeCount)
         {"SkivorTutorialViewer", "SkvUISkivorTutorialViewer_GS", 2},
         {"SkivorGrid", "SkvUISkivorGrid_GS", 11},
         {"SkivorRookieReport", "SkvUISkivorRookieReport_GS", 4},
-        {"SkivorSpreadsheetController", "SkvUISkivorSpreadsheetController_GS", 17},
+        {"SkivorSpreadsheetController", "SkvUISkivorSpreadsheetController_GS", 18},
         {"TradePlayer", "SkvUITradePlayer_GS", 12},
         {"SkivorSalaryYearCap", "SkvUISkivorSalaryYearCap_GS", 5},
         {"SkivorSlider", "SkvUISkivorSlider_GS", 3},
@@ -183,7 +183,7 @@ TEST(WidgetKeys, EveryClassHasItsNamesAndNativeCount)
         EXPECT_EQ(ui::WidgetNativeCount(info.id), kClasses[i].natives) << kClasses[i].scriptName;
         total += ui::WidgetNativeCount(info.id);
     }
-    EXPECT_EQ(total, 403u);
+    EXPECT_EQ(total, 404u);
 }
 
 TEST_F(Widgets, TheFactoryRegistersTheSeventyClassesInOrderAndNothingElse)
@@ -403,7 +403,7 @@ TEST_F(Widgets, EveryNativeTakesMissingIllTypedAndOutOfRangeArguments)
             }
         }
     }
-    EXPECT_EQ(calls, 403 * kArgumentSets);
+    EXPECT_EQ(calls, 404 * kArgumentSets);
     for (const char* native : {"RequestScreenChange", "SetReady", "SetUnloaded"})
         (void)Call("ScreenManager", native, {kiv::KivNewInteger(-3), kiv::KivNewInteger(1000)});
     ui::GameUiFrame();
