@@ -776,20 +776,27 @@ void OfficeUnloadRooms()
     OfficeMaterialsFree();
 }
 
-void OfficeShutdownRooms()
+namespace {
+/// What the rooms share of the scene that was up: its models, camera, transition and close-up.
+void ForgetRoomsScene(RoomsState& state)
 {
-    if (GetCurrentOfficeEnv().IsActive())
-        (void)GetCurrentOfficeEnv().Leave();
-    OfficeUnloadRooms();
-    RoomsState& state = Rooms();
+    if (state.closeUp)
+        SetCloseUp(false);
     state.models = nullptr;
     state.camera = OfficeCamera{};
     state.transitionDone = nullptr;
     state.transitionStop = kNoStop;
     state.arrivalHandled = false;
     state.cameraMoved = false;
-    if (state.closeUp)
-        SetCloseUp(false);
+}
+}  // namespace
+
+void OfficeShutdownRooms()
+{
+    if (GetCurrentOfficeEnv().IsActive())
+        (void)GetCurrentOfficeEnv().Leave();
+    OfficeUnloadRooms();
+    ForgetRoomsScene(Rooms());
 }
 
 bool OfficeRoomsReset()
@@ -800,15 +807,8 @@ bool OfficeRoomsReset()
     });
     if (roomUp)
         return false;
-    if (state.closeUp)
-        SetCloseUp(false);
+    ForgetRoomsScene(state);
     state.current = RoomIndex::Office;
-    state.models = nullptr;
-    state.camera = OfficeCamera{};
-    state.transitionDone = nullptr;
-    state.transitionStop = kNoStop;
-    state.arrivalHandled = false;
-    state.cameraMoved = false;
     state.pointer = {};
     return true;
 }
