@@ -51,12 +51,14 @@ namespace pending {
 
 void MatchModuleWork(std::string_view, bool) {}
 
-bool MatchModuleStart()
+bool MatchServicesSetUp()
 {
     return false;
 }
 
-void OfficeMatchEnd() {}
+void MatchFlowStop(int32_t) {}
+
+void MatchFlowReset() {}
 
 uint16_t MatchSideSetting(int32_t, int32_t)
 {

@@ -56,12 +56,13 @@ void MatchInputEvent(int32_t context, int32_t port, uint32_t type, float value);
 
 /// The start or stop of a match module: nothing of the match is brought up while there is no match engine.
 void MatchModuleWork(std::string_view module, bool start);
-/// The start of the match module: the match's input context and the set-up of its services, in their order; false,
-/// no match being ready, while there is no match engine.
-[[nodiscard]] bool MatchModuleStart();
-/// The end of a match, as the match module stops: the match flow's stop and reset steps, the close of the link to a
-/// linked player and the resource library's wait for its loads; nothing was started, so nothing is ended.
-void OfficeMatchEnd();
+/// The set-up of the match's services, in their order, as the match module starts; false, no match being ready,
+/// while there is no match engine.
+[[nodiscard]] bool MatchServicesSetUp();
+/// The match flow's stop step (with its end code) and its second reset, as a match ends; nothing was started, so
+/// nothing is stopped.
+void MatchFlowStop(int32_t code);
+void MatchFlowReset();
 /// A side's setting of the match's option cache (side 0 the home team's); the cache is not built, so every setting
 /// reads 0 (for the vibration setting, index 1: off).
 [[nodiscard]] uint16_t MatchSideSetting(int32_t side, int32_t index);

@@ -9,6 +9,8 @@ bool OnlinePeerLinkUp()
     return false;
 }
 
+void PeerLinkClose() {}
+
 void OnlineGameResume() {}
 
 }  // namespace pending

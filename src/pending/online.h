@@ -13,6 +13,8 @@ void OnlineModuleWork(std::string_view module, bool start);
 /// system popup; there are no online matches yet.
 [[nodiscard]] bool OnlinePeerLinkUp();
 void OnlineGameResume();
+/// Ends the connection to the other player of a linked match; there is never one yet.
+void PeerLinkClose();
 
 /// The network library's pump and the online match's per-frame service; nothing to service while offline.
 void OnlineNetworkPump();

@@ -1,6 +1,7 @@
 // The office's module work: the lights it starts under, and after the head skivor is made the kind-0 command table
 // that the office's people use outside a match and the load prompt's answer, which the set-up spends (new staff
 // fill the user's empty posts).
+#include "core/resource/resource_loading.h"
 #include "franchise/data/people_queries.h"
 #include "franchise/personnel/league/league_structure.h"
 #include "franchise/season/range_tables.h"
@@ -14,6 +15,7 @@
 #include "render/scene_light_sets.h"
 #include "render/screen_transitions.h"
 #include "shell/app/glue_services.h"
+#include "shell/input/input_contexts.h"
 #include "shell/modules/module_catalogue.h"
 #include "shell/modules/office_bindings.h"
 #include "shell/modules/office_drawing.h"
@@ -55,6 +57,22 @@ TEST_F(OfficeModulesTest, PostSkivorCreateInstallsAnEmptyKindZeroTableAndRemoves
 
     ASSERT_TRUE(RunOfficeModuleWork(ModuleId::OFPostSkivorCreate, ModulePhase::Stop));
     EXPECT_EQ(match::AssignTableOf(match::AssignKind::Player), nullptr);
+}
+
+TEST_F(OfficeModulesTest, TheMatchModuleTakesItsInputContextAndItsEndLowersTheLoadWaitButNeverBelowNothing)
+{
+    SetInputContext(InputContext::Office);
+    EXPECT_FALSE(MatchModuleStart()) << "no match is ready while the match engine is not there";
+    EXPECT_EQ(GetInputContext(), InputContext::Jumbotron);
+
+    ASSERT_EQ(core::ResSetSyncLoading(0), 0);
+    ASSERT_EQ(core::ResSetSyncLoading(2), 2);
+    OfficeMatchEnd();
+    EXPECT_EQ(core::ResSetSyncLoading(0), 1);
+    OfficeMatchEnd();
+    OfficeMatchEnd();
+    EXPECT_EQ(core::ResSetSyncLoading(0), 0) << "a second end with no wait left must not take the count below 0";
+    SetInputContext(InputContext::Office);
 }
 
 TEST_F(OfficeModulesTest, PostSkivorCreateSpendsEveryLoadAnswer)

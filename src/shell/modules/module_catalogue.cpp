@@ -346,9 +346,9 @@ void RunOwnerWork(Owner owner, ModuleId id, ModulePhase phase)
         }
         if (id == ModuleId::InGame) {
             if (phase == ModulePhase::Start)
-                (void)pending::MatchModuleStart();
+                (void)MatchModuleStart();
             else
-                pending::OfficeMatchEnd();
+                OfficeMatchEnd();
             return;
         }
         pending::MatchModuleWork(name, phase == ModulePhase::Start);

@@ -1,5 +1,6 @@
 #include "shell/modules/office_bindings.h"
 
+#include "core/resource/resource_loading.h"
 #include "franchise/data/session_ctl.h"
 #include "franchise/office/contract_negotiation.h"
 #include "franchise/office/conversation/conversation_session.h"
@@ -10,6 +11,8 @@
 #include "office/environment.h"
 #include "office/office_anim_manager.h"
 #include "pending/audio.h"
+#include "pending/match.h"
+#include "pending/online.h"
 #include "pending/playbooks.h"
 #include "render/graphics.h"
 #include "render/scene_light_sets.h"
@@ -19,6 +22,7 @@
 #include "shell/flow/game_flow.h"
 #include "shell/flow/group_updates.h"
 #include "shell/flow/groups.h"
+#include "shell/input/input_contexts.h"
 #include "shell/modules/data_files.h"
 #include "shell/modules/office_skivors.h"
 #include "shell/modules/render_bindings.h"
@@ -160,6 +164,21 @@ void StopOfficeLights()
 }
 
 }  // namespace
+
+bool MatchModuleStart()
+{
+    SetInputContext(InputContext::Jumbotron);
+    return pending::MatchServicesSetUp();
+}
+
+void OfficeMatchEnd()
+{
+    pending::MatchFlowStop(0);
+    pending::PeerLinkClose();
+    pending::MatchFlowReset();
+    // The match's loading raised the wait; when it never did, the library refuses to take the count below 0.
+    (void)core::ResSetSyncLoading(-1);
+}
 
 bool RunOfficeModuleWork(ModuleId id, ModulePhase phase)
 {
