@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <array>
+#include <string>
 #include <vector>
 
 namespace franchise {
@@ -99,6 +100,15 @@ constexpr int32_t StagesLeftAt(int32_t step)
     return step == 1 ? 4 : step >= 2 && step <= 4 ? 3 : step >= 5 && step <= 7 ? 2 : step >= 8 && step <= 10 ? 1 : 0;
 }
 
+/// The count as the bar's "NOW:" says it: a bare number would not tell the user what it counts. With none left the
+/// bar names what is in focus instead.
+std::string StagesLeftText(int32_t stages)
+{
+    if (stages <= 0)
+        return {};
+    return stages == 1 ? "1 STOP LEFT ON THE TOUR" : std::to_string(stages) + " STOPS LEFT ON THE TOUR";
+}
+
 class OrientationTask final : public OfficeMeetingTask {
 public:
     using OfficeMeetingTask::OfficeMeetingTask;
@@ -140,7 +150,7 @@ public:
             Conversation().StartTopic(Start::Topic, topic, ReplyMode::Default);
         }
         OfficeMeetingTask::OnObjectResult(interaction);
-        Office().SetHudTaskDetails(std::to_string(std::max(StagesLeftAt(step_) - 1, 0)));
+        Office().SetHudTaskDetails(StagesLeftText(StagesLeftAt(step_) - 1));
     }
 
 protected:
@@ -199,7 +209,7 @@ private:
             if (topic.step == step)
                 ConversationStartTopic(topic.topic, ReplyMode::Default);
         }
-        Office().SetHudTaskDetails(step == 0 ? std::string() : std::to_string(StagesLeftAt(step)));
+        Office().SetHudTaskDetails(step == 0 ? std::string() : StagesLeftText(StagesLeftAt(step)));
     }
 
     int32_t step_ = kOrientationUnstarted;
