@@ -1,6 +1,7 @@
 // The vibration of the controller devices, counted down once a frame and sent as a block: a motor runs its frames
 // and then stops, a device that may not vibrate is left alone, and a device that is gone refuses the block. And the
 // front end's input, which keeps the attract mode away while the user is at the menus.
+#include "platform/window/keyboard_state.h"
 #include "platform/window/window_events.h"
 #include "render/vibration.h"
 #include "shell/input/controller_map.h"
@@ -14,6 +15,7 @@
 
 #include <array>
 #include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -85,6 +87,34 @@ TEST(InputDevices, WritesAndClosesAreRefusedWithoutTheLibraryOrTheDevice)
     EXPECT_FALSE(shell::InputDevicePresent(1));
     EXPECT_EQ(shell::CountPresentInputDevices(), 1);
     EXPECT_EQ(shell::InputDeviceWrite(1, block), shell::DeviceStatus::NoDevice) << "a closed device is gone";
+    EXPECT_EQ(shell::InputDevicesShutdown(), shell::DeviceStatus::Ok);
+}
+
+TEST(InputDevices, EachDeviceSeesEveryTapOnceWhicheverDevicesArePolled)
+{
+    // The Down arrow: the window system's scan code, and the key's bit in a device's state.
+    constexpr int kDownScanCode = 81;
+    constexpr int32_t kDownBit = 78;
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    const platform::WindowSystem host;
+    ASSERT_EQ(shell::InputDevicesInit({}), shell::DeviceStatus::Ok);
+    const auto downAfterPoll = [](int32_t device) {
+        std::vector<uint8_t> state(shell::InputDeviceStateSize());
+        EXPECT_EQ(shell::InputDevicePoll(device), shell::DeviceStatus::Ok);
+        EXPECT_EQ(shell::InputDeviceRead(device, state), shell::DeviceStatus::Ok);
+        const size_t byte = shell::kStateDataOffset + static_cast<size_t>(shell::kDeviceDataBytes) + kDownBit / 8;
+        return (state[byte] & (1u << (kDownBit % 8))) != 0;
+    };
+    // Only the keyboard is polled, as when one pad is in play: each tap, let go before the poll, reads as one
+    // press. A tap was once latched until the last device was polled, so the keyboard saw the first tap held on.
+    for (int tap = 0; tap < 3; ++tap) {
+        platform::CountKeyPress(kDownScanCode);
+        EXPECT_TRUE(downAfterPoll(0)) << "tap " << tap;
+        EXPECT_FALSE(downAfterPoll(0)) << "tap " << tap << " is over";
+    }
+    // The other device was not polled meanwhile: it sees that the key was pressed, once.
+    EXPECT_TRUE(downAfterPoll(1));
+    EXPECT_FALSE(downAfterPoll(1));
     EXPECT_EQ(shell::InputDevicesShutdown(), shell::DeviceStatus::Ok);
 }
 

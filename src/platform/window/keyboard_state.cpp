@@ -48,7 +48,7 @@ constexpr size_t kPcCodes = 256;
 
 struct Injected {
     std::array<bool, kPcCodes> keys{};
-    std::array<bool, SDL_NUM_SCANCODES> latched{};
+    std::array<uint32_t, SDL_NUM_SCANCODES> presses{};
 };
 Injected injected;
 
@@ -64,9 +64,18 @@ bool HostKeyDown(uint8_t pcKeyCode)
     const Uint8* state = SDL_GetKeyboardState(&count);
     for (const KeyCode& code : kKeyCodes) {
         if (code.pc == pcKeyCode)
-            return injected.latched[code.host] || (code.host < count && state[code.host] != 0);
+            return code.host < count && state[code.host] != 0;
     }
     return false;
+}
+
+uint32_t HostKeyPresses(uint8_t pcKeyCode)
+{
+    for (const KeyCode& code : kKeyCodes) {
+        if (code.pc == pcKeyCode)
+            return injected.presses[code.host];
+    }
+    return 0;
 }
 
 HostMouse PollHostMouse()
@@ -86,15 +95,10 @@ bool HostInputAvailable()
     return SDL_WasInit(SDL_INIT_VIDEO) != 0;
 }
 
-void LatchKeyPress(int hostScanCode)
+void CountKeyPress(int hostScanCode)
 {
     if (hostScanCode > 0 && hostScanCode < SDL_NUM_SCANCODES)
-        injected.latched[static_cast<size_t>(hostScanCode)] = true;
-}
-
-void LatchKeysPolled()
-{
-    injected.latched.fill(false);
+        ++injected.presses[static_cast<size_t>(hostScanCode)];
 }
 
 void SetInjectedKey(uint8_t pcKeyCode, bool down)

@@ -6,6 +6,7 @@
 
 namespace platform {
 
+/// Whether the key is held now (or held by SetInjectedKey).
 [[nodiscard]] bool HostKeyDown(uint8_t pcKeyCode);
 
 struct HostMouse {
@@ -19,10 +20,11 @@ struct HostMouse {
 /// Whether the host has a keyboard and a mouse to read: true once the window system is up.
 [[nodiscard]] bool HostInputAvailable();
 
-/// A key that went down and up again between two polls still reads as down at the next poll, so that a quick tap
-/// is never missed. The window's key messages mark it; the poll ends with LatchKeysPolled.
-void LatchKeyPress(int hostScanCode);
-void LatchKeysPolled();
+/// A key that went down and up again between two polls must still read as down at the next poll, so that a quick
+/// tap is never missed. The window's key messages count each press of a key (not its repeats); a reader that keeps
+/// the count it saw last knows whether the key was pressed since, whatever else has read the keyboard meanwhile.
+void CountKeyPress(int hostScanCode);
+[[nodiscard]] uint32_t HostKeyPresses(uint8_t pcKeyCode);
 
 /// Holds a key down, or lets it go, as though it were pressed (tests, and keys that arrive as window messages only).
 void SetInjectedKey(uint8_t pcKeyCode, bool down);

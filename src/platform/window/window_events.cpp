@@ -102,8 +102,8 @@ std::optional<WindowEvent> Translate(const SDL_Event& host)
     case SDL_KEYDOWN:
     case SDL_KEYUP:
         event.message = host.type == SDL_KEYDOWN ? WindowMessage::KeyDown : WindowMessage::KeyUp;
-        if (host.type == SDL_KEYDOWN)
-            LatchKeyPress(host.key.keysym.scancode);
+        if (host.type == SDL_KEYDOWN && host.key.repeat == 0)
+            CountKeyPress(host.key.keysym.scancode);
         event.key = VirtualKeyOf(host.key.keysym.sym);
         event.character = CharacterOf(host.key.keysym.sym, event.shift);
         if (event.key == 0 && event.character == 0)

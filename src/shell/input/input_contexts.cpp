@@ -195,7 +195,8 @@ constexpr uint32_t Held(uint32_t control)
 }
 
 /// The skivor-creation screen's keys: a fixed set of events goes on to the screen (the shoulder buttons as the
-/// screen's own page events), the held sideways keys turn the preview figure, and every other event is dropped.
+/// screen's own page events), the held sideways keys turn the preview figure, the arrows' releases end their holds,
+/// and every other event is dropped.
 class SkivorCreationRules final : public InputRuleSet {
 public:
     void TranslateEvent(int32_t port, uint32_t& type, float& value) override
@@ -217,6 +218,14 @@ protected:
     {
         if (type == kTurnFigure) {
             TurnPreview(value);
+            return;
+        }
+        // The arrows reach the screen as their held events, which fire only while a key is down: the press's own
+        // release is what tells the screen's repeat filter that the key came up. Without it the filter took the
+        // next press of the same arrow for the same hold, and the line or choice moved only once.
+        if (type >= kFaceUp && type <= kFaceRight) {
+            if (value == 0.0f)
+                Forward(port, Held(type), 0.0f);
             return;
         }
         for (const CreationForward& row : kForwards)

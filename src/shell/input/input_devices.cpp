@@ -28,6 +28,9 @@ struct Device {
     Driver driver = Driver::Keyboard;
     uint32_t status = 0;
     uint32_t kind = 0;
+    /// The keys' press counts at this device's last poll: a key pressed since reads as down once, even when it was
+    /// let go before the poll. Each device keeps its own, because the devices are polled apart (a pad at a time).
+    std::array<uint32_t, kKeyBits> pressesSeen{};
 };
 
 struct Library {
@@ -79,7 +82,11 @@ void Enumerate()
     for (Driver driver : drivers) {
         if (static_cast<int32_t>(library.devices.size()) >= library.config.maxDevices)
             return;
-        library.devices.push_back({driver, kAcquired, driver == Driver::Keyboard ? kKeyboardKind : kKeyboardMouseKind});
+        Device& found = library.devices.emplace_back(
+            Device{driver, kAcquired, driver == Driver::Keyboard ? kKeyboardKind : kKeyboardMouseKind});
+        // Presses made before the device was found are not its to report.
+        for (size_t bit = 0; bit < found.pressesSeen.size(); ++bit)
+            found.pressesSeen[bit] = platform::HostKeyPresses(kKeyTable[bit]);
     }
 }
 
@@ -141,8 +148,13 @@ DeviceStatus InputDevicePoll(int32_t device)
     if (!IsDevice(device))
         return Report(DeviceStatus::NoDevice);
     std::span<uint8_t> state = StateOf(device);
-    for (int32_t bit = 0; bit < kKeyBits; ++bit)
-        SetBit(state, bit, platform::HostKeyDown(kKeyTable[bit]));
+    Device& polled = library.devices[static_cast<size_t>(device)];
+    for (int32_t bit = 0; bit < kKeyBits; ++bit) {
+        const uint32_t presses = platform::HostKeyPresses(kKeyTable[bit]);
+        const bool tapped = presses != polled.pressesSeen[static_cast<size_t>(bit)];
+        polled.pressesSeen[static_cast<size_t>(bit)] = presses;
+        SetBit(state, bit, tapped || platform::HostKeyDown(kKeyTable[bit]));
+    }
     if (library.devices[static_cast<size_t>(device)].driver == Driver::KeyboardMouse) {
         const platform::HostMouse mouse = platform::PollHostMouse();
         for (int32_t button = 0; button < 3; ++button)
@@ -153,8 +165,6 @@ DeviceStatus InputDevicePoll(int32_t device)
     }
     if (library.config.stamp != nullptr)
         WriteWord(state, kStateStampOffset, library.config.stamp(device));
-    if (device == static_cast<int32_t>(library.devices.size()) - 1)
-        platform::LatchKeysPolled();
     return Report(DeviceStatus::Ok);
 }
 

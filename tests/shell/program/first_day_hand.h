@@ -69,14 +69,15 @@ struct FirstDayHand : road::Hand {
 
     void Plan()
     {
-        // On the profile page he goes down to his first name, opens the keyboard on it and types his own; then he
-        // goes back up, off the name, so that Enter turns the page.
+        // On the profile page he goes down past his first name to his last, and back up to the first (an arrow
+        // pressed twice must move twice), opens the keyboard on it and types his own; then he goes back up, off the
+        // name, so that Enter turns the page.
         const std::string page = road::MovieText("_root.OVERLAY_2.pageText");
         if (Present(page) && ui::ScreenLevelStateOf(road::kScreenLevel) == ui::LevelState::Shown)
             Note("page " + page);
         if (naming == Naming::NotYet && page.find("PROFILE") != std::string::npos) {
             naming = Naming::Opened;
-            keys = {road::kDownKey, road::kEnterKey};
+            keys = {road::kDownKey, road::kDownKey, road::kUpKey, road::kEnterKey};
             return;
         }
         if (naming == Naming::Opened) {
