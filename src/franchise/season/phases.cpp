@@ -195,6 +195,13 @@ DbResult EnterResignStart()
     return OpenResigning();
 }
 
+/// The skivors' year for a franchise without owners: with owners, their yearly progression at the season's end has
+/// aged them already.
+DbResult SkivorsAgeYearWithoutOwners()
+{
+    return OwnerModeOn() ? DbResult::Ok : SkivorsAgeYear();
+}
+
 /// The off-season is passed through: its work runs, and re-signing starts at once.
 DbResult EnterOffseason()
 {
@@ -202,8 +209,8 @@ DbResult EnterOffseason()
     if (!OwnerModeOn())
         DB_TRY(Pumped(HeadSkivorsEnsure()));
     // The players, the skivors and the players' agents all grow a year older together.
-    DB_TRY(RunPumped({PlayerYearAdvance, SkivorsAgeYear, AgntRow::AgeAll, UserTeamsRosterSteps, StaffReleaseExpired,
-                      CapChargesAdvanceYear}));
+    DB_TRY(RunPumped({PlayerYearAdvance, SkivorsAgeYearWithoutOwners, AgntRow::AgeAll, UserTeamsRosterSteps,
+                      StaffReleaseExpired, CapChargesAdvanceYear}));
     // Next season's dead money is this season's now.
     DB_TRY(Pumped(LeaguePayrollStore(ReservePay::LeftOut, CapCharge::Counted)));
     return Pumped(EnterResignStart());

@@ -1,6 +1,7 @@
 // Retired players who become skivors for the scarcest position posts, and what a skivor asks for a post above or
 // below the one that he is considered for.
 #include "franchise/data/on_demand.h"
+#include "franchise/data/rows/skivor_row.h"
 #include "franchise/personnel/contracts/salary_tables.h"
 #include "franchise/personnel/league/league_structure.h"
 #include "franchise/personnel/market/former_players.h"
@@ -11,6 +12,7 @@
 #include "support/franchise/franchise_fixture.h"
 
 #include <cctype>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -120,6 +122,34 @@ TEST_F(FormerPlayersTest, TheScarcestPostGetsTheBestSuitedRetiredPlayerAndKicker
     for (char& c : last)
         c = static_cast<char>(std::toupper(c));
     EXPECT_EQ(name, last.substr(0, name.size()));
+}
+
+TEST_F(FormerPlayersTest, AFormerPlayerOfEveryPositionStartsWithEverySkillThatMakesASkivorsOverall)
+{
+    for (int32_t position = 0; position < static_cast<int32_t>(Position::K); ++position) {
+        SCOPED_TRACE(position);
+        std::set<SkivorId> before;
+        SkivorId skivor = kNoSkivor;
+        DbScan rows("select CCID into ? from SKVR"_q, &skivor);
+        while (rows.Next())
+            before.insert(skivor);
+        ASSERT_EQ(rows.Result(), DbResult::Ok);
+        rows.Close();
+
+        ASSERT_EQ(SkivorFromFormerPlayer(Retire(position, 95), StaffPost::Quarterbacks), DbResult::Ok);
+        SkivorId made = kNoSkivor;
+        DbScan after("select CCID into ? from SKVR"_q, &skivor);
+        while (after.Next())
+            if (!before.contains(skivor))
+                made = skivor;
+        ASSERT_EQ(after.Result(), DbResult::Ok);
+        ASSERT_NE(made, kNoSkivor);
+        for (const FourCc field : kSkivorSkillFields) {
+            int32_t skill = 0;
+            ASSERT_EQ(DbExec("select ? into ? from SKVR where CCID = ?"_q, field, &skill, made), DbResult::Ok);
+            EXPECT_GT(skill, 0) << ToString(field);
+        }
+    }
 }
 
 TEST_F(FormerPlayersTest, NoSkivorIsMadeWhenEveryIdIsTakenAndTheSeasonGoesOn)

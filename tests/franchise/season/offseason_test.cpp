@@ -3,10 +3,12 @@
 // payrolls count what is now this season's, and the skivors and the players' agents grow a year older as the players
 // do.
 #include "franchise/data/databases/databases.h"
+#include "franchise/data/on_demand.h"
 #include "franchise/records/money/payroll.h"
 #include "franchise/season/franchise_open.h"
 #include "franchise/season/phases.h"
 #include "franchise/season/weeks.h"
+#include "franchise/staff/skivors/staff_posts.h"
 #include "support/franchise/franchise_fixture.h"
 
 #include <array>
@@ -133,6 +135,39 @@ TEST_F(Offseason, EverySkivorAndEveryAgentGrowsAYearOlderAsTheOffSeasonBegins)
 
     ExpectAYearOlder(skivorsBefore, SkivorAges(), "skivor");
     ExpectAYearOlder(agentsBefore, AgentAges(), "agent");
+}
+
+TEST_F(Offseason, WithOwnersTheSkivorsProgressWithTheirTeamsAndGrowAYearOlderOnceFromTheSeasonsEndOn)
+{
+    ASSERT_EQ(DbExec("update GOPT set OOWN = 1"_q), DbResult::Ok);
+    ASSERT_EQ(DbExec("update SEAI set SEWT = ?, SEST = ?"_q, WeekType::SeasonOver, ScheduleStage::Season),
+              DbResult::Ok);
+    // Progression that moves a quarterbacks' skivor all the way, up or down, where the season's development moves
+    // him a few points at most.
+    ASSERT_EQ(DbLoadTable("OCPR"_cc), DbResult::Ok);
+    ASSERT_EQ(DbLoadTable("OCPT"_cc), DbResult::Ok);
+    ASSERT_EQ(DbExec("update OCPR set CRQB = 99"_q), DbResult::Ok);
+    ASSERT_EQ(DbExec("update OCPT set CGPC = 1, CLPC = 1"_q), DbResult::Ok);
+    const std::map<SkivorId, int32_t> before = SkivorAges();
+    PhaseInstall(PhaseGetOps(Phase::Season));
+
+    ASSERT_EQ(PhaseAdvance(), DbResult::Ok);
+    ASSERT_EQ(DbValueOr(-1, "select MCSA from MOIN"_q), static_cast<int32_t>(Phase::OwnerMode));
+    int64_t quarterbacksSkivors = 0;
+    SkivorId skivor = kNoSkivor;
+    int32_t rating = 0;
+    DbScan rows("select CCID into ?, CRQB into ? from SKVR where TGID <= ? and COPS = ?"_q, &skivor, &rating,
+                kLastLeagueTeam, StaffPost::Quarterbacks);
+    while (rows.Next()) {
+        ++quarterbacksSkivors;
+        EXPECT_TRUE(rating == 0 || rating == 99) << skivor << ": " << rating;
+    }
+    ASSERT_EQ(rows.Result(), DbResult::Ok);
+    EXPECT_GT(quarterbacksSkivors, 0);
+
+    ASSERT_EQ(PhaseAdvance(), DbResult::Ok);
+    ASSERT_EQ(DbValueOr(-1, "select MCSA from MOIN"_q), static_cast<int32_t>(Phase::ResignStart));
+    ExpectAYearOlder(before, SkivorAges(), "skivor");
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "franchise/data/on_demand.h"
 #include "franchise/data/people_queries.h"
 #include "franchise/personnel/league/league_structure.h"
+#include "franchise/personnel/league/season_steps.h"
 #include "franchise/season/calendar.h"
 #include "franchise/season/fran_random.h"
 #include "franchise/season/franchise_open.h"
@@ -209,6 +210,20 @@ TEST_F(DeparturesTest, AScheduledDepartureWaitsOneOrTwoDaysAndIsToldOnce)
     EXPECT_TRUE(told[0].slot == today + kSlotsPerDay || told[0].slot == today + 2 * kSlotsPerDay);
     EXPECT_EQ(DbValueOr(0, "select RTDS from CRTS where CCID = ?"_q, head), told[0].slot);
     EXPECT_EQ(FranSkivorTeam(head), team);
+}
+
+TEST_F(DeparturesTest, EachSeasonsPlanListsThatSeasonsDeparturesAlone)
+{
+    for (int32_t back = 0; back < 5; ++back)
+        HeadSeason(kSeason - back, 2, 14, SeasonResult::Missed);
+    ASSERT_EQ(StaffDeparturesPlan(), DbResult::Ok);
+    ASSERT_EQ(Reasons(), std::vector<int32_t>{static_cast<int32_t>(DepartureReason::LosingSeasons)});
+
+    // He stayed on, and leaves for the same reason a season later: listed once, for that season.
+    ASSERT_EQ(DbExec("update SEAI set SEYR = ?"_q, kSeason + 1), DbResult::Ok);
+    HeadSeason(kSeason + 1, 3, 13, SeasonResult::Missed);
+    ASSERT_EQ(StaffDeparturesPlan(), DbResult::Ok);
+    EXPECT_EQ(Reasons(), std::vector<int32_t>{static_cast<int32_t>(DepartureReason::LosingSeasons)});
 }
 
 TEST_F(DeparturesTest, TheUsersSkivorIsNeverSpared)

@@ -51,6 +51,8 @@ DbResult StaffDeparturesPlan()
 {
     // A failed delete or read does not stop the plan: the checks still run on what there is.
     (void)DbExec("delete from CRTS"_q);
+    // The list of departures is this season's: last season's would pile up year after year until it is full.
+    DB_TRY(DepartureRecordsClear());
     int32_t season = 0;
     if (DbExec("select SEYR into ? from SEAI"_q, &season) != DbResult::Ok)
         season = 0;

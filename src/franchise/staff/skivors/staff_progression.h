@@ -46,8 +46,8 @@ inline constexpr int32_t kNoProgressSlot = 21;
 DbResult StaffProgressionRun();
 /// The pass itself, with its tables loaded.
 DbResult StaffProgressionPass();
-/// Every skivor, on a team, in the pool or in the archive, grows a year older. The season runs this at the year's
-/// end, where the players age, and not the whole pass: his ratings already move with his team's results there.
+/// Every skivor, on a team, in the pool or in the archive, grows a year older. A franchise without owners runs this
+/// as the off-season begins, where the players age; with owners the pass ages them at the season's end.
 DbResult SkivorsAgeYear();
 
 /// The team's statistics of the pass, in league order: its rank by rating, its season's yards and its player groups.

@@ -25,6 +25,7 @@
 #include "franchise/staff/skivors/job_rating.h"
 #include "franchise/staff/skivors/skivor_contracts.h"
 #include "franchise/staff/skivors/staff_history.h"
+#include "franchise/staff/skivors/staff_progression.h"
 
 namespace franchise {
 namespace {
@@ -179,6 +180,9 @@ DbResult StaffYearEndSteps(int32_t season)
     StaffYearEvent(OwnerEvent::StaffHistory);
     DB_TRY(Pumped(StaffHistorySnapshot(season)));
     StaffYearEvent(OwnerEvent::StaffHistoryDone);
+    // The skivors grow with their season, judged from the history just written: who held which post where this
+    // season, and for how long. This is where every skivor ages a year in a franchise with owners.
+    DB_TRY(Pumped(StaffProgressionRun()));
     StaffYearEvent(OwnerEvent::StaffContracts);
     DB_TRY(Pumped(StaffContractYearRoll()));
     StaffYearEvent(OwnerEvent::StaffContractsDone);

@@ -7,7 +7,8 @@ namespace franchise {
 
 DbResult PhaseStartSteps(int32_t season);
 DbResult PhaseEndSteps(int32_t season);
-/// After a season: records the staffs and takes a year off the skivors' and trainers' contracts.
+/// After a season: records the staffs, lets the skivors progress and grow a year older, and takes a year off the
+/// skivors' and trainers' contracts.
 DbResult StaffYearEndSteps(int32_t season);
 
 }  // namespace franchise
