@@ -318,11 +318,12 @@ void OpenRestricted(NegotiationSession& s, const std::optional<NegotiationRecord
 
 void OpenRookie(NegotiationSession& s, const std::optional<NegotiationRecord>& record)
 {
-    if (ResumeFresh(s, record, NegotiationRecordState::RookieNegotiating))
-        return;
+    // Whether the team drafted him decides how his offers are judged, so a resumed talk needs it as much as a new one.
     TeamId drafter = kNoTeam;
     s.draftedByTeam = DbExec("select DRTM into ? from DRPL where PGID = ?"_q, &drafter, s.person) == DbResult::Ok &&
                       drafter == s.team;
+    if (ResumeFresh(s, record, NegotiationRecordState::RookieNegotiating))
+        return;
     ContractTerms demand;
     if (s.draftedByTeam) {
         RookieTerms rookie;
@@ -1008,6 +1009,9 @@ DbResult NegotiationSession::Commit()
             bool hired = false;
             result = StaffHire(
                 StaffTerms{person, team, static_cast<StaffPost>(role), offerSalary / offerLength, offerLength}, hired);
+            // A team that can't pay him hires nobody, which is no agreement written.
+            if (result == DbResult::Ok && !hired)
+                result = DbResult::NoRow;
         }
     }
     Reset();

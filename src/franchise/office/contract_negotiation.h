@@ -120,7 +120,8 @@ struct NegotiationSession {
     /// restricted free agent, an offer to a free agent; the talk goes on. NoRow for a player in neither pool,
     /// BadArgument for a skivor or an offer without a valid length.
     DbResult OfferToPlayer(OfferStatus& status);
-    /// Hires the skivor being talked to on the current offer, then resets; BadArgument when no skivor is.
+    /// Hires the skivor being talked to on the current offer, then resets; BadArgument when no skivor is, NoRow when
+    /// the team can't take him on.
     DbResult SignSkivor();
 
     /// The offer panel's rows as texts; empty for a row or kind that has none.

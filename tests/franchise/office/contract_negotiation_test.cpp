@@ -376,6 +376,21 @@ TEST_F(NegotiationInFranchise, AnOfferGoesToThePlayersPoolAndASkivorIsHiredOnThe
     ASSERT_EQ(DbExec("update SKVR set CCYL = 1 where TGID = ?"_q, team), DbResult::Ok);
     ASSERT_EQ(DbExec("update SKVR set CCYL = 0 where TGID = ? and COPS = ?"_q, team, StaffPost::Quarterbacks),
               DbResult::Ok);
+    // With the owner's money in play a team that can't pay him takes nobody on, and says so.
+    int32_t ownerMode = 0;
+    int32_t payroll = 0;
+    ASSERT_EQ(DbExec("select OOWN into ? from GOPT"_q, &ownerMode), DbResult::Ok);
+    ASSERT_EQ(DbExec("select TMSA into ? from TEAM where TGID = ?"_q, &payroll, team), DbResult::Ok);
+    ASSERT_EQ(DbExec("update GOPT set OOWN = 1"_q), DbResult::Ok);
+    ASSERT_EQ(DbExec("update TEAM set TMSA = 0 where TGID = ?"_q, team), DbResult::Ok);
+    session.Reset();
+    session.Begin(NegotiationKind::Skivor, team, skivor);
+    ASSERT_GE(session.positionIndex, 0);
+    EXPECT_EQ(session.SignSkivor(), DbResult::NoRow);
+    EXPECT_EQ(DbValueOr(kNoTeam, "select TGID from SKVR where CCID = ?"_q, skivor), kFreeAgentTeam);
+    ASSERT_EQ(DbExec("update GOPT set OOWN = ?"_q, ownerMode), DbResult::Ok);
+    ASSERT_EQ(DbExec("update TEAM set TMSA = ? where TGID = ?"_q, payroll, team), DbResult::Ok);
+
     session.Reset();
     session.Begin(NegotiationKind::Skivor, team, skivor);
     ASSERT_GE(session.positionIndex, 0);

@@ -24,15 +24,26 @@
 #include "pending/playbooks.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <string>
+#include <string_view>
 
 namespace franchise {
 namespace {
+
+/// The talk has already told its answer when the contract is written, so a write that fails can only be told here.
+void ReportUnwritten(DbResult result, std::string_view what)
+{
+    if (result != DbResult::Ok)
+        std::fprintf(stderr, "The %s that the talk agreed could not be written (status %d).\n",
+                     std::string(what).c_str(), static_cast<int32_t>(result));
+}
 
 /// Writes the agreed contract of the talk under way, if there is one.
 void NegotiationCommitCurrent()
 {
     if (NegotiationSession* negotiation = ContractNegotiationCurrent())
-        (void)negotiation->Commit();
+        ReportUnwritten(negotiation->Commit(), "contract");
 }
 
 enum class ActionOp : int32_t {
@@ -597,7 +608,7 @@ void ExtLogicAction(ConversationSession& session, const ConversationAction& acti
         break;
     case ActionOp::FranchiseTag:
         if (NegotiationSession* negotiation = ContractNegotiationCurrent())
-            (void)negotiation->ApplyFranchiseTag();
+            ReportUnwritten(negotiation->ApplyFranchiseTag(), "franchise tag");
         break;
     case ActionOp::CommitAndResume:
         NegotiationCommitCurrent();
@@ -620,7 +631,7 @@ void ExtLogicAction(ConversationSession& session, const ConversationAction& acti
         break;
     case ActionOp::SignCandidate:
         if (NegotiationSession* negotiation = ContractNegotiationCurrent())
-            (void)negotiation->SignSkivor();
+            ReportUnwritten(negotiation->SignSkivor(), "hire");
         break;
     case ActionOp::LowerTrait:
         ChangeTrait(action.detail, -value, false);
@@ -636,7 +647,7 @@ void ExtLogicAction(ConversationSession& session, const ConversationAction& acti
         break;
     case ActionOp::WithdrawTender:
         if (NegotiationSession* negotiation = ContractNegotiationCurrent())
-            (void)negotiation->WithdrawTender();
+            ReportUnwritten(negotiation->WithdrawTender(), "withdrawal of the tender");
         break;
     case ActionOp::MoveTaskStage: {
         // 105 to 109 name the stages 2, 5, 8, 11 and 14 of the running task.
