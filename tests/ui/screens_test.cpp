@@ -307,6 +307,35 @@ TEST_F(GameUi, TheGameReachesAScreenAndItsPopupAtTheirLevelsClips)
     EXPECT_EQ(MovieAnswer("_root.OVERLAY_2.screen", "IsMouseEnabled"), "true");
 }
 
+// Escape answers a question with its NO (or CANCEL), wherever the question puts it: a question that asks NO before
+// YES once took Escape for YES, and so accepted a job offer.
+TEST_F(GameUi, EscapeAnswersAPopupWithItsNoOrCancelWhereverItStands)
+{
+    constexpr int32_t kBackCode = 301;  // the back key, as the menus send Escape
+    const struct {
+        const char* buttons;
+        int expected;
+    } cases[] = {
+        {"GN04|GN03", 0},       // NO, YES
+        {"GN03|GN04", 1},       // YES, NO
+        {"GN05|GN06", 1},       // OK, CANCEL
+        {"GN03|GN04|GN06", 2},  // YES, NO, CANCEL: the last of the two
+        {"GN05", 0},            // the only button
+        {"FIRE|KEEP", 1},       // neither: the last
+    };
+    for (const auto& c : cases) {
+        answers.clear();
+        ui::GenPopShowCustom(ui::GenPopKind::YesNo, "GN01", "GN02", c.buttons, Record, 0, 0);
+        ASSERT_TRUE(FramesUntil(ui::kPopupLevel, LevelState::Shown)) << c.buttons;
+        ASSERT_TRUE(FramesUntilStarted(ui::kPopupLevel)) << c.buttons;
+        ui::GetUiHost()->KeyInput(0, kBackCode, 1.0f);
+        for (int32_t frame = 0; frame < kFrameLimit && answers.empty(); ++frame)
+            ui::GameUiFrame();
+        EXPECT_EQ(answers, std::vector<int>{c.expected}) << c.buttons;
+        ASSERT_TRUE(FramesUntil(ui::kPopupLevel, LevelState::Empty)) << c.buttons;
+    }
+}
+
 /// Calls a native of a game object with integer or text arguments, as a movie would; its answer as text.
 std::string CallNative(const char* object, const char* function, std::initializer_list<kiv::KivValue*> arguments)
 {
