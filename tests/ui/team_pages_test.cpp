@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -260,6 +261,62 @@ TEST_F(TeamStatsPageTest, GamesNameTheOpponentAsTheOtherPagesDo)
     EXPECT_EQ(Call("team", "RetrieveCellData", {1, 1}), Name(others[0]));
     EXPECT_EQ(Call("team", "RetrieveCellData", {2, 1}), "AT " + Name(others[1]));
     EXPECT_EQ(Call("team", "RetrieveCellData", {3, 1}), "") << "only the team's two games";
+    (void)franchise::Season().Shutdown();
+}
+
+// A game that is over has its result in the phase's schedule at once; the year's copy of the calendar has it only
+// once the week has closed. The team's games show the result from whichever holds it.
+TEST_F(TeamStatsPageTest, AGameJustPlayedShowsItsResultBeforeItsWeekCloses)
+{
+    constexpr int32_t kHomeWin = 3;
+    constexpr int32_t kAwayWin = 2;
+    constexpr int32_t kScheduled = 1;
+    ASSERT_EQ(tdb::DbExec("delete from CZPT"_q), tdb::DbResult::Ok);
+    ASSERT_EQ(tdb::DbExec("delete from SCCO"_q), tdb::DbResult::Ok);
+    ASSERT_EQ(tdb::DbExec("delete from SCHD"_q), tdb::DbResult::Ok);
+    std::vector<int32_t> others;
+    for (const int32_t team : teams_)
+        if (team != user_)
+            others.push_back(team);
+    ASSERT_GE(others.size(), 2u);
+    struct Game {
+        int32_t week;
+        int32_t home;
+        int32_t away;
+        std::array<int32_t, 3> copy;                  ///< home score, away score, status in the year's copy
+        std::optional<std::array<int32_t, 3>> phase;  ///< the same in the phase's schedule, when it holds the game
+        std::string shown;
+    };
+    const std::array<Game, 3> games{{
+        {0, user_, others[0], {0, 0, kScheduled}, std::array{24, 17, kHomeWin}, "W 24-17"},  // week not closed
+        {1, others[1], user_, {10, 13, kAwayWin}, std::nullopt, "W 10-13"},                  // closed, copy only
+        {2, user_, others[1], {0, 0, kScheduled}, std::array{0, 0, kScheduled}, "N/A"},      // still to play
+    }};
+    for (size_t n = 0; n < games.size(); ++n) {
+        const Game& game = games[n];
+        const int32_t id = static_cast<int32_t>(n) + 1;
+        const uint32_t packed = static_cast<uint32_t>(game.week) | uint32_t{25} << 16;
+        ASSERT_EQ(tdb::DbExec("insert into CZPT set CZPA = ?, CZPB = 1, CZPC = ?, CZPD = 12, CZPE = ?, CZPF = ?, "
+                              "CZPG = ?"_q,
+                              id, 100 + 10 * id, game.home, game.away, packed),
+                  tdb::DbResult::Ok);
+        ASSERT_EQ(tdb::DbExec("insert into SCCO set SEWN = ?, SGNM = 0, SEWT = 25, GHTG = ?, GATG = ?, GHSC = ?, "
+                              "GASC = ?, GSTA = ?"_q,
+                              game.week, game.home, game.away, game.copy[0], game.copy[1], game.copy[2]),
+                  tdb::DbResult::Ok);
+        if (game.phase) {
+            ASSERT_EQ(tdb::DbExec("insert into SCHD set SEWN = ?, SGNM = 0, SEWT = 25, GHTG = ?, GATG = ?, GHSC = ?, "
+                                  "GASC = ?, GSTA = ?"_q,
+                                  game.week, game.home, game.away, (*game.phase)[0], (*game.phase)[1],
+                                  (*game.phase)[2]),
+                      tdb::DbResult::Ok);
+        }
+    }
+    ASSERT_EQ(franchise::Season().Start(), tdb::DbResult::Ok);
+    Spawn("team", "teamstats");
+    (void)Call("team", "Initialize");
+    for (size_t n = 0; n < games.size(); ++n)
+        EXPECT_EQ(Call("team", "RetrieveCellData", {static_cast<int32_t>(n) + 1, 2}), games[n].shown) << n;
     (void)franchise::Season().Shutdown();
 }
 

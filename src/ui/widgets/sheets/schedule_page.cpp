@@ -12,6 +12,7 @@
 #include "tdb/query.h"
 #include "ui/generic_popup.h"
 #include "ui/league/box_score.h"
+#include "ui/widgets/sheets/game_results.h"
 
 namespace ui {
 
@@ -109,26 +110,6 @@ bool SchedulePage::Takes(int32_t week, int32_t weekType, TeamId home, TeamId awa
     return false;
 }
 
-namespace {
-
-/// A game's score and status: the schedule of the phase in play has them as soon as the game is over, the year's
-/// copy only once its week has closed. A game that neither holds has no result to show, and is left out.
-bool ReadResult(SchedulePage::Game& game, const franchise::PeerTaskRow& row)
-{
-    const tdb::DbResult inPlay = tdb::DbExec("select GHSC into ?, GASC into ?, SEWT into ?, GSTA into ? from SCHD "
-                                             "where SEWN = ? and SGNM = ? and GHTG = ? and SEWT = ?"_q,
-                                             &game.homeScore, &game.awayScore, &game.weekType, &game.status, row.week,
-                                             row.game, row.home, row.weekType);
-    if (inPlay == tdb::DbResult::Ok)
-        return true;
-    return tdb::DbExec("select GHSC into ?, GASC into ?, SEWT into ?, GSTA into ? from SCCO "
-                       "where SEWN = ? and SGNM = ? and GHTG = ?"_q,
-                       &game.homeScore, &game.awayScore, &game.weekType, &game.status, row.week, row.game,
-                       row.home) == tdb::DbResult::Ok;
-}
-
-}  // namespace
-
 void SchedulePage::Build()
 {
     games_.clear();
@@ -138,8 +119,13 @@ void SchedulePage::Build()
         if (games_.size() == kMostGames)
             break;
         Game game{.slot = row.slot, .home = row.home, .away = row.away, .week = row.week, .number = row.game};
-        if (!ReadResult(game, row))
+        const std::optional<GameResult> result = ReadGameResult(row);
+        if (!result)
             continue;
+        game.homeScore = result->homeScore;
+        game.awayScore = result->awayScore;
+        game.weekType = result->weekType;
+        game.status = result->status;
         game.roundOnly =
             game.status == kEmptyStatus || game.status == kWaitingStatus || game.status == kStillWaitingStatus;
         games_.push_back(game);

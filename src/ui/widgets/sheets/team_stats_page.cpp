@@ -16,6 +16,7 @@
 #include "tdb/condition.h"
 #include "tdb/query.h"
 #include "ui/league/box_score.h"
+#include "ui/widgets/sheets/game_results.h"
 
 namespace ui {
 
@@ -310,11 +311,12 @@ void TeamStatsPage::BuildSchedule()
         if (games_.size() == static_cast<size_t>(kRegularSeasonGames))
             break;
         Game game{.slot = row.slot, .week = row.week, .number = row.game, .home = row.home, .away = row.away};
-        if (tdb::DbExec("select GHSC into ?, GASC into ?, GSTA into ? from SCCO "
-                        "where SEWN = ? and SGNM = ? and GHTG = ?"_q,
-                        &game.homeScore, &game.awayScore, &game.status, row.week, row.game,
-                        row.home) != tdb::DbResult::Ok)
+        const std::optional<GameResult> result = ReadGameResult(row);
+        if (!result)
             continue;
+        game.homeScore = result->homeScore;
+        game.awayScore = result->awayScore;
+        game.status = result->status;
         const bool played = game.status >= kFirstResultStatus && game.status <= kLastResultStatus;
         game.boxScore = played && teamStored && game.week == storedWeek;
         games_.push_back(game);
