@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <map>
 #include <random>
@@ -385,21 +386,57 @@ TEST_F(TeamScreensTest, TheProjectedCapGrowsByEachComingSeason)
 TEST_F(TeamScreensTest, TheInjuryReportPutsTheHurtFirstWithTheirInjury)
 {
     const int32_t team = franchise::FranUserTeamId();
+    // Two hurt players: every row of the report tells its own player's injury, not only the first.
+    const std::array<franchise::Injury, 2> injuries{{
+        {12, franchise::kInjuryWeeks + 3 * franchise::kInjuryUnitsPerWeek},
+        {5, franchise::kInjuryWeeks + 6 * franchise::kInjuryUnitsPerWeek},
+    }};
+    std::map<std::string, franchise::Injury> hurt;  // jersey number as shown -> injury
     int32_t player = 0;
     int32_t number = 0;
-    ASSERT_EQ(tdb::DbExec("select PGID into ?, PJEN into ? from PLAY where TGID = ?"_q, &player, &number, team),
-              tdb::DbResult::Ok);
-    const franchise::Injury injury{12, franchise::kInjuryWeeks + 3 * franchise::kInjuryUnitsPerWeek};
-    ASSERT_EQ(tdb::DbExec("insert into INJY set PGID = ?, TGID = ?, INJT = ?, INJL = ?, INIR = 0"_q, player, team,
-                          injury.type, injury.length),
-              tdb::DbResult::Ok);
+    tdb::DbScan roster("select PGID into ?, PJEN into ? from PLAY where TGID = ?"_q, &player, &number, team);
+    for (const franchise::Injury& injury : injuries) {
+        ASSERT_TRUE(roster.Next());
+        hurt[std::to_string(number)] = injury;
+        ASSERT_EQ(tdb::DbExec("insert into INJY set PGID = ?, TGID = ?, INJT = ?, INJL = ?, INIR = 0"_q, player, team,
+                              injury.type, injury.length),
+                  tdb::DbResult::Ok);
+    }
     Open(kInjuryReportScreen);
-    EXPECT_EQ(Cell(0, 0), std::to_string(number)) << "the one hurt player is the report";
-    EXPECT_EQ(ui::RosterPlayerCount(), 1);
-    EXPECT_EQ(Cell(0, 4), Upper(franchise::InjTypeName(injury.type)));
-    EXPECT_EQ(Cell(0, 5), Upper(franchise::InjStatusText(injury))) << "how long he is out, in a column of its own";
-    EXPECT_TRUE(Cell(1, 0).empty());
+    EXPECT_EQ(ui::RosterPlayerCount(), 2) << "the hurt players are the report";
+    for (int32_t row = 0; row < 2; ++row) {
+        ASSERT_TRUE(hurt.contains(Cell(row, 0))) << row;
+        const franchise::Injury& injury = hurt[Cell(row, 0)];
+        EXPECT_EQ(Cell(row, 4), Upper(franchise::InjTypeName(injury.type))) << row;
+        EXPECT_EQ(Cell(row, 5), Upper(franchise::InjStatusText(injury)))
+            << "how long he is out, in a column of its own";
+    }
+    EXPECT_TRUE(Cell(2, 0).empty());
     EXPECT_TRUE(Shown("toggleText1").empty()) << "the report offers the team alone";
+    // The list across the screen tells each row's injury the same way.
+    constexpr int32_t kInjuryList = 89;
+    constexpr int32_t kListCellsPerRow = 16;
+    constexpr int32_t kListInjury = 5;
+    constexpr int32_t kListLength = 6;
+    Press(kNextPage);
+    for (int32_t frame = 0; frame < kFrameLimit && manager_->ScreenIdOfLevel(kScreenLevel) != kInjuryList; ++frame)
+        ui::GameUiFrame();
+    ASSERT_EQ(manager_->ScreenIdOfLevel(kScreenLevel), kInjuryList);
+    for (int32_t frame = 0; frame < kFrameLimit && Shown("_currentframe") != "1"; ++frame)
+        ui::GameUiFrame();
+    const auto listCell = [](int32_t row, int32_t column) {
+        return Shown("cells.c" + std::to_string(row * kListCellsPerRow + column) + ".t");
+    };
+    for (int32_t row = 0; row < 2; ++row) {
+        ASSERT_TRUE(hurt.contains(listCell(row, 0))) << row;
+        const franchise::Injury& injury = hurt[listCell(row, 0)];
+        EXPECT_EQ(listCell(row, kListInjury), Upper(franchise::InjTypeName(injury.type))) << row;
+        EXPECT_EQ(listCell(row, kListLength), Upper(franchise::InjStatusText(injury))) << row;
+    }
+    Press(kBack);
+    for (int32_t frame = 0; frame < kFrameLimit && manager_->ScreenIdOfLevel(kScreenLevel) != kInjuryReportScreen;
+         ++frame)
+        ui::GameUiFrame();
     Press(kBack);
 }
 
