@@ -389,4 +389,31 @@ TEST_F(ScheduleSheetTest, PlayoffGamesWithoutTeamsShowTheirRoundAndTheTeamToggle
     EXPECT_EQ(ui::BoxScoreChosenGame().week, -1);
 }
 
+// The divisional round's hosts are named as the wild-card round is paired, in both schedules, while the calendar's
+// games learn their teams only as their week begins. The round is listed all the same, by its name.
+TEST_F(ScheduleSheetTest, APlayoffRoundWhoseHostIsNamedIsListedBeforeItsWeekBegins)
+{
+    constexpr int32_t kWildCard = 50;
+    constexpr int32_t kDivisional = 75;
+    constexpr int32_t kAwaitingBothTeams = 6;
+    AddGame(1, 400, 17, 0, kWildCard, others_[0], others_[1], 0, 0, 1);
+    const uint32_t packed = 18U | uint32_t{kDivisional} << 16;
+    ASSERT_EQ(tdb::DbExec("insert into CZPT set CZPA = 2, CZPB = 1, CZPC = 420, CZPD = 12, CZPE = 1023, CZPF = 1023, "
+                          "CZPG = ?"_q,
+                          packed),
+              tdb::DbResult::Ok);
+    for (const core::FourCc table : {"SCHD"_cc, "SCCO"_cc})
+        ASSERT_EQ(tdb::DbExec("insert into ? set SEWN = 18, SGNM = 0, SEWT = ?, GHTG = ?, GATG = 1023, GHSC = 0, "
+                              "GASC = 0, GSTA = ?"_q,
+                              table, kDivisional, others_[2], kAwaitingBothTeams),
+                  tdb::DbResult::Ok);
+    ASSERT_EQ(tdb::DbExec("update SEAI set SEWT = ?, SEWN = 17"_q, kWildCard), tdb::DbResult::Ok);
+    Start();
+    Spawn("schedule", "kglschedule");
+    (void)Call("schedule", "Initialize");
+    EXPECT_EQ(Call("schedule", "RetrieveToggleValue", {0}), Ui("NS01"));
+    ASSERT_EQ(Call("schedule", "RetrieveNumRows"), "3") << "the wild-card game and the divisional game";
+    EXPECT_EQ(Call("schedule", "RetrieveCellData", {2, 2}), "DIV PLAYOFF");
+}
+
 }  // namespace

@@ -8,17 +8,25 @@ using namespace tdb::literals;
 
 std::optional<GameResult> ReadGameResult(const franchise::PeerTaskRow& game)
 {
-    GameResult result;
-    if (tdb::DbExec("select GHSC into ?, GASC into ?, SEWT into ?, GSTA into ? from SCHD "
-                    "where SEWN = ? and SGNM = ? and GHTG = ? and SEWT = ?"_q,
-                    &result.homeScore, &result.awayScore, &result.weekType, &result.status, game.week, game.game,
-                    game.home, game.weekType) == tdb::DbResult::Ok)
-        return result;
-    if (tdb::DbExec("select GHSC into ?, GASC into ?, SEWT into ?, GSTA into ? from SCCO "
-                    "where SEWN = ? and SGNM = ? and GHTG = ?"_q,
-                    &result.homeScore, &result.awayScore, &result.weekType, &result.status, game.week, game.game,
-                    game.home) == tdb::DbResult::Ok)
-        return result;
+    GameResult r;
+    const auto found = [](tdb::DbResult result) { return result == tdb::DbResult::Ok; };
+    if (found(tdb::DbExec("select GHSC into ?, GASC into ?, SEWT into ?, GSTA into ? from SCHD "
+                          "where SEWN = ? and SGNM = ? and GHTG = ? and SEWT = ?"_q,
+                          &r.homeScore, &r.awayScore, &r.weekType, &r.status, game.week, game.game, game.home,
+                          game.weekType)) ||
+        found(tdb::DbExec("select GHSC into ?, GASC into ?, SEWT into ?, GSTA into ? from SCCO "
+                          "where SEWN = ? and SGNM = ? and GHTG = ?"_q,
+                          &r.homeScore, &r.awayScore, &r.weekType, &r.status, game.week, game.game, game.home)))
+        return r;
+    // A play-off game whose host is named before its week begins has him in the schedules at once, while the
+    // calendar's game learns its teams only as the week starts: the game is found by its week and number.
+    if (found(tdb::DbExec("select GHSC into ?, GASC into ?, SEWT into ?, GSTA into ? from SCHD "
+                          "where SEWN = ? and SGNM = ? and SEWT = ?"_q,
+                          &r.homeScore, &r.awayScore, &r.weekType, &r.status, game.week, game.game, game.weekType)) ||
+        found(tdb::DbExec("select GHSC into ?, GASC into ?, SEWT into ?, GSTA into ? from SCCO "
+                          "where SEWN = ? and SGNM = ? and SEWT = ?"_q,
+                          &r.homeScore, &r.awayScore, &r.weekType, &r.status, game.week, game.game, game.weekType)))
+        return r;
     return std::nullopt;
 }
 

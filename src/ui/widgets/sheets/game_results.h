@@ -17,7 +17,8 @@ struct GameResult {
     int32_t status = 0;  ///< GSTA
 };
 
-/// The game's result from the phase's schedule, else from the year's copy; nullopt when neither holds the game.
+/// The game's result from the phase's schedule, else from the year's copy, found by its home team or else by its week
+/// and number; nullopt when neither holds the game.
 [[nodiscard]] std::optional<GameResult> ReadGameResult(const franchise::PeerTaskRow& game);
 
 }  // namespace ui
