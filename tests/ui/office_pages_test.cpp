@@ -329,6 +329,27 @@ TEST_F(OfficePagesTest, TheMonthCalendarTurnsItsMonthsAndOpensTheWeekOfTheDayCho
     EXPECT_EQ(manager_->ScreenIdOfLevel(kScreenLevel), kWeeklyCalendarScreen);
 }
 
+// The week of New Year's Day begins in December: the weekly calendar names it for the new year's January.
+TEST_F(OfficePagesTest, AJanuaryDayInAWeekThatBeganInDecemberIsShownInTheNewYear)
+{
+    const int32_t newYear = franchise::CalCalendarYear() + 1;
+    const franchise::Slot firstOfJanuary = franchise::CalDateToSlot(newYear, 1, 1);
+    ASSERT_NE(franchise::CalWeekdayOfSlot(firstOfJanuary), franchise::Weekday::Sunday) << "its week begins in December";
+    ui::CalendarSelectionState().remembered = static_cast<uint16_t>(firstOfJanuary);
+    Open(kMonthlyCalendarScreen);
+    const std::string january = "JANUARY " + std::to_string(newYear);
+    ASSERT_EQ(Shown("monthText"), january);
+    Press(kAccept);
+    for (int32_t frame = 0; frame < kFrameLimit && manager_->ScreenIdOfLevel(kScreenLevel) != kWeeklyCalendarScreen;
+         ++frame)
+        ui::GameUiFrame();
+    ASSERT_EQ(manager_->ScreenIdOfLevel(kScreenLevel), kWeeklyCalendarScreen);
+    for (int32_t frame = 0; frame < kFrameLimit && (Shown("monthText").empty() || Shown("monthText") == "undefined");
+         ++frame)
+        ui::GameUiFrame();
+    EXPECT_EQ(Shown("monthText"), january);
+}
+
 constexpr int32_t kGamePrepScreen = 76;
 
 // This week's goals beside their states, numbered, and the widget's goals gone with the page.
