@@ -248,6 +248,15 @@ TEST(RecordList, LengthPrefixedItemsRoundTrip)
     EXPECT_EQ(rd.bytes, b.bytes);
 
     EXPECT_EQ(ReadRecordList(std::span(out).first(*written - 1), back), std::nullopt) << "a length past the end";
+
+    // A list of fewer items than the reader has: the ones past its end are missing and keep what they hold.
+    ListedRecord* first[] = {&a};
+    ASSERT_EQ(WriteRecordList(out, first), 2u + 2 + 3);
+    Listed sa({}), sb({5});
+    ListedRecord* longer[] = {&sa, &sb};
+    EXPECT_EQ(ReadRecordList(out, longer), 2u + 2 + 3);
+    EXPECT_EQ(sa.bytes, a.bytes);
+    EXPECT_EQ(sb.bytes, std::vector<uint8_t>{5});
     std::array<uint8_t, 6> small{};
     EXPECT_EQ(WriteRecordList(small, items), std::nullopt);
 }

@@ -3,6 +3,7 @@
 #include "franchise/data/databases/databases.h"
 #include "franchise/data/db.h"
 #include "franchise/data/people_queries.h"
+#include "franchise/data/session_ctl.h"
 #include "franchise/data/settings/setting_codes.h"
 #include "franchise/data/settings/settings.h"
 #include "franchise/season/calendar.h"
@@ -383,6 +384,27 @@ TEST_F(GameCareerSaveTest, ACareerBringsBackTheFranchiseTheSettingsAndTheSeasonS
     EXPECT_EQ(SoundMode(), soundBefore);
     EXPECT_EQ(state_, 17);
     EXPECT_EQ(resets_, 1);
+}
+
+// The session (the interviews booked among it) is what the loaded save holds, not what the running career had put
+// on it since.
+TEST_F(GameCareerSaveTest, TheInterviewListAfterALoadIsTheSaves)
+{
+    client_->UnregisterKind(0);
+    client_->RegisterKind(0, SaveFileCareerCreate(CareerLoadHooks()));
+    franchise::Session() = franchise::SessionCtl{};
+    franchise::Session().AddPending(601, 300, 0);
+    ASSERT_TRUE(client_->SaveKindNow(0, 2, SaveStreaming::On, SaveDataClient::Overwrite::Answer));
+    Run();
+    ASSERT_EQ(events_.outcomes, (std::vector<std::string>{"saved"}));
+
+    franchise::Session().AddPending(602, 200, 0);
+    ASSERT_EQ(franchise::Session().InterviewList(), (std::vector<int32_t>{602, 601}));
+    client_->LoadKind(0, "Career2", SaveStreaming::On, SaveDataClient::Silence::Off);
+    Run();
+    ASSERT_EQ(events_.outcomes.back(), "loaded");
+    EXPECT_EQ(franchise::Session().InterviewList(), (std::vector<int32_t>{601}));
+    franchise::Session() = franchise::SessionCtl{};
 }
 
 // The saves' CRC worked bit by bit, apart from the table the code uses.

@@ -493,8 +493,26 @@ TEST_F(OfficePagesTest, ThePhoneDirectoryListsTheTeamsOfAnOpenTabAndTheirPlayers
     const int32_t players = tdb::DbCount("select * from PLAY where TGID = ?"_q, user);
     ASSERT_GT(players, 0);
     EXPECT_EQ(Shown("counterText"), "1 OF " + std::to_string(players)) << "the chosen team's players";
+    // A player's position, name, contract and agent each stand in a column of their own, one below the other.
+    constexpr int32_t kColumns = 4;
+    constexpr int32_t kRows = 12;
+    const auto cell = [](int32_t row, int32_t column, const char* what) {
+        return Shown("cells.c" + std::to_string(row * kColumns + column) + "." + what);
+    };
+    EXPECT_EQ(Shown("line0"), "");
+    EXPECT_TRUE(cell(0, kColumns - 1, "t").starts_with("AGENT ")) << cell(0, kColumns - 1, "t");
+    for (int32_t column = 0; column < kColumns; ++column) {
+        ASSERT_FALSE(cell(0, column, "t").empty()) << column;
+        if (column > 0) {
+            EXPECT_LT(std::stod(cell(0, column - 1, "_x")), std::stod(cell(0, column, "_x"))) << column;
+        }
+        for (int32_t row = 1; row < std::min(players, kRows); ++row)
+            EXPECT_EQ(cell(row, column, "_x"), cell(0, column, "_x")) << row << ", " << column;
+    }
     Press(kEscape);
     EXPECT_EQ(Shown("counterText"), "1 OF 33") << "back to the teams";
+    EXPECT_EQ(cell(0, 1, "t"), "") << "a team is one line";
+    EXPECT_NE(Shown("line0"), "");
     ui::ForgetGameModeObject();
     // The calendar's own task again, so that no later page finds the signing task running.
     ASSERT_EQ(franchise::Season().ReplaceCurrentTask(before), tdb::DbResult::Ok);

@@ -576,8 +576,10 @@ TEST_F(RosterScreen, ActionAnswersActOnlyOnYes)
     constexpr uint8_t kYes = 0;
     ui::RosterUnscoutResult(kNo);
     EXPECT_TRUE(franchise::FranScoutingListed(prospect));
+    const int32_t progress = franchise::CurrentTaskObject().Progress();
     ui::RosterUnscoutResult(kYes);
     EXPECT_FALSE(franchise::FranScoutingListed(prospect));
+    EXPECT_EQ(franchise::CurrentTaskObject().Progress(), progress) << "a prospect taken off is no step of a task";
 
     int32_t waived = 0;
     ASSERT_EQ(tdb::DbExec("select PGID into ? from PLAY where TGID = ?"_q, &waived, team_), tdb::DbResult::Ok);

@@ -49,6 +49,10 @@ std::optional<size_t> ReadRecordList(std::span<const uint8_t> in, std::span<List
     const size_t consumed = kLengthSize + body->size();
     std::vector<std::span<const uint8_t>> records;
     while (records.size() < items.size()) {
+        if (body->empty()) {  // a shorter list: the items after its end are missing
+            records.emplace_back();
+            continue;
+        }
         const auto record = TakeWithLength(*body);
         if (!record)
             return std::nullopt;

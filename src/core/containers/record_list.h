@@ -1,5 +1,6 @@
 // A list of serialised items, as state blocks write it: a 16-bit length of all that follows, then for each item a
-// 16-bit length and its bytes. A missing item has length 0. Lengths are little-endian.
+// 16-bit length and its bytes. A missing item has length 0, and so has each item past the end of a shorter list, so
+// that items added at the end leave the older lists readable. Lengths are little-endian.
 #pragma once
 
 #include <cstddef>

@@ -239,9 +239,15 @@ DateTimeText CalFormatSlot(Slot slot, ClockStyle style)
     return CalFormatDateTime(slot, 0, 0.0f, style);
 }
 
-std::string CalFormatShortDate(Slot slot)
+std::string CalFormatShortDate(Slot slot, int32_t year)
 {
-    return ShortDate(CalSlotToDateTime(slot));
+    return ShortDate(CalSlotToDateTime(slot, year));
+}
+
+int32_t CalYearOfPastSlot(Slot slot)
+{
+    const int32_t year = CalCalendarYear();
+    return slot > CalNow() ? year - 1 : year;
 }
 
 }  // namespace franchise

@@ -186,6 +186,9 @@ struct DateTimeText {
 [[nodiscard]] DateTimeText CalFormatDateTime(Slot slot, int32_t duration, float fraction, ClockStyle style);
 [[nodiscard]] DateTimeText CalFormatSlot(Slot slot, ClockStyle style);
 /// "09/08/05"
-[[nodiscard]] std::string CalFormatShortDate(Slot slot);
+[[nodiscard]] std::string CalFormatShortDate(Slot slot, int32_t year = CalCalendarYear());
+/// The franchise year of a slot that has passed: one later than now fell in the year before, since each year's
+/// clock starts again from its first slot.
+[[nodiscard]] int32_t CalYearOfPastSlot(Slot slot);
 
 }  // namespace franchise

@@ -3,6 +3,7 @@
 #include "core/containers/record_list.h"
 #include "franchise/data/databases/databases.h"
 #include "franchise/data/people_queries.h"
+#include "franchise/data/session_ctl.h"
 #include "franchise/data/skivors/career_history.h"
 #include "franchise/data/skivors/ranking.h"
 #include "franchise/season/calendar.h"
@@ -172,12 +173,13 @@ public:
     bool Raw() const override { return true; }
 };
 
-/// The game's state objects that a career carries, in their fixed order: the season's and the office's, then the
-/// first-time help's seen bits.
+/// The game's state objects that a career carries, in their fixed order: the season's and the office's, the
+/// first-time help's seen bits, then the user's staff and career session.
 std::vector<core::ListedRecord*> CareerStateRecords()
 {
     std::vector<core::ListedRecord*> objects = franchise::SeasonStateRecords();
     objects.push_back(&ui::FirstHelpRecord());
+    objects.push_back(&franchise::SessionStateRecord());
     return objects;
 }
 
@@ -349,6 +351,8 @@ CareerStateHooks CareerLoadHooks()
     auto prepared = std::make_shared<franchise::DbResult>(franchise::DbResult::Ok);
     hooks.resetForLoad = [prepared] {
         franchise::Season().Reset();
+        // Nothing of the running career's session may outlast the load: a save without it starts it afresh.
+        franchise::Session() = franchise::SessionCtl{};
         *prepared = franchise::ModeBeforeLoad(franchise::DbResult::Ok);
     };
     hooks.afterLoad = [prepared] { return franchise::ModeAfterLoad(*prepared) == franchise::DbResult::Ok; };

@@ -45,13 +45,14 @@ struct CareerStateHooks {
 };
 
 /// The career's state blob as the game writes and reads it: the record list of the season's and the office's state
-/// objects and the first-time help's seen bits, in their fixed order. The load's reset and last step are left to the
-/// caller.
+/// objects, the first-time help's seen bits and the user's staff and career session, in their fixed order. The load's
+/// reset and last step are left to the caller.
 [[nodiscard]] CareerStateHooks CareerStateBlobHooks();
 
-/// The blob's hooks with the load's reset and last step of the open franchise's mode: the season starts over before
-/// the tables are replaced, and the mode's after-load then starts the franchise's subsystems on the loaded tables (the
-/// overall weights, the league structure, the phase). Without that last step, what they read before the load stays.
+/// The blob's hooks with the load's reset and last step of the open franchise's mode: the season and the session start
+/// over before the tables are replaced, and the mode's after-load then starts the franchise's subsystems on the loaded
+/// tables (the overall weights, the league structure, the phase). Without that last step, what they read before the
+/// load stays.
 [[nodiscard]] CareerStateHooks CareerLoadHooks();
 
 /// Play time is counted from here; a career load moves the start so that the saved time goes on.

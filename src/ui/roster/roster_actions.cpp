@@ -105,10 +105,14 @@ void RosterUnscoutResult(uint8_t answer)
     const franchise::PlayerId player = RosterSelectedPlayer();
     if (answer != kYes || player == franchise::kNoPlayer)
         return;
-    const franchise::DbResult result = franchise::FranScoutingRemove(player);
+    franchise::DbResult result = franchise::FranScoutingRemove(player);
     Report(result, "take the player off the scouting list");
-    if (result == franchise::DbResult::Ok)
-        ActionDone();
+    if (result != franchise::DbResult::Ok)
+        return;
+    // A prospect taken off is no step of the task: the task counts its list again.
+    result = franchise::CurrentTaskObject().RefreshScoutingList();
+    Report(result, "count the scouting list again");
+    RosterListRedraw();
 }
 
 void RosterWatchResult(uint8_t answer)

@@ -32,10 +32,10 @@ enum class RosterTaskKind : int32_t {
                                                    bool& keepsMinimum);
 
 /// The answers of the action questions; answer 0 (the first button, yes) acts, any other does nothing. Each that
-/// acts counts a step of the office task and redraws the list.
+/// acts redraws the list, and each that adds counts a step of the office task.
 /// The running scouting task takes the selected player: onto the draft's scouting list or its own list.
 void RosterPickForTaskResult(uint8_t answer);
-/// Takes the selected player off the draft's scouting list.
+/// Takes the selected player off the draft's scouting list; the running task counts the list again.
 void RosterUnscoutResult(uint8_t answer);
 /// Puts the selected player, who is on waivers, on the user's watch list.
 void RosterWatchResult(uint8_t answer);

@@ -1,7 +1,8 @@
-// The user's mail on the real engine: dense slots, expiry, a full inbox, and templates filled in.
+// The user's mail on the real engine: dense slots, expiry, a full inbox, templates filled in, and the dates shown.
 #include "franchise/office/mail/mail_inbox.h"
 #include "franchise/office/mail/message_text.h"
 #include "franchise/records/news/text_fields.h"
+#include "support/franchise/franchise_fixture.h"
 #include "support/franchise/sim_league.h"
 
 #include <gtest/gtest.h>
@@ -113,6 +114,37 @@ TEST_F(MailTest, TokensAreFilledInAndTheTextIsInCapitals)
     EXPECT_TRUE(MailParseText("<FROM>Front office</FROM>No subject mark here", values, mail));
     EXPECT_EQ(mail.sender, "FRONT OFFICE");
     EXPECT_EQ(mail.subject, "kept");
+}
+
+// The mail's own texts read from the game's data, on the starter league.
+class MailOnTheStarterLeague : public ::test::FranchiseTest {
+protected:
+    void SetUp() override
+    {
+        FranchiseTest::SetUp();
+        CalSetClockSource(Clock);
+    }
+    void TearDown() override
+    {
+        CalSetClockSource(nullptr);
+        FranchiseTest::TearDown();
+    }
+};
+
+// Each year's clock starts again, so a mail kept from last year has a slot later than now.
+TEST_F(MailOnTheStarterLeague, AMailFromLastYearIsDatedInThatYear)
+{
+    const int32_t text = DbValueOr(-1, "select EMID from ETPL where EMTP = ?"_q, MailType::CreationNotice);
+    ASSERT_GE(text, 0);
+    ASSERT_EQ(CalCalendarYear(), 2006);  // begun on 13 February 2006; the year before began on 14 February 2005
+    for (const int32_t received : {16000, kNow - 40})
+        ASSERT_EQ(DbExec("insert into MAIL set SLOT = ?, EMID = ?, EMRX = ?, EMEX = 0, EMRS = 0"_q, MailInbox::Count(),
+                         text, received),
+                  DbResult::Ok);
+    MailInbox inbox;
+    ASSERT_EQ(inbox.Load(), DbResult::Ok);
+    EXPECT_EQ(inbox.GetHeader(0).date, "03/05/06");  // day 20 of this year's clock
+    EXPECT_EQ(inbox.GetHeader(1).date, "01/13/06");  // day 333 of last year's
 }
 
 TEST(TextFields, NewsOrdinalsMoneyAndMessageRanks)

@@ -808,7 +808,7 @@ std::vector<uint8_t> ChooseListed(Hand& hand, const std::function<bool(const std
 {
     const int32_t selected = std::atoi(road::Level2("selected").c_str());
     const int32_t first = selected >= kDirectoryRows ? selected - kDirectoryRows + 1 : 0;
-    const std::string line = road::Level2("line" + std::to_string(selected - first));
+    const std::string line = road::DirectoryRow(selected - first);
     if (wanted(line)) {
         if (chosen)
             *chosen = line;
@@ -973,7 +973,7 @@ TEST_F(DraftRoad, TheUsersDraftPickSignsHisRookieContractThroughHisAgent)
                  hand, [](const std::string& line) { return line == "FREE AGENTS"; }, nullptr);
          }},
         {"the rookie in the list",
-         [] { return DirectoryShown() && road::Level2("line0").find("AGENT") != std::string::npos; },
+         [] { return DirectoryShown() && road::DirectoryRow(0).find("AGENT") != std::string::npos; },
          [&] {
              if (counter.empty()) {
                  counter = road::Level2("counterText");

@@ -265,7 +265,7 @@ protected:
     {
         const int32_t selected = std::atoi(Level2("selected").c_str());
         const int32_t first = selected >= kDirectoryRows ? selected - kDirectoryRows + 1 : 0;
-        const std::string line = Level2("line" + std::to_string(selected - first));
+        const std::string line = DirectoryRow(selected - first);
         if (wanted(line)) {
             if (chosen)
                 *chosen = line;
@@ -292,7 +292,7 @@ protected:
                  return ChooseListed([name](const std::string& line) { return line == name; }, nullptr);
              }},
             {"the team's players",
-             [] { return DirectoryShown() && Level2("line0").find("AGENT") != std::string::npos; },
+             [] { return DirectoryShown() && DirectoryRow(0).find("AGENT") != std::string::npos; },
              [this, player, &talk] { return ChooseListed(player, &talk.listed); }},
         });
         AgreeTerms(talk, {"the office after the call", InQuietOffice});

@@ -113,6 +113,23 @@ inline std::string Level2(const std::string& name)
     return MovieText("_root.OVERLAY_2." + name);
 }
 
+/// A row of the phone directory's list as it is shown: a team's or a skivor's line, or a player's columns joined by
+/// three blanks.
+inline std::string DirectoryRow(int32_t row)
+{
+    constexpr int32_t kPlayerColumns = 4;
+    std::string line = Level2("line" + std::to_string(row));
+    if (!line.empty())
+        return line;
+    bool shown = false;
+    for (int32_t column = 0; column < kPlayerColumns; ++column) {
+        const std::string text = Level2("cells.c" + std::to_string(row * kPlayerColumns + column) + ".t");
+        shown = shown || !text.empty();
+        line += column == 0 ? text : "   " + text;
+    }
+    return shown ? line : std::string();
+}
+
 inline std::string PopupTitle()
 {
     return MovieText("_root.OVERLAY_4.popupTitle");

@@ -112,7 +112,9 @@ DbResult MailInbox::LoadMail(int32_t slot)
         const size_t zero = date.find('0');
         header_.date = zero == std::string::npos ? date : date.substr(zero);
     } else {
-        header_.date = CalFormatShortDate(static_cast<Slot>(received)).substr(0, kDateLimit);
+        // A mail is dated by the year in which it came: the ones kept from last year have slots later than now.
+        const auto arrived = static_cast<Slot>(received);
+        header_.date = CalFormatShortDate(arrived, CalYearOfPastSlot(arrived)).substr(0, kDateLimit);
     }
     return DbResult::Ok;
 }

@@ -1,5 +1,6 @@
 #include "franchise/season/manager/career_state.h"
 
+#include "franchise/data/session_ctl.h"
 #include "franchise/season/season_manager.h"
 
 #include <cstring>
@@ -51,11 +52,38 @@ public:
 
 SeasonBlockRecord seasonBlockRecord;
 
+class SessionBlockRecord final : public core::ListedRecord {
+public:
+    [[nodiscard]] std::vector<uint8_t> Write() const override
+    {
+        SessionToBlock();
+        const SessionCtl::Block& block = SessionBlock();
+        return {block.begin(), block.end()};
+    }
+
+    void Read(std::span<const uint8_t> bytes) override
+    {
+        if (bytes.size() != SessionCtl::kBlockSize) {
+            Keep(DbResult::StreamFailure);
+            return;
+        }
+        (void)RestoreSessionBlock(bytes);
+        BlockToSession();
+    }
+};
+
+SessionBlockRecord sessionBlockRecord;
+
 }  // namespace
 
 std::vector<core::ListedRecord*> SeasonStateRecords()
 {
     return {&seasonBlockRecord};
+}
+
+core::ListedRecord& SessionStateRecord()
+{
+    return sessionBlockRecord;
 }
 
 DbResult SeasonStateResult()

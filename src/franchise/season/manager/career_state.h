@@ -1,6 +1,6 @@
 // What the season adds to a saved career's list of state records: the season manager's block, with its position on
-// the calendars and the state of the task in progress. Reading the record takes the position over; it must come after
-// the franchise's tables, which the career's earlier parts bring.
+// the calendars and the state of the task in progress, and the session controller's block. Reading the record takes the
+// position over; it must come after the franchise's tables, which the career's earlier parts bring.
 #pragma once
 
 #include "core/containers/record_list.h"
@@ -12,6 +12,9 @@ namespace franchise {
 
 /// The season's records, in the fixed order of the list.
 [[nodiscard]] std::vector<core::ListedRecord*> SeasonStateRecords();
+/// The user's staff and career session (the posts to fill, the interviews booked, the job offered). It comes last in
+/// the list, so that a list without it still reads; the load's reset must then start the session afresh.
+[[nodiscard]] core::ListedRecord& SessionStateRecord();
 /// How the records fared since the last save or load began: the first failure of a write or a read, or Ok. A
 /// record that can't be written is left out of the list, and one that is refused changes nothing.
 [[nodiscard]] DbResult SeasonStateResult();

@@ -112,6 +112,9 @@ public:
         taken = false;
         return DbResult::Ok;
     }
+    /// The draft's scouting list has changed under the task (a prospect taken off it, say): a task that counts the
+    /// list takes its progress from it again; any other leaves its progress alone.
+    virtual DbResult RefreshScoutingList() { return DbResult::Ok; }
 
 protected:
     virtual DbResult OnBegin(const TaskRow&) { return DbResult::Ok; }

@@ -255,6 +255,15 @@ public:
         return DbResult::Ok;
     }
 
+    /// While the draft's scouting list is kept, each prospect on it is a step of the task, so one taken off gives
+    /// his step back.
+    DbResult RefreshScoutingList() override
+    {
+        if (!CalNowInPeriod(Period::Tenders))
+            return DbResult::Ok;
+        return CountListed();
+    }
+
     void Save(StateWriter& out) const override
     {
         OfficeMeetingTask::Save(out);
@@ -323,12 +332,19 @@ private:
         if (CombineWeekAhead()) {
             // The goal is the combine's list: the prospects already on it count as listed.
             SetGoalFromWeights(kCombineListWeights);
-            int32_t listed = 0;
-            DB_TRY(DbExec("select count(*) into ? from PTBS"_q, &listed));
-            SetProgress(std::min(listed, Goal()));
+            DB_TRY(CountListed());
         } else if (CalEventInWindow(Milestone::CombineEnd, kSlotsPerWeek, CalNow())) {
             DB_TRY(ScoutListed());
         }
+        return DbResult::Ok;
+    }
+
+    /// The task's progress is the prospects on the draft's scouting list, up to its goal.
+    DbResult CountListed()
+    {
+        int32_t listed = 0;
+        DB_TRY(DbExec("select count(*) into ? from PTBS"_q, &listed));
+        SetProgress(std::min(listed, Goal()));
         return DbResult::Ok;
     }
 
