@@ -82,6 +82,4 @@ bool SceneLayerExists(int32_t id)
 
 void FrontEndSideFigureState(int32_t, std::array<int32_t, 3>) {}
 
-void FrontEndSideFigureSkivor(int32_t, int32_t) {}
-
 }  // namespace pending

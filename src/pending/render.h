@@ -48,7 +48,5 @@ void SceneLayerDestroy(int32_t id);
 /// The pose of the front end's figure of a match side (0 or 1) on the team select, three numbers of the scene's
 /// figure states; the front-end scene does not show the figures yet, so nothing changes.
 void FrontEndSideFigureState(int32_t side, std::array<int32_t, 3> state);
-/// Dresses a side's front-end figure as that skivor (-1 none); nothing is shown yet.
-void FrontEndSideFigureSkivor(int32_t side, int32_t skivor);
 
 }  // namespace pending

@@ -1,6 +1,8 @@
 #include "shell/modules/render_bindings.h"
 
 #include "anim/stream_pool.h"
+#include "core/image/image_record.h"
+#include "core/math/curve.h"
 #include "franchise/data/databases/databases.h"
 #include "franchise/data/game_state.h"
 #include "franchise/data/rows/looks.h"
@@ -9,6 +11,8 @@
 #include "franchise/data/settings/settings.h"
 #include "platform/processor.h"
 #include "render/app_framework.h"
+#include "render/bitmap_font.h"
+#include "render/cameras.h"
 #include "render/env_map.h"
 #include "render/figures/dyn_clut.h"
 #include "render/game_objects.h"
@@ -20,6 +24,7 @@
 #include "render/shader_pack.h"
 #include "render/shader_textures.h"
 #include "render/vibration.h"
+#include "render/vram_slots.h"
 #include "shell/app/fill_rate.h"
 #include "shell/app/program.h"
 #include "shell/input/pads.h"
@@ -263,6 +268,25 @@ void StopSceneObjects()
     bindings.sceneObjects = nullptr;
 }
 
+/// A library that did not start is named in the log; its users then find it down and do without it.
+void StartLibrary(std::string_view what, core::ErrorCode started)
+{
+    if (started != core::ErrorCode::Ok)
+        LogNote(Joined({what, " did not start (code ", std::to_string(static_cast<uint32_t>(started)), ")"}));
+}
+
+/// The slots of the textures and palettes that are held in memory.
+constexpr uint16_t kVramSlots = 1035;
+/// The memory-image library keeps its images in the main heap and has room for one handler beyond its own two.
+constexpr uint32_t kExtraImageHandlers = 1;
+
+void StartCameras()
+{
+    StartLibrary("the camera library",
+                 render::CameraModuleInit(render::kCameraObjects, render::LibraryCameraKinds(), render::kObjCamera));
+    render::CameraSetDefaultAspect(render::kDefaultAspect);
+}
+
 struct RenderModuleBody {
     ModuleId id;
     void (*start)();
@@ -280,6 +304,15 @@ constexpr RenderModuleBody kRenderBodies[] = {
     {ModuleId::ARes, [] { anim::StreamPoolsStart(kStreamPools); }, anim::StreamPoolsShutdown},
     {ModuleId::Obj, StartGameObjects, [] { (void)render::GameObjShutdown(); }},
     {ModuleId::ObjList3D, StartSceneObjects, StopSceneObjects},
+    {ModuleId::Cam, StartCameras, [] { (void)render::CameraModuleShutdown(); }},
+    {ModuleId::Curve, [] { StartLibrary("the curve library", core::CurveStart()); }, [] { (void)core::CurveStop(); }},
+    {ModuleId::Tex,
+     [] { StartLibrary("the image library", core::ImgInit(core::MemHeapId::Main, kExtraImageHandlers)); },
+     [] { (void)core::ImgShutdown(); }},
+    {ModuleId::VRAM, [] { StartLibrary("the texture slots", render::VramInit(kVramSlots)); },
+     [] { (void)render::VramShutdown(); }},
+    {ModuleId::Font, [] { StartLibrary("the font library", render::LLFontInit({})); },
+     [] { (void)render::FontShutdown(); }},
 };
 
 }  // namespace

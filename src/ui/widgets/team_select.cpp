@@ -12,6 +12,8 @@
 #include "match/flow/team_slots.h"
 #include "pending/match.h"
 #include "pending/render.h"
+#include "render/figures/skivor_changes.h"
+#include "render/figures/skivor_figures.h"
 #include "tdb/query.h"
 #include "ui/game_script_object.h"
 #include "ui/script_params.h"
@@ -115,6 +117,15 @@ std::string StyleText(int32_t style)
     return "ERROR";
 }
 
+/// The side's head skivor figure in the menus' scene (figure n is side n's) shows that skivor; nothing while the
+/// menus have no figures.
+void ShowSideHeadSkivor(int32_t side, int32_t skivor)
+{
+    const auto figure = static_cast<uint32_t>(side);
+    if (render::SkivorFiguresRunning() && render::SkivorFigureAt(figure) != nullptr)
+        render::SkivorFigureSetSkivor(figure, skivor, render::kNoFigureTint, false);
+}
+
 /// The devices that chose a side go into that side's slot; each one counts.
 kiv::KivValue* OnInit(kiv::KivValue*, int32_t)
 {
@@ -152,7 +163,7 @@ kiv::KivValue* OnUpdate(kiv::KivValue*, int32_t)
     if (!Calling() || !side || !IntegerParam(2, team))
         return Undefined();
     match::SetTeamSlotTeam(*side, team);
-    pending::FrontEndSideFigureSkivor(*side, match::TeamSlotHeadSkivorId(*side, team));
+    ShowSideHeadSkivor(*side, match::TeamSlotHeadSkivorId(*side, team));
     match::TeamRatings ratings;
     if (match::TeamSlotTeamRatings(*side, team, ratings) != tdb::DbResult::Ok)
         return Undefined();

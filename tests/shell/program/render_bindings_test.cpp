@@ -3,14 +3,18 @@
 // for this adapter and its identifier saved, and the texture options reached the texture system. At the end of the
 // run all of it is given back.
 
+#include "core/image/image_record.h"
 #include "franchise/data/rows/looks.h"
 #include "franchise/data/settings/settings.h"
 #include "platform/paths.h"
 #include "platform/window/keyboard_state.h"
 #include "render/app_framework.h"
+#include "render/bitmap_font.h"
+#include "render/cameras.h"
 #include "render/graphics_settings.h"
 #include "render/shader_pack.h"
 #include "render/textures.h"
+#include "render/vram_slots.h"
 #include "road_steps.h"
 #include "shell/app/entry.h"
 #include "shell/app/program.h"
@@ -50,6 +54,11 @@ struct AtTheMenu {
     int32_t expectedBias = -2;
     franchise::Palette skin{};
     franchise::Palette team{};
+    /// The libraries that the System group's modules start: a second start is refused while one runs.
+    core::ErrorCode images = core::ErrorCode::Ok;
+    core::ErrorCode slots = core::ErrorCode::Ok;
+    bool cameras = false;
+    bool fonts = false;
 };
 
 TEST(RenderBindings, TheRunningProgramStartsTheRendererAndChoosesItsDefaults)
@@ -86,6 +95,10 @@ TEST(RenderBindings, TheRunningProgramStartsTheRendererAndChoosesItsDefaults)
         seen.expectedBias = BiasForResolution(franchise::SettingsReadInt("SOPT"_cc, "OVTR"_cc));
         seen.skin = franchise::FranSkinPalette(0);
         seen.team = franchise::FranTeamPalette(0);
+        seen.images = core::ImgInit(core::MemHeapId::Main, 1);
+        seen.slots = render::VramInit(1);
+        seen.cameras = render::CameraModuleIsUp();
+        seen.fonts = render::FontLibraryStarted();
         EXPECT_TRUE(shell::MainMenuChoose(static_cast<int32_t>(shell::MainMenuChoice::Quit)));
     };
     ASSERT_EQ(shell::RunProgram({.commandLine = "nopicture", .noPicture = true, .afterTick = tick}),
@@ -102,9 +115,16 @@ TEST(RenderBindings, TheRunningProgramStartsTheRendererAndChoosesItsDefaults)
     EXPECT_EQ(seen.skin[0], (franchise::Rgb{255, 224, 196}));
     EXPECT_EQ(seen.skin[3], (franchise::Rgb{255, 246, 215}));
     EXPECT_NE(seen.team, franchise::Palette{});
+    EXPECT_EQ(seen.images, core::ErrorCode::ImgAlreadyStarted) << "the image library runs";
+    EXPECT_EQ(seen.slots, core::ErrorCode::ViewAlreadyStarted) << "the texture slots are kept";
+    EXPECT_TRUE(seen.cameras) << "the camera library runs";
+    EXPECT_TRUE(seen.fonts) << "the font library runs";
 
     EXPECT_EQ(render::SceneBlankTexture(), nullptr);
     EXPECT_EQ(shell::MainView(), nullptr);
+    EXPECT_FALSE(render::CameraModuleIsUp());
+    EXPECT_FALSE(render::FontLibraryStarted());
+    EXPECT_EQ(render::VramShutdown(), core::ErrorCode::ViewNotStarted) << "the texture slots were given back";
     std::filesystem::remove_all(home);
 }
 
