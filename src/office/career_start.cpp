@@ -1,5 +1,6 @@
 #include "office/career_start.h"
 
+#include "office/draw_layers.h"
 #include "office/environment.h"
 #include "office/help_hints.h"
 #include "office/hotspot_handlers.h"
@@ -15,10 +16,10 @@
 #include "franchise/season/franchise_open.h"
 #include "franchise/season/season_manager.h"
 #include "franchise/staff/skivors/skivor_contracts.h"
-#include "pending/render.h"
 #include "render/screen_transitions.h"
 
 #include <cmath>
+#include <cstdio>
 #include <utility>
 #include <vector>
 
@@ -268,8 +269,6 @@ constexpr int32_t kSkivorCreated = 2;
 constexpr int32_t kIntroDressed = 2;
 
 constexpr int32_t kContextManager = 14;
-constexpr int32_t kOpaqueLayerPriority = 1;
-constexpr int32_t kAlphaLayerPriority = 3;
 
 bool IsCoordinator(int32_t post)
 {
@@ -287,8 +286,8 @@ void OfficeSetManagerHooks(const ManagerHooks& hooks)
 void OfficeManagerStart(uint32_t environmentBit)
 {
     OfficeSetInputContext(kContextManager);
-    pending::SceneLayerCreate(kOfficeLayerOpaque, OfficeDrawPass1, kOpaqueLayerPriority);
-    pending::SceneLayerCreate(kOfficeLayerAlpha, OfficeDrawPass3, kAlphaLayerPriority);
+    if (!OfficeLayersCreate(cs.manager.sceneObjects != nullptr ? cs.manager.sceneObjects() : nullptr))
+        std::fprintf(stderr, "The office's draw layers could not be made; its rooms are not drawn.\n");
     cs.managerBit = environmentBit;
     cs.managerWaiting = false;
     if (!Ask(cs.manager.roomsLoaded) && cs.manager.loadRooms != nullptr && !cs.manager.loadRooms()) {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "franchise/data/db.h"
+#include "render/game_objects.h"
 
 #include <cstdint>
 #include <optional>
@@ -93,10 +94,10 @@ struct ManagerHooks {
     void (*teamColours)() = nullptr;
     /// The character director follows into the entered room.
     void (*directorFollow)() = nullptr;
+    /// The scene's object list, in which the office's draw layers are made.
+    render::GameObjList* (*sceneObjects)() = nullptr;
 };
 void OfficeSetManagerHooks(const ManagerHooks& hooks);
-inline constexpr int32_t kOfficeLayerOpaque = 34;
-inline constexpr int32_t kOfficeLayerAlpha = 35;
 /// Brings the office up for an environment bit: input, draw layers, rooms, the room of the bit, team colours, and
 /// the room entered. While the rooms load in the background it waits for OfficeManagerRoomsLoaded.
 void OfficeManagerStart(uint32_t environmentBit);

@@ -1,6 +1,7 @@
 #include "office/environment.h"
 
 #include "office/corridor_tour.h"
+#include "office/draw_layers.h"
 #include "office/hall_tour.h"
 #include "office/help_hints.h"
 #include "office/hotspot_handlers.h"
@@ -796,6 +797,7 @@ void OfficeShutdownRooms()
     if (GetCurrentOfficeEnv().IsActive())
         (void)GetCurrentOfficeEnv().Leave();
     OfficeUnloadRooms();
+    OfficeLayersRelease();
     ForgetRoomsScene(Rooms());
 }
 

@@ -64,7 +64,6 @@ bool OfficeEnvStart(uint32_t mask, uint32_t environment)
     modules.roomsUp = true;
     modules.environment = environment;
     OfficeMeetingCastBind();
-    OfficeSwitchRoom(OfficeRoomForEnv(environment));
     return loaded && dressings != nullptr;
 }
 

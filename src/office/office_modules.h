@@ -24,7 +24,8 @@ void OfficeObjectsStop();
 [[nodiscard]] core::ResFileT* OfficeObjectsFile();
 [[nodiscard]] core::ResFileT* OfficeTeamFile();
 
-/// Loads the rooms of the mask and enters the room of the environment bit; false when a room could not be built.
+/// Loads the rooms of the mask for the environment bit, which the office manager's start then enters; false when a
+/// room could not be built.
 [[nodiscard]] bool OfficeEnvStart(uint32_t mask, uint32_t environment);
 void OfficeEnvStop();
 /// The environment that the office environment was started with; 0 while it is not up.

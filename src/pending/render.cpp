@@ -61,25 +61,6 @@ int32_t ScenePresentationLevel()
     return presentationLevel;
 }
 
-namespace {
-std::map<int32_t, std::pair<SceneLayerDraw, int32_t>> sceneLayers;
-}  // namespace
-
-void SceneLayerCreate(int32_t id, SceneLayerDraw draw, int32_t priority)
-{
-    sceneLayers[id] = {draw, priority};
-}
-
-void SceneLayerDestroy(int32_t id)
-{
-    sceneLayers.erase(id);
-}
-
-bool SceneLayerExists(int32_t id)
-{
-    return sceneLayers.contains(id);
-}
-
 void FrontEndSideFigureState(int32_t, std::array<int32_t, 3>) {}
 
 }  // namespace pending

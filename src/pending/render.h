@@ -10,7 +10,6 @@
 
 #include <array>
 #include <cstdint>
-#include <map>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -37,13 +36,6 @@ void RenderModuleWork(std::string_view module, bool start);
 /// The scene's presentation level, which the match's presentation sets back to 1 now and then; kept only.
 void SetScenePresentationLevel(int32_t level);
 [[nodiscard]] int32_t ScenePresentationLevel();
-
-/// The scene's draw layers, which the scene code will order and call: a layer is only recorded (id, draw function,
-/// priority) until then, and nothing is drawn through it.
-using SceneLayerDraw = int32_t (*)(int32_t, int32_t);
-void SceneLayerCreate(int32_t id, SceneLayerDraw draw, int32_t priority);
-void SceneLayerDestroy(int32_t id);
-[[nodiscard]] bool SceneLayerExists(int32_t id);
 
 /// The pose of the front end's figure of a match side (0 or 1) on the team select, three numbers of the scene's
 /// figure states; the front-end scene does not show the figures yet, so nothing changes.

@@ -1,11 +1,13 @@
 // The first day's script walked as the user meets it: the movie and its popup, the call, the offers and the
 // in-tray's question, up to the signing.
 #include "office/career_start.h"
+#include "office/draw_layers.h"
+#include "office/environment.h"
 #include "office/help_hints.h"
 
 #include "office/hotspot_handlers.h"
 #include "office/todo_tree.h"
-#include "pending/render.h"
+#include "render/game_objects.h"
 #include "render/screen_transitions.h"
 
 #include <gtest/gtest.h>
@@ -225,8 +227,6 @@ TEST(OfficeManager, StartsAfterTheRoomsLoadAndRunsTheSeasonUnlessItsEventRoomIsU
 
     OfficeManagerStart(kEnvOffice);
     EXPECT_EQ(contexts, std::vector<int32_t>{14});
-    EXPECT_TRUE(pending::SceneLayerExists(kOfficeLayerOpaque));
-    EXPECT_TRUE(pending::SceneLayerExists(kOfficeLayerAlpha));
     EXPECT_EQ(ml.calls, std::vector<std::string>{"load"}) << "waits for the background load";
     OfficeManagerRoomsLoaded();
     EXPECT_EQ(ml.calls, (std::vector<std::string>{"load", "bit 1", "season runs", "colours", "director"}));
@@ -239,8 +239,63 @@ TEST(OfficeManager, StartsAfterTheRoomsLoadAndRunsTheSeasonUnlessItsEventRoomIsU
         << "the season manager's event room resumes its task instead";
     OfficeSetManagerHooks({});
     OfficeSetScreenHooks({});
-    pending::SceneLayerDestroy(kOfficeLayerOpaque);
-    pending::SceneLayerDestroy(kOfficeLayerAlpha);
+}
+
+// The manager's start puts the room's two passes into the scene's list around its people: the opaque pass before
+// whoever stands at the people's priority, the see-through pass after; the rooms' shutdown takes them out again.
+struct LayerLog {
+    std::vector<std::string> drawn;
+    render::GameObjList* list = nullptr;
+};
+LayerLog layerLog;
+
+TEST(OfficeLayers, TheRoomsPassesFrameThePeopleOfTheSceneAndGoWithTheRooms)
+{
+    layerLog = LayerLog{};
+    ASSERT_EQ(render::GameObjInit(render::kGameObjTypeCount), core::ErrorCode::Ok);
+    layerLog.list = render::GameObjListMake(8, 0, nullptr, nullptr, 1, 0, render::kNoFixedStep);
+    ASSERT_NE(layerLog.list, nullptr);
+    constexpr uint32_t kPersonType = render::kObjSkivor;
+    ASSERT_EQ(render::GameObjTypeRegister(kPersonType, sizeof(render::GameObj), 1, nullptr, nullptr),
+              core::ErrorCode::Ok);
+    render::GameObjListSetHandler(layerLog.list, kPersonType, kOfficeLayerStage, [](render::GameObj*, int32_t) {
+        layerLog.drawn.emplace_back("person");
+        return 0;
+    });
+    render::GameObj* person = render::GameObjListCreate(layerLog.list, kPersonType, 0, nullptr);
+    ASSERT_NE(person, nullptr);
+    OfficeLayerHooks between;
+    between.afterOpaque = [] { layerLog.drawn.emplace_back("after the opaque pass"); };
+    between.beforeSeeThrough = [] { layerLog.drawn.emplace_back("before the see-through pass"); };
+    OfficeSetLayerHooks(between);
+
+    ManagerHooks hooks;
+    hooks.roomsLoaded = [] { return true; };
+    OfficeSetManagerHooks(hooks);
+    OfficeManagerStart(kEnvOffice);
+    EXPECT_FALSE(OfficeLayersUp()) << "no scene list, no layers";
+
+    hooks.sceneObjects = [] { return layerLog.list; };
+    OfficeSetManagerHooks(hooks);
+    OfficeManagerStart(kEnvOffice);
+    ASSERT_TRUE(OfficeLayersUp());
+    OfficeManagerStart(kEnvOffice);
+    EXPECT_EQ(render::GameObjListCount(layerLog.list, render::GameObjCount::Used), 3u) << "one pair, however often";
+    render::GameObjListRunStage(layerLog.list, 1, kOfficeLayerStage);
+    EXPECT_EQ(layerLog.drawn,
+              (std::vector<std::string>{"after the opaque pass", "person", "before the see-through pass"}));
+
+    OfficeShutdownRooms();
+    EXPECT_FALSE(OfficeLayersUp());
+    EXPECT_EQ(render::GameObjListCount(layerLog.list, render::GameObjCount::Used), 1u) << "the person stays";
+    EXPECT_EQ(render::GameObjTypeRegister(kOfficeLayerOpaque, sizeof(render::GameObj), 1, nullptr, nullptr),
+              core::ErrorCode::Ok)
+        << "its types are free again";
+
+    OfficeSetLayerHooks({});
+    OfficeSetManagerHooks({});
+    render::GameObjListDestroy(layerLog.list);
+    (void)render::GameObjShutdown();
 }
 
 }  // namespace

@@ -144,9 +144,7 @@ void DrawOffice()
     (void)render::DeviceClear();
     FollowOfficeTeam();
     SetOfficeCameraTransforms();
-    (void)office::OfficeDrawPass1(0, 0);
-    DrawOfficePeople();
-    (void)office::OfficeDrawPass3(0, 0);
+    DrawOfficeScene();
     MenusDraw();
     render::RenderMeterFrame();
     DrawMeters();

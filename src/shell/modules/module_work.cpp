@@ -38,6 +38,7 @@
 #include "franchise/season/season_manager.h"
 #include "match/flow/front_end_db.h"
 #include "office/career_start.h"
+#include "office/draw_layers.h"
 #include "office/office_modules.h"
 #include "office/todo_tree.h"
 #include "platform/paths.h"
@@ -566,13 +567,29 @@ void StartOfficeObjects()
     Check(office::OfficeObjectsStart(), "the office objects");
 }
 
-void StartOfficeRooms()
+/// The office manager loads the rooms here at once, so it never waits for them.
+bool LoadOfficeRooms()
 {
-    BindOfficeHooks();
-    if (!office::OfficeEnvStart(office::kEnvAllRooms, office::kEnvOffice))
+    if (!office::OfficeEnvStart(office::kEnvAllRooms, static_cast<uint32_t>(OfficeEnvCurrent())))
         Note("the office rooms", "could not all be built");
     if (!BindOfficeDrawing())
         Note("the office textures", "could not be loaded; the rooms are drawn untextured");
+    return true;
+}
+
+// The office manager comes up in the environment the game flow keeps: its rooms, its draw layers in the scene's
+// list, the room of the environment, dressed in the user's team colours. The season manager's side of it (the
+// task's room and its run) is the season's own start in the office's first step.
+void StartOfficeRooms()
+{
+    BindOfficeHooks();
+    office::ManagerHooks manager;
+    manager.roomsLoaded = [] { return office::OfficeEnvironmentKind() != 0; };
+    manager.loadRooms = LoadOfficeRooms;
+    manager.teamColours = FollowOfficeTeam;
+    manager.sceneObjects = SceneObjectList;
+    office::OfficeSetManagerHooks(manager);
+    office::OfficeManagerStart(static_cast<uint32_t>(OfficeEnvCurrent()));
 }
 
 // A career still open when the program ends is closed before the engine goes, so that the next start finds no
@@ -631,6 +648,8 @@ void StopOfficeRooms()
 {
     UnbindOfficeDrawing();
     office::OfficeEnvStop();
+    // Rooms that never came up leave the draw layers in the scene's list all the same.
+    office::OfficeLayersRelease();
 }
 
 void StopFmvHeap()

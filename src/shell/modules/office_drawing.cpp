@@ -7,6 +7,7 @@
 #include "franchise/data/people_queries.h"
 #include "franchise/season/calendar.h"
 #include "franchise/season/season_manager.h"
+#include "office/draw_layers.h"
 #include "office/environment.h"
 #include "office/office_materials.h"
 #include "office/office_modules.h"
@@ -48,8 +49,8 @@ constexpr float kBinaryTurn = 16777216.0f;
 
 /// The team the office was last dressed for; none before the first dressing.
 constexpr int32_t kNotDressed = -2;
-/// The scene list's stage that draws its people, and the time one office step gives them.
-constexpr uint32_t kPeopleDrawStage = 0;
+/// The scene list's stage that draws the rooms and their people, and the time one office step gives them.
+constexpr uint32_t kSceneDrawStage = office::kOfficeLayerStage;
 constexpr int32_t kOneTick = 1;
 
 struct OfficeDrawingState {
@@ -251,8 +252,31 @@ void LightOfficeScene()
           static_cast<uint32_t>(platform::gfx::MaterialSource::Diffuse));
 }
 
+namespace {
+
+/// The people stand on their shadows, which lie on the floor that the room's opaque pass has just drawn.
+void LayPeoplesShadows()
+{
+    if (!render::SkivorFiguresRunning())
+        return;
+    render::BlobShadowsDraw(render::BlobGround::Office);
+    SetOfficeRoomStates();
+}
+
+/// The people are drawn: what they left batched goes out before the room's see-through surfaces lie over them.
+void FinishPeople()
+{
+    if (!render::SkivorFiguresRunning())
+        return;
+    render::ClusterBatchFlush();
+    SetOfficeRoomStates();
+}
+
+}  // namespace
+
 void BindOfficeHooksForDrawing()
 {
+    office::OfficeSetLayerHooks({.afterOpaque = LayPeoplesShadows, .beforeSeeThrough = FinishPeople});
     office::OfficeSetObjectDraw(DrawOfficeObject);
     office::OfficeSetTeamDresser(RedressOffice);
     office::OfficeSetLightChoice(OfficeLightChoice);
@@ -277,6 +301,7 @@ bool BindOfficeDrawing(std::vector<std::byte> textures)
 
 void UnbindOfficeDrawing()
 {
+    office::OfficeSetLayerHooks({});
     office::OfficeSetObjectDraw(nullptr);
     office::OfficeSetTeamDresser(nullptr);
     office::OfficeSetLightChoice(nullptr);
@@ -298,19 +323,14 @@ void StepOfficePeople()
     render::SkivorFiguresAnimate(kOneTick);
 }
 
-void DrawOfficePeople()
+void DrawOfficeScene()
 {
-    render::GameObjList* people = SceneObjectList();
-    if (people == nullptr || !render::SkivorFiguresRunning())
+    render::GameObjList* scene = SceneObjectList();
+    if (scene == nullptr)
         return;
     // The people's levels of detail and culling are measured anew at the first figure drawn in the frame.
     render::LodFrameDone(false);
-    // Their shadows go down first: the people stand on them.
-    render::BlobShadowsDraw(render::BlobGround::Office);
-    SetOfficeRoomStates();
-    render::GameObjListRunStage(people, kOneTick, kPeopleDrawStage);
-    render::ClusterBatchFlush();
-    SetOfficeRoomStates();
+    render::GameObjListRunStage(scene, kOneTick, kSceneDrawStage);
 }
 
 void TintOfficeSurfaces(const office::OfficeTeamPalette& team, int32_t art)

@@ -40,9 +40,9 @@ void UnbindOfficeDrawing();
 /// Once an office step: the people's textures stream and their looks go on changing (a figure is drawn once its new
 /// looks are built).
 void StepOfficePeople();
-/// The people of the office's scene, its figures and head skivor characters, drawn where they stand after the
-/// room's opaque objects.
-void DrawOfficePeople();
+/// The office's scene as its object list orders it: the room's opaque pass, the people where they stand (on their
+/// shadows), then the room's see-through pass.
+void DrawOfficeScene();
 
 /// Fills the tinted surfaces' palettes with the colours of the office colour table for these team colours.
 void TintOfficeSurfaces(const office::OfficeTeamPalette& team, int32_t art);

@@ -11,7 +11,6 @@
 #include "franchise/data/settings/settings.h"
 #include "platform/processor.h"
 #include "render/app_framework.h"
-#include "render/bitmap_font.h"
 #include "render/cameras.h"
 #include "render/env_map.h"
 #include "render/figures/dyn_clut.h"
@@ -311,8 +310,6 @@ constexpr RenderModuleBody kRenderBodies[] = {
      [] { (void)core::ImgShutdown(); }},
     {ModuleId::VRAM, [] { StartLibrary("the texture slots", render::VramInit(kVramSlots)); },
      [] { (void)render::VramShutdown(); }},
-    {ModuleId::Font, [] { StartLibrary("the font library", render::LLFontInit({})); },
-     [] { (void)render::FontShutdown(); }},
 };
 
 }  // namespace

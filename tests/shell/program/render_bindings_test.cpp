@@ -9,7 +9,6 @@
 #include "platform/paths.h"
 #include "platform/window/keyboard_state.h"
 #include "render/app_framework.h"
-#include "render/bitmap_font.h"
 #include "render/cameras.h"
 #include "render/graphics_settings.h"
 #include "render/shader_pack.h"
@@ -58,7 +57,6 @@ struct AtTheMenu {
     core::ErrorCode images = core::ErrorCode::Ok;
     core::ErrorCode slots = core::ErrorCode::Ok;
     bool cameras = false;
-    bool fonts = false;
 };
 
 TEST(RenderBindings, TheRunningProgramStartsTheRendererAndChoosesItsDefaults)
@@ -98,7 +96,6 @@ TEST(RenderBindings, TheRunningProgramStartsTheRendererAndChoosesItsDefaults)
         seen.images = core::ImgInit(core::MemHeapId::Main, 1);
         seen.slots = render::VramInit(1);
         seen.cameras = render::CameraModuleIsUp();
-        seen.fonts = render::FontLibraryStarted();
         EXPECT_TRUE(shell::MainMenuChoose(static_cast<int32_t>(shell::MainMenuChoice::Quit)));
     };
     ASSERT_EQ(shell::RunProgram({.commandLine = "nopicture", .noPicture = true, .afterTick = tick}),
@@ -118,12 +115,10 @@ TEST(RenderBindings, TheRunningProgramStartsTheRendererAndChoosesItsDefaults)
     EXPECT_EQ(seen.images, core::ErrorCode::ImgAlreadyStarted) << "the image library runs";
     EXPECT_EQ(seen.slots, core::ErrorCode::ViewAlreadyStarted) << "the texture slots are kept";
     EXPECT_TRUE(seen.cameras) << "the camera library runs";
-    EXPECT_TRUE(seen.fonts) << "the font library runs";
 
     EXPECT_EQ(render::SceneBlankTexture(), nullptr);
     EXPECT_EQ(shell::MainView(), nullptr);
     EXPECT_FALSE(render::CameraModuleIsUp());
-    EXPECT_FALSE(render::FontLibraryStarted());
     EXPECT_EQ(render::VramShutdown(), core::ErrorCode::ViewNotStarted) << "the texture slots were given back";
     std::filesystem::remove_all(home);
 }
