@@ -12,6 +12,7 @@
 #include "platform/processor.h"
 #include "render/app_framework.h"
 #include "render/cameras.h"
+#include "render/display_materials.h"
 #include "render/env_map.h"
 #include "render/figures/dyn_clut.h"
 #include "render/game_objects.h"
@@ -303,6 +304,7 @@ constexpr RenderModuleBody kRenderBodies[] = {
     {ModuleId::ARes, [] { anim::StreamPoolsStart(kStreamPools); }, anim::StreamPoolsShutdown},
     {ModuleId::Obj, StartGameObjects, [] { (void)render::GameObjShutdown(); }},
     {ModuleId::ObjList3D, StartSceneObjects, StopSceneObjects},
+    {ModuleId::DMMaterial, render::DisplayMaterialInit, render::DisplayMaterialShutdown},
     {ModuleId::Cam, StartCameras, [] { (void)render::CameraModuleShutdown(); }},
     {ModuleId::Curve, [] { StartLibrary("the curve library", core::CurveStart()); }, [] { (void)core::CurveStop(); }},
     {ModuleId::Tex,

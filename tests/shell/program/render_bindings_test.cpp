@@ -10,6 +10,7 @@
 #include "platform/window/keyboard_state.h"
 #include "render/app_framework.h"
 #include "render/cameras.h"
+#include "render/display_materials.h"
 #include "render/graphics_settings.h"
 #include "render/shader_pack.h"
 #include "render/textures.h"
@@ -57,6 +58,7 @@ struct AtTheMenu {
     core::ErrorCode images = core::ErrorCode::Ok;
     core::ErrorCode slots = core::ErrorCode::Ok;
     bool cameras = false;
+    bool nullTexture = false;
 };
 
 TEST(RenderBindings, TheRunningProgramStartsTheRendererAndChoosesItsDefaults)
@@ -96,6 +98,7 @@ TEST(RenderBindings, TheRunningProgramStartsTheRendererAndChoosesItsDefaults)
         seen.images = core::ImgInit(core::MemHeapId::Main, 1);
         seen.slots = render::VramInit(1);
         seen.cameras = render::CameraModuleIsUp();
+        seen.nullTexture = render::DisplayNullTexture() != nullptr;
         EXPECT_TRUE(shell::MainMenuChoose(static_cast<int32_t>(shell::MainMenuChoice::Quit)));
     };
     ASSERT_EQ(shell::RunProgram({.commandLine = "nopicture", .noPicture = true, .afterTick = tick}),
@@ -115,10 +118,12 @@ TEST(RenderBindings, TheRunningProgramStartsTheRendererAndChoosesItsDefaults)
     EXPECT_EQ(seen.images, core::ErrorCode::ImgAlreadyStarted) << "the image library runs";
     EXPECT_EQ(seen.slots, core::ErrorCode::ViewAlreadyStarted) << "the texture slots are kept";
     EXPECT_TRUE(seen.cameras) << "the camera library runs";
+    EXPECT_TRUE(seen.nullTexture) << "the display materials are up while a scene can be drawn";
 
     EXPECT_EQ(render::SceneBlankTexture(), nullptr);
     EXPECT_EQ(shell::MainView(), nullptr);
     EXPECT_FALSE(render::CameraModuleIsUp());
+    EXPECT_EQ(render::DisplayNullTexture(), nullptr);
     EXPECT_EQ(render::VramShutdown(), core::ErrorCode::ViewNotStarted) << "the texture slots were given back";
     std::filesystem::remove_all(home);
 }
