@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/math/matrix_stack.h"
 #include "franchise/data/databases/databases.h"
 #include "franchise/data/people_queries.h"
 #include "franchise/data/rows/play_row.h"
@@ -44,6 +45,8 @@
 #include "office/todo_tree.h"
 #include "pending/match.h"
 #include "pending/playbooks.h"
+#include "render/figures/skivor_figures.h"
+#include "render/game_objects.h"
 #include "shell/flow/career_start.h"
 #include "support/franchise/franchise_fixture.h"
 #include "tdb/database.h"
@@ -2018,6 +2021,37 @@ TEST_F(OfficeWidgets, TheSkivorRosterCentresItsSkivorsAmongBlankPlacesAndReadsTh
     ui::ForgetGameModeObject();
     franchise::LeagueStructureFree();
     franchise::FranUserSkivorReset();
+}
+
+// The menus' scene shows each side's head skivor: choosing a side's team dresses that side's figure as the team's head.
+TEST_F(OfficeWidgets, TheTeamSelectDressesEachSidesFigureAsItsTeamsHeadSkivor)
+{
+    match::SetTeamSlotSource(0, match::TeamSource::Franchise, 0);
+    match::SetTeamSlotSource(1, match::TeamSource::Franchise, 0);
+    ASSERT_EQ(core::MatStacksInit(2), core::ErrorCode::Ok);
+    ASSERT_EQ(core::MatStackCreate(0, 8), core::ErrorCode::Ok);
+    ASSERT_EQ(render::GameObjInit(render::kGameObjTypeCount), core::ErrorCode::Ok);
+    render::SkivorPopulationSpec spec;
+    spec.teamA[0] = 1;
+    spec.teamB[0] = 1;
+    spec.scene = render::SkivorSceneKind::FrontEnd;
+    (void)render::SkivorFiguresStart(spec);
+    ASSERT_TRUE(render::SkivorFiguresRunning());
+    const char* path = ClipProbe::kName;
+    Spawn(path, "SkivorTeamSelectMain", "Default");
+    for (const int32_t side : {1, 0}) {
+        const franchise::TeamId team = side == 1 ? 3 : 5;
+        const int32_t head = tdb::DbValueOr(-1, "select CCID from SKVR where TGID = ? and COPS = 0"_q, team);
+        ASSERT_GE(head, 0);
+        (void)Call("SkvUISkivorTeamSelectMain_GS", "OnUpdate", {Text(path), Int(side), Int(team)});
+        ASSERT_NE(render::SkivorFigureAt(static_cast<uint32_t>(side)), nullptr);
+        EXPECT_EQ(render::SkivorFigureAt(static_cast<uint32_t>(side))->person, head) << "side " << side;
+    }
+    EXPECT_NE(render::SkivorFigureAt(0)->person, render::SkivorFigureAt(1)->person) << "each side its own";
+    Kill(path, "SkivorTeamSelectMain");
+    render::SkivorFiguresStop();
+    (void)render::GameObjShutdown();
+    (void)core::MatStacksShutdown();
 }
 
 TEST_F(OfficeWidgets, TheTeamSelectPicksTeamsWhoseUniformsCanBeToldApart)
