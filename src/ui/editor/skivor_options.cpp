@@ -215,6 +215,9 @@ constexpr const char* kVoices[] = {"CCV1", "CCV2", "CCV3", "CCV4", "CCV5"};
 class VoiceItem final : public StoredStepper {
 public:
     VoiceItem() : StoredStepper("CC44", UserColumn::Voice, kVoices, {}, 1) {}
+    /// A skivor copied from a template may carry the staff's "no voice", which is none of the user's choices: he
+    /// then starts from the first voice rather than from an empty line.
+    void Revert() override { value = saved >= Min() && saved <= Max() ? saved : Min(); }
     void Next() override
     {
         StoredStepper::Next();
