@@ -251,6 +251,61 @@ TEST_F(OfficeRoad, ContinueLoadsTheSavedCareerEscapePausesItAndQuitLeavesItForTh
     EXPECT_TRUE(teamAfter == teamBefore) << "the continued career is the one left";
 }
 
+// Delete in the mail asks whether to throw the mail in view away, and Escape keeps it.
+TEST_F(OfficeRoad, DeleteInTheMailAsksWhetherToThrowTheMailAwayAndEscapeKeepsIt)
+{
+    constexpr int32_t kMailScreen = 19;
+    SaveACareer();
+    Hand hand{.pause = kLongPause, .mostTime = kMostTime, .mostWait = kMostTime, .aside = NotDoneYet};
+    const auto mailUp = [] { return ScreenShown(kMailScreen) && !Level2("mailSubject").empty() && !ui::GenPopBusy(); };
+    std::string positionBefore;
+    std::string positionAfter;
+    std::string subjectBefore;
+    std::string subjectAfter;
+    std::string question;
+    std::string no;
+    std::string yes;
+    hand.steps = {
+        {"the main menu", OnMainMenu, [] { return ChooseOnMainMenu(shell::MainMenuChoice::Continue); }},
+        {"the office", [] { return InOffice(); },
+         [] {
+             return std::vector<uint8_t>{kRightKey, kLeftKey};
+         }},
+        {"the desk", [] { return ComputerInView(); }, [] { return std::vector<uint8_t>{kEnterKey}; }},
+        {"the computer's menu", [] { return ScreenShown(kComputerScreen); }, [] { return ChooseLine("E-MAIL"); }},
+        {"the mail", mailUp,
+         [&] {
+             positionBefore = Level2("positionText");
+             subjectBefore = Level2("mailSubject");
+             PressWindowKey(platform::kKeyDelete);
+             return std::vector<uint8_t>{};
+         }},
+        {"the question", PopupShown,
+         [&] {
+             question = MovieText("_root.OVERLAY_4.popupBody");
+             no = MovieText("_root.OVERLAY_4.button0.label");
+             yes = MovieText("_root.OVERLAY_4.button1.label");
+             return std::vector<uint8_t>{kEscapeKey};
+         }},
+        {"the mail kept", mailUp,
+         [&] {
+             positionAfter = Level2("positionText");
+             subjectAfter = Level2("mailSubject");
+             shell::RequestQuit();
+             return std::vector<uint8_t>{};
+         }},
+    };
+    const int code =
+        shell::RunProgram({.commandLine = "nopicture", .noPicture = true, .afterTick = [&] { hand.Tick(); }});
+    ASSERT_EQ(code, shell::kExitNormal) << shell::FatalMessage().value_or("");
+    ASSERT_FALSE(hand.hung) << "the road stopped at " << hand.Waiting() << ": " << hand.sceneAtStop;
+    EXPECT_EQ(question, "DELETE THIS MAIL?");
+    EXPECT_EQ(no, "NO");
+    EXPECT_EQ(yes, "YES");
+    EXPECT_EQ(positionAfter, positionBefore) << "no mail has gone";
+    EXPECT_EQ(subjectAfter, subjectBefore);
+}
+
 // The day does not move on under the pause menu: the run to the next task that the office asks for while the game
 // is paused waits, with the menu up, until the pause is over, and then goes on.
 TEST_F(OfficeRoad, TheSeasonHoldsWhileThePauseMenuIsUpAndGoesOnWhenItCloses)
