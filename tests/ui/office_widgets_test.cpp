@@ -527,16 +527,22 @@ TEST_F(OfficeWidgets, ANoticeWithoutABarWaitsForTheNextTaskbarToStart)
     EXPECT_EQ(ui::OfficeHudPendingFlash(), ui::HudNotice::AllGoalsAchieved);
     Spawn(ClipProbe::kName, "SkivorHUDTaskbar", "Office");
     ClipProbe::calls.clear();
-    // The bar's start also tells it the four icons' counts; the notices are the calls that are not those.
+    // The bar's start also tells it the four icons' counts (three arguments) and its task line (one); the notices are
+    // the calls of two, the notice's number and its text.
     const auto flashes = [] {
         std::vector<std::vector<std::string>> shown;
         for (const std::vector<std::string>& call : ClipProbe::calls)
-            if (!call.empty() && call[0] != "computer" && call[0] != "phone" && call[0] != "reports" &&
-                call[0] != "talk")
+            if (call.size() == 2)
                 shown.push_back(call);
         return shown;
     };
+    const auto taskLines = [] {
+        return std::ranges::count_if(ClipProbe::calls, [](const std::vector<std::string>& call) {
+            return call.size() == 1 && (call[0].starts_with("TO DO: ") || call[0].starts_with("DONE: "));
+        });
+    };
     (void)Call("SkvUISkivorHUDTaskbar_GS", "OnInit");
+    EXPECT_EQ(taskLines(), 1) << "a bar that comes up is told the task in hand";
     ASSERT_EQ(flashes().size(), 1u) << "the bar's start shows the notice that waited";
     EXPECT_EQ(flashes()[0], (std::vector<std::string>{"3", Ui("HF03")}));
     EXPECT_EQ(ui::OfficeHudPendingFlash(), ui::HudNotice::None);

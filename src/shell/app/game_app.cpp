@@ -266,6 +266,27 @@ bool IsTypedCharacter(char character)
     return code == kBackspace || (code >= kFirstPrintable && code <= kLastPrintable);
 }
 
+/// The keys that the movies read by their key codes and that no pad binding carries: the pages, the ends of a list
+/// and Delete.
+constexpr uint32_t kCodedKeys[] = {platform::kKeyPageUp, platform::kKeyPageDown, platform::kKeyEnd, platform::kKeyHome,
+                                   platform::kKeyDelete};
+
+/// A key's press or release as the menus take it. They read most keys as the pads' actions; only the keyboard popup
+/// takes what they type, so that a typed character never doubles as a menu key elsewhere, and the keys that no pad
+/// carries reach the movies by their key codes. Those codes are also characters' (Page Up's is '!'), so the popup
+/// gets none of them.
+void ForwardKey(const UiInput& input)
+{
+    if (ui::KeyboardPopupUp()) {
+        if (input.type == UiEvent::KeyDown && IsTypedCharacter(input.character))
+            MenusForwardInput(0, static_cast<uint32_t>(UiEvent::KeyDown),
+                              static_cast<float>(static_cast<unsigned char>(input.character)));
+        return;
+    }
+    if (std::ranges::find(kCodedKeys, input.key) != std::end(kCodedKeys))
+        MenusForwardInput(0, static_cast<uint32_t>(input.type), static_cast<float>(input.key));
+}
+
 }  // namespace
 
 bool DispatchUiInput()
@@ -279,14 +300,8 @@ bool DispatchUiInput()
             case UiEvent::Ignore:
                 continue;
             case UiEvent::KeyDown:
-                // The menus take their keys as the pads' actions; only the keyboard popup takes what they type,
-                // so that a typed character never doubles as a menu key elsewhere.
-                if (IsTypedCharacter(input.character) && ui::KeyboardPopupUp())
-                    MenusForwardInput(0, static_cast<uint32_t>(UiEvent::KeyDown),
-                                      static_cast<float>(static_cast<unsigned char>(input.character)));
-                handled = true;
-                continue;
             case UiEvent::KeyUp:
+                ForwardKey(input);
                 handled = true;
                 continue;
             default:

@@ -76,9 +76,12 @@ FrameSteps frames;
 /// The office's season work outside skivor creation. The season manager comes up with the office the first time
 /// this runs (a new franchise gets its first calendar then, and the calendar's tasks open the computer's programs),
 /// and takes one step a frame from there. After a failure the manager stands still where it failed; that is noted
-/// once, with the step that failed, and not again until it runs once more.
+/// once, with the step that failed, and not again until it runs once more. While the game is paused the season holds
+/// where it stands: a day that moved on would bring its screens up over the pause menu and close it.
 void OfficeSeasonStep()
 {
+    if (ui::PauseIsActive())
+        return;
     franchise::SeasonManager& season = franchise::Season();
     frames.inSeasonStep = true;
     tdb::DbResult result = season.IsActive() ? tdb::DbResult::Ok : season.StartForOffice();

@@ -469,7 +469,7 @@ void AnswerDelete(uint8_t answer)
 kiv::KivValue* GetDeleteConfirmation(kiv::KivValue*, int32_t)
 {
     if (box.inbox)
-        GenPopShowCustom(GenPopKind::YesNo, "CONFIRM", franchise::LookupUiText("eb02"), "NO|YES", AnswerDelete, 0, 0);
+        GenPopShowCustom(GenPopKind::YesNo, "CONFIRM", franchise::LookupUiText("EB02"), "NO|YES", AnswerDelete, 0, 0);
     return kiv::KivNewBoolean(true);
 }
 

@@ -52,6 +52,10 @@ struct HudState {
     OfficeHud* current = nullptr;
     uint16_t lastSimSlot = 0;
     bool flyOutShown = false;
+    /// The task line's "NOW:" names the object in focus (no detail was given for it), and the task name it was
+    /// shown with, if one was given: the line is written again with them as the focus moves.
+    bool nowFollowsFocus = false;
+    std::optional<std::string> shownName;
 };
 HudState hud;
 
@@ -175,6 +179,9 @@ OfficeHud::OfficeHud(std::string_view path)
     : WidgetController(ControllerKind::HudTaskbar, std::string(path)), UiMovieTarget(path)
 {
     hud.current = this;
+    // A new bar has been told nothing yet: its task line follows the focus once it has one.
+    hud.nowFollowsFocus = false;
+    hud.shownName.reset();
     office::OfficeHudHelpSetExists(true);
 }
 
@@ -192,8 +199,13 @@ void OfficeHudShowHelp(const office::HudHelp& help)
         return;
     hud.current->UpdateHelpLine(help.upper, help.main);
     // The second flag marks the prompt as that of the object in focus, which the bar keeps until the focus moves.
-    if (help.objectPrompt)
-        hud.current->UpdateSelection(static_cast<HudSelection>(*help.objectPrompt), 1, 1);
+    if (!help.objectPrompt)
+        return;
+    hud.current->UpdateSelection(static_cast<HudSelection>(*help.objectPrompt), 1, 1);
+    // A task line that names the object in focus names the one in focus now, not the one looked at when it was
+    // written (the phone, long after its call).
+    if (hud.nowFollowsFocus)
+        hud.current->UpdateTaskDetails(hud.shownName, std::nullopt);
 }
 
 void OfficeHud::UpdateHelpLine(std::string_view upper, std::string_view main) const
@@ -328,6 +340,8 @@ void OfficeHud::UpdateTaskDetails(std::optional<std::string_view> name, std::opt
     const std::optional<std::string> line = OfficeHudTaskLine(name, detail);
     if (!line)
         return;
+    hud.nowFollowsFocus = !detail && !InCreation() && !InMatch();
+    hud.shownName = name ? std::optional<std::string>(*name) : std::nullopt;
     const std::array<const char*, 1> arguments{line->c_str()};
     (void)Call("UpdateTaskDetails", arguments);
 }
@@ -371,6 +385,13 @@ void OfficeHudRefreshCounts()
         return;
     for (const HudIcon icon : kRefreshOrder)
         hud.current->UpdateHudIcon(icon);
+}
+
+void OfficeHudRefreshTaskLine()
+{
+    if (hud.current == nullptr || InMatch() || InCreation())
+        return;
+    hud.current->UpdateTaskDetails(std::nullopt, std::nullopt);
 }
 
 std::array<std::string, 3> OfficeHudInitialLabels()

@@ -78,6 +78,9 @@ void OfficeHudSetFlyOut(bool shown);
 /// Tells a taskbar that has just come up what waits at each icon, so that it never opens on counts of nothing while
 /// mail or calls wait; nothing in a match or without a taskbar.
 void OfficeHudRefreshCounts();
+/// Tells a taskbar that has just come up the task in hand and the object in focus, so that it never opens on an empty
+/// task line; nothing in a match, in the skivor's creation (whose first day writes its own lines) or without one.
+void OfficeHudRefreshTaskLine();
 /// The help holder was let go: the current input context gets the help event, held unless the help is expanded.
 void OfficeHudHelpReleased();
 /// The sim-to slot that the task line showed last; 0 after a task line of another kind.

@@ -298,7 +298,11 @@ void OfficeHudRefresh(HudRefresh kind)
                     bar->UpdateClock(std::nullopt);
                     bar->UpdateSelection(HudSelection::None, 0, 0);
                 } else {
-                    bar->UpdateClock(franchise::NextTaskTime());
+                    // The progress of the task in hand, then the clock; the draft's day keeps its fixed time, which
+                    // the progress leaves out.
+                    bar->UpdateProgress();
+                    if (franchise::Season().GetTaskType() == TaskType::DraftDay)
+                        bar->UpdateClock(franchise::NextTaskTime());
                     if (!franchise::Season().IsSimming())
                         bar->UpdateSelection(HudSelection::None, 1, 0);
                 }

@@ -275,6 +275,7 @@ kiv::KivValue* TaskbarInit(kiv::KivValue*, int32_t)
 {
     const std::array<std::string, 3> labels = OfficeHudInitialLabels();
     OfficeHudRefreshCounts();
+    OfficeHudRefreshTaskLine();
     return Array({kiv::KivNewString(labels[0]), kiv::KivNewString(labels[1]), kiv::KivNewString(labels[2])});
 }
 

@@ -8,6 +8,7 @@
 #include "franchise/data/people_queries.h"
 #include "franchise/data/session_ctl.h"
 #include "franchise/data/settings/settings.h"
+#include "franchise/season/manager/task_texts.h"
 #include "franchise/season/season_manager.h"
 #include "kiv/extension.h"
 #include "office/environment.h"
@@ -117,6 +118,10 @@ TEST_F(OfficeRoad, ContinueLoadsTheSavedCareerEscapePausesItAndQuitLeavesItForTh
     int32_t volumeBefore = -1;
     int32_t volumeChanged = -1;
     std::string menuFirst;
+    std::string taskAtDesk;
+    std::string progressAtDesk;
+    std::string progressOfTask;
+    std::string computerCaption;
     std::string pauseDimmed;
     std::string pauseFirstChoosable;
     std::string pauseLast;
@@ -145,7 +150,14 @@ TEST_F(OfficeRoad, ContinueLoadsTheSavedCareerEscapePausesItAndQuitLeavesItForTh
              return std::vector<uint8_t>{kRightKey, kLeftKey};
          }},
         // Enter, once the view rests on the desk's computer, sits the user down at it.
-        {"the desk", [] { return ComputerInView(); }, [] { return std::vector<uint8_t>{kEnterKey}; }},
+        {"the desk", [] { return ComputerInView(); },
+         [&] {
+             taskAtDesk = MovieText("_root.OVERLAY_3.taskText");
+             progressAtDesk = MovieText("_root.OVERLAY_3.progressLine");
+             progressOfTask = Upper(franchise::ProgressText());
+             computerCaption = Upper(franchise::LookupUiText("HD01"));
+             return std::vector<uint8_t>{kEnterKey};
+         }},
         {"the computer", [] { return ScreenShown(kDeskComputerScreen, kRoomLevel); },
          [] { return std::vector<uint8_t>{kEscapeKey}; }},
         {"the office after the computer", [] { return InOffice(); }, [] { return std::vector<uint8_t>{kEscapeKey}; }},
@@ -211,6 +223,12 @@ TEST_F(OfficeRoad, ContinueLoadsTheSavedCareerEscapePausesItAndQuitLeavesItForTh
     ASSERT_EQ(code, shell::kExitNormal) << shell::FatalMessage().value_or("");
     ASSERT_FALSE(hand.hung) << "the road stopped at " << hand.Waiting();
     EXPECT_EQ(menuFirst, "CONTINUE");
+    // The bar names the task in hand and, as the view has turned to the in-tray and back, the computer in focus now;
+    // beside it stands how far the task has come.
+    EXPECT_TRUE(taskAtDesk.starts_with("TO DO: ") || taskAtDesk.starts_with("DONE: ")) << taskAtDesk;
+    EXPECT_TRUE(taskAtDesk.ends_with("NOW: " + computerCaption)) << taskAtDesk;
+    EXPECT_FALSE(progressOfTask.empty());
+    EXPECT_EQ(progressAtDesk, progressOfTask);
     // The office's pause menu: saving is not offered there, the sound settings come first and going back last.
     EXPECT_EQ(pauseDimmed, "SAVE / LOAD");
     EXPECT_EQ(pauseFirstChoosable, "SOUND");
@@ -231,6 +249,106 @@ TEST_F(OfficeRoad, ContinueLoadsTheSavedCareerEscapePausesItAndQuitLeavesItForTh
     EXPECT_FALSE(teamBefore.teamName.empty());
     EXPECT_NE(teamBefore.task, franchise::TaskType::None);
     EXPECT_TRUE(teamAfter == teamBefore) << "the continued career is the one left";
+}
+
+// Delete in the mail asks whether to throw the mail in view away, and Escape keeps it.
+TEST_F(OfficeRoad, DeleteInTheMailAsksWhetherToThrowTheMailAwayAndEscapeKeepsIt)
+{
+    constexpr int32_t kMailScreen = 19;
+    SaveACareer();
+    Hand hand{.pause = kLongPause, .mostTime = kMostTime, .mostWait = kMostTime, .aside = NotDoneYet};
+    const auto mailUp = [] { return ScreenShown(kMailScreen) && !Level2("mailSubject").empty() && !ui::GenPopBusy(); };
+    std::string positionBefore;
+    std::string positionAfter;
+    std::string subjectBefore;
+    std::string subjectAfter;
+    std::string question;
+    std::string no;
+    std::string yes;
+    hand.steps = {
+        {"the main menu", OnMainMenu, [] { return ChooseOnMainMenu(shell::MainMenuChoice::Continue); }},
+        {"the office", [] { return InOffice(); },
+         [] {
+             return std::vector<uint8_t>{kRightKey, kLeftKey};
+         }},
+        {"the desk", [] { return ComputerInView(); }, [] { return std::vector<uint8_t>{kEnterKey}; }},
+        {"the computer's menu", [] { return ScreenShown(kComputerScreen); }, [] { return ChooseLine("E-MAIL"); }},
+        {"the mail", mailUp,
+         [&] {
+             positionBefore = Level2("positionText");
+             subjectBefore = Level2("mailSubject");
+             PressWindowKey(platform::kKeyDelete);
+             return std::vector<uint8_t>{};
+         }},
+        {"the question", PopupShown,
+         [&] {
+             question = MovieText("_root.OVERLAY_4.popupBody");
+             no = MovieText("_root.OVERLAY_4.button0.label");
+             yes = MovieText("_root.OVERLAY_4.button1.label");
+             return std::vector<uint8_t>{kEscapeKey};
+         }},
+        {"the mail kept", mailUp,
+         [&] {
+             positionAfter = Level2("positionText");
+             subjectAfter = Level2("mailSubject");
+             shell::RequestQuit();
+             return std::vector<uint8_t>{};
+         }},
+    };
+    const int code =
+        shell::RunProgram({.commandLine = "nopicture", .noPicture = true, .afterTick = [&] { hand.Tick(); }});
+    ASSERT_EQ(code, shell::kExitNormal) << shell::FatalMessage().value_or("");
+    ASSERT_FALSE(hand.hung) << "the road stopped at " << hand.Waiting() << ": " << hand.sceneAtStop;
+    EXPECT_EQ(question, "DELETE THIS MAIL?");
+    EXPECT_EQ(no, "NO");
+    EXPECT_EQ(yes, "YES");
+    EXPECT_EQ(positionAfter, positionBefore) << "no mail has gone";
+    EXPECT_EQ(subjectAfter, subjectBefore);
+}
+
+// The day does not move on under the pause menu: the run to the next task that the office asks for while the game
+// is paused waits, with the menu up, until the pause is over, and then goes on.
+TEST_F(OfficeRoad, TheSeasonHoldsWhileThePauseMenuIsUpAndGoesOnWhenItCloses)
+{
+    // Looks at the paused game, one a key's cadence: long enough for a run to close every screen.
+    constexpr uint64_t kLooksUnderPause = 4;
+    SaveACareer();
+    Hand hand{.pause = kLongPause, .mostTime = kMostTime, .mostWait = kMostTime, .aside = NotDoneYet};
+    const auto taskId = [] { return franchise::Season().GetCurrentTaskRow().id; };
+    franchise::RowId taskBefore = 0;
+    franchise::RowId taskUnderPause = 0;
+    bool menuHeld = false;
+    bool movedOn = false;
+    uint64_t looks = 0;
+    hand.steps = {
+        {"the main menu", OnMainMenu, [] { return ChooseOnMainMenu(shell::MainMenuChoice::Continue); }},
+        {"the office", [] { return InOffice(); }, [] { return std::vector<uint8_t>{kEscapeKey}; }},
+        {"the pause menu", [] { return ScreenShown(kPauseScreen, kScreenLevel); },
+         [&] {
+             taskBefore = taskId();
+             franchise::Season().BeginTask();  // what ] asks for
+             return std::vector<uint8_t>{};
+         }},
+        {"a while under the pause", [&] { return ++looks > kLooksUnderPause; },
+         [&] {
+             menuHeld = ScreenShown(kPauseScreen, kScreenLevel) && ui::PauseIsActive();
+             taskUnderPause = taskId();
+             return std::vector<uint8_t>{kEscapeKey};
+         }},
+        {"the next task after the pause", [&] { return !ui::PauseIsActive() && taskId() != taskBefore; },
+         [&] {
+             movedOn = true;
+             shell::RequestQuit();
+             return std::vector<uint8_t>{};
+         }},
+    };
+    const int code =
+        shell::RunProgram({.commandLine = "nopicture", .noPicture = true, .afterTick = [&] { hand.Tick(); }});
+    ASSERT_EQ(code, shell::kExitNormal) << shell::FatalMessage().value_or("");
+    ASSERT_FALSE(hand.hung) << "the road stopped at " << hand.Waiting() << ": " << hand.sceneAtStop;
+    EXPECT_TRUE(menuHeld) << "the pause menu stays up while the run waits";
+    EXPECT_EQ(taskUnderPause, taskBefore) << "the calendar stands still under the pause";
+    EXPECT_TRUE(movedOn);
 }
 
 // A new user's first day says on the office's bar what to do and what Enter does: once he has heard the call, the

@@ -126,11 +126,25 @@ struct Talk {
     std::string answer;
     franchise::PlayerId player = franchise::kNoPlayer;
     int32_t offeredLength = 0;
+    int32_t askedSalary = 0;  ///< the offer's salary as the table opened, and the most it may be
+    int32_t mostSalary = 0;
+    int32_t pagedUp = 0;  ///< the salary after Page Up, and after Page Down from there
+    int32_t pagedDown = 0;
     franchise::TeamId user = franchise::kNoTeam;
     Contract before;
     Contract after;
     int32_t recordState = -1;  ///< of the talk's record; -1 when it has none
 };
+
+/// The offer's salary at the negotiation table of the moment; 0 while there is none.
+int32_t OfferedSalary()
+{
+    const franchise::NegotiationSession* negotiation = franchise::ContractNegotiationCurrent();
+    return negotiation ? negotiation->offerSalary : 0;
+}
+
+/// Page Up and Page Down move a player's salary by this much, in the league's money units.
+constexpr int32_t kSalaryPageStep = 500;
 
 /// Which player of a roster the hand looks for.
 enum class Rated { Best, Weakest };
@@ -329,6 +343,23 @@ protected:
                  talk.subject = Level2("subjectLine");
                  talk.status = Level2("statusLine");
                  talk.terms = Level2("term0") + " / " + Level2("term1") + " / " + Level2("term2");
+                 if (negotiation) {
+                     talk.askedSalary = negotiation->offerSalary;
+                     talk.mostSalary = negotiation->maxSalaryTotal;
+                 }
+                 // The salary is the term chosen; Page Up raises it by more than Right does.
+                 PressWindowKey(platform::kKeyPageUp);
+                 return std::vector<uint8_t>{};
+             }},
+            {"the salary raised by a page", [&talk] { return OfferedSalary() != talk.askedSalary; },
+             [&talk] {
+                 talk.pagedUp = OfferedSalary();
+                 PressWindowKey(platform::kKeyPageDown);
+                 return std::vector<uint8_t>{};
+             }},
+            {"the salary lowered by a page", [&talk] { return OfferedSalary() != talk.pagedUp; },
+             [&talk] {
+                 talk.pagedDown = OfferedSalary();
                  return std::vector<uint8_t>{kEnterKey};
              }},
             {"the question of the offer", PopupShown,
@@ -622,6 +653,8 @@ protected:
         EXPECT_FALSE(talk.opening.empty());
         EXPECT_NE(talk.subject.find(talk.listed.substr(0, 2)), std::string::npos)
             << "the table names the position of the player called about: " << talk.subject << " / " << talk.listed;
+        EXPECT_EQ(talk.pagedUp, std::min(talk.askedSalary + kSalaryPageStep, talk.mostSalary)) << "Page Up";
+        EXPECT_EQ(talk.pagedDown, talk.askedSalary) << "Page Down from there";
         EXPECT_EQ(talk.question, "SUBMIT OFFER");
         EXPECT_TRUE(talk.answer.starts_with(kDeal)) << talk.answer << " (offer " << talk.terms << ")";
         ASSERT_NE(talk.player, franchise::kNoPlayer);

@@ -87,6 +87,14 @@ inline void Type(std::string_view text)
     shell::QueueText(text);
 }
 
+/// Presses and lets go a key that reaches the menus as the window's message rather than through a pad (Page Up and
+/// Page Down, Home, End, Delete).
+inline void PressWindowKey(uint32_t key)
+{
+    for (const platform::WindowMessage message : {platform::WindowMessage::KeyDown, platform::WindowMessage::KeyUp})
+        platform::PostWindowEvent({.message = message, .key = key});
+}
+
 /// Moves the mouse to a point of the window, given as a share of its width and height, and clicks there.
 inline void Click(double x, double y)
 {
