@@ -100,8 +100,9 @@ struct ModelDraw {
     const SkivorPartDisplay* display = nullptr;
 };
 
-/// The models of a figure, in the order they are drawn.
-enum FigureModel : size_t { kBodyModel, kHeadModel, kLeftHandModel, kRightHandModel, kFigureModels };
+/// The models of a figure, in the order they are drawn: the shared body and base head, the separate hands, and
+/// the hat model chosen for the figure.
+enum FigureModel : size_t { kBodyModel, kHeadModel, kLeftHandModel, kRightHandModel, kHatModel, kFigureModels };
 
 /// A figure's drawing data: its surface textures and the materials of its models.
 struct FigureLook {
@@ -296,11 +297,12 @@ FigureLook& LookFor(uint32_t record, const FigureSwatches& swatches, const Figur
         slot = std::make_unique<FigureLook>();
     FigureLook& look = *slot;
     const std::array<SkivorPartDisplay*, kFigureModels> displays{nullptr, nullptr, WornHand(hands, 0),
-                                                                 WornHand(hands, 1)};
+                                                                 WornHand(hands, 1), nullptr};
     std::array<const ModelContext*, kFigureModels> views{SharedView(SkivorModelKind::Body, record),
                                                          SharedView(SkivorModelKind::BaseHead, record)};
-    for (size_t m = kLeftHandModel; m < kFigureModels; ++m)
+    for (size_t m = kLeftHandModel; m <= kRightHandModel; ++m)
         views[m] = displays[m] != nullptr ? displays[m]->record.view : nullptr;
+    views[kHatModel] = SharedView(SkivorModelKind::Hat, record);
     bool viewsChanged = false;
     for (size_t m = 0; m < kFigureModels; ++m)
         viewsChanged = viewsChanged || look.models[m].view != views[m];
@@ -317,8 +319,14 @@ FigureLook& LookFor(uint32_t record, const FigureSwatches& swatches, const Figur
         if (displays[m] != nullptr)
             displays[m]->record.materials = &look.models[m].materials;
     }
-    look.models[kBodyModel].leftOut =
-        ClustersLeftOut(views[kBodyModel], kBodyHandsGroup, hands != nullptr ? hands->bodyHands : 0);
+    std::vector<uint16_t>& bodyLeftOut = look.models[kBodyModel].leftOut;
+    bodyLeftOut = ClustersLeftOut(views[kBodyModel], kBodyHandsGroup, hands != nullptr ? hands->bodyHands : 0);
+    // A figure without looks of its own wears the body as it is made: in trousers.
+    const int8_t legs = SkivorSwapsOf(record) != nullptr ? SkivorSwapGet(record, kBodyLegsGroup) : 0;
+    const std::vector<uint16_t> legsLeftOut = ClustersLeftOut(views[kBodyModel], kBodyLegsGroup, legs);
+    bodyLeftOut.insert(bodyLeftOut.end(), legsLeftOut.begin(), legsLeftOut.end());
+    look.models[kHatModel].leftOut =
+        ClustersLeftOut(views[kHatModel], kHatSwapGroup, SkivorSwapGet(record, kHatSwapGroup));
     look.texturesRevision = revision;
     look.built = true;
     return look;
@@ -423,9 +431,10 @@ bool ClusterShown(const ModelDraw& model, uint16_t cluster)
 /// Adds one record for each cluster of the figure's models to the frame's batch, drawn with that vertex alpha.
 void SubmitFigure(FigureLook& look, uint8_t alpha, bool depthPass)
 {
-    // The hands are drawn as the body is.
+    // The hands are drawn as the body is, the hat as the head.
     constexpr std::array<FigureModelPart, kFigureModels> kParts = {FigureModelPart::Body, FigureModelPart::Head,
-                                                                   FigureModelPart::Body, FigureModelPart::Body};
+                                                                   FigureModelPart::Body, FigureModelPart::Body,
+                                                                   FigureModelPart::Head};
     ClusterTemplate template_;
     template_.block[kFigureAlphaWord] = alpha;
     for (size_t m = 0; m < look.models.size(); ++m) {

@@ -45,6 +45,10 @@ enum class FigureGroup : uint8_t { Leads, Follows };
 
 /// The swap group of the body model that holds its own hands.
 inline constexpr uint32_t kBodyHandsGroup = 10;
+/// The swap group of the body model that holds its legs: trousers (variant 0) or shorts (variant 1).
+inline constexpr uint32_t kBodyLegsGroup = 14;
+/// The swap group of the hat model: hidden while the figure wears no hat.
+inline constexpr uint32_t kHatSwapGroup = 5;
 /// The hands a figure is drawn with: the variant that its body's own-hands group shows (kSwapHidden hides them),
 /// and the displays of the separate hand models, left and right (a hand without a display, or whose display has no
 /// view, is not worn).

@@ -28,7 +28,6 @@ constexpr int32_t kFadeSteps = 10;
 constexpr size_t kNameRoom = 27;
 
 constexpr uint32_t kHairSwapGroup = 3;
-constexpr uint32_t kHatSwapGroup = 5;
 constexpr uint32_t kGlassesSwapGroup = 7;
 /// How many waits a finish spends on a part load before it gives up on it.
 constexpr int32_t kFinishWaits = 64;

@@ -44,6 +44,9 @@ void SkivorPairSet(uint32_t pair, bool enabled, uint32_t first, uint32_t second)
     row->second = second;
     row->show = true;
     row->swapRequested = false;
+    // Only the first figure is on show: the spare is rebuilt out of sight and shown by the next exchange.
+    SkivorFigureSetVisible(first, true);
+    SkivorFigureSetVisible(second, false);
 }
 
 uint32_t SkivorPairFirstFigure(uint32_t pair)

@@ -110,6 +110,19 @@ TEST_F(SkivorChangesTest, AHeadSkivorCharacterFadesOutWaitsAndFadesBackIn)
     EXPECT_FALSE(SkivorChangeFadeOf(1).has_value());
 }
 
+TEST_F(SkivorChangesTest, ASetPairShowsItsFirstFigureAloneSoThatTheSpareIsNeverDrawnOverIt)
+{
+    Start(2, 0);
+    ASSERT_TRUE(SkivorFigureVisible(0) && SkivorFigureVisible(1));
+    SkivorPairSet(0, true, 0, 1);
+    EXPECT_TRUE(SkivorFigureVisible(0));
+    EXPECT_FALSE(SkivorFigureVisible(1));
+    SkivorPairSet(0, false, 0, 1);
+    SkivorPairSet(0, true, 1, 0);
+    EXPECT_TRUE(SkivorFigureVisible(1));
+    EXPECT_FALSE(SkivorFigureVisible(0));
+}
+
 TEST_F(SkivorChangesTest, APairShowsAnEditOnlyOnceItsSpareIsReadyAndCatchesTheSpareUp)
 {
     Start(2, 0);

@@ -121,6 +121,31 @@ TEST_F(SkivorLooksTest, AnOwnerHasAPersonalHeadGenericPartsNoGlassesAndTheHeadse
     EXPECT_EQ(SkivorAppearanceOf(1)->headItem, kNoHeadItem);
 }
 
+TEST_F(SkivorLooksTest, EachPairOfSlacksIsDyedItsOwnColourWhateverTheTeam)
+{
+    ASSERT_EQ(DynClutStart().result, DynClutResult::Ok);
+    const SkivorFigureRef figure{0, 0};
+    constexpr uint32_t kPantsSlot = 9;
+    // The base colour each pair of slacks comes out in: its recipe run over the figure's colour numbers.
+    const auto dyed = [&](int32_t slacks) {
+        SetSkivor(other_, "COLE"_cc, slacks);
+        SkivorAppearanceLoad(&figure, {other_, kSkivorPersonKind, 0});
+        const ClutRecipe* recipe = DynClutRecipe(SkivorOutfitOutputsOf(0)->rows[kPantsSlot]);
+        EXPECT_NE(recipe, nullptr) << "slacks " << slacks;
+        ClutSelection selection{};
+        std::copy(SkivorAppearanceOf(0)->colours.begin(), SkivorAppearanceOf(0)->colours.end(), selection.begin());
+        std::array<uint8_t, 4 * 16> palette{};
+        if (recipe != nullptr)
+            DynClutRun({kClutLayoutRgba, 0, palette}, *recipe, DynClutResolve(*recipe, selection));
+        return std::array<uint8_t, 3>{palette[4 * 10], palette[4 * 10 + 1], palette[4 * 10 + 2]};
+    };
+    const std::array<uint8_t, 3> slacks = dyed(502);
+    const std::array<uint8_t, 3> dark = dyed(503);
+    EXPECT_NE(slacks, dark);
+    EXPECT_GT(slacks[0] + slacks[1] + slacks[2], dark[0] + dark[1] + dark[2]) << "the dark ones are darker";
+    EXPECT_NE(dark, (std::array<uint8_t, 3>{})) << "no clothing colour is missing from the palette";
+}
+
 TEST_F(SkivorLooksTest, AnOutfitCollectsTexturesColourRowsAndSwapVariantsOfEachGarment)
 {
     ASSERT_EQ(DynClutStart().result, DynClutResult::Ok);

@@ -22,6 +22,10 @@ constexpr int kNoSwapGroup = -1;
 constexpr int kOwnHandsGroup = 10;
 /// The separate hand models show their hand as variant 0 of their group 0.
 constexpr int kHandModelGroup = 0;
+/// The legs: trousers are choice 0 of the body's group 14, shorts over bare legs choice 1.
+constexpr int kLegsGroup = 14;
+constexpr int kTrousersChoice = 0;
+constexpr int kShortsChoice = 1;
 
 /// How a piece's texture lies on it: once across each face, or (a face) across the front alone, the other faces
 /// taking the picture's plain lower left corner.
@@ -35,8 +39,10 @@ struct Piece {
     Wrap wrap = Wrap::EachFace;
     /// The face that the figure's face shape morphs: it carries one morph target for each face-shape value.
     bool shaped = false;
-    /// The swap group whose one choice the piece belongs to; none: the piece is always drawn.
+    /// The swap group whose choice the piece belongs to; none: the piece is always drawn.
     int swapGroup = kNoSwapGroup;
+    /// Which of its group's choices the piece belongs to.
+    int swapChoice = 0;
 };
 
 /// The left half's pieces and the middle ones are listed; the right half is their mirror image.
@@ -63,16 +69,77 @@ using anim::kBoneNeck;
 using anim::kBonePelvis;
 using anim::kBoneUpTorso;
 
-// The body in the office outfit: trousers, a shirt with long sleeves, hands and shoes. Yards, the figure facing +z.
+// The body: trousers or shorts, a shirt with long sleeves, hands and shoes. Yards, the figure facing +z.
 constexpr SidedPiece kBody[] = {
-    {{kBonePelvis, {-0.16f, -0.1f, -0.11f, 0.16f, 0.1f, 0.11f}, "pants"}, Side::Middle, {}},
+    {{kBonePelvis,
+      {-0.16f, -0.1f, -0.11f, 0.16f, 0.1f, 0.11f},
+      "pants",
+      Wrap::EachFace,
+      false,
+      kLegsGroup,
+      kTrousersChoice},
+     Side::Middle,
+     {}},
+    {{kBonePelvis,
+      {-0.16f, -0.1f, -0.11f, 0.16f, 0.1f, 0.11f},
+      "shorts",
+      Wrap::EachFace,
+      false,
+      kLegsGroup,
+      kShortsChoice},
+     Side::Middle,
+     {}},
     {{kBoneLowTorso, {-0.16f, 0, -0.11f, 0.16f, 0.15f, 0.11f}, "shirt"}, Side::Middle, {}},
     {{kBoneMidTorso, {-0.17f, 0, -0.115f, 0.17f, 0.15f, 0.115f}, "shirt"}, Side::Middle, {}},
     {{kBoneUpTorso, {-0.19f, 0, -0.12f, 0.19f, 0.15f, 0.12f}, "shirt"}, Side::Middle, {}},
     {{kBoneNeck, {-0.05f, -0.02f, -0.05f, 0.05f, 0.1f, 0.05f}, "face"}, Side::Middle, {}},
     {{kBoneLeftClavicle, {-0.02f, -0.07f, -0.08f, 0.16f, 0.03f, 0.08f}, "shirt"}, Side::Left, {}},
-    {{kBoneLeftHip, {-0.08f, -0.45f, -0.085f, 0.075f, 0.05f, 0.085f}, "pants"}, Side::Left, {}},
-    {{kBoneLeftKnee, {-0.07f, -0.43f, -0.075f, 0.07f, 0.02f, 0.075f}, "pants"}, Side::Left, {}},
+    {{kBoneLeftHip,
+      {-0.08f, -0.45f, -0.085f, 0.075f, 0.05f, 0.085f},
+      "pants",
+      Wrap::EachFace,
+      false,
+      kLegsGroup,
+      kTrousersChoice},
+     Side::Left,
+     {}},
+    {{kBoneLeftKnee,
+      {-0.07f, -0.43f, -0.075f, 0.07f, 0.02f, 0.075f},
+      "pants",
+      Wrap::EachFace,
+      false,
+      kLegsGroup,
+      kTrousersChoice},
+     Side::Left,
+     {}},
+    // Shorts to above the knee, and the bare legs below them.
+    {{kBoneLeftHip,
+      {-0.082f, -0.25f, -0.087f, 0.077f, 0.05f, 0.087f},
+      "shorts",
+      Wrap::EachFace,
+      false,
+      kLegsGroup,
+      kShortsChoice},
+     Side::Left,
+     {}},
+    {{kBoneLeftHip,
+      {-0.068f, -0.45f, -0.07f, 0.063f, -0.25f, 0.07f},
+      "leg_Left",
+      Wrap::EachFace,
+      false,
+      kLegsGroup,
+      kShortsChoice},
+     Side::Left,
+     "leg_Rt"},
+    {{kBoneLeftKnee,
+      {-0.06f, -0.43f, -0.065f, 0.06f, 0.02f, 0.065f},
+      "leg_Left",
+      Wrap::EachFace,
+      false,
+      kLegsGroup,
+      kShortsChoice},
+     Side::Left,
+     "leg_Rt"},
     {{kBoneLeftAnkle, {-0.055f, -0.05f, -0.06f, 0.055f, 0.05f, 0.2f}, "ankleShoe_Left"}, Side::Left, "ankleShoe_Rt"},
     {{kBoneLeftShoulder, {-0.055f, -0.3f, -0.055f, 0.055f, 0.04f, 0.055f}, "sleeve_Left"}, Side::Left, "sleeve_Rt"},
     {{kBoneLeftElbow, {-0.045f, -0.26f, -0.045f, 0.045f, 0.01f, 0.045f}, "sleeve_Left"}, Side::Left, "sleeve_Rt"},
@@ -120,10 +187,21 @@ constexpr SidedPiece kHeadset[] = {
     {{kBoneHead, {0.07f, 0.03f, 0.03f, 0.085f, 0.05f, 0.13f}, "headset"}, Side::Middle, {}},
 };
 
-constexpr SidedPiece kCap[] = {
-    {{kBoneHead, {-0.095f, 0.17f, -0.11f, 0.095f, 0.26f, 0.09f}, "hat"}, Side::Middle, {}},
-    {{kBoneHead, {-0.09f, 0.17f, 0.09f, 0.09f, 0.185f, 0.2f}, "hat"}, Side::Middle, {}},
-};
+// The hats, each over the base head's hair and under the hat's swap group, so that a figure without a hat hides
+// it: a cap with its bill, a fedora's crown on a round brim, and a visor's band and bill with the hair showing
+// above it.
+constexpr int kHatGroup = 5;
+constexpr Box kCapCrown = {-0.097f, 0.172f, -0.116f, 0.097f, 0.262f, 0.104f};
+constexpr Box kCapBill = {-0.09f, 0.172f, 0.104f, 0.09f, 0.187f, 0.2f};
+constexpr Box kFedoraCrown = {-0.099f, 0.2f, -0.118f, 0.099f, 0.31f, 0.106f};
+constexpr Box kFedoraBrim = {-0.155f, 0.188f, -0.17f, 0.155f, 0.203f, 0.16f};
+constexpr Box kVisorBand = {-0.097f, 0.168f, -0.116f, 0.097f, 0.212f, 0.104f};
+constexpr Box kVisorBill = {-0.09f, 0.168f, 0.104f, 0.09f, 0.183f, 0.215f};
+
+/// The hat kinds in the order of their names' words: a baseball cap, a fedora and a visor.
+enum class HatKind : uint8_t { Baseball, Fedora, Visor };
+constexpr std::array<std::string_view, 3> kHatWords = {"Baseball", "Fedora", "Visor"};
+constexpr std::array<std::string_view, 5> kHeadShapeWords = {"Base", "Fat", "Ogre", "Oval", "Square"};
 
 constexpr SidedPiece kGlasses[] = {
     {{kBoneHead, {-0.075f, 0.1f, 0.104f, 0.075f, 0.14f, 0.112f}, "glasses"}, Side::Middle, {}},
@@ -147,6 +225,9 @@ constexpr std::pair<std::string_view, std::string_view> kSlots[] = {
     {"sleeve_Left", "SLEEVE"},
     {"shirt", "SHIRT"},
     {"pants", "PANTS"},
+    {"shorts", "SHORTS"},
+    {"leg_Left", "LEG"},
+    {"leg_Rt", "LEG"},
 };
 
 std::string_view SlotOf(std::string_view material)
@@ -244,6 +325,28 @@ constexpr std::array<HeadShape, 4> kHeadShapes = {{
     {0.012f, 0.012f, -0.010f, 0.0f},     // square: wide corners, a short chin
 }};
 
+/// A hat for a head shape: its boxes widened by as much as the shape moves the crown outward (never narrower than
+/// the hair it covers) and raised by as much as the shape lifts the crown.
+std::vector<Piece> HatPieces(HatKind kind, size_t shape)
+{
+    const HeadShape lift = shape == 0 ? HeadShape{} : kHeadShapes[shape - 1];
+    const float wider = std::max(0.0f, lift.crownOut);
+    const auto fitted = [&](const Box& b) {
+        return Piece{kBoneHead, {b[0] - wider, b[1], b[2], b[3] + wider, b[4] + lift.crownUp, b[5]},
+                     "hat",     Wrap::EachFace,
+                     false,     kHatGroup};
+    };
+    switch (kind) {
+    case HatKind::Baseball:
+        return {fitted(kCapCrown), fitted(kCapBill)};
+    case HatKind::Fedora:
+        return {fitted(kFedoraCrown), fitted(kFedoraBrim)};
+    case HatKind::Visor:
+        return {fitted(kVisorBand), fitted(kVisorBill)};
+    }
+    return {};
+}
+
 std::array<std::array<int, 3>, kFacesPerBox * kCornersPerFace> BoxCorners()
 {
     std::array<std::array<int, 3>, kFacesPerBox * kCornersPerFace> corners{};
@@ -286,7 +389,7 @@ std::string ModelText(std::string_view name, const std::vector<Piece>& pieces)
     for (std::string_view material : materials)
         text << "material " << material << " pass=stock/OnePass texture=" << SlotOf(material) << '\n';
     std::ostringstream clusters;
-    std::map<int, std::vector<size_t>> choices;  // swap group: its one choice's clusters
+    std::map<std::pair<int, int>, std::vector<size_t>> choices;  // (swap group, choice): the choice's clusters
     size_t cluster = 0;
     for (size_t p = 0; p < pieces.size(); ++p) {
         const Piece& piece = pieces[p];
@@ -299,7 +402,7 @@ std::string ModelText(std::string_view name, const std::vector<Piece>& pieces)
             clusters << " targets=" << kFaceShapeTargets << " morph=1";
         clusters << '\n';
         if (piece.swapGroup != kNoSwapGroup)
-            choices[piece.swapGroup].push_back(cluster);
+            choices[{piece.swapGroup, piece.swapChoice}].push_back(cluster);
         cluster += 1 + (piece.shaped ? kFaceShapeTargets : 0);
         for (size_t face = 0; face < kFacesPerBox; ++face) {
             const size_t first = face * kCornersPerFace;
@@ -316,8 +419,9 @@ std::string ModelText(std::string_view name, const std::vector<Piece>& pieces)
         }
     }
     text << clusters.str();
-    for (const auto& [group, listed] : choices) {
-        text << "choice " << group;
+    // A group's choices are numbered in the order of their lines.
+    for (const auto& [choice, listed] : choices) {
+        text << "choice " << choice.first;
         for (size_t c : listed)
             text << ' ' << c;
         text << '\n';
@@ -338,8 +442,6 @@ std::vector<Piece> Pieces(std::string_view which)
             piece.shaped = false;
     if (which == "headset")
         pieces = Expanded(kHeadset);
-    if (which == "cap")
-        pieces = Expanded(kCap);
     if (which == "glasses")
         pieces = Expanded(kGlasses);
     if (which == "lefthand")
@@ -365,6 +467,30 @@ void Write(const Job& job, std::string_view file, const std::vector<PackItem>& i
     WriteOutput(job, file, {reinterpret_cast<const uint8_t*>(pack.data()), pack.size()});
 }
 
+/// The hat file: item 1 the default hat (the cap of the base head), item 31 the empty hat that a figure without a
+/// hat is given, and from item 2 the generic hat of each head shape and hat kind ("SKIVORHAT_Generic<shape><kind>").
+std::vector<PackItem> HatItems()
+{
+    constexpr size_t kDefaultHat = 1;
+    constexpr size_t kFirstGenericHat = 2;
+    constexpr size_t kEmptyHat = 31;
+    const auto compiled = [](const std::string& name, const std::vector<Piece>& pieces) {
+        CompiledModel model = CompileModelText(ModelText(name, pieces), "figures/hats");
+        return PackItem{name, std::move(model.image)};
+    };
+    std::vector<PackItem> items(kEmptyHat + 1);
+    items[kDefaultHat] = compiled("SKIVORHAT_DEFAULT_L1", HatPieces(HatKind::Baseball, 0));
+    size_t next = kFirstGenericHat;
+    for (size_t shape = 0; shape < kHeadShapeWords.size(); ++shape)
+        for (size_t kind = 0; kind < kHatWords.size(); ++kind) {
+            const std::string name =
+                "SKIVORHAT_Generic" + std::string(kHeadShapeWords[shape]) + std::string(kHatWords[kind]) + "_L1";
+            items[next++] = compiled(name, HatPieces(static_cast<HatKind>(kind), shape));
+        }
+    items[kEmptyHat] = compiled("SKIVORHAT_NONE_L1", {});
+    return items;
+}
+
 }  // namespace
 
 std::string FigureModelText(std::string_view which)
@@ -379,7 +505,7 @@ void CompileFigures(const Job& job)
            Item("SKIVORWHOLE_L1", "whole"), Item("SKIVORHAND_LEFT_L1", "lefthand"),
            Item("SKIVORHAND_RIGHT_L1", "righthand")});
     Write(job, "headsets.dat", {Item("SKIVORHEADSETS_GENERIC_L1", "headset")});
-    Write(job, "hats.dat", {Item("SKIVORHAT_GENERICBaseball_L1", "cap")});
+    Write(job, "hats.dat", HatItems());
     Write(job, "glasses.dat", {Item("SKIVORGLASSES_GENERIC_L1", "glasses")});
     CompileFigureTextures(job);
 }

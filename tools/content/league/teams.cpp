@@ -39,6 +39,9 @@ Row ColourCells(int rgb, const ColourFields& fields, double light = 0)
     return row;
 }
 
+/// CPLI is 8 bits wide.
+constexpr int kLastPaletteNumber = 255;
+
 Row PaletteRow(size_t index, int rgb)
 {
     return Row{{"CPLI"_cc, index}} + ColourCells(rgb, {"CPRD"_cc, "CPGR"_cc, "CPBU"_cc}) +
@@ -242,6 +245,14 @@ void TeamMaker::AddLeague(Tables& reference)
     std::vector<Row>& palette = reference["CPAL"_cc];
     for (const Setting& colour : recipe_.teams["colours"].Items())
         palette.push_back(PaletteRow(palette.size(), colour.Int()));
+    // The clothing colours stand at fixed numbers past the teams' own.
+    const size_t teamColours = palette.size();
+    for (const Setting& colour : recipe_.teams["clothing_colours"].Items()) {
+        const int number = colour["number"].Int();
+        if (number < static_cast<int>(teamColours) || number > kLastPaletteNumber)
+            colour["number"].Fail("must be past the team colours and at most " + std::to_string(kLastPaletteNumber));
+        palette.push_back(PaletteRow(static_cast<size_t>(number), colour["colour"].Int()));
+    }
 }
 
 }  // namespace content::league
