@@ -445,6 +445,35 @@ TEST_F(RoomsTest, EachHotspotsStopSeesWhatSitsOrStandsThereFaceOnAndClearOfEvery
     }
 }
 
+// A look at the trophy case goes from cell to cell through the office's stops 11 to 28: each stands in front of the
+// case, on the side it faces, and looks at a point inside it.
+TEST_F(RoomsTest, EveryTrophyCellsStopLooksIntoTheCaseFromItsFront)
+{
+    ASSERT_TRUE(OfficeLoadRooms(kEnvOffice, objects_, dressings_));
+    OfficeSwitchRoom(RoomIndex::Office);
+    OfficeEnvironment& room = GetCurrentOfficeEnv();
+    const SceneEntry* trophyCase = OfficeFindEntry(room.Scene(), "SELECT_TROPHY");
+    ASSERT_NE(trophyCase, nullptr);
+    constexpr int32_t kFirstCellStop = 11;
+    constexpr int32_t kLastCellStop = 28;
+    constexpr float kHalfWidth = 1.0f;
+    constexpr float kHeight = 2.0f;
+    constexpr float kAngleToRadians = 2 * 3.14159265f / 16777216.0f;
+    const float angle = static_cast<float>(trophyCase->heading) * kAngleToRadians;
+    const std::array<float, 2> facing{std::sin(angle), -std::cos(angle)};
+    for (int32_t i = kFirstCellStop; i <= kLastCellStop; ++i) {
+        ASSERT_LT(static_cast<size_t>(i), room.CameraStops().size());
+        const CameraRecord& stop = room.CameraStops()[static_cast<size_t>(i)];
+        const std::array<float, 2> out{stop.position[0] - trophyCase->position[0],
+                                       stop.position[1] - trophyCase->position[1]};
+        EXPECT_GT(out[0] * facing[0] + out[1] * facing[1], 0.5f) << "stop " << i << " stands in front of the case";
+        const std::array<float, 2> look{stop.look[0] - trophyCase->position[0], stop.look[1] - trophyCase->position[1]};
+        EXPECT_LT(std::fabs(look[0] * facing[1] - look[1] * facing[0]), kHalfWidth) << "stop " << i;
+        EXPECT_GT(stop.look[2], trophyCase->position[2]) << "stop " << i;
+        EXPECT_LT(stop.look[2], trophyCase->position[2] + kHeight) << "stop " << i;
+    }
+}
+
 TEST_F(RoomsTest, EnteringAndLeavingTheOfficeTwentyTimesGivesBackItsMemory)
 {
     const core::MemHeapStats before = core::MemStats(core::MemHeapId::Main);
