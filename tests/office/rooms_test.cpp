@@ -81,8 +81,15 @@ protected:
     core::ResFileT* dressings_ = nullptr;
 };
 
+/// A camera's place, the point it looks at and its field of view.
+struct View {
+    std::array<float, 3> position;
+    std::array<float, 3> look;
+    int32_t fieldOfView;
+};
+
 /// Where a point of the office falls on an 800 x 600 screen, by the camera's own axes.
-std::pair<float, float> ScreenPoint(const OfficeCamera& camera, const std::array<float, 3>& point)
+std::pair<float, float> ScreenPoint(const View& camera, const std::array<float, 3>& point)
 {
     std::array<float, 3> f{}, d{};
     for (size_t a = 0; a < 3; ++a) {
@@ -101,6 +108,11 @@ std::pair<float, float> ScreenPoint(const OfficeCamera& camera, const std::array
     const float x = 400 + 400 * (d[0] * r[0] + d[1] * r[1] + d[2] * r[2]) / depth / (half * 800.0f / 600.0f);
     const float y = 300 - 300 * (d[0] * u[0] + d[1] * u[1] + d[2] * u[2]) / depth / half;
     return {x, y};
+}
+
+std::pair<float, float> ScreenPoint(const OfficeCamera& camera, const std::array<float, 3>& point)
+{
+    return ScreenPoint(View{camera.position, camera.look, camera.fieldOfView}, point);
 }
 
 TEST_F(RoomsTest, EveryRoomLoadsDressedAndEveryStopOfItsListIsInItsScene)
@@ -293,12 +305,15 @@ TEST_F(RoomsTest, TheOfficeHotspotsFindTheirObjectsAndThePhoneIsPickedWhereItIsS
 }
 
 // Whoever a room's seating places sits at a place of its scene, beside the chair that speaks to him; the head
-// skivor has his own chair in every room where people sit down with him.
+// skivor has his own place in every room where people sit down with him, and stands there clear of every chair.
 TEST_F(RoomsTest, EveryRoomHasThePlacesThatItsSeatingSitsPeopleAt)
 {
     ASSERT_TRUE(OfficeLoadRooms(kEnvAllRooms, objects_, dressings_));
     constexpr int32_t kHeadSeat = 0;
     constexpr float kNearTheChair = 0.5f;
+    constexpr float kClearOfTheChair = 0.4f;
+    const int32_t chairModel =
+        OfficeFindEntry(OfficeRoomAt(RoomIndex::Office).Scene(), "select_Conver")->object->resource;
     struct Seating {
         RoomIndex room;
         SeatTable table;
@@ -312,7 +327,15 @@ TEST_F(RoomsTest, EveryRoomHasThePlacesThatItsSeatingSitsPeopleAt)
         SceneList& scene = OfficeRoomAt(seating.room).Scene();
         const std::string name(OfficeRoomAt(seating.room).ClassName());
         if (seating.headSits) {
-            EXPECT_TRUE(OfficeSeatPlacement(scene, kHeadSeat)) << name << ": the head skivor's chair";
+            const std::optional<Placement> head = OfficeSeatPlacement(scene, kHeadSeat);
+            ASSERT_TRUE(head) << name << ": the head skivor's place";
+            for (const SceneEntry& entry : scene) {
+                if (entry.object == nullptr || entry.object->resource != chairModel)
+                    continue;
+                EXPECT_GT(std::hypot(head->position[0] - entry.position[0], head->position[1] - entry.position[1]),
+                          kClearOfTheChair)
+                    << name << ": the head skivor stands in " << entry.name;
+            }
         }
         for (const SeatRow& row : OfficeSeatTable(seating.table)) {
             if (row.seat == kHeadSeat)
@@ -327,6 +350,127 @@ TEST_F(RoomsTest, EveryRoomHasThePlacesThatItsSeatingSitsPeopleAt)
                     << name << ": seat " << row.seat << " at " << row.chair;
             }
         }
+    }
+}
+
+// Whoever sits in a conversation chair, and whatever stands at a hotspot to be looked at, is seen from the camera
+// stop of its hotspot: face on, from the side it faces, left of the task panel that covers the right third, with no
+// other seated or standing head near the camera or in the line of sight.
+TEST_F(RoomsTest, EachHotspotsStopSeesWhatSitsOrStandsThereFaceOnAndClearOfEveryHead)
+{
+    ASSERT_TRUE(OfficeLoadRooms(kEnvAllRooms, objects_, dressings_));
+    constexpr float kSeatedHead = 1.2f;
+    constexpr float kStandingHead = 1.75f;
+    constexpr float kHeadClearance = 0.3f;
+    constexpr float kCameraClearance = 1.0f;
+    constexpr float kAngleToRadians = 2 * 3.14159265f / 16777216.0f;
+    constexpr int32_t kHeadSeat = 0;
+    struct Target {
+        std::string name;  ///< the seat or the object
+        std::array<float, 3> point;
+        int32_t heading;
+        int32_t stop;
+    };
+    struct Seating {
+        RoomIndex room;
+        SeatTable table;
+        std::vector<std::pair<std::string_view, float>> objects;  ///< a hotspot's object and the height seen
+    };
+    const Seating kSeatings[] = {
+        {RoomIndex::Office, SeatTable::Office, {{"SELECT_TV", 0.4f}, {"SELECT_TROPHY", 1.0f}}},
+        {RoomIndex::MeetingRoom, SeatTable::MeetingRoom, {{"M_Television", 0.4f}}},
+        {RoomIndex::WarRoom, SeatTable::WarRoom, {}},
+    };
+    for (const Seating& seating : kSeatings) {
+        OfficeSwitchRoom(seating.room);
+        OfficeEnvironment& room = GetCurrentOfficeEnv();
+        const std::string roomName(room.ClassName());
+        const std::span<const Hotspot> spots = room.Hotspots();
+        const std::span<const CameraRecord> stops = room.CameraStops();
+        std::vector<Target> targets;
+        std::vector<std::array<float, 3>> heads;
+        const std::optional<Placement> standing = OfficeSeatPlacement(room.Scene(), kHeadSeat);
+        ASSERT_TRUE(standing) << roomName;
+        heads.push_back({standing->position[0], standing->position[1], standing->position[2] + kStandingHead});
+        for (const SeatRow& row : OfficeSeatTable(seating.table)) {
+            if (row.seat == kHeadSeat)
+                continue;
+            const std::optional<Placement> seat = OfficeSeatPlacement(room.Scene(), row.seat);
+            ASSERT_TRUE(seat) << roomName << " seat " << row.seat;
+            // The sitter faces the way his chair does.
+            const SceneEntry* chair = OfficeFindEntry(room.Scene(), row.chair);
+            ASSERT_NE(chair, nullptr) << roomName << " " << row.chair;
+            const std::array<float, 3> head{seat->position[0], seat->position[1], seat->position[2] + kSeatedHead};
+            heads.push_back(head);
+            ASSERT_LT(static_cast<size_t>(row.hotspot), spots.size()) << roomName;
+            targets.push_back({chair->name, head, chair->heading, spots[static_cast<size_t>(row.hotspot)].cameraStop});
+        }
+        for (const auto& [name, height] : seating.objects) {
+            const auto spot = std::ranges::find(spots, name, &Hotspot::selectName);
+            ASSERT_NE(spot, spots.end()) << roomName << " " << name;
+            const SceneEntry* object = OfficeFindEntry(room.Scene(), name);
+            ASSERT_NE(object, nullptr) << roomName << " " << name;
+            targets.push_back({object->name,
+                               {object->position[0], object->position[1], object->position[2] + height},
+                               object->heading,
+                               spot->cameraStop});
+        }
+        for (const Target& target : targets) {
+            ASSERT_LT(static_cast<size_t>(target.stop), stops.size()) << roomName << " " << target.name;
+            const CameraRecord& stop = stops[static_cast<size_t>(target.stop)];
+            const std::string where = roomName + " " + target.name + " from stop " + std::to_string(target.stop);
+            const auto [x, y] = ScreenPoint(View{stop.position, stop.look, stop.fieldOfView}, target.point);
+            EXPECT_GT(x, 40) << where;
+            EXPECT_LT(x, 540) << where;
+            EXPECT_GT(y, 60) << where;
+            EXPECT_LT(y, 540) << where;
+            const float angle = static_cast<float>(target.heading) * kAngleToRadians;
+            // A heading of 0 faces the description's +z, which is the office's -y.
+            const std::array<float, 2> facing{std::sin(angle), -std::cos(angle)};
+            const std::array<float, 3> sight{target.point[0] - stop.position[0], target.point[1] - stop.position[1],
+                                             target.point[2] - stop.position[2]};
+            EXPECT_LT(sight[0] * facing[0] + sight[1] * facing[1], 0) << where << ": seen from the side it faces";
+            const float length = std::sqrt(sight[0] * sight[0] + sight[1] * sight[1] + sight[2] * sight[2]);
+            for (const std::array<float, 3>& head : heads) {
+                const std::array<float, 3> to{head[0] - stop.position[0], head[1] - stop.position[1],
+                                              head[2] - stop.position[2]};
+                const float reach = std::sqrt(to[0] * to[0] + to[1] * to[1] + to[2] * to[2]);
+                EXPECT_GT(reach, kCameraClearance) << where << ": a head at the camera";
+                const float along = (to[0] * sight[0] + to[1] * sight[1] + to[2] * sight[2]) / length;
+                if (head == target.point || along <= 0 || along >= length - kHeadClearance)
+                    continue;
+                EXPECT_GT(std::sqrt(reach * reach - along * along), kHeadClearance) << where << ": a head in the way";
+            }
+        }
+    }
+}
+
+// A look at the trophy case goes from cell to cell through the office's stops 11 to 28: each stands in front of the
+// case, on the side it faces, and looks at a point inside it.
+TEST_F(RoomsTest, EveryTrophyCellsStopLooksIntoTheCaseFromItsFront)
+{
+    ASSERT_TRUE(OfficeLoadRooms(kEnvOffice, objects_, dressings_));
+    OfficeSwitchRoom(RoomIndex::Office);
+    OfficeEnvironment& room = GetCurrentOfficeEnv();
+    const SceneEntry* trophyCase = OfficeFindEntry(room.Scene(), "SELECT_TROPHY");
+    ASSERT_NE(trophyCase, nullptr);
+    constexpr int32_t kFirstCellStop = 11;
+    constexpr int32_t kLastCellStop = 28;
+    constexpr float kHalfWidth = 1.0f;
+    constexpr float kHeight = 2.0f;
+    constexpr float kAngleToRadians = 2 * 3.14159265f / 16777216.0f;
+    const float angle = static_cast<float>(trophyCase->heading) * kAngleToRadians;
+    const std::array<float, 2> facing{std::sin(angle), -std::cos(angle)};
+    for (int32_t i = kFirstCellStop; i <= kLastCellStop; ++i) {
+        ASSERT_LT(static_cast<size_t>(i), room.CameraStops().size());
+        const CameraRecord& stop = room.CameraStops()[static_cast<size_t>(i)];
+        const std::array<float, 2> out{stop.position[0] - trophyCase->position[0],
+                                       stop.position[1] - trophyCase->position[1]};
+        EXPECT_GT(out[0] * facing[0] + out[1] * facing[1], 0.5f) << "stop " << i << " stands in front of the case";
+        const std::array<float, 2> look{stop.look[0] - trophyCase->position[0], stop.look[1] - trophyCase->position[1]};
+        EXPECT_LT(std::fabs(look[0] * facing[1] - look[1] * facing[0]), kHalfWidth) << "stop " << i;
+        EXPECT_GT(stop.look[2], trophyCase->position[2]) << "stop " << i;
+        EXPECT_LT(stop.look[2], trophyCase->position[2] + kHeight) << "stop " << i;
     }
 }
 

@@ -148,15 +148,29 @@ std::string ObjectText(const fs::path& file, const toml::table& object, std::set
     return text.str();
 }
 
+/// A place that shows an object, and whether that object turns on the spot while its hotspot has work waiting.
+struct Dressed {
+    std::string locator;
+    std::string object;
+    bool spins = false;
+};
+
 struct Room {
     size_t set = 0;
     std::string text;
-    std::vector<std::pair<std::string, std::string>> dressed;  // locator, object
+    std::vector<Dressed> dressed;
 };
+
+/// The selectable places are named so; their objects spin while work waits, unless the place says `spin = false`
+/// (a chair that somebody sits in stays put under him).
+bool SpinsByName(const std::string& locator)
+{
+    return locator.starts_with("SELECT_") || locator.starts_with("select_") || locator.starts_with("Select_");
+}
 
 /// A place named by the room; it shows the object when one is named.
 void AddPlace(const fs::path& file, const toml::node& at, const std::string& locator, const std::vector<float>& where,
-              const std::optional<std::string>& object, const std::map<std::string, size_t>& objects,
+              const std::optional<std::string>& object, bool spins, const std::map<std::string, size_t>& objects,
               std::ostringstream& text, Room& out)
 {
     text << "locator " << locator << ' ' << where[0] << ' ' << where[1] << ' ' << where[2] << ' ' << where[3] << '\n';
@@ -164,7 +178,7 @@ void AddPlace(const fs::path& file, const toml::node& at, const std::string& loc
         return;
     if (!objects.contains(*object))
         throw Error(file, LineOf(at), "no object is called \"" + *object + "\"");
-    out.dressed.emplace_back(locator, *object);
+    out.dressed.push_back({locator, *object, spins});
 }
 
 /// The largest row a room may lay out, and the widest number a row's places carry.
@@ -188,7 +202,7 @@ void AddRow(const fs::path& file, const toml::table& row, const std::map<std::st
         const auto along = static_cast<float>(i);
         const std::vector<float> at{where[0] + step[0] * along, where[1] + step[1] * along, where[2] + step[2] * along,
                                     where[3]};
-        AddPlace(file, row, locator, at, object, objects, text, out);
+        AddPlace(file, row, locator, at, object, SpinsByName(locator), objects, text, out);
     }
 }
 
@@ -211,7 +225,11 @@ Room RoomOf(const fs::path& file, const toml::table& room, const std::map<std::s
                 throw Error(file, LineOf(node), "a place is a table");
             const std::string locator = Text(file, *place, "at");
             const std::vector<float> where = Numbers(file, *(*place)["where"].node(), 4, "\"where\" (x y z heading)");
-            AddPlace(file, *place, locator, where, (*place)["show"].value<std::string>(), objects, text, out);
+            const toml::node_view<const toml::node> spin = (*place)["spin"];
+            if (spin && !spin.is_boolean())
+                throw Error(file, LineOf(*spin.node()), "a place's \"spin\" is true or false");
+            AddPlace(file, *place, locator, where, (*place)["show"].value<std::string>(),
+                     spin.value_or(SpinsByName(locator)), objects, text, out);
         }
     }
     if (const toml::array* rows = room["row"].as_array()) {
@@ -294,7 +312,7 @@ CompiledOffice CompileOfficeDescription(const fs::path& file)
             throw Error(file, LineOf(*table), "two rooms use object set " + std::to_string(room.set));
         CompiledModel model = CompileModelText(room.text, file);
         items[room.set] = {model.name, std::move(model.image)};
-        for (const auto& [locator, object] : room.dressed) {
+        for (const auto& [locator, object, spins] : room.dressed) {
             // A locator's dressing is found by its name alone, so one name dresses one object in every room.
             if (const auto other = dressedWith.find(locator); other != dressedWith.end() && other->second != object)
                 throw Error(file, LineOf(*table),
@@ -302,9 +320,7 @@ CompiledOffice CompileOfficeDescription(const fs::path& file)
                                 "\" in another room; a place's name picks one object");
             if (!dressedWith.emplace(locator, object).second)
                 continue;
-            const bool selectable =
-                locator.starts_with("SELECT_") || locator.starts_with("select_") || locator.starts_with("Select_");
-            dressings.push_back({locator, Dressing(locator, object, selectable)});
+            dressings.push_back({locator, Dressing(locator, object, spins)});
         }
     }
     // Documents that scenes create their objects from by name, besides those of the rooms' places.
