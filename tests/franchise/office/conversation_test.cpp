@@ -496,6 +496,11 @@ TEST_F(ConversationTest, LettingAPlayerGoMovesTheReSigningTaskOnAndAnOfferWeighe
 
 TEST_F(ConversationTest, TrustMovesByTheReplyAndStaysWithinItsRange)
 {
+    struct ReactionHost : ConversationHost {
+        void React(bool positive) override { reactions.push_back(positive); }
+        std::vector<bool> reactions;
+    } host;
+    ConversationHostBind(&host);
     ConversationSession session;
     ASSERT_TRUE(session.StartSession(SessionType::Office));
     SkivorId skivor = kNoSkivor;
@@ -517,6 +522,11 @@ TEST_F(ConversationTest, TrustMovesByTheReplyAndStaysWithinItsRange)
     session.RunAction({kLower, 0, 200});
     EXPECT_EQ(trust(), 0);
     EXPECT_EQ(session.Trust(), 0);
+    session.RunAction({kRaise, 0, 0});
+    EXPECT_EQ(trust(), 0);
+    // A lowering is taken badly whatever its amount; a raising well, unless its amount is negative.
+    EXPECT_EQ(host.reactions, (std::vector<bool>{true, false, false, true, false, true}));
+    ConversationHostBind(nullptr);
 }
 
 TEST_F(ConversationTest, AcceptedDepthProposalSwapsTheStarterAndTheBackup)
@@ -826,6 +836,11 @@ namespace {
 
 TEST_F(ConversationTest, HeadSkivorsOwnValuesMoveInHisRowAndStayInRange)
 {
+    struct ReactionHost : ConversationHost {
+        void React(bool positive) override { reactions.push_back(positive); }
+        std::vector<bool> reactions;
+    } host;
+    ConversationHostBind(&host);
     ConversationSession session;
     ASSERT_TRUE(session.StartSession(SessionType::Office));
     const SkivorId user = FranUserSkivorId();
@@ -834,6 +849,7 @@ TEST_F(ConversationTest, HeadSkivorsOwnValuesMoveInHisRowAndStayInRange)
               DbResult::Ok);
     SkvrRow row;
     const auto field = [&](FourCc name) { return row.Field(user, name); };
+    constexpr uint8_t kLowerRating = 8;
     constexpr uint8_t kRaiseRating = 9;
     constexpr uint8_t kSetRating = 10;
     constexpr uint8_t kLowerTrait = 37;
@@ -847,8 +863,10 @@ TEST_F(ConversationTest, HeadSkivorsOwnValuesMoveInHisRowAndStayInRange)
         int32_t expected;
     };
     const Case cases[] = {
-        {kRaiseRating, 1, 7, "CMOT"_cc, 47}, {kRaiseRating, 5, 50, "CKNW"_cc, 99}, {kSetRating, 5, 12, "CKNW"_cc, 12},
-        {kLowerTrait, 15, 25, "COTR"_cc, 0}, {kRaiseTrait, 18, 10, "CDTA"_cc, 99}, {kSetTrait, 16, 33, "COTA"_cc, 33},
+        {kRaiseRating, 1, 7, "CMOT"_cc, 47}, {kRaiseRating, 5, 50, "CKNW"_cc, 99},
+        {kSetRating, 5, 12, "CKNW"_cc, 12},  {kLowerRating, 1, -3, "CMOT"_cc, 50},
+        {kLowerTrait, 15, 25, "COTR"_cc, 0}, {kRaiseTrait, 18, 10, "CDTA"_cc, 99},
+        {kSetTrait, 16, 33, "COTA"_cc, 33},
     };
     for (const Case& c : cases) {
         session.RunAction({c.op, c.kind, c.value});
@@ -856,6 +874,9 @@ TEST_F(ConversationTest, HeadSkivorsOwnValuesMoveInHisRowAndStayInRange)
         EXPECT_EQ(HeadSkivorValue(c.kind), c.expected);
         EXPECT_EQ(UserRatingOfKind(c.kind), c.kind <= kLastHeadRatingKind ? c.expected : 0);
     }
+    // The two raisings are taken well and the lowering badly, though its amount was negative; setting draws nothing.
+    EXPECT_EQ(host.reactions, (std::vector<bool>{true, true, false}));
+    ConversationHostBind(nullptr);
     // Kinds between the ratings and the tendencies are not the head skivor's own.
     EXPECT_EQ(SetHeadSkivorValue(14, 5), DbResult::BadArgument);
     EXPECT_EQ(HeadSkivorValue(0), 0);

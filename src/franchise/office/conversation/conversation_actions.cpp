@@ -221,11 +221,12 @@ int32_t UserRatingOfKind(int32_t kind)
 
 namespace {
 
-void ChangeTrust(ConversationSession& session, int32_t change)
+/// A lowering always draws a negative reaction; a raising a positive one unless its amount is negative.
+void ChangeTrust(ConversationSession& session, int32_t change, bool positive)
 {
     const int32_t slot = session.CurrentSlot();
     session.SetTrustOf(slot, session.TrustOf(slot) + change);
-    ConversationHostBound().React(change > 0);
+    ConversationHostBound().React(positive);
 }
 
 void ReleaseTalkedTo(ConversationSession& session)
@@ -511,8 +512,10 @@ void ExtLogicAction(ConversationSession& session, const ConversationAction& acti
         const bool chancy = op == ActionOp::MaybeLowerRating || op == ActionOp::MaybeRaiseRating;
         ChangeStaffRating(chancy ? session.CurrentSlot() : kUserParticipant, action.detail, change,
                           op == ActionOp::SetRating);
-        if (op != ActionOp::SetRating && value != 0)
-            host.React(change > 0);
+        // The reaction follows what the reply meant to do, not the sign of the amount; an amount the coin took away
+        // is no change to react to.
+        if (op != ActionOp::SetRating && change != 0)
+            host.React(op == ActionOp::RaiseRating || op == ActionOp::MaybeRaiseRating);
         break;
     }
     case ActionOp::DraftGoesOn:
@@ -526,10 +529,10 @@ void ExtLogicAction(ConversationSession& session, const ConversationAction& acti
         InterviewTalkOver();
         break;
     case ActionOp::LowerTrust:
-        ChangeTrust(session, -value);
+        ChangeTrust(session, -value, false);
         break;
     case ActionOp::RaiseTrust:
-        ChangeTrust(session, value);
+        ChangeTrust(session, value, value >= 0);
         break;
     case ActionOp::ReleaseTalkedTo:
         ReleaseTalkedTo(session);
