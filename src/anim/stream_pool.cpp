@@ -116,8 +116,11 @@ void Service(int32_t index)
         const uint32_t buffer = FreeBuffer(*pool);
         if ((first.state & kQueued) == 0 || (first.state & kInFlight) != 0 || buffer == kNoBuffer)
             return;
-        if (core::ResGetItemSize(first.file, first.item) > pool->bufferBytes) {
-            TakeFirst(*pool);  // it can never fit: dropped rather than written past the buffer
+        const bool exists = first.file != nullptr && first.item < core::ResItemCount(first.file);
+        if (!exists || core::ResGetItemSize(first.file, first.item) > pool->bufferBytes) {
+            // An item that is not there could never start, and one too large can never fit: either is dropped, rather
+            // than leaving the pool waiting for a completion that never comes or written past the buffer.
+            TakeFirst(*pool);
             --state.outstanding;
         } else {
             pool->flags |= kPoolInFlight;
@@ -134,9 +137,13 @@ void Service(int32_t index)
         return;
     }
     const uint32_t size = core::ResGetItemSize(start.file, start.item);
-    core::ResLoadItemAsyncCopy(
+    const std::byte* started = core::ResLoadItemAsyncCopy(
         start.file, start.item, std::span(destination, size), loadValue,
         [index](core::ResFileT*, uint32_t, std::byte*, core::ErrorCode status) { Complete(index, status); });
+    // With no load record free the load never began and no completion will come: it is finished here as failed, so
+    // that the pool goes on with its queue.
+    if (started == nullptr && core::GetLastErrorCode() == core::ErrorCode::PoolEmpty)
+        Complete(index, core::ErrorCode::PoolEmpty);
 }
 
 void CancelWhere(int32_t index, bool (*match)(const Request&, core::ResFileT*, uint32_t), core::ResFileT* file,

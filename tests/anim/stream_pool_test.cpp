@@ -96,6 +96,16 @@ TEST_F(StreamPoolTest, ItemsLargerThanTheBuffersAreNotLoaded)
     EXPECT_EQ(filled[0].client, 9u);
 }
 
+TEST_F(StreamPoolTest, ARequestForAnItemThatIsNotThereIsDroppedAndTheQueueGoesOn)
+{
+    StreamPoolRequest(pool_, file_, core::ResItemCount(file_) + 3, 1);
+    StreamPoolRequest(pool_, file_, kFigureSkeletonItem, 2);
+    core::ResWaitIdle(core::ResWaitMode::Wait);
+    ASSERT_EQ(filled.size(), 1u) << "the pool still waits for the load that could not start";
+    EXPECT_EQ(filled[0].client, 2u);
+    EXPECT_EQ(StreamPoolsOutstanding(), 0u);
+}
+
 TEST_F(StreamPoolTest, ADetachedPoolLeavesItsHeldBuffersToTheClient)
 {
     StreamPoolLoadNow(pool_, file_, kFigureSkeletonItem, 3);
