@@ -44,6 +44,30 @@ namespace pending {
 
 void RenderModuleWork(std::string_view, bool) {}
 
+namespace {
+float sceneRatio = 0;
+bool playerDrawSwitch = false;
+}  // namespace
+
+void SetSceneRatio(float ratio)
+{
+    sceneRatio = ratio;
+}
+
+float SceneRatio()
+{
+    return sceneRatio;
+}
+
+bool SetPlayerDrawSwitch(bool on)
+{
+    const bool previous = playerDrawSwitch;
+    playerDrawSwitch = on;
+    return previous;
+}
+
+void FrontEndScreenDataStart() {}
+
 }  // namespace pending
 
 namespace pending {

@@ -30,6 +30,15 @@ void DrawTransparentSurfaces();
 /// Holds the player render for the frames given; nothing holds it while there is no player render.
 void HoldPlayerRender(int32_t frames);
 
+/// The scene's ratio value, which the front end sets to 4/3; kept only until the scene code reads it.
+void SetSceneRatio(float ratio);
+[[nodiscard]] float SceneRatio();
+/// The match's player draw switch, which hides flagged players while on; the player render is not built, so the
+/// value is only kept. Returns the previous value.
+bool SetPlayerDrawSwitch(bool on);
+/// The screen data's front-end start; the front end's screen data are not written yet, so nothing is started.
+void FrontEndScreenDataStart();
+
 /// The start or stop of a renderer module whose subsystem is not written yet: nothing is brought up.
 void RenderModuleWork(std::string_view module, bool start);
 

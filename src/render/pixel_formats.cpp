@@ -621,4 +621,37 @@ uint32_t PixelFormatCost(const PixelFormat& source, const PixelFormat& dest)
     return cost >= static_cast<double>(kConversionRefused) ? kConversionRefused - 1 : static_cast<uint32_t>(cost);
 }
 
+namespace {
+
+struct ConversionTables {
+    std::vector<uint8_t> table;
+    std::vector<uint32_t> cache;
+};
+ConversionTables conversionTables;
+
+}  // namespace
+
+void PixelConversionStart()
+{
+    if (!conversionTables.table.empty())
+        return;
+    conversionTables.table.assign(kPixelConversionTableBytes, 0xFF);
+    conversionTables.cache.assign(kPixelConversionCacheEntries, 0);
+}
+
+void PixelConversionStop()
+{
+    conversionTables = {};
+}
+
+std::span<const uint8_t> PixelConversionTable()
+{
+    return conversionTables.table;
+}
+
+size_t PixelConversionCacheSize()
+{
+    return conversionTables.cache.size();
+}
+
 }  // namespace render

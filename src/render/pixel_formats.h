@@ -4,7 +4,9 @@
 // A conversion keeps its state in one place, so conversions run one at a time, on one thread.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 namespace render {
@@ -81,5 +83,15 @@ void FlipImageColumns(const ImageDesc& image);
 bool HalveImage(const ImageDesc& source, const ImageDesc& dest);
 /// When set, palettized destinations are never taken as equal to their source.
 void SetPalettizedDestinationsDiffer(bool on);
+
+/// The conversion tables the renderer holds while it runs: a lookup table whose bytes all start as 0xFF, and a cache
+/// of conversions. A second start keeps the tables it finds; a stop gives them back.
+constexpr size_t kPixelConversionTableBytes = 4096;
+constexpr size_t kPixelConversionCacheEntries = 1024;
+void PixelConversionStart();
+void PixelConversionStop();
+/// Empty while the tables are not held.
+[[nodiscard]] std::span<const uint8_t> PixelConversionTable();
+[[nodiscard]] size_t PixelConversionCacheSize();
 
 }  // namespace render

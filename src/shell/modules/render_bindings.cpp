@@ -11,18 +11,22 @@
 #include "franchise/data/settings/settings.h"
 #include "platform/processor.h"
 #include "render/app_framework.h"
+#include "render/bitmap_font.h"
 #include "render/cameras.h"
 #include "render/display_materials.h"
 #include "render/env_map.h"
 #include "render/figures/dyn_clut.h"
+#include "render/figures/skivor_figures.h"
 #include "render/game_objects.h"
 #include "render/graphics.h"
 #include "render/graphics_settings.h"
 #include "render/mesh_drawing.h"
+#include "render/pixel_formats.h"
 #include "render/render_context.h"
 #include "render/screen_transitions.h"
 #include "render/shader_pack.h"
 #include "render/shader_textures.h"
+#include "render/vertex_arena.h"
 #include "render/vibration.h"
 #include "render/vram_slots.h"
 #include "shell/app/fill_rate.h"
@@ -30,6 +34,8 @@
 #include "shell/input/pads.h"
 #include "tdb/database.h"
 #include "tdb/rows.h"
+
+#include "pending/render.h"
 
 #include <algorithm>
 #include <cstring>
@@ -287,6 +293,15 @@ void StartCameras()
     render::CameraSetDefaultAspect(render::kDefaultAspect);
 }
 
+/// The front end's own start: its screen data, the scene's ratio, and the players and skivor figures drawn.
+void StartFrontEndScene()
+{
+    pending::FrontEndScreenDataStart();
+    pending::SetSceneRatio(render::kDefaultAspect);
+    (void)pending::SetPlayerDrawSwitch(true);
+    (void)render::SetSkivorFigureDrawSwitch(true);
+}
+
 struct RenderModuleBody {
     ModuleId id;
     void (*start)();
@@ -310,6 +325,11 @@ constexpr RenderModuleBody kRenderBodies[] = {
     {ModuleId::Tex,
      [] { StartLibrary("the image library", core::ImgInit(core::MemHeapId::Main, kExtraImageHandlers)); },
      [] { (void)core::ImgShutdown(); }},
+    {ModuleId::Pixc, render::PixelConversionStart, render::PixelConversionStop},
+    {ModuleId::Vtb, render::VertexArenaCreate, render::VertexArenaFree},
+    {ModuleId::MainFEInit, StartFrontEndScene, [] {}},
+    {ModuleId::Font, [] { StartLibrary("the font library", render::LLFontInit({})); },
+     [] { (void)render::FontShutdown(); }},
     {ModuleId::VRAM, [] { StartLibrary("the texture slots", render::VramInit(kVramSlots)); },
      [] { (void)render::VramShutdown(); }},
 };

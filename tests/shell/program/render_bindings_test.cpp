@@ -9,11 +9,15 @@
 #include "platform/paths.h"
 #include "platform/window/keyboard_state.h"
 #include "render/app_framework.h"
+#include "render/bitmap_font.h"
 #include "render/cameras.h"
 #include "render/display_materials.h"
+#include "render/figures/skivor_figures.h"
 #include "render/graphics_settings.h"
+#include "render/pixel_formats.h"
 #include "render/shader_pack.h"
 #include "render/textures.h"
+#include "render/vertex_arena.h"
 #include "render/vram_slots.h"
 #include "road_steps.h"
 #include "shell/app/entry.h"
@@ -26,8 +30,11 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <span>
+#include <string>
 
 namespace {
 
@@ -59,6 +66,13 @@ struct AtTheMenu {
     core::ErrorCode slots = core::ErrorCode::Ok;
     bool cameras = false;
     bool nullTexture = false;
+    core::ErrorCode fonts = core::ErrorCode::Ok;
+    size_t conversionBytes = 0;
+    bool conversionUnset = false;
+    size_t conversionCache = 0;
+    size_t arenaBytes = 0;
+    std::string arenaName;
+    bool skivorsDrawn = false;
 };
 
 TEST(RenderBindings, TheRunningProgramStartsTheRendererAndChoosesItsDefaults)
@@ -99,6 +113,14 @@ TEST(RenderBindings, TheRunningProgramStartsTheRendererAndChoosesItsDefaults)
         seen.slots = render::VramInit(1);
         seen.cameras = render::CameraModuleIsUp();
         seen.nullTexture = render::DisplayNullTexture() != nullptr;
+        seen.fonts = render::LLFontInit({});
+        const std::span<const uint8_t> conversion = render::PixelConversionTable();
+        seen.conversionBytes = conversion.size();
+        seen.conversionUnset = std::ranges::all_of(conversion, [](uint8_t b) { return b == 0xFF; });
+        seen.conversionCache = render::PixelConversionCacheSize();
+        seen.arenaBytes = render::VertexArenaSize();
+        seen.arenaName = render::VertexArenaName();
+        seen.skivorsDrawn = render::SetSkivorFigureDrawSwitch(true);
         EXPECT_TRUE(shell::MainMenuChoose(static_cast<int32_t>(shell::MainMenuChoice::Quit)));
     };
     ASSERT_EQ(shell::RunProgram({.commandLine = "nopicture", .noPicture = true, .afterTick = tick}),
@@ -119,10 +141,20 @@ TEST(RenderBindings, TheRunningProgramStartsTheRendererAndChoosesItsDefaults)
     EXPECT_EQ(seen.slots, core::ErrorCode::ViewAlreadyStarted) << "the texture slots are kept";
     EXPECT_TRUE(seen.cameras) << "the camera library runs";
     EXPECT_TRUE(seen.nullTexture) << "the display materials are up while a scene can be drawn";
+    EXPECT_EQ(seen.fonts, core::ErrorCode::FontAlreadyStarted) << "the font library runs";
+    EXPECT_EQ(seen.conversionBytes, render::kPixelConversionTableBytes);
+    EXPECT_TRUE(seen.conversionUnset) << "the conversion table starts unset";
+    EXPECT_EQ(seen.conversionCache, render::kPixelConversionCacheEntries);
+    EXPECT_EQ(seen.arenaBytes, render::kVertexArenaBytes);
+    EXPECT_EQ(seen.arenaName, "stock");
+    EXPECT_TRUE(seen.skivorsDrawn) << "the front end draws the skivor figures";
 
     EXPECT_EQ(render::SceneBlankTexture(), nullptr);
     EXPECT_EQ(shell::MainView(), nullptr);
     EXPECT_FALSE(render::CameraModuleIsUp());
+    EXPECT_FALSE(render::FontLibraryStarted());
+    EXPECT_TRUE(render::PixelConversionTable().empty());
+    EXPECT_EQ(render::VertexArenaSize(), 0u);
     EXPECT_EQ(render::DisplayNullTexture(), nullptr);
     EXPECT_EQ(render::VramShutdown(), core::ErrorCode::ViewNotStarted) << "the texture slots were given back";
     std::filesystem::remove_all(home);
