@@ -4,7 +4,9 @@
 
 #include "core/memory/heap.h"
 
+#include <algorithm>
 #include <array>
+#include <cstddef>
 
 namespace render {
 namespace {
@@ -17,8 +19,13 @@ struct MeterState {
     bool shown = false;
 };
 
+/// The size of the metrics buffer, which holds the meter list's text.
+constexpr size_t kMetricsBufferBytes = 2048;
+
 struct Meters {
     std::array<MeterState, kScreenMeterCount> meters{};
+    std::vector<char> buffer;
+    void (*frameCallback)() = nullptr;
     bool inUse = false;
     int32_t holdFrames = 0;
     uint32_t framesCounted = 0;
@@ -78,7 +85,9 @@ void RenderMeterHold(int32_t frames)
     state.holdFrames = frames;
 }
 
-void RenderMeterFrame()
+namespace {
+
+void CountFrame()
 {
     if (state.holdFrames > 0) {
         --state.holdFrames;
@@ -86,6 +95,31 @@ void RenderMeterFrame()
         return;
     }
     ++state.framesCounted;
+}
+
+}  // namespace
+
+void RenderMetricsStart()
+{
+    state.buffer.assign(kMetricsBufferBytes, '\0');
+    state.frameCallback = CountFrame;
+}
+
+void RenderMetricsStop()
+{
+    state.frameCallback = nullptr;
+    state.buffer = {};
+}
+
+bool RenderMetricsRunning()
+{
+    return state.frameCallback != nullptr;
+}
+
+void RenderMeterFrame()
+{
+    if (state.frameCallback != nullptr)
+        state.frameCallback();
 }
 
 std::string ScreenMeterLine(ScreenMeter meter)
@@ -107,9 +141,18 @@ std::string ScreenMeterLine(ScreenMeter meter)
 std::vector<std::string> ScreenMeterLines()
 {
     std::vector<std::string> lines;
-    for (size_t k = 0; k < kScreenMeterCount; ++k)
-        if (state.meters[k].shown)
-            lines.push_back(ScreenMeterLine(static_cast<ScreenMeter>(k)));
+    // Each line is written into the metrics buffer, ended by a zero; what the buffer cannot hold is left off.
+    size_t used = 0;
+    for (size_t k = 0; k < kScreenMeterCount && used + 1 < state.buffer.size(); ++k) {
+        if (!state.meters[k].shown)
+            continue;
+        const std::string line = ScreenMeterLine(static_cast<ScreenMeter>(k));
+        const size_t kept = std::min(line.size(), state.buffer.size() - used - 1);
+        std::copy_n(line.begin(), kept, state.buffer.begin() + static_cast<std::ptrdiff_t>(used));
+        state.buffer[used + kept] = '\0';
+        lines.emplace_back(state.buffer.data() + used, kept);
+        used += kept + 1;
+    }
     return lines;
 }
 

@@ -31,6 +31,13 @@ void ScreenMeterShow(ScreenMeter meter);
 void ScreenMetersOff();
 [[nodiscard]] bool ScreenMetersInUse();
 
+/// The renderer's metrics: a buffer of 2048 bytes that the meters' lines are written into, and the frame callback
+/// that counts the frames drawn. Without them (before the start, after the stop) frames are not counted and the
+/// meter list is empty.
+void RenderMetricsStart();
+void RenderMetricsStop();
+[[nodiscard]] bool RenderMetricsRunning();
+
 /// The frame meter reads zero for that many following frames.
 void RenderMeterHold(int32_t frames);
 /// Counts one frame, or one frame of the hold down.

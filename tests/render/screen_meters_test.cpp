@@ -20,6 +20,7 @@ namespace gfx = platform::gfx;
 
 TEST(ScreenMetersTest, OnlyStartedMetersShowAndTurningThemOffEmptiesTheList)
 {
+    RenderMetricsStart();
     ScreenMetersOff();
     ScreenMeterShow(ScreenMeter::Memory);
     EXPECT_FALSE(ScreenMeterShown(ScreenMeter::Memory)) << "a meter that was never started stays hidden";
@@ -35,10 +36,16 @@ TEST(ScreenMetersTest, OnlyStartedMetersShowAndTurningThemOffEmptiesTheList)
     EXPECT_EQ(lines[0].rfind("vram ", 0), 0u) << lines[0];
     EXPECT_EQ(lines[1].rfind("mem ", 0), 0u) << lines[1];
 
+    RenderMetricsStop();
+    EXPECT_TRUE(ScreenMeterLines().empty()) << "without the metrics buffer there is nowhere to write the lines";
+    RenderMetricsStart();
+    EXPECT_EQ(ScreenMeterLines().size(), 2u);
+
     ScreenMetersOff();
     EXPECT_FALSE(ScreenMetersInUse());
     EXPECT_FALSE(ScreenMeterActive(ScreenMeter::Memory));
     EXPECT_TRUE(ScreenMeterLines().empty());
+    RenderMetricsStop();
 }
 
 TEST(ScreenMetersTest, AHeldFrameMeterReadsZeroUntilTheHoldRunsOut)
@@ -46,6 +53,10 @@ TEST(ScreenMetersTest, AHeldFrameMeterReadsZeroUntilTheHoldRunsOut)
     ScreenMetersOff();
     ScreenMeterStart(ScreenMeter::Frame);
     ScreenMeterShow(ScreenMeter::Frame);
+    RenderMeterFrame();
+    EXPECT_EQ(ScreenMeterLine(ScreenMeter::Frame), "frames 0") << "no frame is counted before the metrics start";
+    RenderMetricsStart();
+    EXPECT_TRUE(RenderMetricsRunning());
     RenderMeterFrame();
     RenderMeterFrame();
     EXPECT_EQ(ScreenMeterLine(ScreenMeter::Frame), "frames 2");
@@ -56,6 +67,9 @@ TEST(ScreenMetersTest, AHeldFrameMeterReadsZeroUntilTheHoldRunsOut)
     }
     RenderMeterFrame();
     EXPECT_EQ(ScreenMeterLine(ScreenMeter::Frame), "frames 1");
+    RenderMetricsStop();
+    RenderMeterFrame();
+    EXPECT_EQ(ScreenMeterLine(ScreenMeter::Frame), "frames 1") << "nor after they stop";
     ScreenMetersOff();
 }
 

@@ -1,5 +1,6 @@
 #include "shell/modules/render_bindings.h"
 
+#include "anim/skeleton.h"
 #include "anim/stream_pool.h"
 #include "core/image/image_record.h"
 #include "core/math/curve.h"
@@ -23,6 +24,7 @@
 #include "render/mesh_drawing.h"
 #include "render/pixel_formats.h"
 #include "render/render_context.h"
+#include "render/screen_meters.h"
 #include "render/screen_transitions.h"
 #include "render/shader_pack.h"
 #include "render/shader_textures.h"
@@ -326,6 +328,9 @@ constexpr RenderModuleBody kRenderBodies[] = {
      [] { StartLibrary("the image library", core::ImgInit(core::MemHeapId::Main, kExtraImageHandlers)); },
      [] { (void)core::ImgShutdown(); }},
     {ModuleId::Pixc, render::PixelConversionStart, render::PixelConversionStop},
+    {ModuleId::LLMetric, render::RenderMetricsStart, render::RenderMetricsStop},
+    {ModuleId::Char, [] { StartLibrary("the skeleton library", anim::SkelLibStart()); },
+     [] { (void)anim::SkelLibStop(); }},
     {ModuleId::Vtb, render::VertexArenaCreate, render::VertexArenaFree},
     {ModuleId::MainFEInit, StartFrontEndScene, [] {}},
     {ModuleId::Font, [] { StartLibrary("the font library", render::LLFontInit({})); },
