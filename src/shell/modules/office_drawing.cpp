@@ -9,7 +9,6 @@
 #include "franchise/season/season_manager.h"
 #include "office/draw_layers.h"
 #include "office/environment.h"
-#include "office/hotspots.h"
 #include "office/office_materials.h"
 #include "office/office_modules.h"
 #include "office/room_dressing.h"
@@ -153,12 +152,12 @@ int32_t OfficeLightChoice()
     return office::OfficeLightSet(grade, office::OfficeLightVariant(season, kind, clock, grade));
 }
 
-/// The object of the hotspot in focus glows: it is tinted toward the menus' gold, more and less with the office's
-/// spin phase, so that the user sees which object Enter will use whatever its own colour. The tint is a fog of one
-/// strength over the whole room: its range is so long that the few metres across the office change it by nothing.
+/// The object of the hotspot in focus glows: it is tinted toward the menus' gold, so that the user sees which object
+/// Enter will use whatever its own colour. The tint is a fog of one strength over the whole room: its range is so
+/// long that the few metres across the office change it by nothing. It holds still, as the object's spin already
+/// tells of waiting work, and one frame draws as the next.
 constexpr uint32_t kHighlightColour = 0xFFF2B134;
-constexpr float kHighlightLeast = 0.25f;
-constexpr float kHighlightMost = 0.55f;
+constexpr float kHighlightTint = 0.4f;
 constexpr float kHighlightFogEnd = 10000.0f;
 
 /// The fog's start for a tint of that strength: linear fog leaves (end - d) / (end - start) of the object's colour.
@@ -182,14 +181,12 @@ public:
             return;
         for (size_t i = 0; i < kStates.size(); ++i)
             previous_[i] = render::RenderStateShadow(Rs(kStates[i]));
-        const float swell = 0.5f - 0.5f * std::cos(office::OfficeSpinPhase() * 2 * std::numbers::pi_v<float>);
-        const float tint = kHighlightLeast + (kHighlightMost - kHighlightLeast) * swell;
         State(platform::gfx::RenderState::FogEnable, 1);
         State(platform::gfx::RenderState::FogTableMode, static_cast<uint32_t>(platform::gfx::FogMode::None));
         State(platform::gfx::RenderState::FogVertexMode, static_cast<uint32_t>(platform::gfx::FogMode::Linear));
         State(platform::gfx::RenderState::RangeFogEnable, 0);
         State(platform::gfx::RenderState::FogColor, kHighlightColour);
-        State(platform::gfx::RenderState::FogStart, FloatBits(HighlightFogStart(tint)));
+        State(platform::gfx::RenderState::FogStart, FloatBits(HighlightFogStart(kHighlightTint)));
         State(platform::gfx::RenderState::FogEnd, FloatBits(kHighlightFogEnd));
     }
     ~HighlightScope()
