@@ -1,5 +1,6 @@
 #include "office/hotspots.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <string>
@@ -209,17 +210,23 @@ float Dot(const std::array<float, 3>& a, const std::array<float, 3>& b)
     return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
 }
 
-// Whether the ray's line meets the sphere with its farther meeting point not behind the ray's start.
-bool RayHitsSphere(const Ray& ray, const std::array<float, 3>& centre, float radius)
+// Whether the ray, from its start on, passes within the radius of the upright segment that rises height from low.
+bool RayHitsUpright(const Ray& ray, const std::array<float, 3>& low, float height, float radius)
 {
     const std::array<float, 3> d = Normalised(ray.direction);
-    const std::array<float, 3> toCentre{centre[0] - ray.origin[0], centre[1] - ray.origin[1],
-                                        centre[2] - ray.origin[2]};
-    const float along = Dot(toCentre, d);
-    const float apart = Dot(toCentre, toCentre) - along * along;
-    if (apart > radius * radius)
-        return false;
-    return along + std::sqrt(radius * radius - apart) >= 0;
+    const std::array<float, 3> w{low[0] - ray.origin[0], low[1] - ray.origin[1], low[2] - ray.origin[2]};
+    const auto onSegment = [&](float t) {
+        return height > 0 ? std::clamp((t * d[2] - w[2]) / height, 0.0f, 1.0f) : 0.0f;
+    };
+    // The closest points of the two lines, the segment's share clamped to it and the ray's to its start on; a ray
+    // along the vertical starts from the segment's foot.
+    const float level = 1 - d[2] * d[2];
+    const float first =
+        height > 0 && level > 0 ? std::clamp((d[2] * Dot(w, d) - w[2]) / (height * level), 0.0f, 1.0f) : 0.0f;
+    const float t = std::max(0.0f, Dot(w, d) + first * height * d[2]);
+    const float up = onSegment(t);
+    const std::array<float, 3> gap{w[0] - t * d[0], w[1] - t * d[1], w[2] + up * height - t * d[2]};
+    return Dot(gap, gap) <= radius * radius;
 }
 
 }  // namespace
@@ -410,9 +417,11 @@ int32_t OfficePickHotspot(OfficeEnvironment& room, const Ray& ray)
         const SceneEntry* entry = EntryOf(room, spots[i].select);
         if (entry == nullptr)
             continue;
-        std::array<float, 3> centre = entry->position;
-        centre[2] -= spots[i].size / kPickDrop;
-        if (!RayHitsSphere(ray, centre, spots[i].size / kPickRadius))
+        // The pick reaches from its centre, lowered by size / 6, as far above the object's place: the room's
+        // objects stand on their places, so that an object is picked where it is seen, down to a low in-tray.
+        std::array<float, 3> low = entry->position;
+        low[2] -= spots[i].size / kPickDrop;
+        if (!RayHitsUpright(ray, low, 2 * spots[i].size / kPickDrop, spots[i].size / kPickRadius))
             continue;
         if (spots[i].disabled != 0)
             continue;

@@ -302,6 +302,12 @@ TEST_F(RoomsTest, TheOfficeHotspotsFindTheirObjectsAndThePhoneIsPickedWhereItIsS
     chairCentre[2] -= spots[2].size / 6;
     const auto [chairX, chairY] = ScreenPoint(camera, chairCentre);
     EXPECT_EQ(OfficePickAt(room, chairX, chairY, 800, 600), 2);
+
+    // The objects stand on their places: a pointer on the low in-tray, just above its place on the desk, picks it.
+    std::array<float, 3> tray = OfficeFindEntry(room.Scene(), "SELECT_INBOX")->position;
+    tray[2] += 0.04f;
+    const auto [trayX, trayY] = ScreenPoint(camera, tray);
+    EXPECT_EQ(OfficePickAt(room, trayX, trayY, 800, 600), 1);
 }
 
 // Whoever a room's seating places sits at a place of its scene, beside the chair that speaks to him; the head

@@ -891,6 +891,9 @@ TEST_F(OfferReport, PagesFillTheirTemplatesAndTellOneYearFromSeveral)
     const std::optional<std::string> list = ui::OfferPageText(0, 1);
     ASSERT_TRUE(list);
     EXPECT_EQ(list->back(), '.');
+    ASSERT_NE(franchise::JobOfferAt(0), nullptr);
+    ASSERT_FALSE(franchise::JobOfferAt(0)->goalTexts.empty()) << "the owner asks for something";
+    EXPECT_EQ(*list, franchise::UpperCased(*list)) << "the owner's goals read in the letter's own capitals";
 }
 
 // The first day offers five teams: each of their letters can be read and the last one chosen.

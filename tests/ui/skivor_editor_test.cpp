@@ -26,6 +26,9 @@ constexpr int32_t kBody = 5;
 constexpr int32_t kOfficeClothes = 6;
 constexpr int32_t kChin = 3;
 constexpr int32_t kEyebrows = 3;
+// The profile page's voice line, and the stored voice of somebody who has none.
+constexpr int32_t kVoiceLine = 4;
+constexpr int32_t kNoVoice = 31;
 // The office pair's figures: the shown one and the spare.
 constexpr uint32_t kShown = 1;
 constexpr uint32_t kSpare = 0;
@@ -320,6 +323,12 @@ TEST_F(SkivorEditor, ThePresetCopiesItsTemplateSkivorOverTheUserAndKeepsHisId)
     ui::SkivorOptionItem& preset = Item(0, 0);
     preset.value = preset.Min();
     preset.Next();
+    // The league's staff are stored with no voice; the copied skivor still speaks with one of the voices offered.
+    ASSERT_EQ(UserColumn("CHSD"_cc, user), kNoVoice);
+    ui::SkivorOptionItem& voice = Item(0, kVoiceLine);
+    EXPECT_GE(voice.Get(), voice.Min());
+    EXPECT_LE(voice.Get(), voice.Max());
+    EXPECT_FALSE(voice.ValueText().empty());
     franchise::BoundHooks().shell = previous;
 
     std::string copied;

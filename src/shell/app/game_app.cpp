@@ -2,6 +2,7 @@
 
 #include "franchise/data/settings/setting_codes.h"
 #include "franchise/data/settings/settings.h"
+#include "office/environment.h"
 #include "platform/window/keyboard_state.h"
 #include "render/adapters.h"
 #include "render/app_framework.h"
@@ -212,6 +213,15 @@ void HandleWindowEvent(const platform::WindowEvent& event)
         if (app.active && app.ready) {
             window.mouseX = event.x;
             window.mouseY = event.y;
+            // The office draws its room over the whole client area: the pick that a pointer move asks for casts its
+            // ray through the same share of the view.
+            office::OfficeSetPointer(static_cast<float>(event.x), static_cast<float>(event.y),
+                                     static_cast<float>(app.clientRect.right - app.clientRect.left),
+                                     static_cast<float>(app.clientRect.bottom - app.clientRect.top));
+            // A move asks the office to pick what lies under the pointer, so that a click uses that object. Moves
+            // are not queued (a burst of them would crowd out the clicks): the pick is asked for at once.
+            if (window.mouseEnabled)
+                NotifyPadZero(UiEvent::MouseMoved);
         }
         return;
     case WindowMessage::Activated:

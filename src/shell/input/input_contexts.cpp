@@ -435,10 +435,15 @@ void OnSimLog(int32_t port, uint32_t type, float value)
 {
     if (MenusBusy() || !ui::ScreenLevelsIdle())
         return;
-    if (type == kBack || type == kAccept || type == kCancel)
+    if (type == kBack || type == kAccept || type == kCancel) {
         SimLogAction(type, value);
-    else
+    } else if (type == kMouseLeft) {
+        // A click on the finished log hands the office back as Enter does; before that it is the screens'.
         Forward(port, type, value);
+        SimLogAction(kAccept, value);
+    } else {
+        Forward(port, type, value);
+    }
 }
 void OnIdle(int32_t, uint32_t, float) {}
 void OnLookup(int32_t port, uint32_t type, float value)

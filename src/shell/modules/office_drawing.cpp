@@ -34,6 +34,7 @@
 #include "ui/model_views.h"
 #include "ui/team_queries.h"
 
+#include <bit>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -151,6 +152,65 @@ int32_t OfficeLightChoice()
     return office::OfficeLightSet(grade, office::OfficeLightVariant(season, kind, clock, grade));
 }
 
+/// The object of the hotspot in focus glows: it is tinted toward the menus' gold, so that the user sees which object
+/// Enter will use whatever its own colour. The tint is a fog of one strength over the whole room: its range is so
+/// long that the few metres across the office change it by nothing. It holds still, as the object's spin already
+/// tells of waiting work, and one frame draws as the next.
+constexpr uint32_t kHighlightColour = 0xFFF2B134;
+constexpr float kHighlightTint = 0.4f;
+constexpr float kHighlightFogEnd = 10000.0f;
+
+/// The fog's start for a tint of that strength: linear fog leaves (end - d) / (end - start) of the object's colour.
+float HighlightFogStart(float tint)
+{
+    const float kept = 1.0f - tint;
+    return kHighlightFogEnd * (kept - 1.0f) / kept;
+}
+
+uint32_t FloatBits(float value)
+{
+    return std::bit_cast<uint32_t>(value);
+}
+
+/// Tints one highlighted object and puts the fog states back when it is drawn.
+class HighlightScope {
+public:
+    explicit HighlightScope(bool highlighted) : on_(highlighted)
+    {
+        if (!on_)
+            return;
+        for (size_t i = 0; i < kStates.size(); ++i)
+            previous_[i] = render::RenderStateShadow(Rs(kStates[i]));
+        State(platform::gfx::RenderState::FogEnable, 1);
+        State(platform::gfx::RenderState::FogTableMode, static_cast<uint32_t>(platform::gfx::FogMode::None));
+        State(platform::gfx::RenderState::FogVertexMode, static_cast<uint32_t>(platform::gfx::FogMode::Linear));
+        State(platform::gfx::RenderState::RangeFogEnable, 0);
+        State(platform::gfx::RenderState::FogColor, kHighlightColour);
+        State(platform::gfx::RenderState::FogStart, FloatBits(HighlightFogStart(kHighlightTint)));
+        State(platform::gfx::RenderState::FogEnd, FloatBits(kHighlightFogEnd));
+    }
+    ~HighlightScope()
+    {
+        if (!on_)
+            return;
+        for (size_t i = 0; i < kStates.size(); ++i)
+            render::SetRenderStateCached(Rs(kStates[i]), previous_[i]);
+    }
+    HighlightScope(const HighlightScope&) = delete;
+    HighlightScope& operator=(const HighlightScope&) = delete;
+
+private:
+    static constexpr std::array kStates{
+        platform::gfx::RenderState::FogEnable,     platform::gfx::RenderState::FogTableMode,
+        platform::gfx::RenderState::FogVertexMode, platform::gfx::RenderState::RangeFogEnable,
+        platform::gfx::RenderState::FogColor,      platform::gfx::RenderState::FogStart,
+        platform::gfx::RenderState::FogEnd,
+    };
+    static constexpr uint32_t Rs(platform::gfx::RenderState state) { return static_cast<uint32_t>(state); }
+    bool on_;
+    std::array<uint32_t, kStates.size()> previous_{};
+};
+
 }  // namespace
 
 void DrawOfficeObject(const office::OfficeSceneObject& object, const std::array<float, 3>& position, int32_t heading)
@@ -160,6 +220,7 @@ void DrawOfficeObject(const office::OfficeSceneObject& object, const std::array<
     office::OfficeModelMaterials& model = office::OfficeMaterialsFor(object.model);
     if (model.context.geom == nullptr)
         return;
+    const HighlightScope glow(object.highlighted);
     // The cluster stream takes the world matrix as the vertices' bone, so the device's world transform stays as it is.
     const vektal::VekT world = WorldMatrix(position, heading);
     const render::ClusterBoneSet bones{{&world, 1}, kOneBone, 0};

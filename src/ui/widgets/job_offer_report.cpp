@@ -119,7 +119,7 @@ std::string ListPage(const franchise::JobOfferTeam& offer, const PageTemplates& 
     for (size_t i = 0; i < offer.goalTexts.size(); ++i) {
         if (i > 0)
             page += ", ";
-        page += Cut(offer.goalTexts[i], kGoalTextLimit);
+        page += franchise::UpperCased(Cut(offer.goalTexts[i], kGoalTextLimit));
     }
     return page + ".";
 }
