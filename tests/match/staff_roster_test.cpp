@@ -456,5 +456,92 @@ TEST(PlayersBlock, FlagsAndLookupsCoverEveryRecord)
     players.clear();
 }
 
+// A staff command table whose commands all run and always let themselves be replaced.
+uint8_t KeepsRunning(AssignEntity&)
+{
+    return 0;
+}
+uint8_t Agrees(AssignEntity&)
+{
+    return 1;
+}
+constexpr std::array<AssignHandlerRow, 8> kStaffRows = [] {
+    std::array<AssignHandlerRow, 8> rows{};
+    for (AssignHandlerRow& row : rows)
+        row = {.start = KeepsRunning, .interrupt = Agrees};
+    return rows;
+}();
+constexpr AssignTable kStaffTable{8, kOtherScriptSlots, kStaffRows.data()};
+
+class StaffCommandTest : public StaffRosterTest {
+protected:
+    void SetUp() override
+    {
+        StaffRosterTest::SetUp();
+        (void)core::AngleMathInit();
+        pending::MatchField() = {};
+        pending::MatchSetPlayPhase(0);
+        AssignTablesCreate(kAssignKindCount);
+        AssignRegisterTable(AssignKind::Staff, &kStaffTable);
+        franchise::SetInGameRunning(true);
+    }
+    void TearDown() override
+    {
+        StaffRosterDestroy();
+        AssignTablesDestroy();
+        pending::MatchSetPlayPhase(0);
+        pending::MatchField() = {};
+        (void)core::AngleMathShutdown();
+        StaffRosterTest::TearDown();
+    }
+};
+
+TEST_F(StaffCommandTest, InAMatchTheHeadTakesHisStanceAndCoordinatorsStandApart)
+{
+    StaffRoster& roster = StaffRosterCreate();
+    ASSERT_TRUE(roster.AddGroup(Counts({{0, 1}, {1, 1}, {3, 1}})));
+    StaffCharacter& head = *roster.GroupMember(0, 0);
+    StaffCharacter& coordinator = *roster.GroupMember(0, 1);
+    StaffCharacter& special = *roster.GroupMember(0, 2);
+    EXPECT_EQ(head.Script()[0].Opcode(), 4);
+    EXPECT_EQ(coordinator.Script()[0].Opcode(), 2);
+    EXPECT_EQ(special.Script()[0].Opcode(), 2) << "only the head takes the stance";
+    EXPECT_EQ(coordinator.RowId(), Holder(StaffPost::Head)) << "a coordinator takes the head's row";
+    EXPECT_FLOAT_EQ(head.Entity().position[0], -30.166666f);
+    EXPECT_EQ(coordinator.Entity().position[0], 0.0f) << "not placed on the sideline";
+
+    StaffRosterDestroy();
+    pending::MatchField().practiceDrill = true;
+    ASSERT_TRUE(StaffRosterCreate().AddGroup(Counts({{0, 1}})));
+    EXPECT_EQ(StaffMemberAt(0)->Script()[0].Opcode(), 2) << "no stance in a drill";
+}
+
+TEST_F(StaffCommandTest, ATurnIsIssuedBehindTheHeadUnlessThePhaseOrTheScriptForbidsIt)
+{
+    ASSERT_TRUE(StaffRosterCreate().AddGroup(Counts({{0, 2}})));
+    StaffCharacter& head = *StaffMemberAt(1);
+    head.Entity().position = {0, 0, 0};
+    head.Entity().heading = 0;
+    pending::FieldEntity other;
+    other.position = {std::cos(1.745f) * 5, std::sin(1.745f) * 5, 0};  // 100 degrees to the left
+
+    for (const int32_t phase : {2, 5, 6, 7, 4}) {
+        pending::MatchSetPlayPhase(phase);
+        head.StaffTurnToward(other);
+        EXPECT_TRUE(head.Script()[1].Empty()) << "phase " << phase;
+    }
+    pending::MatchField().postPlayUnder2Seconds = true;
+    head.StaffTurnToward(other);
+    const std::array<uint8_t, 4> turn{5, 1, 6, 3};
+    EXPECT_EQ(head.Script()[1].bytes, turn) << "the head command runs on; the turn comes next";
+    EXPECT_EQ(head.Script()[0].Opcode(), 4);
+
+    AssignmentCommand turning;
+    turning.bytes = turn;
+    AssignReplace(AssignKind::Staff, head.Script(), turning, head.ScriptEntity());
+    head.StaffTurnToward(other);
+    EXPECT_TRUE(head.Script()[1].Empty()) << "no turn while one is the head";
+}
+
 }  // namespace
 }  // namespace match
