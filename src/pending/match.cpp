@@ -32,7 +32,7 @@ tdb::DbResult PracticeDrillRun(int32_t, int32_t, int32_t, bool, void (*)(int32_t
 
 bool PracticeDrillActive()
 {
-    return false;
+    return MatchField().practiceDrill;
 }
 
 int32_t MatchClockQuarter()
@@ -354,6 +354,105 @@ bool MatchBreathingSwitchSet(bool on)
     const bool previous = breathingSwitch;
     breathingSwitch = on;
     return previous;
+}
+
+void EntityInit(FieldEntity& entity)
+{
+    entity = FieldEntity{};
+}
+
+void MotionResetFrame(FieldEntity& entity)
+{
+    entity.requested = MotionRequest{};
+}
+
+void FieldWalkStep(FieldEntity&) {}
+void FieldTurnStep(FieldEntity&) {}
+
+bool FieldObstacleAhead(const FieldEntity&, int32_t, float)
+{
+    return false;
+}
+
+void FieldAvoidStep(FieldEntity&) {}
+void MotionContactMove(FieldEntity&, const std::array<uint8_t, 2>&) {}
+void MotionFreeMove(FieldEntity&) {}
+void MotionCleanUp(FieldEntity&) {}
+
+void MotionMirror(FieldEntity& entity)
+{
+    constexpr int32_t kHalfTurn = 0x800000;
+    constexpr int32_t kAngleMask = 0xFFFFFF;
+    for (size_t axis = 0; axis < 2; ++axis) {
+        entity.position[axis] = -entity.position[axis];
+        entity.velocity[axis] = -entity.velocity[axis];
+    }
+    entity.heading = (entity.heading + kHalfTurn) & kAngleMask;
+    entity.previous.direction = (entity.previous.direction + kHalfTurn) & kAngleMask;
+    entity.previous.facing = (entity.previous.facing + kHalfTurn) & kAngleMask;
+}
+
+void LocomotionHandlerRun(FieldEntity&) {}
+void FieldRegisterFigure(uint8_t, uint8_t, bool) {}
+
+void StaffFigureMake(FieldEntity& entity, uint8_t, uint8_t, int32_t, bool, uint8_t)
+{
+    entity.hasFigure = true;
+}
+
+void BlendStateSetup(FieldEntity&, size_t, const std::array<uint8_t, 3>&) {}
+void BlendStatesAdvance(FieldEntity&, float, bool) {}
+void FigureIdleStep(FieldEntity&, float) {}
+void FigureAttachmentsRefresh(FieldEntity&) {}
+void FigureUpdate(FieldEntity&) {}
+void FigureRefresh(FieldEntity&) {}
+void FigureSetPlacement(FieldEntity&) {}
+void EntityIkUpdate(FieldEntity&) {}
+void EntityUpdateMatrices(FieldEntity&) {}
+void ReplayRecordEvent(int32_t, const FieldEntity&) {}
+
+std::vector<MatchPlayerRecord>& MatchPlayers()
+{
+    static std::vector<MatchPlayerRecord> players;
+    return players;
+}
+
+void EntityPushToFigure(FieldEntity&) {}
+
+MatchFieldState& MatchField()
+{
+    static MatchFieldState field;
+    return field;
+}
+
+std::array<float, 2> ScrimBallSpot()
+{
+    return MatchField().ballSpot;
+}
+
+bool ScrimFieldMirrored()
+{
+    return MatchField().mirrored;
+}
+
+bool PostPlayUnder2Seconds()
+{
+    return MatchField().postPlayUnder2Seconds;
+}
+
+bool NetNotLiveOnline()
+{
+    return MatchField().netNotLiveOnline;
+}
+
+bool PlayerControlBlockExists()
+{
+    return MatchField().controlBlock;
+}
+
+uint8_t PlayerControlFirstController(int32_t side)
+{
+    return MatchField().firstController[side == 0 ? 0 : 1];
 }
 
 }  // namespace pending

@@ -227,4 +227,103 @@ void BreathEmitterSetRate(BreathEmitter& emitter, float rate);
 [[nodiscard]] bool MatchBreathingSwitch();
 bool MatchBreathingSwitchSet(bool on);
 
+/// The on-field entity of a person, which the field's entity code owns once it is written; until then this record
+/// holds what the staff characters set and read of theirs: where he stands and faces, his handle word, the motion
+/// request of this frame and the last one, and the marks of his figure.
+struct MotionRequest {
+    float speed = 0;
+    uint8_t mode = 0;
+    int32_t direction = 0;  ///< 24-bit angle
+    int32_t facing = 0;     ///< 24-bit angle
+};
+struct FieldEntity {
+    std::array<float, 3> position{};
+    std::array<float, 3> velocity{};
+    int32_t heading = 0;  ///< 24-bit angle
+    uint32_t handle = 0;
+    uint8_t controller = 0;
+    uint8_t flags = 0;
+    uint8_t posture = 0;
+    float weight = 0;
+    float figureScale = 0;
+    std::array<uint32_t, 2> partners{};
+    MotionRequest previous;
+    MotionRequest requested;
+    uint8_t stance = 0;
+    bool settled = false;
+    float acceleration = 0;
+    float rateLimit = 0;
+    std::array<uint8_t, 2> contact{};
+    int32_t layerHeading = 0;  ///< heading of the first animation layer
+    uint16_t figureFlags = 0;
+    uint8_t sidelineMark = 0;
+    bool hasFigure = false;
+};
+
+/// The entity's start state (all zero) and its frame-start reset of the motion record; the field's entity code
+/// is not written, so the reset only clears this frame's request.
+void EntityInit(FieldEntity& entity);
+void MotionResetFrame(FieldEntity& entity);
+/// The on-field world's steps of a person: walking and turning toward the request, the obstacle look to either
+/// side, the avoidance that bends the request, the contact and free moves, the motion clean-up and the locomotion
+/// handler of the entity's mode. The world is not built, so no step moves anybody and no obstacle is seen.
+void FieldWalkStep(FieldEntity& entity);
+void FieldTurnStep(FieldEntity& entity);
+[[nodiscard]] bool FieldObstacleAhead(const FieldEntity& entity, int32_t halfAngle, float distance);
+void FieldAvoidStep(FieldEntity& entity);
+void MotionContactMove(FieldEntity& entity, const std::array<uint8_t, 2>& contact);
+void MotionFreeMove(FieldEntity& entity);
+void MotionCleanUp(FieldEntity& entity);
+void MotionMirror(FieldEntity& entity);
+void LocomotionHandlerRun(FieldEntity& entity);
+/// Registration of a person's figure with the on-field world (kind, index, on the positive half).
+void FieldRegisterFigure(uint8_t kind, uint8_t index, bool positiveHalf);
+/// The figure side of an entity: the staff figure maker, the advance of the animation blend states, the idle step,
+/// the attachments' refresh, the figure's update and refresh, its placement, the IK and matrix rebuild. The figure
+/// code of the field is not written, so a figure is only marked as made and nothing is drawn.
+void StaffFigureMake(FieldEntity& entity, uint8_t overallIndex, uint8_t side, int32_t rowId, bool noPlacement,
+                     uint8_t figureOption);
+void BlendStateSetup(FieldEntity& entity, size_t state, const std::array<uint8_t, 3>& parameters);
+void BlendStatesAdvance(FieldEntity& entity, float timeStep, bool bodyState);
+void FigureIdleStep(FieldEntity& entity, float timeStep);
+void FigureAttachmentsRefresh(FieldEntity& entity);
+void FigureUpdate(FieldEntity& entity);
+void FigureRefresh(FieldEntity& entity);
+void FigureSetPlacement(FieldEntity& entity);
+void EntityIkUpdate(FieldEntity& entity);
+void EntityUpdateMatrices(FieldEntity& entity);
+/// A replay event of an entity at its position; the replay is not built, so nothing is recorded.
+void ReplayRecordEvent(int32_t event, const FieldEntity& entity);
+
+/// A record of the match's players block: the player's entity and his database id. The block is the match's and not
+/// built; until then it holds the records that whoever sets up a scene puts in it (none at first).
+struct MatchPlayerRecord {
+    FieldEntity entity;
+    int32_t playerId = -1;
+};
+[[nodiscard]] std::vector<MatchPlayerRecord>& MatchPlayers();
+/// Hands the entity's pose to its figure; the figure code of the field is not written, so nothing is drawn.
+void EntityPushToFigure(FieldEntity& entity);
+
+/// What the match will know of its field and its control: a practice drill running, the ball spot, whether the field is
+/// played mirrored, the post-play phase's first two seconds, an online match that is not live (this machine then plays
+/// side 1), and the player-control block with each side's first controller (255 for none). The match is not built, so
+/// it is kept here as whoever sets up a scene leaves it: the origin, not mirrored, no block.
+struct MatchFieldState {
+    bool practiceDrill = false;
+    std::array<float, 2> ballSpot{};
+    bool mirrored = false;
+    bool postPlayUnder2Seconds = false;
+    bool netNotLiveOnline = false;
+    bool controlBlock = false;
+    std::array<uint8_t, 2> firstController{255, 255};
+};
+[[nodiscard]] MatchFieldState& MatchField();
+[[nodiscard]] std::array<float, 2> ScrimBallSpot();
+[[nodiscard]] bool ScrimFieldMirrored();
+[[nodiscard]] bool PostPlayUnder2Seconds();
+[[nodiscard]] bool NetNotLiveOnline();
+[[nodiscard]] bool PlayerControlBlockExists();
+[[nodiscard]] uint8_t PlayerControlFirstController(int32_t side);
+
 }  // namespace pending

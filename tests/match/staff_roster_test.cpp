@@ -6,9 +6,12 @@
 #include "franchise/data/rows/skivor_row.h"
 #include "franchise/data/skivors/ranking.h"
 #include "franchise/personnel/league/league_structure.h"
+#include "match/people/players_block.h"
 #include "support/franchise/franchise_fixture.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace match {
 namespace {
@@ -117,7 +120,7 @@ TEST_F(StaffRosterTest, EachCharacterStandsForTheRowOfHisRoleInTheSceneThatRuns)
     EXPECT_EQ(roster.GroupMember(0, 2)->RowId(), franchise::FranOwnerOfTeam(team));
     EXPECT_EQ(roster.GroupMember(0, 3)->RowId(), Holder(StaffPost::Head)) << "nobody holds role 15";
     EXPECT_EQ(roster.GroupMember(0, 2)->PositionRating(0), 0) << "the owner has no ratings";
-    EXPECT_EQ(roster.GroupMember(0, 3)->Trait(0), 0) << "nor has the person without a post";
+    EXPECT_EQ(roster.GroupMember(0, 3)->Cmot(), 0) << "nor has the person without a post";
     StaffRosterDestroy();
 
     // In a match the coordinators stand apart with the head's row, and each side's team is the match's.
@@ -224,6 +227,320 @@ TEST(StaffCounts, RoleCountsBecomeTheRecordsBytes)
     EXPECT_EQ(StaffRoleValidate(13), 13);
     EXPECT_EQ(StaffRoleValidate(14), kNoStaffRole);
     EXPECT_EQ(StaffRoleValidate(-1), kNoStaffRole);
+}
+
+// --- beside the field ---
+
+class StaffFieldTest : public StaffRosterTest {
+protected:
+    void SetUp() override
+    {
+        StaffRosterTest::SetUp();
+        (void)core::AngleMathInit();
+        pending::MatchField() = {};
+        franchise::SetInGameRunning(true);
+        StaffRoster& roster = StaffRosterCreate();
+        ASSERT_TRUE(roster.AddGroup(Counts({{0, 2}}, 0)));
+        ASSERT_TRUE(roster.AddGroup(Counts({{0, 1}}, 1)));
+    }
+    void TearDown() override
+    {
+        pending::MatchField() = {};
+        (void)core::AngleMathShutdown();
+        StaffRosterTest::TearDown();
+    }
+};
+
+TEST_F(StaffFieldTest, SidelineSpotsAndHeadingsFollowTheSideTheMirrorAndTheDrill)
+{
+    constexpr float kX = 30.166666f;
+    struct Case {
+        const char* name;
+        bool inGame, mirrored, drill;
+        int32_t overall;
+        std::optional<std::array<float, 3>> spot;
+        core::Angle heading;
+    };
+    const Case cases[] = {
+        {"side 0", true, false, false, 0, std::array<float, 3>{-kX, 0, 0}, 0},
+        {"side 1", true, false, false, 2, std::array<float, 3>{kX, 0, 0}, core::kHalfTurn},
+        {"side 0 mirrored", true, true, false, 1, std::array<float, 3>{kX, 0, 0}, core::kHalfTurn},
+        {"side 1 mirrored", true, true, false, 2, std::array<float, 3>{-kX, 0, 0}, 0},
+        {"drill leader", true, false, true, 0, std::array<float, 3>{7, 11, 0}, 3262236},
+        {"drill other", true, true, true, 2, std::array<float, 3>{7, 11, 0}, 0},
+        {"outside a match", false, false, false, 2, std::nullopt, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        franchise::SetInGameRunning(c.inGame);
+        pending::MatchField().mirrored = c.mirrored;
+        pending::MatchField().practiceDrill = c.drill;
+        pending::MatchField().ballSpot = {10, 20};
+        StaffCharacter* character = StaffMemberAt(c.overall);
+        ASSERT_NE(character, nullptr);
+        EXPECT_EQ(character->StaffSidelineSpot(), c.spot);
+        EXPECT_EQ(character->StaffSidelineHeading(), c.heading);
+    }
+}
+
+TEST_F(StaffFieldTest, PlacingPutsTheEntityOnItsSpotUnlessTheFigureHoldsIt)
+{
+    StaffCharacter& visitor = *StaffMemberAt(2);
+    EXPECT_EQ(visitor.Entity().handle, visitor.Handle());
+    EXPECT_EQ(visitor.Entity().handle, kStaffEntityKind | 1u << 8 | 2u << 16) << "side 1's index continues on";
+    EXPECT_FLOAT_EQ(visitor.Entity().position[0], 30.166666f) << "placed when made in a match";
+    EXPECT_EQ(visitor.Entity().weight, 170.0f);
+    EXPECT_EQ(visitor.Entity().controller, 255);
+    EXPECT_TRUE(visitor.MadeInGame());
+
+    pending::MatchField().mirrored = true;
+    visitor.Entity().figureFlags = 0x08;
+    visitor.StaffPlaceOnSideline();
+    EXPECT_FLOAT_EQ(visitor.Entity().position[0], 30.166666f) << "the figure holds its place";
+    EXPECT_EQ(visitor.Entity().sidelineMark, 1);
+    visitor.Entity().figureFlags = 0;
+    StaffPlaceAllOnSideline();
+    EXPECT_FLOAT_EQ(visitor.Entity().position[0], -30.166666f);
+    EXPECT_EQ(visitor.Entity().heading, 0);
+
+    StaffSetHeadMark(0);
+    EXPECT_EQ(StaffMemberAt(0)->Entity().sidelineMark, 0) << "side 0's first head";
+    EXPECT_EQ(StaffMemberAt(1)->Entity().sidelineMark, 1) << "not its second";
+    EXPECT_EQ(visitor.Entity().sidelineMark, 0);
+
+    StaffMirror();
+    EXPECT_FLOAT_EQ(visitor.Entity().position[0], 30.166666f);
+    EXPECT_EQ(visitor.Entity().heading, core::kHalfTurn);
+}
+
+TEST_F(StaffFieldTest, AWalkArrivesWithinTwoYardsAndSlowsInsideSix)
+{
+    StaffCharacter& head = *StaffMemberAt(0);
+    head.Entity().position = {0, 0, 0};
+    head.Entity().requested = {};
+    EXPECT_TRUE(head.StaffWalkTo({0, 2}));
+    EXPECT_EQ(head.Entity().requested.mode, 0) << "an arrival requests nothing";
+    EXPECT_EQ(head.Entity().requested.speed, 0.0f);
+
+    EXPECT_FALSE(head.StaffWalkTo({0, 4}));
+    EXPECT_FLOAT_EQ(head.Entity().requested.speed, std::sqrt(4.0f / 6.0f));
+    EXPECT_EQ(head.Entity().requested.mode, 2);
+    EXPECT_EQ(head.Entity().requested.direction, core::AngleAtan2(4, 0));
+    EXPECT_EQ(head.Entity().requested.facing, head.Entity().requested.direction);
+
+    EXPECT_FALSE(head.StaffWalkTo({-6, 0}));
+    EXPECT_EQ(head.Entity().requested.speed, 1.0f);
+}
+
+TEST_F(StaffFieldTest, MotionLimitsTightenWithTheTurnAndAFrameCapsTheSpeed)
+{
+    StaffCharacter& head = *StaffMemberAt(0);
+    pending::FieldEntity& entity = head.Entity();
+    entity.previous = {0.5f, 0, 0x100000, 0x100000};
+    entity.requested.direction = 0x100000;
+    head.StaffSetMotionLimits();
+    EXPECT_FLOAT_EQ(entity.rateLimit, 0.5f * 0.035f) << "straight on: limit 0.035";
+    EXPECT_FLOAT_EQ(entity.acceleration, 0.0027f);
+
+    entity.previous = {1.0f, 0, 0, core::kQuarterTurn};
+    entity.requested.direction = 5;
+    head.StaffSetMotionLimits();
+    EXPECT_FLOAT_EQ(entity.rateLimit, 0.75f * 0.0175f) << "past 89 degrees the limit is 0.0175";
+    EXPECT_FLOAT_EQ(entity.acceleration, 0.0027f);
+
+    entity.previous = {1.0f, 0, 0, core::kQuarterTurn / 2};
+    head.StaffSetMotionLimits();
+    EXPECT_FLOAT_EQ(entity.rateLimit, 0.75f * (0.035f - core::AngleSin(core::kQuarterTurn / 2) * 0.0175f));
+    EXPECT_FLOAT_EQ(entity.acceleration, -0.0027f) << "a changed direction brakes";
+
+    entity.previous = {1.4f, 2, 0, 0};
+    entity.contact = {0, 0};
+    head.StaffUpdate(1.0f / 60);
+    EXPECT_FLOAT_EQ(entity.previous.speed, 0.95f);
+    EXPECT_FLOAT_EQ(entity.requested.speed, 0.95f);
+    EXPECT_EQ(entity.previous.mode, 0);
+    EXPECT_EQ(entity.requested.mode, 0);
+}
+
+TEST_F(StaffFieldTest, ModesMapToTheThreeBehaviours)
+{
+    const StaffRoster& roster = *GetStaffRoster();
+    StaffBehaviour* stand = roster.Behaviour(0);
+    StaffBehaviour* walk = roster.Behaviour(2);
+    StaffBehaviour* turn = roster.Behaviour(3);
+    ASSERT_NE(stand, nullptr);
+    EXPECT_NE(stand, walk);
+    EXPECT_NE(walk, turn);
+    const std::array<StaffBehaviour*, 12> expected{stand, stand, walk,    turn,    turn,    stand,
+                                                   stand, stand, nullptr, nullptr, nullptr, nullptr};
+    for (uint32_t mode = 0; mode < expected.size(); ++mode)
+        EXPECT_EQ(roster.Behaviour(mode), expected[mode]) << "mode " << mode;
+    pending::FieldEntity entity;
+    entity.acceleration = 3;
+    stand->Step(entity);
+    EXPECT_EQ(entity.acceleration, 0.0f);
+}
+
+TEST(StaffTurnDirection, TheAngleOffTheHeadingPicksTheCodeAndCount)
+{
+    (void)core::AngleMathInit();
+    constexpr core::Angle kDegree = core::kFullTurn / 360;
+    struct Case {
+        core::Angle heading, toward;
+        uint8_t code, count;
+    };
+    const Case cases[] = {
+        {0, 10 * kDegree, 9, 3},
+        {0, -10 * kDegree, 9, 3},
+        {0, 45 * kDegree, 5, 3},
+        {0, -45 * kDegree, 4, 3},
+        {0, 100 * kDegree, 6, 3},
+        {0, -100 * kDegree, 3, 3},
+        {0, 150 * kDegree, 1, 2},
+        {0, -150 * kDegree, 1, 2},
+        {core::kHalfTurn, core::kHalfTurn + 100 * kDegree, 6, 3},
+        {350 * kDegree, 35 * kDegree, 5, 3},
+    };
+    for (const Case& c : cases) {
+        const StaffTurnCode turn = StaffTurnDirection(c.heading, c.toward & core::kAngleMask);
+        EXPECT_EQ(turn.code, c.code) << c.heading << " -> " << c.toward;
+        EXPECT_EQ(turn.count, c.count) << c.heading << " -> " << c.toward;
+    }
+    (void)core::AngleMathShutdown();
+}
+
+TEST(SideControl, ASideHasAControllerOnlyWithTheBlockAndItsFirstController)
+{
+    struct Case {
+        bool block;
+        std::array<uint8_t, 2> first;
+        std::array<bool, 3> has;     // sides 0, 1, 2
+        std::array<bool, 3> strict;  // sides 0, 1, 2
+        int32_t firstSide;
+    };
+    const Case cases[] = {
+        {false, {0, 1}, {false, false, false}, {false, false, false}, 2},
+        {true, {255, 255}, {false, false, false}, {false, false, false}, 2},
+        {true, {255, 1}, {false, true, true}, {false, true, false}, 1},
+        {true, {0, 255}, {true, false, false}, {true, false, false}, 0},
+    };
+    for (const Case& c : cases) {
+        pending::MatchField() = {};
+        pending::MatchField().controlBlock = c.block;
+        pending::MatchField().firstController = c.first;
+        for (int32_t side = 0; side < 3; ++side) {
+            EXPECT_EQ(SideHasController(side), c.has[side]) << "side " << side;
+            EXPECT_EQ(SideHasControllerStrict(side), c.strict[side]) << "side " << side;
+        }
+        EXPECT_EQ(FirstControlledSide(), c.firstSide);
+    }
+    pending::MatchField() = {};
+}
+
+TEST(PlayersBlock, FlagsAndLookupsCoverEveryRecord)
+{
+    std::vector<pending::MatchPlayerRecord>& players = pending::MatchPlayers();
+    players.assign(3, {});
+    players[0].playerId = 40;
+    players[1].playerId = 41;
+    players[2].playerId = 41;
+    players[1].entity.figureFlags = 0x04;
+    EXPECT_EQ(PlayerByDbId(41), &players[1]) << "the first with the id";
+    EXPECT_EQ(PlayerByDbId(7), nullptr);
+
+    PlayersSetFigureFlag(3, true);
+    PlayersSetFigureFlag(2, false);
+    PlayersRefreshFigures();
+    for (const pending::MatchPlayerRecord& player : players)
+        EXPECT_EQ(player.entity.figureFlags, 0x08 | 0x01);
+    players.clear();
+}
+
+// A staff command table whose commands all run and always let themselves be replaced.
+uint8_t KeepsRunning(AssignEntity&)
+{
+    return 0;
+}
+uint8_t Agrees(AssignEntity&)
+{
+    return 1;
+}
+constexpr std::array<AssignHandlerRow, 8> kStaffRows = [] {
+    std::array<AssignHandlerRow, 8> rows{};
+    for (AssignHandlerRow& row : rows)
+        row = {.start = KeepsRunning, .interrupt = Agrees};
+    return rows;
+}();
+constexpr AssignTable kStaffTable{8, kOtherScriptSlots, kStaffRows.data()};
+
+class StaffCommandTest : public StaffRosterTest {
+protected:
+    void SetUp() override
+    {
+        StaffRosterTest::SetUp();
+        (void)core::AngleMathInit();
+        pending::MatchField() = {};
+        pending::MatchSetPlayPhase(0);
+        AssignTablesCreate(kAssignKindCount);
+        AssignRegisterTable(AssignKind::Staff, &kStaffTable);
+        franchise::SetInGameRunning(true);
+    }
+    void TearDown() override
+    {
+        StaffRosterDestroy();
+        AssignTablesDestroy();
+        pending::MatchSetPlayPhase(0);
+        pending::MatchField() = {};
+        (void)core::AngleMathShutdown();
+        StaffRosterTest::TearDown();
+    }
+};
+
+TEST_F(StaffCommandTest, InAMatchTheHeadTakesHisStanceAndCoordinatorsStandApart)
+{
+    StaffRoster& roster = StaffRosterCreate();
+    ASSERT_TRUE(roster.AddGroup(Counts({{0, 1}, {1, 1}, {3, 1}})));
+    StaffCharacter& head = *roster.GroupMember(0, 0);
+    StaffCharacter& coordinator = *roster.GroupMember(0, 1);
+    StaffCharacter& special = *roster.GroupMember(0, 2);
+    EXPECT_EQ(head.Script()[0].Opcode(), 4);
+    EXPECT_EQ(coordinator.Script()[0].Opcode(), 2);
+    EXPECT_EQ(special.Script()[0].Opcode(), 2) << "only the head takes the stance";
+    EXPECT_EQ(coordinator.RowId(), Holder(StaffPost::Head)) << "a coordinator takes the head's row";
+    EXPECT_FLOAT_EQ(head.Entity().position[0], -30.166666f);
+    EXPECT_EQ(coordinator.Entity().position[0], 0.0f) << "not placed on the sideline";
+
+    StaffRosterDestroy();
+    pending::MatchField().practiceDrill = true;
+    ASSERT_TRUE(StaffRosterCreate().AddGroup(Counts({{0, 1}})));
+    EXPECT_EQ(StaffMemberAt(0)->Script()[0].Opcode(), 2) << "no stance in a drill";
+}
+
+TEST_F(StaffCommandTest, ATurnIsIssuedBehindTheHeadUnlessThePhaseOrTheScriptForbidsIt)
+{
+    ASSERT_TRUE(StaffRosterCreate().AddGroup(Counts({{0, 2}})));
+    StaffCharacter& head = *StaffMemberAt(1);
+    head.Entity().position = {0, 0, 0};
+    head.Entity().heading = 0;
+    pending::FieldEntity other;
+    other.position = {std::cos(1.745f) * 5, std::sin(1.745f) * 5, 0};  // 100 degrees to the left
+
+    for (const int32_t phase : {2, 5, 6, 7, 4}) {
+        pending::MatchSetPlayPhase(phase);
+        head.StaffTurnToward(other);
+        EXPECT_TRUE(head.Script()[1].Empty()) << "phase " << phase;
+    }
+    pending::MatchField().postPlayUnder2Seconds = true;
+    head.StaffTurnToward(other);
+    const std::array<uint8_t, 4> turn{5, 1, 6, 3};
+    EXPECT_EQ(head.Script()[1].bytes, turn) << "the head command runs on; the turn comes next";
+    EXPECT_EQ(head.Script()[0].Opcode(), 4);
+
+    AssignmentCommand turning;
+    turning.bytes = turn;
+    AssignReplace(AssignKind::Staff, head.Script(), turning, head.ScriptEntity());
+    head.StaffTurnToward(other);
+    EXPECT_TRUE(head.Script()[1].Empty()) << "no turn while one is the head";
 }
 
 }  // namespace

@@ -110,22 +110,77 @@ void StaffSetSceneHooks(const StaffSceneHooks& sceneHooks)
     hooks = sceneHooks;
 }
 
+const StaffSceneHooks& StaffCurrentSceneHooks()
+{
+    return hooks;
+}
+
 // --- characters ---
 
-StaffCharacter::StaffCharacter(uint8_t side, uint8_t overallIndex, int32_t role, bool noPlacement)
-    : side_(side), noPlacement_(noPlacement), overallIndex_(overallIndex), role_(role)
+StaffCharacter::StaffCharacter(uint8_t side, uint8_t overallIndex, int32_t role, bool noPlacement, uint8_t figureOption)
 {
-    Rebind();
+    StaffInit(side, overallIndex, role, noPlacement, figureOption);
+}
+
+void StaffCharacter::StaffInit(uint8_t side, uint8_t overallIndex, int32_t role, bool noPlacement, uint8_t figureOption)
+{
+    side_ = side;
+    overallIndex_ = overallIndex;
+    role_ = role;
+    noPlacement_ = noPlacement;
+    BindRow();
+    inGame_ = franchise::IsInGameRunning();
+    pending::BlendStateSetup(entity_, 0, {0, 2, 10});
+    pending::BlendStateSetup(entity_, 1, {2, 7, 4});
+    behaviour_ = roster ? roster->Behaviour(0) : nullptr;
+    StaffPlace(noPlacement, figureOption);
+    LoadRow();
+
+    assignEntity_ = AssignEntity{script_.data(), side_, overallIndex_};
+    AssignClear(AssignKind::Staff, script_.data());
+    constexpr uint8_t kStanceCommand = 4;
+    constexpr uint8_t kStandCommand = 2;
+    const bool stance = inGame_ && !noPlacement && !pending::PracticeDrillActive() && role_ == 0;
+    AssignmentCommand start;
+    start.bytes[0] = stance ? kStanceCommand : kStandCommand;
+    AssignReplace(AssignKind::Staff, script_.data(), start, assignEntity_);
+}
+
+void StaffCharacter::StaffPlace(bool noPlacement, uint8_t figureOption)
+{
+    constexpr uint8_t kNoController = 255;
+    constexpr uint8_t kStandingPosture = 1;
+    constexpr float kStaffWeight = 170.0f;
+    pending::EntityInit(entity_);
+    ResetFigureScale();
+    pending::StaffFigureMake(entity_, overallIndex_, side_, rowId_, noPlacement, figureOption);
+    entity_.handle = Handle();
+    entity_.controller = kNoController;
+    entity_.flags = 0;
+    entity_.posture = kStandingPosture;
+    entity_.weight = kStaffWeight;
+    if (noPlacement || !franchise::IsInGameRunning())
+        return;
+    entity_.partners = {0, 0};
+    if (const std::optional<std::array<float, 3>> spot = StaffSidelineSpot())
+        entity_.position = *spot;
+    entity_.heading = StaffSidelineHeading();
+    pending::FieldRegisterFigure(kStaffEntityKind, overallIndex_, entity_.position[0] >= 0.0f);
 }
 
 void StaffCharacter::Rebind()
+{
+    BindRow();
+    LoadRow();
+}
+
+void StaffCharacter::BindRow()
 {
     rowId_ = ResolveRowId(side_, role_);
     if (!IsOwner() && (noPlacement_ || rowId_ == kNoStaffRow)) {
         SkvrRow row;
         rowId_ = row.SelectByTeamRole(StaffRoster::TeamIdForSide(side_), StaffPost::Head);
     }
-    LoadRow();
 }
 
 int32_t StaffCharacter::ResolveRowId(uint8_t side, int32_t role)
@@ -264,7 +319,7 @@ int32_t StaffCharacter::CombinedRating(int32_t position)
 {
     if (!HasRatings())
         return 0;
-    return (int32_t{PositionRating(position)} + Trait(0)) / 2;
+    return (int32_t{PositionRating(position)} + Cmot()) / 2;
 }
 
 void StaffCharacter::EditHeadValue(size_t which, uint8_t value)
@@ -286,8 +341,8 @@ StaffGroup::StaffGroup(const StaffCounts& counts, uint8_t firstOverallIndex) : c
     const auto make = [&](int32_t role, bool noPlacement) {
         if (next >= members_.size())
             return;
-        members_[next] =
-            std::make_unique<StaffCharacter>(side, static_cast<uint8_t>(firstOverallIndex + next), role, noPlacement);
+        members_[next] = std::make_unique<StaffCharacter>(side, static_cast<uint8_t>(firstOverallIndex + next), role,
+                                                          noPlacement, counts.bytes[18]);
         // The first head names role 0; for every other role the last one made.
         const size_t slot = static_cast<size_t>(role);
         if (role != 0 || roleIndex_[0] == kNoStaffIndex)
@@ -338,6 +393,46 @@ uint8_t StaffGroup::RoleIndex(int32_t role) const
 }
 
 // --- roster ---
+
+namespace {
+
+class StaffStand final : public StaffBehaviour {
+public:
+    void Step(pending::FieldEntity& entity) override { entity.acceleration = 0.0f; }
+};
+
+class StaffWalk final : public StaffBehaviour {
+public:
+    void Step(pending::FieldEntity& entity) override { pending::FieldWalkStep(entity); }
+};
+
+class StaffTurn final : public StaffBehaviour {
+public:
+    void Step(pending::FieldEntity& entity) override { pending::FieldTurnStep(entity); }
+};
+
+}  // namespace
+
+StaffRoster::StaffRoster()
+{
+    ownedBehaviours_ = {std::make_unique<StaffStand>(), std::make_unique<StaffWalk>(), std::make_unique<StaffTurn>()};
+    StaffBehaviour* stand = ownedBehaviours_[0].get();
+    StaffBehaviour* turn = ownedBehaviours_[2].get();
+    behaviours_ = {stand, stand, ownedBehaviours_[1].get(), turn, turn, stand, stand, stand, nullptr, nullptr, nullptr};
+}
+
+// The groups go before the behaviours that their characters point to.
+StaffRoster::~StaffRoster()
+{
+    for (std::unique_ptr<StaffGroup>& group : groups_)
+        group.reset();
+    behaviours_.fill(nullptr);
+}
+
+StaffBehaviour* StaffRoster::Behaviour(uint32_t mode) const
+{
+    return mode < behaviours_.size() ? behaviours_[mode] : nullptr;
+}
 
 bool StaffRoster::AddGroup(const StaffCounts& counts)
 {

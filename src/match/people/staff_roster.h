@@ -8,7 +8,10 @@
 // shows him.
 #pragma once
 
+#include "core/math/angle.h"
 #include "franchise/data/ids.h"
+#include "match/assign/assign_script.h"
+#include "pending/match.h"
 #include "tdb/result.h"
 
 #include <array>
@@ -62,14 +65,49 @@ struct StaffSceneHooks {
     std::optional<std::optional<franchise::SkivorId>> (*meetingGuest)() = nullptr;
     /// The team of a side in a match.
     franchise::TeamId (*matchTeam)(uint8_t side) = nullptr;
+    /// Whether the main front end runs (the staff's body animation plays only there).
+    bool (*mainFrontEndRunning)() = nullptr;
+    /// The office scene's own step of a frame, when an office scene exists.
+    void (*officeSceneStep)(float timeStep) = nullptr;
 };
 void StaffSetSceneHooks(const StaffSceneHooks& hooks);
+[[nodiscard]] const StaffSceneHooks& StaffCurrentSceneHooks();
+
+class StaffBehaviour;
 
 class StaffCharacter {
 public:
+    /// Made and initialised at once (StaffInit).
+    StaffCharacter(uint8_t side, uint8_t overallIndex, int32_t role, bool noPlacement, uint8_t figureOption = 0);
+    StaffCharacter(const StaffCharacter&) = delete;
+    StaffCharacter& operator=(const StaffCharacter&) = delete;
+
     /// Binds the character to his row (ResolveRowId; with the no-placement flag, or when nobody holds the role, the
-    /// row of the side's head skivor) and loads the cache.
-    StaffCharacter(uint8_t side, uint8_t overallIndex, int32_t role, bool noPlacement);
+    /// row of the side's head skivor), places his entity and figure, loads the cache and starts his script: with
+    /// the stance command (4) for the head in a match with no drill, else the standing one (2).
+    void StaffInit(uint8_t side, uint8_t overallIndex, int32_t role, bool noPlacement, uint8_t figureOption);
+    /// Sets up the entity and its figure; in a match, unless told not to, on his side's sideline spot.
+    void StaffPlace(bool noPlacement, uint8_t figureOption);
+    /// Where the character stands beside the field in a match, and which way he faces; none outside a match.
+    [[nodiscard]] std::optional<std::array<float, 3>> StaffSidelineSpot();
+    [[nodiscard]] core::Angle StaffSidelineHeading() const;
+    /// In a match: back to his spot and heading (unless his figure holds its place), and marked as on the sideline.
+    void StaffPlaceOnSideline();
+    /// One frame of his motion: the behaviour of the last request's mode under the motion limits, then the move.
+    void StaffUpdate(float timeStep);
+    /// The motion limits of this frame from the last request.
+    void StaffSetMotionLimits();
+    /// Asks to walk to the point; true when he is within 2 yards of it already.
+    bool StaffWalkTo(const std::array<float, 2>& point);
+    /// Turns him toward the other entity by a turn command, unless his script or the play phase forbids it.
+    void StaffTurnToward(const pending::FieldEntity& other);
+
+    [[nodiscard]] pending::FieldEntity& Entity() { return entity_; }
+    [[nodiscard]] const pending::FieldEntity& Entity() const { return entity_; }
+    [[nodiscard]] AssignmentCommand* Script() { return script_.data(); }
+    [[nodiscard]] AssignEntity& ScriptEntity() { return assignEntity_; }
+    [[nodiscard]] bool MadeInGame() const { return inGame_; }
+    void ResetFigureScale() { entity_.figureScale = 1.0f; }
 
     [[nodiscard]] int32_t RowId() const { return rowId_; }
     [[nodiscard]] int32_t Role() const { return role_; }
@@ -99,9 +137,16 @@ public:
     /// while he stood (the user's new skivor signed by a team). Unsaved edits of the old row are dropped.
     void Rebind();
 
-    /// The four traits: motivation, strategy, play evaluation, work ethic. Read from the row each time.
-    [[nodiscard]] uint8_t Trait(size_t which);
-    void SetTrait(size_t which, uint8_t value);
+    /// The four traits: motivation, strategy, play evaluation, work ethic. Read from the row each time; the setters
+    /// write the row and the cache. Nobody without a post has any.
+    [[nodiscard]] uint8_t Cmot() { return Trait(0); }
+    [[nodiscard]] uint8_t Chsg() { return Trait(1); }
+    [[nodiscard]] uint8_t Chpe() { return Trait(2); }
+    [[nodiscard]] uint8_t Ceth() { return Trait(3); }
+    void SetCmot(uint8_t value) { SetTrait(0, value); }
+    void SetChsg(uint8_t value) { SetTrait(1, value); }
+    void SetChpe(uint8_t value) { SetTrait(2, value); }
+    void SetCeth(uint8_t value) { SetTrait(3, value); }
     /// By player position 0 to 20, through its position group.
     [[nodiscard]] uint8_t PositionRating(int32_t position);
     void SetPositionRating(int32_t position, uint8_t value);
@@ -113,17 +158,43 @@ public:
     void EditHeadValue(size_t which, uint8_t value);
 
 private:
-    uint8_t side_;
+    [[nodiscard]] uint8_t Trait(size_t which);
+    void SetTrait(size_t which, uint8_t value);
+    /// The row by ResolveRowId, or the side's head skivor's when told not to stand apart or nobody holds the role.
+    void BindRow();
+
+    uint8_t side_ = 0;
     bool noPlacement_ = false;
     int32_t rowId_ = kNoStaffRow;
-    uint8_t overallIndex_;
+    uint8_t overallIndex_ = 0;
     uint8_t trust_ = 0;
     bool dirty_ = false;
-    int32_t role_;
+    int32_t role_ = kStaffPlainRole;
     std::array<uint8_t, 4> traits_{};
     std::array<uint8_t, 9> groupRatings_{};
     std::array<uint8_t, 5> headValues_{};
+    pending::FieldEntity entity_;
+    bool inGame_ = false;
+    std::array<AssignmentCommand, kOtherScriptSlots> script_{};
+    AssignEntity assignEntity_;
+    StaffBehaviour* behaviour_ = nullptr;
 };
+
+/// What moves a character in a frame, by the mode of his last request.
+class StaffBehaviour {
+public:
+    virtual ~StaffBehaviour() = default;
+    virtual void Step(pending::FieldEntity& entity) = 0;
+};
+/// Modes 0 to 10; 8 to 10 have none.
+inline constexpr size_t kStaffBehaviourModes = 11;
+
+/// The direction code and count of a turn command toward an angle from a heading.
+struct StaffTurnCode {
+    uint8_t code = 0;
+    uint8_t count = 0;
+};
+[[nodiscard]] StaffTurnCode StaffTurnDirection(core::Angle heading, core::Angle toward);
 
 class StaffGroup {
 public:
@@ -159,10 +230,19 @@ public:
     void RebindAll();
     /// The match team's id while a match runs, the user's team otherwise.
     [[nodiscard]] static franchise::TeamId TeamIdForSide(uint8_t side);
+    /// The behaviour of a mode: standing for 0, 1, 5, 6 and 7, walking for 2, turning for 3 and 4; null otherwise.
+    [[nodiscard]] StaffBehaviour* Behaviour(uint32_t mode) const;
+
+    StaffRoster();
+    ~StaffRoster();
+    StaffRoster(const StaffRoster&) = delete;
+    StaffRoster& operator=(const StaffRoster&) = delete;
 
 private:
     int32_t total_ = 0;
     std::array<std::unique_ptr<StaffGroup>, kStaffSides> groups_;
+    std::array<std::unique_ptr<StaffBehaviour>, 3> ownedBehaviours_;
+    std::array<StaffBehaviour*, kStaffBehaviourModes> behaviours_{};
 };
 
 /// The entity kind of a staff character in a handle.
@@ -182,5 +262,30 @@ void StaffRosterDestroy();
 /// The member index of the first of the role; kNoStaffRole when the side has no group.
 [[nodiscard]] int32_t StaffFindRoleIndex(uint8_t side, int32_t role, StaffCharacter** found);
 [[nodiscard]] int32_t StaffFindRoleIndexChecked(uint8_t side, int32_t role, StaffCharacter** found);
+
+/// Issues a command to a character's script: it becomes the script when the script is empty, else it runs next.
+void StaffCommandIssue(StaffCharacter& character, const AssignmentCommand& command);
+
+/// The roster's per-frame passes, each over every character from overall index 0 up. The match runs them in its own
+/// passes; the office and the front end run StaffFrameUpdate once a frame instead.
+void StaffThink();
+void StaffLocomotion();
+void StaffAnimate(float timeStep);
+void StaffUpdateAll(float timeStep);
+void StaffIkAndFigures();
+void StaffPlaceFigures();
+/// The field turned about for a change of ends: every character's motion mirrored and his script told.
+void StaffMirror();
+void StaffPlaceAllOnSideline();
+/// The sideline mark of each side's first head.
+void StaffSetHeadMark(uint8_t value);
+void StaffFrameUpdate(float timeStep);
+
+/// Which side has a controller in the player-control block; online, only the side that this machine plays can.
+[[nodiscard]] bool SideHasController(int32_t side);
+/// The same, with any side but 0 and 1 answered false.
+[[nodiscard]] bool SideHasControllerStrict(int32_t side);
+/// The first side (0, then 1) with a controller; 2 when neither.
+[[nodiscard]] int32_t FirstControlledSide();
 
 }  // namespace match

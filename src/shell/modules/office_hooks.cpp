@@ -454,7 +454,8 @@ void BindOfficeHooks()
 
     match::StaffSetSceneHooks({.officeRunning = IsOffFieldRunning,
                                .inHall = [] { return office::OfficeCurrentRoomIndex() == office::RoomIndex::Hall; },
-                               .meetingGuest = InterviewGuest});
+                               .meetingGuest = InterviewGuest,
+                               .mainFrontEndRunning = IsMainFERunning});
     office::OfficeSetHintQueries({.creatingSkivor = CreatingSkivor, .fastForwarding = SeasonFastForwarding});
     office::OfficeSetHintDisplay(ui::OfficeHudShowHelp);
     office::OfficeTodoSetHudHooks({.refreshTask = ui::OfficeHudRefreshTask,

@@ -1,0 +1,327 @@
+// How the staff characters stand, walk and turn beside the field, and the roster's passes of a frame.
+#include "franchise/data/game_state.h"
+#include "match/people/staff_roster.h"
+#include "pending/online.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace match {
+namespace {
+
+using core::Angle;
+
+constexpr float kSidelineX = 30.166666f;
+/// 70 degrees, which the first character faces in a drill.
+constexpr Angle kDrillLeadHeading = 3262236;
+constexpr size_t kDrillSpots = 16;
+/// Where each character of a drill was last put, by overall index.
+std::array<std::array<float, 3>, kDrillSpots> drillSpots{};
+
+constexpr float kArrivalDistance = 2.0f;
+constexpr float kFullSpeedDistance = 6.0f;
+constexpr uint8_t kWalkMode = 2;
+constexpr Angle kObstacleLook = 0x200000;
+constexpr float kObstacleDistance = 5.0f;
+
+constexpr float kSpeedCap = 0.95f;
+constexpr Angle kSharpTurn = 4147699;
+constexpr float kBaseLimit = 0.035f;
+constexpr float kTurnLimit = 0.0175f;
+constexpr float kAcceleration = 0.0027f;
+
+constexpr uint8_t kTurnOpcode = 5;
+constexpr uint8_t kHeldOpcode = 3;
+constexpr int32_t kTurnReplayEvent = 53;
+constexpr int32_t kPostPlayPhase = 4;
+
+StaffRoster* Roster()
+{
+    return GetStaffRoster();
+}
+
+template <typename Step>
+void ForEachCharacter(Step step)
+{
+    StaffRoster* roster = Roster();
+    if (roster == nullptr)
+        return;
+    for (int32_t overall = 0; overall < roster->Total(); ++overall) {
+        if (StaffCharacter* character = roster->MemberAt(overall).first)
+            step(*character);
+    }
+}
+
+bool MainFrontEndRunning(const StaffSceneHooks& hooks)
+{
+    return hooks.mainFrontEndRunning != nullptr && hooks.mainFrontEndRunning();
+}
+
+/// Online, only the side that this machine plays may have a controller.
+bool OnlineAllows(int32_t side)
+{
+    if (!franchise::IsOnlineMatchMode() || pending::PeerLinkState() == -1)
+        return true;
+    const int32_t local = pending::NetNotLiveOnline() ? 1 : 0;
+    return side == local;
+}
+
+bool HasFirstController(int32_t side)
+{
+    constexpr uint8_t kNoController = 255;
+    return pending::PlayerControlBlockExists() &&
+           pending::PlayerControlFirstController(side == 0 ? 0 : 1) != kNoController;
+}
+
+}  // namespace
+
+std::optional<std::array<float, 3>> StaffCharacter::StaffSidelineSpot()
+{
+    if (!franchise::IsInGameRunning())
+        return std::nullopt;
+    if (pending::PracticeDrillActive()) {
+        const std::array<float, 2> ball = pending::ScrimBallSpot();
+        const std::array<float, 3> spot{ball[0] - 3.0f, ball[1] - 9.0f, 0.0f};
+        if (overallIndex_ < kDrillSpots)
+            drillSpots[overallIndex_] = spot;
+        return spot;
+    }
+    uint8_t side = side_;
+    if (pending::ScrimFieldMirrored())
+        side = side == 0 ? 1 : side == 1 ? 0 : side;
+    return std::array<float, 3>{side == 1 ? kSidelineX : -kSidelineX, 0.0f, 0.0f};
+}
+
+Angle StaffCharacter::StaffSidelineHeading() const
+{
+    if (!franchise::IsInGameRunning())
+        return 0;
+    if (pending::PracticeDrillActive())
+        return overallIndex_ == 0 ? kDrillLeadHeading : 0;
+    uint8_t side = side_;
+    if (pending::ScrimFieldMirrored())
+        side = side == 0 ? 1 : side == 1 ? 0 : side;
+    return side == 1 ? core::kHalfTurn : 0;
+}
+
+void StaffCharacter::StaffPlaceOnSideline()
+{
+    constexpr uint16_t kHoldsPlace = 0x08;
+    if (!franchise::IsInGameRunning())
+        return;
+    if ((entity_.figureFlags & kHoldsPlace) == 0) {
+        if (const std::optional<std::array<float, 3>> spot = StaffSidelineSpot())
+            entity_.position = *spot;
+        entity_.heading = StaffSidelineHeading();
+    }
+    entity_.sidelineMark = 1;
+}
+
+void StaffCharacter::StaffSetMotionLimits()
+{
+    const pending::MotionRequest& previous = entity_.previous;
+    const Angle d = core::AngleDistance(previous.direction, previous.facing);
+    float limit = kTurnLimit;
+    float sign = 1.0f;
+    if (d <= kSharpTurn) {
+        limit = kBaseLimit - core::AngleSin(d) * kTurnLimit;
+        sign = previous.direction == entity_.requested.direction ? 1.0f : -1.0f;
+    }
+    entity_.rateLimit = std::min(previous.speed * kBaseLimit, 0.75f * limit);
+    entity_.acceleration = sign * kAcceleration;
+}
+
+void StaffCharacter::StaffUpdate(float /*timeStep*/)
+{
+    pending::MotionResetFrame(entity_);
+    entity_.previous.speed = std::min(entity_.previous.speed, kSpeedCap);
+    entity_.requested.speed = entity_.previous.speed;
+    entity_.stance = 0;
+    const StaffRoster* roster = Roster();
+    behaviour_ = roster != nullptr ? roster->Behaviour(entity_.previous.mode) : nullptr;
+    StaffSetMotionLimits();
+    if (behaviour_ != nullptr)
+        behaviour_->Step(entity_);
+    if (entity_.contact[0] != 0 || entity_.contact[1] != 0)
+        pending::MotionContactMove(entity_, entity_.contact);
+    else if (inGame_)
+        pending::MotionFreeMove(entity_);
+    entity_.previous.mode = 0;
+    entity_.requested.mode = 0;
+    entity_.stance = 0;
+    entity_.settled = false;
+    entity_.layerHeading = entity_.heading;
+    pending::FigureUpdate(entity_);
+    pending::EntityUpdateMatrices(entity_);
+}
+
+bool StaffCharacter::StaffWalkTo(const std::array<float, 2>& point)
+{
+    const float dx = point[0] - entity_.position[0];
+    const float dy = point[1] - entity_.position[1];
+    const float distance = std::sqrt(dx * dx + dy * dy);
+    const Angle angle = core::AngleAtan2(dy, dx);
+    if (distance <= kArrivalDistance)
+        return true;
+    entity_.requested.speed = distance < kFullSpeedDistance ? std::sqrt(distance / kFullSpeedDistance) : 1.0f;
+    entity_.requested.mode = kWalkMode;
+    entity_.requested.direction = angle;
+    entity_.requested.facing = angle;
+    if (pending::FieldObstacleAhead(entity_, kObstacleLook, kObstacleDistance))
+        pending::FieldAvoidStep(entity_);
+    return false;
+}
+
+StaffTurnCode StaffTurnDirection(Angle heading, Angle toward)
+{
+    const Angle d = core::AngleDistance(heading, toward);
+    const bool positive = ((toward - heading) & core::kAngleMask) <= core::kHalfTurn;
+    if (d < 0x100000)
+        return {9, 3};
+    if (d < 0x300000)
+        return {static_cast<uint8_t>(positive ? 5 : 4), 3};
+    if (d < 0x500000)
+        return {static_cast<uint8_t>(positive ? 6 : 3), 3};
+    return {1, 2};
+}
+
+void StaffCharacter::StaffTurnToward(const pending::FieldEntity& other)
+{
+    const uint8_t head = script_[0].Opcode();
+    if (head == kHeldOpcode || head == kTurnOpcode)
+        return;
+    const int32_t phase = pending::MatchPlayPhase();
+    if (phase == 2 || phase == 5 || phase == 6 || phase == 7)
+        return;
+    if (phase == kPostPlayPhase && !pending::PostPlayUnder2Seconds())
+        return;
+    const Angle toward =
+        core::AngleAtan2(other.position[1] - entity_.position[1], other.position[0] - entity_.position[0]);
+    const StaffTurnCode turn = StaffTurnDirection(entity_.heading, toward);
+    AssignmentCommand command;
+    command.bytes = {kTurnOpcode, overallIndex_, turn.code, turn.count};
+    StaffCommandIssue(*this, command);
+    pending::ReplayRecordEvent(kTurnReplayEvent, entity_);
+}
+
+void StaffCommandIssue(StaffCharacter& character, const AssignmentCommand& command)
+{
+    AssignmentCommand* script = character.Script();
+    if (script[0].Empty())
+        AssignReplace(AssignKind::Staff, script, command, character.ScriptEntity());
+    else
+        AssignInsertAfterHead(AssignKind::Staff, script, command, character.ScriptEntity());
+}
+
+// --- the roster's passes ---
+
+void StaffThink()
+{
+    ForEachCharacter([](StaffCharacter& character) {
+        pending::MotionResetFrame(character.Entity());
+        AssignTick(AssignKind::Staff, character.Script(), character.ScriptEntity(), false);
+    });
+}
+
+void StaffLocomotion()
+{
+    if (!franchise::IsInGameRunning())
+        return;
+    ForEachCharacter([](StaffCharacter& character) { pending::LocomotionHandlerRun(character.Entity()); });
+}
+
+void StaffAnimate(float timeStep)
+{
+    constexpr uint16_t kBodyAnimated = 0x10;
+    constexpr uint16_t kAttachments = 0x20;
+    const bool mainFrontEnd = MainFrontEndRunning(StaffCurrentSceneHooks());
+    ForEachCharacter([&](StaffCharacter& character) {
+        pending::FieldEntity& entity = character.Entity();
+        if (mainFrontEnd && (entity.figureFlags & kBodyAnimated) != 0)
+            pending::BlendStatesAdvance(entity, timeStep, true);
+        else
+            pending::FigureIdleStep(entity, timeStep);
+        if ((entity.figureFlags & kAttachments) != 0)
+            pending::FigureAttachmentsRefresh(entity);
+        pending::BlendStatesAdvance(entity, timeStep, false);
+    });
+}
+
+void StaffUpdateAll(float timeStep)
+{
+    ForEachCharacter([&](StaffCharacter& character) {
+        character.StaffUpdate(timeStep);
+        pending::MotionCleanUp(character.Entity());
+    });
+}
+
+void StaffIkAndFigures()
+{
+    ForEachCharacter([](StaffCharacter& character) {
+        pending::EntityIkUpdate(character.Entity());
+        pending::FigureRefresh(character.Entity());
+    });
+}
+
+void StaffPlaceFigures()
+{
+    ForEachCharacter([](StaffCharacter& character) { pending::FigureSetPlacement(character.Entity()); });
+}
+
+void StaffMirror()
+{
+    ForEachCharacter([](StaffCharacter& character) {
+        pending::MotionMirror(character.Entity());
+        (void)AssignDispatch(AssignKind::Staff, character.Script(), AssignHandlerKind::Event, 1,
+                             character.ScriptEntity());
+    });
+}
+
+void StaffPlaceAllOnSideline()
+{
+    ForEachCharacter([](StaffCharacter& character) { character.StaffPlaceOnSideline(); });
+}
+
+void StaffSetHeadMark(uint8_t value)
+{
+    for (uint8_t side = 0; side < kStaffSides; ++side) {
+        if (StaffCharacter* head = StaffFindByRole(side, 0))
+            head->Entity().sidelineMark = value;
+    }
+}
+
+void StaffFrameUpdate(float timeStep)
+{
+    StaffThink();
+    const StaffSceneHooks& hooks = StaffCurrentSceneHooks();
+    if (hooks.officeSceneStep != nullptr)
+        hooks.officeSceneStep(timeStep);
+    StaffLocomotion();
+    StaffAnimate(timeStep);
+    StaffUpdateAll(timeStep);
+    StaffIkAndFigures();
+    StaffPlaceFigures();
+}
+
+// --- side control ---
+
+bool SideHasController(int32_t side)
+{
+    return OnlineAllows(side) && HasFirstController(side);
+}
+
+bool SideHasControllerStrict(int32_t side)
+{
+    return (side == 0 || side == 1) && SideHasController(side);
+}
+
+int32_t FirstControlledSide()
+{
+    for (int32_t side = 0; side < 2; ++side) {
+        if (OnlineAllows(side) && HasFirstController(side))
+            return side;
+    }
+    return 2;
+}
+
+}  // namespace match
