@@ -409,9 +409,7 @@ void HallDressScene(SceneList& scene)
     scene.pop_back();
     marker.name = Numbered(kTemplates[kMarkerTemplate].prefix, 1);
     marker.object = CopyOf(templates[kMarkerTemplate].get());
-    HallReleaseFigures();
-    for (uint32_t slot = 0; slot < kFirstLegendSlots; ++slot)
-        ShowInSlot(slot, 1, false);
+    HallPlaceBusts(scene);
     for (SceneEntry& entry : scene) {
         if (const std::optional<int32_t> k = NumberAfter(entry.name, kTrophyPrefix)) {
             franchise::SkivorCareerRecord career;
@@ -422,11 +420,8 @@ void HallDressScene(SceneList& scene)
             continue;
         }
         // A bust place holds the legend's figure, which the figure table draws; it has no object of its own.
-        if (StartsWith(entry.name, kBustPrefix)) {
-            if (const std::optional<int32_t> k = NumberAfter(entry.name, kBustPrefix))
-                PlaceBust(entry, *k);
+        if (StartsWith(entry.name, kBustPrefix))
             continue;
-        }
         const auto row =
             std::ranges::find_if(kTemplates, [&](const TemplateRow& t) { return StartsWith(entry.name, t.prefix); });
         entry.object = CreateFor(row != kTemplates.end() ? row->document : std::string_view(entry.name));
@@ -435,6 +430,16 @@ void HallDressScene(SceneList& scene)
         SceneListSort(scene);
     scene.push_back(std::move(marker));
     HallVisibilityUpdate();
+}
+
+void HallPlaceBusts(const SceneList& scene)
+{
+    HallReleaseFigures();
+    for (uint32_t slot = 0; slot < kFirstLegendSlots; ++slot)
+        ShowInSlot(slot, 1, false);
+    for (const SceneEntry& entry : scene)
+        if (const std::optional<int32_t> k = NumberAfter(entry.name, kBustPrefix))
+            PlaceBust(entry, *k);
 }
 
 void HallReleaseFigures()
@@ -537,6 +542,9 @@ void HallTourEnter()
     else
         hall.state = EndScreenReady() ? HallState::WaitHud : HallState::TaskHandOver;
     SaveStops();
+    // The office's people may have come after the hall's scene: the busts are placed on their people once they are.
+    if (std::ranges::none_of(people.placed, [](bool placed) { return placed; }))
+        HallPlaceBusts(Room().Scene());
     (void)HallPlaceStatue();
     SelectCase(kHallFirstCase);
 }

@@ -80,6 +80,9 @@ enum class HallTrophy : int32_t {
 void HallDressScene(SceneList& scene);
 /// Forgets the templates that the dressed scene's objects share.
 void HallFreeTemplates();
+/// Legend k's bust on the scene's place "HOL_bust_k" (slot k + 3, 1.2 times life size), and the first legend in
+/// the five slots before, hidden; the slots that the scene's people do not have are left out.
+void HallPlaceBusts(const SceneList& scene);
 /// The hall's figure slots show nobody any more: hidden, life size, off their locators.
 void HallReleaseFigures();
 /// The user's head skivor stands on "HOL_Statue" at five times life size, holding his statue's pose; his figure,

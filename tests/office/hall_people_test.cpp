@@ -119,7 +119,7 @@ TEST_F(HallPeople, TheLegendsStandAsBustsOnTheirPlacesAndTheUserAsTheStatueUntil
         EXPECT_FALSE(render::HeadSkivorVisible(slot)) << "slot " << slot;
     }
     for (int32_t k = 1; k <= kHallLegends; ++k) {
-        char name[16];
+        char name[24];
         std::snprintf(name, sizeof name, "HOL_bust_%02d", k);
         const SceneEntry* place = OfficeFindEntry(hall.Scene(), name);
         ASSERT_NE(place, nullptr) << name;
