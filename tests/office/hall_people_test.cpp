@@ -77,6 +77,8 @@ protected:
     }
     void TearDown() override
     {
+        // The room the test ends in lets its hotspots go, which point into the scenes that the rooms' shutdown frees.
+        GetCurrentOfficeEnv().SetHotspots({}, 0);
         render::ScreenTransitionRelease();
         OfficeShutdownRooms();
         render::SkivorFiguresStop();
