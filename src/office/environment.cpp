@@ -182,8 +182,10 @@ public:
         ApplyLightSet(kHallLightSet);
     }
     bool LoadScene() override;
+    void BindTextures() override;
     bool FreeScene() override
     {
+        HallReleaseFigures();
         HallFreeTemplates();
         const tdb::DbResult released = HallReleaseLegends();
         return OfficeEnvironment::FreeScene() && released == tdb::DbResult::Ok;
@@ -305,6 +307,14 @@ bool HallOfLegends::LoadScene()
         return false;
     HallDressScene(scene_);
     return true;
+}
+
+// The bases the busts stand on take the office's first colour, in the user's team's tones.
+void HallOfLegends::BindTextures()
+{
+    OfficeEnvironment::BindTextures();
+    constexpr int32_t kBustBaseColour = 0;
+    OfficeTintMaterial("BUSTBASE", kBustBaseColour, Rooms().teamArt);
 }
 
 void SetCloseUp(bool open)

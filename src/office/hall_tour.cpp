@@ -2,7 +2,14 @@
 
 #include "office/environment.h"
 #include "office/hotspot_handlers.h"
+#include "office/office_anim_manager.h"
+#include "office/room_dressing.h"
 #include "tdb/database.h"
+
+#include "render/figures/head_skivors.h"
+#include "render/figures/skivor_changes.h"
+#include "render/figures/skivor_figures.h"
+#include "render/figures/skivor_looks.h"
 
 #include "franchise/data/databases/databases.h"
 #include "franchise/data/people_queries.h"
@@ -64,6 +71,7 @@ constexpr std::string_view kNearOnly[] = {"HOL_helmet_", "HOL_BG_", "HOL_trophy_
 struct HallData {
     HallHooks hooks;
     std::array<franchise::SkivorId, kHallLegends> legends{};
+    int32_t ranked = 0;  ///< the legends the ranking filled; skivor 0 is a skivor like any other
     bool holdsRanking = false;
     HallState state = HallState::Idle;
     int32_t selected = kHallFirstCase;
@@ -163,6 +171,62 @@ constexpr std::array<TemplateRow, 10> kTemplates{{{"HOL_Case", "HOL_Case_"},
                                                   {"HOL_selectionOn", "HOL_selOn"}}};
 constexpr size_t kMarkerTemplate = 9;
 constexpr std::string_view kBustPrefix = "HOL_bust_";
+
+// The hall's people: its figure slots, of which the first five show the first legend and stay hidden, and bust k
+// stands in slot k + 3; and the user's head skivor, who stands as a statue of himself at the hall's end.
+constexpr uint32_t kFirstLegendSlots = 5;
+constexpr int32_t kBustSlotOffset = 3;
+constexpr float kBustScale = 1.2f;
+constexpr float kStatueScale = 5.0f;
+constexpr int32_t kStatueSeat = 14;  // "HOL_Statue" in the seat locator list
+constexpr uint8_t kStatueColumn = 0;
+constexpr uint8_t kStatueRow = 8;
+constexpr uint8_t kUserSide = 0;
+constexpr uint8_t kHeadSkivorRole = 0;
+
+struct HallPeople {
+    std::array<bool, kHallFigureSlots> placed{};  ///< the bust slots that stand on a locator
+    std::optional<uint32_t> statue;
+};
+HallPeople people;
+
+// The slot shows legend k (a place past the ranked skivors: nobody), made when the scene's population has not made
+// it already.
+void ShowInSlot(uint32_t slot, int32_t k, bool shown)
+{
+    if (slot >= render::HeadSkivorCount())
+        return;
+    const int32_t person = HallHasLegend(k) ? static_cast<int32_t>(HallLegend(k)) : -1;
+    if (render::HeadSkivorAt(slot) == nullptr)
+        (void)render::HeadSkivorCreate(slot, person, render::kSkivorPersonKind, 0);
+    else
+        render::HeadSkivorSetPerson(slot, person, render::kSkivorPersonKind, render::kNoFigureTint, false);
+    render::HeadSkivorSetVisible(slot, shown);
+}
+
+// Bust k on its locator: legend k, 1.2 times life size.
+void PlaceBust(const SceneEntry& entry, int32_t k)
+{
+    if (k < 1 || k > kHallLegends)
+        return;
+    const auto slot = static_cast<uint32_t>(k + kBustSlotOffset);
+    ShowInSlot(slot, k, true);
+    if (render::HeadSkivorAt(slot) == nullptr)
+        return;
+    render::HeadSkivorSetScale(slot, kBustScale);
+    render::HeadSkivorSetPlacement(slot, {entry.position[0], entry.position[1], entry.position[2]}, entry.heading, 0);
+    people.placed[slot] = true;
+}
+
+// The figure of the user's head skivor: the first of his side's head skivors.
+std::optional<uint32_t> UserFigure()
+{
+    for (uint32_t i = 0; i < render::SkivorFigureCount(); ++i)
+        if (const render::SkivorFigure* figure = render::SkivorFigureAt(i);
+            figure != nullptr && figure->side == kUserSide && figure->role == kHeadSkivorRole)
+            return i;
+    return std::nullopt;
+}
 
 std::array<std::unique_ptr<OfficeSceneObject>, kTemplates.size()> templates;
 
@@ -345,11 +409,12 @@ void HallDressScene(SceneList& scene)
     scene.pop_back();
     marker.name = Numbered(kTemplates[kMarkerTemplate].prefix, 1);
     marker.object = CopyOf(templates[kMarkerTemplate].get());
+    HallPlaceBusts(scene);
     for (SceneEntry& entry : scene) {
         if (const std::optional<int32_t> k = NumberAfter(entry.name, kTrophyPrefix)) {
             franchise::SkivorCareerRecord career;
-            if (const franchise::SkivorId legend = HallLegend(*k); legend != 0)
-                career = franchise::FranCareerRecordSum(legend);
+            if (HallHasLegend(*k))
+                career = franchise::FranCareerRecordSum(HallLegend(*k));
             const std::optional<HallTrophy> trophy = HallTrophyFor(career);
             entry.object = trophy ? CopyOf(templates[static_cast<size_t>(*trophy)].get()) : nullptr;
             continue;
@@ -367,6 +432,45 @@ void HallDressScene(SceneList& scene)
     HallVisibilityUpdate();
 }
 
+void HallPlaceBusts(const SceneList& scene)
+{
+    HallReleaseFigures();
+    for (uint32_t slot = 0; slot < kFirstLegendSlots; ++slot)
+        ShowInSlot(slot, 1, false);
+    for (const SceneEntry& entry : scene)
+        if (const std::optional<int32_t> k = NumberAfter(entry.name, kBustPrefix))
+            PlaceBust(entry, *k);
+}
+
+void HallReleaseFigures()
+{
+    const uint32_t slots = std::min<uint32_t>(render::HeadSkivorCount(), kHallFigureSlots);
+    for (uint32_t slot = 0; slot < slots; ++slot) {
+        if (render::HeadSkivorAt(slot) == nullptr)
+            continue;
+        render::HeadSkivorSetVisible(slot, false);
+        render::HeadSkivorSetScale(slot, 1.0f);
+        render::HeadSkivorSetPerson(slot, -1, render::kSkivorPersonKind, render::kNoFigureTint, false);
+    }
+    people.placed.fill(false);
+}
+
+std::optional<uint32_t> HallPlaceStatue()
+{
+    people.statue = UserFigure();
+    if (!people.statue)
+        return std::nullopt;
+    if (const std::optional<Placement> at = OfficeSeatPlacement(Room().Scene(), kStatueSeat)) {
+        render::SkivorFigurePlace(*people.statue, {at->position[0], at->position[1], at->position[2]}, at->heading);
+        render::SkivorFigureSetScale(*people.statue, kStatueScale);
+    }
+    // He holds the statue's pose through the director, which keeps him in that state.
+    if (OfficeAnimManager* manager = GetOfficeAnimManager())
+        if (OfficeCharacter* user = manager->PersonFor(*people.statue))
+            manager->Director().Play(kSeatedState, kStatueColumn, kStatueRow, user, 0);
+    return people.statue;
+}
+
 void HallFreeTemplates()
 {
     for (std::unique_ptr<OfficeSceneObject>& t : templates)
@@ -376,6 +480,7 @@ void HallFreeTemplates()
 tdb::DbResult HallLoadLegends()
 {
     hall.legends.fill(0);
+    hall.ranked = 0;
     // Without a franchise there is no history to rank, and every case stands empty.
     if (!tdb::DbIsOpen(franchise::kFranchiseDb))
         return tdb::DbResult::Ok;
@@ -386,13 +491,16 @@ tdb::DbResult HallLoadLegends()
     }
     DB_TRY(franchise::FranSkivorRankingSort(franchise::RankColumn::Total, user));
     const std::span<const franchise::SkivorId> ranked = franchise::FranSkivorRankedIds();
-    std::copy_n(ranked.begin(), std::min<size_t>(ranked.size(), hall.legends.size()), hall.legends.begin());
+    const size_t count = std::min<size_t>(ranked.size(), hall.legends.size());
+    std::copy_n(ranked.begin(), count, hall.legends.begin());
+    hall.ranked = static_cast<int32_t>(count);
     return tdb::DbResult::Ok;
 }
 
 tdb::DbResult HallReleaseLegends()
 {
     hall.legends.fill(0);
+    hall.ranked = 0;
     if (!std::exchange(hall.holdsRanking, false))
         return tdb::DbResult::Ok;
     return franchise::FranSkivorRankingRelease();
@@ -401,6 +509,11 @@ tdb::DbResult HallReleaseLegends()
 std::span<const franchise::SkivorId> HallLegends()
 {
     return hall.legends;
+}
+
+bool HallHasLegend(int32_t k)
+{
+    return k >= 1 && k <= hall.ranked;
 }
 
 franchise::SkivorId HallLegend(int32_t k)
@@ -429,11 +542,19 @@ void HallTourEnter()
     else
         hall.state = EndScreenReady() ? HallState::WaitHud : HallState::TaskHandOver;
     SaveStops();
+    // The office's people may have come after the hall's scene: the busts are placed on their people once they are.
+    if (std::ranges::none_of(people.placed, [](bool placed) { return placed; }))
+        HallPlaceBusts(Room().Scene());
+    (void)HallPlaceStatue();
     SelectCase(kHallFirstCase);
 }
 
 void HallTourLeave()
 {
+    // The user is life size again in every other room.
+    if (people.statue)
+        render::SkivorFigureSetScale(*people.statue, 1.0f);
+    people.statue.reset();
     if (hall.hiddenSelection != nullptr && hall.hiddenSelection->object)
         hall.hiddenSelection->object->visible = true;
     hall.hiddenSelection = nullptr;
@@ -600,6 +721,14 @@ void HallVisibilityUpdate()
         } else if (const std::optional<int32_t> c = NumberAfter(entry.name, kCasePrefix)) {
             entry.object->visible = *c < hall.selected + 5;
         }
+    }
+    // Every bust is shown near the camera, the first legend's as well as the others'.
+    for (uint32_t slot = 0; slot < kHallFigureSlots; ++slot) {
+        const render::HeadSkivor* bust = render::HeadSkivorAt(slot);
+        if (!people.placed[slot] || bust == nullptr)
+            continue;
+        const std::array<float, 3> at{bust->position.x, bust->position.y, bust->position.z};
+        render::HeadSkivorSetVisible(slot, Distance(at, camera) <= limit);
     }
 }
 

@@ -21,6 +21,8 @@ namespace office {
 inline constexpr int32_t kHallLegends = 25;
 /// The case the hall opens on: the last, so the walk leads up to the greatest.
 inline constexpr int32_t kHallFirstCase = kHallLegends - 1;
+/// The hall's figure slots: five for the first legend, then bust k in slot k + 3.
+inline constexpr uint32_t kHallFigureSlots = 29;
 /// Updates during which stick moves are ignored after the last one.
 inline constexpr int32_t kHallMoveBlock = 8;
 
@@ -78,6 +80,14 @@ enum class HallTrophy : int32_t {
 void HallDressScene(SceneList& scene);
 /// Forgets the templates that the dressed scene's objects share.
 void HallFreeTemplates();
+/// Legend k's bust on the scene's place "HOL_bust_k" (slot k + 3, 1.2 times life size), and the first legend in
+/// the five slots before, hidden; the slots that the scene's people do not have are left out.
+void HallPlaceBusts(const SceneList& scene);
+/// The hall's figure slots show nobody any more: hidden, life size, off their locators.
+void HallReleaseFigures();
+/// The user's head skivor stands on "HOL_Statue" at five times life size, holding his statue's pose; his figure,
+/// none when the scene has no figure of him.
+std::optional<uint32_t> HallPlaceStatue();
 
 /// Takes a hold on the skivor ranking for the user, sorts it by total points and keeps the first 25 as the legends;
 /// with no franchise open the hall has none.
@@ -85,6 +95,8 @@ void HallFreeTemplates();
 /// Lets the ranking go; the legends are forgotten.
 [[nodiscard]] tdb::DbResult HallReleaseLegends();
 [[nodiscard]] std::span<const franchise::SkivorId> HallLegends();
+/// Whether the ranking filled place k (1 to 25).
+[[nodiscard]] bool HallHasLegend(int32_t k);
 /// Legend k (1 to 25); 0 outside that range or past the ranked skivors.
 [[nodiscard]] franchise::SkivorId HallLegend(int32_t k);
 

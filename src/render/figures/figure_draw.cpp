@@ -333,11 +333,19 @@ FigureLook& LookFor(uint32_t record, const FigureSwatches& swatches, const Figur
 }
 
 /// Each bone's matrix from the models' rest space to the world: at rest the world matrix itself; posed, the move
-/// from the bone's rest point into its posed place, then the world matrix.
+/// from the bone's rest point into its posed place, then the world matrix. A character larger or smaller than life
+/// is scaled about the point it stands on, before it is placed.
 std::array<core::Mat4, anim::kFigureBoneCount> Palette(const Character& character)
 {
+    core::Mat4 world = character.world;
+    if (character.scale[0] != 1.0f) {
+        core::Mat4 scale = core::Mat4Identity();
+        for (int axis = 0; axis < 3; ++axis)
+            scale[axis][axis] = character.scale[0];
+        world = core::Mat4Mul(character.world, scale);
+    }
     std::array<core::Mat4, anim::kFigureBoneCount> palette;
-    palette.fill(character.world);
+    palette.fill(world);
     // The bone matrices hold the posed bones' matrices first, then their local ones.
     if (character.boneMatrices.size() < palette.size())
         return palette;
@@ -346,7 +354,7 @@ std::array<core::Mat4, anim::kFigureBoneCount> Palette(const Character& characte
         core::Mat4 fromRest = core::Mat4Identity();
         core::Mat4SetRow(fromRest, core::kRowPosition, {-rest[b].x, -rest[b].y, -rest[b].z});
         const core::Mat4& posed = character.boneMatrices[b];
-        palette[b] = core::Mat4Mul(character.world, core::Mat4Mul(posed, fromRest));
+        palette[b] = core::Mat4Mul(world, core::Mat4Mul(posed, fromRest));
     }
     return palette;
 }

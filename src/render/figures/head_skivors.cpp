@@ -207,6 +207,16 @@ void HeadSkivorSetVisible(uint32_t index, bool on)
         character->flags &= ~kCharacterShown;
 }
 
+void HeadSkivorSetScale(uint32_t index, float scale)
+{
+    HeadSkivor* head = HeadSkivorAt(index);
+    Character* character = HeadSkivorCharacter(index);
+    if (head == nullptr || character == nullptr)
+        return;
+    head->scale = scale;
+    character->scale = {scale, scale};
+}
+
 bool HeadSkivorVisible(uint32_t index)
 {
     const Character* character = HeadSkivorCharacter(index);

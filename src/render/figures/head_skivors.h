@@ -51,6 +51,8 @@ void HeadSkivorRequestChange(uint32_t index, std::string_view name, uint8_t prio
 void HeadSkivorSetPose(uint32_t index, core::Vec3T position);
 void HeadSkivorSetPlacement(uint32_t index, core::Vec3T position, core::Angle heading, int32_t value);
 void HeadSkivorSetVisible(uint32_t index, bool on);
+/// How many times life size the character is drawn, about the point it stands on.
+void HeadSkivorSetScale(uint32_t index, float scale);
 [[nodiscard]] bool HeadSkivorVisible(uint32_t index);
 
 /// The per-frame handler of the type: the character's frame and placement, then the draw once it is shown and its

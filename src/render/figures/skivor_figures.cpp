@@ -381,6 +381,15 @@ const Character* SkivorFigureCharacter(uint32_t index)
     return index < f.characters.size() ? f.characters[index].get() : nullptr;
 }
 
+void SkivorFigureSetScale(uint32_t index, float scale)
+{
+    if (index >= f.characters.size() || f.characters[index] == nullptr)
+        return;
+    f.characters[index]->scale = {scale, scale};
+    if (SkivorFigure* figure = SkivorFigureAt(index))
+        figure->scale = scale;
+}
+
 void SkivorFiguresAnimate(float ticks)
 {
     if (!f.running)

@@ -120,6 +120,8 @@ SkivorFigure* SkivorFigureCreate(uint32_t index, int32_t side, uint8_t role, int
 void SkivorFigurePlace(uint32_t index, core::Vec3T position, core::Angle heading);
 /// The figure's character; null outside the table.
 [[nodiscard]] const Character* SkivorFigureCharacter(uint32_t index);
+/// How many times life size the figure is drawn, about the point it stands on; nothing outside the table.
+void SkivorFigureSetScale(uint32_t index, float scale);
 
 using SkivorHandDisplays = std::array<SkivorPartDisplay, kSkivorHands>;
 /// The figure's separate hands' displays, left and right, empty unless he wears them; null outside the table.
