@@ -49,6 +49,7 @@ constexpr uint8_t kYes = 1;
 
 // The menus' actions as the keyboard gives them.
 constexpr int32_t kBack = 0;
+constexpr int32_t kToday = 1;
 constexpr int32_t kUp = 2;
 constexpr int32_t kDown = 3;
 constexpr int32_t kRight = 5;
@@ -319,6 +320,10 @@ TEST_F(OfficePagesTest, TheMonthCalendarTurnsItsMonthsAndOpensTheWeekOfTheDayCho
          ++frame)
         ui::GameUiFrame();
     EXPECT_EQ(Shown("monthText"), shown) << "the week shown is the one of the day chosen, months from today";
+    // T goes back to today's week, the one that the week's calendar opens on.
+    Press(kToday);
+    const std::string today = Shown("monthText");
+    EXPECT_NE(today, shown);
 
     // Escape on the month leads back to the week.
     Open(kMonthlyCalendarScreen);
@@ -327,6 +332,10 @@ TEST_F(OfficePagesTest, TheMonthCalendarTurnsItsMonthsAndOpensTheWeekOfTheDayCho
          ++frame)
         ui::GameUiFrame();
     EXPECT_EQ(manager_->ScreenIdOfLevel(kScreenLevel), kWeeklyCalendarScreen);
+    for (int32_t frame = 0; frame < kFrameLimit && (Shown("monthText").empty() || Shown("monthText") == "undefined");
+         ++frame)
+        ui::GameUiFrame();
+    EXPECT_EQ(Shown("monthText"), today);
 }
 
 // The week of New Year's Day begins in December: the weekly calendar names it for the new year's January.

@@ -235,6 +235,8 @@ public:
     virtual void Address(int32_t /*participant*/) {}
     /// Marks him present, with no topics.
     virtual void ClearSubject(int32_t /*participant*/) {}
+    /// The player whom the talk is about: the name that its lines give him.
+    virtual void SetSubjectPlayer(int32_t /*player*/) {}
     virtual bool IsPresent(int32_t /*participant*/) { return false; }
     /// The trust of the one spoken to.
     virtual int32_t Trust() { return 50; }

@@ -16,6 +16,7 @@
 #include "franchise/season/calendar.h"
 #include "franchise/season/milestones.h"
 #include "franchise/season/season_manager.h"
+#include "franchise/season/tasks/draft_day.h"
 #include "franchise/season/tasks/office_task.h"
 #include "kiv/extension.h"
 #include "office/environment.h"
@@ -162,6 +163,7 @@ TEST_F(DraftRoad, TheTickerTheNotebookAndAPickOnTheClockThatYesDraftsAndNoDoesNo
     franchise::TeamId teamOfPlayer = franchise::kNoTeam;
     int32_t picksBefore = 0;
     int32_t picksAfter = 0;
+    std::string candidateLine;
     OfficeTurn turn(hand, kLeftKey);
     int32_t escapes = 0;
     bool talkAfterPick = false;
@@ -248,6 +250,7 @@ TEST_F(DraftRoad, TheTickerTheNotebookAndAPickOnTheClockThatYesDraftsAndNoDoesNo
          },
          [&] {
              picksBefore = userPicks();
+             candidateLine = franchise::TheConversation().LineText();
              return pickRow();
          }},
         {"the question, answered NO",
@@ -315,6 +318,9 @@ TEST_F(DraftRoad, TheTickerTheNotebookAndAPickOnTheClockThatYesDraftsAndNoDoesNo
                             << ", Enter on the log " << hand.logEnters << " times)";
 
     EXPECT_GT(hand.logEnters, 0) << "the run ahead to the draft ends on the simulation's log";
+    // On the clock, the scouts' question names their candidate.
+    EXPECT_TRUE(candidateLine.starts_with("We're on the clock")) << candidateLine;
+    EXPECT_EQ(candidateLine.find("INVALID"), std::string::npos) << candidateLine;
     // The ticker: the first pick's team is on the clock, and the best prospects are listed by rank.
     EXPECT_TRUE(tickerComing.starts_with("PICK 1  " + firstOnClock)) << tickerComing;
     EXPECT_TRUE(tickerBest.starts_with("1) ")) << tickerBest;
@@ -567,6 +573,47 @@ void ExpectAsked(const ProspectAsked& asked)
 }
 
 /// Runs the season on from the task that is running now to the next, as the calendar's run ahead does.
+// ] in the war room, while a computer team is on the clock on the draft's first day: the day's picks are made, and
+// the second day comes with its picks still to be made.
+TEST_F(DraftRoad, NextTaskOnTheFirstDayMakesTheDaysPicks)
+{
+    constexpr int32_t kFirstDayPicks = 3 * 32;  // three rounds of the league's 32 teams
+    SaveDriverCareer(home_);
+    LogClosingHand hand;
+    int32_t pickBefore = -1;
+    int32_t pickAfter = -1;
+    const auto cpuOnClock = [] {
+        return franchise::Season().GetTaskType() == franchise::TaskType::DraftDay &&
+               ScreenShown(kDraftScreen, kTickerLevel) && MovieText("_root.OVERLAY_1.comingText").starts_with("PICK") &&
+               ui::ScreenLevelsIdle() && !ui::GenPopBusy() && TeamOnClock() != franchise::FranUserTeamId();
+    };
+    hand.steps = {
+        ContinueOnMainMenu(),
+        {"the office of the new year",
+         [] { return InOfficeEnvironment() && ui::ScreenLevelsIdle() && !ui::GenPopBusy(); },
+         [] { return RunAheadTo(franchise::TaskType::DraftDay); }},
+        {"the first day, a computer team on the clock", cpuOnClock,
+         [&] {
+             pickBefore = franchise::DraftCurrentPick();
+             return std::vector<uint8_t>{kNextTaskKey};
+         }},
+        {"the second day", [&] { return cpuOnClock() && franchise::DraftCurrentPick() >= kFirstDayPicks; },
+         [&] {
+             pickAfter = franchise::DraftCurrentPick();
+             shell::RequestQuit();
+             return std::vector<uint8_t>{};
+         }},
+    };
+    const int code =
+        shell::RunProgram({.commandLine = "nopicture", .noPicture = true, .afterTick = [&] { hand.Tick(); }});
+    ASSERT_EQ(code, shell::kExitNormal) << shell::FatalMessage().value_or("");
+    ASSERT_FALSE(hand.hung) << "the road stopped at " << hand.Waiting() << " (task "
+                            << static_cast<int32_t>(franchise::Season().GetTaskType()) << ")";
+
+    EXPECT_LT(pickBefore, kFirstDayPicks);
+    EXPECT_EQ(pickAfter, kFirstDayPicks) << "the first day's picks are all made, and no more";
+}
+
 std::vector<uint8_t> RunOnToTheNextTask()
 {
     franchise::SeasonManager& season = franchise::Season();

@@ -758,6 +758,60 @@ TEST_F(OffseasonRoad, ATradeTurnedDownForItsValueIsMadeWhenTheUserOffersMore)
     EXPECT_EQ(trade.gotAfter, trade.user);
 }
 
+// H on a place of the trade screen lists the side's draft picks by name, and the chosen one takes the place.
+TEST_F(OffseasonRoad, ADraftPickIsOfferedFromTheListOfTheTeamsPicks)
+{
+    constexpr uint8_t kDraftPickKey = 0x23;  // H
+    ReachTask(TaskType::TradePlayers);
+    ToDirectory();
+    Trade trade;
+    CallManager(trade);
+    std::string title;
+    std::vector<std::string> rows;
+    size_t picks = 0;
+    int32_t firstPick = -1;
+    int32_t placed = ui::kTradeEmptyEntry;
+    std::string placeText;
+    hand_.Add({
+        {"the trade screen", [] { return ScreenShown(kTradeScreen) && !Level2("userTeamText").empty(); },
+         [this] {
+             std::vector<uint8_t> keys = PressAt(0);
+             if (keys == std::vector<uint8_t>{kEnterKey})
+                 return std::vector<uint8_t>{kDraftPickKey};
+             return keys;
+         }},
+        {"the list of the user's picks", [] { return !Level2("picks.pickRowsText").empty(); },
+         [&] {
+             title = Level2("picks.pickTitleText");
+             std::istringstream lines(Level2("picks.pickRowsText"));
+             for (std::string line; std::getline(lines, line);)
+                 rows.push_back(line);
+             picks = static_cast<size_t>(
+                 franchise::DbCount("select * from DRPK where DPID = ?"_q, franchise::FranUserTeamId()));
+             EXPECT_EQ(franchise::DbExec("select DPNM into ? from DRPK where DPID = ? order by DPNM"_q, &firstPick,
+                                         franchise::FranUserTeamId()),
+                       franchise::DbResult::Ok);
+             return std::vector<uint8_t>{kEnterKey};
+         }},
+        {"the pick in its place", [] { return ui::TradeProposalEntry(0) != ui::kTradeEmptyEntry; },
+         [&] {
+             placed = ui::TradeProposalEntry(0);
+             placeText = Level2("slotText0");
+             shell::RequestQuit();
+             return std::vector<uint8_t>{};
+         }},
+    });
+    Run();
+
+    ASSERT_GT(picks, 0u);
+    EXPECT_EQ(title, "YOUR DRAFT PICKS  -  1 OF " + std::to_string(picks));
+    ASSERT_FALSE(rows.empty());
+    EXPECT_LE(rows.size(), picks) << "the rows that fit of the team's picks";
+    EXPECT_NE(rows.front().find("RND 1"), std::string::npos) << rows.front();
+    EXPECT_EQ(placed, ui::kTradePickBase + firstPick) << "Enter offers the first pick of the list";
+    EXPECT_EQ(placeText.rfind("DRAFT PICK, ROUND 1", 0), 0u) << placeText;
+}
+
 // A computer team's offer of one of its players for one of the user's comes as a mail that names them; its general
 // manager, called from the phone, speaks of it, the user takes it up, and sent back from the trade screen it is made.
 TEST_F(OffseasonRoad, AnotherTeamsOfferComesByMailAndIsMadeWhenTheUserTakesItUpWithItsManager)

@@ -226,6 +226,11 @@ void ConversationSession::ClearSubject(int32_t participant)
     ActivateSlot(participant);
 }
 
+void ConversationSession::SetSubjectPlayer(int32_t player)
+{
+    SetSubject(TalkerKind::Player, player);
+}
+
 bool ConversationSession::IsPresent(int32_t participant)
 {
     return participant >= 0 && participant < kConversationSlots && Slot(participant).active;

@@ -181,6 +181,7 @@ public:
     void SetParticipant(int32_t participant, const CastMember& person) override;
     void Address(int32_t participant) override;
     void ClearSubject(int32_t participant) override;
+    void SetSubjectPlayer(int32_t player) override;
     bool IsPresent(int32_t participant) override;
     int32_t Trust() override;
     void PrepareTopics() override;

@@ -380,6 +380,8 @@ DbResult DraftDayTask::UserOnClock()
 {
     DraftPickKind kind = DraftPickKind::None;
     DB_TRY(DraftClockChoice(candidate_, kind));
+    // The scouts' question names their candidate.
+    Conversation().SetSubjectPlayer(candidate_);
     ConversationStartTopic(kCandidateTopic, ReplyMode::Report);
     undrafted_ = DraftPoolCount();
     Office().ShowHud(true);
