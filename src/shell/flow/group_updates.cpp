@@ -39,7 +39,8 @@ constexpr std::string_view kIntroMovie = "cameo1.dat";
 struct Flow {
     GameModeType gameMode = GameModeType::Exhibition;
     bool onlineExitRequested = false;
-    /// CONTINUE asked for the newest saved career: once it is loaded, the office opens on it.
+    /// CONTINUE asked for the newest saved career, or the office's load screen picked one: once it is loaded, the
+    /// office opens on it.
     bool continueAfterLoad = false;
 };
 Flow flow;
@@ -164,6 +165,14 @@ void UpdateMainFE(State state)
     case State::FeLoadingAutoload:
     case State::FeLoadingDoload:
         PrepareFrontEndLoad();
+        if (state == State::FeLoadingDoload) {
+            // The office left to load a career that its load screen picked. The career that ran there is closed
+            // first, its calendar and tables let go, so that the loaded one comes up in the menus' franchise as a
+            // continued one does; the office then opens again on it.
+            ReopenFromTemplates();
+            if (ui::GetSaveLoadState().PendingLoad())
+                flow.continueAfterLoad = true;
+        }
         Queue(Group::MainFE, state == State::FeLoadingDoload ? State::FeLoadCareer : State::FeAutoLoadCareer);
         Queue(Group::Loading, State::LoadingInactive);
         return;

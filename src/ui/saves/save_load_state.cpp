@@ -195,9 +195,9 @@ void SaveLoadState::Init(shell::SaveDataClient* client)
     client_ = client;
     for (int32_t type = 0; type < kFileTypeCount; ++type)
         lists_[static_cast<size_t>(type)].type = static_cast<FileType>(type);
-    flags_ = 0;
+    // A career picked in the office is loaded by the front end: the pick outlasts the interface's restart on the way.
+    flags_ &= kLoadRecordCopied;
     selection_ = FileType::Career;
-    recordToLoad_.reset();
     savedChecksum_.reset();
     // The running career's file is kept: the state starts again with the interface between the menus and the office.
     ClearLists();
