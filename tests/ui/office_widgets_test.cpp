@@ -72,6 +72,7 @@
 #include "ui/widgets/office_hud_notices.h"
 #include "ui/widgets/office_hud_refresh.h"
 #include "ui/widgets/office_widget_natives.h"
+#include "ui/widgets/qai_popups.h"
 #include "ui/widgets/scroll_item_box.h"
 #include "ui/widgets/small_widgets.h"
 #include "ui/widgets/team_select.h"
@@ -1539,6 +1540,45 @@ TEST_F(OfficeWidgets, TheUsersDoneDoesNotEndADraftDayWhosePicksAreStillToCome)
     EXPECT_EQ(ui::GenPopCurrent().body, Ui("E303")) << "the user is told the draft cannot be left yet";
     EXPECT_EQ(season.GetRunState(), franchise::RunState::TaskRunning);
     EXPECT_EQ(franchise::DraftCurrentPick(), pick) << "no pick is made for anybody";
+    ui::GenPopCancelRequest();
+    office::OfficeTodoDestroy();
+    (void)season.Shutdown();
+    season.Reset();
+}
+
+// The bar offers the key that moves on to the next task only while the key would: open time before the draft moves
+// on, a task with its work still to do tells the user why not, and after the draft every task is refused, as the
+// advance itself refuses it.
+TEST_F(OfficeWidgets, TheBarOffersTheNextTaskKeyOnlyWhileTheAdvanceWouldMoveOn)
+{
+    using franchise::TaskType;
+    ASSERT_EQ(franchise::LeagueStructureLoad(), tdb::DbResult::Ok);
+    franchise::SeasonManager& season = franchise::Season();
+    ASSERT_EQ(season.Start(), tdb::DbResult::Ok);
+    ASSERT_EQ(season.NewFranchiseCalendar(), tdb::DbResult::Ok);
+    office::OfficeTodoCreate();
+    ASSERT_LT(season.GetCurrentTaskRow().slot, franchise::CalEventSlot(franchise::Milestone::DraftEnd));
+
+    struct Case {
+        TaskType type;
+        bool open;
+    };
+    for (const Case& c : {Case{TaskType::OpenTime, true}, Case{TaskType::WeeklyStaffMeeting, true},
+                          Case{TaskType::ScoutPlayers, false}, Case{TaskType::StaffOfficeHours, false}}) {
+        ASSERT_EQ(season.ReplaceCurrentTask(c.type), tdb::DbResult::Ok);
+        season.SetRunState(franchise::RunState::TaskRunning);
+        EXPECT_EQ(ui::QaiAdvanceOpen(), c.open) << "task " << static_cast<int32_t>(c.type);
+    }
+
+    franchise::TaskRow late = season.GetCurrentTaskRow();
+    late.slot = static_cast<franchise::Slot>(franchise::CalEventSlot(franchise::Milestone::DraftEnd) + 1);
+    ASSERT_EQ(season.UpdateTaskRow(late), tdb::DbResult::Ok);
+    ASSERT_EQ(season.ReplaceCurrentTask(TaskType::OpenTime), tdb::DbResult::Ok);
+    season.SetRunState(franchise::RunState::TaskRunning);
+    ASSERT_EQ(season.GetCurrentTaskRow().slot, late.slot);
+    EXPECT_FALSE(ui::QaiAdvanceOpen()) << "after the draft even open time stays";
+    ui::QaiAdvanceTask();
+    EXPECT_EQ(ui::GenPopCurrent().body, Ui("E302")) << "and the advance says why";
     ui::GenPopCancelRequest();
     office::OfficeTodoDestroy();
     (void)season.Shutdown();

@@ -216,6 +216,15 @@ void OfficeHud::UpdateHelpLine(std::string_view upper, std::string_view main) co
     (void)Call("UpdateHelpLine", arguments);
 }
 
+void OfficeHud::ShowAdvanceHint(bool open)
+{
+    if (advanceShown_ == open)
+        return;
+    advanceShown_ = open;
+    const std::array<const char*, 1> arguments{open ? "1" : "0"};
+    (void)Call("ShowAdvanceHint", arguments);
+}
+
 OfficeHud* CurrentOfficeHud()
 {
     return hud.current;

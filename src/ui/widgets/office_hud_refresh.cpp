@@ -26,6 +26,7 @@
 #include "ui/generic_popup.h"
 #include "ui/screen_manager.h"
 #include "ui/widgets/office_hud.h"
+#include "ui/widgets/qai_popups.h"
 
 namespace ui {
 namespace {
@@ -305,6 +306,7 @@ void OfficeHudRefresh(HudRefresh kind)
                         bar->UpdateClock(franchise::NextTaskTime());
                     if (!franchise::Season().IsSimming())
                         bar->UpdateSelection(HudSelection::None, 1, 0);
+                    CurrentOfficeHud()->ShowAdvanceHint(franchise::Season().IsActive() && QaiAdvanceOpen());
                 }
             }
             break;

@@ -212,62 +212,87 @@ bool InterviewTalkLost()
     return !levels->IsScreenOnLevel(kConversationScreen, kScreenLevel);
 }
 
-/// The advance ends an interview that has lost its talk: the talk that nobody can answer is dropped, and the task
-/// ends as it does when the candidate leaves.
-bool EndLostInterview()
+/// Whether the interview in hand has lost its talk while it still runs: the advance may then end it.
+bool InterviewLost()
 {
     const franchise::SeasonManager& season = franchise::Season();
     // Once the interview has asked for the next task itself, that request stands alone.
-    if (season.GetRunState() != franchise::RunState::TaskRunning || !season.IsTaskInProgress() || !InterviewTalkLost())
-        return false;
+    return season.GetRunState() == franchise::RunState::TaskRunning && season.IsTaskInProgress() && InterviewTalkLost();
+}
+
+/// The advance ends an interview that has lost its talk: the talk that nobody can answer is dropped, and the task
+/// ends as it does when the candidate leaves.
+void EndLostInterview()
+{
     franchise::ConversationSession& talk = franchise::TheConversation();
     if (talk.IsBusy())
         talk.End(franchise::ConversationHooks::Ending::Abandon);
     franchise::Season().BeginTask();
-    return true;
+}
+
+/// What the advance does with the task in hand.
+enum class Advance {
+    Begin,           ///< the next task begins
+    AskOrientation,  ///< the walk asks whether the user is done with it
+    EndInterview,    ///< an interview that lost its talk ends
+    CalendarClosed,  ///< after the draft the calendar is the user's only way on
+    CannotSkip,      ///< the task ends by itself once its work is done or its time is up
+};
+
+Advance AdvanceNow()
+{
+    const franchise::SeasonManager& season = franchise::Season();
+    const TaskRow& current = season.GetCurrentTaskRow();
+    const Slot draftEnd = franchise::CalEventSlot(Milestone::DraftEnd);
+    if (draftEnd < current.slot)
+        return Advance::CalendarClosed;
+    const Slot draftStart = franchise::CalEventSlot(Milestone::DraftStart);
+    switch (current.type) {
+    case TaskType::OpenTime:
+    case TaskType::WeeklyStaffMeeting:
+    case TaskType::OwnerMeeting:
+        return Advance::Begin;
+    case TaskType::DraftDay:
+        return current.slot < draftStart + kDraftOpening || current.slot >= draftEnd ? Advance::Begin
+                                                                                     : Advance::CannotSkip;
+    case TaskType::InterviewSkivor:
+        return InterviewLost() ? Advance::EndInterview : Advance::CannotSkip;
+    case TaskType::Orientation:
+        return Advance::AskOrientation;
+    default:
+        // A task that counts its work ends once it is done, as the end-of-task question would end it.
+        return OfficeCountedTaskMayEnd() ? Advance::Begin : Advance::CannotSkip;
+    }
 }
 
 }  // namespace
 
 void QaiAdvanceTask()
 {
-    franchise::SeasonManager& season = franchise::Season();
-    const TaskRow& current = season.GetCurrentTaskRow();
-    const Slot draftEnd = franchise::CalEventSlot(Milestone::DraftEnd);
-    if (draftEnd < current.slot) {
-        GenPopShowInfo("E302", "E301");
+    switch (AdvanceNow()) {
+    case Advance::Begin:
+        franchise::Season().BeginTask();
         return;
-    }
-    const Slot draftStart = franchise::CalEventSlot(Milestone::DraftStart);
-    switch (current.type) {
-    case TaskType::OpenTime:
-    case TaskType::WeeklyStaffMeeting:
-    case TaskType::OwnerMeeting:
-        season.BeginTask();
-        return;
-    case TaskType::DraftDay:
-        if (current.slot < draftStart + kDraftOpening || current.slot >= draftEnd) {
-            season.BeginTask();
-            return;
-        }
-        break;
-    case TaskType::InterviewSkivor:
-        if (EndLostInterview())
-            return;
-        break;
-    case TaskType::Orientation:
+    case Advance::AskOrientation:
         // The walk asks whether the user is done only once its stages are over; the advance asks it at once.
         OfficeOfferTaskEnd("SC18", "07CR");
         return;
-    default:
-        // A task that counts its work ends once it is done, as the end-of-task question would end it.
-        if (OfficeCountedTaskMayEnd()) {
-            season.BeginTask();
-            return;
-        }
-        break;
+    case Advance::EndInterview:
+        EndLostInterview();
+        return;
+    case Advance::CalendarClosed:
+        GenPopShowInfo("E302", "E301");
+        return;
+    case Advance::CannotSkip:
+        GenPopShowInfo("E303", "E301");
+        return;
     }
-    GenPopShowInfo("E303", "E301");
+}
+
+bool QaiAdvanceOpen()
+{
+    const Advance advance = AdvanceNow();
+    return advance != Advance::CalendarClosed && advance != Advance::CannotSkip;
 }
 
 }  // namespace ui

@@ -18,5 +18,8 @@ namespace ui {
 [[nodiscard]] std::array<std::string, 6> QaiOfficeTasks();
 /// Moves on to the current task when it may be begun from here, else tells why not.
 void QaiAdvanceTask();
+/// Whether the advance would move the day on now rather than tell the user why not: the office's bar offers its key
+/// only then.
+[[nodiscard]] bool QaiAdvanceOpen();
 
 }  // namespace ui

@@ -58,6 +58,7 @@ namespace {
 
 using namespace road;
 using namespace tdb::literals;
+using franchise::TaskType;
 
 constexpr int32_t kTickerLevel = 1;
 constexpr int32_t kDraftScreen = 118;
@@ -1112,3 +1113,102 @@ TEST_F(DraftRoad, TheUsersDraftPickSignsHisRookieContractThroughHisAgent)
 }
 
 }  // namespace
+
+// Office hours left with YES once the visitor has been put off: the staff meeting after them still takes the user to
+// the meeting room, where the staff's talk is heard (a talk left pending at the end of office hours is played out
+// with nobody watching, and must not hold the room or the talk of the next task).
+TEST_F(SeasonEndRoad, OfficeHoursLeftUnheardStillLeadToAStaffMeetingWithItsRoomAndItsTalk)
+{
+    SaveDriverCareer(home_);
+    LogClosingHand hand;
+    bool hoursHeld = false;
+    bool putOff = false;
+    bool hoursEndAsked = false;
+    office::RoomIndex meetingRoom = office::RoomIndex::Office;
+    bool talkStarted = false;
+    std::vector<std::string> trace;
+    SpotWalk chair;
+    const auto note = [&](std::string what) {
+        if (trace.empty() || trace.back() != what) {
+            if (std::getenv("STRANDEL_ROAD_TRACE"))
+                std::fprintf(stderr, "  %s\n", what.c_str());
+            trace.push_back(std::move(what));
+        }
+    };
+    const auto running = [] {
+        return InOfficeEnvironment() && franchise::Season().GetRunState() == franchise::RunState::TaskRunning &&
+               (ui::ScreenLevelsIdle() || PopupShown());
+    };
+    hand.steps = {
+        ContinueOnMainMenu(),
+        {"office hours ahead", running,
+         [&] {
+             hand.again = true;
+             const TaskType task = franchise::Season().GetTaskType();
+             note("task " + std::to_string(static_cast<int32_t>(task)) +
+                  (PopupShown() ? " popup " + PopupTitle() : ""));
+             if (PopupShown()) {
+                 if (PopupTitle() == kDraftQuestion && task == TaskType::StaffOfficeHours)
+                     hoursEndAsked = true;
+                 return MovieText("_root.OVERLAY_4.button0.label") == "NO" ? std::vector<uint8_t>{kRightKey, kEnterKey}
+                                                                           : std::vector<uint8_t>{kEnterKey};
+             }
+             if (task == TaskType::StaffOfficeHours) {
+                 // The user does the task's work on his screens and leaves the visitor waiting: the office then
+                 // asks whether he is done, and he says yes.
+                 if (!hoursHeld)
+                     (void)franchise::Season().TickTaskProgress();
+                 hoursHeld = true;
+                 // The visitor asks for a few minutes, and the user puts him off.
+                 if (franchise::TheConversation().IsBusy()) {
+                     if (!TalkShown())
+                         return Keys{};
+                     note("hours: the visitor asks: " + Level2("lineText") + " / " + Level2("choice1"));
+                     return std::exchange(putOff, true) ? Keys{kEnterKey} : Keys{kDownKey, kEnterKey};
+                 }
+                 note("hours: " + SceneNow() + " progress " +
+                      std::to_string(franchise::CurrentTaskObject().Progress()) + "/" +
+                      std::to_string(franchise::CurrentTaskObject().Goal()));
+                 return Keys{};
+             }
+             if (hoursHeld && task == TaskType::WeeklyStaffMeeting) {
+                 hand.again = false;
+                 return Keys{};
+             }
+             if (hoursHeld)
+                 return RunAheadTo(TaskType::WeeklyStaffMeeting);
+             const bool hoursPlanned = franchise::Season().FindTaskAfter(TaskType::StaffOfficeHours).has_value();
+             return RunAheadTo(hoursPlanned ? TaskType::StaffOfficeHours : TaskType::GameDay);
+         }},
+        {"the staff meeting", running,
+         [&] {
+             hand.again = true;
+             meetingRoom = office::OfficeCurrentRoomIndex();
+             if (franchise::TheConversation().IsBusy()) {
+                 talkStarted = true;
+                 hand.again = false;
+                 shell::RequestQuit();
+                 return Keys{};
+             }
+             if (PopupShown())
+                 return Keys{kEnterKey};
+             const std::optional<int32_t> waiting = WaitingChair();
+             note("meeting: room " + std::to_string(static_cast<int32_t>(meetingRoom)) + " focus " +
+                  std::to_string(office::GetCurrentOfficeEnv().CurrentHotspot()) + " waiting " +
+                  std::to_string(waiting.value_or(-1)) + "; " + SceneNow());
+             return waiting ? chair.To(*waiting) : Keys{};
+         }},
+    };
+    const int code =
+        shell::RunProgram({.commandLine = "nopicture", .noPicture = true, .afterTick = [&] { hand.Tick(); }});
+    ASSERT_EQ(code, shell::kExitNormal) << shell::FatalMessage().value_or("");
+    std::string road;
+    for (const std::string& step : trace)
+        road += "\n  " + step;
+    ASSERT_FALSE(hand.hung) << "the road stopped at " << hand.Waiting() << ": " << hand.sceneAtStop << road;
+    EXPECT_TRUE(hoursHeld);
+    EXPECT_TRUE(putOff) << "the visitor asked for a few minutes" << road;
+    EXPECT_TRUE(hoursEndAsked) << road;
+    EXPECT_EQ(meetingRoom, office::RoomIndex::MeetingRoom) << road;
+    EXPECT_TRUE(talkStarted) << road;
+}
