@@ -376,6 +376,32 @@ TEST_F(ConversationTest, ATalkThatGoesOnAtTheNegotiationTableKeepsTheObjectItWas
     ConversationHostBind(nullptr);
 }
 
+// A talk still waiting for the user's reply when its task ends is played out with the pending ones, and its end hands
+// the office's input back as a reply would: nobody is left to answer it.
+TEST_F(ConversationTest, PlayingOutAnswersTheTalkThatWaitsForTheUserAndHandsTheInputBack)
+{
+    HandBackHost host;
+    ConversationHostBind(&host);
+    ConversationSession session;
+    ASSERT_TRUE(session.StartSession(SessionType::Office));
+    session.ClearSubject(ConversationHooks::kPhoneParticipant);
+    session.PrepareTopics();
+    session.AddResult(ConversationHooks::kPhoneParticipant, 1211);
+    session.StartTopic(Start::Topic, 13, ReplyMode::ByTopic);
+    ASSERT_TRUE(session.IsBusy());
+    ConversationPlayOutAll();
+    EXPECT_FALSE(session.IsBusy());
+    EXPECT_EQ(session.PendingTotal(), 0);
+    EXPECT_EQ(host.handBacks, 1) << "the shown talk gives the input back; the unattended one shows nothing";
+    // With nothing pending at all, the waiting talk is still answered.
+    session.StartTopic(Start::Topic, 13, ReplyMode::ByTopic);
+    ConversationPlayOutAll();
+    EXPECT_FALSE(session.IsBusy());
+    EXPECT_EQ(host.handBacks, 2);
+    session.StopSession();
+    ConversationHostBind(nullptr);
+}
+
 // On the day of a booked interview the candidate comes in and the talk with him begins; a talk cut off before its end
 // (the office left and taken up again) begins again when the interview resumes, since nothing is left on screen to
 // answer. An interview whose booking has gone holds nobody: the day goes on.

@@ -94,6 +94,10 @@ void ConversationResumeDeferredTopic()
 
 void ConversationPlayOutAll()
 {
+    // A topic that still waits for the user's reply goes first, in the mode that it was shown in: when a run ahead
+    // ends its task, nobody is left to answer it, and its end hands the office's input back as the user's reply
+    // would. Left standing, its screen would stay up over the run and hold the input for good.
+    PlayOutTopic();
     for (int32_t participant = 0; participant < ConversationHooks::kParticipantCount; ++participant) {
         if (!Conversation().IsPresent(participant))
             continue;

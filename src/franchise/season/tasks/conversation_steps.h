@@ -22,7 +22,8 @@ void ConversationAnswerStep(size_t reply, int32_t answer);
 /// After the screen that came between a reply and its follow-up.
 void ConversationResumeDeferredTopic();
 
-/// Plays every pending topic to its end without the user, always with the first reply that can be given.
+/// Plays the topic in hand and every pending topic to its end without the user, always with the first reply that
+/// can be given.
 void ConversationPlayOutAll();
 
 }  // namespace franchise

@@ -68,7 +68,7 @@ DbResult OfficeTask::End(const TaskRow& row)
 {
     if (!IsActive())
         return DbResult::Ok;
-    if (Conversation().PendingTotal() > 0)
+    if (Conversation().PendingTotal() > 0 || Conversation().IsBusy())
         ConversationPlayOutAll();
     const DbResult result = OnEnd(row);
     Reset();
