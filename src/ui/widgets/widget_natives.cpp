@@ -30,6 +30,7 @@
 #include "ui/widgets/legend_natives.h"
 #include "ui/widgets/legend_status.h"
 #include "ui/widgets/menu_controllers.h"
+#include "ui/widgets/office_hud.h"
 #include "ui/widgets/office_widget_natives.h"
 #include "ui/widgets/rookie_report.h"
 #include "ui/widgets/roster_natives.h"
@@ -216,6 +217,8 @@ kiv::KivValue* NativeReadEmail(kiv::KivValue*, int32_t)
         const franchise::DbResult marked = natives.inbox->MarkRead(*index);
         if (marked != franchise::DbResult::Ok)
             std::fprintf(stderr, "A mail could not be marked read.\n");
+        // The bar counts the unread mails, and this one is no longer among them.
+        OfficeHudRefreshCounts();
     }
     return kiv::KivNewInteger(1);
 }
