@@ -170,9 +170,11 @@ DbResult SeasonManager::RunSimEnter()
         at_.runState = RunState::SaveThenSim;
         return DbResult::Ok;
     }
+    // The task ends first: a talk of its that still waits is played out, and its end hands the office back, which
+    // would take down screens asked for before it.
+    DB_TRY(EndCurrentTask());
     Screens().Request(ScreenId::Backdrop, ScreenLevel::Frame);
     Screens().Request(ScreenId::SimProgress, ScreenLevel::Main, 1);
-    DB_TRY(EndCurrentTask());
     settleFrames_ = kSettleFrames;
     at_.runState = RunState::SimSettle;
     return DbResult::Ok;
