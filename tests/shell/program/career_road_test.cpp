@@ -7,6 +7,7 @@
 #include "first_day_hand.h"
 #include "franchise/data/people_queries.h"
 #include "franchise/office/job_offers.h"
+#include "franchise/office/mail/mail_inbox.h"
 #include "office/career_start.h"
 #include "program_home.h"
 #include "season_hand.h"
@@ -170,6 +171,93 @@ TEST_F(CareerRoad, ANewCareerGoesThroughItsFirstDayIntoTheOfficeAndTheCalendarRu
     EXPECT_TRUE(Saw(hand.trace, "simulation: SIMULATION COMPLETE")) << officeRoad;
     run.ExpectTheGamesResult(hand);
     EXPECT_TRUE(hand.done) << "the office came back after the game";
+}
+
+// The tour waits at the computer for its "next, the phone" to be answered; the user leaves it waiting and runs the
+// season ahead from the calendar instead. The run plays the tour's talk out without him, and the office that comes
+// back after the game takes his keys.
+TEST_F(CareerRoad, ARunAheadWhileTheTourWaitsPlaysItsTalkOutAndTheOfficeTakesKeysAfterwards)
+{
+    using franchise::TaskType;
+    FirstDayHand firstDay;
+    SeasonHand hand;
+    hand.menuEntry = shell::MainMenuChoice::NewCareer;
+    hand.mostTime = kMostCareerTime;
+    RunToFirstGame run;
+    run.Bind(hand);
+    // He answers the guide's welcome, then leaves the tour's talks waiting while he goes to the computer.
+    constexpr std::string_view kWelcome = "WELCOME TO YOUR OFFICE";
+    bool tourWaited = false;
+    hand.toComputer = [&](const SeasonHand&) { return Task() == TaskType::Orientation && run.Aim(hand); };
+    hand.answers = [&](std::string_view line) {
+        return Task() != TaskType::Orientation || line.find(kWelcome) != std::string_view::npos;
+    };
+    // The bar's MAIL count is the number of unread mails, in the office all along the road; a count that stays
+    // wrong for a while is noted.
+    constexpr int32_t kMostStaleTicks = 30;
+    int32_t staleTicks = 0;
+    std::string staleMailCount;
+    const auto runWatch = hand.watch;
+    hand.watch = [&] {
+        runWatch();
+        tourWaited |=
+            Task() == TaskType::Orientation && franchise::TheConversation().IsBusy() && ScreenShown(kWeekScreen);
+        if (!staleMailCount.empty() || !shell::IsOffFieldRunning() || !InQuietOffice())
+            return;
+        const std::string counts = MovieText("_root.OVERLAY_3.countText");
+        if (counts.empty())
+            return;
+        const std::string unread = "MAIL " + std::to_string(franchise::MailInbox::UnreadCount()) + " ";
+        staleTicks = counts.starts_with(unread) ? 0 : staleTicks + 1;
+        if (staleTicks > kMostStaleTicks)
+            staleMailCount = counts + " with " + unread;
+    };
+    bool talkAfterRun = true;
+    int32_t spotBefore = -1;
+    int32_t spotAfter = -1;
+    hand.steps.push_back({"the office back after the game", [] { return InQuietOffice(); },
+                          [&] {
+                              talkAfterRun = franchise::TheConversation().IsBusy();
+                              spotBefore = office::GetCurrentOfficeEnv().CurrentHotspot();
+                              return Keys{kRightKey};
+                          }});
+    hand.steps.push_back({"the view turned by the key",
+                          [&] { return office::GetCurrentOfficeEnv().CurrentHotspot() != spotBefore; },
+                          [&] {
+                              spotAfter = office::GetCurrentOfficeEnv().CurrentHotspot();
+                              shell::RequestQuit();
+                              return Keys{};
+                          }});
+    bool signedUp = false;
+    const auto tick = [&] {
+        const bool inOffice = shell::IsGroupActive(shell::Group::OffField);
+        if (!inOffice || signedUp) {
+            hand.Tick();
+            return;
+        }
+        if (shell::GetGroupState(shell::Group::OffField) != shell::State::OfEnvironment) {
+            firstDay.Tick();
+            return;
+        }
+        firstDay.LetGo();
+        signedUp = true;
+    };
+    const int code = shell::RunProgram({.commandLine = "nopicture", .noPicture = true, .afterTick = tick});
+    ASSERT_EQ(code, shell::kExitNormal) << shell::FatalMessage().value_or("");
+    const std::string officeRoad = Listed(hand.trace);
+    ASSERT_FALSE(hand.hung) << "the road stopped at " << hand.Waiting() << ": " << hand.sceneAtStop
+                            << "\nthe office went:" << officeRoad;
+    EXPECT_TRUE(tourWaited) << "the tour's talk waited while the week calendar was up" << officeRoad;
+    // The run went from the tour to the game, whose result the schedule has; no talk came up on the way.
+    const size_t runStart = WhenSeen(hand.trace, "simulation: SIMULATING");
+    ASSERT_LT(runStart, hand.trace.size()) << officeRoad;
+    EXPECT_FALSE(Saw({hand.trace.begin() + static_cast<std::ptrdiff_t>(runStart), hand.trace.end()}, "talk "))
+        << "a talk came up during the run" << officeRoad;
+    run.ExpectTheGamesResult(hand);
+    EXPECT_NE(Task(), TaskType::Orientation);
+    EXPECT_FALSE(talkAfterRun) << "the office came back with no talk up";
+    EXPECT_NE(spotAfter, spotBefore) << "the office takes keys";
+    EXPECT_EQ(staleMailCount, "") << "the bar counts the unread mails";
 }
 
 }  // namespace

@@ -83,6 +83,8 @@ struct SeasonHand : Hand {
     std::function<bool(const SeasonHand&)> toComputer = [](const SeasonHand&) { return false; };
     /// When the hand sits down in the conversation chair though nobody there waits for him.
     std::function<bool(const SeasonHand&)> toChair = [](const SeasonHand&) { return false; };
+    /// Whether he answers the talk on the screen; one that he leaves waits there while he goes on.
+    std::function<bool(std::string_view line)> answers = [](std::string_view) { return true; };
     /// How many end-of-task questions the hand answers NO before he says YES.
     int32_t declines = 0;
     int32_t chairVisits = 0;
@@ -146,9 +148,12 @@ struct SeasonHand : Hand {
             if (talk.line.empty())
                 return;
             Note("talk " + talk.speaker + ": " + talk.line);
-            talks.push_back(talk);
-            keys = {kEnterKey};
-            return;
+            if (talks.empty() || talks.back().line != talk.line || talks.back().task != talk.task)
+                talks.push_back(talk);
+            if (answers(talk.line)) {
+                keys = {kEnterKey};
+                return;
+            }
         }
         if (ComputerScreens())
             return;
@@ -311,6 +316,12 @@ struct RunToFirstGame {
     {
         if (std::ranges::find(seen.askedDone, franchise::TaskType::WeeklyStaffMeeting) == seen.askedDone.end())
             return false;
+        return Aim(hand);
+    }
+
+    /// Takes the team's first game as the road's aim; false while the calendar has none.
+    bool Aim(SeasonHand& hand)
+    {
         if (game)
             return true;
         team = franchise::FranUserTeamId();
