@@ -79,6 +79,7 @@ constexpr std::array<match::AssignHandlerRow, kStaffSceneCommand + 1> kRows = {{
     {.start = SceneStart, .interrupt = Agrees, .update = SceneUpdate, .check = Runs},
 }};
 constexpr match::AssignTable kTable = {static_cast<uint16_t>(kRows.size()), match::kOtherScriptSlots, kRows.data()};
+constexpr match::AssignTable kPlayerTable{.opcodes = 0, .slots = match::kPlayerScriptSlots, .rows = nullptr};
 
 }  // namespace
 
@@ -95,6 +96,11 @@ void AssignInstallStaffTable(match::AssignKind kind)
 void AssignRemoveStaffTable(match::AssignKind kind)
 {
     match::AssignUnregisterTable(kind);
+}
+
+void AssignInstallPlayerTable(match::AssignKind kind)
+{
+    match::AssignRegisterTable(kind, &kPlayerTable);
 }
 
 }  // namespace office

@@ -16,5 +16,9 @@ inline constexpr uint8_t kStaffIdleCommand = 2;
 /// does this, and their stop takes it out again.
 void AssignInstallStaffTable(match::AssignKind kind);
 void AssignRemoveStaffTable(match::AssignKind kind);
+/// Puts the office's player table in the directory under the kind (always the player kind). Outside a match the
+/// office's people keep player scripts and stored assignments that are only found, counted and cleared, so the
+/// table has the player kind's slot count and no commands of its own.
+void AssignInstallPlayerTable(match::AssignKind kind);
 
 }  // namespace office

@@ -712,7 +712,7 @@ void DraftAnswer(uint8_t answer)
 
 }  // namespace
 
-void DraftSelectionAsk(int32_t player)
+void DraftPickAsk(int32_t player)
 {
     int32_t onClock = franchise::kNoTeam;
     const franchise::DbResult clock = tdb::DbExec("select TGID into ? from DRIN"_q, &onClock);
@@ -851,7 +851,7 @@ void PlayerListItemAction(int32_t player)
         RosterAction(player);
         break;
     case kDraftNotebookMode:
-        DraftSelectionAsk(player);
+        DraftPickAsk(player);
         break;
     case kCombineSelectMode:
         CombineBoardToggle(player);

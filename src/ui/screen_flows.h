@@ -157,7 +157,7 @@ bool PlayerListDrillDown(bool forward);
 void PlayerListOpenStats(int32_t player);
 void PlayerListCloseStats();
 /// Asks whether the user drafts the player: only a "yes" from the user on the clock drafts him.
-void DraftSelectionAsk(int32_t player);
+void DraftPickAsk(int32_t player);
 /// Forward only while no refresh waits.
 bool PlayerListDrillDownIfIdle();
 /// The roster screens' accept: one screen deeper along the chain of the mode that the roster shows (from the combine

@@ -215,6 +215,28 @@ TEST_F(RosterScreen, TheOffenceRowKeepsOnlyOffensivePlayers)
     EXPECT_EQ(static_cast<int32_t>(list.size()), offensive);
 }
 
+TEST(RosterListOrder, EntriesCompareByFirstKeyThenSecondKeyThenId)
+{
+    struct Case {
+        ui::RosterListEntry a;
+        ui::RosterListEntry b;
+        int32_t sign;
+    };
+    const Case cases[] = {
+        {{.player = 9, .firstKey = 1, .secondKey = 9}, {.player = 1, .firstKey = 2, .secondKey = 0}, -1},
+        {{.player = 1, .firstKey = 5, .secondKey = 3}, {.player = 9, .firstKey = 5, .secondKey = 2}, 1},
+        {{.player = 4, .firstKey = 5, .secondKey = 3}, {.player = 7, .firstKey = 5, .secondKey = 3}, -1},
+        {{.player = 4, .firstKey = -1, .secondKey = 0}, {.player = 4, .firstKey = 0, .secondKey = 0}, -1},
+        {{.player = 4, .firstKey = 5, .secondKey = 3}, {.player = 4, .firstKey = 5, .secondKey = 3}, 0},
+    };
+    for (const Case& c : cases) {
+        const int32_t forward = ui::RosterListEntryCompare(c.a, c.b);
+        const int32_t backward = ui::RosterListEntryCompare(c.b, c.a);
+        EXPECT_EQ((forward > 0) - (forward < 0), c.sign) << c.a.player << " against " << c.b.player;
+        EXPECT_EQ((backward > 0) - (backward < 0), -c.sign) << c.b.player << " against " << c.a.player;
+    }
+}
+
 TEST_F(RosterScreen, ContractSortsByAgeAndYearsPro)
 {
     ASSERT_EQ(ui::RosterSwitchMode(Mode(RosterMode::Contracts)), Mode(RosterMode::Contracts));

@@ -300,7 +300,7 @@ protected:
 
 TEST_F(DraftQuestion, YesComesFirstAndOnlyYesDrafts)
 {
-    ui::DraftSelectionAsk(prospect_);
+    ui::DraftPickAsk(prospect_);
     const ui::GenPopRequest& asked = ui::GenPopCurrent();
     ASSERT_EQ(asked.state, ui::GenPopState::Requested);
     EXPECT_EQ(asked.buttons, franchise::LookupUiText("GN03") + "|" + franchise::LookupUiText("GN04"));
@@ -311,7 +311,7 @@ TEST_F(DraftQuestion, YesComesFirstAndOnlyYesDrafts)
     EXPECT_EQ(DraftedBy(), franchise::kNoTeam) << "no";
     answer(0);
     EXPECT_EQ(DraftedBy(), franchise::kNoTeam) << "an answer counts once: the question was spent by the first";
-    ui::DraftSelectionAsk(prospect_);
+    ui::DraftPickAsk(prospect_);
     const ui::GenPopResultCallback again = ui::GenPopCurrent().callback;
     ui::GenPopCancelRequest();
     again(0);

@@ -76,7 +76,8 @@ void ZeroSlot(AssignmentCommand* script, uint16_t slot, uint16_t slots)
         script[slot].bytes[0] = 0;
 }
 
-void PopHead(AssignKind kind, AssignmentCommand* script)
+/// Drops the head: the later commands move up one slot and the last slot is emptied.
+void AssignPopHead(AssignKind kind, AssignmentCommand* script)
 {
     const uint16_t n = SlotsOf(kind);
     if (n == 0)
@@ -106,7 +107,7 @@ void MoveUp(AssignmentCommand* script, uint16_t first, uint16_t last)
 void FinishHead(AssignKind kind, AssignmentCommand* script, AssignEntity& entity, uint8_t finished)
 {
     if (!MarkOf(kind, entity)) {
-        PopHead(kind, script);
+        AssignPopHead(kind, script);
         AssignStartHead(kind, script, entity);
     } else {
         AssignRemoveOpcode(kind, script, finished);
@@ -167,7 +168,7 @@ void AssignStartHead(AssignKind kind, AssignmentCommand* script, AssignEntity& e
         const uint8_t done = CallHead(kind, script, AssignHandlerKind::Start, 0, entity);
         if (done != 1 || MarkOf(kind, entity) || script[0].Empty())
             break;
-        PopHead(kind, script);
+        AssignPopHead(kind, script);
     }
     MarkOf(kind, entity) = true;
 }
@@ -205,7 +206,7 @@ void AssignTick(AssignKind kind, AssignmentCommand* script, AssignEntity& entity
         MarkOf(kind, entity) = false;
         if (CallHead(kind, script, AssignHandlerKind::Check, 0, entity) == 1) {
             if (!MarkOf(kind, entity)) {
-                PopHead(kind, script);
+                AssignPopHead(kind, script);
                 AssignStartHead(kind, script, entity);
                 return;  // no update this frame
             }
@@ -226,7 +227,7 @@ uint8_t AssignDispatch(AssignKind kind, AssignmentCommand* script, AssignHandler
         return 0;
     const uint8_t answer = CallHead(kind, script, handler, argument, entity);
     if (answer == 1) {
-        PopHead(kind, script);
+        AssignPopHead(kind, script);
         AssignStartHead(kind, script, entity);
     }
     return answer;

@@ -10,6 +10,7 @@
 #include "office/career_start.h"
 #include "office/environment.h"
 #include "office/office_anim_manager.h"
+#include "office/staff_commands.h"
 #include "pending/audio.h"
 #include "pending/match.h"
 #include "pending/online.h"
@@ -102,11 +103,6 @@ void StopOfficeAnimations()
     office::OfficeAnimManagerDestroy();
 }
 
-/// Outside a match the office's people keep kind-0 scripts and stored assignments that are only found, counted and
-/// cleared: a table with no opcodes and the kind's slot count serves exactly that.
-constexpr uint16_t kOfficeScriptSlots = 10;
-constexpr match::AssignTable kOfficeKindZeroTable{.opcodes = 0, .slots = kOfficeScriptSlots, .rows = nullptr};
-
 /// The answers of the prompt after a franchise load, as the head skivor's set-up reads them.
 enum class LoadAnswer : int32_t { Continue = 0, Restart = 1, NewStaff = 2, Closed = 4 };
 
@@ -114,7 +110,7 @@ enum class LoadAnswer : int32_t { Continue = 0, Restart = 1, NewStaff = 2, Close
 /// and the answer is spent (closed) whatever it was.
 void StartPostSkivorCreate()
 {
-    match::AssignRegisterTable(match::AssignKind::Player, &kOfficeKindZeroTable);
+    office::AssignInstallPlayerTable(match::AssignKind::Player);
     const office::CreationCommitHooks commit{.bindOfficeCharacter = ShowSkivorOnTheOfficeCharacter,
                                              .refreshStaff = RebindOfficeStaff};
     if (office::SkivorCreationCommit(commit) != tdb::DbResult::Ok)

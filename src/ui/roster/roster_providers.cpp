@@ -62,9 +62,8 @@ int32_t StarterSlotIn(PlayerId player, int32_t first, int32_t last)
 
 }  // namespace
 
-franchise::DbResult RosterLoadDepthSlots(TeamId team)
+franchise::DbResult DepthSlotsLoad(DepthSlots& slots, TeamId team)
 {
-    auto& slots = RosterState().depthSlots;
     slots.fill(kNoPlayer);
     PlayerId player = kNoPlayer;
     int32_t slot = 0;
@@ -78,6 +77,11 @@ franchise::DbResult RosterLoadDepthSlots(TeamId team)
         if (slot >= 0 && slot < kDepthSlots && place >= 0 && place < kDepthPlaces)
             slots[static_cast<size_t>(slot * kDepthPlaces + place)] = player;
     return rows.Result();
+}
+
+franchise::DbResult RosterLoadDepthSlots(TeamId team)
+{
+    return DepthSlotsLoad(RosterState().depthSlots, team);
 }
 
 franchise::DbResult RosterLoadCurrentTeamDepth()
@@ -349,20 +353,27 @@ std::string RosterPositionText(int32_t position)
     return franchise::LookupUiText(franchise::PosAbbrev(static_cast<franchise::Position>(position)));
 }
 
-int32_t RosterPlayerScoutState(PlayerId player)
+int32_t PlayerScoutState(PlayerId player, franchise::PlayRow* row)
 {
     constexpr int32_t kKnown = 2;
-    if (player == kNoPlayer)
+    if (row == nullptr)
         return kKnown;
-    franchise::PlayRow row;
-    const int32_t grade = row.ScoutingGrade(player);
-    if (shell::IsOffFieldRunning() && grade > 0 && row.Team(player) == franchise::FranUserTeamId()) {
+    const int32_t grade = row->ScoutingGrade(player);
+    if (shell::IsOffFieldRunning() && grade > 0 && row->Team(player) == franchise::FranUserTeamId()) {
         // His own team knows him: the grade of his scouting days goes.
-        if (row.SetField(player, "SCRG"_cc, 0) != tdb::DbResult::Ok)
+        if (row->SetField(player, "SCRG"_cc, 0) != tdb::DbResult::Ok)
             return kKnown;
         return 0;
     }
     return grade >= kFullyScouted ? kKnown : grade > 0 ? 1 : 0;
+}
+
+int32_t RosterPlayerScoutState(PlayerId player)
+{
+    if (player == kNoPlayer)
+        return PlayerScoutState(player, nullptr);
+    franchise::PlayRow row;
+    return PlayerScoutState(player, &row);
 }
 
 bool DraftPickKnown(PlayerId player)

@@ -5,9 +5,14 @@
 
 #include "franchise/data/db.h"
 #include "franchise/data/ids.h"
+#include "ui/roster/roster_screen.h"
 
 #include <cstdint>
 #include <string>
+
+namespace franchise {
+class PlayRow;
+}
 
 namespace ui {
 
@@ -42,6 +47,8 @@ void RosterListWait();
 /// The team's depth chart into the screen's depth slots (the match's copy while a match runs); every place that no
 /// row fills is empty (32767).
 [[nodiscard]] franchise::DbResult RosterLoadDepthSlots(franchise::TeamId team);
+/// The same load into any set of depth slots.
+[[nodiscard]] franchise::DbResult DepthSlotsLoad(DepthSlots& slots, franchise::TeamId team);
 /// The depth slots of the current team entry's team.
 [[nodiscard]] franchise::DbResult RosterLoadCurrentTeamDepth();
 /// The player at a place of a depth slot; 32767 for an empty place or one outside the chart.
@@ -114,6 +121,8 @@ void RosterSetFatigueShown(bool shown);
 /// 0 unscouted, 1 partly scouted, 2 fully known. The office forgets the grade of a player who joined the user's
 /// team, since his own team knows him.
 [[nodiscard]] int32_t RosterPlayerScoutState(franchise::PlayerId player);
+/// The same on a row the caller holds; without a row the player counts as fully known.
+[[nodiscard]] int32_t PlayerScoutState(franchise::PlayerId player, franchise::PlayRow* row);
 /// Whether the draft has used his pick (a pick number other than the pool's mark).
 [[nodiscard]] bool DraftPickKnown(franchise::PlayerId player);
 /// 0 for a top rating (or none), 1 for a good one, 2 for the rest.

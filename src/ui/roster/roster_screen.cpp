@@ -486,25 +486,6 @@ struct ModeTeams {
     return {user, home == user ? pending::MatchSideTeamId(1) : home};
 }
 
-void ResetFiltersAndSorts()
-{
-    g.state.teamEntries.clear();
-    g.state.teamEntry = 0;
-    g.state.filterRows.clear();
-    g.state.filterRow = 0;
-    g.state.sortKinds.clear();
-    g.state.sortKind = 0;
-    g.state.sortDetail = 0;
-    g.state.sortDetailCount = 0;
-    g.state.scoutingFilter = 0;
-    g.state.draftStatusFilter = 0;
-    g.state.draftRoundFilter = 0;
-    g.state.optionCount = RosterScreenState{}.optionCount;
-    g.state.option = 0;
-    g.state.formationList = RosterScreenState{}.formationList;
-    g.state.formationSet = 0;
-}
-
 [[nodiscard]] int32_t LeagueIndexOf(TeamId team)
 {
     const auto teams = franchise::LeagueTeams();
@@ -523,6 +504,48 @@ void RosterStateReset()
 {
     g.state = RosterScreenState{};
     g.state.subViewScreens = kSubViewScreens;
+}
+
+void RosterResetState()
+{
+    g.state.teamEntries.clear();
+    g.state.teamEntry = 0;
+    g.state.filterRows.clear();
+    g.state.filterRow = 0;
+    g.state.sortKinds.clear();
+    g.state.sortKind = 0;
+    g.state.sortDetail = 0;
+    g.state.sortDetailCount = 0;
+    g.state.scoutingFilter = 0;
+    g.state.draftStatusFilter = 0;
+    g.state.draftRoundFilter = 0;
+    g.state.optionCount = RosterScreenState{}.optionCount;
+    g.state.option = 0;
+    g.state.formationList = RosterScreenState{}.formationList;
+    g.state.formationSet = 0;
+    g.state.current = 0;
+    // The contract screen names its seasons from this one on, as the salary columns count them.
+    if (CurrentMode() == RosterMode::Contracts)
+        g.state.baseYear = franchise::CalCalendarYear();
+}
+
+void RosterFreeLists()
+{
+    g.state.list.clear();
+}
+
+int32_t RosterListEntryCompare(const RosterListEntry& a, const RosterListEntry& b)
+{
+    if (a.firstKey != b.firstKey)
+        return a.firstKey < b.firstKey ? -1 : 1;
+    if (a.secondKey != b.secondKey)
+        return a.secondKey < b.secondKey ? -1 : 1;
+    // Ids order as unsigned numbers, so that no id sorts below another by its sign.
+    const auto first = static_cast<uint32_t>(a.player);
+    const auto second = static_cast<uint32_t>(b.player);
+    if (first != second)
+        return first < second ? -1 : 1;
+    return 0;
 }
 
 std::vector<int32_t> RosterSortKindList(bool keepAttributes, FilterRowKind rowKind)
@@ -643,13 +666,9 @@ std::vector<RosterListEntry> RosterBuildList(TeamId team)
         entries.push_back(KeysOf(rows, player, ratings));
     }
     g.state.building = false;
-    std::sort(entries.begin(), entries.end(), [](const RosterListEntry& a, const RosterListEntry& b) {
-        if (a.firstKey != b.firstKey)
-            return a.firstKey > b.firstKey;
-        if (a.secondKey != b.secondKey)
-            return a.secondKey > b.secondKey;
-        return a.player > b.player;
-    });
+    // Best first: descending in every key.
+    std::sort(entries.begin(), entries.end(),
+              [](const RosterListEntry& a, const RosterListEntry& b) { return RosterListEntryCompare(a, b) > 0; });
     return entries;
 }
 
@@ -690,15 +709,11 @@ int32_t RosterSwitchMode(int32_t mode)
     if (g.state.subViewScreens[0] == 0)
         g.state.subViewScreens = kSubViewScreens;
     const auto [first, second] = TeamsForMode(static_cast<RosterMode>(mode));
-    g.state.list.clear();
-    g.state.current = 0;
+    RosterFreeLists();
     g.state.config = kModeConfigs[mode];
     g.state.mode = mode;
     g.state.subView = 0;
-    ResetFiltersAndSorts();
-    // The contract screen names its seasons from this one on, as the salary columns count them.
-    if (CurrentMode() == RosterMode::Contracts)
-        g.state.baseYear = franchise::CalCalendarYear();
+    RosterResetState();
     RosterBuildTeamEntries();
     RosterSetTeams(first, second);
     g.state.teamEntry = RosterTeamIndexOfShown();
@@ -721,7 +736,7 @@ void RosterLeave()
 {
     if (CurrentMode() == RosterMode::Development)
         DevelopmentCacheFree();
-    g.state.list.clear();
+    RosterFreeLists();
     g.state.forcedRefresh = true;
     g.state.initialised = false;
 }

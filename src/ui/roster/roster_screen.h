@@ -122,6 +122,14 @@ struct RosterScreenState {
 [[nodiscard]] RosterScreenState& RosterState();
 /// Back to the state of a fresh run (no mode shown).
 void RosterStateReset();
+/// Empties the player list before a mode fills it again.
+void RosterFreeLists();
+/// A mode's fresh start: no team entries, filter rows or sorts, the selectors on their first items and the first
+/// player current; the contract screen's seasons count from this year.
+void RosterResetState();
+/// Orders two list entries by first key, then second key, then player id (as unsigned), ascending: below 0 when a
+/// comes first, 0 when they are equal. The list build sorts by it in reverse, best first.
+[[nodiscard]] int32_t RosterListEntryCompare(const RosterListEntry& a, const RosterListEntry& b);
 
 /// The mode that a request for a mode shows: on game day the depth chart is the match's (or the drill's).
 [[nodiscard]] int32_t RosterModeShown(int32_t mode);
