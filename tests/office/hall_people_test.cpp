@@ -18,6 +18,8 @@
 #include "render/screen_transitions.h"
 #include "support/franchise/franchise_fixture.h"
 
+#include "room_files.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -29,15 +31,6 @@
 namespace office {
 namespace {
 
-std::vector<std::byte> ReadData(const char* name)
-{
-    std::ifstream in(std::filesystem::path(STRANDEL_DATA_DIR) / name, std::ios::binary);
-    const std::vector<char> chars{std::istreambuf_iterator<char>(in), {}};
-    std::vector<std::byte> bytes(chars.size());
-    std::memcpy(bytes.data(), chars.data(), chars.size());
-    return bytes;
-}
-
 class HallPeople : public test::FranchiseTest {
 protected:
     void SetUp() override
@@ -45,21 +38,7 @@ protected:
         test::FranchiseTest::SetUp();
         franchise::FranUserSkivorReset();
         franchise::FranSkivorRankingReset();
-        ASSERT_TRUE(core::CreateStateBlockRegistry(1));
-        randomGroup_ = core::CreateStateBlockGroup(core::kMatchGroup, 4,
-                                                   {"STATE", core::MemHeapId::State, core::SystemMemory{}, 4096, 16});
-        ASSERT_NE(randomGroup_, nullptr);
-        core::OpenStateBlockGroup(*randomGroup_);
-        ASSERT_NE(core::CreateRandomStreams(core::kRandomStreamCount, 3), nullptr);
-        ASSERT_EQ(render::RegisterStockChunkHandlers(render::kRendererChunkCapacity), render::ModelResult::Ok);
-        ASSERT_EQ(render::RegisterChunkHandler(render::ChunkTag("Loca"), nullptr, 0), render::ModelResult::Ok);
-        objectBytes_ = ReadData("envobjs.dat");
-        dressingBytes_ = ReadData("dynobjs.dat");
-        ASSERT_FALSE(objectBytes_.empty()) << "envobjs.dat was not compiled";
-        objects_ = core::ResOpenMemory(objectBytes_, "envobjs.mem");
-        dressings_ = core::ResOpenMemory(dressingBytes_, "dynobjs.mem");
-        ASSERT_NE(objects_, nullptr);
-        ASSERT_NE(dressings_, nullptr);
+        ASSERT_NO_FATAL_FAILURE(files_.Open());
         // The hall's population: the user's head skivor and its 29 figure slots.
         ASSERT_EQ(core::MatStacksInit(2), core::ErrorCode::Ok);
         // A character's frame works on the second stack.
@@ -84,21 +63,13 @@ protected:
         render::SkivorFiguresStop();
         (void)render::GameObjShutdown();
         (void)core::MatStacksShutdown();
-        (void)core::ResClose(dressings_);
-        (void)core::ResClose(objects_);
-        render::FreeChunkRegistry();
-        if (randomGroup_ != nullptr)
-            core::DestroyStateBlockGroup(*randomGroup_);
-        core::DestroyStateBlockRegistry();
+        files_.Close();
         franchise::FranSkivorRankingReset();
         franchise::FranUserSkivorReset();
         test::FranchiseTest::TearDown();
     }
 
-    core::StateBlockGroup* randomGroup_ = nullptr;
-    std::vector<std::byte> objectBytes_, dressingBytes_;
-    core::ResFileT* objects_ = nullptr;
-    core::ResFileT* dressings_ = nullptr;
+    RoomFiles files_;
 };
 
 std::array<float, 3> At(const render::HeadSkivor& head)
@@ -108,7 +79,7 @@ std::array<float, 3> At(const render::HeadSkivor& head)
 
 TEST_F(HallPeople, TheLegendsStandAsBustsOnTheirPlacesAndTheUserAsTheStatueUntilTheHallGoes)
 {
-    ASSERT_TRUE(OfficeLoadRooms(kEnvOffice | kEnvHall, objects_, dressings_));
+    ASSERT_TRUE(OfficeLoadRooms(kEnvOffice | kEnvHall, files_.objects, files_.dressings));
     OfficeSwitchRoom(RoomIndex::Hall);
     OfficeEnvironment& hall = GetCurrentOfficeEnv();
     ASSERT_EQ(hall.Descriptor().identity, kEnvHall);

@@ -13,6 +13,8 @@
 #include "render/scene_light_sets.h"
 #include "render/screen_transitions.h"
 
+#include "room_files.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -27,15 +29,6 @@
 namespace office {
 namespace {
 
-std::vector<std::byte> ReadData(const char* name)
-{
-    std::ifstream in(std::filesystem::path(STRANDEL_DATA_DIR) / name, std::ios::binary);
-    const std::vector<char> chars{std::istreambuf_iterator<char>(in), {}};
-    std::vector<std::byte> bytes(chars.size());
-    std::memcpy(bytes.data(), chars.data(), chars.size());
-    return bytes;
-}
-
 class RoomsTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -45,40 +38,18 @@ protected:
                   core::ErrorCode::Ok);
         ASSERT_EQ(core::ResInit({4, 0}), core::ErrorCode::Ok);
         // The meeting room draws its dressing from the scene's stream.
-        ASSERT_TRUE(core::CreateStateBlockRegistry(1));
-        randomGroup_ = core::CreateStateBlockGroup(core::kMatchGroup, 4,
-                                                   {"STATE", core::MemHeapId::State, core::SystemMemory{}, 4096, 16});
-        ASSERT_NE(randomGroup_, nullptr);
-        core::OpenStateBlockGroup(*randomGroup_);
-        ASSERT_NE(core::CreateRandomStreams(core::kRandomStreamCount, 3), nullptr);
-        ASSERT_EQ(render::RegisterStockChunkHandlers(render::kRendererChunkCapacity), render::ModelResult::Ok);
-        ASSERT_EQ(render::RegisterChunkHandler(render::ChunkTag("Loca"), nullptr, 0), render::ModelResult::Ok);
-        objectBytes_ = ReadData("envobjs.dat");
-        dressingBytes_ = ReadData("dynobjs.dat");
-        ASSERT_FALSE(objectBytes_.empty()) << "envobjs.dat was not compiled";
-        objects_ = core::ResOpenMemory(objectBytes_, "envobjs.mem");
-        dressings_ = core::ResOpenMemory(dressingBytes_, "dynobjs.mem");
-        ASSERT_NE(objects_, nullptr);
-        ASSERT_NE(dressings_, nullptr);
+        ASSERT_NO_FATAL_FAILURE(files_.Open());
     }
     void TearDown() override
     {
         render::ScreenTransitionRelease();
         OfficeShutdownRooms();
-        (void)core::ResClose(dressings_);
-        (void)core::ResClose(objects_);
-        render::FreeChunkRegistry();
-        if (randomGroup_ != nullptr)
-            core::DestroyStateBlockGroup(*randomGroup_);
-        core::DestroyStateBlockRegistry();
+        files_.Close();
         (void)core::ResShutdown();
         core::MemShutdown();
     }
 
-    core::StateBlockGroup* randomGroup_ = nullptr;
-    std::vector<std::byte> objectBytes_, dressingBytes_;
-    core::ResFileT* objects_ = nullptr;
-    core::ResFileT* dressings_ = nullptr;
+    RoomFiles files_;
 };
 
 /// A camera's place, the point it looks at and its field of view.
@@ -117,7 +88,7 @@ std::pair<float, float> ScreenPoint(const OfficeCamera& camera, const std::array
 
 TEST_F(RoomsTest, EveryRoomLoadsDressedAndEveryStopOfItsListIsInItsScene)
 {
-    ASSERT_TRUE(OfficeLoadRooms(kEnvAllRooms, objects_, dressings_));
+    ASSERT_TRUE(OfficeLoadRooms(kEnvAllRooms, files_.objects, files_.dressings));
     EXPECT_FALSE(DynObjsLoaded()) << "the dressing documents are open for the load only";
     struct Room {
         RoomIndex index;
@@ -155,7 +126,8 @@ TEST_F(RoomsTest, EveryRoomLoadsDressedAndEveryStopOfItsListIsInItsScene)
     ASSERT_NE(phone, nullptr);
     EXPECT_NE(phone->flags & kRenderHighlight, 0u) << "selectable objects spin while work waits";
     ASSERT_NE(phone->model, nullptr);
-    EXPECT_EQ(phone->model->Bytes().size(), core::ResGetItemSize(objects_, static_cast<uint32_t>(phone->resource)));
+    EXPECT_EQ(phone->model->Bytes().size(),
+              core::ResGetItemSize(files_.objects, static_cast<uint32_t>(phone->resource)));
 
     // One chair model serves the office's chairs and all twelve of the meeting room's.
     const OfficeSceneObject* officeChair = OfficeFindEntry(office, "select_Conver")->object.get();
@@ -172,7 +144,7 @@ TEST_F(RoomsTest, EveryRoomLoadsDressedAndEveryStopOfItsListIsInItsScene)
 // documents it makes them from are there by name.
 TEST_F(RoomsTest, TheHallHasAPlaceOfEachKindForEveryLegendAndTheDocumentsOfItsTable)
 {
-    ASSERT_TRUE(OfficeLoadRooms(kEnvAllRooms, objects_, dressings_));
+    ASSERT_TRUE(OfficeLoadRooms(kEnvAllRooms, files_.objects, files_.dressings));
     SceneList& hall = OfficeRoomAt(RoomIndex::Hall).Scene();
     struct Kind {
         const char* prefix;
@@ -206,7 +178,7 @@ TEST_F(RoomsTest, TheHallHasAPlaceOfEachKindForEveryLegendAndTheDocumentsOfItsTa
             EXPECT_NE(OfficeFindEntry(hall, first)->position, OfficeFindEntry(hall, second)->position) << a << b;
         }
 
-    ASSERT_TRUE(DynObjsLoad(objects_, dressings_));
+    ASSERT_TRUE(DynObjsLoad(files_.objects, files_.dressings));
     for (const char* document : {"HOL_Case", "HOL_Helmet", "HOL_BG", "Trophy_ConfB", "Trophy_ConfA", "Trophy_Final",
                                  "Trophy_KGL", "Trophy_Other", "HOL_selection", "HOL_selectionOn"})
         EXPECT_TRUE(DynObjsChoose(document).has_value()) << document;
@@ -217,7 +189,7 @@ TEST_F(RoomsTest, TheHallHasAPlaceOfEachKindForEveryLegendAndTheDocumentsOfItsTa
 // front of it inside the hall, on the side it faces, and looks at it; the group view stands inside the hall too.
 TEST_F(RoomsTest, EveryHallCaseIsViewedFromInsideTheHallOnTheSideItFaces)
 {
-    ASSERT_TRUE(OfficeLoadRooms(kEnvAllRooms, objects_, dressings_));
+    ASSERT_TRUE(OfficeLoadRooms(kEnvAllRooms, files_.objects, files_.dressings));
     OfficeSwitchRoom(RoomIndex::Hall);
     OfficeEnvironment& hall = GetCurrentOfficeEnv();
     ASSERT_EQ(hall.Descriptor().identity, kEnvHall);
@@ -259,7 +231,7 @@ TEST_F(RoomsTest, EveryHallCaseIsViewedFromInsideTheHallOnTheSideItFaces)
 
 TEST_F(RoomsTest, TheOfficeHotspotsFindTheirObjectsAndThePhoneIsPickedWhereItIsSeen)
 {
-    ASSERT_TRUE(OfficeLoadRooms(kEnvOffice, objects_, dressings_));
+    ASSERT_TRUE(OfficeLoadRooms(kEnvOffice, files_.objects, files_.dressings));
     OfficeSwitchRoom(RoomIndex::Office);
     OfficeEnvironment& room = GetCurrentOfficeEnv();
     ASSERT_TRUE(room.IsActive());
@@ -314,7 +286,7 @@ TEST_F(RoomsTest, TheOfficeHotspotsFindTheirObjectsAndThePhoneIsPickedWhereItIsS
 // skivor has his own place in every room where people sit down with him, and stands there clear of every chair.
 TEST_F(RoomsTest, EveryRoomHasThePlacesThatItsSeatingSitsPeopleAt)
 {
-    ASSERT_TRUE(OfficeLoadRooms(kEnvAllRooms, objects_, dressings_));
+    ASSERT_TRUE(OfficeLoadRooms(kEnvAllRooms, files_.objects, files_.dressings));
     constexpr int32_t kHeadSeat = 0;
     constexpr float kNearTheChair = 0.5f;
     constexpr float kClearOfTheChair = 0.4f;
@@ -364,7 +336,7 @@ TEST_F(RoomsTest, EveryRoomHasThePlacesThatItsSeatingSitsPeopleAt)
 // other seated or standing head near the camera or in the line of sight.
 TEST_F(RoomsTest, EachHotspotsStopSeesWhatSitsOrStandsThereFaceOnAndClearOfEveryHead)
 {
-    ASSERT_TRUE(OfficeLoadRooms(kEnvAllRooms, objects_, dressings_));
+    ASSERT_TRUE(OfficeLoadRooms(kEnvAllRooms, files_.objects, files_.dressings));
     constexpr float kSeatedHead = 1.2f;
     constexpr float kStandingHead = 1.75f;
     constexpr float kHeadClearance = 0.3f;
@@ -455,7 +427,7 @@ TEST_F(RoomsTest, EachHotspotsStopSeesWhatSitsOrStandsThereFaceOnAndClearOfEvery
 // case, on the side it faces, and looks at a point inside it.
 TEST_F(RoomsTest, EveryTrophyCellsStopLooksIntoTheCaseFromItsFront)
 {
-    ASSERT_TRUE(OfficeLoadRooms(kEnvOffice, objects_, dressings_));
+    ASSERT_TRUE(OfficeLoadRooms(kEnvOffice, files_.objects, files_.dressings));
     OfficeSwitchRoom(RoomIndex::Office);
     OfficeEnvironment& room = GetCurrentOfficeEnv();
     const SceneEntry* trophyCase = OfficeFindEntry(room.Scene(), "SELECT_TROPHY");
@@ -484,7 +456,7 @@ TEST_F(RoomsTest, EnteringAndLeavingTheOfficeTwentyTimesGivesBackItsMemory)
 {
     const core::MemHeapStats before = core::MemStats(core::MemHeapId::Main);
     for (int visit = 0; visit < 20; ++visit) {
-        ASSERT_TRUE(OfficeLoadRooms(kEnvAllRooms, objects_, dressings_));
+        ASSERT_TRUE(OfficeLoadRooms(kEnvAllRooms, files_.objects, files_.dressings));
         OfficeSwitchRoom(RoomIndex::Office);
         ASSERT_EQ(GetCurrentOfficeEnv().Hotspots().size(), 6u);
         OfficeSwitchRoom(RoomIndex::MeetingRoom);
@@ -510,7 +482,7 @@ int32_t OfficeEvening()
 // by the dressing it falls on, the others one set each.
 TEST_F(RoomsTest, EachRoomPutsItsLightSetOnTheSceneAsItIsEntered)
 {
-    ASSERT_TRUE(OfficeLoadRooms(kEnvAllRooms, objects_, dressings_));
+    ASSERT_TRUE(OfficeLoadRooms(kEnvAllRooms, files_.objects, files_.dressings));
     const auto lit = [](RoomIndex index, int32_t set) {
         OfficeSwitchRoom(index);
         const OfficeEnvironment& room = GetCurrentOfficeEnv();
@@ -540,7 +512,7 @@ std::vector<std::pair<std::string, int32_t>> drawn;
 TEST_F(RoomsTest, TheDrawPassesDrawOpaqueObjectsFirstAndAPointerPressPicksAtTheFirstPass)
 {
     drawn.clear();
-    ASSERT_TRUE(OfficeLoadRooms(kEnvOffice, objects_, dressings_));
+    ASSERT_TRUE(OfficeLoadRooms(kEnvOffice, files_.objects, files_.dressings));
     OfficeSwitchRoom(RoomIndex::Office);
     OfficeEnvironment& room = GetCurrentOfficeEnv();
     OfficeFindEntry(room.Scene(), "MUG_1")->object->flags |= kRenderAlpha;
@@ -587,7 +559,7 @@ TEST_F(RoomsTest, ACameraLandingMovesTheCameraOnceAndOpensTheTelevisionsCloseUp)
     OfficeSetCloseUpHandlers(&tv, nullptr);
     OfficeSetTransitionHooks({[](int32_t phase) { directorPhases.push_back(phase); }, [] { return true; },
                               [] { ++viewShown; }, [](bool open) { closeUps.push_back(open); }});
-    ASSERT_TRUE(OfficeLoadRooms(kEnvOffice, objects_, dressings_));
+    ASSERT_TRUE(OfficeLoadRooms(kEnvOffice, files_.objects, files_.dressings));
     OfficeSwitchRoom(RoomIndex::Office);
     OfficeEnvironment& room = GetCurrentOfficeEnv();
     ASSERT_EQ(room.FocusedStop(), 4);
@@ -628,7 +600,7 @@ TEST_F(RoomsTest, ACameraLandingMovesTheCameraOnceAndOpensTheTelevisionsCloseUp)
 // next office's rooms come up: a session that ended in the hall must not leave the next one in it.
 TEST_F(RoomsTest, ANewOfficeStartsInTheOfficeButARoomThatIsUpKeepsItsState)
 {
-    ASSERT_TRUE(OfficeLoadRooms(kEnvOffice | kEnvHall, objects_, dressings_));
+    ASSERT_TRUE(OfficeLoadRooms(kEnvOffice | kEnvHall, files_.objects, files_.dressings));
     OfficeSwitchRoom(RoomIndex::Hall);
     ASSERT_EQ(OfficeCurrentRoomIndex(), RoomIndex::Hall);
     OfficeCameraState().goal = {1, 2, 3};
