@@ -169,7 +169,7 @@ TEST_F(MenuPicture, TheMainMenuIsDrawnFromItsMovie)
     const auto popupAt = [&](uint32_t x, uint32_t y) {
         return popup[size_t{y * height / kHeight} * width + x * width / kWidth] & 0xFFFFFF;
     };
-    EXPECT_EQ(popupAt(427, 152), 0xF2B134u) << "the popup's edge";
+    EXPECT_EQ(popupAt(427, 132), 0xF2B134u) << "the popup's edge";
     EXPECT_NE(popupAt(200, 300), 0x1C2E47u) << "the menu is shaded under the popup";
     EXPECT_TRUE(SavePng(test::PictureFolder() / "menu_popup.png", popup, width, height));
     ui::GenPopAnswer(1);
