@@ -10,6 +10,7 @@
 #include "kiv/extension.h"
 #include "shell/flow/group_updates.h"
 #include "shell/flow/groups.h"
+#include "shell/input/input_contexts.h"
 #include "shell/saves/career_save.h"
 #include "ui/game_script_object.h"
 #include "ui/generic_popup.h"
@@ -386,6 +387,8 @@ void FileSlotListController::ListAgain()
 
 void FileSlotListController::ListingFinished(int32_t code, int32_t)
 {
+    // The pads may have been left with a stand-in while the storage was read; the screen's own keys come back.
+    shell::ReinstallInputContext();
     Rebuild();
     CallWidget("OnEndProcessing");
     if (code == 1 && GetSaveLoadState().StorageReady())
