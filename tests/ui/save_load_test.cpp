@@ -590,11 +590,13 @@ protected:
     }
     static kiv::KivValue* Key() { return kiv::KivNewString(SlotClip::kName); }
     static kiv::KivValue* Int(int32_t value) { return kiv::KivNewInteger(value); }
-    void Spawn()
+    /// The list of the save screen, or with the kind "Load" that of the load screen.
+    void Spawn(const char* kind = "")
     {
-        (void)Call("SpawnComponent",
-                   {Key(), kiv::KivNewString("SkvUI"), kiv::KivNewString("SkivorFileSlotList"), kiv::KivNewString("")},
-                   "ScreenFactory");
+        (void)Call(
+            "SpawnComponent",
+            {Key(), kiv::KivNewString("SkvUI"), kiv::KivNewString("SkivorFileSlotList"), kiv::KivNewString(kind)},
+            "ScreenFactory");
     }
     SlotClip* clip_ = nullptr;
 };
@@ -642,14 +644,14 @@ TEST_F(FileSlotListTest, AFinishedListingGivesThePadsTheScreensKeysAgain)
     EXPECT_EQ(shell::GetInputContext(), shell::InputContext::Menu);
 }
 
-TEST_F(FileSlotListTest, TheLoadQuestionSendsBackToTheFilesOnNoAndWhenTheFilesChangedUnderIt)
+TEST_F(FileSlotListTest, TheLoadQuestionSendsBackToTheLoadScreenOnNoAndWhenTheFilesChangedUnderIt)
 {
     constexpr int32_t kScreenLevel = 2;
     constexpr uint8_t kYes = 0;
     constexpr uint8_t kNo = 1;
     constexpr int32_t kStorageChanged = 2;
     SaveNew();
-    Spawn();
+    Spawn(ui::kLoadSlotListKind.data());
     (void)Call("OnInit", {Key()});
     Run();
     ASSERT_EQ(Call("RetrieveSlotCount", {Key()}), "1");
@@ -658,7 +660,7 @@ TEST_F(FileSlotListTest, TheLoadQuestionSendsBackToTheFilesOnNoAndWhenTheFilesCh
             ui::GameUiFrame();
     };
     const auto fileScreenUp = [] {
-        return ui::GetScreenLevelManager()->ScreenIdOfLevel(kScreenLevel) == ui::kFileSlotScreen;
+        return ui::GetScreenLevelManager()->ScreenIdOfLevel(kScreenLevel) == ui::kLoadSlotScreen;
     };
 
     (void)Call("OnLoadPressed", {Key(), Int(0)});
@@ -669,7 +671,7 @@ TEST_F(FileSlotListTest, TheLoadQuestionSendsBackToTheFilesOnNoAndWhenTheFilesCh
     settle();
     ui::GenPopAnswer(kNo);
     settle();
-    EXPECT_TRUE(fileScreenUp()) << "no goes back to the files";
+    EXPECT_TRUE(fileScreenUp()) << "no goes back to the files it was asked from, not to the save screen";
     EXPECT_FALSE(flow_.PendingLoad()) << "and loads nothing";
     EXPECT_NE(flow_.ScreenListener(), asking) << "the question no longer listens";
 
