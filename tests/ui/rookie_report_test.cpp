@@ -163,6 +163,37 @@ TEST_F(RookieReportTest, TheReportShowsTheRostersPlayersAndGoesRoundThem)
     EXPECT_EQ(Call("GetRookieData")[2], "215 lbs");
 }
 
+TEST_F(RookieReportTest, WithoutRowsTheSwitchesStayPutAndAMissingOrOneRatingBandIsNoFault)
+{
+    ASSERT_EQ(ui::RosterPlayerCount(), 0);
+    std::array<char, 256> answer{};
+    const std::vector<kiv::KivValue*> spawn{kiv::KivNewString("rookie"), kiv::KivNewString("SkvUI"),
+                                            kiv::KivNewString("SkivorRookieReport")};
+    ASSERT_TRUE(kiv::KivCallFunctionValues("SpawnComponent", answer, "ScreenFactory", spawn));
+    const int32_t index = ui::RosterCurrentIndex();
+    EXPECT_EQ(Call("SwitchToNextPlayer"), std::vector<std::string>{"true"});
+    EXPECT_EQ(Call("SwitchToPrevPlayer"), std::vector<std::string>{"true"});
+    EXPECT_EQ(ui::RosterCurrentIndex(), index) << "no rows to go round";
+    EXPECT_EQ(Call("GetRookieData").size(), ui::kRookieReportItems);
+
+    int32_t player = 0;
+    ASSERT_EQ(tdb::DbExec("select PGID into ? from PLAY where TGID = ?"_q, &player, franchise::FranUserTeamId()),
+              tdb::DbResult::Ok);
+    ASSERT_EQ(tdb::DbExec("update PLAY set PSPD = 50 where PGID = ?"_q, player), tdb::DbResult::Ok);
+    const franchise::OnDemandTable bands("SCAR"_cc);
+    ASSERT_EQ(bands.Result(), tdb::DbResult::Ok);
+    ASSERT_EQ(tdb::DbExec("delete from SCAR where SAID = ?"_q, kSpeed), tdb::DbResult::Ok);
+    const std::string before = ui::RookieReportTexts(player)[7];
+    EXPECT_EQ(ui::RookieReportTexts(player)[8], "-") << "no band holds his speed: the drill reads as not run";
+    EXPECT_EQ(ui::RookieReportTexts(player)[7], before) << "and the next item is its own";
+    ASSERT_EQ(tdb::DbExec("insert into SCAR set SAID = ?, PRMI = 50, PRMA = 50, SICR = 4.5, SACR = 4.9"_q, kSpeed),
+              tdb::DbResult::Ok);
+    const std::optional<float> single = ui::CombineResult(kSpeed, 50);
+    ASSERT_TRUE(single) << "a band of one rating holds it";
+    EXPECT_FLOAT_EQ(*single, 4.5f);
+    EXPECT_EQ(ui::RookieReportTexts(player)[8], "4.5 seconds");
+}
+
 /// The combine report's chain: the report, its list, then the rookie report of the player chosen, each reached by the
 /// sort bar's accept on the roster that the report shows.
 TEST_F(RookieReportTest, TheCombineListsAcceptOpensTheRookieReport)

@@ -14,6 +14,7 @@
 #include "franchise/data/text/ui_text.h"
 #include "kiv/extension.h"
 #include "kiv/value.h"
+#include "shell/input/input_contexts.h"
 #include "shell/saves/career_save.h"
 #include "shell/saves/save_client.h"
 #include "shell/saves/save_manager.h"
@@ -589,11 +590,13 @@ protected:
     }
     static kiv::KivValue* Key() { return kiv::KivNewString(SlotClip::kName); }
     static kiv::KivValue* Int(int32_t value) { return kiv::KivNewInteger(value); }
-    void Spawn()
+    /// The list of the save screen, or with the kind "Load" that of the load screen.
+    void Spawn(const char* kind = "")
     {
-        (void)Call("SpawnComponent",
-                   {Key(), kiv::KivNewString("SkvUI"), kiv::KivNewString("SkivorFileSlotList"), kiv::KivNewString("")},
-                   "ScreenFactory");
+        (void)Call(
+            "SpawnComponent",
+            {Key(), kiv::KivNewString("SkvUI"), kiv::KivNewString("SkivorFileSlotList"), kiv::KivNewString(kind)},
+            "ScreenFactory");
     }
     SlotClip* clip_ = nullptr;
 };
@@ -627,6 +630,68 @@ TEST_F(FileSlotListTest, RowsShowEachCareersSummaryAndARemovalRebuildsTheList)
               std::count(SlotClip::calls.begin(), SlotClip::calls.end(), "end"))
         << "every busy state ends";
     EXPECT_EQ(ui::FileSlotListController::StatusText(), franchise::LookupUiText("MC21"));
+}
+
+TEST_F(FileSlotListTest, AFinishedListingGivesThePadsTheScreensKeysAgain)
+{
+    shell::SetInputContext(shell::InputContext::Menu);
+    Spawn();
+    (void)Call("OnInit", {Key()});
+    shell::ResetPadCallbacks();
+    ASSERT_FALSE(shell::IsInputContextSet());
+    Run();
+    EXPECT_TRUE(shell::IsInputContextSet()) << "the listing's end puts the current context's keys back";
+    EXPECT_EQ(shell::GetInputContext(), shell::InputContext::Menu);
+}
+
+TEST_F(FileSlotListTest, TheLoadQuestionSendsBackToTheLoadScreenOnNoAndWhenTheFilesChangedUnderIt)
+{
+    constexpr int32_t kScreenLevel = 2;
+    constexpr uint8_t kYes = 0;
+    constexpr uint8_t kNo = 1;
+    constexpr int32_t kStorageChanged = 2;
+    SaveNew();
+    Spawn(ui::kLoadSlotListKind.data());
+    (void)Call("OnInit", {Key()});
+    Run();
+    ASSERT_EQ(Call("RetrieveSlotCount", {Key()}), "1");
+    const auto settle = [] {
+        for (int32_t frame = 0; frame < 60; ++frame)
+            ui::GameUiFrame();
+    };
+    const auto fileScreenUp = [] {
+        return ui::GetScreenLevelManager()->ScreenIdOfLevel(kScreenLevel) == ui::kLoadSlotScreen;
+    };
+
+    (void)Call("OnLoadPressed", {Key(), Int(0)});
+    const ui::SaveLoadListener* asking = flow_.ScreenListener();
+    ASSERT_NE(asking, nullptr) << "the question listens for changes of the files";
+    EXPECT_EQ(ui::GenPopCurrent().body, franchise::LookupUiText("MC35"));
+    EXPECT_EQ(ui::GenPopCurrent().title, franchise::LookupUiText("SL03"));
+    settle();
+    ui::GenPopAnswer(kNo);
+    settle();
+    EXPECT_TRUE(fileScreenUp()) << "no goes back to the files it was asked from, not to the save screen";
+    EXPECT_FALSE(flow_.PendingLoad()) << "and loads nothing";
+    EXPECT_NE(flow_.ScreenListener(), asking) << "the question no longer listens";
+
+    (void)Call("OnLoadPressed", {Key(), Int(0)});
+    ASSERT_NE(flow_.ScreenListener(), nullptr);
+    flow_.ScreenListener()->StorageNotice(kStorageChanged);
+    settle();
+    ui::GenPopAnswer(kYes);
+    EXPECT_EQ(ui::GenPopCurrent().body, franchise::LookupUiText("MC36")) << "yes is told that the files changed";
+    EXPECT_FALSE(flow_.PendingLoad()) << "what may be gone is not loaded";
+    settle();
+    ui::GenPopAnswer(kYes);
+    settle();
+    EXPECT_TRUE(fileScreenUp()) << "the notice's answer goes back to the files";
+    EXPECT_FALSE(flow_.PendingLoad());
+
+    (void)Call("OnLoadPressed", {Key(), Int(0)});
+    settle();
+    ui::GenPopAnswer(kYes);
+    EXPECT_TRUE(flow_.PendingLoad()) << "with the files as they were, yes picks the career to load";
 }
 
 TEST_F(FileSlotListTest, AListEndedWhileItsListingRunsIsNotToldAndTheNextListingIs)

@@ -675,6 +675,86 @@ TEST_F(TeamScreensTest, ThePositionSkivorRosterListsThePostsAndRefusesAReleaseOu
     ui::ForgetGameModeObject();
 }
 
+/// A native of the player card, whose instance key it does not read; an array answers as its items joined by commas.
+std::string CardCall(const char* native, std::initializer_list<int32_t> arguments)
+{
+    std::vector<kiv::KivValue*> values{kiv::KivNewString("card")};
+    for (const int32_t argument : arguments)
+        values.push_back(kiv::KivNewInteger(argument));
+    std::array<char, 512> answer{};
+    EXPECT_TRUE(kiv::KivCallFunctionValues(native, answer, "SkvUISkivorRosterPlayerModule_GS", values)) << native;
+    return answer.data();
+}
+
+TEST_F(TeamScreensTest, TheCardsContractYearsStatusFatigueAndNameFollowTheirRules)
+{
+    (void)ui::RosterSwitchMode(static_cast<int32_t>(ui::RosterMode::Development));
+    ASSERT_GT(ui::RosterPlayerCount(), 0);
+    ui::RosterSetCurrentIndex(0);
+    const int32_t player = ui::RosterPlayerAt(0);
+    std::array<char, 256> spawned{};
+    const std::vector<kiv::KivValue*> spawn{kiv::KivNewString("card"), kiv::KivNewString("SkvUI"),
+                                            kiv::KivNewString("SkivorRosterPlayerModule"), kiv::KivNewString("")};
+    ASSERT_TRUE(kiv::KivCallFunctionValues("SpawnComponent", spawned, "ScreenFactory", spawn));
+    const auto contract = [player](int32_t length, int32_t left, int32_t yearsPro, int32_t holdout) {
+        ASSERT_EQ(tdb::DbExec("update PLAY set PCON = ?, PCYL = ?, PYRP = ?, PFHO = ? where PGID = ?"_q, length, left,
+                              yearsPro, holdout, player),
+                  tdb::DbResult::Ok);
+    };
+    const auto name = [player](const char* first, const char* last) {
+        ASSERT_EQ(tdb::DbExec("update PLAY set PFNA = ?, PLNA = ? where PGID = ?"_q, std::string(first),
+                              std::string(last), player),
+                  tdb::DbResult::Ok);
+    };
+    // Four seasons, two of them left: the offset counts from this season, contract season 2.
+    contract(4, 2, 5, 0);
+    ASSERT_EQ(tdb::DbExec("update PLAY set PSA2 = 300, PSA3 = 400, PSB2 = 30, PSB3 = 40 where PGID = ?"_q, player),
+              tdb::DbResult::Ok);
+    ASSERT_EQ(tdb::DbExec("delete from PFTA"_q), tdb::DbResult::Ok);
+    const auto money = [](int32_t units) { return franchise::FormatMoney(units); };
+    struct Year {
+        int32_t offset;
+        std::string answer;
+    };
+    const Year years[] = {
+        {0, money(300) + "," + money(30) + ",2 yrs"},
+        {1, money(400) + "," + money(40) + ",1 yrs"},
+        {-3, "$0K,$0K,0 yrs"},  // before the first season of the contract
+        {5, "$0K,$0K,0 yrs"},   // past the seventh
+    };
+    for (const Year& year : years)
+        EXPECT_EQ(CardCall("GetSalaryData", {year.offset}), year.answer) << "offset " << year.offset;
+    EXPECT_EQ(CardCall("GetRemainingContractLength", {1}), "1");
+    EXPECT_EQ(CardCall("GetRemainingContractLength", {3}), "-1") << "an 8-bit value";
+
+    // The contract status: the first rule that holds, in order.
+    const auto status = [](int32_t offset) { return CardCall("RetrieveContractStatus", {offset}); };
+    const auto text = [](const char* id) { return franchise::LookupUiText(id, 32); };
+    EXPECT_EQ(status(0), text("SC04"));
+    EXPECT_EQ(status(2), text("SC14")) << "no season left at that offset";
+    contract(4, 2, 0, 0);
+    EXPECT_EQ(status(2), text("SC44")) << "a rookie";
+    contract(3, 0, 3, 0);
+    EXPECT_EQ(status(0), text("SC13")) << "a first contract run out";
+    contract(3, 0, 3, 1);
+    EXPECT_EQ(status(0), text("SC36")) << "holding out goes before it";
+    ASSERT_EQ(tdb::DbExec("insert into PFTA set PGID = ?, TGID = ?"_q, player, franchise::FranUserTeamId()),
+              tdb::DbResult::Ok);
+    EXPECT_EQ(status(0), text("TS15")) << "a tag goes before everything";
+
+    // Outside a match nobody is tired; no player reads 127, which counts as tired.
+    EXPECT_EQ(CardCall("RetrieveIsFatigued", {player}), "false");
+    EXPECT_EQ(CardCall("RetrieveIsFatigued", {-5}), "true");
+    EXPECT_EQ(CardCall("RetrieveFatigue", {-1}), "127");
+    EXPECT_EQ(CardCall("RetrieveIsFatigued", {}), "undefined") << "a player is needed";
+
+    // The name: up to 16 characters as it stands, past that the initial, a point and the last name.
+    name("Abcdefg", "Hijklmno");
+    EXPECT_EQ(CardCall("RetrievePlayerData", {player}).substr(0, 17), "ABCDEFG HIJKLMNO,");
+    name("Abcdefgh", "Hijklmno");
+    EXPECT_EQ(CardCall("RetrievePlayerData", {player}).substr(0, 11), "A.HIJKLMNO,");
+}
+
 TEST_F(TeamScreensTest, TrustListsLeaveOutTheUserAndStopAtATeamWithoutAManager)
 {
     const int32_t team = franchise::FranUserTeamId();

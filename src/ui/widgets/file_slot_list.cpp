@@ -10,6 +10,7 @@
 #include "kiv/extension.h"
 #include "shell/flow/group_updates.h"
 #include "shell/flow/groups.h"
+#include "shell/input/input_contexts.h"
 #include "shell/saves/career_save.h"
 #include "ui/game_script_object.h"
 #include "ui/generic_popup.h"
@@ -67,14 +68,16 @@ bool FileChanging(int32_t code)
 }
 
 /// The question before a load, which stays when the file screen closes under it: it asks, and if the files change
-/// while it is open, it says so and sends the user back to the list rather than load what may be gone.
+/// while it is open, it says so and sends the user back to the list rather than load what may be gone. "No" and that
+/// notice go back to the screen that the file was chosen on, not to another list of files.
 class LoadConfirmation final : public SaveLoadListener, public GenPopResultListener {
 public:
     enum class Stage : uint8_t { Asking, ToldChanged };
 
-    void Ask(FileSlot slot)
+    void Ask(FileSlot slot, int32_t listScreen)
     {
         slot_ = slot;
+        listScreen_ = listScreen;
         stage_ = Stage::Asking;
         changed_ = false;
         GetSaveLoadState().SetScreenListener(this);
@@ -100,12 +103,13 @@ public:
             return;
         }
         if ((stage_ == Stage::Asking && answer == kAnswerNo) || stage_ == Stage::ToldChanged)
-            (void)ScreenRequestSubmit(kFileSlotScreen, kScreenLevel, RequestMode::Deferred, kOrdinaryRequest, nullptr);
+            (void)ScreenRequestSubmit(listScreen_, kScreenLevel, RequestMode::Deferred, kOrdinaryRequest, nullptr);
     }
     [[nodiscard]] bool Changed() const { return changed_; }
 
 private:
     FileSlot slot_;
+    int32_t listScreen_ = kFileSlotScreen;
     Stage stage_ = Stage::Asking;
     bool changed_ = false;
 };
@@ -330,7 +334,7 @@ void FileSlotListController::LoadPressed(int32_t slot)
     if (!StoredEntry(at))
         return;
     (void)ScreenCloseLevel(kScreenLevel, nullptr);
-    slotNatives.confirmation.Ask(at);
+    slotNatives.confirmation.Ask(at, purpose_ == FileSlotPurpose::Load ? kLoadSlotScreen : kFileSlotScreen);
 }
 
 void FileSlotListController::DeletePressed(int32_t slot)
@@ -386,6 +390,8 @@ void FileSlotListController::ListAgain()
 
 void FileSlotListController::ListingFinished(int32_t code, int32_t)
 {
+    // The pads may have been left with a stand-in while the storage was read; the screen's own keys come back.
+    shell::ReinstallInputContext();
     Rebuild();
     CallWidget("OnEndProcessing");
     if (code == 1 && GetSaveLoadState().StorageReady())

@@ -76,7 +76,8 @@ private:
 /// The handler of a file slot list or file type select native; null for any other.
 [[nodiscard]] kiv::KivHostFunction FileSlotNative(WidgetClass widgetClass, std::string_view native);
 
-/// The screen that lists the files, to which a declined load returns.
+/// The screens that list the files: the save screen, and the load screen, to which a declined load returns.
 inline constexpr int32_t kFileSlotScreen = 71;
+inline constexpr int32_t kLoadSlotScreen = 72;
 
 }  // namespace ui
