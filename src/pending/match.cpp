@@ -226,6 +226,8 @@ bool MatchSceneReadyAfterPlay(uint8_t)
     return false;
 }
 
+void GameCameraSetLetterbox(bool) {}
+
 void MatchSceneBegun(uint8_t, bool) {}
 
 bool MatchSceneOfficialCommand(uint8_t, size_t)

@@ -150,6 +150,10 @@ void MatchOptionSend(int32_t kind, int32_t choice);
 [[nodiscard]] int32_t DrillSessionEvent();
 [[nodiscard]] std::optional<std::pair<int32_t, int32_t>> DrillSessionProgress();
 
+/// Tells the game camera whether the in-game view is letterboxed, which it frames its shots for; there is no game
+/// camera while the match is not built.
+void GameCameraSetLetterbox(bool letterbox);
+
 /// The match's part of an actor scene, which needs its players, officials, ball, props and camera; none of them
 /// exist yet. A scene is named by its slot.
 /// Fills a scene's empty places from the match's players and officials: with none on the field nobody is cast.

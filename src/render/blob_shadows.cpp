@@ -1,8 +1,10 @@
 #include "render/blob_shadows.h"
 
 #include "render/device_layer.h"
+#include "render/model_instances.h"
 #include "render/primitive_batcher.h"
 #include "render/render_context.h"
+#include "render/textures.h"
 
 #include <algorithm>
 #include <cmath>
@@ -23,12 +25,36 @@ constexpr float kOfficeDepthBias = 2.0f;
 /// A hair above the owner's feet, so that a flat floor at the same height does not flicker through.
 constexpr float kLift = 0.01f;
 
+/// The picture's stage and the share of a colour's alpha channel in one.
+constexpr uint32_t kPictureStage = 0;
+constexpr float kFullAlpha = 255.0f;
+
 struct BlobState {
     bool running = false;
     bool shown = true;
+    uint32_t colour = kBlobColourOffice;
+    ModelSlot picture;
     std::vector<BlobShadow> items;
 };
 BlobState blobs;
+
+/// The shadow's own texture: the first of the picture's set.
+TextureRecord* PictureTexture()
+{
+    Model& set = blobs.picture.textures.textures;
+    return blobs.picture.loaded && !set.textures.empty() ? &set.textures.front() : nullptr;
+}
+
+ClutRecord* PicturePalette()
+{
+    const Model& set = blobs.picture.textures.textures;
+    return set.parts.empty() ? nullptr : ModelPartClut(&set.parts.front(), 0);
+}
+
+float ColourStrength()
+{
+    return static_cast<float>(blobs.colour >> 24) / kFullAlpha;
+}
 
 uint32_t Rs(gfx::RenderState s)
 {
@@ -40,12 +66,13 @@ bool Visible(const BlobShadow& shadow)
     return shadow.enabled && shadow.position != nullptr && (shadow.ownerShown == nullptr || *shadow.ownerShown);
 }
 
-void DrawOne(const BlobShadow& shadow)
+void DrawFan(const BlobShadow& shadow)
 {
     const core::Vec3T& at = *shadow.position;
     const float radius = shadow.side * 0.5f;
     const float z = at.z + kLift;
-    const auto alpha = static_cast<uint32_t>(std::clamp(shadow.intensity, 0.0f, 1.0f) * kCentreAlpha);
+    const auto alpha =
+        static_cast<uint32_t>(std::clamp(shadow.intensity, 0.0f, 1.0f) * ColourStrength() * kCentreAlpha);
     const uint32_t centre = alpha << 24;
     constexpr uint32_t kClearRim = 0;
     for (int32_t side = 0; side < kRimSides; ++side) {
@@ -56,24 +83,52 @@ void DrawOne(const BlobShadow& shadow)
     }
 }
 
+/// A square of the picture as wide as the shadow's side, in the shadows' colour.
+void DrawPicture(const BlobShadow& shadow)
+{
+    const core::Vec3T& at = *shadow.position;
+    const float half = shadow.side * 0.5f;
+    const float z = at.z + kLift;
+    PrimQuadTextured({at.x - half, at.y - half, z}, {0, 0}, {at.x + half, at.y - half, z}, {1, 0},
+                     {at.x + half, at.y + half, z}, {1, 1}, {at.x - half, at.y + half, z}, {0, 1}, blobs.colour);
+}
+
 }  // namespace
 
-void BlobShadowsStart()
+void BlobShadowsStart(uint32_t colour, std::span<const std::byte> picture)
 {
     blobs.items.clear();
     blobs.items.reserve(kMostBlobShadows);
     blobs.running = true;
     blobs.shown = true;
+    blobs.colour = colour;
+    ModelSlotRelease(blobs.picture);
+    if (!picture.empty() && ModelSlotLoad(blobs.picture, picture, 0) == ModelResult::Ok && PictureTexture() == nullptr)
+        ModelSlotRelease(blobs.picture);
 }
 
 void BlobShadowsStop()
 {
-    blobs = BlobState{};
+    ModelSlotRelease(blobs.picture);
+    blobs.items = {};
+    blobs.running = false;
+    blobs.shown = true;
+    blobs.colour = kBlobColourOffice;
 }
 
 bool BlobShadowsRunning()
 {
     return blobs.running;
+}
+
+uint32_t BlobShadowsColour()
+{
+    return blobs.colour;
+}
+
+bool BlobShadowsTextured()
+{
+    return PictureTexture() != nullptr;
 }
 
 bool BlobShadowAdd(int32_t ownerKind, const core::Vec3T* position, const bool* ownerShown, const void* owner,
@@ -139,10 +194,18 @@ void BlobShadowsDraw(BlobGround ground)
     } else {
         SetRenderStateCached(Rs(gfx::RenderState::ZEnable), 0);
     }
-    PrimBatchBegin(gfx::Primitive::TriangleList, BatchModulate::On, BatchTexture::Off);
-    for (const BlobShadow& shadow : blobs.items)
-        if (Visible(shadow))
-            DrawOne(shadow);
+    if (TextureRecord* texture = PictureTexture()) {
+        (void)TextureBind(kPictureStage, *texture, PicturePalette());
+        PrimBatchBegin(gfx::Primitive::TriangleList, BatchModulate::On, BatchTexture::On);
+        for (const BlobShadow& shadow : blobs.items)
+            if (Visible(shadow))
+                DrawPicture(shadow);
+    } else {
+        PrimBatchBegin(gfx::Primitive::TriangleList, BatchModulate::On, BatchTexture::Off);
+        for (const BlobShadow& shadow : blobs.items)
+            if (Visible(shadow))
+                DrawFan(shadow);
+    }
     PrimBatchEnd();
     DepthBiasClear();
     SetRenderStateCached(Rs(gfx::RenderState::ZEnable), 1);

@@ -1,8 +1,9 @@
 // Blob shadows: a soft dark patch on the ground under each registered person (the people at the sideline and in the
 // office, the officials, the players of the menus), so that a figure stands on the floor instead of floating over
 // it. The list holds at most 256 people; each entry follows its owner's position, which must outlive the entry, and
-// draws only while the owner is shown. The patch is drawn as a low fan of triangles, dark at its centre and clear
-// at its rim, square to the ground. Main thread only.
+// draws only while the owner is shown. With the stadium's shadow picture a patch is a square of that picture on the
+// ground; without it, a low fan of triangles, dark at its centre and clear at its rim. Either is drawn in the
+// shadows' colour, whose alpha is their strength: full in the office, faint in a match. Main thread only.
 #pragma once
 
 #include "core/math/vector.h"
@@ -30,10 +31,19 @@ struct BlobShadow {
     bool enabled = true;
 };
 
-/// Makes the empty list and shows its shadows; a list already there is emptied.
-void BlobShadowsStart();
+/// The shadows' colour: opaque white in the office, white at 48 parts of 255 in a match.
+inline constexpr uint32_t kBlobColourOffice = 0xFFFFFFFF;
+inline constexpr uint32_t kBlobColourMatch = 0x30FFFFFF;
+
+/// Makes the empty list in the colour given and shows its shadows; a list already there is emptied. The picture is a
+/// model image whose first texture is the shadow; none, or one that is no model or has no texture, leaves the fans.
+void BlobShadowsStart(uint32_t colour = kBlobColourOffice, std::span<const std::byte> picture = {});
+/// Empties the list and lets the picture go.
 void BlobShadowsStop();
 [[nodiscard]] bool BlobShadowsRunning();
+[[nodiscard]] uint32_t BlobShadowsColour();
+/// True while the shadows are drawn with the stadium's picture.
+[[nodiscard]] bool BlobShadowsTextured();
 /// Adds the owner's shadow; false without a list, when it is full, or for an owner kind that has none.
 bool BlobShadowAdd(int32_t ownerKind, const core::Vec3T* position, const bool* ownerShown, const void* owner,
                    bool fourLightRig);

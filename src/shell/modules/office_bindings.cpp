@@ -138,7 +138,7 @@ void StopPostSkivorCreate()
     match::AssignUnregisterTable(match::AssignKind::Player);
 }
 
-/// The lights are worked out in the view's first stage, before what it draws there; the office starts under its
+/// The lights are worked out in the in-game view's first stage, before what it draws there; the office starts under its
 /// lamps, and each room puts its own set on as it is entered.
 constexpr uint32_t kLightsStage = 1;
 constexpr uint32_t kLightsOrder = 1;
@@ -146,7 +146,7 @@ constexpr int32_t kOfficeLampPreset = 6;
 
 void StartOfficeLights()
 {
-    if (render::ViewT* view = MainView();
+    if (render::ViewT* view = InGameView();
         view != nullptr &&
         render::ViewAddRenderCallback(view, kLightsStage, render::SceneLightsDraw, kLightsOrder) != core::ErrorCode::Ok)
         LogNote("the office lights could not be added to the view");
@@ -155,7 +155,7 @@ void StartOfficeLights()
 
 void StopOfficeLights()
 {
-    if (render::ViewT* view = MainView())
+    if (render::ViewT* view = InGameView())
         render::ViewRemoveRenderCallback(view, render::SceneLightsDraw);
 }
 

@@ -1,9 +1,11 @@
 #include "shell/modules/render_bindings.h"
 
+#include "anim/ik_manager.h"
 #include "anim/skeleton.h"
 #include "anim/stream_pool.h"
 #include "core/image/image_record.h"
 #include "core/math/curve.h"
+#include "core/resource/resource_file.h"
 #include "franchise/data/databases/databases.h"
 #include "franchise/data/game_state.h"
 #include "franchise/data/rows/looks.h"
@@ -13,7 +15,9 @@
 #include "platform/processor.h"
 #include "render/app_framework.h"
 #include "render/bitmap_font.h"
+#include "render/blob_shadows.h"
 #include "render/cameras.h"
+#include "render/debug_lines.h"
 #include "render/display_materials.h"
 #include "render/env_map.h"
 #include "render/figures/dyn_clut.h"
@@ -21,6 +25,7 @@
 #include "render/game_objects.h"
 #include "render/graphics.h"
 #include "render/graphics_settings.h"
+#include "render/info_icons.h"
 #include "render/mesh_drawing.h"
 #include "render/pixel_formats.h"
 #include "render/render_context.h"
@@ -33,10 +38,14 @@
 #include "render/vram_slots.h"
 #include "shell/app/fill_rate.h"
 #include "shell/app/program.h"
+#include "shell/flow/game_flow.h"
+#include "shell/flow/groups.h"
 #include "shell/input/pads.h"
+#include "shell/modules/data_files.h"
 #include "tdb/database.h"
 #include "tdb/rows.h"
 
+#include "pending/match.h"
 #include "pending/render.h"
 
 #include <algorithm>
@@ -142,10 +151,16 @@ bool EnvMapsWanted()
            !franchise::IsOnlineMatchMode();
 }
 
+/// How the in-game view fills the screen: the game setting's values.
+enum class ScreenKind : int32_t { Standard = 0, Letterbox = 1, Widescreen = 2 };
+
 struct Bindings {
     SettingsHost host;
     render::ViewT* mainView = nullptr;
     render::GameObjList* sceneObjects = nullptr;
+    /// The in-game view and the screen kind it was made for.
+    render::ViewT* inGameView = nullptr;
+    ScreenKind screenKind = ScreenKind::Standard;
 };
 Bindings bindings;
 
@@ -180,6 +195,137 @@ void StopViews()
     render::ViewDestroy(bindings.mainView);
     bindings.mainView = nullptr;
     (void)render::ViewModuleShutdown();
+}
+
+/// The in-game view draws the scene's object list; it is made after the list and after the main view, and drawn
+/// after the main view.
+constexpr uint16_t kInGameViewKey = 1;
+constexpr float kWideAspect = 16.0f / 9.0f;
+constexpr float kInGameFieldOfView = 45.0f;
+constexpr float kInGameNear = 0.1f;
+constexpr float kInGameFar = 1000.0f;
+constexpr uint8_t kInGameListStage = 0;
+
+uint16_t ViewSide(int32_t pixels)
+{
+    return static_cast<uint16_t>(std::clamp(pixels, 0, int32_t{UINT16_MAX}));
+}
+
+/// The view of the office and of a match: its size and aspect by the screen kind the user chose, a 45-degree field
+/// of view, and the scene's object list to draw.
+void StartInGameView()
+{
+    bindings.screenKind = static_cast<ScreenKind>(franchise::GetGameSetting(franchise::Setting::WideScreen));
+    const bool letterbox = bindings.screenKind == ScreenKind::Letterbox;
+    const bool wide = letterbox || bindings.screenKind == ScreenKind::Widescreen;
+    if (IsModuleRunning(ModuleId::CamGame))
+        pending::GameCameraSetLetterbox(letterbox);
+    render::ViewCreateParams params;
+    params.key = kInGameViewKey;
+    params.width = ViewSide(letterbox ? render::GfxWidescreenWidth() : render::GfxScreenWidth());
+    params.height = ViewSide(letterbox ? render::GfxWidescreenHeight() : render::GfxScreenHeight());
+    bindings.inGameView = render::ViewCreate(params);
+    if (bindings.inGameView == nullptr) {
+        LogNote("the in-game view could not be made (the view table is full or the views are down)");
+        return;
+    }
+    (void)render::ViewSetProjection(bindings.inGameView, kInGameFieldOfView,
+                                    wide ? kWideAspect : render::kDefaultAspect, kInGameNear, kInGameFar);
+    render::ViewAttachList(bindings.inGameView, bindings.sceneObjects, kInGameListStage);
+}
+
+/// The view lets go of the list and goes back to the table, so that the next office or match makes its own.
+void StopInGameView()
+{
+    if (bindings.inGameView == nullptr)
+        return;
+    render::ViewAttachList(bindings.inGameView, nullptr, kInGameListStage);
+    render::ViewDestroy(bindings.inGameView);
+    bindings.inGameView = nullptr;
+    bindings.screenKind = ScreenKind::Standard;
+}
+
+/// Debug lines: room for 2400 of them, drawn once the in-game view has drawn its list.
+constexpr uint32_t kDebugLineBytes = 153600;
+constexpr uint32_t kDebugLineStage = 2;
+constexpr uint32_t kDebugLineOrder = 31;
+
+void DrawDebugLines(render::ViewT*)
+{
+    render::DebugLinesFlush();
+}
+
+void StartDebugLines()
+{
+    render::DebugLinesCreate(kDebugLineBytes);
+    if (bindings.inGameView == nullptr ||
+        render::ViewAddRenderCallback(bindings.inGameView, kDebugLineStage, DrawDebugLines, kDebugLineOrder) !=
+            core::ErrorCode::Ok)
+        LogNote("the debug lines have no view to be drawn in");
+}
+
+void StopDebugLines()
+{
+    if (bindings.inGameView != nullptr)
+        render::ViewRemoveRenderCallback(bindings.inGameView, DrawDebugLines);
+    render::DebugLinesFree();
+}
+
+/// The transparent surfaces' bin is one object of the scene's list.
+void StartRenderBin()
+{
+    if (bindings.sceneObjects == nullptr)
+        LogNote("the render bin has no scene list to stand in");
+    render::RenderCacheStart(bindings.sceneObjects);
+}
+
+/// The bytes of an item of a data file; none when the file is not open or the item cannot be read.
+std::vector<std::byte> ItemBytes(core::ResFileT* file, uint32_t item)
+{
+    if (file == nullptr || item >= core::ResItemCount(file))
+        return {};
+    std::vector<std::byte> bytes(core::ResGetItemSize(file, item));
+    if (bytes.empty() || core::ResReadItem(file, item, bytes) != core::ErrorCode::Ok)
+        return {};
+    return bytes;
+}
+
+/// The stadium data's picture of a shadow.
+constexpr uint32_t kShadowPictureItem = 155;
+
+/// The people's shadows: opaque in the office, where they are the only shading under a figure, faint on the field.
+void StartSimpleShadows()
+{
+    const uint32_t colour = IsOffFieldRunning() ? render::kBlobColourOffice : render::kBlobColourMatch;
+    render::BlobShadowsStart(colour, ItemBytes(GetStadiumData(), kShadowPictureItem));
+}
+
+/// The icons over people's heads: as many as the scene has use for, in the office's kinds or the match's.
+render::InfoIconScene InfoIconSceneNow()
+{
+    if (IsOffFieldRunning())
+        return render::InfoIconScene::Office;
+    if (IsInGameRunning())
+        return IsPracticeDrillActive() ? render::InfoIconScene::PracticeDrill : render::InfoIconScene::Match;
+    return render::InfoIconScene::Elsewhere;
+}
+
+void StartInfoIcons()
+{
+    const render::InfoIconScene scene = InfoIconSceneNow();
+    if (const core::ErrorCode made = render::InfoIconsCreate(GetStadiumData(), bindings.sceneObjects, scene);
+        made != core::ErrorCode::Ok)
+        LogNote(Joined({"the info icons did not start (code ", std::to_string(static_cast<uint32_t>(made)), ")"}));
+}
+
+/// The people's bent torsos and shoulders: base poses for this many of them, each of as many joints as the animation
+/// data's pose item holds.
+constexpr uint32_t kIkPoseSlots = 24;
+constexpr uint32_t kIkPoseItem = 1;
+
+void StartIkManager()
+{
+    anim::IkMgrStart(GetFile(ModuleId::AnimData), kIkPoseItem, kIkPoseSlots);
 }
 
 void StartEnvMaps()
@@ -337,6 +483,12 @@ constexpr RenderModuleBody kRenderBodies[] = {
      [] { (void)render::FontShutdown(); }},
     {ModuleId::VRAM, [] { StartLibrary("the texture slots", render::VramInit(kVramSlots)); },
      [] { (void)render::VramShutdown(); }},
+    {ModuleId::IGVpt, StartInGameView, StopInGameView},
+    {ModuleId::DbgPrim, StartDebugLines, StopDebugLines},
+    {ModuleId::RenderBin, StartRenderBin, render::RenderCacheStop},
+    {ModuleId::SimpShadow, StartSimpleShadows, render::BlobShadowsStop},
+    {ModuleId::InfoIcon, StartInfoIcons, render::InfoIconsDestroy},
+    {ModuleId::IkMgr, StartIkManager, anim::IkMgrStop},
 };
 
 }  // namespace
@@ -382,6 +534,11 @@ render::ViewT* MainView()
 render::GameObjList* SceneObjectList()
 {
     return bindings.sceneObjects;
+}
+
+render::ViewT* InGameView()
+{
+    return bindings.inGameView;
 }
 
 }  // namespace shell

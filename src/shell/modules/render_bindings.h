@@ -24,6 +24,8 @@ bool RunRenderModuleWork(ModuleId id, ModulePhase phase);
 
 /// The view that the whole screen is drawn in while the view module runs; null otherwise.
 [[nodiscard]] render::ViewT* MainView();
+/// The view of the office and of a match, which draws the scene's object list, while its module runs; null otherwise.
+[[nodiscard]] render::ViewT* InGameView();
 /// The scene's object list, which the scene modules put their objects into; null while its module is down.
 [[nodiscard]] render::GameObjList* SceneObjectList();
 
