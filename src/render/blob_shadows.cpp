@@ -38,19 +38,6 @@ struct BlobState {
 };
 BlobState blobs;
 
-/// The shadow's own texture: the first of the picture's set.
-TextureRecord* PictureTexture()
-{
-    Model& set = blobs.picture.textures.textures;
-    return blobs.picture.loaded && !set.textures.empty() ? &set.textures.front() : nullptr;
-}
-
-ClutRecord* PicturePalette()
-{
-    const Model& set = blobs.picture.textures.textures;
-    return set.parts.empty() ? nullptr : ModelPartClut(&set.parts.front(), 0);
-}
-
 float ColourStrength()
 {
     return static_cast<float>(blobs.colour >> 24) / kFullAlpha;
@@ -91,6 +78,51 @@ void DrawPicture(const BlobShadow& shadow)
     const float z = at.z + kLift;
     PrimQuadTextured({at.x - half, at.y - half, z}, {0, 0}, {at.x + half, at.y - half, z}, {1, 0},
                      {at.x + half, at.y + half, z}, {1, 1}, {at.x - half, at.y + half, z}, {0, 1}, blobs.colour);
+}
+
+/// The picture's texture of that kind, or the first one when the model has fewer; none without pictures.
+size_t PictureIndex(BlobPicture picture)
+{
+    const size_t index = static_cast<size_t>(picture);
+    return index < blobs.picture.textures.textures.textures.size() ? index : 0;
+}
+
+TextureRecord* PictureTexture(BlobPicture picture = BlobPicture::Plain)
+{
+    Model& set = blobs.picture.textures.textures;
+    return blobs.picture.loaded && !set.textures.empty() ? &set.textures[PictureIndex(picture)] : nullptr;
+}
+
+ClutRecord* PicturePalette(BlobPicture picture)
+{
+    const Model& set = blobs.picture.textures.textures;
+    const size_t index = PictureIndex(picture);
+    return index < set.parts.size() ? ModelPartClut(&set.parts[index], 0) : nullptr;
+}
+
+BlobPicture PictureOf(const BlobShadow& shadow, BlobGround ground)
+{
+    if (ground == BlobGround::Office)
+        return BlobPicture::Office;
+    return shadow.fourLightRig ? BlobPicture::FourLights : BlobPicture::Plain;
+}
+
+/// The shadows of one picture, in one batch with that picture bound.
+void DrawPictures(BlobGround ground, BlobPicture picture)
+{
+    bool bound = false;
+    for (const BlobShadow& shadow : blobs.items) {
+        if (!Visible(shadow) || PictureOf(shadow, ground) != picture)
+            continue;
+        if (!bound) {
+            (void)TextureBind(kPictureStage, *PictureTexture(picture), PicturePalette(picture));
+            PrimBatchBegin(gfx::Primitive::TriangleList, BatchModulate::On, BatchTexture::On);
+            bound = true;
+        }
+        DrawPicture(shadow);
+    }
+    if (bound)
+        PrimBatchFlush();
 }
 
 }  // namespace
@@ -141,7 +173,8 @@ bool BlobShadowAdd(int32_t ownerKind, const core::Vec3T* position, const bool* o
                            .position = position,
                            .ownerShown = ownerShown,
                            .owner = owner,
-                           .side = fourLightRig ? kBlobSideFourLights : kBlobSide});
+                           .side = fourLightRig ? kBlobSideFourLights : kBlobSide,
+                           .fourLightRig = fourLightRig});
     return true;
 }
 
@@ -194,12 +227,9 @@ void BlobShadowsDraw(BlobGround ground)
     } else {
         SetRenderStateCached(Rs(gfx::RenderState::ZEnable), 0);
     }
-    if (TextureRecord* texture = PictureTexture()) {
-        (void)TextureBind(kPictureStage, *texture, PicturePalette());
-        PrimBatchBegin(gfx::Primitive::TriangleList, BatchModulate::On, BatchTexture::On);
-        for (const BlobShadow& shadow : blobs.items)
-            if (Visible(shadow))
-                DrawPicture(shadow);
+    if (PictureTexture() != nullptr) {
+        for (const BlobPicture picture : {BlobPicture::Plain, BlobPicture::FourLights, BlobPicture::Office})
+            DrawPictures(ground, picture);
     } else {
         PrimBatchBegin(gfx::Primitive::TriangleList, BatchModulate::On, BatchTexture::Off);
         for (const BlobShadow& shadow : blobs.items)

@@ -27,6 +27,7 @@ struct BlobShadow {
     const bool* ownerShown = nullptr;  ///< none: the owner is always shown
     const void* owner = nullptr;
     float side = kBlobSide;
+    bool fourLightRig = false;
     float intensity = 1.0f;
     bool enabled = true;
 };
@@ -35,8 +36,12 @@ struct BlobShadow {
 inline constexpr uint32_t kBlobColourOffice = 0xFFFFFFFF;
 inline constexpr uint32_t kBlobColourMatch = 0x30FFFFFF;
 
-/// Makes the empty list in the colour given and shows its shadows; a list already there is emptied. The picture is a
-/// model image whose first texture is the shadow; none, or one that is no model or has no texture, leaves the fans.
+/// The textures of the pictures' model: the plain shadow, the one under a four-light rig, and the office's.
+enum class BlobPicture : uint8_t { Plain = 0, FourLights = 1, Office = 2 };
+
+/// Makes the empty list in the colour given and shows its shadows; a list already there is emptied. The pictures are
+/// a model image whose textures are the shadows; none, or one that is no model or has no texture, leaves the fans. A
+/// picture that the model lacks is drawn with its first.
 void BlobShadowsStart(uint32_t colour = kBlobColourOffice, std::span<const std::byte> picture = {});
 /// Empties the list and lets the picture go.
 void BlobShadowsStop();
