@@ -40,16 +40,6 @@ std::vector<IkJoint> RestPoses(uint32_t slots, uint32_t joints)
     return poses;
 }
 
-std::vector<std::byte> ReadItem(core::ResFileT* file, uint32_t item)
-{
-    if (file == nullptr || item >= core::ResItemCount(file))
-        return {};
-    std::vector<std::byte> bytes(core::ResGetItemSize(file, item));
-    if (bytes.empty() || core::ResReadItem(file, item, bytes) != core::ErrorCode::Ok)
-        return {};
-    return bytes;
-}
-
 /// A count of ticks of 0 blends at once, as one of 1 does.
 float StepOf(uint32_t ticks)
 {
@@ -72,7 +62,7 @@ void IkMgrStart(core::ResFileT* file, uint32_t poseItem, uint32_t slots)
     ik.slots = slots;
     ik.jointsPerPose = poseBytes / kIkJointBytes;
     ik.poses = RestPoses(slots, ik.jointsPerPose);
-    ik.settings = ReadItem(file, kIkSettingsItem);
+    ik.settings = core::ResReadItemCopy(file, kIkSettingsItem);
 }
 
 void IkMgrStop()

@@ -176,10 +176,8 @@ int32_t IconDraw(GameObj* object, int32_t)
 std::unique_ptr<KindModel> LoadKind(core::ResFileT* file, uint32_t kind)
 {
     const uint32_t item = kInfoIconFirstItem + kind;
-    if (file == nullptr || item >= core::ResItemCount(file))
-        return nullptr;
-    std::vector<std::byte> bytes(core::ResGetItemSize(file, item));
-    if (bytes.empty() || core::ResReadItem(file, item, bytes) != core::ErrorCode::Ok)
+    const std::vector<std::byte> bytes = core::ResReadItemCopy(file, item);
+    if (bytes.empty())
         return nullptr;
     auto model = std::make_unique<KindModel>();
     if (ModelSlotLoad(model->slot, bytes, static_cast<int32_t>(item)) != ModelResult::Ok)

@@ -950,6 +950,16 @@ ErrorCode ResReadItem(ResFileT* file, uint32_t item, std::span<std::byte> destin
     return Fail(read);
 }
 
+std::vector<std::byte> ResReadItemCopy(ResFileT* file, uint32_t item)
+{
+    if (file == nullptr || item >= ResItemCount(file))
+        return {};
+    std::vector<std::byte> bytes(ResGetItemSize(file, item));
+    if (bytes.empty() || ResReadItem(file, item, bytes) != ErrorCode::Ok)
+        return {};
+    return bytes;
+}
+
 ErrorCode ResReleaseItem(ResFileT* file, uint32_t item)
 {
     ResGuard guard(Res().lock);

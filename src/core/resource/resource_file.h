@@ -15,6 +15,7 @@
 #include <functional>
 #include <span>
 #include <string_view>
+#include <vector>
 
 namespace core {
 
@@ -86,6 +87,9 @@ ErrorCode ResClose(ResFileT* file);
 
 /// Copies the item into the caller's memory and leaves it as it was.
 ErrorCode ResReadItem(ResFileT* file, uint32_t item, std::span<std::byte> destination);
+/// A copy of the item's unpacked bytes, the item left as it was; empty for no file, an item past the file's end, an
+/// empty item, or one that cannot be read (whose reason is the last-error code).
+[[nodiscard]] std::vector<std::byte> ResReadItemCopy(ResFileT* file, uint32_t item);
 
 /// Kept items ignore it; counted items are unloaded when their count reaches 0.
 ErrorCode ResReleaseItem(ResFileT* file, uint32_t item);

@@ -158,9 +158,7 @@ struct Bindings {
     SettingsHost host;
     render::ViewT* mainView = nullptr;
     render::GameObjList* sceneObjects = nullptr;
-    /// The in-game view and the screen kind it was made for.
     render::ViewT* inGameView = nullptr;
-    ScreenKind screenKind = ScreenKind::Standard;
 };
 Bindings bindings;
 
@@ -215,9 +213,9 @@ uint16_t ViewSide(int32_t pixels)
 /// of view, and the scene's object list to draw.
 void StartInGameView()
 {
-    bindings.screenKind = static_cast<ScreenKind>(franchise::GetGameSetting(franchise::Setting::WideScreen));
-    const bool letterbox = bindings.screenKind == ScreenKind::Letterbox;
-    const bool wide = letterbox || bindings.screenKind == ScreenKind::Widescreen;
+    const auto kind = static_cast<ScreenKind>(franchise::GetGameSetting(franchise::Setting::WideScreen));
+    const bool letterbox = kind == ScreenKind::Letterbox;
+    const bool wide = letterbox || kind == ScreenKind::Widescreen;
     if (IsModuleRunning(ModuleId::CamGame))
         pending::GameCameraSetLetterbox(letterbox);
     render::ViewCreateParams params;
@@ -242,7 +240,6 @@ void StopInGameView()
     render::ViewAttachList(bindings.inGameView, nullptr, kInGameListStage);
     render::ViewDestroy(bindings.inGameView);
     bindings.inGameView = nullptr;
-    bindings.screenKind = ScreenKind::Standard;
 }
 
 /// Debug lines: room for 2400 of them, drawn once the in-game view has drawn its list.
@@ -279,17 +276,6 @@ void StartRenderBin()
     render::RenderCacheStart(bindings.sceneObjects);
 }
 
-/// The bytes of an item of a data file; none when the file is not open or the item cannot be read.
-std::vector<std::byte> ItemBytes(core::ResFileT* file, uint32_t item)
-{
-    if (file == nullptr || item >= core::ResItemCount(file))
-        return {};
-    std::vector<std::byte> bytes(core::ResGetItemSize(file, item));
-    if (bytes.empty() || core::ResReadItem(file, item, bytes) != core::ErrorCode::Ok)
-        return {};
-    return bytes;
-}
-
 /// The stadium data's picture of a shadow.
 constexpr uint32_t kShadowPictureItem = 155;
 
@@ -297,7 +283,7 @@ constexpr uint32_t kShadowPictureItem = 155;
 void StartSimpleShadows()
 {
     const uint32_t colour = IsOffFieldRunning() ? render::kBlobColourOffice : render::kBlobColourMatch;
-    render::BlobShadowsStart(colour, ItemBytes(GetStadiumData(), kShadowPictureItem));
+    render::BlobShadowsStart(colour, core::ResReadItemCopy(GetStadiumData(), kShadowPictureItem));
 }
 
 /// The icons over people's heads: as many as the scene has use for, in the office's kinds or the match's.
