@@ -36,6 +36,12 @@ std::vector<uint8_t> Palette(std::string_view material)
     return entries != nullptr ? std::vector<uint8_t>(entries, entries + bytes) : std::vector<uint8_t>{};
 }
 
+std::vector<uint8_t> PixelsOf(const render::TextureRecord* texture)
+{
+    return texture != nullptr ? std::vector<uint8_t>(texture->pixels, texture->pixels + TexturePixelBytes(*texture))
+                              : std::vector<uint8_t>{};
+}
+
 std::vector<uint8_t> Pixels(std::string_view material)
 {
     const std::string name(material);
@@ -101,6 +107,43 @@ TEST_F(OfficeMaterials, ABoundSurfaceShowsTheOtherTextureOnlyWhereBothAreDrawnAl
     EXPECT_TRUE(OfficeBindFirst("CARPET", OfficeMaterialItem("WALL1")));
     EXPECT_EQ(Pixels("CARPET"), wall);
     EXPECT_EQ(Palette("CARPET"), Palette("WALL1"));
+}
+
+// Dressed for a team, each surface of the team's dressing shows the team file's texture of its run for the team's art
+// index, as drawn: the logos from item a - 1, the helmets from a + 32 and so on in runs of 33.
+TEST_F(OfficeMaterials, TheTeamFileDressesEachSurfaceWithTheTeamsTextureOfItsRun)
+{
+    std::vector<std::byte> teamFile = ReadData("ofteam.dat");
+    ASSERT_FALSE(teamFile.empty()) << "ofteam.dat was not compiled";
+    render::Model teams;
+    ASSERT_TRUE(render::ModelInit(teams, teamFile));
+    constexpr size_t kRuns = 8;
+    constexpr size_t kArts = 33;
+    constexpr size_t kWindowViews = 8;
+    ASSERT_EQ(teams.parts.size(), kRuns * kArts + kArts * kWindowViews);
+
+    ASSERT_TRUE(OfficeMaterialsLoad(package_, ReadData("ofteam.dat")));
+    ASSERT_TRUE(OfficeSecondMaterialsLoaded());
+    std::array<TextureBind, kRuns> binds{};
+    const std::span<const TextureBind> plain = OfficeTeamTextures(kPlainArt, binds);
+    std::vector<std::vector<uint8_t>> before;
+    for (const TextureBind& bind : plain)
+        before.push_back(Pixels(bind.material));
+
+    const MaterialHooks hooks{[](std::string_view material, int32_t item) {
+                                  EXPECT_TRUE(OfficeBindSecond(material, item)) << material << " item " << item;
+                              },
+                              nullptr};
+    constexpr int32_t kLogoNumber = 4;
+    const int32_t art = OfficeTeamColours(kLogoNumber, OfficeArtOfLogo(kLogoNumber), hooks);
+    ASSERT_EQ(art, kLogoNumber + 1);
+    for (size_t run = 0; run < kRuns; ++run) {
+        const std::string_view material = plain[run].material;
+        const size_t item = run * kArts + static_cast<size_t>(art) - 1;
+        EXPECT_EQ(Pixels(material), PixelsOf(render::ModelPartTexture(&teams.parts[item]))) << material;
+        EXPECT_NE(Pixels(material), before[run]) << material << " shows the team, not the plain office";
+    }
+    render::ModelFree(teams);
 }
 
 // A room's dressing puts the texture of its dressing variant on its lightmap surface, counted from the room's
