@@ -146,6 +146,37 @@ TEST_F(OfficeMaterials, TheTeamFileDressesEachSurfaceWithTheTeamsTextureOfItsRun
     render::ModelFree(teams);
 }
 
+// Behind the office's window stands the team's stadium: near and far, each in the room's dressing variant, from the
+// team file's views that follow its runs, eight for each art index.
+TEST_F(OfficeMaterials, TheWindowShowsTheTeamsStadiumInTheRoomsVariant)
+{
+    class Room : public OfficeEnvironment {
+    public:
+        explicit Room(const RoomDescriptor& descriptor) : OfficeEnvironment(descriptor) {}
+    };
+    std::vector<std::byte> teamFile = ReadData("ofteam.dat");
+    render::Model teams;
+    ASSERT_TRUE(render::ModelInit(teams, teamFile));
+    ASSERT_TRUE(OfficeMaterialsLoad(package_, ReadData("ofteam.dat")));
+    const auto view = [&](size_t item) { return PixelsOf(render::ModelPartTexture(&teams.parts.at(item))); };
+    constexpr size_t kFirstView = 8 * 33;
+    constexpr int32_t kVariants = 4;
+    constexpr int32_t kArt = 7;
+    OfficeSetGradeChoice([] { return 1; });
+    OfficeRoomDressTeam(kArt);
+    Room office({0, kEnvOffice, 0, -1, -1, kVariants, OfficeMaterialItem("WALL1"), "CARPET"});
+    for (const int32_t variant : {0, 1, 3}) {
+        EXPECT_EQ(office.SetDressingVariant(variant), kVariants);
+        office.Redress();
+        const size_t near = kFirstView + 8 * (kArt - 1) + static_cast<size_t>(variant);
+        EXPECT_EQ(Pixels("STADIUMBG1"), view(near)) << "variant " << variant;
+        EXPECT_EQ(Pixels("STADIUMBG2"), view(near + kVariants)) << "variant " << variant;
+    }
+    OfficeRoomDressTeam(-1);
+    OfficeSetGradeChoice(nullptr);
+    render::ModelFree(teams);
+}
+
 // A room's dressing puts the texture of its dressing variant on its lightmap surface, counted from the room's
 // lightmap base; a room without variants leaves the surface alone. Here the carpet stands in for a lightmap.
 TEST_F(OfficeMaterials, ARoomsDressingShowsTheLightmapOfItsVariant)
