@@ -52,18 +52,23 @@ DbResult AllocateByWeight(TeamId team, int32_t taskClass, int32_t& added)
         return DbResult::Ok;
     PositionWeights wants;
     DB_TRY(TeamPositionWeights(team, wants));
-    const auto rosterIndex = [](int32_t position) {
-        return static_cast<size_t>(RosterPositionOf(static_cast<Position>(position)));
+    // A position that no roster position holds (the schemes not loaded) is wanted nowhere.
+    const auto wanted = [&wants](int32_t position) -> std::optional<size_t> {
+        const auto at = static_cast<size_t>(RosterPositionOf(static_cast<Position>(position)));
+        if (at >= kRosterPositionCount || wants.levels[at] >= kNoNeedLevel)
+            return std::nullopt;
+        return at;
     };
     int64_t weightLeft = 0;
     for (const int32_t position : positions)
-        if (wants.levels[rosterIndex(position)] < kNoNeedLevel)
-            weightLeft += wants.weights[rosterIndex(position)];
+        if (const std::optional<size_t> at = wanted(position))
+            weightLeft += wants.weights[*at];
     int64_t amountLeft = CombineOpenSlots(team, taskClass);
     for (const int32_t position : positions) {
-        const size_t at = rosterIndex(position);
-        if (wants.levels[at] >= kNoNeedLevel)
+        const std::optional<size_t> wantedAt = wanted(position);
+        if (!wantedAt)
             continue;
+        const size_t at = *wantedAt;
         if (amountLeft <= 0 || weightLeft <= 0)
             break;
         const int64_t weight = wants.weights[at];
