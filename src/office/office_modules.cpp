@@ -11,7 +11,6 @@ constexpr core::FsDevice kDataDevice = 0;
 
 struct ModulesState {
     core::ResFileT* objects = nullptr;
-    core::ResFileT* team = nullptr;
     bool roomsUp = false;
     uint32_t environment = 0;
 };
@@ -26,28 +25,19 @@ core::ErrorCode OfficeObjectsStart()
     modules.objects = core::ResOpen(kOfficeObjectsFile, kDataDevice);
     if (modules.objects == nullptr)
         return core::ErrorCode::FsNotFound;
-    modules.team = core::ResOpen(kOfficeTeamFile, kDataDevice);  // the team textures are optional dressing
     return core::ErrorCode::Ok;
 }
 
 void OfficeObjectsStop()
 {
-    if (modules.team != nullptr)
-        (void)core::ResClose(modules.team);
     if (modules.objects != nullptr)
         (void)core::ResClose(modules.objects);
-    modules.team = nullptr;
     modules.objects = nullptr;
 }
 
 core::ResFileT* OfficeObjectsFile()
 {
     return modules.objects;
-}
-
-core::ResFileT* OfficeTeamFile()
-{
-    return modules.team;
 }
 
 bool OfficeEnvStart(uint32_t mask, uint32_t environment)
@@ -57,7 +47,7 @@ bool OfficeEnvStart(uint32_t mask, uint32_t environment)
     core::ResFileT* dressings = core::ResOpen(kOfficeDressingsFile, kDataDevice);
     // The surfaces' textures come first, so that each room makes its models' materials as it is loaded; without
     // them the rooms are drawn untextured, which the drawing's binding reports.
-    (void)OfficeTextureSetLoad(kOfficeTexturesFile, {});
+    (void)OfficeTextureSetLoad(kOfficeTexturesFile, kOfficeTeamFile);
     const bool loaded = OfficeLoadRooms(mask, modules.objects, dressings);
     if (dressings != nullptr)
         (void)core::ResClose(dressings);

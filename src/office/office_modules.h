@@ -1,7 +1,7 @@
 // The office's two modules as the shell runs them: the office objects, which keep "envobjs.dat" (the rooms' object
-// sets and models) and the team texture file "ofteam.dat" open while the office is up, and the office environment,
-// which loads the rooms (reading "dynobjs.dat" for the length of the load), enters the room asked for, and takes
-// everything down again. Stopping what did not start does nothing.
+// sets and models) open while the office is up, and the office environment, which loads the rooms (reading
+// "dynobjs.dat" for the length of the load) with their surface textures and the team textures of "ofteam.dat",
+// enters the room asked for, and takes everything down again. Stopping what did not start does nothing.
 #pragma once
 
 #include "office/environment.h"
@@ -14,15 +14,15 @@ namespace office {
 
 inline constexpr const char* kOfficeObjectsFile = "envobjs.dat";
 inline constexpr const char* kOfficeDressingsFile = "dynobjs.dat";
+/// The package of the team textures that dress the office for the user's team; the office is plain without it.
 inline constexpr const char* kOfficeTeamFile = "ofteam.dat";
 /// The package of the surface textures that the office models' materials name.
 inline constexpr const char* kOfficeTexturesFile = "offtex.dat";
 
-/// Opens the object file (and the team file when there is one); FsNotFound when the object file cannot be opened.
+/// Opens the object file; FsNotFound when it cannot be opened.
 [[nodiscard]] core::ErrorCode OfficeObjectsStart();
 void OfficeObjectsStop();
 [[nodiscard]] core::ResFileT* OfficeObjectsFile();
-[[nodiscard]] core::ResFileT* OfficeTeamFile();
 
 /// Loads the rooms of the mask for the environment bit, which the office manager's start then enters; false when a
 /// room could not be built.

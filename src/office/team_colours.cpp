@@ -62,6 +62,12 @@ uint32_t OfficeRowColour(int32_t row, const OfficeTeamPalette& team)
     return Mix(found->base, found->tone == TeamTone::Primary ? team.primary : team.secondary, found->share);
 }
 
+int32_t OfficeArtOfLogo(int32_t logo)
+{
+    constexpr int32_t kArtsPerRun = 33;
+    return logo >= 0 && logo < kArtsPerRun ? logo + 1 : kPlainArt;
+}
+
 int32_t OfficeTeamArt(int32_t team, int32_t rowArt)
 {
     if (team > kLastRealTeam || team == kUnemployedTeam || team == kPlaceholderTeam)

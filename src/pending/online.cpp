@@ -11,6 +11,11 @@ bool OnlinePeerLinkUp()
 
 void PeerLinkClose() {}
 
+bool NetGameMessageQueue(std::span<const uint8_t>)
+{
+    return false;
+}
+
 void OnlineGameResume() {}
 
 }  // namespace pending

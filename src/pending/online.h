@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 namespace pending {
@@ -15,6 +16,9 @@ void OnlineModuleWork(std::string_view module, bool start);
 void OnlineGameResume();
 /// Ends the connection to the other player of a linked match; there is never one yet.
 void PeerLinkClose();
+/// Puts an encoded game message into the frame's outgoing buffer for the other player; false, with nothing sent,
+/// while no link is up, which is always yet.
+[[nodiscard]] bool NetGameMessageQueue(std::span<const uint8_t> message);
 
 /// The network library's pump and the online match's per-frame service; nothing to service while offline.
 void OnlineNetworkPump();

@@ -36,6 +36,12 @@ std::vector<uint8_t> Palette(std::string_view material)
     return entries != nullptr ? std::vector<uint8_t>(entries, entries + bytes) : std::vector<uint8_t>{};
 }
 
+std::vector<uint8_t> PixelsOf(const render::TextureRecord* texture)
+{
+    return texture != nullptr ? std::vector<uint8_t>(texture->pixels, texture->pixels + TexturePixelBytes(*texture))
+                              : std::vector<uint8_t>{};
+}
+
 std::vector<uint8_t> Pixels(std::string_view material)
 {
     const std::string name(material);
@@ -101,6 +107,74 @@ TEST_F(OfficeMaterials, ABoundSurfaceShowsTheOtherTextureOnlyWhereBothAreDrawnAl
     EXPECT_TRUE(OfficeBindFirst("CARPET", OfficeMaterialItem("WALL1")));
     EXPECT_EQ(Pixels("CARPET"), wall);
     EXPECT_EQ(Palette("CARPET"), Palette("WALL1"));
+}
+
+// Dressed for a team, each surface of the team's dressing shows the team file's texture of its run for the team's art
+// index, as drawn: the logos from item a - 1, the helmets from a + 32 and so on in runs of 33.
+TEST_F(OfficeMaterials, TheTeamFileDressesEachSurfaceWithTheTeamsTextureOfItsRun)
+{
+    std::vector<std::byte> teamFile = ReadData("ofteam.dat");
+    ASSERT_FALSE(teamFile.empty()) << "ofteam.dat was not compiled";
+    render::Model teams;
+    ASSERT_TRUE(render::ModelInit(teams, teamFile));
+    constexpr size_t kRuns = 8;
+    constexpr size_t kArts = 33;
+    constexpr size_t kWindowViews = 8;
+    ASSERT_EQ(teams.parts.size(), kRuns * kArts + kArts * kWindowViews);
+
+    ASSERT_TRUE(OfficeMaterialsLoad(package_, ReadData("ofteam.dat")));
+    ASSERT_TRUE(OfficeSecondMaterialsLoaded());
+    std::array<TextureBind, kRuns> binds{};
+    const std::span<const TextureBind> plain = OfficeTeamTextures(kPlainArt, binds);
+    std::vector<std::vector<uint8_t>> before;
+    for (const TextureBind& bind : plain)
+        before.push_back(Pixels(bind.material));
+
+    const MaterialHooks hooks{[](std::string_view material, int32_t item) {
+                                  EXPECT_TRUE(OfficeBindSecond(material, item)) << material << " item " << item;
+                              },
+                              nullptr};
+    constexpr int32_t kLogoNumber = 4;
+    const int32_t art = OfficeTeamColours(kLogoNumber, OfficeArtOfLogo(kLogoNumber), hooks);
+    ASSERT_EQ(art, kLogoNumber + 1);
+    for (size_t run = 0; run < kRuns; ++run) {
+        const std::string_view material = plain[run].material;
+        const size_t item = run * kArts + static_cast<size_t>(art) - 1;
+        EXPECT_EQ(Pixels(material), PixelsOf(render::ModelPartTexture(&teams.parts[item]))) << material;
+        EXPECT_NE(Pixels(material), before[run]) << material << " shows the team, not the plain office";
+    }
+    render::ModelFree(teams);
+}
+
+// Behind the office's window stands the team's stadium: near and far, each in the room's dressing variant, from the
+// team file's views that follow its runs, eight for each art index.
+TEST_F(OfficeMaterials, TheWindowShowsTheTeamsStadiumInTheRoomsVariant)
+{
+    class Room : public OfficeEnvironment {
+    public:
+        explicit Room(const RoomDescriptor& descriptor) : OfficeEnvironment(descriptor) {}
+    };
+    std::vector<std::byte> teamFile = ReadData("ofteam.dat");
+    render::Model teams;
+    ASSERT_TRUE(render::ModelInit(teams, teamFile));
+    ASSERT_TRUE(OfficeMaterialsLoad(package_, ReadData("ofteam.dat")));
+    const auto view = [&](size_t item) { return PixelsOf(render::ModelPartTexture(&teams.parts.at(item))); };
+    constexpr size_t kFirstView = 8 * 33;
+    constexpr int32_t kVariants = 4;
+    constexpr int32_t kArt = 7;
+    OfficeSetGradeChoice([] { return 1; });
+    OfficeRoomDressTeam(kArt);
+    Room office({0, kEnvOffice, 0, -1, -1, kVariants, OfficeMaterialItem("WALL1"), "CARPET"});
+    for (const int32_t variant : {0, 1, 3}) {
+        EXPECT_EQ(office.SetDressingVariant(variant), kVariants);
+        office.Redress();
+        const size_t near = kFirstView + 8 * (kArt - 1) + static_cast<size_t>(variant);
+        EXPECT_EQ(Pixels("STADIUMBG1"), view(near)) << "variant " << variant;
+        EXPECT_EQ(Pixels("STADIUMBG2"), view(near + kVariants)) << "variant " << variant;
+    }
+    OfficeRoomDressTeam(-1);
+    OfficeSetGradeChoice(nullptr);
+    render::ModelFree(teams);
 }
 
 // A room's dressing puts the texture of its dressing variant on its lightmap surface, counted from the room's

@@ -36,6 +36,10 @@ TEST(TeamColours, ArtIndicesAndTheTeamsThatGetNoDressing)
         {5, 7, 7}, {1009, 7, kPlainArt}, {1023, 2, kPlainArt}, {1022, 2, 2}};
     for (const auto& [team, row, art] : arts)
         EXPECT_EQ(OfficeTeamArt(team, row), art) << team;
+    // A logo number counts from 0, an art index from 1; a number past the team file's 33 has no art of its own.
+    const std::pair<int32_t, int32_t> logos[] = {{0, 1}, {14, 15}, {32, 33}, {33, kPlainArt}, {-1, kPlainArt}};
+    for (const auto& [logo, art] : logos)
+        EXPECT_EQ(OfficeArtOfLogo(logo), art) << logo;
     bound.clear();
     EXPECT_EQ(OfficeTeamColours(kUnemployedTeam, 4, kRecording), -1);
     EXPECT_EQ(OfficeTeamColours(kNoTeam, 4, kRecording), -1);

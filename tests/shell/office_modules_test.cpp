@@ -15,10 +15,14 @@
 #include "render/scene_light_sets.h"
 #include "render/screen_transitions.h"
 #include "shell/app/glue_services.h"
+#include "shell/flow/game_flow.h"
 #include "shell/input/input_contexts.h"
 #include "shell/modules/module_catalogue.h"
 #include "shell/modules/office_bindings.h"
 #include "shell/modules/office_drawing.h"
+#include "shell/modules/office_hooks.h"
+#include "ui/game_ui.h"
+#include "ui/ui_host.h"
 
 #include "support/franchise/franchise_fixture.h"
 
@@ -159,6 +163,30 @@ TEST_F(OfficeModulesTest, NewStaffFillTheUsersEmptyPostsAndTheOtherAnswersHireNo
     franchise::FranUserSkivorReset();
     franchise::StaffConstantsClear();
     franchise::RangeTablesShutdown();
+}
+
+TEST_F(OfficeModulesTest, TheOfficeKeepsTheUiItBeganWithUntilItEndsOrTheUiGoes)
+{
+    ASSERT_TRUE(ui::StartGameUi());
+    ASSERT_NE(ui::GetUiHost(), nullptr);
+    EXPECT_EQ(OfficeUi(), nullptr) << "no office runs yet";
+    ASSERT_TRUE(RunOfficeModuleWork(ModuleId::OffField, ModulePhase::Start));
+    EXPECT_TRUE(IsOfficeRunning());
+    EXPECT_EQ(OfficeUi(), ui::GetUiHost());
+    ASSERT_TRUE(RunOfficeModuleWork(ModuleId::OffField, ModulePhase::Stop));
+    EXPECT_FALSE(IsOfficeRunning());
+    EXPECT_EQ(OfficeUi(), nullptr) << "let go as the office ends";
+
+    // The UI taken down under a running office leaves it none; one begun without a UI has none, and no room of it is
+    // ready for a career.
+    ASSERT_TRUE(RunOfficeModuleWork(ModuleId::OffField, ModulePhase::Start));
+    ui::StopGameUi();
+    EXPECT_EQ(OfficeUi(), nullptr);
+    ASSERT_TRUE(RunOfficeModuleWork(ModuleId::OffField, ModulePhase::Stop));
+    ASSERT_TRUE(RunOfficeModuleWork(ModuleId::OffField, ModulePhase::Start));
+    EXPECT_EQ(OfficeUi(), nullptr);
+    EXPECT_FALSE(OfficeRoomsReady());
+    ASSERT_TRUE(RunOfficeModuleWork(ModuleId::OffField, ModulePhase::Stop));
 }
 
 }  // namespace

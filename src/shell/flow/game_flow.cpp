@@ -17,6 +17,7 @@
 #include "shell/flow/menus.h"
 #include "ui/controller_scan.h"
 #include "ui/help_topics.h"
+#include "ui/ui_host.h"
 
 namespace shell {
 namespace {
@@ -39,6 +40,7 @@ constexpr int32_t kPeerSide = 2;
 struct GameFlow {
     bool frontEndRunning = false;
     bool officeRunning = false;
+    ui::UiHost* officeUi = nullptr;
     bool matchWorld = false;
     bool musicResume = false;
     float speedFactor = kDefaultSpeedFactor;
@@ -96,6 +98,17 @@ bool SetFrontEndRunning(int flag)
 void SetOfficeRunning(bool running)
 {
     gameFlow.officeRunning = running;
+}
+
+void KeepOfficeUi(ui::UiHost* host)
+{
+    gameFlow.officeUi = host;
+}
+
+ui::UiHost* OfficeUi()
+{
+    // The UI may be taken down while the office still runs; what was kept then is gone with it.
+    return gameFlow.officeUi != nullptr && gameFlow.officeUi == ui::GetUiHost() ? gameFlow.officeUi : nullptr;
 }
 
 bool IsOfficeRunning()

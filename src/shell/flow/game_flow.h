@@ -4,6 +4,10 @@
 // thread only.
 #pragma once
 
+namespace ui {
+class UiHost;
+}
+
 namespace shell {
 
 [[nodiscard]] bool IsFrontEndIdle();
@@ -12,6 +16,11 @@ namespace shell {
 bool SetFrontEndRunning(int flag);
 void SetOfficeRunning(bool running);
 [[nodiscard]] bool IsOfficeRunning();
+/// The UI that the office runs with: kept as the office begins and let go as it ends. While it is kept, the office
+/// asks it, and no other, for its screens; an office kept without a UI has none, and none once the UI is taken down
+/// under it.
+void KeepOfficeUi(ui::UiHost* host);
+[[nodiscard]] ui::UiHost* OfficeUi();
 [[nodiscard]] bool IsMatchWorldIdle();
 [[nodiscard]] bool InSkivorCreation();
 

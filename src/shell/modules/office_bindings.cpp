@@ -30,6 +30,7 @@
 #include "ui/pause_profiles.h"
 #include "ui/pause_state.h"
 #include "ui/screen_flows.h"
+#include "ui/ui_host.h"
 
 namespace shell {
 namespace {
@@ -47,8 +48,9 @@ franchise::SessionType ConversationTypeNow()
 }
 
 /// The office's session begins: its pause starts afresh on the office's profile, and may be asked for at once (the
-/// screens that must not be interrupted take locks of their own); the shell now knows that an office runs, which is
-/// what lets the user leave it for the main menu. Its one contract negotiation record lives as long as it does.
+/// screens that must not be interrupted take locks of their own); it keeps the UI that it runs its screens on; the
+/// shell now knows that an office runs, which is what lets the user leave it for the main menu. Its one contract
+/// negotiation record lives as long as it does.
 void OfficeModulesStart()
 {
     // The rooms come up after this module, so their shared state is the last office's leftovers, never a room's.
@@ -58,6 +60,7 @@ void OfficeModulesStart()
     (void)ui::PauseInitReady();
     ui::PauseInstallOfficeProfile();
     (void)ui::PauseLockRelease();
+    KeepOfficeUi(ui::GetUiHost());
     SetOfficeRunning(true);
 }
 
@@ -71,6 +74,7 @@ void OfficeModulesStop()
     (void)ui::PauseInitOff();
     ui::OfficeViewsClear();
     franchise::ContractNegotiationDestroy();
+    KeepOfficeUi(nullptr);
     SetOfficeRunning(false);
 }
 

@@ -348,7 +348,8 @@ void BindOfficeHooksForDrawing()
 bool BindOfficeDrawing()
 {
     BindOfficeHooksForDrawing();
-    return office::OfficeMaterialsLoaded() || office::OfficeTextureSetLoad(office::kOfficeTexturesFile, {});
+    return office::OfficeMaterialsLoaded() ||
+           office::OfficeTextureSetLoad(office::kOfficeTexturesFile, office::kOfficeTeamFile);
 }
 
 bool BindOfficeDrawing(std::vector<std::byte> textures)
@@ -427,7 +428,7 @@ void FollowOfficeTeam()
     const office::MaterialHooks hooks{
         [](std::string_view material, int32_t item) { (void)office::OfficeBindSecond(material, item); },
         office::OfficeTintMaterial};
-    const int32_t art = office::OfficeTeamColours(team, ui::QueryTeamData(team).logo, hooks);
+    const int32_t art = office::OfficeTeamColours(team, office::OfficeArtOfLogo(ui::QueryTeamData(team).logo), hooks);
     if (art < 0)
         TintOfficeSurfaces(kNoTeamColours, office::kPlainArt);
     else

@@ -1,8 +1,9 @@
 // How the office's rooms reach the screen: each visible scene object of the current room is drawn by the model
 // drawing of the renderer, at its locator's place and turned about the vertical (y) axis by its heading, with the
 // materials that the office's material sets give its model. The binding makes sure that the office's surface
-// textures ("offtex.dat") are loaded, and unbinding frees them; the surfaces that take the team's colours have their
-// palettes filled from the office colour table for the user's team.
+// textures ("offtex.dat") and its team textures ("ofteam.dat") are loaded, and unbinding frees them; the logos,
+// murals and the rest of the team's dressing show the user's team's textures, and the surfaces that take the team's
+// colours have their palettes filled from the office colour table for it.
 #pragma once
 
 #include "office/scene_data.h"

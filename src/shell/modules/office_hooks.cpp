@@ -471,7 +471,7 @@ bool OfficeRoomsReady()
     // The first day opens on skivor creation and its script waits on that screen; without its movie the user would
     // stand in the office with no way on or back, so the career is not run until the screen exists.
     constexpr std::string_view kCreationScreen = "sporadic\\createskivor\\createskivor";
-    const ui::UiHost* host = ui::GetUiHost();
+    const ui::UiHost* host = OfficeUi();
     const bool creationScreen =
         host != nullptr && host->Project().FindByName(ui::MovieProjectName(kCreationScreen)) != nullptr;
     return creationScreen && office::GetCurrentOfficeEnv().IsLoaded();

@@ -8,8 +8,8 @@ namespace shell {
 /// Binds the office's screen, front-end and corridor hooks and installs the hotspot handlers.
 void BindOfficeHooks();
 
-/// Whether the office has a loaded room that a career can run in, and the skivor-creation screen its first day
-/// opens on.
+/// Whether the office has a loaded room that a career can run in, and, in the UI that it keeps, the skivor-creation
+/// screen its first day opens on.
 [[nodiscard]] bool OfficeRoomsReady();
 
 }  // namespace shell

@@ -86,6 +86,38 @@ TEST_F(FranchiseServices, RosterBlockHoldsEveryPlayerOrOnlyTheHeader)
     EXPECT_EQ(block[4] | block[5] << 8, now);
 }
 
+TEST_F(FranchiseServices, AnyTeamsRosterCopiesAsTheUsersBlockDoes)
+{
+    TeamId other = kNoTeam;
+    ASSERT_EQ(DbExec("select TGID into ? from TEAM where TGID <= ? and TGID != ?"_q, &other, kLastLeagueTeam, team),
+              DbResult::Ok);
+    std::vector<uint8_t> block;
+    ASSERT_EQ(CopyTeamRosterRecords(other, block), DbResult::Ok);
+    const int32_t players = DbValueOr(0, "select count(*) from PLAY where TGID = ?"_q, other);
+    ASSERT_GE(players, 1);
+    ASSERT_EQ(block.size(), kRosterHeaderSize + kRosterRecordSize * static_cast<size_t>(players));
+    EXPECT_EQ(block[0] | block[1] << 8, other);
+    EXPECT_EQ(block[4], players);
+    const PlayRow rows;
+    for (int32_t i = 0; i < players; ++i) {
+        const uint8_t* record = &block[kRosterHeaderSize + kRosterRecordSize * static_cast<size_t>(i)];
+        EXPECT_EQ(rows.Team(record[50] | record[51] << 8), other);
+    }
+
+    // The user's block is the same copy of his own team.
+    std::vector<uint8_t> users;
+    std::vector<uint8_t> copied;
+    ASSERT_EQ(RosterBlockWrite(users), DbResult::Ok);
+    ASSERT_EQ(CopyTeamRosterRecords(team, copied), DbResult::Ok);
+    EXPECT_EQ(copied, users);
+
+    // A team with nobody is its header alone.
+    ASSERT_EQ(DbExec("update PLAY set TGID = ? where TGID = ?"_q, kFreeAgentTeam, other), DbResult::Ok);
+    ASSERT_EQ(CopyTeamRosterRecords(other, block), DbResult::Ok);
+    EXPECT_EQ(block,
+              (std::vector<uint8_t>{static_cast<uint8_t>(other), static_cast<uint8_t>(other >> 8), 0, 0, 0, 0, 0, 0}));
+}
+
 TEST_F(FranchiseServices, DistinctDrawsCoverTheirRangeWithoutRepeats)
 {
     std::array<int32_t, 5> all{};

@@ -2,6 +2,7 @@
 
 #include "content/model/model.h"
 #include "content/office/office_textures.h"
+#include "content/office/team_textures.h"
 #include "content/pack/pack.h"
 
 #include <toml++/toml.h>
@@ -353,6 +354,8 @@ void CompileOffice(const Job& job)
     WriteOutput(job, "envobjs.dat", bytes(office.objects));
     WriteOutput(job, "dynobjs.dat", bytes(office.dressings));
     WriteOutput(job, "offtex.dat", bytes(office.textures));
+    const std::vector<OfficeTeam> teams = ReadOfficeTeams(job.source / "league" / "teams.toml");
+    WriteOutput(job, "ofteam.dat", bytes(OfficeTeamTexturePackage(teams)));
 }
 
 }  // namespace content

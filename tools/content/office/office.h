@@ -2,7 +2,8 @@
 // room is a set of named locators (where objects stand, where hotspots are, where the camera stops and what it looks
 // at). The result is "envobjs.dat", whose item n is object set n (the room's locators) and whose later items are the
 // object models, found by name; "dynobjs.dat", one dressing document for each locator that shows an object; and
-// "offtex.dat", the package of the textures that the objects' materials name.
+// "offtex.dat", the package of the textures that the objects' materials name. Beside them it writes "ofteam.dat",
+// the team textures that dress the office for the user's team, from the league's teams.
 #pragma once
 
 #include "content/common/job.h"
@@ -23,7 +24,7 @@ struct CompiledOffice {
 /// Reads content/office/office.toml; faults name the file and line.
 [[nodiscard]] CompiledOffice CompileOfficeDescription(const std::filesystem::path& file);
 
-/// Writes the three files when the content has an office.
+/// Writes the four files when the content has an office.
 void CompileOffice(const Job& job);
 
 }  // namespace content

@@ -1,6 +1,7 @@
 #include "content/office/office_textures.h"
 
 #include "content/common/job.h"
+#include "content/office/team_textures.h"
 
 #include <algorithm>
 #include <array>
@@ -235,7 +236,7 @@ Picture Draw(const Drawing& drawing)
 
 bool OfficeMaterialDrawn(std::string_view material)
 {
-    return DrawingOf(material) != nullptr;
+    return DrawingOf(material) != nullptr || OfficeTeamMaterial(material);
 }
 
 std::vector<std::byte> OfficeTexturePackage(const std::set<std::string>& materials)
@@ -243,6 +244,11 @@ std::vector<std::byte> OfficeTexturePackage(const std::set<std::string>& materia
     std::vector<Picture> pictures;
     std::vector<std::string> names;
     for (const std::string& material : materials) {
+        if (OfficeTeamMaterial(material)) {
+            pictures.push_back(OfficeTeamPlainPicture(material));
+            names.push_back(material);
+            continue;
+        }
         const Drawing* drawing = DrawingOf(material);
         if (drawing == nullptr)
             throw Error("the office has no drawing for the material \"" + material + "\"");

@@ -13,7 +13,8 @@
 
 namespace content {
 
-/// Whether the generator has a drawing for the material.
+/// Whether the generator has a drawing for the material; the surfaces that the team file dresses show the plain
+/// office's drawing of them.
 [[nodiscard]] bool OfficeMaterialDrawn(std::string_view material);
 
 /// The package of the textures of these material names, each named for its material. A name the generator has no

@@ -105,6 +105,26 @@ void PutWord(std::vector<uint8_t>& block, size_t at, uint32_t value)
         block[at + i] = static_cast<uint8_t>(value >> (8 * i));
 }
 
+/// The block for a team whose players were counted first: no more records than the count said go into it, whatever
+/// the scan finds, and none when the count is 0 or above the block's room.
+DbResult WriteRosterBlock(const RosterBlockHeaderData& roster, std::vector<uint8_t>& block)
+{
+    const bool withRecords = roster.players >= 1 && roster.players <= static_cast<int32_t>(kRosterBlockPlayers);
+    block.assign(kRosterHeaderSize, 0);
+    PutWord(block, 0, static_cast<uint32_t>(roster.team));
+    PutWord(block, 4, static_cast<uint32_t>(roster.players));
+    if (!withRecords)
+        return DbResult::Ok;
+    PlayerId player = kNoPlayer;
+    DbScan players("select PGID into ? from PLAY where TGID = ?"_q, &player, roster.team);
+    RosterRecord record{};
+    for (int32_t i = 0; i < roster.players && players.Next(); ++i) {
+        DB_TRY(RosterBlockRecordRead(players, record));
+        block.insert(block.end(), record.begin(), record.end());
+    }
+    return players.Result();
+}
+
 /// A staff post that the candidates' mail can offer, and the rating by which its candidates are ordered.
 struct CandidateRole {
     StaffPost post;
@@ -217,22 +237,15 @@ DbResult RosterBlockWrite(std::vector<uint8_t>& block)
 {
     block.clear();
     DB_TRY(RosterBlockBegin());
-    const RosterBlockHeaderData roster = RosterBlockHeader();
-    const bool withRecords = roster.players >= 1 && roster.players <= static_cast<int32_t>(kRosterBlockPlayers);
-    block.assign(kRosterHeaderSize, 0);
-    PutWord(block, 0, static_cast<uint32_t>(roster.team));
-    PutWord(block, 4, static_cast<uint32_t>(roster.players));
-    if (!withRecords)
-        return DbResult::Ok;
-    PlayerId player = kNoPlayer;
-    DbScan players("select PGID into ? from PLAY where TGID = ?"_q, &player, roster.team);
-    RosterRecord record{};
-    // The count was read first: no more records than it said go into the block, whatever the scan finds.
-    for (int32_t i = 0; i < roster.players && players.Next(); ++i) {
-        DB_TRY(RosterBlockRecordRead(players, record));
-        block.insert(block.end(), record.begin(), record.end());
-    }
-    return players.Result();
+    return WriteRosterBlock(RosterBlockHeader(), block);
+}
+
+DbResult CopyTeamRosterRecords(TeamId team, std::vector<uint8_t>& block)
+{
+    block.clear();
+    int32_t players = 0;
+    DB_TRY(DbExec("select count(*) into ? from PLAY where TGID = ?"_q, &players, team));
+    return WriteRosterBlock({team, players}, block);
 }
 
 bool RandomDistinct(int32_t low, int32_t high, std::span<int32_t> out)
@@ -288,6 +301,13 @@ int32_t CombineGroupOf(int32_t position)
         if (std::ranges::find(kCombineGroups[group], position) != kCombineGroups[group].end())
             return static_cast<int32_t>(group) + 1;
     return 0;
+}
+
+std::span<const int32_t> CombineGroupPositions(int32_t group)
+{
+    if (group < 1 || static_cast<size_t>(group) > kCombineGroups.size())
+        return {};
+    return kCombineGroups[static_cast<size_t>(group - 1)];
 }
 
 int32_t CombineOpenSlots(TeamId team, int32_t group)

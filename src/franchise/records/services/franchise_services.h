@@ -42,6 +42,9 @@ void RosterBlockRecordClear(RosterRecord& record);
 DbResult RosterBlockRecordRead(DbScan& players, RosterRecord& record);
 /// The whole block of the user's team, as many bytes as it holds.
 DbResult RosterBlockWrite(std::vector<uint8_t>& block);
+/// The same block for any team, as the office hands a team's roster to the other player of a linked game; the
+/// block's size is the number of bytes written.
+DbResult CopyTeamRosterRecords(TeamId team, std::vector<uint8_t>& block);
 
 /// `count` different numbers drawn from [low, high] of the franchise's stream; false, with nothing drawn, when the
 /// range holds fewer.
@@ -62,6 +65,8 @@ struct CombineProspects {
 };
 
 [[nodiscard]] CombineProspects& CombineProspectList();
+/// The player positions whose prospects a combine group (1 to 4) watches, in the group's order; none outside 1 to 4.
+[[nodiscard]] std::span<const int32_t> CombineGroupPositions(int32_t group);
 /// The combine group (1 to 4) whose day watches players of the position; 0 for a position that no day watches.
 [[nodiscard]] int32_t CombineGroupOf(int32_t position);
 /// How many more prospects the team may put on its board for a combine group (1 to 4): by its head skivor's work

@@ -469,4 +469,21 @@ RosterPositionValues NeedRankOrder(const TeamNeeds& needs)
     return ranks;
 }
 
+// Our choice of what a team wants: the same shortfalls and ranks that name its biggest needs in the news and on the
+// screens, so that its scouts watch where the team is seen to be short. Where its starters reach the benchmark the
+// draft's own choice is left to find depth; the scouts spend no place there.
+DbResult TeamPositionWeights(TeamId team, PositionWeights& out)
+{
+    out = {};
+    TeamNeeds needs;
+    DB_TRY(TeamNeedsReport(team, needs));
+    const RosterPositionValues ranks = NeedRankOrder(needs);
+    for (size_t i = 0; i < kRosterPositionCount; ++i) {
+        const bool below = needs.shortfalls[i] > 0;
+        out.weights[i] = below ? needs.shortfalls[i] : 0;
+        out.levels[i] = below ? ranks[i] : kNoNeedLevel;
+    }
+    return DbResult::Ok;
+}
+
 }  // namespace franchise

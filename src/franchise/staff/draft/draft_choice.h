@@ -66,4 +66,16 @@ DbResult TeamNeedsReport(TeamId team, TeamNeeds& needs);
 /// Each position's rank, 0 for the greatest need.
 [[nodiscard]] RosterPositionValues NeedRankOrder(const TeamNeeds& needs);
 
+/// The level of a roster position at which the team's starters reach the league's benchmark: one past every rank.
+inline constexpr int32_t kNoNeedLevel = static_cast<int32_t>(kRosterPositionCount);
+
+/// What a team wants at each roster position, by which its scouts share out their work. The weight is how far its
+/// starters fall short of the benchmark (0 where they reach it); the level is the position's rank of need (0 the
+/// greatest), or kNoNeedLevel where there is no shortfall.
+struct PositionWeights {
+    RosterPositionValues weights{};
+    RosterPositionValues levels{};
+};
+DbResult TeamPositionWeights(TeamId team, PositionWeights& out);
+
 }  // namespace franchise
