@@ -45,19 +45,8 @@ namespace pending {
 void RenderModuleWork(std::string_view, bool) {}
 
 namespace {
-float sceneRatio = 0;
 bool playerDrawSwitch = false;
 }  // namespace
-
-void SetSceneRatio(float ratio)
-{
-    sceneRatio = ratio;
-}
-
-float SceneRatio()
-{
-    return sceneRatio;
-}
 
 bool SetPlayerDrawSwitch(bool on)
 {
@@ -65,8 +54,6 @@ bool SetPlayerDrawSwitch(bool on)
     playerDrawSwitch = on;
     return previous;
 }
-
-void FrontEndScreenDataStart() {}
 
 }  // namespace pending
 
@@ -84,7 +71,5 @@ int32_t ScenePresentationLevel()
 {
     return presentationLevel;
 }
-
-void FrontEndSideFigureState(int32_t, std::array<int32_t, 3>) {}
 
 }  // namespace pending

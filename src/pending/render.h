@@ -30,14 +30,9 @@ void DrawTransparentSurfaces();
 /// Holds the player render for the frames given; nothing holds it while there is no player render.
 void HoldPlayerRender(int32_t frames);
 
-/// The scene's ratio value, which the front end sets to 4/3; kept only until the scene code reads it.
-void SetSceneRatio(float ratio);
-[[nodiscard]] float SceneRatio();
 /// The match's player draw switch, which hides flagged players while on; the player render is not built, so the
 /// value is only kept. Returns the previous value.
 bool SetPlayerDrawSwitch(bool on);
-/// The screen data's front-end start; the front end's screen data are not written yet, so nothing is started.
-void FrontEndScreenDataStart();
 
 /// The start or stop of a renderer module whose subsystem is not written yet: nothing is brought up.
 void RenderModuleWork(std::string_view module, bool start);
@@ -45,9 +40,5 @@ void RenderModuleWork(std::string_view module, bool start);
 /// The scene's presentation level, which the match's presentation sets back to 1 now and then; kept only.
 void SetScenePresentationLevel(int32_t level);
 [[nodiscard]] int32_t ScenePresentationLevel();
-
-/// The pose of the front end's figure of a match side (0 or 1) on the team select, three numbers of the scene's
-/// figure states; the front-end scene does not show the figures yet, so nothing changes.
-void FrontEndSideFigureState(int32_t side, std::array<int32_t, 3> state);
 
 }  // namespace pending

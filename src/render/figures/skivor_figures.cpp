@@ -466,6 +466,48 @@ bool SetSkivorFigureDrawSwitch(bool on)
     return previous;
 }
 
+namespace {
+float sceneRatio = 4.0f / 3.0f;
+struct KeptSideState {
+    SideFigureState state;
+    bool locked = false;
+};
+std::array<KeptSideState, 2> sideStates{};
+}  // namespace
+
+void SceneRatioSet(float ratio)
+{
+    sceneRatio = ratio;
+}
+
+float SceneRatio()
+{
+    return sceneRatio;
+}
+
+bool SideFigureStateSet(int32_t side, SideFigureState state)
+{
+    if (side < 0 || side >= static_cast<int32_t>(sideStates.size()))
+        return false;
+    KeptSideState& kept = sideStates[static_cast<size_t>(side)];
+    if (kept.locked || kept.state == state)
+        return false;
+    kept.state = state;
+    return true;
+}
+
+SideFigureState SideFigureStateOf(int32_t side)
+{
+    return side >= 0 && side < static_cast<int32_t>(sideStates.size()) ? sideStates[static_cast<size_t>(side)].state
+                                                                       : SideFigureState{};
+}
+
+void SideFigureStateLock(int32_t side, bool locked)
+{
+    if (side >= 0 && side < static_cast<int32_t>(sideStates.size()))
+        sideStates[static_cast<size_t>(side)].locked = locked;
+}
+
 int32_t SkivorFigureDraw(GameObj* object, int32_t)
 {
     auto* figure = reinterpret_cast<SkivorFigure*>(object);

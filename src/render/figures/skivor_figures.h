@@ -153,6 +153,24 @@ bool SkivorBreathingSet(bool on);
 
 /// Returns the previous value.
 bool SetSkivorFigureDrawSwitch(bool on);
+
+/// The scene's picture ratio, which the menus set to 4/3 as they come up; kept for the scene's figures.
+void SceneRatioSet(float ratio);
+[[nodiscard]] float SceneRatio();
+
+/// The menus' pose of a match side's figure (side 0 or 1): a flag and two values of the figure's states. A new state
+/// replaces the kept one unless it is the same or the side is locked.
+struct SideFigureState {
+    int32_t flag = 0;
+    int32_t first = 0;
+    int32_t second = 0;
+    bool operator==(const SideFigureState&) const = default;
+};
+/// Stores the side's state; false for a side other than 0 or 1, an unchanged state or a locked side.
+bool SideFigureStateSet(int32_t side, SideFigureState state);
+[[nodiscard]] SideFigureState SideFigureStateOf(int32_t side);
+/// Locks or frees a side's state against changes.
+void SideFigureStateLock(int32_t side, bool locked);
 /// The stage handler of the figure type: draws a shown figure while the switch is on, once a match runs or its
 /// change is ready. Returns 1 when it drew.
 int32_t SkivorFigureDraw(GameObj* object, int32_t step);

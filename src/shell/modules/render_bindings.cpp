@@ -427,11 +427,11 @@ void StartCameras()
     render::CameraSetDefaultAspect(render::kDefaultAspect);
 }
 
-/// The front end's own start: its screen data, the scene's ratio, and the players and skivor figures drawn.
+/// The front end's own start: the scene's ratio, and the players and skivor figures drawn. The screen data need no
+/// start of their own here: their texts come up with the menus' host.
 void StartFrontEndScene()
 {
-    pending::FrontEndScreenDataStart();
-    pending::SetSceneRatio(render::kDefaultAspect);
+    render::SceneRatioSet(render::kDefaultAspect);
     (void)pending::SetPlayerDrawSwitch(true);
     (void)render::SetSkivorFigureDrawSwitch(true);
 }

@@ -11,7 +11,6 @@
 #include "franchise/personnel/league/game_info.h"
 #include "match/flow/team_slots.h"
 #include "pending/match.h"
-#include "pending/render.h"
 #include "render/figures/skivor_changes.h"
 #include "render/figures/skivor_figures.h"
 #include "tdb/query.h"
@@ -132,8 +131,8 @@ kiv::KivValue* OnInit(kiv::KivValue*, int32_t)
     TeamSelectController* select = Calling();
     if (!select)
         return Undefined();
-    pending::FrontEndSideFigureState(0, {1, 0, 1});
-    pending::FrontEndSideFigureState(1, {1, 2, 3});
+    (void)render::SideFigureStateSet(0, {1, 0, 1});
+    (void)render::SideFigureStateSet(1, {1, 2, 3});
     select->device = {kNoDevice, kNoDevice};
     select->assignedDevices = 0;
     int32_t setupSlot = 0;

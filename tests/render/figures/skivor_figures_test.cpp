@@ -463,5 +463,22 @@ TEST_F(SkivorFiguresTest, AMatchsFiguresBreatheWhileTheSwitchIsOnAndTheOfficesNe
     EXPECT_EQ(breath.steps, 2u);
 }
 
+/// The menus' side poses: a new one is kept, the same one again or one for a locked or unknown side is refused.
+TEST(SideFigureState, KeepsANewStateUnlessUnchangedOrLocked)
+{
+    const SideFigureState pose{1, 2, 3};
+    EXPECT_TRUE(SideFigureStateSet(1, pose));
+    EXPECT_EQ(SideFigureStateOf(1), pose);
+    EXPECT_FALSE(SideFigureStateSet(1, pose)) << "unchanged";
+    SideFigureStateLock(1, true);
+    EXPECT_FALSE(SideFigureStateSet(1, {1, 0, 1})) << "locked";
+    EXPECT_EQ(SideFigureStateOf(1), pose);
+    SideFigureStateLock(1, false);
+    EXPECT_TRUE(SideFigureStateSet(1, {1, 0, 1}));
+    EXPECT_FALSE(SideFigureStateSet(2, pose)) << "only sides 0 and 1";
+    EXPECT_FALSE(SideFigureStateSet(-1, pose));
+    EXPECT_EQ(SideFigureStateOf(2), SideFigureState{});
+}
+
 }  // namespace
 }  // namespace render
