@@ -239,6 +239,7 @@ struct RoomsState {
     int32_t (*officeLightChoice)() = nullptr;
     int32_t (*officeGrade)() = nullptr;
     int32_t teamArt = kNoTeamArt;
+    void (*peopleForRoom)(RoomIndex room) = nullptr;
     struct {
         float x = 0;
         float y = 0;
@@ -309,10 +310,13 @@ bool HallOfLegends::LoadScene()
     return true;
 }
 
-// The bases the busts stand on take the office's first colour, in the user's team's tones.
+// The room's materials are bound anew, so the people it shows are refreshed with them: their drawing data are built
+// again and none is held frozen as a menu box left him, so that the busts and the statue are placed and scaled. The
+// bases the busts stand on take the office's first colour, in the user's team's tones.
 void HallOfLegends::BindTextures()
 {
     OfficeEnvironment::BindTextures();
+    HallRefreshFigures();
     constexpr int32_t kBustBaseColour = 0;
     OfficeTintMaterial("BUSTBASE", kBustBaseColour, Rooms().teamArt);
 }
@@ -760,7 +764,14 @@ void OfficeSwitchRoom(RoomIndex index)
     if (GetCurrentOfficeEnv().IsActive())
         (void)GetCurrentOfficeEnv().Leave();
     Rooms().current = index;
+    if (Rooms().peopleForRoom != nullptr)
+        Rooms().peopleForRoom(index);
     target.Enter();
+}
+
+void OfficeSetRoomPeopleHook(void (*peopleForRoom)(RoomIndex room))
+{
+    Rooms().peopleForRoom = peopleForRoom;
 }
 
 bool OfficeLoadRooms(uint32_t mask, core::ResFileT* models, core::ResFileT* documents)

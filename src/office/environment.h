@@ -232,8 +232,12 @@ void OfficeForwardAction(int32_t port, int32_t action, float value);
 /// Dresses every entry of the room's scene list with the object its dressing documents choose for the entry's name
 /// (entries that no document dresses stay empty), then puts the list in drawing order.
 void OfficeCreateSceneObjects(OfficeEnvironment& room);
-/// Leaves the current room and enters the target; nothing when the target is not loaded.
+/// Leaves the current room and enters the target; nothing when the target is not loaded. Between the two the
+/// room-people hook is told of the target, so that the people it shows are there when its entry places them.
 void OfficeSwitchRoom(RoomIndex index);
+/// Who stands in the rooms is the shell's affair: the hook makes the people of the room about to be entered when they
+/// are not those of the room left (the hall's legends, the corridor's head skivors). None unbinds it.
+void OfficeSetRoomPeopleHook(void (*peopleForRoom)(RoomIndex room));
 /// Loads every room whose bit is in the mask, in table order, with the dressing documents open for the load.
 bool OfficeLoadRooms(uint32_t mask, core::ResFileT* models, core::ResFileT* documents);
 /// Unloads every loaded room, then frees the office's material sets.

@@ -214,7 +214,8 @@ void PlaceBust(const SceneEntry& entry, int32_t k)
     if (render::HeadSkivorAt(slot) == nullptr)
         return;
     render::HeadSkivorSetScale(slot, kBustScale);
-    render::HeadSkivorSetPlacement(slot, {entry.position[0], entry.position[1], entry.position[2]}, entry.heading, 0);
+    const Placement at = OfficeAttachPlacement(entry);
+    render::HeadSkivorSetPlacement(slot, {at.position[0], at.position[1], at.position[2]}, at.heading, 0);
     people.placed[slot] = true;
 }
 
@@ -434,7 +435,8 @@ void HallDressScene(SceneList& scene)
 
 void HallPlaceBusts(const SceneList& scene)
 {
-    HallReleaseFigures();
+    // A slot keeps the person it shows already, so that placing the busts again rebuilds no looks.
+    people.placed.fill(false);
     for (uint32_t slot = 0; slot < kFirstLegendSlots; ++slot)
         ShowInSlot(slot, 1, false);
     for (const SceneEntry& entry : scene)
@@ -453,6 +455,17 @@ void HallReleaseFigures()
         render::HeadSkivorSetPerson(slot, -1, render::kSkivorPersonKind, render::kNoFigureTint, false);
     }
     people.placed.fill(false);
+}
+
+void HallRefreshFigures()
+{
+    render::FigureLooksRefresh();
+    const uint32_t slots = std::min<uint32_t>(render::HeadSkivorCount(), kHallFigureSlots);
+    for (uint32_t slot = 0; slot < slots; ++slot)
+        if (render::HeadSkivorAt(slot) != nullptr)
+            render::HeadSkivorSetFrozen(slot, false);
+    constexpr uint32_t kFirstSkivorFigure = 0;
+    render::SkivorFigureSetFrozen(kFirstSkivorFigure, false);
 }
 
 std::optional<uint32_t> HallPlaceStatue()
@@ -542,11 +555,12 @@ void HallTourEnter()
     else
         hall.state = EndScreenReady() ? HallState::WaitHud : HallState::TaskHandOver;
     SaveStops();
-    // The office's people may have come after the hall's scene: the busts are placed on their people once they are.
-    if (std::ranges::none_of(people.placed, [](bool placed) { return placed; }))
-        HallPlaceBusts(Room().Scene());
+    // The hall's people are made as it is entered, after its scene was dressed: the busts go onto them now.
+    HallPlaceBusts(Room().Scene());
     (void)HallPlaceStatue();
     SelectCase(kHallFirstCase);
+    // The busts just placed show only near the camera from the first frame on.
+    HallVisibilityUpdate();
 }
 
 void HallTourLeave()

@@ -85,6 +85,9 @@ void HallFreeTemplates();
 void HallPlaceBusts(const SceneList& scene);
 /// The hall's figure slots show nobody any more: hidden, life size, off their locators.
 void HallReleaseFigures();
+/// The figures' drawing data are built afresh, and every present figure slot and the user's figure (the first
+/// skivor figure) are let go of being held frozen.
+void HallRefreshFigures();
 /// The user's head skivor stands on "HOL_Statue" at five times life size, holding his statue's pose; his figure,
 /// none when the scene has no figure of him.
 std::optional<uint32_t> HallPlaceStatue();

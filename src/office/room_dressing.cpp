@@ -220,8 +220,13 @@ std::optional<Placement> OfficeSeatPlacement(const SceneList& scene, int32_t loc
         return std::nullopt;
     for (const SceneEntry& entry : scene)
         if (LocatorNameEquals(entry.name, kSeats[static_cast<size_t>(locator)]))
-            return Placement{entry.position, (entry.heading + kLessQuarterTurn) & kBinaryAngleMask};
+            return OfficeAttachPlacement(entry);
     return std::nullopt;
+}
+
+Placement OfficeAttachPlacement(const SceneEntry& entry)
+{
+    return Placement{entry.position, (entry.heading + kLessQuarterTurn) & kBinaryAngleMask};
 }
 
 std::string CorridorCaseLocator(int32_t index)

@@ -64,6 +64,9 @@ struct Placement {
     int32_t heading = 0;
 };
 [[nodiscard]] std::optional<Placement> OfficeSeatPlacement(const SceneList& scene, int32_t locator);
+/// How a figure stands on a locator: on its place, facing a quarter turn short of its heading (a figure's heading
+/// and a locator's are a quarter turn apart).
+[[nodiscard]] Placement OfficeAttachPlacement(const SceneEntry& entry);
 
 /// The corridor's 32 team cases in its order, and the team whose head skivor stands in each.
 inline constexpr int32_t kCorridorCases = 32;

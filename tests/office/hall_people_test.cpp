@@ -12,11 +12,14 @@
 #include "franchise/data/people_queries.h"
 #include "franchise/data/skivors/ranking.h"
 #include "render/figures/head_skivors.h"
+#include "render/figures/skivor_changes.h"
 #include "render/figures/skivor_figures.h"
+#include "render/figures/skivor_looks.h"
 #include "render/game_objects.h"
 #include "render/model_image.h"
 #include "render/screen_transitions.h"
 #include "support/franchise/franchise_fixture.h"
+#include "tdb/query.h"
 
 #include "room_files.h"
 
@@ -30,6 +33,8 @@
 
 namespace office {
 namespace {
+
+using namespace tdb::literals;
 
 class HallPeople : public test::FranchiseTest {
 protected:
@@ -56,10 +61,15 @@ protected:
     }
     void TearDown() override
     {
+        // Every test ends in the office, as the game leaves the hall, so that the hall's screens and hints go.
+        OfficeSetRoomPeopleHook(nullptr);
+        if (OfficeRoomAt(RoomIndex::Office).IsLoaded())
+            OfficeSwitchRoom(RoomIndex::Office);
         // The room the test ends in lets its hotspots go, which point into the scenes that the rooms' shutdown frees.
         GetCurrentOfficeEnv().SetHotspots({}, 0);
         render::ScreenTransitionRelease();
         OfficeShutdownRooms();
+        render::SkivorFigureServiceOff();
         render::SkivorFiguresStop();
         (void)render::GameObjShutdown();
         (void)core::MatStacksShutdown();
@@ -103,7 +113,8 @@ TEST_F(HallPeople, TheLegendsStandAsBustsOnTheirPlacesAndTheUserAsTheStatueUntil
         EXPECT_FLOAT_EQ(bust->scale, 1.2f) << name;
         EXPECT_FLOAT_EQ(render::HeadSkivorCharacter(bust->index)->scale[0], 1.2f) << name;
         EXPECT_EQ(At(*bust), place->position) << name;
-        EXPECT_EQ(bust->heading, place->heading) << name;
+        // A figure faces a quarter turn short of his locator's heading: the bust looks out of his case.
+        EXPECT_EQ(bust->heading, (place->heading + 0xC00000) & 0xFFFFFF) << name;
     }
     // Only the busts near the camera are shown, the first legend's among them when he is near.
     const std::array<float, 3> camera = OfficeCameraState().position;
@@ -132,6 +143,74 @@ TEST_F(HallPeople, TheLegendsStandAsBustsOnTheirPlacesAndTheUserAsTheStatueUntil
         EXPECT_FALSE(render::HeadSkivorVisible(slot)) << "slot " << slot;
         EXPECT_FLOAT_EQ(render::HeadSkivorCharacter(slot)->scale[0], 1.0f) << "slot " << slot;
     }
+}
+
+// The game's hall keeps change records for only five of its 29 characters, as its population says: the busts past
+// them take their legends' looks at once, as those with records do.
+TEST_F(HallPeople, EveryBustWearsItsLegendsLooksThoughTheChangeRecordsAreFewer)
+{
+    constexpr uint32_t kChangeRecordHeads = 5;
+    render::SkivorFigureServiceOn(render::SkivorFigureCount(), kChangeRecordHeads);
+    ASSERT_TRUE(OfficeLoadRooms(kEnvOffice | kEnvHall, files_.objects, files_.dressings));
+    OfficeSwitchRoom(RoomIndex::Hall);
+    int32_t differentFaces = 0;
+    int32_t firstFace = 0;
+    for (int32_t k = 1; k <= kHallLegends; ++k) {
+        const uint32_t slot = static_cast<uint32_t>(k + 3);
+        const render::SkivorAppearance* looks = render::SkivorAppearanceOf(render::SkivorFigureCount() + slot);
+        ASSERT_NE(looks, nullptr) << "bust " << k;
+        int32_t face = 0;
+        int32_t hair = 0;
+        ASSERT_EQ(tdb::DbExec("select CHFC into ? from SKVR where CCID = ?"_q, &face, HallLegend(k)),
+                  tdb::DbResult::Ok);
+        ASSERT_EQ(tdb::DbExec("select CHHC into ? from SKVR where CCID = ?"_q, &hair, HallLegend(k)),
+                  tdb::DbResult::Ok);
+        EXPECT_EQ(looks->faceNumber, face) << "bust " << k << (slot < kChangeRecordHeads ? "" : ", past the records");
+        EXPECT_EQ(looks->hairColour, hair) << "bust " << k;
+        if (k == 1)
+            firstFace = face;
+        differentFaces += face != firstFace ? 1 : 0;
+    }
+    EXPECT_GT(differentFaces, 0) << "the premise: the legends do not all share one face";
+}
+
+// A figure that a menu box held frozen would keep his place and his life size: binding the hall's textures lets every
+// present figure slot and the user's figure go, so that the busts and the statue stand placed and scaled.
+TEST_F(HallPeople, BindingTheHallsTexturesLetsItsHeldFiguresGo)
+{
+    ASSERT_TRUE(OfficeLoadRooms(kEnvOffice | kEnvHall, files_.objects, files_.dressings));
+    for (uint32_t slot = 0; slot < kHallFigureSlots; ++slot)
+        render::HeadSkivorSetFrozen(slot, true);
+    render::SkivorFigureSetFrozen(0, true);
+    OfficeRoomAt(RoomIndex::Hall).BindTextures();
+    for (uint32_t slot = 0; slot < kHallFigureSlots; ++slot)
+        EXPECT_EQ(render::HeadSkivorCharacter(slot)->flags & render::kCharacterFrozen, 0u) << "slot " << slot;
+    EXPECT_EQ(render::SkivorFigureCharacter(0)->flags & render::kCharacterFrozen, 0u);
+}
+
+struct RoomChange {
+    RoomIndex target = RoomIndex::Office;
+    bool leftTheOffice = false;
+    bool targetEntered = true;
+};
+RoomChange roomChange;
+
+// The shell makes a room's people when it hears of the room: after the room left was left, before the new one is
+// entered and places them.
+TEST_F(HallPeople, TheRoomPeopleHookHearsOfTheRoomBetweenLeavingAndEntering)
+{
+    ASSERT_TRUE(OfficeLoadRooms(kEnvOffice | kEnvHall, files_.objects, files_.dressings));
+    OfficeSwitchRoom(RoomIndex::Office);
+    OfficeSetRoomPeopleHook([](RoomIndex room) {
+        roomChange.target = room;
+        roomChange.leftTheOffice = !OfficeRoomAt(RoomIndex::Office).IsActive();
+        roomChange.targetEntered = OfficeRoomAt(room).IsActive();
+    });
+    OfficeSwitchRoom(RoomIndex::Hall);
+    EXPECT_EQ(roomChange.target, RoomIndex::Hall);
+    EXPECT_TRUE(roomChange.leftTheOffice);
+    EXPECT_FALSE(roomChange.targetEntered);
+    EXPECT_TRUE(OfficeRoomAt(RoomIndex::Hall).IsActive());
 }
 
 }  // namespace

@@ -487,6 +487,72 @@ TEST_P(OfficeDrawingTest, ASkivorFigureStandsUprightInTheOfficeInItsClothes)
     (void)core::MatStacksShutdown();
 }
 
+// A figure's box grows with his scale: a statue five times life size whose feet are far under the view is kept while
+// his body reaches into it, where the same figure at life size is culled. A frozen figure is drawn at life size,
+// and measured so.
+TEST_P(OfficeDrawingTest, AStatueIsKeptWhileAnyOfHimIsInViewAndAFrozenFigureIsLifeSize)
+{
+    core::FsConfig files;
+    files.roots[0] = std::string(STRANDEL_DATA_DIR) + "/";
+    files.handleCount = 8;
+    ASSERT_EQ(core::FsInit(files), core::ErrorCode::Ok);
+    struct FilesDown {
+        ~FilesDown()
+        {
+            FigureDrawsRelease();
+            SkivorModelFilesUnload();
+            (void)core::MatStacksShutdown();
+            (void)core::AngleMathShutdown();
+            (void)core::FsShutdown();
+        }
+    } filesDown;
+    SetLightMode(LightMode::FixedFunction);
+    ASSERT_TRUE(office::OfficeLoadRooms(office::kEnvOffice, objects_, dressings_));
+    office::OfficeSwitchRoom(office::RoomIndex::Office);
+    office::OfficeCameraUpdate();
+    const Eye eye = EyeOf(office::OfficeCameraState());
+    shell::SetOfficeCameraTransforms();
+    ASSERT_TRUE(shell::BindOfficeDrawing(ReadData("offtex.dat")));
+    ASSERT_TRUE(SkivorModelFilesOpen());
+    ASSERT_TRUE(SkivorModelFilesLoad(nullptr));
+    ASSERT_EQ(core::AngleMathInit(), core::ErrorCode::Ok);
+    ASSERT_EQ(core::MatStacksInit(2), core::ErrorCode::Ok);
+    ASSERT_EQ(core::MatStackCreate(0, 8), core::ErrorCode::Ok);
+    ASSERT_EQ(core::MatStackCreate(1, 8), core::ErrorCode::Ok);
+    core::MatStackSelect(0);
+
+    // Three metres ahead of the camera, his feet nine metres down: at life size all of him is under the view.
+    const office::SceneEntry* desk = office::OfficeFindEntry(office::GetCurrentOfficeEnv().Scene(), "DESK");
+    ASSERT_NE(desk, nullptr);
+    const Vec ahead = Normalised({desk->position[0] - eye.position[0], desk->position[1] - eye.position[1], 0});
+    constexpr float kAhead = 3.0f;
+    constexpr float kDown = 9.0f;
+    Character character;
+    CharacterInit(character, nullptr, nullptr, nullptr);
+    FigureSetPlacement(
+        character, {eye.position[0] + ahead[0] * kAhead, eye.position[1] + ahead[1] * kAhead, eye.position[2] - kDown},
+        0);
+    struct Case {
+        const char* what;
+        float scale;
+        bool frozen;
+        bool drawn;
+    };
+    constexpr Case kCases[] = {{"life size", 1.0f, false, false},
+                               {"five times life size", 5.0f, false, true},
+                               {"five times life size, frozen", 5.0f, true, false}};
+    for (const Case& c : kCases) {
+        character.scale = {c.scale, c.scale};
+        character.flags = c.frozen ? (character.flags | kCharacterFrozen) : (character.flags & ~kCharacterFrozen);
+        // The first draw lists the figure; the frame's level-of-detail pass measures it for the next.
+        (void)FigureDraw(0, character, 1.0f);
+        shell::SetOfficeCameraTransforms();
+        LodFrameDone(false);
+        EXPECT_EQ(FigureDraw(0, character, 1.0f), c.drawn) << c.what;
+        ClusterBatchReset();
+    }
+}
+
 // A figure's records wait in the frame's batch until the scene flushes it, each under its pass kind and sort key, so
 // that sorted the eyes come first, then the body, the face, the brows and the hair; each carries the one bone of the
 // figure's pose that its cluster hangs on. Figures that follow are drawn in their leader's pose, evaluating none of

@@ -332,16 +332,24 @@ FigureLook& LookFor(uint32_t record, const FigureSwatches& swatches, const Figur
     return look;
 }
 
+/// How many times life size the character is drawn: his scale, unless he is held as he stands (a figure shown
+/// frozen keeps his pose, his place and his size).
+float DrawnScale(const Character& character)
+{
+    return (character.flags & kCharacterFrozen) != 0 ? 1.0f : character.scale[0];
+}
+
 /// Each bone's matrix from the models' rest space to the world: at rest the world matrix itself; posed, the move
 /// from the bone's rest point into its posed place, then the world matrix. A character larger or smaller than life
 /// is scaled about the point it stands on, before it is placed.
 std::array<core::Mat4, anim::kFigureBoneCount> Palette(const Character& character)
 {
     core::Mat4 world = character.world;
-    if (character.scale[0] != 1.0f) {
+    const float size = DrawnScale(character);
+    if (size != 1.0f) {
         core::Mat4 scale = core::Mat4Identity();
         for (int axis = 0; axis < 3; ++axis)
-            scale[axis][axis] = character.scale[0];
+            scale[axis][axis] = size;
         world = core::Mat4Mul(character.world, scale);
     }
     std::array<core::Mat4, anim::kFigureBoneCount> palette;
@@ -494,9 +502,16 @@ void ListCandidate(FigureLook& look, const Character& character, uint32_t record
 {
     look.world = character.world;
     look.candidate.world = culling == FigureCulling::ByView ? &character.world : &look.world;
+    // The box grows with the figure about the point he stands on, so that a statue is kept while any of him shows.
+    const float size = DrawnScale(character);
+    BoundingBox box = kFigureBox;
+    for (size_t axis = 0; axis < 3; ++axis) {
+        box.min[axis] *= size;
+        box.max[axis] *= size;
+    }
+    look.candidate.box = box;
     if (look.listed)
         return;
-    look.candidate.box = kFigureBox;
     look.candidate.clipMask = kClipAll;
     look.candidate.set = const_cast<LodSet*>(SkivorModelSet(SkivorModelKind::Body, record));
     const uint32_t before = LodCandidateCount(LodList::People);
@@ -560,6 +575,12 @@ bool FigureDraw(uint32_t record, const Character& character, float fade, FigureC
     }
     ++d.counts[record];
     return true;
+}
+
+void FigureLooksRefresh()
+{
+    for (auto& [record, look] : d.looks)
+        look->built = false;
 }
 
 void FigureDrawsRelease()

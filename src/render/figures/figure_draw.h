@@ -66,6 +66,9 @@ struct FigureHands {
 /// the figure's box off the screen. Without hands the figure shows its body's own.
 bool FigureDraw(uint32_t record, const Character& character, float fade, FigureCulling culling = FigureCulling::ByView,
                 FigureGroup group = FigureGroup::Leads, const FigureHands* hands = nullptr);
+/// Every figure's drawing data (its surface textures and its models' materials) is built afresh at his next draw,
+/// as after the scene's materials were bound anew.
+void FigureLooksRefresh();
 /// Frees every figure's materials and textures, empties the batch of what it still holds, and takes the figures off
 /// the level-of-detail list; the figure models belong to the skivor model files.
 void FigureDrawsRelease();

@@ -165,10 +165,15 @@ void HeadSkivorSetPerson(uint32_t index, int32_t person, int32_t kind, int32_t t
         return;
     head->person = person;
     head->kind = kind;
-    if (SkivorChangeActive())
+    // A scene may show more characters than the change system keeps records for (the hall's busts): those past
+    // the records take the person's looks at once, as a character made for him does.
+    if (SkivorChangeActive() && SkivorChangeHasRecord(RecordOf(index))) {
         HeadSkivorRequestChange(index, SkivorNameTextOf(person, kind), kPersonChangePriority, tint, force);
-    else
-        SkivorAppearanceLoad(nullptr, TargetOf(*head));
+        return;
+    }
+    SkivorChangeTarget target = TargetOf(*head);
+    SkivorAppearanceLoad(nullptr, target);
+    SkivorPartItemsChoose(target);
 }
 
 void HeadSkivorRequestChange(uint32_t index, std::string_view name, uint8_t priority, int32_t tint, bool force)
@@ -215,6 +220,17 @@ void HeadSkivorSetScale(uint32_t index, float scale)
         return;
     head->scale = scale;
     character->scale = {scale, scale};
+}
+
+void HeadSkivorSetFrozen(uint32_t index, bool on)
+{
+    Character* character = HeadSkivorCharacter(index);
+    if (character == nullptr)
+        return;
+    if (on)
+        character->flags |= kCharacterFrozen;
+    else
+        character->flags &= ~kCharacterFrozen;
 }
 
 bool HeadSkivorVisible(uint32_t index)

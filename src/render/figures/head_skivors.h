@@ -53,6 +53,9 @@ void HeadSkivorSetPlacement(uint32_t index, core::Vec3T position, core::Angle he
 void HeadSkivorSetVisible(uint32_t index, bool on);
 /// How many times life size the character is drawn, about the point it stands on.
 void HeadSkivorSetScale(uint32_t index, float scale);
+/// A frozen character is held as he stands: his pose and place no longer follow his frame, and he is drawn at life
+/// size. A scene that places and scales its people clears it.
+void HeadSkivorSetFrozen(uint32_t index, bool on);
 [[nodiscard]] bool HeadSkivorVisible(uint32_t index);
 
 /// The per-frame handler of the type: the character's frame and placement, then the draw once it is shown and its

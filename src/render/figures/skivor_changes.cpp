@@ -420,6 +420,11 @@ void SkivorChangeRequestRefresh(uint32_t figure, uint8_t priority)
     Enqueue(figure, priority, true);
 }
 
+bool SkivorChangeHasRecord(uint32_t figure)
+{
+    return s.on && RecordOf(figure) != nullptr;
+}
+
 bool SkivorChangeQueued(uint32_t figure)
 {
     const FigureChange* record = RecordOf(figure);

@@ -40,6 +40,8 @@ void SkivorChangeRequestRefresh(uint32_t figure, uint8_t priority);
 
 /// False while the system is off or for an unknown figure.
 [[nodiscard]] bool SkivorChangeQueued(uint32_t figure);
+/// Whether the system runs and keeps a record for the figure, through which its looks change.
+[[nodiscard]] bool SkivorChangeHasRecord(uint32_t figure);
 /// Whether the figure may be drawn: true while the system is off or for a figure without a record.
 [[nodiscard]] bool SkivorChangeReady(uint32_t figure);
 /// The draw tells each frame that it drew the figure; a request for a figure not drawn hides it at once.

@@ -390,6 +390,17 @@ void SkivorFigureSetScale(uint32_t index, float scale)
         figure->scale = scale;
 }
 
+void SkivorFigureSetFrozen(uint32_t index, bool on)
+{
+    if (index >= f.characters.size() || f.characters[index] == nullptr)
+        return;
+    Character& character = *f.characters[index];
+    if (on)
+        character.flags |= kCharacterFrozen;
+    else
+        character.flags &= ~kCharacterFrozen;
+}
+
 void SkivorFiguresAnimate(float ticks)
 {
     if (!f.running)

@@ -122,6 +122,8 @@ void SkivorFigurePlace(uint32_t index, core::Vec3T position, core::Angle heading
 [[nodiscard]] const Character* SkivorFigureCharacter(uint32_t index);
 /// How many times life size the figure is drawn, about the point it stands on; nothing outside the table.
 void SkivorFigureSetScale(uint32_t index, float scale);
+/// Holds the figure as he stands, or lets him go again (head_skivors.h, `HeadSkivorSetFrozen`).
+void SkivorFigureSetFrozen(uint32_t index, bool on);
 
 using SkivorHandDisplays = std::array<SkivorPartDisplay, kSkivorHands>;
 /// The figure's separate hands' displays, left and right, empty unless he wears them; null outside the table.

@@ -243,6 +243,30 @@ void MakePeopleForTask()
     MakeOfficePeople(*row, false);
 }
 
+/// The people of a room: the hall and the corridor have their own (the legends' busts and the user's statue, the
+/// teams' head skivors); the office, the meeting room and the war room share those of the office environment.
+std::optional<OfficePopulation> PopulationForRoom(office::RoomIndex room)
+{
+    const uint32_t identity = office::OfficeRoomAt(room).Descriptor().identity;
+    if (identity == office::kEnvHall || identity == office::kEnvCorridor)
+        return PopulationFor(static_cast<int>(identity));
+    return PopulationFor(OfficeEnvCurrent());
+}
+
+/// The office's rooms are all loaded at once, so walking into the hall or the corridor (or back out) changes no
+/// environment: the people that the room shows are made for it as it is entered, when they are not those made.
+void MakePeopleForRoom(office::RoomIndex room)
+{
+    if (!render::SkivorFiguresRunning() || InSkivorCreation() || !people.population)
+        return;
+    const std::optional<OfficePopulation> row = PopulationForRoom(room);
+    if (!row || row->environment == people.population->environment)
+        return;
+    UnmakeOfficePeople();
+    StartFigureMotions();
+    MakeOfficePeople(*row, false);
+}
+
 }  // namespace
 
 void StartOfficeSkivors()
@@ -264,6 +288,7 @@ void StartOfficeSkivors()
     office::AssignInstallStaffTable(match::AssignKind::Staff);
     MakeOfficePeople(*row, creation);
     office::OfficeSetTaskPeopleHook(MakePeopleForTask);
+    office::OfficeSetRoomPeopleHook(MakePeopleForRoom);
 }
 
 void FollowOfficeSkivors()
@@ -297,6 +322,7 @@ void RebindOfficeStaff()
 void StopOfficeSkivors()
 {
     office::OfficeSetTaskPeopleHook(nullptr);
+    office::OfficeSetRoomPeopleHook(nullptr);
     UnmakeOfficePeople();
     office::AssignRemoveStaffTable(match::AssignKind::Staff);
 }

@@ -12,12 +12,14 @@
 #include "franchise/season/season_manager.h"
 #include "kiv/extension.h"
 #include "office/environment.h"
+#include "office/hall_tour.h"
 #include "office/hotspot_handlers.h"
 #include "office/hotspots.h"
 #include "office_people.h"
 #include "platform/paths.h"
 #include "platform/window/keyboard_state.h"
 #include "program_home.h"
+#include "render/figures/head_skivors.h"
 #include "render/figures/skivor_figures.h"
 #include "render/figures/skivor_pairs.h"
 #include "road_steps.h"
@@ -530,6 +532,88 @@ TEST_F(OfficeRoad, TheTourAsksWhetherItIsDoneOnlyWhenAskedAndStaysEndable)
     EXPECT_FALSE(creationPairLeft) << "skivor creation's figure pair is stopped with it";
     EXPECT_EQ(headFigures, 1) << "the office's own people, not creation's";
     EXPECT_NE(after, TaskType::Orientation);
+}
+
+/// What the Hall of Legends showed of its people: how many figure slots it had, the busts that stood on their places
+/// as their legends, and the size of the figure on the statue's plinth.
+struct HallPeopleSeen {
+    uint32_t slots = 0;
+    int32_t bustsOfTheirLegends = 0;
+    int32_t bustsShown = 0;
+    float bustScale = 0;
+    float statueScale = 0;
+};
+
+HallPeopleSeen LookAroundTheHall()
+{
+    HallPeopleSeen seen;
+    seen.slots = render::HeadSkivorCount();
+    constexpr uint32_t kBustSlotOffset = 3;
+    for (int32_t k = 1; k <= office::kHallLegends; ++k) {
+        const uint32_t slot = static_cast<uint32_t>(k) + kBustSlotOffset;
+        const render::HeadSkivor* bust = render::HeadSkivorAt(slot);
+        if (bust == nullptr)
+            continue;
+        if (office::HallHasLegend(k) && bust->person == office::HallLegend(k))
+            ++seen.bustsOfTheirLegends;
+        if (render::HeadSkivorVisible(slot))
+            ++seen.bustsShown;
+        seen.bustScale = bust->scale;
+    }
+    if (const render::SkivorFigure* statue = render::SkivorFigureAt(0))
+        seen.statueScale = statue->scale;
+    return seen;
+}
+
+// The hall is entered by a room change, with the office's rooms all loaded: its people are made as it is entered (a
+// bust for each legend, the statue five times life size), and the office gets its own back when the user returns.
+TEST_F(OfficeRoad, TheHallOfLegendsShowsItsLegendsAsBustsAndTheOfficeGetsItsPeopleBack)
+{
+    SaveACareer();
+    Hand hand{.pause = kLongPause, .mostTime = kMostTime, .mostWait = kMostTime, .aside = NotDoneYet};
+    uint32_t officeSlots = 0;
+    HallPeopleSeen hall;
+    uint32_t slotsBack = 0;
+    float userScaleBack = 0;
+    hand.steps = {
+        {"the main menu", OnMainMenu, [] { return ChooseOnMainMenu(shell::MainMenuChoice::Continue); }},
+        {"the office", [] { return InOffice(); },
+         [&] {
+             officeSlots = render::HeadSkivorCount();
+             // As the link of the office's bar to the hall does.
+             office::OfficeSwitchRoom(office::RoomIndex::Hall);
+             return Keys{};
+         }},
+        {"the hall", [] { return office::HallActive() && office::OfficeCameraIsSettled(); },
+         [&] {
+             hall = LookAroundTheHall();
+             return Keys{kEscapeKey};
+         }},
+        {"the question of leaving", [] { return PopupShown(); },
+         [] {
+             return Keys{kRightKey, kEnterKey};
+         }},
+        {"the office again", [] { return InOffice() && !office::HallActive(); },
+         [&] {
+             slotsBack = render::HeadSkivorCount();
+             userScaleBack = render::SkivorFigureCharacter(0)->scale[0];
+             ExpectTheMeetingsPeople("the office after the hall");
+             shell::RequestQuit();
+             return Keys{};
+         }},
+    };
+    const int code =
+        shell::RunProgram({.commandLine = "nopicture", .noPicture = true, .afterTick = [&] { hand.Tick(); }});
+    ASSERT_EQ(code, shell::kExitNormal) << shell::FatalMessage().value_or("");
+    ASSERT_FALSE(hand.hung) << "the road stopped at " << hand.Waiting() << ": " << hand.sceneAtStop;
+    EXPECT_LT(officeSlots, office::kHallFigureSlots) << "the premise: the office has fewer people than the hall";
+    EXPECT_EQ(hall.slots, office::kHallFigureSlots);
+    EXPECT_EQ(hall.bustsOfTheirLegends, office::kHallLegends) << "every case's bust shows its legend";
+    EXPECT_GT(hall.bustsShown, 0) << "the busts near the camera are shown";
+    EXPECT_FLOAT_EQ(hall.bustScale, 1.2f);
+    EXPECT_FLOAT_EQ(hall.statueScale, 5.0f);
+    EXPECT_EQ(slotsBack, officeSlots) << "the office's own people again";
+    EXPECT_FLOAT_EQ(userScaleBack, 1.0f);
 }
 
 }  // namespace
