@@ -65,20 +65,9 @@ uint16_t MatchSideSetting(int32_t, int32_t)
     return 0;
 }
 
-namespace {
-constexpr size_t kOptionCount = 138;
-std::array<uint16_t, kOptionCount> optionCache{};
-}  // namespace
-
-uint16_t OptgGet(int32_t index)
+std::optional<SideUserOptions> MatchSideSetupUserOptions(int32_t)
 {
-    return index >= 0 && static_cast<size_t>(index) < kOptionCount ? optionCache[static_cast<size_t>(index)] : 0;
-}
-
-void OptgSet(int32_t index, uint16_t value)
-{
-    if (index >= 0 && static_cast<size_t>(index) < kOptionCount)
-        optionCache[static_cast<size_t>(index)] = value;
+    return std::nullopt;
 }
 
 namespace {

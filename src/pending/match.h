@@ -54,7 +54,10 @@ tdb::DbResult PracticeDrillRun(int32_t team, int32_t drillKind, int32_t drillVar
 /// An event of the match's input contexts (cameras, game day, play call): nothing plays it while there is no match.
 void MatchInputEvent(int32_t context, int32_t port, uint32_t type, float value);
 
-/// The start or stop of a match module: nothing of the match is brought up while there is no match engine.
+/// The start or stop of a match module whose work is the match's own: its rules, its on-field world and its people,
+/// the celebrations of a match, which play on the field, and the animation banks that only a match loads (its
+/// players', officials' and sideline crews', with their reach tables). Nothing of the match is brought up while there
+/// is no match engine.
 void MatchModuleWork(std::string_view module, bool start);
 /// The set-up of the match's services, in their order, as the match module starts; false, no match being ready,
 /// while there is no match engine.
@@ -66,10 +69,10 @@ void MatchFlowReset();
 /// A side's setting of the match's option cache (side 0 the home team's); the cache is not built, so every setting
 /// reads 0 (for the vibration setting, index 1: off).
 [[nodiscard]] uint16_t MatchSideSetting(int32_t side, int32_t index);
-/// The match's cache of 138 game options, which the options screens read and change between matches; the cache's
-/// fill from the settings store is the match's and not written, so an option reads as last set (0 at first).
-[[nodiscard]] uint16_t OptgGet(int32_t index);
-void OptgSet(int32_t index, uint16_t value);
+/// The thirteen user options that the match set-up keeps in a side's set-up record, which decide that side's
+/// settings as the game options are filled; the set-up records are the match's and not written, so there are none.
+using SideUserOptions = std::array<int32_t, 13>;
+[[nodiscard]] std::optional<SideUserOptions> MatchSideSetupUserOptions(int32_t side);
 
 /// Switches of the match that its menus set: the playbook in use by the play-calling screens, and the sideline
 /// screen being open. The match keeps them once it exists; here they are only kept.

@@ -35,6 +35,11 @@ int32_t PeerLinkState()
     return -1;
 }
 
+uint32_t OnlineGameOptionWord()
+{
+    return 0;
+}
+
 bool GameLinkUsable()
 {
     return false;

@@ -28,6 +28,8 @@ void OnlineMatchFrameService();
 /// used, the match network layer's state, the sides' end codes and the end of the match. There are no online
 /// matches yet: the link is never up, and nothing waits for a peer.
 [[nodiscard]] int32_t PeerLinkState();
+/// The option word that the host of an online game sends with it; 0 while there are no online games.
+[[nodiscard]] uint32_t OnlineGameOptionWord();
 [[nodiscard]] bool GameLinkUsable();
 [[nodiscard]] bool MatchNetworkEnded();
 /// Tries to reach the peer within the time; false when it cannot.

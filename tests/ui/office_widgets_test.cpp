@@ -42,6 +42,7 @@
 #include "kiv/extension.h"
 #include "kiv/value.h"
 #include "match/flow/team_slots.h"
+#include "match/setup/game_options.h"
 #include "office/todo_tree.h"
 #include "pending/match.h"
 #include "pending/playbooks.h"
@@ -249,7 +250,7 @@ protected:
 TEST_F(OfficeWidgets, AVolumeSliderIsHeardAtOnceAndKeptInTheOptionsOnlyWhenSaved)
 {
     constexpr int32_t kAmbienceOption = 80;
-    pending::OptgSet(kAmbienceOption, 95);
+    match::OptgSet(kAmbienceOption, 95);
     Spawn("slider", "SkivorSlider", "Default");
     const auto data = [](int32_t slider) {
         return Call("SkvUISkivorSlider_GS", "GetSliderData", {Text("slider"), Int(slider)});
@@ -262,7 +263,7 @@ TEST_F(OfficeWidgets, AVolumeSliderIsHeardAtOnceAndKeptInTheOptionsOnlyWhenSaved
     EXPECT_EQ(Call("SkvUISkivorSlider_GS", "AudioSliderChanged", {Text("slider"), Int(6), Int(1)}), "0");
     EXPECT_EQ(data(6), ",0,99,0") << "a slider past the six";
     (void)Call("SkvUISkivorSlider_GS", "SaveAudioSettings", {Text("slider")});
-    EXPECT_EQ(pending::OptgGet(kAmbienceOption), 0);
+    EXPECT_EQ(match::OptgGet(kAmbienceOption), 0);
     EXPECT_EQ(data(0), Ui("TG26") + ",0,99,0");
     Kill("slider", "SkivorSlider");
 }
@@ -349,21 +350,21 @@ TEST_F(OfficeWidgets, ATogglesChoiceComesFromItsSettingAndGoesBackByItsText)
     const auto shut = [](const char* name, const std::string& text) {
         (void)Call("SkvUISkivorToggle_GS", "OnShutdown", {Text("toggle"), Text(name), Text(text.c_str())});
     };
-    pending::OptgSet(15, 19);
+    match::OptgSet(15, 19);
     const std::string cameras =
         Ui("TG06") + "," + Ui("TG07") + "," + Ui("TG08") + "," + Ui("TG09") + "," + Ui("TG10") + "," + Ui("TG01");
     EXPECT_EQ(init("Default Stadium Camera"), Ui("TG05") + ",0," + cameras) << "19 is only the menu's";
-    pending::OptgSet(14, 3);
+    match::OptgSet(14, 3);
     EXPECT_EQ(init("Field Lines Of The Pitch"),
               Ui("TG17") + ",2," + Ui("TG18") + "," + Ui("TG19") + "," + Ui("TG11") + "," + Ui("GN02"))
         << "the name is compared as a prefix";
     EXPECT_EQ(init("Salary"), "undefined");
 
     shut("Default Practice Camera", Ui("TG09"));
-    EXPECT_EQ(pending::OptgGet(16), 1);
+    EXPECT_EQ(match::OptgGet(16), 1);
     EXPECT_EQ(franchise::GetGameSetting(static_cast<franchise::Setting>(187)), 1);
     shut("Field Lines", "NO SUCH CHOICE");
-    EXPECT_EQ(pending::OptgGet(14), 3) << "a text that is no choice stores nothing";
+    EXPECT_EQ(match::OptgGet(14), 3) << "a text that is no choice stores nothing";
 
     int32_t user = -1;
     {
@@ -388,8 +389,8 @@ TEST_F(OfficeWidgets, ATogglesChoiceComesFromItsSettingAndGoesBackByItsText)
 TEST_F(OfficeWidgets, TheToggleMenuShowsItsMenusAndStoresAChoiceAtOnce)
 {
     using namespace core::literals;
-    pending::OptgSet(15, 99);
-    pending::OptgSet(14, 77);
+    match::OptgSet(15, 99);
+    match::OptgSet(14, 77);
     Spawn("video", "SkivorToggleMenu", "OptionsVideo");
     Spawn("plain", "SkivorToggleMenu", "Default");
     const auto call = [](const char* native, std::vector<kiv::KivValue*> more = {}) {
@@ -408,7 +409,7 @@ TEST_F(OfficeWidgets, TheToggleMenuShowsItsMenusAndStoresAChoiceAtOnce)
     EXPECT_EQ(call("RetrieveToggleInfo", {Int(2)}), Ui("TG17") + ",4,0,true") << "unknown field lines keep the first";
     EXPECT_EQ(call("RetrieveOptionText", {Int(0), Int(6)}), Ui("TG27"));
     (void)call("SetToggleOption", {Int(0), Int(6)});
-    EXPECT_EQ(pending::OptgGet(15), 19);
+    EXPECT_EQ(match::OptgGet(15), 19);
     EXPECT_EQ(franchise::GetGameSetting(static_cast<franchise::Setting>(52)), 19);
     EXPECT_EQ(call("RetrieveToggleInfo", {Int(0)}), Ui("TG05") + ",7,6,true");
 

@@ -7,8 +7,8 @@
 
 #include "franchise/data/settings/settings.h"
 #include "franchise/data/text/ui_text.h"
+#include "match/setup/game_options.h"
 #include "pending/audio.h"
-#include "pending/match.h"
 #include "tdb/result.h"
 #include "ui/game_script_object.h"
 
@@ -62,7 +62,7 @@ kiv::KivValue* GetSliderData(kiv::KivValue*, int32_t)
     const int32_t slider = GameScriptObject::GetParamInt(1);
     const std::optional<AudioSlider> record = AudioSliderAt(slider);
     // The value shown is the cached option's, which a slider's moves leave as it was until the settings are saved.
-    const int32_t value = record ? pending::OptgGet(kSliders[static_cast<size_t>(slider)].option) : 0;
+    const int32_t value = record ? match::OptgGet(kSliders[static_cast<size_t>(slider)].option) : 0;
     return kiv::KivNewArray(std::vector<kiv::KivValue*>{
         kiv::KivNewString(record ? record->name : std::string{}),
         kiv::KivNewInteger(record ? record->minimum : 0),
@@ -94,7 +94,7 @@ void AudioSlidersFill()
         sliders[i].name = franchise::LookupUiText(kSliders[i].name, kNameLimit);
         sliders[i].minimum = 0;
         sliders[i].maximum = kAudioSliderMax;
-        sliders[i].value = pending::OptgGet(kSliders[i].option);
+        sliders[i].value = match::OptgGet(kSliders[i].option);
     }
 }
 
@@ -121,8 +121,8 @@ int32_t AudioSliderChange(int32_t slider, int32_t change)
 void AudioSlidersSave()
 {
     for (int32_t slider = 0; slider < kAudioSliderCount; ++slider) {
-        pending::OptgSet(kSliders[static_cast<size_t>(slider)].option,
-                         static_cast<uint16_t>(sliders[static_cast<size_t>(slider)].value));
+        match::OptgSet(kSliders[static_cast<size_t>(slider)].option,
+                       static_cast<uint16_t>(sliders[static_cast<size_t>(slider)].value));
         StoreSetting(slider);
     }
     pending::AudioApplyVolumeSettings();

@@ -8,7 +8,7 @@
 #include "franchise/data/people_queries.h"
 #include "franchise/data/settings/settings.h"
 #include "franchise/data/text/ui_text.h"
-#include "pending/match.h"
+#include "match/setup/game_options.h"
 #include "tdb/query.h"
 #include "ui/game_script_object.h"
 
@@ -102,7 +102,7 @@ std::optional<int32_t> DefaultUniform(UniformSide side)
 ToggleView OptionView(const OptionToggle& toggle)
 {
     ToggleView view{franchise::LookupUiText(toggle.title), 0, {}};
-    const int32_t value = pending::OptgGet(toggle.option);
+    const int32_t value = match::OptgGet(toggle.option);
     for (size_t i = 0; i < toggle.choices.size(); ++i) {
         view.choices.push_back(franchise::LookupUiText(toggle.choices[i].text));
         if (toggle.choices[i].value == value)
@@ -186,7 +186,7 @@ void ToggleStoreChoice(std::string_view name, std::string_view text)
         });
         if (chosen == toggle.choices.end())
             return;
-        pending::OptgSet(toggle.option, static_cast<uint16_t>(chosen->value));
+        match::OptgSet(toggle.option, static_cast<uint16_t>(chosen->value));
         const franchise::DbResult stored =
             franchise::SetGameSetting(static_cast<franchise::Setting>(toggle.setting), chosen->value);
         if (stored != franchise::DbResult::Ok)

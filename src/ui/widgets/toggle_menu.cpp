@@ -14,6 +14,7 @@
 #include "franchise/data/settings/settings.h"
 #include "franchise/data/text/text_format.h"
 #include "franchise/data/text/ui_text.h"
+#include "match/setup/game_options.h"
 #include "pending/match.h"
 #include "render/graphics_settings.h"
 #include "shell/app/game_app.h"
@@ -115,7 +116,7 @@ public:
     bool Enabled() const override { return !offInDrills_ || !pending::PracticeDrillActive(); }
     void Refresh() override
     {
-        if (const std::optional<int32_t> choice = ChoiceOf(pending::OptgGet(option_)))
+        if (const std::optional<int32_t> choice = ChoiceOf(match::OptgGet(option_)))
             SetCurrent(*choice);
         else if (unknown_ == Unknown::FirstAfterDefault)
             SetCurrent(1);
@@ -124,7 +125,7 @@ public:
 private:
     void Store(int32_t value) override
     {
-        pending::OptgSet(option_, static_cast<uint16_t>(value));
+        match::OptgSet(option_, static_cast<uint16_t>(value));
         ReportStore("A presentation setting",
                     franchise::SetGameSetting(static_cast<franchise::Setting>(setting_), value));
     }
