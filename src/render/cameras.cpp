@@ -184,11 +184,18 @@ void CameraAttachView(void* view, Camera* camera)
     CameraAttach(view, camera);
 }
 
+Camera* CameraOfView(void* view)
+{
+    if (view == nullptr || AsView(view)->camera != CameraOnView)
+        return nullptr;
+    return static_cast<Camera*>(ViewUserData(AsView(view)));
+}
+
 void CameraDetachView(void* view, Camera* camera)
 {
     if (view == nullptr)
         return;
-    auto* current = AsView(view)->camera == CameraOnView ? static_cast<Camera*>(ViewUserData(AsView(view))) : nullptr;
+    Camera* current = CameraOfView(view);
     if (camera == nullptr)
         camera = current;
     if (camera == nullptr || camera != current)

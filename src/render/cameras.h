@@ -86,6 +86,8 @@ void CameraAttachView(void* view, Camera* camera);
 void CameraAttach(void* view, Camera* camera);
 /// Null means the view's current camera.
 void CameraDetachView(void* view, Camera* camera);
+/// The camera that places the view; null when none does.
+[[nodiscard]] Camera* CameraOfView(void* view);
 void CameraSetProjection(Camera* camera, float fieldOfView, float aspect);
 void CameraSetNear(Camera* camera, float nearPlane);
 void CameraSetFovNear(Camera* camera, float nearPlane, float fieldOfView);

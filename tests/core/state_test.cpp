@@ -392,7 +392,7 @@ struct FakeView {
     int camera = 0;
 };
 
-FakeView& Fake(render::View& view)
+FakeView& Fake(render::ViewT& view)
 {
     return reinterpret_cast<FakeView&>(view);
 }
@@ -406,18 +406,18 @@ std::vector<std::string> focusTrace;
 
 constexpr FocusHooks kHooks = {
     .attach =
-        [](render::View& view, render::Camera& camera) {
+        [](render::ViewT& view, render::Camera& camera) {
             Fake(view).camera = CameraNumber(camera);
             focusTrace.push_back("attach " + std::to_string(CameraNumber(camera)));
         },
     .detach =
-        [](render::View& view, render::Camera& camera) {
+        [](render::ViewT& view, render::Camera& camera) {
             if (Fake(view).camera == CameraNumber(camera))
                 Fake(view).camera = 0;
             focusTrace.push_back("detach " + std::to_string(CameraNumber(camera)));
         },
     .cameraOf =
-        [](render::View& view) {
+        [](render::ViewT& view) {
             return Fake(view).camera ? reinterpret_cast<render::Camera*>(&Fake(view).camera) : nullptr;
         },
 };
@@ -427,7 +427,7 @@ TEST_F(StateGroup, FocusListHandsTheViewToTheLastCameraSelected)
     ASSERT_NE(CreateFocusList(kHooks), nullptr);
     EXPECT_TRUE(FocusListExists());
     FakeView fakeView;
-    auto& view = reinterpret_cast<render::View&>(fakeView);
+    auto& view = reinterpret_cast<render::ViewT&>(fakeView);
     int numbers[] = {1, 2, 3};
     auto& one = reinterpret_cast<render::Camera&>(numbers[0]);
     auto& two = reinterpret_cast<render::Camera&>(numbers[1]);
@@ -453,7 +453,7 @@ TEST_F(StateGroup, FocusListHandsTheViewToTheLastCameraSelected)
 
     static bool refuse = false;
     refuse = true;
-    EXPECT_TRUE(FocusSelect(view, two, nullptr, [](render::View&, render::Camera&) { return !refuse; }));
+    EXPECT_TRUE(FocusSelect(view, two, nullptr, [](render::ViewT&, render::Camera&) { return !refuse; }));
     EXPECT_FALSE(FocusSelect(view, one)) << "the current camera will not leave";
     EXPECT_EQ(FocusCurrentKey(), &two);
     refuse = false;

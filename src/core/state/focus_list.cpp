@@ -10,7 +10,7 @@ namespace core {
 namespace {
 
 using render::Camera;
-using render::View;
+using render::ViewT;
 
 struct Entry {
     Camera* camera;
@@ -23,7 +23,7 @@ struct FocusList {
     Entry* end() { return entries.data() + count; }
 
     FocusHooks hooks;
-    View* view;
+    ViewT* view;
     size_t count;
     std::array<Entry, 8> entries;  ///< the current one first
 };
@@ -44,7 +44,7 @@ Entry* Find(const Camera& camera)
     return entry == list->end() ? nullptr : entry;
 }
 
-bool Enter(View& view, const Entry& entry)
+bool Enter(ViewT& view, const Entry& entry)
 {
     if (entry.enter)
         return entry.enter(view, *entry.camera);
@@ -52,7 +52,7 @@ bool Enter(View& view, const Entry& entry)
     return true;
 }
 
-bool Leave(View& view, const Entry& entry)
+bool Leave(ViewT& view, const Entry& entry)
 {
     if (entry.leave)
         return entry.leave(view, *entry.camera);
@@ -80,7 +80,7 @@ bool FocusListExists()
     return list != nullptr;
 }
 
-bool FocusSelect(View& view, Camera& camera, FocusCallback enter, FocusCallback leave)
+bool FocusSelect(ViewT& view, Camera& camera, FocusCallback enter, FocusCallback leave)
 {
     if (!list)
         return false;
@@ -99,7 +99,7 @@ bool FocusSelect(View& view, Camera& camera, FocusCallback enter, FocusCallback 
     return Enter(view, list->entries[0]);
 }
 
-bool FocusRelease(View& view, Camera& camera)
+bool FocusRelease(ViewT& view, Camera& camera)
 {
     Entry* entry = Find(camera);
     if (!entry)
@@ -114,7 +114,7 @@ bool FocusRelease(View& view, Camera& camera)
     return true;
 }
 
-bool FocusSetKey(View& view, Camera& camera, Camera& newCamera)
+bool FocusSetKey(ViewT& view, Camera& camera, Camera& newCamera)
 {
     Entry* entry = Find(camera);
     const bool isCurrent = entry && entry == list->begin();

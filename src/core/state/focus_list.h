@@ -4,7 +4,7 @@
 
 namespace render {
 struct Camera;
-struct View;
+struct ViewT;
 }  // namespace render
 
 namespace core {
@@ -12,13 +12,13 @@ namespace core {
 struct StateBlock;
 
 /// A camera's own way of taking or leaving the view; false when it can't. Null means plain attaching or detaching.
-using FocusCallback = bool (*)(render::View& view, render::Camera& camera);
+using FocusCallback = bool (*)(render::ViewT& view, render::Camera& camera);
 
 /// How the renderer ties cameras to views.
 struct FocusHooks {
-    void (*attach)(render::View& view, render::Camera& camera);
-    void (*detach)(render::View& view, render::Camera& camera);  ///< only if the view has that camera
-    render::Camera* (*cameraOf)(render::View& view);
+    void (*attach)(render::ViewT& view, render::Camera& camera);
+    void (*detach)(render::ViewT& view, render::Camera& camera);  ///< only if the view has that camera
+    render::Camera* (*cameraOf)(render::ViewT& view);
 };
 
 /// Null when the block can't be registered.
@@ -27,14 +27,14 @@ struct FocusHooks {
 
 /// Gives a camera the view. False, with nothing changed, when the list is full or the current camera won't leave.
 /// A camera that is listed already keeps its callbacks.
-[[nodiscard]] bool FocusSelect(render::View& view, render::Camera& camera, FocusCallback enter = nullptr,
+[[nodiscard]] bool FocusSelect(render::ViewT& view, render::Camera& camera, FocusCallback enter = nullptr,
                                FocusCallback leave = nullptr);
 
 /// False for a camera that is not listed.
-bool FocusRelease(render::View& view, render::Camera& camera);
+bool FocusRelease(render::ViewT& view, render::Camera& camera);
 
 /// Puts another camera in a listed one's place. False when that is not listed, or won't leave.
-[[nodiscard]] bool FocusSetKey(render::View& view, render::Camera& camera, render::Camera& newCamera);
+[[nodiscard]] bool FocusSetKey(render::ViewT& view, render::Camera& camera, render::Camera& newCamera);
 
 /// Null when the list is empty.
 [[nodiscard]] render::Camera* FocusCurrentKey();

@@ -1,12 +1,11 @@
 #include "shell/modules/module_catalogue.h"
 
-#include "match/assign/assign_script.h"
-
 #include "pending/audio.h"
 #include "pending/match.h"
 #include "pending/online.h"
 #include "pending/render.h"
 #include "shell/app/program.h"
+#include "shell/modules/match_bindings.h"
 #include "shell/modules/module_work.h"
 #include "shell/modules/office_bindings.h"
 #include "shell/modules/office_skivors.h"
@@ -336,14 +335,8 @@ void RunOwnerWork(Owner owner, ModuleId id, ModulePhase phase)
         pending::AudioModuleWork(name, phase == ModulePhase::Start);
         return;
     case Owner::Match:
-        // The directory of the people's command tables is up while any scene with people runs.
-        if (id == ModuleId::Ass) {
-            if (phase == ModulePhase::Start)
-                match::AssignTablesCreate(match::kAssignKindCount);
-            else
-                match::AssignTablesDestroy();
+        if (RunMatchModuleWork(id, phase))
             return;
-        }
         if (id == ModuleId::InGame) {
             if (phase == ModulePhase::Start)
                 (void)MatchModuleStart();

@@ -5,8 +5,6 @@
 #include "shell/modules/office_drawing.h"
 #include "shell/modules/office_skivors.h"
 
-#include "anim/anim_setup.h"
-#include "anim/frame_blocks.h"
 #include "core/containers/collection.h"
 #include "core/containers/record_list.h"
 #include "core/containers/sort.h"
@@ -481,8 +479,12 @@ void StartIgState()
     }
     work.stateGroup =
         core::CreateStateBlockGroup(core::kMatchGroup, small ? kFrontEndStateBlocks : kMatchStateBlocks, *arena);
-    if (work.stateGroup == nullptr)
+    if (work.stateGroup == nullptr) {
         Note("the state block group", "could not be made");
+        return;
+    }
+    // Open from the start, so that every module started after this one can register its blocks.
+    core::OpenStateBlockGroup(*work.stateGroup);
 }
 
 void StopIgState()
@@ -506,7 +508,6 @@ void StartGRand()
 {
     if (work.stateGroup == nullptr)
         return;
-    core::OpenStateBlockGroup(*work.stateGroup);
     work.randomStreams = core::CreateRandomStreams(kRandomStreams, core::CpuCycleSeed()) != nullptr;
     if (!work.randomStreams) {
         Note("the random streams", "could not be made");
@@ -537,28 +538,6 @@ void StartFmvHeap()
 {
     if (std::optional<core::MemHeapDesc> heap = core::NamedHeap(core::MemHeapId::Fmv))
         work.fmvHeap = core::MemHeapCreate(*heap) == core::ErrorCode::Ok;
-}
-
-// The animation system comes up on the open "animdata.dat" and loads the people bank that the office and the
-// sidelines share; it goes down before the file closes.
-void StartAnimData()
-{
-    if (!DataFileModuleStart(M::AnimData))
-        return;
-    anim::AnimSetupConfig config;
-    config.file = GetFile(M::AnimData);
-    // Banks read through a key-frame cache get their frames there in the raw form that the poses read.
-    config.decode = anim::KeyFrameCacheDecode;
-    const core::ErrorCode started = anim::AnimSetupStart(config);
-    Check(started, "the animation system");
-    if (started == core::ErrorCode::Ok)
-        Check(anim::AnimSetupLoadPeople(), "the people animations");
-}
-
-void StopAnimData()
-{
-    anim::AnimSetupStop();
-    (void)DataFileModuleStop(M::AnimData);
 }
 
 // The office: its object files while the office group is up, and its rooms, all five, entered at the user's office.
@@ -742,7 +721,7 @@ const ModuleBody kBodies[] = {
      [] { (void)DataFileModuleStop(M::IGQuickLoad); }},
     {M::ScheduleMan, Nothing, Nothing},
     {M::StatGen, Nothing, Nothing},
-    {M::AnimData, StartAnimData, StopAnimData},
+    {M::AnimData, [] { (void)DataFileModuleStart(M::AnimData); }, [] { (void)DataFileModuleStop(M::AnimData); }},
     {M::BitStream, Nothing, Nothing},
     {M::GRand, StartGRand, Nothing},
     {M::IGData, [] { (void)DataFileModuleStart(M::IGData); }, [] { (void)DataFileModuleStop(M::IGData); }},

@@ -1,0 +1,167 @@
+#include "shell/modules/match_bindings.h"
+
+#include "anim/anim_setup.h"
+#include "anim/frame_blocks.h"
+#include "core/state/focus_list.h"
+#include "core/state/tick_clock.h"
+#include "match/assign/assign_script.h"
+#include "match/control/controller_reads.h"
+#include "match/flow/game_clock.h"
+#include "match/setup/game_options.h"
+#include "office/actor_slots.h"
+#include "render/cameras.h"
+#include "shell/app/program.h"
+#include "shell/flow/groups.h"
+#include "shell/modules/data_files.h"
+
+#include "pending/match.h"
+
+#include <algorithm>
+#include <string>
+
+namespace shell {
+namespace {
+
+using M = ModuleId;
+
+/// The tick clock hands out one step for every tick fed to it.
+constexpr int32_t kTicksPerStep = 1;
+
+void NoteUnregistered(std::string_view block)
+{
+    LogNote(Joined({"the state block ", block, " could not be registered (no open state group, or it is full)"}));
+}
+
+void StartTickClock()
+{
+    if (core::TickClockRegister(kTicksPerStep) == nullptr)
+        NoteUnregistered("'timg'");
+}
+
+/// A camera holds the view as the renderer ties them: attached, taking the view's shape, or let go.
+constexpr core::FocusHooks kFocusHooks = {
+    .attach = [](render::ViewT& view, render::Camera& camera) { render::CameraAttachView(&view, &camera); },
+    .detach = [](render::ViewT& view, render::Camera& camera) { render::CameraDetachView(&view, &camera); },
+    .cameraOf = [](render::ViewT& view) { return render::CameraOfView(&view); },
+};
+
+void StartViewFocus()
+{
+    if (core::CreateFocusList(kFocusHooks) == nullptr)
+        NoteUnregistered("'vptm'");
+}
+
+void StartGameClock()
+{
+    if (match::ClockInit(match::kModuleQuarterLength, match::kModuleClockTick) == nullptr)
+        NoteUnregistered("'clck'");
+}
+
+void StopGameClock()
+{
+    match::ClockStopTimer(match::ClockTimer::Elapsed);
+}
+
+void StartControllerReads()
+{
+    if (match::AssJoyRegister(match::kReadSlots) == nullptr)
+        NoteUnregistered("'assj'");
+}
+
+/// Which of its two kinds of work the celebrations' module took on at its start, so that its stop undoes that one
+/// even when the group that runs has changed since.
+enum class CelebrationWork : uint8_t { None, SharedSlots, Match };
+CelebrationWork celebration = CelebrationWork::None;
+
+/// The front end's figures celebrate in the shared animation slots; a match keeps celebrations of its own.
+void StartCelebrations()
+{
+    if (IsMainFERunning()) {
+        office::ActorSlotsInit(GetFile(M::AnimData));
+        celebration = CelebrationWork::SharedSlots;
+        return;
+    }
+    pending::MatchModuleWork(ModuleName(M::Celebration), true);
+    celebration = CelebrationWork::Match;
+}
+
+void StopCelebrations()
+{
+    if (celebration == CelebrationWork::SharedSlots)
+        office::ActorSlotsShutdown();
+    else if (celebration == CelebrationWork::Match)
+        pending::MatchModuleWork(ModuleName(M::Celebration), false);
+    celebration = CelebrationWork::None;
+}
+
+/// Whether the animation interface was set up for a match, which its stop undoes the same way.
+enum class AnimationUse : uint8_t { None, OffField, Match };
+AnimationUse animationUse = AnimationUse::None;
+
+void NoteFailure(std::string_view what, core::ErrorCode code)
+{
+    if (code != core::ErrorCode::Ok)
+        LogNote(Joined({what, " did not start (code ", std::to_string(static_cast<uint32_t>(code)), ")"}));
+}
+
+/// The animation system on the open "animdata.dat", with its callbacks, its frame lists and the people bank that
+/// the office, the front end and the sidelines share. A match loads its own banks on top.
+void StartAnimationInterface()
+{
+    const bool inMatch = IsInGameRunning();
+    anim::AnimSetupConfig config;
+    config.file = GetFile(M::AnimData);
+    // Banks read through a key-frame cache get their frames there in the raw form that the poses read.
+    config.decode = anim::KeyFrameCacheDecode;
+    const core::ErrorCode started = anim::AnimSetupStart(config);
+    NoteFailure("the animation system", started);
+    if (started != core::ErrorCode::Ok)
+        return;
+    NoteFailure("the people animations", anim::AnimSetupLoadPeople());
+    animationUse = inMatch ? AnimationUse::Match : AnimationUse::OffField;
+    if (inMatch)
+        pending::MatchModuleWork(ModuleName(M::Animintf), true);
+}
+
+void StopAnimationInterface()
+{
+    if (animationUse == AnimationUse::Match)
+        pending::MatchModuleWork(ModuleName(M::Animintf), false);
+    if (animationUse != AnimationUse::None)
+        anim::AnimSetupStop();
+    animationUse = AnimationUse::None;
+}
+
+void Nothing() {}
+
+struct MatchModuleBody {
+    ModuleId id;
+    void (*start)();
+    void (*stop)();
+};
+
+// The blocks go with the state group when the game's state module stops, so most of these stops only forget.
+constexpr MatchModuleBody kMatchBodies[] = {
+    // The directory of the people's command tables is up while any scene with people runs.
+    {M::Animintf, StartAnimationInterface, StopAnimationInterface},
+    {M::Ass, [] { match::AssignTablesCreate(match::kAssignKindCount); }, match::AssignTablesDestroy},
+    {M::AssJoyRead, StartControllerReads, match::AssJoyUnregister},
+    {M::Celebration, StartCelebrations, StopCelebrations},
+    {M::Clock, StartGameClock, StopGameClock},
+    {M::Optg, match::OptgTableBuild, match::OptgReadyClear},
+    {M::Timg, StartTickClock, Nothing},
+    {M::VptMgr, StartViewFocus, Nothing},
+};
+
+}  // namespace
+
+bool RunMatchModuleWork(ModuleId id, ModulePhase phase)
+{
+    const auto* body = std::ranges::find(kMatchBodies, id, &MatchModuleBody::id);
+    if (body == std::end(kMatchBodies))
+        return false;
+    (phase == ModulePhase::Start ? body->start : body->stop)();
+    return true;
+}
+
+}  // namespace shell

@@ -1,0 +1,100 @@
+// The match's modules that the office and the front end start too, run over the starter franchise in a state group
+// the size of the office's: each start registers its block or fills its table, each stop undoes its part, and the
+// heaps are as they were once the group is gone.
+#include "core/memory/heap.h"
+#include "core/state/focus_list.h"
+#include "core/state/state_blocks.h"
+#include "core/state/tick_clock.h"
+#include "match/control/controller_reads.h"
+#include "match/flow/game_clock.h"
+#include "match/setup/game_options.h"
+#include "shell/modules/match_bindings.h"
+#include "support/franchise/franchise_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+
+namespace shell {
+namespace {
+
+using M = ModuleId;
+
+/// The office's and the front end's group: 15 blocks in 0x2B400 bytes.
+constexpr size_t kOfficeBlocks = 15;
+constexpr size_t kOfficeArena = 0x2B400;
+
+class MatchModules : public test::FranchiseTest {
+protected:
+    void SetUp() override
+    {
+        FranchiseTest::SetUp();
+        mainBefore_ = core::MemStats(core::MemHeapId::Main).usedBytes;
+        ASSERT_TRUE(core::CreateStateBlockRegistry(3));
+        group_ = core::CreateStateBlockGroup(core::kMatchGroup, kOfficeBlocks,
+                                             {"STATE", core::MemHeapId::State, core::SystemMemory{}, kOfficeArena, 16});
+        ASSERT_NE(group_, nullptr);
+        core::OpenStateBlockGroup(*group_);
+        arenaBefore_ = core::MemStats(core::MemHeapId::State).usedBytes;
+        mainWithGroup_ = core::MemStats(core::MemHeapId::Main).usedBytes;
+    }
+    void TearDown() override
+    {
+        core::DestroyStateBlockGroup(*group_);
+        core::DestroyStateBlockRegistry();
+        EXPECT_EQ(core::MemStats(core::MemHeapId::Main).usedBytes, mainBefore_) << "the main heap is as it was";
+        FranchiseTest::TearDown();
+    }
+    static void Run(std::initializer_list<ModuleId> modules, ModulePhase phase)
+    {
+        for (const ModuleId id : modules)
+            ASSERT_TRUE(RunMatchModuleWork(id, phase)) << ModuleName(id);
+    }
+    core::StateBlockGroup* group_ = nullptr;
+    uint32_t mainBefore_ = 0;
+    uint32_t arenaBefore_ = 0;
+    uint32_t mainWithGroup_ = 0;
+};
+
+TEST_F(MatchModules, TheStateModulesRegisterTheirBlocksInTheOfficesGroup)
+{
+    Run({M::Timg, M::VptMgr, M::Clock, M::AssJoyRead}, ModulePhase::Start);
+    EXPECT_TRUE(core::FocusListExists());
+    EXPECT_TRUE(match::ClockBlockExists());
+    EXPECT_TRUE(match::AssJoyRegistered());
+    EXPECT_EQ(match::ClockTimerCount(match::ClockTimer::GameClock), match::kModuleQuarterLength);
+    EXPECT_EQ(core::TickClockElapsed(), 0u);
+    core::TickClockAddTime(3);
+    EXPECT_EQ(core::TickClockStep(), 1) << "the tick clock hands out one tick a step";
+    EXPECT_GT(core::MemStats(core::MemHeapId::State).usedBytes, arenaBefore_) << "the blocks are in the arena";
+    EXPECT_EQ(core::MemStats(core::MemHeapId::Main).usedBytes, mainWithGroup_) << "and nothing is on the main heap";
+
+    match::ClockStartTimer(match::ClockTimer::Elapsed, 1);
+    Run({M::AssJoyRead, M::Clock, M::VptMgr, M::Timg}, ModulePhase::Stop);
+    EXPECT_FALSE(match::AssJoyRegistered()) << "the reads' block is forgotten";
+    EXPECT_FALSE(match::ClockTimerIsRunning(match::ClockTimer::Elapsed)) << "the clock's stop stops the game time";
+    EXPECT_TRUE(match::ClockBlockExists()) << "the clock's block goes with its group";
+}
+
+TEST_F(MatchModules, WithoutAnOpenGroupNothingIsRegistered)
+{
+    core::DetachStateBlockGroup(*group_);
+    Run({M::Timg, M::VptMgr, M::Clock, M::AssJoyRead}, ModulePhase::Start);
+    EXPECT_FALSE(core::FocusListExists());
+    EXPECT_FALSE(match::ClockBlockExists());
+    EXPECT_FALSE(match::AssJoyRegistered());
+    EXPECT_EQ(core::MemStats(core::MemHeapId::State).usedBytes, arenaBefore_);
+    Run({M::AssJoyRead, M::Clock, M::VptMgr, M::Timg}, ModulePhase::Stop);
+}
+
+TEST_F(MatchModules, TheOptionsModuleFillsTheCacheAndItsStopMarksItStale)
+{
+    Run({M::Optg}, ModulePhase::Start);
+    EXPECT_TRUE(match::OptgReady());
+    EXPECT_EQ(match::OptgGet(match::kGameOptionCount - 1), 0);
+    Run({M::Optg}, ModulePhase::Stop);
+    EXPECT_FALSE(match::OptgReady());
+}
+
+}  // namespace
+}  // namespace shell
