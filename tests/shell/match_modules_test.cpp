@@ -1,19 +1,26 @@
 // The match's modules that the office and the front end start too, run over the starter franchise in a state group
 // the size of the office's: each start registers its block or fills its table, each stop undoes its part, and the
 // heaps are as they were once the group is gone.
+#include "anim/bank_table.h"
+#include "anim/people_clips.h"
+#include "core/file_fixture.h"
 #include "core/memory/heap.h"
+#include "core/resource/resource_file.h"
 #include "core/state/focus_list.h"
 #include "core/state/state_blocks.h"
 #include "core/state/tick_clock.h"
 #include "match/control/controller_reads.h"
 #include "match/flow/game_clock.h"
 #include "match/setup/game_options.h"
+#include "shell/modules/data_files.h"
 #include "shell/modules/match_bindings.h"
 #include "support/franchise/franchise_fixture.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <initializer_list>
+#include <string>
 
 namespace shell {
 namespace {
@@ -94,6 +101,45 @@ TEST_F(MatchModules, TheOptionsModuleFillsTheCacheAndItsStopMarksItStale)
     EXPECT_EQ(match::OptgGet(match::kGameOptionCount - 1), 0);
     Run({M::Optg}, ModulePhase::Stop);
     EXPECT_FALSE(match::OptgReady());
+}
+
+/// The animation interface over the starter "animdata.dat", opened by its data module as the game opens it.
+class AnimationInterface : public core::test::FileFixture {
+protected:
+    void SetUp() override
+    {
+        constexpr uint32_t kHeapBytes = 8 << 20;
+        ASSERT_EQ(core::MemInit({"MAIN", core::MemHeapId::Main, core::SystemMemory{}, kHeapBytes, 32}),
+                  core::ErrorCode::Ok);
+        FileFixture::SetUp();
+        ASSERT_EQ(core::ResInit({8, 0}), core::ErrorCode::Ok);
+        const std::filesystem::path data = std::filesystem::path(STRANDEL_DATA_DIR) / "animdata.dat";
+        std::filesystem::copy_file(data, Install() + "animdata.dat");
+        std::filesystem::copy_file(data, Program() + "animdata.dat");
+        ASSERT_TRUE(DataFileModuleStart(ModuleId::AnimData));
+        before_ = core::MemStats(core::MemHeapId::Main).usedBytes;
+    }
+    void TearDown() override
+    {
+        EXPECT_EQ(core::MemStats(core::MemHeapId::Main).usedBytes, before_) << "the main heap is as it was";
+        ASSERT_TRUE(DataFileModuleStop(ModuleId::AnimData));
+        (void)core::ResShutdown();
+        FileFixture::TearDown();
+        core::MemShutdown();
+    }
+    uint32_t before_ = 0;
+};
+
+TEST_F(AnimationInterface, ItsStartLoadsThePeopleBankAndItsStopGivesBackAllItTook)
+{
+    for (int round = 0; round < 2; ++round) {
+        ASSERT_TRUE(RunMatchModuleWork(ModuleId::Animintf, ModulePhase::Start));
+        EXPECT_NE(anim::AnimBankFindById(static_cast<int32_t>(anim::kPeopleBankItem)), anim::kNoSlot) << round;
+        ASSERT_TRUE(RunMatchModuleWork(ModuleId::Animintf, ModulePhase::Stop));
+        EXPECT_EQ(core::MemStats(core::MemHeapId::Main).usedBytes, before_) << round;
+    }
+    // A second stop finds nothing to stop.
+    ASSERT_TRUE(RunMatchModuleWork(ModuleId::Animintf, ModulePhase::Stop));
 }
 
 }  // namespace

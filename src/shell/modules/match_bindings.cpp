@@ -15,6 +15,7 @@
 #include "shell/modules/data_files.h"
 
 #include "pending/match.h"
+#include "pending/playbooks.h"
 
 #include <algorithm>
 #include <string>
@@ -148,6 +149,7 @@ constexpr MatchModuleBody kMatchBodies[] = {
     {M::AssJoyRead, StartControllerReads, match::AssJoyUnregister},
     {M::Celebration, StartCelebrations, StopCelebrations},
     {M::Clock, StartGameClock, StopGameClock},
+    {M::FEPlbk, pending::FrontEndPlaybooksStart, pending::FrontEndPlaybooksStop},
     {M::Optg, match::OptgTableBuild, match::OptgReadyClear},
     {M::Timg, StartTickClock, Nothing},
     {M::VptMgr, StartViewFocus, Nothing},
