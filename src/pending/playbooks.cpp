@@ -75,10 +75,6 @@ bool PlaybookThreeFourFront(int32_t)
     return false;
 }
 
-void FrontEndPlaybooksStart() {}
-
-void FrontEndPlaybooksStop() {}
-
 core::FourCc PlaybookTableCode(int32_t kind, bool team)
 {
     return kPlaybookCodes[kind == 1 ? 1 : 0][team ? 1 : 0];

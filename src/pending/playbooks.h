@@ -11,11 +11,6 @@
 
 namespace pending {
 
-/// The front end's playbook module: the match's playbook block, reset for the play screens as it starts and cleared
-/// as it stops. The block and the play calling that fills it are not written, so nothing is registered.
-void FrontEndPlaybooksStart();
-void FrontEndPlaybooksStop();
-
 /// The game plan screen's side (1 offence, 0 defence), which the office computer chooses before it opens the
 /// screen; the game plan screen is not written, so the side is only kept.
 void GamePlanSetSelector(int32_t selector);

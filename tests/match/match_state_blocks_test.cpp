@@ -2,9 +2,11 @@
 // they register, how their seconds and reads go, and that a restore of the group brings them back.
 #include "match/control/controller_reads.h"
 #include "match/flow/game_clock.h"
+#include "match/flow/match_playbooks.h"
 
 #include "core/memory/heap.h"
 #include "core/state/state_blocks.h"
+#include "tdb/database.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +17,7 @@
 namespace match {
 namespace {
 
-constexpr size_t kArenaBytes = 64 << 10;
+constexpr size_t kArenaBytes = 256 << 10;
 
 class MatchStateBlocks : public testing::Test {
 protected:
@@ -205,6 +207,45 @@ TEST_F(MatchStateBlocks, ASlotLetGoOfReadsZerosUntilTheNextFrame)
     AssJoyUnregister();
     EXPECT_FALSE(AssJoyRegistered());
     EXPECT_EQ(AssJoyGetRead(4).inputBits, 0u);
+}
+
+TEST_F(MatchStateBlocks, ThePlaybookBlockTakesTheAttachedPlaybooksAndKeepsThePreviousPlay)
+{
+    using namespace core::literals;
+    ASSERT_EQ(tdb::DbInit(), tdb::DbResult::Ok);
+    ASSERT_EQ(tdb::DbAttach("PBD1"_cc), tdb::DbResult::Ok);
+    EXPECT_EQ(PlaybookSelectionOf(0, 0), nullptr);
+    ASSERT_NE(PlaybookBlockInit(), nullptr);
+    PlaybookFlagsSet(0x6);
+    PlaybookPushSelection(1, 9, 9, 9, 9);
+    PlaybookBlockReset();
+    EXPECT_EQ(PlaybookTeamDatabase(), std::nullopt) << "no team copy is attached";
+    EXPECT_EQ(PlaybookPlainDatabase(), "PBD1"_cc);
+    EXPECT_EQ(PlaybookTrailerValue(), -1);
+    EXPECT_EQ(PlaybookFlags(), 0u) << "a reset empties the block";
+    EXPECT_EQ(PlaybookSideValueB(1), 0);
+    EXPECT_EQ(PlaybookCandidateFlag(0, 4), 1) << "the fifth candidate is always flagged";
+    EXPECT_EQ(PlaybookCandidateFlag(0, 0), 0);
+    EXPECT_EQ(PlaybookCandidateFlag(0, 5), 0);
+
+    PlaybookPushSelection(0, 7, 1, 2, 3);
+    PlaybookSelectionOf(0, 0)->play.typeCode = 11;
+    PlaybookPushSelection(0, 8, 4, 5, 6);
+    const PlaybookSelection* previous = PlaybookSelectionOf(0, 1);
+    ASSERT_NE(previous, nullptr);
+    EXPECT_EQ(previous->head[2], 3);
+    EXPECT_EQ(previous->play.typeCode, 11) << "the previous play is the one current before the push";
+    EXPECT_EQ(PlaybookSelectionOf(0, 0)->head[0], 4);
+    EXPECT_EQ(PlaybookSideValueB(0), 8);
+    EXPECT_EQ(PlaybookSelectionOf(2, 0), nullptr);
+    EXPECT_EQ(PlaybookSelectionOf(0, 8), nullptr);
+
+    PlaybookSetOverrideCode("PBT2"_cc);
+    PlaybookBlockRelease();
+    EXPECT_FALSE(PlaybookBlockExists());
+    EXPECT_EQ(PlaybookOverrideCode(), std::nullopt);
+    EXPECT_EQ(PlaybookTrailerValue(), -1);
+    tdb::DbShutdown();
 }
 
 }  // namespace

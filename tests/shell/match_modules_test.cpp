@@ -11,6 +11,7 @@
 #include "core/state/tick_clock.h"
 #include "match/control/controller_reads.h"
 #include "match/flow/game_clock.h"
+#include "match/flow/match_playbooks.h"
 #include "match/setup/game_options.h"
 #include "shell/modules/data_files.h"
 #include "shell/modules/match_bindings.h"
@@ -65,8 +66,10 @@ protected:
 
 TEST_F(MatchModules, TheStateModulesRegisterTheirBlocksInTheOfficesGroup)
 {
-    Run({M::Timg, M::VptMgr, M::Clock, M::AssJoyRead}, ModulePhase::Start);
+    Run({M::Timg, M::VptMgr, M::Clock, M::AssJoyRead, M::FEPlbk}, ModulePhase::Start);
     EXPECT_TRUE(core::FocusListExists());
+    EXPECT_TRUE(match::PlaybookBlockExists());
+    EXPECT_EQ(match::PlaybookTrailerValue(), -1) << "the playbook block is reset";
     EXPECT_TRUE(match::ClockBlockExists());
     EXPECT_TRUE(match::AssJoyRegistered());
     EXPECT_EQ(match::ClockTimerCount(match::ClockTimer::GameClock), match::kModuleQuarterLength);
@@ -77,8 +80,9 @@ TEST_F(MatchModules, TheStateModulesRegisterTheirBlocksInTheOfficesGroup)
     EXPECT_EQ(core::MemStats(core::MemHeapId::Main).usedBytes, mainWithGroup_) << "and nothing is on the main heap";
 
     match::ClockStartTimer(match::ClockTimer::Elapsed, 1);
-    Run({M::AssJoyRead, M::Clock, M::VptMgr, M::Timg}, ModulePhase::Stop);
+    Run({M::FEPlbk, M::AssJoyRead, M::Clock, M::VptMgr, M::Timg}, ModulePhase::Stop);
     EXPECT_FALSE(match::AssJoyRegistered()) << "the reads' block is forgotten";
+    EXPECT_FALSE(match::PlaybookBlockExists());
     EXPECT_FALSE(match::ClockTimerIsRunning(match::ClockTimer::Elapsed)) << "the clock's stop stops the game time";
     EXPECT_TRUE(match::ClockBlockExists()) << "the clock's block goes with its group";
 }

@@ -7,6 +7,7 @@
 #include "match/assign/assign_script.h"
 #include "match/control/controller_reads.h"
 #include "match/flow/game_clock.h"
+#include "match/flow/match_playbooks.h"
 #include "match/setup/game_options.h"
 #include "office/actor_slots.h"
 #include "render/cameras.h"
@@ -15,7 +16,6 @@
 #include "shell/modules/data_files.h"
 
 #include "pending/match.h"
-#include "pending/playbooks.h"
 
 #include <algorithm>
 #include <string>
@@ -67,6 +67,14 @@ void StartControllerReads()
 {
     if (match::AssJoyRegister(match::kReadSlots) == nullptr)
         NoteUnregistered("'assj'");
+}
+
+/// The play screens of the front end and the office read the match's playbook block, empty until plays are chosen.
+void StartFrontEndPlaybooks()
+{
+    if (match::PlaybookBlockInit() == nullptr)
+        NoteUnregistered("'plbk'");
+    match::PlaybookBlockReset();
 }
 
 /// Which of its two kinds of work the celebrations' module took on at its start, so that its stop undoes that one
@@ -149,7 +157,7 @@ constexpr MatchModuleBody kMatchBodies[] = {
     {M::AssJoyRead, StartControllerReads, match::AssJoyUnregister},
     {M::Celebration, StartCelebrations, StopCelebrations},
     {M::Clock, StartGameClock, StopGameClock},
-    {M::FEPlbk, pending::FrontEndPlaybooksStart, pending::FrontEndPlaybooksStop},
+    {M::FEPlbk, StartFrontEndPlaybooks, match::PlaybookBlockRelease},
     {M::Optg, match::OptgTableBuild, match::OptgReadyClear},
     {M::Timg, StartTickClock, Nothing},
     {M::VptMgr, StartViewFocus, Nothing},
