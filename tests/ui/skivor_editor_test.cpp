@@ -292,6 +292,66 @@ TEST_F(SkivorEditor, StoringTheLooksKeepsEveryChoiceAndTheOutfitOfTheStyleEdited
     EXPECT_EQ(morph, 31);
 }
 
+// The editor comes up on a user whose row holds a personal head (none of the head choices) and no eyebrows, while
+// the items still hold what an earlier visit left: it takes his row, shows it, and a commit writes what it shows.
+TEST_F(SkivorEditor, BeginningTakesTheUsersRowSoThatACommitWritesWhatTheFiguresShow)
+{
+    using namespace tdb::literals;
+    const int32_t user = MakeUser();
+    ASSERT_EQ(
+        tdb::DbExec("update SKVR set CHFC = 15, CHHT = 12, CHEB = 0, CBML = 30, CBFL = 20 where CCID = ?"_q, user),
+        tdb::DbResult::Ok);
+    render::SkivorAppearanceLoad(nullptr, {user, render::kSkivorPersonKind, kShown});
+    render::SkivorAppearanceLoad(nullptr, {user, render::kSkivorPersonKind, kSpare});
+    ui::SkivorOptionItem& face = Item(kFace, 0);
+    face.value = face.saved = 3;
+    ui::SkivorEditorBegin(true);
+
+    EXPECT_EQ(face.Get(), 15);
+    EXPECT_EQ(render::SkivorLooksGet(kShown, render::LooksValue::FaceNumber), 15);
+    // Head type 12 is a personal head of the second type: the choice that stands for 2, driving slot 52.
+    EXPECT_EQ(Item(kFace, 2).Get(), 4);
+    EXPECT_EQ(ui::SkivorEditorHeadWeights()[52], 100);
+    ui::SkivorOptionItem& eyebrows = Item(kFeatures, kEyebrows);
+    EXPECT_EQ(render::SkivorLooksGet(kSpare, render::LooksValue::EyebrowId), 1) << "the first eyebrows";
+    EXPECT_FALSE(eyebrows.ValueText().empty());
+    EXPECT_EQ(ui::SkivorEditorBodyWeights()[2], 30);
+
+    ui::SkivorEditorCommitAll();
+    EXPECT_EQ(UserColumn("CHFC"_cc, user), 15);
+    EXPECT_EQ(UserColumn("CHHT"_cc, user), 2);
+    EXPECT_EQ(UserColumn("CHEB"_cc, user), *franchise::FranHistoryKeyOf(2, 1));
+    EXPECT_EQ(UserColumn("CBML"_cc, user), 30);
+    EXPECT_EQ(UserColumn("CBFL"_cc, user), 20);
+}
+
+// Accepting the made skivor keeps his looks, makes him the skivor the user made, and dresses him for the office
+// whatever page he accepted on.
+TEST_F(SkivorEditor, FinishingTheCreationDressesTheMadeSkivorForTheOffice)
+{
+    using namespace tdb::literals;
+    const int32_t user = MakeUser();
+    ui::SkivorEditorBegin(true);
+    ui::SkivorOptionGroup& cold = *ui::SkivorEditorGroupAt(kOfficeClothes + 3);
+    cold.Enter();
+    ui::SkivorOptionItem& eyeColour = Item(kFace, 1);
+    const int32_t after = (eyeColour.Get() + 1) % 4;
+    eyeColour.Next();
+    cold.Leave();
+    int32_t coldShirt = 0;
+    int32_t officeShirt = 0;
+    ASSERT_EQ(tdb::DbExec("select UGCS into ?, UGOS into ? from UCGR"_q, &coldShirt, &officeShirt), tdb::DbResult::Ok);
+    ASSERT_NE(coldShirt, officeShirt);
+    ASSERT_EQ(UserColumn("COSH"_cc, user), coldShirt);
+
+    ui::SkivorEditorFinishCreation();
+    EXPECT_EQ(UserColumn("CHEC"_cc, user), after);
+    EXPECT_EQ(UserColumn("COTY"_cc, user), 2) << "the skivor the user made";
+    EXPECT_EQ(UserColumn("COSH"_cc, user), officeShirt);
+    EXPECT_EQ(render::SkivorGarmentKeyOf(kShown, 0), officeShirt);
+    EXPECT_EQ(render::SkivorLooksGet(kShown, render::LooksValue::EyeColour), after);
+}
+
 /// The shell as it is while the head skivor is being made, so that the editor offers its creation pages.
 struct CreatingShell final : franchise::ShellHooks {
     bool InSkivorCreation() override { return true; }

@@ -9,6 +9,7 @@
 #include "franchise/data/text/text_format.h"
 #include "franchise/data/text/ui_text.h"
 #include "franchise/season/hooks.h"
+#include "office/career_start.h"
 #include "office/environment.h"
 #include "pending/audio.h"
 #include "pending/render.h"
@@ -1218,6 +1219,30 @@ void SkivorEditorReloadValues()
     SkivorEditorLoadAll();
     SkivorEditorRevertAll();
     Refresh();
+}
+
+void SkivorEditorBegin(bool newSkivor)
+{
+    if (newSkivor)
+        SkivorEditorReset();
+    SkivorEditorClearModified();
+    // The snapshot comes first, so that items without a store of their own keep what they show, and items whose
+    // stored value is none of their choices keep what the figure shows.
+    SkivorEditorSnapshotAll();
+    SkivorEditorLoadAll();
+    SkivorEditorRevertAll();
+    if (newSkivor)
+        SkivorEditorResetPreset();
+}
+
+void SkivorEditorFinishCreation()
+{
+    SkivorEditorStoreLooks();
+    if (const tdb::DbResult made = office::SkivorCreationDressed(); made != tdb::DbResult::Ok)
+        std::fprintf(stderr, "The head skivor could not be marked as created (%d).\n", static_cast<int>(made));
+    if (HasUser() && render::SkivorCopyAppearanceDefaults(User(), render::SkivorStyle::Office) != tdb::DbResult::Ok)
+        std::fprintf(stderr, "The skivor's office outfit cannot be put on.\n");
+    SkivorEditorReloadValues();
 }
 
 const HeadMorphWeights& SkivorEditorHeadWeights()
