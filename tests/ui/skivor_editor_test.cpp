@@ -2,6 +2,8 @@
 // the looks and clothes they put on the office pair's two figures, and the list operations.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "franchise/data/people_queries.h"
 #include "franchise/data/skivors/career_history.h"
 #include "franchise/season/hooks.h"
@@ -22,6 +24,7 @@ using namespace core::literals;
 constexpr int32_t kFace = 0;
 constexpr int32_t kHair = 1;
 constexpr int32_t kFeatures = 2;
+constexpr int32_t kNose = 3;
 constexpr int32_t kBody = 5;
 constexpr int32_t kOfficeClothes = 6;
 constexpr int32_t kChin = 3;
@@ -323,6 +326,40 @@ TEST_F(SkivorEditor, BeginningTakesTheUsersRowSoThatACommitWritesWhatTheFiguresS
     EXPECT_EQ(UserColumn("CHEB"_cc, user), *franchise::FranHistoryKeyOf(2, 1));
     EXPECT_EQ(UserColumn("CBML"_cc, user), 30);
     EXPECT_EQ(UserColumn("CBFL"_cc, user), 20);
+}
+
+// A change of clothes in a later run of the program finds the morph items at their defaults: they take the head he
+// was made with from his face table, and a commit stores it unchanged.
+TEST_F(SkivorEditor, ALaterVisitKeepsTheHeadInTheFaceTable)
+{
+    MakeUser();
+    ui::HeadMorphWeights made{};
+    made[43] = 40;  // brow height 70: the way above its middle
+    made[45] = 30;  // brow ridge 30, straight
+    made[16] = 67;  // the fourth nose
+    made[18] = 100;
+    made[19] = 36;
+    ASSERT_EQ(render::SkivorFaceShapeWrite(made), tdb::DbResult::Ok);
+    ui::HeadMorphWeights before{};
+    ASSERT_EQ(render::SkivorFaceShapeRead(before), tdb::DbResult::Ok);
+    ui::SkivorOptionItem& browHeight = Item(kFeatures, 1);
+    ui::SkivorOptionItem& brow = Item(kFeatures, 0);
+    ui::SkivorOptionItem& nose = Item(kNose, 0);
+    browHeight.value = browHeight.saved = 50;
+    brow.value = brow.saved = 0;
+    nose.value = nose.saved = 0;
+
+    ui::SkivorEditorBegin(false);
+    EXPECT_EQ(browHeight.Get(), 70);
+    EXPECT_EQ(brow.Get(), 30);
+    EXPECT_EQ(nose.Get(), 4);
+    EXPECT_EQ(ui::SkivorEditorHeadWeights()[43], 40);
+    EXPECT_EQ(render::SkivorFigureMorphWeight(kShown, render::MorphMode::Face, 18), 4096);
+    ui::SkivorEditorCommitAll();
+    ui::HeadMorphWeights after{};
+    ASSERT_EQ(render::SkivorFaceShapeRead(after), tdb::DbResult::Ok);
+    // Slots 49 and 50 follow his body weights; the morphs are the slots below them.
+    EXPECT_TRUE(std::equal(after.begin(), after.begin() + 49, before.begin()));
 }
 
 // Accepting the made skivor keeps his looks, makes him the skivor the user made, and dresses him for the office

@@ -54,6 +54,9 @@ public:
     virtual void Prev() { value = value <= Min() ? Max() : value - 1; }
     /// Writes the item's share of the morph weights: 1 sets the current choice's slots, 0 clears them.
     virtual void ApplyMorphs(int32_t) {}
+    /// A morph item without a store of its own takes, as its saved value, the choice whose share the stored head
+    /// weights hold; other items keep theirs.
+    virtual void TakeMorphs(const HeadMorphWeights&) {}
 
     int32_t view;
     bool modified = false;
