@@ -1278,6 +1278,8 @@ void SkivorEditorFinishCreation()
         std::fprintf(stderr, "The head skivor could not be marked as created (%d).\n", static_cast<int>(made));
     if (HasUser() && render::SkivorCopyAppearanceDefaults(User(), render::SkivorStyle::Office) != tdb::DbResult::Ok)
         std::fprintf(stderr, "The skivor's office outfit cannot be put on.\n");
+    // What was changed is stored now: the items take it back from the row, and the names are not stored again.
+    SkivorEditorClearModified();
     SkivorEditorReloadValues();
 }
 
