@@ -2,6 +2,8 @@
 // the looks and clothes they put on the office pair's two figures, and the list operations.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "franchise/data/people_queries.h"
 #include "franchise/data/skivors/career_history.h"
 #include "franchise/season/hooks.h"
@@ -22,6 +24,7 @@ using namespace core::literals;
 constexpr int32_t kFace = 0;
 constexpr int32_t kHair = 1;
 constexpr int32_t kFeatures = 2;
+constexpr int32_t kNose = 3;
 constexpr int32_t kBody = 5;
 constexpr int32_t kOfficeClothes = 6;
 constexpr int32_t kChin = 3;
@@ -290,6 +293,100 @@ TEST_F(SkivorEditor, StoringTheLooksKeepsEveryChoiceAndTheOutfitOfTheStyleEdited
     EXPECT_EQ(shirt, 24) << "the office outfit is the sport coat he was made in";
     ASSERT_EQ(tdb::DbExec("select UF44 into ? from UFBW"_q, &morph), tdb::DbResult::Ok);
     EXPECT_EQ(morph, 31);
+}
+
+// The editor comes up on a user whose row holds a personal head (none of the head choices) and no eyebrows, while
+// the items still hold what an earlier visit left: it takes his row, shows it, and a commit writes what it shows.
+TEST_F(SkivorEditor, BeginningTakesTheUsersRowSoThatACommitWritesWhatTheFiguresShow)
+{
+    using namespace tdb::literals;
+    const int32_t user = MakeUser();
+    ASSERT_EQ(
+        tdb::DbExec("update SKVR set CHFC = 15, CHHT = 12, CHEB = 0, CBML = 30, CBFL = 20 where CCID = ?"_q, user),
+        tdb::DbResult::Ok);
+    render::SkivorAppearanceLoad(nullptr, {user, render::kSkivorPersonKind, kShown});
+    render::SkivorAppearanceLoad(nullptr, {user, render::kSkivorPersonKind, kSpare});
+    ui::SkivorOptionItem& face = Item(kFace, 0);
+    face.value = face.saved = 3;
+    ui::SkivorEditorBegin(true);
+
+    EXPECT_EQ(face.Get(), 15);
+    EXPECT_EQ(render::SkivorLooksGet(kShown, render::LooksValue::FaceNumber), 15);
+    // Head type 12 is a personal head of the second type: the choice that stands for 2, driving slot 52.
+    EXPECT_EQ(Item(kFace, 2).Get(), 4);
+    EXPECT_EQ(ui::SkivorEditorHeadWeights()[52], 100);
+    ui::SkivorOptionItem& eyebrows = Item(kFeatures, kEyebrows);
+    EXPECT_EQ(render::SkivorLooksGet(kSpare, render::LooksValue::EyebrowId), 1) << "the first eyebrows";
+    EXPECT_FALSE(eyebrows.ValueText().empty());
+    EXPECT_EQ(ui::SkivorEditorBodyWeights()[2], 30);
+
+    ui::SkivorEditorCommitAll();
+    EXPECT_EQ(UserColumn("CHFC"_cc, user), 15);
+    EXPECT_EQ(UserColumn("CHHT"_cc, user), 2);
+    EXPECT_EQ(UserColumn("CHEB"_cc, user), *franchise::FranHistoryKeyOf(2, 1));
+    EXPECT_EQ(UserColumn("CBML"_cc, user), 30);
+    EXPECT_EQ(UserColumn("CBFL"_cc, user), 20);
+}
+
+// A change of clothes in a later run of the program finds the morph items at their defaults: they take the head he
+// was made with from his face table, and a commit stores it unchanged.
+TEST_F(SkivorEditor, ALaterVisitKeepsTheHeadInTheFaceTable)
+{
+    MakeUser();
+    ui::HeadMorphWeights made{};
+    made[43] = 40;  // brow height 70: the way above its middle
+    made[45] = 30;  // brow ridge 30, straight
+    made[16] = 67;  // the fourth nose
+    made[18] = 100;
+    made[19] = 36;
+    ASSERT_EQ(render::SkivorFaceShapeWrite(made), tdb::DbResult::Ok);
+    ui::HeadMorphWeights before{};
+    ASSERT_EQ(render::SkivorFaceShapeRead(before), tdb::DbResult::Ok);
+    ui::SkivorOptionItem& browHeight = Item(kFeatures, 1);
+    ui::SkivorOptionItem& brow = Item(kFeatures, 0);
+    ui::SkivorOptionItem& nose = Item(kNose, 0);
+    browHeight.value = browHeight.saved = 50;
+    brow.value = brow.saved = 0;
+    nose.value = nose.saved = 0;
+
+    ui::SkivorEditorBegin(false);
+    EXPECT_EQ(browHeight.Get(), 70);
+    EXPECT_EQ(brow.Get(), 30);
+    EXPECT_EQ(nose.Get(), 4);
+    EXPECT_EQ(ui::SkivorEditorHeadWeights()[43], 40);
+    EXPECT_EQ(render::SkivorFigureMorphWeight(kShown, render::MorphMode::Face, 18), 4096);
+    ui::SkivorEditorCommitAll();
+    ui::HeadMorphWeights after{};
+    ASSERT_EQ(render::SkivorFaceShapeRead(after), tdb::DbResult::Ok);
+    // Slots 49 and 50 follow his body weights; the morphs are the slots below them.
+    EXPECT_TRUE(std::equal(after.begin(), after.begin() + 49, before.begin()));
+}
+
+// Accepting the made skivor keeps his looks, makes him the skivor the user made, and dresses him for the office
+// whatever page he accepted on.
+TEST_F(SkivorEditor, FinishingTheCreationDressesTheMadeSkivorForTheOffice)
+{
+    using namespace tdb::literals;
+    const int32_t user = MakeUser();
+    ui::SkivorEditorBegin(true);
+    ui::SkivorOptionGroup& cold = *ui::SkivorEditorGroupAt(kOfficeClothes + 3);
+    cold.Enter();
+    ui::SkivorOptionItem& eyeColour = Item(kFace, 1);
+    const int32_t after = (eyeColour.Get() + 1) % 4;
+    eyeColour.Next();
+    cold.Leave();
+    int32_t coldShirt = 0;
+    int32_t officeShirt = 0;
+    ASSERT_EQ(tdb::DbExec("select UGCS into ?, UGOS into ? from UCGR"_q, &coldShirt, &officeShirt), tdb::DbResult::Ok);
+    ASSERT_NE(coldShirt, officeShirt);
+    ASSERT_EQ(UserColumn("COSH"_cc, user), coldShirt);
+
+    ui::SkivorEditorFinishCreation();
+    EXPECT_EQ(UserColumn("CHEC"_cc, user), after);
+    EXPECT_EQ(UserColumn("COTY"_cc, user), 2) << "the skivor the user made";
+    EXPECT_EQ(UserColumn("COSH"_cc, user), officeShirt);
+    EXPECT_EQ(render::SkivorGarmentKeyOf(kShown, 0), officeShirt);
+    EXPECT_EQ(render::SkivorLooksGet(kShown, render::LooksValue::EyeColour), after);
 }
 
 /// The shell as it is while the head skivor is being made, so that the editor offers its creation pages.

@@ -4,6 +4,7 @@
 #include "core/resource/resource_file.h"
 #include "franchise/data/people_queries.h"
 #include "franchise/season/franchise_open.h"
+#include "franchise/season/season_manager.h"
 #include "match/people/staff_roster.h"
 #include "office/environment.h"
 #include "office/meeting_cast.h"
@@ -21,6 +22,7 @@
 #include "shell/flow/game_flow.h"
 #include "shell/modules/data_files.h"
 #include "shell/modules/render_bindings.h"
+#include "ui/editor/skivor_options.h"
 #include "ui/ui_figures.h"
 
 #include <algorithm>
@@ -172,6 +174,10 @@ void ShowUserOnThePair()
     const int32_t user = franchise::FranUserSkivorId();
     render::SkivorFigureSetSkivor(kPairFirst, user, render::kNoFigureTint, true);
     render::SkivorFigureSetSkivor(kPairSecond, user, render::kNoFigureTint, true);
+    // The editor's pages start from what he is made of, and show it on the pair; a change of clothes keeps his head.
+    const bool clothing =
+        franchise::SeasonIsActive() && franchise::CurrentTaskType() == franchise::TaskType::SelectClothing;
+    ui::SkivorEditorBegin(!clothing);
 }
 
 /// Makes the scene's people: its figures with their change records, the head skivor at his desk (skivor creation's

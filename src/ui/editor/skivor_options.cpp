@@ -9,6 +9,7 @@
 #include "franchise/data/text/text_format.h"
 #include "franchise/data/text/ui_text.h"
 #include "franchise/season/hooks.h"
+#include "office/career_start.h"
 #include "office/environment.h"
 #include "pending/audio.h"
 #include "pending/render.h"
@@ -358,6 +359,13 @@ private:
 
 // The head morphs and the body shape.
 
+/// Whether a head weight, once stored in the face table, reads back as that value: the table keeps fewer steps than
+/// the weights have, so a stored weight is recognised by its stored form.
+bool StoresAs(int32_t weight, int16_t read)
+{
+    return render::SkivorFaceShapeShown(render::SkivorFaceShapeStored(weight)) == read;
+}
+
 /// A slider over head slots: with a neutral middle it drives a low and a high slot, else its value goes straight in.
 class MorphSlider final : public SkivorOptionItem {
 public:
@@ -387,18 +395,33 @@ public:
     }
     void ApplyMorphs(int32_t) override
     {
-        if (neutral_ == kNeutral && slots_.size() == 2) {
-            editor.head[static_cast<size_t>(slots_[0])] =
-                static_cast<int16_t>(value < kNeutral ? (kNeutral - value) * 2 : 0);
-            editor.head[static_cast<size_t>(slots_[1])] =
-                static_cast<int16_t>(value > kNeutral ? (value - kNeutral) * 2 : 0);
-            return;
+        for (size_t i = 0; i < slots_.size(); ++i)
+            editor.head[static_cast<size_t>(slots_[i])] = WeightOf(value, i);
+    }
+    void TakeMorphs(const HeadMorphWeights& stored) override
+    {
+        for (int32_t at = Min(); at <= Max(); at += kSliderStep) {
+            bool all = true;
+            for (size_t i = 0; i < slots_.size() && all; ++i)
+                all = StoresAs(WeightOf(at, i), stored[static_cast<size_t>(slots_[i])]);
+            if (all) {
+                saved = at;
+                return;
+            }
         }
-        for (int32_t slot : slots_)
-            editor.head[static_cast<size_t>(slot)] = static_cast<int16_t>(value);
     }
 
 private:
+    /// The weight that a value gives the item's i-th slot: with a neutral middle the first slot takes the way below
+    /// it and the second the way above, else every slot takes the value.
+    int16_t WeightOf(int32_t at, size_t i) const
+    {
+        if (neutral_ != kNeutral || slots_.size() != 2)
+            return static_cast<int16_t>(at);
+        if (i == 0)
+            return static_cast<int16_t>(at < kNeutral ? (kNeutral - at) * 2 : 0);
+        return static_cast<int16_t>(at > kNeutral ? (at - kNeutral) * 2 : 0);
+    }
     int32_t neutral_;
     std::vector<int32_t> slots_;
 };
@@ -430,6 +453,17 @@ public:
             return;
         for (const MorphShare& share : shares_[static_cast<size_t>(value - 1)])
             editor.head[static_cast<size_t>(share.slot)] = static_cast<int16_t>(share.factor * on);
+    }
+    void TakeMorphs(const HeadMorphWeights& stored) override
+    {
+        saved = 0;
+        for (size_t choice = 0; choice < shares_.size(); ++choice)
+            if (std::ranges::all_of(shares_[choice], [&](const MorphShare& share) {
+                    return StoresAs(share.factor, stored[static_cast<size_t>(share.slot)]);
+                })) {
+                saved = static_cast<int32_t>(choice) + 1;
+                return;
+            }
     }
 
 private:
@@ -1218,6 +1252,35 @@ void SkivorEditorReloadValues()
     SkivorEditorLoadAll();
     SkivorEditorRevertAll();
     Refresh();
+}
+
+void SkivorEditorBegin(bool newSkivor)
+{
+    if (newSkivor)
+        SkivorEditorReset();
+    SkivorEditorClearModified();
+    // The snapshot comes first, so that items without a store of their own keep what they show, and items whose
+    // stored value is none of their choices keep what the figure shows.
+    SkivorEditorSnapshotAll();
+    SkivorEditorLoadAll();
+    // A made skivor's head is in his face table: the morph items take it, so that reverting them keeps it.
+    if (!newSkivor)
+        EachItem(SkivorEditorList().groups, [](SkivorOptionItem& item) { item.TakeMorphs(editor.head); });
+    SkivorEditorRevertAll();
+    if (newSkivor)
+        SkivorEditorResetPreset();
+}
+
+void SkivorEditorFinishCreation()
+{
+    SkivorEditorStoreLooks();
+    if (const tdb::DbResult made = office::SkivorCreationDressed(); made != tdb::DbResult::Ok)
+        std::fprintf(stderr, "The head skivor could not be marked as created (%d).\n", static_cast<int>(made));
+    if (HasUser() && render::SkivorCopyAppearanceDefaults(User(), render::SkivorStyle::Office) != tdb::DbResult::Ok)
+        std::fprintf(stderr, "The skivor's office outfit cannot be put on.\n");
+    // What was changed is stored now: the items take it back from the row, and the names are not stored again.
+    SkivorEditorClearModified();
+    SkivorEditorReloadValues();
 }
 
 const HeadMorphWeights& SkivorEditorHeadWeights()

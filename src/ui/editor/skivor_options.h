@@ -54,6 +54,9 @@ public:
     virtual void Prev() { value = value <= Min() ? Max() : value - 1; }
     /// Writes the item's share of the morph weights: 1 sets the current choice's slots, 0 clears them.
     virtual void ApplyMorphs(int32_t) {}
+    /// A morph item without a store of its own takes, as its saved value, the choice whose share the stored head
+    /// weights hold; other items keep theirs.
+    virtual void TakeMorphs(const HeadMorphWeights&) {}
 
     int32_t view;
     bool modified = false;
@@ -116,6 +119,13 @@ void SkivorEditorRefreshFigure();
 /// After the user's row was replaced: every item takes its stored value again (snapshot, load, revert), both weight
 /// arrays are published and the figure is rebuilt.
 void SkivorEditorReloadValues();
+/// The editor comes up on the user's skivor, once the pair shows him: every item takes what his row holds and shows
+/// it on the figures, so that what the pages show, what the figures wear and what a commit writes are one. A new
+/// skivor starts from a plain head (the morphs zeroed) and the first template; a change of clothes keeps his head.
+void SkivorEditorBegin(bool newSkivor);
+/// The creation is accepted: every item is written, the user's skivor becomes the one he made, he is dressed in his
+/// office outfit, and the items take their stored values again.
+void SkivorEditorFinishCreation();
 
 [[nodiscard]] const HeadMorphWeights& SkivorEditorHeadWeights();
 [[nodiscard]] const BodyShapeWeights& SkivorEditorBodyWeights();

@@ -1,6 +1,5 @@
 #include "ui/widgets/expand_buttons.h"
 
-#include <cstdio>
 #include <string>
 #include <utility>
 #include <vector>
@@ -9,7 +8,6 @@
 #include "franchise/season/season_manager.h"
 #include "kiv/extension.h"
 #include "kiv/value.h"
-#include "office/career_start.h"
 #include "ui/editor/skivor_options.h"
 #include "ui/game_script_object.h"
 #include "ui/generic_popup.h"
@@ -261,12 +259,9 @@ void AnswerAccept(uint8_t answer)
     (void)ScreenCloseLevel(kScreenLevel, nullptr);
     if (SkivorOptionGroup* group = SkivorEditorCurrentGroup())
         group->Leave();
-    // The first day moves on (or the clothing task begins), the looks are kept and the options are what a later
+    // The looks are kept, the first day moves on (or the clothing task begins), and the options are what a later
     // undo goes back to.
-    if (const franchise::DbResult dressed = office::SkivorCreationDressed(); dressed != franchise::DbResult::Ok)
-        std::fprintf(stderr, "The head skivor could not be marked as created (%d).\n", static_cast<int>(dressed));
-    SkivorEditorStoreLooks();
-    SkivorEditorSnapshotAll();
+    SkivorEditorFinishCreation();
 }
 
 kiv::KivValue* Accept(kiv::KivValue*, int32_t)

@@ -9,13 +9,18 @@
 #include "franchise/office/job_offers.h"
 #include "franchise/office/mail/mail_inbox.h"
 #include "office/career_start.h"
+#include "office_people.h"
 #include "program_home.h"
+#include "render/figures/skivor_looks.h"
+#include "render/figures/skivor_pairs.h"
 #include "season_hand.h"
 #include "shell/app/entry.h"
+#include "shell/flow/game_flow.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <optional>
@@ -44,6 +49,38 @@ SkivorRow ReadSkivorRow()
     SkivorRow row;
     EXPECT_EQ(franchise::DbExec("select TGID into ?, CSAL into ?, CCLN into ? from SKVR where CCID = ?"_q, &row.team,
                                 &row.salary, &row.length, franchise::FranUserSkivorId()),
+              franchise::DbResult::Ok);
+    return row;
+}
+
+/// The user's looks as they stand in his row after his skivor was made: the face, head, hair and eyes that the
+/// editor wrote, and the outfit stored for the office.
+struct LooksRow {
+    int32_t face = 0;
+    int32_t headType = 0;
+    int32_t hair = 0;
+    int32_t hairColour = 0;
+    int32_t eyebrows = 0;
+    int32_t eyeColour = 0;
+    std::array<int32_t, 4> officeOutfit{};
+};
+
+LooksRow ReadLooksRow()
+{
+    LooksRow row;
+    const int32_t user = franchise::FranUserSkivorId();
+    EXPECT_EQ(franchise::DbExec("select CHFC into ?, CHHT into ?, CHHC into ?, CHEC into ? from SKVR where CCID = ?"_q,
+                                &row.face, &row.headType, &row.hairColour, &row.eyeColour, user),
+              franchise::DbResult::Ok);
+    int32_t hairKey = 0;
+    int32_t eyebrowKey = 0;
+    EXPECT_EQ(
+        franchise::DbExec("select CHHR into ?, CHEB into ? from SKVR where CCID = ?"_q, &hairKey, &eyebrowKey, user),
+        franchise::DbResult::Ok);
+    (void)franchise::DbExec("select HRID into ? from CHHR where HRPK = ?"_q, &row.hair, hairKey);
+    (void)franchise::DbExec("select HRID into ? from CHHR where HRPK = ?"_q, &row.eyebrows, eyebrowKey);
+    EXPECT_EQ(franchise::DbExec("select UGOS into ?, UGOL into ?, UGOO into ?, UGOH into ? from UCGR"_q,
+                                &row.officeOutfit[0], &row.officeOutfit[1], &row.officeOutfit[2], &row.officeOutfit[3]),
               franchise::DbResult::Ok);
     return row;
 }
@@ -88,8 +125,35 @@ TEST_F(CareerRoad, ANewCareerGoesThroughItsFirstDayIntoTheOfficeAndTheCalendarRu
         rowAtTheGame = ReadSkivorRow();
         return true;
     };
+    // The looks: the figure being made as he accepts it, the row the editor leaves when the creation ends, and the
+    // figure at the desk once the office after the signing shows him.
+    std::optional<render::SkivorAppearance> made;
+    std::optional<LooksRow> madeRow;
+    std::optional<render::SkivorAppearance> atTheDesk;
+    const auto watchLooks = [&] {
+        if (!render::SkivorFiguresRunning() || !franchise::FranHasUserSkivor())
+            return;
+        const int32_t user = franchise::FranUserSkivorId();
+        if (shell::InSkivorCreation()) {
+            const uint32_t shown = render::SkivorPairFirstFigure(0);
+            const render::SkivorFigure* figure = render::SkivorFigureAt(shown);
+            if (figure != nullptr && figure->person == user && render::SkivorAppearanceOf(shown) != nullptr &&
+                !Saw(firstDay.seen, "popup ACCEPT SKIVOR"))
+                made = *render::SkivorAppearanceOf(shown);
+            madeRow = ReadLooksRow();
+            return;
+        }
+        if (!signedRow || atTheDesk)
+            return;
+        for (uint32_t i = 0; i < render::SkivorFigureCount(); ++i)
+            if (const render::SkivorFigure* figure = render::SkivorFigureAt(i);
+                figure != nullptr && figure->side == 0 && figure->role == 0 && figure->person == user &&
+                render::SkivorChangeReady(i) && render::SkivorAppearanceOf(i) != nullptr)
+                atTheDesk = *render::SkivorAppearanceOf(i);
+    };
     // Until the office proper is up, the first day's hand has the keys; then the season's.
     const auto tick = [&] {
+        watchLooks();
         const bool inOffice = shell::IsGroupActive(shell::Group::OffField);
         if (!inOffice || signedRow) {
             hand.Tick();
@@ -148,6 +212,25 @@ TEST_F(CareerRoad, ANewCareerGoesThroughItsFirstDayIntoTheOfficeAndTheCalendarRu
     EXPECT_EQ(rowAtTheGame->salary, signedRow->salary) << "on the terms he signed";
     EXPECT_EQ(rowAtTheGame->length, signedRow->length);
     EXPECT_EQ(run.team, offer->team) << "the first game is his new team's";
+
+    // The head skivor at the desk is the one he made: the face, head, hair and eyes that the creation showed when he
+    // accepted it, as the editor wrote them into his row, in his office outfit.
+    ASSERT_TRUE(made && madeRow) << "the creation showed the user's skivor" << firstDayRoad;
+    ASSERT_TRUE(atTheDesk) << "the office after the signing showed him at the desk" << officeRoad;
+    const auto looks = [](const render::SkivorAppearance& a) {
+        return std::array<int32_t, 7>{a.faceNumber, a.headType,  a.hairId,  a.hairColour,
+                                      a.eyebrowId,  a.eyeColour, a.skinTone};
+    };
+    EXPECT_EQ(looks(*atTheDesk), looks(*made)) << "face, head, hair, hair colour, eyebrows, eyes, skin";
+    EXPECT_EQ(made->faceNumber, madeRow->face);
+    EXPECT_EQ(made->headType,
+              render::SkivorHeadTypeDecode(static_cast<uint16_t>(madeRow->headType), render::kNoHeadItem).headType);
+    EXPECT_EQ(made->hairId, madeRow->hair);
+    EXPECT_EQ(made->hairColour, madeRow->hairColour);
+    EXPECT_EQ(made->eyebrowId, madeRow->eyebrows);
+    EXPECT_EQ(made->eyeColour, madeRow->eyeColour);
+    EXPECT_NE(made->eyebrowId, 0) << "the editor gave him eyebrows";
+    EXPECT_EQ(atTheDesk->garments, madeRow->officeOutfit) << "he wears his office outfit at the desk";
 
     // The office: the first year's orientation, whose guide welcomes him at his desk before the office asks about
     // anything, then the owner's meeting at his desk, then the weekly staff meeting in the meeting room, each ended
