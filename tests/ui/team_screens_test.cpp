@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <limits>
 #include <map>
 #include <random>
 #include <set>
@@ -230,6 +231,28 @@ TEST_F(TeamScreensTest, KeysChangeTheTeamThePositionsAndTheSortAndLeadBack)
     ASSERT_NE(other, franchise::FranUserTeamId());
     EXPECT_EQ(ui::RosterPlayerCount(), static_cast<int32_t>(TeamRows(other).size()));
 
+    // Another team's players show the range the user's scouts give, and run from the best middle of that range
+    // down: by the overall rating first, and after H by the next rating, whose column appears.
+    const auto middleOf = [](const std::string& shown) {
+        const size_t dash = shown.find('-');
+        if (dash == std::string::npos)
+            return 2 * std::stoi(shown);
+        return std::stoi(shown.substr(0, dash)) + std::stoi(shown.substr(dash + 1));
+    };
+    const auto expectBestFirst = [&](int32_t column) {
+        int32_t previous = std::numeric_limits<int32_t>::max();
+        std::set<int32_t> middles;
+        for (int32_t row = 0; row < kShownRows && !Cell(row, 0).empty(); ++row) {
+            const int32_t middle = middleOf(Cell(row, column));
+            EXPECT_LE(middle, previous) << "row " << row << " shows " << Cell(row, column);
+            previous = middle;
+            middles.insert(middle);
+        }
+        return middles.size();
+    };
+    EXPECT_EQ(Shown("cells.h4.t"), "OVR v");
+    EXPECT_GT(expectBestFirst(4), 1u) << "the rows show different ratings";
+
     // The first position row after "all players": only players of that position are listed.
     const std::string all = Shown("toggleText1");
     Press(kNextFilter);
@@ -239,20 +262,11 @@ TEST_F(TeamScreensTest, KeysChangeTheTeamThePositionsAndTheSortAndLeadBack)
     for (int32_t row = 0; row < kShownRows && !Cell(row, 0).empty(); ++row)
         EXPECT_EQ(Cell(row, 2), position) << row;
 
-    // H sorts by the next rating: its column appears, and the list runs from its highest value down. Another team's
-    // players show the range the user's scouts give, and sort by its top.
     Press(kSort);
     const std::string heading = Shown("cells.h5.t");
     EXPECT_NE(heading.find(" v"), std::string::npos) << heading;
     EXPECT_EQ(Shown("cells.h4.t"), "OVR");
-    int32_t previous = 100;
-    for (int32_t row = 0; row < kShownRows && !Cell(row, 0).empty(); ++row) {
-        const std::string shown = Cell(row, 5);
-        const size_t dash = shown.find('-');
-        const int32_t value = std::stoi(dash == std::string::npos ? shown : shown.substr(dash + 1));
-        EXPECT_LE(value, previous) << row;
-        previous = value;
-    }
+    (void)expectBestFirst(5);
     Press(kBack);  // leaves for the screen before, of which this test has none
 }
 
