@@ -748,7 +748,7 @@ TEST_F(TeamScreensTest, TheCardsContractYearsStatusFatigueAndNameFollowTheirRule
     };
     const Year years[] = {
         {0, money(300) + "," + money(30) + ",2 yrs"},
-        {1, money(400) + "," + money(40) + ",1 yrs"},
+        {1, money(400) + "," + money(40) + ",1 yr"},
         {-3, "$0K,$0K,0 yrs"},  // before the first season of the contract
         {5, "$0K,$0K,0 yrs"},   // past the seventh
     };
