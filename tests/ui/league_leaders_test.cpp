@@ -193,10 +193,9 @@ TEST_F(LeagueLeadersTest, ATeamFilterKeepsItsPlayersAndDropsTheTeamColumn)
     EXPECT_EQ(Call("RetrieveToggleValue", {0}), name);
     (void)Call("ToggleChangedRight", {0});
     (void)Call("ToggleChangedRight", {0});
-    int32_t conference = 0;
-    ASSERT_EQ(
-        tdb::DbExec("select CGID into ? from CONF where CNAM = ?"_q, &conference, Call("RetrieveToggleValue", {0})),
-        tdb::DbResult::Ok);
+    // The first conference, by the name that the other league pages give it.
+    EXPECT_EQ(Call("RetrieveToggleValue", {0}), franchise::LookupUiText("WN08"));
+    const int32_t conference = 0;
     const auto inConference = std::ranges::count_if(
         passers, [&](const Passer& p) { return franchise::LeagueTeamConf(p.team) == conference; });
     ASSERT_EQ(Rows(), std::min<int64_t>(inConference, ui::LeagueLeadersPage::kMostLeaders) + 1);

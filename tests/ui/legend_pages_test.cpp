@@ -176,6 +176,29 @@ TEST_F(LegendPagesTest, HonoursAreToldByKindAndCountedInWordsOrDigits)
     EXPECT_EQ(ui::CountWord(11), "11");
 }
 
+TEST_F(LegendPagesTest, ARunOfOneSeasonIsToldByItsYearAlone)
+{
+    const SkivorId former = HeadOf(2);
+    const int32_t first = year - 11;
+    const int32_t second = year - 10;
+    Season(former, first, {{CareerCount::RegularWins, 11}, {CareerCount::ChampionshipWins, 1}});
+    ASSERT_EQ(tdb::DbExec("update SKVR set TGID = ? where CCID = ?"_q, franchise::LeagueTeamIdAt(3), former),
+              tdb::DbResult::Ok);
+    Season(former, second, {{CareerCount::RegularWins, 2}});
+    ASSERT_EQ(tdb::DbExec("update SKVR set TGID = ? where CCID = ?"_q, franchise::kFreeAgentTeam, former),
+              tdb::DbResult::Ok);
+
+    const ui::BiographyController bio(ui::ControllerKind::BiographyService, {}, former);
+    ASSERT_EQ(bio.Story(), ui::BiographyKind::Former);
+    std::string told;
+    for (int32_t line = 0; line < bio.LineCount(); ++line)
+        told += bio.Line(line) + "\n";
+    const std::string firstYear = std::to_string(first);
+    EXPECT_NE(told.find("BEST YEAR WAS WITH THE"), std::string::npos) << told;
+    EXPECT_NE(told.find(", IN " + firstYear + "."), std::string::npos) << "the one title season: " << told;
+    EXPECT_EQ(told.find("FROM " + firstYear + " TO " + firstYear), std::string::npos) << told;
+}
+
 TEST_F(LegendPagesTest, TheDefensiveLineupRepeatsTheLineOfAMissingCornerback)
 {
     const TeamId team = franchise::LeagueTeamIdAt(3);

@@ -9,11 +9,13 @@
 
 #include "franchise/data/people_queries.h"
 #include "franchise/data/rows/play_row.h"
+#include "franchise/data/session_ctl.h"
 #include "franchise/data/text/ui_text.h"
 #include "franchise/personnel/league/league_structure.h"
 #include "franchise/records/goals/weekly_goals.h"
 #include "franchise/season/calendar.h"
 #include "franchise/season/season_manager.h"
+#include "franchise/staff/skivors/staff_posts.h"
 #include "kiv/extension.h"
 #include "office/game_prep.h"
 #include "support/franchise/franchise_fixture.h"
@@ -522,6 +524,34 @@ TEST_F(OfficePagesTest, ThePhoneDirectoryListsTheTeamsOfAnOpenTabAndTheirPlayers
     EXPECT_EQ(Shown("counterText"), "1 OF 33") << "back to the teams";
     EXPECT_EQ(cell(0, 1, "t"), "") << "a team is one line";
     EXPECT_NE(Shown("line0"), "");
+    Press(kEscape);
+    ui::ForgetGameModeObject();
+
+    // In the staff task, with a post open, the staff hiring tab lists the skivors out of work with each one's post
+    // and his strongest rating and its value, as the staff list gives them.
+    ASSERT_EQ(tdb::DbExec("update SKVR set TGID = ? where TGID = ? and COPS = 3"_q, franchise::kFreeAgentTeam, user),
+              tdb::DbResult::Ok);
+    ASSERT_EQ(franchise::Season().ReplaceCurrentTask(franchise::TaskType::ManageStaff), tdb::DbResult::Ok);
+    ASSERT_EQ(franchise::Season().Dispatch(), tdb::DbResult::Ok);
+    ASSERT_TRUE(franchise::Session().StaffHiringAvailable());
+    ui::CreateGameModeObjectFor(ui::GameMode::OffField);
+    Open(kPhoneDirectoryScreen);
+    Settle();
+    // The staff task opens the directory on its tab.
+    EXPECT_EQ(Shown("tabText2"), Upper(franchise::LookupUiText("PD51")));
+    ASSERT_NE(Shown("counterText"), "") << Shown("closedText");
+    EXPECT_EQ(Shown("line0"), "") << "a skivor's row is in columns";
+    const std::string name = cell(0, 1, "t");
+    ASSERT_FALSE(name.empty());
+    franchise::SkivorId first = -1;
+    int32_t post = 0;
+    tdb::DbScan free("select CCID into ?, COPS into ? from SKVR where TGID = ? and COPS != 0 and CCYL = 0"_q, &first,
+                     &post, franchise::kFreeAgentTeam);
+    ASSERT_TRUE(free.Next());
+    const std::string role(franchise::StaffPostAbbreviation(static_cast<franchise::StaffPost>(post)));
+    EXPECT_EQ(cell(0, 0, "t"), Upper(role)) << name;
+    EXPECT_FALSE(cell(0, 2, "t").empty()) << "his strongest rating, " << name;
+    EXPECT_GT(std::stoi(cell(0, 3, "t")), 0) << "and its value, " << name;
     ui::ForgetGameModeObject();
     // The calendar's own task again, so that no later page finds the signing task running.
     ASSERT_EQ(franchise::Season().ReplaceCurrentTask(before), tdb::DbResult::Ok);

@@ -7,6 +7,7 @@
 #include <array>
 #include <cctype>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -68,6 +69,7 @@
 #include "ui/screen_state.h"
 #include "ui/ui_input.h"
 #include "ui/widgets/calendar_week.h"
+#include "ui/widgets/email_box.h"
 #include "ui/widgets/job_offer_report.h"
 #include "ui/widgets/office_hud.h"
 #include "ui/widgets/office_hud_notices.h"
@@ -1830,6 +1832,45 @@ TEST_F(OfficeWidgets, TheWeekCalendarNamesTheWeekdayOfATaskThatStartsOnALaterDay
         << "a task of another day names its weekday: " << MovieText("_root.OVERLAY_2.when1");
     EXPECT_EQ(MovieText("_root.OVERLAY_2.when0").find(today.date.substr(0, 3)), std::string::npos)
         << "today's task shows its time alone";
+    EXPECT_TRUE(manager->CloseLevel(kLevel, nullptr));
+    clear();
+}
+
+TEST_F(OfficeWidgets, AnotherDaysListBeginsAtThatDaysFirstTaskWhateverTheCursorsTimeOfDay)
+{
+    constexpr int32_t kWeekCalendar = 27;
+    constexpr int32_t kLevel = 2;
+    constexpr franchise::Slot kMorning = 16;    // 8:00
+    constexpr franchise::Slot kCursor = 28;     // 14:00, the time of day that a move by days keeps
+    constexpr franchise::Slot kAfternoon = 32;  // 16:00
+    franchise::SeasonManager& season = franchise::Season();
+    const franchise::Slot day =
+        franchise::CalDayStart(franchise::CalEventSlot(franchise::Milestone::ResigningStart)) + franchise::kSlotsPerDay;
+    ASSERT_NE(franchise::CalDayStart(season.CurrentSlot()), day);
+    const auto at = [&](franchise::Slot offset) { return static_cast<franchise::Slot>(day + offset); };
+    const auto clear = [&] {
+        EXPECT_EQ(season.DeleteTasksBetween(day, at(franchise::kSlotsPerDay)), franchise::DbResult::Ok);
+    };
+    clear();
+    ASSERT_EQ(season.InsertTask(franchise::TaskType::OwnerMeeting, at(kMorning), 2), franchise::DbResult::Ok);
+    ASSERT_EQ(season.InsertTask(franchise::TaskType::Lunch, at(kAfternoon), 2), franchise::DbResult::Ok);
+    ui::ScreenLevelManager* manager = ui::GetScreenLevelManager();
+    ASSERT_NE(manager, nullptr);
+    ASSERT_TRUE(manager->RequestScreen(kWeekCalendar, kLevel, ui::RequestMode::Normal, ui::kOrdinaryRequest, nullptr));
+    for (int32_t frame = 0; frame < 20 && !ui::CurrentWidgetInstance(ui::WidgetClass::SkivorMenu); ++frame)
+        ui::GameUiFrame();
+    ASSERT_EQ(ui::EmailBoxViewMode(), ui::EmailViewMode::Calendar);
+
+    ui::SetEmailCalendarCursor(at(kCursor));
+    EXPECT_EQ(Call("SkvUISkivorEmailBox_GS", "GetNumEmails", {Text("box")}), "2");
+    // A row's listed slot is its eighth item.
+    const std::string rows = Call("SkvUISkivorEmailBox_GS", "GetEmailHeaders", {Text("box")});
+    std::vector<std::string> items;
+    std::stringstream split(rows);
+    for (std::string item; std::getline(split, item, ',');)
+        items.push_back(item);
+    ASSERT_GT(items.size(), 7u) << rows;
+    EXPECT_EQ(items[7], std::to_string(at(kMorning))) << "the morning's meeting is listed first: " << rows;
     EXPECT_TRUE(manager->CloseLevel(kLevel, nullptr));
     clear();
 }

@@ -135,13 +135,14 @@ TEST_F(SpreadsheetTest, TheStandingsGroupsCycleThroughConferencesAndDivisions)
     (void)Call("standings", "Initialize");
     EXPECT_EQ(Call("standings", "RetrieveToggleValue", {0}), "ALL TEAMS");
     (void)Call("standings", "ToggleChangedLeft", {0});
-    EXPECT_EQ(Call("standings", "RetrieveToggleValue", {0}), "LMQ WEST") << "left of the league is the last division";
+    EXPECT_EQ(Call("standings", "RetrieveToggleValue", {0}), "LAKEMARQUE WEST")
+        << "left of the league is the last division";
     int32_t west = 0;
     ASSERT_EQ(tdb::DbExec("select count(*) into ? from TEAM where TTYP = 0 and DGID = 7"_q, &west), tdb::DbResult::Ok);
     EXPECT_EQ(Call("standings", "RetrieveNumRows"), std::to_string(west + 1));
     (void)Call("standings", "ToggleChangedRight", {0});
     (void)Call("standings", "ToggleChangedRight", {0});
-    EXPECT_EQ(Call("standings", "RetrieveToggleValue", {0}), "DRV");
+    EXPECT_EQ(Call("standings", "RetrieveToggleValue", {0}), "DRAVERN");
     int32_t conference = 0;
     ASSERT_EQ(tdb::DbExec("select count(*) into ? from TEAM where TTYP = 0 and CGID = 0"_q, &conference),
               tdb::DbResult::Ok);

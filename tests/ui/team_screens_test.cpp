@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <limits>
 #include <map>
 #include <random>
 #include <set>
@@ -52,6 +53,7 @@ constexpr int32_t kFrameLimit = 30;
 constexpr int32_t kShownRows = 13;
 constexpr int32_t kShownContractRows = 10;  ///< the salary cap's list is shorter under its cap figures
 constexpr int32_t kCellsPerRow = 8;
+constexpr int32_t kCapCellsPerRow = 9;  ///< the salary cap's rows have the overall rating as well
 constexpr int32_t kUserTeamIndex = 5;
 
 // The menus' actions as the keyboard gives them.
@@ -135,6 +137,10 @@ protected:
     static std::string Cell(int32_t row, int32_t column)
     {
         return Shown("cells.c" + std::to_string(row * kCellsPerRow + column) + ".t");
+    }
+    static std::string CapCell(int32_t row, int32_t column)
+    {
+        return Shown("cells.c" + std::to_string(row * kCapCellsPerRow + column) + ".t");
     }
     static void Press(int32_t action)
     {
@@ -225,6 +231,28 @@ TEST_F(TeamScreensTest, KeysChangeTheTeamThePositionsAndTheSortAndLeadBack)
     ASSERT_NE(other, franchise::FranUserTeamId());
     EXPECT_EQ(ui::RosterPlayerCount(), static_cast<int32_t>(TeamRows(other).size()));
 
+    // Another team's players show the range the user's scouts give, and run from the best middle of that range
+    // down: by the overall rating first, and after H by the next rating, whose column appears.
+    const auto middleOf = [](const std::string& shown) {
+        const size_t dash = shown.find('-');
+        if (dash == std::string::npos)
+            return 2 * std::stoi(shown);
+        return std::stoi(shown.substr(0, dash)) + std::stoi(shown.substr(dash + 1));
+    };
+    const auto expectBestFirst = [&](int32_t column) {
+        int32_t previous = std::numeric_limits<int32_t>::max();
+        std::set<int32_t> middles;
+        for (int32_t row = 0; row < kShownRows && !Cell(row, 0).empty(); ++row) {
+            const int32_t middle = middleOf(Cell(row, column));
+            EXPECT_LE(middle, previous) << "row " << row << " shows " << Cell(row, column);
+            previous = middle;
+            middles.insert(middle);
+        }
+        return middles.size();
+    };
+    EXPECT_EQ(Shown("cells.h4.t"), "OVR v");
+    EXPECT_GT(expectBestFirst(4), 1u) << "the rows show different ratings";
+
     // The first position row after "all players": only players of that position are listed.
     const std::string all = Shown("toggleText1");
     Press(kNextFilter);
@@ -234,20 +262,11 @@ TEST_F(TeamScreensTest, KeysChangeTheTeamThePositionsAndTheSortAndLeadBack)
     for (int32_t row = 0; row < kShownRows && !Cell(row, 0).empty(); ++row)
         EXPECT_EQ(Cell(row, 2), position) << row;
 
-    // H sorts by the next rating: its column appears, and the list runs from its highest value down. Another team's
-    // players show the range the user's scouts give, and sort by its top.
     Press(kSort);
     const std::string heading = Shown("cells.h5.t");
     EXPECT_NE(heading.find(" v"), std::string::npos) << heading;
     EXPECT_EQ(Shown("cells.h4.t"), "OVR");
-    int32_t previous = 100;
-    for (int32_t row = 0; row < kShownRows && !Cell(row, 0).empty(); ++row) {
-        const std::string shown = Cell(row, 5);
-        const size_t dash = shown.find('-');
-        const int32_t value = std::stoi(dash == std::string::npos ? shown : shown.substr(dash + 1));
-        EXPECT_LE(value, previous) << row;
-        previous = value;
-    }
+    (void)expectBestFirst(5);
     Press(kBack);  // leaves for the screen before, of which this test has none
 }
 
@@ -325,35 +344,46 @@ TEST_F(TeamScreensTest, TheSalaryCapShowsTheTeamsFiguresAndContractsAsTheTablesG
         << figures;
     EXPECT_NE(Shown("capText1").find("CAP ROOM "), std::string::npos);
 
-    // Each row's salary and years are that player's own, this season's, by his jersey number.
-    std::map<int32_t, std::pair<std::string, std::string>> contracts;
+    // Each row's rating, salary and years are that player's own, this season's, by his jersey number.
+    struct Contract {
+        std::string overall;
+        std::string salary;
+        std::string years;
+    };
+    std::map<int32_t, Contract> contracts;
+    franchise::PlayerId player = 0;
     int32_t number = 0;
     int32_t length = 0;
     int32_t left = 0;
     std::array<int32_t, 7> salaries{};
-    tdb::DbScan scan("select PJEN into ?, PCON into ?, PCYL into ?, PSA0 into ?, PSA1 into ?, PSA2 into ?, PSA3 into "
-                     "?, PSA4 into ?, PSA5 into ?, PSA6 into ? from PLAY where TGID = ?"_q,
-                     &number, &length, &left, &salaries[0], &salaries[1], &salaries[2], &salaries[3], &salaries[4],
-                     &salaries[5], &salaries[6], team);
+    tdb::DbScan scan("select PGID into ?, PJEN into ?, PCON into ?, PCYL into ?, PSA0 into ?, PSA1 into ?, PSA2 into "
+                     "?, PSA3 into ?, PSA4 into ?, PSA5 into ?, PSA6 into ? from PLAY where TGID = ?"_q,
+                     &player, &number, &length, &left, &salaries[0], &salaries[1], &salaries[2], &salaries[3],
+                     &salaries[4], &salaries[5], &salaries[6], team);
     while (scan.Next()) {
         const int32_t season = length - left;
         const bool running = season >= 0 && season < 7;
-        contracts[number] = {franchise::FormatMoney(running ? salaries[static_cast<size_t>(season)] : 0),
-                             std::to_string(running ? left : 0) + " YRS"};
+        const int32_t years = running ? left : 0;
+        // The overall rating as the roster's rating columns give it, for the position it is shown at.
+        contracts[number] = {std::to_string(ui::AttributeValue(player, 0)),
+                             franchise::FormatMoney(running ? salaries[static_cast<size_t>(season)] : 0),
+                             std::to_string(years) + (years == 1 ? " YR" : " YRS")};
     }
     ASSERT_EQ(scan.Result(), tdb::DbResult::Ok);
     int32_t checked = 0;
     for (int32_t step = 0; step < 20; ++step) {
-        for (int32_t row = 0; row < kShownContractRows && !Cell(row, 0).empty(); ++row) {
-            const auto& expected = contracts.at(std::stoi(Cell(row, 0)));
-            EXPECT_EQ(Cell(row, 4), expected.first.substr(0, 8)) << Cell(row, 1);
-            EXPECT_EQ(Cell(row, 6), expected.second) << Cell(row, 1);
+        for (int32_t row = 0; row < kShownContractRows && !CapCell(row, 0).empty(); ++row) {
+            const auto& expected = contracts.at(std::stoi(CapCell(row, 0)));
+            EXPECT_EQ(CapCell(row, 4), expected.overall) << CapCell(row, 1);
+            EXPECT_EQ(CapCell(row, 5), expected.salary.substr(0, 8)) << CapCell(row, 1);
+            EXPECT_EQ(CapCell(row, 7), expected.years) << CapCell(row, 1);
             ++checked;
         }
         Press(kDown);
     }
     EXPECT_GT(checked, 20);
-    EXPECT_EQ(Shown("cells.h4.t"), "SALARY v") << "the list runs by salary, highest first";
+    EXPECT_EQ(Shown("cells.h5.t"), "SALARY v") << "the list runs by salary, highest first";
+    EXPECT_EQ(Shown("cells.h4.t"), "OVR");
     Press(kBack);
 }
 
@@ -505,7 +535,7 @@ TEST_F(TeamScreensTest, EachPagesListViewShowsItsPlayersAndLeadsBackToThePage)
     };
     const Case cases[] = {{kRosterScreen, 82, 4, "OVR v"},  // the order's column is marked as on the page
                           {kInjuryReportScreen, 89, 5, "INJURY"},
-                          {kSalaryCapScreen, 101, 4, std::to_string(franchise::CalCalendarYear())}};
+                          {kSalaryCapScreen, 101, 5, std::to_string(franchise::CalCalendarYear())}};
     for (const Case& c : cases) {
         ui::RosterStateReset();
         Open(c.page);
@@ -530,7 +560,7 @@ TEST_F(TeamScreensTest, EachPagesListViewShowsItsPlayersAndLeadsBackToThePage)
             int32_t left = 0;
             ASSERT_EQ(tdb::DbExec("select PCYL into ? from PLAY where PGID = ?"_q, &left, player), tdb::DbResult::Ok);
             for (int32_t year = 0; year < 7; ++year)
-                EXPECT_EQ(Shown("cells.c" + std::to_string(4 + year) + ".t") == "-", year >= left)
+                EXPECT_EQ(Shown("cells.c" + std::to_string(5 + year) + ".t") == "-", year >= left)
                     << "year " << year << " of a deal with " << left << " left";
         }
         EXPECT_TRUE(Shown("cells.c" + std::to_string(kListCellsPerRow) + ".t").empty() == (rows < 2)) << c.list;
@@ -718,7 +748,7 @@ TEST_F(TeamScreensTest, TheCardsContractYearsStatusFatigueAndNameFollowTheirRule
     };
     const Year years[] = {
         {0, money(300) + "," + money(30) + ",2 yrs"},
-        {1, money(400) + "," + money(40) + ",1 yrs"},
+        {1, money(400) + "," + money(40) + ",1 yr"},
         {-3, "$0K,$0K,0 yrs"},  // before the first season of the contract
         {5, "$0K,$0K,0 yrs"},   // past the seventh
     };

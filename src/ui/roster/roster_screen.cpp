@@ -366,10 +366,23 @@ struct ListExclusions {
     return true;
 }
 
+/// A player's rating as the rating team knows it: exactly for its own players (high is then the rating), else the
+/// range that its scouts give.
 struct Ratings {
     int32_t high = 0;
     int32_t low = 0;
+    bool exact = false;
 };
+
+/// The keys by which a list of ratings is ordered, best first, as the screens show them: an exact rating by itself,
+/// a scouted range by its middle and then by its top. Ordered by the top of the range first, every player whom the
+/// scouts have not seen (a top of 99) would come before a well-known better one, whatever the range that is shown.
+[[nodiscard]] RosterListEntry RatingKeys(PlayerId player, Ratings ratings)
+{
+    if (ratings.exact)
+        return {player, 2 * ratings.high, ratings.high};
+    return {player, ratings.low + ratings.high, ratings.high};
+}
 
 [[nodiscard]] Ratings RateFor(const franchise::PlayRow& rows, PlayerId player, int32_t attribute, TeamId ratingTeam,
                               bool own)
@@ -378,14 +391,16 @@ struct Ratings {
                                         franchise::InjuryEffect::Ignored};
     if (attribute >= kRosterOverallCode) {
         const int32_t low = rows.LowOverall(player, ratingTeam, look);
-        return {own ? rows.ExactOverall(player, ratingTeam, look) : rows.HighOverall(player, ratingTeam, look), low};
+        return {own ? rows.ExactOverall(player, ratingTeam, look) : rows.HighOverall(player, ratingTeam, look), low,
+                own};
     }
     auto view = [&](franchise::RatingMode mode) {
         const franchise::RatingViewKey key{player, mode, {}, look.position, look.injury};
         const std::optional<franchise::PlayerRatingView> v = rows.RatingView(key);
         return v ? v->attributes[attribute] : 0;
     };
-    return {view(own ? franchise::RatingMode::Exact : franchise::RatingMode::High), view(franchise::RatingMode::Low)};
+    return {view(own ? franchise::RatingMode::Exact : franchise::RatingMode::High), view(franchise::RatingMode::Low),
+            own};
 }
 
 [[nodiscard]] bool InRatingBand(int32_t rating)
@@ -412,7 +427,7 @@ struct Ratings {
 [[nodiscard]] RosterListEntry KeysOf(const franchise::PlayRow& rows, PlayerId player, Ratings ratings)
 {
     if (CurrentMode() != RosterMode::Contracts || g.state.config.listMode != 2)
-        return {player, ratings.high, ratings.low};
+        return RatingKeys(player, ratings);
     const int32_t age = rows.Age(player);
     const int32_t yearsPro = rows.YearsPro(player);
     switch (static_cast<ContractSort>(g.state.sortKind)) {
@@ -430,7 +445,7 @@ struct Ratings {
     case ContractSort::Overall:
         break;
     }
-    return {player, ratings.high, ratings.low};
+    return RatingKeys(player, ratings);
 }
 
 // Which players the list starts from, before its filters.

@@ -156,12 +156,27 @@ kiv::KivValue* MailHeaderRows()
 
 // The calendar list.
 
-/// The calendar list looks at the slots of a window from the cursor but lists each task once, at the first slot of
-/// the window that it holds: a task of several half hours would otherwise fill the list with repeats of itself and
-/// push the tasks after it out of sight. The user's game day ends the list.
+/// Where the list of the cursor's day begins: today at the cursor, which is now unless the user has moved it; any
+/// other day at its first task. The cursor of another day keeps the time of day that it was moved from, and a list
+/// from there would hide the tasks of that day's morning.
+Slot ListStart()
+{
+    const Slot cursor = Cursor();
+    const Slot dayStart = franchise::CalDayStart(cursor);
+    if (dayStart == franchise::CalDayStart(franchise::Season().CurrentSlot()))
+        return cursor;
+    const std::optional<TaskRow> first = EntryAt(dayStart);
+    if (first && first->slot < dayStart + franchise::kSlotsPerDay)
+        return std::max(first->slot, dayStart);
+    return dayStart;
+}
+
+/// The calendar list looks at the slots of a window from the start of the cursor's day but lists each task once, at
+/// the first slot of the window that it holds: a task of several half hours would otherwise fill the list with
+/// repeats of itself and push the tasks after it out of sight. The user's game day ends the list.
 std::vector<Slot> ListCalendarTasks()
 {
-    const Slot from = Cursor();
+    const Slot from = ListStart();
     std::vector<Slot> rows;
     std::optional<franchise::RowId> previous;
     for (int32_t offset = 0; offset < kListedSlots; ++offset) {

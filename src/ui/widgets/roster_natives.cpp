@@ -440,7 +440,7 @@ kiv::KivValue* CardSalaryData(kiv::KivValue*, int32_t)
     }
     return Array({kiv::KivNewString(Cut(franchise::FormatMoney(salary), kShortLimit)),
                   kiv::KivNewString(Cut(franchise::FormatMoney(bonus), kShortLimit)),
-                  kiv::KivNewString(std::to_string(years) + " yrs")});
+                  kiv::KivNewString(std::to_string(years) + (years == 1 ? " yr" : " yrs"))});
 }
 
 kiv::KivValue* CardRemainingLength(kiv::KivValue*, int32_t)

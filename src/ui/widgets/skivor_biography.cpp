@@ -249,20 +249,25 @@ std::string FirstSeasonLine(const BiographyFacts& f, int32_t index)
 
 struct CareerSentences {
     std::string_view record, titleRun, titleRunPlayoffs;
+    std::string_view titleSeason;              ///< the title run when its titles fall in one season
     std::array<std::string_view, 3> playoffs;  ///< by title games: none, one, more
     std::array<std::string_view, 3> honours;   ///< all-star seasons; one honour; more honours
     std::array<std::string_view, 3> losing;    ///< losing seasons: none, one, more
 };
 constexpr CareerSentences kActive{
-    "BO43", "BO52", "BO93", {"BO44", "BO45", "BO46"}, {"BO55", "BO94", "BO56"}, {"BO57", "BO58", "BO59"}};
+    "BO43", "BO52", "BO93", "BO98", {"BO44", "BO45", "BO46"}, {"BO55", "BO94", "BO56"}, {"BO57", "BO58", "BO59"}};
 constexpr CareerSentences kFormer{
-    "BO21", "BO32", "BO92", {"BO22", "BO23", "BO24"}, {"BO35", "BO95", "BO36"}, {"BO37", "BO38", "BO39"}};
+    "BO21", "BO32", "BO92", "BO99", {"BO22", "BO23", "BO24"}, {"BO35", "BO95", "BO36"}, {"BO37", "BO38", "BO39"}};
 
 void OpeningLine(const BiographyFacts& f, BiographyKind kind, Line& line)
 {
     if (kind == BiographyKind::Former) {
-        line.Add("BO19", {f.firstName, f.lastName, f.seasons})
-            .Add("BO20", {f.stintTeam.displayName, f.stintFirstYear, f.stintLastYear});
+        line.Add("BO19", {f.firstName, f.lastName, f.seasons});
+        // A run of one season is told by its year, not as the years from it to itself.
+        if (f.stintFirstYear == f.stintLastYear)
+            line.Add("BO97", {f.stintTeam.displayName, f.stintFirstYear});
+        else
+            line.Add("BO20", {f.stintTeam.displayName, f.stintFirstYear, f.stintLastYear});
         return;
     }
     line.Add("BO40", {f.firstName, f.lastName, f.seasons});
@@ -271,17 +276,25 @@ void OpeningLine(const BiographyFacts& f, BiographyKind kind, Line& line)
         return;
     }
     const int32_t yearsThere = f.latestLastYear - f.latestFirstYear + 1;
-    line.Add("BO91", {f.latestTeam.name, f.latestTeam.displayName, CountWord(yearsThere), Plural(yearsThere),
-                      f.stintTeam.displayName, f.stintFirstYear, f.stintLastYear});
+    if (f.stintFirstYear == f.stintLastYear)
+        line.Add("BO96", {f.latestTeam.name, f.latestTeam.displayName, CountWord(yearsThere), Plural(yearsThere),
+                          f.stintTeam.displayName, f.stintFirstYear});
+    else
+        line.Add("BO91", {f.latestTeam.name, f.latestTeam.displayName, CountWord(yearsThere), Plural(yearsThere),
+                          f.stintTeam.displayName, f.stintFirstYear, f.stintLastYear});
 }
 
 void RecordLine(const BiographyFacts& f, const CareerSentences& s, Line& line)
 {
     line.Add(s.record, {f.wins, f.losses, f.ties, f.winPercent});
     if (f.stintTitleSeasons.count > 0) {
-        line.Add(s.titleRunPlayoffs, {f.playoffWins, f.playoffLosses, f.playoffPercent})
-            .Add(s.titleRun, {f.lastName, f.stintTeam.name, CountWord(f.stintTitleWins), f.stintTitleSeasons.firstYear,
-                              f.stintTitleSeasons.lastYear});
+        line.Add(s.titleRunPlayoffs, {f.playoffWins, f.playoffLosses, f.playoffPercent});
+        const SeasonCount& titles = f.stintTitleSeasons;
+        if (titles.firstYear == titles.lastYear)
+            line.Add(s.titleSeason, {f.lastName, f.stintTeam.name, CountWord(f.stintTitleWins), titles.firstYear});
+        else
+            line.Add(s.titleRun,
+                     {f.lastName, f.stintTeam.name, CountWord(f.stintTitleWins), titles.firstYear, titles.lastYear});
         return;
     }
     if (f.stintTitleGames == 0)

@@ -129,6 +129,36 @@ TEST_F(FranchiseTest, EachTeamHasItsOwnerAndFourteenStaffAndTheMarketsArePeopled
     EXPECT_GT(DbCount("select * from AGNT"_q), 0);
 }
 
+TEST_F(FranchiseTest, EveryoneWearsAShirtTrousersAndShoesAndNobodyAHat)
+{
+    // Garment types of the clothing table: shirts and jackets, trousers and shorts, shoes, hats.
+    constexpr int32_t kLastShirtType = 10;
+    constexpr int32_t kFirstLegsType = 11;
+    constexpr int32_t kLastLegsType = 12;
+    constexpr int32_t kShoesType = 13;
+    std::map<int32_t, int32_t> typeOf;
+    DbScan garments(DbTableList("COGR"_cc), DbCond{});
+    while (garments.Next())
+        typeOf[garments.Int("GPKY"_cc)] = garments.Int("GRTI"_cc);
+    ASSERT_EQ(garments.Result(), DbResult::Ok);
+    const auto type = [&](int32_t key) { return typeOf.contains(key) ? typeOf[key] : -1; };
+    for (const FourCc table : {"SKVR"_cc, "OWNR"_cc, "AGNT"_cc}) {
+        DbScan people(DbTableList(table), DbCond{});
+        int32_t seen = 0;
+        while (people.Next()) {
+            ++seen;
+            const int32_t shirt = people.Int("COSH"_cc);
+            EXPECT_TRUE(type(shirt) >= 0 && type(shirt) <= kLastShirtType) << ToString(table) << " shirt " << shirt;
+            const int32_t legs = type(people.Int("COLE"_cc));
+            EXPECT_TRUE(legs >= kFirstLegsType && legs <= kLastLegsType) << ToString(table);
+            EXPECT_EQ(type(people.Int("COSO"_cc)), kShoesType) << ToString(table);
+            EXPECT_EQ(people.Int("CHTY"_cc), 0) << ToString(table);
+        }
+        EXPECT_EQ(people.Result(), DbResult::Ok);
+        EXPECT_GT(seen, 0) << ToString(table);
+    }
+}
+
 TEST_F(FranchiseTest, NoIdPointsNowhere)
 {
     std::set<int32_t> teams;

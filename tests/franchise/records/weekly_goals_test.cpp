@@ -357,6 +357,32 @@ TEST_F(WeeklyGoals, AGameWeekMakesMatchupAndLineupGoalsWithFullTexts)
     }
 }
 
+TEST_F(WeeklyGoals, EachPartOfTheYearHasItsCategoryFromItsFirstDayToItsLast)
+{
+    struct Case {
+        Milestone from;
+        Slot offset;  ///< after the milestone's slot; a day before the next period's start is its last day
+        GoalCategory category;
+    };
+    const Slot day = kSlotsPerDay;
+    const Case cases[] = {
+        {Milestone::OffseasonStart, 1, GoalCategory::StaffWeek},
+        {Milestone::ResigningStart, 1, GoalCategory::Resigning},
+        {Milestone::ResigningEnd, day, GoalCategory::Resigning},
+        {Milestone::FreeAgencyStart, 1, GoalCategory::FreeAgency},
+        {Milestone::FreeAgencyStart, 7 * day, GoalCategory::FreeAgency},
+        {Milestone::DraftStart, 1, GoalCategory::Draft},
+        {Milestone::DraftEnd, 1, GoalCategory::LateFreeAgency},
+        {Milestone::TrainingCampStart, 1, GoalCategory::TrainingCamp},
+        {Milestone::RegularSeasonStart, day, GoalCategory::GameWeek},
+    };
+    for (const Case& c : cases) {
+        gClock = static_cast<Slot>(CalEventSlot(c.from) + c.offset);
+        EXPECT_EQ(WeeklyGoalCategory(), c.category)
+            << "milestone " << static_cast<int32_t>(c.from) << " + " << c.offset << " at slot " << gClock;
+    }
+}
+
 TEST_F(WeeklyGoals, OutsideTheGoalPeriodsNothingIsMadeOrStored)
 {
     gClock = static_cast<Slot>(CalEventSlot(Milestone::BreakStart) + kSlotsPerDay);

@@ -121,7 +121,7 @@ inline std::string Level2(const std::string& name)
     return MovieText("_root.OVERLAY_2." + name);
 }
 
-/// A row of the phone directory's list as it is shown: a team's or a skivor's line, or a player's columns joined by
+/// A row of the phone directory's list as it is shown: a team's line, or a player's or a skivor's columns joined by
 /// three blanks.
 inline std::string DirectoryRow(int32_t row)
 {

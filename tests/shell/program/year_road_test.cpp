@@ -388,10 +388,10 @@ TEST_F(YearRoad, TheOwnersMeetingTheStandingsTheDepthChartTheStaffAndASaveOfTheN
         {"the computer, to call a candidate", [] { return ScreenShown(kComputerScreen); },
          [] { return std::vector<uint8_t>{kEscapeKey}; }},
         {"the office, to the phone", [] { return InOffice(); }, [&] { return turnToPhone(); }},
-        {"the staff hiring list", [] { return ScreenShown(kPhoneDirectoryScreen) && !Level2("line0").empty(); },
+        {"the staff hiring list", [] { return ScreenShown(kPhoneDirectoryScreen) && !DirectoryRow(0).empty(); },
          [&] {
              hiringTab = Level2("tabText2");
-             firstCandidateLine = Level2("line0");
+             firstCandidateLine = DirectoryRow(0);
              return std::vector<uint8_t>{kEnterKey};
          }},
         {"the candidate's call", [] { return InCall() && !Level2("choice0").empty(); },
@@ -550,7 +550,8 @@ TEST_F(YearRoad, TheOwnersMeetingTheStandingsTheDepthChartTheStaffAndASaveOfTheN
     // A candidate is called from the phone's staff hiring list: the offer books him for an interview on the
     // calendar and on the staff's list of meetings, and counts as the task's work.
     EXPECT_EQ(hiringTab, "STAFF HIRING") << "the directory opens on the staff hiring list";
-    EXPECT_FALSE(firstCandidateLine.empty());
+    EXPECT_NE(firstCandidateLine.find("   "), std::string::npos)
+        << "a candidate's post, name and strongest rating stand in columns: " << firstCandidateLine;
     EXPECT_FALSE(callLine.empty());
     EXPECT_EQ(offerReply, "I'D LIKE TO MAKE AN OFFER.");
     ASSERT_NE(candidate, franchise::kNoSkivor) << "the call is made to a candidate";
@@ -692,7 +693,7 @@ TEST_F(YearRoad, AStaffMemberWhoseContractRanOutIsKeptByATalkAtTheTable)
              return Keys{kEnterKey};
          }},
         {"the office, to the phone", InOffice, [&] { return turn.To("HD03"); }},
-        {"the staff hiring list", [] { return ScreenShown(kPhoneDirectoryScreen) && !Level2("line0").empty(); },
+        {"the staff hiring list", [] { return ScreenShown(kPhoneDirectoryScreen) && !DirectoryRow(0).empty(); },
          [] { return Keys{kEnterKey}; }},
         {"the candidate's call", [] { return InCall() && !Level2("choice0").empty(); },
          [&] {

@@ -20,7 +20,18 @@ inline int Round(double value)
 class Dice {
 public:
     /// Each part of the league draws from a stream of its own, so that tuning one leaves the others as they were.
-    enum class Stream : uint32_t { Teams, Rosters, FreeAgents, Prospects, Staff, Schedule, History, Business, Results };
+    enum class Stream : uint32_t {
+        Teams,
+        Rosters,
+        FreeAgents,
+        Prospects,
+        Staff,
+        Schedule,
+        History,
+        Business,
+        Results,
+        Wardrobe
+    };
 
     Dice(int seed, Stream stream)
     {

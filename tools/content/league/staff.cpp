@@ -17,6 +17,7 @@ constexpr int kLowestRating = 20;
 constexpr int kNeutral = 50;
 constexpr int kNoVoice = 31;
 constexpr int kPercent = 100;
+constexpr int kNoHat = 0;  ///< the clothing table's key of no hat at all
 
 const struct StaffRating {
     std::string_view name;  ///< in league.toml
@@ -68,7 +69,7 @@ struct SalaryRange {
 
 StaffMaker::StaffMaker(const Recipe& recipe, const History& history, NameGiver& names, Tables& tables)
     : recipe_(recipe), figures_(recipe.figures), history_(history), names_(names), tables_(tables),
-      dice_(recipe.DiceFor(Dice::Stream::Staff))
+      dice_(recipe.DiceFor(Dice::Stream::Staff)), wardrobe_(recipe.DiceFor(Dice::Stream::Wardrobe))
 {}
 
 Row StaffMaker::Ratings(const Setting& post, double quality)
@@ -88,22 +89,32 @@ Row StaffMaker::Ratings(const Setting& post, double quality)
     return row;
 }
 
-Row StaffMaker::Looks()
+Row StaffMaker::Looks(Wearer wearer)
 {
     constexpr int kFaces = 39;
-    constexpr int kTrousers = 502;
-    constexpr int kShoes = 510;
+    static constexpr std::string_view kShirts[] = {"skivor_shirts", "owner_shirts", "agent_shirts"};
     const int fat = dice_.Between(0, kPercent - 1);
-    return {
+    Row row = {
         {"CHFC"_cc, dice_.Between(1, kFaces)},
         {"CHHC"_cc, dice_.Between(0, 4)},
         {"CHEC"_cc, dice_.Between(0, 3)},
         {"CHHT"_cc, dice_.Between(5, 23)},
         {"CBFL"_cc, fat},
         {"CBML"_cc, dice_.Between(0, kPercent - fat)},
-        {"COLE"_cc, kTrousers},
-        {"COSO"_cc, kShoes},
     };
+    // The clothes come from a stream of their own, so that the wardrobe can change without moving any other draw.
+    const Setting& wardrobe = figures_["wardrobe"];
+    const auto wear = [&](std::string_view list) {
+        const Setting& garments = wardrobe[list];
+        if (garments.Items().empty())
+            garments.Fail("must name at least one garment");
+        return wardrobe_.Pick(garments.Items()).Int();
+    };
+    row.emplace_back("COSH"_cc, wear(kShirts[static_cast<size_t>(wearer)]));
+    row.emplace_back("COLE"_cc, wear("trousers"));
+    row.emplace_back("COSO"_cc, wear("shoes"));
+    row.emplace_back("CHTY"_cc, kNoHat);
+    return row;
 }
 
 StaffMaker::Skivor StaffMaker::MakeSkivor(franchise::SkivorId id, franchise::TeamId team, size_t post, double quality)
@@ -149,7 +160,7 @@ StaffMaker::Skivor StaffMaker::MakeSkivor(franchise::SkivorId id, franchise::Tea
     };
     skivor.row += NameCells(names_.Next(dice_), "CRFN"_cc, "CRLN"_cc);
     skivor.row += Ratings(setting, quality);
-    skivor.row += Looks() + ComputerControl();
+    skivor.row += Looks(Wearer::Skivor) + ComputerControl();
     return skivor;
 }
 
@@ -244,7 +255,7 @@ void StaffMaker::AddOwner(int slot, int assistantsPayroll)
         {"OOSC"_cc, 1},
     };
     row += NameCells(names_.Next(dice_), "CRFN"_cc, "CRLN"_cc);
-    tables_["OWNR"_cc].push_back(row + Looks() + ComputerControl());
+    tables_["OWNR"_cc].push_back(row + Looks(Wearer::Owner) + ComputerControl());
 }
 
 void StaffMaker::AddSpareSkivors()
@@ -273,7 +284,7 @@ void StaffMaker::AddAgents(Tables& reference)
             {"TRUS"_cc, kNeutral},
         };
         row += NameCells(names_.Next(dice_), "PAFN"_cc, "PALN"_cc);
-        reference["AGNT"_cc].push_back(row + Looks());
+        reference["AGNT"_cc].push_back(row + Looks(Wearer::Agent));
         ++id;
     }
 }

@@ -28,7 +28,9 @@ private:
 
     [[nodiscard]] Skivor MakeSkivor(franchise::SkivorId id, franchise::TeamId team, size_t post, double quality);
     [[nodiscard]] Row Ratings(const Setting& post, double quality);
-    [[nodiscard]] Row Looks();
+    enum class Wearer : uint8_t { Skivor, Owner, Agent };
+
+    [[nodiscard]] Row Looks(Wearer wearer);
     [[nodiscard]] Row HeadRecord(int slot, int seasons) const;
     void AddOwner(int slot, int assistantsPayroll);
 
@@ -38,6 +40,7 @@ private:
     NameGiver& names_;
     Tables& tables_;
     Dice dice_;
+    Dice wardrobe_;
 };
 
 }  // namespace content::league

@@ -1,6 +1,7 @@
 #include "ui/widgets/sheets/league_leaders_page.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 
 #include "franchise/data/text/ui_text.h"
@@ -112,9 +113,15 @@ void LeagueLeadersPage::BuildFilters()
     filters_.push_back({LeaderScope::League, 0, Text("TR10")});
     int32_t conference = 0;
     std::string name;
+    // The league's two conferences are named by the texts that the standings, rankings and awards name them by;
+    // their own name is the short code by which the schedule finds them.
+    static constexpr std::array<const char*, 2> kConferenceTexts{"WN08", "WN07"};
     tdb::DbScan conferences("select CGID into ?, CNAM into ? from CONF order by CGID"_q, &conference, &name);
-    for (int32_t n = 0; n < kMostConferences && conferences.Next(); ++n)
-        filters_.push_back({LeaderScope::Conference, conference, name});
+    for (int32_t n = 0; n < kMostConferences && conferences.Next(); ++n) {
+        const bool named = conference >= 0 && static_cast<size_t>(conference) < kConferenceTexts.size();
+        filters_.push_back({LeaderScope::Conference, conference,
+                            named ? Text(kConferenceTexts[static_cast<size_t>(conference)]) : name});
+    }
     if (conferences.Result() != tdb::DbResult::Ok)
         std::fprintf(stderr, "The conferences of the leaders' filter could not be read.\n");
     for (int32_t index = 0; index < franchise::LeagueTeamCount(); ++index) {
