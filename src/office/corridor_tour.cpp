@@ -1,17 +1,18 @@
 #include "office/corridor_tour.h"
 
+#include "office/corridor_people.h"
 #include "office/environment.h"
 #include "office/hotspot_handlers.h"
-#include "tdb/query.h"
 
+#include <algorithm>
 #include <array>
+#include <cstddef>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace office {
 namespace {
-
-using namespace tdb::literals;
 
 enum class Action : int32_t {
     Start = 0,
@@ -42,8 +43,12 @@ constexpr int32_t kFacingCaseStop = 6;
 constexpr int32_t kAwayCaseStop = 10;
 constexpr int32_t kHalfCorridor = 16;
 constexpr int32_t kGroupsPerSide = 8;
-/// Who stands in a team's case: its head skivor, else the assistant head.
-constexpr std::array<int32_t, 2> kCaseRoles{0, 1};
+/// The group-change views, one for each place along the corridor; they look at the side the tour faces.
+constexpr int32_t kFirstWalkStop = 1;
+constexpr int32_t kLastWalkStop = 4;
+/// The case that the away side's case views were made for: the first of the last group.
+constexpr int32_t kAwayReferenceCase = 28;
+constexpr size_t kCorridorStops = 14;
 constexpr uint32_t kOfficeRooms = kEnvOffice | kEnvMeetingRoom | kEnvWarRoom;
 
 struct TourStateData {
@@ -55,6 +60,7 @@ struct TourStateData {
     int32_t cooldown = 0;
     int32_t waitScreen = 0;
     Dialog dialog = Dialog::None;
+    std::vector<CameraRecord> savedStops;
 };
 TourStateData tour;
 
@@ -68,10 +74,15 @@ bool LevelShown(int32_t level)
     return tour.hooks.levelShown != nullptr && tour.hooks.levelShown(level);
 }
 
+OfficeEnvironment& Room()
+{
+    return OfficeRoomAt(RoomIndex::Corridor);
+}
+
 void ShowPedestals(int32_t first, int32_t count)
 {
-    if (tour.hooks.showPedestals != nullptr)
-        tour.hooks.showPedestals(first, count);
+    CorridorLightPedestals(first, count);
+    CorridorDressPedestals(Room().Scene());
 }
 
 int32_t GroupStart(int32_t group)
@@ -85,16 +96,85 @@ void Ask(Dialog dialog, std::string_view title, std::string_view text)
     OfficePopup(title, text, {}, CorridorDialogAnswer);
 }
 
+// The place of a case's locator; none when the scene lacks it.
+const SceneEntry* CaseEntry(int32_t index)
+{
+    return OfficeFindEntry(Room().Scene(), CorridorCaseLocator(index));
+}
+
+// A saved stop turned to look at the other side: its place and the point it looks at mirrored across the corridor's
+// centre line, so that a view of one side's cases becomes the view of the cases opposite.
+CameraRecord Mirrored(CameraRecord stop)
+{
+    const float centre = CorridorCentreLine();
+    stop.position[0] = 2.0f * centre - stop.position[0];
+    stop.look[0] = 2.0f * centre - stop.look[0];
+    return stop;
+}
+
+// Stop i becomes the saved stop moved by the way from one case to another (on the corridor's floor plan only);
+// nothing moves where a case is missing.
+void PlaceStop(size_t i, const CameraRecord& saved, int32_t from, int32_t to, bool across)
+{
+    std::vector<CameraRecord>& stops = Room().CameraStops();
+    if (i >= stops.size())
+        return;
+    stops[i] = saved;
+    const SceneEntry* a = CaseEntry(from);
+    const SceneEntry* b = CaseEntry(to);
+    if (a == nullptr || b == nullptr)
+        return;
+    constexpr size_t kAcross = 0;
+    constexpr size_t kAlong = 1;
+    for (const size_t axis : {kAcross, kAlong}) {
+        if (axis == kAcross && !across)
+            continue;
+        const float by = b->position[axis] - a->position[axis];
+        stops[i].position[axis] += by;
+        stops[i].look[axis] += by;
+    }
+}
+
+bool HasSaved(int32_t stop)
+{
+    return static_cast<size_t>(stop) < tour.savedStops.size();
+}
+
+// The case view of the chosen case: a view of the matching case of the first group (facing) or of the last group
+// (not facing), moved to the chosen one.
 void CaseView()
 {
     const int32_t place = tour.pedestal % kCasesPerGroup;
     const int32_t stop = (tour.facing ? kFacingCaseStop : kAwayCaseStop) + place;
-    OfficeRoomAt(RoomIndex::Corridor).RequestCameraStop(stop, 0, nullptr);
+    const int32_t reference = (tour.facing ? 0 : kAwayReferenceCase) + place;
+    if (HasSaved(stop))
+        PlaceStop(static_cast<size_t>(stop), tour.savedStops[static_cast<size_t>(stop)], reference, tour.pedestal,
+                  true);
+    Room().RequestCameraStop(stop, 0, nullptr);
 }
 
+// The group view: the first group's view moved along the corridor to the group, from its first case on the facing
+// side and from its last case on the other, where it looks across.
 void GroupView()
 {
-    OfficeRoomAt(RoomIndex::Corridor).RequestCameraStop(kGroupViewStop, 0, nullptr);
+    if (HasSaved(kGroupViewStop)) {
+        const CameraRecord& saved = tour.savedStops[kGroupViewStop];
+        const int32_t start = GroupStart(tour.group);
+        PlaceStop(kGroupViewStop, tour.facing ? saved : Mirrored(saved), 0,
+                  tour.facing ? start : start + kCasesPerGroup - 1, false);
+    }
+    Room().RequestCameraStop(kGroupViewStop, 0, nullptr);
+}
+
+// The group-change views look at the side the tour faces.
+void FaceWalkStops()
+{
+    std::vector<CameraRecord>& stops = Room().CameraStops();
+    for (int32_t i = kFirstWalkStop; i <= kLastWalkStop; ++i) {
+        const auto n = static_cast<size_t>(i);
+        if (n < stops.size() && n < tour.savedStops.size())
+            stops[n] = tour.facing ? tour.savedStops[n] : Mirrored(tour.savedStops[n]);
+    }
 }
 
 bool Exactly(float value, float wanted)
@@ -120,7 +200,7 @@ void OnBack()
             return;
         OfficeCloseLevel(kLevelFront);
         tour.state = TourState::WaitCaseScreen;
-        OfficeRoomAt(RoomIndex::Corridor).RequestCameraStop(kGroupViewStop, 0, nullptr);
+        GroupView();
         return;
     case TourState::TeamScreen:
         if (!LevelShown(kLevelOverlay))
@@ -177,6 +257,10 @@ void CorridorTourEnter()
     tour = TourStateData{};
     tour.hooks = hooks;
     tour.cooldown = kCorridorEnterCooldown;
+    const std::vector<CameraRecord>& stops = Room().CameraStops();
+    tour.savedStops.assign(stops.begin(),
+                           stops.begin() + static_cast<std::ptrdiff_t>(std::min(stops.size(), kCorridorStops)));
+    FaceWalkStops();
 }
 
 void CorridorTourLeave()
@@ -263,9 +347,12 @@ void CorridorGoToGroup(int32_t target)
     tour.pedestal = GroupStart(group);
     OfficePlaySound(kSoundGroupMove);
     ShowPedestals(GroupStart(group), kCasesPerGroup);
-    tour.facing = group < kHalfCorridor;
+    if (const bool facing = group < kHalfCorridor; facing != tour.facing) {
+        tour.facing = facing;
+        FaceWalkStops();
+    }
     const int32_t place = tour.facing ? group / kCasesPerGroup : kGroupsPerSide - 1 - group / kCasesPerGroup;
-    OfficeRoomAt(RoomIndex::Corridor).RequestCameraStop(place + 1, 0, nullptr);
+    Room().RequestCameraStop(place + kFirstWalkStop, 0, nullptr);
 }
 
 void CorridorPickPedestal(int32_t target)
@@ -275,6 +362,9 @@ void CorridorPickPedestal(int32_t target)
         return;
     tour.pedestal = target;
     ShowPedestals(target, 1);
+    // The case seen up close follows the pick.
+    if (tour.state == TourState::Case)
+        CaseView();
 }
 
 void CorridorDialogAnswer(int32_t answer)
@@ -333,16 +423,7 @@ bool CorridorActive()
 
 franchise::SkivorId CorridorSelectedSkivor()
 {
-    const int32_t team = CorridorCaseTeam(tour.pedestal);
-    if (team < 0)
-        return franchise::kNoSkivor;
-    for (const int32_t role : kCaseRoles) {
-        franchise::SkivorId skivor = franchise::kNoSkivor;
-        if (tdb::DbExec("select CCID into ? from SKVR where TGID = ? and COPS = ?"_q, &skivor, team, role) ==
-            tdb::DbResult::Ok)
-            return skivor;
-    }
-    return franchise::kNoSkivor;
+    return CorridorReadCaseSkivor(tour.pedestal);
 }
 
 franchise::RankColumn CorridorRankColumn()

@@ -35,14 +35,14 @@ struct CorridorHooks {
     /// Brings a screen up on a level; false while it cannot be yet.
     bool (*tryScreen)(int32_t screen, int32_t level, int32_t mode) = nullptr;
     bool (*levelShown)(int32_t level) = nullptr;
-    /// The pedestals: every one switched off, then those of a group or one case switched on.
-    void (*showPedestals)(int32_t firstCase, int32_t count) = nullptr;
     /// The office asks for the rooms of an environment mask.
     void (*switchEnvironment)(uint32_t mask) = nullptr;
 };
 void OfficeSetCorridorHooks(const CorridorHooks& hooks);
 
-/// The tour's start as the corridor is entered: group 0, facing, state Groups, the entry cooldown.
+/// The tour's start as the corridor is entered: group 0, facing, state Groups, the entry cooldown; the room's camera
+/// stops, just loaded, are kept as the views of the first group and of the cases at either end, which the tour moves
+/// along the corridor to the group or the case it shows.
 void CorridorTourEnter();
 /// The tour's end as the corridor is left.
 void CorridorTourLeave();

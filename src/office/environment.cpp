@@ -1,5 +1,6 @@
 #include "office/environment.h"
 
+#include "office/corridor_people.h"
 #include "office/corridor_tour.h"
 #include "office/draw_layers.h"
 #include "office/hall_tour.h"
@@ -210,12 +211,29 @@ public:
         OfficeRoomEnterScreens(RoomIndex::Corridor);
         CorridorTourEnter();
         ApplyLightSet(kCorridorLightSet);
+        // The corridor's people are made as it is entered: the head skivors, read afresh, go onto their cases now.
+        CorridorReadHeadSkivors();
+        CorridorPlaceFigures(scene_);
+        CorridorFigureVisibility(OfficeCameraState().position);
+    }
+    bool LoadScene() override;
+    void BindTextures() override;
+    bool FreeScene() override
+    {
+        CorridorReleaseFigures();
+        const tdb::DbResult undressed = CorridorUndressScene(scene_);
+        return OfficeEnvironment::FreeScene() && undressed == tdb::DbResult::Ok;
     }
     void OnAction(int32_t, int32_t action, float value) override { CorridorTourAction(action, value); }
-    void Update() override { CorridorTourUpdate(); }
+    void Update() override
+    {
+        CorridorTourUpdate();
+        CorridorFigureVisibility(OfficeCameraState().position);
+    }
     bool Leave() override
     {
         CorridorTourLeave();
+        CorridorReleaseFigures();
         return OfficeEnvironment::Leave();
     }
 };
@@ -319,6 +337,28 @@ void HallOfLegends::BindTextures()
     HallRefreshFigures();
     constexpr int32_t kBustBaseColour = 0;
     OfficeTintMaterial("BUSTBASE", kBustBaseColour, Rooms().teamArt);
+}
+
+// The corridor's scene: its locators, with the pedestals dressed from the scene's own templates.
+bool SkivorCorridor::LoadScene()
+{
+    if (!OfficeEnvironment::LoadScene())
+        return false;
+    const tdb::DbResult dressed = CorridorDressScene(scene_);
+    if (dressed != tdb::DbResult::Ok)
+        std::fprintf(stderr, "The corridor's skivors could not be ranked (%.*s).\n",
+                     static_cast<int>(tdb::ToString(dressed).size()), tdb::ToString(dressed).data());
+    return dressed == tdb::DbResult::Ok;
+}
+
+// Unlit and lit pedestals both get their materials, as the people do their drawing data; the user's own group is
+// lit, and the pedestals take the office's second colour, in the user's team's tones.
+void SkivorCorridor::BindTextures()
+{
+    CorridorBindPedestals(scene_, [this] { OfficeEnvironment::BindTextures(); });
+    CorridorRefreshFigures();
+    constexpr int32_t kPedestalColour = 1;
+    OfficeTintMaterial("BUSTBASE", kPedestalColour, Rooms().teamArt);
 }
 
 void SetCloseUp(bool open)

@@ -2,6 +2,7 @@
 // wrap and facing, pedestal picks within a group, the case view and the way back, and the questions that leave.
 #include "office/corridor_tour.h"
 
+#include "office/corridor_people.h"
 #include "office/environment.h"
 #include "office/hotspot_handlers.h"
 
@@ -17,7 +18,6 @@ namespace {
 struct TourLog {
     bool screenReady = true;
     bool levelShown = true;
-    std::vector<std::pair<int32_t, int32_t>> pedestals;  // first case, count
     std::vector<uint32_t> environments;
     std::vector<int32_t> closed;
     std::vector<int32_t> contexts;
@@ -27,6 +27,15 @@ struct TourLog {
 };
 TourLog tl;
 
+std::vector<int32_t> LitPedestals()
+{
+    std::vector<int32_t> lit;
+    for (int32_t n = 0; n < kCorridorCases; ++n)
+        if (CorridorPedestalLit(n))
+            lit.push_back(n);
+    return lit;
+}
+
 class CorridorTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -35,7 +44,6 @@ protected:
         CorridorHooks hooks;
         hooks.tryScreen = [](int32_t, int32_t, int32_t) { return tl.screenReady; };
         hooks.levelShown = [](int32_t) { return tl.levelShown; };
-        hooks.showPedestals = [](int32_t first, int32_t count) { tl.pedestals.emplace_back(first, count); };
         hooks.switchEnvironment = [](uint32_t mask) { tl.environments.push_back(mask); };
         OfficeSetCorridorHooks(hooks);
         OfficeScreenHooks screens;
@@ -72,7 +80,7 @@ TEST_F(CorridorTest, GroupsWrapAroundTheCorridorAndFaceItsSide)
     EXPECT_EQ(CorridorGroup(), 4);
     EXPECT_EQ(Corridor().FocusedStop(), 2);
     EXPECT_EQ(tl.sounds, std::vector<int32_t>{84});
-    EXPECT_EQ(tl.pedestals.back(), std::pair(4, 4)) << "the new group's pedestals light up";
+    EXPECT_EQ(LitPedestals(), (std::vector<int32_t>{4, 5, 6, 7})) << "the new group's pedestals light up";
     Act(4);
     Act(4);
     EXPECT_EQ(CorridorGroup(), 28) << "past the first group the walk wraps to the far end";
@@ -120,7 +128,7 @@ TEST_F(CorridorTest, ACaseIsViewedItsPedestalsPickedWithinTheGroupAndLeftAgain)
 
     Act(5);
     EXPECT_EQ(CorridorPedestal(), 5);
-    EXPECT_EQ(tl.pedestals.back(), std::pair(5, 1)) << "only the picked pedestal is lit";
+    EXPECT_EQ(LitPedestals(), std::vector<int32_t>{5}) << "only the picked pedestal is lit";
     Act(5);
     Act(5);
     Act(5);
