@@ -11,10 +11,13 @@
 #include "franchise/season/manager/task_texts.h"
 #include "franchise/season/season_manager.h"
 #include "kiv/extension.h"
+#include "office/corridor_people.h"
+#include "office/corridor_tour.h"
 #include "office/environment.h"
 #include "office/hall_tour.h"
 #include "office/hotspot_handlers.h"
 #include "office/hotspots.h"
+#include "office/room_dressing.h"
 #include "office_people.h"
 #include "platform/paths.h"
 #include "platform/window/keyboard_state.h"
@@ -614,6 +617,91 @@ TEST_F(OfficeRoad, TheHallOfLegendsShowsItsLegendsAsBustsAndTheOfficeGetsItsPeop
     EXPECT_FLOAT_EQ(hall.statueScale, 5.0f);
     EXPECT_EQ(slotsBack, officeSlots) << "the office's own people again";
     EXPECT_FLOAT_EQ(userScaleBack, 1.0f);
+}
+
+/// What the corridor showed of its people: how many figure slots it had, and the cases whose slot stood on its
+/// locator as its team's head skivor.
+struct CorridorPeopleSeen {
+    uint32_t slots = 0;
+    int32_t headsOnTheirCases = 0;
+    int32_t teamsWithAHead = 0;
+    float scale = 0;
+};
+
+CorridorPeopleSeen LookAlongTheCorridor()
+{
+    CorridorPeopleSeen seen;
+    seen.slots = render::HeadSkivorCount();
+    office::SceneList& scene = office::GetCurrentOfficeEnv().Scene();
+    for (int32_t k = 0; k < office::kCorridorCases; ++k) {
+        // The head as the league's tables name him now, apart from the corridor's own reading.
+        const franchise::SkivorId head = franchise::DbValueOr(
+            franchise::kNoSkivor, "select CCID from SKVR where TGID = ? and COPS = 0"_q, office::CorridorCaseTeam(k));
+        if (head == franchise::kNoSkivor)
+            continue;
+        ++seen.teamsWithAHead;
+        const render::HeadSkivor* figure =
+            render::HeadSkivorAt(office::kCorridorFirstCaseSlot + static_cast<uint32_t>(k));
+        const office::SceneEntry* place = office::OfficeFindEntry(scene, office::CorridorCaseLocator(k));
+        if (figure == nullptr || place == nullptr)
+            continue;
+        if (figure->person == static_cast<int32_t>(head) &&
+            std::array<float, 3>{figure->position.x, figure->position.y, figure->position.z} == place->position)
+            ++seen.headsOnTheirCases;
+        seen.scale = figure->scale;
+    }
+    return seen;
+}
+
+// The corridor is reached from the hall, by its `[` and a YES: its people are made as it is entered (each team's head
+// skivor on his case), and the office gets its own back when the user goes back to it.
+TEST_F(OfficeRoad, TheCorridorShowsEachTeamsHeadSkivorOnItsCaseAndTheOfficeGetsItsPeopleBack)
+{
+    SaveACareer();
+    Hand hand{.pause = kLongPause, .mostTime = kMostTime, .mostWait = kMostTime, .aside = NotDoneYet};
+    uint32_t officeSlots = 0;
+    CorridorPeopleSeen corridor;
+    uint32_t slotsBack = 0;
+    constexpr uint8_t kHallLeaveKey = 0x1A;  // [
+    hand.steps = {
+        {"the main menu", OnMainMenu, [] { return ChooseOnMainMenu(shell::MainMenuChoice::Continue); }},
+        {"the office", [] { return InOffice(); },
+         [&] {
+             officeSlots = render::HeadSkivorCount();
+             office::OfficeSwitchRoom(office::RoomIndex::Hall);
+             return Keys{};
+         }},
+        {"the hall", [] { return office::HallActive() && office::OfficeCameraIsSettled(); },
+         [] { return Keys{kHallLeaveKey}; }},
+        {"the question of the corridor", [] { return PopupShown(); },
+         [] {
+             return Keys{kRightKey, kEnterKey};
+         }},
+        {"the corridor", [] { return office::CorridorActive() && office::OfficeCameraIsSettled(); },
+         [&] {
+             corridor = LookAlongTheCorridor();
+             return Keys{kEscapeKey};
+         }},
+        {"the question of leaving", [] { return PopupShown(); },
+         [] {
+             return Keys{kRightKey, kEnterKey};
+         }},
+        {"the office again", [] { return InOffice() && !office::CorridorActive(); },
+         [&] {
+             slotsBack = render::HeadSkivorCount();
+             shell::RequestQuit();
+             return Keys{};
+         }},
+    };
+    const int code =
+        shell::RunProgram({.commandLine = "nopicture", .noPicture = true, .afterTick = [&] { hand.Tick(); }});
+    ASSERT_EQ(code, shell::kExitNormal) << shell::FatalMessage().value_or("");
+    ASSERT_FALSE(hand.hung) << "the road stopped at " << hand.Waiting() << ": " << hand.sceneAtStop;
+    EXPECT_EQ(corridor.slots, office::kCorridorFigureSlots);
+    EXPECT_EQ(corridor.teamsWithAHead, office::kCorridorCases) << "the premise: every team of the league has a head";
+    EXPECT_EQ(corridor.headsOnTheirCases, office::kCorridorCases) << "every case shows its team's head skivor";
+    EXPECT_FLOAT_EQ(corridor.scale, office::kCorridorFigureScale);
+    EXPECT_EQ(slotsBack, officeSlots) << "the office's own people again";
 }
 
 }  // namespace
