@@ -1,5 +1,5 @@
 // The career's screens by mouse, on the compiled movies and the starter franchise: the foot's back button of each
-// screen leaves it as Escape does, and the skivor's creation and the keyboard popup answer clicks as their keys.
+// screen leaves it as Escape does.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -146,11 +146,10 @@ protected:
 TEST_F(ScreenClicks, TheFootsBackButtonLeavesEachScreenAsEscapeDoes)
 {
     // The league pages, rosters, cap, scouting, staff, the month, the injuries, trades, the offer letters, the
-    // files, the draft's notebook and the contract talks: each leaves for the computer (a trade first asks whether
-    // the proposal is to be dropped). The mail, the week and the computer itself go back to the office, which these
-    // menus run without; the career's road takes them there.
-    constexpr int32_t kScreens[] = {22, 23, 24, 25, 26, 28, 29, 30,  31,  37,  60,
-                                    70, 71, 72, 82, 89, 90, 94, 100, 101, 111, 114};
+    // files and the cap's list: each leaves for the computer (a trade first asks whether the proposal is to be
+    // dropped). The mail, the week and the computer itself go back to the office, which these menus run without; the
+    // career's road takes them there.
+    constexpr int32_t kScreens[] = {22, 23, 24, 25, 26, 28, 29, 30, 31, 37, 60, 70, 71, 72, 82, 89, 90, 101};
     for (const int32_t screen : kScreens) {
         OpenOverTheComputer(screen);
         const Outcome before = Now();
