@@ -398,10 +398,10 @@ TEST_F(OfficeRoad, TheFirstDaysBarSaysWhatToDoAndWhatEnterDoesToTheObjectInFocus
     ASSERT_TRUE(atInTray) << "the in-tray waits with the bar up";
     EXPECT_EQ(atComputer->task, "TO DO: READ YOUR MAIL, THEN ACCEPT AN OFFER LETTER IN YOUR IN-TRAY");
     EXPECT_EQ(atComputer->prompt, "ENTER  USE THE COMPUTER");
-    EXPECT_EQ(atComputer->help, "PRESS ENTER TO USE THE COMPUTER");
+    EXPECT_EQ(atComputer->help, "PRESS ENTER OR CLICK TO USE THE COMPUTER");
     EXPECT_EQ(atInTray->task, "TO DO: READ OFFER LETTERS");
     EXPECT_EQ(atInTray->prompt, "ENTER  READ YOUR IN-TRAY");
-    EXPECT_EQ(atInTray->help, "PRESS ENTER TO READ THE PAPERS IN YOUR IN-TRAY");
+    EXPECT_EQ(atInTray->help, "PRESS ENTER OR CLICK TO READ THE PAPERS IN YOUR IN-TRAY");
 }
 
 /// An out-of-work skivor is booked for an interview in the calendar's first open time, as an offer made to him on
