@@ -880,6 +880,9 @@ void OfficeRoomEnterScreens(RoomIndex room)
         return;
     RequestRoomScreens(*row);
     PlayRoomMusic(row->music, room);
+    // Coming into his own office the user hears whether he has climbed or fallen in the skivor ranking.
+    if (room == RoomIndex::Office && hs.hooks.rankFlash != nullptr)
+        hs.hooks.rankFlash();
 }
 
 void OfficeRoomScreensBack(RoomIndex room)

@@ -58,6 +58,8 @@ struct OfficeScreenHooks {
     void (*trophyCamera)(bool aim) = nullptr;
     /// The user and the other party stop their conversation animations.
     void (*stopConversationAnimations)() = nullptr;
+    /// The user's standing among the skivors is compared with where it stood when he last came into his office.
+    void (*rankFlash)() = nullptr;
 };
 void OfficeSetScreenHooks(const OfficeScreenHooks& hooks);
 

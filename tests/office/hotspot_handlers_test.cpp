@@ -35,6 +35,7 @@ struct Recorded {
     bool popupUp = false;
     bool levelsIdle = true;
     bool meetingCharacters = false;
+    int32_t rankFlashes = 0;
 };
 Recorded rec;
 
@@ -60,6 +61,7 @@ OfficeScreenHooks RecordingHooks()
     h.offFieldState = [] { return rec.offFieldState; };
     h.seasonManagerExists = [] { return true; };
     h.meetingCharactersPresent = [] { return rec.meetingCharacters; };
+    h.rankFlash = [] { ++rec.rankFlashes; };
     return h;
 }
 
@@ -133,6 +135,8 @@ TEST_F(HandlerTest, EnteringARoomBringsUpItsScreensAndInputButNotDuringSkivorCre
     EXPECT_EQ(entered_.screens, (std::vector<Screen>{{15, 3, 0}, {41, 2, 0}}));
     EXPECT_EQ(entered_.contexts, std::vector<int32_t>{12});
     EXPECT_EQ(Office().Hotspots().size(), 6u);
+
+    EXPECT_EQ(entered_.rankFlashes, 1) << "the user's office tells how his ranking has moved since he last came in";
 
     rec.offFieldState = 26;
     Office().Enter();

@@ -465,6 +465,46 @@ TEST_F(OfficeWidgets, ComputerButtonsAnswerTheirStateAndKeepThePreviousCode)
     EXPECT_EQ(ui::GenPopCurrent().body, Ui("42HP"));
 }
 
+// Work that a task leaves below a menu line's node (a contract list on the salary cap page, a scouting list on the
+// player roster) marks that line, and only that line of the computer's own list.
+TEST_F(OfficeWidgets, AComputerLineIsMarkedByTheWorkWaitingAnywhereBelowIt)
+{
+    constexpr int32_t kComputerTree = 1;
+    const std::array<const char*, 7> kinds = {"calendar",  "playerroster", "posskivorroster", "depthchart",
+                                              "salarycap", "injuryreport", "kglcom"};
+    for (const char* kind : kinds)
+        Spawn(kind, "ComputerButton", kind);
+    const auto markedLines = [&kinds] {
+        std::string marked;
+        for (const char* kind : kinds)
+            if (Call("SkvUIComputerButton_GS", "OnInit", {Text(kind), Text(kind)}).starts_with("true,true,"))
+                marked += (marked.empty() ? "" : " ") + std::string(kind);
+        return marked;
+    };
+    struct Case {
+        int32_t node;
+        const char* what;
+        std::string marked;
+    };
+    const Case cases[] = {
+        {21, "players to re-sign", "salarycap"},       {22, "free agents to sign", "salarycap"},
+        {23, "draft picks to sign", "salarycap"},      {11, "players to scout", "playerroster"},
+        {10, "progression to review", "playerroster"}, {8, "staff to manage", "posskivorroster"},
+        {15, "a schedule to set", "calendar"},         {16, "a roster to review", "depthchart"},
+    };
+    office::OfficeTodoCreate();
+    EXPECT_EQ(markedLines(), "") << "nothing waits";
+    for (const Case& c : cases) {
+        ASSERT_TRUE(office::OfficeTodo()->Add(kComputerTree, c.node, 1));
+        EXPECT_EQ(markedLines(), c.marked) << c.what;
+        ASSERT_TRUE(office::OfficeTodo()->Remove(kComputerTree, c.node, 1));
+    }
+    EXPECT_EQ(markedLines(), "") << "work that is done leaves no mark";
+    office::OfficeTodoDestroy();
+    for (const char* kind : kinds)
+        Kill(kind, "ComputerButton");
+}
+
 TEST_F(OfficeWidgets, AComputerButtonWhoseScreenReplacesTheComputerOutlivesItsOwnEnd)
 {
     constexpr int32_t kComputerScreen = 17;

@@ -418,6 +418,7 @@ void BindOfficeHooks()
     screens.interactionEnded = OfficeInteractionEnded;
     screens.stopConversationAnimations = office::OfficeStopTalkAnimations;
     screens.reportRowsExist = franchise::FranScoutingListHolds;
+    screens.rankFlash = ui::OfficeHudRankFlash;
     office::OfficeSetScreenHooks(screens);
     office::OfficeSetTransitionViews(OfficeViewIdle, ShowOfficeView);
     office::OfficeInstallGameHandlers();

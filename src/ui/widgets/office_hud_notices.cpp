@@ -91,6 +91,9 @@ void OfficeHudHelpForDraft(bool on)
 
 void OfficeHudRankFlash()
 {
+    // Outside a career there is nobody to rank.
+    if (!franchise::FranHasUserSkivor())
+        return;
     // An unranked skivor has place 0, which is no place at all: going from it or to it is neither a rise nor a drop.
     const franchise::SkivorId user = franchise::FranUserSkivorId();
     // The place of the skivor looked up last is kept; the user's must be read afresh.

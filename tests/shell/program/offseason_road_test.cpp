@@ -22,6 +22,7 @@
 #include "office/help_texts.h"
 #include "office/meeting_cast.h"
 #include "office/scene_data.h"
+#include "office/todo_tree.h"
 #include "platform/paths.h"
 #include "platform/window/keyboard_state.h"
 #include "program_home.h"
@@ -700,6 +701,30 @@ TEST_F(OffseasonRoad, AFreeAgentSignsWithTheUsersTeam)
     EXPECT_EQ(talk.before.team, franchise::kFreeAgentTeam);
     EXPECT_EQ(talk.status, "STATUS:  FREE AGENT");
     ExpectSigned(talk);
+}
+
+// The contracts that the re-sign task leaves to the user wait on the salary cap page: the computer's menu marks that
+// line as needing him, and no other line but the mail's.
+TEST_F(OffseasonRoad, TheReSignTaskMarksTheComputersSalaryCapLine)
+{
+    int32_t waiting = -1;
+    ReachTask(TaskType::ResignPlayers, [&waiting] { waiting = office::OfficeTodoCount8(1, 21); });
+    std::vector<std::string> marked;
+    hand_.Add({
+        {"the computer", InQuietOffice, [this] { return turn_.To("HD01"); }},
+        {"the computer's menu", [] { return ScreenShown(kComputerScreen); },
+         [&marked] {
+             for (int32_t line = 0; line < kMenuLabels; ++line)
+                 if (const std::string shown = Upper(Level2("label" + std::to_string(line))); shown.starts_with("* "))
+                     marked.push_back(shown);
+             shell::RequestQuit();
+             return Keys{};
+         }},
+    });
+    Run();
+
+    EXPECT_EQ(waiting, 1) << "the task leaves one contract list to go through";
+    EXPECT_EQ(marked, (std::vector<std::string>{"* E-MAIL", "* SALARY CAP"}));
 }
 
 // A call made from the computer's salary cap list: the computer is put down for the phone, the agent's talk runs on
