@@ -12,17 +12,21 @@
 #include "match/assign/assign_script.h"
 #include "office/environment.h"
 #include "office/room_dressing.h"
+#include "office/todo_tree.h"
 #include "render/scene_light_sets.h"
 #include "render/screen_transitions.h"
 #include "shell/app/glue_services.h"
 #include "shell/flow/game_flow.h"
 #include "shell/input/input_contexts.h"
 #include "shell/modules/module_catalogue.h"
+#include "shell/modules/module_work.h"
 #include "shell/modules/office_bindings.h"
 #include "shell/modules/office_drawing.h"
 #include "shell/modules/office_hooks.h"
 #include "ui/game_ui.h"
 #include "ui/ui_host.h"
+#include "ui/widgets/office_hud_notices.h"
+#include "ui/widgets/office_hud_refresh.h"
 
 #include "support/franchise/franchise_fixture.h"
 
@@ -61,6 +65,21 @@ TEST_F(OfficeModulesTest, PostSkivorCreateInstallsAnEmptyKindZeroTableAndRemoves
 
     ASSERT_TRUE(RunOfficeModuleWork(ModuleId::OFPostSkivorCreate, ModulePhase::Stop));
     EXPECT_EQ(match::AssignTableOf(match::AssignKind::Player), nullptr);
+}
+
+// The task list comes up fresh each time: an empty tree set, the end-of-task question not yet asked and no countdown
+// left over from the last career to hide the bar's help.
+TEST_F(OfficeModulesTest, TheTaskListStartsWithEmptyTreesAnUnaskedQuestionAndNoHelpCountdown)
+{
+    ui::OfficeTaskPromptArm(false);
+    ui::OfficeHudSetHelpCountdown(5);
+    RunShellModuleWork(ModuleId::OFHudTaskList, ModulePhase::Start);
+    ASSERT_NE(office::OfficeTodo(), nullptr);
+    EXPECT_EQ(office::OfficeTodoCount8(1, 5), 0);
+    EXPECT_FALSE(ui::OfficeTaskPromptShown());
+    EXPECT_EQ(ui::OfficeHudHelpCountdown(), ui::kHelpIdle);
+    RunShellModuleWork(ModuleId::OFHudTaskList, ModulePhase::Stop);
+    EXPECT_EQ(office::OfficeTodo(), nullptr);
 }
 
 TEST_F(OfficeModulesTest, TheMatchModuleTakesItsInputContextAndItsEndLowersTheLoadWaitButNeverBelowNothing)

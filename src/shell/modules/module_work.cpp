@@ -67,6 +67,7 @@
 #include "tdb/result.h"
 #include "ui/attract_mode.h"
 #include "ui/help_topics.h"
+#include "ui/widgets/office_hud_notices.h"
 #include "ui/widgets/office_hud_refresh.h"
 
 #include <algorithm>
@@ -616,11 +617,13 @@ void SkivorCreationStart()
              Joined({"could not draw the starting skivor (code ", std::to_string(static_cast<int32_t>(drawn)), ")"}));
 }
 
-/// The office's to-do tree comes up with the question at a task's end not yet asked.
+/// The office's to-do tree comes up with the question at a task's end not yet asked, and no countdown running to
+/// hide the bar's help.
 void StartOfficeTaskList()
 {
     office::OfficeTodoCreate();
     ui::OfficeTaskPromptArm(true);
+    ui::OfficeHudSetHelpCountdown(ui::kHelpIdle);
 }
 
 void StopOfficeRooms()
