@@ -11,6 +11,7 @@
 #include <fstream>
 #include <map>
 #include <random>
+#include <ranges>
 #include <set>
 
 namespace {
@@ -157,6 +158,63 @@ TEST_F(FranchiseTest, EveryoneWearsAShirtTrousersAndShoesAndNobodyAHat)
         EXPECT_EQ(people.Result(), DbResult::Ok);
         EXPECT_GT(seen, 0) << ToString(table);
     }
+}
+
+TEST_F(FranchiseTest, EveryPersonHasLooksTheFiguresCanShowAndTheLeagueWearsThemAll)
+{
+    constexpr int32_t kHairType = 0;
+    constexpr int32_t kEyebrowType = 2;
+    constexpr int32_t kFirstOwnerPicture = 41;
+    std::map<int32_t, int32_t> styleType;
+    {
+        DbScan rows(DbTableList("CHHR"_cc), DbCond{});
+        while (rows.Next())
+            styleType[rows.Int("HRPK"_cc)] = rows.Int("HRTD"_cc);
+        ASSERT_EQ(rows.Result(), DbResult::Ok);
+    }
+    std::map<int32_t, int32_t> skinOfPicture;
+    {
+        DbScan rows(DbTableList("CSTF"_cc), DbCond{});
+        while (rows.Next())
+            skinOfPicture[rows.Int("CHFI"_cc)] = rows.Int("CSID"_cc);
+        ASSERT_EQ(rows.Result(), DbResult::Ok);
+    }
+    const int32_t hairColours = DbCount("select * from CHHC"_q);
+    ASSERT_GT(hairColours, 1);
+
+    std::set<int32_t> hairs;
+    std::set<int32_t> eyebrows;
+    std::set<int32_t> skins;
+    for (const auto& [table, id] : {std::pair{"SKVR"_cc, "CCID"_cc}, {"OWNR"_cc, "OWID"_cc}, {"AGNT"_cc, "AGID"_cc}}) {
+        DbScan rows(DbTableList(table), DbCond{});
+        while (rows.Next()) {
+            const std::string who = ToString(table) + " " + std::to_string(rows.Int(id));
+            const int32_t hair = rows.Int("CHHR"_cc);
+            const int32_t brows = rows.Int("CHEB"_cc);
+            EXPECT_TRUE(styleType.contains(hair) && styleType[hair] == kHairType) << who << " hair " << hair;
+            EXPECT_TRUE(styleType.contains(brows) && styleType[brows] == kEyebrowType) << who << " brows " << brows;
+            // A face number shows the picture one above it, painted in that picture's skin.
+            const int32_t picture = rows.Int("CHFC"_cc) + 1;
+            ASSERT_TRUE(skinOfPicture.contains(picture)) << who << " face " << picture - 1;
+            EXPECT_EQ(rows.Int("CSKI"_cc), skinOfPicture[picture]) << who;
+            EXPECT_EQ(picture >= kFirstOwnerPicture, table == "OWNR"_cc) << who << " face " << picture - 1;
+            EXPECT_LT(rows.Int("CHHC"_cc), hairColours) << who;
+            EXPECT_LE(rows.Int("CHEC"_cc), 3) << who;
+            EXPECT_GE(rows.Int("CHHT"_cc), 5) << who;
+            EXPECT_LE(rows.Int("CHHT"_cc), 23) << who;
+            hairs.insert(hair);
+            eyebrows.insert(brows);
+            skins.insert(rows.Int("CSKI"_cc));
+        }
+        ASSERT_EQ(rows.Result(), DbResult::Ok);
+    }
+    // Some six hundred people wear every style and every skin that the faces are painted in.
+    EXPECT_EQ(hairs.size(), static_cast<size_t>(std::ranges::count(styleType | std::views::values, kHairType)));
+    EXPECT_EQ(eyebrows.size(), static_cast<size_t>(std::ranges::count(styleType | std::views::values, kEyebrowType)));
+    std::set<int32_t> paintedSkins;
+    for (const auto& [picture, skin] : skinOfPicture)
+        paintedSkins.insert(skin);
+    EXPECT_EQ(skins, paintedSkins);
 }
 
 TEST_F(FranchiseTest, NoIdPointsNowhere)

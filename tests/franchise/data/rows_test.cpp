@@ -274,6 +274,18 @@ TEST_F(FranchiseTest, PeopleRowsAndTheirQueries)
 
 TEST_F(FranchiseTest, GeneratedOwnersAndAgentsFollowTheirRules)
 {
+    // A style is written as the key of its row in the hair table, drawn by its id within its type.
+    constexpr int32_t kHairType = 0;
+    constexpr int32_t kEyebrowType = 2;
+    const int32_t eyebrowCount = FranHistoryCount(kEyebrowType);
+    ASSERT_GT(eyebrowCount, 2);
+    const auto expectStyle = [](int32_t key, int32_t type, int32_t lowest, int32_t highest) {
+        const std::optional<HistoryEntry> style = FranHistoryEntry(key);
+        ASSERT_TRUE(style.has_value()) << "key " << key;
+        EXPECT_EQ(style->type, type) << "key " << key;
+        EXPECT_GE(style->id, lowest) << "key " << key;
+        EXPECT_LE(style->id, highest) << "key " << key;
+    };
     FranRandomReseed(1234);
     OwnrRow owners;
     AgntRow agents;
@@ -293,6 +305,7 @@ TEST_F(FranchiseTest, GeneratedOwnersAndAgentsFollowTheirRules)
         EXPECT_LE(face, 45);
         const int32_t skin = owners.Field(owner, "CSKI"_cc);
         EXPECT_EQ(owners.Field(owner, "CHHR"_cc), skin == 3 || skin == 4 ? 2 : 5);
+        expectStyle(owners.Field(owner, "CHEB"_cc), kEyebrowType, 1, eyebrowCount - 2);
         const std::string name = owners.FirstName(owner);
         ASSERT_FALSE(name.empty());
         EXPECT_EQ(owners.ShortName(owner), (name.substr(0, 1) + "." + owners.LastName(owner)).substr(0, 16));
@@ -304,6 +317,8 @@ TEST_F(FranchiseTest, GeneratedOwnersAndAgentsFollowTheirRules)
         EXPECT_GE(agents.Field(agent, "SGEN"_cc), 60);
         EXPECT_LE(agents.Field(agent, "SGEN"_cc), 98);
         EXPECT_FALSE(agents.TextField(agent, "AGNM"_cc).empty());
+        expectStyle(agents.Field(agent, "CHEB"_cc), kEyebrowType, 1, eyebrowCount - 2);
+        expectStyle(agents.Field(agent, "CHHR"_cc), kHairType, 0, FranHistoryCount(kHairType) - 2);
     }
 }
 

@@ -30,12 +30,21 @@ public:
         History,
         Business,
         Results,
-        Wardrobe
+        Wardrobe,
+        Looks,
     };
 
     Dice(int seed, Stream stream)
     {
         std::seed_seq seeds{static_cast<uint32_t>(seed), static_cast<uint32_t>(stream)};
+        engine_.seed(seeds);
+    }
+
+    /// A stream of one thing alone (a person, by the table and id that name him), so that what it draws never
+    /// moves a draw of anything else.
+    Dice(int seed, Stream stream, uint32_t kind, uint32_t key)
+    {
+        std::seed_seq seeds{static_cast<uint32_t>(seed), static_cast<uint32_t>(stream), kind, key};
         engine_.seed(seeds);
     }
 

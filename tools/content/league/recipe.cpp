@@ -1,13 +1,62 @@
 #include "content/league/recipe.h"
 
 #include "content/common/job.h"
+#include "content/database/csv.h"
 
 namespace content::league {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kHairType = 0;
+constexpr int kEyebrowType = 2;
+/// Faces from this picture (CHFI) on are the owners'.
+constexpr int kFirstOwnerPicture = 41;
+
+std::vector<CsvRow> LooksRows(const fs::path& content, const Schema& schema, FourCc code)
+{
+    const TableSchema* table = schema.Find(code);
+    if (table == nullptr)
+        throw Error(content / "schema", "has no table " + ToString(code));
+    return ReadCsv(content / "tables" / "looks" / (ToString(code) + ".csv"), *table);
+}
+
+/// A face number shows the picture of the face table's row one above it (CHFI = CHFC + 1), in that row's skin.
+LooksCatalogue ReadLooks(const fs::path& content)
+{
+    const Schema schema(content / "schema");
+    LooksCatalogue looks;
+    for (const CsvRow& row : LooksRows(content, schema, "CHHR"_cc)) {
+        const int type = row.values.Int("HRTD"_cc);
+        if (type == kHairType)
+            looks.hairKeys.push_back(row.values.Int("HRPK"_cc));
+        else if (type == kEyebrowType)
+            looks.eyebrowKeys.push_back(row.values.Int("HRPK"_cc));
+    }
+    for (const CsvRow& row : LooksRows(content, schema, "CSTF"_cc)) {
+        const int picture = row.values.Int("CHFI"_cc);
+        const int face = picture - 1;
+        looks.skinOfFace[face] = row.values.Int("CSID"_cc);
+        (picture >= kFirstOwnerPicture ? looks.ownerFaces : looks.faces).push_back(face);
+    }
+    looks.hairColours = static_cast<int>(LooksRows(content, schema, "CHHC"_cc).size());
+    const fs::path looksFolder = content / "tables" / "looks";
+    if (looks.hairKeys.empty() || looks.eyebrowKeys.empty())
+        throw Error(looksFolder / "CHHR.csv", "must list hair styles (HRTD 0) and eyebrows (HRTD 2)");
+    if (looks.faces.empty() || looks.ownerFaces.empty())
+        throw Error(looksFolder / "CSTF.csv", "must list the faces of the skivors and agents, and of the owners");
+    if (looks.hairColours == 0)
+        throw Error(looksFolder / "CHHC.csv", "must list the hair colours");
+    return looks;
+}
+
+}  // namespace
 
 Recipe::Recipe(const std::filesystem::path& folder)
     : figures(Setting::Load(folder / "league.toml")), teams(Setting::Load(folder / "teams.toml")),
       givenNames(ReadNames(folder / "given_names.txt")), familyNames(ReadNames(folder / "family_names.txt")),
-      agencies(ReadNames(folder / "agencies.txt")), colleges(ReadNames(folder / "colleges.txt"))
+      agencies(ReadNames(folder / "agencies.txt")), colleges(ReadNames(folder / "colleges.txt")),
+      looks(ReadLooks(folder.parent_path()))
 {}
 
 void AddNameLists(const Recipe& recipe, Tables& tables)

@@ -89,18 +89,31 @@ Row StaffMaker::Ratings(const Setting& post, double quality)
     return row;
 }
 
-Row StaffMaker::Looks(Wearer wearer)
+Row StaffMaker::Looks(Wearer wearer, int64_t id)
 {
-    constexpr int kFaces = 39;
+    constexpr int kEyeColours = 4;
+    constexpr int kFirstHeadType = 5;
+    constexpr int kLastHeadType = 23;
     static constexpr std::string_view kShirts[] = {"skivor_shirts", "owner_shirts", "agent_shirts"};
+    const LooksCatalogue& catalogue = recipe_.looks;
+    // The staff stream gives the face, the colours, the head and the build, one draw each and in this order, which
+    // the draws of everybody made after him rest on.
     const int fat = dice_.Between(0, kPercent - 1);
+    const int face = dice_.Pick(wearer == Wearer::Owner ? catalogue.ownerFaces : catalogue.faces);
+    const int hairColour = dice_.Between(0, catalogue.hairColours - 1);
+    const int eyeColour = dice_.Between(0, kEyeColours - 1);
+    const int headType = dice_.Between(kFirstHeadType, kLastHeadType);
+    const int muscle = dice_.Between(0, kPercent - fat);
+    // Hair and eyebrows come from the person's own stream, which nothing else draws from.
+    Dice own = recipe_.DiceFor(Dice::Stream::Looks, static_cast<uint32_t>(wearer), static_cast<uint32_t>(id));
+    const int hair = own.Pick(catalogue.hairKeys);
+    const int eyebrows = own.Pick(catalogue.eyebrowKeys);
     Row row = {
-        {"CHFC"_cc, dice_.Between(1, kFaces)},
-        {"CHHC"_cc, dice_.Between(0, 4)},
-        {"CHEC"_cc, dice_.Between(0, 3)},
-        {"CHHT"_cc, dice_.Between(5, 23)},
-        {"CBFL"_cc, fat},
-        {"CBML"_cc, dice_.Between(0, kPercent - fat)},
+        {"CHFC"_cc, face},       {"CSKI"_cc, catalogue.skinOfFace.at(face)},
+        {"CHHC"_cc, hairColour}, {"CHEC"_cc, eyeColour},
+        {"CHHT"_cc, headType},   {"CBFL"_cc, fat},
+        {"CBML"_cc, muscle},     {"CHHR"_cc, hair},
+        {"CHEB"_cc, eyebrows},
     };
     // The clothes come from a stream of their own, so that the wardrobe can change without moving any other draw.
     const Setting& wardrobe = figures_["wardrobe"];
@@ -160,7 +173,7 @@ StaffMaker::Skivor StaffMaker::MakeSkivor(franchise::SkivorId id, franchise::Tea
     };
     skivor.row += NameCells(names_.Next(dice_), "CRFN"_cc, "CRLN"_cc);
     skivor.row += Ratings(setting, quality);
-    skivor.row += Looks(Wearer::Skivor) + ComputerControl();
+    skivor.row += Looks(Wearer::Skivor, id) + ComputerControl();
     return skivor;
 }
 
@@ -255,7 +268,7 @@ void StaffMaker::AddOwner(int slot, int assistantsPayroll)
         {"OOSC"_cc, 1},
     };
     row += NameCells(names_.Next(dice_), "CRFN"_cc, "CRLN"_cc);
-    tables_["OWNR"_cc].push_back(row + Looks(Wearer::Owner) + ComputerControl());
+    tables_["OWNR"_cc].push_back(row + Looks(Wearer::Owner, slot) + ComputerControl());
 }
 
 void StaffMaker::AddSpareSkivors()
@@ -284,7 +297,7 @@ void StaffMaker::AddAgents(Tables& reference)
             {"TRUS"_cc, kNeutral},
         };
         row += NameCells(names_.Next(dice_), "PAFN"_cc, "PALN"_cc);
-        reference["AGNT"_cc].push_back(row + Looks(Wearer::Agent));
+        reference["AGNT"_cc].push_back(row + Looks(Wearer::Agent, static_cast<int64_t>(id)));
         ++id;
     }
 }

@@ -30,7 +30,9 @@ private:
     [[nodiscard]] Row Ratings(const Setting& post, double quality);
     enum class Wearer : uint8_t { Skivor, Owner, Agent };
 
-    [[nodiscard]] Row Looks(Wearer wearer);
+    /// The face, skin, colours, head, build, hair, eyebrows and clothes of a person, within what the figures can
+    /// show; with his id, the wearer's kind keys the person's own stream of hair and eyebrows.
+    [[nodiscard]] Row Looks(Wearer wearer, int64_t id);
     [[nodiscard]] Row HeadRecord(int slot, int seasons) const;
     void AddOwner(int slot, int assistantsPayroll);
 

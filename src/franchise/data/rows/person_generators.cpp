@@ -117,6 +117,13 @@ int32_t HairStyleCount(int32_t type)
     return DbCount("select * from CHHR where HRTD = ?"_q, type);
 }
 
+/// The rules draw a style by its id within its type (HRID); the person's row keeps the key of its row (HRPK), which
+/// is what the figures look the style up by.
+DbResult HairStyleKey(int32_t type, int32_t id, int32_t& key)
+{
+    return DbExec("select HRPK into ? from CHHR where HRTD = ? and HRID = ?"_q, &key, type, id);
+}
+
 class Generator {
 public:
     Generator(PersonRow& row, TeamId team) : row_(row), team_(team) {}
@@ -141,6 +148,13 @@ private:
         const float muscle = FranRandomReal() * (kMostBuild - core::TruncateTo<int32_t>(fat));
         DB_TRY(Write("CBFL"_cc, core::TruncateTo<int32_t>(fat)));
         return Write("CBML"_cc, std::min(core::TruncateTo<int32_t>(muscle), mostMuscle));
+    }
+
+    DbResult WriteStyle(FourCc field, int32_t type, int32_t id)
+    {
+        int32_t key = 0;
+        DB_TRY(HairStyleKey(type, id, key));
+        return Write(field, key);
     }
 
     DbResult Face(FourCc field, int32_t low, int32_t span)
@@ -181,13 +195,14 @@ private:
         case Rule::AgentShirt:
             return Write(field, RandomGoalKey(FranRandomReal() < 0.5F ? kAgentShirtGoals : kOwnerShirtGoals));
         case Rule::Eyebrows:
-            return Write(field, 1 + Scaled(FranRandomReal(), 0, HairStyleCount(kEyebrowHairType) - 2));
+            return WriteStyle(field, kEyebrowHairType,
+                              1 + Scaled(FranRandomReal(), 0, HairStyleCount(kEyebrowHairType) - 2));
         case Rule::OwnerHair: {
             const int32_t skin = row_.Field(PersonRow::kCurrent, "CSKI"_cc);
             return Write(field, skin == 3 || skin == 4 ? 2 : 5);
         }
         case Rule::AgentHair:
-            return Write(field, Scaled(FranRandomReal(), 0, HairStyleCount(kAgentHairType) - 1));
+            return WriteStyle(field, kAgentHairType, Scaled(FranRandomReal(), 0, HairStyleCount(kAgentHairType) - 1));
         case Rule::AgentHairColour:
             return Write(field, Scaled(FranRandomReal(), 0, DbCount("select * from CHHC"_q) - 1));
         case Rule::AgentTeam:
