@@ -368,12 +368,15 @@ void SkivorAppearanceTextures(const SkivorChangeTarget& target, const std::strin
         SkivorTextureSlotSet(figure, kEyebrowSlot, item != kNoSlotItem ? item : kDefaultEyebrowItem, kNoColourRow,
                              false);
     }
-    if (!name.empty()) {
+    // A person drawn by his name wears the face and hair painted for him. The league's own skivors have no such
+    // pictures in our content, so one without them wears the face and hair his row gives, not everyone the default.
+    if (!name.empty() && SkivorHasFaceTextureNamed(name))
         SkivorFaceTextureByName(figure, name, false);
+    else if (looks.faceNumber != kNoFace)
+        SkivorFaceTextureByNumber(figure, looks.faceNumber, false);
+    if (!name.empty() && SkivorHasHairTextureNamed(name)) {
         SkivorHairTextureByName(figure, name, false);
     } else {
-        if (looks.faceNumber != kNoFace)
-            SkivorFaceTextureByNumber(figure, looks.faceNumber, false);
         const int32_t hair = SkivorFaceFileItemByName(HairWord(kHairType, looks.hairId, "HRTX"_cc));
         SkivorTextureSlotSet(figure, kHairSlot, hair != kNoSlotItem ? hair : kDefaultHairItem, kNoColourRow, false);
     }

@@ -597,6 +597,12 @@ void SkivorHairTextureByName(uint32_t figure, std::string_view name, bool force)
     SkivorTextureSlotSet(figure, kHairSlot, item >= 0 ? item : kDefaultHairItem, row, force);
 }
 
+bool SkivorHasFaceTextureNamed(std::string_view name)
+{
+    const std::string formed = Named("SKIVORFACE_", name);
+    return !formed.empty() && SkivorFaceFileItemByName(formed) >= 0;
+}
+
 bool SkivorHasHairTextureNamed(std::string_view name)
 {
     const std::string formed = Named("SKIVORHAIR_", name);

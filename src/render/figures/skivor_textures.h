@@ -98,6 +98,7 @@ void SkivorTexturesSetColours(uint32_t figure, std::span<const uint8_t, kSkivorC
 void SkivorFaceTextureByName(uint32_t figure, std::string_view name, bool force);
 /// Slot 14 from the person's own hair texture, else the default hair.
 void SkivorHairTextureByName(uint32_t figure, std::string_view name, bool force);
+[[nodiscard]] bool SkivorHasFaceTextureNamed(std::string_view name);
 [[nodiscard]] bool SkivorHasHairTextureNamed(std::string_view name);
 /// Slot 13 as face number `face` of the numbered faces.
 void SkivorFaceTextureByNumber(uint32_t figure, int32_t face, bool force);

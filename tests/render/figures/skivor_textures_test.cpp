@@ -262,6 +262,8 @@ TEST_F(SkivorTexturesTest, StreamingInstallsOneReadAtATimeAndTellsWhenAFigureIsD
     EXPECT_EQ(SkivorTextureSetOf(1)->slots[kFaceSlot].item, kDefaultFaceItem);
     EXPECT_TRUE(SkivorHasHairTextureNamed("SMITH"));
     EXPECT_FALSE(SkivorHasHairTextureNamed("JONES"));
+    EXPECT_TRUE(SkivorHasFaceTextureNamed("SMITH JOHN"));
+    EXPECT_FALSE(SkivorHasFaceTextureNamed("JONES")) << "a person without his own face wears his numbered one";
 }
 
 TEST_F(SkivorTexturesTest, AnItemLargerThanItsSlotIsNeverInstalled)
