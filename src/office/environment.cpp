@@ -3,6 +3,7 @@
 #include "office/corridor_people.h"
 #include "office/corridor_tour.h"
 #include "office/draw_layers.h"
+#include "office/free_camera.h"
 #include "office/hall_tour.h"
 #include "office/help_hints.h"
 #include "office/hotspot_handlers.h"
@@ -31,8 +32,6 @@
 namespace office {
 namespace {
 
-constexpr float kPositionSmoothing = 0.15f;
-constexpr float kLookSmoothing = 0.25f;
 constexpr int32_t kQuarterTurn = 0x400000;
 constexpr float kLookReach = 10.0f;
 constexpr float kTelevisionZoom = 6.0f;
@@ -845,6 +844,8 @@ void ForgetRoomsScene(RoomsState& state)
     if (state.closeUp)
         SetCloseUp(false);
     state.models = nullptr;
+    // A free camera hands its port back before the camera goes.
+    OfficeCameraSetMode(kCameraNormal);
     state.camera = OfficeCamera{};
     state.transitionDone = nullptr;
     state.transitionStop = kNoStop;
@@ -907,17 +908,23 @@ bool OfficeCameraIsSettled()
 void OfficeCameraUpdate()
 {
     OfficeCamera& camera = Rooms().camera;
-    if (camera.mode != 0)
+    if (camera.mode == kCameraFree) {
+        OfficeFreeCameraInstall();
         return;
+    }
+    if (camera.mode != kCameraNormal)
+        return;
+    const CameraSmoothing& smoothing = camera.normalSmoothing;
     for (size_t axis = 0; axis < 3; ++axis) {
         const float step = camera.snap ? camera.goal[axis] - camera.position[axis]
-                                       : (camera.goal[axis] - camera.position[axis]) * kPositionSmoothing;
+                                       : (camera.goal[axis] - camera.position[axis]) * smoothing.factor[axis];
         camera.velocity[axis] = camera.snap ? 0.0f : step;
         camera.position[axis] += step;
         const float lookStep = camera.snap ? camera.lookGoal[axis] - camera.look[axis]
-                                           : (camera.lookGoal[axis] - camera.look[axis]) * kLookSmoothing;
+                                           : (camera.lookGoal[axis] - camera.look[axis]) * smoothing.lookFactor[axis];
         camera.look[axis] += lookStep;
     }
+    OfficeCameraAim(camera);
     camera.snap = false;
 }
 

@@ -95,6 +95,25 @@ struct RoomDescriptor {
     std::string_view lightmapObject;
 };
 
+/// How fast the camera may follow its goal on each axis: two turn limits in binary-angle units and two smoothing
+/// factors.
+struct CameraSmoothing {
+    std::array<int32_t, 3> turnLimit{};
+    std::array<int32_t, 3> fastTurnLimit{};
+    std::array<float, 3> factor{};
+    std::array<float, 3> lookFactor{};
+};
+inline constexpr CameraSmoothing kNormalSmoothing{
+    {0x133333, 0x133333, 0x133333}, {0x1FFFFF, 0x1FFFFF, 0x1FFFFF}, {0.15f, 0.15f, 0.15f}, {0.25f, 0.25f, 0.25f}};
+inline constexpr CameraSmoothing kFreeSmoothing{
+    {0x200000, 0x200000, 0x200000}, {0x400000, 0x400000, 0x400000}, {0.3f, 0.3f, 0.3f}, {0.3f, 0.3f, 0.3f}};
+
+/// Receives the input events of one port: (port, event type, value).
+using PortCallback = void (*)(int32_t port, uint32_t type, float value);
+
+inline constexpr int32_t kCameraNormal = 0;
+inline constexpr int32_t kCameraFree = 1;
+
 /// The one office camera: where it is, where it is going, and how fast it moves.
 struct OfficeCamera {
     std::array<float, 3> position{};
@@ -104,9 +123,19 @@ struct OfficeCamera {
     std::array<int32_t, 3> angles{};  ///< pitch, heading, roll as binary angles
     std::array<float, 3> velocity{};
     std::array<int32_t, 3> angularVelocity{};
+    std::array<int32_t, 3> goalAngles{};  ///< pitch, heading, roll as binary angles
     int32_t fieldOfView = 0;
-    int32_t mode = 0;
+    int32_t mode = kCameraNormal;
     bool snap = true;
+    CameraSmoothing normalSmoothing = kNormalSmoothing;
+    CameraSmoothing freeSmoothing = kFreeSmoothing;
+    /// The port whose input steers the free camera, and the callback that the free camera's input stands in for
+    /// there (installed tells whether it stands in now).
+    int32_t freePort = 0;
+    PortCallback keptCallback = nullptr;
+    bool installed = false;
+    /// The free camera's channels turn it instead of moving it.
+    bool turnSet = false;
 };
 
 /// Moves below these on every axis count as settled.

@@ -9,6 +9,7 @@
 #include "franchise/season/season_manager.h"
 #include "office/draw_layers.h"
 #include "office/environment.h"
+#include "office/free_camera.h"
 #include "office/office_materials.h"
 #include "office/office_modules.h"
 #include "office/room_dressing.h"
@@ -86,12 +87,6 @@ constexpr float kFarPlane = 100.0f;
 float Dot(const Axis& a, const Axis& b)
 {
     return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
-}
-
-Axis Normalised(const Axis& v)
-{
-    const float length = std::sqrt(Dot(v, v));
-    return length == 0 ? Axis{} : Axis{v[0] / length, v[1] / length, v[2] / length};
 }
 
 void State(platform::gfx::RenderState state, uint32_t value)
@@ -259,13 +254,12 @@ void SetOfficeCameraTransforms()
     const office::OfficeCamera& camera = office::OfficeCameraState();
     const int32_t width = render::GfxScreenWidth();
     const int32_t height = render::GfxScreenHeight();
-    const Axis forward = Normalised({camera.look[0] - camera.position[0], camera.look[1] - camera.position[1],
-                                     camera.look[2] - camera.position[2]});
-    if (width <= 0 || height <= 0 || camera.fieldOfView <= 0 || Dot(forward, forward) == 0)
+    if (width <= 0 || height <= 0 || camera.fieldOfView <= 0 || !office::OfficeCameraViewsByAngles(camera))
         return;
-    // The office stands on its z axis, as its places and the pointer's ray do: right is forward x up, and the
-    // camera's up completes the frame.
-    const Axis right = Normalised({forward[1], -forward[0], 0});
+    // The view comes from the camera's angles and position. The office stands on its z axis, as its places and the
+    // pointer's ray do: right is level across the heading, and the camera's up completes the frame.
+    const Axis forward = office::OfficeCameraForward(camera);
+    const Axis right = office::OfficeCameraRight(camera);
     const Axis up{right[1] * forward[2] - right[2] * forward[1], right[2] * forward[0] - right[0] * forward[2],
                   right[0] * forward[1] - right[1] * forward[0]};
     platform::gfx::Matrix4 view;

@@ -13,6 +13,7 @@
 #include "office/career_start.h"
 #include "office/corridor_tour.h"
 #include "office/environment.h"
+#include "office/free_camera.h"
 #include "office/hall_tour.h"
 #include "office/help_hints.h"
 #include "office/hotspot_handlers.h"
@@ -28,6 +29,7 @@
 #include "shell/flow/loading.h"
 #include "shell/flow/menus.h"
 #include "shell/input/input_contexts.h"
+#include "shell/input/pads.h"
 #include "shell/saves/file_manager.h"
 #include "tdb/result.h"
 #include "ui/generic_popup.h"
@@ -380,6 +382,24 @@ bool OfficeViewIdle()
 
 /// The camera has come back from an object: the room's own screen and input return, unless the skivor is still
 /// being made (his screens hold the office then).
+/// The pads as the office camera's free mode sees them: a port has a device when a real one drives it.
+bool PortHasDevice(int32_t port)
+{
+    return PadsStarted() && PadGetProperty(port, PadProperty::Device).number >= 0;
+}
+
+office::PortCallback PortCallback(int32_t port)
+{
+    return PadsStarted() ? PadGetProperty(port, PadProperty::Callback).callback : nullptr;
+}
+
+bool InstallPortCallback(int32_t port, office::PortCallback callback)
+{
+    PadValue value;
+    value.callback = callback;
+    return PadSetProperty(port, PadProperty::Callback, value) == PadStatus::Ok;
+}
+
 void ShowOfficeView()
 {
     const int32_t state = OffFieldState();
@@ -421,6 +441,7 @@ void BindOfficeHooks()
     screens.rankFlash = ui::OfficeHudRankFlash;
     office::OfficeSetScreenHooks(screens);
     office::OfficeSetTransitionViews(OfficeViewIdle, ShowOfficeView);
+    office::OfficeSetInputPorts({PortHasDevice, PortCallback, InstallPortCallback});
     office::OfficeInstallGameHandlers();
 
     office::IntroServices intro;
