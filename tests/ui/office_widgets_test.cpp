@@ -1605,12 +1605,17 @@ TEST_F(OfficeWidgets, TheBarOffersTheNextTaskKeyOnlyWhileTheAdvanceWouldMoveOn)
     struct Case {
         TaskType type;
         bool open;
+        ui::AdvanceRoad road;  ///< what the panel tells the user
     };
-    for (const Case& c : {Case{TaskType::OpenTime, true}, Case{TaskType::WeeklyStaffMeeting, true},
-                          Case{TaskType::ScoutPlayers, false}, Case{TaskType::StaffOfficeHours, false}}) {
+    using Road = ui::AdvanceRoad;
+    for (const Case& c :
+         {Case{TaskType::OpenTime, true, Road::NextTask}, Case{TaskType::WeeklyStaffMeeting, true, Road::NextTask},
+          Case{TaskType::ScoutPlayers, false, Road::TaskWork},
+          Case{TaskType::StaffOfficeHours, false, Road::TaskWork}}) {
         ASSERT_EQ(season.ReplaceCurrentTask(c.type), tdb::DbResult::Ok);
         season.SetRunState(franchise::RunState::TaskRunning);
         EXPECT_EQ(ui::QaiAdvanceOpen(), c.open) << "task " << static_cast<int32_t>(c.type);
+        EXPECT_EQ(ui::QaiAdvanceRoad(), c.road) << "task " << static_cast<int32_t>(c.type);
     }
 
     franchise::TaskRow late = season.GetCurrentTaskRow();
@@ -1620,6 +1625,7 @@ TEST_F(OfficeWidgets, TheBarOffersTheNextTaskKeyOnlyWhileTheAdvanceWouldMoveOn)
     season.SetRunState(franchise::RunState::TaskRunning);
     ASSERT_EQ(season.GetCurrentTaskRow().slot, late.slot);
     EXPECT_FALSE(ui::QaiAdvanceOpen()) << "after the draft even open time stays";
+    EXPECT_EQ(ui::QaiAdvanceRoad(), ui::AdvanceRoad::Calendar) << "and the calendar is named as the way on";
     ui::QaiAdvanceTask();
     EXPECT_EQ(ui::GenPopCurrent().body, Ui("E302")) << "and the advance says why";
     ui::GenPopCancelRequest();
