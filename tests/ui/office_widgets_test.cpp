@@ -1108,9 +1108,10 @@ TEST_F(OfficeWidgets, TheHubAnswersOneAndTheFlyUpRefusesATaskItCannotBegin)
     EXPECT_EQ(Call("SkvUISkivorQAIHub_GS", "OnQAIShutdown", {Text("hub")}), "1");
 
     const std::vector<std::string> tasks = Fields(Call("SkvUISkivorQAIOfficeFlyUp_GS", "GetData", {Text("up")}));
-    ASSERT_EQ(tasks.size(), 6u);
+    ASSERT_EQ(tasks.size(), 7u) << "the two tasks, and the way on from the one in hand";
     EXPECT_EQ(tasks[0], Ui("CR0C"));
     EXPECT_EQ(tasks[3], Ui("CR0A"));
+    EXPECT_EQ(tasks[6], "work") << "a task that the advance refuses is ended by its work";
     (void)Call("SkvUISkivorQAIOfficeFlyUp_GS", "OnActionPush", {Text("up")});
     EXPECT_EQ(ui::GenPopCurrent().body, Ui("E303")) << "no task of a kind that may be begun from here";
 }
@@ -1995,7 +1996,7 @@ TEST_F(OfficeWidgets, TheOfficePanelShowsTheTaskAtHandAndTheNextOneAndReadsThemA
         ui::GameUiFrame();
     const std::vector<std::string> data =
         Fields(Call("SkvUISkivorQAIOfficeFlyUp_GS", "GetData", {Text(MovieText("_root.OVERLAY_2.tasksPath").c_str())}));
-    ASSERT_EQ(data.size(), 6u);
+    ASSERT_EQ(data.size(), 7u);
     EXPECT_EQ(MovieText("_root.OVERLAY_2.nowCaption"), data[0]);
     EXPECT_EQ(MovieText("_root.OVERLAY_2.nowName"), data[1]);
     EXPECT_EQ(MovieText("_root.OVERLAY_2.nextCaption"), data[3]);
