@@ -1108,9 +1108,10 @@ TEST_F(OfficeWidgets, TheHubAnswersOneAndTheFlyUpRefusesATaskItCannotBegin)
     EXPECT_EQ(Call("SkvUISkivorQAIHub_GS", "OnQAIShutdown", {Text("hub")}), "1");
 
     const std::vector<std::string> tasks = Fields(Call("SkvUISkivorQAIOfficeFlyUp_GS", "GetData", {Text("up")}));
-    ASSERT_EQ(tasks.size(), 6u);
+    ASSERT_EQ(tasks.size(), 7u) << "the two tasks, and the way on from the one in hand";
     EXPECT_EQ(tasks[0], Ui("CR0C"));
     EXPECT_EQ(tasks[3], Ui("CR0A"));
+    EXPECT_EQ(tasks[6], "work") << "a task that the advance refuses is ended by its work";
     (void)Call("SkvUISkivorQAIOfficeFlyUp_GS", "OnActionPush", {Text("up")});
     EXPECT_EQ(ui::GenPopCurrent().body, Ui("E303")) << "no task of a kind that may be begun from here";
 }
@@ -1605,12 +1606,17 @@ TEST_F(OfficeWidgets, TheBarOffersTheNextTaskKeyOnlyWhileTheAdvanceWouldMoveOn)
     struct Case {
         TaskType type;
         bool open;
+        ui::AdvanceRoad road;  ///< what the panel tells the user
     };
-    for (const Case& c : {Case{TaskType::OpenTime, true}, Case{TaskType::WeeklyStaffMeeting, true},
-                          Case{TaskType::ScoutPlayers, false}, Case{TaskType::StaffOfficeHours, false}}) {
+    using Road = ui::AdvanceRoad;
+    for (const Case& c :
+         {Case{TaskType::OpenTime, true, Road::NextTask}, Case{TaskType::WeeklyStaffMeeting, true, Road::NextTask},
+          Case{TaskType::ScoutPlayers, false, Road::TaskWork},
+          Case{TaskType::StaffOfficeHours, false, Road::TaskWork}}) {
         ASSERT_EQ(season.ReplaceCurrentTask(c.type), tdb::DbResult::Ok);
         season.SetRunState(franchise::RunState::TaskRunning);
         EXPECT_EQ(ui::QaiAdvanceOpen(), c.open) << "task " << static_cast<int32_t>(c.type);
+        EXPECT_EQ(ui::QaiAdvanceRoad(), c.road) << "task " << static_cast<int32_t>(c.type);
     }
 
     franchise::TaskRow late = season.GetCurrentTaskRow();
@@ -1620,6 +1626,7 @@ TEST_F(OfficeWidgets, TheBarOffersTheNextTaskKeyOnlyWhileTheAdvanceWouldMoveOn)
     season.SetRunState(franchise::RunState::TaskRunning);
     ASSERT_EQ(season.GetCurrentTaskRow().slot, late.slot);
     EXPECT_FALSE(ui::QaiAdvanceOpen()) << "after the draft even open time stays";
+    EXPECT_EQ(ui::QaiAdvanceRoad(), ui::AdvanceRoad::Calendar) << "and the calendar is named as the way on";
     ui::QaiAdvanceTask();
     EXPECT_EQ(ui::GenPopCurrent().body, Ui("E302")) << "and the advance says why";
     ui::GenPopCancelRequest();
@@ -1989,7 +1996,7 @@ TEST_F(OfficeWidgets, TheOfficePanelShowsTheTaskAtHandAndTheNextOneAndReadsThemA
         ui::GameUiFrame();
     const std::vector<std::string> data =
         Fields(Call("SkvUISkivorQAIOfficeFlyUp_GS", "GetData", {Text(MovieText("_root.OVERLAY_2.tasksPath").c_str())}));
-    ASSERT_EQ(data.size(), 6u);
+    ASSERT_EQ(data.size(), 7u);
     EXPECT_EQ(MovieText("_root.OVERLAY_2.nowCaption"), data[0]);
     EXPECT_EQ(MovieText("_root.OVERLAY_2.nowName"), data[1]);
     EXPECT_EQ(MovieText("_root.OVERLAY_2.nextCaption"), data[3]);

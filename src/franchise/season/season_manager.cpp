@@ -122,6 +122,9 @@ DbResult SeasonManager::Shutdown()
     DbResult result = KeepTaskState();
     if (OfficeTask& task = CurrentTaskObject(); at_.taskInProgress && task.IsRunning() && task.InOfficeRoom())
         result = FirstFailure(result, task.Finish());
+    // A run cut short by the close still tracks and keeps the tables that it loaded; they go with it, or the next
+    // franchise's loads, the screens' texts among them, would be kept and then evicted as the run's.
+    result = FirstFailure(result, ReleaseLoadedTables());
     active_ = false;
     events_.Close();
     tasks_.Close();

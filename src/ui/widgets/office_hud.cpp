@@ -216,12 +216,13 @@ void OfficeHud::UpdateHelpLine(std::string_view upper, std::string_view main) co
     (void)Call("UpdateHelpLine", arguments);
 }
 
-void OfficeHud::ShowAdvanceHint(bool open)
+void OfficeHud::ShowAdvanceHint(AdvanceHint hint)
 {
-    if (advanceShown_ == open)
+    if (advanceShown_ == hint)
         return;
-    advanceShown_ = open;
-    const std::array<const char*, 1> arguments{open ? "1" : "0"};
+    advanceShown_ = hint;
+    constexpr std::array<const char*, 3> kWords{"0", "1", "board"};
+    const std::array<const char*, 1> arguments{kWords[static_cast<size_t>(hint)]};
     (void)Call("ShowAdvanceHint", arguments);
 }
 

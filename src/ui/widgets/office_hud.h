@@ -56,14 +56,15 @@ public:
     /// The help line along the foot of the bar: the upper text, if any, before the main one. An empty line gives
     /// the bar's own hint back.
     void UpdateHelpLine(std::string_view upper, std::string_view main) const;
-    /// The bar's own hint names the key that moves on to the next task only while that key would; the movie is told
-    /// only of a change.
-    void ShowAdvanceHint(bool open);
+    /// The bar's own hint names the key that moves on to the next task only while that key would, and on the draft's
+    /// second day the board that the key brings up; the movie is told only of a change.
+    enum class AdvanceHint { Stay, NextTask, DraftBoard };
+    void ShowAdvanceHint(AdvanceHint hint);
     [[nodiscard]] bool HelpExpanded() const { return helpExpanded_; }
 
 private:
     bool helpExpanded_ = false;
-    std::optional<bool> advanceShown_;
+    std::optional<AdvanceHint> advanceShown_;
 };
 
 /// Shows a changed help line on the office HUD of the moment; nothing while there is none.

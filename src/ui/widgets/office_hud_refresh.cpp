@@ -277,6 +277,15 @@ void OfficeHudShowTaskDetails(std::string_view textId)
     (void)bar->Call("UpdateTaskDetails", arguments);
 }
 
+/// The bar's hint for the advance key, as the advance would act now.
+OfficeHud::AdvanceHint AdvanceHintNow()
+{
+    using Hint = OfficeHud::AdvanceHint;
+    if (!franchise::Season().IsActive() || !QaiAdvanceOpen())
+        return Hint::Stay;
+    return QaiAdvanceRoad() == AdvanceRoad::DraftBoard ? Hint::DraftBoard : Hint::NextTask;
+}
+
 void OfficeHudRefresh(HudRefresh kind)
 {
     const OfficeHud* bar = CurrentOfficeHud();
@@ -306,7 +315,7 @@ void OfficeHudRefresh(HudRefresh kind)
                         bar->UpdateClock(franchise::NextTaskTime());
                     if (!franchise::Season().IsSimming())
                         bar->UpdateSelection(HudSelection::None, 1, 0);
-                    CurrentOfficeHud()->ShowAdvanceHint(franchise::Season().IsActive() && QaiAdvanceOpen());
+                    CurrentOfficeHud()->ShowAdvanceHint(AdvanceHintNow());
                 }
             }
             break;

@@ -11,6 +11,7 @@
 #include "franchise/season/calendar.h"
 #include "franchise/season/milestones.h"
 #include "franchise/season/season_manager.h"
+#include "franchise/season/tasks/draft_day.h"
 #include "franchise/season/tasks/task_defs.h"
 #include "kiv/extension.h"
 #include "kiv/value.h"
@@ -100,12 +101,32 @@ kiv::KivValue* FlyOutHidden(kiv::KivValue*, int32_t)
     return One();
 }
 
+/// The road's word for the panel, which words its hint line by it.
+std::string_view RoadWord(AdvanceRoad road)
+{
+    switch (road) {
+    case AdvanceRoad::NextTask:
+        return "next";
+    case AdvanceRoad::TaskWork:
+        return "work";
+    case AdvanceRoad::Calendar:
+        return "calendar";
+    case AdvanceRoad::DraftBoard:
+        return "board";
+    case AdvanceRoad::DraftPicks:
+        return "picks";
+    }
+    return "next";
+}
+
+/// The two tasks, and after them the way on from the task in hand.
 kiv::KivValue* FlyUpData(kiv::KivValue*, int32_t)
 {
     const std::array<std::string, 6> texts = QaiOfficeTasks();
     std::vector<kiv::KivValue*> items;
     for (const std::string& text : texts)
         items.push_back(kiv::KivNewString(text));
+    items.push_back(kiv::KivNewString(RoadWord(QaiAdvanceRoad())));
     return kiv::KivNewArray(items);
 }
 
@@ -237,7 +258,24 @@ enum class Advance {
     EndInterview,    ///< an interview that lost its talk ends
     CalendarClosed,  ///< after the draft the calendar is the user's only way on
     CannotSkip,      ///< the task ends by itself once its work is done or its time is up
+    DraftBoard,      ///< the draft's second day runs its picks on the board up to the user's turn
 };
+
+/// The draft's second day, which neither the advance nor the calendar may skip: while a computer team is on the
+/// clock the advance brings up the board, on which the picks come one a tick until the user's team is on the clock;
+/// once the day's last pick is made the advance ends it, as the question at its end does.
+Advance DraftSecondDay()
+{
+    const franchise::DraftDayTask& draft = franchise::DraftDay();
+    switch (draft.ClockState()) {
+    case franchise::DraftDayTask::Clock::Done:
+        return Advance::Begin;
+    case franchise::DraftDayTask::Clock::Cpu:
+        return draft.BoardShown() ? Advance::CannotSkip : Advance::DraftBoard;
+    default:
+        return Advance::CannotSkip;
+    }
+}
 
 Advance AdvanceNow()
 {
@@ -254,7 +292,7 @@ Advance AdvanceNow()
         return Advance::Begin;
     case TaskType::DraftDay:
         return current.slot < draftStart + kDraftOpening || current.slot >= draftEnd ? Advance::Begin
-                                                                                     : Advance::CannotSkip;
+                                                                                     : DraftSecondDay();
     case TaskType::InterviewSkivor:
         return InterviewLost() ? Advance::EndInterview : Advance::CannotSkip;
     case TaskType::Orientation:
@@ -286,6 +324,9 @@ void QaiAdvanceTask()
     case Advance::CannotSkip:
         GenPopShowInfo("E303", "E301");
         return;
+    case Advance::DraftBoard:
+        franchise::DraftDay().ShowBoard(true);
+        return;
     }
 }
 
@@ -293,6 +334,22 @@ bool QaiAdvanceOpen()
 {
     const Advance advance = AdvanceNow();
     return advance != Advance::CalendarClosed && advance != Advance::CannotSkip;
+}
+
+AdvanceRoad QaiAdvanceRoad()
+{
+    switch (AdvanceNow()) {
+    case Advance::CalendarClosed:
+        return AdvanceRoad::Calendar;
+    case Advance::CannotSkip:
+        // On the draft's second day the user's own pick, or the board that is up, moves the draft on.
+        return franchise::Season().GetTaskType() == TaskType::DraftDay ? AdvanceRoad::DraftPicks
+                                                                       : AdvanceRoad::TaskWork;
+    case Advance::DraftBoard:
+        return AdvanceRoad::DraftBoard;
+    default:
+        return AdvanceRoad::NextTask;
+    }
 }
 
 }  // namespace ui

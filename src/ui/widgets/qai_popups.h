@@ -22,4 +22,11 @@ void QaiAdvanceTask();
 /// only then.
 [[nodiscard]] bool QaiAdvanceOpen();
 
+/// How the user goes on from the task in hand, as the panel and the bar tell him: with the advance, by doing the
+/// task's work (after which the advance moves on), through the calendar's run ahead (the only way on after the
+/// draft), or on the draft's second day with the advance's board, which runs the picks up to the user's turn, and by
+/// his own pick or the board that is up.
+enum class AdvanceRoad { NextTask, TaskWork, Calendar, DraftBoard, DraftPicks };
+[[nodiscard]] AdvanceRoad QaiAdvanceRoad();
+
 }  // namespace ui

@@ -1,6 +1,7 @@
 // A franchise opened as new on the starter league: it takes the league's teams under their own ids, and its first
 // phase is installed.
 #include "franchise/data/databases/databases.h"
+#include "franchise/data/on_demand.h"
 #include "franchise/office/quick_sim/quick_sim.h"
 #include "franchise/personnel/league/league_structure.h"
 #include "franchise/personnel/league/week_engine.h"
@@ -13,6 +14,7 @@
 #include "franchise/season/year/calendar_events.h"
 #include "support/franchise/franchise_fixture.h"
 
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -88,6 +90,35 @@ TEST_F(NewFranchise, ClosingItStopsItsSeasonSoThatTheNextCareerLaysItsOwnCalenda
         EXPECT_EQ(FranModeEnd(), DbResult::Ok);
         EXPECT_FALSE(Season().IsActive()) << "the season goes with its franchise";
     }
+}
+
+// A run of the calendar keeps the tables that it loads until it is over. A career closed while a run goes on ends the
+// run's hold with it: the next career's loads are its own again, and a table that it lets go is gone.
+TEST_F(NewFranchise, ClosingItInTheMiddleOfARunLeavesNoTablesHeldForTheNextCareer)
+{
+    if (!DbIsOpen(kLeagueDb)) {
+        ASSERT_EQ(LeagDbAttach(core::MemHeapId::Main), DbResult::Ok);
+    }
+    FranOpenRecord record = FranOpenRecordInit();
+    record.modeType = GameModeType::Franchise;
+    record.templateFile = std::string(kTemplateFile);
+    ASSERT_EQ(FranOpen(record, FranOpenMode::New), DbResult::Ok);
+    ASSERT_EQ(Season().StartForOffice(), DbResult::Ok);
+    const std::optional<TaskRow> draft = Season().FindTaskAfter(TaskType::DraftDay);
+    ASSERT_TRUE(draft && Season().SimToTask(draft->id));
+    // The run is entered and settles; it has made no step yet when the career closes.
+    for (int32_t frame = 0; frame < 4 && Season().GetRunState() != RunState::SimSettle; ++frame)
+        ASSERT_EQ(Season().Dispatch(), DbResult::Ok);
+    ASSERT_EQ(Season().GetRunState(), RunState::SimSettle);
+    EXPECT_EQ(FranModeEnd(), DbResult::Ok);
+
+    ASSERT_EQ(FranOpen(record, FranOpenMode::New), DbResult::Ok);
+    constexpr FourCc kReference = "PS00"_cc;
+    ASSERT_EQ(DbLoadTable(kReference, DataFile::Progression), DbResult::Ok);
+    EXPECT_EQ(DbUnloadTable(kReference), DbResult::Ok);
+    EXPECT_FALSE(DbTableExists(kReference)) << "the table is let go, not kept for a run that is over";
+    EXPECT_FALSE(DbSetTableTracking(false)) << "loads outside a run are not tracked";
+    EXPECT_EQ(FranModeEnd(), DbResult::Ok);
 }
 
 TEST_F(NewFranchise, SetsUpTheWholeLeagueAndPlaysItsFirstWeek)

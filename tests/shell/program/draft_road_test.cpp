@@ -615,6 +615,108 @@ TEST_F(DraftRoad, NextTaskOnTheFirstDayMakesTheDaysPicks)
     EXPECT_EQ(pickAfter, kFirstDayPicks) << "the first day's picks are all made, and no more";
 }
 
+// The draft's second day by the board: while a computer team is on the clock, ] brings up the board, on which the
+// picks come one a tick until the user's team is on the clock; the scouts then put their candidate to him, and his
+// TAKE HIM drafts the player. Once the last pick is made the day asks whether the user is done, and his YES goes on
+// to the task after the draft. The office's panel and bar name the board while the key would bring it up.
+TEST_F(DraftRoad, TheBoardRunsTheSecondDaysPicksUpToEachOfTheUsersTurns)
+{
+    constexpr int32_t kFirstDayPicks = 3 * 32;
+    constexpr int32_t kDraftPicks = 7 * 32;
+    constexpr int32_t kMostBoardOpenings = 16;
+    SaveDriverCareer(home_);
+    LogClosingHand hand;
+    hand.mostWait = kMostWait;
+    int32_t userTurns = -1;
+    int32_t boardOpenings = 0;
+    int32_t talksOnTheClock = 0;
+    int32_t userPicksBefore = -1;
+    int32_t userPicksAfter = -1;
+    int32_t drafted = -1;
+    std::string panelHint;
+    std::string barHint;
+    franchise::TaskType after = franchise::TaskType::None;
+    const auto userPicks = [] {
+        return tdb::DbValueOr(0, "select count(*) from DRPL where DRTM = ?"_q, franchise::FranUserTeamId());
+    };
+    const auto inWarRoom = [] {
+        return franchise::Season().GetTaskType() == franchise::TaskType::DraftDay &&
+               ScreenShown(kDraftScreen, kTickerLevel);
+    };
+    hand.steps = {
+        ContinueOnMainMenu(),
+        {"the office of the new year",
+         [] { return InOfficeEnvironment() && ui::ScreenLevelsIdle() && !ui::GenPopBusy(); },
+         [] { return RunAheadTo(franchise::TaskType::DraftDay); }},
+        {"the first day, a computer team on the clock",
+         [&] {
+             return inWarRoom() && ui::ScreenLevelsIdle() && !ui::GenPopBusy() &&
+                    TeamOnClock() != franchise::FranUserTeamId() && InOffice();
+         },
+         [] { return std::vector<uint8_t>{kNextTaskKey}; }},
+        {"the second day",
+         [&] {
+             if (franchise::Season().GetTaskType() != franchise::TaskType::DraftDay)
+                 return true;
+             return OfficeGroupRunning() && franchise::DraftCurrentPick() >= kFirstDayPicks && ui::ScreenLevelsIdle();
+         },
+         [&] {
+             hand.again = true;
+             if (franchise::Season().GetTaskType() != franchise::TaskType::DraftDay) {
+                 after = franchise::Season().GetTaskType();
+                 drafted = tdb::DbValueOr(0, "select count(*) from DRPL where DRTM <= ?"_q, franchise::kLastLeagueTeam);
+                 userPicksAfter = userPicks();
+                 hand.again = false;
+                 shell::RequestQuit();
+                 return std::vector<uint8_t>{};
+             }
+             if (userTurns < 0) {
+                 userTurns = tdb::DbValueOr(-1, "select count(*) from DRPK where DPNM >= ? and DPID = ?"_q,
+                                            kFirstDayPicks, franchise::FranUserTeamId());
+                 userPicksBefore = userPicks();
+             }
+             if (ui::GenPopBusy()) {
+                 // The board runs by itself; the day's last question is answered YES.
+                 if (!PopupShown() || MovieText("_root.OVERLAY_4.popupTitle") != kDraftQuestion)
+                     return std::vector<uint8_t>{};
+                 return MovieText("_root.OVERLAY_4.button0.label") == "YES"
+                            ? std::vector<uint8_t>{kEnterKey}
+                            : std::vector<uint8_t>{kRightKey, kEnterKey};
+             }
+             if (TalkShown()) {
+                 talksOnTheClock += TeamOnClock() == franchise::FranUserTeamId() ? 1 : 0;
+                 EXPECT_EQ(Level2("choice0"), "TAKE HIM.");
+                 return std::vector<uint8_t>{kEnterKey};
+             }
+             if (!InOffice())
+                 return std::vector<uint8_t>{kEscapeKey};  // the notebook that his pick opened
+             if (!inWarRoom() || TeamOnClock() == franchise::FranUserTeamId() || ++boardOpenings > kMostBoardOpenings)
+                 return std::vector<uint8_t>{};
+             if (panelHint.empty()) {
+                 panelHint = MovieText("_root.OVERLAY_2.roadText");
+                 barHint = MovieText("_root.OVERLAY_3.roomHelp");
+             }
+             return std::vector<uint8_t>{kNextTaskKey};
+         }},
+    };
+    const int code =
+        shell::RunProgram({.commandLine = "nopicture", .noPicture = true, .afterTick = [&] { hand.Tick(); }});
+    ASSERT_EQ(code, shell::kExitNormal) << shell::FatalMessage().value_or("");
+    ASSERT_FALSE(hand.hung) << "the road stopped at " << hand.Waiting() << " (" << hand.sceneAtStop << ", pick "
+                            << franchise::DraftCurrentPick() << ", clock "
+                            << static_cast<int32_t>(franchise::DraftDay().ClockState()) << ", board "
+                            << franchise::DraftDay().BoardShown() << ", popup " << ui::GenPopBusy() << ")";
+
+    EXPECT_EQ(drafted, kDraftPicks) << "every pick of the draft is made";
+    ASSERT_GT(userTurns, 0) << "the user's team picks on the second day";
+    EXPECT_EQ(talksOnTheClock, userTurns) << "each of his turns stops the board and brings the scouts' question";
+    EXPECT_EQ(userPicksAfter, userPicksBefore + userTurns);
+    EXPECT_LE(boardOpenings, userTurns + 1) << "one board runs the picks up to each of his turns, and one to the end";
+    EXPECT_EQ(panelHint, "]  PICKS UP TO YOUR TURN");
+    EXPECT_NE(barHint.find("]  DRAFT BOARD"), std::string::npos) << barHint;
+    EXPECT_NE(after, franchise::TaskType::DraftDay);
+}
+
 std::vector<uint8_t> RunOnToTheNextTask()
 {
     franchise::SeasonManager& season = franchise::Season();

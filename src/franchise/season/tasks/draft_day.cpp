@@ -43,6 +43,11 @@ constexpr int32_t kRoundTextBase = 64;
 constexpr std::string_view kAnalystMovie = "PESKOMOV.DAT";
 constexpr int32_t kFirstCommentClip = 30;
 
+/// The war room's character slots: the phone, the draft clipboard and the user's own place.
+constexpr int32_t kPhoneSlot = 0;
+constexpr int32_t kClipboardSlot = 1;
+constexpr int32_t kUserSlot = 2;
+
 constexpr size_t kScreenPathLength = 128;
 constexpr std::string_view kRejectedText = "YOUR DRAFT CHOICE WAS REJECTED BY THE COMMISSIONER, TRY AGAIN";
 
@@ -151,7 +156,9 @@ DbResult DraftDayTask::UserPicks(PlayerId player)
 void DraftDayTask::ShowBoard(bool shown)
 {
     if (shown) {
-        Screens().ShowPopup(PopupKind::Notice, LookupText("CL01"), LookupText("HD74"));
+        // While the board is up the picks come one a tick; the user who puts it away has the clock back, or the
+        // draft would wait for a board that nobody shows.
+        Screens().ShowPopup(PopupKind::Notice, LookupText("CL01"), LookupText("HD74"), [this] { boardShown_ = false; });
         Screens().Request(ScreenId::Popup, ScreenLevel::Top);
     } else if (boardShown_) {
         Screens().Close(ScreenLevel::Top);
@@ -185,8 +192,7 @@ DbResult DraftDayTask::OnBegin(const TaskRow&)
 {
     Office().ShowHud(false);
     DB_TRY(FranPbotClear());
-    SetupMeetingScene();
-    PlaceCastMember(StaffCast(StaffPost::ScoutingDirector), kEnteringScene);
+    SetUpWarRoom();
     clock_ = Clock::Start;
     Sound().SetDraftMusic(true);
     elapsed_ = 0;
@@ -197,6 +203,20 @@ DbResult DraftDayTask::OnBegin(const TaskRow&)
         ShowBoard(true);
     SetGoalFromWeights();
     return DbResult::Ok;
+}
+
+/// The war room as the day opens: the scouts' talk, the phone, the user's place and the draft clipboard, the office's
+/// usual objects (the computer with its calendar among them) and the scouting director at the table.
+void DraftDayTask::SetUpWarRoom()
+{
+    Conversation().Open(Definition().conversationSet);
+    SetupMeetingScene();
+    LinkSeat(SeatLink::Phone, kPhoneSlot);
+    LinkSeat(SeatLink::Computer, kUserSlot);
+    SetInteractionMask(kUsualObjects);
+    LinkSeat(SeatLink::DraftBoard, kClipboardSlot);
+    PlaceCastMember(StaffCast(StaffPost::ScoutingDirector), kEnteringScene);
+    RefreshMeetingPrompts(Topics::Keep);
 }
 
 DbResult DraftDayTask::OnResume()
@@ -378,6 +398,8 @@ DbResult DraftDayTask::PutNextTeamOnClock()
 /// His staff put their candidate to him, and the clock waits for his word.
 DbResult DraftDayTask::UserOnClock()
 {
+    // The board goes first: the talk's view, asked for under the board, would go down with it.
+    ShowBoard(false);
     DraftPickKind kind = DraftPickKind::None;
     DB_TRY(DraftClockChoice(candidate_, kind));
     // The scouts' question names their candidate.
@@ -385,7 +407,6 @@ DbResult DraftDayTask::UserOnClock()
     ConversationStartTopic(kCandidateTopic, ReplyMode::Report);
     undrafted_ = DraftPoolCount();
     Office().ShowHud(true);
-    ShowBoard(false);
     Office().FlashHint(HudHint::OnTheClock);
     clock_ = Clock::User;
     return DbResult::Ok;

@@ -24,8 +24,10 @@ public:
     /// The draft screen's pick for the user's team. A pick that the commissioner turns down leaves the user on the
     /// clock, with a fresh clock, and tells him why.
     DbResult UserPicks(PlayerId player);
-    /// Brings up the draft board over the war room, or takes it down.
+    /// Brings up the draft board over the war room, or takes it down. While it is up a computer team on the clock
+    /// picks at once; the user's team on the clock, the day's end or the user's dismissal takes it down.
     void ShowBoard(bool shown);
+    [[nodiscard]] bool BoardShown() const { return boardShown_; }
     /// While the user is on the clock, the player whom his staff would take; else the last player picked.
     [[nodiscard]] PlayerId CandidateId() const;
     /// The staff's question about the team's candidate is put: the HUD prompts for the pick, and the prompt goes
@@ -51,6 +53,7 @@ protected:
 private:
     template <class Done, class Between>
     DbResult PickUntil(Done done, Between between);
+    void SetUpWarRoom();
     DbResult StartDraft();
     DbResult Finish();
     DbResult MakePick();

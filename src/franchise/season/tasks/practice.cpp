@@ -5,6 +5,7 @@
 #include "franchise/personnel/injuries/injury_model.h"
 #include "franchise/personnel/injuries/injury_queries.h"
 #include "franchise/personnel/players/overall.h"
+#include "franchise/records/goals/weekly_goals.h"
 #include "franchise/season/manager/sim_lines.h"
 #include "franchise/season/season_manager.h"
 #include "pending/match.h"
@@ -120,6 +121,20 @@ struct FocusState {
 
 FocusState focus;
 
+/// The part of practice that serves each kind of weekly goal, by its number; kNoPracticeFocus where none does.
+constexpr std::array<int8_t, 36> kGoalCategories = {-1, -1, 1, 1, 1, 1, 1, 1, 3,  3, 3, 3,  3, 3, 6, 6, 7, 7,
+                                                    5,  5,  4, 4, 0, 0, 3, 3, -1, 8, 8, -1, 0, 0, 0, 0, 0, 0};
+/// The office hours pass over a part of practice that the week's drills up to the game serve more often than this.
+constexpr int32_t kMostFocusDrills = 10;
+/// A goal's progress once it is reached.
+constexpr uint8_t kGoalDone = 100;
+
+int32_t GoalFocusCategory(GoalKind kind)
+{
+    const auto index = static_cast<size_t>(kind);
+    return index < kGoalCategories.size() ? kGoalCategories[index] : kNoPracticeFocus;
+}
+
 }  // namespace
 
 bool PracticeFocusCounts(int32_t focusCategory, int32_t count)
@@ -169,6 +184,35 @@ void PracticeFocusSet(int32_t focusCategory, Slot until)
 int32_t PracticeFocusCategory()
 {
     return focus.category;
+}
+
+int32_t OfficeHoursPickCategory()
+{
+    const std::optional<PeerTaskRow> game = Season().FindPeerTaskAt(FranUserTeamId());
+    if (!game) {
+        PracticeFocusSet(kNoPracticeFocus, 0);
+        return kNoPracticeFocus;
+    }
+    const std::array<int32_t, kPracticeCategoryCount> sums = PracticeFocusSums(CalNow(), game->slot);
+    WeeklyGoalList goals;
+    if (WeeklyGoalsLoad(goals) != DbResult::Ok)
+        WeeklyGoalsClear(goals);
+    constexpr auto kThisWeek = static_cast<uint32_t>(GoalSide::Current);
+    int32_t chosen = GoalFocusCategory(GoalKind::BuildGroup);
+    uint8_t least = kGoalDone;
+    for (uint32_t i = 0; i < WeeklyGoalsCount(goals, kThisWeek); ++i) {
+        const WeeklyGoal* goal = WeeklyGoalsEntry(goals, i, kThisWeek);
+        if (goal == nullptr || goal->progress >= least)
+            continue;
+        const int32_t category = GoalFocusCategory(goal->kind);
+        if (category == kNoPracticeFocus || sums[static_cast<size_t>(category)] > kMostFocusDrills ||
+            category == focus.category)
+            continue;
+        least = goal->progress;
+        chosen = category;
+    }
+    PracticeFocusSet(chosen, game->slot);
+    return chosen;
 }
 
 DbResult EvaluatePracticeFocus()

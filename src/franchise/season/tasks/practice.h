@@ -36,6 +36,11 @@ inline constexpr int32_t kNoPracticeFocus = -1;
 
 /// Asks for the focus from now to the given slot; kNoPracticeFocus withdraws the question.
 void PracticeFocusSet(int32_t focus, Slot until);
+/// The office hours' choice of the week's focus, which it also asks for up to the user's next game: the part of
+/// practice of this week's least advanced goal, among those whose drills up to the game are few (at most ten) and
+/// that differ from the focus asked for last; the first of them on a tie, and category 0 without one. Without a game
+/// ahead there is no week to prepare, and the answer is kNoPracticeFocus.
+int32_t OfficeHoursPickCategory();
 [[nodiscard]] int32_t PracticeFocusCategory();
 /// Once a week: the skivor of the focus gains trust when the drills asked for were added, and loses it otherwise.
 DbResult EvaluatePracticeFocus();

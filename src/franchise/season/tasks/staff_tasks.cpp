@@ -533,9 +533,6 @@ protected:
 
 // Office hours: the position skivor whose part of practice the week needs most comes to talk.
 
-/// The category that a week without a fitting weekly goal of the user's talks about.
-constexpr int32_t kDefaultFocusCategory = 0;
-
 class StaffOfficeHoursTask final : public OfficeMeetingTask {
 public:
     using OfficeMeetingTask::OfficeMeetingTask;
@@ -552,10 +549,9 @@ protected:
         DB_TRY(OfficeMeetingTask::OnBegin(row));
         SetInteractionMask(kMeetingObjects);
         // Without a game ahead there is no week to prepare for, and nobody comes.
-        const std::optional<PeerTaskRow> game = Season().FindPeerTaskAt(FranUserTeamId());
-        PracticeFocusSet(game ? kDefaultFocusCategory : kNoPracticeFocus, game ? game->slot : 0);
-        if (game) {
-            const SkivorId skivor = StaffMember(PracticeFocusPost(kDefaultFocusCategory));
+        const int32_t category = OfficeHoursPickCategory();
+        if (category != kNoPracticeFocus) {
+            const SkivorId skivor = StaffMember(PracticeFocusPost(category));
             if (skivor != kNoSkivor) {
                 Conversation().SetCaller(CallerKind::Skivor, skivor);
                 ConversationStartTopic(kOfficeHoursTopic, ReplyMode::Call);
