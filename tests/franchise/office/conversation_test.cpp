@@ -1,6 +1,7 @@
 // The office conversation against the compiled dialogue and the starter franchise.
 #include "franchise/data/people_queries.h"
 #include "franchise/data/rows/skivor_row.h"
+#include "franchise/data/rows/yearly_goal_rows.h"
 #include "franchise/data/session_ctl.h"
 #include "franchise/office/contract_negotiation.h"
 #include "franchise/office/conversation/conversation_actions.h"
@@ -9,6 +10,7 @@
 #include "franchise/office/conversation/conversation_session.h"
 #include "franchise/personnel/league/league_structure.h"
 #include "franchise/season/fran_random.h"
+#include "franchise/season/milestones.h"
 #include "franchise/season/season_manager.h"
 #include "franchise/season/tasks/conversation_steps.h"
 #include "franchise/season/tasks/interview_answers.h"
@@ -247,8 +249,9 @@ TEST_F(ConversationTest, ConversationSetOpensItsTopicsToThosePresent)
 {
     ConversationSession session;
     ASSERT_TRUE(session.StartSession(SessionType::Office));
-    constexpr int32_t kOwnerMeetingSet = 40;
-    session.Open(kOwnerMeetingSet);
+    // The end of the year's meeting has nothing for the owner to bring up but the closing words.
+    constexpr int32_t kEndOfYearSet = 45;
+    session.Open(kEndOfYearSet);
     session.ClearSubject(ConversationHooks::kOwnerParticipant);
     session.PrepareTopics();
     EXPECT_EQ(session.PendingFor(ConversationHooks::kOwnerParticipant), 1);
@@ -261,6 +264,151 @@ TEST_F(ConversationTest, ConversationSetOpensItsTopicsToThosePresent)
     session.End(ConversationHooks::Ending::Close);
     session.QueueClosingTopic(ConversationHooks::kOwnerParticipant);
     EXPECT_EQ(session.PendingFor(ConversationHooks::kOwnerParticipant), 1);
+}
+
+/// The topics that a meeting's set opens to one participant, in the order that he brings them up, each with its line
+/// as he says it.
+struct Opened {
+    int32_t topic = 0;
+    std::string line;
+};
+
+std::vector<Opened> TopicsOf(ConversationSession& session, int32_t conversationSet, int32_t participant)
+{
+    session.Open(conversationSet);
+    session.ClearSubject(participant);
+    session.PrepareTopics();
+    std::vector<Opened> opened;
+    session.SetParticipant(participant, {});
+    while (session.PendingFor(participant) > 0 && opened.size() < kSlotResults) {
+        session.StartTopic(Start::NextPending, 0, ReplyMode::ByTopic);
+        opened.push_back({session.CurrentTopic(), session.LineText()});
+        session.End(ConversationHooks::Ending::Close);
+    }
+    return opened;
+}
+
+/// Whether one of the lines says the words.
+bool OneSays(const std::vector<Opened>& opened, std::string_view words)
+{
+    return std::ranges::any_of(opened, [words](const Opened& o) { return o.line.find(words) != std::string::npos; });
+}
+
+// The owner's meeting is where he tells the user how he will judge him: he names every goal that he set for the
+// year, as many as there are, and closes only after that.
+TEST_F(ConversationTest, TheOwnersMeetingNamesEveryGoalThatHeSet)
+{
+    constexpr int32_t kOwnerMeetingSet = 40;
+    const YrglRow catalogue(0);
+    ASSERT_EQ(catalogue.Result(), DbResult::Ok);
+    std::vector<YearlyGoal> goals;
+    constexpr int32_t kMostGoals = 5;
+    constexpr int32_t kCatalogueSearch = 64;
+    for (int32_t id = 0; id < kCatalogueSearch && std::ssize(goals) < kMostGoals; ++id) {
+        if (const std::optional<CatalogueGoal> goal = catalogue.ReadGoal(id); goal && !catalogue.ShortText(id).empty())
+            goals.push_back(goal->goal);
+    }
+    ASSERT_EQ(std::ssize(goals), kMostGoals);
+    for (const int32_t count : {0, 1, 2, 3, 5}) {
+        ASSERT_EQ(DbExec("delete from YRPG"_q), DbResult::Ok);
+        std::vector<std::string> named;
+        for (int32_t i = 0; i < count; ++i) {
+            ASSERT_EQ(FranGoalAdd(goals[static_cast<size_t>(i)]), DbResult::Ok);
+            named.push_back(FranGoalShortText(i));
+            ASSERT_FALSE(named.back().empty());
+        }
+        ConversationSession session;
+        ASSERT_TRUE(session.StartSession(SessionType::Office));
+        const std::vector<Opened> opened = TopicsOf(session, kOwnerMeetingSet, ConversationHooks::kOwnerParticipant);
+        ASSERT_EQ(opened.size(), 2u) << count << " goals";
+        EXPECT_EQ(opened[1].topic, kFallbackTopic) << "the closing words come last";
+        const std::string& line = opened[0].line;
+        EXPECT_FALSE(line.empty()) << count << " goals";
+        EXPECT_EQ(line.find('<'), std::string::npos) << line;
+        for (const std::string& goal : named)
+            EXPECT_NE(line.find(goal), std::string::npos) << count << " goals: " << line;
+    }
+}
+
+// The scouting director tells the user how to hand him players, and each coordinator at the weekly staff meeting
+// how his side of the ball looks: none of them is left with only the closing words.
+TEST_F(ConversationTest, TheScoutAndTheCoordinatorsHaveMoreToSayThanTheClosingWords)
+{
+    constexpr int32_t kScoutingSet = 28;
+    constexpr int32_t kWeeklyStaffSet = 6;
+    struct Case {
+        int32_t conversationSet;
+        int32_t participant;
+        std::string_view said;
+    };
+    constexpr Case kCases[] = {
+        {kScoutingSet, ConversationHooks::kStaffParticipant, "player roster"},
+        {kWeeklyStaffSet, 11, "offence"},
+        {kWeeklyStaffSet, 12, "defence"},
+        {kWeeklyStaffSet, 13, "budget"},
+    };
+    for (const Case& c : kCases) {
+        ConversationSession session;
+        ASSERT_TRUE(session.StartSession(SessionType::Office));
+        const std::vector<Opened> opened = TopicsOf(session, c.conversationSet, c.participant);
+        ASSERT_FALSE(opened.empty()) << "participant " << c.participant;
+        EXPECT_NE(opened.front().topic, kFallbackTopic) << "participant " << c.participant;
+        EXPECT_TRUE(OneSays(opened, c.said)) << "participant " << c.participant << ": " << opened.front().line;
+    }
+}
+
+/// The clock of the tests that need a moment of the season: a day into the regular season.
+Slot InTheSeason()
+{
+    return static_cast<Slot>(CalEventSlot(Milestone::RegularSeasonStart) + kSlotsPerDay);
+}
+
+// The offensive coordinator's word on his side follows how many of its players are hurt while the season runs; in
+// the off-season, when the injury report says nothing, he claims nothing about it.
+TEST_F(ConversationTest, TheOffensiveCoordinatorTellsHowManyOfHisPlayersAreHurtOnlyInTheSeason)
+{
+    constexpr int32_t kWeeklyStaffSet = 6;
+    constexpr int32_t kOffensiveCoordinator = 11;
+    constexpr size_t kHurt = 5;  // four to six hurt are too many
+    std::vector<PlayerId> offence;
+    PlayerId player = kNoPlayer;
+    {
+        DbScan rows("select PGID into ? from PLAY where TGID = ? and PPOS <= 9"_q, &player, FranUserTeamId());
+        while (rows.Next())
+            offence.push_back(player);
+        ASSERT_EQ(rows.Result(), DbResult::Ok);
+    }
+    ASSERT_GE(offence.size(), kHurt);
+    ConversationSession session;
+    ASSERT_TRUE(session.StartSession(SessionType::Office));
+    struct Said {
+        bool healthy;
+        bool tooMany;
+        bool quiet;
+    };
+    const auto said = [&] {
+        const std::vector<Opened> opened = TopicsOf(session, kWeeklyStaffSet, kOffensiveCoordinator);
+        return Said{OneSays(opened, "nobody hurt"), OneSays(opened, "Too many"), OneSays(opened, "quiet months")};
+    };
+    ASSERT_EQ(DbExec("delete from INJY where TGID = ?"_q, FranUserTeamId()), DbResult::Ok);
+    CalSetClockSource(InTheSeason);
+    const Said healthy = said();
+    for (size_t i = 0; i < kHurt; ++i) {
+        ASSERT_EQ(DbInsertRow("INJY"_cc, {{"PGID"_cc, offence[i]}, {"TGID"_cc, FranUserTeamId()}, {"INJL"_cc, 24}}),
+                  DbResult::Ok);
+    }
+    const Said hurt = said();
+    CalSetClockSource(nullptr);
+    const Said offseason = said();
+
+    EXPECT_TRUE(healthy.healthy);
+    EXPECT_FALSE(healthy.tooMany);
+    EXPECT_FALSE(healthy.quiet);
+    EXPECT_TRUE(hurt.tooMany);
+    EXPECT_FALSE(hurt.healthy);
+    EXPECT_TRUE(offseason.quiet) << "slot 0 lies in the off-season";
+    EXPECT_FALSE(offseason.healthy);
+    EXPECT_FALSE(offseason.tooMany);
 }
 
 TEST_F(ConversationTest, BoxScoreConditionsReadTheLastGameAndFailWithoutIt)
@@ -311,8 +459,8 @@ TEST_F(ConversationTest, TheSeasonsStepsPlayEveryPendingTopicOutThroughTheSessio
     ConversationSession session;
     ASSERT_TRUE(session.StartSession(SessionType::Office));
     ASSERT_EQ(&Conversation(), &session) << "a started session serves the season's tasks";
-    constexpr int32_t kOwnerMeetingSet = 40;
-    session.Open(kOwnerMeetingSet);
+    constexpr int32_t kEndOfYearSet = 45;
+    session.Open(kEndOfYearSet);
     session.ClearSubject(ConversationHooks::kOwnerParticipant);
     session.ClearSubject(ConversationHooks::kPhoneParticipant);
     session.PrepareTopics();
