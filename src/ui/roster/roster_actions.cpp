@@ -18,6 +18,7 @@
 #include "ui/roster/roster_providers.h"
 #include "ui/roster/roster_screen.h"
 #include "ui/screen_manager.h"
+#include "ui/widgets/office_hud.h"
 
 #include <cstdio>
 
@@ -37,10 +38,19 @@ struct PumpState {
 };
 PumpState pump;
 
+/// The bar above the roster shows the task's progress as it stands: it is refreshed by the office view, which the
+/// roster covers, so a step taken here is shown at once.
+void ShowTaskProgress()
+{
+    if (const OfficeHud* bar = CurrentOfficeHud())
+        bar->UpdateProgress();
+}
+
 /// A step of the office task and a redraw, after an action that was carried out.
 void ActionDone()
 {
     (void)franchise::Season().TickTaskProgress();
+    ShowTaskProgress();
     RosterListRedraw();
 }
 
@@ -112,6 +122,7 @@ void RosterUnscoutResult(uint8_t answer)
     // A prospect taken off is no step of the task: the task counts its list again.
     result = franchise::CurrentTaskObject().RefreshScoutingList();
     Report(result, "count the scouting list again");
+    ShowTaskProgress();
     RosterListRedraw();
 }
 

@@ -817,9 +817,9 @@ std::vector<franchise::PlayerId> ScoutingList()
 }
 
 // The combine's list by hand: on the scouting day of the week before the combine the scouting task asks the user for
-// prospects to list. He opens the player roster on the computer, turns it to the draft prospects and puts the first
-// few on the list, each with YES to the question; each counts towards the task. The list is the combine's and
-// outlasts the task.
+// prospects to list. The scouting director in the chair tells him how; he opens the player roster on the computer,
+// turns it to the draft prospects and puts the first few on the list, each with YES to the question; each counts
+// towards the task, and the bar over the roster shows it at once. The list is the combine's and outlasts the task.
 TEST_F(DraftRoad, TheUserListsProspectsForTheCombineFromTheRoster)
 {
     constexpr size_t kToList = 3;
@@ -839,6 +839,9 @@ TEST_F(DraftRoad, TheUserListsProspectsForTheCombineFromTheRoster)
     franchise::TaskType nextTask = franchise::TaskType::None;
     std::string askedText;
     std::vector<franchise::TeamId> chosenTeams;
+    SpotWalk walk;
+    std::vector<std::string> scoutLines;
+    std::string progressShown;
 
     hand.steps = {
         ContinueOnMainMenu(),
@@ -853,7 +856,27 @@ TEST_F(DraftRoad, TheUserListsProspectsForTheCombineFromTheRoster)
                  << "the week before the combine has a scouting day";
              return std::vector<uint8_t>{};
          }},
-        {"the computer on the scouting day", [] { return AtTask(franchise::TaskType::ScoutPlayers); },
+        // The scout waits in the chair: the hand walks round to him and hears what he has to say.
+        {"the scout's chair on the scouting day", [] { return AtTask(franchise::TaskType::ScoutPlayers); },
+         [&] {
+             if (PopupShown()) {
+                 hand.again = true;
+                 return std::vector<uint8_t>{kEnterKey};
+             }
+             const std::optional<int32_t> chair = WaitingChair();
+             EXPECT_TRUE(chair) << "the scout waits to talk";
+             if (!chair)
+                 return std::vector<uint8_t>{};
+             hand.again = office::GetCurrentOfficeEnv().CurrentHotspot() != *chair;
+             return walk.To(*chair);
+         }},
+        {"the scout's talk", TalkShown,
+         [&] {
+             scoutLines.push_back(Level2("lineText"));
+             return std::vector<uint8_t>{kEnterKey};
+         }},
+        {"the computer on the scouting day",
+         [] { return AtTask(franchise::TaskType::ScoutPlayers) && !ScreenShown(kTalkScreen); },
          [&] {
              if (PopupShown()) {
                  hand.again = true;
@@ -883,6 +906,7 @@ TEST_F(DraftRoad, TheUserListsProspectsForTheCombineFromTheRoster)
                  return std::vector<uint8_t>{kEnterKey};
              }
              if (chosen.size() == kToList) {
+                 progressShown = MovieText("_root.OVERLAY_3.progressLine");
                  listedAtTheEnd = ScoutingList();
                  progress = franchise::CurrentTaskObject().Progress();
                  completeAfter = franchise::CurrentTaskIsComplete();
@@ -918,6 +942,11 @@ TEST_F(DraftRoad, TheUserListsProspectsForTheCombineFromTheRoster)
     ASSERT_EQ(code, shell::kExitNormal) << shell::FatalMessage().value_or("");
     ASSERT_FALSE(hand.hung) << "the road stopped at " << hand.Waiting() << " (" << hand.sceneAtStop << ")";
 
+    ASSERT_FALSE(scoutLines.empty());
+    EXPECT_NE(scoutLines.front().find("PLAYER ROSTER"), std::string::npos)
+        << "the scout says where to hand him players: " << scoutLines.front();
+    EXPECT_EQ(progressShown, std::to_string(kToList) + " OF " + std::to_string(goal))
+        << "the bar over the roster shows each prospect listed";
     EXPECT_EQ(listedBefore, 0) << "nobody is listed before the user lists them";
     EXPECT_GE(goal, static_cast<int32_t>(kToList)) << "the task asks for prospects to list";
     ASSERT_EQ(questions.size(), kToList);
