@@ -249,6 +249,17 @@ protected:
     ClipProbe* probe_ = nullptr;
 };
 
+// The bar's progress line holds 15 characters; each text that it may show fits whole, or the bar shows it cut.
+TEST_F(OfficeWidgets, EveryTextOfTheBarsProgressLineFitsIt)
+{
+    constexpr size_t kProgressLine = 15;
+    // Simulating, the results of a run ahead, a task in progress and a task that waits for the user's word.
+    for (const char* id : {"01SL", "HD74", "HD76", "PL07"}) {
+        EXPECT_FALSE(Ui(id).empty()) << id;
+        EXPECT_LE(Ui(id).size(), kProgressLine) << id << ": " << Ui(id);
+    }
+}
+
 TEST_F(OfficeWidgets, AVolumeSliderIsHeardAtOnceAndKeptInTheOptionsOnlyWhenSaved)
 {
     constexpr int32_t kAmbienceOption = 80;
