@@ -357,6 +357,21 @@ TEST_F(ConversationTest, TheScoutAndTheCoordinatorsHaveMoreToSayThanTheClosingWo
     }
 }
 
+// The contract screens' tasks seat nobody: the owner, still a participant after his meeting earlier in the day, is
+// given nothing to say in them, so the bar counts no talk for an empty chair.
+TEST_F(ConversationTest, AContractScreensTaskGivesNoTalkToAParticipantLeftFromAnEarlierMeeting)
+{
+    constexpr int32_t kOwnerMeetingSet = 40;
+    constexpr int32_t kContractScreensSet = 34;
+    ConversationSession session;
+    ASSERT_TRUE(session.StartSession(SessionType::Office));
+    EXPECT_FALSE(TopicsOf(session, kOwnerMeetingSet, ConversationHooks::kOwnerParticipant).empty());
+    ASSERT_TRUE(session.IsPresent(ConversationHooks::kOwnerParticipant));
+    session.Open(kContractScreensSet);
+    session.PrepareTopics();
+    EXPECT_EQ(session.PendingTotal(), 0);
+}
+
 /// The clock of the tests that need a moment of the season: a day into the regular season.
 Slot InTheSeason()
 {
