@@ -14,6 +14,7 @@
 #include "franchise/records/goals/career_milestones.h"
 #include "franchise/season/fran_random.h"
 #include "franchise/season/franchise_open.h"
+#include "franchise/season/goals/yearly_goals.h"
 #include "franchise/season/season_manager.h"
 #include "franchise/staff/skivors/skivor_contracts.h"
 #include "render/screen_transitions.h"
@@ -231,6 +232,10 @@ void StepSign()
         return;  // the first day stays at the signing
     // His first contract is the start of his career: its milestones begin with it.
     Keep(franchise::MilestonesNewCareer(terms.skivor));
+    // The goals that the owner's letter named are his goals for the year: the year's review finds them set, and the
+    // owner holds the user to what he was offered, not to goals drawn afresh.
+    if (offer != nullptr)
+        Keep(franchise::GoalsStore(terms.team, offer->goals));
     OfficeCloseLevel(kLevelOverlay);
     Next();
 }

@@ -6,8 +6,11 @@
 
 #include "first_day_hand.h"
 #include "franchise/data/people_queries.h"
+#include "franchise/data/rows/yearly_goal_rows.h"
+#include "franchise/data/text/text_format.h"
 #include "franchise/office/job_offers.h"
 #include "franchise/office/mail/mail_inbox.h"
+#include "franchise/season/goals/yearly_goals.h"
 #include "office/career_start.h"
 #include "office_people.h"
 #include "program_home.h"
@@ -118,11 +121,16 @@ TEST_F(CareerRoad, ANewCareerGoesThroughItsFirstDayIntoTheOfficeAndTheCalendarRu
     std::optional<franchise::JobOfferTeam> offer;
     std::optional<SkivorRow> signedRow;
     std::optional<SkivorRow> rowAtTheGame;
+    std::vector<std::string> goalsAtTheGame;
+    std::string firstGoalWords;
     const auto gamePlayed = hand.stopAfter;
     hand.stopAfter = [&](const SeasonHand& seen) {
         if (!gamePlayed(seen))
             return false;
         rowAtTheGame = ReadSkivorRow();
+        for (int32_t goal = 0; goal < franchise::GoalsCount(); ++goal)
+            goalsAtTheGame.push_back(franchise::FranGoalShortText(goal));
+        firstGoalWords = franchise::UpperCased(franchise::FranGoalMessageText(0));
         return true;
     };
     // The looks: the figure being made as he accepts it, the row the editor leaves when the creation ends, and the
@@ -212,6 +220,7 @@ TEST_F(CareerRoad, ANewCareerGoesThroughItsFirstDayIntoTheOfficeAndTheCalendarRu
     EXPECT_EQ(rowAtTheGame->salary, signedRow->salary) << "on the terms he signed";
     EXPECT_EQ(rowAtTheGame->length, signedRow->length);
     EXPECT_EQ(run.team, offer->team) << "the first game is his new team's";
+    EXPECT_EQ(goalsAtTheGame, offer->goalTexts) << "the owner's goals for the year are those that his letter named";
 
     // The head skivor at the desk is the one he made: the face, head, hair and eyes that the creation showed when he
     // accepted it, as the editor wrote them into his row, in his office outfit.
@@ -245,6 +254,9 @@ TEST_F(CareerRoad, ANewCareerGoesThroughItsFirstDayIntoTheOfficeAndTheCalendarRu
     ASSERT_NE(talkAt(TaskType::StartOfYearMeeting), hand.talks.end()) << officeRoad;
     EXPECT_EQ(talkAt(TaskType::StartOfYearMeeting)->room, office::RoomIndex::Office);
     EXPECT_FALSE(talkAt(TaskType::StartOfYearMeeting)->line.empty());
+    ASSERT_FALSE(firstGoalWords.empty());
+    EXPECT_NE(talkAt(TaskType::StartOfYearMeeting)->line.find(firstGoalWords), std::string::npos)
+        << "the owner's welcome speaks of the first goal that he set: " << talkAt(TaskType::StartOfYearMeeting)->line;
     EXPECT_NE(std::ranges::find(hand.askedDone, TaskType::StartOfYearMeeting), hand.askedDone.end()) << officeRoad;
     EXPECT_NE(std::ranges::find(hand.askedDone, TaskType::WeeklyStaffMeeting), hand.askedDone.end()) << officeRoad;
     // The mail, the calendar and the run: the month shows the game's day, the week offers to simulate to it, the
