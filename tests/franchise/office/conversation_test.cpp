@@ -330,12 +330,14 @@ TEST_F(ConversationTest, TheOwnersMeetingNamesEveryGoalThatHeSet)
     }
 }
 
-// The scouting director tells the user how to hand him players, and each coordinator at the weekly staff meeting
-// how his side of the ball looks: none of them is left with only the closing words.
+// The scouting director tells the user how to hand him players and where his report on the next opponent is, and
+// each coordinator at the weekly staff meeting how his side of the ball looks: none of them is left with only the
+// closing words.
 TEST_F(ConversationTest, TheScoutAndTheCoordinatorsHaveMoreToSayThanTheClosingWords)
 {
     constexpr int32_t kScoutingSet = 28;
     constexpr int32_t kWeeklyStaffSet = 6;
+    constexpr int32_t kScoutingReportSet = 44;
     struct Case {
         int32_t conversationSet;
         int32_t participant;
@@ -343,6 +345,7 @@ TEST_F(ConversationTest, TheScoutAndTheCoordinatorsHaveMoreToSayThanTheClosingWo
     };
     constexpr Case kCases[] = {
         {kScoutingSet, ConversationHooks::kStaffParticipant, "player roster"},
+        {kScoutingReportSet, ConversationHooks::kStaffParticipant, "in your in-tray"},
         {kWeeklyStaffSet, 11, "offence"},
         {kWeeklyStaffSet, 12, "defence"},
         {kWeeklyStaffSet, 13, "budget"},
