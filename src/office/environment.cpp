@@ -449,8 +449,7 @@ void OfficeEnvironment::Draw(int32_t pass)
     if (pass == kOpaquePass) {
         OfficeRoomFrame();
         OfficeFadeInWhenSettled();
-        if (OfficePickRequested() && state.pointer.width > 0)
-            (void)OfficePickAt(*this, state.pointer.x, state.pointer.y, state.pointer.width, state.pointer.height);
+        OfficePickUnderPointer(*this);
     }
     if (state.draw == nullptr)
         return;
@@ -948,6 +947,13 @@ int32_t OfficeDrawPass3(int32_t, int32_t)
 void OfficeSetPointer(float x, float y, float width, float height)
 {
     Rooms().pointer = {x, y, width, height};
+}
+
+void OfficePickUnderPointer(OfficeEnvironment& room)
+{
+    const RoomsState& state = Rooms();
+    if (OfficePickRequested() && state.pointer.width > 0)
+        (void)OfficePickAt(room, state.pointer.x, state.pointer.y, state.pointer.width, state.pointer.height);
 }
 
 void OfficeSetTransitionHooks(const OfficeTransitionHooks& hooks)

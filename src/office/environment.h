@@ -335,6 +335,9 @@ int32_t OfficeDrawPass1(int32_t, int32_t);
 int32_t OfficeDrawPass3(int32_t, int32_t);
 /// Where the pointer is on a screen of that size, for the pick that a pointer press asks for.
 void OfficeSetPointer(float x, float y, float width, float height);
+/// Runs the pick that a pointer move asked for, if one waits: the room's draw does it, and so does a click that comes
+/// before the next draw, so that the click acts on the object under the pointer.
+void OfficePickUnderPointer(OfficeEnvironment& room);
 
 /// The HUD prompt for an interaction kind and task number.
 [[nodiscard]] int32_t PromptForTask(int32_t kind, int32_t task);

@@ -358,6 +358,21 @@ void OfficeMoveFocus(OfficeEnvironment& room, int32_t direction)
     OfficeSetFocus(room, at);
 }
 
+namespace {
+
+/// A press starts the focused object's interaction once it was selected, by a key or by the pointer's pick.
+void UseFocused(OfficeEnvironment& room, float value)
+{
+    const int32_t i = room.CurrentHotspot();
+    if (value != 1.0f || !hot.selectPressed || i < 0 || static_cast<size_t>(i) >= room.Hotspots().size())
+        return;
+    const Hotspot& spot = room.Hotspots()[static_cast<size_t>(i)];
+    if (spot.handler != nullptr && spot.cameraStop == room.FocusedStop() && spot.disabled == 0)
+        (void)OfficeStartInteraction(room);
+}
+
+}  // namespace
+
 void OfficeRoomInput(OfficeEnvironment& room, RoomAction action, float value)
 {
     if (room.Hotspots().empty())
@@ -365,16 +380,15 @@ void OfficeRoomInput(OfficeEnvironment& room, RoomAction action, float value)
     switch (action) {
     case RoomAction::Select:
         hot.selectPressed = true;
-        [[fallthrough]];
-    case RoomAction::Confirm: {
-        const int32_t i = room.CurrentHotspot();
-        if (value != 1.0f || !hot.selectPressed || i < 0 || static_cast<size_t>(i) >= room.Hotspots().size())
-            return;
-        const Hotspot& spot = room.Hotspots()[static_cast<size_t>(i)];
-        if (spot.handler != nullptr && spot.cameraStop == room.FocusedStop() && spot.disabled == 0)
-            (void)OfficeStartInteraction(room);
+        UseFocused(room, value);
         return;
-    }
+    case RoomAction::Confirm:
+        // A pointer that moved onto an object in this very frame has its pick done first, not at the next draw:
+        // one click both focuses the object under the pointer and uses it, as a click after a hover does.
+        if (value == 1.0f)
+            OfficePickUnderPointer(room);
+        UseFocused(room, value);
+        return;
     case RoomAction::Move:
         if (hot.cooldown == 0 && value != 0)
             OfficeMoveFocus(room, value > 0 ? 1 : -1);

@@ -135,6 +135,33 @@ TEST_F(HotspotTest, APointerOverAnObjectPicksItsHotspotThroughTheCamera)
     EXPECT_EQ(OfficePickHotspot(room_, behind), -1) << "an object behind the ray's start is not hit";
 }
 
+// A click brings the pointer's move and its press in one frame, before the room is drawn: the press uses the object
+// under the pointer, even one that the focus was not on, and a press over bare floor uses nothing.
+TEST_F(HotspotTest, OneClickOnAnObjectOutOfFocusFocusesAndUsesIt)
+{
+    Install(HotspotTable::Office, 0);  // the computer has the focus
+    OfficeCamera& camera = OfficeCameraState();
+    camera.position = {3, -6, 3};
+    camera.fieldOfView = 60;
+    const SceneEntry* phone = OfficeFindEntry(room_.Scene(), "SELECT_PHONE");
+    ASSERT_NE(phone, nullptr);
+    camera.look = {3, 0, phone->position[2] - 2.0f / 6};
+
+    OfficeSetPointer(10, 10, 800, 600);
+    OfficeRoomInput(room_, RoomAction::Pick, 1.0f);
+    OfficeRoomInput(room_, RoomAction::Confirm, 1.0f);
+    EXPECT_EQ(room_.InteractionState(), 0) << "a click on nothing uses nothing";
+    EXPECT_EQ(computer_.activated, 0);
+
+    OfficeSetPointer(400, 300, 800, 600);
+    OfficeRoomInput(room_, RoomAction::Pick, 1.0f);
+    OfficeRoomInput(room_, RoomAction::Confirm, 1.0f);
+    EXPECT_EQ(room_.CurrentHotspot(), 3);
+    EXPECT_EQ(phone_.activated, 1) << "the one click used the phone";
+    EXPECT_EQ(room_.InteractionState(), 1);
+    EXPECT_EQ(computer_.activated, 0);
+}
+
 TEST_F(HotspotTest, ASpinningObjectTurnsOnceEveryFortyFramesWhileWorkWaits)
 {
     Install(HotspotTable::Office, 0);

@@ -356,3 +356,61 @@ TEST_F(CareerRoad, ARunAheadWhileTheTourWaitsPlaysItsTalkOutAndTheOfficeTakesKey
 }
 
 }  // namespace
+
+// After the owner's first meeting the user sits down in the chair once more and is told there is nothing new; Enter
+// on his answer ends that talk as a click on it would, and the office goes on to ask whether he is done with the
+// meeting, rather than starting the same talk again.
+TEST_F(CareerRoad, EnterOnTheLastAnswerInTheChairEndsTheTalkOnce)
+{
+    using franchise::TaskType;
+    constexpr int32_t kNothingNewTopic = 878;
+    FirstDayHand firstDay;
+    SeasonHand hand;
+    hand.menuEntry = shell::MainMenuChoice::NewCareer;
+    hand.mostTime = kMostCareerTime;
+    // He answers NO when the office first asks whether he is done with the meeting, then sits down in the empty
+    // chair.
+    bool declineArmed = false;
+    const auto meetingAsked = [](const SeasonHand& seen) {
+        return std::ranges::count(seen.askedDone, TaskType::StartOfYearMeeting);
+    };
+    hand.toChair = [&](const SeasonHand& seen) {
+        return Task() == TaskType::StartOfYearMeeting && meetingAsked(seen) == 1 && seen.chairVisits < 1;
+    };
+    hand.stopAfter = [&](const SeasonHand& seen) { return meetingAsked(seen) > 1; };
+    // Each start of the nothing-new talk is counted once.
+    int32_t nothingNewTalks = 0;
+    bool inNothingNew = false;
+    hand.watch = [&] {
+        if (!declineArmed && Task() == TaskType::StartOfYearMeeting) {
+            hand.declines = 1;
+            declineArmed = true;
+        }
+        franchise::ConversationSession& talk = franchise::TheConversation();
+        const bool now = talk.IsBusy() && talk.CurrentTopic() == kNothingNewTopic;
+        nothingNewTalks += now && !inNothingNew ? 1 : 0;
+        inNothingNew = now;
+        if (nothingNewTalks > 2)
+            shell::RequestQuit();
+    };
+    bool signedUp = false;
+    const auto tick = [&] {
+        if (!shell::IsGroupActive(shell::Group::OffField) || signedUp) {
+            hand.Tick();
+            return;
+        }
+        if (shell::GetGroupState(shell::Group::OffField) != shell::State::OfEnvironment) {
+            firstDay.Tick();
+            return;
+        }
+        firstDay.LetGo();
+        signedUp = true;
+    };
+    const int code = shell::RunProgram({.commandLine = "nopicture", .noPicture = true, .afterTick = tick});
+    ASSERT_EQ(code, shell::kExitNormal) << shell::FatalMessage().value_or("");
+    const std::string officeRoad = Listed(hand.trace);
+    ASSERT_GE(hand.chairVisits, 1) << officeRoad;
+    EXPECT_EQ(nothingNewTalks, 1) << "one Enter, one talk" << officeRoad;
+    ASSERT_FALSE(hand.hung) << "the road stopped at " << hand.Waiting() << ": " << hand.sceneAtStop << officeRoad;
+    EXPECT_EQ(meetingAsked(hand), 2) << "asked again once the chair's talk was over" << officeRoad;
+}
