@@ -407,6 +407,45 @@ TEST_F(GameCareerSaveTest, TheInterviewListAfterALoadIsTheSaves)
     franchise::Session() = franchise::SessionCtl{};
 }
 
+// Every mail of a full inbox comes back with its arrival, its expiry and whether it was read.
+TEST_F(GameCareerSaveTest, TheInboxComesBackWholeAfterALoad)
+{
+    ASSERT_EQ(tdb::DbExec("delete from MAIL"_q), tdb::DbResult::Ok);
+    constexpr int32_t kMails = 70;
+    for (int32_t slot = 0; slot < kMails; ++slot) {
+        ASSERT_EQ(tdb::DbExec("insert into MAIL set SLOT = ?, EMID = ?, EMRX = ?, EMEX = ?, EMP1 = ?, EMP2 = -1, "
+                              "EMP3 = -1, EMP4 = -1, EMP5 = -1, EMRS = ?"_q,
+                              slot, 100 + slot, 9000 + slot * 40, slot % 3 == 0 ? 0 : 20000 + slot, slot * 7, slot % 2),
+                  tdb::DbResult::Ok);
+    }
+    ASSERT_TRUE(client_->SaveKindNow(0, 2, SaveStreaming::On, SaveDataClient::Overwrite::Answer));
+    Run();
+    ASSERT_EQ(events_.outcomes, (std::vector<std::string>{"saved"}));
+
+    ASSERT_EQ(tdb::DbExec("delete from MAIL"_q), tdb::DbResult::Ok);
+    client_->LoadKind(0, "Career2", SaveStreaming::On, SaveDataClient::Silence::Off);
+    Run();
+    ASSERT_EQ(events_.outcomes.back(), "loaded");
+    ASSERT_EQ(tdb::DbCount("select * from MAIL"_q), kMails);
+    for (int32_t slot = 0; slot < kMails; ++slot) {
+        int32_t template_ = 0;
+        int32_t arrival = 0;
+        int32_t expiry = 0;
+        int32_t first = 0;
+        int32_t read = 0;
+        ASSERT_EQ(tdb::DbExec("select EMID into ?, EMRX into ?, EMEX into ?, EMP1 into ?, EMRS into ? from MAIL "
+                              "where SLOT = ?"_q,
+                              &template_, &arrival, &expiry, &first, &read, slot),
+                  tdb::DbResult::Ok)
+            << slot;
+        EXPECT_EQ(template_, 100 + slot);
+        EXPECT_EQ(arrival, 9000 + slot * 40);
+        EXPECT_EQ(expiry, slot % 3 == 0 ? 0 : 20000 + slot);
+        EXPECT_EQ(first, slot * 7);
+        EXPECT_EQ(read, slot % 2);
+    }
+}
+
 // The saves' CRC worked bit by bit, apart from the table the code uses.
 uint32_t BitwiseSaveCrc(std::span<const std::byte> data, uint32_t seed)
 {

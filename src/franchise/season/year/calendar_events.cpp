@@ -662,6 +662,9 @@ DbResult WeekAdvanceUpdatePlayoffGames(SeasonManager& season)
 
 DbResult WeekAdvanceEvent::Handle(const EventRow& event)
 {
+    // Mails whose time is up leave the inbox each week, so that the office's mail count speaks only of the mails
+    // that the user can still read.
+    DB_TRY(MailInbox::PurgeExpired());
     // In the training camp, which has no games, every team develops here.
     if (CalNowInPeriod(Period::TrainingCamp))
         DB_TRY(DevWeeklyAllTeams(DevTeams::All));
