@@ -170,8 +170,8 @@ void StartEngine(uint32_t seed)
     Check("starting the game databases", franchise::GameDatabasesStart());
 }
 
-/// The game's own career save, kept in the user folder.
-constexpr std::string_view kSaveName = "Career1";
+/// The saves of careers are named by this prefix and their number; the driver writes its own under number 1.
+constexpr std::string_view kSavePrefix = "Career";
 constexpr size_t kCareerKind = 0;
 constexpr int kCareerNumber = 1;
 /// Ticks of the save manager before a save or load counts as hung.
@@ -232,10 +232,37 @@ void SaveCareer(int year, const std::string& out)
     Check("finishing the save of year " + std::to_string(year), franchise::ModeAfterSave(DbResult::Ok));
 }
 
-void LoadCareer()
+/// The career save of a user folder that goes on: the newest one, as the game's CONTINUE takes it, whatever number
+/// the game or the driver gave it.
+std::string NewestCareerSave(const std::string& folder)
+{
+    std::string newest;
+    std::filesystem::file_time_type newestTime{};
+    std::error_code error;
+    for (const std::filesystem::directory_entry& entry :
+         std::filesystem::directory_iterator(std::filesystem::path(folder) / "Saved", error)) {
+        const std::string name = entry.path().filename().string();
+        const std::filesystem::path file = entry.path() / name;
+        std::error_code timeError;
+        const std::filesystem::file_time_type written = std::filesystem::last_write_time(file, timeError);
+        if (!name.starts_with(kSavePrefix) || timeError)
+            continue;
+        if (newest.empty() || written > newestTime) {
+            newest = name;
+            newestTime = written;
+        }
+    }
+    if (newest.empty()) {
+        std::cerr << "strandel-sim: " << folder << " holds no saved career\n";
+        std::exit(EXIT_FAILURE);
+    }
+    return newest;
+}
+
+void LoadCareer(const std::string& folder)
 {
     saveOutcome.outcome.clear();
-    shell::SaveDataClientCreate().LoadKind(kCareerKind, std::string(kSaveName), shell::SaveStreaming::On,
+    shell::SaveDataClientCreate().LoadKind(kCareerKind, NewestCareerSave(folder), shell::SaveStreaming::On,
                                            shell::SaveDataClient::Silence::On);
     FinishSaveOperation("loading the saved career", "loaded");
 }
@@ -365,7 +392,7 @@ void StartCareer(const Options& options)
     Check("opening the franchise", match::FrontEndDbOpen(match::FrontEndDbMode::Resume));
     StartSaves(options.resume.empty() ? options.out : options.resume);
     if (!options.resume.empty()) {
-        LoadCareer();
+        LoadCareer(options.resume);
         // What the load brought back, to be set beside what was saved.
         WriteTables(options.out, "loaded", TableSet::Saved);
         std::cout << "loaded at " << Position() << "\n";
