@@ -1641,6 +1641,14 @@ TEST_F(OfficeWidgets, TheBarOffersTheNextTaskKeyOnlyWhileTheAdvanceWouldMoveOn)
     ui::QaiAdvanceTask();
     EXPECT_EQ(ui::GenPopCurrent().body, Ui("E302")) << "and the advance says why";
     ui::GenPopCancelRequest();
+    // A visit that breaks into a day after the draft has no other way to end: the advance lets it go.
+    for (const TaskType visit : {TaskType::OwnerVisit, TaskType::StaffVisit}) {
+        ASSERT_EQ(season.ReplaceCurrentTask(visit), tdb::DbResult::Ok);
+        season.SetRunState(franchise::RunState::TaskRunning);
+        ASSERT_EQ(season.GetCurrentTaskRow().slot, late.slot);
+        EXPECT_TRUE(ui::QaiAdvanceOpen()) << "visit " << static_cast<int32_t>(visit);
+        EXPECT_EQ(ui::QaiAdvanceRoad(), ui::AdvanceRoad::NextTask) << "visit " << static_cast<int32_t>(visit);
+    }
     office::OfficeTodoDestroy();
     (void)season.Shutdown();
     season.Reset();

@@ -584,7 +584,10 @@ void EmailCalendarAct(bool saveFirst)
     if (!aim)
         return;
     const TaskRow planned = season.NextStop(*aim);
-    if (EventSlot(Milestone::DraftEnd) < planned.slot && planned.type != TaskType::GameDay) {
+    // A run aimed at one of the user's games goes on even when it stops short of it, at the review before a play-off
+    // game, say, or at a visit: the user runs on from there.
+    if (EventSlot(Milestone::DraftEnd) < planned.slot && planned.type != TaskType::GameDay &&
+        aim->type != TaskType::GameDay) {
         ShowOutOfRange();
         return;
     }

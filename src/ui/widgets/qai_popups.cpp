@@ -281,6 +281,10 @@ Advance AdvanceNow()
 {
     const franchise::SeasonManager& season = franchise::Season();
     const TaskRow& current = season.GetCurrentTaskRow();
+    // A visit that breaks into the day (the owner or a skivor dropping by) waits for nothing once it has begun, and
+    // nothing else ends it: left to the after-draft rule it would hold the career in that room for good.
+    if (current.type == TaskType::OwnerVisit || current.type == TaskType::StaffVisit)
+        return Advance::Begin;
     const Slot draftEnd = franchise::CalEventSlot(Milestone::DraftEnd);
     if (draftEnd < current.slot)
         return Advance::CalendarClosed;
