@@ -443,6 +443,9 @@ int32_t OfficePickHotspot(OfficeEnvironment& room, const Ray& ray)
         hot.selectPressed = true;
         return static_cast<int32_t>(i);
     }
+    // A pointer over nothing of the room (or over the bars drawn on it) leaves the focus where it was, but a click
+    // there must not use the object in focus: only a pick, or Enter, arms the next click.
+    hot.selectPressed = false;
     return -1;
 }
 

@@ -139,7 +139,7 @@ TEST(WidgetKeys, EveryClassHasItsNamesAndNativeCount)
         {"SkivorPhilosophyDiagram", "SkvUISkivorPhilosophyDiagram_GS", 1},
         {"SkivorAttributeFields", "SkvUISkivorAttributeFields_GS", 1},
         {"SkivorBoxScores", "SkvUISkivorBoxScores_GS", 3},
-        {"SkivorHUDTaskbar", "SkvUISkivorHUDTaskbar_GS", 2},
+        {"SkivorHUDTaskbar", "SkvUISkivorHUDTaskbar_GS", 3},
         {"SkivorEmailBox", "SkvUISkivorEmailBox_GS", 12},
         {"SkivorThreeLineText", "SkvUISkivorThreeLineText_GS", 1},
         {"ExpandButton", "SkvUIExpandButton_GS", 18},
@@ -183,7 +183,7 @@ TEST(WidgetKeys, EveryClassHasItsNamesAndNativeCount)
         EXPECT_EQ(ui::WidgetNativeCount(info.id), kClasses[i].natives) << kClasses[i].scriptName;
         total += ui::WidgetNativeCount(info.id);
     }
-    EXPECT_EQ(total, 404u);
+    EXPECT_EQ(total, 405u);
 }
 
 TEST_F(Widgets, TheFactoryRegistersTheSeventyClassesInOrderAndNothingElse)
@@ -403,7 +403,7 @@ TEST_F(Widgets, EveryNativeTakesMissingIllTypedAndOutOfRangeArguments)
             }
         }
     }
-    EXPECT_EQ(calls, 404 * kArgumentSets);
+    EXPECT_EQ(calls, 405 * kArgumentSets);
     for (const char* native : {"RequestScreenChange", "SetReady", "SetUnloaded"})
         (void)Call("ScreenManager", native, {kiv::KivNewInteger(-3), kiv::KivNewInteger(1000)});
     ui::GameUiFrame();

@@ -46,6 +46,11 @@ constexpr int32_t kHudLevel = 3;
 constexpr int32_t kHelpPort = 8;
 constexpr float kHelpHeld = 1.0F;
 constexpr float kHelpReleased = 0.0F;
+/// The pause key's event, on the keyboard's port, pressed and let go.
+constexpr uint32_t kPauseEvent = 0;
+constexpr int32_t kPausePort = 0;
+constexpr float kKeyPressed = 1.0F;
+constexpr float kKeyLetGo = 0.0F;
 constexpr int32_t kUnreadCountMask = 0xFF;
 
 struct HudState {
@@ -428,6 +433,14 @@ void OfficeHudHelpReleased()
     const float value = OfficeHelpExpanded() ? kHelpReleased : kHelpHeld;
     if (const shell::InputCallback handler = shell::InputContextCallback(shell::GetInputContext()))
         handler(kHelpPort, kHelpEvent, value);
+}
+
+void OfficeHudPauseReleased()
+{
+    // The callback is looked up for each half: the press may hand the pads another context.
+    for (const float value : {kKeyPressed, kKeyLetGo})
+        if (const shell::InputCallback handler = shell::InputContextCallback(shell::GetInputContext()))
+            handler(kPausePort, kPauseEvent, value);
 }
 
 }  // namespace ui

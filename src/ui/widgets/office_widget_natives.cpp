@@ -285,6 +285,12 @@ kiv::KivValue* TaskbarHelpReleased(kiv::KivValue*, int32_t)
     return Undefined();
 }
 
+kiv::KivValue* TaskbarPauseReleased(kiv::KivValue*, int32_t)
+{
+    OfficeHudPauseReleased();
+    return Undefined();
+}
+
 struct IconButtonRow {
     std::string_view kind;
     const char* label;
@@ -384,6 +390,7 @@ constexpr OfficeNative kOfficeNatives[] = {
     {W::ComputerButton, "OnDisabledSelect", ComputerButtonDisabledSelect},
     {W::SkivorHUDTaskbar, "OnInit", TaskbarInit},
     {W::SkivorHUDTaskbar, "OnHelpHolderReleased", TaskbarHelpReleased},
+    {W::SkivorHUDTaskbar, "OnPauseReleased", TaskbarPauseReleased},
     {W::SkivorHUDIconButton, "OnInit", IconButtonInit},
     {W::SkivorPhoneCallerInfo, "OnInit", CallerInfoInit},
     {W::SkivorPhoneCallerID, "OnInit", TrueList},

@@ -75,7 +75,8 @@ constexpr std::array<WidgetClassInfo, kWidgetScriptClasses> kWidgetClasses{{
     {SkivorPhilosophyDiagram, "SkivorPhilosophyDiagram", "SkvUISkivorPhilosophyDiagram_GS", "OnInit", 0},
     {SkivorAttributeFields, "SkivorAttributeFields", "SkvUISkivorAttributeFields_GS", "OnInit", 0},
     {SkivorBoxScores, "SkivorBoxScores", "SkvUISkivorBoxScores_GS", "RetrieveTeamInfo RetrieveStats LeavingScreen", 0},
-    {SkivorHUDTaskbar, "SkivorHUDTaskbar", "SkvUISkivorHUDTaskbar_GS", "OnInit OnHelpHolderReleased", 0},
+    {SkivorHUDTaskbar, "SkivorHUDTaskbar", "SkvUISkivorHUDTaskbar_GS", "OnInit OnHelpHolderReleased OnPauseReleased",
+     0},
     {SkivorEmailBox, "SkivorEmailBox", "SkvUISkivorEmailBox_GS",
      "GetCalendarWeekInfo GetNumEmails GetEmailHeaders GetEmailText BackToComputer GetDeleteConfirmation DeleteEmail "
      "SkivorReadEmail LaunchMonthlyCalendar LaunchUserMenu GetIsCurrentlyEditMode ToggleEditMode",
