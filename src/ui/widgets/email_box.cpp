@@ -331,6 +331,12 @@ std::optional<std::string> DescriptionOf(const TaskRow& entry, Slot slot)
 
 // The calendar's choices.
 
+/// The weeks in which the calendar's days can be planned: from the week before the draft until it ends.
+bool InPlanningWeeks(Slot slot)
+{
+    return slot + kSlotsPerWeek >= EventSlot(Milestone::DraftStart) && slot < EventSlot(Milestone::DraftEnd);
+}
+
 void ShowOutOfRange()
 {
     GenPopShowInfo("E302", "E301");
@@ -351,9 +357,10 @@ kiv::KivValue* LaunchUserMenu(kiv::KivValue*, int32_t)
     const std::optional<TaskRow> current = EntryAt(season.CurrentSlot());
     const std::optional<TaskRow> chosen = EntryAt(slot);
     const Slot draftStart = EventSlot(Milestone::DraftStart);
-    // Outside the draft's weeks nothing can be moved, but the season can still be run ahead to a game of the user's
-    // team: everything before it is simulated, and the game comes next.
-    if (chosen && chosen->type == TaskType::GameDay) {
+    // Outside the draft's weeks nothing can be moved, but the season can still be run ahead to a later task, a game
+    // of the user's team at any time: everything before it is simulated, and it comes next. Without that road a
+    // day whose task cannot be ended by hand, or the weeks after the team's last game, would hold the career.
+    if (chosen && (chosen->type == TaskType::GameDay || !InPlanningWeeks(slot))) {
         if (current && slot < season.CurrentSlot() + current->length) {
             ShowNotMovable();
             return kiv::KivNewBoolean(false);
@@ -361,7 +368,7 @@ kiv::KivValue* LaunchUserMenu(kiv::KivValue*, int32_t)
         box.choice = CalendarChoice{value, slot};
         return kiv::KivNewBoolean(true);
     }
-    if (slot + kSlotsPerWeek < draftStart || slot >= EventSlot(Milestone::DraftEnd) || !chosen) {
+    if (!InPlanningWeeks(slot) || !chosen) {
         ShowOutOfRange();
         return kiv::KivNewBoolean(false);
     }
@@ -586,8 +593,8 @@ void EmailCalendarAct(bool saveFirst)
     const TaskRow planned = season.NextStop(*aim);
     // A run aimed at one of the user's games goes on even when it stops short of it, at the review before a play-off
     // game, say, or at a visit: the user runs on from there.
-    if (EventSlot(Milestone::DraftEnd) < planned.slot && planned.type != TaskType::GameDay &&
-        aim->type != TaskType::GameDay) {
+    if (InPlanningWeeks(box.choice->slot) && EventSlot(Milestone::DraftEnd) < planned.slot &&
+        planned.type != TaskType::GameDay && aim->type != TaskType::GameDay) {
         ShowOutOfRange();
         return;
     }
