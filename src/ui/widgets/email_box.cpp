@@ -357,10 +357,10 @@ kiv::KivValue* LaunchUserMenu(kiv::KivValue*, int32_t)
     const std::optional<TaskRow> current = EntryAt(season.CurrentSlot());
     const std::optional<TaskRow> chosen = EntryAt(slot);
     const Slot draftStart = EventSlot(Milestone::DraftStart);
-    // Outside the draft's weeks nothing can be moved, but the season can still be run ahead to a later task, a game
-    // of the user's team at any time: everything before it is simulated, and it comes next. Without that road a
-    // day whose task cannot be ended by hand, or the weeks after the team's last game, would hold the career.
-    if (chosen && (chosen->type == TaskType::GameDay || !InPlanningWeeks(slot))) {
+    // Outside the draft's weeks nothing can be moved, but the season can still be run ahead: to a game of the user's
+    // team at any time, and to any later task once the draft is over. Everything before it is simulated, and it comes
+    // next. Without that road the weeks after the team's last game would hold the career.
+    if (chosen && (chosen->type == TaskType::GameDay || slot >= EventSlot(Milestone::DraftEnd))) {
         if (current && slot < season.CurrentSlot() + current->length) {
             ShowNotMovable();
             return kiv::KivNewBoolean(false);
