@@ -729,6 +729,34 @@ TEST_F(OffseasonRoad, TheReSignTaskMarksTheComputersSalaryCapLine)
     EXPECT_EQ(marked, (std::vector<std::string>{"* E-MAIL", "* SALARY CAP"}));
 }
 
+// The free agents' list takes the first key it is given: Down at once on opening it moves to the second player.
+TEST_F(OffseasonRoad, TheFreeAgentsListTakesTheFirstKeyAfterItOpens)
+{
+    ReachTask(TaskType::SignPlayers);
+    ToDirectory();
+    std::string opened;
+    std::string moved;
+    hand_.Add({
+        {"the free agents in the directory", DirectoryShown,
+         [this] { return ChooseListed([](const std::string& line) { return line == "FREE AGENTS"; }, nullptr); }},
+        {"the free agents' list", [] { return DirectoryShown() && DirectoryRow(0).find("AGENT") != std::string::npos; },
+         [&opened] {
+             opened = Level2("counterText");
+             return std::vector<uint8_t>{kDownKey};
+         }},
+        {"the list a key on", [&opened] { return DirectoryShown() && Level2("counterText") != opened; },
+         [&moved] {
+             moved = Level2("counterText");
+             shell::RequestQuit();
+             return std::vector<uint8_t>{};
+         }},
+    });
+    Run();
+
+    ASSERT_TRUE(opened.starts_with("1 OF ")) << opened;
+    EXPECT_EQ(moved, "2" + opened.substr(1));
+}
+
 // A call made from the computer's salary cap list: the computer is put down for the phone, the agent's talk runs on
 // its call screen and at the negotiation table, and once it is over the computer brings the list back.
 TEST_F(OffseasonRoad, AnAgentCalledFromTheSalaryCapListTalksOnThePhoneAndTheListComesBack)
