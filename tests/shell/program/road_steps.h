@@ -191,20 +191,17 @@ inline bool OnMainMenu()
            !MovieText("_root.OVERLAY_2.choiceTitle").empty();
 }
 
-/// Up or down from the line the menu stands on to the line of that caption (as the menu shows it, in capitals), then
-/// Enter; nothing when the menu has no such line, so that the road stops there and says where. The computer's menu
-/// comes back on the line it was left at, so the way there is counted from its cursor; the other menus open on their
-/// first line.
+/// Down to the menu line of that caption (as the menu shows it, in capitals), then Enter; nothing when the menu has
+/// no such line, so that the road stops there and says where.
 inline Keys ChooseLine(std::string_view caption)
 {
-    const int32_t at = ScreenShown(kComputerScreen) ? std::atoi(Level2("selected").c_str()) : 0;
     for (int32_t line = 0; line < kMenuLabels; ++line) {
         // A line that needs the user is marked with a star before its caption.
         std::string shown = Upper(Level2("label" + std::to_string(line)));
         if (shown.starts_with("* "))
             shown.erase(0, 2);
         if (shown == caption) {
-            Keys keys(static_cast<size_t>(std::abs(line - at)), line < at ? kUpKey : kDownKey);
+            Keys keys(static_cast<size_t>(line), kDownKey);
             keys.push_back(kEnterKey);
             return keys;
         }
