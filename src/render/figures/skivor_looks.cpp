@@ -446,8 +446,10 @@ void SkivorOutfitApply(const SkivorFigureRef* figure, const SkivorChangeTarget& 
         if (franchise::IsInGameRunning())
             entry->swaps[kMatchOnlyGroup] = 0;
         DressIn(kBaseClothingKey, personType, *entry, out);
+        // The face number is the face table's own id, the one the franchise wrote CSKI from when it made him: one
+        // numbering on both sides, so that a figure wears the skin his face is painted in.
         if (personType == kGeneratedPerson || personType == kUserMadePerson)
-            looks.skinTone = static_cast<uint8_t>(franchise::FranFaceSkin(looks.faceNumber + 1));
+            looks.skinTone = static_cast<uint8_t>(franchise::FranFaceSkin(looks.faceNumber));
     }
     SkivorColourBytesFill(looks.colours, looks.rotationFlag);
     for (int32_t key : looks.garments)

@@ -164,7 +164,7 @@ TEST_F(FranchiseTest, EveryPersonHasLooksTheFiguresCanShowAndTheLeagueWearsThemA
 {
     constexpr int32_t kHairType = 0;
     constexpr int32_t kEyebrowType = 2;
-    constexpr int32_t kFirstOwnerPicture = 41;
+    constexpr int32_t kFirstOwnerFace = 41;
     std::map<int32_t, int32_t> styleType;
     {
         DbScan rows(DbTableList("CHHR"_cc), DbCond{});
@@ -172,11 +172,11 @@ TEST_F(FranchiseTest, EveryPersonHasLooksTheFiguresCanShowAndTheLeagueWearsThemA
             styleType[rows.Int("HRPK"_cc)] = rows.Int("HRTD"_cc);
         ASSERT_EQ(rows.Result(), DbResult::Ok);
     }
-    std::map<int32_t, int32_t> skinOfPicture;
+    std::map<int32_t, int32_t> skinOfFace;
     {
         DbScan rows(DbTableList("CSTF"_cc), DbCond{});
         while (rows.Next())
-            skinOfPicture[rows.Int("CHFI"_cc)] = rows.Int("CSID"_cc);
+            skinOfFace[rows.Int("CHFI"_cc)] = rows.Int("CSID"_cc);
         ASSERT_EQ(rows.Result(), DbResult::Ok);
     }
     const int32_t hairColours = DbCount("select * from CHHC"_q);
@@ -193,11 +193,11 @@ TEST_F(FranchiseTest, EveryPersonHasLooksTheFiguresCanShowAndTheLeagueWearsThemA
             const int32_t brows = rows.Int("CHEB"_cc);
             EXPECT_TRUE(styleType.contains(hair) && styleType[hair] == kHairType) << who << " hair " << hair;
             EXPECT_TRUE(styleType.contains(brows) && styleType[brows] == kEyebrowType) << who << " brows " << brows;
-            // A face number shows the picture one above it, painted in that picture's skin.
-            const int32_t picture = rows.Int("CHFC"_cc) + 1;
-            ASSERT_TRUE(skinOfPicture.contains(picture)) << who << " face " << picture - 1;
-            EXPECT_EQ(rows.Int("CSKI"_cc), skinOfPicture[picture]) << who;
-            EXPECT_EQ(picture >= kFirstOwnerPicture, table == "OWNR"_cc) << who << " face " << picture - 1;
+            // A face number is the face table's id: its picture is painted in that row's skin.
+            const int32_t face = rows.Int("CHFC"_cc);
+            ASSERT_TRUE(skinOfFace.contains(face)) << who << " face " << face;
+            EXPECT_EQ(rows.Int("CSKI"_cc), skinOfFace[face]) << who;
+            EXPECT_EQ(face >= kFirstOwnerFace, table == "OWNR"_cc) << who << " face " << face;
             EXPECT_LT(rows.Int("CHHC"_cc), hairColours) << who;
             EXPECT_LE(rows.Int("CHEC"_cc), 3) << who;
             EXPECT_GE(rows.Int("CHHT"_cc), 5) << who;
@@ -212,7 +212,7 @@ TEST_F(FranchiseTest, EveryPersonHasLooksTheFiguresCanShowAndTheLeagueWearsThemA
     EXPECT_EQ(hairs.size(), static_cast<size_t>(std::ranges::count(styleType | std::views::values, kHairType)));
     EXPECT_EQ(eyebrows.size(), static_cast<size_t>(std::ranges::count(styleType | std::views::values, kEyebrowType)));
     std::set<int32_t> paintedSkins;
-    for (const auto& [picture, skin] : skinOfPicture)
+    for (const auto& [face, skin] : skinOfFace)
         paintedSkins.insert(skin);
     EXPECT_EQ(skins, paintedSkins);
 }

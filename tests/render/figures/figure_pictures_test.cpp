@@ -76,7 +76,7 @@ TEST_F(FigurePictures, TheFiguresFindTheirPicturesByNumberAndByName)
                              "SKIVORTEX_SLACKS_PANTLEGS", "SKIVORTEX_CAP_HAT", "SKIVORTEX_SNEAKER_SHOES"})
         EXPECT_GE(core::ResFindItem(body_, name), 0) << name;
     EXPECT_EQ(core::ResFindItem(body_, "SKIVORTEX_NONE_SHORTS"), -1) << "a garment without a texture word has none";
-    for (uint32_t item : {0u, 187u, 340u, 141u, 141u + 44u})
+    for (uint32_t item : {0u, 187u, 340u, 141u, 141u + 39u, 141u + 45u})
         EXPECT_NE(core::ResGetItemSize(faces_, item), 0u) << "item " << item;
     for (const char* name : {"SHORT", "BALD", "BROWTHIN", "BROWFAIR"})
         EXPECT_GE(core::ResFindItem(faces_, name), 0) << name;

@@ -1,17 +1,25 @@
 // A person's looks read from the starter franchise: the team colours in and out of rotation, personal and generic
 // heads, the outfit's texture items, colour rows and swap variants, the garment catalogue, the stored outfits and
-// the face shape of the skivor the user made.
+// the face shape of the skivor the user made, and the skin and picture of each face.
 #include "render/figures/skivor_looks.h"
 
+#include "core/resource/resource_file.h"
 #include "franchise/data/people_queries.h"
 #include "franchise/data/rows/looks.h"
+#include "franchise/data/rows/person_rows.h"
 #include "franchise/data/rows/skivor_row.h"
 #include "render/figures/dyn_clut.h"
 #include "render/figures/skivor_parts.h"
+#include "render/figures/skivor_textures.h"
 #include "support/franchise/franchise_fixture.h"
 #include "tdb/query.h"
 
 #include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <vector>
 
 namespace render {
 namespace {
@@ -255,6 +263,62 @@ TEST_F(SkivorLooksTest, AUserMadeSkivorWearsHisStoredFaceShapeAndTheWeightOfHisH
     EXPECT_EQ(SkivorFigureMorphWeight(1, MorphMode::Face, 23), 49 * 128 / 100 * 32);
     EXPECT_FLOAT_EQ(SkivorFigureMorphGet(1, MorphMode::Face, 53), 100.0f);
     EXPECT_TRUE(SkivorNameTextOf(user_, kSkivorPersonKind).empty());
+}
+
+// The franchise gives a person his skin (CSKI) from his face number as it makes him, and the figure takes the skin
+// from the face table again: both read the same row of it, and every face of the table has its picture.
+TEST_F(SkivorLooksTest, AFiguresSkinIsTheOneItsFaceWasGivenAndEveryFaceHasItsPicture)
+{
+    const auto tableSkin = [](int32_t face) {
+        int32_t skin = franchise::kNoSkin;
+        EXPECT_EQ(tdb::DbExec("select CSID into ? from CSTF where CHFI = ?"_q, &skin, face), DbResult::Ok) << face;
+        return skin;
+    };
+    const SkivorFigureRef figure{0, 0};
+    // Made by the franchise's own rules: the skin of his row is the one the figure wears.
+    franchise::OwnrRow owners;
+    franchise::AgntRow agents;
+    for (int i = 0; i < 6; ++i) {
+        ASSERT_EQ(franchise::OwnerGenerate(owners, 0), DbResult::Ok);
+        ASSERT_EQ(franchise::AgentGenerate(agents), DbResult::Ok);
+        for (const auto& [row, kind] :
+             {std::pair<franchise::PersonRow*, int32_t>{&owners, kOwnerPersonKind}, {&agents, kAgentPersonKind}}) {
+            const int32_t person = row->CurrentId();
+            SkivorAppearanceLoad(&figure, {person, kind, 0});
+            const SkivorAppearance& looks = *SkivorAppearanceOf(0);
+            EXPECT_EQ(looks.faceNumber, row->Field(person, "CHFC"_cc));
+            EXPECT_NE(row->Field(person, "CSKI"_cc), franchise::kNoSkin) << "face " << looks.faceNumber;
+            EXPECT_EQ(int32_t{looks.skinTone}, row->Field(person, "CSKI"_cc))
+                << "kind " << kind << " face " << looks.faceNumber;
+        }
+    }
+    // The ends of each range of faces, which the draws above may miss: the creation's 0 to 39, the agents' 1 to 39
+    // and the owners' 41 to 45. The skin comes from the face even where the row says otherwise.
+    int32_t agent = 0;
+    ASSERT_EQ(tdb::DbExec("select AGID into ? from AGNT"_q, &agent), DbResult::Ok);
+    for (const int32_t face : {0, 1, 39, 41, 45}) {
+        ASSERT_EQ(tdb::DbExec("update AGNT set CHFC = ?, CSKI = 11 where AGID = ?"_q, face, agent), DbResult::Ok);
+        SkivorAppearanceLoad(&figure, {agent, kAgentPersonKind, 0});
+        EXPECT_EQ(int32_t{SkivorAppearanceOf(0)->skinTone}, tableSkin(face)) << "face " << face;
+        EXPECT_NE(int32_t{SkivorAppearanceOf(0)->skinTone}, franchise::kNoSkin) << "face " << face;
+    }
+
+    std::ifstream in(test::DataDir() / "skivface.dat", std::ios::binary);
+    const std::vector<char> chars{std::istreambuf_iterator<char>(in), {}};
+    std::vector<std::byte> bytes(chars.size());
+    std::memcpy(bytes.data(), chars.data(), chars.size());
+    core::ResFileT* pictures = core::ResOpenMemory(bytes, "skivface.mem");
+    ASSERT_NE(pictures, nullptr) << "skivface.dat was not compiled";
+    int32_t face = 0;
+    tdb::DbScan faces("select CHFI into ? from CSTF"_q, &face);
+    bool any = false;
+    while (faces.Next()) {
+        any = true;
+        EXPECT_NE(core::ResGetItemSize(pictures, static_cast<uint32_t>(kFirstNumberedFace + face)), 0u) << face;
+    }
+    EXPECT_EQ(faces.Result(), DbResult::Ok);
+    EXPECT_TRUE(any);
+    (void)core::ResClose(pictures);
 }
 
 }  // namespace

@@ -577,10 +577,11 @@ void FaceItems(const Settings& s, Items& items, const fs::path& looks)
     const int64_t first = Integer(s, faces, "first_numbered");
     const fs::path faceTable = looks / "CSTF.csv";
     for (const auto& row : ReadRows(faceTable)) {
-        const int face = Number(faceTable, row, "CHFI") - 1;
-        items.PutPicture(first + face, "SKIVORFACE_NUMBER" + std::to_string(face),
-                         PaintFace(s.side, seed + static_cast<uint32_t>(face) + 1,
-                                   toneOf(Number(faceTable, row, "CSID"), faceTable)));
+        // A person's face number is the table's id: the figures show item first_numbered + CHFC.
+        const int face = Number(faceTable, row, "CHFI");
+        items.PutPicture(
+            first + face, "SKIVORFACE_NUMBER" + std::to_string(face),
+            PaintFace(s.side, seed + static_cast<uint32_t>(face), toneOf(Number(faceTable, row, "CSID"), faceTable)));
     }
     items.Put(Integer(s, faces, "default_hair"), "SKIVORHAIR_DEFAULT", "hair", seed);
     items.Put(Integer(s, faces, "default_brows"), "SKIVORBROWS_DEFAULT", "brows", seed);

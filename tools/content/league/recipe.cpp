@@ -10,8 +10,8 @@ namespace fs = std::filesystem;
 
 constexpr int kHairType = 0;
 constexpr int kEyebrowType = 2;
-/// Faces from this picture (CHFI) on are the owners'.
-constexpr int kFirstOwnerPicture = 41;
+/// Faces from this number on are the owners'.
+constexpr int kFirstOwnerFace = 41;
 
 std::vector<CsvRow> LooksRows(const fs::path& content, const Schema& schema, FourCc code)
 {
@@ -21,7 +21,7 @@ std::vector<CsvRow> LooksRows(const fs::path& content, const Schema& schema, Fou
     return ReadCsv(content / "tables" / "looks" / (ToString(code) + ".csv"), *table);
 }
 
-/// A face number shows the picture of the face table's row one above it (CHFI = CHFC + 1), in that row's skin.
+/// A face number (CHFC) is the face table's id (CHFI): it shows that row's picture, in that row's skin.
 LooksCatalogue ReadLooks(const fs::path& content)
 {
     const Schema schema(content / "schema");
@@ -34,10 +34,9 @@ LooksCatalogue ReadLooks(const fs::path& content)
             looks.eyebrowKeys.push_back(row.values.Int("HRPK"_cc));
     }
     for (const CsvRow& row : LooksRows(content, schema, "CSTF"_cc)) {
-        const int picture = row.values.Int("CHFI"_cc);
-        const int face = picture - 1;
+        const int face = row.values.Int("CHFI"_cc);
         looks.skinOfFace[face] = row.values.Int("CSID"_cc);
-        (picture >= kFirstOwnerPicture ? looks.ownerFaces : looks.faces).push_back(face);
+        (face >= kFirstOwnerFace ? looks.ownerFaces : looks.faces).push_back(face);
     }
     looks.hairColours = static_cast<int>(LooksRows(content, schema, "CHHC"_cc).size());
     const fs::path looksFolder = content / "tables" / "looks";
