@@ -1,13 +1,11 @@
 #include "office/corridor_people.h"
 
+#include "office/case_people.h"
 #include "office/room_dressing.h"
 #include "tdb/database.h"
 #include "tdb/query.h"
 
-#include "render/figures/figure_draw.h"
 #include "render/figures/head_skivors.h"
-#include "render/figures/skivor_changes.h"
-#include "render/figures/skivor_looks.h"
 
 #include "franchise/data/databases/databases.h"
 #include "franchise/data/people_queries.h"
@@ -46,7 +44,7 @@ struct CorridorPeople {
     std::array<std::unique_ptr<OfficeSceneObject>, TemplateCount> templates;
     std::bitset<kCorridorCases> lit;
     std::array<franchise::SkivorId, kCorridorCases> heads{};
-    bool holdsRanking = false;
+    RankingHold ranking;
     franchise::SkivorId firstRanked = franchise::kNoSkivor;
     float centreLine = 0;
     std::array<bool, kCorridorFigureSlots> placed{};
@@ -105,18 +103,6 @@ franchise::SkivorId HeadOfTeam(int32_t team)
     return franchise::kNoSkivor;
 }
 
-// The slot shows the person (-1 nobody), made when the scene's population has not made it already.
-void ShowInSlot(uint32_t slot, int32_t person, bool shown)
-{
-    if (slot >= render::HeadSkivorCount())
-        return;
-    if (render::HeadSkivorAt(slot) == nullptr)
-        (void)render::HeadSkivorCreate(slot, person, render::kSkivorPersonKind, 0);
-    else
-        render::HeadSkivorSetPerson(slot, person, render::kSkivorPersonKind, render::kNoFigureTint, false);
-    render::HeadSkivorSetVisible(slot, shown);
-}
-
 float Distance(const core::Vec3T& a, const std::array<float, 3>& b)
 {
     const float dx = a.x - b[0];
@@ -145,13 +131,9 @@ tdb::DbResult CorridorDressScene(SceneList& scene)
     // Without a franchise there is nobody to rank.
     if (!tdb::DbIsOpen(franchise::kFranchiseDb))
         return tdb::DbResult::Ok;
-    const franchise::SkivorId user = franchise::FranUserSkivorId();
-    if (!people.holdsRanking) {
-        DB_TRY(franchise::FranSkivorRankingBuild(user));
-        people.holdsRanking = true;
-    }
-    DB_TRY(franchise::FranSkivorRankingSort(franchise::RankColumn::Total, user));
-    if (const std::span<const franchise::SkivorId> ranked = franchise::FranSkivorRankedIds(); !ranked.empty())
+    std::span<const franchise::SkivorId> ranked;
+    DB_TRY(people.ranking.RankByTotal(ranked));
+    if (!ranked.empty())
         people.firstRanked = ranked.front();
     return tdb::DbResult::Ok;
 }
@@ -165,9 +147,7 @@ tdb::DbResult CorridorUndressScene(SceneList& scene)
             entry.object.reset();
     people.lit.reset();
     people.firstRanked = franchise::kNoSkivor;
-    if (!std::exchange(people.holdsRanking, false))
-        return tdb::DbResult::Ok;
-    return franchise::FranSkivorRankingRelease();
+    return people.ranking.Release();
 }
 
 void CorridorLightPedestals(int32_t first, int32_t count)
@@ -249,7 +229,7 @@ void CorridorPlaceFigures(const SceneList& scene)
     people.placed.fill(false);
     const int32_t best = people.firstRanked != franchise::kNoSkivor ? static_cast<int32_t>(people.firstRanked) : -1;
     for (uint32_t slot = 0; slot < kCorridorFirstCaseSlot; ++slot)
-        ShowInSlot(slot, best, false);
+        FigureSlotShow(slot, best, false);
     for (int32_t k = 0; k < kCorridorCases; ++k) {
         const uint32_t slot = kCorridorFirstCaseSlot + static_cast<uint32_t>(k);
         const franchise::SkivorId head = people.heads[static_cast<size_t>(k)];
@@ -259,7 +239,7 @@ void CorridorPlaceFigures(const SceneList& scene)
                 entry = &e;
         // A team without a head skivor, or a case the scene lacks, shows nobody.
         const bool stands = head != franchise::kNoSkivor && entry != nullptr;
-        ShowInSlot(slot, stands ? static_cast<int32_t>(head) : -1, stands);
+        FigureSlotShow(slot, stands ? static_cast<int32_t>(head) : -1, stands);
         if (!stands || render::HeadSkivorAt(slot) == nullptr)
             continue;
         render::HeadSkivorSetFrozen(slot, false);
@@ -272,24 +252,13 @@ void CorridorPlaceFigures(const SceneList& scene)
 
 void CorridorReleaseFigures()
 {
-    const uint32_t slots = std::min(render::HeadSkivorCount(), kCorridorFigureSlots);
-    for (uint32_t slot = 0; slot < slots; ++slot) {
-        if (render::HeadSkivorAt(slot) == nullptr)
-            continue;
-        render::HeadSkivorSetVisible(slot, false);
-        render::HeadSkivorSetScale(slot, 1.0f);
-        render::HeadSkivorSetPerson(slot, -1, render::kSkivorPersonKind, render::kNoFigureTint, false);
-    }
+    FigureSlotsRelease(kCorridorFigureSlots);
     people.placed.fill(false);
 }
 
 void CorridorRefreshFigures()
 {
-    render::FigureLooksRefresh();
-    const uint32_t slots = std::min(render::HeadSkivorCount(), kCorridorFigureSlots);
-    for (uint32_t slot = 0; slot < slots; ++slot)
-        if (render::HeadSkivorAt(slot) != nullptr)
-            render::HeadSkivorSetFrozen(slot, false);
+    FigureSlotsRefresh(kCorridorFigureSlots);
 }
 
 void CorridorFigureVisibility(const std::array<float, 3>& camera)

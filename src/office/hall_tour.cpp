@@ -1,5 +1,6 @@
 #include "office/hall_tour.h"
 
+#include "office/case_people.h"
 #include "office/environment.h"
 #include "office/hotspot_handlers.h"
 #include "office/office_anim_manager.h"
@@ -7,9 +8,7 @@
 #include "tdb/database.h"
 
 #include "render/figures/head_skivors.h"
-#include "render/figures/skivor_changes.h"
 #include "render/figures/skivor_figures.h"
-#include "render/figures/skivor_looks.h"
 
 #include "franchise/data/databases/databases.h"
 #include "franchise/data/people_queries.h"
@@ -72,7 +71,7 @@ struct HallData {
     HallHooks hooks;
     std::array<franchise::SkivorId, kHallLegends> legends{};
     int32_t ranked = 0;  ///< the legends the ranking filled; skivor 0 is a skivor like any other
-    bool holdsRanking = false;
+    RankingHold ranking;
     HallState state = HallState::Idle;
     int32_t selected = kHallFirstCase;
     bool selectionChanged = false;
@@ -194,14 +193,7 @@ HallPeople people;
 // it already.
 void ShowInSlot(uint32_t slot, int32_t k, bool shown)
 {
-    if (slot >= render::HeadSkivorCount())
-        return;
-    const int32_t person = HallHasLegend(k) ? static_cast<int32_t>(HallLegend(k)) : -1;
-    if (render::HeadSkivorAt(slot) == nullptr)
-        (void)render::HeadSkivorCreate(slot, person, render::kSkivorPersonKind, 0);
-    else
-        render::HeadSkivorSetPerson(slot, person, render::kSkivorPersonKind, render::kNoFigureTint, false);
-    render::HeadSkivorSetVisible(slot, shown);
+    FigureSlotShow(slot, HallHasLegend(k) ? static_cast<int32_t>(HallLegend(k)) : -1, shown);
 }
 
 // Bust k on its locator: legend k, 1.2 times life size.
@@ -446,24 +438,13 @@ void HallPlaceBusts(const SceneList& scene)
 
 void HallReleaseFigures()
 {
-    const uint32_t slots = std::min<uint32_t>(render::HeadSkivorCount(), kHallFigureSlots);
-    for (uint32_t slot = 0; slot < slots; ++slot) {
-        if (render::HeadSkivorAt(slot) == nullptr)
-            continue;
-        render::HeadSkivorSetVisible(slot, false);
-        render::HeadSkivorSetScale(slot, 1.0f);
-        render::HeadSkivorSetPerson(slot, -1, render::kSkivorPersonKind, render::kNoFigureTint, false);
-    }
+    FigureSlotsRelease(kHallFigureSlots);
     people.placed.fill(false);
 }
 
 void HallRefreshFigures()
 {
-    render::FigureLooksRefresh();
-    const uint32_t slots = std::min<uint32_t>(render::HeadSkivorCount(), kHallFigureSlots);
-    for (uint32_t slot = 0; slot < slots; ++slot)
-        if (render::HeadSkivorAt(slot) != nullptr)
-            render::HeadSkivorSetFrozen(slot, false);
+    FigureSlotsRefresh(kHallFigureSlots);
     constexpr uint32_t kFirstSkivorFigure = 0;
     render::SkivorFigureSetFrozen(kFirstSkivorFigure, false);
 }
@@ -497,13 +478,8 @@ tdb::DbResult HallLoadLegends()
     // Without a franchise there is no history to rank, and every case stands empty.
     if (!tdb::DbIsOpen(franchise::kFranchiseDb))
         return tdb::DbResult::Ok;
-    const franchise::SkivorId user = franchise::FranUserSkivorId();
-    if (!hall.holdsRanking) {
-        DB_TRY(franchise::FranSkivorRankingBuild(user));
-        hall.holdsRanking = true;
-    }
-    DB_TRY(franchise::FranSkivorRankingSort(franchise::RankColumn::Total, user));
-    const std::span<const franchise::SkivorId> ranked = franchise::FranSkivorRankedIds();
+    std::span<const franchise::SkivorId> ranked;
+    DB_TRY(hall.ranking.RankByTotal(ranked));
     const size_t count = std::min<size_t>(ranked.size(), hall.legends.size());
     std::copy_n(ranked.begin(), count, hall.legends.begin());
     hall.ranked = static_cast<int32_t>(count);
@@ -514,9 +490,7 @@ tdb::DbResult HallReleaseLegends()
 {
     hall.legends.fill(0);
     hall.ranked = 0;
-    if (!std::exchange(hall.holdsRanking, false))
-        return tdb::DbResult::Ok;
-    return franchise::FranSkivorRankingRelease();
+    return hall.ranking.Release();
 }
 
 std::span<const franchise::SkivorId> HallLegends()

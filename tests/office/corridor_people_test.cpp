@@ -4,20 +4,14 @@
 // tour moves along the corridor look at the group or the case it shows.
 #include "office/corridor_people.h"
 #include "office/corridor_tour.h"
-#include "office/environment.h"
 #include "office/room_dressing.h"
 
-#include "core/math/matrix_stack.h"
 #include "franchise/data/people_queries.h"
 #include "franchise/data/skivors/ranking.h"
 #include "render/figures/head_skivors.h"
-#include "render/figures/skivor_figures.h"
-#include "render/game_objects.h"
-#include "render/screen_transitions.h"
-#include "support/franchise/franchise_fixture.h"
 #include "tdb/query.h"
 
-#include "room_files.h"
+#include "people_rooms.h"
 
 #include <gtest/gtest.h>
 
@@ -33,26 +27,18 @@ using namespace tdb::literals;
 
 constexpr int32_t kNoRole = 9;
 
-class CorridorPeople : public test::FranchiseTest {
+class CorridorPeople : public PeopleRoomTest {
 protected:
-    void SetUp() override
+    // The corridor's population: its 37 figure slots and nobody of the user's side.
+    render::SkivorPopulationSpec Population() const override
     {
-        test::FranchiseTest::SetUp();
-        franchise::FranUserSkivorReset();
-        franchise::FranSkivorRankingReset();
-        ASSERT_NO_FATAL_FAILURE(files_.Open());
-        ASSERT_EQ(core::MatStacksInit(2), core::ErrorCode::Ok);
-        ASSERT_EQ(core::MatStackCreate(0, 8), core::ErrorCode::Ok);
-        ASSERT_EQ(core::MatStackCreate(1, 8), core::ErrorCode::Ok);
-        core::MatStackSelect(0);
-        ASSERT_EQ(render::GameObjInit(render::kGameObjTypeCount), core::ErrorCode::Ok);
-        // The corridor's population: its 37 figure slots and nobody of the user's side.
         render::SkivorPopulationSpec spec;
         spec.heads = kCorridorFigureSlots;
-        spec.scene = render::SkivorSceneKind::Office;
-        (void)render::SkivorFiguresStart(spec);
-        ASSERT_TRUE(render::SkivorFiguresRunning());
-        ASSERT_EQ(render::HeadSkivorCount(), kCorridorFigureSlots);
+        return spec;
+    }
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(PeopleRoomTest::SetUp());
         // Every screen the tour asks for comes up at once.
         CorridorHooks hooks;
         hooks.tryScreen = [](int32_t, int32_t, int32_t) { return true; };
@@ -62,18 +48,7 @@ protected:
     void TearDown() override
     {
         OfficeSetCorridorHooks({});
-        if (OfficeRoomAt(RoomIndex::Office).IsLoaded())
-            OfficeSwitchRoom(RoomIndex::Office);
-        GetCurrentOfficeEnv().SetHotspots({}, 0);
-        render::ScreenTransitionRelease();
-        OfficeShutdownRooms();
-        render::SkivorFiguresStop();
-        (void)render::GameObjShutdown();
-        (void)core::MatStacksShutdown();
-        files_.Close();
-        franchise::FranSkivorRankingReset();
-        franchise::FranUserSkivorReset();
-        test::FranchiseTest::TearDown();
+        PeopleRoomTest::TearDown();
     }
     static OfficeEnvironment& Corridor() { return OfficeRoomAt(RoomIndex::Corridor); }
     static franchise::SkivorId HeadOf(int32_t team, int32_t role)
@@ -109,14 +84,7 @@ protected:
         EXPECT_TRUE(lit != nullptr && unlit != nullptr && lit->resource != unlit->resource) << name;
         return lit != nullptr && entry->object->resource == lit->resource;
     }
-
-    RoomFiles files_;
 };
-
-std::array<float, 3> At(const render::HeadSkivor& head)
-{
-    return {head.position.x, head.position.y, head.position.z};
-}
 
 TEST_F(CorridorPeople, EachTeamsHeadSkivorStandsOnItsCaseUntilTheCorridorIsLeft)
 {

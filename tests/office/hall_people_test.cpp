@@ -1,91 +1,44 @@
 // The Hall of Legends' people, on the starter franchise and the compiled rooms: entering the hall puts each legend's
 // bust on his case's bust place at 1.2 times life size and the user on the statue's plinth at five times, and
 // leaving and freeing the hall gives every figure back as it was.
-#include "office/environment.h"
 #include "office/hall_tour.h"
 #include "office/room_dressing.h"
 
-#include "core/math/matrix_stack.h"
-#include "core/random/random_streams.h"
-#include "core/resource/resource_file.h"
-#include "core/state/state_blocks.h"
-#include "franchise/data/people_queries.h"
-#include "franchise/data/skivors/ranking.h"
 #include "render/figures/head_skivors.h"
 #include "render/figures/skivor_changes.h"
 #include "render/figures/skivor_figures.h"
 #include "render/figures/skivor_looks.h"
-#include "render/game_objects.h"
-#include "render/model_image.h"
-#include "render/screen_transitions.h"
-#include "support/franchise/franchise_fixture.h"
 #include "tdb/query.h"
 
-#include "room_files.h"
+#include "people_rooms.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
-#include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 
 namespace office {
 namespace {
 
 using namespace tdb::literals;
 
-class HallPeople : public test::FranchiseTest {
+class HallPeople : public PeopleRoomTest {
 protected:
-    void SetUp() override
+    // The hall's population: the user's head skivor and its 29 figure slots.
+    render::SkivorPopulationSpec Population() const override
     {
-        test::FranchiseTest::SetUp();
-        franchise::FranUserSkivorReset();
-        franchise::FranSkivorRankingReset();
-        ASSERT_NO_FATAL_FAILURE(files_.Open());
-        // The hall's population: the user's head skivor and its 29 figure slots.
-        ASSERT_EQ(core::MatStacksInit(2), core::ErrorCode::Ok);
-        // A character's frame works on the second stack.
-        ASSERT_EQ(core::MatStackCreate(0, 8), core::ErrorCode::Ok);
-        ASSERT_EQ(core::MatStackCreate(1, 8), core::ErrorCode::Ok);
-        core::MatStackSelect(0);
-        ASSERT_EQ(render::GameObjInit(render::kGameObjTypeCount), core::ErrorCode::Ok);
         render::SkivorPopulationSpec spec;
         spec.teamA[0] = 1;
         spec.heads = kHallFigureSlots;
-        spec.scene = render::SkivorSceneKind::Office;
-        (void)render::SkivorFiguresStart(spec);
-        ASSERT_TRUE(render::SkivorFiguresRunning());
-        ASSERT_EQ(render::HeadSkivorCount(), kHallFigureSlots);
+        return spec;
     }
     void TearDown() override
     {
         // Every test ends in the office, as the game leaves the hall, so that the hall's screens and hints go.
         OfficeSetRoomPeopleHook(nullptr);
-        if (OfficeRoomAt(RoomIndex::Office).IsLoaded())
-            OfficeSwitchRoom(RoomIndex::Office);
-        // The room the test ends in lets its hotspots go, which point into the scenes that the rooms' shutdown frees.
-        GetCurrentOfficeEnv().SetHotspots({}, 0);
-        render::ScreenTransitionRelease();
-        OfficeShutdownRooms();
-        render::SkivorFigureServiceOff();
-        render::SkivorFiguresStop();
-        (void)render::GameObjShutdown();
-        (void)core::MatStacksShutdown();
-        files_.Close();
-        franchise::FranSkivorRankingReset();
-        franchise::FranUserSkivorReset();
-        test::FranchiseTest::TearDown();
+        PeopleRoomTest::TearDown();
     }
-
-    RoomFiles files_;
 };
-
-std::array<float, 3> At(const render::HeadSkivor& head)
-{
-    return {head.position.x, head.position.y, head.position.z};
-}
 
 TEST_F(HallPeople, TheLegendsStandAsBustsOnTheirPlacesAndTheUserAsTheStatueUntilTheHallGoes)
 {
