@@ -6,6 +6,7 @@
 
 #include "first_day_hand.h"
 #include "franchise/data/people_queries.h"
+#include "franchise/data/rows/looks.h"
 #include "franchise/data/rows/yearly_goal_rows.h"
 #include "franchise/data/text/text_format.h"
 #include "franchise/office/job_offers.h"
@@ -16,6 +17,7 @@
 #include "program_home.h"
 #include "render/figures/skivor_looks.h"
 #include "render/figures/skivor_pairs.h"
+#include "render/figures/skivor_textures.h"
 #include "season_hand.h"
 #include "shell/app/entry.h"
 #include "shell/flow/game_flow.h"
@@ -29,6 +31,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -57,9 +60,10 @@ SkivorRow ReadSkivorRow()
 }
 
 /// The user's looks as they stand in his row after his skivor was made: the face, head, hair and eyes that the
-/// editor wrote, and the outfit stored for the office.
+/// editor wrote, the skin that the face table gives his face, and the outfit stored for the office.
 struct LooksRow {
     int32_t face = 0;
+    int32_t skin = franchise::kNoSkin;
     int32_t headType = 0;
     int32_t hair = 0;
     int32_t hairColour = 0;
@@ -82,6 +86,7 @@ LooksRow ReadLooksRow()
         franchise::DbResult::Ok);
     (void)franchise::DbExec("select HRID into ? from CHHR where HRPK = ?"_q, &row.hair, hairKey);
     (void)franchise::DbExec("select HRID into ? from CHHR where HRPK = ?"_q, &row.eyebrows, eyebrowKey);
+    (void)franchise::DbExec("select CSID into ? from CSTF where CHFI = ?"_q, &row.skin, row.face);
     EXPECT_EQ(franchise::DbExec("select UGOS into ?, UGOL into ?, UGOO into ?, UGOH into ? from UCGR"_q,
                                 &row.officeOutfit[0], &row.officeOutfit[1], &row.officeOutfit[2], &row.officeOutfit[3]),
               franchise::DbResult::Ok);
@@ -138,6 +143,8 @@ TEST_F(CareerRoad, ANewCareerGoesThroughItsFirstDayIntoTheOfficeAndTheCalendarRu
     std::optional<render::SkivorAppearance> made;
     std::optional<LooksRow> madeRow;
     std::optional<render::SkivorAppearance> atTheDesk;
+    // What the desk figure's textures are painted with: the skin they are coloured in and the face picture.
+    std::optional<std::pair<uint8_t, int32_t>> deskTextures;
     const auto watchLooks = [&] {
         if (!render::SkivorFiguresRunning() || !franchise::FranHasUserSkivor())
             return;
@@ -156,8 +163,11 @@ TEST_F(CareerRoad, ANewCareerGoesThroughItsFirstDayIntoTheOfficeAndTheCalendarRu
         for (uint32_t i = 0; i < render::SkivorFigureCount(); ++i)
             if (const render::SkivorFigure* figure = render::SkivorFigureAt(i);
                 figure != nullptr && figure->side == 0 && figure->role == 0 && figure->person == user &&
-                render::SkivorChangeReady(i) && render::SkivorAppearanceOf(i) != nullptr)
+                render::SkivorChangeReady(i) && render::SkivorAppearanceOf(i) != nullptr) {
                 atTheDesk = *render::SkivorAppearanceOf(i);
+                if (const render::SkivorTextureSet* set = render::SkivorTextureSetOf(i); set != nullptr)
+                    deskTextures = {set->skinTone, set->slots[render::kFaceSlot].item};
+            }
     };
     // Until the office proper is up, the first day's hand has the keys; then the season's.
     const auto tick = [&] {
@@ -232,6 +242,13 @@ TEST_F(CareerRoad, ANewCareerGoesThroughItsFirstDayIntoTheOfficeAndTheCalendarRu
     };
     EXPECT_EQ(looks(*atTheDesk), looks(*made)) << "face, head, hair, hair colour, eyebrows, eyes, skin";
     EXPECT_EQ(made->faceNumber, madeRow->face);
+    // His skin is his face's, as the face table has it: something neither figure worked out for itself.
+    ASSERT_NE(madeRow->skin, franchise::kNoSkin) << "face " << madeRow->face << " is in the face table";
+    EXPECT_EQ(int32_t{made->skinTone}, madeRow->skin) << "face " << madeRow->face;
+    EXPECT_EQ(int32_t{atTheDesk->skinTone}, madeRow->skin) << "face " << madeRow->face;
+    ASSERT_TRUE(deskTextures) << "the desk figure has its textures";
+    EXPECT_EQ(int32_t{deskTextures->first}, madeRow->skin) << "the desk figure is coloured in his skin";
+    EXPECT_EQ(deskTextures->second, render::kFirstNumberedFace + madeRow->face) << "and wears his face's picture";
     EXPECT_EQ(made->headType,
               render::SkivorHeadTypeDecode(static_cast<uint16_t>(madeRow->headType), render::kNoHeadItem).headType);
     EXPECT_EQ(made->hairId, madeRow->hair);
