@@ -904,16 +904,12 @@ bool OfficeCameraIsSettled()
     return true;
 }
 
-void OfficeCameraUpdate()
+namespace {
+
+/// One step of the camera toward its goal position and look point by the mode's smoothing, or the whole way while
+/// snapping; the position's step is the camera's velocity.
+void StepTowardGoals(OfficeCamera& camera, const CameraSmoothing& smoothing)
 {
-    OfficeCamera& camera = Rooms().camera;
-    if (camera.mode == kCameraFree) {
-        OfficeFreeCameraInstall();
-        return;
-    }
-    if (camera.mode != kCameraNormal)
-        return;
-    const CameraSmoothing& smoothing = camera.normalSmoothing;
     for (size_t axis = 0; axis < 3; ++axis) {
         const float step = camera.snap ? camera.goal[axis] - camera.position[axis]
                                        : (camera.goal[axis] - camera.position[axis]) * smoothing.factor[axis];
@@ -923,6 +919,25 @@ void OfficeCameraUpdate()
                                            : (camera.lookGoal[axis] - camera.look[axis]) * smoothing.lookFactor[axis];
         camera.look[axis] += lookStep;
     }
+}
+
+}  // namespace
+
+void OfficeCameraUpdate()
+{
+    OfficeCamera& camera = Rooms().camera;
+    if (camera.mode == kCameraFree) {
+        OfficeFreeCameraInstall();
+        // The steering moves the camera and its goal alike, so a flight by hand has nothing to catch up; a goal
+        // given from elsewhere (a stop, a look at an object) is followed at the free mode's own pace. The angles
+        // stay the steering's: the free view is not aimed at the look point.
+        StepTowardGoals(camera, camera.freeSmoothing);
+        camera.snap = false;
+        return;
+    }
+    if (camera.mode != kCameraNormal)
+        return;
+    StepTowardGoals(camera, camera.normalSmoothing);
     OfficeCameraAim(camera);
     camera.snap = false;
 }

@@ -296,7 +296,8 @@ bool OfficeCameraToView(int32_t view, bool force);
 /// The one office camera.
 [[nodiscard]] OfficeCamera& OfficeCameraState();
 [[nodiscard]] bool OfficeCameraIsSettled();
-/// Moves toward the goal by the smoothing factor, or jumps there while snap is set; then snap is cleared.
+/// Moves toward the goal by the smoothing factors of the camera's mode, or jumps there while snap is set; then snap
+/// is cleared. The normal mode then aims at the look point; the free mode first puts its input on its port.
 void OfficeCameraUpdate();
 
 /// What the office's camera transitions ask of the rest of the game: the animation director's share of each call,

@@ -1,5 +1,7 @@
 #include "office/hotspots.h"
 
+#include "office/free_camera.h"
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -408,10 +410,14 @@ void OfficeClearSelect()
 Ray OfficePointerRay(const OfficeCamera& camera, float x, float y, float width, float height)
 {
     constexpr std::array<float, 3> kUp{0, 0, 1};
+    // The ray goes through the view that is drawn: in the modes whose view comes from the camera's angles (the free
+    // one among them, which is not aimed at the look point) from those angles, as the view is built.
+    const bool byAngles = OfficeCameraViewsByAngles(camera);
     const std::array<float, 3> forward =
-        Normalised({camera.look[0] - camera.position[0], camera.look[1] - camera.position[1],
-                    camera.look[2] - camera.position[2]});
-    const std::array<float, 3> right = Normalised(Cross(forward, kUp));
+        byAngles ? OfficeCameraForward(camera)
+                 : Normalised({camera.look[0] - camera.position[0], camera.look[1] - camera.position[1],
+                               camera.look[2] - camera.position[2]});
+    const std::array<float, 3> right = byAngles ? OfficeCameraRight(camera) : Normalised(Cross(forward, kUp));
     const std::array<float, 3> up = Cross(right, forward);
     const float halfHeight = std::tan(static_cast<float>(camera.fieldOfView) * std::numbers::pi_v<float> / 360.0f);
     const float halfWidth = height > 0 ? halfHeight * width / height : halfHeight;

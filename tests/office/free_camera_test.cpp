@@ -223,7 +223,7 @@ TEST_F(FreeCameraTest, OutsideTheFreeModeItsInputDoesNothing)
     EXPECT_FALSE(camera.turnSet);
 }
 
-TEST_F(FreeCameraTest, SnapJumpsToTheGoalOnceAndTheFreeModeLeavesTheGoalAlone)
+TEST_F(FreeCameraTest, SnapJumpsToTheGoalOnceAndEachModeClosesOnItAtItsOwnPace)
 {
     OfficeCamera& camera = OfficeCameraState();
     camera.snap = false;
@@ -237,10 +237,38 @@ TEST_F(FreeCameraTest, SnapJumpsToTheGoalOnceAndTheFreeModeLeavesTheGoalAlone)
     OfficeCameraUpdate();
     EXPECT_FLOAT_EQ(camera.position[0], 10 + 10 * 0.15f);
 
+    // The free mode follows a goal given from elsewhere by 0.3 of the way a frame, its look point alike, and keeps
+    // the angles that its steering gave: after n frames 0.7^n of the distance is left.
     OfficeCameraSetMode(kCameraFree);
-    OfficeCameraSetSnap();
+    camera.position = {0, 0, 0};
+    camera.look = {0, 10, 0};
+    camera.goal = {10, 0, -5};
+    camera.lookGoal = {0, 10, 10};
+    camera.angles = {0x123456, 0x654321, 0};
+    float left = 1;
+    for (int frame = 1; frame <= 12; ++frame) {
+        OfficeCameraUpdate();
+        left *= 0.7f;
+        ASSERT_NEAR(camera.position[0], 10 * (1 - left), 1e-4f) << frame;
+        ASSERT_NEAR(camera.position[2], -5 * (1 - left), 1e-4f) << frame;
+        ASSERT_NEAR(camera.look[2], 10 * (1 - left), 1e-4f) << frame;
+        ASSERT_NEAR(camera.velocity[0], 10 * left * 0.3f / 0.7f, 1e-4f) << frame << ": the step just taken";
+    }
+    EXPECT_NEAR(camera.position[0], 10, 0.2f) << "within 2% of the goal after twelve frames";
+    EXPECT_EQ(camera.angles, (std::array<int32_t, 3>{0x123456, 0x654321, 0})) << "the free view is not aimed";
+
+    // Steering moves the camera and its goal alike, so the next update has nothing to catch up.
+    camera.position = camera.goal = {1, 2, 3};
+    camera.angles = {0xC00000, 0, 0};
+    OfficeFreeCameraInput(0, 17, 1);
     OfficeCameraUpdate();
-    EXPECT_FLOAT_EQ(camera.position[0], 10 + 10 * 0.15f) << "the free camera goes where its input takes it";
+    EXPECT_NEAR(camera.position[1], 2 + 0.22f, 1e-5f);
+    EXPECT_EQ(camera.velocity, (std::array<float, 3>{}));
+
+    OfficeCameraSetSnap();
+    camera.goal = {-4, 0, 0};
+    OfficeCameraUpdate();
+    EXPECT_EQ(camera.position, camera.goal) << "a snap jumps in the free mode too";
 }
 
 TEST_F(FreeCameraTest, TheNormalModeAimsAtItsLookPointAsTheCameraStopsDo)

@@ -1,5 +1,6 @@
 // Hotspots as the rooms use them: focus moves along each table's links, select only from the hotspot's own camera
 // stop, picking with the pointer through the office camera, and objects that spin while work waits.
+#include "office/free_camera.h"
 #include "office/hotspots.h"
 
 #include <gtest/gtest.h>
@@ -126,6 +127,7 @@ TEST_F(HotspotTest, APointerOverAnObjectPicksItsHotspotThroughTheCamera)
     const SceneEntry* phone = OfficeFindEntry(room_.Scene(), "SELECT_PHONE");
     ASSERT_NE(phone, nullptr);
     camera.look = {3, 0, phone->position[2] - 2.0f / 6};
+    OfficeCameraAim(camera);
     EXPECT_EQ(OfficePickHotspot(room_, OfficePointerRay(camera, 400, 300, 800, 600)), 3);
     EXPECT_EQ(room_.CurrentHotspot(), 3);
 
@@ -133,6 +135,30 @@ TEST_F(HotspotTest, APointerOverAnObjectPicksItsHotspotThroughTheCamera)
     EXPECT_EQ(room_.CurrentHotspot(), 3);
     const Ray behind{{3, 6, phone->position[2] - 2.0f / 6}, {0, 1, 0}};
     EXPECT_EQ(OfficePickHotspot(room_, behind), -1) << "an object behind the ray's start is not hit";
+}
+
+// The free view is not aimed at the look point: the pointer's ray goes where the steered angles look.
+TEST_F(HotspotTest, APickInTheFreeModeHitsWhatTheFreeViewCentres)
+{
+    Install(HotspotTable::Office, 0);
+    const SceneEntry* phone = OfficeFindEntry(room_.Scene(), "SELECT_PHONE");
+    ASSERT_NE(phone, nullptr);
+    const std::array<float, 3> phoneCentre{phone->position[0], phone->position[1], phone->position[2] - 2.0f / 6};
+    OfficeCameraSetMode(kCameraFree);
+    OfficeCamera& camera = OfficeCameraState();
+    camera.fieldOfView = 60;
+    camera.position = {3, -6, 3};
+    camera.look = {3, -6, 3 + 10};  // straight up, where no object is
+    camera.angles = OfficeAimAngles(camera.position, phoneCentre);
+    EXPECT_EQ(OfficePickHotspot(room_, OfficePointerRay(camera, 400, 300, 800, 600)), 3);
+
+    // Steered away from the phone, with the look point left on it, the centre picks nothing.
+    camera.look = phoneCentre;
+    OfficeFreeCameraInput(0, 18, 1);  // the turn stick: heading +4 degrees a sample
+    for (int turn = 0; turn < 10; ++turn)
+        OfficeFreeCameraInput(0, 18, 1);
+    EXPECT_EQ(OfficePickHotspot(room_, OfficePointerRay(camera, 400, 300, 800, 600)), -1);
+    OfficeCameraSetMode(kCameraNormal);
 }
 
 // A click brings the pointer's move and its press in one frame, before the room is drawn: the press uses the object
@@ -146,6 +172,7 @@ TEST_F(HotspotTest, OneClickOnAnObjectOutOfFocusFocusesAndUsesIt)
     const SceneEntry* phone = OfficeFindEntry(room_.Scene(), "SELECT_PHONE");
     ASSERT_NE(phone, nullptr);
     camera.look = {3, 0, phone->position[2] - 2.0f / 6};
+    OfficeCameraAim(camera);
 
     OfficeSetPointer(10, 10, 800, 600);
     OfficeRoomInput(room_, RoomAction::Pick, 1.0f);
