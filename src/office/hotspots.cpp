@@ -430,9 +430,9 @@ Ray OfficePointerRay(const OfficeCamera& camera, float x, float y, float width, 
     return ray;
 }
 
-int32_t OfficePickHotspot(OfficeEnvironment& room, const Ray& ray)
+int32_t OfficeHotspotOnRay(const OfficeEnvironment& room, const Ray& ray)
 {
-    const std::span<Hotspot> spots = room.Hotspots();
+    const std::span<const Hotspot> spots = room.Hotspots();
     for (size_t i = 0; i < spots.size(); ++i) {
         const SceneEntry* entry = EntryOf(room, spots[i].select);
         if (entry == nullptr)
@@ -445,9 +445,18 @@ int32_t OfficePickHotspot(OfficeEnvironment& room, const Ray& ray)
             continue;
         if (spots[i].disabled != 0)
             continue;
-        OfficeSetFocus(room, static_cast<int32_t>(i));
-        hot.selectPressed = true;
         return static_cast<int32_t>(i);
+    }
+    return -1;
+}
+
+int32_t OfficePickHotspot(OfficeEnvironment& room, const Ray& ray)
+{
+    const int32_t hit = OfficeHotspotOnRay(room, ray);
+    if (hit >= 0) {
+        OfficeSetFocus(room, hit);
+        hot.selectPressed = true;
+        return hit;
     }
     // A pointer over nothing of the room (or over the bars drawn on it) leaves the focus where it was, but a click
     // there must not use the object in focus: only a pick, or Enter, arms the next click.

@@ -86,7 +86,9 @@ struct Ray {
     std::array<float, 3> direction{};
 };
 [[nodiscard]] Ray OfficePointerRay(const OfficeCamera& camera, float x, float y, float width, float height);
-/// The first hotspot that the ray meets and that is not disabled, focused with its select flag set; -1 for none.
+/// The first hotspot that the ray meets and that is not disabled; -1 for none.
+[[nodiscard]] int32_t OfficeHotspotOnRay(const OfficeEnvironment& room, const Ray& ray);
+/// The same hotspot, focused with its select flag set; -1 for none.
 int32_t OfficePickHotspot(OfficeEnvironment& room, const Ray& ray);
 
 /// The pointer at x, y: at the two side stops a press near the screen's edge moves the focus instead of picking.

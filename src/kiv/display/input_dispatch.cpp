@@ -481,6 +481,57 @@ void KivProcessInput()
     }
 }
 
+namespace {
+
+bool Contains(const KivBounds& bounds, float x, float y)
+{
+    return !bounds.Empty() && x >= bounds.xmin && x <= bounds.xmax && y >= bounds.ymin && y <= bounds.ymax;
+}
+
+/// Whether a shown instance of the sprite's list, or of a list inside it, covers the point; `alpha` is the opacity
+/// that the sprite's chain gives what it holds, so that a faded-out panel covers nothing.
+bool CoversPoint(KivCIH& sprite, float alpha, float x, float y)
+{
+    const auto* list = dynamic_cast<const KivSpriteData*>(sprite.KivCIHGetCharacterData());
+    if (list == nullptr)
+        return false;
+    for (KivCIH* child : list->Children()) {
+        if (!child->getIsDefined() || !child->visible || child->getVtblIndex() == KivValueType::WaitingRoot)
+            continue;
+        const float shown = alpha * child->colour.multiply[3];
+        if (shown <= 0)
+            continue;
+        switch (child->getVtblIndex()) {
+        case KivValueType::ShapeInstance:
+            if (Contains(KivRootBounds(*child), x, y))
+                return true;
+            break;
+        case KivValueType::SpriteInstance:
+        case KivValueType::MovieRoot:
+            if (HasMouseEvents(*child) && Contains(KivRootBounds(*child), x, y))
+                return true;
+            if (CoversPoint(*child, shown, x, y))
+                return true;
+            break;
+        default:
+            break;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+bool KivCoversPoint(float x, float y)
+{
+    for (int32_t level = 0; level <= kMaxLevel; ++level) {
+        KivCIH* root = KivFindLevelRoot(level);
+        if (root != nullptr && root->visible && CoversPoint(*root, root->colour.multiply[3], x, y))
+            return true;
+    }
+    return false;
+}
+
 void KivRunClipAction(KivCIH& clip, const KivClipAction& action)
 {
     if (!action.block.program)

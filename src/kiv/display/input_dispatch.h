@@ -45,6 +45,10 @@ enum class KivEventReach : uint8_t { ActionsAndHandler, ActionsOnly };
 /// properties, then prototypes); the unload handler runs at once. Text fields fire nothing.
 void KivFireClipEvent(KivCIH& clip, uint32_t eventBit, uint32_t eventWord,
                       KivEventReach reach = KivEventReach::ActionsAndHandler);
+/// Whether the menus cover a point of the stage where it is drawn: a shown shape, or a shown clip that takes the
+/// mouse, of any level's movie lies over it (text alone does not cover). What lies beneath, the game's own view,
+/// must not take a click there.
+[[nodiscard]] bool KivCoversPoint(float x, float y);
 /// Runs one clip action now, with the clip as target.
 void KivRunClipAction(KivCIH& clip, const KivClipAction& action);
 

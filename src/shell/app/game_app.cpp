@@ -70,17 +70,11 @@ void Push(const UiInput& input)
 
 UiInput MouseInput(UiEvent type)
 {
-    const GameApp& app = TheGameApp();
-    const float width = std::max<float>(1.0f, static_cast<float>(app.clientRect.right - app.clientRect.left));
-    const float height = std::max<float>(1.0f, static_cast<float>(app.clientRect.bottom - app.clientRect.top));
     UiInput input;
     input.type = type;
-    // The menus draw their whole stage stretched over the client area, so the pointer lies on the stage at the share
-    // of the stage that it lies at of the client: a click hits what is drawn under it, at the edges as in the middle.
-    const ui::UiHost* host = ui::GetUiHost();
-    const ui::UiHostDelegate stage = host != nullptr ? host->Delegate() : ui::UiHostDelegate{};
-    input.x = static_cast<float>(window.mouseX) * stage.stageWidth / width;
-    input.y = static_cast<float>(window.mouseY) * stage.stageHeight / height;
+    const StagePoint at = PointerOnStage();
+    input.x = at.x;
+    input.y = at.y;
     return input;
 }
 
@@ -354,6 +348,19 @@ void EnableUiInput(bool keyboard, bool mouse)
     window.keyboardEnabled = keyboard;
     window.mouseEnabled = mouse;
     window.frames = 0;
+}
+
+StagePoint PointerOnStage()
+{
+    const GameApp& app = TheGameApp();
+    const float width = std::max<float>(1.0f, static_cast<float>(app.clientRect.right - app.clientRect.left));
+    const float height = std::max<float>(1.0f, static_cast<float>(app.clientRect.bottom - app.clientRect.top));
+    // The menus draw their whole stage stretched over the client area, so the pointer lies on the stage at the share
+    // of the stage that it lies at of the client: a click hits what is drawn under it, at the edges as in the middle.
+    const ui::UiHost* host = ui::GetUiHost();
+    const ui::UiHostDelegate stage = host != nullptr ? host->Delegate() : ui::UiHostDelegate{};
+    return {static_cast<float>(window.mouseX) * stage.stageWidth / width,
+            static_cast<float>(window.mouseY) * stage.stageHeight / height};
 }
 
 uint32_t UiInputFrames()

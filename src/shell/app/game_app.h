@@ -65,6 +65,12 @@ void PumpMessages(bool acceptInput);
 bool DispatchUiInput();
 [[nodiscard]] std::span<const UiInput> QueuedUiInput();
 void EnableUiInput(bool keyboard, bool mouse);
+/// Where the pointer lies on the menus' stage, which is drawn stretched over the client area.
+struct StagePoint {
+    float x = 0;
+    float y = 0;
+};
+[[nodiscard]] StagePoint PointerOnStage();
 [[nodiscard]] uint32_t UiInputFrames();
 
 /// Windowed: the window has not been deactivated; full screen: the device is not lost.

@@ -1,5 +1,6 @@
 #include "shell/flow/menus.h"
 
+#include "kiv/display/input_dispatch.h"
 #include "render/loading_screen.h"
 #include "shell/app/game_app.h"
 #include "shell/app/program.h"
@@ -107,6 +108,14 @@ void MenusKeepLevel(int32_t level)
 bool MenusBusy()
 {
     return Manager() != nullptr && !ui::ScreenLevelsIdle();
+}
+
+bool MenusCoverPointer()
+{
+    if (!menus.up)
+        return false;
+    const StagePoint at = PointerOnStage();
+    return kiv::KivCoversPoint(at.x, at.y);
 }
 
 uint32_t MenusLayoutStamp()

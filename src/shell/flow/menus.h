@@ -20,6 +20,8 @@ void MenusCloseAll();
 void MenusKeepLevel(int32_t level);
 /// True while a level is loading or unloading.
 [[nodiscard]] bool MenusBusy();
+/// Whether a panel or a widget of the menus lies under the pointer, so that a click there is theirs alone.
+[[nodiscard]] bool MenusCoverPointer();
 /// A number that changes whenever a level changes what it shows.
 [[nodiscard]] uint32_t MenusLayoutStamp();
 void MenusForwardInput(int32_t controller, uint32_t type, float value);

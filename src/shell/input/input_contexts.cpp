@@ -6,6 +6,7 @@
 #include "franchise/season/tasks/draft_day.h"
 #include "office/environment.h"
 #include "office/hotspot_handlers.h"
+#include "office/hotspots.h"
 #include "pending/match.h"
 #include "render/figures/skivor_figures.h"
 #include "render/figures/skivor_pairs.h"
@@ -146,6 +147,13 @@ void OfficeAction(int32_t port, int32_t action, float value)
         // The same advance as the quick-access panel's: the task in hand begins or ends, or the user is told why not.
         if (inRoom && value == 1.0f)
             ui::QaiAdvanceTask();
+        return;
+    }
+    // A click, or a move, over a panel or a widget of the menus is theirs: the room behind takes neither, and a
+    // pick that an earlier move asked for must not land under the panel either.
+    const bool pointer = action == kMouseLeft || action == kMouseMove;
+    if (pointer && MenusCoverPointer()) {
+        (void)office::OfficePickRequested();
         return;
     }
     if (room.IsActive())

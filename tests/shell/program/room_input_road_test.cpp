@@ -8,6 +8,7 @@
 #include "franchise/data/text/ui_text.h"
 #include "office/environment.h"
 #include "office/help_texts.h"
+#include "office/hotspots.h"
 #include "program_home.h"
 #include "road_steps.h"
 #include "shell/app/entry.h"
@@ -198,6 +199,104 @@ TEST_F(RoomInputRoad, TheRoomFollowsThePointerAfterContinueAndAfterThePhone)
     EXPECT_TRUE(pausedByClick) << "the bar's PAUSE paused the room";
     ASSERT_FALSE(hand.hung) << "the road stopped at " << hand.Waiting() << " (in focus: " << turn.LastCaption() << "; "
                             << hand.sceneAtStop << ")";
+}
+
+/// The points of the quick-access panel's three buttons (the line that goes on, the standing, the way into the
+/// Hall of Legends), as a share of the window, on a grid of their stage rectangles.
+std::vector<std::pair<double, double>> PanelButtonPoints()
+{
+    constexpr double kStageWidth = 854.0;
+    constexpr double kStageHeight = 480.0;
+    struct Area {
+        double left, top, right, bottom;
+    };
+    constexpr Area kButtons[] = {{606, 197, 836, 215}, {594, 242, 842, 290}, {594, 296, 842, 352}};
+    std::vector<std::pair<double, double>> points;
+    for (const Area& area : kButtons)
+        for (double y = area.top + 4; y < area.bottom; y += 8)
+            for (double x = area.left + 4; x < area.right; x += 8)
+                points.emplace_back(x / kStageWidth, y / kStageHeight);
+    return points;
+}
+
+/// A point of a panel button with an object of the room behind it other than the one in focus; the ray is cast
+/// through the view as the room's own pick casts it.
+std::optional<std::pair<double, double>> PanelPointOverAnObject(int32_t& behind)
+{
+    const platform::gfx::Rect client = shell::TheGameApp().clientRect;
+    const auto width = static_cast<float>(client.right - client.left);
+    const auto height = static_cast<float>(client.bottom - client.top);
+    office::OfficeEnvironment& room = office::GetCurrentOfficeEnv();
+    for (const auto& [x, y] : PanelButtonPoints()) {
+        const office::Ray ray = office::OfficePointerRay(office::OfficeCameraState(), static_cast<float>(x) * width,
+                                                         static_cast<float>(y) * height, width, height);
+        const int32_t hit = office::OfficeHotspotOnRay(room, ray);
+        if (hit >= 0 && hit != room.CurrentHotspot()) {
+            behind = hit;
+            return std::pair{x, y};
+        }
+    }
+    return std::nullopt;
+}
+
+// The quick-access panel covers the right of the room: in each view that the arrows turn to, a click on one of its
+// buttons where an object of the room lies behind it is the panel's alone. The room neither focuses nor uses the
+// object, nor does the pointer's move there.
+TEST_F(RoomInputRoad, AClickOnThePanelOverAnObjectOfTheRoomIsThePanelsAlone)
+{
+    SaveDriverCareer(home_);
+    Hand hand;
+    hand.pause = kPointerPause;
+    constexpr int32_t kMostTurns = 12;
+    int32_t turns = 0;
+    int32_t behind = -1;
+    int32_t focusBefore = -1;
+    std::string captionBefore;
+    std::optional<std::pair<double, double>> at;
+    bool clicked = false;
+    std::optional<int32_t> interactionAfter;
+    std::optional<int32_t> focusAfter;
+    hand.aside = [&]() -> std::optional<Keys> {
+        if (!PopupShown() || PopupTitle().empty())
+            return std::nullopt;
+        return Keys{kEnterKey};
+    };
+    hand.steps = {
+        {"the main menu", OnMainMenu, [] { return ChooseOnMainMenu(shell::MainMenuChoice::Continue); }},
+        {"a view with an object behind the panel", [] { return RoomAtRest() && OfficeHasTheKeys(); },
+         [&]() -> Keys {
+             at = PanelPointOverAnObject(behind);
+             if (at || ++turns > kMostTurns)
+                 return {};
+             hand.again = true;
+             return {kLeftKey};
+         }},
+        {"the click on the panel", [&] { return at.has_value(); },
+         [&] {
+             focusBefore = office::GetCurrentOfficeEnv().CurrentHotspot();
+             captionBefore = office::OfficeFocusedCaption();
+             Click(at->first, at->second);
+             clicked = true;
+             return Keys{};
+         }},
+        {"the room a moment after the click", [] { return true; },
+         [&] {
+             const office::OfficeEnvironment& room = office::GetCurrentOfficeEnv();
+             interactionAfter = room.InteractionState();
+             focusAfter = room.CurrentHotspot();
+             shell::RequestQuit();
+             return Keys{};
+         }},
+    };
+    const int code =
+        shell::RunProgram({.commandLine = "nopicture", .noPicture = true, .afterTick = [&] { hand.Tick(); }});
+    ASSERT_EQ(code, shell::kExitNormal) << shell::FatalMessage().value_or("");
+    ASSERT_TRUE(at) << "no view of the room has an object behind the panel's buttons";
+    ASSERT_TRUE(clicked);
+    EXPECT_EQ(focusAfter, focusBefore) << "the object behind the panel (hotspot " << behind << ") took the focus from "
+                                       << captionBefore;
+    EXPECT_NE(interactionAfter, 1) << "the click on the panel used the object behind it";
+    ASSERT_FALSE(hand.hung) << "the road stopped at " << hand.Waiting() << " (" << hand.sceneAtStop << ")";
 }
 
 }  // namespace
