@@ -44,6 +44,8 @@ GenPopRequest request;
 std::array<std::string, 2> helpSecondPage;
 /// Set while an answer closes the popup's level, whose exit must then leave the receivers to the answer.
 bool answering = false;
+/// Set from an answer until the answered popup's screen has gone: the popup takes no more input meanwhile.
+bool answered = false;
 
 std::string Cut(std::string_view text, size_t limit)
 {
@@ -251,6 +253,12 @@ bool GenPopBusy()
     return request.state != GenPopState::Idle;
 }
 
+bool GenPopAnswered()
+{
+    // An answer whose level never closed, or whose screen was taken down with the manager, holds nothing.
+    return answered && ScreenLevelStateOf(kPopupLevel) != LevelState::Empty;
+}
+
 void GenPopCancelRequest()
 {
     if (request.state == GenPopState::Requested)
@@ -272,7 +280,9 @@ void GenPopAnswer(uint8_t answer)
     // The level closes first, so that a receiver that asks for the next popup finds the level on its way out; the
     // popup's exit meanwhile keeps the receivers that this answer is for.
     answering = true;
-    (void)ScreenCloseLevel(kPopupLevel, nullptr);
+    answered = true;
+    if (!ScreenCloseLevel(kPopupLevel, nullptr))
+        answered = false;
     answering = false;
     DeliverPopupResult(answer);
 }
@@ -322,6 +332,7 @@ bool GenPopScreenState::Exit()
     if (!answering)
         ForgetPopupReceivers();
     ClosePopup();
+    answered = false;
     RestoreInputContext();
     return true;
 }

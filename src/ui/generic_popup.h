@@ -77,6 +77,8 @@ void GenPopChangeTexts(std::string_view title, std::string_view body, std::strin
 [[nodiscard]] bool GenPopIsShowing();
 /// Whether a popup is up or on its way.
 [[nodiscard]] bool GenPopBusy();
+/// Whether a popup has been answered and its screen is still on its way out; it takes no input meanwhile.
+[[nodiscard]] bool GenPopAnswered();
 /// Withdraws a request that is not shown yet.
 void GenPopCancelRequest();
 /// Run every tick: requests the popup's screen once the levels are idle.

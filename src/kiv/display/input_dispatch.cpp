@@ -522,6 +522,12 @@ bool CoversPoint(KivCIH& sprite, float alpha, float x, float y)
 
 }  // namespace
 
+bool KivInputPending()
+{
+    KivAnimationPoolData* data = KivPoolData();
+    return data != nullptr && (!data->InputEvents().empty() || data->GetActionPool().Count() > 0);
+}
+
 bool KivCoversPoint(float x, float y)
 {
     for (int32_t level = 0; level <= kMaxLevel; ++level) {

@@ -45,6 +45,9 @@ enum class KivEventReach : uint8_t { ActionsAndHandler, ActionsOnly };
 /// properties, then prototypes); the unload handler runs at once. Text fields fire nothing.
 void KivFireClipEvent(KivCIH& clip, uint32_t eventBit, uint32_t eventWord,
                       KivEventReach reach = KivEventReach::ActionsAndHandler);
+/// Whether input has been given that the movies have not acted on yet: input events not yet read, or handlers that
+/// they queued and that have not run.
+[[nodiscard]] bool KivInputPending();
 /// Whether the menus cover a point of the stage where it is drawn: a shown shape, or a shown clip that takes the
 /// mouse, of any level's movie lies over it (text alone does not cover). What lies beneath, the game's own view,
 /// must not take a click there.

@@ -6,6 +6,7 @@
 #include "shell/app/program.h"
 #include "shell/flow/career_start.h"
 #include "shell/flow/options_screen.h"
+#include "shell/input/input_contexts.h"
 #include "ui/game_ui.h"
 #include "ui/model_views.h"
 #include "ui/screen_manager.h"
@@ -78,6 +79,7 @@ void MenusFrame()
     if (!menus.up)
         return;
     ui::GameUiFrame();
+    ReplayHeldInput();
     ui::StepUiFigures();
 }
 

@@ -4,6 +4,7 @@
 #include "franchise/office/conversation/conversation_session.h"
 #include "franchise/season/season_manager.h"
 #include "franchise/season/tasks/draft_day.h"
+#include "kiv/display/input_dispatch.h"
 #include "office/environment.h"
 #include "office/hotspot_handlers.h"
 #include "office/hotspots.h"
@@ -25,6 +26,8 @@
 #include <algorithm>
 #include <array>
 #include <memory>
+#include <optional>
+#include <utility>
 
 namespace shell {
 namespace {
@@ -67,8 +70,35 @@ enum Event : uint32_t {
 constexpr int32_t kKeyboardPort = 0;
 constexpr int32_t kReservedPort = 8;
 
+/// Keys that came while the popup could no longer take them: it has answered, or may be answering with a key it has
+/// not acted on yet. They wait, in order, for whatever takes them next.
+struct HeldInput {
+    int32_t port = 0;
+    uint32_t type = 0;
+    float value = 0;
+};
+constexpr size_t kMostHeldInputs = 16;
+/// Menu frames that held keys wait for the popup to go before they are dropped: some three seconds.
+constexpr uint32_t kMostHeldFrames = 90;
+/// Menu frames that a key waits for the popup to act on the key before it: the popup answers in the movie's
+/// handlers, which run a frame or two after the key is given.
+constexpr uint32_t kMostPopupWaitFrames = 8;
+struct HeldInputs {
+    std::array<HeldInput, kMostHeldInputs> inputs{};
+    size_t count = 0;
+    uint32_t frames = 0;
+    bool holding = false;
+};
+
 struct Contexts {
     InputContext current = InputContext::ScreenData;
+    HeldInputs held;
+    /// Menu frames so far; the frame and the pads' evaluation in which the popup was last given a key press.
+    uint64_t menuFrame = 0;
+    std::optional<uint64_t> popupPressFrame;
+    uint64_t popupPressEvaluation = 0;
+    /// Held keys are being given out: they go where they are given, not back into the hold.
+    bool releasing = false;
     bool set = false;
     std::unique_ptr<InputRuleSet> title;
     std::unique_ptr<InputRuleSet> frontEnd;
@@ -333,9 +363,70 @@ void OnTitle(int32_t port, uint32_t type, float value)
     if (contexts.title)
         contexts.title->Dispatch(port, type, value);
 }
+void InstallCallback(InputCallback callback);
+
+/// The pointer's events, and the sticks' raw samples of every frame, are never held: they tell where things are now.
+bool HoldsForLater(uint32_t type)
+{
+    constexpr uint32_t kFirstPointerEvent = 22;
+    constexpr uint32_t kLastPointerEvent = 34;
+    // Nor the events that a held control fires every frame: the next frame brings them again.
+    constexpr uint32_t kFirstHeldEvent = kHeldOffset + 2;
+    constexpr uint32_t kLastHeldEvent = kHeldOffset + 13;
+    const bool pointer = type >= kFirstPointerEvent && type <= kLastPointerEvent;
+    const bool held = type >= kFirstHeldEvent && type <= kLastHeldEvent;
+    return !pointer && !held && type != kRawAxis;
+}
+
+/// Every pad's callback while input is held: keys wait in order; the pointer goes on to the current context.
+void OnHeld(int32_t port, uint32_t type, float value)
+{
+    HeldInputs& held = contexts.held;
+    if (!HoldsForLater(type)) {
+        if (const InputCallback callback = InputContextCallback(contexts.current))
+            callback(port, type, value);
+        return;
+    }
+    if (held.count < held.inputs.size())
+        held.inputs[held.count++] = {port, type, value};
+}
+
+void StartHolding()
+{
+    HeldInputs& held = contexts.held;
+    if (held.holding)
+        return;
+    held = HeldInputs{};
+    held.holding = true;
+    InstallCallback(OnHeld);
+}
+
+/// The popup was given an answering key press at an earlier moment and may answer with it yet, as long as the movies
+/// have not acted on all their input: a key given now would reach the popup after its answer, which takes no more keys.
+/// The events of the press's own moment went with it.
+bool PopupMayStillAnswer()
+{
+    return ui::GenPopIsShowing() && contexts.popupPressFrame && PadEvaluations() > contexts.popupPressEvaluation &&
+           contexts.menuFrame <= *contexts.popupPressFrame + kMostPopupWaitFrames && kiv::KivInputPending();
+}
+
 void OnMenu(int32_t port, uint32_t type, float value)
 {
+    // A key pressed right after the one that answers a popup (an Escape after its Return) is meant for what the
+    // popup goes back to: it waits for that instead of being lost to a popup that no longer listens.
+    const bool key = HoldsForLater(type);
+    if (key && !contexts.releasing && (ui::GenPopAnswered() || PopupMayStillAnswer())) {
+        StartHolding();
+        OnHeld(port, type, value);
+        return;
+    }
     Forward(port, type, value);
+    // The popup answers to its accept and back keys (Enter and Escape); the others only move its choice.
+    const bool answers = type == kAccept || type == kStart;
+    if (answers && value != 0.0f && ui::GenPopIsShowing()) {
+        contexts.popupPressFrame = contexts.menuFrame;
+        contexts.popupPressEvaluation = PadEvaluations();
+    }
 }
 void OnPreview(int32_t port, uint32_t type, float value)
 {
@@ -607,8 +698,62 @@ InputRuleSet* SkivorCreationRuleSet()
 void SetInputContext(InputContext context)
 {
     contexts.current = context;
-    InstallCallback(InputContextCallback(context));
+    InstallCallback(contexts.held.holding ? OnHeld : InputContextCallback(context));
     contexts.set = true;
+}
+
+namespace {
+
+/// Gives the oldest held key to the current context; the hold ends with the last. One a frame, as the menus take
+/// one key of a controller a frame.
+void GiveOutOldest()
+{
+    HeldInputs& held = contexts.held;
+    const HeldInput input = held.inputs[0];
+    std::copy(held.inputs.begin() + 1, held.inputs.begin() + static_cast<std::ptrdiff_t>(held.count),
+              held.inputs.begin());
+    if (--held.count == 0) {
+        held = HeldInputs{};
+        InstallCallback(InputContextCallback(contexts.current));
+    }
+    contexts.releasing = true;
+    if (const InputCallback callback = InputContextCallback(contexts.current))
+        callback(input.port, input.type, input.value);
+    contexts.releasing = false;
+}
+
+void DropHeld()
+{
+    contexts.held = HeldInputs{};
+    InstallCallback(InputContextCallback(contexts.current));
+}
+
+}  // namespace
+
+void ReplayHeldInput()
+{
+    ++contexts.menuFrame;
+    HeldInputs& held = contexts.held;
+    if (!held.holding)
+        return;
+    const bool waiting =
+        ui::GenPopAnswered() || PopupMayStillAnswer() || (!ui::GenPopIsShowing() && !ui::ScreenLevelsIdle());
+    if (waiting) {
+        if (++held.frames > kMostHeldFrames)
+            DropHeld();
+        return;
+    }
+    // A new question on its way has not been seen yet: the keys were not meant for it. A popup that is still up
+    // took its key without answering, and the next keys are its own again.
+    if (!ui::GenPopIsShowing() && ui::GenPopBusy()) {
+        DropHeld();
+        return;
+    }
+    if (held.count == 0) {
+        DropHeld();
+        return;
+    }
+    GiveOutOldest();
 }
 
 void ReinstallInputContext()

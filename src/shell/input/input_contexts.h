@@ -44,6 +44,10 @@ inline constexpr uint32_t kLastEventType = 144;
 /// Makes the context current and gives every pad its callback; a number outside the contexts leaves every pad
 /// without one.
 void SetInputContext(InputContext context);
+/// Run every menu frame: keys pressed while a popup was answering, or on its way out after its answer, reach what
+/// the popup went back to once it has gone and the screens are idle, one a frame in the order they came; they are
+/// dropped when another popup is on its way, or after some three seconds.
+void ReplayHeldInput();
 /// Gives every pad the current context's callback again, as after the idle callback stood in for it.
 void ReinstallInputContext();
 /// Changes the current context without giving the pads its callback.

@@ -26,6 +26,8 @@ struct PadLayer {
     std::vector<Pad> pads;
     std::vector<float> values;  ///< each pad's current values, then its previous ones
     std::mutex lock;
+    /// Evaluations of the bindings so far: the events of one evaluation belong to one moment.
+    uint64_t evaluations = 0;
 };
 PadLayer layer;
 
@@ -284,6 +286,7 @@ PadStatus PadEvaluateBindings(int32_t pad)
         return Report(PadStatus::NotStarted);
     if (pad != kAllPads && !IsPad(pad))
         return Report(PadStatus::BadArgument);
+    ++layer.evaluations;
     if (pad != kAllPads) {
         EvaluateOne(pad);
         return Report(PadStatus::Ok);
@@ -291,6 +294,11 @@ PadStatus PadEvaluateBindings(int32_t pad)
     for (int32_t index = 0; layer.started && index < static_cast<int32_t>(layer.pads.size()); ++index)
         EvaluateOne(index);
     return Report(PadStatus::Ok);
+}
+
+uint64_t PadEvaluations()
+{
+    return layer.evaluations;
 }
 
 PadStatus PadClearValues(int32_t pad)

@@ -69,6 +69,8 @@ PadStatus PadFireCallback(int32_t pad);
 void PadFireOne(int32_t pad);
 /// Raises the events of the pad's bindings, or of every pad's.
 PadStatus PadEvaluateBindings(int32_t pad);
+/// How many times the bindings have been evaluated: events of the same evaluation came at the same moment.
+[[nodiscard]] uint64_t PadEvaluations();
 PadStatus PadClearValues(int32_t pad);
 [[nodiscard]] std::span<const float> PadCurrentValues(int32_t pad);
 
