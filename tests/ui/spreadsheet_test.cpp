@@ -11,6 +11,7 @@
 #include "franchise/data/text/name_cache.h"
 #include "franchise/data/text/ui_text.h"
 #include "franchise/personnel/league/league_structure.h"
+#include "franchise/records/league/team_lookups.h"
 #include "franchise/season/calendar.h"
 #include "franchise/season/season_manager.h"
 #include "kiv/extension.h"
@@ -149,6 +150,45 @@ TEST_F(SpreadsheetTest, TheStandingsGroupsCycleThroughConferencesAndDivisions)
     EXPECT_EQ(Call("standings", "RetrieveNumRows"), std::to_string(conference + 1));
     EXPECT_EQ(Call("standings", "RetrieveToggleValue"), "undefined");
     EXPECT_EQ(Call("standings", "SetRowColumnIndex"), "0,0");
+}
+
+// A team that has moved to another city is marked as such in its type; it plays on in the league, so it stands in
+// the table, counts in its division and holds its picks on the draft page.
+TEST_F(SpreadsheetTest, ATeamThatHasMovedCityStandsInTheTableAndHoldsItsPicks)
+{
+    ASSERT_EQ(franchise::LeagueStructureLoad(), tdb::DbResult::Ok);
+    const std::vector<int32_t> ids = TeamIds();
+    ASSERT_GT(ids.size(), 5u);
+    for (const int32_t team : ids)
+        SetRecord(team, 1, 5, 200);
+    const int32_t moved = ids[5];
+    SetRecord(moved, 9, 0, 300);
+    ASSERT_EQ(tdb::DbExec("update TEAM set TTYP = ? where TGID = ?"_q, franchise::kRelocatedTeamType, moved),
+              tdb::DbResult::Ok);
+    Spawn("standings", "teamstandings");
+    (void)Call("standings", "Initialize");
+    EXPECT_EQ(Call("standings", "RetrieveNumRows"), std::to_string(ids.size() + 1));
+    EXPECT_EQ(Call("standings", "RetrieveCellData", {1, 0}), Name(moved)) << "the most wins lead";
+    int32_t division = 0;
+    ASSERT_EQ(tdb::DbExec("select DGID into ? from TEAM where TGID = ?"_q, &division, moved), tdb::DbResult::Ok);
+    int32_t inDivision = 0;
+    ASSERT_EQ(tdb::DbExec("select count(*) into ? from TEAM where (TTYP = 0 or TTYP = 5) and DGID = ?"_q, &inDivision,
+                          division),
+              tdb::DbResult::Ok);
+    for (int32_t step = 0; step < 3 + division; ++step)
+        (void)Call("standings", "ToggleChangedRight", {0});
+    EXPECT_EQ(Call("standings", "RetrieveNumRows"), std::to_string(inDivision + 1));
+    EXPECT_EQ(Call("standings", "RetrieveCellData", {1, 0}), Name(moved));
+
+    ASSERT_EQ(tdb::DbExec("delete from DRPK"_q), tdb::DbResult::Ok);
+    ASSERT_EQ(tdb::DbExec("insert into DRPK set DPNM = 0, DPID = ?, DPOD = ?"_q, moved, moved), tdb::DbResult::Ok);
+    Spawn("draft", "draft");
+    (void)Call("draft", "Initialize");
+    for (int32_t step = 0; step <= 5; ++step)
+        (void)Call("draft", "ToggleChangedRight", {0});
+    EXPECT_EQ(Call("draft", "RetrieveToggleValue", {0}), franchise::CopyTeamAbbrev(moved))
+        << "the moved team keeps its place among the draft's teams";
+    EXPECT_EQ(Call("draft", "RetrieveNumRows"), "2");
 }
 
 TEST_F(SpreadsheetTest, KindsAreMatchedOverTheirStatedLength)

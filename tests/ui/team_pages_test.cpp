@@ -14,6 +14,7 @@
 #include "franchise/data/settings/settings.h"
 #include "franchise/data/text/ui_text.h"
 #include "franchise/personnel/league/league_structure.h"
+#include "franchise/records/league/team_lookups.h"
 #include "franchise/records/reports/report_sink.h"
 #include "franchise/records/stats/scoring.h"
 #include "franchise/season/calendar.h"
@@ -127,6 +128,21 @@ TEST_F(TeamPagesTest, RankingsOrderTheGroupByTheFigureAndReverseTheirRanks)
     (void)Call("rank", "ToggleChangedRight", {1});
     EXPECT_EQ(Call("rank", "RetrieveNumColumns"), "10") << "scoring";
     EXPECT_EQ(Call("rank", "RetrieveCellData", {0, 10}), "");
+}
+
+// A team that has moved to another city plays on in the league and is ranked with the others.
+TEST_F(TeamPagesTest, ATeamThatHasMovedCityIsRankedWithTheRest)
+{
+    for (size_t n = 0; n < teams_.size(); ++n)
+        ASSERT_EQ(tdb::DbExec("update TSSE set tsTy = ? where TGID = ?"_q, static_cast<int32_t>(1000 + n), teams_[n]),
+                  tdb::DbResult::Ok);
+    const int32_t moved = teams_.back();
+    ASSERT_EQ(tdb::DbExec("update TEAM set TTYP = ? where TGID = ?"_q, franchise::kRelocatedTeamType, moved),
+              tdb::DbResult::Ok);
+    Spawn("rank", "teamrankings");
+    (void)Call("rank", "Initialize");
+    ASSERT_EQ(Call("rank", "RetrieveNumRows"), std::to_string(teams_.size() + 1));
+    EXPECT_EQ(Call("rank", "RetrieveCellData", {1, 1}), Name(moved)) << "the most yards rank first";
 }
 
 TEST_F(TeamPagesTest, HighlightMarksFlipOnSelectionAndAreKeptWhenThePageCloses)

@@ -4,6 +4,7 @@
 #include <array>
 #include <vector>
 
+#include "franchise/records/league/team_lookups.h"
 #include "franchise/records/stats/scoring.h"
 #include "tdb/query.h"
 
@@ -21,6 +22,7 @@ constexpr FourCc kNoTable = FourCc::None;
 constexpr FourCc kInvalid = "INVL"_cc;
 constexpr int32_t kTenths = 10;
 constexpr int32_t kLeagueTeamType = 0;
+using franchise::kRelocatedTeamType;
 constexpr int32_t kPointsPerFieldGoal = 3;
 
 // clang-format off
@@ -263,9 +265,11 @@ tdb::DbCond StatScopeCondition(LeaderScope scope, int32_t value)
         test = tdb::DbCol("PLAY"_cc, "PGID"_cc) >= 0;
         break;
     }
-    // Only the players of the league's own teams rank: not the free agents, the draft pool or an all-star side.
-    return test && (tdb::DbCol(kTeam, "TTYP"_cc) == kLeagueTeamType &&
-                    tdb::DbCol(kTeam, "TGID"_cc) <= franchise::kLastLeagueTeam);
+    // Only the players of the league's own teams rank, a team that has moved to another city among them: not the
+    // free agents, the draft pool or an all-star side.
+    return test &&
+           ((tdb::DbCol(kTeam, "TTYP"_cc) == kLeagueTeamType || tdb::DbCol(kTeam, "TTYP"_cc) == kRelocatedTeamType) &&
+            tdb::DbCol(kTeam, "TGID"_cc) <= franchise::kLastLeagueTeam);
 }
 
 int32_t StatLeaderList(std::span<PlayerId> out, int32_t category, LeaderScope scope, int32_t value, int32_t year,

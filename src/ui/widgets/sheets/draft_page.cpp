@@ -6,6 +6,7 @@
 #include "franchise/data/text/name_cache.h"
 #include "franchise/data/text/ui_text.h"
 #include "franchise/personnel/players/positions.h"
+#include "franchise/records/league/team_lookups.h"
 #include "franchise/season/milestones.h"
 #include "franchise/season/season_manager.h"
 #include "franchise/staff/draft/draft.h"
@@ -23,6 +24,7 @@ constexpr int32_t kAllTeams = 0;
 constexpr int32_t kNoTeam = 1023;
 constexpr int32_t kNoPlayer = 0x7fff;
 constexpr int32_t kLeagueTeamType = 0;
+using franchise::kRelocatedTeamType;
 constexpr int32_t kRookieSeasons = 0;
 
 enum class DraftTime : uint8_t { Running, Finished, Cleared, Other };
@@ -45,7 +47,9 @@ void DraftPage::Initialize()
     filter_ = kAllTeams;
     teams_.clear();
     int32_t team = 0;
-    tdb::DbScan teams("select TGID into ? from TEAM where TTYP = ? order by TGID"_q, &team, kLeagueTeamType);
+    // A team that has moved to another city holds its picks still.
+    tdb::DbScan teams("select TGID into ? from TEAM where TTYP = ? or TTYP = ? order by TGID"_q, &team, kLeagueTeamType,
+                      kRelocatedTeamType);
     while (teams.Next())
         teams_.push_back(team);
     Build();

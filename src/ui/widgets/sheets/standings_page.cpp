@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "franchise/data/text/ui_text.h"
+#include "franchise/records/league/team_lookups.h"
 #include "tdb/condition.h"
 #include "tdb/query.h"
 
@@ -16,6 +17,7 @@ using tdb::FourCc;
 using namespace core::literals;
 
 constexpr int32_t kLeagueTeamType = 0;
+using franchise::kRelocatedTeamType;
 constexpr int32_t kFirstDivisionGroup = 3;
 constexpr int32_t kUnknownPoints = 4080;
 constexpr int32_t kLastSortable = StandingsPage::kColumns - 1;
@@ -43,7 +45,8 @@ std::string Number(int32_t value)
 
 DbCond GroupCondition(int32_t group)
 {
-    DbCond where = DbCol("TTYP"_cc) == kLeagueTeamType;
+    // A team that has moved to another city plays on in the league and stands in its table.
+    DbCond where = DbCol("TTYP"_cc) == kLeagueTeamType || DbCol("TTYP"_cc) == kRelocatedTeamType;
     if (group >= 1 && group < kFirstDivisionGroup)
         where = where && DbCol("CGID"_cc) == group - 1;
     else if (group >= kFirstDivisionGroup)

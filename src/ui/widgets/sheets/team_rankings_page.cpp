@@ -5,6 +5,7 @@
 
 #include "franchise/data/text/display_format.h"
 #include "franchise/data/text/ui_text.h"
+#include "franchise/records/league/team_lookups.h"
 #include "tdb/condition.h"
 #include "tdb/query.h"
 
@@ -18,6 +19,7 @@ using namespace tdb::literals;
 using tdb::DbCol;
 
 constexpr int32_t kLeagueTeamType = 0;
+using franchise::kRelocatedTeamType;
 constexpr int32_t kFirstFigureColumn = 2;
 constexpr int32_t kMostColumns = 12;
 constexpr int32_t kFirstConferenceGroup = 1;
@@ -94,7 +96,9 @@ const RankColumn* FigureColumn(int32_t category, int32_t column)
 tdb::DbCond GroupCondition(int32_t group)
 {
     const RankGroup& row = kGroupTable[static_cast<size_t>(group)];
-    tdb::DbCond where = DbCol("TEAM"_cc, "TTYP"_cc) == kLeagueTeamType;
+    // A team that has moved to another city plays on in the league and is ranked with the rest.
+    tdb::DbCond where =
+        DbCol("TEAM"_cc, "TTYP"_cc) == kLeagueTeamType || DbCol("TEAM"_cc, "TTYP"_cc) == kRelocatedTeamType;
     if (row.field != FourCc::None)
         where = where && DbCol("TEAM"_cc, row.field) == row.value;
     return where;
