@@ -750,11 +750,11 @@ TEST_F(FileSlotListTest, TheSaveAndLoadScreensShowEveryStoredCareerOnARowOfItsOw
             ui::GameUiFrame();
             Run();
         }
-        // Both careers are written by the same skivor, each named with the team it was saved with; each row reads its
-        // own file.
+        // Both careers are written by the same skivor, each named with the team it was saved with (his name with a
+        // space after the initial, as the other lists show it); each row reads its own file.
         for (const std::string row : {"r0", "r1"}) {
             const std::string title = shown(row + ".t");
-            EXPECT_TRUE(title.starts_with("A.BRISK   ") && title.size() > std::string("A.BRISK   ").size())
+            EXPECT_TRUE(title.starts_with("A. BRISK   ") && title.size() > std::string("A. BRISK   ").size())
                 << "screen " << screen << ", " << row << ": " << title;
             EXPECT_NE(shown(row + ".d").find("FILE: CAREER"), std::string::npos) << "screen " << screen << ", " << row;
         }

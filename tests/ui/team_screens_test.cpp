@@ -609,8 +609,12 @@ TEST_F(TeamScreensTest, TheStaffScreenListsTheTrustOfStaffAgentsAndGeneralManage
     tdb::DbScan gms("select CLNA into ?, TGID into ? from SKVR where COPS = 12 and TGID != ?"_q, &name, &managed, team);
     while (gms.Next()) {
         std::string teamName;
+        // A name kept as "R.CARBAJO" shows with a space after the initial.
+        std::string spaced = Upper(name);
+        if (spaced.size() > 2 && spaced[1] == '.' && spaced[2] != ' ')
+            spaced.insert(2, " ");
         if (tdb::DbExec("select TDNA into ? from TEAM where TGID = ?"_q, &teamName, managed) == tdb::DbResult::Ok)
-            managers.insert(Upper(name) + "|" + Upper(teamName));
+            managers.insert(spaced + "|" + Upper(teamName));
     }
     ASSERT_EQ(gms.Result(), tdb::DbResult::Ok);
     ASSERT_FALSE(Shown("cells.c0.t").empty());
