@@ -1262,6 +1262,49 @@ TEST_F(ScrollLists, WhileTheHeadSkivorIsMadeATeamOfTheOwnerListPutsItsOwnerOnThe
     EXPECT_TRUE(conversation.StopSession());
 }
 
+// A skivor out of work is listed by the rating he is strongest in; each one has its name, none shows a text id.
+TEST_F(ScrollLists, AFreeSkivorsStrongestRatingIsNamedWhicheverItIs)
+{
+    int32_t skivor = 0;
+    ASSERT_EQ(tdb::DbExec("select CCID into ? from SKVR where TGID = ?"_q, &skivor, franchise::kFreeAgentTeam),
+              tdb::DbResult::Ok);
+    const struct {
+        const char* column;
+        tdb::DbQuery<1> raise;
+    } ratings[] = {
+        {"CMOT", "update SKVR set CMOT = 90 where CCID = ?"_q}, {"CHSG", "update SKVR set CHSG = 90 where CCID = ?"_q},
+        {"CETH", "update SKVR set CETH = 90 where CCID = ?"_q}, {"CHPE", "update SKVR set CHPE = 90 where CCID = ?"_q},
+        {"CRQB", "update SKVR set CRQB = 90 where CCID = ?"_q}, {"CRRB", "update SKVR set CRRB = 90 where CCID = ?"_q},
+        {"CROL", "update SKVR set CROL = 90 where CCID = ?"_q}, {"CRDB", "update SKVR set CRDB = 90 where CCID = ?"_q},
+        {"CRDL", "update SKVR set CRDL = 90 where CCID = ?"_q}, {"CRLB", "update SKVR set CRLB = 90 where CCID = ?"_q},
+        {"CRWR", "update SKVR set CRWR = 90 where CCID = ?"_q}, {"CHTE", "update SKVR set CHTE = 90 where CCID = ?"_q},
+        {"CHST", "update SKVR set CHST = 90 where CCID = ?"_q},
+    };
+    Spawn("staff", "SkivorScrollItemBox", "AsstSkivores");
+    std::set<std::string> names;
+    for (const auto& rating : ratings) {
+        ASSERT_EQ(tdb::DbExec("update SKVR set CMOT = 10, CHSG = 10, CETH = 10, CHPE = 10, CRQB = 10, CRRB = 10, "
+                              "CROL = 10, CRDB = 10, CRDL = 10, CRLB = 10, CRWR = 10, CHTE = 10, CHST = 10 "
+                              "where CCID = ?"_q,
+                              skivor),
+                  tdb::DbResult::Ok);
+        ASSERT_EQ(tdb::DbExec(rating.raise, skivor), tdb::DbResult::Ok) << rating.column;
+        (void)Call("SkvUISkivorScrollItemBox_GS", "InitializeData", {Text("staff"), Int(2)});
+        const int32_t count = std::stoi(Call("SkvUISkivorScrollItemBox_GS", "GetNumDataEntries", {Text("staff")}));
+        std::string name;
+        for (int32_t entry = 0; entry < count; ++entry)
+            if (Data("staff", entry, 4) == std::to_string(skivor)) {
+                name = Data("staff", entry, 1);
+                EXPECT_EQ(Data("staff", entry, 2), "90") << rating.column;
+            }
+        EXPECT_FALSE(name.empty()) << rating.column;
+        EXPECT_FALSE(name.size() == 4 && std::isdigit(static_cast<unsigned char>(name[3])))
+            << rating.column << " shows " << name;
+        names.insert(name);
+    }
+    EXPECT_EQ(names.size(), std::size(ratings)) << "every rating by a name of its own";
+}
+
 TEST_F(ScrollLists, PlayersShowTheirContractYearsAndLongNamesAreShortened)
 {
     ui::OfficeScrollSelection().listTeam = userTeam_;
