@@ -11,6 +11,7 @@
 
 #include "franchise/data/text/ui_text.h"
 #include "franchise/personnel/league/league_structure.h"
+#include "franchise/records/league/team_lookups.h"
 #include "franchise/season/calendar.h"
 #include "kiv/extension.h"
 #include "kiv/value.h"
@@ -154,6 +155,18 @@ TEST_F(LeagueLeadersTest, PassersRankByRatingFromLastSeasonWhileThisOneHasNoFigu
     EXPECT_EQ(Cell(1, 7), std::to_string(fewest));
     for (int32_t row = 2; row < Rows(); ++row)
         ASSERT_LE(std::stoi(Cell(row - 1, 7)), std::stoi(Cell(row, 7)));
+}
+
+// A team that has moved to another city plays on in the league: its passer leads the league as any other would.
+TEST_F(LeagueLeadersTest, APasserOfATeamThatHasMovedCityRanksWithTheRest)
+{
+    const std::vector<Passer> passers = WritePassers(franchise::CalSeasonIndex());
+    const auto best = std::ranges::max_element(passers, {}, &Passer::yards);
+    ASSERT_EQ(tdb::DbExec("update TEAM set TTYP = ? where TGID = ?"_q, franchise::kRelocatedTeamType, best->team),
+              tdb::DbResult::Ok);
+    Open();
+    ASSERT_GT(Rows(), 1);
+    EXPECT_EQ(Cell(1, 1), best->shown);
 }
 
 TEST_F(LeagueLeadersTest, ATeamFilterKeepsItsPlayersAndDropsTheTeamColumn)
