@@ -128,6 +128,10 @@ constexpr int32_t kCorridorStops[] = {62, 63, 64, 65, 66, 67, 68, 69, 70, 71, 72
 
 constexpr float kPickDrop = 6.0f;
 constexpr float kPickRadius = 12.0f;
+/// The room's chairs stand on the floor; a person waiting in one fills it up to his head, and the pointer on him
+/// picks the chair.
+constexpr float kSeatedHeight = 1.4f;
+constexpr float kSeatedRadius = 0.35f;
 constexpr int32_t kLeftEdgeStop = 5;
 constexpr int32_t kRightEdgeStop = 6;
 constexpr float kEdgeBand = 100.0f;
@@ -229,6 +233,12 @@ bool RayHitsUpright(const Ray& ray, const std::array<float, 3>& low, float heigh
     const float up = onSegment(t);
     const std::array<float, 3> gap{w[0] - t * d[0], w[1] - t * d[1], w[2] + up * height - t * d[2]};
     return Dot(gap, gap) <= radius * radius;
+}
+
+/// A conversation chair names its participant while somebody sits in it to talk.
+bool SomebodyWaitsIn(const Hotspot& spot)
+{
+    return spot.handlerId == static_cast<int32_t>(H::Chair) && spot.argument != 0;
 }
 
 }  // namespace
@@ -441,7 +451,9 @@ int32_t OfficeHotspotOnRay(const OfficeEnvironment& room, const Ray& ray)
         // objects stand on their places, so that an object is picked where it is seen, down to a low in-tray.
         std::array<float, 3> low = entry->position;
         low[2] -= spots[i].size / kPickDrop;
-        if (!RayHitsUpright(ray, low, 2 * spots[i].size / kPickDrop, spots[i].size / kPickRadius))
+        const bool onObject = RayHitsUpright(ray, low, 2 * spots[i].size / kPickDrop, spots[i].size / kPickRadius);
+        if (!onObject &&
+            !(SomebodyWaitsIn(spots[i]) && RayHitsUpright(ray, entry->position, kSeatedHeight, kSeatedRadius)))
             continue;
         if (spots[i].disabled != 0)
             continue;

@@ -161,6 +161,31 @@ TEST_F(HotspotTest, APickInTheFreeModeHitsWhatTheFreeViewCentres)
     OfficeCameraSetMode(kCameraNormal);
 }
 
+// The visitor's chair stands on the floor: the pointer on the chest of the person who waits in it picks the chair,
+// and the same point above an empty chair picks nothing.
+TEST_F(HotspotTest, APointerOnThePersonWaitingInAChairPicksTheChair)
+{
+    Install(HotspotTable::Office, 0);
+    SceneEntry* chair = OfficeFindEntry(room_.Scene(), "select_Conver");
+    ASSERT_NE(chair, nullptr);
+    chair->position[2] = 0;
+    OfficeCamera& camera = OfficeCameraState();
+    camera.position = {chair->position[0], -6, 1.1f};
+    camera.look = {chair->position[0], chair->position[1], 1.1f};
+    camera.fieldOfView = 60;
+    const Ray chest = OfficePointerRay(camera, 400, 300, 800, 600);
+
+    EXPECT_EQ(OfficePickHotspot(room_, chest), -1) << "nobody waits: the empty chair is not as tall as a person";
+    EXPECT_EQ(room_.CurrentHotspot(), 0);
+
+    spots_[2].argument = 1;  // the owner sits down to talk
+    EXPECT_EQ(OfficePickHotspot(room_, chest), 2);
+    EXPECT_EQ(room_.CurrentHotspot(), 2);
+    EXPECT_EQ(chair_.focused, 1);
+    const Ray overHead = OfficePointerRay(camera, 400, 100, 800, 600);
+    EXPECT_EQ(OfficePickHotspot(room_, overHead), -1) << "the wall above his head is not him";
+}
+
 // A click brings the pointer's move and its press in one frame, before the room is drawn: the press uses the object
 // under the pointer, even one that the focus was not on, and a press over bare floor uses nothing.
 TEST_F(HotspotTest, OneClickOnAnObjectOutOfFocusFocusesAndUsesIt)
