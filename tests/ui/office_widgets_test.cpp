@@ -1280,6 +1280,35 @@ TEST_F(ScrollLists, PlayersShowTheirContractYearsAndLongNamesAreShortened)
         << "a missing listing reads the name";
 }
 
+// The staff hiring list names a candidate's strongest rating in words, whichever of his ratings it is.
+TEST_F(ScrollLists, ACandidatesStrongestRatingIsNamedInWords)
+{
+    Spawn("staff", "SkivorScrollItemBox", "AsstSkivores");
+    constexpr int32_t kSkivorList = 2;
+    (void)Call("SkvUISkivorScrollItemBox_GS", "InitializeData", {Text("staff"), Int(kSkivorList)});
+    const int32_t skivor = std::stoi(Data("staff", 0, 4));
+    // In the order of the statement below: the general ratings, then the position ratings.
+    constexpr std::array<const char*, 13> kNames{"MOTIVATION",     "GAME STRATEGY", "WORK ETHIC",     "PLAY EVALUATION",
+                                                 "QUARTERBACK",    "RUNNING BACK",  "OFFENSIVE LINE", "DEFENSIVE BACK",
+                                                 "DEFENSIVE LINE", "LINEBACKER",    "WIDE RECEIVER",  "TIGHT END",
+                                                 "SPECIAL TEAMS"};
+    constexpr int32_t kLow = 20;
+    constexpr int32_t kHigh = 87;
+    for (size_t strongest = 0; strongest < kNames.size(); ++strongest) {
+        std::array<int32_t, kNames.size()> r{};
+        r.fill(kLow);
+        r[strongest] = kHigh;
+        ASSERT_EQ(tdb::DbExec("update SKVR set CMOT = ?, CHSG = ?, CETH = ?, CHPE = ?, CRQB = ?, CRRB = ?, CROL = ?, "
+                              "CRDB = ?, CRDL = ?, CRLB = ?, CRWR = ?, CHTE = ?, CHST = ? where CCID = ?"_q,
+                              r[0], r[1], r[2], r[3], r[4], r[5], r[6], r[7], r[8], r[9], r[10], r[11], r[12], skivor),
+                  tdb::DbResult::Ok);
+        std::string name = Data("staff", 0, 1);
+        std::ranges::transform(name, name.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+        EXPECT_EQ(name, kNames[strongest]);
+        EXPECT_EQ(Data("staff", 0, 2), std::to_string(kHigh)) << kNames[strongest];
+    }
+    Kill("staff", "SkivorScrollItemBox");
+}
 }  // namespace
 
 namespace {
