@@ -1895,6 +1895,22 @@ TEST_F(OfficeWidgets, TheWeekCalendarListsTheDaysTasksAndItsMenuOffersToGoToTheC
     EXPECT_TRUE(manager->CloseLevel(kLevel, nullptr));
 }
 
+// The calendar's texts stand in capitals, and so does the name of the candidate whom an interview brings in.
+TEST_F(OfficeWidgets, AnInterviewOnTheCalendarNamesTheCandidateInCapitals)
+{
+    franchise::SeasonManager& season = franchise::Season();
+    int32_t candidate = -1;
+    ASSERT_EQ(tdb::DbExec("select CCID into ? from SKVR where TGID = ?"_q, &candidate, franchise::kFreeAgentTeam),
+              tdb::DbResult::Ok);
+    ASSERT_EQ(tdb::DbExec("update SKVR set CRFN = ?, CRLN = ? where CCID = ?"_q, std::string("Omar"),
+                          std::string("Usher"), candidate),
+              tdb::DbResult::Ok);
+    const auto slot = static_cast<franchise::Slot>(season.CurrentSlot() + 2);
+    ASSERT_EQ(season.InsertTask(franchise::TaskType::InterviewSkivor, slot, 2, candidate), franchise::DbResult::Ok);
+    const std::string text = ui::CalendarTaskDescription(slot);
+    EXPECT_NE(text.find("AN INTERVIEW WITH OMAR USHER."), std::string::npos) << text;
+}
+
 TEST_F(OfficeWidgets, TheWeekCalendarNamesTheWeekdayOfATaskThatStartsOnALaterDay)
 {
     constexpr int32_t kWeekCalendar = 27;
