@@ -1905,7 +1905,8 @@ TEST_F(OfficeWidgets, AnInterviewOnTheCalendarNamesTheCandidateInCapitals)
     ASSERT_EQ(tdb::DbExec("update SKVR set CRFN = ?, CRLN = ? where CCID = ?"_q, std::string("Omar"),
                           std::string("Usher"), candidate),
               tdb::DbResult::Ok);
-    const auto slot = static_cast<franchise::Slot>(season.CurrentSlot() + 2);
+    // Days ahead, clear of the tasks that the other tests put on today's calendar.
+    const auto slot = static_cast<franchise::Slot>(season.CurrentSlot() + 5 * franchise::kSlotsPerDay + 2);
     ASSERT_EQ(season.InsertTask(franchise::TaskType::InterviewSkivor, slot, 2, candidate), franchise::DbResult::Ok);
     const std::string text = ui::CalendarTaskDescription(slot);
     EXPECT_NE(text.find("AN INTERVIEW WITH OMAR USHER."), std::string::npos) << text;
