@@ -466,6 +466,11 @@ int32_t OfficePickHotspot(OfficeEnvironment& room, const Ray& ray)
 {
     const int32_t hit = OfficeHotspotOnRay(room, ray);
     if (hit >= 0) {
+        // The object in focus while the view rests elsewhere (a meeting's view of the room) is brought into view
+        // from its own stop, from which the click then uses it.
+        const std::span<Hotspot> spots = room.Hotspots();
+        if (hit == room.CurrentHotspot() && spots[static_cast<size_t>(hit)].cameraStop != room.FocusedStop())
+            (void)room.FocusHotspot(hit, false);
         OfficeSetFocus(room, hit);
         hot.selectPressed = true;
         return hit;

@@ -184,6 +184,17 @@ TEST_F(HotspotTest, APointerOnThePersonWaitingInAChairPicksTheChair)
     EXPECT_EQ(chair_.focused, 1);
     const Ray overHead = OfficePointerRay(camera, 400, 100, 800, 600);
     EXPECT_EQ(OfficePickHotspot(room_, overHead), -1) << "the wall above his head is not him";
+
+    // A meeting shows its own view of the room, from which the chair in focus cannot be used: a click on the person
+    // brings the chair's own stop back and uses it.
+    ASSERT_TRUE(room_.GoToCameraStop(2, true));
+    OfficeCameraState().position = camera.position;
+    OfficeCameraState().look = camera.look;
+    OfficeSetPointer(400, 300, 800, 600);
+    OfficeRoomInput(room_, RoomAction::Pick, 1.0f);
+    OfficeRoomInput(room_, RoomAction::Confirm, 1.0f);
+    EXPECT_EQ(room_.FocusedStop(), spots_[2].cameraStop);
+    EXPECT_EQ(chair_.activated, 1) << "the one click talked to him";
 }
 
 // A click brings the pointer's move and its press in one frame, before the room is drawn: the press uses the object
