@@ -1,5 +1,7 @@
-// The bar's count of a task's work: so many steps of the task's goal, never more steps than the goal has.
+// What the office tells of a task: the bar's count of its work, never more steps than its goal has, and the help
+// of a task whose work no screen of its own names.
 #include "franchise/data/text/ui_text.h"
+#include "franchise/season/hooks.h"
 #include "franchise/season/manager/task_texts.h"
 #include "franchise/season/season_manager.h"
 #include "franchise/season/tasks/office_task.h"
@@ -7,6 +9,7 @@
 
 #include <string>
 #include <tuple>
+#include <vector>
 
 namespace franchise {
 namespace {
@@ -45,6 +48,20 @@ TEST_F(TaskTexts, ACountedTasksProgressStopsAtItsGoal)
         task.SetProgress(progress);
         EXPECT_EQ(ProgressText(), text) << progress << " steps of " << goal;
     }
+}
+
+// The staff's task has no screen of its own: as it begins, the office shows its help, which names its work.
+TEST_F(TaskTexts, TheStaffsTaskShowsItsHelpAsItBegins)
+{
+    struct TaskScreens final : ScreenHooks {
+        void ShowTaskScreen(TaskType type) override { shown.push_back(type); }
+        std::vector<TaskType> shown;
+    } screens;
+    ScreenHooks* const saved = BoundHooks().screens;
+    BoundHooks().screens = &screens;
+    EXPECT_EQ(CurrentTaskObject().Begin(Season().GetCurrentTaskRow()), DbResult::Ok);
+    BoundHooks().screens = saved;
+    EXPECT_EQ(screens.shown, std::vector{TaskType::ManageStaff});
 }
 
 }  // namespace
