@@ -222,8 +222,9 @@ private:
             if (topic.step == step)
                 ConversationStartTopic(topic.topic, ReplyMode::Default);
         }
+        // A run ahead plays the guide's talk out without the user: nobody is there to be turned to anything.
         for (const OrientationFocus& focus : kOrientationFocus) {
-            if (focus.step == step)
+            if (focus.step == step && !Season().IsSimming())
                 Office().FocusObject(focus.object);
         }
         Office().SetHudTaskDetails(step == 0 ? std::string() : StagesLeftText(StagesLeftAt(step)));
