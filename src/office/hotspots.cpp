@@ -395,10 +395,14 @@ void OfficeRoomInput(OfficeEnvironment& room, RoomAction action, float value)
         UseFocused(room, value);
         return;
     case RoomAction::Confirm:
-        // A pointer that moved onto an object in this very frame has its pick done first, not at the next draw:
-        // one click both focuses the object under the pointer and uses it, as a click after a hover does.
-        if (value == 1.0f)
+        // The click picks the object under the pointer first, not at the next draw: one click both focuses the
+        // object under the pointer and uses it, as a click after a hover does. It picks even when the pointer has
+        // not moved since its last pick: an interaction begun and ended since (a call that ended at once) has
+        // forgotten that pick, and the object under a resting pointer is still the one clicked.
+        if (value == 1.0f) {
+            hot.pickRequested = true;
             OfficePickUnderPointer(room);
+        }
         UseFocused(room, value);
         return;
     case RoomAction::Move:

@@ -223,6 +223,11 @@ TEST_F(HotspotTest, OneClickOnAnObjectOutOfFocusFocusesAndUsesIt)
     EXPECT_EQ(phone_.activated, 1) << "the one click used the phone";
     EXPECT_EQ(room_.InteractionState(), 1);
     EXPECT_EQ(computer_.activated, 0);
+
+    // The call ends at once; the pointer rests where it was, and the next click picks up the phone again.
+    EXPECT_TRUE(OfficeEnvActivateFocus(room_));
+    OfficeRoomInput(room_, RoomAction::Confirm, 1.0f);
+    EXPECT_EQ(phone_.activated, 2) << "a click with the pointer at rest";
 }
 
 TEST_F(HotspotTest, ASpinningObjectTurnsOnceEveryFortyFramesWhileWorkWaits)
