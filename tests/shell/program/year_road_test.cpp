@@ -695,8 +695,11 @@ TEST_F(YearRoad, AStaffMemberWhoseContractRanOutIsKeptByATalkAtTheTable)
              return Keys{kEscapeKey};
          }},
         {"the computer, to leave it", [] { return ScreenShown(kComputerScreen); }, [] { return Keys{kEscapeKey}; }},
-        // With his talk booked, no post waits for anybody: the staff's task asks whether the user is done. The user
-        // stays, and calls a candidate from the hiring list, which his post still stands open on.
+        // With his talk booked, no post waits for anybody, but the task is short of its count: it asks nothing by
+        // itself, and at ] asks whether the user is done. The user stays, and calls a candidate from the hiring
+        // list, which his post still stands open on.
+        {"the office, where the user asks to go on", [&] { return staffTask() && InOffice(); },
+         [] { return Keys{kNextTaskKey}; }},
         {"the question whether the staff's work is done, at first",
          [&] { return staffTask() && PopupShown() && PopupTitle() == kTaskEndQuestion; },
          [&] {
