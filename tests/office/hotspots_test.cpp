@@ -173,6 +173,7 @@ TEST_F(HotspotTest, APointerOnThePersonWaitingInAChairPicksTheChair)
     camera.position = {chair->position[0], -6, 1.1f};
     camera.look = {chair->position[0], chair->position[1], 1.1f};
     camera.fieldOfView = 60;
+    OfficeCameraAim(camera);
     const Ray chest = OfficePointerRay(camera, 400, 300, 800, 600);
 
     EXPECT_EQ(OfficePickHotspot(room_, chest), -1) << "nobody waits: the empty chair is not as tall as a person";
@@ -190,6 +191,7 @@ TEST_F(HotspotTest, APointerOnThePersonWaitingInAChairPicksTheChair)
     ASSERT_TRUE(room_.GoToCameraStop(2, true));
     OfficeCameraState().position = camera.position;
     OfficeCameraState().look = camera.look;
+    OfficeCameraAim(OfficeCameraState());
     OfficeSetPointer(400, 300, 800, 600);
     OfficeRoomInput(room_, RoomAction::Pick, 1.0f);
     OfficeRoomInput(room_, RoomAction::Confirm, 1.0f);
