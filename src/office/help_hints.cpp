@@ -79,6 +79,8 @@ constexpr HintRow kHints[] = {
     {8, kAnyNumber, "HD55", Show::Text},
     {9, kAnyNumber, {}, Show::Clear},
 };
+/// The office's own line, shown when nothing else speaks: the room as the user left it.
+constexpr int32_t kOfficeGroup = 0;
 /// Groups whose other numbers show the unknown-hint text.
 constexpr int32_t kGroupsWithUnknown[] = {1, 2, 3};
 
@@ -196,6 +198,15 @@ HotspotLine HotspotHint(const OfficeEnvironment& room)
     return line;
 }
 
+/// Whether the room's focus rests on one of its objects: one that stands in the scene.
+bool FocusedObject(const OfficeEnvironment& room)
+{
+    const int32_t current = room.CurrentHotspot();
+    const std::span<Hotspot> hotspots = room.Hotspots();
+    return room.IsActive() && current >= 0 && static_cast<size_t>(current) < hotspots.size() &&
+           hotspots[static_cast<size_t>(current)].select != nullptr;
+}
+
 }  // namespace
 
 void OfficeSetHintQueries(const HintQueries& queries)
@@ -228,7 +239,11 @@ void OfficeShowHint(int32_t group, int32_t number, bool alsoPrompt)
 {
     if (!hints.hud.exists)
         return;
-    if (const HintRow* row = FindHint(group, number))
+    // The office's own line, with an object in focus, says what Enter does to that object: the bar's task line
+    // names it, and a line that spoke of picking one would leave the user thinking that nothing is picked.
+    if (group == kOfficeGroup && !Creating() && FocusedObject(GetCurrentOfficeEnv()))
+        OfficeShowHotspotHint();
+    else if (const HintRow* row = FindHint(group, number))
         ShowRow(*row);
     else if (std::ranges::find(kGroupsWithUnknown, group) != std::end(kGroupsWithUnknown))
         ShowLine(std::string(kUnknown), {});

@@ -190,8 +190,13 @@ std::string OfficeFocusedCaption()
     const int32_t current = room.CurrentHotspot();
     const std::span<Hotspot> hotspots = room.Hotspots();
     std::string caption;
-    if (room.IsActive() && current >= 0 && static_cast<size_t>(current) < hotspots.size())
-        (void)OfficeHelpTitle(hotspots[static_cast<size_t>(current)].helpContext, caption);
+    if (!room.IsActive() || current < 0 || static_cast<size_t>(current) >= hotspots.size())
+        return caption;
+    // An object is used from its own camera stop: while the view rests elsewhere (a meeting's view of the room)
+    // Enter does nothing to it, so the bar names nothing in focus, as its help line says.
+    const Hotspot& spot = hotspots[static_cast<size_t>(current)];
+    if (spot.cameraStop == room.FocusedStop())
+        (void)OfficeHelpTitle(spot.helpContext, caption);
     return caption;
 }
 

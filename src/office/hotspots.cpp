@@ -128,6 +128,10 @@ constexpr int32_t kCorridorStops[] = {62, 63, 64, 65, 66, 67, 68, 69, 70, 71, 72
 
 constexpr float kPickDrop = 6.0f;
 constexpr float kPickRadius = 12.0f;
+/// The room's chairs stand on the floor; a person waiting in one fills it up to his head, and the pointer on him
+/// picks the chair.
+constexpr float kSeatedHeight = 1.4f;
+constexpr float kSeatedRadius = 0.35f;
 constexpr int32_t kLeftEdgeStop = 5;
 constexpr int32_t kRightEdgeStop = 6;
 constexpr float kEdgeBand = 100.0f;
@@ -229,6 +233,12 @@ bool RayHitsUpright(const Ray& ray, const std::array<float, 3>& low, float heigh
     const float up = onSegment(t);
     const std::array<float, 3> gap{w[0] - t * d[0], w[1] - t * d[1], w[2] + up * height - t * d[2]};
     return Dot(gap, gap) <= radius * radius;
+}
+
+/// A conversation chair names its participant while somebody sits in it to talk.
+bool SomebodyWaitsIn(const Hotspot& spot)
+{
+    return spot.handlerId == static_cast<int32_t>(H::Chair) && spot.argument != 0;
 }
 
 }  // namespace
@@ -385,10 +395,14 @@ void OfficeRoomInput(OfficeEnvironment& room, RoomAction action, float value)
         UseFocused(room, value);
         return;
     case RoomAction::Confirm:
-        // A pointer that moved onto an object in this very frame has its pick done first, not at the next draw:
-        // one click both focuses the object under the pointer and uses it, as a click after a hover does.
-        if (value == 1.0f)
+        // The click picks the object under the pointer first, not at the next draw: one click both focuses the
+        // object under the pointer and uses it, as a click after a hover does. It picks even when the pointer has
+        // not moved since its last pick: an interaction begun and ended since (a call that ended at once) has
+        // forgotten that pick, and the object under a resting pointer is still the one clicked.
+        if (value == 1.0f) {
+            hot.pickRequested = true;
             OfficePickUnderPointer(room);
+        }
         UseFocused(room, value);
         return;
     case RoomAction::Move:
@@ -441,7 +455,9 @@ int32_t OfficeHotspotOnRay(const OfficeEnvironment& room, const Ray& ray)
         // objects stand on their places, so that an object is picked where it is seen, down to a low in-tray.
         std::array<float, 3> low = entry->position;
         low[2] -= spots[i].size / kPickDrop;
-        if (!RayHitsUpright(ray, low, 2 * spots[i].size / kPickDrop, spots[i].size / kPickRadius))
+        const bool onObject = RayHitsUpright(ray, low, 2 * spots[i].size / kPickDrop, spots[i].size / kPickRadius);
+        if (!onObject &&
+            !(SomebodyWaitsIn(spots[i]) && RayHitsUpright(ray, entry->position, kSeatedHeight, kSeatedRadius)))
             continue;
         if (spots[i].disabled != 0)
             continue;
@@ -454,6 +470,11 @@ int32_t OfficePickHotspot(OfficeEnvironment& room, const Ray& ray)
 {
     const int32_t hit = OfficeHotspotOnRay(room, ray);
     if (hit >= 0) {
+        // The object in focus while the view rests elsewhere (a meeting's view of the room) is brought into view
+        // from its own stop, from which the click then uses it.
+        const std::span<Hotspot> spots = room.Hotspots();
+        if (hit == room.CurrentHotspot() && spots[static_cast<size_t>(hit)].cameraStop != room.FocusedStop())
+            (void)room.FocusHotspot(hit, false);
         OfficeSetFocus(room, hit);
         hot.selectPressed = true;
         return hit;

@@ -199,6 +199,9 @@ bool OfficePlaceCharacter(OfficeEnvironment& room, int32_t slot, const CastMembe
         chair->argument = row->value;
         chair->helpContext = kTalkHelp;
         chair->disabled = 0;
+        // The chair in focus says at once that somebody waits in it.
+        if (&room == &GetCurrentOfficeEnv() && room.CurrentHotspot() == row->hotspot)
+            OfficeShowHotspotHint(room);
     } else {
         seat.hotspot = -1;
     }

@@ -2,7 +2,9 @@
 
 #include "franchise/season/hooks.h"
 #include "office/environment.h"
+#include "office/office_views.h"
 
+#include <array>
 #include <memory>
 
 namespace office {
@@ -67,6 +69,14 @@ public:
             (void)tree_.Add(static_cast<int32_t>(tree), node, amount);
         else
             (void)tree_.Remove(static_cast<int32_t>(tree), node, -amount);
+    }
+    void FocusObject(franchise::TodoTree tree) override
+    {
+        // The office's views in the order of the trees: the chair, the computer, the phone, the in-tray.
+        constexpr std::array<int32_t, kIconCount> kViewOfTree{3, 0, 1, 2};
+        const auto index = static_cast<size_t>(tree);
+        if (index < kViewOfTree.size())
+            (void)OfficeFocusView(kViewOfTree[index]);
     }
     void RefreshRooms() override { OfficeRoomsRefresh(); }
     std::vector<std::byte> TodoSave() override { return tree_.Save(); }

@@ -116,6 +116,7 @@ bool BookMeeting(int32_t skivor, uint8_t kind)
     }
     franchise::Session().AddPending(skivor, slot, kind);
     franchise::Season().TickTaskProgress();
+    OfficeHudRefreshTask();
     return true;
 }
 
@@ -148,8 +149,9 @@ void TerminateAnswered(uint8_t answer)
         std::fprintf(stderr, "Skivor %d could not be released (%d).\n", skivor, static_cast<int>(fired));
         return;
     }
-    OfficeHudRefreshTask();
+    // The step is counted before the bar is written, so that the bar shows it at once.
     franchise::Season().TickTaskProgress();
+    OfficeHudRefreshTask();
     TellRoster("DoVisRefresh");
 }
 
@@ -172,8 +174,8 @@ void SwapAnswered(uint8_t answer)
                      static_cast<int>(back));
         return;
     }
-    OfficeHudRefreshTask();
     franchise::Season().TickTaskProgress();
+    OfficeHudRefreshTask();
     TellRoster("DoVisRefreshForSwap");
 }
 

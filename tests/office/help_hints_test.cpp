@@ -3,11 +3,15 @@
 #include "office/help_hints.h"
 
 #include "office/environment.h"
+#include "office/help_texts.h"
+#include "office/hotspots.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
+#include <memory>
 #include <tuple>
+#include <vector>
 
 namespace office {
 namespace {
@@ -89,6 +93,41 @@ TEST_F(HintTest, AFastForwardingSeasonTakesNoPromptAndNoHudTakesNothing)
     EXPECT_TRUE(OfficeHudHelp().main.empty());
     OfficeSetHudMode(1, 5);
     EXPECT_EQ(OfficeHudHelp().mode, 0);
+}
+
+// The office's own line, with an object in focus, says what Enter does to it, and the task line names it; while the
+// view rests away from the object's stop, both say that nothing in focus can be used.
+TEST_F(HintTest, TheOfficesOwnLineSpeaksOfTheObjectInFocusWhereItCanBeUsed)
+{
+    OfficeEnvironment& room = GetCurrentOfficeEnv();
+    room.Enter();
+    room.Scene().clear();
+    SceneEntry& phone = room.Scene().emplace_back();
+    phone.name = "SELECT_PHONE";
+    phone.object = std::make_unique<OfficeSceneObject>();
+    room.SetCameraStops(std::vector<CameraRecord>(3, CameraRecord{{0, -5, 1}, {0, 0, 1}, 60, 0}));
+    std::array<Hotspot, 1> spots{};
+    spots[0] = {.selectName = "SELECT_PHONE",
+                .handlerId = static_cast<int32_t>(HandlerId::Phone),
+                .cameraStop = 1,
+                .helpContext = 2};
+    room.SetHotspots(spots, 0);
+    ASSERT_TRUE(room.GoToCameraStop(1, true));
+    OfficeShowHotspotHint(room);
+    const std::string objectLine = OfficeHudHelp().main;
+    ASSERT_NE(objectLine, "HD58");
+
+    OfficeShowHint(6, 0, false);
+    OfficeShowHint(0, 0, false);
+    EXPECT_EQ(OfficeHudHelp().main, objectLine) << "not the line that asks the user to pick an object";
+    EXPECT_EQ(OfficeHudHelp().objectPrompt, HudObjectPrompt::Phone);
+    EXPECT_FALSE(OfficeFocusedCaption().empty());
+
+    ASSERT_TRUE(room.GoToCameraStop(2, true));  // a meeting's view of the room
+    OfficeShowHint(0, 0, false);
+    EXPECT_NE(OfficeHudHelp().main, objectLine);
+    EXPECT_TRUE(OfficeFocusedCaption().empty()) << "the task line names nothing that Enter cannot use";
+    EXPECT_TRUE(room.Leave());
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cctype>
 #include <string>
+#include <vector>
 
 #include "franchise/data/on_demand.h"
 #include "franchise/data/people_queries.h"
@@ -37,6 +38,8 @@ TEST(FocusedCaption, TheObjectInFocusIsNamedByItsHelpContextAndNothingWhileTheRo
     room.SetHotspots(spots, 1);
     EXPECT_EQ(OfficeFocusedCaption(), "") << "a room that is not entered has nothing in focus";
     room.Enter();
+    room.SetCameraStops(std::vector<CameraRecord>(1, CameraRecord{{0, -5, 1}, {0, 0, 1}, 60, 0}));
+    ASSERT_TRUE(room.GoToCameraStop(0, true));  // the stop from which both objects are used
     room.SetHotspots(spots, 1);
     EXPECT_EQ(OfficeFocusedCaption(), LookupUiText("HD07"));
     room.SetHotspots(spots, 0);

@@ -161,6 +161,44 @@ TEST_F(HotspotTest, APickInTheFreeModeHitsWhatTheFreeViewCentres)
     OfficeCameraSetMode(kCameraNormal);
 }
 
+// The visitor's chair stands on the floor: the pointer on the chest of the person who waits in it picks the chair,
+// and the same point above an empty chair picks nothing.
+TEST_F(HotspotTest, APointerOnThePersonWaitingInAChairPicksTheChair)
+{
+    Install(HotspotTable::Office, 0);
+    SceneEntry* chair = OfficeFindEntry(room_.Scene(), "select_Conver");
+    ASSERT_NE(chair, nullptr);
+    chair->position[2] = 0;
+    OfficeCamera& camera = OfficeCameraState();
+    camera.position = {chair->position[0], -6, 1.1f};
+    camera.look = {chair->position[0], chair->position[1], 1.1f};
+    camera.fieldOfView = 60;
+    OfficeCameraAim(camera);
+    const Ray chest = OfficePointerRay(camera, 400, 300, 800, 600);
+
+    EXPECT_EQ(OfficePickHotspot(room_, chest), -1) << "nobody waits: the empty chair is not as tall as a person";
+    EXPECT_EQ(room_.CurrentHotspot(), 0);
+
+    spots_[2].argument = 1;  // the owner sits down to talk
+    EXPECT_EQ(OfficePickHotspot(room_, chest), 2);
+    EXPECT_EQ(room_.CurrentHotspot(), 2);
+    EXPECT_EQ(chair_.focused, 1);
+    const Ray overHead = OfficePointerRay(camera, 400, 100, 800, 600);
+    EXPECT_EQ(OfficePickHotspot(room_, overHead), -1) << "the wall above his head is not him";
+
+    // A meeting shows its own view of the room, from which the chair in focus cannot be used: a click on the person
+    // brings the chair's own stop back and uses it.
+    ASSERT_TRUE(room_.GoToCameraStop(2, true));
+    OfficeCameraState().position = camera.position;
+    OfficeCameraState().look = camera.look;
+    OfficeCameraAim(OfficeCameraState());
+    OfficeSetPointer(400, 300, 800, 600);
+    OfficeRoomInput(room_, RoomAction::Pick, 1.0f);
+    OfficeRoomInput(room_, RoomAction::Confirm, 1.0f);
+    EXPECT_EQ(room_.FocusedStop(), spots_[2].cameraStop);
+    EXPECT_EQ(chair_.activated, 1) << "the one click talked to him";
+}
+
 // A click brings the pointer's move and its press in one frame, before the room is drawn: the press uses the object
 // under the pointer, even one that the focus was not on, and a press over bare floor uses nothing.
 TEST_F(HotspotTest, OneClickOnAnObjectOutOfFocusFocusesAndUsesIt)
@@ -187,6 +225,11 @@ TEST_F(HotspotTest, OneClickOnAnObjectOutOfFocusFocusesAndUsesIt)
     EXPECT_EQ(phone_.activated, 1) << "the one click used the phone";
     EXPECT_EQ(room_.InteractionState(), 1);
     EXPECT_EQ(computer_.activated, 0);
+
+    // The call ends at once; the pointer rests where it was, and the next click picks up the phone again.
+    EXPECT_TRUE(OfficeEnvActivateFocus(room_));
+    OfficeRoomInput(room_, RoomAction::Confirm, 1.0f);
+    EXPECT_EQ(phone_.activated, 2) << "a click with the pointer at rest";
 }
 
 TEST_F(HotspotTest, ASpinningObjectTurnsOnceEveryFortyFramesWhileWorkWaits)

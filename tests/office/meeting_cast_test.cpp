@@ -93,16 +93,17 @@ TEST_F(MeetingCast, TheStartOfYearMeetingSeatsTheOwnerWhoWaitsAtTheChairUntilItE
     const std::optional<franchise::CastMember> seated = OfficeSlotMember(1);
     ASSERT_TRUE(seated.has_value());
     EXPECT_EQ(seated->kind, franchise::CastMember::Kind::Owner);
-    // His welcome to a first season and the meeting's closing word wait for the user, on the chair and the bar.
+    // His welcome to a first season, the year's goals and the meeting's closing word wait for the user, on the
+    // chair and the bar.
     InteractionHandler* chair = OfficeGameHandlers().chair;
-    EXPECT_EQ(chair->Pending(Chair().argument), 2);
-    EXPECT_EQ(OfficeTodoCount8(kTalkTree, kTalkNode), 2);
+    EXPECT_EQ(chair->Pending(Chair().argument), 3);
+    EXPECT_EQ(OfficeTodoCount8(kTalkTree, kTalkNode), 3);
 
     ASSERT_TRUE(chair->Activate(Chair().argument));
     EXPECT_TRUE(franchise::TheConversation().IsBusy());
     EXPECT_EQ(franchise::TheConversation().CurrentTopic(), 13);
     franchise::TheConversation().End(ConversationHooks::Ending::Close);
-    EXPECT_EQ(chair->Pending(Chair().argument), 1);
+    EXPECT_EQ(chair->Pending(Chair().argument), 2);
 
     ASSERT_EQ(Meeting().End(franchise::Season().GetCurrentTaskRow()), DbResult::Ok);
     EXPECT_EQ(Chair().argument, 0) << "nobody is left in the chair";
@@ -123,7 +124,7 @@ TEST_F(MeetingCast, TheOwnerStillWaitsAtHisChairWhenTheUserComesBackToTheOffice)
 
     EXPECT_EQ(Chair().argument, ConversationHooks::kOwnerParticipant);
     EXPECT_EQ(Chair().helpContext, kTalkHelp);
-    EXPECT_EQ(OfficeGameHandlers().chair->Pending(Chair().argument), 2) << "his talks still wait for the user";
+    EXPECT_EQ(OfficeGameHandlers().chair->Pending(Chair().argument), 3) << "his talks still wait for the user";
     const std::optional<franchise::CastMember> seated = OfficeSlotMember(1);
     ASSERT_TRUE(seated.has_value());
     EXPECT_EQ(seated->kind, franchise::CastMember::Kind::Owner);

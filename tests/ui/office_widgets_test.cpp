@@ -1323,6 +1323,35 @@ TEST_F(ScrollLists, PlayersShowTheirContractYearsAndLongNamesAreShortened)
         << "a missing listing reads the name";
 }
 
+// The staff hiring list names a candidate's strongest rating in words, whichever of his ratings it is.
+TEST_F(ScrollLists, ACandidatesStrongestRatingIsNamedInWords)
+{
+    Spawn("staff", "SkivorScrollItemBox", "AsstSkivores");
+    constexpr int32_t kSkivorList = 2;
+    (void)Call("SkvUISkivorScrollItemBox_GS", "InitializeData", {Text("staff"), Int(kSkivorList)});
+    const int32_t skivor = std::stoi(Data("staff", 0, 4));
+    // In the order of the statement below: the general ratings, then the position ratings.
+    constexpr std::array<const char*, 13> kNames{"MOTIVATION",     "GAME STRATEGY", "WORK ETHIC",     "PLAY EVALUATION",
+                                                 "QUARTERBACK",    "RUNNING BACK",  "OFFENSIVE LINE", "DEFENSIVE BACK",
+                                                 "DEFENSIVE LINE", "LINEBACKER",    "WIDE RECEIVER",  "TIGHT END",
+                                                 "SPECIAL TEAMS"};
+    constexpr int32_t kLow = 20;
+    constexpr int32_t kHigh = 87;
+    for (size_t strongest = 0; strongest < kNames.size(); ++strongest) {
+        std::array<int32_t, kNames.size()> r{};
+        r.fill(kLow);
+        r[strongest] = kHigh;
+        ASSERT_EQ(tdb::DbExec("update SKVR set CMOT = ?, CHSG = ?, CETH = ?, CHPE = ?, CRQB = ?, CRRB = ?, CROL = ?, "
+                              "CRDB = ?, CRDL = ?, CRLB = ?, CRWR = ?, CHTE = ?, CHST = ? where CCID = ?"_q,
+                              r[0], r[1], r[2], r[3], r[4], r[5], r[6], r[7], r[8], r[9], r[10], r[11], r[12], skivor),
+                  tdb::DbResult::Ok);
+        std::string name = Data("staff", 0, 1);
+        std::ranges::transform(name, name.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+        EXPECT_EQ(name, kNames[strongest]);
+        EXPECT_EQ(Data("staff", 0, 2), std::to_string(kHigh)) << kNames[strongest];
+    }
+    Kill("staff", "SkivorScrollItemBox");
+}
 }  // namespace
 
 namespace {
@@ -1907,6 +1936,23 @@ TEST_F(OfficeWidgets, TheWeekCalendarListsTheDaysTasksAndItsMenuOffersToGoToTheC
               UpperText("CR83") + "," + UpperText("CR84") + "," + UpperText("GN06"))
         << "the meeting is not the next task: the menu offers to simulate up to it";
     EXPECT_TRUE(manager->CloseLevel(kLevel, nullptr));
+}
+
+// The calendar's texts stand in capitals, and so does the name of the candidate whom an interview brings in.
+TEST_F(OfficeWidgets, AnInterviewOnTheCalendarNamesTheCandidateInCapitals)
+{
+    franchise::SeasonManager& season = franchise::Season();
+    int32_t candidate = -1;
+    ASSERT_EQ(tdb::DbExec("select CCID into ? from SKVR where TGID = ?"_q, &candidate, franchise::kFreeAgentTeam),
+              tdb::DbResult::Ok);
+    ASSERT_EQ(tdb::DbExec("update SKVR set CRFN = ?, CRLN = ? where CCID = ?"_q, std::string("Omar"),
+                          std::string("Usher"), candidate),
+              tdb::DbResult::Ok);
+    // Days ahead, clear of the tasks that the other tests put on today's calendar.
+    const auto slot = static_cast<franchise::Slot>(season.CurrentSlot() + 5 * franchise::kSlotsPerDay + 2);
+    ASSERT_EQ(season.InsertTask(franchise::TaskType::InterviewSkivor, slot, 2, candidate), franchise::DbResult::Ok);
+    const std::string text = ui::CalendarTaskDescription(slot);
+    EXPECT_NE(text.find("AN INTERVIEW WITH OMAR USHER."), std::string::npos) << text;
 }
 
 TEST_F(OfficeWidgets, TheWeekCalendarNamesTheWeekdayOfATaskThatStartsOnALaterDay)

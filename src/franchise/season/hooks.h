@@ -133,6 +133,8 @@ public:
     virtual void ListenToObjects() {}
     /// Asks the user whether the running task shall end.
     virtual void OfferTaskEnd(std::string_view /*title*/, std::string_view /*body*/) {}
+    /// Turns the office's focus to the object of the tree (the talk's is the visitor's chair), as the arrows would.
+    virtual void FocusObject(TodoTree) {}
     virtual bool IsPaused() { return false; }
 
     /// Something has happened that changes how the rooms look.

@@ -305,11 +305,12 @@ std::string InterviewText(const TaskRow& entry)
     std::string last;
     if (entry.value <= 0 || tdb::DbExec("select CRFN into ?, CRLN into ? from SKVR where CCID = ?"_q, &first, &last,
                                         entry.value) != tdb::DbResult::Ok)
-        return "Skivor Interview.";
+        return "SKIVOR INTERVIEW.";
     std::string name = first + " " + last;
     if (name.size() > kInterviewerLimit)
         name.resize(kInterviewerLimit);
-    return franchise::FormatText(franchise::LookupUiText("CR98"), name);
+    // The calendar's texts are in capitals; the name is as the staff table keeps it.
+    return franchise::FormatText(franchise::LookupUiText("CR98"), franchise::UpperCased(name));
 }
 
 std::optional<std::string> DescriptionOf(const TaskRow& entry, Slot slot)

@@ -84,7 +84,8 @@ void UpdateDate(const OfficeHud& bar)
 
 /// Whether the running task has nothing left for the user: a task of stages (the orientation's walk) once its
 /// stages are gone through; a free task when nothing waits at the computer, the phone or the desk; a counted one when
-/// its count is reached, or, for the staff's task, once its time is up; any other at once.
+/// its count is reached; any other at once. A staff's task whose time is up short of its count is not done: the
+/// user may still release a skivor or look at his staff, so only he asks to end it.
 bool TaskDone()
 {
     const franchise::OfficeTask& task = franchise::CurrentTaskObject();
@@ -95,7 +96,7 @@ bool TaskDone()
         return RootCount(kActionIcons[1]) == 0 && RootCount(kActionIcons[2]) == 0 && RootCount(kActionIcons[0]) == 0;
     case GoalMode::Weighted:
     case GoalMode::Counted:
-        return franchise::CurrentTaskIsComplete() || franchise::Session().StaffTaskTimeUp();
+        return franchise::CurrentTaskIsComplete();
     case GoalMode::None:
         break;
     }
@@ -372,9 +373,9 @@ void OfficeTaskEndHandle()
         GenPopShowInfo("E303", "E301");
         return;
     default:
-        // The question is asked once nothing of the task waits for the user, so his YES ends it; only a task that
-        // has work left since is kept.
-        if (TaskDone()) {
+        // The question is asked once nothing of the task waits for the user, or at his word when the staff's task
+        // has no time left for more, so his YES ends it; only a task that has work left since is kept.
+        if (TaskDone() || franchise::Session().StaffTaskTimeUp()) {
             season.BeginTask();
             return;
         }

@@ -45,8 +45,7 @@ void OfficeTaskEndHandle();
 /// Once every goal of the part of the year is met, asks (once until the goals are measured anew) whether to run
 /// ahead to the next part or to the owner's next meeting; true when the question came up now.
 bool OfficeAskPeriodQuestion();
-/// Whether the running task counts its work and may end now: its work is done, or the staff's task has no time
-/// left for more.
+/// Whether the running task counts its work and has done it.
 [[nodiscard]] bool OfficeCountedTaskMayEnd();
 /// The period question's text for a part of the year: its name, the next part's name and the day that one begins.
 [[nodiscard]] std::string OfficePeriodQuestionText(franchise::GoalCategory category);

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "franchise/data/session_ctl.h"
 #include "franchise/data/text/text_format.h"
 #include "franchise/data/text/ui_text.h"
 #include "franchise/office/conversation/conversation_session.h"
@@ -254,7 +255,7 @@ void EndLostInterview()
 /// What the advance does with the task in hand.
 enum class Advance {
     Begin,           ///< the next task begins
-    AskOrientation,  ///< the walk asks whether the user is done with it
+    AskEnd,          ///< the user is asked whether he is done with the task: the walk, or a staff's task out of time
     EndInterview,    ///< an interview that lost its talk ends
     CalendarClosed,  ///< after the draft the calendar is the user's only way on
     CannotSkip,      ///< the task ends by itself once its work is done or its time is up
@@ -300,10 +301,13 @@ Advance AdvanceNow()
     case TaskType::InterviewSkivor:
         return InterviewLost() ? Advance::EndInterview : Advance::CannotSkip;
     case TaskType::Orientation:
-        return Advance::AskOrientation;
+        return Advance::AskEnd;
     default:
-        // A task that counts its work ends once it is done, as the end-of-task question would end it.
-        return OfficeCountedTaskMayEnd() ? Advance::Begin : Advance::CannotSkip;
+        // A task that counts its work ends once it is done, as the end-of-task question would end it. The staff's
+        // task whose time is up for more may end short of its count, once the user says so.
+        if (OfficeCountedTaskMayEnd())
+            return Advance::Begin;
+        return franchise::Session().StaffTaskTimeUp() ? Advance::AskEnd : Advance::CannotSkip;
     }
 }
 
@@ -315,8 +319,8 @@ void QaiAdvanceTask()
     case Advance::Begin:
         franchise::Season().BeginTask();
         return;
-    case Advance::AskOrientation:
-        // The walk asks whether the user is done only once its stages are over; the advance asks it at once.
+    case Advance::AskEnd:
+        // The walk, or a staff's task short of its count, asks whether the user is done only at his word.
         OfficeOfferTaskEnd("SC18", "07CR");
         return;
     case Advance::EndInterview:

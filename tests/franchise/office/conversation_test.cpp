@@ -618,8 +618,16 @@ TEST_F(ConversationTest, TheBookedCandidateIsGreetedAgainOnResumeAndAnInterviewW
     ASSERT_EQ(season.Shutdown(), DbResult::Ok);
 }
 
-TEST_F(ConversationTest, TheTourMovesToTheStageThatAReplyNames)
+// Once the guide has named the next object ("Next, the phone") and the user has answered, the office turns to that
+// object, so that Enter uses what the guide spoke of.
+TEST_F(ConversationTest, TheTourMovesToTheStageThatAReplyNamesAndTurnsToItsObject)
 {
+    struct FocusRecorder final : OfficeHooks {
+        void FocusObject(TodoTree object) override { focused.push_back(object); }
+        std::vector<TodoTree> focused;
+    } office;
+    OfficeHooks* const saved = BoundHooks().office;
+    BoundHooks().office = &office;
     ConversationSession session;
     ASSERT_TRUE(session.StartSession(SessionType::Office));
     OfficeTask& tour = TaskObjectOf(TaskType::Orientation);
@@ -628,11 +636,17 @@ TEST_F(ConversationTest, TheTourMovesToTheStageThatAReplyNames)
     session.End(ConversationHooks::Ending::Close);
     tour.MoveToStage(4);
     EXPECT_EQ(session.CurrentTopic(), 962);
+    EXPECT_TRUE(office.focused.empty()) << "the office stays where it is while the guide speaks";
     session.End(ConversationHooks::Ending::Close);
     tour.MoveToStage(5);
     EXPECT_FALSE(session.IsBusy()) << "a stage that waits for the user says nothing";
+    EXPECT_EQ(office.focused, std::vector{TodoTree::Phone});
+    tour.MoveToStage(8);
+    EXPECT_EQ(office.focused.back(), TodoTree::InTray);
     TaskObjectOf(TaskType::DayOff).MoveToStage(4);  // a task without stages
     EXPECT_FALSE(session.IsBusy());
+    EXPECT_EQ(office.focused.size(), 2U);
+    BoundHooks().office = saved;
 }
 
 // The tour that one career has given is given again to the next career that this run plays: what the task's object

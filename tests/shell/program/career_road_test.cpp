@@ -274,6 +274,15 @@ TEST_F(CareerRoad, ANewCareerGoesThroughItsFirstDayIntoTheOfficeAndTheCalendarRu
     ASSERT_FALSE(firstGoalWords.empty());
     EXPECT_NE(talkAt(TaskType::StartOfYearMeeting)->line.find(firstGoalWords), std::string::npos)
         << "the owner's welcome speaks of the first goal that he set: " << talkAt(TaskType::StartOfYearMeeting)->line;
+    // Then he goes over every goal of the year, not the first alone.
+    const auto saidInTheMeeting = [&](const std::string& words) {
+        return std::ranges::any_of(hand.talks, [&](const SeasonHand::Talk& talk) {
+            return talk.task == TaskType::StartOfYearMeeting && talk.line.find(words) != std::string::npos;
+        });
+    };
+    ASSERT_GT(goalsAtTheGame.size(), 1U);
+    for (const std::string& goal : goalsAtTheGame)
+        EXPECT_TRUE(saidInTheMeeting(franchise::UpperCased(goal))) << goal << officeRoad;
     EXPECT_NE(std::ranges::find(hand.askedDone, TaskType::StartOfYearMeeting), hand.askedDone.end()) << officeRoad;
     EXPECT_NE(std::ranges::find(hand.askedDone, TaskType::WeeklyStaffMeeting), hand.askedDone.end()) << officeRoad;
     // The mail, the calendar and the run: the month shows the game's day, the week offers to simulate to it, the

@@ -214,6 +214,10 @@ TEST_F(YearRoad, TheOwnersMeetingTheStandingsTheDepthChartTheStaffAndASaveOfTheN
     bool booked = false;
     std::optional<int32_t> interviewSlot;
     int32_t staffTasksEnded = 0;
+    // The staff's task short of its count asks whether the user is done only at his ]: never as it begins, nor
+    // after a call.
+    int32_t staffQuestionsUnasked = 0;
+    std::optional<franchise::TaskType> nextPressedIn;  ///< the task in which the hand last pressed ]
     std::string interviewLine;
     std::string interviewReply;
     int32_t talkPerson = -1;
@@ -350,10 +354,12 @@ TEST_F(YearRoad, TheOwnersMeetingTheStandingsTheDepthChartTheStaffAndASaveOfTheN
          },
          [&] {
              const bool staffTask = franchise::Season().GetTaskType() == franchise::TaskType::ManageStaff;
+             if (staffTask && PopupShown() && PopupTitle() == kTaskEndQuestion && !franchise::CurrentTaskIsComplete())
+                 ++staffQuestionsUnasked;
              if (staffTask && InOffice())
                  return turnToComputer();
              hand.again = true;
-             // With the staff full the staff's task has nothing to do and offers to end; the hand stays in it.
+             // With the staff full the staff's task has nothing to hire for, yet it waits for the user: nothing asks.
              if (PopupShown())
                  return MovieText("_root.OVERLAY_4.button0.label") == "NO" && !staffTask
                             ? std::vector<uint8_t>{kRightKey, kEnterKey}
@@ -425,14 +431,18 @@ TEST_F(YearRoad, TheOwnersMeetingTheStandingsTheDepthChartTheStaffAndASaveOfTheN
              hand.again = true;
              if (PopupShown()) {
                  if (task == franchise::TaskType::ManageStaff && PopupTitle() == kTaskEndQuestion)
-                     ++staffTasksEnded;
+                     ++(nextPressedIn == task || franchise::CurrentTaskIsComplete() ? staffTasksEnded
+                                                                                    : staffQuestionsUnasked);
+                 nextPressedIn.reset();
                  return MovieText("_root.OVERLAY_4.button0.label") == "NO" ? std::vector<uint8_t>{kRightKey, kEnterKey}
                                                                            : std::vector<uint8_t>{kEnterKey};
              }
              if (ScreenShown(kPhoneDirectoryScreen))
                  return std::vector<uint8_t>{kEscapeKey};
-             if (InOffice() && task != franchise::TaskType::InterviewSkivor)
+             if (InOffice() && task != franchise::TaskType::InterviewSkivor) {
+                 nextPressedIn = task;
                  return std::vector<uint8_t>{kNextTaskKey};
+             }
              return std::vector<uint8_t>{};
          }},
         {"the negotiation table", [] { return ScreenShown(kSkivorNegotiationScreen) && !ui::GenPopBusy(); },
@@ -559,7 +569,8 @@ TEST_F(YearRoad, TheOwnersMeetingTheStandingsTheDepthChartTheStaffAndASaveOfTheN
     EXPECT_TRUE(booked) << "he is on the staff's list of meetings";
     ASSERT_TRUE(interviewSlot) << "the calendar holds his interview";
     EXPECT_EQ(progressAfterBooking, progressBeforeBooking + 1);
-    EXPECT_GE(staffTasksEnded, 1) << "the staff's task offers to end once his interview is booked";
+    EXPECT_GE(staffTasksEnded, 1) << "the staff's task asks to end once his interview is booked";
+    EXPECT_EQ(staffQuestionsUnasked, 0) << "the staff's task asks whether the user is done only when he asks";
 
     // On the day he comes in: the talk opens a negotiation with him, and the terms that he asks for are accepted.
     EXPECT_FALSE(interviewLine.empty());
@@ -684,8 +695,11 @@ TEST_F(YearRoad, AStaffMemberWhoseContractRanOutIsKeptByATalkAtTheTable)
              return Keys{kEscapeKey};
          }},
         {"the computer, to leave it", [] { return ScreenShown(kComputerScreen); }, [] { return Keys{kEscapeKey}; }},
-        // With his talk booked, no post waits for anybody: the staff's task asks whether the user is done. The user
-        // stays, and calls a candidate from the hiring list, which his post still stands open on.
+        // With his talk booked, no post waits for anybody, but the task is short of its count: it asks nothing by
+        // itself, and at ] asks whether the user is done. The user stays, and calls a candidate from the hiring
+        // list, which his post still stands open on.
+        {"the office, where the user asks to go on", [&] { return staffTask() && InOffice(); },
+         [] { return Keys{kNextTaskKey}; }},
         {"the question whether the staff's work is done, at first",
          [&] { return staffTask() && PopupShown() && PopupTitle() == kTaskEndQuestion; },
          [&] {

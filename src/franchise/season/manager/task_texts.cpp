@@ -4,6 +4,8 @@
 #include "franchise/season/season_manager.h"
 #include "franchise/season/tasks/office_task.h"
 
+#include <algorithm>
+
 namespace franchise {
 namespace {
 
@@ -42,8 +44,9 @@ std::string ProgressText()
         return LookupUiText(Season().IsSimActive() ? "01SL" : "HD74");
 
     const OfficeTask& task = CurrentTaskObject();
+    // Work done past the goal counts for nothing more: the bar says the goal is reached, not "4 of 3".
     if (task.Definition().goalMode == GoalMode::Weighted)
-        return std::to_string(task.Progress()) + " " + LookupUiText("19HD").substr(0, 2) + " " +
+        return std::to_string(std::min(task.Progress(), task.Goal())) + " " + LookupUiText("19HD").substr(0, 2) + " " +
                std::to_string(task.Goal());
     return LookupUiText(task.IsCounted() || CurrentTaskType() == TaskType::DraftDay ? "PL07" : "HD76");
 }

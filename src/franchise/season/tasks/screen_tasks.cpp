@@ -67,7 +67,9 @@ private:
             Office().ShowPrompt(TodoTree::Computer);
         else if (Type() == SignDraftPicks)
             Screens().Request(ScreenId::SignDraftPicks, ScreenLevel::Main);
-        else if (Type() == PreGameReview)
+        // The staff's task says the first time what counts toward its goal and where: its work is spread over the
+        // computer's staff list and the phone, and nothing else on screen names it.
+        else if (Type() == PreGameReview || Type() == ManageStaff)
             Screens().ShowTaskScreen(Type());
         return DbResult::Ok;
     }

@@ -67,6 +67,19 @@ constexpr std::array kOrientationTopics = {
     OrientationStep{10, 968},
 };
 
+/// Once the guide has named the next object and the user has answered, the office turns to it: Enter then uses what
+/// the guide spoke of, and the bar names it.
+struct OrientationFocus {
+    int32_t step;
+    TodoTree object;
+};
+constexpr std::array kOrientationFocus = {
+    OrientationFocus{2, TodoTree::Computer},
+    OrientationFocus{5, TodoTree::Phone},
+    OrientationFocus{8, TodoTree::InTray},
+    OrientationFocus{11, TodoTree::Computer},
+};
+
 /// The topic when the user turns to somebody in the room, by step.
 constexpr std::array kOrientationAnswers = {
     OrientationStep{3, 961},  OrientationStep{6, 963},  OrientationStep{9, 967},
@@ -208,6 +221,11 @@ private:
         for (const OrientationStep& topic : kOrientationTopics) {
             if (topic.step == step)
                 ConversationStartTopic(topic.topic, ReplyMode::Default);
+        }
+        // A run ahead plays the guide's talk out without the user: nobody is there to be turned to anything.
+        for (const OrientationFocus& focus : kOrientationFocus) {
+            if (focus.step == step && !Season().IsSimming())
+                Office().FocusObject(focus.object);
         }
         Office().SetHudTaskDetails(step == 0 ? std::string() : StagesLeftText(StagesLeftAt(step)));
     }
