@@ -408,6 +408,32 @@ TEST_F(ConversationTest, TheYearsEndMeetingSettlesEachGoalByItsOutcome)
     EXPECT_GT(trustAfter[0], trustAfter[1]);
 }
 
+// The goals count from the start-of-year meeting, where the owner hands them over: whatever the user answers, they
+// are open from then on, so that the season's passes judge them and the year's end can settle them.
+TEST_F(ConversationTest, TheStartOfYearMeetingOpensTheGoalsThatTheOwnerSet)
+{
+    constexpr int32_t kStartOfYearSet = 46;
+    const std::vector<YearlyGoal> goals = CatalogueGoals(2);
+    ASSERT_EQ(goals.size(), 2u);
+    for (const size_t reply : {0u, 1u}) {
+        ASSERT_EQ(DbExec("delete from YRPG"_q), DbResult::Ok);
+        for (const YearlyGoal& goal : goals)
+            ASSERT_EQ(FranGoalAdd(goal), DbResult::Ok);
+        ASSERT_EQ(GoalStatus(0), YearlyGoalStatus::New);
+        ConversationSession session;
+        ASSERT_TRUE(session.StartSession(SessionType::Office));
+        session.Open(kStartOfYearSet);
+        session.ClearSubject(ConversationHooks::kOwnerParticipant);
+        session.PrepareTopics();
+        session.SetParticipant(ConversationHooks::kOwnerParticipant, {});
+        ASSERT_GT(session.PendingFor(ConversationHooks::kOwnerParticipant), 0);
+        session.StartTopic(Start::NextPending, 0, ReplyMode::ByTopic);
+        ConversationAnswerStep(reply, 0);
+        for (int32_t n = 0; n < 2; ++n)
+            EXPECT_EQ(GoalStatus(n), YearlyGoalStatus::Open) << "reply " << reply << ", goal " << n;
+    }
+}
+
 // What the owner says of the job follows the years left on the skivor's contract and the trust that the year left
 // him; an extension that the user accepts is what the year's end carries out.
 TEST_F(ConversationTest, TheYearsEndMeetingSaysWhereTheJobStands)

@@ -428,6 +428,24 @@ TEST_F(SeasonEndRoad, TheEndOfYearMeetingLeadsThroughTheRollOverToTheNextYearsFi
 
     EXPECT_EQ(meetingTask, franchise::TaskType::EndOfYearMeeting);
     EXPECT_FALSE(ownerLine.empty()) << "the owner has his say at the year's end";
+    // He looks back on the season, goes over each goal that he set with its outcome, says where the job stands,
+    // and only then closes. The talk's screen shows his lines in capitals.
+    std::string heard;
+    for (const std::string& line : talks)
+        heard += line + "\n";
+    const auto said = [&](std::string_view words) {
+        return std::ranges::count_if(talks, [&](const std::string& line) { return line.find(words) != line.npos; });
+    };
+    EXPECT_TRUE(ownerLine.starts_with("SIT DOWN, SKIVOR.")) << ownerLine;
+    EXPECT_GT(said(": DONE.") + said(": MISSED."), 0) << "the year's goals are gone over:\n" << heard;
+    EXPECT_EQ(said("YOUR CONTRACT") + said("EVERY GOAL MET") + said("YOUR JOB IS SAFE") + said("FULL CONFIDENCE") +
+                  said("IN THAT CHAIR") + said("PATIENCE"),
+              1)
+        << "the job is spoken of once:\n"
+        << heard;
+    ASSERT_FALSE(talks.empty());
+    EXPECT_EQ(talks.back(), "THAT'S EVERYTHING I HAD. LET'S GET BACK TO WORK.");
+    EXPECT_EQ(said("<"), 0) << "every placeholder is filled";
     EXPECT_FALSE(question.empty()) << "the office asks whether the meeting is done";
     EXPECT_EQ(yearAfter, yearBefore + 1);
     EXPECT_EQ(firstTask, franchise::TaskType::StartOfYearMeeting);
