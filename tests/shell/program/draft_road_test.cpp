@@ -452,6 +452,132 @@ TEST_F(SeasonEndRoad, TheEndOfYearMeetingLeadsThroughTheRollOverToTheNextYearsFi
     EXPECT_LT(firstSlot, franchise::kSlotsPerDay) << "the new year opens on its first day";
 }
 
+// A staff meeting in a play-off week: the calendar runs the season ahead to its last game day, then game by game until
+// the user's team is in the play-offs and a staff meeting lies in one of their weeks; the user sits down, hears each
+// member of the staff who waits, says yes when the office asks whether he is done, and the calendar goes on to the next
+// task.
+TEST_F(SeasonEndRoad, AStaffMeetingInAPlayOffWeekIsHeardToItsEndAndTheCalendarGoesOn)
+{
+    // A strong team of the starter league, so that the user's season goes on into the play-offs.
+    constexpr int kStrongTeam = 9;
+    SaveDriverCareer(home_, kStrongTeam);
+    LogClosingHand hand;
+    constexpr std::array kStaffMeetings = {TaskType::WeeklyStaffMeeting, TaskType::GamePlanMeeting,
+                                           TaskType::ScoutingReportMeeting, TaskType::WeeklySummaryMeeting};
+    const auto isStaffMeeting = [&](TaskType type) {
+        return std::ranges::find(kStaffMeetings, type) != kStaffMeetings.end();
+    };
+    std::optional<franchise::TaskRow> meeting;
+    TaskType meetingType = TaskType::None;
+    bool inPlayoffs = false;
+    bool endAsked = false;
+    TaskType after = TaskType::None;
+    std::vector<std::string> heard;
+    std::vector<std::string> trace;
+    SpotWalk chair;
+    const auto note = [&](std::string what) {
+        if (trace.empty() || trace.back() != what)
+            trace.push_back(std::move(what));
+    };
+    const auto running = [] {
+        return InOfficeEnvironment() && franchise::Season().GetRunState() == franchise::RunState::TaskRunning &&
+               (ui::ScreenLevelsIdle() || PopupShown());
+    };
+    const auto answerPopup = [] {
+        return MovieText("_root.OVERLAY_4.button0.label") == "NO" ? Keys{kRightKey, kEnterKey} : Keys{kEnterKey};
+    };
+    // The first staff meeting that the calendar holds in the play-off weeks, once the user's team plays in them.
+    const auto playoffMeeting = [&]() -> std::optional<franchise::TaskRow> {
+        const franchise::Slot postseason = franchise::CalEventSlot(franchise::Milestone::PostseasonStart);
+        for (const franchise::TaskRow& row : franchise::Season().Tasks().Rows()) {
+            if (row.slot >= postseason && row.slot >= franchise::Season().CurrentSlot() && isStaffMeeting(row.type))
+                return row;
+        }
+        return std::nullopt;
+    };
+    hand.steps = {
+        ContinueOnMainMenu(),
+        {"the play-offs ahead", running,
+         [&] {
+             hand.again = true;
+             const franchise::SeasonManager& season = franchise::Season();
+             note("task " + std::to_string(static_cast<int32_t>(season.GetTaskType())) + " at " +
+                  std::to_string(season.CurrentSlot()));
+             if (PopupShown())
+                 return answerPopup();
+             if (franchise::TheConversation().IsBusy())
+                 return TalkShown() ? Keys{kEnterKey} : Keys{};
+             if (meeting && season.GetTaskType() == meeting->type && season.CurrentSlot() >= meeting->slot) {
+                 meetingType = season.GetTaskType();
+                 hand.again = false;
+                 return Keys{};
+             }
+             if (const std::optional<franchise::TaskRow> ahead = playoffMeeting()) {
+                 inPlayoffs = true;
+                 meeting = ahead;
+                 EXPECT_TRUE(franchise::Season().SimToTask(ahead->id));
+                 return Keys{};
+             }
+             // The regular season's last game day in one run, then the play-offs' game days one by one.
+             const franchise::Slot postseason = franchise::CalEventSlot(franchise::Milestone::PostseasonStart);
+             std::optional<franchise::TaskRow> gameDay;
+             for (const franchise::TaskRow& row : season.Tasks().Rows()) {
+                 if (row.type != TaskType::GameDay || row.slot <= season.CurrentSlot())
+                     continue;
+                 if (gameDay && row.slot >= postseason)
+                     break;
+                 gameDay = row;
+             }
+             if (!gameDay) {
+                 ADD_FAILURE() << "the season ran out before the user's team played in the play-offs";
+                 shell::RequestQuit();
+                 hand.again = false;
+                 return Keys{};
+             }
+             EXPECT_TRUE(franchise::Season().SimToTask(gameDay->id));
+             return Keys{};
+         }},
+        {"the staff meeting", running,
+         [&] {
+             hand.again = true;
+             const franchise::SeasonManager& season = franchise::Season();
+             if (season.GetTaskType() != meetingType || season.CurrentSlot() >= meeting->End()) {
+                 after = season.GetTaskType();
+                 hand.again = false;
+                 shell::RequestQuit();
+                 return Keys{};
+             }
+             if (PopupShown()) {
+                 endAsked = endAsked || PopupTitle() == kDraftQuestion;
+                 note("meeting: popup " + PopupTitle());
+                 return answerPopup();
+             }
+             if (franchise::TheConversation().IsBusy()) {
+                 if (!TalkShown())
+                     return Keys{};
+                 const std::string line = Level2("lineText");
+                 if (heard.empty() || heard.back() != line)
+                     heard.push_back(line);
+                 return Keys{kEnterKey};
+             }
+             const std::optional<int32_t> waiting = WaitingChair();
+             note("meeting: waiting " + std::to_string(waiting.value_or(-1)) + "; " + SceneNow());
+             return waiting ? chair.To(*waiting) : Keys{};
+         }},
+    };
+    const int code =
+        shell::RunProgram({.commandLine = "nopicture", .noPicture = true, .afterTick = [&] { hand.Tick(); }});
+    ASSERT_EQ(code, shell::kExitNormal) << shell::FatalMessage().value_or("");
+    std::string road;
+    for (const std::string& step : trace)
+        road += "\n  " + step;
+    ASSERT_FALSE(hand.hung) << "the road stopped at " << hand.Waiting() << ": " << hand.sceneAtStop << road;
+    ASSERT_TRUE(inPlayoffs) << road;
+    EXPECT_FALSE(heard.empty()) << "the staff had their say" << road;
+    EXPECT_TRUE(endAsked) << "the office asked whether the meeting was done" << road;
+    EXPECT_NE(after, TaskType::None) << road;
+}
+
 constexpr int32_t kRosterScreen = 29;
 constexpr int32_t kPhoneCallScreen = 51;
 constexpr int32_t kDirectoryScreen = 52;
