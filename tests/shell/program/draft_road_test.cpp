@@ -452,24 +452,16 @@ TEST_F(SeasonEndRoad, TheEndOfYearMeetingLeadsThroughTheRollOverToTheNextYearsFi
     EXPECT_LT(firstSlot, franchise::kSlotsPerDay) << "the new year opens on its first day";
 }
 
-// A staff meeting in a play-off week: the calendar runs the season ahead to its last game day, then game by game until
-// the user's team is in the play-offs and a staff meeting lies in one of their weeks; the user sits down, hears each
-// member of the staff who waits, says yes when the office asks whether he is done, and the calendar goes on to the next
-// task.
-TEST_F(SeasonEndRoad, AStaffMeetingInAPlayOffWeekIsHeardToItsEndAndTheCalendarGoesOn)
+// A staff meeting in the season's last week, with one of the user's players hurt: the quarterbacks' skivor asks for
+// a minute by himself (as in the play-offs, where players are hurt every week), and his talk comes up on the screen
+// without the user choosing a seat. The user answers, sits down for the others who wait, says yes when the office
+// asks whether he is done, and the calendar goes on to the next task.
+TEST_F(SeasonEndRoad, AStaffMeetingWithPlayersHurtIsHeardToItsEndAndTheCalendarGoesOn)
 {
-    // A strong team of the starter league, so that the user's season goes on into the play-offs.
-    constexpr int kStrongTeam = 9;
-    SaveDriverCareer(home_, kStrongTeam);
+    SaveDriverCareer(home_);
     LogClosingHand hand;
-    constexpr std::array kStaffMeetings = {TaskType::WeeklyStaffMeeting, TaskType::GamePlanMeeting,
-                                           TaskType::ScoutingReportMeeting, TaskType::WeeklySummaryMeeting};
-    const auto isStaffMeeting = [&](TaskType type) {
-        return std::ranges::find(kStaffMeetings, type) != kStaffMeetings.end();
-    };
     std::optional<franchise::TaskRow> meeting;
     TaskType meetingType = TaskType::None;
-    bool inPlayoffs = false;
     bool endAsked = false;
     TaskType after = TaskType::None;
     std::vector<std::string> heard;
@@ -486,18 +478,21 @@ TEST_F(SeasonEndRoad, AStaffMeetingInAPlayOffWeekIsHeardToItsEndAndTheCalendarGo
     const auto answerPopup = [] {
         return MovieText("_root.OVERLAY_4.button0.label") == "NO" ? Keys{kRightKey, kEnterKey} : Keys{kEnterKey};
     };
-    // The first staff meeting that the calendar holds in the play-off weeks, once the user's team plays in them.
-    const auto playoffMeeting = [&]() -> std::optional<franchise::TaskRow> {
-        const franchise::Slot postseason = franchise::CalEventSlot(franchise::Milestone::PostseasonStart);
-        for (const franchise::TaskRow& row : franchise::Season().Tasks().Rows()) {
-            if (row.slot >= postseason && row.slot >= franchise::Season().CurrentSlot() && isStaffMeeting(row.type))
-                return row;
-        }
-        return std::nullopt;
+    // The user's quarterback is out for the season.
+    const auto hurtQuarterback = [] {
+        const franchise::TeamId team = franchise::FranUserTeamId();
+        franchise::PlayerId quarterback = franchise::kNoPlayer;
+        EXPECT_EQ(franchise::DbExec("select PGID into ? from PLAY where TGID = ? and PPOS = 0"_q, &quarterback, team),
+                  franchise::DbResult::Ok);
+        (void)franchise::DbExec("delete from INJY where PGID = ?"_q, quarterback);
+        constexpr int32_t kForTheSeason = 254;
+        EXPECT_EQ(franchise::DbExec("insert into INJY set PGID = ?, TGID = ?, INJT = 1, INJL = ?, INIR = 0"_q,
+                                    quarterback, team, kForTheSeason),
+                  franchise::DbResult::Ok);
     };
     hand.steps = {
         ContinueOnMainMenu(),
-        {"the play-offs ahead", running,
+        {"the season's last staff meeting ahead", running,
          [&] {
              hand.again = true;
              const franchise::SeasonManager& season = franchise::Season();
@@ -505,36 +500,27 @@ TEST_F(SeasonEndRoad, AStaffMeetingInAPlayOffWeekIsHeardToItsEndAndTheCalendarGo
                   std::to_string(season.CurrentSlot()));
              if (PopupShown())
                  return answerPopup();
-             if (franchise::TheConversation().IsBusy())
-                 return TalkShown() ? Keys{kEnterKey} : Keys{};
              if (meeting && season.GetTaskType() == meeting->type && season.CurrentSlot() >= meeting->slot) {
                  meetingType = season.GetTaskType();
                  hand.again = false;
                  return Keys{};
              }
-             if (const std::optional<franchise::TaskRow> ahead = playoffMeeting()) {
-                 inPlayoffs = true;
-                 meeting = ahead;
-                 EXPECT_TRUE(franchise::Season().SimToTask(ahead->id));
+             if (meeting)
                  return Keys{};
-             }
-             // The regular season's last game day in one run, then the play-offs' game days one by one.
              const franchise::Slot postseason = franchise::CalEventSlot(franchise::Milestone::PostseasonStart);
-             std::optional<franchise::TaskRow> gameDay;
              for (const franchise::TaskRow& row : season.Tasks().Rows()) {
-                 if (row.type != TaskType::GameDay || row.slot <= season.CurrentSlot())
-                     continue;
-                 if (gameDay && row.slot >= postseason)
-                     break;
-                 gameDay = row;
+                 if (row.type == TaskType::WeeklyStaffMeeting && row.slot > season.CurrentSlot() &&
+                     row.slot < postseason)
+                     meeting = row;
              }
-             if (!gameDay) {
-                 ADD_FAILURE() << "the season ran out before the user's team played in the play-offs";
+             if (!meeting) {
+                 ADD_FAILURE() << "the season holds no staff meeting";
                  shell::RequestQuit();
                  hand.again = false;
                  return Keys{};
              }
-             EXPECT_TRUE(franchise::Season().SimToTask(gameDay->id));
+             hurtQuarterback();
+             EXPECT_TRUE(franchise::Season().SimToTask(meeting->id));
              return Keys{};
          }},
         {"the staff meeting", running,
@@ -572,8 +558,9 @@ TEST_F(SeasonEndRoad, AStaffMeetingInAPlayOffWeekIsHeardToItsEndAndTheCalendarGo
     for (const std::string& step : trace)
         road += "\n  " + step;
     ASSERT_FALSE(hand.hung) << "the road stopped at " << hand.Waiting() << ": " << hand.sceneAtStop << road;
-    ASSERT_TRUE(inPlayoffs) << road;
-    EXPECT_FALSE(heard.empty()) << "the staff had their say" << road;
+    EXPECT_TRUE(
+        std::ranges::any_of(heard, [](const std::string& line) { return line.starts_with("SKIVOR, GOT A MINUTE?"); }))
+        << "the quarterbacks' skivor asked for a minute" << road;
     EXPECT_TRUE(endAsked) << "the office asked whether the meeting was done" << road;
     EXPECT_NE(after, TaskType::None) << road;
 }
