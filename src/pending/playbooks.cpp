@@ -85,6 +85,11 @@ bool PlaybookHasRoom(core::FourCc, int32_t)
     return false;
 }
 
+bool PlayDesignerCountsWork()
+{
+    return false;
+}
+
 void PlayDesignerSetDatabase(core::FourCc database)
 {
     designer.database = database;

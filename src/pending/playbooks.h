@@ -40,6 +40,9 @@ tdb::DbResult PlaybookNameSet(int32_t playbook, std::string_view name);
 [[nodiscard]] core::FourCc PlaybookTableCode(int32_t kind, bool team);
 /// Whether the play table of a playbook database can take `rows` more; no playbook database is kept yet, so none can.
 [[nodiscard]] bool PlaybookHasRoom(core::FourCc database, int32_t rows);
+/// Whether the play designer's screen counts the work of the task that sends the user to it; the screen is not built,
+/// so nothing counts it, and that task may be left without its work.
+[[nodiscard]] bool PlayDesignerCountsWork();
 /// Makes the code the designer's current playbook database.
 void PlayDesignerSetDatabase(core::FourCc database);
 [[nodiscard]] core::FourCc PlayDesignerDatabase();

@@ -203,6 +203,11 @@ bool OfficeViewGoTo(int32_t index, int32_t screen, ViewMode mode)
     flows.views.screens[static_cast<size_t>(index)] = screen;
     flows.views.current = {index, mode, screen};
     office::OfficeBeginInteraction(index);
+    // A talk that begins by itself (a staff member's call in a meeting) has no object of the user's to bring its
+    // screen up, and the conversation waits for no camera and no background: its screen comes at once, or the talk
+    // would wait for ever with nothing to answer it on.
+    if (index == kConversationView && screen != 0 && !OnLevel(screen, kScreenLevel))
+        Request(screen, kScreenLevel);
     return true;
 }
 

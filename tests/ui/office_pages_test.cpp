@@ -15,9 +15,11 @@
 #include "franchise/records/goals/weekly_goals.h"
 #include "franchise/season/calendar.h"
 #include "franchise/season/season_manager.h"
+#include "franchise/season/tasks/meeting_scene.h"
 #include "franchise/staff/skivors/staff_posts.h"
 #include "kiv/extension.h"
 #include "office/game_prep.h"
+#include "office/todo_tree.h"
 #include "support/franchise/franchise_fixture.h"
 #include "tdb/query.h"
 #include "ui/game_ui.h"
@@ -225,6 +227,74 @@ TEST_F(OfficePagesTest, TheRosterMenuReadsItsButtonsInEnglishAndOpensThePageChos
          ++frame)
         ui::GameUiFrame();
     EXPECT_EQ(manager_->ScreenIdOfLevel(kScreenLevel), kInjuryReportScreen);
+}
+
+// The game plans and the play designer have a line on the computer only while a task asks for them. Their screens
+// are not built: a line that is opened says so, and Enter leads back to the computer.
+TEST_F(OfficePagesTest, TheComputerListsTheGamePlansAndThePlayDesignerWhileATaskAsksForThemAndTheyAreNotAvailable)
+{
+    constexpr int32_t kComputerScreen = 17;
+    constexpr int32_t kGamePlanScreen = 39;
+    constexpr int32_t kPlayDesignerScreen = 61;
+    constexpr int32_t kMostLines = 14;
+    constexpr int32_t kComputerTree = 1;
+    constexpr int32_t kGamePlanNode = 13;
+    constexpr int32_t kPlayDesignerNode = 18;
+    constexpr int32_t kDesignerItems = 3;
+    const auto lines = [] {
+        std::vector<std::string> read;
+        for (int32_t line = 0; line < kMostLines; ++line) {
+            const std::string label = Shown("label" + std::to_string(line));
+            if (label.empty() || label == "undefined")
+                break;
+            read.push_back(label);
+        }
+        return read;
+    };
+    const auto onScreen = [this](int32_t screen) {
+        for (int32_t frame = 0; frame < kFrameLimit && manager_->ScreenIdOfLevel(kScreenLevel) != screen; ++frame)
+            ui::GameUiFrame();
+        Settle();
+        return manager_->ScreenIdOfLevel(kScreenLevel) == screen;
+    };
+    const std::string offence = "* " + Upper(franchise::LookupUiText("TS02"));
+    const std::string defence = "* " + Upper(franchise::LookupUiText("TS03"));
+    const std::string designer = "* " + Upper(franchise::LookupUiText("CD11"));
+
+    office::OfficeTodoCreate();
+    franchise::SetInteractionMask(franchise::kUsualObjects);
+    Open(kComputerScreen);
+    const std::vector<std::string> usual = lines();
+    ASSERT_GT(usual.size(), 2u);
+    for (const std::string& line : {offence, defence, designer})
+        EXPECT_EQ(std::ranges::count(usual, line), 0) << line << ": no task asks for it";
+
+    // A game-plan meeting and the play designer's task leave their work on the computer.
+    ASSERT_TRUE(office::OfficeTodo()->Add(kComputerTree, kGamePlanNode, 1));
+    ASSERT_TRUE(office::OfficeTodo()->Add(kComputerTree, kPlayDesignerNode, kDesignerItems));
+    ASSERT_TRUE(manager_->CloseLevel(kScreenLevel, nullptr));
+    Settle();
+    Open(kComputerScreen);
+    const std::vector<std::string> asked = lines();
+    ASSERT_EQ(asked.size(), usual.size() + 3);
+    EXPECT_EQ(asked[asked.size() - 2], "SAVE / LOAD") << "the computer's own lines stay last";
+    struct Case {
+        std::string line;
+        int32_t screen;
+    };
+    for (const Case& c : {Case{offence, kGamePlanScreen}, Case{designer, kPlayDesignerScreen}}) {
+        const auto at = std::ranges::find(asked, c.line);
+        ASSERT_NE(at, asked.end()) << c.line;
+        for (auto step = asked.begin(); step != at; ++step)
+            Press(kDown);
+        Press(kAccept);
+        ASSERT_TRUE(onScreen(c.screen)) << c.line;
+        EXPECT_EQ(Shown("noticeText"), "NOT AVAILABLE YET") << c.line;
+        Press(kAccept);
+        EXPECT_TRUE(onScreen(kComputerScreen)) << c.line << ": Enter leads back to the computer";
+        EXPECT_EQ(lines(), asked);
+    }
+    office::OfficeTodoDestroy();
 }
 
 TEST_F(OfficePagesTest, TheHelpOpensAGroupShowsItsTopicsAndStepsBackOutOfThem)

@@ -1694,8 +1694,9 @@ TEST_F(OfficeWidgets, TheBarOffersTheNextTaskKeyOnlyWhileTheAdvanceWouldMoveOn)
     using Road = ui::AdvanceRoad;
     for (const Case& c :
          {Case{TaskType::OpenTime, true, Road::NextTask}, Case{TaskType::WeeklyStaffMeeting, true, Road::NextTask},
-          Case{TaskType::ScoutPlayers, false, Road::TaskWork},
-          Case{TaskType::StaffOfficeHours, false, Road::TaskWork}}) {
+          Case{TaskType::ScoutPlayers, false, Road::TaskWork}, Case{TaskType::StaffOfficeHours, false, Road::TaskWork},
+          // The play designer's screen is not there to do its work on, so its task does not hold the user.
+          Case{TaskType::PlayDesigner, true, Road::NextTask}}) {
         ASSERT_EQ(season.ReplaceCurrentTask(c.type), tdb::DbResult::Ok);
         season.SetRunState(franchise::RunState::TaskRunning);
         EXPECT_EQ(ui::QaiAdvanceOpen(), c.open) << "task " << static_cast<int32_t>(c.type);

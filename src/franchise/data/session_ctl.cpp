@@ -162,10 +162,10 @@ void SessionCtl::SetOfferTerms(int32_t value, int32_t term)
     offerTerm_ = term;
 }
 
-void SessionCtl::ReSignOwnTeam()
+void SessionCtl::RecordOwnTeam(CareerMode mode)
 {
     offerTeam_ = FranUserTeamId();
-    mode_ = CareerMode::ReSigning;
+    mode_ = mode;
 }
 
 DbResult SessionCtl::AutoFillOpenPositions()

@@ -64,7 +64,9 @@ public:
     void SetOffer(TeamId team, int32_t value, int32_t term);
     void SetOfferTerms(int32_t value, int32_t term);
     /// Stays with the user's team, on the terms last set.
-    void ReSignOwnTeam();
+    void ReSignOwnTeam() { RecordOwnTeam(CareerMode::ReSigning); }
+    /// The user's own team as the one that he signs with at the year's end, in that mode (a pending move).
+    void RecordOwnTeam(CareerMode mode);
     [[nodiscard]] TeamId OfferTeam() const { return offerTeam_; }
     [[nodiscard]] int32_t OfferValue() const { return offerValue_; }
     [[nodiscard]] int32_t OfferTerm() const { return offerTerm_; }

@@ -112,6 +112,8 @@ struct ComputerButtonRow {
     int32_t code = kNoCode;
     bool remembersSlot = false;
     bool activatesOffice = false;
+    /// The screen's way back leads to the computer again.
+    bool backToComputer = false;
 };
 
 using A = Attention;
@@ -151,11 +153,11 @@ constexpr ComputerButtonRow kComputerButtonRows[] = {
     {.flag = 1u << 15, .caption = "CD01", .attention = A::UnreadMail, .todoType = 0, .enabled = E::ByBit,
      .enabledBit = 15, .screen = 19, .code = 0},
     {.flag = 1u << 16, .caption = "TS02", .attention = A::TaskListOrSpecial, .todoType = 13, .enabled = E::ByBit,
-     .enabledBit = 16, .gamePlanSide = 1, .screen = 39},
+     .enabledBit = 16, .gamePlanSide = 1, .screen = 39, .backToComputer = true},
     {.flag = 1u << 17, .caption = "TS03", .attention = A::TaskListOrSpecial, .todoType = 13, .enabled = E::ByBit,
-     .enabledBit = 17, .gamePlanSide = 0, .screen = 39},
+     .enabledBit = 17, .gamePlanSide = 0, .screen = 39, .backToComputer = true},
     {.flag = 1u << 18, .caption = "CD11", .attention = A::TaskList, .todoType = 18, .enabled = E::ByBitWithAttention,
-     .enabledBit = 18, .screen = 61},
+     .enabledBit = 18, .screen = 61, .backToComputer = true},
 };
 // clang-format on
 constexpr uint32_t kGmButton = 1u << 10;
@@ -240,8 +242,12 @@ void CarryOut(const ComputerButtonRow& row)
         pending::GamePlanSetSelector(row.gamePlanSide);
     if (row.activatesOffice)
         OfficeActivateFocusedView();
-    if (row.screen != kUnset)
+    if (row.screen != kUnset && row.backToComputer) {
+        if (ScreenLevelManager* manager = GetScreenLevelManager())
+            (void)manager->PushAndRequestScreen(row.screen, kScreenLevel, RequestMode::Normal, nullptr);
+    } else if (row.screen != kUnset) {
         Request(row.screen);
+    }
 }
 
 kiv::KivValue* ComputerButtonSelect(kiv::KivValue*, int32_t)

@@ -17,6 +17,7 @@
 #include "kiv/extension.h"
 #include "kiv/value.h"
 #include "pending/match.h"
+#include "pending/playbooks.h"
 #include "shell/flow/groups.h"
 #include "ui/game_ui.h"
 #include "ui/generic_popup.h"
@@ -302,6 +303,9 @@ Advance AdvanceNow()
         return InterviewLost() ? Advance::EndInterview : Advance::CannotSkip;
     case TaskType::Orientation:
         return Advance::AskEnd;
+    case TaskType::PlayDesigner:
+        // Its work is done on the play designer's screen: while nothing there counts it, the user goes on without.
+        return pending::PlayDesignerCountsWork() && !OfficeCountedTaskMayEnd() ? Advance::CannotSkip : Advance::Begin;
     default:
         // A task that counts its work ends once it is done, as the end-of-task question would end it. The staff's
         // task whose time is up for more may end short of its count, once the user says so.

@@ -10,6 +10,7 @@
 #include "franchise/office/conversation/conversation_session.h"
 #include "franchise/personnel/league/league_structure.h"
 #include "franchise/season/fran_random.h"
+#include "franchise/season/goals/yearly_goals.h"
 #include "franchise/season/milestones.h"
 #include "franchise/season/season_manager.h"
 #include "franchise/season/tasks/conversation_steps.h"
@@ -249,9 +250,10 @@ TEST_F(ConversationTest, ConversationSetOpensItsTopicsToThosePresent)
 {
     ConversationSession session;
     ASSERT_TRUE(session.StartSession(SessionType::Office));
-    // The end of the year's meeting has nothing for the owner to bring up but the closing words.
-    constexpr int32_t kEndOfYearSet = 45;
-    session.Open(kEndOfYearSet);
+    // The owner's visit to the office has one thing for him to bring up.
+    constexpr int32_t kOwnerVisitSet = 7;
+    constexpr int32_t kOwnersWord = 51;
+    session.Open(kOwnerVisitSet);
     session.ClearSubject(ConversationHooks::kOwnerParticipant);
     session.PrepareTopics();
     EXPECT_EQ(session.PendingFor(ConversationHooks::kOwnerParticipant), 1);
@@ -259,7 +261,7 @@ TEST_F(ConversationTest, ConversationSetOpensItsTopicsToThosePresent)
     EXPECT_EQ(session.PendingTotal(), 1);
     session.SetParticipant(ConversationHooks::kOwnerParticipant, {});
     session.StartTopic(Start::NextPending, 0, ReplyMode::ByTopic);
-    EXPECT_EQ(session.CurrentTopic(), kFallbackTopic);
+    EXPECT_EQ(session.CurrentTopic(), kOwnersWord);
     EXPECT_EQ(session.PendingTotal(), 0);
     session.End(ConversationHooks::Ending::Close);
     session.QueueClosingTopic(ConversationHooks::kOwnerParticipant);
@@ -327,6 +329,162 @@ TEST_F(ConversationTest, TheOwnersMeetingNamesEveryGoalThatHeSet)
         EXPECT_EQ(line.find('<'), std::string::npos) << line;
         for (const std::string& goal : named)
             EXPECT_NE(line.find(goal), std::string::npos) << count << " goals: " << line;
+    }
+}
+
+/// The first catalogue goals that have texts, as many as asked.
+std::vector<YearlyGoal> CatalogueGoals(size_t count)
+{
+    const YrglRow catalogue(0);
+    std::vector<YearlyGoal> goals;
+    constexpr int32_t kCatalogueSearch = 64;
+    for (int32_t id = 0; id < kCatalogueSearch && goals.size() < count; ++id) {
+        if (const std::optional<CatalogueGoal> goal = catalogue.ReadGoal(id); goal && !catalogue.ShortText(id).empty())
+            goals.push_back(goal->goal);
+    }
+    return goals;
+}
+
+constexpr int32_t kEndOfYearSet = 45;
+
+int32_t UserOwnerTrust()
+{
+    return FranOwnerTrust(FranOwnerOfTeam(FranUserTeamId()));
+}
+
+// At the year's end the owner goes over the season: each goal that he set, made or missed, in his own words, settled
+// into his trust once; then where the job stands, and only then the closing words.
+TEST_F(ConversationTest, TheYearsEndMeetingSettlesEachGoalByItsOutcome)
+{
+    std::vector<YearlyGoal> goals = CatalogueGoals(2);
+    ASSERT_EQ(goals.size(), 2u);
+    // The first goal carries the greater stakes, so the year that made it leaves the owner trusting more.
+    goals[0].credit = 6;
+    goals[0].loss = 8;
+    goals[1].credit = 2;
+    goals[1].loss = 3;
+    constexpr int32_t kTrust = 50;
+    constexpr int32_t kYearsLeft = 3;
+    ASSERT_EQ(DbExec("update SKVR set CCYL = ? where CCID = ?"_q, kYearsLeft, FranUserSkivorId()), DbResult::Ok);
+
+    struct Case {
+        YearlyGoalStatus first;
+        YearlyGoalStatus second;
+    };
+    constexpr Case kCases[] = {{YearlyGoalStatus::OnCourse, YearlyGoalStatus::Failing},
+                               {YearlyGoalStatus::Failing, YearlyGoalStatus::OnCourse}};
+    std::vector<int32_t> trustAfter;
+    for (const Case& c : kCases) {
+        ASSERT_EQ(DbExec("delete from YRPG"_q), DbResult::Ok);
+        for (const YearlyGoal& goal : goals)
+            ASSERT_EQ(FranGoalAdd(goal), DbResult::Ok);
+        ASSERT_EQ(DbExec("update YRPG set YGST = ? where YGGN = 0"_q, c.first), DbResult::Ok);
+        ASSERT_EQ(DbExec("update YRPG set YGST = ? where YGGN = 1"_q, c.second), DbResult::Ok);
+        ASSERT_EQ(FranSetOwnerTrust(FranOwnerOfTeam(FranUserTeamId()), kTrust), DbResult::Ok);
+        Session() = SessionCtl{};
+
+        ConversationSession session;
+        ASSERT_TRUE(session.StartSession(SessionType::Office));
+        const std::vector<Opened> opened = TopicsOf(session, kEndOfYearSet, ConversationHooks::kOwnerParticipant);
+        ASSERT_GE(opened.size(), 5u);
+        EXPECT_EQ(opened.back().topic, kFallbackTopic) << "the closing words come last";
+        for (const Opened& o : opened)
+            EXPECT_EQ(o.line.find('<'), std::string::npos) << o.topic << ": " << o.line;
+        for (int32_t n = 0; n < 2; ++n) {
+            const bool made = (n == 0 ? c.first : c.second) == YearlyGoalStatus::OnCourse;
+            const std::string said = made ? FranGoalSuccessText(n) : FranGoalMessageText(n);
+            ASSERT_FALSE(said.empty());
+            EXPECT_TRUE(OneSays(opened, FranGoalShortText(n) + (made ? ": done." : ": missed."))) << n;
+            EXPECT_TRUE(OneSays(opened, said)) << n;
+            EXPECT_EQ(GoalStatus(n), made ? YearlyGoalStatus::Achieved : YearlyGoalStatus::Missed) << n;
+        }
+        trustAfter.push_back(UserOwnerTrust());
+
+        // Settled goals are not gone over, nor paid for, a second time.
+        const std::vector<Opened> again = TopicsOf(session, kEndOfYearSet, ConversationHooks::kOwnerParticipant);
+        EXPECT_FALSE(OneSays(again, ": done.") || OneSays(again, ": missed."));
+        EXPECT_EQ(UserOwnerTrust(), trustAfter.back());
+    }
+    EXPECT_GT(trustAfter[0], trustAfter[1]);
+}
+
+// The goals count from the start-of-year meeting, where the owner hands them over: whatever the user answers, they
+// are open from then on, so that the season's passes judge them and the year's end can settle them.
+TEST_F(ConversationTest, TheStartOfYearMeetingOpensTheGoalsThatTheOwnerSet)
+{
+    constexpr int32_t kStartOfYearSet = 46;
+    const std::vector<YearlyGoal> goals = CatalogueGoals(2);
+    ASSERT_EQ(goals.size(), 2u);
+    for (const size_t reply : {0u, 1u}) {
+        ASSERT_EQ(DbExec("delete from YRPG"_q), DbResult::Ok);
+        for (const YearlyGoal& goal : goals)
+            ASSERT_EQ(FranGoalAdd(goal), DbResult::Ok);
+        ASSERT_EQ(GoalStatus(0), YearlyGoalStatus::New);
+        ConversationSession session;
+        ASSERT_TRUE(session.StartSession(SessionType::Office));
+        session.Open(kStartOfYearSet);
+        session.ClearSubject(ConversationHooks::kOwnerParticipant);
+        session.PrepareTopics();
+        session.SetParticipant(ConversationHooks::kOwnerParticipant, {});
+        ASSERT_GT(session.PendingFor(ConversationHooks::kOwnerParticipant), 0);
+        session.StartTopic(Start::NextPending, 0, ReplyMode::ByTopic);
+        ConversationAnswerStep(reply, 0);
+        for (int32_t n = 0; n < 2; ++n)
+            EXPECT_EQ(GoalStatus(n), YearlyGoalStatus::Open) << "reply " << reply << ", goal " << n;
+    }
+}
+
+// What the owner says of the job follows the years left on the skivor's contract and the trust that the year left
+// him; an extension that the user accepts is what the year's end carries out.
+TEST_F(ConversationTest, TheYearsEndMeetingSaysWhereTheJobStands)
+{
+    struct Case {
+        int32_t yearsLeft;
+        int32_t trust;
+        CareerMode modeBefore;
+        std::string_view says;
+        CareerMode modeAfter;  ///< when the first reply of each topic is taken
+    };
+    const Case kCases[] = {
+        {1, 80, CareerMode::None, "I want you to stay", CareerMode::Leaving},
+        {1, 30, CareerMode::None, "I won't renew it", CareerMode::Searching},
+        {3, 90, CareerMode::None, "I don't want anyone else to have you", CareerMode::Leaving},
+        {3, 50, CareerMode::None, "Your job is safe", CareerMode::None},
+        {3, 20, CareerMode::None, "all that keeps you in that chair", CareerMode::None},
+        {3, 75, CareerMode::None, "You have my full confidence", CareerMode::None},
+        {3, 50, CareerMode::Dismissed, "I lost my patience with you", CareerMode::Dismissed},
+    };
+    ASSERT_EQ(DbExec("delete from YRPG"_q), DbResult::Ok);  // no goals: every one of them made
+    const SkivorId user = FranUserSkivorId();
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(std::string(c.says));
+        ASSERT_EQ(DbExec("update SKVR set CCYL = ? where CCID = ?"_q, c.yearsLeft, user), DbResult::Ok);
+        ASSERT_EQ(FranSetOwnerTrust(FranOwnerOfTeam(FranUserTeamId()), c.trust), DbResult::Ok);
+        Session() = SessionCtl{};
+        Session().SetMode(c.modeBefore);
+
+        ConversationSession session;
+        ASSERT_TRUE(session.StartSession(SessionType::Office));
+        session.Open(kEndOfYearSet);
+        session.ClearSubject(ConversationHooks::kOwnerParticipant);
+        session.PrepareTopics();
+        session.SetParticipant(ConversationHooks::kOwnerParticipant, {});
+        std::vector<Opened> opened;
+        while (session.PendingFor(ConversationHooks::kOwnerParticipant) > 0 && opened.size() < kSlotResults) {
+            session.StartTopic(Start::NextPending, 0, ReplyMode::ByTopic);
+            opened.push_back({session.CurrentTopic(), session.LineText()});
+            ConversationAnswerStep(0, 0);
+            EXPECT_FALSE(session.IsBusy()) << "each of the owner's topics is answered in one reply";
+        }
+        ASSERT_FALSE(opened.empty());
+        EXPECT_EQ(opened.back().topic, kFallbackTopic);
+        EXPECT_TRUE(OneSays(opened, c.says));
+        EXPECT_EQ(Session().GetMode(), c.modeAfter);
+        if (c.modeAfter == CareerMode::Leaving) {
+            EXPECT_EQ(Session().OfferTeam(), FranUserTeamId());
+            EXPECT_GT(Session().OfferValue(), 0);
+            EXPECT_GT(Session().OfferTerm(), 0);
+        }
     }
 }
 
@@ -477,8 +635,8 @@ TEST_F(ConversationTest, TheSeasonsStepsPlayEveryPendingTopicOutThroughTheSessio
     ConversationSession session;
     ASSERT_TRUE(session.StartSession(SessionType::Office));
     ASSERT_EQ(&Conversation(), &session) << "a started session serves the season's tasks";
-    constexpr int32_t kEndOfYearSet = 45;
-    session.Open(kEndOfYearSet);
+    constexpr int32_t kOwnerVisitSet = 7;
+    session.Open(kOwnerVisitSet);
     session.ClearSubject(ConversationHooks::kOwnerParticipant);
     session.ClearSubject(ConversationHooks::kPhoneParticipant);
     session.PrepareTopics();

@@ -428,10 +428,141 @@ TEST_F(SeasonEndRoad, TheEndOfYearMeetingLeadsThroughTheRollOverToTheNextYearsFi
 
     EXPECT_EQ(meetingTask, franchise::TaskType::EndOfYearMeeting);
     EXPECT_FALSE(ownerLine.empty()) << "the owner has his say at the year's end";
+    // He looks back on the season, goes over each goal that he set with its outcome, says where the job stands,
+    // and only then closes. The talk's screen shows his lines in capitals.
+    std::string heard;
+    for (const std::string& line : talks)
+        heard += line + "\n";
+    const auto said = [&](std::string_view words) {
+        return std::ranges::count_if(talks, [&](const std::string& line) { return line.find(words) != line.npos; });
+    };
+    EXPECT_TRUE(ownerLine.starts_with("SIT DOWN, SKIVOR.")) << ownerLine;
+    EXPECT_GT(said(": DONE.") + said(": MISSED."), 0) << "the year's goals are gone over:\n" << heard;
+    EXPECT_EQ(said("YOUR CONTRACT") + said("EVERY GOAL MET") + said("YOUR JOB IS SAFE") + said("FULL CONFIDENCE") +
+                  said("IN THAT CHAIR") + said("PATIENCE"),
+              1)
+        << "the job is spoken of once:\n"
+        << heard;
+    ASSERT_FALSE(talks.empty());
+    EXPECT_EQ(talks.back(), "THAT'S EVERYTHING I HAD. LET'S GET BACK TO WORK.");
+    EXPECT_EQ(said("<"), 0) << "every placeholder is filled";
     EXPECT_FALSE(question.empty()) << "the office asks whether the meeting is done";
     EXPECT_EQ(yearAfter, yearBefore + 1);
     EXPECT_EQ(firstTask, franchise::TaskType::StartOfYearMeeting);
     EXPECT_LT(firstSlot, franchise::kSlotsPerDay) << "the new year opens on its first day";
+}
+
+// A staff meeting in the season's last week, with one of the user's players hurt: the quarterbacks' skivor asks for
+// a minute by himself (as in the play-offs, where players are hurt every week), and his talk comes up on the screen
+// without the user choosing a seat. The user answers, sits down for the others who wait, says yes when the office
+// asks whether he is done, and the calendar goes on to the next task.
+TEST_F(SeasonEndRoad, AStaffMeetingWithPlayersHurtIsHeardToItsEndAndTheCalendarGoesOn)
+{
+    SaveDriverCareer(home_);
+    LogClosingHand hand;
+    std::optional<franchise::TaskRow> meeting;
+    TaskType meetingType = TaskType::None;
+    bool endAsked = false;
+    TaskType after = TaskType::None;
+    std::vector<std::string> heard;
+    std::vector<std::string> trace;
+    SpotWalk chair;
+    const auto note = [&](std::string what) {
+        if (trace.empty() || trace.back() != what)
+            trace.push_back(std::move(what));
+    };
+    const auto running = [] {
+        return InOfficeEnvironment() && franchise::Season().GetRunState() == franchise::RunState::TaskRunning &&
+               (ui::ScreenLevelsIdle() || PopupShown());
+    };
+    const auto answerPopup = [] {
+        return MovieText("_root.OVERLAY_4.button0.label") == "NO" ? Keys{kRightKey, kEnterKey} : Keys{kEnterKey};
+    };
+    // The user's quarterback is out for the season.
+    const auto hurtQuarterback = [] {
+        const franchise::TeamId team = franchise::FranUserTeamId();
+        franchise::PlayerId quarterback = franchise::kNoPlayer;
+        EXPECT_EQ(franchise::DbExec("select PGID into ? from PLAY where TGID = ? and PPOS = 0"_q, &quarterback, team),
+                  franchise::DbResult::Ok);
+        (void)franchise::DbExec("delete from INJY where PGID = ?"_q, quarterback);
+        constexpr int32_t kForTheSeason = 254;
+        EXPECT_EQ(franchise::DbExec("insert into INJY set PGID = ?, TGID = ?, INJT = 1, INJL = ?, INIR = 0"_q,
+                                    quarterback, team, kForTheSeason),
+                  franchise::DbResult::Ok);
+    };
+    hand.steps = {
+        ContinueOnMainMenu(),
+        {"the season's last staff meeting ahead", running,
+         [&] {
+             hand.again = true;
+             const franchise::SeasonManager& season = franchise::Season();
+             note("task " + std::to_string(static_cast<int32_t>(season.GetTaskType())) + " at " +
+                  std::to_string(season.CurrentSlot()));
+             if (PopupShown())
+                 return answerPopup();
+             if (meeting && season.GetTaskType() == meeting->type && season.CurrentSlot() >= meeting->slot) {
+                 meetingType = season.GetTaskType();
+                 hand.again = false;
+                 return Keys{};
+             }
+             if (meeting)
+                 return Keys{};
+             const franchise::Slot postseason = franchise::CalEventSlot(franchise::Milestone::PostseasonStart);
+             for (const franchise::TaskRow& row : season.Tasks().Rows()) {
+                 if (row.type == TaskType::WeeklyStaffMeeting && row.slot > season.CurrentSlot() &&
+                     row.slot < postseason)
+                     meeting = row;
+             }
+             if (!meeting) {
+                 ADD_FAILURE() << "the season holds no staff meeting";
+                 shell::RequestQuit();
+                 hand.again = false;
+                 return Keys{};
+             }
+             hurtQuarterback();
+             EXPECT_TRUE(franchise::Season().SimToTask(meeting->id));
+             return Keys{};
+         }},
+        {"the staff meeting", running,
+         [&] {
+             hand.again = true;
+             const franchise::SeasonManager& season = franchise::Season();
+             if (season.GetTaskType() != meetingType || season.CurrentSlot() >= meeting->End()) {
+                 after = season.GetTaskType();
+                 hand.again = false;
+                 shell::RequestQuit();
+                 return Keys{};
+             }
+             if (PopupShown()) {
+                 endAsked = endAsked || PopupTitle() == kDraftQuestion;
+                 note("meeting: popup " + PopupTitle());
+                 return answerPopup();
+             }
+             if (franchise::TheConversation().IsBusy()) {
+                 if (!TalkShown())
+                     return Keys{};
+                 const std::string line = Level2("lineText");
+                 if (heard.empty() || heard.back() != line)
+                     heard.push_back(line);
+                 return Keys{kEnterKey};
+             }
+             const std::optional<int32_t> waiting = WaitingChair();
+             note("meeting: waiting " + std::to_string(waiting.value_or(-1)) + "; " + SceneNow());
+             return waiting ? chair.To(*waiting) : Keys{};
+         }},
+    };
+    const int code =
+        shell::RunProgram({.commandLine = "nopicture", .noPicture = true, .afterTick = [&] { hand.Tick(); }});
+    ASSERT_EQ(code, shell::kExitNormal) << shell::FatalMessage().value_or("");
+    std::string road;
+    for (const std::string& step : trace)
+        road += "\n  " + step;
+    ASSERT_FALSE(hand.hung) << "the road stopped at " << hand.Waiting() << ": " << hand.sceneAtStop << road;
+    EXPECT_TRUE(
+        std::ranges::any_of(heard, [](const std::string& line) { return line.starts_with("SKIVOR, GOT A MINUTE?"); }))
+        << "the quarterbacks' skivor asked for a minute" << road;
+    EXPECT_TRUE(endAsked) << "the office asked whether the meeting was done" << road;
+    EXPECT_NE(after, TaskType::None) << road;
 }
 
 constexpr int32_t kRosterScreen = 29;

@@ -61,7 +61,7 @@ constexpr int32_t kPopupLevel = 4;
 constexpr int32_t kQuickAccessScreen = 41;
 constexpr int32_t kComputerScreen = 17;
 constexpr int32_t kTalkScreen = 59;
-constexpr int32_t kMenuLabels = 12;
+constexpr int32_t kMenuLabels = 14;
 /// The handlers of the office's objects that a road walks to.
 constexpr int32_t kChairHandler = 0;
 constexpr int32_t kComputerHandler = 2;

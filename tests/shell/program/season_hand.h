@@ -47,7 +47,7 @@ using namespace tdb::literals;
 
 using namespace road;
 
-constexpr int32_t kComputerItems = 12;
+constexpr int32_t kComputerItems = 14;
 constexpr int32_t kDaysInWeek = 7;
 constexpr int32_t kMailScreen = 19;
 constexpr int32_t kWeekScreen = 27;

@@ -61,6 +61,7 @@ constexpr ActionName kActions[] = {
     {"recheck-goals", 1, Shape::None},
     {"replace-staff", 2, Shape::None},
     {"fill-staff", 3, Shape::None},
+    {"open-goals", 7, Shape::None},
     {"rating-", 8, Shape::DetailValue},
     {"rating+", 9, Shape::DetailValue},
     {"rating=", 10, Shape::DetailValue},

@@ -98,9 +98,6 @@ enum class ActionOp : int32_t {
 
 constexpr int32_t kMeetingTaskTypes[] = {6, 7};
 constexpr int32_t kLastDraftPicks[] = {95, 223};
-constexpr int32_t kModeRecorded = 2;
-constexpr int32_t kModeQuiet = 3;
-constexpr int32_t kModeFired = 5;
 constexpr int32_t kCoinPercent = 50;
 constexpr int32_t kPercent = 100;
 
@@ -260,7 +257,7 @@ void UserLeaves(ConversationSession& session, bool fired)
     else
         (void)SkivorQuit(user, FranUserTeamId());
     FranUserSkivorReset();
-    session.SetMode(kModeFired);
+    session.SetMode(CareerMode::Searching);
     Season().RefreshRows();
     host.SetMeetingMarker(false);
     if (!fired)
@@ -573,10 +570,12 @@ void ExtLogicAction(ConversationSession& session, const ConversationAction& acti
         UserLeaves(session, false);
         break;
     case ActionOp::ModeRecorded:
-        session.SetMode(kModeRecorded);
+        // He stays: at the year's end he signs again with his own team on the terms that the owner offered.
+        Session().RecordOwnTeam(CareerMode::Leaving);
+        Season().RefreshRows();
         break;
     case ActionOp::ModeRecordedQuietly:
-        session.SetMode(kModeQuiet);
+        Session().RecordOwnTeam(CareerMode::ReSigning);
         break;
     case ActionOp::ReplaceStaff:
         session.SharedFlags().vacancy.fill(false);

@@ -237,9 +237,6 @@ int32_t OwnerTrust()
 constexpr int32_t kOwnerTrustsUser = 65;
 constexpr int32_t kOwnerTrustsUserMuch = 80;
 constexpr auto kNoticeMilestone = static_cast<CareerMilestone>(12);
-constexpr int32_t kModeOwnerTalk = 2;
-constexpr int32_t kModeExtension = 1;
-constexpr int32_t kModeLeaving = 5;
 
 bool AllYearlyGoalsMade()
 {
@@ -416,7 +413,7 @@ struct ConversationRules {
             return WeekAfter(29);
         case 80:
             if (s.flags_.noticeState != 0 ||
-                !(MilestoneReachedByUser(kNoticeMilestone) || s.sessionMode_ == kModeOwnerTalk))
+                !(MilestoneReachedByUser(kNoticeMilestone) || s.Mode() == CareerMode::Leaving))
                 return false;
             s.flags_.noticeState = 1;
             return true;
@@ -425,16 +422,17 @@ struct ConversationRules {
         case 82:
             return ExtensionDeserved(s);
         case 83:
-            return UserYearsLeft() >= 2 && s.sessionMode_ == kModeExtension;
+            return UserYearsLeft() >= 2 && s.Mode() == CareerMode::Dismissed;
         case 84: {
-            const bool modeOne = UserYearsLeft() >= 2 && s.sessionMode_ == kModeExtension;
+            const bool modeOne = UserYearsLeft() >= 2 && s.Mode() == CareerMode::Dismissed;
             const bool deserved = ExtensionDeserved(s);
             return !modeOne && !deserved && UserYearsLeft() >= 2;
         }
         case 85:
             if (UserYearsLeft() > 1)
                 return false;
-            s.sessionMode_ = kModeLeaving;
+            // With his contract running out he is looking for work, unless a reply of this talk keeps him.
+            s.SetMode(CareerMode::Searching);
             Season().RefreshRows();
             return OwnerTrust() < kOwnerTrustsUser;
         case 86: {

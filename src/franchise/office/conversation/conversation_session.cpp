@@ -763,6 +763,22 @@ void ConversationSession::AddFallbackLine(int32_t slot)
         AddResult(slot, kFallbackTopic);
 }
 
+CareerMode ConversationSession::Mode()
+{
+    return Session().GetMode();
+}
+
+void ConversationSession::SetMode(CareerMode mode)
+{
+    Session().SetMode(mode);
+}
+
+void ConversationSession::SetOffer(int32_t salary, int32_t years)
+{
+    offer_ = {salary, years};
+    Session().SetOfferTerms(salary, years);
+}
+
 bool ConversationSession::HasZeroTrust() const
 {
     return ConversationHostBound().FrontEndRunning() && TrustOf(currentSlot_) == 0;

@@ -10,6 +10,7 @@
 #pragma once
 
 #include "franchise/data/ids.h"
+#include "franchise/data/session_ctl.h"
 #include "franchise/records/goals/goal_updates.h"
 #include "franchise/season/hooks.h"
 
@@ -320,8 +321,10 @@ public:
 
     void SetHold(bool hold) { hold_ = hold; }
     void SetSilent(bool silent) { silent_ = silent; }
-    [[nodiscard]] int32_t Mode() const { return sessionMode_; }
-    void SetMode(int32_t mode) { sessionMode_ = mode; }
+    /// The career decision that the talks have come to is the franchise session's (`SessionCtl`), so that it lasts
+    /// beyond the talk, into the save and to the year's end, which carries it out.
+    [[nodiscard]] static CareerMode Mode();
+    static void SetMode(CareerMode mode);
     [[nodiscard]] int32_t OfferSalary() const { return offer_.first; }
     [[nodiscard]] int32_t OfferYears() const { return offer_.second; }
     /// The interview that a reply put on the calendar: whom, when, and as what kind of person.
@@ -332,7 +335,8 @@ public:
     };
     void SetScheduledInterview(const ScheduledInterview& interview) { interview_ = interview; }
     [[nodiscard]] const ScheduledInterview& Interview() const { return interview_; }
-    void SetOffer(int32_t salary, int32_t years) { offer_ = {salary, years}; }
+    /// The extension that the owner offers; the franchise session keeps its terms for the year's end.
+    void SetOffer(int32_t salary, int32_t years);
 
     /// The per-topic state that the rules and actions share; public for the rule and action tables.
     struct Flags {
@@ -387,7 +391,6 @@ private:
     int32_t shownKind_ = -1;
     int32_t mode_ = static_cast<int32_t>(TopicMode::Plain);
     int32_t currentSlot_ = 0;
-    int32_t sessionMode_ = 0;
     int32_t callScreenState_ = 0;
     int32_t deferralKind_ = 0;
     bool deferring_ = false;
