@@ -1674,8 +1674,8 @@ TEST_F(OfficeWidgets, TheUsersDoneDoesNotEndADraftDayWhosePicksAreStillToCome)
 }
 
 // The bar offers the key that moves on to the next task only while the key would: open time before the draft moves
-// on, a task with its work still to do tells the user why not, and after the draft every task is refused, as the
-// advance itself refuses it.
+// on, and so does a task that counts its work (it asks first while its count is short); a meeting with a talk still
+// waiting tells the user why not, and after the draft every task is refused, as the advance itself refuses it.
 TEST_F(OfficeWidgets, TheBarOffersTheNextTaskKeyOnlyWhileTheAdvanceWouldMoveOn)
 {
     using franchise::TaskType;
@@ -1685,6 +1685,8 @@ TEST_F(OfficeWidgets, TheBarOffersTheNextTaskKeyOnlyWhileTheAdvanceWouldMoveOn)
     ASSERT_EQ(season.NewFranchiseCalendar(), tdb::DbResult::Ok);
     office::OfficeTodoCreate();
     ASSERT_LT(season.GetCurrentTaskRow().slot, franchise::CalEventSlot(franchise::Milestone::DraftEnd));
+    constexpr int32_t kTalkTree = 0;
+    constexpr int32_t kTalkNode = 4;
 
     struct Case {
         TaskType type;
@@ -1694,11 +1696,16 @@ TEST_F(OfficeWidgets, TheBarOffersTheNextTaskKeyOnlyWhileTheAdvanceWouldMoveOn)
     using Road = ui::AdvanceRoad;
     for (const Case& c :
          {Case{TaskType::OpenTime, true, Road::NextTask}, Case{TaskType::WeeklyStaffMeeting, true, Road::NextTask},
-          Case{TaskType::ScoutPlayers, false, Road::TaskWork}, Case{TaskType::StaffOfficeHours, false, Road::TaskWork},
+          Case{TaskType::ScoutPlayers, true, Road::NextTask}, Case{TaskType::StaffOfficeHours, true, Road::NextTask},
           // The play designer's screen is not there to do its work on, so its task does not hold the user.
-          Case{TaskType::PlayDesigner, true, Road::NextTask}}) {
+          Case{TaskType::PlayDesigner, true, Road::NextTask},
+          Case{TaskType::StartOfYearMeeting, false, Road::TaskWork}}) {
         ASSERT_EQ(season.ReplaceCurrentTask(c.type), tdb::DbResult::Ok);
         season.SetRunState(franchise::RunState::TaskRunning);
+        office::OfficeTodo()->ClearTree(kTalkTree);
+        if (c.type == TaskType::StartOfYearMeeting) {
+            ASSERT_TRUE(office::OfficeTodo()->Add(kTalkTree, kTalkNode, 1)) << "the owner has something to say";
+        }
         EXPECT_EQ(ui::QaiAdvanceOpen(), c.open) << "task " << static_cast<int32_t>(c.type);
         EXPECT_EQ(ui::QaiAdvanceRoad(), c.road) << "task " << static_cast<int32_t>(c.type);
     }
@@ -1721,6 +1728,37 @@ TEST_F(OfficeWidgets, TheBarOffersTheNextTaskKeyOnlyWhileTheAdvanceWouldMoveOn)
         ASSERT_EQ(season.GetCurrentTaskRow().slot, late.slot);
         EXPECT_TRUE(ui::QaiAdvanceOpen()) << "visit " << static_cast<int32_t>(visit);
         EXPECT_EQ(ui::QaiAdvanceRoad(), ui::AdvanceRoad::NextTask) << "visit " << static_cast<int32_t>(visit);
+    }
+    office::OfficeTodoDestroy();
+    (void)season.Shutdown();
+    season.Reset();
+}
+
+// A task that counts its work ends at the user's word while its count is short: ] asks whether he is done, and his
+// YES ends it, as it does a re-signing day on which nobody was called.
+TEST_F(OfficeWidgets, TheAdvanceEndsACountedTaskShortOfItsCountOnceTheUserSaysHeIsDone)
+{
+    ASSERT_EQ(franchise::LeagueStructureLoad(), tdb::DbResult::Ok);
+    franchise::SeasonManager& season = franchise::Season();
+    ASSERT_EQ(season.Start(), tdb::DbResult::Ok);
+    ASSERT_EQ(season.NewFranchiseCalendar(), tdb::DbResult::Ok);
+    office::OfficeTodoCreate();
+    for (const franchise::TaskType type : {franchise::TaskType::ResignPlayers, franchise::TaskType::SignPlayers}) {
+        ASSERT_EQ(season.ReplaceCurrentTask(type), tdb::DbResult::Ok);
+        season.SetRunState(franchise::RunState::TaskRunning);
+        franchise::OfficeTask& task = franchise::CurrentTaskObject();
+        ASSERT_TRUE(task.IsCounted());
+        task.SetGoalFromWeights();
+        task.SetProgress(0);
+        ASSERT_GT(task.StepsLeft(), 0);
+
+        ui::QaiAdvanceTask();
+        EXPECT_EQ(ui::GenPopCurrent().body, Ui("07CR")) << "task " << static_cast<int32_t>(type);
+        ui::GenPopCancelRequest();
+        EXPECT_EQ(season.GetRunState(), franchise::RunState::TaskRunning) << "the question alone ends nothing";
+        EXPECT_EQ(task.Progress(), 0);
+        ui::OfficeTaskEndHandle();  // his YES
+        EXPECT_NE(season.GetRunState(), franchise::RunState::TaskRunning) << "task " << static_cast<int32_t>(type);
     }
     office::OfficeTodoDestroy();
     (void)season.Shutdown();

@@ -5,7 +5,6 @@
 #include <iterator>
 #include <string>
 
-#include "franchise/data/session_ctl.h"
 #include "franchise/data/text/ui_text.h"
 #include "franchise/office/conversation/conversation_session.h"
 #include "franchise/office/mail/mail_inbox.h"
@@ -347,6 +346,15 @@ bool OfficeCountedTaskMayEnd()
     return franchise::CurrentTaskObject().IsCounted() && TaskDone();
 }
 
+bool OfficeTaskEndsAtUsersWord()
+{
+    // A task that counts its work is a stretch of office time given to that work, not a quota: a user with nothing
+    // more that he wants to do in it gives up the rest of its time, and what he left undone stays undone, as a run of
+    // the calendar over the task leaves it. Held to its count, a day of the free agents' market (where a call turned
+    // down counts nothing, only a signing) or of re-signing with nobody left to call would hold the career for good.
+    return franchise::CurrentTaskObject().IsCounted();
+}
+
 void OfficeOfferTaskEnd(std::string_view title, std::string_view body)
 {
     // The question is put: the office does not put it a second time behind it.
@@ -373,9 +381,9 @@ void OfficeTaskEndHandle()
         GenPopShowInfo("E303", "E301");
         return;
     default:
-        // The question is asked once nothing of the task waits for the user, or at his word when the staff's task
-        // has no time left for more, so his YES ends it; only a task that has work left since is kept.
-        if (TaskDone() || franchise::Session().StaffTaskTimeUp()) {
+        // The question is asked once nothing of the task waits for the user, or at his word for a task short of its
+        // count, so his YES ends it; only a task that has work left since is kept.
+        if (TaskDone() || OfficeTaskEndsAtUsersWord()) {
             season.BeginTask();
             return;
         }

@@ -47,6 +47,8 @@ void OfficeTaskEndHandle();
 bool OfficeAskPeriodQuestion();
 /// Whether the running task counts its work and has done it.
 [[nodiscard]] bool OfficeCountedTaskMayEnd();
+/// Whether the user may end the running task at his word while its work is short: a task that counts its work.
+[[nodiscard]] bool OfficeTaskEndsAtUsersWord();
 /// The period question's text for a part of the year: its name, the next part's name and the day that one begins.
 [[nodiscard]] std::string OfficePeriodQuestionText(franchise::GoalCategory category);
 

@@ -4,7 +4,6 @@
 
 #include <vector>
 
-#include "franchise/data/session_ctl.h"
 #include "franchise/data/text/text_format.h"
 #include "franchise/data/text/ui_text.h"
 #include "franchise/office/conversation/conversation_session.h"
@@ -256,10 +255,10 @@ void EndLostInterview()
 /// What the advance does with the task in hand.
 enum class Advance {
     Begin,           ///< the next task begins
-    AskEnd,          ///< the user is asked whether he is done with the task: the walk, or a staff's task out of time
+    AskEnd,          ///< the user is asked whether he is done with the task: the walk, or a task short of its count
     EndInterview,    ///< an interview that lost its talk ends
     CalendarClosed,  ///< after the draft the calendar is the user's only way on
-    CannotSkip,      ///< the task ends by itself once its work is done or its time is up
+    CannotSkip,      ///< the task ends by itself, or by the work that it waits for
     DraftBoard,      ///< the draft's second day runs its picks on the board up to the user's turn
 };
 
@@ -304,14 +303,15 @@ Advance AdvanceNow()
     case TaskType::Orientation:
         return Advance::AskEnd;
     case TaskType::PlayDesigner:
-        // Its work is done on the play designer's screen: while nothing there counts it, the user goes on without.
-        return pending::PlayDesignerCountsWork() && !OfficeCountedTaskMayEnd() ? Advance::CannotSkip : Advance::Begin;
+        // Its work is done on the play designer's screen: while nothing there counts it, the user goes on without;
+        // once it does, short of its count he is asked, as for any task that counts its work.
+        return pending::PlayDesignerCountsWork() && !OfficeCountedTaskMayEnd() ? Advance::AskEnd : Advance::Begin;
     default:
-        // A task that counts its work ends once it is done, as the end-of-task question would end it. The staff's
-        // task whose time is up for more may end short of its count, once the user says so.
+        // A task that counts its work ends once it is done, as the end-of-task question would end it; short of its
+        // count it ends once the user says that he is done with it.
         if (OfficeCountedTaskMayEnd())
             return Advance::Begin;
-        return franchise::Session().StaffTaskTimeUp() ? Advance::AskEnd : Advance::CannotSkip;
+        return OfficeTaskEndsAtUsersWord() ? Advance::AskEnd : Advance::CannotSkip;
     }
 }
 
@@ -324,7 +324,7 @@ void QaiAdvanceTask()
         franchise::Season().BeginTask();
         return;
     case Advance::AskEnd:
-        // The walk, or a staff's task short of its count, asks whether the user is done only at his word.
+        // The walk, or a task short of its count, asks whether the user is done only at his word.
         OfficeOfferTaskEnd("SC18", "07CR");
         return;
     case Advance::EndInterview:
