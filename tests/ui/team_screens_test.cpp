@@ -35,6 +35,7 @@
 #include "ui/roster/roster_screen.h"
 #include "ui/roster/roster_selectors.h"
 #include "ui/screen_manager.h"
+#include "ui/trade/trade_flow.h"
 #include "ui/ui_input.h"
 #include "ui/widgets/roster_natives.h"
 #include "ui/widgets/salary_cap_readout.h"
@@ -79,6 +80,8 @@ std::string Upper(std::string text)
         c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return text;
 }
+
+std::string CardCall(const char* native, std::initializer_list<int32_t> arguments);
 
 class TeamScreensTest : public test::FranchiseTest {
 protected:
@@ -268,6 +271,50 @@ TEST_F(TeamScreensTest, KeysChangeTheTeamThePositionsAndTheSortAndLeadBack)
     EXPECT_EQ(Shown("cells.h4.t"), "OVR");
     (void)expectBestFirst(5);
     Press(kBack);  // leaves for the screen before, of which this test has none
+}
+
+// Filling a place of a trade proposal lists the other team's players, and the user still knows them only as far as
+// his scouts do: the shown ratings are the ranges by whose middles the list runs, and the card does not take them for
+// the user's own.
+TEST_F(TeamScreensTest, ATradePlaceListsTheOtherTeamAsTheScoutsSeeIt)
+{
+    const int32_t user = franchise::FranUserTeamId();
+    const int32_t other = franchise::LeagueTeamIdAt(kUserTeamIndex + 1);
+    ui::TradeFlowReset();
+    (void)ui::TradeProposalBegin();
+    ui::TradeProposalSetOtherTeam(other);
+    ui::TradeProposalSelectSlot(ui::kTradeEntriesPerSide);
+    ui::RosterSetExitState(static_cast<int32_t>(ui::LeaveState::FromTrade));
+    OpenRoster();
+    ASSERT_EQ(ui::RosterPlayerCount(), static_cast<int32_t>(TeamRows(other).size())) << "the other team is listed";
+
+    int32_t previous = std::numeric_limits<int32_t>::max();
+    int32_t ranges = 0;
+    for (int32_t row = 0; row < kShownRows && !Cell(row, 0).empty(); ++row) {
+        const std::string shown = Cell(row, 4);
+        const size_t dash = shown.find('-');
+        ranges += dash == std::string::npos ? 0 : 1;
+        const int32_t middle = dash == std::string::npos
+                                   ? 2 * std::stoi(shown)
+                                   : std::stoi(shown.substr(0, dash)) + std::stoi(shown.substr(dash + 1));
+        EXPECT_LE(middle, previous) << "row " << row << " shows " << shown;
+        previous = middle;
+    }
+    EXPECT_GT(ranges, 0) << "the scouts give ranges";
+
+    const auto ownFlag = [](int32_t player) {
+        const std::string data = CardCall("RetrievePlayerData", {player});
+        size_t at = 0;
+        for (int32_t item = 0; item < 8; ++item)
+            at = data.find(',', at) + 1;
+        return data.substr(at, data.find(',', at) - at);
+    };
+    EXPECT_EQ(ownFlag(ui::RosterPlayerAt(0)), "false") << "another team's player";
+    int32_t mine = 0;
+    ASSERT_EQ(tdb::DbExec("select PGID into ? from PLAY where TGID = ?"_q, &mine, user), tdb::DbResult::Ok);
+    EXPECT_EQ(ownFlag(mine), "true") << "one of the user's own";
+    ui::RosterSetExitState(static_cast<int32_t>(ui::LeaveState::None));
+    ui::TradeFlowReset();
 }
 
 TEST_F(TeamScreensTest, ProvidersReadThePlayerAndNoPlayerReadsAsUnknown)

@@ -362,7 +362,9 @@ kiv::KivValue* CardPlayerData(kiv::KivValue*, int32_t)
         kiv::KivNewInteger(RosterPlayerWeight(player)),
         kiv::KivNewBoolean(player != kNoPlayer && PlayerIsInjured(player)),
         kiv::KivNewInteger(RosterPlayerScoutState(player)),
-        kiv::KivNewBoolean(player != kNoPlayer && RosterPlayerTeam(player) == RosterScreenTeam()),
+        // Whether the user's own team rates him exactly: on any other team, the screens show the scouts' range,
+        // also when the list is of that team (a place of a trade proposal being filled).
+        kiv::KivNewBoolean(PlayerOnShownTeam(player)),
         kiv::KivNewInteger(RosterPlayerAge(player)),
         kiv::KivNewBoolean(OnInjuredReserve(player)),
     });

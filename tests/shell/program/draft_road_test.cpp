@@ -18,6 +18,7 @@
 #include "franchise/season/season_manager.h"
 #include "franchise/season/tasks/draft_day.h"
 #include "franchise/season/tasks/office_task.h"
+#include "franchise/staff/skivors/staff_posts.h"
 #include "kiv/extension.h"
 #include "office/environment.h"
 #include "office/help_texts.h"
@@ -37,6 +38,7 @@
 #include "ui/roster/roster_providers.h"
 #include "ui/roster/roster_screen.h"
 #include "ui/screen_manager.h"
+#include "ui/widgets/conversation_natives.h"
 
 #include <gtest/gtest.h>
 
@@ -165,6 +167,8 @@ TEST_F(DraftRoad, TheTickerTheNotebookAndAPickOnTheClockThatYesDraftsAndNoDoesNo
     int32_t picksBefore = 0;
     int32_t picksAfter = 0;
     std::string candidateLine;
+    std::string candidateSpeaker;
+    std::string directorName;
     OfficeTurn turn(hand, kLeftKey);
     int32_t escapes = 0;
     bool talkAfterPick = false;
@@ -252,6 +256,10 @@ TEST_F(DraftRoad, TheTickerTheNotebookAndAPickOnTheClockThatYesDraftsAndNoDoesNo
          [&] {
              picksBefore = userPicks();
              candidateLine = franchise::TheConversation().LineText();
+             candidateSpeaker = ui::ConversationPaneTitle();
+             if (const std::optional<franchise::SkivorId> director = franchise::FranSkivorByTeamRole(
+                     franchise::FranUserTeamId(), franchise::StaffPost::ScoutingDirector))
+                 directorName = tdb::DbValueOr(std::string(), "select CRLN from SKVR where CCID = ?"_q, *director);
              return pickRow();
          }},
         {"the question, answered NO",
@@ -322,6 +330,10 @@ TEST_F(DraftRoad, TheTickerTheNotebookAndAPickOnTheClockThatYesDraftsAndNoDoesNo
     // On the clock, the scouts' question names their candidate.
     EXPECT_TRUE(candidateLine.starts_with("We're on the clock")) << candidateLine;
     EXPECT_EQ(candidateLine.find("INVALID"), std::string::npos) << candidateLine;
+    // The team's scouting director puts the question, and the talk's pane names him.
+    ASSERT_FALSE(directorName.empty()) << "the team has a scouting director";
+    EXPECT_NE(candidateSpeaker.find(Upper(directorName)), std::string::npos) << candidateSpeaker;
+    EXPECT_TRUE(candidateSpeaker.ends_with(", SD")) << candidateSpeaker;
     // The ticker: the first pick's team is on the clock, and the best prospects are listed by rank.
     EXPECT_TRUE(tickerComing.starts_with("PICK 1  " + firstOnClock)) << tickerComing;
     EXPECT_TRUE(tickerBest.starts_with("1) ")) << tickerBest;

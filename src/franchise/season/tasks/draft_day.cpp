@@ -402,7 +402,9 @@ DbResult DraftDayTask::UserOnClock()
     ShowBoard(false);
     DraftPickKind kind = DraftPickKind::None;
     DB_TRY(DraftClockChoice(candidate_, kind));
-    // The scouts' question names their candidate.
+    // The scouts' question names their candidate, and their director asks it: whoever was last on the phone (a
+    // manager called about a trade, say) has hung up since.
+    Conversation().Address(ConversationHooks::kStaffParticipant);
     Conversation().SetSubjectPlayer(candidate_);
     ConversationStartTopic(kCandidateTopic, ReplyMode::Report);
     undrafted_ = DraftPoolCount();
