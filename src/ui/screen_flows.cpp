@@ -1012,6 +1012,13 @@ void CallAction(RosterKind kind, int32_t player, bool office)
             Ask(RosterWatchResult, player, "RO62");
         return;
     }
+    // A player still under contract has nothing to negotiate: the call is not placed, so it costs the task no time
+    // and is none of its work, and the user is told why.
+    if (franchise::AgentCallPossible(player) &&
+        franchise::PlayerTalkTopic(player) == franchise::kPlayerUnderContractTopic) {
+        GenPopShowInfo("RO73");
+        return;
+    }
     if (franchise::AgentCallPossible(player)) {
         Ask(RosterReleaseConfirmed, player, "RO58");
         return;

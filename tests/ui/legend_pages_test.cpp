@@ -119,6 +119,27 @@ TEST_F(LegendPagesTest, TheQuickPanelReportsZeroPercentWhereNobodyHasPoints)
     EXPECT_FALSE(franchise::FranSkivorRankingHeld());
 }
 
+// The office's rooms hold the ranking for as long as they are loaded; a season played meanwhile must still show in
+// the quick panel, and in every career sum read while the ranking is held.
+TEST_F(LegendPagesTest, TheQuickPanelFollowsASeasonPlayedWhileTheRankingIsHeld)
+{
+    const SkivorId head = HeadOf(1);
+    const ui::RankingHold rooms(0);
+    const ui::LegendStatusData before = ui::LegendStatusFor(head);
+    EXPECT_EQ(before.rankingPercent, (std::array<int32_t, 4>{}));
+    EXPECT_GT(before.place, 1) << "ranked by id among equals, he is not first before he has won anything";
+
+    Season(head, year, {{CareerCount::RegularWins, 15}, {CareerCount::Wins, 15}, {CareerCount::RegularLosses, 1}});
+    const ui::LegendStatusData after = ui::LegendStatusFor(head);
+    EXPECT_EQ(after.place, 1);
+    EXPECT_EQ(after.rankingPercent[2], 100) << "the best regular season of the league fills its share";
+    EXPECT_EQ(after.recordPercent[2], 100);
+    EXPECT_EQ(franchise::FranCareerRecordSum(head)[CareerCount::RegularWins], 15);
+    EXPECT_TRUE(franchise::FranSkivorRankingHeld()) << "the rooms keep their hold";
+    ASSERT_EQ(franchise::FranSkivorRankingSort(franchise::RankColumn::Total, head), tdb::DbResult::Ok);
+    EXPECT_EQ(franchise::FranSkivorRankedIds().front(), head);
+}
+
 TEST_F(LegendPagesTest, TheCaptionServesTaskTransitionByPrefixAndErrorsOtherwise)
 {
     const std::array<std::string, 3> error{"ERROR", "ERROR", "ERROR"};

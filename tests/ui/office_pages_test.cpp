@@ -574,14 +574,16 @@ TEST_F(OfficePagesTest, ThePhoneDirectoryListsTheTeamsOfAnOpenTabAndTheirPlayers
     const int32_t players = tdb::DbCount("select * from PLAY where TGID = ?"_q, user);
     ASSERT_GT(players, 0);
     EXPECT_EQ(Shown("counterText"), "1 OF " + std::to_string(players)) << "the chosen team's players";
-    // A player's position, name, contract and agent each stand in a column of their own, one below the other.
-    constexpr int32_t kColumns = 4;
+    // A player's position, name, contract, agent and the agent's trust each stand in a column of their own, one
+    // below the other.
+    constexpr int32_t kColumns = 5;
     constexpr int32_t kRows = 12;
     const auto cell = [](int32_t row, int32_t column, const char* what) {
         return Shown("cells.c" + std::to_string(row * kColumns + column) + "." + what);
     };
     EXPECT_EQ(Shown("line0"), "");
-    EXPECT_TRUE(cell(0, kColumns - 1, "t").starts_with("AGENT ")) << cell(0, kColumns - 1, "t");
+    EXPECT_TRUE(cell(0, kColumns - 2, "t").starts_with("AGENT ")) << cell(0, kColumns - 2, "t");
+    EXPECT_TRUE(cell(0, kColumns - 1, "t").starts_with("TRUST ")) << cell(0, kColumns - 1, "t");
     for (int32_t column = 0; column < kColumns; ++column) {
         ASSERT_FALSE(cell(0, column, "t").empty()) << column;
         if (column > 0) {

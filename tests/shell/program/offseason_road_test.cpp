@@ -15,7 +15,9 @@
 #include "franchise/office/contract_negotiation.h"
 #include "franchise/office/conversation/conversation_session.h"
 #include "franchise/office/mail/mail_inbox.h"
+#include "franchise/season/calendar.h"
 #include "franchise/season/season_manager.h"
+#include "franchise/season/tasks/office_task.h"
 #include "franchise/season/year/calendar_events.h"
 #include "kiv/extension.h"
 #include "office/environment.h"
@@ -727,6 +729,34 @@ TEST_F(OffseasonRoad, TheReSignTaskMarksTheComputersSalaryCapLine)
     EXPECT_EQ(marked, (std::vector<std::string>{"* E-MAIL", "* SALARY CAP"}));
 }
 
+// The free agents' list takes the first key it is given: Down at once on opening it moves to the second player.
+TEST_F(OffseasonRoad, TheFreeAgentsListTakesTheFirstKeyAfterItOpens)
+{
+    ReachTask(TaskType::SignPlayers);
+    ToDirectory();
+    std::string opened;
+    std::string moved;
+    hand_.Add({
+        {"the free agents in the directory", DirectoryShown,
+         [this] { return ChooseListed([](const std::string& line) { return line == "FREE AGENTS"; }, nullptr); }},
+        {"the free agents' list", [] { return DirectoryShown() && DirectoryRow(0).find("AGENT") != std::string::npos; },
+         [&opened] {
+             opened = Level2("counterText");
+             return std::vector<uint8_t>{kDownKey};
+         }},
+        {"the list a key on", [&opened] { return DirectoryShown() && Level2("counterText") != opened; },
+         [&moved] {
+             moved = Level2("counterText");
+             shell::RequestQuit();
+             return std::vector<uint8_t>{};
+         }},
+    });
+    Run();
+
+    ASSERT_TRUE(opened.starts_with("1 OF ")) << opened;
+    EXPECT_EQ(moved, "2" + opened.substr(1));
+}
+
 // A call made from the computer's salary cap list: the computer is put down for the phone, the agent's talk runs on
 // its call screen and at the negotiation table, and once it is over the computer brings the list back.
 TEST_F(OffseasonRoad, AnAgentCalledFromTheSalaryCapListTalksOnThePhoneAndTheListComesBack)
@@ -743,6 +773,66 @@ TEST_F(OffseasonRoad, AnAgentCalledFromTheSalaryCapListTalksOnThePhoneAndTheList
     EXPECT_EQ(talk.before.team, talk.user);
     EXPECT_EQ(talk.status, "STATUS:  RE-SIGNING");
     ExpectSigned(talk);
+}
+
+// A player of the user's who is still under contract has nothing to negotiate: Enter on him in the salary cap list
+// says so, places no call, and leaves the task's clock and its work where they were.
+TEST_F(OffseasonRoad, AnAgentOfAPlayerUnderContractIsNotCalledAndTheTaskLosesNothing)
+{
+    ReachTask(TaskType::ResignPlayers);
+    ToSalaryList();
+    struct Seen {
+        franchise::PlayerId player = franchise::kNoPlayer;
+        int32_t progress = -1;
+        int32_t slot = -1;
+        std::string body;
+        int32_t progressAfter = -1;
+        int32_t slotAfter = -1;
+        bool called = false;
+    } seen;
+    hand_.Add({
+        {"a player under contract", SalaryListShown,
+         [&seen] {
+             const ui::RosterScreenState& roster = ui::RosterState();
+             const auto bound = std::ranges::find_if(roster.list, [](const ui::RosterListEntry& entry) {
+                 return ContractOf(entry.player).team == franchise::FranUserTeamId() &&
+                        ContractOf(entry.player).yearsLeft > 0;
+             });
+             if (bound == roster.list.end()) {
+                 ADD_FAILURE() << "nobody of the list is under contract";
+                 shell::RequestQuit();
+                 return std::vector<uint8_t>{};
+             }
+             seen.player = bound->player;
+             seen.progress = franchise::CurrentTaskObject().Progress();
+             seen.slot = static_cast<int32_t>(franchise::CalNow());
+             const int32_t steps = static_cast<int32_t>(bound - roster.list.begin()) - roster.current;
+             std::vector<uint8_t> keys(static_cast<size_t>(std::abs(steps)), steps > 0 ? kDownKey : kUpKey);
+             keys.push_back(kEnterKey);
+             return keys;
+         }},
+        {"the answer of the list", PopupShown,
+         [&seen] {
+             seen.body = MovieText("_root.OVERLAY_4.popupBody");
+             seen.called = franchise::TheConversation().IsBusy();
+             return std::vector<uint8_t>{kEnterKey};
+         }},
+        {"the salary cap list again", [] { return SalaryListShown() && !PopupShown(); },
+         [&seen] {
+             seen.progressAfter = franchise::CurrentTaskObject().Progress();
+             seen.slotAfter = static_cast<int32_t>(franchise::CalNow());
+             shell::RequestQuit();
+             return std::vector<uint8_t>{};
+         }},
+    });
+    Run();
+
+    EXPECT_EQ(seen.body,
+              "THIS PLAYER IS UNDER CONTRACT WITH YOU: HIS AGENT HAS NO TERMS TO TALK ABOUT UNTIL HIS CONTRACT "
+              "RUNS OUT");
+    EXPECT_FALSE(seen.called);
+    EXPECT_EQ(seen.progressAfter, seen.progress) << "no work of the task";
+    EXPECT_EQ(seen.slotAfter, seen.slot) << "no time of the task";
 }
 
 // The user's weakest player for the other team's best is turned down for its value; called again, the manager takes

@@ -122,10 +122,10 @@ inline std::string Level2(const std::string& name)
 }
 
 /// A row of the phone directory's list as it is shown: a team's line, or a player's or a skivor's columns joined by
-/// three blanks.
+/// three blanks. A player's row has a fifth column, his agent's trust, that a skivor's row leaves empty.
 inline std::string DirectoryRow(int32_t row)
 {
-    constexpr int32_t kPlayerColumns = 4;
+    constexpr int32_t kPlayerColumns = 5;
     std::string line = Level2("line" + std::to_string(row));
     if (!line.empty())
         return line;
@@ -133,6 +133,8 @@ inline std::string DirectoryRow(int32_t row)
     for (int32_t column = 0; column < kPlayerColumns; ++column) {
         const std::string text = Level2("cells.c" + std::to_string(row * kPlayerColumns + column) + ".t");
         shown = shown || !text.empty();
+        if (column == kPlayerColumns - 1 && text.empty())
+            break;
         line += column == 0 ? text : "   " + text;
     }
     return shown ? line : std::string();

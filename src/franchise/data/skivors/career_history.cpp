@@ -105,6 +105,7 @@ DbResult FranCareerWriteSeason(const SkivorCareerRecord& record)
     DbValueList fields{{"TGID"_cc, record.team}};
     for (size_t i = 0; i < kCareerCounterCount; ++i)
         fields.Add(kCareerCounterFields[i], record.counters[i]);
+    FranSkivorRankingStale();
     return DbUpdateFirst(DbTableList("CHCA"_cc),
                          DbCol("CCID"_cc) == record.skivor && DbCol("CCYR"_cc) == record.year - kYearBase, fields);
 }
@@ -114,6 +115,7 @@ DbResult FranCareerNewSeason(SkivorId skivor, TeamId team, int32_t year)
     // One row for each season: a second would be counted twice in every sum.
     if (DbExists("select * from CHCA where CCID = ? and CCYR = ?"_q, skivor, year - kYearBase))
         return DbResult::Ok;
+    FranSkivorRankingStale();
     return DbInsertRow("CHCA"_cc, {{"CCID"_cc, skivor}, {"CCYR"_cc, year - kYearBase}, {"TGID"_cc, team}});
 }
 

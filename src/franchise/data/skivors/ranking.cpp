@@ -90,6 +90,7 @@ struct RankingState {
         RankPoints points{};
     } lookup;
     RankPoints maxima{};
+    bool stale = false;  ///< the career table has changed since the ranking was built
 };
 
 RankingState state;
@@ -195,22 +196,45 @@ DbResult FranSkivorRankingRebuildTable()
     return heads.Result();
 }
 
+namespace {
+
+/// Builds CHCT from the career table and scores every skivor in it, in id order.
+DbResult BuildTable()
+{
+    state.maxima.fill(std::numeric_limits<int32_t>::min());
+    DB_TRY(FranSkivorRankingRebuildTable());
+    state.ranked.clear();
+    state.order.reset();
+    state.stale = false;
+    SkivorId ranked = -1;
+    DbScan rows("select CCID into ? from CHCT order by CCID"_q, &ranked);
+    while (rows.Next())
+        state.ranked.push_back(ranked);
+    DB_TRY(rows.Result());
+    return ScoreAll();
+}
+
+/// A held ranking whose career table has changed is built again in place, in the order it was in and with the same
+/// skivor looked up, so that its holders read the standings of today and not of the day they took their hold.
+DbResult RenewIfStale()
+{
+    if (state.holds == 0 || !state.stale)
+        return DbResult::Ok;
+    const RankColumn order = state.order.value_or(RankColumn::Total);
+    const SkivorId looked = state.lookup.skivor;
+    state.lookup = {};
+    DB_TRY(BuildTable());
+    return FranSkivorRankingSort(order, looked);
+}
+
+}  // namespace
+
 DbResult FranSkivorRankingBuild(SkivorId skivor)
 {
-    if (state.holds == 0) {
-        state.maxima.fill(std::numeric_limits<int32_t>::min());
-        DB_TRY(FranSkivorRankingRebuildTable());
-        state.ranked.clear();
-        state.order.reset();
-        SkivorId ranked = -1;
-        DbScan rows("select CCID into ? from CHCT order by CCID"_q, &ranked);
-        while (rows.Next())
-            state.ranked.push_back(ranked);
-        DB_TRY(rows.Result());
-        DB_TRY(ScoreAll());
-        ++state.holds;
-        return FranSkivorRankingSort(RankColumn::Total, skivor);
-    }
+    if (state.holds == 0)
+        DB_TRY(BuildTable());
+    else
+        DB_TRY(RenewIfStale());
     ++state.holds;
     return FranSkivorRankingSort(RankColumn::Total, skivor);
 }
@@ -228,10 +252,17 @@ DbResult FranSkivorRankingRelease()
 
 DbResult FranSkivorRankingRefresh(SkivorId skivor)
 {
-    if (state.holds > 0)
+    if (state.holds > 0) {
+        DB_TRY(RenewIfStale());
         return FranSkivorRankingSort(state.order.value_or(RankColumn::Total), skivor);
+    }
     DB_TRY(FranSkivorRankingBuild(skivor));
     return FranSkivorRankingRelease();
+}
+
+void FranSkivorRankingStale()
+{
+    state.stale = true;
 }
 
 DbResult FranSkivorRankingSort(RankColumn column, SkivorId skivor)
@@ -279,14 +310,14 @@ bool FranSkivorRankingHeld()
 
 int32_t FranSkivorRankPosition(SkivorId skivor)
 {
-    if (state.lookup.skivor != skivor && FranSkivorRankingRefresh(skivor) != DbResult::Ok)
+    if ((state.lookup.skivor != skivor || state.stale) && FranSkivorRankingRefresh(skivor) != DbResult::Ok)
         return 0;
     return state.lookup.skivor == skivor ? state.lookup.place : 0;
 }
 
 int32_t FranSkivorRankPoints(SkivorId skivor, RankColumn column)
 {
-    if (state.lookup.skivor != skivor && FranSkivorRankingRefresh(skivor) != DbResult::Ok)
+    if ((state.lookup.skivor != skivor || state.stale) && FranSkivorRankingRefresh(skivor) != DbResult::Ok)
         return 0;
     return state.lookup.skivor == skivor ? state.lookup.points[static_cast<size_t>(column)] : 0;
 }
@@ -308,6 +339,7 @@ int32_t FranSkivorRankingColumnMax(RankColumn column)
 
 DbResult FranSkivorRankRecord(SkivorId skivor, SkivorCareerRecord& record)
 {
+    DB_TRY(RenewIfStale());
     DbValueList fields{"CCID"_cc, "BLIN"_cc, "CTNP"_cc};
     fields.Add(kTotalFields);
     record = {};

@@ -15,6 +15,8 @@ DbResult FranSkivorRankingBuild(SkivorId skivor);
 DbResult FranSkivorRankingRelease();
 /// Looks the skivor up in a ranking that is held, or else in one built for the purpose.
 DbResult FranSkivorRankingRefresh(SkivorId skivor);
+/// For every change to the career table: a ranking that is held is built again before it is next read.
+void FranSkivorRankingStale();
 /// Best first, by id among equals.
 DbResult FranSkivorRankingSort(RankColumn column, SkivorId skivor);
 void FranSkivorRankingForget();

@@ -15,7 +15,6 @@ constexpr int32_t kNoTopic = -1;
 constexpr int32_t kAnsweredTopic = 1086;
 constexpr int32_t kOfferElsewhereTopic = 875;
 constexpr int32_t kFreeAgentTopic = 847;
-constexpr int32_t kUnderContractTopic = 848;
 constexpr int32_t kResignTopic = 845;
 constexpr int32_t kEarlyExtensionTopic = 844;
 constexpr int32_t kRestrictedTopic = 846;
@@ -96,7 +95,7 @@ int32_t OwnPlayerTopic(PlayerId player, TaskType task, TeamId user)
     const bool signing = task == kSignTask;
     const bool talking = task == kTalkTask;
     if (contract.yearsLeft > 0)
-        return signing || talking ? kUnderContractTopic : kNoTopic;
+        return signing || talking ? kPlayerUnderContractTopic : kNoTopic;
     if (!contract.Rookie()) {
         if (!InPeriod(Period::Resigning))
             return talking ? kFreeAgentTopic : kNoTopic;

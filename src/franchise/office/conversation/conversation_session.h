@@ -422,6 +422,8 @@ private:
 /// The one session of the game.
 [[nodiscard]] ConversationSession& TheConversation();
 
+/// The agent's answer about a player of the user's who is still under contract: there is nothing to negotiate.
+inline constexpr int32_t kPlayerUnderContractTopic = 848;
 /// The topic for a talk with that player now, or -1 when there is nothing to talk about.
 [[nodiscard]] int32_t PlayerTalkTopic(PlayerId player);
 /// Whether the player's agent can be called about him now: no office task runs, or one of the call tasks does, and

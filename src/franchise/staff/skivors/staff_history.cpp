@@ -148,6 +148,7 @@ DbResult RetiredArchivePrune(SkivorId keep)
             result = DbExec("delete from SKVR where CCID = ?"_q, weakest);
         if (result == DbResult::Ok)
             result = DbExec("delete from CHCA where CCID = ?"_q, weakest);
+        FranSkivorRankingStale();
     }
     return FirstFailure(result, FranSkivorRankingRelease());
 }
