@@ -158,9 +158,19 @@ inline bool ScreenShown(int32_t screen, int32_t level = kScreenLevel)
     return manager && manager->IsScreenOnLevel(screen, level) && ui::ScreenLevelStateOf(level) == ui::LevelState::Shown;
 }
 
+/// Whether the movie on a level has run its first frame. The root movie answers a level's load at once, so the level
+/// reads shown from the next tick on, while the movie that arrives in it starts only on the next frame of the menus:
+/// until then its texts are undefined and it listens for no key.
+inline bool LevelMovieBegun(int32_t level)
+{
+    return std::atoi(MovieText("_root.OVERLAY_" + std::to_string(level) + "._currentframe").c_str()) > 0;
+}
+
+/// The generic popup as the user sees it: asked for, its level shown and its movie begun.
 inline bool PopupShown()
 {
-    return ui::GenPopBusy() && ui::ScreenLevelStateOf(kPopupLevel) == ui::LevelState::Shown;
+    return ui::GenPopBusy() && ui::ScreenLevelStateOf(kPopupLevel) == ui::LevelState::Shown &&
+           LevelMovieBegun(kPopupLevel);
 }
 
 /// The office room with its quick-access bar, and nothing over it.
