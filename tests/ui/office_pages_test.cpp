@@ -263,6 +263,8 @@ TEST_F(OfficePagesTest, TheComputerListsTheGamePlansAndThePlayDesignerWhileATask
 
     office::OfficeTodoCreate();
     franchise::SetInteractionMask(franchise::kUsualObjects);
+    // The office's natives tell the menu which program was opened last.
+    ui::CreateGameModeObjectFor(ui::GameMode::OffField);
     Open(kComputerScreen);
     const std::vector<std::string> usual = lines();
     ASSERT_GT(usual.size(), 2u);
@@ -285,15 +287,19 @@ TEST_F(OfficePagesTest, TheComputerListsTheGamePlansAndThePlayDesignerWhileATask
     for (const Case& c : {Case{offence, kGamePlanScreen}, Case{designer, kPlayDesignerScreen}}) {
         const auto at = std::ranges::find(asked, c.line);
         ASSERT_NE(at, asked.end()) << c.line;
-        for (auto step = asked.begin(); step != at; ++step)
-            Press(kDown);
+        // The menu comes back on the program last opened from it, so the way to a line starts at its cursor.
+        const auto target = static_cast<int32_t>(at - asked.begin());
+        for (int32_t line = std::atoi(Shown("selected").c_str()); line != target; line += line < target ? 1 : -1)
+            Press(line < target ? kDown : kUp);
         Press(kAccept);
         ASSERT_TRUE(onScreen(c.screen)) << c.line;
         EXPECT_EQ(Shown("noticeText"), "NOT AVAILABLE YET") << c.line;
         Press(kAccept);
         EXPECT_TRUE(onScreen(kComputerScreen)) << c.line << ": Enter leads back to the computer";
         EXPECT_EQ(lines(), asked);
+        EXPECT_EQ(Shown("selected"), std::to_string(target)) << c.line << ": the menu is back on its line";
     }
+    ui::ForgetGameModeObject();
     office::OfficeTodoDestroy();
 }
 

@@ -985,6 +985,7 @@ TEST_F(DraftRoad, TheUserListsProspectsForTheCombineFromTheRoster)
     SpotWalk walk;
     std::vector<std::string> scoutLines;
     std::string progressShown;
+    std::string lineOnReturn;
 
     hand.steps = {
         ContinueOnMainMenu(),
@@ -1066,7 +1067,11 @@ TEST_F(DraftRoad, TheUserListsProspectsForTheCombineFromTheRoster)
              return keys;
          }},
         {"the computer, to leave it", [] { return ScreenShown(kComputerScreen, kScreenLevel); },
-         [] { return std::vector<uint8_t>{kEscapeKey}; }},
+         [&] {
+             std::string line = Upper(Level2("label" + Level2("selected")));
+             lineOnReturn = line.starts_with("* ") ? line.substr(2) : line;
+             return std::vector<uint8_t>{kEscapeKey};
+         }},
         {"the office after the roster", InOffice, RunOnToTheNextTask},
         {"the task after the scouting",
          [] {
@@ -1107,6 +1112,7 @@ TEST_F(DraftRoad, TheUserListsProspectsForTheCombineFromTheRoster)
     std::ranges::sort(listedAtTheEnd);
     std::ranges::sort(listedAfterTheTask);
     EXPECT_EQ(listedAfterTheTask, listedAtTheEnd) << "the combine's list outlasts the task";
+    EXPECT_EQ(lineOnReturn, "PLAYER ROSTER") << "the computer's menu comes back on the program left";
 }
 
 /// A call on the phone's call screen, with the other party's message and the answers to give.

@@ -152,18 +152,20 @@ inline std::string Upper(std::string text)
     return text;
 }
 
-inline bool ScreenShown(int32_t screen, int32_t level = kScreenLevel)
-{
-    const ui::ScreenLevelManager* manager = ui::GetScreenLevelManager();
-    return manager && manager->IsScreenOnLevel(screen, level) && ui::ScreenLevelStateOf(level) == ui::LevelState::Shown;
-}
-
 /// Whether the movie on a level has run its first frame. The root movie answers a level's load at once, so the level
 /// reads shown from the next tick on, while the movie that arrives in it starts only on the next frame of the menus:
 /// until then its texts are undefined and it listens for no key.
 inline bool LevelMovieBegun(int32_t level)
 {
     return std::atoi(MovieText("_root.OVERLAY_" + std::to_string(level) + "._currentframe").c_str()) > 0;
+}
+
+/// A screen on its level as the user sees it: shown, and its movie begun.
+inline bool ScreenShown(int32_t screen, int32_t level = kScreenLevel)
+{
+    const ui::ScreenLevelManager* manager = ui::GetScreenLevelManager();
+    return manager && manager->IsScreenOnLevel(screen, level) &&
+           ui::ScreenLevelStateOf(level) == ui::LevelState::Shown && LevelMovieBegun(level);
 }
 
 /// The generic popup as the user sees it: asked for, its level shown and its movie begun.
@@ -203,17 +205,20 @@ inline bool OnMainMenu()
            !MovieText("_root.OVERLAY_2.choiceTitle").empty();
 }
 
-/// Down to the menu line of that caption (as the menu shows it, in capitals), then Enter; nothing when the menu has
-/// no such line, so that the road stops there and says where.
+/// Up or down from the line the menu stands on to the line of that caption (as the menu shows it, in capitals), then
+/// Enter; nothing when the menu has no such line, so that the road stops there and says where. The computer's menu
+/// comes back on the program last opened from it, so the way there is counted from its cursor; the other menus open
+/// on their first line.
 inline Keys ChooseLine(std::string_view caption)
 {
+    const int32_t at = ScreenShown(kComputerScreen) ? std::atoi(Level2("selected").c_str()) : 0;
     for (int32_t line = 0; line < kMenuLabels; ++line) {
         // A line that needs the user is marked with a star before its caption.
         std::string shown = Upper(Level2("label" + std::to_string(line)));
         if (shown.starts_with("* "))
             shown.erase(0, 2);
         if (shown == caption) {
-            Keys keys(static_cast<size_t>(line), kDownKey);
+            Keys keys(static_cast<size_t>(std::abs(line - at)), line < at ? kUpKey : kDownKey);
             keys.push_back(kEnterKey);
             return keys;
         }
