@@ -313,25 +313,26 @@ TEST_F(CareerRoad, ARunAheadWhileTheTourWaitsPlaysItsTalkOutAndTheOfficeTakesKey
     hand.answers = [&](std::string_view line) {
         return Task() != TaskType::Orientation || line.find(kWelcome) != std::string_view::npos;
     };
-    // The bar's MAIL count is the number of unread mails, in the office all along the road; a count that stays
-    // wrong for a while is noted.
+    // The bar's MAIL count is the number of unread mails and its TALK count that of the talks waiting in the office,
+    // whoever has them, in the office all along the road; a count that stays wrong for a while is noted.
     constexpr int32_t kMostStaleTicks = 30;
     int32_t staleTicks = 0;
-    std::string staleMailCount;
+    std::string staleCounts;
     const auto runWatch = hand.watch;
     hand.watch = [&] {
         runWatch();
         tourWaited |=
             Task() == TaskType::Orientation && franchise::TheConversation().IsBusy() && ScreenShown(kWeekScreen);
-        if (!staleMailCount.empty() || !shell::IsOffFieldRunning() || !InQuietOffice())
+        if (!staleCounts.empty() || !shell::IsOffFieldRunning() || !InQuietOffice())
             return;
         const std::string counts = MovieText("_root.OVERLAY_3.countText");
         if (counts.empty())
             return;
         const std::string unread = "MAIL " + std::to_string(franchise::MailInbox::UnreadCount()) + " ";
-        staleTicks = counts.starts_with(unread) ? 0 : staleTicks + 1;
+        const std::string talks = " TALK " + std::to_string(franchise::TheConversation().PendingTotal());
+        staleTicks = counts.starts_with(unread) && counts.ends_with(talks) ? 0 : staleTicks + 1;
         if (staleTicks > kMostStaleTicks)
-            staleMailCount = counts + " with " + unread;
+            staleCounts = counts + " with " + unread + "and" + talks;
     };
     bool talkAfterRun = true;
     int32_t spotBefore = -1;
@@ -378,7 +379,7 @@ TEST_F(CareerRoad, ARunAheadWhileTheTourWaitsPlaysItsTalkOutAndTheOfficeTakesKey
     EXPECT_NE(Task(), TaskType::Orientation);
     EXPECT_FALSE(talkAfterRun) << "the office came back with no talk up";
     EXPECT_NE(spotAfter, spotBefore) << "the office takes keys";
-    EXPECT_EQ(staleMailCount, "") << "the bar counts the unread mails";
+    EXPECT_EQ(staleCounts, "") << "the bar counts the unread mails and the talks waiting";
 }
 
 }  // namespace
