@@ -106,6 +106,27 @@ size_t WhenSeen(const std::vector<std::string>& seen, std::string_view what)
     return static_cast<size_t>(found - seen.begin());
 }
 
+/// Runs the program with the first day's hand at the keys until the office proper is up after signing, and the season's
+/// hand from then on; returns the program's exit code.
+int RunFirstDayThenSeason(FirstDayHand& firstDay, SeasonHand& hand)
+{
+    bool signedUp = false;
+    const auto tick = [&] {
+        if (!shell::IsGroupActive(shell::Group::OffField) || signedUp) {
+            hand.Tick();
+            return;
+        }
+        if (shell::GetGroupState(shell::Group::OffField) != shell::State::OfEnvironment) {
+            firstDay.Tick();
+            return;
+        }
+        // A key the day was pressing when it ended is let go.
+        firstDay.LetGo();
+        signedUp = true;
+    };
+    return shell::RunProgram({.commandLine = "nopicture", .noPicture = true, .afterTick = tick});
+}
+
 std::string Listed(const std::vector<std::string>& steps)
 {
     std::string text;
@@ -350,21 +371,7 @@ TEST_F(CareerRoad, ARunAheadWhileTheTourWaitsPlaysItsTalkOutAndTheOfficeTakesKey
                               shell::RequestQuit();
                               return Keys{};
                           }});
-    bool signedUp = false;
-    const auto tick = [&] {
-        const bool inOffice = shell::IsGroupActive(shell::Group::OffField);
-        if (!inOffice || signedUp) {
-            hand.Tick();
-            return;
-        }
-        if (shell::GetGroupState(shell::Group::OffField) != shell::State::OfEnvironment) {
-            firstDay.Tick();
-            return;
-        }
-        firstDay.LetGo();
-        signedUp = true;
-    };
-    const int code = shell::RunProgram({.commandLine = "nopicture", .noPicture = true, .afterTick = tick});
+    const int code = RunFirstDayThenSeason(firstDay, hand);
     ASSERT_EQ(code, shell::kExitNormal) << shell::FatalMessage().value_or("");
     const std::string officeRoad = Listed(hand.trace);
     ASSERT_FALSE(hand.hung) << "the road stopped at " << hand.Waiting() << ": " << hand.sceneAtStop
@@ -420,20 +427,7 @@ TEST_F(CareerRoad, EnterOnTheLastAnswerInTheChairEndsTheTalkOnce)
         if (nothingNewTalks > 2)
             shell::RequestQuit();
     };
-    bool signedUp = false;
-    const auto tick = [&] {
-        if (!shell::IsGroupActive(shell::Group::OffField) || signedUp) {
-            hand.Tick();
-            return;
-        }
-        if (shell::GetGroupState(shell::Group::OffField) != shell::State::OfEnvironment) {
-            firstDay.Tick();
-            return;
-        }
-        firstDay.LetGo();
-        signedUp = true;
-    };
-    const int code = shell::RunProgram({.commandLine = "nopicture", .noPicture = true, .afterTick = tick});
+    const int code = RunFirstDayThenSeason(firstDay, hand);
     ASSERT_EQ(code, shell::kExitNormal) << shell::FatalMessage().value_or("");
     const std::string officeRoad = Listed(hand.trace);
     ASSERT_GE(hand.chairVisits, 1) << officeRoad;
