@@ -8,6 +8,7 @@
 #include "franchise/data/text/text_format.h"
 #include "franchise/data/text/ui_text.h"
 #include "franchise/personnel/league/league_structure.h"
+#include "franchise/personnel/players/overall.h"
 #include "franchise/personnel/players/positions.h"
 #include "franchise/personnel/roster/depth_tables.h"
 #include "franchise/records/roster/depth_fill.h"
@@ -22,6 +23,7 @@
 #include "ui/roster/depth_units.h"
 #include "ui/roster/formation_depth.h"
 #include "ui/roster/formation_spots.h"
+#include "ui/roster/roster_columns.h"
 #include "ui/roster/roster_providers.h"
 #include "ui/roster/roster_screen.h"
 #include "ui/roster/roster_selectors.h"
@@ -243,6 +245,24 @@ TEST_F(DepthChartTest, RemovingAStarterMovesThoseBehindHimUp)
     EXPECT_EQ(TableSlot(Position::WR), expected);
     EXPECT_EQ(ui::DepthEntry(SpotOf(Position::WR), static_cast<int32_t>(before.size()) - 1).player, kNoPlayer)
         << "the last place is empty";
+}
+
+TEST_F(DepthChartTest, ThePlayerCardRatesHimForTheSelectedSpotsPosition)
+{
+    // The card's first column is the overall; on the depth chart it is the overall at the spot chosen, so that a
+    // quarterback looked at from the fullback's spot reads what he would be worth there.
+    ASSERT_EQ(franchise::OverallWeightsLoad(), tdb::DbResult::Ok);
+    ASSERT_TRUE(ui::DepthSelectFormationSet(kOffence));
+    ui::DepthSetSelectedSpot(SpotOf(Position::FB));
+    ASSERT_EQ(ui::AttributeColumns().front(), ui::kRosterOverallCode);
+    const PlayerId quarterback = TableSlot(Position::QB).front();
+    const franchise::PlayRow rows(team_);
+    const int32_t asFullback = rows.ExactOverall(quarterback, team_, {Position::FB, franchise::InjuryEffect::Ignored});
+    ASSERT_NE(asFullback, rows.ExactOverall(quarterback, team_)) << "the two positions must rate him apart";
+    for (int32_t subView = 0; subView < ui::kRosterSubViews; ++subView) {
+        ui::RosterState().subView = subView;
+        EXPECT_EQ(ui::AttributeValue(quarterback, 0), asFullback) << "sub-view " << subView;
+    }
 }
 
 TEST_F(DepthChartTest, MoveKindsFollowWhereTheTwoPlayersStart)

@@ -129,10 +129,11 @@ struct DevelopmentCache {
 };
 DevelopmentCache developmentCache;
 
+/// The screens that show one position's players rate them for the selected spot's position, the main depth screens
+/// as much as their line-up views; the others rate each player at his own position.
 [[nodiscard]] franchise::PlayRow::Look ViewLook()
 {
-    const int32_t position =
-        Contains(kPositionViews, ShownScreen()) ? DepthSubViewPosition(RosterState().subView) : kOwnPosition;
+    const int32_t position = Contains(kPositionViews, ShownScreen()) ? DepthSelectedPosition() : kOwnPosition;
     return {static_cast<franchise::Position>(position), franchise::InjuryEffect::Ignored};
 }
 
