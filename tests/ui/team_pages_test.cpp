@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -357,6 +358,24 @@ TEST_F(TeamStatsPageTest, TotalsShowTheRecordAndTheTeamsSeasonFigures)
     EXPECT_NE(Upper(Call("team", "RetrieveToggleValue", {0})), Name(user_));
     (void)Call("team", "ToggleChangedLeft", {0});
     EXPECT_EQ(Upper(Call("team", "RetrieveToggleValue", {0})), Name(user_));
+}
+
+// The user's team moves to another city and plays on: the page opens on it, and the team toggle passes each of the
+// league's teams once, the moved one among them.
+TEST_F(TeamStatsPageTest, AUsersTeamThatHasMovedCityKeepsItsPage)
+{
+    ASSERT_EQ(tdb::DbExec("update TEAM set TTYP = ? where TGID = ?"_q, franchise::kRelocatedTeamType, user_),
+              tdb::DbResult::Ok);
+    Spawn("team", "teamstats");
+    (void)Call("team", "Initialize");
+    EXPECT_EQ(Upper(Call("team", "RetrieveToggleValue", {0})), Name(user_));
+    std::set<std::string> passed;
+    for (size_t step = 0; step < teams_.size(); ++step) {
+        (void)Call("team", "ToggleChangedRight", {0});
+        passed.insert(Upper(Call("team", "RetrieveToggleValue", {0})));
+    }
+    EXPECT_EQ(passed.size(), teams_.size());
+    EXPECT_EQ(Upper(Call("team", "RetrieveToggleValue", {0})), Name(user_)) << "round the league and back";
 }
 
 }  // namespace

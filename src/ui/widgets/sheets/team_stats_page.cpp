@@ -9,6 +9,7 @@
 #include "franchise/data/text/display_format.h"
 #include "franchise/data/text/ui_text.h"
 #include "franchise/personnel/league/league_structure.h"
+#include "franchise/records/league/team_lookups.h"
 #include "franchise/records/stats/scoring.h"
 #include "franchise/records/stats/stat_queries.h"
 #include "franchise/season/calendar.h"
@@ -28,6 +29,7 @@ using franchise::WeekType;
 using namespace core::literals;
 using namespace tdb::literals;
 
+constexpr int32_t kLeagueTeamType = 0;
 constexpr int32_t kRegularSeasonGames = 16;
 constexpr int32_t kFirstResultStatus = 2;
 constexpr int32_t kLastResultStatus = 4;
@@ -212,7 +214,9 @@ void TeamStatsPage::Initialize()
 {
     teams_.clear();
     int32_t id = 0;
-    tdb::DbScan rows("select TGID into ? from TEAM where TTYP = 0"_q, &id);
+    // A team that has moved to another city plays on in the league, and its user keeps his page.
+    tdb::DbScan rows("select TGID into ? from TEAM where TTYP = ? or TTYP = ?"_q, &id, kLeagueTeamType,
+                     franchise::kRelocatedTeamType);
     while (rows.Next())
         teams_.push_back(id);
     // A user who runs no league team (a free agent, no team or none read) sees the league's first team.
