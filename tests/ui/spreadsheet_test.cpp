@@ -271,6 +271,13 @@ TEST_F(SpreadsheetTest, PlayerSeasonsSortByWholeValuesAndKeepTheCareerLast)
     EXPECT_EQ(Call("player", "RetrieveCellData", {1, 0}), "2008");
     EXPECT_EQ(Call("player", "SortByColumn", {0, 0}), "false");
     EXPECT_EQ(Call("player", "SortByColumn", {7, 0}), "false");
+
+    // Another category's rows come in season order and carry no sort mark of the old one.
+    (void)Call("player", "ToggleChangedRight", {0});
+    EXPECT_EQ(Call("player", "GetSortInfo"), "false");
+    (void)Call("player", "ToggleChangedLeft", {0});
+    EXPECT_EQ(Call("player", "GetSortInfo"), "false");
+    EXPECT_EQ(Call("player", "RetrieveCellData", {1, 0}), "2006");
 }
 
 TEST_F(SpreadsheetTest, AwardsNameEachWinnerWithTheTeamHeLedOrPlayedFor)

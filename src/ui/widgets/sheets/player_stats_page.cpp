@@ -140,6 +140,8 @@ void PlayerStatsPage::Initialize()
 
 void PlayerStatsPage::Build()
 {
+    // Fresh rows stand in season order, whatever column the old ones were sorted by.
+    ClearSort();
     rows_.clear();
     const CategoryRow& category = kCategoryTable[category_];
     const tdb::DbCond mine = tdb::DbCol("PGID"_cc) == player_;
