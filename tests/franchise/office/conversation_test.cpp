@@ -1,5 +1,6 @@
 // The office conversation against the compiled dialogue and the starter franchise.
 #include "franchise/data/people_queries.h"
+#include "franchise/data/rows/play_row.h"
 #include "franchise/data/rows/skivor_row.h"
 #include "franchise/data/rows/yearly_goal_rows.h"
 #include "franchise/data/session_ctl.h"
@@ -9,6 +10,7 @@
 #include "franchise/office/conversation/conversation_roster_rules.h"
 #include "franchise/office/conversation/conversation_session.h"
 #include "franchise/personnel/league/league_structure.h"
+#include "franchise/personnel/players/overall.h"
 #include "franchise/season/fran_random.h"
 #include "franchise/season/goals/yearly_goals.h"
 #include "franchise/season/milestones.h"
@@ -927,6 +929,69 @@ TEST_F(ConversationTest, AcceptedDepthProposalSwapsTheStarterAndTheBackup)
                      kQuarterbackSlot),
               DbResult::Ok);
     EXPECT_EQ(depth, 1);
+}
+
+// A starter who is out hurt is named in both weekly meetings by the skivor of his side of the ball, who asks to start
+// the healthy backup who has passed him; the yes puts the backup in his place.
+TEST_F(ConversationTest, AStarterOutHurtIsReplacedByHisBackupWhenTheUserAgreesInEitherWeeklyMeeting)
+{
+    constexpr int32_t kWeeklyStaffSet = 6;
+    constexpr int32_t kWeeklySummarySet = 27;
+    constexpr int32_t kFreeSafetySlot = 17;
+    constexpr int32_t kDefensiveCoordinator = 12;
+    constexpr int32_t kFirstInjuredTopic = 927;
+    constexpr int32_t kWeeksOut = 104;
+    constexpr uint8_t kSwapDepth = 11;
+    ASSERT_EQ(OverallWeightsLoad(), DbResult::Ok);
+    struct WeightsLoaded {
+        ~WeightsLoaded() { OverallWeightsClear(); }
+    } const weights;
+    const TeamId team = FranUserTeamId();
+    const auto at = [&](int32_t depth) {
+        PlayerId player = kNoPlayer;
+        EXPECT_EQ(DbExec("select PGID into ? from DCHT where TGID = ? and PPOS = ? and ddep = ?"_q, &player, team,
+                         kFreeSafetySlot, depth),
+                  DbResult::Ok);
+        return player;
+    };
+    for (const int32_t set : {kWeeklyStaffSet, kWeeklySummarySet}) {
+        ASSERT_EQ(DbExec("delete from INJY where TGID = ?"_q, team), DbResult::Ok);
+        // The backup has passed the starter, who is out for weeks.
+        const PlayerId starter = at(0);
+        const PlayerId backup = at(1);
+        for (const auto& [player, rating] : {std::pair{starter, 40}, std::pair{backup, 95}})
+            ASSERT_EQ(DbExec("update PLAY set PSTR = ?, PAGI = ?, PSPD = ?, PACC = ?, PAWR = ?, PCTH = ?, PTAK = ?, "
+                             "PJMP = ? where PGID = ?"_q,
+                             rating, rating, rating, rating, rating, rating, rating, rating, player),
+                      DbResult::Ok);
+        const PlayRow players;
+        ASSERT_LT(players.ExactOverall(starter, team), players.ExactOverall(backup, team));
+        ASSERT_EQ(DbInsertRow("INJY"_cc, {{"PGID"_cc, starter}, {"TGID"_cc, team}, {"INJL"_cc, kWeeksOut}}),
+                  DbResult::Ok);
+        CalSetClockSource(InTheSeason);
+
+        ConversationSession session;
+        ASSERT_TRUE(session.StartSession(SessionType::Office));
+        session.Open(set);
+        session.ClearSubject(kDefensiveCoordinator);
+        session.PrepareTopics();
+        session.SetParticipant(kDefensiveCoordinator, {});
+        bool asked = false;
+        while (!asked && session.PendingFor(kDefensiveCoordinator) > 0) {
+            session.StartTopic(Start::NextPending, 0, ReplyMode::ByTopic);
+            asked = session.CurrentTopic() == kFirstInjuredTopic + kFreeSafetySlot;
+            if (!asked)
+                session.End(ConversationHooks::Ending::Close);
+        }
+        CalSetClockSource(nullptr);
+        ASSERT_TRUE(asked) << "conversation set " << set;
+        EXPECT_EQ(session.ObjectPlayer(), starter);
+        EXPECT_EQ(session.LineText().find('<'), std::string::npos) << session.LineText();
+        session.RunAction({kSwapDepth, 0, 0});
+        session.End(ConversationHooks::Ending::Close);
+        EXPECT_EQ(at(0), backup) << "conversation set " << set;
+        EXPECT_EQ(at(1), starter) << "conversation set " << set;
+    }
 }
 
 TEST(ConversationText, MoneyAndPlaceholdersFollowTheirForms)
