@@ -81,6 +81,34 @@ TEST_F(MailTest, AFullInboxLosesItsNewestMailOnlyWhenNothingHasExpired)
     EXPECT_EQ(std::ranges::count(tags, 500), 0);
 }
 
+TEST_F(MailTest, MailsOfTheYearsTurnMoveOntoTheNewCalendarWithTheTimeTheyHadLeft)
+{
+    constexpr int32_t kTurn = 17400;
+    constexpr int32_t kNewDay = 1;
+    struct Mail {
+        int32_t received;
+        int32_t expiry;
+        int32_t movedReceived;
+        int32_t movedExpiry;
+    };
+    constexpr Mail kMails[] = {
+        {kTurn, 0, kNewDay, 0},                                            // never expires
+        {kTurn, kTurn + kSlotsPerWeek, kNewDay, kNewDay + kSlotsPerWeek},  // a week to go
+        {kTurn, kTurn - 1, kNewDay, kNewDay},                              // had run out: runs out at once
+        {kTurn - 400, kTurn - 64, kTurn - 400, kTurn - 64},                // not of the turn: left alone
+    };
+    for (const Mail& mail : kMails)
+        ASSERT_EQ(DbExec("insert into MAIL set SLOT = ?, EMID = 1, EMRX = ?, EMEX = ?, EMRS = 0"_q, MailInbox::Count(),
+                         mail.received, mail.expiry),
+                  DbResult::Ok);
+    ASSERT_EQ(MailInbox::MoveOntoNewCalendar(kTurn, kNewDay), DbResult::Ok);
+    for (int32_t slot = 0; slot < static_cast<int32_t>(std::size(kMails)); ++slot) {
+        const Mail& mail = kMails[slot];
+        EXPECT_EQ(DbValueOr(-1, "select EMRX from MAIL where SLOT = ?"_q, slot), mail.movedReceived) << slot;
+        EXPECT_EQ(DbValueOr(-1, "select EMEX from MAIL where SLOT = ?"_q, slot), mail.movedExpiry) << slot;
+    }
+}
+
 TEST_F(MailTest, ReadMailsAreNotCountedAsUnread)
 {
     for (int32_t tag = 0; tag < 3; ++tag)

@@ -1,5 +1,5 @@
 // The week's turn clears the inbox of the mails whose time is up, and only of those, so that the office's mail
-// count is what the mail screen will list.
+// count is what the mail screen will list; the year's turn takes the year's mail with its calendar.
 #include "franchise/data/people_queries.h"
 #include "franchise/office/mail/mail_inbox.h"
 #include "franchise/personnel/league/league_structure.h"
@@ -72,6 +72,33 @@ TEST_F(WeekAdvanceMail, TheWeeksTurnDeletesTheExpiredMailsAndKeepsTheOthersInOrd
             left.push_back(DbValueOr(-2, "select EMEX from MAIL where SLOT = ?"_q, slot));
     }
     EXPECT_EQ(left, expected);
+}
+
+// The year's mail is dated on the year's calendar, which the next year's counts again from its first slot: at the
+// turn it goes, so that no mail of an earlier year reads as one of the new year, and every mail left is dated on the
+// new calendar.
+TEST_F(WeekAdvanceMail, TheYearsTurnTakesTheYearsMailWithItsCalendar)
+{
+    ASSERT_EQ(MailInbox::DeleteAll(), DbResult::Ok);
+    static constexpr Slot kLastDay = 17400;
+    CalSetClockSource([] { return kLastDay; });
+    constexpr int32_t kMarked = 60000;
+    for (const int32_t received : {15477, 17000, int32_t{kLastDay}})
+        ASSERT_EQ(DbExec("insert into MAIL set SLOT = ?, EMID = ?, EMRX = ?, EMEX = 0, EMP1 = -1, EMP2 = -1, "
+                         "EMP3 = -1, EMP4 = -1, EMP5 = -1, EMRS = 0"_q,
+                         MailInbox::Count(), kMarked, received),
+                  DbResult::Ok);
+    CalSetClockSource([] { return Season().CurrentSlot(); });
+
+    ASSERT_EQ(Season().YearEndRollover(), DbResult::Ok);
+
+    EXPECT_EQ(DbCount("select * from MAIL where EMID = ?"_q, kMarked), 0);
+    const int32_t now = CalNow();
+    int32_t received = 0;
+    DbScan mails("select EMRX into ? from MAIL"_q, &received);
+    while (mails.Next())
+        EXPECT_LE(received, now);
+    EXPECT_EQ(mails.Result(), DbResult::Ok);
 }
 
 }  // namespace

@@ -3,6 +3,9 @@
 
 #include "franchise/season/hooks.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace franchise {
 
 namespace {
@@ -53,6 +56,27 @@ DbResult MailInbox::DeleteAll()
     MailInbox inbox;
     DB_TRY(inbox.MarkExpired(true));
     return inbox.DeleteMarked();
+}
+
+DbResult MailInbox::MoveOntoNewCalendar(Slot from, Slot to)
+{
+    struct Mail {
+        int32_t slot = 0;
+        int32_t expiry = 0;
+    };
+    std::vector<Mail> moved;
+    Mail mail;
+    DbScan mails("select SLOT into ?, EMEX into ? from MAIL where EMRX = ?"_q, &mail.slot, &mail.expiry, int32_t{from});
+    while (mails.Next())
+        moved.push_back(mail);
+    DB_TRY(mails.Result());
+    for (const Mail& each : moved) {
+        // One that had run out already runs out at once on the new calendar.
+        const int32_t expiry =
+            each.expiry == MailNoExpiry() ? MailNoExpiry() : std::max(each.expiry - from + to, int32_t{to});
+        DB_TRY(DbExec("update MAIL set EMRX = ?, EMEX = ? where SLOT = ?"_q, int32_t{to}, expiry, each.slot));
+    }
+    return DbResult::Ok;
 }
 
 int32_t MailInbox::Count()

@@ -83,6 +83,9 @@ public:
     /// Deletes the mails whose expiry has passed, except while the user makes his skivor.
     static DbResult PurgeExpired();
     static DbResult DeleteAll();
+    /// A new calendar has begun, whose slots start again from its first: the mails received at `from` on the old one
+    /// are received at `to` on the new one, and each keeps the time that it had left.
+    static DbResult MoveOntoNewCalendar(Slot from, Slot to);
 
     [[nodiscard]] static int32_t Count();
     [[nodiscard]] static int32_t UnreadCount();

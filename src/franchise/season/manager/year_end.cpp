@@ -1,6 +1,7 @@
 // The turn of the franchise year, and the laying of a year's calendars.
 #include "franchise/data/people_queries.h"
 #include "franchise/data/session_ctl.h"
+#include "franchise/office/mail/mail_inbox.h"
 #include "franchise/records/goals/career_milestones.h"
 #include "franchise/season/goals/yearly_goals.h"
 #include "franchise/season/manager/sim_lines.h"
@@ -56,6 +57,12 @@ DbResult MoveGameDaysToKickoffs(SeasonManager& season)
 
 DbResult SeasonManager::YearEndRollover()
 {
+    // A mail is dated by a slot of the year's calendar, and the next year's calendar counts its slots from the first
+    // again: kept on, the year's mail would read as the new year's, a year's notices stacking up on one date and
+    // offers long gone standing for weeks. The year's mail goes with its calendar; what the turn itself sends
+    // belongs to the new year and is moved onto its calendar once that is laid.
+    DB_TRY(MailInbox::DeleteAll());
+    const Slot turn = CalNow();
     SimNoticeLine("ENDING THE CURRENT SEASON...", kFirstSlot);
     DB_TRY(CarryOutCareerDecision());
 
@@ -71,6 +78,7 @@ DbResult SeasonManager::YearEndRollover()
     if (IsSimming())
         simTarget_ = kFirstSlot;
     DB_TRY(RegenerateCalendar());
+    DB_TRY(MailInbox::MoveOntoNewCalendar(turn, CalNow()));
 
     SimNoticeLine("CHECKING ACCOMPLISHMENTS...", kFirstSlot);
     MilestonesCheckRanking();
