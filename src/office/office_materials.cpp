@@ -3,6 +3,7 @@
 #include "office/environment.h"
 
 #include "core/file/file_system.h"
+#include "core/image/block_letters.h"
 
 #include <algorithm>
 #include <array>
@@ -202,6 +203,30 @@ bool OfficeBindNamedTexture(std::string_view material, int32_t item, render::Mod
     render::TextureReplacePixels(*to, std::span(texture->pixels, render::TexturePixelBytes(*texture)), toPalette);
     // The surface shows the new texture's own palette now: a later tint starts from that one.
     State().ownPalettes.erase(std::string(material));
+    return true;
+}
+
+bool OfficePaintNamePlate(std::string_view material, std::string_view name, const OfficeTeamPalette& team)
+{
+    // The ground of the plates as the team file draws them, and the alpha that makes a colour opaque.
+    constexpr uint32_t kWallTone = 0xFFE4E0D8;
+    constexpr uint32_t kOpaque = 0xFF000000;
+    const render::ModelPart* part = FindPart(material);
+    render::TextureRecord* texture = render::ModelPartTexture(part);
+    if (texture == nullptr || PaletteOf(part) != nullptr ||
+        texture->type != static_cast<uint32_t>(render::TextureType::Argb32))
+        return false;
+    const uint32_t width = texture->width;
+    const uint32_t height = texture->height;
+    std::vector<uint32_t> pixels(size_t{width} * height);
+    // One level of pixels of its own, so that the plate is all that it shows.
+    if (texture->pixels == nullptr || render::TexturePixelBytes(*texture) != pixels.size() * sizeof(uint32_t))
+        return false;
+    core::DrawNamePlate({pixels, width, height}, name,
+                        {.ground = kWallTone, .ink = kOpaque | team.primary, .shadow = kOpaque | team.secondary});
+    render::TextureReplacePixels(
+        *texture, std::span(reinterpret_cast<const uint8_t*>(pixels.data()), pixels.size() * sizeof(uint32_t)),
+        nullptr);
     return true;
 }
 

@@ -55,6 +55,12 @@ bool OfficeBindNamedTexture(std::string_view material, int32_t item, render::Mod
 bool OfficeBindFirst(std::string_view material, int32_t item);
 bool OfficeBindSecond(std::string_view material, int32_t item);
 
+/// When the first set has the named surface and it is drawn from 32-bit pixels of its own: the surface shows the
+/// name as the team file's name plates show a team's, as large as fits, in the team's first colour over a shadow of
+/// its second on the office's light wall tone. False, with nothing changed, for another surface. The team file's
+/// plates carry the league's first names; a team that moves to a new city goes on under a new one.
+bool OfficePaintNamePlate(std::string_view material, std::string_view name, const OfficeTeamPalette& team);
+
 /// The team colours that the surfaces' rows are filled with.
 void OfficeMaterialsSetTeam(const OfficeTeamPalette& team);
 /// When the first set has the named surface and it is drawn through a palette of 256 colours: for kOwnColours the

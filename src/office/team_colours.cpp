@@ -14,8 +14,9 @@ struct TextureRun {
     std::string_view material;
     int32_t offset;
 };
-constexpr TextureRun kTextureRuns[] = {{"LOGO_LG_CO", -1}, {"HELMET_COL", 32},  {"VISOR_COL", 65},  {"MURAL_COL", 98},
-                                       {"RUG_COL", 131},   {"STAPCS_COL", 164}, {"DRAPE_COL", 197}, {"FONT_COL", 230}};
+constexpr TextureRun kTextureRuns[] = {{"LOGO_LG_CO", -1}, {"HELMET_COL", 32},       {"VISOR_COL", 65},
+                                       {"MURAL_COL", 98},  {"RUG_COL", 131},         {"STAPCS_COL", 164},
+                                       {"DRAPE_COL", 197}, {kNamePlateMaterial, 230}};
 constexpr ColourTint kTints[] = {{"CARPET", 19},   {"CEILING_B", 20}, {"CEILING_C", 21},  {"MUG", 22},
                                  {"PLAYBOOK", 23}, {"SOFACHAIR", 24}, {"SOFACHAIR2", 25}, {"SOFACOUCH", 26},
                                  {"WALL1", 27},    {"WALL2", 28},     {"WALL3", 29}};

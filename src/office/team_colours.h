@@ -14,6 +14,9 @@ inline constexpr int32_t kPlainArt = 15;
 inline constexpr int32_t kNoTeam = -1;
 inline constexpr int32_t kUnemployedTeam = 1009;
 
+/// The surface of the team's name on the office wall.
+inline constexpr std::string_view kNamePlateMaterial = "FONT_COL";
+
 /// A team's art index: kPlainArt for ids above 1022 and for 1009 and 1015, else its row's.
 [[nodiscard]] int32_t OfficeTeamArt(int32_t team, int32_t rowArt);
 /// The art index of a team row's logo number: the team file's runs hold art 1 to 33, the logos of numbers 0 to 32;

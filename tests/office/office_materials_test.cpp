@@ -11,9 +11,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <ranges>
 
 namespace office {
 namespace {
@@ -143,6 +145,47 @@ TEST_F(OfficeMaterials, TheTeamFileDressesEachSurfaceWithTheTeamsTextureOfItsRun
         EXPECT_EQ(Pixels(material), PixelsOf(render::ModelPartTexture(&teams.parts[item]))) << material;
         EXPECT_NE(Pixels(material), before[run]) << material << " shows the team, not the plain office";
     }
+    render::ModelFree(teams);
+}
+
+// A team that moves to a new city goes on under a new name, which the team file's plates, drawn for the league's
+// first names, do not have: the office paints the plate for the name that it is given, the very plate that the team
+// file draws for a team of that name and those colours.
+TEST_F(OfficeMaterials, TheNamePlateIsPaintedForTheNameThatTheTeamGoesUnder)
+{
+    std::vector<std::byte> teamFile = ReadData("ofteam.dat");
+    render::Model teams;
+    ASSERT_TRUE(render::ModelInit(teams, teamFile));
+    ASSERT_TRUE(OfficeMaterialsLoad(package_, ReadData("ofteam.dat")));
+    constexpr size_t kArts = 33;
+    constexpr size_t kPlateRun = 7;
+    constexpr int32_t kOldLogo = 0;
+    // The starter league's thirteenth team, under logo 12.
+    constexpr int32_t kNewLogo = 12;
+    constexpr std::string_view kNewName = "Vaqueros";
+    const std::vector<uint8_t> plate =
+        PixelsOf(render::ModelPartTexture(&teams.parts.at(kPlateRun * kArts + OfficeArtOfLogo(kNewLogo) - 1)));
+    ASSERT_FALSE(plate.empty());
+    // The plate's colours: its first pixel is the ground, the first other one from the top left the ink, the last
+    // one the shadow, which lies a pixel below and to the right.
+    std::vector<uint32_t> words(plate.size() / sizeof(uint32_t));
+    std::memcpy(words.data(), plate.data(), words.size() * sizeof(uint32_t));
+    const uint32_t ground = words.front();
+    const auto ink = std::ranges::find_if(words, [&](uint32_t w) { return w != ground; });
+    const auto shadow = std::ranges::find_if(words | std::views::reverse, [&](uint32_t w) { return w != ground; });
+    ASSERT_NE(ink, words.end());
+    constexpr uint32_t kColour = 0xFFFFFF;
+    const OfficeTeamPalette colours{*ink & kColour, *shadow & kColour};
+
+    ASSERT_TRUE(OfficeBindSecond(kNamePlateMaterial, static_cast<int32_t>(kPlateRun * kArts) + kOldLogo));
+    ASSERT_NE(Pixels(kNamePlateMaterial), plate) << "the old name";
+    EXPECT_TRUE(OfficePaintNamePlate(kNamePlateMaterial, kNewName, colours));
+    EXPECT_EQ(Pixels(kNamePlateMaterial), plate);
+
+    const std::vector<uint8_t> carpet = Pixels("CARPET");
+    EXPECT_FALSE(OfficePaintNamePlate("CARPET", kNewName, colours)) << "drawn through a palette";
+    EXPECT_EQ(Pixels("CARPET"), carpet);
+    EXPECT_FALSE(OfficePaintNamePlate("NO_SUCH_SURFACE", kNewName, colours));
     render::ModelFree(teams);
 }
 

@@ -41,6 +41,7 @@
 #include <memory>
 #include <numbers>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace shell {
@@ -57,6 +58,9 @@ constexpr int32_t kOneTick = 1;
 
 struct OfficeDrawingState {
     int32_t dressedTeam = kNotDressed;
+    /// The name and the logo that the team had then: a team that moves to a new city takes new ones.
+    std::string dressedName;
+    int32_t dressedLogo = 0;
 };
 OfficeDrawingState drawing;
 
@@ -412,21 +416,29 @@ void FollowOfficeTeam()
     if (!office::OfficeMaterialsLoaded())
         return;
     const int32_t team = franchise::FranUserTeamId();
-    if (team == drawing.dressedTeam)
+    const ui::TeamData identity = ui::QueryTeamData(team);
+    if (team == drawing.dressedTeam && identity.displayName == drawing.dressedName &&
+        identity.logo == drawing.dressedLogo)
         return;
     drawing.dressedTeam = team;
+    drawing.dressedName = identity.displayName;
+    drawing.dressedLogo = identity.logo;
     const ui::TeamColours colours = ui::QueryTeamColors(team);
-    office::OfficeMaterialsSetTeam({Rgb(colours.primary), Rgb(colours.secondary)});
+    const office::OfficeTeamPalette palette{Rgb(colours.primary), Rgb(colours.secondary)};
+    office::OfficeMaterialsSetTeam(palette);
     // The office's own tones stay for no team. The team textures of the logos and murals come from the second set,
     // where the data has one.
     const office::MaterialHooks hooks{
         [](std::string_view material, int32_t item) { (void)office::OfficeBindSecond(material, item); },
         office::OfficeTintMaterial};
-    const int32_t art = office::OfficeTeamColours(team, office::OfficeArtOfLogo(ui::QueryTeamData(team).logo), hooks);
-    if (art < 0)
+    const int32_t art = office::OfficeTeamColours(team, office::OfficeArtOfLogo(identity.logo), hooks);
+    if (art < 0) {
         TintOfficeSurfaces(kNoTeamColours, office::kPlainArt);
-    else
-        office::OfficeRoomDressTeam(art);
+        return;
+    }
+    // The name on the wall is the team's own as it stands now, not the one that the team file drew it under.
+    (void)office::OfficePaintNamePlate(office::kNamePlateMaterial, identity.displayName, palette);
+    office::OfficeRoomDressTeam(art);
 }
 
 }  // namespace shell

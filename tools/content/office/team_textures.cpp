@@ -1,6 +1,7 @@
 #include "content/office/team_textures.h"
 
 #include "content/common/job.h"
+#include "core/image/block_letters.h"
 
 #include <toml++/toml.h>
 
@@ -33,38 +34,6 @@ constexpr uint32_t kMaskGrey = 0xFF9CA0A6;
 
 /// A drawing of one kind of surface for a team.
 using Draw = Picture (*)(const OfficeTeam& team);
-
-// A 5 by 7 capital letter, one row of five bits a line, the leftmost bit highest.
-struct Glyph {
-    char letter;
-    std::array<uint8_t, 7> rows;
-};
-constexpr uint32_t kGlyphWidth = 5;
-constexpr uint32_t kGlyphHeight = 7;
-// clang-format off
-constexpr Glyph kGlyphs[] = {
-    {'A', {0x0E, 0x11, 0x11, 0x1F, 0x11, 0x11, 0x11}}, {'B', {0x1E, 0x11, 0x11, 0x1E, 0x11, 0x11, 0x1E}},
-    {'C', {0x0E, 0x11, 0x10, 0x10, 0x10, 0x11, 0x0E}}, {'D', {0x1E, 0x11, 0x11, 0x11, 0x11, 0x11, 0x1E}},
-    {'E', {0x1F, 0x10, 0x10, 0x1E, 0x10, 0x10, 0x1F}}, {'F', {0x1F, 0x10, 0x10, 0x1E, 0x10, 0x10, 0x10}},
-    {'G', {0x0E, 0x11, 0x10, 0x17, 0x11, 0x11, 0x0F}}, {'H', {0x11, 0x11, 0x11, 0x1F, 0x11, 0x11, 0x11}},
-    {'I', {0x0E, 0x04, 0x04, 0x04, 0x04, 0x04, 0x0E}}, {'J', {0x07, 0x02, 0x02, 0x02, 0x02, 0x12, 0x0C}},
-    {'K', {0x11, 0x12, 0x14, 0x18, 0x14, 0x12, 0x11}}, {'L', {0x10, 0x10, 0x10, 0x10, 0x10, 0x10, 0x1F}},
-    {'M', {0x11, 0x1B, 0x15, 0x15, 0x11, 0x11, 0x11}}, {'N', {0x11, 0x11, 0x19, 0x15, 0x13, 0x11, 0x11}},
-    {'O', {0x0E, 0x11, 0x11, 0x11, 0x11, 0x11, 0x0E}}, {'P', {0x1E, 0x11, 0x11, 0x1E, 0x10, 0x10, 0x10}},
-    {'Q', {0x0E, 0x11, 0x11, 0x11, 0x15, 0x12, 0x0D}}, {'R', {0x1E, 0x11, 0x11, 0x1E, 0x14, 0x12, 0x11}},
-    {'S', {0x0F, 0x10, 0x10, 0x0E, 0x01, 0x01, 0x1E}}, {'T', {0x1F, 0x04, 0x04, 0x04, 0x04, 0x04, 0x04}},
-    {'U', {0x11, 0x11, 0x11, 0x11, 0x11, 0x11, 0x0E}}, {'V', {0x11, 0x11, 0x11, 0x11, 0x11, 0x0A, 0x04}},
-    {'W', {0x11, 0x11, 0x11, 0x15, 0x15, 0x15, 0x0A}}, {'X', {0x11, 0x11, 0x0A, 0x04, 0x0A, 0x11, 0x11}},
-    {'Y', {0x11, 0x11, 0x0A, 0x04, 0x04, 0x04, 0x04}}, {'Z', {0x1F, 0x01, 0x02, 0x04, 0x08, 0x10, 0x1F}},
-};
-// clang-format on
-
-const Glyph* GlyphOf(char letter)
-{
-    const char upper = static_cast<char>(std::toupper(static_cast<unsigned char>(letter)));
-    const auto* found = std::ranges::find(kGlyphs, upper, &Glyph::letter);
-    return found == std::end(kGlyphs) ? nullptr : found;
-}
 
 Picture Blank(uint32_t width, uint32_t height, uint32_t colour)
 {
@@ -102,37 +71,16 @@ uint32_t Tone(uint32_t colour, float share)
     return out;
 }
 
-/// The width in pixels of a text at a scale: each letter and the gap after it.
-uint32_t TextWidth(std::string_view text, uint32_t scale)
-{
-    return text.empty() ? 0 : static_cast<uint32_t>(text.size()) * (kGlyphWidth + 1) * scale - scale;
-}
-
 /// The largest scale up to `most` at which the text fits the width, at least 1.
 uint32_t ScaleToFit(std::string_view text, uint32_t width, uint32_t most)
 {
-    uint32_t scale = most;
-    while (scale > 1 && TextWidth(text, scale) > width)
-        --scale;
-    return scale;
+    return core::BlockLettersScaleToFit(text, width, most);
 }
 
 /// Letters centred on (cx, cy); characters that have no glyph leave a gap.
 void Letters(Picture& picture, std::string_view text, int64_t cx, int64_t cy, uint32_t scale, uint32_t colour)
 {
-    const int64_t left = cx - static_cast<int64_t>(TextWidth(text, scale)) / 2;
-    const int64_t top = cy - static_cast<int64_t>(kGlyphHeight * scale) / 2;
-    for (size_t i = 0; i < text.size(); ++i) {
-        const Glyph* glyph = GlyphOf(text[i]);
-        if (glyph == nullptr)
-            continue;
-        const int64_t x0 = left + static_cast<int64_t>(i * (kGlyphWidth + 1) * scale);
-        for (uint32_t row = 0; row < kGlyphHeight; ++row)
-            for (uint32_t column = 0; column < kGlyphWidth; ++column)
-                if ((glyph->rows[row] >> (kGlyphWidth - 1 - column)) & 1)
-                    Fill(picture, x0 + column * scale, top + row * scale, x0 + (column + 1) * scale,
-                         top + (row + 1) * scale, colour);
-    }
+    core::DrawBlockLetters({picture.pixels, picture.width, picture.height}, text, cx, cy, scale, colour);
 }
 
 /// Whether a badge carries the team's mark: not where it lies on the floor, whose pictures read mirrored.
@@ -298,10 +246,10 @@ Picture Drape(const OfficeTeam& team)
 /// The team's name in its first colour, shadowed in its second, on the wall's tone.
 Picture Lettering(const OfficeTeam& team)
 {
+    // The game paints the same plate again when the team takes a new name.
     Picture picture = Blank(128, 32, kPlainWall);
-    const uint32_t scale = ScaleToFit(team.name, 120, 3);
-    Letters(picture, team.name, 65, 17, scale, team.secondary);
-    Letters(picture, team.name, 64, 16, scale, team.primary);
+    core::DrawNamePlate({picture.pixels, picture.width, picture.height}, team.name,
+                        {.ground = kPlainWall, .ink = team.primary, .shadow = team.secondary});
     return picture;
 }
 
