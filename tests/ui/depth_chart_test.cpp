@@ -725,6 +725,44 @@ TEST_F(DepthNatives, TheLineupNamesEveryPlayerByHisInitialAndLastNameWhateverThe
     EXPECT_TRUE(ui::GetScreenLevelManager()->CloseLevel(kScreenLevel, nullptr));
 }
 
+// The depth chart shows who is hurt where it lists him, starter or backup, and its field shows the place of a hurt
+// starter in the colour of the hurt; the healthy read as before.
+TEST_F(DepthNatives, TheDepthChartMarksAHurtStarterInHisRowAndOnTheField)
+{
+    constexpr int32_t kDepthChartScreen = 18;
+    constexpr int32_t kFrameLimit = 30;
+    constexpr int32_t kCellsPerRow = 4;
+    constexpr int32_t kStarterColumn = 2;
+    constexpr int32_t kWeeksOut = 104;
+    const int32_t quarterbacks = SpotOf(Position::QB);
+    const int32_t halfbacks = SpotOf(Position::HB);
+    const std::vector<PlayerId> hurt = TableSlot(Position::QB);
+    ASSERT_FALSE(hurt.empty());
+    ASSERT_EQ(
+        tdb::DbExec("insert into INJY set PGID = ?, TGID = ?, INJL = ?, INJT = 0"_q, hurt.front(), team_, kWeeksOut),
+        tdb::DbResult::Ok);
+    ui::ScreenLevelManager* manager = ui::GetScreenLevelManager();
+    ASSERT_NE(manager, nullptr);
+    ASSERT_TRUE(manager->RequestScreen(kDepthChartScreen, kScreenLevel, ui::RequestMode::Normal, ui::kOrdinaryRequest,
+                                       nullptr));
+    for (int32_t frame = 0; frame < kFrameLimit && MovieText("_root.OVERLAY_2.rowsText").rfind("POSITION", 0) != 0;
+         ++frame)
+        ui::GameUiFrame();
+    ASSERT_EQ(MovieText("_root.OVERLAY_2.rowsText").rfind("POSITION", 0), 0u) << "the depth chart came up";
+    const auto starter = [](int32_t row) {
+        return MovieText(
+            ("_root.OVERLAY_2.cells.c" + std::to_string(row * kCellsPerRow + kStarterColumn) + ".t").c_str());
+    };
+    const auto fieldColour = [](int32_t row) {
+        return MovieText(("_root.OVERLAY_2.cells.m" + std::to_string(row) + ".label.textColor").c_str());
+    };
+    EXPECT_TRUE(starter(quarterbacks).ends_with(" (INJ)")) << starter(quarterbacks);
+    EXPECT_FALSE(starter(halfbacks).ends_with(" (INJ)")) << starter(halfbacks);
+    ASSERT_NE(fieldColour(halfbacks), "undefined");
+    EXPECT_NE(fieldColour(quarterbacks), fieldColour(halfbacks));
+    EXPECT_TRUE(manager->CloseLevel(kScreenLevel, nullptr));
+}
+
 TEST(DepthWidgets, OnlyTheWidgetMadeLastIsToldToRefresh)
 {
     ASSERT_EQ(ui::DepthListener(), nullptr);
