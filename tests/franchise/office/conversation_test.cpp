@@ -941,6 +941,7 @@ TEST_F(ConversationTest, AStarterOutHurtIsReplacedByHisBackupWhenTheUserAgreesIn
     constexpr int32_t kDefensiveCoordinator = 12;
     constexpr int32_t kFirstInjuredTopic = 927;
     constexpr int32_t kWeeksOut = 104;
+    constexpr int32_t kBrokenFibula = 179;
     constexpr uint8_t kSwapDepth = 11;
     ASSERT_EQ(OverallWeightsLoad(), DbResult::Ok);
     struct WeightsLoaded {
@@ -956,18 +957,21 @@ TEST_F(ConversationTest, AStarterOutHurtIsReplacedByHisBackupWhenTheUserAgreesIn
     };
     for (const int32_t set : {kWeeklyStaffSet, kWeeklySummarySet}) {
         ASSERT_EQ(DbExec("delete from INJY where TGID = ?"_q, team), DbResult::Ok);
-        // The backup has passed the starter, who is out for weeks.
+        // The starter is the better player while healthy, but out for weeks with a broken fibula he is worth less
+        // than his backup.
         const PlayerId starter = at(0);
         const PlayerId backup = at(1);
-        for (const auto& [player, rating] : {std::pair{starter, 40}, std::pair{backup, 95}})
+        for (const auto& [player, rating] : {std::pair{starter, 80}, std::pair{backup, 70}})
             ASSERT_EQ(DbExec("update PLAY set PSTR = ?, PAGI = ?, PSPD = ?, PACC = ?, PAWR = ?, PCTH = ?, PTAK = ?, "
                              "PJMP = ? where PGID = ?"_q,
                              rating, rating, rating, rating, rating, rating, rating, rating, player),
                       DbResult::Ok);
         const PlayRow players;
-        ASSERT_LT(players.ExactOverall(starter, team), players.ExactOverall(backup, team));
-        ASSERT_EQ(DbInsertRow("INJY"_cc, {{"PGID"_cc, starter}, {"TGID"_cc, team}, {"INJL"_cc, kWeeksOut}}),
-                  DbResult::Ok);
+        ASSERT_GT(players.ExactOverall(starter, team), players.ExactOverall(backup, team));
+        ASSERT_EQ(
+            DbInsertRow("INJY"_cc,
+                        {{"PGID"_cc, starter}, {"TGID"_cc, team}, {"INJL"_cc, kWeeksOut}, {"INJT"_cc, kBrokenFibula}}),
+            DbResult::Ok);
         CalSetClockSource(InTheSeason);
 
         ConversationSession session;

@@ -23,6 +23,9 @@ constexpr int32_t kLastDefensiveSlot = 18;
 constexpr int32_t kLastListedDepth = 5;
 constexpr int32_t kStarterOverallStart = 100;
 constexpr int32_t kBackupOverallStart = 11;
+/// A starter is weighed as he can play now: one who is out hurt is worth what his injury leaves of him. The healthy
+/// are not changed by it.
+constexpr PlayRow::Look kAsHePlaysNow{Position::None, InjuryEffect::Applied};
 
 enum class InjuryState : int32_t { Healthy = 0, PlaysHurt = 1, Out = 2 };
 constexpr int32_t kLongestPlayingHurt = 9;
@@ -217,7 +220,7 @@ bool DepthProposalCondition(ConversationSession& session, int32_t slot, int32_t 
         if (l.depth < starters) {
             const bool considered =
                 list == ProposalList::Healthy ? injury == InjuryState::Healthy : injury == InjuryState::Out;
-            const int32_t overall = players.ExactOverall(l.player, team);
+            const int32_t overall = players.ExactOverall(l.player, team, kAsHePlaysNow);
             if (considered && overall < weakestOverall) {
                 weakestOverall = overall;
                 weakest = l.player;
