@@ -286,10 +286,12 @@ void SwapDepth(const ConversationSession& session)
         DbExec("select ddep into ? from DCHT where TGID = ? and PGID = ? and PPOS = ?"_q, &backupDepth, team,
                int32_t{proposal->backup}, proposal->depthSlot) != DbResult::Ok)
         return;
-    (void)DbExec("update DCHT set ddep = ? where TGID = ? and PGID = ? and PPOS = ?"_q, backupDepth, team,
-                 int32_t{proposal->starter}, proposal->depthSlot);
-    (void)DbExec("update DCHT set ddep = ? where TGID = ? and PGID = ? and PPOS = ?"_q, starterDepth, team,
-                 int32_t{proposal->backup}, proposal->depthSlot);
+    DbResult result = DbExec("update DCHT set ddep = ? where TGID = ? and PGID = ? and PPOS = ?"_q, backupDepth, team,
+                             int32_t{proposal->starter}, proposal->depthSlot);
+    if (result == DbResult::Ok)
+        result = DbExec("update DCHT set ddep = ? where TGID = ? and PGID = ? and PPOS = ?"_q, starterDepth, team,
+                        int32_t{proposal->backup}, proposal->depthSlot);
+    ReportUnwritten(result, "depth chart swap");
 }
 
 void DropWeeklyGoal(int32_t kind)
