@@ -629,6 +629,11 @@ std::array<int32_t, 3> PlayerListScreens(int32_t mode)
     return ValidMode(mode) ? kPlayerListScreens[static_cast<size_t>(mode)] : std::array<int32_t, 3>{};
 }
 
+bool PlayerListOnScreen(int32_t screen)
+{
+    return screen != 0 && Contains(PlayerListScreens(flows.list.mode), screen);
+}
+
 bool PlayerListDrillDown(bool forward)
 {
     PlayerListNavigation& list = flows.list;

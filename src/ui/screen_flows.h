@@ -152,6 +152,8 @@ struct PlayerListNavigation {
 [[nodiscard]] PlayerListNavigation& PlayerListState();
 /// The screens of a mode's drill-down, 0 where none.
 [[nodiscard]] std::array<int32_t, 3> PlayerListScreens(int32_t mode);
+/// Whether the screen shows the list of the mode that the list model holds now: one of that mode's screens.
+[[nodiscard]] bool PlayerListOnScreen(int32_t screen);
 /// Forward to the next screen of the mode's row, or back to the previous; false when there is none.
 bool PlayerListDrillDown(bool forward);
 void PlayerListOpenStats(int32_t player);

@@ -20,6 +20,7 @@
 #include "ui/pause_state.h"
 #include "ui/roster/roster_providers.h"
 #include "ui/roster/roster_screen.h"
+#include "ui/screen_flows.h"
 #include "ui/screen_state.h"
 #include "ui/trade/trade_flow.h"
 #include "ui/widgets/office_hud_notices.h"
@@ -60,7 +61,8 @@ enum class Kind : uint8_t {
     GenericPopup,
     Keyboard,
     SystemPopup,
-    Office,  ///< the office view, which keeps the office bar up to date every frame
+    Office,      ///< the office view, which keeps the office bar up to date every frame
+    PlayerList,  ///< a screen of the shared player list, on which a delayed rebuild of the rows counts down
 };
 
 constexpr int32_t kNoExitContext = -1;
@@ -105,11 +107,11 @@ constexpr ScreenRow kScreenRows[] = {
     {22, Movie, "objcomputer\\kglcom\\kglcom", 2, Restored, 5},
     {23, Movie, "objcomputer\\officeroster\\officeroster", 2, Restored, 18},
     {24, Movie, "objcomputer\\playerstats\\playerstats", 2, Restored, 5},
-    {25, Movie, "objcomputer\\salarycap\\salarycap", 2, Restored, 5},
+    {25, PlayerList, "objcomputer\\salarycap\\salarycap", 2, Restored, 5},
     {26, Movie, "objcomputer\\scouting\\scouting", 2, Restored, 5},
     {27, Movie, "objcomputer\\weeklycalendar\\weeklycalendar", 2, Restored, 5},
     {28, Movie, "objcomputer\\monthlycalendar\\monthlycalendar", 2, Restored, 5},
-    {29, Movie, "objcomputer\\playerroster\\playerroster", 2, Restored, 5},
+    {29, PlayerList, "objcomputer\\playerroster\\playerroster", 2, Restored, 5},
     {30, Movie, "objcomputer\\skivorroster\\skivorroster", 2, Restored, 5},
     {31, Movie, "objcomputer\\injuryreport\\injuryreport", 2, Restored, 5},
     {32, Reserved},
@@ -162,7 +164,7 @@ constexpr ScreenRow kScreenRows[] = {
     {79, Movie, "onfield\\audibles\\audibles", 2, Restored, 8},
     {80, Movie, "objcomputer\\depthchartlineup\\depthchartlineup", 2, Restored, 5},
     {81, Movie, "objcomputer\\depthchartposition\\depthchartposition", 2, Restored, 5},
-    {82, Movie, "objcomputer\\playerrosterlist\\playerrosterlist", 2, Restored, 5},
+    {82, PlayerList, "objcomputer\\playerrosterlist\\playerrosterlist", 2, Restored, 5},
     {83, Movie, "onfield\\substitutionslineup\\substitutionslineup", 2, Restored, 5},
     {84, Movie, "onfield\\substitutionsposition\\substitutionsposition", 2, Restored, 5},
     {85, Movie, "onfield\\strategy\\strategy", 2, Restored, 8},
@@ -174,14 +176,14 @@ constexpr ScreenRow kScreenRows[] = {
     {91, Movie, "onfield\\sideline\\sideline", 2, Restored, 11},
     {92, Reserved},
     {93, Movie, "objcomputer\\simlog\\simlog", 2, Restored, 23},
-    {94, Movie, "offfield\\kgldraftnotebook\\kgldraftnotebook", 2, Restored, 5},
+    {94, PlayerList, "offfield\\kgldraftnotebook\\kgldraftnotebook", 2, Restored, 5},
     {95, Movie, "onfield\\gamestatsummarycategory\\gamestatsummarycategory", 2, Restored, 8},
     {96, Movie, "meetings\\combineplayerselect\\combineplayerselect", 2, Restored, 5},
     {97, Movie, "meetings\\combineplayerselectlist\\combineplayerselectlist", 2, Restored, 5},
     {98, Movie, "meetings\\combinereport\\combinereport", 2, Restored, 5},
     {99, Movie, "meetings\\combineplayerreport\\combineplayerreport", 2, Restored, 5},
     {100, Movie, "offfield\\negotiation\\negotiation", 2, Restored, 5},
-    {101, Movie, "objcomputer\\salarycaplist\\salarycaplist", 2, Restored, 5},
+    {101, PlayerList, "objcomputer\\salarycaplist\\salarycaplist", 2, Restored, 5},
     {102, Reserved},
     {103, Reserved},
     {104, Movie, "backgrounds\\frontendalternate\\frontendalternatebackground", 1, Restored, 24},
@@ -191,7 +193,7 @@ constexpr ScreenRow kScreenRows[] = {
     {108, Reserved},
     {109, Movie, "onfield\\presnap\\presnap", 2, Restored, 8},
     {110, Movie, "foregrounds\\frontend\\frontendforeground", 3},
-    {111, Movie, "offfield\\kgldraftnotebooklist\\kgldraftnotebooklist", 2, Restored, 5},
+    {111, PlayerList, "offfield\\kgldraftnotebooklist\\kgldraftnotebooklist", 2, Restored, 5},
     {112, Reserved},
     {113, Movie, "frontend\\settingsroot\\settingsroot", 2},
     {114, Movie, "offfield\\negotiation\\skivornegotiation", 2, Restored, 5},
@@ -477,6 +479,14 @@ public:
     }
 };
 
+/// A screen of the shared player list: a rebuild that waited for the list's source (a whole league's players in the
+/// office) comes once its countdown has run out, on whichever screen of the list is up.
+class PlayerListScreenState final : public MovieScreenState {
+public:
+    using MovieScreenState::MovieScreenState;
+    void Update() override { PlayerListRefreshTick(); }
+};
+
 /// A front-end screen that, left alone, gives way to the attract mode.
 class IdleMenuScreenState final : public MovieScreenState {
 public:
@@ -585,6 +595,9 @@ struct ScreenTable {
             break;
         case Kind::Office:
             owned[row.id] = std::make_unique<OfficeScreenState>(row);
+            break;
+        case Kind::PlayerList:
+            owned[row.id] = std::make_unique<PlayerListScreenState>(row);
             break;
         }
         return owned[row.id].get();

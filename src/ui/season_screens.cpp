@@ -47,10 +47,6 @@ constexpr std::array<OrientationRow, 7> kOrientationTargets{{
     {28, OrientationScreen::ThirdTarget},
 }};
 
-/// The screens that show the shared player list (salary cap, roster, roster list, draft notebook): a refresh of the
-/// screens rebuilds their rows, so that the draft's picks leave the list as they are made.
-constexpr std::array<int32_t, 4> kPlayerListScreens{25, 29, 82, 94};
-
 /// Leaving a meeting: the room fades back in over this many frames.
 constexpr uint32_t kMeetingFadeFrames = 30;
 
@@ -143,12 +139,14 @@ public:
         if (ScreenLevelManager* levels = GetScreenLevelManager())
             levels->UnkeepLevel(LevelOf(level));
     }
+    /// A screen of the shared player list rebuilds its rows, whichever screen of its chain is up (the draft notebook
+    /// or its draft list, the roster or its list across the screen), so that a pick leaves every list at once.
     void Refresh() override
     {
         const ScreenLevelManager* levels = GetScreenLevelManager();
         if (levels == nullptr || levels->StateOf(kScreensLevel) != LevelState::Shown)
             return;
-        if (std::ranges::find(kPlayerListScreens, levels->ScreenIdOfLevel(kScreensLevel)) != kPlayerListScreens.end())
+        if (PlayerListOnScreen(levels->ScreenIdOfLevel(kScreensLevel)))
             PlayerListRefresh();
     }
     /// The meeting gave the office its input back; the room fades in again and its own screen returns.

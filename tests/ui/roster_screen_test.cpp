@@ -16,6 +16,7 @@
 #include "franchise/season/progress_pump.h"
 #include "franchise/season/season_manager.h"
 #include "franchise/season/tasks/office_task.h"
+#include "franchise/staff/draft/draft.h"
 #include "platform/clock.h"
 #include "support/franchise/franchise_fixture.h"
 #include "tdb/query.h"
@@ -703,6 +704,63 @@ TEST_F(RosterScreen, TheDraftBoardFiltersByWhetherAProspectIsTakenAndByWhom)
     }
     ASSERT_EQ(tdb::DbExec("update SKVR set CFUC = 0 where CCID = ?"_q, skivor), tdb::DbResult::Ok);
     franchise::FranUserSkivorReset();
+}
+
+// On draft day a prospect whom a team has taken stays in the draft pool, and an unsigned pick of an earlier draft
+// stands among the free agents; in both the roster's pools he is another team's, not one to be had. The draft board
+// still lists the whole class.
+TEST_F(RosterScreen, ThePoolEntriesLeaveOutThePlayersThatALeagueTeamHasDrafted)
+{
+    auto firstOf = [](franchise::TeamId team, int32_t skip) {
+        int32_t player = 0;
+        tdb::DbScan players("select PGID into ? from PLAY where TGID = ?"_q, &player, team);
+        while (players.Next())
+            if (skip-- == 0)
+                return player;
+        return 0;
+    };
+    const int32_t available = firstOf(franchise::kDraftPoolTeam, 0);
+    const int32_t taken = firstOf(franchise::kDraftPoolTeam, 1);
+    const int32_t freeAgent = firstOf(franchise::kFreeAgentTeam, 0);
+    const int32_t unsignedPick = firstOf(franchise::kFreeAgentTeam, 1);
+    ASSERT_TRUE(available && taken && freeAgent && unsignedPick);
+    constexpr int32_t kAvailable = static_cast<int32_t>(franchise::DraftPickKind::None);
+    constexpr int32_t kBestAvailable = static_cast<int32_t>(franchise::DraftPickKind::BestAvailable);
+    const franchise::TeamId drafter = franchise::LeagueTeamIdAt(2);
+    ASSERT_EQ(tdb::DbExec("delete from DRPL"_q), tdb::DbResult::Ok);
+    const std::array<std::array<int32_t, 3>, 3> draftRows{
+        {{available, kAvailable, franchise::kNoTeam}, {taken, kBestAvailable, drafter}, {unsignedPick, 0, drafter}}};
+    for (size_t i = 0; i < draftRows.size(); ++i)
+        ASSERT_EQ(tdb::DbExec("insert into DRPL set PGID = ?, DRPN = ?, DRTM = ?, DPNM = ?"_q, draftRows[i][0],
+                              draftRows[i][1], draftRows[i][2], static_cast<int32_t>(i)),
+                  tdb::DbResult::Ok);
+    auto holds = [](int32_t player) {
+        const auto& list = ui::RosterState().list;
+        return std::ranges::any_of(list, [player](const ui::RosterListEntry& entry) { return entry.player == player; });
+    };
+
+    ASSERT_EQ(ui::RosterSwitchMode(Mode(RosterMode::Development)), Mode(RosterMode::Development));
+    constexpr int32_t kTeamSlot = 0;
+    constexpr int32_t kFreeAgentsEntry = 32;
+    constexpr int32_t kDraftProspectsEntry = 33;
+    struct Case {
+        int32_t entry;
+        int32_t kept;
+        int32_t leftOut;
+    };
+    for (const Case c :
+         {Case{kDraftProspectsEntry, available, taken}, Case{kFreeAgentsEntry, freeAgent, unsignedPick}}) {
+        ASSERT_EQ(ui::RosterToggleChange(kTeamSlot, c.entry), 1);
+        EXPECT_TRUE(holds(c.kept)) << "entry " << c.entry;
+        EXPECT_FALSE(holds(c.leftOut)) << "entry " << c.entry << ": a league team's pick";
+    }
+    const int32_t pool = tdb::DbValueOr(-1, "select count(*) from PLAY where TGID = ?"_q, franchise::kDraftPoolTeam);
+    ASSERT_EQ(ui::RosterToggleChange(kTeamSlot, kDraftProspectsEntry), 1);
+    EXPECT_EQ(static_cast<int32_t>(ui::RosterState().list.size()), pool - 1) << "only the taken prospect is left out";
+
+    ASSERT_EQ(ui::RosterSwitchMode(Mode(RosterMode::DraftBoard)), Mode(RosterMode::DraftBoard));
+    EXPECT_TRUE(holds(available));
+    EXPECT_TRUE(holds(taken)) << "the draft board lists the whole class";
 }
 
 }  // namespace

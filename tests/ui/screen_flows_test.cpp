@@ -20,6 +20,7 @@
 #include "ui/roster/roster_screen.h"
 #include "ui/screen_flows.h"
 #include "ui/screen_manager.h"
+#include "ui/screen_state.h"
 #include "ui/widgets/widget_natives.h"
 
 namespace {
@@ -179,6 +180,51 @@ TEST_F(Flows, ADelayedRefreshWaitsItsSixtyTicksAndARefreshMeanwhileStartsThemAga
     EXPECT_EQ(ui::PlayerListRefreshCountdown(), 1);
     ui::PlayerListRefreshTick();
     EXPECT_EQ(ui::PlayerListRefreshCountdown(), 0) << "the sixtieth tick rebuilds";
+}
+
+// A pick on draft day refreshes whichever screen of the shown list's chain is up: the draft list under the notebook
+// as much as the notebook, the roster's list across the screen as much as the roster.
+TEST_F(Flows, TheScreensOfTheListsChainAreTheListsOwn)
+{
+    constexpr int32_t kRosterMode = 3;
+    constexpr int32_t kDraftNotebookMode = 9;
+    struct Case {
+        int32_t mode;
+        int32_t screen;
+        bool shows;
+    };
+    const Case cases[] = {
+        {kDraftNotebookMode, 94, true},  {kDraftNotebookMode, 111, true},
+        {kDraftNotebookMode, 29, false}, {kRosterMode, 29, true},
+        {kRosterMode, 82, true},         {kRosterMode, 111, false},
+        {kDraftNotebookMode, 0, false},  {ui::kNoPlayerListMode, 94, false},
+    };
+    ui::PlayerListNavigation& list = ui::PlayerListState();
+    for (const Case& c : cases) {
+        list.mode = c.mode;
+        EXPECT_EQ(ui::PlayerListOnScreen(c.screen), c.shows) << "mode " << c.mode << ", screen " << c.screen;
+    }
+    list = {};
+}
+
+// The list screens are what counts a delayed rebuild down, frame by frame, whichever of them is up; other screens
+// leave it alone.
+TEST_F(Flows, EachListScreenCountsADelayedRebuildDown)
+{
+    for (const int32_t screen : {25, 29, 82, 94, 101, 111}) {
+        ui::PlayerListArmRefresh();
+        ui::ScreenState* state = ui::ScreenTableEntry(screen);
+        ASSERT_NE(state, nullptr) << screen;
+        state->Update();
+        EXPECT_EQ(ui::PlayerListRefreshCountdown(), 59) << "screen " << screen;
+    }
+    ui::PlayerListArmRefresh();
+    constexpr int32_t kComputerMenu = 17;
+    ui::ScreenTableEntry(kComputerMenu)->Update();
+    EXPECT_EQ(ui::PlayerListRefreshCountdown(), 60);
+    for (int32_t tick = 0; tick < 60; ++tick)
+        ui::PlayerListRefreshTick();
+    EXPECT_EQ(ui::PlayerListRefreshCountdown(), 0);
 }
 
 TEST_F(Flows, APlayerPickedForATradeProposalGoesBackToTheProposal)

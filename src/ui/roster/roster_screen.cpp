@@ -270,19 +270,24 @@ struct DraftRecord {
     return team <= kLastLeagueTeam || team > kLastPoolTeam;
 }
 
-/// The draft board's scouting and draft-status filters, and the free agents' entry, which leaves out the players
-/// whom a league team has drafted.
+/// The draft board's scouting and draft-status filters, and the pools of the roster's special entries: the free
+/// agents and the draft prospects leave out the players whom a league team has drafted, whose rights lie with that
+/// team. A prospect taken on draft day stays in the draft pool until the draft is over; listed with the prospects
+/// still to be had, he would look as if he could be taken again. The draft board itself lists the whole class, its
+/// draft-status filter choosing among them.
 [[nodiscard]] bool PassesDraftFilters(PlayerId player)
 {
-    constexpr int32_t kFreeAgentEntryKind = 1;
-    const bool freeAgentEntry = g.state.teamEntry >= 0 &&
-                                g.state.teamEntry < static_cast<int32_t>(g.state.teamEntries.size()) &&
-                                g.state.teamEntries[static_cast<size_t>(g.state.teamEntry)].kind == kFreeAgentEntryKind;
+    enum class EntryKind : int32_t { FreeAgents = 1, DraftProspects = 2 };
+    const bool hasEntry =
+        g.state.teamEntry >= 0 && g.state.teamEntry < static_cast<int32_t>(g.state.teamEntries.size());
+    const int32_t entryKind = hasEntry ? g.state.teamEntries[static_cast<size_t>(g.state.teamEntry)].kind : -1;
     const bool draftBoard = CurrentMode() == RosterMode::DraftBoard;
-    if (!freeAgentEntry && !draftBoard)
+    const bool poolEntry = !draftBoard && (entryKind == static_cast<int32_t>(EntryKind::FreeAgents) ||
+                                           entryKind == static_cast<int32_t>(EntryKind::DraftProspects));
+    if (!poolEntry && !draftBoard)
         return true;
     const std::optional<DraftRecord> record = DraftRecordOf(player);
-    if (freeAgentEntry && record && IsLeagueTeam(record->team))
+    if (poolEntry && record && IsLeagueTeam(record->team))
         return false;
     if (!draftBoard)
         return true;

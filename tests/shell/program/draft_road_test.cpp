@@ -1,9 +1,10 @@
 // A user's draft day and the season's end in the real program, with nothing but keys: a career that the career driver
 // saved between years is continued, and the season manager runs it ahead to the draft's first day, as the calendar's
 // run ahead does. In the war room the ticker shows the picks to come and the best prospects left; the draft clipboard
-// opens the draft notebook and its list, a pick asked for before the user's team is on the clock is refused, and once
-// it is, the question whether to draft the prospect chosen drafts him on YES and leaves him in the pool on NO. Each
-// step reads what the screen shows, and the end checks the database.
+// opens the draft notebook and its list, a pick asked for before the user's team is on the clock is refused, a pick
+// made while the list is open leaves it at once, and once the user is on the clock, the question whether to draft the
+// prospect chosen drafts him on YES and leaves him in the pool on NO. Each step reads what the screen shows, and the
+// end checks the database.
 
 #include "driver_career.h"
 #include "franchise/data/ids.h"
@@ -72,6 +73,7 @@ constexpr int32_t kMostEscapes = 6;
 constexpr int32_t kCellsPerRow = 8;
 constexpr int32_t kShownRows = 13;
 constexpr std::string_view kDraftQuestion = "ARE YOU SURE?";
+constexpr std::string_view kAvailableToggle = "DRAFTED: AVAILABLE";
 constexpr auto kMostTime = std::chrono::seconds(900);
 
 bool InOfficeEnvironment()
@@ -100,6 +102,29 @@ franchise::PlayerId ProspectNamed(const std::string& shown)
         if (Upper(franchise::CopyPlayerFirstName(player) + " " + franchise::CopyPlayerLastName(player)) == shown)
             return player;
     return franchise::kNoPlayer;
+}
+
+/// The players of the list that the draft list shows, in the order of their ids.
+std::vector<franchise::PlayerId> ListedProspects()
+{
+    std::vector<franchise::PlayerId> listed;
+    for (int32_t index = 0; index < ui::RosterListCount(); ++index)
+        listed.push_back(ui::RosterPlayerAt(index));
+    std::ranges::sort(listed);
+    return listed;
+}
+
+/// The prospects whom no team has drafted yet, in the order of their ids.
+std::vector<franchise::PlayerId> StillInThePool()
+{
+    std::vector<franchise::PlayerId> pool;
+    franchise::PlayerId player{};
+    tdb::DbScan prospects("select PGID into ? from PLAY where TGID = ?"_q, &player, franchise::kDraftPoolTeam);
+    while (prospects.Next())
+        if (DraftedBy(player) == franchise::kNoTeam)
+            pool.push_back(player);
+    std::ranges::sort(pool);
+    return pool;
 }
 
 std::string ListCell(int32_t row, int32_t column)
@@ -166,6 +191,11 @@ TEST_F(DraftRoad, TheTickerTheNotebookAndAPickOnTheClockThatYesDraftsAndNoDoesNo
     franchise::TeamId teamOfPlayer = franchise::kNoTeam;
     int32_t picksBefore = 0;
     int32_t picksAfter = 0;
+    std::vector<franchise::PlayerId> listedBefore;
+    std::vector<franchise::PlayerId> listedOnTheClock;
+    std::vector<franchise::PlayerId> availableBefore;
+    std::vector<franchise::PlayerId> availableOnTheClock;
+    std::string rowsOnTheClock;
     std::string candidateLine;
     std::string candidateSpeaker;
     std::string directorName;
@@ -233,13 +263,24 @@ TEST_F(DraftRoad, TheTickerTheNotebookAndAPickOnTheClockThatYesDraftsAndNoDoesNo
              notebookHeading = MovieText("_root.OVERLAY_2.rowsText");
              return std::vector<uint8_t>{kEnterKey};
          }},
+        // The user turns the list to the prospects still to be had and waits there for his turn.
         {"the draft list before the user's turn",
          [] { return ScreenShown(kDraftListScreen, kScreenLevel) && !ListCell(0, 0).empty() && !ui::GenPopBusy(); },
+         [&] {
+             return std::vector<uint8_t>{kRightKey, kRightKey};
+         }},
+        {"the prospects still to be had",
+         [] {
+             return ScreenShown(kDraftListScreen, kScreenLevel) && !ui::GenPopBusy() && !ListCell(0, 0).empty() &&
+                    MovieText("_root.OVERLAY_2.toggleText0") == kAvailableToggle;
+         },
          [&] {
              if (TeamOnClock() == franchise::FranUserTeamId()) {
                  ADD_FAILURE() << "the user's team is on the clock at once";
                  return std::vector<uint8_t>{};
              }
+             listedBefore = ListedProspects();
+             availableBefore = StillInThePool();
              return pickRow();
          }},
         {"the answer off the clock", PopupShown,
@@ -254,6 +295,9 @@ TEST_F(DraftRoad, TheTickerTheNotebookAndAPickOnTheClockThatYesDraftsAndNoDoesNo
                     TeamOnClock() == franchise::FranUserTeamId() && !ListCell(0, 0).empty();
          },
          [&] {
+             listedOnTheClock = ListedProspects();
+             availableOnTheClock = StillInThePool();
+             rowsOnTheClock = MovieText("_root.OVERLAY_2.rowsText");
              picksBefore = userPicks();
              candidateLine = franchise::TheConversation().LineText();
              candidateSpeaker = ui::ConversationPaneTitle();
@@ -349,6 +393,13 @@ TEST_F(DraftRoad, TheTickerTheNotebookAndAPickOnTheClockThatYesDraftsAndNoDoesNo
     EXPECT_EQ(afterYes, team);
     EXPECT_EQ(picksAfter, picksBefore + 1);
     EXPECT_NE(teamOfPlayer, team) << "a pick is the user's to sign: until then he is on no roster";
+
+    // The computer teams' picks, made while the list stood open, left the list of the prospects still to be had at
+    // once: it holds those whom nobody has taken, and the list says how many.
+    EXPECT_EQ(listedBefore, availableBefore);
+    EXPECT_EQ(listedOnTheClock, availableOnTheClock);
+    EXPECT_LT(listedOnTheClock.size(), listedBefore.size()) << "a computer team picked before the user";
+    EXPECT_TRUE(rowsOnTheClock.ends_with(" OF " + std::to_string(listedOnTheClock.size()))) << rowsOnTheClock;
 
     // After the pick the war room is the user's again.
     EXPECT_TRUE(officeBack) << "Escape leads back to the office (" << escapes << " presses)";
