@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <numeric>
 #include <string>
+#include <vector>
 
 #include "franchise/data/people_queries.h"
 #include "franchise/data/rows/play_row.h"
@@ -435,6 +437,42 @@ TEST_F(OfficePagesTest, AJanuaryDayInAWeekThatBeganInDecemberIsShownInTheNewYear
          ++frame)
         ui::GameUiFrame();
     EXPECT_EQ(Shown("monthText"), january);
+}
+
+// The league year ends in February, and the days after its last one are outside the year whatever their month: the
+// month's page still shows February's own days alone, and its first day, which the first week holds, opens its week.
+TEST_F(OfficePagesTest, TheLeagueYearsLastMonthShowsOnlyItsOwnDaysAndOpensTheWeekOfItsFirst)
+{
+    constexpr int32_t kCells = 42;
+    ASSERT_EQ(franchise::Season().Start(), tdb::DbResult::Ok);
+    ASSERT_EQ(franchise::Season().NewFranchiseCalendar(), tdb::DbResult::Ok);
+    ui::CalendarCaptureBounds();
+    const ui::CalendarBounds& bounds = ui::CalendarBoundsState();
+    const franchise::MonthDay last = franchise::CalDayOfYearToMonthDay(bounds.lastShownDay);
+    const int32_t year = bounds.baseYear + 1;
+    ASSERT_EQ(last.month, 2) << "the league year ends in February";
+    ui::CalendarSelectionState().remembered = franchise::CalDateToSlot(year, last.month, 1);
+    Open(kMonthlyCalendarScreen);
+    ASSERT_EQ(Shown("monthText"), "FEBRUARY " + std::to_string(year));
+
+    std::vector<int32_t> days;
+    for (int32_t cell = 0; cell < kCells; ++cell) {
+        const std::string name = "cells.c" + std::to_string(cell);
+        const std::string text = Shown(name + ".t");
+        if (Shown(name + "._visible") != "false" && !text.empty() && text != "undefined")
+            days.push_back(std::stoi(text));
+    }
+    std::vector<int32_t> february(static_cast<size_t>(franchise::CalMonthLength(last.month)));
+    std::iota(february.begin(), february.end(), 1);
+    EXPECT_EQ(days, february) << "no day of March is on February's page";
+
+    // The cursor stands on the first, a day of the league year, so Enter opens the week that holds it.
+    Press(kAccept);
+    for (int32_t frame = 0; frame < kFrameLimit && manager_->ScreenIdOfLevel(kScreenLevel) != kWeeklyCalendarScreen;
+         ++frame)
+        ui::GameUiFrame();
+    EXPECT_EQ(manager_->ScreenIdOfLevel(kScreenLevel), kWeeklyCalendarScreen);
+    EXPECT_EQ(franchise::CalSlotToDateTime(ui::CalendarSelectionState().remembered, bounds.baseYear).day, 1);
 }
 
 constexpr int32_t kGamePrepScreen = 76;

@@ -244,10 +244,4 @@ std::string CalFormatShortDate(Slot slot, int32_t year)
     return ShortDate(CalSlotToDateTime(slot, year));
 }
 
-int32_t CalYearOfPastSlot(Slot slot)
-{
-    const int32_t year = CalCalendarYear();
-    return slot > CalNow() ? year - 1 : year;
-}
-
 }  // namespace franchise

@@ -187,8 +187,5 @@ struct DateTimeText {
 [[nodiscard]] DateTimeText CalFormatSlot(Slot slot, ClockStyle style);
 /// "09/08/05"
 [[nodiscard]] std::string CalFormatShortDate(Slot slot, int32_t year = CalCalendarYear());
-/// The franchise year of a slot that has passed: one later than now fell in the year before, since each year's
-/// clock starts again from its first slot.
-[[nodiscard]] int32_t CalYearOfPastSlot(Slot slot);
 
 }  // namespace franchise

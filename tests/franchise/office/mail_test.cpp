@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <string_view>
+
 namespace franchise {
 namespace {
 
@@ -173,6 +176,38 @@ TEST_F(MailOnTheStarterLeague, AMailFromLastYearIsDatedInThatYear)
     ASSERT_EQ(inbox.Load(), DbResult::Ok);
     EXPECT_EQ(inbox.GetHeader(0).date, "03/05/06");  // day 20 of this year's clock
     EXPECT_EQ(inbox.GetHeader(1).date, "01/13/06");  // day 333 of last year's
+}
+
+// Once the calendar has passed the slot of a mail kept from last year, its slot no longer tells it apart from this
+// year's; nor does it tell last year from the year before. The order of arrival does: each time the slots go back,
+// a year has turned.
+TEST_F(MailOnTheStarterLeague, MailsKeptOverTheYearsAreDatedInTheYearsTheyCame)
+{
+    const int32_t text = DbValueOr(-1, "select EMID from ETPL where EMTP = ?"_q, MailType::CreationNotice);
+    ASSERT_GE(text, 0);
+    ASSERT_EQ(CalCalendarYear(), 2006);
+    struct Kept {
+        int32_t received;
+        std::string_view date;
+    };
+    // Oldest first, as they came.
+    constexpr std::array<Kept, 5> kMails{{
+        {16000, "01/14/05"},      // the year before last, late on its clock
+        {500, "02/24/05"},        // last year, before today's slot
+        {16000, "01/13/06"},      // last year, late on its clock
+        {kNow - 40, "03/05/06"},  // this year
+        {kNow - 40, "03/05/06"},  // this year, in the same half hour
+    }};
+    for (const Kept& mail : kMails)
+        ASSERT_EQ(DbExec("insert into MAIL set SLOT = ?, EMID = ?, EMRX = ?, EMEX = 0, EMRS = 0"_q, MailInbox::Count(),
+                         text, mail.received),
+                  DbResult::Ok);
+    MailInbox inbox;
+    ASSERT_EQ(inbox.Load(), DbResult::Ok);
+    for (size_t i = 0; i < kMails.size(); ++i) {
+        const int32_t index = static_cast<int32_t>(kMails.size() - 1 - i);
+        EXPECT_EQ(inbox.GetHeader(index).date, kMails[i].date) << "the mail that came at " << kMails[i].received;
+    }
 }
 
 TEST(TextFields, NewsOrdinalsMoneyAndMessageRanks)

@@ -26,6 +26,35 @@ bool ExpandPart(std::string_view part, size_t capacity, std::span<const int32_t,
     return false;
 }
 
+/// The franchise year in which the mail of a slot came. Each year's clock starts again from its first slot and the
+/// mails keep their order of arrival, so, going back from the newest (which came this year, by now), every mail that
+/// came at a later slot than the one after it came a year earlier. A mail's slot alone can't tell it: one kept from
+/// last year has passed today's slot by the time its date comes round again.
+DbResult ArrivalYear(int32_t slot, int32_t& year)
+{
+    std::vector<Slot> arrivals(static_cast<size_t>(MailInbox::kCapacity), 0);
+    int32_t at = 0;
+    int32_t received = 0;
+    int32_t newest = -1;
+    DbScan mails("select SLOT into ?, EMRX into ? from MAIL"_q, &at, &received);
+    while (mails.Next()) {
+        if (at < 0 || at >= MailInbox::kCapacity)
+            continue;
+        arrivals[static_cast<size_t>(at)] = static_cast<Slot>(received);
+        newest = std::max(newest, at);
+    }
+    DB_TRY(mails.Result());
+    year = CalCalendarYear();
+    Slot after = CalNow();
+    for (int32_t s = newest; s >= slot && s >= 0; --s) {
+        const Slot arrived = arrivals[static_cast<size_t>(s)];
+        if (arrived > after)
+            --year;
+        after = arrived;
+    }
+    return DbResult::Ok;
+}
+
 }  // namespace
 
 bool MailParseText(std::string_view text, std::span<const int32_t, 5> values, MailText& mail)
@@ -112,9 +141,10 @@ DbResult MailInbox::LoadMail(int32_t slot)
         const size_t zero = date.find('0');
         header_.date = zero == std::string::npos ? date : date.substr(zero);
     } else {
-        // A mail is dated by the year in which it came: the ones kept from last year have slots later than now.
-        const auto arrived = static_cast<Slot>(received);
-        header_.date = CalFormatShortDate(arrived, CalYearOfPastSlot(arrived)).substr(0, kDateLimit);
+        int32_t year = 0;
+        header_.date.clear();
+        DB_TRY(ArrivalYear(slot, year));
+        header_.date = CalFormatShortDate(static_cast<Slot>(received), year).substr(0, kDateLimit);
     }
     return DbResult::Ok;
 }
