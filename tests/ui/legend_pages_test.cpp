@@ -16,6 +16,7 @@
 #include "franchise/data/text/ui_text.h"
 #include "franchise/personnel/league/league_structure.h"
 #include "franchise/season/calendar.h"
+#include "franchise/season/phases.h"
 #include "support/franchise/franchise_fixture.h"
 #include "tdb/query.h"
 #include "ui/widgets/breakdown_screens.h"
@@ -195,6 +196,35 @@ TEST_F(LegendPagesTest, HonoursAreToldByKindAndCountedInWordsOrDigits)
     EXPECT_EQ(fixed.Line(0), Text("BO65"));
     EXPECT_EQ(ui::CountWord(10), "TEN");
     EXPECT_EQ(ui::CountWord(11), "11");
+}
+
+// Once the season is over the calendar has moved into the next year: a skivor who has no team after the season he
+// last led is told as a former skivor, while one who still leads a team is told as active.
+TEST_F(LegendPagesTest, AfterTheSeasonASkivorWithoutATeamHasAFormerCareer)
+{
+    const SkivorId kept = HeadOf(0);
+    const SkivorId left = HeadOf(1);
+    for (const SkivorId skivor : {kept, left}) {
+        Season(skivor, year - 1, {{CareerCount::RegularWins, 8}});
+        Season(skivor, year, {{CareerCount::RegularWins, 6}});
+    }
+    ASSERT_EQ(tdb::DbExec("update SKVR set TGID = ? where CCID = ?"_q, franchise::kFreeAgentTeam, left),
+              tdb::DbResult::Ok);
+    struct Case {
+        franchise::Phase phase;
+        ui::BiographyKind kept, left;
+    };
+    const Case cases[] = {
+        {franchise::Phase::Season, ui::BiographyKind::Active, ui::BiographyKind::Active},
+        {franchise::Phase::Resign, ui::BiographyKind::Active, ui::BiographyKind::Former},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(tdb::DbExec("update MOIN set MCSA = ?"_q, c.phase), tdb::DbResult::Ok);
+        const ui::BiographyController keptBio(ui::ControllerKind::BiographyService, {}, kept);
+        const ui::BiographyController leftBio(ui::ControllerKind::BiographyService, {}, left);
+        EXPECT_EQ(keptBio.Story(), c.kept) << "phase " << static_cast<int32_t>(c.phase);
+        EXPECT_EQ(leftBio.Story(), c.left) << "phase " << static_cast<int32_t>(c.phase);
+    }
 }
 
 TEST_F(LegendPagesTest, ARunOfOneSeasonIsToldByItsYearAlone)

@@ -112,7 +112,7 @@ struct Gathered {
 /// A skivor without a past: a first season with his current team, and nothing to count.
 Gathered WithoutPast(SkivorId skivor, BiographyFacts facts)
 {
-    const int32_t year = franchise::CalSeasonBaseYear();
+    const int32_t year = franchise::CalCalendarYear();
     const BiographyTeam team = TeamOf(franchise::FranSkivorTeam(skivor));
     facts.seasons = 1;
     facts.firstYear = facts.lastYear = year;
@@ -193,7 +193,9 @@ Gathered Gather(SkivorId skivor)
     GatherStint(skivor, seasons, facts);
     GatherCounts(skivor, seasons, facts);
 
-    const int32_t thisYear = franchise::CalSeasonBaseYear();
+    // The calendar year, which runs one ahead of the season played once the season is over: a skivor who left his
+    // team after its last game has a former career, not an active one.
+    const int32_t thisYear = franchise::CalCalendarYear();
     if (facts.firstYear == facts.lastYear)
         return {BiographyKind::FirstSeason, std::move(facts)};
     if (facts.lastYear == thisYear || franchise::TeamIsLeagueType(franchise::FranSkivorTeam(skivor))) {

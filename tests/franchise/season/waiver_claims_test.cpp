@@ -6,6 +6,7 @@
 #include "franchise/office/mail/mail_hooks.h"
 #include "franchise/office/mail/mail_inbox.h"
 #include "franchise/personnel/league/league_structure.h"
+#include "franchise/records/league/team_lookups.h"
 #include "franchise/season/milestones.h"
 #include "franchise/season/season_manager.h"
 #include "franchise/season/year/calendar_events.h"
@@ -106,6 +107,22 @@ TEST_F(WaiverClaims, TheWorstTeamThatWantsHimGetsHimAndTheUsersTeamOnlyFromItsLi
     for (const PlayerId filler : fillers)
         ASSERT_EQ(DbExec("update PLAY set TGID = ? where PGID = ?"_q, User(), filler), DbResult::Ok);
     EXPECT_NE(ClaimResolve(star), User());
+}
+
+TEST_F(WaiverClaims, ATeamThatHasMovedCityStillClaims)
+{
+    const PlayerId star = BestOf(Other());
+    ASSERT_NE(star, kNoPlayer);
+    const TeamId moved = LeagueTeamIdAt(2);
+    ASSERT_EQ(DbExec("update TEAM set TSWI = 5, TSLO = 5, TSTI = 0 where TTYP = 0"_q), DbResult::Ok);
+    ASSERT_EQ(DbExec("update TEAM set TTYP = ?, TSWI = 0, TSLO = 10 where TGID = ?"_q, kRelocatedTeamType, moved),
+              DbResult::Ok);
+    std::vector<TeamId> order;
+    ASSERT_EQ(ClaimOrder(order), DbResult::Ok);
+    ASSERT_FALSE(order.empty());
+    EXPECT_EQ(order.front(), moved) << "the worst record claims first, wherever the team now plays";
+    ASSERT_EQ(DbExec("update PLAY set TGID = ? where PGID = ?"_q, kWaiversTeam, star), DbResult::Ok);
+    EXPECT_EQ(ClaimResolve(star), moved);
 }
 
 TEST_F(WaiverClaims, TheReleasePostsTheDeadlineWhoseEventSendsAnUnwantedPlayerToFreeAgency)

@@ -3,6 +3,7 @@
 #include "franchise/data/people_queries.h"
 #include "franchise/personnel/contracts/contracts.h"
 #include "franchise/personnel/contracts/salary_tables.h"
+#include "franchise/records/league/team_lookups.h"
 #include "franchise/season/milestones.h"
 
 #include <algorithm>
@@ -70,8 +71,9 @@ DbResult ClaimOrder(std::vector<TeamId>& teams)
     teams.clear();
     std::vector<ClaimRank> ranks;
     ClaimRank rank;
-    DbScan scan("select TGID into ?, TSWI into ?, TSTI into ?, TSLO into ? from TEAM where TTYP = ?"_q, &rank.team,
-                &rank.wins, &rank.ties, &rank.losses, kLeagueTeamType);
+    // A team that has moved to another city plays on in the league, and claims as every other team does.
+    DbScan scan("select TGID into ?, TSWI into ?, TSTI into ?, TSLO into ? from TEAM where TTYP = ? or TTYP = ?"_q,
+                &rank.team, &rank.wins, &rank.ties, &rank.losses, kLeagueTeamType, kRelocatedTeamType);
     while (scan.Next())
         ranks.push_back(rank);
     DB_TRY(scan.Result());
