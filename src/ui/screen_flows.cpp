@@ -194,6 +194,12 @@ int32_t OfficeSetObjectScreen(int32_t index, int32_t screen)
     return index;
 }
 
+void OfficeKeepObjectScreen(int32_t index, int32_t screen)
+{
+    if (ValidView(index))
+        flows.views.screens[static_cast<size_t>(index)] = screen;
+}
+
 bool OfficeViewGoTo(int32_t index, int32_t screen, ViewMode mode)
 {
     if (!ValidView(index) || !office::OfficeAvailable())

@@ -42,6 +42,8 @@ void OfficeResetObjectScreenOf(int32_t object);
 void OfficeResetObjectScreen(int32_t index);
 /// Sets the view's screen and the waiting screen; an idle request becomes a request to show it when reached.
 int32_t OfficeSetObjectScreen(int32_t index, int32_t screen);
+/// Sets the screen that the view keeps, and nothing else.
+void OfficeKeepObjectScreen(int32_t index, int32_t screen);
 /// False for no view, without an office, or when the office refuses the focus (the conversation never does).
 bool OfficeViewGoTo(int32_t index, int32_t screen, ViewMode mode);
 /// The interaction ended: the request goes idle, and a deferred switch is carried out.

@@ -45,6 +45,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace shell {
 namespace {
@@ -109,19 +110,33 @@ void RequestScreen(int32_t screen, int32_t level, int32_t mode)
                                   background ? ui::OfficeShowWaitingScreen : nullptr);
 }
 
+/// A screen that an object's interaction shows for another view's request (the talk held over it) rather than for
+/// its own; 0 when the object shows its own.
+int32_t borrowedScreen = 0;
+
 /// The screen that an object's interaction shows: the one the screens asked for with their view request, else
 /// the screen the object keeps.
 int32_t ObjectScreen(int32_t handlerId)
 {
     const ui::OfficeViewRequest current = ui::OfficeCurrentView();
-    if (current.screen != 0)
+    borrowedScreen = 0;
+    if (current.screen != 0) {
+        if (current.index != ui::OfficeObjectIndex(handlerId))
+            borrowedScreen = current.screen;
         return current.screen;
+    }
     return ui::OfficeObjectScreenOf(handlerId);
 }
 
+/// The object shows the screen; one borrowed from another view's request is shown this once and not kept as the
+/// object's own, or the object would open that talk again, over and over, once the talk is long over.
 void SetObjectScreen(int32_t screen)
 {
-    (void)ui::OfficeSetObjectScreen(office::OfficeFocusedView(), screen);
+    const int32_t view = office::OfficeFocusedView();
+    const int32_t kept = ui::OfficeObjectScreen(view);
+    (void)ui::OfficeSetObjectScreen(view, screen);
+    if (screen != 0 && std::exchange(borrowedScreen, 0) == screen)
+        ui::OfficeKeepObjectScreen(view, kept);
 }
 
 /// The screen that the UI keeps for the object in focus.

@@ -537,6 +537,73 @@ TEST_F(OfficeRoad, TheTourAsksWhetherItIsDoneOnlyWhenAskedAndStaysEndable)
     EXPECT_NE(after, TaskType::Orientation);
 }
 
+// The tour's walk at the computer: the guide's "next, the phone" comes up while the computer is open, and the
+// user's answer to it puts the computer down. The computer showed the guide's talk over itself that once; after the
+// tour it opens on its own menu again, not on the talk that is over, where nothing could be answered or left.
+TEST_F(OfficeRoad, AfterTheToursWalkTheComputerOpensOnItsMenu)
+{
+    using franchise::TaskType;
+    FirstDayHand hand;
+    hand.steps.insert(hand.steps.begin(),
+                      road::Step{"the main menu", road::OnMainMenu,
+                                 [] { return road::ChooseOnMainMenu(shell::MainMenuChoice::NewCareer); }});
+    const auto inTour = [] { return franchise::Season().GetTaskType() == TaskType::Orientation; };
+    bool toured = false;
+    bool tourDone = false;
+    // The tour's help popups are put away; its end is asked for and answered YES.
+    hand.aside = [&]() -> std::optional<Keys> {
+        toured = toured || inTour();
+        tourDone = toured && !inTour();
+        if (!PopupShown() || !(inTour() || tourDone))
+            return std::nullopt;
+        return PopupTitle() == kTaskEndQuestion ? Keys{kRightKey, kEnterKey} : Keys{kEnterKey};
+    };
+    SpotWalk walk;
+    const auto toComputer = [&] {
+        const std::optional<int32_t> computer = SpotOf(kComputerHandler);
+        hand.again = computer && *computer != office::GetCurrentOfficeEnv().CurrentHotspot();
+        return computer ? walk.To(*computer) : Keys{};
+    };
+    const auto menuTo = [&](std::string_view wanted) {
+        const int32_t selected = std::atoi(Level2("selected").c_str());
+        constexpr int32_t kMenuLines = 14;
+        for (int32_t i = 0; i < kMenuLines; ++i)
+            if (Level2("label" + std::to_string(i)).find(wanted) != std::string::npos) {
+                hand.again = i != selected;
+                return Keys{i == selected ? kEnterKey : i < selected ? kUpKey : kDownKey};
+            }
+        return Keys{};
+    };
+    const auto computerMenu = [] { return ScreenShown(kComputerScreen) && !PopupShown(); };
+    bool menuAfter = false;
+    bool talkAfter = false;
+    hand.Add({
+        {"the guide's welcome", [&] { return inTour() && TalkShown() && !ui::GenPopBusy(); },
+         [] { return Keys{kEnterKey}; }},
+        {"to the computer", [&] { return inTour() && InQuietOffice(); }, toComputer},
+        {"the computer's depth chart", computerMenu, [&] { return menuTo("DEPTH CHART"); }},
+        {"back from the depth chart", [&] { return !ScreenShown(kComputerScreen) && !PopupShown() && !TalkShown(); },
+         [] { return Keys{kEscapeKey}; }},
+        {"the computer left", computerMenu, [] { return Keys{kEscapeKey}; }},
+        {"the guide's next words", [] { return TalkShown() && !ui::GenPopBusy(); }, [] { return Keys{kEnterKey}; }},
+        {"the tour ended", [&] { return inTour() && InQuietOffice(); }, [] { return Keys{kNextTaskKey}; }},
+        {"to the computer after the tour", [&] { return tourDone && InQuietOffice(); }, toComputer},
+        {"what the computer opens", [] { return ScreenShown(kComputerScreen) || ScreenShown(kTalkScreen); },
+         [&] {
+             menuAfter = ScreenShown(kComputerScreen);
+             talkAfter = ScreenShown(kTalkScreen);
+             shell::RequestQuit();
+             return Keys{};
+         }},
+    });
+    const int code =
+        shell::RunProgram({.commandLine = "nopicture", .noPicture = true, .afterTick = [&] { hand.Tick(); }});
+    ASSERT_EQ(code, shell::kExitNormal) << shell::FatalMessage().value_or("");
+    ASSERT_FALSE(hand.hung) << "the road stopped at " << hand.Waiting() << ": " << hand.sceneAtStop;
+    EXPECT_TRUE(menuAfter);
+    EXPECT_FALSE(talkAfter) << "the computer opened the guide's talk that was over";
+}
+
 /// What the Hall of Legends showed of its people: how many figure slots it had, the busts that stood on their places
 /// as their legends, and the size of the figure on the statue's plinth.
 struct HallPeopleSeen {
