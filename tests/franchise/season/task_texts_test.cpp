@@ -67,9 +67,10 @@ TEST_F(TaskTexts, TheStaffsTaskShowsItsHelpAsItBegins)
     EXPECT_EQ(screens.shown, std::vector{TaskType::ManageStaff});
 }
 
-// The staff meets every Monday of the off-season as well, and its summary may fall in a week without a game: the line
-// that the run writes for either meeting in the year's first week, when no game has been played, speaks of no game.
-TEST_F(TaskTexts, AMeetingsLineInAWeekWithoutAGameSpeaksOfNoGame)
+// The staff meets every Monday of the off-season as well, its summary may fall in a week without a game, and the scouts
+// who report on the next opponent in the season scout the draft's prospects in the off-season with the same line:
+// what the run writes for each of them in the year's first week, when no game lies ahead, speaks of no game.
+TEST_F(TaskTexts, ALineInAWeekWithoutAGameSpeaksOfNoGame)
 {
     struct LogRecorder final : ScreenHooks {
         void AddSimLine(SimLineKind kind, std::string_view text) override
@@ -80,7 +81,7 @@ TEST_F(TaskTexts, AMeetingsLineInAWeekWithoutAGameSpeaksOfNoGame)
         std::vector<std::string> bodies;
     };
     ASSERT_EQ(SetUiTextTable(UiTextTable::FrontEnd), DbResult::Ok);
-    for (const TaskType type : {TaskType::WeeklyStaffMeeting, TaskType::WeeklySummaryMeeting}) {
+    for (const TaskType type : {TaskType::WeeklyStaffMeeting, TaskType::WeeklySummaryMeeting, TaskType::ScoutPlayers}) {
         ASSERT_EQ(Season().ReplaceCurrentTask(type), DbResult::Ok);
         LogRecorder log;
         ScreenHooks* const saved = std::exchange(BoundHooks().screens, &log);
@@ -90,7 +91,8 @@ TEST_F(TaskTexts, AMeetingsLineInAWeekWithoutAGameSpeaksOfNoGame)
         ASSERT_FALSE(log.bodies.empty()) << "task " << static_cast<int32_t>(type) << " writes its line";
         for (std::string line : log.bodies) {
             std::ranges::transform(line, line.begin(), [](unsigned char c) { return std::toupper(c); });
-            EXPECT_EQ(line.find("GAME"), std::string::npos) << "task " << static_cast<int32_t>(type) << ": " << line;
+            for (const std::string_view word : {"GAME", "OPPONENT"})
+                EXPECT_EQ(line.find(word), std::string::npos) << "task " << static_cast<int32_t>(type) << ": " << line;
             EXPECT_FALSE(line.starts_with("SL")) << "the line has its text: " << line;
         }
     }
