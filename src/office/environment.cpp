@@ -807,6 +807,12 @@ void OfficeSwitchRoom(RoomIndex index)
     target.Enter();
 }
 
+bool OfficeRoomLacksItsObjects(RoomIndex index)
+{
+    const OfficeEnvironment& room = OfficeRoomAt(index);
+    return index == RoomIndex::Office && room.IsActive() && room.Hotspots().empty() && OfficeRoomTakesHotspots();
+}
+
 void OfficeSetRoomPeopleHook(void (*peopleForRoom)(RoomIndex room))
 {
     Rooms().peopleForRoom = peopleForRoom;

@@ -253,6 +253,9 @@ protected:
 [[nodiscard]] int32_t OfficeActiveSoundRoom();
 /// The room of an environment bit; an unknown bit gives the office.
 [[nodiscard]] RoomIndex OfficeRoomForEnv(uint32_t bit);
+/// Whether the room stands entered without the objects that it takes now: the office entered while the user chose his
+/// clothes, which a task that follows in the same room must enter again to have them.
+[[nodiscard]] bool OfficeRoomLacksItsObjects(RoomIndex index);
 /// Dresses the current room again, as something that changes its looks (the date, the hour) has happened; nothing
 /// while it is not loaded and entered.
 void OfficeRoomsRefresh();

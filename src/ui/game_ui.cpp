@@ -456,6 +456,7 @@ void GameUiFrame()
 {
     StepMovies();
     ClearUiInputBusy();
+    ForwardWaitingUiInput();
     if (ScreenLevelManager* manager = GetScreenLevelManager())
         manager->Tick(true);
 }

@@ -1,7 +1,9 @@
 #include "ui/ui_input.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <span>
 
 #include "kiv/extension.h"
 #include "kiv/runtime.h"
@@ -117,6 +119,17 @@ struct Repeat {
     float threshold = kRepeatThreshold;
 };
 
+/// A key that came when its controller's key of the tick was already given: it waits for a later tick.
+struct WaitingKey {
+    int32_t controller = 0;
+    int32_t action = 0;
+    int32_t code = kNoUiKey;
+    float value = 0;
+};
+/// Keys pressed faster than one a tick are few; more than this are dropped, as every key after the first of a tick
+/// once was.
+constexpr size_t kMostWaitingKeys = 16;
+
 struct InputState {
     std::array<std::array<Repeat, kRepeatSlotCount>, kUiControllerCount> repeat{};
     std::array<bool, kUiControllerCount> busy{};
@@ -125,6 +138,8 @@ struct InputState {
     int32_t exclusiveController = 0;
     bool gateOpen = true;
     bool repeatOn = false;
+    std::array<WaitingKey, kMostWaitingKeys> waiting{};
+    size_t waitingCount = 0;
 };
 InputState input;
 
@@ -142,18 +157,37 @@ const RepeatSlot* FindRepeatSlot(int32_t action)
     return nullptr;
 }
 
-bool ShouldForward(int32_t controller, int32_t action, float value)
+enum class Admission : uint8_t { Forward, Wait, Drop };
+
+/// Whether an action that has passed the repeat filter may reach the movie now, with no regard to the busy marks.
+bool MovieTakesInput(int32_t controller)
 {
     if (input.exclusive && controller != input.exclusiveController)
         return false;
-    if (!RepeatAllows(action, controller, value))
-        return false;
     if (!input.gateOpen)
-        return false;
-    if (ValidController(controller) && input.busy[controller])
         return false;
     const ScreenLevelManager* manager = GetScreenLevelManager();
     return !manager || manager->LevelsIdle();
+}
+
+bool HasWaitingKey(int32_t controller)
+{
+    return std::ranges::any_of(std::span(input.waiting).first(input.waitingCount),
+                               [controller](const WaitingKey& key) { return key.controller == controller; });
+}
+
+/// A key of a controller whose key of this tick has been given, or that has keys waiting before it, waits its turn.
+Admission Admit(int32_t controller, int32_t action, float value)
+{
+    if (input.exclusive && controller != input.exclusiveController)
+        return Admission::Drop;
+    if (!RepeatAllows(action, controller, value))
+        return Admission::Drop;
+    if (!MovieTakesInput(controller))
+        return Admission::Drop;
+    if (ValidController(controller) && (input.busy[controller] || HasWaitingKey(controller)))
+        return Admission::Wait;
+    return Admission::Forward;
 }
 
 void SendStick(int32_t controller, int32_t action, float value)
@@ -265,13 +299,23 @@ void ForwardInputToUi(int32_t controller, int32_t action, float value)
     int32_t code = TranslateUiAction(action, value);
     if ((code == key::kLeft || code == key::kDown) && value < 0)
         value = 1.0f;
-    if (code == kNoUiKey || !ShouldForward(controller, action, value))
+    if (code == kNoUiKey)
         return;
+    const Admission admission = Admit(controller, action, value);
+    if (admission == Admission::Drop)
+        return;
+    // A stick tells where it stands, and its next report says so again: it never waits.
     if (code == key::kStickLeft || code == key::kStickRight) {
-        SendStick(controller, action, value);
+        if (admission == Admission::Forward)
+            SendStick(controller, action, value);
         return;
     }
-    SendKey(controller, action, code, value);
+    if (admission == Admission::Forward) {
+        SendKey(controller, action, code, value);
+        return;
+    }
+    if (input.waitingCount < input.waiting.size())
+        input.waiting[input.waitingCount++] = {controller, action, code, value};
 }
 
 void ForwardPointerAndInputToUi(int32_t controller, int32_t action, float value, int32_t x, int32_t y)
@@ -283,6 +327,28 @@ void ForwardPointerAndInputToUi(int32_t controller, int32_t action, float value,
 void ClearUiInputBusy()
 {
     input.busy.fill(false);
+}
+
+void ForwardWaitingUiInput()
+{
+    // In the order they came, one key a controller: a later key of a controller that has just been given one waits
+    // on behind it.
+    size_t kept = 0;
+    for (size_t index = 0; index < input.waitingCount; ++index) {
+        const WaitingKey key = input.waiting[index];
+        if (ValidController(key.controller) && input.busy[key.controller]) {
+            input.waiting[kept++] = key;
+            continue;
+        }
+        if (MovieTakesInput(key.controller))
+            SendKey(key.controller, key.action, key.code, key.value);
+    }
+    input.waitingCount = kept;
+}
+
+bool UiInputWaiting()
+{
+    return input.waitingCount > 0;
 }
 
 void SetUiInputGate(bool open)

@@ -2,7 +2,9 @@
 // each controller action here; this decides whether it reaches the movie at all (auto-repeat, one key a controller a
 // tick, one exclusive controller, the input gate, levels busy loading) and turns it into the runtime's key codes,
 // stick reports, pointer buttons and wheel steps. The gate closes while a popup is on its way and opens when a
-// screen reports ready, so that no input lands on a screen that is half there.
+// screen reports ready, so that no input lands on a screen that is half there. A key that finds its controller's
+// key of the tick already given waits for the next tick rather than being lost: an arrow's release and the Return
+// that follows it often come in one tick, and the Return must still act, after the arrow.
 #pragma once
 
 #include <cstdint>
@@ -25,6 +27,11 @@ void ForwardPointerAndInputToUi(int32_t controller, int32_t action, float value,
 
 /// Run once a tick before the screen manager's tick.
 void ClearUiInputBusy();
+/// Gives each controller's oldest waiting key to the movie, once the busy marks are cleared; a key that the gate,
+/// the exclusive controller or busy levels would refuse now is dropped, as it would be if it came now.
+void ForwardWaitingUiInput();
+/// Whether keys wait for a later tick.
+[[nodiscard]] bool UiInputWaiting();
 /// Opening also resets the repeat table, so a key held through a screen change does not repeat on the new one.
 void SetUiInputGate(bool open);
 [[nodiscard]] bool IsUiInputGateOpen();

@@ -605,6 +605,27 @@ TEST_F(GameUi, APopupOverTheMenuIsAnsweredByItsKeysAndGivesTheMenuBackItsInput)
     EXPECT_NE(MovieText("_root.OVERLAY_2.selected"), menuChoice) << "the menu has its keys again";
 }
 
+TEST_F(GameUi, KeysOfOneTickReachThePopupOneATickInTheOrderTheyCame)
+{
+    constexpr int32_t kKeyboardController = 0;
+    constexpr int32_t kRight = 5;
+    constexpr int32_t kAccept = 7;
+    constexpr int32_t kNoYesYes = 1;
+    answers.clear();
+    ui::GenPopAskNoYes(Record, "GN02");
+    ASSERT_TRUE(FramesUntil(ui::kPopupLevel, LevelState::Shown));
+    ASSERT_TRUE(FramesUntilStarted(ui::kPopupLevel));
+    // A quick Right and the Return after it: the arrow's press, its release and the Return in one tick.
+    ui::ForwardInputToUi(kKeyboardController, kRight, 1.0f);
+    ui::ForwardInputToUi(kKeyboardController, kRight, 0.0f);
+    ui::ForwardInputToUi(kKeyboardController, kAccept, 1.0f);
+    EXPECT_TRUE(ui::UiInputWaiting()) << "the keys after the first wait for their ticks";
+    Press(kAccept, 0);
+    EXPECT_TRUE(FramesUntil(ui::kPopupLevel, LevelState::Empty)) << "the question is answered";
+    EXPECT_FALSE(ui::UiInputWaiting());
+    EXPECT_EQ(answers, std::vector<int>{kNoYesYes}) << "Return answers once, with the button that the arrow picked";
+}
+
 /// A quick click at a point of the stage: its press and its release in one tick.
 void Click(int32_t x, int32_t y)
 {

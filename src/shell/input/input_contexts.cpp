@@ -21,6 +21,7 @@
 #include "ui/pause_state.h"
 #include "ui/screen_flows.h"
 #include "ui/screen_manager.h"
+#include "ui/ui_input.h"
 #include "ui/widgets/qai_popups.h"
 
 #include <algorithm>
@@ -402,12 +403,14 @@ void StartHolding()
 }
 
 /// The popup was given an answering key press at an earlier moment and may answer with it yet, as long as the movies
-/// have not acted on all their input: a key given now would reach the popup after its answer, which takes no more keys.
+/// have not acted on all their input (nor been given the keys that wait for their tick): a key given now would reach
+/// the popup after its answer, which takes no more keys.
 /// The events of the press's own moment went with it.
 bool PopupMayStillAnswer()
 {
     return ui::GenPopIsShowing() && contexts.popupPressFrame && PadEvaluations() > contexts.popupPressEvaluation &&
-           contexts.menuFrame <= *contexts.popupPressFrame + kMostPopupWaitFrames && kiv::KivInputPending();
+           contexts.menuFrame <= *contexts.popupPressFrame + kMostPopupWaitFrames &&
+           (kiv::KivInputPending() || ui::UiInputWaiting());
 }
 
 void OnMenu(int32_t port, uint32_t type, float value)

@@ -77,6 +77,8 @@ public:
 
     /// Every room is loaded with the office, so a task in another room is a walk to that room. The season closes
     /// all screens before it changes the view, so a task in the room the user is in brings that room's screens back.
+    /// The office that was entered as the user chose his clothes has none of its objects: the task after is the
+    /// user's entry into it, or he could reach nothing in it.
     void SwitchView(franchise::OfficeView view) override
     {
         const auto environment = static_cast<uint32_t>(view);
@@ -84,7 +86,7 @@ public:
         const office::RoomIndex room = office::OfficeRoomForEnv(environment);
         if (office::OfficeEnvironmentKind() == 0 || !office::OfficeRoomAt(room).IsLoaded())
             return;
-        if (room != office::OfficeCurrentRoomIndex())
+        if (room != office::OfficeCurrentRoomIndex() || office::OfficeRoomLacksItsObjects(room))
             office::OfficeSwitchRoom(room);
         else
             office::OfficeRoomScreensBack(room);

@@ -80,6 +80,12 @@ constexpr int32_t kSettled = 0;
 constexpr std::string_view kDeal = "WE HAVE A DEAL";
 constexpr auto kMostTime = std::chrono::seconds(300);
 
+/// The run ahead's log, finished.
+bool SimComplete()
+{
+    return ScreenShown(kSimLogScreen) && Level2("headingText") == "SIMULATION COMPLETE";
+}
+
 /// A call on the phone's call screen, with the other party's message and the answers to give.
 bool CallShown()
 {
@@ -703,6 +709,98 @@ TEST_F(OffseasonRoad, AFreeAgentSignsWithTheUsersTeam)
     EXPECT_EQ(talk.before.team, franchise::kFreeAgentTeam);
     EXPECT_EQ(talk.status, "STATUS:  FREE AGENT");
     ExpectSigned(talk);
+}
+
+// The clothes are chosen on the skivor editor's pages, Return through each, and the task that comes next is the
+// user's in his office: its arrows turn the focus from object to object and Return takes up the one in focus.
+TEST_F(OffseasonRoad, AfterTheClothesAreChosenTheNextTaskTakesTheOfficesKeys)
+{
+    constexpr int32_t kEditorScreen = 58;
+    SaveDriverCareer(home_);
+    const auto atClothing = [] {
+        return franchise::Season().GetTaskType() == TaskType::SelectClothing &&
+               franchise::Season().GetRunState() == franchise::RunState::TaskRunning;
+    };
+    // The open time that follows the editor is left with ], as the user leaves it, for the task after it.
+    const auto nextTaskInOffice = [atClothing] {
+        return !atClothing() && franchise::Season().GetTaskType() != TaskType::OpenTime &&
+               franchise::Season().GetRunState() == franchise::RunState::TaskRunning && InQuietOffice() &&
+               office::OfficeCameraIsSettled();
+    };
+    std::vector<std::string> pages;
+    TaskType next = TaskType::None;
+    std::array<int32_t, 3> focus{-1, -1, -1};  ///< at first, after Right and after Left
+    hand_.Add({
+        ContinueOnMainMenu(),
+        // The run to the clothes starts in the meeting room, so that the office is entered as they are chosen.
+        {"the office", InQuietOffice, [] { return RunAheadTo(TaskType::WeeklyStaffMeeting); }},
+        {"the run's finished log", SimComplete, [] { return Keys{kEnterKey}; }},
+        {"the staff meeting",
+         [] {
+             return PopupShown() ||
+                    (franchise::Season().GetTaskType() == TaskType::WeeklyStaffMeeting &&
+                     franchise::Season().GetRunState() == franchise::RunState::TaskRunning &&
+                     office::OfficeCurrentRoomIndex() == office::RoomIndex::MeetingRoom && ui::ScreenLevelsIdle());
+         },
+         [this] {
+             if (PopupShown()) {
+                 hand_.again = true;
+                 return Keys{kEnterKey};
+             }
+             return RunAheadTo(TaskType::SelectClothing);
+         }},
+        {"the run's finished log at the clothes", SimComplete, [] { return Keys{kEnterKey}; }},
+        {"the clothes editor", [atClothing] { return atClothing() && ScreenShown(kEditorScreen); },
+         [] { return Keys{}; }},
+        // Return on each page and on each question (YES where NO comes first), until the editor has gone and the
+        // next task is under way; a task that waits to begin is begun as the user begins it.
+        {"the editor's pages and the next task",
+         [nextTaskInOffice] {
+             return PopupShown() || ScreenShown(kEditorScreen) || nextTaskInOffice() || InQuietOffice();
+         },
+         [this, &pages, nextTaskInOffice] {
+             if (nextTaskInOffice())
+                 return Keys{};
+             hand_.again = true;
+             if (PopupShown())
+                 return MovieText("_root.OVERLAY_4.button0.label") == "NO" ? Keys{kRightKey, kEnterKey}
+                                                                           : Keys{kEnterKey};
+             if (ScreenShown(kEditorScreen)) {
+                 pages.push_back(Level2("pageText"));
+                 return Keys{kEnterKey};
+             }
+             return Keys{kNextTaskKey};
+         }},
+        {"the next task's office", nextTaskInOffice,
+         [&next, &focus] {
+             next = franchise::Season().GetTaskType();
+             focus[0] = office::GetCurrentOfficeEnv().CurrentHotspot();
+             return Keys{kRightKey};
+         }},
+        // At the room's edge Right goes nowhere, and Left does.
+        {"the focus after Right", InQuietOffice,
+         [&focus] {
+             focus[1] = office::GetCurrentOfficeEnv().CurrentHotspot();
+             return Keys{kLeftKey};
+         }},
+        {"the focus after Left", InQuietOffice,
+         [&focus] {
+             focus[2] = office::GetCurrentOfficeEnv().CurrentHotspot();
+             return Keys{};
+         }},
+        {"the computer", InQuietOffice, [this] { return turn_.To("HD01"); }},
+        {"the computer's menu", [] { return ScreenShown(kComputerScreen); },
+         [] {
+             shell::RequestQuit();
+             return Keys{};
+         }},
+    });
+    Run();
+
+    EXPECT_FALSE(pages.empty()) << "the editor showed its pages";
+    EXPECT_NE(next, TaskType::None);
+    EXPECT_TRUE(focus[1] != focus[0] || focus[2] != focus[1])
+        << "the arrows turn the focus in the next task's office: " << focus[0] << ", " << focus[1] << ", " << focus[2];
 }
 
 // The contracts that the re-sign task leaves to the user wait on the salary cap page: the computer's menu marks that
