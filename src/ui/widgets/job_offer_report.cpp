@@ -250,6 +250,8 @@ void Accept(const ChosenOffer& chosen)
         // The skivor moves to the new team at the year's end, on the offer's salary and length.
         franchise::Session().SetOffer(offer->team, static_cast<int32_t>(offer->amount * kMoneyCentsPerUnit),
                                       offer->length);
+        // The search is over: no letter waits any more, and a reload brings none back.
+        franchise::JobOffersClear(franchise::JobOfferSaveClear::Clear);
         (void)ScreenRequestSubmit(kOfficeScreen, kScreenLevel, RequestMode::Normal, kOrdinaryRequest, nullptr);
         franchise::SeasonManager& season = franchise::Season();
         // He takes the job: the days that he would have spent looking for one are days off again. A calendar with
