@@ -481,7 +481,9 @@ TEST_F(ConversationTest, TheYearsEndMeetingSaysWhereTheJobStands)
             EXPECT_FALSE(session.IsBusy()) << "each of the owner's topics is answered in one reply";
         }
         ASSERT_FALSE(opened.empty());
-        EXPECT_EQ(opened.back().topic, kFallbackTopic);
+        // Fired, or quitting, the skivor hears nothing more: the talk ends with his going.
+        const bool leaves = c.modeAfter == CareerMode::Searching && c.yearsLeft > 1;
+        EXPECT_EQ(opened.back().topic == kFallbackTopic, !leaves);
         EXPECT_TRUE(OneSays(opened, c.says));
         EXPECT_EQ(Session().GetMode(), c.modeAfter);
         if (c.modeAfter == CareerMode::Leaving) {
@@ -489,8 +491,7 @@ TEST_F(ConversationTest, TheYearsEndMeetingSaysWhereTheJobStands)
             EXPECT_GT(Session().OfferValue(), 0);
             EXPECT_GT(Session().OfferTerm(), 0);
         }
-        // Fired or quitting, he leaves the team there and then; a contract that runs out keeps him to the year's end.
-        const bool leaves = c.modeAfter == CareerMode::Searching && c.yearsLeft > 1;
+        // He leaves the team there and then; a contract that runs out keeps him to the year's end.
         int32_t team = 0;
         int32_t firedBy = 0;
         ASSERT_EQ(DbExec("select TGID into ?, CLTF into ? from SKVR where CCID = ?"_q, &team, &firedBy, user),

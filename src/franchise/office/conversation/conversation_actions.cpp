@@ -263,6 +263,11 @@ void UserLeaves(ConversationSession& session, bool fired)
     host.SetMeetingMarker(false);
     if (!fired)
         host.Ticker(LookupUiText("SL49"));
+    // Whoever he was talking to has nothing more to say to him: the talk ends with his going, a meeting breaks up
+    // once it is over, and the next talk brings its screen up again.
+    session.ClearSlot(session.CurrentSlot(), true);
+    session.ForgetScreen();
+    CurrentTaskObject().RequestLeave();
 }
 
 void ChangeTrait(int32_t kind, int32_t change, bool setTo)
