@@ -1,9 +1,9 @@
 // Losing the job and finding another in the real program, with nothing but keys: a career that the career driver
 // saved between years is continued and run ahead to the day of the year's review. The owner has lost his trust in
-// the skivor; at the end-of-year meeting he fires him. The days after it are days of looking for work: the in-tray
-// holds the letters of three other teams, the user reads the first and takes it, the calendar runs on to the year's
-// end, and the next year opens with the skivor at the head of his new team. Each step reads what the screen shows,
-// and the end checks the database.
+// the skivor and fires him at the end-of-year meeting, or lets a contract that runs out go unrenewed. The days after
+// it are days of looking for work: the in-tray holds the letters of three other teams, the user reads the first and
+// takes it, the calendar runs on to the year's end, and the next year opens with the skivor at the head of his new
+// team. Each step reads what the screen shows, and the end checks the database.
 
 #include "driver_career.h"
 #include "franchise/data/ids.h"
@@ -25,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -85,9 +86,19 @@ int32_t RunByUser(franchise::TeamId team)
     return tdb::DbValueOr(-1, "select CFUC from OWNR where TGID = ?"_q, team);
 }
 
-TEST_F(JobLossRoad, AnOwnerOutOfPatienceFiresTheSkivorWhoTakesAnOfferAndLeadsHisNewTeamTheNextYear)
+/// How the year leaves the skivor's job before the review: the years left on his contract, his owner's trust, and
+/// what the owner says of it.
+struct Review {
+    int32_t yearsLeft;
+    int32_t trust;
+    franchise::CareerMode modeBefore;  ///< the career's mode once the trust is set
+    const char* says;
+    bool leavesAtOnce;  ///< fired there and then, rather than kept to the year's end
+};
+
+void LoseTheJobAndTakeAnOffer(const std::filesystem::path& home, const Review& review)
 {
-    SaveDriverCareer(home_);
+    SaveDriverCareer(home);
     Hand hand;
     hand.mostTime = kMostRoadTime;
     hand.mostWait = kMostStepWait;
@@ -100,13 +111,14 @@ TEST_F(JobLossRoad, AnOwnerOutOfPatienceFiresTheSkivorWhoTakesAnOfferAndLeadsHis
     hand.aside = [&]() -> std::optional<Keys> {
         if (ScreenShown(kSimLogScreen) && ui::ScreenLevelsIdle() &&
             MovieText("_root.OVERLAY_2.headingText") == "SIMULATION COMPLETE") {
-            // The run ahead has stopped before the year's review: the season has worn the owner's trust down to
-            // nothing, with years left on the skivor's contract.
+            // The run ahead has stopped before the year's review: the season has left the owner's trust and the
+            // skivor's contract where the case wants them.
             if (!worn && franchise::Season().NextTaskRow().type == TaskType::EndOfYearMeeting) {
                 worn = true;
-                EXPECT_EQ(tdb::DbExec("update SKVR set CCYL = ? where CCID = ?"_q, kYearsLeft, user),
+                EXPECT_EQ(tdb::DbExec("update SKVR set CCYL = ? where CCID = ?"_q, review.yearsLeft, user),
                           tdb::DbResult::Ok);
-                EXPECT_EQ(franchise::FranSetOwnerTrust(franchise::FranOwnerOfTeam(ownTeam), 0), tdb::DbResult::Ok);
+                EXPECT_EQ(franchise::FranSetOwnerTrust(franchise::FranOwnerOfTeam(ownTeam), review.trust),
+                          tdb::DbResult::Ok);
                 modeBeforeReview = franchise::Session().GetMode();
             }
             return Keys{kEnterKey};
@@ -245,25 +257,28 @@ TEST_F(JobLossRoad, AnOwnerOutOfPatienceFiresTheSkivorWhoTakesAnOfferAndLeadsHis
                                    return said;
                                }();
 
-    // The owner's trust ran out in the season: at its end he fires the skivor, years left or not.
     EXPECT_TRUE(worn) << "the run ahead stops before the review";
-    EXPECT_EQ(modeBeforeReview, franchise::CareerMode::Dismissed);
+    EXPECT_EQ(modeBeforeReview, review.modeBefore);
     std::string heard;
     for (const std::string& line : ownerLines)
         heard += line + "\n";
-    EXPECT_EQ(std::ranges::count_if(ownerLines,
-                                    [](const std::string& line) { return line.find("YOU'RE FIRED") != line.npos; }),
-              1)
+    EXPECT_EQ(
+        std::ranges::count_if(ownerLines, [&](const std::string& line) { return line.find(review.says) != line.npos; }),
+        1)
         << heard;
-    EXPECT_EQ(afterReview.team, static_cast<int32_t>(franchise::kFreeAgentTeam)) << "he leaves the team there and then";
-    EXPECT_EQ(afterReview.firedBy, static_cast<int32_t>(ownTeam));
+    if (review.leavesAtOnce) {
+        EXPECT_EQ(afterReview.team, static_cast<int32_t>(franchise::kFreeAgentTeam)) << "he leaves there and then";
+        EXPECT_EQ(afterReview.firedBy, static_cast<int32_t>(ownTeam));
+    } else {
+        EXPECT_EQ(afterReview.team, static_cast<int32_t>(ownTeam)) << "his contract keeps him to the year's end";
+    }
     EXPECT_EQ(modeOutOfWork, franchise::CareerMode::Searching);
     EXPECT_EQ(searchDays, 3) << "three days to find a job";
     EXPECT_GE(careerEnds, 1) << "then the career ends";
 
     // Three other teams write to him, and their letters wait in the in-tray.
     ASSERT_EQ(offered.size(), 3u);
-    EXPECT_EQ(std::ranges::count(offered, ownTeam), 0) << "never the team that fired him";
+    EXPECT_EQ(std::ranges::count(offered, ownTeam), 0) << "never the team that let him go";
     EXPECT_EQ(lettersWaiting, 3);
     EXPECT_FALSE(letter.empty());
     EXPECT_TRUE(letterFoot.starts_with("OFFER 1 OF 3")) << letterFoot;
@@ -282,6 +297,19 @@ TEST_F(JobLossRoad, AnOwnerOutOfPatienceFiresTheSkivorWhoTakesAnOfferAndLeadsHis
     EXPECT_EQ(newTeamRunByUser, 1);
     EXPECT_EQ(oldTeamRunByUser, 0);
     EXPECT_TRUE(nextYearGame) << "the new calendar holds the new team's games";
+}
+
+// The owner's trust ran out in the season: at its end he fires the skivor, years left or not.
+TEST_F(JobLossRoad, AnOwnerOutOfPatienceFiresTheSkivorWhoTakesAnOfferAndLeadsHisNewTeamTheNextYear)
+{
+    LoseTheJobAndTakeAnOffer(home_, {kYearsLeft, 0, franchise::CareerMode::Dismissed, "YOU'RE FIRED", true});
+}
+
+// A contract that runs out with the season, and an owner who does not want to keep the skivor.
+TEST_F(JobLossRoad, AContractThatIsNotRenewedLeadsToTheSameSearch)
+{
+    constexpr int32_t kLowTrust = 30;
+    LoseTheJobAndTakeAnOffer(home_, {1, kLowTrust, franchise::CareerMode::None, "I WON'T RENEW IT", false});
 }
 
 }  // namespace
