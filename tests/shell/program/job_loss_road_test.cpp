@@ -3,7 +3,8 @@
 // the skivor and fires him at the end-of-year meeting, or lets a contract that runs out go unrenewed. The days after
 // it are days of looking for work: the in-tray holds the letters of three other teams, the user reads the first and
 // takes it, the calendar runs on to the year's end, and the next year opens with the skivor at the head of his new
-// team. Each step reads what the screen shows, and the end checks the database.
+// team. A career saved on that day and continued shows the same letters. Each step reads what the screen shows, and the
+// end checks the database.
 
 #include "driver_career.h"
 #include "franchise/data/ids.h"
@@ -39,6 +40,7 @@ using franchise::TaskType;
 constexpr int32_t kSimLogScreen = 93;
 constexpr int32_t kLettersScreen = 60;
 constexpr int32_t kInTrayHandler = 1;
+constexpr int32_t kSaveLoadScreen = 70;
 constexpr int32_t kReportsTree = 3;
 constexpr int32_t kReportsNode = 1;
 constexpr int32_t kYearsLeft = 3;
@@ -93,7 +95,8 @@ struct Review {
     int32_t trust;
     franchise::CareerMode modeBefore;  ///< the career's mode once the trust is set
     const char* says;
-    bool leavesAtOnce;  ///< fired there and then, rather than kept to the year's end
+    bool leavesAtOnce;    ///< fired there and then, rather than kept to the year's end
+    bool reload = false;  ///< the first day out of work is saved, and the career continued from the main menu
 };
 
 void LoseTheJobAndTakeAnOffer(const std::filesystem::path& home, const Review& review)
@@ -152,8 +155,10 @@ void LoseTheJobAndTakeAnOffer(const std::filesystem::path& home, const Review& r
     bool nextYearGame = false;
     int32_t newTeamRunByUser = -1;
     int32_t oldTeamRunByUser = -1;
+    std::vector<franchise::TeamId> offeredBeforeSave;
     SpotWalk chair;
     SpotWalk inTray;
+    SpotWalk computer;
 
     hand.steps = {
         ContinueOnMainMenu(),
@@ -186,6 +191,27 @@ void LoseTheJobAndTakeAnOffer(const std::filesystem::path& home, const Review& r
              const std::optional<int32_t> waiting = WaitingChair();
              return waiting ? chair.To(*waiting) : Keys{};
          }},
+    };
+    if (review.reload) {
+        // Before the letters are read the career is saved and continued: the same letters wait after the load.
+        hand.Add({
+            {"the day's letters, before the save", [] { return TaskRunning(TaskType::Unemployed); },
+             [&] {
+                 if (offeredBeforeSave.empty())
+                     for (size_t i = 0; i < franchise::JobOfferCount(); ++i)
+                         offeredBeforeSave.push_back(franchise::JobOfferAt(i)->team);
+                 const std::optional<int32_t> spot = SpotOf(kComputerHandler);
+                 hand.again = !ScreenShown(kComputerScreen);
+                 return spot && hand.again ? computer.To(*spot) : Keys{};
+             }},
+            {"the computer, to save", [] { return ScreenShown(kComputerScreen); },
+             [] { return ChooseLine("SAVE / LOAD"); }},
+            {"the save menu", [] { return ScreenShown(kSaveLoadScreen) && !Level2("label1").empty(); },
+             [] { return ChooseLine("SAVE AND QUIT TO THE MAIN MENU"); }},
+            ContinueOnMainMenu(),
+        });
+    }
+    hand.Add({
         // The first day out of work: the letters wait in the in-tray.
         {"a day of looking for work", [] { return TaskRunning(TaskType::Unemployed) || ScreenShown(kLettersScreen); },
          [&] {
@@ -242,7 +268,7 @@ void LoseTheJobAndTakeAnOffer(const std::filesystem::path& home, const Review& r
              shell::RequestQuit();
              return Keys{};
          }},
-    };
+    });
     const int code =
         shell::RunProgram({.commandLine = "nopicture", .noPicture = true, .afterTick = [&] { hand.Tick(); }});
     ASSERT_EQ(code, shell::kExitNormal) << shell::FatalMessage().value_or("");
@@ -280,6 +306,9 @@ void LoseTheJobAndTakeAnOffer(const std::filesystem::path& home, const Review& r
     ASSERT_EQ(offered.size(), 3u);
     EXPECT_EQ(std::ranges::count(offered, ownTeam), 0) << "never the team that let him go";
     EXPECT_EQ(lettersWaiting, 3);
+    if (review.reload) {
+        EXPECT_EQ(offered, offeredBeforeSave) << "the loaded career shows the letters that it was saved with";
+    }
     EXPECT_FALSE(letter.empty());
     EXPECT_TRUE(letterFoot.starts_with("OFFER 1 OF 3")) << letterFoot;
     EXPECT_EQ(taken, offered.front());
@@ -302,7 +331,7 @@ void LoseTheJobAndTakeAnOffer(const std::filesystem::path& home, const Review& r
 // The owner's trust ran out in the season: at its end he fires the skivor, years left or not.
 TEST_F(JobLossRoad, AnOwnerOutOfPatienceFiresTheSkivorWhoTakesAnOfferAndLeadsHisNewTeamTheNextYear)
 {
-    LoseTheJobAndTakeAnOffer(home_, {kYearsLeft, 0, franchise::CareerMode::Dismissed, "YOU'RE FIRED", true});
+    LoseTheJobAndTakeAnOffer(home_, {kYearsLeft, 0, franchise::CareerMode::Dismissed, "YOU'RE FIRED", true, true});
 }
 
 // A contract that runs out with the season, and an owner who does not want to keep the skivor.
