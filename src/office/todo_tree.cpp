@@ -2,6 +2,7 @@
 
 #include "franchise/season/hooks.h"
 #include "office/environment.h"
+#include "office/job_search.h"
 #include "office/office_views.h"
 
 #include <array>
@@ -79,6 +80,7 @@ public:
             (void)OfficeFocusView(kViewOfTree[index]);
     }
     void RefreshRooms() override { OfficeRoomsRefresh(); }
+    int32_t SetUpOffers() override { return OfficeSetUpJobOffers(); }
     std::vector<std::byte> TodoSave() override { return tree_.Save(); }
     void TodoLoad(std::span<const std::byte> bytes) override { (void)tree_.Load(bytes); }
 

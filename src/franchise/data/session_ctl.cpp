@@ -82,18 +82,11 @@ void SessionCtl::VisitBlock(Self& self, Visit& visit)
     visit.Field(6, offerValue);
     visit.Field(8, offerTerm);
     for (size_t i = 0; i < kOfferSlots; ++i) {
-        auto& slot = self.offerSlots[i];
-        auto key = static_cast<uint16_t>(slot.team);
-        float value = slot.value;
-        auto first = static_cast<uint8_t>(slot.firstFlag);
-        auto second = static_cast<uint8_t>(slot.secondFlag);
-        visit.Field(10 + 2 * i, key);
-        visit.Field(16 + 4 * i, value);
-        visit.Field(28 + i, first);
-        visit.Field(31 + i, second);
-        if constexpr (!std::is_const_v<Self>) {
-            slot = {static_cast<TeamId>(key), value, first != 0, second != 0};
-        }
+        auto& offers = self.jobOffers;
+        visit.Field(10 + 2 * i, offers.teams[i]);
+        visit.Field(16 + 4 * i, offers.amounts[i]);
+        visit.Field(28 + i, offers.lengths[i]);
+        visit.Field(31 + i, offers.variants[i]);
     }
     for (size_t post = 0; post < kStaffPostCount; ++post) {
         auto& flags = self.posts[post];

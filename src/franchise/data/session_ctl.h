@@ -25,6 +25,24 @@ enum class CareerMode : int32_t {
 
 enum class CareerTick : int32_t { Idle, Pending, Advanced };
 
+/// What the franchise keeps of a drawn set of job offers, so that a reload shows the same ones: up to three teams
+/// (kNoTeam where none) with their terms.
+struct JobOfferSave {
+    static constexpr size_t kSlots = 3;
+    std::array<uint16_t, kSlots + 1> teams{kNoTeam, kNoTeam, kNoTeam, kNoTeam};  ///< the fourth is unused
+    std::array<float, kSlots> amounts{};
+    std::array<uint8_t, kSlots> lengths{};
+    std::array<uint8_t, kSlots> variants{};
+
+    [[nodiscard]] bool HoldsOffer() const
+    {
+        for (size_t slot = 0; slot < kSlots; ++slot)
+            if (teams[slot] != kNoTeam)
+                return true;
+        return false;
+    }
+};
+
 /// The side of the field whose position skivors a coordinator leads.
 enum class StaffSide { Offence = 1, Defence = 2 };
 
@@ -36,13 +54,6 @@ public:
     static constexpr uint16_t kFree = 0xFFFF;
     using Block = std::array<uint8_t, kBlockSize>;
 
-    struct OfferSlot {
-        TeamId team = kNoTeam;
-        float value = 0;
-        bool firstFlag = false;
-        bool secondFlag = false;
-    };
-
     struct PostFlags {
         bool open = false;   ///< must be filled
         bool kept = false;   ///< the user had someone there
@@ -50,7 +61,8 @@ public:
     };
 
     std::array<PostFlags, kStaffPostCount> posts{};
-    std::array<OfferSlot, 3> offerSlots{};
+    /// The job offers drawn for the user's skivor while he is out of work.
+    JobOfferSave jobOffers;
     bool budgetCheckPending = false;
     bool budgetCheckSettled = false;
     bool spareFlag = false;

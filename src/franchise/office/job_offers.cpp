@@ -40,6 +40,12 @@ struct JobOfferState {
 };
 JobOfferState state;
 
+/// The record that a set is kept in: the franchise session's, which travels in the save, unless another was given.
+JobOfferSave& Save()
+{
+    return state.save != nullptr ? *state.save : Session().jobOffers;
+}
+
 std::string Upper(std::string text)
 {
     std::ranges::transform(text, text.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
@@ -129,15 +135,15 @@ void DrawTerms(JobOfferTeam& offer)
 DbResult Fill(std::span<const TeamId> teams)
 {
     state.offers.assign(teams.size(), {});
-    const bool fromSave = !state.creatingSkivor && state.save && state.save->HoldsOffer();
+    const bool fromSave = !state.creatingSkivor && Save().HoldsOffer();
     for (size_t i = 0; i < teams.size(); ++i) {
         JobOfferTeam& offer = state.offers[i];
         offer.team = teams[i];
         if (fromSave && i < JobOfferSave::kSlots) {
-            offer.team = static_cast<TeamId>(state.save->teams[i]);
-            offer.amount = state.save->amounts[i];
-            offer.length = state.save->lengths[i];
-            offer.variant = state.save->variants[i];
+            offer.team = static_cast<TeamId>(Save().teams[i]);
+            offer.amount = Save().amounts[i];
+            offer.length = Save().lengths[i];
+            offer.variant = Save().variants[i];
         }
         DB_TRY(ReadTeam(offer));
         offer.ready = true;
@@ -146,11 +152,11 @@ DbResult Fill(std::span<const TeamId> teams)
         JobOfferTeam& offer = state.offers[i];
         if (!fromSave) {
             DrawTerms(offer);
-            if (state.save && i < JobOfferSave::kSlots) {
-                state.save->teams[i] = static_cast<uint16_t>(offer.team);
-                state.save->amounts[i] = offer.amount;
-                state.save->lengths[i] = offer.length;
-                state.save->variants[i] = offer.variant;
+            if (i < JobOfferSave::kSlots) {
+                Save().teams[i] = static_cast<uint16_t>(offer.team);
+                Save().amounts[i] = offer.amount;
+                Save().lengths[i] = offer.length;
+                Save().variants[i] = offer.variant;
             }
         }
         DB_TRY(ReadGoals(offer));
@@ -162,16 +168,10 @@ DbResult Fill(std::span<const TeamId> teams)
 
 void ClearSave()
 {
-    if (state.save)
-        *state.save = JobOfferSave{};
+    Save() = JobOfferSave{};
 }
 
 }  // namespace
-
-bool JobOfferSave::HoldsOffer() const
-{
-    return std::ranges::any_of(std::span(teams).first(kSlots), [](uint16_t team) { return team != kNoTeam; });
-}
 
 void JobOffersAttachSave(JobOfferSave* save)
 {
@@ -199,11 +199,11 @@ DbResult JobOffersDraw()
 
 DbResult JobOffersRestore()
 {
-    if (!state.save || !state.save->HoldsOffer())
+    if (!Save().HoldsOffer())
         return DbResult::Ok;
     std::array<TeamId, JobOfferSave::kSlots> teams{};
     for (size_t i = 0; i < teams.size(); ++i)
-        teams[i] = static_cast<TeamId>(state.save->teams[i]);
+        teams[i] = static_cast<TeamId>(Save().teams[i]);
     return Fill(teams);
 }
 

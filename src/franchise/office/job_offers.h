@@ -4,6 +4,7 @@
 #pragma once
 
 #include "franchise/data/db.h"
+#include "franchise/data/session_ctl.h"
 
 #include <array>
 #include <cstdint>
@@ -15,17 +16,6 @@ namespace franchise {
 
 /// The most offers that one set holds and the screens show: the first day's five.
 inline constexpr size_t kMostJobOffers = 5;
-
-/// What the save keeps of a drawn set: up to three teams (kNoTeam where none) and their terms.
-struct JobOfferSave {
-    static constexpr size_t kSlots = 3;
-    std::array<uint16_t, kSlots + 1> teams{kNoTeam, kNoTeam, kNoTeam, kNoTeam};  ///< the fourth is unused
-    std::array<float, kSlots> amounts{};
-    std::array<uint8_t, kSlots> lengths{};
-    std::array<uint8_t, kSlots> variants{};
-
-    [[nodiscard]] bool HoldsOffer() const;
-};
 
 /// One team's offer and what the screens show of it.
 struct JobOfferTeam {
@@ -46,7 +36,8 @@ struct JobOfferTeam {
     std::array<std::string, 3> bestPlayers;  ///< "FIRST LAST", by overall rating
 };
 
-/// The save record that drawn sets are written into and restored from; none until the franchise gives one.
+/// The save record that drawn sets are written into and restored from: the franchise session's unless another is
+/// given (none gives the session's back).
 void JobOffersAttachSave(JobOfferSave* save);
 
 /// A new set of three different league teams for an unemployed skivor, never his own (or, while he has none, the

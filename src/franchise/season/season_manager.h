@@ -190,6 +190,9 @@ public:
     DbResult MarkUnemployment();
     /// Takes that back.
     DbResult ClearUnemployment();
+    /// Reads the rows again, and brings the days of looking for a job into line with the career: marked while the
+    /// user's skivor is out of work, cleared when he is no longer.
+    DbResult RefreshPendingEvents();
     /// Steps over a round marker that has become the current task.
     void MoveToNextAfterMarker();
     void DisplaceTargetIfMoved(Slot from, Slot to);

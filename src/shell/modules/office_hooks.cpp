@@ -17,6 +17,7 @@
 #include "office/hall_tour.h"
 #include "office/help_hints.h"
 #include "office/hotspot_handlers.h"
+#include "office/job_search.h"
 #include "office/meeting_cast.h"
 #include "office/office_modules.h"
 #include "office/office_views.h"
@@ -455,6 +456,7 @@ void BindOfficeHooks()
     screens.interactionEnded = OfficeInteractionEnded;
     screens.stopConversationAnimations = office::OfficeStopTalkAnimations;
     screens.reportRowsExist = franchise::FranScoutingListHolds;
+    screens.meetingCharactersPresent = office::OfficeJobOffersWaiting;
     screens.rankFlash = ui::OfficeHudRankFlash;
     office::OfficeSetScreenHooks(screens);
     office::OfficeSetTransitionViews(OfficeViewIdle, ShowOfficeView);

@@ -250,6 +250,9 @@ void Accept(const ChosenOffer& chosen)
         // The skivor moves to the new team at the year's end, on the offer's salary and length.
         franchise::Session().SetOffer(offer->team, static_cast<int32_t>(offer->amount * kMoneyCentsPerUnit),
                                       offer->length);
+        // The search is over: no letter waits in the in-tray any more, and a reload brings none back.
+        franchise::JobOffersClear(franchise::JobOfferSaveClear::Clear);
+        franchise::Office().TodoClear(franchise::TodoTree::InTray);
         (void)ScreenRequestSubmit(kOfficeScreen, kScreenLevel, RequestMode::Normal, kOrdinaryRequest, nullptr);
         franchise::SeasonManager& season = franchise::Season();
         // He takes the job: the days that he would have spent looking for one are days off again. A calendar with

@@ -136,6 +136,10 @@ void AskEndOfTask()
         return;
     if (!OfficeIdle() || !TaskDone())
         return;
+    // A task that is not offered to end is the user's to end: a day of reading job offers lasts until he takes one
+    // or goes on, whatever its counts say.
+    if (!franchise::CurrentTaskObject().Definition().completionPrompt)
+        return;
     // While the draft's picks run it cannot be ended: the draft asks by itself once the day's picks are over.
     if (season.GetTaskType() == TaskType::DraftDay && !DraftMayEnd())
         return;

@@ -446,6 +446,7 @@ TEST_F(ConversationTest, TheYearsEndMeetingSaysWhereTheJobStands)
         CareerMode modeBefore;
         std::string_view says;
         CareerMode modeAfter;  ///< when the first reply of each topic is taken
+        int32_t jobReply = 0;  ///< the reply taken to what the owner says of the job
     };
     const Case kCases[] = {
         {1, 80, CareerMode::None, "I want you to stay", CareerMode::Leaving},
@@ -454,10 +455,13 @@ TEST_F(ConversationTest, TheYearsEndMeetingSaysWhereTheJobStands)
         {3, 50, CareerMode::None, "Your job is safe", CareerMode::None},
         {3, 20, CareerMode::None, "all that keeps you in that chair", CareerMode::None},
         {3, 75, CareerMode::None, "You have my full confidence", CareerMode::None},
-        {3, 50, CareerMode::Dismissed, "I lost my patience with you", CareerMode::Dismissed},
+        {3, 20, CareerMode::None, "all that keeps you in that chair", CareerMode::Searching, 1},
+        // The owner's trust ran out in the season: he fires the skivor, years left or not.
+        {3, 50, CareerMode::Dismissed, "I lost my patience with you", CareerMode::Searching},
     };
     ASSERT_EQ(DbExec("delete from YRPG"_q), DbResult::Ok);  // no goals: every one of them made
     const SkivorId user = FranUserSkivorId();
+    const TeamId ownTeam = FranUserTeamId();
     for (const Case& c : kCases) {
         SCOPED_TRACE(std::string(c.says));
         ASSERT_EQ(DbExec("update SKVR set CCYL = ? where CCID = ?"_q, c.yearsLeft, user), DbResult::Ok);
@@ -475,17 +479,33 @@ TEST_F(ConversationTest, TheYearsEndMeetingSaysWhereTheJobStands)
         while (session.PendingFor(ConversationHooks::kOwnerParticipant) > 0 && opened.size() < kSlotResults) {
             session.StartTopic(Start::NextPending, 0, ReplyMode::ByTopic);
             opened.push_back({session.CurrentTopic(), session.LineText()});
-            ConversationAnswerStep(0, 0);
+            ConversationAnswerStep(opened.back().line.find(c.says) != std::string::npos ? c.jobReply : 0, 0);
             EXPECT_FALSE(session.IsBusy()) << "each of the owner's topics is answered in one reply";
         }
         ASSERT_FALSE(opened.empty());
-        EXPECT_EQ(opened.back().topic, kFallbackTopic);
+        // Fired, or quitting, the skivor hears nothing more: the talk ends with his going.
+        const bool leaves = c.modeAfter == CareerMode::Searching && c.yearsLeft > 1;
+        EXPECT_EQ(opened.back().topic == kFallbackTopic, !leaves);
         EXPECT_TRUE(OneSays(opened, c.says));
         EXPECT_EQ(Session().GetMode(), c.modeAfter);
         if (c.modeAfter == CareerMode::Leaving) {
             EXPECT_EQ(Session().OfferTeam(), FranUserTeamId());
             EXPECT_GT(Session().OfferValue(), 0);
             EXPECT_GT(Session().OfferTerm(), 0);
+        }
+        // He leaves the team there and then; a contract that runs out keeps him to the year's end.
+        int32_t team = 0;
+        int32_t firedBy = 0;
+        ASSERT_EQ(DbExec("select TGID into ?, CLTF into ? from SKVR where CCID = ?"_q, &team, &firedBy, user),
+                  DbResult::Ok);
+        EXPECT_EQ(team == static_cast<int32_t>(kFreeAgentTeam), leaves);
+        if (leaves) {
+            if (c.modeBefore == CareerMode::Dismissed) {
+                EXPECT_EQ(firedBy, static_cast<int32_t>(ownTeam)) << "the team that fired him is kept";
+            }
+            // Back on his team for the next case.
+            ASSERT_EQ(DbExec("update SKVR set TGID = ?, COPS = 0 where CCID = ?"_q, ownTeam, user), DbResult::Ok);
+            FranUserSkivorReset();
         }
     }
 }

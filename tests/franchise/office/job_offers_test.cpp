@@ -1,6 +1,7 @@
 // The job offers of a skivor out of work: three different teams, never the one he must not see, terms in their
 // range, the same set again after a reload, and a new career's five offers.
 #include "franchise/data/people_queries.h"
+#include "franchise/data/session_ctl.h"
 #include "franchise/office/job_offers.h"
 #include "franchise/personnel/league/league_structure.h"
 #include "franchise/season/fran_random.h"
@@ -118,6 +119,31 @@ TEST_F(JobOffers, AReloadBringsTheSameOffersBackWithoutADraw)
     ASSERT_EQ(JobOffersRestore(), DbResult::Ok);
     EXPECT_EQ(JobOfferCount(), 0u);
     EXPECT_EQ(JobOfferByTeam(1), nullptr);
+}
+
+// Without a record of its own the set is kept by the franchise session, whose block a saved career carries.
+TEST_F(JobOffers, TheSessionsSaveBlockCarriesTheDrawnSet)
+{
+    JobOffersAttachSave(nullptr);
+    Session() = SessionCtl{};
+    ASSERT_EQ(JobOffersDraw(), DbResult::Ok);
+    const JobOfferSave drawn = Session().jobOffers;
+    ASSERT_TRUE(drawn.HoldsOffer());
+    SessionToBlock();
+    Session() = SessionCtl{};
+    JobOffersClear(JobOfferSaveClear::Keep);
+    BlockToSession();
+    ASSERT_EQ(JobOffersRestore(), DbResult::Ok);
+    ASSERT_EQ(JobOfferCount(), JobOfferSave::kSlots);
+    for (size_t i = 0; i < JobOfferSave::kSlots; ++i) {
+        EXPECT_EQ(JobOfferAt(i)->team, drawn.teams[i]);
+        EXPECT_EQ(JobOfferAt(i)->amount, drawn.amounts[i]);
+        EXPECT_EQ(JobOfferAt(i)->length, drawn.lengths[i]);
+        EXPECT_EQ(JobOfferAt(i)->variant, drawn.variants[i]);
+    }
+    JobOffersClear(JobOfferSaveClear::Clear);
+    EXPECT_FALSE(Session().jobOffers.HoldsOffer());
+    Session() = SessionCtl{};
 }
 
 TEST_F(JobOffers, ANewCareerSeesItsChosenTeamAndFourOfTheList)

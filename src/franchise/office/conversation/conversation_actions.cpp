@@ -258,10 +258,16 @@ void UserLeaves(ConversationSession& session, bool fired)
         (void)SkivorQuit(user, FranUserTeamId());
     FranUserSkivorReset();
     session.SetMode(CareerMode::Searching);
-    Season().RefreshRows();
+    // Out of work, the next days off are spent looking for a job.
+    CheckConsistency(Season().RefreshPendingEvents() == DbResult::Ok, "UNEMPLOYMENT NOT MARKED");
     host.SetMeetingMarker(false);
     if (!fired)
         host.Ticker(LookupUiText("SL49"));
+    // Whoever he was talking to has nothing more to say to him: the talk ends with his going, a meeting breaks up
+    // once it is over, and the next talk brings its screen up again.
+    session.ClearSlot(session.CurrentSlot(), true);
+    session.ForgetScreen();
+    CurrentTaskObject().RequestLeave();
 }
 
 void ChangeTrait(int32_t kind, int32_t change, bool setTo)
@@ -574,7 +580,7 @@ void ExtLogicAction(ConversationSession& session, const ConversationAction& acti
     case ActionOp::ModeRecorded:
         // He stays: at the year's end he signs again with his own team on the terms that the owner offered.
         Session().RecordOwnTeam(CareerMode::Leaving);
-        Season().RefreshRows();
+        CheckConsistency(Season().RefreshPendingEvents() == DbResult::Ok, "UNEMPLOYMENT NOT CLEARED");
         break;
     case ActionOp::ModeRecordedQuietly:
         Session().RecordOwnTeam(CareerMode::ReSigning);

@@ -433,7 +433,7 @@ struct ConversationRules {
                 return false;
             // With his contract running out he is looking for work, unless a reply of this talk keeps him.
             s.SetMode(CareerMode::Searching);
-            Season().RefreshRows();
+            CheckConsistency(Season().RefreshPendingEvents() == DbResult::Ok, "UNEMPLOYMENT NOT MARKED");
             return OwnerTrust() < kOwnerTrustsUser;
         case 86: {
             const StaffPost role = SlotRole(slot);

@@ -232,6 +232,12 @@ public:
     [[nodiscard]] const ParticipantSlot& Slot(int32_t slot) const { return slots_[static_cast<size_t>(slot)]; }
     void ActivateSlot(int32_t slot);
     void ClearSlot(int32_t slot, bool keepActive);
+    /// The talk's screen has been taken down: the next topic shows it afresh.
+    void ForgetScreen()
+    {
+        shownKind_ = -1;
+        reshow_ = false;
+    }
     /// Ids 220 to 230 go to the shared slot 0. A full list or an id it holds stays as it is.
     void AddResult(int32_t slot, uint32_t id);
     [[nodiscard]] int32_t CurrentSlot() const { return currentSlot_; }

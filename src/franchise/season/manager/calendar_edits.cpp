@@ -1,7 +1,9 @@
 // The season manager's searches in its calendars, and its changes to them.
+#include "franchise/data/session_ctl.h"
 #include "franchise/season/season_manager.h"
 #include "franchise/season/tasks/task_defs.h"
 
+#include <array>
 #include <ranges>
 
 namespace franchise {
@@ -209,12 +211,35 @@ DbResult SeasonManager::SetTaskTypeAt(Slot slot, TaskType type)
 
 DbResult SeasonManager::MarkUnemployment()
 {
-    for (int32_t day = 0; day <= kUnemployedDays; ++day) {
-        const std::optional<TaskRow> dayOff = FindTaskAfter(TaskType::DayOff);
+    // The days are found before any is changed: a calendar too short for all of them keeps its days off, rather
+    // than days of looking for a job that never end the career.
+    std::array<TaskRow, kUnemployedDays + 1> days{};
+    Slot after = at_.currentSlot;
+    for (TaskRow& day : days) {
+        const std::optional<TaskRow> dayOff = FindTaskAfter(TaskType::DayOff, after);
         if (!dayOff)
             return DbResult::NoRow;
-        DB_TRY(UpdateTaskRow(WithType(*dayOff, day < kUnemployedDays ? TaskType::Unemployed : TaskType::GameOver)));
+        day = *dayOff;
+        after = dayOff->slot;
     }
+    for (size_t day = 0; day < days.size(); ++day)
+        DB_TRY(UpdateTaskRow(WithType(days[day], day < kUnemployedDays ? TaskType::Unemployed : TaskType::GameOver)));
+    return DbResult::Ok;
+}
+
+DbResult SeasonManager::RefreshPendingEvents()
+{
+    RefreshRows();
+    const bool searching = Session().GetMode() == CareerMode::Searching;
+    const bool marked = FindTaskOfType(TaskType::Unemployed).has_value();
+    // A calendar that already ends the career (the last season's) has no days to look for a job in.
+    if (searching && !marked && !FindTaskOfType(TaskType::GameOver))
+        DB_TRY(MarkUnemployment());
+    else if (!searching && marked)
+        DB_TRY(ClearUnemployment());
+    else
+        return DbResult::Ok;
+    RefreshRows();
     return DbResult::Ok;
 }
 

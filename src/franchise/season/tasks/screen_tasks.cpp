@@ -122,6 +122,15 @@ private:
         return DbResult::Ok;
     }
 
+    DbResult OnResume() override
+    {
+        DB_TRY(OfficeMeetingTask::OnResume());
+        // A career loaded on such a day finds the letters that it was saved with; the in-tray's count came back
+        // with the task.
+        (void)Office().SetUpOffers();
+        return DbResult::Ok;
+    }
+
     DbResult OnEnd(const TaskRow& row) override
     {
         DB_TRY(OfficeMeetingTask::OnEnd(row));
