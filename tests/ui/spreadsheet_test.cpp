@@ -389,8 +389,8 @@ TEST_F(ScheduleSheetTest, ResultsReadFromTheChosenTeamsSideOnlyInItsOwnGames)
     EXPECT_EQ(Call("schedule", "RetrieveToggleValue", {1}), "PRESEASON - 4");
 }
 
-// A game just played is final in the schedule of the phase in play, while the year's copy learns of it only when the
-// week closes: the page shows the result at once, and its box score the same score.
+// A game just played is final in the schedule of the phase in play, even where the year's copy still holds it as to
+// be played: the page shows the result at once, and its box score the same score.
 TEST_F(ScheduleSheetTest, AGamePlayedThisWeekShowsItsResultBeforeTheWeekCloses)
 {
     constexpr int32_t kRegular = 25;
@@ -410,6 +410,26 @@ TEST_F(ScheduleSheetTest, AGamePlayedThisWeekShowsItsResultBeforeTheWeekCloses)
     ASSERT_EQ(Call("schedule", "RetrieveNumRows"), "3");
     EXPECT_EQ(Call("schedule", "RetrieveCellData", {1, 1}), "W  27 - 20");
     EXPECT_EQ(Call("schedule", "RetrieveCellData", {2, 1}), "  --  ") << "the next week's game is to be played";
+}
+
+// Once the regular season has taken the phase's schedule, the preseason's results are in the year's copy alone,
+// beside regular-season games of the same week numbers, game numbers and hosts.
+TEST_F(ScheduleSheetTest, ThePreseasonsResultsStayOnceTheRegularSeasonHasBegun)
+{
+    constexpr int32_t kRegular = 25;
+    AddGame(1, 900, 0, 0, kRegular, user_, others_[1], 0, 0, 1);
+    AddGame(2, 100, 0, 0, 0, user_, others_[0], 20, 20, 4);
+    ASSERT_EQ(tdb::DbExec("insert into SCHD * select * from SCCO where SEWT = ?"_q, kRegular), tdb::DbResult::Ok);
+    ASSERT_EQ(tdb::DbExec("update SEAI set SEWT = ?, SEWN = 0"_q, kRegular), tdb::DbResult::Ok);
+    Start();
+    Spawn("schedule", "kglschedule");
+    (void)Call("schedule", "Initialize");
+    EXPECT_EQ(Call("schedule", "RetrieveCellData", {1, 1}), "  --  ");
+    (void)Call("schedule", "ToggleChangedLeft", {0});
+    EXPECT_EQ(Call("schedule", "RetrieveToggleValue", {0}), Ui("NS02"));
+    ASSERT_EQ(Call("schedule", "RetrieveNumRows"), "2");
+    EXPECT_EQ(Call("schedule", "RetrieveCellData", {1, 3}), Name(others_[0]));
+    EXPECT_EQ(Call("schedule", "RetrieveCellData", {1, 1}), "T  20 - 20");
 }
 
 TEST_F(ScheduleSheetTest, PlayoffGamesWithoutTeamsShowTheirRoundAndTheTeamToggleRests)

@@ -281,8 +281,8 @@ TEST_F(TeamStatsPageTest, GamesNameTheOpponentAsTheOtherPagesDo)
     (void)franchise::Season().Shutdown();
 }
 
-// A game that is over has its result in the phase's schedule at once; the year's copy of the calendar has it only
-// once the week has closed. The team's games show the result from whichever holds it.
+// A game's result may stand in the phase's schedule alone, or, once its stage has left it, in the year's copy of the
+// calendar alone. The team's games show the result from whichever holds it.
 TEST_F(TeamStatsPageTest, AGameJustPlayedShowsItsResultBeforeItsWeekCloses)
 {
     constexpr int32_t kHomeWin = 3;

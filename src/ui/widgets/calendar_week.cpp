@@ -135,8 +135,10 @@ std::string GameResult(const franchise::PeerTaskRow& game)
         return {};
     int32_t home = 0;
     int32_t away = 0;
-    if (tdb::DbExec("select GHSC into ?, GASC into ? from SCHD where SEWN = ? and SGNM = ?"_q, &home, &away, game.week,
-                    game.game) != tdb::DbResult::Ok)
+    // The year's copy holds every stage's results; SCHD holds only the running stage's, whose weeks are numbered
+    // from 0 again, so a preseason day would find a regular-season game there.
+    if (tdb::DbExec("select GHSC into ?, GASC into ? from SCCO where SEWN = ? and SGNM = ? and SEWT = ?"_q, &home,
+                    &away, game.week, game.game, game.weekType) != tdb::DbResult::Ok)
         return {};
     std::string text = franchise::FormatText("%d - %d", home, away);
     if (text.size() > kResultLimit)

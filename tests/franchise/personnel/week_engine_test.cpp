@@ -111,6 +111,38 @@ TEST_F(WeekEngineTest, SimulatingIntoALaterWeekAdvancesThroughTheWeeksBetween)
 }
 
 /// A team's yards a game, as a fraction, and the rank that it earns: one more than the teams ahead of it.
+// The calendar and the league pages read a stage's results from the year's copy once the stage has left SCHD (the
+// preseason's, when the regular season replaces it), so every result reaches the copy as it is recorded.
+TEST_F(WeekEngineTest, EveryResultReachesTheYearsCopyOfTheSchedule)
+{
+    ASSERT_EQ(DbExec("delete from SCCO"_q), DbResult::Ok);
+    ASSERT_EQ(DbExec("insert into SCCO * select * from SCHD"_q), DbResult::Ok);
+    ASSERT_EQ(SimulateUntil(0, kNoGameNumber, UserGames::Simulate), DbResult::Ok);
+    int32_t final = 0;
+    int32_t game = 0;
+    Result played{};
+    DbScan scan("select SGNM into ?, GSTA into ?, GHSC into ?, GASC into ? from SCHD where SEWN = 0 and SEWT = ?"_q,
+                &game, &played.status, &played.home, &played.away, WeekType::Regular);
+    while (scan.Next()) {
+        Result copy{};
+        ASSERT_EQ(DbExec("select GSTA into ?, GHSC into ?, GASC into ? from SCCO where SEWN = 0 and SEWT = ? and "
+                         "SGNM = ?"_q,
+                         &copy.status, &copy.home, &copy.away, WeekType::Regular, game),
+                  DbResult::Ok)
+            << game;
+        EXPECT_EQ(copy.status, played.status) << game;
+        EXPECT_EQ(copy.home, played.home) << game;
+        EXPECT_EQ(copy.away, played.away) << game;
+        final += played.status != GameStatus::Scheduled;
+    }
+    ASSERT_EQ(scan.Result(), DbResult::Ok);
+    EXPECT_EQ(final, 16);
+    // The next week's games are untouched in the copy as well.
+    EXPECT_EQ(DbValueOr(-1, "select count(*) from SCCO where SEWN = 1 and SEWT = ? and GSTA != ?"_q, WeekType::Regular,
+                        GameStatus::Scheduled),
+              0);
+}
+
 struct YardsPerGame {
     TeamId team = kNoTeam;
     int64_t yards = 0;

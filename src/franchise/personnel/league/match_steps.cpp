@@ -297,6 +297,14 @@ DbResult MatchRecordResult()
     const GameStatus status = ResultStatus(homeScore, awayScore, forced);
     DB_TRY(DbExec("update SCHD set GHSC = ?, GASC = ?, GSTA = ?, GFOT = ? where SEWN = ? and SGNM = ?"_q, homeScore,
                   awayScore, status, overtime, week, game));
+    // The year's copy keeps the result too: the calendar and the league pages read the stages that SCHD no longer
+    // holds (the preseason, once the regular season has replaced it) from there. A match outside the schedule has no
+    // row in it.
+    if (type < WeekType::SeasonOver || type > WeekType::LastSpecial)
+        DB_TRY(
+            AllowNoRow(DbExec("update SCCO set GHSC = ?, GASC = ?, GSTA = ?, GFOT = ? where SEWT = ? and SEWN = ? and "
+                              "SGNM = ?"_q,
+                              homeScore, awayScore, status, overtime, type, week, game)));
     DB_TRY(MatchTearDown());
     // The game's statistics are stored by the tear-down; the players and the staffs develop by them.
     DB_TRY(DevAfterGame(week, game));

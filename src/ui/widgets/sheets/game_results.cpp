@@ -15,8 +15,9 @@ std::optional<GameResult> ReadGameResult(const franchise::PeerTaskRow& game)
                           &r.homeScore, &r.awayScore, &r.weekType, &r.status, game.week, game.game, game.home,
                           game.weekType)) ||
         found(tdb::DbExec("select GHSC into ?, GASC into ?, SEWT into ?, GSTA into ? from SCCO "
-                          "where SEWN = ? and SGNM = ? and GHTG = ?"_q,
-                          &r.homeScore, &r.awayScore, &r.weekType, &r.status, game.week, game.game, game.home)))
+                          "where SEWN = ? and SGNM = ? and GHTG = ? and SEWT = ?"_q,
+                          &r.homeScore, &r.awayScore, &r.weekType, &r.status, game.week, game.game, game.home,
+                          game.weekType)))
         return r;
     // A play-off game whose host is named before its week begins has him in the schedules at once, while the
     // calendar's game learns its teams only as the week starts: the game is found by its week and number.
