@@ -39,7 +39,9 @@ constexpr int32_t kCellsPerRow = 16;
 constexpr int32_t kBack = 0;
 constexpr int32_t kNextPage = 1;
 constexpr int32_t kDown = 3;
+constexpr int32_t kLeft = 4;
 constexpr int32_t kRight = 5;
+constexpr int32_t kSecondPrevious = 8;
 constexpr int32_t kSort = 12;
 constexpr int32_t kPointerButton = 23;
 constexpr int32_t kWheel = 34;
@@ -233,6 +235,26 @@ TEST_F(LeagueScreenTest, TheStandingsOnScreenEqualACountOfTheSchedule)
         EXPECT_EQ(shown.scored, record.scored) << name;
         EXPECT_EQ(shown.allowed, record.allowed) << name;
     }
+}
+
+// Every choice above the grid shows whole on its one line: the week view's week, whose title and value together are
+// the longest of all, would break before its number and lose it; it shows the value alone.
+TEST_F(LeagueScreenTest, TheWeekViewsWeekShowsWholeOnItsLine)
+{
+    OpenLeagueScreen();
+    for (int32_t step = 0; step < 4 && Shown("toggleText0") != "VIEW: WEEK VIEW"; ++step)
+        Press(kLeft);
+    ASSERT_EQ(Shown("toggleText0"), "VIEW: WEEK VIEW");
+    EXPECT_EQ(Shown("toggleBox0.maxscroll"), "1");
+    for (const std::string week : {"PRESEASON - 4", "REGULAR - 17"}) {
+        for (int32_t step = 0; step < 21 && Shown("toggleText1").find(week) == std::string::npos; ++step)
+            Press(kSecondPrevious);
+        ASSERT_NE(Shown("toggleText1").find(week), std::string::npos) << Shown("toggleText1");
+        EXPECT_EQ(Shown("toggleBox1.maxscroll"), "1") << Shown("toggleText1") << " takes more than its line";
+    }
+    // A choice that fits keeps its title.
+    Press(kRight);
+    EXPECT_EQ(Shown("toggleText0").find("VIEW: "), 0u) << Shown("toggleText0");
 }
 
 TEST_F(LeagueScreenTest, KeysChangeTheGroupSortTheTableAndLeadBack)
