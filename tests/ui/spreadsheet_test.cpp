@@ -130,6 +130,36 @@ TEST_F(SpreadsheetTest, StandingsFollowTheTeamsTableAndSortByTheChosenColumn)
     EXPECT_EQ(Call("standings", "SortByColumn", {2}), "undefined") << "the second argument must be there";
 }
 
+// Teams level on the sorted column stand in the order the tie-breaks gave them: the league's, a conference's or a
+// division's rank, whichever the group shown is ranked by.
+TEST_F(SpreadsheetTest, StandingsLevelOnTheSortedColumnFollowTheGroupsRanks)
+{
+    const std::vector<int32_t> ids = TeamIds();
+    for (const int32_t team : ids)
+        SetRecord(team, 4, 4, 200);
+    int32_t first = 0;
+    int32_t second = 0;
+    ASSERT_EQ(tdb::DbExec("select TGID into ? from TEAM where TTYP = 0 and DGID = 0 order by TGID asc"_q, &first),
+              tdb::DbResult::Ok);
+    ASSERT_EQ(tdb::DbExec("select TGID into ? from TEAM where TTYP = 0 and DGID = 0 order by TGID desc"_q, &second),
+              tdb::DbResult::Ok);
+    // The division's last team by id won the tie-breaks, in the division and in the league; the first lost them.
+    int32_t rank = 0;
+    for (const int32_t team : ids) {
+        const int32_t at = team == second ? 0 : team == first ? static_cast<int32_t>(ids.size()) - 1 : ++rank;
+        ASSERT_EQ(tdb::DbExec("update TEAM set tsns = ?, TSDS = ? where TGID = ?"_q, at, team == second ? 0 : 3, team),
+                  tdb::DbResult::Ok);
+    }
+    Spawn("standings", "teamstandings");
+    (void)Call("standings", "Initialize");
+    EXPECT_EQ(Call("standings", "RetrieveCellData", {1, 0}), Name(second)) << "the league's first";
+    EXPECT_EQ(Call("standings", "RetrieveCellData", {LeagueTeams(), 0}), Name(first)) << "the league's last";
+    for (int32_t group = 0; group < 3; ++group)
+        (void)Call("standings", "ToggleChangedRight", {0});
+    ASSERT_EQ(Call("standings", "RetrieveToggleValue", {0}), Ui("TR19"));
+    EXPECT_EQ(Call("standings", "RetrieveCellData", {1, 0}), Name(second)) << "the division's first";
+}
+
 TEST_F(SpreadsheetTest, TheStandingsGroupsCycleThroughConferencesAndDivisions)
 {
     Spawn("standings", "teamstandings");

@@ -43,6 +43,14 @@ std::string Number(int32_t value)
     return std::to_string(value);
 }
 
+/// The standings' own order within the group: teams level on the sorted column stand as the tie-breaks ranked them.
+FourCc RankField(int32_t group)
+{
+    if (group >= kFirstDivisionGroup)
+        return "TSDS"_cc;
+    return group >= 1 ? "tscs"_cc : "tsns"_cc;
+}
+
 DbCond GroupCondition(int32_t group)
 {
     // A team that has moved to another city plays on in the league and stands in its table.
@@ -106,7 +114,9 @@ void StandingsPage::Build()
     if (IsSorted()) {
         const auto direction =
             Direction() == SortDirection::Descending ? tdb::DbDirection::Descending : tdb::DbDirection::Ascending;
-        order = {{kColumnsTable[SortColumn()].field, direction}, {"TGID"_cc, tdb::DbDirection::Ascending}};
+        order = {{kColumnsTable[SortColumn()].field, direction},
+                 {RankField(group_), tdb::DbDirection::Ascending},
+                 {"TGID"_cc, tdb::DbDirection::Ascending}};
     }
     tdb::DbScan teams(tdb::DbTableList("TEAM"_cc), GroupCondition(group_), order);
     while (teams.Next()) {
