@@ -7,6 +7,8 @@
 #include "franchise/season/text_template.h"
 
 #include <cctype>
+#include <string>
+#include <utility>
 
 namespace franchise {
 namespace {
@@ -19,6 +21,7 @@ enum class Section { Task, Body, Notices, Period, Screen, Nothing };
 struct Writer {
     Slot datedSlot = kNoSlot;
     Section section = Section::Nothing;
+    std::string period;  ///< the header over the period lines, while they are the last
 } writer;
 
 struct PeriodHeader {
@@ -129,12 +132,15 @@ void SimNoticeLineId(std::string_view textId, Slot slot)
 
 void SimPeriodLine(std::string_view text, Slot slot)
 {
-    if (writer.section != Section::Period)
-        SimTaskLine(PeriodHeaderOf(slot), slot);
+    // A run of games that passes into the next period, as the wild-card round into the divisional, gets that
+    // period's header: the one before would name its games wrongly.
+    std::string period = PeriodHeaderOf(slot);
+    if (writer.section != Section::Period || period != writer.period)
+        SimTaskLine(period, slot);
     else if (slot != writer.datedSlot)
         AddDate(slot);
     Add(SimLineKind::Body, text);
-    writer = {slot, Section::Period};
+    writer = {slot, Section::Period, std::move(period)};
 }
 
 void SimScreenHeader(std::string_view header)
