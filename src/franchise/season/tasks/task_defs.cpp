@@ -108,8 +108,8 @@ constexpr DefRow kDefRows[] = {
     Game(WildCardGames, "WILD CARD GAMES"),
     Game(DivisionalGames, "DIVISIONAL PLAYOFFS"),
     Game(ConferenceGames, "CONFERENCE CHAMPIONSHIP"),
-    Game(ChampionshipGame, "KGL CHAMPIONSHIP"),
-    Game(AllStarGame, "KGL ALL-STAR GAME"),
+    Game(ChampionshipGame, "CHAMPIONSHIP GAME"),
+    Game(AllStarGame, "ALL-STAR GAME"),
 };
 
 /// The views of the debugging types, in the order of their two runs.
