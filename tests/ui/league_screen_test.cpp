@@ -257,6 +257,22 @@ TEST_F(LeagueScreenTest, TheWeekViewsWeekShowsWholeOnItsLine)
     EXPECT_EQ(Shown("toggleText0").find("VIEW: "), 0u) << Shown("toggleText0");
 }
 
+// The foot of each page names only the keys that do something there: the schedule opens a game and has no sort, the
+// standings sort and open nothing.
+TEST_F(LeagueScreenTest, EachPagesFootNamesOnlyTheKeysThatWorkThere)
+{
+    OpenLeagueScreen();
+    const auto names = [](const std::string& key) { return Shown("hintText").find(key) != std::string::npos; };
+    ASSERT_EQ(Shown("headingText"), "LEAGUE  -  SCHEDULE");
+    EXPECT_TRUE(names("ENTER OPEN")) << Shown("hintText");
+    EXPECT_FALSE(names("H SORT")) << Shown("hintText");
+    Press(kNextPage);
+    ASSERT_EQ(Shown("headingText"), "LEAGUE  -  STANDINGS");
+    EXPECT_TRUE(names("H SORT")) << Shown("hintText");
+    EXPECT_FALSE(names("ENTER")) << Shown("hintText");
+    EXPECT_TRUE(names("T NEXT PAGE")) << Shown("hintText");
+}
+
 TEST_F(LeagueScreenTest, KeysChangeTheGroupSortTheTableAndLeadBack)
 {
     PlayWeeks();
