@@ -359,6 +359,11 @@ bool OfficeTaskEndsAtUsersWord()
     return franchise::CurrentTaskObject().IsCounted();
 }
 
+bool OfficeTaskAllDone()
+{
+    return TaskDone();
+}
+
 void OfficeOfferTaskEnd(std::string_view title, std::string_view body)
 {
     // The question is put: the office does not put it a second time behind it.

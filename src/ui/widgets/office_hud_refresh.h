@@ -49,6 +49,8 @@ bool OfficeAskPeriodQuestion();
 [[nodiscard]] bool OfficeCountedTaskMayEnd();
 /// Whether the user may end the running task at his word while its work is short: a task that counts its work.
 [[nodiscard]] bool OfficeTaskEndsAtUsersWord();
+/// Whether nothing of the running task waits for the user any more: its stages are over and its work is done.
+[[nodiscard]] bool OfficeTaskAllDone();
 /// The period question's text for a part of the year: its name, the next part's name and the day that one begins.
 [[nodiscard]] std::string OfficePeriodQuestionText(franchise::GoalCategory category);
 
