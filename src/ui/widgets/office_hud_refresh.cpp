@@ -359,9 +359,10 @@ bool OfficeTaskEndsAtUsersWord()
     return franchise::CurrentTaskObject().IsCounted();
 }
 
-bool OfficeTaskAllDone()
+bool OfficeTaskEndDeclined()
 {
-    return TaskDone();
+    const franchise::SeasonManager& season = franchise::Season();
+    return refresh.promptShown && season.IsActive() && season.IsTaskInProgress() && TaskDone();
 }
 
 void OfficeOfferTaskEnd(std::string_view title, std::string_view body)

@@ -314,9 +314,9 @@ Advance AdvanceNow()
             return Advance::Begin;
         if (OfficeTaskEndsAtUsersWord())
             return Advance::AskEnd;
-        // A task that cannot be skipped (a meeting, say) is still asked to end once all of it is done, as the office
-        // asks by itself: after a NO to that question, the advance puts it again rather than refuse.
-        return OfficeTaskAllDone() ? Advance::AskEnd : Advance::CannotSkip;
+        // A task that cannot be skipped (a meeting, say) is asked to end by the office once all of it is done: after a
+        // NO to that question, the advance puts it again rather than refuse.
+        return OfficeTaskEndDeclined() ? Advance::AskEnd : Advance::CannotSkip;
     }
 }
 
