@@ -359,6 +359,12 @@ bool OfficeTaskEndsAtUsersWord()
     return franchise::CurrentTaskObject().IsCounted();
 }
 
+bool OfficeTaskEndDeclined()
+{
+    const franchise::SeasonManager& season = franchise::Season();
+    return refresh.promptShown && season.IsActive() && season.IsTaskInProgress() && TaskDone();
+}
+
 void OfficeOfferTaskEnd(std::string_view title, std::string_view body)
 {
     // The question is put: the office does not put it a second time behind it.

@@ -49,6 +49,9 @@ bool OfficeAskPeriodQuestion();
 [[nodiscard]] bool OfficeCountedTaskMayEnd();
 /// Whether the user may end the running task at his word while its work is short: a task that counts its work.
 [[nodiscard]] bool OfficeTaskEndsAtUsersWord();
+/// Whether the office has put its end-of-task question to the running task with all of it done, and the user said NO:
+/// the question may then be put again at his word.
+[[nodiscard]] bool OfficeTaskEndDeclined();
 /// The period question's text for a part of the year: its name, the next part's name and the day that one begins.
 [[nodiscard]] std::string OfficePeriodQuestionText(franchise::GoalCategory category);
 

@@ -255,7 +255,8 @@ void EndLostInterview()
 /// What the advance does with the task in hand.
 enum class Advance {
     Begin,           ///< the next task begins
-    AskEnd,          ///< the user is asked whether he is done with the task: the walk, or a task short of its count
+    AskEnd,          ///< the user is asked whether he is done with the task: the walk, a task short of its count, or
+                     ///< one all done that he said NO to ending
     EndInterview,    ///< an interview that lost its talk ends
     CalendarClosed,  ///< after the draft the calendar is the user's only way on
     CannotSkip,      ///< the task ends by itself, or by the work that it waits for
@@ -311,7 +312,11 @@ Advance AdvanceNow()
         // count it ends once the user says that he is done with it.
         if (OfficeCountedTaskMayEnd())
             return Advance::Begin;
-        return OfficeTaskEndsAtUsersWord() ? Advance::AskEnd : Advance::CannotSkip;
+        if (OfficeTaskEndsAtUsersWord())
+            return Advance::AskEnd;
+        // A task that cannot be skipped (a meeting, say) is asked to end by the office once all of it is done: after a
+        // NO to that question, the advance puts it again rather than refuse.
+        return OfficeTaskEndDeclined() ? Advance::AskEnd : Advance::CannotSkip;
     }
 }
 
@@ -324,7 +329,8 @@ void QaiAdvanceTask()
         franchise::Season().BeginTask();
         return;
     case Advance::AskEnd:
-        // The walk, or a task short of its count, asks whether the user is done only at his word.
+        // The walk, a task short of its count, or one all done whose question he declined, asks whether the user is
+        // done only at his word.
         OfficeOfferTaskEnd("SC18", "07CR");
         return;
     case Advance::EndInterview:

@@ -510,6 +510,36 @@ TEST_F(ConversationTest, TheYearsEndMeetingSaysWhereTheJobStands)
     }
 }
 
+// The job's line is said by the trust that the goals have left: a year that missed what the owner asked of it does
+// not end with his full confidence, whatever trust the season had built before the meeting.
+TEST_F(ConversationTest, TheYearsEndMeetingJudgesTheJobByTheTrustThatTheMissedGoalsLeft)
+{
+    std::vector<YearlyGoal> goals = CatalogueGoals(2);
+    ASSERT_EQ(goals.size(), 2u);
+    // Small stakes, as a goal of the books has: missing them costs little, but it costs.
+    goals[0].credit = 3;
+    goals[0].loss = 3;
+    goals[1].credit = 2;
+    goals[1].loss = 2;
+    ASSERT_EQ(DbExec("delete from YRPG"_q), DbResult::Ok);
+    for (const YearlyGoal& goal : goals)
+        ASSERT_EQ(FranGoalAdd(goal), DbResult::Ok);
+    ASSERT_EQ(DbExec("update YRPG set YGST = ?"_q, YearlyGoalStatus::Failing), DbResult::Ok);
+    ASSERT_EQ(DbExec("update SKVR set CCYL = 3 where CCID = ?"_q, FranUserSkivorId()), DbResult::Ok);
+    ASSERT_EQ(DbExec("update TEAM set TCSA = 0 where TGID = ?"_q, FranUserTeamId()), DbResult::Ok);
+    constexpr int32_t kTrust = 75;
+    ASSERT_EQ(FranSetOwnerTrust(FranOwnerOfTeam(FranUserTeamId()), kTrust), DbResult::Ok);
+    Session() = SessionCtl{};
+
+    ConversationSession session;
+    ASSERT_TRUE(session.StartSession(SessionType::Office));
+    const std::vector<Opened> opened = TopicsOf(session, kEndOfYearSet, ConversationHooks::kOwnerParticipant);
+    EXPECT_TRUE(OneSays(opened, ": missed."));
+    EXPECT_LE(UserOwnerTrust(), kTrust - goals[0].loss - goals[1].loss) << "each missed goal costs at least its stake";
+    EXPECT_FALSE(OneSays(opened, "You have my full confidence"));
+    EXPECT_TRUE(OneSays(opened, "Your job is safe"));
+}
+
 // The scouting director tells the user how to hand him players and where his report on the next opponent is, and
 // each coordinator at the weekly staff meeting how his side of the ball looks: none of them is left with only the
 // closing words.

@@ -266,26 +266,42 @@ protected:
 constexpr int32_t kRegularWonRemark = 4;
 constexpr int32_t kRegularLostRemark = 5;
 constexpr int32_t kRegularWinTrust = 2;
+constexpr int32_t kRegularLossTrust = -2;
+constexpr int32_t kRegularTieTrust = -1;
 
-TEST_F(FranchiseGameTest, AfterAGameBothOwnersRemarkAndTheWinnersOwnerTrustsMore)
+// The user's owner weighs every result of his team's, not its wins only: a season of losses must cost his trust.
+TEST_F(FranchiseGameTest, AfterAGameBothOwnersRemarkAndTheUsersOwnerAndStaffWeighTheResult)
 {
+    const auto staffTrust = [&] {
+        return DbValueOr(-1, "select TRUS from SKVR where TGID = ? and COPS != 0 and CFUC = 0"_q, user);
+    };
+    const int32_t staffBefore = staffTrust();
+    ASSERT_GT(staffBefore, 1) << "the user's team has a staff under him";
+
     Play(rival, user, 10, 24);
     EXPECT_EQ(RemarkOf(user), kRegularWonRemark);
     EXPECT_EQ(RemarkOf(rival), kRegularLostRemark);
     EXPECT_EQ(OwnerTrust(), kOwnerTrust + kRegularWinTrust);
+    EXPECT_EQ(staffTrust(), staffBefore + 1);
 
-    // Only the winner is handed on, so a lost game leaves the owner's trust as it was.
     Play(user, rival, 3, 17);
     EXPECT_EQ(RemarkOf(user), kRegularLostRemark);
     EXPECT_EQ(RemarkOf(rival), kRegularWonRemark);
-    EXPECT_EQ(OwnerTrust(), kOwnerTrust + kRegularWinTrust);
+    EXPECT_EQ(OwnerTrust(), kOwnerTrust + kRegularWinTrust + kRegularLossTrust) << "a loss costs his trust";
+    EXPECT_EQ(staffTrust(), staffBefore);
+
+    // A tie costs the user's owner a point whichever side the draw takes first, and leaves the staff as it was.
+    Play(user, rival, 14, 14);
+    EXPECT_EQ(OwnerTrust(), kOwnerTrust + kRegularWinTrust + kRegularLossTrust + kRegularTieTrust);
+    EXPECT_EQ(staffTrust(), staffBefore);
 
     // A result forced off the field hands nobody on.
+    const int32_t trust = OwnerTrust();
     ASSERT_EQ(
-        DbExec("update GINF set GHTG = ?, GATG = ?, GHSC = 30, GASC = 0, GFSI = ?"_q, user, rival, GameStatus::HomeWon),
+        DbExec("update GINF set GHTG = ?, GATG = ?, GHSC = 30, GASC = 0, GFSI = ?"_q, rival, user, GameStatus::HomeWon),
         DbResult::Ok);
     ASSERT_EQ(MatchWinnerAward(), DbResult::Ok);
-    EXPECT_EQ(OwnerTrust(), kOwnerTrust + kRegularWinTrust);
+    EXPECT_EQ(OwnerTrust(), trust);
 }
 
 TEST_F(FranchiseGameTest, TheStaffHooksLeaveTheGameWhenTheRatingModuleCloses)

@@ -7,6 +7,9 @@
 
 #include "support/franchise/franchise_fixture.h"
 
+#include <string>
+#include <string_view>
+
 namespace franchise {
 namespace {
 
@@ -85,6 +88,103 @@ TEST_F(PlayoffGoalsTest, TheConferenceGoalReadsTheDivisionalGame)
     ReachWeek(WeekType::Conference);
     GoalsPassPlayoffs();
     EXPECT_EQ(GoalStatus(0), YearlyGoalStatus::OnCourse);
+}
+
+// Settling a goal at the year's end: its own stakes, and for the goals of results a share by how the staff's pay stands
+// to the owner's budget, in which a missed goal always costs and a made one never does less than a missed one.
+class GoalSettleTest : public PlayoffGoalsTest {
+protected:
+    enum class Pay { Under, Within, Over };
+
+    void PayStaff(Pay pay)
+    {
+        const StaffBudget budget = FranOwnerSalaryBudget(team_);
+        ASSERT_GT(budget.plain, 0);
+        ASSERT_GT(budget.raised, budget.plain);
+        const int32_t payroll = pay == Pay::Under    ? budget.plain - 1
+                                : pay == Pay::Within ? budget.plain
+                                                     : budget.raised + 1;
+        ASSERT_EQ(DbExec("update TEAM set TCSA = ? where TGID = ?"_q, payroll, team_), DbResult::Ok);
+    }
+
+    void AddGoal(int32_t kind, int32_t target, int32_t credit, int32_t loss, YearlyGoalStatus status)
+    {
+        ASSERT_EQ(DbExec("insert into YRPG set YGGN = ?, YGCT = ?, YGCV = ?, YGSC = ?, YGFL = ?, YGST = ?"_q,
+                         GoalsCount(), kind, target, credit, loss, status),
+                  DbResult::Ok);
+    }
+
+    void SetTrust(int32_t trust) { ASSERT_EQ(FranSetOwnerTrust(FranOwnerOfTeam(team_), trust), DbResult::Ok); }
+    [[nodiscard]] int32_t Trust() const { return FranOwnerTrust(FranOwnerOfTeam(team_)); }
+};
+
+constexpr int32_t kWinsGoal = 0;
+constexpr int32_t kCapRoomGoal = 21;
+
+TEST_F(GoalSettleTest, AGoalMovesTheTrustByItsStakesAndTheStaffsPay)
+{
+    struct Case {
+        std::string_view what;
+        int32_t kind;
+        YearlyGoalStatus status;
+        Pay pay;
+        int32_t wins;
+        int32_t change;
+        YearlyGoalStatus after;
+    };
+    // Every goal below stakes 5 when made and 6 when missed; its target is 9 wins.
+    const Case kCases[] = {
+        {"made", kWinsGoal, YearlyGoalStatus::OnCourse, Pay::Under, 9, 5 + 5, YearlyGoalStatus::Achieved},
+        {"made with room", kWinsGoal, YearlyGoalStatus::OnCourse, Pay::Under, 11, 5 + 8, YearlyGoalStatus::Achieved},
+        {"made over budget", kWinsGoal, YearlyGoalStatus::OnCourse, Pay::Over, 9, 5 - 2, YearlyGoalStatus::Achieved},
+        {"missed", kWinsGoal, YearlyGoalStatus::Failing, Pay::Under, 4, -6 - 2, YearlyGoalStatus::Missed},
+        {"missed within budget", kWinsGoal, YearlyGoalStatus::Failing, Pay::Within, 4, -6 - 4,
+         YearlyGoalStatus::Missed},
+        {"missed over budget", kWinsGoal, YearlyGoalStatus::Failing, Pay::Over, 4, -6 - 6, YearlyGoalStatus::Missed},
+        {"still open", kWinsGoal, YearlyGoalStatus::Open, Pay::Within, 4, -4, YearlyGoalStatus::Open},
+        {"cap room made", kCapRoomGoal, YearlyGoalStatus::OnCourse, Pay::Under, 4, 5, YearlyGoalStatus::Achieved},
+        {"cap room missed", kCapRoomGoal, YearlyGoalStatus::Failing, Pay::Under, 4, -6, YearlyGoalStatus::Missed},
+    };
+    constexpr int32_t kTrust = 50;
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(std::string(c.what));
+        ASSERT_EQ(GoalsClear(), DbResult::Ok);
+        AddGoal(c.kind, 9, 5, 6, c.status);
+        PayStaff(c.pay);
+        ASSERT_EQ(DbExec("update TEAM set TSWI = ? where TGID = ?"_q, c.wins, team_), DbResult::Ok);
+        SetTrust(kTrust);
+        ASSERT_EQ(GoalSettle(0), DbResult::Ok);
+        EXPECT_EQ(Trust(), kTrust + c.change);
+        EXPECT_EQ(GoalStatus(0), c.after);
+    }
+}
+
+// A losing year with four of five goals missed, at a modest staff payroll: the owner trusts less than before, however
+// small the stakes of the goals that were missed.
+TEST_F(GoalSettleTest, AYearOfMissedGoalsLeavesTheOwnerTrustingLess)
+{
+    PayStaff(Pay::Under);
+    ASSERT_EQ(DbExec("update TEAM set TSWI = 4, TMPS = 0 where TGID = ?"_q, team_), DbResult::Ok);
+    constexpr int32_t kPlayoffsGoal = 1;
+    constexpr int32_t kDivisionGoal = 17;
+    AddGoal(kWinsGoal, 9, 5, 6, YearlyGoalStatus::Failing);
+    AddGoal(kPlayoffsGoal, 0, 6, 8, YearlyGoalStatus::Failing);
+    AddGoal(kDivisionGoal, 0, 8, 6, YearlyGoalStatus::Failing);
+    AddGoal(kWinsGoal, 3, 1, 1, YearlyGoalStatus::OnCourse);
+    AddGoal(kWinsGoal, 6, 4, 4, YearlyGoalStatus::Failing);
+    constexpr int32_t kTrust = 52;
+    SetTrust(kTrust);
+    int32_t last = kTrust;
+    for (int32_t n = 0; n < GoalsCount(); ++n) {
+        const bool made = GoalStatus(n) == YearlyGoalStatus::OnCourse;
+        ASSERT_EQ(GoalSettle(n), DbResult::Ok);
+        if (made)
+            EXPECT_GT(Trust(), last) << n;
+        else
+            EXPECT_LT(Trust(), last) << "a missed goal never raises the trust; goal " << n;
+        last = Trust();
+    }
+    EXPECT_LT(Trust(), kTrust - 20);
 }
 
 }  // namespace

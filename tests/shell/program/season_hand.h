@@ -83,6 +83,10 @@ struct SeasonHand : Hand {
     std::function<bool(const SeasonHand&)> toComputer = [](const SeasonHand&) { return false; };
     /// When the hand sits down in the conversation chair though nobody there waits for him.
     std::function<bool(const SeasonHand&)> toChair = [](const SeasonHand&) { return false; };
+    /// When the hand presses the advance key in a task that he would otherwise leave be; the office panel's word for
+    /// the way on is kept as he presses it.
+    std::function<bool(const SeasonHand&)> toAdvance = [](const SeasonHand&) { return false; };
+    std::vector<std::string> advanceRoads;
     /// Whether he answers the talk on the screen; one that he leaves waits there while he goes on.
     std::function<bool(std::string_view line)> answers = [](std::string_view) { return true; };
     /// How many end-of-task questions the hand answers NO before he says YES.
@@ -190,6 +194,12 @@ struct SeasonHand : Hand {
                 Note("the chair, with nobody waiting");
             }
             keys = walk.To(*target);
+            return;
+        }
+        if (toAdvance(*this)) {
+            advanceRoads.push_back(MovieText("_root.OVERLAY_2.roadText"));
+            Note("the advance, with the panel saying " + advanceRoads.back());
+            keys = {kNextTaskKey};
             return;
         }
         // Free time goes on with the advance; so does the orientation, whose walk the hand does not take: the

@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <string>
@@ -111,6 +112,40 @@ TEST_F(SeasonRoad, AMeetingDeclinedAtItsEndIsOfferedAgainOnceTheUserHasPutDownWh
     EXPECT_EQ(hand.declines, 0) << "the meeting's end was offered at all" << road;
     EXPECT_GE(hand.chairVisits, 1) << road;
     EXPECT_EQ(meetingAsked(hand), 2) << "asked once, declined, and asked once more after the chair" << road;
+    ASSERT_FALSE(hand.rooms.empty());
+    EXPECT_NE(hand.rooms.back().first, TaskType::StartOfYearMeeting) << "the second answer ended the meeting" << road;
+}
+
+// The same NO, and then the advance key: the panel shows that `]` goes on, and `]` puts the question again rather than
+// refuse, so that his YES moves the day on.
+TEST_F(SeasonRoad, AMeetingDeclinedAtItsEndIsAskedAgainByTheAdvanceThatThePanelOffers)
+{
+    using franchise::TaskType;
+    constexpr int32_t kMostAdvances = 2;
+    SaveDriverCareer(home_);
+    SeasonHand hand;
+    hand.declines = 1;
+    const auto meetingAsked = [](const SeasonHand& seen) {
+        return std::ranges::count(seen.askedDone, TaskType::StartOfYearMeeting);
+    };
+    hand.toAdvance = [&](const SeasonHand& seen) {
+        return Task() == TaskType::StartOfYearMeeting && meetingAsked(seen) == 1 &&
+               std::ssize(seen.advanceRoads) < kMostAdvances;
+    };
+    hand.stopAfter = [&](const SeasonHand& seen) {
+        return meetingAsked(seen) > 0 && Task() != TaskType::StartOfYearMeeting;
+    };
+    const int code =
+        shell::RunProgram({.commandLine = "nopicture", .noPicture = true, .afterTick = [&] { hand.Tick(); }});
+    ASSERT_EQ(code, shell::kExitNormal) << shell::FatalMessage().value_or("");
+    std::string road;
+    for (const std::string& step : hand.trace)
+        road += "\n  " + step;
+    ASSERT_FALSE(hand.hung) << "the road stopped; it went:" << road;
+    EXPECT_EQ(hand.declines, 0) << road;
+    ASSERT_EQ(hand.advanceRoads.size(), 1u) << "one press of the advance put the question again" << road;
+    EXPECT_EQ(hand.advanceRoads.front(), "]  GO ON TO THE NEXT TASK") << road;
+    EXPECT_EQ(meetingAsked(hand), 2) << road;
     ASSERT_FALSE(hand.rooms.empty());
     EXPECT_NE(hand.rooms.back().first, TaskType::StartOfYearMeeting) << "the second answer ended the meeting" << road;
 }

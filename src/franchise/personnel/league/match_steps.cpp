@@ -347,7 +347,14 @@ DbResult MatchWinnerAward()
     bool homeWins = awayScore < homeScore;
     if (homeScore == awayScore)
         homeWins = FranRandom(0, kPercentDraw) < kPercentDraw / 2;
-    return homeWins ? GameTrustUpdate(home, homeScore, awayScore) : GameTrustUpdate(away, awayScore, homeScore);
+    // Both sides are handed on, the winner first: the trust step weighs a loss or a tie as well as a win, and given
+    // only the winner the owner of a losing team would never lose faith in his skivor.
+    const TeamId first = homeWins ? home : away;
+    const TeamId second = homeWins ? away : home;
+    const int32_t firstScore = homeWins ? homeScore : awayScore;
+    const int32_t secondScore = homeWins ? awayScore : homeScore;
+    DB_TRY(GameTrustUpdate(first, firstScore, secondScore));
+    return GameTrustUpdate(second, secondScore, firstScore);
 }
 
 DbResult ChampionshipStadium(int32_t& stadium)

@@ -54,8 +54,8 @@ DbResult MatchRecordResult();
 DbResult MatchTearDown();
 /// After a finished game both staffs earn points by it, and their ratings move by the points; nothing otherwise.
 DbResult MatchSkivorProgress(int32_t week, int32_t game);
-/// Hands the winner of the match in GINF, with the scores, to the owner's and staff's trust (a tie goes to either side
-/// at random). Nothing for a franchise opened as new, or for a result forced off the field.
+/// Hands both sides of the match in GINF, with the scores, to the owner's and staff's trust, the winner first (on a
+/// tie either side at random). Nothing for a franchise opened as new, or for a result forced off the field.
 DbResult MatchWinnerAward();
 
 /// The site of this season's championship game; 127 on a failure.

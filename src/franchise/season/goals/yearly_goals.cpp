@@ -204,25 +204,28 @@ std::optional<YearlyGoalStatus> PlayoffGoal(const Goal& goal, WeekType week, Tea
     }
 }
 
-/// The trust that a settled goal's kind adds, by how the staff's pay stands to the owner's budget.
+/// The trust that a settled goal's kind adds, by how the staff's pay stands to the owner's budget: its columns are a
+/// goal not made, one made and one made with room to spare.
 int32_t GoalOutcomeTrust(const Goal& goal, TeamId team, YearlyGoalStatus status)
 {
     constexpr std::array<std::array<int32_t, 3>, 3> kTrust = {{{-2, 5, 8}, {-4, 0, 5}, {-6, -2, 0}}};
-    const bool settled = status != YearlyGoalStatus::Open;
-    size_t column = settled ? 1 : 0;
+    // A missed goal counts as one not made, as a goal still open does: taken as made it would earn up to 5 more than
+    // it costs, and a year of missed goals would leave the owner trusting more.
+    const bool made = status == YearlyGoalStatus::OnCourse;
+    size_t column = made ? 1 : 0;
     const int32_t playoffStatus = TeamField("TMPS"_cc, team);
     switch (goal.kind) {
     case kWinsGoal:
-        if (settled && TeamField("TSWI"_cc, team) > goal.target)
+        if (made && TeamField("TSWI"_cc, team) > goal.target)
             column = 2;
         break;
     case kPlayoffsGoal:
-        if (settled &&
+        if (made &&
             TeamWeekTypeGame(team, playoffStatus == kWildCard ? WeekType::Divisional : WeekType::Conference, false))
             column = 2;
         break;
     case kDivisionGoal:
-        if (settled && playoffStatus == kTopSeed)
+        if (made && playoffStatus == kTopSeed)
             column = 2;
         break;
     case kChampionshipGoal:

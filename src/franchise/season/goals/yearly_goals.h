@@ -44,7 +44,8 @@ DbResult GoalsActivate();
 /// True when every goal has been settled as achieved, or there is none.
 [[nodiscard]] bool GoalsAllMet();
 
-/// Settles one goal at the end of the year and changes the owner's trust by it.
+/// Settles one goal at the end of the year and changes the owner's trust by it: a goal made earns its credit, a
+/// missed one costs its loss, and for the goals of results the staff's pay against the owner's budget adds to either.
 DbResult GoalSettle(int32_t number);
 
 // The status passes: each judges the user's goals of its kinds as on course or failing. A query that fails leaves a
