@@ -34,8 +34,11 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
+#include <cmath>
 #include <optional>
 #include <set>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -145,6 +148,22 @@ TEST(DepthUnits, EveryDepthSlotStandsOnExactlyOneUnit)
     for (int32_t slot = 0; slot < static_cast<int32_t>(franchise::kDepthSlotCount); ++slot)
         EXPECT_EQ(slots.count(slot), 1u) << slot;
     EXPECT_TRUE(ui::DepthUnitPlaces(ui::kDepthUnits).empty());
+}
+
+TEST(DepthUnits, PlacesOnOneRowLeaveRoomForTheirLabels)
+{
+    // A label of up to four letters, in diagram units on the smaller of the two diagrams that draw the units.
+    constexpr float kLabelWidth = 28.0F;
+    constexpr float kLabelHeight = 24.0F;
+    for (int32_t unit = 0; unit < ui::kDepthUnits; ++unit) {
+        const std::span<const ui::UnitPlace> places = ui::DepthUnitPlaces(unit);
+        for (size_t a = 0; a < places.size(); ++a)
+            for (size_t b = a + 1; b < places.size(); ++b) {
+                const bool sameRow = std::abs(places[a].y - places[b].y) < kLabelHeight;
+                EXPECT_FALSE(sameRow && std::abs(places[a].x - places[b].x) < kLabelWidth)
+                    << "unit " << unit << ": slots " << places[a].slot << " and " << places[b].slot << " overlap";
+            }
+    }
 }
 
 TEST_F(DepthChartTest, TheSpotsReadTheShownTeamsChartAndAnswerNoneOutsideIt)
@@ -760,6 +779,40 @@ TEST_F(DepthNatives, TheDepthChartMarksAHurtStarterInHisRowAndOnTheField)
     EXPECT_FALSE(starter(halfbacks).ends_with(" (INJ)")) << starter(halfbacks);
     ASSERT_NE(fieldColour(halfbacks), "undefined");
     EXPECT_NE(fieldColour(quarterbacks), fieldColour(halfbacks));
+    EXPECT_TRUE(manager->CloseLevel(kScreenLevel, nullptr));
+}
+
+// A row past the roster list's players (the list holds one position's) opens the depth and then the lineup of its
+// own position, both named for it.
+TEST_F(DepthNatives, EnterOnARowOpensThatRowsPositionAndItsLineup)
+{
+    constexpr int32_t kDepthChartScreen = 18;
+    constexpr int32_t kFrameLimit = 30;
+    constexpr int32_t kDown = 3;
+    constexpr int32_t kAccept = 7;
+    const int32_t tackles = SpotOf(Position::RT);
+    ASSERT_GE(tackles, ui::RosterPlayerCount()) << "the row lies past the list's cursor";
+    ui::ScreenLevelManager* manager = ui::GetScreenLevelManager();
+    ASSERT_NE(manager, nullptr);
+    ASSERT_TRUE(manager->RequestScreen(kDepthChartScreen, kScreenLevel, ui::RequestMode::Normal, ui::kOrdinaryRequest,
+                                       nullptr));
+    const auto waitFor = [](const char* variable, const std::string& start) {
+        for (int32_t frame = 0; frame < kFrameLimit && MovieText(variable).rfind(start, 0) != 0; ++frame)
+            ui::GameUiFrame();
+        return MovieText(variable);
+    };
+    ASSERT_EQ(waitFor("_root.OVERLAY_2.rowsText", "POSITION").rfind("POSITION", 0), 0u) << "the depth chart came up";
+    for (int32_t row = 0; row < tackles; ++row)
+        Press(kDown);
+    const std::string name = franchise::LookupUiText("GP33");
+    std::string upper(name.size(), ' ');
+    std::transform(name.begin(), name.end(), upper.begin(), [](unsigned char c) { return std::toupper(c); });
+    Press(kAccept);
+    EXPECT_EQ(waitFor("_root.OVERLAY_2.headingText", "DEPTH:"), "DEPTH: " + upper);
+    Press(kAccept);
+    EXPECT_EQ(waitFor("_root.OVERLAY_2.headingText", "LINEUP:"), "LINEUP: " + upper);
+    EXPECT_EQ(ui::DepthSelectedPosition(), static_cast<int32_t>(Position::RT))
+        << "the starters listed are the tackles'";
     EXPECT_TRUE(manager->CloseLevel(kScreenLevel, nullptr));
 }
 

@@ -14,18 +14,19 @@ constexpr int32_t Slot(Position position)
     return static_cast<int32_t>(position);
 }
 
-// A pro set with one split end: the offence faces up, its line just below the line of scrimmage.
+// A pro set with one split end: the offence faces up, its line just below the line of scrimmage. The linemen stand
+// a label's width apart, so that the diagram's position names do not run into each other.
 constexpr std::array<UnitPlace, 10> kOffence{{
     {Slot(Position::QB), 128, 166},
     {Slot(Position::HB), 128, 226},
     {Slot(Position::FB), 128, 196},
     {Slot(Position::WR), 22, 140},
-    {Slot(Position::TE), 192, 140},
-    {Slot(Position::LT), 88, 140},
-    {Slot(Position::LG), 108, 140},
+    {Slot(Position::TE), 218, 140},
+    {Slot(Position::LT), 68, 140},
+    {Slot(Position::LG), 98, 140},
     {Slot(Position::C), 128, 140},
-    {Slot(Position::RG), 148, 140},
-    {Slot(Position::RT), 168, 140},
+    {Slot(Position::RG), 158, 140},
+    {Slot(Position::RT), 188, 140},
 }};
 
 // Three linemen and three linebackers, the corners wide and the safeties deep; the defence stands above the line.

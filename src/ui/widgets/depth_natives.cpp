@@ -222,7 +222,9 @@ kiv::KivValue* StarterValid(kiv::KivValue*, int32_t)
 
 kiv::KivValue* LineupPositionText(kiv::KivValue*, int32_t)
 {
-    return kiv::KivNewString(Cut(DepthListPositionText(RosterCurrentIndex()), kNameLimit));
+    // The lineup's starters are the selected spot's, so its title names that spot: the roster list's cursor is a row
+    // of players, which stops short of a spot past the list's count and would name another position.
+    return kiv::KivNewString(Cut(DepthListPositionText(DepthSelectedSpot()), kNameLimit));
 }
 
 kiv::KivValue* NumStarters(kiv::KivValue*, int32_t)
