@@ -613,6 +613,9 @@ TEST_F(OfficePagesTest, ThePhoneDirectoryListsTheTeamsOfAnOpenTabAndTheirPlayers
         Press(kDown);
     const std::string shownTeam = Shown("counterText");
     EXPECT_EQ(shownTeam, std::to_string(place + 1) + " OF 33");
+    // Every agent gets a name as wide as the league's names come, to show that his column holds it.
+    ASSERT_EQ(tdb::DbExec("update AGNT set PAFN = ?, PALN = ?"_q, std::string("Wendell"), std::string("Wellweatherby")),
+              tdb::DbResult::Ok);
     Press(kAccept);
     ASSERT_NE(ui::GenPopCurrent().state, ui::GenPopState::Requested) << ui::GenPopCurrent().body;
     const int32_t players = tdb::DbCount("select * from PLAY where TGID = ?"_q, user);
@@ -622,19 +625,26 @@ TEST_F(OfficePagesTest, ThePhoneDirectoryListsTheTeamsOfAnOpenTabAndTheirPlayers
     // below the other.
     constexpr int32_t kColumns = 5;
     constexpr int32_t kRows = 12;
+    constexpr double kPanelRight = 778.0;
     const auto cell = [](int32_t row, int32_t column, const char* what) {
         return Shown("cells.c" + std::to_string(row * kColumns + column) + "." + what);
     };
     EXPECT_EQ(Shown("line0"), "");
     EXPECT_TRUE(cell(0, kColumns - 2, "t").starts_with("AGENT ")) << cell(0, kColumns - 2, "t");
     EXPECT_TRUE(cell(0, kColumns - 1, "t").starts_with("TRUST ")) << cell(0, kColumns - 1, "t");
+    EXPECT_EQ(cell(0, kColumns - 2, "t"), "AGENT W. WELLWEATHERBY") << "his initial apart from his name";
     for (int32_t column = 0; column < kColumns; ++column) {
         ASSERT_FALSE(cell(0, column, "t").empty()) << column;
         if (column > 0) {
             EXPECT_LT(std::stod(cell(0, column - 1, "_x")), std::stod(cell(0, column, "_x"))) << column;
         }
-        for (int32_t row = 1; row < std::min(players, kRows); ++row)
+        for (int32_t row = 0; row < std::min(players, kRows); ++row) {
             EXPECT_EQ(cell(row, column, "_x"), cell(0, column, "_x")) << row << ", " << column;
+            // Each text ends before the next column begins, and the last one inside the panel.
+            const double end = std::stod(cell(row, column, "_x")) + std::stod(cell(row, column, "field.textWidth"));
+            const double next = column + 1 < kColumns ? std::stod(cell(row, column + 1, "_x")) : kPanelRight;
+            EXPECT_LT(end, next) << cell(row, column, "t") << " runs into column " << column + 1;
+        }
     }
     Press(kEscape);
     EXPECT_EQ(Shown("counterText"), "1 OF 33") << "back to the teams";

@@ -318,7 +318,8 @@ private:
         case 0:
             return ListName(first, last);
         case 1:
-            return Upper(franchise::FormatText("%c.%s", agentFirst.empty() ? ' ' : agentFirst[0], agentLast));
+            // The initial and the last name read apart, as every other short name of the office's lists does.
+            return Upper(franchise::FormatText("%c. %s", agentFirst.empty() ? ' ' : agentFirst[0], agentLast));
         case 2:
             return Number(trust);
         case 3:
