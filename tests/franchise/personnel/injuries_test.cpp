@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <string_view>
+#include <utility>
+
 namespace franchise {
 namespace {
 
@@ -93,6 +97,18 @@ TEST_F(InjuryModelTest, TypesNamesAndArticles)
     EXPECT_EQ(InjTypeClass(kClassThreeAchilles), InjuryClass::Weeks);
     EXPECT_EQ(InjTypeClass(229), InjuryClass::Career);
     EXPECT_EQ(InjTypeName(230), "");
+    // The muscles keep their plural names, and a single bone its singular one.
+    constexpr std::array<std::pair<InjuryType, std::string_view>, 5> kNames{{
+        {4, "STRAINED BICEPS"},
+        {5, "STRAINED TRICEPS"},
+        {27, "STRAINED QUADRICEPS"},
+        {182, "TORN QUADRICEPS"},
+        {195, "BROKEN VERTEBRA"},
+    }};
+    for (const auto& [type, name] : kNames) {
+        EXPECT_EQ(InjTypeName(type), name) << type;
+        EXPECT_EQ(InjTypeArticle(type), "A ") << type;
+    }
 
     // No career-ending foot injury: the nearest lighter foot injury.
     EXPECT_EQ(InjPickType(InjuryClass::Career, BodyPart::Foot), 197);
