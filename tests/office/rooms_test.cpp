@@ -423,6 +423,49 @@ TEST_F(RoomsTest, EachHotspotsStopSeesWhatSitsOrStandsThereFaceOnAndClearOfEvery
     }
 }
 
+// The task panel covers the right third of the screen over the rooms; in the meeting room, where every chair may be
+// taken, nobody who is in view from a stop that the meeting is held from (a chair's, or the computer's at the head
+// of the table), seated or the head skivor standing at the table's head, sits or stands behind it.
+TEST_F(RoomsTest, NobodyInTheMeetingRoomIsSeenBehindTheTaskPanel)
+{
+    ASSERT_TRUE(OfficeLoadRooms(kEnvAllRooms, files_.objects, files_.dressings));
+    OfficeSwitchRoom(RoomIndex::MeetingRoom);
+    OfficeEnvironment& room = GetCurrentOfficeEnv();
+    constexpr float kSeatedHead = 1.2f;
+    constexpr float kStandingHead = 1.75f;
+    constexpr float kPanelLeft = 540;
+    constexpr int32_t kHeadSeat = 0;
+    std::vector<std::pair<int32_t, std::array<float, 3>>> heads;
+    for (const SeatRow& row : OfficeSeatTable(SeatTable::MeetingRoom)) {
+        const std::optional<Placement> seat = OfficeSeatPlacement(room.Scene(), row.seat);
+        ASSERT_TRUE(seat) << "seat " << row.seat;
+        const float height = row.seat == kHeadSeat ? kStandingHead : kSeatedHead;
+        heads.push_back({row.seat, {seat->position[0], seat->position[1], seat->position[2] + height}});
+    }
+    const std::span<const CameraRecord> stops = room.CameraStops();
+    std::vector<size_t> meetingStops;
+    for (const Hotspot& spot : room.Hotspots())
+        if (spot.selectName.starts_with("Sel_Chair_") || spot.selectName == "Select_PC")
+            meetingStops.push_back(static_cast<size_t>(spot.cameraStop));
+    ASSERT_FALSE(meetingStops.empty());
+    for (const size_t stop : meetingStops) {
+        ASSERT_LT(stop, stops.size());
+        const View view{stops[stop].position, stops[stop].look, stops[stop].fieldOfView};
+        for (const auto& [seat, head] : heads) {
+            std::array<float, 3> sight{};
+            for (size_t a = 0; a < 3; ++a)
+                sight[a] = head[a] - view.position[a];
+            const float depth = sight[0] * (view.look[0] - view.position[0]) +
+                                sight[1] * (view.look[1] - view.position[1]) +
+                                sight[2] * (view.look[2] - view.position[2]);
+            const auto [x, y] = ScreenPoint(view, head);
+            if (depth <= 0 || x < 0 || x > 800 || y < 0 || y > 600)
+                continue;
+            EXPECT_LT(x, kPanelLeft) << "seat " << seat << " from stop " << stop;
+        }
+    }
+}
+
 // A look at the trophy case goes from cell to cell through the office's stops 11 to 28: each stands in front of the
 // case, on the side it faces, and looks at a point inside it.
 TEST_F(RoomsTest, EveryTrophyCellsStopLooksIntoTheCaseFromItsFront)
