@@ -5,7 +5,10 @@
 #include "franchise/data/rows/skivor_row.h"
 
 #include "franchise/office/negotiation_record.h"
+#include "franchise/personnel/contracts/asking_terms.h"
 #include "franchise/personnel/contracts/salary_tables.h"
+#include "franchise/personnel/players/positions.h"
+#include "franchise/season/range_tables.h"
 #include "support/franchise/franchise_fixture.h"
 
 #include <gtest/gtest.h>
@@ -268,6 +271,40 @@ TEST_F(NegotiationInFranchise, AnAnswerThatComesLaterIsStoredAndPatienceEndsTheT
     EXPECT_EQ(session.JudgeResignScore(50, 0), NegotiationOutcome::BrokenOff);
     EXPECT_EQ(session.kind, NegotiationKind::None);
     EXPECT_EQ(NegotiationRecordRead(player)->state, static_cast<int32_t>(NegotiationRecordState::BrokenOff));
+}
+
+TEST_F(NegotiationInFranchise, AFreeAgentWhoAsksForNoBonusSignsAtHisAskingTerms)
+{
+    static_cast<void>(AnyPlayer());
+    ASSERT_EQ(PosSchemesLoad(), DbResult::Ok);
+    ASSERT_EQ(RangeTablesInit(), DbResult::Ok);
+    PlayerId freeAgent = kNoPlayer;
+    ASSERT_EQ(DbExec("select PGID into ? from PLAY where TGID = ?"_q, &freeAgent, kFreeAgentTeam), DbResult::Ok);
+    // Worth no signing bonus, as a free agent near the league minimum is: his ask is a salary alone.
+    ASSERT_EQ(DbExec("update SADP set SBID = 0"_q), DbResult::Ok);
+    ContractTerms demand;
+    ASSERT_EQ(FaAskingTerms(freeAgent, {}, AskBasis::Fresh, SalaryFloor::Applied, demand), DbResult::Ok);
+    ASSERT_EQ(demand.bonus, 0);
+    ASSERT_GT(demand.total, 0);
+
+    // The table opens on his demand inflated by the agent's ten percent: the offer that the user makes unchanged.
+    NegotiationSession session;
+    session.Reset();
+    session.kind = NegotiationKind::Player;
+    session.situation = NegotiationSituation::Rookie;
+    session.person = freeAgent;
+    session.team = team;
+    const std::vector<std::pair<int32_t, NegotiationOutcome>> cases{
+        {demand.total + demand.total / 10, NegotiationOutcome::Accepted},
+        {demand.total / 2, NegotiationOutcome::Insulted}};
+    for (const auto& [salary, outcome] : cases) {
+        session.offerSalary = salary;
+        session.offerBonus = 0;
+        session.offerLength = demand.years;
+        EXPECT_EQ(session.Evaluate(), outcome) << "salary " << salary << " against an ask of " << demand.total;
+    }
+    RangeTablesShutdown();
+    PosSchemesReset();
 }
 
 TEST_F(NegotiationInFranchise, TheCapCheckChargesTheBonusAsThePayrollLineShowsIt)

@@ -151,21 +151,29 @@ TEST_F(ContractWriteTest, TheTenderIsTheNearestOfTheFourTiesToTheLower)
     }
 }
 
-TEST_F(ContractWriteTest, AnOfferScoresHalfItsShareOfTheAskWithinTheBounds)
+TEST_F(ContractWriteTest, AnOfferScoresTheMeanOfItsSharesOfTheAskWithinTheBounds)
 {
     ASSERT_EQ(DbExec("delete from FAPL"_q), DbResult::Ok);
-    ContractTerms ask;
-    ASSERT_EQ(FaAskingTerms(player, {}, AskBasis::Fresh, SalaryFloor::Applied, ask), DbResult::Ok);
-    ASSERT_GT(ask.total, 0);
-    int32_t score = 0;
-    ASSERT_EQ(FaOfferScore(player, ask, {0, 0, 1000}, score), DbResult::Ok);
-    EXPECT_EQ(score, ask.bonus != 0 ? 100 : 50);
-    ASSERT_EQ(FaOfferScore(player, ask, {0, 0, 60}, score), DbResult::Ok);
-    EXPECT_LE(score, 60);
-    ContractTerms half = ask;
-    half.total = ask.total / 2;
-    ASSERT_EQ(FaOfferScore(player, half, {10, 0, 1000}, score), DbResult::Ok);
-    EXPECT_LT(score, ask.bonus != 0 ? 110 : 60);
+    for (const bool withBonus : {true, false}) {
+        // A player whose position pays no signing bonus asks for none, as a near-minimum free agent does.
+        if (!withBonus) {
+            ASSERT_EQ(DbExec("update SADP set SBID = 0 where PDRP = 0"_q), DbResult::Ok);
+        }
+        ContractTerms ask;
+        ASSERT_EQ(FaAskingTerms(player, {}, AskBasis::Fresh, SalaryFloor::Applied, ask), DbResult::Ok);
+        ASSERT_GT(ask.total, 0);
+        ASSERT_EQ(ask.bonus != 0, withBonus);
+        int32_t score = 0;
+        ASSERT_EQ(FaOfferScore(player, ask, {0, 0, 1000}, score), DbResult::Ok);
+        EXPECT_EQ(score, 100) << "his own ask meets it, bonus " << ask.bonus;
+        ASSERT_EQ(FaOfferScore(player, ask, {0, 0, 60}, score), DbResult::Ok);
+        EXPECT_EQ(score, 60);
+        // Half the total: the mean of 50 and 100 percent with a bonus, 50 percent alone without one.
+        ContractTerms half = ask;
+        half.total = ask.total / 2;
+        ASSERT_EQ(FaOfferScore(player, half, {10, 0, 1000}, score), DbResult::Ok);
+        EXPECT_NEAR(score, withBonus ? 85 : 60, 1) << "bonus " << ask.bonus;
+    }
 }
 
 }  // namespace

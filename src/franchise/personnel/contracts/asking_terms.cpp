@@ -433,14 +433,16 @@ DbResult ResignAskingTerms(PlayerId player, TeamId team, AskRequest request, Sal
 
 namespace {
 
+/// The mean of the offer's shares of the ask's total and bonus. An ask without a bonus has no bonus share, and the
+/// total's share alone is the mean: halving it would leave a player refusing his own asking price.
 int32_t Score(const ContractTerms& offer, const ContractTerms& ask, ScoreScale scale)
 {
     if (ask.total == 0)
         return scale.lowest;
     int32_t share = static_cast<int32_t>(int64_t{offer.total} * kPercent / ask.total);
     if (ask.bonus != 0)
-        share += static_cast<int32_t>(int64_t{offer.bonus} * kPercent / ask.bonus);
-    return std::clamp(scale.base + share / 2, scale.lowest, scale.highest);
+        share = (share + static_cast<int32_t>(int64_t{offer.bonus} * kPercent / ask.bonus)) / 2;
+    return std::clamp(scale.base + share, scale.lowest, scale.highest);
 }
 
 }  // namespace

@@ -39,7 +39,8 @@ DbResult RfaAskingTerms(PlayerId player, AskRequest request, AskBasis basis, Con
 DbResult FaAskingTerms(PlayerId player, AskRequest request, AskBasis basis, SalaryFloor floor, ContractTerms& ask);
 DbResult ResignAskingTerms(PlayerId player, TeamId team, AskRequest request, SalaryFloor floor, ContractTerms& ask);
 
-/// A score is `base` plus the mean of the offer's total and bonus as percentages of the ask, kept within the bounds.
+/// A score is `base` plus the mean of the offer's total and bonus as percentages of the ask (the total's alone when the
+/// ask has no bonus), kept within the bounds.
 struct ScoreScale {
     int32_t base = 0;
     int32_t lowest = 0;
