@@ -1097,6 +1097,7 @@ TEST_F(OffseasonRoad, OnDraftDayTheWarRoomsChairThatOffersATalkHasTheScoutSittin
     constexpr int32_t kDraftTickerScreen = 118;
     constexpr int32_t kComputerHelp = 1;
     constexpr float kAtTheChair = 0.5f;
+    static constexpr int32_t kOnTheClockTopic = 642;
     struct Seen {
         int32_t talkChairs = 0;
         int32_t occupied = 0;
@@ -1109,6 +1110,23 @@ TEST_F(OffseasonRoad, OnDraftDayTheWarRoomsChairThatOffersATalkHasTheScoutSittin
         {"the run's finished log",
          [] { return ScreenShown(kSimLogScreen) && Level2("headingText") == "SIMULATION COMPLETE"; },
          [] { return std::vector<uint8_t>{kEnterKey}; }},
+        // A team that holds the first pick is on the clock at once: the scout asks whether to take the board's
+        // choice, and the user keeps the pick to himself, which leaves the scout waiting in his chair.
+        {"the scout's question, when the user is on the clock at once",
+         [] {
+             if (franchise::Season().GetTaskType() != TaskType::DraftDay)
+                 return false;
+             const bool asking = franchise::TheConversation().IsBusy() && !Level2("choice0").empty();
+             return asking || (ScreenShown(kDraftTickerScreen, kBackgroundLevel) && ui::ScreenLevelsIdle() &&
+                               !PopupShown() && !franchise::TheConversation().IsBusy());
+         },
+         [this] {
+             if (!franchise::TheConversation().IsBusy())
+                 return std::vector<uint8_t>{};
+             EXPECT_EQ(franchise::TheConversation().CurrentTopic(), kOnTheClockTopic);
+             hand_.again = true;
+             return std::vector<uint8_t>{kDownKey, kEnterKey};  // "I'LL MAKE THE PICK MYSELF."
+         }},
         {"the war room on draft day",
          [] {
              return franchise::Season().GetTaskType() == TaskType::DraftDay &&
