@@ -49,6 +49,9 @@ constexpr std::array<OrientationRow, 7> kOrientationTargets{{
 
 /// Leaving a meeting: the room fades back in over this many frames.
 constexpr uint32_t kMeetingFadeFrames = 30;
+/// The frames the save screens stay up once shown, however soon the write ends: a save that ends before its screens
+/// are drawn would otherwise leave the user nothing to see.
+constexpr int32_t kSaveScreensLeastFrames = 15;
 
 /// The draft screen's clock, a function of the draft screen's own clip.
 constexpr const char* kDraftClock = "UpdateDraftClock";
@@ -164,8 +167,23 @@ public:
     void SimComplete(bool autoSaveOn) override { SimLogNotifyComplete(autoSaveOn); }
 
     bool AutoSaveOn() override { return IsAutoSaveOn(); }
-    void ShowSavePopup() override { autoSave_.Start(); }
-    bool SavePopupFinished() override { return autoSave_.Finished(); }
+    void ShowSavePopup() override
+    {
+        saveShownFrames_ = 0;
+        autoSave_.Start();
+    }
+    /// The save is over when the write has ended and its screens have been up long enough to be seen. Screens that
+    /// never reached their level (the request refused) hold nothing up.
+    bool SavePopupFinished() override
+    {
+        const ScreenLevelManager* levels = GetScreenLevelManager();
+        const int32_t level = LevelOf(ScreenLevel::Base);
+        const bool onLevel = levels != nullptr &&
+                             levels->IsScreenOnLevel(static_cast<int32_t>(franchise::ScreenId::SaveBackdrop), level);
+        if (onLevel && ScreenLevelStateOf(level) == LevelState::Shown)
+            ++saveShownFrames_;
+        return autoSave_.Finished() && (!onLevel || saveShownFrames_ >= kSaveScreensLeastFrames);
+    }
     /// The save screens go with the save.
     void CloseSavePopup() override
     {
@@ -228,6 +246,7 @@ private:
 
     std::function<void()> closed_;
     SeasonAutoSave autoSave_;
+    int32_t saveShownFrames_ = 0;
 };
 
 SeasonScreenHooks seasonScreens;
