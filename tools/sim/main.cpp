@@ -375,6 +375,16 @@ franchise::TeamId FirstLeagueTeam()
     return team;
 }
 
+/// The yearly pay of the user's skivor under his running contract.
+int32_t UserSalaryNow()
+{
+    using namespace tdb::literals;
+    int32_t salary = 0;
+    Check("reading the user's salary",
+          tdb::DbExec("select CSAL into ? from SKVR where CCID = ?"_q, &salary, franchise::FranUserSkivorId()));
+    return salary;
+}
+
 /// Names the new skivor as the user would on the creation screen, with the short name that the lists show, and gives
 /// him the screen's starting age.
 DbResult NameUserSkivor(franchise::SkivorId skivor)
@@ -412,8 +422,10 @@ void StartCareer(const Options& options)
         // His career begins here: its milestones start empty but for the start itself, in his own row.
         Check("starting the career's milestones", franchise::MilestonesNewCareer(user));
     } else if (options.team) {
-        Check("handing the user his team",
-              franchise::UserTakesTeam(franchise::FranUserSkivorId(), *options.team, kUserSalary, kUserContractYears));
+        // A saved career may stand where the staff pool is open, and there the demand of a skivor who is in no pool
+        // row cannot be read: the user keeps the pay that he earns now.
+        Check("handing the user his team", franchise::UserTakesTeam(franchise::FranUserSkivorId(), *options.team,
+                                                                    UserSalaryNow(), kUserContractYears));
     }
     if (!franchise::FranHasUserSkivor())
         Fail("finding the user's skivor", DbResult::NoRow);

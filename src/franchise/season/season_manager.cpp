@@ -99,7 +99,9 @@ DbResult SeasonManager::OpenCalendars()
     return peerTasks_.Open();
 }
 
-/// No screen and no fast-forward outlives a pause, so whatever waited on them goes on from the task in hand.
+/// No screen and no fast-forward outlives a pause, so whatever waited on them goes on from the task in hand. The
+/// office comes back in the room it was left by, so the task's own room is entered first: a task that was in progress
+/// there is resumed in it, with its screens.
 void SeasonManager::PickUpAfterPause()
 {
     const RunState state = at_.runState;
@@ -107,7 +109,8 @@ void SeasonManager::PickUpAfterPause()
                             state == RunState::PracticeResult || state == RunState::PostGameStep;
     if (at_.taskId != 0 && !onTheField) {
         at_.nextRowRead = false;
-        at_.runState = at_.taskInProgress ? RunState::Idle : RunState::ViewChange;
+        const bool taskOnTheField = ViewOf(TaskDefOf(task_.type).viewKind).onTheField;
+        at_.runState = at_.taskInProgress && taskOnTheField ? RunState::Idle : RunState::ViewChange;
     }
     RefreshRows();
     if (at_.taskInProgress && !onTheField)

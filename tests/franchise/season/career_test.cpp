@@ -56,13 +56,16 @@ protected:
     }
 
     /// Runs the driver to its end; its exit code, and what it printed.
-    int Run(const std::string& name, int seed, int years, std::string& printed, const std::string& resume = {}) const
+    int Run(const std::string& name, int seed, int years, std::string& printed, const std::string& resume = {},
+            const std::string& more = {}) const
     {
         const fs::path out = root_ / name;
         std::string command = (test::DataDir() / "strandel-sim").string() + " --seed " + std::to_string(seed) +
                               " --years " + std::to_string(years) + " --out " + out.string();
         if (!resume.empty())
             command += " --resume " + (root_ / resume).string();
+        if (!more.empty())
+            command += " " + more;
         command += " > " + (root_ / (name + ".out")).string() + " 2> " + (root_ / (name + ".err")).string();
         const int status = std::system(command.c_str());
         printed = Slurp(root_ / (name + ".out")) + Slurp(root_ / (name + ".err"));
@@ -344,6 +347,18 @@ TEST_F(CareerTest, EveryYearIsAWholeSeasonTheSameSeedGivesTheSameTablesAndASaveL
     ExpectSameTables(root_ / "first" / "tables" / "saved", root_ / "resumed" / "tables" / "loaded");
     EXPECT_NE(resumed.find("year 1: champion"), std::string::npos) << resumed;
     ExpectAWholeSeason(Tables("resumed", 1), years + 1);
+}
+
+// A saved career stands where the staff pool is open; the driver hands the user another team there, and the year is
+// played with it.
+TEST_F(CareerTest, AResumedCareerHandedAnotherTeamPlaysItsYearWithThatTeam)
+{
+    constexpr int kOtherTeam = 5;
+    std::string first;
+    ASSERT_EQ(Run("first", 3, 1, first), 0) << first;
+    std::string resumed;
+    ASSERT_EQ(Run("resumed", 3, 1, resumed, "first", "--team " + std::to_string(kOtherTeam)), 0) << resumed;
+    EXPECT_NE(resumed.find("the user's team " + std::to_string(kOtherTeam) + " "), std::string::npos) << resumed;
 }
 
 }  // namespace

@@ -68,6 +68,7 @@ constexpr int32_t kDraftScreen = 118;
 constexpr int32_t kNotebookScreen = 94;
 constexpr int32_t kDraftListScreen = 111;
 constexpr int32_t kSimLogScreen = 93;
+constexpr int32_t kSaveLoadScreen = 70;
 constexpr int32_t kMostLogEnters = 5;
 constexpr int32_t kMostEscapes = 6;
 constexpr int32_t kCellsPerRow = 8;
@@ -1441,6 +1442,122 @@ TEST_F(DraftRoad, TheUsersDraftPickSignsHisRookieContractThroughHisAgent)
     EXPECT_EQ(after.yearsLeft, offeredLength);
     EXPECT_EQ(after.scoutGrade, 0) << "his own team knows its signed rookie";
     EXPECT_TRUE(recordState == -1 || recordState == 0) << "the talk's record is settled: " << recordState;
+}
+
+class SavedTaskRoad : public ProgramHome {};
+
+/// The road of a task saved in its room and continued: the season is run ahead to the task, the office computer's
+/// save menu saves the career and quits to the main menu once `ready` holds in the task's room, and CONTINUE brings
+/// the career back. `back` runs once the office is up again in that room with the task in hand, and its own steps
+/// follow.
+std::vector<Step> SavedInItsRoom(Hand& hand, OfficeTurn& turn, TaskType type, franchise::OfficeView view,
+                                 std::function<bool()> ready, std::function<void()> back, std::vector<Step> then)
+{
+    const office::RoomIndex room = office::OfficeRoomForEnv(static_cast<uint32_t>(view));
+    // The task's first-time help and the notices that come up on the way are closed as they come.
+    hand.aside = [before = hand.aside]() -> std::optional<Keys> {
+        if (std::optional<Keys> keys = before ? before() : std::nullopt)
+            return keys;
+        if (PopupShown() && !PopupTitle().empty())
+            return Keys{kEnterKey};
+        return std::nullopt;
+    };
+    const auto inItsRoom = [type, room] {
+        return franchise::Season().GetTaskType() == type &&
+               franchise::Season().GetRunState() == franchise::RunState::TaskRunning &&
+               office::OfficeCurrentRoomIndex() == room && ui::ScreenLevelsIdle() && !ui::GenPopBusy();
+    };
+    std::vector<Step> steps = {
+        ContinueOnMainMenu(),
+        {"the office of the new year",
+         [] { return InOfficeEnvironment() && ui::ScreenLevelsIdle() && !ui::GenPopBusy(); },
+         [type] { return RunAheadTo(type); }},
+        {"the task in its room", [inItsRoom, ready] { return inItsRoom() && ready(); }, [] { return Keys{}; }},
+        {"the computer in view", [] { return ui::ScreenLevelsIdle() && !ui::GenPopBusy(); },
+         [&turn] { return turn.To("HD01"); }},
+        {"the computer, to save", [] { return ScreenShown(kComputerScreen); },
+         [] { return ChooseLine("SAVE / LOAD"); }},
+        {"the save menu", [] { return ScreenShown(kSaveLoadScreen) && !Level2("label1").empty(); },
+         [] { return ChooseLine("SAVE AND QUIT TO THE MAIN MENU"); }},
+        ContinueOnMainMenu(),
+        {"the task in its room once continued", [inItsRoom] { return OfficeGroupRunning() && inItsRoom(); },
+         [back] {
+             back();
+             return Keys{};
+         }},
+    };
+    steps.insert(steps.end(), then.begin(), then.end());
+    return steps;
+}
+
+// A career saved from the war room's computer on the draft's first day and continued: the office comes back in the
+// war room with the draft in hand, at the pick of the save, and the draft's clock runs and its picks go on with no key
+// pressed.
+TEST_F(SavedTaskRoad, ADraftDayGoesOnInTheWarRoomOnceContinued)
+{
+    SaveDriverCareer(home_);
+    LogClosingHand hand;
+    OfficeTurn turn(hand, kLeftKey);
+    int32_t pickAtSave = -1;
+    int32_t pickAtLoad = -1;
+    franchise::DraftDayTask::Clock clockState{};
+    // The save is made while a computer team is on the clock, so that the picks go on without the user.
+    const auto computerOnClock = [&] {
+        pickAtSave = franchise::DraftCurrentPick();
+        return franchise::DraftDay().ClockState() == franchise::DraftDayTask::Clock::Cpu &&
+               TeamOnClock() != franchise::FranUserTeamId();
+    };
+    const auto back = [&] {
+        pickAtLoad = franchise::DraftCurrentPick();
+        clockState = franchise::DraftDay().ClockState();
+    };
+    hand.steps =
+        SavedInItsRoom(hand, turn, TaskType::DraftDay, franchise::OfficeView::WarRoom, computerOnClock, back,
+                       {{"a pick made with no key pressed", [&] { return franchise::DraftCurrentPick() > pickAtLoad; },
+                         [] {
+                             shell::RequestQuit();
+                             return Keys{};
+                         }}});
+    const int code =
+        shell::RunProgram({.commandLine = "nopicture", .noPicture = true, .afterTick = [&] { hand.Tick(); }});
+    ASSERT_EQ(code, shell::kExitNormal) << shell::FatalMessage().value_or("");
+    ASSERT_FALSE(hand.hung) << "the road stopped at " << hand.Waiting() << " (in focus: " << turn.LastCaption() << "; "
+                            << hand.sceneAtStop << ")";
+    EXPECT_EQ(pickAtLoad, pickAtSave) << "the draft comes back at the pick of its save";
+    EXPECT_TRUE(clockState == franchise::DraftDayTask::Clock::Cpu || clockState == franchise::DraftDayTask::Clock::User)
+        << static_cast<int32_t>(clockState);
+}
+
+// A career saved from the meeting room's computer during a weekly staff meeting and continued: the meeting goes on in
+// the meeting room, on the day and at the time of the save, with its staff's talk still to be heard.
+TEST_F(SavedTaskRoad, AStaffMeetingGoesOnInTheMeetingRoomOnceContinued)
+{
+    SaveDriverCareer(home_);
+    LogClosingHand hand;
+    OfficeTurn turn(hand, kLeftKey);
+    franchise::Slot savedAt = 0;
+    franchise::Slot loadedAt = 1;
+    int32_t pendingAtSave = -1;
+    int32_t pendingAtLoad = -2;
+    const auto talkWaits = [&] {
+        savedAt = franchise::CalNow();
+        pendingAtSave = franchise::TheConversation().PendingTotal();
+        return pendingAtSave > 0;
+    };
+    const auto back = [&] {
+        loadedAt = franchise::CalNow();
+        pendingAtLoad = franchise::TheConversation().PendingTotal();
+        shell::RequestQuit();
+    };
+    hand.steps = SavedInItsRoom(hand, turn, TaskType::WeeklyStaffMeeting, franchise::OfficeView::MeetingRoom, talkWaits,
+                                back, {});
+    const int code =
+        shell::RunProgram({.commandLine = "nopicture", .noPicture = true, .afterTick = [&] { hand.Tick(); }});
+    ASSERT_EQ(code, shell::kExitNormal) << shell::FatalMessage().value_or("");
+    ASSERT_FALSE(hand.hung) << "the road stopped at " << hand.Waiting() << " (in focus: " << turn.LastCaption() << "; "
+                            << hand.sceneAtStop << ")";
+    EXPECT_EQ(loadedAt, savedAt);
+    EXPECT_EQ(pendingAtLoad, pendingAtSave) << "the staff's talk comes back with the meeting";
 }
 
 }  // namespace

@@ -222,6 +222,8 @@ void DraftDayTask::SetUpWarRoom()
 DbResult DraftDayTask::OnResume()
 {
     DB_TRY(SceneTask::OnResume());
+    // A resumed draft is as live as one begun: its clock runs and its picks go on from the first tick.
+    active_ = true;
     moviePending_ = false;
     Office().ShowHud(false);
     const Slot draftDay = CalEventSlot(Milestone::DraftStart);
