@@ -15,11 +15,7 @@ protected:
     void SetUp() override
     {
         test::FranchiseTest::SetUp();
-        TeamId team = kNoTeam;
-        ASSERT_EQ(DbExec("select TGID into ? from TEAM where TGID <= ?"_q, &team, kLastLeagueTeam), DbResult::Ok);
-        ASSERT_EQ(DbExec("update SKVR set CFUC = 0"_q), DbResult::Ok);
-        ASSERT_EQ(DbExec("update SKVR set CFUC = 1 where TGID = ? and COPS = 0"_q, team), DbResult::Ok);
-        FranUserSkivorReset();
+        ASSERT_NO_FATAL_FAILURE(HandTheUserTheFirstTeam());
         ASSERT_EQ(Season().Start(), DbResult::Ok);
         ASSERT_EQ(Season().NewFranchiseCalendar(), DbResult::Ok);
         Session() = SessionCtl{};

@@ -5,6 +5,7 @@
 #include "core/resource/resource_file.h"
 #include "franchise/data/databases/databases.h"
 #include "franchise/data/databases/game_databases.h"
+#include "franchise/data/people_queries.h"
 #include "franchise/records/awards/award_tables.h"
 #include "franchise/records/stats/stat_queries.h"
 #include "franchise/season/franchise_open.h"
@@ -89,6 +90,16 @@ void GameDatabasesTest::TearDown()
     platform::SetHostFolders(std::nullopt, std::nullopt);
     std::error_code ignored;
     std::filesystem::remove_all(dataHome_, ignored);
+}
+
+void FranchiseTest::HandTheUserTheFirstTeam()
+{
+    using namespace franchise;
+    TeamId team = kNoTeam;
+    ASSERT_EQ(DbExec("select TGID into ? from TEAM where TGID <= ?"_q, &team, kLastLeagueTeam), DbResult::Ok);
+    ASSERT_EQ(DbExec("update SKVR set CFUC = 0"_q), DbResult::Ok);
+    ASSERT_EQ(DbExec("update SKVR set CFUC = 1 where TGID = ? and COPS = 0"_q, team), DbResult::Ok);
+    FranUserSkivorReset();
 }
 
 }  // namespace test

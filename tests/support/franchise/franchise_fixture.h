@@ -38,6 +38,8 @@ protected:
         GameDatabasesTest::SetUp();
         OpenFranchise();
     }
+    /// Makes the head skivor of the league's first team the user's, and nobody else.
+    static void HandTheUserTheFirstTeam();
 };
 
 }  // namespace test
