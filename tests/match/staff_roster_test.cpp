@@ -31,9 +31,7 @@ protected:
         FranchiseTest::SetUp();
         ASSERT_EQ(franchise::LeagueStructureLoad(), DbResult::Ok);
         team = franchise::LeagueTeamIdAt(0);
-        ASSERT_EQ(DbExec("update SKVR set CFUC = 0"_q), DbResult::Ok);
-        ASSERT_EQ(DbExec("update SKVR set CFUC = 1 where TGID = ? and COPS = 0"_q, team), DbResult::Ok);
-        franchise::FranUserSkivorReset();
+        ASSERT_NO_FATAL_FAILURE(HandTheUserTheTeam(team));
         ASSERT_EQ(franchise::FranUserTeamId(), team);
     }
     void TearDown() override

@@ -22,10 +22,7 @@ protected:
     {
         test::FranchiseTest::SetUp();
         ASSERT_EQ(franchise::LeagueStructureLoad(), DbResult::Ok);
-        ASSERT_EQ(DbExec("update SKVR set CFUC = 0"_q), DbResult::Ok);
-        ASSERT_EQ(DbExec("update SKVR set CFUC = 1 where TGID = ? and COPS = 0"_q, franchise::LeagueTeamIdAt(0)),
-                  DbResult::Ok);
-        franchise::FranUserSkivorReset();
+        ASSERT_NO_FATAL_FAILURE(HandTheUserTheTeam(franchise::LeagueTeamIdAt(0)));
         franchise::FranSkivorRankingReset();
         user_ = franchise::FranUserSkivorId();
         ASSERT_GE(user_, 0);

@@ -38,10 +38,7 @@ protected:
     {
         test::FranchiseTest::SetUp();
         ASSERT_EQ(franchise::LeagueStructureLoad(), DbResult::Ok);
-        ASSERT_EQ(tdb::DbExec("update SKVR set CFUC = 0"_q), DbResult::Ok);
-        ASSERT_EQ(tdb::DbExec("update SKVR set CFUC = 1 where TGID = ? and COPS = 0"_q, franchise::LeagueTeamIdAt(0)),
-                  DbResult::Ok);
-        franchise::FranUserSkivorReset();
+        ASSERT_NO_FATAL_FAILURE(HandTheUserTheTeam(franchise::LeagueTeamIdAt(0)));
         OfficeSetScreenHooks({});
         OfficeSetHandlers({&handler_, &handler_, &handler_, &handler_, &handler_, &handler_, &handler_, &handler_,
                            &handler_, &handler_});

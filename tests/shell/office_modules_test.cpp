@@ -130,9 +130,7 @@ TEST_F(OfficeModulesTest, TheOfficeIsLitByTheDayUntilItsTeamPlaysUnderARoof)
 
     ASSERT_EQ(franchise::LeagueStructureLoad(), franchise::DbResult::Ok);
     constexpr franchise::TeamId team = 2;
-    ASSERT_EQ(tdb::DbExec("update SKVR set CFUC = 0"_q), franchise::DbResult::Ok);
-    ASSERT_EQ(tdb::DbExec("update SKVR set CFUC = 1 where TGID = ? and COPS = 0"_q, team), franchise::DbResult::Ok);
-    franchise::FranUserSkivorReset();
+    ASSERT_NO_FATAL_FAILURE(HandTheUserTheTeam(team));
     int32_t stadium = 0;
     ASSERT_EQ(tdb::DbExec("select SGID into ? from TEAM where TGID = ?"_q, &stadium, team), franchise::DbResult::Ok);
     ASSERT_EQ(tdb::DbExec("update STAD set STRY = 1 where SGID = ?"_q, stadium), franchise::DbResult::Ok);
@@ -157,9 +155,7 @@ TEST_F(OfficeModulesTest, NewStaffFillTheUsersEmptyPostsAndTheOtherAnswersHireNo
     ASSERT_EQ(franchise::RangeTablesInit(), franchise::DbResult::Ok);
     ASSERT_EQ(franchise::StaffConstantsLoad(), franchise::DbResult::Ok);
     constexpr franchise::TeamId team = 2;
-    ASSERT_EQ(tdb::DbExec("update SKVR set CFUC = 0"_q), franchise::DbResult::Ok);
-    ASSERT_EQ(tdb::DbExec("update SKVR set CFUC = 1 where TGID = ? and COPS = 0"_q, team), franchise::DbResult::Ok);
-    franchise::FranUserSkivorReset();
+    ASSERT_NO_FATAL_FAILURE(HandTheUserTheTeam(team));
     ASSERT_EQ(franchise::FranUserTeamId(), team);
     const auto release = [team](StaffPost post) {
         const std::optional<franchise::SkivorId> holder = franchise::FranSkivorByTeamRole(team, post);

@@ -50,9 +50,7 @@ protected:
         ASSERT_NE(core::CreateRandomStreams(core::kRandomStreamCount, 5), nullptr);
         ASSERT_TRUE(ui::StartGameUi());
         ASSERT_EQ(franchise::SetUiTextTable(franchise::UiTextTable::FrontEnd), franchise::DbResult::Ok);
-        ASSERT_EQ(tdb::DbExec("update SKVR set CFUC = 0"_q), tdb::DbResult::Ok);
-        ASSERT_EQ(tdb::DbExec("update SKVR set CFUC = 1 where TGID = ? and COPS = 0"_q, kTeam), tdb::DbResult::Ok);
-        franchise::FranUserSkivorReset();
+        ASSERT_NO_FATAL_FAILURE(HandTheUserTheTeam(kTeam));
         ASSERT_EQ(franchise::FranUserTeamId(), kTeam);
         ASSERT_EQ(tdb::DbExec("update SKVR set CCYL = 2 where TGID = ?"_q, kTeam), tdb::DbResult::Ok);
         franchise::Session() = franchise::SessionCtl{};

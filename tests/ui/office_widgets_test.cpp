@@ -788,9 +788,7 @@ TEST_F(OfficeWidgets, AtTheUsersMeetingTheSeatedPersonSpeaksAndOtherwiseTheCalle
     ASSERT_EQ(tdb::DbExec("select TGID into ? from SKVR where TGID < 32 and COPS = ?"_q, &team,
                           franchise::StaffPost::Quarterbacks),
               tdb::DbResult::Ok);
-    ASSERT_EQ(tdb::DbExec("update SKVR set CFUC = 0"_q), tdb::DbResult::Ok);
-    ASSERT_EQ(tdb::DbExec("update SKVR set CFUC = 1 where TGID = ? and COPS = 0"_q, team), tdb::DbResult::Ok);
-    franchise::FranUserSkivorReset();
+    ASSERT_NO_FATAL_FAILURE(HandTheUserTheTeam(team));
     ASSERT_EQ(franchise::FranUserTeamId(), team);
     const franchise::SkivorId user = franchise::FranUserSkivorId();
     const std::optional<franchise::SkivorId> quarterbacks =
@@ -904,10 +902,7 @@ protected:
         ASSERT_EQ(franchise::LeagueStructureLoad(), franchise::DbResult::Ok);
         franchise::JobOffersAttachSave(&save_);
         teams_ = {franchise::LeagueTeamIdAt(1), franchise::LeagueTeamIdAt(2)};
-        ASSERT_EQ(tdb::DbExec("update SKVR set CFUC = 0"_q), tdb::DbResult::Ok);
-        ASSERT_EQ(tdb::DbExec("update SKVR set CFUC = 1 where TGID = ? and COPS = 0"_q, franchise::LeagueTeamIdAt(0)),
-                  tdb::DbResult::Ok);
-        franchise::FranUserSkivorReset();
+        ASSERT_NO_FATAL_FAILURE(HandTheUserTheTeam(franchise::LeagueTeamIdAt(0)));
         // A name that reads like a format must come out as it stands.
         ASSERT_EQ(tdb::DbExec("update TEAM set TLNA = ? where TGID = ?"_q, std::string("%s%n%d"), teams_[0]),
                   tdb::DbResult::Ok);
@@ -1136,10 +1131,8 @@ protected:
     void SetUp() override
     {
         OfficeWidgets::SetUp();
-        ASSERT_EQ(tdb::DbExec("update SKVR set CFUC = 0"_q), tdb::DbResult::Ok);
         ASSERT_EQ(tdb::DbExec("select TGID into ? from TEAM where TORD = 5"_q, &userTeam_), tdb::DbResult::Ok);
-        ASSERT_EQ(tdb::DbExec("update SKVR set CFUC = 1 where TGID = ? and COPS = 0"_q, userTeam_), tdb::DbResult::Ok);
-        franchise::FranUserSkivorReset();
+        ASSERT_NO_FATAL_FAILURE(HandTheUserTheTeam(userTeam_));
     }
     void TearDown() override
     {

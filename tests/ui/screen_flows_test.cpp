@@ -311,9 +311,7 @@ protected:
         ASSERT_EQ(franchise::DraftAdvancePick(finished), tdb::DbResult::Ok);
         int32_t onClock = franchise::kNoTeam;
         ASSERT_EQ(tdb::DbExec("select TGID into ? from DRIN"_q, &onClock), tdb::DbResult::Ok);
-        ASSERT_EQ(tdb::DbExec("update SKVR set CFUC = 0"_q), tdb::DbResult::Ok);
-        ASSERT_EQ(tdb::DbExec("update SKVR set CFUC = 1 where TGID = ? and COPS = 0"_q, onClock), tdb::DbResult::Ok);
-        franchise::FranUserSkivorReset();
+        ASSERT_NO_FATAL_FAILURE(HandTheUserTheTeam(onClock));
         ASSERT_EQ(tdb::DbExec("select PGID into ? from DRPL where DRTM = ?"_q, &prospect_, franchise::kNoTeam),
                   tdb::DbResult::Ok);
     }

@@ -51,9 +51,7 @@ protected:
         FranRandomReseed(7);
         // The user leads the first team of the league.
         ASSERT_EQ(LeagueStructureLoad(), DbResult::Ok);
-        ASSERT_EQ(DbExec("update SKVR set CFUC = 0"_q), DbResult::Ok);
-        ASSERT_EQ(DbExec("update SKVR set CFUC = 1 where TGID = ? and COPS = 0"_q, LeagueTeamIdAt(0)), DbResult::Ok);
-        FranUserSkivorReset();
+        ASSERT_NO_FATAL_FAILURE(HandTheUserTheTeam(LeagueTeamIdAt(0)));
     }
 
     /// The user's receivers skivor is let go, so that his team has one post open with two seasons left on every other

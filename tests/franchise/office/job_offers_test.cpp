@@ -24,9 +24,7 @@ protected:
         JobOffersAttachSave(&save);
         FranRandomReseed(41);
         // The user leads the first team of the league.
-        ASSERT_EQ(DbExec("update SKVR set CFUC = 0"_q), DbResult::Ok);
-        ASSERT_EQ(DbExec("update SKVR set CFUC = 1 where TGID = ? and COPS = 0"_q, LeagueTeamIdAt(0)), DbResult::Ok);
-        FranUserSkivorReset();
+        ASSERT_NO_FATAL_FAILURE(HandTheUserTheTeam(LeagueTeamIdAt(0)));
     }
     void TearDown() override
     {

@@ -38,10 +38,8 @@ protected:
         test::FranchiseTest::SetUp();
         ASSERT_EQ(PosSchemesLoad(), DbResult::Ok);
         ASSERT_EQ(SetUiTextTable(UiTextTable::FrontEnd), DbResult::Ok);
-        ASSERT_EQ(DbExec("select TGID into ? from TEAM where TGID <= ?"_q, &team, kLastLeagueTeam), DbResult::Ok);
-        ASSERT_EQ(DbExec("update SKVR set CFUC = 0"_q), DbResult::Ok);
-        ASSERT_EQ(DbExec("update SKVR set CFUC = 1 where TGID = ? and COPS = 0"_q, team), DbResult::Ok);
-        FranUserSkivorReset();
+        ASSERT_NO_FATAL_FAILURE(HandTheUserTheFirstTeam());
+        team = FranUserTeamId();
         CalSetClockSource(TestClock);
         WeeklyGoalsSetNoticeHook([this](GoalNotice notice) { notices.push_back(notice); });
         WeeklyGoalsClear(list);

@@ -220,9 +220,7 @@ protected:
         FranchiseTest::SetUp();
         ASSERT_EQ(FranStartSubsystems(), DbResult::Ok);
         ASSERT_EQ(DbExec("update MOPT set MOEN = 0"_q), DbResult::Ok);
-        ASSERT_EQ(DbExec("update SKVR set CFUC = 0"_q), DbResult::Ok);
-        ASSERT_EQ(DbExec("update SKVR set CFUC = 1 where TGID = ? and COPS = 0"_q, user), DbResult::Ok);
-        FranUserSkivorReset();
+        ASSERT_NO_FATAL_FAILURE(HandTheUserTheTeam(user));
         ASSERT_EQ(FranUserTeamId(), user);
         ASSERT_EQ(DbExec("update SEAI set SEST = 0, SEWT = ?, SEWN = ?, SERW = 17"_q, WeekType::Regular, kWeek),
                   DbResult::Ok);

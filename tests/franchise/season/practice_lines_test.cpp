@@ -4,6 +4,7 @@
 #include "franchise/season/hooks.h"
 #include "franchise/season/tasks/practice.h"
 #include "support/franchise/franchise_fixture.h"
+#include "support/franchise/sim_line_bodies.h"
 
 #include <algorithm>
 #include <cctype>
@@ -14,16 +15,6 @@ namespace {
 
 using namespace franchise;
 using test::FranchiseTest;
-
-class SimLineScreens final : public ScreenHooks {
-public:
-    void AddSimLine(SimLineKind kind, std::string_view text) override
-    {
-        if (kind == SimLineKind::Body)
-            bodies.emplace_back(text);
-    }
-    std::vector<std::string> bodies;
-};
 
 class PracticeLines : public FranchiseTest {
 protected:
@@ -43,7 +34,7 @@ protected:
         FranchiseTest::TearDown();
     }
 
-    SimLineScreens screens;
+    test::SimLineBodies screens;
     PlayerId player = kNoPlayer;
     std::string last;
 

@@ -8,6 +8,7 @@
 #include "franchise/season/year/calendar_events.h"
 #include "franchise/staff/skivors/staff_posts.h"
 #include "support/franchise/franchise_fixture.h"
+#include "support/franchise/sim_line_bodies.h"
 
 #include <string>
 #include <vector>
@@ -23,16 +24,6 @@ Slot FixedNow()
 {
     return kNow;
 }
-
-class NoticeScreens final : public ScreenHooks {
-public:
-    void AddSimLine(SimLineKind kind, std::string_view text) override
-    {
-        if (kind == SimLineKind::Body)
-            bodies.emplace_back(text);
-    }
-    std::vector<std::string> bodies;
-};
 
 class StaffNotices : public FranchiseTest {
 protected:
@@ -56,7 +47,7 @@ protected:
         FranchiseTest::TearDown();
     }
 
-    NoticeScreens screens;
+    test::SimLineBodies screens;
 
 private:
     ScreenHooks* saved_ = nullptr;

@@ -7,6 +7,7 @@
 #include "franchise/season/season_manager.h"
 #include "franchise/season/tasks/office_task.h"
 #include "support/franchise/franchise_fixture.h"
+#include "support/franchise/sim_line_bodies.h"
 
 #include <algorithm>
 #include <cctype>
@@ -72,18 +73,10 @@ TEST_F(TaskTexts, TheStaffsTaskShowsItsHelpAsItBegins)
 // what the run writes for each of them in the year's first week, when no game lies ahead, speaks of no game.
 TEST_F(TaskTexts, ALineInAWeekWithoutAGameSpeaksOfNoGame)
 {
-    struct LogRecorder final : ScreenHooks {
-        void AddSimLine(SimLineKind kind, std::string_view text) override
-        {
-            if (kind == SimLineKind::Body)
-                bodies.emplace_back(text);
-        }
-        std::vector<std::string> bodies;
-    };
     ASSERT_EQ(SetUiTextTable(UiTextTable::FrontEnd), DbResult::Ok);
     for (const TaskType type : {TaskType::WeeklyStaffMeeting, TaskType::WeeklySummaryMeeting, TaskType::ScoutPlayers}) {
         ASSERT_EQ(Season().ReplaceCurrentTask(type), DbResult::Ok);
-        LogRecorder log;
+        test::SimLineBodies log;
         ScreenHooks* const saved = std::exchange(BoundHooks().screens, &log);
         ResetSimLines();
         EXPECT_EQ(CurrentTaskObject().Simulate(Season().GetCurrentTaskRow()), DbResult::Ok);

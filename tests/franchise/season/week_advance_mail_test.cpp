@@ -20,9 +20,7 @@ protected:
     {
         FranchiseTest::SetUp();
         ASSERT_EQ(LeagueStructureLoad(), DbResult::Ok);
-        ASSERT_EQ(DbExec("update SKVR set CFUC = 0"_q), DbResult::Ok);
-        ASSERT_EQ(DbExec("update SKVR set CFUC = 1 where TGID = ? and COPS = 0"_q, LeagueTeamIdAt(0)), DbResult::Ok);
-        FranUserSkivorReset();
+        ASSERT_NO_FATAL_FAILURE(HandTheUserTheTeam(LeagueTeamIdAt(0)));
         ASSERT_EQ(Season().Start(), DbResult::Ok);
         ASSERT_EQ(Season().NewFranchiseCalendar(), DbResult::Ok);
     }

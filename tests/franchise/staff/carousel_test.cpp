@@ -396,9 +396,7 @@ TEST_F(CarouselTest, AddingASkivorTwiceReplacesHisPoolRowAndExpectedTerms)
 TEST_F(CarouselTest, AStaffMemberInForHisContractEntersThePoolAfreshAndSignsAtTheTable)
 {
     constexpr TeamId team = 2;
-    ASSERT_EQ(DbExec("update SKVR set CFUC = 0"_q), DbResult::Ok);
-    ASSERT_EQ(DbExec("update SKVR set CFUC = 1 where TGID = ? and COPS = 0"_q, team), DbResult::Ok);
-    FranUserSkivorReset();
+    ASSERT_NO_FATAL_FAILURE(HandTheUserTheTeam(team));
     ASSERT_EQ(FranUserTeamId(), team);
     const std::optional<SkivorId> member = FranSkivorByTeamRole(team, StaffPost::Receivers);
     ASSERT_TRUE(member);

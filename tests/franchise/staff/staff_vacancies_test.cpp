@@ -27,9 +27,7 @@ protected:
         ASSERT_EQ(StaffConstantsLoad(), DbResult::Ok);
         ASSERT_EQ(DbExec("delete from OCSI"_q), DbResult::Ok);
         ASSERT_EQ(DbExec("insert into OCSI set SCSS = 0"_q), DbResult::Ok);
-        ASSERT_EQ(DbExec("update SKVR set CFUC = 0"_q), DbResult::Ok);
-        ASSERT_EQ(DbExec("update SKVR set CFUC = 1 where TGID = ? and COPS = 0"_q, kTeam), DbResult::Ok);
-        FranUserSkivorReset();
+        ASSERT_NO_FATAL_FAILURE(HandTheUserTheTeam(kTeam));
         ASSERT_EQ(FranUserTeamId(), kTeam);
         session = SessionCtl{};
     }

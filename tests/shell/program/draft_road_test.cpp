@@ -364,9 +364,7 @@ TEST_F(DraftRoad, TheTickerTheNotebookAndAPickOnTheClockThatYesDraftsAndNoDoesNo
              return std::vector<uint8_t>{};
          }},
     };
-    const int code =
-        shell::RunProgram({.commandLine = "nopicture", .noPicture = true, .afterTick = [&] { hand.Tick(); }});
-    ASSERT_EQ(code, shell::kExitNormal) << shell::FatalMessage().value_or("");
+    ASSERT_NO_FATAL_FAILURE(PlayRoad(hand));
     ASSERT_FALSE(hand.hung) << "the road stopped at " << hand.Waiting() << " (in focus: " << turn.LastCaption()
                             << ", task " << static_cast<int32_t>(franchise::Season().GetTaskType())
                             << ", Enter on the log " << hand.logEnters << " times)";
@@ -483,9 +481,7 @@ TEST_F(SeasonEndRoad, TheEndOfYearMeetingLeadsThroughTheRollOverToTheNextYearsFi
              return std::vector<uint8_t>{};
          }},
     };
-    const int code =
-        shell::RunProgram({.commandLine = "nopicture", .noPicture = true, .afterTick = [&] { hand.Tick(); }});
-    ASSERT_EQ(code, shell::kExitNormal) << shell::FatalMessage().value_or("");
+    ASSERT_NO_FATAL_FAILURE(PlayRoad(hand));
     ASSERT_FALSE(hand.hung) << "the road stopped at " << hand.Waiting() << " (task "
                             << static_cast<int32_t>(franchise::Season().GetTaskType()) << ", run state "
                             << static_cast<int32_t>(franchise::Season().GetRunState()) << ")";
@@ -615,9 +611,7 @@ TEST_F(SeasonEndRoad, AStaffMeetingWithPlayersHurtIsHeardToItsEndAndTheCalendarG
              return waiting ? chair.To(*waiting) : Keys{};
          }},
     };
-    const int code =
-        shell::RunProgram({.commandLine = "nopicture", .noPicture = true, .afterTick = [&] { hand.Tick(); }});
-    ASSERT_EQ(code, shell::kExitNormal) << shell::FatalMessage().value_or("");
+    ASSERT_NO_FATAL_FAILURE(PlayRoad(hand));
     std::string road;
     for (const std::string& step : trace)
         road += "\n  " + step;
@@ -800,9 +794,7 @@ TEST_F(DraftRoad, NextTaskOnTheFirstDayMakesTheDaysPicks)
              return std::vector<uint8_t>{};
          }},
     };
-    const int code =
-        shell::RunProgram({.commandLine = "nopicture", .noPicture = true, .afterTick = [&] { hand.Tick(); }});
-    ASSERT_EQ(code, shell::kExitNormal) << shell::FatalMessage().value_or("");
+    ASSERT_NO_FATAL_FAILURE(PlayRoad(hand));
     ASSERT_FALSE(hand.hung) << "the road stopped at " << hand.Waiting() << " (task "
                             << static_cast<int32_t>(franchise::Season().GetTaskType()) << ")";
 
@@ -894,9 +886,7 @@ TEST_F(DraftRoad, TheBoardRunsTheSecondDaysPicksUpToEachOfTheUsersTurns)
              return std::vector<uint8_t>{kNextTaskKey};
          }},
     };
-    const int code =
-        shell::RunProgram({.commandLine = "nopicture", .noPicture = true, .afterTick = [&] { hand.Tick(); }});
-    ASSERT_EQ(code, shell::kExitNormal) << shell::FatalMessage().value_or("");
+    ASSERT_NO_FATAL_FAILURE(PlayRoad(hand));
     ASSERT_FALSE(hand.hung) << "the road stopped at " << hand.Waiting() << " (" << hand.sceneAtStop << ", pick "
                             << franchise::DraftCurrentPick() << ", clock "
                             << static_cast<int32_t>(franchise::DraftDay().ClockState()) << ", board "
@@ -984,9 +974,7 @@ TEST_F(DraftRoad, AProspectThatTheUserHasScoutedShowsANarrowerRangeOfRatings)
              return std::vector<uint8_t>{};
          }},
     });
-    const int code =
-        shell::RunProgram({.commandLine = "nopicture", .noPicture = true, .afterTick = [&] { hand.Tick(); }});
-    ASSERT_EQ(code, shell::kExitNormal) << shell::FatalMessage().value_or("");
+    ASSERT_NO_FATAL_FAILURE(PlayRoad(hand));
     ASSERT_FALSE(hand.hung) << "the road stopped at " << hand.Waiting() << " (" << hand.sceneAtStop << ")";
 
     ExpectAsked(asked);
@@ -1137,9 +1125,7 @@ TEST_F(DraftRoad, TheUserListsProspectsForTheCombineFromTheRoster)
              return std::vector<uint8_t>{};
          }},
     };
-    const int code =
-        shell::RunProgram({.commandLine = "nopicture", .noPicture = true, .afterTick = [&] { hand.Tick(); }});
-    ASSERT_EQ(code, shell::kExitNormal) << shell::FatalMessage().value_or("");
+    ASSERT_NO_FATAL_FAILURE(PlayRoad(hand));
     ASSERT_FALSE(hand.hung) << "the road stopped at " << hand.Waiting() << " (" << hand.sceneAtStop << ")";
 
     ASSERT_FALSE(scoutLines.empty());
@@ -1416,9 +1402,7 @@ TEST_F(DraftRoad, TheUsersDraftPickSignsHisRookieContractThroughHisAgent)
              return std::vector<uint8_t>{};
          }},
     };
-    const int code =
-        shell::RunProgram({.commandLine = "nopicture", .noPicture = true, .afterTick = [&] { hand.Tick(); }});
-    ASSERT_EQ(code, shell::kExitNormal) << shell::FatalMessage().value_or("");
+    ASSERT_NO_FATAL_FAILURE(PlayRoad(hand));
     ASSERT_FALSE(hand.hung) << "the road stopped at " << hand.Waiting() << " (" << hand.sceneAtStop << ")";
 
     EXPECT_EQ(drafter, user) << "the rookie is the user's own pick";
@@ -1518,9 +1502,7 @@ TEST_F(SavedTaskRoad, ADraftDayGoesOnInTheWarRoomOnceContinued)
                              shell::RequestQuit();
                              return Keys{};
                          }}});
-    const int code =
-        shell::RunProgram({.commandLine = "nopicture", .noPicture = true, .afterTick = [&] { hand.Tick(); }});
-    ASSERT_EQ(code, shell::kExitNormal) << shell::FatalMessage().value_or("");
+    ASSERT_NO_FATAL_FAILURE(PlayRoad(hand));
     ASSERT_FALSE(hand.hung) << "the road stopped at " << hand.Waiting() << " (in focus: " << turn.LastCaption() << "; "
                             << hand.sceneAtStop << ")";
     EXPECT_EQ(pickAtLoad, pickAtSave) << "the draft comes back at the pick of its save";
@@ -1551,9 +1533,7 @@ TEST_F(SavedTaskRoad, AStaffMeetingGoesOnInTheMeetingRoomOnceContinued)
     };
     hand.steps = SavedInItsRoom(hand, turn, TaskType::WeeklyStaffMeeting, franchise::OfficeView::MeetingRoom, talkWaits,
                                 back, {});
-    const int code =
-        shell::RunProgram({.commandLine = "nopicture", .noPicture = true, .afterTick = [&] { hand.Tick(); }});
-    ASSERT_EQ(code, shell::kExitNormal) << shell::FatalMessage().value_or("");
+    ASSERT_NO_FATAL_FAILURE(PlayRoad(hand));
     ASSERT_FALSE(hand.hung) << "the road stopped at " << hand.Waiting() << " (in focus: " << turn.LastCaption() << "; "
                             << hand.sceneAtStop << ")";
     EXPECT_EQ(loadedAt, savedAt);
@@ -1647,9 +1627,7 @@ TEST_F(SeasonEndRoad, OfficeHoursLeftUnheardStillLeadToAStaffMeetingWithItsRoomA
              return waiting ? chair.To(*waiting) : Keys{};
          }},
     };
-    const int code =
-        shell::RunProgram({.commandLine = "nopicture", .noPicture = true, .afterTick = [&] { hand.Tick(); }});
-    ASSERT_EQ(code, shell::kExitNormal) << shell::FatalMessage().value_or("");
+    ASSERT_NO_FATAL_FAILURE(PlayRoad(hand));
     std::string road;
     for (const std::string& step : trace)
         road += "\n  " + step;

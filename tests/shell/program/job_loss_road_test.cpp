@@ -269,9 +269,7 @@ void LoseTheJobAndTakeAnOffer(const std::filesystem::path& home, const Review& r
              return Keys{};
          }},
     });
-    const int code =
-        shell::RunProgram({.commandLine = "nopicture", .noPicture = true, .afterTick = [&] { hand.Tick(); }});
-    ASSERT_EQ(code, shell::kExitNormal) << shell::FatalMessage().value_or("");
+    ASSERT_NO_FATAL_FAILURE(PlayRoad(hand));
     ASSERT_FALSE(hand.hung) << "the road stopped at " << hand.Waiting() << " (task "
                             << static_cast<int32_t>(franchise::Season().GetTaskType()) << ", run state "
                             << static_cast<int32_t>(franchise::Season().GetRunState()) << "): " << hand.sceneAtStop

@@ -151,9 +151,7 @@ TEST_F(LoadRoad, ACareerLoadedFromTheOfficeComputerComesBackAtTheDateOfItsSave)
              return Keys{};
          }},
     };
-    const int code =
-        shell::RunProgram({.commandLine = "nopicture", .noPicture = true, .afterTick = [&] { hand.Tick(); }});
-    ASSERT_EQ(code, shell::kExitNormal) << shell::FatalMessage().value_or("");
+    ASSERT_NO_FATAL_FAILURE(PlayRoad(hand));
     ASSERT_FALSE(hand.hung) << "the road stopped at " << hand.Waiting() << " (in focus: " << turn.LastCaption() << "; "
                             << hand.sceneAtStop << ")";
 

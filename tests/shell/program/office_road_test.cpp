@@ -223,9 +223,7 @@ TEST_F(OfficeRoad, ContinueLoadsTheSavedCareerEscapePausesItAndQuitLeavesItForTh
              return std::vector<uint8_t>{};
          }},
     };
-    const int code =
-        shell::RunProgram({.commandLine = "nopicture", .noPicture = true, .afterTick = [&] { hand.Tick(); }});
-    ASSERT_EQ(code, shell::kExitNormal) << shell::FatalMessage().value_or("");
+    ASSERT_NO_FATAL_FAILURE(PlayRoad(hand));
     ASSERT_FALSE(hand.hung) << "the road stopped at " << hand.Waiting();
     EXPECT_EQ(menuFirst, "CONTINUE");
     // The bar names the task in hand and, as the view has turned to the in-tray and back, the computer in focus now;
@@ -300,9 +298,7 @@ TEST_F(OfficeRoad, DeleteInTheMailAsksWhetherToThrowTheMailAwayAndEscapeKeepsIt)
              return std::vector<uint8_t>{};
          }},
     };
-    const int code =
-        shell::RunProgram({.commandLine = "nopicture", .noPicture = true, .afterTick = [&] { hand.Tick(); }});
-    ASSERT_EQ(code, shell::kExitNormal) << shell::FatalMessage().value_or("");
+    ASSERT_NO_FATAL_FAILURE(PlayRoad(hand));
     ASSERT_FALSE(hand.hung) << "the road stopped at " << hand.Waiting() << ": " << hand.sceneAtStop;
     EXPECT_EQ(question, "DELETE THIS MAIL?");
     EXPECT_EQ(no, "NO");
@@ -347,9 +343,7 @@ TEST_F(OfficeRoad, TheSeasonHoldsWhileThePauseMenuIsUpAndGoesOnWhenItCloses)
              return std::vector<uint8_t>{};
          }},
     };
-    const int code =
-        shell::RunProgram({.commandLine = "nopicture", .noPicture = true, .afterTick = [&] { hand.Tick(); }});
-    ASSERT_EQ(code, shell::kExitNormal) << shell::FatalMessage().value_or("");
+    ASSERT_NO_FATAL_FAILURE(PlayRoad(hand));
     ASSERT_FALSE(hand.hung) << "the road stopped at " << hand.Waiting() << ": " << hand.sceneAtStop;
     EXPECT_TRUE(menuHeld) << "the pause menu stays up while the run waits";
     EXPECT_EQ(taskUnderPause, taskBefore) << "the calendar stands still under the pause";
@@ -376,9 +370,7 @@ TEST_F(OfficeRoad, TheFirstDaysBarSaysWhatToDoAndWhatEnterDoesToTheObjectInFocus
         return office::OfficeIntroStep() == step && !ui::GenPopBusy() && ui::ScreenLevelsIdle();
     };
     FirstDayHand hand;
-    hand.steps.insert(hand.steps.begin(),
-                      road::Step{"the main menu", road::OnMainMenu,
-                                 [] { return road::ChooseOnMainMenu(shell::MainMenuChoice::NewCareer); }});
+    hand.steps.insert(hand.steps.begin(), road::NewCareerOnMainMenu());
     std::optional<Bar> atComputer;
     std::optional<Bar> atInTray;
     hand.watch = [&] {
@@ -390,9 +382,7 @@ TEST_F(OfficeRoad, TheFirstDaysBarSaysWhatToDoAndWhatEnterDoesToTheObjectInFocus
         if (atComputer && atInTray)
             shell::RequestQuit();
     };
-    const int code =
-        shell::RunProgram({.commandLine = "nopicture", .noPicture = true, .afterTick = [&] { hand.Tick(); }});
-    ASSERT_EQ(code, shell::kExitNormal) << shell::FatalMessage().value_or("");
+    ASSERT_NO_FATAL_FAILURE(PlayRoad(hand));
     ASSERT_FALSE(hand.hung) << "the road stopped at " << hand.Waiting() << ": " << hand.sceneAtStop;
     ASSERT_TRUE(atComputer) << "the computer waits with the bar up";
     ASSERT_TRUE(atInTray) << "the in-tray waits with the bar up";
@@ -454,9 +444,7 @@ TEST_F(OfficeRoad, AnInterviewThatARunAheadStopsAtShowsTheCandidatesTalk)
              return Keys{};
          }},
     };
-    const int code =
-        shell::RunProgram({.commandLine = "nopicture", .noPicture = true, .afterTick = [&] { hand.Tick(); }});
-    ASSERT_EQ(code, shell::kExitNormal) << shell::FatalMessage().value_or("");
+    ASSERT_NO_FATAL_FAILURE(PlayRoad(hand));
     ASSERT_FALSE(hand.hung) << "the road stopped at " << hand.Waiting() << ": " << hand.sceneAtStop;
     ASSERT_NE(candidate, franchise::kNoSkivor);
     EXPECT_EQ(caller, candidate) << "the talk is with the booked candidate";
@@ -475,9 +463,7 @@ TEST_F(OfficeRoad, TheTourAsksWhetherItIsDoneOnlyWhenAskedAndStaysEndable)
 {
     using franchise::TaskType;
     FirstDayHand hand;
-    hand.steps.insert(hand.steps.begin(),
-                      road::Step{"the main menu", road::OnMainMenu,
-                                 [] { return road::ChooseOnMainMenu(shell::MainMenuChoice::NewCareer); }});
+    hand.steps.insert(hand.steps.begin(), road::NewCareerOnMainMenu());
     const auto inTour = [] { return franchise::Season().GetTaskType() == TaskType::Orientation; };
     const auto questionShown = [] { return PopupShown() && PopupTitle() == kTaskEndQuestion; };
     std::string welcome;
@@ -526,9 +512,7 @@ TEST_F(OfficeRoad, TheTourAsksWhetherItIsDoneOnlyWhenAskedAndStaysEndable)
              return Keys{};
          }},
     });
-    const int code =
-        shell::RunProgram({.commandLine = "nopicture", .noPicture = true, .afterTick = [&] { hand.Tick(); }});
-    ASSERT_EQ(code, shell::kExitNormal) << shell::FatalMessage().value_or("");
+    ASSERT_NO_FATAL_FAILURE(PlayRoad(hand));
     ASSERT_FALSE(hand.hung) << "the road stopped at " << hand.Waiting() << ": " << hand.sceneAtStop;
     EXPECT_NE(welcome.find("WELCOME TO YOUR OFFICE"), std::string::npos) << welcome;
     EXPECT_TRUE(popupsBeforeAsking.empty()) << "the tour asked of itself: " << popupsBeforeAsking.front();
@@ -544,9 +528,7 @@ TEST_F(OfficeRoad, AfterTheToursWalkTheComputerOpensOnItsMenu)
 {
     using franchise::TaskType;
     FirstDayHand hand;
-    hand.steps.insert(hand.steps.begin(),
-                      road::Step{"the main menu", road::OnMainMenu,
-                                 [] { return road::ChooseOnMainMenu(shell::MainMenuChoice::NewCareer); }});
+    hand.steps.insert(hand.steps.begin(), road::NewCareerOnMainMenu());
     const auto inTour = [] { return franchise::Season().GetTaskType() == TaskType::Orientation; };
     bool toured = false;
     bool tourDone = false;
@@ -596,9 +578,7 @@ TEST_F(OfficeRoad, AfterTheToursWalkTheComputerOpensOnItsMenu)
              return Keys{};
          }},
     });
-    const int code =
-        shell::RunProgram({.commandLine = "nopicture", .noPicture = true, .afterTick = [&] { hand.Tick(); }});
-    ASSERT_EQ(code, shell::kExitNormal) << shell::FatalMessage().value_or("");
+    ASSERT_NO_FATAL_FAILURE(PlayRoad(hand));
     ASSERT_FALSE(hand.hung) << "the road stopped at " << hand.Waiting() << ": " << hand.sceneAtStop;
     EXPECT_TRUE(menuAfter);
     EXPECT_FALSE(talkAfter) << "the computer opened the guide's talk that was over";
@@ -672,9 +652,7 @@ TEST_F(OfficeRoad, TheHallOfLegendsShowsItsLegendsAsBustsAndTheOfficeGetsItsPeop
              return Keys{};
          }},
     };
-    const int code =
-        shell::RunProgram({.commandLine = "nopicture", .noPicture = true, .afterTick = [&] { hand.Tick(); }});
-    ASSERT_EQ(code, shell::kExitNormal) << shell::FatalMessage().value_or("");
+    ASSERT_NO_FATAL_FAILURE(PlayRoad(hand));
     ASSERT_FALSE(hand.hung) << "the road stopped at " << hand.Waiting() << ": " << hand.sceneAtStop;
     EXPECT_LT(officeSlots, office::kHallFigureSlots) << "the premise: the office has fewer people than the hall";
     EXPECT_EQ(hall.slots, office::kHallFigureSlots);
@@ -760,9 +738,7 @@ TEST_F(OfficeRoad, TheCorridorShowsEachTeamsHeadSkivorOnItsCaseAndTheOfficeGetsI
              return Keys{};
          }},
     };
-    const int code =
-        shell::RunProgram({.commandLine = "nopicture", .noPicture = true, .afterTick = [&] { hand.Tick(); }});
-    ASSERT_EQ(code, shell::kExitNormal) << shell::FatalMessage().value_or("");
+    ASSERT_NO_FATAL_FAILURE(PlayRoad(hand));
     ASSERT_FALSE(hand.hung) << "the road stopped at " << hand.Waiting() << ": " << hand.sceneAtStop;
     EXPECT_EQ(corridor.slots, office::kCorridorFigureSlots);
     EXPECT_EQ(corridor.teamsWithAHead, office::kCorridorCases) << "the premise: every team of the league has a head";

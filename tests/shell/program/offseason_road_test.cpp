@@ -642,9 +642,7 @@ protected:
 
     void Run()
     {
-        const int code =
-            shell::RunProgram({.commandLine = "nopicture", .noPicture = true, .afterTick = [this] { hand_.Tick(); }});
-        ASSERT_EQ(code, shell::kExitNormal) << shell::FatalMessage().value_or("");
+        ASSERT_NO_FATAL_FAILURE(PlayRoad(hand_));
         std::string levels;
         for (int32_t level = 1; level <= kPopupLevel; ++level)
             levels += " " + std::to_string(static_cast<int32_t>(ui::ScreenLevelStateOf(level)));
@@ -1074,9 +1072,7 @@ TEST_F(OffseasonRoad, AfterACareerLeftDuringItsCarouselTheNextRunsThroughItsReSi
              return std::vector<uint8_t>{};
          }},
     });
-    const int code =
-        shell::RunProgram({.commandLine = "nopicture", .noPicture = true, .afterTick = [&first] { first.Tick(); }});
-    ASSERT_EQ(code, shell::kExitNormal) << shell::FatalMessage().value_or("");
+    ASSERT_NO_FATAL_FAILURE(PlayRoad(first));
     ASSERT_FALSE(first.hung) << "the first career stopped at " << first.Waiting() << "; " << first.sceneAtStop;
     ASSERT_EQ(carousel, 1) << "the first career was left during its carousel";
 

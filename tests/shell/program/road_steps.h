@@ -13,6 +13,7 @@
 #include "office/hotspot_handlers.h"
 #include "platform/window/keyboard_state.h"
 #include "platform/window/window_events.h"
+#include "shell/app/entry.h"
 #include "shell/app/game_app.h"
 #include "shell/app/program.h"
 #include "shell/flow/career_start.h"
@@ -243,8 +244,6 @@ inline std::string SceneNow()
     return scene;
 }
 
-/// One step of the road: once `ready` holds (and the keys before have been let go), `act` looks at the screen and
-/// names the keys that the hand presses next. A step that sets the hand's `again` is taken once more.
 /// A team's record as the standings show it, and as a count of the schedule's games makes it.
 struct Record {
     int32_t wins = 0;
@@ -264,6 +263,8 @@ struct Record {
     bool operator==(const Record&) const = default;
 };
 
+/// One step of the road: once `ready` holds (and the keys before have been let go), `act` looks at the screen and
+/// names the keys that the hand presses next. A step that sets the hand's `again` is taken once more.
 struct Step {
     const char* what;
     std::function<bool()> ready;
@@ -352,11 +353,27 @@ struct Hand {
     [[nodiscard]] const char* Waiting() const { return next < steps.size() ? steps[next].what : "nothing"; }
 };
 
+/// Runs the whole program offscreen, the hand taking its road after every tick; the program must end normally, and
+/// a fatal message it leaves is shown.
+template <typename RoadHand>
+void PlayRoad(RoadHand& hand)
+{
+    const int code =
+        shell::RunProgram({.commandLine = "nopicture", .noPicture = true, .afterTick = [&] { hand.Tick(); }});
+    ASSERT_EQ(code, shell::kExitNormal) << shell::FatalMessage().value_or("");
+}
+
 /// Makes the main menu's choice, as its line would on Enter.
 inline Keys ChooseOnMainMenu(shell::MainMenuChoice choice)
 {
     EXPECT_TRUE(shell::MainMenuChoose(static_cast<int32_t>(choice)));
     return {};
+}
+
+/// The first step of a road that starts a new career from the main menu.
+inline Step NewCareerOnMainMenu()
+{
+    return {"the main menu", OnMainMenu, [] { return ChooseOnMainMenu(shell::MainMenuChoice::NewCareer); }};
 }
 
 /// The first step of a road that continues the saved career from the main menu.

@@ -184,9 +184,7 @@ TEST_F(RoomInputRoad, TheRoomFollowsThePointerAfterContinueAndAfterThePhone)
              return Keys{};
          }},
     };
-    const int code =
-        shell::RunProgram({.commandLine = "nopicture", .noPicture = true, .afterTick = [&] { hand.Tick(); }});
-    ASSERT_EQ(code, shell::kExitNormal) << shell::FatalMessage().value_or("");
+    ASSERT_NO_FATAL_FAILURE(PlayRoad(hand));
     EXPECT_GT(continued.focused.size(), 1u) << "the pointer moved the focus in the continued office";
     EXPECT_GT(afterEscape.focused.size(), 1u) << "the pointer moved the focus after the phone's Escape";
     EXPECT_GT(afterBack.focused.size(), 1u) << "the pointer moved the focus after the phone's BACK";
@@ -288,9 +286,7 @@ TEST_F(RoomInputRoad, AClickOnThePanelOverAnObjectOfTheRoomIsThePanelsAlone)
              return Keys{};
          }},
     };
-    const int code =
-        shell::RunProgram({.commandLine = "nopicture", .noPicture = true, .afterTick = [&] { hand.Tick(); }});
-    ASSERT_EQ(code, shell::kExitNormal) << shell::FatalMessage().value_or("");
+    ASSERT_NO_FATAL_FAILURE(PlayRoad(hand));
     ASSERT_TRUE(at) << "no view of the room has an object behind the panel's buttons";
     ASSERT_TRUE(clicked);
     EXPECT_EQ(focusAfter, focusBefore) << "the object behind the panel (hotspot " << behind << ") took the focus from "

@@ -68,9 +68,7 @@ TEST_F(SceneModulesRoad, TheMenuAndTheOfficeHaveTheirSceneModulesAndTheEndTakesT
              return Keys{};
          }},
     };
-    const int code =
-        shell::RunProgram({.commandLine = "nopicture", .noPicture = true, .afterTick = [&] { hand.Tick(); }});
-    ASSERT_EQ(code, shell::kExitNormal) << shell::FatalMessage().value_or("");
+    ASSERT_NO_FATAL_FAILURE(PlayRoad(hand));
     ASSERT_FALSE(hand.hung) << "the road stopped at " << hand.Waiting();
 
     EXPECT_TRUE(menu.view) << "the menu's figures need the in-game view";

@@ -116,6 +116,14 @@ struct SeasonHand : Hand {
         if (trace.empty() || trace.back() != what)
             trace.push_back(std::move(what));
     }
+    /// The road as it went, a step a line, for what a failed check tells.
+    [[nodiscard]] std::string Road() const
+    {
+        std::string road;
+        for (const std::string& step : trace)
+            road += "\n  " + step;
+        return road;
+    }
 
     /// The keys that the screen asks for now; the road goes on until it is done, and then to the steps added after
     /// it, if any.

@@ -34,6 +34,12 @@ using namespace season_road;
 
 class SeasonRoad : public ProgramHome {};
 
+/// How many times the office has asked whether the user is done with the owner's meeting.
+std::ptrdiff_t MeetingAsked(const SeasonHand& seen)
+{
+    return std::ranges::count(seen.askedDone, franchise::TaskType::StartOfYearMeeting);
+}
+
 TEST_F(SeasonRoad, TheOwnerAndTheStaffAreHeardWhereTheyMeetAndTheCalendarRunsTheSeasonToTheFirstGamesResult)
 {
     using franchise::TaskType;
@@ -55,9 +61,7 @@ TEST_F(SeasonRoad, TheOwnerAndTheStaffAreHeardWhereTheyMeetAndTheCalendarRunsThe
     };
     const int code = shell::RunProgram({.commandLine = "nopicture", .noPicture = true, .afterTick = tick});
     ASSERT_EQ(code, shell::kExitNormal) << shell::FatalMessage().value_or("");
-    std::string road;
-    for (const std::string& step : hand.trace)
-        road += "\n  " + step;
+    const std::string road = hand.Road();
     ASSERT_FALSE(hand.hung) << "the road stopped; it went:" << road;
 
     // Each task runs where it is held: the owner's in the user's office, the staff's in the meeting room.
@@ -93,25 +97,18 @@ TEST_F(SeasonRoad, AMeetingDeclinedAtItsEndIsOfferedAgainOnceTheUserHasPutDownWh
     SaveDriverCareer(home_);
     SeasonHand hand;
     hand.declines = 1;
-    const auto meetingAsked = [](const SeasonHand& seen) {
-        return std::ranges::count(seen.askedDone, TaskType::StartOfYearMeeting);
-    };
     hand.toChair = [&](const SeasonHand& seen) {
-        return Task() == TaskType::StartOfYearMeeting && meetingAsked(seen) == 1 && seen.chairVisits < kMostChairVisits;
+        return Task() == TaskType::StartOfYearMeeting && MeetingAsked(seen) == 1 && seen.chairVisits < kMostChairVisits;
     };
     hand.stopAfter = [&](const SeasonHand& seen) {
-        return meetingAsked(seen) > 0 && Task() != TaskType::StartOfYearMeeting;
+        return MeetingAsked(seen) > 0 && Task() != TaskType::StartOfYearMeeting;
     };
-    const int code =
-        shell::RunProgram({.commandLine = "nopicture", .noPicture = true, .afterTick = [&] { hand.Tick(); }});
-    ASSERT_EQ(code, shell::kExitNormal) << shell::FatalMessage().value_or("");
-    std::string road;
-    for (const std::string& step : hand.trace)
-        road += "\n  " + step;
+    ASSERT_NO_FATAL_FAILURE(PlayRoad(hand));
+    const std::string road = hand.Road();
     ASSERT_FALSE(hand.hung) << "the road stopped; it went:" << road;
     EXPECT_EQ(hand.declines, 0) << "the meeting's end was offered at all" << road;
     EXPECT_GE(hand.chairVisits, 1) << road;
-    EXPECT_EQ(meetingAsked(hand), 2) << "asked once, declined, and asked once more after the chair" << road;
+    EXPECT_EQ(MeetingAsked(hand), 2) << "asked once, declined, and asked once more after the chair" << road;
     ASSERT_FALSE(hand.rooms.empty());
     EXPECT_NE(hand.rooms.back().first, TaskType::StartOfYearMeeting) << "the second answer ended the meeting" << road;
 }
@@ -125,27 +122,20 @@ TEST_F(SeasonRoad, AMeetingDeclinedAtItsEndIsAskedAgainByTheAdvanceThatThePanelO
     SaveDriverCareer(home_);
     SeasonHand hand;
     hand.declines = 1;
-    const auto meetingAsked = [](const SeasonHand& seen) {
-        return std::ranges::count(seen.askedDone, TaskType::StartOfYearMeeting);
-    };
     hand.toAdvance = [&](const SeasonHand& seen) {
-        return Task() == TaskType::StartOfYearMeeting && meetingAsked(seen) == 1 &&
+        return Task() == TaskType::StartOfYearMeeting && MeetingAsked(seen) == 1 &&
                std::ssize(seen.advanceRoads) < kMostAdvances;
     };
     hand.stopAfter = [&](const SeasonHand& seen) {
-        return meetingAsked(seen) > 0 && Task() != TaskType::StartOfYearMeeting;
+        return MeetingAsked(seen) > 0 && Task() != TaskType::StartOfYearMeeting;
     };
-    const int code =
-        shell::RunProgram({.commandLine = "nopicture", .noPicture = true, .afterTick = [&] { hand.Tick(); }});
-    ASSERT_EQ(code, shell::kExitNormal) << shell::FatalMessage().value_or("");
-    std::string road;
-    for (const std::string& step : hand.trace)
-        road += "\n  " + step;
+    ASSERT_NO_FATAL_FAILURE(PlayRoad(hand));
+    const std::string road = hand.Road();
     ASSERT_FALSE(hand.hung) << "the road stopped; it went:" << road;
     EXPECT_EQ(hand.declines, 0) << road;
     ASSERT_EQ(hand.advanceRoads.size(), 1u) << "one press of the advance put the question again" << road;
     EXPECT_EQ(hand.advanceRoads.front(), "]  GO ON TO THE NEXT TASK") << road;
-    EXPECT_EQ(meetingAsked(hand), 2) << road;
+    EXPECT_EQ(MeetingAsked(hand), 2) << road;
     ASSERT_FALSE(hand.rooms.empty());
     EXPECT_NE(hand.rooms.back().first, TaskType::StartOfYearMeeting) << "the second answer ended the meeting" << road;
 }
@@ -172,12 +162,8 @@ TEST_F(SeasonRoad, WithAutomaticSavingTheCareerIsSavedOverItsFileAsTheDayTurns)
         saveScreens = saveScreens || ScreenShown(kSaveBackdrop, kBackdropLevel);
     };
     hand.stopAfter = [](const SeasonHand&) { return Task() == TaskType::WeeklyStaffMeeting; };
-    const int code =
-        shell::RunProgram({.commandLine = "nopicture", .noPicture = true, .afterTick = [&] { hand.Tick(); }});
-    ASSERT_EQ(code, shell::kExitNormal) << shell::FatalMessage().value_or("");
-    std::string road;
-    for (const std::string& step : hand.trace)
-        road += "\n  " + step;
+    ASSERT_NO_FATAL_FAILURE(PlayRoad(hand));
+    const std::string road = hand.Road();
     ASSERT_FALSE(hand.hung) << "the road stopped; it went:" << road;
     EXPECT_TRUE(optionSet);
     EXPECT_TRUE(saveScreens) << "the save screens show while the career is written" << road;
@@ -476,12 +462,8 @@ TEST_F(SeasonPagesRoad, AfterARegularSeasonGameTheLeaguePagesShowItsResultBoxSco
          }},
     });
 
-    const int code =
-        shell::RunProgram({.commandLine = "nopicture", .noPicture = true, .afterTick = [&] { season.Tick(); }});
-    ASSERT_EQ(code, shell::kExitNormal) << shell::FatalMessage().value_or("");
-    std::string road;
-    for (const std::string& step : season.trace)
-        road += "\n  " + step;
+    ASSERT_NO_FATAL_FAILURE(PlayRoad(season));
+    const std::string road = season.Road();
     ASSERT_EQ(run.failedStep, "") << "every task and game on the way is simulated" << road;
     ASSERT_FALSE(season.hung) << "the road stopped at " << season.Waiting() << "; " << season.sceneAtStop << road;
     ASSERT_FALSE(run.played.empty());

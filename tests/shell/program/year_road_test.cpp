@@ -508,9 +508,7 @@ TEST_F(YearRoad, TheOwnersMeetingTheStandingsTheDepthChartTheStaffAndASaveOfTheN
              return std::vector<uint8_t>{};
          }},
     };
-    const int code =
-        shell::RunProgram({.commandLine = "nopicture", .noPicture = true, .afterTick = [&] { hand.Tick(); }});
-    ASSERT_EQ(code, shell::kExitNormal) << shell::FatalMessage().value_or("");
+    ASSERT_NO_FATAL_FAILURE(PlayRoad(hand));
     ASSERT_FALSE(hand.hung) << "the road stopped at " << hand.Waiting() << " (in focus: " << turn.LastCaption()
                             << ", task " << static_cast<int32_t>(franchise::Season().GetTaskType()) << "; "
                             << hand.sceneAtStop << ")";
@@ -781,9 +779,7 @@ TEST_F(YearRoad, AStaffMemberWhoseContractRanOutIsKeptByATalkAtTheTable)
              return Keys{};
          }},
     };
-    const int code =
-        shell::RunProgram({.commandLine = "nopicture", .noPicture = true, .afterTick = [&] { hand.Tick(); }});
-    ASSERT_EQ(code, shell::kExitNormal) << shell::FatalMessage().value_or("");
+    ASSERT_NO_FATAL_FAILURE(PlayRoad(hand));
     ASSERT_FALSE(hand.hung) << "the road stopped at " << hand.Waiting() << " (task "
                             << static_cast<int32_t>(franchise::Season().GetTaskType()) << "; " << hand.sceneAtStop
                             << ")";

@@ -92,14 +92,20 @@ void GameDatabasesTest::TearDown()
     std::filesystem::remove_all(dataHome_, ignored);
 }
 
+void FranchiseTest::HandTheUserTheTeam(franchise::TeamId team)
+{
+    using namespace franchise;
+    ASSERT_EQ(DbExec("update SKVR set CFUC = 0"_q), DbResult::Ok);
+    ASSERT_EQ(DbExec("update SKVR set CFUC = 1 where TGID = ? and COPS = 0"_q, team), DbResult::Ok);
+    FranUserSkivorReset();
+}
+
 void FranchiseTest::HandTheUserTheFirstTeam()
 {
     using namespace franchise;
     TeamId team = kNoTeam;
     ASSERT_EQ(DbExec("select TGID into ? from TEAM where TGID <= ?"_q, &team, kLastLeagueTeam), DbResult::Ok);
-    ASSERT_EQ(DbExec("update SKVR set CFUC = 0"_q), DbResult::Ok);
-    ASSERT_EQ(DbExec("update SKVR set CFUC = 1 where TGID = ? and COPS = 0"_q, team), DbResult::Ok);
-    FranUserSkivorReset();
+    HandTheUserTheTeam(team);
 }
 
 }  // namespace test

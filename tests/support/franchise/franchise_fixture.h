@@ -4,6 +4,7 @@
 #pragma once
 
 #include "franchise/data/db.h"
+#include "franchise/data/ids.h"
 
 #include <gtest/gtest.h>
 
@@ -38,6 +39,8 @@ protected:
         GameDatabasesTest::SetUp();
         OpenFranchise();
     }
+    /// Makes the head skivor of the team the user's, and nobody else.
+    static void HandTheUserTheTeam(franchise::TeamId team);
     /// Makes the head skivor of the league's first team the user's, and nobody else.
     static void HandTheUserTheFirstTeam();
 };
