@@ -247,6 +247,27 @@ TEST_F(TeamStatsPageTest, TheTeamsPassingLineIsWorkedOutFromItsPlayersSums)
     EXPECT_EQ(Call("team", "RetrieveCellData", {2, 0}), "") << "past the last row";
 }
 
+TEST_F(TeamStatsPageTest, TheTeamsAverageIsCutToTheTenthAsItsPlayersAre)
+{
+    // 289 yards on 7 punts is 41.28...: the lone punter's line reads 41.2, and so must his team's.
+    ASSERT_EQ(tdb::DbDelete(tdb::DbTableList("PSKI"_cc), {}), tdb::DbResult::Ok);
+    ASSERT_EQ(tdb::DbExec("insert into PSKI set PGID = ?, SEYR = ?, spat = 7, spya = 289, splN = 49"_q, players_[0],
+                          franchise::CalSeasonIndex()),
+              tdb::DbResult::Ok);
+    ASSERT_EQ(
+        tdb::DbExec("insert into PSNG set PGID = ?, SEYR = ?, sgmp = 1"_q, players_[0], franchise::CalSeasonIndex()),
+        tdb::DbResult::Ok);
+    Spawn("team", "teamstats");
+    (void)Call("team", "Initialize");
+    for (int step = 0; step < 11 && Call("team", "RetrieveToggleValue", {1}) != Ui("BS36"); ++step)
+        (void)Call("team", "ToggleChangedRight", {1});
+    ASSERT_EQ(Call("team", "RetrieveToggleValue", {1}), Ui("BS36"));
+    ASSERT_EQ(Call("team", "RetrieveNumRows"), "3") << "the title, the team and its punter";
+    EXPECT_EQ(Call("team", "RetrieveCellData", {2, 2}), "41.2");
+    EXPECT_EQ(Call("team", "RetrieveCellData", {1, 2}), "41.2");
+    EXPECT_EQ(Call("team", "RetrieveCellData", {1, 3}), "289");
+}
+
 TEST_F(TeamStatsPageTest, GamesNameTheOpponentAsTheOtherPagesDo)
 {
     ASSERT_EQ(franchise::LeagueStructureLoad(), tdb::DbResult::Ok);
