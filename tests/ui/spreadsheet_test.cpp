@@ -344,6 +344,22 @@ TEST_F(SpreadsheetTest, AwardsNameEachWinnerWithTheTeamHeLedOrPlayedFor)
     EXPECT_EQ(Call("awards", "RetrieveCellData", {1, 1}), winner.substr(0, 31));
 }
 
+TEST_F(SpreadsheetTest, EveryAwardsNameFitsItsCellWhole)
+{
+    // A player award is named by its group's word and the award's own text; the cell keeps 31 characters.
+    constexpr const char* kGroupWords[] = {"WN08", "WN07", "TR10"};
+    constexpr const char* kPlayerAwards[] = {"TC16", "TC17", "TC18", "TC19", "TC20", "TC21", "TC22", "TC23",
+                                             "TC24", "TC25", "TC26", "TC27", "TC28", "TC29", "TC30"};
+    constexpr const char* kSkivorAwards[] = {"TC03", "TC12", "TC13", "TC15", "TC16", "TC09", "TC01", "TC07"};
+    for (const char* group : kGroupWords)
+        for (const char* award : kPlayerAwards) {
+            const std::string name = Ui(group) + " " + Ui(award);
+            EXPECT_LE(name.size(), 31u) << name;
+        }
+    for (const char* award : kSkivorAwards)
+        EXPECT_LE(Ui(award).size(), 31u) << Ui(award);
+}
+
 class ScheduleSheetTest : public SpreadsheetTest {
 protected:
     void SetUp() override
