@@ -344,6 +344,45 @@ TEST_F(SpreadsheetTest, AwardsNameEachWinnerWithTheTeamHeLedOrPlayedFor)
     EXPECT_EQ(Call("awards", "RetrieveCellData", {1, 1}), winner.substr(0, 31));
 }
 
+TEST_F(SpreadsheetTest, ASkivorAwardNamesTheTeamHeLedThatSeason)
+{
+    const int32_t season = franchise::CalSeasonIndex();
+    int32_t skivor = 0;
+    int32_t team = 0;
+    std::string first;
+    std::string last;
+    ASSERT_EQ(tdb::DbExec("select CCID into ?, TGID into ?, CRFN into ?, CRLN into ? from SKVR where TGID < 32"_q,
+                          &skivor, &team, &first, &last),
+              tdb::DbResult::Ok);
+    const int32_t otherTeam = team == 0 ? 1 : 0;
+    std::string name = first + " " + last;
+    for (char& c : name)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    const auto withTeam = [&](int32_t of) { return (name + " (" + franchise::CopyTeamAbbrev(of) + ")").substr(0, 31); };
+    ASSERT_EQ(tdb::DbExec("delete from OWCA"_q), tdb::DbResult::Ok);
+    ASSERT_EQ(tdb::DbExec("delete from OCIS where CCID = ?"_q, skivor), tdb::DbResult::Ok);
+    Spawn("awards", "awards");
+    const auto winnerShown = [&] {
+        (void)Call("awards", "Initialize");
+        EXPECT_EQ(Call("awards", "RetrieveNumRows"), "2");
+        return Call("awards", "RetrieveCellData", {1, 1});
+    };
+
+    // Last season's award: the team of the post he held then, as the history keeps it.
+    ASSERT_EQ(tdb::DbExec("insert into OWCA set SEYR = ?, CAWD = 0, CCID = ?"_q, season - 1, skivor),
+              tdb::DbResult::Ok);
+    ASSERT_EQ(
+        tdb::DbExec("insert into OCIS set CCID = ?, TGID = ?, COPS = 0, SEYR = ?"_q, skivor, otherTeam, season - 1),
+        tdb::DbResult::Ok);
+    EXPECT_EQ(winnerShown(), withTeam(otherTeam));
+    ASSERT_EQ(tdb::DbExec("delete from OCIS where CCID = ?"_q, skivor), tdb::DbResult::Ok);
+    EXPECT_EQ(winnerShown(), name.substr(0, 31)) << "a past season the history does not hold";
+
+    // This season's, given before the year's end writes the season to the history: the post he holds.
+    ASSERT_EQ(tdb::DbExec("insert into OWCA set SEYR = ?, CAWD = 0, CCID = ?"_q, season, skivor), tdb::DbResult::Ok);
+    EXPECT_EQ(winnerShown(), withTeam(team));
+}
+
 TEST_F(SpreadsheetTest, EveryAwardsNameFitsItsCellWhole)
 {
     // A player award is named by its group's word and the award's own text; the cell keeps 31 characters.
