@@ -335,6 +335,36 @@ TEST_F(LeagueScreenTest, TheMouseSortsByAHeadingScrollsWithTheWheelAndChangesThe
     EXPECT_EQ(Shown("rowsText"), "ROWS 1-13 OF 32");
 }
 
+TEST_F(LeagueScreenTest, TheNewsSitesLinksLeadToThePagesTheyName)
+{
+    OpenLeagueScreen();
+    constexpr int32_t kRailLeft = 40;
+    constexpr int32_t kNewsRow = 100 + 7 * 30 + 10;
+    constexpr int32_t kLinkY = 147;
+    constexpr int32_t kFirstLink = 204;
+    constexpr int32_t kLinkSpacing = 156;
+    const auto link = [&](int32_t index) { Click(kFirstLink + index * kLinkSpacing + 10, kLinkY); };
+    const auto toNews = [&] {
+        Click(kRailLeft, kNewsRow);
+        ASSERT_EQ(Shown("headingText"), "LEAGUE  -  NEWS");
+    };
+    toNews();
+    EXPECT_EQ(Shown("navText1"), Upper(franchise::LookupUiText("WN03")));
+    EXPECT_EQ(Shown("navSepText1"), "|");
+    const struct {
+        int32_t link;
+        const char* page;
+    } links[] = {{1, "AWARDS"}, {2, "STANDINGS"}, {3, "LEADERS"}, {0, "NEWS"}};
+    for (const auto& [index, page] : links) {
+        link(index);
+        EXPECT_EQ(Shown("headingText"), std::string("LEAGUE  -  ") + page) << "link " << index;
+        if (Shown("headingText") != "LEAGUE  -  NEWS")
+            toNews();
+    }
+    Click(kRailLeft, 100 + 10);
+    EXPECT_EQ(Shown("navText1"), "") << "the links leave with the news page";
+}
+
 TEST_F(LeagueScreenTest, APlayersSeasonsShowOnHisStatisticsScreenAndSortByAKey)
 {
     int32_t player = 0;
