@@ -193,6 +193,18 @@ protected:
         for (int32_t frame = 0; frame < 3; ++frame)
             ui::GameUiFrame();
     }
+    /// Where the grid's columns start, as the movie laid them out.
+    static std::vector<int32_t> Lefts()
+    {
+        std::vector<int32_t> lefts;
+        const std::string laid = Shown("lefts");
+        for (size_t from = 0; from < laid.size();) {
+            const size_t comma = std::min(laid.find(',', from), laid.size());
+            lefts.push_back(std::stoi(laid.substr(from, comma - from)));
+            from = comma + 1;
+        }
+        return lefts;
+    }
     static void Wheel(float steps)
     {
         ui::ForwardInputToUi(0, kWheel, steps);
@@ -313,15 +325,8 @@ TEST_F(LeagueScreenTest, TheMouseSortsByAHeadingScrollsWithTheWheelAndChangesThe
     constexpr int32_t kHeadingY = 147;
     Click(kRailLeft, kStandingsRow);
     ASSERT_EQ(Shown("headingText"), "LEAGUE  -  STANDINGS");
-    // The grid's columns start where the movie laid them out.
-    std::vector<int32_t> lefts;
-    const std::string laid = Shown("lefts");
-    for (size_t from = 0; from < laid.size();) {
-        const size_t comma = std::min(laid.find(',', from), laid.size());
-        lefts.push_back(std::stoi(laid.substr(from, comma - from)));
-        from = comma + 1;
-    }
-    ASSERT_EQ(lefts.size(), 7u) << laid;
+    const std::vector<int32_t> lefts = Lefts();
+    ASSERT_EQ(lefts.size(), 7u) << Shown("lefts");
     Click(lefts[3] + 6, kHeadingY);
     EXPECT_NE(Shown("cells.h3.t").find(" ^"), std::string::npos) << "losses, fewest first";
     EXPECT_EQ(Shown("cells.h2.t").find(" v"), std::string::npos);
@@ -333,6 +338,28 @@ TEST_F(LeagueScreenTest, TheMouseSortsByAHeadingScrollsWithTheWheelAndChangesThe
     EXPECT_EQ(Shown("rowsText"), "ROWS 4-16 OF 32") << "the wheel's back step scrolls three rows down";
     Wheel(1.0f);
     EXPECT_EQ(Shown("rowsText"), "ROWS 1-13 OF 32");
+}
+
+TEST_F(LeagueScreenTest, TheColumnsStayPutWhileTheRowsScroll)
+{
+    PlayWeeks();
+    // The longest name of the league, and the last by name: out of view until the rows scroll to the end.
+    const std::string longest = "Zymurgy Riverhawks";
+    int32_t team = 0;
+    ASSERT_EQ(tdb::DbExec("select TGID into ? from TEAM where TTYP = 0"_q, &team), tdb::DbResult::Ok);
+    ASSERT_EQ(tdb::DbExec("update TEAM set TDNA = ? where TGID = ?"_q, longest, team), tdb::DbResult::Ok);
+    OpenLeagueScreen();
+    Press(kNextPage);
+    ASSERT_EQ(Shown("headingText"), "LEAGUE  -  STANDINGS");
+    constexpr int32_t kHeadingY = 147;
+    Click(Lefts().at(0) + 6, kHeadingY);
+    ASSERT_NE(Shown("cells.h0.t").find(" ^"), std::string::npos) << "by name, A first";
+    const std::vector<int32_t> before = Lefts();
+    for (int32_t step = 0; step < 8; ++step)
+        Wheel(-1.0f);
+    ASSERT_EQ(Shown("rowsText"), "ROWS 20-32 OF 32");
+    EXPECT_EQ(Cell(kShownRows - 1, 0), Upper(longest));
+    EXPECT_EQ(Lefts(), before) << Shown("lefts");
 }
 
 TEST_F(LeagueScreenTest, TheNewsSitesLinksLeadToThePagesTheyName)
