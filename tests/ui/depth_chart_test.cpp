@@ -813,6 +813,13 @@ TEST_F(DepthNatives, EnterOnARowOpensThatRowsPositionAndItsLineup)
     EXPECT_EQ(waitFor("_root.OVERLAY_2.headingText", "LINEUP:"), "LINEUP: " + upper);
     EXPECT_EQ(ui::DepthSelectedPosition(), static_cast<int32_t>(Position::RT))
         << "the starters listed are the tackles'";
+    // Back from the lineup and the position's page, the chart stands on the row that was opened.
+    constexpr int32_t kBack = 0;
+    Press(kBack);
+    EXPECT_EQ(waitFor("_root.OVERLAY_2.headingText", "DEPTH:"), "DEPTH: " + upper);
+    Press(kBack);
+    const std::string rows = waitFor("_root.OVERLAY_2.rowsText", "POSITION " + std::to_string(tackles + 1) + " ");
+    EXPECT_EQ(rows.rfind("POSITION " + std::to_string(tackles + 1) + " OF ", 0), 0u) << rows;
     EXPECT_TRUE(manager->CloseLevel(kScreenLevel, nullptr));
 }
 

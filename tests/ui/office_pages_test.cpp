@@ -616,6 +616,9 @@ TEST_F(OfficePagesTest, ThePhoneDirectoryListsTheTeamsOfAnOpenTabAndTheirPlayers
     // Every agent gets a name as wide as the league's names come, to show that his column holds it.
     ASSERT_EQ(tdb::DbExec("update AGNT set PAFN = ?, PALN = ?"_q, std::string("Wendell"), std::string("Wellweatherby")),
               tdb::DbResult::Ok);
+    // And every player a name of fourteen letters with wide ones among them, as the league has.
+    ASSERT_EQ(tdb::DbExec("update PLAY set PFNA = ?, PLNA = ?"_q, std::string("Duane"), std::string("Grimshaw")),
+              tdb::DbResult::Ok);
     Press(kAccept);
     ASSERT_NE(ui::GenPopCurrent().state, ui::GenPopState::Requested) << ui::GenPopCurrent().body;
     const int32_t players = tdb::DbCount("select * from PLAY where TGID = ?"_q, user);
@@ -640,10 +643,14 @@ TEST_F(OfficePagesTest, ThePhoneDirectoryListsTheTeamsOfAnOpenTabAndTheirPlayers
         }
         for (int32_t row = 0; row < std::min(players, kRows); ++row) {
             EXPECT_EQ(cell(row, column, "_x"), cell(0, column, "_x")) << row << ", " << column;
-            // Each text ends before the next column begins, and the last one inside the panel.
+            // Each text ends a space before the next column begins, and the last one inside the panel: drawn
+            // letters run a little wider than their measure, and a name that only just ends before the next
+            // column reads as one word with it.
+            constexpr double kSpace = 10.0;
             const double end = std::stod(cell(row, column, "_x")) + std::stod(cell(row, column, "field.textWidth"));
             const double next = column + 1 < kColumns ? std::stod(cell(row, column + 1, "_x")) : kPanelRight;
-            EXPECT_LT(end, next) << cell(row, column, "t") << " runs into column " << column + 1;
+            EXPECT_LE(end + (column + 1 < kColumns ? kSpace : 0.0), next)
+                << cell(row, column, "t") << " runs into column " << column + 1;
         }
     }
     Press(kEscape);

@@ -83,9 +83,10 @@ std::string Number(int32_t value)
 }
 
 /// The name as a list shows it: "FIRST LAST", or "F. LAST" when that is long, cut with "..." when still too long.
+/// Fourteen letters already fill a name column, and wide ones among them run into the next.
 std::string ListName(const std::string& first, const std::string& last)
 {
-    constexpr size_t kLongName = 15;
+    constexpr size_t kLongName = 14;
     constexpr size_t kCutAt = 18;
     std::string name = franchise::FormatText("%s %s", first, last);
     if (name.size() >= kLongName) {
