@@ -1630,7 +1630,7 @@ TEST_F(OfficeWidgets, TheUsersDoneEndsAMeetingWhoseTalkIsOverButNotOneWithTalkLe
     ASSERT_TRUE(office::OfficeTodo()->Add(kTalkTree, kTalkNode, 1));
 
     ui::OfficeTaskEndHandle();
-    EXPECT_EQ(ui::GenPopCurrent().body, Ui("E302")) << "the owner still has something to say";
+    EXPECT_EQ(ui::GenPopCurrent().body, Ui("E303")) << "the owner still has something to say";
     EXPECT_EQ(season.GetRunState(), franchise::RunState::TaskRunning);
     ui::GenPopCancelRequest();
 

@@ -397,7 +397,8 @@ void OfficeTaskEndHandle()
             season.BeginTask();
             return;
         }
-        GenPopShowInfo("E302", "E301");
+        // The task waits for work: the notice says so, not the calendar's rule for the year's weeks.
+        GenPopShowInfo("E303", "E301");
         return;
     }
 }
