@@ -67,7 +67,6 @@ constexpr int32_t kCorridorLightSet = 12;
 constexpr int32_t kPlainGrade = 1;
 constexpr int32_t kDayVariant = 0;
 
-constexpr int32_t kNoTeamArt = -1;
 /// The user's head skivor: the first member of the first staff group.
 constexpr int32_t kUserStaffSide = 0;
 constexpr uint32_t kUserStaffMember = 0;

@@ -288,6 +288,8 @@ bool OfficeRoomsReset();
 void OfficeSetLightChoice(int32_t (*lightSet)());
 /// The grade of the user's office now (0 to 2); the shell binds it. Unbound, the office is of the plain grade.
 void OfficeSetGradeChoice(int32_t (*grade)());
+/// The art index of an office dressed for no team: the window keeps the office's own pictures.
+inline constexpr int32_t kNoTeamArt = -1;
 /// The office is dressed for a team of that art index (its logo number): the stadium pictures follow it from now on,
 /// and the current room, when it is loaded and entered, shows them and its lightmap at once.
 void OfficeRoomDressTeam(int32_t art);

@@ -29,6 +29,12 @@ struct MaterialsState {
     std::map<const render::ModelImage*, std::unique_ptr<OfficeModelMaterials>> models;
     /// The palettes that tinted surfaces came with, kept from the first tint of each so that they can come back.
     std::map<std::string, std::vector<uint8_t>> ownPalettes;
+    /// What the surfaces that a team dressed showed before its first dressing: their pixels and their palettes.
+    struct OwnTexture {
+        std::vector<uint8_t> pixels;
+        std::vector<uint8_t> palette;
+    };
+    std::map<std::string, OwnTexture> ownTextures;
     OfficeTeamPalette team;
 };
 MaterialsState& State()
@@ -90,6 +96,25 @@ std::span<const uint8_t> PaletteBytes(const render::ClutRecord& clut)
     return entries != nullptr ? std::span(entries, bytes) : std::span<const uint8_t>{};
 }
 
+/// Keeps what the surface shows before a team first dresses it; a surface dressed before keeps what it had then.
+void KeepOwnTexture(std::string_view material)
+{
+    MaterialsState& s = State();
+    const std::string name(material);
+    const render::ModelPart* part = FindPart(material);
+    const render::TextureRecord* texture = render::ModelPartTexture(part);
+    if (texture == nullptr || texture->pixels == nullptr || s.ownTextures.contains(name))
+        return;
+    MaterialsState::OwnTexture own;
+    own.pixels.assign(texture->pixels, texture->pixels + render::TexturePixelBytes(*texture));
+    // A tinted surface came with the palette that its tint keeps, not the ramp that it shows now.
+    if (const auto tinted = s.ownPalettes.find(name); tinted != s.ownPalettes.end())
+        own.palette = tinted->second;
+    else if (const render::ClutRecord* clut = PaletteOf(part))
+        own.palette.assign(PaletteBytes(*clut).begin(), PaletteBytes(*clut).end());
+    s.ownTextures.emplace(name, std::move(own));
+}
+
 // In a tinted surface's picture, index 200 stands for the surface's colour itself; lower indices are its shade.
 constexpr float kTintReference = 200.0f;
 constexpr uint32_t kPaletteEntries = 256;
@@ -141,6 +166,7 @@ void OfficeMaterialsFree()
     Close(s.second);
     Close(s.first);
     s.ownPalettes.clear();
+    s.ownTextures.clear();
 }
 
 bool OfficeMaterialsLoaded()
@@ -222,6 +248,7 @@ bool OfficePaintNamePlate(std::string_view material, std::string_view name, cons
     // One level of pixels of its own, so that the plate is all that it shows.
     if (texture->pixels == nullptr || render::TexturePixelBytes(*texture) != pixels.size() * sizeof(uint32_t))
         return false;
+    KeepOwnTexture(material);
     core::DrawNamePlate({pixels, width, height}, name,
                         {.ground = kWallTone, .ink = kOpaque | team.primary, .shadow = kOpaque | team.secondary});
     render::TextureReplacePixels(
@@ -239,7 +266,28 @@ bool OfficeBindFirst(std::string_view material, int32_t item)
 bool OfficeBindSecond(std::string_view material, int32_t item)
 {
     MaterialsState& s = State();
-    return s.second.up && OfficeBindNamedTexture(material, item, s.second.set);
+    if (!s.second.up)
+        return false;
+    KeepOwnTexture(material);
+    return OfficeBindNamedTexture(material, item, s.second.set);
+}
+
+void OfficeUndressTeam()
+{
+    MaterialsState& s = State();
+    for (const auto& [name, own] : s.ownTextures) {
+        render::ModelPart* part = FindPart(name);
+        render::TextureRecord* texture = render::ModelPartTexture(part);
+        if (texture == nullptr || own.pixels.size() != render::TexturePixelBytes(*texture))
+            continue;
+        render::ClutRecord* palette = PaletteOf(part);
+        if (palette != nullptr && !own.palette.empty())
+            render::ClutReplaceEntries(*palette, own.palette);
+        render::TextureReplacePixels(*texture, own.pixels, palette);
+        // The surface shows the palette it came with: a later tint starts from that one.
+        s.ownPalettes.erase(name);
+    }
+    s.ownTextures.clear();
 }
 
 void OfficeMaterialsSetTeam(const OfficeTeamPalette& team)

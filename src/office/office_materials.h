@@ -54,6 +54,10 @@ bool OfficeBindNamedTexture(std::string_view material, int32_t item, render::Mod
 /// The same with a texture of the first set, or of the second.
 bool OfficeBindFirst(std::string_view material, int32_t item);
 bool OfficeBindSecond(std::string_view material, int32_t item);
+/// Every surface that a texture of the second set or a painted name plate dressed shows what it showed before the
+/// first of them again, pixels and palette: the office of a skivor out of work wears no team's logos, name or
+/// pictures, as it does when it is built for him. The first set's own bindings (boards, lightmaps) stay.
+void OfficeUndressTeam();
 
 /// When the first set has the named surface and it is drawn from 32-bit pixels of its own: the surface shows the
 /// name as the team file's name plates show a team's, as large as fits, in the team's first colour over a shadow of

@@ -215,9 +215,65 @@ TEST_F(OfficeMaterials, TheWindowShowsTheTeamsStadiumInTheRoomsVariant)
         EXPECT_EQ(Pixels("STADIUMBG1"), view(near)) << "variant " << variant;
         EXPECT_EQ(Pixels("STADIUMBG2"), view(near + kVariants)) << "variant " << variant;
     }
-    OfficeRoomDressTeam(-1);
+    OfficeRoomDressTeam(kNoTeamArt);
     OfficeSetGradeChoice(nullptr);
     render::ModelFree(teams);
+}
+
+// A skivor out of work has an office that wears no team's dressing: undressed, every surface that the team file and
+// the name plate dressed, through any number of teams, shows what the office showed before the first of them, pixels
+// and palette alike, while what the office's own set put on its boards stays.
+TEST_F(OfficeMaterials, AnOfficeUndressedShowsItsOwnSurfacesAgainAfterAnyTeams)
+{
+    ASSERT_TRUE(OfficeMaterialsLoad(package_, ReadData("ofteam.dat")));
+    constexpr size_t kRuns = 8;
+    std::array<TextureBind, kRuns> binds{};
+    std::vector<std::string_view> dressed;
+    for (const TextureBind& bind : OfficeTeamTextures(kPlainArt, binds))
+        dressed.push_back(bind.material);
+    dressed.push_back("STADIUMBG1");
+    dressed.push_back("STADIUMBG2");
+    std::vector<std::vector<uint8_t>> pixels;
+    std::vector<std::vector<uint8_t>> palettes;
+    for (const std::string_view material : dressed) {
+        pixels.push_back(Pixels(material));
+        palettes.push_back(Palette(material));
+    }
+    const int32_t boardTexture = OfficeMaterialItem("WALL1");
+    ASSERT_TRUE(OfficeBindFirst("CARPET", boardTexture));
+    const std::vector<uint8_t> board = Pixels("CARPET");
+
+    const MaterialHooks hooks{[](std::string_view material, int32_t item) { (void)OfficeBindSecond(material, item); },
+                              nullptr};
+    class Room : public OfficeEnvironment {
+    public:
+        explicit Room(const RoomDescriptor& descriptor) : OfficeEnvironment(descriptor) {}
+    };
+    OfficeSetGradeChoice([] { return 1; });
+    Room office({0, kEnvOffice, 0, -1, -1, 4, OfficeMaterialItem("WALL1"), "WALL2"});
+    for (const int32_t logo : {4, 12}) {
+        const int32_t art = OfficeTeamColours(logo, OfficeArtOfLogo(logo), hooks);
+        ASSERT_GT(art, 0);
+        (void)OfficePaintNamePlate(kNamePlateMaterial, "Gullwings", {0xD01010, 0xF0F0F0});
+        OfficeRoomDressTeam(art);
+        office.Redress();
+    }
+    for (size_t i = 0; i < dressed.size(); ++i)
+        ASSERT_NE(Pixels(dressed[i]), pixels[i]) << dressed[i] << " is dressed for the team";
+
+    OfficeUndressTeam();
+    for (size_t i = 0; i < dressed.size(); ++i) {
+        EXPECT_EQ(Pixels(dressed[i]), pixels[i]) << dressed[i];
+        EXPECT_EQ(Palette(dressed[i]), palettes[i]) << dressed[i];
+    }
+    EXPECT_EQ(Pixels("CARPET"), board) << "the office's own binding stays";
+
+    // Dressed again and undressed again, the surfaces come back to the office's own once more.
+    (void)OfficeTeamColours(4, OfficeArtOfLogo(4), hooks);
+    OfficeUndressTeam();
+    EXPECT_EQ(Pixels(dressed[0]), pixels[0]);
+    OfficeRoomDressTeam(kNoTeamArt);
+    OfficeSetGradeChoice(nullptr);
 }
 
 // A room's dressing puts the texture of its dressing variant on its lightmap surface, counted from the room's

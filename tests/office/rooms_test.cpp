@@ -25,6 +25,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
+#include <string>
 
 namespace office {
 namespace {
@@ -424,8 +426,9 @@ TEST_F(RoomsTest, EachHotspotsStopSeesWhatSitsOrStandsThereFaceOnAndClearOfEvery
 }
 
 // The task panel covers the right third of the screen over the rooms; in the meeting room, where every chair may be
-// taken, nobody who is in view from a stop that the meeting is held from (a chair's, or the computer's at the head
-// of the table), seated or the head skivor standing at the table's head, sits or stands behind it.
+// taken, nothing that is in view from a stop of the room's objects (a chair's, the computer's at the head of the
+// table, and the close views of the computer, the in-tray and the television at the table's foot) stands behind it:
+// no chair, no seated head and not the head skivor standing at the table's head.
 TEST_F(RoomsTest, NobodyInTheMeetingRoomIsSeenBehindTheTaskPanel)
 {
     ASSERT_TRUE(OfficeLoadRooms(kEnvAllRooms, files_.objects, files_.dressings));
@@ -433,35 +436,47 @@ TEST_F(RoomsTest, NobodyInTheMeetingRoomIsSeenBehindTheTaskPanel)
     OfficeEnvironment& room = GetCurrentOfficeEnv();
     constexpr float kSeatedHead = 1.2f;
     constexpr float kStandingHead = 1.75f;
+    constexpr float kChairBack = 1.0f;
     constexpr float kPanelLeft = 540;
     constexpr int32_t kHeadSeat = 0;
-    std::vector<std::pair<int32_t, std::array<float, 3>>> heads;
+    constexpr uint8_t kNoCloseUp = 255;
+    struct Seen {
+        std::string what;
+        std::array<float, 3> point;
+    };
+    std::vector<Seen> seen;
     for (const SeatRow& row : OfficeSeatTable(SeatTable::MeetingRoom)) {
         const std::optional<Placement> seat = OfficeSeatPlacement(room.Scene(), row.seat);
         ASSERT_TRUE(seat) << "seat " << row.seat;
         const float height = row.seat == kHeadSeat ? kStandingHead : kSeatedHead;
-        heads.push_back({row.seat, {seat->position[0], seat->position[1], seat->position[2] + height}});
+        seen.push_back(
+            {"seat " + std::to_string(row.seat), {seat->position[0], seat->position[1], seat->position[2] + height}});
     }
+    for (const SceneEntry& entry : room.Scene())
+        if (entry.name.starts_with("Sel_Chair_"))
+            seen.push_back({entry.name, {entry.position[0], entry.position[1], entry.position[2] + kChairBack}});
     const std::span<const CameraRecord> stops = room.CameraStops();
-    std::vector<size_t> meetingStops;
-    for (const Hotspot& spot : room.Hotspots())
-        if (spot.selectName.starts_with("Sel_Chair_") || spot.selectName == "Select_PC")
-            meetingStops.push_back(static_cast<size_t>(spot.cameraStop));
-    ASSERT_FALSE(meetingStops.empty());
-    for (const size_t stop : meetingStops) {
+    std::set<size_t> roomStops;
+    for (const Hotspot& spot : room.Hotspots()) {
+        roomStops.insert(spot.cameraStop);
+        if (spot.closeUp != kNoCloseUp)
+            roomStops.insert(spot.closeUp);
+    }
+    ASSERT_EQ(roomStops, (std::set<size_t>{0, 1, 2, 3, 4})) << "every view of the room is looked through";
+    for (const size_t stop : roomStops) {
         ASSERT_LT(stop, stops.size());
         const View view{stops[stop].position, stops[stop].look, stops[stop].fieldOfView};
-        for (const auto& [seat, head] : heads) {
+        for (const auto& [what, point] : seen) {
             std::array<float, 3> sight{};
             for (size_t a = 0; a < 3; ++a)
-                sight[a] = head[a] - view.position[a];
+                sight[a] = point[a] - view.position[a];
             const float depth = sight[0] * (view.look[0] - view.position[0]) +
                                 sight[1] * (view.look[1] - view.position[1]) +
                                 sight[2] * (view.look[2] - view.position[2]);
-            const auto [x, y] = ScreenPoint(view, head);
+            const auto [x, y] = ScreenPoint(view, point);
             if (depth <= 0 || x < 0 || x > 800 || y < 0 || y > 600)
                 continue;
-            EXPECT_LT(x, kPanelLeft) << "seat " << seat << " from stop " << stop;
+            EXPECT_LT(x, kPanelLeft) << what << " from stop " << stop;
         }
     }
 }

@@ -1857,6 +1857,57 @@ TEST_F(OfficeWidgets, TheOfficeBarShowsWhatTheHudTellsIt)
 
 namespace {
 
+// While the calendar runs ahead, the task line names where the run stops, once for each stop. At the year's turn the
+// run is aimed at the new calendar's first slot, which no task starts at: the line names the new year's first task,
+// at its own time, and not the midnight before it.
+TEST_F(OfficeWidgets, TheSimToLineNamesTheTaskTheRunStopsAtAcrossTheYearsTurn)
+{
+    using franchise::TaskType;
+    ASSERT_EQ(franchise::LeagueStructureLoad(), tdb::DbResult::Ok);
+    ASSERT_NO_FATAL_FAILURE(HandTheUserTheTeam(franchise::LeagueTeamIdAt(0)));
+    franchise::SeasonManager& season = franchise::Season();
+    ASSERT_EQ(season.Start(), tdb::DbResult::Ok);
+    ASSERT_EQ(season.NewFranchiseCalendar(), tdb::DbResult::Ok);
+    const auto simTo = [](franchise::Slot slot) {
+        const franchise::DateTimeText when = franchise::CalFormatSlot(slot, franchise::ClockStyle::AmPm);
+        return "SIMMING TO: " + when.date + " - " + when.time;
+    };
+
+    const std::optional<franchise::TaskRow> signing = season.FindTaskAfter(TaskType::SignPlayers);
+    ASSERT_TRUE(signing && season.SetSimTarget(signing->id));
+    EXPECT_EQ(ui::OfficeHudTaskLine(std::nullopt, std::nullopt), simTo(signing->slot));
+    EXPECT_EQ(ui::OfficeHudTaskLine(std::nullopt, std::nullopt), std::nullopt) << "sent once for its stop";
+
+    // The turn's progress lines go to a log of their own, not to the sim-log screen's waiting lines.
+    struct Lines final : franchise::ScreenHooks {
+        void AddSimLine(franchise::SimLineKind, std::string_view text) override { lines.emplace_back(text); }
+        std::vector<std::string> lines;
+    } turnLines;
+    franchise::FranchiseHooks& hooks = franchise::BoundHooks();
+    franchise::ScreenHooks* const bound = std::exchange(hooks.screens, &turnLines);
+    const tdb::DbResult turned = season.YearEndRollover();
+    hooks.screens = bound;
+    franchise::ResetSimLines();
+    ASSERT_EQ(turned, tdb::DbResult::Ok);
+    ASSERT_TRUE(season.IsSimming()) << "the run goes on into the new calendar";
+    const std::optional<franchise::TaskRow> first = season.TaskAtOrAfter(season.SimTarget());
+    ASSERT_TRUE(first);
+    ASSERT_GT(first->slot, season.SimTarget()) << "no task starts at the new calendar's first slot";
+    const std::optional<std::string> line = ui::OfficeHudTaskLine(std::nullopt, std::nullopt);
+    EXPECT_EQ(line, simTo(first->slot));
+    EXPECT_EQ(line.value_or("").find("12:30AM"), std::string::npos) << line.value_or("");
+    EXPECT_EQ(ui::OfficeHudLastSimSlot(), first->slot);
+
+    EXPECT_EQ(season.Shutdown(), tdb::DbResult::Ok);
+    season.Reset();
+    franchise::FranUserSkivorReset();
+    franchise::LeagueStructureFree();
+}
+
+}  // namespace
+
+namespace {
+
 TEST_F(OfficeWidgets, TheComputerScreenLabelsItsButtonsFromTheirWidgets)
 {
     ui::ScreenLevelManager* manager = ui::GetScreenLevelManager();

@@ -433,6 +433,10 @@ void FollowOfficeTeam()
         office::OfficeTintMaterial};
     const int32_t art = office::OfficeTeamColours(team, office::OfficeArtOfLogo(identity.logo), hooks);
     if (art < 0) {
+        // A skivor let go keeps the office, not his old team's name, logo and pictures: it stands as it is built for
+        // a skivor out of work, and as a career continued that day finds it.
+        office::OfficeUndressTeam();
+        office::OfficeRoomDressTeam(office::kNoTeamArt);
         TintOfficeSurfaces(kNoTeamColours, office::kPlainArt);
         return;
     }

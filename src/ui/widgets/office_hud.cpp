@@ -129,11 +129,16 @@ std::optional<std::string> SimLine()
     franchise::SeasonManager& season = franchise::Season();
     if (!season.IsActive() || !season.IsSimming())
         return {};
+    // The run goes to the first task at or after its target. That is the target's own slot but at the year's turn,
+    // where the run is aimed at the new calendar's first slot and goes on to the year's first task: its time is
+    // the one the run stops at, not the midnight of the new year's first day.
     const franchise::Slot target = season.SimTarget();
-    if (target == hud.lastSimSlot)
+    const std::optional<franchise::TaskRow> task = season.TaskAtOrAfter(target);
+    const franchise::Slot stop = task ? task->slot : target;
+    if (stop == hud.lastSimSlot)
         return std::string{};
-    hud.lastSimSlot = target;
-    const franchise::DateTimeText when = franchise::CalFormatSlot(target, franchise::ClockStyle::AmPm);
+    hud.lastSimSlot = stop;
+    const franchise::DateTimeText when = franchise::CalFormatSlot(stop, franchise::ClockStyle::AmPm);
     return Format("SIMMING TO: %s - %s", when.date.c_str(), when.time.c_str());
 }
 

@@ -91,7 +91,7 @@ void OfficeHudHelpReleased();
 /// The bar's PAUSE was clicked: the current input context gets the press and the release of the pause key, as the
 /// keyboard's Escape gives them, so that the click pauses exactly where Escape would.
 void OfficeHudPauseReleased();
-/// The sim-to slot that the task line showed last; 0 after a task line of another kind.
+/// The slot of the stop that the sim-to task line showed last; 0 after a task line of another kind.
 [[nodiscard]] uint16_t OfficeHudLastSimSlot();
 /// The task line as it would be shown now, for the callers that only want its text.
 [[nodiscard]] std::optional<std::string> OfficeHudTaskLine(std::optional<std::string_view> name,

@@ -361,6 +361,46 @@ TEST_F(FranchiseTest, RankingPointsFollowTheWorkedExamples)
     EXPECT_EQ(DbCount("select * from CHCT"_q), 0);
 }
 
+// A held ranking is read as the league stands now, whatever changed it since it was built: a head skivor let go
+// leaves it, and a coordinator listed in a head skivor's lineage adds to his lineage points, with nobody marking the
+// ranking as changed.
+TEST_F(FranchiseTest, AHeldRankingFollowsTheStaffsAndTheLineageAsTheyChange)
+{
+    const SkivorId head = FranSkivorByTeamRole(kSomeTeam, StaffPost::Head).value_or(SkvrRow::kNobody);
+    const SkivorId other = FranSkivorByTeamRole(kSomeTeam + 1, StaffPost::Head).value_or(SkvrRow::kNobody);
+    ASSERT_NE(head, SkvrRow::kNobody);
+    ASSERT_NE(other, SkvrRow::kNobody);
+    // The other head skivor has a winning season behind him, which his head skivor's lineage would share.
+    constexpr int32_t kYear = 2004;
+    ASSERT_EQ(FranCareerNewSeason(other, kSomeTeam + 1, kYear), DbResult::Ok);
+    SkivorCareerRecord season;
+    season.skivor = other;
+    season.team = kSomeTeam + 1;
+    season.year = kYear;
+    season[CareerCount::RegularWins] = 12;
+    ASSERT_EQ(FranCareerWriteSeason(season), DbResult::Ok);
+
+    ASSERT_EQ(FranSkivorRankingBuild(head), DbResult::Ok);
+    const int32_t lineage = FranSkivorRankPoints(head, RankColumn::Lineage);
+    ASSERT_EQ(DbExec("insert into CHLI set CLIO = 1, LHID = ?, LAID = ?"_q, head, other), DbResult::Ok);
+    EXPECT_GT(FranSkivorRankPoints(head, RankColumn::Lineage), lineage) << "the new lineage counts";
+
+    // A head skivor without a past is ranked while he leads a team, and no longer once he is let go.
+    SkivorId newcomer = SkvrRow::kNobody;
+    for (TeamId team = 0; team <= kLastLeagueTeam && newcomer == SkvrRow::kNobody; ++team) {
+        const SkivorId candidate = FranSkivorByTeamRole(team, StaffPost::Head).value_or(SkvrRow::kNobody);
+        if (candidate != SkvrRow::kNobody && candidate != head && candidate != other &&
+            !DbExists("select * from CHCA where CCID = ?"_q, candidate))
+            newcomer = candidate;
+    }
+    ASSERT_NE(newcomer, SkvrRow::kNobody) << "a head skivor without a past";
+    EXPECT_GE(FranSkivorRankPosition(newcomer), 1);
+    ASSERT_EQ(DbExec("update SKVR set TGID = ? where CCID = ?"_q, kFreeAgentTeam, newcomer), DbResult::Ok);
+    EXPECT_EQ(FranSkivorRankPosition(newcomer), 0) << "let go, he is ranked no more";
+    EXPECT_EQ(FranSkivorRankIndexOf(newcomer), FranSkivorRankedIds().size());
+    EXPECT_EQ(FranSkivorRankingRelease(), DbResult::Ok);
+}
+
 TEST_F(FranchiseTest, MoneyIsShownInTheLeaguesUnits)
 {
     // Ten thousand dollars a unit.

@@ -15,9 +15,14 @@
 #include "shell/flow/groups.h"
 #include "shell/input/input_contexts.h"
 #include "tdb/query.h"
+#include "ui/generic_popup.h"
+#include "ui/screen_manager.h"
+#include "ui/widgets/legend_status.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <vector>
@@ -171,6 +176,87 @@ TEST_F(LoadRoad, ACareerLoadedFromTheOfficeComputerComesBackAtTheDateOfItsSave)
     EXPECT_EQ(loaded->mails, saved->mails);
     EXPECT_EQ(loaded->team, saved->team);
     EXPECT_EQ(loaded->hud, saved->hud);
+}
+
+/// The place that the office's quick panel shows for the user's skivor in the Hall of Legends.
+int32_t LegendPlace()
+{
+    return ui::LegendStatusFor(franchise::FranUserSkivorId()).place;
+}
+
+/// The league's head skivors, by team.
+std::vector<std::pair<int32_t, int32_t>> HeadSkivors()
+{
+    std::vector<std::pair<int32_t, int32_t>> heads;
+    int32_t skivor = 0;
+    int32_t team = 0;
+    tdb::DbScan rows("select CCID into ?, TGID into ? from SKVR where COPS = 0 and TGID <= ? order by TGID"_q, &skivor,
+                     &team, franchise::kLastLeagueTeam);
+    while (rows.Next())
+        heads.emplace_back(team, skivor);
+    EXPECT_EQ(rows.Result(), tdb::DbResult::Ok);
+    return heads;
+}
+
+// The skivor's place in the Hall of Legends is the league's as it stands: the off-season's days change the league's
+// staffs while the office is open, and a save and continue on such a day shows the place that the day showed.
+TEST_F(LoadRoad, TheHallOfLegendsPlaceIsTheSameAfterASaveAndContinue)
+{
+    using franchise::TaskType;
+    SaveDriverCareer(home_);
+    Hand hand;
+    hand.aside = [&]() -> std::optional<Keys> {
+        if (ScreenShown(kSimLogScreen) && ui::ScreenLevelsIdle() && Level2("headingText") == "SIMULATION COMPLETE")
+            return Keys{kEnterKey};
+        if (TalkShown() && ui::ScreenLevelsIdle())
+            return Keys{kEnterKey};
+        if (!PopupShown() || !ui::ScreenLevelsIdle())
+            return std::nullopt;
+        return MovieText("_root.OVERLAY_4.button0.label") == "NO" ? Keys{kRightKey, kEnterKey} : Keys{kEnterKey};
+    };
+    std::vector<std::pair<int32_t, int32_t>> headsAtStart;
+    std::vector<std::pair<int32_t, int32_t>> headsBeforeSave;
+    int32_t beforeSave = 0;
+    int32_t afterLoad = 0;
+    OfficeTurn turn(hand, kLeftKey);
+    const auto onTheResigningDay = [] {
+        return ViewAtRest() && franchise::Season().GetTaskType() == TaskType::ResignPlayers &&
+               franchise::Season().GetRunState() == franchise::RunState::TaskRunning;
+    };
+    hand.steps = {
+        ContinueOnMainMenu(),
+        {"the office", OfficeHasTheKeys,
+         [&] {
+             headsAtStart = HeadSkivors();
+             // The hall's place is looked at first, as the office's panel does as it comes up.
+             EXPECT_GT(LegendPlace(), 0);
+             return RunAheadTo(TaskType::ResignPlayers);
+         }},
+        {"the re-signing day's office", onTheResigningDay,
+         [&] {
+             if (beforeSave == 0) {
+                 headsBeforeSave = HeadSkivors();
+                 beforeSave = LegendPlace();
+             }
+             return turn.To("HD01");
+         }},
+        {"the computer, to save", [] { return ScreenShown(kComputerScreen); },
+         [] { return ChooseLine("SAVE / LOAD"); }},
+        {"the save menu", [] { return ScreenShown(kSaveLoadScreen) && !Level2("label1").empty(); },
+         [] { return ChooseLine("SAVE AND QUIT TO THE MAIN MENU"); }},
+        ContinueOnMainMenu(),
+        {"the continued re-signing day", onTheResigningDay,
+         [&] {
+             afterLoad = LegendPlace();
+             shell::RequestQuit();
+             return Keys{};
+         }},
+    };
+    ASSERT_NO_FATAL_FAILURE(PlayRoad(hand));
+    ASSERT_FALSE(hand.hung) << "the road stopped at " << hand.Waiting() << ": " << hand.sceneAtStop;
+    EXPECT_NE(headsBeforeSave, headsAtStart) << "the off-season has changed the league's head skivors";
+    EXPECT_GT(beforeSave, 0) << "the skivor is ranked";
+    EXPECT_EQ(afterLoad, beforeSave);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "franchise/data/skivors/ranking.h"
 
 #include "franchise/data/people_queries.h"
+#include "tdb/tables.h"
 
 #include <algorithm>
 #include <limits>
@@ -9,6 +10,10 @@ namespace franchise {
 namespace {
 
 constexpr FourCc kRankTable = "CHCT"_cc;
+/// What a ranking is built from: the seasons of the careers, the skivors (who leads a team, and which of them is the
+/// user's) and the lineage of those who came up under a head skivor.
+constexpr std::array<FourCc, 3> kSourceTables{"CHCA"_cc, "SKVR"_cc, "CHLI"_cc};
+using SourceStamps = std::array<tdb::DbTableStamp, kSourceTables.size()>;
 constexpr std::array<FourCc, kRankColumnCount> kPointFields{"CTLP"_cc, "CTSP"_cc, "CTOP"_cc, "CTCP"_cc, "CTNP"_cc};
 /// The career totals in the ranking table, in the order of kCareerCounterFields.
 constexpr std::array<FourCc, kCareerCounterCount> kTotalFields{
@@ -90,10 +95,29 @@ struct RankingState {
         RankPoints points{};
     } lookup;
     RankPoints maxima{};
-    bool stale = false;  ///< the career table has changed since the ranking was built
+    bool stale = false;      ///< marked as changed since the ranking was built
+    SourceStamps sources{};  ///< the source tables as they stood when it was built
+    bool building = false;   ///< the scoring reads the ranking it is building, which is not out of date for it
 };
 
 RankingState state;
+
+SourceStamps SourcesNow()
+{
+    SourceStamps stamps{};
+    // A table that is not there gives the empty stamp, both when the ranking is built and when it is read.
+    for (size_t i = 0; i < kSourceTables.size(); ++i)
+        if (tdb::DbTableStampOf(kSourceTables[i], stamps[i]) != DbResult::Ok)
+            stamps[i] = {};
+    return stamps;
+}
+
+/// A ranking is out of date once any of its sources has changed, however the change was made: a head skivor hired
+/// or let go in the off-season moves the others as surely as a season's results do.
+bool Stale()
+{
+    return state.stale || SourcesNow() != state.sources;
+}
 
 DbResult InsertRecord(const SkivorCareerRecord& record)
 {
@@ -211,14 +235,23 @@ DbResult BuildTable()
     while (rows.Next())
         state.ranked.push_back(ranked);
     DB_TRY(rows.Result());
-    return ScoreAll();
+    state.building = true;
+    const DbResult scored = ScoreAll();
+    state.building = false;
+    // The scoring keeps each skivor's best in his row: the sources are taken as they stand after it. A ranking that
+    // could not be scored stays out of date.
+    if (scored == DbResult::Ok)
+        state.sources = SourcesNow();
+    else
+        state.stale = true;
+    return scored;
 }
 
-/// A held ranking whose career table has changed is built again in place, in the order it was in and with the same
+/// A held ranking whose sources have changed is built again in place, in the order it was in and with the same
 /// skivor looked up, so that its holders read the standings of today and not of the day they took their hold.
 DbResult RenewIfStale()
 {
-    if (state.holds == 0 || !state.stale)
+    if (state.holds == 0 || state.building || !Stale())
         return DbResult::Ok;
     const RankColumn order = state.order.value_or(RankColumn::Total);
     const SkivorId looked = state.lookup.skivor;
@@ -310,14 +343,14 @@ bool FranSkivorRankingHeld()
 
 int32_t FranSkivorRankPosition(SkivorId skivor)
 {
-    if ((state.lookup.skivor != skivor || state.stale) && FranSkivorRankingRefresh(skivor) != DbResult::Ok)
+    if ((state.lookup.skivor != skivor || Stale()) && FranSkivorRankingRefresh(skivor) != DbResult::Ok)
         return 0;
     return state.lookup.skivor == skivor ? state.lookup.place : 0;
 }
 
 int32_t FranSkivorRankPoints(SkivorId skivor, RankColumn column)
 {
-    if ((state.lookup.skivor != skivor || state.stale) && FranSkivorRankingRefresh(skivor) != DbResult::Ok)
+    if ((state.lookup.skivor != skivor || Stale()) && FranSkivorRankingRefresh(skivor) != DbResult::Ok)
         return 0;
     return state.lookup.skivor == skivor ? state.lookup.points[static_cast<size_t>(column)] : 0;
 }

@@ -1,5 +1,6 @@
 // The ranking of all skivors by career points. It is built into CHCT for its first holder and taken down after its
-// last; the best value of each column, and the skivor looked up last, outlast it.
+// last; the best value of each column, and the skivor looked up last, outlast it. Whatever the ranking is read for,
+// it is built again first once the careers, the skivors or the lineage have changed since it was built.
 #pragma once
 
 #include "franchise/data/skivors/career_history.h"

@@ -105,14 +105,17 @@ DbResult HeadSkivorRanksStore()
     std::vector<std::pair<SkivorId, TeamId>> skivors;
     DB_TRY(HeadSkivors(skivors));
     DB_TRY(FranSkivorRankingBuild(kNoSkivor));
-    DbResult result = DbResult::Ok;
-    for (const auto& [skivor, team] : skivors) {
-        result = DbExec("update SKVR set PAOC = ? where CCID = ?"_q, FranSkivorRankPosition(skivor), skivor);
+    // Every place is read before any is written: a change to the skivors' rows has the ranking built again.
+    std::vector<std::pair<SkivorId, int32_t>> places;
+    for (const auto& [skivor, team] : skivors)
+        places.emplace_back(skivor, FranSkivorRankPosition(skivor));
+    DbResult result = FranSkivorRankingRelease();
+    for (const auto& [skivor, place] : places) {
         if (result != DbResult::Ok)
             break;
+        result = DbExec("update SKVR set PAOC = ? where CCID = ?"_q, place, skivor);
     }
-    const DbResult released = FranSkivorRankingRelease();
-    return result != DbResult::Ok ? result : released;
+    return result;
 }
 
 /// Writes the remark with one of its wordings, drawn at random.
