@@ -1480,12 +1480,13 @@ TEST_F(DraftRoad, TheUsersDraftPickSignsHisRookieContractThroughHisAgent)
 
 class SavedTaskRoad : public ProgramHome {};
 
-/// The road of a task saved in its room and continued: the season is run ahead to the task, the office computer's
-/// save menu saves the career and quits to the main menu once `ready` holds in the task's room, and CONTINUE brings
-/// the career back. `back` runs once the office is up again in that room with the task in hand, and its own steps
-/// follow.
+/// The road of a task saved in its room and continued: the season is run ahead to the task (`first` runs just before
+/// that, when given), the office computer's save menu saves the career and quits to the main menu once `ready` holds
+/// in the task's room, and CONTINUE brings the career back. `back` runs once the office is up again in that room with
+/// the task in hand, and its own steps follow.
 std::vector<Step> SavedInItsRoom(Hand& hand, OfficeTurn& turn, TaskType type, franchise::OfficeView view,
-                                 std::function<bool()> ready, std::function<void()> back, std::vector<Step> then)
+                                 std::function<bool()> ready, std::function<void()> back, std::vector<Step> then,
+                                 std::function<void()> first = {})
 {
     const office::RoomIndex room = office::OfficeRoomForEnv(static_cast<uint32_t>(view));
     // The task's first-time help and the notices that come up on the way are closed as they come.
@@ -1505,7 +1506,11 @@ std::vector<Step> SavedInItsRoom(Hand& hand, OfficeTurn& turn, TaskType type, fr
         ContinueOnMainMenu(),
         {"the office of the new year",
          [] { return InOfficeEnvironment() && ui::ScreenLevelsIdle() && !ui::GenPopBusy(); },
-         [type] { return RunAheadTo(type); }},
+         [type, first] {
+             if (first)
+                 first();
+             return RunAheadTo(type);
+         }},
         {"the task in its room", [inItsRoom, ready] { return inItsRoom() && ready(); }, [] { return Keys{}; }},
         {"the computer in view", [] { return ui::ScreenLevelsIdle() && !ui::GenPopBusy(); },
          [&turn] { return turn.To("HD01"); }},
@@ -1551,7 +1556,9 @@ TEST_F(SavedTaskRoad, ADraftDayGoesOnInTheWarRoomOnceContinued)
                          [] {
                              shell::RequestQuit();
                              return Keys{};
-                         }}});
+                         }}},
+                       // A computer team opens the draft, so that the save comes before the user's first turn.
+                       UserTradesDownFromTheFirstPick);
     ASSERT_NO_FATAL_FAILURE(PlayRoad(hand));
     ASSERT_FALSE(hand.hung) << "the road stopped at " << hand.Waiting() << " (in focus: " << turn.LastCaption() << "; "
                             << hand.sceneAtStop << ")";
