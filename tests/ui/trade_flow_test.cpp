@@ -279,16 +279,23 @@ TEST_F(TradeScreenTest, SlotsShowPlayersWithNamePositionAndJerseyAndPicksAndTheT
                                          ",E. SURROW,WR,,0,33," + std::to_string(theirs) + ",T. VARGA,DT,D1,32005,,0")
         << "jerseys in two digits with the short name and position; a first-round pick in slot 4";
 
+    // The players that a trade can take are those under contract: the restricted free agents whose first contract
+    // has run out (one of them tendered by his team), a veteran in the last days of his and the other teams' players
+    // whom the team bids for are not among them.
     int32_t roster = 0;
     ASSERT_EQ(tdb::DbExec("select count(*) into ? from PLAY where TGID = 5"_q, &roster), tdb::DbResult::Ok);
-    const std::vector<int32_t> expired = Players(5, 4);
-    for (const int32_t player : expired)
-        ASSERT_EQ(tdb::DbExec("update PLAY set PYRP = 3, PCON = 3, PCYL = 0 where PGID = ?"_q, player),
+    const std::vector<int32_t> expired = Players(5, 5);
+    for (size_t i = 0; i < 4; ++i)
+        ASSERT_EQ(tdb::DbExec("update PLAY set PYRP = 3, PCON = 3, PCYL = 0 where PGID = ?"_q, expired[i]),
                   tdb::DbResult::Ok);
+    ASSERT_EQ(tdb::DbExec("update PLAY set PYRP = 7, PCON = 4, PCYL = 0 where PGID = ?"_q, expired[4]),
+              tdb::DbResult::Ok);
     ASSERT_EQ(tdb::DbExec("delete from RFPL"_q), tdb::DbResult::Ok);
+    ASSERT_EQ(tdb::DbExec("insert into RFPL set PGID = ?, TGID = 5, FABD = 5"_q, expired[0]), tdb::DbResult::Ok);
     for (const int32_t player : Players(kOther, 2))
-        ASSERT_EQ(tdb::DbExec("insert into RFPL set PGID = ?, FABD = 5"_q, player), tdb::DbResult::Ok);
-    EXPECT_EQ(ui::TradeableItems(5), roster - 4 + 2);
+        ASSERT_EQ(tdb::DbExec("insert into RFPL set PGID = ?, TGID = ?, FABD = 5"_q, player, kOther),
+                  tdb::DbResult::Ok);
+    EXPECT_EQ(ui::TradeableItems(5), roster - 5);
     EXPECT_EQ(ui::TradeableItems(franchise::kNoTeam), 0);
 }
 

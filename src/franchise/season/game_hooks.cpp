@@ -397,7 +397,9 @@ DbResult FranSeasonResult()
     int32_t week = 0;
     WeekType type = WeekType::Unknown;
     DB_TRY(ReadWeek(week, type));
-    return type == WeekType::Regular ? MatchWinnerAward() : DbResult::Ok;
+    // The owner weighs the play-off games too: his trust after a win grows with the round, and the championship
+    // game closes his season's judgement.
+    return type == WeekType::Regular || IsPlayoffWeek(type) ? MatchWinnerAward() : DbResult::Ok;
 }
 
 DbResult FranInjuryPreGame(TeamId, TeamId, bool resumed)

@@ -31,7 +31,7 @@ DbResult FranStaffResult(TeamId home, TeamId away, int32_t homeScore, int32_t aw
 
 /// After a preseason or regular-season game, the game's statistics go into the totals.
 DbResult FranWeekStatsResult();
-/// After a regular-season game, what the players keep of it.
+/// After a regular-season or play-off game, what the owner and the staff of the user's team make of its result.
 DbResult FranSeasonResult();
 
 /// Before a fresh match, the players whom an injury may strike; after it, the injuries are carried over.

@@ -332,15 +332,12 @@ int32_t TradeableItems(TeamId team)
 {
     if (team == franchise::kNoTeam)
         return 0;
-    constexpr int32_t kFirstContractYears = 3;
     using tdb::DbCol;
-    // A player whose three-year first contract has run out cannot be traded.
-    const tdb::DbCond tradeable =
-        DbCol("TGID"_cc) == team &&
-        (DbCol("PYRP"_cc) != kFirstContractYears || DbCol("PCON"_cc) != kFirstContractYears || DbCol("PCYL"_cc) > 0);
-    const int32_t players = tdb::DbScan(tdb::DbTableList("PLAY"_cc), tradeable).RowCount();
-    const int32_t restricted = tdb::DbScan(tdb::DbTableList("RFPL"_cc), DbCol("FABD"_cc) == team).RowCount();
-    return static_cast<int16_t>(players) + static_cast<int16_t>(restricted);
+    // A trade takes only players under contract: one without a season left (a restricted free agent whom his team
+    // tendered among them) is refused by the trade check and left out of the roster that fills a slot, and the
+    // restricted free agents whom a team bids for are not its players yet.
+    const tdb::DbCond tradeable = DbCol("TGID"_cc) == team && DbCol("PCYL"_cc) > 0;
+    return static_cast<int16_t>(tdb::DbScan(tdb::DbTableList("PLAY"_cc), tradeable).RowCount());
 }
 
 kiv::KivHostFunction TradeScreenNative(WidgetClass widgetClass, std::string_view native)

@@ -1,6 +1,7 @@
 // The franchise's calls around a game, on the starter league's franchise: rivalry records and the all-star staff.
 #include "franchise/data/ids.h"
 #include "franchise/data/people_queries.h"
+#include "franchise/data/session_ctl.h"
 #include "franchise/personnel/league/match_steps.h"
 #include "franchise/personnel/players/positions.h"
 #include "franchise/season/franchise_open.h"
@@ -235,7 +236,7 @@ protected:
         FranchiseTest::TearDown();
     }
 
-    void Play(TeamId home, TeamId away, int32_t homeScore, int32_t awayScore)
+    void Play(TeamId home, TeamId away, int32_t homeScore, int32_t awayScore, WeekType type = WeekType::Regular)
     {
         const GameStatus status = homeScore > awayScore   ? GameStatus::HomeWon
                                   : homeScore < awayScore ? GameStatus::AwayWon
@@ -243,7 +244,7 @@ protected:
         ASSERT_EQ(DbExec("delete from SCHD where SEWN = ?"_q, kWeek), DbResult::Ok);
         ASSERT_EQ(DbExec("insert into SCHD set SEWN = ?, SEWT = ?, SGNM = 0, GHTG = ?, GATG = ?, GSTA = ?, GHSC = ?, "
                          "GASC = ?"_q,
-                         kWeek, WeekType::Regular, home, away, status, homeScore, awayScore),
+                         kWeek, type, home, away, status, homeScore, awayScore),
                   DbResult::Ok);
         ASSERT_EQ(DbExec("update GINF set GHTG = ?, GATG = ?, GHSC = ?, GASC = ?, GFSI = 15"_q, home, away, homeScore,
                          awayScore),
@@ -300,6 +301,48 @@ TEST_F(FranchiseGameTest, AfterAGameBothOwnersRemarkAndTheUsersOwnerAndStaffWeig
         DbResult::Ok);
     ASSERT_EQ(MatchWinnerAward(), DbResult::Ok);
     EXPECT_EQ(OwnerTrust(), trust);
+}
+
+// The owner weighs the play-off games too: a win is worth more the further the round, a loss there costs him
+// nothing, and the championship game, won or lost, closes the season's judgement. The games of the preseason are
+// not weighed.
+TEST_F(FranchiseGameTest, APlayOffWinRaisesTheUsersOwnersTrustByItsRoundAndTheFinalClosesTheSeason)
+{
+    struct Round {
+        WeekType type;
+        int32_t stage;
+        int32_t winTrust;
+        int32_t staffWin;
+    };
+    constexpr std::array kRounds = {
+        Round{WeekType::Preseason, 1, 0, 0},     Round{WeekType::WildCard, 0, 5, 1},
+        Round{WeekType::Divisional, 0, 10, 1},   Round{WeekType::Conference, 0, 15, 1},
+        Round{WeekType::Championship, 0, 20, 1},
+    };
+    const auto staffTrust = [&] {
+        return DbValueOr(-1, "select TRUS from SKVR where TGID = ? and COPS != 0 and CFUC = 0"_q, user);
+    };
+    const int32_t staffBefore = staffTrust();
+    ASSERT_GT(staffBefore, 1) << "the user's team has a staff under him";
+    for (const Round& round : kRounds) {
+        SCOPED_TRACE(static_cast<int32_t>(round.type));
+        ASSERT_EQ(DbExec("update SEAI set SEST = ?, SEWT = ?"_q, round.stage, round.type), DbResult::Ok);
+        ASSERT_EQ(DbExec("update OWNR set TRUS = ? where TGID = ?"_q, kOwnerTrust, user), DbResult::Ok);
+        const bool final = round.type == WeekType::Championship;
+
+        Session().SetMode(CareerMode::None);
+        Play(rival, user, 10, 24, round.type);
+        EXPECT_EQ(OwnerTrust(), kOwnerTrust + round.winTrust);
+        EXPECT_EQ(staffTrust(), staffBefore + round.staffWin);
+        EXPECT_EQ(Session().GetMode() == CareerMode::Resigned, final) << "a won final closes the season";
+
+        Session().SetMode(CareerMode::None);
+        Play(user, rival, 3, 17, round.type);
+        EXPECT_EQ(OwnerTrust(), kOwnerTrust + round.winTrust) << "a play-off loss costs the owner's trust nothing";
+        EXPECT_EQ(staffTrust(), staffBefore);
+        EXPECT_EQ(Session().GetMode() == CareerMode::Resigned, final) << "a lost final closes the season too";
+    }
+    Session().SetMode(CareerMode::None);
 }
 
 TEST_F(FranchiseGameTest, TheStaffHooksLeaveTheGameWhenTheRatingModuleCloses)

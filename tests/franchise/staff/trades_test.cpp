@@ -137,6 +137,17 @@ TEST(TradeNumbers, AFreeNumberIsTheStartOfTheLastGap)
 
 class TradeTablesTest : public FranchiseTest {
 protected:
+    void SetUp() override
+    {
+        FranchiseTest::SetUp();
+        ASSERT_EQ(LeagueStructureLoad(), DbResult::Ok);
+    }
+    void TearDown() override
+    {
+        LeagueStructureFree();
+        FranchiseTest::TearDown();
+    }
+
     /// An offer from team 1 to team 2 of the given players.
     TradeOffer Offer(int32_t number, int32_t status, std::initializer_list<PlayerId> offered,
                      std::initializer_list<PlayerId> wanted)
@@ -258,7 +269,7 @@ TEST_F(TradeTablesTest, PicksForEqualPicksAreWorthAllAndTheResultIsKeptInItsBoun
     EXPECT_EQ(percent, 0);
 }
 
-TEST_F(TradeTablesTest, PercentValuesArePartsOfTheHighestValueAnItemCanHave)
+TEST_F(TradeTablesTest, PercentValuesArePartsOfTheHighestValueAnItemCanHaveInTheLeaguesDraft)
 {
     TradeOffer offer = Offer(0, 0, {}, {});
     ASSERT_TRUE(TradeOfferAddPick(offer, 0, TradeOfferSide::Offering));
@@ -269,8 +280,13 @@ TEST_F(TradeTablesTest, PercentValuesArePartsOfTheHighestValueAnItemCanHave)
     ASSERT_EQ(TradeSideValues(offer, TradeValueScale::Percent, percent), DbResult::Ok);
     int32_t rounds = 0;
     ASSERT_EQ(DbExec("select FNDR into ? from MOPT"_q, &rounds), DbResult::Ok);
+    // The teams are the league's, fewer than the table of teams holds rows.
+    ASSERT_EQ(LeagueTeamCount(), kTeams);
+    ASSERT_GT(FranTeamCount(), kTeams);
+    EXPECT_EQ(raw.offered.picks, std::vector{TradePickValue(0, kTeams, rounds)});
+    EXPECT_EQ(raw.wanted.picks, std::vector{TradePickValue(223, kTeams, rounds)});
     // The divisor is 198 x teams x rounds, which the first pick (175 x teams x rounds - 85) never reaches.
-    const auto divisor = static_cast<uint32_t>(198 * FranTeamCount() * rounds);
+    const auto divisor = static_cast<uint32_t>(198 * kTeams * rounds);
     ASSERT_EQ(percent.offered.picks.size(), 1u);
     ASSERT_EQ(percent.wanted.picks.size(), 1u);
     EXPECT_EQ(percent.offered.picks[0],
@@ -340,7 +356,7 @@ TEST_F(TradeTablesTest, OnePlayerForAnotherIsWeighedByOverallAndImportanceAndLea
     };
     int32_t rounds = 0;
     ASSERT_EQ(DbExec("select FNDR into ? from MOPT"_q, &rounds), DbResult::Ok);
-    const int32_t scale = FranTeamCount() * rounds;
+    const int32_t scale = LeagueTeamCount() * rounds;
     ASSERT_GT(value(taken), 0);
 
     // Without the depth charts' part each side is worth what its players are.
@@ -413,7 +429,6 @@ protected:
 // only as they were before.
 TEST_F(TradeDepthTest, TheTradeScreenTidiesUpWhatItsTalksLeft)
 {
-    ASSERT_EQ(LeagueStructureLoad(), DbResult::Ok);
     PlayerId away = kNoPlayer;
     ASSERT_EQ(DbExec("select PGID into ? from PLAY where TGID = 3"_q, &away), DbResult::Ok);
     ASSERT_EQ(DbExec("insert into TRPR set TPID = 0, TROD = 1, TCPU = 1"_q), DbResult::Ok);
@@ -443,14 +458,13 @@ TEST_F(TradeDepthTest, TheTradeScreenTidiesUpWhatItsTalksLeft)
     ASSERT_EQ(TradeScreenTidy(), DbResult::Ok);
     EXPECT_TRUE(TmevBuilt());
     EXPECT_EQ(TmevClear(), DbResult::Ok);
-    LeagueStructureFree();
 }
 
 TEST_F(TradeDepthTest, AnOfferedPlayerWhoWouldNotStartIsWorthLessToTheReceivingClub)
 {
     const Player given = Weakest(1);
     const Player taken = Weakest(2);
-    const int32_t scale = FranTeamCount() * rounds;
+    const int32_t scale = LeagueTeamCount() * rounds;
     TradeOffer offer = Offer(0, 0, {given.id}, {taken.id});
     int32_t percent = 0;
     ASSERT_EQ(TradeAcceptance(offer, 0, 0, 1000, percent), DbResult::Ok);
@@ -489,7 +503,7 @@ TEST_F(TradeDepthTest, AWantedStarterWhomTheClubWouldMissIsWorthMoreAndTheOfferI
                      "and PPOS < ? order by POVR desc"_q,
                      &strong.id, &strong.position, &strong.yearsPro, &strong.overall, &strong.importance, Position::K),
               DbResult::Ok);
-    const int32_t scale = FranTeamCount() * rounds;
+    const int32_t scale = LeagueTeamCount() * rounds;
     const int32_t raised = std::min((wanted.importance * 115 + 50) / 100, 126);
     TradeOffer single = Offer(0, 0, {weak.id}, {wanted.id});
     int32_t percent = 0;

@@ -165,16 +165,34 @@ struct LogClosingHand : Hand {
     LogClosingHand& operator=(const LogClosingHand&) = delete;
 };
 
+/// The user's team's first pick of the draft.
+int32_t UserFirstPick()
+{
+    return tdb::DbValueOr(-1, "select DPNM from DRPK where DPID = ? order by DPNM"_q, franchise::FranUserTeamId());
+}
+
+/// When the user's team holds the draft's first pick, it trades it for the second, as two teams would: the team that
+/// held the second is then on the clock before the user's.
+void UserTradesDownFromTheFirstPick()
+{
+    if (UserFirstPick() != 0)
+        return;
+    const franchise::TeamId second = tdb::DbValueOr(franchise::kNoTeam, "select DPID from DRPK where DPNM = 1"_q);
+    ASSERT_NE(second, franchise::kNoTeam) << "the draft has a second pick";
+    ASSERT_EQ(tdb::DbExec("update DRPK set DPID = ? where DPNM = 0"_q, second), tdb::DbResult::Ok);
+    ASSERT_EQ(tdb::DbExec("update DRPK set DPID = ? where DPNM = 1"_q, franchise::FranUserTeamId()), tdb::DbResult::Ok);
+}
+
 class DraftRoad : public ProgramHome {};
 class SeasonEndRoad : public ProgramHome {};
 
 TEST_F(DraftRoad, TheTickerTheNotebookAndAPickOnTheClockThatYesDraftsAndNoDoesNot)
 {
-    // The driver's year leaves this team the draft's second pick: one computer team picks before the user's.
-    constexpr franchise::TeamId kSecondPickTeam = 32;
-    SaveDriverCareer(home_, kSecondPickTeam);
+    SaveDriverCareer(home_);
     LogClosingHand hand;
     franchise::TeamId team = franchise::kNoTeam;
+    int32_t userFirstPick = -1;
+    int32_t pickOnTheClock = -1;
     std::string tickerComing;
     std::string tickerBest;
     std::string firstOnClock;
@@ -236,6 +254,9 @@ TEST_F(DraftRoad, TheTickerTheNotebookAndAPickOnTheClockThatYesDraftsAndNoDoesNo
          [] { return InOfficeEnvironment() && ui::ScreenLevelsIdle() && !ui::GenPopBusy(); },
          [&] {
              team = franchise::FranUserTeamId();
+             // The user's turn comes after a computer team's, whatever place the driver's year gave his team.
+             UserTradesDownFromTheFirstPick();
+             userFirstPick = UserFirstPick();
              return RunAheadTo(franchise::TaskType::DraftDay);
          }},
         {"the draft's ticker",
@@ -296,6 +317,7 @@ TEST_F(DraftRoad, TheTickerTheNotebookAndAPickOnTheClockThatYesDraftsAndNoDoesNo
                     TeamOnClock() == franchise::FranUserTeamId() && !ListCell(0, 0).empty();
          },
          [&] {
+             pickOnTheClock = franchise::DraftCurrentPick();
              listedOnTheClock = ListedProspects();
              availableOnTheClock = StillInThePool();
              rowsOnTheClock = MovieText("_root.OVERLAY_2.rowsText");
@@ -370,6 +392,8 @@ TEST_F(DraftRoad, TheTickerTheNotebookAndAPickOnTheClockThatYesDraftsAndNoDoesNo
                             << ", Enter on the log " << hand.logEnters << " times)";
 
     EXPECT_GT(hand.logEnters, 0) << "the run ahead to the draft ends on the simulation's log";
+    EXPECT_GT(userFirstPick, 0) << "a computer team picks first";
+    EXPECT_EQ(pickOnTheClock, userFirstPick) << "the user's team is on the clock at its first pick";
     // On the clock, the scouts' question names their candidate.
     EXPECT_TRUE(candidateLine.starts_with("We're on the clock")) << candidateLine;
     EXPECT_EQ(candidateLine.find("INVALID"), std::string::npos) << candidateLine;
@@ -708,8 +732,9 @@ struct ProspectAsked {
     int32_t grade = -1;
 };
 
-/// At the computer on a scouting day: the player roster turned to the draft prospects, the first of them chosen, the
-/// question that the task asks about him (of the text `questionId`) answered YES, and the computer left.
+/// At the computer on a scouting day: the player roster turned to the draft prospects, the first of them whom the
+/// scouts do not know through and through yet chosen, the question that the task asks about him (of the text
+/// `questionId`) answered YES, and the computer left.
 std::vector<Step> AskTheScoutAbout(Hand& hand, OfficeTurn& room, ProspectAsked& asked, std::string_view questionId)
 {
     auto toggles = std::make_shared<int32_t>(0);
@@ -725,12 +750,25 @@ std::vector<Step> AskTheScoutAbout(Hand& hand, OfficeTurn& room, ProspectAsked& 
         {"the computer's menu", [] { return ScreenShown(kComputerScreen, kScreenLevel); },
          [] { return ChooseLine("PLAYER ROSTER"); }},
         {"the draft prospects", RosterShown, [&hand, toggles] { return ToProspects(hand, *toggles); }},
-        {"the first prospect",
+        // A prospect whom the scouts know fully already has nothing left for them to find; the user takes the first
+        // one on the list's first page that they know in part only.
+        {"a prospect whom the scouts know in part",
          [] { return RosterShown() && Level2("toggleText0") == kProspectsToggle && !RosterCell(0, 1).empty(); },
+         [&hand, &asked] {
+             const int32_t rows = std::min(ui::RosterListCount(), kShownRows);
+             int32_t row = 0;
+             while (row < rows && ScoutGrade(ui::RosterPlayerAt(row)) <= 0)
+                 ++row;
+             EXPECT_LT(row, rows) << "the first page of prospects holds one whom the scouts know in part";
+             row = std::min(row, rows - 1);
+             asked.prospect = ui::RosterPlayerAt(row);
+             asked.listedName = RosterCell(row, 1);
+             hand.brisk = true;
+             return std::vector<uint8_t>(static_cast<size_t>(std::max(row, 0)), kDownKey);
+         }},
+        {"the prospect's card", RosterShown,
          [&asked] {
-             asked.prospect = ui::RosterPlayerAt(0);
              asked.team = tdb::DbValueOr(franchise::kNoTeam, "select TGID from PLAY where PGID = ?"_q, asked.prospect);
-             asked.listedName = RosterCell(0, 1);
              asked.cardName = Level2("cardNameText");
              asked.fullName = Upper(franchise::CopyPlayerFirstName(asked.prospect) + " " +
                                     franchise::CopyPlayerLastName(asked.prospect));
@@ -757,7 +795,7 @@ void ExpectAsked(const ProspectAsked& asked)
 {
     EXPECT_EQ(asked.team, franchise::kDraftPoolTeam);
     EXPECT_FALSE(asked.listedName.empty());
-    EXPECT_EQ(asked.cardName, asked.fullName) << "the card names the prospect at the top of the list";
+    EXPECT_EQ(asked.cardName, asked.fullName) << "the card names the prospect chosen in the list";
     EXPECT_EQ(asked.question, kDraftQuestion);
     EXPECT_EQ(asked.questionBody, asked.questionAsked);
 }
@@ -772,22 +810,30 @@ TEST_F(DraftRoad, NextTaskOnTheFirstDayMakesTheDaysPicks)
     LogClosingHand hand;
     int32_t pickBefore = -1;
     int32_t pickAfter = -1;
-    const auto cpuOnClock = [] {
+    const auto pickOnTheTicker = [] {
         return franchise::Season().GetTaskType() == franchise::TaskType::DraftDay &&
                ScreenShown(kDraftScreen, kTickerLevel) && MovieText("_root.OVERLAY_1.comingText").starts_with("PICK") &&
-               ui::ScreenLevelsIdle() && !ui::GenPopBusy() && TeamOnClock() != franchise::FranUserTeamId();
+               !ui::GenPopBusy();
+    };
+    const auto cpuOnClock = [&] {
+        return pickOnTheTicker() && ui::ScreenLevelsIdle() && TeamOnClock() != franchise::FranUserTeamId();
     };
     hand.steps = {
         ContinueOnMainMenu(),
         {"the office of the new year",
          [] { return InOfficeEnvironment() && ui::ScreenLevelsIdle() && !ui::GenPopBusy(); },
-         [] { return RunAheadTo(franchise::TaskType::DraftDay); }},
+         [] {
+             // A computer team opens the draft, whatever place the driver's year gave the user's team.
+             UserTradesDownFromTheFirstPick();
+             return RunAheadTo(franchise::TaskType::DraftDay);
+         }},
         {"the first day, a computer team on the clock", cpuOnClock,
          [&] {
              pickBefore = franchise::DraftCurrentPick();
              return std::vector<uint8_t>{kNextTaskKey};
          }},
-        {"the second day", [&] { return cpuOnClock() && franchise::DraftCurrentPick() >= kFirstDayPicks; },
+        // The second day opens on its first pick, whichever team holds it: the user's brings the scouts' question.
+        {"the second day", [&] { return pickOnTheTicker() && franchise::DraftCurrentPick() >= kFirstDayPicks; },
          [&] {
              pickAfter = franchise::DraftCurrentPick();
              shell::RequestQuit();
@@ -834,7 +880,11 @@ TEST_F(DraftRoad, TheBoardRunsTheSecondDaysPicksUpToEachOfTheUsersTurns)
         ContinueOnMainMenu(),
         {"the office of the new year",
          [] { return InOfficeEnvironment() && ui::ScreenLevelsIdle() && !ui::GenPopBusy(); },
-         [] { return RunAheadTo(franchise::TaskType::DraftDay); }},
+         [] {
+             // A computer team opens the draft, whatever place the driver's year gave the user's team.
+             UserTradesDownFromTheFirstPick();
+             return RunAheadTo(franchise::TaskType::DraftDay);
+         }},
         {"the first day, a computer team on the clock",
          [&] {
              return inWarRoom() && ui::ScreenLevelsIdle() && !ui::GenPopBusy() &&
@@ -1430,12 +1480,13 @@ TEST_F(DraftRoad, TheUsersDraftPickSignsHisRookieContractThroughHisAgent)
 
 class SavedTaskRoad : public ProgramHome {};
 
-/// The road of a task saved in its room and continued: the season is run ahead to the task, the office computer's
-/// save menu saves the career and quits to the main menu once `ready` holds in the task's room, and CONTINUE brings
-/// the career back. `back` runs once the office is up again in that room with the task in hand, and its own steps
-/// follow.
+/// The road of a task saved in its room and continued: the season is run ahead to the task (`first` runs just before
+/// that, when given), the office computer's save menu saves the career and quits to the main menu once `ready` holds
+/// in the task's room, and CONTINUE brings the career back. `back` runs once the office is up again in that room with
+/// the task in hand, and its own steps follow.
 std::vector<Step> SavedInItsRoom(Hand& hand, OfficeTurn& turn, TaskType type, franchise::OfficeView view,
-                                 std::function<bool()> ready, std::function<void()> back, std::vector<Step> then)
+                                 std::function<bool()> ready, std::function<void()> back, std::vector<Step> then,
+                                 std::function<void()> first = {})
 {
     const office::RoomIndex room = office::OfficeRoomForEnv(static_cast<uint32_t>(view));
     // The task's first-time help and the notices that come up on the way are closed as they come.
@@ -1455,7 +1506,11 @@ std::vector<Step> SavedInItsRoom(Hand& hand, OfficeTurn& turn, TaskType type, fr
         ContinueOnMainMenu(),
         {"the office of the new year",
          [] { return InOfficeEnvironment() && ui::ScreenLevelsIdle() && !ui::GenPopBusy(); },
-         [type] { return RunAheadTo(type); }},
+         [type, first] {
+             if (first)
+                 first();
+             return RunAheadTo(type);
+         }},
         {"the task in its room", [inItsRoom, ready] { return inItsRoom() && ready(); }, [] { return Keys{}; }},
         {"the computer in view", [] { return ui::ScreenLevelsIdle() && !ui::GenPopBusy(); },
          [&turn] { return turn.To("HD01"); }},
@@ -1501,7 +1556,9 @@ TEST_F(SavedTaskRoad, ADraftDayGoesOnInTheWarRoomOnceContinued)
                          [] {
                              shell::RequestQuit();
                              return Keys{};
-                         }}});
+                         }}},
+                       // A computer team opens the draft, so that the save comes before the user's first turn.
+                       UserTradesDownFromTheFirstPick);
     ASSERT_NO_FATAL_FAILURE(PlayRoad(hand));
     ASSERT_FALSE(hand.hung) << "the road stopped at " << hand.Waiting() << " (in focus: " << turn.LastCaption() << "; "
                             << hand.sceneAtStop << ")";

@@ -2,6 +2,7 @@
 
 #include "core/real24.h"
 #include "franchise/data/people_queries.h"
+#include "franchise/personnel/league/league_structure.h"
 #include "franchise/personnel/players/positions.h"
 #include "franchise/personnel/roster/team_evaluation.h"
 #include "franchise/personnel/roster/team_ratings.h"
@@ -351,7 +352,9 @@ int32_t Score(int32_t wantedIndex, int32_t offeredIndex, int32_t average, int32_
 DbResult TradeSideValues(TradeOffer& offer, TradeValueScale scale, TradeValues& values)
 {
     values = {};
-    const int32_t teams = FranTeamCount();
+    // The teams of the league's list: the table of teams holds more rows than the league plays with, and the picks of
+    // a draft are numbered by the league's teams.
+    const int32_t teams = LeagueTeamCount();
     int32_t rounds = kDefaultRounds;
     if (offer.offered.pickCount + offer.wanted.pickCount != 0)
         DB_TRY(DbExec("select FNDR into ? from MOPT"_q, &rounds));
