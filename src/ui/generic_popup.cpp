@@ -46,6 +46,15 @@ std::array<std::string, 2> helpSecondPage;
 bool answering = false;
 /// Set from an answer until the answered popup's screen has gone: the popup takes no more input meanwhile.
 bool answered = false;
+/// Set while the popup's screen is up, from its entry to its exit: the request may meanwhile be asked again for the
+/// next popup, so its state alone does not tell whether one is on screen.
+bool onScreen = false;
+
+/// Whether the popup's screen is up; a screen taken down with the manager, whose exit never ran, holds nothing.
+bool PopupOnScreen()
+{
+    return onScreen && ScreenLevelStateOf(kPopupLevel) != LevelState::Empty;
+}
 
 std::string Cut(std::string_view text, size_t limit)
 {
@@ -89,11 +98,12 @@ void Ask(GenPopResultCallback callback, GenPopResultListener* listener, Gate gat
     request.callback = listener ? nullptr : callback;
     request.listener = listener;
     // A popup on screen keeps the input until it is answered: shutting it now would leave that popup deaf and the
-    // game's input shut for good. The request shuts the input when that popup goes instead.
-    const bool popupShown = request.state == GenPopState::Showing;
+    // game's input shut for good, as only the next popup's screen opens it again. The request shuts the input when
+    // that popup goes instead. A second request behind the popup finds the request already asked, not showing, so
+    // it is the screen that tells.
     request.state = GenPopState::Requested;
     request.closesInput = gate == Gate::Close;
-    if (request.closesInput && !popupShown)
+    if (request.closesInput && !PopupOnScreen())
         SetUiInputGate(false);
 }
 
@@ -267,7 +277,8 @@ void GenPopCancelRequest()
 
 void GenPopPump()
 {
-    if (request.state != GenPopState::Requested)
+    // A request made while a popup is up waits for that popup to go: the level's one screen cannot show two.
+    if (request.state != GenPopState::Requested || PopupOnScreen())
         return;
     ScreenLevelManager* manager = GetScreenLevelManager();
     if (!manager || !manager->LevelsIdle())
@@ -300,6 +311,7 @@ bool FiguresGiveWay()
 bool GenPopScreenState::Enter()
 {
     request.state = GenPopState::Showing;
+    onScreen = true;
     SaveInputContext();
     const PopupTexts texts{static_cast<int32_t>(request.kind),
                            request.title,
@@ -333,6 +345,7 @@ bool GenPopScreenState::Exit()
         ForgetPopupReceivers();
     ClosePopup();
     answered = false;
+    onScreen = false;
     RestoreInputContext();
     return true;
 }

@@ -678,7 +678,8 @@ void InputActionRuleSet::NextTaskKey(int32_t port, float value)
             OnAction(port, kNextTask, value);
         return;
     }
-    if (!blocked_ && value == 1.0f && UserMustPick())
+    // One reminder at a time: a run of presses must not ask again behind the reminder that is up or on its way.
+    if (!blocked_ && value == 1.0f && UserMustPick() && !ui::GenPopBusy())
         ui::GenPopShowInfo("AYTT");
     Forward(port, kNextTask, value);
 }

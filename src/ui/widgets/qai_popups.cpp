@@ -324,6 +324,10 @@ Advance AdvanceNow()
 
 void QaiAdvanceTask()
 {
+    // A question up or on its way is answered first: a second advance would ask it again behind itself, or move the
+    // task on beneath it, and a run of presses would stack the questions that it answers.
+    if (GenPopBusy())
+        return;
     switch (AdvanceNow()) {
     case Advance::Begin:
         franchise::Season().BeginTask();

@@ -16,7 +16,8 @@ namespace ui {
 
 /// [the "current" label, its task, its date and time, the "next" label, the next task, its date and time].
 [[nodiscard]] std::array<std::string, 6> QaiOfficeTasks();
-/// Moves on to the current task when it may be begun from here, else tells why not.
+/// Moves on to the current task when it may be begun from here, else tells why not; nothing while a popup is up or
+/// on its way.
 void QaiAdvanceTask();
 /// Whether the advance would move the day on now rather than tell the user why not: the office's bar offers its key
 /// only then.
