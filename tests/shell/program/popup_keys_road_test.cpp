@@ -1,6 +1,8 @@
 // Keys pressed close together on a popup over the office are not lost in the real program: an Escape pressed while
-// the Return that answered is still down pauses the room that the popup goes back to, and a Return pressed a tick or
-// two after the arrow that moved a question's choice answers with the choice that the arrow made.
+// the Return that answered is still down pauses the room that the popup goes back to, and a Return pressed a step or
+// two after the arrow that moved a question's choice answers with the choice that the arrow made. The presses are
+// timed in the game's reads of the keys: the main loop runs an office step only when one is due, so a key held for
+// one pass of the loop may be read by no step at all, as no real key is.
 
 #include "driver_career.h"
 #include "program_home.h"
@@ -8,11 +10,13 @@
 #include "shell/app/entry.h"
 #include "shell/app/program.h"
 #include "shell/input/input_contexts.h"
+#include "shell/input/pads.h"
 #include "ui/generic_popup.h"
 #include "ui/pause_state.h"
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,7 +24,8 @@ namespace {
 
 using namespace road;
 
-/// One press of the case: a key, the tick (from the first press) it goes down, and how long it is held.
+/// One press of the case: a key, the read of the keys (from the first press) that first finds it down, and for how
+/// many reads it is held.
 struct Press {
     uint8_t key;
     uint64_t down;
@@ -53,18 +58,18 @@ class PopupKeysRoad : public ProgramHome {};
 TEST_F(PopupKeysRoad, KeysRightAfterTheAnswerReachWhatThePopupGoesBackTo)
 {
     const PopupCase cases[] = {
-        {"Escape two ticks after the Return, which is still down",
+        {"Escape two steps after the Return, which is still down",
          Shown::Info,
          {{kEnterKey, 0, 6}, {kEscapeKey, 2, 3}}},
-        {"Escape three ticks after the Return, which is still down",
+        {"Escape three steps after the Return, which is still down",
          Shown::Info,
          {{kEnterKey, 0, 6}, {kEscapeKey, 3, 3}}},
         {"Escape after the Return has come up", Shown::Info, {{kEnterKey, 0, 3}, {kEscapeKey, 8, 3}}},
-        // The arrow's release and the Return's press come in one tick.
+        // The arrow's release and the Return's press come in one read.
         {"Return as Right comes up", Shown::NoYes, {{kRightKey, 0, 2}, {kEnterKey, 2, 3}}},
         {"Return as a brief Right comes up", Shown::NoYes, {{kRightKey, 0, 1}, {kEnterKey, 1, 3}}},
-        {"Return a tick after Right, which is still down", Shown::NoYes, {{kRightKey, 0, 3}, {kEnterKey, 1, 3}}},
-        {"Return two ticks after Right, which is still down", Shown::NoYes, {{kRightKey, 0, 4}, {kEnterKey, 2, 3}}},
+        {"Return a step after Right, which is still down", Shown::NoYes, {{kRightKey, 0, 3}, {kEnterKey, 1, 3}}},
+        {"Return two steps after Right, which is still down", Shown::NoYes, {{kRightKey, 0, 4}, {kEnterKey, 2, 3}}},
         {"Return well after Right", Shown::NoYes, {{kRightKey, 0, 3}, {kEnterKey, 10, 3}}},
     };
     constexpr uint64_t kSettle = 90;
@@ -76,6 +81,9 @@ TEST_F(PopupKeysRoad, KeysRightAfterTheAnswerReachWhatThePopupGoesBackTo)
     size_t at = 0;
     uint64_t tick = 0;
     uint64_t mark = 0;
+    /// The read of the keys that the case's first press is timed from, and the read at which each press went down.
+    uint64_t firstRead = 0;
+    std::vector<std::optional<uint64_t>> downAt;
     std::vector<std::string> failures;
     hand.watch = [&] {
         ++tick;
@@ -99,18 +107,25 @@ TEST_F(PopupKeysRoad, KeysRightAfterTheAnswerReachWhatThePopupGoesBackTo)
             // The popup is read a moment before the keys come.
             if (PopupShown() && tick - mark > kSettle / 3) {
                 phase = Phase::Keys;
-                mark = tick + 1;  // the first key goes down on the next tick
+                firstRead = shell::PadEvaluations();
+                downAt.assign(c.presses.size(), std::nullopt);
             }
             break;
         case Phase::Keys: {
-            const uint64_t t = tick - mark;
+            // A key goes down once the reads before it have been made, and comes up once as many reads as it is
+            // held for have found it down; a pass of the loop that makes several reads cannot cut a press short.
+            const uint64_t read = shell::PadEvaluations();
             bool done = true;
-            for (const Press& press : c.presses) {
-                if (t == press.down)
+            for (size_t i = 0; i < c.presses.size(); ++i) {
+                const Press& press = c.presses[i];
+                if (!downAt[i] && read - firstRead >= press.down) {
                     platform::SetInjectedKey(press.key, true);
-                if (t == press.down + press.held)
+                    downAt[i] = read;
+                }
+                const bool released = downAt[i] && read - *downAt[i] >= press.held;
+                if (released)
                     platform::SetInjectedKey(press.key, false);
-                done = done && t > press.down + press.held;
+                done = done && released;
             }
             if (done) {
                 phase = Phase::Settling;
