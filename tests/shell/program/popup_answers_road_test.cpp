@@ -157,9 +157,7 @@ TEST_F(PopupAnswersRoad, TheQuestionShownAnswersAfterARunOfNextTaskPresses)
             break;
         }
     };
-    const int code =
-        shell::RunProgram({.commandLine = "nopicture", .noPicture = true, .afterTick = [&] { hand.Tick(); }});
-    ASSERT_EQ(code, shell::kExitNormal) << shell::FatalMessage().value_or("");
+    ASSERT_NO_FATAL_FAILURE(PlayRoad(hand));
     ASSERT_FALSE(hand.hung) << "the road stopped at " << hand.Waiting() << " (" << hand.sceneAtStop << ")";
     EXPECT_EQ(at, std::size(cases)) << "the road stopped at case " << at;
     for (const std::string& failure : failures)

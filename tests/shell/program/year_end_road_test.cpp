@@ -20,9 +20,9 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -78,8 +78,8 @@ TEST_F(YearEndRoad, TheArrowsReachTheComputerOnEveryStopOfTheReviewDay)
     int32_t yearAfter = 0;
     TaskType firstTask = TaskType::None;
     int32_t questions = 0;
-    std::map<std::string, int32_t> turnsTo;  ///< by stop, the turns that reached the computer
-    std::vector<std::string> lost;           ///< the stops where the arrows went round without reaching it
+    std::set<std::string> opened;   ///< the stops where the arrows reached the computer and opened it
+    std::vector<std::string> lost;  ///< the stops where the arrows went round without reaching it
     SpotWalk chair;
 
     // Turns to the computer and opens it; once it is up, leaves it again.
@@ -88,9 +88,9 @@ TEST_F(YearEndRoad, TheArrowsReachTheComputerOnEveryStopOfTheReviewDay)
         auto turns = std::make_shared<int32_t>(0);
         return {
             {stop, [task] { return StandingIn(task) || ScreenShown(kComputerScreen); },
-             [&hand, &turnsTo, &lost, stop, turn, turns]() -> Keys {
+             [&hand, &opened, &lost, stop, turn, turns]() -> Keys {
                  if (ScreenShown(kComputerScreen)) {
-                     turnsTo[stop] = *turns;
+                     opened.insert(stop);
                      return {kEscapeKey};
                  }
                  if (++*turns > kMostTurns) {
@@ -157,15 +157,14 @@ TEST_F(YearEndRoad, TheArrowsReachTheComputerOnEveryStopOfTheReviewDay)
                    return Keys{};
                }}});
 
-    const int code =
-        shell::RunProgram({.commandLine = "nopicture", .noPicture = true, .afterTick = [&] { hand.Tick(); }});
-    ASSERT_EQ(code, shell::kExitNormal) << shell::FatalMessage().value_or("");
-    ASSERT_FALSE(hand.hung) << "the road stopped at " << hand.Waiting() << " (" << hand.sceneAtStop << ")";
-
+    ASSERT_NO_FATAL_FAILURE(PlayRoad(hand));
+    // A stop where the arrows went round tells why a road that went on from it stopped later.
     for (const std::string& stop : lost)
         ADD_FAILURE() << "the arrows never reached the computer at " << stop;
+    ASSERT_FALSE(hand.hung) << "the road stopped at " << hand.Waiting() << " (" << hand.sceneAtStop << ")";
+
     for (const char* stop : {"the offer letters", "the meeting, before the owner talks", "the meeting, after the NO"})
-        EXPECT_TRUE(turnsTo.contains(stop)) << "the computer was not opened at " << stop;
+        EXPECT_TRUE(opened.contains(stop)) << "the computer was not opened at " << stop;
     EXPECT_EQ(questions, 2) << "the meeting asks whether it is done after the owner's say, and again after the NO";
     EXPECT_EQ(yearAfter, yearBefore + 1);
     EXPECT_EQ(firstTask, TaskType::StartOfYearMeeting);
