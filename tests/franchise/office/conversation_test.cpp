@@ -352,6 +352,51 @@ int32_t UserOwnerTrust()
     return FranOwnerTrust(FranOwnerOfTeam(FranUserTeamId()));
 }
 
+// The owner's meeting comes every week, and a run of the calendar plays it out with the first reply of each topic.
+// Going over the year's goals again earns nothing: only the results and the goals settled at the year's end move his
+// trust. The start-of-year meeting, where the user first answers for the goals, still takes his word once.
+TEST_F(ConversationTest, OnlyTheYearsFirstMeetingTakesTheUsersWordOnTheGoalsIntoTheOwnersTrust)
+{
+    constexpr int32_t kOwnerMeetingSet = 40;
+    constexpr int32_t kStartOfYearSet = 46;
+    constexpr int32_t kTrust = 50;
+    constexpr int32_t kWeeks = 4;
+    struct Case {
+        int32_t conversationSet;
+        size_t goals;
+        bool raises;
+    };
+    constexpr std::array kCases = {
+        Case{kOwnerMeetingSet, 0, false}, Case{kOwnerMeetingSet, 1, false}, Case{kOwnerMeetingSet, 4, false},
+        Case{kOwnerMeetingSet, 5, false}, Case{kStartOfYearSet, 4, true},
+    };
+    const std::vector<YearlyGoal> catalogue = CatalogueGoals(5);
+    ASSERT_EQ(catalogue.size(), 5u);
+    for (const Case& c : kCases) {
+        ASSERT_EQ(DbExec("delete from YRPG"_q), DbResult::Ok);
+        for (size_t i = 0; i < c.goals; ++i)
+            ASSERT_EQ(FranGoalAdd(catalogue[i]), DbResult::Ok);
+        ASSERT_EQ(FranSetOwnerTrust(FranOwnerOfTeam(FranUserTeamId()), kTrust), DbResult::Ok);
+        ConversationSession session;
+        ASSERT_TRUE(session.StartSession(SessionType::Office));
+        const int32_t meetings = c.raises ? 1 : kWeeks;
+        int32_t played = 0;
+        for (int32_t week = 0; week < meetings; ++week) {
+            session.Open(c.conversationSet);
+            session.ClearSubject(ConversationHooks::kOwnerParticipant);
+            session.PrepareTopics();
+            played += session.PendingFor(ConversationHooks::kOwnerParticipant);
+            ConversationPlayOutAll();
+            EXPECT_EQ(session.PendingFor(ConversationHooks::kOwnerParticipant), 0);
+        }
+        ASSERT_GE(played, meetings * 2) << "set " << c.conversationSet << ": the goals and the closing words";
+        if (c.raises)
+            EXPECT_GT(UserOwnerTrust(), kTrust) << "set " << c.conversationSet << ", " << c.goals << " goals";
+        else
+            EXPECT_EQ(UserOwnerTrust(), kTrust) << "set " << c.conversationSet << ", " << c.goals << " goals";
+    }
+}
+
 // At the year's end the owner goes over the season: each goal that he set, made or missed, in his own words, settled
 // into his trust once; then where the job stands, and only then the closing words.
 TEST_F(ConversationTest, TheYearsEndMeetingSettlesEachGoalByItsOutcome)
