@@ -195,6 +195,8 @@ TEST_F(DraftRoad, TheTickerTheNotebookAndAPickOnTheClockThatYesDraftsAndNoDoesNo
     int32_t pickOnTheClock = -1;
     std::string tickerComing;
     std::string tickerBest;
+    std::string legendInTheOffice;
+    std::optional<std::string> legendBesideTicker;
     std::string firstOnClock;
     std::string clipboardCaption;
     std::string notebookHeading;
@@ -257,6 +259,7 @@ TEST_F(DraftRoad, TheTickerTheNotebookAndAPickOnTheClockThatYesDraftsAndNoDoesNo
              // The user's turn comes after a computer team's, whatever place the driver's year gave his team.
              UserTradesDownFromTheFirstPick();
              userFirstPick = UserFirstPick();
+             legendInTheOffice = MovieText("_root.OVERLAY_2.legendText0");
              return RunAheadTo(franchise::TaskType::DraftDay);
          }},
         {"the draft's ticker",
@@ -276,8 +279,10 @@ TEST_F(DraftRoad, TheTickerTheNotebookAndAPickOnTheClockThatYesDraftsAndNoDoesNo
         {"the draft clipboard", [] { return ui::ScreenLevelsIdle() && !ui::GenPopBusy(); },
          [&] {
              Keys keys = turn.To("HDCT");
-             if (!hand.again)
+             if (!hand.again) {
                  clipboardCaption = office::OfficeFocusedCaption();
+                 legendBesideTicker = MovieText("_root.OVERLAY_2.legendText0");
+             }
              return keys;
          }},
         {"the draft notebook", [] { return ScreenShown(kNotebookScreen, kScreenLevel) && !ListCell(0, 0).empty(); },
@@ -404,6 +409,10 @@ TEST_F(DraftRoad, TheTickerTheNotebookAndAPickOnTheClockThatYesDraftsAndNoDoesNo
     // The ticker: the first pick's team is on the clock, and the best prospects are listed by rank.
     EXPECT_TRUE(tickerComing.starts_with("PICK 1  " + firstOnClock)) << tickerComing;
     EXPECT_TRUE(tickerBest.starts_with("1) ")) << tickerBest;
+    // The office's panel leaves the ticker's band its place: its Hall of Legends part, which lies over the band's
+    // heading of the best prospects, gives way while the ticker is up.
+    EXPECT_TRUE(legendInTheOffice.starts_with("HALL OF LEGENDS")) << legendInTheOffice;
+    EXPECT_EQ(legendBesideTicker, std::optional<std::string>(""));
     EXPECT_EQ(clipboardCaption, "DRAFT CLIPBOARD");
     EXPECT_TRUE(notebookHeading.starts_with("PROSPECT 1 OF ")) << notebookHeading;
     EXPECT_EQ(offClockAnswer, notOnClockText);
