@@ -990,7 +990,6 @@ TEST_F(DraftRoad, TheBoardRunsTheSecondDaysPicksUpToEachOfTheUsersTurns)
                  drafted = tdb::DbValueOr(0, "select count(*) from DRPL where DRTM <= ?"_q, franchise::kLastLeagueTeam);
                  userPicksAfter = userPicks();
                  hand.again = false;
-                 shell::RequestQuit();
                  return std::vector<uint8_t>{};
              }
              if (userTurns < 0) {
@@ -1020,6 +1019,16 @@ TEST_F(DraftRoad, TheBoardRunsTheSecondDaysPicksUpToEachOfTheUsersTurns)
                  barHint = MovieText("_root.OVERLAY_3.roomHelp");
              }
              return std::vector<uint8_t>{kNextTaskKey};
+         }},
+        // Once the ticker has gone, the office's panel shows the Hall of Legends again, which gave way to it.
+        {"the office's panel after the draft",
+         [] {
+             return OfficeGroupRunning() && !ScreenShown(kDraftScreen, kTickerLevel) &&
+                    MovieText("_root.OVERLAY_2.legendText0").starts_with("HALL OF LEGENDS");
+         },
+         [] {
+             shell::RequestQuit();
+             return std::vector<uint8_t>{};
          }},
     };
     ASSERT_NO_FATAL_FAILURE(PlayRoad(hand));
