@@ -440,3 +440,29 @@ TEST_F(SkivorEditor, ThePresetCopiesItsTemplateSkivorOverTheUserAndKeepsHisId)
 }
 
 }  // namespace
+
+TEST_F(SkivorEditor, ANameTypedInStoresTheShortNameWithASpaceAfterTheInitialCutToItsField)
+{
+    using namespace tdb::literals;
+    const int32_t user = MakeUser();
+    // The names are typed in while the skivor is made.
+    CreatingShell creating;
+    franchise::ShellHooks* previous = franchise::BoundHooks().shell;
+    franchise::BoundHooks().shell = &creating;
+    struct Case {
+        const char* first;
+        const char* last;
+        const char* shortName;
+    };
+    for (const Case& c :
+         {Case{"Samuel", "Upchurch", "S. Upchurch"}, Case{"Ann", "Vandermeulenbur", "A. Vandermeulenbu"}}) {
+        ui::SkivorEditorNameEntered(0, c.first);
+        ui::SkivorEditorNameEntered(1, c.last);
+        ui::SkivorEditorRevertGroup(0);  // the profile page left stores what was typed in
+        std::string shortName;
+        ASSERT_EQ(tdb::DbExec("select CLNA into ? from SKVR where CCID = ?"_q, &shortName, user), tdb::DbResult::Ok);
+        EXPECT_EQ(shortName, c.shortName) << c.last;
+    }
+    franchise::BoundHooks().shell = previous;
+    franchise::FranUserSkivorReset();
+}

@@ -37,6 +37,7 @@ constexpr int32_t kNeutral = 50;
 constexpr int32_t kVoiceSlot = 4;
 constexpr size_t kFirstNameLimit = 12;
 constexpr size_t kLastNameLimit = 15;
+constexpr size_t kShortNameLimit = 17;
 constexpr int32_t kBodyMirrorFirst = 49;  ///< head slots 49 and 50 follow body weights 1 and 2
 
 constexpr int32_t kClothesView = 30;
@@ -315,11 +316,11 @@ void StoreName(NameField field, const std::string& name)
                                      : tdb::DbExec("update SKVR set CRLN = ? where CCID = ?"_q, name, User());
     if (stored != tdb::DbResult::Ok)
         std::fprintf(stderr, "The skivor's name cannot be stored.\n");
-    // The short name follows: the first name's letter, a point, and the last name.
-    const std::string first = ReadName(NameField::First);
-    const std::string shortName =
-        franchise::FormatText("%c.%s", first.empty() ? ' ' : first[0], ReadName(NameField::Last));
-    (void)tdb::DbExec("update SKVR set CLNA = ? where CCID = ?"_q, shortName, User());
+    // The short name follows: the first name's letter, a point, a space and the last name, cut to its field.
+    std::string shortName = franchise::InitialAndName(ReadName(NameField::First), ReadName(NameField::Last));
+    shortName.resize(std::min(shortName.size(), kShortNameLimit));
+    if (tdb::DbExec("update SKVR set CLNA = ? where CCID = ?"_q, shortName, User()) != tdb::DbResult::Ok)
+        std::fprintf(stderr, "The skivor's short name cannot be stored.\n");
 }
 
 class NameItem final : public SkivorOptionItem {

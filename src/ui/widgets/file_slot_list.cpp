@@ -6,6 +6,7 @@
 #include <cctype>
 #include <optional>
 
+#include "franchise/data/text/text_format.h"
 #include "franchise/data/text/ui_text.h"
 #include "kiv/extension.h"
 #include "shell/flow/group_updates.h"
@@ -281,8 +282,7 @@ FileSlotRow FileSlotListController::Row(int32_t slot) const
             row.lines[0] = franchise::LookupUiText("SL10");
         } else if (entry->done) {
             const shell::CareerSummary summary = shell::CareerSummary::Read(entry->extra);
-            const char initial = summary.firstName.empty() ? ' ' : summary.firstName[0];
-            row.lines[0] = std::string(1, initial) + "." + summary.lastName;
+            row.lines[0] = franchise::InitialAndName(summary.firstName, summary.lastName);
             row.lines[1] = Labelled("SL12", PlayTime(summary.playSeconds));
             row.lines[2] = Labelled("SL16", name);
             row.team = summary.team;

@@ -11,6 +11,7 @@
 #include "franchise/data/people_queries.h"
 #include "franchise/data/rows/play_row.h"
 #include "franchise/data/text/display_format.h"
+#include "franchise/data/text/text_format.h"
 #include "franchise/data/text/ui_text.h"
 #include "franchise/personnel/injuries/injury_model.h"
 #include "franchise/personnel/injuries/injury_queries.h"
@@ -324,7 +325,7 @@ kiv::KivValue* GridMinMaxIndices(kiv::KivValue*, int32_t)
 
 // The player card.
 
-/// "FIRST LAST", or "F.LAST" when that is longer than a card line.
+/// "FIRST LAST", or "F. LAST" when that is longer than a card line.
 std::string DisplayName(PlayerId player)
 {
     const PlayerNames names = RosterPlayerNames(player);
@@ -332,7 +333,7 @@ std::string DisplayName(PlayerId player)
     const std::string last = Cut(names.last, kNameLimit);
     std::string text = first + " " + last;
     if (text.size() > kDisplayNameLimit)
-        text = (first.empty() ? std::string() : std::string(1, first.front())) + "." + last;
+        text = franchise::InitialAndName(first, last);
     return Upper(text);
 }
 

@@ -56,12 +56,13 @@ TEST(TextFormat, SpecifiersThatDoNotFitTheirArgumentsCannotReadPastThem)
 
 TEST(TextFormat, NamesAndCase)
 {
-    EXPECT_EQ(InitialAndName("John", "Smith"), "J.Smith");
+    EXPECT_EQ(InitialAndName("John", "Smith"), "J. Smith");
+    EXPECT_EQ(InitialAndName("", "Smith"), "Smith") << "no initial, no point";
     EXPECT_EQ(UpperCased("ab\xE9z"), "AB\xE9Z");
     EXPECT_TRUE(EqualIgnoringCase("Medium", "MEDIUM"));
     EXPECT_FALSE(EqualIgnoringCase("Med", "Medium"));
     EXPECT_EQ(FormatShortName("QB", "No"), "QB No");
-    EXPECT_EQ(FormatShortName("Jonathan", "Whittingham-Brooks"), "J.Whittingham-Br");
+    EXPECT_EQ(FormatShortName("Jonathan", "Whittingham-Brooks"), "J. Whittingham-B");
 }
 
 TEST(DisplayFormat, BookUnitsAndPlainNumbers)

@@ -243,5 +243,21 @@ TEST_F(NewsContent, AMarkReachedBecomesThisWeeksStoryWithItsTextsKeptForTheWeek)
     StoryDefsFree();
 }
 
+// A story names a skivor by his last name alone, whether his short name was stored with a space after the initial
+// or, in a career begun before, without one.
+TEST_F(NewsContent, AStoryNamesASkivorByHisLastNameHoweverHisShortNameWasStored)
+{
+    SkivorId skivor = kNoSkivor;
+    ASSERT_EQ(DbExec("select CCID into ? from SKVR where COPS = 0"_q, &skivor), DbResult::Ok);
+    for (const char* stored : {"E. Eberly", "E.Eberly", "Eberly"}) {
+        ASSERT_EQ(DbExec("update SKVR set CLNA = ? where CCID = ?"_q, std::string(stored), skivor), DbResult::Ok);
+        std::string out;
+        const std::array<int32_t, 3> references{skivor, 0, 0};
+        ASSERT_EQ(FillTextFields(out, kHeadlineBuffer, "Coach %skivor_name-1% smiled", kNoTeam, references),
+                  DbResult::Ok);
+        EXPECT_EQ(out, "Coach Eberly smiled") << stored;
+    }
+}
+
 }  // namespace
 }  // namespace franchise

@@ -384,6 +384,44 @@ TEST_F(DraftTest, AnEmptyPoolEndsTheChoiceWithNobody)
     EXPECT_TRUE(ReadBoard().byPick.empty());
 }
 
+// A team with neither kicker nor punter is short of both, but the league's specialists matter too little for the
+// first quarter of the draft's rounds: there they are no need, and the team takes somebody else; from the second
+// round on they are needs like any other.
+TEST_F(DraftTest, ATeamWithoutItsSpecialistsLeavesThemToTheSecondQuarterOfTheDraft)
+{
+    ASSERT_EQ(DraftStart(), DbResult::Ok);
+    bool finished = false;
+    ASSERT_EQ(DraftAdvancePick(finished), DbResult::Ok);
+    const TeamId team = Clock().second;
+    ASSERT_EQ(DbExec("update PLAY set TGID = ? where TGID = ? and (PPOS = ? or PPOS = ?)"_q, kFreeAgentTeam, team,
+                     Position::K, Position::P),
+              DbResult::Ok);
+    const auto k = IndexOf(RosterPosition::K);
+    const auto p = IndexOf(RosterPosition::P);
+    struct Case {
+        int32_t pick;
+        bool specialistsNeeded;
+    };
+    for (const Case& c : {Case{0, false}, Case{teams - 1, false}, Case{teams, true}, Case{3 * teams, true}}) {
+        ASSERT_EQ(DraftInfoSetField("DPNM"_cc, c.pick), DbResult::Ok);
+        ASSERT_EQ(DraftInfoSetField("TGID"_cc, team), DbResult::Ok);
+        DraftChoice choice;
+        DbResult result = DraftPoolOpen();
+        if (result == DbResult::Ok)
+            result = DraftCpuChoice(true, choice);
+        DraftPoolClose();
+        ASSERT_EQ(result, DbResult::Ok) << "pick " << c.pick;
+        EXPECT_EQ(choice.need.test(k), c.specialistsNeeded) << "pick " << c.pick;
+        EXPECT_EQ(choice.need.test(p), c.specialistsNeeded) << "pick " << c.pick;
+        ASSERT_NE(choice.player, kNoPlayer) << "pick " << c.pick;
+        if (!c.specialistsNeeded) {
+            const int32_t taken = Count("select PDRP into ? from DRPL where PGID = ?"_q, choice.player);
+            EXPECT_NE(taken, static_cast<int32_t>(k)) << "pick " << c.pick;
+            EXPECT_NE(taken, static_cast<int32_t>(p)) << "pick " << c.pick;
+        }
+    }
+}
+
 TEST(NeedRankOrder, RanksByShortfallThenBenchmark)
 {
     TeamNeeds needs;

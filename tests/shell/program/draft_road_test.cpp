@@ -14,11 +14,14 @@
 #include "franchise/data/text/ui_text.h"
 #include "franchise/office/contract_negotiation.h"
 #include "franchise/office/conversation/conversation_session.h"
+#include "franchise/personnel/league/league_structure.h"
+#include "franchise/personnel/players/positions.h"
 #include "franchise/season/calendar.h"
 #include "franchise/season/milestones.h"
 #include "franchise/season/season_manager.h"
 #include "franchise/season/tasks/draft_day.h"
 #include "franchise/season/tasks/office_task.h"
+#include "franchise/staff/draft/draft.h"
 #include "franchise/staff/skivors/staff_posts.h"
 #include "kiv/extension.h"
 #include "office/environment.h"
@@ -195,6 +198,8 @@ TEST_F(DraftRoad, TheTickerTheNotebookAndAPickOnTheClockThatYesDraftsAndNoDoesNo
     int32_t pickOnTheClock = -1;
     std::string tickerComing;
     std::string tickerBest;
+    std::string legendInTheOffice;
+    std::optional<std::string> legendBesideTicker;
     std::string firstOnClock;
     std::string clipboardCaption;
     std::string notebookHeading;
@@ -257,6 +262,7 @@ TEST_F(DraftRoad, TheTickerTheNotebookAndAPickOnTheClockThatYesDraftsAndNoDoesNo
              // The user's turn comes after a computer team's, whatever place the driver's year gave his team.
              UserTradesDownFromTheFirstPick();
              userFirstPick = UserFirstPick();
+             legendInTheOffice = MovieText("_root.OVERLAY_2.legendText0");
              return RunAheadTo(franchise::TaskType::DraftDay);
          }},
         {"the draft's ticker",
@@ -276,8 +282,10 @@ TEST_F(DraftRoad, TheTickerTheNotebookAndAPickOnTheClockThatYesDraftsAndNoDoesNo
         {"the draft clipboard", [] { return ui::ScreenLevelsIdle() && !ui::GenPopBusy(); },
          [&] {
              Keys keys = turn.To("HDCT");
-             if (!hand.again)
+             if (!hand.again) {
                  clipboardCaption = office::OfficeFocusedCaption();
+                 legendBesideTicker = MovieText("_root.OVERLAY_2.legendText0");
+             }
              return keys;
          }},
         {"the draft notebook", [] { return ScreenShown(kNotebookScreen, kScreenLevel) && !ListCell(0, 0).empty(); },
@@ -404,6 +412,10 @@ TEST_F(DraftRoad, TheTickerTheNotebookAndAPickOnTheClockThatYesDraftsAndNoDoesNo
     // The ticker: the first pick's team is on the clock, and the best prospects are listed by rank.
     EXPECT_TRUE(tickerComing.starts_with("PICK 1  " + firstOnClock)) << tickerComing;
     EXPECT_TRUE(tickerBest.starts_with("1) ")) << tickerBest;
+    // The office's panel leaves the ticker's band its place: its Hall of Legends part, which lies over the band's
+    // heading of the best prospects, gives way while the ticker is up.
+    EXPECT_TRUE(legendInTheOffice.starts_with("HALL OF LEGENDS")) << legendInTheOffice;
+    EXPECT_EQ(legendBesideTicker, std::optional<std::string>(""));
     EXPECT_EQ(clipboardCaption, "DRAFT CLIPBOARD");
     EXPECT_TRUE(notebookHeading.starts_with("PROSPECT 1 OF ")) << notebookHeading;
     EXPECT_EQ(offClockAnswer, notOnClockText);
@@ -803,6 +815,66 @@ void ExpectAsked(const ProspectAsked& asked)
 /// Runs the season on from the task that is running now to the next, as the calendar's run ahead does.
 // ] in the war room, while a computer team is on the clock on the draft's first day: the day's picks are made, and
 // the second day comes with its picks still to be made.
+/// The computer's picks of the draft's first quarter of rounds that its choice could not have made. There, a position
+/// whose importance, less 20 for each player that the team has drafted there already, is under 76 is held back: the
+/// choice comes to it only in its last steps, for a team that carries fewer players there than its roster needs (a
+/// pick for need), or fewer than half as many again (for depth), or as the best left once every other step has found
+/// nobody. This is how the league's kickers and punters wait for the later rounds. A text for each pick that breaks it.
+std::vector<std::string> HeldBackPositionsTakenEarly()
+{
+    constexpr int32_t kQuarter = 25;
+    constexpr int32_t kLeastValue = 76;
+    constexpr int32_t kDrafteeCost = 20;
+    constexpr int32_t kDepthPercent = 150;
+    const int32_t teams = franchise::LeagueTeamCount();
+    const int32_t rounds = tdb::DbValueOr(0, "select FNDR from MOPT"_q);
+    EXPECT_GT(teams, 0);
+    EXPECT_GT(rounds, 0);
+    struct Pick {
+        int32_t number;
+        franchise::TeamId team;
+        int32_t position;
+        int32_t kind;
+    };
+    std::vector<Pick> picks;
+    Pick pick{};
+    tdb::DbScan drafted("select DPNM into ?, DRTM into ?, PDRP into ?, DRPN into ? from DRPL where DRTM <= ?"_q,
+                        &pick.number, &pick.team, &pick.position, &pick.kind, franchise::kLastLeagueTeam);
+    while (drafted.Next())
+        picks.push_back(pick);
+    EXPECT_EQ(drafted.Result(), tdb::DbResult::Ok);
+    std::vector<std::string> broken;
+    for (const Pick& made : picks) {
+        if (teams <= 0 || rounds <= 0 || (made.number / teams + 1) * 100 / rounds > kQuarter ||
+            made.kind == static_cast<int32_t>(franchise::DraftPickKind::User))
+            continue;
+        const auto earlier = std::ranges::count_if(picks, [&](const Pick& other) {
+            return other.team == made.team && other.position == made.position && other.number < made.number;
+        });
+        const franchise::PosRef position(franchise::PosScheme::Roster, made.position);
+        if (franchise::PosImportance(position) - kDrafteeCost * static_cast<int32_t>(earlier) >= kLeastValue)
+            continue;
+        int32_t carried = 0;
+        int32_t playerPosition = 0;
+        tdb::DbScan roster("select PPOS into ? from PLAY where TGID = ?"_q, &playerPosition, made.team);
+        while (roster.Next())
+            carried += franchise::RosterPositionOf(static_cast<franchise::Position>(playerPosition)) ==
+                               static_cast<franchise::RosterPosition>(made.position)
+                           ? 1
+                           : 0;
+        const int32_t need = franchise::PosRosterNeed(position);
+        const auto kind = static_cast<franchise::DraftPickKind>(made.kind);
+        const bool allowed = kind == franchise::DraftPickKind::BestAvailable ||
+                             (kind == franchise::DraftPickKind::Need && carried < need) ||
+                             (kind == franchise::DraftPickKind::Depth && carried < need * kDepthPercent / 100);
+        if (!allowed)
+            broken.push_back("pick " + std::to_string(made.number + 1) + ": team " + std::to_string(made.team) +
+                             " took a " + std::string(franchise::PosAbbrev(position)) + " (kind " +
+                             std::to_string(made.kind) + ", " + std::to_string(carried) + " on its roster)");
+    }
+    return broken;
+}
+
 TEST_F(DraftRoad, NextTaskOnTheFirstDayMakesTheDaysPicks)
 {
     constexpr int32_t kFirstDayPicks = 3 * 32;  // three rounds of the league's 32 teams
@@ -810,6 +882,8 @@ TEST_F(DraftRoad, NextTaskOnTheFirstDayMakesTheDaysPicks)
     LogClosingHand hand;
     int32_t pickBefore = -1;
     int32_t pickAfter = -1;
+    std::vector<std::string> heldBackTakenEarly;
+    int32_t specialistsInTheFirstRound = -1;
     const auto pickOnTheTicker = [] {
         return franchise::Season().GetTaskType() == franchise::TaskType::DraftDay &&
                ScreenShown(kDraftScreen, kTickerLevel) && MovieText("_root.OVERLAY_1.comingText").starts_with("PICK") &&
@@ -836,6 +910,12 @@ TEST_F(DraftRoad, NextTaskOnTheFirstDayMakesTheDaysPicks)
         {"the second day", [&] { return pickOnTheTicker() && franchise::DraftCurrentPick() >= kFirstDayPicks; },
          [&] {
              pickAfter = franchise::DraftCurrentPick();
+             heldBackTakenEarly = HeldBackPositionsTakenEarly();
+             specialistsInTheFirstRound = tdb::DbValueOr(
+                 -1, "select count(*) from DRPL where DRTM <= ? and DPNM < ? and (PDRP = ? or PDRP = ?)"_q,
+                 franchise::kLastLeagueTeam, franchise::LeagueTeamCount(),
+                 static_cast<int32_t>(franchise::RosterPosition::K),
+                 static_cast<int32_t>(franchise::RosterPosition::P));
              shell::RequestQuit();
              return std::vector<uint8_t>{};
          }},
@@ -846,6 +926,12 @@ TEST_F(DraftRoad, NextTaskOnTheFirstDayMakesTheDaysPicks)
 
     EXPECT_LT(pickBefore, kFirstDayPicks);
     EXPECT_EQ(pickAfter, kFirstDayPicks) << "the first day's picks are all made, and no more";
+    EXPECT_GE(specialistsInTheFirstRound, 0);
+    std::string broken;
+    for (const std::string& text : heldBackTakenEarly)
+        broken += text + "\n";
+    EXPECT_TRUE(heldBackTakenEarly.empty()) << specialistsInTheFirstRound << " kickers and punters in the first round\n"
+                                            << broken;
 }
 
 // The draft's second day by the board: while a computer team is on the clock, ] brings up the board, on which the
@@ -904,7 +990,6 @@ TEST_F(DraftRoad, TheBoardRunsTheSecondDaysPicksUpToEachOfTheUsersTurns)
                  drafted = tdb::DbValueOr(0, "select count(*) from DRPL where DRTM <= ?"_q, franchise::kLastLeagueTeam);
                  userPicksAfter = userPicks();
                  hand.again = false;
-                 shell::RequestQuit();
                  return std::vector<uint8_t>{};
              }
              if (userTurns < 0) {
@@ -934,6 +1019,16 @@ TEST_F(DraftRoad, TheBoardRunsTheSecondDaysPicksUpToEachOfTheUsersTurns)
                  barHint = MovieText("_root.OVERLAY_3.roomHelp");
              }
              return std::vector<uint8_t>{kNextTaskKey};
+         }},
+        // Once the ticker has gone, the office's panel shows the Hall of Legends again, which gave way to it.
+        {"the office's panel after the draft",
+         [] {
+             return OfficeGroupRunning() && !ScreenShown(kDraftScreen, kTickerLevel) &&
+                    MovieText("_root.OVERLAY_2.legendText0").starts_with("HALL OF LEGENDS");
+         },
+         [] {
+             shell::RequestQuit();
+             return std::vector<uint8_t>{};
          }},
     };
     ASSERT_NO_FATAL_FAILURE(PlayRoad(hand));

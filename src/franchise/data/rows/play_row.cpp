@@ -4,6 +4,7 @@
 #include "franchise/data/on_demand.h"
 #include "franchise/data/people_queries.h"
 #include "franchise/data/rows/skivor_row.h"
+#include "franchise/data/text/text_format.h"
 #include "franchise/personnel/injuries/injury_model.h"
 #include "franchise/personnel/players/overall.h"
 #include "franchise/season/fran_random.h"
@@ -209,8 +210,7 @@ std::string PlayRow::ShortName(PlayerId player) const
     DbValueList names{"PFNA"_cc, "PLNA"_cc};
     if (ReadWhere({{kId, player}}, names) != DbResult::Ok)
         return {};
-    const std::string& first = names.Text("PFNA"_cc);
-    return (first.empty() ? std::string() : first.substr(0, 1)) + "." + names.Text("PLNA"_cc);
+    return InitialAndName(names.Text("PFNA"_cc), names.Text("PLNA"_cc));
 }
 
 int32_t PlayRow::ContractYearField(PlayerId player, int32_t yearOffset, std::span<const FourCc> years) const

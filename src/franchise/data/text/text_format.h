@@ -38,7 +38,7 @@ template <class... Args>
 [[nodiscard]] std::string UpperCased(std::string_view text);
 [[nodiscard]] bool EqualIgnoringCase(std::string_view a, std::string_view b);
 
-/// "J.Smith".
+/// "J. Smith": the first name's initial, a point and a space, then the last name; the last name alone without a first.
 [[nodiscard]] std::string InitialAndName(std::string_view firstName, std::string_view lastName);
 
 }  // namespace franchise

@@ -173,8 +173,9 @@ DbResult NewsSkivorName(TeamId, int32_t skivor, std::string& text)
 {
     std::string name;
     const DbResult read = DbExec("select CLNA into ? from SKVR where CCID = ?"_q, &name, skivor);
+    // The stored short name is "E. Eberly" (or, kept from before, "E.Eberly"): the story wants the last name.
     if (const size_t dot = name.rfind('.'); read == DbResult::Ok && dot != std::string::npos)
-        name = name.substr(dot + 1);
+        name = name.substr(std::min(name.find_first_not_of(' ', dot + 1), name.size()));
     return AppendRead(text, read, name);
 }
 

@@ -4,6 +4,7 @@
 #include "core/random/random_streams.h"
 #include "franchise/data/people_queries.h"
 #include "franchise/data/session_ctl.h"
+#include "franchise/data/text/text_format.h"
 #include "franchise/office/mail/mail_hooks.h"
 #include "franchise/office/mail/mail_inbox.h"
 #include "franchise/office/skivor_awards.h"
@@ -68,16 +69,6 @@ Slot Today()
 Slot DaysLater(Slot day, int32_t days)
 {
     return static_cast<Slot>(day + days * kSlotsPerDay);
-}
-
-/// A skivor as the notice lines name him: his initial, a point and a space, then his last name ("E. Eberly"), as
-/// every other screen shows a person's short name. The stored short name (CLNA) has no space; it is not used here.
-std::string NoticeName(std::string_view first, std::string_view last)
-{
-    std::string name;
-    if (!first.empty())
-        name = std::string(1, first.front()) + ". ";
-    return name + std::string(last);
 }
 
 std::string TeamNameOf(TeamId team)
@@ -166,7 +157,7 @@ public:
         DB_TRY(DbExec("select TGID into ?, COPS into ?, CRFN into ?, CRLN into ? from SKVR where CCID = ?"_q, &team,
                       &post, &first, &last, skivor));
         const bool otherTeam = team != FranUserTeamId() && FranUserSkivorId() != kNoSkivor;
-        const std::string text = FillText("72SL", {{"SKIVORNAME", NoticeName(first, last)},
+        const std::string text = FillText("72SL", {{"SKIVORNAME", InitialAndName(first, last)},
                                                    {"POSITION", std::string(StaffPostAbbreviation(post))},
                                                    {"TEAMNAME", TeamNameOf(team)}});
         bool retired = false;
@@ -278,7 +269,7 @@ DbResult ReportCarouselSigning(SkivorId skivor, TeamId team, StaffReply reply)
     std::string last;
     DB_TRY(DbExec("select COPS into ?, CRFN into ?, CRLN into ? from SKVR where CCID = ?"_q, &post, &first, &last,
                   skivor));
-    SimNoticeLine(FillText("SL99", {{"SKIVORNAME", NoticeName(first, last)},
+    SimNoticeLine(FillText("SL99", {{"SKIVORNAME", InitialAndName(first, last)},
                                     {"POSITION", std::string(StaffPostAbbreviation(post))},
                                     {"TEAMNAME", TeamNameOf(team)}}),
                   CalNow());

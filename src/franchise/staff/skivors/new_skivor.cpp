@@ -3,6 +3,7 @@
 #include "franchise/data/on_demand.h"
 #include "franchise/data/rows/looks.h"
 #include "franchise/data/rows/office_rows.h"
+#include "franchise/data/text/text_format.h"
 #include "franchise/season/fran_random.h"
 
 #include <algorithm>
@@ -235,8 +236,7 @@ DbResult NewSkivorNames(PlayerId player, SkivorNames& names)
         DB_TRY(RandomName("select PFNA into ? from SPNM"_q, first));
         DB_TRY(RandomName("select PLNA into ? from DRYR"_q, last));
     }
-    const std::string initial = first.empty() ? std::string() : first.substr(0, 1) + ".";
-    names = {Capitals(initial + last, kShortNameLength), Capitals(first, kFirstNameLength),
+    names = {Capitals(InitialAndName(first, last), kShortNameLength), Capitals(first, kFirstNameLength),
              Capitals(last, kLastNameLength)};
     return DbResult::Ok;
 }

@@ -7,6 +7,7 @@
 #include "franchise/data/people_queries.h"
 #include "franchise/data/rows/team_rows.h"
 #include "franchise/data/text/display_format.h"
+#include "franchise/data/text/text_format.h"
 #include "franchise/data/text/ui_text.h"
 #include "franchise/personnel/league/league_structure.h"
 #include "franchise/records/league/team_lookups.h"
@@ -192,7 +193,7 @@ std::string PlayerName(int32_t player)
         return "DB ERROR";
     std::string name = first + " " + last;
     if (name.size() > kLongestName && !first.empty())
-        name = std::string(1, first.front()) + "." + last;
+        name = franchise::InitialAndName(first, last);
     return name;
 }
 
