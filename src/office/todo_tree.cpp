@@ -64,6 +64,7 @@ public:
             hud.kind = static_cast<int32_t>(hint);
     }
     void TodoClear(franchise::TodoTree tree) override { tree_.ClearTree(static_cast<int32_t>(tree)); }
+    void TodoClearAll() override { tree_.Clear(); }
     void TodoAdd(franchise::TodoTree tree, int32_t node, int32_t amount) override
     {
         if (amount >= 0)

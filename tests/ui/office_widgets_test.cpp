@@ -1642,6 +1642,74 @@ TEST_F(OfficeWidgets, TheUsersDoneEndsAMeetingWhoseTalkIsOverButNotOneWithTalkLe
     season.Reset();
 }
 
+// The screen tasks leave their items on the computer when they end: a play designer that is not there to work on,
+// a staff list looked at or not. The offer letters that close the year empty the office's lists, and so does the
+// turn of the year, which a run of the calendar over the letters' day reaches with the items still standing: the next
+// year's first meeting with the owner ends once his talk is over, as the first year's does.
+TEST_F(OfficeWidgets, TheYearsLeftoverComputerItemsDoNotHoldTheNextYearsFirstMeeting)
+{
+    using franchise::TaskType;
+    ASSERT_EQ(franchise::LeagueStructureLoad(), tdb::DbResult::Ok);
+    ASSERT_NO_FATAL_FAILURE(HandTheUserTheTeam(franchise::LeagueTeamIdAt(0)));
+    franchise::SeasonManager& season = franchise::Season();
+    ASSERT_EQ(season.Start(), tdb::DbResult::Ok);
+    ASSERT_EQ(season.NewFranchiseCalendar(), tdb::DbResult::Ok);
+    office::OfficeTodoCreate();
+    constexpr int32_t kTalkTree = 0;
+    constexpr int32_t kTalkNode = 4;
+    constexpr int32_t kComputerTree = 1;
+    constexpr int32_t kComputerRoot = 5;
+    constexpr int32_t kPhoneTree = 2;
+    constexpr int32_t kPhoneNode = 3;
+    constexpr int32_t kInTray = 3;
+    constexpr int32_t kLettersNode = 1;
+    const auto run = [&season](TaskType type) {
+        ASSERT_EQ(season.ReplaceCurrentTask(type), tdb::DbResult::Ok);
+        season.SetRunState(franchise::RunState::TaskRunning);
+    };
+    const auto begin = [&season, &run](TaskType type) {
+        ASSERT_NO_FATAL_FAILURE(run(type));
+        ASSERT_EQ(franchise::CurrentTaskObject().Begin(season.GetCurrentTaskRow()), tdb::DbResult::Ok);
+    };
+    const auto leaveTheYearsItems = [&] {
+        for (const TaskType type : {TaskType::PlayDesigner, TaskType::ManageStaff, TaskType::PlayerProgression,
+                                    TaskType::ReviewRoster, TaskType::SetSchedule}) {
+            ASSERT_NO_FATAL_FAILURE(begin(type));
+            ASSERT_EQ(franchise::CurrentTaskObject().End(season.GetCurrentTaskRow()), tdb::DbResult::Ok);
+        }
+        ASSERT_GT(office::OfficeTodoCount8(kComputerTree, kComputerRoot), 0) << "the tasks left their items behind";
+        ASSERT_TRUE(office::OfficeTodo()->Add(kPhoneTree, kPhoneNode, 1)) << "and a call was never returned";
+    };
+
+    ASSERT_NO_FATAL_FAILURE(leaveTheYearsItems());
+    ASSERT_NO_FATAL_FAILURE(begin(TaskType::ReadOffers));
+    EXPECT_EQ(office::OfficeTodoCount8(kComputerTree, kComputerRoot), 0) << "the letters' day: the items are gone";
+    EXPECT_EQ(office::OfficeTodoCount8(kPhoneTree, kPhoneNode), 0) << "and so is the old call";
+    EXPECT_EQ(office::OfficeTodoCount8(kInTray, kLettersNode), static_cast<int32_t>(franchise::JobOfferCount()))
+        << "the letters alone wait";
+
+    ASSERT_NO_FATAL_FAILURE(leaveTheYearsItems());
+    ASSERT_EQ(season.YearEndRollover(), tdb::DbResult::Ok);
+    franchise::ResetSimLines();
+    EXPECT_EQ(office::OfficeTodoCount8(kComputerTree, kComputerRoot), 0) << "the turn: the items are gone";
+    EXPECT_EQ(office::OfficeTodoCount8(kPhoneTree, kPhoneNode), 0);
+
+    ASSERT_NO_FATAL_FAILURE(run(TaskType::StartOfYearMeeting));
+    office::OfficeTodo()->ClearTree(kTalkTree);
+    ASSERT_TRUE(office::OfficeTodo()->Add(kTalkTree, kTalkNode, 1));
+    ui::OfficeTaskEndHandle();
+    EXPECT_EQ(ui::GenPopCurrent().body, Ui("E303")) << "while the owner has something to say the meeting holds";
+    ui::GenPopCancelRequest();
+    ASSERT_TRUE(office::OfficeTodo()->Remove(kTalkTree, kTalkNode, 1));
+    ui::OfficeTaskEndHandle();
+    EXPECT_NE(season.GetRunState(), franchise::RunState::TaskRunning) << "his talk over, the meeting ends";
+    office::OfficeTodoDestroy();
+    EXPECT_EQ(season.Shutdown(), tdb::DbResult::Ok);
+    season.Reset();
+    franchise::FranUserSkivorReset();
+    franchise::LeagueStructureFree();
+}
+
 // The first draft day has nothing on the office's to-do lists, yet its picks are still to come: a YES to being done
 // must not leave the war room and so have the user's picks made for him.
 TEST_F(OfficeWidgets, TheUsersDoneDoesNotEndADraftDayWhosePicksAreStillToCome)

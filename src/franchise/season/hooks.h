@@ -114,6 +114,8 @@ public:
     virtual ~OfficeHooks() = default;
 
     virtual void TodoClear(TodoTree) {}
+    /// Empties every tree: what the year's tasks left undone does not follow the user into the next.
+    virtual void TodoClearAll() {}
     /// A negative amount takes items off.
     virtual void TodoAdd(TodoTree, int32_t /*node*/, int32_t /*amount*/) {}
     virtual void TodoRecount() {}

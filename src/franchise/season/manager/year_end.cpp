@@ -4,6 +4,7 @@
 #include "franchise/office/mail/mail_inbox.h"
 #include "franchise/records/goals/career_milestones.h"
 #include "franchise/season/goals/yearly_goals.h"
+#include "franchise/season/hooks.h"
 #include "franchise/season/manager/sim_lines.h"
 #include "franchise/season/milestones.h"
 #include "franchise/season/phases.h"
@@ -79,6 +80,10 @@ DbResult SeasonManager::YearEndRollover()
         simTarget_ = kFirstSlot;
     DB_TRY(RegenerateCalendar());
     DB_TRY(MailInbox::MoveOntoNewCalendar(turn, CalNow()));
+    // The office's to-do items were counted by the year's tasks, most of which leave theirs standing when they end.
+    // A run of the calendar over the letters' day leaves them all in place: they go with the year's calendar, or the
+    // new year's free tasks, its first meeting with the owner among them, would wait on work that is no longer there.
+    Office().TodoClearAll();
 
     SimNoticeLine("CHECKING ACCOMPLISHMENTS...", kFirstSlot);
     MilestonesCheckRanking();

@@ -113,7 +113,11 @@ private:
             DB_TRY(MailInbox::Send(MailType::JobOffers, CalNowPlusWeek()));
         else
             SetInteractionMask(kUnemployedObjects);
-        Office().TodoClear(TodoTree::InTray);
+        // The letters close the year (or a career's stretch without a team): the items that the screen tasks left on
+        // the computer, and anything still waiting at the phone or in the talk, belong to the year that is over. Left
+        // standing, they would keep every free task of the next year (its owner's first meeting among them) from
+        // ever counting as done.
+        Office().TodoClearAll();
         Office().TodoAdd(TodoTree::InTray, kLettersNode, offers);
         LinkSeat(SeatLink::InTray, 1);
         Office().SetHudTaskDetails("READ OFFER LETTERS");
