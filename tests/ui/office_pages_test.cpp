@@ -656,6 +656,20 @@ TEST_F(OfficePagesTest, ThePhoneDirectoryListsTheTeamsOfAnOpenTabAndTheirPlayers
     }
     Press(kEscape);
     EXPECT_EQ(Shown("counterText"), "1 OF 33") << "back to the teams";
+    // The free agents' names, the league's longest list of them, each read apart from the contract beside it.
+    constexpr double kColumnGap = 8.0;
+    Press(kAccept);
+    const std::string agents = Shown("counterText");
+    const int32_t freeAgents = std::stoi(agents.substr(agents.find(" OF ") + 4));
+    ASSERT_GT(freeAgents, kRows);
+    for (int32_t row = 0; row < freeAgents; ++row) {
+        const int32_t shown = std::min(row, kRows - 1);
+        const double end = std::stod(cell(shown, 1, "_x")) + std::stod(cell(shown, 1, "field.textWidth"));
+        EXPECT_LT(end + kColumnGap, std::stod(cell(shown, 2, "_x")))
+            << cell(shown, 1, "t") << " reads into its contract";
+        Press(kDown);
+    }
+    Press(kEscape);
     EXPECT_EQ(cell(0, 1, "t"), "") << "a team is one line";
     EXPECT_NE(Shown("line0"), "");
     Press(kEscape);
