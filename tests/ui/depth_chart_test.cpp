@@ -809,6 +809,16 @@ TEST_F(DepthNatives, EnterOnARowOpensThatRowsPositionAndItsLineup)
     std::transform(name.begin(), name.end(), upper.begin(), [](unsigned char c) { return std::toupper(c); });
     Press(kAccept);
     EXPECT_EQ(waitFor("_root.OVERLAY_2.headingText", "DEPTH:"), "DEPTH: " + upper);
+    // Outside open time the way into the lineup says at once that the chart cannot change, and the depth stays.
+    Press(kAccept);
+    EXPECT_EQ(ui::GenPopCurrent().state, ui::GenPopState::Showing);
+    EXPECT_EQ(ui::GenPopCurrent().body, franchise::LookupUiText("PN08"));
+    for (int32_t frame = 0; frame < kFrameLimit && ui::GenPopCurrent().state == ui::GenPopState::Showing; ++frame)
+        Press(kAccept);
+    EXPECT_EQ(ui::GenPopCurrent().state, ui::GenPopState::Idle);
+    EXPECT_EQ(waitFor("_root.OVERLAY_2.headingText", "LINEUP:"), "DEPTH: " + upper);
+    SeasonAsFound found;
+    ASSERT_TRUE(EnterOpenTime(found));
     Press(kAccept);
     EXPECT_EQ(waitFor("_root.OVERLAY_2.headingText", "LINEUP:"), "LINEUP: " + upper);
     EXPECT_EQ(ui::DepthSelectedPosition(), static_cast<int32_t>(Position::RT))
