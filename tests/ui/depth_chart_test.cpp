@@ -150,10 +150,11 @@ TEST(DepthUnits, EveryDepthSlotStandsOnExactlyOneUnit)
     EXPECT_TRUE(ui::DepthUnitPlaces(ui::kDepthUnits).empty());
 }
 
-TEST(DepthUnits, PlacesOnOneRowLeaveRoomForTheirLabels)
+TEST(DepthUnits, PlacesOnOneRowLeaveRoomForTheirLabelsAndTheChosenPlacesBox)
 {
-    // A label of up to four letters, in diagram units on the smaller of the two diagrams that draw the units.
-    constexpr float kLabelWidth = 28.0F;
+    // Half a label of up to four letters and half the box that marks the chosen place, in diagram units on the
+    // smaller of the two diagrams that draw the units: the box leaves the labels beside it clear.
+    constexpr float kLabelWidth = 14.0F + 23.0F;
     constexpr float kLabelHeight = 24.0F;
     for (int32_t unit = 0; unit < ui::kDepthUnits; ++unit) {
         const std::span<const ui::UnitPlace> places = ui::DepthUnitPlaces(unit);
