@@ -226,10 +226,14 @@ kiv::KivValue* NativeGenPopIsActive(kiv::KivValue*, int32_t)
     return kiv::KivNewBoolean(GenPopBusy());
 }
 
+void SendWaitingSimLines();
+
 kiv::KivValue* NativeSimLogRegister(kiv::KivValue*, int32_t)
 {
     modeState.simLogPath = TextParam(0, kPathLimit);
     modeState.simLogRegistered = true;
+    // What the run wrote before the log was up is the log's to show now, whether or not more comes.
+    SendWaitingSimLines();
     return Undefined();
 }
 
@@ -667,6 +671,13 @@ void SendSimLine(const SimLine& line)
     (void)kiv::KivCallFunctionValues("AddSimLine", {}, modeState.simLogPath.c_str(), arguments);
 }
 
+void SendWaitingSimLines()
+{
+    for (const SimLine& waiting : modeState.simLines)
+        SendSimLine(waiting);
+    modeState.simLines.clear();
+}
+
 }  // namespace
 
 void CreateGameModeObject()
@@ -710,9 +721,7 @@ GameMode GameModeObjectMode()
 void SimLogAddLine(int32_t number, std::string_view text)
 {
     if (modeState.simLogRegistered) {
-        for (const SimLine& waiting : modeState.simLines)
-            SendSimLine(waiting);
-        modeState.simLines.clear();
+        SendWaitingSimLines();
         SendSimLine({number, std::string(text)});
         return;
     }

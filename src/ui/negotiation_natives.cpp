@@ -10,6 +10,7 @@
 #include "franchise/personnel/contracts/salary_tables.h"
 #include "franchise/personnel/players/attributes.h"
 #include "franchise/season/calendar.h"
+#include "franchise/staff/skivors/staff_posts.h"
 #include "ui/game_script_object.h"
 #include "ui/generic_popup.h"
 #include "ui/screen_flows.h"
@@ -112,6 +113,16 @@ struct Budget {
     if (talk.kind == NegotiationKind::Skivor) {
         budget.total = franchise::FranOwnerSalaryBudget(talk.team).plain;
         (void)franchise::DbExec("select TCSA into ? from TEAM where TGID = ?"_q, &budget.committed, talk.team);
+        // One of the team's own assistants, signed again, gives up the pay of his running contract, as the
+        // signing takes it off the payroll.
+        franchise::TeamId holder = franchise::kNoTeam;
+        int32_t post = 0;
+        int32_t yearsLeft = 0;
+        int32_t pay = 0;
+        if (franchise::DbExec("select TGID into ?, COPS into ?, CCYL into ?, CSAL into ? from SKVR where CCID = ?"_q,
+                              &holder, &post, &yearsLeft, &pay, talk.person) == franchise::DbResult::Ok &&
+            holder == talk.team && yearsLeft > 0 && franchise::IsAssistantPost(static_cast<franchise::StaffPost>(post)))
+            budget.committed -= pay;
         return budget;
     }
     (void)franchise::SalaryCapUnits(budget.total);

@@ -150,10 +150,11 @@ TEST(DepthUnits, EveryDepthSlotStandsOnExactlyOneUnit)
     EXPECT_TRUE(ui::DepthUnitPlaces(ui::kDepthUnits).empty());
 }
 
-TEST(DepthUnits, PlacesOnOneRowLeaveRoomForTheirLabels)
+TEST(DepthUnits, PlacesOnOneRowLeaveRoomForTheirLabelsAndTheChosenPlacesBox)
 {
-    // A label of up to four letters, in diagram units on the smaller of the two diagrams that draw the units.
-    constexpr float kLabelWidth = 28.0F;
+    // Half a label of up to four letters and half the box that marks the chosen place, in diagram units on the
+    // smaller of the two diagrams that draw the units: the box leaves the labels beside it clear.
+    constexpr float kLabelWidth = 14.0F + 23.0F;
     constexpr float kLabelHeight = 24.0F;
     for (int32_t unit = 0; unit < ui::kDepthUnits; ++unit) {
         const std::span<const ui::UnitPlace> places = ui::DepthUnitPlaces(unit);
@@ -809,6 +810,16 @@ TEST_F(DepthNatives, EnterOnARowOpensThatRowsPositionAndItsLineup)
     std::transform(name.begin(), name.end(), upper.begin(), [](unsigned char c) { return std::toupper(c); });
     Press(kAccept);
     EXPECT_EQ(waitFor("_root.OVERLAY_2.headingText", "DEPTH:"), "DEPTH: " + upper);
+    // Outside open time the way into the lineup says at once that the chart cannot change, and the depth stays.
+    Press(kAccept);
+    EXPECT_EQ(ui::GenPopCurrent().state, ui::GenPopState::Showing);
+    EXPECT_EQ(ui::GenPopCurrent().body, franchise::LookupUiText("PN08"));
+    for (int32_t frame = 0; frame < kFrameLimit && ui::GenPopCurrent().state == ui::GenPopState::Showing; ++frame)
+        Press(kAccept);
+    EXPECT_EQ(ui::GenPopCurrent().state, ui::GenPopState::Idle);
+    EXPECT_EQ(waitFor("_root.OVERLAY_2.headingText", "LINEUP:"), "DEPTH: " + upper);
+    SeasonAsFound found;
+    ASSERT_TRUE(EnterOpenTime(found));
     Press(kAccept);
     EXPECT_EQ(waitFor("_root.OVERLAY_2.headingText", "LINEUP:"), "LINEUP: " + upper);
     EXPECT_EQ(ui::DepthSelectedPosition(), static_cast<int32_t>(Position::RT))

@@ -1,12 +1,15 @@
 // The negotiation screen's budget figures on the starter franchise: a player talk counts against the salary cap with
-// the player's present contract left out, a staff talk against the owner's budget, and an offer only within its
-// length.
+// the player's present contract left out, a staff talk against the owner's budget (a renewed assistant's running pay
+// left out in the same way), and an offer only within its length.
 #include "ui/negotiation_natives.h"
 
 #include "franchise/data/people_queries.h"
 #include "franchise/office/contract_negotiation.h"
 #include "franchise/personnel/contracts/contracts.h"
 #include "franchise/personnel/contracts/salary_tables.h"
+#include "franchise/staff/skivors/skivor_contracts.h"
+#include "franchise/staff/skivors/skivor_value.h"
+#include "franchise/staff/skivors/staff_posts.h"
 #include "kiv/extension.h"
 #include "support/franchise/franchise_fixture.h"
 #include "ui/game_ui.h"
@@ -89,6 +92,32 @@ TEST_F(NegotiationBudget, AStaffOfferCountsAgainstTheOwnersBudget)
     const std::vector<int32_t> figures = Figures(ui::NativeNegotiationBudget(nullptr, 0));
     EXPECT_EQ(figures, (std::vector<int32_t>{Money(budget), Money(budget - committed), Money(budget - committed - 200),
                                              Money(200)}));
+}
+
+TEST_F(NegotiationBudget, AStaffOfferToTheTeamsOwnSkivorShowsTheRoomThatSigningHimLeaves)
+{
+    // One of the team's assistants in a running contract, as the user renews him from his staff list.
+    SkivorId skivor = kNoSkivor;
+    int32_t pay = 0;
+    ASSERT_EQ(DbExec("select CCID into ?, CSAL into ? from SKVR where TGID = ? and COPS = ? and CCYL > 0"_q, &skivor,
+                     &pay, team, static_cast<int32_t>(StaffPost::Quarterbacks)),
+              DbResult::Ok);
+    ASSERT_GT(pay, 0);
+    constexpr int32_t kYears = 2;
+    constexpr int32_t kYearly = 400;
+    talk->kind = NegotiationKind::Skivor;
+    talk->person = skivor;
+    talk->team = team;
+    talk->offerLength = kYears;
+    talk->offerSalary = kYears * kYearly;
+    const std::vector<int32_t> figures = Figures(ui::NativeNegotiationBudget(nullptr, 0));
+    ASSERT_EQ(figures.size(), 4U);
+    const int32_t budget = FranOwnerSalaryBudget(team).plain;
+    ASSERT_EQ(SkivorSign({skivor, team, StaffPost::Quarterbacks, kYearly, kYears}), DbResult::Ok);
+    int32_t committed = 0;
+    ASSERT_EQ(DbExec("select TCSA into ? from TEAM where TGID = ?"_q, &committed, team), DbResult::Ok);
+    EXPECT_EQ(figures[2], Money(budget - committed)) << "the room after the offer is the room once he has signed";
+    EXPECT_EQ(figures[1], Money(budget - committed + kYearly)) << "his present pay is not counted against the offer";
 }
 
 }  // namespace

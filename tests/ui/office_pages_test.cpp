@@ -18,6 +18,7 @@
 #include "franchise/season/calendar.h"
 #include "franchise/season/season_manager.h"
 #include "franchise/season/tasks/meeting_scene.h"
+#include "franchise/staff/skivors/skivor_contracts.h"
 #include "franchise/staff/skivors/staff_posts.h"
 #include "kiv/extension.h"
 #include "office/game_prep.h"
@@ -655,6 +656,20 @@ TEST_F(OfficePagesTest, ThePhoneDirectoryListsTheTeamsOfAnOpenTabAndTheirPlayers
     }
     Press(kEscape);
     EXPECT_EQ(Shown("counterText"), "1 OF 33") << "back to the teams";
+    // The free agents' names, the league's longest list of them, each read apart from the contract beside it.
+    constexpr double kColumnGap = 8.0;
+    Press(kAccept);
+    const std::string agents = Shown("counterText");
+    const int32_t freeAgents = std::stoi(agents.substr(agents.find(" OF ") + 4));
+    ASSERT_GT(freeAgents, kRows);
+    for (int32_t row = 0; row < freeAgents; ++row) {
+        const int32_t shown = std::min(row, kRows - 1);
+        const double end = std::stod(cell(shown, 1, "_x")) + std::stod(cell(shown, 1, "field.textWidth"));
+        EXPECT_LT(end + kColumnGap, std::stod(cell(shown, 2, "_x")))
+            << cell(shown, 1, "t") << " reads into its contract";
+        Press(kDown);
+    }
+    Press(kEscape);
     EXPECT_EQ(cell(0, 1, "t"), "") << "a team is one line";
     EXPECT_NE(Shown("line0"), "");
     Press(kEscape);
@@ -662,8 +677,10 @@ TEST_F(OfficePagesTest, ThePhoneDirectoryListsTheTeamsOfAnOpenTabAndTheirPlayers
 
     // In the staff task, with a post open, the staff hiring tab lists the skivors out of work with each one's post
     // and his strongest rating and its value, as the staff list gives them.
-    ASSERT_EQ(tdb::DbExec("update SKVR set TGID = ? where TGID = ? and COPS = 3"_q, franchise::kFreeAgentTeam, user),
-              tdb::DbResult::Ok);
+    const franchise::SkivorId released =
+        tdb::DbValueOr(franchise::kNoSkivor, "select CCID from SKVR where TGID = ? and COPS = ?"_q, user,
+                       static_cast<int32_t>(franchise::StaffPost::Quarterbacks));
+    ASSERT_EQ(franchise::SkivorFire(released), tdb::DbResult::Ok);
     ASSERT_EQ(franchise::Season().ReplaceCurrentTask(franchise::TaskType::ManageStaff), tdb::DbResult::Ok);
     ASSERT_EQ(franchise::Season().Dispatch(), tdb::DbResult::Ok);
     ASSERT_TRUE(franchise::Session().StaffHiringAvailable());
@@ -678,13 +695,27 @@ TEST_F(OfficePagesTest, ThePhoneDirectoryListsTheTeamsOfAnOpenTabAndTheirPlayers
     ASSERT_FALSE(name.empty());
     franchise::SkivorId first = -1;
     int32_t post = 0;
-    tdb::DbScan free("select CCID into ?, COPS into ? from SKVR where TGID = ? and COPS != 0 and CCYL = 0"_q, &first,
-                     &post, franchise::kFreeAgentTeam);
+    tdb::DbScan free(
+        "select CCID into ?, COPS into ? from SKVR where TGID = ? and COPS != 0 and CCYL = 0 order by COPS"_q, &first,
+        &post, franchise::kFreeAgentTeam);
     ASSERT_TRUE(free.Next());
     const std::string role(franchise::StaffPostAbbreviation(static_cast<franchise::StaffPost>(post)));
     EXPECT_EQ(cell(0, 0, "t"), Upper(role)) << name;
     EXPECT_FALSE(cell(0, 2, "t").empty()) << "his strongest rating, " << name;
     EXPECT_GT(std::stoi(cell(0, 3, "t")), 0) << "and its value, " << name;
+    // The skivors come post by post, the one just let go among the others of his post: each post is one run of rows.
+    const std::string counter = Shown("counterText");
+    const int32_t skivors = std::stoi(counter.substr(counter.find(" OF ") + 4));
+    std::vector<std::string> runs;
+    for (int32_t row = 0; row < skivors; ++row) {
+        const std::string shown = cell(std::min(row, kRows - 1), 0, "t");
+        if (runs.empty() || runs.back() != shown) {
+            EXPECT_EQ(std::ranges::find(runs, shown), runs.end()) << shown << " again at row " << row + 1;
+            runs.push_back(shown);
+        }
+        Press(kDown);
+    }
+    EXPECT_GT(runs.size(), 1U);
     ui::ForgetGameModeObject();
     // The calendar's own task again, so that no later page finds the signing task running.
     ASSERT_EQ(franchise::Season().ReplaceCurrentTask(before), tdb::DbResult::Ok);

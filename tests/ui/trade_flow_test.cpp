@@ -8,6 +8,7 @@
 
 #include "franchise/data/people_queries.h"
 #include "franchise/data/text/name_cache.h"
+#include "franchise/data/text/text_format.h"
 #include "franchise/data/text/ui_text.h"
 #include "franchise/personnel/league/league_structure.h"
 #include "franchise/personnel/players/positions.h"
@@ -309,6 +310,12 @@ TEST_F(TradeScreenTest, APicksListLeavesOutWhatTheProposalHoldsAndEndsWithTheCho
     EXPECT_EQ(Call("GetDraftPickCount", {4}), "2");
     const std::string list = Call("GetDraftPickList");
     EXPECT_NE(list.find(", RND 1"), std::string::npos) << list;
+    // Each club by its nickname, and the second round's sixth pick by its place in the round, as the proposal's
+    // place names it once chosen.
+    const std::string holder = franchise::UpperCased(ui::TradeTeamNickname17(kOther));
+    const std::string firstHolder = franchise::UpperCased(ui::TradeTeamNickname17(5));
+    EXPECT_NE(list.find(holder + ", RND 1 NO. 6,32005"), std::string::npos) << list;
+    EXPECT_NE(list.find(holder + " (" + firstHolder + "), RND 2 NO. 6,32037"), std::string::npos) << list;
     EXPECT_NE(list.find("32005"), std::string::npos);
     EXPECT_NE(list.find("32037"), std::string::npos);
     EXPECT_EQ(Call("SelDraftPick", {4, 32005}), "true");
@@ -319,7 +326,7 @@ TEST_F(TradeScreenTest, APicksListLeavesOutWhatTheProposalHoldsAndEndsWithTheCho
     EXPECT_EQ(Call("GetDraftPickCount", {3}), "0");
     EXPECT_EQ(Call("GetDraftPickList"), "");
     const std::string info = Call("GetDraftPickInfo", {5});
-    EXPECT_NE(info.find(",1,"), std::string::npos) << "round 1: " << info;
+    EXPECT_NE(info.find(",1,6"), std::string::npos) << "round 1, the sixth: " << info;
     EXPECT_EQ(Call("ClearSlot", {0}), "false") << "an empty slot";
     EXPECT_EQ(Call("ClearSlot", {3}), "true");
     EXPECT_EQ(ui::GenPopCurrent().body, franchise::LookupUiText("PTCS"));

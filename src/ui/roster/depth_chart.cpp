@@ -749,6 +749,11 @@ bool DepthEditBlocked()
     return true;
 }
 
+bool DepthLineupBlocked()
+{
+    return ChartTeam() == RosterShownTeam() && DepthEditBlocked();
+}
+
 void DepthCheckEmptyStarters()
 {
     if (shell::IsInGameRunning()) {

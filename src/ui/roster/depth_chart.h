@@ -155,6 +155,9 @@ void DepthClearPool();
 /// Whether editing is refused now, with the popup that says why: another team's chart, the office outside open time,
 /// or a task that is done.
 [[nodiscard]] bool DepthEditBlocked();
+/// Whether the way into the lineup is refused now, with the popup that says why: the user's own chart when it may
+/// not change. Another team's lineup is only looked at, and opens.
+[[nodiscard]] bool DepthLineupBlocked();
 /// Leaving a depth chart: asks first when a slot from the quarterback to the strong safety or the kickers has an
 /// empty starting place.
 void DepthCheckEmptyStarters();

@@ -15,24 +15,25 @@ constexpr int32_t Slot(Position position)
 }
 
 // A pro set with one split end: the offence faces up, its line just below the line of scrimmage. The linemen stand
-// a label's width apart, so that the diagram's position names do not run into each other.
+// a label's width and the chosen place's box apart, so that the diagram's position names do not run into each other
+// nor hide under the box.
 constexpr std::array<UnitPlace, 10> kOffence{{
     {Slot(Position::QB), 128, 166},
     {Slot(Position::HB), 128, 226},
     {Slot(Position::FB), 128, 196},
-    {Slot(Position::WR), 22, 140},
-    {Slot(Position::TE), 218, 140},
-    {Slot(Position::LT), 68, 140},
-    {Slot(Position::LG), 98, 140},
+    {Slot(Position::WR), 14, 140},
+    {Slot(Position::TE), 242, 140},
+    {Slot(Position::LT), 52, 140},
+    {Slot(Position::LG), 90, 140},
     {Slot(Position::C), 128, 140},
-    {Slot(Position::RG), 158, 140},
-    {Slot(Position::RT), 188, 140},
+    {Slot(Position::RG), 166, 140},
+    {Slot(Position::RT), 204, 140},
 }};
 
 // Three linemen and three linebackers, the corners wide and the safeties deep; the defence stands above the line.
 constexpr std::array<UnitPlace, 9> kDefence{{
-    {Slot(Position::LE), 96, 114},
-    {Slot(Position::RE), 160, 114},
+    {Slot(Position::LE), 90, 114},
+    {Slot(Position::RE), 166, 114},
     {Slot(Position::DT), 128, 114},
     {Slot(Position::LOLB), 76, 84},
     {Slot(Position::MLB), 128, 80},
@@ -44,7 +45,7 @@ constexpr std::array<UnitPlace, 9> kDefence{{
 
 // The kicking game's specialists, and the back who comes in on third down.
 constexpr std::array<UnitPlace, 7> kSpecialTeams{{
-    {Slot(Position::K), 96, 196},
+    {Slot(Position::K), 84, 196},
     {Slot(Position::P), 160, 226},
     {Slot(Position::KR), 96, 20},
     {Slot(Position::PR), 160, 20},

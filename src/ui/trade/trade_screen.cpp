@@ -98,18 +98,20 @@ bool InProposal(int32_t pick)
     return false;
 }
 
+/// A pick as the list offers it: the clubs by the names the user knows them by, and its place in its round, as the
+/// proposal's place names it once chosen.
 std::string PickLabel(const TradeScreenController::Pick& pick)
 {
-    const std::string owner = franchise::CopyTeamAbbrev(pick.owner);
-    const std::string first = franchise::CopyTeamAbbrev(pick.firstHolder);
+    const std::string owner = Upper(TradeTeamNickname17(pick.owner));
+    const std::string first = Upper(TradeTeamNickname17(pick.firstHolder));
     const int32_t round = pick.number / kPicksPerRound + 1;
-    const int32_t overall = pick.number + 1;
+    const int32_t place = pick.number % kPicksPerRound + 1;
     const bool same = pick.owner == pick.firstHolder;
     if (DraftOrderOpen())
         return same ? Format("%s, RND %d", owner.c_str(), round)
                     : Format("%s (%s), RND %d", owner.c_str(), first.c_str(), round);
-    return same ? Format("%s, RND %d PICK %d", owner.c_str(), round, overall)
-                : Format("%s (%s), RND %d PICK %d", owner.c_str(), first.c_str(), round, overall);
+    return same ? Format("%s, RND %d NO. %d", owner.c_str(), round, place)
+                : Format("%s (%s), RND %d NO. %d", owner.c_str(), first.c_str(), round, place);
 }
 
 std::string PlayerLabel(int32_t player)

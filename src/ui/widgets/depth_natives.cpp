@@ -6,6 +6,7 @@
 
 #include "kiv/extension.h"
 #include "ui/game_script_object.h"
+#include "ui/roster/depth_chart.h"
 #include "ui/roster/roster_providers.h"
 #include "ui/roster/roster_screen.h"
 #include "ui/screen_flows.h"
@@ -179,6 +180,19 @@ kiv::KivValue* SelectSpot(kiv::KivValue*, int32_t)
     return Undefined();
 }
 
+/// From a position's depth into its lineup, where the chart changes: a chart that may not change now says so here,
+/// before the user has marked a place there for nothing.
+kiv::KivValue* OpenLineup(kiv::KivValue*, int32_t)
+{
+    const std::optional<int32_t> spot = Param(1);
+    if (!spot)
+        return Undefined();
+    DepthSetSelectedSpot(*spot);
+    if (!DepthChartLocked() && !DepthLineupBlocked())
+        (void)DepthSelectSlot();  // a refusal has shown its popup, or there is nowhere deeper to go
+    return Undefined();
+}
+
 kiv::KivValue* SpotStats(kiv::KivValue*, int32_t)
 {
     if (const std::optional<int32_t> spot = Param(1))
@@ -316,6 +330,7 @@ constexpr DepthNativeRow kDepthNatives[] = {
     {W::SkivorDepthPosition, "IsDepthPlayerValid", DepthPlayerValid},
     {W::SkivorDepthPosition, "AttemptExit", AttemptExit},
     {W::SkivorDepthPosition, "SelectPlayer", SelectSpot},
+    {W::SkivorDepthPosition, "OpenLineup", OpenLineup},
     {W::SkivorDepthPosition, "RequestPlayerStats", SpotStats},
     {W::SkivorDepthPosition, "RetrievePositionText", SpotPositionText},
     {W::SkivorDepthPosition, "AutoReorder", AutoReorder},

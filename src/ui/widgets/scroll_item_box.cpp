@@ -411,8 +411,9 @@ public:
         freeSkivors_.clear();
         if (state == kSkivorList) {
             int32_t id = 0;
-            tdb::DbScan rows("select CCID into ? from SKVR where TGID = ? and COPS != 0 and CCYL = 0"_q, &id,
-                             franchise::kFreeAgentTeam);
+            // Post by post, so that a skivor just let go stands among the others of his post.
+            tdb::DbScan rows("select CCID into ? from SKVR where TGID = ? and COPS != 0 and CCYL = 0 order by COPS"_q,
+                             &id, franchise::kFreeAgentTeam);
             while (rows.Next())
                 freeSkivors_.push_back(id);
         }

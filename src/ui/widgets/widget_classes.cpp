@@ -136,7 +136,7 @@ constexpr std::array<WidgetClassInfo, kWidgetScriptClasses> kWidgetClasses{{
     {SkivorDepthPosition, "SkivorDepthPosition", "SkvUISkivorDepthPosition_GS",
      "RetrieveNumPlayers RetrievePlayerIsValid RetrievePlayerID RetrievePlayerData RetrievePositionData "
      "SetCurrentPlayer RetrieveCurrentPlayer SetCurrentRow RetrieveCurrentRow RetrieveDepthCount RetrieveDepthData "
-     "IsDepthPlayerValid AttemptExit SelectPlayer RequestPlayerStats RetrievePositionText AutoReorder",
+     "IsDepthPlayerValid AttemptExit SelectPlayer OpenLineup RequestPlayerStats RetrievePositionText AutoReorder",
      0},
     {SkivorStrategy, "SkivorStrategy", "SkvUISkivorStrategy_GS",
      "IsPracticeActive GetBucketStrings GetNumBuckets GetOptionStrings DismissScreen CallResetBucket CallResetAll "

@@ -4,6 +4,7 @@
 #include "franchise/data/rows/skivor_row.h"
 #include "franchise/data/rows/yearly_goal_rows.h"
 #include "franchise/data/session_ctl.h"
+#include "franchise/data/text/text_format.h"
 #include "franchise/office/contract_negotiation.h"
 #include "franchise/office/conversation/conversation_actions.h"
 #include "franchise/office/conversation/conversation_internal.h"
@@ -21,6 +22,7 @@
 #include "franchise/season/tasks/task_defs.h"
 #include "franchise/staff/skivors/head_skivor_values.h"
 #include "franchise/staff/skivors/skivor_contracts.h"
+#include "franchise/staff/skivors/staff_posts.h"
 #include "support/franchise/franchise_fixture.h"
 
 #include <gtest/gtest.h>
@@ -1119,6 +1121,30 @@ TEST_F(ConversationTest, ContractTalkPlaceholdersTellTheTermsAsked)
     negotiation.franchiseTagAmount = 2000;
     EXPECT_EQ(session.ExpandTemplate(kTerms, kConversationTextSize), "$1.25M + $50K over 3 YEARS, tag $20.00M");
     ContractNegotiationDestroy();
+}
+
+TEST_F(ConversationTest, AGeneralManagerOnThePhoneIsNamedWithHisClubsNickname)
+{
+    ConversationSession session;
+    ASSERT_TRUE(session.StartSession(SessionType::Office));
+    SkivorId manager = kNoSkivor;
+    TeamId team = kNoTeam;
+    ASSERT_EQ(DbExec("select CCID into ?, TGID into ? from SKVR where COPS = ? and TGID <= ?"_q, &manager, &team,
+                     static_cast<int32_t>(StaffPost::GeneralManager), kLastLeagueTeam),
+              DbResult::Ok);
+    std::string nickname;
+    std::string abbreviation;
+    ASSERT_EQ(DbExec("select TMNC into ?, TSNA into ? from TEAM where TGID = ?"_q, &nickname, &abbreviation, team),
+              DbResult::Ok);
+    // The longest names the league is made of, on the club with the longest nickname, read whole.
+    const std::string first = "Bartholomew";
+    const std::string last = "Wellweatherby";
+    ASSERT_EQ(DbExec("update SKVR set CRFN = ?, CRLN = ? where CCID = ?"_q, first, last, manager), DbResult::Ok);
+    nickname = "Lamplighters";
+    ASSERT_EQ(DbExec("update TEAM set TMNC = ? where TGID = ?"_q, nickname, team), DbResult::Ok);
+    session.SetCallerPerson(TalkerKind::GeneralManager, manager);
+    EXPECT_EQ(session.CallerText(), UpperCased(nickname + " GM: " + first + " " + last));
+    EXPECT_EQ(session.CallerText().find(UpperCased(abbreviation) + " "), std::string::npos) << "not the club's code";
 }
 
 TEST_F(ConversationTest, TypedNameThatNamesItselfExpandsOnlySoOften)

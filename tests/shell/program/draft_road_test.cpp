@@ -892,6 +892,14 @@ TEST_F(DraftRoad, NextTaskOnTheFirstDayMakesTheDaysPicks)
     const auto cpuOnClock = [&] {
         return pickOnTheTicker() && ui::ScreenLevelsIdle() && TeamOnClock() != franchise::FranUserTeamId();
     };
+    // The run's log after the first day, read before the hand's Enter lets it go.
+    std::string firstDayLog;
+    const auto closeLog = hand.aside;
+    hand.aside = [&]() -> std::optional<Keys> {
+        if (firstDayLog.empty() && pickBefore >= 0 && RunAheadComplete())
+            firstDayLog = MovieText("_root.OVERLAY_2.logText");
+        return closeLog();
+    };
     hand.steps = {
         ContinueOnMainMenu(),
         {"the office of the new year",
@@ -907,16 +915,21 @@ TEST_F(DraftRoad, NextTaskOnTheFirstDayMakesTheDaysPicks)
              return std::vector<uint8_t>{kNextTaskKey};
          }},
         // The second day opens on its first pick, whichever team holds it: the user's brings the scouts' question.
+        // The road then waits for the run's log to have told of the first day.
         {"the second day", [&] { return pickOnTheTicker() && franchise::DraftCurrentPick() >= kFirstDayPicks; },
          [&] {
-             pickAfter = franchise::DraftCurrentPick();
-             heldBackTakenEarly = HeldBackPositionsTakenEarly();
-             specialistsInTheFirstRound = tdb::DbValueOr(
-                 -1, "select count(*) from DRPL where DRTM <= ? and DPNM < ? and (PDRP = ? or PDRP = ?)"_q,
-                 franchise::kLastLeagueTeam, franchise::LeagueTeamCount(),
-                 static_cast<int32_t>(franchise::RosterPosition::K),
-                 static_cast<int32_t>(franchise::RosterPosition::P));
-             shell::RequestQuit();
+             if (pickAfter < 0) {
+                 pickAfter = franchise::DraftCurrentPick();
+                 heldBackTakenEarly = HeldBackPositionsTakenEarly();
+                 specialistsInTheFirstRound = tdb::DbValueOr(
+                     -1, "select count(*) from DRPL where DRTM <= ? and DPNM < ? and (PDRP = ? or PDRP = ?)"_q,
+                     franchise::kLastLeagueTeam, franchise::LeagueTeamCount(),
+                     static_cast<int32_t>(franchise::RosterPosition::K),
+                     static_cast<int32_t>(franchise::RosterPosition::P));
+             }
+             hand.again = firstDayLog.empty();
+             if (!hand.again)
+                 shell::RequestQuit();
              return std::vector<uint8_t>{};
          }},
     };
@@ -932,6 +945,10 @@ TEST_F(DraftRoad, NextTaskOnTheFirstDayMakesTheDaysPicks)
         broken += text + "\n";
     EXPECT_TRUE(heldBackTakenEarly.empty()) << specialistsInTheFirstRound << " kickers and punters in the first round\n"
                                             << broken;
+    // The picks made for the user while he was away from the war room are his to read of.
+    std::string told = firstDayLog;
+    std::ranges::transform(told, told.begin(), [](unsigned char c) { return std::toupper(c); });
+    EXPECT_NE(told.find("ROUND: YOU DRAFTED"), std::string::npos) << firstDayLog;
 }
 
 // The draft's second day by the board: while a computer team is on the clock, ] brings up the board, on which the
