@@ -398,7 +398,15 @@ TEST_F(YearRoad, TheOwnersMeetingTheStandingsTheDepthChartTheStaffAndASaveOfTheN
          [&] {
              hiringTab = Level2("tabText2");
              firstCandidateLine = DirectoryRow(0);
-             return std::vector<uint8_t>{kEnterKey};
+             // The list stands post by post: the first candidate of the released skivor's post comes after all
+             // those of the posts before it.
+             const int32_t post = tdb::DbValueOr(0, "select COPS from SKVR where CCID = ?"_q, released);
+             const int32_t before =
+                 tdb::DbCount("select * from SKVR where TGID = ? and COPS != 0 and CCYL = 0 and COPS < ?"_q,
+                              franchise::kFreeAgentTeam, post);
+             std::vector<uint8_t> keys(static_cast<size_t>(before), kDownKey);
+             keys.push_back(kEnterKey);
+             return keys;
          }},
         {"the candidate's call", [] { return InCall() && !Level2("choice0").empty(); },
          [&] {
