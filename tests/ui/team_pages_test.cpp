@@ -146,6 +146,51 @@ TEST_F(TeamPagesTest, ATeamThatHasMovedCityIsRankedWithTheRest)
     EXPECT_EQ(Call("rank", "RetrieveCellData", {1, 1}), Name(moved)) << "the most yards rank first";
 }
 
+// The first week: two teams on a bye have played nothing and have no season figures yet, yet stand in the rankings.
+TEST_F(TeamPagesTest, TeamsOnAByeAreRankedWithTheirZeros)
+{
+    const std::set<std::string> bye{Name(teams_[0]), Name(teams_[1])};
+    for (size_t n = 0; n < teams_.size(); ++n) {
+        const bool played = n >= bye.size();
+        ASSERT_EQ(
+            tdb::DbExec("update TEAM set TSWI = ?, TSLO = 0, TSTI = 0 where TGID = ?"_q, played ? 1 : 0, teams_[n]),
+            tdb::DbResult::Ok);
+        if (!played) {
+            ASSERT_EQ(tdb::DbExec("delete from TSSE where TGID = ?"_q, teams_[n]), tdb::DbResult::Ok);
+            continue;
+        }
+        // One team took the ball away once; the others gave it away more often the later they come.
+        const int32_t givenAway = n == bye.size() ? 0 : static_cast<int32_t>(n);
+        ASSERT_EQ(tdb::DbExec("update TSSE set tsTy = ?, tsta = 1, tsga = ? where TGID = ?"_q,
+                              static_cast<int32_t>(100 + n), givenAway, teams_[n]),
+                  tdb::DbResult::Ok);
+    }
+    const int32_t count = static_cast<int32_t>(teams_.size());
+    Spawn("rank", "teamrankings");
+    (void)Call("rank", "Initialize");
+    ASSERT_EQ(Call("rank", "RetrieveNumRows"), std::to_string(count + 1)) << "every team of the league";
+    for (const int32_t row : {count - 1, count}) {
+        EXPECT_TRUE(bye.contains(Call("rank", "RetrieveCellData", {row, 1}))) << "the fewest yards, none, rank last";
+        EXPECT_EQ(Call("rank", "RetrieveCellData", {row, 2}), "0");
+        EXPECT_EQ(Call("rank", "RetrieveCellData", {row, 0}), std::to_string(row));
+    }
+
+    for (int step = 0; step < 7 && Call("rank", "RetrieveToggleValue", {1}) != Ui("TR26"); ++step)
+        (void)Call("rank", "ToggleChangedRight", {1});
+    ASSERT_EQ(Call("rank", "RetrieveToggleValue", {1}), Ui("TR26"));
+    ASSERT_EQ(Call("rank", "SortByColumn", {8, 0}), "true");
+    ASSERT_EQ(Call("rank", "GetSortInfo"), "true,8,1") << "the turnover margin, best first";
+    EXPECT_EQ(Call("rank", "RetrieveCellData", {1, 1}), Name(teams_[bye.size()]));
+    EXPECT_EQ(Call("rank", "RetrieveCellData", {1, 8}), "1");
+    // Level at nothing, the teams on a bye stand above every team that has given the ball away more than taken it.
+    for (const int32_t row : {2, 3}) {
+        EXPECT_TRUE(bye.contains(Call("rank", "RetrieveCellData", {row, 1})));
+        EXPECT_EQ(Call("rank", "RetrieveCellData", {row, 8}), "0");
+    }
+    EXPECT_EQ(Call("rank", "RetrieveCellData", {4, 1}), Name(teams_[3]));
+    EXPECT_EQ(Call("rank", "RetrieveCellData", {4, 8}), "-2") << "one taken, three given away";
+}
+
 TEST_F(TeamPagesTest, HighlightMarksFlipOnSelectionAndAreKeptWhenThePageCloses)
 {
     for (const int32_t team : teams_)

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <map>
 
@@ -225,6 +226,28 @@ TEST_F(StatLists, TeamsAreWorkedOutPerGameAndATeamWithoutGamesGetsNothing)
             EXPECT_EQ(figures[2][code], 0) << ToString(code);
         }
     }
+}
+
+// A bye in the first week: team 2 has played no game and has no season row yet.
+TEST_F(StatLists, ATeamWithoutSeasonFiguresIsListedWithZerosOnlyWhenEveryTeamIsAsked)
+{
+    ASSERT_EQ(DbExec("update TEAM set TSWI = 1, TSLO = 0, TSTI = 0 where TGID = 1"_q), DbResult::Ok);
+    ASSERT_EQ(DbExec("update TEAM set TSWI = 0, TSLO = 0, TSTI = 0 where TGID = 2"_q), DbResult::Ok);
+    ASSERT_EQ(DbExec("insert into TSSE set TGID = 1, tsop = 250, tspa = 30, tsta = 0, tsga = 3"_q), DbResult::Ok);
+    const DbCond both = DbCol("TEAM"_cc, "TGID"_cc) >= 1 && DbCol("TEAM"_cc, "TGID"_cc) <= 2;
+    const auto listed = [&](TeamStatRows which) {
+        StatListing teams;
+        EXPECT_EQ(TeamStatQuerySeason({both, "TCto"_cc, DbDirection::Descending}, teams, which), DbResult::Ok);
+        std::vector<std::array<int32_t, 4>> rows;
+        while (teams.Rows().Next())
+            rows.push_back({teams.Rows().Int("TGID"_cc), teams.Rows().Int("tsop"_cc), teams.Rows().Int("TCto"_cc),
+                            teams.Rows().Int("TCpa"_cc)});
+        EXPECT_EQ(teams.Rows().Result(), DbResult::Ok);
+        return rows;
+    };
+    EXPECT_EQ(listed(TeamStatRows::WithFigures), (std::vector<std::array<int32_t, 4>>{{1, 250, -3, 83}}));
+    // The team that has not played ranks above the one that gave the ball away more than it took it.
+    EXPECT_EQ(listed(TeamStatRows::EveryTeam), (std::vector<std::array<int32_t, 4>>{{2, 0, 0, 0}, {1, 250, -3, 83}}));
 }
 
 class PlayerTables : public StatLists {

@@ -329,12 +329,25 @@ constexpr std::string_view kTeamGameColumns =
     "tsPt tspe tsPy tspo tsps tspt tspr tspu tsPd tsqh tsqk tsra tsrt tssk tsst tsty tssf tsta tsTy";
 constexpr std::string_view kTeamGameComputed = "TCtp TCaf TCsf TCdz TCpp TCpa TCra TCrz TCt2 TCtd TCfd TCto TTtd";
 
-DbResult TeamList(FourCc stats, std::string_view columns, std::string_view teamColumns, std::string_view computed,
-                  bool season, const StatListRequest& request, StatListing& out)
+DbTableList TeamListSource(FourCc stats, TeamStatRows rows)
 {
+    if (rows == TeamStatRows::EveryTeam) {
+        // Starting from the teams, one without a row of figures comes through the outer join with zeros.
+        DbTableList tables(kTeam);
+        tables.LeftJoin(stats, DbCol(stats, "TGID"_cc) == DbCol(kTeam, "TGID"_cc));
+        tables.LeftJoin("TCAL"_cc, DbCol("TCAL"_cc, "TGID"_cc) == DbCol(kTeam, "TGID"_cc));
+        return tables;
+    }
     DbTableList tables(stats);
     tables.Join(kTeam, DbCol(kTeam, "TGID"_cc) == DbCol(stats, "TGID"_cc));
     tables.LeftJoin("TCAL"_cc, DbCol("TCAL"_cc, "TGID"_cc) == DbCol(stats, "TGID"_cc));
+    return tables;
+}
+
+DbResult TeamList(FourCc stats, std::string_view columns, std::string_view teamColumns, std::string_view computed,
+                  bool season, TeamStatRows rows, const StatListRequest& request, StatListing& out)
+{
+    const DbTableList tables = TeamListSource(stats, rows);
     DbValueList fields;
     fields.Add({kTeam, "TGID"_cc});
     for (const FourCc code : Codes(teamColumns, ' '))
@@ -408,14 +421,15 @@ DbResult StatQuery(StatListScope scope, StatCategory category, const StatListReq
     return DbResult::BadArgument;
 }
 
-DbResult TeamStatQuerySeason(const StatListRequest& request, StatListing& out)
+DbResult TeamStatQuerySeason(const StatListRequest& request, StatListing& out, TeamStatRows rows)
 {
-    return TeamList("TSSE"_cc, kTeamSeasonColumns, kTeamSeasonTeamColumns, kTeamSeasonComputed, true, request, out);
+    return TeamList("TSSE"_cc, kTeamSeasonColumns, kTeamSeasonTeamColumns, kTeamSeasonComputed, true, rows, request,
+                    out);
 }
 
 DbResult TeamStatQueryGame(const StatListRequest& request, StatListing& out)
 {
-    return TeamList("TSGA"_cc, kTeamGameColumns, "", kTeamGameComputed, false, request, out);
+    return TeamList("TSGA"_cc, kTeamGameColumns, "", kTeamGameComputed, false, TeamStatRows::WithFigures, request, out);
 }
 
 void StatQueryStart()

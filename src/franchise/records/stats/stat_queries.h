@@ -79,8 +79,12 @@ struct StatQueryPeriod {
 /// the scope at run time. A week has no games list.
 DbResult StatQuery(StatListScope scope, StatCategory category, const StatListRequest& request, StatQueryPeriod period,
                    StatTeamFilter filter, StatListing& out);
+/// Whether a team season list holds the teams that have figures for the season, or every team that the condition
+/// names: one that has not played yet (on a bye in the first week) stands in it with zeros.
+enum class TeamStatRows { WithFigures, EveryTeam };
 /// One row per team, with the team's figures worked out per game, per play and in percent.
-DbResult TeamStatQuerySeason(const StatListRequest& request, StatListing& out);
+DbResult TeamStatQuerySeason(const StatListRequest& request, StatListing& out,
+                             TeamStatRows rows = TeamStatRows::WithFigures);
 DbResult TeamStatQueryGame(const StatListRequest& request, StatListing& out);
 
 /// Registers the two row routines below with the database and has the lists' working tables made in the current

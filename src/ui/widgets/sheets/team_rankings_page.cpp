@@ -199,7 +199,10 @@ void TeamRankingsPage::Reorder()
             Direction() == SortDirection::Ascending ? tdb::DbDirection::Ascending : tdb::DbDirection::Descending,
     };
     franchise::StatListing listing;
-    if (const tdb::DbResult result = franchise::TeamStatQuerySeason(request, listing); result != tdb::DbResult::Ok) {
+    // Every team of the group is ranked, one on a bye that has no figures yet among them with its zeros.
+    if (const tdb::DbResult result =
+            franchise::TeamStatQuerySeason(request, listing, franchise::TeamStatRows::EveryTeam);
+        result != tdb::DbResult::Ok) {
         std::fprintf(stderr, "The team rankings could not be read (%.*s).\n",
                      static_cast<int>(tdb::ToString(result).size()), tdb::ToString(result).data());
         return;
