@@ -27,6 +27,7 @@
 #include "office/environment.h"
 #include "office/help_texts.h"
 #include "office/hotspot_handlers.h"
+#include "owner_review.h"
 #include "platform/paths.h"
 #include "platform/window/keyboard_state.h"
 #include "program_home.h"
@@ -78,7 +79,6 @@ constexpr int32_t kCellsPerRow = 8;
 constexpr int32_t kShownRows = 13;
 constexpr std::string_view kDraftQuestion = "ARE YOU SURE?";
 constexpr std::string_view kAvailableToggle = "DRAFTED: AVAILABLE";
-constexpr auto kMostTime = std::chrono::seconds(900);
 
 bool InOfficeEnvironment()
 {
@@ -144,20 +144,23 @@ bool RunAheadComplete()
 }
 
 /// The hand of a road that runs the season ahead: between the steps it accepts the end of each run ahead with Enter
-/// on the simulation's log, as a user does; a log that Enter does not let go of stops the road.
+/// on the simulation's log, as a user does; a log that Enter does not let go of stops the road. `atLog` looks at the
+/// calendar where the run stopped, before the log is let go.
 struct LogClosingHand : Hand {
     int32_t logEnters = 0;
     int32_t logTries = 0;  ///< Enters on the log that is up now
+    std::function<void()> atLog;
 
     LogClosingHand()
     {
-        mostTime = kMostTime;
-        mostWait = kMostTime;
+        mostWait = kMostRunAheadWait;
         aside = [this]() -> std::optional<Keys> {
             if (!RunAheadComplete()) {
                 logTries = 0;
                 return std::nullopt;
             }
+            if (logTries == 0 && atLog)
+                atLog();
             ++logEnters;
             if (++logTries > kMostLogEnters)
                 GiveUp();
@@ -442,13 +445,18 @@ TEST_F(DraftRoad, TheTickerTheNotebookAndAPickOnTheClockThatYesDraftsAndNoDoesNo
     EXPECT_NE(captionMoved, captionBack) << "the arrows move the office's focus";
 }
 
-// The season's end: the calendar runs the year ahead to the end-of-year meeting with the owner, the user hears him
-// out and ends the meeting, and the days after it lead through the roll-over into the next year, whose first task
-// is the start-of-year meeting. The year's number, the calendar and the league's year of its players move on once.
+// The season's end: the calendar runs the year ahead to the end-of-year meeting with the owner, who keeps his skivor
+// whatever the year's dice gave, the user hears him out and ends the meeting, and the days after it lead through the
+// roll-over into the next year, whose first task is the start-of-year meeting. The year's number, the calendar and
+// the league's year of its players move on once.
 TEST_F(SeasonEndRoad, TheEndOfYearMeetingLeadsThroughTheRollOverToTheNextYearsFirstTask)
 {
     SaveDriverCareer(home_);
     LogClosingHand hand;
+    hand.atLog = [] {
+        if (ReviewComesNext())
+            SettleTheReview(kJobKept);
+    };
     int32_t yearBefore = 0;
     int32_t yearAfter = 0;
     franchise::TaskType meetingTask = franchise::TaskType::None;
@@ -474,14 +482,24 @@ TEST_F(SeasonEndRoad, TheEndOfYearMeetingLeadsThroughTheRollOverToTheNextYearsFi
              return RunAheadTo(franchise::TaskType::EndOfYearMeeting);
          }},
         // The owner says his piece; the user answers with the first reply each time, until the office asks whether
-        // he is done, and says yes.
+        // he is done, and says yes. A meeting that the calendar leaves without that question stops the road there.
         {"the end-of-year meeting",
-         [] {
-             return InOfficeEnvironment() && franchise::Season().GetRunState() == franchise::RunState::TaskRunning &&
-                    franchise::Season().GetTaskType() == franchise::TaskType::EndOfYearMeeting &&
-                    ui::ScreenLevelsIdle();
+         [&] {
+             const franchise::SeasonManager& season = franchise::Season();
+             return InOfficeEnvironment() && season.GetRunState() == franchise::RunState::TaskRunning &&
+                    ui::ScreenLevelsIdle() &&
+                    (season.GetTaskType() == franchise::TaskType::EndOfYearMeeting ||
+                     meetingTask == franchise::TaskType::EndOfYearMeeting);
          },
          [&] {
+             if (franchise::Season().GetTaskType() != franchise::TaskType::EndOfYearMeeting) {
+                 ADD_FAILURE() << "the meeting gave way to task "
+                               << static_cast<int32_t>(franchise::Season().GetTaskType())
+                               << " without asking whether it was done; the owner's last line: "
+                               << (talks.empty() ? std::string("none") : talks.back());
+                 shell::RequestQuit();
+                 return std::vector<uint8_t>{};
+             }
              meetingTask = franchise::Season().GetTaskType();
              if (PopupShown() && MovieText("_root.OVERLAY_4.popupTitle") == kDraftQuestion) {
                  question = MovieText("_root.OVERLAY_4.popupBody");

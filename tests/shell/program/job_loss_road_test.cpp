@@ -16,6 +16,7 @@
 #include "franchise/season/season_manager.h"
 #include "office/environment.h"
 #include "office/todo_tree.h"
+#include "owner_review.h"
 #include "program_home.h"
 #include "road_steps.h"
 #include "shell/app/entry.h"
@@ -44,9 +45,6 @@ constexpr int32_t kSaveLoadScreen = 70;
 constexpr int32_t kReportsTree = 3;
 constexpr int32_t kReportsNode = 1;
 constexpr int32_t kYearsLeft = 3;
-constexpr auto kMostRoadTime = std::chrono::seconds(1200);
-/// The run ahead through the season is the longest wait for one step.
-constexpr auto kMostStepWait = std::chrono::seconds(600);
 
 class JobLossRoad : public ProgramHome {};
 
@@ -91,8 +89,7 @@ int32_t RunByUser(franchise::TeamId team)
 /// How the year leaves the skivor's job before the review: the years left on his contract, his owner's trust, and
 /// what the owner says of it.
 struct Review {
-    int32_t yearsLeft;
-    int32_t trust;
+    ReviewTerms terms;
     franchise::CareerMode modeBefore;  ///< the career's mode once the trust is set
     const char* says;
     bool leavesAtOnce;    ///< fired there and then, rather than kept to the year's end
@@ -103,8 +100,7 @@ void LoseTheJobAndTakeAnOffer(const std::filesystem::path& home, const Review& r
 {
     SaveDriverCareer(home);
     Hand hand;
-    hand.mostTime = kMostRoadTime;
-    hand.mostWait = kMostStepWait;
+    hand.mostWait = kMostRunAheadWait;
     std::vector<std::string> popups;
     // Between the steps: a run ahead's log is closed, and a question is answered YES.
     franchise::TeamId ownTeam = franchise::kNoTeam;
@@ -115,13 +111,10 @@ void LoseTheJobAndTakeAnOffer(const std::filesystem::path& home, const Review& r
         if (ScreenShown(kSimLogScreen) && ui::ScreenLevelsIdle() &&
             MovieText("_root.OVERLAY_2.headingText") == "SIMULATION COMPLETE") {
             // The run ahead has stopped before the year's review: the season has left the owner's trust and the
-            // skivor's contract where the case wants them.
+            // skivor's contract where the case wants them, whatever its dice gave.
             if (!worn && franchise::Season().NextTaskRow().type == TaskType::EndOfYearMeeting) {
                 worn = true;
-                EXPECT_EQ(tdb::DbExec("update SKVR set CCYL = ? where CCID = ?"_q, review.yearsLeft, user),
-                          tdb::DbResult::Ok);
-                EXPECT_EQ(franchise::FranSetOwnerTrust(franchise::FranOwnerOfTeam(ownTeam), review.trust),
-                          tdb::DbResult::Ok);
+                SettleTheReview(review.terms);
                 modeBeforeReview = franchise::Session().GetMode();
             }
             return Keys{kEnterKey};
@@ -329,14 +322,14 @@ void LoseTheJobAndTakeAnOffer(const std::filesystem::path& home, const Review& r
 // The owner's trust ran out in the season: at its end he fires the skivor, years left or not.
 TEST_F(JobLossRoad, AnOwnerOutOfPatienceFiresTheSkivorWhoTakesAnOfferAndLeadsHisNewTeamTheNextYear)
 {
-    LoseTheJobAndTakeAnOffer(home_, {kYearsLeft, 0, franchise::CareerMode::Dismissed, "YOU'RE FIRED", true, true});
+    LoseTheJobAndTakeAnOffer(home_, {{kYearsLeft, 0}, franchise::CareerMode::Dismissed, "YOU'RE FIRED", true, true});
 }
 
 // A contract that runs out with the season, and an owner who does not want to keep the skivor.
 TEST_F(JobLossRoad, AContractThatIsNotRenewedLeadsToTheSameSearch)
 {
     constexpr int32_t kLowTrust = 30;
-    LoseTheJobAndTakeAnOffer(home_, {1, kLowTrust, franchise::CareerMode::None, "I WON'T RENEW IT", false});
+    LoseTheJobAndTakeAnOffer(home_, {{1, kLowTrust}, franchise::CareerMode::None, "I WON'T RENEW IT", false});
 }
 
 }  // namespace

@@ -66,9 +66,15 @@ constexpr int32_t kMenuLabels = 14;
 /// The handlers of the office's objects that a road walks to.
 constexpr int32_t kChairHandler = 0;
 constexpr int32_t kComputerHandler = 2;
-/// The longest that the whole road may take, and that the hand may wait for one step to be ready.
-constexpr auto kMostTime = std::chrono::seconds(600);
+/// The longest that the whole road may take, and that the hand may wait for one step to be ready. The whole road's
+/// bound stays under the test runner's 600 s for a test: a road that hangs then stops itself and names its step,
+/// rather than being cut off without a word.
+constexpr auto kMostTime = std::chrono::seconds(540);
 constexpr auto kMostWait = std::chrono::seconds(60);
+/// The longest wait for a step behind a run ahead that plays the rest of a year.
+constexpr auto kMostRunAheadWait = std::chrono::seconds(420);
+/// How often a traced road that waits for a step says what the screen shows meanwhile.
+constexpr auto kTraceEvery = std::chrono::seconds(10);
 
 using Keys = std::vector<uint8_t>;
 
@@ -241,6 +247,10 @@ inline std::string SceneNow()
     scene +=
         "talk: " + std::string(talk.IsBusy() ? "busy" : "idle") + " on topic " + std::to_string(talk.CurrentTopic());
     scene += "; office interaction " + std::to_string(office::GetCurrentOfficeEnv().InteractionState());
+    const franchise::SeasonManager& season = franchise::Season();
+    scene += "; task " + std::to_string(static_cast<int32_t>(season.GetTaskType())) + ", run state " +
+             std::to_string(static_cast<int32_t>(season.GetRunState())) + ", input " +
+             std::to_string(static_cast<int32_t>(shell::GetInputContext()));
     return scene;
 }
 
@@ -296,6 +306,7 @@ struct Hand {
     std::string sceneAtStop;  ///< what the screen showed when the hand gave up
     std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
     std::chrono::steady_clock::time_point lastStep = start;
+    std::chrono::steady_clock::time_point lastNote = start;
 
     void Tick()
     {
@@ -322,9 +333,10 @@ struct Hand {
                 return;
             }
         }
+        const bool trace = std::getenv("STRANDEL_ROAD_TRACE") != nullptr;
         if (next < steps.size() && steps[next].ready()) {
-            if (std::getenv("STRANDEL_ROAD_TRACE"))
-                std::fprintf(stderr, "road: %s\n", steps[next].what);
+            if (trace)
+                std::fprintf(stderr, "road: %s (%s)\n", steps[next].what, SceneNow().c_str());
             lastStep = now;
             again = false;
             brisk = false;
@@ -333,6 +345,10 @@ struct Hand {
                 at = 0;  // the keys start on a cycle of their own cadence
             if (!again)
                 ++next;
+        } else if (trace && next < steps.size() && now - lastNote > kTraceEvery) {
+            // A step that is long in coming says, now and then, what the screen shows meanwhile.
+            lastNote = now;
+            std::fprintf(stderr, "road: waiting for %s (%s)\n", steps[next].what, SceneNow().c_str());
         }
     }
     /// Lets go of the key held now and forgets the ones still to come, for a road that changes course.

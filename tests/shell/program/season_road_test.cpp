@@ -291,10 +291,9 @@ TEST_F(SeasonPagesRoad, AfterARegularSeasonGameTheLeaguePagesShowItsResultBoxSco
     constexpr int32_t kShownRows = 13;
     constexpr int32_t kTeams = 32;
     constexpr int32_t kPagesToLeaders = 3;
-    constexpr auto kLongRoad = std::chrono::seconds(900);
     SaveDriverCareer(home_);
     SeasonHand season;
-    season.mostTime = kLongRoad;
+    season.mostTime = kMostTime;  // the season runs to its first regular game
     RunToRegularGame run;
     run.Bind(season);
 

@@ -3,13 +3,15 @@
 // holds the user. A career that the career driver saved between years is continued and run ahead to the review day:
 // the computer is reached with the arrows and opened while the offer letters are read, in the owner's end-of-year
 // meeting before he talks, and again after a NO to the question that ends the meeting, which the office puts again
-// as the user comes back from the computer; a YES then leads into the next year.
+// as the user comes back from the computer; a YES then leads into the next year. The owner keeps his skivor, whatever
+// the year's dice gave.
 
 #include "driver_career.h"
 #include "franchise/office/conversation/conversation_session.h"
 #include "franchise/season/calendar.h"
 #include "franchise/season/season_manager.h"
 #include "franchise/season/tasks/office_task.h"
+#include "owner_review.h"
 #include "program_home.h"
 #include "road_steps.h"
 #include "shell/app/entry.h"
@@ -35,7 +37,6 @@ constexpr int32_t kSimLogScreen = 93;
 constexpr std::string_view kEndQuestion = "ARE YOU SURE?";
 /// The office's objects are few: more turns than this and the arrows go round without ever reaching the computer.
 constexpr int32_t kMostTurns = 12;
-constexpr auto kMostTime = std::chrono::seconds(900);
 
 bool InOfficeEnvironment()
 {
@@ -68,11 +69,15 @@ TEST_F(YearEndRoad, TheArrowsReachTheComputerOnEveryStopOfTheReviewDay)
 {
     SaveDriverCareer(home_);
     Hand hand;
-    hand.mostTime = kMostTime;
-    hand.mostWait = kMostTime;  // the run ahead to the review plays the rest of the year
-    // The end of each run ahead is accepted on the simulation's log, as a user does.
+    hand.mostWait = kMostRunAheadWait;  // the run ahead to the review plays the rest of the year
+    // The end of each run ahead is accepted on the simulation's log, as a user does; before the review the owner's
+    // terms are settled.
     hand.aside = []() -> std::optional<Keys> {
-        return RunAheadComplete() ? std::optional<Keys>(Keys{kEnterKey}) : std::nullopt;
+        if (!RunAheadComplete())
+            return std::nullopt;
+        if (ReviewComesNext())
+            SettleTheReview(kJobKept);
+        return Keys{kEnterKey};
     };
     int32_t yearBefore = 0;
     int32_t yearAfter = 0;
@@ -105,14 +110,23 @@ TEST_F(YearEndRoad, TheArrowsReachTheComputerOnEveryStopOfTheReviewDay)
         };
     };
     // Hears the owner out, each time with his first reply, up to the question whether the meeting is done, and
-    // answers it: NO the first time, YES the second.
+    // answers it: NO the first time, YES the second. A meeting that the calendar leaves without that question stops
+    // the road there.
     const auto ownerToQuestion = [&](const char* what, bool yes) -> Step {
         return {what,
                 [] {
-                    return InOfficeEnvironment() && ui::ScreenLevelsIdle() &&
-                           franchise::Season().GetTaskType() == TaskType::EndOfYearMeeting;
+                    const TaskType task = franchise::Season().GetTaskType();
+                    return (InOfficeEnvironment() && ui::ScreenLevelsIdle() && task == TaskType::EndOfYearMeeting) ||
+                           (task != TaskType::EndOfYearMeeting && StandingIn(task));
                 },
                 [&hand, &chair, &questions, yes]() -> Keys {
+                    const TaskType task = franchise::Season().GetTaskType();
+                    if (task != TaskType::EndOfYearMeeting) {
+                        ADD_FAILURE() << "the meeting gave way to task " << static_cast<int32_t>(task)
+                                      << " without asking whether it was done";
+                        shell::RequestQuit();
+                        return {};
+                    }
                     if (EndQuestionShown()) {
                         ++questions;
                         const bool noFirst = MovieText("_root.OVERLAY_4.button0.label") == "NO";
