@@ -1145,6 +1145,7 @@ TEST_F(OfficeWidgets, TheCalendarNativesRefuseDatesAndMovesThatTheCalendarCannot
                   "undefined")
             << date.what;
         EXPECT_EQ(ui::CalendarSelectionState().remembered, kShared) << "OnSelect, " << date.what;
+        reset();
         (void)Call("SkvUISkivorCalendarWeek_GS", "OnInit",
                    {Text("week"), date.day(), Int(0), date.month(), date.year()});
         EXPECT_EQ(ui::CalendarSelectionState().remembered, kShared) << "OnInit, " << date.what;
