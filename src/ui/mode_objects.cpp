@@ -41,6 +41,7 @@
 #include "ui/roster/roster_columns.h"
 #include "ui/screen_flows.h"
 #include "ui/screen_manager.h"
+#include "ui/script_params.h"
 #include "ui/staff_roster_moves.h"
 #include "ui/widgets/office_hud.h"
 #include "ui/widgets/office_hud_notices.h"
@@ -514,7 +515,12 @@ kiv::KivValue* NativeNegotiationId(kiv::KivValue*, int32_t)
 /// The offer's columns: what is offered, what it means, and the calendar year of the column's contract year.
 kiv::KivValue* NativeNegotiationHeadings(kiv::KivValue*, int32_t)
 {
-    const int32_t year = franchise::CalCalendarYear() + GameScriptObject::GetParamInt(0);
+    int32_t contractYear = 0;
+    if (!IntegerParam(0, contractYear) || contractYear < 0 || contractYear >= franchise::kMaxContractYears) {
+        std::fprintf(stderr, "Negotiation_GetColumnHeadings was handed no contract year; it gives no headings.\n");
+        return Undefined();
+    }
+    const int32_t year = franchise::CalCalendarYear() + contractYear;
     const std::array<kiv::KivValue*, 3> headings{kiv::KivNewString(franchise::LookupUiText("SC02")),
                                                  kiv::KivNewString(franchise::LookupUiText("SC30")),
                                                  kiv::KivNewString(std::to_string(year))};

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cstdint>
 #include <set>
 #include <sstream>
 #include <string>
@@ -1093,6 +1094,94 @@ TEST_F(OfficeWidgets, ADateBeforeTheFranchiseYearShowsItsFirstWeek)
     EXPECT_EQ(week[4], std::to_string(first.day)) << "the first day of the range is focused";
     EXPECT_EQ(ui::CalendarSelectionState().remembered,
               franchise::CalDateToSlot(bounds.baseYear, first.month, first.day));
+}
+
+// A movie's date or move that the calendar cannot date is refused: neither the shared day nor the e-mail cursor
+// moves, and a native that was to work from it answers undefined. The week strip's OnInit takes a date only when all
+// three of its parts are positive, and otherwise counts a week of the shared day's month, so there a part that is not
+// positive leaves the day alone but still answers a week. A date that exists, at the ends of the dated years too, is
+// taken.
+TEST_F(OfficeWidgets, TheCalendarNativesRefuseDatesAndMovesThatTheCalendarCannotDate)
+{
+    Spawn("week", "SkivorCalendarWeek", "Week");
+    Spawn("box", "SkivorEmailBox", "Calendar");
+    const int32_t base = ui::CalendarBoundsState().baseYear;
+    constexpr franchise::Slot kShared = 1000;
+    constexpr franchise::Slot kCursor = 2000;
+    const auto reset = [] {
+        ui::CalendarSelectionState().remembered = kShared;
+        ui::CalendarSelectionState().selected = kCursor;
+    };
+    struct BadDate {
+        kiv::KivValue* (*month)();
+        kiv::KivValue* (*day)();
+        kiv::KivValue* (*year)();
+        const char* what;
+    };
+    // Each argument is made anew for the call: the runtime lets go of arguments once a call returns.
+    const auto baseYear = [] { return Int(ui::CalendarBoundsState().baseYear); };
+    const BadDate bad[] = {
+        {[] { return Int(1); }, [] { return Int(1); }, [] { return Int(INT32_MIN); }, "the least integer as year"},
+        {[] { return Int(1); }, [] { return Int(1); }, [] { return Int(INT32_MAX); }, "the greatest integer as year"},
+        {[] { return Int(1); }, [] { return Int(1); }, [] { return Int(franchise::kFirstDatedYear - 1); },
+         "the year before the dated ones"},
+        {[] { return Int(1); }, [] { return Int(1); }, [] { return Int(franchise::kLastDatedYear + 1); },
+         "the year after the dated ones"},
+        {[] { return Int(0); }, [] { return Int(1); }, baseYear, "month 0"},
+        {[] { return Int(13); }, [] { return Int(1); }, baseYear, "month 13"},
+        {[] { return Int(2); }, [] { return Int(29); }, baseYear, "29 February: every year has 365 days"},
+        {[] { return Int(1); }, [] { return Int(0); }, baseYear, "day 0"},
+        {[] { return Int(1); }, [] { return Int(257); }, baseYear, "a day whose low byte is 1"},
+        {[] { return Int(1); }, [] { return Int(-1); }, baseYear, "day -1"},
+        {[] { return Int(1); }, [] { return Int(INT32_MAX); }, baseYear, "the greatest integer as day"},
+        {[] { return Int(1); }, [] { return Int(1); }, [] { return Text("2006"); }, "a text as year"},
+        {[] { return Int(1); }, [] { return kiv::KivNewFloat(1.5f); }, baseYear, "a fraction as day"},
+        {[] { return Int(1); }, [] { return Int(1); }, [] { return kiv::KivExtObject::GetUndefinedValue(); },
+         "an undefined year"},
+    };
+    for (const BadDate& date : bad) {
+        reset();
+        EXPECT_EQ(Call("SkvUISkivorCalendarWeek_GS", "OnSelect", {Text("week"), date.month(), date.day(), date.year()}),
+                  "undefined")
+            << date.what;
+        EXPECT_EQ(ui::CalendarSelectionState().remembered, kShared) << "OnSelect, " << date.what;
+        reset();
+        (void)Call("SkvUISkivorCalendarWeek_GS", "OnInit",
+                   {Text("week"), date.day(), Int(0), date.month(), date.year()});
+        EXPECT_EQ(ui::CalendarSelectionState().remembered, kShared) << "OnInit, " << date.what;
+    }
+    for (const auto& [day, month, year] : {std::array{1, 1, INT32_MAX}, std::array{INT32_MAX, 1, 2006},
+                                           std::array{31, 2, 2006}, std::array{1, 13, 2006}}) {
+        EXPECT_EQ(Call("SkvUISkivorCalendarWeek_GS", "OnInit", {Text("week"), Int(day), Int(0), Int(month), Int(year)}),
+                  "undefined")
+            << day << "/" << month << "/" << year;
+    }
+    reset();
+    EXPECT_EQ(Call("SkvUISkivorCalendarWeek_GS", "OnSelect", {Text("week"), Int(1), Int(1)}), "undefined") << "no year";
+    EXPECT_EQ(Call("SkvUISkivorCalendarWeek_GS", "OnInit", {Text("week"), Int(1), Int(0), Int(1)}), "undefined")
+        << "no year";
+    EXPECT_EQ(ui::CalendarSelectionState().remembered, kShared);
+
+    for (const int32_t year : {base, franchise::kFirstDatedYear, franchise::kLastDatedYear}) {
+        (void)Call("SkvUISkivorCalendarWeek_GS", "OnSelect", {Text("week"), Int(12), Int(31), Int(year)});
+        EXPECT_EQ(ui::CalendarSelectionState().remembered, franchise::CalDateToSlot(year, 12, 31)) << year;
+    }
+    EXPECT_EQ(
+        Fields(Call("SkvUISkivorCalendarWeek_GS", "OnInit", {Text("week"), Int(0), Int(2), Int(0), Int(0)})).size(),
+        27u)
+        << "zeros for the date ask for a week of the shared day's month";
+
+    // The e-mail box's week moves its cursor by whole days, no further than the franchise year is long.
+    for (const int32_t days : {INT32_MIN, INT32_MAX, -franchise::kDaysPerYear - 1, franchise::kDaysPerYear + 1}) {
+        reset();
+        EXPECT_EQ(Call("SkvUISkivorEmailBox_GS", "GetCalendarWeekInfo", {Text("box"), Int(days)}), "undefined") << days;
+        EXPECT_EQ(ui::CalendarSelectionState().selected, kCursor) << days;
+    }
+    EXPECT_EQ(Call("SkvUISkivorEmailBox_GS", "GetCalendarWeekInfo", {Text("box"), Text("1")}), "undefined");
+    EXPECT_EQ(Call("SkvUISkivorEmailBox_GS", "GetCalendarWeekInfo", {Text("box")}), "undefined");
+    EXPECT_EQ(ui::CalendarSelectionState().selected, kCursor);
+    EXPECT_EQ(Fields(Call("SkvUISkivorEmailBox_GS", "GetCalendarWeekInfo", {Text("box"), Int(0)})).size(), 27u)
+        << "the cursor's own week";
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cstdint>
 #include <limits>
 #include <map>
 #include <random>
@@ -802,16 +803,20 @@ TEST_F(TeamScreensTest, TheCardsContractYearsStatusFatigueAndNameFollowTheirRule
         {1, money(400) + "," + money(40) + ",1 yr"},
         {-3, "$0K,$0K,0 yrs"},  // before the first season of the contract
         {5, "$0K,$0K,0 yrs"},   // past the seventh
+        {INT32_MAX, "$0K,$0K,0 yrs"},
+        {INT32_MIN, "$0K,$0K,0 yrs"},
     };
     for (const Year& year : years)
         EXPECT_EQ(CardCall("GetSalaryData", {year.offset}), year.answer) << "offset " << year.offset;
     EXPECT_EQ(CardCall("GetRemainingContractLength", {1}), "1");
     EXPECT_EQ(CardCall("GetRemainingContractLength", {3}), "-1") << "an 8-bit value";
+    EXPECT_EQ(CardCall("GetRemainingContractLength", {INT32_MIN}), "2") << "the 8 bits of 2 + 2^31";
 
     // The contract status: the first rule that holds, in order.
     const auto status = [](int32_t offset) { return CardCall("RetrieveContractStatus", {offset}); };
     const auto text = [](const char* id) { return franchise::LookupUiText(id, 32); };
     EXPECT_EQ(status(0), text("SC04"));
+    EXPECT_EQ(status(INT32_MIN), text("SC04")) << "in 8 bits, 2 + 2^31 leaves seasons";
     EXPECT_EQ(status(2), text("SC14")) << "no season left at that offset";
     contract(4, 2, 0, 0);
     EXPECT_EQ(status(2), text("SC44")) << "a rookie";

@@ -12,6 +12,8 @@
 #include "core/memory/heap.h"
 #include "core/resource/resource_file.h"
 #include "franchise/office/contract_negotiation.h"
+#include "franchise/personnel/contracts/contracts.h"
+#include "franchise/season/calendar.h"
 #include "kiv/extension.h"
 #include "kiv/value.h"
 #include "office/game_prep.h"
@@ -485,6 +487,13 @@ TEST_F(Widgets, TheModeObjectsAnswerTheirFixedNativesAndRefuseWhatIsMissing)
     ASSERT_TRUE(Registered("OffField_GS"));
     EXPECT_EQ(Call("OffField_GS", "GenPopIsActive"), "false");
     EXPECT_EQ(Call("OffField_GS", "Negotiation_GetRowLabels"), "SC32,SC10,ST18");
+    EXPECT_EQ(Call("OffField_GS", "Negotiation_GetColumnHeadings", {kiv::KivNewInteger(1)}),
+              "SC02,SC30," + std::to_string(franchise::CalCalendarYear() + 1))
+        << "the second contract year's column";
+    for (const int32_t contractYear : {-1, franchise::kMaxContractYears, INT32_MAX})
+        EXPECT_EQ(Call("OffField_GS", "Negotiation_GetColumnHeadings", {kiv::KivNewInteger(contractYear)}), "undefined")
+            << contractYear;
+    EXPECT_EQ(Call("OffField_GS", "Negotiation_GetColumnHeadings"), "undefined") << "no contract year";
     EXPECT_EQ(Call("OffField_GS", "Negotiation_GetId"), "undefined") << "no negotiation is under way";
     EXPECT_EQ(Call("OffField_GS", "SkivorRosterGetTitle"), "ERROR") << "no skivor roster is shown";
     ui::SkivorRosterSetList(2);

@@ -124,6 +124,11 @@ int32_t CalCurrentDate()
     return CalSlotToDayOfYear(CalNow()).year;
 }
 
+bool CalDateExists(int32_t year, int32_t month, int32_t day)
+{
+    return year >= kFirstDatedYear && year <= kLastDatedYear && day >= 1 && day <= CalMonthLength(month);
+}
+
 Weekday CalWeekdayOfDate(int32_t year, int32_t month, int32_t day)
 {
     const int32_t shift = (CalDayOfYear(month, day) + year - kWeekdayBaseYear) % kDaysPerWeek;

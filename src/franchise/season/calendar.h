@@ -23,6 +23,11 @@ inline constexpr int32_t kSlotsPerWeek = kDaysPerWeek * kSlotsPerDay;
 inline constexpr int32_t kDaysPerYear = 365;
 inline constexpr int32_t kFirstSeasonYear = 2005;  ///< the year of season index 0
 inline constexpr int32_t kUnknownSeason = 63;
+/// The years that the calendar dates: every year that a season index (a signed byte) can name, and the year on either
+/// side of it. Its year and day arithmetic holds for these only; a year from outside the game's own reckoning, as a
+/// movie's argument, is checked against them before any date is worked out from it.
+inline constexpr int32_t kFirstDatedYear = kFirstSeasonYear + INT8_MIN - 1;
+inline constexpr int32_t kLastDatedYear = kFirstSeasonYear + INT8_MAX + 1;
 
 enum class Weekday : int32_t { Sunday, Monday, Tuesday, Wednesday, Thursday, Friday, Saturday };
 
@@ -143,6 +148,8 @@ DbResult CalSeasonWeek(SeasonWeek& week);
 
 // Dates.
 
+/// Whether the date is one of the calendar's: a dated year, a month from 1 to 12 and a day of that month.
+[[nodiscard]] bool CalDateExists(int32_t year, int32_t month, int32_t day);
 [[nodiscard]] Weekday CalWeekdayOfDate(int32_t year, int32_t month, int32_t day);
 /// 0 for a month that does not exist.
 [[nodiscard]] int32_t CalMonthLength(int32_t month);

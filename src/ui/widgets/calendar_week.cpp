@@ -1,6 +1,7 @@
 #include "ui/widgets/calendar_week.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "tdb/query.h"
 #include "ui/game_script_object.h"
 #include "ui/screen_flows.h"
+#include "ui/script_params.h"
 #include "ui/widgets/widget_natives.h"
 
 namespace ui {
@@ -36,7 +38,40 @@ constexpr size_t kResultLimit = 11;
 constexpr int32_t kCalendarView = 0;
 constexpr int32_t kWeekScreen = 27;
 
+/// The e-mail cursor moves no further than the franchise year is long: a longer move would wrap the slot round and
+/// could land inside the year again.
+constexpr int32_t kMostDaysMoved = franchise::kDaysPerYear;
+
 enum DayState : int32_t { kNothing = 0, kDraftDays = 1, kGameDay = 2, kTodayState = 3, kCombineDays = 4 };
+
+kiv::KivValue* Undefined()
+{
+    return kiv::KivExtObject::GetUndefinedValue();
+}
+
+/// Argument `index` of the calendar native as a whole number; none, with the fault reported, when it is missing or
+/// not one.
+std::optional<int32_t> WholeParam(std::string_view native, int32_t index)
+{
+    int32_t value = 0;
+    if (IntegerParam(index, value))
+        return value;
+    std::fprintf(stderr, "The calendar's %.*s has no whole number for its argument %d; it does nothing.\n",
+                 static_cast<int>(native.size()), native.data(), index);
+    return std::nullopt;
+}
+
+/// The date, when it is one of the calendar's; none, with the fault reported, when it is not.
+std::optional<CalendarDate> ExistingDate(std::string_view native, const CalendarDate& date)
+{
+    if (franchise::CalDateExists(date.year, date.month, date.day))
+        return date;
+    std::fprintf(stderr,
+                 "The calendar's %.*s was handed month %d, day %d of year %d, which it does not date; it does "
+                 "nothing.\n",
+                 static_cast<int>(native.size()), native.data(), date.month, date.day, date.year);
+    return std::nullopt;
+}
 
 int32_t Weekday(int32_t year, int32_t month, int32_t day)
 {
@@ -231,14 +266,23 @@ CalendarDate WeekHolding(const CalendarDate& date)
 
 kiv::KivValue* WeekInit(kiv::KivValue*, int32_t)
 {
+    constexpr std::string_view kNative = "OnInit";
     std::array<int32_t, 4> values{};
-    for (int32_t i = 0; i < 4; ++i)
-        values[static_cast<size_t>(i)] = kiv::KivExtObject::GetParam(i + 1) ? GameScriptObject::GetParamInt(i + 1) : 0;
+    for (int32_t i = 0; i < 4; ++i) {
+        const std::optional<int32_t> value = WholeParam(kNative, i + 1);
+        if (!value)
+            return Undefined();
+        values[static_cast<size_t>(i)] = *value;
+    }
     const auto [day, week, month, year] = values;
     CalendarDate first;
     int32_t shownMonth = month;
+    // A date asks for the week that holds it; without one, the week is counted in the month of the shared day.
     if (day > 0 && month > 0 && year > 0) {
-        const CalendarDate date = ClampIntoFranchiseYear({year, month, day});
+        const std::optional<CalendarDate> asked = ExistingDate(kNative, {year, month, day});
+        if (!asked)
+            return Undefined();
+        const CalendarDate date = ClampIntoFranchiseYear(*asked);
         SharedDay() = DaySlot(date);
         first = WeekHolding(date);
         shownMonth = date.month;
@@ -253,12 +297,22 @@ kiv::KivValue* WeekInit(kiv::KivValue*, int32_t)
 kiv::KivValue* WeekReset(kiv::KivValue*, int32_t)
 {
     SharedDay() = franchise::Season().CurrentSlot();
-    return kiv::KivExtObject::GetUndefinedValue();
+    return Undefined();
 }
 
 kiv::KivValue* EmailWeekInfo(kiv::KivValue*, int32_t)
 {
-    const int32_t offset = kiv::KivExtObject::GetParam(1) ? GameScriptObject::GetParamInt(1) : 0;
+    constexpr std::string_view kNative = "GetCalendarWeekInfo";
+    const std::optional<int32_t> asked = WholeParam(kNative, 1);
+    if (!asked)
+        return Undefined();
+    const int32_t offset = *asked;
+    if (offset != kToday && (offset < -kMostDaysMoved || offset > kMostDaysMoved)) {
+        std::fprintf(stderr,
+                     "The calendar's %.*s was asked to move %d days, past the franchise year; it does nothing.\n",
+                     static_cast<int>(kNative.size()), kNative.data(), offset);
+        return Undefined();
+    }
     if (offset == kToday) {
         SharedDay() = franchise::Season().CurrentSlot();
         EmailCursor() = SharedDay();
@@ -295,7 +349,7 @@ kiv::KivValue* FlyUpCalendar(kiv::KivValue*, int32_t)
 {
     SharedDay() = franchise::Season().CurrentSlot();
     (void)OfficeSwitchView(kCalendarView, kWeekScreen);
-    return kiv::KivExtObject::GetUndefinedValue();
+    return Undefined();
 }
 
 struct WeekNative {
@@ -340,6 +394,16 @@ int32_t CalendarWeekOfDate(const CalendarDate& date)
         if (date.day <= firstEnd + kDaysInWeek * (week - 1))
             return week;
     return 0;
+}
+
+std::optional<CalendarDate> CalendarDateParams(std::string_view native, int32_t yearAt, int32_t monthAt, int32_t dayAt)
+{
+    const std::optional<int32_t> year = WholeParam(native, yearAt);
+    const std::optional<int32_t> month = year ? WholeParam(native, monthAt) : std::nullopt;
+    const std::optional<int32_t> day = month ? WholeParam(native, dayAt) : std::nullopt;
+    if (!day)
+        return std::nullopt;
+    return ExistingDate(native, {*year, *month, *day});
 }
 
 kiv::KivHostFunction CalendarWeekNative(WidgetClass widgetClass, std::string_view native)

@@ -5,6 +5,8 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
+#include <string_view>
 
 #include "kiv/objects.h"
 #include "ui/widgets/widget_classes.h"
@@ -23,6 +25,11 @@ struct CalendarDate {
 [[nodiscard]] CalendarDate CalendarWeekStart(int32_t year, int32_t month, int32_t week);
 /// The week (1 to 6) of its month that holds the date; 0 when none does.
 [[nodiscard]] int32_t CalendarWeekOfDate(const CalendarDate& date);
+
+/// The date in the arguments of a calendar native, at the indexes given. None, with the fault reported under the
+/// native's name, when one of them is missing or not a whole number, or when they name no date of the calendar.
+[[nodiscard]] std::optional<CalendarDate> CalendarDateParams(std::string_view native, int32_t yearAt, int32_t monthAt,
+                                                             int32_t dayAt);
 
 /// The week natives of the calendar widget, the e-mail box and the fly-up's shortcut; null for the others.
 [[nodiscard]] kiv::KivHostFunction CalendarWeekNative(WidgetClass widgetClass, std::string_view native);

@@ -434,7 +434,8 @@ kiv::KivValue* CardSalaryData(kiv::KivValue*, int32_t)
     if (CurrentInRange()) {
         const franchise::PlayRow row;
         const PlayerId player = CurrentPlayer();
-        const int32_t year = row.ContractLength(player) + *offset - row.ContractYearsLeft(player);
+        // An offset from a script may be any number; the contract season is worked out where it cannot overflow.
+        const int64_t year = int64_t{row.ContractLength(player)} + *offset - row.ContractYearsLeft(player);
         if (year >= 0 && year < kContractYears) {
             salary = row.SalaryForYear(player, *offset);
             bonus = row.BonusForYear(player, *offset);
@@ -453,7 +454,7 @@ kiv::KivValue* CardRemainingLength(kiv::KivValue*, int32_t)
         return Undefined();
     if (!CurrentInRange())
         return kiv::KivNewInteger(0);
-    const int32_t left = franchise::PlayRow().ContractYearsLeft(CurrentPlayer()) - *offset;
+    const int64_t left = int64_t{franchise::PlayRow().ContractYearsLeft(CurrentPlayer())} - *offset;
     return kiv::KivNewInteger(static_cast<int32_t>(static_cast<int8_t>(left & kByteMask)));
 }
 
@@ -474,7 +475,7 @@ std::string ContractStatusText(int32_t offset)
     const int32_t yearsPro = row.YearsPro(player);
     if (left == 0 && yearsPro == kRestrictedYearsPro && row.ContractLength(player) == kRestrictedLength)
         return franchise::LookupUiText("SC13", kNameLimit);
-    if (((left - offset) & kByteMask) == 0)
+    if (((int64_t{left} - offset) & kByteMask) == 0)
         return franchise::LookupUiText((yearsPro & kByteMask) != 0 ? "SC14" : "SC44", kNameLimit);
     return franchise::LookupUiText("SC04", kNameLimit);
 }

@@ -23,6 +23,7 @@
 #include "ui/trade/trade_screen.h"
 #include "ui/widgets/audio_sliders.h"
 #include "ui/widgets/breakdown_screens.h"
+#include "ui/widgets/calendar_week.h"
 #include "ui/widgets/conversation_natives.h"
 #include "ui/widgets/depth_natives.h"
 #include "ui/widgets/file_slot_list.h"
@@ -183,12 +184,16 @@ kiv::KivValue* NativeLaunchMonthlyCalendar(kiv::KivValue*, int32_t)
     return Undefined();
 }
 
+/// The day chosen on the month's page becomes the shared day, and the week's page opens on it.
 kiv::KivValue* NativeCalendarWeekSelect(kiv::KivValue*, int32_t)
 {
-    const int32_t month = GameScriptObject::GetParamInt(1);
-    const int32_t day = GameScriptObject::GetParamInt(2);
-    const int32_t year = GameScriptObject::GetParamInt(3);
-    natives.calendar.remembered = franchise::CalDateToSlot(year, month, day & 0xFF);
+    constexpr int32_t kMonthAt = 1;
+    constexpr int32_t kDayAt = 2;
+    constexpr int32_t kYearAt = 3;
+    const std::optional<CalendarDate> date = CalendarDateParams("OnSelect", kYearAt, kMonthAt, kDayAt);
+    if (!date)
+        return Undefined();
+    natives.calendar.remembered = franchise::CalDateToSlot(date->year, date->month, date->day);
     RequestOnScreenLevel(kWeeklyCalendarScreen);
     return Undefined();
 }

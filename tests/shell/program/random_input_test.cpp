@@ -321,6 +321,8 @@ TEST_F(RandomInput, TheGameTakesAStormOfInputWithoutCrashHangOrDeafness)
 {
     const uint64_t events = EnvironmentNumber("STRANDEL_RANDOM_EVENTS", kSuiteEvents);
     const uint64_t seed = EnvironmentNumber("STRANDEL_RANDOM_SEED", kDefaultSeed);
+    // Said first, so that a run that a sanitizer or the watchdog ends can still be replayed.
+    std::fprintf(stderr, "a storm of %" PRIu64 " events, seed %" PRIu64 "\n", events, seed);
     SaveACareer();
     constexpr std::array kRoads{shell::MainMenuChoice::NewCareer, shell::MainMenuChoice::Continue};
     RandomHand hand(seed);
