@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -11,8 +12,10 @@
 #include "franchise/data/text/name_cache.h"
 #include "franchise/data/text/ui_text.h"
 #include "franchise/personnel/league/league_structure.h"
+#include "franchise/personnel/players/positions.h"
 #include "franchise/records/league/team_lookups.h"
 #include "franchise/season/calendar.h"
+#include "franchise/season/milestones.h"
 #include "franchise/season/season_manager.h"
 #include "kiv/extension.h"
 #include "kiv/value.h"
@@ -73,10 +76,15 @@ protected:
                               wins, losses, scored, team),
                   tdb::DbResult::Ok);
     }
-    static std::string Name(int32_t team)
+    static std::string DisplayName(int32_t team)
     {
         std::string name;
         EXPECT_EQ(tdb::DbExec("select TDNA into ? from TEAM where TGID = ?"_q, &name, team), tdb::DbResult::Ok);
+        return name;
+    }
+    static std::string Name(int32_t team)
+    {
+        std::string name = DisplayName(team);
         for (char& c : name)
             c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
         return name;
@@ -216,7 +224,7 @@ TEST_F(SpreadsheetTest, ATeamThatHasMovedCityStandsInTheTableAndHoldsItsPicks)
     (void)Call("draft", "Initialize");
     for (int32_t step = 0; step <= 5; ++step)
         (void)Call("draft", "ToggleChangedRight", {0});
-    EXPECT_EQ(Call("draft", "RetrieveToggleValue", {0}), franchise::CopyTeamAbbrev(moved))
+    EXPECT_EQ(Call("draft", "RetrieveToggleValue", {0}), DisplayName(moved))
         << "the moved team keeps its place among the draft's teams";
     EXPECT_EQ(Call("draft", "RetrieveNumRows"), "2");
 }
@@ -257,13 +265,86 @@ TEST_F(SpreadsheetTest, DraftPicksShowWhoHoldsThemAndFilterByTeam)
     EXPECT_EQ(Call("draft", "RetrieveCellData", {1, 2}), Ui("BS52")) << "no player is drafted outside the draft";
 
     (void)Call("draft", "ToggleChangedRight", {0});
-    EXPECT_EQ(Call("draft", "RetrieveToggleValue", {0}), franchise::CopyTeamAbbrev(ids[0]));
+    EXPECT_EQ(Call("draft", "RetrieveToggleValue", {0}), DisplayName(ids[0])) << "the chosen team by its name";
     EXPECT_EQ(Call("draft", "RetrieveNumRows"), "3") << "the first team's two picks";
     (void)Call("draft", "ToggleChangedLeft", {0});
     EXPECT_EQ(Call("draft", "RetrieveToggleValue", {0}), Ui("RO05"));
     (void)Call("draft", "ToggleChangedLeft", {0});
-    EXPECT_EQ(Call("draft", "RetrieveToggleValue", {0}), franchise::CopyTeamAbbrev(ids.back()));
+    EXPECT_EQ(Call("draft", "RetrieveToggleValue", {0}), DisplayName(ids.back()));
     EXPECT_EQ(Call("draft", "RetrieveNumRows"), "1") << "the last team holds no pick";
+}
+
+// A prospect whom nobody has taken carries his projection in the numbers of the picks made: in DRPL the projected
+// pick (teams x projected round + place, both from 1), in PLAY the projected round and place. The page names for a
+// pick the player drafted there, during the draft and after it, never a prospect who was merely expected there.
+TEST_F(SpreadsheetTest, APickNamesThePlayerDraftedThereNotAProspectProjectedThere)
+{
+    ASSERT_EQ(franchise::LeagueStructureLoad(), tdb::DbResult::Ok);
+    const std::vector<int32_t> ids = TeamIds();
+    const int32_t teams = static_cast<int32_t>(ids.size());
+    const int32_t pick = teams + 2;  // round 2, place 3
+    ASSERT_EQ(tdb::DbExec("delete from DRPK"_q), tdb::DbResult::Ok);
+    for (int32_t number = 0; number <= pick; ++number)
+        ASSERT_EQ(tdb::DbExec("insert into DRPK set DPNM = ?, DPID = ?, DPOD = ?"_q, number, ids[number % teams],
+                              ids[number % teams]),
+                  tdb::DbResult::Ok);
+    std::vector<int32_t> players;
+    int32_t player = 0;
+    tdb::DbScan some("select PGID into ? from PLAY order by PGID"_q, &player);
+    while (some.Next() && players.size() < 3)
+        players.push_back(player);
+    ASSERT_EQ(players.size(), 3u);
+    // Listed first, so that a read by number alone would find them before the pick.
+    const int32_t expectedThere = players[0];   // projected in round 1, place 2: pick teams + 2 in DRPL
+    const int32_t projectedThere = players[1];  // projected in round 2, place 3: the pick's round and place in PLAY
+    const int32_t drafted = players[2];
+    ASSERT_EQ(tdb::DbExec("update PLAY set PYRP = 1 where PYRP = 0"_q), tdb::DbResult::Ok);
+    const struct {
+        int32_t player, round, place, pickNumber, team;
+    } prospects[] = {{expectedThere, 1, 2, teams + 2, franchise::kNoTeam},
+                     {projectedThere, 2, 3, 2 * teams + 3, franchise::kNoTeam},
+                     {drafted, 2, 3, pick, ids[pick % teams]}};
+    ASSERT_EQ(tdb::DbExec("delete from DRPL"_q), tdb::DbResult::Ok);
+    for (const auto& p : prospects) {
+        ASSERT_EQ(
+            tdb::DbExec("update PLAY set PYRP = 0, PDRO = ?, PDPI = ? where PGID = ?"_q, p.round, p.place, p.player),
+            tdb::DbResult::Ok);
+        ASSERT_EQ(tdb::DbExec("insert into DRPL set PGID = ?, DRTM = ?, DPNM = ?"_q, p.player, p.team, p.pickNumber),
+                  tdb::DbResult::Ok);
+    }
+    std::string first;
+    std::string last;
+    int32_t position = 0;
+    ASSERT_EQ(tdb::DbExec("select PFNA into ?, PLNA into ?, PPOS into ? from PLAY where PGID = ?"_q, &first, &last,
+                          &position, drafted),
+              tdb::DbResult::Ok);
+    std::string named = std::string(franchise::PosAbbrev({franchise::PosScheme::Player, position})) + ", " +
+                        first.substr(0, 1) + ". " + last;
+    std::ranges::transform(named, named.begin(), [](unsigned char c) { return std::toupper(c); });
+
+    franchise::SeasonManager& season = franchise::Season();
+    ASSERT_EQ(season.Start(), tdb::DbResult::Ok);
+    ASSERT_EQ(season.NewFranchiseCalendar(), tdb::DbResult::Ok);
+    ASSERT_EQ(season.ReplaceCurrentTask(franchise::TaskType::DraftDay), tdb::DbResult::Ok);
+    (void)tdb::DbExec("delete from DRIN"_q);
+    ASSERT_EQ(tdb::DbExec("insert into DRIN set DRST = 1, DPNM = ?, TGID = ?"_q, pick + 1, ids[(pick + 1) % teams]),
+              tdb::DbResult::Ok);
+    Spawn("draft", "draft");
+    (void)Call("draft", "Initialize");
+    EXPECT_EQ(Call("draft", "RetrieveCellData", {pick + 1, 0}), "RD 2  PK 3");
+    EXPECT_EQ(Call("draft", "RetrieveCellData", {pick + 1, 2}), named) << "during the draft";
+    EXPECT_EQ(Call("draft", "RetrieveCellData", {pick, 2}), Ui("BS52")) << "the pick before was made by nobody";
+
+    ASSERT_EQ(season.ReplaceCurrentTask(franchise::TaskType::OpenTime), tdb::DbResult::Ok);
+    static franchise::Slot now;
+    now = static_cast<franchise::Slot>(franchise::CalEventSlot(franchise::Milestone::DraftEnd) + 1);
+    franchise::CalSetClockSource([] { return now; });
+    ASSERT_TRUE(franchise::CalNowInEventRange(franchise::Milestone::DraftEnd, franchise::Milestone::TrainingCampStart));
+    (void)Call("draft", "Initialize");
+    EXPECT_EQ(Call("draft", "RetrieveCellData", {pick + 1, 2}), named) << "after the draft";
+    franchise::CalSetClockSource(nullptr);
+    (void)season.Shutdown();
+    season.Reset();
 }
 
 TEST_F(SpreadsheetTest, PlayerSeasonsSortByWholeValuesAndKeepTheCareerLast)

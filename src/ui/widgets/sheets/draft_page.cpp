@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "franchise/data/rows/team_rows.h"
 #include "franchise/data/text/name_cache.h"
 #include "franchise/data/text/ui_text.h"
 #include "franchise/personnel/players/positions.h"
@@ -62,6 +63,9 @@ void DraftPage::Shutdown()
     rowCount_ = 0;
 }
 
+// A prospect nobody has taken carries his projected pick in DRPL and his projected round and place in PLAY, in the
+// same numbers as the picks made. Only a drafted player answers for a pick, or the page would name a prospect who
+// was merely expected there.
 int32_t DraftPage::PlayerOf(int32_t pick) const
 {
     int32_t player = kNoPlayer;
@@ -70,15 +74,19 @@ int32_t DraftPage::PlayerOf(int32_t pick) const
         int32_t current = franchise::kNoPick;
         if (tdb::DbExec("select DPNM into ? from DRIN"_q, &current) != tdb::DbResult::Ok || pick >= current)
             return kNoPlayer;
-        if (tdb::DbExec("select PGID into ? from DRPL where DPNM = ?"_q, &player, pick) != tdb::DbResult::Ok)
+        if (tdb::DbExec("select PGID into ? from DRPL where DPNM = ? and DRTM != ?"_q, &player, pick, kNoTeam) !=
+            tdb::DbResult::Ok)
             return kNoPlayer;
         return player;
     }
-    case DraftTime::Finished:
-        if (tdb::DbExec("select PGID into ? from PLAY where PDPI = ? and PDRO = ? and PYRP = ?"_q, &player,
-                        pick % teamCount_ + 1, pick / teamCount_ + 1, kRookieSeasons) != tdb::DbResult::Ok)
-            return kNoPlayer;
-        return player;
+    case DraftTime::Finished: {
+        tdb::DbScan rookies("select PGID into ? from PLAY where PDPI = ? and PDRO = ? and PYRP = ?"_q, &player,
+                            pick % teamCount_ + 1, pick / teamCount_ + 1, kRookieSeasons);
+        while (rookies.Next())
+            if (tdb::DbExists("select * from DRPL where PGID = ? and DPNM = ? and DRTM != ?"_q, player, pick, kNoTeam))
+                return player;
+        return kNoPlayer;
+    }
     default:
         return kNoPlayer;
     }
@@ -126,7 +134,7 @@ std::string DraftPage::ToggleValue(int32_t)
 {
     if (filter_ == kAllTeams)
         return franchise::LookupUiText("RO05", kSheetTextLimit);
-    return franchise::CopyTeamAbbrev(filter_);
+    return franchise::TeamRow().DisplayName(filter_);
 }
 
 void DraftPage::ToggleRight(int32_t)
