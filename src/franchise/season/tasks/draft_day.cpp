@@ -344,7 +344,13 @@ DbResult DraftDayTask::MakePick()
     const TeamId team = DraftTeamOnClock(0);
     PlayerId player = kNoPlayer;
     DraftPickKind kind = DraftPickKind::None;
-    DB_TRY(DraftClockChoice(player, kind));
+    if (CandidateStands(team)) {
+        player = candidate_;
+        kind = candidateKind_;
+    } else {
+        DB_TRY(DraftClockChoice(player, kind));
+    }
+    candidatePick_ = kNoPick;
     lastPicked_ = player;
     DraftRequestState answer = DraftRequestState::Failed;
     DB_TRY(DraftRequestSubmit(player, team, kind, answer));
@@ -365,6 +371,15 @@ DbResult DraftDayTask::MakePick()
     UpdateTicker();
     Office().SetHudTaskDetails({});
     return DbResult::Ok;
+}
+
+/// The choice of a computer-run team draws on its skivor's knowledge each time it is made, so the player whom the
+/// scouts put to the user is kept for his pick: the pick made for him, on his word or once his clock runs out, is
+/// the one they named, while that pick is still his and the prospect still free.
+bool DraftDayTask::CandidateStands(TeamId team) const
+{
+    return candidate_ != kNoPlayer && candidatePick_ == DraftCurrentPick() && team == FranUserTeamId() &&
+           DbExists("select * from DRPL where PGID = ? and DRTM = ?"_q, candidate_, kUndrafted);
 }
 
 std::string DraftDayTask::PickLine(PlayerId player) const
@@ -402,8 +417,8 @@ DbResult DraftDayTask::UserOnClock()
 {
     // The board goes first: the talk's view, asked for under the board, would go down with it.
     ShowBoard(false);
-    DraftPickKind kind = DraftPickKind::None;
-    DB_TRY(DraftClockChoice(candidate_, kind));
+    DB_TRY(DraftClockChoice(candidate_, candidateKind_));
+    candidatePick_ = DraftCurrentPick();
     // The scouts' question names their candidate, and their director asks it: whoever was last on the phone (a
     // manager called about a trade, say) has hung up since.
     Conversation().Address(ConversationHooks::kStaffParticipant);

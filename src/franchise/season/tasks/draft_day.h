@@ -5,6 +5,7 @@
 #pragma once
 
 #include "franchise/season/tasks/office_task.h"
+#include "franchise/staff/draft/draft.h"
 
 #include <string>
 #include <string_view>
@@ -57,6 +58,7 @@ private:
     DbResult StartDraft();
     DbResult Finish();
     DbResult MakePick();
+    [[nodiscard]] bool CandidateStands(TeamId team) const;
     [[nodiscard]] std::string PickLine(PlayerId player) const;
     void ResetClock();
     DbResult PutNextTeamOnClock();
@@ -82,6 +84,8 @@ private:
     int32_t undrafted_ = 0;
     PlayerId lastPicked_ = kNoPlayer;
     PlayerId candidate_ = kNoPlayer;
+    DraftPickKind candidateKind_ = DraftPickKind::None;
+    int32_t candidatePick_ = kNoPick;  ///< the pick for which the scouts named their candidate
 };
 
 /// The draft day's task object, which exists for as long as the task definitions do.
