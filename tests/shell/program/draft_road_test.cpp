@@ -932,9 +932,15 @@ TEST_F(DraftRoad, NextTaskOnTheFirstDayMakesTheDaysPicks)
              pickBefore = franchise::DraftCurrentPick();
              return std::vector<uint8_t>{kNextTaskKey};
          }},
-        // The second day opens on its first pick, whichever team holds it: the user's brings the scouts' question.
-        // The road then waits for the run's log to have told of the first day.
-        {"the second day", [&] { return pickOnTheTicker() && franchise::DraftCurrentPick() >= kFirstDayPicks; },
+        // The second day opens on its first pick, whichever team holds it: the user's brings the scouts' question,
+        // which stands over the ticker, and the road takes either. It then waits for the run's log to have told of
+        // the first day.
+        {"the second day",
+         [&] {
+             return franchise::DraftCurrentPick() >= kFirstDayPicks &&
+                    (pickOnTheTicker() ||
+                     (franchise::Season().GetTaskType() == franchise::TaskType::DraftDay && TalkShown()));
+         },
          [&] {
              if (pickAfter < 0) {
                  pickAfter = franchise::DraftCurrentPick();
