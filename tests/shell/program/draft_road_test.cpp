@@ -995,6 +995,9 @@ TEST_F(DraftRoad, TheBoardRunsTheSecondDaysPicksUpToEachOfTheUsersTurns)
     int32_t drafted = -1;
     std::string panelHint;
     std::string barHint;
+    // The scouts' word at each of the user's turns: the pick on the clock and the player they named.
+    std::vector<std::pair<int32_t, std::string>> named;
+    std::vector<std::string> taken;  ///< the player drafted at each of those picks, once the draft is over
     franchise::TaskType after = franchise::TaskType::None;
     const auto userPicks = [] {
         return tdb::DbValueOr(0, "select count(*) from DRPL where DRTM = ?"_q, franchise::FranUserTeamId());
@@ -1030,6 +1033,13 @@ TEST_F(DraftRoad, TheBoardRunsTheSecondDaysPicksUpToEachOfTheUsersTurns)
                  after = franchise::Season().GetTaskType();
                  drafted = tdb::DbValueOr(0, "select count(*) from DRPL where DRTM <= ?"_q, franchise::kLastLeagueTeam);
                  userPicksAfter = userPicks();
+                 for (const auto& turn : named) {
+                     const franchise::PlayerId player =
+                         tdb::DbValueOr(franchise::kNoPlayer, "select PGID from DRPL where DPNM = ? and DRTM = ?"_q,
+                                        turn.first, franchise::FranUserTeamId());
+                     taken.push_back(
+                         Upper(franchise::CopyPlayerFirstName(player) + " " + franchise::CopyPlayerLastName(player)));
+                 }
                  hand.again = false;
                  return std::vector<uint8_t>{};
              }
@@ -1048,6 +1058,7 @@ TEST_F(DraftRoad, TheBoardRunsTheSecondDaysPicksUpToEachOfTheUsersTurns)
              }
              if (TalkShown()) {
                  talksOnTheClock += TeamOnClock() == franchise::FranUserTeamId() ? 1 : 0;
+                 named.emplace_back(franchise::DraftCurrentPick(), Level2("lineText"));
                  EXPECT_EQ(Level2("choice0"), "TAKE HIM.");
                  return std::vector<uint8_t>{kEnterKey};
              }
@@ -1082,6 +1093,11 @@ TEST_F(DraftRoad, TheBoardRunsTheSecondDaysPicksUpToEachOfTheUsersTurns)
     ASSERT_GT(userTurns, 0) << "the user's team picks on the second day";
     EXPECT_EQ(talksOnTheClock, userTurns) << "each of his turns stops the board and brings the scouts' question";
     EXPECT_EQ(userPicksAfter, userPicksBefore + userTurns);
+    // TAKE HIM drafts the very player the scouts named.
+    ASSERT_EQ(taken.size(), named.size());
+    for (size_t turn = 0; turn < named.size(); ++turn)
+        EXPECT_NE(named[turn].second.find("THE BOARD SAYS " + taken[turn] + "."), std::string::npos)
+            << "pick " << named[turn].first + 1 << " went to " << taken[turn] << ": " << named[turn].second;
     EXPECT_LE(boardOpenings, userTurns + 1) << "one board runs the picks up to each of his turns, and one to the end";
     EXPECT_EQ(panelHint, "]  PICKS UP TO YOUR TURN");
     EXPECT_NE(barHint.find("]  DRAFT BOARD"), std::string::npos) << barHint;
