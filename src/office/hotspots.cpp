@@ -67,10 +67,13 @@ constexpr HotspotRow kWarRoomRows[] = {
     {"Sel_Chair_01", "CONV_CHAIR_01", 4.0f, H::Chair, Use::Chair, 1, 2, 0, 0, -1, 8},
 };
 
+// The meeting room's objects make one ring, so that the arrows pressed one way visit every one of them and come
+// back: from the computer along the chairs of one side of the table, the television, the chairs of the other side,
+// and the in-tray beside the computer. Each link is answered by the way back, as in the other rooms' tables.
 constexpr HotspotRow kMeetingRows[] = {
-    {"Select_PC", "ICON_COMPUTER", 4.0f, H::Computer, Use::Computer, 4, 3, 0, 1, 14, 1},
-    {"Select_Inbox", "ICON_INBOX", 4.0f, H::InTray, Use::InTray, 4, 2, 0, 2, 0, 4},
-    {"Sel_Chair_01", "CONV_CHAIR_01", 4.0f, H::Chair, Use::Chair, 0, 0, 0, 1, 3, 23},
+    {"Select_PC", "ICON_COMPUTER", 4.0f, H::Computer, Use::Computer, 4, 3, 0, 1, 2, 1},
+    {"Select_Inbox", "ICON_INBOX", 4.0f, H::InTray, Use::InTray, 4, 2, 0, 14, 0, 4},
+    {"Sel_Chair_01", "CONV_CHAIR_01", 4.0f, H::Chair, Use::Chair, 0, 0, 0, 0, 3, 23},
     {"Sel_Chair_02", "CONV_CHAIR_02", 4.0f, H::Chair, Use::Chair, 0, 0, 0, 2, 4, 23},
     {"Sel_Chair_03", "Conv_Chair_03", 4.0f, H::Chair, Use::Chair, 0, 0, 0, 3, 5, 23},
     {"Sel_Chair_04", "Conv_Chair_04", 4.0f, H::Chair, Use::Chair, 0, 0, 0, 4, 6, 23},
@@ -82,7 +85,7 @@ constexpr HotspotRow kMeetingRows[] = {
     {"Sel_Chair_09", "Conv_Chair_09", 4.0f, H::Chair, Use::Chair, 1, 1, 0, 10, 12, 23},
     {"Sel_Chair_10", "Conv_Chair_10", 4.0f, H::Chair, Use::Chair, 1, 1, 0, 11, 13, 23},
     {"Sel_Chair_11", "Conv_Chair_11", 4.0f, H::Chair, Use::Chair, 1, 1, 0, 12, 14, 23},
-    {"Sel_Chair_12", "Conv_Chair_12", 4.0f, H::Chair, Use::Chair, 1, 1, 0, 13, 0, 23},
+    {"Sel_Chair_12", "Conv_Chair_12", 4.0f, H::Chair, Use::Chair, 1, 1, 0, 13, 1, 23},
 };
 
 constexpr std::string_view kConver = "select_Conver";

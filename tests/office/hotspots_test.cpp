@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
 
 namespace office {
 namespace {
@@ -87,6 +88,22 @@ TEST_F(HotspotTest, WithEveryMeetingChairDisabledAMoveFromTheComputerReachesTheT
     OfficeMoveFocus(room_, 1);
     EXPECT_EQ(room_.CurrentHotspot(), 8);
     EXPECT_EQ(tv_.focused, 1);
+}
+
+// The meeting room's objects are one ring: the arrows pressed one way visit each of them once and come back to the
+// computer, whichever way they go.
+TEST_F(HotspotTest, TheArrowsOneWayWalkTheWholeMeetingRoomAndComeBack)
+{
+    for (const int32_t direction : {1, -1}) {
+        Install(HotspotTable::MeetingRoom, 0);
+        std::set<int32_t> seen;
+        for (size_t move = 0; move < spots_.size(); ++move) {
+            OfficeMoveFocus(room_, direction);
+            seen.insert(room_.CurrentHotspot());
+        }
+        EXPECT_EQ(seen.size(), spots_.size()) << "direction " << direction;
+        EXPECT_EQ(room_.CurrentHotspot(), 0) << "back at the computer, direction " << direction;
+    }
 }
 
 TEST_F(HotspotTest, AMissingObjectIsSkippedByFocusMoves)
@@ -246,6 +263,27 @@ TEST_F(HotspotTest, ASpinningObjectTurnsOnceEveryFortyFramesWhileWorkWaits)
     EXPECT_NEAR(OfficeDrawHeading(room_, *pc), 100 + 0x400000, 2) << "a quarter turn after ten frames";
     pc->object->flags = 0;
     EXPECT_EQ(OfficeDrawHeading(room_, *pc), 100) << "only highlight objects spin";
+}
+
+// A move and the move back return to where the focus was, in every room: each link of a table is answered by the
+// opposite link of the object it leads to.
+TEST(OfficeTables, EveryLinkIsAnsweredByTheWayBack)
+{
+    for (const HotspotTable table :
+         {HotspotTable::Office, HotspotTable::OfficeFirstDay, HotspotTable::MeetingRoom, HotspotTable::WarRoom}) {
+        const std::span<const Hotspot> spots = OfficeHotspotTable(table);
+        for (size_t i = 0; i < spots.size(); ++i) {
+            const auto at = [&](int32_t link) { return spots[static_cast<size_t>(link)]; };
+            if (spots[i].next >= 0) {
+                EXPECT_EQ(at(spots[i].next).previous, static_cast<int32_t>(i))
+                    << "table " << static_cast<int>(table) << ", the next of " << i;
+            }
+            if (spots[i].previous >= 0) {
+                EXPECT_EQ(at(spots[i].previous).next, static_cast<int32_t>(i))
+                    << "table " << static_cast<int>(table) << ", the previous of " << i;
+            }
+        }
+    }
 }
 
 TEST(OfficeTables, SeatingAndStopListsHaveTheirRows)

@@ -9,6 +9,7 @@
 #include "franchise/data/people_queries.h"
 #include "franchise/office/conversation/conversation_session.h"
 #include "franchise/personnel/league/league_structure.h"
+#include "franchise/season/goals/yearly_goals.h"
 #include "franchise/season/season_manager.h"
 #include "franchise/season/tasks/office_task.h"
 #include "franchise/season/tasks/task_defs.h"
@@ -62,6 +63,8 @@ protected:
     void TearDown() override
     {
         franchise::TaskObjectOf(TaskType::StartOfYearMeeting).Reset();
+        // A meeting left running keeps the goals' texts loaded, and the next meeting could not load them again.
+        EXPECT_EQ(franchise::GoalStateLeave(), DbResult::Ok);
         (void)franchise::Season().Shutdown();
         franchise::Season().Reset();
         (void)franchise::TheConversation().StopSession();
