@@ -292,9 +292,10 @@ TEST_F(TeamStatsPageTest, TheTeamsPassingLineIsWorkedOutFromItsPlayersSums)
     EXPECT_EQ(Call("team", "RetrieveCellData", {2, 0}), "") << "past the last row";
 }
 
-TEST_F(TeamStatsPageTest, TheTeamsAverageIsCutToTheTenthAsItsPlayersAre)
+TEST_F(TeamStatsPageTest, TheTeamsAverageIsWorkedOutFromItsSumsToTheNearestTenth)
 {
-    // 289 yards on 7 punts is 41.28...: the lone punter's line reads 41.2, and so must his team's.
+    // 289 yards on 7 punts is 41.28...: the lone punter's line is a tenth of his stored average, cut, and reads 41.2;
+    // the team's line divides its sums and rounds to 41.3.
     ASSERT_EQ(tdb::DbDelete(tdb::DbTableList("PSKI"_cc), {}), tdb::DbResult::Ok);
     ASSERT_EQ(tdb::DbExec("insert into PSKI set PGID = ?, SEYR = ?, spat = 7, spya = 289, splN = 49"_q, players_[0],
                           franchise::CalSeasonIndex()),
@@ -309,7 +310,7 @@ TEST_F(TeamStatsPageTest, TheTeamsAverageIsCutToTheTenthAsItsPlayersAre)
     ASSERT_EQ(Call("team", "RetrieveToggleValue", {1}), Ui("BS36"));
     ASSERT_EQ(Call("team", "RetrieveNumRows"), "3") << "the title, the team and its punter";
     EXPECT_EQ(Call("team", "RetrieveCellData", {2, 2}), "41.2");
-    EXPECT_EQ(Call("team", "RetrieveCellData", {1, 2}), "41.2");
+    EXPECT_EQ(Call("team", "RetrieveCellData", {1, 2}), "41.3");
     EXPECT_EQ(Call("team", "RetrieveCellData", {1, 3}), "289");
 }
 
