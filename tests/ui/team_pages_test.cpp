@@ -268,7 +268,7 @@ TEST_F(TeamStatsPageTest, TheTeamsPassingLineIsWorkedOutFromItsPlayersSums)
     ASSERT_EQ(Call("team", "RetrieveNumRows"), "4") << "the title, the team and two passers";
     EXPECT_EQ(Call("team", "RetrieveNumColumns"), "9");
     EXPECT_EQ(Call("team", "RetrieveCellData", {1, 0}), Name(user_));
-    EXPECT_EQ(Call("team", "RetrieveCellData", {2, 0}), "M. OBERHOLZER") << "a long name keeps its initial";
+    EXPECT_EQ(Call("team", "RetrieveCellData", {2, 0}), "M.OBERHOLZER") << "a long name keeps its initial";
     EXPECT_EQ(Call("team", "RetrieveCellData", {3, 0}), "AL BRANDT");
     EXPECT_EQ(Call("team", "RetrieveCellData", {1, 1}), "103");
     EXPECT_EQ(Call("team", "RetrieveCellData", {3, 4}), "100") << "a perfect passer";
@@ -283,7 +283,7 @@ TEST_F(TeamStatsPageTest, TheTeamsPassingLineIsWorkedOutFromItsPlayersSums)
     EXPECT_EQ(Call("team", "GetSortInfo"), "true,1,0") << "the sorted column again turns it";
     EXPECT_EQ(Call("team", "RetrieveCellData", {2, 0}), "AL BRANDT");
     EXPECT_EQ(Call("team", "SortByColumn", {3, 0}), "true");
-    EXPECT_EQ(Call("team", "RetrieveCellData", {2, 0}), "M. OBERHOLZER");
+    EXPECT_EQ(Call("team", "RetrieveCellData", {2, 0}), "M.OBERHOLZER");
 
     (void)Call("team", "ToggleChangedRight", {1});
     EXPECT_EQ(Call("team", "RetrieveToggleValue", {1}), Ui("BS24"));
